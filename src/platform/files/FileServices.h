@@ -1,0 +1,73 @@
+#pragma once
+// File services the program needs beyond std::filesystem.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace files {
+
+namespace fs = std::filesystem;
+
+// Raised by the functions below; what() is a short English description with the path and errno text.
+class FileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Copies `from` over `to` (replacing it atomically: written beside, flushed, renamed).
+void CopyFileOverwrite(const fs::path& from, const fs::path& to);
+
+// Replaces `target` with the bytes that `write` puts into the stream-like sink: the content goes to
+// a temporary file in the same folder, is flushed to disk (fsync), renamed over the target, and the
+// folder is synced. The target is always either the complete old or the complete new file.
+// `write` receives a file descriptor open for writing.
+void AtomicReplace(const fs::path& target, const std::function<void(int fd)>& write);
+void AtomicWriteFile(const fs::path& target, std::string_view bytes);
+// Writes all bytes to fd (retrying on EINTR and short writes); throws FileError.
+void WriteAll(int fd, const void* data, size_t size);
+// Reads a whole file; throws FileError.
+std::string ReadFile(const fs::path& path);
+// fsync of a folder, so that a rename in it is durable.
+void SyncFolder(const fs::path& folder);
+
+// Advisory whole-file lock (fcntl F_SETLK on a descriptor kept open). Released by the destructor
+// or when the process ends, so a lock whose holder died is free again.
+class AdvisoryLock {
+ public:
+  AdvisoryLock() = default;
+  ~AdvisoryLock();
+  AdvisoryLock(AdvisoryLock&& o) noexcept;
+  AdvisoryLock& operator=(AdvisoryLock&& o) noexcept;
+  AdvisoryLock(const AdvisoryLock&) = delete;
+  AdvisoryLock& operator=(const AdvisoryLock&) = delete;
+
+  // Opens (creating when missing) and locks exclusively without waiting. False when another
+  // process holds the lock; throws FileError when the file cannot be opened.
+  bool TryLock(const fs::path& path);
+  // Whether any process holds a lock on the file (false also when the file does not exist).
+  static bool IsLockedByOther(const fs::path& path);
+  void Unlock();
+  bool Locked() const { return fd_ >= 0; }
+  int Fd() const { return fd_; }
+
+ private:
+  int fd_ = -1;
+  fs::path path_;
+};
+
+// Free bytes available to the user on the file system holding `path`.
+uint64_t FreeSpace(const fs::path& path);
+// Read-only attribute: true when nobody may write the file (no write bit set).
+bool IsReadOnly(const fs::path& path);
+void SetReadOnly(const fs::path& path, bool readOnly);
+// The entry of `folder` whose name equals `name` without regard to case (Polish letters
+// included); nullopt when there is none. An exact match wins over others.
+std::optional<fs::path> FindCaseInsensitive(const fs::path& folder, std::string_view name);
+// `folder/name` when such an entry exists under any case, else `folder/name` as given.
+fs::path ResolveCaseInsensitive(const fs::path& folder, std::string_view name);
+
+}  // namespace files

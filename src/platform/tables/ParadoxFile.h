@@ -1,0 +1,54 @@
+#pragma once
+// Reading and writing Paradox table files (.db). Whole-file operations: the table engine keeps
+// tables in memory and writes them back at checkpoints.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/tables/Schema.h"
+
+namespace tables {
+
+using RecordPtr = std::unique_ptr<uint8_t[]>;
+
+struct ParadoxFileInfo {
+  uint8_t fileType = 2;      // 0 keyed (indexed) .DB, 2 unkeyed .DB
+  uint8_t fileVersion = 12;  // header version id: 3 = 3.0, 4 = 3.5, 5..9 = 4.x, 10/11 = 5.x, 12 = 7.x
+  uint16_t blockSize = 0;    // bytes
+  uint16_t codePage = 1250;  // code page of alpha fields as the header states it
+  int32_t autoIncValue = 0;  // last auto-increment value the header records
+  std::string tableName;     // as stored in the header (may differ from the file name)
+};
+
+struct ParadoxData {
+  TableSchema schema;  // keyFieldCount from the header
+  ParadoxFileInfo info;
+  std::vector<RecordPtr> records;  // schema.RecordSize() bytes each, in file (block chain) order
+};
+
+// Reads a table file. Damaged files raise DatabaseError(DamagedTable), tables with memo, graphic,
+// OLE or blob fields or with encryption raise DatabaseError(UnsupportedTable); messages are Polish
+// and name the file. No allocation is sized by a number in the file beyond what the file's actual
+// size can hold. Alpha bytes are passed through as stored.
+ParadoxData ReadParadoxFile(const std::filesystem::path& path);
+ParadoxData ReadParadoxBytes(std::string_view bytes, const std::string& nameForMessages);
+
+struct ParadoxWriteOptions {
+  int32_t autoIncValue = 0;  // stored in the header
+  std::string tableName;     // stored in the header; defaults to the file name
+  uint16_t codePage = 1250;
+};
+
+// Writes a level 7 table: keyed tables (schema.keyFieldCount > 0) as file type 0 with their
+// records in the given order (which must be key order), unkeyed as file type 2. The target is
+// replaced atomically (written beside, flushed, renamed).
+void WriteParadoxFile(const std::filesystem::path& path, const TableSchema& schema,
+                      std::span<const uint8_t* const> records, const ParadoxWriteOptions& options);
+std::string EncodeParadox(const TableSchema& schema, std::span<const uint8_t* const> records,
+                          const ParadoxWriteOptions& options);
+
+}  // namespace tables
