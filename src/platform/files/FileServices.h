@@ -18,13 +18,16 @@ class FileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Copies `from` over `to` (replacing it atomically: written beside, flushed, renamed).
+// Copies `from` over `to` (replacing it atomically: written beside, flushed, renamed). The copy
+// keeps the permissions of the file it replaces (a new one gets the umask's), not those of `from`.
 void CopyFileOverwrite(const fs::path& from, const fs::path& to);
 
 // Replaces `target` with the bytes that `write` puts into the stream-like sink: the content goes to
 // a temporary file in the same folder, is flushed to disk (fsync), renamed over the target, and the
 // folder is synced. The target is always either the complete old or the complete new file.
-// `write` receives a file descriptor open for writing.
+// `write` receives a file descriptor open for writing; whatever it throws is passed on after the
+// temporary file is removed. A target without write permission (read-only attribute) is refused
+// with FileError, here and in CopyFileOverwrite, as the user asked for it not to change.
 void AtomicReplace(const fs::path& target, const std::function<void(int fd)>& write);
 void AtomicWriteFile(const fs::path& target, std::string_view bytes);
 // Writes all bytes to fd (retrying on EINTR and short writes); throws FileError.
@@ -33,9 +36,14 @@ void WriteAll(int fd, const void* data, size_t size);
 std::string ReadFile(const fs::path& path);
 // fsync of a folder, so that a rename in it is durable.
 void SyncFolder(const fs::path& folder);
+// Whether a folder entry is a temporary file of AtomicReplace (".<name>.<unique>.tmp"), left
+// behind only when the process died while writing; such entries may be deleted.
+bool IsAtomicTempName(std::string_view name);
 
-// Advisory whole-file lock (fcntl F_SETLK on a descriptor kept open). Released by the destructor
-// or when the process ends, so a lock whose holder died is free again.
+// Advisory whole-file lock (fcntl open file description lock, F_OFD_SETLK, on a descriptor kept
+// open with O_CLOEXEC). Released by the destructor or when the process ends, so a lock whose holder
+// died is free again. Being owned by the descriptor, a lock held by another AdvisoryLock of the
+// same process is refused and reported like one held by another process. The lock file is kept.
 class AdvisoryLock {
  public:
   AdvisoryLock() = default;
@@ -48,7 +56,8 @@ class AdvisoryLock {
   // Opens (creating when missing) and locks exclusively without waiting. False when another
   // process holds the lock; throws FileError when the file cannot be opened.
   bool TryLock(const fs::path& path);
-  // Whether any process holds a lock on the file (false also when the file does not exist).
+  // Whether any process (this one included, through any AdvisoryLock) holds a lock on the file
+  // (false also when the file does not exist).
   static bool IsLockedByOther(const fs::path& path);
   void Unlock();
   bool Locked() const { return fd_ >= 0; }
@@ -59,13 +68,17 @@ class AdvisoryLock {
   fs::path path_;
 };
 
-// Free bytes available to the user on the file system holding `path`.
+// Free bytes available to the user on the file system holding `path` (or its nearest existing
+// parent folder, for a path about to be created).
 uint64_t FreeSpace(const fs::path& path);
-// Read-only attribute: true when nobody may write the file (no write bit set).
+// Read-only attribute: true when nobody may write the file (no write bit set); false for a
+// missing file. Clearing it gives write permission to the owner.
 bool IsReadOnly(const fs::path& path);
 void SetReadOnly(const fs::path& path, bool readOnly);
 // The entry of `folder` whose name equals `name` without regard to case (Polish letters
-// included); nullopt when there is none. An exact match wins over others.
+// included); nullopt when there is none or the folder is missing. An exact match wins over
+// others; among several other spellings the byte-wise smallest is taken. `name` is one entry name:
+// a name with '/' is only looked up as given.
 std::optional<fs::path> FindCaseInsensitive(const fs::path& folder, std::string_view name);
 // `folder/name` when such an entry exists under any case, else `folder/name` as given.
 fs::path ResolveCaseInsensitive(const fs::path& folder, std::string_view name);

@@ -1,0 +1,340 @@
+#include "platform/files/FileServices.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <system_error>
+#include <utility>
+
+#include "platform/text/CodePage.h"
+
+namespace files {
+namespace {
+
+[[noreturn]] void Fail(const std::string& what, const fs::path& path, int err) {
+  throw FileError(what + " '" + path.string() + "': " + std::strerror(err));
+}
+
+// The folder that holds `p` ("." for a bare name).
+fs::path FolderOf(const fs::path& p) {
+  fs::path folder = p.parent_path();
+  return folder.empty() ? fs::path(".") : folder;
+}
+
+// Closes a descriptor on scope exit unless released.
+class FdGuard {
+ public:
+  explicit FdGuard(int fd) : fd_(fd) {}
+  ~FdGuard() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FdGuard(const FdGuard&) = delete;
+  FdGuard& operator=(const FdGuard&) = delete;
+  int get() const { return fd_; }
+  int Release() { return std::exchange(fd_, -1); }
+  // Closes now, reporting the error (a failed close may mean lost data on some file systems).
+  int Close() {
+    const int fd = std::exchange(fd_, -1);
+    return ::close(fd) == 0 ? 0 : errno;
+  }
+
+ private:
+  int fd_;
+};
+
+// A name no other writer picks: process id, a counter, and random bits for processes on other
+// machines sharing the folder.
+std::string TempName(const fs::path& target) {
+  static std::atomic<unsigned> counter{0};
+  thread_local std::mt19937_64 rng{std::random_device{}()};
+  const std::string base = target.filename().string();
+  return "." + base + "." + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
+         std::to_string(rng() % 1000000000ull) + ".tmp";
+}
+
+void CopyContent(int in, int out, const fs::path& from, const fs::path& to) {
+  // copy_file_range lets the kernel (or a reflinking file system) move the bytes; fall back to
+  // plain reads and writes where it is not offered.
+  bool useKernel = true;
+  for (;;) {
+    if (useKernel) {
+      const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, size_t{1} << 30, 0);
+      if (n > 0) continue;
+      if (n == 0) return;
+      if (errno == EINTR) continue;
+      if (errno == ENOSYS || errno == EXDEV || errno == EINVAL || errno == EOPNOTSUPP ||
+          errno == EBADF) {
+        useKernel = false;
+        continue;
+      }
+      Fail("Cannot copy to", to, errno);
+    }
+    char buf[1 << 16];
+    const ssize_t n = ::read(in, buf, sizeof buf);
+    if (n == 0) return;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail("Cannot read", from, errno);
+    }
+    WriteAll(out, buf, static_cast<size_t>(n));
+  }
+}
+
+}  // namespace
+
+bool IsAtomicTempName(std::string_view name) {
+  return name.size() > 5 && name.front() == '.' && name.substr(name.size() - 4) == ".tmp";
+}
+
+void CopyFileOverwrite(const fs::path& from, const fs::path& to) {
+  FdGuard in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+  if (in.get() < 0) Fail("Cannot open", from, errno);
+  struct stat st;
+  if (::fstat(in.get(), &st) != 0) Fail("Cannot read", from, errno);
+  if (S_ISDIR(st.st_mode)) Fail("Cannot copy", from, EISDIR);
+  AtomicReplace(to, [&](int out) { CopyContent(in.get(), out, from, to); });
+}
+
+void AtomicReplace(const fs::path& target, const std::function<void(int fd)>& write) {
+  const fs::path folder = FolderOf(target);
+  struct stat old;
+  const bool existed = ::stat(target.c_str(), &old) == 0;
+  if (existed && S_ISDIR(old.st_mode)) Fail("Cannot replace", target, EISDIR);
+  // A file the user marked read-only is not overwritten behind their back, although the rename
+  // below would allow it (it needs only the folder's write permission).
+  if (existed && (old.st_mode & 0222) == 0) Fail("Cannot replace", target, EACCES);
+
+  fs::path temp;
+  int fd = -1;
+  for (int attempt = 0; fd < 0; ++attempt) {
+    temp = folder / TempName(target);
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && (errno != EEXIST || attempt > 100)) Fail("Cannot create a file beside", target, errno);
+  }
+  FdGuard file(fd);
+  auto discard = [&] { ::unlink(temp.c_str()); };
+  try {
+    // The new file keeps the permissions of the one it replaces; a new one gets the umask's.
+    if (existed && ::fchmod(fd, old.st_mode & 07777) != 0) Fail("Cannot set permissions of", temp, errno);
+    write(fd);
+    if (::fsync(fd) != 0) Fail("Cannot flush", target, errno);
+    if (int err = file.Close()) Fail("Cannot write", target, err);
+    if (::rename(temp.c_str(), target.c_str()) != 0) Fail("Cannot replace", target, errno);
+  } catch (...) {
+    discard();
+    throw;
+  }
+  // Past the rename the new content is in place; a failure here only means it may not survive
+  // a power cut, which the caller still has to hear about.
+  SyncFolder(folder);
+}
+
+void AtomicWriteFile(const fs::path& target, std::string_view bytes) {
+  AtomicReplace(target, [&](int fd) { WriteAll(fd, bytes.data(), bytes.size()); });
+}
+
+void WriteAll(int fd, const void* data, size_t size) {
+  const auto* p = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t n = ::write(fd, p, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      std::error_code ec;
+      const fs::path name = fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);
+      Fail("Cannot write", ec ? fs::path("fd " + std::to_string(fd)) : name, err);
+    }
+    if (n == 0) Fail("Cannot write", fs::path("fd " + std::to_string(fd)), EIO);
+    p += n;
+    size -= static_cast<size_t>(n);
+  }
+}
+
+std::string ReadFile(const fs::path& path) {
+  FdGuard fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) Fail("Cannot open", path, errno);
+  struct stat st;
+  if (::fstat(fd.get(), &st) != 0) Fail("Cannot read", path, errno);
+  if (S_ISDIR(st.st_mode)) Fail("Cannot read", path, EISDIR);
+  std::string data;
+  // The size is a hint only: the file may grow meanwhile, and some report 0.
+  size_t used = 0;
+  data.resize(st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 4096);
+  for (;;) {
+    if (used == data.size()) data.resize(data.size() * 2);
+    const ssize_t n = ::read(fd.get(), data.data() + used, data.size() - used);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail("Cannot read", path, errno);
+    }
+    used += static_cast<size_t>(n);
+  }
+  data.resize(used);
+  return data;
+}
+
+void SyncFolder(const fs::path& folder) {
+  FdGuard fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.get() < 0) Fail("Cannot open folder", folder, errno);
+  // Some file systems cannot sync a folder and say so with EINVAL; nothing more can be done there.
+  if (::fsync(fd.get()) != 0 && errno != EINVAL && errno != EROFS) Fail("Cannot flush folder", folder, errno);
+}
+
+// ---- AdvisoryLock -----------------------------------------------------------------------------
+//
+// Open file description locks (F_OFD_*): owned by the descriptor rather than the process, so a
+// second lock taken by this process on another descriptor is refused like anyone else's, closing
+// another descriptor of the same file (IsLockedByOther) does not drop ours, and the kernel still
+// drops them when the holder exits or is killed. Kernels without them (before 3.15) get classic
+// process locks, which do not see other locks of the same process.
+
+namespace {
+
+int SetLock(int fd, short type) {
+  struct flock fl {};
+  fl.l_type = type;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = 0;
+  fl.l_len = 0;  // whole file, however it grows
+  if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return 0;
+  if (errno == EINVAL) {
+    fl.l_pid = 0;
+    if (::fcntl(fd, F_SETLK, &fl) == 0) return 0;
+  }
+  return errno;
+}
+
+}  // namespace
+
+AdvisoryLock::~AdvisoryLock() { Unlock(); }
+
+AdvisoryLock::AdvisoryLock(AdvisoryLock&& o) noexcept
+    : fd_(std::exchange(o.fd_, -1)), path_(std::move(o.path_)) {}
+
+AdvisoryLock& AdvisoryLock::operator=(AdvisoryLock&& o) noexcept {
+  if (this != &o) {
+    Unlock();
+    fd_ = std::exchange(o.fd_, -1);
+    path_ = std::move(o.path_);
+  }
+  return *this;
+}
+
+bool AdvisoryLock::TryLock(const fs::path& path) {
+  Unlock();
+  FdGuard fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
+  if (fd.get() < 0) Fail("Cannot open lock file", path, errno);
+  if (int err = SetLock(fd.get(), F_WRLCK)) {
+    if (err == EAGAIN || err == EACCES) return false;
+    Fail("Cannot lock", path, err);
+  }
+  fd_ = fd.Release();
+  path_ = path;
+  return true;
+}
+
+bool AdvisoryLock::IsLockedByOther(const fs::path& path) {
+  FdGuard fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) {
+    if (errno == ENOENT) return false;
+    Fail("Cannot open lock file", path, errno);
+  }
+  struct flock fl {};
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = 0;
+  fl.l_len = 0;
+  if (::fcntl(fd.get(), F_OFD_GETLK, &fl) != 0) {
+    if (errno != EINVAL) Fail("Cannot test lock of", path, errno);
+    fl = {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    if (::fcntl(fd.get(), F_GETLK, &fl) != 0) Fail("Cannot test lock of", path, errno);
+  }
+  return fl.l_type != F_UNLCK;
+}
+
+void AdvisoryLock::Unlock() {
+  if (fd_ < 0) return;
+  // Unlock explicitly: a child forked meanwhile shares the descriptor until it execs.
+  SetLock(fd_, F_UNLCK);
+  ::close(fd_);
+  fd_ = -1;
+  path_.clear();
+}
+
+// ---- attributes and names -----------------------------------------------------------------------
+
+uint64_t FreeSpace(const fs::path& path) {
+  // A folder about to be created: ask about the nearest one that exists.
+  fs::path p = path.empty() ? fs::path(".") : path;
+  std::error_code ec;
+  while (!fs::exists(p, ec) && p.has_relative_path() && p != p.parent_path()) p = p.parent_path();
+  if (p.empty()) p = ".";
+  struct statvfs sv;
+  if (::statvfs(p.c_str(), &sv) != 0) Fail("Cannot query free space of", path, errno);
+  return static_cast<uint64_t>(sv.f_bavail) * static_cast<uint64_t>(sv.f_frsize);
+}
+
+bool IsReadOnly(const fs::path& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) return false;  // nothing stops creating it
+    Fail("Cannot read attributes of", path, errno);
+  }
+  return (st.st_mode & 0222) == 0;
+}
+
+void SetReadOnly(const fs::path& path, bool readOnly) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) Fail("Cannot read attributes of", path, errno);
+  // Clearing gives write permission back to the owner only: who else may write is not ours to say.
+  const mode_t mode = readOnly ? (st.st_mode & 07777 & ~mode_t{0222})
+                               : ((st.st_mode & 07777) | S_IWUSR);
+  if (::chmod(path.c_str(), mode) != 0) Fail("Cannot change attributes of", path, errno);
+}
+
+std::optional<fs::path> FindCaseInsensitive(const fs::path& folder, std::string_view name) {
+  if (name.empty()) return std::nullopt;
+  const fs::path exact = folder / fs::path(std::string(name));
+  struct stat st;
+  if (::lstat(exact.c_str(), &st) == 0) return exact;
+  // Only a single entry name is looked up in the folder; anything else is taken as it is.
+  if (name.find('/') != std::string_view::npos || name == "." || name == "..") return std::nullopt;
+
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "." : folder.c_str()), ::closedir);
+  if (!dir) {
+    if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+    Fail("Cannot list folder", folder, errno);
+  }
+  std::optional<std::string> best;
+  for (;;) {
+    errno = 0;
+    const dirent* e = ::readdir(dir.get());
+    if (e == nullptr) {
+      if (errno != 0) Fail("Cannot list folder", folder, errno);
+      break;
+    }
+    const std::string_view entry = e->d_name;
+    // Several spellings may exist side by side; pick the same one every time.
+    if (text::EqualsIgnoreCase(entry, name) && (!best || entry < *best)) best = std::string(entry);
+  }
+  if (!best) return std::nullopt;
+  return folder / *best;
+}
+
+fs::path ResolveCaseInsensitive(const fs::path& folder, std::string_view name) {
+  if (auto found = FindCaseInsensitive(folder, name)) return *found;
+  return folder / fs::path(std::string(name));
+}
+
+}  // namespace files

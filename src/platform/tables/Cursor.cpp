@@ -1,0 +1,1117 @@
+#include "platform/tables/Cursor.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+#include "platform/tables/Database.h"
+#include "platform/tables/Errors.h"
+#include "platform/tables/Table.h"
+#include "platform/text/CodePage.h"
+#include "platform/text/DecimalSeparator.h"
+
+namespace tables {
+
+namespace {
+
+constexpr size_t npos = static_cast<size_t>(-1);
+
+std::string Lower(std::string_view s) {
+  std::string r(s);
+  for (char& c : r)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return r;
+}
+
+[[noreturn]] void NotEditing() {
+  throw DatabaseError(DbErrorKind::InvalidOperation,
+                      "Zbiór danych nie jest w trybie edycji ani wstawiania.");
+}
+
+[[noreturn]] void BadNumber(std::string_view s, const char* what) {
+  throw DatabaseError(DbErrorKind::ConversionError,
+                      "'" + std::string(s) + "' nie jest poprawną wartością " + what + ".");
+}
+
+std::string Trim(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
+  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
+  return std::string(s.substr(b, e - b));
+}
+
+// Number text with the program's decimal mark (a "." is accepted too).
+double ParseNumber(std::string_view s) {
+  std::string t = Trim(s);
+  for (char& c : t)
+    if (c == text::DecimalSeparator) c = '.';
+  if (!t.empty() && t[0] == '+') t.erase(0, 1);
+  double d = 0;
+  auto r = std::from_chars(t.data(), t.data() + t.size(), d);
+  if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size())
+    BadNumber(s, "zmiennoprzecinkową");
+  return d;
+}
+
+int32_t ParseInteger(std::string_view s) {
+  std::string t = Trim(s);
+  if (!t.empty() && t[0] == '+') t.erase(0, 1);
+  int64_t v = 0;
+  auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size() ||
+      v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+    BadNumber(s, "całkowitą");
+  return static_cast<int32_t>(v);
+}
+
+int32_t RoundToInt(double d) {
+  double r = std::nearbyint(d);  // the default rounding mode: halves to even
+  if (!(r >= std::numeric_limits<int32_t>::min() && r <= std::numeric_limits<int32_t>::max()))
+    throw DatabaseError(DbErrorKind::ConversionError, "Wartość poza zakresem liczby całkowitej.");
+  return static_cast<int32_t>(r);
+}
+
+// Fifteen significant digits, general format, like the usual float-to-text of the screen.
+std::string FloatText(double d) {
+  char b[64];
+  std::snprintf(b, sizeof b, "%.15g", d);
+  std::string s(b);
+  size_t e = s.find('e');
+  if (e != std::string::npos) {
+    std::string mant = s.substr(0, e);
+    std::string ex = s.substr(e + 1);
+    bool neg = !ex.empty() && ex[0] == '-';
+    if (!ex.empty() && (ex[0] == '-' || ex[0] == '+')) ex.erase(0, 1);
+    while (ex.size() > 1 && ex[0] == '0') ex.erase(0, 1);
+    s = mant + "E" + (neg ? "-" : "") + ex;
+  }
+  for (char& c : s)
+    if (c == '.') c = text::DecimalSeparator;
+  return s;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- Field
+
+const uint8_t* Field::Data() const {
+  if (calculated_) return owner_->CalcRecord() + offset_;
+  const uint8_t* r = owner_->ActiveRecord();
+  return r ? r + offset_ : nullptr;
+}
+
+uint8_t* Field::WritableData() {
+  Cursor& c = *owner_;
+  if (calculated_) {
+    if (!c.inCalc_) NotEditing();
+    return c.calcBuf_.data() + offset_;
+  }
+  if (c.state_ != DataSetState::Edit && c.state_ != DataSetState::Insert) NotEditing();
+  return c.buf_.data() + offset_;
+}
+
+bool Field::IsNull() const {
+  const uint8_t* p = Data();
+  return !p || IsNullField(p, def_.size);
+}
+
+Value Field::AsValue() const {
+  const uint8_t* p = Data();
+  if (!p) return std::monostate{};
+  return DecodeField(def_, p);
+}
+
+int32_t Field::AsInteger() const {
+  const uint8_t* p = Data();
+  if (!p || IsNullField(p, def_.size)) return 0;
+  switch (def_.type) {
+    case FieldType::Short: return DecodeShort(p);
+    case FieldType::Long:
+    case FieldType::AutoInc:
+    case FieldType::Date:
+    case FieldType::Time: return DecodeLong(p);
+    case FieldType::Number:
+    case FieldType::Currency:
+    case FieldType::Timestamp: return RoundToInt(DecodeNumber(p));
+    case FieldType::Logical: return DecodeLogical(p) ? 1 : 0;
+    case FieldType::Alpha: {
+      std::string s = text::Cp1250ToUtf8(DecodeAlphaRaw(p, def_.size));
+      return Trim(s).empty() ? 0 : ParseInteger(s);
+    }
+    default: return 0;
+  }
+}
+
+double Field::AsFloat() const {
+  const uint8_t* p = Data();
+  if (!p || IsNullField(p, def_.size)) return 0;
+  switch (def_.type) {
+    case FieldType::Number:
+    case FieldType::Currency:
+    case FieldType::Timestamp: return DecodeNumber(p);
+    case FieldType::Alpha: {
+      std::string s = text::Cp1250ToUtf8(DecodeAlphaRaw(p, def_.size));
+      return Trim(s).empty() ? 0 : ParseNumber(s);
+    }
+    default: return AsInteger();
+  }
+}
+
+std::string Field::AsString() const {
+  const uint8_t* p = Data();
+  if (!p || IsNullField(p, def_.size)) return {};
+  switch (def_.type) {
+    case FieldType::Alpha: return text::Cp1250ToUtf8(DecodeAlphaRaw(p, def_.size));
+    case FieldType::Number:
+    case FieldType::Currency:
+    case FieldType::Timestamp: return FloatText(DecodeNumber(p));
+    case FieldType::Logical: return DecodeLogical(p) ? "True" : "False";
+    case FieldType::Short:
+    case FieldType::Long:
+    case FieldType::AutoInc:
+    case FieldType::Date:
+    case FieldType::Time: return std::to_string(AsInteger());
+    default: return {};
+  }
+}
+
+bool Field::AsBoolean() const {
+  const uint8_t* p = Data();
+  if (!p || IsNullField(p, def_.size)) return false;
+  if (def_.type == FieldType::Logical) return DecodeLogical(p);
+  if (def_.type == FieldType::Alpha) {
+    std::string s = text::PolishUpper(AsString());
+    return s == "TRUE" || s == "T" || s == "1";
+  }
+  return AsFloat() != 0;
+}
+
+void Field::Changed(const std::vector<uint8_t>& before) {
+  Cursor& c = *owner_;
+  if (calculated_) return;
+  c.modified_ = true;
+  ++c.bufGen_;
+  if (OnChange) {
+    try {
+      OnChange(*this);
+    } catch (...) {
+      // A guard refused the value: the buffer keeps the old one.
+      if (c.state_ == DataSetState::Edit || c.state_ == DataSetState::Insert)
+        std::memcpy(c.buf_.data() + offset_, before.data(), before.size());
+      throw;
+    }
+  }
+  c.Notify(CursorEvent::RecordChanged);
+  if (!c.details_.empty()) c.NotifyDetails(false);
+}
+
+void Field::SetValue(const Value& v) {
+  uint8_t* p = WritableData();
+  std::vector<uint8_t> before(p, p + def_.size);
+  if (std::holds_alternative<std::monostate>(v)) {
+    ClearField(p, def_.size);
+  } else {
+    switch (def_.type) {
+      case FieldType::Alpha:
+        if (auto s = std::get_if<std::string>(&v)) EncodeAlphaRaw(p, def_.size, text::Utf8ToCp1250(*s));
+        else if (auto i = std::get_if<int64_t>(&v)) EncodeAlphaRaw(p, def_.size, std::to_string(*i));
+        else if (auto d = std::get_if<double>(&v)) EncodeAlphaRaw(p, def_.size, text::Utf8ToCp1250(FloatText(*d)));
+        else if (auto b = std::get_if<bool>(&v)) EncodeAlphaRaw(p, def_.size, *b ? "True" : "False");
+        break;
+      case FieldType::Short:
+      case FieldType::Long:
+      case FieldType::AutoInc:
+      case FieldType::Date:
+      case FieldType::Time: {
+        int32_t iv = 0;
+        if (auto i = std::get_if<int64_t>(&v)) {
+          if (*i < std::numeric_limits<int32_t>::min() || *i > std::numeric_limits<int32_t>::max())
+            throw DatabaseError(DbErrorKind::ConversionError, "Wartość poza zakresem liczby całkowitej.");
+          iv = static_cast<int32_t>(*i);
+        } else if (auto d = std::get_if<double>(&v)) {
+          iv = RoundToInt(*d);
+        } else if (auto s = std::get_if<std::string>(&v)) {
+          if (Trim(*s).empty()) {
+            ClearField(p, def_.size);
+            break;
+          }
+          iv = ParseInteger(*s);
+        } else if (auto b = std::get_if<bool>(&v)) {
+          iv = *b ? 1 : 0;
+        }
+        if (def_.type == FieldType::Short) {
+          if (iv < -32768 || iv > 32767)
+            throw DatabaseError(DbErrorKind::ConversionError, "Wartość poza zakresem liczby krótkiej.");
+          EncodeShort(p, static_cast<int16_t>(iv));
+        } else {
+          EncodeLong(p, iv);
+        }
+        break;
+      }
+      case FieldType::Number:
+      case FieldType::Currency:
+      case FieldType::Timestamp: {
+        double dv = 0;
+        if (auto d = std::get_if<double>(&v)) dv = *d;
+        else if (auto i = std::get_if<int64_t>(&v)) dv = static_cast<double>(*i);
+        else if (auto b = std::get_if<bool>(&v)) dv = *b ? 1 : 0;
+        else if (auto s = std::get_if<std::string>(&v)) {
+          if (Trim(*s).empty()) {
+            ClearField(p, def_.size);
+            break;
+          }
+          dv = ParseNumber(*s);
+        }
+        EncodeNumber(p, dv);
+        break;
+      }
+      case FieldType::Logical:
+        if (auto b = std::get_if<bool>(&v)) EncodeLogical(p, *b);
+        else if (auto i = std::get_if<int64_t>(&v)) EncodeLogical(p, *i != 0);
+        else if (auto d = std::get_if<double>(&v)) EncodeLogical(p, *d != 0);
+        else if (auto s = std::get_if<std::string>(&v)) {
+          std::string u = text::PolishUpper(Trim(*s));
+          if (u.empty()) ClearField(p, def_.size);
+          else EncodeLogical(p, u == "TRUE" || u == "T" || u == "1");
+        }
+        break;
+      default:
+        EncodeField(def_, p, v);
+        break;
+    }
+  }
+  Changed(before);
+}
+
+void Field::SetInteger(int32_t v) { SetValue(int64_t(v)); }
+void Field::SetFloat(double v) { SetValue(v); }
+void Field::SetString(std::string_view utf8) { SetValue(std::string(utf8)); }
+void Field::SetBoolean(bool v) { SetValue(v); }
+void Field::Clear() { SetValue(std::monostate{}); }
+
+// ---------------------------------------------------------------- Cursor: life cycle
+
+Cursor::Cursor(std::string name) : name_(std::move(name)) {}
+
+Cursor::~Cursor() {
+  for (Cursor* d : details_) {
+    d->master_ = nullptr;
+    d->rangeVersion_ = 0;
+  }
+  if (master_) std::erase(master_->details_, this);
+  if (table_) table_->Detach(this);
+}
+
+void Cursor::SetTable(Database& db, std::string_view fileName) {
+  if (Active()) throw DatabaseError(DbErrorKind::InvalidOperation, "Nie można zmienić tabeli otwartego kursora.");
+  db_ = &db;
+  fileName_ = std::string(fileName);
+  table_ = nullptr;
+}
+
+void Cursor::AddCalcField(const FieldDef& def) {
+  if (Active()) throw DatabaseError(DbErrorKind::InvalidOperation, "Pola obliczane dodaje się przed otwarciem.");
+  calcDefs_.push_back(def);
+  fields_.clear();
+}
+
+void Cursor::AddFieldAlias(std::string_view alias, int index) {
+  aliases_.emplace_back(Lower(alias), index);
+  if (!fields_.empty()) {
+    nameIndex_.emplace_back(Lower(alias), index);
+    std::stable_sort(nameIndex_.begin(), nameIndex_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+  }
+}
+
+void Cursor::Open() {
+  if (Active()) return;
+  if (!db_) throw DatabaseError(DbErrorKind::InvalidOperation, "Kursor " + name_ + " nie ma tabeli.");
+  if (BeforeOpen) BeforeOpen(*this);
+  Table& t = db_->OpenTable(fileName_);
+  bool rebuild = table_ != &t || fields_.empty();
+  table_ = &t;
+  if (rebuild) {
+    fields_.clear();
+    nameIndex_.clear();
+    const auto& sch = t.Schema();
+    const auto& off = t.Offsets();
+    for (size_t i = 0; i < sch.fields.size(); ++i)
+      fields_.emplace_back(new Field(this, sch.fields[i], static_cast<int>(i), off[i], false));
+    uint32_t co = 0;
+    calcOffsets_.clear();
+    for (size_t k = 0; k < calcDefs_.size(); ++k) {
+      calcOffsets_.push_back(co);
+      fields_.emplace_back(new Field(this, calcDefs_[k], static_cast<int>(sch.fields.size() + k), co, true));
+      co += calcDefs_[k].size;
+    }
+    calcBuf_.assign(co, 0);
+    for (const auto& f : fields_) nameIndex_.emplace_back(Lower(f->Name()), f->Index());
+    for (const auto& a : aliases_) nameIndex_.push_back(a);
+    std::stable_sort(nameIndex_.begin(), nameIndex_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+  }
+  if (!filterText_.empty()) filter_ = FilterExpr::Parse(filterText_, t.Schema());
+  t.Attach(this);
+  state_ = DataSetState::Browse;
+  calcValid_ = false;
+  rangeVersion_ = 0;
+  MasterChanged(true);  // computes the range and moves to the first row
+  if (AfterOpen) AfterOpen(*this);
+  Notify(CursorEvent::StateChanged);
+  NotifyDetails(true);
+}
+
+void Cursor::Close() {
+  if (!Active()) return;
+  if (BeforeClose) BeforeClose(*this);
+  if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) state_ = DataSetState::Browse;
+  table_->Detach(this);
+  state_ = DataSetState::Inactive;
+  idx_ = npos;
+  eof_ = bof_ = true;
+  if (AfterClose) AfterClose(*this);
+  Notify(CursorEvent::StateChanged);
+  NotifyDetails(true);
+}
+
+void Cursor::RequireActive() const {
+  if (!Active())
+    throw DatabaseError(DbErrorKind::InvalidOperation, "Operacja na zamkniętym kursorze " + name_ + ".");
+}
+
+Field& Cursor::Fields(int index) {
+  if (index < 0 || index >= static_cast<int>(fields_.size()))
+    throw DatabaseError(DbErrorKind::NotFound,
+                        "Kursor " + name_ + " nie ma pola nr " + std::to_string(index) + ".");
+  return *fields_[index];
+}
+
+Field* Cursor::FindField(std::string_view name) {
+  std::string key = Lower(name);
+  auto it = std::lower_bound(nameIndex_.begin(), nameIndex_.end(), key,
+                             [](const auto& a, const std::string& k) { return a.first < k; });
+  if (it != nameIndex_.end() && it->first == key) return fields_[it->second].get();
+  return nullptr;
+}
+
+Field& Cursor::FieldByName(std::string_view name) {
+  if (Field* f = FindField(name)) return *f;
+  throw DatabaseError(DbErrorKind::NotFound, "Kursor " + name_ + ": nie znaleziono pola '" +
+                                                 std::string(name) + "'.");
+}
+
+// ---------------------------------------------------------------- records and range
+
+const uint8_t* Cursor::ActiveRecord() const {
+  if (filterRec_) return filterRec_;
+  if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) return buf_.data();
+  if (state_ == DataSetState::Inactive || !table_) return nullptr;
+  auto* self = const_cast<Cursor*>(this);
+  self->ResolvePosition();
+  if (idx_ == npos || idx_ >= table_->RowCount()) return nullptr;
+  return table_->Row(idx_);
+}
+
+const uint8_t* Cursor::CalcRecord() {
+  if (calcBuf_.empty()) return calcBuf_.data();
+  if (inCalc_) return calcBuf_.data();
+  bool editing = state_ == DataSetState::Edit || state_ == DataSetState::Insert;
+  ResolvePosition();
+  size_t row = editing ? npos - 1 : idx_;
+  uint64_t ver = editing ? bufGen_ : (table_ ? table_->DataVersion() : 0);
+  if (calcValid_ && calcRow_ == row && calcVersion_ == ver) return calcBuf_.data();
+  std::fill(calcBuf_.begin(), calcBuf_.end(), 0);
+  if (OnCalcFields && ActiveRecord()) {
+    inCalc_ = true;
+    try {
+      OnCalcFields(*this);
+    } catch (...) {
+      inCalc_ = false;
+      throw;
+    }
+    inCalc_ = false;
+  }
+  calcValid_ = true;
+  calcRow_ = row;
+  calcVersion_ = ver;
+  return calcBuf_.data();
+}
+
+std::vector<uint8_t> Cursor::BuildPrefix(const std::vector<Value>& values, size_t* len) const {
+  const auto& sch = table_->Schema();
+  if (!table_->Keyed())
+    throw DatabaseError(DbErrorKind::InvalidOperation, "Tabela " + table_->FileName() + " nie ma klucza.");
+  if (values.empty() || static_cast<int>(values.size()) > sch.keyFieldCount)
+    throw DatabaseError(DbErrorKind::InvalidOperation, "Niewłaściwa liczba wartości klucza.");
+  std::vector<uint8_t> p(table_->KeySize(), 0);
+  size_t off = 0;
+  for (size_t i = 0; i < values.size(); ++i) {
+    Value v = values[i];
+    const FieldDef& f = sch.fields[i];
+    // Numbers given for integer fields and the reverse are converted as assignments would.
+    if (f.type == FieldType::Long || f.type == FieldType::AutoInc || f.type == FieldType::Short) {
+      if (auto d = std::get_if<double>(&v)) v = int64_t(RoundToInt(*d));
+    } else if (f.type == FieldType::Number) {
+      if (auto n = std::get_if<int64_t>(&v)) v = double(*n);
+    }
+    EncodeField(f, p.data() + off, v);
+    off += f.size;
+  }
+  *len = off;
+  return p;
+}
+
+std::vector<uint8_t> Cursor::MasterPrefix(size_t* len, bool* linked) const {
+  *len = 0;
+  *linked = false;
+  std::vector<uint8_t> p;
+  if (!master_ || !table_ || linkFields_.empty()) return p;
+  if (!master_->Active()) return p;  // a closed master does not restrict
+  *linked = true;
+  const auto& sch = table_->Schema();
+  const auto& off = table_->Offsets();
+  p.assign(table_->RecordSize(), 0);
+  for (size_t k = 0; k < linkFields_.size(); ++k) {
+    int fi = linkFields_[k];
+    Field* mf = master_->FindField(masterFieldNames_[k]);
+    Value v = mf ? mf->AsValue() : Value{};
+    const FieldDef& f = sch.fields[fi];
+    if (f.type == FieldType::Long || f.type == FieldType::AutoInc || f.type == FieldType::Short) {
+      if (auto d = std::get_if<double>(&v)) v = int64_t(RoundToInt(*d));
+    } else if (f.type == FieldType::Number) {
+      if (auto n = std::get_if<int64_t>(&v)) v = double(*n);
+    }
+    EncodeField(f, p.data() + off[fi], v);
+  }
+  if (rangeByKey_) {
+    *len = off[linkFields_.size()];
+    p.resize(*len);
+  }
+  return p;
+}
+
+void Cursor::EnsureRange() {
+  if (!table_) return;
+  if (rangeVersion_ == table_->StructureVersion()) return;
+  if (rangeLinked_ && rangeByKey_) {
+    lo_ = table_->LowerBound(rangePrefix_.data(), rangeLen_);
+    hi_ = table_->UpperBound(rangePrefix_.data(), rangeLen_);
+  } else {
+    lo_ = 0;
+    hi_ = table_->RowCount();
+  }
+  rangeVersion_ = table_->StructureVersion();
+}
+
+bool Cursor::PassesFilter(size_t i) {
+  const uint8_t* r = table_->Row(i);
+  if (rangeLinked_ && !rangeByKey_) {
+    const auto& off = table_->Offsets();
+    for (int fi : linkFields_)
+      if (std::memcmp(r + off[fi], rangePrefix_.data() + off[fi], off[fi + 1] - off[fi]) != 0) return false;
+  }
+  if (!filtered_) return true;
+  if (!filter_.Empty() && !filter_.Matches(r)) return false;
+  if (OnFilterRecord) {
+    const uint8_t* saved = filterRec_;
+    filterRec_ = r;
+    bool ok;
+    try {
+      ok = OnFilterRecord(*this);
+    } catch (...) {
+      filterRec_ = saved;
+      throw;
+    }
+    filterRec_ = saved;
+    return ok;
+  }
+  return true;
+}
+
+bool Cursor::Visible(size_t i) {
+  EnsureRange();
+  return i != npos && i >= lo_ && i < hi_ && PassesFilter(i);
+}
+
+size_t Cursor::FirstVisibleFrom(size_t i) {
+  EnsureRange();
+  for (size_t k = std::max(i, lo_); k < hi_; ++k)
+    if (PassesFilter(k)) return k;
+  return npos;
+}
+
+size_t Cursor::LastVisibleUpTo(size_t i) {
+  EnsureRange();
+  size_t k = std::min(i, hi_);
+  while (k > lo_) {
+    --k;
+    if (PassesFilter(k)) return k;
+  }
+  return npos;
+}
+
+void Cursor::ResolvePosition() {
+  if (!rowGone_ || !table_) return;
+  rowGone_ = false;
+  if (idx_ == npos) return;
+  size_t n = FirstVisibleFrom(idx_);
+  if (n == npos) n = LastVisibleUpTo(idx_);
+  idx_ = n;
+  if (idx_ == npos) eof_ = bof_ = true;
+}
+
+void Cursor::Notify(CursorEvent e) {
+  if (disableCount_ > 0) {
+    pendingDataSetChanged_ = true;
+    return;
+  }
+  if (listeners_.empty()) return;
+  auto copy = listeners_;
+  for (auto& [id, l] : copy) l(*this, e);
+}
+
+void Cursor::SetState(DataSetState s) {
+  if (state_ == s) return;
+  state_ = s;
+  Notify(CursorEvent::StateChanged);
+}
+
+void Cursor::NotifyDetails(bool force) {
+  if (details_.empty()) return;
+  auto copy = details_;
+  for (Cursor* d : copy)
+    if (d->Active()) d->MasterChanged(force);
+}
+
+void Cursor::MasterChanged(bool force) {
+  if (!Active()) return;
+  size_t len = 0;
+  bool linked = false;
+  std::vector<uint8_t> p = MasterPrefix(&len, &linked);
+  if (!force && linked == rangeLinked_ && p == rangePrefix_) return;
+  CheckBrowseMode();
+  rangePrefix_ = std::move(p);
+  rangeLen_ = len;
+  rangeLinked_ = linked;
+  rangeVersion_ = 0;
+  if (BeforeScroll) BeforeScroll(*this);
+  rowGone_ = false;
+  idx_ = FirstVisibleFrom(0);
+  bof_ = true;
+  eof_ = idx_ == npos;
+  calcValid_ = false;
+  if (AfterScroll) AfterScroll(*this);
+  Notify(CursorEvent::DataSetChanged);
+  NotifyDetails(false);
+}
+
+void Cursor::SetMaster(Cursor* master, const std::vector<std::string>& fields,
+                       const std::vector<std::string>& masterFields) {
+  if (master_) std::erase(master_->details_, this);
+  master_ = master;
+  linkFields_.clear();
+  masterFieldNames_.clear();
+  rangeByKey_ = true;
+  if (master_) {
+    master_->details_.push_back(this);
+    masterFieldNames_ = masterFields.empty() ? fields : masterFields;
+    if (masterFieldNames_.size() != fields.size())
+      throw DatabaseError(DbErrorKind::InvalidOperation, "Niezgodne pola powiązania kursora " + name_ + ".");
+    Table* t = table_;
+    if (!t && db_) t = &db_->OpenTable(fileName_);
+    if (!t) throw DatabaseError(DbErrorKind::InvalidOperation, "Kursor " + name_ + " nie ma tabeli.");
+    const auto& sch = t->Schema();
+    for (size_t k = 0; k < fields.size(); ++k) {
+      int fi = sch.FieldIndex(fields[k]);
+      if (fi < 0)
+        throw DatabaseError(DbErrorKind::NotFound, "Kursor " + name_ + ": nie znaleziono pola '" + fields[k] + "'.");
+      linkFields_.push_back(fi);
+      // A link on the leading key fields is a key range; any other is checked row by row.
+      if (fi != static_cast<int>(k) || static_cast<int>(k) >= sch.keyFieldCount) rangeByKey_ = false;
+    }
+  }
+  if (Active()) MasterChanged(true);
+}
+
+// ---------------------------------------------------------------- navigation
+
+void Cursor::MoveTo(size_t index, bool fireScroll) {
+  (void)fireScroll;
+  idx_ = index;
+  rowGone_ = false;
+  calcValid_ = false;
+}
+
+void Cursor::AfterPositionChange() {
+  if (AfterScroll) AfterScroll(*this);
+  Notify(CursorEvent::Scrolled);
+  NotifyDetails(false);
+}
+
+void Cursor::First() {
+  RequireActive();
+  CheckBrowseMode();
+  if (BeforeScroll) BeforeScroll(*this);
+  MoveTo(FirstVisibleFrom(0), true);
+  bof_ = true;
+  eof_ = idx_ == npos;
+  AfterPositionChange();
+}
+
+void Cursor::Last() {
+  RequireActive();
+  CheckBrowseMode();
+  if (BeforeScroll) BeforeScroll(*this);
+  EnsureRange();
+  MoveTo(LastVisibleUpTo(hi_), true);
+  eof_ = true;
+  bof_ = idx_ == npos;
+  AfterPositionChange();
+}
+
+void Cursor::Next() {
+  RequireActive();
+  CheckBrowseMode();
+  ResolvePosition();
+  if (idx_ == npos) {
+    eof_ = true;
+    return;
+  }
+  if (BeforeScroll) BeforeScroll(*this);
+  size_t n = FirstVisibleFrom(idx_ + 1);
+  if (n == npos) {
+    eof_ = true;
+  } else {
+    MoveTo(n, true);
+    eof_ = bof_ = false;
+  }
+  AfterPositionChange();
+}
+
+void Cursor::Prior() {
+  RequireActive();
+  CheckBrowseMode();
+  ResolvePosition();
+  if (idx_ == npos) {
+    bof_ = true;
+    return;
+  }
+  if (BeforeScroll) BeforeScroll(*this);
+  size_t n = LastVisibleUpTo(idx_);
+  if (n == npos) {
+    bof_ = true;
+  } else {
+    MoveTo(n, true);
+    eof_ = bof_ = false;
+  }
+  AfterPositionChange();
+}
+
+int Cursor::MoveBy(int distance) {
+  RequireActive();
+  CheckBrowseMode();
+  ResolvePosition();
+  if (distance == 0 || idx_ == npos) return 0;
+  if (BeforeScroll) BeforeScroll(*this);
+  int moved = 0;
+  size_t cur = idx_;
+  while (moved != distance) {
+    size_t n = distance > 0 ? FirstVisibleFrom(cur + 1) : LastVisibleUpTo(cur);
+    if (n == npos) {
+      if (distance > 0) eof_ = true;
+      else bof_ = true;
+      break;
+    }
+    cur = n;
+    moved += distance > 0 ? 1 : -1;
+  }
+  if (moved != 0) {
+    MoveTo(cur, true);
+    if (moved == distance) eof_ = bof_ = false;
+  }
+  AfterPositionChange();
+  return moved;
+}
+
+bool Cursor::IsEmpty() {
+  RequireActive();
+  if (state_ == DataSetState::Insert) return false;
+  return FirstVisibleFrom(0) == npos;
+}
+
+int Cursor::RecordCount() {
+  RequireActive();
+  EnsureRange();
+  bool rowChecks = filtered_ || (rangeLinked_ && !rangeByKey_);
+  if (!rowChecks) return static_cast<int>(hi_ - lo_);
+  int n = 0;
+  for (size_t k = lo_; k < hi_; ++k)
+    if (PassesFilter(k)) ++n;
+  return n;
+}
+
+int Cursor::RecNo() {
+  RequireActive();
+  ResolvePosition();
+  if (idx_ == npos || !Visible(idx_)) return 0;
+  int n = 0;
+  for (size_t k = lo_; k <= idx_; ++k)
+    if (PassesFilter(k)) ++n;
+  return n;
+}
+
+void Cursor::SetRecNo(int recNo) {
+  RequireActive();
+  CheckBrowseMode();
+  EnsureRange();
+  int n = 0;
+  for (size_t k = lo_; k < hi_; ++k) {
+    if (!PassesFilter(k)) continue;
+    if (++n == recNo) {
+      if (BeforeScroll) BeforeScroll(*this);
+      MoveTo(k, true);
+      eof_ = bof_ = false;
+      AfterPositionChange();
+      return;
+    }
+  }
+}
+
+size_t Cursor::RowIndex() {
+  ResolvePosition();
+  return idx_;
+}
+
+bool Cursor::FindKey(const std::vector<Value>& values) {
+  RequireActive();
+  CheckBrowseMode();
+  size_t len = 0;
+  std::vector<uint8_t> p = BuildPrefix(values, &len);
+  size_t i = table_->LowerBound(p.data(), len);
+  for (; i < table_->RowCount(); ++i) {
+    if (std::memcmp(table_->Row(i), p.data(), len) != 0) return false;
+    if (Visible(i)) {
+      if (BeforeScroll) BeforeScroll(*this);
+      MoveTo(i, true);
+      eof_ = bof_ = false;
+      AfterPositionChange();
+      return true;
+    }
+  }
+  return false;
+}
+
+void Cursor::FindNearest(const std::vector<Value>& values) {
+  RequireActive();
+  CheckBrowseMode();
+  size_t len = 0;
+  std::vector<uint8_t> p = BuildPrefix(values, &len);
+  size_t i = FirstVisibleFrom(table_->LowerBound(p.data(), len));
+  if (BeforeScroll) BeforeScroll(*this);
+  if (i == npos) {
+    EnsureRange();
+    i = LastVisibleUpTo(hi_);
+  }
+  MoveTo(i, true);
+  eof_ = bof_ = i == npos;
+  AfterPositionChange();
+}
+
+void Cursor::GotoCurrent(Cursor& other) {
+  RequireActive();
+  if (other.table_ != table_)
+    throw DatabaseError(DbErrorKind::InvalidOperation, "Kursory " + name_ + " i " + other.name_ + " dotyczą różnych tabel.");
+  CheckBrowseMode();
+  other.ResolvePosition();
+  if (BeforeScroll) BeforeScroll(*this);
+  MoveTo(other.idx_, true);
+  eof_ = bof_ = idx_ == npos;
+  AfterPositionChange();
+}
+
+void Cursor::Refresh() {
+  RequireActive();
+  CheckBrowseMode();
+  rangeVersion_ = 0;
+  ResolvePosition();
+  if (idx_ != npos && !Visible(idx_)) {
+    size_t n = FirstVisibleFrom(idx_);
+    if (n == npos) n = LastVisibleUpTo(idx_);
+    idx_ = n;
+  }
+  if (idx_ == npos) idx_ = FirstVisibleFrom(0);
+  eof_ = bof_ = idx_ == npos;
+  calcValid_ = false;
+  Notify(CursorEvent::DataSetChanged);
+  NotifyDetails(false);
+}
+
+// ---------------------------------------------------------------- editing
+
+void Cursor::CheckBrowseMode() {
+  if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) {
+    if (modified_) Post();
+    else Cancel();
+  }
+}
+
+void Cursor::Insert() {
+  RequireActive();
+  CheckBrowseMode();
+  if (BeforeInsert) BeforeInsert(*this);
+  if (BeforeScroll) BeforeScroll(*this);
+  ResolvePosition();
+  insertReturn_ = idx_;
+  buf_.assign(table_->RecordSize(), 0);
+  editRowGone_ = false;
+  // A detail's new row belongs to the master's current row.
+  if (rangeLinked_) {
+    const auto& off = table_->Offsets();
+    for (int fi : linkFields_)
+      std::memcpy(buf_.data() + off[fi], rangePrefix_.data() + off[fi], off[fi + 1] - off[fi]);
+  }
+  modified_ = false;
+  ++bufGen_;
+  state_ = DataSetState::Insert;
+  try {
+    if (OnNewRecord) OnNewRecord(*this);
+  } catch (...) {
+    state_ = DataSetState::Browse;
+    idx_ = insertReturn_;
+    throw;
+  }
+  Notify(CursorEvent::StateChanged);
+  if (AfterInsert) AfterInsert(*this);
+  if (AfterScroll) AfterScroll(*this);
+}
+
+void Cursor::Append() {
+  Insert();
+  insertReturn_ = npos - 1;  // marks an append: unkeyed tables put the row at the end
+}
+
+void Cursor::Edit() {
+  RequireActive();
+  if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) return;
+  if (IsEmpty()) {
+    Insert();
+    return;
+  }
+  ResolvePosition();
+  if (idx_ == npos) throw DatabaseError(DbErrorKind::InvalidOperation, "Brak bieżącego rekordu.");
+  if (BeforeEdit) BeforeEdit(*this);
+  const uint8_t* r = table_->Row(idx_);
+  buf_.assign(r, r + table_->RecordSize());
+  modified_ = false;
+  editRowGone_ = false;
+  ++bufGen_;
+  SetState(DataSetState::Edit);
+  if (AfterEdit) AfterEdit(*this);
+}
+
+void Cursor::Post() {
+  RequireActive();
+  if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) return;
+  if (BeforePost) BeforePost(*this);
+  if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) return;  // the handler ended it
+  if (editRowGone_)
+    throw DatabaseError(DbErrorKind::InvalidOperation, "Edytowany rekord został usunięty.");
+  size_t at;
+  selfOp_ = true;
+  try {
+    if (state_ == DataSetState::Insert) {
+      size_t where = insertReturn_ == npos - 1 ? Table::npos : insertReturn_;
+      at = table_->Insert(buf_.data(), where);
+    } else {
+      at = table_->Update(idx_, buf_.data());
+    }
+  } catch (...) {
+    selfOp_ = false;
+    throw;
+  }
+  selfOp_ = false;
+  state_ = DataSetState::Browse;
+  modified_ = false;
+  rowGone_ = false;
+  idx_ = at;
+  if (!Visible(idx_)) {
+    // The posted row falls outside this cursor's range or filter.
+    size_t n = FirstVisibleFrom(at);
+    if (n == npos) n = LastVisibleUpTo(at);
+    idx_ = n;
+  }
+  eof_ = bof_ = idx_ == npos;
+  calcValid_ = false;
+  if (AfterPost) AfterPost(*this);
+  Notify(CursorEvent::StateChanged);
+  Notify(CursorEvent::DataSetChanged);
+  NotifyDetails(false);
+}
+
+void Cursor::Cancel() {
+  RequireActive();
+  if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) return;
+  if (BeforeCancel) BeforeCancel(*this);
+  bool wasInsert = state_ == DataSetState::Insert;
+  state_ = DataSetState::Browse;
+  modified_ = false;
+  if (wasInsert) {
+    idx_ = insertReturn_ == npos - 1 ? npos : insertReturn_;
+    if (idx_ == npos || idx_ >= table_->RowCount() || !Visible(idx_)) {
+      EnsureRange();
+      idx_ = insertReturn_ == npos - 1 ? LastVisibleUpTo(hi_) : FirstVisibleFrom(0);
+    }
+    eof_ = bof_ = idx_ == npos;
+  }
+  calcValid_ = false;
+  if (AfterCancel) AfterCancel(*this);
+  Notify(CursorEvent::StateChanged);
+  Notify(CursorEvent::RecordChanged);
+  NotifyDetails(false);
+}
+
+void Cursor::Delete() {
+  RequireActive();
+  if (state_ == DataSetState::Insert) {
+    Cancel();
+    return;
+  }
+  CheckBrowseMode();
+  ResolvePosition();
+  if (idx_ == npos || !Visible(idx_))
+    throw DatabaseError(DbErrorKind::InvalidOperation, "Nie można usunąć rekordu z pustego zbioru danych.");
+  if (BeforeDelete) BeforeDelete(*this);
+  if (BeforeScroll) BeforeScroll(*this);
+  size_t at = idx_;
+  selfOp_ = true;
+  try {
+    table_->Delete(at);
+  } catch (...) {
+    selfOp_ = false;
+    throw;
+  }
+  selfOp_ = false;
+  size_t n = FirstVisibleFrom(at);
+  if (n == npos) n = LastVisibleUpTo(at);
+  idx_ = n;
+  eof_ = bof_ = idx_ == npos;
+  calcValid_ = false;
+  if (AfterDelete) AfterDelete(*this);
+  if (AfterScroll) AfterScroll(*this);
+  Notify(CursorEvent::DataSetChanged);
+  NotifyDetails(false);
+}
+
+void Cursor::AppendRecord(const std::vector<Value>& values) {
+  Append();
+  try {
+    for (size_t i = 0; i < values.size() && i < table_->Schema().fields.size(); ++i)
+      if (!std::holds_alternative<std::monostate>(values[i])) fields_[i]->SetValue(values[i]);
+    Post();
+  } catch (...) {
+    if (state_ == DataSetState::Insert) Cancel();
+    throw;
+  }
+}
+
+void Cursor::EmptyTable() {
+  RequireActive();
+  if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) Cancel();
+  table_->Empty();
+}
+
+// ---------------------------------------------------------------- filter and listeners
+
+void Cursor::SetFilter(std::string_view expression) {
+  if (Active()) CheckBrowseMode();
+  filterText_ = std::string(expression);
+  if (table_) filter_ = FilterExpr::Parse(filterText_, table_->Schema());
+  else if (db_) filter_ = FilterExpr::Parse(filterText_, db_->OpenTable(fileName_).Schema());
+  if (Active() && filtered_) First();
+}
+
+void Cursor::SetFiltered(bool on) {
+  if (Active()) CheckBrowseMode();
+  filtered_ = on;
+  if (Active()) First();
+}
+
+void Cursor::DisableControls() { ++disableCount_; }
+
+void Cursor::EnableControls() {
+  if (disableCount_ > 0 && --disableCount_ == 0 && pendingDataSetChanged_) {
+    pendingDataSetChanged_ = false;
+    Notify(CursorEvent::DataSetChanged);
+  }
+}
+
+int Cursor::AddListener(Listener l) {
+  int id = nextListener_++;
+  listeners_.emplace_back(id, std::move(l));
+  return id;
+}
+
+void Cursor::RemoveListener(int id) {
+  std::erase_if(listeners_, [id](const auto& p) { return p.first == id; });
+}
+
+// ---------------------------------------------------------------- table notifications
+
+void Cursor::RowInserted(size_t at) {
+  if (selfOp_) return;
+  if (idx_ != npos && idx_ >= at) ++idx_;
+  if (state_ == DataSetState::Insert && insertReturn_ < npos - 1 && insertReturn_ >= at) ++insertReturn_;
+  calcValid_ = false;
+  Notify(CursorEvent::DataSetChanged);
+}
+
+void Cursor::RowDeleted(size_t at) {
+  if (selfOp_) return;
+  if (state_ == DataSetState::Insert && insertReturn_ < npos - 1 && insertReturn_ > at) --insertReturn_;
+  if (idx_ != npos) {
+    if (idx_ > at) {
+      --idx_;
+    } else if (idx_ == at) {
+      if (state_ == DataSetState::Edit) editRowGone_ = true;
+      rowGone_ = true;
+    }
+  }
+  calcValid_ = false;
+  Notify(CursorEvent::DataSetChanged);
+}
+
+void Cursor::RowMoved(size_t from, size_t to) {
+  if (selfOp_) return;
+  if (idx_ != npos) {
+    if (idx_ == from) {
+      idx_ = to;
+    } else {
+      if (from < idx_) --idx_;
+      if (to <= idx_) ++idx_;
+    }
+  }
+  calcValid_ = false;
+  Notify(CursorEvent::DataSetChanged);
+}
+
+void Cursor::RowChanged(size_t at) {
+  if (selfOp_) return;
+  calcValid_ = false;
+  Notify(idx_ == at ? CursorEvent::RecordChanged : CursorEvent::DataSetChanged);
+}
+
+void Cursor::TableEmptied() {
+  if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) state_ = DataSetState::Browse;
+  idx_ = npos;
+  rowGone_ = false;
+  eof_ = bof_ = true;
+  calcValid_ = false;
+  Notify(CursorEvent::DataSetChanged);
+  NotifyDetails(false);
+}
+
+}  // namespace tables

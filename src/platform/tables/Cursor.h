@@ -1,0 +1,261 @@
+#pragma once
+// A cursor over a shared table: its own position, optional master link and filter, dataset states
+// with an edit buffer, the before/after events, field objects reached by name and by position,
+// calculated fields, and change notifications for grids.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/tables/FieldCodec.h"
+#include "platform/tables/Filter.h"
+#include "platform/tables/Schema.h"
+
+namespace tables {
+
+class Cursor;
+class Database;
+class Table;
+
+enum class DataSetState { Inactive, Browse, Edit, Insert, CalcFields };
+
+// Notifications to listeners (grids, edit panels).
+enum class CursorEvent {
+  DataSetChanged,  // rows came or went, range or filter changed, refresh
+  RecordChanged,   // the current record's values changed (post, cancel, field assignment)
+  Scrolled,        // the current record moved
+  StateChanged,    // browse / edit / insert / inactive
+};
+
+class Field {
+ public:
+  const std::string& Name() const { return def_.name; }
+  int Index() const { return index_; }  // position in the row (calculated fields follow the row)
+  FieldType Type() const { return def_.type; }
+  uint16_t Size() const { return def_.size; }
+  bool Calculated() const { return calculated_; }
+  Cursor& Owner() const { return *owner_; }
+
+  bool IsNull() const;
+  // Null reads as 0, "" or false. Text to number raises DatabaseError(ConversionError) when the text
+  // is not a number; float to integer rounds half to even.
+  int32_t AsInteger() const;
+  double AsFloat() const;
+  std::string AsString() const;  // UTF-8; numbers in the shortest exact form with the decimal mark
+  bool AsBoolean() const;
+  Value AsValue() const;
+
+  // Assignments need the edit or insert state (calculated fields: the calc-fields handler). Every
+  // assignment fires OnChange, also when the value is the same; a handler that throws undoes it.
+  void SetInteger(int32_t v);
+  void SetFloat(double v);
+  void SetString(std::string_view utf8);  // cut to the width in characters; "" on a number = null
+  void SetBoolean(bool v);
+  void SetValue(const Value& v);
+  void Clear();  // null
+
+  std::function<void(Field&)> OnChange;
+
+ private:
+  friend class Cursor;
+  Field(Cursor* owner, FieldDef def, int index, uint32_t offset, bool calculated)
+      : owner_(owner), def_(std::move(def)), index_(index), offset_(offset), calculated_(calculated) {}
+  const uint8_t* Data() const;
+  uint8_t* WritableData();
+  void Changed(const std::vector<uint8_t>& before);
+
+  Cursor* owner_;
+  FieldDef def_;
+  int index_;
+  uint32_t offset_;
+  bool calculated_;
+};
+
+class Cursor {
+ public:
+  using Handler = std::function<void(Cursor&)>;
+  using FilterHandler = std::function<bool(Cursor&)>;
+  using Listener = std::function<void(Cursor&, CursorEvent)>;
+
+  explicit Cursor(std::string name = {});
+  ~Cursor();
+  Cursor(const Cursor&) = delete;
+  Cursor& operator=(const Cursor&) = delete;
+
+  const std::string& Name() const { return name_; }
+
+  // --- table and life cycle
+  void SetTable(Database& db, std::string_view fileName);
+  Table* GetTable() const { return table_; }
+  // Calculated fields are declared before opening.
+  void AddCalcField(const FieldDef& def);
+  void Open();
+  void Close();
+  bool Active() const { return state_ != DataSetState::Inactive; }
+  DataSetState State() const { return state_; }
+
+  // --- fields
+  int FieldCount() const { return static_cast<int>(fields_.size()); }
+  Field& Fields(int index);
+  Field& FieldByName(std::string_view name);  // raises DatabaseError(NotFound)
+  Field* FindField(std::string_view name);
+  // A second name for a field (its meaning name), also found by FieldByName.
+  void AddFieldAlias(std::string_view alias, int index);
+  Field& operator[](std::string_view name) { return FieldByName(name); }
+  Field& operator[](int index) { return Fields(index); }
+
+  // --- navigation (moves post a pending edit first, as browse mode demands)
+  void First();
+  void Last();
+  void Next();
+  void Prior();
+  int MoveBy(int distance);
+  bool Eof() const { return eof_; }
+  bool Bof() const { return bof_; }
+  bool IsEmpty();
+  // Rows visible under the master range and the filter.
+  int RecordCount();
+  // 1-based position among the visible rows; 0 when there is no current row.
+  int RecNo();
+  void SetRecNo(int recNo);
+  // Exact key search on 1 to 8 leading key fields, within the master range and the filter.
+  bool FindKey(const std::vector<Value>& values);
+  // First visible row whose leading key fields are at or after the values.
+  void FindNearest(const std::vector<Value>& values);
+  // Moves to another cursor's current row of the same table.
+  void GotoCurrent(Cursor& other);
+  // Re-reads the range and tells the listeners.
+  void Refresh();
+  // Index of the current row in the table (for bookmarks); npos when none.
+  size_t RowIndex();
+
+  // --- editing
+  void Insert();
+  void Append();
+  void Edit();
+  void Post();
+  void Cancel();
+  void Delete();
+  // Appends a row from positional values (a missing or null entry leaves the field null) and posts.
+  void AppendRecord(const std::vector<Value>& values);
+  // Deletes every row of the table (not only the visible ones).
+  void EmptyTable();
+  bool Modified() const { return modified_; }
+  void CheckBrowseMode();
+
+  // --- master link: the cursor shows only the rows whose `fields` equal the master's `masterFields`
+  // (empty = the same names). Changeable at run time; an empty master removes the link.
+  void SetMaster(Cursor* master, const std::vector<std::string>& fields,
+                 const std::vector<std::string>& masterFields = {});
+  Cursor* Master() const { return master_; }
+
+  // --- filter
+  void SetFilter(std::string_view expression);  // parsed once; raises on a syntax error
+  const std::string& FilterText() const { return filterText_; }
+  void SetFiltered(bool on);
+  bool Filtered() const { return filtered_; }
+  FilterHandler OnFilterRecord;  // applies while Filtered, together with the expression
+
+  // --- display updates
+  void DisableControls();
+  void EnableControls();
+  bool ControlsDisabled() const { return disableCount_ > 0; }
+  int AddListener(Listener l);
+  void RemoveListener(int id);
+
+  // --- events
+  Handler BeforeOpen, AfterOpen, BeforeClose, AfterClose;
+  Handler BeforeInsert, AfterInsert, OnNewRecord;
+  Handler BeforeEdit, AfterEdit;
+  Handler BeforePost, AfterPost;
+  Handler BeforeCancel, AfterCancel;
+  Handler BeforeDelete, AfterDelete;
+  Handler BeforeScroll, AfterScroll;
+  Handler OnCalcFields;
+
+ private:
+  friend class Field;
+  friend class Table;
+
+  // table notifications
+  void RowInserted(size_t at);
+  void RowDeleted(size_t at);
+  void RowMoved(size_t from, size_t to);
+  void RowChanged(size_t at);
+  void TableEmptied();
+
+  void RequireActive() const;
+  void RequireBrowse() const;
+  void EnsureRange();
+  bool Visible(size_t i);
+  bool PassesFilter(size_t i);
+  size_t FirstVisibleFrom(size_t i);
+  size_t LastVisibleUpTo(size_t i);  // i exclusive upper bound
+  void ResolvePosition();
+  void MoveTo(size_t index, bool fireScroll);
+  void MasterChanged(bool force);
+  void NotifyDetails(bool force);
+  void Notify(CursorEvent e);
+  void SetState(DataSetState s);
+  const uint8_t* ActiveRecord() const;
+  const uint8_t* CalcRecord();
+  std::vector<uint8_t> BuildPrefix(const std::vector<Value>& values, size_t* len) const;
+  std::vector<uint8_t> MasterPrefix(size_t* len, bool* linked) const;
+  void AfterPositionChange();
+
+  std::string name_;
+  Database* db_ = nullptr;
+  std::string fileName_;
+  Table* table_ = nullptr;
+  DataSetState state_ = DataSetState::Inactive;
+
+  std::vector<std::unique_ptr<Field>> fields_;
+  std::vector<std::pair<std::string, int>> aliases_;
+  std::vector<std::pair<std::string, int>> nameIndex_;  // lower-case name -> field, sorted
+  const uint8_t* filterRec_ = nullptr;                  // candidate row during OnFilterRecord
+  bool selfOp_ = false;                                 // this cursor is writing to the table
+  bool editRowGone_ = false;                            // the row under edit was deleted elsewhere
+  std::vector<FieldDef> calcDefs_;
+  std::vector<uint32_t> calcOffsets_;
+  std::vector<uint8_t> calcBuf_;
+  size_t calcRow_ = static_cast<size_t>(-1);
+  uint64_t calcVersion_ = 0;
+  uint64_t calcGen_ = 0;
+  bool calcValid_ = false;
+  bool inCalc_ = false;
+
+  size_t idx_ = static_cast<size_t>(-1);  // current row in the table
+  bool rowGone_ = false;                  // the current row was deleted by another cursor
+  bool eof_ = true, bof_ = true;
+
+  std::vector<uint8_t> buf_;  // edit buffer
+  uint64_t bufGen_ = 0;
+  size_t insertReturn_ = static_cast<size_t>(-1);
+  bool modified_ = false;
+
+  // range
+  size_t lo_ = 0, hi_ = 0;
+  uint64_t rangeVersion_ = 0;
+  bool rangeByKey_ = true;
+  std::vector<uint8_t> rangePrefix_;
+  size_t rangeLen_ = 0;
+  bool rangeLinked_ = false;
+
+  Cursor* master_ = nullptr;
+  std::vector<int> linkFields_;        // detail field indices
+  std::vector<std::string> masterFieldNames_;
+  std::vector<Cursor*> details_;
+
+  std::string filterText_;
+  FilterExpr filter_;
+  bool filtered_ = false;
+
+  int disableCount_ = 0;
+  bool pendingDataSetChanged_ = false;
+  std::vector<std::pair<int, Listener>> listeners_;
+  int nextListener_ = 1;
+};
+
+}  // namespace tables

@@ -1,0 +1,518 @@
+#include "platform/tables/Database.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+
+#include "platform/files/FileServices.h"
+#include "platform/tables/Errors.h"
+#include "platform/tables/ParadoxFile.h"
+#include "platform/tables/Table.h"
+
+namespace fs = std::filesystem;
+
+namespace tables {
+
+namespace {
+
+constexpr const char* kJournalName = "tables.journal";
+
+// kCheckpoint lists the table files written beside their targets (name + ".ckpt") that are to
+// replace them; once it is committed the journal's changes are all in those files.
+enum JournalOp : uint8_t { kInsert = 2, kUpdate = 3, kDelete = 4, kEmpty = 5, kCommit = 6, kCheckpoint = 7 };
+constexpr const char* kCheckpointSuffix = ".ckpt";
+
+const std::array<uint32_t, 256>& CrcTable() {
+  static const std::array<uint32_t, 256> t = [] {
+    std::array<uint32_t, 256> a{};
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t c = i;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      a[i] = c;
+    }
+    return a;
+  }();
+  return t;
+}
+
+uint32_t Crc32(const uint8_t* p, size_t n) {
+  const auto& t = CrcTable();
+  uint32_t c = 0xFFFFFFFFu;
+  for (size_t i = 0; i < n; ++i) c = t[(c ^ p[i]) & 0xFF] ^ (c >> 8);
+  return c ^ 0xFFFFFFFFu;
+}
+
+void PutLE32(uint8_t* p, uint32_t v) {
+  p[0] = v;
+  p[1] = v >> 8;
+  p[2] = v >> 16;
+  p[3] = v >> 24;
+}
+
+uint32_t GetLE32(const uint8_t* p) {
+  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+
+[[noreturn]] void IoFail(const std::string& what, const fs::path& p) {
+  throw DatabaseError(DbErrorKind::FileAccess,
+                      what + " " + p.string() + ": " + std::strerror(errno));
+}
+
+// Reads one journal payload from a byte view; false at the end or at a torn entry.
+struct Reader {
+  const uint8_t* p;
+  size_t n;
+  size_t pos = 0;
+  bool Need(size_t k) const { return pos + k <= n; }
+  uint32_t U32() {
+    uint32_t v = GetLE32(p + pos);
+    pos += 4;
+    return v;
+  }
+};
+
+}  // namespace
+
+Database::Database(fs::path folder, Session* session) : folder_(std::move(folder)), session_(session) {
+  Recover();
+}
+
+Database::~Database() {
+  try {
+    Checkpoint();
+  } catch (const std::exception& e) {
+    std::cerr << "Checkpoint of " << folder_ << " failed: " << e.what() << "\n";
+  }
+  if (journalFd_ >= 0) ::close(journalFd_);
+}
+
+std::string Database::Canon(std::string_view name) {
+  std::string s(name);
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+fs::path Database::PathOf(std::string_view fileName) const {
+  return files::ResolveCaseInsensitive(folder_, fileName);
+}
+
+bool Database::Exists(std::string_view fileName) const {
+  return files::FindCaseInsensitive(folder_, fileName).has_value();
+}
+
+Table& Database::LoadTable(const std::string& canon, const fs::path& path) {
+  ParadoxData d = ReadParadoxFile(path);
+  auto t = std::make_unique<Table>(path.filename().string(), std::move(d.schema), this);
+  t->Load(std::move(d.records), d.info.autoIncValue);
+  Table& ref = *t;
+  tables_[canon] = std::move(t);
+  return ref;
+}
+
+Table* Database::Loaded(std::string_view fileName) {
+  auto it = tables_.find(Canon(fileName));
+  return it == tables_.end() ? nullptr : it->second.get();
+}
+
+Table& Database::OpenTable(std::string_view fileName) {
+  std::string canon = Canon(fileName);
+  if (auto it = tables_.find(canon); it != tables_.end()) return *it->second;
+  auto found = files::FindCaseInsensitive(folder_, fileName);
+  if (!found)
+    throw DatabaseError(DbErrorKind::NotFound,
+                        "Nie znaleziono tabeli " + (folder_ / std::string(fileName)).string());
+  return LoadTable(canon, *found);
+}
+
+Table& Database::CreateTable(std::string_view fileName, const TableSchema& schema) {
+  std::string canon = Canon(fileName);
+  if (auto it = tables_.find(canon); it != tables_.end() && it->second->CursorCount() > 0)
+    throw DatabaseError(DbErrorKind::InvalidOperation,
+                        "Tabela " + std::string(fileName) + " jest w użyciu.");
+  fs::create_directories(folder_);
+  fs::path path = PathOf(fileName);
+  // Changes already journalled for a table we replace must not be replayed onto the new file.
+  Checkpoint();
+  tables_.erase(canon);
+  ParadoxWriteOptions o;
+  o.tableName = path.stem().string();
+  WriteParadoxFile(path, schema, {}, o);
+  return LoadTable(canon, path);
+}
+
+void Database::EmptyTable(std::string_view fileName) { OpenTable(fileName).Empty(); }
+
+// ---- journal writing
+
+void Database::OpenJournal() {
+  if (journalFd_ >= 0) return;
+  fs::create_directories(folder_);
+  fs::path p = folder_ / kJournalName;
+  journalFd_ = ::open(p.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (journalFd_ < 0) IoFail("Nie można otworzyć dziennika zmian", p);
+  struct stat st {};
+  ::fstat(journalFd_, &st);
+  journalSize_ = static_cast<uint64_t>(st.st_size);
+}
+
+void Database::PutBytes(const void* p, size_t n) {
+  const uint8_t* b = static_cast<const uint8_t*>(p);
+  pending_.insert(pending_.end(), b, b + n);
+}
+
+void Database::PutU32(uint32_t v) {
+  uint8_t b[4];
+  PutLE32(b, v);
+  PutBytes(b, 4);
+}
+
+void Database::BeginEntry(Table& t, uint8_t op) {
+  std::string canon = Canon(t.FileName());
+  entryStart_ = pending_.size();
+  PutU32(0);  // length
+  PutU32(0);  // crc
+  PutBytes(&op, 1);
+  PutU32(static_cast<uint32_t>(canon.size()));
+  PutBytes(canon.data(), canon.size());
+}
+
+void Database::EndEntry() {
+  size_t payload = entryStart_ + 8;
+  uint32_t len = static_cast<uint32_t>(pending_.size() - payload);
+  PutLE32(pending_.data() + entryStart_, len);
+  PutLE32(pending_.data() + entryStart_ + 4, Crc32(pending_.data() + payload, len));
+  uncommitted_ = true;
+  if (pending_.size() >= (4u << 20)) FlushPending(false);
+}
+
+void Database::LogInsert(Table& t, const uint8_t* record, size_t at) {
+  BeginEntry(t, kInsert);
+  PutU32(static_cast<uint32_t>(at));
+  PutU32(t.RecordSize());
+  PutBytes(record, t.RecordSize());
+  EndEntry();
+  if (!session_ || session_->actionDepth_ == 0) Commit();
+}
+
+void Database::LogUpdate(Table& t, const uint8_t* oldRecord, size_t index, const uint8_t* record) {
+  BeginEntry(t, kUpdate);
+  PutU32(static_cast<uint32_t>(index));
+  PutU32(t.KeySize());
+  PutBytes(oldRecord, t.KeySize());
+  PutU32(t.RecordSize());
+  PutBytes(record, t.RecordSize());
+  EndEntry();
+  if (!session_ || session_->actionDepth_ == 0) Commit();
+}
+
+void Database::LogDelete(Table& t, const uint8_t* oldRecord, size_t index) {
+  BeginEntry(t, kDelete);
+  PutU32(static_cast<uint32_t>(index));
+  PutU32(t.KeySize());
+  PutBytes(oldRecord, t.KeySize());
+  EndEntry();
+  if (!session_ || session_->actionDepth_ == 0) Commit();
+}
+
+void Database::LogEmpty(Table& t) {
+  BeginEntry(t, kEmpty);
+  EndEntry();
+  if (!session_ || session_->actionDepth_ == 0) Commit();
+}
+
+void Database::FlushPending(bool sync) {
+  if (!pending_.empty()) {
+    OpenJournal();
+    files::WriteAll(journalFd_, pending_.data(), pending_.size());
+    journalSize_ += pending_.size();
+    pending_.clear();
+  }
+  if (sync && journalFd_ >= 0 && ::fdatasync(journalFd_) != 0)
+    IoFail("Nie można zapisać dziennika zmian", folder_ / kJournalName);
+}
+
+void Database::Commit() {
+  if (!uncommitted_) return;
+  // The commit mark is written without a table name.
+  entryStart_ = pending_.size();
+  PutU32(0);
+  PutU32(0);
+  uint8_t op = kCommit;
+  PutBytes(&op, 1);
+  PutU32(0);
+  EndEntry();
+  FlushPending(true);
+  uncommitted_ = false;
+}
+
+void Database::TruncateJournal() {
+  if (journalFd_ < 0) {
+    fs::path p = folder_ / kJournalName;
+    if (!fs::exists(p)) return;
+    OpenJournal();
+  }
+  if (::ftruncate(journalFd_, 0) != 0) IoFail("Nie można wyczyścić dziennika zmian", folder_ / kJournalName);
+  ::fdatasync(journalFd_);
+  journalSize_ = 0;
+}
+
+void Database::Checkpoint() {
+  Commit();
+  std::vector<std::pair<Table*, fs::path>> written;
+  for (auto& [canon, t] : tables_) {
+    if (!t->Dirty()) continue;
+    fs::path target = PathOf(t->FileName());
+    t->WriteFile(target.string() + kCheckpointSuffix);
+    written.emplace_back(t.get(), target);
+  }
+  if (!written.empty()) {
+    if (CheckpointStageHook) CheckpointStageHook(folder_, 1);
+    entryStart_ = pending_.size();
+    PutU32(0);
+    PutU32(0);
+    uint8_t op = kCheckpoint;
+    PutBytes(&op, 1);
+    PutU32(0);
+    PutU32(static_cast<uint32_t>(written.size()));
+    for (auto& [t, target] : written) {
+      std::string name = target.filename().string();
+      PutU32(static_cast<uint32_t>(name.size()));
+      PutBytes(name.data(), name.size());
+    }
+    EndEntry();
+    Commit();
+    if (CheckpointStageHook) CheckpointStageHook(folder_, 2);
+    for (auto& [t, target] : written) {
+      if (::rename((target.string() + kCheckpointSuffix).c_str(), target.c_str()) != 0)
+        IoFail("Nie można zastąpić pliku tabeli", target);
+    }
+    files::SyncFolder(folder_);
+    if (CheckpointStageHook) CheckpointStageHook(folder_, 3);
+    for (auto& [t, target] : written) t->SetClean();
+  }
+  if (journalSize_ > 0) TruncateJournal();
+}
+
+void Database::Unload(std::string_view fileName) {
+  std::string canon = Canon(fileName);
+  auto it = tables_.find(canon);
+  if (it == tables_.end()) return;
+  if (it->second->CursorCount() > 0)
+    throw DatabaseError(DbErrorKind::InvalidOperation,
+                        "Tabela " + std::string(fileName) + " jest w użyciu.");
+  Checkpoint();
+  tables_.erase(it);
+}
+
+void Database::UnloadAll() {
+  for (auto& [canon, t] : tables_)
+    if (t->CursorCount() > 0)
+      throw DatabaseError(DbErrorKind::InvalidOperation, "Tabela " + t->FileName() + " jest w użyciu.");
+  Checkpoint();
+  tables_.clear();
+}
+
+// ---- recovery
+
+void Database::Recover() {
+  fs::path jp = folder_ / kJournalName;
+  std::error_code ec;
+  // Table files written by a checkpoint that never recorded itself are of no use.
+  auto dropStrayCheckpointFiles = [&] {
+    for (const auto& e : fs::directory_iterator(folder_, ec)) {
+      const std::string n = e.path().filename().string();
+      if (n.size() > 5 && n.ends_with(kCheckpointSuffix)) fs::remove(e.path(), ec);
+    }
+  };
+  if (!fs::exists(jp, ec) || fs::file_size(jp, ec) == 0) {
+    if (fs::exists(folder_, ec)) dropStrayCheckpointFiles();
+    return;
+  }
+  std::string bytes = files::ReadFile(jp);
+  const uint8_t* data = reinterpret_cast<const uint8_t*>(bytes.data());
+  const size_t n = bytes.size();
+
+  struct Entry {
+    uint8_t op;
+    std::string table;
+    size_t payload, len;
+  };
+  // Pass 1: the committed entries, in order.
+  std::vector<Entry> committed, batch;
+  size_t validEnd = 0;
+  std::vector<std::string> checkpointFiles;
+  bool checkpointed = false;
+  size_t pos = 0;
+  while (pos + 8 <= n) {
+    uint32_t len = GetLE32(data + pos);
+    uint32_t crc = GetLE32(data + pos + 4);
+    if (len < 5 || len > n - pos - 8) break;  // torn tail
+    const uint8_t* payload = data + pos + 8;
+    if (Crc32(payload, len) != crc) break;
+    uint8_t op = payload[0];
+    uint32_t nameLen = GetLE32(payload + 1);
+    if (nameLen > len - 5) break;
+    Entry e{op, std::string(reinterpret_cast<const char*>(payload + 5), nameLen), pos + 8, len};
+    pos += 8 + len;
+    if (op == kCommit) {
+      for (auto& b : batch) {
+        if (b.op == kCheckpoint) {
+          checkpointed = true;
+          checkpointFiles.clear();
+          Reader r{data + b.payload, b.len};
+          r.pos = 5 + b.table.size();
+          uint32_t count = r.Need(4) ? r.U32() : 0;
+          for (uint32_t k = 0; k < count && r.Need(4); ++k) {
+            uint32_t l = r.U32();
+            if (!r.Need(l)) break;
+            checkpointFiles.emplace_back(reinterpret_cast<const char*>(b.payload + data + r.pos), l);
+            r.pos += l;
+          }
+        } else {
+          committed.push_back(std::move(b));
+        }
+      }
+      batch.clear();
+      validEnd = pos;
+    } else if (op >= kInsert && op <= kCheckpoint) {
+      batch.push_back(std::move(e));
+    } else {
+      break;
+    }
+  }
+
+  if (checkpointed) {
+    // The journal's changes are all in the checkpoint's files: finish putting them in place.
+    for (const std::string& name : checkpointFiles) {
+      if (name.find('/') != std::string::npos || name == "." || name == "..") continue;
+      fs::path tmp = folder_ / (name + kCheckpointSuffix);
+      if (fs::exists(tmp, ec) && ::rename(tmp.c_str(), (folder_ / name).c_str()) != 0)
+        IoFail("Nie można zastąpić pliku tabeli", folder_ / name);
+    }
+    files::SyncFolder(folder_);
+    dropStrayCheckpointFiles();
+    OpenJournal();
+    TruncateJournal();
+    return;
+  }
+  dropStrayCheckpointFiles();
+
+  // Pass 2: replay the committed changes onto the tables as their files hold them.
+  for (const Entry& o : committed) {
+    Table* tp = Loaded(o.table);
+    if (!tp) {
+      auto found = files::FindCaseInsensitive(folder_, o.table);
+      if (!found) continue;  // a table deleted since: nothing to apply to
+      tp = &LoadTable(o.table, *found);
+    }
+    Table& t = *tp;
+    const uint8_t* p = data + o.payload;
+    Reader r{p, o.len};
+    r.pos = 5 + o.table.size();
+    switch (o.op) {
+      case kInsert: {
+        if (!r.Need(8)) break;
+        uint32_t at = r.U32();
+        uint32_t rl = r.U32();
+        if (rl != t.RecordSize() || !r.Need(rl)) break;
+        t.ReplayInsert(p + r.pos, at);
+        break;
+      }
+      case kUpdate: {
+        if (!r.Need(8)) break;
+        uint32_t idx = r.U32();
+        uint32_t kl = r.U32();
+        if (kl != t.KeySize() || !r.Need(size_t(kl) + 4)) break;
+        const uint8_t* key = p + r.pos;
+        r.pos += kl;
+        uint32_t rl = r.U32();
+        if (rl != t.RecordSize() || !r.Need(rl)) break;
+        t.ReplayUpdate(key, idx, p + r.pos);
+        break;
+      }
+      case kDelete: {
+        if (!r.Need(8)) break;
+        uint32_t idx = r.U32();
+        uint32_t kl = r.U32();
+        if (kl != t.KeySize() || !r.Need(kl)) break;
+        t.ReplayDelete(p + r.pos, idx);
+        break;
+      }
+      case kEmpty:
+        t.ReplayEmpty();
+        break;
+    }
+  }
+  // Entries after the last commit mark belong to an action that did not complete: cut them off,
+  // so that the checkpoint's own mark follows the valid entries, then fold everything into the files.
+  OpenJournal();
+  if (::ftruncate(journalFd_, static_cast<off_t>(validEnd)) != 0)
+    IoFail("Nie można wyczyścić dziennika zmian", jp);
+  journalSize_ = validEnd;
+  pending_.clear();
+  uncommitted_ = false;
+  Checkpoint();
+}
+
+// ---- session
+
+Session::~Session() {
+  try {
+    Close();
+  } catch (const std::exception& e) {
+    std::cerr << "Closing the tables failed: " << e.what() << "\n";
+  }
+}
+
+Database& Session::Open(const fs::path& folder) {
+  std::error_code ec;
+  fs::path canon = fs::weakly_canonical(fs::absolute(folder), ec);
+  if (ec) canon = fs::absolute(folder);
+  std::string key = canon.string();
+  auto it = dbs_.find(key);
+  if (it != dbs_.end()) return *it->second;
+  auto db = std::make_unique<Database>(canon, this);
+  Database& ref = *db;
+  dbs_[key] = std::move(db);
+  return ref;
+}
+
+void Session::CommitAction() {
+  if (actionDepth_ > 0) return;
+  for (auto& [k, db] : dbs_) {
+    db->Commit();
+    if (db->JournalSize() > Database::kAutoCheckpointBytes) db->Checkpoint();
+  }
+}
+
+void Session::Checkpoint() {
+  for (auto& [k, db] : dbs_) db->Checkpoint();
+}
+
+void Session::Close() {
+  for (auto& [k, db] : dbs_) db->Checkpoint();
+  dbs_.clear();
+}
+
+Session::ActionScope::~ActionScope() {
+  if (--s_.actionDepth_ == 0) {
+    try {
+      s_.CommitAction();
+    } catch (const std::exception& e) {
+      std::cerr << "Saving the changes failed: " << e.what() << "\n";
+    }
+  }
+}
+
+Session& DefaultSession() {
+  static Session s;
+  return s;
+}
+
+}  // namespace tables

@@ -1,0 +1,127 @@
+#pragma once
+// A folder of tables and the process-wide session that shares them. Every change to a loaded table
+// is written to a journal in its folder; the journal reaches the disk (fsync) when an action ends,
+// so a crash loses at most the action under way. A checkpoint writes the changed tables beside
+// their files, records in the journal that it did, renames them into place and empties the journal;
+// when a folder is opened, a journal left by a crash either completes that checkpoint or is
+// replayed onto the tables.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/tables/Schema.h"
+
+namespace tables {
+
+class Table;
+class Session;
+
+class Database {
+ public:
+  Database(std::filesystem::path folder, Session* session);
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  const std::filesystem::path& Folder() const { return folder_; }
+
+  // The table of this file name (case-insensitive), loaded on first use and shared afterwards.
+  // Raises DatabaseError(NotFound) when no such file exists.
+  Table& OpenTable(std::string_view fileName);
+  Table* Loaded(std::string_view fileName);
+  bool Exists(std::string_view fileName) const;
+  std::filesystem::path PathOf(std::string_view fileName) const;
+  // Creates (or replaces) an empty table file of this layout and returns it loaded.
+  Table& CreateTable(std::string_view fileName, const TableSchema& schema);
+  // Empties a table, loaded or not.
+  void EmptyTable(std::string_view fileName);
+
+  // Writes the pending journal entries and a commit mark, then flushes them to disk.
+  void Commit();
+  // Commits, writes every changed table file atomically and empties the journal.
+  void Checkpoint();
+  // Checkpoints and forgets loaded tables that no cursor uses (all of them with `force`, which
+  // requires that no cursor is open on them). Their files may then be replaced on disk.
+  void Unload(std::string_view fileName);
+  void UnloadAll();
+  uint64_t JournalSize() const { return journalSize_; }
+  bool HasPending() const { return !pending_.empty() || uncommitted_; }
+
+  // Called by tables on every change.
+  void LogInsert(Table& t, const uint8_t* record, size_t at);
+  void LogUpdate(Table& t, const uint8_t* oldRecord, size_t index, const uint8_t* record);
+  void LogDelete(Table& t, const uint8_t* oldRecord, size_t index);
+  void LogEmpty(Table& t);
+
+  // Crash tests watch the checkpoint at its three stages: 1 files written beside the tables,
+  // 2 the checkpoint recorded in the journal, 3 files renamed into place (journal not yet emptied).
+  static inline void (*CheckpointStageHook)(const std::filesystem::path& folder, int stage) = nullptr;
+
+  // Journal size above which a commit also checkpoints.
+  static constexpr uint64_t kAutoCheckpointBytes = 256ull << 20;
+
+ private:
+  static std::string Canon(std::string_view name);
+  Table& LoadTable(const std::string& canon, const std::filesystem::path& path);
+  void Recover();
+  void BeginEntry(Table& t, uint8_t op);
+  void PutBytes(const void* p, size_t n);
+  void PutU32(uint32_t v);
+  void EndEntry();
+  void FlushPending(bool sync);
+  void OpenJournal();
+  void TruncateJournal();
+
+  std::filesystem::path folder_;
+  Session* session_;
+  std::map<std::string, std::unique_ptr<Table>> tables_;  // by lower-case file name
+  std::vector<uint8_t> pending_;
+  size_t entryStart_ = 0;
+  bool uncommitted_ = false;
+  int journalFd_ = -1;
+  uint64_t journalSize_ = 0;
+};
+
+// Process-wide set of open folders. Tables of one folder are shared by every cursor in it.
+class Session {
+ public:
+  Session() = default;
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  Database& Open(const std::filesystem::path& folder);
+  // Ends an action: commits every folder's journal (unless an ActionScope is still open).
+  void CommitAction();
+  void Checkpoint();
+  // Checkpoints and closes every folder.
+  void Close();
+  int ActionDepth() const { return actionDepth_; }
+
+  // Changes made while no ActionScope is open commit at once; inside a scope they commit when the
+  // outermost scope ends.
+  class ActionScope {
+   public:
+    explicit ActionScope(Session& s) : s_(s) { ++s_.actionDepth_; }
+    ~ActionScope();
+    ActionScope(const ActionScope&) = delete;
+    ActionScope& operator=(const ActionScope&) = delete;
+
+   private:
+    Session& s_;
+  };
+
+ private:
+  friend class Database;
+  std::map<std::string, std::unique_ptr<Database>> dbs_;
+  int actionDepth_ = 0;
+};
+
+// The program's session.
+Session& DefaultSession();
+
+}  // namespace tables

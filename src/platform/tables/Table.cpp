@@ -1,0 +1,236 @@
+#include "platform/tables/Table.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/tables/Cursor.h"
+#include "platform/tables/Database.h"
+#include "platform/tables/Errors.h"
+#include "platform/tables/FieldCodec.h"
+
+namespace tables {
+
+Table::Table(std::string fileName, TableSchema schema, Database* db)
+    : fileName_(std::move(fileName)), schema_(std::move(schema)), db_(db) {
+  offsets_ = schema_.Offsets();
+  recordSize_ = offsets_.back();
+  keySize_ = schema_.KeySize();
+  for (size_t i = 0; i < schema_.fields.size(); ++i)
+    if (schema_.fields[i].type == FieldType::AutoInc) autoIncFields_.push_back(static_cast<int>(i));
+}
+
+Table::~Table() = default;
+
+int Table::CompareKey(const uint8_t* a, const uint8_t* b) const { return std::memcmp(a, b, keySize_); }
+
+size_t Table::LowerBound(const uint8_t* prefix, size_t len) const {
+  auto it = std::lower_bound(rows_.begin(), rows_.end(), prefix,
+                             [len](const RecordPtr& r, const uint8_t* p) {
+                               return std::memcmp(r.get(), p, len) < 0;
+                             });
+  return static_cast<size_t>(it - rows_.begin());
+}
+
+size_t Table::UpperBound(const uint8_t* prefix, size_t len) const {
+  auto it = std::upper_bound(rows_.begin(), rows_.end(), prefix,
+                             [len](const uint8_t* p, const RecordPtr& r) {
+                               return std::memcmp(p, r.get(), len) < 0;
+                             });
+  return static_cast<size_t>(it - rows_.begin());
+}
+
+size_t Table::FindKey(const uint8_t* key) const {
+  if (!Keyed()) return npos;
+  size_t i = LowerBound(key, keySize_);
+  if (i < rows_.size() && CompareKey(rows_[i].get(), key) == 0) return i;
+  return npos;
+}
+
+void Table::NoteAutoInc(const uint8_t* record) {
+  for (int f : autoIncFields_) {
+    const uint8_t* p = record + offsets_[f];
+    if (!IsNullField(p, 4)) autoInc_ = std::max(autoInc_, DecodeLong(p));
+  }
+}
+
+void Table::AssignAutoInc(uint8_t* record) {
+  for (int f : autoIncFields_) {
+    uint8_t* p = record + offsets_[f];
+    if (IsNullField(p, 4)) EncodeLong(p, ++autoInc_);
+  }
+  NoteAutoInc(record);
+}
+
+void Table::Touch(bool structural) {
+  ++dataVersion_;
+  if (structural) ++structVersion_;
+  dirty_ = true;
+}
+
+static void KeyViolation() { throw DatabaseError(DbErrorKind::KeyViolation, "Key violation."); }
+
+size_t Table::Insert(uint8_t* record, size_t at) {
+  // Check the key before numbering, so that a refused row does not use up a number.
+  size_t pos;
+  if (Keyed()) {
+    std::vector<uint8_t> probe(record, record + recordSize_);
+    int32_t saved = autoInc_;
+    AssignAutoInc(probe.data());
+    pos = LowerBound(probe.data(), keySize_);
+    if (pos < rows_.size() && CompareKey(rows_[pos].get(), probe.data()) == 0) {
+      autoInc_ = saved;
+      KeyViolation();
+    }
+    std::memcpy(record, probe.data(), recordSize_);
+  } else {
+    AssignAutoInc(record);
+    pos = (at == npos || at > rows_.size()) ? rows_.size() : at;
+  }
+  RecordPtr r(new uint8_t[recordSize_]);
+  std::memcpy(r.get(), record, recordSize_);
+  rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(pos), std::move(r));
+  Touch(true);
+  if (db_) db_->LogInsert(*this, record, pos);
+  NotifyInserted(pos);
+  return pos;
+}
+
+size_t Table::Update(size_t index, const uint8_t* record) {
+  if (index >= rows_.size()) throw DatabaseError(DbErrorKind::InvalidOperation, "Brak bieżącego rekordu.");
+  uint8_t* row = rows_[index].get();
+  std::vector<uint8_t> old(row, row + recordSize_);
+  if (!Keyed() || CompareKey(row, record) == 0) {
+    std::memcpy(row, record, recordSize_);
+    NoteAutoInc(row);
+    Touch(false);
+    if (db_) db_->LogUpdate(*this, old.data(), index, record);
+    NotifyChanged(index, nullptr);
+    return index;
+  }
+  // The key changed: the row moves to its new place.
+  size_t target = LowerBound(record, keySize_);
+  if (target < rows_.size() && CompareKey(rows_[target].get(), record) == 0) KeyViolation();
+  RecordPtr r = std::move(rows_[index]);
+  std::memcpy(r.get(), record, recordSize_);
+  NoteAutoInc(r.get());
+  rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(index));
+  if (target > index) --target;
+  rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(target), std::move(r));
+  Touch(true);
+  if (db_) db_->LogUpdate(*this, old.data(), index, record);
+  NotifyMoved(index, target);
+  return target;
+}
+
+void Table::Delete(size_t index) {
+  if (index >= rows_.size()) throw DatabaseError(DbErrorKind::InvalidOperation, "Brak bieżącego rekordu.");
+  RecordPtr r = std::move(rows_[index]);
+  rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(index));
+  Touch(true);
+  if (db_) db_->LogDelete(*this, r.get(), index);
+  NotifyDeleted(index);
+}
+
+void Table::Empty() {
+  rows_.clear();
+  Touch(true);
+  if (db_) db_->LogEmpty(*this);
+  NotifyEmptied();
+}
+
+void Table::Load(std::vector<RecordPtr> rows, int32_t autoInc) {
+  rows_ = std::move(rows);
+  autoInc_ = autoInc;
+  for (const auto& r : rows_) NoteAutoInc(r.get());
+  Touch(true);
+  dirty_ = false;
+}
+
+void Table::WriteFile(const std::filesystem::path& path) const {
+  std::vector<const uint8_t*> ptrs;
+  ptrs.reserve(rows_.size());
+  for (const auto& r : rows_) ptrs.push_back(r.get());
+  ParadoxWriteOptions o;
+  o.autoIncValue = autoInc_;
+  o.tableName = path.stem().string();
+  WriteParadoxFile(path, schema_, ptrs, o);
+}
+
+void Table::ReplayInsert(const uint8_t* record, size_t at) {
+  size_t pos;
+  if (Keyed()) {
+    pos = LowerBound(record, keySize_);
+    if (pos < rows_.size() && CompareKey(rows_[pos].get(), record) == 0) {
+      std::memcpy(rows_[pos].get(), record, recordSize_);
+      Touch(false);
+      return;
+    }
+  } else {
+    pos = std::min(at, rows_.size());
+  }
+  RecordPtr r(new uint8_t[recordSize_]);
+  std::memcpy(r.get(), record, recordSize_);
+  NoteAutoInc(r.get());
+  rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(pos), std::move(r));
+  Touch(true);
+  NotifyInserted(pos);
+}
+
+void Table::ReplayUpdate(const uint8_t* oldKey, size_t index, const uint8_t* record) {
+  size_t i = Keyed() ? FindKey(oldKey) : (index < rows_.size() ? index : npos);
+  if (i == npos) return;
+  if (Keyed() && CompareKey(rows_[i].get(), record) != 0) {
+    RecordPtr r = std::move(rows_[i]);
+    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(i));
+    NotifyDeleted(i);
+    size_t t = LowerBound(record, keySize_);
+    if (t < rows_.size() && CompareKey(rows_[t].get(), record) == 0) {
+      std::memcpy(rows_[t].get(), record, recordSize_);
+    } else {
+      std::memcpy(r.get(), record, recordSize_);
+      rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(t), std::move(r));
+      NotifyInserted(t);
+    }
+    Touch(true);
+  } else {
+    std::memcpy(rows_[i].get(), record, recordSize_);
+    Touch(false);
+  }
+  NoteAutoInc(record);
+}
+
+void Table::ReplayDelete(const uint8_t* key, size_t index) {
+  size_t i = Keyed() ? FindKey(key) : (index < rows_.size() ? index : npos);
+  if (i == npos) return;
+  rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(i));
+  Touch(true);
+  NotifyDeleted(i);
+}
+
+void Table::ReplayEmpty() {
+  rows_.clear();
+  Touch(true);
+  NotifyEmptied();
+}
+
+void Table::Attach(Cursor* c) { cursors_.push_back(c); }
+void Table::Detach(Cursor* c) { std::erase(cursors_, c); }
+
+void Table::NotifyInserted(size_t at) {
+  for (Cursor* c : std::vector<Cursor*>(cursors_)) c->RowInserted(at);
+}
+void Table::NotifyDeleted(size_t at) {
+  for (Cursor* c : std::vector<Cursor*>(cursors_)) c->RowDeleted(at);
+}
+void Table::NotifyMoved(size_t from, size_t to) {
+  for (Cursor* c : std::vector<Cursor*>(cursors_)) c->RowMoved(from, to);
+}
+void Table::NotifyChanged(size_t at, Cursor* except) {
+  for (Cursor* c : std::vector<Cursor*>(cursors_))
+    if (c != except) c->RowChanged(at);
+}
+void Table::NotifyEmptied() {
+  for (Cursor* c : std::vector<Cursor*>(cursors_)) c->TableEmptied();
+}
+
+}  // namespace tables

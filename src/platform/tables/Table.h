@@ -1,0 +1,99 @@
+#pragma once
+// One table held in memory: its layout and its rows, in primary-key order for keyed tables and
+// in stored order otherwise. Shared by every cursor of the process that opens the same file.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/tables/ParadoxFile.h"
+#include "platform/tables/Schema.h"
+
+namespace tables {
+
+class Cursor;
+class Database;
+
+class Table {
+ public:
+  Table(std::string fileName, TableSchema schema, Database* db);
+  ~Table();
+  Table(const Table&) = delete;
+  Table& operator=(const Table&) = delete;
+
+  const std::string& FileName() const { return fileName_; }
+  const TableSchema& Schema() const { return schema_; }
+  const std::vector<uint32_t>& Offsets() const { return offsets_; }
+  uint32_t RecordSize() const { return recordSize_; }
+  uint32_t KeySize() const { return keySize_; }
+  bool Keyed() const { return schema_.keyFieldCount > 0; }
+  Database* Db() const { return db_; }
+
+  size_t RowCount() const { return rows_.size(); }
+  const uint8_t* Row(size_t i) const { return rows_[i].get(); }
+
+  // First row whose leading `len` key bytes are >= (LowerBound) or > (UpperBound) `prefix`.
+  size_t LowerBound(const uint8_t* prefix, size_t len) const;
+  size_t UpperBound(const uint8_t* prefix, size_t len) const;
+  // Index of the row with exactly this key, or npos.
+  size_t FindKey(const uint8_t* key) const;
+  static constexpr size_t npos = static_cast<size_t>(-1);
+
+  // Mutations. Keyed tables place rows by key and raise DatabaseError(KeyViolation) on a duplicate;
+  // unkeyed tables insert at `at` (npos = at the end). Auto-increment fields left null get the next
+  // number. The record passed in is completed (auto-increment) and copied. Returns the row's index.
+  size_t Insert(uint8_t* record, size_t at = npos);
+  size_t Update(size_t index, const uint8_t* record);
+  void Delete(size_t index);
+  void Empty();
+  int32_t AutoIncValue() const { return autoInc_; }
+
+  // Bulk load (no journal, no notifications): rows taken as they are.
+  void Load(std::vector<RecordPtr> rows, int32_t autoInc);
+  // Writes the table file now (atomically).
+  void WriteFile(const std::filesystem::path& path) const;
+
+  uint64_t StructureVersion() const { return structVersion_; }
+  uint64_t DataVersion() const { return dataVersion_; }
+  bool Dirty() const { return dirty_; }
+  void SetClean() { dirty_ = false; }
+
+  void Attach(Cursor* c);
+  void Detach(Cursor* c);
+  size_t CursorCount() const { return cursors_.size(); }
+
+  // Replay of journalled changes (no notifications to listeners beyond position fixes).
+  void ReplayInsert(const uint8_t* record, size_t at);
+  void ReplayUpdate(const uint8_t* oldKeyOrNull, size_t index, const uint8_t* record);
+  void ReplayDelete(const uint8_t* keyOrNull, size_t index);
+  void ReplayEmpty();
+
+ private:
+  friend class Cursor;
+  int CompareKey(const uint8_t* a, const uint8_t* b) const;
+  void AssignAutoInc(uint8_t* record);
+  void NoteAutoInc(const uint8_t* record);
+  void Touch(bool structural);
+  void NotifyInserted(size_t at);
+  void NotifyDeleted(size_t at);
+  void NotifyMoved(size_t from, size_t to);
+  void NotifyChanged(size_t at, Cursor* except);
+  void NotifyEmptied();
+
+  std::string fileName_;
+  TableSchema schema_;
+  Database* db_;
+  std::vector<uint32_t> offsets_;
+  uint32_t recordSize_;
+  uint32_t keySize_;
+  std::vector<int> autoIncFields_;
+  std::vector<RecordPtr> rows_;
+  int32_t autoInc_ = 0;
+  uint64_t structVersion_ = 1;
+  uint64_t dataVersion_ = 1;
+  bool dirty_ = false;
+  std::vector<Cursor*> cursors_;
+};
+
+}  // namespace tables

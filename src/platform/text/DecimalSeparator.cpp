@@ -1,0 +1,5 @@
+#include "platform/text/DecimalSeparator.h"
+
+namespace text {
+char DecimalSeparator = '.';
+}

@@ -1,0 +1,340 @@
+#include "platform/files/FileServices.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#ifndef TEST_OUTPUT_DIR
+#define TEST_OUTPUT_DIR "/tmp"
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+using files::FileError;
+
+// A fresh folder per test (tests run in parallel processes).
+class FileServices : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::path(TEST_OUTPUT_DIR) / "tmp" /
+           (std::string("FileServices.") + info->name() + "." + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    for (const auto& e : fs::recursive_directory_iterator(dir_, ec))
+      fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(dir_, ec);
+  }
+
+  fs::path Path(const std::string& name) const { return dir_ / name; }
+
+  void Put(const std::string& name, const std::string& content) const {
+    std::ofstream(Path(name), std::ios::binary) << content;
+  }
+
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  static mode_t Mode(const fs::path& p) {
+    struct stat st;
+    EXPECT_EQ(::stat(p.c_str(), &st), 0);
+    return st.st_mode & 07777;
+  }
+
+  fs::path dir_;
+};
+
+struct WriterFailure : std::runtime_error {
+  WriterFailure() : std::runtime_error("writer failed") {}
+};
+
+TEST_F(FileServices, AtomicWriteCreatesAndReplacesKeepingPermissions) {
+  const fs::path target = Path("route.db");
+  files::AtomicWriteFile(target, "first");
+  EXPECT_EQ(files::ReadFile(target), "first");
+  ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+  files::AtomicWriteFile(target, std::string("sec\0ond", 7));
+  EXPECT_EQ(files::ReadFile(target), std::string("sec\0ond", 7));
+  EXPECT_EQ(Mode(target), 0640u);
+  files::AtomicWriteFile(target, "");
+  EXPECT_EQ(files::ReadFile(target), "");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"route.db"});
+}
+
+TEST_F(FileServices, FailedReplaceLeavesTargetAndNoTemporaryFile) {
+  Put("route.db", "old content");
+  const fs::path target = Path("route.db");
+  // The writer's own exception reaches the caller unchanged.
+  EXPECT_THROW(files::AtomicReplace(target,
+                                    [](int fd) {
+                                      files::WriteAll(fd, "partial new", 11);
+                                      throw WriterFailure();
+                                    }),
+               WriterFailure);
+  // A descriptor the writer spoiled makes the flush fail.
+  EXPECT_THROW(files::AtomicReplace(target, [](int fd) { ::close(fd); }), FileError);
+  EXPECT_EQ(files::ReadFile(target), "old content");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"route.db"});
+
+  // Same when there was no target before: nothing appears.
+  EXPECT_THROW(files::AtomicReplace(Path("new.db"), [](int) { throw WriterFailure(); }), WriterFailure);
+  EXPECT_EQ(Entries(), std::vector<std::string>{"route.db"});
+
+  // Missing folder, and a folder where the file should be.
+  EXPECT_THROW(files::AtomicWriteFile(Path("missing/x.db"), "x"), FileError);
+  fs::create_directory(Path("sub"));
+  EXPECT_THROW(files::AtomicWriteFile(Path("sub"), "x"), FileError);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"route.db", "sub"}));
+}
+
+// A file marked read-only is not replaced, neither by a write nor by a copy over it.
+TEST_F(FileServices, ReadOnlyTargetIsRefused) {
+  Put("route.db", "kept");
+  Put("source.db", "other");
+  files::SetReadOnly(Path("route.db"), true);
+  EXPECT_THROW(files::AtomicWriteFile(Path("route.db"), "new"), FileError);
+  EXPECT_THROW(files::CopyFileOverwrite(Path("source.db"), Path("route.db")), FileError);
+  EXPECT_EQ(files::ReadFile(Path("route.db")), "kept");
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"route.db", "source.db"}));
+  files::SetReadOnly(Path("route.db"), false);
+  files::CopyFileOverwrite(Path("source.db"), Path("route.db"));
+  EXPECT_EQ(files::ReadFile(Path("route.db")), "other");
+}
+
+// A writer killed half way leaves the old file whole; its temporary file is recognisable.
+TEST_F(FileServices, KilledWriterLeavesOldContent) {
+  Put("route.db", "old content");
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    try {
+      files::AtomicReplace(Path("route.db"), [](int fd) {
+        files::WriteAll(fd, "half of the new", 15);
+        ::raise(SIGKILL);
+      });
+    } catch (...) {
+    }
+    ::_exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(files::ReadFile(Path("route.db")), "old content");
+  const auto names = Entries();
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_TRUE(files::IsAtomicTempName(names[0])) << names[0];
+  EXPECT_FALSE(files::IsAtomicTempName(names[1]));
+  EXPECT_EQ(files::FindCaseInsensitive(dir_, "ROUTE.DB"), Path("route.db"));
+}
+
+TEST_F(FileServices, CopyOverwrite) {
+  std::string big(3 << 20, '\0');
+  std::mt19937 rng(7);
+  for (char& c : big) c = static_cast<char>(rng());
+  struct Case {
+    const char* what;
+    std::string source;
+    bool targetExists;
+  };
+  const Case cases[] = {
+      {"new target", "abc", false},
+      {"shorter over longer", "xy", true},
+      {"empty", "", true},
+      {"several megabytes", big, true},
+  };
+  for (const auto& c : cases) {
+    Put("from.db", c.source);
+    fs::remove(Path("to.db"));
+    if (c.targetExists) Put("to.db", std::string(100, 'z'));
+    files::CopyFileOverwrite(Path("from.db"), Path("to.db"));
+    EXPECT_TRUE(files::ReadFile(Path("to.db")) == c.source) << c.what;
+    EXPECT_EQ(files::ReadFile(Path("from.db")).size(), c.source.size()) << c.what;
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"from.db", "to.db"})) << c.what;
+  }
+  // Onto itself: the content stays.
+  files::CopyFileOverwrite(Path("from.db"), Path("from.db"));
+  EXPECT_TRUE(files::ReadFile(Path("from.db")) == big);
+
+  // Bad sources leave the target alone.
+  Put("to.db", "target");
+  EXPECT_THROW(files::CopyFileOverwrite(Path("missing.db"), Path("to.db")), FileError);
+  fs::create_directory(Path("sub"));
+  EXPECT_THROW(files::CopyFileOverwrite(Path("sub"), Path("to.db")), FileError);
+  EXPECT_EQ(files::ReadFile(Path("to.db")), "target");
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"from.db", "sub", "to.db"}));
+}
+
+TEST_F(FileServices, ReadWriteAndSyncErrors) {
+  try {
+    files::ReadFile(Path("nothing.db"));
+    ADD_FAILURE() << "no error";
+  } catch (const FileError& e) {
+    EXPECT_NE(std::string(e.what()).find("nothing.db"), std::string::npos) << e.what();
+  }
+  EXPECT_THROW(files::ReadFile(dir_), FileError);
+  // Files that report no size are still read to their end.
+  EXPECT_NE(files::ReadFile("/proc/self/status").find("Pid:"), std::string::npos);
+  EXPECT_THROW(files::WriteAll(-1, "x", 1), FileError);
+  EXPECT_THROW(files::SyncFolder(Path("missing")), FileError);
+  EXPECT_NO_THROW(files::SyncFolder(dir_));
+}
+
+TEST_F(FileServices, LockIsExclusiveWithinTheProcessToo) {
+  const fs::path lockFile = Path("project.lck");
+  EXPECT_FALSE(files::AdvisoryLock::IsLockedByOther(lockFile));  // no file yet
+  files::AdvisoryLock a, b;
+  ASSERT_TRUE(a.TryLock(lockFile));
+  EXPECT_TRUE(a.Locked());
+  EXPECT_TRUE(files::AdvisoryLock::IsLockedByOther(lockFile));
+  EXPECT_FALSE(b.TryLock(lockFile));
+  EXPECT_FALSE(b.Locked());
+  // Testing opened and closed the file again; the lock survived that.
+  EXPECT_TRUE(files::AdvisoryLock::IsLockedByOther(lockFile));
+  a.Unlock();
+  EXPECT_FALSE(files::AdvisoryLock::IsLockedByOther(lockFile));
+  ASSERT_TRUE(b.TryLock(lockFile));
+  {
+    files::AdvisoryLock moved = std::move(b);
+    EXPECT_FALSE(b.Locked());
+    EXPECT_TRUE(moved.Locked());
+    EXPECT_TRUE(files::AdvisoryLock::IsLockedByOther(lockFile));
+  }
+  EXPECT_FALSE(files::AdvisoryLock::IsLockedByOther(lockFile));
+  EXPECT_TRUE(fs::exists(lockFile));
+  EXPECT_THROW(a.TryLock(Path("missing/project.lck")), FileError);
+}
+
+// A lock held by another process is seen and refused, and is free once that process ends, even
+// when it is killed.
+TEST_F(FileServices, LockHeldByChildProcess) {
+  const fs::path lockFile = Path("project.lck");
+  for (const bool kill : {false, true}) {
+    SCOPED_TRACE(kill ? "child killed" : "child exits");
+    int ready[2], go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      files::AdvisoryLock lock;
+      const char ok = lock.TryLock(lockFile) ? '1' : '0';
+      (void)!::write(ready[1], &ok, 1);
+      char c;
+      (void)!::read(go[0], &c, 1);  // wait for the parent
+      ::_exit(0);
+    }
+    char ok = 0;
+    ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+    ASSERT_EQ(ok, '1');
+    EXPECT_TRUE(files::AdvisoryLock::IsLockedByOther(lockFile));
+    files::AdvisoryLock mine;
+    EXPECT_FALSE(mine.TryLock(lockFile));
+    if (kill)
+      ::kill(pid, SIGKILL);
+    else
+      (void)!::write(go[1], "x", 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    for (int fd : {ready[0], ready[1], go[0], go[1]}) ::close(fd);
+    EXPECT_FALSE(files::AdvisoryLock::IsLockedByOther(lockFile));
+    EXPECT_TRUE(mine.TryLock(lockFile));
+  }
+}
+
+TEST_F(FileServices, LockHeldByParentSeenByChild) {
+  const fs::path lockFile = Path("project.lck");
+  files::AdvisoryLock lock;
+  ASSERT_TRUE(lock.TryLock(lockFile));
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    // _exit: the inherited AdvisoryLock must not run its destructor here.
+    files::AdvisoryLock other;
+    const bool seen = files::AdvisoryLock::IsLockedByOther(lockFile);
+    const bool refused = !other.TryLock(lockFile);
+    ::_exit(seen && refused ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(files::AdvisoryLock::IsLockedByOther(lockFile));
+}
+
+TEST_F(FileServices, FreeSpaceAndReadOnly) {
+  EXPECT_GT(files::FreeSpace(dir_), 0u);
+  EXPECT_GT(files::FreeSpace(Path("not/yet/made")), 0u);
+
+  Put("a.db", "x");
+  const fs::path a = Path("a.db");
+  ASSERT_EQ(::chmod(a.c_str(), 0664), 0);
+  EXPECT_FALSE(files::IsReadOnly(a));
+  files::SetReadOnly(a, true);
+  EXPECT_TRUE(files::IsReadOnly(a));
+  EXPECT_EQ(Mode(a), 0444u);
+  files::SetReadOnly(a, false);
+  EXPECT_FALSE(files::IsReadOnly(a));
+  EXPECT_EQ(Mode(a), 0644u);
+  ASSERT_EQ(::chmod(a.c_str(), 0420), 0);  // group may write: not read-only
+  EXPECT_FALSE(files::IsReadOnly(a));
+  EXPECT_FALSE(files::IsReadOnly(Path("missing.db")));
+  EXPECT_THROW(files::SetReadOnly(Path("missing.db"), true), FileError);
+}
+
+TEST_F(FileServices, CaseInsensitiveLookup) {
+  for (const char* name : {"Baza31.DB", "ŁĄKA.db", "źródło.TXT", "Żółw.dat", "data.db", "DATA.DB"})
+    Put(name, name);
+  fs::create_directory(Path("Szablony"));
+  struct Case {
+    const char* asked;
+    const char* found;  // nullptr: none
+  };
+  const Case cases[] = {
+      {"Baza31.DB", "Baza31.DB"},
+      {"baza31.db", "Baza31.DB"},
+      {"BAZA31.DB", "Baza31.DB"},
+      {"bAzA31.Db", "Baza31.DB"},
+      {"łąka.DB", "ŁĄKA.db"},
+      {"ŁĄKA.DB", "ŁĄKA.db"},
+      {"ŹRÓDŁO.txt", "źródło.TXT"},
+      {"żÓŁW.DAT", "Żółw.dat"},
+      {"szablony", "Szablony"},  // folders too
+      {"data.db", "data.db"},    // exact match wins
+      {"DATA.DB", "DATA.DB"},
+      {"Data.db", "DATA.DB"},    // otherwise the same pick every time
+      {"zolw.dat", nullptr},     // Polish letters are not their Latin base letters
+      {"Źółw.dat", nullptr},
+      {"baza31.dbx", nullptr},
+      {"baza3.db", nullptr},
+      {"", nullptr},
+      {"../Baza31.DB", nullptr},
+  };
+  for (const auto& c : cases) {
+    const auto found = files::FindCaseInsensitive(dir_, c.asked);
+    if (c.found) {
+      EXPECT_EQ(found, Path(c.found)) << c.asked;
+      EXPECT_EQ(files::ResolveCaseInsensitive(dir_, c.asked), Path(c.found)) << c.asked;
+    } else {
+      EXPECT_EQ(found, std::nullopt) << c.asked;
+      EXPECT_EQ(files::ResolveCaseInsensitive(dir_, c.asked), dir_ / c.asked) << c.asked;
+    }
+  }
+  EXPECT_EQ(files::FindCaseInsensitive(Path("missing"), "baza31.db"), std::nullopt);
+}
+
+}  // namespace

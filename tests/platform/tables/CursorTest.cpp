@@ -1,0 +1,607 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "platform/tables/ParadoxFile.h"
+#include "platform/tables/FieldCodec.h"
+
+namespace tables_test {
+
+// ---------------------------------------------------------------- key order and key violation
+
+TEST_F(EngineTest, RowsComeInKeyOrderAndDuplicateKeysAreRefused) {
+  db->CreateTable("Route.db", RouteSchema());
+  Cursor c("Trasa");
+  c.SetTable(*db, "route.DB");  // names are found without regard to case
+  c.Open();
+  for (int pz : {500, -20, 300, 0, 100000, 250}) AddRoute(c, {1, 1, 0, 0, 0, 1, pz, 0}, pz / 100.0, "PZ");
+  EXPECT_EQ(Keys(c), (std::vector<int>{-20, 0, 250, 300, 500, 100000}));
+
+  c.Last();
+  c.Append();
+  for (int i = 0; i < 8; ++i) c.Fields(i).SetInteger(std::vector<int>{1, 1, 0, 0, 0, 1, 300, 0}[i]);
+  c.FieldByName("N9").SetString("duplikat");
+  try {
+    c.Post();
+    FAIL() << "a duplicate key was posted";
+  } catch (const DatabaseError& e) {
+    EXPECT_EQ(e.Kind(), DbErrorKind::KeyViolation);
+  }
+  EXPECT_EQ(c.State(), DataSetState::Insert);  // the user can correct the value or cancel
+  c.Cancel();
+  EXPECT_EQ(c.RecordCount(), 6);
+
+  // Changing a key through an edit moves the row and keeps the cursor on it.
+  ASSERT_TRUE(c.FindKey({int64_t(1), int64_t(1), int64_t(0), int64_t(0), int64_t(0), int64_t(1), int64_t(-20)}));
+  c.Edit();
+  c.FieldByName("N6").SetInteger(400);
+  c.Post();
+  EXPECT_EQ(c.FieldByName("N6").AsInteger(), 400);
+  EXPECT_EQ(c.FieldByName("N8").AsFloat(), -0.2);
+  EXPECT_EQ(Keys(c), (std::vector<int>{0, 250, 300, 400, 500, 100000}));
+
+  // An edit onto another row's key is a key violation and changes nothing.
+  ASSERT_TRUE(c.FindKey({int64_t(1), int64_t(1), int64_t(0), int64_t(0), int64_t(0), int64_t(1), int64_t(0)}));
+  c.Edit();
+  c.FieldByName("N6").SetInteger(500);
+  EXPECT_THROW(c.Post(), DatabaseError);
+  c.Cancel();
+  EXPECT_EQ(Keys(c), (std::vector<int>{0, 250, 300, 400, 500, 100000}));
+}
+
+// ---------------------------------------------------------------- key seeks with 1 to 8 values
+
+TEST_F(EngineTest, FindKeyTakesOneToEightLeadingValues) {
+  db->CreateTable("Route.db", RouteSchema());
+  Cursor c("Trasa");
+  c.SetTable(*db, "Route.db");
+  c.Open();
+  // Two projects, two collectors, two branches; three points each.
+  for (int p = 1; p <= 2; ++p)
+    for (int k = 1; k <= 2; ++k)
+      for (int b = 0; b <= 1; ++b)
+        for (int pz : {0, 1000, 2000})
+          AddRoute(c, {p, k, b, 0, 0, pz == 0 ? 0 : 1, pz, pz == 0 ? 0 : pz - 1000}, pz / 100.0, "PZ",
+                   "P" + std::to_string(p * 1000 + k * 100 + b * 10 + pz / 1000));
+
+  struct Case {
+    std::vector<Value> key;
+    bool found;
+    std::string pkt;  // the first row of the match
+  };
+  const std::vector<Case> cases = {
+      {{int64_t(2)}, true, "P2100"},
+      {{int64_t(2), int64_t(2)}, true, "P2200"},
+      {{int64_t(2), int64_t(2), int64_t(1)}, true, "P2210"},
+      {{int64_t(2), int64_t(2), int64_t(1), int64_t(0)}, true, "P2210"},
+      {{int64_t(2), int64_t(2), int64_t(1), int64_t(0), int64_t(0)}, true, "P2210"},
+      {{int64_t(2), int64_t(2), int64_t(1), int64_t(0), int64_t(0), int64_t(1)}, true, "P2211"},
+      {{int64_t(2), int64_t(2), int64_t(1), int64_t(0), int64_t(0), int64_t(1), int64_t(2000)}, true, "P2212"},
+      {{int64_t(2), int64_t(2), int64_t(1), int64_t(0), int64_t(0), int64_t(1), int64_t(2000), int64_t(1000)},
+       true, "P2212"},
+      {{int64_t(2), int64_t(2), int64_t(1), int64_t(0), int64_t(0), int64_t(1), int64_t(2000), int64_t(999)},
+       false, ""},
+      {{int64_t(3)}, false, ""},
+      {{1.0, 2.0}, true, "P1200"},  // numbers given for integer keys
+  };
+  for (const auto& cs : cases) {
+    SCOPED_TRACE(cs.key.size());
+    c.First();
+    c.Next();  // somewhere else first: a failed seek must not move
+    std::string before = c.FieldByName("N11").AsString();
+    EXPECT_EQ(c.FindKey(cs.key), cs.found);
+    EXPECT_EQ(c.FieldByName("N11").AsString(), cs.found ? cs.pkt : before);
+  }
+  // Nearest: the first row at or after the values.
+  c.FindNearest({int64_t(1), int64_t(2), int64_t(0), int64_t(0), int64_t(0), int64_t(1), int64_t(1500)});
+  EXPECT_EQ(c.FieldByName("N11").AsString(), "P1202");
+  EXPECT_THROW(c.FindKey({}), DatabaseError);
+}
+
+// ---------------------------------------------------------------- master links
+
+TEST_F(EngineTest, MasterLinkFollowsTheMasterAndCanBeChangedAtRunTime) {
+  db->CreateTable("Prof.db", ProfileSchema());
+  db->CreateTable("Route.db", RouteSchema());
+  Cursor prof("Profile"), route("Trasa");
+  prof.SetTable(*db, "Prof.db");
+  route.SetTable(*db, "Route.db");
+  prof.Open();
+  route.Open();
+  for (auto [k, b] : std::vector<std::pair<int, int>>{{1, 0}, {1, 1}, {2, 0}}) {
+    prof.AppendRecord({int64_t(1), int64_t(k), int64_t(b), int64_t(0)});
+    for (int pz = 0; pz < 3 + k + b; ++pz) AddRoute(route, {1, k, b, 0, 0, pz ? 1 : 0, pz * 100, 0}, pz, "PZ");
+  }
+  route.SetMaster(&prof, {"N0", "N1", "N2", "N3"});
+  int scrolls = 0;
+  route.AfterScroll = [&](Cursor&) { ++scrolls; };
+  std::vector<int> counts;
+  for (prof.First(); !prof.Eof(); prof.Next()) counts.push_back(route.RecordCount());
+  EXPECT_EQ(counts, (std::vector<int>{4, 5, 5}));
+  EXPECT_GE(scrolls, 3);  // each master move puts the detail on its first row
+
+  // A new detail row takes the master's link values.
+  prof.First();
+  route.Last();
+  route.Append();
+  route.FieldByName("N5").SetInteger(1);
+  route.FieldByName("N6").SetInteger(9999);
+  route.Post();
+  EXPECT_EQ(route.FieldByName("N1").AsInteger(), 1);
+  EXPECT_EQ(route.FieldByName("N2").AsInteger(), 0);
+  EXPECT_EQ(route.RecordCount(), 5);
+
+  // Changed at run time: now the detail shows every row of the master's collector.
+  route.SetMaster(&prof, {"N0", "N1"});
+  prof.First();
+  EXPECT_EQ(route.RecordCount(), 10);
+  prof.Last();
+  EXPECT_EQ(route.RecordCount(), 5);
+  // A link on fields that are not a key prefix still selects the right rows.
+  route.SetMaster(&prof, {"N2"});
+  prof.First();  // branch 0
+  EXPECT_EQ(route.RecordCount(), 10);
+  // Removed: every row.
+  route.SetMaster(nullptr, {});
+  EXPECT_EQ(route.RecordCount(), 15);
+}
+
+// ---------------------------------------------------------------- filters
+
+TEST_F(EngineTest, FilterExpressionsAndCallbacksSelectRows) {
+  db->CreateTable("Route.db", RouteSchema());
+  Cursor c("Trasa");
+  c.SetTable(*db, "Route.db");
+  c.Open();
+  AddRoute(c, {1, 3, 0, 0, 0, 0, 0, 0}, 0, "PZ");
+  AddRoute(c, {1, 3, 0, 0, 0, 1, 50, 0}, 0.5, "punkt");
+  AddRoute(c, {1, 3, 0, 0, 0, 1, 100, 0}, 1, "PW");
+  AddRoute(c, {1, 3, 1, 0, 0, 0, 0, 0}, -2, "PZ");
+  AddRoute(c, {1, 4, 0, 0, 0, 0, 0, 0}, 3, "pz");  // case counts
+  c.Append();                                        // a row with a blank N8 and N9
+  c.FieldByName("N0").SetInteger(2);
+  c.Post();
+
+  struct Case {
+    const char* expr;
+    int count;
+  };
+  const std::vector<Case> cases = {
+      {"(N9 = 'PZ') or (N9 = 'PW')", 3},
+      {"N8 > 0", 3},
+      {"(N1 = 3) and (N2 = 0)", 3},
+      {"N9 = 'punkt'", 1},
+      {"not (N9 = 'PZ')", 4},
+      {"N8 >= 0", 4},  // a blank number satisfies no comparison
+      {"N8 <> 0", 4},
+      {"N9 = ''", 1},  // a blank text is the empty text
+      {"N8 = null", 1},
+      {"(N1 = 3) and ((N9 = 'PZ') or (N9 = 'PW')) and N8 > 0.5", 1},
+  };
+  c.SetFiltered(true);
+  for (const auto& cs : cases) {
+    SCOPED_TRACE(cs.expr);
+    c.SetFilter(cs.expr);
+    EXPECT_EQ(c.RecordCount(), cs.count);
+    int n = 0;
+    for (c.First(); !c.Eof(); c.Next()) ++n;
+    EXPECT_EQ(n, cs.count);
+  }
+  for (const char* bad : {"N8 >", "(N9 = 'PZ'", "Nope = 1", "N9 = 'x", "N8 = 'abc'", "N9 'PZ'"})
+    EXPECT_THROW(c.SetFilter(bad), DatabaseError) << bad;
+
+  // A callback together with an expression; both must pass.
+  c.SetFilter("N1 = 3");
+  c.OnFilterRecord = [](Cursor& cur) { return cur.FieldByName("N6").AsInteger() >= 50; };
+  EXPECT_EQ(c.RecordCount(), 2);
+  c.SetFilter("");
+  EXPECT_EQ(c.RecordCount(), 2);  // 50 and 100; the collector 4 row has PZ 0
+  // Switched off, everything shows again.
+  c.SetFiltered(false);
+  EXPECT_EQ(c.RecordCount(), 6);
+}
+
+// ---------------------------------------------------------------- events
+
+TEST_F(EngineTest, EventsComeInOrderAndSilentAbortLeavesTheTableAsItWas) {
+  db->CreateTable("Prof.db", ProfileSchema());
+  Cursor c("Profile");
+  c.SetTable(*db, "Prof.db");
+  c.Open();
+  c.AppendRecord({int64_t(1), int64_t(1), int64_t(0), int64_t(0), 10.0, std::string("A")});
+  c.AppendRecord({int64_t(1), int64_t(2), int64_t(0), int64_t(0), 20.0, std::string("B")});
+
+  std::vector<std::string> log;
+  auto rec = [&](const char* n) { return [&log, n](Cursor&) { log.push_back(n); }; };
+  c.BeforeInsert = rec("BeforeInsert");
+  c.OnNewRecord = rec("OnNewRecord");
+  c.AfterInsert = rec("AfterInsert");
+  c.BeforeEdit = rec("BeforeEdit");
+  c.AfterEdit = rec("AfterEdit");
+  c.BeforePost = rec("BeforePost");
+  c.AfterPost = rec("AfterPost");
+  c.BeforeCancel = rec("BeforeCancel");
+  c.AfterCancel = rec("AfterCancel");
+  c.BeforeDelete = rec("BeforeDelete");
+  c.AfterDelete = rec("AfterDelete");
+  c.BeforeScroll = rec("BeforeScroll");
+  c.AfterScroll = rec("AfterScroll");
+
+  c.Insert();
+  c.FieldByName("N1").SetInteger(3);
+  c.Post();
+  EXPECT_EQ(log, (std::vector<std::string>{"BeforeInsert", "BeforeScroll", "OnNewRecord", "AfterInsert",
+                                           "AfterScroll", "BeforePost", "AfterPost"}));
+  log.clear();
+  c.Edit();
+  c.FieldByName("N9").SetString("C");
+  c.Cancel();
+  c.Delete();
+  EXPECT_EQ(log, (std::vector<std::string>{"BeforeEdit", "AfterEdit", "BeforeCancel", "AfterCancel",
+                                           "BeforeDelete", "BeforeScroll", "AfterDelete", "AfterScroll"}));
+
+  // A guard that refuses: the table stays as it was and no box is involved.
+  auto snapshot = [&] {
+    std::vector<std::string> s;
+    Cursor r("reader");
+    r.SetTable(*db, "Prof.db");
+    r.Open();
+    for (r.First(); !r.Eof(); r.Next())
+      s.push_back(r.FieldByName("N1").AsString() + ":" + r.FieldByName("N8").AsString() + ":" +
+                  r.FieldByName("N9").AsString());
+    return s;
+  };
+  const auto before = snapshot();
+  c.BeforePost = [](Cursor&) { throw SilentAbort(); };
+  c.First();
+  c.Edit();
+  c.FieldByName("N8").SetFloat(99);
+  EXPECT_THROW(c.Post(), SilentAbort);
+  EXPECT_EQ(c.State(), DataSetState::Edit);
+  c.Cancel();
+  c.Insert();
+  c.FieldByName("N1").SetInteger(7);
+  EXPECT_THROW(c.Post(), SilentAbort);
+  c.Cancel();
+  c.BeforeDelete = [](Cursor&) { throw SilentAbort(); };
+  EXPECT_THROW(c.Delete(), SilentAbort);
+  c.BeforeInsert = [](Cursor&) { throw SilentAbort(); };
+  EXPECT_THROW(c.Append(), SilentAbort);
+  EXPECT_EQ(c.State(), DataSetState::Browse);
+  c.BeforeEdit = [](Cursor&) { throw SilentAbort(); };
+  EXPECT_THROW(c.Edit(), SilentAbort);
+  EXPECT_EQ(c.State(), DataSetState::Browse);
+  EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(EngineTest, FieldChangeEventFiresOnEveryCodeAssignment) {
+  db->CreateTable("Prof.db", ProfileSchema());
+  Cursor c("Profile");
+  c.SetTable(*db, "Prof.db");
+  c.Open();
+  c.AppendRecord({int64_t(1), int64_t(1), int64_t(0), int64_t(0), 10.0});
+  std::vector<double> seen;
+  c.FieldByName("N8").OnChange = [&](Field& f) { seen.push_back(f.AsFloat()); };
+  c.Edit();
+  c.FieldByName("N8").SetFloat(12.5);
+  c.FieldByName("N8").SetFloat(12.5);  // the same value still fires
+  c.Fields(4).SetString("7");          // by position and as text
+  EXPECT_EQ(seen, (std::vector<double>{12.5, 12.5, 7}));
+
+  // A handler that refuses a value leaves the old one in the buffer.
+  c.FieldByName("N8").OnChange = [](Field& f) {
+    if (f.AsFloat() < 0) throw SilentAbort();
+  };
+  EXPECT_THROW(c.FieldByName("N8").SetFloat(-1), SilentAbort);
+  EXPECT_EQ(c.FieldByName("N8").AsFloat(), 7);
+  c.Post();
+  EXPECT_EQ(c.FieldByName("N8").AsFloat(), 7);
+  // Writing outside the edit state is an error, not a silent change.
+  EXPECT_THROW(c.FieldByName("N8").SetFloat(1), DatabaseError);
+}
+
+// ---------------------------------------------------------------- ends of the table
+
+TEST_F(EngineTest, EofAndBofAtBothEnds) {
+  db->CreateTable("Prof.db", ProfileSchema());
+  Cursor c("Profile");
+  c.SetTable(*db, "Prof.db");
+  c.Open();
+  EXPECT_TRUE(c.Eof());
+  EXPECT_TRUE(c.Bof());
+  EXPECT_TRUE(c.IsEmpty());
+  for (int k = 1; k <= 3; ++k) c.AppendRecord({int64_t(1), int64_t(k), int64_t(0), int64_t(0)});
+
+  c.First();
+  EXPECT_TRUE(c.Bof());
+  EXPECT_FALSE(c.Eof());
+  c.Prior();  // at the first row: stays, Bof set
+  EXPECT_TRUE(c.Bof());
+  EXPECT_EQ(c.FieldByName("N1").AsInteger(), 1);
+  c.Next();
+  EXPECT_FALSE(c.Bof());
+  c.Next();
+  EXPECT_FALSE(c.Eof());  // on the last row, not past it
+  EXPECT_EQ(c.FieldByName("N1").AsInteger(), 3);
+  c.Next();  // past the last row: stays on it with Eof set
+  EXPECT_TRUE(c.Eof());
+  EXPECT_EQ(c.FieldByName("N1").AsInteger(), 3);
+  c.Last();
+  EXPECT_TRUE(c.Eof());
+  c.Prior();
+  EXPECT_FALSE(c.Eof());
+  EXPECT_EQ(c.FieldByName("N1").AsInteger(), 2);
+  EXPECT_EQ(c.RecNo(), 2);
+  EXPECT_EQ(c.MoveBy(5), 1);
+  EXPECT_TRUE(c.Eof());
+
+  // Deleting every row in the usual loop ends on an empty table.
+  for (c.First(); !c.Eof();) c.Delete();
+  EXPECT_TRUE(c.IsEmpty());
+  EXPECT_TRUE(c.Bof());
+}
+
+TEST_F(EngineTest, RecordCountRespectsRangeAndFilter) {
+  db->CreateTable("Prof.db", ProfileSchema());
+  db->CreateTable("Route.db", RouteSchema());
+  Cursor prof("Profile"), route("Trasa");
+  prof.SetTable(*db, "Prof.db");
+  route.SetTable(*db, "Route.db");
+  prof.Open();
+  route.Open();
+  prof.AppendRecord({int64_t(1), int64_t(1), int64_t(0), int64_t(0)});
+  prof.AppendRecord({int64_t(1), int64_t(2), int64_t(0), int64_t(0)});
+  for (int k = 1; k <= 2; ++k)
+    for (int i = 0; i < 10; ++i)
+      AddRoute(route, {1, k, 0, 0, 0, i ? 1 : 0, i * 10, 0}, i, i % 3 == 0 ? "punkt" : "PZ");
+  route.SetMaster(&prof, {"N0", "N1", "N2", "N3"});
+  route.SetFilter("(N9 = 'PZ') or (N9 = 'PW')");
+  prof.First();
+  EXPECT_EQ(route.RecordCount(), 10);
+  route.SetFiltered(true);
+  EXPECT_EQ(route.RecordCount(), 6);
+  prof.Next();
+  EXPECT_EQ(route.RecordCount(), 6);
+  route.SetMaster(nullptr, {});
+  EXPECT_EQ(route.RecordCount(), 12);
+}
+
+// ---------------------------------------------------------------- values
+
+TEST_F(EngineTest, NullIsNotZeroAndSurvivesTheFile) {
+  db->CreateTable("Prof.db", ProfileSchema());
+  {
+    Cursor c("Profile");
+    c.SetTable(*db, "Prof.db");
+    c.Open();
+    c.AppendRecord({int64_t(1), int64_t(1), int64_t(0), int64_t(0), 0.0, std::string(""), int64_t(0)});
+    c.AppendRecord({int64_t(1), int64_t(2)});  // the rest left null
+    c.First();
+    EXPECT_FALSE(c.FieldByName("N8").IsNull());
+    EXPECT_FALSE(c.FieldByName("N10").IsNull());
+    c.Next();
+    EXPECT_TRUE(c.FieldByName("N8").IsNull());
+    EXPECT_EQ(c.FieldByName("N8").AsFloat(), 0);  // null reads as 0 ...
+    EXPECT_EQ(c.FieldByName("N8").AsString(), "");
+    c.SetFilter("N8 = 0");
+    c.SetFiltered(true);
+    EXPECT_EQ(c.RecordCount(), 1);  // ... but is not 0
+    c.SetFiltered(false);
+    c.First();
+    c.Edit();
+    c.FieldByName("N8").SetString("");  // an empty entry clears a number
+    c.Post();
+    EXPECT_TRUE(c.FieldByName("N8").IsNull());
+  }
+  session->Checkpoint();
+  ParadoxData d = ReadParadoxFile(folder / "Prof.db");
+  ASSERT_EQ(d.records.size(), 2u);
+  const auto off = d.schema.Offsets();
+  EXPECT_TRUE(IsNullField(d.records[0].get() + off[4], 8));
+  EXPECT_FALSE(IsNullField(d.records[0].get() + off[6], 4));  // N10 = 0 stays 0
+  EXPECT_EQ(DecodeLong(d.records[0].get() + off[6]), 0);
+  EXPECT_TRUE(IsNullField(d.records[1].get() + off[6], 4));
+}
+
+TEST_F(EngineTest, TextIsCutToTheFieldWidthInCharacters) {
+  db->CreateTable("Route.db", RouteSchema());
+  Cursor c("Trasa");
+  c.SetTable(*db, "Route.db");
+  c.Open();
+  struct Case {
+    std::string in, out;
+  };
+  const std::vector<Case> cases = {
+      {"ŻÓŁTAGĘŚLA", "ŻÓŁTAGĘŚ"},  // 8 characters, 16 bytes of UTF-8
+      {"abcdefghij", "abcdefgh"},
+      {"źdź", "źdź"},
+      {"", ""},
+  };
+  int pz = 0;
+  for (const auto& cs : cases) {
+    c.Append();
+    c.FieldByName("N6").SetInteger(pz++);
+    c.FieldByName("N11").SetString(cs.in);
+    EXPECT_EQ(c.FieldByName("N11").AsString(), cs.out);
+    c.Post();
+    EXPECT_EQ(c.FieldByName("N11").AsString(), cs.out);
+  }
+}
+
+TEST_F(EngineTest, AutoIncrementNumbersAppendedRowsAcrossReopening) {
+  db->CreateTable("Route.db", RouteSchema());
+  {
+    Cursor c("Trasa");
+    c.SetTable(*db, "Route.db");
+    c.Open();
+    for (int i = 0; i < 3; ++i) AddRoute(c, {1, 1, 0, 0, 0, 1, i, 0}, i, "PZ");
+    EXPECT_EQ(Keys(c, "N10"), (std::vector<int>{1, 2, 3}));
+    // A refused row does not use up a number.
+    c.Append();
+    for (int i = 0; i < 8; ++i) c.Fields(i).SetInteger(std::vector<int>{1, 1, 0, 0, 0, 1, 1, 0}[i]);
+    EXPECT_THROW(c.Post(), DatabaseError);
+    c.Cancel();
+  }
+  session.reset();
+  session = std::make_unique<Session>();
+  db = &session->Open(folder);
+  Cursor c("Trasa");
+  c.SetTable(*db, "Route.db");
+  c.Open();
+  AddRoute(c, {1, 1, 0, 0, 0, 1, 10, 0}, 0.1, "PZ");
+  EXPECT_EQ(c.FieldByName("N10").AsInteger(), 4);
+}
+
+// ---------------------------------------------------------------- sharing and notifications
+
+TEST_F(EngineTest, CursorsShareTheTableAndListenersHearOfChanges) {
+  db->CreateTable("Prof.db", ProfileSchema());
+  Cursor a("Profile"), b("ProfilePom");
+  a.SetTable(*db, "Prof.db");
+  b.SetTable(session->Open(folder / "."), "PROF.DB");  // same folder, other spelling
+  a.Open();
+  b.Open();
+  EXPECT_EQ(a.GetTable(), b.GetTable());
+
+  std::vector<CursorEvent> events;
+  int id = a.AddListener([&](Cursor&, CursorEvent e) { events.push_back(e); });
+  a.AppendRecord({int64_t(1), int64_t(1), int64_t(0), int64_t(0)});
+  a.AppendRecord({int64_t(1), int64_t(2), int64_t(0), int64_t(0)});
+  auto has = [&](CursorEvent e) { return std::find(events.begin(), events.end(), e) != events.end(); };
+  EXPECT_TRUE(has(CursorEvent::StateChanged));
+  EXPECT_TRUE(has(CursorEvent::DataSetChanged));
+  events.clear();
+  a.First();
+  a.Next();
+  EXPECT_TRUE(has(CursorEvent::Scrolled));
+
+  // The other cursor sees the rows at once, and its own listener hears of a post through the first.
+  EXPECT_EQ(b.RecordCount(), 2);
+  std::vector<CursorEvent> bEvents;
+  b.AddListener([&](Cursor&, CursorEvent e) { bEvents.push_back(e); });
+  a.Edit();
+  a.FieldByName("N9").SetString("nowy");
+  a.Post();
+  EXPECT_FALSE(bEvents.empty());
+  b.GotoCurrent(a);
+  EXPECT_EQ(b.FieldByName("N9").AsString(), "nowy");
+
+  // Suspended display updates arrive as one change at the end.
+  events.clear();
+  a.DisableControls();
+  for (a.First(); !a.Eof(); a.Next()) {
+  }
+  EXPECT_TRUE(events.empty());
+  a.EnableControls();
+  EXPECT_EQ(events, (std::vector<CursorEvent>{CursorEvent::DataSetChanged}));
+  a.RemoveListener(id);
+  events.clear();
+  a.First();
+  EXPECT_TRUE(events.empty());
+
+  // A row deleted through one cursor moves the other to its neighbour.
+  b.First();
+  a.First();
+  a.Delete();
+  EXPECT_EQ(b.FieldByName("N1").AsInteger(), 2);
+  EXPECT_EQ(b.RecordCount(), 1);
+}
+
+TEST_F(EngineTest, CalculatedFieldsAreComputedPerRowAndNotStored) {
+  db->CreateTable("Prof.db", ProfileSchema());
+  Cursor c("Profile");
+  c.SetTable(*db, "Prof.db");
+  c.AddCalcField(Alpha("__LB1", 20));
+  c.AddCalcField(Number("__Zgo"));
+  int calls = 0;
+  c.OnCalcFields = [&](Cursor& cur) {
+    ++calls;
+    cur.FieldByName("__LB1").SetString("k" + cur.FieldByName("N1").AsString());
+    cur.FieldByName("__Zgo").SetFloat(cur.FieldByName("N8").AsFloat() * 2);
+  };
+  c.Open();
+  c.AppendRecord({int64_t(1), int64_t(1), int64_t(0), int64_t(0), 1.5});
+  c.AppendRecord({int64_t(1), int64_t(2), int64_t(0), int64_t(0), 4.0});
+  c.First();
+  EXPECT_EQ(c.FieldByName("__LB1").AsString(), "k1");
+  EXPECT_EQ(c.FieldByName("__Zgo").AsFloat(), 3.0);
+  EXPECT_EQ(c.Fields(8).Name(), "__Zgo");  // calculated fields follow the row
+  c.Next();
+  EXPECT_EQ(c.FieldByName("__Zgo").AsFloat(), 8.0);
+  int n = calls;
+  (void)c.FieldByName("__LB1").AsString();
+  EXPECT_EQ(calls, n);  // not recomputed for the same row
+  c.Edit();
+  c.FieldByName("N8").SetFloat(5);
+  EXPECT_EQ(c.FieldByName("__Zgo").AsFloat(), 10.0);  // follows the edit buffer
+  EXPECT_THROW(c.FieldByName("__Zgo").SetFloat(1), DatabaseError);
+  c.Cancel();
+  EXPECT_EQ(db->OpenTable("Prof.db").Schema().fields.size(), 7u);
+}
+
+TEST_F(EngineTest, FieldsByNameAndPositionAreTheSameColumn) {
+  db->CreateTable("Route.db", RouteSchema());
+  Cursor c("Trasa");
+  c.SetTable(*db, "Route.db");
+  c.AddFieldAlias("Mb", 8);
+  c.Open();
+  c.AddFieldAlias("Pkt", 11);
+  AddRoute(c, {1, 1, 0, 0, 0, 0, 0, 0}, 12.25, "PZ", "A1");
+  EXPECT_EQ(&c.FieldByName("N8"), &c.Fields(8));
+  EXPECT_EQ(&c.FieldByName("mb"), &c.Fields(8));
+  EXPECT_EQ(&c["Pkt"], &c[11]);
+  EXPECT_EQ(c["Mb"].AsFloat(), 12.25);
+  EXPECT_EQ(c.FindField("N99"), nullptr);
+  EXPECT_THROW(c.FieldByName("N99"), DatabaseError);
+  EXPECT_THROW(c.Fields(200), DatabaseError);
+}
+
+TEST_F(EngineTest, ConversionsBetweenTextAndNumbers) {
+  db->CreateTable("Prof.db", ProfileSchema());
+  Cursor c("Profile");
+  c.SetTable(*db, "Prof.db");
+  c.Open();
+  c.Append();
+  struct Case {
+    const char* field;
+    Value in;
+    std::string out;
+  };
+  const std::vector<Case> cases = {
+      {"N8", std::string("12.5"), "12.5"},
+      {"N8", 2.5, "2.5"},
+      {"N8", 1e20, "1E20"},
+      {"N8", -0.0001, "-0.0001"},
+      {"N1", 2.5, "2"},  // halves go to even
+      {"N1", 3.5, "4"},
+      {"N1", std::string(" 42 "), "42"},
+      {"N9", 3.25, "3.25"},
+  };
+  for (const auto& cs : cases) {
+    c.FieldByName(cs.field).SetValue(cs.in);
+    EXPECT_EQ(c.FieldByName(cs.field).AsString(), cs.out) << cs.field;
+  }
+  EXPECT_THROW(c.FieldByName("N8").SetString("abc"), DatabaseError);
+  EXPECT_THROW(c.FieldByName("N1").SetString("1.5x"), DatabaseError);
+  EXPECT_THROW(c.FieldByName("N1").SetFloat(1e12), DatabaseError);
+  c.Cancel();
+}
+
+TEST_F(EngineTest, UnkeyedTablesKeepStoredOrder) {
+  db->CreateTable("Baza31.DB", LogSchema());
+  Cursor c("TableDest");
+  c.SetTable(*db, "baza31.db");
+  c.Open();
+  for (const char* tag : {"0", "3", "3.", "1", "4", "4."}) c.AppendRecord({std::string(tag)});
+  EXPECT_EQ(c.RecordCount(), 6);
+  std::string order;
+  for (c.First(); !c.Eof(); c.Next()) order += c.FieldByName("Tabela").AsString() + " ";
+  EXPECT_EQ(order, "0 3 3. 1 4 4. ");
+  EXPECT_THROW(c.FindKey({std::string("3")}), DatabaseError);
+  c.EmptyTable();
+  EXPECT_TRUE(c.IsEmpty());
+}
+
+}  // namespace tables_test

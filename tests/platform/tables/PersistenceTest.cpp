@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <set>
+#include <string>
+
+#include "EngineFixture.h"
+#include "platform/tables/ParadoxFile.h"
+
+namespace tables_test {
+
+namespace {
+
+void CopyFolder(const fs::path& from, const fs::path& to) {
+  fs::remove_all(to);
+  fs::create_directories(to);
+  for (const auto& e : fs::directory_iterator(from)) fs::copy_file(e.path(), to / e.path().filename());
+}
+
+std::vector<std::string> Tags(Database& db, const char* table = "Baza31.DB") {
+  Cursor c("reader");
+  c.SetTable(db, table);
+  c.Open();
+  std::vector<std::string> r;
+  for (c.First(); !c.Eof(); c.Next()) r.push_back(c.FieldByName("Tabela").AsString());
+  return r;
+}
+
+}  // namespace
+
+TEST_F(EngineTest, CompletedActionsAreReplayedAfterACrash) {
+  db->CreateTable("Baza31.DB", LogSchema());
+  db->CreateTable("Prof.db", ProfileSchema());
+  Cursor log("log"), prof("prof");
+  log.SetTable(*db, "Baza31.DB");
+  prof.SetTable(*db, "Prof.db");
+  log.Open();
+  prof.Open();
+  {
+    Session::ActionScope act(*session);
+    log.AppendRecord({std::string("a")});
+    prof.AppendRecord({int64_t(1), int64_t(1), int64_t(0), int64_t(0), 1.0});
+    prof.AppendRecord({int64_t(1), int64_t(2), int64_t(0), int64_t(0), 2.0});
+  }
+  {
+    Session::ActionScope act(*session);
+    log.AppendRecord({std::string("b")});
+    prof.First();
+    prof.Edit();
+    prof.FieldByName("N1").SetInteger(5);  // a key change
+    prof.Post();
+    prof.First();
+    prof.Delete();
+  }
+  fs::path crashed = folder.parent_path() / (folder.filename().string() + "-crash");
+  {
+    // Inside an action: nothing of it reaches the disk until it ends.
+    Session::ActionScope act(*session);
+    log.AppendRecord({std::string("c")});
+    CopyFolder(folder, crashed);  // what a crash at this moment leaves
+  }
+  ASSERT_TRUE(fs::exists(crashed / "tables.journal"));
+  Session after;
+  Database& db2 = after.Open(crashed);
+  EXPECT_EQ(Tags(db2), (std::vector<std::string>{"a", "b"}));
+  Cursor p("p");
+  p.SetTable(db2, "Prof.db");
+  p.Open();
+  ASSERT_EQ(p.RecordCount(), 1);
+  EXPECT_EQ(p.FieldByName("N1").AsInteger(), 5);
+  EXPECT_EQ(p.FieldByName("N8").AsFloat(), 1.0);
+  // The replay was folded into the files: they read cleanly by themselves.
+  p.Close();
+  after.Close();
+  EXPECT_EQ(ReadParadoxFile(crashed / "Baza31.DB").records.size(), 2u);
+  EXPECT_EQ(fs::file_size(crashed / "tables.journal"), 0u);
+}
+
+TEST_F(EngineTest, ATornJournalTailLosesOnlyTheUnfinishedAction) {
+  db->CreateTable("Baza31.DB", LogSchema());
+  Cursor log("log");
+  log.SetTable(*db, "Baza31.DB");
+  log.Open();
+  for (const char* t : {"a", "b", "c"}) log.AppendRecord({std::string(t)});  // three actions
+  fs::path crashed = folder.parent_path() / (folder.filename().string() + "-torn");
+  CopyFolder(folder, crashed);
+  auto size = fs::file_size(crashed / "tables.journal");
+  for (uintmax_t cut : {uintmax_t(1), uintmax_t(7), uintmax_t(20)}) {
+    fs::path f = crashed.string() + "-" + std::to_string(cut);
+    CopyFolder(crashed, f);
+    fs::resize_file(f / "tables.journal", size - cut);
+    Session after;
+    EXPECT_EQ(Tags(after.Open(f)), (std::vector<std::string>{"a", "b"})) << cut;
+  }
+  // Garbage in the middle stops the replay there; nothing crashes.
+  {
+    fs::path f = crashed.string() + "-garbled";
+    CopyFolder(crashed, f);
+    std::fstream j(f / "tables.journal", std::ios::in | std::ios::out | std::ios::binary);
+    j.seekp(static_cast<std::streamoff>(size / 2));
+    j.write("\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 8);
+    j.close();
+    Session after;
+    auto tags = Tags(after.Open(f));
+    EXPECT_LT(tags.size(), 3u);
+  }
+}
+
+// What a crash leaves at each stage of a checkpoint opens with every change exactly once.
+TEST_F(EngineTest, ACrashDuringACheckpointNeitherLosesNorRepeatsChanges) {
+  db->CreateTable("Baza31.DB", LogSchema());
+  db->CreateTable("Prof.db", ProfileSchema());
+  Cursor log("log"), prof("prof");
+  log.SetTable(*db, "Baza31.DB");
+  prof.SetTable(*db, "Prof.db");
+  log.Open();
+  prof.Open();
+  log.AppendRecord({std::string("a")});
+  session->Checkpoint();
+  log.AppendRecord({std::string("b")});
+  log.AppendRecord({std::string("c")});
+  prof.AppendRecord({int64_t(1), int64_t(1), int64_t(0), int64_t(0)});
+  static fs::path base;
+  base = folder;
+  Database::CheckpointStageHook = [](const fs::path& f, int stage) {
+    CopyFolder(f, base.string() + "-stage" + std::to_string(stage));
+  };
+  session->Checkpoint();
+  Database::CheckpointStageHook = nullptr;
+  for (int stage = 1; stage <= 3; ++stage) {
+    SCOPED_TRACE(stage);
+    fs::path copy = base.string() + "-stage" + std::to_string(stage);
+    ASSERT_TRUE(fs::exists(copy / "tables.journal"));
+    Session after;
+    Database& d = after.Open(copy);
+    EXPECT_EQ(Tags(d), (std::vector<std::string>{"a", "b", "c"}));
+    Cursor p("p");
+    p.SetTable(d, "Prof.db");
+    p.Open();
+    EXPECT_EQ(p.RecordCount(), 1);
+    p.Close();
+    after.Close();
+    for (const auto& e : fs::directory_iterator(copy))
+      EXPECT_FALSE(e.path().string().ends_with(".ckpt")) << e.path();
+  }
+}
+
+TEST_F(EngineTest, MakingOneEditDurableCostsTheSameInAnyTableSize) {
+  // The journal grows by about one row per edit, whatever the size of the table.
+  db->CreateTable("Route.db", RouteSchema());
+  Cursor c("Trasa");
+  c.SetTable(*db, "Route.db");
+  c.Open();
+  {
+    Session::ActionScope act(*session);
+    for (int i = 0; i < 20000; ++i) AddRoute(c, {1, 1, 0, 0, 0, 1, i, 0}, i / 100.0, "PZ");
+  }
+  session->Checkpoint();
+  auto fileBefore = fs::last_write_time(folder / "Route.db");
+  uint64_t before = db->JournalSize();
+  c.FindKey({int64_t(1), int64_t(1), int64_t(0), int64_t(0), int64_t(0), int64_t(1), int64_t(12345)});
+  c.Edit();
+  c.FieldByName("N12").SetFloat(3.5);
+  c.Post();
+  uint64_t grew = db->JournalSize() - before;
+  EXPECT_GT(grew, 0u);
+  EXPECT_LT(grew, 3u * db->OpenTable("Route.db").RecordSize() + 200);
+  EXPECT_EQ(fs::last_write_time(folder / "Route.db"), fileBefore);  // the table file is not rewritten
+}
+
+// A child process posts edits and reports each completed action; it is killed at a random moment.
+// Every reported action must be there after reopening, and the tables must read cleanly.
+TEST(EngineCrash, KilledWriterLosesNoCompletedAction) {
+  const std::string tool = std::string(HELPER_BIN_DIR) + "/edit_poster";
+  ASSERT_TRUE(fs::exists(tool)) << tool;
+  std::mt19937 rng(12345);
+  for (int trial = 0; trial < 25; ++trial) {
+    fs::path dir = FreshFolder("crash-" + std::to_string(trial));
+    int pipefd[2];
+    ASSERT_EQ(pipe(pipefd), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      dup2(pipefd[1], 1);
+      close(pipefd[0]);
+      execl(tool.c_str(), tool.c_str(), dir.c_str(), nullptr);
+      _exit(127);
+    }
+    close(pipefd[1]);
+    FILE* in = fdopen(pipefd[0], "r");
+    int killAfter = 5 + static_cast<int>(rng() % 400);  // actions reported before the kill
+    int lastDone = -1;
+    char line[64];
+    while (fgets(line, sizeof line, in)) {
+      lastDone = std::atoi(line);
+      if (lastDone >= killAfter) break;
+    }
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    fclose(in);
+    ASSERT_GE(lastDone, 0) << "the writer reported nothing";
+
+    Session s;
+    Database& d = s.Open(dir);
+    Cursor c("check");
+    c.SetTable(d, "Route.db");
+    c.Open();
+    std::set<int> present;
+    for (c.First(); !c.Eof(); c.Next()) {
+      int n = c.FieldByName("N6").AsInteger();
+      present.insert(n);
+      // Every row was written by one action together with its value; the pair must agree.
+      EXPECT_EQ(c.FieldByName("N12").AsFloat(), n * 2.0) << "trial " << trial;
+    }
+    for (int i = 0; i <= lastDone; ++i) ASSERT_TRUE(present.count(i)) << "action " << i << " lost, trial " << trial;
+    c.Close();
+    s.Close();
+    EXPECT_NO_THROW(ReadParadoxFile(dir / "Route.db"));
+  }
+}
+
+}  // namespace tables_test
