@@ -359,8 +359,21 @@ void Cursor::Open() {
   state_ = DataSetState::Browse;
   calcValid_ = false;
   rangeVersion_ = 0;
-  MasterChanged(true);  // computes the range and moves to the first row
+  // The range and the first row, without scroll events: those follow the open event.
+  Handler beforeScroll = std::move(BeforeScroll), afterScroll = std::move(AfterScroll);
+  BeforeScroll = nullptr;
+  AfterScroll = nullptr;
+  try {
+    MasterChanged(true);
+  } catch (...) {
+    BeforeScroll = std::move(beforeScroll);
+    AfterScroll = std::move(afterScroll);
+    throw;
+  }
+  BeforeScroll = std::move(beforeScroll);
+  AfterScroll = std::move(afterScroll);
   if (AfterOpen) AfterOpen(*this);
+  if (AfterScroll) AfterScroll(*this);
   Notify(CursorEvent::StateChanged);
   NotifyDetails(true);
 }

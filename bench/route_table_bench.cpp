@@ -1,0 +1,140 @@
+// Route table (Baza3.db layout) throughput: writing and reading 100,000 rows against a plain copy of
+// the same file, and the cost of making one edited row durable as the table grows.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "data/TableLayouts.h"
+#include "platform/tables/Cursor.h"
+#include "platform/tables/Database.h"
+#include "platform/tables/FieldCodec.h"
+#include "platform/tables/ParadoxFile.h"
+#include "platform/tables/Table.h"
+
+namespace fs = std::filesystem;
+using namespace tables;
+
+namespace {
+
+fs::path BenchDir() {
+  fs::path p = fs::temp_directory_path() / "route_table_bench";
+  fs::create_directories(p);
+  return p;
+}
+
+// Rows as the route of many profiles looks: keys, chainages, levels, short texts.
+std::vector<RecordPtr> MakeRows(size_t count) {
+  const TableSchema& s = data::TableLayoutOf("Baza3.db").schema;
+  const auto off = s.Offsets();
+  const uint32_t size = off.back();
+  std::vector<RecordPtr> rows;
+  rows.reserve(count);
+  std::mt19937 rng(7);
+  for (size_t i = 0; i < count; ++i) {
+    RecordPtr r(new uint8_t[size]);
+    std::memset(r.get(), 0, size);
+    int profile = static_cast<int>(i / 200);
+    int point = static_cast<int>(i % 200);
+    int32_t key[8] = {1, profile / 10 + 1, profile % 10, 0, 0, point ? 1 : 0, point * 2500, point ? (point - 1) * 2500 : 0};
+    for (int k = 0; k < 8; ++k) EncodeLong(r.get() + off[k], key[k]);
+    EncodeNumber(r.get() + off[8], point * 25.0);
+    EncodeAlphaRaw(r.get() + off[9], s.fields[9].size, "PZ");
+    EncodeLong(r.get() + off[10], static_cast<int32_t>(i + 1));
+    EncodeAlphaRaw(r.get() + off[11], s.fields[11].size, "S" + std::to_string(point));
+    for (int f = 12; f <= 26; ++f) EncodeNumber(r.get() + off[f], 100.0 + (rng() % 10000) / 100.0);
+    EncodeAlphaRaw(r.get() + off[34], s.fields[34].size, "0,3");
+    EncodeAlphaRaw(r.get() + off[36], s.fields[36].size, "PVC");
+    EncodeAlphaRaw(r.get() + off[88], s.fields[88].size, "Kanał PVC ¤300 dł. 25,00 m");
+    rows.push_back(std::move(r));
+  }
+  return rows;
+}
+
+const fs::path& RouteFile() {
+  static fs::path p = [] {
+    fs::path f = BenchDir() / "Baza3.db";
+    auto rows = MakeRows(100000);
+    std::vector<const uint8_t*> ptrs;
+    for (auto& r : rows) ptrs.push_back(r.get());
+    WriteParadoxFile(f, data::TableLayoutOf("Baza3.db").schema, ptrs, {});
+    return f;
+  }();
+  return p;
+}
+
+void BM_WriteRouteTable100k(benchmark::State& state) {
+  auto rows = MakeRows(100000);
+  std::vector<const uint8_t*> ptrs;
+  for (auto& r : rows) ptrs.push_back(r.get());
+  const auto& schema = data::TableLayoutOf("Baza3.db").schema;
+  fs::path f = BenchDir() / "write.db";
+  for (auto _ : state) WriteParadoxFile(f, schema, ptrs, {});
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(f)));
+}
+BENCHMARK(BM_WriteRouteTable100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ReadRouteTable100k(benchmark::State& state) {
+  const fs::path& f = RouteFile();
+  for (auto _ : state) {
+    ParadoxData d = ReadParadoxFile(f);
+    benchmark::DoNotOptimize(d.records.data());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(f)));
+}
+BENCHMARK(BM_ReadRouteTable100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The yardstick: copying the same file, flushed to disk as the table writer flushes.
+void BM_PlainCopyOfTheSameFile(benchmark::State& state) {
+  const fs::path& f = RouteFile();
+  fs::path to = BenchDir() / "copy.db";
+  for (auto _ : state) {
+    fs::copy_file(f, to, fs::copy_options::overwrite_existing);
+    FILE* h = std::fopen(to.c_str(), "rb+");
+    fflush(h);
+    fsync(fileno(h));
+    std::fclose(h);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(f)));
+}
+BENCHMARK(BM_PlainCopyOfTheSameFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One edited row made durable (journal entry + flush) in a table of state.range(0) rows.
+void BM_DurableEditOfOneRow(benchmark::State& state) {
+  const size_t n = static_cast<size_t>(state.range(0));
+  fs::path dir = BenchDir() / ("edit-" + std::to_string(n));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  {
+    auto rows = MakeRows(n);
+    std::vector<const uint8_t*> ptrs;
+    for (auto& r : rows) ptrs.push_back(r.get());
+    WriteParadoxFile(dir / "Baza3.db", data::TableLayoutOf("Baza3.db").schema, ptrs, {});
+  }
+  Session session;
+  Database& db = session.Open(dir);
+  Cursor c("Trasa");
+  c.SetTable(db, "Baza3.db");
+  c.Open();
+  std::mt19937 rng(1);
+  double v = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    c.SetRecNo(static_cast<int>(rng() % n) + 1);
+    state.ResumeTiming();
+    c.Edit();
+    c.FieldByName("N17").SetFloat(v += 0.01);
+    c.Post();  // outside an action scope: committed and flushed at once
+  }
+  state.counters["rows"] = static_cast<double>(n);
+  c.Close();
+}
+BENCHMARK(BM_DurableEditOfOneRow)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+}  // namespace
+
+BENCHMARK_MAIN();
