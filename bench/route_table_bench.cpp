@@ -76,7 +76,7 @@ void BM_WriteRouteTable100k(benchmark::State& state) {
   for (auto _ : state) WriteParadoxFile(f, schema, ptrs, {});
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(f)));
 }
-BENCHMARK(BM_WriteRouteTable100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WriteRouteTable100k)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_ReadRouteTable100k(benchmark::State& state) {
   const fs::path& f = RouteFile();
@@ -86,7 +86,7 @@ void BM_ReadRouteTable100k(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(f)));
 }
-BENCHMARK(BM_ReadRouteTable100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadRouteTable100k)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // The yardstick: copying the same file, flushed to disk as the table writer flushes.
 void BM_PlainCopyOfTheSameFile(benchmark::State& state) {
@@ -101,7 +101,7 @@ void BM_PlainCopyOfTheSameFile(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(f)));
 }
-BENCHMARK(BM_PlainCopyOfTheSameFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlainCopyOfTheSameFile)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // One edited row made durable (journal entry + flush) in a table of state.range(0) rows.
 void BM_DurableEditOfOneRow(benchmark::State& state) {
@@ -133,7 +133,7 @@ void BM_DurableEditOfOneRow(benchmark::State& state) {
   state.counters["rows"] = static_cast<double>(n);
   c.Close();
 }
-BENCHMARK(BM_DurableEditOfOneRow)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(BM_DurableEditOfOneRow)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond)->Iterations(200)->UseRealTime();
 
 }  // namespace
 
