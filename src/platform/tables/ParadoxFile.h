@@ -19,13 +19,15 @@ struct ParadoxFileInfo {
   uint8_t fileType = 2;      // 0 keyed (indexed) .DB, 2 unkeyed .DB
   uint8_t fileVersion = 12;  // header version id: 3 = 3.0, 4 = 3.5, 5..9 = 4.x, 10/11 = 5.x, 12 = 7.x
   uint16_t blockSize = 0;    // bytes
-  uint16_t codePage = 1250;  // code page of alpha fields as the header states it
+  uint16_t codePage = 1250;  // code page of alpha fields as the header states it (0: levels before
+                             // 4.0, whose header states none)
   int32_t autoIncValue = 0;  // last auto-increment value the header records
   std::string tableName;     // as stored in the header (may differ from the file name)
 };
 
 struct ParadoxData {
-  TableSchema schema;  // keyFieldCount from the header
+  TableSchema schema;  // keyFieldCount from the header; field names converted to UTF-8 from the
+                       // header's code page (852, else 1250); BCD fields have their 17 record bytes
   ParadoxFileInfo info;
   std::vector<RecordPtr> records;  // schema.RecordSize() bytes each, in file (block chain) order
 };
@@ -33,7 +35,8 @@ struct ParadoxData {
 // Reads a table file. Damaged files raise DatabaseError(DamagedTable), tables with memo, graphic,
 // OLE or blob fields or with encryption raise DatabaseError(UnsupportedTable); messages are Polish
 // and name the file. No allocation is sized by a number in the file beyond what the file's actual
-// size can hold. Alpha bytes are passed through as stored.
+// size can hold. Alpha bytes are passed through as stored. Levels 3.0 to 7 are read; the header's
+// record count must equal the records that the block chain holds.
 ParadoxData ReadParadoxFile(const std::filesystem::path& path);
 ParadoxData ReadParadoxBytes(std::string_view bytes, const std::string& nameForMessages);
 
@@ -45,7 +48,11 @@ struct ParadoxWriteOptions {
 
 // Writes a level 7 table: keyed tables (schema.keyFieldCount > 0) as file type 0 with their
 // records in the given order (which must be key order), unkeyed as file type 2. The target is
-// replaced atomically (written beside, flushed, renamed).
+// replaced atomically (written beside, flushed, renamed). No .PX index is written. Alpha fields and
+// names are in options.codePage (1250: language driver "Pdox ANSI Polish"). The block size (1 to
+// 32 KB) is the one giving the smallest file with at most 65535 blocks; a table that fits none, or
+// has memo, graphic, OLE, blob or BCD fields, raises DatabaseError(UnsupportedTable); an unwritable
+// target raises DatabaseError(FileAccess). The table name defaults to the file name.
 void WriteParadoxFile(const std::filesystem::path& path, const TableSchema& schema,
                       std::span<const uint8_t* const> records, const ParadoxWriteOptions& options);
 std::string EncodeParadox(const TableSchema& schema, std::span<const uint8_t* const> records,
