@@ -15,7 +15,7 @@ cmake --build "$build" --target paradox_reader_fuzz
 
 corpus="$build/corpus/paradox"
 mkdir -p "$corpus"
-for f in ../shared/fixtures/paradox/*.db ../shared/fixtures/paradox/*.DB; do
+for f in tests/fixtures/paradox/*.db tests/fixtures/paradox/*.DB; do
   [ -e "$f" ] && cp -n "$f" "$corpus/"
 done
 cd "$build"

@@ -23,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kFixtures = fs::path(SHARED_FIXTURES_DIR) / "paradox";
+const fs::path kFixtures = fs::path(FIXTURES_DIR) / "paradox";
 
 fs::path OutputDir() {
   fs::path dir = fs::path(TEST_OUTPUT_DIR) / "files" / "paradox";
