@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/tables/Database.h"
 #include "platform/tables/Errors.h"
 #include "platform/text/CodePage.h"
 
@@ -370,6 +371,11 @@ const TableLayout& TableLayoutOf(std::string_view fileName) {
   if (const TableLayout* l = FindTableLayout(fileName)) return *l;
   throw tables::DatabaseError(tables::DbErrorKind::NotFound,
                               "Nieznana tabela: " + std::string(fileName));
+}
+
+void AddProfileCascades(tables::Database& work) {
+  const std::vector<std::string> profile = {"N0", "N1", "N2", "N3"};
+  for (const char* detail : {"Baza3.db", "Baza4.db", "BAZA5.DB"}) work.AddCascade("Baza2.db", profile, detail, profile);
 }
 
 }  // namespace data

@@ -9,6 +9,10 @@
 
 #include "platform/tables/Schema.h"
 
+namespace tables {
+class Database;
+}
+
 namespace data {
 
 enum class TableFolder : unsigned char {
@@ -38,5 +42,9 @@ const std::vector<TableLayout>& AllTableLayouts();
 const TableLayout& TableLayoutOf(std::string_view fileName);
 // The same, nullptr for an unknown name.
 const TableLayout* FindTableLayout(std::string_view fileName);
+
+// Route, object and description rows belong to their profile: renumbering a profile carries them
+// to its new numbers, deleting it deletes them. Registered on the work folder when it is opened.
+void AddProfileCascades(tables::Database& work);
 
 }  // namespace data

@@ -332,9 +332,11 @@ void Cursor::Open() {
   if (!db_) throw DatabaseError(DbErrorKind::InvalidOperation, "Kursor " + name_ + " nie ma tabeli.");
   if (BeforeOpen) BeforeOpen(*this);
   Table& t = db_->OpenTable(fileName_);
-  bool rebuild = table_ != &t || fields_.empty();
+  // Field objects outlive a close and reopen of the same layout, so references to them stay good.
+  bool rebuild = fields_.empty() || !fieldsSchema_.SameLayout(t.Schema());
   table_ = &t;
   if (rebuild) {
+    fieldsSchema_ = t.Schema();
     fields_.clear();
     nameIndex_.clear();
     const auto& sch = t.Schema();
@@ -383,6 +385,7 @@ void Cursor::Close() {
   if (BeforeClose) BeforeClose(*this);
   if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) state_ = DataSetState::Browse;
   table_->Detach(this);
+  table_ = nullptr;  // the table may be unloaded while this cursor is closed
   state_ = DataSetState::Inactive;
   idx_ = npos;
   eof_ = bof_ = true;
@@ -605,7 +608,23 @@ void Cursor::MasterChanged(bool force) {
   size_t len = 0;
   bool linked = false;
   std::vector<uint8_t> p = MasterPrefix(&len, &linked);
-  if (!force && linked == rangeLinked_ && p == rangePrefix_) return;
+  if (!force && linked == rangeLinked_ && p == rangePrefix_) {
+    // Same master values; rows may have arrived under them since (a master post that carried its
+    // detail rows along), so a cursor without a current row takes the first one.
+    ResolvePosition();
+    if (idx_ == npos && state_ == DataSetState::Browse) {
+      rangeVersion_ = 0;
+      idx_ = FirstVisibleFrom(0);
+      bof_ = true;
+      eof_ = idx_ == npos;
+      if (idx_ != npos) {
+        calcValid_ = false;
+        if (AfterScroll) AfterScroll(*this);
+        Notify(CursorEvent::Scrolled);
+      }
+    }
+    return;
+  }
   CheckBrowseMode();
   rangePrefix_ = std::move(p);
   rangeLen_ = len;
@@ -1115,6 +1134,15 @@ void Cursor::RowChanged(size_t at) {
   if (selfOp_) return;
   calcValid_ = false;
   Notify(idx_ == at ? CursorEvent::RecordChanged : CursorEvent::DataSetChanged);
+}
+
+void Cursor::TableDestroyed() {
+  // Its folder was closed under it: the cursor ends up closed, without events.
+  table_ = nullptr;
+  state_ = DataSetState::Inactive;
+  idx_ = npos;
+  eof_ = bof_ = true;
+  Notify(CursorEvent::StateChanged);
 }
 
 void Cursor::TableEmptied() {

@@ -185,6 +185,7 @@ class Cursor {
   void RowMoved(size_t from, size_t to);
   void RowChanged(size_t at);
   void TableEmptied();
+  void TableDestroyed();
 
   void RequireActive() const;
   void RequireBrowse() const;
@@ -212,6 +213,7 @@ class Cursor {
   DataSetState state_ = DataSetState::Inactive;
 
   std::vector<std::unique_ptr<Field>> fields_;
+  TableSchema fieldsSchema_;  // the layout the field objects were made for
   std::vector<std::pair<std::string, int>> aliases_;
   std::vector<std::pair<std::string, int>> nameIndex_;  // lower-case name -> field, sorted
   const uint8_t* filterRec_ = nullptr;                  // candidate row during OnFilterRecord

@@ -148,6 +148,36 @@ Table& Database::CreateTable(std::string_view fileName, const TableSchema& schem
 
 void Database::EmptyTable(std::string_view fileName) { OpenTable(fileName).Empty(); }
 
+void Database::AddCascade(std::string_view master, const std::vector<std::string>& masterFields,
+                          std::string_view detail, const std::vector<std::string>& detailFields) {
+  Table& m = OpenTable(master);
+  Table& d = OpenTable(detail);
+  if (masterFields.empty() || masterFields.size() != detailFields.size())
+    throw DatabaseError(DbErrorKind::InvalidOperation, "Niezgodne pola powiązania tabel.");
+  Cascade c;
+  c.detail = Canon(detail);
+  for (size_t k = 0; k < masterFields.size(); ++k) {
+    int mf = m.Schema().FieldIndex(masterFields[k]);
+    int df = d.Schema().FieldIndex(detailFields[k]);
+    if (mf < 0 || df < 0)
+      throw DatabaseError(DbErrorKind::NotFound, "Nie znaleziono pola powiązania tabel " +
+                                                     std::string(master) + " i " + std::string(detail) + ".");
+    const FieldDef& a = m.Schema().fields[mf];
+    const FieldDef& b = d.Schema().fields[df];
+    if (a.size != b.size || (a.type != b.type && !(a.type == FieldType::AutoInc && b.type == FieldType::Long) &&
+                             !(a.type == FieldType::Long && b.type == FieldType::AutoInc)))
+      throw DatabaseError(DbErrorKind::InvalidOperation, "Pola powiązania tabel mają różne typy.");
+    c.masterFields.push_back(mf);
+    c.detailFields.push_back(df);
+  }
+  cascades_[Canon(master)].push_back(std::move(c));
+}
+
+const std::vector<Database::Cascade>* Database::CascadesOf(const Table& master) const {
+  auto it = cascades_.find(Canon(master.FileName()));
+  return it == cascades_.end() ? nullptr : &it->second;
+}
+
 // ---- journal writing
 
 void Database::OpenJournal() {

@@ -40,6 +40,17 @@ class Database {
   // Empties a table, loaded or not.
   void EmptyTable(std::string_view fileName);
 
+  // Rows of `detail` whose `detailFields` equal a `master` row's `masterFields` belong to it: when
+  // those master values change, the detail rows take the new values; when the master row is
+  // deleted, they are deleted too. Fields are paired in order and must have the same type.
+  void AddCascade(std::string_view master, const std::vector<std::string>& masterFields,
+                  std::string_view detail, const std::vector<std::string>& detailFields);
+  struct Cascade {
+    std::string detail;  // lower-case file name
+    std::vector<int> masterFields, detailFields;
+  };
+  const std::vector<Cascade>* CascadesOf(const Table& master) const;
+
   // Writes the pending journal entries and a commit mark, then flushes them to disk.
   void Commit();
   // Commits, writes every changed table file atomically and empties the journal.
@@ -79,6 +90,7 @@ class Database {
   std::filesystem::path folder_;
   Session* session_;
   std::map<std::string, std::unique_ptr<Table>> tables_;  // by lower-case file name
+  std::map<std::string, std::vector<Cascade>> cascades_;   // by lower-case master file name
   std::vector<uint8_t> pending_;
   size_t entryStart_ = 0;
   bool uncommitted_ = false;

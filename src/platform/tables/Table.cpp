@@ -19,7 +19,9 @@ Table::Table(std::string fileName, TableSchema schema, Database* db)
     if (schema_.fields[i].type == FieldType::AutoInc) autoIncFields_.push_back(static_cast<int>(i));
 }
 
-Table::~Table() = default;
+Table::~Table() {
+  for (Cursor* c : std::vector<Cursor*>(cursors_)) c->TableDestroyed();
+}
 
 int Table::CompareKey(const uint8_t* a, const uint8_t* b) const { return std::memcmp(a, b, keySize_); }
 
@@ -99,17 +101,22 @@ size_t Table::Update(size_t index, const uint8_t* record) {
   if (index >= rows_.size()) throw DatabaseError(DbErrorKind::InvalidOperation, "Brak bieżącego rekordu.");
   uint8_t* row = rows_[index].get();
   std::vector<uint8_t> old(row, row + recordSize_);
+  std::vector<uint8_t> rec(record, record + recordSize_);  // the caller's buffer may be a detail row
+  record = rec.data();
   if (!Keyed() || CompareKey(row, record) == 0) {
+    CheckCascades(old.data(), record);
     std::memcpy(row, record, recordSize_);
     NoteAutoInc(row);
     Touch(false);
     if (db_) db_->LogUpdate(*this, old.data(), index, record);
     NotifyChanged(index, nullptr);
+    ApplyCascades(old.data(), record);
     return index;
   }
   // The key changed: the row moves to its new place.
   size_t target = LowerBound(record, keySize_);
   if (target < rows_.size() && CompareKey(rows_[target].get(), record) == 0) KeyViolation();
+  CheckCascades(old.data(), record);
   RecordPtr r = std::move(rows_[index]);
   std::memcpy(r.get(), record, recordSize_);
   NoteAutoInc(r.get());
@@ -119,6 +126,7 @@ size_t Table::Update(size_t index, const uint8_t* record) {
   Touch(true);
   if (db_) db_->LogUpdate(*this, old.data(), index, record);
   NotifyMoved(index, target);
+  ApplyCascades(old.data(), record);
   return target;
 }
 
@@ -129,6 +137,96 @@ void Table::Delete(size_t index) {
   Touch(true);
   if (db_) db_->LogDelete(*this, r.get(), index);
   NotifyDeleted(index);
+  ApplyCascades(r.get(), nullptr);
+}
+
+std::vector<size_t> Table::RowsMatching(const std::vector<int>& fields, const Table& master,
+                                        const std::vector<int>& masterFields,
+                                        const uint8_t* masterRecord) const {
+  std::vector<size_t> out;
+  bool prefix = Keyed() && static_cast<int>(fields.size()) <= schema_.keyFieldCount;
+  for (size_t k = 0; prefix && k < fields.size(); ++k) prefix = fields[k] == static_cast<int>(k);
+  std::vector<uint8_t> probe(recordSize_, 0);
+  for (size_t k = 0; k < fields.size(); ++k)
+    std::memcpy(probe.data() + offsets_[fields[k]], masterRecord + master.offsets_[masterFields[k]],
+                schema_.fields[fields[k]].size);
+  auto matches = [&](const uint8_t* r) {
+    for (int f : fields)
+      if (std::memcmp(r + offsets_[f], probe.data() + offsets_[f], schema_.fields[f].size) != 0) return false;
+    return true;
+  };
+  if (prefix) {
+    size_t len = offsets_[fields.size()];
+    size_t lo = LowerBound(probe.data(), len), hi = UpperBound(probe.data(), len);
+    for (size_t i = lo; i < hi; ++i) out.push_back(i);
+  } else {
+    for (size_t i = 0; i < rows_.size(); ++i)
+      if (matches(rows_[i].get())) out.push_back(i);
+  }
+  return out;
+}
+
+void Table::CheckCascades(const uint8_t* oldRecord, const uint8_t* newRecord) const {
+  const auto* rules = db_ ? db_->CascadesOf(*this) : nullptr;
+  if (!rules || !newRecord) return;
+  for (const auto& rule : *rules) {
+    Table* d = db_->Loaded(rule.detail);
+    if (!d || !d->Keyed()) continue;
+    bool changed = false;
+    for (int mf : rule.masterFields)
+      if (std::memcmp(oldRecord + offsets_[mf], newRecord + offsets_[mf], schema_.fields[mf].size) != 0) changed = true;
+    if (!changed) continue;
+    // Rows already under the new values would join the moving ones and two sets of rows would
+    // become one: refuse before anything changes.
+    if (!d->RowsMatching(rule.detailFields, *this, rule.masterFields, newRecord).empty()) KeyViolation();
+    auto moving = d->RowsMatching(rule.detailFields, *this, rule.masterFields, oldRecord);
+    std::vector<uint8_t> rec(d->recordSize_);
+    for (size_t i : moving) {
+      std::memcpy(rec.data(), d->rows_[i].get(), d->recordSize_);
+      for (size_t k = 0; k < rule.detailFields.size(); ++k)
+        std::memcpy(rec.data() + d->offsets_[rule.detailFields[k]], newRecord + offsets_[rule.masterFields[k]],
+                    d->schema_.fields[rule.detailFields[k]].size);
+      size_t hit = d->FindKey(rec.data());
+      if (hit != npos && !std::binary_search(moving.begin(), moving.end(), hit)) KeyViolation();
+    }
+  }
+}
+
+void Table::ApplyCascades(const uint8_t* oldRecord, const uint8_t* newRecord) {
+  const auto* rules = db_ ? db_->CascadesOf(*this) : nullptr;
+  if (!rules) return;
+  for (const auto& rule : *rules) {
+    Table* d = db_->Loaded(rule.detail);
+    if (!d) continue;
+    if (newRecord) {
+      bool changed = false;
+      for (int mf : rule.masterFields)
+        if (std::memcmp(oldRecord + offsets_[mf], newRecord + offsets_[mf], schema_.fields[mf].size) != 0)
+          changed = true;
+      if (!changed) continue;
+    }
+    auto idx = d->RowsMatching(rule.detailFields, *this, rule.masterFields, oldRecord);
+    // Work from copies: every change may move rows.
+    std::vector<std::vector<uint8_t>> rows;
+    rows.reserve(idx.size());
+    for (size_t i : idx) rows.emplace_back(d->rows_[i].get(), d->rows_[i].get() + d->recordSize_);
+    if (!newRecord) {
+      for (size_t k = rows.size(); k-- > 0;) {
+        size_t at = d->Keyed() ? d->FindKey(rows[k].data()) : idx[k];
+        if (at != npos) d->Delete(at);
+      }
+      continue;
+    }
+    for (size_t k = 0; k < rows.size(); ++k) {
+      size_t at = d->Keyed() ? d->FindKey(rows[k].data()) : idx[k];
+      if (at == npos) continue;
+      std::vector<uint8_t> rec = rows[k];
+      for (size_t f = 0; f < rule.detailFields.size(); ++f)
+        std::memcpy(rec.data() + d->offsets_[rule.detailFields[f]], newRecord + offsets_[rule.masterFields[f]],
+                    d->schema_.fields[rule.detailFields[f]].size);
+      d->Update(at, rec.data());
+    }
+  }
 }
 
 void Table::Empty() {

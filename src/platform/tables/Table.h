@@ -72,6 +72,12 @@ class Table {
  private:
   friend class Cursor;
   int CompareKey(const uint8_t* a, const uint8_t* b) const;
+  // Rows of this table whose fields equal `values` (bytes at the master's field offsets).
+  std::vector<size_t> RowsMatching(const std::vector<int>& fields, const Table& master,
+                                   const std::vector<int>& masterFields, const uint8_t* masterRecord) const;
+  // Rows that belong to a master row follow its change (newRecord) or deletion (nullptr).
+  void CheckCascades(const uint8_t* oldRecord, const uint8_t* newRecord) const;
+  void ApplyCascades(const uint8_t* oldRecord, const uint8_t* newRecord);
   void AssignAutoInc(uint8_t* record);
   void NoteAutoInc(const uint8_t* record);
   void Touch(bool structural);
