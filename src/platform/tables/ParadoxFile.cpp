@@ -1,6 +1,8 @@
 #include "platform/tables/ParadoxFile.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <ctime>
 #include <optional>
 
@@ -400,8 +402,13 @@ ParadoxData ReadParadoxFile(const std::filesystem::path& path) {
   return ReadParadoxBytes(bytes, path.string());
 }
 
-std::string EncodeParadox(const TableSchema& schema, std::span<const uint8_t* const> records,
-                          const ParadoxWriteOptions& options) {
+namespace {
+
+// Encodes the table and hands its bytes to `sink` in order: the header, then the blocks a few
+// megabytes at a time, so that a large table is never held twice in memory.
+void EncodeParadoxTo(const TableSchema& schema, std::span<const uint8_t* const> records,
+                     const ParadoxWriteOptions& options,
+                     const std::function<void(const uint8_t*, size_t)>& sink) {
   const std::string name = options.tableName.empty() ? "(bez nazwy)" : options.tableName;
   const size_t nf = schema.fields.size();
   if (nf < 1 || nf > size_t(kMaxFields)) CannotWrite(name, "nieprawidłowa liczba pól");
@@ -444,8 +451,8 @@ std::string EncodeParadox(const TableSchema& schema, std::span<const uint8_t* co
   if (headerSize > 0xF800) CannotWrite(name, "nagłówek tabeli jest za duży");
 
   const uint32_t bs = layout->blockSize;
-  std::string out(headerSize + size_t(layout->blocks) * bs, '\0');
-  auto* h = reinterpret_cast<uint8_t*>(out.data());
+  std::vector<uint8_t> header(headerSize, 0);
+  uint8_t* h = header.data();
   const auto blocks = static_cast<uint16_t>(layout->blocks);
 
   Put16(h + kOffRecordSize, static_cast<uint16_t>(recordSize));
@@ -500,9 +507,14 @@ std::string EncodeParadox(const TableSchema& schema, std::span<const uint8_t* co
   for (size_t i = 0; i < nf; ++i, pos += 2) Put16(h + pos, static_cast<uint16_t>(i + 1));
   std::memcpy(h + pos, sort.name, sortLength);
 
+  sink(header.data(), header.size());
+
+  const uint32_t chunkBlocks = std::max<uint32_t>(1, (4u << 20) / bs);
+  std::vector<uint8_t> chunk(size_t(std::min<uint32_t>(chunkBlocks, std::max<uint32_t>(layout->blocks, 1))) * bs);
+  size_t used = 0;
   size_t next = 0;
   for (uint32_t b = 1; b <= layout->blocks; ++b) {
-    uint8_t* block = h + headerSize + size_t(b - 1) * bs;
+    uint8_t* block = chunk.data() + used;
     const size_t left = records.size() - next;
     const size_t count = left < layout->perBlock ? left : layout->perBlock;
     Put16(block, b < layout->blocks ? static_cast<uint16_t>(b + 1) : 0);
@@ -513,8 +525,24 @@ std::string EncodeParadox(const TableSchema& schema, std::span<const uint8_t* co
       if (!records[next + i]) CannotWrite(name, "brak danych rekordu");
       std::memcpy(dst, records[next + i], recordSize);
     }
+    std::memset(dst, 0, block + bs - dst);
     next += count;
+    used += bs;
+    if (used == chunk.size() || b == layout->blocks) {
+      sink(chunk.data(), used);
+      used = 0;
+    }
   }
+}
+
+}  // namespace
+
+std::string EncodeParadox(const TableSchema& schema, std::span<const uint8_t* const> records,
+                          const ParadoxWriteOptions& options) {
+  std::string out;
+  EncodeParadoxTo(schema, records, options, [&](const uint8_t* p, size_t n) {
+    out.append(reinterpret_cast<const char*>(p), n);
+  });
   return out;
 }
 
@@ -522,9 +550,11 @@ void WriteParadoxFile(const std::filesystem::path& path, const TableSchema& sche
                       std::span<const uint8_t* const> records, const ParadoxWriteOptions& options) {
   ParadoxWriteOptions named = options;
   if (named.tableName.empty()) named.tableName = path.filename().string();
-  const std::string bytes = EncodeParadox(schema, records, named);
   try {
-    files::AtomicReplace(path, [&](int fd) { files::WriteAll(fd, bytes.data(), bytes.size()); });
+    files::AtomicReplace(path, [&](int fd) {
+      EncodeParadoxTo(schema, records, named,
+                      [fd](const uint8_t* p, size_t n) { files::WriteAll(fd, p, n); });
+    });
   } catch (const files::FileError& e) {
     throw DatabaseError(DbErrorKind::FileAccess,
                         "Nie można zapisać tabeli " + path.string() + " (" + e.what() + ").");
