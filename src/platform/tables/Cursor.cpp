@@ -76,9 +76,10 @@ int32_t RoundToInt(double d) {
 
 // Fifteen significant digits, general format, like the usual float-to-text of the screen.
 std::string FloatText(double d) {
+  // Locale-independent: the program's decimal mark is put in below.
   char b[64];
-  std::snprintf(b, sizeof b, "%.15g", d);
-  std::string s(b);
+  auto r = std::to_chars(b, b + sizeof b, d, std::chars_format::general, 15);
+  std::string s(b, r.ptr);
   size_t e = s.find('e');
   if (e != std::string::npos) {
     std::string mant = s.substr(0, e);
@@ -175,6 +176,23 @@ std::string Field::AsString() const {
     case FieldType::Date:
     case FieldType::Time: return std::to_string(AsInteger());
     default: return {};
+  }
+}
+
+std::string Field::DisplayText() const {
+  if (DisplayDecimals < 0 || IsNull()) return AsString();
+  switch (def_.type) {
+    case FieldType::Number:
+    case FieldType::Currency: {
+      char b[400];  // fixed notation of the largest double fits
+      auto r = std::to_chars(b, b + sizeof b, AsFloat(), std::chars_format::fixed,
+                             DisplayDecimals > 15 ? 15 : DisplayDecimals);
+      std::string s(b, r.ptr);
+      for (char& c : s)
+        if (c == '.') c = text::DecimalSeparator;
+      return s;
+    }
+    default: return AsString();
   }
 }
 
@@ -357,6 +375,7 @@ void Cursor::Open() {
                      [](const auto& a, const auto& b) { return a.first < b.first; });
   }
   if (!filterText_.empty()) filter_ = FilterExpr::Parse(filterText_, t.Schema());
+  ResolveLink();
   t.Attach(this);
   state_ = DataSetState::Browse;
   calcValid_ = false;
@@ -643,30 +662,40 @@ void Cursor::MasterChanged(bool force) {
 
 void Cursor::SetMaster(Cursor* master, const std::vector<std::string>& fields,
                        const std::vector<std::string>& masterFields) {
+  if (master && (masterFields.empty() ? fields.size() : masterFields.size()) != fields.size())
+    throw DatabaseError(DbErrorKind::InvalidOperation, "Niezgodne pola powiązania kursora " + name_ + ".");
   if (master_) std::erase(master_->details_, this);
   master_ = master;
-  linkFields_.clear();
+  linkFieldNames_.clear();
   masterFieldNames_.clear();
+  linkFields_.clear();
   rangeByKey_ = true;
   if (master_) {
     master_->details_.push_back(this);
+    linkFieldNames_ = fields;
     masterFieldNames_ = masterFields.empty() ? fields : masterFields;
-    if (masterFieldNames_.size() != fields.size())
-      throw DatabaseError(DbErrorKind::InvalidOperation, "Niezgodne pola powiązania kursora " + name_ + ".");
-    Table* t = table_;
-    if (!t && db_) t = &db_->OpenTable(fileName_);
-    if (!t) throw DatabaseError(DbErrorKind::InvalidOperation, "Kursor " + name_ + " nie ma tabeli.");
-    const auto& sch = t->Schema();
-    for (size_t k = 0; k < fields.size(); ++k) {
-      int fi = sch.FieldIndex(fields[k]);
-      if (fi < 0)
-        throw DatabaseError(DbErrorKind::NotFound, "Kursor " + name_ + ": nie znaleziono pola '" + fields[k] + "'.");
-      linkFields_.push_back(fi);
-      // A link on the leading key fields is a key range; any other is checked row by row.
-      if (fi != static_cast<int>(k) || static_cast<int>(k) >= sch.keyFieldCount) rangeByKey_ = false;
-    }
   }
-  if (Active()) MasterChanged(true);
+  // The link's fields are found in the table when the cursor opens (the file may not exist yet).
+  if (Active()) {
+    ResolveLink();
+    MasterChanged(true);
+  }
+}
+
+void Cursor::ResolveLink() {
+  linkFields_.clear();
+  rangeByKey_ = true;
+  if (!master_ || !table_) return;
+  const auto& sch = table_->Schema();
+  for (size_t k = 0; k < linkFieldNames_.size(); ++k) {
+    int fi = sch.FieldIndex(linkFieldNames_[k]);
+    if (fi < 0)
+      throw DatabaseError(DbErrorKind::NotFound,
+                          "Kursor " + name_ + ": nie znaleziono pola '" + linkFieldNames_[k] + "'.");
+    linkFields_.push_back(fi);
+    // A link on the leading key fields is a key range; any other is checked row by row.
+    if (fi != static_cast<int>(k) || static_cast<int>(k) >= sch.keyFieldCount) rangeByKey_ = false;
+  }
 }
 
 // ---------------------------------------------------------------- navigation

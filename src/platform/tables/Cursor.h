@@ -58,6 +58,13 @@ class Field {
 
   std::function<void(Field&)> OnChange;
 
+  // How grids show the value: a number with a fixed count of decimals (-1 = the shortest exact
+  // form) and the decimal mark of the moment; the column's alignment.
+  enum class Align : uint8_t { Left, Right, Center };
+  int DisplayDecimals = -1;
+  Align Alignment = Align::Left;
+  std::string DisplayText() const;
+
  private:
   friend class Cursor;
   Field(Cursor* owner, FieldDef def, int index, uint32_t offset, bool calculated)
@@ -197,6 +204,7 @@ class Cursor {
   void ResolvePosition();
   void MoveTo(size_t index, bool fireScroll);
   void MasterChanged(bool force);
+  void ResolveLink();
   void NotifyDetails(bool force);
   void Notify(CursorEvent e);
   void SetState(DataSetState s);
@@ -247,6 +255,7 @@ class Cursor {
 
   Cursor* master_ = nullptr;
   std::vector<int> linkFields_;        // detail field indices
+  std::vector<std::string> linkFieldNames_;
   std::vector<std::string> masterFieldNames_;
   std::vector<Cursor*> details_;
 
