@@ -1,0 +1,41 @@
+#pragma once
+// The settings data modules: CONFIG.DB (program and workstation settings) and the default-value
+// sets with the window layout.
+#include "platform/tables/Cursor.h"
+
+namespace data {
+
+class Program;
+
+class TDMC {
+ public:
+  explicit TDMC(Program& program);
+  ~TDMC();
+  tables::Cursor Config{"Config"};
+  // The configuration folder under the data folder; created from the templates when missing.
+  void SetConfigTableFolder();
+
+ private:
+  Program& p_;
+};
+
+class TDMT {
+ public:
+  explicit TDMT(Program& program);
+  ~TDMT();
+  tables::Cursor Zestaw{"Zestaw"}, Dane{"Dane"}, Wymiary{"Wymiary"};
+  void SetDefaultSetTableFolder();
+
+ private:
+  // Guards and change events of the default-value sets (installed on the cursors).
+  void DaneBeforeInsert(tables::Cursor& c);
+  void DaneBeforeEdit(tables::Cursor& c);
+  void DaneBeforeDelete(tables::Cursor& c);
+  void DaneIDChange(tables::Field& f);
+  void ZestawBeforeDelete(tables::Cursor& c);
+  void ZestawNrZestChange(tables::Field& f);
+  void DSZestawDataChange();
+  Program& p_;
+};
+
+}  // namespace data

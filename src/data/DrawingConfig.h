@@ -1,0 +1,58 @@
+#pragma once
+// The drawing configuration of the current project held in memory: 29 rows of Baza11.db, each at
+// once a CAD layer, two text styles, a hatch, a row of the table under the profile and an option
+// group.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/tables/Cursor.h"
+
+namespace data {
+
+struct TLayerEntry {
+  int32_t On = 0;
+  std::string Name, LineType;
+  int32_t Colour = 0;
+  float Weight = 0;
+};
+
+struct TTextStyleEntry {
+  std::string Name, Font;
+  double Height = 0, WidthFactor = 0;
+};
+
+struct THatchEntry {
+  std::string Pattern;
+  float Angle = 0, Scale = 0;
+};
+
+struct TTableRowEntry {
+  int32_t On = 0;
+  float Height = 0, Bottom = 0;
+  std::string Caption1, Caption2;
+};
+
+struct TDrawingConfig {
+  std::array<TLayerEntry, 29> LayerTable{};        // 0..28
+  std::array<TTextStyleEntry, 57> TextStyles{};    // 1..56 (profile 1..28, plan 29..56)
+  std::array<THatchEntry, 29> HatchTable{};        // 1..28
+  std::array<TTableRowEntry, 29> TableRows{};      // 0..28
+  std::array<int32_t, 29> OptionWords{};           // 1..28
+  std::array<float, 29> FrameValues{};             // 1..28, sheet millimetres
+  std::array<float, 29> OptionFloats{};            // 1..28
+
+  // Bit k of option word g.
+  bool Option(int group, int bit) const { return (OptionWords[group] >> bit) & 1; }
+};
+
+// Fills the program's drawing configuration from CfgDwgPom, the rows of ProjektyPom's current
+// project. `forDrawing` is set by a drawing run (plan text heights follow the drawing scale).
+void LoadDrawingConfig(bool forDrawing);
+// The mapping itself, from any cursor over drawing-configuration rows positioned by the caller;
+// `planScaleDivisor` is the plan scale when plan heights are to be divided by it, else 1.
+void LoadDrawingConfigFrom(tables::Cursor& rows, TDrawingConfig& config, double planScaleDivisor);
+// Rounding to 0.01: value x 100 to the nearest integer (halves to even), divided by 100.
+double RoundTo001(double v);
+
+}  // namespace data
