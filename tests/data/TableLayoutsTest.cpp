@@ -1,11 +1,14 @@
 // The template tables that the build generates, read back from disk, against a transcription of
-// the table layouts written here independently of src/data; and the cursor table's consistency
-// with the layouts.
+// the table layouts written here independently of src/data; their rows (none in the work tables,
+// those of the resource files in the settings tables); and the cursor table's consistency with the
+// layouts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -14,6 +17,7 @@
 #include "data/CursorTable.h"
 #include "data/TableLayouts.h"
 #include "platform/tables/Errors.h"
+#include "platform/tables/FieldCodec.h"
 #include "platform/tables/ParadoxFile.h"
 
 namespace {
@@ -130,6 +134,59 @@ tables::ParadoxData ReadTemplate(const std::string& file) {
   return tables::ReadParadoxFile(fs::path(TEMPLATE_DIR) / file);
 }
 
+std::string Upper(std::string s) {
+  for (auto& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return s;
+}
+
+std::string TrimBlanks(const std::string& s) {
+  const auto a = s.find_first_not_of(" \t\r");
+  if (a == std::string::npos) return "";
+  return s.substr(a, s.find_last_not_of(" \t\r") - a + 1);
+}
+
+// Resource files of the settings tables: the upper-case table name (the file name up to the first
+// "-" or ".") of each ".record" or ".rows" file.
+std::vector<std::pair<std::string, fs::path>> ResourceFiles() {
+  std::vector<std::pair<std::string, fs::path>> files;
+  for (const auto& e : fs::directory_iterator(SETTINGS_RESOURCES_DIR)) {
+    const std::string name = e.path().filename().string();
+    if (name.ends_with(".record") || name.ends_with(".rows"))
+      files.emplace_back(Upper(name.substr(0, name.find_first_of("-."))), e.path());
+  }
+  return files;
+}
+
+// Rows each table should hold, counted from the resource files without the converter: the record
+// files of a table make its one row, a rows file adds a row per line after its "columns:" line.
+std::map<std::string, size_t> ResourceRowCounts() {
+  std::map<std::string, size_t> counts;
+  for (const auto& [table, path] : ResourceFiles()) {
+    if (path.extension() == ".record") {
+      counts[table] = 1;
+      continue;
+    }
+    std::ifstream in(path);
+    bool columnsSeen = false;
+    for (std::string line; std::getline(in, line);) {
+      line = TrimBlanks(line);
+      if (line.empty() || line[0] == '#') continue;
+      if (!columnsSeen) {
+        columnsSeen = true;  // the first line that is no comment names the columns
+        continue;
+      }
+      ++counts[table];
+    }
+  }
+  return counts;
+}
+
+size_t ExpectedRows(const std::string& file) {
+  const auto counts = ResourceRowCounts();
+  const auto it = counts.find(Upper(fs::path(file).stem().string()));
+  return it == counts.end() ? 0 : it->second;
+}
+
 void ExpectLayout(const std::string& file, const tables::TableSchema& s, const ExpectedTable& e) {
   SCOPED_TRACE(file);
   const auto names = ExpandNames(e.names);
@@ -151,16 +208,77 @@ TEST(TemplateTables, EveryTemplateReadsBackWithTheTranscribedLayout) {
   for (const auto& e : Expected()) {
     const auto data = ReadTemplate(e.file);
     ExpectLayout(e.file, data.schema, e);
-    EXPECT_TRUE(data.records.empty()) << e.file;
+    // Work tables start empty; settings tables hold what their resource files give.
+    EXPECT_EQ(data.records.size(), e.config ? ExpectedRows(e.file) : 0u) << e.file;
     EXPECT_EQ(data.info.tableName, fs::path(e.file).stem().string()) << e.file;
     EXPECT_EQ(data.info.fileType, e.keyFields > 0 ? 0 : 2) << e.file;
   }
   const auto& set = Expected()[11];
   const auto& rows = Expected()[12];
   for (const auto& [names, rowsFile] : kCataloguePairs) {
-    ExpectLayout(names, ReadTemplate(names).schema, set);
-    ExpectLayout(rowsFile, ReadTemplate(rowsFile).schema, rows);
+    const auto namesData = ReadTemplate(names), rowsData = ReadTemplate(rowsFile);
+    ExpectLayout(names, namesData.schema, set);
+    ExpectLayout(rowsFile, rowsData.schema, rows);
+    EXPECT_EQ(namesData.records.size(), ExpectedRows(names)) << names;
+    EXPECT_EQ(rowsData.records.size(), ExpectedRows(rowsFile)) << rowsFile;
   }
+}
+
+// The one-row settings tables hold exactly the values of their record files, read here with a
+// plain "Field = value" reader; a few values the program depends on are checked by name.
+TEST(TemplateTables, OneRowSettingsTablesHoldTheirRecordFiles) {
+  for (const char* file : {"CONFIG.DB", "CONFIG4.DB"}) {
+    SCOPED_TRACE(file);
+    const std::string table = Upper(fs::path(file).stem().string());
+    std::map<std::string, std::string> given;  // upper-case field -> value as written
+    for (const auto& [t, path] : ResourceFiles()) {
+      if (t != table || path.extension() != ".record") continue;
+      std::ifstream in(path);
+      for (std::string line; std::getline(in, line);) {
+        line = TrimBlanks(line);
+        if (line.empty() || line[0] == '#') continue;
+        const auto eq = line.find('=');
+        ASSERT_NE(eq, std::string::npos) << line;
+        given[Upper(TrimBlanks(line.substr(0, eq)))] = TrimBlanks(line.substr(eq + 1));
+      }
+    }
+    const auto data = ReadTemplate(file);
+    ASSERT_EQ(data.records.size(), 1u);
+    const auto offsets = data.schema.Offsets();
+    for (size_t i = 0; i < data.schema.fields.size(); ++i) {
+      const auto& f = data.schema.fields[i];
+      const tables::Value v = tables::DecodeField(f, data.records[0].get() + offsets[i]);
+      std::string want = given.count(Upper(f.name)) ? given[Upper(f.name)] : "";
+      if (want.size() >= 2 && want.front() == '"' && want.back() == '"')
+        want = want.substr(1, want.size() - 2);
+      if (want.empty())
+        EXPECT_TRUE(std::holds_alternative<std::monostate>(v)) << f.name;
+      else if (f.type == FieldType::Alpha)
+        EXPECT_EQ(v, tables::Value(want)) << f.name;
+      else
+        EXPECT_EQ(v, tables::Value(int64_t(std::stoll(want)))) << f.name;
+    }
+  }
+
+  const auto config = ReadTemplate("CONFIG.DB");
+  const auto field = [&](const char* name) {
+    const int i = config.schema.FieldIndex(name);
+    const uint8_t* row = config.records.at(0).get();
+    return tables::DecodeField(config.schema.fields[i], row + config.schema.Offsets()[i]);
+  };
+  EXPECT_EQ(field("W1"), tables::Value(int64_t(10)));  // autosave every 10 minutes
+  EXPECT_EQ(field("W4"), tables::Value(int64_t(1)));   // backups on
+  EXPECT_EQ(field("W5"), tables::Value(int64_t(2)));   // the work tables stay between runs
+  for (const char* hint : {"P1", "P2", "P3", "P4"}) EXPECT_EQ(field(hint), tables::Value(int64_t(1))) << hint;
+  EXPECT_EQ(field("Txt4"), tables::Value(std::string("Rysunek")));
+  // The folders are built from the data folder at the first start.
+  for (int k = 1; k <= 10; ++k)
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(field(("Path" + std::to_string(k)).c_str()))) << k;
+  // Route and terrain point files: the terrain file has no columns past X6, so both read back.
+  for (const char* w : {"X7", "X8", "X9", "X10", "G1", "G2"})
+    EXPECT_EQ(field(w), tables::Value(int64_t(0))) << w;
+  EXPECT_EQ(field("X3"), tables::Value(int64_t(14)));
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(field("E1")));  // unused: null, not 0
 }
 
 TEST(TemplateTables, EveryLayoutHasItsTemplateAndIsTranscribed) {

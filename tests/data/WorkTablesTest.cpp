@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "data/TableLayouts.h"
@@ -84,18 +85,22 @@ TEST_F(WorkTablesTest, MainAndAuxiliaryRouteCursorsShareRows) {
 }
 
 TEST_F(WorkTablesTest, EveryTemplateOpensAndTakesARow) {
+  // Work tables start empty; settings tables carry the rows the program ships.
+  std::map<std::string, int> shipped;
   for (const auto& layout : data::AllTableLayouts()) {
     SCOPED_TRACE(layout.fileName);
     Cursor c(layout.fileName);
     c.SetTable(*db, layout.fileName);
     ASSERT_NO_THROW(c.Open());
-    EXPECT_TRUE(c.IsEmpty());
+    if (layout.folder == data::TableFolder::Work) EXPECT_TRUE(c.IsEmpty());
+    shipped[layout.fileName] = c.RecordCount();
     EXPECT_EQ(c.FieldCount(), static_cast<int>(layout.schema.fields.size()));
     c.Append();
-    c.Fields(0).SetValue(layout.schema.fields[0].type == FieldType::Alpha ? Value(std::string("1"))
-                                                                             : Value(int64_t(1)));
+    // A value no shipped row uses, so that keyed tables take the row.
+    c.Fields(0).SetValue(layout.schema.fields[0].type == FieldType::Alpha ? Value(std::string("~test"))
+                                                                             : Value(int64_t(-77)));
     c.Post();
-    EXPECT_EQ(c.RecordCount(), 1);
+    EXPECT_EQ(c.RecordCount(), shipped[layout.fileName] + 1);
   }
   // The rows reach the files at the next checkpoint and read back.
   session->Checkpoint();
@@ -105,7 +110,7 @@ TEST_F(WorkTablesTest, EveryTemplateOpensAndTakesARow) {
     Cursor c(layout.fileName);
     c.SetTable(d, layout.fileName);
     c.Open();
-    EXPECT_EQ(c.RecordCount(), 1) << layout.fileName;
+    EXPECT_EQ(c.RecordCount(), shipped[layout.fileName] + 1) << layout.fileName;
   }
 }
 
