@@ -17,6 +17,7 @@ class TDMC {
 
  private:
   Program& p_;
+  bool cursorsSetUp_ = false;
 };
 
 class TDMT {
@@ -24,6 +25,8 @@ class TDMT {
   explicit TDMT(Program& program);
   ~TDMT();
   tables::Cursor Zestaw{"Zestaw"}, Dane{"Dane"}, Wymiary{"Wymiary"};
+  // The folder of the three cursors: the configuration folder (nothing is created). A set's rows
+  // follow the set's renaming and deletion in every pair of set tables there.
   void SetDefaultSetTableFolder();
 
  private:
@@ -34,8 +37,10 @@ class TDMT {
   void DaneIDChange(tables::Field& f);
   void ZestawBeforeDelete(tables::Cursor& c);
   void ZestawNrZestChange(tables::Field& f);
+  // Shows the current set's name in the default-sets window (the data source's change event).
   void DSZestawDataChange();
   Program& p_;
+  bool cursorsSetUp_ = false;
 };
 
 }  // namespace data

@@ -2,6 +2,7 @@
 // The main data module: the cursors over the work tables that follow the user's current project,
 // profile and row, and that the sheets are bound to.
 #include <cstdint>
+#include <string_view>
 
 #include "platform/tables/Cursor.h"
 
@@ -38,8 +39,20 @@ class TDM {
   // (the route sheet's precision switch).
   void SetRoutePrecision(int decimals);
 
+  // The cursor of this module with that name; nullptr when there is none.
+  tables::Cursor* CursorNamed(std::string_view name);
+
  private:
+  // Display decimals and alignments of DMCreate, put on the field objects once they exist (after
+  // the cursors open) and again whenever the tables are reopened.
+  void ApplyDisplayFormats();
+  bool CfgDwg1FilterRecord(tables::Cursor& c);
+  bool CfgDwg2FilterRecord(tables::Cursor& c);
+
   Program& p_;
+  bool cursorsSetUp_ = false;
+  bool displayFormats_ = false;
+  int routeDecimals_ = 2;
 };
 
 }  // namespace data

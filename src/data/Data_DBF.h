@@ -4,6 +4,7 @@
 // of the current auxiliary profile.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/tables/Cursor.h"
 
@@ -53,6 +54,13 @@ class TDP {
   void RefreshProfileSummary();
   void RefreshProjectSummary();
 
+  // --- record filters of WykopyPom and WykopyAll (WykopyAll's "N8 > 0" is its fixed expression)
+  bool WykopyPomFilterRecord(tables::Cursor& c);
+  bool WykopyAllFilterRecord(tables::Cursor& c);
+
+  // The cursor of this module with that name; nullptr when there is none.
+  tables::Cursor* CursorNamed(std::string_view name);
+
   // --- locators by key or record number
   void LocateTrasaPomRow(int32_t collector, int32_t branch, int32_t connection, int32_t version,
                          int32_t object, int32_t pz, int32_t odc, int32_t recordNumber);
@@ -75,6 +83,13 @@ class TDP {
  private:
   bool WykopyFilterRecord(tables::Cursor& c);
   Program& p_;
+  bool cursorsSetUp_ = false;
 };
+
+// Whether the candidate row of a cursor over the route table lies within its profile's route: its
+// Mb is not above the Mb of the profile's last route node (0 when the profile has no node). The
+// last node is found in the table by the row's own profile numbers, so the test moves no cursor
+// and holds while cursors are detached from their masters.
+bool RowWithinRoute(tables::Cursor& c);
 
 }  // namespace data

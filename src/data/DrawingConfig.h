@@ -23,6 +23,7 @@ struct TTextStyleEntry {
 };
 
 struct THatchEntry {
+  std::string Name;  // the hatch's name in the settings windows; kept so that rows written back keep it
   std::string Pattern;
   float Angle = 0, Scale = 0;
 };
@@ -54,5 +55,25 @@ void LoadDrawingConfig(bool forDrawing);
 void LoadDrawingConfigFrom(tables::Cursor& rows, TDrawingConfig& config, double planScaleDivisor);
 // Rounding to 0.01: value x 100 to the nearest integer (halves to even), divided by 100.
 double RoundTo001(double v);
+
+// The project's rows as the main set shows them (CfgDwgAll): text heights and width factors
+// rounded to 0.01, plan heights never divided, and every index without a row cleared.
+void LoadProjectDrawingConfig();
+void LoadProjectDrawingConfigFrom(tables::Cursor& rows, TDrawingConfig& config);
+// The default rows of a network kind (CONFIG1.DB through CfgDwgAdm, whose filter "N0 = " + the kind
+// + 1 stays on): sizes as stored; the comparison-level switch of row 0 is its ODC (a project keeps
+// it in PZ); indices without a row keep their values.
+void LoadDefaultDrawingConfig(int kindPlusOne);
+void LoadDefaultDrawingConfigFrom(tables::Cursor& rows, TDrawingConfig& config);
+
+// Appends the 29 rows of a project's drawing configuration through `rows` as one action: row 0
+// with the page marker 0, rows 1 to 14 with -1, rows 15 to 28 with -2; sheet millimetres go back to
+// centimetres. The project must have no rows yet; when one append fails, the rows already appended
+// are removed again and the error goes on.
+void WriteDrawingConfigRows(tables::Cursor& rows, int32_t project, const TDrawingConfig& config);
+
+// The divisor of plan text heights for LoadDrawingConfig: the plan sheet's scale for a drawing run
+// at "1 : 1000" or "1 : 1", else 1.
+double PlanHeightDivisor(bool forDrawing);
 
 }  // namespace data

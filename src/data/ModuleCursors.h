@@ -11,6 +11,8 @@ namespace data {
 
 // `master` is the module's cursor named by the definition (nullptr when it has none). The cursor
 // must be closed. A fixed expression is set and switched on; routine filters are the module's.
+// Once per cursor: calculated fields and aliases are added, not replaced (a cursor that moves to
+// another folder afterwards only needs SetTable).
 void SetupCursor(tables::Cursor& cursor, const CursorDef& def, tables::Database& folder,
                  tables::Cursor* master);
 

@@ -55,7 +55,9 @@ struct TSavedProfileKeys {
 // copies) or does nothing until its subsystem sets it.
 struct NeighbourHooks {
   // Shell: copies of template tables. They return false after reporting a failure (the box, the
-  // fatal-close timer); the caller then stops silently.
+  // fatal-close timer); the caller then stops silently. The cursors on the target folder's tables
+  // must be closed; the defaults unload those tables from the session and replace the files all
+  // together or not at all.
   std::function<bool(const std::filesystem::path& from, const std::filesystem::path& to)> CopyReportTemplates;
   std::function<bool(const std::filesystem::path& from, const std::filesystem::path& to)> CopyProjectTableFiles;
   std::function<bool(const std::filesystem::path& from, const std::filesystem::path& to)> CopyConfigTemplates;
@@ -114,6 +116,17 @@ class Program {
   // The work and configuration folders as table folders of the session.
   tables::Database& WorkDb();
   tables::Database& ConfigDb();
+
+  // The main window's caption while no project exists; the shell may set its own.
+  std::string ProgramTitle = "Profile i plany sieci";
+
+  // Registers once per run that route, object and description rows follow their profile; both
+  // cursor sets call it before opening the work tables (the tables must exist).
+  void EnsureProfileCascades();
+
+ private:
+  tables::Database* cascadesOn_ = nullptr;
+  Program* previous_ = nullptr;  // the program that was App() before this one
 };
 
 // The current program; raises std::logic_error when none exists.

@@ -1,0 +1,296 @@
+#include "data/DrawingConfig.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "data/DataDBF.h"
+#include "data/Data_DBF.h"
+#include "data/Program.h"
+#include "platform/tables/Database.h"
+
+namespace data {
+
+namespace {
+
+// Positions of the drawing-configuration row's fields.
+enum : int {
+  kProject = 0, kRowNo = 1, kPage = 2, kTableRowOn = 6, kOptionWord = 7, kTableRowHeight = 8,
+  kLayerName = 9, kColour = 10, kProfileStyleName = 11, kFrameValue = 12, kOptionFloat = 17,
+  kWeight = 18, kProfileHeight = 19, kProfileWidth = 20, kHatchAngle = 21, kHatchScale = 22,
+  kPlanHeight = 23, kPlanWidth = 24, kHatchName = 31, kLineType = 32, kProfileFont = 33,
+  kPattern = 34, kPlanStyleName = 35, kPlanFont = 36, kCaption1 = 39, kCaption2 = 40,
+  kRowFields = 41,
+};
+
+constexpr int kRows = 29;
+constexpr int kPlanStyleOffset = 28;
+constexpr float kDefaultTableRowHeight = 10;  // sheet millimetres
+constexpr double kDefaultWidthFactor = 0.8;
+
+// What the three loaders do differently with the same rows.
+struct LoadRules {
+  double planHeightDivisor = 1;  // plan text heights are divided by it (1 = not divided)
+  bool roundHeights = false;     // text heights to 0.01
+  bool roundWidths = true;       // width factors to 0.01, 0.8 when not above 0
+  bool clearMissing = false;     // indices without a row are cleared instead of kept
+  int rowZeroSwitch = kTableRowOn;  // the field of row 0 that switches the comparison-level row
+};
+
+TDrawingConfig& ProgramConfig() {
+  Program& p = App();
+  if (!p.DrawingConfig) p.DrawingConfig = std::make_unique<TDrawingConfig>();
+  return *p.DrawingConfig;
+}
+
+double WidthFactor(double stored, const LoadRules& rules) {
+  if (!rules.roundWidths) return stored;
+  // The default also covers factors that round to nothing: a text of width 0 cannot be drawn.
+  const double w = RoundTo001(stored);
+  return w > 0 ? w : kDefaultWidthFactor;
+}
+
+double TextHeight(double stored, const LoadRules& rules) {
+  return rules.roundHeights ? RoundTo001(stored) : stored;
+}
+
+void FillIndex(tables::Cursor& c, TDrawingConfig& cfg, int i, const LoadRules& rules) {
+  auto text = [&](int f) { return c.Fields(f).AsString(); };
+  auto num = [&](int f) { return c.Fields(f).AsFloat(); };
+  auto integer = [&](int f) { return c.Fields(f).AsInteger(); };
+
+  TLayerEntry& layer = cfg.LayerTable[i];
+  layer.On = 1;
+  layer.Name = text(kLayerName);
+  layer.LineType = text(kLineType);
+  layer.Colour = integer(kColour);
+  layer.Weight = static_cast<float>(num(kWeight));
+
+  TTextStyleEntry& profile = cfg.TextStyles[i];
+  profile.Name = text(kProfileStyleName);
+  profile.Font = text(kProfileFont);
+  profile.Height = TextHeight(num(kProfileHeight), rules);
+  profile.WidthFactor = WidthFactor(num(kProfileWidth), rules);
+
+  TTextStyleEntry& plan = cfg.TextStyles[kPlanStyleOffset + i];
+  plan.Name = text(kPlanStyleName);
+  plan.Font = text(kPlanFont);
+  plan.Height = TextHeight(num(kPlanHeight), rules) / rules.planHeightDivisor;
+  plan.WidthFactor = WidthFactor(num(kPlanWidth), rules);
+
+  THatchEntry& hatch = cfg.HatchTable[i];
+  hatch.Name = text(kHatchName);
+  hatch.Pattern = text(kPattern);
+  hatch.Angle = static_cast<float>(num(kHatchAngle));
+  hatch.Scale = static_cast<float>(num(kHatchScale));
+
+  TTableRowEntry& row = cfg.TableRows[i];
+  row.On = integer(kTableRowOn);
+  const double height = num(kTableRowHeight);
+  row.Height = height > 0 ? static_cast<float>(height * 10) : kDefaultTableRowHeight;
+  row.Caption1 = text(kCaption1);
+  row.Caption2 = text(kCaption2);
+
+  cfg.OptionWords[i] = integer(kOptionWord);
+  cfg.FrameValues[i] = static_cast<float>(num(kFrameValue) * 10);
+  cfg.OptionFloats[i] = static_cast<float>(num(kOptionFloat));
+}
+
+// An index the project has no row for. The plan style of the index keeps its contents, as the
+// settings windows expect of this loader.
+void ClearIndex(TDrawingConfig& cfg, int i) {
+  cfg.LayerTable[i] = TLayerEntry{};
+  cfg.TextStyles[i] = TTextStyleEntry{};
+  cfg.HatchTable[i] = THatchEntry{};
+  TTableRowEntry& row = cfg.TableRows[i];
+  row.On = 0;
+  row.Height = kDefaultTableRowHeight;
+  row.Caption1.clear();
+  row.Caption2.clear();
+  cfg.OptionWords[i] = 0;
+  cfg.FrameValues[i] = 0;
+  cfg.OptionFloats[i] = 0;
+}
+
+// Fills the configuration from the cursor's current row on: that row is row 0, each further row
+// the next index, whatever its row number says.
+void LoadRows(tables::Cursor& c, TDrawingConfig& cfg, const LoadRules& rules) {
+  TLayerEntry& layer0 = cfg.LayerTable[0];
+  layer0.On = 1;
+  layer0.Name = "0";
+  layer0.LineType = "CONTINUOUS";
+  layer0.Colour = 0;
+  layer0.Weight = 0;
+
+  bool haveRow = !c.IsEmpty();
+  TTableRowEntry& header = cfg.TableRows[0];
+  if (haveRow) {
+    header.On = c.Fields(rules.rowZeroSwitch).AsInteger();
+    header.Height = 0;
+    header.Caption1 = c.Fields(kCaption1).AsString();
+    header.Caption2 = c.Fields(kCaption2).AsString();
+    c.Next();
+    haveRow = !c.Eof();
+  } else if (rules.clearMissing) {
+    header.On = 0;
+    header.Height = 0;
+    header.Caption1.clear();
+    header.Caption2.clear();
+  }
+  for (int i = 1; i < kRows; ++i) {
+    if (haveRow) {
+      FillIndex(c, cfg, i, rules);
+      c.Next();
+      haveRow = !c.Eof();
+    } else if (rules.clearMissing) {
+      ClearIndex(cfg, i);
+    }
+  }
+}
+
+// A single-precision value of the configuration as the number it was stored as: the shortest
+// decimal that reads back as the same float, moved `shift` decimal places to the left. A row read
+// and written back thus keeps 0.35 and not 0.3499999940395355.
+double StoredNumber(float v, int shift = 0) {
+  if (!std::isfinite(v)) return v;
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+  if (r.ec != std::errc()) return v / std::pow(10.0, shift);
+  std::string s(buf, r.ptr);
+  const size_t e = s.find('e');
+  const int exponent = std::atoi(s.c_str() + e + 1) - shift;
+  s = s.substr(0, e) + "e" + std::to_string(exponent);
+  double out = 0;
+  std::from_chars(s.data(), s.data() + s.size(), out);
+  return out;
+}
+
+std::vector<tables::Value> RowValues(int32_t project, int r, const TDrawingConfig& cfg) {
+  std::vector<tables::Value> v(kRowFields);
+  const int32_t page = r == 0 ? 0 : (r < 15 ? -1 : -2);
+  const TLayerEntry& layer = cfg.LayerTable[r];
+  const TTextStyleEntry& profile = cfg.TextStyles[r];
+  const THatchEntry& hatch = cfg.HatchTable[r];
+  const TTableRowEntry& row = cfg.TableRows[r];
+
+  v[kProject] = int64_t(project);
+  v[kRowNo] = int64_t(r);
+  v[kPage] = int64_t(page);
+  v[kTableRowOn] = int64_t(row.On);
+  v[kOptionWord] = int64_t(cfg.OptionWords[r]);
+  v[kTableRowHeight] = StoredNumber(row.Height, 1);
+  v[kLayerName] = layer.Name;
+  v[kColour] = int64_t(layer.Colour);
+  v[kProfileStyleName] = profile.Name;
+  v[kFrameValue] = StoredNumber(cfg.FrameValues[r], 1);
+  v[kOptionFloat] = StoredNumber(cfg.OptionFloats[r]);
+  v[kWeight] = StoredNumber(layer.Weight);
+  v[kProfileHeight] = profile.Height;
+  v[kProfileWidth] = profile.WidthFactor;
+  v[kHatchAngle] = StoredNumber(hatch.Angle);
+  v[kHatchScale] = StoredNumber(hatch.Scale);
+  v[kHatchName] = hatch.Name;
+  v[kLineType] = layer.LineType;
+  v[kProfileFont] = profile.Font;
+  v[kPattern] = hatch.Pattern;
+  v[kCaption1] = row.Caption1;
+  v[kCaption2] = row.Caption2;
+  // Row 0 has no plan style: index 28 is the profile style of row 28.
+  if (r > 0) {
+    const TTextStyleEntry& plan = cfg.TextStyles[kPlanStyleOffset + r];
+    v[kPlanHeight] = plan.Height;
+    v[kPlanWidth] = plan.WidthFactor;
+    v[kPlanStyleName] = plan.Name;
+    v[kPlanFont] = plan.Font;
+  }
+  return v;
+}
+
+}  // namespace
+
+double RoundTo001(double v) {
+  if (!std::isfinite(v)) return v;
+  // The product in extended precision is exact, so a stored 0.855 (just below the half) rounds
+  // down as its value says.
+  const long double scaled = std::nearbyintl(static_cast<long double>(v) * 100.0L);
+  return static_cast<double>(scaled) / 100.0;
+}
+
+double PlanHeightDivisor(bool forDrawing) {
+  if (!forDrawing) return 1;
+  Program& p = App();
+  const int scale = p.Controls.ItemIndex("FormGDR", "RGSkala");
+  if (scale != 0 && scale != 1) return 1;  // 2: "wg ustawień"
+  if (!p.Hooks.PlanScale) return 1;
+  const double s = p.Hooks.PlanScale();
+  return std::isfinite(s) && s > 0 ? s : 1;
+}
+
+void LoadDrawingConfigFrom(tables::Cursor& rows, TDrawingConfig& config, double planScaleDivisor) {
+  LoadRules rules;
+  if (std::isfinite(planScaleDivisor) && planScaleDivisor > 0) rules.planHeightDivisor = planScaleDivisor;
+  LoadRows(rows, config, rules);
+}
+
+void LoadDrawingConfig(bool forDrawing) {
+  tables::Cursor& c = App().DP->CfgDwgPom;
+  c.Refresh();
+  c.First();
+  LoadDrawingConfigFrom(c, ProgramConfig(), PlanHeightDivisor(forDrawing));
+}
+
+void LoadProjectDrawingConfigFrom(tables::Cursor& rows, TDrawingConfig& config) {
+  LoadRules rules;
+  rules.roundHeights = true;
+  rules.clearMissing = true;
+  LoadRows(rows, config, rules);
+}
+
+void LoadProjectDrawingConfig() {
+  tables::Cursor& c = App().DM->CfgDwgAll;
+  c.Refresh();
+  c.First();
+  LoadProjectDrawingConfigFrom(c, ProgramConfig());
+}
+
+void LoadDefaultDrawingConfigFrom(tables::Cursor& rows, TDrawingConfig& config) {
+  LoadRules rules;
+  rules.roundWidths = false;
+  rules.rowZeroSwitch = kOptionWord;
+  LoadRows(rows, config, rules);
+}
+
+void LoadDefaultDrawingConfig(int kindPlusOne) {
+  tables::Cursor& c = App().DP->CfgDwgAdm;
+  c.Refresh();
+  c.SetFilter("N0 = " + std::to_string(kindPlusOne));
+  c.SetFiltered(true);
+  c.First();
+  LoadDefaultDrawingConfigFrom(c, ProgramConfig());
+}
+
+void WriteDrawingConfigRows(tables::Cursor& rows, int32_t project, const TDrawingConfig& config) {
+  std::unique_ptr<tables::Session::ActionScope> action;
+  if (HasApp()) action = std::make_unique<tables::Session::ActionScope>(App().Session);
+  int appended = 0;
+  try {
+    for (int r = 0; r < kRows; ++r) {
+      rows.AppendRecord(RowValues(project, r, config));
+      ++appended;
+    }
+  } catch (...) {
+    try {
+      for (int r = appended - 1; r >= 0; --r)
+        if (rows.FindKey({int64_t(project), int64_t(r)})) rows.Delete();
+    } catch (...) {
+      // The first error is the one to report.
+    }
+    throw;
+  }
+}
+
+}  // namespace data

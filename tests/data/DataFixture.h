@@ -1,0 +1,97 @@
+#pragma once
+// A fresh data folder per test with the data modules started on it as the program starts them:
+// the generated templates as the folder's FORMAT, a Program over the folder, a headless shell that
+// records what the modules show, and the start-up calls (configuration folder, default-set folder,
+// work folder, auxiliary folder, a reset of the work tables, the settings tables opened).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "data/DataCFG.h"
+#include "data/DataDBF.h"
+#include "data/Data_DBF.h"
+#include "data/Program.h"
+#include "data/SettingsResources.h"
+#include "shell/HeadlessShell.h"
+#include "shell/ShellServices.h"
+
+namespace datatest {
+
+namespace fs = std::filesystem;
+
+// A folder under the test output named after the running test; emptied first.
+inline fs::path FreshTestFolder(const std::string& area) {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(info->test_suite_name()) + "." + info->name();
+  for (char& ch : name)
+    if (ch == '/') ch = '_';  // parameterised tests
+  const fs::path folder = fs::path(TEST_OUTPUT_DIR) / area / name;
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  return folder;
+}
+
+// The build's template folder copied as a data folder's FORMAT.
+inline void CopyTemplates(const fs::path& dataFolder) {
+  const fs::path target = dataFolder / std::string(data::kTemplateFolderName);
+  fs::create_directories(target);
+  for (const auto& e : fs::directory_iterator(TEMPLATE_DIR))
+    if (e.is_regular_file() && e.path().filename() != ".stamp")
+      fs::copy_file(e.path(), target / e.path().filename(), fs::copy_options::overwrite_existing);
+}
+
+// Sets BusyFlag for code that fills tables the way the program's own code does, and clears it
+// at the end of the scope.
+class Busy {
+ public:
+  explicit Busy(data::Program& p) : p_(p), was_(p.BusyFlag) { p_.BusyFlag = true; }
+  ~Busy() { p_.BusyFlag = was_; }
+  Busy(const Busy&) = delete;
+  Busy& operator=(const Busy&) = delete;
+
+ private:
+  data::Program& p_;
+  bool was_;
+};
+
+class DataFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = FreshTestFolder("data");
+    CopyTemplates(folder);
+    shell.SetDataFolder(folder);
+    scopedShell = std::make_unique<shell::ScopedShell>(shell);
+    program = std::make_unique<data::Program>(folder);
+    if (StartModules()) StartUp();
+  }
+
+  void TearDown() override {
+    program.reset();
+    scopedShell.reset();
+  }
+
+  // A test that wants to see the start-up itself returns false and calls StartUp when it likes.
+  virtual bool StartModules() const { return true; }
+
+  void StartUp() {
+    data::Program& p = *program;
+    p.DMC->SetConfigTableFolder();
+    p.DMT->SetDefaultSetTableFolder();
+    p.DM->SetWorkFolder();
+    p.DP->SetAuxTableFolder();
+    p.DM->ResetWorkDatabase();
+    p.DMC->Config.Open();
+    p.DMT->Wymiary.Open();
+  }
+
+  data::Program& P() { return *program; }
+
+  fs::path folder;
+  shell::HeadlessShell shell;
+  std::unique_ptr<shell::ScopedShell> scopedShell;
+  std::unique_ptr<data::Program> program;
+};
+
+}  // namespace datatest
