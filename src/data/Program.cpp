@@ -228,6 +228,11 @@ Program::Program(fs::path dataFolder) : DataFolder(std::move(dataFolder)) {
   ConfigFolder = DataFolder / std::string(kConfigFolderName);
   WorkFolder = DataFolder / std::string(kWorkFolderName);
   StatementsFolder = DataFolder / std::string(kStatementFolderName);
+  // The shell puts its own choices here at start-up.
+  ProjectsFolder = DataFolder / "PROJEKTY";
+  ArchiveFolder = DataFolder / "ARCHIWUM";
+  BackupFolder = DataFolder / "KOPIE";
+  File.FileFolder = ProjectsFolder;
 
   Hooks.CopyReportTemplates = [this](const fs::path& from, const fs::path& to) {
     return CopyTemplateSet(*this, from, to, StatementFiles(),
@@ -281,7 +286,13 @@ Program::~Program() {
       DMT->Wymiary.Close();
     });
   quietly([&] { Session.Close(); });
+  LockFileHandle.reset();
   if (g_current == this) g_current = previous_;
+}
+
+void Program::SetDataModified(bool modified) {
+  File.DataModified = modified;
+  if (Hooks.DataModifiedChanged) Hooks.DataModifiedChanged(modified);
 }
 
 tables::Database& Program::WorkDb() { return Session.Open(WorkFolder); }

@@ -8,9 +8,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/tables/Database.h"
 #include "shell/Controls.h"
+
+namespace files {
+class AdvisoryLock;
+}
 
 namespace data {
 
@@ -51,6 +56,37 @@ struct TSavedProfileKeys {
   std::string ID, Pkt, Stat;
 };
 
+// Background maps of the plan and attributes of imported map entities, stored in project files.
+struct TRecordDXF {
+  std::string Folder;    // a folder, or the key "dirprj" (projects folder) or "dirmap" (maps folder)
+  std::string FileName;  // bare file name
+};
+struct TPoleMap {
+  std::string Text;
+  long double Value = 0;
+};
+struct TRecordMapa {
+  std::string Folder, FileName;
+  std::array<TPoleMap, 3> Cells;  // calibration X, calibration Y, scale
+};
+struct TImportKindEntry {
+  int64_t Key = 0;
+  std::string Stat, Typ, Rodz, Mat, Dn;
+};
+struct TPlanMaps {
+  TRecordDXF DxfMapRef;
+  std::vector<TRecordMapa> BitmapMapList;
+  std::array<int32_t, 5> MapLayerChoice{};
+  std::vector<TImportKindEntry> ImportKindList;
+  int32_t OriginX = 0, OriginY = 0;  // the plan sheet's coordinate origin, whole metres
+};
+
+// Pan and drawing widths of the two sheets as the project-file header keeps them.
+struct TFileViewState {
+  double PlanPanX = 0, PlanPanY = 0, PlanWidth = 0;
+  std::string ProfilePanX, ProfilePanY, ProfileWidth;  // texts: two decimals, no decimals
+};
+
 // Operations of other subsystems that the data modules call. Each has a working default (file
 // copies) or does nothing until its subsystem sets it.
 struct NeighbourHooks {
@@ -74,6 +110,35 @@ struct NeighbourHooks {
   // Previews.
   std::function<void(bool updateCrossings, bool extentsA, bool extentsB)> RegenerateProfileView;
   std::function<void(int project, bool force)> RegeneratePlanView;
+
+  // The sheets' pan and widths written into a project-file header, and taken back from one
+  // (reset 1: both sheets back to their default view; 0: from the values given).
+  std::function<void(TFileViewState& out)> SaveViewState;
+  std::function<void(int reset, const TFileViewState& header)> RestoreViewState;
+  // The plan sheet's background-map group emptied (entry 0 of group 0 zeroed, highest entry 0).
+  std::function<void()> ClearBackgroundMapGroup;
+  // Main window and shell services around the file commands.
+  std::function<void(bool on)> EnableMainCommands;
+  std::function<void()> SuspendAutosave, ResumeAutosave;
+  std::function<void()> UpdateFileLabel, RefreshWindowCaptions;
+  std::function<void()> CloseMainWindow;
+  // Save As (type 0 name, 1 archive, 5 export), where a save sends the user.
+  std::function<void(int type)> SaveProjectFileAs;
+  // Marks the check report stale and cuts the redo history when the data changed.
+  std::function<void(bool modified)> DataModifiedChanged;
+};
+
+// The open project file and the program's file settings.
+struct TFileValues {
+  static constexpr const char* kUntitled = "Bez nazwy";
+  std::string FilePath = kUntitled;   // full path of the open file
+  std::string FileTitle = kUntitled;  // its bare name (no folder, no extension)
+  std::filesystem::path FileFolder;   // its folder (the projects folder while untitled)
+  std::string FileState = "Pusty";    // "Aktualny", "Nie zapisany", "Odzyskany", ...
+  std::string LoadedVersion = "5.0";  // version text of the file read last ("3.0": version 3.0)
+  std::string LoadedProgramId;        // program identification of the file read last
+  bool DataModified = false;          // the work tables changed since the last save
+  bool RestartRequired = false;       // a fatal error asked for a save and a restart
 };
 
 class Program {
@@ -113,12 +178,27 @@ class Program {
   std::unique_ptr<TDMC> DMC;
   std::unique_ptr<TDP> DP;
 
+  // Project files.
+  TFileValues File;
+  TPlanMaps PlanMaps;
+  // The main window's current project number (from the header of the file read last).
+  int32_t CurrentProject = 1;
+  // The lock file of the open file: its path while this program holds it.
+  std::filesystem::path LockFilePath, HeldLockPath;
+  std::unique_ptr<files::AdvisoryLock> LockFileHandle;
+  // Records whether the project data changed since the last save (and tells the shell).
+  void SetDataModified(bool modified);
+
   // The work and configuration folders as table folders of the session.
   tables::Database& WorkDb();
   tables::Database& ConfigDb();
 
   // The main window's caption while no project exists; the shell may set its own.
   std::string ProgramTitle = "Profile i plany sieci";
+  // Written into every project file: the version text and this program's identification.
+  std::string VersionText = "{7.33c}";
+  std::string ProgramId = "ProfilePlanyLx";  // at most 15 characters
+  std::filesystem::path ProjectsFolder, ArchiveFolder, BackupFolder;
 
   // Registers once per run that route, object and description rows follow their profile; both
   // cursor sets call it before opening the work tables (the tables must exist).

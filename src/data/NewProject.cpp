@@ -1,0 +1,451 @@
+#include "data/NewProject.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "data/ComputeHooks.h"
+#include "data/DataDBF.h"
+#include "data/Data_DBF.h"
+#include "data/DrawingConfig.h"
+#include "data/Program.h"
+#include "data/SettingsResources.h"
+#include "platform/tables/Cursor.h"
+#include "platform/tables/Database.h"
+#include "platform/tables/Table.h"
+#include "shell/ShellServices.h"
+
+namespace data {
+
+using tables::Cursor;
+using tables::DataSetState;
+using tables::Value;
+
+namespace {
+
+// Fields of the project row (and of a CONFIG1.DB row, which has the same layout).
+enum : int {
+  kProject = 0, kCollector = 1, kBranch = 2, kConnection = 3, kVersion = 4, kObject = 5, kPZ = 6,
+  kODC = 7, kMb = 8, kID = 9, kNr = 10, kPkt = 11, kOdl = 12, kKt = 13, kX = 15, kY = 16, kRTi = 17,
+  kRN1 = 19, kRN2 = 20, kRN4 = 22, kK1 = 23, kK4 = 26, kRC1 = 27, kStat = 31, kTyp = 32, kRodz = 33,
+  kDn = 34, kDw = 35, kMat = 36, kOpis1 = 39, kOpis2 = 40, kBaseFields = 41,
+};
+constexpr int kRouteDerivedType = 83;  // _Typ of a route node
+
+constexpr std::array<std::string_view, 4> kKindNames = {"Kanalizacja", "Wodociąg", "Sieć cieplna",
+                                                         "Sieć gazowa"};
+
+// The default text sets: set table and rows table; the first pair is the dictionary.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kDefaultTextSets = {{
+    {"Config2.DB", "Config3.DB"},
+    {"Config21.db", "Config31.db"},
+    {"Config22.db", "Config32.db"},
+    {"Config23.db", "Config33.db"},
+    {"Config25.db", "Config35.db"},
+    {"Config26.db", "Config36.db"},
+}};
+
+// Fittings that a branch starts with; only then is its first point (the parent's point) described.
+constexpr std::array<std::string_view, 4> kStartFittings = {"ZLACZKA", "LIFT", "TROJNIK", "OBEJMA"};
+
+// Sets BusyFlag and gives back the state it found, however the scope ends.
+class KeepBusy {
+ public:
+  explicit KeepBusy(Program& p) : p_(p), was_(p.BusyFlag) { p_.BusyFlag = true; }
+  ~KeepBusy() { p_.BusyFlag = was_; }
+  KeepBusy(const KeepBusy&) = delete;
+  KeepBusy& operator=(const KeepBusy&) = delete;
+
+ private:
+  Program& p_;
+  bool was_;
+};
+
+// Sets BusyFlag and clears it at the end, also when an error ends the run early.
+class BusyRun {
+ public:
+  explicit BusyRun(Program& p) : p_(p) { p_.BusyFlag = true; }
+  ~BusyRun() { p_.BusyFlag = false; }
+  BusyRun(const BusyRun&) = delete;
+  BusyRun& operator=(const BusyRun&) = delete;
+
+ private:
+  Program& p_;
+};
+
+bool Editing(const Cursor& c) {
+  return c.Active() && (c.State() == DataSetState::Edit || c.State() == DataSetState::Insert);
+}
+
+void PostIfEditing(Cursor& c) {
+  if (Editing(c)) c.Post();
+}
+
+int32_t RoundedInt(double v) {
+  const double r = std::nearbyint(v);
+  if (!(std::fabs(r) < 2.0e9)) return 0;
+  return static_cast<int32_t>(r);
+}
+
+// The exchange of project parameters between a project row and a set row. Values "as text" keep
+// an empty field empty; integers and floats turn an empty field into 0.
+enum class As { Integer, Float, Text };
+struct Exchange {
+  int first, last;
+  As load, store;
+  bool stored = true;  // false: loaded from the set, never written back to it
+};
+constexpr std::array<Exchange, 10> kExchange = {{
+    {kPZ, kODC, As::Integer, As::Integer},
+    {kMb, kMb, As::Float, As::Float},
+    {kNr, kNr, As::Text, As::Text, false},
+    {kPkt, kPkt, As::Text, As::Text},
+    {kOdl, kOdl, As::Float, As::Float},
+    {kKt, kKt, As::Text, As::Float},
+    {kX, kRTi, As::Text, As::Float},
+    {kRN1, kRN2, As::Text, As::Float},
+    {kRN4, kK4, As::Text, As::Float},
+    {kRC1, kMat, As::Text, As::Text},
+}};
+
+void Transfer(Cursor& from, Cursor& to, int field, As as) {
+  switch (as) {
+    case As::Integer: to.Fields(field).SetInteger(from.Fields(field).AsInteger()); break;
+    case As::Float: to.Fields(field).SetFloat(from.Fields(field).AsFloat()); break;
+    case As::Text: to.Fields(field).SetValue(from.Fields(field).AsValue()); break;
+  }
+}
+
+// Filters CfgDwgAdm to the rows of a network kind (0..3) and moves to its first row.
+Cursor& ConfigSetOfKind(int kind) {
+  Cursor& adm = App().DP->CfgDwgAdm;
+  adm.SetFilter("N0 = " + std::to_string(kind + 1));
+  if (!adm.Filtered()) adm.SetFiltered(true);
+  adm.First();
+  return adm;
+}
+
+// A single-precision value of the configuration as the number it was stored as: the shortest
+// decimal that reads back as the same float, moved `shift` places to the left, so that a weight of
+// 0.35 is written as 0.35 and not as 0.3499999940395355.
+double StoredNumber(float v, int shift = 0) {
+  if (!std::isfinite(v)) return v;
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+  if (r.ec != std::errc()) return v / std::pow(10.0, shift);
+  std::string s(buf, r.ptr);
+  const size_t e = s.find('e');
+  const int exponent = std::atoi(s.c_str() + e + 1) - shift;
+  s = s.substr(0, e) + "e" + std::to_string(exponent);
+  double out = 0;
+  std::from_chars(s.data(), s.data() + s.size(), out);
+  return out;
+}
+
+TDrawingConfig& ProgramDrawingConfig() {
+  Program& p = App();
+  if (!p.DrawingConfig) p.DrawingConfig = std::make_unique<TDrawingConfig>();
+  return *p.DrawingConfig;
+}
+
+tables::Database& SettingsDb(Program& p) {
+  return p.Session.Open(p.DataFolder / std::string(kConfigFolderName));
+}
+
+// Whether the work tables hold a text-configuration row of the project.
+bool ProjectHasTextRows(Program& p, int32_t project) {
+  Cursor c("projectTextRows");
+  c.SetTable(p.WorkDb(), "Baza12.db");
+  c.Open();
+  c.FindNearest({int64_t(project)});
+  return !c.Eof() && c.Fields(kProject).AsInteger() == project;
+}
+
+// Appends the rows of a pair's default set (the first set whose name begins with "+") for the
+// project; returns how many.
+int AppendDefaultSet(Program& p, tables::Database& settings, std::string_view setTable, std::string_view rowTable,
+                     int32_t project) {
+  if (!settings.Exists(setTable) || !settings.Exists(rowTable)) return 0;
+  Cursor sets("defaultSets"), rows("defaultSetRows");
+  sets.SetTable(settings, setTable);
+  sets.Open();
+  for (sets.First(); !sets.Eof(); sets.Next())
+    if (sets.FieldByName("NrZest").AsString().starts_with('+')) break;
+  if (sets.Eof()) return 0;
+  rows.SetTable(settings, rowTable);
+  rows.SetMaster(&sets, {"NrZest"});
+  rows.Open();
+  Cursor& target = p.DP->CfgTxtPom;
+  int appended = 0;
+  for (rows.First(); !rows.Eof(); rows.Next()) {
+    std::vector<Value> v(kBaseFields);
+    v[kProject] = int64_t(project);
+    for (int k : {1, 2, 9, 27, 28, 29, 30, 32, 33, 34, 35, 39, 40})
+      v[static_cast<size_t>(k)] = rows.FieldByName("N" + std::to_string(k)).AsValue();
+    target.AppendRecord(v);
+    ++appended;
+  }
+  return appended;
+}
+
+}  // namespace
+
+int SelectedNetworkKind() {
+  const int index = App().Controls.ItemIndex("FormMain", "CmBoxConfig");
+  return index >= 0 && index < static_cast<int>(kKindNames.size()) ? index : 0;
+}
+
+void LoadProjectDefaultsFromConfigSet() {
+  Program& p = App();
+  Cursor& adm = p.DP->CfgDwgAdm;
+  Cursor& project = p.DM->Projekty;
+  if (!adm.IsEmpty() && adm.RowIndex() != tables::Table::npos) {
+    for (const Exchange& e : kExchange)
+      for (int k = e.first; k <= e.last; ++k) Transfer(adm, project, k, e.load);
+  }
+  if (project.Fields(kX).AsFloat() == 0) project.Fields(kX).SetFloat(500);
+  if (project.Fields(kY).AsFloat() == 0) project.Fields(kY).SetFloat(100);
+  for (int k : {kRN1, kRN2})
+    if (project.Fields(k).AsFloat() > 10) project.Fields(k).Clear();
+}
+
+void CreateProjectFromConfigSet(int32_t projectNumber) {
+  Program& p = App();
+  BusyRun busy(p);
+  tables::Session::ActionScope action(p.Session);
+  const int kind = SelectedNetworkKind();
+  Cursor& adm = ConfigSetOfKind(kind);
+
+  Cursor& project = p.DM->Projekty;
+  project.Append();
+  try {
+    project.Fields(kProject).SetInteger(projectNumber);
+    for (int k = kCollector; k <= kObject; ++k) project.Fields(k).SetInteger(0);
+    LoadProjectDefaultsFromConfigSet();
+    // A kind without a set row still makes a project of that kind.
+    if (adm.IsEmpty()) project.Fields(kMb).SetFloat(kind);
+    project.Fields(kPZ).SetInteger(1);  // spatial route model
+    if (project.Fields(kMb).AsInteger() > 0) {
+      project.Fields(kODC).SetInteger(1);  // pressure flow, axis levels
+      project.Fields(kKt).SetFloat(1.0);
+    } else {
+      project.Fields(kODC).SetInteger(0);  // gravity flow, invert levels
+      project.Fields(kKt).SetFloat(0.0);
+    }
+    PostIfEditing(project);
+  } catch (...) {
+    if (Editing(project)) project.Cancel();
+    throw;
+  }
+  p.DP->ProjektyPom.Refresh();
+
+  LoadDefaultDrawingConfig(RoundedInt(project.Fields(kMb).AsFloat()) + 1);
+  WriteDrawingConfigRows(p.DP->CfgDwgPom, projectNumber, ProgramDrawingConfig());
+  LoadDefaultTextSets(projectNumber);
+  AddProfile(projectNumber, 1, 0, 0);
+}
+
+void StoreProjectDefaultsInConfigSet() {
+  Program& p = App();
+  {
+    BusyRun busy(p);
+    tables::Session::ActionScope action(p.Session);
+    const int kind = SelectedNetworkKind();
+    Cursor& adm = ConfigSetOfKind(kind);
+    Cursor& project = p.DM->Projekty;
+    if (adm.IsEmpty()) {
+      // The kind has no set yet: its first row is made here.
+      adm.Append();
+      adm.Fields(kProject).SetInteger(kind + 1);
+      adm.Fields(kCollector).SetInteger(0);
+      adm.Fields(kBranch).SetInteger(0);
+    } else {
+      adm.Edit();
+    }
+    try {
+      for (const Exchange& e : kExchange)
+        if (e.stored)
+          for (int k = e.first; k <= e.last; ++k) Transfer(project, adm, k, e.store);
+      PostIfEditing(adm);
+    } catch (...) {
+      if (Editing(adm)) adm.Cancel();
+      throw;
+    }
+  }
+  std::string kindText = p.Controls.Text("FormMain", "CmBoxConfig");
+  if (kindText.empty()) kindText = std::string(kKindNames[static_cast<size_t>(SelectedNetworkKind())]);
+  shell::Shell().ShowHintStrip(shell::kHintMessage,
+                               "Parametry bieżącego projektu zostały zapisane w zestawie konfiguracyjnym:  " + kindText);
+}
+
+std::vector<Value> DrawingConfigRowValues(int32_t project, int r, int32_t groupMarker, const TDrawingConfig& cfg) {
+  if (r < 0 || r > 28) throw std::out_of_range("drawing-configuration row " + std::to_string(r));
+  std::vector<Value> v(kBaseFields);
+  const auto i = static_cast<size_t>(r);
+  const TLayerEntry& layer = cfg.LayerTable[i];
+  const TTextStyleEntry& profile = cfg.TextStyles[i];
+  const THatchEntry& hatch = cfg.HatchTable[i];
+  const TTableRowEntry& row = cfg.TableRows[i];
+  v[0] = int64_t(project);
+  v[1] = int64_t(r);
+  v[2] = int64_t(groupMarker);
+  v[6] = int64_t(row.On);
+  v[7] = int64_t(cfg.OptionWords[i]);
+  v[8] = StoredNumber(row.Height, 1);  // sheet millimetres back to centimetres
+  v[9] = layer.Name;
+  v[10] = int64_t(layer.Colour);
+  v[11] = profile.Name;
+  v[12] = StoredNumber(cfg.FrameValues[i], 1);
+  v[17] = StoredNumber(cfg.OptionFloats[i]);
+  v[18] = StoredNumber(layer.Weight);
+  v[19] = profile.Height;
+  v[20] = profile.WidthFactor;
+  v[21] = StoredNumber(hatch.Angle);
+  v[22] = StoredNumber(hatch.Scale);
+  v[31] = hatch.Name;  // kept for the settings windows, as the rows of a whole configuration keep it
+  v[32] = layer.LineType;
+  v[33] = profile.Font;
+  v[34] = hatch.Pattern;
+  v[39] = row.Caption1;
+  v[40] = row.Caption2;
+  // Row 0 has no plan style: entry 28 is the profile style of row 28.
+  if (r > 0) {
+    const TTextStyleEntry& plan = cfg.TextStyles[i + 28];
+    v[23] = plan.Height;
+    v[24] = plan.WidthFactor;
+    v[35] = plan.Name;
+    v[36] = plan.Font;
+  }
+  return v;
+}
+
+void AppendDrawingConfigRow(int32_t project, int row, int32_t groupMarker) {
+  App().DP->CfgDwgPom.AppendRecord(DrawingConfigRowValues(project, row, groupMarker, ProgramDrawingConfig()));
+}
+
+void LoadDefaultTextSets(int32_t projectNumber) {
+  Program& p = App();
+  tables::Session::ActionScope action(p.Session);
+  tables::Database& settings = SettingsDb(p);
+  bool first = true;
+  for (const auto& [sets, rows] : kDefaultTextSets) {
+    AppendDefaultSet(p, settings, sets, rows, projectNumber);
+    if (!first) continue;
+    first = false;
+    // The project's own rows decide, wherever the auxiliary set stands.
+    if (!ProjectHasTextRows(p, projectNumber)) continue;
+    Cursor& project = p.DM->Projekty;
+    if (project.IsEmpty()) continue;
+    if (project.Fields(kProject).AsInteger() != projectNumber && !project.FindKey({int64_t(projectNumber)})) continue;
+    if (!Editing(project)) project.Edit();
+    project.Fields(kVersion).SetInteger(1);
+    project.Post();
+  }
+}
+
+void AddProfile(int32_t projectNumber, int32_t collector, int32_t branch, int32_t connection) {
+  Program& p = App();
+  tables::Session::ActionScope action(p.Session);
+  std::vector<Value> v(8);
+  v[0] = int64_t(projectNumber);
+  v[1] = int64_t(collector);
+  v[2] = int64_t(branch);
+  v[3] = int64_t(connection);
+  v[4] = int64_t(1);
+  v[5] = int64_t(0);
+  v[6] = int64_t(0);
+  v[7] = int64_t(0);
+  p.DM->Profile.AppendRecord(v);
+  AddFirstRoutePoint(projectNumber, collector, branch, connection);
+}
+
+void AddFirstRoutePoint(int32_t projectNumber, int32_t collector, int32_t branch, int32_t connection) {
+  Program& p = App();
+  TDP& dp = *p.DP;
+  // The profile in the auxiliary set, by its numbers: the main set may stand on another project.
+  // A route row never goes in without its profile.
+  dp.LocateProject(projectNumber);
+  dp.LocateProfile(collector, branch, connection);
+  Cursor& profile = dp.ProfilePom;
+  if (profile.IsEmpty() || profile.Fields(kProject).AsInteger() != projectNumber ||
+      profile.Fields(kCollector).AsInteger() != collector || profile.Fields(kBranch).AsInteger() != branch ||
+      profile.Fields(kConnection).AsInteger() != connection)
+    return;
+  // Sewers start with a well unless the project names a node type.
+  Cursor& projectRow = dp.ProjektyPom;
+  std::string type;
+  if (RoundedInt(projectRow.Fields(kMb).AsFloat()) == 0 && projectRow.Fields(kTyp).AsString().empty())
+    type = "Studnia";
+
+  KeepBusy busy(p);
+  tables::Session::ActionScope action(p.Session);
+  std::vector<Value> v(kBaseFields);
+  v[0] = int64_t(projectNumber);
+  v[1] = int64_t(collector);
+  v[2] = int64_t(branch);
+  v[3] = int64_t(connection);
+  v[6] = int64_t(0);
+  v[7] = int64_t(0);
+  v[8] = 0.0;
+  v[9] = std::string("PZ");
+  v[11] = std::string("S1");
+  if (!type.empty()) v[32] = type;
+  p.DM->Trasa.AppendRecord(v);
+
+  Cursor& route = dp.TrasaPom;
+  route.Refresh();
+  route.Last();
+  const int32_t lastKey = route.IsEmpty() ? 0 : route.Fields(kPZ).AsInteger();
+  route.First();
+  ComputeHooks& compute = Compute();
+  if (!route.IsEmpty() && branch > 0) {
+    const std::string firstType = route.Fields(kRouteDerivedType).AsString();
+    bool fitting = false;
+    for (std::string_view f : kStartFittings) fitting = fitting || firstType == f;
+    if (!fitting) route.Next();
+  }
+  if (compute.UpdateNodeDescription)
+    for (; !route.Eof(); route.Next()) compute.UpdateNodeDescription(lastKey);
+  if (compute.UpdateComparisonLevel) compute.UpdateComparisonLevel();
+  if (compute.RecalculateRouteLevels) compute.RecalculateRouteLevels(12);
+}
+
+void UpdateProjectsAfterRead(bool analyse, int skip) {
+  Program& p = App();
+  BusyRun busy(p);
+  tables::Session::ActionScope action(p.Session);
+  Cursor& projects = p.DM->Projekty;
+  Cursor& texts = p.DM->CfgTxt;
+  p.DM->CfgDwgAll.Refresh();
+  projects.Refresh();
+  projects.First();
+  if (skip > 0) projects.MoveBy(skip);
+  p.Controls.Repaint("FormMain");
+  while (!p.Closing && !projects.IsEmpty() && !projects.Eof()) {
+    if (p.Hooks.RefreshWindowCaptions) p.Hooks.RefreshWindowCaptions();
+    if (texts.FilterText() != "(N1 = 0)") texts.SetFilter("(N1 = 0)");
+    if (!texts.Filtered()) texts.SetFiltered(true);
+    const bool hasDictionary = texts.RecordCount() > 0;
+    projects.Edit();
+    tables::Field& version = projects.Fields(kVersion);
+    version.SetInteger(hasDictionary ? (version.AsInteger() | 1) : 0);
+    projects.Post();
+    p.DP->ProjektyPom.Refresh();
+    if (analyse && Compute().AnalyseNetworkStructure) {
+      p.DP->LocateProject(projects.Fields(kProject).AsInteger());
+      Compute().AnalyseNetworkStructure(true);
+    }
+    projects.Next();
+  }
+  p.DM->Profile.Refresh();
+  projects.First();
+}
+
+}  // namespace data

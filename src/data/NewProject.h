@@ -1,0 +1,50 @@
+#pragma once
+// New projects from the configuration sets of the four network kinds (CONFIG1.DB and the default
+// text sets), the reverse store of a project's parameters into its kind's set, the writer of one
+// drawing-configuration row, new profiles with their first route point, and the pass over the
+// projects after a file has been read.
+#include <cstdint>
+#include <vector>
+
+#include "platform/tables/FieldCodec.h"
+
+namespace data {
+
+struct TDrawingConfig;
+
+// Network kind 0..3 chosen in the main window (CmBoxConfig); 0 when nothing is selected.
+int SelectedNetworkKind();
+
+// Creates project p with the defaults of the chosen network kind: the project row, its 29
+// drawing-configuration rows, its text-configuration rows and profile 1 with its first point.
+void CreateProjectFromConfigSet(int32_t project);
+
+// Copies the parameter defaults from the row at CfgDwgAdm into the project row at Projekty, which
+// must be in edit or insert state. Nothing is copied when CfgDwgAdm has no row; the scale
+// replacements apply either way.
+void LoadProjectDefaultsFromConfigSet();
+
+// Stores the current project's parameters as the defaults of the network kind chosen in the main
+// window (CONFIG1.DB, row 0 of the kind).
+void StoreProjectDefaultsInConfigSet();
+
+// The values N0..N40 of drawing-configuration row r (0..28, else std::out_of_range) of project p
+// with page marker g, from the configuration given.
+std::vector<tables::Value> DrawingConfigRowValues(int32_t project, int row, int32_t groupMarker,
+                                                  const TDrawingConfig& config);
+// Appends that row to Baza11.db through CfgDwgPom from the program's drawing configuration.
+void AppendDrawingConfigRow(int32_t project, int row, int32_t groupMarker);
+
+// Appends the text-configuration rows of the six default text sets for project p.
+void LoadDefaultTextSets(int32_t project);
+
+// Appends a profile row and its first route point.
+void AddProfile(int32_t project, int32_t collector, int32_t branch, int32_t connection);
+// Appends the first route point "S1" of an existing profile and recomputes the profile.
+void AddFirstRoutePoint(int32_t project, int32_t collector, int32_t branch, int32_t connection);
+
+// After a project file was read: sets the dictionary switch (Wersja bit 0) of every project from
+// the one after `skip` projects to the last; with `analyse` renumbers each project's network.
+void UpdateProjectsAfterRead(bool analyse, int skip);
+
+}  // namespace data
