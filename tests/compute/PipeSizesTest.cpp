@@ -1,0 +1,336 @@
+// Pipe sizes as users type them, read into the segment's pipe dimensions with and without the
+// project's pipe catalogue, and the segment's pipe description in its three variants.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "LabelsFixture.h"
+#include "compute/LabelDictionary.h"
+#include "compute/PipeSizes.h"
+#include "data/DataTool.h"
+#include "data/Data_DBF.h"
+#include "data/Program.h"
+
+namespace computetest {
+namespace {
+
+// ---- Reading size texts -----------------------------------------------------------------------
+
+TEST(PipeSizeTextTest, NumbersUnitsAndLabels) {
+  const struct {
+    const char* text;
+    double metres;
+    const char* label;
+  } cases[] = {
+      {"200", 0.2, "¤200"},
+      {"0.2", 0.2, "¤0.2"},
+      {"8", 8, "¤8"},
+      {"10", 10, "¤10"},
+      {"10.5", 0.0105, "¤10.5"},
+      {"200mm", 0.2, "200mm"},
+      {"2M", 2, "2M"},
+      {"2m", 2, "2m"},
+      // The unit is read without regard to case.
+      {"200MM", 0.2, "200MM"},
+      {"200Mm", 0.2, "200Mm"},
+      {"0,2 m", 0.2, "0,2 m"},
+      {"-200", 0.2, "-200"},
+      {"", 0, ""},
+      {"AUTO", 0, "AUTO"},
+      {"auto", 0, "auto"},
+      {"-", 0, "-"},
+      {".", 0, "."},
+      {"-.", 0, "-."},
+      {"-5-3", 0.053, "-5-3"},
+      {"abc", 0, "abc"},
+      {"ąęś", 0, "ąęś"},
+      {"Ø200", 0.2, "Ø200"},
+      {"x.", 0, "x."},
+  };
+  for (const auto& c : cases) {
+    EXPECT_NEAR(compute::NominalPipeSize(compute::NumberStart(c.text)), c.metres, 1e-12) << c.text;
+    EXPECT_EQ(compute::PipeSizeLabel(c.text), c.label) << c.text;
+  }
+}
+
+TEST(PipeSizeTextTest, NumberStartSkipsAShortPrefixAndNeverRaises) {
+  const struct {
+    const char* text;
+    const char* start;
+  } cases[] = {
+      {"200", "200"}, {"PP 200", "200"}, {"GRP 1000", "1000"}, {"DN200", "200"}, {"abcdefgh", "efgh"},
+      {"", ""},       {".", ""},         {"x.y.z", "z"},       {"Ø 200", "200"}, {"-5-3", "5-3"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(compute::NumberStart(c.text), c.start) << c.text;
+  EXPECT_EQ(compute::LeadingNumber("-5-3"), 0);
+  EXPECT_EQ(compute::LeadingNumber("--3,5abc"), -3.5);
+}
+
+// ---- ResolvePipeDimensions ---------------------------------------------------------------------
+
+struct Dimensions {
+  double orc1 = NAN, orc2 = NAN, orc3 = NAN, orc4 = NAN, odn = NAN, dy = NAN;  // NAN: empty
+  int32_t m10 = 0;
+  std::string text, ozn, opis;
+};
+
+class PipeSizesTest : public ComputeRowsFixture {
+ protected:
+  // Project 1 (sewer unless told) with profile 1 of three nodes at 0, 50 and 80 m.
+  void MakeProject(const Values& project = {}, const Values& profile = {}) {
+    AddProject(1, project);
+    AddProfile(1, 1, 0, 0, profile);
+    AddRoute(1, 1, 0, 0, {{0}, {50}, {80}});
+  }
+
+  // Enters a size and a description on the node at mb and resolves its pipe.
+  Dimensions Resolve(double mb, const std::string& entry, const std::string& description = "") {
+    Position(1);
+    compute::LoadLabelDictionary();
+    EXPECT_TRUE(NodeAt(mb));
+    datatest::Busy busy(P());
+    Nodes().Edit();
+    Nodes().FieldByName("ODn").SetString(entry);
+    Nodes().FieldByName("Ozn2").SetString(description);
+    compute::ResolvePipeDimensions();
+    Nodes().Post();
+    return Read();
+  }
+
+  Dimensions Read() {
+    auto value = [&](const char* f) {
+      tables::Field& x = Nodes().FieldByName(f);
+      return x.IsNull() ? NAN : x.AsFloat();
+    };
+    Dimensions d;
+    d.orc1 = value("_ORC1");
+    d.orc2 = value("_ORC2");
+    d.orc3 = value("_ORC3");
+    d.orc4 = value("_ORC4");
+    d.odn = value("_ODn");
+    d.dy = value("_Dy");
+    d.m10 = Nodes().FieldByName("M10").AsInteger();
+    d.text = Nodes().FieldByName("_Text2").AsString();
+    d.ozn = Nodes().FieldByName("_Ozn2").AsString();
+    d.opis = Nodes().FieldByName("_Opis2").AsString();
+    return d;
+  }
+};
+
+void ExpectSizes(const Dimensions& d, double orc1, double orc2, double orc3, double orc4, double odn,
+                 const std::string& what) {
+  EXPECT_NEAR(d.orc1, orc1, 1e-9) << what << " _ORC1";
+  EXPECT_NEAR(d.orc2, orc2, 1e-9) << what << " _ORC2";
+  EXPECT_NEAR(d.orc3, orc3, 1e-9) << what << " _ORC3";
+  EXPECT_NEAR(d.orc4, orc4, 1e-9) << what << " _ORC4";
+  EXPECT_NEAR(d.odn, odn, 1e-9) << what << " _ODn";
+  EXPECT_NEAR(d.dy, odn, 1e-9) << what << " _Dy";
+}
+
+TEST_F(PipeSizesTest, EntriesWithoutCatalogue) {
+  MakeProject();
+  const struct {
+    const char* entry;
+    double orc1, orc2, orc3, orc4, odn;
+    int32_t m10;
+    const char* description;
+  } cases[] = {
+      {"200", 0.22, 0.01, 0.22, 0.2, 0.2, 200, "¤200"},
+      {"0.2", 0.22, 0.01, 0.22, 0.2, 0.2, 200, "¤0.2"},
+      {"8", 8.8, 0.4, 8.8, 8, 8, 8000, "¤8"},  // a plain number up to 10 is metres
+      {"200mm", 0.22, 0.01, 0.22, 0.2, 0.2, 200, "200mm"},
+      {"200MM", 0.22, 0.01, 0.22, 0.2, 0.2, 200, "200MM"},  // not 200 metres
+      {"2M", 2.2, 0.1, 2.2, 2, 2, 2000, "2M"},
+      {"200/315", 0.22, 0.01, 0.315, 0.315, 0.2, 200, "¤200/315"},
+      {"200/100", 0.22, 0.01, 0.2, 0.2, 0.2, 200, "¤200/100"},  // an outer size below the pipe is raised
+      {"200/0.3", 0.22, 0.01, 0.3, 0.3, 0.2, 200, "¤200/0.3"},
+      {"#200", 0.22, 0.01, 0.22, 0.2, 0.2, 200, "¤200"},
+      {"PP 200", 0.22, 0.01, 0.22, 0.2, 0.2, 200, "PP 200"},
+      {"-200", 0.22, 0.01, 0.22, 0.2, 0.2, 200, "-200"},
+      {"AUTO", 0, 0, 0, 0, 0, 0, "AUTO"},
+      {"-", 0, 0, 0, 0, 0, 0, "-"},
+      {".", 0, 0, 0, 0, 0, 0, "."},
+      {"ąęśćżź", 0, 0, 0, 0, 0, 0, "ąęśćżź"},
+      {"200/", 0.22, 0.01, 0.2, 0.2, 0.2, 200, "¤200/"},
+      {"200/abc", 0.22, 0.01, 0.2, 0.2, 0.2, 200, "¤200/abc"},
+  };
+  for (const auto& c : cases) {
+    const Dimensions d = Resolve(50, c.entry);
+    ExpectSizes(d, c.orc1, c.orc2, c.orc3, c.orc4, c.odn, c.entry);
+    EXPECT_EQ(d.m10, c.m10) << c.entry;
+    EXPECT_EQ(d.text, c.description) << c.entry;
+    EXPECT_EQ(d.ozn, c.description) << c.entry;
+    EXPECT_EQ(d.opis, c.description) << c.entry;
+    EXPECT_EQ(Nodes().FieldByName("OStat").AsString(), "") << c.entry;
+  }
+}
+
+TEST_F(PipeSizesTest, WallOptionAndPressureNetworks) {
+  MakeProject({{"N8", 1.0}});  // water main: thinner walls
+  Dimensions d = Resolve(50, "200");
+  ExpectSizes(d, 0.21, 0.005, 0.21, 0.2, 0.2, "pressure");
+  SetOption(21, 2, true);  // "Grubość ścianki przewodu (5%)": crossings see the outside too
+  d = Resolve(50, "200");
+  ExpectSizes(d, 0.21, 0.005, 0.21, 0.21, 0.2, "pressure with wall option");
+}
+
+TEST_F(PipeSizesTest, OverLongAndHugeEntriesStayInRange) {
+  MakeProject();
+  const Dimensions d = Resolve(50, "99999999999999999999");  // the field keeps 15 characters
+  EXPECT_TRUE(std::isfinite(d.orc1));
+  EXPECT_EQ(d.m10, std::numeric_limits<int32_t>::max());
+  const Dimensions m = Resolve(50, "9999999999m");
+  EXPECT_EQ(m.m10, std::numeric_limits<int32_t>::max());
+  EXPECT_NEAR(m.odn, 9999999999.0, 1);
+}
+
+TEST_F(PipeSizesTest, EmptyEntryTakesTheProfileOrProjectSize) {
+  MakeProject({{"N34", Str("300")}});
+  ExpectSizes(Resolve(50, ""), 0.33, 0.015, 0.33, 0.3, 0.3, "project's size");
+  EXPECT_EQ(Read().text, "¤300");
+
+  P().DM->FirstAllProjectTables();
+  {
+    datatest::Busy busy(P());
+    Cursor& profile = P().DP->ProfilePom;
+    Position(1);
+    profile.Edit();
+    profile.FieldByName("Dn").SetString("250mm");
+    profile.Post();
+  }
+  ExpectSizes(Resolve(50, ""), 0.275, 0.0125, 0.275, 0.25, 0.25, "profile's size");
+  EXPECT_EQ(Read().text, "250mm");
+}
+
+TEST_F(PipeSizesTest, FirstPointOfACollectorHasNoPipe) {
+  MakeProject({{"N34", Str("300")}});
+  Position(1);
+  ASSERT_TRUE(NodeAt(0));
+  {
+    datatest::Busy busy(P());
+    Nodes().Edit();
+    for (const char* f : {"_ORC1", "_ORC2", "_ORC3", "_ORC4", "_ODn"}) Nodes().FieldByName(f).SetFloat(0.5);
+    Nodes().Post();
+  }
+  const Dimensions d = Resolve(0, "");
+  EXPECT_TRUE(std::isnan(d.orc1) && std::isnan(d.orc2) && std::isnan(d.orc3) && std::isnan(d.orc4));
+  EXPECT_TRUE(std::isnan(d.odn));
+  EXPECT_TRUE(std::isnan(d.dy));
+  EXPECT_EQ(d.m10, 0);
+  // An entered size on the first point is read as on any other.
+  ExpectSizes(Resolve(0, "400"), 0.44, 0.02, 0.44, 0.4, 0.4, "entered on the first point");
+}
+
+TEST_F(PipeSizesTest, FirstPointOfAConnectedBranchKeepsItsSizes) {
+  AddProject(1);
+  AddProfile(1, 1, 0, 0);
+  AddProfile(1, 1, 1, 0, {{"N11", Str("W2")}, {"N31", Str("pierwszy")}});
+  AddRoute(1, 1, 1, 0, {{0, "PZ", {{"N96", 0.33}, {"N97", 0.015}, {"N98", 0.33}, {"N99", 0.3}, {"N103", 0.3}}}, {20}});
+  Position(1, 1, 1, 0);
+  compute::LoadLabelDictionary();
+  ASSERT_TRUE(NodeAt(0));
+  datatest::Busy busy(P());
+  Nodes().Edit();
+  compute::ResolvePipeDimensions();
+  Nodes().Post();
+  const Dimensions d = Read();
+  ExpectSizes(d, 0.33, 0.015, 0.33, 0.3, 0.3, "branch start");
+  EXPECT_EQ(d.m10, 0);
+}
+
+TEST_F(PipeSizesTest, CatalogueRowsGiveTheDimensions) {
+  MakeProject();
+  CopyShippedPipes(1);
+  Dimensions d = Resolve(50, "200");
+  ExpectSizes(d, 0.2, 0.0059, 0.2, 0.2, 0.2 - 2 * 0.0059, "PVC 200");
+  EXPECT_EQ(d.m10, 200);
+  EXPECT_EQ(d.text, "PVC-U ¤200x5.9 SN8");
+  EXPECT_EQ(d.opis, "PVC-U ¤200x5.9 SN8");
+
+  d = Resolve(50, "pp 200");  // keys are compared in capitals
+  ExpectSizes(d, 0.2, 0.012, 0.2, 0.2, 0.176, "PP 200");
+  EXPECT_EQ(d.m10, 200);
+  EXPECT_EQ(d.text, "PP SN8 ¤200/176");
+
+  d = Resolve(50, "200MM");  // no such row: computed
+  ExpectSizes(d, 0.22, 0.01, 0.22, 0.2, 0.2, "200MM");
+}
+
+TEST_F(PipeSizesTest, CatalogueRowWithoutWall) {
+  MakeProject();
+  AddTextRow(1, compute::kSegmentCategory, "200", {{"N27", Str("225")}});
+  const Dimensions d = Resolve(50, "200");
+  const double wall = 0.225 / 22;
+  ExpectSizes(d, 0.225, wall, 0.225, 0.225, 0.225 - 2 * wall, "RC1 only");
+  EXPECT_EQ(d.text, "¤200") << "a row without description gives the size label";
+}
+
+// ---- Descriptions -----------------------------------------------------------------------------
+
+TEST_F(PipeSizesTest, DescriptionEntries) {
+  MakeProject({{"N4", int64_t(0x11)}});  // dictionary, word by word
+  CopyShippedDictionary(1);
+  CopyShippedPipes(1);
+  const struct {
+    const char* size;
+    const char* entry;
+    const char* v0;
+    const char* v1;
+    const char* v2;
+    bool translated;
+  } cases[] = {
+      {"200", "", "PVC-U ¤200x5.9 SN8", "PVC-U ¤200x5.9 SN8", "PVC-U ¤200x5.9 SN8", false},
+      {"200", "AUTO", "PVC-U ¤200x5.9 SN8", "PVC-U ¤200x5.9 SN8", "PVC-U ¤200x5.9 SN8", false},
+      {"200", "auto", "PVC-U ¤200x5.9 SN8", "PVC-U ¤200x5.9 SN8", "PVC-U ¤200x5.9 SN8", false},
+      {"200", "-", "", "", "", false},
+      {"200", "Odcinek próbny", "Odcinek próbny", "Odcinek próbny", "Odcinek próbny", false},
+      {"200", "Rura stalowa", "Rura stalowa", "rura stalowa", "pipe stalowa", true},
+      {"200", "Studnia Typowa", "Studnia Typowa", "studnia typowa", "manhole standard", true},
+      {"200", "+Łuk", "PVC-U ¤200x5.9 SN8 Łuk", "PVC-U ¤200x5.9 SN8 łuk", "PVC-U ¤200x5.9 SN8 bend", true},
+      {"210", "+ nowa", "¤210  nowa", "¤210  nowa", "¤210  nowa", false},
+      {"210", "+", "¤210 ", "¤210 ", "¤210 ", false},
+      {"0.21", "", "¤0.21", "¤0.21", "¤0.21", false},
+  };
+  for (const auto& c : cases) {
+    compute::LabelDictionary().SegmentTextTranslated = false;
+    const Dimensions d = Resolve(50, c.size, c.entry);
+    EXPECT_EQ(d.text, c.v0) << c.entry;
+    EXPECT_EQ(d.ozn, c.v1) << c.entry;
+    EXPECT_EQ(d.opis, c.v2) << c.entry;
+    EXPECT_EQ(compute::LabelDictionary().SegmentTextTranslated, c.translated) << c.entry;
+  }
+
+  SetOption(27, 3, true);  // capital letters for segment texts
+  const Dimensions d = Resolve(50, "210", "żeliwo Łuk");
+  EXPECT_EQ(d.text, "ŻELIWO ŁUK");
+  EXPECT_EQ(d.opis, "ŻELIWO BEND");
+  EXPECT_EQ(Resolve(50, "210", "").text, "¤210");
+  EXPECT_EQ(Resolve(50, "210", "-").text, "");
+}
+
+TEST_F(PipeSizesTest, DecimalCommaBecomesAPointInDescriptions) {
+  MakeProject();
+  const char saved = DecimalSeparator;
+  DecimalSeparator = ',';
+  const Dimensions d = Resolve(50, "0,2");
+  DecimalSeparator = saved;
+  EXPECT_NEAR(d.odn, 0.2, 1e-12);
+  EXPECT_EQ(d.text, "¤0.2");
+  EXPECT_EQ(d.opis, "¤0.2");
+}
+
+TEST_F(PipeSizesTest, OwnEntryEmptiesTheCatalogueDescription) {
+  MakeProject();
+  Position(1);
+  compute::LabelDictionary().SegmentCatalogueValues.Opis1 = "z katalogu";
+  EXPECT_EQ(compute::BuildSegmentDescription("", 0, "¤200"), "z katalogu");
+  EXPECT_EQ(compute::BuildSegmentDescription("+dopisek", 0, "¤200"), "z katalogu dopisek");
+  EXPECT_EQ(compute::BuildSegmentDescription("własny", 0, "¤200"), "własny");
+  EXPECT_EQ(compute::LabelDictionary().SegmentCatalogueValues.Opis1, "");
+  EXPECT_EQ(compute::BuildSegmentDescription("", 0, "¤200"), "¤200");
+}
+
+}  // namespace
+}  // namespace computetest

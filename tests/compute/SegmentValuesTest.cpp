@@ -1,0 +1,182 @@
+// Default trench widths, plan label angles and the backward pass that copies each segment's and
+// next node's values onto the rows of a profile.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "LabelsFixture.h"
+#include "compute/SegmentValues.h"
+#include "data/Data_DBF.h"
+#include "data/Program.h"
+
+namespace computetest {
+namespace {
+
+using compute::DefaultTrenchWidth;
+
+class TrenchWidthTest : public ::testing::Test {
+ protected:
+  void TearDown() override { compute::SetOfficeName(""); }
+};
+
+TEST_F(TrenchWidthTest, AllowanceByDiameterAndWalls) {
+  const struct {
+    const char* kind;
+    double size, wallSlope, width;
+  } cases[] = {
+      {"", 0.1, 0, 0.75},     // 100 mm is raised to the 150 mm class
+      {"", 0.1, 1, 0.5},      // sloped walls
+      {"", 0.15, 0, 0.8},     {"", 0.151, 0, 0.851}, {"", 0.3, 0, 1.0},    {"", 0.3, 0.5, 0.7},
+      {"", 0.301, 0, 1.051},  {"", 0.5, 0, 1.3},     {"", 0.6, 0, 1.45},   {"", 0.7, 1, 1.3},
+      {"", 0.8, 0, 1.75},     {"", 0.9, 0, 1.9},     {"", 1.0, 0, 2.05},   {"", 1.2, 0, 2.3},
+      {"", 1.201, 0, 2.401},  {"", 1.201, 1, 2.001}, {"", 2.0, -0.2, 2.8},  // any slope but 0 is sloped
+      {"U", 0.3, 0, 1.1},     {"ulica", 0.3, 1, 0.8}, {"Ulica", 0.1, 0, 0.85},
+      {"ąu", 0.3, 0, 1.0},    {"AUTO", 0.3, 0, 1.0}, {"-", 0.3, 0, 1.0},
+      {"", 0, 0, 0.65},       {"", -1, 0, -0.35},    {"", NAN, 0, 0.65},   {"", 1e9, 0, 1e9 + 1.2},
+  };
+  for (const auto& c : cases)
+    EXPECT_NEAR(DefaultTrenchWidth(c.kind, c.size, c.wallSlope), c.width, 1e-9)
+        << c.kind << " " << c.size << " " << c.wallSlope;
+}
+
+TEST_F(TrenchWidthTest, OfficeRuleForVerticalWalls) {
+  compute::SetOfficeName("MIRVAL Sp. z o.o.");
+  const struct {
+    double size, wallSlope, width;
+  } cases[] = {
+      {1.25, 0, 2.45}, {1.2, 0, 2.45}, {0.1, 0, 0.9}, {0.35, 0, 1.2}, {0.3, 1, 0.7},  // sloped: the common rule
+  };
+  for (const auto& c : cases)
+    EXPECT_NEAR(DefaultTrenchWidth("", c.size, c.wallSlope), c.width, 1e-9) << c.size;
+  compute::SetOfficeName("MIRVAL Sp. z o.o");  // only the name exactly
+  EXPECT_NEAR(DefaultTrenchWidth("", 0.1, 0), 0.75, 1e-9);
+}
+
+TEST(SegmentLabelAngleTest, BesideTheLineAndInRange) {
+  const struct {
+    double az, deflection;
+    bool first, entered;
+    double value, angle;
+  } cases[] = {
+      {45, 0, false, false, 0, 15},   {100, 0, false, false, 0, 130}, {350, 0, false, false, 0, -40},
+      {200, 0, false, false, 0, -130}, {10, 0, false, false, 0, 40},  {150, 0, false, false, 0, 120},
+      {300, 0, false, false, 0, -30}, {45.123, 0, false, false, 0, 15.12},
+      {0, 0, true, false, 0, 120},    // the first point of a straight start
+      {0, 0, false, false, 0, -60},
+      {100, -5, false, false, 0, 160}, {100, 5, false, false, 0, 40}, {100, -0.00005, false, false, 0, 40},
+      {170, -20, false, false, 0, -130},  // 230 brought into range
+      {10, 0, false, true, 200, -160},    // an entered angle wins
+      {10, 0, false, true, 720.5, 0.5},  {10, 0, false, true, -180, 180}, {10, 0, false, true, 180, 180},
+      {10, 0, false, true, INFINITY, 0},   {NAN, 0, false, false, 0, 0},
+  };
+  for (const auto& c : cases)
+    EXPECT_NEAR(compute::SegmentLabelAngle(c.az, c.deflection, c.first, c.entered, c.value), c.angle, 1e-9)
+        << c.az << " " << c.deflection << " " << c.value;
+}
+
+// ---- The pass over a profile --------------------------------------------------------------------
+
+class SegmentValuesTest : public ComputeRowsFixture {
+ protected:
+  // Profile 1: nodes at 0, 30 and 70 m, terrain points at 10 and 50 m and at 80 m beyond the last
+  // node. Profile 2: a single 4 m segment whose rounded levels give no slope.
+  void SetUp() override {
+    ComputeRowsFixture::SetUp();
+    AddProject(1, {{"N26", 0.0}});
+    AddProfile(1, 1, 0, 0);
+    AddProfile(1, 2, 0, 0);
+    AddRoute(1, 1, 0, 0,
+             {{0, "PZ", {{"N13", 0.0}, {"N14", 45.0}, {"N12", 0.0}, {"N19", 0.1}, {"N20", 100.0},
+                         {"N21", 0.0}, {"N22", 100.0}}},
+              {10, "punkt", {{"N14", 45.0}, {"N26", 1.0}, {"N68", Str("ulica")}}},
+              {30, "PZ", {{"N13", -10.0}, {"N14", 45.0}, {"N12", 30.0}, {"N19", 0.05}, {"N20", 99.9},
+                          {"N21", -0.01}, {"N22", 99.604}, {"N103", 0.3}, {"N98", 0.33}, {"N70", Str("1,25")}}},
+              {50, "punkt", {{"N14", 35.0}, {"N60", 200.0}}},
+              {70, "PZ", {{"N13", 20.0}, {"N14", 35.0}, {"N12", 40.0}, {"N19", 0.0}, {"N20", 99.5},
+                          {"N21", -0.005}, {"N22", 99.3}, {"N103", 0.4}, {"N98", 0.44}, {"N99", 0.4}}},
+              {80, "punkt", {{"N14", 35.0}}}});
+    AddRoute(1, 2, 0, 0,
+             {{0, "PZ", {{"N14", 0.0}, {"N22", 100.004}}},
+              {4, "PZ", {{"N14", 0.0}, {"N12", 4.0}, {"N20", 100.004}, {"N22", 99.996}, {"N103", 0.2}}}});
+  }
+
+  void Run(int k) {
+    Position(1, k, 0, 0);
+    datatest::Busy busy(P());
+    compute::UpdateSegmentDerivedValues();
+  }
+  // A field of the row at mb; NAN when empty.
+  double At(double mb, const char* field) {
+    EXPECT_TRUE(RowAt(mb)) << mb;
+    tables::Field& f = AllRows().FieldByName(field);
+    return f.IsNull() ? NAN : f.AsFloat();
+  }
+};
+
+void ExpectValue(double actual, double expected, const std::string& what) {
+  if (std::isnan(expected)) EXPECT_TRUE(std::isnan(actual)) << what << " should be empty, is " << actual;
+  else EXPECT_NEAR(actual, expected, 1e-9) << what;
+}
+
+TEST_F(SegmentValuesTest, NodesCarryTheNextNodeAndPointsTheirSegment) {
+  Run(1);
+  const struct {
+    double mb;
+    const char* field;
+    double value;
+  } cases[] = {
+      // The last node.
+      {70, "OKt", 0}, {70, "_RW0", NAN}, {70, "_D0", NAN}, {70, "ORN1", 0}, {70, "ORN2", 99.3}, {70, "ORN3", 0},
+      {70, "ORN4", -0.005},  // (9930 - 9950) / 100 / 40
+      {70, "OK4", 5}, {70, "_ODw", 1.15},
+      // The middle node: the last node's deflection, start level, size, drop and slope.
+      {30, "OKt", 20}, {30, "_RW0", 99.5}, {30, "_D0", 0.4}, {30, "ORN1", 0}, {30, "ORN2", 99.5},
+      {30, "ORN3", -0.005}, {30, "ORN4", -0.01},  // 99.604 counts as 99.60
+      {30, "OK4", -15}, {30, "_ODw", 1.25},       // the entered width, written with a comma
+      // The first point.
+      {0, "OKt", -10}, {0, "_RW0", 99.9}, {0, "_D0", 0.3}, {0, "ORN1", 0.05}, {0, "ORN2", 99.9},
+      {0, "ORN3", -0.01}, {0, "ORN4", 0},  // no length
+      {0, "OK4", 105}, {0, "_ODw", 0.65},
+      // Terrain points take their segment's pipe and end values.
+      {80, "_ODn", 0.4}, {80, "_ORC3", 0.44}, {80, "_ORC4", 0.4}, {80, "OK4", 5}, {80, "_ODw", 1.15},
+      {50, "_ODn", 0.4}, {50, "_ORC3", 0.44}, {50, "_ORC4", 0.4}, {50, "OK4", -160},
+      {10, "_ODn", 0.3}, {10, "_ORC3", 0.33}, {10, "_ORC4", NAN},  // an empty value stays empty
+      {10, "OK4", 105}, {10, "_ODw", 0.8},  // own sloped walls, a street: 0.3 + 0.4 + 0.1
+  };
+  for (const auto& c : cases)
+    ExpectValue(At(c.mb, c.field), c.value, std::to_string(c.mb) + " " + c.field);
+  EXPECT_EQ(AllRows().State(), tables::DataSetState::Browse);
+}
+
+TEST_F(SegmentValuesTest, CentimetreLevelsAndTheFirstPointOfAStraightStart) {
+  Run(2);
+  ExpectValue(At(4, "ORN4"), 0, "100.004 to 99.996 over 4 m");
+  ExpectValue(At(0, "OK4"), 120, "first point, Az 0");
+  ExpectValue(At(4, "OK4"), -60, "last node, Az 0");
+  ExpectValue(At(0, "_D0"), 0.2, "size of the segment");
+  ExpectValue(At(0, "_ODw"), 0.65, "project walls");
+}
+
+TEST_F(SegmentValuesTest, AProfileWithoutRowsIsLeftAlone) {
+  AddProfile(1, 3, 0, 0);
+  Run(3);
+  EXPECT_TRUE(AllRows().IsEmpty());
+}
+
+TEST_F(SegmentValuesTest, TrenchWallsComeFromTheProfileWhenTheRowHasNone) {
+  {
+    Position(1);
+    datatest::Busy busy(P());
+    P().DP->ProfilePom.Edit();
+    P().DP->ProfilePom.FieldByName("K4").SetFloat(0.5);
+    P().DP->ProfilePom.Post();
+  }
+  Run(1);
+  ExpectValue(At(70, "_ODw"), 0.9, "0.4 m pipe, sloped walls");
+  ExpectValue(At(10, "_ODw"), 0.8, "the row's own slope");
+}
+
+}  // namespace
+}  // namespace computetest
