@@ -1,0 +1,715 @@
+#include "compute/Wells.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "compute/WellCatalogue.h"
+#include "data/DataTool.h"
+#include "data/Data_DBF.h"
+#include "data/DrawingConfig.h"
+#include "data/Program.h"
+#include "platform/tables/Cursor.h"
+#include "platform/text/CodePage.h"
+
+namespace compute {
+
+WellSources& WellInputSources() {
+  static WellSources sources;
+  return sources;
+}
+
+namespace {
+
+// ---- text helpers (UTF-8, counted in characters) ----
+
+std::string FirstChar(std::string_view s) { return std::string(s.substr(0, text::Utf8PrefixBytes(s, 1))); }
+// Characters from the second on, at most `count` of them.
+std::string AfterFirst(std::string_view s, size_t count) {
+  return text::Utf8Truncate(s.substr(text::Utf8PrefixBytes(s, 1)), count);
+}
+bool IsSideLetter(std::string_view c) { return c == "L" || c == "l" || c == "P" || c == "p"; }
+bool StartsWithSideLetter(std::string_view s) { return IsSideLetter(FirstChar(s)); }
+bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+
+std::string Trimmed(std::string_view s) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  size_t b = 0, e = s.size();
+  while (b < e && blank(s[b])) ++b;
+  while (e > b && blank(s[e - 1])) --e;
+  return std::string(s.substr(b, e - b));
+}
+
+// The number a user's text starts with; what cannot be read counts as 0.
+double ValueOf(std::string_view s) {
+  try {
+    const double v = ParseLeadingFloat(s);
+    return std::isfinite(v) ? v : 0.0;
+  } catch (const ConversionError&) {
+    return 0.0;
+  }
+}
+// Lengths of nodes and wells above 10 are millimetres.
+double MmRule(double v) { return v > 10 ? v / 1000 : v; }
+
+// Millimetres of a length, as the dimension texts show them.
+std::string Mm(double metres) { return FormatFixed8(metres * 1000, 0); }
+
+bool IsOneOf(std::string_view s, std::initializer_list<std::string_view> list) {
+  return std::find(list.begin(), list.end(), s) != list.end();
+}
+
+double Trunc(double v) { return std::isfinite(v) ? std::trunc(v) : 0.0; }
+
+// The level texts of step "level texts": one leading side letter off, the catalogue's text when
+// nothing remains, its side letter off too; `mark` is the first character before that second cut
+// (or the row entry's first character when there was nothing).
+std::string LevelText(const std::string& entry, const std::string& catalogue, std::string& mark) {
+  std::string t = entry;
+  if (StartsWithSideLetter(t)) t = AfterFirst(t, 10);
+  if (t.empty()) t = catalogue;
+  mark = !t.empty() ? FirstChar(t) : FirstChar(entry);
+  if (!t.empty() && StartsWithSideLetter(t)) t = AfterFirst(t, 10);
+  return t;
+}
+std::string ReplacedByMark(const std::string& mark) { return IsSideLetter(mark) ? mark : std::string(); }
+
+const TPrecastElement& Slot(PrecastTable table, int wellClass, int slot) {
+  static const TPrecastElement kNone{};
+  const TPrecastElement* e = PrecastSlot(table, wellClass, slot);
+  return e ? *e : kNone;
+}
+
+// The class's default shaft ring: the 1000 mm well takes the one-metre ring, the others the 0.5 m.
+int DefaultShaftSlot(int wellClass) { return wellClass == 1 ? 3 : 2; }
+
+int BaseSlot(int wellClass, std::string_view kind) {
+  if (wellClass == 1) return kind == "C" ? 3 : kind == "B" ? 2 : 1;
+  if (kind == "D4" || kind == "E4") return 4;
+  if (kind == "D3" || kind == "E3") return 3;
+  if (kind == "D2" || kind == "E2") return 2;
+  return 1;
+}
+
+}  // namespace
+
+int WellClassOf(std::string_view kind, std::string_view type) {
+  if (kind == "A" || kind == "B" || kind == "C") return 1;
+  if (StartsWith(kind, "D")) return 2;
+  if (StartsWith(kind, "E")) return 3;
+  if (type == "STUDNIA") return 4;
+  if (type == "KOMORA") return 5;
+  if (type == "ZBIORNIK") return 6;
+  if (type == "OSADNIK") return 7;
+  if (type == "WPUST") return 8;
+  return 0;
+}
+
+double ParseLevelValue(std::string_view entry, double reference, bool relativeOnlyWithAt) {
+  const std::string t = Trimmed(entry);
+  if (t.empty()) return reference;
+  const char c = t[0];
+  if (c == '@') return reference + ValueOf(text::Utf8Truncate(std::string_view(t).substr(1), 10));
+  if (c == '$') return ValueOf(text::Utf8Truncate(std::string_view(t).substr(1), 10));
+  const double v = c == '#' ? ValueOf(text::Utf8Truncate(std::string_view(t).substr(1), 10)) : ValueOf(t);
+  if (v <= 10 && !relativeOnlyWithAt) return reference + v;
+  return v;
+}
+
+WellConstruction ComputeWellConstruction(const WellNodeInput& in) {
+  WellConstruction out;
+  out.RC1 = in.RC1;
+  out.RC2 = in.RC2;
+  out.SK = in.SK;
+
+  // 1. Inputs.
+  const int32_t key = in.PZ;
+  const std::string& system = in.Stat;
+  const std::string& type = in.Typ;
+  const std::string& kind = in.Rodz;
+  const double T = in.T;
+  double D = in.D;
+  const double slopeOut = in.SlopeOut, L = in.L, dn = in.Size, slopeIn = in.SlopeIn;
+  const std::string letter0 = text::PolishUpper(FirstChar(in.Dn));
+  const double Din = in.D0 ? *in.D0 : D;
+  const double Lin = in.RW0 ? *in.RW0 : L;
+
+  const TWellCatalogueValues& wc = in.Well;
+  std::array<std::string, 11> e;  // e[1]..e[10]
+  const std::array<const std::string*, 11> defaults = {nullptr, &wc.RC1, &wc.RC2, &wc.RC3, &wc.RC4, nullptr,
+                                                       &wc.Typ, nullptr, &wc.Rodz, &wc.Dn,  &wc.Dw};
+  for (int i = 1; i <= 10; ++i) {
+    e[i] = in.SK[static_cast<size_t>(i - 1)];
+    if (e[i].empty() && defaults[i]) e[i] = *defaults[i];
+  }
+  for (int i : {5, 7})
+    if (StartsWith(e[i], "!")) e[i] = AfterFirst(e[i], 9);
+
+  // 2. The first node of a profile that is no connected branch takes the incoming diameter.
+  if (key == 0 && D == 0 && !in.ConnectedBranch) D = Din;
+
+  // 3. The deeper pipe is the reference.
+  const double offset = in.LevelAxisFraction;
+  double refLevel = L, refD = D;
+  if (!(Lin - offset * Din >= L - offset * D)) {
+    refLevel = Lin;
+    refD = Din;
+  }
+  double invertRef = refLevel - offset * refD;
+  const double axisRef = refLevel + (0.5 - offset) * refD;
+
+  // 4. Wall inverts and crown.
+  double outWall, inWall;
+  if (letter0 == "B") {  // rectangular chamber
+    outWall = L;
+    inWall = Lin;
+  } else {
+    outWall = key == 0 ? L : L - dn * slopeOut * 0.5;
+    inWall = Lin + dn * slopeIn * 0.5;
+  }
+  outWall -= offset * D;
+  inWall -= offset * Din;
+  const double crown = std::max(outWall + D, inWall + Din) + (type == "WPUST" ? 0.0 : 0.2);
+
+  // 5. Level texts.
+  std::string topMark, bottomMark;
+  const std::string topText = LevelText(in.RC1, in.Fitting.RC1, topMark);
+  const std::string bottomText = text::PolishUpper(LevelText(in.RC2, in.Fitting.RC2, bottomMark));
+  const bool relOnlyAt = in.RelativeLevelsOnlyWithAt;
+
+  // 6. Top level.
+  double top;
+  if (!topText.empty()) {
+    top = ParseLevelValue(topText, T, relOnlyAt);
+  } else if (type == "ZNACZNIK") {
+    top = T + 0.5;
+  } else if (type == "HYDRANT" && (kind == "NADZIEMNY" || kind == "BEZ ZASUWY")) {
+    top = T + 1.0;
+  } else if (type == "KOLUMNA" || (type == "BUDYNEK" && kind == "SCIANA") ||
+             (type == "RYNNA" && kind != "PRZY BUD.")) {
+    top = T + 2.0;
+  } else if (type == "WYLOT" || type == "WLOT") {
+    top = T + 0.2;
+  } else {
+    top = T;
+  }
+  if (IsOneOf(system, {"Kamionka", "Typowy", "Pref.", "BS", "BEWA", "???"}) && topText.empty() &&
+      crown + 0.25 > top) {
+    top = crown + 0.25;
+    out.RC1 = ReplacedByMark(topMark);
+  }
+
+  // 7. Bottom level.
+  const std::string& wellMat = wc.Mat;
+  const bool nearBuilding = type == "BUDYNEK" || ((type == "RYNNA" || type == "SKRZYNKA") && kind == "PRZY BUD.");
+  double bottom;
+  if (bottomText.empty() || type == "ARMATURA") {
+    if (!wellMat.empty()) {
+      const double depth = ValueOf(wellMat);
+      invertRef = T - depth;
+      bottom = T - depth;
+    } else if (type == "KOMORA" && kind == "C.O.") {
+      bottom = top - 0.3 - 0.3 - 0.06 - 0.26 - 2.0;
+    } else if (type == "OSADNIK") {
+      bottom = invertRef - 2.0;
+    } else if (type == "WPUST" && (kind == "KORYTO" || kind == "ACO")) {
+      bottom = top - 1.5 * D;
+    } else if (type == "WPUST") {
+      bottom = invertRef - 0.8;
+    } else if (IsOneOf(system, {"Kamionka", "Typowy", "Pref.", "BS", "BEWA", "PVC", "WAVIN"}) ||
+               type == "PODPORA") {
+      bottom = invertRef;
+    } else if (type == "ZNACZNIK") {
+      bottom = T - 0.3;
+    } else if (type == "KOLUMNA") {
+      bottom = T + 0.5;
+    } else if (type == "ROW") {
+      bottom = invertRef;
+    } else if (type == "WYLOT" || type == "WLOT") {
+      bottom = Lin - invertRef <= 0.001 ? invertRef - 0.15 : invertRef;
+    } else if (nearBuilding) {
+      bottom = std::min(top, T) - 1.0;
+    } else {
+      bottom = in.Axis ? axisRef : invertRef;
+    }
+  } else if (bottomText == "DNO") {
+    bottom = invertRef;
+  } else if (bottomText == "OŚ") {
+    bottom = axisRef;
+  } else if (bottomText == "STROP") {
+    bottom = invertRef + refD;
+  } else {
+    std::string t = bottomText;
+    if (StartsWith(t, "#") || StartsWith(t, "~") || StartsWith(t, "^")) t.erase(0, 1);
+    double reference = refLevel;
+    if (!system.empty() || type == "PODPORA") reference = invertRef;
+    else if (type == "ZNACZNIK" || type == "KOLUMNA" || nearBuilding ||
+             (type == "WPUST" && (kind == "KORYTO" || kind == "ACO")))
+      reference = T;
+    bottom = ParseLevelValue(t, reference, relOnlyAt);
+  }
+
+  // 8. Floor level.
+  double floor;
+  if (type == "WYLOT" || type == "WLOT" || type == "ROW") floor = bottom - 0.4;
+  else if (bottom >= invertRef && wellMat.empty()) floor = std::min(outWall, inWall) - 0.1;
+  else floor = bottom - 0.1;
+
+  // 9. Nothing more without a construction system.
+  std::array<float, 30> v{};  // SK11..SK40, single precision while computed
+  auto S = [&](int n) -> double { return v[static_cast<size_t>(n - 11)]; };
+  auto Set = [&](int n, double x) { v[static_cast<size_t>(n - 11)] = static_cast<float>(x); };
+  auto W = [&](int n) -> std::string& { return out.W[static_cast<size_t>(n - 1)]; };
+  auto Sm = [&](int n) -> std::string& { return out.Sm[static_cast<size_t>(n - 1)]; };
+  auto Take = [&](int n, const TPrecastElement& el) {
+    Sm(n) = std::string(el.Code);
+    W(n) = std::string(el.Label);
+  };
+
+  auto finish = [&](double storedSk27) {
+    out.Top = top;
+    out.Bottom = bottom;
+    out.Floor = floor;
+    for (int n = 11; n <= 40; ++n) out.Values[static_cast<size_t>(n - 11)] = S(n);
+    out.Values[27 - 11] = storedSk27;
+    // Rejected construction entries leave the row, so the next recalculation starts afresh.
+    for (int n : {2, 4, 6})
+      if (e[n].empty()) out.SK[static_cast<size_t>(n - 1)].clear();
+    return out;
+  };
+  if (system.empty()) return finish(0.0);
+
+  // 10. Class and defaults.
+  const int wc_ = WellClassOf(kind, type);
+  const bool precastClass = wc_ >= 1 && wc_ <= 3;
+  const bool chamberCO = type == "KOMORA" && kind == "C.O.";
+  const double openHeight = crown - floor;
+  if (precastClass) {
+    const TPrecastElement& slab = Slot(PrecastTable::CoverSlabs, wc_, 1);
+    const TPrecastElement& ring = Slot(PrecastTable::ShaftRings, wc_, DefaultShaftSlot(wc_));
+    const TPrecastElement& base = Slot(PrecastTable::Bases, wc_, BaseSlot(wc_, kind));
+    Set(11, 0.15);
+    Set(12, slab.HeightM());
+    Take(2, slab);
+    Set(16, ring.HeightM());
+    Take(6, ring);
+    Set(18, 0.15);
+    Set(25, 0.26);
+    Set(27, base.HeightM());
+    Take(8, base);
+    Set(31, 0.6);
+    Set(32, slab.OuterDiameterM());
+    Set(36, ring.OuterDiameterM());
+    Set(37, base.OuterDiameterM());
+  } else if (wc_ >= 4) {
+    const bool inlet = wc_ == 8;
+    Set(11, inlet ? 0.1 : 0.15);
+    Set(12, wc_ == 4 ? 0.12 : inlet ? 0.1 : 0.15);
+    if (chamberCO) {
+      Set(14, 0.3);
+      Set(15, 1);
+    }
+    double ring = 0.6;
+    if (wc_ == 4) ring = kind.empty() ? 0.6 : 0.5;
+    else if (wc_ == 6) ring = 0.5;
+    if (chamberCO) ring = 0;
+    Set(16, ring);
+    double foundation = 0.25;
+    if (wc_ == 4) foundation = 0.2;
+    else if (inlet) foundation = 0.1;
+    if (chamberCO) foundation = 0;
+    Set(18, foundation);
+    Set(19, inlet || chamberCO ? 0.0 : 0.1);
+    if (chamberCO) Set(20, 0.2);
+    Set(25, 0.26);
+    Set(27, chamberCO ? 2.0 : openHeight);
+    Set(31, 0.6);
+    Set(36, 1.2 * dn);
+    Set(37, 1.32 * dn);
+    Set(38, 1.44 * dn);
+    Set(39, 1.44 * dn);
+  }
+  // The prefabricated base height in millimetres.
+  float ac = 0;
+  if (precastClass) {
+    ac = static_cast<float>(S(27) * 1000);
+  } else if (!in.Mat.empty()) {
+    const double m = ValueOf(in.Mat);
+    ac = static_cast<float>(m <= 10 ? m * 1000 : m);
+  }
+
+  // 11. Entries.
+  if (!e[1].empty()) Set(11, MmRule(ValueOf(e[1])));
+  if (!e[2].empty()) {
+    if (!StartsWith(e[2], "/")) Set(12, ValueOf(e[2]));
+    Set(12, MmRule(S(12)));
+    if (precastClass) {
+      const PrecastTable table = S(12) > 0.25 ? PrecastTable::Cones : PrecastTable::CoverSlabs;
+      if (const TPrecastElement* el = FindPrecastElement(table, wc_, v[12 - 11])) {
+        Take(2, *el);
+      } else {
+        const TPrecastElement& slab = Slot(PrecastTable::CoverSlabs, wc_, 1);
+        Set(12, slab.HeightM());
+        Take(2, slab);
+        e[2].clear();
+      }
+    } else if (const size_t slash = e[2].find('/'); slash != std::string::npos) {
+      // The slab between chimney and lower rings; a length, so millimetres above 10 as everywhere.
+      const double slabHeight = MmRule(ValueOf(text::Utf8Truncate(std::string_view(e[2]).substr(slash + 1), 10)));
+      Set(25, slabHeight == 0 ? 0.26 : slabHeight);
+    }
+  }
+  if (!e[3].empty()) {
+    Set(13, MmRule(ValueOf(e[3])));
+    if (S(13) > 0) Set(23, 0.05);
+  }
+  if (!e[4].empty()) {
+    Set(14, MmRule(ValueOf(e[4])));
+    Set(34, 1.2);
+    if (precastClass) {
+      if (const TPrecastElement* el = FindPrecastElement(PrecastTable::UpperRings, wc_, v[14 - 11])) {
+        Take(4, *el);
+      } else {
+        Set(14, 0);
+        e[4].clear();
+      }
+    }
+  }
+  if (!e[5].empty()) Set(15, ValueOf(e[5]));
+  if (chamberCO) {
+    // A heating chamber's lower rings are fixed: its ring entries count as not given.
+    e[6].clear();
+    e[7].clear();
+  } else {
+    if (!e[6].empty()) {
+      Set(16, MmRule(ValueOf(e[6])));
+      if (precastClass) {
+        if (const TPrecastElement* el = FindPrecastElement(PrecastTable::ShaftRings, wc_, v[16 - 11])) {
+          Take(6, *el);
+        } else {
+          // Back to the class's default ring: height, code and label stay one element.
+          const TPrecastElement& ring = Slot(PrecastTable::ShaftRings, wc_, DefaultShaftSlot(wc_));
+          Set(16, ring.HeightM());
+          Take(6, ring);
+          e[6].clear();
+        }
+      }
+    }
+    if (!e[7].empty()) Set(17, ValueOf(e[7]));
+  }
+  if (!e[8].empty()) Set(18, MmRule(ValueOf(e[8])));
+  if (!e[9].empty()) Set(19, MmRule(ValueOf(e[9])));
+  if (!e[10].empty()) Set(20, MmRule(ValueOf(e[10])));
+
+  // 12. Allowance for joints.
+  const bool precast = IsOneOf(system, {"Pref.", "BS", "BEWA"});
+  const double g = precast ? 0.0 : 0.06;
+  const bool e5 = !e[5].empty(), e7 = !e[7].empty();
+  const bool bothCounts = S(14) > 0 && e5 && S(16) > 0 && e7;
+
+  // 13. First estimate of the lower rings.
+  {
+    double H = top - S(11) - S(12) - g - S(14) * S(15) - S(25) - floor;
+    if (system == "Pref." && ac > 0 && ac / 1000.0 < H) Set(27, ac / 1000.0);
+    if (S(14) > 0 && !e7) {
+      const double h = S(16);
+      const double cap = h >= 1 ? h / 4 + 2 : h >= 0.5 ? h / 2 + 2 : 2.1;
+      H = std::max(std::min(H, cap), 0.0);
+      if (S(27) >= H || h <= 0) {
+        Set(17, 0);
+      } else {
+        Set(17, Trunc((H - S(27)) / h));
+        if (h >= 0.5 && h / 2 < H - S(27) - h * S(17)) Set(17, S(17) + 0.5);
+        if (h >= 1 && h / 4 < H - S(27) - h * S(17)) Set(17, S(17) + 0.25);
+      }
+    }
+  }
+
+  // 14. Stack height.
+  double stack;
+  if (bothCounts) {
+    stack = S(11) + S(12) + g + S(14) * S(15) + S(25) + g + S(16) * S(17) + S(27);
+  } else {
+    if (S(16) > 0 && e7) stack = S(11) + S(12) + S(16) * S(17) + S(27);
+    else stack = S(11) + S(12) + S(14) * S(15) + S(16) * S(17) + S(27);
+    if (S(14) > 0) stack += S(25);
+    if (S(15) > 0) stack += g;
+    if (S(17) > 0) stack += g;
+  }
+  const double stackBottom = floor + stack;
+  const double stackTop = top - stack;
+
+  // 15. Fitting the bottom to the stack.
+  bool fitted = false;
+  if (precast && top - 0.2 > stackBottom && (bothCounts || (S(14) == 0 && S(16) > 0 && e7))) {
+    out.RC2 = ReplacedByMark(bottomMark);
+    Set(21, 0.2);
+    floor = stackTop - 0.2;
+    bottom = floor + 0.1;
+    fitted = true;
+  } else if (stackTop < floor && wellMat.empty()) {
+    fitted = true;
+    if (precastClass || (wc_ >= 4 && system == "Pref." && ac > 0)) {
+      out.RC2 = ReplacedByMark(bottomMark);
+      floor = stackTop;
+      bottom = floor + 0.1;
+    } else if (floor - stackTop >= S(27)) {
+      out.RC2 = ReplacedByMark(bottomMark);
+      floor = stackTop + S(27);
+      bottom = floor + 0.1;
+      Set(27, 0);
+    } else {
+      if (bottom > invertRef) out.RC2 = ReplacedByMark(bottomMark);
+      Set(27, std::max(S(27) - (floor - stackTop), 0.0));
+    }
+  }
+
+  // 16. Distributing the rest over levelling (precast) or base (cast).
+  if (!fitted) {
+    const double rest = top - S(11) - S(21) - S(12) - S(23) - (floor + S(27));
+    auto put = [&](double r) {
+      if (precast) Set(21, r);
+      else Set(27, S(27) + r);
+    };
+    auto halfAndQuarter = [&](int countField, double h, double& r) {
+      if (h >= 0.5 && h / 2 < r) {
+        Set(countField, S(countField) + 0.5);
+        r -= h / 2;
+      }
+      if (h >= 0.6 && h / 4 < r) {
+        Set(countField, S(countField) + 0.25);
+        r -= h / 4;
+      }
+    };
+    if (bothCounts) {
+      if (precast) Set(21, rest - S(14) * S(15) - S(25) - S(16) * S(17));
+      else Set(27, S(27) + rest - g - S(14) * S(15) - S(25) - g - S(16) * S(17));
+    } else if (S(14) > 0 && e5) {
+      double r = WrapToStep(rest - g - S(14) * S(15) - S(25) - g, S(16));
+      halfAndQuarter(17, S(16), r);
+      put(r);
+    } else if (S(14) > 0) {
+      double r = WrapToStep(rest - g - S(25) - g - S(16) * S(17), S(14));
+      halfAndQuarter(15, S(14), r);
+      put(r);
+    } else if (e7) {
+      put(rest - g - S(16) * S(17));
+    } else {
+      double r = WrapToStep(rest - g, S(16));
+      halfAndQuarter(17, S(16), r);
+      put(r);
+    }
+  }
+
+  // 17. Completing the counts.
+  auto count = [&](int countField, double avail, double h, double a) {
+    Set(countField, Trunc(avail / h));
+    if (h / 2 < avail - h * S(countField) - a) Set(countField, S(countField) + 0.5);
+    if (h / 4 < avail - h * S(countField) - a) Set(countField, S(countField) + 0.25);
+  };
+  if (S(14) > 0 && !e5) {
+    const double avail = top - S(11) - S(21) - S(12) - S(23) - (S(25) + floor + S(27) + S(16) * S(17)) + 0.01;
+    count(15, avail, S(14), g);
+  } else if (S(14) > 0 && e5 && !e7 && S(16) > 0) {
+    const double avail = top - S(11) - S(21) - S(12) - S(23) - S(14) * S(15) - S(25) - (floor + S(27)) + 0.01;
+    count(17, avail, S(16), g);
+  } else if (S(14) <= 0 && !e7 && S(16) > 0) {
+    const double avail = top - S(11) - S(21) - S(12) - S(23) - (floor + S(27)) + 0.01;
+    count(17, avail, S(16), 0);
+  }
+
+  // 18. Corrections.
+  if (!fitted) {
+    if (S(14) > 0 && S(15) == 0) Set(27, S(27) + g);
+    if (S(17) == 0) Set(27, S(27) + g);
+  }
+  if ((wc_ == 2 || wc_ == 3) && S(15) > 0) Take(10, Slot(PrecastTable::ReducingSlabs, wc_, 1));
+  const bool bsLike = system == "BS" || system == "BEWA";
+  if (!bsLike) {
+    if (S(13) > 0) {
+      const double size = S(15) > 0 ? 1.5 : 1.5 * dn;
+      Set(32, size);
+      Set(33, size);
+    } else {
+      Set(32, S(14) > 0 ? 1.2 : 1.2 * dn);
+    }
+  }
+
+  // 19. Derived values.
+  Set(24, S(14) * S(15));
+  Set(26, S(16) * S(17));
+  {
+    double x = S(26) + S(27) - 0.15 - 0.7 * std::max(D, Din) - 0.15;
+    if (S(14) > 0) x += S(24) + S(25);
+    Set(30, x > 0.3 ? Trunc(x / 0.3) + 1 : x > 0 ? 1 : 0);
+  }
+
+  // 20. Texts.
+  auto frac = [](double c) { return c - Trunc(c); };
+  auto partial = [](double c) { return Trunc(c) < c; };
+  if (bsLike) {
+    if (partial(S(15))) W(5) = "1000 x " + Mm(frac(S(15)) * S(14));
+    if (partial(S(17))) W(7) = Mm(dn) + " x " + Mm(frac(S(17)) * S(16));
+  } else {
+    W(1) = Mm(S(31));
+    W(2) = Mm(S(32)) + "/" + Mm(S(31)) + "/" + Mm(S(12));
+    W(3) = S(15) > 0 ? Mm(S(33)) + "/1300/" + Mm(S(13)) : Mm(S(33)) + "/" + Mm(1.3 * dn) + "/" + Mm(S(13));
+    W(4) = Mm(S(34)) + "/1000/" + Mm(S(14));
+    if (partial(S(15))) W(5) = Mm(S(34)) + "/1000/" + Mm(frac(S(15)) * S(14));
+    W(6) = Mm(S(36)) + "/" + Mm(dn) + "/" + Mm(S(16));
+    if (partial(S(17))) W(7) = Mm(S(36)) + "/" + Mm(dn) + "/" + Mm(frac(S(17)) * S(16));
+    W(8) = system == "Pref." ? Mm(dn) + "/" + Mm(S(27)) : Mm(S(38)) + "(" + Mm(dn) + ")/" + Mm(S(18));
+    W(9) = Mm(S(39)) + "(" + Mm(dn) + ")/" + Mm(S(19));
+    if (S(14) > 0) W(10) = (S(17) > 0 ? Mm(S(36)) : Mm(1.2 * dn)) + "/1000/100";
+  }
+
+  // 21. The base is stored relative to the bottom level, except in the precast systems.
+  return finish(precast ? S(27) : floor + S(27) - bottom);
+}
+
+// ---- the route row ----
+
+namespace {
+std::optional<double> Nullable(tables::Field& f) {
+  if (f.IsNull()) return std::nullopt;
+  return f.AsFloat();
+}
+std::string SkName(int n) { return "SK" + std::to_string(n); }
+}  // namespace
+
+void ReadWellNode(tables::Cursor& r, WellNodeInput& in) {
+  in.PZ = r["PZ"].AsInteger();
+  in.Stat = r["Stat"].AsString();
+  in.Typ = r["_Typ"].AsString();
+  in.Rodz = r["_Rodz"].AsString();
+  in.Dn = r["Dn"].AsString();
+  in.Mat = in.Stat.empty() ? std::string() : r["Mat"].AsString();
+  in.T = r["RTp"].AsFloat();
+  in.L = r["RN4"].AsFloat();
+  in.SlopeOut = r["RN3"].AsFloat();
+  in.SlopeIn = r["ORN3"].AsFloat();
+  in.D = r["_ODn"].AsFloat();
+  in.Size = r["_Dn"].AsFloat();
+  in.D0 = Nullable(r["_D0"]);
+  in.RW0 = Nullable(r["_RW0"]);
+  in.RC1 = r["RC1"].AsString();
+  in.RC2 = r["RC2"].AsString();
+  for (int i = 1; i <= 10; ++i) in.SK[static_cast<size_t>(i - 1)] = r[SkName(i)].AsString();
+}
+
+void WriteWellConstruction(tables::Cursor& r, const WellConstruction& w) {
+  if (r.State() != tables::DataSetState::Edit && r.State() != tables::DataSetState::Insert) r.Edit();
+  r["RC1"].SetString(w.RC1);
+  r["RC2"].SetString(w.RC2);
+  r["_RC1"].SetFloat(w.Top);
+  r["_RC2"].SetFloat(w.Bottom);
+  r["_RC3"].SetFloat(w.Floor);
+  r["_RC4"].SetFloat(w.Top - w.Bottom);
+  for (int n : {2, 4, 6})
+    if (w.SK[static_cast<size_t>(n - 1)].empty()) r[SkName(n)].SetString("");
+  for (int n = 11; n <= 40; ++n) r[SkName(n)].SetFloat(w.Values[static_cast<size_t>(n - 11)]);
+  for (int n = 1; n <= 10; ++n) {
+    r["W" + std::to_string(n)].SetString(w.W[static_cast<size_t>(n - 1)]);
+    r["Sm" + std::to_string(n)].SetString(w.Sm[static_cast<size_t>(n - 1)]);
+  }
+}
+
+void BuildWellConstruction(bool axis) {
+  data::Program& p = data::App();
+  tables::Cursor& route = p.DP->TrasaPom;
+  tables::Cursor& profile = p.DP->ProfilePom;
+  if (route.IsEmpty()) return;  // a profile without nodes has nothing to build
+  WellNodeInput in;
+  ReadWellNode(route, in);
+  in.ConnectedBranch = !profile["Pkt"].AsString().empty() && profile["Profil"].AsInteger() != 0;
+  in.Axis = axis;
+  const WellSources& src = WellInputSources();
+  in.LevelAxisFraction = src.LevelAxisFraction ? src.LevelAxisFraction() : 0.0f;
+  in.Well = LabelDictionary().WellCatalogueValues;
+  in.Fitting = LabelDictionary().FittingCatalogueValues;
+  in.RelativeLevelsOnlyWithAt = p.DrawingConfig && (p.DrawingConfig->OptionWords[11] & 0x2) != 0;
+  WriteWellConstruction(route, ComputeWellConstruction(in));
+}
+
+// ---- the read side ----
+
+TWellDrawRecord LoadWellRecord(tables::Cursor& r, double vertScale) {
+  TWellDrawRecord w;
+  const double bottom = r["_RC2"].AsFloat();
+  const double floor = r["_RC3"].AsFloat();
+  const double scale = std::isfinite(vertScale) && vertScale > 0 ? vertScale : 1.0;
+
+  w.Profil = r["Profil"].AsInteger();
+  w.Obiekt = r["Obiekt"].AsInteger();
+  w.PZ = r["PZ"].AsInteger();
+  w.Mb = r["Mb"].AsFloat();
+  w.Pkt = r["Pkt"].AsString();
+  w.Az = r["Az"].AsFloat();
+  w.X = r["X"].AsFloat();
+  w.Y = r["Y"].AsFloat();
+  w.RTi = r["RTi"].AsFloat();
+  w.RTp = r["RTp"].AsFloat();
+  w.RN3 = r["RN3"].AsFloat();
+  w.RN4 = r["RN4"].AsFloat();
+  w.RC1 = r["RC1"].AsString();
+  w.RC2 = r["RC2"].AsString();
+  w.Stat = r["Stat"].AsString();
+  w.Typ = r["Typ"].AsString();
+  w.Rodz = r["Rodz"].AsString();
+  w.Dn = r["Dn"].AsString();
+  w.Mat = r["Mat"].AsString();
+  w.Ozn1 = r["Ozn1"].AsString();
+  w.Ozn2 = r["Ozn2"].AsString();
+  w.ONr = r["ONr"].AsInteger();
+  w.ORTi = r["ORTi"].AsString();
+  w.ORTp = r["ORTp"].AsString();
+  w.ORN3 = r["ORN3"].AsFloat();
+  w.ORC4 = r["ORC4"].AsString();
+  w.ODn = r["ODn"].AsString();
+  w.ODnValue = r["_ODn"].AsFloat();
+  w.Text2 = r["_Text2"].AsString();
+  w.Ozn2Derived = r["_Ozn2"].AsString();
+  w.Opis2 = r["_Opis2"].AsString();
+  w.Dx = r["_Dx"].AsFloat();
+  w.Dy = r["_Dy"].AsFloat();
+  w.RC1Level = r["_RC1"].AsFloat();
+  w.RC2Level = bottom;
+  w.RC3Level = floor;
+  w.RC4Level = r["_RC4"].AsFloat();
+  w.StatDerived = r["_Stat"].AsString();
+  w.TypDerived = r["_Typ"].AsString();
+  w.RodzDerived = r["_Rodz"].AsString();
+  w.DnValue = r["_Dn"].AsFloat();
+  w.DwValue = r["_Dw"].AsFloat();
+  w.MatDerived = r["_Mat"].AsString();
+  w.Text1D = r["_Text1"].AsString();
+  w.Text2D = r["_Text2"].AsString();
+  w.Ozn1D = r["_Ozn1"].AsString();
+  w.Ozn2D = r["_Ozn2"].AsString();
+  w.Opis1D = r["_Opis1"].AsString();
+  w.Opis2D = r["_Opis2"].AsString();
+  w.ORC1 = r["_ORC1"].AsFloat();
+  w.ORC2 = r["_ORC2"].AsFloat();
+  w.ORC3 = r["_ORC3"].AsFloat();
+  w.ORC4Level = r["_ORC4"].AsFloat();
+  w.ODnOther = r["_ODn"].AsFloat();
+  for (int i = 1; i <= 10; ++i) w.SK[static_cast<size_t>(i - 1)] = r[SkName(i)].AsString();
+
+  const bool precast = IsOneOf(w.Stat, {"Pref.", "BS", "BEWA"});
+  for (int n = 11; n <= 40; ++n) {
+    tables::Field& f = r[SkName(n)];
+    double value = 0;
+    if (!f.IsNull()) {
+      value = f.AsFloat();
+      if (n == 27 && !precast) value = (bottom + value - floor) / scale;  // the base height itself
+      else if (n != 15 && n != 17) value /= scale;
+    }
+    w.Values[static_cast<size_t>(n - 11)] = static_cast<float>(value);
+  }
+  for (int n = 1; n <= 10; ++n) {
+    w.W[static_cast<size_t>(n - 1)] = r["W" + std::to_string(n)].AsString();
+    w.Sm[static_cast<size_t>(n - 1)] = r["Sm" + std::to_string(n)].AsString();
+  }
+  return w;
+}
+
+}  // namespace compute
