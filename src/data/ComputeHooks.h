@@ -3,6 +3,7 @@
 // empty; the computation sets them at start-up, tests set recorders.
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 namespace data {
 
@@ -16,6 +17,23 @@ struct ComputeHooks {
   std::function<void(int callerTag)> RecalculateRouteLevels;
   // Renumbers the network of the current project from its connection points.
   std::function<void(bool allPoints)> AnalyseNetworkStructure;
+
+  // The completion of an opened file, on the auxiliary cursors' current rows. The label
+  // dictionary of the project at the auxiliary project cursor.
+  std::function<void()> LoadLabelDictionary;
+  // A route node's type, pipe dimensions, fitting catalogue values and node dimensions; the source
+  // names the sheet ("Trasa"), lastNodeKey is the PZ key of the profile's last node.
+  std::function<void(std::string_view source)> NormaliseNodeType;
+  std::function<void()> ResolvePipeDimensions;
+  std::function<void(std::string_view type, std::string_view kind)> LookUpFittingCatalogue;
+  std::function<void(std::string_view source, int32_t lastNodeKey)> ComputeNodeDimensions;
+  // The segment ending at the current route row, from the coordinates of its two nodes.
+  std::function<void()> ComputeSegmentFromCoordinates;
+  // The profile's segments linked from its nodes and their derived values.
+  std::function<void()> LinkRouteSegments;
+  std::function<void()> UpdateSegmentDerivedValues;
+  // The derived values of the trench row at WykopyPom.
+  std::function<void()> UpdateTrenchRow;
 };
 
 ComputeHooks& Compute();

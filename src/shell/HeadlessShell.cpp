@@ -91,4 +91,38 @@ BoxExit HeadlessShell::RunModalBox(const BoxRequest& request) {
   return exit;
 }
 
+std::optional<std::filesystem::path> HeadlessShell::RunFileDialog(ShellCall call) {
+  std::optional<std::filesystem::path> answer;
+  if (!fileScript_.empty()) {
+    answer = std::move(fileScript_.front());
+    fileScript_.pop_front();
+  }
+  if (answer) call.chosen = answer->string();
+  call.answer = answer ? TModalAnswer::Yes : TModalAnswer::Cancel;
+  Record(std::move(call));
+  return answer;
+}
+
+std::optional<std::filesystem::path> HeadlessShell::AskOpenFile(std::string_view title, std::string_view filter,
+                                                                const std::filesystem::path& folder) {
+  ShellCall call;
+  call.kind = ShellCall::Kind::OpenFileDialog;
+  call.caption = title;
+  call.line1 = filter;
+  call.line2 = folder.string();
+  return RunFileDialog(std::move(call));
+}
+
+std::optional<std::filesystem::path> HeadlessShell::AskSaveFile(std::string_view title, std::string_view filter,
+                                                                const std::filesystem::path& folder,
+                                                                std::string_view proposedName) {
+  ShellCall call;
+  call.kind = ShellCall::Kind::SaveFileDialog;
+  call.caption = title;
+  call.line1 = filter;
+  call.line2 = folder.string();
+  call.line3 = proposedName;
+  return RunFileDialog(std::move(call));
+}
+
 }  // namespace shell

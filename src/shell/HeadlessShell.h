@@ -3,6 +3,8 @@
 // every call, and answers question boxes from a script. Tests read what the core showed; tools
 // that run the core without a display use it as a quiet shell.
 #include <deque>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,18 +21,22 @@ struct ShellCall {
     MessageBox,
     AskYesNo,
     AskYesNoCancel,
+    OpenFileDialog,
+    SaveFileDialog,
   };
   Kind kind = Kind::MessageBox;
   // Boxes: the caption. Hint strips: the kind's caption (empty for a kind outside 1 to 4).
   std::string caption;
   // Boxes: the two lines. Wait notices: the three arguments as passed. Hint strips: the text in
-  // line1.
+  // line1. File dialogs: the title in caption, the filter in line1, the folder in line2, the
+  // proposed name (save dialog) in line3, the answer in chosen (empty: cancelled).
   std::string line1;
   std::string line2;
   std::string line3;
   int hintKind = 0;
   bool shown = true;   // hint strips: false when the kind's switch kept it off the screen
   bool logged = false;  // message boxes: shown with the log flag
+  std::string chosen;   // file dialogs: the path answered, empty when cancelled
   BoxExit exit = BoxExit::Button1;  // boxes: how the script left it
   TModalAnswer answer = TModalAnswer::Yes;  // boxes: what it answered
 };
@@ -52,6 +58,11 @@ class HeadlessShell : public ShellServices {
   void SetDefaultExit(BoxExit exit) { defaultExit_ = exit; }
   size_t PendingExits() const { return script_.size(); }
 
+  // The answers of the next file dialogs (open and save alike), first in first out; nullopt and
+  // an empty script cancel the dialog.
+  void QueueFileAnswer(std::optional<std::filesystem::path> answer) { fileScript_.push_back(std::move(answer)); }
+  size_t PendingFileAnswers() const { return fileScript_.size(); }
+
   bool WaitNoticeShown() const { return waitShown_; }
   // What the wait window shows (its starting lines while none was set).
   const std::array<std::string, 3>& WaitNoticeLines() const { return wait_.Lines; }
@@ -65,6 +76,12 @@ class HeadlessShell : public ShellServices {
   void HideWaitNotice() override;
   void HideHintStrip() override;
 
+  std::optional<std::filesystem::path> AskOpenFile(std::string_view title, std::string_view filter,
+                                                   const std::filesystem::path& folder) override;
+  std::optional<std::filesystem::path> AskSaveFile(std::string_view title, std::string_view filter,
+                                                   const std::filesystem::path& folder,
+                                                   std::string_view proposedName) override;
+
  protected:
   void PresentHintStrip(int kind, std::string_view caption, std::string_view text) override;
   void HintStripSuppressed(int kind, std::string_view text) override;
@@ -72,11 +89,13 @@ class HeadlessShell : public ShellServices {
 
  private:
   void Record(ShellCall call);
+  std::optional<std::filesystem::path> RunFileDialog(ShellCall call);
 
   std::vector<ShellCall> calls_;
   bool recording_ = true;
   std::deque<BoxExit> script_;
   BoxExit defaultExit_ = BoxExit::Closed;
+  std::deque<std::optional<std::filesystem::path>> fileScript_;
 
   bool waitShown_ = false;
   WaitNoticeText wait_;

@@ -85,6 +85,13 @@ void ShellServices::CheckCallConditions(std::string_view routineName, bool& busy
   busyFlag = true;
 }
 
+std::filesystem::path WithDefaultExtension(const std::filesystem::path& chosen, std::string_view extension) {
+  if (chosen.empty() || extension.empty() || chosen.has_extension() || !chosen.has_filename()) return chosen;
+  std::filesystem::path out = chosen;
+  out += "." + std::string(extension);
+  return out;
+}
+
 namespace {
 
 ShellServices*& CurrentShell() {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -81,6 +82,16 @@ class ShellServices {
   TModalAnswer AskYesNoCancel(std::string_view caption, std::string_view line1, std::string_view line2);
   TModalAnswer ModalAnswer() const { return modalAnswer_; }
 
+  // The open and save dialogs of project files. `filter` is "description|pattern" (e.g.
+  // "Pliki baz danych (*.db)|*.db"); the dialog starts in `folder` (the save dialog with
+  // `proposedName` filled in). nullopt: the user cancelled. The path comes back as chosen; callers
+  // add the default extension with WithDefaultExtension.
+  virtual std::optional<std::filesystem::path> AskOpenFile(std::string_view title, std::string_view filter,
+                                                           const std::filesystem::path& folder) = 0;
+  virtual std::optional<std::filesystem::path> AskSaveFile(std::string_view title, std::string_view filter,
+                                                           const std::filesystem::path& folder,
+                                                           std::string_view proposedName) = 0;
+
   // Start of every network routine: when `busyFlag` is clear, a logged service box says that the
   // routine was called without it, and the flag is set; when it is set, nothing. The flag is the
   // program-wide BusyFlag, passed by whoever owns it. Callers go on in both cases.
@@ -105,6 +116,10 @@ class ShellServices {
   TModalAnswer modalAnswer_ = TModalAnswer::Yes;
   std::filesystem::path dataFolder_;
 };
+
+// A chosen file name without an extension gets `extension` (without the dot), as a file dialog's
+// default extension does; a name that has one keeps it.
+std::filesystem::path WithDefaultExtension(const std::filesystem::path& chosen, std::string_view extension);
 
 // The shell that core code talks to. Until one is set (and after SetShell(nullptr)) a quiet
 // headless stand-in answers: it records, answers every question as Escape would, logs nothing.

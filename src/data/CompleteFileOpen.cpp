@@ -1,0 +1,260 @@
+#include "data/CompleteFileOpen.h"
+
+#include <cmath>
+#include <string>
+
+#include "data/ComputeHooks.h"
+#include "data/DataDBF.h"
+#include "data/DataFile.h"
+#include "data/DataTool.h"
+#include "data/Data_DBF.h"
+#include "data/DrawingConfig.h"
+#include "data/FileCommands.h"
+#include "data/LockFile.h"
+#include "data/ProfileReaders.h"
+#include "data/Program.h"
+#include "platform/tables/Cursor.h"
+#include "shell/ShellServices.h"
+
+namespace data {
+
+using tables::Cursor;
+
+namespace {
+
+// Fields of the common row.
+enum : int {
+  kProject = 0, kCollector = 1, kBranch = 2, kConnection = 3, kVersion = 4, kObject = 5, kPZ = 6, kMb = 8,
+  kPkt = 11, kOdl = 12, kStat = 31, kTyp = 32, kRodz = 33, kOpis1 = 39, kOpis2 = 40,
+};
+constexpr int kDrawingConfigRows = 29;
+
+void Call(const std::function<void()>& f) {
+  if (f) f();
+}
+
+int32_t Rounded(double v) {
+  const double r = std::nearbyint(v);
+  return std::fabs(r) < 2.0e9 ? static_cast<int32_t>(r) : 0;
+}
+
+bool ProjectExists(int32_t project) {
+  Cursor c("completeProjectExists");
+  c.SetTable(App().WorkDb(), "Baza1.db");
+  c.Open();
+  return c.FindKey({int64_t(project)});
+}
+
+// The project's drawing configuration rebuilt from the defaults of its network kind.
+void RebuildDrawingConfig(int32_t project) {
+  Program& p = App();
+  Cursor& rows = p.DP->CfgDwgPom;
+  rows.First();
+  while (!rows.IsEmpty() && !rows.Eof()) rows.Delete();
+  LoadDefaultDrawingConfig(Rounded(p.DP->ProjektyPom.Fields(kMb).AsFloat()) + 1);
+  WriteDrawingConfigRows(rows, project, *p.DrawingConfig);
+}
+
+void DiagnoseProfile(int32_t project) {
+  Program& p = App();
+  TDP& dp = *p.DP;
+  ComputeHooks& compute = Compute();
+  shell::ShellServices& sh = shell::Shell();
+  Cursor& route = dp.TrasaPom;
+  route.Refresh();
+  route.First();
+  if (route.IsEmpty()) return;
+  if (!IsFirstSegmentConsistent()) {
+    sh.ShowMessageBox("Uwaga !",
+                      std::to_string(project) + ",  błąd w profilu nr " + dp.AuxProfileId() + ":   Mb = " +
+                          FormatFixed8(route.Fields(kMb).AsFloat(), 2) + " nie pokrywa się z DL.",
+                      "Należy wpisać wartość: " + FormatFixedDot(route.Fields(kOdl).AsFloat(), 2) +
+                          "+/-0.001 w punkcie " + route.Fields(kPkt).AsString(),
+                      true);
+  }
+  route.Last();
+  const int32_t lastKey = route.Fields(kPZ).AsInteger();
+  route.First();
+  if (route.Fields(kObject).AsInteger() != 0 || route.Fields(kVersion).AsInteger() != 0) {
+    route.Edit();
+    route.Fields(kObject).SetInteger(0);
+    route.Fields(kVersion).SetInteger(0);
+    route.Post();
+    route.First();
+  }
+  for (; !route.Eof(); route.Next()) {
+    if (compute.NormaliseNodeType) compute.NormaliseNodeType("Trasa");
+    RestoreRouteSkTexts();
+    Call(compute.ResolvePipeDimensions);
+    if (compute.LookUpFittingCatalogue)
+      compute.LookUpFittingCatalogue(route.Fields(kTyp).AsString(), route.Fields(kRodz).AsString());
+    if (compute.ComputeNodeDimensions) compute.ComputeNodeDimensions("Trasa", lastKey);
+  }
+  Call(compute.LinkRouteSegments);
+  Call(compute.UpdateSegmentDerivedValues);
+  Cursor& trench = dp.WykopyPom;
+  trench.Refresh();
+  if (compute.UpdateTrenchRow)
+    for (trench.First(); !trench.Eof(); trench.Next()) compute.UpdateTrenchRow();
+}
+
+}  // namespace
+
+void CompleteFileOpen(int32_t projectsBefore, std::string_view version) {
+  Program& p = App();
+  TDP& dp = *p.DP;
+  Cursor& projects = p.DM->Projekty;
+
+  // A header naming a project that the file does not hold selects the first one.
+  int32_t current = p.CurrentProject;
+  if (!ProjectExists(current)) {
+    projects.First();
+    current = projects.IsEmpty() ? 1 : projects.Fields(kProject).AsInteger();
+    p.CurrentProject = current;
+  }
+  if (dp.ProjektyPom.IsEmpty() || dp.ProjektyPom.Fields(kProject).AsInteger() != current) dp.LocateProject(current);
+
+  RunFileDiagnostics(projectsBefore);
+
+  p.BusyFlag = true;
+  projects.First();
+  dp.SelectProject(current);
+  Call(p.Hooks.UpdateFileLabel);
+  if (dp.ProjektyPom.Fields(kProject).AsInteger() != projects.Fields(kProject).AsInteger()) dp.LocateProject(0);
+  p.BusyFlag = false;
+
+  dp.RefreshProjectSummary();
+  p.DM->Profile.First();
+  RestoreCurrentProfile();
+  dp.LocateProfile(0, 0, 0);
+  dp.RefreshProfileSummary();
+  Call(p.Hooks.ResetSheetPages);
+  p.SetDataModified(false);
+  Call(FileCommandShell().ResetRestorePoints);
+
+  if (p.File.FileTitle != kAutosaveTitle) {
+    CreateLockFile();
+  } else {
+    // The autosave copy: the user names its data at once, proposed as the file it was made from.
+    const std::filesystem::path from(p.File.FilePath);
+    p.File.FileTitle = from.stem().string();
+    p.File.FileFolder = from.parent_path();
+    SaveProjectFileAs(0);
+  }
+
+  WriteProjectFileHeader(true, p.File.FileState);
+
+  Call(p.Hooks.RefreshWindowCaptions);
+  p.DM->RefreshProjectTables();
+  FileCommandHooks& fh = FileCommandShell();
+  if (fh.MarkViewsForRegeneration) fh.MarkViewsForRegeneration(false);
+  Call(p.Hooks.ClearBackgroundMapGroup);
+  Call(fh.LoadPlanMaps);
+  if (p.Hooks.RegeneratePlanView) p.Hooks.RegeneratePlanView(0, true);
+  p.BusyFlag = false;
+  (void)version;
+}
+
+void RunFileDiagnostics(int32_t projectsToSkip) {
+  Program& p = App();
+  TDP& dp = *p.DP;
+  shell::Controls& ui = p.Controls;
+  shell::ShellServices& sh = shell::Shell();
+  Cursor& projects = p.DM->Projekty;
+
+  const bool local = ui.Checked("FormMain", "RBProfileLokal");
+  p.BusyFlag = true;
+  ui.SetChecked("FormMain", "RBProfileLokal", false);
+  ui.SetChecked("FormMain", "RBProfileAll", true);
+  ui.SetText("FormMain", "STxtObliczenia", "obowiązkowe");
+
+  projects.Refresh();
+  projects.First();
+  if (projectsToSkip > 0) projects.MoveBy(projectsToSkip);
+  Call(Compute().LoadLabelDictionary);
+
+  for (; !projects.IsEmpty() && !projects.Eof(); projects.Next()) {
+    const int32_t project = projects.Fields(kProject).AsInteger();
+    dp.LocateProject(project);
+    Call(p.Hooks.RefreshWindowCaptions);
+    sh.ShowWaitNotice("Projekt " + std::to_string(project), "Diagnostyka poprawności pliku", "");
+
+    dp.CfgDwgPom.Refresh();
+    if (dp.CfgDwgPom.RecordCount() < kDrawingConfigRows) {
+      sh.ShowMessageBox("Uwaga !", "Brak danych konfiguracyjnych dla projektu nr: " + std::to_string(project),
+                        "Przywrócone zostaną wartości domyślne.", true);
+      RebuildDrawingConfig(project);
+    }
+
+    Cursor& profiles = dp.ProfilePom;
+    profiles.Refresh();
+    for (profiles.First(); !profiles.IsEmpty() && !profiles.Eof(); profiles.Next()) {
+      p.BusyFlag = true;
+      sh.ShowWaitNotice("-", "-", "Profil nr: " + dp.AuxProfileId());
+      DiagnoseProfile(project);
+    }
+    p.DM->Trasa.Refresh();
+  }
+
+  projects.First();
+  if (projectsToSkip > 0) projects.MoveBy(projectsToSkip);
+  for (; !projects.IsEmpty() && !projects.Eof(); projects.Next()) {
+    p.BusyFlag = true;
+    dp.LocateProject(projects.Fields(kProject).AsInteger());
+    if (FileCommandShell().RecalculateAllProfiles) FileCommandShell().RecalculateAllProfiles(1);
+  }
+
+  projects.First();
+  Call(p.Hooks.RefreshWindowCaptions);
+  sh.HideWaitNotice();
+  if (local) {
+    ui.SetChecked("FormMain", "RBProfileAll", false);
+    ui.SetChecked("FormMain", "RBProfileLokal", true);
+  }
+  p.BusyFlag = false;
+}
+
+bool IsFirstSegmentConsistent() {
+  Program& p = App();
+  Cursor& route = p.DP->TrasaPom;
+  if (route.RecordCount() <= 1) return true;
+  route.First();
+  route.Next();
+  Call(Compute().ComputeSegmentFromCoordinates);
+  return ScaledRoundKey(route.Fields(kMb).AsFloat()) == ScaledRoundKey(route.Fields(kOdl).AsFloat());
+}
+
+void RestoreRouteSkTexts() {
+  Cursor& route = App().DP->TrasaPom;
+  if (route.Fields(kStat).AsString().empty()) return;
+  const auto first = SplitText20(route.Fields(kOpis1).AsString(), U'|');
+  const auto second = SplitText20(route.Fields(kOpis2).AsString(), U'|');
+  bool any = false;
+  for (int i = 0; i < 5; ++i) any = any || !first[i].empty() || !second[i].empty();
+  if (!any) return;
+  const bool editing = route.State() != tables::DataSetState::Browse;
+  if (!editing) route.Edit();
+  for (int i = 0; i < 5; ++i) {
+    if (!first[i].empty()) route.FieldByName("SK" + std::to_string(i + 1)).SetString(first[i]);
+    if (!second[i].empty()) route.FieldByName("SK" + std::to_string(i + 6)).SetString(second[i]);
+  }
+  if (!editing) route.Post();
+}
+
+void RestoreCurrentProfile() {
+  Program& p = App();
+  TDP& dp = *p.DP;
+  const int32_t w = p.DM->Projekty.Fields(kConnection).AsInteger();  // Trasa: the remembered Wersja
+  if (w < 1) return;
+  dp.SetProfileListScope(0, 0, false);
+  Cursor& list = dp.ProfileSpr;
+  list.Refresh();
+  for (list.First(); !list.IsEmpty() && !list.Eof(); list.Next())
+    if (list.FieldByName("N4").AsInteger() == w) {
+      SelectProfile(list.FieldByName("N1").AsInteger(), list.FieldByName("N2").AsInteger(),
+                    list.FieldByName("N3").AsInteger());
+      return;
+    }
+}
+
+}  // namespace data

@@ -1,0 +1,536 @@
+#include "data/FileCommands.h"
+
+#include <map>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "data/CompleteFileOpen.h"
+#include "data/DataCFG.h"
+#include "data/DataDBF.h"
+#include "data/DataFile.h"
+#include "data/DataImport30.h"
+#include "data/Data_DBF.h"
+#include "data/DrawingConfig.h"
+#include "data/LockFile.h"
+#include "data/NewProject.h"
+#include "data/Program.h"
+#include "data/RouteEditState.h"
+#include "platform/tables/Cursor.h"
+#include "platform/tables/Database.h"
+#include "shell/ShellServices.h"
+
+namespace data {
+
+namespace fs = std::filesystem;
+using tables::Cursor;
+
+namespace {
+
+constexpr const char* kUntitled = TFileValues::kUntitled;
+
+void Call(const std::function<void()>& f) {
+  if (f) f();
+}
+
+// The autosave timer stays stopped for the whole command, however it ends.
+class AutosaveSuspended {
+ public:
+  AutosaveSuspended() { Call(App().Hooks.SuspendAutosave); }
+  ~AutosaveSuspended() { Call(App().Hooks.ResumeAutosave); }
+  AutosaveSuspended(const AutosaveSuspended&) = delete;
+  AutosaveSuspended& operator=(const AutosaveSuspended&) = delete;
+};
+
+bool Untitled(const TFileValues& f) { return f.FilePath == kUntitled || f.FilePath.empty(); }
+
+bool ProjectsTableOpen() { return App().DM && App().DM->Projekty.Active(); }
+
+size_t CharacterCount(std::string_view utf8) {
+  size_t n = 0;
+  for (char ch : utf8)
+    if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+int32_t ProjectCount() {
+  Program& p = App();
+  if (!ProjectsTableOpen()) return 0;
+  return p.DM->Projekty.RecordCount();
+}
+
+// The question before Open and New about unsaved changes. False: the command ends.
+bool OfferToKeepChanges(std::string_view caption, bool opening) {
+  Program& p = App();
+  if (!p.File.DataModified) return true;
+  switch (shell::Shell().AskYesNoCancel(caption, "Czy zachować zmiany ?", "")) {
+    case shell::TModalAnswer::Yes: {
+      // The changes are given up only once they are in a file; a save that did not happen (its
+      // dialog cancelled, the conversion refused) ends the command with the data kept.
+      if (!SaveProjectFile(0)) return false;
+      if (!Untitled(p.File) && ProjectsTableOpen()) SaveProjectFile(2);
+      p.SetDataModified(false);
+      return true;
+    }
+    case shell::TModalAnswer::No:
+      if (opening) {
+        p.File.FileState = kStateUnsaved;
+        WriteProjectFileHeader(false, kStateUnsaved);
+      }
+      p.SetDataModified(false);
+      return true;
+    case shell::TModalAnswer::Cancel:
+      break;
+  }
+  return false;
+}
+
+// The end of every Open and Append, whatever happened before.
+void FinishOpen() {
+  Program& p = App();
+  if (p.Hooks.EnableMainCommands) p.Hooks.EnableMainCommands(true);
+  p.Controls.SetEnabled("FormMain", "GroupBox0", true);
+  Call(FileCommandShell().ResetEditorButtons);
+  Call(FileCommandShell().ResetRestorePoints);
+}
+
+// The folder the open dialog starts in: the open file's, else the projects folder.
+fs::path DialogFolder() {
+  Program& p = App();
+  std::error_code ec;
+  if (!Untitled(p.File) && !p.File.FileFolder.empty() && fs::is_directory(p.File.FileFolder, ec))
+    return p.File.FileFolder;
+  return p.ProjectsFolder;
+}
+
+// The open file's lock again after a read that did not replace the open file.
+void RelockOpenFile() {
+  Program& p = App();
+  if (Untitled(p.File) || p.File.FileTitle == kAutosaveTitle) return;
+  std::error_code ec;
+  if (fs::exists(p.File.FilePath, ec)) CreateLockFile();
+}
+
+std::string CurrentProjectId() {
+  Program& p = App();
+  if (!ProjectsTableOpen() || p.DM->Projekty.IsEmpty()) return {};
+  return p.DM->Projekty.Fields(9).AsString();
+}
+
+int32_t CurrentProjectNumber() {
+  Program& p = App();
+  if (!ProjectsTableOpen() || p.DM->Projekty.IsEmpty()) return 0;
+  return p.DM->Projekty.Fields(0).AsInteger();
+}
+
+void EnsureFolder(const fs::path& folder) {
+  std::error_code ec;
+  if (!folder.empty()) fs::create_directories(folder, ec);
+}
+
+// The first project from the chosen configuration set, numbered after the last one, made current.
+void AddNextProject() {
+  Program& p = App();
+  TDP& dp = *p.DP;
+  dp.ProjektyPom.Refresh();
+  dp.ProjektyPom.Last();
+  const int32_t next = dp.ProjektyPom.IsEmpty() ? 1 : dp.ProjektyPom.Fields(0).AsInteger() + 1;
+  CreateProjectFromConfigSet(next);
+  dp.ProjektyPom.Refresh();
+  if (dp.ProjektyPom.IsEmpty() || dp.ProjektyPom.Fields(0).AsInteger() != p.DM->Projekty.Fields(0).AsInteger())
+    dp.LocateProject(0);
+  dp.LocateProfile(0, 0, 0);
+  Call(FileCommandShell().HideDesktopStatus);
+  dp.RefreshProjectSummary();
+}
+
+}  // namespace
+
+FileCommandHooks& FileCommandShell() {
+  static FileCommandHooks hooks;
+  return hooks;
+}
+
+void InstallFileCommandHooks(Program& program) {
+  program.Hooks.SaveProjectFileAs = [](int type) { SaveProjectFileAs(type); };
+}
+
+// ---- Open and Append ---------------------------------------------------------------------------
+
+bool OpenProjectFile(int32_t projectOffset, std::optional<fs::path> givenFile) {
+  Program& p = App();
+  shell::ShellServices& sh = shell::Shell();
+  FileCommandHooks& fh = FileCommandShell();
+  const bool appending = projectOffset > 0;
+
+  p.File.LoadedVersion = "5.0";
+  p.DM->PostProjectTables();
+  if (!appending && !OfferToKeepChanges("Otwarcie nowego pliku !", true)) return false;
+
+  AutosaveSuspended autosave;
+  std::optional<fs::path> chosen = std::move(givenFile);
+  if (!chosen) {
+    chosen = sh.AskOpenFile(appending ? "Dołączenie tematu" : "Otwarcie tematu", kProjectFileFilter, DialogFolder());
+    if (chosen) chosen = shell::WithDefaultExtension(*chosen, kProjectFileExtension);
+  }
+  if (!chosen || chosen->empty()) {
+    FinishOpen();
+    return false;
+  }
+  const fs::path file = fs::absolute(*chosen);
+
+  // The open file keeps its lock while it stays open: an append keeps it, and an open lets it go
+  // only once the chosen file is known to be free (reopening the open file lets it go first).
+  if (!appending) {
+    const bool sameFile = !Untitled(p.File) && LockPathFor(p.File.FileFolder, p.File.FileTitle) ==
+                                                   LockPathFor(file.parent_path(), file.stem().string());
+    if (sameFile) DeleteLockFile();
+    if (!CheckLockBeforeOpen(file)) {
+      if (sameFile) RelockOpenFile();
+      FinishOpen();
+      return false;
+    }
+    if (!sameFile) DeleteLockFile();
+  }
+
+  if (fh.CloseGroupWindows) fh.CloseGroupWindows(0);
+  Call(fh.OpenDesktop);
+  p.Controls.Repaint("FormMain");
+
+  if (CharacterCount(file.parent_path().string()) > kMaxProjectFolderLength)
+    sh.ShowHintStrip(shell::kHintWarning, "Ten plik należy zapisać w katalogu nie przekraczającym 50 znaków.");
+  if (fh.ShowDesktopStatus) {
+    if (appending) fh.ShowDesktopStatus("Import pliku", file.stem().string());
+    else fh.ShowDesktopStatus("Odczyt pliku", file.stem().string());
+  }
+
+  if (p.Hooks.EnableMainCommands) p.Hooks.EnableMainCommands(false);
+  bool read = false;
+  TOpenedFile opened;
+  if (ProbeFileVersion(file, opened)) {
+    p.File.LoadedVersion = opened.Version;
+    if (p.Hooks.EnableMainCommands) p.Hooks.EnableMainCommands(false);
+    p.Controls.SetEnabled("FormMain", "GroupBox0", false);
+    p.Controls.Repaint("FormMain");
+    if (opened.Version3 && appending) {
+      p.DM->Table32.Close();
+      sh.ShowMessageBox("Uwaga !", "Bezpośrednie dołączenie pliku z wersji 3.0 nie jest możliwe",
+                        "Taki plik można po otwarciu zapisać w wersji 5.0", false);
+    } else {
+      read = LoadFileIntoWorkTables(opened, appending ? "Import pliku" : "Odczyt pliku", projectOffset);
+      Call(fh.HideDesktopStatus);
+      if (read) {
+        const std::string version = p.File.LoadedVersion;
+        if (opened.Version3) {
+          UpdateProjectsAfterRead(true, 0);
+          if (p.Hooks.RestoreViewState) p.Hooks.RestoreViewState(1, TFileViewState{});
+        } else {
+          const bool analyse = p.File.LoadedProgramId != p.ProgramId || version.empty() || version[0] != '{';
+          UpdateProjectsAfterRead(analyse, appending ? projectOffset : 0);
+        }
+        if (appending || ProjectCount() == 1) RenumberProjects();
+        CompleteFileOpen(appending ? projectOffset : 0, version);
+        if (fh.MarkViewsForRegeneration) fh.MarkViewsForRegeneration(true);
+      }
+    }
+  }
+  if (!read) {
+    Call(fh.HideDesktopStatus);
+    // The open file is still the open file: an open that failed gives its lock back.
+    if (!appending) RelockOpenFile();
+  }
+
+  Call(fh.ReopenGroupWindows);
+  if (p.Controls.ItemIndex("PlanView", "SNrMapa") > 0) Call(fh.ShowPlanMapAgain);
+  FinishOpen();
+  return read;
+}
+
+bool AppendProjectFile() { return OpenProjectFile(ProjectCount()); }
+
+std::optional<fs::path> LastFilePath() {
+  Program& p = App();
+  if (!p.DMC || !p.DMC->Config.Active() || p.DMC->Config.IsEmpty()) return std::nullopt;
+  Cursor& cfg = p.DMC->Config;
+  cfg.First();
+  const std::string folder = cfg.FieldByName("Txt2").AsString();
+  std::string title = cfg.FieldByName("Txt3").AsString();
+  // Only a bare name is joined to the folder.
+  const size_t cut = title.find_last_of("/\\");
+  if (cut != std::string::npos) title = title.substr(cut + 1);
+  if (folder.empty() || title.empty() || title == "." || title == ".." || title == kUntitled) return std::nullopt;
+  return fs::path(folder) / (title + ".db");
+}
+
+bool OpenLastFile() {
+  const std::optional<fs::path> last = LastFilePath();
+  std::error_code ec;
+  if (!last || !fs::is_regular_file(*last, ec)) return false;
+  return OpenProjectFile(0, *last);
+}
+
+// ---- New ---------------------------------------------------------------------------------------
+
+bool NewProjectFile() {
+  Program& p = App();
+  shell::ShellServices& sh = shell::Shell();
+  FileCommandHooks& fh = FileCommandShell();
+  shell::Controls& ui = p.Controls;
+
+  p.DM->PostProjectTables();
+  if (!OfferToKeepChanges("Utworzenie nowego pliku !", false)) return false;
+
+  AutosaveSuspended autosave;
+  p.File.LoadedVersion = p.VersionText;
+  DeleteLockFile();
+  if (fh.CloseGroupWindows) fh.CloseGroupWindows(0);
+  if (p.Hooks.EnableMainCommands) p.Hooks.EnableMainCommands(true);
+  ui.SetEnabled("FormMain", "GroupBox0", true);
+  Call(fh.OpenDesktop);
+  ui.Repaint("FormMain");
+  if (fh.ShowDesktopStatus) fh.ShowDesktopStatus("Przygotowanie bazy danych", "Nowy plik");
+  sh.ShowWaitNotice("", "Nowy temat", "");
+
+  p.BusyFlag = true;
+  p.DM->ResetWorkDatabase();
+  p.BusyFlag = false;
+  if (p.FatalCloseArmed) return false;
+
+  p.File.FilePath = kUntitled;
+  p.File.FileFolder = p.ProjectsFolder;
+  p.File.FileTitle = kUntitled;
+  p.File.FileState = kStateNew;
+
+  p.PlanMaps.BitmapMapList.clear();
+  p.PlanMaps.DxfMapRef = {};
+  p.PlanMaps.MapLayerChoice = {};
+  p.PlanMaps.ImportKindList.clear();
+  Call(p.Hooks.ClearBackgroundMapGroup);
+  Call(fh.ResetPlanMapsForNewFile);
+  {
+    const bool was = p.BusyFlag;
+    p.BusyFlag = true;
+    ui.SetText("PlanView", "EditWX", "");
+    ui.SetText("PlanView", "EditWY", "");
+    p.BusyFlag = was;
+  }
+
+  WriteProjectFileHeader(true, kStateNew);
+  ui.SetText("FormMain", "OpenDialog", "");
+
+  AddNextProject();
+  p.DM->Profile.Refresh();
+  Call(p.Hooks.UpdateFileLabel);
+  p.DP->RefreshProjectSummary();
+  p.DP->RefreshProfileSummary();
+  Call(p.Hooks.ResetSheetPages);
+  ApplyRouteModel();
+
+  if (fh.MarkViewsForRegeneration) fh.MarkViewsForRegeneration(false);
+  if (p.DrawingConfig && p.DrawingConfig->OptionWords[25] != 0) {
+    if (p.Hooks.RegeneratePlanView) p.Hooks.RegeneratePlanView(0, true);
+  } else {
+    ui.SetChecked("PlanView", "CBoxPZ1", true);
+  }
+  if (p.Hooks.RegenerateProfileView) p.Hooks.RegenerateProfileView(true, true, true);
+  if (p.Hooks.RestoreViewState) p.Hooks.RestoreViewState(1, TFileViewState{});
+
+  sh.HideWaitNotice();
+  Call(fh.HideDesktopStatus);
+  p.SetDataModified(false);
+  Call(fh.StartEditorsOnNewFile);
+  Call(fh.ResetRestorePoints);
+  return true;
+}
+
+// ---- Save --------------------------------------------------------------------------------------
+
+bool SaveProjectFile(int type) {
+  Program& p = App();
+  shell::ShellServices& sh = shell::Shell();
+  p.DM->PostProjectTables();
+
+  if (!(type == 2 || (!Untitled(p.File) && p.File.FileState != kStateUnsaved))) return SaveProjectFileAs(type);
+
+  bool saved = false;
+  {
+    const std::string date = SaveDateText();
+    AutosaveSuspended autosave;
+    std::error_code ec;
+    if (!Untitled(p.File) && fs::is_regular_file(p.File.FilePath, ec)) MakeBackupCopy(date);
+    if (type == 1) {
+      EnsureFolder(p.ArchiveFolder);
+      saved = SaveWorkCopyToFile(TemporaryArchivePath(), "Zapis pliku bieżącego do Archiwum", 0);
+    } else if (type == 2) {
+      EnsureFolder(p.ArchiveFolder);
+      saved = SaveWorkCopyToFile(DatedArchivePath(date), "Zapis do Archiwum", 0);
+    } else if (p.File.FileState == kStateVersion3) {
+      switch (sh.AskYesNoCancel("Zapis pliku z poprzedniej wersji !",
+                                "Czy zamienić plik: " + p.File.FileTitle + " na wersję 5.0 ?", "")) {
+        case shell::TModalAnswer::Yes:
+          saved = SaveWorkCopyToFile(p.File.FilePath, "Zapis pliku bieżącego", 0);
+          if (saved) {
+            p.File.FileState = kStateCurrent;
+            p.SetDataModified(false);
+          }
+          break;
+        case shell::TModalAnswer::No:
+          saved = SaveProjectFileAs(0);
+          break;
+        case shell::TModalAnswer::Cancel:
+          break;
+      }
+    } else {
+      saved = SaveWorkCopyToFile(p.File.FilePath, "Zapis pliku bieżącego", 0);
+      if (saved) {
+        p.File.FileState = kStateCurrent;
+        p.SetDataModified(false);
+      }
+    }
+  }
+  Call(p.Hooks.RefreshWindowCaptions);
+  return saved;
+}
+
+bool SaveCurrentFile() {
+  const bool saved = SaveProjectFile(0);
+  if (!Untitled(App().File) && ProjectsTableOpen()) SaveProjectFile(2);
+  return saved;
+}
+
+bool SaveProjectFileAs(int type) {
+  Program& p = App();
+  shell::ShellServices& sh = shell::Shell();
+  p.DM->PostProjectTables();
+  AutosaveSuspended autosave;
+
+  fs::path proposed;
+  if (type == 5) {
+    proposed = ExportProposedPath(CurrentProjectId());
+  } else if (Untitled(p.File)) {
+    proposed = p.ProjectsFolder / "*.db";
+  } else if (type == 1) {
+    proposed = TemporaryArchivePath();
+  } else {
+    proposed = p.File.FilePath;
+    const std::string archive = p.ArchiveFolder.string();
+    if (!archive.empty() && p.File.FilePath.find(archive) != std::string::npos)
+      proposed = p.ProjectsFolder / (p.File.FileTitle + ".db");
+  }
+
+  std::string title = "Zapisanie tematu";
+  if (type == 1) title = "Zapisanie tematu w Archiwum";
+  else if (type == 5)
+    title = "Eksport projektu " + CurrentProjectId() + " (nr " + std::to_string(CurrentProjectNumber()) + ")";
+
+  std::optional<fs::path> chosen =
+      sh.AskSaveFile(title, kProjectFileFilter, proposed.parent_path(), proposed.filename().string());
+  bool saved = false;
+  if (!chosen || chosen->empty()) {
+    p.File.FileState = kStateUnsaved;
+  } else {
+    const fs::path target = fs::absolute(shell::WithDefaultExtension(*chosen, kProjectFileExtension));
+    std::error_code ec;
+    if (fs::exists(target, ec) &&
+        sh.AskYesNo("Uwaga !", "Plik " + target.string() + " istnieje.", "Kontynuować ?") != shell::TModalAnswer::Yes) {
+      p.BusyFlag = false;
+      return false;
+    }
+    EnsureFolder(target.parent_path());
+    if (type == 1) {
+      saved = SaveWorkCopyToFile(target, "Zapis pliku do Archiwum", 0);
+    } else if (type == 5) {
+      saved = SaveWorkCopyToFile(target, "Eksport bieżącego projektu", CurrentProjectNumber());
+    } else {
+      // Another program's open file is not written over.
+      const bool sameFile = !Untitled(p.File) && fs::path(p.File.FilePath) == target;
+      if (!sameFile && !CheckLockBeforeOpen(target)) {
+        p.BusyFlag = false;
+        return false;
+      }
+      const TFileValues before = p.File;
+      DeleteLockFile();
+      p.File.FilePath = target.string();
+      p.File.FileFolder = target.parent_path();
+      p.File.FileTitle = target.stem().string();
+      p.Controls.SetText("FormMain", "OpenDialog", p.File.FilePath);
+      saved = SaveWorkCopyToFile(target, "Zapis pliku", 0);
+      if (saved) {
+        p.File.FileState = kStateCurrent;
+        CreateLockFile();
+        p.SetDataModified(false);
+      } else {
+        // Nothing was written: the open file is the one it was, with its lock.
+        p.File.FilePath = before.FilePath;
+        p.File.FileFolder = before.FileFolder;
+        p.File.FileTitle = before.FileTitle;
+        p.Controls.SetText("FormMain", "OpenDialog", p.File.FilePath);
+        RelockOpenFile();
+      }
+    }
+  }
+
+  Call(p.Hooks.UpdateFileLabel);
+  sh.HideWaitNotice();
+  Call(p.Hooks.RefreshWindowCaptions);
+  return saved;
+}
+
+// ---- Renumbering -------------------------------------------------------------------------------
+
+void RenumberProjects() {
+  Program& p = App();
+  shell::ShellServices& sh = shell::Shell();
+  tables::Database& work = p.WorkDb();
+
+  std::vector<int32_t> numbers;
+  {
+    Cursor projects("renumberProjects");
+    projects.SetTable(work, "Baza1.db");
+    projects.Open();
+    for (projects.First(); !projects.Eof(); projects.Next()) numbers.push_back(projects.Fields(0).AsInteger());
+  }
+  std::map<int32_t, int32_t> renumbered;
+  for (size_t i = 0; i < numbers.size(); ++i)
+    if (numbers[i] != static_cast<int32_t>(i + 1)) renumbered[numbers[i]] = static_cast<int32_t>(i + 1);
+  if (renumbered.empty()) return;
+
+  p.BusyFlag = true;
+  struct ClearBusy {
+    Program& p;
+    ~ClearBusy() { p.BusyFlag = false; }
+  } clearBusy{p};
+  {
+    tables::Session::ActionScope action(p.Session);
+    Cursor texts("renumberTexts"), drawing("renumberDrawing"), profiles("renumberProfiles"),
+        projects("renumberProjects");
+    const std::pair<Cursor*, const char*> tables_[] = {
+        {&texts, "Baza12.db"}, {&drawing, "Baza11.db"}, {&profiles, "Baza2.db"}, {&projects, "Baza1.db"}};
+    for (auto& [c, t] : tables_) {
+      c->SetTable(work, t);
+      c->Open();
+    }
+    // Numbers only shrink and the walk runs upwards, so every new number is free when it is taken.
+    for (const auto& [from, to] : renumbered) {
+      sh.ShowWaitNotice("Zmiana numeru projektu", "Projekt " + std::to_string(from), "");
+      for (auto& [c, t] : tables_) {
+        // A row whose number changed leaves the range: seek its first row again each time.
+        for (;;) {
+          c->FindNearest({int64_t(from)});
+          if (c->Eof() || c->IsEmpty() || c->Fields(0).AsInteger() != from) break;
+          if (c == &profiles) sh.ShowWaitNotice("-", "-", "Profil " + TDP::ProfileIdOfRow(*c));
+          c->Edit();
+          c->Fields(0).SetInteger(to);
+          c->Post();
+        }
+      }
+    }
+    for (auto& [c, t] : tables_) c->Close();
+  }
+  if (auto it = renumbered.find(p.CurrentProject); it != renumbered.end()) p.CurrentProject = it->second;
+  sh.HideWaitNotice();
+  p.DM->RefreshProjectTables();
+  p.DP->RefreshAuxTables();
+}
+
+}  // namespace data

@@ -1,0 +1,89 @@
+#pragma once
+// The file commands of the main window: a new untitled file, opening a project file (also the last
+// file and a file named on the command line), appending the projects of another file, saving
+// (the file itself, a temporary and a dated archive copy) and saving under another name (also to
+// the archive and as an export of the current project). Each offers to save unsaved changes
+// first, keeps the lock file of the open file and sets the open file's name and state. The
+// autosave timer is suspended for the whole of each command.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+namespace data {
+
+class Program;
+
+inline constexpr std::string_view kProjectFileFilter = "Pliki baz danych (*.db)|*.db";
+inline constexpr std::string_view kProjectFileExtension = "db";
+// A project file in a longer folder opens with a warning hint.
+inline constexpr size_t kMaxProjectFolderLength = 50;
+
+// Windows and views around the file commands that the shell and the sheets supply; each does
+// nothing while it is empty.
+struct FileCommandHooks {
+  // Closes every sheet and view window (group 0), remembering which were open; reopens those.
+  std::function<void(int group)> CloseGroupWindows;
+  std::function<void()> ReopenGroupWindows;
+  // Expands the main window to the project desktop when it is closed.
+  std::function<void()> OpenDesktop;
+  std::function<void(std::string_view line1, std::string_view line2)> ShowDesktopStatus;
+  std::function<void()> HideDesktopStatus;
+  std::function<void()> ResetRestorePoints;
+  // Recalculates every profile of the project at the auxiliary project cursor.
+  std::function<void(int flag)> RecalculateAllProfiles;
+  // Both sheets: zoom recomputed at the next paint and regeneration pending; with
+  // `clearPlanExtent` the plan sheet's first two stored extent values become 0.
+  std::function<void(bool clearPlanExtent)> MarkViewsForRegeneration;
+  // The plan sheet's background maps: emptied for a new file (entity counters of group 0, the map
+  // number's change handler), loaded again after an open (DXF map, bitmap maps), shown again
+  // after an open when a map number is chosen.
+  std::function<void()> ResetPlanMapsForNewFile;
+  std::function<void()> LoadPlanMaps;
+  std::function<void()> ShowPlanMapAgain;
+  // The sheets' editor buttons after an open (profile editor off, both sheets in edit mode) and
+  // after a new file (sheets with the editor on start adding at the located point).
+  std::function<void()> ResetEditorButtons;
+  std::function<void()> StartEditorsOnNewFile;
+};
+
+// The hooks of the running program (one set per process, as for the computation's hooks).
+FileCommandHooks& FileCommandShell();
+
+// Sets the program's Save As hook to SaveProjectFileAs (a save that refuses a much smaller result
+// sends the user there). Start-up calls it once.
+void InstallFileCommandHooks(Program& program);
+
+// Opens (projectOffset 0) or appends (projectOffset = the number of projects present) a project
+// file: the open dialog asks for it unless `givenFile` names it (the last file, the command
+// line). False when nothing was read.
+bool OpenProjectFile(int32_t projectOffset, std::optional<std::filesystem::path> givenFile = std::nullopt);
+// Appends the projects of a file chosen in the dialog ("Dołącz istniejący temat").
+bool AppendProjectFile();
+// The last file of the settings (CONFIG Txt2 folder, Txt3 bare name) + ".db"; nullopt when no
+// last file is set.
+std::optional<std::filesystem::path> LastFilePath();
+// Opens the last file when it exists; false otherwise.
+bool OpenLastFile();
+
+// Starts a new untitled file with its first project from the chosen configuration set. False
+// when the question about unsaved changes was cancelled.
+bool NewProjectFile();
+
+// Saves the open file (type 0), a temporary archive copy (1) or a dated archive copy (2); an
+// untitled or unsaved file goes to Save As. True when the target was written.
+bool SaveProjectFile(int type);
+// The save command (F2): the file itself, then the dated archive copy of a named file.
+bool SaveCurrentFile();
+// Saves under a chosen name (type 0), as an archive copy under a chosen name (1) or as an export
+// of the current project (5). True when the chosen file was written.
+bool SaveProjectFileAs(int type);
+
+// Renumbers the projects consecutively from 1 in their order; the profile, text-configuration and
+// drawing-configuration rows follow (and, with the profiles, their route, object and description
+// rows), and so does the main window's current project.
+void RenumberProjects();
+
+}  // namespace data
