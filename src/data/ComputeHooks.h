@@ -5,12 +5,14 @@
 #include <functional>
 #include <string_view>
 
+#include "compute/NodeTypes.h"
+
 namespace data {
 
 struct ComputeHooks {
   // Derived values of the auxiliary route cursor's current node; the argument is the PZ key of
   // the profile's last node.
-  std::function<void(int32_t lastNodeKey)> UpdateNodeDescription;
+  std::function<void(int32_t lastNodeKey)> UpdateNodeDescription = compute::UpdateNodeDescription;
   // The comparison level of the profile at the auxiliary profile cursor.
   std::function<void()> UpdateComparisonLevel;
   // Levels and slopes of the profile at the auxiliary profile cursor; the tag names the caller.

@@ -1,0 +1,822 @@
+#include "compute/NodeTypes.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <initializer_list>
+#include <string>
+
+#include "compute/LabelDictionary.h"
+#include "compute/PipeSizes.h"
+#include "compute/Wells.h"
+#include "data/DataDBF.h"
+#include "data/DataTool.h"
+#include "data/Data_DBF.h"
+#include "data/DrawingConfig.h"
+#include "data/PlaneGeometry.h"
+#include "data/Program.h"
+#include "platform/tables/Cursor.h"
+#include "platform/text/CodePage.h"
+
+namespace compute {
+
+using data::App;
+using tables::Cursor;
+
+namespace {
+
+constexpr char kDiameterSign[] = "¤";
+
+// ---- text pieces, counted in characters so that Polish letters are one character each ----
+
+// Characters first..first+count-1 (1-based).
+std::string Chars(std::string_view s, size_t first, size_t count) {
+  const size_t start = text::Utf8PrefixBytes(s, first - 1);
+  if (start >= s.size()) return {};
+  return text::Utf8Truncate(s.substr(start), count);
+}
+// The first n characters, ASCII letters upper-cased.
+std::string Head(std::string_view s, size_t n) { return AsciiUpper(Chars(s, 1, n)); }
+std::string FirstCharUpper(std::string_view s) { return text::PolishUpper(Chars(s, 1, 1)); }
+
+bool OneOf(std::string_view s, std::initializer_list<std::string_view> words) {
+  return std::find(words.begin(), words.end(), s) != words.end();
+}
+
+// A number as typed: the leading number, 0 where there is none.
+double Value(std::string_view s) { return LeadingNumber(s); }
+// A number above 10 is millimetres.
+double MmRule(double v) { return std::fabs(v) > 10 ? v / 1000 : v; }
+
+bool ContainsNoCase(std::string_view s, std::string_view what) {
+  return AsciiUpper(s).find(AsciiUpper(what)) != std::string::npos;
+}
+
+// The precast systems take their type word from what follows the system's name ("BS 1000").
+bool IsBsType(std::string_view type) { return type.starts_with("BS"); }
+bool IsWavinType(std::string_view type) { return type.starts_with("WAV"); }
+bool IsWellType(std::string_view type) {
+  return IsBsType(type) || IsWavinType(type) ||
+         OneOf(type, {"STUDZIENKA", "STUDNIA", "ZBIORNIK", "OSADNIK", "WPUST"});
+}
+
+bool Option(int group, int bit) {
+  const data::Program& p = App();
+  return p.DrawingConfig && p.DrawingConfig->Option(group, bit);
+}
+
+bool HasRow(Cursor& c) { return c.Active() && !c.IsEmpty(); }
+
+void EnsureEditing(Cursor& c) {
+  if (c.State() != tables::DataSetState::Edit && c.State() != tables::DataSetState::Insert) c.Edit();
+}
+
+std::optional<double> Nullable(tables::Field& f) {
+  if (f.IsNull()) return std::nullopt;
+  return f.AsFloat();
+}
+
+// An entry of a type, kind or size cell: "AUTO" in any case means no entry, wherever the text
+// came from (the sheets empty it, an imported row may still hold it).
+std::string Entry(Cursor& c, const char* field) {
+  std::string s = c.FieldByName(field).AsString();
+  if (text::PolishUpper(s) == "AUTO") s.clear();
+  return s;
+}
+
+// Values of the main set's current project row; empty or 0 without one.
+std::string ProjectText(const char* field) {
+  Cursor& projects = App().DM->Projekty;
+  return HasRow(projects) ? Entry(projects, field) : std::string();
+}
+double ProjectNumber(const char* field) {
+  Cursor& projects = App().DM->Projekty;
+  return HasRow(projects) ? projects.FieldByName(field).AsFloat() : 0.0;
+}
+
+bool ConnectedBranchProfile() {
+  Cursor& profile = App().DP->ProfilePom;
+  return HasRow(profile) && !profile.FieldByName("Pkt").AsString().empty() &&
+         profile.FieldByName("Profil").AsInteger() != 0;
+}
+
+float AxisFraction() {
+  const WellSources& src = WellInputSources();
+  return src.LevelAxisFraction ? src.LevelAxisFraction() : 0.0f;
+}
+
+bool RelativeLevelsOnlyWithAt() {
+  const data::Program& p = App();
+  return p.DrawingConfig && (p.DrawingConfig->OptionWords[11] & 0x2) != 0;
+}
+
+void SetTextOrNull(tables::Field& f, const std::string& s) {
+  if (s.empty())
+    f.Clear();
+  else
+    f.SetString(s);
+}
+
+std::string& CurrentDefaultType() {
+  static std::string type;
+  return type;
+}
+
+// ---- kind rewrites ----
+
+struct Rewrite {
+  std::string_view head;  // compared with the kind's first characters (its length), ASCII upper-cased
+  std::string_view kind;
+};
+
+// The first rewrite whose head matches; `emptyTo` is used for an empty kind when given.
+bool ApplyRewrites(std::string& kind, std::initializer_list<Rewrite> rules, std::string_view emptyTo = {}) {
+  if (kind.empty()) {
+    if (emptyTo.empty()) return false;
+    kind = emptyTo;
+    return true;
+  }
+  for (const Rewrite& r : rules)
+    if (Head(kind, text::Utf8Length(r.head)) == r.head) {
+      kind = r.kind;
+      return true;
+    }
+  return false;
+}
+
+// ---- the size rules ----
+
+// Half the extent of a bend of radius r over a drop h on a pipe of slope `slope`.
+double BendSide(double r, double h, double slope) {
+  if (h >= r) return r;
+  const double x = HalfChord(r, r - h);
+  const double m = x * slope + h;
+  return HalfChord(r, r - m);
+}
+
+}  // namespace
+
+// ---- ExpandNodeType ---------------------------------------------------------------------------
+
+std::string ExpandNodeType(std::string_view t) {
+  if (t == "-") return "-";
+  if (t.empty()) return {};
+  const std::string h2 = Head(t, 2), h3 = Head(t, 3);
+  if (h2 == "BS" || Head(t, 4) == "BEWA" || h3 == "WAV") return text::PolishUpper(t);
+  if (Head(t, 5) == "STUDZ") return "STUDZIENKA";
+  struct Rule {
+    std::string_view head, type;
+  };
+  static constexpr Rule kByHead3[] = {
+      {"STU", "STUDNIA"}, {"KOM", "KOMORA"}, {"ZBI", "ZBIORNIK"}, {"OSA", "OSADNIK"},
+      {"WPU", "WPUST"},   {"ARM", "ARMATURA"}, {"WYL", "WYLOT"}, {"WLO", "WLOT"},
+  };
+  for (const Rule& r : kByHead3)
+    if (h3 == r.head) return std::string(r.type);
+  if (text::PolishUpper(Chars(t, 1, 3)) == "RÓW") return "ROW";
+  if (h3 == "BUD") return "BUDYNEK";
+  if (h3 == "RYN") return "RYNNA";
+  if (AsciiUpper(Chars(t, 2, 2)) == "UK") return "LUK";
+  if (h2 == "TR") return "TROJNIK";
+  if (AsciiUpper(Chars(t, 4, 4)) == "CZKA") return "ZLACZKA";
+  if (AsciiUpper(Chars(t, 4, 5)) == "LEPKA") return "ZASLEPKA";
+  static constexpr Rule kMore[] = {
+      {"OBE", "OBEJMA"}, {"HYD", "HYDRANT"}, {"SKR", "SKRZYNKA"}, {"RED", "REDUKCJA"},
+      {"POD", "PODPORA"}, {"ZNA", "ZNACZNIK"},
+  };
+  for (const Rule& r : kMore)
+    if (h3 == r.head) return std::string(r.type);
+  if (AsciiUpper(Chars(t, 3, 4)) == "UPEK") return "SLUPEK";
+  if (h3 == "KOL") return "KOLUMNA";
+  if (h3 == "GRA") return "GRANICA";
+  if (h3 == "LIF") return "LIFT";
+  if (AsciiUpper(t) == "PLIK") return "PLIK";
+  return std::string(t);
+}
+
+// ---- NormaliseTypeAndKind ----------------------------------------------------------------------
+
+NodeTypeWords NormaliseTypeAndKind(std::string_view typeEntry, std::string_view kindEntry, bool prefabricated) {
+  NodeTypeWords w{ExpandNodeType(typeEntry), std::string(kindEntry), {}};
+  const std::string& type = w.Type;
+  std::string& kind = w.Kind;
+  if (type.starts_with("BS")) {
+    w.System = "BS";
+    kind = AsciiUpper(kind);
+  } else if (type.starts_with("BEWA")) {
+    w.System = "BEWA";
+    kind = AsciiUpper(kind);
+  } else if (type.starts_with("WAV")) {
+    w.System = "WAVIN";
+    kind = AsciiUpper(kind);
+  } else if (type == "STUDNIA") {
+    ApplyRewrites(kind, {{"TYP", "TYPOWA"},
+                         {"SPA", "SPADOWA"},
+                         {"PRZ", "PRZELEWOWA"},
+                         {"KAS", "KASKADOWA"},
+                         {"Z R", "KASKADOWA-W"},
+                         {"POM", "POMIAROWA"},
+                         {"WOD", "WODOMIERZOWA"},
+                         {"STA", "STARTOWA"},
+                         {"KAM", "KAMIONKOWA"}});
+    w.System = kind == "KAMIONKOWA" ? "Kamionka" : "Typowy";
+  } else if (type == "STUDZIENKA") {
+    w.System = "PVC";
+  } else if (type == "KOMORA") {
+    w.System = "Typowy";
+    ApplyRewrites(kind, {{"ZAS", "ZASUW"}, {"POM", "POMP"}, {"C.O", "C.O."}});
+  } else if (type == "ZBIORNIK") {
+    w.System = "Typowy";
+    ApplyRewrites(kind, {{"POD", "PODZIEMNY"}});
+  } else if (type == "OSADNIK") {
+    w.System = "Typowy";
+    ApplyRewrites(kind, {{"PIO", "PIONOWY"}, {"POZ", "POZIOMY"}}, "PIONOWY");
+  } else if (type == "WPUST") {
+    if (kind.empty() || Head(kind, 3) == "ULI") {
+      kind = "ULICZNY";
+      w.System = "Typowy";
+    } else if (!ApplyRewrites(kind, {{"KOR", "KORYTO"}, {"ACO", "ACO"}})) {
+      kind = text::PolishUpper(kind);
+    }
+  } else if (type == "ARMATURA") {
+    ApplyRewrites(kind, {{"POM", "POMPA"}, {"ZAS", "ZASUWA"}, {"ZAW", "ZAWOR"}, {"ODW", "ODWADN."}, {"ODP", "ODPOW."}});
+  } else if (OneOf(type, {"BUDYNEK", "WYLOT", "WLOT", "ROW"})) {
+    // Four tests, each on the kind as the previous one left it.
+    if (Head(kind, 3) == "LEW") kind = "LEWY";
+    if (Head(kind, 3) == "PRA") kind = "PRAWY";
+    if (AsciiUpper(Chars(kind, 2, 3)) == "CIA") kind = "SCIANA";
+    if (Head(kind, 3) == "INS") kind = "INSTAL-I";
+  } else if (type == "ZLACZKA") {
+    ApplyRewrites(kind, {{"PRO", "PROSTKA"}, {"RED", "REDUKCJA"}, {"KOM", "KOMPENS."}, {"KO", "KOLNIERZ"}, {"KIE", "KIELICH"}});
+  } else if (type == "OBEJMA") {
+    ApplyRewrites(kind, {{"Z N", "NAWIERTKA"}});
+  } else if (type == "HYDRANT") {
+    ApplyRewrites(kind, {{"NAD", "NADZIEMNY"}, {"POD", "PODZIEMNY"}, {"BEZ", "BEZ ZASUWY"}, {"Z Z", "ZASUWA"}});
+  } else if (type == "RYNNA") {
+    ApplyRewrites(kind, {{"PRZ", "PRZY BUD."}});
+  } else if (type == "SKRZYNKA") {
+    if (!kind.empty() && !ApplyRewrites(kind, {{"ULI", "ULICZNA"}, {"WOL", "WOLNOST"}})) kind = "PRZY BUD.";
+  } else if (type == "PODPORA") {
+    ApplyRewrites(kind, {{"STA", "STALA"}, {"PRZ", "PRZESUWNA"}}, "STALA");
+  } else if (type == "KOLUMNA") {
+    ApplyRewrites(kind, {{"WYD", "WYDMUCHOWA"}});
+  } else if (type == "ZNACZNIK") {
+    if (AsciiUpper(Chars(kind, 3, 4)) == "UPEK") kind = "SLUPEK";
+  }
+  if (w.System == "Typowy" && prefabricated) w.System = "Pref.";
+  return w;
+}
+
+// ---- ComputeNodeSize ---------------------------------------------------------------------------
+
+NodeDimensions ComputeNodeSize(const NodeDimensionInput& in) {
+  NodeDimensions out;
+  const std::string& type = in.Type;
+  const std::string& kind = in.Kind;
+  std::string sizeText = in.SizeText;
+  const std::string letter0 = FirstCharUpper(in.SizeText);
+  const double offset = in.LevelAxisFraction;
+
+  double D = in.D;
+  const double axisOut = in.Level + (0.5 - offset) * D;
+  double Din = D, axisIn = axisOut;
+  if (in.RouteNode) {
+    if (in.D0) Din = *in.D0;
+    if (in.RW0) axisIn = *in.RW0 + (0.5 - offset) * Din;
+  }
+  const double drop = axisIn - axisOut;
+  const double absDrop = std::fabs(drop);
+  if (in.Key == 0 && D == 0 && !in.ConnectedBranch) D = Din;
+
+  const bool precast = OneOf(in.System, {"BS", "BEWA", "WAVIN"});
+  if (precast) {
+    out.ClearSizeText = true;
+    sizeText.clear();
+  } else if (letter0.empty()) {
+    if (!in.CatalogueSize.empty() && AsciiUpper(in.CatalogueSize) != "A")
+      sizeText = in.CatalogueSize;
+    else if (!type.empty() && type == in.DefaultType && !in.ProjectSizeText.empty())
+      sizeText = in.ProjectSizeText;
+  }
+
+  const bool branchFitting = OneOf(type, {"ZLACZKA", "LIFT", "TROJNIK", "OBEJMA"});
+  const bool fromText = !sizeText.empty() && letter0 != "K" && !(in.RouteNode && in.Key == 0 && branchFitting);
+  double size = 0;
+  if (!fromText) {
+    if (IsBsType(type) && OneOf(kind, {"A", "B", "C"})) {
+      size = 1.0;
+    } else if (IsBsType(type) && kind.starts_with("D")) {
+      size = 1.2;
+    } else if (IsBsType(type) && kind.starts_with("E")) {
+      size = 1.5;
+    } else if (IsWavinType(type)) {
+      size = 0.425;
+    } else if (type == "STUDNIA") {
+      size = 1.2;
+      if (AsciiUpper(in.CatalogueSize) == "A") {
+        if (D >= 0.8 || Din >= 0.8)
+          size = 2.0;
+        else if (D >= 0.45 || Din >= 0.45)
+          size = 1.5;
+      }
+    } else if (type == "STUDZIENKA") {
+      size = 0.425;
+    } else if (OneOf(type, {"KOMORA", "ZBIORNIK", "OSADNIK"})) {
+      size = 3.0;
+    } else if (type == "WPUST") {
+      size = OneOf(kind, {"ACO", "KORYTO"}) ? 1.5 * D : 0.6;
+    } else if (type == "RYNNA" || type == "HYDRANT" || (type == "SKRZYNKA" && kind != "ULICZNA")) {
+      if (in.RouteNode && in.Key == in.LastNodeKey) {
+        const double w = std::min(D, 0.15);
+        double h = 0;
+        if (OneOf(kind, {"NADZIEMNY", "ZASUWA"})) {
+          h = 4;
+        } else if (kind == "PRZY BUD.") {
+          const double bottom = ParseLevelValue(in.BottomEntry, in.Terrain, in.RelativeLevelsOnlyWithAt);
+          if (in.Level < bottom + 0.3 + 0.1 + offset * in.D) h = 6;
+        }
+        size = (h + (type == "HYDRANT" ? 5 : 3)) * w;
+      }
+    } else if (type == "ZNACZNIK") {
+      size = 0.2;
+    } else if (type == "KOLUMNA") {
+      size = 0.3;
+    } else if (type == "ROW") {
+      size = 0;
+    } else if (OneOf(type, {"WYLOT", "WLOT"})) {
+      size = Din;
+    } else if (type == "BUDYNEK") {
+      size = 0.3;
+    } else if (branchFitting || OneOf(type, {"LUK", "REDUKCJA", "ZASLEPKA"})) {
+      if (in.Key != 0) {
+        if (0.5 * D > absDrop) {
+          size = (type == "TROJNIK" || type == "REDUKCJA" || kind == "REDUKCJA") ? 2 * D : D;
+        } else {
+          const double h = absDrop / 2;
+          size = BendSide(1.5 * D, h, in.SlopeOut) + BendSide(1.5 * Din, h, in.SlopeIn);
+        }
+      } else {
+        size = D / 2;
+        if (branchFitting) {
+          if (0.5 * D > absDrop)
+            size = D > 0 ? 2 * HalfChord(0.5 * D, 0.5 * Din) : 0;
+          else
+            size = 3 * Din;
+          const double R = 1.5 * Din;
+          int32_t angle = 90;
+          try {
+            angle = ParseKAngle(sizeText);
+          } catch (const ConversionError&) {
+            angle = 90;  // an unreadable angle counts as none
+          }
+          if (in.SizeText.empty() && in.HeatingNetwork) angle = 45;
+          if (letter0 != "K") out.ClearSizeText = true;
+          const double a = DegreesToRadians(angle);
+          const double tanA = std::tan(a);
+          double ext = std::max(0.5 * D * std::cos(a), R);
+          if (angle > 0 && angle < 90 && tanA != 0) {
+            const double d = std::max(0.0, absDrop - (R - R * std::cos(a)));
+            const double along = d / tanA + R * std::sin(a);
+            if (along > ext) ext = along;
+          }
+          if (in.SlopeIn != 0 && tanA > 0) ext += (drop >= 0 ? 1 : -1) * in.SlopeIn * ext / tanA;
+          if (absDrop > 0.01 && angle > 0 && angle < 90) size = 2 * ext;
+          if (in.HeatingNetwork) size += (drop == 0 ? 1.6 : -1.6) * D;
+        }
+      }
+    } else if (type == "PLIK") {
+      size = 1.0;
+    } else if (type.empty() || type == "-" || type == "GRANICA" || (type == "ARMATURA" && kind == "ODWADN.")) {
+      size = 0;
+    } else {
+      size = D;
+    }
+  } else {
+    const std::string letter = FirstCharUpper(sizeText);
+    if (letter == "B" || letter == "M") {
+      size = MmRule(Value(Chars(sizeText, 2, 8)));
+      if (letter == "B" && !OneOf(kind, {"ZASUW", "POMP", "C.O.", "WODOMIERZOWA", "POMIAROWA"})) out.RectWidth = size;
+    } else if (letter == "U" || letter == "Z") {
+      size = MmRule(Value(Chars(sizeText, 2, 8)));
+      if (type == "WPUST" && size == 0) size = 0.6;
+    } else if (type == "LIFT") {
+      double v = Value(sizeText);
+      if (v > 10) v = ContainsNoCase(sizeText, "cm") ? v / 100 : v / 1000;
+      size = MmRule(v + Din);
+    } else {
+      size = MmRule(Value(sizeText));
+    }
+  }
+
+  const size_t slash = sizeText.find('/');
+  auto afterSlash = [&] { return MmRule(Value(Chars(sizeText.substr(slash + 1), 1, 15))); };
+  double w2 = 0;
+  if (type == "BUDYNEK")
+    w2 = slash != std::string::npos ? afterSlash() : size + 0.2;
+  else if (type == "PLIK")
+    w2 = size;
+
+  out.Size = size;
+  if (!in.RouteNode) {
+    out.Width = type == "BUDYNEK" ? w2 : D;
+    out.Index = sizeText;
+    return out;
+  }
+
+  const std::string upperSize = AsciiUpper(sizeText);
+  const bool siphonU = upperSize.find('U') != std::string::npos;
+  const bool siphonZ = upperSize.find('Z') != std::string::npos;
+  if (type == "BUDYNEK") {
+    out.Width = w2;
+  } else if (type == "PLIK") {
+    out.Width = 1.0;
+  } else if (OneOf(in.System, {"Kamionka", "Typowy", "Pref.", "BS", "BEWA", "PVC"})) {
+    out.Undersized = size < 1.0 && OneOf(in.System, {"Typowy", "Pref.", "BS", "BEWA"});
+    if (slash != std::string::npos)
+      out.Width = afterSlash();
+    else if (siphonU)
+      out.Width = size + 0.35 * D + 5 * 2.122 * D;
+    else if (siphonZ)
+      out.Width = size + 2 * 4.244 * D;
+    else
+      out.Width = size;
+  } else if (type == "WPUST" && OneOf(kind, {"ACO", "KORYTO"})) {
+    out.Width = in.Key == in.LastNodeKey ? (kind == "ACO" ? 1.5 * D + 6 * D : 3 * D) : 0;
+  } else if (type == "WPUST") {
+    out.Width = siphonU ? size + 0.35 * D + 5 * 2.122 * D : siphonZ ? size + 2 * 4.244 * D : D;
+  } else {
+    out.Width = D;
+  }
+  out.Index = sizeText;
+  return out;
+}
+
+// ---- ComposeNodeDescription --------------------------------------------------------------------
+
+std::string ComposeNodeDescription(const NodeDescriptionInput& in, int variant, std::string_view widthPrefix,
+                                   std::string_view bottomPrefix) {
+  TLabelDictionary& labels = LabelDictionary();
+  std::string& catalogueText = labels.FittingCatalogueValues.Opis1;
+  const std::string kindWord = in.KindWord == "-" ? std::string() : in.KindWord;
+
+  std::string sys = in.System, t = in.TypeWord, k = kindWord;
+  if (variant > 0) {
+    const bool brackets = variant >= 2;
+    sys = TranslateLabel(in.System, variant, brackets);
+    t = TranslateLabel(in.TypeWord, variant, brackets);
+    k = TranslateLabel(kindWord, variant, brackets);
+  }
+  if (Option(27, in.ScopeBit == 2 ? 1 : 0)) {
+    sys = text::PolishUpper(sys);
+    t = text::PolishUpper(t);
+    k = text::PolishUpper(k);
+  } else {
+    sys = text::PolishUpper(Chars(sys, 1, 1)) + text::PolishLower(Chars(sys, 2, 10));
+    if (t == in.TypeWord) t = text::PolishLower(t);
+    if (k == kindWord) k = text::PolishLower(k);
+  }
+
+  const std::string& own = in.OwnText;
+  if (own == "-") {
+    catalogueText.clear();
+    labels.DictionaryReplaced = false;
+    return {};
+  }
+  const bool addition = !own.empty() && own[0] == '+';
+  std::string result;
+  if (!own.empty() && text::PolishUpper(own) != "AUTO" && !addition) {
+    catalogueText.clear();
+    labels.DictionaryReplaced = false;
+    result = TranslatePhrase(own, variant);
+  } else {
+    if (!catalogueText.empty()) {
+      result = catalogueText;
+      labels.DictionaryReplaced = false;
+    } else {
+      // Words with single blanks between them; an empty word leaves no blank behind.
+      const std::array<const std::string*, 4> words =
+          variant == 2 ? std::array<const std::string*, 4>{&sys, &k, &t, &in.Material}
+                       : std::array<const std::string*, 4>{&sys, &t, &k, &in.Material};
+      for (const std::string* w : words) {
+        if (w->empty()) continue;
+        if (!result.empty()) result += ' ';
+        result += *w;
+      }
+    }
+    if (addition) {
+      result += " " + TranslatePhrase(Chars(own, 2, 50), variant);
+    } else if (in.ShowSize) {
+      const bool chamber = in.Type == "KOMORA";
+      const bool well = IsWellType(in.Type) && !chamber;
+      const bool millimetres = in.Size > 10;
+      const std::string number = millimetres ? FormatFixedDot(in.Size * 1000, 0)
+                                             : FormatFixedDot(in.Size, chamber ? 1 : (in.Size < 1.0 ? 3 : 1)) + "m";
+      const std::string blank = result.empty() ? "" : " ";
+      if (chamber)
+        result += blank + std::string(widthPrefix) + number;
+      else if (well)
+        result += blank + kDiameterSign + number;
+    }
+  }
+  if (in.LevelMark != "#") {
+    if (!result.empty()) result += ", ";
+    result += std::string(bottomPrefix) + in.LevelMark + FormatFixedDot(in.BottomLevel, 2);
+  }
+  return result;
+}
+
+// ---- on the cursors -----------------------------------------------------------------------------
+
+const std::string& DefaultNodeType() { return CurrentDefaultType(); }
+void SetDefaultNodeType(std::string type) { CurrentDefaultType() = std::move(type); }
+
+void NormaliseNodeType(std::string_view source) {
+  data::Program& p = App();
+  Cursor& route = p.DP->TrasaPom;
+  const bool routeNode = source != kFittingSource;
+  Cursor& row = routeNode ? route : p.DP->ObiektyPom;
+  if (!HasRow(row)) return;
+  std::string type = Entry(row, "Typ");
+  if (routeNode && type.empty()) type = ProjectText("Typ");
+  // The material test reads the route node for both sources, as the sheets expect.
+  const bool prefabricated = HasRow(route) && Value(route.FieldByName("Mat").AsString()) > 0;
+  const NodeTypeWords w = NormaliseTypeAndKind(type, Entry(row, "Rodz"), prefabricated);
+  EnsureEditing(row);
+  row.FieldByName("_Typ").SetString(w.Type);
+  row.FieldByName("_Rodz").SetString(w.Kind);
+  if (routeNode) {
+    row.FieldByName("Stat").SetString(w.System);
+    row.FieldByName("_Stat").SetString(kRouteNodeCode);
+    return;
+  }
+  row.FieldByName("_Stat").SetString(kFittingObjectCode);
+  const std::string rc3 = row.FieldByName("RC3").AsString();
+  const std::string rc4 = row.FieldByName("RC4").AsString();
+  row.FieldByName("_Dx").SetFloat(rc3.empty() ? -0.05 : Value(rc3));
+  row.FieldByName("_Dy").SetFloat(rc4.empty() ? 0.1 : Value(rc4));
+}
+
+void ComputeNodeDimensions(std::string_view source, int32_t lastNodeKey) {
+  data::Program& p = App();
+  const bool routeNode = source != kFittingSource;
+  Cursor& row = routeNode ? p.DP->TrasaPom : p.DP->ObiektyPom;
+  if (!HasRow(row)) return;
+  NodeDimensionInput in;
+  in.RouteNode = routeNode;
+  in.Type = row.FieldByName("_Typ").AsString();
+  in.Kind = row.FieldByName("_Rodz").AsString();
+  in.SizeText = Entry(row, "Dn");
+  in.Level = row.FieldByName("RN4").AsFloat();
+  in.LevelAxisFraction = AxisFraction();
+  in.ConnectedBranch = ConnectedBranchProfile();
+  in.HeatingNetwork = ProjectNumber("Mb") == 2;
+  in.DefaultType = DefaultNodeType();
+  in.ProjectSizeText = ProjectText("Dw");
+  in.CatalogueSize = LabelDictionary().FittingCatalogueValues.Dn;
+  in.RelativeLevelsOnlyWithAt = RelativeLevelsOnlyWithAt();
+  if (routeNode) {
+    in.Key = row.FieldByName("PZ").AsInteger();
+    in.LastNodeKey = lastNodeKey;
+    in.System = row.FieldByName("Stat").AsString();
+    if (in.Type.empty()) in.Type = in.DefaultType;
+    in.D = row.FieldByName("_ODn").AsFloat();
+    in.SlopeOut = row.FieldByName("RN3").AsFloat();
+    in.SlopeIn = row.FieldByName("ORN3").AsFloat();
+    in.D0 = Nullable(row.FieldByName("_D0"));
+    in.RW0 = Nullable(row.FieldByName("_RW0"));
+    in.BottomEntry = row.FieldByName("RC2").AsString();
+    in.Terrain = row.FieldByName("RTp").AsFloat();
+  } else {
+    in.Key = static_cast<int64_t>(std::nearbyint(row.FieldByName("Mb").AsFloat() * 100));
+    in.D = row.FieldByName("RN2").AsFloat();
+    in.SlopeOut = in.SlopeIn = row.FieldByName("RN3").AsFloat();
+  }
+
+  const NodeDimensions out = ComputeNodeSize(in);
+  EnsureEditing(row);
+  row.FieldByName("_Dn").SetFloat(out.Size);
+  row.FieldByName("_Dw").SetFloat(out.Width);
+  if (!routeNode) return;
+  if (out.ClearSizeText) row.FieldByName("Dn").Clear();
+  if (out.Undersized) row.FieldByName("Stat").SetString(kUndersizedWell);
+  row.FieldByName("_Dx").SetFloat(out.RectWidth);
+  SetTextOrNull(row.FieldByName("Index"), out.Index);
+}
+
+void ComputeFittingLevels() {
+  data::Program& p = App();
+  Cursor& row = p.DP->ObiektyPom;
+  if (!HasRow(row)) return;
+  const TFittingCatalogueValues& cat = LabelDictionary().FittingCatalogueValues;
+  const std::string type = row.FieldByName("_Typ").AsString();
+  const std::string kind = row.FieldByName("_Rodz").AsString();
+  const double T = row.FieldByName("RTp").AsFloat();
+  const double d = row.FieldByName("RN2").AsFloat();
+  const double L = row.FieldByName("RN4").AsFloat();
+  const double offset = AxisFraction();
+  const double invert = L - offset * d;
+  const double axis = L + (0.5 - offset) * d;
+  const bool relOnlyAt = RelativeLevelsOnlyWithAt();
+
+  auto withoutSide = [](std::string s) {
+    if (!s.empty() && std::string_view("LlPp").find(s[0]) != std::string_view::npos) s = Chars(s, 2, 10);
+    return s;
+  };
+  std::string top = withoutSide(row.FieldByName("RC1").AsString());
+  std::string bottom = withoutSide(row.FieldByName("RC2").AsString());
+  if (top.empty()) top = withoutSide(cat.RC1);
+  if (bottom.empty()) bottom = withoutSide(cat.RC2);
+  // The words are compared upper-cased however they were typed.
+  bottom = text::PolishUpper(bottom);
+
+  const bool byBuilding = (type == "RYNNA" || type == "SKRZYNKA") && kind == "PRZY BUD.";
+  double topLevel = T;
+  if (!top.empty())
+    topLevel = ParseLevelValue(top, T, relOnlyAt);
+  else if (type == "ZNACZNIK")
+    topLevel = T + 0.5;
+  else if (type == "HYDRANT" && OneOf(kind, {"NADZIEMNY", "BEZ ZASUWY"}))
+    topLevel = T + 1.0;
+  else if (type == "KOLUMNA" || (type == "BUDYNEK" && kind == "SCIANA") || (type == "RYNNA" && kind != "PRZY BUD."))
+    topLevel = T + 2.0;
+
+  double bottomLevel = 0;
+  const bool gully = type == "WPUST" && OneOf(kind, {"KORYTO", "ACO"});
+  if (bottom.empty() || type == "ARMATURA") {
+    if (type == "OSADNIK")
+      bottomLevel = invert - 2.0;
+    else if (gully)
+      bottomLevel = T - 1.5 * d;
+    else if (type == "WPUST")
+      bottomLevel = invert - 0.8;
+    else if (type == "PODPORA")
+      bottomLevel = invert;
+    else if (type == "ZNACZNIK")
+      bottomLevel = T - 0.3;
+    else if (type == "KOLUMNA")
+      bottomLevel = T + 0.5;
+    else if (type == "BUDYNEK" || byBuilding)
+      bottomLevel = std::min(topLevel, T) - 1.0;
+    else
+      bottomLevel = ProjectNumber("Kt") > 0 ? axis : invert;
+  } else if (bottom == "DNO") {
+    bottomLevel = invert;
+  } else if (bottom == "OŚ") {
+    bottomLevel = axis;
+  } else if (bottom == "STROP") {
+    bottomLevel = invert + d;
+  } else {
+    if (bottom[0] == '#' || bottom[0] == '~' || bottom[0] == '^') bottom.erase(0, 1);
+    double reference = L;
+    if (type == "PODPORA")
+      reference = invert;
+    else if (OneOf(type, {"ZNACZNIK", "KOLUMNA", "BUDYNEK"}) || byBuilding || gully)
+      reference = T;
+    bottomLevel = ParseLevelValue(bottom, reference, relOnlyAt);
+  }
+  EnsureEditing(row);
+  row.FieldByName("_RC1").SetFloat(topLevel);
+  row.FieldByName("_RC2").SetFloat(bottomLevel);
+}
+
+void BuildNodeDescriptions(std::string_view source) {
+  data::Program& p = App();
+  const bool routeNode = source != kFittingSource;
+  Cursor& row = routeNode ? p.DP->TrasaPom : p.DP->ObiektyPom;
+  if (!HasRow(row)) return;
+  TLabelDictionary& labels = LabelDictionary();
+
+  NodeDescriptionInput in;
+  in.ScopeBit = routeNode ? 1 : 2;
+  in.OwnText = row.FieldByName("Ozn1").AsString();
+  if (routeNode) {
+    if (in.OwnText.starts_with("^")) in.OwnText.erase(0, 1);
+    if (in.OwnText.starts_with("&")) in.OwnText.erase(0, 1);
+  } else {
+    in.System = row.FieldByName("Stat").AsString();
+    std::string material = row.FieldByName("Mat").AsString();
+    if (AsciiUpper(material) == "JT") material.clear();
+    if (!material.empty() && (material[0] == '^' || material[0] == '|' || material[0] == '.'))
+      material = Chars(material, 2, 15);
+    in.Material = material;
+  }
+  in.TypeWord = Entry(row, "Typ");
+  in.KindWord = Entry(row, "Rodz");
+  in.Type = row.FieldByName("_Typ").AsString();
+  const std::string kind = row.FieldByName("_Rodz").AsString();
+  const std::string sizeText = Entry(row, "Dn");
+  in.Size = row.FieldByName("_Dn").AsFloat();
+  in.BottomLevel = row.FieldByName("_RC2").AsFloat();
+
+  if (in.TypeWord == "-") in.TypeWord.clear();
+  const std::string upperSize = AsciiUpper(sizeText);
+  in.ShowSize = !sizeText.empty() && !in.Type.empty() && in.Material.empty() && upperSize != "U" && upperSize != "Z";
+  if (in.Type == "ARMATURA") in.TypeWord.clear();
+  if (OneOf(in.Type, {"BUDYNEK", "WYLOT", "WLOT"}) && OneOf(kind, {"LEWY", "PRAWY", "SCIANA"})) in.KindWord.clear();
+  if (in.Type == "WPUST" && upperSize.find_first_of("UZ") != std::string::npos)
+    in.KindWord = in.KindWord.empty() ? "zasyfonowany" : in.KindWord + " zasyfonowany";
+
+  const std::string rc2 = row.FieldByName("RC2").AsString();
+  const std::string& catRc2 = labels.FittingCatalogueValues.RC2;
+  const bool wellType = IsWellType(in.Type) || in.Type == "KOMORA";
+  auto mark = [](const std::string& s) {
+    return !s.empty() && (s[0] == '#' || s[0] == '~' || s[0] == '^') ? s.substr(0, 1) : std::string();
+  };
+  if (!routeNode || (rc2.empty() && catRc2.empty()) || !wellType)
+    in.LevelMark = "#";
+  else
+    in.LevelMark = !mark(rc2).empty() ? mark(rc2) : mark(catRc2);
+
+  const TLabelTexts& l = labels.Labels;
+  labels.DictionaryReplaced = false;
+  std::array<std::string, 3> texts;
+  for (int v = 0; v < 3; ++v)
+    texts[static_cast<size_t>(v)] = ComposeNodeDescription(in, v, l.WidthLabel[static_cast<size_t>(v)],
+                                                           l.InvertLevelLabel[static_cast<size_t>(v)]);
+  EnsureEditing(row);
+  row.FieldByName("_Text1").SetString(texts[0]);
+  row.FieldByName("_Ozn1").SetString(texts[1]);
+  row.FieldByName("_Opis1").SetString(texts[2]);
+  if (labels.DictionaryReplaced) labels.NodeTextTranslated = true;
+  if (routeNode) return;
+
+  labels.DictionaryReplaced = false;
+  const std::string second = row.FieldByName("Ozn2").AsString();
+  row.FieldByName("_Text2").SetString(second);
+  row.FieldByName("_Ozn2").SetString(TranslatePhrase(second, 1));
+  row.FieldByName("_Opis2").SetString(TranslatePhrase(second, 2));
+  if (labels.DictionaryReplaced) labels.SegmentTextTranslated = true;
+}
+
+namespace {
+
+int32_t FittingMask() {
+  const TLabelDictionary& l = LabelDictionary();
+  const TFittingCatalogueValues& f = l.FittingCatalogueValues;
+  return (f.RC1.empty() ? 0 : 1) | (f.RC2.empty() ? 0 : 2) | (f.Dn.empty() ? 0 : 4) | (f.Opis1.empty() ? 0 : 8) |
+         (l.NodeTextTranslated ? 16 : 0) | (l.SegmentTextTranslated ? 32 : 0);
+}
+
+}  // namespace
+
+void UpdateFittingDescription() {
+  Cursor& row = App().DP->ObiektyPom;
+  if (!HasRow(row)) return;
+  LookUpFittingCatalogue(Entry(row, "Typ"), Entry(row, "Rodz"));
+  NormaliseNodeType(kFittingSource);
+  ComputeFittingLevels();
+  ComputeNodeDimensions(kFittingSource, 0);
+  TLabelDictionary& labels = LabelDictionary();
+  labels.NodeTextTranslated = false;
+  labels.SegmentTextTranslated = false;
+  BuildNodeDescriptions(kFittingSource);
+  row.FieldByName("ONr").SetInteger(FittingMask());
+}
+
+void UpdateNodeDescription(int32_t lastNodeKey) {
+  data::Program& p = App();
+  Cursor& row = p.DP->TrasaPom;
+  if (!HasRow(row)) return;
+  const std::string projectType = ProjectText("Typ");
+  SetDefaultNodeType(projectType.empty() ? std::string() : ExpandNodeType(projectType));
+  TLabelDictionary& labels = LabelDictionary();
+  labels.SegmentTextTranslated = false;
+  NormaliseNodeType(kRouteSource);
+  ResolvePipeDimensions();
+
+  std::string t = Entry(row, "Typ");
+  if (t.empty()) t = projectType;
+  if (t == "-") t.clear();
+  LookUpFittingCatalogue(t, Entry(row, "Rodz"));
+
+  const std::string dn = Entry(row, "Dn");
+  const std::string projectSize = ProjectText("Dw");
+  std::string wellKey;
+  if (!dn.empty())
+    wellKey = AsciiUpper(dn);
+  else if (!labels.FittingCatalogueValues.Dn.empty())
+    wellKey = AsciiUpper(labels.FittingCatalogueValues.Dn);
+  else if (!t.empty() && row.FieldByName("_Typ").AsString() == DefaultNodeType() && !projectSize.empty())
+    wellKey = AsciiUpper(projectSize);
+  LookUpWellCatalogue(wellKey);
+
+  BuildWellConstruction(ProjectNumber("Kt") > 0);
+  ComputeNodeDimensions(kRouteSource, lastNodeKey);
+  // The first row of a connected branch is a copy of its parent's point: its texts stay.
+  if (row.FieldByName("Obiekt").AsInteger() <= 0 && ConnectedBranchProfile()) return;
+
+  labels.NodeTextTranslated = false;
+  BuildNodeDescriptions(kRouteSource);
+
+  const TSegmentCatalogueValues& s = labels.SegmentCatalogueValues;
+  const TWellCatalogueValues& w = labels.WellCatalogueValues;
+  int32_t mask = FittingMask();
+  if (!s.RC1.empty() || !s.RC2.empty() || !s.RC3.empty() || !s.RC4.empty()) mask |= 64;
+  if (!s.Opis1.empty()) mask |= 128;
+  const std::array<const std::string*, 8> wellValues = {&w.RC1, &w.RC2, &w.RC3, &w.RC4, &w.Typ, &w.Rodz, &w.Dn, &w.Dw};
+  for (size_t i = 0; i < wellValues.size(); ++i)
+    if (!wellValues[i]->empty()) mask |= 256 << i;
+  row.FieldByName("ONr").SetInteger(mask);
+}
+
+}  // namespace compute
