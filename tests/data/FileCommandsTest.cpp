@@ -914,6 +914,9 @@ TEST_F(FileCommandsTest, FirstSegmentMismatchIsReported) {
 // Route texts SK1..SK10 come back from Opis1 and Opis2 where the row has a Stat.
 TEST_F(FileCommandsTest, RouteTextsAreRebuiltFromTheDescriptions) {
   data::Program& p = P();
+  // The texts are restored for nodes with a well system (Stat, set from the node's type); the
+  // well construction that reads them afterwards has tests of its own.
+  data::Compute().ComputeNodeDimensions = {};
   {
     Busy busy(p);
     tables::Cursor c("texts");
@@ -923,7 +926,8 @@ TEST_F(FileCommandsTest, RouteTextsAreRebuiltFromTheDescriptions) {
       const std::string tag = c.FieldByName("N39").AsString();
       if (tag != "W2" && tag != "W3") continue;
       c.Edit();
-      c.Fields(31).SetString(tag == "W2" ? "S" : "");
+      c.Fields(32).SetString(tag == "W2" ? "Studnia" : "");
+      c.Fields(31).SetString(tag == "W2" ? "Typowy" : "");
       c.Fields(39).SetString("a|b||d");
       c.Fields(40).SetString("x|y");
       c.Post();
