@@ -367,7 +367,10 @@ TEST_F(ProjectFileTest, PxlibReadsTheSavedFile) {
   }
   EXPECT_EQ(order, "123456");
   for (size_t i = 4; i < lines.size(); ++i) {
-    if (cells(lines[i])[0] == "3") ASSERT_EQ(cells(lines[i + 1])[0], "3.") << "row " << i;
+    if (cells(lines[i])[0] == "3") {
+      ASSERT_LT(i + 1, lines.size()) << "a \"3\" row ends the file";
+      ASSERT_EQ(cells(lines[i + 1])[0], "3.") << "row " << i;
+    }
   }
 }
 

@@ -92,7 +92,9 @@ TEST_F(WorkTablesTest, EveryTemplateOpensAndTakesARow) {
     Cursor c(layout.fileName);
     c.SetTable(*db, layout.fileName);
     ASSERT_NO_THROW(c.Open());
-    if (layout.folder == data::TableFolder::Work) EXPECT_TRUE(c.IsEmpty());
+    if (layout.folder == data::TableFolder::Work) {
+      EXPECT_TRUE(c.IsEmpty());
+    }
     shipped[layout.fileName] = c.RecordCount();
     EXPECT_EQ(c.FieldCount(), static_cast<int>(layout.schema.fields.size()));
     c.Append();
