@@ -119,17 +119,6 @@ std::string WithoutPlus(std::string_view name) {
   return out;
 }
 
-// The first `n` characters of a UTF-8 text.
-std::string FirstChars(std::string_view s, size_t n) {
-  size_t i = 0, count = 0;
-  while (i < s.size() && count < n) {
-    ++i;
-    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
-    ++count;
-  }
-  return std::string(s.substr(0, i));
-}
-
 size_t CharCount(std::string_view s) {
   size_t n = 0;
   for (char ch : s)
@@ -288,10 +277,10 @@ void TDMT::ZestawNrZestChange(tables::Field& f) {
     for (const std::string& other : others) {
       // A name already taken gets a number, so that neither set is lost.
       const std::string base = WithoutPlus(other).empty() ? std::string("Zestaw") : WithoutPlus(other);
-      std::string renamed = FirstChars(base, kSetNameWidth);
+      std::string renamed = text::Utf8Truncate(base, kSetNameWidth);
       for (int n = 2; Zestaw.FindKey({renamed}); ++n) {
         const std::string suffix = " " + std::to_string(n);
-        renamed = FirstChars(base, kSetNameWidth - CharCount(suffix)) + suffix;
+        renamed = text::Utf8Truncate(base, kSetNameWidth - CharCount(suffix)) + suffix;
       }
       if (!Zestaw.FindKey({other})) continue;
       Zestaw.Edit();

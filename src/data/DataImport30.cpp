@@ -1,3 +1,4 @@
+#include "platform/text/CodePage.h"
 #include "data/DataImport30.h"
 
 #include <array>
@@ -83,21 +84,10 @@ std::string UpperAscii(std::string s) {
   return s;
 }
 
-// The first `count` characters (UTF-8) of the text.
-std::string FirstCharsOf(std::string_view s, size_t count) {
-  size_t i = 0, n = 0;
-  while (i < s.size() && n < count) {
-    ++i;
-    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
-    ++n;
-  }
-  return std::string(s.substr(0, i));
-}
-
 // Characters `from` (1-based) to `from` + count - 1 of the text.
 std::string CharsOf(std::string_view s, size_t from, size_t count) {
-  const std::string head = FirstCharsOf(s, from - 1);
-  return FirstCharsOf(s.substr(head.size()), count);
+  const std::string head = text::Utf8Truncate(s, from - 1);
+  return text::Utf8Truncate(s.substr(head.size()), count);
 }
 
 // The chainage of the repeated-row message: 2 decimals of at most 7 significant digits, scientific
@@ -184,7 +174,7 @@ std::string MarkEntry(const std::string& s, bool dashWhenEmpty) {
 bool FindProjectById(const std::string& id) {
   Cursor& c = P().DP->ProjektyPom;
   tables::Field& f = c.Fields(9);
-  const std::string key = FirstCharsOf(id, f.Size());
+  const std::string key = text::Utf8Truncate(id, f.Size());
   if (!c.Eof() && !c.IsEmpty() && f.AsString() == key) return true;
   for (c.First(); !c.Eof(); c.Next())
     if (f.AsString() == key) return true;
@@ -555,14 +545,14 @@ void ConvertVersion3Object(int32_t n, std::string_view kind) {
     rc[1] = n1 > 0 ? FormatFixed8(n1, 2) : std::string();
     std::string_view rest = c30;
     if (rest.starts_with('|')) rest.remove_prefix(1);
-    const std::string cut = FirstCharsOf(rest, 15);
+    const std::string cut = text::Utf8Truncate(rest, 15);
     const size_t slash = cut.find('/');
     if (slash == std::string::npos) {
       rc[2] = cut;
       rc[3].clear();
     } else {
       rc[2] = cut.substr(0, slash);
-      rc[3] = FirstCharsOf(std::string_view(cut).substr(slash + 1), 15);
+      rc[3] = text::Utf8Truncate(std::string_view(cut).substr(slash + 1), 15);
     }
     mat.clear();
   }

@@ -152,10 +152,9 @@ void LoadRows(tables::Cursor& c, TDrawingConfig& cfg, const LoadRules& rules) {
   }
 }
 
-// A single-precision value of the configuration as the number it was stored as: the shortest
-// decimal that reads back as the same float, moved `shift` decimal places to the left. A row read
-// and written back thus keeps 0.35 and not 0.3499999940395355.
-double StoredNumber(float v, int shift = 0) {
+}  // namespace
+
+double StoredDrawingNumber(float v, int shift) {
   if (!std::isfinite(v)) return v;
   char buf[64];
   const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
@@ -168,6 +167,8 @@ double StoredNumber(float v, int shift = 0) {
   std::from_chars(s.data(), s.data() + s.size(), out);
   return out;
 }
+
+namespace {
 
 std::vector<tables::Value> RowValues(int32_t project, int r, const TDrawingConfig& cfg) {
   std::vector<tables::Value> v(kRowFields);
@@ -182,17 +183,17 @@ std::vector<tables::Value> RowValues(int32_t project, int r, const TDrawingConfi
   v[kPage] = int64_t(page);
   v[kTableRowOn] = int64_t(row.On);
   v[kOptionWord] = int64_t(cfg.OptionWords[r]);
-  v[kTableRowHeight] = StoredNumber(row.Height, 1);
+  v[kTableRowHeight] = StoredDrawingNumber(row.Height, 1);
   v[kLayerName] = layer.Name;
   v[kColour] = int64_t(layer.Colour);
   v[kProfileStyleName] = profile.Name;
-  v[kFrameValue] = StoredNumber(cfg.FrameValues[r], 1);
-  v[kOptionFloat] = StoredNumber(cfg.OptionFloats[r]);
-  v[kWeight] = StoredNumber(layer.Weight);
+  v[kFrameValue] = StoredDrawingNumber(cfg.FrameValues[r], 1);
+  v[kOptionFloat] = StoredDrawingNumber(cfg.OptionFloats[r]);
+  v[kWeight] = StoredDrawingNumber(layer.Weight);
   v[kProfileHeight] = profile.Height;
   v[kProfileWidth] = profile.WidthFactor;
-  v[kHatchAngle] = StoredNumber(hatch.Angle);
-  v[kHatchScale] = StoredNumber(hatch.Scale);
+  v[kHatchAngle] = StoredDrawingNumber(hatch.Angle);
+  v[kHatchScale] = StoredDrawingNumber(hatch.Scale);
   v[kHatchName] = hatch.Name;
   v[kLineType] = layer.LineType;
   v[kProfileFont] = profile.Font;

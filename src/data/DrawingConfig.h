@@ -53,6 +53,10 @@ void LoadDrawingConfig(bool forDrawing);
 // The mapping itself, from any cursor over drawing-configuration rows positioned by the caller;
 // `planScaleDivisor` is the plan scale when plan heights are to be divided by it, else 1.
 void LoadDrawingConfigFrom(tables::Cursor& rows, TDrawingConfig& config, double planScaleDivisor);
+// A single-precision value of the configuration as the number it was stored as: the shortest
+// decimal that reads back as the same float, moved `shift` decimal places to the left (0.35, not
+// 0.3499999940395355), for writing rows back.
+double StoredDrawingNumber(float v, int shift = 0);
 // Rounding to 0.01: value x 100 to the nearest integer (halves to even), divided by 100.
 double RoundTo001(double v);
 

@@ -132,23 +132,6 @@ Cursor& ConfigSetOfKind(int kind) {
   return adm;
 }
 
-// A single-precision value of the configuration as the number it was stored as: the shortest
-// decimal that reads back as the same float, moved `shift` places to the left, so that a weight of
-// 0.35 is written as 0.35 and not as 0.3499999940395355.
-double StoredNumber(float v, int shift = 0) {
-  if (!std::isfinite(v)) return v;
-  char buf[64];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
-  if (r.ec != std::errc()) return v / std::pow(10.0, shift);
-  std::string s(buf, r.ptr);
-  const size_t e = s.find('e');
-  const int exponent = std::atoi(s.c_str() + e + 1) - shift;
-  s = s.substr(0, e) + "e" + std::to_string(exponent);
-  double out = 0;
-  std::from_chars(s.data(), s.data() + s.size(), out);
-  return out;
-}
-
 TDrawingConfig& ProgramDrawingConfig() {
   Program& p = App();
   if (!p.DrawingConfig) p.DrawingConfig = std::make_unique<TDrawingConfig>();
@@ -298,17 +281,17 @@ std::vector<Value> DrawingConfigRowValues(int32_t project, int r, int32_t groupM
   v[2] = int64_t(groupMarker);
   v[6] = int64_t(row.On);
   v[7] = int64_t(cfg.OptionWords[i]);
-  v[8] = StoredNumber(row.Height, 1);  // sheet millimetres back to centimetres
+  v[8] = StoredDrawingNumber(row.Height, 1);  // sheet millimetres back to centimetres
   v[9] = layer.Name;
   v[10] = int64_t(layer.Colour);
   v[11] = profile.Name;
-  v[12] = StoredNumber(cfg.FrameValues[i], 1);
-  v[17] = StoredNumber(cfg.OptionFloats[i]);
-  v[18] = StoredNumber(layer.Weight);
+  v[12] = StoredDrawingNumber(cfg.FrameValues[i], 1);
+  v[17] = StoredDrawingNumber(cfg.OptionFloats[i]);
+  v[18] = StoredDrawingNumber(layer.Weight);
   v[19] = profile.Height;
   v[20] = profile.WidthFactor;
-  v[21] = StoredNumber(hatch.Angle);
-  v[22] = StoredNumber(hatch.Scale);
+  v[21] = StoredDrawingNumber(hatch.Angle);
+  v[22] = StoredDrawingNumber(hatch.Scale);
   v[31] = hatch.Name;  // kept for the settings windows, as the rows of a whole configuration keep it
   v[32] = layer.LineType;
   v[33] = profile.Font;
