@@ -73,20 +73,6 @@ std::string_view LineForTab(const std::array<std::string_view, 6>& lines, std::s
   return tab >= 0 && tab < static_cast<int>(lines.size()) ? lines[tab] : other;
 }
 
-// Sets BusyFlag for a handler's work and gives it back its former state however the handler
-// ends (clear, except for a set deleted by code that is busy itself).
-class BusyScope {
- public:
-  explicit BusyScope(Program& p) : p_(p), was_(p.BusyFlag) { p_.BusyFlag = true; }
-  ~BusyScope() { p_.BusyFlag = was_; }
-  BusyScope(const BusyScope&) = delete;
-  BusyScope& operator=(const BusyScope&) = delete;
-
- private:
-  Program& p_;
-  bool was_;
-};
-
 // Points a module cursor at its table in `db`; an open cursor is reopened there. The cursor's
 // link, filter and aliases are set up on the first call only.
 void PlaceCursor(tables::Cursor& c, std::string_view module, tables::Database& db, tables::Cursor* master,

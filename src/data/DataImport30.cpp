@@ -225,18 +225,6 @@ class Table32Closer {
   Cursor& c_;
 };
 
-class BusyScope {
- public:
-  explicit BusyScope(Program& p) : p_(p), was_(p.BusyFlag) { p_.BusyFlag = true; }
-  ~BusyScope() { p_.BusyFlag = was_; }
-  BusyScope(const BusyScope&) = delete;
-  BusyScope& operator=(const BusyScope&) = delete;
-
- private:
-  Program& p_;
-  bool was_;
-};
-
 // Network kind 0..3 from the old kind number 1..4; anything else is taken as kind 0 (sewer), so
 // that no project gets a kind the program has no configuration set for.
 int32_t NetworkKind(int32_t oldKind) { return oldKind >= 1 && oldKind <= 4 ? oldKind - 1 : 0; }

@@ -55,19 +55,6 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kDefaultT
 // Fittings that a branch starts with; only then is its first point (the parent's point) described.
 constexpr std::array<std::string_view, 4> kStartFittings = {"ZLACZKA", "LIFT", "TROJNIK", "OBEJMA"};
 
-// Sets BusyFlag and gives back the state it found, however the scope ends.
-class KeepBusy {
- public:
-  explicit KeepBusy(Program& p) : p_(p), was_(p.BusyFlag) { p_.BusyFlag = true; }
-  ~KeepBusy() { p_.BusyFlag = was_; }
-  KeepBusy(const KeepBusy&) = delete;
-  KeepBusy& operator=(const KeepBusy&) = delete;
-
- private:
-  Program& p_;
-  bool was_;
-};
-
 // Sets BusyFlag and clears it at the end, also when an error ends the run early.
 class BusyRun {
  public:
@@ -367,7 +354,7 @@ void AddFirstRoutePoint(int32_t projectNumber, int32_t collector, int32_t branch
   if (RoundedInt(projectRow.Fields(kMb).AsFloat()) == 0 && projectRow.Fields(kTyp).AsString().empty())
     type = "Studnia";
 
-  KeepBusy busy(p);
+  BusyScope busy(p);
   tables::Session::ActionScope action(p.Session);
   std::vector<Value> v(kBaseFields);
   v[0] = int64_t(projectNumber);

@@ -209,6 +209,19 @@ class Program {
   Program* previous_ = nullptr;  // the program that was App() before this one
 };
 
+// Sets BusyFlag for a stretch of work and gives it back the state it found, however the work ends.
+class BusyScope {
+ public:
+  explicit BusyScope(Program& p) : p_(p), was_(p.BusyFlag) { p_.BusyFlag = true; }
+  ~BusyScope() { p_.BusyFlag = was_; }
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+
+ private:
+  Program& p_;
+  bool was_;
+};
+
 // The current program; raises std::logic_error when none exists.
 Program& App();
 bool HasApp();
