@@ -13,6 +13,7 @@
 #include "data/DataDBF.h"
 #include "data/Data_DBF.h"
 #include "data/Program.h"
+#include "platform/tables/FieldCodec.h"
 #include "data/SettingsResources.h"
 #include "shell/HeadlessShell.h"
 #include "shell/ShellServices.h"
@@ -93,5 +94,21 @@ class DataFixture : public ::testing::Test {
   std::unique_ptr<shell::ScopedShell> scopedShell;
   std::unique_ptr<data::Program> program;
 };
+
+// Values read from rows: a blank text counts as null; numbers of either kind as double.
+inline bool IsNull(const tables::Value& v) {
+  if (std::holds_alternative<std::monostate>(v)) return true;
+  const std::string* s = std::get_if<std::string>(&v);
+  return s && s->empty();
+}
+inline std::string Str(const tables::Value& v) {
+  if (const std::string* s = std::get_if<std::string>(&v)) return *s;
+  return {};
+}
+inline double Num(const tables::Value& v) {
+  if (const double* d = std::get_if<double>(&v)) return *d;
+  if (const int64_t* i = std::get_if<int64_t>(&v)) return static_cast<double>(*i);
+  return 0;
+}
 
 }  // namespace datatest

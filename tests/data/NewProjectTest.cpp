@@ -29,20 +29,9 @@ using tables::Value;
 
 using Row = std::vector<Value>;
 
-bool IsNull(const Value& v) {
-  if (std::holds_alternative<std::monostate>(v)) return true;
-  const std::string* s = std::get_if<std::string>(&v);
-  return s && s->empty();
-}
-std::string Str(const Value& v) {
-  if (const std::string* s = std::get_if<std::string>(&v)) return *s;
-  return {};
-}
-double Num(const Value& v) {
-  if (const double* d = std::get_if<double>(&v)) return *d;
-  if (const int64_t* i = std::get_if<int64_t>(&v)) return static_cast<double>(*i);
-  return 0;
-}
+using datatest::IsNull;
+using datatest::Num;
+using datatest::Str;
 
 // Every row of a table whose N0 is the project (all rows with project 0), in key order, read
 // through a cursor of the test's own.
