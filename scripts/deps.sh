@@ -1,6 +1,6 @@
 # Debian packages the build and the tests need; installed only when missing.
 DEPS=(build-essential cmake ninja-build ccache googletest libgtest-dev libbenchmark-dev
-      pxlib-dev pkg-config)
+      pxlib-dev pkg-config python3-ezdxf librecad xvfb xauth)
 
 install_deps() {
   local missing=()

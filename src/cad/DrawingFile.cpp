@@ -1,0 +1,90 @@
+#include "cad/DrawingFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/text/CodePage.h"
+
+namespace cad {
+
+DrawingFile::~DrawingFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool DrawingFile::Create(const std::filesystem::path& path) {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  path_ = path;
+  buffer_.clear();
+  written_ = 0;
+  if (fd_ < 0) return false;
+  buffer_.reserve(kFlushAt + 4096);
+  return true;
+}
+
+void DrawingFile::WriteLine(std::string_view utf8) {
+  if (fd_ < 0) Fail("zapis do zamkniętego pliku", EBADF);
+  text::AppendUtf8ToCp1250(utf8, buffer_);
+  Append("\r\n");
+}
+
+void DrawingFile::WriteRawLine(std::string_view bytes) {
+  if (fd_ < 0) Fail("zapis do zamkniętego pliku", EBADF);
+  buffer_.append(bytes);
+  Append("\r\n");
+}
+
+void DrawingFile::WriteGroup(int code, std::string_view utf8Value) {
+  if (fd_ < 0) Fail("zapis do zamkniętego pliku", EBADF);
+  char buf[16];
+  int n = 0;
+  if (code >= 0 && code < 1000) {
+    buf[0] = code >= 100 ? static_cast<char>('0' + code / 100) : ' ';
+    buf[1] = code >= 10 ? static_cast<char>('0' + code / 10 % 10) : ' ';
+    buf[2] = static_cast<char>('0' + code % 10);
+    n = 3;
+  } else {
+    n = std::snprintf(buf, sizeof buf, "%d", code);
+  }
+  buffer_.append(buf, static_cast<size_t>(n));
+  buffer_.append("\r\n");
+  text::AppendUtf8ToCp1250(utf8Value, buffer_);
+  Append("\r\n");
+}
+
+void DrawingFile::Flush() {
+  size_t done = 0;
+  while (done < buffer_.size()) {
+    const ssize_t w = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      Fail("zapis", errno);
+    }
+    done += static_cast<size_t>(w);
+  }
+  written_ += done;
+  buffer_.clear();
+}
+
+void DrawingFile::Close() {
+  if (fd_ < 0) return;
+  Flush();
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) Fail("zamknięcie", errno);
+}
+
+void DrawingFile::Fail(const char* what, int err) {
+  const std::string message = std::string("Błąd pliku rysunku ") + path_.string() + " (" + what + "): " + std::strerror(err);
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+  buffer_.clear();
+  throw DrawingIoError(message);
+}
+
+}  // namespace cad

@@ -1,0 +1,59 @@
+#pragma once
+// The one output text file of a drawing run. Lines end with CR LF; texts given as UTF-8 are
+// written in code page 1250 (CDL lines bring their own bytes). Writes are buffered; every failed
+// write raises DrawingIoError at once, and so does a failed close.
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace cad {
+
+class DrawingIoError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class DrawingFile {
+ public:
+  DrawingFile() = default;
+  ~DrawingFile();  // closes without raising; callers close explicitly to see errors
+  DrawingFile(const DrawingFile&) = delete;
+  DrawingFile& operator=(const DrawingFile&) = delete;
+
+  // Creates or truncates the file. False (errno kept) when it cannot be created.
+  bool Create(const std::filesystem::path& path);
+  bool IsOpen() const { return fd_ >= 0; }
+  const std::filesystem::path& Path() const { return path_; }
+
+  // One line of UTF-8 text, written in code page 1250, then CR LF.
+  void WriteLine(std::string_view utf8);
+  // One line of bytes as they are (ASCII, or text already in the file's code page), then CR LF.
+  void WriteRawLine(std::string_view bytes);
+  // A DXF group: the code right-aligned in three characters (four-digit codes as they are), then
+  // the value line in code page 1250.
+  void WriteGroup(int code, std::string_view utf8Value);
+
+  // Bytes written so far (buffered ones included).
+  uint64_t BytesWritten() const { return written_ + buffer_.size(); }
+
+  // Flushes and closes; raises DrawingIoError when a write or the close fails.
+  void Close();
+
+ private:
+  void Append(std::string_view bytes) {
+    buffer_.append(bytes);
+    if (buffer_.size() >= kFlushAt) Flush();
+  }
+  void Flush();
+  [[noreturn]] void Fail(const char* what, int err);
+
+  static constexpr size_t kFlushAt = 1 << 20;
+  int fd_ = -1;
+  std::filesystem::path path_;
+  std::string buffer_;
+  uint64_t written_ = 0;
+};
+
+}  // namespace cad

@@ -1,0 +1,142 @@
+#include "cad/DrawingOutput.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include "cad/FileTarget.h"
+#include "data/DataTool.h"
+#include "data/DrawingConfig.h"
+#include "data/Program.h"
+#include "platform/files/FileServices.h"
+#include "platform/tables/Errors.h"
+#include "platform/text/CodePage.h"
+#include "shell/ShellServices.h"
+
+namespace cad {
+namespace {
+
+TDrawingOutput* gCurrent = nullptr;
+
+TDrawingOutput& ProcessOutput() {
+  static TDrawingOutput output;
+  return output;
+}
+
+}  // namespace
+
+TDrawingOutput::TDrawingOutput() = default;
+TDrawingOutput::~TDrawingOutput() = default;
+
+TDrawingOutput& Output() { return gCurrent ? *gCurrent : ProcessOutput(); }
+
+ScopedOutput::ScopedOutput(TDrawingOutput& output) : previous_(gCurrent) { gCurrent = &output; }
+ScopedOutput::~ScopedOutput() { gCurrent = previous_; }
+
+const data::TDrawingConfig& TDrawingOutput::Config() const {
+  if (config_) return *config_;
+  if (data::HasApp() && data::App().DrawingConfig) return *data::App().DrawingConfig;
+  throw std::logic_error("No drawing configuration for the CAD output");
+}
+
+void TDrawingOutput::RebuildStyleTexts() {
+  const auto& styles = Config().TextStyles;
+  for (int i = 1; i <= 56; ++i) {
+    StyleHeightTexts[i] = FormatFixedDot(styles[i].Height, 2);
+    StyleWidthTexts[i] = FormatFixedDot(styles[i].WidthFactor, 2);
+  }
+}
+
+std::filesystem::path TDrawingOutput::BlockPath(std::string_view name, std::string_view extension) const {
+  return files::ResolveCaseInsensitive(BlocksFolder, std::string(name) + std::string(extension));
+}
+
+std::filesystem::path TDrawingOutput::DrawingFileName() const {
+  const std::filesystem::path* folder = &ScrDxfFolder;
+  if (Settings.Format == TOutputFormat::Mst) folder = &MstFolder;
+  if (Settings.Format == TOutputFormat::Cdl) folder = &CdlFolder;
+  const std::string name = Settings.FileName.empty() ? std::string("Rysunek") : Settings.FileName;
+  return *folder / (name + std::string(DrawingFileExtension(Settings.Format, Settings.Variant)));
+}
+
+void TDrawingOutput::OpenDrawingFile(const std::filesystem::path& path) {
+  if (file_.IsOpen()) file_.Close();
+  writer_.reset();
+  if (!file_.Create(path)) {
+    if (Settings.Format != TOutputFormat::Dxf) {
+      shell::Shell().HideWaitNotice();
+      throw tables::SilentAbort();
+    }
+    // DXF: another program may hold the file; ask for another name until one differs.
+    std::filesystem::path chosen = path;
+    while (!chosen.empty() && text::EqualsIgnoreCase(chosen.string(), path.string())) {
+      auto answer = shell::Shell().AskSaveFile("Zapis w formacie DXF", "DXF|*.DXF", ScrDxfFolder, path.string());
+      if (!answer) {
+        chosen.clear();
+        break;
+      }
+      chosen = shell::WithDefaultExtension(*answer, "dxf");
+      if (std::filesystem::exists(chosen) && text::EqualsIgnoreCase(chosen.string(), path.string())) {
+        shell::Shell().ShowMessageBox("Zapis w formacie DXF", "Plik " + path.string() + " jest już otwarty przez inny program.",
+                                      "Podaj nową nazwę pliku", false);
+      }
+    }
+    if (chosen.empty()) {
+      shell::Shell().HideWaitNotice();
+      throw tables::SilentAbort();
+    }
+    if (!file_.Create(chosen)) {
+      throw DrawingIoError("Nie można utworzyć pliku rysunku " + chosen.string());
+    }
+  }
+  if (Settings.Format == TOutputFormat::Dxf) {
+    DxfEntityHandle = 2000;
+    DxfTableHandle = 1000;
+    DxfOwner = 1;
+    DxfVersion = Settings.Variant == TOutputVariant::B ? 1 : 0;
+  }
+  writer_ = MakeFileTarget(*this);
+  writer_->WritePreamble();
+}
+
+void TDrawingOutput::CloseDrawingFile() {
+  if (!file_.IsOpen()) {
+    writer_.reset();
+    return;
+  }
+  auto writer = std::move(writer_);
+  if (writer) writer->WriteClosing();
+  file_.Close();
+}
+
+void TDrawingOutput::WriteDrawingDefinitions(int kind) {
+  RebuildStyleTexts();
+  Writer().WriteDefinitions(kind);
+}
+
+void TDrawingOutput::WriteHatchZoom(std::string_view firstCorner, std::string_view secondCorner) {
+  if (Settings.SectionMode != TSectionMode::Hatched || !Settings.Scr()) return;
+  WriteLine("_zoom " + std::string(secondCorner) + " " + std::string(firstCorner));
+}
+
+void TDrawingOutput::WriteCdlFont(uint8_t mode, int style) {
+  if (mode == 0 || Settings.Format != TOutputFormat::Cdl) return;
+  WriteLine("FONT    tfont" + std::to_string(style) + ".vft,ff,0,1,");
+}
+
+void TDrawingOutput::WriteLine(std::string_view utf8) {
+  if (!file_.IsOpen()) throw DrawingIoError("Plik rysunku nie jest otwarty");
+  file_.WriteLine(utf8);
+}
+
+FileTarget& TDrawingOutput::Writer() {
+  if (!file_.IsOpen() || !writer_) throw DrawingIoError("Plik rysunku nie jest otwarty");
+  return *writer_;
+}
+
+void TDrawingOutput::OverrideTarget(uint8_t mode, DrawingTarget* target) {
+  (mode ? fileOverride_ : previewOverride_) = target;
+}
+
+void SelectDrawingLayer(uint8_t mode, int n) { TargetFor(mode).SelectLayer(n); }
+
+}  // namespace cad

@@ -1,0 +1,122 @@
+#pragma once
+// The output side of a drawing run: the generator settings, the one drawing file and its writer
+// for the selected format, the current CAD layer, the DXF counters and the style texts. One
+// object serves the program (Output()); tests install their own with ScopedOutput.
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cad/DrawingFile.h"
+#include "cad/OutputFormat.h"
+
+namespace data {
+struct TDrawingConfig;
+}
+
+namespace cad {
+
+class DrawingTarget;
+class FileTarget;
+
+// A project of the open file as the plan's layer definitions need it.
+struct TPlanProject {
+  int32_t Number = 0;
+  int32_t Colour = 0;  // its route colour on the plan (Nr); 0 = the colour of layer 8
+};
+
+class TDrawingOutput {
+ public:
+  TDrawingOutput();
+  ~TDrawingOutput();
+  TDrawingOutput(const TDrawingOutput&) = delete;
+  TDrawingOutput& operator=(const TDrawingOutput&) = delete;
+
+  TGeneratorSettings Settings;
+
+  // Output folders (CONFIG Path5, Path4, Path10, Path6) and the data folder's "RYSUNEK".
+  std::filesystem::path ScrDxfFolder, MstFolder, CdlFolder, BlocksFolder, DrawingRootFolder;
+
+  // The drawing configuration the writers read; the program's own unless one is set here.
+  const data::TDrawingConfig& Config() const;
+  void SetConfig(const data::TDrawingConfig* config) { config_ = config; }
+
+  // The projects of the open file in the order of the auxiliary project cursor, for the plan's
+  // layers; and the number SelectDrawingLayer writes for a negative layer (the project at the
+  // auxiliary cursor). The generation command fills both before it writes the definitions.
+  std::vector<TPlanProject> PlanProjects;
+  std::function<int32_t()> AuxProjectNumber;
+
+  // The layer of the next entities: |n| of the last SelectDrawingLayer. Kept between runs.
+  int32_t CurrentLayer = 0;
+
+  // DXF counters, set when a DXF file is opened.
+  int64_t DxfEntityHandle = 2000, DxfTableHandle = 1000, DxfOwner = 1;
+  int DxfVersion = 0;  // 0 version 2000, 1 R12
+
+  // Each style's height and width factor with two decimals (WriteDrawingDefinitions).
+  std::array<std::string, 57> StyleHeightTexts{}, StyleWidthTexts{};
+  void RebuildStyleTexts();
+
+  // BlocksFolder/name + extension, found without regard to case when such a file exists.
+  std::filesystem::path BlockPath(std::string_view name, std::string_view extension) const;
+
+  // Folder + name ("Rysunek" when Settings.FileName is empty) + extension, by format and variant.
+  std::filesystem::path DrawingFileName() const;
+
+  // Creates the file and writes the format's preamble. When it cannot be created: SCR, MST and CDL
+  // hide the wait notice and end with a silent abort; DXF asks for another name first (the
+  // dialog's cancel ends the same way).
+  void OpenDrawingFile(const std::filesystem::path& path);
+  // The format's closing lines, then the file is closed. Nothing when no file is open.
+  void CloseDrawingFile();
+  bool IsOpen() const { return file_.IsOpen(); }
+  DrawingFile& File() { return file_; }
+
+  // Layers, styles and hatches (DXF: TABLES, BLOCKS and the start of ENTITIES). Kind 0 the plan,
+  // 2 the profile, 3 the bare frame of a table export.
+  void WriteDrawingDefinitions(int kind);
+  // SCR with hatched sections: "_zoom" + second + " " + first. File mode only.
+  void WriteHatchZoom(std::string_view firstCorner, std::string_view secondCorner);
+  // CDL: the font line before a text.
+  void WriteCdlFont(uint8_t mode, int style);
+  // A line as it stands (the "_UCS _World" line, the drivers' zoom lines).
+  void WriteLine(std::string_view utf8);
+
+  // The writer of the open file; raises DrawingIoError when none is open.
+  FileTarget& Writer();
+  // Tests: a target that takes the place of the file writer (file mode) or of the display list
+  // (preview mode); nullptr puts the usual one back.
+  void OverrideTarget(uint8_t mode, DrawingTarget* target);
+  DrawingTarget* OverriddenTarget(uint8_t mode) const { return mode ? fileOverride_ : previewOverride_; }
+
+ private:
+  const data::TDrawingConfig* config_ = nullptr;
+  DrawingFile file_;
+  std::unique_ptr<FileTarget> writer_;
+  DrawingTarget* fileOverride_ = nullptr;
+  DrawingTarget* previewOverride_ = nullptr;
+};
+
+// The output of this process (or of the innermost ScopedOutput).
+TDrawingOutput& Output();
+
+class ScopedOutput {
+ public:
+  explicit ScopedOutput(TDrawingOutput& output);
+  ~ScopedOutput();
+  ScopedOutput(const ScopedOutput&) = delete;
+  ScopedOutput& operator=(const ScopedOutput&) = delete;
+
+ private:
+  TDrawingOutput* previous_;
+};
+
+// SelectDrawingLayer: in both modes the current layer becomes |n|; in file mode the format's
+// set-layer line is written (SCR, MST).
+void SelectDrawingLayer(uint8_t mode, int n);
+
+}  // namespace cad

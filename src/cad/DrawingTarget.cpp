@@ -1,0 +1,133 @@
+#include "cad/DrawingTarget.h"
+
+#include <cmath>
+#include <vector>
+
+#include "cad/DrawingOutput.h"
+#include "cad/DisplayListTarget.h"
+#include "cad/FileTarget.h"
+#include "data/DrawingConfig.h"
+#include "platform/text/CodePage.h"
+#include "view/FormView.h"
+
+namespace cad {
+
+TPolylineExtremes FindExtremes(std::span<const TTaggedPoint> v) {
+  TPolylineExtremes e;
+  for (int i = 1; i < static_cast<int>(v.size()); ++i) {
+    if (v[i].X < v[e.MinX].X) e.MinX = i;
+    if (v[i].X > v[e.MaxX].X) e.MaxX = i;
+    if (v[i].Y < v[e.MinY].Y) e.MinY = i;
+    if (v[i].Y > v[e.MaxY].Y) e.MaxY = i;
+  }
+  return e;
+}
+
+TPoint2D TextAlignmentPoint(const TTextArgs& t, double styleHeight, double styleWidthFactor) {
+  const double d = static_cast<double>(text::Utf8Length(t.Text)) * styleHeight * styleWidthFactor;
+  if (t.Angle == 0) {
+    switch (t.Justification) {
+      case 1: return {t.X + d / 2, t.Y};
+      case 2: return {t.X - d, t.Y};
+      default: return {t.X + d, t.Y};
+    }
+  }
+  const double a = t.Angle * M_PI / 180.0;
+  switch (t.Justification) {
+    case 1: return {t.X + std::cos(a) * d / 2, t.Y + std::sin(a) * d / 2};
+    case 2: return {t.X - std::cos(a) * d, t.Y - std::sin(a) * d};
+    default: return {t.X + std::cos(a) * d, t.Y + std::sin(a) * d};
+  }
+}
+
+void DrawingTarget::PolylineOf(const DrawCtx& c, int hatch, int closed, std::span<const TTaggedPoint> vertices,
+                               int colour, double width) {
+  if (vertices.size() < 2) return;
+  Polyline(c, hatch, closed, vertices, FindExtremes(vertices), colour, width);
+}
+
+void DrawingTarget::Bar(const DrawCtx& c, int hatch, int kind, double x1, double y1, double x2, double y2,
+                        double thickness, double step) {
+  if (kind != 1 && kind != -1) kind = 1;
+  if (step == 0) {
+    SectionRectangle(c, hatch, kind, x1, y1, x2, y2 + thickness);
+    return;
+  }
+  const double m = (x1 + x2) / 2;
+  SectionRectangle(c, hatch, kind, x1, y1 + step, m, y1 + thickness + step);
+  SectionRectangle(c, hatch, kind, m, y1, x2, y2 + thickness);
+}
+
+void DrawingTarget::SlantedBand(const DrawCtx& c, int hatch, int kind, double x1, double y1, double x2, double y2,
+                                double width) {
+  const bool filledSingle = Output().Settings.SectionMode == TSectionMode::Filled && kind == 1;
+  const TTaggedPoint v[4] = {{x1, y1, 0, 0}, {x2, y2, 0, 0}, {x2, y2 + width, 0, 0}, {x1, y1 + width, 0, 0}};
+  PolylineOf(c, filledSingle ? -1 : hatch, 1, v, 0, 0);
+}
+
+void DrawingTarget::ElevenPointArc(const DrawCtx& c, double startAngle, double sweepStep, double x, double y,
+                                   double radius, double divisorX, double divisorY, int sign) {
+  // A zero divisor would put the arc at infinity.
+  if (divisorX == 0 || divisorY == 0 || !std::isfinite(divisorX) || !std::isfinite(divisorY)) return;
+  TTaggedPoint v[11];
+  for (int k = 0; k <= 10; ++k) {
+    const double t = (startAngle + k * sweepStep) * M_PI / 180.0;
+    v[k] = {x + std::cos(t) * radius * sign / divisorX, y + std::sin(t) * radius / divisorY, 0, 0};
+  }
+  PolylineOf(c, 0, 0, v, 0, 0);
+}
+
+void DrawingTarget::ScaledArc(const DrawCtx& c, double startAngle, double x, double y, double radius, double step,
+                              double divisorX, double divisorY, int sign) {
+  if (step == 0) return;
+  ElevenPointArc(c, startAngle, step, x, y, radius, divisorX, divisorY, sign);
+}
+
+void DrawingTarget::StepArc(const DrawCtx& c, double startAngle, double x, double y, double radius, double limit,
+                            double step, double enable, double divisorX, double divisorY, int sign) {
+  if (enable == 0) return;
+  double sweep = 0;
+  if (limit >= 0) {
+    const double s = std::fabs(step);
+    // No whole multiple of a zero step lies above the limit.
+    if (s == 0 || !std::isfinite(s) || !std::isfinite(limit)) return;
+    sweep = (std::floor(limit / s) + 1) * s;
+  }
+  ElevenPointArc(c, startAngle, sweep / 10, x, y, radius, divisorX, divisorY, sign);
+}
+
+void DrawingTarget::UtilitySymbol(const DrawCtx& c, std::string_view kind, std::string_view text, double x, double y,
+                                  double angle, double lengthAfter, double lengthBefore, int justification,
+                                  int style) {
+  if (kind != "uzbr" || !Output().Settings.PlanUtilities) return;
+  const double a = angle * M_PI / 180.0;
+  const double ax = std::cos(a) * lengthAfter, ay = std::sin(a) * lengthAfter;
+  const double bx = std::cos(a) * lengthBefore, by = std::sin(a) * lengthBefore;
+  Line3D(c, x + ax, y + ay, 0, x - bx, y - by, 0, 0, 0);
+  double textAngle = angle;
+  if (c.View.ViewMode == view::kPlanViewMode && c.Group > 0 && justification == 2) textAngle -= 180;
+  if (!TextDrawable(style, 0)) return;
+  TTextArgs t;
+  t.Convert = 1;
+  t.Text = text;
+  t.X = x + 1.2 * ax;
+  t.Y = y + 1.2 * ay;
+  t.Angle = static_cast<int>(std::nearbyint(textAngle));  // halves to even
+  t.Justification = justification;
+  t.Style = style;
+  Text(c, t);
+}
+
+bool TextDrawable(int style, double height) {
+  if (style <= 0 || style > 56) return false;
+  if (height > 0) return true;
+  return Output().Config().TextStyles[style].Height > 0;
+}
+
+DrawingTarget& TargetFor(uint8_t mode) {
+  if (DrawingTarget* t = Output().OverriddenTarget(mode)) return *t;
+  if (mode == 0) return PreviewTarget();
+  return Output().Writer();
+}
+
+}  // namespace cad

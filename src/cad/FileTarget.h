@@ -1,0 +1,53 @@
+#pragma once
+// The base of the CAD format writers: what every format shares (the stroke and thickness rules,
+// the outline of a thick line, the layer entry of the configuration) and the frame operations
+// each format fills in (preamble, definitions, closing lines, set-layer line).
+#include <array>
+#include <memory>
+#include <string>
+
+#include "cad/DrawingOutput.h"
+#include "cad/DrawingTarget.h"
+#include "data/DrawingConfig.h"
+
+namespace cad {
+
+class FileTarget : public DrawingTarget {
+ public:
+  explicit FileTarget(TDrawingOutput& out) : out_(out) {}
+  uint8_t Mode() const override { return 1; }
+
+  // The preamble written when the file is created.
+  virtual void WritePreamble() = 0;
+  // WriteDrawingDefinitions after the style texts are rebuilt.
+  virtual void WriteDefinitions(int kind) = 0;
+  // The closing lines before the file is closed.
+  virtual void WriteClosing() = 0;
+  // SCR and MST: the set-layer line of SelectDrawingLayer (n as given); DXF and CDL write nothing.
+  virtual void WriteLayerLine(int n) {}
+
+  void SelectLayer(int n) override;
+
+ protected:
+  DrawingFile& File() { return out_.File(); }
+  const TGeneratorSettings& Settings() const { return out_.Settings; }
+  const data::TDrawingConfig& Config() const { return out_.Config(); }
+  // The layer entry of the current layer (layer 0 for numbers outside 0..28).
+  const data::TLayerEntry& CurrentLayerEntry() const;
+  // The width argument when above 0, else the current layer's weight.
+  double Stroke(double width) const;
+
+  // Corners C1..C4 of the band of a world thickness around a segment (sheet millimetres): the
+  // outline of a thick line drawn above detail level 1.
+  static std::array<TTaggedPoint, 4> ThickOutlineCorners(double x1, double y1, double x2, double y2, double thickness,
+                                                          double horzScale, double vertScale);
+  // How the outline is drawn: one closed polygon (SCR, DXF) unless a format says four lines.
+  virtual void DrawOutline(const DrawCtx& c, const std::array<TTaggedPoint, 4>& corners, double stroke, int colour);
+
+  TDrawingOutput& out_;
+};
+
+// The writer of a format and variant.
+std::unique_ptr<FileTarget> MakeFileTarget(TDrawingOutput& out);
+
+}  // namespace cad
