@@ -49,6 +49,9 @@ class TDrawingOutput {
   // auxiliary cursor). The generation command fills both before it writes the definitions.
   std::vector<TPlanProject> PlanProjects;
   std::function<int32_t()> AuxProjectNumber;
+  // The outside diameter text (Dw) of the profile at the auxiliary profile cursor, which gives the
+  // plan's route line its thickness; empty when not set.
+  std::function<std::string()> AuxProfileDw;
 
   // The layer of the next entities: |n| of the last SelectDrawingLayer. Kept between runs.
   int32_t CurrentLayer = 0;
