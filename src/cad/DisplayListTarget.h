@@ -1,6 +1,9 @@
 #pragma once
 // The preview: every primitive appends its record to the display list of the sheet window whose
 // operation was called, on the current layer of entry (group, column).
+#include <span>
+
+#include "cad/DisplayList.h"
 #include "cad/DrawingTarget.h"
 
 namespace cad {
@@ -31,5 +34,16 @@ class DisplayListTarget : public DrawingTarget {
 
 // The one preview target of the process (it keeps no state of its own).
 DisplayListTarget& PreviewTarget();
+
+// The most vertices of one polyline record: its extreme indices are 16-bit.
+inline constexpr size_t kMaxRecordVertices = 32768;
+
+// Appends a chain of at least two vertices as polyline records (kind 2). A chain longer than
+// kMaxRecordVertices becomes several open records, each starting at the vertex where the one before
+// ends (a closed chain ends at its first vertex again), so the painter draws the same line.
+// `extremes` are used when they name vertices of a chain stored whole, else they are found.
+// False when a record could not be stored.
+bool AppendPolylineRecords(WarstwaEntycji& layer, std::span<const TDisplayVertex> vertices, bool closed, float width,
+                           int32_t colour, const TPolylineExtremes* extremes = nullptr);
 
 }  // namespace cad

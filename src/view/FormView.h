@@ -18,6 +18,11 @@ namespace view {
 inline constexpr int kPlanViewMode = 9;
 inline constexpr int kProfileViewMode = 10;
 
+// The most groups, entries of a group, or layers of an entry a display list holds.
+inline constexpr int kMaxDisplayCount = 65536;
+// The largest DXF copy of a block that LoadBlockDxf reads.
+inline constexpr uintmax_t kMaxBlockDxfBytes = 16u << 20;
+
 // A block drawing read from a DXF file, for the preview of inserts.
 struct TDxfBlock {
   std::string Name;
@@ -43,6 +48,8 @@ class TFormView {
   std::vector<TDxfBlock> Blocks;
 
   // ---- Display list maintenance (false after the hint-strip warning when a size cannot be had).
+  // Groups, entries and layers are held to kMaxDisplayCount each: indices come from project data
+  // (project numbers, profile places), and HighestEntry counts entries in 16 bits.
   bool SetGroupCount(int n);
   bool EnsureEntryCount(int group, int n);
   bool EnsureLayerCount(int group, int column, int n);
@@ -52,6 +59,18 @@ class TFormView {
   // The layer record of `CurrentLayer` in entry (group, column), or nullptr when the list holds no
   // such entry or layer (nothing is then recorded).
   cad::WarstwaEntycji* LayerRecord(int group, int column, int layer);
+
+  // ---- The growth family: appends one zeroed record to a list of the layer record (the list
+  // grows by kDisplayListGrowth records when it is full) and returns it. The counter is raised
+  // only together with the record, so it never stands above the records stored; nullptr after the
+  // hint-strip warning when the list cannot grow (the record is dropped).
+  static cad::TDrawOrderEntry* GrowOrderList(cad::WarstwaEntycji& layer);
+  static cad::EntycjaTr* GrowTrList(cad::WarstwaEntycji& layer);
+  static cad::TLineEntity* GrowLineList(cad::WarstwaEntycji& layer);
+  static cad::Entycja2* GrowPolylineList(cad::WarstwaEntycji& layer);
+  static cad::TArcEntity* GrowArcList(cad::WarstwaEntycji& layer);
+  static cad::Entycja5* GrowTextList(cad::WarstwaEntycji& layer);
+  static cad::TInsertEntity* GrowInsertList(cad::WarstwaEntycji& layer);
 
   // ---- Drawing primitives. Mode non-zero writes the CAD file; 0 fills this window's list.
   void DrawLine3D(uint8_t mode, int group, int column, double x1, double y1, double z1, double x2, double y2,
@@ -92,7 +111,8 @@ class TFormView {
                        double rotation);
 
   // ---- Blocks: reads BlocksFolder/name.dxf and appends it to Blocks; false when nothing usable
-  // was read (the list is then unchanged). The index of a block by name, -1 when not read yet.
+  // was read (the list is then unchanged). The index of a block by name (any case, as the file
+  // lookup), -1 when not read yet.
   bool LoadBlockDxf(std::string_view name);
   int FindBlock(std::string_view name) const;
 };
