@@ -113,6 +113,24 @@ TEST_F(RecordingTargetTest, KeepsEveryArgument) {
   EXPECT_EQ(r.Z1, 101.125L);
   EXPECT_EQ(r.Width, -0.3);
 
+  // Shapes with generic forms are kept as the calls they were, for the targets with forms of
+  // their own.
+  output.OverrideTarget(1, &rec);
+  output.Settings.PlanUtilities = true;
+  profileView.DrawBar(1, 0, 1, 24, 1, 310, 60, 350, 60, 3, 0.2);
+  profileView.DrawSlantedBand(1, 0, 1, 25, 1, 200, 80, 260, 74, 2);
+  profileView.DrawScaledArc(1, 0, 1, 0, 180, 230, 0.5, 9, 0.1, 0.1, 1);
+  profileView.DrawStepArc(1, 0, 1, 0, 200, 230, 0.5, 35.5, 1, 1, 0.1, 0.1, 1);
+  planView.DrawUtilitySymbol("uzbr", 1, 1, 1, 1, "gaz", 5020, 6005, 30, 4, 4, 0, 47);
+  output.OverrideTarget(1, nullptr);
+  ASSERT_EQ(calls.size(), 9u);
+  EXPECT_TRUE(std::holds_alternative<cad::rec::Bar>(calls[4].Args));
+  EXPECT_TRUE(std::holds_alternative<cad::rec::SlantedBand>(calls[5].Args));
+  EXPECT_TRUE(std::holds_alternative<cad::rec::ScaledArc>(calls[6].Args));
+  EXPECT_TRUE(std::holds_alternative<cad::rec::StepArc>(calls[7].Args));
+  EXPECT_EQ(std::get<cad::rec::UtilitySymbol>(calls[8].Args),
+            (cad::rec::UtilitySymbol{"uzbr", "gaz", 5020, 6005, 30, 4, 4, 0, 47}));
+
   cad::RecordingTarget copy(1);
   output.CurrentLayer = 0;
   rec.Replay(copy);
