@@ -69,8 +69,9 @@ T* Append(std::vector<T>& list, int32_t& count, const char* warning) {
 }  // namespace
 
 bool TFormView::SetGroupCount(int n) {
-  if (n + 1 == static_cast<int>(DisplayList.size())) return true;
-  if (!(n >= -1 && n < kMaxDisplayCount) || !Resize(DisplayList, static_cast<size_t>(n) + 1)) {
+  const bool fits = n >= -1 && n < kMaxDisplayCount;
+  if (fits && static_cast<size_t>(n + 1) == DisplayList.size()) return true;
+  if (!fits || !Resize(DisplayList, static_cast<size_t>(n + 1))) {
     Warn("Wystąpił problem z przydziałem pamięci dla podglądu (-2).");
     return false;
   }

@@ -167,6 +167,8 @@ TEST_F(DisplayListTest, SizingOperations) {
   const std::vector<Case> cases = {
       {"groups", [&] { return v.SetGroupCount(view::kMaxDisplayCount); },
        "Wystąpił problem z przydziałem pamięci dla podglądu (-2)."},
+      {"largest group count", [&] { return v.SetGroupCount(2147483647); },
+       "Wystąpił problem z przydziałem pamięci dla podglądu (-2)."},
       {"negative group count", [&] { return v.SetGroupCount(-7); },
        "Wystąpił problem z przydziałem pamięci dla podglądu (-2)."},
       {"entries", [&] { return v.EnsureEntryCount(1, 2'000'000'000); },
