@@ -61,11 +61,11 @@ bool Names(const TPolylineExtremes& e, size_t count) {
   return in(e.MinX) && in(e.MaxX) && in(e.MinY) && in(e.MaxY);
 }
 
-bool AppendOneRecord(WarstwaEntycji& layer, std::span<const TDisplayVertex> piece, bool closed, float width,
+bool AppendOneRecord(WarstwaEntycji& layer, std::span<const TDisplayVertex> chunk, bool closed, float width,
                      int32_t colour, const TPolylineExtremes* given) {
   std::vector<TDisplayVertex> vertices;
-  if (!Built([&] { vertices.assign(piece.begin(), piece.end()); }, kPolylineWarning)) return false;
-  const TPolylineExtremes e = (given && Names(*given, piece.size())) ? *given : ExtremesOf(piece);
+  if (!Built([&] { vertices.assign(chunk.begin(), chunk.end()); }, kPolylineWarning)) return false;
+  const TPolylineExtremes e = (given && Names(*given, chunk.size())) ? *given : ExtremesOf(chunk);
   Entycja2* r = TFormView::GrowPolylineList(layer);
   if (!r) return false;
   r->Kind = kPolyline;
