@@ -61,7 +61,7 @@ void MstTarget::Line3D(const DrawCtx& c, double x1, double y1, double, double x2
   if (colour < 0) return;  // preview only
   const double thickness = width < 0 ? -width : 0;
   if (thickness > 0 && c.View.DetailLevel > 1) {
-    DrawOutline(c, ThickOutlineCorners(x1, y1, x2, y2, thickness, c.View.HorzScale, c.View.VertScale), Stroke(width),
+    DrawOutline(c, ThickOutlineCorners(x1, y1, x2, y2, thickness, c.View.HorzScale, c.View.VertScale), PenWidth(width, CurrentLayerEntry().Weight),
                 colour);
     return;
   }
@@ -71,7 +71,7 @@ void MstTarget::Line3D(const DrawCtx& c, double x1, double y1, double, double x2
 void MstTarget::RouteLine(const DrawCtx& c, double x1, double y1, double x2, double y2, double width, int colour,
                           long double, long double) {
   if (colour < 0) return;
-  const TRouteLineWidths r = RouteLineWidths(c.View, width, CurrentLayerEntry().Weight);
+  const TRouteLineWidths r = RouteLineWidths(c.View, width, Widen(CurrentLayerEntry().Weight));
   // Variant B outlines a thick route also when the outside diameter gave the thickness.
   if (r.Thickness > 0 && c.View.DetailLevel == 3 && (!r.FromDiameter || !A())) {
     DrawOutline(c, ThickOutlineCorners(x1, y1, x2, y2, r.Thickness, c.View.HorzScale, c.View.VertScale), r.Stroke,

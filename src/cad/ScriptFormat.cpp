@@ -40,6 +40,8 @@ double Widen(float value) {
   return std::strtod(std::string(buf, res.ptr).c_str(), nullptr);
 }
 
+double PenWidth(double width, float layerWeight) { return width > 0 ? width : Widen(layerWeight); }
+
 double SafeScale(double scale) { return (scale == 0 || !std::isfinite(scale)) ? 1 : scale; }
 
 long long ParseOsMode(const std::string& text) {

@@ -25,6 +25,9 @@ std::string Real23Field(double value);
 // that 0.3 is written as 0.3 and not as 0.300000011920929.
 double Widen(float value);
 
+// The pen width of a primitive: the width argument when above 0, else the layer's weight (widened).
+double PenWidth(double width, float layerWeight);
+
 // A scale used as a divisor: a zero or non-finite scale counts as 1 m per sheet millimetre.
 double SafeScale(double scale);
 
