@@ -101,7 +101,7 @@ void ScrTarget::WriteDefinitions(int kind) {
     const int layer8Colour = cfg.LayerTable[8].Colour;
     for (const auto& project : out_.PlanProjects) {
       const std::string number = FormatInt(project.Number);
-      const int colour = project.Colour != 0 ? project.Colour : layer8Colour;
+      const int colour = project.Colour > 0 ? project.Colour : layer8Colour;  // 0 or below: none of its own
       std::string line = "_-layer _new " + number;
       if (!set.OneColour && colour > 0) line += s + "_color" + s + FormatInt(colour) + s + number;
       Write(line + t);

@@ -139,10 +139,11 @@ TEST_F(ScriptFrame, LayerDefinitions) {
 TEST_F(ScriptFrame, PlanProjectLayers) {
   auto& cfg = Config();
   cfg.LayerTable[8].Colour = 34;
-  output.PlanProjects = {{1, 5}, {2, 0}, {12, 0}};
+  output.PlanProjects = {{1, 5}, {2, 0}, {12, -3}};
   Use(F::Scr1, V::A);
   auto lines = StartingWith(Definitions(0), "_-layer _new 1");
   EXPECT_EQ(lines, (std::vector<std::string>{"_-layer _new 1 _color 5 1 ", "_-layer _new 12 _color 34 12 "}));
+  EXPECT_EQ(StartingWith(Definitions(0), "_-layer _new 2 "), std::vector<std::string>{"_-layer _new 2 _color 34 2 "});
   cfg.LayerTable[8].Colour = 0;
   Use(F::Scr2, V::B);
   lines = StartingWith(Definitions(0), "_-layer _new ");
