@@ -77,6 +77,22 @@ std::string Truncated(std::string s) {
   return s;
 }
 
+bool IsControl(char32_t c) {
+  return c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0) || c == 0x2028 || c == 0x2029;
+}
+
+// An answer that begins with "(" is evaluated as AutoLISP by the AutoCAD family (at text prompts
+// too when TEXTEVAL is 1); with brackets it stays plain data.
+std::string DefuseLisp(std::string s) {
+  const size_t first = s.find_first_not_of(' ');
+  if (first == std::string::npos || s[first] != '(') return s;
+  for (char& ch : s) {
+    if (ch == '(') ch = '[';
+    if (ch == ')') ch = ']';
+  }
+  return s;
+}
+
 }  // namespace
 
 uint8_t PolishLetterToAscii(uint8_t c) {
@@ -166,7 +182,7 @@ std::string EscapeCadText(std::string_view text, TOutputFormat format) {
     const char32_t c = NextChar(text, i);
     if (c == U'\n' || c == U'\r') {
       out += '|';
-    } else if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0) || c == 0x2028 || c == 0x2029) {
+    } else if (IsControl(c)) {
       out += ' ';
     } else if (c == U';' && semicolonEnds) {
       out += ' ';
@@ -174,6 +190,7 @@ std::string EscapeCadText(std::string_view text, TOutputFormat format) {
       AppendChar(out, c);
     }
   }
+  if (IsScr(format)) out = DefuseLisp(std::move(out));
   return Truncated(std::move(out));
 }
 
@@ -183,7 +200,7 @@ std::string EscapeCadName(std::string_view name, TOutputFormat format) {
   out.reserve(name.size());
   for (size_t i = 0; i < name.size();) {
     const char32_t c = NextChar(name, i);
-    bool bad = c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0) || c == 0x2028 || c == 0x2029 || c == 0xFFFD;
+    bool bad = IsControl(c) || c == 0xFFFD;
     if (dxf) {
       bad = bad || std::u32string_view(U"<>/\\\":;?*|=`").find(c) != std::u32string_view::npos;
     } else {
@@ -195,7 +212,27 @@ std::string EscapeCadName(std::string_view name, TOutputFormat format) {
       AppendChar(out, c);
     }
   }
+  if (IsScr(format)) out = DefuseLisp(std::move(out));
   return Truncated(std::move(out));
+}
+
+std::string EscapeCadPath(std::string_view path, TOutputFormat format, bool quoted) {
+  // Characters that would end the argument or the line, by where the path stands.
+  std::u32string_view ends = U"\"";
+  if (IsScr(format)) ends = quoted ? U"\";" : U"\"; ;,";
+  if (format == TOutputFormat::Cdl) ends = U"\",";
+  if (format == TOutputFormat::Mst) ends = U"\"; ;,";
+  std::string out;
+  out.reserve(path.size());
+  for (size_t i = 0; i < path.size();) {
+    const char32_t c = NextChar(path, i);
+    if (IsControl(c) || c == 0xFFFD || ends.find(c) != std::u32string_view::npos) {
+      out += '_';
+    } else {
+      AppendChar(out, c);
+    }
+  }
+  return out;
 }
 
 bool IsBareBlockName(std::string_view name) {

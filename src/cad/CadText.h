@@ -34,12 +34,19 @@ std::string PreparePreviewText(std::string_view text);
 
 // A free text for a file line of the format: line breaks become "|" and other control characters
 // blanks in every format; ";" becomes a blank in SCR and MST, where it ends a prompt or a key-in;
-// cut to kMaxCadTextChars characters.
+// in SCR a text that begins with "(" (the CAD program may read it as an AutoLISP expression) has
+// its parentheses written as brackets; cut to kMaxCadTextChars characters.
 std::string EscapeCadText(std::string_view text, TOutputFormat format);
 // A name (layer, style, font, pattern, block) for a file line: in SCR, MST and CDL blanks, ";",
-// ",", quotes, line breaks and control characters become "_", so the name stays one argument; in
-// DXF the characters a symbol-table name may not hold (<>/\":;?*|=` and control characters) do.
+// ",", quotes, line breaks and control characters become "_", so the name stays one argument, and
+// in SCR a name that begins with "(" (an AutoLISP expression at any prompt) has its parentheses
+// written as brackets; in DXF the characters a symbol-table name may not hold (<>/\":;?*|=` and control characters) do.
 std::string EscapeCadName(std::string_view name, TOutputFormat format);
+// A file path (a block file) for a file line: line breaks, control characters and quotes become
+// "_" in every format. A path in double quotes (SCR-1, SCR-3) keeps its blanks but loses ";"; an
+// unquoted SCR path loses blanks, ";" and "," as a name does, so it stays one argument; CDL loses
+// "," (its field separator).
+std::string EscapeCadPath(std::string_view path, TOutputFormat format, bool quoted);
 
 // Whether a block or title-block name is a bare file name (no folder part, no "..", no control
 // characters, not empty): only such names are looked up in the blocks folder.

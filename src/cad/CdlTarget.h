@@ -1,5 +1,9 @@
 #pragma once
-// MegaCAD files (".cdl"). Work in progress: entities not written yet.
+// MegaCAD files (".cdl"): one record per line, fields separated by commas, points with their z.
+// Every entity carries its layer; texts are written in code page 852 behind their length.
+#include <string>
+#include <string_view>
+
 #include "cad/FileTarget.h"
 
 namespace cad {
@@ -10,7 +14,6 @@ class CdlTarget : public FileTarget {
   void WritePreamble() override;
   void WriteDefinitions(int kind) override;
   void WriteClosing() override;
-  void WriteLayerLine(int n) override;
   void Line3D(const DrawCtx& c, double x1, double y1, double z1, double x2, double y2, double z2, double width,
               int colour) override;
   void RouteLine(const DrawCtx& c, double x1, double y1, double x2, double y2, double width, int colour,
@@ -27,6 +30,19 @@ class CdlTarget : public FileTarget {
   void InsertBlock(const DrawCtx& c, int scaleKind, std::string_view name, double x, double y, double sx,
                    double sy) override;
   void InsertTitleBlock(const DrawCtx& c, std::string_view name, double x, double y) override;
+
+ protected:
+  // CDL draws the outline of a thick line as four lines of the call's pen width.
+  void DrawOutline(const DrawCtx& c, const std::array<TTaggedPoint, 4>& corners, double stroke, int colour) override;
+
+ private:
+  // ", 1," + the layer's colour + "," + the layer's number: the tail shared by the records.
+  std::string LayerFields() const;
+  void LineRecord(double x1, double y1, double x2, double y2, double stroke);
+  // The FONT, ATTRIB and TEXT lines of a text at q.
+  void WriteText(int style, double angle, double widthFactor, const std::string& heightText, double qx, double qy,
+                 const std::string& cp852Text);
+  void Write(std::string_view line) { File().WriteLine(line); }
 };
 
 }  // namespace cad

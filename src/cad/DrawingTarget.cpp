@@ -92,6 +92,7 @@ void DrawingTarget::StepArc(const DrawCtx& c, double startAngle, double x, doubl
     // No whole multiple of a zero step lies above the limit.
     if (s == 0 || !std::isfinite(s) || !std::isfinite(limit)) return;
     sweep = (std::floor(limit / s) + 1) * s;
+    if (!std::isfinite(sweep)) return;
   }
   ElevenPointArc(c, startAngle, sweep / 10, x, y, radius, divisorX, divisorY, sign);
 }

@@ -1,5 +1,10 @@
 #pragma once
-// The MicroStation command files, variant A (".mst") and B (".skm"). Work in progress: entities not written yet.
+// The MicroStation command files, variant A (".mst") and B (".skm"): one command per line, a
+// letter and its fields separated by blanks. Layers are selected by number; a text stands at the
+// end of a variant A line and between the fields of a variant B line.
+#include <string>
+#include <string_view>
+
 #include "cad/FileTarget.h"
 
 namespace cad {
@@ -27,6 +32,19 @@ class MstTarget : public FileTarget {
   void InsertBlock(const DrawCtx& c, int scaleKind, std::string_view name, double x, double y, double sx,
                    double sy) override;
   void InsertTitleBlock(const DrawCtx& c, std::string_view name, double x, double y) override;
+
+ protected:
+  // MST draws the outline of a thick line as four lines.
+  void DrawOutline(const DrawCtx& c, const std::array<TTaggedPoint, 4>& corners, double stroke, int colour) override;
+
+ private:
+  bool A() const { return Settings().Variant == TOutputVariant::A; }
+  // A point: "x y" in variant A, "x,y" in B, 3 decimals.
+  std::string Pt(double x, double y) const;
+  void ThinLine(double x1, double y1, double x2, double y2);
+  // The fill fields of a closed shape ("1 1 0 ", "1 1 h ", "1 0 0 ").
+  std::string FillFields(int hatch) const;
+  void Write(std::string_view line) { File().WriteLine(line); }
 };
 
 }  // namespace cad

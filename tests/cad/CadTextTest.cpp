@@ -66,7 +66,9 @@ TEST(CadText, EscapingKeepsOneCommandPerLine) {
     EXPECT_EQ(t.find_first_of("\r\n\t"), std::string::npos);
     const std::string n = cad::EscapeCadName("a;b\"c d\re\nf,g", f);
     EXPECT_EQ(n.find_first_of("\r\n\";"), std::string::npos) << n;
-    if (f != TOutputFormat::Dxf) EXPECT_EQ(n.find_first_of(" ,"), std::string::npos) << n;
+    if (f != TOutputFormat::Dxf) {
+      EXPECT_EQ(n.find_first_of(" ,"), std::string::npos) << n;
+    }
   }
   EXPECT_EQ(cad::EscapeCadText("a;b c", TOutputFormat::Scr1), "a b c");
   EXPECT_EQ(cad::EscapeCadText("a;b c", TOutputFormat::Cdl), "a;b c");
@@ -74,6 +76,37 @@ TEST(CadText, EscapingKeepsOneCommandPerLine) {
   EXPECT_EQ(cad::EscapeCadName("a/b:c", TOutputFormat::Dxf), "a_b_c");
   EXPECT_EQ(cad::EscapeCadName("rzędne", TOutputFormat::Scr1), "rzędne");
   EXPECT_EQ(text::Utf8Length(cad::EscapeCadText(std::string(400, 'x'), TOutputFormat::Dxf)), cad::kMaxCadTextChars);
+}
+
+// Block paths by where they stand: inside quotes (SCR-1, SCR-3), bare as one answer (SCR-2), a
+// comma-separated field (CDL).
+TEST(CadText, PathEscapingByPlace) {
+  struct Case {
+    TOutputFormat format;
+    bool quoted;
+    const char* in;
+    const char* out;
+  };
+  const Case cases[] = {
+      {TOutputFormat::Scr1, true, "/d/Moje bloki (stare)/a,b", "/d/Moje bloki (stare)/a,b"},
+      {TOutputFormat::Scr3, true, "/d/x\"y;z\r\nw", "/d/x_y_z__w"},
+      {TOutputFormat::Scr2, false, "/d/Moje bloki/a,b;c\"d", "/d/Moje_bloki/a_b_c_d"},
+      {TOutputFormat::Cdl, false, "/d/Moje bloki/a,b;c\"d\te", "/d/Moje bloki/a_b;c_d_e"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(cad::EscapeCadPath(c.in, c.format, c.quoted), c.out) << c.in;
+}
+
+// An answer that begins with "(" would be read as AutoLISP in the AutoCAD family: SCR writes such a
+// name or text with brackets; other formats and other texts keep their parentheses.
+TEST(CadText, LeadingParenthesisInScr) {
+  EXPECT_EQ(cad::EscapeCadText("(command \"_erase\")", TOutputFormat::Scr1), "[command \"_erase\"]");
+  EXPECT_EQ(cad::EscapeCadText("  (x)", TOutputFormat::Scr2), "  [x]");
+  EXPECT_EQ(cad::EscapeCadText("Rura (istn.)", TOutputFormat::Scr3), "Rura (istn.)");
+  EXPECT_EQ(cad::EscapeCadText("(istn.)", TOutputFormat::Mst), "(istn.)");
+  EXPECT_EQ(cad::EscapeCadText("(istn.)", TOutputFormat::Dxf), "(istn.)");
+  EXPECT_EQ(cad::EscapeCadName("(setq a 1)", TOutputFormat::Scr1), "[setq_a_1]");
+  EXPECT_EQ(cad::EscapeCadName("Kanał(1)", TOutputFormat::Scr1), "Kanał(1)");
+  EXPECT_EQ(cad::EscapeCadName("(x)", TOutputFormat::Cdl), "(x)");
 }
 
 TEST(CadText, BareBlockNames) {
