@@ -14,6 +14,7 @@ class TDrawingOutput;
 
 // Upper-case hexadecimal, zero-padded to at least `minDigits` digits: 1001 -> "03E9".
 std::string DxfHandle(int64_t handle, int minDigits = 4);
+void AppendDxfHandle(std::string& out, int64_t handle, int minDigits);
 
 // The width a fixed integer value of a group code is right-aligned in: 6 for 16-bit integers
 // and flags (60-79, 170-179, 270-299, 370-389, 1070), 9 for 32-bit integers (90-99, 1071), else 0.
@@ -50,7 +51,8 @@ class DxfSink {
   TDrawingOutput& Output() { return out_; }
 
  private:
-  void Raw(int code, std::string_view ascii);
+  void Begin(int code);
+  void End();
 
   TDrawingOutput& out_;
   DrawingFile& file_;

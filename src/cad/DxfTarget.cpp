@@ -15,7 +15,7 @@ namespace {
 // thick outline takes it, rather than put the shape at infinity.
 double Divisor(double scale) { return scale != 0 && std::isfinite(scale) ? scale : 1; }
 
-// Polyline widths, as pens, are not negative.
+// Polyline widths are pens: none below 0.
 double PenWidth(double width) { return width > 0 ? width : 0; }
 
 }  // namespace
@@ -28,7 +28,6 @@ void DxfTarget::WritePreamble() {
 }
 
 void DxfTarget::WriteDefinitions(int kind) {
-  layerNamesReady_ = false;
   WriteDxfTables(kind, out_);
   WriteDxfBlocks(out_);
   WriteDxfEntitiesStart(out_);
@@ -47,19 +46,25 @@ void DxfTarget::WriteLayerLine(int n) {
   if (projectLayer_) projectLayerName_ = std::to_string(std::abs(static_cast<int64_t>(n)));
 }
 
+void DxfTarget::PrepareNames() {
+  for (int i = 0; i <= 28; ++i) layerNames_[i] = DxfLayerName(out_, i);
+  for (int i = 1; i <= 56; ++i) {
+    const bool defined = out_.DxfTableScope == -1 || DxfScopeHasStyle(out_.DxfTableScope, i);
+    styleNames_[i] = defined ? DxfStyleName(out_, i) : "STANDARD";
+  }
+  namesScope_ = out_.DxfTableScope;
+}
+
 const std::string& DxfTarget::LayerName() {
   if (projectLayer_) return projectLayerName_;
-  if (!layerNamesReady_) {
-    for (int i = 0; i <= 28; ++i) layerNames_[i] = DxfLayerName(out_, i);
-    layerNamesReady_ = true;
-  }
+  if (namesScope_ != out_.DxfTableScope) PrepareNames();
   const int layer = out_.CurrentLayer;
   return layerNames_[layer >= 0 && layer <= 28 ? layer : 0];
 }
 
-std::string DxfTarget::TextStyleName(int style) const {
-  if (out_.DxfTableScope != -1 && !DxfScopeHasStyle(out_.DxfTableScope, style)) return "STANDARD";
-  return DxfStyleName(out_, style);
+const std::string& DxfTarget::TextStyleName(int style) {
+  if (namesScope_ != out_.DxfTableScope) PrepareNames();
+  return styleNames_[std::clamp(style, 1, 56)];
 }
 
 std::string DxfTarget::FileText(std::string_view text, bool convert) const {
@@ -81,6 +86,7 @@ void DxfTarget::EntityHead(const char* type, const char* subclass) {
 
 void DxfTarget::WriteDxfPolyline(std::span<const TTaggedPoint> v, bool closed, double width) {
   if (v.size() < 2) return;
+  width = PenWidth(width);
   if (!R12()) {
     EntityHead("LWPOLYLINE", "AcDbPolyline");
     sink_.Count(90, 7, static_cast<int64_t>(v.size()));
@@ -244,7 +250,8 @@ void DxfTarget::Arc(const DrawCtx&, double x, double y, double, double radius, d
     const double t = startAngle + k * sweep / n;
     v[k] = {x + radius * std::cos(t), y + radius * std::sin(t), 0, 0};
   }
-  WriteDxfPolyline(std::span<const TTaggedPoint>(v, static_cast<size_t>(n) + 1), false, PenWidth(width));
+  // The width argument as it is: no layer weight stands in for 0, and a negative one draws none.
+  WriteDxfPolyline(std::span<const TTaggedPoint>(v, static_cast<size_t>(n) + 1), false, width);
 }
 
 // ---- texts -------------------------------------------------------------------------------------

@@ -44,7 +44,10 @@ class DxfTarget : public FileTarget {
   // The name entities of the current layer carry.
   const std::string& LayerName();
   // The style name a text carries: STANDARD when the file's STYLE table lacks the style.
-  std::string TextStyleName(int style) const;
+  const std::string& TextStyleName(int style);
+  // Layer and style names come from the configuration, which stays the same through a file, and
+  // from the scope of its tables; they are prepared once for each.
+  void PrepareNames();
   // A text as the file gets it: converted when asked, escaped, in the file's form.
   std::string FileText(std::string_view text, bool convert) const;
 
@@ -52,7 +55,8 @@ class DxfTarget : public FileTarget {
   uint64_t handseedAt_ = 0;
   bool projectLayer_ = false;  // the last layer selected was a plan project's
   std::array<std::string, 29> layerNames_{};
-  bool layerNamesReady_ = false;
+  std::array<std::string, 57> styleNames_{};
+  int namesScope_ = -2;  // the table scope the names were prepared for; -2 none yet
   std::string projectLayerName_;
 };
 
