@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -53,6 +54,24 @@ void DrawingFile::WriteGroup(int code, std::string_view utf8Value) {
   buffer_.append("\r\n");
   text::AppendUtf8ToCp1250(utf8Value, buffer_);
   Append("\r\n");
+}
+
+void DrawingFile::Overwrite(uint64_t offset, std::string_view bytes) {
+  if (fd_ < 0) Fail("zapis do zamkniętego pliku", EBADF);
+  if (offset + bytes.size() > BytesWritten()) Fail("nadpisanie poza końcem pliku", EINVAL);
+  // The part still in the buffer is replaced there, the part on disk in place.
+  while (!bytes.empty() && offset < written_) {
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(bytes.size(), written_ - offset));
+    const ssize_t w = ::pwrite(fd_, bytes.data(), n, static_cast<off_t>(offset));
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      Fail("zapis", errno);
+    }
+    if (w == 0) Fail("zapis", EIO);
+    bytes.remove_prefix(static_cast<size_t>(w));
+    offset += static_cast<uint64_t>(w);
+  }
+  if (!bytes.empty()) buffer_.replace(static_cast<size_t>(offset - written_), bytes.size(), bytes);
 }
 
 void DrawingFile::Flush() {

@@ -37,6 +37,9 @@ class DrawingFile {
 
   // Bytes written so far (buffered ones included).
   uint64_t BytesWritten() const { return written_ + buffer_.size(); }
+  // Replaces bytes written earlier, from `offset` on, by as many new ones: a value that is known
+  // only when the rest of the file is written (a DXF header's handle seed).
+  void Overwrite(uint64_t offset, std::string_view bytes);
 
   // Flushes and closes; raises DrawingIoError when a write or the close fails.
   void Close();

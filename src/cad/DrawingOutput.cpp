@@ -92,6 +92,7 @@ void TDrawingOutput::OpenDrawingFile(const std::filesystem::path& path) {
     DxfEntityHandle = 2000;
     DxfTableHandle = 1000;
     DxfOwner = 1;
+    DxfTableScope = -1;
     DxfVersion = Settings.Variant == TOutputVariant::B ? 1 : 0;
   }
   writer_ = MakeFileTarget(*this);

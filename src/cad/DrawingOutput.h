@@ -59,6 +59,8 @@ class TDrawingOutput {
   // DXF counters, set when a DXF file is opened.
   int64_t DxfEntityHandle = 2000, DxfTableHandle = 1000, DxfOwner = 1;
   int DxfVersion = 0;  // 0 version 2000, 1 R12
+  // The scope the DXF TABLES were written with (-1 before): which text styles the file defines.
+  int DxfTableScope = -1;
 
   // Each style's height and width factor with two decimals (WriteDrawingDefinitions).
   std::array<std::string, 57> StyleHeightTexts{}, StyleWidthTexts{};

@@ -1,12 +1,19 @@
 #pragma once
-// ASCII DXF, version 2000 (variant A) and R12 (variant B). Work in progress: entities not written yet.
+// ASCII DXF, version 2000 (variant A) and R12 (variant B): the file frame through the section
+// writers of DxfSections.h and one entity record per primitive. Entities carry their layer by
+// name; R12 entities carry a handle but no owner or subclass markers.
+#include <array>
+#include <string>
+
+#include "cad/DxfFormat.h"
 #include "cad/FileTarget.h"
 
 namespace cad {
 
 class DxfTarget : public FileTarget {
  public:
-  using FileTarget::FileTarget;
+  explicit DxfTarget(TDrawingOutput& out) : FileTarget(out), sink_(out) {}
+
   void WritePreamble() override;
   void WriteDefinitions(int kind) override;
   void WriteClosing() override;
@@ -27,6 +34,30 @@ class DxfTarget : public FileTarget {
   void InsertBlock(const DrawCtx& c, int scaleKind, std::string_view name, double x, double y, double sx,
                    double sy) override;
   void InsertTitleBlock(const DrawCtx& c, std::string_view name, double x, double y) override;
+
+ private:
+  bool R12() const { return out_.DxfVersion != 0; }
+  // "  0" type, handle, (2000: owner, "AcDbEntity"), layer, (2000: the subclass marker).
+  void EntityHead(const char* type, const char* subclass);
+  // LWPOLYLINE (2000) or POLYLINE with its VERTEX and SEQEND records (R12).
+  void WriteDxfPolyline(std::span<const TTaggedPoint> vertices, bool closed, double width);
+  // The name entities of the current layer carry.
+  const std::string& LayerName();
+  // The style name a text carries: STANDARD when the file's STYLE table lacks the style.
+  const std::string& TextStyleName(int style);
+  // Layer and style names come from the configuration, which stays the same through a file, and
+  // from the scope of its tables; they are prepared once for each.
+  void PrepareNames();
+  // A text as the file gets it: converted when asked, escaped, in the file's form.
+  std::string FileText(std::string_view text, bool convert) const;
+
+  DxfSink sink_;
+  uint64_t handseedAt_ = 0;
+  bool projectLayer_ = false;  // the last layer selected was a plan project's
+  std::array<std::string, 29> layerNames_{};
+  std::array<std::string, 57> styleNames_{};
+  int namesScope_ = -2;  // the table scope the names were prepared for; -2 none yet
+  std::string projectLayerName_;
 };
 
 }  // namespace cad

@@ -1,0 +1,61 @@
+#pragma once
+// The DXF section writers, version 2000 (DxfVersion 0) and R12 (1): HEADER, CLASSES, TABLES,
+// BLOCKS, the frame of ENTITIES and the OBJECTS of version 2000. Each writes to the output's
+// drawing file and moves the output's DXF counters; the drawing writer (DxfTarget) calls them in
+// file order, and so can an export that writes its own DXF frame.
+#include <cstdint>
+#include <string>
+
+#include "cad/DrawingOutput.h"
+
+namespace cad {
+
+// Handles the tables and the OBJECTS section share in version 2000. The objects refer to these
+// records, so the records take these handles rather than counter values: every version 2000 file
+// then holds the same OBJECTS section whatever the drawing.
+namespace dxfh {
+inline constexpr int64_t kLayerTable = 0x10;         // owns the layer-reconciliation dictionary
+inline constexpr int64_t kStandardStyle = 0x11;      // text style of the multileader styles
+inline constexpr int64_t kByBlockLinetype = 0x14;    // line type of the multileader styles
+inline constexpr int64_t kModelSpaceRecord = 0x1F;   // owner of every entity
+inline constexpr int64_t kPaperSpaceRecord = 0xD2;   // layout "Arkusz1"
+inline constexpr int64_t kPaperSpace0Record = 0xD6;  // layout "Arkusz2"
+inline constexpr int64_t kActiveViewport = 0xEA;     // last active viewport of "Model"
+inline constexpr int64_t kModelLayout = 0x22;
+inline constexpr int64_t kPaperLayout = 0xD3;
+inline constexpr int64_t kPaper0Layout = 0xD7;
+inline constexpr int64_t kPlotStyleNormal = 0xF;
+inline constexpr int64_t kLayerDictionary = 0x13C;
+inline constexpr int64_t kModelSpaceR12Record = 0x4AEC;  // "$MODEL_SPACE"
+inline constexpr int64_t kPaperSpaceR12Record = 0x4AEE;  // "$PAPER_SPACE"
+// No fixed handle lies above this one; the entities start above it.
+inline constexpr int64_t kHighestFixed = kPaperSpaceR12Record;
+}  // namespace dxfh
+
+// HEADER. Returns the file offset of the $HANDSEED value, a placeholder of kHandseedDigits digits
+// that PatchDxfHandseed fills in when every handle of the file is known.
+uint64_t WriteDxfHeader(TDrawingOutput& out = Output());
+inline constexpr int kHandseedDigits = 16;
+void PatchDxfHandseed(uint64_t offset, TDrawingOutput& out = Output());
+// CLASSES (version 2000 only; nothing for R12).
+void WriteDxfClasses(TDrawingOutput& out = Output());
+// TABLES. Scope 0 the plan (28 layers, the projects' layers, plan styles), 2 the profile (28
+// layers, profile styles), any other the bare frame (layer "0" and the three fixed styles).
+void WriteDxfTables(int scope, TDrawingOutput& out = Output());
+void WriteDxfBlocks(TDrawingOutput& out = Output());
+void WriteDxfEntitiesStart(TDrawingOutput& out = Output());
+// After the start of ENTITIES: the entity handles continue above the tables' handles.
+void MoveDxfEntityHandleToEntities(TDrawingOutput& out = Output());
+void WriteDxfEndSection(TDrawingOutput& out = Output());
+// OBJECTS (version 2000 only): the same template in every file.
+void WriteDxfObjects(TDrawingOutput& out = Output());
+
+// Names as the tables and the entities write them: the layer and style names of the
+// configuration escaped and upper-cased (Polish capitals included).
+std::string DxfLayerName(const TDrawingOutput& out, int layer);
+// "Standard" for a style without a name, as the STYLE table calls it.
+std::string DxfStyleName(const TDrawingOutput& out, int style);
+// Whether the STYLE table written for `scope` holds configured style `style`.
+bool DxfScopeHasStyle(int scope, int style);
+
+}  // namespace cad
