@@ -32,22 +32,14 @@ void CdlTarget::DrawOutline(const DrawCtx&, const std::array<TTaggedPoint, 4>& k
   for (int i = 0; i < 4; ++i) LineRecord(k[i].X, k[i].Y, k[(i + 1) % 4].X, k[(i + 1) % 4].Y, stroke);
 }
 
-void CdlTarget::Line3D(const DrawCtx& c, double x1, double y1, double, double x2, double y2, double, double width,
-                       int colour) {
-  if (colour < 0) return;  // preview only
-  const double thickness = width < 0 ? -width : 0;
-  if (thickness > 0 && c.View.DetailLevel > 1) {
-    DrawOutline(c, ThickOutlineCorners(x1, y1, x2, y2, thickness, c.View.HorzScale, c.View.VertScale), PenWidth(width, CurrentLayerEntry().Weight),
-                colour);
-    return;
-  }
-  LineRecord(x1, y1, x2, y2, PenWidth(width, CurrentLayerEntry().Weight));
+void CdlTarget::WriteSegment(const DrawCtx&, double x1, double y1, double x2, double y2, double stroke) {
+  LineRecord(x1, y1, x2, y2, stroke);
 }
 
 void CdlTarget::RouteLine(const DrawCtx& c, double x1, double y1, double x2, double y2, double width, int colour,
                           long double, long double) {
   if (colour < 0) return;
-  const TRouteLineWidths r = RouteLineWidths(c.View, width, Widen(CurrentLayerEntry().Weight));
+  const TRouteLineWidths r = RouteLineWidths(c.View, width);
   if (r.Thickness > 0 && c.View.DetailLevel == 3 && !r.FromDiameter) {
     DrawOutline(c, ThickOutlineCorners(x1, y1, x2, y2, r.Thickness, c.View.HorzScale, c.View.VertScale), r.Stroke,
                 colour);

@@ -80,9 +80,6 @@ bool AppendOneRecord(WarstwaEntycji& layer, std::span<const TDisplayVertex> chun
   return true;
 }
 
-// A zero scale would put the block at infinity; such a sheet inserts it at 1 m per millimetre.
-double Scale(double s) { return s != 0 && std::isfinite(s) ? s : 1; }
-
 bool HasDxfCopy(std::string_view name) {
   std::error_code ec;
   return std::filesystem::exists(Output().BlockPath(name, ".dxf"), ec);
@@ -153,8 +150,8 @@ void DisplayListTarget::RouteLine(const DrawCtx& c, double x1, double y1, double
                                   int colour, long double z1, long double z2) {
   WarstwaEntycji* layer = Layer(c);
   if (!layer) return;
-  const std::string dw = Output().AuxProfileDw ? Output().AuxProfileDw() : std::string();
-  const double thickness = dw.empty() ? width : ParseLeadingFloat(dw);
+  const double fromDiameter = Output().AuxProfileThickness();
+  const double thickness = fromDiameter >= 0 ? fromDiameter : width;
   EntycjaTr* r = TFormView::GrowTrList(*layer);
   if (!r) return;
   r->Kind = kRouteLine;
@@ -307,9 +304,7 @@ void DisplayListTarget::UtilitySymbol(const DrawCtx& c, std::string_view /*kind*
 
 void DisplayListTarget::InsertBlock(const DrawCtx& c, int scaleKind, std::string_view name, double x, double y,
                                     double sx, double sy) {
-  const bool vertical = scaleKind == 3 && Output().Settings.Variant != TOutputVariant::B;
-  const double xs = sx / (Scale(vertical ? c.View.VertScale : c.View.HorzScale) * 10);
-  const double ys = sy / (Scale(c.View.VertScale) * 10);
+  const auto [xs, ys] = InsertScales(c.View, scaleKind, sx, sy);
   if (HasDxfCopy(name)) {
     const int index = BlockIndex(c.View, name);
     if (index >= 0) {

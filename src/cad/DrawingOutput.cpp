@@ -38,6 +38,16 @@ const data::TDrawingConfig& TDrawingOutput::Config() const {
   throw std::logic_error("No drawing configuration for the CAD output");
 }
 
+double TDrawingOutput::AuxProfileThickness() const {
+  const std::string dw = AuxProfileDw ? AuxProfileDw() : std::string();
+  if (dw.empty()) return -1;
+  try {
+    return ParseLeadingFloat(dw);
+  } catch (const ConversionError&) {
+    return 0;  // an odd size text must not stop a drawing
+  }
+}
+
 void TDrawingOutput::RebuildStyleTexts() {
   const auto& styles = Config().TextStyles;
   for (int i = 1; i <= 56; ++i) {

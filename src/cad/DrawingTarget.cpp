@@ -119,6 +119,35 @@ void DrawingTarget::UtilitySymbol(const DrawCtx& c, std::string_view kind, std::
   Text(c, t);
 }
 
+double SafeScale(double scale) { return (scale == 0 || !std::isfinite(scale)) ? 1 : scale; }
+
+std::pair<double, double> CircleDivisors(const view::TFormView& view, int scaleMode) {
+  if (scaleMode == 0) return {1, 1};
+  const double v = SafeScale(view.VertScale);
+  if (scaleMode == 10) return {v, v};
+  return {SafeScale(view.HorzScale), v};
+}
+
+std::vector<TTaggedPoint> ArcVertices(double x, double y, double radius, double startAngle, double endAngle) {
+  double sweep = endAngle > startAngle ? endAngle - startAngle : endAngle + 2 * M_PI - startAngle;
+  if (sweep > 2 * M_PI) sweep -= 2 * M_PI;
+  std::vector<TTaggedPoint> v;
+  if (!(std::fabs(sweep) > 0.01) || !std::isfinite(sweep)) return v;
+  const int n = sweep <= M_PI / 6 ? 10 : 20;
+  v.reserve(static_cast<size_t>(n) + 1);
+  for (int k = 0; k <= n; ++k) {
+    const double t = startAngle + k * sweep / n;
+    v.push_back({x + radius * std::cos(t), y + radius * std::sin(t), 0, 0});
+  }
+  return v;
+}
+
+std::pair<double, double> InsertScales(const view::TFormView& view, int scaleKind, double sx, double sy) {
+  const bool variantB = Output().Settings.Variant == TOutputVariant::B;
+  const double xScale = (scaleKind == 3 && !variantB) ? view.VertScale : view.HorzScale;
+  return {sx / (SafeScale(xScale) * 10), sy / (SafeScale(view.VertScale) * 10)};
+}
+
 bool TextDrawable(int style, double height) {
   if (style <= 0 || style > 56) return false;
   if (height > 0) return true;

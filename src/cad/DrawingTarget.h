@@ -10,6 +10,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "data/PlaneGeometry.h"
 
@@ -101,6 +103,19 @@ class DrawingTarget {
   void ElevenPointArc(const DrawCtx& c, double startAngle, double sweepStep, double x, double y, double radius,
                       double divisorX, double divisorY, int sign);
 };
+
+// A sheet scale used as a divisor: a zero or non-finite scale counts as 1 m per sheet millimetre.
+double SafeScale(double scale);
+// The horizontal and vertical divisors of a circle's radius by its scale mode: 0 sheet units,
+// 10 both by the vertical scale, any other the horizontal and the vertical scale.
+std::pair<double, double> CircleDivisors(const view::TFormView& view, int scaleMode);
+// The vertices of an arc given in radians as it is written to files: the sweep through the
+// start (less one turn when over a full turn), 10 segments up to 30 degrees, else 20; none when
+// the sweep is at most 0.01.
+std::vector<TTaggedPoint> ArcVertices(double x, double y, double radius, double startAngle, double endAngle);
+// The scale factors of a block insert: sx / (horizontal scale x 10), sy / (vertical scale x 10);
+// scale kind 3 takes the vertical scale across as well, except in variant B.
+std::pair<double, double> InsertScales(const view::TFormView& view, int scaleKind, double sx, double sy);
 
 // Whether a text of the style can be drawn: style 1..56 and a height from the argument or the style.
 bool TextDrawable(int style, double height);

@@ -13,7 +13,6 @@ namespace {
 
 // A divisor of sizes on the sheet: a scale of 0 (or none) counts as 1 m per millimetre, as the
 // thick outline takes it, rather than put the shape at infinity.
-double Divisor(double scale) { return scale != 0 && std::isfinite(scale) ? scale : 1; }
 
 // Polyline widths are pens: none below 0.
 double PenWidth(double width) { return width > 0 ? width : 0; }
@@ -126,16 +125,7 @@ void DxfTarget::WriteDxfPolyline(std::span<const TTaggedPoint> v, bool closed, d
 
 // ---- lines and chains ----------------------------------------------------------------------------
 
-void DxfTarget::Line3D(const DrawCtx& c, double x1, double y1, double, double x2, double y2, double, double width,
-                       int colour) {
-  if (colour < 0) return;  // preview only
-  const double thickness = width < 0 ? -width : 0;
-  const double stroke = Stroke(width);
-  if (thickness > 0 && c.View.DetailLevel > 1) {
-    DrawOutline(c, ThickOutlineCorners(x1, y1, x2, y2, thickness, c.View.HorzScale, c.View.VertScale), stroke,
-                colour);
-    return;
-  }
+void DxfTarget::WriteSegment(const DrawCtx&, double x1, double y1, double x2, double y2, double stroke) {
   if (stroke >= 0.01) {
     const TTaggedPoint v[2] = {{x1, y1, 0, 0}, {x2, y2, 0, 0}};
     WriteDxfPolyline(v, false, stroke);
@@ -152,18 +142,11 @@ void DxfTarget::Line3D(const DrawCtx& c, double x1, double y1, double, double x2
 
 void DxfTarget::RouteLine(const DrawCtx& c, double x1, double y1, double x2, double y2, double width, int colour,
                           long double, long double) {
-  const std::string dw = out_.AuxProfileDw ? out_.AuxProfileDw() : std::string();
-  const bool hasDw = !dw.empty();
-  const double thickness = hasDw ? ParseLeadingFloat(dw) : width < 0 ? -width : 0;
-  double stroke = hasDw || c.View.DetailLevel == 2 ? thickness : CurrentLayerEntry().Weight;
-  switch (Settings().PlanScale) {
-    case TPlanDrawingScale::Scale1: stroke *= 1000; break;
-    case TPlanDrawingScale::AsScreen: stroke /= Divisor(c.View.BaseHorzScale); break;
-    case TPlanDrawingScale::Scale1000: break;
-  }
   if (colour < 0) return;
-  if (thickness > 0 && c.View.DetailLevel == 3 && !hasDw) {
-    DrawOutline(c, ThickOutlineCorners(x1, y1, x2, y2, thickness, c.View.HorzScale, c.View.VertScale), stroke,
+  const TRouteLineWidths r = RouteLineWidths(c.View, width);
+  const double stroke = r.Stroke;
+  if (r.Thickness > 0 && c.View.DetailLevel == 3 && !r.FromDiameter) {
+    DrawOutline(c, ThickOutlineCorners(x1, y1, x2, y2, r.Thickness, c.View.HorzScale, c.View.VertScale), stroke,
                 colour);
     return;
   }
@@ -190,13 +173,7 @@ void DxfTarget::SectionRectangle(const DrawCtx&, int, int, double x1, double y1,
 // ---- circles and arcs --------------------------------------------------------------------------
 
 void DxfTarget::Circle(const DrawCtx& c, double x, double y, double, double radius, int scaleMode) {
-  double dh = 1, dv = 1;
-  if (scaleMode == 10) {
-    dh = dv = Divisor(c.View.VertScale);
-  } else if (scaleMode != 0) {
-    dh = Divisor(c.View.HorzScale);
-    dv = Divisor(c.View.VertScale);
-  }
+  const auto [dh, dv] = CircleDivisors(c.View, scaleMode);
   const double a = radius / dh, b = radius / dv;  // horizontal and vertical semi-axes
   if (dh == dv) {
     EntityHead("CIRCLE", "AcDbCircle");
@@ -241,17 +218,10 @@ void DxfTarget::Circle(const DrawCtx& c, double x, double y, double, double radi
 void DxfTarget::Arc(const DrawCtx&, double x, double y, double, double radius, double startAngle, double endAngle,
                     int colour, double width, uint8_t) {
   if (colour < 0) return;  // preview only
-  double sweep = endAngle > startAngle ? endAngle - startAngle : endAngle + 2 * M_PI - startAngle;
-  if (sweep > 2 * M_PI) sweep -= 2 * M_PI;
-  if (!std::isfinite(sweep) || std::fabs(sweep) <= 0.01) return;
-  const int n = sweep <= M_PI / 6 ? 10 : 20;
-  TTaggedPoint v[21];
-  for (int k = 0; k <= n; ++k) {
-    const double t = startAngle + k * sweep / n;
-    v[k] = {x + radius * std::cos(t), y + radius * std::sin(t), 0, 0};
-  }
+  const auto v = ArcVertices(x, y, radius, startAngle, endAngle);
+  if (v.empty()) return;
   // The width argument as it is: no layer weight stands in for 0, and a negative one draws none.
-  WriteDxfPolyline(std::span<const TTaggedPoint>(v, static_cast<size_t>(n) + 1), false, width);
+  WriteDxfPolyline(v, false, width);
 }
 
 // ---- texts -------------------------------------------------------------------------------------

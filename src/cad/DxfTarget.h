@@ -18,8 +18,7 @@ class DxfTarget : public FileTarget {
   void WriteDefinitions(int kind) override;
   void WriteClosing() override;
   void WriteLayerLine(int n) override;
-  void Line3D(const DrawCtx& c, double x1, double y1, double z1, double x2, double y2, double z2, double width,
-              int colour) override;
+  void WriteSegment(const DrawCtx& c, double x1, double y1, double x2, double y2, double stroke) override;
   void RouteLine(const DrawCtx& c, double x1, double y1, double x2, double y2, double width, int colour,
                  long double z1, long double z2) override;
   void Polyline(const DrawCtx& c, int hatch, int closed, std::span<const TTaggedPoint> vertices,

@@ -12,6 +12,14 @@
 
 namespace cad {
 
+// The thickness and pen width of the plan's route line, and whether the profile's outside diameter
+// gave them.
+struct TRouteLineWidths {
+  double Thickness = 0;
+  double Stroke = 0;
+  bool FromDiameter = false;
+};
+
 class FileTarget : public DrawingTarget {
  public:
   explicit FileTarget(TDrawingOutput& out) : out_(out) {}
@@ -27,6 +35,10 @@ class FileTarget : public DrawingTarget {
   virtual void WriteLayerLine(int n) {}
 
   void SelectLayer(int n) override;
+  // A line: nothing for a preview-only colour; above detail level 1 a negative width draws the
+  // outline of its world thickness; else the format's segment with the pen width.
+  void Line3D(const DrawCtx& c, double x1, double y1, double z1, double x2, double y2, double z2, double width,
+              int colour) override;
 
  protected:
   DrawingFile& File() { return out_.File(); }
@@ -34,8 +46,13 @@ class FileTarget : public DrawingTarget {
   const data::TDrawingConfig& Config() const { return out_.Config(); }
   // The layer entry of the current layer (layer 0 for numbers outside 0..28).
   const data::TLayerEntry& CurrentLayerEntry() const;
-  // The width argument when above 0, else the current layer's weight.
+  // The width argument when above 0, else the current layer's weight (as the decimal it was typed as).
   double Stroke(double width) const;
+  // The route line's thickness and pen width: from the profile's outside diameter, else a negative
+  // width; the pen by detail level, scaled by the plan's drawing scale.
+  TRouteLineWidths RouteLineWidths(const view::TFormView& view, double width) const;
+  // The format's form of one segment of a line primitive with its pen width.
+  virtual void WriteSegment(const DrawCtx& c, double x1, double y1, double x2, double y2, double stroke) = 0;
 
   // Corners C1..C4 of the band of a world thickness around a segment (sheet millimetres): the
   // outline of a thick line drawn above detail level 1.

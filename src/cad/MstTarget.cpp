@@ -38,8 +38,8 @@ void MstTarget::WriteDefinitions(int) {
     const std::string pattern =
         EscapeCadName(PrepareCadText(hatch.Pattern, set.NoPolishLetters, set.Format, set.Variant), set.Format);
     if (pattern.empty()) continue;
-    Write("_hatch " + FormatInt(i) + " " + pattern + " " + FormatFixedDot(Widen(hatch.Angle), 2) + " " +
-          FormatFixedDot(Widen(hatch.Scale) / divisor, 4));
+    Write("_hatch " + FormatInt(i) + " " + pattern + " " + FormatFixedDot(data::StoredDrawingNumber(hatch.Angle), 2) + " " +
+          FormatFixedDot(data::StoredDrawingNumber(hatch.Scale) / divisor, 4));
   }
 }
 
@@ -56,22 +56,14 @@ void MstTarget::DrawOutline(const DrawCtx&, const std::array<TTaggedPoint, 4>& k
   for (int i = 0; i < 4; ++i) ThinLine(k[i].X, k[i].Y, k[(i + 1) % 4].X, k[(i + 1) % 4].Y);
 }
 
-void MstTarget::Line3D(const DrawCtx& c, double x1, double y1, double, double x2, double y2, double, double width,
-                       int colour) {
-  if (colour < 0) return;  // preview only
-  const double thickness = width < 0 ? -width : 0;
-  if (thickness > 0 && c.View.DetailLevel > 1) {
-    DrawOutline(c, ThickOutlineCorners(x1, y1, x2, y2, thickness, c.View.HorzScale, c.View.VertScale), PenWidth(width, CurrentLayerEntry().Weight),
-                colour);
-    return;
-  }
+void MstTarget::WriteSegment(const DrawCtx&, double x1, double y1, double x2, double y2, double) {
   ThinLine(x1, y1, x2, y2);
 }
 
 void MstTarget::RouteLine(const DrawCtx& c, double x1, double y1, double x2, double y2, double width, int colour,
                           long double, long double) {
   if (colour < 0) return;
-  const TRouteLineWidths r = RouteLineWidths(c.View, width, Widen(CurrentLayerEntry().Weight));
+  const TRouteLineWidths r = RouteLineWidths(c.View, width);
   // Variant B outlines a thick route also when the outside diameter gave the thickness.
   if (r.Thickness > 0 && c.View.DetailLevel == 3 && (!r.FromDiameter || !A())) {
     DrawOutline(c, ThickOutlineCorners(x1, y1, x2, y2, r.Thickness, c.View.HorzScale, c.View.VertScale), r.Stroke,

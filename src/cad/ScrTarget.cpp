@@ -153,22 +153,14 @@ void ScrTarget::ThinOrWide(const DrawCtx& c, double x1, double y1, double x2, do
   PolylineOf(c, 0, 0, v, 0, stroke);
 }
 
-void ScrTarget::Line3D(const DrawCtx& c, double x1, double y1, double, double x2, double y2, double, double width,
-                       int colour) {
-  if (colour < 0) return;  // preview only
-  const double thickness = width < 0 ? -width : 0;
-  if (thickness > 0 && c.View.DetailLevel > 1) {
-    DrawOutline(c, ThickOutlineCorners(x1, y1, x2, y2, thickness, c.View.HorzScale, c.View.VertScale), PenWidth(width, CurrentLayerEntry().Weight),
-                colour);
-    return;
-  }
-  ThinOrWide(c, x1, y1, x2, y2, PenWidth(width, CurrentLayerEntry().Weight));
+void ScrTarget::WriteSegment(const DrawCtx& c, double x1, double y1, double x2, double y2, double stroke) {
+  ThinOrWide(c, x1, y1, x2, y2, stroke);
 }
 
 void ScrTarget::RouteLine(const DrawCtx& c, double x1, double y1, double x2, double y2, double width, int colour,
                           long double z1, long double z2) {
   if (colour < 0) return;
-  const TRouteLineWidths r = RouteLineWidths(c.View, width, Widen(CurrentLayerEntry().Weight));
+  const TRouteLineWidths r = RouteLineWidths(c.View, width);
   if (r.Thickness > 0 && c.View.DetailLevel == 3 && !r.FromDiameter) {
     DrawOutline(c, ThickOutlineCorners(x1, y1, x2, y2, r.Thickness, c.View.HorzScale, c.View.VertScale), r.Stroke,
                 colour);
@@ -187,7 +179,7 @@ void ScrTarget::Polyline(const DrawCtx&, int hatch, int closed, std::span<const 
                          const TPolylineExtremes&, int colour, double width) {
   if (colour < 0 || v.size() < 2) return;
   const int n = static_cast<int>(v.size()) - 1;
-  const std::string w = FormatFixedDot(PenWidth(width, CurrentLayerEntry().Weight), 2);
+  const std::string w = FormatFixedDot(Stroke(width), 2);
   const auto head = [&](int i) { return std::string(PlineWord()) + P(v[i]) + " _w " + w + " " + w; };
 
   if (closed == 1 || closed == -1) {
@@ -224,11 +216,11 @@ void ScrTarget::WriteHatch(int hatch, bool zeroScaleStays) {
   const auto& entry = Config().HatchTable[std::abs(hatch)];
   const std::string pattern = Name(entry.Pattern);
   if (pattern.empty()) return;
-  double scale = Widen(entry.Scale) * 0.1;
+  double scale = data::StoredDrawingNumber(entry.Scale) * 0.1;
   if (scale == 0 && !zeroScaleStays) scale = 0.5;
   if (set.HatchDensity == 1) scale /= 5;
   if (set.HatchDensity == 2) scale /= 20;
-  const double angle = Widen(entry.Angle) + (hatch < 0 ? 90 : 0);
+  const double angle = data::StoredDrawingNumber(entry.Angle) + (hatch < 0 ? 90 : 0);
   const int back = lastLayerArg_;
   if (set.HatchOnLayerZero) SelectLayer(0);
   Write("_hatch " + pattern + Real23Field(scale) + Real23Field(angle) + " _last ");
@@ -242,7 +234,7 @@ void ScrTarget::SectionRectangle(const DrawCtx& c, int hatch, int kind, double x
     Line3D(c, x1, y1 + h / 2, 0, x2, y1 + h / 2, 0, std::fabs(h), 0);
     return;
   }
-  const std::string w = FormatFixedDot(Widen(CurrentLayerEntry().Weight), 2);
+  const std::string w = FormatFixedDot(Stroke(0), 2);
   Write(std::string(PlineWord()) + P(x1, y1) + " _w " + w + " " + w + " " + P(x2, y1) + " " + P(x2, y2) + " " +
         P(x1, y2) + " _close");
   WriteHatch(hatch, true);

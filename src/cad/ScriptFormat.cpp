@@ -33,16 +33,6 @@ std::string Real23Field(double value) {
   return s;
 }
 
-double Widen(float value) {
-  if (!std::isfinite(value)) return value;
-  char buf[32];
-  const auto res = std::to_chars(buf, buf + sizeof buf, value);
-  return std::strtod(std::string(buf, res.ptr).c_str(), nullptr);
-}
-
-double PenWidth(double width, float layerWeight) { return width > 0 ? width : Widen(layerWeight); }
-
-double SafeScale(double scale) { return (scale == 0 || !std::isfinite(scale)) ? 1 : scale; }
 
 long long ParseOsMode(const std::string& text) {
   size_t i = text.find_first_not_of(' ');
@@ -63,25 +53,6 @@ std::vector<std::pair<int, int>> ChainPieces(int n) {
   std::vector<std::pair<int, int>> pieces;
   for (int k = 0; k <= n / 100; ++k) pieces.emplace_back(100 * k, std::min(100 * k + 100, n));
   return pieces;
-}
-
-TRouteLineWidths RouteLineWidths(const view::TFormView& view, double width, double layerWeight) {
-  const auto& out = Output();
-  const std::string dw = out.AuxProfileDw ? out.AuxProfileDw() : std::string();
-  TRouteLineWidths r;
-  r.FromDiameter = !dw.empty();
-  if (r.FromDiameter) {
-    r.Thickness = ParseLeadingFloat(dw);
-  } else if (width < 0) {
-    r.Thickness = -width;
-  }
-  r.Stroke = (r.FromDiameter || view.DetailLevel == 2) ? r.Thickness : layerWeight;
-  switch (out.Settings.PlanScale) {
-    case TPlanDrawingScale::Scale1: r.Stroke *= 1000; break;
-    case TPlanDrawingScale::AsScreen: r.Stroke /= SafeScale(view.BaseHorzScale); break;
-    case TPlanDrawingScale::Scale1000: break;
-  }
-  return r;
 }
 
 std::string TextHeightText(const view::TFormView& view, double height, int style, bool planScaled) {
@@ -111,31 +82,6 @@ std::string FileText(std::string_view text, int convert) {
   return EscapeCadText(text, s.Format);
 }
 
-std::pair<double, double> CircleDivisors(const view::TFormView& view, int scaleMode) {
-  if (scaleMode == 0) return {1, 1};
-  const double v = SafeScale(view.VertScale);
-  if (scaleMode == 10) return {v, v};
-  return {SafeScale(view.HorzScale), v};
-}
 
-std::vector<TTaggedPoint> ArcVertices(double x, double y, double radius, double startAngle, double endAngle) {
-  double sweep = endAngle > startAngle ? endAngle - startAngle : endAngle + 2 * M_PI - startAngle;
-  if (sweep > 2 * M_PI) sweep -= 2 * M_PI;
-  std::vector<TTaggedPoint> v;
-  if (!(std::fabs(sweep) > 0.01) || !std::isfinite(sweep)) return v;
-  const int n = sweep <= M_PI / 6 ? 10 : 20;
-  v.reserve(static_cast<size_t>(n) + 1);
-  for (int k = 0; k <= n; ++k) {
-    const double t = startAngle + k * sweep / n;
-    v.push_back({x + radius * std::cos(t), y + radius * std::sin(t), 0, 0});
-  }
-  return v;
-}
-
-std::pair<double, double> InsertScales(const view::TFormView& view, int scaleKind, double sx, double sy) {
-  const bool variantB = Output().Settings.Variant == TOutputVariant::B;
-  const double xScale = (scaleKind == 3 && !variantB) ? view.VertScale : view.HorzScale;
-  return {sx / (SafeScale(xScale) * 10), sy / (SafeScale(view.VertScale) * 10)};
-}
 
 }  // namespace cad
