@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "CadFixture.h"
+#include "DisplayListDump.h"
 
 namespace cadtest {
 namespace {
 
 class SpecimenRun : public CadFixture {};
 
-// Every format writes the specimen into a file that ends with CR LF lines.
+// Every format writes the specimen into a file of CR LF lines; the preview gets its records.
 TEST_F(SpecimenRun, EveryFormatWritesTheSpecimen) {
   const fs::path dir = CadOutputFolder();
   for (const auto& c : AllFormatCases()) {
@@ -18,7 +21,14 @@ TEST_F(SpecimenRun, EveryFormatWritesTheSpecimen) {
     EXPECT_TRUE(fs::exists(path)) << c.Name;
     ReadCrlfLines(path);
   }
+  // The preview's records, one line each, beside the files.
   DrawSpecimen(profileView, planView, 0);
+  std::ofstream dump(dir / "specimen-preview.txt");
+  for (const auto* v : {&profileView, &planView}) {
+    for (const auto& line : DumpDisplayList(*v)) dump << line << '\n';
+  }
+  EXPECT_GT(DumpDisplayList(profileView).size(), 40u);
+  EXPECT_GT(DumpDisplayList(planView).size(), 3u);
 }
 
 }  // namespace
