@@ -54,6 +54,9 @@ bool Editing(Cursor& c) {
   return c.Active() && (c.State() == DataSetState::Edit || c.State() == DataSetState::Insert);
 }
 
+// Position of field N<k> in the project-file layout, behind its tag column "Tabela".
+constexpr int WorkCopyField(int k) { return k + 1; }
+
 void PostIfEditing(Cursor& c) {
   if (Editing(c)) c.Post();
 }
@@ -534,7 +537,7 @@ bool TFormMain::WorkCopyMarkedInUse() {
     header.SetTable(p_.WorkDb(), data::kWorkCopyName);
     header.Open();
     header.First();
-    const bool inUse = header.FieldByName("N4").AsInteger() == 1;
+    const bool inUse = header.Fields(WorkCopyField(4)).AsInteger() == 1;
     header.Close();
     return inUse;
   } catch (const tables::DatabaseError&) {
@@ -563,10 +566,10 @@ void TFormMain::LoadSessionState() {
     dest.First();
     if (!dest.IsEmpty()) {
       if (file.FileState != data::kStateInterrupted)
-        file.FileState = dest.FieldByName("N4").AsInteger() == 1 ? std::string(data::kStateInterrupted)
-                                                                 : dest.FieldByName("N36").AsString();
-      const std::string folder = dest.FieldByName("N39").AsString(), name = dest.FieldByName("N40").AsString();
-      if (!dest.FieldByName("N36").AsString().empty()) file.FilePath = (fs::path(folder) / (name + ".db")).string();
+        file.FileState = dest.Fields(WorkCopyField(4)).AsInteger() == 1 ? std::string(data::kStateInterrupted)
+                                                                 : dest.Fields(WorkCopyField(36)).AsString();
+      const std::string folder = dest.Fields(WorkCopyField(39)).AsString(), name = dest.Fields(WorkCopyField(40)).AsString();
+      if (!dest.Fields(WorkCopyField(36)).AsString().empty()) file.FilePath = (fs::path(folder) / (name + ".db")).string();
       else file.FilePath = name;
       file.FileFolder = fs::path(file.FilePath).parent_path();
     }
@@ -906,7 +909,7 @@ void TFormMain::ClearWorkCopyInUseMarker() {
   dest.First();
   if (!dest.IsEmpty()) {
     dest.Edit();
-    dest.FieldByName("N4").SetInteger(0);
+    dest.Fields(WorkCopyField(4)).SetInteger(0);
     dest.Post();
   }
   dest.Close();
