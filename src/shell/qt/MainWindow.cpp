@@ -13,6 +13,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "data/DataDBF.h"
 #include "data/Program.h"
 #include "platform/tables/Cursor.h"
@@ -127,9 +129,13 @@ MainWindow::MainWindow(data::Program& program, QtShell& shell)
   }
   connect(timers_[MainTimer::Start], &QTimer::timeout, this, [this] {
     struct Finished {
-      bool& flag;
-      ~Finished() { flag = true; }
-    } finished{startFinished_};
+      MainWindow& w;
+      ~Finished() {
+        w.startFinished_ = true;
+        // A message that came while the start ran is carried out now, when it can close cleanly.
+        if (const int m = std::exchange(w.pendingMessage_, 0)) QTimer::singleShot(0, &w, [&w = w, m] { w.HandleInstanceMessage(m); });
+      }
+    } finished{*this};
     form_.OnStartTick();
   });
   connect(timers_[MainTimer::Reminder], &QTimer::timeout, this, [this] { form_.OnReminderTick(); });
@@ -303,6 +309,10 @@ void MainWindow::PlaceGroupWindow(GroupWindow& w) {
 }
 
 void MainWindow::HandleInstanceMessage(int message) {
+  if (!startFinished_) {
+    pendingMessage_ = message;
+    return;
+  }
   if (isMinimized()) showNormal();
   show();
   raise();

@@ -133,6 +133,7 @@ class MainWindow : public QWidget, public MainWindowHost {
   bool terminating_ = false;
   bool closed_ = false;
   bool startFinished_ = false;
+  int pendingMessage_ = 0;
 };
 
 }  // namespace shell::qt

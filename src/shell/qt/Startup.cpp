@@ -93,7 +93,7 @@ ProgramRun::Outcome ProgramRun::Start(const fs::path& programFolder, const fs::p
   server_ = std::make_unique<InstanceServer>();
   server_->Listen(InstanceSocketPath(instanceFolder));
   QObject::connect(server_.get(), &InstanceServer::MessageReceived, [this](int message) {
-    if (main_ && main_->isVisible()) main_->HandleInstanceMessage(message);
+    if (main_) main_->HandleInstanceMessage(message);
     else pendingMessage_ = message;
   });
 
@@ -114,27 +114,31 @@ ProgramRun::Outcome ProgramRun::Start(const fs::path& programFolder, const fs::p
 }
 
 void ProgramRun::CreateMainForms(SplashWindow& splash) {
-  splash.Step(1);
+  auto step = [&](int n) {
+    splash.Step(n);
+    if (OnSplashStep) OnSplashStep(splash, n);
+  };
+  step(1);
   shell_ = std::make_unique<QtShell>();
   shell_->SetDataFolder(dataFolder_);
   scopedShell_ = std::make_unique<ScopedShell>(*shell_);
   // The four data modules come with the program's values, in their order.
   program_ = std::make_unique<data::Program>(dataFolder_);
-  splash.Step(2);
-  for (int step = 3; step <= 7; ++step) splash.Step(step);
+  step(2);
+  for (int n = 3; n <= 7; ++n) step(n);
   main_ = std::make_unique<MainWindow>(*program_, *shell_);
   main_->Form().CommandLineFile = commandLineFile_;
   QObject::connect(main_.get(), &MainWindow::Closed, qApp, [] { QApplication::quit(); }, Qt::QueuedConnection);
-  splash.Step(8);
-  splash.Step(9);  // the instance channel listens already
+  step(8);
+  step(9);  // the instance channel listens already
   splash.ShowVersion(QString::fromStdString(main_->Form().VersionNumber));
-  splash.Step(10);
+  step(10);
   for (int n = kFirstLayoutWindow; n <= kLastLayoutWindow; ++n) {
     main_->CreateGroupWindow(n);
-    splash.Step(9 + n);
+    step(9 + n);
   }
-  splash.Step(18);
-  splash.Step(19);
+  step(18);
+  step(19);
 }
 
 int ProgramRun::Exec() { return QApplication::exec(); }

@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include <array>
+#include <functional>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -60,6 +61,8 @@ class ProgramRun {
   MainWindow* Main() const { return main_.get(); }
   QtShell* Shell() const { return shell_.get(); }
   const std::array<std::filesystem::path, 9>& RestoreFolders() const { return restoreFolders_; }
+  // Told after every step of the splash (tests take its picture).
+  std::function<void(SplashWindow& splash, int step)> OnSplashStep;
 
  private:
   void CreateMainForms(SplashWindow& splash);
