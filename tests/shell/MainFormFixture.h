@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "../data/DataFixture.h"
 #include "data/DataCFG.h"
 #include "data/DataFile.h"
 #include "data/Program.h"
@@ -30,25 +31,8 @@ namespace shelltest {
 
 namespace fs = std::filesystem;
 
-inline fs::path FreshFolder(const std::string& area) {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string(info->test_suite_name()) + "." + info->name();
-  for (char& ch : name)
-    if (ch == '/') ch = '_';
-  const fs::path folder = fs::path(TEST_OUTPUT_DIR) / area / name;
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  return folder;
-}
-
-// A data folder holding the build's templates as its FORMAT.
-inline void CopyTemplates(const fs::path& dataFolder) {
-  const fs::path target = dataFolder / std::string(data::kTemplateFolderName);
-  fs::create_directories(target);
-  for (const auto& e : fs::directory_iterator(TEMPLATE_DIR))
-    if (e.is_regular_file() && e.path().filename() != ".stamp")
-      fs::copy_file(e.path(), target / e.path().filename(), fs::copy_options::overwrite_existing);
-}
+using datatest::CopyTemplates;
+inline fs::path FreshFolder(const std::string& area) { return datatest::FreshTestFolder(area); }
 
 // A field of a project file's (or work copy's) header row: "Tabela" is position 0, N<k> is k + 1.
 struct HeaderRow {
