@@ -415,7 +415,7 @@ void Cursor::Close() {
 
 void Cursor::RequireActive() const {
   if (!Active())
-    throw DatabaseError(DbErrorKind::InvalidOperation, "Operacja na zamkniętym kursorze " + name_ + ".");
+    throw DatabaseError(DbErrorKind::ClosedCursor, "Operacja na zamkniętym kursorze " + name_ + ".");
 }
 
 Field& Cursor::Fields(int index) {
@@ -980,7 +980,7 @@ void Cursor::Post() {
   if (BeforePost) BeforePost(*this);
   if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) return;  // the handler ended it
   if (editRowGone_)
-    throw DatabaseError(DbErrorKind::InvalidOperation, "Edytowany rekord został usunięty.");
+    throw DatabaseError(DbErrorKind::RecordDeleted, "Edytowany rekord został usunięty.");
   size_t at;
   selfOp_ = true;
   try {
@@ -1044,7 +1044,7 @@ void Cursor::Delete() {
   CheckBrowseMode();
   ResolvePosition();
   if (idx_ == npos || !Visible(idx_))
-    throw DatabaseError(DbErrorKind::InvalidOperation, "Nie można usunąć rekordu z pustego zbioru danych.");
+    throw DatabaseError(DbErrorKind::EmptyDataSet, "Nie można usunąć rekordu z pustego zbioru danych.");
   if (BeforeDelete) BeforeDelete(*this);
   if (BeforeScroll) BeforeScroll(*this);
   size_t at = idx_;

@@ -14,6 +14,9 @@ enum class DbErrorKind {
   FileAccess,        // the file or its folder cannot be read, written or replaced
   NotFound,          // no such table or field
   InvalidOperation,  // an operation that the cursor's state does not allow
+  EmptyDataSet,      // an operation that needs a row, on a cursor without rows
+  ClosedCursor,      // an operation on a closed cursor
+  RecordDeleted,     // the row being edited was deleted meanwhile
   ConversionError,   // a value that does not fit the field
 };
 

@@ -1,0 +1,54 @@
+#pragma once
+// One running copy per user: the copy that takes the instance lock runs; any other copy hands the
+// running one a message and ends. The lock is an advisory lock on a file in the user's private
+// runtime folder, so taking it is atomic and it is free again as soon as its holder ends (a socket
+// left by a crashed copy then belongs to nobody and may be removed). The message travels over a
+// local socket in the same folder, which only the same user can reach.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace files {
+class AdvisoryLock;
+}
+
+namespace shell {
+
+// Messages to a running copy: 6 restores it and brings it to the front, 16 also closes its main
+// window (with the usual shutdown and its questions). Any other number is ignored.
+inline constexpr int kInstanceBringToFront = 6;
+inline constexpr int kInstanceBringToFrontAndClose = 16;
+
+// The message on the wire: its number as text and a line end.
+std::string EncodeInstanceMessage(int message);
+// The number of a received message; nullopt for anything that is not a whole number.
+std::optional<int> DecodeInstanceMessage(std::string_view text);
+// Whether a running copy acts on the message.
+bool IsHandledInstanceMessage(int message);
+
+// The lock and socket names of the user's copy in `runtimeFolder`.
+std::filesystem::path InstanceLockPath(const std::filesystem::path& runtimeFolder);
+std::filesystem::path InstanceSocketPath(const std::filesystem::path& runtimeFolder);
+
+class InstanceClaim {
+ public:
+  InstanceClaim();
+  ~InstanceClaim();
+  InstanceClaim(const InstanceClaim&) = delete;
+  InstanceClaim& operator=(const InstanceClaim&) = delete;
+
+  // Takes the lock in `runtimeFolder` (created when missing). True: this is the running copy
+  // until the claim is released or the process ends. False: another copy holds it. A folder or
+  // lock file that cannot be used counts as a claim, so that the program still starts.
+  bool Claim(const std::filesystem::path& runtimeFolder);
+  bool Held() const;
+  void Release();
+
+ private:
+  std::unique_ptr<files::AdvisoryLock> lock_;
+  bool unusable_ = false;
+};
+
+}  // namespace shell

@@ -1,0 +1,63 @@
+#pragma once
+// The window layout kept between runs in the one record of CONFIG4.DB (TF01..TF100): the main
+// window's place and size, and for the five data sheets and the two views (window numbers 2 to 8)
+// their expanded and maximised state (TFn0), place and size (TFn1..TFn4) and visibility (TFn5).
+namespace tables {
+class Cursor;
+}
+
+namespace shell {
+
+struct WindowRect {
+  int Left = 0, Top = 0, Width = 0, Height = 0;
+};
+
+// A sheet or view as the layout store sees it.
+class LayoutWindow {
+ public:
+  virtual ~LayoutWindow() = default;
+  virtual WindowRect Geometry() const = 0;
+  virtual void Move(int left, int top) = 0;
+  virtual void Resize(int width, int height) = 0;
+  virtual bool Visible() const = 0;
+  // The window stands at its full height (its collapse button reads "Zwiń").
+  virtual bool Expanded() const = 0;
+  // Presses the collapse button.
+  virtual void ToggleExpanded() = 0;
+  // Views only: a window state other than normal.
+  virtual bool Maximised() const { return false; }
+  virtual void Maximise() {}
+  // Presses the window's group button (the window manager opens it by its own rules).
+  virtual void OpenByGroupButton() = 0;
+};
+
+inline constexpr int kFirstLayoutWindow = 2;  // network sheet
+inline constexpr int kLastLayoutWindow = 8;   // profile view
+inline constexpr int kFirstLayoutView = 7;    // plan view
+
+class LayoutHost {
+ public:
+  virtual ~LayoutHost() = default;
+  // Window n (2 network, 3 route, 4 segments, 5 objects, 6 boreholes, 7 plan, 8 profile); nullptr
+  // for a window that does not exist.
+  virtual LayoutWindow* Window(int n) = 0;
+  virtual WindowRect MainGeometry() const = 0;
+  virtual bool DesktopOpen() const = 0;
+};
+
+// The field name TFnm ("TF01".."TF100").
+const char* LayoutFieldName(int number);
+
+// Writes the layout into the record (created when the table has none) and posts it. The window
+// positions go in only `withPositions`; a maximised view keeps its last normal position. The
+// cursor is opened and closed here, also when a step fails.
+void SaveWindowLayout(tables::Cursor& record, LayoutHost& host, bool withPositions);
+
+// Puts the windows back: place (and size: sheets always, views only with free placement,
+// `freePlacement` = CONFIG T1 = 0) of every window with a stored size, expanded and maximised
+// states, and reopens the windows that were visible: at start-up only when `reopenAtStart`
+// (CONFIG T10 > 0 and W5 = 2), always otherwise.
+void RestoreWindowLayout(tables::Cursor& record, LayoutHost& host, bool atStartup, bool freePlacement,
+                         bool reopenAtStart);
+
+}  // namespace shell

@@ -1,0 +1,490 @@
+#include "shell/qt/MainWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <utility>
+
+#include "data/DataDBF.h"
+#include "data/Program.h"
+#include "platform/tables/Cursor.h"
+#include "shell/SingleInstance.h"
+#include "shell/qt/QtShell.h"
+#include "shell/qt/ServiceReport.h"
+#include "shell/qt/VersionFetcher.h"
+
+namespace shell::qt {
+
+namespace {
+
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+struct GroupInfo {
+  int number;
+  const char* button;
+  const char* caption;  // button text and window title
+  const char* purpose;
+};
+
+// The windows of the group buttons, in the order of the layout store's window numbers.
+const GroupInfo kGroups[] = {
+    {2, "SBSiec", "SIEĆ", "Arkusz sieci: struktura profili projektu (kolektory, odgałęzienia i przyłącza)."},
+    {3, "SBTrasa", "TRASA", "Arkusz trasy: punkty węzłowe, odległości, kąty, współrzędne i punkty terenu."},
+    {4, "SBOdcinki", "ODCINKI", "Arkusz odcinków: przewody, rzędne, spadki i wykopy."},
+    {5, "SBObiekty", "OBIEKTY", "Arkusz obiektów: uzbrojenie, armatura, elementy i bloki."},
+    {6, "SBGeologia", "GEOLOGIA", "Arkusz odwiertów i warstw geologicznych."},
+    {7, "SBPlan", "PLAN", "Podgląd planu sytuacyjnego."},
+    {8, "SBProfil", "PROFIL", "Podgląd profilu podłużnego."},
+};
+
+const GroupInfo* GroupOf(int number) {
+  for (const GroupInfo& g : kGroups)
+    if (g.number == number) return &g;
+  return nullptr;
+}
+
+QString HintOf(const char* button) {
+  for (const ButtonHint& h : MainButtonHints())
+    if (std::string_view(h.Button) == button) return QString::fromUtf8(h.Hint);
+  return {};
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- stand-in windows
+
+GroupWindow::GroupWindow(int number, const QString& name, const QString& caption, const QString& purpose)
+    : number_(number) {
+  setObjectName(name);
+  setWindowTitle(caption);
+  setProperty("programWindow", true);
+  auto* v = new QVBoxLayout(this);
+  auto* row = new QHBoxLayout();
+  auto* title = new QLabel("<b>" + caption + "</b>", this);
+  top_ = new QPushButton("Rozwiń", this);
+  top_->setObjectName("SBTop");
+  top_->setToolTip("<F11>");
+  connect(top_, &QPushButton::clicked, this, [this] { ToggleExpanded(); });
+  row->addWidget(title);
+  row->addStretch();
+  row->addWidget(top_);
+  v->addLayout(row);
+  auto* text = new QLabel(purpose + "\nOkno w przygotowaniu.", this);
+  text->setAlignment(Qt::AlignCenter);
+  text->setWordWrap(true);
+  v->addWidget(text, 1);
+  resize(MainWindow::kWidth, 332);
+}
+
+WindowRect GroupWindow::Geometry() const {
+  const QRect g = geometry();
+  return {g.left(), g.top(), g.width(), g.height()};
+}
+
+void GroupWindow::Move(int left, int top) { move(left, top); }
+void GroupWindow::Resize(int width, int height) { resize(width, height); }
+
+void GroupWindow::ToggleExpanded() {
+  expanded_ = !expanded_;
+  top_->setText(expanded_ ? "Zwiń" : "Rozwiń");
+  if (QScreen* s = screen()) {
+    const QRect r = s->availableGeometry();
+    resize(width(), expanded_ ? std::max(100, r.bottom() - y()) : 332);
+  }
+}
+
+void GroupWindow::OpenByGroupButton() {
+  if (Open) Open(*this);
+  else show();
+  if (maximiseOnShow_) {
+    maximiseOnShow_ = false;
+    showMaximized();
+  }
+}
+
+// ---------------------------------------------------------------- main window
+
+MainWindow::MainWindow(data::Program& program, QtShell& shell)
+    : p_(program), shell_(shell), form_(program, *this), fetcher_(new VersionFetcher(this)) {
+  setObjectName("FormMain");
+  setProperty("programWindow", true);
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+  setAttribute(Qt::WA_QuitOnClose, false);
+
+  for (MainTimer t : {MainTimer::Start, MainTimer::Reminder, MainTimer::Autosave, MainTimer::Close}) {
+    auto* timer = new QTimer(this);
+    timer->setSingleShot(t == MainTimer::Start || t == MainTimer::Close);
+    timers_[t] = timer;
+  }
+  connect(timers_[MainTimer::Start], &QTimer::timeout, this, [this] {
+    struct Finished {
+      MainWindow& w;
+      ~Finished() {
+        w.startFinished_ = true;
+        // A message that came while the start ran is carried out now, when it can close cleanly.
+        if (const int m = std::exchange(w.pendingMessage_, 0)) QTimer::singleShot(0, &w, [&w = w, m] { w.HandleInstanceMessage(m); });
+      }
+    } finished{*this};
+    form_.OnStartTick();
+  });
+  connect(timers_[MainTimer::Reminder], &QTimer::timeout, this, [this] { form_.OnReminderTick(); });
+  connect(timers_[MainTimer::Autosave], &QTimer::timeout, this, [this] { form_.OnAutosaveTick(); });
+  connect(timers_[MainTimer::Close], &QTimer::timeout, this, [this] { form_.OnCloseTimer(); });
+
+  // ---- tool bar
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  auto* bar = new QFrame(this);
+  bar->setObjectName("ToolBar");
+  bar->setFixedHeight(kToolBarHeight);
+  bar->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(6, 4, 6, 4);
+  auto addButton = [&](const char* name, const QString& text) {
+    auto* b = new QPushButton(text, bar);
+    b->setObjectName(name);
+    b->setToolTip(HintOf(name));
+    b->setMinimumHeight(40);
+    row->addWidget(b);
+    return b;
+  };
+  addButton("SBTemat", "Temat");
+  addButton("SBKonfiguracja", "Konfiguracja");
+  addButton("SBZestawienia", "Zestawienia");
+  addButton("SBPomoc", "Pomoc");
+  QPushButton* pulpit = addButton("SBPulpit", "Pulpit");
+  connect(pulpit, &QPushButton::clicked, this, [this] {
+    if (desktopOpen_) CollapseDesktop();
+    else OpenDesktop();
+  });
+  row->addSpacing(12);
+  for (const GroupInfo& g : kGroups) {
+    QPushButton* b = addButton(g.button, QString::fromUtf8(g.caption));
+    b->setCheckable(true);
+    groupButtons_[g.number] = b;
+    connect(b, &QPushButton::clicked, this, [this, n = g.number](bool on) {
+      GroupWindow& w = CreateGroupWindow(n);
+      if (on) w.OpenByGroupButton();
+      else w.hide();
+    });
+  }
+  row->addStretch();
+  repair_ = addButton("SBKopiaBazy", "Regeneracja plików bazy danych");
+  repair_->hide();
+  connect(repair_, &QPushButton::clicked, this, [this] { form_.RepairWorkDatabase(); });
+  busy_ = new QFrame(bar);
+  busy_->setObjectName("PanelOpen");
+  busy_->setFixedSize(82, 18);
+  busy_->setAutoFillBackground(true);
+  {
+    QPalette pal = busy_->palette();
+    pal.setColor(QPalette::Window, Qt::red);
+    busy_->setPalette(pal);
+    auto* l = new QLabel("PROJEKT", busy_);
+    l->setAlignment(Qt::AlignCenter);
+    l->setGeometry(0, 0, 82, 18);
+    QPalette white = l->palette();
+    white.setColor(QPalette::WindowText, Qt::white);
+    l->setPalette(white);
+  }
+  busy_->hide();
+  row->addWidget(busy_);
+  outer->addWidget(bar);
+
+  // ---- desktop
+  desktop_ = new QWidget(this);
+  desktop_->setObjectName("Desktop");
+  auto* dv = new QVBoxLayout(desktop_);
+  auto* fileRow = new QHBoxLayout();
+  auto* fileBox = new QFrame(desktop_);
+  fileBox->setFrameStyle(QFrame::StyledPanel);
+  auto* fv = new QVBoxLayout(fileBox);
+  QFont big = font();
+  big.setPointSize(big.pointSize() + 4);
+  big.setBold(true);
+  fileTitle_ = new QLabel(fileBox);
+  fileTitle_->setObjectName("LabelPlik");
+  fileTitle_->setFont(big);
+  fileState_ = new QLabel(fileBox);
+  fileState_->setObjectName("LabelStan");
+  fileFolder_ = new QLabel(fileBox);
+  fileFolder_->setObjectName("LabelFolder");
+  fv->addWidget(fileTitle_);
+  fv->addWidget(fileState_);
+  fv->addWidget(fileFolder_);
+  fileRow->addWidget(fileBox, 1);
+  auto* version = new QLabel(desktop_);
+  version->setObjectName("Label7");
+  version->setAlignment(Qt::AlignRight | Qt::AlignTop);
+  fileRow->addWidget(version);
+  dv->addLayout(fileRow);
+
+  desktopPages_ = new QStackedWidget(desktop_);
+  auto* group = new QFrame(desktopPages_);
+  group->setObjectName("GroupBox0");
+  auto* gv = new QVBoxLayout(group);
+  gv->addWidget(new QLabel("Projekty", group));
+  projects_ = new QTableWidget(0, 3, group);
+  projects_->setObjectName("DBGrid1");
+  projects_->setHorizontalHeaderLabels({"Nr", "Nazwa projektu", "Rodzaj"});
+  projects_->horizontalHeader()->setStretchLastSection(true);
+  projects_->setColumnWidth(1, 360);
+  projects_->verticalHeader()->hide();
+  projects_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  projects_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  gv->addWidget(projects_);
+  desktopPages_->addWidget(group);
+  auto* status = new QWidget(desktopPages_);
+  auto* sv = new QVBoxLayout(status);
+  status1_ = new QLabel(status);
+  status2_ = new QLabel(status);
+  for (QLabel* l : {status1_, status2_}) {
+    l->setAlignment(Qt::AlignCenter);
+    l->setFont(big);
+    sv->addWidget(l);
+  }
+  desktopPages_->addWidget(status);
+  dv->addWidget(desktopPages_, 1);
+  outer->addWidget(desktop_, 1);
+
+  setFixedSize(kWidth, kToolBarHeight + kDesktopHeight);
+  shell_.SetMainWindow(this);
+  shell_.DesktopOpen = [this] { return desktopOpen_; };
+  shell_.AfterBox = [this] { form_.ShowPendingVersionNotices(); };
+  connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
+    if (!form_.ActivationHooksOn || closed_) return;
+    if (s == Qt::ApplicationActive) form_.RefreshConfigTables();
+    else if (s == Qt::ApplicationInactive) form_.PostEditsOnDeactivate();
+  });
+
+  form_.FormCreate();
+  version->setText(Q(p_.Controls.Text("FormMain", "Label7")));
+  setWindowTitle(Q(form_.ProgramTitle));
+}
+
+MainWindow::~MainWindow() {
+  shell_.SetMainWindow(nullptr);
+  shell_.DesktopOpen = nullptr;
+  shell_.AfterBox = nullptr;
+}
+
+GroupWindow& MainWindow::CreateGroupWindow(int number) {
+  auto it = groups_.find(number);
+  if (it != groups_.end()) return *it->second;
+  const GroupInfo* g = GroupOf(number);
+  const QString caption = g ? QString::fromUtf8(g->caption) : QString::number(number);
+  static const char* names[] = {"", "", "FormSiec", "FormTrasa", "FormOdcinki", "FormObiekty", "FormGeologia",
+                                "PlanView", "ProfileView"};
+  auto w = std::make_unique<GroupWindow>(number, names[number], caption, g ? QString::fromUtf8(g->purpose) : QString());
+  w->Open = [this](GroupWindow& win) {
+    if (!win.isVisible()) PlaceGroupWindow(win);
+    win.show();
+    win.raise();
+    if (QPushButton* b = groupButtons_[win.Number()]) b->setChecked(true);
+  };
+  GroupWindow& ref = *w;
+  groups_[number] = std::move(w);
+  return ref;
+}
+
+void MainWindow::PlaceGroupWindow(GroupWindow& w) {
+  int open = 0;
+  for (auto& [n, g] : groups_)
+    if (g.get() != &w && g->isVisible()) ++open;
+  const QRect main = frameGeometry();
+  const int top = main.top() + kToolBarHeight + (desktopOpen_ ? kDesktopHeight : 0) + 30 + 20 * open;
+  w.move(main.left() + 20 * open, top);
+}
+
+void MainWindow::HandleInstanceMessage(int message) {
+  if (!startFinished_) {
+    pendingMessage_ = message;
+    return;
+  }
+  if (isMinimized()) showNormal();
+  show();
+  raise();
+  activateWindow();
+  if (message == kInstanceBringToFrontAndClose) QTimer::singleShot(0, this, [this] { close(); });
+}
+
+// ---------------------------------------------------------------- host: timers, screens
+
+QTimer& MainWindow::TimerOf(MainTimer t) { return *timers_.at(t); }
+
+void MainWindow::StartTimer(MainTimer timer, int intervalMs) {
+  QTimer& t = TimerOf(timer);
+  t.stop();
+  t.setInterval(intervalMs);
+  t.start();
+}
+
+void MainWindow::StopTimer(MainTimer timer) { TimerOf(timer).stop(); }
+
+bool MainWindow::TimerActive(MainTimer timer) const { return timers_.at(timer)->isActive(); }
+
+std::vector<WindowRect> MainWindow::Screens() const {
+  std::vector<WindowRect> out;
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  auto add = [&](const QScreen* s) {
+    const QRect r = s->geometry();
+    out.push_back({r.left(), r.top(), r.width(), r.height()});
+  };
+  if (primary) add(primary);
+  for (const QScreen* s : QGuiApplication::screens())
+    if (s != primary) add(s);
+  return out;
+}
+
+void MainWindow::MoveMainWindow(int left, int top) { move(left, top); }
+
+WindowRect MainWindow::MainGeometry() const {
+  const QRect g = frameGeometry();
+  return {g.left(), g.top(), width(), height()};
+}
+
+LayoutWindow* MainWindow::Window(int n) {
+  if (n < kFirstLayoutWindow || n > kLastLayoutWindow) return nullptr;
+  return &CreateGroupWindow(n);
+}
+
+// ---------------------------------------------------------------- host: window
+
+void MainWindow::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  if (shown_) return;
+  shown_ = true;
+  const QScreen* s = QGuiApplication::primaryScreen();
+  const int designLeft = s ? s->geometry().left() + (s->geometry().width() - width()) / 2 : 0;
+  form_.FormShow(designLeft, width());
+  Refresh();
+}
+
+void MainWindow::closeEvent(QCloseEvent* e) {
+  if (terminating_ || closed_) {
+    e->accept();
+  } else {
+    bool go = false;
+    try {
+      go = form_.FormClose();
+    } catch (...) {
+      form_.AppException(std::current_exception());
+      go = terminating_;
+    }
+    if (!go) {
+      e->ignore();
+      return;
+    }
+    e->accept();
+  }
+  if (closed_) return;
+  closed_ = true;
+  for (auto& [n, g] : groups_) g->hide();
+  emit Closed();
+}
+
+void MainWindow::changeEvent(QEvent* e) {
+  QWidget::changeEvent(e);
+  if (e->type() == QEvent::ActivationChange && isActiveWindow() && startFinished_ && !closed_) form_.FormActivate();
+}
+
+void MainWindow::RequestClose() { QTimer::singleShot(0, this, [this] { close(); }); }
+
+void MainWindow::Terminate() {
+  terminating_ = true;
+  QTimer::singleShot(0, this, [this] { close(); });
+}
+
+void MainWindow::OpenDesktop() {
+  desktopOpen_ = true;
+  desktop_->show();
+  setFixedSize(kWidth, kToolBarHeight + kDesktopHeight);
+}
+
+void MainWindow::CollapseDesktop() {
+  desktopOpen_ = false;
+  desktop_->hide();
+  setFixedSize(kWidth, kToolBarHeight);
+}
+
+void MainWindow::ShowDesktopStatus(std::string_view line1, std::string_view line2) {
+  status1_->setText(Q(line1));
+  status2_->setText(Q(line2));
+  desktopPages_->setCurrentIndex(1);
+  desktopPages_->repaint();
+}
+
+void MainWindow::HideDesktopStatus() { desktopPages_->setCurrentIndex(0); }
+
+void MainWindow::ShowRepairButton(bool on) { repair_->setVisible(on); }
+
+void MainWindow::ShowBusyIndicator(bool on) {
+  busy_->setVisible(on);
+  busy_->repaint();
+}
+
+void MainWindow::Refresh() {
+  const data::TFileValues& f = p_.File;
+  if (p_.Hooks.FormatGroupCaption) setWindowTitle(Q(p_.Hooks.FormatGroupCaption("PULPIT")));
+  fileTitle_->setText("Plik: " + Q(f.FileTitle));
+  fileState_->setText("Stan: " + Q(f.FileState));
+  fileFolder_->setText("Folder: " + Q(f.FileFolder.string()));
+  FillProjectList();
+}
+
+void MainWindow::FillProjectList() {
+  projects_->setRowCount(0);
+  try {
+    tables::Cursor c("desktopProjects");
+    c.SetTable(p_.WorkDb(), "Baza1.db");
+    c.Open();
+    int row = 0;
+    for (c.First(); !c.IsEmpty() && !c.Eof(); c.Next(), ++row) {
+      projects_->insertRow(row);
+      projects_->setItem(row, 0, new QTableWidgetItem(QString::number(c.Fields(0).AsInteger())));
+      projects_->setItem(row, 1, new QTableWidgetItem(Q(c.Fields(9).AsString())));
+      projects_->setItem(row, 2, new QTableWidgetItem(Q(c.Fields(33).AsString())));
+    }
+    c.Close();
+  } catch (const std::exception&) {
+    // No work tables yet: an empty list.
+  }
+}
+
+void MainWindow::CloseGroupWindows() {
+  for (auto& [n, g] : groups_) g->hide();
+  for (auto& [n, b] : groupButtons_) b->setChecked(false);
+}
+
+void MainWindow::CloseViews() {
+  for (int n : {7, 8})
+    if (auto it = groups_.find(n); it != groups_.end()) {
+      it->second->hide();
+      groupButtons_[n]->setChecked(false);
+    }
+}
+
+void MainWindow::ShowServiceReport(const std::vector<std::string>& lines, std::string_view logName) {
+  ServiceReportDialog report(isVisible() ? this : nullptr, p_.DataFolder, lines, std::string(logName));
+  report.exec();
+}
+
+void MainWindow::FetchText(const std::string& url, std::function<void(std::optional<std::string>)> done) {
+  fetcher_->Fetch(url, form_.VersionCheckTimeoutMs, std::move(done));
+}
+
+bool MainWindow::ModalBoxOpen() const { return shell_.BoxOpen() || QApplication::activeModalWidget() != nullptr; }
+
+}  // namespace shell::qt

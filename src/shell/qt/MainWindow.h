@@ -1,0 +1,139 @@
+#pragma once
+// The main window on screen: the tool bar with the group buttons and the busy panel, the project
+// desktop (the open file's name and state and the list of its projects), and the timers, boxes and
+// windows that the main window's logic (shell::TFormMain) asks for. The data sheets and views of
+// later work are stand-in windows that say what they will hold.
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+#include <map>
+#include <memory>
+
+#include "shell/Main.h"
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+class QStackedWidget;
+class QFrame;
+
+namespace data {
+class Program;
+}
+
+namespace shell::qt {
+
+class QtShell;
+class VersionFetcher;
+
+// A data sheet or drawing view that a later part of the program fills: a window under the main
+// window with its collapse button and a line saying what it will hold.
+class GroupWindow : public QWidget, public LayoutWindow {
+ public:
+  GroupWindow(int number, const QString& name, const QString& caption, const QString& purpose);
+  int Number() const { return number_; }
+
+  WindowRect Geometry() const override;
+  void Move(int left, int top) override;
+  void Resize(int width, int height) override;
+  bool Visible() const override { return isVisible(); }
+  bool Expanded() const override { return expanded_; }
+  void ToggleExpanded() override;
+  bool Maximised() const override { return isMaximized(); }
+  void Maximise() override { maximiseOnShow_ = true; }
+  void OpenByGroupButton() override;
+  // The group button's own action: open (placed under the main window) or close.
+  std::function<void(GroupWindow&)> Open;
+
+ private:
+  int number_;
+  bool expanded_ = false;
+  bool maximiseOnShow_ = false;
+  QPushButton* top_;
+};
+
+class MainWindow : public QWidget, public MainWindowHost {
+  Q_OBJECT
+ public:
+  static constexpr int kWidth = 1000;
+  static constexpr int kToolBarHeight = 55;
+  static constexpr int kDesktopHeight = 480;
+
+  MainWindow(data::Program& program, QtShell& shell);
+  ~MainWindow() override;
+
+  TFormMain& Form() { return form_; }
+  // The stand-in sheet or view of window number 2..8, created on demand (the start creates them
+  // in its order).
+  GroupWindow& CreateGroupWindow(int number);
+  // A message of another copy of the program (6: to the front, 16: also close).
+  void HandleInstanceMessage(int message);
+  // Whether the start has run to its end (the window is idle).
+  bool StartFinished() const { return startFinished_; }
+
+  // ---- MainWindowHost
+  void StartTimer(MainTimer timer, int intervalMs) override;
+  void StopTimer(MainTimer timer) override;
+  bool TimerActive(MainTimer timer) const override;
+  std::vector<WindowRect> Screens() const override;
+  void MoveMainWindow(int left, int top) override;
+  void RequestClose() override;
+  void Terminate() override;
+  void OpenDesktop() override;
+  void CollapseDesktop() override;
+  void ShowDesktopStatus(std::string_view line1, std::string_view line2) override;
+  void HideDesktopStatus() override;
+  void ShowRepairButton(bool on) override;
+  void ShowBusyIndicator(bool on) override;
+  void Refresh() override;
+  void CloseGroupWindows() override;
+  void CloseViews() override;
+  void ShowServiceReport(const std::vector<std::string>& lines, std::string_view logName) override;
+  void FetchText(const std::string& url, std::function<void(std::optional<std::string>)> done) override;
+  bool ModalBoxOpen() const override;
+  LayoutWindow* Window(int n) override;
+  WindowRect MainGeometry() const override;
+  bool DesktopOpen() const override { return desktopOpen_; }
+
+ signals:
+  void Closed();
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  void changeEvent(QEvent* e) override;
+
+ private:
+  QTimer& TimerOf(MainTimer t);
+  void FillProjectList();
+  void PlaceGroupWindow(GroupWindow& w);
+
+  data::Program& p_;
+  QtShell& shell_;
+  TFormMain form_;
+  VersionFetcher* fetcher_;
+  std::map<MainTimer, QTimer*> timers_;
+  std::map<int, std::unique_ptr<GroupWindow>> groups_;
+  std::map<int, QPushButton*> groupButtons_;
+
+  QFrame* busy_;
+  QPushButton* repair_;
+  QWidget* desktop_;
+  QStackedWidget* desktopPages_;
+  QLabel* fileTitle_;
+  QLabel* fileState_;
+  QLabel* fileFolder_;
+  QLabel* status1_;
+  QLabel* status2_;
+  QTableWidget* projects_;
+
+  bool desktopOpen_ = true;
+  bool shown_ = false;
+  bool terminating_ = false;
+  bool closed_ = false;
+  bool startFinished_ = false;
+  int pendingMessage_ = 0;
+};
+
+}  // namespace shell::qt

@@ -1,0 +1,338 @@
+#include "shell/qt/QtShell.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace shell::qt {
+
+namespace {
+
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// The window classes that are the program's own: notices and strips go into them.
+bool IsProgramWindow(QWidget* w) { return w && w->property("programWindow").toBool(); }
+
+// "Pliki baz danych (*.db)|*.db" -> "Pliki baz danych (*.db)".
+QString DialogFilter(std::string_view filter) {
+  const size_t bar = filter.find('|');
+  const std::string_view shown = filter.substr(0, bar);
+  if (bar == std::string_view::npos || shown.find('(') != std::string_view::npos) return Q(shown);
+  return Q(shown) + " (" + Q(filter.substr(bar + 1)) + ")";
+}
+
+// The title label closes the strip soon after the mouse touches it.
+class HintTitleFilter : public QObject {
+ public:
+  HintTitleFilter(QObject* parent, QTimer& timer) : QObject(parent), timer_(timer) {}
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::MouseMove || e->type() == QEvent::Enter) {
+      timer_.stop();
+      timer_.setInterval(10);
+      timer_.start();
+    }
+    return QObject::eventFilter(o, e);
+  }
+
+ private:
+  QTimer& timer_;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- the box
+
+BoxDialog::BoxDialog(QWidget* parent) : QDialog(parent) {
+  setObjectName("FormQst");
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setModal(true);
+  setFixedWidth(492);
+  auto* v = new QVBoxLayout(this);
+  v->setContentsMargins(8, 17, 8, 13);
+  v->setSpacing(5);
+  QFont f = font();
+  f.setPixelSize(17);
+  line1_ = new QLabel(this);
+  line2_ = new QLabel(this);
+  for (QLabel* l : {line1_, line2_}) {
+    l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    l->setWordWrap(true);
+    l->setFont(f);
+    v->addWidget(l);
+  }
+  line1_->setObjectName("Label1");
+  line2_->setObjectName("Label2");
+  v->addSpacing(8);
+  auto* row = new QHBoxLayout();
+  row->addStretch();
+  const char* names[3] = {"B1", "B2", "B3"};
+  for (int i = 0; i < 3; ++i) {
+    auto* b = new QPushButton(this);
+    b->setObjectName(names[i]);
+    b->setFixedSize(80, 27);
+    b->setAutoDefault(true);
+    connect(b, &QPushButton::clicked, this, [this, i] { done(i + 1); });
+    row->addWidget(b);
+    buttons_[static_cast<size_t>(i)] = b;
+  }
+  row->addStretch();
+  v->addLayout(row);
+}
+
+void BoxDialog::Setup(const BoxRequest& r) {
+  setWindowTitle(Q(r.Caption));
+  line1_->setText(Q(r.Line1));
+  line2_->setText(Q(r.Line2));
+  line1_->setVisible(!r.Line1.empty());
+  line2_->setVisible(!r.Line2.empty());
+  const char* captions[3] = {"&Tak", "&Nie", "&Anuluj"};
+  const int count = r.Kind == BoxKind::Message ? 1 : r.Kind == BoxKind::YesNo ? 2 : 3;
+  for (int i = 0; i < 3; ++i) {
+    QPushButton* b = buttons_[static_cast<size_t>(i)];
+    b->setText(r.Kind == BoxKind::Message ? "&Ok" : captions[i]);
+    b->setVisible(i < count);
+  }
+  buttons_[0]->setDefault(true);
+  buttons_[0]->setFocus();
+  adjustSize();
+}
+
+// ---------------------------------------------------------------- shell
+
+QtShell::QtShell() {
+  hintTimer_.setSingleShot(true);
+  hintTimer_.setInterval(7000);
+  QObject::connect(&hintTimer_, &QTimer::timeout, [this] { HintTimerTick(); });
+}
+
+QtShell::~QtShell() {
+  delete waitPanel_.data();
+  delete waitWindow_.data();
+  delete hintPanel_.data();
+}
+
+QWidget* QtShell::ActiveProgramWindow() const {
+  QWidget* active = QApplication::activeWindow();
+  if (IsProgramWindow(active)) return active;
+  return main_;
+}
+
+void QtShell::ShowWaitNotice(std::string_view line1, std::string_view line2, std::string_view line3) {
+  QWidget* active = QApplication::activeWindow();
+  const bool inWindow = waitPanel_ || (!waitWindow_ && active && IsProgramWindow(active) &&
+                                       (active != main_ || (DesktopOpen && DesktopOpen())));
+  if (inWindow) {
+    if (!waitPanel_) {
+      auto* panel = new QFrame(active);
+      panel->setObjectName("WaitPanel");
+      panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+      panel->setLineWidth(3);
+      panel->setAutoFillBackground(true);
+      QPalette pal = panel->palette();
+      pal.setColor(QPalette::Window, QColor(192, 192, 192));
+      pal.setColor(QPalette::WindowText, Qt::black);
+      panel->setPalette(pal);
+      panel->setGeometry((active->width() - 420) / 2, (active->height() - 120) / 2, 420, 120);
+      QFont f = panel->font();
+      f.setPointSize(12);
+      for (int i = 0; i < 3; ++i) {
+        auto* l = new QLabel(panel);
+        l->setAlignment(Qt::AlignCenter);
+        l->setFont(f);
+        l->setGeometry(10, 20 + 30 * i, 400, 24);
+        waitLabels_[static_cast<size_t>(i)] = l;
+      }
+      waitText_.Lines = {};
+      waitPanel_ = panel;
+    }
+  } else if (!waitWindow_) {
+    auto* w = new QFrame(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    w->setObjectName("FormWait");
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->setAttribute(Qt::WA_ShowWithoutActivating);
+    w->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    w->setLineWidth(3);
+    w->setFixedSize(417, 123);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, QColor(192, 192, 192));
+    pal.setColor(QPalette::WindowText, Qt::black);
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+    QFont f = w->font();
+    f.setPixelSize(16);
+    for (int i = 0; i < 3; ++i) {
+      auto* l = new QLabel(w);
+      l->setAlignment(Qt::AlignCenter);
+      l->setFont(f);
+      l->setGeometry(5, 17 + 30 * i, 407, 24);
+      waitLabels_[static_cast<size_t>(i)] = l;
+    }
+    waitText_ = WaitNoticeText{};
+    waitWindow_ = w;
+  }
+  waitText_.Apply(line1, line2, line3);
+  for (size_t i = 0; i < 3; ++i)
+    if (waitLabels_[i]) waitLabels_[i]->setText(QString::fromStdString(waitText_.Lines[i]));
+  if (waitPanel_) {
+    waitPanel_->raise();
+    waitPanel_->show();
+    waitPanel_->repaint();
+  } else if (waitWindow_) {
+    if (main_) {
+      const QRect m = main_->frameGeometry();
+      waitWindow_->move(m.left() + (m.width() - waitWindow_->width()) / 2, m.top() + 290);
+    }
+    waitWindow_->show();
+    waitWindow_->raise();
+    waitWindow_->repaint();
+  }
+}
+
+void QtShell::HideWaitNotice() {
+  if (waitWindow_) waitWindow_->close();
+  if (waitPanel_) {
+    waitPanel_->hide();
+    waitPanel_->deleteLater();
+    waitPanel_ = nullptr;
+    if (main_) main_->update();
+  }
+  waitText_ = WaitNoticeText{};
+}
+
+std::array<QString, 3> QtShell::WaitNoticeLines() const {
+  std::array<QString, 3> out;
+  for (size_t i = 0; i < 3; ++i)
+    if (waitLabels_[i]) out[i] = waitLabels_[i]->text();
+  return out;
+}
+
+QWidget* QtShell::HintStrip() const { return hintPanel_.data(); }
+
+void QtShell::PresentHintStrip(int kind, std::string_view caption, std::string_view text) {
+  (void)kind;
+  QWidget* host = ActiveProgramWindow();
+  if (!host) return;
+  if (hintPanel_ && hintPanel_->parentWidget() != host) {
+    delete hintPanel_.data();
+  }
+  if (!hintPanel_) {
+    auto* strip = new QFrame(host);
+    strip->setObjectName("HintPanel");
+    strip->setAutoFillBackground(true);
+    strip->setFrameStyle(QFrame::Box | QFrame::Plain);
+    auto* title = new QLabel(strip);
+    title->setObjectName("HintTitle");
+    title->setMouseTracking(true);
+    title->installEventFilter(new HintTitleFilter(title, hintTimer_));
+    title->setGeometry(1, 1, 400, 20);
+    auto* body = new QLabel(strip);
+    body->setObjectName("HintText");
+    QFont f = body->font();
+    f.setPointSize(12);
+    body->setFont(f);
+    hintPanel_ = strip;
+    hintTitle_ = title;
+    hintText_ = body;
+  }
+  QPalette pal = hintPanel_->palette();
+  pal.setColor(QPalette::Window, pal.color(QPalette::ToolTipBase));
+  pal.setColor(QPalette::WindowText, pal.color(QPalette::ToolTipText));
+  hintPanel_->setPalette(pal);
+  const int top = host == main_ && DesktopOpen && DesktopOpen() ? 55 : 0;
+  hintPanel_->setGeometry(0, top, host->width() - 2, 55);
+  hintTitle_->setFixedWidth(host->width() - 4);
+  hintTitle_->setText(Q(caption));
+  hintText_->setGeometry(10, 25, host->width() - 20, 26);
+  hintText_->setText(Q(text));
+  hintTimer_.stop();
+  hintTimer_.setInterval(7000);
+  hintTimer_.start();
+  hintPanel_->show();
+  hintPanel_->raise();
+  hintPanel_->repaint();
+}
+
+void QtShell::HintTimerTick() {
+  hintTimer_.stop();
+  hintTimer_.setInterval(7000);
+  if (hintTag_ != 0 && hintPanel_) {
+    hintTag_ = 0;
+    hintTimer_.start();
+    return;
+  }
+  HideHintStrip();
+}
+
+void QtShell::HideHintStrip() {
+  hintTimer_.stop();
+  hintTag_ = 0;
+  if (hintPanel_) {
+    hintPanel_->hide();
+    hintPanel_->deleteLater();
+    hintPanel_ = nullptr;
+  }
+}
+
+BoxExit QtShell::RunModalBox(const BoxRequest& request) {
+  // One box at a time: a box still open is left the Escape way before the new one shows.
+  if (box_) box_->reject();
+  if (main_) main_->update();
+  QWidget* active = QApplication::activeWindow();
+  if (!active || active == box_) active = main_;
+  BoxDialog box(active);
+  box_ = &box;
+  box.Setup(request);
+
+  // Placement: centred over the active window; lower when no notice is showing.
+  const int b = WaitNoticeShown() ? 100 : 250;
+  if (active) {
+    const QRect a = active->frameGeometry();
+    int top = 0;
+    if (active == main_ || a.top() < 100) top = (main_ ? main_->frameGeometry().top() : a.top()) + b;
+    else top = a.top() + std::abs(220 - b);
+    box.move(a.left() + (a.width() - box.width()) / 2, top);
+  }
+  const int result = box.exec();
+  box_ = nullptr;
+  if (AfterBox) QTimer::singleShot(0, [after = AfterBox] { after(); });
+  switch (result) {
+    case 1:
+      return BoxExit::Button1;
+    case 2:
+      return BoxExit::Button2;
+    case 3:
+      return BoxExit::Button3;
+    default:
+      return BoxExit::Closed;
+  }
+}
+
+std::optional<std::filesystem::path> QtShell::AskOpenFile(std::string_view title, std::string_view filter,
+                                                          const std::filesystem::path& folder) {
+  const QString chosen = QFileDialog::getOpenFileName(main_, Q(title), QString::fromStdString(folder.string()),
+                                                      DialogFilter(filter), nullptr,
+                                                      QFileDialog::DontUseNativeDialog);
+  if (chosen.isEmpty()) return std::nullopt;
+  return std::filesystem::path(chosen.toStdString());
+}
+
+std::optional<std::filesystem::path> QtShell::AskSaveFile(std::string_view title, std::string_view filter,
+                                                          const std::filesystem::path& folder,
+                                                          std::string_view proposedName) {
+  const std::filesystem::path start = folder / std::string(proposedName);
+  const QString chosen = QFileDialog::getSaveFileName(main_, Q(title), QString::fromStdString(start.string()),
+                                                      DialogFilter(filter), nullptr,
+                                                      QFileDialog::DontUseNativeDialog |
+                                                          QFileDialog::DontConfirmOverwrite);
+  if (chosen.isEmpty()) return std::nullopt;
+  return std::filesystem::path(chosen.toStdString());
+}
+
+}  // namespace shell::qt

@@ -1,0 +1,89 @@
+#pragma once
+// The shell's notices and boxes on screen: the three-line wait notice (a panel in the active
+// program window, or the small wait window), the hint strip that goes after seven seconds, the
+// message box and the two question boxes, and the file dialogs.
+#include <QDialog>
+#include <QPointer>
+#include <QTimer>
+
+#include <array>
+#include <functional>
+
+#include "shell/ShellServices.h"
+
+class QLabel;
+class QFrame;
+class QPushButton;
+class QWidget;
+
+namespace shell::qt {
+
+// The box window ("TFormQst"): a title, two centred lines and up to three buttons.
+class BoxDialog : public QDialog {
+  Q_OBJECT
+ public:
+  explicit BoxDialog(QWidget* parent);
+  void Setup(const BoxRequest& request);
+  QPushButton* Button(int i) const { return buttons_[static_cast<size_t>(i)]; }
+  QLabel* Line(int i) const { return i == 0 ? line1_ : line2_; }
+
+ private:
+  QLabel* line1_;
+  QLabel* line2_;
+  std::array<QPushButton*, 3> buttons_{};
+};
+
+class QtShell : public ShellServices {
+ public:
+  QtShell();
+  ~QtShell() override;
+
+  // The window the notices centre on and the hint strip sits in when no other program window is
+  // active; the box placement follows it too.
+  void SetMainWindow(QWidget* main) { main_ = main; }
+  // Whether the main window shows its project desktop (the wait notice then goes into it).
+  std::function<bool()> DesktopOpen;
+  // Called after every box closes (the version notices wait for that).
+  std::function<void()> AfterBox;
+
+  void ShowWaitNotice(std::string_view line1, std::string_view line2, std::string_view line3) override;
+  void HideWaitNotice() override;
+  void HideHintStrip() override;
+  // The strip stays one more period when set (a caller that rewrote its title asks for it).
+  void SetHintTag(int tag) { hintTag_ = tag; }
+
+  std::optional<std::filesystem::path> AskOpenFile(std::string_view title, std::string_view filter,
+                                                   const std::filesystem::path& folder) override;
+  std::optional<std::filesystem::path> AskSaveFile(std::string_view title, std::string_view filter,
+                                                   const std::filesystem::path& folder,
+                                                   std::string_view proposedName) override;
+
+  bool BoxOpen() const { return !box_.isNull(); }
+  bool WaitNoticeShown() const { return !waitPanel_.isNull() || !waitWindow_.isNull(); }
+  // What the notice shows now (tests and screenshots).
+  std::array<QString, 3> WaitNoticeLines() const;
+  QWidget* HintStrip() const;
+
+ protected:
+  void PresentHintStrip(int kind, std::string_view caption, std::string_view text) override;
+  BoxExit RunModalBox(const BoxRequest& request) override;
+
+ private:
+  QWidget* ActiveProgramWindow() const;
+  void HintTimerTick();
+
+  QPointer<QWidget> main_;
+  QPointer<QFrame> waitPanel_;
+  QPointer<QWidget> waitWindow_;
+  std::array<QPointer<QLabel>, 3> waitLabels_;
+  WaitNoticeText waitText_;
+
+  QPointer<QFrame> hintPanel_;
+  QPointer<QLabel> hintTitle_, hintText_;
+  QTimer hintTimer_;
+  int hintTag_ = 0;
+
+  QPointer<BoxDialog> box_;
+};
+
+}  // namespace shell::qt

@@ -1,0 +1,270 @@
+// The start, the end and the recovery of a run, over real work tables, with the previous run's
+// folder as it was left: cleanly closed, closed with unsaved data, or ended without a shutdown.
+#include <ctime>
+
+#include "data/DataDBF.h"
+#include "data/FileCommands.h"
+#include "data/LockFile.h"
+#include "data/NewProject.h"
+#include "MainFormFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using shell::MainTimer;
+using shell::ShellCall;
+using shell::TModalAnswer;
+using shelltest::HeaderRow;
+using shelltest::MainFormFixture;
+
+class MainStartTest : public MainFormFixture {
+ protected:
+  // Saves the open work under `name` in the projects folder.
+  fs::path SaveAs(const std::string& name) {
+    const fs::path file = P().ProjectsFolder / name;
+    shell.QueueFileAnswer(file);
+    EXPECT_TRUE(data::SaveProjectFileAs(0));
+    return file;
+  }
+  int ConfigInt(const char* field) { return P().DMC->Config.FieldByName(field).AsInteger(); }
+  bool Asked(const std::string& line1) const {
+    for (const std::string& b : Boxes())
+      if (b.find(line1) != std::string::npos) return true;
+    return false;
+  }
+};
+
+TEST_F(MainStartTest, FreshDataFolderStartsWithANewUntitledFile) {
+  Start();
+  EXPECT_FALSE(form->StartupPending);
+  EXPECT_EQ(Count(ShellCall::Kind::OpenFileDialog), 0u);  // nothing to open yet
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(P().File.FileTitle, "Bez nazwy");
+  EXPECT_EQ(P().File.FileState, data::kStateNew);
+  EXPECT_EQ(P().DM->Projekty.RecordCount(), 1);
+  EXPECT_EQ(P().DM->Profile.RecordCount(), 1);
+
+  // The timers of a running program: autosave every W1 = 10 minutes, the untitled reminder.
+  EXPECT_EQ(host.timers.count(MainTimer::Start), 0u);
+  EXPECT_EQ(host.timers[MainTimer::Autosave], 10 * 60000);
+  EXPECT_EQ(host.timers[MainTimer::Reminder], shell::kReminderMs);
+  form->OnReminderTick();
+  EXPECT_EQ(shell.Calls().back().line1,
+            "Zalecane jest utworzenie nazwy pliku. Dane \"Bez nazwy\" nie są archiwizowane.");
+
+  // The working folders exist and are written back to the settings.
+  for (const char* sub : {"PROJEKTY", "PROJEKTY/ARCHIWUM", "PROJEKTY/BACKUP", "PROJEKTY/TRASY", "PROJEKTY/MAPY",
+                          "RYSUNEK/BLOKI", "DANE", "PUNKT1", "PUNKT9"})
+    EXPECT_TRUE(fs::is_directory(folder / sub) || std::string(sub).rfind("PUNKT", 0) == 0) << sub;
+  EXPECT_EQ(P().DMC->Config.FieldByName("Path1").AsString(), projects.string());
+  EXPECT_EQ(P().DMC->Config.FieldByName("Path6").AsString(), (folder / "RYSUNEK" / "BLOKI").string());
+
+  // Until the shutdown the work copy says that the run is under way.
+  Stop();
+  EXPECT_EQ(HeaderRow(WorkCopy()).Long(4), 1);
+}
+
+TEST_F(MainStartTest, CleanCloseClearsTheInUseMarkerAndTheLock) {
+  Start();
+  const fs::path file = SaveAs("osiedle.db");
+  const fs::path lock = data::LockPathFor(file.parent_path(), "osiedle");
+  EXPECT_TRUE(fs::exists(lock));
+
+  ASSERT_TRUE(Close());
+  EXPECT_FALSE(fs::exists(lock));
+  const HeaderRow header(WorkCopy());
+  EXPECT_EQ(header.Long(4), 0);
+  EXPECT_EQ(header.Text(36), data::kStateCurrent);
+  EXPECT_EQ(header.Text(40), "osiedle");
+
+  Restart();
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(P().File.FileTitle, "osiedle");
+  EXPECT_EQ(P().File.FileState, data::kStateCurrent);
+}
+
+// A run that ended without its shutdown leaves the marker set: the next start asks whether its
+// data stay, also when the settings say not to keep the work tables.
+TEST_F(MainStartTest, InterruptedRunIsOfferedForRecoveryWhateverW5Says) {
+  for (int w5 : {2, 1}) {
+    SCOPED_TRACE(w5);
+    fs::remove_all(folder / std::string(data::kWorkFolderName));
+    fs::remove(projects / "przerwany.db");
+    Start();
+    SaveAs("przerwany.db");
+    data::AddProfile(1, 2, 0, 0);
+    Stop();
+    shelltest::SetConfig(folder, {{"W5", int64_t{w5}}});
+
+    Restart();  // the question is left the Escape way ("&Nie"); the open dialog is cancelled
+    EXPECT_TRUE(Asked("Zawartość tematu! / Sesja tego tematu została przerwana z nieustalonej przyczyny."));
+    EXPECT_EQ(P().File.FileState, data::kStateInterrupted);
+    EXPECT_EQ(Count(ShellCall::Kind::OpenFileDialog), 1u);
+    EXPECT_EQ(P().DM->Profile.RecordCount(), 2);  // the data stayed
+    Stop();
+  }
+}
+
+TEST_F(MainStartTest, UnsavedDataOfAnsweredCloseAreOfferedAtTheNextStart) {
+  Start();
+  SaveAs("osiedle.db");
+  P().SetDataModified(true);
+  shell.QueueAnswer(TModalAnswer::No);
+  ASSERT_TRUE(Close());
+  const HeaderRow header(WorkCopy());
+  EXPECT_EQ(header.Text(36), data::kStateUnsaved);
+  EXPECT_EQ(header.Long(4), 0);
+
+  shell.QueueAnswer(TModalAnswer::Yes);
+  shell.QueueFileAnswer(projects / "odzyskany.db");
+  Restart();
+  EXPECT_TRUE(Asked("Zawartość tematu! / Te dane pochodzą z poprzedniej sesji."));
+  EXPECT_EQ(P().File.FileTitle, "odzyskany");  // "Tak": the data got a file of their own
+  EXPECT_TRUE(fs::exists(projects / "odzyskany.db"));
+}
+
+TEST_F(MainStartTest, CleanRunWithW5OneStartsOverAndOffersTheOpenDialog) {
+  Start();
+  SaveAs("osiedle.db");
+  data::AddProfile(1, 2, 0, 0);
+  ASSERT_TRUE(Close());
+  shelltest::SetConfig(folder, {{"W5", int64_t{1}}});
+  Restart();
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(Count(ShellCall::Kind::OpenFileDialog), 1u);  // cancelled: a new untitled file
+  EXPECT_EQ(P().File.FileTitle, "Bez nazwy");
+  EXPECT_EQ(P().DM->Profile.RecordCount(), 1);
+}
+
+// A file named on the command line does not silently replace the previous run's unsaved data.
+TEST_F(MainStartTest, CommandLineFileAsksAboutThePreviousRunsUnsavedData) {
+  Start();
+  const fs::path other = SaveAs("inny.db");
+  SaveAs("biezacy.db");
+  data::AddProfile(1, 2, 0, 0);
+  P().SetDataModified(true);
+  shell.QueueAnswer(TModalAnswer::No);
+  ASSERT_TRUE(Close());
+
+  shell.QueueAnswer(TModalAnswer::Cancel);
+  Restart(other);
+  EXPECT_TRUE(Asked("Otwarcie nowego pliku ! / Czy zachować zmiany ?"));
+  EXPECT_EQ(P().File.FileTitle, "biezacy");  // cancelled: the previous data stay
+  EXPECT_EQ(P().DM->Profile.RecordCount(), 2);
+
+  shell.QueueAnswer(TModalAnswer::No);
+  Restart(other);  // "&Nie": the named file is opened
+  EXPECT_EQ(P().File.FileTitle, "inny");
+  EXPECT_EQ(P().DM->Profile.RecordCount(), 1);
+}
+
+TEST_F(MainStartTest, CloseStaysOpenWhenCancelledOrWhenTheSaveDidNotHappen) {
+  Start();
+  P().SetDataModified(true);
+  shell.QueueAnswer(TModalAnswer::Cancel);
+  EXPECT_FALSE(form->FormClose());
+  EXPECT_FALSE(P().Closing);
+
+  shell.QueueAnswer(TModalAnswer::Yes);  // then the Save As dialog is cancelled
+  EXPECT_FALSE(form->FormClose());
+  EXPECT_FALSE(P().Closing);
+  EXPECT_EQ(Count(ShellCall::Kind::SaveFileDialog), 1u);
+
+  shell.QueueAnswer(TModalAnswer::No);
+  EXPECT_TRUE(Close());
+  EXPECT_EQ(HeaderRow(WorkCopy()).Long(4), 0);
+}
+
+TEST_F(MainStartTest, CloseDuringTheStartSkipsTheShutdown) {
+  Show();  // the start tick has not come yet
+  EXPECT_TRUE(form->StartupPending);
+  EXPECT_TRUE(form->FormClose());
+  EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(MainStartTest, AutosaveWritesTheRecoveredCopyOnlyWhenThereIsSomethingToSave) {
+  Start();
+  const fs::path autosave = P().ProjectsFolder / "$$$.db";
+  form->OnAutosaveTick();  // one project, one profile, one route row
+  EXPECT_FALSE(fs::exists(autosave));
+
+  data::AddProfile(1, 2, 0, 0);
+  form->OnAutosaveTick();
+  ASSERT_TRUE(fs::exists(autosave));
+  EXPECT_EQ(HeaderRow(autosave).Text(36), data::kStateRecovered);
+  EXPECT_EQ(P().File.FileTitle, "Bez nazwy");  // the open file is not touched
+
+  // Suspensions nest: autosave runs again after the outermost one ends.
+  form->SuspendAutosave();
+  form->SuspendAutosave();
+  EXPECT_FALSE(host.TimerActive(MainTimer::Autosave));
+  form->ResumeAutosave();
+  EXPECT_FALSE(host.TimerActive(MainTimer::Autosave));
+  form->ResumeAutosave();
+  EXPECT_TRUE(host.TimerActive(MainTimer::Autosave));
+
+  Stop();
+  shelltest::SetConfig(folder, {{"W1", int64_t{0}}});
+  Restart();
+  EXPECT_FALSE(host.TimerActive(MainTimer::Autosave));
+}
+
+TEST_F(MainStartTest, VersionCheckAsksTheServerOnceADayAndTellsOfANewerVersion) {
+  shelltest::SetConfig(folder, {{"Txt9", std::string("127.0.0.1:8080")}});
+  Start();
+  ASSERT_EQ(host.fetches.size(), 2u);
+  EXPECT_EQ(host.fetches[0].first, "http://127.0.0.1:8080/pomoc/wersja.txt");
+  EXPECT_EQ(host.fetches[1].first, "http://127.0.0.1:8080/pomoc/wersja733.txt");
+  const std::time_t now = std::time(nullptr);
+  std::tm today{};
+  localtime_r(&now, &today);
+  EXPECT_EQ(ConfigInt("A5"), today.tm_mday);
+  EXPECT_EQ(ConfigInt("A6"), today.tm_mon + 1);
+
+  shell.ClearCalls();
+  host.fetches[0].second(std::string("7.40\r\n"));
+  host.fetches[1].second(std::string("8.01"));
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Informacja / Aktualna wersja programu powinna mieć numer: 7.40"});
+  EXPECT_EQ(shell.HintStripText(), "Wersja 8.01. Więcej informacji na stronie http://127.0.0.1:8080");
+
+  Restart();  // the same day: no fetch
+  EXPECT_TRUE(host.fetches.empty());
+
+  Stop();
+  shelltest::SetConfig(folder, {{"A5", int64_t{0}}, {"A6", int64_t{0}}});
+  Restart();
+  ASSERT_EQ(host.fetches.size(), 2u);
+  host.fetches[0].second(std::string("7.20"));  // older: no word
+  host.fetches[1].second(std::nullopt);          // failed: no word
+  EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(MainStartTest, NoVersionServerSetMeansNoCheck) {
+  Start();
+  EXPECT_TRUE(host.fetches.empty());
+}
+
+TEST_F(MainStartTest, WindowLayoutIsRestoredAndOpenWindowsReopenOnlyWhenTheWorkIsKept) {
+  Start();
+  host.sheetVisible = true;
+  host.sheetExpanded = true;
+  host.sheet = {40, 620, 900, 300};
+  ASSERT_TRUE(Close());  // T1 = 1 (placed by the program): no positions
+
+  shelltest::SetConfig(folder, {{"T1", int64_t{0}}});
+  Restart();
+  EXPECT_EQ(host.opened, 1);       // visible at the end, W5 = 2 and T10 = 1: reopened
+  EXPECT_TRUE(host.sheetExpanded);
+  host.sheet = {40, 620, 900, 300};
+  ASSERT_TRUE(Close());            // T1 = 0: with positions
+
+  shelltest::SetConfig(folder, {{"W5", int64_t{1}}});
+  host = shelltest::HeadlessHost{};
+  Restart();
+  EXPECT_EQ(host.opened, 0);  // the work tables were recreated: nothing reopened
+  EXPECT_EQ(host.sheet.Left, 40);
+  EXPECT_EQ(host.sheet.Top, 620);
+  EXPECT_EQ(host.sheet.Width, 900);
+}
+
+}  // namespace

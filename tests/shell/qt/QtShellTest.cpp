@@ -1,0 +1,140 @@
+// The notices and boxes on screen: how each box answers when it is left by a button, by Escape or
+// by its title bar, what the message log gets, and the wait notice's lines.
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "../MainFormFixture.h"
+#include "QtTestSupport.h"
+#include "platform/text/CodePage.h"
+#include "shell/qt/QtShell.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qttest::OnNextModal;
+using qttest::Press;
+using qttest::SeenBox;
+using shell::TModalAnswer;
+
+class QtShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = shelltest::FreshFolder("qt");
+    main.setProperty("programWindow", true);
+    main.resize(1000, 535);
+    main.show();
+    sh.SetMainWindow(&main);
+    sh.SetDataFolder(folder);
+  }
+  QWidget main;
+  shell::qt::QtShell sh;
+  fs::path folder;
+};
+
+auto Escape() {
+  return [](QWidget* w) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+  };
+}
+auto TitleBarClose() {
+  return [](QWidget* w) { w->close(); };
+}
+
+TEST_F(QtShellTest, EachWayOutOfEachBoxAnswersAsEscapeUnlessAButtonWasPressed) {
+  struct Case {
+    const char* name;
+    std::function<void(QWidget*)> act;
+    bool threeButtons;
+    TModalAnswer answer;
+  };
+  const Case cases[] = {
+      {"yes", Press("B1"), false, TModalAnswer::Yes},
+      {"no", Press("B2"), false, TModalAnswer::No},
+      {"escape", Escape(), false, TModalAnswer::No},
+      {"title bar", TitleBarClose(), false, TModalAnswer::No},
+      {"cancel", Press("B3"), true, TModalAnswer::Cancel},
+      {"escape 3", Escape(), true, TModalAnswer::Cancel},
+      {"title bar 3", TitleBarClose(), true, TModalAnswer::Cancel},
+      {"no 3", Press("B2"), true, TModalAnswer::No},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SeenBox seen;
+    OnNextModal(c.act, &seen);
+    const TModalAnswer a = c.threeButtons ? sh.AskYesNoCancel("Usunięcie!", "Czy usunąć profil?", "1.2")
+                                          : sh.AskYesNo("Usunięcie!", "Czy usunąć profil?", "1.2");
+    EXPECT_EQ(a, c.answer);
+    EXPECT_EQ(sh.ModalAnswer(), c.answer);
+    EXPECT_EQ(seen.title, "Usunięcie!");
+    EXPECT_EQ(seen.line1, "Czy usunąć profil?");
+  }
+}
+
+TEST_F(QtShellTest, LoggedBoxWritesItsEntryInTheLogLayout) {
+  for (int i = 0; i < 2; ++i) {
+    OnNextModal(TitleBarClose());
+    sh.ShowMessageBox("Problem zewnętrzny!", "Zażółć gęślą jaźń", "linia " + std::to_string(i), true);
+    EXPECT_EQ(sh.ModalAnswer(), TModalAnswer::Yes);
+  }
+  OnNextModal(Press("B1"));
+  sh.ShowMessageBox("Bez logu", "a", "b", false);
+
+  std::ifstream in(folder / "Komunikaty.err", std::ios::binary);
+  std::stringstream raw;
+  raw << in.rdbuf();
+  const std::string text = text::Cp1250ToUtf8(raw.str());
+  std::vector<std::string> lines;
+  for (size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+    lines.push_back(text.substr(start, end - start));
+  ASSERT_EQ(lines.size(), 10u);
+  const std::regex stamp(R"(\d{4}-[1-9]\d?-[1-9]\d?   ([1-9]\d?|0):([1-9]\d?|0) : ([1-9]\d?|0):([1-9]\d{0,2}|0))");
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_TRUE(std::regex_match(lines[5 * i], stamp)) << lines[5 * i];
+    EXPECT_EQ(lines[5 * i + 1], "Problem zewnętrzny!");
+    EXPECT_EQ(lines[5 * i + 2], "Zażółć gęślą jaźń");
+    EXPECT_EQ(lines[5 * i + 3], "linia " + std::to_string(i));
+    EXPECT_EQ(lines[5 * i + 4], "");
+  }
+}
+
+// A box asked for while another is open closes that one first, the Escape way.
+TEST_F(QtShellTest, ANewBoxLeavesTheOpenOneTheEscapeWay) {
+  TModalAnswer inner = TModalAnswer::Yes;
+  OnNextModal([&](QWidget*) {
+    OnNextModal(Press("B1"));
+    sh.ShowMessageBox("Informacja", "druga", "", false);
+    inner = sh.ModalAnswer();
+  });
+  EXPECT_EQ(sh.AskYesNoCancel("Zakończenie pracy!", "Czy zachować zmiany ?", ""), TModalAnswer::Cancel);
+  EXPECT_EQ(inner, TModalAnswer::Yes);
+}
+
+TEST_F(QtShellTest, WaitNoticeKeepsDashLinesAndHintStripShowsItsKind) {
+  QWidget other;  // not a program window: the small wait window is used
+  other.show();
+  other.activateWindow();
+  sh.ShowWaitNotice("-", "Ustawienia startowe", "");
+  EXPECT_TRUE(sh.WaitNoticeShown());
+  const auto lines = sh.WaitNoticeLines();
+  EXPECT_EQ(lines[0], "Uwaga");
+  EXPECT_EQ(lines[1], "Ustawienia startowe");
+  EXPECT_EQ(lines[2], "");
+  sh.HideWaitNotice();
+  EXPECT_TRUE(qttest::WaitUntil([&] { return !sh.WaitNoticeShown(); }));
+
+  sh.ShowHintStrip(shell::kHintWarning, "Ścieżka katalogu nie może przekraczać 100 znaków.");
+  ASSERT_NE(sh.HintStrip(), nullptr);
+  EXPECT_EQ(sh.HintStrip()->findChild<QLabel*>("HintTitle")->text(), " Ostrzeżenie:");
+  sh.SetHintKindEnabled(shell::kHintTip, false);
+  sh.HideHintStrip();
+  sh.ShowHintStrip(shell::kHintTip, "ukryta");
+  EXPECT_EQ(sh.HintStrip(), nullptr);
+}
+
+}  // namespace

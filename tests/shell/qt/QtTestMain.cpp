@@ -1,0 +1,25 @@
+// The window tests share one application object. They run on the offscreen platform with one
+// 1280 x 1024 screen (the program warns below 1000 pixels), unless the environment names another
+// platform; programs the tests start inherit the same.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "shell/qt/Startup.h"
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (!platform || std::string(platform) == "offscreen") {
+    const std::filesystem::path config = std::filesystem::path(TEST_OUTPUT_DIR) / "offscreen-screen.json";
+    std::filesystem::create_directories(config.parent_path());
+    std::ofstream(config) << R"({"screens": [{"name": "s1", "x": 0, "y": 0, "width": 1280, "height": 1024,)"
+                          << R"( "logicalDpiX": 96, "logicalDpiY": 96}]})";
+    setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config.string()).c_str(), 1);
+  }
+  shell::qt::Application app(argc, argv);
+  return RUN_ALL_TESTS();
+}

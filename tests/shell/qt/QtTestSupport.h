@@ -1,0 +1,72 @@
+#pragma once
+// Helpers of the window tests: waiting while the event loop runs, acting on the next modal box,
+// screenshots for people to look at.
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace qttest {
+
+// Runs the event loop until `done` holds or the time is up; whether it held.
+inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
+  QElapsedTimer t;
+  t.start();
+  while (!done()) {
+    if (t.elapsed() > timeoutMs) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(2);
+  }
+  return true;
+}
+
+// What a modal box showed.
+struct SeenBox {
+  QString title, line1, line2;
+};
+
+// Acts on the next modal window that appears (polled from the event loop, so it also works while
+// the code under test runs a nested modal loop); `seen` gets its texts.
+inline void OnNextModal(std::function<void(QWidget*)> act, SeenBox* seen = nullptr) {
+  auto* timer = new QTimer();
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, act, seen] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w || !w->isVisible()) return;
+    timer->stop();
+    timer->deleteLater();
+    if (seen) {
+      seen->title = w->windowTitle();
+      if (auto* l = w->findChild<QLabel*>("Label1")) seen->line1 = l->text();
+      if (auto* l = w->findChild<QLabel*>("Label2")) seen->line2 = l->text();
+    }
+    act(w);
+  });
+  timer->start();
+}
+
+inline std::function<void(QWidget*)> Press(const char* button) {
+  return [button](QWidget* w) {
+    if (auto* b = w->findChild<QPushButton*>(button)) b->click();
+  };
+}
+
+inline std::filesystem::path ScreensFolder() {
+  const std::filesystem::path f = std::filesystem::path(TEST_OUTPUT_DIR) / "screens";
+  std::filesystem::create_directories(f);
+  return f;
+}
+
+inline void Screenshot(QWidget& w, const std::string& name) {
+  w.grab().save(QString::fromStdString((ScreensFolder() / name).string()));
+}
+
+}  // namespace qttest
