@@ -113,7 +113,7 @@ fs::path CadFixture::CadOutputFolder(const std::string& sub) {
   return f;
 }
 
-void DrawSpecimen(view::TFormView& profile, view::TFormView& plan, uint8_t mode) {
+void DrawSampleDrawing(view::TFormView& profile, view::TFormView& plan, uint8_t mode) {
   constexpr int g = 0, col = 1;
   if (mode == 0) {
     profile.SetGroupCount(0);

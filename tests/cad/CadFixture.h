@@ -37,7 +37,7 @@ class CadFixture : public datatest::DataFixture {
   void SetUp() override;
   void TearDown() override;
 
-  // Sets format and variant and the generator switches a specimen run uses.
+  // Sets format and variant and the generator switches a sample drawing run uses.
   void UseFormat(cad::TOutputFormat format, cad::TOutputVariant variant);
   // Opens `path` in the current format, writes the definitions of `kind` (2 profile, 0 plan),
   // runs `draw` in file mode and closes the file.
@@ -66,6 +66,6 @@ class CadFixture : public datatest::DataFixture {
 // Polish letters and both signs, a fitted text, the utility symbol, a block and the title block.
 // In preview mode (mode 0) the display lists are sized first. The block is "hydrant1" and the title
 // block "TABELKA" (CadFixture puts both in the blocks folder).
-void DrawSpecimen(view::TFormView& profile, view::TFormView& plan, uint8_t mode);
+void DrawSampleDrawing(view::TFormView& profile, view::TFormView& plan, uint8_t mode);
 
 }  // namespace cadtest

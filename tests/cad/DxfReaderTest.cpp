@@ -113,10 +113,10 @@ class DxfReaders : public CadFixture {
   }
 };
 
-TEST_F(DxfReaders, SpecimenInBothVersions) {
+TEST_F(DxfReaders, SampleDrawingInBothVersions) {
   for (const auto variant : {TOutputVariant::A, TOutputVariant::B}) {
     const bool v2000 = variant == TOutputVariant::A;
-    const fs::path path = WriteFile(variant, 2, "specimen", [&] { DrawSpecimen(profileView, planView, 1); });
+    const fs::path path = WriteFile(variant, 2, "sample", [&] { DrawSampleDrawing(profileView, planView, 1); });
     Expectations e;
     e.layers = ConfiguredLayers();
     e.styles = ConfiguredStyles(1);
@@ -207,7 +207,7 @@ TEST_F(DxfReaders, BareFrameOfATableExport) {
 
 TEST_F(DxfReaders, LibreCadRendersBothVersionsAndReadsTheirPolishTexts) {
   for (const auto variant : {TOutputVariant::A, TOutputVariant::B}) {
-    RenderWithLibreCad(WriteFile(variant, 2, "specimen-librecad", [&] { DrawSpecimen(profileView, planView, 1); }));
+    RenderWithLibreCad(WriteFile(variant, 2, "sample-librecad", [&] { DrawSampleDrawing(profileView, planView, 1); }));
   }
 }
 

@@ -448,7 +448,7 @@ TEST_F(DxfFile, PreviewOnlyAndDegenerateCallsKeepTheFileSound) {
 
 TEST_F(DxfFile, ObjectsAreTheSameInEveryDrawing) {
   output.PlanProjects = {{1, 34}, {2, 0}, {3, 0}};
-  const auto profile = Section(Write(k2000, 2, [&] { DrawSpecimen(profileView, planView, 1); }, "objects-profile"),
+  const auto profile = Section(Write(k2000, 2, [&] { DrawSampleDrawing(profileView, planView, 1); }, "objects-profile"),
                                "OBJECTS");
   const auto plan = Section(Write(k2000, 0, [&] {
                               cad::SelectDrawingLayer(1, -1);
@@ -468,14 +468,14 @@ TEST_F(DxfFile, ObjectsAreTheSameInEveryDrawing) {
 }
 
 TEST_F(DxfFile, HandleSeedIsAboveEveryHandle) {
-  // One specimen leaves the header in the file's buffer to the end; a hundred take the file past the
+  // One sample drawing leaves the header in the file's buffer to the end; a hundred take the file past the
   // buffer, so the seed goes into a header already on disk.
-  for (const auto& [variant, specimens] : {std::pair{k2000, 1}, {kR12, 1}, {k2000, 100}, {kR12, 100}}) {
-    const std::string name = "HandleSeed-" + std::to_string(specimens);
-    const auto groups = Write(variant, 2, [&, n = specimens] {
-      for (int i = 0; i < n; ++i) DrawSpecimen(profileView, planView, 1);
+  for (const auto& [variant, samples] : {std::pair{k2000, 1}, {kR12, 1}, {k2000, 100}, {kR12, 100}}) {
+    const std::string name = "HandleSeed-" + std::to_string(samples);
+    const auto groups = Write(variant, 2, [&, n = samples] {
+      for (int i = 0; i < n; ++i) DrawSampleDrawing(profileView, planView, 1);
     }, name);
-    if (specimens > 1) {
+    if (samples > 1) {
       EXPECT_GT(fs::file_size(CadOutputFolder("dxf") / (name + (variant == k2000 ? "-2000" : "-r12") + ".dxf")),
                 uintmax_t{1} << 20);
     }
@@ -498,14 +498,14 @@ TEST_F(DxfFile, WriteErrorsRaiseOnceAndCloseQuietly) {
   UseFormat(TOutputFormat::Dxf, k2000);
   const struct {
     const char* name;
-    int profiles;  // specimens drawn: one stays in the buffer, many overflow it
+    int profiles;  // samples drawn: one stays in the buffer, many overflow it
   } cases[] = {{"small drawing", 1}, {"large drawing", 400}};
   for (const auto& c : cases) {
     bool raised = false;
     try {
       output.OpenDrawingFile("/dev/full");
       output.WriteDrawingDefinitions(2);
-      for (int i = 0; i < c.profiles; ++i) DrawSpecimen(profileView, planView, 1);
+      for (int i = 0; i < c.profiles; ++i) DrawSampleDrawing(profileView, planView, 1);
       output.CloseDrawingFile();
     } catch (const cad::DrawingIoError&) {
       raised = true;

@@ -25,17 +25,17 @@ class RecordingTargetTest : public CadFixture {
     to.DetailLevel = from.DetailLevel;
   }
 
-  // The specimen recorded in `mode` on the two windows given.
+  // The sample drawing recorded in `mode` on the two windows given.
   void Record(cad::RecordingTarget& rec, uint8_t mode, view::TFormView& profile, view::TFormView& plan) {
     output.OverrideTarget(mode, &rec);
-    DrawSpecimen(profile, plan, mode);
+    DrawSampleDrawing(profile, plan, mode);
     output.OverrideTarget(mode, nullptr);
   }
 };
 
 TEST_F(RecordingTargetTest, ReplayIntoThePreviewGivesTheRecordsOfADirectRun) {
   UseFormat(cad::TOutputFormat::Dxf, cad::TOutputVariant::A);
-  DrawSpecimen(profileView, planView, 0);
+  DrawSampleDrawing(profileView, planView, 0);
   const auto directProfile = DumpDisplayList(profileView);
   const auto directPlan = DumpDisplayList(planView);
 
@@ -152,7 +152,7 @@ TEST_F(RecordingTargetTest, ReplayIntoEveryFormatWritesTheSameFile) {
     const fs::path direct = dir / (std::string("direct-") + c.Name + ext);
     const fs::path replayed = dir / (std::string("replayed-") + c.Name + ext);
     output.CurrentLayer = 0;
-    WriteDrawing(direct, 2, [&] { DrawSpecimen(profileView, planView, 1); });
+    WriteDrawing(direct, 2, [&] { DrawSampleDrawing(profileView, planView, 1); });
     output.CurrentLayer = 0;
     WriteDrawing(replayed, 2, [&] { rec.Replay(output.Writer()); });
     EXPECT_EQ(ReadBytes(replayed), ReadBytes(direct)) << c.Name;

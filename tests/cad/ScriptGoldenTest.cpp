@@ -1,4 +1,4 @@
-// The specimen drawing in every SCR, MST and CDL combination, byte for byte against reviewed files
+// The sample drawing in every SCR, MST and CDL combination, byte for byte against reviewed files
 // under tests/fixtures/cad. UPDATE_GOLDEN=1 in the environment rewrites them (review the change
 // before committing it). The blocks folder of the test machine is written as "<BLOKI>".
 #include <gtest/gtest.h>
@@ -34,16 +34,16 @@ std::string FirstDifference(const std::string& a, const std::string& b) {
   return "lengths " + std::to_string(a.size()) + " and " + std::to_string(b.size());
 }
 
-TEST_F(ScriptGolden, SpecimenMatchesReviewedFiles) {
+TEST_F(ScriptGolden, SampleDrawingMatchesReviewedFiles) {
   const bool update = std::getenv("UPDATE_GOLDEN") && std::string(std::getenv("UPDATE_GOLDEN")) == "1";
   const fs::path goldenDir = fs::path(FIXTURES_DIR) / "cad";
   for (const auto& c : AllFormatCases()) {
     if (c.Format == cad::TOutputFormat::Dxf) continue;
     UseFormat(c.Format, c.Variant);
     const std::string file =
-        std::string("specimen-") + c.Name + std::string(cad::DrawingFileExtension(c.Format, c.Variant));
+        std::string("sample-") + c.Name + std::string(cad::DrawingFileExtension(c.Format, c.Variant));
     const fs::path written = CadOutputFolder("golden") / file;
-    WriteDrawing(written, 2, [&] { DrawSpecimen(profileView, planView, 1); });
+    WriteDrawing(written, 2, [&] { DrawSampleDrawing(profileView, planView, 1); });
     const std::string got = ReplaceAll(ReadBytes(written), blocksFolder.string(), "<BLOKI>");
     const fs::path golden = goldenDir / file;
     if (update) {

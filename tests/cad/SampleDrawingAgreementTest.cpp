@@ -1,4 +1,4 @@
-// One drawing, thirteen receivers: the specimen drawn into the preview and into every format and
+// One drawing, thirteen receivers: the sample drawing drawn into the preview and into every format and
 // variant must agree. Every format holds the points that the preview's records put on the sheet
 // (at the format's decimals), and the texts and block inserts are the same in number everywhere.
 #include <gtest/gtest.h>
@@ -123,11 +123,11 @@ int Count(const std::vector<std::string>& lines, const std::string& prefix) {
   return n;
 }
 
-class SpecimenAgreement : public CadFixture {};
+class SampleDrawingAgreement : public CadFixture {};
 
-TEST_F(SpecimenAgreement, EveryFormatHoldsThePreviewsPointsTextsAndInserts) {
+TEST_F(SampleDrawingAgreement, EveryFormatHoldsThePreviewsPointsTextsAndInserts) {
   UseFormat(TOutputFormat::Dxf, cad::TOutputVariant::A);
-  DrawSpecimen(profileView, planView, 0);
+  DrawSampleDrawing(profileView, planView, 0);
   Expected e;
   for (const auto* v : {&profileView, &planView}) {
     for (const auto& g : v->DisplayList) {
@@ -143,8 +143,8 @@ TEST_F(SpecimenAgreement, EveryFormatHoldsThePreviewsPointsTextsAndInserts) {
   for (const auto& c : AllFormatCases()) {
     UseFormat(c.Format, c.Variant);
     const fs::path path = CadOutputFolder("agreement") /
-                          (std::string("specimen-") + c.Name + std::string(cad::DrawingFileExtension(c.Format, c.Variant)));
-    WriteDrawing(path, 2, [&] { DrawSpecimen(profileView, planView, 1); });
+                          (std::string("sample-") + c.Name + std::string(cad::DrawingFileExtension(c.Format, c.Variant)));
+    WriteDrawing(path, 2, [&] { DrawSampleDrawing(profileView, planView, 1); });
     const auto lines = ReadCrlfLines(path);
     const auto points = PointsOf(lines, c.Format, c.Variant);
     for (const auto& a : e.Anchors) {

@@ -8,22 +8,22 @@
 namespace cadtest {
 namespace {
 
-class SpecimenRun : public CadFixture {};
+class SampleDrawingRun : public CadFixture {};
 
-// Every format writes the specimen into a file of CR LF lines; the preview gets its records.
-TEST_F(SpecimenRun, EveryFormatWritesTheSpecimen) {
+// Every format writes the sample drawing into a file of CR LF lines; the preview gets its records.
+TEST_F(SampleDrawingRun, EveryFormatWritesTheSampleDrawing) {
   const fs::path dir = CadOutputFolder();
   for (const auto& c : AllFormatCases()) {
     UseFormat(c.Format, c.Variant);
-    const fs::path path = dir / (std::string("specimen-") + c.Name +
+    const fs::path path = dir / (std::string("sample-") + c.Name +
                                  std::string(cad::DrawingFileExtension(c.Format, c.Variant)));
-    WriteDrawing(path, 2, [&] { DrawSpecimen(profileView, planView, 1); });
+    WriteDrawing(path, 2, [&] { DrawSampleDrawing(profileView, planView, 1); });
     EXPECT_TRUE(fs::exists(path)) << c.Name;
     ReadCrlfLines(path);
   }
   // The preview's records, one line each, beside the files.
-  DrawSpecimen(profileView, planView, 0);
-  std::ofstream dump(dir / "specimen-preview.txt");
+  DrawSampleDrawing(profileView, planView, 0);
+  std::ofstream dump(dir / "sample-preview.txt");
   for (const auto* v : {&profileView, &planView}) {
     for (const auto& line : DumpDisplayList(*v)) dump << line << '\n';
   }
