@@ -36,16 +36,9 @@ void CdlTarget::WriteSegment(const DrawCtx&, double x1, double y1, double x2, do
   LineRecord(x1, y1, x2, y2, stroke);
 }
 
-void CdlTarget::RouteLine(const DrawCtx& c, double x1, double y1, double x2, double y2, double width, int colour,
-                          long double, long double) {
-  if (colour < 0) return;
-  const TRouteLineWidths r = RouteLineWidths(c.View, width);
-  if (r.Thickness > 0 && c.View.DetailLevel == 3 && !r.FromDiameter) {
-    DrawOutline(c, ThickOutlineCorners(x1, y1, x2, y2, r.Thickness, c.View.HorzScale, c.View.VertScale), r.Stroke,
-                colour);
-    return;
-  }
-  LineRecord(x1, y1, x2, y2, r.Stroke);
+void CdlTarget::WriteRouteSegment(const DrawCtx&, double x1, double y1, double x2, double y2, double stroke, int,
+                                  long double, long double) {
+  LineRecord(x1, y1, x2, y2, stroke);
 }
 
 void CdlTarget::Polyline(const DrawCtx& c, int, int closed, std::span<const TTaggedPoint> v, const TPolylineExtremes&,

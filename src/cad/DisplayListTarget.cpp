@@ -45,17 +45,6 @@ bool Built(Build build, const char* warning) {
 constexpr const char* kPolylineWarning = "Wystąpił problem z przydziałem pamięci dla podglądu profilu (2).";
 constexpr const char* kTextWarning = "Wystąpił problem z przydziałem pamięci dla podglądu profilu (5).";
 
-TPolylineExtremes ExtremesOf(std::span<const TDisplayVertex> v) {
-  TPolylineExtremes e;
-  for (int i = 1; i < static_cast<int>(v.size()); ++i) {
-    if (v[i].X < v[e.MinX].X) e.MinX = i;
-    if (v[i].X > v[e.MaxX].X) e.MaxX = i;
-    if (v[i].Y < v[e.MinY].Y) e.MinY = i;
-    if (v[i].Y > v[e.MaxY].Y) e.MaxY = i;
-  }
-  return e;
-}
-
 bool Names(const TPolylineExtremes& e, size_t count) {
   const auto in = [count](int i) { return i >= 0 && static_cast<size_t>(i) < count; };
   return in(e.MinX) && in(e.MaxX) && in(e.MinY) && in(e.MaxY);
@@ -65,7 +54,7 @@ bool AppendOneRecord(WarstwaEntycji& layer, std::span<const TDisplayVertex> chun
                      int32_t colour, const TPolylineExtremes* given) {
   std::vector<TDisplayVertex> vertices;
   if (!Built([&] { vertices.assign(chunk.begin(), chunk.end()); }, kPolylineWarning)) return false;
-  const TPolylineExtremes e = (given && Names(*given, chunk.size())) ? *given : ExtremesOf(chunk);
+  const TPolylineExtremes e = (given && Names(*given, chunk.size())) ? *given : FindExtremes(chunk);
   Entycja2* r = TFormView::GrowPolylineList(layer);
   if (!r) return false;
   r->Kind = kPolyline;

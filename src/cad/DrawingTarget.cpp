@@ -12,17 +12,6 @@
 
 namespace cad {
 
-TPolylineExtremes FindExtremes(std::span<const TTaggedPoint> v) {
-  TPolylineExtremes e;
-  for (int i = 1; i < static_cast<int>(v.size()); ++i) {
-    if (v[i].X < v[e.MinX].X) e.MinX = i;
-    if (v[i].X > v[e.MaxX].X) e.MaxX = i;
-    if (v[i].Y < v[e.MinY].Y) e.MinY = i;
-    if (v[i].Y > v[e.MaxY].Y) e.MaxY = i;
-  }
-  return e;
-}
-
 TPoint2D TextAlignmentPoint(const TTextArgs& t, double styleHeight, double styleWidthFactor) {
   const double d = static_cast<double>(text::Utf8Length(t.Text)) * styleHeight * styleWidthFactor;
   if (t.Angle == 0) {

@@ -33,7 +33,17 @@ struct DrawCtx {
 struct TPolylineExtremes {
   int MinX = 0, MaxX = 0, MinY = 0, MaxY = 0;
 };
-TPolylineExtremes FindExtremes(std::span<const TTaggedPoint> vertices);
+template <class Vertex>
+TPolylineExtremes FindExtremes(std::span<const Vertex> v) {
+  TPolylineExtremes e;
+  for (int i = 1; i < static_cast<int>(v.size()); ++i) {
+    if (v[i].X < v[e.MinX].X) e.MinX = i;
+    if (v[i].X > v[e.MaxX].X) e.MaxX = i;
+    if (v[i].Y < v[e.MinY].Y) e.MinY = i;
+    if (v[i].Y > v[e.MaxY].Y) e.MaxY = i;
+  }
+  return e;
+}
 
 struct TTextArgs {
   int Convert = 0;  // non-zero: the text passes the CAD (file) or preview conversion

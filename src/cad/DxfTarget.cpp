@@ -140,16 +140,8 @@ void DxfTarget::WriteSegment(const DrawCtx&, double x1, double y1, double x2, do
   sink_.Fixed(31, "0.0");
 }
 
-void DxfTarget::RouteLine(const DrawCtx& c, double x1, double y1, double x2, double y2, double width, int colour,
-                          long double, long double) {
-  if (colour < 0) return;
-  const TRouteLineWidths r = RouteLineWidths(c.View, width);
-  const double stroke = r.Stroke;
-  if (r.Thickness > 0 && c.View.DetailLevel == 3 && !r.FromDiameter) {
-    DrawOutline(c, ThickOutlineCorners(x1, y1, x2, y2, r.Thickness, c.View.HorzScale, c.View.VertScale), stroke,
-                colour);
-    return;
-  }
+void DxfTarget::WriteRouteSegment(const DrawCtx& c, double x1, double y1, double x2, double y2, double stroke,
+                                  int colour, long double, long double) {
   if (stroke < 0.01 && !Settings().Route3D) {
     Line3D(c, x1, y1, 0, x2, y2, 0, 0, 0);
     return;

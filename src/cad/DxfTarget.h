@@ -19,8 +19,8 @@ class DxfTarget : public FileTarget {
   void WriteClosing() override;
   void WriteLayerLine(int n) override;
   void WriteSegment(const DrawCtx& c, double x1, double y1, double x2, double y2, double stroke) override;
-  void RouteLine(const DrawCtx& c, double x1, double y1, double x2, double y2, double width, int colour,
-                 long double z1, long double z2) override;
+  void WriteRouteSegment(const DrawCtx& c, double x1, double y1, double x2, double y2, double stroke, int colour,
+                         long double z1, long double z2) override;
   void Polyline(const DrawCtx& c, int hatch, int closed, std::span<const TTaggedPoint> vertices,
                 const TPolylineExtremes& extremes, int colour, double width) override;
   void SectionRectangle(const DrawCtx& c, int hatch, int kind, double x1, double y1, double x2, double y2) override;

@@ -40,6 +40,18 @@ TRouteLineWidths FileTarget::RouteLineWidths(const view::TFormView& view, double
   return r;
 }
 
+void FileTarget::RouteLine(const DrawCtx& c, double x1, double y1, double x2, double y2, double width, int colour,
+                           long double z1, long double z2) {
+  if (colour < 0) return;  // preview only
+  const TRouteLineWidths r = RouteLineWidths(c.View, width);
+  if (r.Thickness > 0 && c.View.DetailLevel == 3 && (!r.FromDiameter || OutlinesDiameterRoute())) {
+    DrawOutline(c, ThickOutlineCorners(x1, y1, x2, y2, r.Thickness, c.View.HorzScale, c.View.VertScale), r.Stroke,
+                colour);
+    return;
+  }
+  WriteRouteSegment(c, x1, y1, x2, y2, r.Stroke, colour, z1, z2);
+}
+
 void FileTarget::Line3D(const DrawCtx& c, double x1, double y1, double, double x2, double y2, double, double width,
                         int colour) {
   if (colour < 0) return;  // preview only

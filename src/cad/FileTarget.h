@@ -39,6 +39,10 @@ class FileTarget : public DrawingTarget {
   // outline of its world thickness; else the format's segment with the pen width.
   void Line3D(const DrawCtx& c, double x1, double y1, double z1, double x2, double y2, double z2, double width,
               int colour) override;
+  // The plan's route line: nothing for a preview-only colour; at detail level 3 a thickness not
+  // given by the outside diameter draws its outline; else the format's route segment.
+  void RouteLine(const DrawCtx& c, double x1, double y1, double x2, double y2, double width, int colour,
+                 long double z1, long double z2) override;
 
  protected:
   DrawingFile& File() { return out_.File(); }
@@ -51,6 +55,11 @@ class FileTarget : public DrawingTarget {
   // The route line's thickness and pen width: from the profile's outside diameter, else a negative
   // width; the pen by detail level, scaled by the plan's drawing scale.
   TRouteLineWidths RouteLineWidths(const view::TFormView& view, double width) const;
+  // Whether the outline is drawn also when the outside diameter gave the thickness.
+  virtual bool OutlinesDiameterRoute() const { return false; }
+  // The format's form of a route segment with its pen width.
+  virtual void WriteRouteSegment(const DrawCtx& c, double x1, double y1, double x2, double y2, double stroke,
+                                 int colour, long double z1, long double z2) = 0;
   // The format's form of one segment of a line primitive with its pen width.
   virtual void WriteSegment(const DrawCtx& c, double x1, double y1, double x2, double y2, double stroke) = 0;
 

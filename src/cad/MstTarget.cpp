@@ -60,16 +60,8 @@ void MstTarget::WriteSegment(const DrawCtx&, double x1, double y1, double x2, do
   ThinLine(x1, y1, x2, y2);
 }
 
-void MstTarget::RouteLine(const DrawCtx& c, double x1, double y1, double x2, double y2, double width, int colour,
-                          long double, long double) {
-  if (colour < 0) return;
-  const TRouteLineWidths r = RouteLineWidths(c.View, width);
-  // Variant B outlines a thick route also when the outside diameter gave the thickness.
-  if (r.Thickness > 0 && c.View.DetailLevel == 3 && (!r.FromDiameter || !A())) {
-    DrawOutline(c, ThickOutlineCorners(x1, y1, x2, y2, r.Thickness, c.View.HorzScale, c.View.VertScale), r.Stroke,
-                colour);
-    return;
-  }
+void MstTarget::WriteRouteSegment(const DrawCtx&, double x1, double y1, double x2, double y2, double, int,
+                                  long double, long double) {
   ThinLine(x1, y1, x2, y2);
 }
 

@@ -157,22 +157,15 @@ void ScrTarget::WriteSegment(const DrawCtx& c, double x1, double y1, double x2, 
   ThinOrWide(c, x1, y1, x2, y2, stroke);
 }
 
-void ScrTarget::RouteLine(const DrawCtx& c, double x1, double y1, double x2, double y2, double width, int colour,
-                          long double z1, long double z2) {
-  if (colour < 0) return;
-  const TRouteLineWidths r = RouteLineWidths(c.View, width);
-  if (r.Thickness > 0 && c.View.DetailLevel == 3 && !r.FromDiameter) {
-    DrawOutline(c, ThickOutlineCorners(x1, y1, x2, y2, r.Thickness, c.View.HorzScale, c.View.VertScale), r.Stroke,
-                colour);
-    return;
-  }
-  if (Settings().Route3D && c.View.DetailLevel <= 1 && r.Stroke < 0.01) {
+void ScrTarget::WriteRouteSegment(const DrawCtx& c, double x1, double y1, double x2, double y2, double stroke, int,
+                                  long double z1, long double z2) {
+  if (Settings().Route3D && c.View.DetailLevel <= 1 && stroke < 0.01) {
     Write("_line " + P(x1, y1) + "," + FormatFixedDot4(static_cast<double>(z1)) + " " + P(x2, y2) + "," +
           FormatFixedDot4(static_cast<double>(z2)) + std::string(E()));
     return;
   }
   // A wide route line carries no elevation in a script polyline.
-  ThinOrWide(c, x1, y1, x2, y2, r.Stroke);
+  ThinOrWide(c, x1, y1, x2, y2, stroke);
 }
 
 void ScrTarget::Polyline(const DrawCtx&, int hatch, int closed, std::span<const TTaggedPoint> v,
