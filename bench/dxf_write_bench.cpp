@@ -13,7 +13,7 @@
 #include "cad/DrawingOutput.h"
 #include "cad/DrawingTarget.h"
 #include "cad/DxfFormat.h"
-#include "data/DataTool.h"
+#include "data/NumberText.h"
 #include "data/DrawingConfig.h"
 #include "view/FormView.h"
 

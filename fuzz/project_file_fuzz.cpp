@@ -9,14 +9,14 @@
 #include <memory>
 #include <string>
 
-#include "data/DataCFG.h"
-#include "data/DataDBF.h"
-#include "data/DataFile.h"
-#include "data/Data_DBF.h"
+#include "data/SettingsModules.h"
+#include "data/MainCursorSet.h"
+#include "data/ProjectFile.h"
+#include "data/AuxCursorSet.h"
 #include "data/Program.h"
 #include "data/SettingsResources.h"
-#include "shell/HeadlessShell.h"
-#include "shell/ShellServices.h"
+#include "platform/ui/HeadlessShell.h"
+#include "platform/ui/ShellServices.h"
 
 namespace fs = std::filesystem;
 
@@ -24,8 +24,8 @@ namespace {
 
 struct World {
   fs::path folder;
-  shell::HeadlessShell sh;
-  std::unique_ptr<shell::ScopedShell> scoped;
+  ui::HeadlessShell sh;
+  std::unique_ptr<ui::ScopedShell> scoped;
   std::unique_ptr<data::Program> program;
 
   World() {
@@ -35,7 +35,7 @@ struct World {
     fs::create_directories(templates);
     for (const auto& e : fs::directory_iterator(TEMPLATE_DIR))
       if (e.path().extension() != ".stamp") fs::copy_file(e.path(), templates / e.path().filename());
-    scoped = std::make_unique<shell::ScopedShell>(sh);
+    scoped = std::make_unique<ui::ScopedShell>(sh);
     program = std::make_unique<data::Program>(folder);
     data::Program& p = *program;
     p.DMC->SetConfigTableFolder();

@@ -11,9 +11,9 @@
 #include <fstream>
 #include <memory>
 
-#include "data/DataCFG.h"
-#include "data/DataDBF.h"
-#include "data/Data_DBF.h"
+#include "data/SettingsModules.h"
+#include "data/MainCursorSet.h"
+#include "data/AuxCursorSet.h"
 #include "data/FileCommands.h"
 #include "data/NewProject.h"
 #include "data/Program.h"
@@ -21,7 +21,7 @@
 #include "data/TableLayouts.h"
 #include "platform/tables/FieldCodec.h"
 #include "platform/tables/ParadoxFile.h"
-#include "shell/HeadlessShell.h"
+#include "platform/ui/HeadlessShell.h"
 #include "shell/qt/MainWindow.h"
 #include "shell/qt/Startup.h"
 
@@ -42,9 +42,9 @@ fs::path MakeDataFolder() {
 
   // The previous session: one project of many profiles, made through the data modules.
   {
-    shell::HeadlessShell quiet;
+    ui::HeadlessShell quiet;
     quiet.SetRecording(false);
-    shell::ScopedShell scoped(quiet);
+    ui::ScopedShell scoped(quiet);
     data::Program p(data);
     p.DMC->SetConfigTableFolder();
     p.DMT->SetDefaultSetTableFolder();

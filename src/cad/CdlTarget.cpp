@@ -4,8 +4,7 @@
 
 #include "cad/CadText.h"
 #include "cad/ScriptFormat.h"
-#include "data/DataTool.h"
-#include "view/FormView.h"
+#include "data/NumberText.h"
 
 namespace cad {
 namespace {
@@ -57,7 +56,7 @@ void CdlTarget::SectionRectangle(const DrawCtx& c, int, int, double x1, double y
 }
 
 void CdlTarget::Circle(const DrawCtx& c, double x, double y, double, double radius, int scaleMode) {
-  const auto [dh, dv] = CircleDivisors(c.View, scaleMode);
+  const auto [dh, dv] = CircleDivisors(c.Scales, scaleMode);
   if (dh == dv) {
     Write("CIRCLE  " + Q(x, y) + ", " + F6(radius / dv) + LayerFields() + ",1,1,1,1, 0");
   } else {
@@ -85,7 +84,7 @@ void CdlTarget::WriteText(int style, double angle, double attribWidth, const std
 
 void CdlTarget::Text(const DrawCtx& c, const TTextArgs& t) {
   if (t.Colour < 0) return;
-  const std::string heightText = TextHeightText(c.View, t.Height, t.Style, true);
+  const std::string heightText = TextHeightText(c.Scales, t.Height, t.Style, true);
   const double hc = ParseLeadingFloat(heightText);
   const double w = Config().TextStyles[t.Style].WidthFactor;
   const std::string text = ConvertToCp852(FileText(t.Text, t.Convert));
@@ -99,7 +98,7 @@ void CdlTarget::Text(const DrawCtx& c, const TTextArgs& t) {
 
 void CdlTarget::FittedText(const DrawCtx& c, int convert, std::string_view text, double x1, double y1, double x2,
                            double, double height, int style) {
-  const std::string heightText = TextHeightText(c.View, height, style, false);
+  const std::string heightText = TextHeightText(c.Scales, height, style, false);
   const double hc = ParseLeadingFloat(heightText);
   const std::string body = ConvertToCp852(FileText(text, convert == 1 ? 1 : 0));
   // An empty text has nothing to fit (and no width per character).
@@ -111,7 +110,7 @@ void CdlTarget::FittedText(const DrawCtx& c, int convert, std::string_view text,
 
 void CdlTarget::InsertBlock(const DrawCtx& c, int scaleKind, std::string_view name, double x, double y, double sx,
                             double sy) {
-  const auto ys = InsertScales(c.View, scaleKind, sx, sy).second;
+  const auto ys = InsertScales(c.Scales, scaleKind, sx, sy).second;
   SelectLayer(0);
   Write("DRAWING " + EscapeCadPath(out_.BlockPath(name, ".prt").string(), TOutputFormat::Cdl, false) + ", " +
         FormatFixedDot(ys, 2) + ", 0, " + Q(x, y));

@@ -10,19 +10,20 @@
 
 #include "cad/CadText.h"
 #include "cad/DrawingOutput.h"
-#include "data/DataTool.h"
+#include "cad/PreviewSheet.h"
+#include "data/NumberText.h"
 #include "data/DrawingConfig.h"
-#include "shell/ShellServices.h"
-#include "view/FormView.h"
+#include "platform/ui/ShellServices.h"
 
 namespace cad {
 namespace {
 
-using view::TFormView;
 
 // The entities of entry (group, column) on the current layer; nullptr when the drivers did not
 // size that entry or layer, and nothing is recorded then.
-WarstwaEntycji* Layer(const DrawCtx& c) { return c.View.LayerRecord(c.Group, c.Column, Output().CurrentLayer); }
+WarstwaEntycji* Layer(const DrawCtx& c) {
+  return c.Sheet ? c.Sheet->LayerRecord(c.Group, c.Column, Output().CurrentLayer) : nullptr;
+}
 
 double LayerWeight() {
   const auto& table = Output().Config().LayerTable;
@@ -38,7 +39,7 @@ bool Built(Build build, const char* warning) {
     build();
     return true;
   } catch (const std::bad_alloc&) {
-    shell::Shell().ShowHintStrip(4, warning);
+    ui::Shell().ShowHintStrip(4, warning);
     return false;
   }
 }
@@ -55,7 +56,7 @@ bool AppendOneRecord(WarstwaEntycji& layer, std::span<const TDisplayVertex> chun
   std::vector<TDisplayVertex> vertices;
   if (!Built([&] { vertices.assign(chunk.begin(), chunk.end()); }, kPolylineWarning)) return false;
   const TPolylineExtremes e = (given && Names(*given, chunk.size())) ? *given : FindExtremes(chunk);
-  Entycja2* r = TFormView::GrowPolylineList(layer);
+  Entycja2* r = GrowPolylineList(layer);
   if (!r) return false;
   r->Kind = kPolyline;
   r->Closed = closed ? 1 : 0;
@@ -72,15 +73,6 @@ bool AppendOneRecord(WarstwaEntycji& layer, std::span<const TDisplayVertex> chun
 bool HasDxfCopy(std::string_view name) {
   std::error_code ec;
   return std::filesystem::exists(Output().BlockPath(name, ".dxf"), ec);
-}
-
-// The index of the block in the window's list, read from its DXF copy on first use; -1 when
-// the copy gives nothing to draw.
-int BlockIndex(TFormView& view, std::string_view name) {
-  const int found = view.FindBlock(name);
-  if (found >= 0) return found;
-  if (!view.LoadBlockDxf(name)) return -1;
-  return static_cast<int>(view.Blocks.size()) - 1;
 }
 
 }  // namespace
@@ -122,7 +114,7 @@ void DisplayListTarget::Line3D(const DrawCtx& c, double x1, double y1, double z1
                                double width, int colour) {
   WarstwaEntycji* layer = Layer(c);
   if (!layer) return;
-  TLineEntity* r = TFormView::GrowLineList(*layer);
+  TLineEntity* r = GrowLineList(*layer);
   if (!r) return;
   r->Kind = kLine;
   r->Width = static_cast<float>(width);
@@ -141,7 +133,7 @@ void DisplayListTarget::RouteLine(const DrawCtx& c, double x1, double y1, double
   if (!layer) return;
   const double fromDiameter = Output().AuxProfileThickness();
   const double thickness = fromDiameter >= 0 ? fromDiameter : width;
-  EntycjaTr* r = TFormView::GrowTrList(*layer);
+  EntycjaTr* r = GrowTrList(*layer);
   if (!r) return;
   r->Kind = kRouteLine;
   r->Points[0] = {x1, y1, static_cast<double>(z1)};
@@ -177,7 +169,7 @@ void DisplayListTarget::SectionRectangle(const DrawCtx& c, int /*hatch*/, int /*
                                          double x2, double y2) {
   WarstwaEntycji* layer = Layer(c);
   if (!layer) return;
-  TLineEntity* r = TFormView::GrowLineList(*layer);
+  TLineEntity* r = GrowLineList(*layer);
   if (!r) return;
   r->Kind = kSectionRect;
   r->X1 = x1;
@@ -189,7 +181,7 @@ void DisplayListTarget::SectionRectangle(const DrawCtx& c, int /*hatch*/, int /*
 void DisplayListTarget::Circle(const DrawCtx& c, double x, double y, double z, double radius, int scaleMode) {
   WarstwaEntycji* layer = Layer(c);
   if (!layer) return;
-  TArcEntity* r = TFormView::GrowArcList(*layer);
+  TArcEntity* r = GrowArcList(*layer);
   if (!r) return;
   r->Kind = kCircle;
   r->ScaleMode = static_cast<uint8_t>(scaleMode);
@@ -203,7 +195,7 @@ void DisplayListTarget::Arc(const DrawCtx& c, double x, double y, double z, doub
                             double endAngle, int colour, double /*width*/, uint8_t scaleMode) {
   WarstwaEntycji* layer = Layer(c);
   if (!layer) return;
-  TArcEntity* r = TFormView::GrowArcList(*layer);
+  TArcEntity* r = GrowArcList(*layer);
   if (!r) return;
   r->Kind = kArc;
   r->ScaleMode = scaleMode;
@@ -225,7 +217,7 @@ void DisplayListTarget::Text(const DrawCtx& c, const TTextArgs& t) {
   const TPoint2D end = TextAlignmentPoint(t, style.Height, style.WidthFactor);
   std::string text;
   if (!Built([&] { text = t.Convert ? PreparePreviewText(t.Text) : std::string(t.Text); }, kTextWarning)) return;
-  Entycja5* r = TFormView::GrowTextList(*layer);
+  Entycja5* r = GrowTextList(*layer);
   if (!r) return;
   r->Kind = kText;
   r->Justification = static_cast<uint8_t>(t.Justification);
@@ -247,7 +239,7 @@ void DisplayListTarget::FittedText(const DrawCtx& c, int convert, std::string_vi
   if (!layer) return;
   std::string shown;
   if (!Built([&] { shown = convert == 1 ? PreparePreviewText(text) : std::string(text); }, kTextWarning)) return;
-  Entycja5* r = TFormView::GrowTextList(*layer);
+  Entycja5* r = GrowTextList(*layer);
   if (!r) return;
   r->Kind = kText;
   r->Justification = 5;
@@ -268,10 +260,10 @@ void DisplayListTarget::UtilitySymbol(const DrawCtx& c, std::string_view /*kind*
   if (!layer) return;
   const auto& styles = Output().Config().TextStyles;
   const double h = (style > 0 && style < static_cast<int>(styles.size())) ? styles[style].Height : 0;
-  const double d = 3 * h * c.View.HorzScale;
+  const double d = 3 * h * c.Scales.HorzScale;
   std::string label;
   if (!Built([&] { label = std::string(text); }, kTextWarning)) return;
-  Entycja5* r = TFormView::GrowTextList(*layer);
+  Entycja5* r = GrowTextList(*layer);
   if (!r) return;
   r->Kind = kUtilitySymbol;
   r->Justification = static_cast<uint8_t>(justification);
@@ -293,11 +285,11 @@ void DisplayListTarget::UtilitySymbol(const DrawCtx& c, std::string_view /*kind*
 
 void DisplayListTarget::InsertBlock(const DrawCtx& c, int scaleKind, std::string_view name, double x, double y,
                                     double sx, double sy) {
-  const auto [xs, ys] = InsertScales(c.View, scaleKind, sx, sy);
-  if (HasDxfCopy(name)) {
-    const int index = BlockIndex(c.View, name);
+  const auto [xs, ys] = InsertScales(c.Scales, scaleKind, sx, sy);
+  if (c.Sheet && HasDxfCopy(name)) {
+    const int index = c.Sheet->BlockIndex(name);
     if (index >= 0) {
-      c.View.AddInsertEntity(0, c.Group, c.Column, index, x, y, xs, ys, 0);
+      c.Sheet->AddInsertEntity(0, c.Group, c.Column, index, x, y, xs, ys, 0);
       return;
     }
     // A copy that gives nothing to draw is shown like a missing one, never as another block.
@@ -319,11 +311,11 @@ void DisplayListTarget::InsertBlock(const DrawCtx& c, int scaleKind, std::string
 }
 
 void DisplayListTarget::InsertTitleBlock(const DrawCtx& c, std::string_view name, double x, double y) {
-  if (c.View.ViewMode != view::kProfileViewMode) return;
-  if (HasDxfCopy(name)) {
-    const int index = BlockIndex(c.View, name);
+  if (c.Scales.ViewMode != kProfileViewMode) return;
+  if (c.Sheet && HasDxfCopy(name)) {
+    const int index = c.Sheet->BlockIndex(name);
     if (index >= 0) {
-      c.View.AddInsertEntity(0, c.Group, c.Column, index, x, y, 1, 1, 0);
+      c.Sheet->AddInsertEntity(0, c.Group, c.Column, index, x, y, 1, 1, 0);
       return;
     }
   }

@@ -4,13 +4,13 @@
 #include <stdexcept>
 
 #include "cad/FileTarget.h"
-#include "data/DataTool.h"
+#include "data/NumberText.h"
 #include "data/DrawingConfig.h"
 #include "data/Program.h"
 #include "platform/files/FileServices.h"
 #include "platform/tables/Errors.h"
 #include "platform/text/CodePage.h"
-#include "shell/ShellServices.h"
+#include "platform/ui/ShellServices.h"
 
 namespace cad {
 namespace {
@@ -73,25 +73,25 @@ void TDrawingOutput::OpenDrawingFile(const std::filesystem::path& path) {
   writer_.reset();
   if (!file_.Create(path)) {
     if (Settings.Format != TOutputFormat::Dxf) {
-      shell::Shell().HideWaitNotice();
+      ui::Shell().HideWaitNotice();
       throw tables::SilentAbort();
     }
     // DXF: another program may hold the file; ask for another name until one differs.
     std::filesystem::path chosen = path;
     while (!chosen.empty() && text::EqualsIgnoreCase(chosen.string(), path.string())) {
-      auto answer = shell::Shell().AskSaveFile("Zapis w formacie DXF", "DXF|*.DXF", ScrDxfFolder, path.string());
+      auto answer = ui::Shell().AskSaveFile("Zapis w formacie DXF", "DXF|*.DXF", ScrDxfFolder, path.string());
       if (!answer) {
         chosen.clear();
         break;
       }
-      chosen = shell::WithDefaultExtension(*answer, "dxf");
+      chosen = ui::WithDefaultExtension(*answer, "dxf");
       if (std::filesystem::exists(chosen) && text::EqualsIgnoreCase(chosen.string(), path.string())) {
-        shell::Shell().ShowMessageBox("Zapis w formacie DXF", "Plik " + path.string() + " jest już otwarty przez inny program.",
+        ui::Shell().ShowMessageBox("Zapis w formacie DXF", "Plik " + path.string() + " jest już otwarty przez inny program.",
                                       "Podaj nową nazwę pliku", false);
       }
     }
     if (chosen.empty()) {
-      shell::Shell().HideWaitNotice();
+      ui::Shell().HideWaitNotice();
       throw tables::SilentAbort();
     }
     if (!file_.Create(chosen)) {

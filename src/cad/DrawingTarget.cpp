@@ -8,7 +8,6 @@
 #include "cad/FileTarget.h"
 #include "data/DrawingConfig.h"
 #include "platform/text/CodePage.h"
-#include "view/FormView.h"
 
 namespace cad {
 
@@ -95,7 +94,7 @@ void DrawingTarget::UtilitySymbol(const DrawCtx& c, std::string_view kind, std::
   const double bx = std::cos(a) * lengthBefore, by = std::sin(a) * lengthBefore;
   Line3D(c, x + ax, y + ay, 0, x - bx, y - by, 0, 0, 0);
   double textAngle = angle;
-  if (c.View.ViewMode == view::kPlanViewMode && c.Group > 0 && justification == 2) textAngle -= 180;
+  if (c.Scales.ViewMode == kPlanViewMode && c.Group > 0 && justification == 2) textAngle -= 180;
   if (!TextDrawable(style, 0)) return;
   TTextArgs t;
   t.Convert = 1;
@@ -110,7 +109,7 @@ void DrawingTarget::UtilitySymbol(const DrawCtx& c, std::string_view kind, std::
 
 double SafeScale(double scale) { return (scale == 0 || !std::isfinite(scale)) ? 1 : scale; }
 
-std::pair<double, double> CircleDivisors(const view::TFormView& view, int scaleMode) {
+std::pair<double, double> CircleDivisors(const TSheetScales& view, int scaleMode) {
   if (scaleMode == 0) return {1, 1};
   const double v = SafeScale(view.VertScale);
   if (scaleMode == 10) return {v, v};
@@ -131,7 +130,7 @@ std::vector<TTaggedPoint> ArcVertices(double x, double y, double radius, double 
   return v;
 }
 
-std::pair<double, double> InsertScales(const view::TFormView& view, int scaleKind, double sx, double sy) {
+std::pair<double, double> InsertScales(const TSheetScales& view, int scaleKind, double sx, double sy) {
   const bool variantB = Output().Settings.Variant == TOutputVariant::B;
   const double xScale = (scaleKind == 3 && !variantB) ? view.VertScale : view.HorzScale;
   return {sx / (SafeScale(xScale) * 10), sy / (SafeScale(view.VertScale) * 10)};

@@ -13,18 +13,18 @@
 #include <utility>
 #include <vector>
 
+#include "cad/SheetScales.h"
 #include "data/PlaneGeometry.h"
-
-namespace view {
-class TFormView;
-}
 
 namespace cad {
 
-// Where an entity goes in the preview: the sheet window whose operation was called, the display
-// group and the entry (column) within it. File targets use the window's scales and detail level.
+class TPreviewSheet;
+
+// The sheet a primitive is drawn for: its scales, the display list the preview fills (the file
+// writers never touch it), and the entry (group, column) of that list.
 struct DrawCtx {
-  view::TFormView& View;
+  const TSheetScales& Scales;
+  TPreviewSheet* Sheet = nullptr;
   int Group = 0;
   int Column = 0;
 };
@@ -118,14 +118,14 @@ class DrawingTarget {
 double SafeScale(double scale);
 // The horizontal and vertical divisors of a circle's radius by its scale mode: 0 sheet units,
 // 10 both by the vertical scale, any other the horizontal and the vertical scale.
-std::pair<double, double> CircleDivisors(const view::TFormView& view, int scaleMode);
+std::pair<double, double> CircleDivisors(const TSheetScales& view, int scaleMode);
 // The vertices of an arc given in radians as it is written to files: the sweep through the
 // start (less one turn when over a full turn), 10 segments up to 30 degrees, else 20; none when
 // the sweep is at most 0.01.
 std::vector<TTaggedPoint> ArcVertices(double x, double y, double radius, double startAngle, double endAngle);
 // The scale factors of a block insert: sx / (horizontal scale x 10), sy / (vertical scale x 10);
 // scale kind 3 takes the vertical scale across as well, except in variant B.
-std::pair<double, double> InsertScales(const view::TFormView& view, int scaleKind, double sx, double sy);
+std::pair<double, double> InsertScales(const TSheetScales& view, int scaleKind, double sx, double sy);
 
 // Whether a text of the style can be drawn: style 1..56 and a height from the argument or the style.
 bool TextDrawable(int style, double height);

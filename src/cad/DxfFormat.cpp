@@ -7,7 +7,7 @@
 
 #include "cad/DrawingFile.h"
 #include "cad/DrawingOutput.h"
-#include "data/DataTool.h"
+#include "data/NumberText.h"
 
 namespace cad {
 namespace {

@@ -5,8 +5,7 @@
 
 #include "cad/CadText.h"
 #include "cad/DxfSections.h"
-#include "data/DataTool.h"
-#include "view/FormView.h"
+#include "data/NumberText.h"
 
 namespace cad {
 namespace {
@@ -165,7 +164,7 @@ void DxfTarget::SectionRectangle(const DrawCtx&, int, int, double x1, double y1,
 // ---- circles and arcs --------------------------------------------------------------------------
 
 void DxfTarget::Circle(const DrawCtx& c, double x, double y, double, double radius, int scaleMode) {
-  const auto [dh, dv] = CircleDivisors(c.View, scaleMode);
+  const auto [dh, dv] = CircleDivisors(c.Scales, scaleMode);
   const double a = radius / dh, b = radius / dv;  // horizontal and vertical semi-axes
   if (dh == dv) {
     EntityHead("CIRCLE", "AcDbCircle");
@@ -225,9 +224,9 @@ void DxfTarget::Text(const DrawCtx& c, const TTextArgs& t) {
   if (t.Height > 0) {
     double h = t.Height;
     const auto scale = Settings().PlanScale;
-    if (c.View.ViewMode == view::kPlanViewMode &&
+    if (c.Scales.ViewMode == kPlanViewMode &&
         (scale == TPlanDrawingScale::Scale1000 || scale == TPlanDrawingScale::Scale1)) {
-      h *= c.View.BaseHorzScale;
+      h *= c.Scales.BaseHorzScale;
     }
     height = FixedDot(h, 2);
   } else {

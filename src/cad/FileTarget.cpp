@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "view/FormView.h"
 
 namespace cad {
 
@@ -22,7 +21,7 @@ double FileTarget::Stroke(double width) const {
   return width > 0 ? width : data::StoredDrawingNumber(CurrentLayerEntry().Weight);
 }
 
-TRouteLineWidths FileTarget::RouteLineWidths(const view::TFormView& view, double width) const {
+TRouteLineWidths FileTarget::RouteLineWidths(const TSheetScales& view, double width) const {
   TRouteLineWidths r;
   const double fromDiameter = out_.AuxProfileThickness();
   r.FromDiameter = fromDiameter >= 0;
@@ -43,9 +42,9 @@ TRouteLineWidths FileTarget::RouteLineWidths(const view::TFormView& view, double
 void FileTarget::RouteLine(const DrawCtx& c, double x1, double y1, double x2, double y2, double width, int colour,
                            long double z1, long double z2) {
   if (colour < 0) return;  // preview only
-  const TRouteLineWidths r = RouteLineWidths(c.View, width);
-  if (r.Thickness > 0 && c.View.DetailLevel == 3 && (!r.FromDiameter || OutlinesDiameterRoute())) {
-    DrawOutline(c, ThickOutlineCorners(x1, y1, x2, y2, r.Thickness, c.View.HorzScale, c.View.VertScale), r.Stroke,
+  const TRouteLineWidths r = RouteLineWidths(c.Scales, width);
+  if (r.Thickness > 0 && c.Scales.DetailLevel == 3 && (!r.FromDiameter || OutlinesDiameterRoute())) {
+    DrawOutline(c, ThickOutlineCorners(x1, y1, x2, y2, r.Thickness, c.Scales.HorzScale, c.Scales.VertScale), r.Stroke,
                 colour);
     return;
   }
@@ -56,8 +55,8 @@ void FileTarget::Line3D(const DrawCtx& c, double x1, double y1, double, double x
                         int colour) {
   if (colour < 0) return;  // preview only
   const double stroke = Stroke(width);
-  if (width < 0 && c.View.DetailLevel > 1) {
-    DrawOutline(c, ThickOutlineCorners(x1, y1, x2, y2, -width, c.View.HorzScale, c.View.VertScale), stroke, colour);
+  if (width < 0 && c.Scales.DetailLevel > 1) {
+    DrawOutline(c, ThickOutlineCorners(x1, y1, x2, y2, -width, c.Scales.HorzScale, c.Scales.VertScale), stroke, colour);
     return;
   }
   WriteSegment(c, x1, y1, x2, y2, stroke);

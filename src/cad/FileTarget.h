@@ -54,7 +54,7 @@ class FileTarget : public DrawingTarget {
   double Stroke(double width) const;
   // The route line's thickness and pen width: from the profile's outside diameter, else a negative
   // width; the pen by detail level, scaled by the plan's drawing scale.
-  TRouteLineWidths RouteLineWidths(const view::TFormView& view, double width) const;
+  TRouteLineWidths RouteLineWidths(const TSheetScales& view, double width) const;
   // Whether the outline is drawn also when the outside diameter gave the thickness.
   virtual bool OutlinesDiameterRoute() const { return false; }
   // The format's form of a route segment with its pen width.

@@ -5,9 +5,8 @@
 
 #include "cad/CadText.h"
 #include "cad/ScriptFormat.h"
-#include "data/DataTool.h"
+#include "data/NumberText.h"
 #include "platform/text/CodePage.h"
-#include "view/FormView.h"
 
 namespace cad {
 namespace {
@@ -127,7 +126,7 @@ void MstTarget::SectionRectangle(const DrawCtx&, int hatch, int, double x1, doub
 }
 
 void MstTarget::Circle(const DrawCtx& c, double x, double y, double, double radius, int scaleMode) {
-  const auto [dh, dv] = CircleDivisors(c.View, scaleMode);
+  const auto [dh, dv] = CircleDivisors(c.Scales, scaleMode);
   if (dh == dv) {
     Write("O " + Pt(x, y) + " " + F3(radius / dv));
   } else {
@@ -144,7 +143,7 @@ void MstTarget::Arc(const DrawCtx& c, double x, double y, double, double radius,
 
 void MstTarget::Text(const DrawCtx& c, const TTextArgs& t) {
   if (t.Colour < 0) return;
-  const std::string head = "T " + FormatInt(t.Justification) + " " + TextHeightText(c.View, t.Height, t.Style, true) +
+  const std::string head = "T " + FormatInt(t.Justification) + " " + TextHeightText(c.Scales, t.Height, t.Style, true) +
                            " " + TextWidthText(t.Style) + " ";
   const std::string text = FileText(t.Text, t.Convert);
   const std::string p = Pt(t.X, t.Y);
@@ -157,7 +156,7 @@ void MstTarget::Text(const DrawCtx& c, const TTextArgs& t) {
 void MstTarget::FittedText(const DrawCtx& c, int convert, std::string_view text, double x1, double y1, double x2,
                            double y2, double height, int style) {
   const std::string head =
-      "T 5 " + TextHeightText(c.View, height, style, false) + " " + TextWidthText(style) + " ";
+      "T 5 " + TextHeightText(c.Scales, height, style, false) + " " + TextWidthText(style) + " ";
   const std::string body = FileText(text, convert == 1 ? 1 : 0);
   const std::string points = Pt(x1, y1) + " " + Pt(x2, y2);
   Write(A() ? head + points + " 0 " + body : head + body + " " + points + " 0");
@@ -165,7 +164,7 @@ void MstTarget::FittedText(const DrawCtx& c, int convert, std::string_view text,
 
 void MstTarget::InsertBlock(const DrawCtx& c, int scaleKind, std::string_view name, double x, double y, double sx,
                             double sy) {
-  const auto [xs, ys] = InsertScales(c.View, scaleKind, sx, sy);
+  const auto [xs, ys] = InsertScales(c.Scales, scaleKind, sx, sy);
   SelectLayer(0);
   const std::string safe = EscapeCadName(name, Settings().Format);
   if (A()) {

@@ -38,7 +38,8 @@ Overloaded(F...) -> Overloaded<F...>;
 void RecordingTarget::Add(const DrawCtx* c, rec::Args args) {
   TRecordedCall call;
   if (c) {
-    call.View = &c->View;
+    call.Scales = &c->Scales;
+    call.Sheet = c->Sheet;
     call.Group = c->Group;
     call.Column = c->Column;
   }
@@ -137,8 +138,8 @@ void RecordingTarget::Replay(DrawingTarget& target) const {
       target.SelectLayer(s->N);
       continue;
     }
-    if (!call.View) continue;
-    const DrawCtx c{*call.View, call.Group, call.Column};
+    if (!call.Scales) continue;
+    const DrawCtx c{*call.Scales, call.Sheet, call.Group, call.Column};
     std::visit(Overloaded{
                    [](const rec::SelectLayer&) {},
                    [&](const rec::Line3D& a) {

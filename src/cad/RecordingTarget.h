@@ -112,7 +112,9 @@ using Args = std::variant<SelectLayer, Line3D, RouteLine, Polyline, SectionRecta
 }  // namespace rec
 
 struct TRecordedCall {
-  view::TFormView* View = nullptr;  // nullptr for SelectLayer, which has no sheet window
+  // The sheet the call was made for; nullptr for SelectLayer, which has none.
+  const TSheetScales* Scales = nullptr;
+  TPreviewSheet* Sheet = nullptr;
   int Group = 0, Column = 0;
   int32_t Layer = 0;  // CurrentLayer when the call was made (for SelectLayer: before it)
   rec::Args Args;

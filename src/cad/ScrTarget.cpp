@@ -6,10 +6,9 @@
 
 #include "cad/CadText.h"
 #include "cad/ScriptFormat.h"
-#include "data/DataTool.h"
+#include "data/NumberText.h"
 #include "platform/files/FileServices.h"
 #include "platform/text/CodePage.h"
-#include "view/FormView.h"
 
 namespace cad {
 namespace {
@@ -159,7 +158,7 @@ void ScrTarget::WriteSegment(const DrawCtx& c, double x1, double y1, double x2, 
 
 void ScrTarget::WriteRouteSegment(const DrawCtx& c, double x1, double y1, double x2, double y2, double stroke, int,
                                   long double z1, long double z2) {
-  if (Settings().Route3D && c.View.DetailLevel <= 1 && stroke < 0.01) {
+  if (Settings().Route3D && c.Scales.DetailLevel <= 1 && stroke < 0.01) {
     Write("_line " + P(x1, y1) + "," + FormatFixedDot4(static_cast<double>(z1)) + " " + P(x2, y2) + "," +
           FormatFixedDot4(static_cast<double>(z2)) + std::string(E()));
     return;
@@ -243,7 +242,7 @@ void ScrTarget::SlantedBand(const DrawCtx& c, int hatch, int kind, double x1, do
 }
 
 void ScrTarget::Circle(const DrawCtx& c, double x, double y, double, double radius, int scaleMode) {
-  const auto [dh, dv] = CircleDivisors(c.View, scaleMode);
+  const auto [dh, dv] = CircleDivisors(c.Scales, scaleMode);
   if (dh == dv) {
     Write("_Circle " + P(x, y) + " " + FormatFixedDot4(radius / dv));
   } else {
@@ -276,7 +275,7 @@ void ScrTarget::Text(const DrawCtx& c, const TTextArgs& t) {
     const std::string j = t.Justification == 1 ? "_C" : "_Right";
     line += Scr2() ? j + s : "_just" + s + j + s;
   }
-  line += P(t.X, t.Y) + s + TextHeightText(c.View, t.Height, t.Style, true) + s + FormatInt(t.Angle) + s + text;
+  line += P(t.X, t.Y) + s + TextHeightText(c.Scales, t.Height, t.Style, true) + s + FormatInt(t.Angle) + s + text;
   Write(line);
 }
 
@@ -289,7 +288,7 @@ void ScrTarget::FittedText(const DrawCtx& c, int convert, std::string_view text,
   if (Scr2() && body.empty()) body = ";";
   Write("_text" + s + "_style" + s + Name(Config().TextStyles[style].Name) + afterStyle +
         (Scr2() ? std::string() : "_just" + s) + "_Fit" + s + P(x1, y1) + s + P(x2, y2) + s +
-        TextHeightText(c.View, height, style, false) + s + body);
+        TextHeightText(c.Scales, height, style, false) + s + body);
 }
 
 void ScrTarget::WriteInsert(std::string_view name, const std::string& rest) {
@@ -306,7 +305,7 @@ void ScrTarget::WriteInsert(std::string_view name, const std::string& rest) {
 
 void ScrTarget::InsertBlock(const DrawCtx& c, int scaleKind, std::string_view name, double x, double y, double sx,
                             double sy) {
-  const auto [xs, ys] = InsertScales(c.View, scaleKind, sx, sy);
+  const auto [xs, ys] = InsertScales(c.Scales, scaleKind, sx, sy);
   SelectLayer(0);
   WriteInsert(name, P(x, y) + Real23Field(xs) + Real23Field(ys) + Real23Field(0));
 }

@@ -8,9 +8,9 @@
 
 #include "cad/CadText.h"
 #include "cad/DrawingOutput.h"
-#include "data/DataTool.h"
+#include "cad/SheetScales.h"
+#include "data/NumberText.h"
 #include "data/DrawingConfig.h"
-#include "view/FormView.h"
 
 namespace cad {
 
@@ -55,10 +55,10 @@ std::vector<std::pair<int, int>> ChainPieces(int n) {
   return pieces;
 }
 
-std::string TextHeightText(const view::TFormView& view, double height, int style, bool planScaled) {
+std::string TextHeightText(const TSheetScales& view, double height, int style, bool planScaled) {
   const auto& out = Output();
   if (height > 0) {
-    if (planScaled && view.ViewMode == view::kPlanViewMode && out.Settings.PlanScale != TPlanDrawingScale::AsScreen) {
+    if (planScaled && view.ViewMode == kPlanViewMode && out.Settings.PlanScale != TPlanDrawingScale::AsScreen) {
       height *= view.BaseHorzScale;
     }
     return FormatFixedDot(height, 2);

@@ -1,6 +1,6 @@
 #include "compute/ComparisonLevel.h"
 
-#include "data/Data_DBF.h"
+#include "data/AuxCursorSet.h"
 #include "data/Program.h"
 #include "platform/tables/Cursor.h"
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "data/DataTool.h"
-#include "data/Data_DBF.h"
+#include "data/NumberText.h"
+#include "data/AuxCursorSet.h"
 #include "data/DrawingConfig.h"
 #include "data/Program.h"
 #include "platform/tables/Cursor.h"

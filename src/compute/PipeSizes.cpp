@@ -6,9 +6,9 @@
 #include <string>
 
 #include "compute/LabelDictionary.h"
-#include "data/DataDBF.h"
-#include "data/DataTool.h"
-#include "data/Data_DBF.h"
+#include "data/MainCursorSet.h"
+#include "data/NumberText.h"
+#include "data/AuxCursorSet.h"
 #include "data/DrawingConfig.h"
 #include "data/Program.h"
 #include "platform/tables/Cursor.h"

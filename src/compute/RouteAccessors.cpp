@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "compute/PipeSizes.h"
-#include "data/DataDBF.h"
-#include "data/DataTool.h"
-#include "data/Data_DBF.h"
+#include "data/MainCursorSet.h"
+#include "data/NumberText.h"
+#include "data/AuxCursorSet.h"
 #include "data/Program.h"
 #include "platform/tables/Cursor.h"
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "compute/PipeSizes.h"
-#include "data/Data_DBF.h"
+#include "data/AuxCursorSet.h"
 #include "data/Program.h"
 #include "platform/tables/Cursor.h"
 

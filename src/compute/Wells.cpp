@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "compute/WellCatalogue.h"
-#include "data/DataTool.h"
-#include "data/Data_DBF.h"
+#include "data/NumberText.h"
+#include "data/AuxCursorSet.h"
 #include "data/DrawingConfig.h"
 #include "data/Program.h"
 #include "platform/tables/Cursor.h"

@@ -3,18 +3,18 @@
 #include <cmath>
 #include <string>
 
-#include "data/ComputeHooks.h"
-#include "data/DataDBF.h"
-#include "data/DataFile.h"
-#include "data/DataTool.h"
-#include "data/Data_DBF.h"
+#include "data/ProgramHooks.h"
+#include "data/MainCursorSet.h"
+#include "data/ProjectFile.h"
+#include "data/NumberText.h"
+#include "data/AuxCursorSet.h"
 #include "data/DrawingConfig.h"
 #include "data/FileCommands.h"
 #include "data/LockFile.h"
 #include "data/ProfileReaders.h"
 #include "data/Program.h"
 #include "platform/tables/Cursor.h"
-#include "shell/ShellServices.h"
+#include "platform/ui/ShellServices.h"
 
 namespace data {
 
@@ -58,8 +58,8 @@ void RebuildDrawingConfig(int32_t project) {
 void DiagnoseProfile(int32_t project) {
   Program& p = App();
   TDP& dp = *p.DP;
-  ComputeHooks& compute = Compute();
-  shell::ShellServices& sh = shell::Shell();
+  ProgramHooks& compute = p.Hooks;
+  ui::ShellServices& sh = ui::Shell();
   Cursor& route = dp.TrasaPom;
   route.Refresh();
   route.First();
@@ -130,7 +130,7 @@ void CompleteFileOpen(int32_t projectsBefore, std::string_view version) {
   dp.RefreshProfileSummary();
   Call(p.Hooks.ResetSheetPages);
   p.SetDataModified(false);
-  Call(FileCommandShell().ResetRestorePoints);
+  Call(p.Hooks.ResetRestorePoints);
 
   if (p.File.FileTitle != kAutosaveTitle) {
     CreateLockFile();
@@ -146,7 +146,7 @@ void CompleteFileOpen(int32_t projectsBefore, std::string_view version) {
 
   Call(p.Hooks.RefreshWindowCaptions);
   p.DM->RefreshProjectTables();
-  FileCommandHooks& fh = FileCommandShell();
+  ProgramHooks& fh = p.Hooks;
   if (fh.MarkViewsForRegeneration) fh.MarkViewsForRegeneration(false);
   Call(p.Hooks.ClearBackgroundMapGroup);
   Call(fh.LoadPlanMaps);
@@ -158,8 +158,8 @@ void CompleteFileOpen(int32_t projectsBefore, std::string_view version) {
 void RunFileDiagnostics(int32_t projectsToSkip) {
   Program& p = App();
   TDP& dp = *p.DP;
-  shell::Controls& ui = p.Controls;
-  shell::ShellServices& sh = shell::Shell();
+  ui::Controls& ui = p.Controls;
+  ui::ShellServices& sh = ui::Shell();
   Cursor& projects = p.DM->Projekty;
 
   const bool local = ui.Checked("FormMain", "RBProfileLokal");
@@ -171,7 +171,7 @@ void RunFileDiagnostics(int32_t projectsToSkip) {
   projects.Refresh();
   projects.First();
   if (projectsToSkip > 0) projects.MoveBy(projectsToSkip);
-  Call(Compute().LoadLabelDictionary);
+  Call(p.Hooks.LoadLabelDictionary);
 
   for (; !projects.IsEmpty() && !projects.Eof(); projects.Next()) {
     const int32_t project = projects.Fields(kProject).AsInteger();
@@ -201,7 +201,7 @@ void RunFileDiagnostics(int32_t projectsToSkip) {
   for (; !projects.IsEmpty() && !projects.Eof(); projects.Next()) {
     p.BusyFlag = true;
     dp.LocateProject(projects.Fields(kProject).AsInteger());
-    if (FileCommandShell().RecalculateAllProfiles) FileCommandShell().RecalculateAllProfiles(1);
+    if (p.Hooks.RecalculateAllProfiles) p.Hooks.RecalculateAllProfiles(1);
   }
 
   projects.First();
@@ -220,7 +220,7 @@ bool IsFirstSegmentConsistent() {
   if (route.RecordCount() <= 1) return true;
   route.First();
   route.Next();
-  Call(Compute().ComputeSegmentFromCoordinates);
+  Call(App().Hooks.ComputeSegmentFromCoordinates);
   return ScaledRoundKey(route.Fields(kMb).AsFloat()) == ScaledRoundKey(route.Fields(kOdl).AsFloat());
 }
 

@@ -8,8 +8,8 @@
 #include <system_error>
 #include <vector>
 
-#include "data/DataDBF.h"
-#include "data/Data_DBF.h"
+#include "data/MainCursorSet.h"
+#include "data/AuxCursorSet.h"
 #include "data/Program.h"
 #include "platform/tables/Database.h"
 

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "data/CompleteFileOpen.h"
-#include "data/DataCFG.h"
-#include "data/DataDBF.h"
-#include "data/DataFile.h"
-#include "data/DataImport30.h"
-#include "data/Data_DBF.h"
+#include "data/SettingsModules.h"
+#include "data/MainCursorSet.h"
+#include "data/ProjectFile.h"
+#include "data/Version30Import.h"
+#include "data/AuxCursorSet.h"
 #include "data/DrawingConfig.h"
 #include "data/LockFile.h"
 #include "data/NewProject.h"
@@ -18,7 +18,7 @@
 #include "data/RouteEditState.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Database.h"
-#include "shell/ShellServices.h"
+#include "platform/ui/ShellServices.h"
 
 namespace data {
 
@@ -63,8 +63,8 @@ int32_t ProjectCount() {
 bool OfferToKeepChanges(std::string_view caption, bool opening) {
   Program& p = App();
   if (!p.File.DataModified) return true;
-  switch (shell::Shell().AskYesNoCancel(caption, "Czy zachować zmiany ?", "")) {
-    case shell::TModalAnswer::Yes: {
+  switch (ui::Shell().AskYesNoCancel(caption, "Czy zachować zmiany ?", "")) {
+    case ui::TModalAnswer::Yes: {
       // The changes are given up only once they are in a file; a save that did not happen (its
       // dialog cancelled, the conversion refused) ends the command with the data kept.
       if (!SaveProjectFile(0)) return false;
@@ -72,14 +72,14 @@ bool OfferToKeepChanges(std::string_view caption, bool opening) {
       p.SetDataModified(false);
       return true;
     }
-    case shell::TModalAnswer::No:
+    case ui::TModalAnswer::No:
       if (opening) {
         p.File.FileState = kStateUnsaved;
         WriteProjectFileHeader(false, kStateUnsaved);
       }
       p.SetDataModified(false);
       return true;
-    case shell::TModalAnswer::Cancel:
+    case ui::TModalAnswer::Cancel:
       break;
   }
   return false;
@@ -90,8 +90,8 @@ void FinishOpen() {
   Program& p = App();
   if (p.Hooks.EnableMainCommands) p.Hooks.EnableMainCommands(true);
   p.Controls.SetEnabled("FormMain", "GroupBox0", true);
-  Call(FileCommandShell().ResetEditorButtons);
-  Call(FileCommandShell().ResetRestorePoints);
+  Call(App().Hooks.ResetEditorButtons);
+  Call(App().Hooks.ResetRestorePoints);
 }
 
 // The folder the open dialog starts in: the open file's, else the projects folder.
@@ -140,16 +140,11 @@ void AddNextProject() {
   if (dp.ProjektyPom.IsEmpty() || dp.ProjektyPom.Fields(0).AsInteger() != p.DM->Projekty.Fields(0).AsInteger())
     dp.LocateProject(0);
   dp.LocateProfile(0, 0, 0);
-  Call(FileCommandShell().HideDesktopStatus);
+  Call(App().Hooks.HideDesktopStatus);
   dp.RefreshProjectSummary();
 }
 
 }  // namespace
-
-FileCommandHooks& FileCommandShell() {
-  static FileCommandHooks hooks;
-  return hooks;
-}
 
 void InstallFileCommandHooks(Program& program) {
   program.Hooks.SaveProjectFileAs = [](int type) { SaveProjectFileAs(type); };
@@ -159,8 +154,8 @@ void InstallFileCommandHooks(Program& program) {
 
 bool OpenProjectFile(int32_t projectOffset, std::optional<fs::path> givenFile) {
   Program& p = App();
-  shell::ShellServices& sh = shell::Shell();
-  FileCommandHooks& fh = FileCommandShell();
+  ui::ShellServices& sh = ui::Shell();
+  ProgramHooks& fh = p.Hooks;
   const bool appending = projectOffset > 0;
 
   p.File.LoadedVersion = "5.0";
@@ -171,7 +166,7 @@ bool OpenProjectFile(int32_t projectOffset, std::optional<fs::path> givenFile) {
   std::optional<fs::path> chosen = std::move(givenFile);
   if (!chosen) {
     chosen = sh.AskOpenFile(appending ? "Dołączenie tematu" : "Otwarcie tematu", kProjectFileFilter, DialogFolder());
-    if (chosen) chosen = shell::WithDefaultExtension(*chosen, kProjectFileExtension);
+    if (chosen) chosen = ui::WithDefaultExtension(*chosen, kProjectFileExtension);
   }
   if (!chosen || chosen->empty()) {
     FinishOpen();
@@ -198,7 +193,7 @@ bool OpenProjectFile(int32_t projectOffset, std::optional<fs::path> givenFile) {
   p.Controls.Repaint("FormMain");
 
   if (CharacterCount(file.parent_path().string()) > kMaxProjectFolderLength)
-    sh.ShowHintStrip(shell::kHintWarning, "Ten plik należy zapisać w katalogu nie przekraczającym 50 znaków.");
+    sh.ShowHintStrip(ui::kHintWarning, "Ten plik należy zapisać w katalogu nie przekraczającym 50 znaków.");
   if (fh.ShowDesktopStatus) {
     if (appending) fh.ShowDesktopStatus("Import pliku", file.stem().string());
     else fh.ShowDesktopStatus("Odczyt pliku", file.stem().string());
@@ -273,9 +268,9 @@ bool OpenLastFile() {
 
 bool NewProjectFile() {
   Program& p = App();
-  shell::ShellServices& sh = shell::Shell();
-  FileCommandHooks& fh = FileCommandShell();
-  shell::Controls& ui = p.Controls;
+  ui::ShellServices& sh = ui::Shell();
+  ProgramHooks& fh = p.Hooks;
+  ui::Controls& ui = p.Controls;
 
   p.DM->PostProjectTables();
   if (!OfferToKeepChanges("Utworzenie nowego pliku !", false)) return false;
@@ -347,7 +342,7 @@ bool NewProjectFile() {
 
 bool SaveProjectFile(int type) {
   Program& p = App();
-  shell::ShellServices& sh = shell::Shell();
+  ui::ShellServices& sh = ui::Shell();
   p.DM->PostProjectTables();
 
   if (!(type == 2 || (!Untitled(p.File) && p.File.FileState != kStateUnsaved))) return SaveProjectFileAs(type);
@@ -367,17 +362,17 @@ bool SaveProjectFile(int type) {
     } else if (p.File.FileState == kStateVersion3) {
       switch (sh.AskYesNoCancel("Zapis pliku z poprzedniej wersji !",
                                 "Czy zamienić plik: " + p.File.FileTitle + " na wersję 5.0 ?", "")) {
-        case shell::TModalAnswer::Yes:
+        case ui::TModalAnswer::Yes:
           saved = SaveWorkCopyToFile(p.File.FilePath, "Zapis pliku bieżącego", 0);
           if (saved) {
             p.File.FileState = kStateCurrent;
             p.SetDataModified(false);
           }
           break;
-        case shell::TModalAnswer::No:
+        case ui::TModalAnswer::No:
           saved = SaveProjectFileAs(0);
           break;
-        case shell::TModalAnswer::Cancel:
+        case ui::TModalAnswer::Cancel:
           break;
       }
     } else {
@@ -400,7 +395,7 @@ bool SaveCurrentFile() {
 
 bool SaveProjectFileAs(int type) {
   Program& p = App();
-  shell::ShellServices& sh = shell::Shell();
+  ui::ShellServices& sh = ui::Shell();
   p.DM->PostProjectTables();
   AutosaveSuspended autosave;
 
@@ -429,10 +424,10 @@ bool SaveProjectFileAs(int type) {
   if (!chosen || chosen->empty()) {
     p.File.FileState = kStateUnsaved;
   } else {
-    const fs::path target = fs::absolute(shell::WithDefaultExtension(*chosen, kProjectFileExtension));
+    const fs::path target = fs::absolute(ui::WithDefaultExtension(*chosen, kProjectFileExtension));
     std::error_code ec;
     if (fs::exists(target, ec) &&
-        sh.AskYesNo("Uwaga !", "Plik " + target.string() + " istnieje.", "Kontynuować ?") != shell::TModalAnswer::Yes) {
+        sh.AskYesNo("Uwaga !", "Plik " + target.string() + " istnieje.", "Kontynuować ?") != ui::TModalAnswer::Yes) {
       p.BusyFlag = false;
       return false;
     }
@@ -480,7 +475,7 @@ bool SaveProjectFileAs(int type) {
 
 void RenumberProjects() {
   Program& p = App();
-  shell::ShellServices& sh = shell::Shell();
+  ui::ShellServices& sh = ui::Shell();
   tables::Database& work = p.WorkDb();
 
   std::vector<int32_t> numbers;

@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -20,37 +19,6 @@ inline constexpr std::string_view kProjectFileFilter = "Pliki baz danych (*.db)|
 inline constexpr std::string_view kProjectFileExtension = "db";
 // A project file in a longer folder opens with a warning hint.
 inline constexpr size_t kMaxProjectFolderLength = 50;
-
-// Windows and views around the file commands that the shell and the sheets supply; each does
-// nothing while it is empty.
-struct FileCommandHooks {
-  // Closes every sheet and view window (group 0), remembering which were open; reopens those.
-  std::function<void(int group)> CloseGroupWindows;
-  std::function<void()> ReopenGroupWindows;
-  // Expands the main window to the project desktop when it is closed.
-  std::function<void()> OpenDesktop;
-  std::function<void(std::string_view line1, std::string_view line2)> ShowDesktopStatus;
-  std::function<void()> HideDesktopStatus;
-  std::function<void()> ResetRestorePoints;
-  // Recalculates every profile of the project at the auxiliary project cursor.
-  std::function<void(int flag)> RecalculateAllProfiles;
-  // Both sheets: zoom recomputed at the next paint and regeneration pending; with
-  // `clearPlanExtent` the plan sheet's first two stored extent values become 0.
-  std::function<void(bool clearPlanExtent)> MarkViewsForRegeneration;
-  // The plan sheet's background maps: emptied for a new file (entity counters of group 0, the map
-  // number's change handler), loaded again after an open (DXF map, bitmap maps), shown again
-  // after an open when a map number is chosen.
-  std::function<void()> ResetPlanMapsForNewFile;
-  std::function<void()> LoadPlanMaps;
-  std::function<void()> ShowPlanMapAgain;
-  // The sheets' editor buttons after an open (profile editor off, both sheets in edit mode) and
-  // after a new file (sheets with the editor on start adding at the located point).
-  std::function<void()> ResetEditorButtons;
-  std::function<void()> StartEditorsOnNewFile;
-};
-
-// The hooks of the running program (one set per process, as for the computation's hooks).
-FileCommandHooks& FileCommandShell();
 
 // Sets the program's Save As hook to SaveProjectFileAs (a save that refuses a much smaller result
 // sends the user there). Start-up calls it once.

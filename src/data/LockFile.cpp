@@ -12,7 +12,7 @@
 #include "data/Program.h"
 #include "platform/files/FileServices.h"
 #include "platform/text/CodePage.h"
-#include "shell/ShellServices.h"
+#include "platform/ui/ShellServices.h"
 
 namespace data {
 
@@ -75,7 +75,7 @@ bool CreateLockFile() {
     return true;
   } catch (const std::exception&) {
     p.LockFileHandle.reset();
-    shell::Shell().ShowMessageBox("Problem zewnętrzny!",
+    ui::Shell().ShowMessageBox("Problem zewnętrzny!",
                                   "Niemożliwe założenie blokady - plik:  " + p.File.FileTitle + ".blk", kBusyLine,
                                   true);
     return false;
@@ -102,7 +102,7 @@ void DeleteLockFile() {
     deleted = ::unlink(p.LockFilePath.c_str()) == 0;
   }
   if (!deleted)
-    shell::Shell().ShowMessageBox("Problem zewnętrzny!",
+    ui::Shell().ShowMessageBox("Problem zewnętrzny!",
                                   "Niemożliwe usunięcie blokady - plik:  " + p.File.FileTitle + ".blk", kBusyLine,
                                   true);
   p.LockFilePath.clear();
@@ -122,7 +122,7 @@ bool CheckLockBeforeOpen(const fs::path& projectFile) {
     removed = false;
   }
   if (removed) return true;
-  shell::Shell().ShowMessageBox("Uwaga !", "Dostęp do tego tematu jest zablokowany plikiem: " + bare + ".blk",
+  ui::Shell().ShowMessageBox("Uwaga !", "Dostęp do tego tematu jest zablokowany plikiem: " + bare + ".blk",
                                 "Nie został odblokowany lub jest otwarty przez innego użytkownika.", false);
   return false;
 }

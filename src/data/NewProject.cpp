@@ -11,16 +11,16 @@
 #include <string_view>
 #include <system_error>
 
-#include "data/ComputeHooks.h"
-#include "data/DataDBF.h"
-#include "data/Data_DBF.h"
+#include "data/ProgramHooks.h"
+#include "data/MainCursorSet.h"
+#include "data/AuxCursorSet.h"
 #include "data/DrawingConfig.h"
 #include "data/Program.h"
 #include "data/SettingsResources.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Database.h"
 #include "platform/tables/Table.h"
-#include "shell/ShellServices.h"
+#include "platform/ui/ShellServices.h"
 
 namespace data {
 
@@ -251,7 +251,7 @@ void StoreProjectDefaultsInConfigSet() {
   }
   std::string kindText = p.Controls.Text("FormMain", "CmBoxConfig");
   if (kindText.empty()) kindText = std::string(kKindNames[static_cast<size_t>(SelectedNetworkKind())]);
-  shell::Shell().ShowHintStrip(shell::kHintMessage,
+  ui::Shell().ShowHintStrip(ui::kHintMessage,
                                "Parametry bieżącego projektu zostały zapisane w zestawie konfiguracyjnym:  " + kindText);
 }
 
@@ -374,7 +374,7 @@ void AddFirstRoutePoint(int32_t projectNumber, int32_t collector, int32_t branch
   route.Last();
   const int32_t lastKey = route.IsEmpty() ? 0 : route.Fields(kPZ).AsInteger();
   route.First();
-  ComputeHooks& compute = Compute();
+  ProgramHooks& compute = p.Hooks;
   if (!route.IsEmpty() && branch > 0) {
     const std::string firstType = route.Fields(kRouteDerivedType).AsString();
     bool fitting = false;
@@ -408,9 +408,9 @@ void UpdateProjectsAfterRead(bool analyse, int skip) {
     version.SetInteger(hasDictionary ? (version.AsInteger() | 1) : 0);
     projects.Post();
     p.DP->ProjektyPom.Refresh();
-    if (analyse && Compute().AnalyseNetworkStructure) {
+    if (analyse && App().Hooks.AnalyseNetworkStructure) {
       p.DP->LocateProject(projects.Fields(kProject).AsInteger());
-      Compute().AnalyseNetworkStructure(true);
+      App().Hooks.AnalyseNetworkStructure(true);
     }
     projects.Next();
   }

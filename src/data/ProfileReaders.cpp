@@ -1,13 +1,13 @@
 #include "data/ProfileReaders.h"
 
-#include "data/DataDBF.h"
-#include "data/DataTool.h"
-#include "data/Data_DBF.h"
+#include "data/MainCursorSet.h"
+#include "data/NumberText.h"
+#include "data/AuxCursorSet.h"
 #include "data/DrawingConfig.h"
 #include "data/Program.h"
 #include "platform/tables/Errors.h"
 #include "platform/text/CodePage.h"
-#include "shell/ShellServices.h"
+#include "platform/ui/ShellServices.h"
 
 namespace data {
 
@@ -98,9 +98,9 @@ void SelectProfile(int32_t collector, int32_t branch, int32_t connection) {
     std::string id = std::to_string(collector);
     if (branch > 0) id += "." + std::to_string(branch);
     if (connection > 0) id += "." + std::to_string(connection);
-    shell::Shell().ShowMessageBox("Błąd wewnętrzny !", "Nieudana próba ustawienia profilu.",
+    ui::Shell().ShowMessageBox("Błąd wewnętrzny !", "Nieudana próba ustawienia profilu.",
                                   "Profil nr: " + id + " (1)", true);
-    shell::Shell().HideWaitNotice();
+    ui::Shell().HideWaitNotice();
     throw tables::SilentAbort();
   }
 }

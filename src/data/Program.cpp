@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "data/DataCFG.h"
-#include "data/DataDBF.h"
-#include "data/Data_DBF.h"
+#include "data/SettingsModules.h"
+#include "data/MainCursorSet.h"
+#include "data/AuxCursorSet.h"
 #include "data/DrawingConfig.h"
 #include "data/SettingsResources.h"
 #include "data/TableLayouts.h"
 #include "platform/files/FileServices.h"
-#include "shell/ShellServices.h"
+#include "platform/ui/ShellServices.h"
 
 namespace data {
 
@@ -181,7 +181,7 @@ bool CopyTemplateSet(Program& p, const fs::path& from, const fs::path& to,
     ReplaceTemplateSet(p, from, to, set);
     return true;
   } catch (const CopyFailure& e) {
-    shell::Shell().ShowMessageBox("Problem zewnętrzny!", e.prepare ? texts.prepare : texts.transfer,
+    ui::Shell().ShowMessageBox("Problem zewnętrzny!", e.prepare ? texts.prepare : texts.transfer,
                                   "Program należy uruchomić ponownie.", true);
     p.FatalCloseArmed = true;
     p.BusyFlag = false;

@@ -4,14 +4,14 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "data/ProgramHooks.h"
 #include "platform/tables/Database.h"
-#include "shell/Controls.h"
+#include "platform/ui/Controls.h"
 
 namespace files {
 class AdvisoryLock;
@@ -87,47 +87,6 @@ struct TFileViewState {
   std::string ProfilePanX, ProfilePanY, ProfileWidth;  // texts: two decimals, no decimals
 };
 
-// Operations of other subsystems that the data modules call. Each has a working default (file
-// copies) or does nothing until its subsystem sets it.
-struct NeighbourHooks {
-  // Shell: copies of template tables. They return false after reporting a failure (the box, the
-  // fatal-close timer); the caller then stops silently. The cursors on the target folder's tables
-  // must be closed; the defaults unload those tables from the session and replace the files all
-  // together or not at all.
-  std::function<bool(const std::filesystem::path& from, const std::filesystem::path& to)> CopyReportTemplates;
-  std::function<bool(const std::filesystem::path& from, const std::filesystem::path& to)> CopyProjectTableFiles;
-  std::function<bool(const std::filesystem::path& from, const std::filesystem::path& to)> CopyConfigTemplates;
-  std::function<void()> ResetSheetPages;
-  std::function<void()> LoadProjectDrawingConfig;
-  std::function<void()> ShowMainFormOptions, ShowGeologyOptions, ShowSegmentOptions, ShowPlanViewOptions,
-      ShowProjectOptions, ShowDictionaryOptions, UpdateOptionControlStates;
-  std::function<std::string(std::string_view group)> FormatGroupCaption;
-  // Statements and crossing detection open their own cursors around a reset of the work tables.
-  std::function<void()> OpenStatementTables, CloseStatementTables;
-  std::function<void()> OpenCrossingTables, CloseCrossingTables;
-  // The plan sheet's scale (drawing units per metre of plan) that plan text heights are divided by.
-  std::function<double()> PlanScale;
-  // Previews.
-  std::function<void(bool updateCrossings, bool extentsA, bool extentsB)> RegenerateProfileView;
-  std::function<void(int project, bool force)> RegeneratePlanView;
-
-  // The sheets' pan and widths written into a project-file header, and taken back from one
-  // (reset 1: both sheets back to their default view; 0: from the values given).
-  std::function<void(TFileViewState& out)> SaveViewState;
-  std::function<void(int reset, const TFileViewState& header)> RestoreViewState;
-  // The plan sheet's background-map group emptied (entry 0 of group 0 zeroed, highest entry 0).
-  std::function<void()> ClearBackgroundMapGroup;
-  // Main window and shell services around the file commands.
-  std::function<void(bool on)> EnableMainCommands;
-  std::function<void()> SuspendAutosave, ResumeAutosave;
-  std::function<void()> UpdateFileLabel, RefreshWindowCaptions;
-  std::function<void()> CloseMainWindow;
-  // Save As (type 0 name, 1 archive, 5 export), where a save sends the user.
-  std::function<void(int type)> SaveProjectFileAs;
-  // Marks the check report stale and cuts the redo history when the data changed.
-  std::function<void(bool modified)> DataModifiedChanged;
-};
-
 // The open project file and the program's file settings.
 struct TFileValues {
   static constexpr const char* kUntitled = "Bez nazwy";
@@ -169,8 +128,8 @@ class Program {
 
   // Declared before the modules: their cursors close before the tables go.
   tables::Session Session;
-  shell::Controls Controls;
-  NeighbourHooks Hooks;
+  ui::Controls Controls;
+  ProgramHooks Hooks;
   std::unique_ptr<TDrawingConfig> DrawingConfig;
 
   std::unique_ptr<TDM> DM;

@@ -8,7 +8,7 @@ void ApplyRouteModel() {
   Program& p = App();
   p.AppendAtEnd = 0;
   p.EditedIsLast = 0;
-  shell::Controls& ui = p.Controls;
+  ui::Controls& ui = p.Controls;
   ui.SetEnabled("FormTrasa", "CBProjektPZ", true);
   ui.Repaint("FormTrasa");
   // Item 0 (and no choice) is the linear model, "stałe odległości i kąty".

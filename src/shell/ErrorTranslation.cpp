@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "data/DataTool.h"
+#include "data/NumberText.h"
 #include "platform/files/FileServices.h"
 #include "platform/tables/Errors.h"
 

@@ -295,7 +295,7 @@ class Reader {
     if (!Take(1)) return false;
     switch (kind) {
       case Kind::kLine: {
-        cad::TLineEntity* r = TFormView::GrowLineList(out_);
+        cad::TLineEntity* r = cad::GrowLineList(out_);
         if (!r) return false;
         r->Kind = cad::kLine;
         r->Colour = Colour(e.colour);
@@ -310,7 +310,7 @@ class Reader {
       case Kind::kCircle:
       case Kind::kArc: {
         if (!(e.r40 > 0)) return true;
-        cad::TArcEntity* r = TFormView::GrowArcList(out_);
+        cad::TArcEntity* r = cad::GrowArcList(out_);
         if (!r) return false;
         r->Kind = kind == Kind::kCircle ? cad::kCircle : cad::kArc;
         r->ScaleMode = 0;  // block units, scaled by the insert
@@ -352,7 +352,7 @@ class Reader {
     }
     std::string text = cad::PreparePreviewText(utf8_ ? std::string(e.text) : text::Cp1250ToUtf8(e.text));
     if (text::Utf8Length(text) > cad::kMaxCadTextChars) text = text::Utf8Truncate(text, cad::kMaxCadTextChars);
-    cad::Entycja5* r = TFormView::GrowTextList(out_);
+    cad::Entycja5* r = cad::GrowTextList(out_);
     if (!r) return false;
     r->Kind = cad::kText;
     r->Justification = just;

@@ -14,7 +14,7 @@ using cad::TargetFor;
 
 void TFormView::DrawLine3D(uint8_t mode, int group, int column, double x1, double y1, double z1, double x2, double y2,
                            double z2, double width, int colour) {
-  TargetFor(mode).Line3D(DrawCtx{*this, group, column}, x1, y1, z1, x2, y2, z2, width, colour);
+  TargetFor(mode).Line3D(Ctx(group, column), x1, y1, z1, x2, y2, z2, width, colour);
 }
 
 void TFormView::DrawLine(uint8_t mode, int group, int column, double x1, double y1, double x2, double y2,
@@ -24,7 +24,7 @@ void TFormView::DrawLine(uint8_t mode, int group, int column, double x1, double 
 
 void TFormView::DrawRouteLine(uint8_t mode, int group, int column, double x1, double y1, double x2, double y2,
                               double width, int colour, long double z1, long double z2) {
-  TargetFor(mode).RouteLine(DrawCtx{*this, group, column}, x1, y1, x2, y2, width, colour, z1, z2);
+  TargetFor(mode).RouteLine(Ctx(group, column), x1, y1, x2, y2, width, colour, z1, z2);
 }
 
 void TFormView::DrawPolyline(uint8_t mode, int group, int column, int hatch, int closed,
@@ -32,7 +32,7 @@ void TFormView::DrawPolyline(uint8_t mode, int group, int column, int hatch, int
   n = std::min(n, static_cast<int>(vertices.size()) - 1);
   if (n < 1) return;
   const auto chain = vertices.first(static_cast<size_t>(n) + 1);
-  TargetFor(mode).Polyline(DrawCtx{*this, group, column}, hatch, closed, chain, cad::FindExtremes(chain), colour,
+  TargetFor(mode).Polyline(Ctx(group, column), hatch, closed, chain, cad::FindExtremes(chain), colour,
                            width);
 }
 
@@ -47,47 +47,47 @@ void TFormView::WritePolyline(uint8_t mode, int group, int column, int hatch, in
   const cad::TPolylineExtremes e = (in(minX) && in(minY) && in(maxX) && in(maxY))
                                        ? cad::TPolylineExtremes{minX, maxX, minY, maxY}
                                        : cad::FindExtremes(chain);
-  TargetFor(mode).Polyline(DrawCtx{*this, group, column}, hatch, closed, chain, e, colour, width);
+  TargetFor(mode).Polyline(Ctx(group, column), hatch, closed, chain, e, colour, width);
 }
 
 void TFormView::DrawSectionRectangle(uint8_t mode, int group, int column, int hatch, int kind, double x1, double y1,
                                      double x2, double y2) {
-  TargetFor(mode).SectionRectangle(DrawCtx{*this, group, column}, hatch, kind, x1, y1, x2, y2);
+  TargetFor(mode).SectionRectangle(Ctx(group, column), hatch, kind, x1, y1, x2, y2);
 }
 
 void TFormView::DrawBar(uint8_t mode, int group, int column, int hatch, int kind, double x1, double y1, double x2,
                         double y2, double thickness, double step) {
-  TargetFor(mode).Bar(DrawCtx{*this, group, column}, hatch, kind, x1, y1, x2, y2, thickness, step);
+  TargetFor(mode).Bar(Ctx(group, column), hatch, kind, x1, y1, x2, y2, thickness, step);
 }
 
 void TFormView::DrawSlantedBand(uint8_t mode, int group, int column, int hatch, int kind, double x1, double y1,
                                 double x2, double y2, double width) {
-  TargetFor(mode).SlantedBand(DrawCtx{*this, group, column}, hatch, kind, x1, y1, x2, y2, width);
+  TargetFor(mode).SlantedBand(Ctx(group, column), hatch, kind, x1, y1, x2, y2, width);
 }
 
 void TFormView::DrawCircle(uint8_t mode, int group, int column, double x, double y, double z, double radius,
                            int scaleMode) {
   if (!(radius > 0)) return;
-  TargetFor(mode).Circle(DrawCtx{*this, group, column}, x, y, z, radius, scaleMode);
+  TargetFor(mode).Circle(Ctx(group, column), x, y, z, radius, scaleMode);
 }
 
 void TFormView::DrawArc(uint8_t mode, int group, int column, double x, double y, double z, double radius,
                         double /*reserved*/, double startAngle, double endAngle, int colour, double width,
                         uint8_t scaleMode) {
   if (!(radius > 0)) return;
-  TargetFor(mode).Arc(DrawCtx{*this, group, column}, x, y, z, radius, startAngle, endAngle, colour, width, scaleMode);
+  TargetFor(mode).Arc(Ctx(group, column), x, y, z, radius, startAngle, endAngle, colour, width, scaleMode);
 }
 
 void TFormView::DrawScaledArc(uint8_t mode, int group, int column, double startAngle, double x, double y,
                               double radius, double step, double divisorX, double divisorY, int sign) {
   if (step == 0) return;
-  TargetFor(mode).ScaledArc(DrawCtx{*this, group, column}, startAngle, x, y, radius, step, divisorX, divisorY, sign);
+  TargetFor(mode).ScaledArc(Ctx(group, column), startAngle, x, y, radius, step, divisorX, divisorY, sign);
 }
 
 void TFormView::DrawStepArc(uint8_t mode, int group, int column, double startAngle, double x, double y, double radius,
                             double limit, double step, double enable, double divisorX, double divisorY, int sign) {
   if (enable == 0) return;
-  TargetFor(mode).StepArc(DrawCtx{*this, group, column}, startAngle, x, y, radius, limit, step, enable, divisorX,
+  TargetFor(mode).StepArc(Ctx(group, column), startAngle, x, y, radius, limit, step, enable, divisorX,
                           divisorY, sign);
 }
 
@@ -104,19 +104,19 @@ void TFormView::DrawText(uint8_t mode, int group, int column, uint8_t convert, s
   t.Angle = angle;
   t.Justification = justification;
   t.Style = style;
-  TargetFor(mode).Text(DrawCtx{*this, group, column}, t);
+  TargetFor(mode).Text(Ctx(group, column), t);
 }
 
 void TFormView::DrawFittedText(uint8_t mode, int group, int column, int convert, std::string_view text, double x1,
                                double y1, double x2, double y2, double height, int style) {
   if (!cad::TextDrawable(style, height)) return;
-  TargetFor(mode).FittedText(DrawCtx{*this, group, column}, convert, text, x1, y1, x2, y2, height, style);
+  TargetFor(mode).FittedText(Ctx(group, column), convert, text, x1, y1, x2, y2, height, style);
 }
 
 void TFormView::DrawUtilitySymbol(std::string_view kind, uint8_t mode, int group, int column, int /*convert*/,
                                   std::string_view text, double x, double y, double angle, double lengthAfter,
                                   double lengthBefore, int justification, int style) {
-  TargetFor(mode).UtilitySymbol(DrawCtx{*this, group, column}, kind, text, x, y, angle, lengthAfter, lengthBefore,
+  TargetFor(mode).UtilitySymbol(Ctx(group, column), kind, text, x, y, angle, lengthAfter, lengthBefore,
                                 justification, style);
 }
 
@@ -131,7 +131,7 @@ void TFormView::InsertBlockFile(uint8_t mode, int group, int column, int scaleKi
       return;
     }
   }
-  TargetFor(mode).InsertBlock(DrawCtx{*this, group, column}, scaleKind, name, x, y, sx, sy);
+  TargetFor(mode).InsertBlock(Ctx(group, column), scaleKind, name, x, y, sx, sy);
 }
 
 void TFormView::InsertProjectTitleBlock(uint8_t mode, int group, int column, std::string_view name, double x,
@@ -141,7 +141,7 @@ void TFormView::InsertProjectTitleBlock(uint8_t mode, int group, int column, std
   if (out.Settings.Scr() || out.Settings.Format == cad::TOutputFormat::Cdl) {
     if (!std::filesystem::exists(out.BlockPath(name, cad::BlockFileExtension(out.Settings.Format)))) return;
   }
-  TargetFor(mode).InsertTitleBlock(DrawCtx{*this, group, column}, name, x, y);
+  TargetFor(mode).InsertTitleBlock(Ctx(group, column), name, x, y);
 }
 
 }  // namespace view

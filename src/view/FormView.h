@@ -10,67 +10,35 @@
 #include <string_view>
 #include <vector>
 
-#include "cad/DisplayList.h"
+#include "cad/DrawingTarget.h"
+#include "cad/PreviewSheet.h"
+#include "cad/SheetScales.h"
 #include "data/PlaneGeometry.h"
 
 namespace view {
 
-inline constexpr int kPlanViewMode = 9;
-inline constexpr int kProfileViewMode = 10;
+inline constexpr int kPlanViewMode = cad::kPlanViewMode;
+inline constexpr int kProfileViewMode = cad::kProfileViewMode;
+using cad::kMaxDisplayCount;
+using cad::TDxfBlock;
 
-// The most groups, entries of a group, or layers of an entry a display list holds.
-inline constexpr int kMaxDisplayCount = 65536;
 // The largest DXF copy of a block that LoadBlockDxf reads.
 inline constexpr uintmax_t kMaxBlockDxfBytes = 16u << 20;
 
-// A block drawing read from a DXF file, for the preview of inserts.
-struct TDxfBlock {
-  std::string Name;
-  cad::WarstwaEntycji Entities;
-};
-
-class TFormView {
+// The sheet's scales and detail level (what the writers read) and its preview display list come
+// from cad; the window's own positions and the drawing primitives are here.
+class TFormView : public cad::TSheetScales, public cad::TPreviewSheet {
  public:
-  explicit TFormView(int viewMode) : ViewMode(viewMode) {}
+  explicit TFormView(int viewMode) { ViewMode = viewMode; }
 
-  int ViewMode;  // 9 plan, 10 profile
-
-  // Scales and positions: metres per sheet millimetre (horizontal of the profile being drawn,
-  // vertical, the project's base), sheet millimetres per metre of the plan's screen scale.
-  double HorzScale = 1, VertScale = 0.1, BaseHorzScale = 1, PlanScale = 1;
+  // Sheet millimetres per metre of the plan's screen scale.
+  double PlanScale = 1;
   double RefLineY = 0, SheetCursorX = 0, ProfileStartX = 0, ProfileOriginX = 0;
   double OriginX = 0, OriginY = 0;
-  // The detail level shown in the window (CmBoxRysunek): 0 "Schematowy" .. 3 "Rzeczywisty".
-  int DetailLevel = 2;
   bool RegenPending = false, EnterPending = false;
 
-  cad::TDisplayList DisplayList;
-  std::vector<TDxfBlock> Blocks;
-
-  // ---- Display list maintenance (false after the hint-strip warning when a size cannot be had).
-  // Groups, entries and layers are held to kMaxDisplayCount each: indices come from project data
-  // (project numbers, profile places), and HighestEntry counts entries in 16 bits.
-  bool SetGroupCount(int n);
-  bool EnsureEntryCount(int group, int n);
-  bool EnsureLayerCount(int group, int column, int n);
-  void SetProfileEntry(int group, int column, long double xMin, long double yMin, long double xMax, long double yMax,
-                       int32_t kolektor, int32_t profil, int32_t trasa, int32_t pz, int32_t odc);
-  void ResetEntityCounters(int group, int column);
-  // The layer record of `CurrentLayer` in entry (group, column), or nullptr when the list holds no
-  // such entry or layer (nothing is then recorded).
-  cad::WarstwaEntycji* LayerRecord(int group, int column, int layer);
-
-  // ---- The growth family: appends one zeroed record to a list of the layer record (the list
-  // grows by kDisplayListGrowth records when it is full) and returns it. The counter is raised
-  // only together with the record, so it never stands above the records stored; nullptr after the
-  // hint-strip warning when the list cannot grow (the record is dropped).
-  static cad::TDrawOrderEntry* GrowOrderList(cad::WarstwaEntycji& layer);
-  static cad::EntycjaTr* GrowTrList(cad::WarstwaEntycji& layer);
-  static cad::TLineEntity* GrowLineList(cad::WarstwaEntycji& layer);
-  static cad::Entycja2* GrowPolylineList(cad::WarstwaEntycji& layer);
-  static cad::TArcEntity* GrowArcList(cad::WarstwaEntycji& layer);
-  static cad::Entycja5* GrowTextList(cad::WarstwaEntycji& layer);
-  static cad::TInsertEntity* GrowInsertList(cad::WarstwaEntycji& layer);
+  // The context the drawing targets get for entry (group, column) of this sheet.
+  cad::DrawCtx Ctx(int group, int column) { return cad::DrawCtx{*this, this, group, column}; }
 
   // ---- Drawing primitives. Mode non-zero writes the CAD file; 0 fills this window's list.
   void DrawLine3D(uint8_t mode, int group, int column, double x1, double y1, double z1, double x2, double y2,
@@ -107,14 +75,10 @@ class TFormView {
   void InsertBlockFile(uint8_t mode, int group, int column, int scaleKind, std::string_view name, double x, double y,
                        double sx, double sy);
   void InsertProjectTitleBlock(uint8_t mode, int group, int column, std::string_view name, double x, double y);
-  void AddInsertEntity(uint8_t mode, int group, int column, int blockIndex, double x, double y, double xs, double ys,
-                       double rotation);
 
-  // ---- Blocks: reads BlocksFolder/name.dxf and appends it to Blocks; false when nothing usable
-  // was read (the list is then unchanged). The index of a block by name (any case, as the file
-  // lookup), -1 when not read yet.
-  bool LoadBlockDxf(std::string_view name);
-  int FindBlock(std::string_view name) const;
+  // Reads BlocksFolder/name.dxf and appends it to Blocks; false when nothing usable was read (the
+  // list is then unchanged).
+  bool LoadBlockDxf(std::string_view name) override;
 };
 
 }  // namespace view

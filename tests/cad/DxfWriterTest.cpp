@@ -13,7 +13,7 @@
 #include "DxfTestSupport.h"
 #include "cad/DrawingTarget.h"
 #include "cad/DxfFormat.h"
-#include "data/DataTool.h"
+#include "data/NumberText.h"
 
 namespace cadtest {
 namespace {

@@ -84,14 +84,16 @@ TEST_F(RecordingTargetTest, KeepsEveryArgument) {
   const auto& calls = rec.Calls();
   ASSERT_EQ(calls.size(), 4u);
 
-  EXPECT_EQ(calls[0].View, &profileView);
+  EXPECT_EQ(calls[0].Sheet, &profileView);
+  EXPECT_EQ(calls[0].Scales, &profileView);
   EXPECT_EQ(calls[0].Group, 0);
   EXPECT_EQ(calls[0].Column, 2);
   EXPECT_EQ(calls[0].Layer, 3);
   const auto& t = std::get<cad::rec::Text>(calls[0].Args);
   EXPECT_EQ(t, (cad::rec::Text{1, "Rzędna ¤200", 10, 20, 2.5, -1, 30, 2, 13}));
 
-  EXPECT_EQ(calls[1].View, nullptr);
+  EXPECT_EQ(calls[1].Sheet, nullptr);
+  EXPECT_EQ(calls[1].Scales, nullptr);
   EXPECT_EQ(std::get<cad::rec::SelectLayer>(calls[1].Args).N, -7);
   EXPECT_EQ(output.CurrentLayer, 7);
 
@@ -107,7 +109,7 @@ TEST_F(RecordingTargetTest, KeepsEveryArgument) {
   EXPECT_EQ(p.Extremes.MinY, 2);
   EXPECT_EQ(p.Colour, 4);
 
-  EXPECT_EQ(calls[3].View, &planView);
+  EXPECT_EQ(calls[3].Sheet, &planView);
   EXPECT_EQ(calls[3].Group, 2);
   const auto& r = std::get<cad::rec::RouteLine>(calls[3].Args);
   EXPECT_EQ(r.Z1, 101.125L);

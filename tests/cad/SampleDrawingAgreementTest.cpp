@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "CadFixture.h"
-#include "data/DataTool.h"
+#include "data/NumberText.h"
 
 namespace cadtest {
 namespace {

@@ -9,7 +9,7 @@
 #include "ScriptFixture.h"
 #include "cad/DrawingOutput.h"
 #include "cad/ScriptFormat.h"
-#include "data/DataTool.h"
+#include "data/NumberText.h"
 #include "platform/text/CodePage.h"
 
 namespace cadtest {

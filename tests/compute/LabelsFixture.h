@@ -14,7 +14,7 @@
 #include "../data/DataFixture.h"
 #include "compute/LabelDictionary.h"
 #include "compute/SegmentValues.h"
-#include "data/DataTool.h"
+#include "data/NumberText.h"
 #include "data/DrawingConfig.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/FieldCodec.h"

@@ -9,7 +9,7 @@
 
 #include "LabelsFixture.h"
 #include "compute/LabelDictionary.h"
-#include "data/Data_DBF.h"
+#include "data/AuxCursorSet.h"
 #include "data/Program.h"
 
 namespace computetest {

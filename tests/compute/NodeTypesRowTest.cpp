@@ -10,9 +10,10 @@
 #include "compute/LabelDictionary.h"
 #include "compute/NodeTypes.h"
 #include "compute/Wells.h"
-#include "data/ComputeHooks.h"
-#include "data/DataTool.h"
-#include "data/Data_DBF.h"
+#include "compute/InstallHooks.h"
+#include "data/ProgramHooks.h"
+#include "data/NumberText.h"
+#include "data/AuxCursorSet.h"
 #include "data/Program.h"
 
 namespace computetest {
@@ -240,7 +241,8 @@ TEST_F(NodeTypesRowTest, ProjectCreationReachesTheNodeUpdateThroughItsHook) {
   Position(1);
   compute::LoadLabelDictionary();
   ASSERT_TRUE(NodeAt(50));
-  const data::ComputeHooks hooks{};
+  data::ProgramHooks hooks;
+  compute::InstallHooks(hooks);
   ASSERT_TRUE(static_cast<bool>(hooks.UpdateNodeDescription));
   datatest::Busy busy(P());
   Nodes().Edit();

@@ -9,8 +9,8 @@
 #include "LabelsFixture.h"
 #include "compute/LabelDictionary.h"
 #include "compute/PipeSizes.h"
-#include "data/DataTool.h"
-#include "data/Data_DBF.h"
+#include "data/NumberText.h"
+#include "data/AuxCursorSet.h"
 #include "data/Program.h"
 
 namespace computetest {

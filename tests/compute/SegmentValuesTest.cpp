@@ -8,7 +8,7 @@
 
 #include "LabelsFixture.h"
 #include "compute/SegmentValues.h"
-#include "data/Data_DBF.h"
+#include "data/AuxCursorSet.h"
 #include "data/Program.h"
 
 namespace computetest {

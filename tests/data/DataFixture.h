@@ -9,14 +9,15 @@
 #include <memory>
 #include <string>
 
-#include "data/DataCFG.h"
-#include "data/DataDBF.h"
-#include "data/Data_DBF.h"
+#include "data/SettingsModules.h"
+#include "data/MainCursorSet.h"
+#include "data/AuxCursorSet.h"
+#include "compute/InstallHooks.h"
 #include "data/Program.h"
 #include "platform/tables/FieldCodec.h"
 #include "data/SettingsResources.h"
-#include "shell/HeadlessShell.h"
-#include "shell/ShellServices.h"
+#include "platform/ui/HeadlessShell.h"
+#include "platform/ui/ShellServices.h"
 
 namespace datatest {
 
@@ -63,8 +64,10 @@ class DataFixture : public ::testing::Test {
     folder = FreshTestFolder("data");
     CopyTemplates(folder);
     shell.SetDataFolder(folder);
-    scopedShell = std::make_unique<shell::ScopedShell>(shell);
+    scopedShell = std::make_unique<ui::ScopedShell>(shell);
     program = std::make_unique<data::Program>(folder);
+    // The data modules run with the real computation wherever a test does not stand in for it.
+    compute::InstallHooks(program->Hooks);
     if (StartModules()) StartUp();
   }
 
@@ -90,8 +93,8 @@ class DataFixture : public ::testing::Test {
   data::Program& P() { return *program; }
 
   fs::path folder;
-  shell::HeadlessShell shell;
-  std::unique_ptr<shell::ScopedShell> scopedShell;
+  ui::HeadlessShell shell;
+  std::unique_ptr<ui::ScopedShell> scopedShell;
   std::unique_ptr<data::Program> program;
 };
 

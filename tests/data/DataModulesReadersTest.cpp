@@ -15,8 +15,8 @@
 #include "data/RouteEditState.h"
 #include "platform/tables/Errors.h"
 #include "platform/text/CodePage.h"
-#include "platform/text/DecimalSeparator.h"
-#include "shell/MessageLog.h"
+#include "platform/text/DecimalMark.h"
+#include "platform/ui/MessageLog.h"
 
 namespace {
 
@@ -39,15 +39,15 @@ class DataModulesReadersTest : public DataModulesFixture {
   }
   char savedMark_ = '.';
 
-  std::vector<shell::ShellCall> Boxes() const {
-    std::vector<shell::ShellCall> out;
+  std::vector<ui::ShellCall> Boxes() const {
+    std::vector<ui::ShellCall> out;
     for (const auto& c : shell.Calls())
-      if (c.kind == shell::ShellCall::Kind::MessageBox) out.push_back(c);
+      if (c.kind == ui::ShellCall::Kind::MessageBox) out.push_back(c);
     return out;
   }
 
   std::string MessageLog() const {
-    std::ifstream in(folder / std::string(shell::kMessageLogName), std::ios::binary);
+    std::ifstream in(folder / std::string(ui::kMessageLogName), std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return text::Cp1250ToUtf8(bytes);
   }
@@ -424,7 +424,7 @@ TEST_F(DataModulesReadersTest, ProfileSummaryDescribesHowTheProfileMeetsItsParen
       {1, 1, 3, true, "&Edycja rzędnej przyłącza", "Włączenie do przyłącza nr: ", true, true, true, true,
        "Przyłącze"},
   };
-  shell::Controls& ui = P().Controls;
+  ui::Controls& ui = P().Controls;
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.k) + "." + std::to_string(c.b) + "." + std::to_string(c.t));
     SelectMain(1, c.k, c.b, c.t);
@@ -444,7 +444,7 @@ TEST_F(DataModulesReadersTest, ProfileSummaryDescribesHowTheProfileMeetsItsParen
 }
 
 TEST_F(DataModulesReadersTest, ProfileSummaryCountsNodesAndObjectsWithoutMovingTheCursors) {
-  shell::Controls& ui = P().Controls;
+  ui::Controls& ui = P().Controls;
   SelectMain(1, 1, 0, 0);
   LocateAux(1, 1, 0, 0);
   ASSERT_TRUE(MoveToTag(DP().TrasaPom, "W2"));
@@ -500,7 +500,7 @@ TEST_F(DataModulesReadersTest, ProjectSummaryCountsAndCallsTheOptionWindows) {
     EXPECT_TRUE(P().BusyFlag);
   };
   h.FormatGroupCaption = [&](std::string_view group) { return "Pulpit " + std::string(group); };
-  shell::Controls& ui = P().Controls;
+  ui::Controls& ui = P().Controls;
   ui.SetItemIndex("FormMain", "RGModel", 1);
   ui.SetChecked("FormTxt", "exists", true);
 

@@ -20,8 +20,7 @@
 #include "platform/tables/Table.h"
 #include "platform/text/CodePage.h"
 #include "platform/text/DecimalMark.h"
-#include "platform/text/DecimalSeparator.h"
-#include "shell/MessageLog.h"
+#include "platform/ui/MessageLog.h"
 
 namespace {
 
@@ -45,15 +44,15 @@ class DataModulesTest : public DataModulesFixture {
   }
 
   // The message boxes shown so far.
-  std::vector<shell::ShellCall> Boxes() const {
-    std::vector<shell::ShellCall> out;
+  std::vector<ui::ShellCall> Boxes() const {
+    std::vector<ui::ShellCall> out;
     for (const auto& c : shell.Calls())
-      if (c.kind == shell::ShellCall::Kind::MessageBox) out.push_back(c);
+      if (c.kind == ui::ShellCall::Kind::MessageBox) out.push_back(c);
     return out;
   }
 
   std::string MessageLog() const {
-    std::ifstream in(folder / std::string(shell::kMessageLogName), std::ios::binary);
+    std::ifstream in(folder / std::string(ui::kMessageLogName), std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return text::Cp1250ToUtf8(bytes);
   }

@@ -22,7 +22,7 @@
 
 #include <unistd.h>
 
-#include "data/DataTool.h"
+#include "data/NumberText.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Database.h"
 #include "platform/text/CodePage.h"

@@ -5,14 +5,14 @@
 #include <filesystem>
 #include <optional>
 
-#include "shell/HeadlessShell.h"
-#include "shell/ShellServices.h"
+#include "platform/ui/HeadlessShell.h"
+#include "platform/ui/ShellServices.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using shell::HeadlessShell;
-using shell::ShellCall;
+using ui::HeadlessShell;
+using ui::ShellCall;
 
 TEST(FileCommandsDialogsTest, ScriptedAnswersAreTakenInOrderAndRecorded) {
   HeadlessShell sh;
@@ -37,9 +37,9 @@ TEST(FileCommandsDialogsTest, ScriptedAnswersAreTakenInOrderAndRecorded) {
   EXPECT_EQ(calls[1].line2, "/q");
   EXPECT_EQ(calls[1].line3, "*.db");
   EXPECT_EQ(calls[1].chosen, "");
-  EXPECT_EQ(calls[1].answer, shell::TModalAnswer::Cancel);
+  EXPECT_EQ(calls[1].answer, ui::TModalAnswer::Cancel);
   // File dialogs take nothing from the question script.
-  sh.QueueAnswer(shell::TModalAnswer::Yes);
+  sh.QueueAnswer(ui::TModalAnswer::Yes);
   sh.AskOpenFile("t", "f", "/p");
   EXPECT_EQ(sh.PendingExits(), 1u);
 }
@@ -56,7 +56,7 @@ TEST(FileCommandsDialogsTest, DefaultExtensionOnlyForANameWithout) {
       {"/p.d/osiedle", "/p.d/osiedle.db"},
       {"", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(shell::WithDefaultExtension(c.chosen, "db"), fs::path(c.expected)) << c.chosen;
+  for (const auto& c : cases) EXPECT_EQ(ui::WithDefaultExtension(c.chosen, "db"), fs::path(c.expected)) << c.chosen;
 }
 
 }  // namespace

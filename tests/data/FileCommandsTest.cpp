@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "DataModulesFixture.h"
-#include "data/ComputeHooks.h"
-#include "data/DataFile.h"
-#include "data/DataTool.h"
+#include "data/ProgramHooks.h"
+#include "data/ProjectFile.h"
+#include "data/NumberText.h"
 #include "data/FileCommands.h"
 #include "data/LockFile.h"
 #include "data/TableLayouts.h"
@@ -24,14 +24,14 @@
 #include "platform/tables/ParadoxFile.h"
 #include "platform/tables/Table.h"
 #include "platform/text/CodePage.h"
-#include "platform/text/DecimalSeparator.h"
+#include "platform/text/DecimalMark.h"
 
 namespace datatest {
 namespace {
 
-using shell::ShellCall;
-using shell::TModalAnswer;
-using Kind = shell::ShellCall::Kind;
+using ui::ShellCall;
+using ui::TModalAnswer;
+using Kind = ui::ShellCall::Kind;
 
 constexpr const char* kTables[] = {"Baza1.db", "Baza2.db", "Baza3.db", "Baza4.db", "BAZA5.DB", "Baza11.db",
                                    "Baza12.db"};
@@ -39,8 +39,6 @@ constexpr const char* kTables[] = {"Baza1.db", "Baza2.db", "Baza3.db", "Baza4.db
 class FileCommandsTest : public DataModulesFixture {
  protected:
   void SetUp() override {
-    data::FileCommandShell() = {};
-    data::Compute() = {};
     DataModulesFixture::SetUp();
     AddFixtureProjects();
     data::Program& p = P();
@@ -60,7 +58,7 @@ class FileCommandsTest : public DataModulesFixture {
       autosaveStopped = false;
     };
     p.Hooks.EnableMainCommands = [this](bool on) { commandsEnabled = on; };
-    data::FileCommandHooks& fh = data::FileCommandShell();
+    data::ProgramHooks& fh = data::App().Hooks;
     fh.CloseGroupWindows = [this](int group) { events.push_back("close" + std::to_string(group)); };
     fh.ReopenGroupWindows = [this] { events.push_back("reopen"); };
     fh.ResetRestorePoints = [this] { events.push_back("restorePoints"); };
@@ -69,7 +67,7 @@ class FileCommandsTest : public DataModulesFixture {
       recalculated.push_back(P().DP->ProjektyPom.Fields(9).AsString());
     };
     // The segment from the coordinates: the stand-in takes the chainage as the length.
-    data::Compute().ComputeSegmentFromCoordinates = [] {
+    data::App().Hooks.ComputeSegmentFromCoordinates = [] {
       tables::Cursor& r = data::App().DP->TrasaPom;
       r.Edit();
       r.Fields(12).SetFloat(r.Fields(8).AsFloat() + segmentError);
@@ -78,11 +76,6 @@ class FileCommandsTest : public DataModulesFixture {
     segmentError = 0;
   }
 
-  void TearDown() override {
-    DataModulesFixture::TearDown();
-    data::FileCommandShell() = {};
-    data::Compute() = {};
-  }
 
   // The work tables written to a file in the projects folder (project 0: all).
   fs::path SaveTo(const std::string& name, int32_t project = 0) {
@@ -916,7 +909,7 @@ TEST_F(FileCommandsTest, RouteTextsAreRebuiltFromTheDescriptions) {
   data::Program& p = P();
   // The texts are restored for nodes with a well system (Stat, set from the node's type); the
   // well construction that reads them afterwards has tests of its own.
-  data::Compute().ComputeNodeDimensions = {};
+  data::App().Hooks.ComputeNodeDimensions = {};
   {
     Busy busy(p);
     tables::Cursor c("texts");

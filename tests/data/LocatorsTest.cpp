@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "DataFixture.h"
-#include "data/DataTool.h"
+#include "data/NumberText.h"
 #include "platform/tables/Cursor.h"
 
 namespace {
@@ -549,7 +549,7 @@ TEST_F(LocatorsTest, RoutePointByName) {
   EXPECT_FALSE(P().DP->LocateRoutePointByName("X", true));
   ASSERT_EQ(shell.Calls().size(), 1u);
   const auto& box = shell.Calls()[0];
-  EXPECT_EQ(box.kind, shell::ShellCall::Kind::MessageBox);
+  EXPECT_EQ(box.kind, ui::ShellCall::Kind::MessageBox);
   EXPECT_EQ(box.caption, "Nieodpowiednia wartość!");
   EXPECT_EQ(box.line1, "Brak danych o lokalizacji");
   EXPECT_EQ(box.line2, "Podany punkt nie jest określony w trasie.");

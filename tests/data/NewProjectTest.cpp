@@ -16,7 +16,7 @@
 
 #include "DataFixture.h"
 #include "DataModulesFixture.h"
-#include "data/ComputeHooks.h"
+#include "data/ProgramHooks.h"
 #include "data/DrawingConfig.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Errors.h"
@@ -55,7 +55,7 @@ struct ComputeLog {
   bool busyThroughout = true;
 
   void Install(data::Program& p) {
-    data::ComputeHooks& h = data::Compute();
+    data::ProgramHooks& h = data::App().Hooks;
     h.UpdateNodeDescription = [this, &p](int32_t key) {
       calls.push_back("node " + p.DP->TrasaPom.Fields(11).AsString() + " " + std::to_string(key));
       busyThroughout = busyThroughout && p.BusyFlag;
@@ -76,10 +76,6 @@ struct ComputeLog {
 
 class NewProjectTest : public datatest::DataFixture {
  protected:
-  void TearDown() override {
-    data::Compute() = {};
-    DataFixture::TearDown();
-  }
   void ChooseKind(int index) { P().Controls.SetItemIndex("FormMain", "CmBoxConfig", index); }
   tables::Database& Work() { return P().WorkDb(); }
   tables::Database& Settings() { return P().ConfigDb(); }
@@ -543,10 +539,6 @@ void PrintTo(const FirstPointCase& c, std::ostream* os) {
 class FirstPointDescriptions : public datatest::DataModulesFixture,
                                public ::testing::WithParamInterface<FirstPointCase> {
  protected:
-  void TearDown() override {
-    data::Compute() = {};
-    DataModulesFixture::TearDown();
-  }
 };
 
 TEST_P(FirstPointDescriptions, BranchesDescribeTheirFirstPointOnlyAfterAFitting) {
@@ -588,10 +580,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 class NewProfileTest : public datatest::DataModulesFixture {
  protected:
-  void TearDown() override {
-    data::Compute() = {};
-    DataModulesFixture::TearDown();
-  }
 };
 
 TEST_F(NewProfileTest, AddedProfileGetsAFreshNumberAndItsFirstPointTypedByTheProject) {

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "DataFixture.h"
-#include "data/DataFile.h"
+#include "data/ProjectFile.h"
 #include "platform/files/FileServices.h"
 #include "platform/tables/ParadoxFile.h"
 #include "platform/tables/Table.h"

@@ -54,7 +54,7 @@ class ProjectFileLockTest : public DataFixture {
   int Boxes(const std::string& caption) {
     int n = 0;
     for (const auto& c : shell.Calls())
-      if (c.kind == shell::ShellCall::Kind::MessageBox && c.caption == caption) ++n;
+      if (c.kind == ui::ShellCall::Kind::MessageBox && c.caption == caption) ++n;
     return n;
   }
 

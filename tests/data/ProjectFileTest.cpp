@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "DataModulesFixture.h"
-#include "data/DataFile.h"
+#include "data/ProjectFile.h"
 #include "data/TableLayouts.h"
 #include "platform/files/FileServices.h"
 #include "platform/tables/FieldCodec.h"
@@ -153,7 +153,7 @@ class ProjectFileTest : public DataModulesFixture {
 
   bool HasBox(const std::string& caption, const std::string& line2 = {}) {
     for (const auto& c : shell.Calls())
-      if (c.kind == shell::ShellCall::Kind::MessageBox && c.caption == caption && (line2.empty() || c.line2 == line2))
+      if (c.kind == ui::ShellCall::Kind::MessageBox && c.caption == caption && (line2.empty() || c.line2 == line2))
         return true;
     return false;
   }
@@ -189,7 +189,7 @@ void ExpectSameRows(const Snapshot& before, const Snapshot& after) {
 TEST_F(ProjectFileTest, FullProjectSavedAndReadBackFieldByField) {
   AddFullRows();
   data::Program& p = P();
-  shell::Controls& ui = p.Controls;
+  ui::Controls& ui = p.Controls;
   ViewRecorder view;
   p.Hooks.SaveViewState = [&](data::TFileViewState& v) { v = view.toSave; };
   p.Hooks.RestoreViewState = [&](int reset, const data::TFileViewState& v) {
@@ -642,14 +642,14 @@ TEST_F(ProjectFileTest, SmallerResultIsQuestionedAndATenthIsTheLimit) {
 
   // Exactly ten times as large: the first question answered yes, the copy is made.
   files::AtomicWriteFile(target, std::string(size * 10, 'x'));
-  shell.QueueAnswer(shell::TModalAnswer::Yes);
+  shell.QueueAnswer(ui::TModalAnswer::Yes);
   EXPECT_TRUE(data::SaveWorkCopyToFile(target, "Zapis pliku bieżącego", 0));
   EXPECT_EQ(fs::file_size(target), size);
   EXPECT_EQ(saveAs, 0);
 
   // One byte more: the warning, Save As, the old file stays.
   files::AtomicWriteFile(target, std::string(size * 10 + 1, 'x'));
-  shell.QueueAnswer(shell::TModalAnswer::Yes);
+  shell.QueueAnswer(ui::TModalAnswer::Yes);
   p.File.DataModified = false;
   EXPECT_FALSE(data::SaveWorkCopyToFile(target, "Zapis pliku bieżącego", 0));
   EXPECT_EQ(fs::file_size(target), size * 10 + 1);
@@ -659,7 +659,7 @@ TEST_F(ProjectFileTest, SmallerResultIsQuestionedAndATenthIsTheLimit) {
 
   // Declined: Save As, the old file stays.
   files::AtomicWriteFile(target, std::string(size * 2, 'x'));
-  shell.QueueAnswer(shell::TModalAnswer::No);
+  shell.QueueAnswer(ui::TModalAnswer::No);
   EXPECT_FALSE(data::SaveWorkCopyToFile(target, "Zapis pliku bieżącego", 0));
   EXPECT_EQ(fs::file_size(target), size * 2);
   EXPECT_EQ(saveAs, 2);
@@ -669,17 +669,17 @@ TEST_F(ProjectFileTest, SmallerResultIsQuestionedAndATenthIsTheLimit) {
   EXPECT_TRUE(data::SaveWorkCopyToFile(target, "Zapis do Archiwum", 0));
   EXPECT_EQ(fs::file_size(target), size);
   for (size_t i = questions; i < shell.Calls().size(); ++i)
-    EXPECT_NE(shell.Calls()[i].kind, shell::ShellCall::Kind::AskYesNo);
+    EXPECT_NE(shell.Calls()[i].kind, ui::ShellCall::Kind::AskYesNo);
 }
 
 TEST_F(ProjectFileTest, ReadOnlyTargetIsWrittenOnlyWhenTheUserAgrees) {
   const fs::path target = Saved("tylko-odczyt.db");
   files::AtomicWriteFile(target, "stary");
   files::SetReadOnly(target, true);
-  shell.QueueAnswer(shell::TModalAnswer::No);
+  shell.QueueAnswer(ui::TModalAnswer::No);
   EXPECT_FALSE(data::SaveWorkCopyToFile(target, "Zapis pliku", 0));
   EXPECT_EQ(files::ReadFile(target), "stary");
-  shell.QueueAnswer(shell::TModalAnswer::Yes);
+  shell.QueueAnswer(ui::TModalAnswer::Yes);
   EXPECT_TRUE(data::SaveWorkCopyToFile(target, "Zapis pliku", 0));
   EXPECT_NO_THROW(tables::ReadParadoxFile(target));
 }

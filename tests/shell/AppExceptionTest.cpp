@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "data/DataDBF.h"
-#include "data/DataTool.h"
+#include "data/MainCursorSet.h"
+#include "data/NumberText.h"
 #include "platform/files/FileServices.h"
 #include "platform/tables/Errors.h"
 #include "MainFormFixture.h"
@@ -152,7 +152,7 @@ TEST_F(AppExceptionTest, ErrorDuringTheStartAdvisesSavingUnderAnotherName) {
   const auto boxes = Boxes();
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[1], "Uwaga! / Należy zapisać dane i uruchomić program ponownie.");
-  EXPECT_EQ(Count(shell::ShellCall::Kind::SaveFileDialog), 1u);
+  EXPECT_EQ(Count(ui::ShellCall::Kind::SaveFileDialog), 1u);
 }
 
 }  // namespace

@@ -16,16 +16,16 @@
 #include <vector>
 
 #include "../data/DataFixture.h"
-#include "data/DataCFG.h"
-#include "data/DataFile.h"
+#include "data/SettingsModules.h"
+#include "data/ProjectFile.h"
 #include "data/Program.h"
 #include "data/SettingsResources.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/FieldCodec.h"
 #include "platform/tables/ParadoxFile.h"
 #include "platform/text/CodePage.h"
-#include "shell/HeadlessShell.h"
-#include "shell/Main.h"
+#include "platform/ui/HeadlessShell.h"
+#include "shell/MainForm.h"
 
 namespace shelltest {
 
@@ -49,8 +49,8 @@ struct HeaderRow {
 // Sets CONFIG.DB fields of a data folder before a start (the settings folder is made from the
 // templates first, as a start would).
 inline void SetConfig(const fs::path& dataFolder, const std::map<std::string, tables::Value>& values) {
-  shell::HeadlessShell quiet;
-  shell::ScopedShell scoped(quiet);
+  ui::HeadlessShell quiet;
+  ui::ScopedShell scoped(quiet);
   data::Program p(dataFolder);
   p.DMC->SetConfigTableFolder();
   tables::Cursor& c = p.DMC->Config;
@@ -128,7 +128,7 @@ class MainFormFixture : public ::testing::Test {
     folder = FreshFolder("shell");
     CopyTemplates(folder);
     shell.SetDataFolder(folder);
-    scoped = std::make_unique<shell::ScopedShell>(shell);
+    scoped = std::make_unique<ui::ScopedShell>(shell);
     // Project files keep their folder in a text of 50 characters: the projects live in a short
     // folder, as a user's would.
     char projectsTemplate[] = "/tmp/wdl-XXXXXX";
@@ -179,21 +179,21 @@ class MainFormFixture : public ::testing::Test {
   // The boxes shown since the last ClearCalls, as "caption / line1".
   std::vector<std::string> Boxes() const {
     std::vector<std::string> out;
-    for (const shell::ShellCall& c : shell.Calls())
-      if (c.kind == shell::ShellCall::Kind::MessageBox || c.kind == shell::ShellCall::Kind::AskYesNo ||
-          c.kind == shell::ShellCall::Kind::AskYesNoCancel)
+    for (const ui::ShellCall& c : shell.Calls())
+      if (c.kind == ui::ShellCall::Kind::MessageBox || c.kind == ui::ShellCall::Kind::AskYesNo ||
+          c.kind == ui::ShellCall::Kind::AskYesNoCancel)
         out.push_back(c.caption + " / " + c.line1);
     return out;
   }
-  size_t Count(shell::ShellCall::Kind kind) const {
+  size_t Count(ui::ShellCall::Kind kind) const {
     size_t n = 0;
-    for (const shell::ShellCall& c : shell.Calls()) n += c.kind == kind;
+    for (const ui::ShellCall& c : shell.Calls()) n += c.kind == kind;
     return n;
   }
 
   fs::path folder, projects;
-  shell::HeadlessShell shell;
-  std::unique_ptr<shell::ScopedShell> scoped;
+  ui::HeadlessShell shell;
+  std::unique_ptr<ui::ScopedShell> scoped;
   HeadlessHost host;
   std::unique_ptr<data::Program> program;
   std::unique_ptr<shell::TFormMain> form;

@@ -2,7 +2,7 @@
 // folder as it was left: cleanly closed, closed with unsaved data, or ended without a shutdown.
 #include <ctime>
 
-#include "data/DataDBF.h"
+#include "data/MainCursorSet.h"
 #include "data/FileCommands.h"
 #include "data/LockFile.h"
 #include "data/NewProject.h"
@@ -12,8 +12,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using shell::MainTimer;
-using shell::ShellCall;
-using shell::TModalAnswer;
+using ui::ShellCall;
+using ui::TModalAnswer;
 using shelltest::HeaderRow;
 using shelltest::MainFormFixture;
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "shell/Main.h"
+#include "shell/MainForm.h"
 #include "shell/SingleInstance.h"
 #include "shell/StartupPaths.h"
 #include "shell/VersionCheck.h"

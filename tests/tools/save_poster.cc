@@ -8,14 +8,14 @@
 #include <filesystem>
 #include <string>
 
-#include "data/DataCFG.h"
-#include "data/DataDBF.h"
-#include "data/DataFile.h"
-#include "data/Data_DBF.h"
+#include "data/SettingsModules.h"
+#include "data/MainCursorSet.h"
+#include "data/ProjectFile.h"
+#include "data/AuxCursorSet.h"
 #include "data/Program.h"
 #include "platform/tables/Cursor.h"
-#include "shell/HeadlessShell.h"
-#include "shell/ShellServices.h"
+#include "platform/ui/HeadlessShell.h"
+#include "platform/ui/ShellServices.h"
 
 namespace fs = std::filesystem;
 
@@ -80,9 +80,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   const fs::path folder = argv[1], target = argv[2];
-  shell::HeadlessShell sh;
+  ui::HeadlessShell sh;
   sh.SetRecording(false);
-  shell::ScopedShell scoped(sh);
+  ui::ScopedShell scoped(sh);
   data::Program p(folder);
   p.DMC->SetConfigTableFolder();
   p.DMT->SetDefaultSetTableFolder();

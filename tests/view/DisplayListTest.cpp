@@ -26,7 +26,7 @@ class DisplayListTest : public CadFixture {
   std::vector<std::string> Warnings() const {
     std::vector<std::string> texts;
     for (const auto& c : shell.Calls()) {
-      if (c.kind == shell::ShellCall::Kind::ShowHintStrip && c.hintKind == 4) texts.push_back(c.line1);
+      if (c.kind == ui::ShellCall::Kind::ShowHintStrip && c.hintKind == 4) texts.push_back(c.line1);
     }
     return texts;
   }

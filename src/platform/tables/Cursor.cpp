@@ -11,7 +11,7 @@
 #include "platform/tables/Errors.h"
 #include "platform/tables/Table.h"
 #include "platform/text/CodePage.h"
-#include "platform/text/DecimalSeparator.h"
+#include "platform/text/DecimalMark.h"
 
 namespace tables {
 

@@ -7,6 +7,8 @@
 
 namespace text {
 
+char DecimalSeparator = '.';
+
 char LocaleDecimalSeparator() {
   // A locale object of its own: the process-wide locale stays "C" so that the standard library's
   // number formatting (used for CAD files) is not disturbed.

@@ -15,7 +15,7 @@
 
 #include <utility>
 
-#include "data/DataDBF.h"
+#include "data/MainCursorSet.h"
 #include "data/Program.h"
 #include "platform/tables/Cursor.h"
 #include "shell/SingleInstance.h"

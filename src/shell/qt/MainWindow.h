@@ -10,7 +10,7 @@
 #include <map>
 #include <memory>
 
-#include "shell/Main.h"
+#include "shell/MainForm.h"
 
 class QLabel;
 class QPushButton;

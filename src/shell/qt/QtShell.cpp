@@ -86,17 +86,17 @@ BoxDialog::BoxDialog(QWidget* parent) : QDialog(parent) {
   v->addLayout(row);
 }
 
-void BoxDialog::Setup(const BoxRequest& r) {
+void BoxDialog::Setup(const ui::BoxRequest& r) {
   setWindowTitle(Q(r.Caption));
   line1_->setText(Q(r.Line1));
   line2_->setText(Q(r.Line2));
   line1_->setVisible(!r.Line1.empty());
   line2_->setVisible(!r.Line2.empty());
   const char* captions[3] = {"&Tak", "&Nie", "&Anuluj"};
-  const int count = r.Kind == BoxKind::Message ? 1 : r.Kind == BoxKind::YesNo ? 2 : 3;
+  const int count = r.Kind == ui::BoxKind::Message ? 1 : r.Kind == ui::BoxKind::YesNo ? 2 : 3;
   for (int i = 0; i < 3; ++i) {
     QPushButton* b = buttons_[static_cast<size_t>(i)];
-    b->setText(r.Kind == BoxKind::Message ? "&Ok" : captions[i]);
+    b->setText(r.Kind == ui::BoxKind::Message ? "&Ok" : captions[i]);
     b->setVisible(i < count);
   }
   buttons_[0]->setDefault(true);
@@ -174,7 +174,7 @@ void QtShell::ShowWaitNotice(std::string_view line1, std::string_view line2, std
       l->setGeometry(5, 17 + 30 * i, 407, 24);
       waitLabels_[static_cast<size_t>(i)] = l;
     }
-    waitText_ = WaitNoticeText{};
+    waitText_ = ui::WaitNoticeText{};
     waitWindow_ = w;
   }
   waitText_.Apply(line1, line2, line3);
@@ -203,7 +203,7 @@ void QtShell::HideWaitNotice() {
     waitPanel_ = nullptr;
     if (main_) main_->update();
   }
-  waitText_ = WaitNoticeText{};
+  waitText_ = ui::WaitNoticeText{};
 }
 
 std::array<QString, 3> QtShell::WaitNoticeLines() const {
@@ -280,7 +280,7 @@ void QtShell::HideHintStrip() {
   }
 }
 
-BoxExit QtShell::RunModalBox(const BoxRequest& request) {
+ui::BoxExit QtShell::RunModalBox(const ui::BoxRequest& request) {
   // One box at a time: a box still open is left the Escape way before the new one shows.
   if (box_) box_->reject();
   if (main_) main_->update();
@@ -304,13 +304,13 @@ BoxExit QtShell::RunModalBox(const BoxRequest& request) {
   if (AfterBox) QTimer::singleShot(0, [after = AfterBox] { after(); });
   switch (result) {
     case 1:
-      return BoxExit::Button1;
+      return ui::BoxExit::Button1;
     case 2:
-      return BoxExit::Button2;
+      return ui::BoxExit::Button2;
     case 3:
-      return BoxExit::Button3;
+      return ui::BoxExit::Button3;
     default:
-      return BoxExit::Closed;
+      return ui::BoxExit::Closed;
   }
 }
 

@@ -9,7 +9,7 @@
 #include <array>
 #include <functional>
 
-#include "shell/ShellServices.h"
+#include "platform/ui/ShellServices.h"
 
 class QLabel;
 class QFrame;
@@ -23,7 +23,7 @@ class BoxDialog : public QDialog {
   Q_OBJECT
  public:
   explicit BoxDialog(QWidget* parent);
-  void Setup(const BoxRequest& request);
+  void Setup(const ui::BoxRequest& request);
   QPushButton* Button(int i) const { return buttons_[static_cast<size_t>(i)]; }
   QLabel* Line(int i) const { return i == 0 ? line1_ : line2_; }
 
@@ -33,7 +33,7 @@ class BoxDialog : public QDialog {
   std::array<QPushButton*, 3> buttons_{};
 };
 
-class QtShell : public ShellServices {
+class QtShell : public ui::ShellServices {
  public:
   QtShell();
   ~QtShell() override;
@@ -66,7 +66,7 @@ class QtShell : public ShellServices {
 
  protected:
   void PresentHintStrip(int kind, std::string_view caption, std::string_view text) override;
-  BoxExit RunModalBox(const BoxRequest& request) override;
+  ui::BoxExit RunModalBox(const ui::BoxRequest& request) override;
 
  private:
   QWidget* ActiveProgramWindow() const;
@@ -76,7 +76,7 @@ class QtShell : public ShellServices {
   QPointer<QFrame> waitPanel_;
   QPointer<QWidget> waitWindow_;
   std::array<QPointer<QLabel>, 3> waitLabels_;
-  WaitNoticeText waitText_;
+  ui::WaitNoticeText waitText_;
 
   QPointer<QFrame> hintPanel_;
   QPointer<QLabel> hintTitle_, hintText_;

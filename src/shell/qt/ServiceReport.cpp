@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "shell/Main.h"
+#include "shell/MainForm.h"
 
 namespace shell::qt {
 

@@ -9,8 +9,8 @@
 
 #include "data/Program.h"
 #include "platform/tables/Errors.h"
-#include "shell/Main.h"
-#include "shell/ShellServices.h"
+#include "shell/MainForm.h"
+#include "platform/ui/ShellServices.h"
 #include "shell/SingleInstance.h"
 #include "shell/StartupPaths.h"
 #include "shell/qt/InstanceChannel.h"
@@ -121,7 +121,7 @@ void ProgramRun::CreateMainForms(SplashWindow& splash) {
   step(1);
   shell_ = std::make_unique<QtShell>();
   shell_->SetDataFolder(dataFolder_);
-  scopedShell_ = std::make_unique<ScopedShell>(*shell_);
+  scopedShell_ = std::make_unique<ui::ScopedShell>(*shell_);
   // The four data modules come with the program's values, in their order.
   program_ = std::make_unique<data::Program>(dataFolder_);
   step(2);

@@ -16,8 +16,10 @@ class Program;
 
 namespace shell {
 class InstanceClaim;
-class ScopedShell;
 }  // namespace shell
+namespace ui {
+class ScopedShell;
+}  // namespace ui
 
 namespace shell::qt {
 
@@ -70,7 +72,7 @@ class ProgramRun {
   std::unique_ptr<InstanceClaim> claim_;
   std::unique_ptr<InstanceServer> server_;
   std::unique_ptr<QtShell> shell_;
-  std::unique_ptr<ScopedShell> scopedShell_;
+  std::unique_ptr<ui::ScopedShell> scopedShell_;
   std::unique_ptr<data::Program> program_;
   std::unique_ptr<MainWindow> main_;
   std::array<std::filesystem::path, 9> restoreFolders_;

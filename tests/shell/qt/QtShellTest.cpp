@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 using qttest::OnNextModal;
 using qttest::Press;
 using qttest::SeenBox;
-using shell::TModalAnswer;
+using ui::TModalAnswer;
 
 class QtShellTest : public ::testing::Test {
  protected:
@@ -128,12 +128,12 @@ TEST_F(QtShellTest, WaitNoticeKeepsDashLinesAndHintStripShowsItsKind) {
   sh.HideWaitNotice();
   EXPECT_TRUE(qttest::WaitUntil([&] { return !sh.WaitNoticeShown(); }));
 
-  sh.ShowHintStrip(shell::kHintWarning, "Ścieżka katalogu nie może przekraczać 100 znaków.");
+  sh.ShowHintStrip(ui::kHintWarning, "Ścieżka katalogu nie może przekraczać 100 znaków.");
   ASSERT_NE(sh.HintStrip(), nullptr);
   EXPECT_EQ(sh.HintStrip()->findChild<QLabel*>("HintTitle")->text(), " Ostrzeżenie:");
-  sh.SetHintKindEnabled(shell::kHintTip, false);
+  sh.SetHintKindEnabled(ui::kHintTip, false);
   sh.HideHintStrip();
-  sh.ShowHintStrip(shell::kHintTip, "ukryta");
+  sh.ShowHintStrip(ui::kHintTip, "ukryta");
   EXPECT_EQ(sh.HintStrip(), nullptr);
 }
 

@@ -1,0 +1,68 @@
+#pragma once
+// What the preview target draws into: a sheet window's display list and the block drawings its
+// inserts show. The sheet window's core is one; it reads the blocks, this keeps and sizes the lists.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cad/DisplayList.h"
+
+namespace cad {
+
+// The most groups, entries of a group, or layers of an entry a display list holds.
+inline constexpr int kMaxDisplayCount = 65536;
+
+// A block drawing read from a DXF file, for the preview of inserts.
+struct TDxfBlock {
+  std::string Name;
+  WarstwaEntycji Entities;
+};
+
+// ---- The growth family: appends one zeroed record to a list of the layer record (the list grows
+// by kDisplayListGrowth records when it is full) and returns it. The counter is raised only
+// together with the record, so it never stands above the records stored; nullptr after the
+// hint-strip warning when the list cannot grow (the record is dropped).
+TDrawOrderEntry* GrowOrderList(WarstwaEntycji& layer);
+EntycjaTr* GrowTrList(WarstwaEntycji& layer);
+TLineEntity* GrowLineList(WarstwaEntycji& layer);
+Entycja2* GrowPolylineList(WarstwaEntycji& layer);
+TArcEntity* GrowArcList(WarstwaEntycji& layer);
+Entycja5* GrowTextList(WarstwaEntycji& layer);
+TInsertEntity* GrowInsertList(WarstwaEntycji& layer);
+
+class TPreviewSheet {
+ public:
+  virtual ~TPreviewSheet() = default;
+
+  TDisplayList DisplayList;
+  std::vector<TDxfBlock> Blocks;
+
+  // ---- Display list maintenance (false after the hint-strip warning when a size cannot be had).
+  // Groups, entries and layers are held to kMaxDisplayCount each: indices come from project data
+  // (project numbers, profile places), and HighestEntry counts entries in 16 bits.
+  bool SetGroupCount(int n);
+  bool EnsureEntryCount(int group, int n);
+  bool EnsureLayerCount(int group, int column, int n);
+  void SetProfileEntry(int group, int column, long double xMin, long double yMin, long double xMax, long double yMax,
+                       int32_t kolektor, int32_t profil, int32_t trasa, int32_t pz, int32_t odc);
+  void ResetEntityCounters(int group, int column);
+  // The layer record of `CurrentLayer` in entry (group, column), or nullptr when the list holds no
+  // such entry or layer (nothing is then recorded).
+  WarstwaEntycji* LayerRecord(int group, int column, int layer);
+
+  // An insert of block `blockIndex` on the current layer of entry (group, column); nothing for an
+  // index outside Blocks.
+  void AddInsertEntity(uint8_t mode, int group, int column, int blockIndex, double x, double y, double xs, double ys,
+                       double rotation);
+
+  // ---- Blocks: the index of a block by name (any case, as the file lookup), -1 when not read yet.
+  int FindBlock(std::string_view name) const;
+  // Reads the block's drawing and appends it to Blocks; false when nothing usable was read (the
+  // list is then unchanged). The sheet window supplies the reader.
+  virtual bool LoadBlockDxf(std::string_view name) { return false; }
+  // The index of the block, read on first use; -1 when it gives nothing to draw.
+  int BlockIndex(std::string_view name);
+};
+
+}  // namespace cad

@@ -1,0 +1,59 @@
+#pragma once
+// Unit DataDBF.
+// The main data module: the cursors over the work tables that follow the user's current project,
+// profile and row, and that the sheets are bound to.
+#include <cstdint>
+#include <string_view>
+
+#include "platform/tables/Cursor.h"
+
+namespace data {
+
+class Program;
+
+class TDM {
+ public:
+  explicit TDM(Program& program);
+  ~TDM();
+
+  tables::Cursor Projekty{"Projekty"}, Profile{"Profile"}, Trasa{"Trasa"}, Wykopy{"Wykopy"},
+      Obiekty{"Obiekty"}, Warstwy{"Warstwy"}, Odwierty{"Odwierty"}, Opisy{"Opisy"}, CfgTxt{"CfgTxt"},
+      CfgDwg1{"CfgDwg1"}, CfgDwg2{"CfgDwg2"}, CfgDwgAll{"CfgDwgAll"}, TableDest{"TableDest"},
+      Table32{"Table32"}, TableVer{"TableVer"};
+
+  // Creation: column alignments, display formats and the decimal mark.
+  void DMCreate();
+  // The work folder under the data folder (created when missing); every cursor gets it.
+  void SetWorkFolder();
+  void OpenProjectTables();
+  void CloseProjectTables();
+  // Replaces the work tables by empty ones and reopens everything.
+  void ResetWorkDatabase();
+  void PostProjectTables();
+  void FirstAllProjectTables();
+  void RefreshProjectTables();
+  // Copies the auxiliary route cursor's current row into RouteSlots[slot].
+  void SnapshotRoutePoint(int slot);
+  void SaveRouteEditOrigin(int32_t changedField);
+
+  // Builds the display patterns of the route cursor's Mb and Odl with this many decimals
+  // (the route sheet's precision switch).
+  void SetRoutePrecision(int decimals);
+
+  // The cursor of this module with that name; nullptr when there is none.
+  tables::Cursor* CursorNamed(std::string_view name);
+
+ private:
+  // Display decimals and alignments of DMCreate, put on the field objects once they exist (after
+  // the cursors open) and again whenever the tables are reopened.
+  void ApplyDisplayFormats();
+  bool CfgDwg1FilterRecord(tables::Cursor& c);
+  bool CfgDwg2FilterRecord(tables::Cursor& c);
+
+  Program& p_;
+  bool cursorsSetUp_ = false;
+  bool displayFormats_ = false;
+  int routeDecimals_ = 2;
+};
+
+}  // namespace data

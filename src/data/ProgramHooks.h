@@ -1,0 +1,111 @@
+#pragma once
+// The one set of hooks of a program: operations of other subsystems, and of parts of this one that
+// have not landed yet, that lower code calls. Each does nothing while it is empty. A fresh Program
+// brings a fresh, empty set; the start-up installs the real implementations in one place, and a
+// test installs what it needs (or recorders) on its own Program.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace data {
+
+struct TFileViewState;
+
+struct ProgramHooks {
+  // ---- The route computation, as project creation, file reading and copying call it.
+
+  // Derived values of the auxiliary route cursor's current node; the argument is the PZ key of
+  // the profile's last node.
+  std::function<void(int32_t lastNodeKey)> UpdateNodeDescription;
+  // The comparison level of the profile at the auxiliary profile cursor.
+  std::function<void()> UpdateComparisonLevel;
+  // Levels and slopes of the profile at the auxiliary profile cursor; the tag names the caller.
+  std::function<void(int callerTag)> RecalculateRouteLevels;
+  // Renumbers the network of the current project from its connection points.
+  std::function<void(bool allPoints)> AnalyseNetworkStructure;
+
+  // The completion of an opened file, on the auxiliary cursors' current rows. The label
+  // dictionary of the project at the auxiliary project cursor.
+  std::function<void()> LoadLabelDictionary;
+  // A route node's type, pipe dimensions, fitting catalogue values and node dimensions; the source
+  // names the sheet ("Trasa"), lastNodeKey is the PZ key of the profile's last node.
+  std::function<void(std::string_view source)> NormaliseNodeType;
+  std::function<void()> ResolvePipeDimensions;
+  std::function<void(std::string_view type, std::string_view kind)> LookUpFittingCatalogue;
+  std::function<void(std::string_view source, int32_t lastNodeKey)> ComputeNodeDimensions;
+  // The segment ending at the current route row, from the coordinates of its two nodes.
+  std::function<void()> ComputeSegmentFromCoordinates;
+  // The profile's segments linked from its nodes and their derived values.
+  std::function<void()> LinkRouteSegments;
+  std::function<void()> UpdateSegmentDerivedValues;
+  // The derived values of the trench row at WykopyPom.
+  std::function<void()> UpdateTrenchRow;
+
+  // ---- Windows and views around the file commands, supplied by the shell and the sheets.
+
+  // Closes every sheet and view window (group 0), remembering which were open; reopens those.
+  std::function<void(int group)> CloseGroupWindows;
+  std::function<void()> ReopenGroupWindows;
+  // Expands the main window to the project desktop when it is closed.
+  std::function<void()> OpenDesktop;
+  std::function<void(std::string_view line1, std::string_view line2)> ShowDesktopStatus;
+  std::function<void()> HideDesktopStatus;
+  std::function<void()> ResetRestorePoints;
+  // Recalculates every profile of the project at the auxiliary project cursor.
+  std::function<void(int flag)> RecalculateAllProfiles;
+  // Both sheets: zoom recomputed at the next paint and regeneration pending; with
+  // `clearPlanExtent` the plan sheet's first two stored extent values become 0.
+  std::function<void(bool clearPlanExtent)> MarkViewsForRegeneration;
+  // The plan sheet's background maps: emptied for a new file (entity counters of group 0, the map
+  // number's change handler), loaded again after an open (DXF map, bitmap maps), shown again
+  // after an open when a map number is chosen.
+  std::function<void()> ResetPlanMapsForNewFile;
+  std::function<void()> LoadPlanMaps;
+  std::function<void()> ShowPlanMapAgain;
+  // The sheets' editor buttons after an open (profile editor off, both sheets in edit mode) and
+  // after a new file (sheets with the editor on start adding at the located point).
+  std::function<void()> ResetEditorButtons;
+  std::function<void()> StartEditorsOnNewFile;
+
+  // ---- Operations of the shell, sheets and views that the data modules call.
+  // Shell: copies of template tables. They return false after reporting a failure (the box, the
+  // fatal-close timer); the caller then stops silently. The cursors on the target folder's tables
+  // must be closed; the defaults unload those tables from the session and replace the files all
+  // together or not at all.
+  std::function<bool(const std::filesystem::path& from, const std::filesystem::path& to)> CopyReportTemplates;
+  std::function<bool(const std::filesystem::path& from, const std::filesystem::path& to)> CopyProjectTableFiles;
+  std::function<bool(const std::filesystem::path& from, const std::filesystem::path& to)> CopyConfigTemplates;
+  std::function<void()> ResetSheetPages;
+  std::function<void()> LoadProjectDrawingConfig;
+  std::function<void()> ShowMainFormOptions, ShowGeologyOptions, ShowSegmentOptions, ShowPlanViewOptions,
+      ShowProjectOptions, ShowDictionaryOptions, UpdateOptionControlStates;
+  std::function<std::string(std::string_view group)> FormatGroupCaption;
+  // Statements and crossing detection open their own cursors around a reset of the work tables.
+  std::function<void()> OpenStatementTables, CloseStatementTables;
+  std::function<void()> OpenCrossingTables, CloseCrossingTables;
+  // The plan sheet's scale (drawing units per metre of plan) that plan text heights are divided by.
+  std::function<double()> PlanScale;
+  // Previews.
+  std::function<void(bool updateCrossings, bool extentsA, bool extentsB)> RegenerateProfileView;
+  std::function<void(int project, bool force)> RegeneratePlanView;
+
+  // The sheets' pan and widths written into a project-file header, and taken back from one
+  // (reset 1: both sheets back to their default view; 0: from the values given).
+  std::function<void(TFileViewState& out)> SaveViewState;
+  std::function<void(int reset, const TFileViewState& header)> RestoreViewState;
+  // The plan sheet's background-map group emptied (entry 0 of group 0 zeroed, highest entry 0).
+  std::function<void()> ClearBackgroundMapGroup;
+  // Main window and shell services around the file commands.
+  std::function<void(bool on)> EnableMainCommands;
+  std::function<void()> SuspendAutosave, ResumeAutosave;
+  std::function<void()> UpdateFileLabel, RefreshWindowCaptions;
+  std::function<void()> CloseMainWindow;
+  // Save As (type 0 name, 1 archive, 5 export), where a save sends the user.
+  std::function<void(int type)> SaveProjectFileAs;
+  // Marks the check report stale and cuts the redo history when the data changed.
+  std::function<void(bool modified)> DataModifiedChanged;
+};
+
+}  // namespace data

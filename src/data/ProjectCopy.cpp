@@ -1,0 +1,189 @@
+#include "data/ProjectCopy.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "data/MainCursorSet.h"
+#include "data/AuxCursorSet.h"
+#include "data/Program.h"
+#include "platform/tables/Cursor.h"
+#include "platform/tables/Database.h"
+#include "platform/tables/FieldCodec.h"
+#include "platform/text/CodePage.h"
+#include "platform/ui/ShellServices.h"
+
+namespace data {
+
+using tables::Cursor;
+using tables::DataSetState;
+using tables::Value;
+
+namespace {
+
+enum : int {
+  kProject = 0, kCollector = 1, kBranch = 2, kConnection = 3, kObject = 5, kID = 9, kNr = 10, kPkt = 11,
+  kLastBase = 40, kOtherPkt = 46, kLastCopied = 75,
+};
+constexpr size_t kIdWidth = 15;
+constexpr size_t kIdPrefix = 8;
+constexpr size_t kNameWidth = 8;  // point and outlet names
+
+void PostIfEditing(Cursor& c) {
+  if (c.Active() && (c.State() == DataSetState::Edit || c.State() == DataSetState::Insert)) c.Post();
+}
+
+// The values of fields 0..last of the cursor's current row.
+std::vector<Value> RowValues(Cursor& c, int last) {
+  std::vector<Value> v(static_cast<size_t>(last) + 1);
+  for (int k = 0; k <= last && k < c.FieldCount(); ++k) v[static_cast<size_t>(k)] = c.Fields(k).AsValue();
+  return v;
+}
+
+// A copied name marked as the copy's; a point without a name keeps none. A name that fills its
+// field gives up its last character for the mark, which would otherwise be cut off again.
+Value Marked(const Value& name) {
+  const std::string* s = std::get_if<std::string>(&name);
+  if (!s || s->empty()) return name;
+  return text::Utf8Truncate(*s, kNameWidth - 1) + "'";
+}
+
+// Walks every row of a cursor with its filter switched off, and puts the filter back.
+template <typename F>
+void ForEveryRow(Cursor& c, F&& f) {
+  const bool filtered = c.Filtered();
+  if (filtered) c.SetFiltered(false);
+  try {
+    for (c.First(); !c.Eof(); c.Next()) f();
+  } catch (...) {
+    if (filtered) c.SetFiltered(true);
+    throw;
+  }
+  if (filtered) c.SetFiltered(true);
+}
+
+}  // namespace
+
+std::string CopyIdentifier(std::string_view id, const std::vector<std::string>& taken) {
+  const std::set<std::string> used(taken.begin(), taken.end());
+  const std::string prefix = text::Utf8Truncate(id, kIdPrefix);
+  // Candidates differ for every n below 100000 and each taken identifier blocks at most one of
+  // them, so the search ends by n = taken.size() + 1.
+  for (size_t n = 1;; ++n) {
+    std::string candidate = text::Utf8Truncate(prefix + " (" + std::to_string(n) + ")", kIdWidth);
+    if (!used.count(candidate)) return candidate;
+  }
+}
+
+void CopyProject() {
+  Program& p = App();
+  TDM& dm = *p.DM;
+  TDP& dp = *p.DP;
+  Cursor& source = dm.Projekty;
+  if (source.IsEmpty()) return;
+  tables::Session::ActionScope action(p.Session);
+  PostIfEditing(source);
+  const int32_t sourceNumber = source.Fields(kProject).AsInteger();
+  ui::ShellServices& sh = ui::Shell();
+  sh.ShowWaitNotice("Kopiowanie danych", "Projekt " + std::to_string(sourceNumber), "");
+  // The notice goes also when an error ends the copy early.
+  struct HideNotice {
+    ui::ShellServices& sh;
+    ~HideNotice() { sh.HideWaitNotice(); }
+  } hideNotice{sh};
+
+  // The user's profile, to stand on it again afterwards: rows appended to another project move
+  // the main profile cursor.
+  Cursor& mainProfile = dm.Profile;
+  const bool hadProfile = !mainProfile.IsEmpty();
+  std::vector<Value> profileKey;
+  if (hadProfile)
+    for (int k = kProject; k <= kConnection; ++k) profileKey.push_back(mainProfile.Fields(k).AsValue());
+
+  Cursor& projects = dp.ProjektyPom;
+  std::vector<std::string> ids;
+  for (projects.First(); !projects.Eof(); projects.Next()) ids.push_back(projects.Fields(kID).AsString());
+  const std::string newId = CopyIdentifier(source.Fields(kID).AsString(), ids);
+  projects.Last();
+  const int32_t target = projects.Fields(kProject).AsInteger() + 1;
+
+  std::vector<Value> row = RowValues(source, kLastBase);
+  row[kProject] = int64_t(target);
+  row[kCollector] = int64_t(0);
+  row[kBranch] = int64_t(0);
+  row[kID] = newId;
+  projects.AppendRecord(row);
+  source.Refresh();
+
+  ForEveryRow(dm.CfgDwgAll, [&] {
+    std::vector<Value> v = RowValues(dm.CfgDwgAll, kLastBase);
+    v[kProject] = int64_t(target);
+    dp.CfgDwgPom.AppendRecord(v);
+  });
+  dm.CfgDwgAll.Refresh();
+
+  // Of a text row only its key, ID, the first two entered values, kind, size and the two texts.
+  ForEveryRow(dm.CfgTxt, [&] {
+    std::vector<Value> v(kLastBase + 1);
+    v[kProject] = int64_t(target);
+    for (int k : {1, 2, 9, 27, 28, 33, 34, 39, 40}) v[static_cast<size_t>(k)] = dm.CfgTxt.Fields(k).AsValue();
+    dp.CfgTxtPom.AppendRecord(v);
+  });
+  dm.CfgTxt.Refresh();
+
+  dp.LocateProject(sourceNumber);
+  Cursor& profiles = dp.ProfilePom;
+  ForEveryRow(profiles, [&] {
+    sh.ShowWaitNotice("-", "-", "Profil " + dp.AuxProfileId());
+    CopyProfile(target, profiles.Fields(kCollector).AsInteger(), true);
+  });
+
+  if (hadProfile && mainProfile.Fields(kProject).AsInteger() == sourceNumber) mainProfile.FindKey(profileKey);
+  p.SetDataModified(true);
+}
+
+void CopyProfile(int32_t target, int32_t collector, bool keepNames) {
+  Program& p = App();
+  TDM& dm = *p.DM;
+  TDP& dp = *p.DP;
+  tables::Session::ActionScope action(p.Session);
+  PostIfEditing(dm.Profile);
+  PostIfEditing(dm.Trasa);
+
+  Cursor& source = dp.ProfilePom;
+  std::vector<Value> profile = RowValues(source, kLastBase);
+  profile[kProject] = int64_t(target);
+  profile[kCollector] = int64_t(collector);
+  profile[kNr] = std::monostate{};  // a fresh record number
+  if (!keepNames) profile[kPkt] = Marked(profile[kPkt]);
+  dm.Profile.AppendRecord(profile);
+
+  // Point names stay unique within a project: a copy beside its source marks them.
+  const bool sameProject = dp.ProjektyPom.Fields(kProject).AsInteger() == target;
+  ForEveryRow(dp.TrasaAll, [&] {
+    Cursor& c = dp.TrasaAll;
+    std::vector<Value> v = RowValues(c, kLastCopied);
+    v[kProject] = int64_t(target);
+    v[kCollector] = int64_t(collector);
+    v[kNr] = std::monostate{};
+    if (sameProject && (!keepNames || c.Fields(kObject).AsInteger() != 0)) {
+      v[kPkt] = Marked(v[kPkt]);
+      v[kOtherPkt] = Marked(v[kOtherPkt]);
+    }
+    dm.Trasa.AppendRecord(v);
+  });
+  dp.TrasaPom.Refresh();
+  dp.TrasaSpr.Refresh();
+
+  ForEveryRow(dp.ObiektyPom, [&] {
+    std::vector<Value> v = RowValues(dp.ObiektyPom, kLastCopied);
+    v[kProject] = int64_t(target);
+    v[kCollector] = int64_t(collector);
+    v[kNr] = std::monostate{};
+    dm.Obiekty.AppendRecord(v);
+  });
+  dp.ObiektyPom.Refresh();
+  p.SetDataModified(true);
+}
+
+}  // namespace data

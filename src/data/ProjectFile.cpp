@@ -1,0 +1,1150 @@
+#include "data/ProjectFile.h"
+
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <map>
+#include <numbers>
+#include <set>
+#include <system_error>
+#include <vector>
+
+#include "data/SettingsModules.h"
+#include "data/MainCursorSet.h"
+#include "data/Version30Import.h"
+#include "data/NumberText.h"
+#include "data/AuxCursorSet.h"
+#include "data/Program.h"
+#include "data/RouteEditState.h"
+#include "data/TableLayouts.h"
+#include "platform/files/FileServices.h"
+#include "platform/tables/Cursor.h"
+#include "platform/tables/Database.h"
+#include "platform/tables/Errors.h"
+#include "platform/tables/FieldCodec.h"
+#include "platform/tables/ParadoxFile.h"
+#include "platform/tables/Table.h"
+#include "platform/text/CodePage.h"
+#include "platform/ui/ShellServices.h"
+
+namespace data {
+
+namespace fs = std::filesystem;
+using tables::DatabaseError;
+using tables::DbErrorKind;
+using tables::FieldType;
+using tables::RecordPtr;
+using tables::TableSchema;
+
+namespace {
+
+// ---- records in memory -------------------------------------------------------------------------
+
+// Field k of the common row sits at position k + 1 of a project-file row.
+constexpr int Fn(int k) { return k + 1; }
+
+// A record of a known layout, read only.
+struct RowView {
+  const TableSchema* schema;
+  const std::vector<uint32_t>* offsets;
+  const uint8_t* p;
+
+  const uint8_t* At(int i) const { return p + (*offsets)[i]; }
+  uint16_t Size(int i) const { return schema->fields[i].size; }
+  bool Null(int i) const { return tables::IsNullField(At(i), Size(i)); }
+  std::string_view Raw(int i) const { return tables::DecodeAlphaRaw(At(i), Size(i)); }
+  std::string Text(int i) const { return text::Cp1250ToUtf8(Raw(i)); }
+  int32_t Long(int i) const { return Null(i) ? 0 : tables::DecodeLong(At(i)); }
+  double Number(int i) const { return Null(i) ? 0 : tables::DecodeNumber(At(i)); }
+};
+
+// A record being built in a layout.
+struct RowBuf {
+  const TableSchema* schema;
+  const std::vector<uint32_t>* offsets;
+  RecordPtr bytes;
+
+  RowBuf(const TableSchema& s, const std::vector<uint32_t>& o) : schema(&s), offsets(&o) {
+    bytes.reset(new uint8_t[s.RecordSize()]);
+    std::memset(bytes.get(), 0, s.RecordSize());
+  }
+  uint8_t* At(int i) { return bytes.get() + (*offsets)[i]; }
+  uint16_t Size(int i) const { return schema->fields[i].size; }
+  RowView View() const { return {schema, offsets, bytes.get()}; }
+  void Clear(int i) { tables::ClearField(At(i), Size(i)); }
+  void SetLong(int i, int32_t v) { tables::EncodeLong(At(i), v); }
+  void SetNumber(int i, double v) { tables::EncodeNumber(At(i), v); }
+  void SetRaw(int i, std::string_view cp1250) {
+    Clear(i);
+    tables::EncodeAlphaRaw(At(i), Size(i), cp1250);
+  }
+  void SetText(int i, std::string_view utf8) { SetRaw(i, text::Utf8ToCp1250(utf8)); }
+};
+
+bool SameStorage(FieldType a, FieldType b) {
+  auto longish = [](FieldType t) { return t == FieldType::Long || t == FieldType::AutoInc; };
+  return a == b || (longish(a) && longish(b));
+}
+
+// Copies a field as stored (no value is ever cut or rounded: the layouts agree on type and width),
+// converting only between differing layouts.
+void CopyField(const RowView& from, int fi, RowBuf& to, int ti) {
+  const auto& fd = from.schema->fields[fi];
+  const auto& td = to.schema->fields[ti];
+  if (fd.size == td.size && SameStorage(fd.type, td.type)) {
+    std::memcpy(to.At(ti), from.At(fi), td.size);
+    return;
+  }
+  tables::EncodeField(td, to.At(ti), tables::DecodeField(fd, from.At(fi)));
+}
+
+int32_t RoundHalfEven(double v) {
+  if (!std::isfinite(v) || v > 2.0e9 || v < -2.0e9) return 0;
+  return static_cast<int32_t>(std::nearbyint(v));
+}
+
+// A damaged file found while its rows are checked.
+class DamagedFile : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// ---- the six project tables --------------------------------------------------------------------
+
+struct ProjectTable {
+  const char* tag;
+  const char* file;
+  bool twoRow;
+};
+constexpr ProjectTable kProjectTables[] = {
+    {"1", "Baza1.db", false}, {"2", "Baza2.db", false},  {"3", "Baza3.db", true},
+    {"4", "Baza4.db", true},  {"5", "Baza11.db", false}, {"6", "Baza12.db", false},
+};
+
+const TableLayout& FileLayout() { return TableLayoutOf(kWorkCopyName); }
+const std::vector<uint32_t>& FileOffsets() {
+  static const std::vector<uint32_t> offsets = FileLayout().schema.Offsets();
+  return offsets;
+}
+
+// ---- shared helpers ----------------------------------------------------------------------------
+
+ui::Controls& Ui() { return App().Controls; }
+
+void Hook(const std::function<void()>& f) {
+  if (f) f();
+}
+
+bool MainWindowShown() { return Ui().Checked("FormMain", "exists"); }
+
+std::string NoticeFirstLine() {
+  Program& p = App();
+  return MainWindowShown() ? std::string() : p.ProgramTitle + " " + p.VersionText;
+}
+
+bool IsKnownState(std::string_view s) {
+  for (const char* k : {kStateCurrent, kStateUnsaved, kStateRecovered, kStateInterrupted, kStateNew, kStateReadOnly,
+                        kStateEmpty})
+    if (s == k) return true;
+  return s == kStateVersion3 || s == kStateVersion3ReadOnly;
+}
+
+// The last element of a name taken from a file, with either separator: a bare file name or "".
+std::string BareNameFromFile(std::string_view name) {
+  const size_t cut = name.find_last_of("/\\");
+  std::string bare(cut == std::string_view::npos ? name : name.substr(cut + 1));
+  if (bare == "." || bare == "..") return {};
+  for (char ch : bare)
+    if (static_cast<unsigned char>(ch) < 0x20) return {};
+  return bare;
+}
+
+// A map row ("0"): the DXF map (when `dxfAllowed`) or a bitmap map appended to the list; a row
+// without a usable bare file name carries no map.
+void TakeMapRow(const RowView& r, TPlanMaps& maps, bool dxfAllowed) {
+  const std::string name = BareNameFromFile(r.Text(Fn(40)));
+  if (name.empty()) return;
+  std::string upper = name.size() >= 4 ? name.substr(name.size() - 4) : std::string();
+  for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  if (upper == ".DXF") {
+    if (dxfAllowed) maps.DxfMapRef = {r.Text(Fn(39)), name};
+    return;
+  }
+  TRecordMapa m;
+  m.Folder = r.Text(Fn(39));
+  m.FileName = name;
+  const int values[3] = {23, 24, 26}, texts[3] = {27, 28, 30};
+  for (int c = 0; c < 3; ++c) {
+    m.Cells[c].Value = r.Number(Fn(values[c]));
+    m.Cells[c].Text = r.Text(Fn(texts[c]));
+  }
+  maps.BitmapMapList.push_back(std::move(m));
+}
+
+// ---- staging of a file read --------------------------------------------------------------------
+
+struct StagedTable {
+  const ProjectTable* def;
+  tables::TableSchema schema;
+  std::vector<uint32_t> offsets;
+  std::vector<RecordPtr> rows;
+};
+
+struct StagedFile {
+  std::vector<StagedTable> tables;  // in kProjectTables order
+  RecordPtr header;                 // the header row as stored
+  TPlanMaps maps;
+  bool droppedRepeated = false;
+  std::string programId;
+};
+
+class FileStager {
+ public:
+  FileStager(const tables::ParadoxData& data, std::string_view version, int32_t offset, bool opening)
+      : data_(data), offset_(offset), opening_(opening) {
+    const char first = version.empty() ? 0 : static_cast<char>(std::toupper(static_cast<unsigned char>(version[0])));
+    oldest_ = first == 'A' || first == 'B' || first == 'C' || first == 'D';
+    versionFirst_ = first;
+    complete_ = version.empty() || version[0] != '{';
+    for (const ProjectTable& t : kProjectTables) {
+      StagedTable s{&t, TableLayoutOf(t.file).schema, {}, {}};
+      s.offsets = s.schema.Offsets();
+      out_.tables.push_back(std::move(s));
+    }
+    if (App().DMC && App().DMC->Config.Active()) {
+      tables::Cursor& cfg = App().DMC->Config;
+      if (!cfg.IsEmpty()) {
+        w6_ = cfg.FieldByName("W6").AsInteger();
+        w7_ = cfg.FieldByName("W7").AsInteger();
+      }
+    }
+  }
+
+  StagedFile Run() {
+    const auto& rows = data_.records;
+    if (rows.empty()) throw DamagedFile("no header row");
+    const size_t recSize = FileLayout().schema.RecordSize();
+    out_.header.reset(new uint8_t[recSize]);
+    std::memcpy(out_.header.get(), rows[0].get(), recSize);
+    out_.programId = View(0).Text(Fn(32));
+    for (size_t i = 1; i < rows.size(); ++i) {
+      const RowView r = View(i);
+      const std::string_view tag = r.Raw(0);
+      if (tag.size() == 2 && tag[1] == '.') {
+        // The second row of a pair is consumed with its first; one standing alone is damage.
+        if (tag[0] == '3' || tag[0] == '4') throw DamagedFile("row " + std::to_string(i) + ": lone second row");
+        continue;
+      }
+      if (tag.size() != 1 || tag[0] < '0' || tag[0] > '7') continue;
+      switch (tag[0]) {
+        case '0':
+          if (opening_) MapRow(r);
+          break;
+        case '7':
+          if (opening_) ImportKindRow(r);
+          break;
+        case '1': ProjectRow(r); break;
+        case '2': TableRow(1, r, false); break;
+        case '3':
+        case '4': {
+          if (i + 1 >= rows.size()) throw DamagedFile("row " + std::to_string(i) + ": pair cut short");
+          const RowView second = View(i + 1);
+          const std::string expected = std::string(1, tag[0]) + ".";
+          if (second.Raw(0) != expected) throw DamagedFile("row " + std::to_string(i + 1) + ": not the pair's second row");
+          TwoRowRecord(tag[0] == '3' ? 2 : 3, r, second, tag[0] == '3' && oldest_);
+          ++i;
+          break;
+        }
+        case '5': TableRow(4, r, true); break;
+        case '6': TextRow(r); break;
+        default: break;
+      }
+    }
+    return std::move(out_);
+  }
+
+ private:
+  RowView View(size_t i) const { return {&FileLayout().schema, &FileOffsets(), data_.records[i].get()}; }
+
+  int32_t Number(const RowView& r) const {
+    if (r.Null(Fn(0))) throw DamagedFile("row without a project number");
+    const int32_t n = r.Long(Fn(0));
+    if (n < 1 || n > kMaxProjectNumber) throw DamagedFile("project number out of range: " + std::to_string(n));
+    return n + offset_;
+  }
+
+  RowBuf NewRow(int t) { return RowBuf(out_.tables[t].schema, out_.tables[t].offsets); }
+
+  void Keep(int t, RowBuf& row) { out_.tables[t].rows.push_back(std::move(row.bytes)); }
+
+  // The key of a keyed table must stay unique; a repeat is a damaged file.
+  void CheckKey(int t, const RowBuf& row) {
+    const StagedTable& s = out_.tables[t];
+    std::string key(reinterpret_cast<const char*>(row.bytes.get()), s.schema.KeySize());
+    if (!keys_[t].insert(std::move(key)).second)
+      throw DamagedFile(std::string("repeated row in group ") + s.def->tag);
+  }
+
+  void ProjectRow(const RowView& r) {
+    const int32_t number = Number(r);
+    largest_ = std::max(largest_, number);
+    RowBuf row = NewRow(0);
+    for (int k = 0; k <= 40; ++k) CopyField(r, Fn(k), row, k);
+    row.SetLong(0, number);
+    const bool older = versionFirst_ == '3' || versionFirst_ == '5';
+    if (oldest_ || older) {
+      const int32_t flow = RoundHalfEven(r.Number(Fn(8))) > 0 ? 1 : 0;
+      row.SetLong(7, flow);
+      row.SetNumber(13, flow);
+    }
+    if (oldest_) {
+      row.SetLong(3, 0);
+      CopyField(r, Fn(3), row, 6);
+      row.Clear(14);
+      CopyField(r, Fn(20), row, 15);
+      CopyField(r, Fn(19), row, 16);
+      row.Clear(19);
+      row.Clear(20);
+      const double t = r.Number(Fn(26));
+      row.SetNumber(25, t > 0 ? std::atan(t) * 180.0 / std::numbers::pi : 90.0);
+    } else if (older) {
+      row.Clear(21);
+    }
+    CheckKey(0, row);
+    Keep(0, row);
+  }
+
+  // Profile rows (t 1) and drawing-configuration rows (t 4).
+  void TableRow(int t, const RowView& r, bool drawing) {
+    const int32_t number = Number(r);
+    RowBuf row = NewRow(t);
+    for (int k = 0; k <= 40; ++k) CopyField(r, Fn(k), row, k);
+    row.SetLong(0, number);
+    if (t == 1) {
+      // Record numbers must stay unique: a number met before, and every appended one, is new.
+      const int32_t nr = r.Long(Fn(10));
+      if (!opening_ || r.Null(Fn(10)) || !profileNumbers_.insert(nr).second) row.Clear(10);
+    }
+    if (drawing) DrawingRow(r, row);
+    CheckKey(t, row);
+    Keep(t, row);
+  }
+
+  void DrawingRow(const RowView& r, RowBuf& row) {
+    const int32_t index = r.Long(Fn(1));
+    if (index == 11) {
+      const int32_t v = RoundHalfEven(r.Number(Fn(17)));
+      if (!r.Null(Fn(17)) && (v < 0 || v > 6)) {
+        carry_ = r.Number(Fn(17));
+        hasCarry_ = true;
+      }
+    } else if (index == 18) {
+      if (hasCarry_ && RoundHalfEven(r.Number(Fn(17))) == 0) row.SetNumber(17, carry_);
+    } else if (index == 28) {
+      if (r.Raw(Fn(40)) == "HECTOMETR") row.SetRaw(40, "HECTOMETER");
+    }
+    if (!complete_) return;
+    if (r.Null(Fn(23))) CopyField(r, Fn(19), row, 23);
+    if (r.Null(Fn(24))) CopyField(r, Fn(20), row, 24);
+    if (r.Null(Fn(35))) {
+      std::string t(r.Raw(Fn(11)));
+      if (t.size() > 4) t = "Plan" + t.substr(4);
+      row.SetRaw(35, t);
+    }
+    if (r.Null(Fn(36))) CopyField(r, Fn(33), row, 36);
+    if (index == 25 && r.Long(Fn(7)) == 0) row.SetLong(7, w6_ >= 1 ? w6_ : 1);
+    if (index == 26 && r.Long(Fn(7)) == 0) row.SetLong(7, w7_ >= 1 ? w7_ : 0);
+  }
+
+  void TextRow(const RowView& r) {
+    if (r.Null(Fn(0))) return;
+    const int32_t raw = r.Long(Fn(0));
+    // Rows of projects the file has not named are dropped; so are categories outside 0..7.
+    if (raw < 1 || raw > kMaxProjectNumber || raw + offset_ > largest_) return;
+    const int32_t category = r.Long(Fn(1));
+    if (opening_) {
+      if (category < 0 || category > 7) return;
+      auto& ids = repeated_[{raw, category}];
+      if (!ids.insert(std::string(r.Raw(Fn(9)))).second) {
+        out_.droppedRepeated = true;
+        return;
+      }
+    }
+    RowBuf row = NewRow(5);
+    for (int k = 0; k <= 40; ++k) CopyField(r, Fn(k), row, k);
+    row.SetLong(0, raw + offset_);
+    // The record number is part of the key: a repeat gets a new one.
+    std::string key(reinterpret_cast<const char*>(row.bytes.get()), out_.tables[5].schema.KeySize());
+    if (!keys_[5].insert(key).second) row.Clear(10);
+    Keep(5, row);
+  }
+
+  void TwoRowRecord(int t, const RowView& first, const RowView& second, bool oldest) {
+    if (first.Null(Fn(9)) && first.Null(Fn(8))) return;
+    const int32_t number = Number(first);
+    RowBuf row = NewRow(t);
+    for (int k : {1, 2, 3}) CopyField(first, Fn(k), row, k);
+    for (int k = 6; k <= 40; ++k)
+      if (k != 10) CopyField(first, Fn(k), row, k);
+    row.SetLong(0, number);
+    row.SetLong(4, 1);
+    row.SetLong(5, 1);
+    for (int k = 6; k <= 40; ++k) CopyField(second, Fn(k), row, k + 35);
+    if (oldest) {
+      CopyField(first, Fn(25), row, 58);
+      for (int k : {59, 60, 61}) row.Clear(k);
+    }
+    Keep(t, row);
+  }
+
+  void MapRow(const RowView& r) { TakeMapRow(r, out_.maps, true); }
+
+  void ImportKindRow(const RowView& r) {
+    TImportKindEntry e;
+    e.Key = static_cast<int64_t>(r.Long(Fn(10)));
+    auto cut = [](std::string s, size_t n) {
+      return text::Cp1250ToUtf8(text::Utf8ToCp1250(s).substr(0, n));
+    };
+    e.Stat = cut(r.Text(Fn(31)), 5);
+    e.Typ = cut(r.Text(Fn(32)), 15);
+    e.Rodz = cut(r.Text(Fn(33)), 15);
+    e.Mat = cut(r.Text(Fn(36)), 15);
+    e.Dn = cut(r.Text(Fn(34)), 15);
+    out_.maps.ImportKindList.push_back(std::move(e));
+  }
+
+  const tables::ParadoxData& data_;
+  int32_t offset_;
+  bool opening_;
+  bool oldest_ = false, complete_ = false;
+  char versionFirst_ = 0;
+  int32_t largest_ = 0;
+  int32_t w6_ = 0, w7_ = 0;
+  double carry_ = 0;
+  bool hasCarry_ = false;
+  std::set<int32_t> profileNumbers_;
+  std::map<std::pair<int32_t, int32_t>, std::set<std::string>> repeated_;
+  std::set<std::string> keys_[6];
+  StagedFile out_;
+};
+
+// ---- applying a staged file --------------------------------------------------------------------
+
+void ApplyHeader(const RowView& h) {
+  Program& p = App();
+  ui::Controls& ui = Ui();
+  const int32_t current = h.Long(Fn(0));
+  p.CurrentProject = current < 1 ? 1 : current;
+  ui.SetItemIndex("PlanView", "SNrMapa", h.Long(Fn(7)));
+  ui.SetChecked("ProfileView", "CBKolizje", (h.Long(Fn(5)) & 1) != 0);
+  ui.SetChecked("ProfileView", "CBKolizjeWewn", (h.Long(Fn(5)) & 2) != 0);
+  ui.SetText("PlanView", "EditWX", FormatInt(h.Long(Fn(1))));
+  ui.SetText("PlanView", "EditWY", FormatInt(h.Long(Fn(2))));
+  p.PlanMaps.OriginX = h.Long(Fn(1));
+  p.PlanMaps.OriginY = h.Long(Fn(2));
+  ui.SetChecked("FormMain", "CBGeoXY", h.Long(Fn(6)) > 0);
+  ui.SetItemIndex("PlanView", "CmBoxSkalaX", h.Null(Fn(3)) ? 3 : h.Long(Fn(3)));
+  auto digits = [](std::string_view t) -> int {
+    try {
+      return DigitsToInt(t);
+    } catch (const std::exception&) {
+      return 0;
+    }
+  };
+  ui.SetItemIndex("PlanView", "CmBoxRysunek", digits(h.Text(Fn(11))));
+  ui.SetItemIndex("PlanView", "ODSetMap", h.Long(Fn(10)));
+  ui.SetItemIndex("FormGDR", "RGSkala", digits(h.Text(Fn(9))));
+  for (int i = 0; i < 5; ++i) p.PlanMaps.MapLayerChoice[i] = RoundHalfEven(h.Number(Fn(18 + i)));
+}
+
+TFileViewState ViewStateOf(const RowView& h) {
+  TFileViewState v;
+  v.PlanPanX = h.Number(Fn(23));
+  v.PlanPanY = h.Number(Fn(24));
+  v.PlanWidth = h.Number(Fn(26));
+  v.ProfilePanX = h.Text(Fn(27));
+  v.ProfilePanY = h.Text(Fn(28));
+  v.ProfileWidth = h.Text(Fn(30));
+  return v;
+}
+
+// Inserts staged rows into the work tables; rows that keep their record number go first, so that
+// the numbers given to the others never meet them.
+void InsertStaged(StagedFile& staged) {
+  Program& p = App();
+  tables::Database& work = p.WorkDb();
+  tables::Session::ActionScope action(p.Session);
+  for (StagedTable& s : staged.tables) {
+    tables::Table& t = work.OpenTable(s.def->file);
+    if (!t.Schema().SameLayout(s.schema))
+      throw DatabaseError(DbErrorKind::LayoutMismatch, std::string("Work table ") + s.def->file + " differs");
+    for (int pass = 0; pass < 2; ++pass)
+      for (RecordPtr& r : s.rows) {
+        const bool fresh = tables::IsNullField(r.get() + s.offsets[10], 4);
+        if (fresh == (pass == 1)) t.Insert(r.get());
+      }
+  }
+}
+
+// Deletes from the six tables every row of a project above `offset` (an append that failed).
+void RemoveAppended(int32_t offset) {
+  tables::Database& work = App().WorkDb();
+  tables::Session::ActionScope action(App().Session);
+  for (const ProjectTable& d : kProjectTables) {
+    tables::Table& t = work.OpenTable(d.file);
+    for (size_t i = t.RowCount(); i-- > 0;)
+      if (tables::DecodeLong(t.Row(i) + t.Offsets()[0]) > offset) t.Delete(i);
+  }
+}
+
+int32_t LargestProjectNumber() {
+  tables::Table& t = App().WorkDb().OpenTable("Baza1.db");
+  int32_t largest = 0;
+  for (size_t i = 0; i < t.RowCount(); ++i)
+    largest = std::max(largest, tables::DecodeLong(t.Row(i) + t.Offsets()[0]));
+  return largest;
+}
+
+void RefreshCursorsAfterRead() {
+  Program& p = App();
+  if (p.DM) {
+    p.DM->RefreshProjectTables();
+    p.DM->FirstAllProjectTables();
+  }
+  if (p.DP) p.DP->RefreshAuxTables();
+}
+
+// ---- writing -----------------------------------------------------------------------------------
+
+void SetIfIndex(tables::Field& f, int v) {
+  if (v >= 0) f.SetInteger(v);
+}
+
+// The rows of the six project tables for a file (project 0: all), after the rows already built.
+void AppendProjectRows(int32_t project, std::vector<RecordPtr>& out) {
+  tables::Database& work = App().WorkDb();
+  const TableSchema& fs_ = FileLayout().schema;
+  const auto& fo = FileOffsets();
+  for (const ProjectTable& d : kProjectTables) {
+    tables::Table& t = work.OpenTable(d.file);
+    const TableSchema& ts = t.Schema();
+    const auto& to = t.Offsets();
+    for (size_t i = 0; i < t.RowCount(); ++i) {
+      const RowView src{&ts, &to, t.Row(i)};
+      if (project != 0 && src.Long(0) != project) continue;
+      RowBuf row(fs_, fo);
+      row.SetRaw(0, d.tag);
+      for (int k = 0; k <= 40; ++k) CopyField(src, k, row, Fn(k));
+      out.push_back(std::move(row.bytes));
+      if (!d.twoRow) continue;
+      RowBuf second(fs_, fo);
+      second.SetRaw(0, std::string(d.tag) + ".");
+      for (int k = 0; k <= 5; ++k) CopyField(src, k, second, Fn(k));
+      for (int k = 6; k <= 40; ++k) CopyField(src, k + 35, second, Fn(k));
+      out.push_back(std::move(second.bytes));
+    }
+  }
+}
+
+// Rebuilds the work copy for a save and writes it to its file. Returns false when only the rows
+// in memory could be built (the work copy's file could not be written).
+bool RebuildWorkCopy(std::string_view state, int32_t project) {
+  Program& p = App();
+  WriteProjectFileHeader(true, state);
+  tables::Database& work = p.WorkDb();
+  tables::Table& copy = work.OpenTable(kWorkCopyName);
+  std::vector<RecordPtr> rows;
+  rows.reserve(copy.RowCount());
+  for (size_t i = 0; i < copy.RowCount(); ++i) {
+    RecordPtr r(new uint8_t[copy.RecordSize()]);
+    std::memcpy(r.get(), copy.Row(i), copy.RecordSize());
+    rows.push_back(std::move(r));
+  }
+  AppendProjectRows(project, rows);
+  // A save is a checkpoint of the work tables; the work copy then takes its rows in one go,
+  // without passing them through the journal.
+  work.Checkpoint();
+  copy.Load(std::move(rows), 0);
+  try {
+    copy.WriteFile(work.PathOf(kWorkCopyName));
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// Writes the rows the work copy holds in memory straight to the target (still beside it, flushed
+// and renamed): the emergency road when the work copy's file cannot be copied.
+bool WriteWorkCopyRowsTo(const fs::path& target) {
+  try {
+    tables::Table& copy = App().WorkDb().OpenTable(kWorkCopyName);
+    std::vector<const uint8_t*> ptrs;
+    ptrs.reserve(copy.RowCount());
+    for (size_t i = 0; i < copy.RowCount(); ++i) ptrs.push_back(copy.Row(i));
+    tables::ParadoxWriteOptions o;
+    o.tableName = target.stem().string();
+    tables::WriteParadoxFile(target, copy.Schema(), ptrs, o);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+std::string Megabytes(uint64_t bytes, int decimals) {
+  return FormatFixed8(static_cast<double>(bytes) / 1000000.0, decimals);
+}
+
+}  // namespace
+
+// ---- reading -----------------------------------------------------------------------------------
+
+void ReportFileOpenError(std::string_view line1, std::string_view line2) {
+  ui::Shell().ShowMessageBox("Niemożliwe odczytanie pliku", line1, line2, true);
+  Hook(App().Hooks.ResumeAutosave);
+  ui::Shell().HideWaitNotice();
+}
+
+namespace {
+
+// After an opening error: the commands back on, the flag cleared. The work tables and the file
+// values are left alone: nothing of the file has been taken.
+void AfterOpenError() {
+  Program& p = App();
+  if (p.Hooks.EnableMainCommands) p.Hooks.EnableMainCommands(true);
+  Hook(p.Hooks.RefreshWindowCaptions);
+  p.BusyFlag = false;
+}
+
+void ReportDamaged() {
+  ReportFileOpenError("Błąd zewnętrzny!", "Błędny format pliku z danymi.");
+  AfterOpenError();
+}
+
+}  // namespace
+
+bool ProbeFileVersion(const fs::path& file, TOpenedFile& out) {
+  out = TOpenedFile{};
+  out.Path = file;
+  try {
+    out.Rows = std::make_shared<tables::ParadoxData>(tables::ReadParadoxFile(file));
+  } catch (const std::exception&) {
+    ReportFileOpenError("Błąd zewnętrzny!", "Błędny format lub brak pliku z danymi.");
+    AfterOpenError();
+    return false;
+  }
+  const tables::ParadoxData& d = *out.Rows;
+  std::string first;
+  const int tag = d.schema.FieldIndex("Tabela");
+  if (!d.records.empty() && tag >= 0 && d.schema.fields[tag].type == FieldType::Alpha) {
+    const auto offsets = d.schema.Offsets();
+    first = text::Cp1250ToUtf8(tables::DecodeAlphaRaw(d.records[0].get() + offsets[tag], d.schema.fields[tag].size));
+  }
+  if (IsVersion3Tag(first)) {
+    out.Version = "3.0";
+    out.Version3 = true;
+    return OpenVersion3File(out);
+  }
+  out.Version = first;
+  return OpenCurrentFormatFile(out);
+}
+
+bool OpenCurrentFormatFile(TOpenedFile& file) {
+  const TableSchema& want = FileLayout().schema;
+  const TableSchema& got = file.Rows->schema;
+  bool same = got.fields.size() == want.fields.size();
+  for (size_t i = 0; same && i < want.fields.size(); ++i)
+    same = got.fields[i].type == want.fields[i].type && got.fields[i].size == want.fields[i].size &&
+           text::EqualsIgnoreCase(got.fields[i].name, want.fields[i].name);
+  if (!same || file.Rows->records.empty()) {
+    ReportDamaged();
+    return false;
+  }
+  file.Version3 = false;
+  return true;
+}
+
+bool OpenVersion3File(TOpenedFile& file) {
+  try {
+    OpenVersion3Table(file.Path);
+  } catch (const DatabaseError& e) {
+    if (e.Kind() == DbErrorKind::LayoutMismatch) {
+      file.Version3 = false;
+      return OpenCurrentFormatFile(file);
+    }
+    ReportFileOpenError("Błąd zewnętrzny!", "Błędny format lub brak pliku z danymi.");
+    AfterOpenError();
+    return false;
+  }
+  file.Version3 = true;
+  return true;
+}
+
+bool LoadFileIntoWorkTables(TOpenedFile& file, std::string_view message, int32_t projectOffset) {
+  Program& p = App();
+  ui::ShellServices& sh = ui::Shell();
+  const bool opening = projectOffset <= 0;
+  const std::string shownPath = file.Path.string();
+  Ui().SetText("FormMain", "Caption", (opening ? "Odczyt pliku " : "Dołączenie do pliku ") + shownPath);
+  sh.ShowWaitNotice("", message, file.Version3 ? "Odczyt pliku z wersji " + file.Version : std::string());
+
+  std::error_code ec;
+  if (file.Version3) {
+    if (!opening) {
+      p.DM->Table32.Close();
+      return false;  // the command refuses an append of such a file before it gets here
+    }
+    try {
+      p.BusyFlag = true;
+      p.DM->ResetWorkDatabase();
+      if (p.FatalCloseArmed) {
+        p.DM->Table32.Close();
+        p.BusyFlag = false;
+        return false;
+      }
+      ImportVersion3File();
+    } catch (const std::exception&) {
+      // Part of the file may have reached the work tables: they are emptied and left untitled.
+      try {
+        p.DM->Table32.Close();
+        p.DM->ResetWorkDatabase();
+        RefreshCursorsAfterRead();
+      } catch (const std::exception&) {
+      }
+      p.File.FilePath = p.File.FileTitle = TFileValues::kUntitled;
+      p.File.FileFolder = p.ProjectsFolder;
+      p.File.FileState = kStateNew;
+      ReportFileOpenError("Błąd zewnętrzny!", "Błędny format pliku z danymi.");
+      AfterOpenError();
+      return false;
+    }
+    p.File.FilePath = file.Path.string();
+    p.File.FileFolder = file.Path.parent_path();
+    p.File.FileTitle = file.Path.stem().string();
+    p.File.LoadedVersion = "3.0";
+    p.File.FileState = Version3FileState(file.Path);
+    RefreshCursorsAfterRead();
+    p.BusyFlag = false;
+    Hook(p.Hooks.UpdateFileLabel);
+    ApplyRouteModel();
+    return true;
+  }
+
+  if (!file.Rows) {
+    ReportDamaged();
+    return false;
+  }
+  // Appended numbers start after every project present, whatever the count passed.
+  int32_t offset = 0;
+  if (!opening) offset = std::max(projectOffset, LargestProjectNumber());
+  if (offset > kMaxProjectNumber) {
+    ReportDamaged();
+    return false;
+  }
+
+  StagedFile staged;
+  try {
+    staged = FileStager(*file.Rows, file.Version, offset, opening).Run();
+  } catch (const std::exception&) {
+    ReportDamaged();
+    return false;
+  }
+
+  const RowView header{&FileLayout().schema, &FileOffsets(), staged.header.get()};
+  p.File.LoadedProgramId = staged.programId;
+  if (staged.programId != p.ProgramId) sh.ShowWaitNotice("-", "-", "Odczyt z edytora:  Profil " + staged.programId);
+
+  try {
+    if (opening) {
+      p.BusyFlag = true;
+      p.DM->ResetWorkDatabase();
+      if (p.FatalCloseArmed) {
+        p.BusyFlag = false;
+        return false;
+      }
+      if (p.DP) {
+        p.DP->RefreshProjectSummary();
+        p.DP->RefreshProfileSummary();
+      }
+    }
+    p.BusyFlag = true;
+    InsertStaged(staged);
+  } catch (const std::exception&) {
+    // The work tables are in between: an append takes its rows back out; an open leaves empty
+    // untitled tables, never a part of the file under its name.
+    try {
+      if (opening) {
+        p.DM->ResetWorkDatabase();
+        p.File.FilePath = p.File.FileTitle = TFileValues::kUntitled;
+        p.File.FileFolder = p.ProjectsFolder;
+        p.File.FileState = kStateNew;
+      } else {
+        RemoveAppended(offset);
+      }
+      RefreshCursorsAfterRead();
+    } catch (const std::exception&) {
+    }
+    ReportFileOpenError("Błąd zewnętrzny!", "Błędny format pliku z danymi.");
+    AfterOpenError();
+    return false;
+  }
+  p.WorkDb().Checkpoint();
+
+  p.File.LoadedVersion = file.Version;
+  if (opening) {
+    p.File.FilePath = file.Path.string();
+    p.File.FileFolder = file.Path.parent_path();
+    p.File.FileTitle = file.Path.stem().string();
+    ApplyHeader(header);
+    std::string state = kStateCurrent;
+    const std::string n39 = header.Text(Fn(39)), n36 = header.Text(Fn(36));
+    if (n39 == kStateCurrent || n39 == kStateRecovered || n39 == kStateUnsaved) state = n39;
+    else if (!n36.empty() && IsKnownState(n36)) state = n36;
+    p.File.FileState = state;
+    if (p.File.FileTitle == kAutosaveTitle) {
+      // The file the copy was made from, as a proposal for its name; only a bare name is taken
+      // from the copy, and only a folder that exists.
+      const std::string bare = BareNameFromFile(header.Text(Fn(40)));
+      fs::path folder = n36.empty() ? fs::path() : fs::path(n39);
+      if (folder.empty() || !folder.is_absolute() || !fs::is_directory(folder, ec)) folder = p.ProjectsFolder;
+      const std::string name = bare.empty() ? std::string(kAutosaveTitle) : bare;
+      p.File.FilePath = (folder / (name + (n36.empty() ? "" : ".db"))).string();
+      p.File.FileFolder = folder;
+    }
+    Hook(p.Hooks.ClearBackgroundMapGroup);
+    const int32_t originX = p.PlanMaps.OriginX, originY = p.PlanMaps.OriginY;
+    const auto layers = p.PlanMaps.MapLayerChoice;
+    p.PlanMaps = std::move(staged.maps);
+    p.PlanMaps.OriginX = originX;
+    p.PlanMaps.OriginY = originY;
+    p.PlanMaps.MapLayerChoice = layers;
+  } else {
+    p.File.FileState = kStateCurrent;
+  }
+  const bool targetReadOnly = files::IsReadOnly(opening ? file.Path : fs::path(p.File.FilePath));
+  if (targetReadOnly) p.File.FileState = kStateReadOnly;
+
+  if (p.Hooks.RestoreViewState) p.Hooks.RestoreViewState(0, ViewStateOf(header));
+  if (staged.droppedRepeated)
+    sh.ShowHintStrip(ui::kHintWarning,
+                     "Usunięto powtórzone wartości konfiguracyjne - plik należy zapisać i otworzyć ponownie.");
+
+  RefreshCursorsAfterRead();
+  p.BusyFlag = false;
+  Hook(p.Hooks.UpdateFileLabel);
+  ApplyRouteModel();
+  return true;
+}
+
+bool ReadProjectFileAt(const fs::path& file, int32_t projectOffset) {
+  TOpenedFile opened;
+  if (!ProbeFileVersion(file, opened)) return false;
+  return LoadFileIntoWorkTables(opened, projectOffset > 0 ? "Import pliku" : "Odczyt pliku", projectOffset);
+}
+
+void ReadWorkCopyHeaderAndMaps() {
+  Program& p = App();
+  tables::Table& copy = p.WorkDb().OpenTable(kWorkCopyName);
+  p.PlanMaps.BitmapMapList.clear();
+  if (copy.RowCount() == 0) return;
+  const RowView header{&copy.Schema(), &copy.Offsets(), copy.Row(0)};
+  ApplyHeader(header);
+  if (copy.RowCount() < 2) {
+    p.PlanMaps.MapLayerChoice = {};
+    return;
+  }
+  p.PlanMaps.DxfMapRef = {};
+  for (size_t i = 1; i < copy.RowCount(); ++i) {
+    const RowView r{&copy.Schema(), &copy.Offsets(), copy.Row(i)};
+    // The DXF map, when there is one, is the first row after the header.
+    if (r.Raw(0) == "0") TakeMapRow(r, p.PlanMaps, i == 1);
+  }
+}
+
+// ---- writing -----------------------------------------------------------------------------------
+
+void WriteProjectFileHeader(bool newFile, std::string_view state) {
+  Program& p = App();
+  ui::Controls& ui = Ui();
+  tables::Cursor& dest = p.DM->TableDest;
+  tables::Database& work = p.WorkDb();
+  dest.Close();
+  dest.SetTable(work, kWorkCopyName);
+  if (newFile) work.EmptyTable(kWorkCopyName);
+  dest.Open();
+  struct CloseAtEnd {
+    tables::Cursor& c;
+    ~CloseAtEnd() {
+      try {
+        if (c.State() == tables::DataSetState::Edit || c.State() == tables::DataSetState::Insert) c.Cancel();
+        c.Close();
+      } catch (...) {
+      }
+    }
+  } closer{dest};
+  dest.First();
+  if (dest.IsEmpty()) dest.Append();
+  else dest.Edit();
+  auto f = [&](int k) -> tables::Field& { return dest.Fields(Fn(k)); };
+  dest.Fields(0).SetString(p.VersionText);
+  if (p.DM->Projekty.Active() && !p.DM->Projekty.IsEmpty()) f(0).SetInteger(p.DM->Projekty.Fields(0).AsInteger());
+  else f(0).SetInteger(p.CurrentProject);
+  f(4).SetInteger(1);
+  f(6).SetInteger(ui.Checked("FormMain", "CBGeoXY") ? 1 : 0);
+  f(5).SetInteger((ui.Checked("ProfileView", "CBKolizje") ? 1 : 0) + (ui.Checked("ProfileView", "CBKolizjeWewn") ? 2 : 0));
+  f(7).SetInteger(std::max(0, ui.ItemIndex("PlanView", "SNrMapa")));
+  f(1).SetInteger(p.PlanMaps.OriginX);
+  f(2).SetInteger(p.PlanMaps.OriginY);
+  SetIfIndex(f(3), ui.ItemIndex("PlanView", "CmBoxSkalaX"));
+  f(11).SetString(FormatInt(std::max(0, ui.ItemIndex("PlanView", "CmBoxRysunek"))));
+  f(9).SetString(FormatInt(std::max(0, ui.ItemIndex("FormGDR", "RGSkala"))));
+  for (int i = 0; i < 5; ++i) f(18 + i).SetFloat(p.PlanMaps.MapLayerChoice[i]);
+  f(32).SetString(p.ProgramId);
+  f(36).SetString(state);
+  f(39).SetString(p.File.FileFolder.string());
+  f(40).SetString(p.File.FileTitle);
+  SetIfIndex(f(10), ui.ItemIndex("PlanView", "ODSetMap"));
+  if (p.Hooks.SaveViewState) {
+    TFileViewState v;
+    p.Hooks.SaveViewState(v);
+    f(23).SetFloat(v.PlanPanX);
+    f(24).SetFloat(v.PlanPanY);
+    f(26).SetFloat(v.PlanWidth);
+    f(27).SetString(v.ProfilePanX);
+    f(28).SetString(v.ProfilePanY);
+    f(30).SetString(v.ProfileWidth);
+  }
+  dest.Post();
+
+  if (newFile) {
+    const TPlanMaps& maps = p.PlanMaps;
+    if (!maps.DxfMapRef.FileName.empty()) {
+      dest.Append();
+      dest.Fields(0).SetString("0");
+      f(0).SetInteger(0);
+      f(39).SetString(maps.DxfMapRef.Folder);
+      f(40).SetString(maps.DxfMapRef.FileName);
+      dest.Post();
+    }
+    for (size_t i = 0; i < maps.BitmapMapList.size(); ++i) {
+      const TRecordMapa& m = maps.BitmapMapList[i];
+      if (m.FileName.empty()) continue;
+      dest.Append();
+      dest.Fields(0).SetString("0");
+      f(0).SetInteger(static_cast<int32_t>(i + 1));
+      f(39).SetString(m.Folder);
+      f(40).SetString(m.FileName);
+      const int values[3] = {23, 24, 26}, texts[3] = {27, 28, 30};
+      for (int c = 0; c < 3; ++c) {
+        f(values[c]).SetFloat(static_cast<double>(m.Cells[c].Value));
+        f(texts[c]).SetString(m.Cells[c].Text);
+      }
+      dest.Post();
+    }
+    for (size_t i = 0; i < maps.ImportKindList.size(); ++i) {
+      const TImportKindEntry& e = maps.ImportKindList[i];
+      dest.Append();
+      dest.Fields(0).SetString("7");
+      f(0).SetInteger(static_cast<int32_t>(i + 1));
+      f(10).SetInteger(static_cast<int32_t>(static_cast<uint32_t>(e.Key & 0xFFFFFFFFu)));
+      f(31).SetString(e.Stat);
+      f(32).SetString(e.Typ);
+      f(33).SetString(e.Rodz);
+      f(34).SetString(e.Dn);
+      f(36).SetString(e.Mat);
+      dest.Post();
+    }
+  }
+  dest.Close();
+
+  if (state != kStateRecovered) {
+    if (p.DMC && p.DMC->Config.Active()) {
+      tables::Cursor& cfg = p.DMC->Config;
+      if (cfg.State() == tables::DataSetState::Browse) {
+        cfg.First();
+        if (cfg.IsEmpty()) cfg.Append();
+        else cfg.Edit();
+      }
+      cfg.FieldByName("Txt1").SetString(state);
+      cfg.FieldByName("Txt2").SetString(p.File.FileFolder.string());
+      cfg.FieldByName("Txt3").SetString(p.File.FileTitle);
+      cfg.Post();
+    }
+    if (p.Hooks.FormatGroupCaption) ui.SetText("FormMain", "Caption", p.Hooks.FormatGroupCaption("PULPIT"));
+  }
+}
+
+bool EmergencySaveToFile(const fs::path& target, std::string_view message, int32_t project) {
+  Program& p = App();
+  const bool wasBusy = p.BusyFlag;
+  try {
+    p.BusyFlag = true;
+    RebuildWorkCopy(message == "Automatyczny zapis" ? kStateRecovered : kStateCurrent, project);
+    p.BusyFlag = wasBusy;
+    return WriteWorkCopyRowsTo(target);
+  } catch (const std::exception&) {
+    p.BusyFlag = wasBusy;
+    return false;
+  }
+}
+
+bool SaveWorkCopyToFile(const fs::path& target, std::string_view message, int32_t project) {
+  Program& p = App();
+  ui::ShellServices& sh = ui::Shell();
+  const bool autosave = message == "Automatyczny zapis";
+  if (autosave) sh.ShowHintStrip(ui::kHintMessage, std::string(message) + " do pliku:   " + target.string());
+  else sh.ShowWaitNotice(NoticeFirstLine(), message, "");
+
+  struct AtEnd {
+    ~AtEnd() {
+      ui::Shell().HideWaitNotice();
+      Hook(App().Hooks.RefreshWindowCaptions);
+    }
+  } atEnd;
+
+  p.BusyFlag = true;
+  bool copyReady = false;
+  try {
+    copyReady = RebuildWorkCopy(autosave ? kStateRecovered : kStateCurrent, project);
+  } catch (...) {
+    p.BusyFlag = false;
+    throw;
+  }
+  p.BusyFlag = false;
+  const fs::path workCopy = p.WorkDb().PathOf(kWorkCopyName);
+
+  std::error_code ec;
+  const bool exists = fs::exists(target, ec);
+  if (exists && files::IsReadOnly(target)) {
+    if (sh.AskYesNo("Zapis pliku tylko do odczytu !", "Czy zapisać plik: ", target.string()) != ui::TModalAnswer::Yes)
+      return false;
+    try {
+      files::SetReadOnly(target, false);
+    } catch (const files::FileError&) {
+    }
+  }
+
+  if (message == "Zapis pliku bieżącego" && exists && copyReady) {
+    const uint64_t now = fs::file_size(workCopy, ec);
+    const uint64_t old = fs::file_size(target, ec);
+    if (now < old) {
+      const std::string nowMb = Megabytes(now, 3), oldMb = Megabytes(old, 3);
+      const auto answer = sh.AskYesNo("Zapis pliku bieżącego !",
+                                      "Zapisywany plik ma rozmiar " + nowMb + "MB  mniejszy od poprzedniej wersji " +
+                                          oldMb + "MB",
+                                      "Czy kontynuować zapis: " + target.string() + "?");
+      if (answer == ui::TModalAnswer::Yes && old > now * 10) {
+        sh.ShowMessageBox("Uwaga !", "System bezpieczeństwa ostrzega przed nadpisaniem danych",
+                          "o rozmiarze " + nowMb + "MB na plik " + "o rozmiarze " + oldMb + "MB", true);
+      }
+      if (answer != ui::TModalAnswer::Yes || old > now * 10) {
+        p.SetDataModified(true);
+        if (p.Hooks.SaveProjectFileAs) p.Hooks.SaveProjectFileAs(0);
+        return false;
+      }
+    }
+  }
+
+  bool saved = false;
+  if (copyReady) {
+    try {
+      files::CopyFileOverwrite(workCopy, target);
+      saved = true;
+    } catch (const std::exception&) {
+    }
+  }
+  if (!saved) {
+    const fs::path folder = target.parent_path();
+    uint64_t freeBytes = 0;
+    try {
+      freeBytes = files::FreeSpace(folder);
+    } catch (const std::exception&) {
+      freeBytes = 0;
+    }
+    if (freeBytes < 1 || freeBytes >= 10000000ull) {
+      // The work copy in memory holds this save's rows (only the asked project for an export).
+      if (WriteWorkCopyRowsTo(target))
+        sh.ShowHintStrip(ui::kHintMessage, target.string() + "   Zapis wykonany metodą awaryjną");
+    } else {
+      sh.ShowMessageBox("Zbyt mało miejsca na dysku! (" + folder.string() + ")",
+                        "Dane nie zostały zapisane (wolne: " + Megabytes(freeBytes, 2) + " MB)",
+                        "Zapisz dane na innym dysku.", true);
+    }
+    return false;
+  }
+
+  if (p.File.RestartRequired) {
+    sh.ShowMessageBox("Uwaga !", "Dane zostały zapisane pomyślnie.", "Program należy uruchomić ponownie.", false);
+    Hook(p.Hooks.CloseMainWindow);
+  }
+  return true;
+}
+
+// ---- names of the saved copies -----------------------------------------------------------------
+
+std::string SaveDateText() {
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  return std::to_string(tm.tm_year + 1900) + "-" + std::to_string(tm.tm_mon + 1) + "-" + std::to_string(tm.tm_mday);
+}
+
+std::string SafeFileNamePart(std::string_view textIn) {
+  std::string out;
+  for (char ch : textIn) {
+    const unsigned char u = static_cast<unsigned char>(ch);
+    if (u < 0x20 || ch == '/' || ch == '\\' || ch == ':' || ch == '*' || ch == '?' || ch == '"' || ch == '<' ||
+        ch == '>' || ch == '|')
+      out += '_';
+    else
+      out += ch;
+  }
+  const size_t b = out.find_first_not_of(' ');
+  out = b == std::string::npos ? std::string() : out.substr(b, out.find_last_not_of(' ') - b + 1);
+  if (out.empty() || out == "." || out == "..") return "_";
+  return out;
+}
+
+fs::path BackupCopyPath(std::string_view date) {
+  Program& p = App();
+  return p.BackupFolder / (SafeFileNamePart(p.File.FileTitle) + " (" + std::string(date) + ").dbk");
+}
+
+fs::path TemporaryArchivePath() {
+  Program& p = App();
+  return p.ArchiveFolder / (SafeFileNamePart(p.File.FileTitle) + " (tymczasowy).db");
+}
+
+fs::path DatedArchivePath(std::string_view date) {
+  Program& p = App();
+  return p.ArchiveFolder / (SafeFileNamePart(p.File.FileTitle) + " (" + std::string(date) + ").db");
+}
+
+fs::path ExportProposedPath(std::string_view projectId) {
+  Program& p = App();
+  return p.ProjectsFolder /
+         (SafeFileNamePart(p.File.FileTitle) + " (" + SafeFileNamePart(projectId) + ").db");
+}
+
+fs::path AutosavePath() { return App().ProjectsFolder / "$$$.db"; }
+
+bool MakeBackupCopy(std::string_view date) {
+  Program& p = App();
+  if (p.File.FileTitle == TFileValues::kUntitled || p.File.FileTitle == kDemoTitle) return true;
+  if (!p.DMC || !p.DMC->Config.Active() || p.DMC->Config.IsEmpty() ||
+      p.DMC->Config.FieldByName("W4").AsInteger() != 1)
+    return true;
+  const fs::path backup = BackupCopyPath(date);
+  try {
+    std::error_code ec;
+    fs::create_directories(p.BackupFolder, ec);
+    if (files::IsReadOnly(backup)) files::SetReadOnly(backup, false);
+    files::CopyFileOverwrite(p.File.FilePath, backup);
+    return true;
+  } catch (const std::exception&) {
+    ui::Shell().ShowMessageBox("Uwaga !", "Niemożliwe utworzenie kopii poprzedniej wersji",
+                                  "Nazwa pliku: " + p.File.FilePath, true);
+    return false;
+  }
+}
+
+}  // namespace data

@@ -1,0 +1,108 @@
+#pragma once
+// Unit DataFile.
+// Project files: one Paradox table of the Baza31 layout (a tag column "Tabela", then N0..N40 of
+// the common row), a header row first, then tagged groups of rows. Reading checks and converts a
+// whole file in memory before the work tables are touched, so a damaged file changes nothing.
+// Writing rebuilds the work copy Baza31.DB in the work folder and replaces the target atomically.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace tables {
+struct ParadoxData;
+}
+
+namespace data {
+
+// ---- format ------------------------------------------------------------------------------------
+
+inline constexpr const char* kWorkCopyName = "Baza31.DB";
+inline constexpr int kProjectFileFieldCount = 42;  // Tabela, N0..N40
+// Project numbers a file may carry; anything outside is a damaged file.
+inline constexpr int32_t kMaxProjectNumber = 99999;
+
+// File states (FileState).
+inline constexpr const char* kStateCurrent = "Aktualny";
+inline constexpr const char* kStateUnsaved = "Nie zapisany";
+inline constexpr const char* kStateRecovered = "Odzyskany";
+inline constexpr const char* kStateInterrupted = "Przerwany";
+inline constexpr const char* kStateNew = "Nowy";
+inline constexpr const char* kStateReadOnly = "Tylko do odczytu";
+// "wersja 3.0" and "wersja 3.0 do odczytu": DataImport30.h.
+inline constexpr const char* kStateEmpty = "Pusty";
+
+// The bare name of the autosave copy and of the demonstration file.
+inline constexpr const char* kAutosaveTitle = "$$$";
+inline constexpr const char* kDemoTitle = "demo";
+
+// ---- reading -----------------------------------------------------------------------------------
+
+// A file chosen for reading, read whole and probed.
+struct TOpenedFile {
+  std::filesystem::path Path;
+  std::string Version;  // the header's Tabela; "3.0" for a version-3.0 file
+  bool Version3 = false;
+  std::shared_ptr<tables::ParadoxData> Rows;
+};
+
+// Reads the file and its version ("Temat" in the first row: version 3.0) and opens it in its
+// layout. False after the box "Niemożliwe odczytanie pliku"; nothing of the program changed.
+bool ProbeFileVersion(const std::filesystem::path& file, TOpenedFile& out);
+// Checks the file against the current layout; false after the box.
+bool OpenCurrentFormatFile(TOpenedFile& file);
+// Opens the file as a version-3.0 table (Table32); a file of another layout is tried as a
+// current-format file.
+bool OpenVersion3File(TOpenedFile& file);
+// The logged box "Niemożliwe odczytanie pliku" with the two lines; the autosave timer gets its
+// state back and the wait notice goes.
+void ReportFileOpenError(std::string_view line1, std::string_view line2);
+
+// Reads an opened file into the work tables: offset 0 opens (the work tables are replaced),
+// an offset above 0 appends the file's projects numbered after it (raised to the largest project
+// number present, so appended numbers never meet existing ones). Every row is checked and
+// converted before the work tables are touched; a damaged file gives the box and false and
+// leaves the work tables, the file values and the plan's maps as they were.
+// Opening sets FilePath, FileFolder and FileTitle to the file read (for the autosave copy to the
+// file it was made from) and FileState from the header; appending sets FileState only.
+bool LoadFileIntoWorkTables(TOpenedFile& file, std::string_view message, int32_t projectOffset);
+// ProbeFileVersion and LoadFileIntoWorkTables in one ("Odczyt pliku" / "Import pliku").
+bool ReadProjectFileAt(const std::filesystem::path& file, int32_t projectOffset);
+
+// Start-up: the header and map rows of the work copy (view settings, maps, current project).
+void ReadWorkCopyHeaderAndMaps();
+
+// ---- writing -----------------------------------------------------------------------------------
+
+// Rewrites the header row of the work copy Baza31.DB with the state text. With `newFile` the
+// work copy is emptied first and the map and attribute rows follow the header. Unless the state
+// is "Odzyskany" the state, folder and title go to CONFIG Txt1..Txt3 (the last file).
+void WriteProjectFileHeader(bool newFile, std::string_view state);
+
+// Rebuilds the work copy (header, maps, attributes, the six project tables; project 0 = every
+// project, else that project alone) and copies it over the target atomically. Messages:
+// "Automatyczny zapis" (autosave: state "Odzyskany", hint instead of the wait notice),
+// "Zapis pliku bieżącego" (with the check against a much smaller result), others as the notice
+// text. True only when the target now holds the new file.
+bool SaveWorkCopyToFile(const std::filesystem::path& target, std::string_view message, int32_t project);
+// Rebuilds the work copy and writes its rows straight to the target (still beside it, flushed and
+// renamed) instead of copying the work copy's file: the road when that copy failed. Only the asked
+// project for an export. False when the target could not be written.
+bool EmergencySaveToFile(const std::filesystem::path& target, std::string_view message, int32_t project);
+
+// Names of the saved copies. The date text is year-month-day without leading zeros.
+std::string SaveDateText();
+std::filesystem::path BackupCopyPath(std::string_view date);
+std::filesystem::path TemporaryArchivePath();
+std::filesystem::path DatedArchivePath(std::string_view date);
+std::filesystem::path ExportProposedPath(std::string_view projectId);
+std::filesystem::path AutosavePath();
+// Copies the file at FilePath to the backup name (when CONFIG W4 is 1 and the file is named and
+// not the demonstration); a failure gives the logged box and false, and the save goes on.
+bool MakeBackupCopy(std::string_view date);
+// A text from project data reduced to one safe file name part: no folder separators, no control
+// characters, not "." or "..", never empty ("_").
+std::string SafeFileNamePart(std::string_view text);
+
+}  // namespace data

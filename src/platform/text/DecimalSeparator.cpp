@@ -1,5 +1,0 @@
-#include "platform/text/DecimalSeparator.h"
-
-namespace text {
-char DecimalSeparator = '.';
-}

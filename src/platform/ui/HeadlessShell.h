@@ -1,0 +1,109 @@
+#pragma once
+// The shell without windows: it keeps the notice and strip state a screen would show, records
+// every call, and answers question boxes from a script. Tests read what the core showed; tools
+// that run the core without a display use it as a quiet shell.
+#include <deque>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/ShellServices.h"
+
+namespace ui {
+
+struct ShellCall {
+  enum class Kind {
+    ShowWaitNotice,
+    HideWaitNotice,
+    ShowHintStrip,
+    HideHintStrip,
+    MessageBox,
+    AskYesNo,
+    AskYesNoCancel,
+    OpenFileDialog,
+    SaveFileDialog,
+  };
+  Kind kind = Kind::MessageBox;
+  // Boxes: the caption. Hint strips: the kind's caption (empty for a kind outside 1 to 4).
+  std::string caption;
+  // Boxes: the two lines. Wait notices: the three arguments as passed. Hint strips: the text in
+  // line1. File dialogs: the title in caption, the filter in line1, the folder in line2, the
+  // proposed name (save dialog) in line3, the answer in chosen (empty: cancelled).
+  std::string line1;
+  std::string line2;
+  std::string line3;
+  int hintKind = 0;
+  bool shown = true;   // hint strips: false when the kind's switch kept it off the screen
+  bool logged = false;  // message boxes: shown with the log flag
+  std::string chosen;   // file dialogs: the path answered, empty when cancelled
+  BoxExit exit = BoxExit::Button1;  // boxes: how the script left it
+  TModalAnswer answer = TModalAnswer::Yes;  // boxes: what it answered
+};
+
+class HeadlessShell : public ShellServices {
+ public:
+  HeadlessShell() = default;
+
+  const std::vector<ShellCall>& Calls() const { return calls_; }
+  void ClearCalls() { calls_.clear(); }
+  // Off: nothing is recorded (for long runs without a display).
+  void SetRecording(bool on) { recording_ = on; }
+
+  // The ways out of the next question boxes, first in first out. An empty script leaves each box
+  // the default way, which is Closed (the Escape answer: "&Nie" or "&Anuluj") until set.
+  // Message boxes are always left by "&Ok" and take nothing from the script.
+  void QueueExit(BoxExit exit) { script_.push_back(exit); }
+  void QueueAnswer(TModalAnswer answer) { script_.push_back(static_cast<BoxExit>(answer)); }
+  void SetDefaultExit(BoxExit exit) { defaultExit_ = exit; }
+  size_t PendingExits() const { return script_.size(); }
+
+  // The answers of the next file dialogs (open and save alike), first in first out; nullopt and
+  // an empty script cancel the dialog.
+  void QueueFileAnswer(std::optional<std::filesystem::path> answer) { fileScript_.push_back(std::move(answer)); }
+  size_t PendingFileAnswers() const { return fileScript_.size(); }
+
+  bool WaitNoticeShown() const { return waitShown_; }
+  // What the wait window shows (its starting lines while none was set).
+  const std::array<std::string, 3>& WaitNoticeLines() const { return wait_.Lines; }
+
+  bool HintStripShown() const { return hintShown_; }
+  int HintStripKind() const { return hintKind_; }
+  const std::string& HintStripCaption() const { return hintCaption_; }
+  const std::string& HintStripText() const { return hintText_; }
+
+  void ShowWaitNotice(std::string_view line1, std::string_view line2, std::string_view line3) override;
+  void HideWaitNotice() override;
+  void HideHintStrip() override;
+
+  std::optional<std::filesystem::path> AskOpenFile(std::string_view title, std::string_view filter,
+                                                   const std::filesystem::path& folder) override;
+  std::optional<std::filesystem::path> AskSaveFile(std::string_view title, std::string_view filter,
+                                                   const std::filesystem::path& folder,
+                                                   std::string_view proposedName) override;
+
+ protected:
+  void PresentHintStrip(int kind, std::string_view caption, std::string_view text) override;
+  void HintStripSuppressed(int kind, std::string_view text) override;
+  BoxExit RunModalBox(const BoxRequest& request) override;
+
+ private:
+  void Record(ShellCall call);
+  std::optional<std::filesystem::path> RunFileDialog(ShellCall call);
+
+  std::vector<ShellCall> calls_;
+  bool recording_ = true;
+  std::deque<BoxExit> script_;
+  BoxExit defaultExit_ = BoxExit::Closed;
+  std::deque<std::optional<std::filesystem::path>> fileScript_;
+
+  bool waitShown_ = false;
+  WaitNoticeText wait_;
+
+  bool hintShown_ = false;
+  int hintKind_ = 0;
+  std::string hintCaption_;
+  std::string hintText_;
+};
+
+}  // namespace ui
