@@ -6,27 +6,22 @@
 #include "data/AuxCursorSet.h"
 #include "data/DrawingConfig.h"
 #include "data/Program.h"
+#include "data/RowFields.h"
 #include "platform/tables/Cursor.h"
 #include "platform/text/CodePage.h"
 
 namespace compute {
+
+namespace field = data::field;
 
 using data::App;
 using tables::Cursor;
 
 namespace {
 
-// Fields of a text-configuration row (the common row layout).
-// Category and letter index (N1, N2) are matched by the filter expressions.
-constexpr int kId = 9;
-constexpr int kRC1 = 27, kRC2 = 28, kRC3 = 29, kRC4 = 30;
-constexpr int kTyp = 32, kRodz = 33, kDn = 34, kDw = 35, kMat = 36;
-constexpr int kOpis1 = 39, kOpis2 = 40;
-
-// Fields of a project row.
-constexpr int kProjectVersion = 4;    // Wersja: dictionary switches
-constexpr int kProjectFlow = 7;       // ODC: 0 gravity, above 0 pressure
-constexpr int kProjectLevelRef = 13;  // Kt: 0 invert levels, else axis levels
+// Text-configuration rows have the common row layout; category and letter index (N1, N2) are
+// matched by the filter expressions. Of a project row: Wersja holds the dictionary switches, ODC is
+// 0 for gravity flow and above 0 for pressure, Kt 0 for invert levels, else axis levels.
 
 constexpr int32_t kWordByWord = 0x10;
 
@@ -98,7 +93,7 @@ void BuildConnectionLabels(TLabelTexts& l) {
   l.CrossingLabel = TranslatedLabel("Skrzyżowanie z");
   l.CrossingShortLabel = TranslatedLabel("skrzyż.");
   ApplyLabelCase(l);
-  const bool pressure = AuxProjectFloat(kProjectFlow) > 0;
+  const bool pressure = AuxProjectFloat(field::ODC) > 0;
   l.ConnectionLabel = pressure ? l.PipeConnectionLabel : l.SewerInletLabel;
   l.ConnectionToLabel = pressure ? l.PipeConnectionLabel : l.InletToSewerLabel;
 }
@@ -108,7 +103,7 @@ void BuildConnectionLabels(TLabelTexts& l) {
 bool ScanForKey(Cursor& c, const std::string& filter, const std::string& key) {
   FilterOn(c, filter);
   for (c.First(); !c.Eof(); c.Next())
-    if (AsciiUpper(Text(c, kId)) == key) return true;
+    if (AsciiUpper(Text(c, field::ID)) == key) return true;
   return false;
 }
 
@@ -141,10 +136,10 @@ void CopyObjectValues(bool found, TFittingCatalogueValues& v) {
     return;
   }
   Cursor& c = App().DP->CfgTxtPom;
-  v.RC1 = Text(c, kRC1);
-  v.RC2 = Text(c, kRC2);
-  v.Dn = Text(c, kDn);
-  v.Opis1 = Text(c, kOpis1);
+  v.RC1 = Text(c, field::RC1);
+  v.RC2 = Text(c, field::RC2);
+  v.Dn = Text(c, field::Dn);
+  v.Opis1 = Text(c, field::Opis1);
 }
 
 }  // namespace
@@ -181,7 +176,7 @@ void BuildDictionaryIndex() {
   c.Refresh();
   FilterOn(c, "(N1 = 0)");
   for (c.First(); !c.Eof(); c.Next()) {
-    TD_RekordCfgTxt entry{Text(c, kId), Text(c, kOpis1), Text(c, kOpis2)};
+    TD_RekordCfgTxt entry{Text(c, field::ID), Text(c, field::Opis1), Text(c, field::Opis2)};
     const int b = DictionaryBucket(entry.ID);
     s.BucketKeys[b].push_back(text::PolishUpper(entry.ID));
     s.Buckets[b].push_back(std::move(entry));
@@ -215,7 +210,7 @@ void LoadLabelDictionary() {
   l.AngleLabel[1] += ' ';
   l.AngleLabel[2] += ' ';
 
-  l.LevelLabel = AuxProjectFloat(kProjectLevelRef) > 0 ? l.AxisLevelLabel : l.InvertLevelLabel;
+  l.LevelLabel = AuxProjectFloat(field::Kt) > 0 ? l.AxisLevelLabel : l.InvertLevelLabel;
   BuildConnectionLabels(l);
 }
 
@@ -242,7 +237,7 @@ std::string TranslatePhrase(std::string_view text, int variant, bool brackets) {
   if (variant <= 0 || text.empty()) return std::string(text);
   std::string result;
   std::string rest(text);
-  if (AuxProjectInt(kProjectVersion) & kWordByWord) {
+  if (AuxProjectInt(field::Wersja) & kWordByWord) {
     for (size_t blank = rest.find(' '); blank != std::string::npos; blank = rest.find(' ')) {
       result += TranslateLabel(std::string_view(rest).substr(0, blank), variant, brackets);
       result += ' ';
@@ -279,7 +274,7 @@ void LookUpSegmentCatalogue(std::string_view key) {
     return;
   }
   Cursor& c = App().DP->CfgTxtPom;
-  v = {Text(c, kRC1), Text(c, kRC2), Text(c, kRC3), Text(c, kRC4), Text(c, kTyp), Text(c, kRodz), Text(c, kOpis1)};
+  v = {Text(c, field::RC1), Text(c, field::RC2), Text(c, field::RC3), Text(c, field::RC4), Text(c, field::Typ), Text(c, field::Rodz), Text(c, field::Opis1)};
 }
 
 void LookUpWellCatalogue(std::string_view key) {
@@ -289,8 +284,8 @@ void LookUpWellCatalogue(std::string_view key) {
     return;
   }
   Cursor& c = App().DP->CfgTxtPom;
-  v = {Text(c, kRC1),  Text(c, kRC2), Text(c, kRC3), Text(c, kRC4), Text(c, kTyp),
-       Text(c, kRodz), Text(c, kDn),  Text(c, kDw),  Text(c, kMat)};
+  v = {Text(c, field::RC1),  Text(c, field::RC2), Text(c, field::RC3), Text(c, field::RC4), Text(c, field::Typ),
+       Text(c, field::Rodz), Text(c, field::Dn),  Text(c, field::Dw),  Text(c, field::Mat)};
 }
 
 }  // namespace compute

@@ -11,10 +11,13 @@
 #include "data/AuxCursorSet.h"
 #include "data/DrawingConfig.h"
 #include "data/Program.h"
+#include "data/RowFields.h"
 #include "platform/tables/Cursor.h"
 #include "platform/text/CodePage.h"
 
 namespace compute {
+
+namespace field = data::field;
 
 using data::App;
 using tables::Cursor;
@@ -22,7 +25,6 @@ using tables::Cursor;
 namespace {
 
 constexpr char kDiameterSign[] = "¤";
-constexpr int kDnField = 34;  // Dn of the profile and project rows: the default pipe size
 
 bool Option(int group, int bit) {
   const data::Program& p = App();
@@ -112,7 +114,7 @@ void ResolvePipeDimensions() {
   const std::string entry = row.FieldByName("ODn").AsString();
   std::string t = entry;
   if (!t.empty() && t[0] == '#') t = text::Utf8Truncate(std::string_view(t).substr(1), 15);
-  if (t.empty() && row.FieldByName("PZ").AsInteger() > 0) t = p.DP->AuxProfileOrProjectText(kDnField, kDnField);
+  if (t.empty() && row.FieldByName("PZ").AsInteger() > 0) t = p.DP->AuxProfileOrProjectText(field::Dn, field::Dn);
   const double c = NominalPipeSize(NumberStart(t));
   LookUpSegmentCatalogue(AsciiUpper(t));
   const TSegmentCatalogueValues& cat = LabelDictionary().SegmentCatalogueValues;

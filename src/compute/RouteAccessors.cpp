@@ -7,16 +7,18 @@
 #include "data/NumberText.h"
 #include "data/AuxCursorSet.h"
 #include "data/Program.h"
+#include "data/RowFields.h"
 #include "platform/tables/Cursor.h"
 
 namespace compute {
+
+namespace field = data::field;
 
 using data::App;
 using tables::Cursor;
 
 namespace {
 
-constexpr int kDnField = 34;  // Dn of the profile and project rows
 
 bool FirstPoint(Cursor& node) { return node.FieldByName("Obiekt").AsInteger() <= 0; }
 
@@ -85,7 +87,7 @@ void PrecedingSegmentPipe(double& size, std::string& type, std::string& kind) {
 std::string FormatDiameterLabel() {
   data::Program& p = App();
   std::string size = p.DP->TrasaPom.FieldByName("ODn").AsString();
-  if (size.empty()) size = p.DP->AuxProfileOrProjectText(kDnField, kDnField);
+  if (size.empty()) size = p.DP->AuxProfileOrProjectText(field::Dn, field::Dn);
   return CharToDot(PipeSizeLabel(size), DecimalSeparator);
 }
 

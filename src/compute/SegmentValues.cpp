@@ -8,16 +8,18 @@
 #include "compute/PipeSizes.h"
 #include "data/AuxCursorSet.h"
 #include "data/Program.h"
+#include "data/RowFields.h"
 #include "platform/tables/Cursor.h"
 
 namespace compute {
+
+namespace field = data::field;
 
 using data::App;
 using tables::Cursor;
 
 namespace {
 
-constexpr int kWallSlopeField = 26;  // K4 of the profile and project rows
 
 std::string& OfficeNameValue() {
   static std::string name;
@@ -129,7 +131,7 @@ void UpdateSegmentDerivedValues() {
     all.Edit();
     try {
       const Carried k4 = Read(all, "K4");
-      const double wallSlope = k4.present ? k4.value : p.DP->AuxProfileOrProjectValue(kWallSlopeField);
+      const double wallSlope = k4.present ? k4.value : p.DP->AuxProfileOrProjectValue(field::K4);
       const bool node = IsNode(all);
       if (node) {
         if (nodeCount == 0) {

@@ -13,6 +13,7 @@
 #include "data/ProfileReaders.h"
 #include "data/Program.h"
 #include "data/RouteEditState.h"
+#include "data/RowFields.h"
 #include "data/TableLayouts.h"
 #include "platform/tables/FieldCodec.h"
 #include "platform/tables/Table.h"
@@ -64,7 +65,7 @@ bool RowWithinRoute(Cursor& c) {
   for (int k = 0; k < kProfileFields; ++k)
     tables::EncodeField(t->Schema().fields[static_cast<size_t>(k)], prefix.data() + off[k], c.Fields(k).AsValue());
   auto chainage = [&](const uint8_t* r) {
-    return tables::IsNullField(r + off[kMb], 8) ? 0.0 : tables::DecodeNumber(r + off[kMb]);
+    return tables::IsNullField(r + off[field::Mb], 8) ? 0.0 : tables::DecodeNumber(r + off[field::Mb]);
   };
   double last = 0;  // a profile without nodes: only rows at chainage 0 or before pass
   if (t->Keyed() && t->KeySize() >= prefixLen) {
@@ -73,7 +74,7 @@ bool RowWithinRoute(Cursor& c) {
     while (i > 0) {
       const uint8_t* r = t->Row(--i);
       if (std::memcmp(r, prefix.data(), prefixLen) != 0) break;
-      if (IsRouteNode(r, *t, kId)) {
+      if (IsRouteNode(r, *t, field::ID)) {
         last = chainage(r);
         break;
       }
@@ -81,10 +82,10 @@ bool RowWithinRoute(Cursor& c) {
   } else {
     for (size_t i = 0; i < t->RowCount(); ++i) {
       const uint8_t* r = t->Row(i);
-      if (std::memcmp(r, prefix.data(), prefixLen) == 0 && IsRouteNode(r, *t, kId)) last = chainage(r);
+      if (std::memcmp(r, prefix.data(), prefixLen) == 0 && IsRouteNode(r, *t, field::ID)) last = chainage(r);
     }
   }
-  return c.Fields(kMb).AsFloat() <= last;
+  return c.Fields(field::Mb).AsFloat() <= last;
 }
 
 TDP::TDP(Program& program) : p_(program) {}
@@ -171,7 +172,7 @@ void TDP::SelectProject(int32_t project) {
     c.First();
     return;
   }
-  if (project <= 0 || project == c.Fields(0).AsInteger()) return;
+  if (project <= 0 || project == c.Fields(field::Projekt).AsInteger()) return;
   if (!c.FindKey({int64_t(project)}))
     ui::Shell().ShowMessageBox("Błąd wewnętrzny !", "Nieudana próba ustawienia projektu.",
                                   "Projekt nr: " + std::to_string(project) + "(1)", true);
@@ -183,9 +184,9 @@ void TDP::LocateProject(int32_t project) {
     c.First();
     return;
   }
-  if (project == 0) project = p_.DM->Projekty.Fields(0).AsInteger();
+  if (project == 0) project = p_.DM->Projekty.Fields(field::Projekt).AsInteger();
   if (project <= 0) return;
-  if (!c.Eof() && c.Fields(0).AsInteger() == project) return;
+  if (!c.Eof() && c.Fields(field::Projekt).AsInteger() == project) return;
   if (!c.FindKey({int64_t(project)}))
     ui::Shell().ShowMessageBox("Błąd wewnętrzny !", "Nieudana próba ustawienia projektu.",
                                   "Projekt nr: " + std::to_string(project) + "(2)", true);
@@ -199,16 +200,16 @@ void TDP::LocateProfile(int32_t collector, int32_t branch, int32_t connection) {
   }
   if (collector == 0 && branch == 0 && connection == 0) {
     Cursor& main = p_.DM->Profile;
-    collector = main.Fields(1).AsInteger();
-    branch = main.Fields(2).AsInteger();
-    connection = main.Fields(3).AsInteger();
+    collector = main.Fields(field::Kolektor).AsInteger();
+    branch = main.Fields(field::Profil).AsInteger();
+    connection = main.Fields(field::Trasa).AsInteger();
   }
   if (collector < 1 && branch < 1 && connection < 1) return;
-  if (!c.Eof() && c.Fields(1).AsInteger() == collector && c.Fields(2).AsInteger() == branch &&
-      c.Fields(3).AsInteger() == connection)
+  if (!c.Eof() && c.Fields(field::Kolektor).AsInteger() == collector && c.Fields(field::Profil).AsInteger() == branch &&
+      c.Fields(field::Trasa).AsInteger() == connection)
     return;
   // A missing profile is no error here: callers check the position when they need to.
-  c.FindKey({int64_t(ProjektyPom.Fields(0).AsInteger()), int64_t(collector), int64_t(branch),
+  c.FindKey({int64_t(ProjektyPom.Fields(field::Projekt).AsInteger()), int64_t(collector), int64_t(branch),
              int64_t(connection)});
 }
 
@@ -216,8 +217,8 @@ void TDP::SetProfileListScope(int32_t collector, int32_t branch, bool apply) {
   if (apply && collector > 0) {
     // The project row's Kolektor and Profil carry the scope's master values.
     ProjektyPom.Edit();
-    ProjektyPom.Fields(1).SetInteger(collector);
-    ProjektyPom.Fields(2).SetInteger(branch);
+    ProjektyPom.Fields(field::Kolektor).SetInteger(collector);
+    ProjektyPom.Fields(field::Profil).SetInteger(branch);
     ProjektyPom.Post();
     if (branch <= 0) ProfileSpr.SetMaster(&ProjektyPom, {"N0", "N1"});
     else ProfileSpr.SetMaster(&ProjektyPom, {"N0", "N1", "N2"});
@@ -227,10 +228,10 @@ void TDP::SetProfileListScope(int32_t collector, int32_t branch, bool apply) {
 }
 
 void TDP::SyncAuxCursor(Cursor& aux, Cursor& main) {
-  const int32_t project = p_.DM->Projekty.Fields(0).AsInteger();
+  const int32_t project = p_.DM->Projekty.Fields(field::Projekt).AsInteger();
   // The route cursor tells where the set stands; the project cursor is asked too, for a profile
   // without route rows.
-  if (TrasaPom.Fields(0).AsInteger() != project || ProjektyPom.Fields(0).AsInteger() != project)
+  if (TrasaPom.Fields(field::Projekt).AsInteger() != project || ProjektyPom.Fields(field::Projekt).AsInteger() != project)
     LocateProject(project);
   LocateProfile(0, 0, 0);
   if (main.Active() && main.RowIndex() != tables::Table::npos && !main.IsEmpty()) aux.GotoCurrent(main);
@@ -239,7 +240,7 @@ void TDP::SyncAuxCursor(Cursor& aux, Cursor& main) {
 // ---------------------------------------------------------------- numbers and inherited values
 
 std::string TDP::ProfileIdOfRow(Cursor& c) {
-  const int32_t k = c.Fields(1).AsInteger(), b = c.Fields(2).AsInteger(), t = c.Fields(3).AsInteger();
+  const int32_t k = c.Fields(field::Kolektor).AsInteger(), b = c.Fields(field::Profil).AsInteger(), t = c.Fields(field::Trasa).AsInteger();
   std::string s = std::to_string(k);
   if (b > 0) s += "." + std::to_string(b);
   if (t > 0) s += "." + std::to_string(t);
@@ -252,8 +253,8 @@ std::string TDP::ListedProfileId() { return ProfileIdOfRow(ProfileSpr); }
 
 std::string TDP::ListedProfileFullId() {
   Cursor& c = ProfileSpr;
-  return std::to_string(c.Fields(1).AsInteger()) + "." + std::to_string(c.Fields(2).AsInteger()) + "." +
-         std::to_string(c.Fields(3).AsInteger());
+  return std::to_string(c.Fields(field::Kolektor).AsInteger()) + "." + std::to_string(c.Fields(field::Profil).AsInteger()) + "." +
+         std::to_string(c.Fields(field::Trasa).AsInteger());
 }
 
 std::string TDP::AuxProfileOrProjectText(int profileField, int projectField) {
@@ -305,10 +306,10 @@ bool TDP::WykopyAllFilterRecord(Cursor& c) { return WykopyFilterRecord(c); }
 void TDP::RefreshProfileSummary() {
   ui::Controls& ui = p_.Controls;
   Cursor& profile = p_.DM->Profile;
-  const std::string pkt = profile.Fields(11).AsString();
-  const int32_t branch = profile.Fields(2).AsInteger();
-  const int32_t connection = profile.Fields(3).AsInteger();
-  const int32_t odc = profile.Fields(7).AsInteger();
+  const std::string pkt = profile.Fields(field::Pkt).AsString();
+  const int32_t branch = profile.Fields(field::Profil).AsInteger();
+  const int32_t connection = profile.Fields(field::Trasa).AsInteger();
+  const int32_t odc = profile.Fields(field::ODC).AsInteger();
 
   // Segments sheet: how the profile meets its parent.
   const char* const kSeg = "FormOdcinki";
@@ -368,8 +369,8 @@ void TDP::RefreshProfileSummary() {
   if (ProfilePom.Active()) {
     Follower route(work, "Baza3.db", ProfilePom, kProfileLink, "(N9 = 'PZ') or (N9 = 'PW')");
     for (route.c.First(); !route.c.Eof(); route.c.Next()) {
-      if (nodes++ == 0) outlet = route.c.Fields(11).AsString();
-      if (route.c.Fields(9).AsString() == "PW") ++branchNodes;
+      if (nodes++ == 0) outlet = route.c.Fields(field::Pkt).AsString();
+      if (route.c.Fields(field::ID).AsString() == "PW") ++branchNodes;
     }
   }
   ui.SetText(kMain, "LpWylot", outlet);
@@ -386,7 +387,7 @@ void TDP::RefreshProfileSummary() {
   if (ProfilePom.Active()) {
     Follower objects(work, "Baza4.db", ProfilePom, kProfileLink, nullptr);
     for (objects.c.First(); !objects.c.Eof(); objects.c.Next()) {
-      std::string kind = objects.c.Fields(9).AsString();
+      std::string kind = objects.c.Fields(field::ID).AsString();
       if (kind.empty()) kind = "uzbr";  // an object without a kind is a crossing utility
       for (auto& k : kinds)
         if (kind == k.id) {

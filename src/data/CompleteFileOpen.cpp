@@ -13,6 +13,7 @@
 #include "data/LockFile.h"
 #include "data/ProfileReaders.h"
 #include "data/Program.h"
+#include "data/RowFields.h"
 #include "platform/tables/Cursor.h"
 #include "platform/ui/ShellServices.h"
 
@@ -22,11 +23,6 @@ using tables::Cursor;
 
 namespace {
 
-// Fields of the common row.
-enum : int {
-  kProject = 0, kCollector = 1, kBranch = 2, kConnection = 3, kVersion = 4, kObject = 5, kPZ = 6, kMb = 8,
-  kPkt = 11, kOdl = 12, kStat = 31, kTyp = 32, kRodz = 33, kOpis1 = 39, kOpis2 = 40,
-};
 constexpr int kDrawingConfigRows = 29;
 
 void Call(const std::function<void()>& f) {
@@ -51,7 +47,7 @@ void RebuildDrawingConfig(int32_t project) {
   Cursor& rows = p.DP->CfgDwgPom;
   rows.First();
   while (!rows.IsEmpty() && !rows.Eof()) rows.Delete();
-  LoadDefaultDrawingConfig(Rounded(p.DP->ProjektyPom.Fields(kMb).AsFloat()) + 1);
+  LoadDefaultDrawingConfig(Rounded(p.DP->ProjektyPom.Fields(field::Mb).AsFloat()) + 1);
   WriteDrawingConfigRows(rows, project, *p.DrawingConfig);
 }
 
@@ -67,18 +63,18 @@ void DiagnoseProfile(int32_t project) {
   if (!IsFirstSegmentConsistent()) {
     sh.ShowMessageBox("Uwaga !",
                       std::to_string(project) + ",  błąd w profilu nr " + dp.AuxProfileId() + ":   Mb = " +
-                          FormatFixed8(route.Fields(kMb).AsFloat(), 2) + " nie pokrywa się z DL.",
-                      "Należy wpisać wartość: " + FormatFixedDot(route.Fields(kOdl).AsFloat(), 2) +
-                          "+/-0.001 w punkcie " + route.Fields(kPkt).AsString(),
+                          FormatFixed8(route.Fields(field::Mb).AsFloat(), 2) + " nie pokrywa się z DL.",
+                      "Należy wpisać wartość: " + FormatFixedDot(route.Fields(field::Odl).AsFloat(), 2) +
+                          "+/-0.001 w punkcie " + route.Fields(field::Pkt).AsString(),
                       true);
   }
   route.Last();
-  const int32_t lastKey = route.Fields(kPZ).AsInteger();
+  const int32_t lastKey = route.Fields(field::PZ).AsInteger();
   route.First();
-  if (route.Fields(kObject).AsInteger() != 0 || route.Fields(kVersion).AsInteger() != 0) {
+  if (route.Fields(field::Obiekt).AsInteger() != 0 || route.Fields(field::Wersja).AsInteger() != 0) {
     route.Edit();
-    route.Fields(kObject).SetInteger(0);
-    route.Fields(kVersion).SetInteger(0);
+    route.Fields(field::Obiekt).SetInteger(0);
+    route.Fields(field::Wersja).SetInteger(0);
     route.Post();
     route.First();
   }
@@ -87,7 +83,7 @@ void DiagnoseProfile(int32_t project) {
     RestoreRouteSkTexts();
     Call(compute.ResolvePipeDimensions);
     if (compute.LookUpFittingCatalogue)
-      compute.LookUpFittingCatalogue(route.Fields(kTyp).AsString(), route.Fields(kRodz).AsString());
+      compute.LookUpFittingCatalogue(route.Fields(field::Typ).AsString(), route.Fields(field::Rodz).AsString());
     if (compute.ComputeNodeDimensions) compute.ComputeNodeDimensions("Trasa", lastKey);
   }
   Call(compute.LinkRouteSegments);
@@ -109,10 +105,10 @@ void CompleteFileOpen(int32_t projectsBefore, std::string_view version) {
   int32_t current = p.CurrentProject;
   if (!ProjectExists(current)) {
     projects.First();
-    current = projects.IsEmpty() ? 1 : projects.Fields(kProject).AsInteger();
+    current = projects.IsEmpty() ? 1 : projects.Fields(field::Projekt).AsInteger();
     p.CurrentProject = current;
   }
-  if (dp.ProjektyPom.IsEmpty() || dp.ProjektyPom.Fields(kProject).AsInteger() != current) dp.LocateProject(current);
+  if (dp.ProjektyPom.IsEmpty() || dp.ProjektyPom.Fields(field::Projekt).AsInteger() != current) dp.LocateProject(current);
 
   RunFileDiagnostics(projectsBefore);
 
@@ -120,7 +116,7 @@ void CompleteFileOpen(int32_t projectsBefore, std::string_view version) {
   projects.First();
   dp.SelectProject(current);
   Call(p.Hooks.UpdateFileLabel);
-  if (dp.ProjektyPom.Fields(kProject).AsInteger() != projects.Fields(kProject).AsInteger()) dp.LocateProject(0);
+  if (dp.ProjektyPom.Fields(field::Projekt).AsInteger() != projects.Fields(field::Projekt).AsInteger()) dp.LocateProject(0);
   p.BusyFlag = false;
 
   dp.RefreshProjectSummary();
@@ -174,7 +170,7 @@ void RunFileDiagnostics(int32_t projectsToSkip) {
   Call(p.Hooks.LoadLabelDictionary);
 
   for (; !projects.IsEmpty() && !projects.Eof(); projects.Next()) {
-    const int32_t project = projects.Fields(kProject).AsInteger();
+    const int32_t project = projects.Fields(field::Projekt).AsInteger();
     dp.LocateProject(project);
     Call(p.Hooks.RefreshWindowCaptions);
     sh.ShowWaitNotice("Projekt " + std::to_string(project), "Diagnostyka poprawności pliku", "");
@@ -200,7 +196,7 @@ void RunFileDiagnostics(int32_t projectsToSkip) {
   if (projectsToSkip > 0) projects.MoveBy(projectsToSkip);
   for (; !projects.IsEmpty() && !projects.Eof(); projects.Next()) {
     p.BusyFlag = true;
-    dp.LocateProject(projects.Fields(kProject).AsInteger());
+    dp.LocateProject(projects.Fields(field::Projekt).AsInteger());
     if (p.Hooks.RecalculateAllProfiles) p.Hooks.RecalculateAllProfiles(1);
   }
 
@@ -221,14 +217,14 @@ bool IsFirstSegmentConsistent() {
   route.First();
   route.Next();
   Call(App().Hooks.ComputeSegmentFromCoordinates);
-  return ScaledRoundKey(route.Fields(kMb).AsFloat()) == ScaledRoundKey(route.Fields(kOdl).AsFloat());
+  return ScaledRoundKey(route.Fields(field::Mb).AsFloat()) == ScaledRoundKey(route.Fields(field::Odl).AsFloat());
 }
 
 void RestoreRouteSkTexts() {
   Cursor& route = App().DP->TrasaPom;
-  if (route.Fields(kStat).AsString().empty()) return;
-  const auto first = SplitText20(route.Fields(kOpis1).AsString(), U'|');
-  const auto second = SplitText20(route.Fields(kOpis2).AsString(), U'|');
+  if (route.Fields(field::Stat).AsString().empty()) return;
+  const auto first = SplitText20(route.Fields(field::Opis1).AsString(), U'|');
+  const auto second = SplitText20(route.Fields(field::Opis2).AsString(), U'|');
   bool any = false;
   for (int i = 0; i < 5; ++i) any = any || !first[i].empty() || !second[i].empty();
   if (!any) return;
@@ -244,7 +240,7 @@ void RestoreRouteSkTexts() {
 void RestoreCurrentProfile() {
   Program& p = App();
   TDP& dp = *p.DP;
-  const int32_t w = p.DM->Projekty.Fields(kConnection).AsInteger();  // Trasa: the remembered Wersja
+  const int32_t w = p.DM->Projekty.Fields(field::Trasa).AsInteger();  // Trasa: the remembered Wersja
   if (w < 1) return;
   dp.SetProfileListScope(0, 0, false);
   Cursor& list = dp.ProfileSpr;

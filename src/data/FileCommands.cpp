@@ -16,6 +16,7 @@
 #include "data/NewProject.h"
 #include "data/Program.h"
 #include "data/RouteEditState.h"
+#include "data/RowFields.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Database.h"
 #include "platform/ui/ShellServices.h"
@@ -114,13 +115,13 @@ void RelockOpenFile() {
 std::string CurrentProjectId() {
   Program& p = App();
   if (!ProjectsTableOpen() || p.DM->Projekty.IsEmpty()) return {};
-  return p.DM->Projekty.Fields(9).AsString();
+  return p.DM->Projekty.Fields(field::ID).AsString();
 }
 
 int32_t CurrentProjectNumber() {
   Program& p = App();
   if (!ProjectsTableOpen() || p.DM->Projekty.IsEmpty()) return 0;
-  return p.DM->Projekty.Fields(0).AsInteger();
+  return p.DM->Projekty.Fields(field::Projekt).AsInteger();
 }
 
 void EnsureFolder(const fs::path& folder) {
@@ -134,10 +135,10 @@ void AddNextProject() {
   TDP& dp = *p.DP;
   dp.ProjektyPom.Refresh();
   dp.ProjektyPom.Last();
-  const int32_t next = dp.ProjektyPom.IsEmpty() ? 1 : dp.ProjektyPom.Fields(0).AsInteger() + 1;
+  const int32_t next = dp.ProjektyPom.IsEmpty() ? 1 : dp.ProjektyPom.Fields(field::Projekt).AsInteger() + 1;
   CreateProjectFromConfigSet(next);
   dp.ProjektyPom.Refresh();
-  if (dp.ProjektyPom.IsEmpty() || dp.ProjektyPom.Fields(0).AsInteger() != p.DM->Projekty.Fields(0).AsInteger())
+  if (dp.ProjektyPom.IsEmpty() || dp.ProjektyPom.Fields(field::Projekt).AsInteger() != p.DM->Projekty.Fields(field::Projekt).AsInteger())
     dp.LocateProject(0);
   dp.LocateProfile(0, 0, 0);
   Call(App().Hooks.HideDesktopStatus);
@@ -483,7 +484,7 @@ void RenumberProjects() {
     Cursor projects("renumberProjects");
     projects.SetTable(work, "Baza1.db");
     projects.Open();
-    for (projects.First(); !projects.Eof(); projects.Next()) numbers.push_back(projects.Fields(0).AsInteger());
+    for (projects.First(); !projects.Eof(); projects.Next()) numbers.push_back(projects.Fields(field::Projekt).AsInteger());
   }
   std::map<int32_t, int32_t> renumbered;
   for (size_t i = 0; i < numbers.size(); ++i)
@@ -512,10 +513,10 @@ void RenumberProjects() {
         // A row whose number changed leaves the range: seek its first row again each time.
         for (;;) {
           c->FindNearest({int64_t(from)});
-          if (c->Eof() || c->IsEmpty() || c->Fields(0).AsInteger() != from) break;
+          if (c->Eof() || c->IsEmpty() || c->Fields(field::Projekt).AsInteger() != from) break;
           if (c == &profiles) sh.ShowWaitNotice("-", "-", "Profil " + TDP::ProfileIdOfRow(*c));
           c->Edit();
-          c->Fields(0).SetInteger(to);
+          c->Fields(field::Projekt).SetInteger(to);
           c->Post();
         }
       }

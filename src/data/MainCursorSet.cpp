@@ -9,6 +9,7 @@
 #include "data/ModuleCursors.h"
 #include "data/SettingsResources.h"
 #include "data/Program.h"
+#include "data/RowFields.h"
 #include "platform/tables/Table.h"
 #include "platform/text/CodePage.h"
 #include "platform/text/DecimalMark.h"
@@ -130,15 +131,15 @@ void TDM::SetWorkFolder() {
 // The drawing-configuration window's first grid: its page rows while the window shows its page
 // tabs, otherwise the switched-on rows of the table under the profile.
 bool TDM::CfgDwg1FilterRecord(Cursor& c) {
-  if (c.Fields(0).AsInteger() != Projekty.Fields(0).AsInteger()) return false;
+  if (c.Fields(field::Projekt).AsInteger() != Projekty.Fields(field::Projekt).AsInteger()) return false;
   ui::Controls& ui = p_.Controls;
   if (ui.Checked("FormDwg", "exists") && ui.Visible("FormDwg", "TabControl1"))
-    return c.Fields(2).AsInteger() == -1;
-  return c.Fields(1).AsInteger() > 0 && c.Fields(6).AsInteger() == 1;
+    return c.Fields(field::Profil).AsInteger() == -1;
+  return c.Fields(field::Kolektor).AsInteger() > 0 && c.Fields(field::PZ).AsInteger() == 1;
 }
 
 bool TDM::CfgDwg2FilterRecord(Cursor& c) {
-  return c.Fields(0).AsInteger() == Projekty.Fields(0).AsInteger() && c.Fields(2).AsInteger() == -2;
+  return c.Fields(field::Projekt).AsInteger() == Projekty.Fields(field::Projekt).AsInteger() && c.Fields(field::Profil).AsInteger() == -2;
 }
 
 void TDM::OpenProjectTables() {
@@ -236,9 +237,9 @@ void TDM::SaveRouteEditOrigin(int32_t changedField) {
   TRouteEditOrigin& o = p_.RouteEditOrigin;
   o.RouteModel = p_.RouteModelSpatial;
   o.ChangedField = changedField;
-  o.Kolektor = c.Fields(1).AsInteger();
-  o.Profil = c.Fields(2).AsInteger();
-  o.Trasa = c.Fields(3).AsInteger();
+  o.Kolektor = c.Fields(field::Kolektor).AsInteger();
+  o.Profil = c.Fields(field::Profil).AsInteger();
+  o.Trasa = c.Fields(field::Trasa).AsInteger();
   o.Mb = static_cast<double>(s.Mb);
   o.Pkt = s.Pkt;
   o.Odl = static_cast<double>(s.Odl);

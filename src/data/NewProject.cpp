@@ -16,6 +16,7 @@
 #include "data/AuxCursorSet.h"
 #include "data/DrawingConfig.h"
 #include "data/Program.h"
+#include "data/RowFields.h"
 #include "data/SettingsResources.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Database.h"
@@ -30,14 +31,6 @@ using tables::Value;
 
 namespace {
 
-// Fields of the project row (and of a CONFIG1.DB row, which has the same layout).
-enum : int {
-  kProject = 0, kCollector = 1, kBranch = 2, kConnection = 3, kVersion = 4, kObject = 5, kPZ = 6,
-  kODC = 7, kMb = 8, kID = 9, kNr = 10, kPkt = 11, kOdl = 12, kKt = 13, kX = 15, kY = 16, kRTi = 17,
-  kRN1 = 19, kRN2 = 20, kRN4 = 22, kK1 = 23, kK4 = 26, kRC1 = 27, kStat = 31, kTyp = 32, kRodz = 33,
-  kDn = 34, kDw = 35, kMat = 36, kOpis1 = 39, kOpis2 = 40, kBaseFields = 41,
-};
-constexpr int kRouteDerivedType = 83;  // _Typ of a route node
 
 constexpr std::array<std::string_view, 4> kKindNames = {"Kanalizacja", "Wodociąg", "Sieć cieplna",
                                                          "Sieć gazowa"};
@@ -90,16 +83,16 @@ struct Exchange {
   bool stored = true;  // false: loaded from the set, never written back to it
 };
 constexpr std::array<Exchange, 10> kExchange = {{
-    {kPZ, kODC, As::Integer, As::Integer},
-    {kMb, kMb, As::Float, As::Float},
-    {kNr, kNr, As::Text, As::Text, false},
-    {kPkt, kPkt, As::Text, As::Text},
-    {kOdl, kOdl, As::Float, As::Float},
-    {kKt, kKt, As::Text, As::Float},
-    {kX, kRTi, As::Text, As::Float},
-    {kRN1, kRN2, As::Text, As::Float},
-    {kRN4, kK4, As::Text, As::Float},
-    {kRC1, kMat, As::Text, As::Text},
+    {field::PZ, field::ODC, As::Integer, As::Integer},
+    {field::Mb, field::Mb, As::Float, As::Float},
+    {field::Nr, field::Nr, As::Text, As::Text, false},
+    {field::Pkt, field::Pkt, As::Text, As::Text},
+    {field::Odl, field::Odl, As::Float, As::Float},
+    {field::Kt, field::Kt, As::Text, As::Float},
+    {field::X, field::RTi, As::Text, As::Float},
+    {field::RN1, field::RN2, As::Text, As::Float},
+    {field::RN4, field::K4, As::Text, As::Float},
+    {field::RC1, field::Mat, As::Text, As::Text},
 }};
 
 void Transfer(Cursor& from, Cursor& to, int field, As as) {
@@ -135,7 +128,7 @@ bool ProjectHasTextRows(Program& p, int32_t project) {
   c.SetTable(p.WorkDb(), "Baza12.db");
   c.Open();
   c.FindNearest({int64_t(project)});
-  return !c.Eof() && c.Fields(kProject).AsInteger() == project;
+  return !c.Eof() && c.Fields(field::Projekt).AsInteger() == project;
 }
 
 // Appends the rows of a pair's default set (the first set whose name begins with "+") for the
@@ -155,8 +148,8 @@ int AppendDefaultSet(Program& p, tables::Database& settings, std::string_view se
   Cursor& target = p.DP->CfgTxtPom;
   int appended = 0;
   for (rows.First(); !rows.Eof(); rows.Next()) {
-    std::vector<Value> v(kBaseFields);
-    v[kProject] = int64_t(project);
+    std::vector<Value> v(field::kCommonRowCount);
+    v[field::Projekt] = int64_t(project);
     for (int k : {1, 2, 9, 27, 28, 29, 30, 32, 33, 34, 35, 39, 40})
       v[static_cast<size_t>(k)] = rows.FieldByName("N" + std::to_string(k)).AsValue();
     target.AppendRecord(v);
@@ -180,9 +173,9 @@ void LoadProjectDefaultsFromConfigSet() {
     for (const Exchange& e : kExchange)
       for (int k = e.first; k <= e.last; ++k) Transfer(adm, project, k, e.load);
   }
-  if (project.Fields(kX).AsFloat() == 0) project.Fields(kX).SetFloat(500);
-  if (project.Fields(kY).AsFloat() == 0) project.Fields(kY).SetFloat(100);
-  for (int k : {kRN1, kRN2})
+  if (project.Fields(field::X).AsFloat() == 0) project.Fields(field::X).SetFloat(500);
+  if (project.Fields(field::Y).AsFloat() == 0) project.Fields(field::Y).SetFloat(100);
+  for (int k : {field::RN1, field::RN2})
     if (project.Fields(k).AsFloat() > 10) project.Fields(k).Clear();
 }
 
@@ -196,18 +189,18 @@ void CreateProjectFromConfigSet(int32_t projectNumber) {
   Cursor& project = p.DM->Projekty;
   project.Append();
   try {
-    project.Fields(kProject).SetInteger(projectNumber);
-    for (int k = kCollector; k <= kObject; ++k) project.Fields(k).SetInteger(0);
+    project.Fields(field::Projekt).SetInteger(projectNumber);
+    for (int k = field::Kolektor; k <= field::Obiekt; ++k) project.Fields(k).SetInteger(0);
     LoadProjectDefaultsFromConfigSet();
     // A kind without a set row still makes a project of that kind.
-    if (adm.IsEmpty()) project.Fields(kMb).SetFloat(kind);
-    project.Fields(kPZ).SetInteger(1);  // spatial route model
-    if (project.Fields(kMb).AsInteger() > 0) {
-      project.Fields(kODC).SetInteger(1);  // pressure flow, axis levels
-      project.Fields(kKt).SetFloat(1.0);
+    if (adm.IsEmpty()) project.Fields(field::Mb).SetFloat(kind);
+    project.Fields(field::PZ).SetInteger(1);  // spatial route model
+    if (project.Fields(field::Mb).AsInteger() > 0) {
+      project.Fields(field::ODC).SetInteger(1);  // pressure flow, axis levels
+      project.Fields(field::Kt).SetFloat(1.0);
     } else {
-      project.Fields(kODC).SetInteger(0);  // gravity flow, invert levels
-      project.Fields(kKt).SetFloat(0.0);
+      project.Fields(field::ODC).SetInteger(0);  // gravity flow, invert levels
+      project.Fields(field::Kt).SetFloat(0.0);
     }
     PostIfEditing(project);
   } catch (...) {
@@ -216,7 +209,7 @@ void CreateProjectFromConfigSet(int32_t projectNumber) {
   }
   p.DP->ProjektyPom.Refresh();
 
-  LoadDefaultDrawingConfig(RoundedInt(project.Fields(kMb).AsFloat()) + 1);
+  LoadDefaultDrawingConfig(RoundedInt(project.Fields(field::Mb).AsFloat()) + 1);
   WriteDrawingConfigRows(p.DP->CfgDwgPom, projectNumber, ProgramDrawingConfig());
   LoadDefaultTextSets(projectNumber);
   AddProfile(projectNumber, 1, 0, 0);
@@ -233,9 +226,9 @@ void StoreProjectDefaultsInConfigSet() {
     if (adm.IsEmpty()) {
       // The kind has no set yet: its first row is made here.
       adm.Append();
-      adm.Fields(kProject).SetInteger(kind + 1);
-      adm.Fields(kCollector).SetInteger(0);
-      adm.Fields(kBranch).SetInteger(0);
+      adm.Fields(field::Projekt).SetInteger(kind + 1);
+      adm.Fields(field::Kolektor).SetInteger(0);
+      adm.Fields(field::Profil).SetInteger(0);
     } else {
       adm.Edit();
     }
@@ -257,7 +250,7 @@ void StoreProjectDefaultsInConfigSet() {
 
 std::vector<Value> DrawingConfigRowValues(int32_t project, int r, int32_t groupMarker, const TDrawingConfig& cfg) {
   if (r < 0 || r > 28) throw std::out_of_range("drawing-configuration row " + std::to_string(r));
-  std::vector<Value> v(kBaseFields);
+  std::vector<Value> v(field::kCommonRowCount);
   const auto i = static_cast<size_t>(r);
   const TLayerEntry& layer = cfg.LayerTable[i];
   const TTextStyleEntry& profile = cfg.TextStyles[i];
@@ -313,9 +306,9 @@ void LoadDefaultTextSets(int32_t projectNumber) {
     if (!ProjectHasTextRows(p, projectNumber)) continue;
     Cursor& project = p.DM->Projekty;
     if (project.IsEmpty()) continue;
-    if (project.Fields(kProject).AsInteger() != projectNumber && !project.FindKey({int64_t(projectNumber)})) continue;
+    if (project.Fields(field::Projekt).AsInteger() != projectNumber && !project.FindKey({int64_t(projectNumber)})) continue;
     if (!Editing(project)) project.Edit();
-    project.Fields(kVersion).SetInteger(1);
+    project.Fields(field::Wersja).SetInteger(1);
     project.Post();
   }
 }
@@ -344,19 +337,19 @@ void AddFirstRoutePoint(int32_t projectNumber, int32_t collector, int32_t branch
   dp.LocateProject(projectNumber);
   dp.LocateProfile(collector, branch, connection);
   Cursor& profile = dp.ProfilePom;
-  if (profile.IsEmpty() || profile.Fields(kProject).AsInteger() != projectNumber ||
-      profile.Fields(kCollector).AsInteger() != collector || profile.Fields(kBranch).AsInteger() != branch ||
-      profile.Fields(kConnection).AsInteger() != connection)
+  if (profile.IsEmpty() || profile.Fields(field::Projekt).AsInteger() != projectNumber ||
+      profile.Fields(field::Kolektor).AsInteger() != collector || profile.Fields(field::Profil).AsInteger() != branch ||
+      profile.Fields(field::Trasa).AsInteger() != connection)
     return;
   // Sewers start with a well unless the project names a node type.
   Cursor& projectRow = dp.ProjektyPom;
   std::string type;
-  if (RoundedInt(projectRow.Fields(kMb).AsFloat()) == 0 && projectRow.Fields(kTyp).AsString().empty())
+  if (RoundedInt(projectRow.Fields(field::Mb).AsFloat()) == 0 && projectRow.Fields(field::Typ).AsString().empty())
     type = "Studnia";
 
   BusyScope busy(p);
   tables::Session::ActionScope action(p.Session);
-  std::vector<Value> v(kBaseFields);
+  std::vector<Value> v(field::kCommonRowCount);
   v[0] = int64_t(projectNumber);
   v[1] = int64_t(collector);
   v[2] = int64_t(branch);
@@ -372,11 +365,11 @@ void AddFirstRoutePoint(int32_t projectNumber, int32_t collector, int32_t branch
   Cursor& route = dp.TrasaPom;
   route.Refresh();
   route.Last();
-  const int32_t lastKey = route.IsEmpty() ? 0 : route.Fields(kPZ).AsInteger();
+  const int32_t lastKey = route.IsEmpty() ? 0 : route.Fields(field::PZ).AsInteger();
   route.First();
   ProgramHooks& compute = p.Hooks;
   if (!route.IsEmpty() && branch > 0) {
-    const std::string firstType = route.Fields(kRouteDerivedType).AsString();
+    const std::string firstType = route.Fields(derived::Typ).AsString();
     bool fitting = false;
     for (std::string_view f : kStartFittings) fitting = fitting || firstType == f;
     if (!fitting) route.Next();
@@ -404,12 +397,12 @@ void UpdateProjectsAfterRead(bool analyse, int skip) {
     if (!texts.Filtered()) texts.SetFiltered(true);
     const bool hasDictionary = texts.RecordCount() > 0;
     projects.Edit();
-    tables::Field& version = projects.Fields(kVersion);
+    tables::Field& version = projects.Fields(field::Wersja);
     version.SetInteger(hasDictionary ? (version.AsInteger() | 1) : 0);
     projects.Post();
     p.DP->ProjektyPom.Refresh();
     if (analyse && App().Hooks.AnalyseNetworkStructure) {
-      p.DP->LocateProject(projects.Fields(kProject).AsInteger());
+      p.DP->LocateProject(projects.Fields(field::Projekt).AsInteger());
       App().Hooks.AnalyseNetworkStructure(true);
     }
     projects.Next();

@@ -5,6 +5,7 @@
 #include "data/AuxCursorSet.h"
 #include "data/DrawingConfig.h"
 #include "data/Program.h"
+#include "data/RowFields.h"
 #include "platform/tables/Errors.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/ShellServices.h"
@@ -30,23 +31,23 @@ std::string FirstLetterUpper(const std::string& s) { return text::PolishUpper(te
 void SaveProfileKeys() {
   tables::Cursor& c = MainProfile();
   TSavedProfileKeys& k = App().SavedProfileKeys;
-  k.Projekt = c.Fields(0).AsInteger();
-  k.Kolektor = c.Fields(1).AsInteger();
-  k.Profil = c.Fields(2).AsInteger();
-  k.Trasa = c.Fields(3).AsInteger();
+  k.Projekt = c.Fields(field::Projekt).AsInteger();
+  k.Kolektor = c.Fields(field::Kolektor).AsInteger();
+  k.Profil = c.Fields(field::Profil).AsInteger();
+  k.Trasa = c.Fields(field::Trasa).AsInteger();
   // A branch names its parent's branch and connection in PZ and ODC.
-  k.ParentProfil = k.Profil > 0 ? c.Fields(6).AsInteger() : 0;
-  k.ParentTrasa = k.Profil > 0 ? c.Fields(7).AsInteger() : 0;
-  k.ID = c.Fields(9).AsString();
-  k.Pkt = c.Fields(11).AsString();
-  k.Stat = c.Fields(31).AsString();
+  k.ParentProfil = k.Profil > 0 ? c.Fields(field::PZ).AsInteger() : 0;
+  k.ParentTrasa = k.Profil > 0 ? c.Fields(field::ODC).AsInteger() : 0;
+  k.ID = c.Fields(field::ID).AsString();
+  k.Pkt = c.Fields(field::Pkt).AsString();
+  k.Stat = c.Fields(field::Stat).AsString();
 }
 
 std::string ParentProfileId() {
   tables::Cursor& c = MainProfile();
-  std::string s = std::to_string(c.Fields(1).AsInteger());
-  if (const int32_t b = c.Fields(6).AsInteger(); b > 0) s += "." + std::to_string(b);
-  if (const int32_t t = c.Fields(7).AsInteger(); t > 0) s += "." + std::to_string(t);
+  std::string s = std::to_string(c.Fields(field::Kolektor).AsInteger());
+  if (const int32_t b = c.Fields(field::PZ).AsInteger(); b > 0) s += "." + std::to_string(b);
+  if (const int32_t t = c.Fields(field::ODC).AsInteger(); t > 0) s += "." + std::to_string(t);
   return s;
 }
 
@@ -69,13 +70,13 @@ std::string FormatProfileOrProjectValue(int profileField, int projectField, int 
 }
 
 std::string ProfileCalcDirection() {
-  const std::string typ = MainProfile().Fields(32).AsString();
+  const std::string typ = MainProfile().Fields(field::Typ).AsString();
   if (!typ.empty()) return FirstLetterUpper(typ);
   return App().DrawingConfig->Option(14, 0) ? "K" : "P";
 }
 
 std::string ProfileDrawDirection() {
-  const std::string rodz = MainProfile().Fields(33).AsString();
+  const std::string rodz = MainProfile().Fields(field::Rodz).AsString();
   return rodz.empty() ? "P" : FirstLetterUpper(rodz);
 }
 
@@ -89,10 +90,10 @@ void SelectProfile(int32_t collector, int32_t branch, int32_t connection) {
   } busy(p);
   if (collector <= 0 && branch <= 0 && connection <= 0) return;
   tables::Cursor& c = MainProfile();
-  if (c.Fields(1).AsInteger() == collector && c.Fields(2).AsInteger() == branch &&
-      c.Fields(3).AsInteger() == connection)
+  if (c.Fields(field::Kolektor).AsInteger() == collector && c.Fields(field::Profil).AsInteger() == branch &&
+      c.Fields(field::Trasa).AsInteger() == connection)
     return;
-  if (!c.FindKey({int64_t(MainProject().Fields(0).AsInteger()), int64_t(collector), int64_t(branch),
+  if (!c.FindKey({int64_t(MainProject().Fields(field::Projekt).AsInteger()), int64_t(collector), int64_t(branch),
                   int64_t(connection)})) {
     // The whole structural number, so that the message names the profile that was asked for.
     std::string id = std::to_string(collector);

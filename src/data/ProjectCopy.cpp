@@ -7,6 +7,7 @@
 #include "data/MainCursorSet.h"
 #include "data/AuxCursorSet.h"
 #include "data/Program.h"
+#include "data/RowFields.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Database.h"
 #include "platform/tables/FieldCodec.h"
@@ -21,10 +22,10 @@ using tables::Value;
 
 namespace {
 
-enum : int {
-  kProject = 0, kCollector = 1, kBranch = 2, kConnection = 3, kObject = 5, kID = 9, kNr = 10, kPkt = 11,
-  kLastBase = 40, kOtherPkt = 46, kLastCopied = 75,
-};
+// The copy takes the common row, and of the route and object rows the other end's block as well.
+constexpr int kLastBase = field::kCommonRowCount - 1;
+constexpr int kOtherPkt = field::OtherEnd(field::Pkt);
+constexpr int kLastCopied = field::OtherEnd(kLastBase);
 constexpr size_t kIdWidth = 15;
 constexpr size_t kIdPrefix = 8;
 constexpr size_t kNameWidth = 8;  // point and outlet names
@@ -83,7 +84,7 @@ void CopyProject() {
   if (source.IsEmpty()) return;
   tables::Session::ActionScope action(p.Session);
   PostIfEditing(source);
-  const int32_t sourceNumber = source.Fields(kProject).AsInteger();
+  const int32_t sourceNumber = source.Fields(field::Projekt).AsInteger();
   ui::ShellServices& sh = ui::Shell();
   sh.ShowWaitNotice("Kopiowanie danych", "Projekt " + std::to_string(sourceNumber), "");
   // The notice goes also when an error ends the copy early.
@@ -98,26 +99,26 @@ void CopyProject() {
   const bool hadProfile = !mainProfile.IsEmpty();
   std::vector<Value> profileKey;
   if (hadProfile)
-    for (int k = kProject; k <= kConnection; ++k) profileKey.push_back(mainProfile.Fields(k).AsValue());
+    for (int k = field::Projekt; k <= field::Trasa; ++k) profileKey.push_back(mainProfile.Fields(k).AsValue());
 
   Cursor& projects = dp.ProjektyPom;
   std::vector<std::string> ids;
-  for (projects.First(); !projects.Eof(); projects.Next()) ids.push_back(projects.Fields(kID).AsString());
-  const std::string newId = CopyIdentifier(source.Fields(kID).AsString(), ids);
+  for (projects.First(); !projects.Eof(); projects.Next()) ids.push_back(projects.Fields(field::ID).AsString());
+  const std::string newId = CopyIdentifier(source.Fields(field::ID).AsString(), ids);
   projects.Last();
-  const int32_t target = projects.Fields(kProject).AsInteger() + 1;
+  const int32_t target = projects.Fields(field::Projekt).AsInteger() + 1;
 
   std::vector<Value> row = RowValues(source, kLastBase);
-  row[kProject] = int64_t(target);
-  row[kCollector] = int64_t(0);
-  row[kBranch] = int64_t(0);
-  row[kID] = newId;
+  row[field::Projekt] = int64_t(target);
+  row[field::Kolektor] = int64_t(0);
+  row[field::Profil] = int64_t(0);
+  row[field::ID] = newId;
   projects.AppendRecord(row);
   source.Refresh();
 
   ForEveryRow(dm.CfgDwgAll, [&] {
     std::vector<Value> v = RowValues(dm.CfgDwgAll, kLastBase);
-    v[kProject] = int64_t(target);
+    v[field::Projekt] = int64_t(target);
     dp.CfgDwgPom.AppendRecord(v);
   });
   dm.CfgDwgAll.Refresh();
@@ -125,7 +126,7 @@ void CopyProject() {
   // Of a text row only its key, ID, the first two entered values, kind, size and the two texts.
   ForEveryRow(dm.CfgTxt, [&] {
     std::vector<Value> v(kLastBase + 1);
-    v[kProject] = int64_t(target);
+    v[field::Projekt] = int64_t(target);
     for (int k : {1, 2, 9, 27, 28, 33, 34, 39, 40}) v[static_cast<size_t>(k)] = dm.CfgTxt.Fields(k).AsValue();
     dp.CfgTxtPom.AppendRecord(v);
   });
@@ -135,10 +136,10 @@ void CopyProject() {
   Cursor& profiles = dp.ProfilePom;
   ForEveryRow(profiles, [&] {
     sh.ShowWaitNotice("-", "-", "Profil " + dp.AuxProfileId());
-    CopyProfile(target, profiles.Fields(kCollector).AsInteger(), true);
+    CopyProfile(target, profiles.Fields(field::Kolektor).AsInteger(), true);
   });
 
-  if (hadProfile && mainProfile.Fields(kProject).AsInteger() == sourceNumber) mainProfile.FindKey(profileKey);
+  if (hadProfile && mainProfile.Fields(field::Projekt).AsInteger() == sourceNumber) mainProfile.FindKey(profileKey);
   p.SetDataModified(true);
 }
 
@@ -152,22 +153,22 @@ void CopyProfile(int32_t target, int32_t collector, bool keepNames) {
 
   Cursor& source = dp.ProfilePom;
   std::vector<Value> profile = RowValues(source, kLastBase);
-  profile[kProject] = int64_t(target);
-  profile[kCollector] = int64_t(collector);
-  profile[kNr] = std::monostate{};  // a fresh record number
-  if (!keepNames) profile[kPkt] = Marked(profile[kPkt]);
+  profile[field::Projekt] = int64_t(target);
+  profile[field::Kolektor] = int64_t(collector);
+  profile[field::Nr] = std::monostate{};  // a fresh record number
+  if (!keepNames) profile[field::Pkt] = Marked(profile[field::Pkt]);
   dm.Profile.AppendRecord(profile);
 
   // Point names stay unique within a project: a copy beside its source marks them.
-  const bool sameProject = dp.ProjektyPom.Fields(kProject).AsInteger() == target;
+  const bool sameProject = dp.ProjektyPom.Fields(field::Projekt).AsInteger() == target;
   ForEveryRow(dp.TrasaAll, [&] {
     Cursor& c = dp.TrasaAll;
     std::vector<Value> v = RowValues(c, kLastCopied);
-    v[kProject] = int64_t(target);
-    v[kCollector] = int64_t(collector);
-    v[kNr] = std::monostate{};
-    if (sameProject && (!keepNames || c.Fields(kObject).AsInteger() != 0)) {
-      v[kPkt] = Marked(v[kPkt]);
+    v[field::Projekt] = int64_t(target);
+    v[field::Kolektor] = int64_t(collector);
+    v[field::Nr] = std::monostate{};
+    if (sameProject && (!keepNames || c.Fields(field::Obiekt).AsInteger() != 0)) {
+      v[field::Pkt] = Marked(v[field::Pkt]);
       v[kOtherPkt] = Marked(v[kOtherPkt]);
     }
     dm.Trasa.AppendRecord(v);
@@ -177,9 +178,9 @@ void CopyProfile(int32_t target, int32_t collector, bool keepNames) {
 
   ForEveryRow(dp.ObiektyPom, [&] {
     std::vector<Value> v = RowValues(dp.ObiektyPom, kLastCopied);
-    v[kProject] = int64_t(target);
-    v[kCollector] = int64_t(collector);
-    v[kNr] = std::monostate{};
+    v[field::Projekt] = int64_t(target);
+    v[field::Kolektor] = int64_t(collector);
+    v[field::Nr] = std::monostate{};
     dm.Obiekty.AppendRecord(v);
   });
   dp.ObiektyPom.Refresh();

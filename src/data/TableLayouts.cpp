@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "data/RowFields.h"
 #include "platform/tables/Database.h"
 #include "platform/tables/Errors.h"
 #include "platform/text/CodePage.h"
@@ -25,29 +26,12 @@ constexpr FieldType kL = FieldType::Long;
 constexpr FieldType kN = FieldType::Number;
 constexpr FieldType kA = FieldType::Alpha;
 
-// The common row N0..N40. The type given for N10 is replaced per table (int32 or autoinc).
-constexpr std::array<FieldSpec, 41> kBaseRow = {{
-    {"Projekt", kL, 0},  {"Kolektor", kL, 0}, {"Profil", kL, 0}, {"Trasa", kL, 0},
-    {"Wersja", kL, 0},   {"Obiekt", kL, 0},   {"PZ", kL, 0},     {"ODC", kL, 0},
-    {"Mb", kN, 0},       {"ID", kA, 15},      {"Nr", kL, 0},     {"Pkt", kA, 8},
-    {"Odl", kN, 0},      {"Kt", kN, 0},       {"Az", kN, 0},     {"X", kN, 0},
-    {"Y", kN, 0},        {"RTi", kN, 0},      {"RTp", kN, 0},    {"RN1", kN, 0},
-    {"RN2", kN, 0},      {"RN3", kN, 0},      {"RN4", kN, 0},    {"K1", kN, 0},
-    {"K2", kN, 0},       {"K3", kN, 0},       {"K4", kN, 0},     {"RC1", kA, 10},
-    {"RC2", kA, 10},     {"RC3", kA, 10},     {"RC4", kA, 10},   {"Stat", kA, 10},
-    {"Typ", kA, 15},     {"Rodz", kA, 15},    {"Dn", kA, 15},    {"Dw", kA, 15},
-    {"Mat", kA, 15},     {"Ozn1", kA, 50},    {"Ozn2", kA, 50},  {"Opis1", kA, 50},
-    {"Opis2", kA, 50},
-}};
-
-// Derived values N76..N93 for the row's own end; N94..N111 repeat them for the other end with
-// the names prefixed "_O".
-constexpr std::array<FieldSpec, 18> kDerivedEnd = {{
-    {"Dx", kN, 0},     {"Dy", kN, 0},     {"RC1", kN, 0},    {"RC2", kN, 0},   {"RC3", kN, 0},
-    {"RC4", kN, 0},    {"Stat", kA, 10},  {"Typ", kA, 15},   {"Rodz", kA, 15}, {"Dn", kN, 0},
-    {"Dw", kN, 0},     {"Mat", kA, 15},   {"Text1", kA, 100}, {"Text2", kA, 100},
-    {"Ozn1", kA, 100}, {"Ozn2", kA, 100}, {"Opis1", kA, 100}, {"Opis2", kA, 100},
-}};
+#define DATA_FIELD_SPEC(name, type, width) {#name, FieldType::type, width},
+constexpr FieldSpec kBaseRow[] = {DATA_COMMON_ROW_FIELDS(DATA_FIELD_SPEC)};
+constexpr FieldSpec kDerivedEnd[] = {DATA_DERIVED_FIELDS(DATA_FIELD_SPEC)};
+#undef DATA_FIELD_SPEC
+static_assert(std::size(kBaseRow) == field::kCommonRowCount && field::kCommonRowCount == 41);
+static_assert(derived::Dx == 76 && derived::kCount == 18 && derived::OtherEnd(derived::Opis2) == 111);
 
 FieldDef MakeField(std::string name, FieldType type, uint16_t width) {
   return {std::move(name), type, tables::FieldStorageSize(type, width)};
@@ -74,25 +58,26 @@ class Builder {
 
   // N0..N40; `nr` is the type of N10.
   void BaseRow(FieldType nr) {
-    for (int k = 0; k <= 40; ++k) {
+    for (int k = 0; k < field::kCommonRowCount; ++k) {
       const FieldSpec& s = kBaseRow[k];
-      N(k, s.meaning, k == 10 ? nr : s.type, s.width);
+      N(k, s.meaning, k == field::Nr ? nr : s.type, s.width);
     }
   }
   // N41..N75: N6..N40 again for the other end, names prefixed "O". ONr is always int32.
   void OtherEndBlock() {
-    for (int k = 6; k <= 40; ++k) {
+    for (int k = field::PZ; k < field::kCommonRowCount; ++k) {
       const FieldSpec& s = kBaseRow[k];
-      N(k + 35, std::string("O") + s.meaning, s.type, s.width);
+      N(field::OtherEnd(k), std::string("O") + s.meaning, s.type, s.width);
     }
   }
   // N76..N93, and with `bothEnds` N94..N111 as well.
   void DerivedBlock(bool bothEnds) {
-    for (int i = 0; i < 18; ++i)
-      N(76 + i, std::string("_") + kDerivedEnd[i].meaning, kDerivedEnd[i].type, kDerivedEnd[i].width);
+    for (int i = 0; i < derived::kCount; ++i)
+      N(derived::Dx + i, std::string("_") + kDerivedEnd[i].meaning, kDerivedEnd[i].type, kDerivedEnd[i].width);
     if (!bothEnds) return;
-    for (int i = 0; i < 18; ++i)
-      N(94 + i, std::string("_O") + kDerivedEnd[i].meaning, kDerivedEnd[i].type, kDerivedEnd[i].width);
+    for (int i = 0; i < derived::kCount; ++i)
+      N(derived::OtherEnd(derived::Dx) + i, std::string("_O") + kDerivedEnd[i].meaning, kDerivedEnd[i].type,
+        kDerivedEnd[i].width);
   }
   // N112..N138 of the route table.
   void RouteExtras() {

@@ -16,6 +16,7 @@
 #include "data/DrawingConfig.h"
 #include "data/NewProject.h"
 #include "data/Program.h"
+#include "data/RowFields.h"
 #include "platform/files/FileServices.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Database.h"
@@ -173,7 +174,7 @@ std::string MarkEntry(const std::string& s, bool dashWhenEmpty) {
 // stored it: cut to the field's width).
 bool FindProjectById(const std::string& id) {
   Cursor& c = P().DP->ProjektyPom;
-  tables::Field& f = c.Fields(9);
+  tables::Field& f = c.Fields(field::ID);
   const std::string key = text::Utf8Truncate(id, f.Size());
   if (!c.Eof() && !c.IsEmpty() && f.AsString() == key) return true;
   for (c.First(); !c.Eof(); c.Next())
@@ -185,8 +186,8 @@ bool FindProjectById(const std::string& id) {
 bool LocateImportedProfile(int32_t n, int32_t branch) {
   Cursor& c = P().DP->ProfilePom;
   auto on = [&] {
-    return !c.IsEmpty() && c.Fields(0).AsInteger() == n && c.Fields(1).AsInteger() == 1 &&
-           c.Fields(2).AsInteger() == branch;
+    return !c.IsEmpty() && c.Fields(field::Projekt).AsInteger() == n && c.Fields(field::Kolektor).AsInteger() == 1 &&
+           c.Fields(field::Profil).AsInteger() == branch;
   };
   if (on()) return true;
   return c.FindKey({int64_t(n), int64_t(1), int64_t(branch)}) && on();
@@ -613,7 +614,7 @@ void ConvertVersion3Geology() {
   Cursor& t = p.DM->Table32;
   const OldRow r(t);
   if (!FindProjectById(r.Text(1))) return;
-  const int32_t n = p.DP->ProjektyPom.Fields(0).AsInteger();
+  const int32_t n = p.DP->ProjektyPom.Fields(field::Projekt).AsInteger();
 
   // The group: the following "GeoPr" rows with the same layer chainage (rows named "Cfg" between
   // them are passed over, as everywhere in the file).
@@ -742,7 +743,7 @@ void ImportVersion3File() {
       }
       if (!pass && table != 1) {
         if (FindProjectById(id)) {
-          n = p.DP->ProjektyPom.Fields(0).AsInteger();
+          n = p.DP->ProjektyPom.Fields(field::Projekt).AsInteger();
         } else {
           ShowLostRow(r, name);
           pass = true;

@@ -20,6 +20,7 @@
 #include "data/LockFile.h"
 #include "data/Program.h"
 #include "data/RouteEditState.h"
+#include "data/RowFields.h"
 #include "data/SettingsResources.h"
 #include "platform/files/FileServices.h"
 #include "platform/tables/Cursor.h"
@@ -33,6 +34,8 @@
 #include "shell/VersionCheck.h"
 
 namespace shell {
+
+namespace field = data::field;
 
 namespace fs = std::filesystem;
 using tables::Cursor;
@@ -594,9 +597,9 @@ void TFormMain::LoadSessionState() {
   host_.Refresh();
   if (projects) {
     if (dp.ProjektyPom.Active() && !dp.ProjektyPom.IsEmpty() &&
-        dp.ProjektyPom.Fields(0).AsInteger() != dm.Projekty.Fields(0).AsInteger())
+        dp.ProjektyPom.Fields(field::Projekt).AsInteger() != dm.Projekty.Fields(field::Projekt).AsInteger())
       dp.LocateProject(0);
-    p_.CurrentProject = dm.Projekty.Fields(0).AsInteger();
+    p_.CurrentProject = dm.Projekty.Fields(field::Projekt).AsInteger();
     dp.RefreshProjectSummary();
     data::RestoreCurrentProfile();
     dp.LocateProfile(0, 0, 0);
@@ -790,10 +793,10 @@ void TFormMain::StoreCurrentPosition(int marker) {
   cfg.Edit();
   const bool project = dm.Projekty.Active() && !dm.Projekty.IsEmpty();
   const bool profile = dm.Profile.Active() && !dm.Profile.IsEmpty();
-  cfg.FieldByName("K7").SetInteger(project ? dm.Projekty.Fields(0).AsInteger() : 0);
-  cfg.FieldByName("K8").SetInteger(profile ? dm.Profile.Fields(1).AsInteger() : 0);
-  cfg.FieldByName("K9").SetInteger(profile ? dm.Profile.Fields(2).AsInteger() : 0);
-  cfg.FieldByName("K10").SetInteger(profile ? dm.Profile.Fields(3).AsInteger() : 0);
+  cfg.FieldByName("K7").SetInteger(project ? dm.Projekty.Fields(field::Projekt).AsInteger() : 0);
+  cfg.FieldByName("K8").SetInteger(profile ? dm.Profile.Fields(field::Kolektor).AsInteger() : 0);
+  cfg.FieldByName("K9").SetInteger(profile ? dm.Profile.Fields(field::Profil).AsInteger() : 0);
+  cfg.FieldByName("K10").SetInteger(profile ? dm.Profile.Fields(field::Trasa).AsInteger() : 0);
   cfg.FieldByName("D10").SetInteger(marker);
   cfg.Post();
 }

@@ -17,6 +17,7 @@
 
 #include "data/MainCursorSet.h"
 #include "data/Program.h"
+#include "data/RowFields.h"
 #include "platform/tables/Cursor.h"
 #include "shell/SingleInstance.h"
 #include "shell/qt/QtShell.h"
@@ -24,6 +25,8 @@
 #include "shell/qt/VersionFetcher.h"
 
 namespace shell::qt {
+
+namespace field = data::field;
 
 namespace {
 
@@ -453,9 +456,9 @@ void MainWindow::FillProjectList() {
     int row = 0;
     for (c.First(); !c.IsEmpty() && !c.Eof(); c.Next(), ++row) {
       projects_->insertRow(row);
-      projects_->setItem(row, 0, new QTableWidgetItem(QString::number(c.Fields(0).AsInteger())));
-      projects_->setItem(row, 1, new QTableWidgetItem(Q(c.Fields(9).AsString())));
-      projects_->setItem(row, 2, new QTableWidgetItem(Q(c.Fields(33).AsString())));
+      projects_->setItem(row, 0, new QTableWidgetItem(QString::number(c.Fields(field::Projekt).AsInteger())));
+      projects_->setItem(row, 1, new QTableWidgetItem(Q(c.Fields(field::ID).AsString())));
+      projects_->setItem(row, 2, new QTableWidgetItem(Q(c.Fields(field::Rodz).AsString())));
     }
     c.Close();
   } catch (const std::exception&) {
