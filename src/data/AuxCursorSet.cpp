@@ -1,4 +1,5 @@
 #include "data/AuxCursorSet.h"
+#include "data/ControlNames.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -57,7 +58,7 @@ struct Follower {
 bool RowWithinRoute(Cursor& c) {
   const tables::Table* t = c.GetTable();
   if (!t) return true;
-  static constexpr int kId = 9, kMb = 8, kProfileFields = 4;
+  static constexpr int kProfileFields = field::Wersja;  // Projekt, Kolektor, Profil, Trasa
   const auto& off = t->Offsets();
   const size_t prefixLen = off[kProfileFields];
   // The candidate row's profile numbers, as they stand in its key.
@@ -312,55 +313,53 @@ void TDP::RefreshProfileSummary() {
   const int32_t odc = profile.Fields(field::ODC).AsInteger();
 
   // Segments sheet: how the profile meets its parent.
-  const char* const kSeg = "FormOdcinki";
   auto links = [&](bool d3, bool d4, bool d5, bool d6) {
-    ui.SetVisible(kSeg, "DBText3", d3);
-    ui.SetVisible(kSeg, "DBText4", d4);
-    ui.SetVisible(kSeg, "DBText5", d5);
-    ui.SetVisible(kSeg, "DBText6", d6);
+    ui.SetVisible(ctl::FormOdcinki.DBText3, d3);
+    ui.SetVisible(ctl::FormOdcinki.DBText4, d4);
+    ui.SetVisible(ctl::FormOdcinki.DBText5, d5);
+    ui.SetVisible(ctl::FormOdcinki.DBText6, d6);
   };
   auto labels = [&](const char* text) {
-    ui.SetText(kSeg, "LabelProfil1", text);
-    ui.SetText(kSeg, "LabelProfil2", text);
+    ui.SetText(ctl::FormOdcinki.LabelProfil1, text);
+    ui.SetText(ctl::FormOdcinki.LabelProfil2, text);
   };
   if (pkt.empty() || branch == 0) {
-    ui.SetVisible(kSeg, "CBEdycja", false);
-    ui.SetText(kSeg, "CBEdycja", "&Edycja rzędnej wylotu");
+    ui.SetVisible(ctl::FormOdcinki.CBEdycja, false);
+    ui.SetText(ctl::FormOdcinki.CBEdycja, "&Edycja rzędnej wylotu");
     labels(pkt.empty() ? "Kolektor nr: " : "Profil odłączony: ");
     links(false, false, false, false);
   } else {
-    ui.SetVisible(kSeg, "CBEdycja", true);
+    ui.SetVisible(ctl::FormOdcinki.CBEdycja, true);
     if (connection == 0) {
-      ui.SetText(kSeg, "CBEdycja", "&Edycja rzędnej kolektora");
+      ui.SetText(ctl::FormOdcinki.CBEdycja, "&Edycja rzędnej kolektora");
       labels("Włączenie do kolektora nr: ");
       links(false, false, false, false);
     } else if (odc == 0) {
-      ui.SetText(kSeg, "CBEdycja", "&Edycja rzędnej odgałęzienia");
+      ui.SetText(ctl::FormOdcinki.CBEdycja, "&Edycja rzędnej odgałęzienia");
       labels("Włącz. do odgałęzienia nr: ");
       links(true, false, true, false);
     } else {
-      ui.SetText(kSeg, "CBEdycja", "&Edycja rzędnej przyłącza");
+      ui.SetText(ctl::FormOdcinki.CBEdycja, "&Edycja rzędnej przyłącza");
       labels("Włączenie do przyłącza nr: ");
       links(true, true, true, true);
     }
   }
 
   if (ProfileCalcDirection() != "K") {
-    ui.SetText(kSeg, "LabelPrzebieg", "od początku profilu");
-    ui.SetText(kSeg, "LabelORC2", "Rz. pocz.");
-    ui.SetText(kSeg, "LabelORC4", "Rz. końc.");
+    ui.SetText(ctl::FormOdcinki.LabelPrzebieg, "od początku profilu");
+    ui.SetText(ctl::FormOdcinki.LabelORC2, "Rz. pocz.");
+    ui.SetText(ctl::FormOdcinki.LabelORC4, "Rz. końc.");
   } else {
-    ui.SetText(kSeg, "LabelPrzebieg", "od końca profilu");
-    ui.SetText(kSeg, "LabelORC2", "Rz. końc.");
-    ui.SetText(kSeg, "LabelORC4", "Rz. pocz.");
+    ui.SetText(ctl::FormOdcinki.LabelPrzebieg, "od końca profilu");
+    ui.SetText(ctl::FormOdcinki.LabelORC2, "Rz. końc.");
+    ui.SetText(ctl::FormOdcinki.LabelORC4, "Rz. pocz.");
   }
 
   // Main window counters.
-  const char* const kMain = "FormMain";
   const std::string id = AuxProfileId();
-  ui.SetText(kMain, "LpProfilu", id);
-  ui.SetText(kMain, "LpNavProfil", id);
-  ui.SetText(kMain, "LpStatusProfilu",
+  ui.SetText(ctl::FormMain.LpProfilu, id);
+  ui.SetText(ctl::FormMain.LpNavProfil, id);
+  ui.SetText(ctl::FormMain.LpStatusProfilu,
              branch <= 0 ? "Kolektor" : connection <= 0 ? "Odgałęzienie" : "Przyłącze");
 
   tables::Database& work = p_.WorkDb();
@@ -373,17 +372,19 @@ void TDP::RefreshProfileSummary() {
       if (route.c.Fields(field::ID).AsString() == "PW") ++branchNodes;
     }
   }
-  ui.SetText(kMain, "LpWylot", outlet);
-  ui.SetText(kMain, "LpPZ", std::to_string(nodes));
-  ui.SetText(kMain, "LpWL", std::to_string(branchNodes));
+  ui.SetText(ctl::FormMain.LpWylot, outlet);
+  ui.SetText(ctl::FormMain.LpPZ, std::to_string(nodes));
+  ui.SetText(ctl::FormMain.LpWL, std::to_string(branchNodes));
 
   // Objects by kind; the second figure counts those with a type.
   struct Kind {
     const char* id;
-    const char* label;
-    const char* typed;
+    ui::ControlId label;
+    ui::ControlId typed;
     int rows = 0, withType = 0;
-  } kinds[] = {{"uzbr", "LpUzbr", "LpUzbr2"}, {"arm", "LpArm", "LpArm2"}, {"elem", "LpElem", "LpElem2"}};
+  } kinds[] = {{"uzbr", ctl::FormMain.LpUzbr, ctl::FormMain.LpUzbr2},
+               {"arm", ctl::FormMain.LpArm, ctl::FormMain.LpArm2},
+               {"elem", ctl::FormMain.LpElem, ctl::FormMain.LpElem2}};
   if (ProfilePom.Active()) {
     Follower objects(work, "Baza4.db", ProfilePom, kProfileLink, nullptr);
     for (objects.c.First(); !objects.c.Eof(); objects.c.Next()) {
@@ -397,8 +398,8 @@ void TDP::RefreshProfileSummary() {
     }
   }
   for (const auto& k : kinds) {
-    ui.SetText(kMain, k.label, std::to_string(k.rows));
-    ui.SetText(kMain, k.typed, k.rows ? "/" + std::to_string(k.withType) : "");
+    ui.SetText(k.label, std::to_string(k.rows));
+    ui.SetText(k.typed, k.rows ? "/" + std::to_string(k.withType) : "");
   }
 }
 
@@ -413,20 +414,22 @@ void TDP::RefreshProjectSummary() {
   } busy(p_);
   ui::Controls& ui = p_.Controls;
   ProgramHooks& h = p_.Hooks;
-  const char* const kMain = "FormMain";
+  const ui::ControlId counts[] = {ctl::FormMain.LpCfgSl, ctl::FormMain.LpCfgUT, ctl::FormMain.LpCfgUS,
+                                  ctl::FormMain.LpCfgOdc};
   if (!ProjektyPom.Active() || ProjektyPom.IsEmpty()) {
-    ui.SetText(kMain, "Caption", p_.ProgramTitle);
-    ui.SetText(kMain, "LiczbaProjekty", "0");
-    ui.SetText(kMain, "LiczbaProfili", "0");
+    ui.SetText(ctl::FormMain.Caption, p_.ProgramTitle);
+    ui.SetText(ctl::FormMain.LiczbaProjekty, "0");
+    ui.SetText(ctl::FormMain.LiczbaProfili, "0");
     // LpCfgOdc too: a count left from the last project would be wrong.
-    for (const char* label : {"LpCfgSl", "LpCfgUT", "LpCfgUS", "LpCfgOdc"}) ui.SetText(kMain, label, "");
-    for (const char* combo : {"CmBoxConfig", "CmBoxSpadek", "CmBoxSiec", "CmBoxObliczenia"})
-      ui.SetItemIndex(kMain, combo, -1);
+    for (ui::ControlId label : counts) ui.SetText(label, "");
+    for (ui::ControlId combo : {ctl::FormMain.CmBoxConfig, ctl::FormMain.CmBoxSpadek, ctl::FormMain.CmBoxSiec,
+                                ctl::FormMain.CmBoxObliczenia})
+      ui.SetItemIndex(combo, -1);
     return;
   }
-  ui.SetText(kMain, "LiczbaProjekty", std::to_string(ProjektyPom.RecordCount()));
-  ui.SetText(kMain, "LiczbaProfili", std::to_string(ProfilePom.Active() ? ProfilePom.RecordCount() : 0));
-  ui.SetText(kMain, "Caption", h.FormatGroupCaption ? h.FormatGroupCaption("PULPIT") : p_.ProgramTitle);
+  ui.SetText(ctl::FormMain.LiczbaProjekty, std::to_string(ProjektyPom.RecordCount()));
+  ui.SetText(ctl::FormMain.LiczbaProfili, std::to_string(ProfilePom.Active() ? ProfilePom.RecordCount() : 0));
+  ui.SetText(ctl::FormMain.Caption, h.FormatGroupCaption ? h.FormatGroupCaption("PULPIT") : p_.ProgramTitle);
   if (h.LoadProjectDrawingConfig) h.LoadProjectDrawingConfig();
   else LoadProjectDrawingConfig();
   for (auto* hook : {&h.ShowMainFormOptions, &h.ShowGeologyOptions, &h.ShowSegmentOptions, &h.ShowPlanViewOptions})
@@ -434,17 +437,17 @@ void TDP::RefreshProjectSummary() {
   p_.BusyFlag = true;
 
   int category = 0;
-  for (const char* label : {"LpCfgSl", "LpCfgUT", "LpCfgUS", "LpCfgOdc"}) {
+  for (ui::ControlId label : counts) {
     CfgTxtPom.SetFilter("N1 = " + std::to_string(category++));
     CfgTxtPom.SetFiltered(true);
-    ui.SetText(kMain, label, std::to_string(CfgTxtPom.RecordCount()));
+    ui.SetText(label, std::to_string(CfgTxtPom.RecordCount()));
   }
   CfgTxtPom.SetFiltered(false);
   CfgTxtPom.SetFilter("");
 
-  if (h.UpdateOptionControlStates && ui.Checked("FormDwg", "exists") && ui.Visible("FormDwg", "TabControl1"))
+  if (h.UpdateOptionControlStates && ui.Checked(ctl::FormDwg.exists) && ui.Visible(ctl::FormDwg.TabControl1))
     h.UpdateOptionControlStates();
-  if (h.ShowDictionaryOptions && ui.Checked("FormTxt", "exists") && ui.Visible("FormTxt", "TabControl1"))
+  if (h.ShowDictionaryOptions && ui.Checked(ctl::FormTxt.exists) && ui.Visible(ctl::FormTxt.TabControl1))
     h.ShowDictionaryOptions();
   if (h.ShowProjectOptions) h.ShowProjectOptions();
   ApplyRouteModel();

@@ -8,6 +8,7 @@
 #include "data/ProjectFile.h"
 #include "data/NumberText.h"
 #include "data/AuxCursorSet.h"
+#include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
 #include "data/FileCommands.h"
 #include "data/LockFile.h"
@@ -158,11 +159,11 @@ void RunFileDiagnostics(int32_t projectsToSkip) {
   ui::ShellServices& sh = ui::Shell();
   Cursor& projects = p.DM->Projekty;
 
-  const bool local = ui.Checked("FormMain", "RBProfileLokal");
+  const bool local = ui.Checked(ctl::FormMain.RBProfileLokal);
   p.BusyFlag = true;
-  ui.SetChecked("FormMain", "RBProfileLokal", false);
-  ui.SetChecked("FormMain", "RBProfileAll", true);
-  ui.SetText("FormMain", "STxtObliczenia", "obowiązkowe");
+  ui.SetChecked(ctl::FormMain.RBProfileLokal, false);
+  ui.SetChecked(ctl::FormMain.RBProfileAll, true);
+  ui.SetText(ctl::FormMain.STxtObliczenia, "obowiązkowe");
 
   projects.Refresh();
   projects.First();
@@ -204,8 +205,8 @@ void RunFileDiagnostics(int32_t projectsToSkip) {
   Call(p.Hooks.RefreshWindowCaptions);
   sh.HideWaitNotice();
   if (local) {
-    ui.SetChecked("FormMain", "RBProfileAll", false);
-    ui.SetChecked("FormMain", "RBProfileLokal", true);
+    ui.SetChecked(ctl::FormMain.RBProfileAll, false);
+    ui.SetChecked(ctl::FormMain.RBProfileLokal, true);
   }
   p.BusyFlag = false;
 }

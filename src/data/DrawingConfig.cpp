@@ -10,6 +10,7 @@
 
 #include "data/MainCursorSet.h"
 #include "data/AuxCursorSet.h"
+#include "data/ControlNames.h"
 #include "data/Program.h"
 #include "platform/tables/Database.h"
 
@@ -224,7 +225,7 @@ double RoundTo001(double v) {
 double PlanHeightDivisor(bool forDrawing) {
   if (!forDrawing) return 1;
   Program& p = App();
-  const int scale = p.Controls.ItemIndex("FormGDR", "RGSkala");
+  const int scale = p.Controls.ItemIndex(ctl::FormGDR.RGSkala);
   if (scale != 0 && scale != 1) return 1;  // 2: "wg ustawień"
   if (!p.Hooks.PlanScale) return 1;
   const double s = p.Hooks.PlanScale();

@@ -11,6 +11,7 @@
 #include "data/ProjectFile.h"
 #include "data/Version30Import.h"
 #include "data/AuxCursorSet.h"
+#include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
 #include "data/LockFile.h"
 #include "data/NewProject.h"
@@ -90,7 +91,7 @@ bool OfferToKeepChanges(std::string_view caption, bool opening) {
 void FinishOpen() {
   Program& p = App();
   if (p.Hooks.EnableMainCommands) p.Hooks.EnableMainCommands(true);
-  p.Controls.SetEnabled("FormMain", "GroupBox0", true);
+  p.Controls.SetEnabled(ctl::FormMain.GroupBox0, true);
   Call(App().Hooks.ResetEditorButtons);
   Call(App().Hooks.ResetRestorePoints);
 }
@@ -191,7 +192,7 @@ bool OpenProjectFile(int32_t projectOffset, std::optional<fs::path> givenFile) {
 
   if (fh.CloseGroupWindows) fh.CloseGroupWindows(0);
   Call(fh.OpenDesktop);
-  p.Controls.Repaint("FormMain");
+  p.Controls.Repaint(ctl::FormMain.Window);
 
   if (CharacterCount(file.parent_path().string()) > kMaxProjectFolderLength)
     sh.ShowHintStrip(ui::kHintWarning, "Ten plik należy zapisać w katalogu nie przekraczającym 50 znaków.");
@@ -206,8 +207,8 @@ bool OpenProjectFile(int32_t projectOffset, std::optional<fs::path> givenFile) {
   if (ProbeFileVersion(file, opened)) {
     p.File.LoadedVersion = opened.Version;
     if (p.Hooks.EnableMainCommands) p.Hooks.EnableMainCommands(false);
-    p.Controls.SetEnabled("FormMain", "GroupBox0", false);
-    p.Controls.Repaint("FormMain");
+    p.Controls.SetEnabled(ctl::FormMain.GroupBox0, false);
+    p.Controls.Repaint(ctl::FormMain.Window);
     if (opened.Version3 && appending) {
       p.DM->Table32.Close();
       sh.ShowMessageBox("Uwaga !", "Bezpośrednie dołączenie pliku z wersji 3.0 nie jest możliwe",
@@ -237,7 +238,7 @@ bool OpenProjectFile(int32_t projectOffset, std::optional<fs::path> givenFile) {
   }
 
   Call(fh.ReopenGroupWindows);
-  if (p.Controls.ItemIndex("PlanView", "SNrMapa") > 0) Call(fh.ShowPlanMapAgain);
+  if (p.Controls.ItemIndex(ctl::PlanView.SNrMapa) > 0) Call(fh.ShowPlanMapAgain);
   FinishOpen();
   return read;
 }
@@ -281,9 +282,9 @@ bool NewProjectFile() {
   DeleteLockFile();
   if (fh.CloseGroupWindows) fh.CloseGroupWindows(0);
   if (p.Hooks.EnableMainCommands) p.Hooks.EnableMainCommands(true);
-  ui.SetEnabled("FormMain", "GroupBox0", true);
+  ui.SetEnabled(ctl::FormMain.GroupBox0, true);
   Call(fh.OpenDesktop);
-  ui.Repaint("FormMain");
+  ui.Repaint(ctl::FormMain.Window);
   if (fh.ShowDesktopStatus) fh.ShowDesktopStatus("Przygotowanie bazy danych", "Nowy plik");
   sh.ShowWaitNotice("", "Nowy temat", "");
 
@@ -306,13 +307,13 @@ bool NewProjectFile() {
   {
     const bool was = p.BusyFlag;
     p.BusyFlag = true;
-    ui.SetText("PlanView", "EditWX", "");
-    ui.SetText("PlanView", "EditWY", "");
+    ui.SetText(ctl::PlanView.EditWX, "");
+    ui.SetText(ctl::PlanView.EditWY, "");
     p.BusyFlag = was;
   }
 
   WriteProjectFileHeader(true, kStateNew);
-  ui.SetText("FormMain", "OpenDialog", "");
+  ui.SetText(ctl::FormMain.OpenDialog, "");
 
   AddNextProject();
   p.DM->Profile.Refresh();
@@ -326,7 +327,7 @@ bool NewProjectFile() {
   if (p.DrawingConfig && p.DrawingConfig->OptionWords[25] != 0) {
     if (p.Hooks.RegeneratePlanView) p.Hooks.RegeneratePlanView(0, true);
   } else {
-    ui.SetChecked("PlanView", "CBoxPZ1", true);
+    ui.SetChecked(ctl::PlanView.CBoxPZ1, true);
   }
   if (p.Hooks.RegenerateProfileView) p.Hooks.RegenerateProfileView(true, true, true);
   if (p.Hooks.RestoreViewState) p.Hooks.RestoreViewState(1, TFileViewState{});
@@ -449,7 +450,7 @@ bool SaveProjectFileAs(int type) {
       p.File.FilePath = target.string();
       p.File.FileFolder = target.parent_path();
       p.File.FileTitle = target.stem().string();
-      p.Controls.SetText("FormMain", "OpenDialog", p.File.FilePath);
+      p.Controls.SetText(ctl::FormMain.OpenDialog, p.File.FilePath);
       saved = SaveWorkCopyToFile(target, "Zapis pliku", 0);
       if (saved) {
         p.File.FileState = kStateCurrent;
@@ -460,7 +461,7 @@ bool SaveProjectFileAs(int type) {
         p.File.FilePath = before.FilePath;
         p.File.FileFolder = before.FileFolder;
         p.File.FileTitle = before.FileTitle;
-        p.Controls.SetText("FormMain", "OpenDialog", p.File.FilePath);
+        p.Controls.SetText(ctl::FormMain.OpenDialog, p.File.FilePath);
         RelockOpenFile();
       }
     }

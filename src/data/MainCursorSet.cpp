@@ -6,6 +6,7 @@
 #include "data/CursorTable.h"
 #include "data/SettingsModules.h"
 #include "data/AuxCursorSet.h"
+#include "data/ControlNames.h"
 #include "data/ModuleCursors.h"
 #include "data/SettingsResources.h"
 #include "data/Program.h"
@@ -133,7 +134,7 @@ void TDM::SetWorkFolder() {
 bool TDM::CfgDwg1FilterRecord(Cursor& c) {
   if (c.Fields(field::Projekt).AsInteger() != Projekty.Fields(field::Projekt).AsInteger()) return false;
   ui::Controls& ui = p_.Controls;
-  if (ui.Checked("FormDwg", "exists") && ui.Visible("FormDwg", "TabControl1"))
+  if (ui.Checked(ctl::FormDwg.exists) && ui.Visible(ctl::FormDwg.TabControl1))
     return c.Fields(field::Profil).AsInteger() == -1;
   return c.Fields(field::Kolektor).AsInteger() > 0 && c.Fields(field::PZ).AsInteger() == 1;
 }

@@ -14,6 +14,7 @@
 #include "data/ProgramHooks.h"
 #include "data/MainCursorSet.h"
 #include "data/AuxCursorSet.h"
+#include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
@@ -161,7 +162,7 @@ int AppendDefaultSet(Program& p, tables::Database& settings, std::string_view se
 }  // namespace
 
 int SelectedNetworkKind() {
-  const int index = App().Controls.ItemIndex("FormMain", "CmBoxConfig");
+  const int index = App().Controls.ItemIndex(ctl::FormMain.CmBoxConfig);
   return index >= 0 && index < static_cast<int>(kKindNames.size()) ? index : 0;
 }
 
@@ -242,7 +243,7 @@ void StoreProjectDefaultsInConfigSet() {
       throw;
     }
   }
-  std::string kindText = p.Controls.Text("FormMain", "CmBoxConfig");
+  std::string kindText = p.Controls.Text(ctl::FormMain.CmBoxConfig);
   if (kindText.empty()) kindText = std::string(kKindNames[static_cast<size_t>(SelectedNetworkKind())]);
   ui::Shell().ShowHintStrip(ui::kHintMessage,
                                "Parametry bieżącego projektu zostały zapisane w zestawie konfiguracyjnym:  " + kindText);
@@ -390,7 +391,7 @@ void UpdateProjectsAfterRead(bool analyse, int skip) {
   projects.Refresh();
   projects.First();
   if (skip > 0) projects.MoveBy(skip);
-  p.Controls.Repaint("FormMain");
+  p.Controls.Repaint(ctl::FormMain.Window);
   while (!p.Closing && !projects.IsEmpty() && !projects.Eof()) {
     if (p.Hooks.RefreshWindowCaptions) p.Hooks.RefreshWindowCaptions();
     if (texts.FilterText() != "(N1 = 0)") texts.SetFilter("(N1 = 0)");

@@ -14,6 +14,7 @@
 #include "data/Version30Import.h"
 #include "data/NumberText.h"
 #include "data/AuxCursorSet.h"
+#include "data/ControlNames.h"
 #include "data/Program.h"
 #include "data/RouteEditState.h"
 #include "data/TableLayouts.h"
@@ -135,7 +136,7 @@ void Hook(const std::function<void()>& f) {
   if (f) f();
 }
 
-bool MainWindowShown() { return Ui().Checked("FormMain", "exists"); }
+bool MainWindowShown() { return Ui().Checked(ctl::FormMain.exists); }
 
 std::string NoticeFirstLine() {
   Program& p = App();
@@ -435,15 +436,15 @@ void ApplyHeader(const RowView& h) {
   ui::Controls& ui = Ui();
   const int32_t current = h.Long(Fn(0));
   p.CurrentProject = current < 1 ? 1 : current;
-  ui.SetItemIndex("PlanView", "SNrMapa", h.Long(Fn(7)));
-  ui.SetChecked("ProfileView", "CBKolizje", (h.Long(Fn(5)) & 1) != 0);
-  ui.SetChecked("ProfileView", "CBKolizjeWewn", (h.Long(Fn(5)) & 2) != 0);
-  ui.SetText("PlanView", "EditWX", FormatInt(h.Long(Fn(1))));
-  ui.SetText("PlanView", "EditWY", FormatInt(h.Long(Fn(2))));
+  ui.SetItemIndex(ctl::PlanView.SNrMapa, h.Long(Fn(7)));
+  ui.SetChecked(ctl::ProfileView.CBKolizje, (h.Long(Fn(5)) & 1) != 0);
+  ui.SetChecked(ctl::ProfileView.CBKolizjeWewn, (h.Long(Fn(5)) & 2) != 0);
+  ui.SetText(ctl::PlanView.EditWX, FormatInt(h.Long(Fn(1))));
+  ui.SetText(ctl::PlanView.EditWY, FormatInt(h.Long(Fn(2))));
   p.PlanMaps.OriginX = h.Long(Fn(1));
   p.PlanMaps.OriginY = h.Long(Fn(2));
-  ui.SetChecked("FormMain", "CBGeoXY", h.Long(Fn(6)) > 0);
-  ui.SetItemIndex("PlanView", "CmBoxSkalaX", h.Null(Fn(3)) ? 3 : h.Long(Fn(3)));
+  ui.SetChecked(ctl::FormMain.CBGeoXY, h.Long(Fn(6)) > 0);
+  ui.SetItemIndex(ctl::PlanView.CmBoxSkalaX, h.Null(Fn(3)) ? 3 : h.Long(Fn(3)));
   auto digits = [](std::string_view t) -> int {
     try {
       return DigitsToInt(t);
@@ -451,9 +452,9 @@ void ApplyHeader(const RowView& h) {
       return 0;
     }
   };
-  ui.SetItemIndex("PlanView", "CmBoxRysunek", digits(h.Text(Fn(11))));
-  ui.SetItemIndex("PlanView", "ODSetMap", h.Long(Fn(10)));
-  ui.SetItemIndex("FormGDR", "RGSkala", digits(h.Text(Fn(9))));
+  ui.SetItemIndex(ctl::PlanView.CmBoxRysunek, digits(h.Text(Fn(11))));
+  ui.SetItemIndex(ctl::PlanView.ODSetMap, h.Long(Fn(10)));
+  ui.SetItemIndex(ctl::FormGDR.RGSkala, digits(h.Text(Fn(9))));
   for (int i = 0; i < 5; ++i) p.PlanMaps.MapLayerChoice[i] = RoundHalfEven(h.Number(Fn(18 + i)));
 }
 
@@ -684,7 +685,7 @@ bool LoadFileIntoWorkTables(TOpenedFile& file, std::string_view message, int32_t
   ui::ShellServices& sh = ui::Shell();
   const bool opening = projectOffset <= 0;
   const std::string shownPath = file.Path.string();
-  Ui().SetText("FormMain", "Caption", (opening ? "Odczyt pliku " : "Dołączenie do pliku ") + shownPath);
+  Ui().SetText(ctl::FormMain.Caption, (opening ? "Odczyt pliku " : "Dołączenie do pliku ") + shownPath);
   sh.ShowWaitNotice("", message, file.Version3 ? "Odczyt pliku z wersji " + file.Version : std::string());
 
   std::error_code ec;
@@ -889,20 +890,20 @@ void WriteProjectFileHeader(bool newFile, std::string_view state) {
   if (p.DM->Projekty.Active() && !p.DM->Projekty.IsEmpty()) f(0).SetInteger(p.DM->Projekty.Fields(0).AsInteger());
   else f(0).SetInteger(p.CurrentProject);
   f(4).SetInteger(1);
-  f(6).SetInteger(ui.Checked("FormMain", "CBGeoXY") ? 1 : 0);
-  f(5).SetInteger((ui.Checked("ProfileView", "CBKolizje") ? 1 : 0) + (ui.Checked("ProfileView", "CBKolizjeWewn") ? 2 : 0));
-  f(7).SetInteger(std::max(0, ui.ItemIndex("PlanView", "SNrMapa")));
+  f(6).SetInteger(ui.Checked(ctl::FormMain.CBGeoXY) ? 1 : 0);
+  f(5).SetInteger((ui.Checked(ctl::ProfileView.CBKolizje) ? 1 : 0) + (ui.Checked(ctl::ProfileView.CBKolizjeWewn) ? 2 : 0));
+  f(7).SetInteger(std::max(0, ui.ItemIndex(ctl::PlanView.SNrMapa)));
   f(1).SetInteger(p.PlanMaps.OriginX);
   f(2).SetInteger(p.PlanMaps.OriginY);
-  SetIfIndex(f(3), ui.ItemIndex("PlanView", "CmBoxSkalaX"));
-  f(11).SetString(FormatInt(std::max(0, ui.ItemIndex("PlanView", "CmBoxRysunek"))));
-  f(9).SetString(FormatInt(std::max(0, ui.ItemIndex("FormGDR", "RGSkala"))));
+  SetIfIndex(f(3), ui.ItemIndex(ctl::PlanView.CmBoxSkalaX));
+  f(11).SetString(FormatInt(std::max(0, ui.ItemIndex(ctl::PlanView.CmBoxRysunek))));
+  f(9).SetString(FormatInt(std::max(0, ui.ItemIndex(ctl::FormGDR.RGSkala))));
   for (int i = 0; i < 5; ++i) f(18 + i).SetFloat(p.PlanMaps.MapLayerChoice[i]);
   f(32).SetString(p.ProgramId);
   f(36).SetString(state);
   f(39).SetString(p.File.FileFolder.string());
   f(40).SetString(p.File.FileTitle);
-  SetIfIndex(f(10), ui.ItemIndex("PlanView", "ODSetMap"));
+  SetIfIndex(f(10), ui.ItemIndex(ctl::PlanView.ODSetMap));
   if (p.Hooks.SaveViewState) {
     TFileViewState v;
     p.Hooks.SaveViewState(v);
@@ -969,7 +970,7 @@ void WriteProjectFileHeader(bool newFile, std::string_view state) {
       cfg.FieldByName("Txt3").SetString(p.File.FileTitle);
       cfg.Post();
     }
-    if (p.Hooks.FormatGroupCaption) ui.SetText("FormMain", "Caption", p.Hooks.FormatGroupCaption("PULPIT"));
+    if (p.Hooks.FormatGroupCaption) ui.SetText(ctl::FormMain.Caption, p.Hooks.FormatGroupCaption("PULPIT"));
   }
 }
 

@@ -1,3 +1,4 @@
+#include "data/ControlNames.h"
 #include "data/SettingsModules.h"
 
 #include <array>
@@ -27,11 +28,6 @@ namespace {
 
 // The text-configuration window edits the default-value sets; its state comes from the control
 // registry.
-constexpr std::string_view kTextWindow = "FormTxt";
-constexpr std::string_view kWindowExists = "exists";
-constexpr std::string_view kTabs = "TabControl1";        // 0 "SŁOWNIK" .. 5 "STUDNIE"
-constexpr std::string_view kDefaultSetMode = "CBZestaw";  // "Zestawy domyślne"
-constexpr std::string_view kDirection = "RGStrona";       // 0 "z zestawu do projektu", 1 "z projektu do zestawu"
 constexpr int kFromSetToProject = 0;
 constexpr int kFromProjectToSet = 1;
 
@@ -66,8 +62,8 @@ constexpr size_t kSetNameWidth = 15;
 
 fs::path SettingsFolder(const Program& p) { return p.DataFolder / std::string(kConfigFolderName); }
 
-bool TextWindowExists(Program& p) { return p.Controls.Checked(kTextWindow, kWindowExists); }
-int CurrentTab(Program& p) { return p.Controls.ItemIndex(kTextWindow, kTabs); }
+bool TextWindowExists(Program& p) { return p.Controls.Checked(ctl::FormTxt.exists); }
+int CurrentTab(Program& p) { return p.Controls.ItemIndex(ctl::FormTxt.TabControl1); }
 
 std::string_view LineForTab(const std::array<std::string_view, 6>& lines, std::string_view other, int tab) {
   return tab >= 0 && tab < static_cast<int>(lines.size()) ? lines[tab] : other;
@@ -283,15 +279,15 @@ void TDMT::ZestawNrZestChange(tables::Field& f) {
 }
 
 void TDMT::DSZestawDataChange() {
-  if (!TextWindowExists(p_) || !p_.Controls.Checked(kTextWindow, kDefaultSetMode)) return;
+  if (!TextWindowExists(p_) || !p_.Controls.Checked(ctl::FormTxt.CBZestaw)) return;
   const std::string name = Zestaw.Active() ? Zestaw.FieldByName("NrZest").AsString() : std::string();
-  switch (p_.Controls.ItemIndex(kTextWindow, kDirection)) {
+  switch (p_.Controls.ItemIndex(ctl::FormTxt.RGStrona)) {
     case kFromProjectToSet:
-      p_.Controls.SetText(kTextWindow, "LabelOdb", "Zestaw: ");
-      p_.Controls.SetText(kTextWindow, "LabelOdbiorca", name);
+      p_.Controls.SetText(ctl::FormTxt.LabelOdb, "Zestaw: ");
+      p_.Controls.SetText(ctl::FormTxt.LabelOdbiorca, name);
       break;
     case kFromSetToProject:
-      p_.Controls.SetText(kTextWindow, "LabelInfo", "Zestaw: " + name);
+      p_.Controls.SetText(ctl::FormTxt.LabelInfo, "Zestaw: " + name);
       break;
     default:
       break;

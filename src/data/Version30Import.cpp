@@ -13,6 +13,7 @@
 #include "data/MainCursorSet.h"
 #include "data/NumberText.h"
 #include "data/AuxCursorSet.h"
+#include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
 #include "data/NewProject.h"
 #include "data/Program.h"
@@ -695,10 +696,10 @@ void ImportVersion3File() {
   tables::Session::ActionScope action(p.Session);
 
   // No crossings until the user asks for them; the plan's origin starts at zero.
-  p.Controls.SetChecked("ProfileView", "CBKolizje", false);
-  p.Controls.SetChecked("ProfileView", "CBKolizjeWewn", false);
-  p.Controls.SetText("PlanView", "EditWX", "0");
-  p.Controls.SetText("PlanView", "EditWY", "0");
+  p.Controls.SetChecked(ctl::ProfileView.CBKolizje, false);
+  p.Controls.SetChecked(ctl::ProfileView.CBKolizjeWewn, false);
+  p.Controls.SetText(ctl::PlanView.EditWX, "0");
+  p.Controls.SetText(ctl::PlanView.EditWY, "0");
 
   if (!t.Active()) t.Open();
   const OldRow r(t);

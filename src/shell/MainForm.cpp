@@ -15,6 +15,7 @@
 #include "data/Version30Import.h"
 #include "data/NumberText.h"
 #include "data/AuxCursorSet.h"
+#include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
 #include "data/FileCommands.h"
 #include "data/LockFile.h"
@@ -46,7 +47,6 @@ namespace {
 TFormMain* g_formMain = nullptr;
 
 constexpr const char* kUntitled = data::TFileValues::kUntitled;
-constexpr std::string_view kMain = "FormMain";
 
 void Call(const std::function<void()>& f) {
   if (f) f();
@@ -240,7 +240,7 @@ void TFormMain::InstallHooks() {
   h.CloseMainWindow = [this] { host_.RequestClose(); };
   h.EnableMainCommands = [this](bool on) {
     CommandsEnabled = on;
-    p_.Controls.SetEnabled(kMain, "Commands", on);
+    p_.Controls.SetEnabled(ctl::FormMain.Commands, on);
   };
   if (!h.FormatGroupCaption)
     h.FormatGroupCaption = [this](std::string_view group) {
@@ -257,15 +257,15 @@ void TFormMain::FormCreate() {
   LevelRoundingFactor = 10000;
   p_.VersionText = "{" + VersionNumber + "}";
   p_.ProgramTitle = ProgramTitle;
-  p_.Controls.SetText(kMain, "Label7", "edycja IV " + p_.VersionText);
-  p_.Controls.SetChecked(kMain, "exists", true);
+  p_.Controls.SetText(ctl::FormMain.Label7, "edycja IV " + p_.VersionText);
+  p_.Controls.SetChecked(ctl::FormMain.exists, true);
   DeferRecalc = false;
   InstallHooks();
 }
 
 void TFormMain::FormShow(int designLeft, int windowWidth) {
   StartupPending = true;
-  p_.Controls.SetText(kMain, "Caption", ProgramTitle);
+  p_.Controls.SetText(ctl::FormMain.Caption, ProgramTitle);
   ClosedWindows = 0;
   host_.OpenDesktop();
 
@@ -325,9 +325,9 @@ void TFormMain::FirstTick() {
   host_.StartTimer(MainTimer::Reminder, kReminderMs);
 
   if (const auto last = data::LastFilePath(); last && fs::exists(*last))
-    p_.Controls.SetText(kMain, "OpenDialog", last->string());
+    p_.Controls.SetText(ctl::FormMain.OpenDialog, last->string());
   else
-    p_.Controls.SetText(kMain, "OpenDialog", p_.File.FilePath == kUntitled ? std::string() : p_.File.FilePath);
+    p_.Controls.SetText(ctl::FormMain.OpenDialog, p_.File.FilePath == kUntitled ? std::string() : p_.File.FilePath);
 
   ChooseFileToOpen();
 
@@ -403,7 +403,7 @@ void TFormMain::StartupSequence() {
   ApplyConfigDefaults();
   ApplyGeneratorControls();
   text::DecimalSeparator = text::LocaleDecimalSeparator();
-  p_.Controls.SetText(kMain, "STxtObliczenia", "");
+  p_.Controls.SetText(ctl::FormMain.STxtObliczenia, "");
   p_.SetDataModified(false);
   Call(data::App().Hooks.ResetRestorePoints);
   ProjectDefaultsChanged = false;
@@ -435,23 +435,24 @@ void TFormMain::ApplyViewSettings() {
   std::string font = ConfigText("Txt5");
   if (font.empty()) font = "MS Sans Serif";
   struct View {
-    const char* window;
+    const ctl::SheetViewControls& window;
     const char* paint;
     const char* rounded;
     const char* distance;
   };
-  const View views[] = {{"PlanView", "W8", "F1", "F3"}, {"ProfileView", "W9", "F2", "F4"}};
+  const View views[] = {{ctl::PlanView, "W8", "F1", "F3"}, {ctl::ProfileView, "W9", "F2", "F4"}};
   for (const View& v : views) {
-    ui.SetText(v.window, "CmBoxFont", font);
-    ui.SetItemIndex(v.window, "RGPaint", ConfigInt(v.paint));
+    ui.SetText(v.window.CmBoxFont, font);
+    ui.SetItemIndex(v.window.RGPaint, ConfigInt(v.paint));
     const bool rounded = ConfigInt(v.rounded) > 0;
-    ui.SetChecked(v.window, "CBZaokr", rounded);
-    for (const char* c : {"LabelOdl", "CBox1", "LabelKt", "CBox2"}) ui.SetEnabled(v.window, c, rounded);
-    ui.SetItemIndex(v.window, "CBox1", ConfigInt(v.distance));
+    ui.SetChecked(v.window.CBZaokr, rounded);
+    for (ui::ControlId c : {v.window.LabelOdl, v.window.CBox1, v.window.LabelKt, v.window.CBox2})
+      ui.SetEnabled(c, rounded);
+    ui.SetItemIndex(v.window.CBox1, ConfigInt(v.distance));
   }
-  ui.SetItemIndex("PlanView", "CBox2", ConfigInt("F5"));
-  ui.SetChecked("PlanView", "CBOK1", ConfigInt("F6") > 0);
-  ui.SetChecked("ProfileView", "CBOK1", false);
+  ui.SetItemIndex(ctl::PlanView.CBox2, ConfigInt("F5"));
+  ui.SetChecked(ctl::PlanView.CBOK1, ConfigInt("F6") > 0);
+  ui.SetChecked(ctl::ProfileView.CBOK1, false);
 }
 
 void TFormMain::ApplyFolderDefaults() {
@@ -477,7 +478,7 @@ void TFormMain::ApplyFolderDefaults() {
   BlocksFolder = configured("Path6", DrawingFolder / "BLOKI", true);
   p_.File.FileFolder = p_.ProjectsFolder;
   const std::string txt2 = ConfigText("Txt2"), txt3 = ConfigText("Txt3");
-  p_.Controls.SetText(kMain, "OstatniPlik", txt2.empty() && txt3.empty() ? std::string() : txt2 + "/" + txt3);
+  p_.Controls.SetText(ctl::FormMain.OstatniPlik, txt2.empty() && txt3.empty() ? std::string() : txt2 + "/" + txt3);
 }
 
 void TFormMain::ApplyConfigDefaults() {
@@ -509,13 +510,13 @@ void TFormMain::ApplyConfigDefaults() {
 
 void TFormMain::ApplyGeneratorControls() {
   ui::Controls& ui = p_.Controls;
-  ui.SetItemIndex("FormGDR", "RGWersja", ConfigInt("R2"));
-  ui.SetChecked("FormGDR", "CBErase", ConfigInt("G5") > 0);
-  ui.SetChecked("FormGDR", "CBUCSWorld", ConfigInt("G6") > 0);
-  ui.SetText("FormGDR", "EditLTscale", FormatLinetypeScale(ConfigInt("G7")));
-  ui.SetText("FormGDR", "EditOSMOde", std::to_string(ConfigInt("G8")));
-  ui.SetChecked("FormGDR", "CBWersjaPL", ConfigInt("G9") > 0);
-  ui.SetChecked("FormGDR", "CBNazwaProjektu", ConfigInt("G10") > 0);
+  ui.SetItemIndex(ctl::FormGDR.RGWersja, ConfigInt("R2"));
+  ui.SetChecked(ctl::FormGDR.CBErase, ConfigInt("G5") > 0);
+  ui.SetChecked(ctl::FormGDR.CBUCSWorld, ConfigInt("G6") > 0);
+  ui.SetText(ctl::FormGDR.EditLTscale, FormatLinetypeScale(ConfigInt("G7")));
+  ui.SetText(ctl::FormGDR.EditOSMOde, std::to_string(ConfigInt("G8")));
+  ui.SetChecked(ctl::FormGDR.CBWersjaPL, ConfigInt("G9") > 0);
+  ui.SetChecked(ctl::FormGDR.CBNazwaProjektu, ConfigInt("G10") > 0);
 }
 
 bool TFormMain::WorkTablesPresent() const {
@@ -649,12 +650,13 @@ void TFormMain::CreatePlanTextStyleDefaults() {
 void TFormMain::ResetSheetPages() {
   PostIfEditing(p_.DMC->Config);
   ui::Controls& ui = p_.Controls;
-  ui.SetChecked(kMain, "RBProfileAll", true);
-  ui.SetChecked(kMain, "RBProfileLokal", false);
-  ui.SetItemIndex("FormOdcinki", "RGDec", ConfigInt("P8") != 0 ? 1 : 0);
-  for (const char* sheet : {"FormSiec", "FormTrasa", "FormOdcinki", "FormGeologia", "FormObiekty"})
-    ui.SetItemIndex(sheet, "PageControl1", 0);
-  ui.SetItemIndex("FormObiekty", "RGZakres", 0);
+  ui.SetChecked(ctl::FormMain.RBProfileAll, true);
+  ui.SetChecked(ctl::FormMain.RBProfileLokal, false);
+  ui.SetItemIndex(ctl::FormOdcinki.RGDec, ConfigInt("P8") != 0 ? 1 : 0);
+  for (ui::ControlId pages : {ctl::FormSiec.PageControl1, ctl::FormTrasa.PageControl1, ctl::FormOdcinki.PageControl1,
+                              ctl::FormGeologia.PageControl1, ctl::FormObiekty.PageControl1})
+    ui.SetItemIndex(pages, 0);
+  ui.SetItemIndex(ctl::FormObiekty.RGZakres, 0);
   Call(p_.Hooks.ResetSheetPages);
 }
 
@@ -740,7 +742,7 @@ void TFormMain::ShowBusyPanel() { host_.ShowBusyIndicator(p_.BusyFlag); }
 
 bool TFormMain::SaveCommandEnabled() const {
   return CommandsEnabled && p_.File.FileState != data::kStateReadOnly &&
-         const_cast<data::Program&>(p_).Controls.Enabled("FormMenu", "Zapiszbiezacytemat1");
+         const_cast<data::Program&>(p_).Controls.Enabled(ctl::FormMenu.Zapiszbiezacytemat1);
 }
 
 void TFormMain::OnReminderTick() {
@@ -867,8 +869,8 @@ bool TFormMain::FormClose() {
   if (cfg.Active() && !cfg.IsEmpty()) {
     cfg.First();
     cfg.Edit();
-    cfg.FieldByName("P8").SetInteger(std::max(0, p_.Controls.ItemIndex("FormOdcinki", "RGDec")));
-    cfg.FieldByName("P10").SetInteger(p_.Controls.Checked(kMain, "RBProfileLokal") ? 1 : 0);
+    cfg.FieldByName("P8").SetInteger(std::max(0, p_.Controls.ItemIndex(ctl::FormOdcinki.RGDec)));
+    cfg.FieldByName("P10").SetInteger(p_.Controls.Checked(ctl::FormMain.RBProfileLokal) ? 1 : 0);
     const std::pair<const char*, const fs::path*> paths[] = {
         {"Path1", &p_.ProjectsFolder}, {"Path2", &p_.ArchiveFolder}, {"Path3", &p_.BackupFolder},
         {"Path4", &MstFolder},         {"Path5", &ScrFolder},        {"Path6", &BlocksFolder},
@@ -915,7 +917,7 @@ void TFormMain::ClearWorkCopyInUseMarker() {
 
 // ---------------------------------------------------------------- errors
 
-bool TFormMain::ComputationRunning() { return p_.Controls.Text(kMain, "STxtObliczenia") == "oczekiwane"; }
+bool TFormMain::ComputationRunning() { return p_.Controls.Text(ctl::FormMain.STxtObliczenia) == "oczekiwane"; }
 
 void TFormMain::ShowDatabaseErrorReport(const std::exception_ptr& error) {
   const std::vector<std::string> lines = ServiceReportLines(ExceptionMessage(error), EngineErrorsOf(error));
@@ -936,7 +938,7 @@ void TFormMain::AppException(const std::exception_ptr& error) {
     const ErrorContext context{ProgramTitle, p_.DataFolder, ComputationRunning()};
     const ErrorResponse r = TranslateError(cls, message, context);
     if (r.Box) ui::Shell().ShowMessageBox(r.Box->Title, r.Box->Line1, r.Box->Line2, r.Box->Logged);
-    if (r.StopComputation) p_.Controls.SetText(kMain, "STxtObliczenia", "przerwane");
+    if (r.StopComputation) p_.Controls.SetText(ctl::FormMain.STxtObliczenia, "przerwane");
     switch (r.Action) {
       case ErrorAction::EndProgram:
         p_.Closing = true;
@@ -994,7 +996,7 @@ void TFormMain::AppException(const std::exception_ptr& error) {
 void TFormMain::RecoverAfterError(const std::string& message) {
   DemoRunning = false;
   DemoStep = 100;
-  if (p_.BusyFlag) p_.Controls.SetText(kMain, "STxtObliczenia", "przerwane");
+  if (p_.BusyFlag) p_.Controls.SetText(ctl::FormMain.STxtObliczenia, "przerwane");
   DeferRecalc = false;
   data::TDP& dp = *p_.DP;
   Quietly([&] {
@@ -1020,7 +1022,7 @@ void TFormMain::RecoverAfterError(const std::string& message) {
     if (dp.ProfilePom.Active()) dp.LocateProfile(0, 0, 0);
   });
   ResumeAutosave();
-  p_.Controls.SetEnabled(kMain, "GroupBox0", true);
+  p_.Controls.SetEnabled(ctl::FormMain.GroupBox0, true);
   p_.BusyFlag = false;
   ShowBusyPanel();
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "DataModulesFixture.h"
+#include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
 #include "data/ProfileReaders.h"
 #include "data/RouteEditState.h"
@@ -350,14 +351,14 @@ TEST_F(DataModulesReadersTest, RouteModelComesFromTheMainWindowChoice) {
   };
   for (const Case& c : std::vector<Case>{{1, 1}, {0, 0}, {-1, 0}, {2, 1}}) {
     SCOPED_TRACE(c.itemIndex);
-    P().Controls.SetItemIndex("FormMain", "RGModel", c.itemIndex);
-    P().Controls.SetEnabled("FormTrasa", "CBProjektPZ", false);
+    P().Controls.SetItemIndex(ctl::FormMain.RGModel, c.itemIndex);
+    P().Controls.SetEnabled(ctl::FormTrasa.CBProjektPZ, false);
     P().AppendAtEnd = 1;
     P().EditedIsLast = 1;
     data::ApplyRouteModel();
     EXPECT_EQ(P().RouteModelSpatial, c.spatial);
-    EXPECT_EQ(P().Controls.Checked("FormTrasa", "CBProjektPZ"), c.spatial == 1);
-    EXPECT_TRUE(P().Controls.Enabled("FormTrasa", "CBProjektPZ"));
+    EXPECT_EQ(P().Controls.Checked(ctl::FormTrasa.CBProjektPZ), c.spatial == 1);
+    EXPECT_TRUE(P().Controls.Enabled(ctl::FormTrasa.CBProjektPZ));
     EXPECT_EQ(P().AppendAtEnd, 0);
     EXPECT_EQ(P().EditedIsLast, 0);
   }
@@ -430,16 +431,16 @@ TEST_F(DataModulesReadersTest, ProfileSummaryDescribesHowTheProfileMeetsItsParen
     SelectMain(1, c.k, c.b, c.t);
     LocateAux(1, c.k, c.b, c.t);
     DP().RefreshProfileSummary();
-    EXPECT_EQ(ui.Visible("FormOdcinki", "CBEdycja"), c.edit);
-    EXPECT_EQ(ui.Text("FormOdcinki", "CBEdycja"), c.editCaption);
-    EXPECT_EQ(ui.Text("FormOdcinki", "LabelProfil1"), c.label);
-    EXPECT_EQ(ui.Text("FormOdcinki", "LabelProfil2"), c.label);
-    EXPECT_EQ(ui.Visible("FormOdcinki", "DBText3"), c.d3);
-    EXPECT_EQ(ui.Visible("FormOdcinki", "DBText4"), c.d4);
-    EXPECT_EQ(ui.Visible("FormOdcinki", "DBText5"), c.d5);
-    EXPECT_EQ(ui.Visible("FormOdcinki", "DBText6"), c.d6);
-    EXPECT_EQ(ui.Text("FormMain", "LpStatusProfilu"), c.status);
-    EXPECT_EQ(ui.Text("FormMain", "LpProfilu"), DP().AuxProfileId());
+    EXPECT_EQ(ui.Visible(ctl::FormOdcinki.CBEdycja), c.edit);
+    EXPECT_EQ(ui.Text(ctl::FormOdcinki.CBEdycja), c.editCaption);
+    EXPECT_EQ(ui.Text(ctl::FormOdcinki.LabelProfil1), c.label);
+    EXPECT_EQ(ui.Text(ctl::FormOdcinki.LabelProfil2), c.label);
+    EXPECT_EQ(ui.Visible(ctl::FormOdcinki.DBText3), c.d3);
+    EXPECT_EQ(ui.Visible(ctl::FormOdcinki.DBText4), c.d4);
+    EXPECT_EQ(ui.Visible(ctl::FormOdcinki.DBText5), c.d5);
+    EXPECT_EQ(ui.Visible(ctl::FormOdcinki.DBText6), c.d6);
+    EXPECT_EQ(ui.Text(ctl::FormMain.LpStatusProfilu), c.status);
+    EXPECT_EQ(ui.Text(ctl::FormMain.LpProfilu), DP().AuxProfileId());
   }
 }
 
@@ -453,32 +454,32 @@ TEST_F(DataModulesReadersTest, ProfileSummaryCountsNodesAndObjectsWithoutMovingT
   EXPECT_EQ(DP().TrasaPom.FieldByName("N39").AsString(), "W2");
   EXPECT_EQ(DP().ObiektyPom.FieldByName("N39").AsString(), "o-arm");
   struct Case {
-    const char* label;
+    ui::ControlId label;
     const char* text;
   };
-  for (const Case& c : std::vector<Case>{{"LpProfilu", "1"}, {"LpNavProfil", "1"}, {"LpWylot", "W1"},
-                                         {"LpPZ", "3"}, {"LpWL", "1"}, {"LpUzbr", "3"}, {"LpUzbr2", "/1"},
-                                         {"LpArm", "1"}, {"LpArm2", "/1"}, {"LpElem", "0"}, {"LpElem2", ""}})
-    EXPECT_EQ(ui.Text("FormMain", c.label), c.text) << c.label;
+  for (const Case& c : std::vector<Case>{{ctl::FormMain.LpProfilu, "1"}, {ctl::FormMain.LpNavProfil, "1"}, {ctl::FormMain.LpWylot, "W1"},
+                                         {ctl::FormMain.LpPZ, "3"}, {ctl::FormMain.LpWL, "1"}, {ctl::FormMain.LpUzbr, "3"}, {ctl::FormMain.LpUzbr2, "/1"},
+                                         {ctl::FormMain.LpArm, "1"}, {ctl::FormMain.LpArm2, "/1"}, {ctl::FormMain.LpElem, "0"}, {ctl::FormMain.LpElem2, ""}})
+    EXPECT_EQ(ui.Text(c.label), c.text) << c.label.Name;
 
   // Calculated from the end: the level captions change places.
-  EXPECT_EQ(ui.Text("FormOdcinki", "LabelPrzebieg"), "od początku profilu");
-  EXPECT_EQ(ui.Text("FormOdcinki", "LabelORC2"), "Rz. pocz.");
-  EXPECT_EQ(ui.Text("FormOdcinki", "LabelORC4"), "Rz. końc.");
+  EXPECT_EQ(ui.Text(ctl::FormOdcinki.LabelPrzebieg), "od początku profilu");
+  EXPECT_EQ(ui.Text(ctl::FormOdcinki.LabelORC2), "Rz. pocz.");
+  EXPECT_EQ(ui.Text(ctl::FormOdcinki.LabelORC4), "Rz. końc.");
   Set(DM().Profile, {{"Typ", std::string("K")}});
   DP().RefreshProfileSummary();
-  EXPECT_EQ(ui.Text("FormOdcinki", "LabelPrzebieg"), "od końca profilu");
-  EXPECT_EQ(ui.Text("FormOdcinki", "LabelORC2"), "Rz. końc.");
-  EXPECT_EQ(ui.Text("FormOdcinki", "LabelORC4"), "Rz. pocz.");
+  EXPECT_EQ(ui.Text(ctl::FormOdcinki.LabelPrzebieg), "od końca profilu");
+  EXPECT_EQ(ui.Text(ctl::FormOdcinki.LabelORC2), "Rz. końc.");
+  EXPECT_EQ(ui.Text(ctl::FormOdcinki.LabelORC4), "Rz. pocz.");
 
   // A profile without nodes or objects.
   AddProfile(5, 0, 0, "1:5");
   SelectMain(1, 5, 0, 0);
   LocateAux(1, 5, 0, 0);
   DP().RefreshProfileSummary();
-  for (const Case& c : std::vector<Case>{{"LpProfilu", "5"}, {"LpWylot", ""}, {"LpPZ", "0"}, {"LpWL", "0"},
-                                         {"LpUzbr", "0"}, {"LpUzbr2", ""}, {"LpArm2", ""}})
-    EXPECT_EQ(ui.Text("FormMain", c.label), c.text) << c.label;
+  for (const Case& c : std::vector<Case>{{ctl::FormMain.LpProfilu, "5"}, {ctl::FormMain.LpWylot, ""}, {ctl::FormMain.LpPZ, "0"}, {ctl::FormMain.LpWL, "0"},
+                                         {ctl::FormMain.LpUzbr, "0"}, {ctl::FormMain.LpUzbr2, ""}, {ctl::FormMain.LpArm2, ""}})
+    EXPECT_EQ(ui.Text(c.label), c.text) << c.label.Name;
 }
 
 TEST_F(DataModulesReadersTest, ProjectSummaryCountsAndCallsTheOptionWindows) {
@@ -501,17 +502,18 @@ TEST_F(DataModulesReadersTest, ProjectSummaryCountsAndCallsTheOptionWindows) {
   };
   h.FormatGroupCaption = [&](std::string_view group) { return "Pulpit " + std::string(group); };
   ui::Controls& ui = P().Controls;
-  ui.SetItemIndex("FormMain", "RGModel", 1);
-  ui.SetChecked("FormTxt", "exists", true);
+  ui.SetItemIndex(ctl::FormMain.RGModel, 1);
+  ui.SetChecked(ctl::FormTxt.exists, true);
 
   LocateAux(1, 1, 0, 0);
   DP().RefreshProjectSummary();
   EXPECT_EQ(calls, (V{"LoadProjectDrawingConfig", "ShowMainFormOptions", "ShowGeologyOptions", "ShowSegmentOptions",
                       "ShowPlanViewOptions", "ShowDictionaryOptions", "ShowProjectOptions"}));
-  for (const auto& [label, text] : std::vector<std::pair<const char*, const char*>>{
-           {"Caption", "Pulpit PULPIT"}, {"LiczbaProjekty", "2"}, {"LiczbaProfili", "4"}, {"LpCfgSl", "3"},
-           {"LpCfgUT", "2"}, {"LpCfgUS", "1"}, {"LpCfgOdc", "4"}})
-    EXPECT_EQ(ui.Text("FormMain", label), text) << label;
+  for (const auto& [label, text] : std::vector<std::pair<ui::ControlId, const char*>>{
+           {ctl::FormMain.Caption, "Pulpit PULPIT"}, {ctl::FormMain.LiczbaProjekty, "2"},
+           {ctl::FormMain.LiczbaProfili, "4"}, {ctl::FormMain.LpCfgSl, "3"}, {ctl::FormMain.LpCfgUT, "2"},
+           {ctl::FormMain.LpCfgUS, "1"}, {ctl::FormMain.LpCfgOdc, "4"}})
+    EXPECT_EQ(ui.Text(label), text) << label.Name;
   EXPECT_FALSE(P().BusyFlag);
   EXPECT_EQ(P().RouteModelSpatial, 1);
   EXPECT_FALSE(DP().CfgTxtPom.Filtered());
@@ -519,19 +521,19 @@ TEST_F(DataModulesReadersTest, ProjectSummaryCountsAndCallsTheOptionWindows) {
 
   // The drawing options window with its pages gets its enable rules.
   calls.clear();
-  ui.SetChecked("FormDwg", "exists", true);
-  ui.SetVisible("FormTxt", "TabControl1", false);
+  ui.SetChecked(ctl::FormDwg.exists, true);
+  ui.SetVisible(ctl::FormTxt.TabControl1, false);
   DP().RefreshProjectSummary();
   EXPECT_NE(std::find(calls.begin(), calls.end(), "UpdateOptionControlStates"), calls.end());
   EXPECT_EQ(std::find(calls.begin(), calls.end(), "ShowDictionaryOptions"), calls.end());
 
   // While busy it does nothing.
   calls.clear();
-  ui.SetText("FormMain", "LiczbaProjekty", "?");
+  ui.SetText(ctl::FormMain.LiczbaProjekty, "?");
   P().BusyFlag = true;
   DP().RefreshProjectSummary();
   EXPECT_TRUE(calls.empty());
-  EXPECT_EQ(ui.Text("FormMain", "LiczbaProjekty"), "?");
+  EXPECT_EQ(ui.Text(ctl::FormMain.LiczbaProjekty), "?");
   EXPECT_TRUE(P().BusyFlag);
   P().BusyFlag = false;
 
@@ -540,13 +542,14 @@ TEST_F(DataModulesReadersTest, ProjectSummaryCountsAndCallsTheOptionWindows) {
   calls.clear();
   DP().RefreshProjectSummary();
   EXPECT_TRUE(calls.empty());
-  EXPECT_EQ(ui.Text("FormMain", "Caption"), P().ProgramTitle);
-  EXPECT_EQ(ui.Text("FormMain", "LiczbaProjekty"), "0");
-  EXPECT_EQ(ui.Text("FormMain", "LiczbaProfili"), "0");
-  for (const char* label : {"LpCfgSl", "LpCfgUT", "LpCfgUS", "LpCfgOdc"})
-    EXPECT_EQ(ui.Text("FormMain", label), "") << label;
-  for (const char* combo : {"CmBoxConfig", "CmBoxSpadek", "CmBoxSiec", "CmBoxObliczenia"})
-    EXPECT_EQ(ui.ItemIndex("FormMain", combo), -1) << combo;
+  EXPECT_EQ(ui.Text(ctl::FormMain.Caption), P().ProgramTitle);
+  EXPECT_EQ(ui.Text(ctl::FormMain.LiczbaProjekty), "0");
+  EXPECT_EQ(ui.Text(ctl::FormMain.LiczbaProfili), "0");
+  for (ui::ControlId label : {ctl::FormMain.LpCfgSl, ctl::FormMain.LpCfgUT, ctl::FormMain.LpCfgUS, ctl::FormMain.LpCfgOdc})
+    EXPECT_EQ(ui.Text(label), "") << label.Name;
+  for (ui::ControlId combo : {ctl::FormMain.CmBoxConfig, ctl::FormMain.CmBoxSpadek, ctl::FormMain.CmBoxSiec,
+                              ctl::FormMain.CmBoxObliczenia})
+    EXPECT_EQ(ui.ItemIndex(combo), -1) << combo.Name;
   EXPECT_FALSE(P().BusyFlag);
 }
 

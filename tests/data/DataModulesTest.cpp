@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "DataModulesFixture.h"
+#include "data/ControlNames.h"
 #include "data/CursorTable.h"
 #include "data/ProfileReaders.h"
 #include "data/TableLayouts.h"
@@ -170,12 +171,12 @@ TEST_F(DataModulesTest, MeaningNamesAndStoredNamesAreOneField) {
 
 TEST_F(DataModulesTest, DrawingConfigurationGridShowsItsPagesWhileTheWindowShowsItsTabs) {
   SelectMain(1, 1, 0, 0);
-  P().Controls.SetChecked("FormDwg", "exists", true);
+  P().Controls.SetChecked(ctl::FormDwg.exists, true);
   V page1;
   for (int r = 1; r <= 14; ++r) page1.push_back("dwg1-" + std::to_string(r));
   EXPECT_EQ(Tags(P().DM->CfgDwg1), page1);
   // Tabs hidden: the switched-on rows of the table under the profile again.
-  P().Controls.SetVisible("FormDwg", "TabControl1", false);
+  P().Controls.SetVisible(ctl::FormDwg.TabControl1, false);
   EXPECT_EQ(Tags(P().DM->CfgDwg1), (V{"dwg1-3", "dwg1-6", "dwg1-9", "dwg1-12", "dwg1-15", "dwg1-18", "dwg1-21",
                                       "dwg1-24", "dwg1-27"}));
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "DataFixture.h"
+#include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Errors.h"
@@ -255,14 +256,14 @@ TEST_F(DrawingConfigTest, PlanHeightsFollowTheDrawingScale) {
       {true, 0, [] { return 0.0; }, 5},    {true, 0, [] { return -2.0; }, 5},
   };
   for (const Case& k : cases) {
-    P().Controls.SetItemIndex("FormGDR", "RGSkala", k.scale);
+    P().Controls.SetItemIndex(ctl::FormGDR.RGSkala, k.scale);
     P().Hooks.PlanScale = k.planScale;
     data::LoadDrawingConfig(k.forDrawing);
     EXPECT_DOUBLE_EQ(Cfg().TextStyles[29].Height, k.height) << k.forDrawing << " " << k.scale;
     EXPECT_DOUBLE_EQ(Cfg().TextStyles[1].Height, 2.5);  // profile heights never
   }
   // The other loaders never divide.
-  P().Controls.SetItemIndex("FormGDR", "RGSkala", 0);
+  P().Controls.SetItemIndex(ctl::FormGDR.RGSkala, 0);
   P().Hooks.PlanScale = [] { return 2.0; };
   data::LoadProjectDrawingConfig();
   EXPECT_DOUBLE_EQ(Cfg().TextStyles[29].Height, 5);
@@ -337,7 +338,7 @@ TEST_F(DrawingConfigTest, DefaultsOfANetworkKind) {
     for (const auto& r : dwg) defaults.AppendRecord(r);
   }
   P().DP->CfgDwgAdm.Refresh();
-  P().Controls.SetItemIndex("FormGDR", "RGSkala", 0);
+  P().Controls.SetItemIndex(ctl::FormGDR.RGSkala, 0);
   P().Hooks.PlanScale = [] { return 2.0; };
 
   data::LoadDefaultDrawingConfig(1);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "DataModulesFixture.h"
+#include "data/ControlNames.h"
 #include "data/ProgramHooks.h"
 #include "data/ProjectFile.h"
 #include "data/NumberText.h"
@@ -465,7 +466,7 @@ TEST_F(FileCommandsTest, OpenAsksAboutChangesAndCompletesTheFile) {
   EXPECT_NE(std::find(events.begin(), events.end(), "reopen"), events.end());
   EXPECT_EQ(events.back(), "restorePoints");
   EXPECT_TRUE(commandsEnabled);
-  EXPECT_TRUE(p.Controls.Enabled("FormMain", "GroupBox0"));
+  EXPECT_TRUE(p.Controls.Enabled(ctl::FormMain.GroupBox0));
   EXPECT_GE(resumes, suspends);
   EXPECT_FALSE(autosaveStopped);
   EXPECT_FALSE(p.BusyFlag);
@@ -809,7 +810,7 @@ TEST_F(FileCommandsTest, AppendsThatEndEarlyChangeNothing) {
     EXPECT_EQ(p.File.FileState, "Aktualny");
     EXPECT_TRUE(HoldsLockOf(file));
     EXPECT_TRUE(commandsEnabled);
-    EXPECT_TRUE(p.Controls.Enabled("FormMain", "GroupBox0"));
+    EXPECT_TRUE(p.Controls.Enabled(ctl::FormMain.GroupBox0));
     EXPECT_FALSE(autosaveStopped);
   }
 }

@@ -1,6 +1,7 @@
 // New projects from the shipped configuration sets of the four network kinds, the reverse store
 // into a set, the drawing-configuration row writer, new profiles with their first point, and the
 // pass over the projects after a file was read.
+#include "data/ControlNames.h"
 #include "data/NewProject.h"
 
 #include <gtest/gtest.h>
@@ -76,7 +77,7 @@ struct ComputeLog {
 
 class NewProjectTest : public datatest::DataFixture {
  protected:
-  void ChooseKind(int index) { P().Controls.SetItemIndex("FormMain", "CmBoxConfig", index); }
+  void ChooseKind(int index) { P().Controls.SetItemIndex(ctl::FormMain.CmBoxConfig, index); }
   tables::Database& Work() { return P().WorkDb(); }
   tables::Database& Settings() { return P().ConfigDb(); }
 
@@ -395,7 +396,7 @@ TEST_F(NewProjectTest, DatabaseErrorClearsTheBusyFlagAndLeavesNoHalfProject) {
 
 TEST_F(NewProjectTest, StoredParametersBecomeTheDefaultsOfTheChosenKind) {
   ChooseKind(1);
-  P().Controls.SetText("FormMain", "CmBoxConfig", "Wodociąg");
+  P().Controls.SetText(ctl::FormMain.CmBoxConfig, "Wodociąg");
   data::CreateProjectFromConfigSet(1);
   Cursor& prj = P().DM->Projekty;
   {

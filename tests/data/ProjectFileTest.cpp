@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "DataModulesFixture.h"
+#include "data/ControlNames.h"
 #include "data/ProjectFile.h"
 #include "data/TableLayouts.h"
 #include "platform/files/FileServices.h"
@@ -196,14 +197,14 @@ TEST_F(ProjectFileTest, FullProjectSavedAndReadBackFieldByField) {
     view.restoredWith = reset;
     view.restored = v;
   };
-  ui.SetChecked("FormMain", "CBGeoXY", true);
-  ui.SetChecked("ProfileView", "CBKolizje", false);
-  ui.SetChecked("ProfileView", "CBKolizjeWewn", true);
-  ui.SetItemIndex("PlanView", "SNrMapa", 2);
-  ui.SetItemIndex("PlanView", "CmBoxSkalaX", 5);
-  ui.SetItemIndex("PlanView", "CmBoxRysunek", 2);
-  ui.SetItemIndex("PlanView", "ODSetMap", 2);
-  ui.SetItemIndex("FormGDR", "RGSkala", 1);
+  ui.SetChecked(ctl::FormMain.CBGeoXY, true);
+  ui.SetChecked(ctl::ProfileView.CBKolizje, false);
+  ui.SetChecked(ctl::ProfileView.CBKolizjeWewn, true);
+  ui.SetItemIndex(ctl::PlanView.SNrMapa, 2);
+  ui.SetItemIndex(ctl::PlanView.CmBoxSkalaX, 5);
+  ui.SetItemIndex(ctl::PlanView.CmBoxRysunek, 2);
+  ui.SetItemIndex(ctl::PlanView.ODSetMap, 2);
+  ui.SetItemIndex(ctl::FormGDR.RGSkala, 1);
   p.PlanMaps.OriginX = 5500123;
   p.PlanMaps.OriginY = -7400456;
   p.PlanMaps.MapLayerChoice = {1, 2, 3, 4, 5};
@@ -221,10 +222,12 @@ TEST_F(ProjectFileTest, FullProjectSavedAndReadBackFieldByField) {
   ASSERT_TRUE(data::SaveWorkCopyToFile(target, "Zapis pliku", 0));
 
   // Everything the header carries is changed before reading, so what comes back came from the file.
-  ui.SetChecked("FormMain", "CBGeoXY", false);
-  ui.SetChecked("ProfileView", "CBKolizjeWewn", false);
-  for (const char* c : {"SNrMapa", "CmBoxSkalaX", "CmBoxRysunek", "ODSetMap"}) ui.SetItemIndex("PlanView", c, 0);
-  ui.SetItemIndex("FormGDR", "RGSkala", 0);
+  ui.SetChecked(ctl::FormMain.CBGeoXY, false);
+  ui.SetChecked(ctl::ProfileView.CBKolizjeWewn, false);
+  for (ui::ControlId c : {ctl::PlanView.SNrMapa, ctl::PlanView.CmBoxSkalaX, ctl::PlanView.CmBoxRysunek,
+                          ctl::PlanView.ODSetMap})
+    ui.SetItemIndex(c, 0);
+  ui.SetItemIndex(ctl::FormGDR.RGSkala, 0);
   p.PlanMaps = {};
   p.CurrentProject = 1;
 
@@ -238,16 +241,16 @@ TEST_F(ProjectFileTest, FullProjectSavedAndReadBackFieldByField) {
   EXPECT_EQ(p.File.LoadedVersion, "{7.33c}");
   EXPECT_EQ(p.File.LoadedProgramId, p.ProgramId);
   EXPECT_EQ(p.CurrentProject, 2);
-  EXPECT_TRUE(ui.Checked("FormMain", "CBGeoXY"));
-  EXPECT_FALSE(ui.Checked("ProfileView", "CBKolizje"));
-  EXPECT_TRUE(ui.Checked("ProfileView", "CBKolizjeWewn"));
-  EXPECT_EQ(ui.ItemIndex("PlanView", "SNrMapa"), 2);
-  EXPECT_EQ(ui.ItemIndex("PlanView", "CmBoxSkalaX"), 5);
-  EXPECT_EQ(ui.ItemIndex("PlanView", "CmBoxRysunek"), 2);
-  EXPECT_EQ(ui.ItemIndex("PlanView", "ODSetMap"), 2);
-  EXPECT_EQ(ui.ItemIndex("FormGDR", "RGSkala"), 1);
-  EXPECT_EQ(ui.Text("PlanView", "EditWX"), "5500123");
-  EXPECT_EQ(ui.Text("PlanView", "EditWY"), "-7400456");
+  EXPECT_TRUE(ui.Checked(ctl::FormMain.CBGeoXY));
+  EXPECT_FALSE(ui.Checked(ctl::ProfileView.CBKolizje));
+  EXPECT_TRUE(ui.Checked(ctl::ProfileView.CBKolizjeWewn));
+  EXPECT_EQ(ui.ItemIndex(ctl::PlanView.SNrMapa), 2);
+  EXPECT_EQ(ui.ItemIndex(ctl::PlanView.CmBoxSkalaX), 5);
+  EXPECT_EQ(ui.ItemIndex(ctl::PlanView.CmBoxRysunek), 2);
+  EXPECT_EQ(ui.ItemIndex(ctl::PlanView.ODSetMap), 2);
+  EXPECT_EQ(ui.ItemIndex(ctl::FormGDR.RGSkala), 1);
+  EXPECT_EQ(ui.Text(ctl::PlanView.EditWX), "5500123");
+  EXPECT_EQ(ui.Text(ctl::PlanView.EditWY), "-7400456");
   EXPECT_EQ(p.PlanMaps.OriginX, 5500123);
   EXPECT_EQ(p.PlanMaps.OriginY, -7400456);
   EXPECT_EQ(p.PlanMaps.MapLayerChoice, maps.MapLayerChoice);
@@ -867,18 +870,18 @@ TEST_F(ProjectFileTest, WorkCopyHeaderAndMapsAreTakenBackAtStartUp) {
   p.PlanMaps.DxfMapRef = {"dirprj", "plan.dxf"};
   p.PlanMaps.BitmapMapList = {{"dirmap", "a.bmp", {}}};
   p.PlanMaps.MapLayerChoice = {5, 4, 3, 2, 1};
-  p.Controls.SetItemIndex("PlanView", "CmBoxSkalaX", 6);
+  p.Controls.SetItemIndex(ctl::PlanView.CmBoxSkalaX, 6);
   data::WriteProjectFileHeader(true, "Nowy");
-  p.Controls.SetItemIndex("PlanView", "CmBoxSkalaX", 1);
+  p.Controls.SetItemIndex(ctl::PlanView.CmBoxSkalaX, 1);
   data::WriteProjectFileHeader(false, "Nie zapisany");
   tables::Table& copy = p.WorkDb().OpenTable("Baza31.DB");
   ASSERT_EQ(copy.RowCount(), 3u);
   EXPECT_EQ(text::Cp1250ToUtf8(tables::DecodeAlphaRaw(copy.Row(0) + copy.Offsets()[37], 15)), "Nie zapisany");
 
   p.PlanMaps = {};
-  p.Controls.SetItemIndex("PlanView", "CmBoxSkalaX", 0);
+  p.Controls.SetItemIndex(ctl::PlanView.CmBoxSkalaX, 0);
   data::ReadWorkCopyHeaderAndMaps();
-  EXPECT_EQ(p.Controls.ItemIndex("PlanView", "CmBoxSkalaX"), 1);
+  EXPECT_EQ(p.Controls.ItemIndex(ctl::PlanView.CmBoxSkalaX), 1);
   EXPECT_EQ(p.PlanMaps.DxfMapRef.FileName, "plan.dxf");
   ASSERT_EQ(p.PlanMaps.BitmapMapList.size(), 1u);
   EXPECT_EQ(p.PlanMaps.BitmapMapList[0].FileName, "a.bmp");

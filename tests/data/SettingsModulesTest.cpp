@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "DataFixture.h"
+#include "data/ControlNames.h"
 #include "data/SettingsResources.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Errors.h"
@@ -108,8 +109,8 @@ class DefaultSetsTest : public datatest::DataFixture {
   Cursor& D() { return P().DMT->Dane; }
 
   void Window(bool exists, int tab = 0) {
-    P().Controls.SetChecked("FormTxt", "exists", exists);
-    P().Controls.SetItemIndex("FormTxt", "TabControl1", tab);
+    P().Controls.SetChecked(ctl::FormTxt.exists, exists);
+    P().Controls.SetItemIndex(ctl::FormTxt.TabControl1, tab);
   }
 
   // Sets and rows as code writes them (BusyFlag set).
@@ -411,28 +412,28 @@ TEST_F(DefaultSetsTest, CurrentSetIsShownInTheWindow) {
   AddSet("+Ogólny");
   AddSet("Skróty");
   Window(true, 0);
-  P().Controls.SetChecked("FormTxt", "CBZestaw", true);
-  P().Controls.SetItemIndex("FormTxt", "RGStrona", 1);  // "z projektu do zestawu"
+  P().Controls.SetChecked(ctl::FormTxt.CBZestaw, true);
+  P().Controls.SetItemIndex(ctl::FormTxt.RGStrona, 1);  // "z projektu do zestawu"
   Z().First();
-  EXPECT_EQ(P().Controls.Text("FormTxt", "LabelOdb"), "Zestaw: ");
-  EXPECT_EQ(P().Controls.Text("FormTxt", "LabelOdbiorca"), "+Ogólny");
+  EXPECT_EQ(P().Controls.Text(ctl::FormTxt.LabelOdb), "Zestaw: ");
+  EXPECT_EQ(P().Controls.Text(ctl::FormTxt.LabelOdbiorca), "+Ogólny");
   Z().Next();
-  EXPECT_EQ(P().Controls.Text("FormTxt", "LabelOdbiorca"), "Skróty");
-  EXPECT_EQ(P().Controls.Text("FormTxt", "LabelInfo"), "");
+  EXPECT_EQ(P().Controls.Text(ctl::FormTxt.LabelOdbiorca), "Skróty");
+  EXPECT_EQ(P().Controls.Text(ctl::FormTxt.LabelInfo), "");
 
-  P().Controls.SetItemIndex("FormTxt", "RGStrona", 0);  // "z zestawu do projektu"
+  P().Controls.SetItemIndex(ctl::FormTxt.RGStrona, 0);  // "z zestawu do projektu"
   Z().First();
-  EXPECT_EQ(P().Controls.Text("FormTxt", "LabelInfo"), "Zestaw: +Ogólny");
-  EXPECT_EQ(P().Controls.Text("FormTxt", "LabelOdbiorca"), "Skróty");
+  EXPECT_EQ(P().Controls.Text(ctl::FormTxt.LabelInfo), "Zestaw: +Ogólny");
+  EXPECT_EQ(P().Controls.Text(ctl::FormTxt.LabelOdbiorca), "Skróty");
 
   // Not in default-set mode, or without the window: nothing changes.
-  P().Controls.SetChecked("FormTxt", "CBZestaw", false);
+  P().Controls.SetChecked(ctl::FormTxt.CBZestaw, false);
   Z().Next();
-  EXPECT_EQ(P().Controls.Text("FormTxt", "LabelInfo"), "Zestaw: +Ogólny");
-  P().Controls.SetChecked("FormTxt", "CBZestaw", true);
+  EXPECT_EQ(P().Controls.Text(ctl::FormTxt.LabelInfo), "Zestaw: +Ogólny");
+  P().Controls.SetChecked(ctl::FormTxt.CBZestaw, true);
   Window(false);
   Z().Next();
-  EXPECT_EQ(P().Controls.Text("FormTxt", "LabelInfo"), "Zestaw: +Ogólny");
+  EXPECT_EQ(P().Controls.Text(ctl::FormTxt.LabelInfo), "Zestaw: +Ogólny");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "DataFixture.h"
+#include "data/ControlNames.h"
 #include "data/Version30Import.h"
 #include "data/NumberText.h"
 #include "data/TableLayouts.h"
@@ -695,17 +696,17 @@ TEST_F(Import30Test, FileStateFollowsTheReadOnlyAttribute) {
 }
 
 TEST_F(Import30Test, ImportClosesTheFileAndSetsTheViewControls) {
-  P().Controls.SetChecked("ProfileView", "CBKolizje", true);
-  P().Controls.SetChecked("ProfileView", "CBKolizjeWewn", true);
-  P().Controls.SetText("PlanView", "EditWX", "123");
+  P().Controls.SetChecked(ctl::ProfileView.CBKolizje, true);
+  P().Controls.SetChecked(ctl::ProfileView.CBKolizjeWewn, true);
+  P().Controls.SetText(ctl::PlanView.EditWX, "123");
   const fs::path file = WriteOldFile(BaseRows());
   Import(file);
   EXPECT_FALSE(P().DM->Table32.Active());
   EXPECT_FALSE(P().BusyFlag);
-  EXPECT_FALSE(P().Controls.Checked("ProfileView", "CBKolizje"));
-  EXPECT_FALSE(P().Controls.Checked("ProfileView", "CBKolizjeWewn"));
-  EXPECT_EQ(P().Controls.Text("PlanView", "EditWX"), "0");
-  EXPECT_EQ(P().Controls.Text("PlanView", "EditWY"), "0");
+  EXPECT_FALSE(P().Controls.Checked(ctl::ProfileView.CBKolizje));
+  EXPECT_FALSE(P().Controls.Checked(ctl::ProfileView.CBKolizjeWewn));
+  EXPECT_EQ(P().Controls.Text(ctl::PlanView.EditWX), "0");
+  EXPECT_EQ(P().Controls.Text(ctl::PlanView.EditWY), "0");
 
   // The file changed on disk is read afresh the next time.
   P().DM->ResetWorkDatabase();

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "data/ControlNames.h"
 #include "data/MainCursorSet.h"
 #include "data/NumberText.h"
 #include "platform/files/FileServices.h"
@@ -112,7 +113,7 @@ TEST_F(AppExceptionTest, RecoveryClearsTheBusyFlagAndTheSameErrorTwiceClosesTheV
   form->AppException(Make(DatabaseError(DbErrorKind::KeyViolation, "Key violation.")));
   EXPECT_FALSE(P().BusyFlag);
   EXPECT_TRUE(host.TimerActive(shell::MainTimer::Autosave));  // autosave given back
-  EXPECT_EQ(P().Controls.Text("FormMain", "STxtObliczenia"), "przerwane");
+  EXPECT_EQ(P().Controls.Text(ctl::FormMain.STxtObliczenia), "przerwane");
   EXPECT_EQ(host.viewsClosed, 0);
   form->AppException(Make(DatabaseError(DbErrorKind::KeyViolation, "Key violation.")));
   EXPECT_EQ(host.viewsClosed, 1);

@@ -11,46 +11,44 @@ std::string Key(std::string_view window, std::string_view control) {
 }
 }  // namespace
 
-ControlState& Controls::Entry(std::string_view window, std::string_view control) {
-  std::string k = Key(window, control);
+ControlState& Controls::Entry(ControlId c) {
+  std::string k = Key(c.Window, c.Name);
   auto it = states_.find(k);
   if (it == states_.end()) it = states_.emplace(std::move(k), ControlState{}).first;
   return it->second;
 }
 
-const ControlState& Controls::Get(std::string_view window, std::string_view control) {
-  return Entry(window, control);
-}
+const ControlState& Controls::Get(ControlId c) { return Entry(c); }
 
 void Controls::Changed(std::string_view window, std::string_view control) {
   if (OnChanged) OnChanged(window, control);
 }
 
-void Controls::SetText(std::string_view window, std::string_view control, std::string_view text) {
-  Entry(window, control).text = std::string(text);
-  Changed(window, control);
+void Controls::SetText(ControlId c, std::string_view text) {
+  Entry(c).text = std::string(text);
+  Changed(c.Window, c.Name);
 }
 
-void Controls::SetVisible(std::string_view window, std::string_view control, bool on) {
-  Entry(window, control).visible = on;
-  Changed(window, control);
+void Controls::SetVisible(ControlId c, bool on) {
+  Entry(c).visible = on;
+  Changed(c.Window, c.Name);
 }
 
-void Controls::SetEnabled(std::string_view window, std::string_view control, bool on) {
-  Entry(window, control).enabled = on;
-  Changed(window, control);
+void Controls::SetEnabled(ControlId c, bool on) {
+  Entry(c).enabled = on;
+  Changed(c.Window, c.Name);
 }
 
-void Controls::SetChecked(std::string_view window, std::string_view control, bool on) {
-  Entry(window, control).checked = on;
-  Changed(window, control);
+void Controls::SetChecked(ControlId c, bool on) {
+  Entry(c).checked = on;
+  Changed(c.Window, c.Name);
 }
 
-void Controls::SetItemIndex(std::string_view window, std::string_view control, int index) {
-  Entry(window, control).itemIndex = index;
-  Changed(window, control);
+void Controls::SetItemIndex(ControlId c, int index) {
+  Entry(c).itemIndex = index;
+  Changed(c.Window, c.Name);
 }
 
-void Controls::Repaint(std::string_view window) { Changed(window, ""); }
+void Controls::Repaint(WindowId window) { Changed(window.Name, ""); }
 
 }  // namespace ui

@@ -10,6 +10,15 @@
 
 namespace ui {
 
+// A window and a control of it, by name. The program's names are constants written once
+// (data/ControlNames.h); the registry takes nothing else.
+struct WindowId {
+  std::string_view Name;
+};
+struct ControlId {
+  std::string_view Window, Name;
+};
+
 struct ControlState {
   std::string text;     // caption or text
   bool visible = true;
@@ -21,26 +30,26 @@ struct ControlState {
 class Controls {
  public:
   // The entry, created with the defaults above on first use.
-  const ControlState& Get(std::string_view window, std::string_view control);
-  std::string Text(std::string_view window, std::string_view control) { return Get(window, control).text; }
-  bool Checked(std::string_view window, std::string_view control) { return Get(window, control).checked; }
-  bool Visible(std::string_view window, std::string_view control) { return Get(window, control).visible; }
-  bool Enabled(std::string_view window, std::string_view control) { return Get(window, control).enabled; }
-  int ItemIndex(std::string_view window, std::string_view control) { return Get(window, control).itemIndex; }
+  const ControlState& Get(ControlId c);
+  std::string Text(ControlId c) { return Get(c).text; }
+  bool Checked(ControlId c) { return Get(c).checked; }
+  bool Visible(ControlId c) { return Get(c).visible; }
+  bool Enabled(ControlId c) { return Get(c).enabled; }
+  int ItemIndex(ControlId c) { return Get(c).itemIndex; }
 
-  void SetText(std::string_view window, std::string_view control, std::string_view text);
-  void SetVisible(std::string_view window, std::string_view control, bool on);
-  void SetEnabled(std::string_view window, std::string_view control, bool on);
-  void SetChecked(std::string_view window, std::string_view control, bool on);
-  void SetItemIndex(std::string_view window, std::string_view control, int index);
+  void SetText(ControlId c, std::string_view text);
+  void SetVisible(ControlId c, bool on);
+  void SetEnabled(ControlId c, bool on);
+  void SetChecked(ControlId c, bool on);
+  void SetItemIndex(ControlId c, int index);
   // Asks the window to repaint itself (a sheet after its state changed).
-  void Repaint(std::string_view window);
+  void Repaint(WindowId window);
 
   // Told of every change: window, control ("" for a repaint of the whole window).
   std::function<void(std::string_view window, std::string_view control)> OnChanged;
 
  private:
-  ControlState& Entry(std::string_view window, std::string_view control);
+  ControlState& Entry(ControlId c);
   void Changed(std::string_view window, std::string_view control);
   std::map<std::string, ControlState, std::less<>> states_;
 };

@@ -1,3 +1,4 @@
+#include "data/ControlNames.h"
 #include "shell/qt/MainWindow.h"
 
 #include <QApplication>
@@ -273,7 +274,7 @@ MainWindow::MainWindow(data::Program& program, QtShell& shell)
   });
 
   form_.FormCreate();
-  version->setText(Q(p_.Controls.Text("FormMain", "Label7")));
+  version->setText(Q(p_.Controls.Text(ctl::FormMain.Label7)));
   setWindowTitle(Q(form_.ProgramTitle));
 }
 

@@ -1,0 +1,181 @@
+#pragma once
+// The names of the windows and controls whose state the core reads and writes through the control
+// registry (platform/ui/Controls.h), written once. Code names a control as ctl::FormMain.CBGeoXY,
+// so a misspelt name does not compile; each window binds its widgets to the same constants.
+#include "platform/ui/Controls.h"
+
+namespace ctl {
+
+// Every window type starts with its name; its controls are named after it.
+#define CTL(name) ui::ControlId name{Name, #name}
+
+// The drawing-configuration window.
+struct FormDwgControls {
+  std::string_view Name;
+  ui::WindowId Window{Name};
+  CTL(exists);
+  CTL(TabControl1);
+};
+inline constexpr FormDwgControls FormDwg{"FormDwg"};
+
+// The drawing generator's panel.
+struct FormGDRControls {
+  std::string_view Name;
+  ui::WindowId Window{Name};
+  CTL(CBErase);
+  CTL(CBNazwaProjektu);
+  CTL(CBUCSWorld);
+  CTL(CBWersjaPL);
+  CTL(EditLTscale);
+  CTL(EditOSMOde);
+  CTL(RGSkala);
+  CTL(RGWersja);
+};
+inline constexpr FormGDRControls FormGDR{"FormGDR"};
+
+// The boreholes and layers sheet.
+struct FormGeologiaControls {
+  std::string_view Name;
+  ui::WindowId Window{Name};
+  CTL(PageControl1);
+};
+inline constexpr FormGeologiaControls FormGeologia{"FormGeologia"};
+
+// The main window.
+struct FormMainControls {
+  std::string_view Name;
+  ui::WindowId Window{Name};
+  CTL(Caption);
+  CTL(CBGeoXY);
+  CTL(CmBoxConfig);
+  CTL(CmBoxObliczenia);
+  CTL(CmBoxSiec);
+  CTL(CmBoxSpadek);
+  CTL(Commands);
+  CTL(exists);
+  CTL(GroupBox0);
+  CTL(Label7);
+  CTL(LiczbaProfili);
+  CTL(LiczbaProjekty);
+  CTL(LpArm);
+  CTL(LpArm2);
+  CTL(LpCfgOdc);
+  CTL(LpCfgSl);
+  CTL(LpCfgUS);
+  CTL(LpCfgUT);
+  CTL(LpElem);
+  CTL(LpElem2);
+  CTL(LpNavProfil);
+  CTL(LpProfilu);
+  CTL(LpPZ);
+  CTL(LpStatusProfilu);
+  CTL(LpUzbr);
+  CTL(LpUzbr2);
+  CTL(LpWL);
+  CTL(LpWylot);
+  CTL(OpenDialog);
+  CTL(OstatniPlik);
+  CTL(RBProfileAll);
+  CTL(RBProfileLokal);
+  CTL(RGModel);
+  CTL(STxtObliczenia);
+};
+inline constexpr FormMainControls FormMain{"FormMain"};
+
+// The main menu.
+struct FormMenuControls {
+  std::string_view Name;
+  ui::WindowId Window{Name};
+  CTL(Zapiszbiezacytemat1);
+};
+inline constexpr FormMenuControls FormMenu{"FormMenu"};
+
+// The objects sheet.
+struct FormObiektyControls {
+  std::string_view Name;
+  ui::WindowId Window{Name};
+  CTL(PageControl1);
+  CTL(RGZakres);
+};
+inline constexpr FormObiektyControls FormObiekty{"FormObiekty"};
+
+// The segments sheet.
+struct FormOdcinkiControls {
+  std::string_view Name;
+  ui::WindowId Window{Name};
+  CTL(CBEdycja);
+  CTL(DBText3);
+  CTL(DBText4);
+  CTL(DBText5);
+  CTL(DBText6);
+  CTL(LabelORC2);
+  CTL(LabelORC4);
+  CTL(LabelProfil1);
+  CTL(LabelProfil2);
+  CTL(LabelPrzebieg);
+  CTL(PageControl1);
+  CTL(RGDec);
+};
+inline constexpr FormOdcinkiControls FormOdcinki{"FormOdcinki"};
+
+// The network sheet.
+struct FormSiecControls {
+  std::string_view Name;
+  ui::WindowId Window{Name};
+  CTL(PageControl1);
+};
+inline constexpr FormSiecControls FormSiec{"FormSiec"};
+
+// The route sheet.
+struct FormTrasaControls {
+  std::string_view Name;
+  ui::WindowId Window{Name};
+  CTL(CBProjektPZ);
+  CTL(PageControl1);
+};
+inline constexpr FormTrasaControls FormTrasa{"FormTrasa"};
+
+// The text-configuration window.
+struct FormTxtControls {
+  std::string_view Name;
+  ui::WindowId Window{Name};
+  // TabControl1: 0 "SŁOWNIK" .. 5 "STUDNIE"; CBZestaw: "Zestawy domyślne"; RGStrona: 0 "z zestawu do
+  // projektu", 1 "z projektu do zestawu".
+  CTL(CBZestaw);
+  CTL(exists);
+  CTL(LabelInfo);
+  CTL(LabelOdb);
+  CTL(LabelOdbiorca);
+  CTL(RGStrona);
+  CTL(TabControl1);
+};
+inline constexpr FormTxtControls FormTxt{"FormTxt"};
+
+// The plan and the profile sheet windows, which share their control names.
+struct SheetViewControls {
+  std::string_view Name;
+  ui::WindowId Window{Name};
+  CTL(CBKolizje);
+  CTL(CBKolizjeWewn);
+  CTL(CBOK1);
+  CTL(CBox1);
+  CTL(CBox2);
+  CTL(CBoxPZ1);
+  CTL(CBZaokr);
+  CTL(CmBoxFont);
+  CTL(CmBoxRysunek);
+  CTL(CmBoxSkalaX);
+  CTL(EditWX);
+  CTL(EditWY);
+  CTL(LabelKt);
+  CTL(LabelOdl);
+  CTL(ODSetMap);
+  CTL(RGPaint);
+  CTL(SNrMapa);
+};
+inline constexpr SheetViewControls PlanView{"PlanView"};
+inline constexpr SheetViewControls ProfileView{"ProfileView"};
+
+#undef CTL
+
+}  // namespace ctl
