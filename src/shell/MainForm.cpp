@@ -44,6 +44,12 @@ using tables::DataSetState;
 
 namespace {
 
+// The commands of the main window are where a user's command starts: each runs as one action, so
+// the changes it makes reach the disk together when it ends and the data routines below join it.
+struct UserAction : tables::Session::ActionScope {
+  explicit UserAction(data::Program& p) : tables::Session::ActionScope(p.Session) {}
+};
+
 TFormMain* g_formMain = nullptr;
 
 constexpr const char* kUntitled = data::TFileValues::kUntitled;
@@ -306,6 +312,7 @@ void TFormMain::FormShow(int designLeft, int windowWidth) {
 }
 
 void TFormMain::OnStartTick() {
+  UserAction action(p_);
   if (StartupPending) FirstTick();
 }
 
@@ -752,6 +759,7 @@ void TFormMain::OnReminderTick() {
 }
 
 void TFormMain::OnAutosaveTick() {
+  UserAction action(p_);
   if (StartupPending || p_.Closing) return;
   tables::Database& work = p_.WorkDb();
   auto rows = [&](const char* table) {
@@ -780,6 +788,7 @@ void TFormMain::RefreshConfigTables() {
 }
 
 void TFormMain::PostEditsOnDeactivate() {
+  UserAction action(p_);
   p_.DM->PostProjectTables();
   if (p_.DMC->Config.Active()) StoreCurrentPosition(ConfigInt("D10"));
   ui::Shell().HideWaitNotice();
@@ -804,6 +813,7 @@ void TFormMain::StoreCurrentPosition(int marker) {
 }
 
 void TFormMain::FormActivate() {
+  UserAction action(p_);
   ShowBusyPanel();
   PostIfEditing(p_.DM->Projekty);
   if (text::Utf8Length(p_.File.FileFolder.string()) > 100)
@@ -816,6 +826,7 @@ void TFormMain::FormActivate() {
 // ---------------------------------------------------------------- shutdown
 
 bool TFormMain::FormClose() {
+  UserAction action(p_);
   if (DemoRunning) {
     if (ui::Shell().AskYesNo("Przerwanie prezentacji!", "", "Czy przerwać wprowadzanie danych?") == ui::TModalAnswer::Yes)
       DemoStep = 100;
@@ -1028,6 +1039,7 @@ void TFormMain::RecoverAfterError(const std::string& message) {
 }
 
 void TFormMain::RepairWorkDatabase() {
+  UserAction action(p_);
   data::TFileValues& file = p_.File;
   file.FilePath = kUntitled;
   file.FileFolder = p_.ProjectsFolder;

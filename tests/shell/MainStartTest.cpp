@@ -268,3 +268,27 @@ TEST_F(MainStartTest, WindowLayoutIsRestoredAndOpenWindowsReopenOnlyWhenTheWorkI
 }
 
 }  // namespace
+
+namespace {
+
+// A command of the main window is one action: whatever its routines post, each table folder
+// reaches the disk once, when it ends, so a crash loses the command, never half of it.
+TEST_F(MainStartTest, EachCommandOfTheMainWindowIsOneAction) {
+  Start();  // a fresh folder: a new untitled file with its first project and profile
+  ASSERT_TRUE(Close());
+  Show();  // a clean close before: the work is kept, no table is replaced
+  tables::Database& work = P().WorkDb();
+  tables::Database& settings = P().ConfigDb();
+  int depthDuringCommand = -1;
+  P().Hooks.LoadLabelDictionary = [&] { depthDuringCommand = P().Session.ActionDepth(); };
+  const uint64_t workBefore = work.Commits(), settingsBefore = settings.Commits();
+  form->OnStartTick();
+  EXPECT_GT(depthDuringCommand, 0);
+  EXPECT_LE(work.Commits() - workBefore, 1u);
+  EXPECT_EQ(settings.Commits() - settingsBefore, 1u);
+  EXPECT_EQ(P().Session.ActionDepth(), 0);
+  EXPECT_FALSE(work.HasPending());
+  EXPECT_FALSE(settings.HasPending());
+}
+
+}  // namespace

@@ -279,6 +279,7 @@ void Database::Commit() {
   EndEntry();
   FlushPending(true);
   uncommitted_ = false;
+  ++commits_;
 }
 
 void Database::TruncateJournal() {

@@ -60,6 +60,8 @@ class Database {
   void Unload(std::string_view fileName);
   void UnloadAll();
   uint64_t JournalSize() const { return journalSize_; }
+  // Commit marks written since the folder was opened: one per action that changed its tables.
+  uint64_t Commits() const { return commits_; }
   bool HasPending() const { return !pending_.empty() || uncommitted_; }
 
   // Called by tables on every change.
@@ -96,6 +98,7 @@ class Database {
   bool uncommitted_ = false;
   int journalFd_ = -1;
   uint64_t journalSize_ = 0;
+  uint64_t commits_ = 0;
 };
 
 // Process-wide set of open folders. Tables of one folder are shared by every cursor in it.
@@ -115,7 +118,9 @@ class Session {
   int ActionDepth() const { return actionDepth_; }
 
   // Changes made while no ActionScope is open commit at once; inside a scope they commit when the
-  // outermost scope ends.
+  // outermost scope ends. The place that dispatches a user's command opens the action; a routine
+  // below it that opens a scope of its own joins that action (it commits on its own only when
+  // called with none open).
   class ActionScope {
    public:
     explicit ActionScope(Session& s) : s_(s) { ++s_.actionDepth_; }
