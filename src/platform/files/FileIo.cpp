@@ -32,6 +32,12 @@ inline int Injected(Step kind, const fs::path& path) {
   return p->Take(kind, path.string());
 }
 
+inline int Injected(Step kind, const fs::path& from, const fs::path& to) {
+  StepProbe* p = g_probe.load(std::memory_order_acquire);
+  if (p == nullptr) [[likely]] return 0;
+  return p->Take(kind, from.string() + " -> " + to.string());
+}
+
 inline int Injected(Step kind, int fd) {
   StepProbe* p = g_probe.load(std::memory_order_acquire);
   if (p == nullptr) [[likely]] return 0;
@@ -154,7 +160,7 @@ int Close(int fd) {
 }
 
 int Rename(const fs::path& from, const fs::path& to) {
-  if (int err = Injected(Step::Rename, from)) return FailWith(err);
+  if (int err = Injected(Step::Rename, from, to)) return FailWith(err);
   return ::rename(from.c_str(), to.c_str());
 }
 

@@ -37,7 +37,7 @@ class StepProbe {
   uint64_t Total() const;
   // Whether the chosen step came and failed.
   bool Fired() const;
-  // Every step so far, in order: "<kind> <path>".
+  // Every step so far, in order: "<kind> <path>" ("rename <from> -> <to>").
   std::vector<std::string> Trace() const;
   // The failed step as Trace writes it; empty before it fired.
   std::string FiredStep() const;
