@@ -1,23 +1,21 @@
 #include "cad/DrawingFile.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "platform/files/FileIo.h"
 #include "platform/text/CodePage.h"
 
 namespace cad {
 
 DrawingFile::~DrawingFile() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) files::Close(fd_);
 }
 
 bool DrawingFile::Create(const std::filesystem::path& path) {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd_ >= 0) files::Close(fd_);
+  fd_ = files::OpenForWriting(path, files::kCreate | files::kTruncate);
   path_ = path;
   buffer_.clear();
   written_ = 0;
@@ -60,31 +58,19 @@ void DrawingFile::Overwrite(uint64_t offset, std::string_view bytes) {
   if (fd_ < 0) Fail("zapis do zamkniętego pliku", EBADF);
   if (offset + bytes.size() > BytesWritten()) Fail("nadpisanie poza końcem pliku", EINVAL);
   // The part still in the buffer is replaced there, the part on disk in place.
-  while (!bytes.empty() && offset < written_) {
+  if (!bytes.empty() && offset < written_) {
     const size_t n = static_cast<size_t>(std::min<uint64_t>(bytes.size(), written_ - offset));
-    const ssize_t w = ::pwrite(fd_, bytes.data(), n, static_cast<off_t>(offset));
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      Fail("zapis", errno);
-    }
-    if (w == 0) Fail("zapis", EIO);
-    bytes.remove_prefix(static_cast<size_t>(w));
-    offset += static_cast<uint64_t>(w);
+    if (files::WriteAt(fd_, bytes.data(), n, offset) != 0) Fail("zapis", errno);
+    bytes.remove_prefix(n);
+    offset += n;
   }
   if (!bytes.empty()) buffer_.replace(static_cast<size_t>(offset - written_), bytes.size(), bytes);
 }
 
 void DrawingFile::Flush() {
-  size_t done = 0;
-  while (done < buffer_.size()) {
-    const ssize_t w = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      Fail("zapis", errno);
-    }
-    done += static_cast<size_t>(w);
-  }
-  written_ += done;
+  if (buffer_.empty()) return;
+  if (files::Write(fd_, buffer_.data(), buffer_.size()) != 0) Fail("zapis", errno);
+  written_ += buffer_.size();
   buffer_.clear();
 }
 
@@ -93,13 +79,13 @@ void DrawingFile::Close() {
   Flush();
   const int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0) Fail("zamknięcie", errno);
+  if (files::Close(fd) != 0) Fail("zamknięcie", errno);
 }
 
 void DrawingFile::Fail(const char* what, int err) {
   const std::string message = std::string("Błąd pliku rysunku ") + path_.string() + " (" + what + "): " + std::strerror(err);
   if (fd_ >= 0) {
-    ::close(fd_);
+    files::Close(fd_);
     fd_ = -1;
   }
   buffer_.clear();

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "data/Program.h"
+#include "platform/files/FileIo.h"
 #include "platform/files/FileServices.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/ShellServices.h"
@@ -68,7 +69,7 @@ bool CreateLockFile() {
     else lock = TakeLock(p.LockFilePath);
     if (!lock) throw files::FileError(p.LockFilePath.string() + ": held by another program");
     const std::string line = text::Utf8ToCp1250(LockFileLine(p.File.FileTitle)) + "\r\n";
-    if (::ftruncate(lock->Fd(), 0) != 0 || ::lseek(lock->Fd(), 0, SEEK_SET) != 0)
+    if (files::Truncate(lock->Fd(), 0) != 0 || ::lseek(lock->Fd(), 0, SEEK_SET) != 0)
       throw files::FileError(p.LockFilePath.string() + ": " + std::strerror(errno));
     files::WriteAll(lock->Fd(), line.data(), line.size());
     p.LockFileHandle = std::move(lock);
@@ -96,10 +97,10 @@ void DeleteLockFile() {
   bool deleted = false;
   if (ours) {
     // Removed while still held, so no other program takes the name between the two steps.
-    deleted = ::unlink(p.LockFilePath.c_str()) == 0;
+    deleted = files::Remove(p.LockFilePath) == 0;
     p.LockFileHandle.reset();
   } else if (!files::AdvisoryLock::IsLockedByOther(p.LockFilePath)) {
-    deleted = ::unlink(p.LockFilePath.c_str()) == 0;
+    deleted = files::Remove(p.LockFilePath) == 0;
   }
   if (!deleted)
     ui::Shell().ShowMessageBox("Problem zewnętrzny!",
@@ -117,7 +118,7 @@ bool CheckLockBeforeOpen(const fs::path& projectFile) {
   bool removed = false;
   try {
     // Held while it is removed, so that a program taking it at this moment is not robbed.
-    if (std::unique_ptr<files::AdvisoryLock> lock = TakeLock(lockPath)) removed = ::unlink(lockPath.c_str()) == 0;
+    if (std::unique_ptr<files::AdvisoryLock> lock = TakeLock(lockPath)) removed = files::Remove(lockPath) == 0;
   } catch (const files::FileError&) {
     removed = false;
   }

@@ -17,6 +17,7 @@
 #include "data/DrawingConfig.h"
 #include "data/SettingsResources.h"
 #include "data/TableLayouts.h"
+#include "platform/files/FileIo.h"
 #include "platform/files/FileServices.h"
 #include "platform/ui/ShellServices.h"
 
@@ -58,7 +59,7 @@ std::string TempNameFor(const fs::path& target, const char* role) {
 void CopyToNewFile(const fs::path& from, const fs::path& to) {
   const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) throw CopyFailure(false, from.string() + ": " + std::strerror(errno));
-  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  const int out = files::OpenForWriting(to, files::kCreate | files::kExclusive);
   if (out < 0) {
     const int err = errno;
     ::close(in);
@@ -66,8 +67,8 @@ void CopyToNewFile(const fs::path& from, const fs::path& to) {
   }
   auto fail = [&](const fs::path& which, int err) {
     ::close(in);
-    ::close(out);
-    ::unlink(to.c_str());
+    files::Close(out);
+    files::Remove(to);
     throw CopyFailure(false, which.string() + ": " + std::strerror(err));
   };
   char buf[1 << 16];
@@ -78,17 +79,13 @@ void CopyToNewFile(const fs::path& from, const fs::path& to) {
       if (errno == EINTR) continue;
       fail(from, errno);
     }
-    try {
-      files::WriteAll(out, buf, static_cast<size_t>(n));
-    } catch (const files::FileError&) {
-      fail(to, errno ? errno : EIO);
-    }
+    if (files::Write(out, buf, static_cast<size_t>(n)) != 0) fail(to, errno);
   }
-  if (::fsync(out) != 0) fail(to, errno);
+  if (files::Sync(out) != 0) fail(to, errno);
   ::close(in);
-  if (::close(out) != 0) {
+  if (files::Close(out) != 0) {
     const int err = errno;
-    ::unlink(to.c_str());
+    files::Remove(to);
     throw CopyFailure(false, to.string() + ": " + std::strerror(err));
   }
 }
@@ -114,7 +111,7 @@ void ReplaceTemplateSet(Program& p, const fs::path& from, const fs::path& to,
   };
   std::vector<Staged> staged;
   auto discardTemps = [&] {
-    for (const auto& s : staged) ::unlink(s.temp.c_str());
+    for (const auto& s : staged) files::Remove(s.temp);
   };
   try {
     for (const auto& f : set) {
@@ -148,18 +145,18 @@ void ReplaceTemplateSet(Program& p, const fs::path& from, const fs::path& to,
     int err = 0;
     if (s.hadTarget) {
       s.backup = to / TempNameFor(s.target, "old");
-      if (::rename(s.target.c_str(), s.backup.c_str()) != 0) err = errno;
+      if (files::Rename(s.target, s.backup) != 0) err = errno;
     }
-    if (err == 0 && ::rename(s.temp.c_str(), s.target.c_str()) != 0) {
+    if (err == 0 && files::Rename(s.temp, s.target) != 0) {
       err = errno;
-      if (s.hadTarget) ::rename(s.backup.c_str(), s.target.c_str());
+      if (s.hadTarget) files::Rename(s.backup, s.target);
     }
     if (err != 0) {
       const std::string why = s.target.string() + ": " + std::strerror(err);
       for (auto& d : staged) {
         if (!d.swapped) continue;
-        if (d.hadTarget) ::rename(d.backup.c_str(), d.target.c_str());
-        else ::unlink(d.target.c_str());
+        if (d.hadTarget) files::Rename(d.backup, d.target);
+        else files::Remove(d.target);
       }
       discardTemps();
       throw CopyFailure(true, why);
@@ -167,7 +164,7 @@ void ReplaceTemplateSet(Program& p, const fs::path& from, const fs::path& to,
     s.swapped = true;
   }
   for (const auto& s : staged)
-    if (s.hadTarget) ::unlink(s.backup.c_str());
+    if (s.hadTarget) files::Remove(s.backup);
   try {
     files::SyncFolder(to);
   } catch (const files::FileError&) {

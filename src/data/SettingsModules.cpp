@@ -2,11 +2,13 @@
 #include "data/SettingsModules.h"
 
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <limits>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "data/CursorTable.h"
@@ -14,6 +16,7 @@
 #include "data/ModuleCursors.h"
 #include "data/Program.h"
 #include "data/SettingsResources.h"
+#include "platform/files/FileIo.h"
 #include "platform/tables/Database.h"
 #include "platform/tables/Errors.h"
 #include "platform/tables/Table.h"
@@ -130,7 +133,8 @@ void TDMC::SetConfigTableFolder() {
       fs::remove_all(staging, ec);
       throw tables::SilentAbort();  // the copy has told the user and armed the fatal close
     }
-    fs::rename(staging, p_.ConfigFolder);
+    if (files::Rename(staging, p_.ConfigFolder) != 0)
+      throw fs::filesystem_error("cannot rename", staging, p_.ConfigFolder, std::error_code(errno, std::generic_category()));
   }
   PlaceCursor(Config, "DMC", p_.ConfigDb(), nullptr, cursorsSetUp_);
   cursorsSetUp_ = true;

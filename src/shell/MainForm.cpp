@@ -23,6 +23,7 @@
 #include "data/RouteEditState.h"
 #include "data/RowFields.h"
 #include "data/SettingsResources.h"
+#include "platform/files/FileIo.h"
 #include "platform/files/FileServices.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Database.h"
@@ -188,10 +189,7 @@ bool SaveDiagnosticReport(const fs::path& dataFolder, std::string_view logName,
       text += "\r\n";
     }
     const fs::path file = files::ResolveCaseInsensitive(dataFolder, std::string(logName) + ".err");
-    std::FILE* f = std::fopen(file.c_str(), "ab");
-    if (!f) return false;
-    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    return (std::fclose(f) == 0) && written;
+    return files::AppendToFile(file, text) == 0;
   } catch (...) {
     return false;
   }

@@ -14,6 +14,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/files/FileIo.h"
 #include "platform/text/CodePage.h"
 
 namespace files {
@@ -34,7 +35,7 @@ class FdGuard {
  public:
   explicit FdGuard(int fd) : fd_(fd) {}
   ~FdGuard() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) files::Close(fd_);
   }
   FdGuard(const FdGuard&) = delete;
   FdGuard& operator=(const FdGuard&) = delete;
@@ -43,7 +44,7 @@ class FdGuard {
   // Closes now, reporting the error (a failed close may mean lost data on some file systems).
   int Close() {
     const int fd = std::exchange(fd_, -1);
-    return ::close(fd) == 0 ? 0 : errno;
+    return files::Close(fd) == 0 ? 0 : errno;
   }
 
  private:
@@ -66,10 +67,9 @@ void CopyContent(int in, int out, const fs::path& from, const fs::path& to) {
   bool useKernel = true;
   for (;;) {
     if (useKernel) {
-      const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, size_t{1} << 30, 0);
+      const int64_t n = CopyRange(in, out, size_t{1} << 30);
       if (n > 0) continue;
       if (n == 0) return;
-      if (errno == EINTR) continue;
       if (errno == ENOSYS || errno == EXDEV || errno == EINVAL || errno == EOPNOTSUPP ||
           errno == EBADF) {
         useKernel = false;
@@ -116,18 +116,18 @@ void AtomicReplace(const fs::path& target, const std::function<void(int fd)>& wr
   int fd = -1;
   for (int attempt = 0; fd < 0; ++attempt) {
     temp = folder / TempName(target);
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    fd = OpenForWriting(temp, kCreate | kExclusive);
     if (fd < 0 && (errno != EEXIST || attempt > 100)) Fail("Cannot create a file beside", target, errno);
   }
   FdGuard file(fd);
-  auto discard = [&] { ::unlink(temp.c_str()); };
+  auto discard = [&] { Remove(temp); };
   try {
     // The new file keeps the permissions of the one it replaces; a new one gets the umask's.
     if (existed && ::fchmod(fd, old.st_mode & 07777) != 0) Fail("Cannot set permissions of", temp, errno);
     write(fd);
-    if (::fsync(fd) != 0) Fail("Cannot flush", target, errno);
+    if (Sync(fd) != 0) Fail("Cannot flush", target, errno);
     if (int err = file.Close()) Fail("Cannot write", target, err);
-    if (::rename(temp.c_str(), target.c_str()) != 0) Fail("Cannot replace", target, errno);
+    if (Rename(temp, target) != 0) Fail("Cannot replace", target, errno);
   } catch (...) {
     discard();
     throw;
@@ -142,20 +142,11 @@ void AtomicWriteFile(const fs::path& target, std::string_view bytes) {
 }
 
 void WriteAll(int fd, const void* data, size_t size) {
-  const auto* p = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t n = ::write(fd, p, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
-      std::error_code ec;
-      const fs::path name = fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);
-      Fail("Cannot write", ec ? fs::path("fd " + std::to_string(fd)) : name, err);
-    }
-    if (n == 0) Fail("Cannot write", fs::path("fd " + std::to_string(fd)), EIO);
-    p += n;
-    size -= static_cast<size_t>(n);
-  }
+  if (Write(fd, data, size) == 0) return;
+  const int err = errno;
+  std::error_code ec;
+  const fs::path name = fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);
+  Fail("Cannot write", ec ? fs::path("fd " + std::to_string(fd)) : name, err);
 }
 
 std::string ReadFile(const fs::path& path) {
@@ -186,7 +177,7 @@ void SyncFolder(const fs::path& folder) {
   FdGuard fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (fd.get() < 0) Fail("Cannot open folder", folder, errno);
   // Some file systems cannot sync a folder and say so with EINVAL; nothing more can be done there.
-  if (::fsync(fd.get()) != 0 && errno != EINVAL && errno != EROFS) Fail("Cannot flush folder", folder, errno);
+  if (Sync(fd.get()) != 0 && errno != EINVAL && errno != EROFS) Fail("Cannot flush folder", folder, errno);
 }
 
 // ---- AdvisoryLock -----------------------------------------------------------------------------
@@ -231,7 +222,7 @@ AdvisoryLock& AdvisoryLock::operator=(AdvisoryLock&& o) noexcept {
 
 bool AdvisoryLock::TryLock(const fs::path& path) {
   Unlock();
-  FdGuard fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
+  FdGuard fd(OpenForWriting(path, kCreate | kReadWrite));
   if (fd.get() < 0) Fail("Cannot open lock file", path, errno);
   if (int err = SetLock(fd.get(), F_WRLCK)) {
     if (err == EAGAIN || err == EACCES) return false;
@@ -267,7 +258,7 @@ void AdvisoryLock::Unlock() {
   if (fd_ < 0) return;
   // Unlock explicitly: a child forked meanwhile shares the descriptor until it execs.
   SetLock(fd_, F_UNLCK);
-  ::close(fd_);
+  Close(fd_);
   fd_ = -1;
   path_.clear();
 }

@@ -1,5 +1,5 @@
 #pragma once
-// File services the program needs beyond std::filesystem.
+// File services the program needs beyond std::filesystem, built on the steps of FileIo.h.
 #include <cstdint>
 #include <filesystem>
 #include <functional>

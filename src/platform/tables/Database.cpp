@@ -1,6 +1,5 @@
 #include "platform/tables/Database.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +8,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "platform/files/FileIo.h"
 #include "platform/files/FileServices.h"
 #include "platform/tables/Errors.h"
 #include "platform/tables/ParadoxFile.h"
@@ -22,8 +22,33 @@ namespace {
 
 constexpr const char* kJournalName = "tables.journal";
 
-// kCheckpoint lists the table files written beside their targets (name + ".ckpt") that are to
-// replace them; once it is committed the journal's changes are all in those files.
+// ---- The journal, tables.journal
+//
+// Entries appended one after another; every integer is a little-endian u32.
+//
+//   entry    length, crc, payload[length]     crc: CRC-32 (the zip one) of the payload
+//   payload  u8 op, nameLength, name[nameLength], then by op:
+//     2 insert      position, recordSize, record        position: where an unkeyed table put it
+//     3 update      index, keySize, oldKey, recordSize, record
+//     4 delete      index, keySize, oldKey
+//     5 empty       -
+//     6 commit      -
+//     7 checkpoint  count, count x (length, file name)
+//
+// The name is the table's file name in lower case, empty for commit and checkpoint. Records are
+// stored as the table file encodes them; a key is the leading keySize bytes of the old record
+// (none for an unkeyed table, which goes by the row index instead).
+//
+// Commit closes an action: recovery takes the entries up to the last commit and drops the rest.
+// Checkpoint names the table files written beside their targets (name + ".ckpt") and flushed;
+// once it is committed those files hold every change the journal holds, and recovery only renames
+// the ones still beside into place and empties the journal.
+//
+// Recovery stops at the first entry that runs past the end of the file, fails its crc or has an
+// unknown op: a tail torn by a crash. So the writer keeps two rules:
+//   - nothing is appended after a torn entry: a failed append is cut off before the next one;
+//   - nothing is appended after a committed checkpoint: its renames and the emptying of the
+//     journal are finished first, or the later entries would be dropped with it.
 enum JournalOp : uint8_t { kInsert = 2, kUpdate = 3, kDelete = 4, kEmpty = 5, kCommit = 6, kCheckpoint = 7 };
 constexpr const char* kCheckpointSuffix = ".ckpt";
 
@@ -88,7 +113,7 @@ Database::~Database() {
   } catch (const std::exception& e) {
     std::cerr << "Checkpoint of " << folder_ << " failed: " << e.what() << "\n";
   }
-  if (journalFd_ >= 0) ::close(journalFd_);
+  if (journalFd_ >= 0) files::Close(journalFd_);
 }
 
 std::string Database::Canon(std::string_view name) {
@@ -184,7 +209,7 @@ void Database::OpenJournal() {
   if (journalFd_ >= 0) return;
   fs::create_directories(folder_);
   fs::path p = folder_ / kJournalName;
-  journalFd_ = ::open(p.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  journalFd_ = files::OpenForWriting(p, files::kCreate | files::kAppend, 0644);
   if (journalFd_ < 0) IoFail("Nie można otworzyć dziennika zmian", p);
   struct stat st {};
   ::fstat(journalFd_, &st);
@@ -259,11 +284,23 @@ void Database::LogEmpty(Table& t) {
 void Database::FlushPending(bool sync) {
   if (!pending_.empty()) {
     OpenJournal();
-    files::WriteAll(journalFd_, pending_.data(), pending_.size());
+    FinishCheckpoint();
+    if (journalTorn_) {
+      if (files::Truncate(journalFd_, journalSize_) != 0)
+        IoFail("Nie można wyczyścić dziennika zmian", folder_ / kJournalName);
+      journalTorn_ = false;
+    }
+    try {
+      files::WriteAll(journalFd_, pending_.data(), pending_.size());
+    } catch (...) {
+      // Part of the bytes may have gone in; they are cut off now or before the next append.
+      journalTorn_ = files::Truncate(journalFd_, journalSize_) != 0;
+      throw;
+    }
     journalSize_ += pending_.size();
     pending_.clear();
   }
-  if (sync && journalFd_ >= 0 && ::fdatasync(journalFd_) != 0)
+  if (sync && journalFd_ >= 0 && files::SyncData(journalFd_) != 0)
     IoFail("Nie można zapisać dziennika zmian", folder_ / kJournalName);
 }
 
@@ -288,19 +325,39 @@ void Database::TruncateJournal() {
     if (!fs::exists(p)) return;
     OpenJournal();
   }
-  if (::ftruncate(journalFd_, 0) != 0) IoFail("Nie można wyczyścić dziennika zmian", folder_ / kJournalName);
-  ::fdatasync(journalFd_);
+  if (files::Truncate(journalFd_, 0) != 0) IoFail("Nie można wyczyścić dziennika zmian", folder_ / kJournalName);
+  // Not checked: every change is in the table files by now, and a journal that comes back after
+  // a power cut only repeats them.
+  files::SyncData(journalFd_);
   journalSize_ = 0;
+  journalTorn_ = false;
+}
+
+void Database::FinishCheckpoint() {
+  if (!checkpointOpen_) return;
+  while (!unplaced_.empty()) {
+    const fs::path& target = unplaced_.back();
+    if (files::Rename(target.string() + kCheckpointSuffix, target) != 0)
+      IoFail("Nie można zastąpić pliku tabeli", target);
+    unplaced_.pop_back();
+  }
+  files::SyncFolder(folder_);
+  if (CheckpointStageHook) CheckpointStageHook(folder_, 3);
+  TruncateJournal();
+  checkpointOpen_ = false;
 }
 
 void Database::Checkpoint() {
+  FinishCheckpoint();
   Commit();
-  std::vector<std::pair<Table*, fs::path>> written;
+  std::vector<Table*> written;
+  std::vector<fs::path> targets;
   for (auto& [canon, t] : tables_) {
     if (!t->Dirty()) continue;
     fs::path target = PathOf(t->FileName());
     t->WriteFile(target.string() + kCheckpointSuffix);
-    written.emplace_back(t.get(), target);
+    written.push_back(t.get());
+    targets.push_back(std::move(target));
   }
   if (!written.empty()) {
     if (CheckpointStageHook) CheckpointStageHook(folder_, 1);
@@ -310,24 +367,37 @@ void Database::Checkpoint() {
     uint8_t op = kCheckpoint;
     PutBytes(&op, 1);
     PutU32(0);
-    PutU32(static_cast<uint32_t>(written.size()));
-    for (auto& [t, target] : written) {
+    PutU32(static_cast<uint32_t>(targets.size()));
+    for (const fs::path& target : targets) {
       std::string name = target.filename().string();
       PutU32(static_cast<uint32_t>(name.size()));
       PutBytes(name.data(), name.size());
     }
     EndEntry();
-    Commit();
-    if (CheckpointStageHook) CheckpointStageHook(folder_, 2);
-    for (auto& [t, target] : written) {
-      if (::rename((target.string() + kCheckpointSuffix).c_str(), target.c_str()) != 0)
-        IoFail("Nie można zastąpić pliku tabeli", target);
+    try {
+      Commit();
+    } catch (...) {
+      if (pending_.empty()) {
+        // The mark is in the journal, only its flush failed: it may stand, so it is carried out
+        // before anything else is appended. The tables stay dirty for the next checkpoint.
+        unplaced_ = std::move(targets);
+        checkpointOpen_ = true;
+      } else {
+        // It never went in whole (what did is cut off before the next append): the files beside
+        // the tables are litter that the next checkpoint writes over.
+        pending_.clear();
+        uncommitted_ = false;
+      }
+      throw;
     }
-    files::SyncFolder(folder_);
-    if (CheckpointStageHook) CheckpointStageHook(folder_, 3);
-    for (auto& [t, target] : written) t->SetClean();
+    if (CheckpointStageHook) CheckpointStageHook(folder_, 2);
+    unplaced_ = std::move(targets);
+    checkpointOpen_ = true;
+    FinishCheckpoint();
+    for (Table* t : written) t->SetClean();
+  } else if (journalSize_ > 0) {
+    TruncateJournal();
   }
-  if (journalSize_ > 0) TruncateJournal();
 }
 
 void Database::Unload(std::string_view fileName) {
@@ -358,7 +428,7 @@ void Database::Recover() {
   auto dropStrayCheckpointFiles = [&] {
     for (const auto& e : fs::directory_iterator(folder_, ec)) {
       const std::string n = e.path().filename().string();
-      if (n.size() > 5 && n.ends_with(kCheckpointSuffix)) fs::remove(e.path(), ec);
+      if (n.size() > 5 && n.ends_with(kCheckpointSuffix)) files::Remove(e.path());
     }
   };
   if (!fs::exists(jp, ec) || fs::file_size(jp, ec) == 0) {
@@ -423,7 +493,7 @@ void Database::Recover() {
     for (const std::string& name : checkpointFiles) {
       if (name.find('/') != std::string::npos || name == "." || name == "..") continue;
       fs::path tmp = folder_ / (name + kCheckpointSuffix);
-      if (fs::exists(tmp, ec) && ::rename(tmp.c_str(), (folder_ / name).c_str()) != 0)
+      if (fs::exists(tmp, ec) && files::Rename(tmp, folder_ / name) != 0)
         IoFail("Nie można zastąpić pliku tabeli", folder_ / name);
     }
     files::SyncFolder(folder_);
@@ -483,7 +553,7 @@ void Database::Recover() {
   // Entries after the last commit mark belong to an action that did not complete: cut them off,
   // so that the checkpoint's own mark follows the valid entries, then fold everything into the files.
   OpenJournal();
-  if (::ftruncate(journalFd_, static_cast<off_t>(validEnd)) != 0)
+  if (files::Truncate(journalFd_, validEnd) != 0)
     IoFail("Nie można wyczyścić dziennika zmian", jp);
   journalSize_ = validEnd;
   pending_.clear();

@@ -88,6 +88,9 @@ class Database {
   void FlushPending(bool sync);
   void OpenJournal();
   void TruncateJournal();
+  // Renames the files of a committed checkpoint that are still beside their tables into place
+  // and empties the journal; nothing when none is unfinished.
+  void FinishCheckpoint();
 
   std::filesystem::path folder_;
   Session* session_;
@@ -99,6 +102,12 @@ class Database {
   int journalFd_ = -1;
   uint64_t journalSize_ = 0;
   uint64_t commits_ = 0;
+  // A failed append may have left part of its bytes after journalSize_.
+  bool journalTorn_ = false;
+  // The journal holds a committed checkpoint whose files are not all in place (unplaced_) or
+  // that is not yet emptied.
+  bool checkpointOpen_ = false;
+  std::vector<std::filesystem::path> unplaced_;
 };
 
 // Process-wide set of open folders. Tables of one folder are shared by every cursor in it.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/files/FileIo.h"
 #include "platform/files/FileServices.h"
 #include "platform/text/CodePage.h"
 
@@ -50,11 +51,7 @@ bool AppendLogEntry(const std::filesystem::path& file, std::string_view title, s
       entry += "\r\n";
     }
     // One write for the whole entry, so a failure does not leave half an entry behind.
-    std::FILE* f = std::fopen(file.c_str(), "ab");
-    if (f == nullptr) return false;
-    const bool written = std::fwrite(entry.data(), 1, entry.size(), f) == entry.size();
-    const bool closed = std::fclose(f) == 0;
-    return written && closed;
+    return files::AppendToFile(file, entry) == 0;
   } catch (...) {
     return false;
   }

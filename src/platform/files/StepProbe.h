@@ -1,0 +1,59 @@
+#pragma once
+// For tests: counts the file steps (FileIo.h) that the process takes while a probe lives, and makes
+// a chosen one fail as the system call fails when the disk is full or broken. Off, it costs every
+// step one predictable branch.
+//
+//   files::StepProbe probe;
+//   probe.FailAt(files::Step::Rename, 3, ENOSPC);  // the third rename fails
+//   ... run the operation ...
+//   probe.Fired(), probe.Count(files::Step::Write), probe.Trace()
+//
+// A failed write first writes the leading half of its bytes, as a disk that fills midway does; the
+// other kinds fail without effect. Only one probe may live at a time.
+#include <array>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/files/FileIo.h"
+
+namespace files {
+
+class StepProbe {
+ public:
+  StepProbe();
+  ~StepProbe();
+  StepProbe(const StepProbe&) = delete;
+  StepProbe& operator=(const StepProbe&) = delete;
+
+  // The nth step (counting from 1, from when the probe started) of `kind` fails with `err`.
+  void FailAt(Step kind, uint64_t n, int err);
+  // The nth step of any kind fails.
+  void FailAtAny(uint64_t n, int err);
+
+  uint64_t Count(Step kind) const;
+  uint64_t Total() const;
+  // Whether the chosen step came and failed.
+  bool Fired() const;
+  // Every step so far, in order: "<kind> <path>" ("rename <from> -> <to>").
+  std::vector<std::string> Trace() const;
+  // The failed step as Trace writes it; empty before it fired.
+  std::string FiredStep() const;
+
+  // Called by the steps while a probe lives: the error the step is to fail with, or 0.
+  int Take(Step kind, const std::string& what);
+
+ private:
+  mutable std::mutex mutex_;
+  std::array<uint64_t, kStepKinds> counts_{};
+  uint64_t total_ = 0;
+  std::optional<Step> failKind_;  // nullopt: any kind
+  uint64_t failAt_ = 0;           // 0: none
+  int failErr_ = 0;
+  std::vector<std::string> trace_;
+  std::string fired_;
+};
+
+}  // namespace files

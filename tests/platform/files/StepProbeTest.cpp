@@ -1,0 +1,190 @@
+// The file steps under a probe: counted by kind, one chosen step failing as the system call fails,
+// and the writers built on them leaving the old or the new file whichever step fails.
+#include "platform/files/StepProbe.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "platform/files/FileIo.h"
+#include "platform/files/FileServices.h"
+
+#ifndef TEST_OUTPUT_DIR
+#define TEST_OUTPUT_DIR "/tmp"
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+using files::Step;
+
+class StepProbeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::path(TEST_OUTPUT_DIR) / "tmp" / (std::string("StepProbe.") + info->name() + "." + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  fs::path Path(const std::string& name) const { return dir_ / name; }
+
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(StepProbeTest, CountsEveryStepByKindAndTracesIt) {
+  files::StepProbe probe;
+  const int fd = files::OpenForWriting(Path("a"), files::kCreate | files::kTruncate);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(files::Write(fd, "abcdef", 6), 0);
+  EXPECT_EQ(files::WriteAt(fd, "XY", 2, 1), 0);
+  EXPECT_EQ(files::Truncate(fd, 5), 0);
+  EXPECT_EQ(files::Sync(fd), 0);
+  EXPECT_EQ(files::SyncData(fd), 0);
+  EXPECT_EQ(files::Close(fd), 0);
+  EXPECT_EQ(files::Rename(Path("a"), Path("b")), 0);
+  EXPECT_EQ(files::AppendToFile(Path("b"), "!"), 0);
+  EXPECT_EQ(files::Remove(Path("b")), 0);
+
+  EXPECT_EQ(probe.Count(Step::Create), 2u);
+  EXPECT_EQ(probe.Count(Step::Write), 4u);
+  EXPECT_EQ(probe.Count(Step::Flush), 2u);
+  EXPECT_EQ(probe.Count(Step::Rename), 1u);
+  EXPECT_EQ(probe.Count(Step::Remove), 1u);
+  EXPECT_EQ(probe.Total(), 10u);
+  EXPECT_FALSE(probe.Fired());
+  const std::vector<std::string> trace = probe.Trace();
+  ASSERT_EQ(trace.size(), 10u);
+  EXPECT_EQ(trace[0], "create " + Path("a").string());
+  EXPECT_EQ(trace[1], "write " + Path("a").string());  // a descriptor is named by its file
+  EXPECT_EQ(trace[6], "rename " + Path("a").string() + " -> " + Path("b").string());
+}
+
+// Each kind fails at the chosen count only, with the chosen error, as the real call would: a
+// write leaves the leading half of its bytes, the others change nothing.
+TEST_F(StepProbeTest, TheChosenStepFailsAsTheSystemCallDoes) {
+  {
+    files::StepProbe probe;
+    probe.FailAt(Step::Write, 2, ENOSPC);
+    const int fd = files::OpenForWriting(Path("w"), files::kCreate | files::kAppend);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(files::Write(fd, "1234", 4), 0);
+    errno = 0;
+    EXPECT_EQ(files::Write(fd, "abcdefgh", 8), -1);
+    EXPECT_EQ(errno, ENOSPC);
+    EXPECT_TRUE(probe.Fired());
+    EXPECT_EQ(probe.FiredStep(), "write " + Path("w").string());
+    EXPECT_EQ(files::Write(fd, "+", 1), 0);  // only the one
+    files::Close(fd);
+    EXPECT_EQ(files::ReadFile(Path("w")), "1234abcd+");
+  }
+  files::AtomicWriteFile(Path("r"), "r");
+  struct Case {
+    Step kind;
+    int err;
+  };
+  for (const Case c : {Case{Step::Create, EMFILE}, Case{Step::Flush, EIO}, Case{Step::Rename, EXDEV},
+                       Case{Step::Remove, EACCES}}) {
+    SCOPED_TRACE(files::StepName(c.kind));
+    const int fd = files::OpenForWriting(Path("r"), 0);
+    ASSERT_GE(fd, 0);
+    files::StepProbe probe;
+    probe.FailAt(c.kind, 1, c.err);
+    errno = 0;
+    int rc = 0;
+    switch (c.kind) {
+      case Step::Create: rc = files::OpenForWriting(Path("c"), files::kCreate); break;
+      case Step::Flush: rc = files::SyncData(fd); break;
+      case Step::Rename: rc = files::Rename(Path("r"), Path("r2")); break;
+      case Step::Remove: rc = files::Remove(Path("r")); break;
+      default: break;
+    }
+    EXPECT_EQ(rc, -1);
+    EXPECT_EQ(errno, c.err);
+    EXPECT_TRUE(probe.Fired());
+    files::Close(fd);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"r", "w"}));
+  }
+}
+
+TEST_F(StepProbeTest, AnyKindCountsTogetherAndOnlyOneProbeLives) {
+  files::StepProbe probe;
+  EXPECT_THROW(files::StepProbe second, std::logic_error);
+  probe.FailAtAny(3, EIO);
+  EXPECT_EQ(files::AppendToFile(Path("x"), "one"), 0);  // create, write
+  EXPECT_EQ(files::AppendToFile(Path("x"), "two"), -1);  // the create is the third step
+  EXPECT_EQ(errno, EIO);
+  EXPECT_EQ(probe.FiredStep(), "create " + Path("x").string());
+  EXPECT_EQ(files::ReadFile(Path("x")), "one");
+}
+
+TEST_F(StepProbeTest, WithoutAProbeNothingIsCountedOrFailed) {
+  { files::StepProbe gone; gone.FailAtAny(1, EIO); }
+  EXPECT_EQ(files::AppendToFile(Path("x"), "ok"), 0);
+  EXPECT_EQ(files::ReadFile(Path("x")), "ok");
+}
+
+// Whichever step of an atomic replace or copy fails, the target is the whole old file and no
+// temporary file is left; without a failure it is the new one.
+TEST_F(StepProbeTest, AtomicReplaceLeavesTheOldOrTheNewFileAtEveryStep) {
+  const std::string oldContent(70000, 'o'), newContent(90000, 'n');
+  files::AtomicWriteFile(Path("source"), newContent);
+  using Op = void (*)(const fs::path& dir);
+  const std::pair<const char*, Op> ops[] = {
+      {"write", [](const fs::path& d) { files::AtomicWriteFile(d / "target", std::string(90000, 'n')); }},
+      {"copy", [](const fs::path& d) { files::CopyFileOverwrite(d / "source", d / "target"); }},
+  };
+  for (const auto& [name, op] : ops) {
+    files::AtomicWriteFile(Path("target"), oldContent);
+    uint64_t counts[files::kStepKinds];
+    {
+      files::StepProbe probe;
+      op(dir_);
+      for (int k = 0; k < files::kStepKinds; ++k) counts[k] = probe.Count(static_cast<Step>(k));
+    }
+    EXPECT_EQ(files::ReadFile(Path("target")), newContent);
+    EXPECT_EQ(counts[static_cast<int>(Step::Rename)], 1u) << name;
+    EXPECT_EQ(counts[static_cast<int>(Step::Flush)], 2u) << name;  // the file, then its folder
+    for (int k = 0; k < files::kStepKinds; ++k) {
+      for (uint64_t n = 1; n <= counts[k]; ++n) {
+        const Step kind = static_cast<Step>(k);
+        SCOPED_TRACE(std::string(name) + ": " + files::StepName(kind) + " " + std::to_string(n));
+        files::AtomicWriteFile(Path("target"), oldContent);
+        bool threw = false;
+        {
+          files::StepProbe probe;
+          probe.FailAt(kind, n, EIO);
+          try {
+            op(dir_);
+          } catch (const files::FileError&) {
+            threw = true;
+          }
+          EXPECT_TRUE(probe.Fired());
+        }
+        EXPECT_TRUE(threw);
+        // The folder sync comes after the rename: the new file stands, and the caller hears why
+        // it may not survive a power cut.
+        const bool afterRename = kind == Step::Flush && n == 2;
+        EXPECT_EQ(files::ReadFile(Path("target")), afterRename ? newContent : oldContent);
+        EXPECT_EQ(Entries(), (std::vector<std::string>{"source", "target"}));
+      }
+    }
+  }
+}
+
+}  // namespace
