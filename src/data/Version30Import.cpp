@@ -253,6 +253,22 @@ std::vector<char> OptionChars(std::string_view s) {
   return out;
 }
 
+// The option map comes from resources/import30/options.txt, turned into kVersion3OptionRules at
+// build time (tools/make_resource_tables.cpp). A rule applies when the option text has
+// `Character` at `Position` or, for AxisLevels, when the project's levels are at the axis; it
+// changes the option words FirstWord..LastWord. Rules apply in order: a later Assign wins.
+enum class OptionChange { Set, Clear, Assign };
+struct OptionRule {
+  bool AxisLevels;
+  int Position;
+  char Character;
+  int FirstWord, LastWord;
+  OptionChange Change;
+  int32_t Value;
+};
+
+#include "Import30OptionRules.inc"
+
 }  // namespace
 
 bool IsVersion3Tag(std::string_view firstTabela) { return firstTabela == kVersion3Tag; }
@@ -290,41 +306,19 @@ void OpenVersion3Table(const fs::path& file) {
 
 void ApplyVersion3Options(TDrawingConfig& config, std::string_view options, double levelReference) {
   const std::vector<char> ch = OptionChars(options);
-  auto is = [&](size_t pos, char c) { return pos < ch.size() && ch[pos] == c; };
-  auto& w = config.OptionWords;
-  if (is(0, '1')) w[3] |= 1;
-  if (is(1, '1')) w[4] |= 1;
-  if (is(2, '1'))
-    for (int g = 3; g <= 10; ++g) w[g] |= 2;
-  if (is(3, '1'))
-    for (int g = 3; g <= 10; ++g) w[g] |= 4;
-  if (is(5, '1')) w[1] |= 1;
-  if (is(6, '1')) w[1] |= 4;
-  if (is(7, '1')) w[1] |= 0x40;
-  if (is(9, '1')) w[13] |= 4;
-  if (is(10, '1')) w[13] |= 8;
-  if (is(11, '1')) w[12] |= 2;
-  if (is(13, '1')) w[12] &= ~8;
-  if (is(14, '1')) w[19] |= 2;
-  if (is(15, '1')) w[19] |= 4;
-  if (is(17, '1')) w[19] |= 0x10;
-  if (is(18, '1')) w[19] |= 0x20;
-  if (is(19, '1')) w[19] |= 0x40;
-  if (is(20, '1')) w[20] |= 0x7F;
-  if (is(21, '1')) w[28] |= 0x7F;
-  for (size_t k = 0; k < 6; ++k)
-    if (is(22 + k, '1')) w[27] |= 1 << k;
-  if (is(29, '1')) w[15] = 1;
-  else if (is(28, '1')) w[15] = 2;
-  if (is(30, '1')) w[13] |= 0x20;
-  if (is(31, '1') || RoundInt(levelReference) > 0) w[12] |= 1;
-  if (is(32, '0')) w[16] |= 2;
-  if (is(33, '0')) w[16] |= 4;
-  if (is(34, '1')) w[17] |= 0x10;
-  if (is(35, '1')) w[1] |= 8;
-  if (is(37, '1') || is(38, '1')) w[10] |= 1;
-  if (is(39, '1')) w[10] |= 0x10;
-  if (is(40, '1')) w[10] |= 0x20;
+  const bool axisLevels = RoundInt(levelReference) > 0;
+  for (const OptionRule& rule : kVersion3OptionRules) {
+    const size_t pos = static_cast<size_t>(rule.Position);
+    if (!(rule.AxisLevels ? axisLevels : pos < ch.size() && ch[pos] == rule.Character)) continue;
+    for (int g = rule.FirstWord; g <= rule.LastWord; ++g) {
+      int32_t& w = config.OptionWords[g];
+      switch (rule.Change) {
+        case OptionChange::Set: w |= rule.Value; break;
+        case OptionChange::Clear: w &= ~rule.Value; break;
+        case OptionChange::Assign: w = rule.Value; break;
+      }
+    }
+  }
 }
 
 void SeekRowAtOrBefore(Cursor& rows, double x) {
