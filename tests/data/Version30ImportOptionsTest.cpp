@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "data/DataImport30.h"
+#include "data/Version30Import.h"
 #include "data/DrawingConfig.h"
 
 namespace {
