@@ -66,7 +66,7 @@ std::vector<RecordPtr> ProfileRows(int collector, int count, int32_t firstNr) {
 struct EngineTable {
   fs::path folder;
   std::unique_ptr<tables::Session> session;
-  Cursor nodes{"nodes"}, other{"other"};
+  Cursor nodes{"nodes"}, high{"high"}, other{"other"};
 
   explicit EngineTable(int n) {
     folder = fs::temp_directory_path() / ("lookup_bench_" + std::to_string(n));
@@ -80,11 +80,16 @@ struct EngineTable {
     nodes.SetFilter("(N9 = 'PZ') or (N9 = 'PW')");
     nodes.SetFiltered(true);
     nodes.Open();
+    high.SetTable(db, "Baza3.db");
+    high.SetFilter("N17 > 103");
+    high.SetFiltered(true);
+    high.Open();
     other.SetTable(db, "Baza3.db");
     other.Open();
   }
   ~EngineTable() {
     nodes.Close();
+    high.Close();
     other.Close();
     session.reset();
     std::error_code ec;
@@ -132,28 +137,35 @@ void BM_SetRecNoFiltered(benchmark::State& state) {
 }
 BENCHMARK(BM_SetRecNoFiltered)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
-// Another cursor turns a row into a node or back (the row enters or leaves the filter), then the
-// filtered cursor is asked for its number: the answer must follow the change.
-void BM_RecNoAfterEditByAnotherCursor(benchmark::State& state) {
+// Another cursor moves a row's level across the filter's bound (the row enters or leaves the
+// filter; the level is no key field, so the row stays where it is); with `ask`, the filtered
+// cursor is then asked for its number, which must follow the change. Without, the edit alone: the
+// difference is what the number costs after a change.
+void EditByAnotherCursor(benchmark::State& state, bool ask) {
   const int n = static_cast<int>(state.range(0));
   EngineTable& e = Engine(n);
-  e.nodes.Last();
-  tables::Field& id = e.other.FieldByName("N9");
+  e.high.Last();
+  const size_t kept = e.high.RowIndex();
+  tables::Field& level = e.other.FieldByName("N17");
+  if (ask) e.high.RecNo();  // once beforehand: the loop measures the steady state
   tables::Session::ActionScope action(*e.session);  // no flush per edit
   for (auto _ : state) {
-    do {  // the next terrain point or added node; the filtered cursor's own row stays a node
+    do {  // the next row; the filtered cursor's own row keeps its level
       e.other.Next();
       if (e.other.Eof()) e.other.First();
-    } while (id.AsString() == "PZ");
+    } while (e.other.RowIndex() == kept);
     e.other.Edit();
-    id.SetString(id.AsString() == "PW" ? "punkt" : "PW");
+    level.SetFloat(level.AsFloat() > 103 ? 100 : 106);
     e.other.Post();
-    benchmark::DoNotOptimize(e.nodes.RecNo());
+    if (ask) benchmark::DoNotOptimize(e.high.RecNo());
   }
   Rows(state, n);
 }
+void BM_EditByAnotherCursor(benchmark::State& state) { EditByAnotherCursor(state, false); }
+void BM_RecNoAfterEditByAnotherCursor(benchmark::State& state) { EditByAnotherCursor(state, true); }
+BENCHMARK(BM_EditByAnotherCursor)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RecNoAfterEditByAnotherCursor)
-    ->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(300)->Unit(benchmark::kMicrosecond);
+    ->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
 // A post of a record whose values are those already stored, outside an action (so a journal entry
 // would be flushed at once); journal_bytes is what each post wrote to the journal.
