@@ -115,9 +115,12 @@ void TDP::SetAuxTableFolder() {
     else SetupCursor(*c, def, db, def.master.empty() ? nullptr : CursorNamed(def.master));
   }
   if (cursorsSetUp_) return;
+  // The route filter reads the cursor's own table alone, so counts and numbers may keep its answers.
   WykopyPom.OnFilterRecord = [this](Cursor& c) { return WykopyPomFilterRecord(c); };
+  WykopyPom.FilterRecordReadsTableOnly = true;
   WykopyPom.SetFiltered(true);
   WykopyAll.OnFilterRecord = [this](Cursor& c) { return WykopyAllFilterRecord(c); };
+  WykopyAll.FilterRecordReadsTableOnly = true;
   WykopyAll.SetFiltered(true);
   cursorsSetUp_ = true;
 }

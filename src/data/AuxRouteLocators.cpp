@@ -74,13 +74,25 @@ void EndOfWalk(Cursor& c, size_t firstRow) {
   c.Next();
 }
 
-// Scans from the first row for the row numbered `nr`; stays on the last row when none is.
+// Where a scan from the first row for the row numbered `nr` stops: on that row, or on the last row
+// past the end when none is.
 void LocateByNr(Cursor& c, int32_t nr) {
   Field& number = c.FieldByName("N10");
   if (!c.IsEmpty() && number.AsInteger() == nr) return;
-  // Nr is the last key field, behind the chainage and the kind: no key seek can find it.
-  for (c.First(); !c.Eof(); c.Next())
-    if (number.AsInteger() == nr) return;
+  // A null number reads as 0 but is no stored 0: such a search walks.
+  if (nr == 0 || (number.Type() != tables::FieldType::AutoInc && number.Type() != tables::FieldType::Long)) {
+    for (c.First(); !c.Eof(); c.Next())
+      if (number.AsInteger() == nr) return;
+    return;
+  }
+  c.First();
+  if (c.Eof() || number.AsInteger() == nr) return;
+  const size_t first = c.RowIndex();
+  // Nr is the last key field, behind the chainage and the kind: no key seek can find it, the
+  // table's index on the field does.
+  if (c.Locate("N10", int64_t(nr))) return;
+  c.Last();
+  EndOfWalk(c, first);
 }
 
 }  // namespace

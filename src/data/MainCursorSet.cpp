@@ -121,6 +121,7 @@ void TDM::SetWorkFolder() {
   }
   // The routine filters. The segments and objects sheets add filter texts of their own.
   Wykopy.OnFilterRecord = [](Cursor& c) { return RowWithinRoute(c); };
+  Wykopy.FilterRecordReadsTableOnly = true;  // the route filter reads this table alone
   Wykopy.SetFiltered(true);
   CfgDwg1.OnFilterRecord = [this](Cursor& c) { return CfgDwg1FilterRecord(c); };
   CfgDwg1.SetFiltered(true);

@@ -632,4 +632,92 @@ TEST_F(LocatorsTest, ByNumberLocators) {
   EXPECT_EQ(obj.RowIndex(), firstSeven);
 }
 
+// Every start position, every number of the table (other profiles' too), a number no row has, and
+// 0 where a row's number is blank: the locators stop where a scan from the first row stops, end
+// flags included, also on a profile of one row and on one of none.
+TEST_F(LocatorsTest, ByNumberLocatorsStopWhereAScanStops) {
+  auto scan = [](Cursor& c, int32_t nr) {
+    Field& number = c.FieldByName("N10");
+    if (!c.IsEmpty() && number.AsInteger() == nr) return;
+    for (c.First(); !c.Eof(); c.Next())
+      if (number.AsInteger() == nr) return;
+  };
+  // Blanks the number of the first row of profile 1 whose N9 is `id`.
+  auto blankNumber = [&](Cursor& c, const char* id) {
+    for (c.First(); !c.Eof(); c.Next())
+      if (c.FieldByName("N1").AsInteger() == 1 && c.FieldByName("N9").AsString() == id) {
+        c.Edit();
+        c.FieldByName("N10").Clear();
+        c.Post();
+        return;
+      }
+  };
+  data::TDP& dp = *P().DP;
+  struct Locator {
+    const char* name;
+    Cursor* cursor;
+    void (data::TDP::*locate)(int32_t);
+  };
+  const Locator locators[] = {
+      {"TrasaPom", &dp.TrasaPom, &data::TDP::LocateTrasaPomByNr},
+      {"TrasaAll", &dp.TrasaAll, &data::TDP::LocateTrasaAllByNr},
+      {"TerenPom", &dp.TerenPom, &data::TDP::LocateTerenPomByNr},
+      {"ObiektyPom", &dp.ObiektyPom, &data::TDP::LocateObiektyPomByNr},
+  };
+  struct Route {
+    const char* name;
+    std::vector<Pt> pts;
+  };
+  const Route routes[] = {
+      {"several rows", {Node(0, "A"), Terrain(5, 1), Terrain(6), Node(10, "B"), Terrain(15, 2), Node(20, "C")}},
+      {"one row", {Node(0, "A")}},
+      {"no rows", {}},
+  };
+  for (const Route& r : routes) {
+    ReplaceRoute(r.pts);
+    for (objects.First(); !objects.IsEmpty();) objects.Delete();
+    if (!r.pts.empty()) {
+      for (auto [mb, n] : std::vector<std::pair<double, int32_t>>{{5, 5}, {6, 7}, {7, 7}, {8, 8}, {9, 9}}) {
+        std::vector<Value> v(11);
+        v[0] = int64_t(1);
+        v[1] = int64_t(1);
+        v[2] = int64_t(0);
+        v[3] = int64_t(0);
+        v[8] = mb;
+        v[9] = std::string("uzbr");
+        v[10] = int64_t(n);
+        objects.AppendRecord(v);
+      }
+      blankNumber(route, "punkt");
+      blankNumber(objects, "uzbr");
+    }
+    dp.RefreshAuxTables();
+    std::vector<int32_t> numbers = {0, -12345};
+    for (route.First(); !route.Eof(); route.Next()) numbers.push_back(route.FieldByName("N10").AsInteger());
+    for (objects.First(); !objects.Eof(); objects.Next()) numbers.push_back(objects.FieldByName("N10").AsInteger());
+    for (const Locator& l : locators) {
+      Cursor& c = *l.cursor;
+      const int count = c.RecordCount();
+      for (int start = 0; start <= count; ++start) {
+        auto place = [&] {
+          if (start == 0) {
+            c.Last();
+            c.Next();  // past the end
+          } else {
+            c.SetRecNo(start);
+          }
+        };
+        for (int32_t nr : numbers) {
+          place();
+          scan(c, nr);
+          const Place expected = At(c);
+          place();
+          (dp.*l.locate)(nr);
+          EXPECT_EQ(At(c), expected) << r.name << ", " << l.name << ", from " << start << ", Nr " << nr;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace

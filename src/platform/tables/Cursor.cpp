@@ -328,6 +328,7 @@ void Cursor::SetTable(Database& db, std::string_view fileName) {
   db_ = &db;
   fileName_ = std::string(fileName);
   table_ = nullptr;
+  DropVisibleRows();
 }
 
 void Cursor::AddCalcField(const FieldDef& def) {
@@ -350,6 +351,7 @@ void Cursor::Open() {
   if (!db_) throw DatabaseError(DbErrorKind::InvalidOperation, "Kursor " + name_ + " nie ma tabeli.");
   if (BeforeOpen) BeforeOpen(*this);
   Table& t = db_->OpenTable(fileName_);
+  DropVisibleRows();
   // Field objects outlive a close and reopen of the same layout, so references to them stay good.
   bool rebuild = fields_.empty() || !fieldsSchema_.SameLayout(t.Schema());
   table_ = &t;
@@ -405,6 +407,7 @@ void Cursor::Close() {
   if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) state_ = DataSetState::Browse;
   table_->Detach(this);
   table_ = nullptr;  // the table may be unloaded while this cursor is closed
+  DropVisibleRows();
   state_ = DataSetState::Inactive;
   idx_ = npos;
   eof_ = bof_ = true;
@@ -589,6 +592,45 @@ size_t Cursor::LastVisibleUpTo(size_t i) {
   return npos;
 }
 
+const RowSet* Cursor::VisibleRows() {
+  const bool callback = filtered_ && static_cast<bool>(OnFilterRecord);
+  if (callback && !FilterRecordReadsTableOnly) return nullptr;
+  EnsureRange();
+  if (visValid_ && visVersion_ == table_->DataVersion() && visCallback_ == callback &&
+      vis_.Size() == table_->RowCount())
+    return &vis_;
+  visValid_ = false;
+  const uint64_t version = table_->DataVersion();  // a handler that writes to the table outdates the set
+  vis_.Reset(table_->RowCount());
+  for (size_t k = lo_; k < hi_; ++k)
+    if (PassesFilter(k)) vis_.Set(k, true);
+  visValid_ = true;
+  visVersion_ = version;
+  visCallback_ = callback;
+  return &vis_;
+}
+
+// A table change has arrived that added `rows` rows: true when the visible rows were current just
+// before it and the filter looks at the row alone, so they can follow it; otherwise they are dropped.
+bool Cursor::FollowChange(int rows) {
+  if (!visValid_) return false;
+  if (table_ && visVersion_ + 1 == table_->DataVersion() && !(filtered_ && OnFilterRecord) &&
+      vis_.Size() + rows == table_->RowCount()) {
+    visVersion_ = table_->DataVersion();
+    return true;
+  }
+  visValid_ = false;
+  return false;
+}
+
+bool Cursor::InKeyRange(size_t i) const {
+  return !(rangeLinked_ && rangeByKey_) || std::memcmp(table_->Row(i), rangePrefix_.data(), rangeLen_) == 0;
+}
+
+void Cursor::VisibleRowCame(size_t at) { vis_.InsertAt(at, InKeyRange(at) && PassesFilter(at)); }
+void Cursor::VisibleRowWent(size_t at) { vis_.EraseAt(at); }
+void Cursor::VisibleRowChanged(size_t at) { vis_.Set(at, InKeyRange(at) && PassesFilter(at)); }
+
 void Cursor::ResolvePosition() {
   if (!rowGone_ || !table_) return;
   rowGone_ = false;
@@ -649,6 +691,7 @@ void Cursor::MasterChanged(bool force) {
   rangeLen_ = len;
   rangeLinked_ = linked;
   rangeVersion_ = 0;
+  DropVisibleRows();
   if (BeforeScroll) BeforeScroll(*this);
   rowGone_ = false;
   idx_ = FirstVisibleFrom(0);
@@ -670,6 +713,7 @@ void Cursor::SetMaster(Cursor* master, const std::vector<std::string>& fields,
   masterFieldNames_.clear();
   linkFields_.clear();
   rangeByKey_ = true;
+  DropVisibleRows();
   if (master_) {
     master_->details_.push_back(this);
     linkFieldNames_ = fields;
@@ -685,6 +729,7 @@ void Cursor::SetMaster(Cursor* master, const std::vector<std::string>& fields,
 void Cursor::ResolveLink() {
   linkFields_.clear();
   rangeByKey_ = true;
+  DropVisibleRows();
   if (!master_ || !table_) return;
   const auto& sch = table_->Schema();
   for (size_t k = 0; k < linkFieldNames_.size(); ++k) {
@@ -807,8 +852,8 @@ bool Cursor::IsEmpty() {
 int Cursor::RecordCount() {
   RequireActive();
   EnsureRange();
-  bool rowChecks = filtered_ || (rangeLinked_ && !rangeByKey_);
-  if (!rowChecks) return static_cast<int>(hi_ - lo_);
+  if (!RowChecks()) return static_cast<int>(hi_ - lo_);
+  if (const RowSet* rows = VisibleRows()) return static_cast<int>(rows->Count());
   int n = 0;
   for (size_t k = lo_; k < hi_; ++k)
     if (PassesFilter(k)) ++n;
@@ -818,7 +863,12 @@ int Cursor::RecordCount() {
 int Cursor::RecNo() {
   RequireActive();
   ResolvePosition();
-  if (idx_ == npos || !Visible(idx_)) return 0;
+  if (idx_ == npos) return 0;
+  EnsureRange();
+  if (!RowChecks()) return idx_ >= lo_ && idx_ < hi_ ? static_cast<int>(idx_ - lo_ + 1) : 0;
+  if (const RowSet* rows = VisibleRows())
+    return idx_ < rows->Size() && rows->Test(idx_) ? static_cast<int>(rows->Rank(idx_) + 1) : 0;
+  if (!Visible(idx_)) return 0;
   int n = 0;
   for (size_t k = lo_; k <= idx_; ++k)
     if (PassesFilter(k)) ++n;
@@ -829,17 +879,24 @@ void Cursor::SetRecNo(int recNo) {
   RequireActive();
   CheckBrowseMode();
   EnsureRange();
-  int n = 0;
-  for (size_t k = lo_; k < hi_; ++k) {
-    if (!PassesFilter(k)) continue;
-    if (++n == recNo) {
-      if (BeforeScroll) BeforeScroll(*this);
-      MoveTo(k, true);
-      eof_ = bof_ = false;
-      AfterPositionChange();
-      return;
+  size_t at = npos;
+  if (recNo >= 1) {
+    const auto k = static_cast<size_t>(recNo);
+    if (!RowChecks()) {
+      if (k <= hi_ - lo_) at = lo_ + k - 1;
+    } else if (const RowSet* rows = VisibleRows()) {
+      if (k <= rows->Count()) at = rows->Select(k - 1);
+    } else {
+      size_t n = 0;
+      for (size_t i = lo_; i < hi_ && at == npos; ++i)
+        if (PassesFilter(i) && ++n == k) at = i;
     }
   }
+  if (at == npos) return;
+  if (BeforeScroll) BeforeScroll(*this);
+  MoveTo(at, true);
+  eof_ = bof_ = false;
+  AfterPositionChange();
 }
 
 size_t Cursor::RowIndex() {
@@ -882,6 +939,38 @@ void Cursor::FindNearest(const std::vector<Value>& values) {
   AfterPositionChange();
 }
 
+bool Cursor::Locate(std::string_view fieldName, const Value& value) {
+  RequireActive();
+  CheckBrowseMode();
+  Field& f = FieldByName(fieldName);
+  if (f.Calculated())
+    throw DatabaseError(DbErrorKind::InvalidOperation, "Kursor " + name_ + ": pole obliczane '" +
+                                                           std::string(fieldName) + "' nie jest w tabeli.");
+  const FieldDef& def = table_->Schema().fields[f.Index()];
+  Value v = value;
+  // Numbers given for integer fields and the reverse are converted as assignments would.
+  if (def.type == FieldType::Long || def.type == FieldType::AutoInc || def.type == FieldType::Short) {
+    if (auto d = std::get_if<double>(&v)) v = int64_t(RoundToInt(*d));
+  } else if (def.type == FieldType::Number) {
+    if (auto n = std::get_if<int64_t>(&v)) v = double(*n);
+  }
+  std::vector<uint8_t> bytes(def.size, 0);
+  EncodeField(def, bytes.data(), v);
+  EnsureRange();
+  size_t at = npos;
+  for (size_t i : table_->RowsWithValue(f.Index(), bytes.data()))
+    if (i >= lo_ && i < hi_ && PassesFilter(i)) {
+      at = i;
+      break;
+    }
+  if (at == npos) return false;
+  if (BeforeScroll) BeforeScroll(*this);
+  MoveTo(at, true);
+  eof_ = bof_ = false;
+  AfterPositionChange();
+  return true;
+}
+
 void Cursor::GotoCurrent(Cursor& other) {
   RequireActive();
   if (other.table_ != table_)
@@ -898,6 +987,7 @@ void Cursor::Refresh() {
   RequireActive();
   CheckBrowseMode();
   rangeVersion_ = 0;
+  DropVisibleRows();
   ResolvePosition();
   if (idx_ != npos && !Visible(idx_)) {
     size_t n = FirstVisibleFrom(idx_);
@@ -1092,12 +1182,14 @@ void Cursor::SetFilter(std::string_view expression) {
   filterText_ = std::string(expression);
   if (table_) filter_ = FilterExpr::Parse(filterText_, table_->Schema());
   else if (db_) filter_ = FilterExpr::Parse(filterText_, db_->OpenTable(fileName_).Schema());
+  DropVisibleRows();
   if (Active() && filtered_) First();
 }
 
 void Cursor::SetFiltered(bool on) {
   if (Active()) CheckBrowseMode();
   filtered_ = on;
+  DropVisibleRows();
   if (Active()) First();
 }
 
@@ -1123,6 +1215,7 @@ void Cursor::RemoveListener(int id) {
 // ---------------------------------------------------------------- table notifications
 
 void Cursor::RowInserted(size_t at) {
+  if (FollowChange(1)) VisibleRowCame(at);
   if (selfOp_) return;
   if (idx_ != npos && idx_ >= at) ++idx_;
   if (state_ == DataSetState::Insert && insertReturn_ < npos - 1 && insertReturn_ >= at) ++insertReturn_;
@@ -1131,6 +1224,7 @@ void Cursor::RowInserted(size_t at) {
 }
 
 void Cursor::RowDeleted(size_t at) {
+  if (FollowChange(-1)) VisibleRowWent(at);
   if (selfOp_) return;
   if (state_ == DataSetState::Insert && insertReturn_ < npos - 1 && insertReturn_ > at) --insertReturn_;
   if (idx_ != npos) {
@@ -1146,6 +1240,10 @@ void Cursor::RowDeleted(size_t at) {
 }
 
 void Cursor::RowMoved(size_t from, size_t to) {
+  if (FollowChange(0)) {
+    VisibleRowWent(from);
+    VisibleRowCame(to);
+  }
   if (selfOp_) return;
   if (idx_ != npos) {
     if (idx_ == from) {
@@ -1160,6 +1258,7 @@ void Cursor::RowMoved(size_t from, size_t to) {
 }
 
 void Cursor::RowChanged(size_t at) {
+  if (FollowChange(0)) VisibleRowChanged(at);
   if (selfOp_) return;
   calcValid_ = false;
   Notify(idx_ == at ? CursorEvent::RecordChanged : CursorEvent::DataSetChanged);
@@ -1168,6 +1267,7 @@ void Cursor::RowChanged(size_t at) {
 void Cursor::TableDestroyed() {
   // Its folder was closed under it: the cursor ends up closed, without events.
   table_ = nullptr;
+  DropVisibleRows();
   state_ = DataSetState::Inactive;
   idx_ = npos;
   eof_ = bof_ = true;
@@ -1175,6 +1275,7 @@ void Cursor::TableDestroyed() {
 }
 
 void Cursor::TableEmptied() {
+  DropVisibleRows();
   if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) state_ = DataSetState::Browse;
   idx_ = npos;
   rowGone_ = false;

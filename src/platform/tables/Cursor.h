@@ -11,6 +11,7 @@
 
 #include "platform/tables/FieldCodec.h"
 #include "platform/tables/Filter.h"
+#include "platform/tables/RowSet.h"
 #include "platform/tables/Schema.h"
 
 namespace tables {
@@ -131,6 +132,10 @@ class Cursor {
   bool FindKey(const std::vector<Value>& values);
   // First visible row whose leading key fields are at or after the values.
   void FindNearest(const std::vector<Value>& values);
+  // Moves to the first visible row whose field holds the value as stored (null is not 0) and
+  // returns true; returns false without moving when none does. Keyed tables find the rows through
+  // an index on the field rather than a walk.
+  bool Locate(std::string_view fieldName, const Value& value);
   // Moves to another cursor's current row of the same table.
   void GotoCurrent(Cursor& other);
   // Re-reads the range and tells the listeners.
@@ -164,6 +169,10 @@ class Cursor {
   void SetFiltered(bool on);
   bool Filtered() const { return filtered_; }
   FilterHandler OnFilterRecord;  // applies while Filtered, together with the expression
+  // Set when OnFilterRecord's answer depends on nothing but the rows of this cursor's table (no
+  // other cursor, table or window): the cursor then keeps the answers until the table changes, so
+  // counting and numbering the rows do not ask again. A handler replaced later calls for Refresh.
+  bool FilterRecordReadsTableOnly = false;
 
   // --- display updates
   void DisableControls();
@@ -213,6 +222,17 @@ class Cursor {
   std::vector<uint8_t> BuildPrefix(const std::vector<Value>& values, size_t* len) const;
   std::vector<uint8_t> MasterPrefix(size_t* len, bool* linked) const;
   void AfterPositionChange();
+  // Rows checked one by one (a filter or a link off the key), rather than a key range alone.
+  bool RowChecks() const { return filtered_ || (rangeLinked_ && !rangeByKey_); }
+  // The visible rows by table index, kept between calls; null when the filter handler may look
+  // beyond the table, so the rows must be asked each time.
+  const RowSet* VisibleRows();
+  void DropVisibleRows() { visValid_ = false; }
+  bool FollowChange(int rows);
+  bool InKeyRange(size_t i) const;
+  void VisibleRowCame(size_t at);
+  void VisibleRowWent(size_t at);
+  void VisibleRowChanged(size_t at);
 
   std::string name_;
   Database* db_ = nullptr;
@@ -262,6 +282,14 @@ class Cursor {
   std::string filterText_;
   FilterExpr filter_;
   bool filtered_ = false;
+
+  // The visible rows as they stood at table data version visVersion_. Dropped when the range,
+  // link or filter changes; a table change made by any cursor is followed row by row when the
+  // filter looks at the row alone, otherwise it drops them too.
+  RowSet vis_;
+  bool visValid_ = false;
+  bool visCallback_ = false;  // made with the filter handler
+  uint64_t visVersion_ = 0;
 
   int disableCount_ = 0;
   bool pendingDataSetChanged_ = false;

@@ -7,6 +7,7 @@
 #include "platform/tables/Database.h"
 #include "platform/tables/Errors.h"
 #include "platform/tables/FieldCodec.h"
+#include "platform/tables/FieldIndex.h"
 
 namespace tables {
 
@@ -46,6 +47,35 @@ size_t Table::FindKey(const uint8_t* key) const {
   size_t i = LowerBound(key, keySize_);
   if (i < rows_.size() && CompareKey(rows_[i].get(), key) == 0) return i;
   return npos;
+}
+
+std::vector<size_t> Table::RowsWithValue(int field, const uint8_t* value) const {
+  std::vector<size_t> out;
+  const uint32_t off = offsets_[field];
+  const uint16_t size = schema_.fields[field].size;
+  if (!Keyed()) {
+    for (size_t i = 0; i < rows_.size(); ++i)
+      if (std::memcmp(rows_[i].get() + off, value, size) == 0) out.push_back(i);
+    return out;
+  }
+  FieldIndex* index = nullptr;
+  for (const auto& ix : indexes_)
+    if (ix->Field() == field) index = ix.get();
+  if (!index) {
+    indexes_.push_back(std::make_unique<FieldIndex>(field, off, size, keySize_));
+    index = indexes_.back().get();
+    for (const auto& r : rows_) index->Change(nullptr, r.get());
+  }
+  for (std::string_view key : index->KeysOf(value)) {
+    size_t i = FindKey(reinterpret_cast<const uint8_t*>(key.data()));
+    if (i != npos && std::memcmp(rows_[i].get() + off, value, size) == 0) out.push_back(i);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+void Table::Reindex(const uint8_t* before, const uint8_t* after) {
+  for (const auto& ix : indexes_) ix->Change(before, after);
 }
 
 void Table::NoteAutoInc(const uint8_t* record) {
@@ -91,6 +121,7 @@ size_t Table::Insert(uint8_t* record, size_t at) {
   RecordPtr r(new uint8_t[recordSize_]);
   std::memcpy(r.get(), record, recordSize_);
   rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(pos), std::move(r));
+  Reindex(nullptr, rows_[pos].get());
   Touch(true);
   if (db_) db_->LogInsert(*this, record, pos);
   NotifyInserted(pos);
@@ -100,12 +131,20 @@ size_t Table::Insert(uint8_t* record, size_t at) {
 size_t Table::Update(size_t index, const uint8_t* record) {
   if (index >= rows_.size()) throw DatabaseError(DbErrorKind::InvalidOperation, "Brak bieżącego rekordu.");
   uint8_t* row = rows_[index].get();
+  if (std::memcmp(row, record, recordSize_) == 0) {
+    // Nothing to store, journal or write back at the next checkpoint. Listeners hear of the post as
+    // before, and the version moves with it, as cursors expect of every notice of a change.
+    ++dataVersion_;
+    NotifyChanged(index, nullptr);
+    return index;
+  }
   std::vector<uint8_t> old(row, row + recordSize_);
   std::vector<uint8_t> rec(record, record + recordSize_);  // the caller's buffer may be a detail row
   record = rec.data();
   if (!Keyed() || CompareKey(row, record) == 0) {
     CheckCascades(old.data(), record);
     std::memcpy(row, record, recordSize_);
+    Reindex(old.data(), row);
     NoteAutoInc(row);
     Touch(false);
     if (db_) db_->LogUpdate(*this, old.data(), index, record);
@@ -123,6 +162,7 @@ size_t Table::Update(size_t index, const uint8_t* record) {
   rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(index));
   if (target > index) --target;
   rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(target), std::move(r));
+  Reindex(old.data(), record);
   Touch(true);
   if (db_) db_->LogUpdate(*this, old.data(), index, record);
   NotifyMoved(index, target);
@@ -134,6 +174,7 @@ void Table::Delete(size_t index) {
   if (index >= rows_.size()) throw DatabaseError(DbErrorKind::InvalidOperation, "Brak bieżącego rekordu.");
   RecordPtr r = std::move(rows_[index]);
   rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(index));
+  Reindex(r.get(), nullptr);
   Touch(true);
   if (db_) db_->LogDelete(*this, r.get(), index);
   NotifyDeleted(index);
@@ -231,6 +272,7 @@ void Table::ApplyCascades(const uint8_t* oldRecord, const uint8_t* newRecord) {
 
 void Table::Empty() {
   rows_.clear();
+  indexes_.clear();
   Touch(true);
   if (db_) db_->LogEmpty(*this);
   NotifyEmptied();
@@ -238,6 +280,7 @@ void Table::Empty() {
 
 void Table::Load(std::vector<RecordPtr> rows, int32_t autoInc) {
   rows_ = std::move(rows);
+  indexes_.clear();
   autoInc_ = autoInc;
   for (const auto& r : rows_) NoteAutoInc(r.get());
   Touch(true);
@@ -259,7 +302,9 @@ void Table::ReplayInsert(const uint8_t* record, size_t at) {
   if (Keyed()) {
     pos = LowerBound(record, keySize_);
     if (pos < rows_.size() && CompareKey(rows_[pos].get(), record) == 0) {
+      std::vector<uint8_t> old(rows_[pos].get(), rows_[pos].get() + recordSize_);
       std::memcpy(rows_[pos].get(), record, recordSize_);
+      Reindex(old.data(), record);
       Touch(false);
       return;
     }
@@ -270,6 +315,7 @@ void Table::ReplayInsert(const uint8_t* record, size_t at) {
   std::memcpy(r.get(), record, recordSize_);
   NoteAutoInc(r.get());
   rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(pos), std::move(r));
+  Reindex(nullptr, record);
   Touch(true);
   NotifyInserted(pos);
 }
@@ -280,18 +326,24 @@ void Table::ReplayUpdate(const uint8_t* oldKey, size_t index, const uint8_t* rec
   if (Keyed() && CompareKey(rows_[i].get(), record) != 0) {
     RecordPtr r = std::move(rows_[i]);
     rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(i));
+    Reindex(r.get(), nullptr);
     NotifyDeleted(i);
     size_t t = LowerBound(record, keySize_);
     if (t < rows_.size() && CompareKey(rows_[t].get(), record) == 0) {
+      std::vector<uint8_t> old(rows_[t].get(), rows_[t].get() + recordSize_);
       std::memcpy(rows_[t].get(), record, recordSize_);
+      Reindex(old.data(), record);
     } else {
       std::memcpy(r.get(), record, recordSize_);
       rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(t), std::move(r));
+      Reindex(nullptr, record);
       NotifyInserted(t);
     }
     Touch(true);
   } else {
+    std::vector<uint8_t> old(rows_[i].get(), rows_[i].get() + recordSize_);
     std::memcpy(rows_[i].get(), record, recordSize_);
+    Reindex(old.data(), record);
     Touch(false);
   }
   NoteAutoInc(record);
@@ -300,6 +352,7 @@ void Table::ReplayUpdate(const uint8_t* oldKey, size_t index, const uint8_t* rec
 void Table::ReplayDelete(const uint8_t* key, size_t index) {
   size_t i = Keyed() ? FindKey(key) : (index < rows_.size() ? index : npos);
   if (i == npos) return;
+  Reindex(rows_[i].get(), nullptr);
   rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(i));
   Touch(true);
   NotifyDeleted(i);
@@ -307,6 +360,7 @@ void Table::ReplayDelete(const uint8_t* key, size_t index) {
 
 void Table::ReplayEmpty() {
   rows_.clear();
+  indexes_.clear();
   Touch(true);
   NotifyEmptied();
 }

@@ -14,6 +14,7 @@ namespace tables {
 
 class Cursor;
 class Database;
+class FieldIndex;
 
 class Table {
  public:
@@ -39,6 +40,9 @@ class Table {
   // Index of the row with exactly this key, or npos.
   size_t FindKey(const uint8_t* key) const;
   static constexpr size_t npos = static_cast<size_t>(-1);
+  // Rows whose field holds exactly these stored bytes, in table order. A keyed table answers from
+  // an index on the field, made on first use and kept current through every change; others scan.
+  std::vector<size_t> RowsWithValue(int field, const uint8_t* value) const;
 
   // Mutations. Keyed tables place rows by key and raise DatabaseError(KeyViolation) on a duplicate;
   // unkeyed tables insert at `at` (npos = at the end). Auto-increment fields left null get the next
@@ -86,6 +90,8 @@ class Table {
   void NotifyMoved(size_t from, size_t to);
   void NotifyChanged(size_t at, Cursor* except);
   void NotifyEmptied();
+  // Keeps the field indexes current: a row came (before = null), went (after = null) or changed.
+  void Reindex(const uint8_t* before, const uint8_t* after);
 
   std::string fileName_;
   TableSchema schema_;
@@ -100,6 +106,7 @@ class Table {
   uint64_t dataVersion_ = 1;
   bool dirty_ = false;
   std::vector<Cursor*> cursors_;
+  mutable std::vector<std::unique_ptr<FieldIndex>> indexes_;
 };
 
 }  // namespace tables
