@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "data/DataCFG.h"
-#include "data/DataDBF.h"
-#include "data/Data_DBF.h"
+#include "data/SettingsModules.h"
+#include "data/MainCursorSet.h"
+#include "data/AuxCursorSet.h"
 #include "data/Program.h"
 #include "data/SettingsResources.h"
 #include "data/TableLayouts.h"

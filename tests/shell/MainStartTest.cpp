@@ -276,6 +276,8 @@ namespace {
 TEST_F(MainStartTest, EachCommandOfTheMainWindowIsOneAction) {
   Start();  // a fresh folder: a new untitled file with its first project and profile
   ASSERT_TRUE(Close());
+  // Settings the start writes back, so that it has something to change in both folders.
+  shelltest::SetConfig(folder, {{"Path6", std::string()}, {"Path7", std::string()}});
   Show();  // a clean close before: the work is kept, no table is replaced
   tables::Database& work = P().WorkDb();
   tables::Database& settings = P().ConfigDb();

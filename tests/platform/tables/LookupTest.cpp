@@ -378,7 +378,9 @@ TEST(RowSet, RankAndSelectAgreeWithAPlainVectorThroughEveryChange) {
       for (size_t i = 0; i < ref.size(); ++i) {
         ASSERT_EQ(set.Test(i), ref[i]) << "start " << start << ", step " << step << ", position " << i;
         ASSERT_EQ(set.Rank(i), members) << "start " << start << ", step " << step << ", position " << i;
-        if (ref[i]) ASSERT_EQ(set.Select(members++), i) << "start " << start << ", step " << step;
+        if (ref[i]) {
+          ASSERT_EQ(set.Select(members++), i) << "start " << start << ", step " << step;
+        }
       }
       ASSERT_EQ(set.Count(), members);
       ASSERT_EQ(set.Rank(ref.size()), members);
