@@ -103,6 +103,7 @@ void TDrawingOutput::OpenDrawingFile(const std::filesystem::path& path) {
     DxfTableHandle = 1000;
     DxfOwner = 1;
     DxfTableScope = -1;
+    DxfNames.reset();
     DxfVersion = Settings.Variant == TOutputVariant::B ? 1 : 0;
   }
   writer_ = MakeFileTarget(*this);

@@ -21,6 +21,7 @@ namespace cad {
 
 class DrawingTarget;
 class FileTarget;
+struct DxfTableNames;
 
 // A project of the open file as the plan's layer definitions need it.
 struct TPlanProject {
@@ -62,8 +63,9 @@ class TDrawingOutput {
   // DXF counters, set when a DXF file is opened.
   int64_t DxfEntityHandle = 2000, DxfTableHandle = 1000, DxfOwner = 1;
   int DxfVersion = 0;  // 0 version 2000, 1 R12
-  // The scope the DXF TABLES were written with (-1 before): which text styles the file defines.
+  // The scope the DXF TABLES were written with (-1 before), and the record names they hold.
   int DxfTableScope = -1;
+  std::shared_ptr<const DxfTableNames> DxfNames;
 
   // Each style's height and width factor with two decimals (WriteDrawingDefinitions).
   std::array<std::string, 57> StyleHeightTexts{}, StyleWidthTexts{};

@@ -1,8 +1,10 @@
 #include "cad/DxfSections.h"
 
 #include <algorithm>
+#include <memory>
 #include <span>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "cad/CadText.h"
@@ -59,6 +61,49 @@ constexpr const char* kVersionR12 = "AC1009";
 void WritePairs(DxfSink& s, std::span<const Pair> pairs) {
   for (const auto& p : pairs) s.Fixed(p.Code, p.Value);
 }
+
+// ---- table names -------------------------------------------------------------------------------
+
+constexpr const char* kFixedStyles[] = {"STANDARD", "ANNOTATIVE", "OPISOWY"};
+
+// A configured layer or style name as the tables write it: escaped, upper-cased, a character
+// that code page 1250 lacks as "_" (the file would hold "?", which no table name may), without
+// the blanks around it (which a reader may drop, and a person cannot see).
+std::string ConfiguredName(const std::string& name) {
+  // The escaped name holds no "?", so each one of its code page form stands for a lost character.
+  std::string bytes = text::Utf8ToCp1250(text::PolishUpper(EscapeCadName(name, TOutputFormat::Dxf)));
+  std::replace(bytes.begin(), bytes.end(), '?', '_');
+  const size_t first = bytes.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text::Cp1250ToUtf8(bytes.substr(first, bytes.find_last_not_of(' ') - first + 1));
+}
+
+// The names of one table, handed out in record order. Readers compare them without regard to
+// case, as the file holds them: in code page 1250.
+class TableNameSet {
+ public:
+  // A name some record of the table asks for: a renamed record keeps off it.
+  void Reserve(std::string_view name) { wanted_.insert(Key(name)); }
+  // `name`, or when an earlier record holds it, name + "_2", "_3", ... the first that no record
+  // holds or asks for.
+  std::string Take(const std::string& name) {
+    if (taken_.insert(Key(name)).second) return name;
+    for (int k = 2;; ++k) {
+      const std::string suffix = "_" + std::to_string(k);
+      std::string renamed = text::Utf8Truncate(name, kMaxCadTextChars - suffix.size()) + suffix;
+      const std::string key = Key(renamed);
+      if (!wanted_.contains(key) && taken_.insert(key).second) return renamed;
+    }
+  }
+
+ private:
+  static std::string Key(std::string_view name) {
+    std::string key = text::Utf8ToCp1250(name);
+    for (char& c : key) c = text::Cp1250Upper(c);
+    return key;
+  }
+  std::unordered_set<std::string> wanted_, taken_;
+};
 
 // ---- table records -----------------------------------------------------------------------------
 
@@ -165,20 +210,20 @@ void LayerRecord(DxfSink& s, std::string_view table, const std::string& name, in
   }
 }
 
-void WriteLayerTable(DxfSink& s, int scope) {
+void WriteLayerTable(DxfSink& s, const DxfTableNames& names) {
   const auto& out = s.Output();
-  const auto& layers = out.Config().LayerTable;
-  const bool configured = scope == 0 || scope == 2;
-  const int64_t projects = scope == 0 ? static_cast<int64_t>(out.PlanProjects.size()) : 0;
+  const auto own = [&names](int i) { return !names.Layers[i].empty(); };
+  int64_t count = 1 + static_cast<int64_t>(names.Projects.size());
+  for (int i = 1; i <= 28; ++i) count += own(i);
   const std::string t = TableHead(s, "LAYER", dxfh::kLayerTable, dxfh::kLayerDictionary);
-  s.Count(70, 4, configured ? 29 + projects : 1);
+  s.Count(70, 4, count);
   LayerRecord(s, t, "0", 7, "CONTINUOUS");
-  if (configured) {
-    for (int i = 1; i <= 28; ++i) LayerRecord(s, t, DxfLayerName(out, i), layers[i].Colour, LayerLineType(layers[i].LineType));
+  for (int i = 1; i <= 28; ++i) {
+    if (!own(i)) continue;
+    const auto& layer = out.Config().LayerTable[i];
+    LayerRecord(s, t, names.Layers[i], layer.Colour, LayerLineType(layer.LineType));
   }
-  if (scope == 0) {
-    for (const auto& p : out.PlanProjects) LayerRecord(s, t, std::to_string(p.Number), 8, "CONTINUOUS");
-  }
+  for (const auto& p : names.Projects) LayerRecord(s, t, p.second, 8, "CONTINUOUS");
   s.Fixed(0, "ENDTAB");
 }
 
@@ -196,7 +241,7 @@ void FixedStyle(DxfSink& s, std::string_view table, const char* name, const char
   s.Fixed(4, "");
 }
 
-void ConfiguredStyle(DxfSink& s, std::string_view table, int style) {
+void ConfiguredStyle(DxfSink& s, std::string_view table, int style, const std::string& name) {
   const auto& entry = s.Output().Config().TextStyles[style];
   const std::string font = EscapeCadName(entry.Font, TOutputFormat::Dxf);
   std::string base = font, extension;
@@ -210,7 +255,7 @@ void ConfiguredStyle(DxfSink& s, std::string_view table, int style) {
     extension = ".SHX";
   }
   EntryHead(s, "STYLE", table, "AcDbTextStyleTableRecord");
-  s.Text(2, DxfStyleName(s.Output(), style));
+  s.Text(2, name);
   s.Fixed(70, "0");
   s.Fixed(40, "0.0");
   s.Real(41, entry.WidthFactor, 1);
@@ -226,16 +271,17 @@ void ConfiguredStyle(DxfSink& s, std::string_view table, int style) {
   }
 }
 
-void WriteStyleTable(DxfSink& s, int scope) {
+void WriteStyleTable(DxfSink& s, const DxfTableNames& names) {
+  const auto own = [&names](int i) { return !names.Styles[i].empty(); };
+  int64_t count = static_cast<int64_t>(std::size(kFixedStyles));
+  for (int i = 1; i <= 56; ++i) count += own(i);
   const std::string t = TableHead(s, "STYLE");
-  const bool configured = scope == 0 || scope == 2;
-  s.Int(70, configured ? 31 : 3);
-  FixedStyle(s, t, "STANDARD", "2.5", "txt.shx", s.R12() ? 0 : dxfh::kStandardStyle);
-  FixedStyle(s, t, "ANNOTATIVE", "0.2", "txt");
-  FixedStyle(s, t, "OPISOWY", "2.5", "txt.shx");
-  if (configured) {
-    const int first = scope == 0 ? 29 : 1;
-    for (int i = first; i < first + 28; ++i) ConfiguredStyle(s, t, i);
+  s.Int(70, count);
+  FixedStyle(s, t, kFixedStyles[0], "2.5", "txt.shx", s.R12() ? 0 : dxfh::kStandardStyle);
+  FixedStyle(s, t, kFixedStyles[1], "0.2", "txt");
+  FixedStyle(s, t, kFixedStyles[2], "2.5", "txt.shx");
+  for (int i = 1; i <= 56; ++i) {
+    if (own(i)) ConfiguredStyle(s, t, i, names.Styles[i]);
   }
   s.Fixed(0, "ENDTAB");
 }
@@ -388,13 +434,15 @@ void WriteDxfClasses(TDrawingOutput& out) {
 
 void WriteDxfTables(int scope, TDrawingOutput& out) {
   DxfSink s(out);
+  auto names = std::make_shared<const DxfTableNames>(MakeDxfTableNames(out, scope));
   out.DxfTableScope = scope;
+  out.DxfNames = names;
   s.Fixed(0, "SECTION");
   s.Fixed(2, "TABLES");
   WriteVportTable(s);
   WriteLinetypeTable(s);
-  WriteLayerTable(s, scope);
-  WriteStyleTable(s, scope);
+  WriteLayerTable(s, *names);
+  WriteStyleTable(s, *names);
   WriteEmptyTable(s, "VIEW");
   WriteEmptyTable(s, "UCS");
   WriteAppidTable(s);
@@ -432,21 +480,67 @@ void WriteDxfEndSection(TDrawingOutput& out) {
   s.Fixed(0, "ENDSEC");
 }
 
-std::string DxfLayerName(const TDrawingOutput& out, int layer) {
-  if (layer <= 0 || layer > 28) return "0";
-  return text::PolishUpper(EscapeCadName(out.Config().LayerTable[layer].Name, TOutputFormat::Dxf));
+const std::string& DxfTableNames::EntityLayer(int layer) const {
+  static const std::string kZero = "0";
+  if (layer < 1 || layer > 28 || Layers[layer].empty()) return kZero;
+  return Layers[layer];
 }
 
-std::string DxfStyleName(const TDrawingOutput& out, int style) {
-  if (style < 1 || style > 56) return "STANDARD";
-  std::string name = text::PolishUpper(EscapeCadName(out.Config().TextStyles[style].Name, TOutputFormat::Dxf));
-  return name.empty() ? std::string("Standard") : name;
+const std::string& DxfTableNames::ProjectLayer(int64_t number) const {
+  static const std::string kZero = "0";
+  for (const auto& p : Projects) {
+    if (p.first == number) return p.second;
+  }
+  return kZero;
 }
 
-bool DxfScopeHasStyle(int scope, int style) {
-  if (scope == 0) return style >= 29 && style <= 56;
-  if (scope == 2) return style >= 1 && style <= 28;
-  return false;
+const std::string& DxfTableNames::EntityStyle(int style) const {
+  static const std::string kStandard = kFixedStyles[0];
+  if (style < 1 || style > 56 || Styles[style].empty()) return kStandard;
+  return Styles[style];
+}
+
+DxfTableNames MakeDxfTableNames(const TDrawingOutput& out, int scope) {
+  DxfTableNames names;
+  if (scope != 0 && scope != 2) return names;  // the bare frame: "0" and the fixed styles
+  const auto& config = out.Config();
+
+  // Layers: "0", the configured ones, then the projects' (one per number) on the plan.
+  std::vector<int32_t> projects;
+  if (scope == 0) {
+    std::unordered_set<int32_t> seen;
+    for (const auto& p : out.PlanProjects) {
+      if (seen.insert(p.Number).second) projects.push_back(p.Number);
+    }
+  }
+  std::array<std::string, 29> wanted;
+  TableNameSet layers;
+  layers.Reserve("0");
+  for (int i = 1; i <= 28; ++i) {
+    wanted[i] = ConfiguredName(config.LayerTable[i].Name);
+    if (!wanted[i].empty()) layers.Reserve(wanted[i]);
+  }
+  for (const int32_t number : projects) layers.Reserve(std::to_string(number));
+  layers.Take("0");
+  for (int i = 1; i <= 28; ++i) {
+    if (!wanted[i].empty()) names.Layers[i] = layers.Take(wanted[i]);
+  }
+  for (const int32_t number : projects) names.Projects.emplace_back(number, layers.Take(std::to_string(number)));
+
+  // Styles: the fixed three, then the scope's configured ones.
+  const int first = scope == 0 ? 29 : 1;
+  std::array<std::string, 57> wantedStyles;
+  TableNameSet styles;
+  for (const char* fixed : kFixedStyles) styles.Reserve(fixed);
+  for (int i = first; i < first + 28; ++i) {
+    wantedStyles[i] = ConfiguredName(config.TextStyles[i].Name);
+    if (!wantedStyles[i].empty()) styles.Reserve(wantedStyles[i]);
+  }
+  for (const char* fixed : kFixedStyles) styles.Take(fixed);
+  for (int i = first; i < first + 28; ++i) {
+    if (!wantedStyles[i].empty()) names.Styles[i] = styles.Take(wantedStyles[i]);
+  }
+  return names;
 }
 
 }  // namespace cad

@@ -3,8 +3,11 @@
 // BLOCKS, the frame of ENTITIES and the OBJECTS of version 2000. Each writes to the output's
 // drawing file and moves the output's DXF counters; the drawing writer (DxfTarget) calls them in
 // file order, and so can an export that writes its own DXF frame.
+#include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "cad/DrawingOutput.h"
 
@@ -40,7 +43,8 @@ void PatchDxfHandseed(uint64_t offset, TDrawingOutput& out = Output());
 // CLASSES (version 2000 only; nothing for R12).
 void WriteDxfClasses(TDrawingOutput& out = Output());
 // TABLES. Scope 0 the plan (28 layers, the projects' layers, plan styles), 2 the profile (28
-// layers, profile styles), any other the bare frame (layer "0" and the three fixed styles).
+// layers, profile styles), any other the bare frame (layer "0" and the three fixed styles). Sets
+// the output's DxfTableScope and DxfNames, which the entities then follow.
 void WriteDxfTables(int scope, TDrawingOutput& out = Output());
 void WriteDxfBlocks(TDrawingOutput& out = Output());
 void WriteDxfEntitiesStart(TDrawingOutput& out = Output());
@@ -50,12 +54,29 @@ void WriteDxfEndSection(TDrawingOutput& out = Output());
 // OBJECTS (version 2000 only): the same template in every file.
 void WriteDxfObjects(TDrawingOutput& out = Output());
 
-// Names as the tables and the entities write them: the layer and style names of the
-// configuration escaped and upper-cased (Polish capitals included).
-std::string DxfLayerName(const TDrawingOutput& out, int layer);
-// "Standard" for a style without a name, as the STYLE table calls it.
-std::string DxfStyleName(const TDrawingOutput& out, int style);
-// Whether the STYLE table written for `scope` holds configured style `style`.
-bool DxfScopeHasStyle(int scope, int style);
+// The names of the LAYER and STYLE records a file holds, and the record each layer, style and
+// project of the drawing goes to. Made once by WriteDxfTables, so that the tables and the entities
+// agree. A configured name is escaped and upper-cased (Polish capitals included); an empty one has
+// no record of its own: its entities go to layer "0", its texts to STANDARD, as the script writers
+// leave them. Readers compare table names without regard to case, so a name that an earlier record
+// of its table already holds in that sense takes the first free "_2", "_3", ...
+struct DxfTableNames {
+  // Record names of configured layers 1..28; empty: no record (no name, or out of the scope).
+  std::array<std::string, 29> Layers{};
+  // Record names of configured styles 1..56; empty as above.
+  std::array<std::string, 57> Styles{};
+  // The plan's project layers in table order: project number and record name, one per number.
+  std::vector<std::pair<int32_t, std::string>> Projects;
+
+  // The layer an entity of configured layer `layer` names; "0" for one without a record.
+  const std::string& EntityLayer(int layer) const;
+  // The layer an entity of project `number` names; "0" when the table holds no layer for it.
+  const std::string& ProjectLayer(int64_t number) const;
+  // The style a text of configured style `style` names; STANDARD for one without a record.
+  const std::string& EntityStyle(int style) const;
+};
+
+// The names of the tables written for `scope` (see WriteDxfTables).
+DxfTableNames MakeDxfTableNames(const TDrawingOutput& out, int scope);
 
 }  // namespace cad

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "cad/CadText.h"
 #include "cad/DxfSections.h"
@@ -41,29 +42,30 @@ void DxfTarget::WriteClosing() {
 
 void DxfTarget::WriteLayerLine(int n) {
   projectLayer_ = n < 0;
-  if (projectLayer_) projectLayerName_ = std::to_string(std::abs(static_cast<int64_t>(n)));
+  if (projectLayer_) {
+    projectNumber_ = -static_cast<int64_t>(n);
+    projectNames_.reset();
+  }
 }
 
-void DxfTarget::PrepareNames() {
-  for (int i = 0; i <= 28; ++i) layerNames_[i] = DxfLayerName(out_, i);
-  for (int i = 1; i <= 56; ++i) {
-    const bool defined = out_.DxfTableScope == -1 || DxfScopeHasStyle(out_.DxfTableScope, i);
-    styleNames_[i] = defined ? DxfStyleName(out_, i) : "STANDARD";
-  }
-  namesScope_ = out_.DxfTableScope;
+const DxfTableNames& DxfTarget::Names() {
+  // Entities before the tables name what a bare frame holds.
+  if (!out_.DxfNames) out_.DxfNames = std::make_shared<const DxfTableNames>(MakeDxfTableNames(out_, -1));
+  return *out_.DxfNames;
 }
 
 const std::string& DxfTarget::LayerName() {
-  if (projectLayer_) return projectLayerName_;
-  if (namesScope_ != out_.DxfTableScope) PrepareNames();
-  const int layer = out_.CurrentLayer;
-  return layerNames_[layer >= 0 && layer <= 28 ? layer : 0];
+  const DxfTableNames& names = Names();
+  if (!projectLayer_) return names.EntityLayer(out_.CurrentLayer);
+  // Looked up once per selection, and again when the tables come after it.
+  if (projectNames_ != out_.DxfNames) {
+    projectNames_ = out_.DxfNames;
+    projectLayerName_ = &names.ProjectLayer(projectNumber_);
+  }
+  return *projectLayerName_;
 }
 
-const std::string& DxfTarget::TextStyleName(int style) {
-  if (namesScope_ != out_.DxfTableScope) PrepareNames();
-  return styleNames_[std::clamp(style, 1, 56)];
-}
+const std::string& DxfTarget::TextStyleName(int style) { return Names().EntityStyle(style); }
 
 std::string DxfTarget::FileText(std::string_view text, bool convert) const {
   if (!convert) return EscapeCadText(text, TOutputFormat::Dxf);

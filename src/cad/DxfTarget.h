@@ -1,11 +1,14 @@
 #pragma once
 // ASCII DXF, version 2000 (variant A) and R12 (variant B): the file frame through the section
-// writers of DxfSections.h and one entity record per primitive. Entities carry their layer by
-// name; R12 entities carry a handle but no owner or subclass markers.
-#include <array>
+// writers of DxfSections.h and one entity record per primitive. Entities carry their layer and
+// style by the name of a record the tables hold; R12 entities carry a handle but no owner or
+// subclass markers.
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "cad/DxfFormat.h"
+#include "cad/DxfSections.h"
 #include "cad/FileTarget.h"
 
 namespace cad {
@@ -40,23 +43,22 @@ class DxfTarget : public FileTarget {
   void EntityHead(const char* type, const char* subclass);
   // LWPOLYLINE (2000) or POLYLINE with its VERTEX and SEQEND records (R12).
   void WriteDxfPolyline(std::span<const TTaggedPoint> vertices, bool closed, double width);
-  // The name entities of the current layer carry.
+  // The record names of the file's tables (DxfSections.h).
+  const DxfTableNames& Names();
+  // The layer entities of the current layer name.
   const std::string& LayerName();
-  // The style name a text carries: STANDARD when the file's STYLE table lacks the style.
+  // The style a text of configured style `style` names.
   const std::string& TextStyleName(int style);
-  // Layer and style names come from the configuration, which stays the same through a file, and
-  // from the scope of its tables; they are prepared once for each.
-  void PrepareNames();
   // A text as the file gets it: converted when asked, escaped, in the file's form.
   std::string FileText(std::string_view text, bool convert) const;
 
   DxfSink sink_;
   uint64_t handseedAt_ = 0;
   bool projectLayer_ = false;  // the last layer selected was a plan project's
-  std::array<std::string, 29> layerNames_{};
-  std::array<std::string, 57> styleNames_{};
-  int namesScope_ = -2;  // the table scope the names were prepared for; -2 none yet
-  std::string projectLayerName_;
+  int64_t projectNumber_ = 0;
+  // The names the project's layer was looked up in (kept alive here) and its record's name there.
+  std::shared_ptr<const DxfTableNames> projectNames_;
+  const std::string* projectLayerName_ = nullptr;
 };
 
 }  // namespace cad

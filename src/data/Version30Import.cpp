@@ -23,6 +23,7 @@
 #include "platform/tables/Database.h"
 #include "platform/tables/Errors.h"
 #include "platform/tables/Table.h"
+#include "platform/ui/MessageLog.h"
 #include "platform/ui/ShellServices.h"
 
 namespace data {
@@ -194,15 +195,63 @@ bool LocateImportedProfile(int32_t n, int32_t branch) {
   return c.FindKey({int64_t(n), int64_t(1), int64_t(branch)}) && on();
 }
 
-void ShowRepeatedRow(const std::string& table, const std::string& second) {
-  ui::Shell().ShowMessageBox("Uwaga !", "Wykryto i pominięto powtórzony rekord w tabeli: " + table, second,
-                                true);
-}
+// The rows the import passes over. A damaged file may hold thousands, so the user gets one box at
+// the end: a single row as it is, several as their count, with each row in the message log.
+class SkippedRows {
+ public:
+  void Repeated(const std::string& table, std::string detail) {
+    ++repeated_;
+    Add("Wykryto i pominięto powtórzony rekord w tabeli: " + table, std::move(detail));
+  }
+  void Lost(const OldRow& r, const std::string& table) {
+    ++lost_;
+    Add("Wykryto i pominięto zagubiony rekord w tabeli: " + table,
+        "Projekt: " + r.Text(1) + "   Profil: " + r.Text(2));
+  }
 
-void ShowLostRow(const OldRow& r, const std::string& table) {
-  ui::Shell().ShowMessageBox("Uwaga !", "Wykryto i pominięto zagubiony rekord w tabeli: " + table,
-                                "Projekt: " + r.Text(1) + "   Profil: " + r.Text(2), true);
-}
+  void Report() {
+    constexpr std::string_view kCaption = "Uwaga !";
+    const int64_t total = repeated_ + lost_;
+    if (total == 0) return;
+    if (total == 1) {
+      ui::Shell().ShowMessageBox(kCaption, rows_[0].first, rows_[0].second, true);
+      return;
+    }
+    const auto& folder = ui::Shell().DataFolder();
+    bool logged = true;
+    for (const auto& [line1, line2] : rows_) logged = ui::AppendMessageLog(folder, kCaption, line1, line2) && logged;
+    if (const int64_t more = total - static_cast<int64_t>(rows_.size()); more > 0) {
+      const std::string line1 = "Pominięto jeszcze " + std::to_string(more) + " " + RecordsWord(more);
+      const std::string line2 = "Nie wymieniono ich, aby dziennik nie urósł ponad miarę.";
+      logged = ui::AppendMessageLog(folder, kCaption, line1, line2) && logged;
+    }
+    const std::string line1 = "Wykryto i pominięto " + std::to_string(total) + " " + RecordsWord(total) +
+                              " (powtórzone: " + std::to_string(repeated_) + ", zagubione: " +
+                              std::to_string(lost_) + ").";
+    const std::string line2 =
+        logged ? "Wykaz pominiętych rekordów zapisano w pliku " + std::string(ui::kMessageLogName) + "."
+               : "Pierwszy z nich: " + rows_[0].first + ", " + rows_[0].second + ".";
+    ui::Shell().ShowMessageBox(kCaption, line1, line2, true);
+  }
+
+ private:
+  // Rows kept for the log; the count goes on past them.
+  static constexpr size_t kLoggedRows = 1000;
+
+  static const char* RecordsWord(int64_t n) {
+    const int64_t tens = n % 100, units = n % 10;
+    if (n == 1) return "rekord";
+    if (units >= 2 && units <= 4 && (tens < 12 || tens > 14)) return "rekordy";
+    return "rekordów";
+  }
+
+  void Add(std::string line1, std::string line2) {
+    if (rows_.size() < kLoggedRows) rows_.emplace_back(std::move(line1), std::move(line2));
+  }
+
+  std::vector<std::pair<std::string, std::string>> rows_;
+  int64_t repeated_ = 0, lost_ = 0;
+};
 
 std::string RepeatedRowLine(const OldRow& r) { return "Profil " + r.Text(2) + ", mb= " + ChainageText(r.Num(3)); }
 
@@ -682,20 +731,12 @@ void ConvertVersion3TextRow(int32_t n, int32_t category) {
 
 // ---- the import -------------------------------------------------------------------------------
 
-void ImportVersion3File() {
+namespace {
+
+// The rows of Table32 from its first, table by table; the rows passed over go to `skipped`.
+void ConvertVersion3Rows(SkippedRows& skipped) {
   Program& p = P();
   Cursor& t = p.DM->Table32;
-  Table32Closer closer(t);
-  BusyScope busy(p);
-  tables::Session::ActionScope action(p.Session);
-
-  // No crossings until the user asks for them; the plan's origin starts at zero.
-  p.Controls.SetChecked(ctl::ProfileView.CBKolizje, false);
-  p.Controls.SetChecked(ctl::ProfileView.CBKolizjeWewn, false);
-  p.Controls.SetText(ctl::PlanView.EditWX, "0");
-  p.Controls.SetText(ctl::PlanView.EditWY, "0");
-
-  if (!t.Active()) t.Open();
   const OldRow r(t);
   t.First();
   if (t.Eof()) return;
@@ -733,14 +774,14 @@ void ImportVersion3File() {
       bool pass = false;
       if (ChecksRepeats(table) && name == prevTable && id == prevId && profile == prevProfile &&
           chainage == prevChainage) {
-        ShowRepeatedRow(name, RepeatedRowLine(r));
+        skipped.Repeated(name, RepeatedRowLine(r));
         pass = true;
       }
       if (!pass && table != 1) {
         if (FindProjectById(id)) {
           n = p.DP->ProjektyPom.Fields(field::Projekt).AsInteger();
         } else {
-          ShowLostRow(r, name);
+          skipped.Lost(r, name);
           pass = true;
         }
       }
@@ -756,11 +797,11 @@ void ImportVersion3File() {
               p.DP->TrasaPom.Refresh();
               break;
             case 6:
-              if (!ConvertVersion3ExistingTerrain(n)) ShowLostRow(r, name);
+              if (!ConvertVersion3ExistingTerrain(n)) skipped.Lost(r, name);
               p.DP->TerenSpr.Refresh();
               break;
             case 7:
-              if (!ConvertVersion3DesignTerrain(n)) ShowLostRow(r, name);
+              if (!ConvertVersion3DesignTerrain(n)) skipped.Lost(r, name);
               break;
             case 8:
             case 10:
@@ -779,7 +820,7 @@ void ImportVersion3File() {
           if (e.Kind() != DbErrorKind::KeyViolation) throw;
           // A second row for a key already imported (a project identifier or a profile number
           // given twice): the first one stands.
-          ShowRepeatedRow(name, table == 1 ? "Projekt: " + id : RepeatedRowLine(r));
+          skipped.Repeated(name, table == 1 ? "Projekt: " + id : RepeatedRowLine(r));
         }
       }
 
@@ -793,6 +834,32 @@ void ImportVersion3File() {
       while (!t.Eof() && r.Text(0) == "Cfg") t.Next();
     }
   }
+}
+
+}  // namespace
+
+void ImportVersion3File() {
+  Program& p = P();
+  Cursor& t = p.DM->Table32;
+  Table32Closer closer(t);
+  BusyScope busy(p);
+  tables::Session::ActionScope action(p.Session);
+
+  // No crossings until the user asks for them; the plan's origin starts at zero.
+  p.Controls.SetChecked(ctl::ProfileView.CBKolizje, false);
+  p.Controls.SetChecked(ctl::ProfileView.CBKolizjeWewn, false);
+  p.Controls.SetText(ctl::PlanView.EditWX, "0");
+  p.Controls.SetText(ctl::PlanView.EditWY, "0");
+
+  if (!t.Active()) t.Open();
+  SkippedRows skipped;
+  try {
+    ConvertVersion3Rows(skipped);
+  } catch (...) {
+    skipped.Report();  // what was passed over before the error, which goes on to the caller
+    throw;
+  }
+  skipped.Report();
 }
 
 }  // namespace data

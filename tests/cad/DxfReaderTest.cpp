@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "CadFixture.h"
+#include "DxfTestSupport.h"
 #include "cad/DrawingTarget.h"
 #include "platform/text/CodePage.h"
 
@@ -141,8 +142,10 @@ TEST_F(DxfReaders, SampleDrawingInBothVersions) {
         R"({"index": 28, "type": "TEXT", "points": [[120, 30], [120, 30]], "height": 3.0, "halign": 1})",
         R"({"index": 29, "type": "TEXT", "style": "P_WEZLY", "rotation": 30.0, "halign": 2})",
         R"({"index": 31, "type": "TEXT", "style": "P_SPAD", "halign": 5, "points": [[40, 20], [140, 20]]})",
+        // The route line selects project 1's layer, which only a plan's table holds: a profile
+        // puts it on "0".
         R"({"index": 32, "type": ")" + poly +
-            R"(", "layer": "1", "const_width": 0.3, "points": [[5000.25, 6000.5], [5040.75, 6010.5]]})",
+            R"(", "layer": "0", "const_width": 0.3, "points": [[5000.25, 6000.5], [5040.75, 6010.5]]})",
         R"({"index": 34, "type": ")" + poly +
             R"(", "layer": "UZBR_PODZ", "points": [[5023.464, 6007], [5016.536, 6003]]})",
         R"({"index": 35, "type": "TEXT", "layer": "UZBR_PODZ", "style": "STANDARD", "rotation": 30.0, "points": [[5024.157, 6007.4]]})",
@@ -202,6 +205,48 @@ TEST_F(DxfReaders, BareFrameOfATableExport) {
     e.entities = {R"({"index": 0, "type": "TEXT", "style": "STANDARD", "height": 2.5})",
                   R"({"index": 1, "type": "LINE", "layer": "0", "points": [[10, 8], [120, 8]]})"};
     CheckWithEzdxf(path, variant, e);
+  }
+}
+
+TEST_F(DxfReaders, EmptyAndClashingNames) {
+  const auto layers = ClashingLayerNames();
+  const auto styles = ClashingStyleNames();
+  for (const auto& c : layers) Config().LayerTable[c.Index].Name = c.Configured;
+  for (const auto& c : styles) Config().TextStyles[c.Index].Name = c.Configured;
+  output.PlanProjects = {{1, 34}, {5, 0}, {1, 3}, {0, 0}};
+  for (const auto variant : {TOutputVariant::A, TOutputVariant::B}) {
+    for (const int kind : {0, 2}) {
+      Expectations e;
+      int index = 0;
+      const fs::path path = WriteFile(variant, kind, "names-" + std::to_string(kind), [&] {
+        for (const auto& c : layers) {
+          cad::SelectDrawingLayer(1, c.Index);
+          profileView.DrawLine(1, 0, 1, 0, index, 10, index, 0.005, 0);
+          const std::string layer = c.Record.empty() ? "0" : c.Record;
+          e.entities.push_back(R"({"index": )" + std::to_string(index++) + R"(, "type": "LINE", "layer": )" +
+                               JsonString(layer) + "}");
+          if (!c.Record.empty()) e.layers.push_back(c.Record);
+        }
+        cad::SelectDrawingLayer(1, -5);
+        profileView.DrawLine(1, 0, 1, 0, index, 10, index, 0.005, 0);
+        e.entities.push_back(R"({"index": )" + std::to_string(index++) + R"(, "type": "LINE", "layer": )" +
+                             JsonString(kind == 0 ? "5_2" : "0") + "}");
+        for (const auto& c : styles) {
+          profileView.DrawText(1, 0, 1, 0, "x", 0, index, 2, 0, 0, 0, c.Index);
+          const bool inScope = kind == 0 ? c.Index >= 29 : c.Index <= 28;
+          const std::string style = inScope && !c.Record.empty() ? c.Record : "STANDARD";
+          e.entities.push_back(R"({"index": )" + std::to_string(index++) + R"(, "type": "TEXT", "style": )" +
+                               JsonString(style) + "}");
+          if (inScope && !c.Record.empty()) e.styles.push_back(c.Record);
+        }
+        DrawSampleDrawing(profileView, planView, 1);
+      });
+      if (kind == 0) {
+        for (const auto& p : ClashingProjectLayers()) e.layers.push_back(p.second);
+      }
+      CheckWithEzdxf(path, variant, e);
+      if (kind == 0) RenderWithLibreCad(path);
+    }
   }
 }
 

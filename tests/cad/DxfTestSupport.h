@@ -63,4 +63,76 @@ inline size_t CountOf(const std::vector<Group>& groups, const Group& g) {
 // An expected group with a UTF-8 value, as the file holds it.
 inline Group G(std::string code, std::string_view utf8Value) { return {std::move(code), text::Utf8ToCp1250(utf8Value)}; }
 
+// A table name as readers compare it: the file's bytes, upper-cased in code page 1250.
+inline std::string NameKey(std::string_view cp1250) {
+  std::string key(cp1250);
+  for (char& c : key) c = text::Cp1250Upper(c);
+  return key;
+}
+
+// (record type, layer) of every entity of a section, VERTEX and SEQEND left out; and the style of
+// every TEXT.
+inline std::vector<std::pair<std::string, std::string>> EntityLayers(const std::vector<Group>& groups) {
+  std::vector<std::pair<std::string, std::string>> out;
+  bool open = false;
+  for (const auto& g : groups) {
+    if (g.first == "  0") {
+      open = g.second != "VERTEX" && g.second != "SEQEND";
+      if (open) out.emplace_back(g.second, "");
+    } else if (g.first == "  8" && open) {
+      out.back().second = g.second;
+      open = false;
+    }
+  }
+  return out;
+}
+inline std::vector<std::string> TextStyles(const std::vector<Group>& groups) {
+  std::vector<std::string> out;
+  bool text = false;
+  for (const auto& g : groups) {
+    if (g.first == "  0") text = g.second == "TEXT";
+    if (text && g.first == "  7") out.push_back(g.second);
+  }
+  return out;
+}
+
+// Configured layer and style names that are empty or clash after the name rules (escaping,
+// capitals, code page 1250, blanks around), and the record each one's entities go to: "" when it
+// has none of its own ("0" for a layer, STANDARD for a style). Names are UTF-8.
+struct TableNameCase {
+  int Index;
+  std::string Configured;
+  std::string Record;
+};
+inline std::vector<TableNameCase> ClashingLayerNames() {
+  return {
+      {3, "", ""},
+      {4, "Ab", "AB"},
+      {6, "AB", "AB_3"},  // "AB_2" is layer 9's own name
+      {9, "ab_2", "AB_2"},
+      {7, "x/y", "X_Y"},
+      {8, "x_y", "X_Y_2"},
+      {10, "0", "0_2"},
+      {11, "   ", ""},
+      {12, "łąka", "ŁĄKA"},
+      {13, " Łąka ", "ŁĄKA_2"},
+      {14, "α", "_"},    // outside code page 1250
+      {17, "β", "__2"},
+      {18, "5", "5"},    // the plan's project 5 comes after it
+      {19, std::string(255, 'a'), std::string(255, 'A')},
+      {20, std::string(255, 'A'), std::string(253, 'A') + "_2"},  // the suffix stays within 255
+  };
+}
+inline std::vector<TableNameCase> ClashingStyleNames() {
+  return {
+      {1, "", ""},         {2, "standard", "STANDARD_2"}, {3, "Opis", "OPIS"},
+      {4, "OPIS", "OPIS_2"}, {5, "Opisowy", "OPISOWY_2"},
+      {29, "", ""},        {30, "p/1", "P_1"},           {31, "P_1", "P_1_2"},
+  };
+}
+// The plan's projects for these names: 5 meets layer "5", 1 comes twice, 0 meets layer "0".
+inline std::vector<std::pair<int32_t, std::string>> ClashingProjectLayers() {
+  return {{1, "1"}, {5, "5_2"}, {0, "0_3"}};
+}
+
 }  // namespace cadtest

@@ -174,14 +174,16 @@ TEST_F(DxfFile, TextStylesFontsAndWidths) {
   for (const auto variant : {k2000, kR12}) {
     const auto groups = Write(variant, 2, [] {});
     const auto styles = Table(Section(groups, "TABLES"), "STYLE");
-    EXPECT_EQ(ValuesOf(styles, " 70")[0], "    31");
+    // The style without a name has no record of its own (its texts take STANDARD).
+    EXPECT_EQ(ValuesOf(styles, " 70")[0], "    30");
     const auto names = ValuesOf(styles, "  2");
-    ASSERT_EQ(names.size(), 1u + 31);
+    ASSERT_EQ(names.size(), 1u + 30);
     EXPECT_EQ(std::vector<std::string>(names.begin() + 1, names.begin() + 9),
-              (std::vector<std::string>{"STANDARD", "ANNOTATIVE", "OPISOWY", "OPIS", "BEZ", "ARIEL", "TIMES", "Standard"}));
+              (std::vector<std::string>{"STANDARD", "ANNOTATIVE", "OPISOWY", "OPIS", "BEZ", "ARIEL", "TIMES",
+                                        text::Utf8ToCp1250(text::PolishUpper(st[6].Name))}));
     const auto fonts = ValuesOf(styles, "  3");
-    EXPECT_EQ(std::vector<std::string>(fonts.begin() + 3, fonts.begin() + 8),
-              (std::vector<std::string>{"ROMANS.SHX", "ISOCP.SHX", "ARIAL.TTF", "TIMES.TTF", "TXT.SHX"}));
+    EXPECT_EQ(std::vector<std::string>(fonts.begin() + 3, fonts.begin() + 7),
+              (std::vector<std::string>{"ROMANS.SHX", "ISOCP.SHX", "ARIAL.TTF", "TIMES.TTF"}));
     EXPECT_EQ(ValuesOf(styles, " 41")[3], "0.8") << "width factor 0.75 with one decimal";
     EXPECT_EQ(ValuesOf(styles, " 42")[3], "2.5");
     // TrueType fonts carry their face name in version 2000.
@@ -197,6 +199,84 @@ TEST_F(DxfFile, TextStylesFontsAndWidths) {
   const auto bare = Table(Section(Write(k2000, 3, [] {}, "BareStyles"), "TABLES"), "STYLE");
   EXPECT_EQ(ValuesOf(bare, " 70")[0], "     3");
   EXPECT_EQ(ValuesOf(bare, "  2").size(), 1u + 3);
+}
+
+TEST_F(DxfFile, EmptyAndClashingNamesGetOneRecordEach) {
+  const auto layers = ClashingLayerNames();
+  const auto styles = ClashingStyleNames();
+  for (const auto& c : layers) Config().LayerTable[c.Index].Name = c.Configured;
+  for (const auto& c : styles) Config().TextStyles[c.Index].Name = c.Configured;
+  output.PlanProjects = {{1, 34}, {5, 0}, {1, 3}, {0, 0}};
+  const auto file = [](const std::string& utf8) { return text::Utf8ToCp1250(utf8); };
+
+  for (const auto variant : {k2000, kR12}) {
+    for (const int kind : {2, 0}) {
+      SCOPED_TRACE((variant == k2000 ? "2000, kind " : "R12, kind ") + std::to_string(kind));
+      std::vector<std::pair<std::string, std::string>> wantLayers;
+      std::vector<std::string> wantStyles;
+      const auto groups = Write(variant, kind, [&] {
+        for (const auto& c : layers) {
+          cad::SelectDrawingLayer(1, c.Index);
+          profileView.DrawLine(1, 0, 1, 0, 0, 10, 0, 0.005, 0);
+          wantLayers.emplace_back("LINE", file(c.Record.empty() ? "0" : c.Record));
+        }
+        // Projects: on the plan their own layers; one the table lacks (7), and any in a profile, on "0".
+        for (const auto& [number, plan] : std::vector<std::pair<int, std::string>>{{1, "1"}, {5, "5_2"}, {7, "0"}}) {
+          cad::SelectDrawingLayer(1, -number);
+          profileView.DrawLine(1, 0, 1, 0, 0, 10, 0, 0.005, 0);
+          wantLayers.emplace_back("LINE", kind == 0 ? plan : "0");
+        }
+        for (const auto& c : styles) {
+          profileView.DrawText(1, 0, 1, 0, "x", 0, 0, 2, 0, 0, 0, c.Index);
+          wantLayers.emplace_back("TEXT", "0");
+          const bool inScope = kind == 0 ? c.Index >= 29 : c.Index <= 28;
+          wantStyles.push_back(inScope && !c.Record.empty() ? file(c.Record) : "STANDARD");
+        }
+      }, "ClashingNames-" + std::to_string(kind));
+
+      const auto tables = Section(groups, "TABLES");
+      for (const char* table : {"LAYER", "STYLE"}) {
+        const auto records = Table(tables, table);
+        auto names = ValuesOf(records, "  2");
+        names.erase(names.begin());  // the table's own name
+        EXPECT_EQ(std::stoul(ValuesOf(records, " 70").at(0)), names.size()) << table;
+        std::vector<std::string> keys;
+        for (const auto& n : names) {
+          EXPECT_FALSE(n.empty()) << table;
+          keys.push_back(NameKey(n));
+        }
+        std::sort(keys.begin(), keys.end());
+        EXPECT_EQ(std::adjacent_find(keys.begin(), keys.end()), keys.end()) << table << " holds a name twice";
+      }
+      const auto layerTable = Table(tables, "LAYER");
+      for (const auto& c : layers) {
+        if (!c.Record.empty()) {
+          EXPECT_EQ(CountOf(layerTable, G("  2", c.Record)), 1u) << c.Record;
+        }
+      }
+      EXPECT_EQ(CountOf(layerTable, {"  2", ""}), 0u);
+      const auto layerNames = ValuesOf(layerTable, "  2");
+      std::vector<std::string> projects;
+      for (const auto& p : ClashingProjectLayers()) projects.push_back(p.second);
+      if (kind == 0) {
+        EXPECT_TRUE(std::equal(projects.begin(), projects.end(), layerNames.end() - 3)) << "in table order, one per number";
+      } else {
+        EXPECT_EQ(layerNames.size(), 1u + 1 + 28 - 2) << "no project layers; layers 3 and 11 have none of their own";
+      }
+      const auto styleTable = Table(tables, "STYLE");
+      for (const auto& c : styles) {
+        const bool inScope = kind == 0 ? c.Index >= 29 : c.Index <= 28;
+        if (!c.Record.empty()) {
+          EXPECT_EQ(CountOf(styleTable, G("  2", c.Record)), inScope ? 1u : 0u) << c.Record;
+        }
+      }
+      EXPECT_EQ(CountOf(styleTable, {"  2", "Standard"}), 0u);
+
+      const auto entities = Section(groups, "ENTITIES");
+      EXPECT_EQ(EntityLayers(entities), wantLayers);
+      EXPECT_EQ(TextStyles(entities), wantStyles);
+    }
+  }
 }
 
 TEST_F(DxfFile, LineTypeTables) {
@@ -256,6 +336,7 @@ TEST_F(DxfFile, EntityRecordOfEveryPrimitive) {
     TOutputVariant variant;
     std::function<void()> draw;
     std::vector<Group> expected;
+    int kind = 2;  // the tables written first: 2 the profile, 0 the plan
   };
   std::vector<Case> cases;
   for (const auto v : {k2000, kR12}) {
@@ -356,7 +437,8 @@ TEST_F(DxfFile, EntityRecordOfEveryPrimitive) {
                    },
                    cat(head(k2000, "LWPOLYLINE", "2", "AcDbPolyline"),
                        {{" 90", "       2"}, {" 43", "0.3"}, {" 10", "5000.000"}, {" 20", "6000.000"},
-                        {" 10", "5040.000"}, {" 20", "6010.000"}})});
+                        {" 10", "5040.000"}, {" 20", "6010.000"}}),
+                   0});
   // R12: POLYLINE, VERTEX and SEQEND, widths only when there is one.
   cases.push_back({"wide line", kR12,
                    [&] {
@@ -385,7 +467,7 @@ TEST_F(DxfFile, EntityRecordOfEveryPrimitive) {
   int n = 0;
   for (const auto& c : cases) {
     output.RebuildStyleTexts();
-    const auto entities = Section(Write(c.variant, 2, c.draw, "entity-" + std::to_string(n++)), "ENTITIES");
+    const auto entities = Section(Write(c.variant, c.kind, c.draw, "entity-" + std::to_string(n++)), "ENTITIES");
     EXPECT_EQ(entities, c.expected) << c.name << (c.variant == k2000 ? " (2000)" : " (R12)");
   }
 

@@ -5,7 +5,9 @@ The expectations (written by the test): "file", "version" ("AC1015" or "AC1009")
 "styles" that must be defined, "texts" that TEXT entities must hold, "entity_count" of model
 space, "fonts" of styles, and "entities": [{"index", "type", "layer", "points": [[x, y], ...], and
 any of "radius", "ratio", "height", "rotation", "halign", "style", "text", "const_width", "closed",
-"major_axis", "vertex_count"}], numbers checked at 0.001.
+"major_axis", "vertex_count"}], numbers checked at 0.001. Whatever the expectations, the LAYER
+and STYLE tables must hold each name once, and every entity's layer and text's style must be one
+of them.
 Prints one line per fault and "OK" when there is none; the exit code is the number of faults.
 """
 import json
@@ -207,9 +209,32 @@ def check_structure(path, version):
             i = j
         i += 1
 
-    layer_names = {dict(r["groups"]).get(2, "").upper() for r in recs if r["type"] == "LAYER"}
-    if header.get("$CLAYER", "").upper() not in layer_names:
+    # One record per name (readers compare names without regard to case), and every entity names
+    # a layer, every text a style, that the tables hold.
+    def table_names(kind):
+        names = set()
+        for r in recs:
+            if r["type"] == kind and r["section"] == "TABLES":
+                name = dict(r["groups"]).get(2, "")
+                if name.lower() in names:
+                    fault(f"{kind} {name!r} is defined twice")
+                if name.strip() != name or not name:
+                    fault(f"{kind} name {name!r} is empty or has blanks around it")
+                names.add(name.lower())
+        return names
+
+    layer_names = table_names("LAYER")
+    style_names = table_names("STYLE")
+    if header.get("$CLAYER", "").lower() not in layer_names:
         fault(f"$CLAYER {header.get('$CLAYER')} names no layer")
+    for r in recs:
+        if r["section"] not in ("ENTITIES", "BLOCKS") or r["type"] in ("SECTION", "ENDSEC"):
+            continue
+        g = dict(r["groups"])
+        if 8 in g and g[8].lower() not in layer_names:
+            fault(f"{r['type']} {handle_of(r)} on layer {g[8]!r}, which the LAYER table lacks")
+        if r["type"] == "TEXT" and g.get(7, "STANDARD").lower() not in style_names:
+            fault(f"TEXT {handle_of(r)} in style {g[7]!r}, which the STYLE table lacks")
     for r in recs:
         if r["type"] == "ELLIPSE":
             ratio = float(dict(r["groups"])[40])

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +23,8 @@
 #include "platform/tables/Errors.h"
 #include "platform/tables/FieldCodec.h"
 #include "platform/tables/ParadoxFile.h"
+#include "platform/text/CodePage.h"
+#include "platform/ui/MessageLog.h"
 
 namespace datatest {
 namespace {
@@ -125,6 +128,27 @@ class Import30Test : public DataFixture {
     std::vector<ui::ShellCall> out;
     for (const auto& c : shell.Calls())
       if (c.kind == ui::ShellCall::Kind::MessageBox) out.push_back(c);
+    return out;
+  }
+
+  // The entries of the message log: (title, line 1, line 2), oldest first.
+  struct LogEntry {
+    std::string title, line1, line2;
+    bool operator==(const LogEntry&) const = default;
+  };
+  std::vector<LogEntry> MessageLog() const {
+    std::ifstream in(folder / std::string(ui::kMessageLogName), std::ios::binary);
+    const std::string text = text::Cp1250ToUtf8(std::string(std::istreambuf_iterator<char>(in), {}));
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < text.size();) {
+      const size_t end = text.find("\r\n", at);
+      if (end == std::string::npos) break;
+      lines.push_back(text.substr(at, end - at));
+      at = end + 2;
+    }
+    // Each entry: the stamp, the title, the two lines and an empty line.
+    std::vector<LogEntry> out;
+    for (size_t i = 0; i + 3 < lines.size(); i += 5) out.push_back({lines[i + 1], lines[i + 2], lines[i + 3]});
     return out;
   }
 
@@ -360,11 +384,14 @@ TEST_F(Import30Test, NeighbouringProjectsWithOneIdentifierKeepTheFirst) {
   EXPECT_EQ(Str(p[0], 39), "pierwszy");
   EXPECT_EQ(Rows("Baza2.db").size(), 1u);
   EXPECT_EQ(Rows("Baza11.db").size(), 29u);
+  // Both rows in the log, one box for them.
+  const auto log = MessageLog();
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(log[0], (LogEntry{"Uwaga !", "Wykryto i pominięto powtórzony rekord w tabeli: Projekty", "Projekt: A"}));
+  EXPECT_EQ(log[1].line1, "Wykryto i pominięto powtórzony rekord w tabeli: Profile");
   const auto boxes = Boxes();
-  ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[0].line1, "Wykryto i pominięto powtórzony rekord w tabeli: Projekty");
-  EXPECT_EQ(boxes[0].line2, "Projekt: A");
-  EXPECT_EQ(boxes[1].line1, "Wykryto i pominięto powtórzony rekord w tabeli: Profile");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].line1, "Wykryto i pominięto 2 rekordy (powtórzone: 2, zagubione: 0).");
 }
 
 TEST_F(Import30Test, DrawingConfigurationComesFromTheKindsDefaultsAndTheOldOptions) {
@@ -426,13 +453,82 @@ TEST_F(Import30Test, RepeatedNeighbouringRouteRowsAreReportedOnce) {
   const auto nodes = RouteRows("PZ");
   ASSERT_EQ(nodes.size(), 3u);  // S1 and S2, and S1 again after another row
   EXPECT_EQ(std::count_if(nodes.begin(), nodes.end(), [](const Row& r) { return Str(r, 11) == "S1"; }), 2);
+  const LogEntry repeated{"Uwaga !", "Wykryto i pominięto powtórzony rekord w tabeli: Trasa",
+                          std::string("Profil 1, mb= 10") + text::DecimalSeparator + "00"};
+  const auto log = MessageLog();
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(log[0], repeated);
+  EXPECT_EQ(log[1], repeated);
   const auto boxes = Boxes();
-  ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[0].caption, "Uwaga !");
-  EXPECT_EQ(boxes[0].line1, "Wykryto i pominięto powtórzony rekord w tabeli: Trasa");
-  EXPECT_EQ(boxes[0].line2, std::string("Profil 1, mb= 10") + text::DecimalSeparator + "00");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].line1, "Wykryto i pominięto 2 rekordy (powtórzone: 2, zagubione: 0).");
+}
+
+TEST_F(Import30Test, SkippedRowsGiveOneBoxWithTheirCountAndGoToTheLog) {
+  auto route = [](const char* project, int profile, double mb) {
+    return Old{"Trasa", {{1, S(project)}, {2, I(profile)}, {3, D(mb)}, {5, S("S")}}};
+  };
+  Import(WriteOldFile({
+      {"Projekty", {{1, S("A")}}},
+      {"Projekty", {{1, S("A")}}},
+      {"Profile", {{1, S("A")}, {2, I(1)}}},
+      route("A", 1, 10),
+      route("A", 1, 10),
+      route("X", 1, 20),
+      route("A", 1, 30),
+      route("A", 1, 30),
+      {"TerIs", {{1, S("A")}, {2, I(7)}, {3, D(10)}, {17, D(100)}}},
+  }));
+  EXPECT_EQ(RouteRows("PZ").size(), 2u) << "the rows after the skipped ones are imported";
+  const std::string mb = std::string(", mb= ") + "10" + text::DecimalSeparator + "00";
+  const std::vector<LogEntry> rows = {
+      {"Uwaga !", "Wykryto i pominięto powtórzony rekord w tabeli: Projekty", "Projekt: A"},
+      {"Uwaga !", "Wykryto i pominięto powtórzony rekord w tabeli: Trasa", "Profil 1" + mb},
+      {"Uwaga !", "Wykryto i pominięto zagubiony rekord w tabeli: Trasa", "Projekt: X   Profil: 1"},
+      {"Uwaga !", "Wykryto i pominięto powtórzony rekord w tabeli: Trasa",
+       std::string("Profil 1, mb= 30") + text::DecimalSeparator + "00"},
+      {"Uwaga !", "Wykryto i pominięto zagubiony rekord w tabeli: TerIs", "Projekt: A   Profil: 7"},
+  };
+  const LogEntry summary{"Uwaga !", "Wykryto i pominięto 5 rekordów (powtórzone: 3, zagubione: 2).",
+                         "Wykaz pominiętych rekordów zapisano w pliku Komunikaty.err."};
+  auto expectedLog = rows;
+  expectedLog.push_back(summary);
+  EXPECT_EQ(MessageLog(), expectedLog);
+  const auto boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, summary.title);
+  EXPECT_EQ(boxes[0].line1, summary.line1);
+  EXPECT_EQ(boxes[0].line2, summary.line2);
   EXPECT_TRUE(boxes[0].logged);
-  EXPECT_EQ(boxes[1].line1, boxes[0].line1);
+}
+
+TEST_F(Import30Test, ManySkippedRowsAreCountedInFullAndLoggedUpToAThousand) {
+  std::vector<Old> rows = {{"Projekty", {{1, S("A")}}}};
+  for (int k = 1; k <= 1012; ++k) rows.push_back({"Trasa", {{1, S("X")}, {2, I(k)}, {3, D(10)}}});
+  Import(WriteOldFile(rows));
+  const auto log = MessageLog();
+  ASSERT_EQ(log.size(), 1000u + 2);
+  EXPECT_EQ(log[999].line2, "Projekt: X   Profil: 1000");
+  EXPECT_EQ(log[1000].line1, "Pominięto jeszcze 12 rekordów");
+  const auto boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].line1, "Wykryto i pominięto 1012 rekordów (powtórzone: 0, zagubione: 1012).");
+  EXPECT_EQ(log[1001].line1, boxes[0].line1);
+}
+
+TEST_F(Import30Test, SkippedRowsWithoutALogNameTheFirstInTheBox) {
+  shell.SetDataFolder({});
+  Import(WriteOldFile({
+      {"Projekty", {{1, S("A")}}},
+      {"Trasa", {{1, S("X")}, {2, I(3)}, {3, D(10)}}},
+      {"Trasa", {{1, S("Y")}, {2, I(4)}, {3, D(10)}}},
+      {"Trasa", {{1, S("Z")}, {2, I(5)}, {3, D(10)}}},
+  }));
+  EXPECT_FALSE(fs::exists(folder / std::string(ui::kMessageLogName)));
+  const auto boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].line1, "Wykryto i pominięto 3 rekordy (powtórzone: 0, zagubione: 3).");
+  EXPECT_EQ(boxes[0].line2, "Pierwszy z nich: Wykryto i pominięto zagubiony rekord w tabeli: Trasa, Projekt: X   Profil: 3.");
 }
 
 TEST_F(Import30Test, RouteNodeValues) {
