@@ -25,11 +25,6 @@ struct NodeTexts {
 
 class NodeTypesRowTest : public ComputeRowsFixture {
  protected:
-  void TearDown() override {
-    compute::SetDefaultNodeType("");
-    ComputeRowsFixture::TearDown();
-  }
-
   // Project 1 with the dictionary switched on and read word by word; profile 1 with nodes at 0,
   // 50 and 80 m on a 300 mm pipe, terrain 100, pipe 97.
   void MakeProject(const Values& project = {}, const Values& profile = {}) {
@@ -137,7 +132,7 @@ TEST_F(NodeTypesRowTest, GullyWithATrap) {
 TEST_F(NodeTypesRowTest, DefaultTypeAndSizeOfTheProject) {
   MakeProject({{"N32", Str("stu")}, {"N35", Str("1500")}});
   Update(50, {{"Typ", Str("")}});
-  EXPECT_EQ(compute::DefaultNodeType(), "STUDNIA");
+  EXPECT_EQ(P().DefaultNodeType, "STUDNIA");
   EXPECT_EQ(S("_Typ"), "STUDNIA");
   EXPECT_EQ(S("Stat"), "Typowy");
   EXPECT_NEAR(F("_Dn"), 1.5, 1e-9);

@@ -323,13 +323,21 @@ TEST_F(PipeSizesTest, DecimalCommaBecomesAPointInDescriptions) {
 
 TEST_F(PipeSizesTest, OwnEntryEmptiesTheCatalogueDescription) {
   MakeProject();
-  Position(1);
-  compute::LabelDictionary().SegmentCatalogueValues.Opis1 = "z katalogu";
-  EXPECT_EQ(compute::BuildSegmentDescription("", 0, "¤200"), "z katalogu");
-  EXPECT_EQ(compute::BuildSegmentDescription("+dopisek", 0, "¤200"), "z katalogu dopisek");
-  EXPECT_EQ(compute::BuildSegmentDescription("własny", 0, "¤200"), "własny");
-  EXPECT_EQ(compute::LabelDictionary().SegmentCatalogueValues.Opis1, "");
-  EXPECT_EQ(compute::BuildSegmentDescription("", 0, "¤200"), "¤200");
+  AddTextRow(1, compute::kSegmentCategory, "200", {{"N27", Str("225")}, {"N39", Str("z katalogu")}});
+  const struct {
+    const char* entry;
+    const char* text;
+    const char* catalogueAfter;
+  } cases[] = {
+      {"", "z katalogu", "z katalogu"},
+      {"+dopisek", "z katalogu dopisek", "z katalogu"},
+      {"własny", "własny", ""},
+      {"-", "", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Resolve(50, "200", c.entry).text, c.text) << c.entry;
+    EXPECT_EQ(compute::LabelDictionary().SegmentCatalogueValues.Opis1, c.catalogueAfter) << c.entry;
+  }
 }
 
 }  // namespace

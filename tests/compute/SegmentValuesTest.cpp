@@ -16,12 +16,7 @@ namespace {
 
 using compute::DefaultTrenchWidth;
 
-class TrenchWidthTest : public ::testing::Test {
- protected:
-  void TearDown() override { compute::SetOfficeName(""); }
-};
-
-TEST_F(TrenchWidthTest, AllowanceByDiameterAndWalls) {
+TEST(TrenchWidthTest, AllowanceByDiameterAndWalls) {
   const struct {
     const char* kind;
     double size, wallSlope, width;
@@ -37,21 +32,20 @@ TEST_F(TrenchWidthTest, AllowanceByDiameterAndWalls) {
       {"", 0, 0, 0.65},       {"", -1, 0, -0.35},    {"", NAN, 0, 0.65},   {"", 1e9, 0, 1e9 + 1.2},
   };
   for (const auto& c : cases)
-    EXPECT_NEAR(DefaultTrenchWidth(c.kind, c.size, c.wallSlope), c.width, 1e-9)
+    EXPECT_NEAR(DefaultTrenchWidth(c.kind, c.size, c.wallSlope, ""), c.width, 1e-9)
         << c.kind << " " << c.size << " " << c.wallSlope;
 }
 
-TEST_F(TrenchWidthTest, OfficeRuleForVerticalWalls) {
-  compute::SetOfficeName("MIRVAL Sp. z o.o.");
+TEST(TrenchWidthTest, OfficeRuleForVerticalWalls) {
+  const char* office = "MIRVAL Sp. z o.o.";
   const struct {
     double size, wallSlope, width;
   } cases[] = {
       {1.25, 0, 2.45}, {1.2, 0, 2.45}, {0.1, 0, 0.9}, {0.35, 0, 1.2}, {0.3, 1, 0.7},  // sloped: the common rule
   };
   for (const auto& c : cases)
-    EXPECT_NEAR(DefaultTrenchWidth("", c.size, c.wallSlope), c.width, 1e-9) << c.size;
-  compute::SetOfficeName("MIRVAL Sp. z o.o");  // only the name exactly
-  EXPECT_NEAR(DefaultTrenchWidth("", 0.1, 0), 0.75, 1e-9);
+    EXPECT_NEAR(DefaultTrenchWidth("", c.size, c.wallSlope, office), c.width, 1e-9) << c.size;
+  EXPECT_NEAR(DefaultTrenchWidth("", 0.1, 0, "MIRVAL Sp. z o.o"), 0.75, 1e-9);  // only the name exactly
 }
 
 TEST(SegmentLabelAngleTest, BesideTheLineAndInRange) {
