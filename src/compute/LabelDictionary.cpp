@@ -102,6 +102,7 @@ void BuildConnectionLabels(TTranslator& t, const TLabelOptions& o, TLabelTexts& 
 // rule, equals the key. The cursor stays on that row.
 bool ScanForKey(Cursor& c, const std::string& filter, const std::string& key) {
   FilterOn(c, filter);
+  // A walk rather than a seek: the key is compared upper-cased, and callers read the row found.
   for (c.First(); !c.Eof(); c.Next())
     if (AsciiUpper(Text(c, field::ID)) == key) return true;
   return false;

@@ -149,9 +149,10 @@ void BuildDictionaryIndex();
 // current project, with the drawing options and the project's flow and level reference of now.
 void LoadLabelDictionary();
 
-// On the current program's dictionary and project: a term in the variant asked for: its entry's first (variant 1) or second (any higher variant)
-// description; without an entry "[" + term + "]" when `brackets`, else the term. Variant 0 or
-// less, an empty term or a project without dictionary rows give the term unchanged.
+// With the current program's dictionary: a term in the variant asked for: its entry's first
+// (variant 1) or second (any higher variant) description; without an entry "[" + term + "]" when
+// `brackets`, else the term. Variant 0 or less, an empty term or a project without dictionary rows
+// give the term unchanged. Sets DictionaryReplaced when the term was found.
 std::string TranslateLabel(std::string_view term, int variant, bool brackets);
 
 // A text in the variant asked for: "-" gives an empty text; with the project's word-by-word switch

@@ -70,6 +70,8 @@ NodeAndPreceding ReadNodeAndPreceding() {
   Cursor& c = App().DP->TrasaPom;
   NodeAndPreceding n{ReadRouteNode(c), std::nullopt};
   if (n.Node.FirstPoint) return n;
+  // The previous node is read where it stands; the cursor comes back, as the level computation
+  // goes on from the current node.
   c.Prior();
   if (c.Bof()) return n;  // did not move
   n.Preceding = ReadRouteNode(c);

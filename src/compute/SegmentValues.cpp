@@ -204,6 +204,8 @@ void UpdateSegmentDerivedValues() {
   else
     state = StartSegmentPass(p.OfficeName, Read(nodes, "_ODn"), Read(nodes, "_ORC3"), Read(nodes, "_ORC4"),
                              Read(nodes, "RN4"));
+  // Each row is read and posted where the cursor stands, last to first: the pass carries a node's
+  // values to the rows before it.
   for (all.Last(); !all.Bof(); all.Prior()) WriteSegmentRow(all, ComputeSegmentRow(ReadSegmentRow(all), state));
   // The node cursor comes back refreshed, on its last node, where the callers expect it.
   nodes.Refresh();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include "data/ProgramHooks.h"
@@ -177,7 +178,7 @@ class Program {
   tables::Database* cascadesOn_ = nullptr;
   Program* previous_ = nullptr;  // the program that was App() before this one
   struct LayerStateSlot {
-    const void* type;
+    std::type_index type;
     std::shared_ptr<void> value;
   };
   std::vector<LayerStateSlot> layerStates_;
@@ -185,10 +186,10 @@ class Program {
 
 template <class T>
 T& Program::LayerState() {
-  static constexpr char kType = 0;  // its address tells the types apart
+  const std::type_index type(typeid(T));
   for (const LayerStateSlot& s : layerStates_)
-    if (s.type == &kType) return *static_cast<T*>(s.value.get());
-  layerStates_.push_back({&kType, std::make_shared<T>()});
+    if (s.type == type) return *static_cast<T*>(s.value.get());
+  layerStates_.push_back({type, std::make_shared<T>()});
   return *static_cast<T*>(layerStates_.back().value.get());
 }
 
