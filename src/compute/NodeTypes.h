@@ -132,9 +132,10 @@ struct NodeDescriptions {
   bool ClearCatalogueDescription = false;
 };
 // The words shown are the entered type and kind (lower-cased unless translated or in capitals),
-// a fitting's system and material, then the size of a well or the width of a chamber, the bottom
-// level of a well whose level entry carries a mark; an own text or the catalogue's description
-// takes the place of the words.
+// a fitting's system and material, then the size of a well or the width of a chamber; an own text
+// or the catalogue's description takes the place of the words. A well or chamber with a bottom
+// entry adds its bottom level after the entry's mark ("~", "^"; "#" hides the level; without a
+// mark of its own the catalogue entry's counts).
 NodeDescriptions ComposeNodeDescriptions(const NodeDescriptionInput& in, TTranslator& translator);
 
 // The value-source mask ONr: which catalogue values a fitting object used (bits 0..3) and whether
