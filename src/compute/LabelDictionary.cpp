@@ -52,13 +52,14 @@ void FilterOn(Cursor& c, const std::string& expression) {
 }
 
 // Variant 0 as given; 1 translated without brackets; 2 translated with brackets.
-TLabelVariants TranslatedLabel(std::string_view term) {
-  return {std::string(term), TranslateLabel(term, 1, false), TranslateLabel(term, 2, true)};
+TLabelVariants TranslatedLabel(TTranslator& t, std::string_view term) {
+  return {std::string(term), t.Label(term, 1, false), t.Label(term, 2, true)};
 }
 // Two terms translated each and joined by one blank.
-TLabelVariants TranslatedLabel(std::string_view whole, std::string_view first, std::string_view second) {
-  return {std::string(whole), TranslateLabel(first, 1, false) + " " + TranslateLabel(second, 1, false),
-          TranslateLabel(first, 2, true) + " " + TranslateLabel(second, 2, true)};
+TLabelVariants TranslatedLabel(TTranslator& t, std::string_view whole, std::string_view first,
+                               std::string_view second) {
+  return {std::string(whole), t.Label(first, 1, false) + " " + t.Label(second, 1, false),
+          t.Label(first, 2, true) + " " + t.Label(second, 2, true)};
 }
 
 // A label's translations ending in "=" need no blank before the value that follows.
@@ -74,8 +75,8 @@ std::string StateWordCase(const std::string& s) {
   return text::PolishUpper(s.substr(0, firstBytes)) + text::PolishLower(rest);
 }
 
-void ApplyLabelCase(TLabelTexts& l) {
-  if (Option(27, 2)) {  // capital letters for the inlet and connection labels
+void ApplyLabelCase(TLabelTexts& l, bool capitals) {
+  if (capitals) {
     for (TLabelVariants* label : {&l.StateLabel, &l.InletToSewerLabel, &l.SewerInletLabel, &l.PipeConnectionLabel})
       for (std::string& s : *label) s = text::PolishUpper(s);
     return;
@@ -85,23 +86,23 @@ void ApplyLabelCase(TLabelTexts& l) {
     for (std::string& s : *label) s = text::PolishLower(s);
 }
 
-void BuildConnectionLabels(TLabelTexts& l) {
-  l.StateLabel = TranslatedLabel(Option(11, 2) ? "Istn." : "Proj.");
-  l.InletToSewerLabel = TranslatedLabel("włączenie do kanału", "włączenie do", "kanału");
-  l.SewerInletLabel = TranslatedLabel("włączenie kanału", "włączenie", "kanału");
-  l.PipeConnectionLabel = TranslatedLabel("połączenie z przewodem", "połączenie z", "przewodem");
-  l.CrossingLabel = TranslatedLabel("Skrzyżowanie z");
-  l.CrossingShortLabel = TranslatedLabel("skrzyż.");
-  ApplyLabelCase(l);
-  const bool pressure = AuxProjectFloat(field::ODC) > 0;
-  l.ConnectionLabel = pressure ? l.PipeConnectionLabel : l.SewerInletLabel;
-  l.ConnectionToLabel = pressure ? l.PipeConnectionLabel : l.InletToSewerLabel;
+void BuildConnectionLabels(TTranslator& t, const TLabelOptions& o, TLabelTexts& l) {
+  l.StateLabel = TranslatedLabel(t, o.AsBuilt ? "Istn." : "Proj.");
+  l.InletToSewerLabel = TranslatedLabel(t, "włączenie do kanału", "włączenie do", "kanału");
+  l.SewerInletLabel = TranslatedLabel(t, "włączenie kanału", "włączenie", "kanału");
+  l.PipeConnectionLabel = TranslatedLabel(t, "połączenie z przewodem", "połączenie z", "przewodem");
+  l.CrossingLabel = TranslatedLabel(t, "Skrzyżowanie z");
+  l.CrossingShortLabel = TranslatedLabel(t, "skrzyż.");
+  ApplyLabelCase(l, o.CapitalLabels);
+  l.ConnectionLabel = o.PressureNetwork ? l.PipeConnectionLabel : l.SewerInletLabel;
+  l.ConnectionToLabel = o.PressureNetwork ? l.PipeConnectionLabel : l.InletToSewerLabel;
 }
 
 // Scans the rows that the filter lets through for the first whose ID, upper-cased by the ASCII
 // rule, equals the key. The cursor stays on that row.
 bool ScanForKey(Cursor& c, const std::string& filter, const std::string& key) {
   FilterOn(c, filter);
+  // A walk rather than a seek: the key is compared upper-cased, and callers read the row found.
   for (c.First(); !c.Eof(); c.Next())
     if (AsciiUpper(Text(c, field::ID)) == key) return true;
   return false;
@@ -159,12 +160,14 @@ int DictionaryBucket(std::string_view term) {
   return index >= 0 && index <= 25 ? index : kNoLetterBucket;
 }
 
-TLabelDictionary& LabelDictionary() {
-  static TLabelDictionary state;
-  return state;
-}
+TLabelDictionary& LabelDictionary() { return App().LayerState<TLabelDictionary>(); }
 
-void ResetLabelDictionary() { LabelDictionary() = TLabelDictionary{}; }
+void AddDictionaryEntry(TLabelDictionary& d, TD_RekordCfgTxt entry) {
+  const int b = DictionaryBucket(entry.ID);
+  d.BucketKeys[b].push_back(text::PolishUpper(entry.ID));
+  d.Buckets[b].push_back(std::move(entry));
+  d.UsedBuckets.set(b);
+}
 
 void BuildDictionaryIndex() {
   TLabelDictionary& s = LabelDictionary();
@@ -175,13 +178,9 @@ void BuildDictionaryIndex() {
   if (!c.Active()) return;
   c.Refresh();
   FilterOn(c, "(N1 = 0)");
-  for (c.First(); !c.Eof(); c.Next()) {
-    TD_RekordCfgTxt entry{Text(c, field::ID), Text(c, field::Opis1), Text(c, field::Opis2)};
-    const int b = DictionaryBucket(entry.ID);
-    s.BucketKeys[b].push_back(text::PolishUpper(entry.ID));
-    s.Buckets[b].push_back(std::move(entry));
-    s.UsedBuckets.set(b);
-  }
+  // The walk leaves CfgTxtPom filtered on the dictionary after its last row, as callers expect.
+  for (c.First(); !c.Eof(); c.Next())
+    AddDictionaryEntry(s, {Text(c, field::ID), Text(c, field::Opis1), Text(c, field::Opis2)});
 }
 
 void LoadLabelDictionary() {
@@ -197,34 +196,47 @@ void LoadLabelDictionary() {
     s.CategoryCounts[k] = c.RecordCount();
   }
 
-  TLabelTexts& l = s.Labels;
-  l.AxisLevelLabel = TranslatedLabel("Rz.o.=");
-  l.InvertLevelLabel = TranslatedLabel("Rz.d.=");
-  l.WidthLabel = TranslatedLabel("szer.=");
-  l.LengthLabel = TranslatedLabel("L=");
+  TLabelOptions o;
+  o.AsBuilt = Option(11, 2);
+  o.AngleWord = Option(12, 10);
+  o.CapitalLabels = Option(27, 2);
+  o.PressureNetwork = AuxProjectFloat(field::ODC) > 0;
+  o.AxisLevels = AuxProjectFloat(field::Kt) > 0;
+  TTranslator t{&s};
+  s.Labels = BuildLabelTexts(t, o);
+  if (t.Replaced) s.DictionaryReplaced = true;
+}
+
+TLabelTexts BuildLabelTexts(TTranslator& t, const TLabelOptions& o) {
+  TLabelTexts l;
+  l.AxisLevelLabel = TranslatedLabel(t, "Rz.o.=");
+  l.InvertLevelLabel = TranslatedLabel(t, "Rz.d.=");
+  l.WidthLabel = TranslatedLabel(t, "szer.=");
+  l.LengthLabel = TranslatedLabel(t, "L=");
   for (TLabelVariants* label : {&l.AxisLevelLabel, &l.InvertLevelLabel, &l.WidthLabel, &l.LengthLabel})
     BlankUnlessEquals(*label);
-  const bool angle = Option(12, 10);
-  l.AngleLabel = TranslatedLabel(angle ? "Kąt =" : "Zał.=");
-  l.AngleLabel[0] = angle ? "Kąt = " : "Zał.= ";
+  l.AngleLabel = TranslatedLabel(t, o.AngleWord ? "Kąt =" : "Zał.=");
+  l.AngleLabel[0] = o.AngleWord ? "Kąt = " : "Zał.= ";
   l.AngleLabel[1] += ' ';
   l.AngleLabel[2] += ' ';
 
-  l.LevelLabel = AuxProjectFloat(field::Kt) > 0 ? l.AxisLevelLabel : l.InvertLevelLabel;
-  BuildConnectionLabels(l);
+  l.LevelLabel = o.AxisLevels ? l.AxisLevelLabel : l.InvertLevelLabel;
+  BuildConnectionLabels(t, o, l);
+  return l;
 }
 
-std::string TranslateLabel(std::string_view term, int variant, bool brackets) {
-  TLabelDictionary& s = LabelDictionary();
-  if (s.CategoryCounts[kDictionaryCategory] <= 0 || variant <= 0 || term.empty()) return std::string(term);
+std::string TTranslator::Label(std::string_view term, int variant, bool brackets) {
+  if (!Dictionary || Dictionary->CategoryCounts[kDictionaryCategory] <= 0 || variant <= 0 || term.empty())
+    return std::string(term);
+  const TLabelDictionary& d = *Dictionary;
   const int b = DictionaryBucket(term);
-  if (s.UsedBuckets.test(static_cast<size_t>(b))) {
+  if (d.UsedBuckets.test(static_cast<size_t>(b))) {
     const std::string key = text::PolishUpper(term);
-    const auto& keys = s.BucketKeys[b];
+    const auto& keys = d.BucketKeys[b];
     for (size_t i = 0; i < keys.size(); ++i) {
       if (keys[i] != key) continue;
-      s.DictionaryReplaced = true;
-      const TD_RekordCfgTxt& e = s.Buckets[b][i];
+      Replaced = true;
+      const TD_RekordCfgTxt& e = d.Buckets[b][i];
       return variant == 1 ? e.Opis1 : e.Opis2;
     }
   }
@@ -232,19 +244,43 @@ std::string TranslateLabel(std::string_view term, int variant, bool brackets) {
   return std::string(term);
 }
 
-std::string TranslatePhrase(std::string_view text, int variant, bool brackets) {
+std::string TTranslator::Phrase(std::string_view text, int variant, bool brackets) {
   if (text == "-") return {};
   if (variant <= 0 || text.empty()) return std::string(text);
   std::string result;
   std::string rest(text);
-  if (AuxProjectInt(field::Wersja) & kWordByWord) {
+  if (WordByWord) {
     for (size_t blank = rest.find(' '); blank != std::string::npos; blank = rest.find(' ')) {
-      result += TranslateLabel(std::string_view(rest).substr(0, blank), variant, brackets);
+      result += Label(std::string_view(rest).substr(0, blank), variant, brackets);
       result += ' ';
       rest = text::Utf8Truncate(std::string_view(rest).substr(blank + 1), 50);
     }
   }
-  if (!rest.empty()) result += TranslateLabel(rest, variant, brackets);
+  if (!rest.empty()) result += Label(rest, variant, brackets);
+  return result;
+}
+
+bool ReplacesCatalogueDescription(std::string_view entry) {
+  if (entry == "-") return true;
+  return !entry.empty() && entry[0] != '+' && text::PolishUpper(entry) != "AUTO";
+}
+
+TTranslator ProjectTranslator() {
+  TLabelDictionary& d = LabelDictionary();
+  return {&d, (AuxProjectInt(field::Wersja) & kWordByWord) != 0, d.DictionaryReplaced};
+}
+
+std::string TranslateLabel(std::string_view term, int variant, bool brackets) {
+  TTranslator t{&LabelDictionary()};
+  std::string result = t.Label(term, variant, brackets);
+  if (t.Replaced) LabelDictionary().DictionaryReplaced = true;
+  return result;
+}
+
+std::string TranslatePhrase(std::string_view text, int variant, bool brackets) {
+  TTranslator t = ProjectTranslator();
+  std::string result = t.Phrase(text, variant, brackets);
+  LabelDictionary().DictionaryReplaced = t.Replaced;
   return result;
 }
 

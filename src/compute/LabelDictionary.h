@@ -105,10 +105,40 @@ struct TLabelDictionary {
   bool SegmentTextTranslated = false;
 };
 
-// The module's state (one per run; tests reset it).
+// The module's state: the current program's (a fresh program brings a fresh one).
 TLabelDictionary& LabelDictionary();
-void ResetLabelDictionary();
 inline const TLabelTexts& LabelTexts() { return LabelDictionary().Labels; }
+
+// Files one dictionary entry into the bucket of its ID, with its comparison key.
+void AddDictionaryEntry(TLabelDictionary& dictionary, TD_RekordCfgTxt entry);
+
+// Translation as the description rules use it: the project's dictionary, its word-by-word switch,
+// and a flag that every term found sets (the rules clear it where their texts need no dictionary).
+struct TTranslator {
+  const TLabelDictionary* Dictionary = nullptr;  // none: every term stays as it is
+  bool WordByWord = false;
+  bool Replaced = false;
+
+  // As TranslateLabel and TranslatePhrase below.
+  std::string Label(std::string_view term, int variant, bool brackets);
+  std::string Phrase(std::string_view text, int variant, bool brackets = false);
+};
+// The translator of the auxiliary set's current project, its flag as the state's DictionaryReplaced.
+TTranslator ProjectTranslator();
+
+// Whether a description entry takes the place of the catalogue's description, which is then
+// emptied: "-" (no description) or a text of its own (not empty, "AUTO" or "+...").
+bool ReplacesCatalogueDescription(std::string_view entry);
+
+// What the label texts depend on besides the dictionary.
+struct TLabelOptions {
+  bool AsBuilt = false;          // option 11 bit 2: the state label says "Istn."
+  bool AngleWord = false;        // option 12 bit 10: "Kąt =" rather than "Zał.="
+  bool CapitalLabels = false;    // option 27 bit 2: inlet and connection labels in capitals
+  bool PressureNetwork = false;  // the project's flow: ODC above 0
+  bool AxisLevels = false;       // the project's level reference: Kt above 0
+};
+TLabelTexts BuildLabelTexts(TTranslator& translator, const TLabelOptions& options);
 
 // Empties the buckets, refreshes CfgTxtPom, filters it on the dictionary rows ("(N1 = 0)") and
 // files every row in table order into the bucket of its ID. CfgTxtPom is left filtered on the
@@ -119,9 +149,10 @@ void BuildDictionaryIndex();
 // current project, with the drawing options and the project's flow and level reference of now.
 void LoadLabelDictionary();
 
-// A term in the variant asked for: its entry's first (variant 1) or second (any higher variant)
-// description; without an entry "[" + term + "]" when `brackets`, else the term. Variant 0 or
-// less, an empty term or a project without dictionary rows give the term unchanged.
+// With the current program's dictionary: a term in the variant asked for: its entry's first
+// (variant 1) or second (any higher variant) description; without an entry "[" + term + "]" when
+// `brackets`, else the term. Variant 0 or less, an empty term or a project without dictionary rows
+// give the term unchanged. Sets DictionaryReplaced when the term was found.
 std::string TranslateLabel(std::string_view term, int variant, bool brackets);
 
 // A text in the variant asked for: "-" gives an empty text; with the project's word-by-word switch

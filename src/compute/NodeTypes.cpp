@@ -101,8 +101,8 @@ bool ConnectedBranchProfile() {
 }
 
 float AxisFraction() {
-  const WellSources& src = WellInputSources();
-  return src.LevelAxisFraction ? src.LevelAxisFraction() : 0.0f;
+  const data::Program& p = App();
+  return p.Hooks.LevelAxisFraction ? p.Hooks.LevelAxisFraction() : 0.0f;
 }
 
 bool RelativeLevelsOnlyWithAt() {
@@ -115,11 +115,6 @@ void SetTextOrNull(tables::Field& f, const std::string& s) {
     f.Clear();
   else
     f.SetString(s);
-}
-
-std::string& CurrentDefaultType() {
-  static std::string type;
-  return type;
 }
 
 // ---- kind rewrites ----
@@ -451,188 +446,46 @@ NodeDimensions ComputeNodeSize(const NodeDimensionInput& in) {
   return out;
 }
 
-// ---- ComposeNodeDescription --------------------------------------------------------------------
+// ---- NormaliseNodeType, fitting levels ----------------------------------------------------------
 
-std::string ComposeNodeDescription(const NodeDescriptionInput& in, int variant, std::string_view widthPrefix,
-                                   std::string_view bottomPrefix) {
-  TLabelDictionary& labels = LabelDictionary();
-  std::string& catalogueText = labels.FittingCatalogueValues.Opis1;
-  const std::string kindWord = in.KindWord == "-" ? std::string() : in.KindWord;
-
-  std::string sys = in.System, t = in.TypeWord, k = kindWord;
-  if (variant > 0) {
-    const bool brackets = variant >= 2;
-    sys = TranslateLabel(in.System, variant, brackets);
-    t = TranslateLabel(in.TypeWord, variant, brackets);
-    k = TranslateLabel(kindWord, variant, brackets);
+NodeTypeValues ComputeNodeType(const NodeTypeInput& in) {
+  NodeTypeValues out;
+  out.Words = NormaliseTypeAndKind(in.Type, in.Kind, in.Prefabricated);
+  if (in.RouteNode) {
+    out.Code = kRouteNodeCode;
+    return out;
   }
-  if (Option(27, in.ScopeBit == 2 ? 1 : 0)) {
-    sys = text::PolishUpper(sys);
-    t = text::PolishUpper(t);
-    k = text::PolishUpper(k);
-  } else {
-    sys = text::PolishUpper(Chars(sys, 1, 1)) + text::PolishLower(Chars(sys, 2, 10));
-    if (t == in.TypeWord) t = text::PolishLower(t);
-    if (k == kindWord) k = text::PolishLower(k);
-  }
-
-  const std::string& own = in.OwnText;
-  if (own == "-") {
-    catalogueText.clear();
-    labels.DictionaryReplaced = false;
-    return {};
-  }
-  const bool addition = !own.empty() && own[0] == '+';
-  std::string result;
-  if (!own.empty() && text::PolishUpper(own) != "AUTO" && !addition) {
-    catalogueText.clear();
-    labels.DictionaryReplaced = false;
-    result = TranslatePhrase(own, variant);
-  } else {
-    if (!catalogueText.empty()) {
-      result = catalogueText;
-      labels.DictionaryReplaced = false;
-    } else {
-      // Words with single blanks between them; an empty word leaves no blank behind.
-      const std::array<const std::string*, 4> words =
-          variant == 2 ? std::array<const std::string*, 4>{&sys, &k, &t, &in.Material}
-                       : std::array<const std::string*, 4>{&sys, &t, &k, &in.Material};
-      for (const std::string* w : words) {
-        if (w->empty()) continue;
-        if (!result.empty()) result += ' ';
-        result += *w;
-      }
-    }
-    if (addition) {
-      result += " " + TranslatePhrase(Chars(own, 2, 50), variant);
-    } else if (in.ShowSize) {
-      const bool chamber = in.Type == "KOMORA";
-      const bool well = IsWellType(in.Type) && !chamber;
-      const bool millimetres = in.Size > 10;
-      const std::string number = millimetres ? FormatFixedDot(in.Size * 1000, 0)
-                                             : FormatFixedDot(in.Size, chamber ? 1 : (in.Size < 1.0 ? 3 : 1)) + "m";
-      const std::string blank = result.empty() ? "" : " ";
-      if (chamber)
-        result += blank + std::string(widthPrefix) + number;
-      else if (well)
-        result += blank + kDiameterSign + number;
-    }
-  }
-  if (in.LevelMark != "#") {
-    if (!result.empty()) result += ", ";
-    result += std::string(bottomPrefix) + in.LevelMark + FormatFixedDot(in.BottomLevel, 2);
-  }
-  return result;
+  out.Code = kFittingObjectCode;
+  out.Dx = in.RC3.empty() ? -0.05 : Value(in.RC3);
+  out.Dy = in.RC4.empty() ? 0.1 : Value(in.RC4);
+  return out;
 }
 
-// ---- on the cursors -----------------------------------------------------------------------------
-
-const std::string& DefaultNodeType() { return CurrentDefaultType(); }
-void SetDefaultNodeType(std::string type) { CurrentDefaultType() = std::move(type); }
-
-void NormaliseNodeType(std::string_view source) {
-  data::Program& p = App();
-  Cursor& route = p.DP->TrasaPom;
-  const bool routeNode = source != kFittingSource;
-  Cursor& row = routeNode ? route : p.DP->ObiektyPom;
-  if (!HasRow(row)) return;
-  std::string type = Entry(row, "Typ");
-  if (routeNode && type.empty()) type = ProjectText("Typ");
-  // The material test reads the route node for both sources, as the sheets expect.
-  const bool prefabricated = HasRow(route) && Value(route.FieldByName("Mat").AsString()) > 0;
-  const NodeTypeWords w = NormaliseTypeAndKind(type, Entry(row, "Rodz"), prefabricated);
-  EnsureEditing(row);
-  row.FieldByName("_Typ").SetString(w.Type);
-  row.FieldByName("_Rodz").SetString(w.Kind);
-  if (routeNode) {
-    row.FieldByName("Stat").SetString(w.System);
-    row.FieldByName("_Stat").SetString(kRouteNodeCode);
-    return;
-  }
-  row.FieldByName("_Stat").SetString(kFittingObjectCode);
-  const std::string rc3 = row.FieldByName("RC3").AsString();
-  const std::string rc4 = row.FieldByName("RC4").AsString();
-  row.FieldByName("_Dx").SetFloat(rc3.empty() ? -0.05 : Value(rc3));
-  row.FieldByName("_Dy").SetFloat(rc4.empty() ? 0.1 : Value(rc4));
-}
-
-void ComputeNodeDimensions(std::string_view source, int32_t lastNodeKey) {
-  data::Program& p = App();
-  const bool routeNode = source != kFittingSource;
-  Cursor& row = routeNode ? p.DP->TrasaPom : p.DP->ObiektyPom;
-  if (!HasRow(row)) return;
-  NodeDimensionInput in;
-  in.RouteNode = routeNode;
-  in.Type = row.FieldByName("_Typ").AsString();
-  in.Kind = row.FieldByName("_Rodz").AsString();
-  in.SizeText = Entry(row, "Dn");
-  in.Level = row.FieldByName("RN4").AsFloat();
-  in.LevelAxisFraction = AxisFraction();
-  in.ConnectedBranch = ConnectedBranchProfile();
-  in.HeatingNetwork = ProjectNumber("Mb") == 2;
-  in.DefaultType = DefaultNodeType();
-  in.ProjectSizeText = ProjectText("Dw");
-  in.CatalogueSize = LabelDictionary().FittingCatalogueValues.Dn;
-  in.RelativeLevelsOnlyWithAt = RelativeLevelsOnlyWithAt();
-  if (routeNode) {
-    in.Key = row.FieldByName("PZ").AsInteger();
-    in.LastNodeKey = lastNodeKey;
-    in.System = row.FieldByName("Stat").AsString();
-    if (in.Type.empty()) in.Type = in.DefaultType;
-    in.D = row.FieldByName("_ODn").AsFloat();
-    in.SlopeOut = row.FieldByName("RN3").AsFloat();
-    in.SlopeIn = row.FieldByName("ORN3").AsFloat();
-    in.D0 = Nullable(row.FieldByName("_D0"));
-    in.RW0 = Nullable(row.FieldByName("_RW0"));
-    in.BottomEntry = row.FieldByName("RC2").AsString();
-    in.Terrain = row.FieldByName("RTp").AsFloat();
-  } else {
-    in.Key = static_cast<int64_t>(std::nearbyint(row.FieldByName("Mb").AsFloat() * 100));
-    in.D = row.FieldByName("RN2").AsFloat();
-    in.SlopeOut = in.SlopeIn = row.FieldByName("RN3").AsFloat();
-  }
-
-  const NodeDimensions out = ComputeNodeSize(in);
-  EnsureEditing(row);
-  row.FieldByName("_Dn").SetFloat(out.Size);
-  row.FieldByName("_Dw").SetFloat(out.Width);
-  if (!routeNode) return;
-  if (out.ClearSizeText) row.FieldByName("Dn").Clear();
-  if (out.Undersized) row.FieldByName("Stat").SetString(kUndersizedWell);
-  row.FieldByName("_Dx").SetFloat(out.RectWidth);
-  SetTextOrNull(row.FieldByName("Index"), out.Index);
-}
-
-void ComputeFittingLevels() {
-  data::Program& p = App();
-  Cursor& row = p.DP->ObiektyPom;
-  if (!HasRow(row)) return;
-  const TFittingCatalogueValues& cat = LabelDictionary().FittingCatalogueValues;
-  const std::string type = row.FieldByName("_Typ").AsString();
-  const std::string kind = row.FieldByName("_Rodz").AsString();
-  const double T = row.FieldByName("RTp").AsFloat();
-  const double d = row.FieldByName("RN2").AsFloat();
-  const double L = row.FieldByName("RN4").AsFloat();
-  const double offset = AxisFraction();
+FittingLevels FittingLevelsOf(const FittingLevelInput& in) {
+  const std::string& type = in.Type;
+  const std::string& kind = in.Kind;
+  const double T = in.Terrain, d = in.D, L = in.Level;
+  const double offset = in.LevelAxisFraction;
   const double invert = L - offset * d;
   const double axis = L + (0.5 - offset) * d;
-  const bool relOnlyAt = RelativeLevelsOnlyWithAt();
 
   auto withoutSide = [](std::string s) {
     if (!s.empty() && std::string_view("LlPp").find(s[0]) != std::string_view::npos) s = Chars(s, 2, 10);
     return s;
   };
-  std::string top = withoutSide(row.FieldByName("RC1").AsString());
-  std::string bottom = withoutSide(row.FieldByName("RC2").AsString());
-  if (top.empty()) top = withoutSide(cat.RC1);
-  if (bottom.empty()) bottom = withoutSide(cat.RC2);
+  std::string top = withoutSide(in.TopEntry);
+  std::string bottom = withoutSide(in.BottomEntry);
+  if (top.empty()) top = withoutSide(in.CatalogueTop);
+  if (bottom.empty()) bottom = withoutSide(in.CatalogueBottom);
   // The words are compared upper-cased however they were typed.
   bottom = text::PolishUpper(bottom);
 
   const bool byBuilding = (type == "RYNNA" || type == "SKRZYNKA") && kind == "PRZY BUD.";
-  double topLevel = T;
+  FittingLevels out;
+  double& topLevel = out.Top;
+  topLevel = T;
   if (!top.empty())
-    topLevel = ParseLevelValue(top, T, relOnlyAt);
+    topLevel = ParseLevelValue(top, T, in.RelativeLevelsOnlyWithAt);
   else if (type == "ZNACZNIK")
     topLevel = T + 0.5;
   else if (type == "HYDRANT" && OneOf(kind, {"NADZIEMNY", "BEZ ZASUWY"}))
@@ -640,7 +493,7 @@ void ComputeFittingLevels() {
   else if (type == "KOLUMNA" || (type == "BUDYNEK" && kind == "SCIANA") || (type == "RYNNA" && kind != "PRZY BUD."))
     topLevel = T + 2.0;
 
-  double bottomLevel = 0;
+  double& bottomLevel = out.Bottom;
   const bool gully = type == "WPUST" && OneOf(kind, {"KORYTO", "ACO"});
   if (bottom.empty() || type == "ARMATURA") {
     if (type == "OSADNIK")
@@ -658,7 +511,7 @@ void ComputeFittingLevels() {
     else if (type == "BUDYNEK" || byBuilding)
       bottomLevel = std::min(topLevel, T) - 1.0;
     else
-      bottomLevel = ProjectNumber("Kt") > 0 ? axis : invert;
+      bottomLevel = in.AxisLevels ? axis : invert;
   } else if (bottom == "DNO") {
     bottomLevel = invert;
   } else if (bottom == "OŚ") {
@@ -672,92 +525,351 @@ void ComputeFittingLevels() {
       reference = invert;
     else if (OneOf(type, {"ZNACZNIK", "KOLUMNA", "BUDYNEK"}) || byBuilding || gully)
       reference = T;
-    bottomLevel = ParseLevelValue(bottom, reference, relOnlyAt);
+    bottomLevel = ParseLevelValue(bottom, reference, in.RelativeLevelsOnlyWithAt);
   }
-  EnsureEditing(row);
-  row.FieldByName("_RC1").SetFloat(topLevel);
-  row.FieldByName("_RC2").SetFloat(bottomLevel);
+  return out;
 }
 
-void BuildNodeDescriptions(std::string_view source) {
-  data::Program& p = App();
-  const bool routeNode = source != kFittingSource;
-  Cursor& row = routeNode ? p.DP->TrasaPom : p.DP->ObiektyPom;
-  if (!HasRow(row)) return;
-  TLabelDictionary& labels = LabelDictionary();
+// ---- descriptions and masks ---------------------------------------------------------------------
 
-  NodeDescriptionInput in;
-  in.ScopeBit = routeNode ? 1 : 2;
-  in.OwnText = row.FieldByName("Ozn1").AsString();
-  if (routeNode) {
-    if (in.OwnText.starts_with("^")) in.OwnText.erase(0, 1);
-    if (in.OwnText.starts_with("&")) in.OwnText.erase(0, 1);
+namespace {
+
+// The words of a description as the entries give them.
+struct DescriptionWords {
+  std::string Own, System, TypeWord, KindWord, Material, LevelMark;
+  bool ShowSize = false;
+};
+
+DescriptionWords PrepareWords(const NodeDescriptionInput& in) {
+  DescriptionWords w;
+  w.Own = in.OwnText;
+  if (!in.Fitting) {
+    if (w.Own.starts_with("^")) w.Own.erase(0, 1);
+    if (w.Own.starts_with("&")) w.Own.erase(0, 1);
   } else {
-    in.System = row.FieldByName("Stat").AsString();
-    std::string material = row.FieldByName("Mat").AsString();
+    w.System = in.System;
+    std::string material = in.Material;
     if (AsciiUpper(material) == "JT") material.clear();
     if (!material.empty() && (material[0] == '^' || material[0] == '|' || material[0] == '.'))
       material = Chars(material, 2, 15);
-    in.Material = material;
+    w.Material = material;
   }
-  in.TypeWord = Entry(row, "Typ");
-  in.KindWord = Entry(row, "Rodz");
-  in.Type = row.FieldByName("_Typ").AsString();
-  const std::string kind = row.FieldByName("_Rodz").AsString();
-  const std::string sizeText = Entry(row, "Dn");
-  in.Size = row.FieldByName("_Dn").AsFloat();
-  in.BottomLevel = row.FieldByName("_RC2").AsFloat();
-
-  if (in.TypeWord == "-") in.TypeWord.clear();
-  const std::string upperSize = AsciiUpper(sizeText);
-  in.ShowSize = !sizeText.empty() && !in.Type.empty() && in.Material.empty() && upperSize != "U" && upperSize != "Z";
-  if (in.Type == "ARMATURA") in.TypeWord.clear();
-  if (OneOf(in.Type, {"BUDYNEK", "WYLOT", "WLOT"}) && OneOf(kind, {"LEWY", "PRAWY", "SCIANA"})) in.KindWord.clear();
+  w.TypeWord = in.TypeEntry == "-" ? std::string() : in.TypeEntry;
+  w.KindWord = in.KindEntry;
+  const std::string upperSize = AsciiUpper(in.SizeEntry);
+  w.ShowSize = !in.SizeEntry.empty() && !in.Type.empty() && w.Material.empty() && upperSize != "U" && upperSize != "Z";
+  if (in.Type == "ARMATURA") w.TypeWord.clear();
+  if (OneOf(in.Type, {"BUDYNEK", "WYLOT", "WLOT"}) && OneOf(in.Kind, {"LEWY", "PRAWY", "SCIANA"})) w.KindWord.clear();
   if (in.Type == "WPUST" && upperSize.find_first_of("UZ") != std::string::npos)
-    in.KindWord = in.KindWord.empty() ? "zasyfonowany" : in.KindWord + " zasyfonowany";
+    w.KindWord = w.KindWord.empty() ? "zasyfonowany" : w.KindWord + " zasyfonowany";
+  if (w.KindWord == "-") w.KindWord.clear();
 
-  const std::string rc2 = row.FieldByName("RC2").AsString();
-  const std::string& catRc2 = labels.FittingCatalogueValues.RC2;
   const bool wellType = IsWellType(in.Type) || in.Type == "KOMORA";
   auto mark = [](const std::string& s) {
     return !s.empty() && (s[0] == '#' || s[0] == '~' || s[0] == '^') ? s.substr(0, 1) : std::string();
   };
-  if (!routeNode || (rc2.empty() && catRc2.empty()) || !wellType)
-    in.LevelMark = "#";
+  if (in.Fitting || (in.BottomEntry.empty() && in.CatalogueBottom.empty()) || !wellType)
+    w.LevelMark = "#";
   else
-    in.LevelMark = !mark(rc2).empty() ? mark(rc2) : mark(catRc2);
-
-  const TLabelTexts& l = labels.Labels;
-  labels.DictionaryReplaced = false;
-  std::array<std::string, 3> texts;
-  for (int v = 0; v < 3; ++v)
-    texts[static_cast<size_t>(v)] = ComposeNodeDescription(in, v, l.WidthLabel[static_cast<size_t>(v)],
-                                                           l.InvertLevelLabel[static_cast<size_t>(v)]);
-  EnsureEditing(row);
-  row.FieldByName("_Text1").SetString(texts[0]);
-  row.FieldByName("_Ozn1").SetString(texts[1]);
-  row.FieldByName("_Opis1").SetString(texts[2]);
-  if (labels.DictionaryReplaced) labels.NodeTextTranslated = true;
-  if (routeNode) return;
-
-  labels.DictionaryReplaced = false;
-  const std::string second = row.FieldByName("Ozn2").AsString();
-  row.FieldByName("_Text2").SetString(second);
-  row.FieldByName("_Ozn2").SetString(TranslatePhrase(second, 1));
-  row.FieldByName("_Opis2").SetString(TranslatePhrase(second, 2));
-  if (labels.DictionaryReplaced) labels.SegmentTextTranslated = true;
+    w.LevelMark = !mark(in.BottomEntry).empty() ? mark(in.BottomEntry) : mark(in.CatalogueBottom);
+  return w;
 }
 
-namespace {
+// One variant of the first description. Leaves the translator's flag set when the text used the
+// dictionary (cleared where an own text or the catalogue's takes the place of the words).
+std::string ComposeNodeDescription(const NodeDescriptionInput& in, const DescriptionWords& w, int variant,
+                                   TTranslator& translator) {
+  std::string sys = w.System, t = w.TypeWord, k = w.KindWord;
+  if (variant > 0) {
+    const bool brackets = variant >= 2;
+    sys = translator.Label(w.System, variant, brackets);
+    t = translator.Label(w.TypeWord, variant, brackets);
+    k = translator.Label(w.KindWord, variant, brackets);
+  }
+  if (in.Capitals) {
+    sys = text::PolishUpper(sys);
+    t = text::PolishUpper(t);
+    k = text::PolishUpper(k);
+  } else {
+    sys = text::PolishUpper(Chars(sys, 1, 1)) + text::PolishLower(Chars(sys, 2, 10));
+    if (t == w.TypeWord) t = text::PolishLower(t);
+    if (k == w.KindWord) k = text::PolishLower(k);
+  }
 
-int32_t FittingMask() {
-  const TLabelDictionary& l = LabelDictionary();
-  const TFittingCatalogueValues& f = l.FittingCatalogueValues;
-  return (f.RC1.empty() ? 0 : 1) | (f.RC2.empty() ? 0 : 2) | (f.Dn.empty() ? 0 : 4) | (f.Opis1.empty() ? 0 : 8) |
-         (l.NodeTextTranslated ? 16 : 0) | (l.SegmentTextTranslated ? 32 : 0);
+  const std::string& own = w.Own;
+  if (own == "-") {
+    translator.Replaced = false;
+    return {};
+  }
+  const bool addition = !own.empty() && own[0] == '+';
+  std::string result;
+  if (ReplacesCatalogueDescription(own)) {
+    translator.Replaced = false;
+    result = translator.Phrase(own, variant);
+  } else {
+    if (!in.CatalogueText.empty()) {
+      result = in.CatalogueText;
+      translator.Replaced = false;
+    } else {
+      // Words with single blanks between them; an empty word leaves no blank behind.
+      const std::array<const std::string*, 4> words =
+          variant == 2 ? std::array<const std::string*, 4>{&sys, &k, &t, &w.Material}
+                       : std::array<const std::string*, 4>{&sys, &t, &k, &w.Material};
+      for (const std::string* word : words) {
+        if (word->empty()) continue;
+        if (!result.empty()) result += ' ';
+        result += *word;
+      }
+    }
+    if (addition) {
+      result += " " + translator.Phrase(Chars(own, 2, 50), variant);
+    } else if (w.ShowSize) {
+      const bool chamber = in.Type == "KOMORA";
+      const bool well = IsWellType(in.Type) && !chamber;
+      const bool millimetres = in.Size > 10;
+      const std::string number = millimetres ? FormatFixedDot(in.Size * 1000, 0)
+                                             : FormatFixedDot(in.Size, chamber ? 1 : (in.Size < 1.0 ? 3 : 1)) + "m";
+      const std::string blank = result.empty() ? "" : " ";
+      if (chamber)
+        result += blank + in.WidthLabel[static_cast<size_t>(variant)] + number;
+      else if (well)
+        result += blank + kDiameterSign + number;
+    }
+  }
+  if (w.LevelMark != "#") {
+    if (!result.empty()) result += ", ";
+    result += in.BottomLabel[static_cast<size_t>(variant)] + w.LevelMark + FormatFixedDot(in.BottomLevel, 2);
+  }
+  return result;
 }
 
 }  // namespace
+
+NodeDescriptions ComposeNodeDescriptions(const NodeDescriptionInput& in, TTranslator& translator) {
+  NodeDescriptions out;
+  const DescriptionWords w = PrepareWords(in);
+  translator.Replaced = false;
+  for (int v = 0; v < 3; ++v) out.First[static_cast<size_t>(v)] = ComposeNodeDescription(in, w, v, translator);
+  out.FirstTranslated = translator.Replaced;
+  out.ClearCatalogueDescription = ReplacesCatalogueDescription(w.Own);
+  if (!in.Fitting) return out;
+  translator.Replaced = false;
+  out.Second = {in.SecondText, translator.Phrase(in.SecondText, 1), translator.Phrase(in.SecondText, 2)};
+  out.SecondTranslated = translator.Replaced;
+  return out;
+}
+
+int32_t FittingSourceMask(const TFittingCatalogueValues& f, bool nodeTextTranslated, bool segmentTextTranslated) {
+  return (f.RC1.empty() ? 0 : 1) | (f.RC2.empty() ? 0 : 2) | (f.Dn.empty() ? 0 : 4) | (f.Opis1.empty() ? 0 : 8) |
+         (nodeTextTranslated ? 16 : 0) | (segmentTextTranslated ? 32 : 0);
+}
+
+int32_t NodeSourceMask(const TLabelDictionary& l) {
+  const TSegmentCatalogueValues& s = l.SegmentCatalogueValues;
+  const TWellCatalogueValues& w = l.WellCatalogueValues;
+  int32_t mask = FittingSourceMask(l.FittingCatalogueValues, l.NodeTextTranslated, l.SegmentTextTranslated);
+  if (!s.RC1.empty() || !s.RC2.empty() || !s.RC3.empty() || !s.RC4.empty()) mask |= 64;
+  if (!s.Opis1.empty()) mask |= 128;
+  const std::array<const std::string*, 8> wellValues = {&w.RC1, &w.RC2, &w.RC3, &w.RC4, &w.Typ, &w.Rodz, &w.Dn, &w.Dw};
+  for (size_t i = 0; i < wellValues.size(); ++i)
+    if (!wellValues[i]->empty()) mask |= 256 << i;
+  return mask;
+}
+
+std::string WellCatalogueKey(std::string_view sizeText, std::string_view catalogueSize, bool typeGiven,
+                             std::string_view type, std::string_view defaultType, std::string_view projectSize) {
+  if (!sizeText.empty()) return AsciiUpper(sizeText);
+  if (!catalogueSize.empty()) return AsciiUpper(catalogueSize);
+  if (typeGiven && type == defaultType && !projectSize.empty()) return AsciiUpper(projectSize);
+  return {};
+}
+
+// ---- on the cursors -----------------------------------------------------------------------------
+
+namespace {
+
+bool IsRouteSource(std::string_view source) { return source != kFittingSource; }
+
+Cursor& RowOf(std::string_view source) {
+  data::TDP& dp = *App().DP;
+  return IsRouteSource(source) ? dp.TrasaPom : dp.ObiektyPom;
+}
+
+}  // namespace
+
+NodeTypeInput ReadNodeTypeInput(std::string_view source) {
+  Cursor& route = App().DP->TrasaPom;
+  Cursor& row = RowOf(source);
+  NodeTypeInput in;
+  in.RouteNode = IsRouteSource(source);
+  in.Type = Entry(row, "Typ");
+  if (in.RouteNode && in.Type.empty()) in.Type = ProjectText("Typ");
+  in.Kind = Entry(row, "Rodz");
+  // The material test reads the route node for both sources, as the sheets expect.
+  in.Prefabricated = HasRow(route) && Value(route.FieldByName("Mat").AsString()) > 0;
+  if (!in.RouteNode) {
+    in.RC3 = row.FieldByName("RC3").AsString();
+    in.RC4 = row.FieldByName("RC4").AsString();
+  }
+  return in;
+}
+
+void WriteNodeType(std::string_view source, const NodeTypeValues& v) {
+  Cursor& row = RowOf(source);
+  EnsureEditing(row);
+  row.FieldByName("_Typ").SetString(v.Words.Type);
+  row.FieldByName("_Rodz").SetString(v.Words.Kind);
+  if (IsRouteSource(source)) {
+    row.FieldByName("Stat").SetString(v.Words.System);
+    row.FieldByName("_Stat").SetString(v.Code);
+    return;
+  }
+  row.FieldByName("_Stat").SetString(v.Code);
+  row.FieldByName("_Dx").SetFloat(v.Dx);
+  row.FieldByName("_Dy").SetFloat(v.Dy);
+}
+
+void NormaliseNodeType(std::string_view source) {
+  if (!HasRow(RowOf(source))) return;
+  WriteNodeType(source, ComputeNodeType(ReadNodeTypeInput(source)));
+}
+
+NodeDimensionInput ReadNodeDimensionInput(std::string_view source, int32_t lastNodeKey) {
+  data::Program& p = App();
+  Cursor& row = RowOf(source);
+  NodeDimensionInput in;
+  in.RouteNode = IsRouteSource(source);
+  in.Type = row.FieldByName("_Typ").AsString();
+  in.Kind = row.FieldByName("_Rodz").AsString();
+  in.SizeText = Entry(row, "Dn");
+  in.Level = row.FieldByName("RN4").AsFloat();
+  in.LevelAxisFraction = AxisFraction();
+  in.ConnectedBranch = ConnectedBranchProfile();
+  in.HeatingNetwork = ProjectNumber("Mb") == 2;
+  in.DefaultType = p.DefaultNodeType;
+  in.ProjectSizeText = ProjectText("Dw");
+  in.CatalogueSize = LabelDictionary().FittingCatalogueValues.Dn;
+  in.RelativeLevelsOnlyWithAt = RelativeLevelsOnlyWithAt();
+  if (in.RouteNode) {
+    in.Key = row.FieldByName("PZ").AsInteger();
+    in.LastNodeKey = lastNodeKey;
+    in.System = row.FieldByName("Stat").AsString();
+    if (in.Type.empty()) in.Type = in.DefaultType;
+    in.D = row.FieldByName("_ODn").AsFloat();
+    in.SlopeOut = row.FieldByName("RN3").AsFloat();
+    in.SlopeIn = row.FieldByName("ORN3").AsFloat();
+    in.D0 = Nullable(row.FieldByName("_D0"));
+    in.RW0 = Nullable(row.FieldByName("_RW0"));
+    in.BottomEntry = row.FieldByName("RC2").AsString();
+    in.Terrain = row.FieldByName("RTp").AsFloat();
+  } else {
+    in.Key = static_cast<int64_t>(std::nearbyint(row.FieldByName("Mb").AsFloat() * 100));
+    in.D = row.FieldByName("RN2").AsFloat();
+    in.SlopeOut = in.SlopeIn = row.FieldByName("RN3").AsFloat();
+  }
+  return in;
+}
+
+void WriteNodeDimensions(std::string_view source, const NodeDimensions& out) {
+  Cursor& row = RowOf(source);
+  EnsureEditing(row);
+  row.FieldByName("_Dn").SetFloat(out.Size);
+  row.FieldByName("_Dw").SetFloat(out.Width);
+  if (!IsRouteSource(source)) return;
+  if (out.ClearSizeText) row.FieldByName("Dn").Clear();
+  if (out.Undersized) row.FieldByName("Stat").SetString(kUndersizedWell);
+  row.FieldByName("_Dx").SetFloat(out.RectWidth);
+  SetTextOrNull(row.FieldByName("Index"), out.Index);
+}
+
+void ComputeNodeDimensions(std::string_view source, int32_t lastNodeKey) {
+  if (!HasRow(RowOf(source))) return;
+  WriteNodeDimensions(source, ComputeNodeSize(ReadNodeDimensionInput(source, lastNodeKey)));
+}
+
+FittingLevelInput ReadFittingLevelInput() {
+  Cursor& row = App().DP->ObiektyPom;
+  const TFittingCatalogueValues& cat = LabelDictionary().FittingCatalogueValues;
+  FittingLevelInput in;
+  in.Type = row.FieldByName("_Typ").AsString();
+  in.Kind = row.FieldByName("_Rodz").AsString();
+  in.Terrain = row.FieldByName("RTp").AsFloat();
+  in.D = row.FieldByName("RN2").AsFloat();
+  in.Level = row.FieldByName("RN4").AsFloat();
+  in.LevelAxisFraction = AxisFraction();
+  in.AxisLevels = ProjectNumber("Kt") > 0;
+  in.RelativeLevelsOnlyWithAt = RelativeLevelsOnlyWithAt();
+  in.TopEntry = row.FieldByName("RC1").AsString();
+  in.BottomEntry = row.FieldByName("RC2").AsString();
+  in.CatalogueTop = cat.RC1;
+  in.CatalogueBottom = cat.RC2;
+  return in;
+}
+
+void WriteFittingLevels(const FittingLevels& v) {
+  Cursor& row = App().DP->ObiektyPom;
+  EnsureEditing(row);
+  row.FieldByName("_RC1").SetFloat(v.Top);
+  row.FieldByName("_RC2").SetFloat(v.Bottom);
+}
+
+void ComputeFittingLevels() {
+  if (!HasRow(App().DP->ObiektyPom)) return;
+  WriteFittingLevels(FittingLevelsOf(ReadFittingLevelInput()));
+}
+
+NodeDescriptionInput ReadNodeDescriptionInput(std::string_view source) {
+  Cursor& row = RowOf(source);
+  const TLabelDictionary& labels = LabelDictionary();
+  NodeDescriptionInput in;
+  in.Fitting = !IsRouteSource(source);
+  in.Capitals = Option(27, in.Fitting ? 1 : 0);
+  in.OwnText = row.FieldByName("Ozn1").AsString();
+  in.TypeEntry = Entry(row, "Typ");
+  in.KindEntry = Entry(row, "Rodz");
+  in.SizeEntry = Entry(row, "Dn");
+  in.Type = row.FieldByName("_Typ").AsString();
+  in.Kind = row.FieldByName("_Rodz").AsString();
+  in.Size = row.FieldByName("_Dn").AsFloat();
+  in.BottomLevel = row.FieldByName("_RC2").AsFloat();
+  in.BottomEntry = row.FieldByName("RC2").AsString();
+  if (in.Fitting) {
+    in.System = row.FieldByName("Stat").AsString();
+    in.Material = row.FieldByName("Mat").AsString();
+    in.SecondText = row.FieldByName("Ozn2").AsString();
+  }
+  in.CatalogueText = labels.FittingCatalogueValues.Opis1;
+  in.CatalogueBottom = labels.FittingCatalogueValues.RC2;
+  in.WidthLabel = labels.Labels.WidthLabel;
+  in.BottomLabel = labels.Labels.InvertLevelLabel;
+  return in;
+}
+
+void WriteNodeDescriptions(std::string_view source, const NodeDescriptions& v) {
+  Cursor& row = RowOf(source);
+  TLabelDictionary& labels = LabelDictionary();
+  if (v.ClearCatalogueDescription) labels.FittingCatalogueValues.Opis1.clear();
+  EnsureEditing(row);
+  row.FieldByName("_Text1").SetString(v.First[0]);
+  row.FieldByName("_Ozn1").SetString(v.First[1]);
+  row.FieldByName("_Opis1").SetString(v.First[2]);
+  labels.DictionaryReplaced = v.FirstTranslated;
+  if (v.FirstTranslated) labels.NodeTextTranslated = true;
+  if (IsRouteSource(source)) return;
+
+  row.FieldByName("_Text2").SetString(v.Second[0]);
+  row.FieldByName("_Ozn2").SetString(v.Second[1]);
+  row.FieldByName("_Opis2").SetString(v.Second[2]);
+  labels.DictionaryReplaced = v.SecondTranslated;
+  if (v.SecondTranslated) labels.SegmentTextTranslated = true;
+}
+
+void BuildNodeDescriptions(std::string_view source) {
+  if (!HasRow(RowOf(source))) return;
+  const NodeDescriptionInput in = ReadNodeDescriptionInput(source);
+  TTranslator translator = ProjectTranslator();
+  WriteNodeDescriptions(source, ComposeNodeDescriptions(in, translator));
+}
 
 void UpdateFittingDescription() {
   Cursor& row = App().DP->ObiektyPom;
@@ -770,7 +882,8 @@ void UpdateFittingDescription() {
   labels.NodeTextTranslated = false;
   labels.SegmentTextTranslated = false;
   BuildNodeDescriptions(kFittingSource);
-  row.FieldByName("ONr").SetInteger(FittingMask());
+  row.FieldByName("ONr").SetInteger(
+      FittingSourceMask(labels.FittingCatalogueValues, labels.NodeTextTranslated, labels.SegmentTextTranslated));
 }
 
 void UpdateNodeDescription(int32_t lastNodeKey) {
@@ -778,7 +891,7 @@ void UpdateNodeDescription(int32_t lastNodeKey) {
   Cursor& row = p.DP->TrasaPom;
   if (!HasRow(row)) return;
   const std::string projectType = ProjectText("Typ");
-  SetDefaultNodeType(projectType.empty() ? std::string() : ExpandNodeType(projectType));
+  p.DefaultNodeType = projectType.empty() ? std::string() : ExpandNodeType(projectType);
   TLabelDictionary& labels = LabelDictionary();
   labels.SegmentTextTranslated = false;
   NormaliseNodeType(kRouteSource);
@@ -788,17 +901,8 @@ void UpdateNodeDescription(int32_t lastNodeKey) {
   if (t.empty()) t = projectType;
   if (t == "-") t.clear();
   LookUpFittingCatalogue(t, Entry(row, "Rodz"));
-
-  const std::string dn = Entry(row, "Dn");
-  const std::string projectSize = ProjectText("Dw");
-  std::string wellKey;
-  if (!dn.empty())
-    wellKey = AsciiUpper(dn);
-  else if (!labels.FittingCatalogueValues.Dn.empty())
-    wellKey = AsciiUpper(labels.FittingCatalogueValues.Dn);
-  else if (!t.empty() && row.FieldByName("_Typ").AsString() == DefaultNodeType() && !projectSize.empty())
-    wellKey = AsciiUpper(projectSize);
-  LookUpWellCatalogue(wellKey);
+  LookUpWellCatalogue(WellCatalogueKey(Entry(row, "Dn"), labels.FittingCatalogueValues.Dn, !t.empty(),
+                                       row.FieldByName("_Typ").AsString(), p.DefaultNodeType, ProjectText("Dw")));
 
   BuildWellConstruction(ProjectNumber("Kt") > 0);
   ComputeNodeDimensions(kRouteSource, lastNodeKey);
@@ -807,16 +911,7 @@ void UpdateNodeDescription(int32_t lastNodeKey) {
 
   labels.NodeTextTranslated = false;
   BuildNodeDescriptions(kRouteSource);
-
-  const TSegmentCatalogueValues& s = labels.SegmentCatalogueValues;
-  const TWellCatalogueValues& w = labels.WellCatalogueValues;
-  int32_t mask = FittingMask();
-  if (!s.RC1.empty() || !s.RC2.empty() || !s.RC3.empty() || !s.RC4.empty()) mask |= 64;
-  if (!s.Opis1.empty()) mask |= 128;
-  const std::array<const std::string*, 8> wellValues = {&w.RC1, &w.RC2, &w.RC3, &w.RC4, &w.Typ, &w.Rodz, &w.Dn, &w.Dw};
-  for (size_t i = 0; i < wellValues.size(); ++i)
-    if (!wellValues[i]->empty()) mask |= 256 << i;
-  row.FieldByName("ONr").SetInteger(mask);
+  row.FieldByName("ONr").SetInteger(NodeSourceMask(labels));
 }
 
 }  // namespace compute

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "compute/LabelDictionary.h"
 #include "data/MainCursorSet.h"
@@ -87,95 +88,132 @@ std::string PipeSizeLabel(std::string_view sizeText) {
   return std::string(sizeText);
 }
 
-std::string BuildSegmentDescription(std::string_view entry, int variant, std::string_view sizeLabel) {
-  std::string& catalogueText = LabelDictionary().SegmentCatalogueValues.Opis1;
-  if (entry == "-") {
-    catalogueText.clear();
-    return {};
-  }
+std::string SegmentSizeText(std::string_view entry, int32_t nodeKey, std::string_view defaultSize) {
+  std::string t(entry);
+  if (!t.empty() && t[0] == '#') t = text::Utf8Truncate(std::string_view(t).substr(1), 15);
+  if (t.empty() && nodeKey > 0) t = defaultSize;
+  return t;
+}
+
+std::string BuildSegmentDescription(const SegmentDescriptionInput& in, int variant, TTranslator& translator) {
+  const std::string_view entry = in.Entry;
+  if (entry == "-") return {};
   const bool addition = !entry.empty() && entry[0] == '+';
   std::string result;
-  if (!entry.empty() && text::PolishUpper(entry) != "AUTO" && !addition) {
-    catalogueText.clear();
-    result = TranslatePhrase(entry, variant);
+  if (ReplacesCatalogueDescription(entry)) {
+    result = translator.Phrase(entry, variant);
   } else {
-    result = !catalogueText.empty() ? catalogueText : CharToDot(sizeLabel, DecimalSeparator);
-    if (addition) result += " " + TranslatePhrase(text::Utf8Truncate(entry.substr(1), 50), variant);
+    result = !in.CatalogueText.empty() ? in.CatalogueText : CharToDot(in.SizeLabel, in.DecimalMark);
+    if (addition) result += " " + translator.Phrase(text::Utf8Truncate(entry.substr(1), 50), variant);
   }
-  if (Option(27, 3)) result = text::PolishUpper(result);  // capital letters for segment texts
+  if (in.Capitals) result = text::PolishUpper(result);
   return result;
 }
 
-void ResolvePipeDimensions() {
-  data::Program& p = App();
-  Cursor& row = p.DP->TrasaPom;
-  const double w = MainProjectNetworkKind() <= 0 ? 0.05 : 0.025;  // wall factor: sewer pipes are thicker
-
-  const std::string entry = row.FieldByName("ODn").AsString();
-  std::string t = entry;
-  if (!t.empty() && t[0] == '#') t = text::Utf8Truncate(std::string_view(t).substr(1), 15);
-  if (t.empty() && row.FieldByName("PZ").AsInteger() > 0) t = p.DP->AuxProfileOrProjectText(field::Dn, field::Dn);
+PipeDimensions ComputePipeDimensions(const PipeDimensionInput& in, TTranslator& translator) {
+  PipeDimensions out;
+  const double w = in.PressureNetwork ? 0.025 : 0.05;  // wall factor: sewer pipes are thicker
+  const std::string t = SegmentSizeText(in.Entry, in.NodeKey, in.DefaultSize);
   const double c = NominalPipeSize(NumberStart(t));
-  LookUpSegmentCatalogue(AsciiUpper(t));
-  const TSegmentCatalogueValues& cat = LabelDictionary().SegmentCatalogueValues;
+  const TSegmentCatalogueValues& cat = in.Catalogue;
 
-  tables::Field& orc1 = row.FieldByName("_ORC1");
-  tables::Field& orc2 = row.FieldByName("_ORC2");
-  tables::Field& orc3 = row.FieldByName("_ORC3");
-  tables::Field& orc4 = row.FieldByName("_ORC4");
-  tables::Field& odn = row.FieldByName("_ODn");
-  if (entry.empty() && row.FieldByName("Obiekt").AsInteger() <= 0) {
-    // The first point: a branch keeps the sizes its connection gave it, a collector has none.
-    Cursor& profile = p.DP->ProfilePom;
-    const bool connectedBranch = profile.Active() && !profile.IsEmpty() &&
-                                 !profile.FieldByName("Pkt").AsString().empty() &&
-                                 profile.FieldByName("Profil").AsInteger() != 0;
-    if (!connectedBranch)
-      for (tables::Field* f : {&orc1, &orc2, &orc3, &orc4, &odn}) f->Clear();
+  std::optional<double> pipe;
+  if (in.Entry.empty() && in.FirstPoint) {
+    out.ClearSizes = !in.ConnectedBranch;
+    out.KeepSizes = in.ConnectedBranch;
+    if (out.KeepSizes) pipe = in.StoredPipe;
   } else if (!cat.RC1.empty()) {
     const double rc1 = LeadingNumber(cat.RC1), rc2 = LeadingNumber(cat.RC2), rc3 = LeadingNumber(cat.RC3);
-    const double outside = rc1 > 0 ? std::fabs(rc1) * 0.001 : 0;
-    const double wall = rc2 > 0 ? std::fabs(rc2) * 0.001 : outside / 1.1 / 20;
-    const double outer = rc3 > 0 ? std::fabs(rc3) * 0.001 : outside;
-    orc1.SetFloat(outside);
-    orc2.SetFloat(wall);
-    orc3.SetFloat(outer);
-    orc4.SetFloat(outer);
-    odn.SetFloat(outside - 2 * wall);
+    out.Outside = rc1 > 0 ? std::fabs(rc1) * 0.001 : 0;
+    out.Wall = rc2 > 0 ? std::fabs(rc2) * 0.001 : out.Outside / 1.1 / 20;
+    out.Outer = out.Crossing = rc3 > 0 ? std::fabs(rc3) * 0.001 : out.Outside;
+    out.Pipe = out.Outside - 2 * out.Wall;
+    pipe = out.Pipe;
   } else {
-    const double outside = c * (1 + 2 * w);
-    orc1.SetFloat(outside);
-    orc2.SetFloat(c * w);
+    out.Outside = c * (1 + 2 * w);
+    out.Wall = c * w;
     const size_t slash = t.find('/');
     if (slash == std::string::npos) {
-      orc3.SetFloat(outside);
-      orc4.SetFloat(Option(21, 2) ? outside : c);  // "Grubość ścianki przewodu (5%)"
+      out.Outer = out.Outside;
+      out.Crossing = in.OutsideForCrossings ? out.Outside : c;
     } else {
       double b = LeadingNumber(text::Utf8Truncate(std::string_view(t).substr(slash + 1), 10));
       if (b > 10) b *= 0.001;
       if (b < c) b = c;
-      orc3.SetFloat(b);
-      orc4.SetFloat(b);
+      out.Outer = out.Crossing = b;
     }
-    odn.SetFloat(c);
+    out.Pipe = c;
+    pipe = out.Pipe;
   }
+  out.Dy = pipe;
+  out.NominalMm = WholeMillimetres(c);
 
+  const SegmentDescriptionInput d{in.Description, PipeSizeLabel(t), cat.Opis1, in.CapitalTexts, in.DecimalMark};
+  for (int v = 0; v < 3; ++v) out.Descriptions[static_cast<size_t>(v)] = BuildSegmentDescription(d, v, translator);
+  out.ClearCatalogueDescription = ReplacesCatalogueDescription(in.Description);
+  return out;
+}
+
+// ---- the route row ----
+
+PipeDimensionInput ReadPipeDimensionInput() {
+  data::Program& p = App();
+  Cursor& row = p.DP->TrasaPom;
+  PipeDimensionInput in;
+  in.Entry = row.FieldByName("ODn").AsString();
+  in.NodeKey = row.FieldByName("PZ").AsInteger();
+  in.FirstPoint = row.FieldByName("Obiekt").AsInteger() <= 0;
+  if (SegmentSizeText(in.Entry, in.NodeKey, {}).empty() && in.NodeKey > 0)
+    in.DefaultSize = p.DP->AuxProfileOrProjectText(field::Dn, field::Dn);
+  Cursor& profile = p.DP->ProfilePom;
+  in.ConnectedBranch = profile.Active() && !profile.IsEmpty() && !profile.FieldByName("Pkt").AsString().empty() &&
+                       profile.FieldByName("Profil").AsInteger() != 0;
+  in.PressureNetwork = MainProjectNetworkKind() > 0;
+  in.OutsideForCrossings = Option(21, 2);
+  if (tables::Field& odn = row.FieldByName("_ODn"); !odn.IsNull()) in.StoredPipe = odn.AsFloat();
+  in.Description = row.FieldByName("Ozn2").AsString();
+  in.CapitalTexts = Option(27, 3);  // capital letters for segment texts
+  in.DecimalMark = DecimalSeparator;
+  LookUpSegmentCatalogue(AsciiUpper(SegmentSizeText(in.Entry, in.NodeKey, in.DefaultSize)));
+  in.Catalogue = LabelDictionary().SegmentCatalogueValues;
+  return in;
+}
+
+void WritePipeDimensions(const PipeDimensions& out) {
+  Cursor& row = App().DP->TrasaPom;
+  if (!out.KeepSizes) {
+    const std::pair<const char*, double> sizes[] = {
+        {"_ORC1", out.Outside}, {"_ORC2", out.Wall}, {"_ORC3", out.Outer}, {"_ORC4", out.Crossing}, {"_ODn", out.Pipe}};
+    for (const auto& [name, value] : sizes) {
+      tables::Field& f = row.FieldByName(name);
+      if (out.ClearSizes)
+        f.Clear();
+      else
+        f.SetFloat(value);
+    }
+  }
   tables::Field& dy = row.FieldByName("_Dy");
-  if (odn.IsNull())
-    dy.Clear();
+  if (out.Dy)
+    dy.SetFloat(*out.Dy);
   else
-    dy.SetFloat(odn.AsFloat());
+    dy.Clear();
   row.FieldByName("OStat").SetString("");
-  row.FieldByName("M10").SetInteger(WholeMillimetres(c));
+  row.FieldByName("M10").SetInteger(out.NominalMm);
+  row.FieldByName("_Text2").SetString(out.Descriptions[0]);
+  row.FieldByName("_Ozn2").SetString(out.Descriptions[1]);
+  row.FieldByName("_Opis2").SetString(out.Descriptions[2]);
+  if (out.ClearCatalogueDescription) LabelDictionary().SegmentCatalogueValues.Opis1.clear();
+}
 
-  const std::string label = PipeSizeLabel(t);
-  const std::string description = row.FieldByName("Ozn2").AsString();
+void ResolvePipeDimensions() {
+  const PipeDimensionInput in = ReadPipeDimensionInput();
+  TTranslator translator = ProjectTranslator();
+  translator.Replaced = false;
+  const PipeDimensions out = ComputePipeDimensions(in, translator);
+  WritePipeDimensions(out);
   TLabelDictionary& labels = LabelDictionary();
-  labels.DictionaryReplaced = false;
-  row.FieldByName("_Text2").SetString(BuildSegmentDescription(description, 0, label));
-  row.FieldByName("_Ozn2").SetString(BuildSegmentDescription(description, 1, label));
-  row.FieldByName("_Opis2").SetString(BuildSegmentDescription(description, 2, label));
-  if (labels.DictionaryReplaced) labels.SegmentTextTranslated = true;
+  labels.DictionaryReplaced = translator.Replaced;
+  if (translator.Replaced) labels.SegmentTextTranslated = true;
 }
 
 }  // namespace compute

@@ -1,6 +1,7 @@
 #include "compute/RouteAccessors.h"
 
 #include <cmath>
+#include <utility>
 
 #include "compute/PipeSizes.h"
 #include "data/MainCursorSet.h"
@@ -17,25 +18,40 @@ namespace field = data::field;
 using data::App;
 using tables::Cursor;
 
-namespace {
-
-
-bool FirstPoint(Cursor& node) { return node.FieldByName("Obiekt").AsInteger() <= 0; }
-
-// Reads a value of the node before TrasaPom's current one and comes back. On the first point, or
-// when no row precedes (a damaged profile), the current node's own value.
-template <class Read>
-auto AtPrecedingNode(Read read) {
-  Cursor& c = App().DP->TrasaPom;
-  if (FirstPoint(c)) return read(c);
-  c.Prior();
-  if (c.Bof()) return read(c);  // did not move
-  auto value = read(c);
-  c.Next();
-  return value;
+const RouteNodeValues& SegmentStartNode(const RouteNodeValues& node, const std::optional<RouteNodeValues>& preceding) {
+  return preceding ? *preceding : node;
 }
 
-double Number(Cursor& c, const char* field) { return c.FieldByName(field).AsFloat(); }
+SegmentPipe SegmentPipeOf(const RouteNodeValues& node, const std::optional<RouteNodeValues>& preceding,
+                          bool connectedBranch) {
+  const bool sizelessStart = preceding && preceding->FirstPoint && preceding->Size == 0 && !connectedBranch;
+  const RouteNodeValues& from = preceding && !sizelessStart ? *preceding : node;
+  return {from.Size, from.Type, from.Kind};
+}
+
+std::string DiameterLabel(std::string_view entry, std::string_view defaultSize, char decimalMark) {
+  return CharToDot(PipeSizeLabel(entry.empty() ? defaultSize : entry), decimalMark);
+}
+
+double RoundLevel(double value, bool rounding) { return rounding ? std::nearbyint(value * 100) / 100 : value; }
+
+// ---- on the cursors ----
+
+namespace {
+
+RouteNodeValues ReadRouteNode(Cursor& c) {
+  RouteNodeValues v;
+  v.FirstPoint = c.FieldByName("Obiekt").AsInteger() <= 0;
+  v.Mb = c.FieldByName("Mb").AsFloat();
+  v.DesignTerrain = c.FieldByName("RTp").AsFloat();
+  v.PipeLevel = c.FieldByName("RN4").AsFloat();
+  v.EndLevelEntry = c.FieldByName("ORC4").AsString();
+  v.SizeDx = c.FieldByName("_Dx").AsFloat();
+  v.Size = c.FieldByName("_ODn").AsFloat();
+  v.Type = c.FieldByName("_Typ").AsString();
+  v.Kind = c.FieldByName("_Rodz").AsString();
+  return v;
+}
 
 bool ConnectedBranch() {
   Cursor& profile = App().DP->ProfilePom;
@@ -43,58 +59,51 @@ bool ConnectedBranch() {
          profile.FieldByName("Profil").AsInteger() != 0;
 }
 
+RouteNodeValues SegmentStart() {
+  const NodeAndPreceding n = ReadNodeAndPreceding();
+  return SegmentStartNode(n.Node, n.Preceding);
+}
+
 }  // namespace
 
-double PrecedingNodeChainage() {
-  return AtPrecedingNode([](Cursor& c) { return Number(c, "Mb"); });
+NodeAndPreceding ReadNodeAndPreceding() {
+  Cursor& c = App().DP->TrasaPom;
+  NodeAndPreceding n{ReadRouteNode(c), std::nullopt};
+  if (n.Node.FirstPoint) return n;
+  // The previous node is read where it stands; the cursor comes back, as the level computation
+  // goes on from the current node.
+  c.Prior();
+  if (c.Bof()) return n;  // did not move
+  n.Preceding = ReadRouteNode(c);
+  c.Next();
+  return n;
 }
 
-double PrecedingNodeDesignTerrain() {
-  return AtPrecedingNode([](Cursor& c) { return Number(c, "RTp"); });
-}
-
-double PrecedingNodePipeLevel() {
-  return AtPrecedingNode([](Cursor& c) { return Number(c, "RN4"); });
-}
-
-std::string PrecedingNodeEndLevelEntry() {
-  return AtPrecedingNode([](Cursor& c) { return c.FieldByName("ORC4").AsString(); });
-}
-
-double PrecedingNodeSizeDx() {
-  return AtPrecedingNode([](Cursor& c) { return Number(c, "_Dx"); });
-}
+double PrecedingNodeChainage() { return SegmentStart().Mb; }
+double PrecedingNodeDesignTerrain() { return SegmentStart().DesignTerrain; }
+double PrecedingNodePipeLevel() { return SegmentStart().PipeLevel; }
+std::string PrecedingNodeEndLevelEntry() { return SegmentStart().EndLevelEntry; }
+double PrecedingNodeSizeDx() { return SegmentStart().SizeDx; }
 
 void PrecedingSegmentPipe(double& size, std::string& type, std::string& kind) {
-  Cursor& c = App().DP->TrasaPom;
-  size = Number(c, "_ODn");
-  type = c.FieldByName("_Typ").AsString();
-  kind = c.FieldByName("_Rodz").AsString();
-  if (FirstPoint(c)) return;
-  c.Prior();
-  if (c.Bof()) return;
-  // A collector's first point carries no pipe; a branch's first point is the parent's node and
-  // gives its pipe even without a size.
-  const bool sizelessStart = FirstPoint(c) && Number(c, "_ODn") == 0 && !ConnectedBranch();
-  if (!sizelessStart) {
-    size = Number(c, "_ODn");
-    type = c.FieldByName("_Typ").AsString();
-    kind = c.FieldByName("_Rodz").AsString();
-  }
-  c.Next();
+  const NodeAndPreceding n = ReadNodeAndPreceding();
+  SegmentPipe pipe = SegmentPipeOf(n.Node, n.Preceding, n.Preceding && ConnectedBranch());
+  size = pipe.Size;
+  type = std::move(pipe.Type);
+  kind = std::move(pipe.Kind);
 }
 
 std::string FormatDiameterLabel() {
   data::Program& p = App();
-  std::string size = p.DP->TrasaPom.FieldByName("ODn").AsString();
-  if (size.empty()) size = p.DP->AuxProfileOrProjectText(field::Dn, field::Dn);
-  return CharToDot(PipeSizeLabel(size), DecimalSeparator);
+  const std::string entry = p.DP->TrasaPom.FieldByName("ODn").AsString();
+  const std::string defaultSize = entry.empty() ? p.DP->AuxProfileOrProjectText(field::Dn, field::Dn) : std::string();
+  return DiameterLabel(entry, defaultSize, DecimalSeparator);
 }
 
 double RoundLevel(double value) {
   Cursor& projects = App().DM->Projekty;
-  if (!projects.Active() || projects.IsEmpty() || projects.FieldByName("Az").AsInteger() < 1) return value;
-  return std::nearbyint(value * 100) / 100;
+  const bool rounding = projects.Active() && !projects.IsEmpty() && projects.FieldByName("Az").AsInteger() >= 1;
+  return RoundLevel(value, rounding);
 }
 
 }  // namespace compute

@@ -20,37 +20,18 @@ using tables::Cursor;
 
 namespace {
 
-
-std::string& OfficeNameValue() {
-  static std::string name;
-  return name;
+std::optional<double> Read(Cursor& c, const char* field) {
+  tables::Field& f = c.FieldByName(field);
+  if (f.IsNull()) return std::nullopt;
+  return f.AsFloat();
 }
 
-// A numeric field that may be empty; empty values are carried on as empty.
-struct Carried {
-  bool present = false;
-  double value = 0;
-  double Or0() const { return present ? value : 0; }
-};
-constexpr Carried kZero{true, 0};
-
-Carried Read(Cursor& c, const char* field) {
+void Write(Cursor& c, const char* field, std::optional<double> v) {
   tables::Field& f = c.FieldByName(field);
-  if (f.IsNull()) return {};
-  return {true, f.AsFloat()};
-}
-
-void Write(Cursor& c, const char* field, Carried v) {
-  tables::Field& f = c.FieldByName(field);
-  if (v.present)
-    f.SetFloat(v.value);
+  if (v)
+    f.SetFloat(*v);
   else
     f.Clear();
-}
-
-bool IsNode(Cursor& c) {
-  const std::string kind = c.FieldByName("ID").AsString();
-  return kind == "PZ" || kind == "PW";
 }
 
 double Centimetres(double level) { return std::nearbyint(level * 100); }
@@ -70,10 +51,7 @@ constexpr char kAllowanceOffice[] = "MIRVAL Sp. z o.o.";
 
 }  // namespace
 
-const std::string& OfficeName() { return OfficeNameValue(); }
-void SetOfficeName(std::string name) { OfficeNameValue() = std::move(name); }
-
-double DefaultTrenchWidth(std::string_view kind, double size, double wallSlope) {
+double DefaultTrenchWidth(std::string_view kind, double size, double wallSlope, std::string_view office) {
   if (!std::isfinite(size)) size = 0;
   double d = std::nearbyint(size * 1000);
   if (d < 150) d = 150;
@@ -82,7 +60,7 @@ double DefaultTrenchWidth(std::string_view kind, double size, double wallSlope) 
   double allowance = row->vertical;
   if (wallSlope != 0)
     allowance = row->sloped;
-  else if (OfficeName() == kAllowanceOffice)
+  else if (office == kAllowanceOffice)
     allowance = row->office;
   double width = size + allowance;
   if (!kind.empty() && (kind[0] == 'U' || kind[0] == 'u')) width += 0.10;
@@ -110,6 +88,109 @@ double SegmentLabelAngle(double az, double nextDeflection, bool firstPoint, bool
   return std::nearbyint(a * 100) / 100;
 }
 
+// ---- the backward pass ----
+
+SegmentPassState StartSegmentPass(std::string office, std::optional<double> size, std::optional<double> outerSize,
+                                  std::optional<double> crossingSize, std::optional<double> pipeLevel) {
+  SegmentPassState s;
+  s.Office = std::move(office);
+  s.Size = size;
+  s.OuterSize = outerSize;
+  s.CrossingSize = crossingSize;
+  s.StartLevel = pipeLevel;
+  return s;
+}
+
+SegmentRowValues ComputeSegmentRow(const SegmentRowInput& row, SegmentPassState& s) {
+  SegmentRowValues out;
+  out.Node = row.Node;
+  double pipe;
+  if (row.Node) {
+    const bool last = s.Nodes == 0;
+    out.NextDeflection = last ? 0.0 : s.Deflection;
+    if (!last) {
+      out.IncomingLevel = s.StartLevel;
+      out.IncomingSize = s.Size;
+    }
+    out.NextDrop = last ? 0.0 : s.Drop;
+    out.NextStartLevel = s.StartLevel;
+    out.NextSlope = last ? 0.0 : s.Slope;
+    // The segment's own slope as the drawing shows it: from levels rounded to centimetres.
+    const double rise = Centimetres(row.PipeLevel) - Centimetres(row.StartLevel.value_or(0));
+    out.OwnSlope = row.Length > 0 ? rise / 100 / row.Length : 0;
+    pipe = row.Size.value_or(0);
+  } else {
+    out.Size = s.Size;
+    out.OuterSize = s.OuterSize;
+    out.CrossingSize = s.CrossingSize;
+    pipe = s.Size.value_or(0);
+  }
+  out.LabelAngle = SegmentLabelAngle(row.Az, s.Deflection.value_or(0), row.FirstPoint, row.EnteredAngle.has_value(),
+                                     row.EnteredAngle.value_or(0));
+  out.TrenchWidth = row.WidthEntry.empty() ? DefaultTrenchWidth(row.TrenchKind, pipe, row.WallSlope, s.Office)
+                                           : LeadingNumber(row.WidthEntry);
+  if (row.Node) {
+    ++s.Nodes;
+    s.Deflection = row.Deflection;
+    s.Size = row.Size;
+    s.OuterSize = row.OuterSize;
+    s.CrossingSize = row.CrossingSize;
+    s.Drop = row.Drop;
+    s.StartLevel = row.StartLevel;
+    s.Slope = row.Slope;
+  }
+  return out;
+}
+
+SegmentRowInput ReadSegmentRow(Cursor& all) {
+  SegmentRowInput in;
+  const std::string kind = all.FieldByName("ID").AsString();
+  in.Node = kind == "PZ" || kind == "PW";
+  in.FirstPoint = all.FieldByName("Obiekt").AsInteger() == 0;
+  in.Az = all.FieldByName("Az").AsFloat();
+  in.EnteredAngle = Read(all, "OK3");
+  const std::optional<double> k4 = Read(all, "K4");
+  in.WallSlope = k4 ? *k4 : App().DP->AuxProfileOrProjectValue(field::K4);
+  in.WidthEntry = all.FieldByName("ODw").AsString();
+  in.TrenchKind = all.FieldByName("ORodz").AsString();
+  in.Size = Read(all, "_ODn");
+  if (!in.Node) return in;
+  in.Length = all.FieldByName("Odl").AsFloat();
+  in.PipeLevel = all.FieldByName("RN4").AsFloat();
+  in.OuterSize = Read(all, "_ORC3");
+  in.CrossingSize = Read(all, "_ORC4");
+  in.Deflection = Read(all, "Kt");
+  in.Drop = Read(all, "RN1");
+  in.StartLevel = Read(all, "RN2");
+  in.Slope = Read(all, "RN3");
+  return in;
+}
+
+void WriteSegmentRow(Cursor& all, const SegmentRowValues& v) {
+  all.Edit();
+  try {
+    if (v.Node) {
+      Write(all, "OKt", v.NextDeflection);
+      Write(all, "_RW0", v.IncomingLevel);
+      Write(all, "_D0", v.IncomingSize);
+      Write(all, "ORN1", v.NextDrop);
+      Write(all, "ORN2", v.NextStartLevel);
+      Write(all, "ORN3", v.NextSlope);
+      all.FieldByName("ORN4").SetFloat(v.OwnSlope);
+    } else {
+      Write(all, "_ODn", v.Size);
+      Write(all, "_ORC3", v.OuterSize);
+      Write(all, "_ORC4", v.CrossingSize);
+    }
+    all.FieldByName("OK4").SetFloat(v.LabelAngle);
+    all.FieldByName("_ODw").SetFloat(v.TrenchWidth);
+    all.Post();
+  } catch (...) {
+    if (all.State() == tables::DataSetState::Edit) all.Cancel();
+    throw;
+  }
+}
+
 void UpdateSegmentDerivedValues() {
   data::Program& p = App();
   Cursor& nodes = p.DP->TrasaPom;
@@ -117,77 +198,16 @@ void UpdateSegmentDerivedValues() {
 
   nodes.Refresh();
   nodes.Last();
-  const bool anyNode = !nodes.IsEmpty();
-  Carried size = anyNode ? Read(nodes, "_ODn") : Carried{};
-  Carried slope = anyNode ? Read(nodes, "_ORC3") : Carried{};
-  Carried endLevel = anyNode ? Read(nodes, "_ORC4") : Carried{};
-  Carried drop = kZero;
-  Carried startLevel = anyNode ? Read(nodes, "RN4") : Carried{};
-  Carried segmentSlope = kZero;
-  Carried deflection = kZero;
-  int nodeCount = 0;
-
-  for (all.Last(); !all.Bof(); all.Prior()) {
-    all.Edit();
-    try {
-      const Carried k4 = Read(all, "K4");
-      const double wallSlope = k4.present ? k4.value : p.DP->AuxProfileOrProjectValue(field::K4);
-      const bool node = IsNode(all);
-      if (node) {
-        if (nodeCount == 0) {
-          all.FieldByName("OKt").SetFloat(0);
-          all.FieldByName("_RW0").Clear();
-          all.FieldByName("_D0").Clear();
-          all.FieldByName("ORN1").SetFloat(0);
-          Write(all, "ORN2", startLevel);
-          all.FieldByName("ORN3").SetFloat(0);
-        } else {
-          Write(all, "OKt", deflection);
-          Write(all, "_RW0", startLevel);
-          Write(all, "_D0", size);
-          Write(all, "ORN1", drop);
-          Write(all, "ORN2", startLevel);
-          Write(all, "ORN3", segmentSlope);
-        }
-        // The segment's own slope as the drawing shows it: from levels rounded to centimetres.
-        const double length = all.FieldByName("Odl").AsFloat();
-        const double rise =
-            Centimetres(all.FieldByName("RN4").AsFloat()) - Centimetres(all.FieldByName("RN2").AsFloat());
-        const double ownSlope = length > 0 ? rise / 100 / length : 0;
-        all.FieldByName("ORN4").SetFloat(ownSlope);
-        ++nodeCount;
-      } else {
-        Write(all, "_ODn", size);
-        Write(all, "_ORC3", slope);
-        Write(all, "_ORC4", endLevel);
-      }
-
-      const Carried entered = Read(all, "OK3");
-      all.FieldByName("OK4").SetFloat(SegmentLabelAngle(all.FieldByName("Az").AsFloat(), deflection.Or0(),
-                                                        all.FieldByName("Obiekt").AsInteger() == 0, entered.present,
-                                                        entered.value));
-
-      const std::string widthEntry = all.FieldByName("ODw").AsString();
-      all.FieldByName("_ODw").SetFloat(
-          widthEntry.empty()
-              ? DefaultTrenchWidth(all.FieldByName("ORodz").AsString(), all.FieldByName("_ODn").AsFloat(), wallSlope)
-              : LeadingNumber(widthEntry));
-      all.Post();
-
-      if (node) {
-        deflection = Read(all, "Kt");
-        size = Read(all, "_ODn");
-        slope = Read(all, "_ORC3");
-        endLevel = Read(all, "_ORC4");
-        drop = Read(all, "RN1");
-        startLevel = Read(all, "RN2");
-        segmentSlope = Read(all, "RN3");
-      }
-    } catch (...) {
-      if (all.State() == tables::DataSetState::Edit) all.Cancel();
-      throw;
-    }
-  }
+  SegmentPassState state;
+  if (nodes.IsEmpty())
+    state = StartSegmentPass(p.OfficeName, {}, {}, {}, {});
+  else
+    state = StartSegmentPass(p.OfficeName, Read(nodes, "_ODn"), Read(nodes, "_ORC3"), Read(nodes, "_ORC4"),
+                             Read(nodes, "RN4"));
+  // Each row is read and posted where the cursor stands, last to first: the pass carries a node's
+  // values to the rows before it.
+  for (all.Last(); !all.Bof(); all.Prior()) WriteSegmentRow(all, ComputeSegmentRow(ReadSegmentRow(all), state));
+  // The node cursor comes back refreshed, on its last node, where the callers expect it.
   nodes.Refresh();
 }
 

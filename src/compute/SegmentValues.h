@@ -2,28 +2,83 @@
 // Values that every route row carries for the segment it belongs to and for the node that
 // follows it, so that drawings and lists read a segment from one row; and the default bottom
 // width of a trench.
+#include <optional>
 #include <string>
 #include <string_view>
 
+namespace tables {
+class Cursor;
+}
+
 namespace compute {
 
-// The user's office name, a program-wide text of the shell (drawings and lists show it too).
-// One office keeps trench allowances of its own.
-const std::string& OfficeName();
-void SetOfficeName(std::string name);
+// The bottom width (m) of a trench for a pipe of diameter `size` (m) when none was entered:
+// the diameter plus an allowance by diameter class and wall kind (`wallSlope` 0: vertical walls),
+// plus 0.10 m for a kind beginning with "U". One office (`office` is the user's office name) keeps
+// allowances of its own for vertical walls.
+double DefaultTrenchWidth(std::string_view kind, double size, double wallSlope, std::string_view office);
+
+// The plan label angle of a row (degrees, above -180 up to 180, two decimals) from its direction
+// `az`, the deflection at the next node and, when entered, the angle given by the user.
+double SegmentLabelAngle(double az, double nextDeflection, bool firstPoint, bool hasEntered, double entered);
+
+// ---- the backward pass --------------------------------------------------------------------
+// Empty values are carried on as empty.
+
+// What the pass carries from a node to the rows before it: the values of the segment that the
+// node ends and of the node itself. It starts from the profile's last node.
+struct SegmentPassState {
+  std::string Office;  // the user's office name
+  std::optional<double> Size, OuterSize, CrossingSize;  // _ODn, _ORC3, _ORC4 of the segment
+  std::optional<double> Deflection = 0.0;               // Kt of the next node
+  std::optional<double> Drop = 0.0, StartLevel, Slope = 0.0;  // RN1, RN2, RN3 of the next node
+  int Nodes = 0;  // nodes passed
+};
+// The state at the profile's last node: its segment's sizes, its pipe level (RN4) as the start level.
+SegmentPassState StartSegmentPass(std::string office, std::optional<double> size, std::optional<double> outerSize,
+                                  std::optional<double> crossingSize, std::optional<double> pipeLevel);
+
+// One row of the profile as the pass reads it.
+struct SegmentRowInput {
+  bool Node = false;        // ID "PZ" or "PW"
+  bool FirstPoint = false;  // Obiekt 0
+  double Az = 0;
+  std::optional<double> EnteredAngle;  // OK3
+  double WallSlope = 0;     // K4, else the profile's or project's
+  std::string WidthEntry;   // ODw
+  std::string TrenchKind;   // ORodz
+  // A node's own values.
+  double Length = 0;                    // Odl
+  double PipeLevel = 0;                 // RN4
+  std::optional<double> Size, OuterSize, CrossingSize;  // _ODn, _ORC3, _ORC4
+  std::optional<double> Deflection, Drop, StartLevel, Slope;  // Kt, RN1, RN2, RN3
+};
+
+// What the pass writes into a row.
+struct SegmentRowValues {
+  bool Node = false;
+  // A node: the next node's deflection (OKt), drop (ORN1), start level (ORN2) and slope (ORN3);
+  // the level and size of the pipe that meets it from the next segment (_RW0, _D0; none at the
+  // last node); its own segment's slope from levels rounded to centimetres (ORN4).
+  std::optional<double> NextDeflection, IncomingLevel, IncomingSize, NextDrop, NextStartLevel, NextSlope;
+  double OwnSlope = 0;
+  // A terrain point: its segment's sizes (_ODn, _ORC3, _ORC4).
+  std::optional<double> Size, OuterSize, CrossingSize;
+  double LabelAngle = 0;   // OK4
+  double TrenchWidth = 0;  // _ODw
+};
+
+// One step of the pass, from the last row to the first.
+SegmentRowValues ComputeSegmentRow(const SegmentRowInput& row, SegmentPassState& state);
+
+// The row of TrasaAll the cursor stands on.
+SegmentRowInput ReadSegmentRow(tables::Cursor& row);
+// Edits and posts that row (cancelled when a field refuses its value).
+void WriteSegmentRow(tables::Cursor& row, const SegmentRowValues& values);
 
 // One backward pass over the current auxiliary profile (TrasaAll, last row to first): the next
 // node's deflection, levels and pipe size, the segment slope from levels rounded to centimetres,
 // the plan label angle and the trench bottom width. Edits and posts every row.
 void UpdateSegmentDerivedValues();
-
-// The bottom width (m) of a trench for a pipe of diameter `size` (m) when none was entered:
-// the diameter plus an allowance by diameter class and wall kind (`wallSlope` 0: vertical walls),
-// plus 0.10 m for a kind beginning with "U".
-double DefaultTrenchWidth(std::string_view kind, double size, double wallSlope);
-
-// The plan label angle of a row (degrees, above -180 up to 180, two decimals) from its direction
-// `az`, the deflection at the next node and, when entered, the angle given by the user.
-double SegmentLabelAngle(double az, double nextDeflection, bool firstPoint, bool hasEntered, double entered);
 
 }  // namespace compute

@@ -13,11 +13,6 @@
 
 namespace compute {
 
-WellSources& WellInputSources() {
-  static WellSources sources;
-  return sources;
-}
-
 namespace {
 
 // ---- text helpers (UTF-8, counted in characters) ----
@@ -622,8 +617,7 @@ void BuildWellConstruction(bool axis) {
   ReadWellNode(route, in);
   in.ConnectedBranch = !profile["Pkt"].AsString().empty() && profile["Profil"].AsInteger() != 0;
   in.Axis = axis;
-  const WellSources& src = WellInputSources();
-  in.LevelAxisFraction = src.LevelAxisFraction ? src.LevelAxisFraction() : 0.0f;
+  in.LevelAxisFraction = p.Hooks.LevelAxisFraction ? p.Hooks.LevelAxisFraction() : 0.0f;
   in.Well = LabelDictionary().WellCatalogueValues;
   in.Fitting = LabelDictionary().FittingCatalogueValues;
   in.RelativeLevelsOnlyWithAt = p.DrawingConfig && (p.DrawingConfig->OptionWords[11] & 0x2) != 0;

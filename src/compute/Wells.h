@@ -7,7 +7,6 @@
 // cursor and writes the result back into the row.
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,15 +18,6 @@ class Cursor;
 }
 
 namespace compute {
-
-// What BuildWellConstruction takes from the level computation: the placement of the pipe level
-// (0 invert levels, 0.5 axis levels). Until that computation provides it, this stand-in is set by
-// whoever wires the computation together (and by tests); empty means invert levels. The catalogue
-// values come from the label dictionary's last well and fitting look-ups.
-struct WellSources {
-  std::function<float()> LevelAxisFraction;
-};
-WellSources& WellInputSources();
 
 // Everything the construction reads about one node.
 struct WellNodeInput {
@@ -88,7 +78,8 @@ void WriteWellConstruction(tables::Cursor& route, const WellConstruction& result
 
 // The current node of the auxiliary route cursor (TrasaPom), with the current auxiliary profile,
 // the drawing configuration's options, the label dictionary's catalogue values as its last
-// look-ups left them and WellInputSources(); leaves the cursor in edit state (does nothing when
+// look-ups left them and the level computation's placement of pipe levels (the program's hook
+// LevelAxisFraction; invert levels without it); leaves the cursor in edit state (does nothing when
 // the profile has no node).
 void BuildWellConstruction(bool axis);
 

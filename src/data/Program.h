@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include "data/ProgramHooks.h"
@@ -163,10 +164,34 @@ class Program {
   // cursor sets call it before opening the work tables (the tables must exist).
   void EnsureProfileCascades();
 
+  // The user's office name, a program-wide text of the shell that drawings and lists show too.
+  std::string OfficeName;
+  // The current project's node type, expanded; set by every node update of the computation.
+  std::string DefaultNodeType;
+
+  // What a layer above this one keeps for one run (the computation's label dictionary and
+  // catalogue values): made on first use, gone with the program.
+  template <class T>
+  T& LayerState();
+
  private:
   tables::Database* cascadesOn_ = nullptr;
   Program* previous_ = nullptr;  // the program that was App() before this one
+  struct LayerStateSlot {
+    std::type_index type;
+    std::shared_ptr<void> value;
+  };
+  std::vector<LayerStateSlot> layerStates_;
 };
+
+template <class T>
+T& Program::LayerState() {
+  const std::type_index type(typeid(T));
+  for (const LayerStateSlot& s : layerStates_)
+    if (s.type == type) return *static_cast<T*>(s.value.get());
+  layerStates_.push_back({type, std::make_shared<T>()});
+  return *static_cast<T*>(layerStates_.back().value.get());
+}
 
 // Sets BusyFlag for a stretch of work and gives it back the state it found, however the work ends.
 class BusyScope {

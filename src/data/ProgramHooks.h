@@ -42,6 +42,9 @@ struct ProgramHooks {
   std::function<void()> UpdateSegmentDerivedValues;
   // The derived values of the trench row at WykopyPom.
   std::function<void()> UpdateTrenchRow;
+  // Where the level computation puts a pipe's level on its section: 0 the invert, 0.5 the axis.
+  // Empty: the invert.
+  std::function<float()> LevelAxisFraction;
 
   // ---- Windows and views around the file commands, supplied by the shell and the sheets.
 

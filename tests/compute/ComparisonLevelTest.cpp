@@ -1,8 +1,16 @@
+// The comparison level in force at a chainage: the tolerance, the row the cursor is left on, and
+// the key seek against the walk from the first row that it replaces.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <map>
+#include <random>
 #include <string>
+#include <vector>
 
+#include "LabelsFixture.h"
 #include "compute/ComparisonLevel.h"
 #include "../data/DataModulesFixture.h"
 
@@ -62,6 +70,144 @@ TEST_F(ComparisonLevelTest, ProfileWithoutRows) {
   EXPECT_EQ(compute::ComparisonLevelAt(t, 10.0), 0);
   t.SetFiltered(false);
   EXPECT_EQ(compute::ComparisonLevelAt(t, 10.0), 91);
+}
+
+TEST(ComparisonRowAppliesTest, RowsUpToATenthOfAMillimetreAhead) {
+  const struct {
+    double row, at;
+    bool applies;
+  } cases[] = {
+      {10.0, 10.0, true},      {10.0, 9.99995, true},    {10.0, 9.9999, true},  // 0.0001 ahead still counts
+      {10.0, 9.9998, false},   {10.0, 9.99989, false},   {9.0, 10.0, true},     {-1.0, -1.0001, true},
+      {0.0, -0.0002, false},   {1e9, 1e9, true},         {NAN, 10.0, false},    {10.0, NAN, false},
+      {10.0, INFINITY, true},  {10.0, -INFINITY, false}, {-INFINITY, -INFINITY, true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(compute::ComparisonRowApplies(c.row, c.at), c.applies) << c.row << " at " << c.at;
+}
+
+// Profiles laid out in both ways route rows are keyed (terrain points under the node that ends
+// their segment, or under the node that starts it), with rows at one chainage, rows a fraction of
+// a millimetre apart and points beyond the last node; every chainage asked is answered by the seek
+// as by a walk from the first row, with the cursor left on the same row with the same flags.
+class ComparisonSeekTest : public computetest::ComputeRowsFixture {
+ protected:
+  struct Row {
+    int64_t pz, odc;
+    double mb;
+    bool node;
+  };
+
+  // A walk from the first row, as the comparison level was found before the seek.
+  static int32_t Walk(tables::Cursor& rows, double chainage) {
+    rows.First();
+    if (rows.Eof()) return 0;
+    while (!rows.Eof() && rows["Mb"].AsFloat() <= chainage + 0.0001) rows.Next();
+    if (!rows.Eof()) rows.Prior();
+    return rows["OODC"].AsInteger();
+  }
+
+  void AddRows(int k, const std::vector<Row>& rows) {
+    AddProfile(1, k, 0, 0);
+    int level = 1000 * k;
+    bool first = true;
+    for (const Row& r : rows) {
+      Append("Baza3.db", {{"N0", int64_t(1)}, {"N1", int64_t(k)}, {"N2", int64_t(0)}, {"N3", int64_t(0)},
+                          {"N4", int64_t(0)}, {"N5", int64_t(first ? 0 : 1)}, {"N6", r.pz}, {"N7", r.odc},
+                          {"N8", r.mb}, {"N9", computetest::Str(r.node ? "PZ" : "punkt")},
+                          {"N42", int64_t(++level)}});
+      first = false;
+    }
+  }
+
+  // A route of `nodes` nodes with up to three points per segment and two beyond the last node;
+  // points keyed by the node that ends their segment, or (`byStart`) the one that starts it.
+  static std::vector<Row> Route(int nodes, bool byStart, std::mt19937& rng) {
+    std::uniform_int_distribution<int> gapCm(1, 2500), points(0, 3), odd(0, 9);
+    std::vector<double> nodeMb{0};
+    for (int n = 1; n < nodes; ++n) nodeMb.push_back(nodeMb.back() + gapCm(rng) / 100.0);
+    auto key = [](double mb) { return static_cast<int64_t>(std::llround(mb * 100)); };
+    std::vector<Row> rows;
+    for (size_t n = 0; n < nodeMb.size(); ++n) {
+      const int64_t here = key(nodeMb[n]), before = n ? key(nodeMb[n - 1]) : 0;
+      const bool last = n + 1 == nodeMb.size();
+      if (!byStart && n > 0) {
+        // The points of the segment ending here come first, by chainage.
+        std::vector<double> mbs;
+        for (int p = points(rng); p > 0; --p) {
+          double mb = nodeMb[n - 1] + (nodeMb[n] - nodeMb[n - 1]) * (p / 4.0);
+          if (odd(rng) == 0) mb = nodeMb[n] - 0.00005;  // a fraction of a millimetre before the node
+          mbs.push_back(mb);
+        }
+        std::sort(mbs.begin(), mbs.end());
+        for (double mb : mbs) rows.push_back({here, before, mb, false});
+      }
+      rows.push_back({here, before, nodeMb[n], true});
+      if (byStart && !last) {
+        const int count = points(rng);
+        for (int p = 1; p <= count; ++p) {
+          const double mb = odd(rng) == 0 ? nodeMb[n] : nodeMb[n] + (nodeMb[n + 1] - nodeMb[n]) * (p / 4.0);
+          rows.push_back({here, here, mb, false});  // at the node's own chainage, or along the segment
+        }
+      }
+    }
+    // Points beyond the last node, each under its own chainage key.
+    for (double extra : {0.5, 7.25}) {
+      const double mb = nodeMb.back() + extra;
+      rows.push_back({key(mb), key(nodeMb.back()), mb, false});
+    }
+    return rows;
+  }
+
+  // Every row's chainage and its neighbourhood, between the rows, before the first and beyond the
+  // last, and values that are no chainage at all.
+  static std::vector<double> ChainagesAround(const std::vector<Row>& rows) {
+    std::vector<double> at = {-1e9, -1, NAN, INFINITY, -INFINITY, 1e12};
+    for (const Row& r : rows)
+      for (double d : {-0.0002, -0.0001, -0.00009, -0.00005, 0.0, 0.00005, 0.0001, 0.3})
+        at.push_back(r.mb + d);
+    return at;
+  }
+
+  void ExpectSeekAsWalk(int k, const std::vector<Row>& rows) {
+    Position(1, k, 0, 0);
+    tables::Cursor& c = P().DP->TerenSpr;
+    for (double x : ChainagesAround(rows)) {
+      const int32_t walked = Walk(c, x);
+      const size_t row = c.RowIndex();
+      const bool eof = c.Eof(), bof = c.Bof();
+      EXPECT_EQ(compute::ComparisonLevelAt(x), walked) << "profile " << k << " at " << x;
+      EXPECT_EQ(c.RowIndex(), row) << "profile " << k << " at " << x;
+      EXPECT_EQ(c.Eof(), eof) << "profile " << k << " at " << x;
+      EXPECT_EQ(c.Bof(), bof) << "profile " << k << " at " << x;
+    }
+  }
+};
+
+TEST_F(ComparisonSeekTest, TheSeekFindsWhatAWalkFinds) {
+  AddProject(1);
+  std::mt19937 rng(5);
+  std::map<int, std::vector<Row>> profiles;
+  profiles[1] = Route(40, false, rng);
+  profiles[2] = Route(40, true, rng);
+  profiles[3] = {{0, 0, 12.5, true}};                     // a single row
+  profiles[4] = {{0, 0, 0, true}, {0, 0, 0, false}};      // two rows at one chainage
+  profiles[5] = {{0, 0, 3, true}, {200, 0, 2, true}};     // a damaged first row beyond the next
+  for (const auto& [k, rows] : profiles) AddRows(k, rows);
+  for (const auto& [k, rows] : profiles) {
+    if (k == 5) continue;  // out of chainage order: see below
+    ExpectSeekAsWalk(k, rows);
+  }
+  // The filter of the cursor holds for the seek as for the walk: the points alone.
+  tables::Cursor& c = P().DP->TerenSpr;
+  c.SetFilter("N9 = 'punkt'");
+  c.SetFiltered(true);
+  ExpectSeekAsWalk(1, profiles[1]);
+  ExpectSeekAsWalk(2, profiles[2]);
+  c.SetFiltered(false);
+  // A first row beyond the next still answers before it and beyond them both.
+  Position(1, 5, 0, 0);
+  EXPECT_EQ(compute::ComparisonLevelAt(1), 5001);
+  EXPECT_EQ(compute::ComparisonLevelAt(10), 5002);
 }
 
 }  // namespace

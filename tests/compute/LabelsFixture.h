@@ -13,7 +13,6 @@
 
 #include "../data/DataFixture.h"
 #include "compute/LabelDictionary.h"
-#include "compute/SegmentValues.h"
 #include "data/NumberText.h"
 #include "data/DrawingConfig.h"
 #include "platform/tables/Cursor.h"
@@ -35,19 +34,9 @@ struct RouteRow {
   Values values = {};
 };
 
+// Each test has a fresh program, and with it a fresh label dictionary and fresh program values.
 class ComputeRowsFixture : public datatest::DataFixture {
  protected:
-  void SetUp() override {
-    DataFixture::SetUp();
-    compute::ResetLabelDictionary();
-    compute::SetOfficeName("");
-  }
-  void TearDown() override {
-    compute::ResetLabelDictionary();
-    compute::SetOfficeName("");
-    DataFixture::TearDown();
-  }
-
   // Appends one row to a work table; values by field name (stored or meaning name).
   void Append(const char* table, const Values& values) {
     Cursor c("fxAppend");

@@ -35,6 +35,74 @@ TEST(DictionaryBucketTest, FirstByteDecides) {
   for (const auto& c : cases) EXPECT_EQ(compute::DictionaryBucket(c.term), c.bucket) << '"' << c.term << '"';
 }
 
+// ---- Translation and label texts without tables ------------------------------------------------
+
+TEST(TranslatorTest, TermsPhrasesAndTheFlag) {
+  compute::TLabelDictionary d;
+  compute::AddDictionaryEntry(d, {"Studnia", "studnia", "manhole"});
+  compute::AddDictionaryEntry(d, {"typowa", "Typowa", "standard"});
+  compute::AddDictionaryEntry(d, {"Łuk", "łuk", "bend"});
+  EXPECT_EQ(d.Buckets[18].size(), 1u);
+  EXPECT_EQ(d.BucketKeys[26], (std::vector<std::string>{"ŁUK"}));
+  EXPECT_EQ(d.UsedBuckets.count(), 3u);
+
+  compute::TTranslator off{&d, true};
+  EXPECT_EQ(off.Label("studnia", 2, true), "studnia") << "no dictionary rows counted: no translation";
+  EXPECT_EQ(compute::TTranslator{}.Phrase("Studnia typowa", 2, true), "Studnia typowa") << "no dictionary";
+  d.CategoryCounts[compute::kDictionaryCategory] = 3;
+
+  const struct {
+    const char* text;
+    int variant;
+    bool brackets, wordByWord;
+    const char* expected;
+    bool replaced;
+  } cases[] = {
+      {"STUDNIA", 1, false, false, "studnia", true},
+      {"łuk", 2, false, false, "bend", true},
+      {"studnia typowa", 2, true, false, "[studnia typowa]", false},  // the whole text is one term
+      {"studnia typowa", 2, true, true, "manhole standard", true},
+      {"studnia inna", 2, true, true, "manhole [inna]", true},
+      {"inna studnia", 1, false, true, "inna studnia", true},
+      {"inna", 2, true, true, "[inna]", false},
+      {"studnia", 0, true, true, "studnia", false},
+      {"-", 2, true, true, "", false},
+  };
+  for (const auto& c : cases) {
+    compute::TTranslator t{&d, c.wordByWord};
+    EXPECT_EQ(t.Phrase(c.text, c.variant, c.brackets), c.expected) << c.text;
+    EXPECT_EQ(t.Replaced, c.replaced) << c.text;
+  }
+  compute::TTranslator t{&d};
+  t.Label("studnia", 1, false);
+  t.Label("inna", 1, false);
+  EXPECT_TRUE(t.Replaced) << "a miss leaves the flag as it was";
+}
+
+TEST(LabelTextsTest, OptionsChooseWordsCaseAndReference) {
+  compute::TTranslator t;
+  compute::TLabelOptions o;
+  compute::TLabelTexts l = compute::BuildLabelTexts(t, o);
+  EXPECT_EQ(l.StateLabel, (TLabelVariants{"Proj.", "Proj.", "Proj."}));
+  EXPECT_EQ(l.AngleLabel, (TLabelVariants{"Zał.= ", "Zał.= ", "Zał.= "}));
+  EXPECT_EQ(l.WidthLabel, (TLabelVariants{"szer.=", "szer.=", "szer.="}));
+  EXPECT_EQ(l.LevelLabel, l.InvertLevelLabel);
+  EXPECT_EQ(l.ConnectionLabel, l.SewerInletLabel);
+  EXPECT_EQ(l.ConnectionToLabel, l.InletToSewerLabel);
+  EXPECT_EQ(l.InletToSewerLabel[0], "włączenie do kanału");
+  EXPECT_FALSE(t.Replaced);
+
+  o = {true, true, true, true, true};
+  l = compute::BuildLabelTexts(t, o);
+  EXPECT_EQ(l.StateLabel, (TLabelVariants{"ISTN.", "ISTN.", "ISTN."}));
+  EXPECT_EQ(l.AngleLabel, (TLabelVariants{"Kąt = ", "Kąt = ", "Kąt = "}));
+  EXPECT_EQ(l.LevelLabel, l.AxisLevelLabel);
+  EXPECT_EQ(l.ConnectionLabel, l.PipeConnectionLabel);
+  EXPECT_EQ(l.ConnectionToLabel, l.PipeConnectionLabel);
+  EXPECT_EQ(l.PipeConnectionLabel[0], "POŁĄCZENIE Z PRZEWODEM");
+  EXPECT_EQ(l.CrossingLabel[0], "Skrzyżowanie z") << "the crossing labels keep their case";
+}
+
 // ---- The index and the labels ---------------------------------------------------------------
 
 class LabelsTest : public ComputeRowsFixture {

@@ -25,11 +25,6 @@ struct NodeTexts {
 
 class NodeTypesRowTest : public ComputeRowsFixture {
  protected:
-  void TearDown() override {
-    compute::SetDefaultNodeType("");
-    ComputeRowsFixture::TearDown();
-  }
-
   // Project 1 with the dictionary switched on and read word by word; profile 1 with nodes at 0,
   // 50 and 80 m on a 300 mm pipe, terrain 100, pipe 97.
   void MakeProject(const Values& project = {}, const Values& profile = {}) {
@@ -137,7 +132,7 @@ TEST_F(NodeTypesRowTest, GullyWithATrap) {
 TEST_F(NodeTypesRowTest, DefaultTypeAndSizeOfTheProject) {
   MakeProject({{"N32", Str("stu")}, {"N35", Str("1500")}});
   Update(50, {{"Typ", Str("")}});
-  EXPECT_EQ(compute::DefaultNodeType(), "STUDNIA");
+  EXPECT_EQ(P().DefaultNodeType, "STUDNIA");
   EXPECT_EQ(S("_Typ"), "STUDNIA");
   EXPECT_EQ(S("Stat"), "Typowy");
   EXPECT_NEAR(F("_Dn"), 1.5, 1e-9);
@@ -197,43 +192,249 @@ TEST_F(NodeTypesRowTest, CatalogueValuesAndTheValueSourceMask) {
   EXPECT_EQ(Descriptions().v0, "Studnia rewizyjna ¤1.5m");  // an own size is shown after it
 }
 
+// The reader and writer of a fitting's levels: the normalised type and kind, the row's and the
+// catalogue's entries, the project's level reference and the level placement reach the rule, and
+// both levels reach the row.
 TEST_F(NodeTypesRowTest, FittingLevels) {
   MakeProject();
+  AddTextRow(1, compute::kFittingCategory, "HYDRANT", {{"N27", Str("P@1.5")}, {"N28", Str("strop")}});
   Append("Baza4.db", {{"N0", int64_t(1)}, {"N1", int64_t(1)}, {"N2", int64_t(0)}, {"N3", int64_t(0)},
                       {"N8", 25.0}, {"N9", Str("arm")}, {"N18", 100.0}, {"N20", 0.2}, {"N22", 97.0}});
   Position(1);
   compute::LoadLabelDictionary();
   Cursor& o = P().DP->ObiektyPom;
+  auto update = [&](const char* type, const char* kind, const char* top, const char* bottom) {
+    o.First();
+    datatest::Busy busy(P());
+    o.Edit();
+    o.FieldByName("Typ").SetString(type);
+    o.FieldByName("Rodz").SetString(kind);
+    o.FieldByName("RC1").SetString(top);
+    o.FieldByName("RC2").SetString(bottom);
+    compute::UpdateFittingDescription();
+    o.Post();
+  };
   // Terrain 100, a 0.2 m pipe at 97.0 (invert levels: axis 97.1).
   const struct {
     const char *type, *kind, *top, *bottom;
     double topLevel, bottomLevel;
   } cases[] = {
-      {"znacznik", "", "", "", 100.5, 99.7},     {"kolumna", "", "", "", 102, 100.5},
-      {"osadnik", "", "", "", 100, 95},          {"wpust", "kor", "", "", 100, 99.7},
-      {"wpust", "", "", "", 100, 96.2},          {"podpora", "", "", "", 100, 97},
-      {"budynek", "", "", "", 100, 99},          {"budynek", "ściana", "", "", 102, 99}, 
-      {"rynna", "", "", "", 102, 97},            {"rynna", "przy", "", "", 100, 99},
-      {"arm", "zasuwa", "", "dno", 100, 97},     {"hydrant", "", "", "dno", 100, 97},
-      {"hydrant", "", "", "oś", 100, 97.1},      {"hydrant", "", "", "STROP", 100, 97.2},
-      {"hydrant", "", "", "#98.5", 100, 98.5},   {"hydrant", "", "", "@-1", 100, 96},
-      {"hydrant", "", "L101.5", "", 101.5, 97},  {"znacznik", "", "", "@-0.5", 100.5, 99.5},
-      {"hydrant", "", "ąę", "ąę", 100, 97},      {"hydrant", "", "-", "-", 100, 97},
+      {"znak", "", "", "", 100.5, 99.7},          // the type as normalised
+      {"bud", "ściana", "", "", 102, 99},         // the kind too
+      {"hyd", "", "L101.5", "@-1", 101.5, 96},    // the row's entries
+      {"hydrant", "", "", "", 101.5, 97.2},       // the catalogue's, found by the type as typed
   };
   for (const auto& c : cases) {
-    o.First();
-    datatest::Busy busy(P());
-    o.Edit();
-    o.FieldByName("Typ").SetString(c.type);
-    o.FieldByName("Rodz").SetString(c.kind);
-    o.FieldByName("RC1").SetString(c.top);
-    o.FieldByName("RC2").SetString(c.bottom);
-    compute::UpdateFittingDescription();
-    o.Post();
+    update(c.type, c.kind, c.top, c.bottom);
     const std::string what = std::string(c.type) + "/" + c.kind + "/" + c.top + "/" + c.bottom;
     EXPECT_NEAR(o.FieldByName("_RC1").AsFloat(), c.topLevel, 1e-9) << what;
     EXPECT_NEAR(o.FieldByName("_RC2").AsFloat(), c.bottomLevel, 1e-9) << what;
   }
+
+  P().Hooks.LevelAxisFraction = [] { return 0.5f; };  // levels at the axis: the invert 0.1 below
+  update("kol", "", "", "dno");
+  EXPECT_NEAR(o.FieldByName("_RC2").AsFloat(), 96.9, 1e-9);
+  {
+    datatest::Busy busy(P());
+    Cursor& projects = P().DM->Projekty;
+    projects.Edit();
+    projects.FieldByName("Kt").SetFloat(1);  // the project's levels refer to the axis
+    projects.Post();
+  }
+  update("arm", "zasuwa", "", "");
+  EXPECT_NEAR(o.FieldByName("_RC2").AsFloat(), 97.0, 1e-9);
+}
+
+// The readers: the row's entries ("AUTO" is none) and what the rules need of the profile, the
+// project, the program, the drawing options and the catalogues.
+TEST_F(NodeTypesRowTest, ReadersTakeTheRowAndItsContext) {
+  MakeProject({{"N32", Str("kom")}, {"N35", Str("1500")}, {"N8", 2.0}});  // a heating network
+  AddTextRow(1, compute::kFittingCategory, "STUDNIA",
+             {{"N27", Str("@1")}, {"N28", Str("~dno")}, {"N34", Str("A")}, {"N39", Str("z katalogu")}});
+  Append("Baza4.db", {{"N0", int64_t(1)}, {"N1", int64_t(1)}, {"N2", int64_t(0)}, {"N3", int64_t(0)},
+                      {"N8", 25.004}, {"N9", Str("arm")}, {"N18", 100.0}, {"N20", 0.2}, {"N21", 0.01},
+                      {"N22", 97.0}, {"N27", Str("L1")}, {"N28", Str("dno")}, {"N29", Str("0.3")},
+                      {"N31", Str("Typowy")}, {"N32", Str("hyd")}, {"N33", Str("AUTO")}, {"N36", Str("^PE")},
+                      {"N38", Str("nowa")}});
+  Position(1);
+  compute::LoadLabelDictionary();
+  compute::LookUpFittingCatalogue("studnia", "");
+  P().DefaultNodeType = "KOMORA";
+  P().Hooks.LevelAxisFraction = [] { return 0.5f; };
+  SetOption(27, 0, true);  // capitals in node descriptions
+  SetOption(11, 1, true);  // relative levels only with "@"
+  ASSERT_TRUE(NodeAt(50));
+  {
+    datatest::Busy busy(P());
+    Nodes().Edit();
+    const Values entries{{"Typ", Str("")},    {"Rodz", Str("AUTO")}, {"Dn", Str("1200")},   {"Mat", Str("5")},
+                         {"Ozn1", Str("^x")}, {"RC2", Str("~96")},   {"RN3", 0.01},         {"ORN3", -0.02},
+                         {"_D0", 0.25},       {"Stat", Str("Typowy")}, {"_Typ", Str("STUDNIA")}, {"_ODn", 0.3},
+                         {"_Dn", 1.2},        {"_RC2", 96.0}};
+    for (const auto& [name, v] : entries) Nodes().FieldByName(name).SetValue(v);
+    Nodes().FieldByName("_RW0").Clear();
+    Nodes().Post();
+  }
+
+  const compute::NodeTypeInput type = compute::ReadNodeTypeInput(compute::kRouteSource);
+  EXPECT_TRUE(type.RouteNode);
+  EXPECT_EQ(type.Type, "kom") << "the project's type for a node without one";
+  EXPECT_EQ(type.Kind, "");
+  EXPECT_TRUE(type.Prefabricated);
+
+  const compute::NodeDimensionInput size = compute::ReadNodeDimensionInput(compute::kRouteSource, 8000);
+  EXPECT_EQ(size.Key, 5000);
+  EXPECT_EQ(size.LastNodeKey, 8000);
+  EXPECT_EQ(size.System, "Typowy");
+  EXPECT_EQ(size.Type, "STUDNIA");
+  EXPECT_EQ(size.SizeText, "1200");
+  EXPECT_DOUBLE_EQ(size.D, 0.3);
+  EXPECT_DOUBLE_EQ(size.Level, 97);
+  EXPECT_DOUBLE_EQ(size.SlopeOut, 0.01);
+  EXPECT_DOUBLE_EQ(size.SlopeIn, -0.02);
+  EXPECT_EQ(size.D0, 0.25);
+  EXPECT_FALSE(size.RW0);
+  EXPECT_EQ(size.LevelAxisFraction, 0.5f);
+  EXPECT_FALSE(size.ConnectedBranch);
+  EXPECT_TRUE(size.HeatingNetwork);
+  EXPECT_EQ(size.DefaultType, "KOMORA");
+  EXPECT_EQ(size.ProjectSizeText, "1500");
+  EXPECT_EQ(size.CatalogueSize, "A");
+  EXPECT_EQ(size.BottomEntry, "~96");
+  EXPECT_DOUBLE_EQ(size.Terrain, 100);
+  EXPECT_TRUE(size.RelativeLevelsOnlyWithAt);
+
+  const compute::NodeDescriptionInput text = compute::ReadNodeDescriptionInput(compute::kRouteSource);
+  EXPECT_FALSE(text.Fitting);
+  EXPECT_TRUE(text.Capitals);
+  EXPECT_EQ(text.OwnText, "^x");
+  EXPECT_EQ(text.TypeEntry, "");
+  EXPECT_EQ(text.KindEntry, "");
+  EXPECT_EQ(text.SizeEntry, "1200");
+  EXPECT_EQ(text.Type, "STUDNIA");
+  EXPECT_DOUBLE_EQ(text.Size, 1.2);
+  EXPECT_DOUBLE_EQ(text.BottomLevel, 96);
+  EXPECT_EQ(text.BottomEntry, "~96");
+  EXPECT_EQ(text.CatalogueText, "z katalogu");
+  EXPECT_EQ(text.CatalogueBottom, "~dno");
+  EXPECT_EQ(text.WidthLabel, compute::LabelTexts().WidthLabel);
+  EXPECT_EQ(text.BottomLabel, compute::LabelTexts().InvertLevelLabel);
+
+  Cursor& o = P().DP->ObiektyPom;
+  o.First();
+  ASSERT_FALSE(o.Eof());
+  const compute::NodeTypeInput fittingType = compute::ReadNodeTypeInput(compute::kFittingSource);
+  EXPECT_FALSE(fittingType.RouteNode);
+  EXPECT_EQ(fittingType.Type, "hyd");
+  EXPECT_TRUE(fittingType.Prefabricated) << "the route node's material, as the sheets expect";
+  EXPECT_EQ(fittingType.RC3, "0.3");
+  EXPECT_EQ(fittingType.RC4, "");
+
+  const compute::NodeDimensionInput fittingSize = compute::ReadNodeDimensionInput(compute::kFittingSource, 8000);
+  EXPECT_EQ(fittingSize.Key, 2500) << "Mb x 100";
+  EXPECT_EQ(fittingSize.LastNodeKey, 0);
+  EXPECT_EQ(fittingSize.System, "");
+  EXPECT_DOUBLE_EQ(fittingSize.D, 0.2);
+  EXPECT_DOUBLE_EQ(fittingSize.SlopeOut, 0.01);
+  EXPECT_DOUBLE_EQ(fittingSize.SlopeIn, 0.01);
+  EXPECT_FALSE(fittingSize.D0);
+
+  const compute::FittingLevelInput levels = compute::ReadFittingLevelInput();
+  EXPECT_DOUBLE_EQ(levels.Terrain, 100);
+  EXPECT_DOUBLE_EQ(levels.D, 0.2);
+  EXPECT_DOUBLE_EQ(levels.Level, 97);
+  EXPECT_EQ(levels.LevelAxisFraction, 0.5f);
+  EXPECT_FALSE(levels.AxisLevels);
+  EXPECT_TRUE(levels.RelativeLevelsOnlyWithAt);
+  EXPECT_EQ(levels.TopEntry, "L1");
+  EXPECT_EQ(levels.BottomEntry, "dno");
+  EXPECT_EQ(levels.CatalogueTop, "@1");
+  EXPECT_EQ(levels.CatalogueBottom, "~dno");
+
+  const compute::NodeDescriptionInput fittingText = compute::ReadNodeDescriptionInput(compute::kFittingSource);
+  EXPECT_TRUE(fittingText.Fitting);
+  EXPECT_FALSE(fittingText.Capitals) << "fitting objects have an option bit of their own";
+  EXPECT_EQ(fittingText.TypeEntry, "hyd");
+  EXPECT_EQ(fittingText.KindEntry, "");
+  EXPECT_EQ(fittingText.System, "Typowy");
+  EXPECT_EQ(fittingText.Material, "^PE");
+  EXPECT_EQ(fittingText.SecondText, "nowa");
+}
+
+// The writers: values into their fields, the row in edit state and not posted; the label
+// dictionary's flags and the catalogue's description as the descriptions leave them.
+TEST_F(NodeTypesRowTest, WritersPutTheValuesIntoTheRow) {
+  MakeProject();
+  Position(1);
+  compute::LoadLabelDictionary();
+  ASSERT_TRUE(NodeAt(50));
+  datatest::Busy busy(P());
+  compute::NodeTypeValues type;
+  type.Words = {"STUDNIA", "TYPOWA", "Typowy"};
+  type.Code = compute::kRouteNodeCode;
+  type.Dx = 9;  // a fitting's value: not for a node
+  compute::WriteNodeType(compute::kRouteSource, type);
+  EXPECT_EQ(Nodes().State(), tables::DataSetState::Edit);
+  compute::NodeDimensions size;
+  size.Size = 0.8;
+  size.Width = 1.1;
+  size.RectWidth = 0.7;
+  size.ClearSizeText = true;
+  size.Undersized = true;
+  compute::WriteNodeDimensions(compute::kRouteSource, size);
+  compute::TLabelDictionary& labels = compute::LabelDictionary();
+  labels.FittingCatalogueValues.Opis1 = "z katalogu";
+  compute::NodeDescriptions texts;
+  texts.First = {"a", "b", "c"};
+  texts.FirstTranslated = true;
+  texts.Second = {"d", "e", "f"};  // a fitting's: not for a node
+  texts.ClearCatalogueDescription = true;
+  compute::WriteNodeDescriptions(compute::kRouteSource, texts);
+  EXPECT_EQ(Nodes().State(), tables::DataSetState::Edit);
+  Nodes().Post();
+  EXPECT_EQ(S("_Typ"), "STUDNIA");
+  EXPECT_EQ(S("_Rodz"), "TYPOWA");
+  EXPECT_EQ(S("_Stat"), "128");
+  EXPECT_EQ(F("_Dx"), 0.7);
+  EXPECT_EQ(S("Stat"), "???") << "undersized";
+  EXPECT_TRUE(Nodes().FieldByName("Dn").IsNull());
+  EXPECT_TRUE(Nodes().FieldByName("Index").IsNull()) << "an empty index is null";
+  EXPECT_DOUBLE_EQ(F("_Dn"), 0.8);
+  EXPECT_DOUBLE_EQ(F("_Dw"), 1.1);
+  EXPECT_EQ(Descriptions().v0, "a");
+  EXPECT_EQ(Descriptions().v2, "c");
+  EXPECT_EQ(S("_Text2"), "");
+  EXPECT_TRUE(labels.NodeTextTranslated);
+  EXPECT_TRUE(labels.DictionaryReplaced);
+  EXPECT_FALSE(labels.SegmentTextTranslated);
+  EXPECT_EQ(labels.FittingCatalogueValues.Opis1, "");
+
+  Append("Baza4.db", {{"N0", int64_t(1)}, {"N1", int64_t(1)}, {"N2", int64_t(0)}, {"N3", int64_t(0)},
+                      {"N8", 25.0}, {"N9", Str("arm")}});
+  Position(1);
+  Cursor& o = P().DP->ObiektyPom;
+  o.First();
+  type.Code = compute::kFittingObjectCode;
+  type.Dy = 0.4;
+  compute::WriteNodeType(compute::kFittingSource, type);
+  compute::WriteFittingLevels({101, 96.5});
+  compute::WriteNodeDimensions(compute::kFittingSource, size);
+  texts.FirstTranslated = false;
+  texts.SecondTranslated = true;
+  compute::WriteNodeDescriptions(compute::kFittingSource, texts);
+  EXPECT_EQ(o.State(), tables::DataSetState::Edit);
+  o.Post();
+  EXPECT_EQ(o.FieldByName("_Stat").AsString(), "256");
+  EXPECT_EQ(o.FieldByName("Stat").AsString(), "") << "a fitting's system is its own entry";
+  EXPECT_DOUBLE_EQ(o.FieldByName("_Dx").AsFloat(), 9);
+  EXPECT_DOUBLE_EQ(o.FieldByName("_Dy").AsFloat(), 0.4);
+  EXPECT_DOUBLE_EQ(o.FieldByName("_RC1").AsFloat(), 101);
+  EXPECT_DOUBLE_EQ(o.FieldByName("_RC2").AsFloat(), 96.5);
+  EXPECT_DOUBLE_EQ(o.FieldByName("_Dn").AsFloat(), 0.8);
+  EXPECT_EQ(o.FieldByName("_Text1").AsString(), "a");
+  EXPECT_EQ(o.FieldByName("_Opis2").AsString(), "f");
+  EXPECT_TRUE(labels.SegmentTextTranslated);
+  EXPECT_TRUE(labels.DictionaryReplaced) << "as the second description left it";
 }
 
 TEST_F(NodeTypesRowTest, ProjectCreationReachesTheNodeUpdateThroughItsHook) {

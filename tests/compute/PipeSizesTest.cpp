@@ -2,6 +2,7 @@
 // project's pipe catalogue, and the segment's pipe description in its three variants.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -68,7 +69,207 @@ TEST(PipeSizeTextTest, NumberStartSkipsAShortPrefixAndNeverRaises) {
   EXPECT_EQ(compute::LeadingNumber("--3,5abc"), -3.5);
 }
 
-// ---- ResolvePipeDimensions ---------------------------------------------------------------------
+// ---- The pipe of a segment ---------------------------------------------------------------------
+
+compute::PipeDimensionInput Entry(const char* entry) {
+  compute::PipeDimensionInput in;
+  in.Entry = entry;
+  in.NodeKey = 5000;
+  return in;
+}
+
+TEST(ComputePipeDimensionsTest, EntriesWithoutCatalogue) {
+  const struct {
+    const char* entry;
+    double orc1, orc2, orc3, orc4, odn;
+    int32_t m10;
+    const char* description;
+  } cases[] = {
+      {"200", 0.22, 0.01, 0.22, 0.2, 0.2, 200, "¤200"},
+      {"0.2", 0.22, 0.01, 0.22, 0.2, 0.2, 200, "¤0.2"},
+      {"8", 8.8, 0.4, 8.8, 8, 8, 8000, "¤8"},  // a plain number up to 10 is metres
+      {"200mm", 0.22, 0.01, 0.22, 0.2, 0.2, 200, "200mm"},
+      {"200MM", 0.22, 0.01, 0.22, 0.2, 0.2, 200, "200MM"},  // not 200 metres
+      {"2M", 2.2, 0.1, 2.2, 2, 2, 2000, "2M"},
+      {"200/315", 0.22, 0.01, 0.315, 0.315, 0.2, 200, "¤200/315"},
+      {"200/100", 0.22, 0.01, 0.2, 0.2, 0.2, 200, "¤200/100"},  // an outer size below the pipe is raised
+      {"200/0.3", 0.22, 0.01, 0.3, 0.3, 0.2, 200, "¤200/0.3"},
+      {"#200", 0.22, 0.01, 0.22, 0.2, 0.2, 200, "¤200"},
+      {"PP 200", 0.22, 0.01, 0.22, 0.2, 0.2, 200, "PP 200"},
+      {"-200", 0.22, 0.01, 0.22, 0.2, 0.2, 200, "-200"},
+      {"AUTO", 0, 0, 0, 0, 0, 0, "AUTO"},
+      {"-", 0, 0, 0, 0, 0, 0, "-"},
+      {".", 0, 0, 0, 0, 0, 0, "."},
+      {"ąęśćżź", 0, 0, 0, 0, 0, 0, "ąęśćżź"},
+      {"200/", 0.22, 0.01, 0.2, 0.2, 0.2, 200, "¤200/"},
+      {"200/abc", 0.22, 0.01, 0.2, 0.2, 0.2, 200, "¤200/abc"},
+  };
+  for (const auto& c : cases) {
+    compute::TTranslator t;
+    const compute::PipeDimensions d = compute::ComputePipeDimensions(Entry(c.entry), t);
+    EXPECT_FALSE(d.ClearSizes || d.KeepSizes) << c.entry;
+    EXPECT_NEAR(d.Outside, c.orc1, 1e-9) << c.entry;
+    EXPECT_NEAR(d.Wall, c.orc2, 1e-9) << c.entry;
+    EXPECT_NEAR(d.Outer, c.orc3, 1e-9) << c.entry;
+    EXPECT_NEAR(d.Crossing, c.orc4, 1e-9) << c.entry;
+    EXPECT_NEAR(d.Pipe, c.odn, 1e-9) << c.entry;
+    ASSERT_TRUE(d.Dy) << c.entry;
+    EXPECT_NEAR(*d.Dy, c.odn, 1e-9) << c.entry;
+    EXPECT_EQ(d.NominalMm, c.m10) << c.entry;
+    EXPECT_EQ(d.Descriptions, (std::array<std::string, 3>{c.description, c.description, c.description})) << c.entry;
+  }
+}
+
+TEST(ComputePipeDimensionsTest, WallsOfPressurePipesAndTheOutsideForCrossings) {
+  const struct {
+    bool pressure, outside;
+    double orc1, orc2, orc4;
+  } cases[] = {
+      {false, false, 0.22, 0.01, 0.2},
+      {false, true, 0.22, 0.01, 0.22},
+      {true, false, 0.21, 0.005, 0.2},
+      {true, true, 0.21, 0.005, 0.21},
+  };
+  for (const auto& c : cases) {
+    compute::PipeDimensionInput in = Entry("200");
+    in.PressureNetwork = c.pressure;
+    in.OutsideForCrossings = c.outside;
+    compute::TTranslator t;
+    const compute::PipeDimensions d = compute::ComputePipeDimensions(in, t);
+    EXPECT_NEAR(d.Outside, c.orc1, 1e-9) << c.pressure << c.outside;
+    EXPECT_NEAR(d.Wall, c.orc2, 1e-9) << c.pressure << c.outside;
+    EXPECT_NEAR(d.Crossing, c.orc4, 1e-9) << c.pressure << c.outside;
+    EXPECT_NEAR(d.Pipe, 0.2, 1e-9);
+  }
+}
+
+TEST(ComputePipeDimensionsTest, CatalogueRowsBeforeTheEntry) {
+  compute::TTranslator t;
+  compute::PipeDimensionInput in = Entry("200");
+  in.Catalogue.RC1 = "225";  // no wall: a tenth of the outside over 2.2
+  compute::PipeDimensions d = compute::ComputePipeDimensions(in, t);
+  const double wall = 0.225 / 22;
+  EXPECT_NEAR(d.Outside, 0.225, 1e-9);
+  EXPECT_NEAR(d.Wall, wall, 1e-9);
+  EXPECT_NEAR(d.Outer, 0.225, 1e-9);
+  EXPECT_NEAR(d.Crossing, 0.225, 1e-9);
+  EXPECT_NEAR(d.Pipe, 0.225 - 2 * wall, 1e-9);
+  EXPECT_EQ(d.NominalMm, 200) << "the nominal size stays the entry's";
+  EXPECT_EQ(d.Descriptions[0], "¤200") << "a row without description gives the size label";
+
+  in.Catalogue = {"200", "12", "250", "", "", "", "PP SN8"};
+  in.OutsideForCrossings = true;
+  d = compute::ComputePipeDimensions(in, t);
+  EXPECT_NEAR(d.Wall, 0.012, 1e-9);
+  EXPECT_NEAR(d.Outer, 0.25, 1e-9);
+  EXPECT_NEAR(d.Crossing, 0.25, 1e-9) << "the catalogue's outer size, whatever the option";
+  EXPECT_NEAR(d.Pipe, 0.176, 1e-9);
+  EXPECT_EQ(d.Descriptions[2], "PP SN8");
+
+  in.Catalogue = {"-5", "x", "", "", "", "", ""};  // odd catalogue texts count as none given
+  d = compute::ComputePipeDimensions(in, t);
+  EXPECT_EQ(d.Outside, 0);
+  EXPECT_EQ(d.Wall, 0);
+  EXPECT_EQ(d.Pipe, 0);
+}
+
+TEST(ComputePipeDimensionsTest, FirstPointAndDefaultSize) {
+  compute::TTranslator t;
+  compute::PipeDimensionInput in = Entry("");
+  in.DefaultSize = "300";
+  compute::PipeDimensions d = compute::ComputePipeDimensions(in, t);
+  EXPECT_NEAR(d.Pipe, 0.3, 1e-9) << "past the first node an empty entry takes the default size";
+  EXPECT_EQ(d.Descriptions[0], "¤300");
+
+  in.NodeKey = 0;  // the first node: no default size
+  d = compute::ComputePipeDimensions(in, t);
+  EXPECT_EQ(d.Pipe, 0);
+  EXPECT_EQ(d.NominalMm, 0);
+
+  in.FirstPoint = true;
+  in.StoredPipe = 0.25;
+  d = compute::ComputePipeDimensions(in, t);
+  EXPECT_TRUE(d.ClearSizes);
+  EXPECT_FALSE(d.KeepSizes);
+  EXPECT_FALSE(d.Dy) << "a collector's first point has no pipe";
+
+  in.ConnectedBranch = true;
+  d = compute::ComputePipeDimensions(in, t);
+  EXPECT_FALSE(d.ClearSizes);
+  EXPECT_TRUE(d.KeepSizes);
+  ASSERT_TRUE(d.Dy);
+  EXPECT_EQ(*d.Dy, 0.25) << "a branch's first point keeps the size its connection gave it";
+  in.StoredPipe.reset();
+  EXPECT_FALSE(compute::ComputePipeDimensions(in, t).Dy);
+
+  in.Entry = "400";  // an entered size on the first point is read as on any other
+  d = compute::ComputePipeDimensions(in, t);
+  EXPECT_FALSE(d.ClearSizes || d.KeepSizes);
+  EXPECT_NEAR(d.Pipe, 0.4, 1e-9);
+}
+
+TEST(ComputePipeDimensionsTest, HugeEntriesStayInRange) {
+  for (const char* entry : {"99999999999999999999", "999999999999999", "9999999999m"}) {
+    compute::TTranslator t;
+    const compute::PipeDimensions d = compute::ComputePipeDimensions(Entry(entry), t);
+    EXPECT_EQ(d.NominalMm, std::numeric_limits<int32_t>::max()) << entry;
+    EXPECT_TRUE(std::isfinite(d.Outside) && std::isfinite(d.Pipe)) << entry;
+  }
+  compute::TTranslator t;
+  EXPECT_NEAR(compute::ComputePipeDimensions(Entry("9999999999m"), t).Pipe, 9999999999.0, 1);
+}
+
+TEST(SegmentDescriptionTest, EntryCatalogueAndSizeLabel) {
+  compute::TLabelDictionary dictionary;
+  compute::AddDictionaryEntry(dictionary, {"rura", "rura", "pipe"});
+  compute::AddDictionaryEntry(dictionary, {"stalowa", "stalowa", "steel"});
+  dictionary.CategoryCounts[compute::kDictionaryCategory] = 2;
+  const struct {
+    const char* entry;
+    const char* catalogue;
+    bool capitals;
+    char mark;
+    const char* v0;
+    const char* v2;
+    bool translated;
+  } cases[] = {
+      {"", "", false, '.', "¤0,2", "¤0,2", false},   // the label as given
+      {"", "", false, ',', "¤0.2", "¤0.2", false},   // the decimal mark becomes a point
+      {"", "z katalogu", false, ',', "z katalogu", "z katalogu", false},
+      {"AUTO", "z katalogu", false, '.', "z katalogu", "z katalogu", false},
+      {"+rura stalowa", "z katalogu", false, '.', "z katalogu rura stalowa", "z katalogu pipe steel", true},
+      {"+", "", false, ',', "¤0.2 ", "¤0.2 ", false},
+      {"rura stalowa", "z katalogu", false, '.', "rura stalowa", "pipe steel", true},
+      {"rura stalowa", "", true, '.', "RURA STALOWA", "PIPE STEEL", true},
+      {"-", "z katalogu", true, '.', "", "", false},
+      {"Żeliwo", "", true, '.', "ŻELIWO", "ŻELIWO", false},
+  };
+  for (const auto& c : cases) {
+    const compute::SegmentDescriptionInput in{c.entry, "¤0,2", c.catalogue, c.capitals, c.mark};
+    compute::TTranslator t{&dictionary, true};
+    EXPECT_EQ(compute::BuildSegmentDescription(in, 0, t), c.v0) << c.entry;
+    EXPECT_FALSE(t.Replaced) << "variant 0 is never translated: " << c.entry;
+    EXPECT_EQ(compute::BuildSegmentDescription(in, 2, t), c.v2) << c.entry;
+    EXPECT_EQ(t.Replaced, c.translated) << c.entry;
+  }
+}
+
+TEST(SegmentDescriptionTest, OwnEntriesEmptyTheCatalogueDescription) {
+  const struct {
+    const char* entry;
+    bool clears;
+  } cases[] = {{"", false},     {"AUTO", false}, {"auto", false}, {"+", false}, {"+dopisek", false},
+               {"-", true},     {"własny", true}, {"x", true},     {" ", true}, {"-x", true}};
+  for (const auto& c : cases) {
+    compute::PipeDimensionInput in = Entry("200");
+    in.Description = c.entry;
+    in.Catalogue.Opis1 = "z katalogu";
+    compute::TTranslator t;
+    EXPECT_EQ(compute::ComputePipeDimensions(in, t).ClearCatalogueDescription, c.clears) << c.entry;
+  }
+}
+
+// ---- ResolvePipeDimensions: the reader and the writer over route rows ---------------------------
 
 struct Dimensions {
   double orc1 = NAN, orc2 = NAN, orc3 = NAN, orc4 = NAN, odn = NAN, dy = NAN;  // NAN: empty
@@ -129,42 +330,26 @@ void ExpectSizes(const Dimensions& d, double orc1, double orc2, double orc3, dou
   EXPECT_NEAR(d.dy, odn, 1e-9) << what << " _Dy";
 }
 
-TEST_F(PipeSizesTest, EntriesWithoutCatalogue) {
+// The writer: every value in its field, the row left in edit state for the caller to post.
+TEST_F(PipeSizesTest, EveryValueReachesItsField) {
   MakeProject();
-  const struct {
-    const char* entry;
-    double orc1, orc2, orc3, orc4, odn;
-    int32_t m10;
-    const char* description;
-  } cases[] = {
-      {"200", 0.22, 0.01, 0.22, 0.2, 0.2, 200, "¤200"},
-      {"0.2", 0.22, 0.01, 0.22, 0.2, 0.2, 200, "¤0.2"},
-      {"8", 8.8, 0.4, 8.8, 8, 8, 8000, "¤8"},  // a plain number up to 10 is metres
-      {"200mm", 0.22, 0.01, 0.22, 0.2, 0.2, 200, "200mm"},
-      {"200MM", 0.22, 0.01, 0.22, 0.2, 0.2, 200, "200MM"},  // not 200 metres
-      {"2M", 2.2, 0.1, 2.2, 2, 2, 2000, "2M"},
-      {"200/315", 0.22, 0.01, 0.315, 0.315, 0.2, 200, "¤200/315"},
-      {"200/100", 0.22, 0.01, 0.2, 0.2, 0.2, 200, "¤200/100"},  // an outer size below the pipe is raised
-      {"200/0.3", 0.22, 0.01, 0.3, 0.3, 0.2, 200, "¤200/0.3"},
-      {"#200", 0.22, 0.01, 0.22, 0.2, 0.2, 200, "¤200"},
-      {"PP 200", 0.22, 0.01, 0.22, 0.2, 0.2, 200, "PP 200"},
-      {"-200", 0.22, 0.01, 0.22, 0.2, 0.2, 200, "-200"},
-      {"AUTO", 0, 0, 0, 0, 0, 0, "AUTO"},
-      {"-", 0, 0, 0, 0, 0, 0, "-"},
-      {".", 0, 0, 0, 0, 0, 0, "."},
-      {"ąęśćżź", 0, 0, 0, 0, 0, 0, "ąęśćżź"},
-      {"200/", 0.22, 0.01, 0.2, 0.2, 0.2, 200, "¤200/"},
-      {"200/abc", 0.22, 0.01, 0.2, 0.2, 0.2, 200, "¤200/abc"},
-  };
-  for (const auto& c : cases) {
-    const Dimensions d = Resolve(50, c.entry);
-    ExpectSizes(d, c.orc1, c.orc2, c.orc3, c.orc4, c.odn, c.entry);
-    EXPECT_EQ(d.m10, c.m10) << c.entry;
-    EXPECT_EQ(d.text, c.description) << c.entry;
-    EXPECT_EQ(d.ozn, c.description) << c.entry;
-    EXPECT_EQ(d.opis, c.description) << c.entry;
-    EXPECT_EQ(Nodes().FieldByName("OStat").AsString(), "") << c.entry;
-  }
+  Position(1);
+  compute::LoadLabelDictionary();
+  ASSERT_TRUE(NodeAt(50));
+  datatest::Busy busy(P());
+  Nodes().Edit();
+  Nodes().FieldByName("ODn").SetString("200/315");
+  Nodes().FieldByName("OStat").SetString("x");
+  compute::ResolvePipeDimensions();
+  EXPECT_EQ(Nodes().State(), tables::DataSetState::Edit);
+  Nodes().Post();
+  const Dimensions d = Read();
+  ExpectSizes(d, 0.22, 0.01, 0.315, 0.315, 0.2, "200/315");
+  EXPECT_EQ(d.m10, 200);
+  EXPECT_EQ(d.text, "¤200/315");
+  EXPECT_EQ(d.ozn, "¤200/315");
+  EXPECT_EQ(d.opis, "¤200/315");
+  EXPECT_EQ(Nodes().FieldByName("OStat").AsString(), "");
 }
 
 TEST_F(PipeSizesTest, WallOptionAndPressureNetworks) {
@@ -174,16 +359,6 @@ TEST_F(PipeSizesTest, WallOptionAndPressureNetworks) {
   SetOption(21, 2, true);  // "Grubość ścianki przewodu (5%)": crossings see the outside too
   d = Resolve(50, "200");
   ExpectSizes(d, 0.21, 0.005, 0.21, 0.21, 0.2, "pressure with wall option");
-}
-
-TEST_F(PipeSizesTest, OverLongAndHugeEntriesStayInRange) {
-  MakeProject();
-  const Dimensions d = Resolve(50, "99999999999999999999");  // the field keeps 15 characters
-  EXPECT_TRUE(std::isfinite(d.orc1));
-  EXPECT_EQ(d.m10, std::numeric_limits<int32_t>::max());
-  const Dimensions m = Resolve(50, "9999999999m");
-  EXPECT_EQ(m.m10, std::numeric_limits<int32_t>::max());
-  EXPECT_NEAR(m.odn, 9999999999.0, 1);
 }
 
 TEST_F(PipeSizesTest, EmptyEntryTakesTheProfileOrProjectSize) {
@@ -258,15 +433,6 @@ TEST_F(PipeSizesTest, CatalogueRowsGiveTheDimensions) {
   ExpectSizes(d, 0.22, 0.01, 0.22, 0.2, 0.2, "200MM");
 }
 
-TEST_F(PipeSizesTest, CatalogueRowWithoutWall) {
-  MakeProject();
-  AddTextRow(1, compute::kSegmentCategory, "200", {{"N27", Str("225")}});
-  const Dimensions d = Resolve(50, "200");
-  const double wall = 0.225 / 22;
-  ExpectSizes(d, 0.225, wall, 0.225, 0.225, 0.225 - 2 * wall, "RC1 only");
-  EXPECT_EQ(d.text, "¤200") << "a row without description gives the size label";
-}
-
 // ---- Descriptions -----------------------------------------------------------------------------
 
 TEST_F(PipeSizesTest, DescriptionEntries) {
@@ -323,13 +489,21 @@ TEST_F(PipeSizesTest, DecimalCommaBecomesAPointInDescriptions) {
 
 TEST_F(PipeSizesTest, OwnEntryEmptiesTheCatalogueDescription) {
   MakeProject();
-  Position(1);
-  compute::LabelDictionary().SegmentCatalogueValues.Opis1 = "z katalogu";
-  EXPECT_EQ(compute::BuildSegmentDescription("", 0, "¤200"), "z katalogu");
-  EXPECT_EQ(compute::BuildSegmentDescription("+dopisek", 0, "¤200"), "z katalogu dopisek");
-  EXPECT_EQ(compute::BuildSegmentDescription("własny", 0, "¤200"), "własny");
-  EXPECT_EQ(compute::LabelDictionary().SegmentCatalogueValues.Opis1, "");
-  EXPECT_EQ(compute::BuildSegmentDescription("", 0, "¤200"), "¤200");
+  AddTextRow(1, compute::kSegmentCategory, "200", {{"N27", Str("225")}, {"N39", Str("z katalogu")}});
+  const struct {
+    const char* entry;
+    const char* text;
+    const char* catalogueAfter;
+  } cases[] = {
+      {"", "z katalogu", "z katalogu"},
+      {"+dopisek", "z katalogu dopisek", "z katalogu"},
+      {"własny", "własny", ""},
+      {"-", "", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Resolve(50, "200", c.entry).text, c.text) << c.entry;
+    EXPECT_EQ(compute::LabelDictionary().SegmentCatalogueValues.Opis1, c.catalogueAfter) << c.entry;
+  }
 }
 
 }  // namespace

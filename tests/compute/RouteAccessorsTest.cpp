@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "LabelsFixture.h"
@@ -13,6 +14,90 @@
 
 namespace computetest {
 namespace {
+
+// ---- Rules ----------------------------------------------------------------------------------
+
+using compute::RouteNodeValues;
+
+RouteNodeValues Node(bool first, double size, const char* type) {
+  RouteNodeValues v;
+  v.FirstPoint = first;
+  v.Size = size;
+  v.Type = type;
+  v.Kind = std::string("R") + type;
+  return v;
+}
+
+TEST(SegmentPipeTest, ThePrecedingNodesPipeUnlessItIsASizelessCollectorStart) {
+  const RouteNodeValues here = Node(false, 0.3, "T2");
+  const struct {
+    const char* what;
+    std::optional<RouteNodeValues> preceding;
+    bool connectedBranch;
+    double size;
+    const char* type;
+  } cases[] = {
+      {"first point, or a damaged profile without a row before: its own", std::nullopt, false, 0.3, "T2"},
+      {"after a collector's first point without size: its own", Node(true, 0, "T1"), false, 0.3, "T2"},
+      {"after a branch's first point: that point's, size 0 included", Node(true, 0, "T1"), true, 0, "T1"},
+      {"after a collector's first point with a size: that point's", Node(true, 0.25, "T1"), false, 0.25, "T1"},
+      {"further on: the previous node's", Node(false, 0.2, "T1"), false, 0.2, "T1"},
+      {"further on, even without a size", Node(false, 0, "T1"), false, 0, "T1"},
+  };
+  for (const auto& c : cases) {
+    const compute::SegmentPipe pipe = compute::SegmentPipeOf(here, c.preceding, c.connectedBranch);
+    EXPECT_DOUBLE_EQ(pipe.Size, c.size) << c.what;
+    EXPECT_EQ(pipe.Type, c.type) << c.what;
+    EXPECT_EQ(pipe.Kind, std::string("R") + c.type) << c.what;
+  }
+  RouteNodeValues before = Node(false, 0.2, "T1");
+  before.Mb = 30;
+  EXPECT_EQ(compute::SegmentStartNode(here, before).Mb, 30);
+  EXPECT_EQ(&compute::SegmentStartNode(here, std::nullopt), &here);
+}
+
+TEST(DiameterLabelTest, EntryOrDefaultWithTheSignAndAPoint) {
+  const struct {
+    const char* entry;
+    const char* defaultSize;
+    char mark;
+    const char* label;
+  } cases[] = {
+      {"200", "300", '.', "¤200"},
+      {"0,2 m", "", ',', "0.2 m"},
+      {"0,2", "", ',', "¤0.2"},
+      {"0.2", "", '.', "¤0.2"},
+      {"0,2", "", '.', "¤0,2"},  // a comma that is not the decimal mark stays
+      {"", "300", '.', "¤300"},  // the default size
+      {"", "250mm", '.', "250mm"},
+      {"", "", '.', ""},
+      {"2M", "", '.', "2M"},  // a unit in capitals is a unit too
+      {"200MM", "", '.', "200MM"},
+      {"AUTO", "300", '.', "AUTO"},
+      {"-", "", '.', "-"},
+      {".", "", '.', "."},
+      {"#200", "", '.', "#200"},
+      {"-200", "", '.', "-200"},
+      {"ąęś 200", "", '.', "ąęś 200"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(compute::DiameterLabel(c.entry, c.defaultSize, c.mark), c.label) << c.entry;
+}
+
+TEST(RoundLevelTest, CentimetresOnlyWithTheSwitch) {
+  const struct {
+    double value, on;
+  } cases[] = {
+      {101.2349, 101.23}, {101.2351, 101.24}, {0.125, 0.12}, {0.375, 0.38},  // halves to even
+      {-3.4567, -3.46},   {0, 0},             {-0.004, -0.0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_DOUBLE_EQ(compute::RoundLevel(c.value, true), c.on) << c.value;
+    EXPECT_DOUBLE_EQ(compute::RoundLevel(c.value, false), c.value) << c.value;
+  }
+  EXPECT_TRUE(std::isnan(compute::RoundLevel(NAN, true)));
+}
+
+// ---- On the route rows ----------------------------------------------------------------------
 
 class RouteAccessorsTest : public ComputeRowsFixture {
  protected:
@@ -68,6 +153,7 @@ TEST_F(RouteAccessorsTest, EachAccessorReadsThePreviousNodeAndComesBack) {
   }
 }
 
+// The reader of the segment's pipe: the profile tells a branch from a collector.
 TEST_F(RouteAccessorsTest, PrecedingSegmentPipe) {
   const struct {
     const char* what;
@@ -96,6 +182,8 @@ TEST_F(RouteAccessorsTest, PrecedingSegmentPipe) {
   }
 }
 
+// The reader of the label: the node's entry, the profile's size, the project's; the program's
+// decimal mark.
 TEST_F(RouteAccessorsTest, DiameterLabel) {
   const struct {
     const char* entry;
@@ -103,20 +191,9 @@ TEST_F(RouteAccessorsTest, DiameterLabel) {
     int k;
     const char* label;
   } cases[] = {
-      {"200", '.', 1, "¤200"},
       {"0,2 m", ',', 1, "0.2 m"},
-      {"0,2", ',', 1, "¤0.2"},
-      {"0.2", '.', 1, "¤0.2"},
       {"", '.', 1, "¤300"},   // the profile's size
       {"", '.', 2, "250mm"},  // the project's, the profile having none
-      {"2M", '.', 1, "2M"},   // a unit in capitals is a unit too
-      {"200MM", '.', 1, "200MM"},
-      {"AUTO", '.', 1, "AUTO"},
-      {"-", '.', 1, "-"},
-      {".", '.', 1, "."},
-      {"#200", '.', 1, "#200"},
-      {"-200", '.', 1, "-200"},
-      {"ąęś 200", '.', 1, "ąęś 200"},
   };
   const char saved = DecimalSeparator;
   for (const auto& c : cases) {
@@ -135,19 +212,12 @@ TEST_F(RouteAccessorsTest, DiameterLabel) {
   }
 }
 
+// The reader of the switch: Az of the main set's project.
 TEST_F(RouteAccessorsTest, LevelsRoundToCentimetresOnlyWithTheSwitch) {
-  const struct {
-    double value, on, off;
-  } cases[] = {
-      {101.2349, 101.23, 101.2349}, {101.2351, 101.24, 101.2351}, {0.125, 0.12, 0.125},  // halves to even
-      {0.375, 0.38, 0.375},         {-3.4567, -3.46, -3.4567},
-  };
-  for (const auto& c : cases) {
-    Position(1);
-    EXPECT_DOUBLE_EQ(compute::RoundLevel(c.value), c.on) << c.value;
-    Position(2);
-    EXPECT_DOUBLE_EQ(compute::RoundLevel(c.value), c.off) << c.value;
-  }
+  Position(1);
+  EXPECT_DOUBLE_EQ(compute::RoundLevel(101.2351), 101.24);
+  Position(2);
+  EXPECT_DOUBLE_EQ(compute::RoundLevel(101.2351), 101.2351);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "LabelsFixture.h"
@@ -16,12 +17,7 @@ namespace {
 
 using compute::DefaultTrenchWidth;
 
-class TrenchWidthTest : public ::testing::Test {
- protected:
-  void TearDown() override { compute::SetOfficeName(""); }
-};
-
-TEST_F(TrenchWidthTest, AllowanceByDiameterAndWalls) {
+TEST(TrenchWidthTest, AllowanceByDiameterAndWalls) {
   const struct {
     const char* kind;
     double size, wallSlope, width;
@@ -37,21 +33,20 @@ TEST_F(TrenchWidthTest, AllowanceByDiameterAndWalls) {
       {"", 0, 0, 0.65},       {"", -1, 0, -0.35},    {"", NAN, 0, 0.65},   {"", 1e9, 0, 1e9 + 1.2},
   };
   for (const auto& c : cases)
-    EXPECT_NEAR(DefaultTrenchWidth(c.kind, c.size, c.wallSlope), c.width, 1e-9)
+    EXPECT_NEAR(DefaultTrenchWidth(c.kind, c.size, c.wallSlope, ""), c.width, 1e-9)
         << c.kind << " " << c.size << " " << c.wallSlope;
 }
 
-TEST_F(TrenchWidthTest, OfficeRuleForVerticalWalls) {
-  compute::SetOfficeName("MIRVAL Sp. z o.o.");
+TEST(TrenchWidthTest, OfficeRuleForVerticalWalls) {
+  const char* office = "MIRVAL Sp. z o.o.";
   const struct {
     double size, wallSlope, width;
   } cases[] = {
       {1.25, 0, 2.45}, {1.2, 0, 2.45}, {0.1, 0, 0.9}, {0.35, 0, 1.2}, {0.3, 1, 0.7},  // sloped: the common rule
   };
   for (const auto& c : cases)
-    EXPECT_NEAR(DefaultTrenchWidth("", c.size, c.wallSlope), c.width, 1e-9) << c.size;
-  compute::SetOfficeName("MIRVAL Sp. z o.o");  // only the name exactly
-  EXPECT_NEAR(DefaultTrenchWidth("", 0.1, 0), 0.75, 1e-9);
+    EXPECT_NEAR(DefaultTrenchWidth("", c.size, c.wallSlope, office), c.width, 1e-9) << c.size;
+  EXPECT_NEAR(DefaultTrenchWidth("", 0.1, 0, "MIRVAL Sp. z o.o"), 0.75, 1e-9);  // only the name exactly
 }
 
 TEST(SegmentLabelAngleTest, BesideTheLineAndInRange) {
@@ -74,6 +69,156 @@ TEST(SegmentLabelAngleTest, BesideTheLineAndInRange) {
   for (const auto& c : cases)
     EXPECT_NEAR(compute::SegmentLabelAngle(c.az, c.deflection, c.first, c.entered, c.value), c.angle, 1e-9)
         << c.az << " " << c.deflection << " " << c.value;
+}
+
+// ---- One step of the pass ----------------------------------------------------------------------
+
+using compute::SegmentPassState;
+using compute::SegmentRowInput;
+using compute::SegmentRowValues;
+using Opt = std::optional<double>;
+
+void ExpectOpt(const Opt& actual, const Opt& expected, const std::string& what) {
+  ASSERT_EQ(actual.has_value(), expected.has_value()) << what;
+  if (expected) {
+    EXPECT_NEAR(*actual, *expected, 1e-9) << what;
+  }
+}
+
+// A terrain point as the pass reads it: its direction, walls, entered width and trench kind.
+SegmentRowInput PointRow(double az, double wallSlope = 0, const char* width = "", const char* kind = "") {
+  SegmentRowInput in;
+  in.Az = az;
+  in.WallSlope = wallSlope;
+  in.WidthEntry = width;
+  in.TrenchKind = kind;
+  return in;
+}
+// A node: direction, segment length, level (RN4) and start level (RN2), its segment's pipe sizes
+// (_ODn, _ORC3, _ORC4), deflection, drop and slope.
+SegmentRowInput NodeRow(double az, double length, double level, Opt start, Opt size, Opt outer, Opt crossing,
+                        Opt deflection, Opt drop, Opt slope) {
+  SegmentRowInput in = PointRow(az);
+  in.Node = true;
+  in.Length = length;
+  in.PipeLevel = level;
+  in.StartLevel = start;
+  in.Size = size;
+  in.OuterSize = outer;
+  in.CrossingSize = crossing;
+  in.Deflection = deflection;
+  in.Drop = drop;
+  in.Slope = slope;
+  return in;
+}
+template <class Edit>
+SegmentRowInput With(SegmentRowInput in, Edit edit) {
+  edit(in);
+  return in;
+}
+
+SegmentRowValues PointValues(Opt size, Opt outer, Opt crossing, double angle, double width) {
+  SegmentRowValues v;
+  v.Size = size;
+  v.OuterSize = outer;
+  v.CrossingSize = crossing;
+  v.LabelAngle = angle;
+  v.TrenchWidth = width;
+  return v;
+}
+// OKt, _RW0, _D0, ORN1, ORN2, ORN3, ORN4, OK4, _ODw.
+SegmentRowValues NodeValues(Opt okt, Opt rw0, Opt d0, Opt orn1, Opt orn2, Opt orn3, double orn4, double angle,
+                            double width) {
+  SegmentRowValues v;
+  v.Node = true;
+  v.NextDeflection = okt;
+  v.IncomingLevel = rw0;
+  v.IncomingSize = d0;
+  v.NextDrop = orn1;
+  v.NextStartLevel = orn2;
+  v.NextSlope = orn3;
+  v.OwnSlope = orn4;
+  v.LabelAngle = angle;
+  v.TrenchWidth = width;
+  return v;
+}
+
+// A profile read from its last row to its first: a point beyond the last node, the last node, a
+// point of its segment, a node without deflection or start level, and the first point. The
+// state starts from the last node as the node cursor reads it.
+TEST(SegmentPassTest, NodesTakeTheNextNodeAndPointsTheirSegment) {
+  SegmentPassState state = compute::StartSegmentPass("", 0.5, 0.55, std::nullopt, 99.3);
+  const Opt none;
+  const struct {
+    const char* what;
+    SegmentRowInput in;
+    SegmentRowValues out;
+  } rows[] = {
+      {"point beyond the last node: the last node's segment, an empty size carried as empty",
+       With(PointRow(35), [](SegmentRowInput& r) { r.Size = 0.2; }),  // a point's own size is not used
+       PointValues(0.5, 0.55, none, 5, 0.5 + 0.8)},
+      {"last node: nothing comes after it, its own pipe sizes the trench",
+       NodeRow(35, 40, 99.3, 99.5, 0.4, 0.44, 0.4, 20, 0, -0.005),
+       NodeValues(0, none, none, 0, 99.3, 0, -0.005, 5, 0.4 + 0.75)},
+      {"point of the last segment: an entered width with a comma, sloped walls of its own",
+       PointRow(45, 1, "1,25"), PointValues(0.4, 0.44, 0.4, -15, 1.25)},
+      {"node before it: the last node's values; no length, no slope; a street trench with sloped walls",
+       With(NodeRow(45, 0, 99.9, none, 0.3, none, none, none, 0.05, -0.01),
+            [](SegmentRowInput& r) {
+              r.WallSlope = 0.5;
+              r.TrenchKind = "ulica";
+            }),
+       NodeValues(20, 99.5, 0.4, 0, 99.5, -0.005, 0, -15, 0.3 + 0.4 + 0.1)},
+      {"first point: an empty deflection and start level are written empty",
+       With(NodeRow(0, 4, 100.004, 99.996, none, none, none, none, none, none),
+            [](SegmentRowInput& r) { r.FirstPoint = true; }),
+       NodeValues(none, none, 0.3, 0.05, none, -0.01, 0, 120, 0.65)},  // both levels 100.00: no slope
+  };
+  for (const auto& r : rows) {
+    const SegmentRowValues v = compute::ComputeSegmentRow(r.in, state);
+    const std::string what = r.what;
+    EXPECT_EQ(v.Node, r.out.Node) << what;
+    ExpectOpt(v.NextDeflection, r.out.NextDeflection, what + ": OKt");
+    ExpectOpt(v.IncomingLevel, r.out.IncomingLevel, what + ": _RW0");
+    ExpectOpt(v.IncomingSize, r.out.IncomingSize, what + ": _D0");
+    ExpectOpt(v.NextDrop, r.out.NextDrop, what + ": ORN1");
+    ExpectOpt(v.NextStartLevel, r.out.NextStartLevel, what + ": ORN2");
+    ExpectOpt(v.NextSlope, r.out.NextSlope, what + ": ORN3");
+    EXPECT_NEAR(v.OwnSlope, r.out.OwnSlope, 1e-12) << what << ": ORN4";
+    ExpectOpt(v.Size, r.out.Size, what + ": _ODn");
+    ExpectOpt(v.OuterSize, r.out.OuterSize, what + ": _ORC3");
+    ExpectOpt(v.CrossingSize, r.out.CrossingSize, what + ": _ORC4");
+    EXPECT_NEAR(v.LabelAngle, r.out.LabelAngle, 1e-9) << what << ": OK4";
+    EXPECT_NEAR(v.TrenchWidth, r.out.TrenchWidth, 1e-9) << what << ": _ODw";
+  }
+  EXPECT_EQ(state.Nodes, 3);
+}
+
+TEST(SegmentPassTest, OwnSlopeFromLevelsRoundedToCentimetres) {
+  const struct {
+    double length, end, start, slope;
+  } cases[] = {
+      {2, 100.006, 100.0, 0.005},   // 100.006 counts as 100.01
+      {2, 100.004, 100.0, 0},       // and 100.004 as 100.00
+      {4, 99.996, 100.004, 0},      // both 100.00
+      {10, 98.0, 99.0, -0.1},
+      {0, 98.0, 99.0, 0},           // no length: no slope
+      {-5, 98.0, 99.0, 0},
+      {1e-9, 100.01, 100.0, 0.01 / 1e-9},
+  };
+  for (const auto& c : cases) {
+    SegmentPassState state = compute::StartSegmentPass("", {}, {}, {}, {});
+    const SegmentRowInput in = NodeRow(0, c.length, c.end, c.start, {}, {}, {}, {}, {}, {});
+    EXPECT_NEAR(compute::ComputeSegmentRow(in, state).OwnSlope, c.slope, 1e-9 * std::fabs(c.slope) + 1e-12)
+        << c.length << " " << c.end << " " << c.start;
+  }
+}
+
+TEST(SegmentPassTest, OfficeAllowancesFollowTheState) {
+  SegmentPassState state = compute::StartSegmentPass("MIRVAL Sp. z o.o.", 0.1, {}, {}, {});
+  EXPECT_NEAR(compute::ComputeSegmentRow({}, state).TrenchWidth, 0.9, 1e-9);
+  state.Office = "";
+  EXPECT_NEAR(compute::ComputeSegmentRow({}, state).TrenchWidth, 0.75, 1e-9);
 }
 
 // ---- The pass over a profile --------------------------------------------------------------------
@@ -157,6 +302,13 @@ TEST_F(SegmentValuesTest, CentimetreLevelsAndTheFirstPointOfAStraightStart) {
   ExpectValue(At(4, "OK4"), -60, "last node, Az 0");
   ExpectValue(At(0, "_D0"), 0.2, "size of the segment");
   ExpectValue(At(0, "_ODw"), 0.65, "project walls");
+}
+
+TEST_F(SegmentValuesTest, TheProgramsOfficeNameChoosesTheAllowances) {
+  P().OfficeName = "MIRVAL Sp. z o.o.";
+  Run(1);
+  ExpectValue(At(70, "_ODw"), 0.4 + 0.85, "the office's allowance for vertical walls");
+  ExpectValue(At(10, "_ODw"), 0.8, "sloped walls: the common rule");
 }
 
 TEST_F(SegmentValuesTest, AProfileWithoutRowsIsLeftAlone) {

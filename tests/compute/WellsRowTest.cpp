@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "compute/LabelDictionary.h"
 #include "compute/Wells.h"
 #include "../data/DataModulesFixture.h"
 #include "data/DrawingConfig.h"
@@ -12,16 +13,10 @@ namespace {
 class WellRowTest : public datatest::DataModulesFixture {
  protected:
   void SetUp() override {
-    compute::ResetLabelDictionary();
     DataModulesFixture::SetUp();
     AddFixtureProjects();
     LocateAux(1, 1, 0, 0);
     ASSERT_TRUE(MoveToTag(Route(), "W2"));
-  }
-  void TearDown() override {
-    compute::WellInputSources() = {};
-    compute::ResetLabelDictionary();
-    DataModulesFixture::TearDown();
   }
 
   tables::Cursor& Route() { return P().DP->TrasaPom; }
@@ -125,7 +120,7 @@ TEST_F(WellRowTest, RejectedEntriesLeaveTheRowAndCatalogueValuesStandIn) {
 
 TEST_F(WellRowTest, AxisLevelsFromTheLevelComputation) {
   SetNode("", "LUK", "", 0.15);
-  compute::WellInputSources().LevelAxisFraction = [] { return 0.5f; };
+  P().Hooks.LevelAxisFraction = [] { return 0.5f; };
   {
     datatest::Busy busy(P());
     compute::BuildWellConstruction(true);

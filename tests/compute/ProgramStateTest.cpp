@@ -1,0 +1,49 @@
+// What the computation keeps for a run belongs to the program: a program made after another, or
+// inside another, starts with values of its own.
+#include <gtest/gtest.h>
+
+#include "../data/DataFixture.h"
+#include "compute/LabelDictionary.h"
+#include "data/Program.h"
+
+namespace {
+
+TEST(ComputationStateTest, AFreshProgramBringsFreshValues) {
+  const auto folder = datatest::FreshTestFolder("compute-state");
+  {
+    data::Program first(folder);
+    first.OfficeName = "MIRVAL Sp. z o.o.";
+    first.DefaultNodeType = "STUDNIA";
+    first.Hooks.LevelAxisFraction = [] { return 0.5f; };
+    compute::TLabelDictionary& labels = compute::LabelDictionary();
+    labels.FittingCatalogueValues.Dn = "A";
+    labels.CategoryCounts[compute::kDictionaryCategory] = 1;
+    compute::AddDictionaryEntry(labels, {"studnia", "manhole", "Schacht"});
+    labels.NodeTextTranslated = true;
+    EXPECT_EQ(compute::TranslateLabel("studnia", 1, false), "manhole");
+    EXPECT_EQ(&compute::LabelDictionary(), &labels) << "one dictionary for the whole run";
+  }
+  data::Program second(folder);
+  EXPECT_EQ(second.OfficeName, "");
+  EXPECT_EQ(second.DefaultNodeType, "");
+  EXPECT_FALSE(second.Hooks.LevelAxisFraction);
+  const compute::TLabelDictionary& labels = compute::LabelDictionary();
+  EXPECT_EQ(labels.FittingCatalogueValues.Dn, "");
+  EXPECT_FALSE(labels.NodeTextTranslated);
+  EXPECT_EQ(labels.UsedBuckets.count(), 0u);
+  EXPECT_EQ(compute::TranslateLabel("studnia", 1, false), "studnia");
+}
+
+TEST(ComputationStateTest, NestedProgramsKeepTheirOwnDictionaries) {
+  const auto folder = datatest::FreshTestFolder("compute-state-nested");
+  data::Program outer(folder);
+  compute::LabelDictionary().WellCatalogueValues.Dn = "outer";
+  {
+    data::Program inner(folder);
+    EXPECT_EQ(compute::LabelDictionary().WellCatalogueValues.Dn, "");
+    compute::LabelDictionary().WellCatalogueValues.Dn = "inner";
+  }
+  EXPECT_EQ(compute::LabelDictionary().WellCatalogueValues.Dn, "outer");
+}
+
+}  // namespace
