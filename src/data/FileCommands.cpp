@@ -61,10 +61,13 @@ int32_t ProjectCount() {
   return p.DM->Projekty.RecordCount();
 }
 
-// The question before Open and New about unsaved changes. False: the command ends.
+// The question before Open and New about unsaved changes. False: the command ends. Work kept from
+// an earlier run that never reached its file ("Nie zapisany", "Przerwany") counts as unsaved even
+// when nothing changed since the start.
 bool OfferToKeepChanges(std::string_view caption, bool opening) {
   Program& p = App();
-  if (!p.File.DataModified) return true;
+  const bool unsaved = p.File.FileState == kStateUnsaved || p.File.FileState == kStateInterrupted;
+  if (!p.File.DataModified && !unsaved) return true;
   switch (ui::Shell().AskYesNoCancel(caption, "Czy zachować zmiany ?", "")) {
     case ui::TModalAnswer::Yes: {
       // The changes are given up only once they are in a file; a save that did not happen (its

@@ -474,6 +474,35 @@ TEST_F(FileCommandsTest, OpenAsksAboutChangesAndCompletesTheFile) {
   EXPECT_EQ(Count(Kind::MessageBox), 0);
 }
 
+// Work kept from an earlier run that never reached a file is unsaved although nothing changed
+// since: New and Open ask before they replace it, and a cancel keeps it.
+TEST_F(FileCommandsTest, KeptUnsavedWorkIsAskedAboutBeforeNewAndOpen) {
+  data::Program& p = P();
+  const fs::path file = SaveTo("osiedle.db");
+  for (const char* state : {data::kStateUnsaved, data::kStateInterrupted}) {
+    SCOPED_TRACE(state);
+    p.File.FileState = state;
+    p.SetDataModified(false);
+    shell.ClearCalls();
+    shell.QueueAnswer(TModalAnswer::Cancel);
+    EXPECT_FALSE(data::NewProjectFile());
+    ASSERT_NE(Find(Kind::AskYesNoCancel), nullptr);
+    EXPECT_EQ(p.File.FileState, state);
+    EXPECT_EQ(Tags(p.DM->Projekty), (std::vector<std::string>{"prj1", "prj2"}));
+
+    shell.ClearCalls();
+    shell.QueueAnswer(TModalAnswer::Cancel);
+    EXPECT_FALSE(data::OpenProjectFile(0, file));
+    ASSERT_NE(Find(Kind::AskYesNoCancel), nullptr);
+    EXPECT_EQ(p.File.FileState, state);
+  }
+  // A file read in full is saved work: no question.
+  p.File.FileState = data::kStateCurrent;
+  shell.ClearCalls();
+  ASSERT_TRUE(data::OpenProjectFile(0, file));
+  EXPECT_EQ(Find(Kind::AskYesNoCancel), nullptr);
+}
+
 // Ways an open ends without reading: the question cancelled, the dialog cancelled, a file that
 // another program holds, a damaged file. The work tables, the open file and its lock stay.
 TEST_F(FileCommandsTest, OpensThatEndEarlyChangeNothing) {
