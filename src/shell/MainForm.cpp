@@ -23,6 +23,7 @@
 #include "data/RouteEditState.h"
 #include "data/RowFields.h"
 #include "data/SettingsResources.h"
+#include "data/WorkTablesAside.h"
 #include "platform/files/FileIo.h"
 #include "platform/files/FileServices.h"
 #include "platform/tables/Cursor.h"
@@ -1045,6 +1046,12 @@ void TFormMain::RepairWorkDatabase() {
   p_.BusyFlag = true;
   host_.ShowDesktopStatus("Regeneracja plików", "Proszę czekać");
   host_.ShowRepairButton(false);
+  // The tables about to be replaced may hold the only copy of an interrupted run's work.
+  if (const auto kept = data::KeepWorkTablesAside(p_)) {
+    const std::string line = "Dotychczasowe tabele robocze zachowano w folderze " + kept->string() + ".";
+    ui::AppendMessageLog(p_.DataFolder, ProgramTitle, line, "");
+    ui::Shell().ShowHintStrip(ui::kHintMessage, line);
+  }
   Call(p_.Hooks.CloseCrossingTables);
   Call(p_.Hooks.CloseStatementTables);
   if (p_.Hooks.CopyReportTemplates) p_.Hooks.CopyReportTemplates(p_.TemplateFolder, p_.StatementsFolder);

@@ -129,12 +129,21 @@ TEST_F(AppExceptionTest, DamagedTableOffersTheRepairWhichRestoresEmptyWorkTables
   EXPECT_FALSE(host.terminated);
 
   shell.ClearCalls();
+  const std::string workBefore = files::ReadFile(files::ResolveCaseInsensitive(P().WorkFolder, "Baza2.db"));
   form->RepairWorkDatabase();
   EXPECT_FALSE(host.repairButton);
   EXPECT_EQ(Boxes(), std::vector<std::string>{"Wodoliniarz 7 / Otwórz plik $$$.db zawierający aktualne dane"});
   EXPECT_EQ(P().File.FilePath, "Bez nazwy");
   EXPECT_TRUE(P().DM->Projekty.Active());
   EXPECT_TRUE(P().DM->Projekty.IsEmpty());
+
+  // The replaced tables were kept aside first, and the message log says where.
+  std::vector<fs::path> kept;
+  for (const auto& e : fs::directory_iterator(folder))
+    if (e.is_directory() && e.path().filename().string().rfind("BAZA-", 0) == 0) kept.push_back(e.path());
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(files::ReadFile(files::ResolveCaseInsensitive(kept[0], "Baza2.db")), workBefore);
+  EXPECT_NE(files::ReadFile(folder / "Komunikaty.err").find(kept[0].filename().string()), std::string::npos);
 }
 
 TEST_F(AppExceptionTest, DeletedRowReopensTheCursors) {
