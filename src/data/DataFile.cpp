@@ -787,7 +787,8 @@ bool LoadFileIntoWorkTables(TOpenedFile& file, std::string_view message, int32_t
     AfterOpenError();
     return false;
   }
-  p.WorkDb().Checkpoint();
+  // Inside a command's action the tables are written once, when the action ends.
+  if (p.Session.ActionDepth() == 0) p.WorkDb().Checkpoint();
 
   p.File.LoadedVersion = file.Version;
   if (opening) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -24,26 +25,39 @@ constexpr const char* kJournalName = "tables.journal";
 
 // kCheckpoint lists the table files written beside their targets (name + ".ckpt") that are to
 // replace them; once it is committed the journal's changes are all in those files.
-enum JournalOp : uint8_t { kInsert = 2, kUpdate = 3, kDelete = 4, kEmpty = 5, kCommit = 6, kCheckpoint = 7 };
+// kRewrite names a table whose further changes in its batch are not journalled, because the batch
+// commits only together with a checkpoint that writes the table: a committed batch holding a
+// kRewrite without a kCheckpoint is never replayed.
+enum JournalOp : uint8_t {
+  kInsert = 2, kUpdate = 3, kDelete = 4, kEmpty = 5, kCommit = 6, kCheckpoint = 7, kRewrite = 8
+};
 constexpr const char* kCheckpointSuffix = ".ckpt";
 
-const std::array<uint32_t, 256>& CrcTable() {
-  static const std::array<uint32_t, 256> t = [] {
-    std::array<uint32_t, 256> a{};
+// CRC-32 (the zlib polynomial), eight bytes a step.
+const std::array<std::array<uint32_t, 256>, 8>& CrcTables() {
+  static const auto t = [] {
+    std::array<std::array<uint32_t, 256>, 8> a{};
     for (uint32_t i = 0; i < 256; ++i) {
       uint32_t c = i;
       for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      a[i] = c;
+      a[0][i] = c;
     }
+    for (uint32_t i = 0; i < 256; ++i)
+      for (size_t k = 1; k < 8; ++k) a[k][i] = (a[k - 1][i] >> 8) ^ a[0][a[k - 1][i] & 0xFF];
     return a;
   }();
   return t;
 }
 
 uint32_t Crc32(const uint8_t* p, size_t n) {
-  const auto& t = CrcTable();
+  const auto& t = CrcTables();
   uint32_t c = 0xFFFFFFFFu;
-  for (size_t i = 0; i < n; ++i) c = t[(c ^ p[i]) & 0xFF] ^ (c >> 8);
+  for (; n >= 8; n -= 8, p += 8) {
+    const uint32_t lo = c ^ (uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+    c = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24] ^ t[3][p[4]] ^
+        t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
+  }
+  for (; n > 0; --n, ++p) c = t[0][(c ^ *p) & 0xFF] ^ (c >> 8);
   return c ^ 0xFFFFFFFFu;
 }
 
@@ -218,19 +232,50 @@ void Database::EndEntry() {
   PutLE32(pending_.data() + entryStart_, len);
   PutLE32(pending_.data() + entryStart_ + 4, Crc32(pending_.data() + payload, len));
   uncommitted_ = true;
+  lastEntryBytes_ = 8 + len;
   if (pending_.size() >= (4u << 20)) FlushPending(false);
 }
 
+bool Database::Rewritten(const Table& t) const {
+  return std::find(rewritten_.begin(), rewritten_.end(), &t) != rewritten_.end();
+}
+
+uint64_t Database::DirtyBytes() const {
+  uint64_t bytes = 0;
+  for (const auto& [canon, t] : tables_)
+    if (t->Dirty()) bytes += uint64_t(t->RowCount()) * t->RecordSize();
+  return bytes;
+}
+
+void Database::EntryDone(Table& t) {
+  if (!session_ || session_->actionDepth_ == 0) {
+    Commit();
+    return;
+  }
+  // An action that journals a table's rows about as fast as a checkpoint would write every
+  // changed table (a bulk load, a table emptied and refilled: at least half of it) stops
+  // journalling that table: the checkpoint that commits the action writes it instead, once.
+  uint64_t& bytes = batchBytes_[&t];
+  bytes += lastEntryBytes_;
+  if (bytes >= kRewriteMinBytes && 2 * bytes >= DirtyBytes()) {
+    rewritten_.push_back(&t);
+    BeginEntry(t, kRewrite);
+    EndEntry();
+  }
+}
+
 void Database::LogInsert(Table& t, const uint8_t* record, size_t at) {
+  if (Rewritten(t)) return;
   BeginEntry(t, kInsert);
   PutU32(static_cast<uint32_t>(at));
   PutU32(t.RecordSize());
   PutBytes(record, t.RecordSize());
   EndEntry();
-  if (!session_ || session_->actionDepth_ == 0) Commit();
+  EntryDone(t);
 }
 
 void Database::LogUpdate(Table& t, const uint8_t* oldRecord, size_t index, const uint8_t* record) {
+  if (Rewritten(t)) return;
   BeginEntry(t, kUpdate);
   PutU32(static_cast<uint32_t>(index));
   PutU32(t.KeySize());
@@ -238,22 +283,24 @@ void Database::LogUpdate(Table& t, const uint8_t* oldRecord, size_t index, const
   PutU32(t.RecordSize());
   PutBytes(record, t.RecordSize());
   EndEntry();
-  if (!session_ || session_->actionDepth_ == 0) Commit();
+  EntryDone(t);
 }
 
 void Database::LogDelete(Table& t, const uint8_t* oldRecord, size_t index) {
+  if (Rewritten(t)) return;
   BeginEntry(t, kDelete);
   PutU32(static_cast<uint32_t>(index));
   PutU32(t.KeySize());
   PutBytes(oldRecord, t.KeySize());
   EndEntry();
-  if (!session_ || session_->actionDepth_ == 0) Commit();
+  EntryDone(t);
 }
 
 void Database::LogEmpty(Table& t) {
+  if (Rewritten(t)) return;
   BeginEntry(t, kEmpty);
   EndEntry();
-  if (!session_ || session_->actionDepth_ == 0) Commit();
+  EntryDone(t);
 }
 
 void Database::FlushPending(bool sync) {
@@ -268,6 +315,15 @@ void Database::FlushPending(bool sync) {
 }
 
 void Database::Commit() {
+  // Rows of rewritten tables are only in memory: the batch commits with the checkpoint.
+  if (!rewritten_.empty()) {
+    Checkpoint();
+    return;
+  }
+  WriteCommitMark();
+}
+
+void Database::WriteCommitMark() {
   if (!uncommitted_) return;
   // The commit mark is written without a table name.
   entryStart_ = pending_.size();
@@ -279,6 +335,7 @@ void Database::Commit() {
   EndEntry();
   FlushPending(true);
   uncommitted_ = false;
+  batchBytes_.clear();
 }
 
 void Database::TruncateJournal() {
@@ -293,7 +350,8 @@ void Database::TruncateJournal() {
 }
 
 void Database::Checkpoint() {
-  Commit();
+  // A batch that rewrites tables is committed by the checkpoint's own mark below, never alone.
+  if (rewritten_.empty()) WriteCommitMark();
   std::vector<std::pair<Table*, fs::path>> written;
   for (auto& [canon, t] : tables_) {
     if (!t->Dirty()) continue;
@@ -316,7 +374,7 @@ void Database::Checkpoint() {
       PutBytes(name.data(), name.size());
     }
     EndEntry();
-    Commit();
+    WriteCommitMark();
     if (CheckpointStageHook) CheckpointStageHook(folder_, 2);
     for (auto& [t, target] : written) {
       if (::rename((target.string() + kCheckpointSuffix).c_str(), target.c_str()) != 0)
@@ -325,7 +383,11 @@ void Database::Checkpoint() {
     files::SyncFolder(folder_);
     if (CheckpointStageHook) CheckpointStageHook(folder_, 3);
     for (auto& [t, target] : written) t->SetClean();
+  } else {
+    WriteCommitMark();  // nothing changed on disk: the batch stands as it is
   }
+  rewritten_.clear();
+  batchBytes_.clear();
   if (journalSize_ > 0) TruncateJournal();
 }
 
@@ -391,6 +453,14 @@ void Database::Recover() {
     Entry e{op, std::string(reinterpret_cast<const char*>(payload + 5), nameLen), pos + 8, len};
     pos += 8 + len;
     if (op == kCommit) {
+      // A batch that rewrote tables without its checkpoint lacks their rows: it and all after it
+      // are left out.
+      bool rewrites = false, checkpoint = false;
+      for (const auto& b : batch) {
+        rewrites = rewrites || b.op == kRewrite;
+        checkpoint = checkpoint || b.op == kCheckpoint;
+      }
+      if (rewrites && !checkpoint) break;
       for (auto& b : batch) {
         if (b.op == kCheckpoint) {
           checkpointed = true;
@@ -410,7 +480,7 @@ void Database::Recover() {
       }
       batch.clear();
       validEnd = pos;
-    } else if (op >= kInsert && op <= kCheckpoint) {
+    } else if (op >= kInsert && op <= kRewrite) {
       batch.push_back(std::move(e));
     } else {
       break;

@@ -647,8 +647,14 @@ void WriteParadoxFile(const std::filesystem::path& path, const TableSchema& sche
   if (named.tableName.empty()) named.tableName = path.filename().string();
   try {
     files::AtomicReplace(path, [&](int fd) {
-      EncodeParadoxTo(schema, records, named,
-                      [fd](const uint8_t* p, size_t n) { files::WriteAll(fd, p, n); });
+      off_t written = 0;
+      EncodeParadoxTo(schema, records, named, [fd, &written](const uint8_t* p, size_t n) {
+        files::WriteAll(fd, p, n);
+        // Start writing each piece to disk at once, so that the flush at the end waits for
+        // little more than the last piece.
+        ::sync_file_range(fd, written, static_cast<off_t>(n), SYNC_FILE_RANGE_WRITE);
+        written += static_cast<off_t>(n);
+      });
     });
   } catch (const files::FileError& e) {
     throw DatabaseError(DbErrorKind::FileAccess,

@@ -72,24 +72,23 @@ void Table::Touch(bool structural) {
 static void KeyViolation() { throw DatabaseError(DbErrorKind::KeyViolation, "Key violation."); }
 
 size_t Table::Insert(uint8_t* record, size_t at) {
-  // Check the key before numbering, so that a refused row does not use up a number.
+  // The row is numbered in its own copy and its key checked there, so that a refused row neither
+  // changes the caller's record nor uses up a number.
+  RecordPtr r(new uint8_t[recordSize_]);
+  std::memcpy(r.get(), record, recordSize_);
+  const int32_t saved = autoInc_;
+  AssignAutoInc(r.get());
   size_t pos;
   if (Keyed()) {
-    std::vector<uint8_t> probe(record, record + recordSize_);
-    int32_t saved = autoInc_;
-    AssignAutoInc(probe.data());
-    pos = LowerBound(probe.data(), keySize_);
-    if (pos < rows_.size() && CompareKey(rows_[pos].get(), probe.data()) == 0) {
+    pos = LowerBound(r.get(), keySize_);
+    if (pos < rows_.size() && CompareKey(rows_[pos].get(), r.get()) == 0) {
       autoInc_ = saved;
       KeyViolation();
     }
-    std::memcpy(record, probe.data(), recordSize_);
   } else {
-    AssignAutoInc(record);
     pos = (at == npos || at > rows_.size()) ? rows_.size() : at;
   }
-  RecordPtr r(new uint8_t[recordSize_]);
-  std::memcpy(r.get(), record, recordSize_);
+  std::memcpy(record, r.get(), recordSize_);
   rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(pos), std::move(r));
   Touch(true);
   if (db_) db_->LogInsert(*this, record, pos);
