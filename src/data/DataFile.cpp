@@ -494,8 +494,9 @@ void InsertStaged(StagedFile& staged) {
       throw DatabaseError(DbErrorKind::LayoutMismatch, std::string("Work table ") + s.def->file + " differs");
     for (int pass = 0; pass < 2; ++pass)
       for (RecordPtr& r : s.rows) {
+        if (!r) continue;  // stored by the first pass
         const bool fresh = tables::IsNullField(r.get() + s.offsets[10], 4);
-        if (fresh == (pass == 1)) t.Insert(r.get());
+        if (fresh == (pass == 1)) t.Insert(std::move(r));
       }
   }
 }

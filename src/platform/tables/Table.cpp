@@ -72,10 +72,16 @@ void Table::Touch(bool structural) {
 static void KeyViolation() { throw DatabaseError(DbErrorKind::KeyViolation, "Key violation."); }
 
 size_t Table::Insert(uint8_t* record, size_t at) {
-  // The row is numbered in its own copy and its key checked there, so that a refused row neither
-  // changes the caller's record nor uses up a number.
   RecordPtr r(new uint8_t[recordSize_]);
   std::memcpy(r.get(), record, recordSize_);
+  return InsertRow(std::move(r), at, record);
+}
+
+size_t Table::Insert(RecordPtr row, size_t at) { return InsertRow(std::move(row), at, nullptr); }
+
+size_t Table::InsertRow(RecordPtr r, size_t at, uint8_t* completed) {
+  // The row is numbered and its key checked before it is stored, so that a refused row neither
+  // changes the caller's record nor uses up a number.
   const int32_t saved = autoInc_;
   AssignAutoInc(r.get());
   size_t pos;
@@ -88,10 +94,11 @@ size_t Table::Insert(uint8_t* record, size_t at) {
   } else {
     pos = (at == npos || at > rows_.size()) ? rows_.size() : at;
   }
-  std::memcpy(record, r.get(), recordSize_);
+  if (completed) std::memcpy(completed, r.get(), recordSize_);
+  const uint8_t* stored = r.get();
   rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(pos), std::move(r));
   Touch(true);
-  if (db_) db_->LogInsert(*this, record, pos);
+  if (db_) db_->LogInsert(*this, stored, pos);
   NotifyInserted(pos);
   return pos;
 }

@@ -185,6 +185,36 @@ TEST_F(EngineTest, ACrashDuringACheckpointNeitherLosesNorRepeatsChanges) {
   }
 }
 
+// A row handed over whole is numbered, placed, refused and journalled as a copied one is.
+TEST_F(EngineTest, RowsHandedOverWholeAreStoredAsCopiedOnes) {
+  Table& t = db->CreateTable("Route.db", RouteSchema());
+  const auto& off = t.Offsets();
+  auto row = [&](int pz) {
+    RecordPtr r(new uint8_t[t.RecordSize()]);
+    std::memset(r.get(), 0, t.RecordSize());
+    const int key[8] = {1, 1, 0, 0, 0, 1, pz, 0};
+    for (int f = 0; f < 8; ++f) EncodeLong(r.get() + off[f], key[f]);
+    return r;
+  };
+  EXPECT_EQ(t.Insert(row(300)), 0u);
+  RecordPtr copied = row(100);
+  EXPECT_EQ(t.Insert(copied.get()), 0u);
+  EXPECT_EQ(DecodeLong(copied.get() + off[10]), 2);  // the caller's record is completed
+  EXPECT_THROW(t.Insert(row(300)), DatabaseError);
+  EXPECT_EQ(t.Insert(row(200)), 1u);  // the refused row took no number
+
+  const fs::path crashed = folder.parent_path() / (folder.filename().string() + "-crash");
+  CopyFolder(folder, crashed);
+  Session after;
+  Table& back = after.Open(crashed).OpenTable("Route.db");
+  ASSERT_EQ(back.RowCount(), 3u);
+  const int expected[3][2] = {{100, 2}, {200, 3}, {300, 1}};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(DecodeLong(back.Row(i) + off[6]), expected[i][0]);
+    EXPECT_EQ(DecodeLong(back.Row(i) + off[10]), expected[i][1]);
+  }
+}
+
 // An action that loads a table in bulk journals only the start of it: the checkpoint that
 // commits the action writes the table instead. A crash at any point opens with the state before
 // the action or after it.
