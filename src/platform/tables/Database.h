@@ -4,7 +4,8 @@
 // so a crash loses at most the action under way. A checkpoint writes the changed tables beside
 // their files, records in the journal that it did, renames them into place and empties the journal;
 // when a folder is opened, a journal left by a crash either completes that checkpoint or is
-// replayed onto the tables.
+// replayed onto the tables. An action that changes a table in bulk journals only that the table is
+// rewritten, and ends with a checkpoint instead of a commit mark.
 #include <cstdint>
 #include <filesystem>
 #include <map>
