@@ -1,7 +1,12 @@
 // Route table (Baza3.db layout) throughput: writing and reading 100,000 rows against a plain copy of
-// the same file, and the cost of making one edited row durable as the table grows.
+// the same file and a plain read of it into memory, and the cost of making one edited row durable
+// as the table grows.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -102,6 +107,28 @@ void BM_PlainCopyOfTheSameFile(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(f)));
 }
 BENCHMARK(BM_PlainCopyOfTheSameFile)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The other yardstick: the same file read into fresh memory of its size, as a reader that keeps
+// the bytes must at least do (read(2) in 4 MB pieces, no zero-filling).
+void BM_PlainReadOfTheSameFile(benchmark::State& state) {
+  const fs::path& f = RouteFile();
+  const size_t size = fs::file_size(f);
+  for (auto _ : state) {
+    std::unique_ptr<char[]> buffer(new char[size]);
+    const int fd = ::open(f.c_str(), O_RDONLY | O_CLOEXEC);
+    size_t done = 0;
+    while (done < size) {
+      const ssize_t n = ::read(fd, buffer.get() + done, std::min<size_t>(size - done, 4u << 20));
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    if (done != size) state.SkipWithError("short read");
+    benchmark::DoNotOptimize(buffer.get());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(size));
+}
+BENCHMARK(BM_PlainReadOfTheSameFile)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // One edited row made durable (journal entry + flush) in a table of state.range(0) rows.
 void BM_DurableEditOfOneRow(benchmark::State& state) {

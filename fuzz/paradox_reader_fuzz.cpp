@@ -1,7 +1,13 @@
 // Feeds arbitrary bytes to the Paradox reader. A table that reads must decode in every field, and
-// what it holds must come back unchanged when written and read again.
+// what it holds must come back unchanged when written and read again. The same bytes read from a
+// file must give the same records or the same kind of refusal.
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -9,14 +15,46 @@
 #include "platform/tables/FieldCodec.h"
 #include "platform/tables/ParadoxFile.h"
 
+namespace {
+
+// The bytes as a file (in memory, named through /proc) read by the file reader; the kind of its
+// refusal, if any.
+std::optional<tables::DbErrorKind> ReadAsFile(const uint8_t* data, size_t size, tables::ParadoxData& out) {
+  const int fd = memfd_create("fuzz.db", MFD_CLOEXEC);
+  if (fd < 0) __builtin_trap();
+  for (size_t done = 0; done < size;) {
+    const ssize_t n = write(fd, data + done, size - done);
+    if (n <= 0) __builtin_trap();
+    done += static_cast<size_t>(n);
+  }
+  std::optional<tables::DbErrorKind> refused;
+  try {
+    out = tables::ReadParadoxFile("/proc/self/fd/" + std::to_string(fd));
+  } catch (const tables::DatabaseError& e) {
+    refused = e.Kind();
+  }
+  close(fd);
+  return refused;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace tables;
-  ParadoxData table;
+  ParadoxData table, fromFile;
+  std::optional<DbErrorKind> refused;
   try {
     table = ReadParadoxBytes({reinterpret_cast<const char*>(data), size}, "fuzz.db");
-  } catch (const DatabaseError&) {
-    return 0;
+  } catch (const DatabaseError& e) {
+    refused = e.Kind();
   }
+  if (ReadAsFile(data, size, fromFile) != refused) __builtin_trap();
+  if (refused) return 0;
+  if (fromFile.records.size() != table.records.size() || !fromFile.schema.SameLayout(table.schema))
+    __builtin_trap();
+  for (size_t i = 0; i < table.records.size(); ++i)
+    if (std::memcmp(fromFile.records[i].get(), table.records[i].get(), table.schema.RecordSize()) != 0)
+      __builtin_trap();
   const auto offsets = table.schema.Offsets();
   for (const auto& record : table.records)
     for (size_t i = 0; i < table.schema.fields.size(); ++i)

@@ -1,6 +1,7 @@
 #include "data/FileCommands.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -207,6 +208,9 @@ bool OpenProjectFile(int32_t projectOffset, std::optional<fs::path> givenFile) {
   if (p.Hooks.EnableMainCommands) p.Hooks.EnableMainCommands(false);
   bool read = false;
   TOpenedFile opened;
+  // The read and the completion of the file are one action: the tables they fill and correct are
+  // written once, by the checkpoint at its end, rather than journalled row by row.
+  std::optional<tables::Session::ActionScope> action(std::in_place, p.Session);
   if (ProbeFileVersion(file, opened)) {
     p.File.LoadedVersion = opened.Version;
     if (p.Hooks.EnableMainCommands) p.Hooks.EnableMainCommands(false);
@@ -234,6 +238,8 @@ bool OpenProjectFile(int32_t projectOffset, std::optional<fs::path> givenFile) {
       }
     }
   }
+  if (read) p.WorkDb().Checkpoint();
+  action.reset();
   if (!read) {
     Call(fh.HideDesktopStatus);
     // The open file is still the open file: an open that failed gives its lock back.

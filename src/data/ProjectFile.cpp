@@ -99,6 +99,20 @@ void CopyField(const RowView& from, int fi, RowBuf& to, int ti) {
   tables::EncodeField(td, to.At(ti), tables::DecodeField(fd, from.At(fi)));
 }
 
+// Copies `count` consecutive fields: in one piece where both layouts store every one of them
+// alike (the common row in the file and in the work tables), as CopyField does otherwise.
+void CopyFields(const RowView& from, int fi, RowBuf& to, int ti, int count) {
+  for (int k = 0; k < count; ++k) {
+    const auto& fd = from.schema->fields[fi + k];
+    const auto& td = to.schema->fields[ti + k];
+    if (fd.size != td.size || !SameStorage(fd.type, td.type)) {
+      for (int j = 0; j < count; ++j) CopyField(from, fi + j, to, ti + j);
+      return;
+    }
+  }
+  std::memcpy(to.At(ti), from.At(fi), (*from.offsets)[fi + count] - (*from.offsets)[fi]);
+}
+
 int32_t RoundHalfEven(double v) {
   if (!std::isfinite(v) || v > 2.0e9 || v < -2.0e9) return 0;
   return static_cast<int32_t>(std::nearbyint(v));
@@ -290,7 +304,7 @@ class FileStager {
     const int32_t number = Number(r);
     largest_ = std::max(largest_, number);
     RowBuf row = NewRow(0);
-    for (int k = 0; k <= 40; ++k) CopyField(r, Fn(k), row, k);
+    CopyFields(r, Fn(0), row, 0, 41);
     row.SetLong(0, number);
     const bool older = versionFirst_ == '3' || versionFirst_ == '5';
     if (oldest_ || older) {
@@ -319,7 +333,7 @@ class FileStager {
   void TableRow(int t, const RowView& r, bool drawing) {
     const int32_t number = Number(r);
     RowBuf row = NewRow(t);
-    for (int k = 0; k <= 40; ++k) CopyField(r, Fn(k), row, k);
+    CopyFields(r, Fn(0), row, 0, 41);
     row.SetLong(0, number);
     if (t == 1) {
       // Record numbers must stay unique: a number met before, and every appended one, is new.
@@ -372,7 +386,7 @@ class FileStager {
       }
     }
     RowBuf row = NewRow(5);
-    for (int k = 0; k <= 40; ++k) CopyField(r, Fn(k), row, k);
+    CopyFields(r, Fn(0), row, 0, 41);
     row.SetLong(0, raw + offset_);
     // The record number is part of the key: a repeat gets a new one.
     std::string key(reinterpret_cast<const char*>(row.bytes.get()), out_.tables[5].schema.KeySize());
@@ -384,13 +398,13 @@ class FileStager {
     if (first.Null(Fn(9)) && first.Null(Fn(8))) return;
     const int32_t number = Number(first);
     RowBuf row = NewRow(t);
-    for (int k : {1, 2, 3}) CopyField(first, Fn(k), row, k);
-    for (int k = 6; k <= 40; ++k)
-      if (k != 10) CopyField(first, Fn(k), row, k);
+    CopyFields(first, Fn(1), row, 1, 3);
+    CopyFields(first, Fn(6), row, 6, 4);  // all but the record number N10
+    CopyFields(first, Fn(11), row, 11, 30);
     row.SetLong(0, number);
     row.SetLong(4, 1);
     row.SetLong(5, 1);
-    for (int k = 6; k <= 40; ++k) CopyField(second, Fn(k), row, k + 35);
+    CopyFields(second, Fn(6), row, 41, 35);
     if (oldest) {
       CopyField(first, Fn(25), row, 58);
       for (int k : {59, 60, 61}) row.Clear(k);
@@ -481,8 +495,9 @@ void InsertStaged(StagedFile& staged) {
       throw DatabaseError(DbErrorKind::LayoutMismatch, std::string("Work table ") + s.def->file + " differs");
     for (int pass = 0; pass < 2; ++pass)
       for (RecordPtr& r : s.rows) {
+        if (!r) continue;  // stored by the first pass
         const bool fresh = tables::IsNullField(r.get() + s.offsets[10], 4);
-        if (fresh == (pass == 1)) t.Insert(r.get());
+        if (fresh == (pass == 1)) t.Insert(std::move(r));
       }
   }
 }
@@ -535,13 +550,13 @@ void AppendProjectRows(int32_t project, std::vector<RecordPtr>& out) {
       if (project != 0 && src.Long(0) != project) continue;
       RowBuf row(fs_, fo);
       row.SetRaw(0, d.tag);
-      for (int k = 0; k <= 40; ++k) CopyField(src, k, row, Fn(k));
+      CopyFields(src, 0, row, Fn(0), 41);
       out.push_back(std::move(row.bytes));
       if (!d.twoRow) continue;
       RowBuf second(fs_, fo);
       second.SetRaw(0, std::string(d.tag) + ".");
-      for (int k = 0; k <= 5; ++k) CopyField(src, k, second, Fn(k));
-      for (int k = 6; k <= 40; ++k) CopyField(src, k + 35, second, Fn(k));
+      CopyFields(src, 0, second, Fn(0), 6);
+      CopyFields(src, 41, second, Fn(6), 35);
       out.push_back(std::move(second.bytes));
     }
   }
@@ -788,7 +803,8 @@ bool LoadFileIntoWorkTables(TOpenedFile& file, std::string_view message, int32_t
     AfterOpenError();
     return false;
   }
-  p.WorkDb().Checkpoint();
+  // Inside a command's action the tables are written once, when the action ends.
+  if (p.Session.ActionDepth() == 0) p.WorkDb().Checkpoint();
 
   p.File.LoadedVersion = file.Version;
   if (opening) {

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -34,12 +35,17 @@ constexpr const char* kJournalName = "tables.journal";
 //     5 empty       -
 //     6 commit      -
 //     7 checkpoint  count, count x (length, file name)
+//     8 rewrite     -
 //
 // The name is the table's file name in lower case, empty for commit and checkpoint. Records are
 // stored as the table file encodes them; a key is the leading keySize bytes of the old record
 // (none for an unkeyed table, which goes by the row index instead).
 //
 // Commit closes an action: recovery takes the entries up to the last commit and drops the rest.
+// Rewrite names a table that its action changes about as much as a checkpoint would write: its
+// further changes in the batch are not journalled, and the batch commits only together with a
+// checkpoint that writes the table. A committed batch holding a rewrite without a checkpoint is
+// never replayed.
 // Checkpoint names the table files written beside their targets (name + ".ckpt") and flushed;
 // once it is committed those files hold every change the journal holds, and recovery only renames
 // the ones still beside into place and empties the journal.
@@ -49,26 +55,36 @@ constexpr const char* kJournalName = "tables.journal";
 //   - nothing is appended after a torn entry: a failed append is cut off before the next one;
 //   - nothing is appended after a committed checkpoint: its renames and the emptying of the
 //     journal are finished first, or the later entries would be dropped with it.
-enum JournalOp : uint8_t { kInsert = 2, kUpdate = 3, kDelete = 4, kEmpty = 5, kCommit = 6, kCheckpoint = 7 };
+enum JournalOp : uint8_t {
+  kInsert = 2, kUpdate = 3, kDelete = 4, kEmpty = 5, kCommit = 6, kCheckpoint = 7, kRewrite = 8
+};
 constexpr const char* kCheckpointSuffix = ".ckpt";
 
-const std::array<uint32_t, 256>& CrcTable() {
-  static const std::array<uint32_t, 256> t = [] {
-    std::array<uint32_t, 256> a{};
+// CRC-32 (the zlib polynomial), eight bytes a step.
+const std::array<std::array<uint32_t, 256>, 8>& CrcTables() {
+  static const auto t = [] {
+    std::array<std::array<uint32_t, 256>, 8> a{};
     for (uint32_t i = 0; i < 256; ++i) {
       uint32_t c = i;
       for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      a[i] = c;
+      a[0][i] = c;
     }
+    for (uint32_t i = 0; i < 256; ++i)
+      for (size_t k = 1; k < 8; ++k) a[k][i] = (a[k - 1][i] >> 8) ^ a[0][a[k - 1][i] & 0xFF];
     return a;
   }();
   return t;
 }
 
 uint32_t Crc32(const uint8_t* p, size_t n) {
-  const auto& t = CrcTable();
+  const auto& t = CrcTables();
   uint32_t c = 0xFFFFFFFFu;
-  for (size_t i = 0; i < n; ++i) c = t[(c ^ p[i]) & 0xFF] ^ (c >> 8);
+  for (; n >= 8; n -= 8, p += 8) {
+    const uint32_t lo = c ^ (uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+    c = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24] ^ t[3][p[4]] ^
+        t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
+  }
+  for (; n > 0; --n, ++p) c = t[0][(c ^ *p) & 0xFF] ^ (c >> 8);
   return c ^ 0xFFFFFFFFu;
 }
 
@@ -243,19 +259,50 @@ void Database::EndEntry() {
   PutLE32(pending_.data() + entryStart_, len);
   PutLE32(pending_.data() + entryStart_ + 4, Crc32(pending_.data() + payload, len));
   uncommitted_ = true;
+  lastEntryBytes_ = 8 + len;
   if (pending_.size() >= (4u << 20)) FlushPending(false);
 }
 
+bool Database::Rewritten(const Table& t) const {
+  return std::find(rewritten_.begin(), rewritten_.end(), &t) != rewritten_.end();
+}
+
+uint64_t Database::DirtyBytes() const {
+  uint64_t bytes = 0;
+  for (const auto& [canon, t] : tables_)
+    if (t->Dirty()) bytes += uint64_t(t->RowCount()) * t->RecordSize();
+  return bytes;
+}
+
+void Database::EntryDone(Table& t) {
+  if (!session_ || session_->actionDepth_ == 0) {
+    Commit();
+    return;
+  }
+  // An action that journals a table's rows about as fast as a checkpoint would write every
+  // changed table (a bulk load, a table emptied and refilled: at least half of it) stops
+  // journalling that table: the checkpoint that commits the action writes it instead, once.
+  uint64_t& bytes = batchBytes_[&t];
+  bytes += lastEntryBytes_;
+  if (bytes >= kRewriteMinBytes && 2 * bytes >= DirtyBytes()) {
+    rewritten_.push_back(&t);
+    BeginEntry(t, kRewrite);
+    EndEntry();
+  }
+}
+
 void Database::LogInsert(Table& t, const uint8_t* record, size_t at) {
+  if (Rewritten(t)) return;
   BeginEntry(t, kInsert);
   PutU32(static_cast<uint32_t>(at));
   PutU32(t.RecordSize());
   PutBytes(record, t.RecordSize());
   EndEntry();
-  if (!session_ || session_->actionDepth_ == 0) Commit();
+  EntryDone(t);
 }
 
 void Database::LogUpdate(Table& t, const uint8_t* oldRecord, size_t index, const uint8_t* record) {
+  if (Rewritten(t)) return;
   BeginEntry(t, kUpdate);
   PutU32(static_cast<uint32_t>(index));
   PutU32(t.KeySize());
@@ -263,22 +310,24 @@ void Database::LogUpdate(Table& t, const uint8_t* oldRecord, size_t index, const
   PutU32(t.RecordSize());
   PutBytes(record, t.RecordSize());
   EndEntry();
-  if (!session_ || session_->actionDepth_ == 0) Commit();
+  EntryDone(t);
 }
 
 void Database::LogDelete(Table& t, const uint8_t* oldRecord, size_t index) {
+  if (Rewritten(t)) return;
   BeginEntry(t, kDelete);
   PutU32(static_cast<uint32_t>(index));
   PutU32(t.KeySize());
   PutBytes(oldRecord, t.KeySize());
   EndEntry();
-  if (!session_ || session_->actionDepth_ == 0) Commit();
+  EntryDone(t);
 }
 
 void Database::LogEmpty(Table& t) {
+  if (Rewritten(t)) return;
   BeginEntry(t, kEmpty);
   EndEntry();
-  if (!session_ || session_->actionDepth_ == 0) Commit();
+  EntryDone(t);
 }
 
 void Database::FlushPending(bool sync) {
@@ -305,6 +354,15 @@ void Database::FlushPending(bool sync) {
 }
 
 void Database::Commit() {
+  // Rows of rewritten tables are only in memory: the batch commits with the checkpoint.
+  if (!rewritten_.empty()) {
+    Checkpoint();
+    return;
+  }
+  WriteCommitMark();
+}
+
+void Database::WriteCommitMark() {
   if (!uncommitted_) return;
   // The commit mark is written without a table name.
   entryStart_ = pending_.size();
@@ -316,6 +374,7 @@ void Database::Commit() {
   EndEntry();
   FlushPending(true);
   uncommitted_ = false;
+  batchBytes_.clear();
   ++commits_;
 }
 
@@ -349,7 +408,8 @@ void Database::FinishCheckpoint() {
 
 void Database::Checkpoint() {
   FinishCheckpoint();
-  Commit();
+  // A batch that rewrites tables is committed by the checkpoint's own mark below, never alone.
+  if (rewritten_.empty()) WriteCommitMark();
   std::vector<Table*> written;
   std::vector<fs::path> targets;
   for (auto& [canon, t] : tables_) {
@@ -375,7 +435,7 @@ void Database::Checkpoint() {
     }
     EndEntry();
     try {
-      Commit();
+      WriteCommitMark();
     } catch (...) {
       if (pending_.empty()) {
         // The mark is in the journal, only its flush failed: it may stand, so it is carried out
@@ -384,7 +444,8 @@ void Database::Checkpoint() {
         checkpointOpen_ = true;
       } else {
         // It never went in whole (what did is cut off before the next append): the files beside
-        // the tables are litter that the next checkpoint writes over.
+        // the tables are litter that the next checkpoint writes over. Rewritten tables stay so:
+        // their batch still commits only with a checkpoint.
         pending_.clear();
         uncommitted_ = false;
       }
@@ -395,9 +456,12 @@ void Database::Checkpoint() {
     checkpointOpen_ = true;
     FinishCheckpoint();
     for (Table* t : written) t->SetClean();
-  } else if (journalSize_ > 0) {
-    TruncateJournal();
+  } else {
+    WriteCommitMark();  // nothing changed on disk: the batch stands as it is
+    if (journalSize_ > 0) TruncateJournal();
   }
+  rewritten_.clear();
+  batchBytes_.clear();
 }
 
 void Database::Unload(std::string_view fileName) {
@@ -462,6 +526,14 @@ void Database::Recover() {
     Entry e{op, std::string(reinterpret_cast<const char*>(payload + 5), nameLen), pos + 8, len};
     pos += 8 + len;
     if (op == kCommit) {
+      // A batch that rewrote tables without its checkpoint lacks their rows: it and all after it
+      // are left out.
+      bool rewrites = false, checkpoint = false;
+      for (const auto& b : batch) {
+        rewrites = rewrites || b.op == kRewrite;
+        checkpoint = checkpoint || b.op == kCheckpoint;
+      }
+      if (rewrites && !checkpoint) break;
       for (auto& b : batch) {
         if (b.op == kCheckpoint) {
           checkpointed = true;
@@ -481,7 +553,7 @@ void Database::Recover() {
       }
       batch.clear();
       validEnd = pos;
-    } else if (op >= kInsert && op <= kCheckpoint) {
+    } else if (op >= kInsert && op <= kRewrite) {
       batch.push_back(std::move(e));
     } else {
       break;

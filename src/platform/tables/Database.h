@@ -4,7 +4,8 @@
 // so a crash loses at most the action under way. A checkpoint writes the changed tables beside
 // their files, records in the journal that it did, renames them into place and empties the journal;
 // when a folder is opened, a journal left by a crash either completes that checkpoint or is
-// replayed onto the tables.
+// replayed onto the tables. An action that changes a table in bulk journals only that the table is
+// rewritten, and ends with a checkpoint instead of a commit mark.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -51,7 +52,8 @@ class Database {
   };
   const std::vector<Cascade>* CascadesOf(const Table& master) const;
 
-  // Writes the pending journal entries and a commit mark, then flushes them to disk.
+  // Writes the pending journal entries and a commit mark, then flushes them to disk; a batch that
+  // rewrites tables is committed by a checkpoint.
   void Commit();
   // Commits, writes every changed table file atomically and empties the journal.
   void Checkpoint();
@@ -76,6 +78,9 @@ class Database {
 
   // Journal size above which a commit also checkpoints.
   static constexpr uint64_t kAutoCheckpointBytes = 256ull << 20;
+  // Inside an action, a table journalled beyond this and beyond half of what a checkpoint would
+  // write of every changed table is no longer journalled: the action commits with a checkpoint.
+  static constexpr uint64_t kRewriteMinBytes = 4ull << 20;
 
  private:
   static std::string Canon(std::string_view name);
@@ -85,6 +90,10 @@ class Database {
   void PutBytes(const void* p, size_t n);
   void PutU32(uint32_t v);
   void EndEntry();
+  void EntryDone(Table& t);
+  bool Rewritten(const Table& t) const;
+  uint64_t DirtyBytes() const;
+  void WriteCommitMark();
   void FlushPending(bool sync);
   void OpenJournal();
   void TruncateJournal();
@@ -98,6 +107,10 @@ class Database {
   std::map<std::string, std::vector<Cascade>> cascades_;   // by lower-case master file name
   std::vector<uint8_t> pending_;
   size_t entryStart_ = 0;
+  size_t lastEntryBytes_ = 0;
+  // The batch under way: journalled bytes per table, and the tables it rewrites.
+  std::map<const Table*, uint64_t> batchBytes_;
+  std::vector<const Table*> rewritten_;
   bool uncommitted_ = false;
   int journalFd_ = -1;
   uint64_t journalSize_ = 0;

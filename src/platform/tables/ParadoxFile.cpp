@@ -1,6 +1,11 @@
 #include "platform/tables/ParadoxFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <ctime>
@@ -130,11 +135,102 @@ std::string FromUtf8(std::string_view utf8, uint16_t codePage) {
                       "Tabela " + name + " jest uszkodzona: " + what + ". Nie można jej otworzyć.");
 }
 
-// Parses the header and the block chain of a table held in memory.
+// Where the reader takes a table's bytes from. Every range asked for lies inside Size(), which the
+// reader checks first; the pointer returned is valid until the next call.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  size_t Size() const { return size_; }
+  virtual const uint8_t* At(size_t offset, size_t length) = 0;
+
+ protected:
+  size_t size_ = 0;
+};
+
+class MemorySource : public ByteSource {
+ public:
+  explicit MemorySource(std::string_view bytes) : p_(reinterpret_cast<const uint8_t*>(bytes.data())) {
+    size_ = bytes.size();
+  }
+  const uint8_t* At(size_t offset, size_t) override { return p_ + offset; }
+
+ private:
+  const uint8_t* p_;
+};
+
+// A file read through a window of a few megabytes: the records are the only copy of the data the
+// reader makes, so no buffer the size of the file is zero-filled, faulted in and dropped again.
+// A file that shrinks while it is read reads as a truncated table, never past its end.
+class FileSource : public ByteSource {
+ public:
+  static constexpr size_t kWindow = size_t{4} << 20;
+
+  FileSource(const std::filesystem::path& path, const std::string& name) : path_(path), name_(name) {
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) Fail("Cannot open", errno);
+    struct stat st;
+    const int err = ::fstat(fd_, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+    if (err != 0) {
+      ::close(fd_);
+      Fail("Cannot read", err);
+    }
+    size_ = st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
+    capacity_ = std::min(size_, kWindow);
+    window_.reset(new uint8_t[capacity_ > 0 ? capacity_ : 1]);
+  }
+  ~FileSource() override { ::close(fd_); }
+  FileSource(const FileSource&) = delete;
+  FileSource& operator=(const FileSource&) = delete;
+
+  const uint8_t* At(size_t offset, size_t length) override {
+    if (offset >= start_ && offset + length <= start_ + filled_) return window_.get() + (offset - start_);
+    // Block chains mostly run forward: a read that goes on from the last one fills the window from
+    // there; one that jumps reads what it asks for, so that a chain running backwards or all over
+    // the file still reads each byte about once.
+    const bool onwards = offset == start_ + filled_;
+    const size_t want = std::min(onwards ? std::max(length, capacity_) : length, size_ - offset);
+    if (want > capacity_) {
+      window_.reset(new uint8_t[want]);
+      capacity_ = want;
+    }
+    start_ = offset;
+    filled_ = 0;
+    while (filled_ < want) {
+      const ssize_t n = ::pread(fd_, window_.get() + filled_, want - filled_, static_cast<off_t>(offset + filled_));
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        Fail("Cannot read", errno);
+      }
+      if (n == 0) break;
+      filled_ += static_cast<size_t>(n);
+    }
+    if (filled_ < length) Damaged(name_, "dane tabeli są obcięte");
+    return window_.get();
+  }
+
+ private:
+  // The messages of a table that cannot be read at all, as the file services word them.
+  [[noreturn]] void Fail(const std::string& what, int err) const {
+    throw DatabaseError(DbErrorKind::FileAccess, "Nie można odczytać tabeli " + path_.string() + " (" + what +
+                                                     " '" + path_.string() + "': " + std::strerror(err) + ").");
+  }
+
+  const std::filesystem::path& path_;
+  const std::string& name_;
+  int fd_ = -1;
+  std::unique_ptr<uint8_t[]> window_;
+  size_t capacity_ = 0;
+  size_t start_ = 0;
+  size_t filled_ = 0;
+};
+
+// Parses the header and the block chain of a table.
 class Reader {
  public:
-  Reader(std::string_view bytes, const std::string& name)
-      : p_(reinterpret_cast<const uint8_t*>(bytes.data())), size_(bytes.size()), name_(name) {}
+  Reader(ByteSource& source, const std::string& name) : source_(source), size_(source.Size()), name_(name) {
+    // The header is at most 64 KB (its size is a 16-bit number): it stays at hand while it is parsed.
+    p_ = source_.At(0, std::min<size_t>(size_, 0x10000));
+  }
 
   ParadoxData Read() {
     ReadFixedHeader();
@@ -283,9 +379,11 @@ class Reader {
       visited[block] = true;
       const size_t offset = headerSize_ + size_t(block - 1) * blockSize_;
       if (offset + kBlockHeaderSize > size_) Damaged(name_, "dane tabeli są obcięte");
-      const uint16_t next = Get16(p_ + offset);
-      const uint16_t prev = Get16(p_ + offset + 2);
-      const auto addDataSize = static_cast<int16_t>(Get16(p_ + offset + 4));
+      // The whole block where the file holds it, else what there is of it.
+      const uint8_t* b = source_.At(offset, std::min<size_t>(blockSize_, size_ - offset));
+      const uint16_t next = Get16(b);
+      const uint16_t prev = Get16(b + 2);
+      const auto addDataSize = static_cast<int16_t>(Get16(b + 4));
       if (prev != previous)
         Damaged(name_, "łańcuch bloków jest niespójny (blok " + std::to_string(block) + ")");
       // addDataSize is (records - 1) * recordSize; minus one record marks an emptied block.
@@ -305,7 +403,7 @@ class Reader {
       if (total > numRecords_)
         Damaged(name_, "bloki zawierają więcej rekordów, niż podaje nagłówek (" +
                            std::to_string(numRecords_) + ")");
-      const uint8_t* record = p_ + offset + kBlockHeaderSize;
+      const uint8_t* record = b + kBlockHeaderSize;
       for (size_t i = 0; i < count; ++i, record += recordSize_) {
         RecordPtr r(new uint8_t[recordSize_]);
         std::memcpy(r.get(), record, recordSize_);
@@ -319,7 +417,8 @@ class Reader {
                          " rekordów, a bloki zawierają " + std::to_string(total));
   }
 
-  const uint8_t* p_;
+  ByteSource& source_;
+  const uint8_t* p_ = nullptr;  // the header, while it is parsed
   size_t size_;
   const std::string& name_;
   ParadoxData data_;
@@ -385,21 +484,17 @@ std::optional<BlockLayout> ChooseBlocks(uint32_t recordSize, uint32_t keySize, b
 }  // namespace
 
 ParadoxData ReadParadoxBytes(std::string_view bytes, const std::string& nameForMessages) {
-  return Reader(bytes, nameForMessages).Read();
+  MemorySource source(bytes);
+  return Reader(source, nameForMessages).Read();
 }
 
 ParadoxData ReadParadoxFile(const std::filesystem::path& path) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec))
     throw DatabaseError(DbErrorKind::NotFound, "Nie znaleziono tabeli " + path.string() + ".");
-  std::string bytes;
-  try {
-    bytes = files::ReadFile(path);
-  } catch (const files::FileError& e) {
-    throw DatabaseError(DbErrorKind::FileAccess,
-                        "Nie można odczytać tabeli " + path.string() + " (" + e.what() + ").");
-  }
-  return ReadParadoxBytes(bytes, path.string());
+  const std::string name = path.string();
+  FileSource source(path, name);
+  return Reader(source, name).Read();
 }
 
 namespace {
@@ -552,8 +647,14 @@ void WriteParadoxFile(const std::filesystem::path& path, const TableSchema& sche
   if (named.tableName.empty()) named.tableName = path.filename().string();
   try {
     files::AtomicReplace(path, [&](int fd) {
-      EncodeParadoxTo(schema, records, named,
-                      [fd](const uint8_t* p, size_t n) { files::WriteAll(fd, p, n); });
+      off_t written = 0;
+      EncodeParadoxTo(schema, records, named, [fd, &written](const uint8_t* p, size_t n) {
+        files::WriteAll(fd, p, n);
+        // Start writing each piece to disk at once, so that the flush at the end waits for
+        // little more than the last piece.
+        ::sync_file_range(fd, written, static_cast<off_t>(n), SYNC_FILE_RANGE_WRITE);
+        written += static_cast<off_t>(n);
+      });
     });
   } catch (const files::FileError& e) {
     throw DatabaseError(DbErrorKind::FileAccess,

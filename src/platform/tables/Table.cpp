@@ -102,28 +102,34 @@ void Table::Touch(bool structural) {
 static void KeyViolation() { throw DatabaseError(DbErrorKind::KeyViolation, "Key violation."); }
 
 size_t Table::Insert(uint8_t* record, size_t at) {
-  // Check the key before numbering, so that a refused row does not use up a number.
+  RecordPtr r(new uint8_t[recordSize_]);
+  std::memcpy(r.get(), record, recordSize_);
+  return InsertRow(std::move(r), at, record);
+}
+
+size_t Table::Insert(RecordPtr row, size_t at) { return InsertRow(std::move(row), at, nullptr); }
+
+size_t Table::InsertRow(RecordPtr r, size_t at, uint8_t* completed) {
+  // The row is numbered and its key checked before it is stored, so that a refused row neither
+  // changes the caller's record nor uses up a number.
+  const int32_t saved = autoInc_;
+  AssignAutoInc(r.get());
   size_t pos;
   if (Keyed()) {
-    std::vector<uint8_t> probe(record, record + recordSize_);
-    int32_t saved = autoInc_;
-    AssignAutoInc(probe.data());
-    pos = LowerBound(probe.data(), keySize_);
-    if (pos < rows_.size() && CompareKey(rows_[pos].get(), probe.data()) == 0) {
+    pos = LowerBound(r.get(), keySize_);
+    if (pos < rows_.size() && CompareKey(rows_[pos].get(), r.get()) == 0) {
       autoInc_ = saved;
       KeyViolation();
     }
-    std::memcpy(record, probe.data(), recordSize_);
   } else {
-    AssignAutoInc(record);
     pos = (at == npos || at > rows_.size()) ? rows_.size() : at;
   }
-  RecordPtr r(new uint8_t[recordSize_]);
-  std::memcpy(r.get(), record, recordSize_);
+  if (completed) std::memcpy(completed, r.get(), recordSize_);
+  const uint8_t* stored = r.get();
   rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(pos), std::move(r));
   Reindex(nullptr, rows_[pos].get());
   Touch(true);
-  if (db_) db_->LogInsert(*this, record, pos);
+  if (db_) db_->LogInsert(*this, stored, pos);
   NotifyInserted(pos);
   return pos;
 }

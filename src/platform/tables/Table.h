@@ -48,6 +48,8 @@ class Table {
   // unkeyed tables insert at `at` (npos = at the end). Auto-increment fields left null get the next
   // number. The record passed in is completed (auto-increment) and copied. Returns the row's index.
   size_t Insert(uint8_t* record, size_t at = npos);
+  // The same, storing the row given rather than a copy of it.
+  size_t Insert(RecordPtr row, size_t at = npos);
   size_t Update(size_t index, const uint8_t* record);
   void Delete(size_t index);
   void Empty();
@@ -76,6 +78,7 @@ class Table {
  private:
   friend class Cursor;
   int CompareKey(const uint8_t* a, const uint8_t* b) const;
+  size_t InsertRow(RecordPtr row, size_t at, uint8_t* completed);
   // Rows of this table whose fields equal `values` (bytes at the master's field offsets).
   std::vector<size_t> RowsMatching(const std::vector<int>& fields, const Table& master,
                                    const std::vector<int>& masterFields, const uint8_t* masterRecord) const;

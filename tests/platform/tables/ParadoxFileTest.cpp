@@ -218,6 +218,14 @@ TEST(ParadoxRead, MissingFileIsNotFound) {
   EXPECT_EQ(e.Kind(), DbErrorKind::NotFound);
 }
 
+TEST(ParadoxRead, FolderIsAFileAccessError) {
+  const fs::path folder = OutputDir() / "folder.db";
+  fs::create_directories(folder);
+  const auto e = Refusal([&] { ReadParadoxFile(folder); });
+  EXPECT_EQ(e.Kind(), DbErrorKind::FileAccess);
+  EXPECT_NE(std::string(e.what()).find(folder.string()), std::string::npos) << e.what();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Writing and reading back.
 
@@ -539,11 +547,11 @@ struct GoodFile {
   uint16_t headerSize, recordSize;
   uint32_t blockSize, blocks, perBlock;
 
-  GoodFile() {
+  explicit GoodFile(int records = 40) {
     TableSchema s;
     s.fields = {Long("Nr"), Alpha("Tekst", 200)};
     Rows rows(s);
-    for (int i = 0; i < 40; ++i) rows.Add({int64_t(i + 1), std::string(150, char('A' + i % 26))});
+    for (int i = 0; i < records; ++i) rows.Add({int64_t(i + 1), std::string(150, char('A' + i % 26))});
     bytes = EncodeParadox(s, rows.Span(), Options("DOBRA.DB"));
     headerSize = Get16(0x02);
     recordSize = Get16(0x00);
@@ -564,6 +572,22 @@ struct GoodFile {
   }
   size_t Block(int n) const { return headerSize + size_t(n - 1) * blockSize; }
 };
+
+// The bytes as a table file in the test output folder.
+fs::path AsFile(const std::string& bytes, const std::string& name) {
+  const fs::path path = OutputDir() / name;
+  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
+  return path;
+}
+
+// A table read from its file gives exactly what its bytes give.
+void ExpectSameTable(const ParadoxData& a, const ParadoxData& b) {
+  ASSERT_TRUE(a.schema.SameLayout(b.schema));
+  ASSERT_EQ(a.records.size(), b.records.size());
+  const size_t size = a.schema.RecordSize();
+  for (size_t r = 0; r < a.records.size(); ++r)
+    ASSERT_EQ(std::memcmp(a.records[r].get(), b.records[r].get(), size), 0) << "record " << r;
+}
 
 TEST(ParadoxDamage, GoodFileReads) {
   GoodFile g;
@@ -665,7 +689,46 @@ TEST(ParadoxDamage, EachDamageIsReportedByKind) {
     const auto e = Refusal([&] { ReadParadoxBytes(g.bytes, "USZKODZONA.DB"); });
     EXPECT_EQ(e.Kind(), c.kind) << e.what();
     EXPECT_NE(std::string(e.what()).find("USZKODZONA.DB"), std::string::npos) << e.what();
+    // Read from a file, the same damage gives the same message, naming the file's path.
+    const fs::path file = AsFile(g.bytes, "USZKODZONA.DB");
+    std::string fromFile = Refusal([&] { ReadParadoxFile(file); }).what();
+    const size_t at = fromFile.find(file.string());
+    ASSERT_NE(at, std::string::npos) << fromFile;
+    fromFile.replace(at, file.string().size(), "USZKODZONA.DB");
+    EXPECT_EQ(fromFile, e.what());
   }
+}
+
+// A table much bigger than what the reader holds of its file at a time, with its blocks chained
+// from the last one back to the first: the file reads as its bytes do, and cut anywhere it is
+// refused as truncated.
+TEST(ParadoxRead, LargeFileChainedBackwardsReadsAsItsBytes) {
+  GoodFile g(45000);
+  ASSERT_GT(g.bytes.size(), size_t{8} << 20);
+  for (uint32_t b = 1; b <= g.blocks; ++b) {
+    g.Put16(g.Block(int(b)), uint16_t(b - 1));
+    g.Put16(g.Block(int(b)) + 2, uint16_t(b < g.blocks ? b + 1 : 0));
+  }
+  g.Put16(0x0E, uint16_t(g.blocks));
+  const ParadoxData bytes = ReadParadoxBytes(g.bytes, "x");
+  ASSERT_EQ(bytes.records.size(), 45000u);
+  EXPECT_EQ(DecodeLong(bytes.records[0].get()), int32_t((g.blocks - 1) * g.perBlock + 1));  // the last block's first
+  ExpectSameTable(ReadParadoxFile(AsFile(g.bytes, "WSTECZ.DB")), bytes);
+
+  // Cut inside the block read last, and in the middle (the chain then starts beyond the file).
+  for (size_t cut : {g.Block(1) + 100, g.bytes.size() / 2}) {
+    SCOPED_TRACE(cut);
+    const fs::path file = AsFile(g.bytes.substr(0, cut), "WSTECZ-OBCIETA.DB");
+    const auto e = Refusal([&] { ReadParadoxFile(file); });
+    EXPECT_EQ(e.Kind(), DbErrorKind::DamagedTable) << e.what();
+    const std::string fromBytes = Refusal([&] { ReadParadoxBytes(g.bytes.substr(0, cut), file.string()); }).what();
+    EXPECT_EQ(e.what(), fromBytes);
+  }
+}
+
+TEST(ParadoxRead, LargeFileInFileOrderReadsAsItsBytes) {
+  const GoodFile g(45000);
+  ExpectSameTable(ReadParadoxFile(AsFile(g.bytes, "DUZA.DB")), ReadParadoxBytes(g.bytes, "x"));
 }
 
 TEST(ParadoxDamage, EmptiedBlockInTheChainIsAccepted) {

@@ -4,12 +4,15 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <set>
 #include <string>
 
 #include "EngineFixture.h"
+#include "platform/tables/FieldCodec.h"
 #include "platform/tables/ParadoxFile.h"
 
 namespace tables_test {
@@ -29,6 +32,38 @@ std::vector<std::string> Tags(Database& db, const char* table = "Baza31.DB") {
   std::vector<std::string> r;
   for (c.First(); !c.Eof(); c.Next()) r.push_back(c.FieldByName("Tabela").AsString());
   return r;
+}
+
+// A keyed table of 1 KB rows, so that a few thousand make a bulk change.
+TableSchema WideSchema() {
+  TableSchema s;
+  s.fields = {Long("N0"), Alpha("A", 255), Alpha("B", 255), Alpha("C", 255), Alpha("D", 255)};
+  s.keyFieldCount = 1;
+  return s;
+}
+
+void AddWideRows(Table& t, int from, int count) {
+  std::vector<uint8_t> r(t.RecordSize());
+  for (int i = from; i < from + count; ++i) {
+    std::fill(r.begin(), r.end(), uint8_t(0));
+    EncodeLong(r.data(), i);
+    for (int f = 1; f <= 4; ++f) EncodeAlphaRaw(r.data() + t.Offsets()[f], 255, std::string(200, char('a' + f)));
+    t.Insert(r.data());
+  }
+}
+
+// The journal without its entries of one kind (each entry: length, CRC, then op and the rest).
+void DropJournalEntries(const fs::path& journal, uint8_t op) {
+  std::ifstream in(journal, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string kept;
+  for (size_t pos = 0; pos + 9 <= bytes.size();) {
+    uint32_t len = 0;
+    std::memcpy(&len, bytes.data() + pos, 4);
+    if (uint8_t(bytes[pos + 8]) != op) kept += bytes.substr(pos, 8 + len);
+    pos += 8 + len;
+  }
+  std::ofstream(journal, std::ios::binary | std::ios::trunc) << kept;
 }
 
 }  // namespace
@@ -148,6 +183,101 @@ TEST_F(EngineTest, ACrashDuringACheckpointNeitherLosesNorRepeatsChanges) {
     for (const auto& e : fs::directory_iterator(copy))
       EXPECT_FALSE(e.path().string().ends_with(".ckpt")) << e.path();
   }
+}
+
+// A row handed over whole is numbered, placed, refused and journalled as a copied one is.
+TEST_F(EngineTest, RowsHandedOverWholeAreStoredAsCopiedOnes) {
+  Table& t = db->CreateTable("Route.db", RouteSchema());
+  const auto& off = t.Offsets();
+  auto row = [&](int pz) {
+    RecordPtr r(new uint8_t[t.RecordSize()]);
+    std::memset(r.get(), 0, t.RecordSize());
+    const int key[8] = {1, 1, 0, 0, 0, 1, pz, 0};
+    for (int f = 0; f < 8; ++f) EncodeLong(r.get() + off[f], key[f]);
+    return r;
+  };
+  EXPECT_EQ(t.Insert(row(300)), 0u);
+  RecordPtr copied = row(100);
+  EXPECT_EQ(t.Insert(copied.get()), 0u);
+  EXPECT_EQ(DecodeLong(copied.get() + off[10]), 2);  // the caller's record is completed
+  EXPECT_THROW(t.Insert(row(300)), DatabaseError);
+  EXPECT_EQ(t.Insert(row(200)), 1u);  // the refused row took no number
+
+  const fs::path crashed = folder.parent_path() / (folder.filename().string() + "-crash");
+  CopyFolder(folder, crashed);
+  Session after;
+  Table& back = after.Open(crashed).OpenTable("Route.db");
+  ASSERT_EQ(back.RowCount(), 3u);
+  const int expected[3][2] = {{100, 2}, {200, 3}, {300, 1}};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(DecodeLong(back.Row(i) + off[6]), expected[i][0]);
+    EXPECT_EQ(DecodeLong(back.Row(i) + off[10]), expected[i][1]);
+  }
+}
+
+// An action that loads a table in bulk journals only the start of it: the checkpoint that
+// commits the action writes the table instead. A crash at any point opens with the state before
+// the action or after it.
+TEST_F(EngineTest, ABulkActionIsWrittenByTheCheckpointThatCommitsIt) {
+  db->CreateTable("Wide.db", WideSchema());
+  db->CreateTable("Baza31.DB", LogSchema());
+  Table& wide = db->OpenTable("Wide.db");
+  Cursor log("log");
+  log.SetTable(*db, "Baza31.DB");
+  log.Open();
+  AddWideRows(wide, 0, 10);
+  session->Checkpoint();
+  static fs::path base;
+  base = folder;
+  Database::CheckpointStageHook = [](const fs::path& f, int stage) {
+    CopyFolder(f, base.string() + "-stage" + std::to_string(stage));
+  };
+  {
+    Session::ActionScope act(*session);
+    log.AppendRecord({std::string("a")});  // another table's row in the same action
+    AddWideRows(wide, 10, 6000);
+    EXPECT_LT(db->JournalSize(), Database::kRewriteMinBytes + 64 * 1024);  // no more rows journalled
+    CopyFolder(folder, base.string() + "-inside");  // a crash before the action ends
+  }
+  Database::CheckpointStageHook = nullptr;
+  EXPECT_EQ(db->JournalSize(), 0u);
+  EXPECT_EQ(ReadParadoxFile(folder / "Wide.db").records.size(), 6010u);
+  const fs::path torn = base.string() + "-no-checkpoint";
+  CopyFolder(base.string() + "-stage2", torn);
+  for (const auto& e : fs::directory_iterator(torn))
+    if (e.path().extension() == ".ckpt") fs::remove(e.path());
+  DropJournalEntries(torn / "tables.journal", 7);
+
+  const struct {
+    const char* copy;
+    size_t wideRows, logRows;
+  } crashes[] = {{"-inside", 10, 0}, {"-stage1", 10, 0}, {"-stage2", 6010, 1}, {"-stage3", 6010, 1}};
+  for (const auto& c : crashes) {
+    SCOPED_TRACE(c.copy);
+    Session after;
+    Database& d = after.Open(base.string() + c.copy);
+    EXPECT_EQ(d.OpenTable("Wide.db").RowCount(), c.wideRows);
+    EXPECT_EQ(Tags(d).size(), c.logRows);
+  }
+
+  // A batch that rewrote a table commits only with its checkpoint: without it, the batch is
+  // never replayed, not even its rows of other tables.
+  {
+    Session after;
+    Database& d = after.Open(torn);
+    EXPECT_EQ(d.OpenTable("Wide.db").RowCount(), 10u);
+    EXPECT_TRUE(Tags(d).empty());
+  }
+
+  // Small actions afterwards are journalled as ever; the table file stays as it is.
+  const auto written = fs::last_write_time(folder / "Wide.db");
+  {
+    Session::ActionScope act(*session);
+    AddWideRows(wide, 7000, 3);
+    log.AppendRecord({std::string("b")});
+  }
+  EXPECT_GT(db->JournalSize(), 3u * wide.RecordSize());
+  EXPECT_EQ(fs::last_write_time(folder / "Wide.db"), written);
 }
 
 TEST_F(EngineTest, MakingOneEditDurableCostsTheSameInAnyTableSize) {

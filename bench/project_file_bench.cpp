@@ -1,0 +1,210 @@
+// Opening and saving a project file of 300 profiles and 60,000 route rows (about 62 MB), through
+// the file commands as the user runs them, against a plain copy of the same file. The project is
+// built once through the data modules; every iteration opens or saves the same file.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "data/SettingsModules.h"
+#include "data/MainCursorSet.h"
+#include "data/ProjectFile.h"
+#include "data/SettingsResources.h"
+#include "data/AuxCursorSet.h"
+#include "data/FileCommands.h"
+#include "data/NewProject.h"
+#include "data/Program.h"
+#include "platform/files/FileServices.h"
+#include "platform/tables/Database.h"
+#include "platform/tables/FieldCodec.h"
+#include "platform/tables/Table.h"
+#include "platform/text/CodePage.h"
+#include "platform/ui/HeadlessShell.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kProfiles = 300;
+constexpr int kRoutePerProfile = 200;
+
+struct Project {
+  fs::path data;
+  fs::path file;
+  ui::HeadlessShell quiet;
+  std::unique_ptr<ui::ScopedShell> scoped;
+  std::unique_ptr<data::Program> program;
+};
+
+// Route rows as a surveyed sewer looks: nodes every 25 m with ground and invert levels,
+// coordinates, pipe and well descriptions, the other end's values beside them.
+void AddRouteRows(data::Program& p) {
+  tables::Table& t = p.WorkDb().OpenTable("Baza3.db");
+  const tables::TableSchema& s = t.Schema();
+  const auto& off = t.Offsets();
+  std::vector<uint8_t> r(t.RecordSize());
+  auto num = [&](int k, double v) { tables::EncodeNumber(r.data() + off[k], v); };
+  auto txt = [&](int k, const std::string& v) {
+    tables::EncodeAlphaRaw(r.data() + off[k], s.fields[k].size, text::Utf8ToCp1250(v));
+  };
+  std::mt19937 rng(2024);
+  auto level = [&](double base) { return base + static_cast<double>(rng() % 1000) / 100.0; };
+  tables::Session::ActionScope action(p.Session);
+  for (int k = 1; k <= kProfiles; ++k)
+    for (int point = 1; point < kRoutePerProfile; ++point) {
+      std::fill(r.begin(), r.end(), 0);
+      const int32_t key[8] = {1, k, 0, 0, 1, 1, point * 2500, (point - 1) * 2500};
+      for (int f = 0; f < 8; ++f) tables::EncodeLong(r.data() + off[f], key[f]);
+      num(8, point * 25.0);
+      txt(9, "PZ");
+      txt(11, "S" + std::to_string(k) + "." + std::to_string(point));
+      num(12, 25.0);
+      num(13, 0.4 + point % 7 * 0.1);
+      num(14, 87.5 + point % 13);
+      num(15, 5540000.0 + k * 300.0 + point * 17.3);
+      num(16, 7420000.0 + k * 250.0 + point * 11.9);
+      const double ground = level(120.0);
+      num(17, ground);
+      num(18, ground - 0.3);
+      for (int f = 19; f <= 22; ++f) num(f, ground - 2.0 - (f - 19) * 0.15);
+      for (int f = 23; f <= 26; ++f) num(f, 0.003 + (f - 23) * 0.001);
+      for (int f = 27; f <= 30; ++f) txt(f, std::to_string(f - 26) + ",50");
+      txt(31, "P");
+      txt(32, "Studnia");
+      txt(33, "betonowa");
+      txt(34, "0,3");
+      txt(35, "1000");
+      txt(36, "PVC");
+      txt(37, "S" + std::to_string(point));
+      txt(38, "Kanał PVC ø300 dł. 25,00 m");
+      txt(39, "ul. Świętokrzyska " + std::to_string(point));
+      txt(40, "studnia rewizyjna DN1000");
+      // The other end: the previous node's values.
+      for (int f = 41; f <= 75; ++f)
+        std::memcpy(r.data() + off[f], r.data() + off[f - 35], s.fields[f].size);
+      num(43, (point - 1) * 25.0);
+      t.Insert(r.data());
+    }
+}
+
+Project& TheProject() {
+  static Project pr;
+  if (pr.program) return pr;
+  pr.data = fs::temp_directory_path() / "project_file_bench" / "dane";
+  fs::remove_all(pr.data.parent_path());
+  const fs::path templates = pr.data / std::string(data::kTemplateFolderName);
+  fs::create_directories(templates);
+  for (const auto& e : fs::directory_iterator(TEMPLATE_DIR))
+    if (e.is_regular_file() && e.path().filename() != ".stamp")
+      fs::copy_file(e.path(), templates / e.path().filename());
+  pr.quiet.SetRecording(false);
+  pr.scoped = std::make_unique<ui::ScopedShell>(pr.quiet);
+  pr.program = std::make_unique<data::Program>(pr.data);
+  data::Program& p = *pr.program;
+  p.DMC->SetConfigTableFolder();
+  p.DMT->SetDefaultSetTableFolder();
+  p.DM->SetWorkFolder();
+  p.DP->SetAuxTableFolder();
+  p.DM->ResetWorkDatabase();
+  p.DMC->Config.Open();
+  p.DMT->Wymiary.Open();
+  data::NewProjectFile();
+  for (int k = 2; k <= kProfiles; ++k) data::AddProfile(1, k, 0, 0);
+  AddRouteRows(p);
+  p.WorkDb().Checkpoint();
+  p.DM->RefreshProjectTables();
+
+  p.ProjectsFolder = pr.data.parent_path() / "PROJEKTY";
+  p.ArchiveFolder = pr.data.parent_path() / "ARCHIWUM";
+  p.BackupFolder = pr.data.parent_path() / "KOPIE";
+  fs::create_directories(p.ProjectsFolder);
+  pr.file = p.ProjectsFolder / "siec.db";
+  if (!data::SaveWorkCopyToFile(pr.file, "Zapis pliku", 0)) throw std::runtime_error("the project was not saved");
+  p.File.FilePath = pr.file.string();
+  p.File.FileFolder = p.ProjectsFolder;
+  p.File.FileTitle = "siec";
+  p.File.FileState = data::kStateCurrent;
+  p.SetDataModified(false);
+  return pr;
+}
+
+void Counters(benchmark::State& state, const Project& pr) {
+  const auto bytes = static_cast<int64_t>(fs::file_size(pr.file));
+  state.SetBytesProcessed(state.iterations() * bytes);
+  state.counters["route_rows"] = static_cast<double>(pr.program->WorkDb().OpenTable("Baza3.db").RowCount());
+  state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
+}
+
+// The open command on a named file (the last file, the command line): read, checked, loaded into
+// the work tables and made durable, then the completion of the opened file.
+void BM_OpenProjectFile(benchmark::State& state) {
+  Project& pr = TheProject();
+  for (auto _ : state) {
+    pr.program->SetDataModified(false);
+    if (!data::OpenProjectFile(0, pr.file)) {
+      state.SkipWithError("the file did not open");
+      return;
+    }
+  }
+  Counters(state, pr);
+}
+BENCHMARK(BM_OpenProjectFile)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// The reading part of the open alone: the file read, checked and loaded into the work tables, made
+// durable; no completion of the opened file.
+void BM_ReadProjectFileIntoWorkTables(benchmark::State& state) {
+  Project& pr = TheProject();
+  for (auto _ : state) {
+    if (!data::ReadProjectFileAt(pr.file, 0)) {
+      state.SkipWithError("the file was not read");
+      return;
+    }
+  }
+  Counters(state, pr);
+}
+BENCHMARK(BM_ReadProjectFileIntoWorkTables)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// Saving the open file: the work copy rebuilt from the work tables and written, then copied over
+// the file.
+void BM_SaveProjectFile(benchmark::State& state) {
+  Project& pr = TheProject();
+  for (auto _ : state) {
+    if (!data::SaveWorkCopyToFile(pr.file, "Zapis pliku bieżącego", 0)) {
+      state.SkipWithError("the file was not saved");
+      return;
+    }
+  }
+  Counters(state, pr);
+}
+BENCHMARK(BM_SaveProjectFile)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// The save command of the open file, with the backup copy of the previous version that the default
+// settings ask for.
+void BM_SaveCommandWithBackupCopy(benchmark::State& state) {
+  Project& pr = TheProject();
+  for (auto _ : state) {
+    if (!data::SaveProjectFile(0)) {
+      state.SkipWithError("the file was not saved");
+      return;
+    }
+  }
+  Counters(state, pr);
+}
+BENCHMARK(BM_SaveCommandWithBackupCopy)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// The yardstick: the same file copied and flushed to disk.
+void BM_PlainCopyOfTheProjectFile(benchmark::State& state) {
+  Project& pr = TheProject();
+  const fs::path to = pr.data.parent_path() / "kopia.db";
+  for (auto _ : state) files::CopyFileOverwrite(pr.file, to);
+  Counters(state, pr);
+}
+BENCHMARK(BM_PlainCopyOfTheProjectFile)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
