@@ -158,7 +158,7 @@ void InstallFileCommandHooks(Program& program) {
 
 // ---- Open and Append ---------------------------------------------------------------------------
 
-bool OpenProjectFile(int32_t projectOffset, std::optional<fs::path> givenFile) {
+bool OpenProjectFile(int32_t projectOffset, std::optional<fs::path> givenFile, bool askAboutUnsaved) {
   Program& p = App();
   ui::ShellServices& sh = ui::Shell();
   ProgramHooks& fh = p.Hooks;
@@ -166,7 +166,7 @@ bool OpenProjectFile(int32_t projectOffset, std::optional<fs::path> givenFile) {
 
   p.File.LoadedVersion = "5.0";
   p.DM->PostProjectTables();
-  if (!appending && !OfferToKeepChanges("Otwarcie nowego pliku !", true)) return false;
+  if (!appending && askAboutUnsaved && !OfferToKeepChanges("Otwarcie nowego pliku !", true)) return false;
 
   AutosaveSuspended autosave;
   std::optional<fs::path> chosen = std::move(givenFile);

@@ -26,8 +26,10 @@ void InstallFileCommandHooks(Program& program);
 
 // Opens (projectOffset 0) or appends (projectOffset = the number of projects present) a project
 // file: the open dialog asks for it unless `givenFile` names it (the last file, the command
-// line). False when nothing was read.
-bool OpenProjectFile(int32_t projectOffset, std::optional<std::filesystem::path> givenFile = std::nullopt);
+// line). An open asks about unsaved work first, unless the caller just asked whether that work
+// stays (`askAboutUnsaved` false). False when nothing was read.
+bool OpenProjectFile(int32_t projectOffset, std::optional<std::filesystem::path> givenFile = std::nullopt,
+                     bool askAboutUnsaved = true);
 // Appends the projects of a file chosen in the dialog ("Dołącz istniejący temat").
 bool AppendProjectFile();
 // The last file of the settings (CONFIG Txt2 folder, Txt3 bare name) + ".db"; nullopt when no

@@ -380,8 +380,9 @@ void TFormMain::ChooseFileToOpen() {
                                          "Dane mogą być niekompletne. Czy mają pozostać w tej formie?")
                       : ui::Shell().AskYesNo("Zawartość tematu!", "Te dane pochodzą z poprzedniej sesji.",
                                          "Nie zostały zapisane. Czy mają pozostać w tej formie?");
+      // "No" was the answer about the kept work already: the open does not ask it again.
       if (answer == ui::TModalAnswer::Yes) data::SaveProjectFileAs(0);
-      else data::OpenProjectFile(0);
+      else data::OpenProjectFile(0, std::nullopt, false);
       break;
     }
     case StartFileChoice::KeepPrevious:
