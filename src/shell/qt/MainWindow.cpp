@@ -338,7 +338,8 @@ void MainWindow::PlaceGroupWindow(GroupWindow& w) {
 void MainWindow::HandleInstanceMessage(int message, const std::optional<std::filesystem::path>& file) {
   if (file) handedOverFiles_.push_back(*file);
   if (!startFinished_) {
-    if (message != 0) pendingMessage_ = message;
+    // Messages may come in any order while the start runs: a close asked for is never dropped.
+    if (pendingMessage_ != kInstanceBringToFrontAndClose) pendingMessage_ = message;
     return;
   }
   if (isMinimized()) showNormal();

@@ -316,7 +316,8 @@ ui::BoxExit QtShell::RunModalBox(const ui::BoxRequest& request) {
   }
   const int result = box.exec();
   box_ = nullptr;
-  if (AfterBox) QTimer::singleShot(0, [after = AfterBox] { after(); });
+  // Bound to the main window: a box closed as that window goes must not call into it afterwards.
+  if (AfterBox && main_) QTimer::singleShot(0, main_.data(), [after = AfterBox] { after(); });
   switch (result) {
     case 1:
       return ui::BoxExit::Button1;

@@ -241,6 +241,16 @@ TEST_F(ProgramStartTest, MessageOfAnotherCopyBringsTheWindowBack) {
   EXPECT_TRUE(Main().isVisible());
 }
 
+// Messages that come while the start runs arrive in any order: a close asked for is carried out
+// once the start has run, even when a later message only brings the window forward.
+TEST_F(ProgramStartTest, CloseAskedForDuringTheStartIsNotLostToALaterMessage) {
+  ASSERT_EQ(StartRun(), ProgramRun::Outcome::Started);
+  ASSERT_FALSE(Main().StartFinished());
+  Main().HandleInstanceMessage(shell::kInstanceBringToFrontAndClose);
+  Main().HandleInstanceMessage(shell::kInstanceBringToFront);
+  EXPECT_TRUE(WaitUntil([&] { return Main().StartFinished() && !Main().isVisible(); }, 10000));
+}
+
 // A file handed over by a second start is opened as a command-line file: a name that is no file
 // is said, unsaved data are asked about first.
 TEST_F(ProgramStartTest, HandedOverFileIsOpenedAfterTheUsualQuestion) {

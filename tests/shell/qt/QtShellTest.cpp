@@ -148,6 +148,27 @@ TEST_F(QtShellTest, QtsOwnDialogsSpeakPolish) {
   EXPECT_EQ(texts, QStringList({"&Nie", "&Tak", "Anuluj", "OK"}));
 }
 
+// What runs after a box belongs to the main window: a window closed and gone meanwhile is not
+// called into.
+TEST_F(QtShellTest, AfterABoxNothingCallsIntoAWindowThatIsGone) {
+  auto* window = new QWidget();
+  window->setProperty("programWindow", true);
+  window->show();
+  sh.SetMainWindow(window);
+  int calls = 0;
+  sh.AfterBox = [&] { ++calls; };
+  OnNextModal(Press("B1"));
+  sh.ShowMessageBox("Informacja", "Aktualna wersja programu powinna mieć numer: 7.40", "", false);
+  delete window;
+  qttest::WaitUntil([] { return false; }, 100);
+  EXPECT_EQ(calls, 0);
+
+  sh.SetMainWindow(&main);
+  OnNextModal(Press("B1"));
+  sh.ShowMessageBox("Informacja", "druga", "", false);
+  EXPECT_TRUE(qttest::WaitUntil([&] { return calls == 1; }, 1000));
+}
+
 // The box stands over the window it belongs to, but whole on the screen when that window is
 // partly off it (a small screen, a layout from a larger one).
 TEST_F(QtShellTest, BoxOverAWindowPartlyOffTheScreenShowsWhole) {
