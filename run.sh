@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds into build/ and starts the program on the data folder the build
-# assembles beside it (build/data, named by build/lokalizacja.txt). Arguments go to the program
-# (a project file to open).
+# Installs what is missing, builds into build/ and starts the program. The user's work (projects,
+# settings, the autosave copy) lives outside the build, in $WODOLINIARZ_DANE when set, else in the
+# XDG data folder ($XDG_DATA_HOME/wodoliniarz, ~/.local/share/wodoliniarz by default); the program
+# makes that folder from the build's templates at its first start. build/data stays the tests'.
+# Arguments go to the program (a project file to open, named from the folder you start in).
 set -euo pipefail
-cd "$(dirname "$0")"
-source ./scripts/deps.sh
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/scripts/deps.sh"
 install_deps
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j"$(nproc)" --target wodoliniarz
-exec ./build/wodoliniarz "$@"
+cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$here/build" -j"$(nproc)" --target wodoliniarz
+data_home="${XDG_DATA_HOME:-}"
+[[ "$data_home" == /* ]] || data_home="$HOME/.local/share"  # XDG: a relative value is ignored
+export WODOLINIARZ_DANE="${WODOLINIARZ_DANE:-$data_home/wodoliniarz}"
+exec "$here/build/wodoliniarz" "$@"

@@ -29,19 +29,21 @@ std::string WorkstationName() {
   return host;
 }
 
-// Whether the open descriptor still names the file at `path` (a lock taken on a file that
-// another program deleted in the meantime guards nothing).
+// Whether the open descriptor still names the file at `path` itself (a lock taken on a file that
+// another program deleted in the meantime guards nothing; a link put in its place is not it).
 bool SameFile(int fd, const fs::path& path) {
   struct stat a {}, b {};
-  if (::fstat(fd, &a) != 0 || ::stat(path.c_str(), &b) != 0) return false;
+  if (::fstat(fd, &a) != 0 || ::lstat(path.c_str(), &b) != 0) return false;
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Takes the lock on `path`, created when missing; nullptr when another program holds it.
+// Takes the lock on `path`, created when missing; nullptr when another program holds it. Project
+// folders are shared: a symbolic link or anything but a regular file there is refused (FileError),
+// so the lock line never lands in a file that someone else's link points to.
 std::unique_ptr<files::AdvisoryLock> TakeLock(const fs::path& path) {
   for (int attempt = 0; attempt < 5; ++attempt) {
     auto lock = std::make_unique<files::AdvisoryLock>();
-    if (!lock->TryLock(path)) return nullptr;
+    if (!lock->TryLockRegularFile(path)) return nullptr;
     if (SameFile(lock->Fd(), path)) return lock;
   }
   throw files::FileError(path.string() + ": the lock file keeps being replaced");

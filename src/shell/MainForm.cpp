@@ -103,19 +103,21 @@ std::pair<int, int> Today() {
 TFormMain* FormMain() { return g_formMain; }
 
 const std::vector<ButtonHint>& MainButtonHints() {
+  // A hint names its key ("<F12>", "<Alt + S>") only once pressing the key works: the keys come
+  // with the menus and commands that own them.
   static const std::vector<ButtonHint> hints = {
       {"SBTemat", "Obsługa plików"},
       {"SBKonfiguracja", "Ustawienia konfiguracyjne"},
       {"SBZestawienia", "Podprogramy zestawieniowe"},
       {"SBPomoc", "Przewodnik po programie"},
-      {"SBPulpit", "Zamknięcie pulpitu <F12>"},
-      {"SBSiec", "Otwarcie grupy SIEĆ <Alt + S>"},
-      {"SBTrasa", "Otwarcie grupy TRASA <Alt + T>"},
-      {"SBOdcinki", "Otwarcie grupy ODCINKI <Alt + D>"},
-      {"SBObiekty", "Otwarcie grupy OBIEKTY <Alt + O>"},
-      {"SBGeologia", "Otwarcie grupy GEOLOGIA <Alt + G>"},
-      {"SBPlan", "Podgląd Planu sytuacyjnego <F9>"},
-      {"SBProfil", "Podgląd Profilu podłużnego <F10>"},
+      {"SBPulpit", "Zamknięcie pulpitu"},
+      {"SBSiec", "Otwarcie grupy SIEĆ"},
+      {"SBTrasa", "Otwarcie grupy TRASA"},
+      {"SBOdcinki", "Otwarcie grupy ODCINKI"},
+      {"SBObiekty", "Otwarcie grupy OBIEKTY"},
+      {"SBGeologia", "Otwarcie grupy GEOLOGIA"},
+      {"SBPlan", "Podgląd Planu sytuacyjnego"},
+      {"SBProfil", "Podgląd Profilu podłużnego"},
       {"SBDodaj", "Utworzenie nowego projektu"},
       {"SBUsun", "Usunięcie aktualnego projektu"},
       {"SBKopiuj", "Kopiowanie aktualnego projektu"},
@@ -305,7 +307,9 @@ void TFormMain::FormShow(int designLeft, int windowWidth) {
     tf14 = layout.FieldByName("TF14").AsInteger();
   }
   const int left = ChooseMainWindowLeft(designLeft, windowWidth, ConfigInt("T10"), tf11, tf13, tf14, host_.Screens());
-  host_.MoveMainWindow(left, 0);
+  // A place stored on a larger screen may leave the window partly off this one.
+  const WindowRect placed = KeepOnScreen({left, 0, windowWidth, host_.MainGeometry().Height}, host_.AvailableAreas());
+  host_.MoveMainWindow(placed.Left, placed.Top);
 
   host_.StartTimer(MainTimer::Start, kStartTickMs);
 }
@@ -356,15 +360,56 @@ bool TFormMain::ProjectFilesToOffer() const {
   return false;
 }
 
-void TFormMain::ChooseFileToOpen() {
+bool TFormMain::NamedFileUsable(const fs::path& file) {
   std::error_code ec;
-  const bool argument = CommandLineFile && fs::is_regular_file(*CommandLineFile, ec);
+  const fs::file_status st = fs::status(file, ec);
+  if (fs::is_regular_file(st)) return true;
+  const std::string line1 = fs::is_directory(st) ? "To jest folder, a nie plik: " + file.string()
+                            : fs::exists(st)     ? "To nie jest plik projektu: " + file.string()
+                                                 : "Nie ma takiego pliku: " + file.string();
+  ui::Shell().ShowMessageBox("Otwarcie tematu", line1, "Otwarty temat pozostaje bez zmian.", false);
+  return false;
+}
+
+bool TFormMain::OpenNamedFileNow(const fs::path& file) {
+  const bool projects = p_.DM->Projekty.Active() && !p_.DM->Projekty.IsEmpty();
+  // Unsaved work of the previous run is offered for saving first, as before any other open.
+  if (projects && RecoverableState(p_.File.FileState, p_.File.FileTitle)) p_.SetDataModified(true);
+  return data::OpenProjectFile(0, file);
+}
+
+bool TFormMain::OpenNamedFile(const fs::path& file) {
+  UserAction action(p_);
+  if (!NamedFileUsable(file)) return false;
+  return OpenNamedFileNow(file);
+}
+
+void TFormMain::LockKeptFile() {
+  data::TFileValues& f = p_.File;
+  if (f.FilePath == kUntitled || f.FileTitle == kUntitled || f.FileTitle == data::kAutosaveTitle) return;
+  std::error_code ec;
+  if (!fs::is_regular_file(f.FilePath, ec)) return;
+  if (p_.LockFileHandle && p_.HeldLockPath == data::LockPathFor(f.FileFolder, f.FileTitle)) return;
+  if (data::CheckLockBeforeOpen(f.FilePath)) {
+    data::CreateLockFile();
+    return;
+  }
+  // Another program has the file: the data stay, but no longer as that file, so that a save
+  // cannot overwrite what the other holder writes.
+  if (f.FileState == data::kStateCurrent || f.FileState == data::kStateReadOnly) f.FileState = data::kStateUnsaved;
+  f.FilePath = kUntitled;
+  f.FileFolder = p_.ProjectsFolder;
+  f.FileTitle = kUntitled;
+  host_.Refresh();
+}
+
+void TFormMain::ChooseFileToOpen() {
+  // The name was made whole at the start, against the folder the user started in.
+  const bool argument = CommandLineFile && NamedFileUsable(*CommandLineFile);
   const bool projects = p_.DM->Projekty.Active() && !p_.DM->Projekty.IsEmpty();
   switch (ChooseStartFile(argument, projects, p_.File.FileState, p_.File.FileTitle)) {
     case StartFileChoice::OpenArgument:
-      // Unsaved work of the previous run is offered for saving first, as before any other open.
-      if (projects && RecoverableState(p_.File.FileState, p_.File.FileTitle)) p_.SetDataModified(true);
-      data::OpenProjectFile(0, fs::absolute(*CommandLineFile));
+      OpenNamedFileNow(*CommandLineFile);
       break;
     case StartFileChoice::OpenDialogOrNew:
       p_.SetDataModified(false);
@@ -389,6 +434,8 @@ void TFormMain::ChooseFileToOpen() {
       host_.HideDesktopStatus();
       break;
   }
+  // The file kept from the previous run is the open file now: it is locked as an opened one is.
+  LockKeptFile();
 }
 
 void TFormMain::StartupSequence() {

@@ -141,7 +141,8 @@ class TFormMain {
   bool AutosaveWasOn = false;
   std::string LastErrorMessage;
   int ActiveGroup = 1, PreviousGroup = 1;
-  // A file named on the command line (the first argument).
+  // A file named on the command line (the first argument), as a full path (CommandLineFilePath):
+  // the start changes the working folder before it opens the file.
   std::optional<std::filesystem::path> CommandLineFile;
   // The working folders besides the projects, archive and backup folders of the program.
   std::filesystem::path DrawingFolder, MstFolder, ScrFolder, BlocksFolder, CdlFolder, TextFolder, RoutesFolder,
@@ -174,6 +175,10 @@ class TFormMain {
   void ShowPendingVersionNotices();
 
   // ---- running
+  // Opens a file named on a command line (another copy's, handed over) as the start opens its own:
+  // a name that is no file gets a box naming it and the open file stays; unsaved data are asked
+  // about first. True when the file was read.
+  bool OpenNamedFile(const std::filesystem::path& file);
   void SuspendAutosave();
   void ResumeAutosave();
   int AutosaveIntervalMs() const;
@@ -213,6 +218,12 @@ class TFormMain {
   bool WorkCopyMarkedInUse();
   void OpenWorkTables();
   void ChooseFileToOpen();
+  // Whether a named file can be opened; a box naming it when not.
+  bool NamedFileUsable(const std::filesystem::path& file);
+  bool OpenNamedFileNow(const std::filesystem::path& file);
+  // Takes the lock of the file kept from the previous run; another holder gets the box of an
+  // open, and the data stay untitled.
+  void LockKeptFile();
   bool ProjectFilesToOffer() const;
   void ClearWorkCopyInUseMarker();
   void InstallHooks();

@@ -9,15 +9,48 @@ namespace shell {
 
 namespace fs = std::filesystem;
 
-std::string EncodeInstanceMessage(int message) { return std::to_string(message) + "\n"; }
+std::string EncodeInstanceMessage(int message, const std::optional<fs::path>& file) {
+  std::string out = std::to_string(message);
+  if (file) {
+    out += ' ';
+    for (char c : file->string()) {
+      if (c == '\\') out += "\\\\";
+      else if (c == '\n') out += "\\n";
+      else if (c == '\r') out += "\\r";
+      else out += c;
+    }
+  }
+  return out + "\n";
+}
 
-std::optional<int> DecodeInstanceMessage(std::string_view text) {
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.remove_suffix(1);
-  if (text.empty() || text.size() > 9) return std::nullopt;
-  int value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
+std::optional<InstanceMessage> DecodeInstanceMessage(std::string_view text) {
+  // The line end goes; escaped paths hold no raw line-end bytes.
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
+  const size_t space = text.find(' ');
+  std::string_view number = text.substr(0, space);
+  std::string_view path = space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
+  if (number.empty() || number.size() > 9) return std::nullopt;
+  InstanceMessage m;
+  const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), m.Number);
+  if (ec != std::errc() || end != number.data() + number.size()) return std::nullopt;
+  if (path.find_first_not_of(' ') == std::string_view::npos) return m;  // no file
+  std::string file;
+  for (size_t i = 0; i < path.size(); ++i) {
+    if (path[i] != '\\') {
+      file += path[i];
+      continue;
+    }
+    if (++i == path.size()) return std::nullopt;
+    switch (path[i]) {
+      case '\\': file += '\\'; break;
+      case 'n': file += '\n'; break;
+      case 'r': file += '\r'; break;
+      default: return std::nullopt;
+    }
+  }
+  m.File = fs::path(file);
+  if (!m.File->is_absolute()) return std::nullopt;
+  return m;
 }
 
 bool IsHandledInstanceMessage(int message) {

@@ -21,10 +21,22 @@ namespace shell {
 inline constexpr int kInstanceBringToFront = 6;
 inline constexpr int kInstanceBringToFrontAndClose = 16;
 
-// The message on the wire: its number as text and a line end.
-std::string EncodeInstanceMessage(int message);
-// The number of a received message; nullopt for anything that is not a whole number.
-std::optional<int> DecodeInstanceMessage(std::string_view text);
+struct InstanceMessage {
+  int Number = 0;
+  // The file named on the second start's command line, as a full path: the running copy opens it
+  // as a file named on its own command line.
+  std::optional<std::filesystem::path> File;
+};
+
+// The longest message a running copy reads (a path of the system's longest, every byte escaped).
+inline constexpr size_t kMaxInstanceMessageBytes = 16384;
+
+// The message on the wire: its number as text; with a file, a space and the path with "\" and
+// the line ends escaped ("\\", "\n", "\r"); then a line end.
+std::string EncodeInstanceMessage(int message, const std::optional<std::filesystem::path>& file = std::nullopt);
+// A received message; nullopt for anything else: a number that is not whole, a bad escape, a
+// relative path (a running copy cannot know the folder it was meant from).
+std::optional<InstanceMessage> DecodeInstanceMessage(std::string_view text);
 // Whether a running copy acts on the message.
 bool IsHandledInstanceMessage(int message);
 

@@ -34,6 +34,38 @@ bool FormatFolderExists(const fs::path& dataFolder) {
   return !dataFolder.empty() && fs::is_directory(dataFolder / std::string(data::kTemplateFolderName), ec);
 }
 
+std::optional<std::string> PrepareUserDataFolder(const fs::path& folder, const fs::path& templates) {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec) return "Nie można utworzyć folderu " + folder.string() + ": " + ec.message();
+  if (!fs::is_directory(templates, ec)) return std::nullopt;  // nothing to bring: the folder's own stay
+  const fs::path target = folder / std::string(data::kTemplateFolderName);
+  fs::create_directories(target, ec);
+  if (ec) return "Nie można utworzyć folderu " + target.string() + ": " + ec.message();
+  try {
+    for (fs::directory_iterator it(templates, ec), end; !ec && it != end; it.increment(ec)) {
+      if (!it->is_regular_file(ec)) continue;
+      const fs::path from = it->path(), to = target / from.filename();
+      std::error_code missing;
+      if (fs::is_regular_file(to, missing) && fs::file_size(to, missing) == fs::file_size(from, missing) &&
+          files::ReadFile(to) == files::ReadFile(from))
+        continue;
+      files::CopyFileOverwrite(from, to);
+    }
+  } catch (const std::exception& e) {
+    return "Nie można skopiować wzorców do folderu " + target.string() + ": " + e.what();
+  }
+  if (ec) return "Nie można odczytać folderu " + templates.string() + ": " + ec.message();
+  return std::nullopt;
+}
+
+std::optional<fs::path> CommandLineFilePath(std::string_view argument, const fs::path& startFolder) {
+  if (argument.empty()) return std::nullopt;
+  fs::path file{std::string(argument)};
+  if (file.is_relative()) file = startFolder / file;
+  return file.lexically_normal();
+}
+
 std::array<fs::path, kRestoreFolderCount> CreateRestorePointFolders(const fs::path& dataFolder) {
   std::array<fs::path, kRestoreFolderCount> folders;
   for (int i = 1; i <= kRestoreFolderCount; ++i) {

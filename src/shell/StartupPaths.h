@@ -29,6 +29,25 @@ DataFolderChoice ResolveDataFolder(const std::filesystem::path& programFolder);
 // Whether the data folder holds the template folder "FORMAT".
 bool FormatFolderExists(const std::filesystem::path& dataFolder);
 
+// The environment variable that names a data folder of the user's own, kept apart from the
+// program (run.sh names the user's XDG data folder, so that removing the build keeps the work).
+// It wins over the location file.
+inline constexpr std::string_view kUserDataFolderVariable = "WODOLINIARZ_DANE";
+
+// Makes `folder` a data folder for this program: created when missing, its template folder copied
+// from `templates` (the program's own "FORMAT") file by file where a file is missing or differs.
+// The templates belong to the program, so a newer build's replace older ones; everything the
+// program makes from them at the first start (settings, work tables, projects) is the user's and
+// is left alone. An error's text when the folder or a template cannot be written, else nullopt.
+std::optional<std::string> PrepareUserDataFolder(const std::filesystem::path& folder,
+                                                 const std::filesystem::path& templates);
+
+// The file named on the command line as a full path: a relative name is taken from `startFolder`,
+// the folder the user started the program in, whatever the program's working folder becomes
+// later. nullopt for an empty argument.
+std::optional<std::filesystem::path> CommandLineFilePath(std::string_view argument,
+                                                         const std::filesystem::path& startFolder);
+
 // The nine restore-point folders, created when missing; a folder that cannot be created is not
 // reported here (copying into it fails later).
 std::array<std::filesystem::path, kRestoreFolderCount> CreateRestorePointFolders(

@@ -1,5 +1,6 @@
 #include "shell/WindowLayout.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -45,6 +46,22 @@ const char* LayoutFieldName(int number) {
   return names.at(static_cast<size_t>(number)).c_str();
 }
 
+WindowRect KeepOnScreen(WindowRect w, const std::vector<WindowRect>& areas) {
+  if (areas.empty()) return w;
+  auto overlap = [&](const WindowRect& a) {
+    const long x = std::max(0, std::min(w.Left + w.Width, a.Left + a.Width) - std::max(w.Left, a.Left));
+    const long y = std::max(0, std::min(w.Top + w.Height, a.Top + a.Height) - std::max(w.Top, a.Top));
+    return x * y;
+  };
+  const WindowRect* best = &areas.front();
+  for (const WindowRect& a : areas)
+    if (overlap(a) > overlap(*best)) best = &a;
+  const WindowRect& a = *best;
+  w.Left = std::max(a.Left, std::min(w.Left, a.Left + a.Width - w.Width));
+  w.Top = std::max(a.Top, std::min(w.Top, a.Top + a.Height - w.Height));
+  return w;
+}
+
 void SaveWindowLayout(tables::Cursor& c, LayoutHost& host, bool withPositions) {
   OpenForOperation open(c);
   c.First();
@@ -88,8 +105,13 @@ void RestoreWindowLayout(tables::Cursor& c, LayoutHost& host, bool atStartup, bo
   for (int n = kFirstLayoutWindow; n <= kLastLayoutWindow; ++n) {
     LayoutWindow* w = host.Window(n);
     if (!w || Get(c, n * 10 + 3) <= 0 || Get(c, n * 10 + 4) <= 0) continue;
-    w->Move(Get(c, n * 10 + 1), Get(c, n * 10 + 2));
-    if (n < kFirstLayoutView || freePlacement) w->Resize(Get(c, n * 10 + 3), Get(c, n * 10 + 4));
+    const bool resize = n < kFirstLayoutView || freePlacement;
+    const WindowRect now = w->Geometry();
+    const WindowRect placed = KeepOnScreen({Get(c, n * 10 + 1), Get(c, n * 10 + 2), resize ? Get(c, n * 10 + 3) : now.Width,
+                                            resize ? Get(c, n * 10 + 4) : now.Height},
+                                           host.AvailableAreas());
+    w->Move(placed.Left, placed.Top);
+    if (resize) w->Resize(placed.Width, placed.Height);
   }
   for (int n = kFirstLayoutWindow; n <= kLastLayoutWindow; ++n) {
     LayoutWindow* w = host.Window(n);

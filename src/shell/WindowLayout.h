@@ -2,6 +2,8 @@
 // The window layout kept between runs in the one record of CONFIG4.DB (TF01..TF100): the main
 // window's place and size, and for the five data sheets and the two views (window numbers 2 to 8)
 // their expanded and maximised state (TFn0), place and size (TFn1..TFn4) and visibility (TFn5).
+#include <vector>
+
 namespace tables {
 class Cursor;
 }
@@ -43,7 +45,15 @@ class LayoutHost {
   virtual LayoutWindow* Window(int n) = 0;
   virtual WindowRect MainGeometry() const = 0;
   virtual bool DesktopOpen() const = 0;
+  // The parts of the screens that windows may take (without the desktop's panels), the primary
+  // first; none: windows go where they are put.
+  virtual std::vector<WindowRect> AvailableAreas() const { return {}; }
 };
+
+// The window moved as little as it takes to lie inside one area: the one it overlaps most, else
+// the first. A window larger than the area keeps its left or top edge on the area's, so that its
+// title and first buttons stay reachable. Without areas the window stays as it is.
+WindowRect KeepOnScreen(WindowRect window, const std::vector<WindowRect>& areas);
 
 // The field name TFnm ("TF01".."TF100").
 const char* LayoutFieldName(int number);
@@ -54,7 +64,8 @@ const char* LayoutFieldName(int number);
 void SaveWindowLayout(tables::Cursor& record, LayoutHost& host, bool withPositions);
 
 // Puts the windows back: place (and size: sheets always, views only with free placement,
-// `freePlacement` = CONFIG T1 = 0) of every window with a stored size, expanded and maximised
+// `freePlacement` = CONFIG T1 = 0) of every window with a stored size, kept inside the host's
+// available areas (a layout stored on a larger screen), expanded and maximised
 // states, and reopens the windows that were visible: at start-up only when `reopenAtStart`
 // (CONFIG T10 > 0 and W5 = 2), always otherwise.
 void RestoreWindowLayout(tables::Cursor& record, LayoutHost& host, bool atStartup, bool freePlacement,

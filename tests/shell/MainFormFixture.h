@@ -62,6 +62,37 @@ inline void SetConfig(const fs::path& dataFolder, const std::map<std::string, ta
   c.Close();
 }
 
+// The window layout record (CONFIG4.DB): sets the fields given before a start, and reads a field
+// after a run.
+inline void SetLayout(const fs::path& dataFolder, const std::map<std::string, int64_t>& values) {
+  ui::HeadlessShell quiet;
+  ui::ScopedShell scoped(quiet);
+  data::Program p(dataFolder);
+  p.DMC->SetConfigTableFolder();
+  p.DMT->SetDefaultSetTableFolder();
+  tables::Cursor& c = p.DMT->Wymiary;
+  c.Open();
+  c.First();
+  if (c.IsEmpty()) c.Append();
+  else c.Edit();
+  for (const auto& [field, value] : values) c.FieldByName(field).SetInteger(value);
+  c.Post();
+  c.Close();
+}
+inline int LayoutField(const fs::path& dataFolder, const std::string& field) {
+  ui::HeadlessShell quiet;
+  ui::ScopedShell scoped(quiet);
+  data::Program p(dataFolder);
+  p.DMC->SetConfigTableFolder();
+  p.DMT->SetDefaultSetTableFolder();
+  tables::Cursor& c = p.DMT->Wymiary;
+  c.Open();
+  c.First();
+  const int value = c.IsEmpty() ? 0 : c.FieldByName(field).AsInteger();
+  c.Close();
+  return value;
+}
+
 class HeadlessHost : public shell::MainWindowHost, public shell::LayoutWindow {
  public:
   std::map<shell::MainTimer, int> timers;  // running timers and their intervals
@@ -99,6 +130,7 @@ class HeadlessHost : public shell::MainWindowHost, public shell::LayoutWindow {
   shell::LayoutWindow* Window(int n) override { return n == 3 ? this : nullptr; }
   shell::WindowRect MainGeometry() const override { return {12, 0, 1000, 535}; }
   bool DesktopOpen() const override { return desktopOpen; }
+  std::vector<shell::WindowRect> AvailableAreas() const override { return screens; }
 
   // ---- the route sheet
   shell::WindowRect sheet{5, 600, 1000, 332};

@@ -1,11 +1,17 @@
 // The start, the end and the recovery of a run, over real work tables, with the previous run's
-// folder as it was left: cleanly closed, closed with unsaved data, or ended without a shutdown.
+// folder as it was left: cleanly closed, closed with unsaved data, or ended without a shutdown;
+// the file named on the command line, the lock of the file kept, the layout on a smaller screen.
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <ctime>
+#include <fstream>
 
 #include "data/MainCursorSet.h"
 #include "data/FileCommands.h"
 #include "data/LockFile.h"
 #include "data/NewProject.h"
+#include "platform/files/FileServices.h"
 #include "MainFormFixture.h"
 
 namespace {
@@ -156,6 +162,156 @@ TEST_F(MainStartTest, CommandLineFileAsksAboutThePreviousRunsUnsavedData) {
   Restart(other);  // "&Nie": the named file is opened
   EXPECT_EQ(P().File.FileTitle, "inny");
   EXPECT_EQ(P().DM->Profile.RecordCount(), 1);
+}
+
+// A name that is no file, at the start or handed over by a second start, is said with its name;
+// the open file and its data stay.
+TEST_F(MainStartTest, NamedFileThatIsNoFileGetsABoxNamingItAndTheOpenFileStays) {
+  Start();
+  data::AddProfile(1, 2, 0, 0);
+  SaveAs("biezacy.db");
+  ASSERT_TRUE(Close());
+  fs::create_directories(projects / "folder.db");
+  struct Case {
+    const char* what;
+    fs::path name;
+    std::string box;
+  };
+  const Case cases[] = {
+      {"missing", projects / "brak.db", "Otwarcie tematu / Nie ma takiego pliku: " + (projects / "brak.db").string()},
+      {"a folder", projects / "folder.db",
+       "Otwarcie tematu / To jest folder, a nie plik: " + (projects / "folder.db").string()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Restart(c.name);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{c.box});
+    EXPECT_EQ(Count(ShellCall::Kind::OpenFileDialog), 0u);
+    EXPECT_EQ(P().File.FileTitle, "biezacy");
+    EXPECT_EQ(P().DM->Profile.RecordCount(), 2);
+
+    shell.ClearCalls();
+    EXPECT_FALSE(form->OpenNamedFile(c.name));
+    EXPECT_EQ(Boxes(), std::vector<std::string>{c.box});
+    EXPECT_EQ(P().File.FileTitle, "biezacy");
+    EXPECT_EQ(P().DM->Profile.RecordCount(), 2);
+    ASSERT_TRUE(Close());
+  }
+}
+
+// The file kept from the previous run is the open file: it holds its lock from the start, so
+// another program that opens it is refused with the usual box; a recovered file whose Save As
+// was cancelled is held the same way.
+TEST_F(MainStartTest, KeptFileIsLockedFromTheStart) {
+  Start();
+  data::AddProfile(1, 2, 0, 0);
+  const fs::path file = SaveAs("osiedle.db");
+  const fs::path lock = data::LockPathFor(projects, "osiedle");
+  ASSERT_TRUE(Close());
+  ASSERT_FALSE(fs::exists(lock));
+
+  Restart();
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(P().File.FileTitle, "osiedle");
+  EXPECT_TRUE(files::AdvisoryLock::IsLockedByOther(lock));
+  EXPECT_FALSE(data::CheckLockBeforeOpen(file));  // what another program's open meets
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Uwaga ! / Dostęp do tego tematu jest zablokowany plikiem: osiedle.blk"});
+
+  P().SetDataModified(true);
+  shell.QueueAnswer(TModalAnswer::No);
+  ASSERT_TRUE(Close());
+  EXPECT_FALSE(fs::exists(lock));
+  shell.QueueAnswer(TModalAnswer::Yes);  // the data stay; their Save As is cancelled
+  shell.QueueFileAnswer(std::nullopt);
+  Restart();
+  EXPECT_TRUE(Asked("Zawartość tematu! / Te dane pochodzą z poprzedniej sesji."));
+  EXPECT_EQ(P().File.FileTitle, "osiedle");
+  EXPECT_TRUE(files::AdvisoryLock::IsLockedByOther(lock));
+}
+
+// Another program has the kept file when the start comes: the user is told as an open tells, and
+// the data stay without that file's name, so that no save overwrites the other holder's work.
+TEST_F(MainStartTest, KeptFileThatAnotherProgramHoldsIsToldAndItsDataStayUntitled) {
+  Start();
+  data::AddProfile(1, 2, 0, 0);
+  const fs::path file = SaveAs("osiedle.db");
+  ASSERT_TRUE(Close());
+  const auto saved = fs::last_write_time(file);
+
+  files::AdvisoryLock other;
+  ASSERT_TRUE(other.TryLock(data::LockPathFor(projects, "osiedle")));
+  Restart();
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Uwaga ! / Dostęp do tego tematu jest zablokowany plikiem: osiedle.blk"});
+  EXPECT_EQ(P().File.FileTitle, "Bez nazwy");
+  EXPECT_EQ(P().File.FileState, data::kStateUnsaved);
+  EXPECT_EQ(P().DM->Profile.RecordCount(), 2);
+  ASSERT_TRUE(Close());
+  EXPECT_TRUE(other.Locked());
+  EXPECT_TRUE(fs::exists(data::LockPathFor(projects, "osiedle")));  // the holder's lock stays
+  EXPECT_EQ(fs::last_write_time(file), saved);
+}
+
+// A lock file in a shared folder that is a symbolic link, or anything but a plain file, is
+// refused: the file a link points to is neither written nor created.
+TEST_F(MainStartTest, LockThatIsASymbolicLinkIsRefusedAndItsTargetUntouched) {
+  Start();
+  const fs::path shared = SaveAs("wspolny.db");
+  SaveAs("biezacy.db");
+  ASSERT_TRUE(Close());
+  const fs::path victim = projects / "cudzy.txt";  // a file of whoever planted the link
+  enum class Planted { LinkToFile, LinkToNothing, Pipe };
+  struct Case {
+    const char* what;
+    Planted planted;
+    bool named;         // the file named on the command line, else the kept one
+    const char* title;  // the open file afterwards
+    const char* lockOf;
+  };
+  const Case cases[] = {
+      {"named file, link to a file", Planted::LinkToFile, true, "biezacy", "wspolny"},
+      {"named file, link to nothing", Planted::LinkToNothing, true, "biezacy", "wspolny"},
+      {"named file, a pipe", Planted::Pipe, true, "biezacy", "wspolny"},
+      {"kept file, link to a file", Planted::LinkToFile, false, "Bez nazwy", "biezacy"},  // last: the work goes untitled
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(victim);
+    if (c.planted == Planted::LinkToFile) std::ofstream(victim, std::ios::binary) << "cudze dane";
+    const fs::path lock = data::LockPathFor(projects, c.lockOf);
+    if (c.planted == Planted::Pipe) ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0);
+    else fs::create_symlink(victim, lock);
+    if (c.named) Restart(shared);
+    else Restart();
+    EXPECT_TRUE(Asked(std::string("Uwaga ! / Dostęp do tego tematu jest zablokowany plikiem: ") + c.lockOf + ".blk"))
+        << ::testing::PrintToString(Boxes());
+    EXPECT_EQ(P().File.FileTitle, c.title);
+    EXPECT_EQ(fs::symlink_status(lock).type(),
+              c.planted == Planted::Pipe ? fs::file_type::fifo : fs::file_type::symlink);
+    if (c.planted == Planted::LinkToFile) EXPECT_EQ(files::ReadFile(victim), "cudze dane");
+    else EXPECT_FALSE(fs::exists(victim));
+    ASSERT_TRUE(Close());
+    fs::remove(lock);
+  }
+}
+
+// A layout stored on a larger screen: the main window and the sheets are moved onto this one.
+TEST_F(MainStartTest, RestoredWindowsAreKeptInsideASmallerScreen) {
+  shelltest::SetConfig(folder, {{"T1", int64_t{0}}});
+  struct Case {
+    int storedLeft, left;
+  };
+  for (const Case& c : {Case{1200, 12}, Case{200, 24}, Case{10, 10}}) {
+    SCOPED_TRACE(c.storedLeft);
+    shelltest::SetLayout(folder, {{"TF11", c.storedLeft}, {"TF13", 1000}, {"TF14", 535}, {"TF31", c.storedLeft},
+                                  {"TF32", 700}, {"TF33", 1000}, {"TF34", 332}});
+    Stop();
+    host = shelltest::HeadlessHost{};
+    host.screens = {{0, 0, 1024, 768}};
+    Start();
+    EXPECT_EQ(host.mainLeft, c.left);
+    EXPECT_EQ(host.sheet.Left, std::min(c.storedLeft, 24));
+    EXPECT_EQ(host.sheet.Top, 768 - 332);
+  }
 }
 
 TEST_F(MainStartTest, CloseStaysOpenWhenCancelledOrWhenTheSaveDidNotHappen) {

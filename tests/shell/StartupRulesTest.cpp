@@ -1,10 +1,15 @@
-// The rules of the start that need no tables: the data folder, the instance lock and messages,
-// the version check's plan and comparison, the window's place and the generator's line type scale.
+// The rules of the start that need no tables: the data folder (also the user's own, made from the
+// program's templates), the command-line name, the instance lock and messages (with a handed-over
+// file), the version check's plan and comparison, the window's place on the screen and the
+// generator's line type scale.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
+#include "platform/files/FileServices.h"
 #include "shell/MainForm.h"
 #include "shell/SingleInstance.h"
 #include "shell/StartupPaths.h"
@@ -63,12 +68,125 @@ TEST(StartupRulesTest, OnlyOneClaimHoldsTheInstanceLock) {
   first.Release();
   EXPECT_TRUE(second.Claim(runtime));
 
-  EXPECT_EQ(shell::DecodeInstanceMessage(shell::EncodeInstanceMessage(6)), 6);
-  EXPECT_EQ(shell::DecodeInstanceMessage("16\r\n"), 16);
+  const auto six = shell::DecodeInstanceMessage(shell::EncodeInstanceMessage(6));
+  ASSERT_TRUE(six);
+  EXPECT_EQ(six->Number, 6);
+  EXPECT_FALSE(six->File);
+  ASSERT_TRUE(shell::DecodeInstanceMessage("16\r\n"));
+  EXPECT_EQ(shell::DecodeInstanceMessage("16\r\n")->Number, 16);
   for (const char* bad : {"", "x", "6x", "99999999999", "-"}) EXPECT_FALSE(shell::DecodeInstanceMessage(bad)) << bad;
   EXPECT_TRUE(shell::IsHandledInstanceMessage(6));
   EXPECT_TRUE(shell::IsHandledInstanceMessage(16));
   EXPECT_FALSE(shell::IsHandledInstanceMessage(7));
+}
+
+// The file a second start was given travels whole, whatever bytes its name holds; a message that
+// could be read two ways is refused.
+TEST(StartupRulesTest, HandedOverFileNameArrivesAsItWasSent) {
+  const std::string names[] = {"/home/jan/projekty/osiedle.db", "/tmp/z odstępem i ąę.db", "/a\\b\\\\n.db",
+                                  "/dwie\nlinie\r.db", "/koniec\\", "/ spacja na początku.db", "/\xff\xfe.db"};
+  for (const std::string& name : names) {
+    const std::string wire = shell::EncodeInstanceMessage(6, fs::path(name));
+    EXPECT_EQ(std::count(wire.begin(), wire.end(), '\n'), 1) << name;  // one line, whatever the name
+    EXPECT_EQ(wire.find('\r'), std::string::npos) << name;
+    const auto m = shell::DecodeInstanceMessage(wire);
+    ASSERT_TRUE(m) << name;
+    EXPECT_EQ(m->Number, 6);
+    ASSERT_TRUE(m->File) << name;
+    EXPECT_EQ(m->File->string(), name);
+  }
+  for (const char* bad : {"6 plik.db",        // relative: the running copy cannot know its folder
+                          "6 /a\\x.db",      // an escape that means nothing
+                          "6 /a\\",          // an escape cut off
+                          "6x /a.db"})
+    EXPECT_FALSE(shell::DecodeInstanceMessage(bad)) << bad;
+  EXPECT_FALSE(shell::DecodeInstanceMessage("6 \n")->File);  // no name: only to the front
+}
+
+TEST(StartupRulesTest, CommandLineNameIsTakenFromTheFolderTheUserStartedIn) {
+  const fs::path start = "/home/jan/praca";
+  struct Case {
+    std::string argument;
+    std::optional<fs::path> file;
+  };
+  const Case cases[] = {
+      {"plik.db", start / "plik.db"},
+      {"./podfolder/plik.db", start / "podfolder" / "plik.db"},
+      {"../inne/plik.db", "/home/jan/inne/plik.db"},
+      {"/srv/projekty/plik.db", "/srv/projekty/plik.db"},
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(shell::CommandLineFilePath(c.argument, start), c.file) << c.argument;
+}
+
+// The user's data folder is made from the program's templates once; a newer build's templates
+// replace older ones, and nothing the user has there is touched.
+TEST(StartupRulesTest, UserDataFolderIsMadeFromTheProgramsTemplatesAndKeepsTheWork) {
+  const fs::path root = Folder("userdata");
+  const fs::path templates = root / "program" / "FORMAT";
+  fs::create_directories(templates);
+  std::ofstream(templates / "CONFIG.DB", std::ios::binary) << "szablon 1";
+  std::ofstream(templates / "Baza1.db", std::ios::binary) << "pusta tabela";
+  const fs::path user = root / "dom" / "wodoliniarz";
+
+  EXPECT_EQ(shell::PrepareUserDataFolder(user, templates), std::nullopt);
+  EXPECT_TRUE(shell::FormatFolderExists(user));
+  EXPECT_EQ(files::ReadFile(user / "FORMAT" / "CONFIG.DB"), "szablon 1");
+  EXPECT_EQ(files::ReadFile(user / "FORMAT" / "Baza1.db"), "pusta tabela");
+
+  // The first start made the rest: it is the user's.
+  fs::create_directories(user / "PROJEKTY");
+  std::ofstream(user / "PROJEKTY" / "osiedle.db", std::ios::binary) << "projekt";
+  std::ofstream(user / "FORMAT" / "Wlasny.db", std::ios::binary) << "dodany";
+  const auto untouched = fs::last_write_time(user / "FORMAT" / "Baza1.db");
+
+  std::ofstream(templates / "CONFIG.DB", std::ios::binary) << "szablon 2";  // a newer build
+  EXPECT_EQ(shell::PrepareUserDataFolder(user, templates), std::nullopt);
+  EXPECT_EQ(files::ReadFile(user / "FORMAT" / "CONFIG.DB"), "szablon 2");
+  EXPECT_EQ(fs::last_write_time(user / "FORMAT" / "Baza1.db"), untouched);  // the same: not rewritten
+  EXPECT_EQ(files::ReadFile(user / "PROJEKTY" / "osiedle.db"), "projekt");
+  EXPECT_EQ(files::ReadFile(user / "FORMAT" / "Wlasny.db"), "dodany");
+
+  // The program's templates gone (the build removed): the folder keeps its own.
+  fs::remove_all(root / "program");
+  EXPECT_EQ(shell::PrepareUserDataFolder(user, templates), std::nullopt);
+  EXPECT_EQ(files::ReadFile(user / "FORMAT" / "CONFIG.DB"), "szablon 2");
+
+  // A folder that cannot be made is said, with its name.
+  std::ofstream(root / "plik", std::ios::binary) << "x";
+  const auto error = shell::PrepareUserDataFolder(root / "plik" / "dane", templates);
+  ASSERT_TRUE(error);
+  EXPECT_NE(error->find((root / "plik" / "dane").string()), std::string::npos) << *error;
+}
+
+// A window stored on a larger screen is moved only as far as it takes to lie on this one.
+TEST(StartupRulesTest, RestoredWindowIsKeptInsideTheScreen) {
+  using shell::WindowRect;
+  const std::vector<WindowRect> small{{0, 0, 1024, 740}};                          // 1024 x 768, a panel below
+  const std::vector<WindowRect> two{{0, 0, 1280, 1024}, {1280, 0, 1024, 768}};     // a second screen on the right
+  struct Case {
+    const char* what;
+    WindowRect window;
+    std::vector<WindowRect> areas;
+    WindowRect placed;
+  };
+  const Case cases[] = {
+      {"stored at x = 1200 on a 1280 screen", {1200, 0, 1000, 535}, small, {24, 0, 1000, 535}},
+      {"partly off to the right", {200, 0, 1000, 535}, small, {24, 0, 1000, 535}},
+      {"a sheet below the screen's bottom", {5, 600, 1000, 332}, small, {5, 408, 1000, 332}},
+      {"off to the left and above", {-300, -50, 800, 300}, small, {0, 0, 800, 300}},
+      {"inside: stays", {12, 0, 1000, 535}, small, {12, 0, 1000, 535}},
+      {"wider than the screen: its left edge on the screen's", {300, 0, 1100, 535}, small, {0, 0, 1100, 535}},
+      {"mostly on the second screen: kept there", {2000, 100, 1000, 332}, two, {1304, 100, 1000, 332}},
+      {"on no screen: the primary", {5000, 5000, 1000, 332}, two, {280, 692, 1000, 332}},
+      {"no screens known", {5000, 0, 10, 10}, {}, {5000, 0, 10, 10}},
+  };
+  for (const Case& c : cases) {
+    const WindowRect r = shell::KeepOnScreen(c.window, c.areas);
+    EXPECT_EQ(std::tie(r.Left, r.Top, r.Width, r.Height),
+              std::tie(c.placed.Left, c.placed.Top, c.placed.Width, c.placed.Height))
+        << c.what;
+  }
 }
 
 TEST(StartupRulesTest, VersionCheckPlanAndComparison) {

@@ -98,6 +98,7 @@ int OpenForWriting(const fs::path& path, unsigned flags, unsigned mode) {
   if (flags & kExclusive) o |= O_EXCL;
   if (flags & kTruncate) o |= O_TRUNC;
   if (flags & kAppend) o |= O_APPEND;
+  if (flags & kNoFollow) o |= O_NOFOLLOW;
   for (;;) {
     const int fd = ::open(path.c_str(), o, static_cast<mode_t>(mode));
     if (fd >= 0 || errno != EINTR) return fd;

@@ -31,6 +31,7 @@ enum OpenFlag : unsigned {
   kTruncate = 4,    // empty it
   kAppend = 8,      // every write goes to the end
   kReadWrite = 16,  // readable too
+  kNoFollow = 32,   // a symbolic link as the last name is refused (ELOOP), never followed
 };
 
 // Opens for writing (close-on-exec); the descriptor, or -1.

@@ -220,10 +220,19 @@ AdvisoryLock& AdvisoryLock::operator=(AdvisoryLock&& o) noexcept {
   return *this;
 }
 
-bool AdvisoryLock::TryLock(const fs::path& path) {
+bool AdvisoryLock::TryLock(const fs::path& path) { return Take(path, false); }
+
+bool AdvisoryLock::TryLockRegularFile(const fs::path& path) { return Take(path, true); }
+
+bool AdvisoryLock::Take(const fs::path& path, bool regularOnly) {
   Unlock();
-  FdGuard fd(OpenForWriting(path, kCreate | kReadWrite));
+  FdGuard fd(OpenForWriting(path, kCreate | kReadWrite | (regularOnly ? kNoFollow : 0u)));
   if (fd.get() < 0) Fail("Cannot open lock file", path, errno);
+  if (regularOnly) {
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) Fail("Cannot examine lock file", path, errno);
+    if (!S_ISREG(st.st_mode)) throw FileError("Lock file '" + path.string() + "' is not a regular file");
+  }
   if (int err = SetLock(fd.get(), F_WRLCK)) {
     if (err == EAGAIN || err == EACCES) return false;
     Fail("Cannot lock", path, err);

@@ -56,6 +56,10 @@ class AdvisoryLock {
   // Opens (creating when missing) and locks exclusively without waiting. False when another
   // process holds the lock; throws FileError when the file cannot be opened.
   bool TryLock(const fs::path& path);
+  // The same for a lock file in a folder that others may write: a symbolic link is not followed
+  // and anything but a regular file is refused with FileError, so taking the lock never opens,
+  // truncates or writes the file a planted link points to.
+  bool TryLockRegularFile(const fs::path& path);
   // Whether any process (this one included, through any AdvisoryLock) holds a lock on the file
   // (false also when the file does not exist).
   static bool IsLockedByOther(const fs::path& path);
@@ -64,6 +68,8 @@ class AdvisoryLock {
   int Fd() const { return fd_; }
 
  private:
+  bool Take(const fs::path& path, bool regularOnly);
+
   int fd_ = -1;
   fs::path path_;
 };

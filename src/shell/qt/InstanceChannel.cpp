@@ -5,8 +5,6 @@
 #include <QLocalSocket>
 #include <QThread>
 
-#include "shell/SingleInstance.h"
-
 namespace shell::qt {
 
 InstanceServer::InstanceServer(QObject* parent) : QObject(parent), server_(new QLocalServer(this)) {
@@ -15,14 +13,20 @@ InstanceServer::InstanceServer(QObject* parent) : QObject(parent), server_(new Q
     while (QLocalSocket* s = server_->nextPendingConnection()) {
       connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
       connect(s, &QLocalSocket::readyRead, this, [this, s] {
-        if (!s->canReadLine()) return;
-        const QByteArray line = s->readLine(32);
+        if (!s->canReadLine()) {
+          // A line longer than any message is not one: the sender is dropped.
+          if (s->bytesAvailable() > static_cast<qint64>(kMaxInstanceMessageBytes)) s->abort();
+          return;
+        }
+        const QByteArray line = s->readLine(kMaxInstanceMessageBytes + 1);
         const auto message = DecodeInstanceMessage(line.toStdString());
         // The answer says the message was taken; the sender waits for it.
         s->write("ok\n");
         s->flush();
         s->disconnectFromServer();
-        if (message && IsHandledInstanceMessage(*message)) emit MessageReceived(*message);
+        if (message && IsHandledInstanceMessage(message->Number))
+          emit MessageReceived(message->Number,
+                               message->File ? QByteArray::fromStdString(message->File->string()) : QByteArray());
       });
     }
   });
@@ -37,6 +41,10 @@ bool InstanceServer::Listen(const std::filesystem::path& socketPath) {
 }
 
 bool SendInstanceMessage(const std::filesystem::path& socketPath, int message, int timeoutMs) {
+  return SendInstanceMessage(socketPath, InstanceMessage{message, std::nullopt}, timeoutMs);
+}
+
+bool SendInstanceMessage(const std::filesystem::path& socketPath, const InstanceMessage& message, int timeoutMs) {
   const QString path = QString::fromStdString(socketPath.string());
   QDeadlineTimer deadline(timeoutMs);
   QLocalSocket socket;
@@ -47,7 +55,7 @@ bool SendInstanceMessage(const std::filesystem::path& socketPath, int message, i
     if (deadline.hasExpired()) return false;
     QThread::msleep(50);
   }
-  socket.write(QByteArray::fromStdString(EncodeInstanceMessage(message)));
+  socket.write(QByteArray::fromStdString(EncodeInstanceMessage(message.Number, message.File)));
   if (!socket.waitForBytesWritten(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())))) return false;
   while (!socket.canReadLine()) {
     if (deadline.hasExpired() || !socket.waitForReadyRead(static_cast<int>(std::max<qint64>(1, deadline.remainingTime()))))

@@ -1,9 +1,12 @@
 #pragma once
 // The running copy's end of the single-instance channel (a local socket in the user's runtime
 // folder) and the starting copy's message to it.
+#include <QByteArray>
 #include <QObject>
 
 #include <filesystem>
+
+#include "shell/SingleInstance.h"
 
 class QLocalServer;
 
@@ -19,8 +22,9 @@ class InstanceServer : public QObject {
   bool Listen(const std::filesystem::path& socketPath);
 
  signals:
-  // A handled message (6 or 16) from another copy.
-  void MessageReceived(int message);
+  // A handled message (6 or 16) from another copy, with the full path of the file it was given
+  // (empty: none), as the file system's bytes.
+  void MessageReceived(int message, const QByteArray& file);
 
  private:
   QLocalServer* server_;
@@ -29,5 +33,7 @@ class InstanceServer : public QObject {
 // Sends the message to the running copy and waits until it has been handled (at most
 // `timeoutMs`, also while the running copy is still starting). False when nobody answered.
 bool SendInstanceMessage(const std::filesystem::path& socketPath, int message, int timeoutMs = 5000);
+bool SendInstanceMessage(const std::filesystem::path& socketPath, const InstanceMessage& message,
+                         int timeoutMs = 5000);
 
 }  // namespace shell::qt

@@ -57,6 +57,17 @@ const GroupInfo* GroupOf(int number) {
   return nullptr;
 }
 
+// Moves a shown window, frame and all, inside the available part of its screen (a layout stored
+// on a larger screen, a sheet docked under the main window on a small one).
+void KeepFrameInside(QWidget& w) {
+  const QScreen* s = w.screen() ? w.screen() : QGuiApplication::primaryScreen();
+  if (!s) return;
+  const QRect on = s->availableGeometry(), f = w.frameGeometry();
+  const WindowRect placed = KeepOnScreen({f.left(), f.top(), f.width(), f.height()},
+                                         {{on.left(), on.top(), on.width(), on.height()}});
+  if (placed.Left != f.left() || placed.Top != f.top()) w.move(placed.Left, placed.Top);
+}
+
 QString HintOf(const char* button) {
   for (const ButtonHint& h : MainButtonHints())
     if (std::string_view(h.Button) == button) return QString::fromUtf8(h.Hint);
@@ -77,7 +88,6 @@ GroupWindow::GroupWindow(int number, const QString& name, const QString& caption
   auto* title = new QLabel("<b>" + caption + "</b>", this);
   top_ = new QPushButton("Rozwiń", this);
   top_->setObjectName("SBTop");
-  top_->setToolTip("<F11>");
   connect(top_, &QPushButton::clicked, this, [this] { ToggleExpanded(); });
   row->addWidget(title);
   row->addStretch();
@@ -95,7 +105,15 @@ WindowRect GroupWindow::Geometry() const {
   return {g.left(), g.top(), g.width(), g.height()};
 }
 
-void GroupWindow::Move(int left, int top) { move(left, top); }
+void GroupWindow::Move(int left, int top) {
+  move(left, top);
+  if (isVisible()) KeepFrameInside(*this);
+}
+
+void GroupWindow::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  KeepFrameInside(*this);
+}
 void GroupWindow::Resize(int width, int height) { resize(width, height); }
 
 void GroupWindow::ToggleExpanded() {
@@ -145,6 +163,9 @@ MainWindow::MainWindow(data::Program& program, QtShell& shell)
   connect(timers_[MainTimer::Reminder], &QTimer::timeout, this, [this] { form_.OnReminderTick(); });
   connect(timers_[MainTimer::Autosave], &QTimer::timeout, this, [this] { form_.OnAutosaveTick(); });
   connect(timers_[MainTimer::Close], &QTimer::timeout, this, [this] { form_.OnCloseTimer(); });
+  handOverTimer_ = new QTimer(this);
+  handOverTimer_->setInterval(100);
+  connect(handOverTimer_, &QTimer::timeout, this, [this] { OpenHandedOverFiles(); });
 
   // ---- tool bar
   auto* outer = new QVBoxLayout(this);
@@ -309,19 +330,37 @@ void MainWindow::PlaceGroupWindow(GroupWindow& w) {
     if (g.get() != &w && g->isVisible()) ++open;
   const QRect main = frameGeometry();
   const int top = main.top() + kToolBarHeight + (desktopOpen_ ? kDesktopHeight : 0) + 30 + 20 * open;
-  w.move(main.left() + 20 * open, top);
+  // Under the main window, but on a small screen no lower than the screen lets it be reached.
+  const WindowRect placed = KeepOnScreen({main.left() + 20 * open, top, w.width(), w.height()}, AvailableAreas());
+  w.move(placed.Left, placed.Top);
 }
 
-void MainWindow::HandleInstanceMessage(int message) {
+void MainWindow::HandleInstanceMessage(int message, const std::optional<std::filesystem::path>& file) {
+  if (file) handedOverFiles_.push_back(*file);
   if (!startFinished_) {
-    pendingMessage_ = message;
+    // Messages may come in any order while the start runs: a close asked for is never dropped.
+    if (pendingMessage_ != kInstanceBringToFrontAndClose) pendingMessage_ = message;
     return;
   }
   if (isMinimized()) showNormal();
   show();
   raise();
   activateWindow();
+  if (!handedOverFiles_.empty()) handOverTimer_->start();
   if (message == kInstanceBringToFrontAndClose) QTimer::singleShot(0, this, [this] { close(); });
+}
+
+void MainWindow::OpenHandedOverFiles() {
+  // Not inside a box, a dialog or a command: the open asks its own questions when its turn comes.
+  if (closed_ || handedOverFiles_.empty()) {
+    handOverTimer_->stop();
+    return;
+  }
+  if (ModalBoxOpen() || p_.BusyFlag || !form_.CommandsEnabled || form_.StartupPending) return;
+  const std::filesystem::path file = handedOverFiles_.front();
+  handedOverFiles_.pop_front();
+  if (handedOverFiles_.empty()) handOverTimer_->stop();
+  form_.OpenNamedFile(file);
 }
 
 // ---------------------------------------------------------------- host: timers, screens
@@ -352,7 +391,23 @@ std::vector<WindowRect> MainWindow::Screens() const {
   return out;
 }
 
-void MainWindow::MoveMainWindow(int left, int top) { move(left, top); }
+void MainWindow::MoveMainWindow(int left, int top) {
+  move(left, top);
+  if (isVisible()) KeepFrameInside(*this);
+}
+
+std::vector<WindowRect> MainWindow::AvailableAreas() const {
+  std::vector<WindowRect> out;
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  auto add = [&](const QScreen* s) {
+    const QRect r = s->availableGeometry();
+    out.push_back({r.left(), r.top(), r.width(), r.height()});
+  };
+  if (primary) add(primary);
+  for (const QScreen* s : QGuiApplication::screens())
+    if (s != primary) add(s);
+  return out;
+}
 
 WindowRect MainWindow::MainGeometry() const {
   const QRect g = frameGeometry();

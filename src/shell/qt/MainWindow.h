@@ -7,6 +7,8 @@
 #include <QWidget>
 
 #include <array>
+#include <deque>
+#include <filesystem>
 #include <map>
 #include <memory>
 
@@ -46,6 +48,9 @@ class GroupWindow : public QWidget, public LayoutWindow {
   // The group button's own action: open (placed under the main window) or close.
   std::function<void(GroupWindow&)> Open;
 
+ protected:
+  void showEvent(QShowEvent* e) override;
+
  private:
   int number_;
   bool expanded_ = false;
@@ -67,8 +72,9 @@ class MainWindow : public QWidget, public MainWindowHost {
   // The stand-in sheet or view of window number 2..8, created on demand (the start creates them
   // in its order).
   GroupWindow& CreateGroupWindow(int number);
-  // A message of another copy of the program (6: to the front, 16: also close).
-  void HandleInstanceMessage(int message);
+  // A message of another copy of the program (6: to the front, 16: also close), with the file
+  // that copy was given: it is opened once the start has run and no box or command is under way.
+  void HandleInstanceMessage(int message, const std::optional<std::filesystem::path>& file = std::nullopt);
   // Whether the start has run to its end (the window is idle).
   bool StartFinished() const { return startFinished_; }
 
@@ -93,6 +99,7 @@ class MainWindow : public QWidget, public MainWindowHost {
   void FetchText(const std::string& url, std::function<void(std::optional<std::string>)> done) override;
   bool ModalBoxOpen() const override;
   LayoutWindow* Window(int n) override;
+  std::vector<WindowRect> AvailableAreas() const override;
   WindowRect MainGeometry() const override;
   bool DesktopOpen() const override { return desktopOpen_; }
 
@@ -108,6 +115,7 @@ class MainWindow : public QWidget, public MainWindowHost {
   QTimer& TimerOf(MainTimer t);
   void FillProjectList();
   void PlaceGroupWindow(GroupWindow& w);
+  void OpenHandedOverFiles();
 
   data::Program& p_;
   QtShell& shell_;
@@ -134,6 +142,8 @@ class MainWindow : public QWidget, public MainWindowHost {
   bool closed_ = false;
   bool startFinished_ = false;
   int pendingMessage_ = 0;
+  std::deque<std::filesystem::path> handedOverFiles_;
+  QTimer* handOverTimer_;
 };
 
 }  // namespace shell::qt

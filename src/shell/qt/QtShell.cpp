@@ -4,12 +4,15 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+
+#include "shell/WindowLayout.h"
 
 namespace shell::qt {
 
@@ -84,6 +87,18 @@ BoxDialog::BoxDialog(QWidget* parent) : QDialog(parent) {
   }
   row->addStretch();
   v->addLayout(row);
+}
+
+void BoxDialog::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  // Over a window that stands partly off a small screen the box still shows whole; its frame is
+  // known only now.
+  const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+  if (!s) return;
+  const QRect on = s->availableGeometry(), f = frameGeometry();
+  const WindowRect placed = KeepOnScreen({f.left(), f.top(), f.width(), f.height()},
+                                         {{on.left(), on.top(), on.width(), on.height()}});
+  if (placed.Left != f.left() || placed.Top != f.top()) move(placed.Left, placed.Top);
 }
 
 void BoxDialog::Setup(const ui::BoxRequest& r) {
@@ -301,7 +316,8 @@ ui::BoxExit QtShell::RunModalBox(const ui::BoxRequest& request) {
   }
   const int result = box.exec();
   box_ = nullptr;
-  if (AfterBox) QTimer::singleShot(0, [after = AfterBox] { after(); });
+  // Bound to the main window: a box closed as that window goes must not call into it afterwards.
+  if (AfterBox && main_) QTimer::singleShot(0, main_.data(), [after = AfterBox] { after(); });
   switch (result) {
     case 1:
       return ui::BoxExit::Button1;

@@ -27,6 +27,9 @@ class BoxDialog : public QDialog {
   QPushButton* Button(int i) const { return buttons_[static_cast<size_t>(i)]; }
   QLabel* Line(int i) const { return i == 0 ? line1_ : line2_; }
 
+ protected:
+  void showEvent(QShowEvent* e) override;
+
  private:
   QLabel* line1_;
   QLabel* line2_;

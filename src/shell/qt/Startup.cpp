@@ -1,13 +1,19 @@
 #include "shell/qt/Startup.h"
 
 #include <QDir>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QStandardPaths>
+#include <QTranslator>
 
 #include <cstdio>
+#include <cstdlib>
+#include <utility>
 #include <unistd.h>
 
 #include "data/Program.h"
+#include "data/SettingsResources.h"
 #include "platform/tables/Errors.h"
 #include "shell/MainForm.h"
 #include "platform/ui/ShellServices.h"
@@ -27,6 +33,19 @@ namespace fs = std::filesystem;
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName("wodoliniarz");
   setQuitOnLastWindowClosed(false);
+  if (!LoadPolishQtTranslations(*this))
+    std::fprintf(stderr, "wodoliniarz: brak polskich tłumaczeń Qt (pakiet qt6-translations-l10n)\n");
+}
+
+bool LoadPolishQtTranslations(QApplication& app) {
+  // Every text of the program is Polish; Qt's dialogs follow it, not the user's locale.
+  auto* translator = new QTranslator(&app);
+  if (!translator->load(QLocale(QLocale::Polish, QLocale::Poland), "qtbase", "_",
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete translator;
+    return false;
+  }
+  return QApplication::installTranslator(translator);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
@@ -48,16 +67,22 @@ bool Application::notify(QObject* receiver, QEvent* event) {
 
 // ---------------------------------------------------------------- start
 
-std::optional<fs::path> CheckDataFolder(const fs::path& programFolder) {
+std::optional<fs::path> CheckDataFolder(const fs::path& programFolder, const std::optional<fs::path>& userDataFolder) {
   const DataFolderChoice choice = ResolveDataFolder(programFolder);
   if (choice.Warning) QMessageBox::warning(nullptr, "Uwaga!", QString::fromStdString(*choice.Warning));
-  if (!FormatFolderExists(choice.Folder)) {
+  fs::path folder = choice.Folder;
+  if (userDataFolder) {
+    folder = *userDataFolder;
+    if (const auto error = PrepareUserDataFolder(folder, choice.Folder / std::string(data::kTemplateFolderName)))
+      QMessageBox::warning(nullptr, "Uwaga!", QString::fromStdString(*error));
+  }
+  if (!FormatFolderExists(folder)) {
     QMessageBox box(QMessageBox::Critical, "Sprawdź lokalizację programu.", "Brak folderu bazy danych.",
                     QMessageBox::Ok);
     box.exec();
     return std::nullopt;
   }
-  return choice.Folder;
+  return folder;
 }
 
 fs::path InstanceFolder() {
@@ -78,23 +103,27 @@ ProgramRun::~ProgramRun() {
 }
 
 ProgramRun::Outcome ProgramRun::Start(const fs::path& programFolder, const fs::path& instanceFolder,
-                                      std::optional<fs::path> commandLineFile) {
+                                      std::optional<fs::path> commandLineFile,
+                                      const std::optional<fs::path>& userDataFolder) {
   commandLineFile_ = std::move(commandLineFile);
   // The claim comes first and is atomic: of two copies started together exactly one holds it.
   claim_ = std::make_unique<InstanceClaim>();
   const bool first = claim_->Claim(instanceFolder);
-  const auto folder = CheckDataFolder(programFolder);
+  const auto folder = CheckDataFolder(programFolder, userDataFolder);
   if (!folder) return Outcome::NoDataFolder;
   if (!first) {
-    SendInstanceMessage(InstanceSocketPath(instanceFolder), kInstanceBringToFront);
+    // The running copy opens the file this start was given.
+    SendInstanceMessage(InstanceSocketPath(instanceFolder), InstanceMessage{kInstanceBringToFront, commandLineFile_});
     return Outcome::HandedOver;
   }
   dataFolder_ = *folder;
   server_ = std::make_unique<InstanceServer>();
   server_->Listen(InstanceSocketPath(instanceFolder));
-  QObject::connect(server_.get(), &InstanceServer::MessageReceived, [this](int message) {
-    if (main_) main_->HandleInstanceMessage(message);
-    else pendingMessage_ = message;
+  QObject::connect(server_.get(), &InstanceServer::MessageReceived, [this](int message, const QByteArray& file) {
+    std::optional<fs::path> path;
+    if (!file.isEmpty()) path = fs::path(file.toStdString());
+    if (main_) main_->HandleInstanceMessage(message, path);
+    else pendingMessages_.emplace_back(message, path);
   });
 
   auto* splash = new SplashWindow("Wodoliniarz");
@@ -109,7 +138,7 @@ ProgramRun::Outcome ProgramRun::Start(const fs::path& programFolder, const fs::p
   restoreFolders_ = CreateRestorePointFolders(dataFolder_);
   splash->close();
   main_->show();
-  if (pendingMessage_ != 0) main_->HandleInstanceMessage(pendingMessage_);
+  for (const auto& [message, file] : std::exchange(pendingMessages_, {})) main_->HandleInstanceMessage(message, file);
   return Outcome::Started;
 }
 
@@ -144,13 +173,19 @@ void ProgramRun::CreateMainForms(SplashWindow& splash) {
 int ProgramRun::Exec() { return QApplication::exec(); }
 
 int RunProgram(int argc, char** argv) {
+  // The folder the user started in, before anything moves the program elsewhere.
+  std::error_code ec;
+  const fs::path startFolder = fs::current_path(ec);
   Application app(argc, argv);
   std::optional<fs::path> file;
-  const QStringList args = QApplication::arguments();
-  if (args.size() > 1) file = fs::path(args[1].toStdString());
+  // The name's own bytes: the file system's names need not be valid text.
+  if (argc > 1) file = CommandLineFilePath(argv[1], startFolder);
+  std::optional<fs::path> userData;
+  if (const char* named = std::getenv(std::string(kUserDataFolderVariable).c_str()); named && *named)
+    userData = CommandLineFilePath(named, startFolder);
   ProgramRun run;
   try {
-    switch (run.Start(QApplication::applicationDirPath().toStdString(), InstanceFolder(), file)) {
+    switch (run.Start(QApplication::applicationDirPath().toStdString(), InstanceFolder(), file, userData)) {
       case ProgramRun::Outcome::Started:
         break;
       case ProgramRun::Outcome::HandedOver:

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace data {
 class Program;
@@ -36,10 +38,17 @@ class Application : public QApplication {
   bool notify(QObject* receiver, QEvent* event) override;
 };
 
+// Loads Qt's own Polish texts (file dialogs, standard buttons) whatever the locale; false when
+// they are not installed (Debian qt6-translations-l10n).
+bool LoadPolishQtTranslations(QApplication& app);
+
 // The data folder for a program in `programFolder`, with the platform's boxes of the start: the
 // warning about a location file naming a missing folder, and the missing "FORMAT" folder (then
-// nullopt: the program must end).
-std::optional<std::filesystem::path> CheckDataFolder(const std::filesystem::path& programFolder);
+// nullopt: the program must end). A user's data folder (kUserDataFolderVariable) is used instead
+// of the program's, prepared from the program's templates.
+std::optional<std::filesystem::path> CheckDataFolder(
+    const std::filesystem::path& programFolder,
+    const std::optional<std::filesystem::path>& userDataFolder = std::nullopt);
 
 // The user's runtime folder for the single-instance lock and socket.
 std::filesystem::path InstanceFolder();
@@ -54,8 +63,10 @@ class ProgramRun {
   enum class Outcome { Started, HandedOver, NoDataFolder, NotStarted };
   // Everything up to the shown main window: data folder, instance claim (a copy that finds another
   // one hands it message 6 and stops here), splash, creation, restore folders.
+  // A copy that hands over passes its command-line file on. `commandLineFile` is a full path.
   Outcome Start(const std::filesystem::path& programFolder, const std::filesystem::path& instanceFolder,
-                std::optional<std::filesystem::path> commandLineFile);
+                std::optional<std::filesystem::path> commandLineFile,
+                const std::optional<std::filesystem::path>& userDataFolder = std::nullopt);
   // Runs the message loop until the main window has closed; the process's exit code.
   int Exec();
 
@@ -78,7 +89,8 @@ class ProgramRun {
   std::array<std::filesystem::path, 9> restoreFolders_;
   std::filesystem::path dataFolder_;
   std::optional<std::filesystem::path> commandLineFile_;
-  int pendingMessage_ = 0;
+  // Messages of other copies that came before the main window existed.
+  std::vector<std::pair<int, std::optional<std::filesystem::path>>> pendingMessages_;
 };
 
 // main(): the whole program.

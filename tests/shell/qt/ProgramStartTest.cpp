@@ -1,25 +1,37 @@
 // The program as a user starts it, in this process (on the offscreen screen) and as separate
 // processes: the checks of the data folder, the splash and the main window with an untitled
-// project, autosave, the version check against a server on this machine, and the single-instance
-// rule.
+// project, autosave, the version check against a server on this machine, the single-instance
+// rule and the file a second start hands over, the hints, a file named from the user's folder,
+// the lock of the kept file, a layout from a larger screen, and the user's own data folder.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QElapsedTimer>
 #include <QLocalServer>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QShortcut>
 #include <QTcpServer>
 #include <QTableWidget>
 #include <QTcpSocket>
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <fstream>
+#include <map>
 #include <thread>
 
 #include "../MainFormFixture.h"
 #include "QtTestSupport.h"
+#include "data/FileCommands.h"
+#include "data/LockFile.h"
 #include "data/NewProject.h"
+#include "platform/files/FileServices.h"
+#include "shell/StartupPaths.h"
 #include "shell/SingleInstance.h"
 #include "shell/qt/InstanceChannel.h"
 #include "shell/qt/MainWindow.h"
@@ -33,6 +45,7 @@ namespace fs = std::filesystem;
 using qttest::OnNextModal;
 using qttest::WaitUntil;
 using shell::qt::ProgramRun;
+using shelltest::HeaderRow;
 
 // A short folder under /tmp (socket paths and project folders must stay short), removed at the end.
 struct ShortFolder {
@@ -63,6 +76,24 @@ class ProgramStartTest : public ::testing::Test {
     return run->Start(data, instance.path, std::nullopt);
   }
   shell::qt::MainWindow& Main() { return *run->Main(); }
+  // Writes a project file with `profiles` profiles, as a run of the program over a folder of its
+  // own saves it (no program may be running in this process).
+  void WriteProject(const fs::path& file, int profiles) {
+    const fs::path scratch = folder / ("zapis" + std::to_string(++written));
+    shelltest::CopyTemplates(scratch);
+    ui::HeadlessShell quiet;
+    ui::ScopedShell scoped(quiet);
+    shelltest::HeadlessHost host;
+    data::Program p(scratch);
+    shell::TFormMain form(p, host);
+    form.FormCreate();
+    form.FormShow(12, 1000);
+    form.OnStartTick();
+    for (int n = 2; n <= profiles; ++n) data::AddProfile(1, n, 0, 0);
+    quiet.QueueFileAnswer(file);
+    EXPECT_TRUE(data::SaveProjectFileAs(0));
+    EXPECT_TRUE(form.FormClose());
+  }
   bool StartFinished() {
     return WaitUntil([&] { return Main().StartFinished(); });
   }
@@ -75,6 +106,7 @@ class ProgramStartTest : public ::testing::Test {
   ShortFolder projects, instance;
   std::map<std::string, tables::Value> config;
   std::unique_ptr<ProgramRun> run;
+  int written = 0;
 };
 
 TEST_F(ProgramStartTest, SplashThenTheMainWindowWithAnUntitledProject) {
@@ -209,6 +241,84 @@ TEST_F(ProgramStartTest, MessageOfAnotherCopyBringsTheWindowBack) {
   EXPECT_TRUE(Main().isVisible());
 }
 
+// Messages that come while the start runs arrive in any order: a close asked for is carried out
+// once the start has run, even when a later message only brings the window forward.
+TEST_F(ProgramStartTest, CloseAskedForDuringTheStartIsNotLostToALaterMessage) {
+  ASSERT_EQ(StartRun(), ProgramRun::Outcome::Started);
+  ASSERT_FALSE(Main().StartFinished());
+  Main().HandleInstanceMessage(shell::kInstanceBringToFrontAndClose);
+  Main().HandleInstanceMessage(shell::kInstanceBringToFront);
+  EXPECT_TRUE(WaitUntil([&] { return Main().StartFinished() && !Main().isVisible(); }, 10000));
+}
+
+// A file handed over by a second start is opened as a command-line file: a name that is no file
+// is said, unsaved data are asked about first.
+TEST_F(ProgramStartTest, HandedOverFileIsOpenedAfterTheUsualQuestion) {
+  ShortFolder elsewhere;
+  const fs::path file = elsewhere.path / "plik.db";
+  WriteProject(file, 3);
+  ASSERT_EQ(StartRun(), ProgramRun::Outcome::Started);
+  ASSERT_TRUE(StartFinished());
+  data::Program& p = *run->Program();
+  p.SetDataModified(true);
+  auto handOver = [&](const fs::path& name) {
+    bool sent = false;
+    std::thread other([&] {
+      sent = shell::qt::SendInstanceMessage(shell::InstanceSocketPath(instance.path),
+                                            shell::InstanceMessage{shell::kInstanceBringToFront, name});
+    });
+    while (!sent && WaitUntil([&] { return sent; }, 100)) {
+    }
+    other.join();
+    return sent;
+  };
+
+  qttest::SeenBox seen;
+  OnNextModal(qttest::Press("B1"), &seen);
+  ASSERT_TRUE(handOver(elsewhere.path / "brak.db"));
+  ASSERT_TRUE(WaitUntil([&] { return !seen.title.isEmpty(); }, 5000));
+  EXPECT_EQ(seen.title, "Otwarcie tematu");
+  EXPECT_EQ(seen.line1, QString::fromStdString("Nie ma takiego pliku: " + (elsewhere.path / "brak.db").string()));
+  EXPECT_EQ(p.File.FileTitle, "Bez nazwy");
+
+  seen = {};
+  OnNextModal(qttest::Press("B2"), &seen);  // "&Nie": the changes go, the file is opened
+  ASSERT_TRUE(handOver(file));
+  ASSERT_TRUE(WaitUntil([&] { return p.File.FileTitle == "plik"; }, 10000));
+  EXPECT_EQ(seen.title, "Otwarcie nowego pliku !");
+  EXPECT_EQ(seen.line1, "Czy zachować zmiany ?");
+  EXPECT_EQ(p.File.FileFolder, elsewhere.path);
+  EXPECT_EQ(p.DM->Profile.RecordCount(), 3);
+  EXPECT_TRUE(files::AdvisoryLock::IsLockedByOther(data::LockPathFor(elsewhere.path, "plik")));
+}
+
+// A hint names a key only where pressing that key does what the hint says.
+TEST_F(ProgramStartTest, TooltipsNameOnlyKeysThatWork) {
+  ASSERT_EQ(StartRun(), ProgramRun::Outcome::Started);
+  ASSERT_TRUE(StartFinished());
+  std::vector<QWidget*> windows{&Main()};
+  for (int n = shell::kFirstLayoutWindow; n <= shell::kLastLayoutWindow; ++n) windows.push_back(&Main().CreateGroupWindow(n));
+  const QRegularExpression named("<([^<>]+)>");
+  int hints = 0;
+  for (QWidget* window : windows) {
+    std::vector<QKeySequence> bound;
+    for (QShortcut* s : window->findChildren<QShortcut*>()) bound.push_back(s->key());
+    for (QAction* a : window->findChildren<QAction*>()) bound.push_back(a->shortcut());
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) bound.push_back(b->shortcut());
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+      if (w->toolTip().isEmpty()) continue;
+      ++hints;
+      for (auto m = named.globalMatch(w->toolTip()); m.hasNext();) {
+        const QKeySequence key(m.next().captured(1).remove(' '));
+        EXPECT_TRUE(std::find(bound.begin(), bound.end(), key) != bound.end())
+            << qPrintable(w->objectName()) << ": " << qPrintable(w->toolTip());
+      }
+    }
+  }
+  EXPECT_GE(hints, 12);
+  EXPECT_EQ(Main().findChild<QPushButton*>("SBSiec")->toolTip(), "Otwarcie grupy SIEĆ");
+}
+
 // ---- separate processes -----------------------------------------------------------------------
 
 class ProgramProcessTest : public ProgramStartTest {
@@ -216,19 +326,22 @@ class ProgramProcessTest : public ProgramStartTest {
   void SetUp() override {
     ProgramStartTest::SetUp();
     program = folder / "program";
-    fs::create_directories(program);
-    std::error_code ec;
-    fs::create_hard_link(PROGRAM_PATH, program / "wodoliniarz", ec);
-    if (ec) fs::copy_file(PROGRAM_PATH, program / "wodoliniarz");
-    std::ofstream(program / "lokalizacja.txt") << data.string() << "\n";
+    InstallProgram();
     shelltest::SetConfig(data, config);
     fs::permissions(instance.path, fs::perms::owner_all);
   }
-  std::unique_ptr<QProcess> Launch() {
+  // Starts the program as a user does from the folder `from` (the test's own when empty), with
+  // the arguments and the environment's additions.
+  std::unique_ptr<QProcess> Launch(const QStringList& args = {}, const fs::path& from = {},
+                                   const std::map<QString, QString>& extra = {}) {
     auto p = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_RUNTIME_DIR", QString::fromStdString(instance.path.string()));
+    env.remove(QString::fromStdString(std::string(shell::kUserDataFolderVariable)));
+    for (const auto& [name, value] : extra) env.insert(name, value);
     p->setProcessEnvironment(env);
+    if (!from.empty()) p->setWorkingDirectory(QString::fromStdString(from.string()));
+    p->setArguments(args);
     p->setProgram(QString::fromStdString((program / "wodoliniarz").string()));
     p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p->start();
@@ -241,6 +354,26 @@ class ProgramProcessTest : public ProgramStartTest {
     std::thread t([&] { sent = shell::qt::SendInstanceMessage(shell::InstanceSocketPath(instance.path), 16, 15000); });
     t.join();
     return sent;
+  }
+  // Puts the program in `program`, finding its data folder through the file beside it.
+  void InstallProgram() {
+    fs::create_directories(program);
+    std::error_code ec;
+    fs::create_hard_link(PROGRAM_PATH, program / "wodoliniarz", ec);
+    if (ec) fs::copy_file(PROGRAM_PATH, program / "wodoliniarz");
+    std::ofstream(program / "lokalizacja.txt") << data.string() << "\n";
+  }
+  // Waits until the running copy holds the lock of `file`.
+  bool Locked(const fs::path& file, int timeoutMs = 15000) {
+    return WaitUntil([&] { return files::AdvisoryLock::IsLockedByOther(data::LockPathFor(file.parent_path(), file.stem().string())); },
+                     timeoutMs);
+  }
+  bool SocketUp() { return WaitUntil([&] { return fs::exists(shell::InstanceSocketPath(instance.path)); }, 15000); }
+  // Closes the running copy and waits for its clean end.
+  void EndRunningCopy(QProcess& p) {
+    ASSERT_TRUE(CloseRunningCopy());
+    ASSERT_TRUE(p.waitForFinished(15000));
+    EXPECT_EQ(p.exitCode(), 0);
   }
   fs::path program;
 };
@@ -270,6 +403,129 @@ TEST_F(ProgramProcessTest, SecondCopyHandsOverAndTwoStartedTogetherLeaveOne) {
   EXPECT_TRUE(Running(kept));
   ASSERT_TRUE(CloseRunningCopy());
   EXPECT_TRUE(kept.waitForFinished(15000));
+}
+
+}  // namespace
+
+namespace {
+
+// "./run.sh plik.db" from a folder of the user's: the name is that folder's file, never a
+// namesake in the projects folder.
+TEST_F(ProgramProcessTest, RelativeNameOpensTheFileOfTheFolderTheUserStartedIn) {
+  ShortFolder home;
+  WriteProject(home.path / "plik.db", 3);
+  WriteProject(projects.path / "plik.db", 2);  // the namesake
+  auto p = Launch({"plik.db"}, home.path);
+  ASSERT_TRUE(Locked(home.path / "plik.db"));
+  EXPECT_FALSE(fs::exists(data::LockPathFor(projects.path, "plik")));
+  EndRunningCopy(*p);
+  const HeaderRow header(data / "BAZA" / "Baza31.DB");
+  EXPECT_EQ(header.Text(39), home.path.string());
+  EXPECT_EQ(header.Text(40), "plik");
+}
+
+// A second start with a file: it ends at once, and the running copy opens the file, named from
+// the second start's folder.
+TEST_F(ProgramProcessTest, SecondStartWithAFileHandsItToTheRunningCopy) {
+  ShortFolder home;
+  WriteProject(home.path / "plik.db", 3);
+  auto first = Launch();
+  ASSERT_TRUE(first->waitForStarted(10000));
+  ASSERT_TRUE(SocketUp());
+  auto second = Launch({"plik.db"}, home.path);
+  ASSERT_TRUE(second->waitForFinished(15000));
+  EXPECT_EQ(second->exitCode(), 0);
+  ASSERT_TRUE(Locked(home.path / "plik.db"));
+  EndRunningCopy(*first);
+  EXPECT_EQ(HeaderRow(data / "BAZA" / "Baza31.DB").Text(40), "plik");
+}
+
+// The file kept from the previous run is locked as soon as the program has started, so that a
+// second program (another user's, with its own data) is refused with the usual box.
+TEST_F(ProgramProcessTest, KeptFileIsLockedAtTheStartAndASecondProgramIsRefused) {
+  ShortFolder home, otherInstance, otherProjects;
+  const fs::path file = home.path / "plik.db";
+  WriteProject(file, 2);
+  auto p = Launch({file.string().c_str()});
+  ASSERT_TRUE(Locked(file));
+  EndRunningCopy(*p);
+  ASSERT_FALSE(fs::exists(data::LockPathFor(home.path, "plik")));
+
+  p = Launch();  // no file named: the previous one is kept
+  ASSERT_TRUE(Locked(file));
+
+  const fs::path otherData = folder / "inne-dane";
+  shelltest::CopyTemplates(otherData);
+  shelltest::SetConfig(otherData, {{"Path1", otherProjects.path.string()}});
+  qttest::SeenBox seen;
+  OnNextModal(qttest::Press("B1"), &seen);
+  run = std::make_unique<ProgramRun>();
+  ASSERT_EQ(run->Start(otherData, otherInstance.path, file), ProgramRun::Outcome::Started);
+  ASSERT_TRUE(StartFinished());
+  EXPECT_EQ(seen.title, "Uwaga !");
+  EXPECT_EQ(seen.line1, "Dostęp do tego tematu jest zablokowany plikiem: plik.blk");
+  EXPECT_NE(run->Program()->File.FileTitle, "plik");
+  Main().close();
+  run.reset();
+
+  EXPECT_TRUE(files::AdvisoryLock::IsLockedByOther(data::LockPathFor(home.path, "plik")));
+  EndRunningCopy(*p);
+}
+
+// A layout stored on a 1280-pixel screen, the main window at x = 1200 and a sheet beside it: on a
+// 1024 x 768 screen both start inside it.
+TEST_F(ProgramProcessTest, WindowsStoredOnALargerScreenStartInsideASmallerOne) {
+  const fs::path screen = folder / "ekran-1024.json";
+  std::ofstream(screen) << R"({"screens": [{"name": "s1", "x": 0, "y": 0, "width": 1024, "height": 768,)"
+                        << R"( "logicalDpiX": 96, "logicalDpiY": 96}]})";
+  shelltest::SetConfig(data, {{"T1", int64_t{0}}, {"T10", int64_t{1}}, {"W5", int64_t{2}}});
+  shelltest::SetLayout(data, {{"TF11", 1200}, {"TF13", 1000}, {"TF14", 535}, {"TF31", 1200}, {"TF32", 700},
+                              {"TF33", 1000}, {"TF34", 332}, {"TF35", 1}});
+  auto p = Launch({}, {}, {{"QT_QPA_PLATFORM", QString::fromStdString("offscreen:configfile=" + screen.string())}});
+  ASSERT_TRUE(SocketUp());
+  EndRunningCopy(*p);
+  const int left = shelltest::LayoutField(data, "TF11"), width = shelltest::LayoutField(data, "TF13");
+  EXPECT_GE(left, 0);
+  EXPECT_LE(left + width, 1024);
+  EXPECT_EQ(shelltest::LayoutField(data, "TF35"), 1);  // the sheet was open
+  const int sheetLeft = shelltest::LayoutField(data, "TF31"), sheetTop = shelltest::LayoutField(data, "TF32");
+  EXPECT_GE(sheetLeft, 0);
+  EXPECT_LE(sheetLeft + shelltest::LayoutField(data, "TF33"), 1024);
+  EXPECT_GE(sheetTop, 0);
+  EXPECT_LE(sheetTop + shelltest::LayoutField(data, "TF34"), 768);
+}
+
+// The user's data folder lies outside the program's: made from its templates at the first start,
+// it keeps the work when the program's folder (the build) is removed and made again.
+TEST_F(ProgramProcessTest, UserDataFolderKeepsTheWorkWhenTheBuildIsRemoved) {
+  ShortFolder home;
+  const fs::path user = home.path / "wodoliniarz";
+  const std::map<QString, QString> env{{QString::fromStdString(std::string(shell::kUserDataFolderVariable)),
+                                        QString::fromStdString(user.string())}};
+  auto p = Launch({}, {}, env);
+  ASSERT_TRUE(SocketUp());
+  EndRunningCopy(*p);
+  EXPECT_TRUE(shell::FormatFolderExists(user));
+  EXPECT_TRUE(fs::is_directory(user / "PROJEKTY"));
+  EXPECT_TRUE(fs::exists(user / "BAZA" / "Baza31.DB"));
+  EXPECT_FALSE(fs::exists(data / "BAZA"));  // the program's own folder was not used
+
+  const fs::path file = user / "PROJEKTY" / "osiedle.db";
+  WriteProject(file, 2);  // the user's saved work
+  p = Launch({"osiedle.db"}, user / "PROJEKTY", env);
+  ASSERT_TRUE(Locked(file));
+  EndRunningCopy(*p);
+
+  // rm -rf build, and a new build.
+  fs::remove_all(program);
+  fs::remove_all(data);
+  shelltest::CopyTemplates(data);
+  InstallProgram();
+  p = Launch({}, {}, env);
+  ASSERT_TRUE(Locked(file));  // the work of before is the open file again
+  EndRunningCopy(*p);
+  EXPECT_EQ(HeaderRow(user / "BAZA" / "Baza31.DB").Text(40), "osiedle");
+  EXPECT_TRUE(fs::exists(file));
 }
 
 }  // namespace

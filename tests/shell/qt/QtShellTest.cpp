@@ -2,9 +2,14 @@
 // by its title bar, what the message log gets, and the wait notice's lines.
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
 
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 
@@ -113,6 +118,74 @@ TEST_F(QtShellTest, ANewBoxLeavesTheOpenOneTheEscapeWay) {
   });
   EXPECT_EQ(sh.AskYesNoCancel("Zakończenie pracy!", "Czy zachować zmiany ?", ""), TModalAnswer::Cancel);
   EXPECT_EQ(inner, TModalAnswer::Yes);
+}
+
+// Qt's own dialogs speak the program's language whatever the locale: the save dialog's labels and
+// buttons (its picture is kept for people to look at), and the standard buttons of Qt's boxes.
+TEST_F(QtShellTest, QtsOwnDialogsSpeakPolish) {
+  for (const char* name : {"osiedle.db", "kolektor.db"}) std::ofstream(folder / name) << "x";
+  std::map<QString, QString> labels;
+  QStringList buttons;
+  OnNextModal([&](QWidget* w) {
+    qttest::WaitUntil([] { return false; }, 300);  // the folder listed and the dialog painted
+    qttest::Screenshot(*w, "save-dialog.png");
+    for (auto* l : w->findChildren<QLabel*>()) labels[l->objectName()] = l->text();
+    for (auto* b : w->findChildren<QPushButton*>())
+      if (b->isVisible()) buttons << b->text();
+    if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+  });
+  EXPECT_FALSE(sh.AskSaveFile("Zapisanie tematu", "Pliki baz danych (*.db)|*.db", folder, "nowy.db"));
+  EXPECT_EQ(labels["lookInLabel"], "Szukaj w:");
+  EXPECT_EQ(labels["fileNameLabel"], "Nazwa &pliku:");
+  EXPECT_EQ(labels["fileTypeLabel"], "Pliki rodzaju:");
+  EXPECT_EQ(buttons, QStringList({"&Zachowaj", "Anuluj"}));
+
+  QDialogButtonBox standard(QDialogButtonBox::Ok | QDialogButtonBox::Yes | QDialogButtonBox::No |
+                            QDialogButtonBox::Cancel);
+  QStringList texts;
+  for (QAbstractButton* b : standard.buttons()) texts << b->text();
+  texts.sort();
+  EXPECT_EQ(texts, QStringList({"&Nie", "&Tak", "Anuluj", "OK"}));
+}
+
+// What runs after a box belongs to the main window: a window closed and gone meanwhile is not
+// called into.
+TEST_F(QtShellTest, AfterABoxNothingCallsIntoAWindowThatIsGone) {
+  auto* window = new QWidget();
+  window->setProperty("programWindow", true);
+  window->show();
+  sh.SetMainWindow(window);
+  int calls = 0;
+  sh.AfterBox = [&] { ++calls; };
+  OnNextModal(Press("B1"));
+  sh.ShowMessageBox("Informacja", "Aktualna wersja programu powinna mieć numer: 7.40", "", false);
+  delete window;
+  qttest::WaitUntil([] { return false; }, 100);
+  EXPECT_EQ(calls, 0);
+
+  sh.SetMainWindow(&main);
+  OnNextModal(Press("B1"));
+  sh.ShowMessageBox("Informacja", "druga", "", false);
+  EXPECT_TRUE(qttest::WaitUntil([&] { return calls == 1; }, 1000));
+}
+
+// The box stands over the window it belongs to, but whole on the screen when that window is
+// partly off it (a small screen, a layout from a larger one).
+TEST_F(QtShellTest, BoxOverAWindowPartlyOffTheScreenShowsWhole) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  for (const QPoint at : {QPoint(1000, 900), QPoint(-600, 0), QPoint(100, 800), QPoint(140, 100)}) {
+    SCOPED_TRACE(qPrintable(QString("%1,%2").arg(at.x()).arg(at.y())));
+    main.move(at);
+    main.activateWindow();
+    QRect box;
+    OnNextModal([&](QWidget* w) {
+      box = w->frameGeometry();
+      Press("B1")(w);
+    });
+    sh.ShowMessageBox("Uwaga!", "Formularz główny oraz podgląd planu i profilu",
+                      "wymagają rozdzielczości ekranu min. XGA (1024x768).", false);
+    EXPECT_TRUE(screen.contains(box)) << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
+  }
 }
 
 TEST_F(QtShellTest, WaitNoticeKeepsDashLinesAndHintStripShowsItsKind) {
