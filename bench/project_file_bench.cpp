@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "compute/InstallHooks.h"
 #include "data/SettingsModules.h"
 #include "data/MainCursorSet.h"
 #include "data/ProjectFile.h"
@@ -105,6 +106,8 @@ Project& TheProject() {
   pr.scoped = std::make_unique<ui::ScopedShell>(pr.quiet);
   pr.program = std::make_unique<data::Program>(pr.data);
   data::Program& p = *pr.program;
+  // The open completes the file with the real computation, as the program's start installs it.
+  compute::InstallHooks(p.Hooks);
   p.DMC->SetConfigTableFolder();
   p.DMT->SetDefaultSetTableFolder();
   p.DM->SetWorkFolder();
