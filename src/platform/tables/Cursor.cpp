@@ -535,9 +535,30 @@ std::vector<uint8_t> Cursor::MasterPrefix(size_t* len, bool* linked) const {
 void Cursor::EnsureRange() {
   if (!table_) return;
   if (rangeVersion_ == table_->StructureVersion()) return;
-  if (rangeLinked_ && rangeByKey_) {
-    lo_ = table_->LowerBound(rangePrefix_.data(), rangeLen_);
-    hi_ = table_->UpperBound(rangePrefix_.data(), rangeLen_);
+  // A filter that requires the key fields after the master's to hold whole numbers ("(N1 = 3) and
+  // (N2 = 7)" under a link on N0) narrows the range to the rows holding them: rows outside it
+  // would fail the filter anyway, which the rows inside still pass through.
+  const bool byKey = rangeLinked_ && rangeByKey_;
+  std::vector<uint8_t> prefix;
+  size_t len = 0;
+  if (byKey) {
+    prefix.assign(rangePrefix_.begin(), rangePrefix_.begin() + static_cast<std::ptrdiff_t>(rangeLen_));
+    len = rangeLen_;
+  }
+  if (filtered_ && !filter_.Empty() && table_->Keyed()) {
+    const auto& sch = table_->Schema();
+    const auto& off = table_->Offsets();
+    for (size_t k = byKey ? linkFields_.size() : 0; static_cast<int>(k) < sch.keyFieldCount; ++k) {
+      const std::optional<int64_t> v = filter_.RequiredInteger(off[k]);
+      if (!v) break;
+      prefix.resize(off[k + 1]);
+      EncodeField(sch.fields[k], prefix.data() + off[k], *v);
+      len = off[k + 1];
+    }
+  }
+  if (len > 0) {
+    lo_ = table_->LowerBound(prefix.data(), len);
+    hi_ = table_->UpperBound(prefix.data(), len);
   } else {
     lo_ = 0;
     hi_ = table_->RowCount();
@@ -1183,6 +1204,7 @@ void Cursor::SetFilter(std::string_view expression) {
   if (table_) filter_ = FilterExpr::Parse(filterText_, table_->Schema());
   else if (db_) filter_ = FilterExpr::Parse(filterText_, db_->OpenTable(fileName_).Schema());
   DropVisibleRows();
+  rangeVersion_ = 0;  // the filter may narrow the key range
   if (Active() && filtered_) First();
 }
 
@@ -1190,6 +1212,7 @@ void Cursor::SetFiltered(bool on) {
   if (Active()) CheckBrowseMode();
   filtered_ = on;
   DropVisibleRows();
+  rangeVersion_ = 0;
   if (Active()) First();
 }
 

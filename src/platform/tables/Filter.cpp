@@ -1,5 +1,7 @@
 #include "platform/tables/Filter.h"
 
+#include <cmath>
+
 #include <cctype>
 #include <charconv>
 #include <cstring>
@@ -185,6 +187,26 @@ FilterExpr FilterExpr::Parse(std::string_view expr, const TableSchema& schema) {
   e.text_ = std::string(expr);
   FilterParser(expr, schema, e).Run();
   return e;
+}
+
+std::optional<int64_t> FilterExpr::RequiredInteger(uint32_t offset) const {
+  std::vector<int> open;
+  if (root_ >= 0) open.push_back(root_);
+  while (!open.empty()) {
+    const Node& n = nodes_[open.back()];
+    open.pop_back();
+    if (n.kind == Node::And) {
+      open.push_back(n.left);
+      open.push_back(n.right);
+      continue;
+    }
+    const bool integer = n.type == FieldType::Long || n.type == FieldType::AutoInc || n.type == FieldType::Short;
+    if (n.kind != Node::Compare || n.op != Op::Eq || n.offset != offset || !integer || n.isNullConst ||
+        !n.numericConst || n.number != std::floor(n.number) || std::fabs(n.number) > 2147483647.0)
+      continue;
+    return static_cast<int64_t>(n.number);
+  }
+  return std::nullopt;
 }
 
 bool FilterExpr::Matches(const uint8_t* record) const {

@@ -4,6 +4,7 @@
 // table layout; evaluated on record bytes without decoding text.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,9 @@ class FilterExpr {
   bool Matches(const uint8_t* record) const;
   const std::string& Text() const { return text_; }
   bool Empty() const { return nodes_.empty(); }
+  // The whole number that a term joined by "and" at the top of the expression requires of the
+  // integer field at `offset`: 3 for N1 in "(N1 = 3) and (N2 = 7)"; nullopt when none does.
+  std::optional<int64_t> RequiredInteger(uint32_t offset) const;
 
   enum class Op : uint8_t { Eq, Ne, Lt, Le, Gt, Ge };
   struct Node {

@@ -539,3 +539,97 @@ TEST_F(EngineTest, LocateFindsTheFirstVisibleRowHoldingAValue) {
 }
 
 }  // namespace tables_test
+
+namespace tables_test {
+
+// A filter that asks the key fields after the range's to hold whole numbers narrows the rows a
+// cursor walks to their key range. Whatever the filter and the link, the rows a cursor shows are
+// exactly those a test of every row of the table picks, in both directions and after changes
+// that move rows into, out of and within the narrowed range.
+TEST_F(EngineTest, FiltersOnLeadingKeyFieldsShowExactlyTheRowsTheyAsk) {
+  struct Case {
+    const char* filter;
+    bool linked;  // a master link on N0..N1
+    std::function<bool(const std::vector<int32_t>& key, std::string_view id)> passes;
+  };
+  using K = const std::vector<int32_t>&;
+  const Case cases[] = {
+      {"N0 = 1", false, [](K k, auto) { return k[0] == 1; }},
+      {"(N0 = 1) and (N1 = 2)", false, [](K k, auto) { return k[0] == 1 && k[1] == 2; }},
+      {"(N1 = 2) and (N0 = 1) and (N2 = 0)", false, [](K k, auto) { return k[1] == 2 && k[0] == 1 && k[2] == 0; }},
+      {"N1 = 2", false, [](K k, auto) { return k[1] == 2; }},  // not leading: no narrowing
+      {"(N0 = 1) or (N1 = 2)", false, [](K k, auto) { return k[0] == 1 || k[1] == 2; }},
+      {"not (N0 = 1)", false, [](K k, auto) { return k[0] != 1; }},
+      {"(N0 = 1) and (N9 = 'PZ')", false, [](K k, std::string_view id) { return k[0] == 1 && id == "PZ"; }},
+      {"(N0 = 1) and (N0 = 2)", false, [](K, auto) { return false; }},
+      {"N0 = 1.5", false, [](K, auto) { return false; }},
+      {"N0 = 99999999999", false, [](K, auto) { return false; }},
+      {"(N2 = 0) and (N3 = 1)", true, [](K k, auto) { return k[0] == 1 && k[1] == 2 && k[2] == 0 && k[3] == 1; }},
+      {"(N3 = 1) and (N2 = 0)", true, [](K k, auto) { return k[0] == 1 && k[1] == 2 && k[2] == 0 && k[3] == 1; }},
+      {"N3 = 1", true, [](K k, auto) { return k[0] == 1 && k[1] == 2 && k[3] == 1; }},
+      {"(N2 = 0) or (N3 = 1)", true, [](K k, auto) { return k[0] == 1 && k[1] == 2 && (k[2] == 0 || k[3] == 1); }},
+  };
+  db->CreateTable("Prof.db", ProfileSchema());
+  Cursor prof("prof"), o("o"), c("c");
+  prof.SetTable(*db, "Prof.db");
+  prof.Open();
+  prof.AppendRecord({int64_t(1), int64_t(2), int64_t(0), int64_t(0), 0.0, std::string("PZ")});
+  int n = 0;
+  for (const Case& cs : cases) {
+    SCOPED_TRACE(cs.filter);
+    const std::string name = "F" + std::to_string(n++) + ".db";
+    db->CreateTable(name, RouteSchema());
+    o.SetTable(*db, name);
+    o.Open();
+    for (int a = 0; a <= 2; ++a)
+      for (int b = 1; b <= 3; ++b)
+        for (int d = 0; d <= 2; ++d) AddRoute(o, {a, b, d % 2, d, 0, 0, 10 * d, 0}, d, d == 1 ? "PZ" : "x");
+    if (cs.linked) c.SetMaster(&prof, {"N0", "N1"});
+    c.SetTable(*db, name);
+    c.SetFilter(cs.filter);
+    c.SetFiltered(true);
+    c.Open();
+    const Table& t = *c.GetTable();
+    auto expected = [&] {
+      std::vector<size_t> rows;
+      for (size_t i = 0; i < t.RowCount(); ++i) {
+        std::vector<int32_t> key;
+        for (int f = 0; f <= 7; ++f) key.push_back(LongAt(t, i, f));
+        if (cs.passes(key, TextAt(t, i, 9))) rows.push_back(i);
+      }
+      return rows;
+    };
+    auto check = [&] {
+      const std::vector<size_t> want = expected();
+      EXPECT_EQ(Walk(c), want);
+      std::vector<size_t> back;
+      for (c.Last(); !c.Bof(); c.Prior()) back.push_back(c.RowIndex());
+      std::reverse(back.begin(), back.end());
+      if (!want.empty()) {
+        EXPECT_EQ(back, want);
+      }
+      EXPECT_EQ(c.RecordCount(), static_cast<int>(want.size()));
+      EXPECT_EQ(c.IsEmpty(), want.empty());
+    };
+    check();
+    // Into the range (a new row of project 1, collector 2), out of it (a key moved to project 7),
+    // and gone (a delete), made through another cursor of the table.
+    AddRoute(o, {1, 2, 0, 1, 1, 0, 5, 0}, 0.5, "PZ");
+    check();
+    ASSERT_TRUE(o.FindKey({int64_t(1), int64_t(2), int64_t(1), int64_t(1)}));
+    o.Edit();
+    o.Fields(0).SetInteger(7);
+    o.Post();
+    check();
+    ASSERT_TRUE(o.FindKey({int64_t(1), int64_t(3)}));
+    o.Delete();
+    check();
+    c.Close();
+    o.Close();
+    c.SetMaster(nullptr, {});
+    c.SetFiltered(false);
+    c.SetFilter("");
+  }
+}
+
+}  // namespace tables_test
