@@ -1001,7 +1001,7 @@ bool EmergencySaveToFile(const fs::path& target, std::string_view message, int32
     p.BusyFlag = true;
     RebuildWorkCopy(message == "Automatyczny zapis" ? kStateRecovered : kStateCurrent, project);
     p.BusyFlag = wasBusy;
-    return WriteWorkCopyRowsTo(target);
+    return WriteWorkCopyRowsTo(target) == 0;
   } catch (const std::exception&) {
     p.BusyFlag = wasBusy;
     return false;
