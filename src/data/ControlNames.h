@@ -94,6 +94,7 @@ inline constexpr FormMenuControls FormMenu{"FormMenu"};
 struct FormObiektyControls {
   std::string_view Name;
   ui::WindowId Window{Name};
+  CTL(CBTrasa);
   CTL(PageControl1);
   CTL(RGZakres);
 };
@@ -104,6 +105,8 @@ struct FormOdcinkiControls {
   std::string_view Name;
   ui::WindowId Window{Name};
   CTL(CBEdycja);
+  // DBGrid1: ItemIndex is the N-number of the selected column (-1 none).
+  CTL(DBGrid1);
   CTL(DBText3);
   CTL(DBText4);
   CTL(DBText5);
@@ -113,6 +116,8 @@ struct FormOdcinkiControls {
   CTL(LabelProfil1);
   CTL(LabelProfil2);
   CTL(LabelPrzebieg);
+  // Checked while the grid's last key was the Down arrow.
+  CTL(MovedDown);
   CTL(PageControl1);
   CTL(RGDec);
 };
@@ -123,6 +128,8 @@ struct FormSiecControls {
   std::string_view Name;
   ui::WindowId Window{Name};
   CTL(PageControl1);
+  // Checked while the sheet is shown.
+  CTL(Showing);
 };
 inline constexpr FormSiecControls FormSiec{"FormSiec"};
 
@@ -130,8 +137,24 @@ inline constexpr FormSiecControls FormSiec{"FormSiec"};
 struct FormTrasaControls {
   std::string_view Name;
   ui::WindowId Window{Name};
+  CTL(CBEditXY);
+  CTL(CBPlanXY);
   CTL(CBProjektPZ);
+  CTL(CBTeren);
+  // The grids: ItemIndex is the N-number of the selected column (-1 none); DBGrid1 and the
+  // coordinate grid DBGrid21 share the first page, one of them visible; DBGrid2 is the second
+  // page's, DBGrid3 the third's.
+  CTL(DBGrid1);
+  CTL(DBGrid2);
+  CTL(DBGrid21);
+  CTL(DBGrid3);
+  CTL(EditXY);
+  // Checked while the grid's last key was the Down arrow.
+  CTL(MovedDown);
   CTL(PageControl1);
+  CTL(RGPunkt);
+  // Checked while the sheet is shown.
+  CTL(Showing);
 };
 inline constexpr FormTrasaControls FormTrasa{"FormTrasa"};
 
@@ -150,6 +173,14 @@ struct FormTxtControls {
   CTL(TabControl1);
 };
 inline constexpr FormTxtControls FormTxt{"FormTxt"};
+
+// The application's screen: ActiveForm's text names the active window ("FormTrasa", ...).
+struct ScreenControls {
+  std::string_view Name;
+  ui::WindowId Window{Name};
+  CTL(ActiveForm);
+};
+inline constexpr ScreenControls Screen{"Screen"};
 
 // The plan and the profile sheet windows, which share their control names.
 struct SheetViewControls {

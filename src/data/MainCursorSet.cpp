@@ -8,6 +8,9 @@
 #include "data/AuxCursorSet.h"
 #include "data/ControlNames.h"
 #include "data/ModuleCursors.h"
+#include "data/ProjectEvents.h"
+#include "data/RouteEvents.h"
+#include "data/SegmentEvents.h"
 #include "data/SettingsResources.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
@@ -40,7 +43,11 @@ void SetAlignment(Cursor& c, std::initializer_list<const char*> names, Field::Al
 
 }  // namespace
 
-TDM::TDM(Program& program) : p_(program) {}
+TDM::TDM(Program& program) : p_(program) {
+  AttachProjectEvents(*this, p_);
+  AttachRouteEvents(*this, p_);
+  AttachSegmentEvents(*this, p_);
+}
 
 TDM::~TDM() = default;
 

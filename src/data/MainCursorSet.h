@@ -3,7 +3,9 @@
 // The main data module: the cursors over the work tables that follow the user's current project,
 // profile and row, and that the sheets are bound to.
 #include <cstdint>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 #include "platform/tables/Cursor.h"
 
@@ -12,6 +14,9 @@ namespace data {
 class Program;
 
 class TDM {
+  // Declared before the cursors, so that it goes after them: their handlers call these objects.
+  std::vector<std::shared_ptr<void>> handlers_;
+
  public:
   explicit TDM(Program& program);
   ~TDM();
@@ -42,6 +47,9 @@ class TDM {
 
   // The cursor of this module with that name; nullptr when there is none.
   tables::Cursor* CursorNamed(std::string_view name);
+
+  // Keeps an object whose operations the cursors' event handlers call for as long as the module.
+  void KeepHandlers(std::shared_ptr<void> handlers) { handlers_.push_back(std::move(handlers)); }
 
  private:
   // Display decimals and alignments of DMCreate, put on the field objects once they exist (after

@@ -46,6 +46,68 @@ struct ProgramHooks {
   // Empty: the invert.
   std::function<float()> LevelAxisFraction;
 
+  // ---- The route engine, as the main set's route, segment and project events call it.
+
+  // A route field the user changed (its number is ChangedField) with the route sheet's point kind
+  // (0 "---", 1 node, 2 terrain point): the edit's whole recomputation.
+  std::function<void(int field, int pointKind)> RouteFieldChanged;
+  // A node edit: the field's number, its source ("Trasa": the route cursor, else the segment
+  // cursor) and whether every row's terrain is recomputed whatever the field.
+  std::function<void(int field, std::string_view source, bool all)> RecomputeAfterNodeEdit;
+  // Terrain levels of the auxiliary profile's rows; count is the row count of TerenSpr, which
+  // bounds every search.
+  std::function<void(int& count, bool all)> UpdateRouteTerrainLevels;
+  // Every terrain point and object of the auxiliary profile placed on its route again.
+  std::function<void()> RefreshPointDescriptions;
+  // After a length change at TrasaPom's node (mode 0) or a deleted route row (mode 1): the keys
+  // of the nodes (edited, and the profile's last before the change) and the node's move in the plan.
+  std::function<void(int mode, int32_t editedKey, int32_t lastKey, double dx, double dy)> ApplyRouteLengthChange;
+  // The route-change report: emptied before an edit, its window shown after one.
+  std::function<void()> ResetRouteChangeReport;
+  std::function<void()> ShowRouteChangeReport;
+
+  // Steps of a node edit that the route geometry, terrain and level computation provide.
+  std::function<bool(std::string_view name)> CheckNodeNameUnique;  // empty: every name is accepted
+  std::function<void(std::string_view kind, int& field)> InitInsertedRoutePoint;
+  std::function<void()> CheckSegmentLengthEdit, ApplyDeflectionAngleEdit, ApplyCoordinateEdit, PropagateNodeMove;
+  std::function<void(int count)> UpdateNodeExistingTerrain, UpdateNodeDesignTerrain;
+  std::function<double(int& count, std::string_view kind, double chainage)> TerrainLevelAt;
+  std::function<bool(double chainage)> RunMarkerBefore;
+
+  // ---- Branch connections and tracing (empty until they are built: nothing is traced).
+  // Whether a profile is connected from TrasaPom's row on (by name, or by "PW" rows).
+  std::function<bool(bool byName)> HasConnectedProfiles;
+  std::function<void(bool allPoints, bool second)> TraceProfileRun;
+  // The profiles connected at TrasaPom's renamed node take its new name.
+  std::function<void()> UpdateDirectConnections;
+  // The auxiliary profile's own connection refreshed from its first route row.
+  std::function<void()> UpdateBranchConnectionData;
+  // A branch recorded in a connection slot of TrasaPom's node; an empty slot name is chosen.
+  struct TConnectionSlotEntry {
+    std::string SlotName, DescriptionMode, ProfileId;
+    int Mode = 2;
+    std::string Text0, Text1, Text2;  // segment texts, variants 0 to 2
+    std::string SizeLabel, AngleText, DiameterText, LevelText;
+    double OutsideDiameter = 0, Level = 0;
+  };
+  std::function<void(TConnectionSlotEntry& entry)> ChooseConnectionSlot;
+
+  // ---- Shell, sheets and views around an edit.
+  std::function<void()> RecalculateAfterSettingChange;
+  std::function<void()> ApplyCurrentProject;
+  // Sets the main window's ProjectDefaultsChanged: the next recalculation re-applies the catalogues.
+  std::function<void()> SetProjectDefaultsChanged;
+  // The main window's DeferRecalc and whether the training demonstration runs (empty: neither).
+  std::function<bool()> DeferRecalc, DemoRunning;
+  // The in-window wait panel's third line emptied, when the panel exists.
+  std::function<void()> EmptyWaitPanelLine3;
+  // The route sheet: grid focused and bound; edit panels coloured by the value-source flags.
+  std::function<void()> FocusRouteGrid, RefreshRouteEditPanel, RefreshSegmentEditPanel;
+  // The grid column bound to a field of a main cursor ("Trasa", "Wykopy") takes the focus.
+  std::function<void(std::string_view cursor, int field)> FocusField;
+  // The extension of block drawings for the chosen CAD format (".dwg", ".dxf", ".prt" or "").
+  std::function<std::string()> GetBlockFileExtension;
+
   // ---- Windows and views around the file commands, supplied by the shell and the sheets.
 
   // Closes every sheet and view window (group 0), remembering which were open; reopens those.

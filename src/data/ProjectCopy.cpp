@@ -83,6 +83,8 @@ void CopyProject() {
   Cursor& source = dm.Projekty;
   if (source.IsEmpty()) return;
   tables::Session::ActionScope action(p.Session);
+  // The program's own rows: the main set's guards and change events stay out of it.
+  BusyScope busy(p);
   PostIfEditing(source);
   const int32_t sourceNumber = source.Fields(field::Projekt).AsInteger();
   ui::ShellServices& sh = ui::Shell();
@@ -148,6 +150,7 @@ void CopyProfile(int32_t target, int32_t collector, bool keepNames) {
   TDM& dm = *p.DM;
   TDP& dp = *p.DP;
   tables::Session::ActionScope action(p.Session);
+  BusyScope busy(p);
   PostIfEditing(dm.Profile);
   PostIfEditing(dm.Trasa);
 

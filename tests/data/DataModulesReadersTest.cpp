@@ -118,7 +118,10 @@ TEST_F(DataModulesReadersTest, MissingProjectIsReportedAndLogged) {
 
 TEST_F(DataModulesReadersTest, WithOneProjectAnyNumberFindsIt) {
   DM().Projekty.Last();
-  DM().Projekty.Delete();  // project 2
+  {
+    datatest::Busy busy(P());  // only the program's own routines delete projects
+    DM().Projekty.Delete();    // project 2
+  }
   DP().ProjektyPom.Last();
   DP().LocateProject(7);
   EXPECT_EQ(DP().ProjektyPom.Fields(0).AsInteger(), 1);

@@ -522,7 +522,7 @@ TEST_F(DataModulesTest, ProgramIsCurrentUntilDestroyedAndLeavesItsTablesOnDisk) 
   const fs::path work = P().WorkFolder;
   SelectMain(1, 1, 0, 0);
   P().DM->Projekty.Edit();
-  P().DM->Projekty.FieldByName("ID").SetString("Zmieniony");
+  P().DM->Projekty.FieldByName("Opis1").SetString("Zmieniony");  // a field no change event posts
   program.reset();
   EXPECT_FALSE(data::HasApp());
   EXPECT_THROW(data::App(), std::logic_error);
@@ -535,7 +535,7 @@ TEST_F(DataModulesTest, ProgramIsCurrentUntilDestroyedAndLeavesItsTablesOnDisk) 
   c.SetTable(s.Open(work), "Baza1.db");
   c.Open();
   EXPECT_EQ(c.RecordCount(), 2);
-  EXPECT_EQ(c.FieldByName("N9").AsString(), "P1");  // a pending edit is not stored by closing
+  EXPECT_EQ(c.FieldByName("N39").AsString(), "prj1");  // a pending edit is not stored by closing
   c.Close();
 }
 

@@ -740,6 +740,7 @@ TEST_F(FileCommandsTest, AppendKeepsTheOpenFileAndRecalculatesOnlyTheAppended) {
     p.DM->Projekty.First();
   }
   const fs::path appended = SaveTo("dolaczany.db");
+  p.SetDataModified(false);  // the renaming only made the file to append
   Open(open);
   MoveProject(2, 4);  // a gap in the open file's numbering
   p.SetDataModified(true);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <map>
 #include <ostream>
 #include <set>
@@ -187,7 +189,9 @@ TEST_F(DataCopyTest, ProjectCopyCarriesEveryRowGroupWithFreshNumbers) {
   P().DM->Projekty.Last();
   EXPECT_EQ(P().DM->Projekty.Fields(0).AsInteger(), 3);
   EXPECT_TRUE(P().File.DataModified);
-  EXPECT_EQ(modified, std::vector<bool>(5, true));  // the project and each of its four profiles
+  // Every row the copy posts through the main set marks the data changed; nothing marks them saved.
+  EXPECT_FALSE(modified.empty());
+  EXPECT_EQ(std::count(modified.begin(), modified.end(), false), 0);
 
   std::vector<std::string> notices;
   for (const auto& call : shell.Calls())
@@ -301,7 +305,8 @@ TEST_P(ProfileNaming, CopiedNamesAreMarkedOnlyBesideTheSource) {
       EXPECT_EQ(Str(r[11]), "K1");
     }
   }
-  EXPECT_EQ(modified, std::vector<bool>{true});
+  EXPECT_FALSE(modified.empty());
+  EXPECT_EQ(std::count(modified.begin(), modified.end(), false), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

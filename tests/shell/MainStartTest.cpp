@@ -133,6 +133,7 @@ TEST_F(MainStartTest, CleanRunWithW5OneStartsOverAndOffersTheOpenDialog) {
   Start();
   SaveAs("osiedle.db");
   data::AddProfile(1, 2, 0, 0);
+  shell.QueueAnswer(TModalAnswer::No);  // the added profile is not saved
   ASSERT_TRUE(Close());
   shelltest::SetConfig(folder, {{"W5", int64_t{1}}});
   Restart();

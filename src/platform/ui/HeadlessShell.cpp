@@ -60,6 +60,13 @@ void HeadlessShell::HideHintStrip() {
   Record(std::move(call));
 }
 
+void HeadlessShell::Pause(int ms) {
+  ShellCall call;
+  call.kind = ShellCall::Kind::Pause;
+  call.pauseMs = ms;
+  Record(std::move(call));
+}
+
 BoxExit HeadlessShell::RunModalBox(const BoxRequest& request) {
   BoxExit exit = BoxExit::Button1;
   ShellCall call;

@@ -23,6 +23,7 @@ struct ShellCall {
     AskYesNoCancel,
     OpenFileDialog,
     SaveFileDialog,
+    Pause,
   };
   Kind kind = Kind::MessageBox;
   // Boxes: the caption. Hint strips: the kind's caption (empty for a kind outside 1 to 4).
@@ -37,6 +38,7 @@ struct ShellCall {
   bool shown = true;   // hint strips: false when the kind's switch kept it off the screen
   bool logged = false;  // message boxes: shown with the log flag
   std::string chosen;   // file dialogs: the path answered, empty when cancelled
+  int pauseMs = 0;      // pauses: how long the program asked to wait
   BoxExit exit = BoxExit::Button1;  // boxes: how the script left it
   TModalAnswer answer = TModalAnswer::Yes;  // boxes: what it answered
 };
@@ -75,6 +77,8 @@ class HeadlessShell : public ShellServices {
   void ShowWaitNotice(std::string_view line1, std::string_view line2, std::string_view line3) override;
   void HideWaitNotice() override;
   void HideHintStrip() override;
+  // Recorded; returns at once.
+  void Pause(int ms) override;
 
   std::optional<std::filesystem::path> AskOpenFile(std::string_view title, std::string_view filter,
                                                    const std::filesystem::path& folder) override;

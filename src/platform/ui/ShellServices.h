@@ -69,6 +69,8 @@ class ShellServices {
   void ShowHintStrip(int kind, std::string_view text);
   // Removes the strip at once.
   virtual void HideHintStrip() = 0;
+  // A wait the program makes so that a hint can be read (1.5 s, 2 s); the screen stays live.
+  virtual void Pause(int ms) = 0;
   // The four switches (CONFIG P1 to P4 = 1), kinds 1 to 4; all on until the owner sets them.
   void SetHintKindEnabled(int kind, bool on);
   bool HintKindEnabled(int kind) const;

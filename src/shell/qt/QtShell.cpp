@@ -1,7 +1,9 @@
 #include "shell/qt/QtShell.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QEvent>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGuiApplication>
@@ -11,6 +13,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "shell/WindowLayout.h"
 
@@ -293,6 +297,13 @@ void QtShell::HideHintStrip() {
     hintPanel_->deleteLater();
     hintPanel_ = nullptr;
   }
+}
+
+void QtShell::Pause(int ms) {
+  // The windows go on painting and the hint strip's timer runs while the program waits.
+  QDeadlineTimer deadline(ms);
+  while (!deadline.hasExpired())
+    QApplication::processEvents(QEventLoop::AllEvents, static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
 }
 
 ui::BoxExit QtShell::RunModalBox(const ui::BoxRequest& request) {

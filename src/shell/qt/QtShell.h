@@ -52,6 +52,7 @@ class QtShell : public ui::ShellServices {
   void ShowWaitNotice(std::string_view line1, std::string_view line2, std::string_view line3) override;
   void HideWaitNotice() override;
   void HideHintStrip() override;
+  void Pause(int ms) override;
   // The strip stays one more period when set (a caller that rewrote its title asks for it).
   void SetHintTag(int tag) { hintTag_ = tag; }
 

@@ -149,6 +149,7 @@ TEST_F(ProgramStartTest, AutosaveWritesTheRecoveredCopyOnItsPeriod) {
   EXPECT_EQ(shelltest::HeaderRow(autosave).Text(36), "Odzyskany");
   const auto first = fs::last_write_time(autosave);
   EXPECT_TRUE(WaitUntil([&] { return fs::last_write_time(autosave) != first; }, 5000));  // again a period later
+  run->Program()->SetDataModified(false);  // the close at the end has nothing to ask
 }
 
 // A small HTTP server on this machine: it answers the version files, or never answers at all.
