@@ -1,9 +1,11 @@
 #include "compute/InstallHooks.h"
 
+#include "compute/EditDispatcher.h"
 #include "compute/LabelDictionary.h"
 #include "compute/NodeTypes.h"
 #include "compute/PipeSizes.h"
 #include "compute/SegmentValues.h"
+#include "compute/TrenchRow.h"
 #include "data/ProgramHooks.h"
 
 namespace compute {
@@ -16,6 +18,9 @@ void InstallHooks(data::ProgramHooks& h) {
   h.LookUpFittingCatalogue = LookUpFittingCatalogue;
   h.ComputeNodeDimensions = ComputeNodeDimensions;
   h.UpdateSegmentDerivedValues = UpdateSegmentDerivedValues;
+  h.UpdateTrenchRow = UpdateTrenchRow;
+  h.RouteFieldChanged = RouteFieldChanged;
+  h.RecomputeAfterNodeEdit = RecomputeAfterNodeEdit;
 }
 
 }  // namespace compute

@@ -381,11 +381,14 @@ TEST_F(DataModulesTest, PostStoresTheRouteInsertAndLeavesTheSegmentEdit) {
   ASSERT_TRUE(MoveToTag(dm.Wykopy, "t2"));
   dm.Wykopy.Edit();
   dm.Wykopy.FieldByName("Opis2").SetString("wykop");
-  dm.Trasa.Insert();
-  for (const auto& [f, v] : std::vector<std::pair<const char*, tables::Value>>{
-           {"N4", int64_t(0)}, {"N5", int64_t(1)}, {"N6", int64_t(4000)}, {"N7", int64_t(2000)},
-           {"N8", 40.0}, {"N9", std::string("PZ")}, {"N39", std::string("W9")}})
-    dm.Trasa.FieldByName(f).SetValue(v);
+  {
+    datatest::Busy busy(P());  // a row the program fills: no route edit starts
+    dm.Trasa.Insert();
+    for (const auto& [f, v] : std::vector<std::pair<const char*, tables::Value>>{
+             {"N4", int64_t(0)}, {"N5", int64_t(1)}, {"N6", int64_t(4000)}, {"N7", int64_t(2000)},
+             {"N8", 40.0}, {"N9", std::string("PZ")}, {"N39", std::string("W9")}})
+      dm.Trasa.FieldByName(f).SetValue(v);
+  }
   dm.PostProjectTables();
   EXPECT_EQ(dm.Trasa.State(), DataSetState::Browse);
   EXPECT_EQ(dm.Wykopy.State(), DataSetState::Edit);

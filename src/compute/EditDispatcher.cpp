@@ -1,0 +1,534 @@
+#include "compute/EditDispatcher.h"
+
+#include <exception>
+#include <initializer_list>
+#include <string>
+
+#include "compute/LabelDictionary.h"
+#include "compute/NodeTypes.h"
+#include "compute/PipeSizes.h"
+#include "compute/SegmentValues.h"
+#include "compute/TerrainPointEdits.h"
+#include "data/AuxCursorSet.h"
+#include "data/ControlNames.h"
+#include "data/MainCursorSet.h"
+#include "data/NumberText.h"
+#include "data/ProfileReaders.h"
+#include "data/Program.h"
+#include "data/RouteEditState.h"
+#include "data/RowFields.h"
+#include "data/TableEventSupport.h"
+#include "platform/tables/Cursor.h"
+#include "platform/text/CodePage.h"
+#include "platform/ui/ShellServices.h"
+
+namespace compute {
+
+namespace field = data::field;
+namespace derived = data::derived;
+using data::App;
+using data::AskHook;
+using data::CallHook;
+using data::PostWhenEditing;
+using tables::Cursor;
+
+namespace {
+
+struct TRecalcState {
+  TRecalcFlags Flags;
+  std::array<uint8_t, 5> Relocated{};
+};
+TRecalcState& State() { return App().LayerState<TRecalcState>(); }
+
+constexpr int kSK1 = 139, kSK10 = 148;
+constexpr int kOPZ = field::OtherEnd(field::PZ);  // 41, an entered comparison-level change
+constexpr int kORTi = field::OtherEnd(field::RTi), kORTp = field::OtherEnd(field::RTp);  // 52, 53
+constexpr int kODn = field::OtherEnd(field::Dn);  // 69
+constexpr int kOMat = field::OtherEnd(field::Mat);  // 71
+
+bool In(int n, int lo, int hi) { return n >= lo && n <= hi; }
+
+bool OneOf(int n, std::initializer_list<int> set) {
+  for (int v : set)
+    if (v == n) return true;
+  return false;
+}
+
+void SetStatus(std::string_view word) { App().Controls.SetText(ctl::FormMain.STxtObliczenia, word); }
+std::string Status() { return App().Controls.Text(ctl::FormMain.STxtObliczenia); }
+
+int32_t CurrentProject() { return App().DM->Projekty.Fields(field::Projekt).AsInteger(); }
+
+int ProjectProfileCount() {
+  Cursor& profiles = App().DP->ProfilePom;
+  return profiles.Active() ? profiles.RecordCount() : 0;
+}
+
+bool CalculatedFromEnd() { return data::ProfileCalcDirection() == "K"; }
+
+// TrasaPom back on the edited node (slot 1's record number).
+void BackToEditedNode() {
+  data::Program& p = App();
+  p.DP->LocateTrasaPomByNr(p.RouteSlots[1].Nr);
+}
+
+// Leaves the connected profiles' scope the way the user chose it (the local scope is forced to
+// "wszystkie" while an edit carries its result into the network, and given back afterwards).
+struct NetworkScope {
+  bool local = false;
+  void Force() {
+    ui::Controls& ui = App().Controls;
+    local = ui.Checked(ctl::FormMain.RBProfileLokal);
+    ui.SetChecked(ctl::FormMain.RBProfileAll, true);
+    ui.SetChecked(ctl::FormMain.RBProfileLokal, false);
+    SetStatus(local ? kStatusForced : kStatusRunning);
+    ui.Repaint(ctl::FormMain.Window);
+  }
+  void Restore() {
+    ui::Controls& ui = App().Controls;
+    SetStatus(kStatusDone);
+    if (local) {
+      ui.SetChecked(ctl::FormMain.RBProfileLokal, true);
+      ui.SetChecked(ctl::FormMain.RBProfileAll, false);
+    }
+    ui.Repaint(ctl::FormMain.Window);
+  }
+};
+
+// On every way out of a node edit, also by a silent abort or an error: the route model back from
+// the main window, the flags and BusyFlag cleared, the notice gone. One abort must not leave the
+// next edit ignored.
+class EditGuard {
+ public:
+  EditGuard() : exceptions_(std::uncaught_exceptions()) {}
+  ~EditGuard() {
+    if (std::uncaught_exceptions() <= exceptions_) return;
+    try {
+      data::ApplyRouteModel();
+      ClearRecalcFlags();
+      ui::Shell().HideWaitNotice();
+    } catch (...) {
+    }
+    App().BusyFlag = false;
+  }
+  EditGuard(const EditGuard&) = delete;
+  EditGuard& operator=(const EditGuard&) = delete;
+
+ private:
+  int exceptions_;
+};
+
+void Clear(Cursor& c, int f) {
+  if (c.Fields(f).AsString().empty()) return;
+  c.Edit();
+  c.Fields(f).SetString("");
+  c.Post();
+}
+
+// The entry conflicts of the node at TrasaPom for an entered field, resolved.
+void ResolveEntry(int enteredField) {
+  data::Program& p = App();
+  Cursor& nodes = p.DP->TrasaPom;
+  if (nodes.IsEmpty()) return;
+  const std::string entered = nodes.Fields(enteredField).AsString();
+  if (entered.empty()) return;
+  const int32_t nr = nodes.Fields(field::Nr).AsInteger();
+  EntryContext at;
+  at.FromEnd = CalculatedFromEnd();
+  at.FirstPoint = nodes.Fields(field::Obiekt).AsInteger() == 0;
+  at.OwnSlope = nodes.Fields(kEntrySlope).AsString();
+  nodes.Prior();
+  at.HasPrevious = !nodes.Bof();
+  if (at.HasPrevious) at.PreviousIsFirst = nodes.Fields(field::Obiekt).AsInteger() == 0;
+  p.DP->LocateTrasaPomByNr(nr);
+  nodes.Next();
+  at.HasNext = !nodes.Eof();
+  p.DP->LocateTrasaPomByNr(nr);
+
+  const std::optional<EntryToClear> target = ConflictingEntry(enteredField, entered, at);
+  if (!target) return;
+  if (target->Row < 0) nodes.Prior();
+  if (target->Row > 0) nodes.Next();
+  Clear(nodes, target->Field);
+  p.DP->LocateTrasaPomByNr(nr);
+}
+
+}  // namespace
+
+TRecalcFlags& RecalcFlags() { return State().Flags; }
+std::array<uint8_t, 5>& ReportEntryRelocated() { return State().Relocated; }
+
+void ClearRecalcFlags() {
+  TRecalcState& s = State();
+  s.Flags = {};
+  s.Relocated = {};
+}
+
+// ---- the field table
+
+FieldSteps StepsForField(int n) {
+  FieldSteps s;
+  s.NameCheck = n == field::Pkt;
+  s.MovesNode = OneOf(n, {field::Odl, field::Kt, field::X, field::Y});
+  s.TerrainLine = OneOf(n, {field::Mb, field::Odl, field::Kt, field::X, field::Y, kORTi, kORTp});
+  s.NodeType = OneOf(n, {field::Odl, field::RC1, field::RC2, field::Stat, field::Typ, field::Rodz, field::Dn, field::Ozn1,
+                         field::Ozn2, kORTi, kORTp, kEntryDrop, kEntryStartLevel, kEntrySlope, kEntryEndLevel, kODn});
+  s.ComparisonLevel = OneOf(n, {field::Odl, field::X, field::Y, kOPZ, kORTi, kORTp});
+  s.Datum = n == kOPZ;
+  s.Description = OneOf(n, {field::RC1, field::RC2, field::Ozn1, field::Ozn2, field::Opis1, field::Opis2}) ||
+                  In(n, kSK1, kSK10) || In(n, field::Stat, field::Dn) || n == field::Mat || n == kODn || n == kOMat ||
+                  In(n, kEntryDrop, kEntryEndLevel);
+  s.Level = In(n, field::Stat, field::Dn) || n == field::Mat || n == kODn || n == kOMat || In(n, kEntryDrop, kEntryEndLevel);
+  if (In(n, kEntryDrop, kEntryEndLevel)) s.Entry = n;
+  s.CategoryTexts = In(n, kSK1, kSK10);
+  return s;
+}
+
+// ---- the node-entry operations
+
+bool IsRunMarker(std::string_view slopeEntry) {
+  const size_t start = slopeEntry.find_first_not_of(' ');
+  if (start == std::string_view::npos) return false;
+  const std::string_view s = slopeEntry.substr(start);
+  return s.starts_with("->") || s.starts_with("<-");
+}
+
+std::optional<EntryToClear> ConflictingEntry(int enteredField, std::string_view entered, const EntryContext& at) {
+  if (entered.empty()) return std::nullopt;
+  switch (enteredField) {
+    case kEntryDrop:
+      if (!at.FromEnd) return EntryToClear{0, kEntryStartLevel};
+      if (at.HasPrevious && !at.PreviousIsFirst) return EntryToClear{-1, kEntryEndLevel};
+      return std::nullopt;
+    case kEntryStartLevel:
+      if (!at.FromEnd) return EntryToClear{0, kEntryDrop};
+      if (IsRunMarker(at.OwnSlope)) return std::nullopt;
+      return EntryToClear{0, kEntrySlope};
+    case kEntrySlope:
+      if (IsRunMarker(entered)) return std::nullopt;
+      return EntryToClear{0, at.FromEnd ? kEntryStartLevel : kEntryEndLevel};
+    case kEntryEndLevel:
+      if (at.FromEnd && !at.FirstPoint) {
+        if (at.HasNext) return EntryToClear{+1, kEntryDrop};
+        return std::nullopt;
+      }
+      if (IsRunMarker(at.OwnSlope)) return std::nullopt;
+      return EntryToClear{0, kEntrySlope};
+    default:
+      return std::nullopt;
+  }
+}
+
+void ResolveDropEntry() { ResolveEntry(kEntryDrop); }
+void ResolveStartLevelEntry() { ResolveEntry(kEntryStartLevel); }
+void ResolveSlopeEntry() { ResolveEntry(kEntrySlope); }
+void ResolveEndLevelEntry() { ResolveEntry(kEntryEndLevel); }
+
+std::string JoinCategoryTexts(const std::array<std::string, 5>& parts) {
+  std::string s = parts[0];
+  for (size_t i = 1; i < parts.size(); ++i) s += "|" + parts[i];
+  return s;
+}
+
+void JoinNodeCategoryTexts() {
+  Cursor& node = App().DP->TrasaPom;
+  if (node.IsEmpty()) return;
+  std::array<std::string, 5> first, second;
+  for (size_t i = 0; i < 5; ++i) {
+    first[i] = node.FieldByName("SK" + std::to_string(i + 1)).AsString();
+    second[i] = node.FieldByName("SK" + std::to_string(i + 6)).AsString();
+  }
+  node.Edit();
+  node.Fields(field::Opis1).SetString(JoinCategoryTexts(first));
+  node.Fields(field::Opis2).SetString(JoinCategoryTexts(second));
+  node.Post();
+}
+
+// ---- the road of an edit
+
+void RouteFieldChanged(int n, int pointKind) {
+  data::Program& p = App();
+  data::TDP& dp = *p.DP;
+  Cursor& route = p.DM->Trasa;
+  dp.LocateProject(CurrentProject());
+  dp.LocateProfile(0, 0, 0);
+  const std::string kind = route.Fields(field::ID).AsString();
+  const bool placed = !route.Fields(field::Mb).IsNull();
+  const bool node = kind == "PZ" || kind == "PW";
+  if ((!node && placed) || (pointKind == 2 && !placed))
+    RecomputeAfterTerrainPointEdit(n);
+  else
+    RecomputeAfterNodeEdit(n, "Trasa", false);
+  CallHook(p.Hooks.RefreshWindowCaptions);
+}
+
+void RecomputeAfterNodeEdit(int n, std::string_view source, bool all) {
+  data::Program& p = App();
+  data::ProgramHooks& h = p.Hooks;
+  data::TDM& dm = *p.DM;
+  data::TDP& dp = *p.DP;
+  ui::Controls& ui = p.Controls;
+  ui::ShellServices& sh = ui::Shell();
+  Cursor& route = dm.Trasa;
+  Cursor& nodes = dp.TrasaPom;
+
+  if (AskHook(h.DeferRecalc, false)) {
+    PostWhenEditing(route);
+    return;
+  }
+  p.BusyFlag = true;
+  EditGuard guard;
+  TRecalcFlags& flags = RecalcFlags();
+  FieldSteps steps = StepsForField(n);
+
+  bool refused = false;
+  if (steps.NameCheck && !AskHook(h.CheckNodeNameUnique, true, route.Fields(field::Pkt).AsString())) {
+    route.Cancel();
+    refused = true;
+  }
+
+  if (!refused) {
+    CallHook(h.LoadLabelDictionary);
+    CallHook(h.ResetRouteChangeReport);
+    p.EditedIsLast = 0;
+    if (route.Fields(field::Mb).IsNull()) {
+      // A row just inserted: placed and keyed; an insert before a node becomes a distance edit.
+      CallHook(h.InitInsertedRoutePoint, std::string_view("PZ"), n);
+      steps = StepsForField(n);
+    } else {
+      PostWhenEditing(route);
+      SetStatus(kStatusPending);
+    }
+    ui.Repaint(ctl::FormMain.Window);
+    CallHook(h.EmptyWaitPanelLine3);
+
+    nodes.Refresh();
+    int count = dp.TerenSpr.RecordCount();
+    ClearRecalcFlags();
+    CallHook(h.LinkRouteSegments);
+
+    nodes.Last();
+    p.RouteLastKey = nodes.Fields(field::PZ).AsInteger();
+    dp.SyncAuxCursor(nodes, source == "Trasa" ? route : dm.Wykopy);
+    p.EditedNodeKey = nodes.Fields(field::PZ).AsInteger();
+    if (p.EditedNodeKey == p.RouteLastKey) p.EditedIsLast = 1;
+
+    if (n == kORTi || all) CallHook(h.UpdateNodeExistingTerrain, count);
+    if (n == kORTp || all) CallHook(h.UpdateNodeDesignTerrain, count);
+    dp.TrasaAll.Refresh();
+    dp.TrasaSpr.Refresh();
+
+    if (steps.NameCheck) {
+      flags.NameChanged = 1;
+      if (!p.EditedIsLast)
+        sh.ShowHintStrip(ui::kHintTip, "Automatyczne przenumerowanie nazwy PZ w kolejnym wierszu umożliwia polecenie <Ctrl + Down>.");
+    }
+    if (n == field::Odl) CallHook(h.CheckSegmentLengthEdit);
+    if (n == field::Kt) CallHook(h.ApplyDeflectionAngleEdit);
+    if (n == field::X || n == field::Y) CallHook(h.ApplyCoordinateEdit);
+    if (steps.CategoryTexts) JoinNodeCategoryTexts();
+
+    if (steps.MovesNode) {
+      sh.ShowWaitNotice("", "Aktualizacja trasy profilu", "-");
+      CallHook(h.PropagateNodeMove);
+    }
+    if (steps.TerrainLine) {
+      sh.ShowWaitNotice("-", "Aktualizacja przebiegu terenu", "-");
+      dp.TerenSpr.Refresh();
+      count = dp.TerenSpr.RecordCount();
+      CallHook(h.UpdateRouteTerrainLevels, count, all);
+    }
+
+    if (steps.Datum) flags.DatumEntryChanged = 1;
+    if (steps.Description) flags.DescriptionChanged = 1;
+    if (steps.Level) flags.LevelChanged = 1;
+    if (steps.Entry || n == kODn) {
+      BackToEditedNode();
+      switch (steps.Entry) {
+        case kEntryDrop: ResolveDropEntry(); break;
+        case kEntryStartLevel: ResolveStartLevelEntry(); break;
+        case kEntrySlope: ResolveSlopeEntry(); break;
+        case kEntryEndLevel: ResolveEndLevelEntry(); break;
+        default: break;
+      }
+    }
+
+    if (steps.NodeType) {
+      BackToEditedNode();
+      NormaliseNodeType(kRouteSource);
+      ResolvePipeDimensions();
+      LookUpFittingCatalogue(nodes.Fields(field::Typ).AsString(), nodes.Fields(field::Rodz).AsString());
+      ComputeNodeDimensions(kRouteSource, p.RouteLastKey);
+      PostWhenEditing(nodes);
+    }
+    CallHook(h.LinkRouteSegments);
+
+    // The comparison level follows the terrain; a profile whose level equals the node's terrain
+    // may owe it to that node.
+    if (steps.ComparisonLevel || dm.Profile.Fields(field::RTp).AsFloat() == route.Fields(field::RTi).AsFloat())
+      CallHook(h.UpdateComparisonLevel);
+
+    UpdateProfileRun(n);
+    UpdateSegmentDerivedValues();
+    const auto& relocated = ReportEntryRelocated();
+    if (relocated[0] || relocated[1]) CallHook(h.ShowRouteChangeReport);
+
+    for (Cursor* c : {&dm.Profile, &route, &dm.Wykopy, &dp.WykopyPom, &dp.TrasaAll, &dp.TrasaSpr, &dp.TrasaPlan2})
+      data::RefreshWhenOpen(*c);
+    p.BusyFlag = false;
+    const int32_t project = CurrentProject();
+    if (flags.RegenerateAll) {
+      CallHook(h.RegenerateProfileView, true, true, true);
+      CallHook(h.RegeneratePlanView, project, true);
+    } else {
+      CallHook(h.RegenerateProfileView, false, false, false);
+      CallHook(h.RegeneratePlanView, project, false);
+    }
+    p.BusyFlag = false;
+  }
+
+  // Closing steps, also after a refused name.
+  data::ApplyRouteModel();
+  for (Cursor* c : {&route, &dm.Wykopy, &dp.WykopyPom}) data::RefreshWhenOpen(*c);
+  BackToEditedNode();
+  CallHook(h.RefreshRouteEditPanel);
+  CallHook(h.RefreshSegmentEditPanel);
+  sh.HideWaitNotice();
+
+  if (flags.LevelChanged && ui.Checked(ctl::FormMain.RBProfileLokal) && Status() == kStatusPending &&
+      ProjectProfileCount() > 1) {
+    nodes.First();
+    nodes.Next();
+    if (AskHook(h.HasConnectedProfiles, false, false))
+      sh.ShowHintStrip(ui::kHintWarning, "Obliczenia bieżącego profilu nie obejmują włączeń. Ilustracja włączeń jest nieaktualna.");
+    BackToEditedNode();
+  }
+  ui.Repaint(ctl::FormTrasa.Window);
+  ClearRecalcFlags();
+  p.BusyFlag = false;
+}
+
+void UpdateProfileRun(int n) {
+  data::Program& p = App();
+  data::ProgramHooks& h = p.Hooks;
+  data::TDM& dm = *p.DM;
+  data::TDP& dp = *p.DP;
+  ui::Controls& ui = p.Controls;
+  ui::ShellServices& sh = ui::Shell();
+  Cursor& nodes = dp.TrasaPom;
+  const TRecalcFlags& flags = RecalcFlags();
+  const bool moved = flags.RegenerateAll || flags.TerrainChanged || flags.LevelChanged;
+  const bool fromEnd = CalculatedFromEnd();
+  // An appended point changes nothing behind it, unless the profile is computed from its end.
+  const bool wholeProfile = !p.AppendAtEnd || fromEnd;
+
+  dp.LocateProfile(0, 0, 0);
+  BackToEditedNode();
+  if (moved) sh.ShowWaitNotice("", "Aktualizacja przebiegu profilu", "");
+  CallHook(h.RecalculateRouteLevels, 9);
+
+  if (wholeProfile && (moved || flags.NameChanged || flags.DatumEntryChanged)) {
+    sh.ShowWaitNotice("", "Aktualizacja położenia obiektów", "");
+    CallHook(h.RefreshPointDescriptions);
+  }
+
+  if (ProjectProfileCount() > 1 && wholeProfile &&
+      (flags.RegenerateAll || flags.NameChanged || ui.Checked(ctl::FormMain.RBProfileAll))) {
+    if (moved) sh.ShowWaitNotice("", "Aktualizacja przebiegu przyłączy", "");
+    NetworkScope scope;
+    scope.Force();
+    BackToEditedNode();
+    if (flags.NameChanged) CallHook(h.UpdateDirectConnections);
+    for (Cursor* c : {&dp.ProfilePom, &dp.ProfileSpr, &nodes}) c->Refresh();
+    dp.LocateProfile(0, 0, 0);
+    if (moved || flags.DescriptionChanged) {
+      BackToEditedNode();
+      if (flags.TerrainChanged || flags.LevelChanged ||
+          AskHook(h.RunMarkerBefore, false, nodes.Fields(field::Mb).AsFloat()))
+        nodes.First();
+      const int32_t from = nodes.Fields(field::Nr).AsInteger();
+      if (AskHook(h.HasConnectedProfiles, false, false)) {
+        dp.LocateTrasaPomByNr(from);
+        CallHook(h.TraceProfileRun, false, false);
+      }
+    }
+    dp.LocateProfile(0, 0, 0);
+    scope.Restore();
+  }
+
+  dp.LocateProfile(0, 0, 0);
+  dm.Profile.Refresh();
+
+  // The parent of a branch learns the branch's first segment.
+  Cursor& profile = dm.Profile;
+  Cursor& route = dm.Trasa;
+  const bool firstSegment = route.Fields(field::ODC).AsInteger() == 0 && route.Fields(field::Obiekt).AsInteger() > 0;
+  const bool outletLevel = n == kEntryEndLevel && route.Fields(field::Obiekt).AsInteger() == 0;
+  if (profile.Fields(field::Profil).AsInteger() > 0 && (firstSegment || outletLevel || fromEnd)) {
+    nodes.First();
+    const std::string point = nodes.Fields(field::Pkt).AsString();
+    data::ProgramHooks::TConnectionSlotEntry entry;
+    entry.SlotName = profile.Fields(field::Stat).AsString();
+    entry.DescriptionMode = profile.Fields(field::Opis2).AsString();
+    entry.ProfileId = profile.Fields(field::ID).AsString();
+    if (entry.ProfileId != " ") entry.ProfileId += " ";
+    entry.Text0 = profile.FieldByName("_Mat").AsString();
+    entry.Text1 = profile.FieldByName("_Mat1").AsString();
+    entry.Text2 = profile.FieldByName("_Mat2").AsString();
+    entry.SizeLabel = profile.FieldByName("_Rodz2").AsString();
+    entry.Level = profile.FieldByName("_RW2").AsFloat();
+    entry.OutsideDiameter = profile.FieldByName("_D2").AsFloat();
+    entry.LevelText = FormatFixed8(entry.Level, 2);
+    entry.DiameterText = FormatFixed8(entry.OutsideDiameter, 3);
+    entry.AngleText = FormatFixed8(profile.FieldByName("_Kt2").AsFloat(), 2);
+    sh.ShowWaitNotice("Punkt włączenia: " + point, "", "");
+
+    // A branch's PZ and ODC hold its parent's Profil and Trasa.
+    const int32_t collector = profile.Fields(field::Kolektor).AsInteger();
+    const int32_t parentBranch = profile.Fields(field::PZ).AsInteger();
+    const int32_t parentConnection = profile.Fields(field::ODC).AsInteger();
+    dp.SetProfileListScope(collector, parentBranch, true);
+    bool parentListed = false;
+    for (dp.ProfileSpr.First(); !dp.ProfileSpr.Eof() && !parentListed; dp.ProfileSpr.Next())
+      parentListed = dp.ProfileSpr.Fields(field::Kolektor).AsInteger() == collector &&
+                     dp.ProfileSpr.Fields(field::Profil).AsInteger() == parentBranch &&
+                     dp.ProfileSpr.Fields(field::Trasa).AsInteger() == parentConnection;
+    if (parentListed) {
+      dp.LocateProfile(collector, parentBranch, parentConnection);
+      sh.ShowWaitNotice("-", "Aktualizacja profilu nr: " + dp.AuxProfileId(), "-");
+      bool found = false;
+      for (nodes.First(); !nodes.Eof(); nodes.Next())
+        if (nodes.Fields(field::Pkt).AsString() == point) {
+          found = true;
+          break;
+        }
+      if (found && outletLevel) {
+        nodes.Edit();
+        nodes.Fields(kEntryEndLevel).SetString(route.Fields(kEntryEndLevel).AsString());
+        nodes.Post();
+        CallHook(h.RecalculateRouteLevels, 10);
+        if (dp.ProfilePom.Fields(field::Profil).AsInteger() == 0 || dp.ProfilePom.Fields(field::Pkt).AsString().empty())
+          CallHook(h.UpdateBranchConnectionData);
+        CallHook(h.RefreshPointDescriptions);
+        NetworkScope scope;
+        scope.Force();
+        nodes.First();
+        p.RouteModelSpatial = 0;
+        CallHook(h.TraceProfileRun, true, false);
+        scope.Restore();
+      } else if (found) {
+        CallHook(h.ChooseConnectionSlot, entry);
+      }
+    }
+    dp.LocateProfile(0, 0, 0);
+  }
+
+  dm.Profile.Refresh();
+  dp.LocateProfile(0, 0, 0);
+  if (dm.Profile.Fields(field::Pkt).AsString().empty() || dp.ProfilePom.Fields(field::Profil).AsInteger() == 0)
+    CallHook(h.UpdateBranchConnectionData);
+  BackToEditedNode();
+  route.GotoCurrent(nodes);
+}
+
+}  // namespace compute
