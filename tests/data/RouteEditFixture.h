@@ -1,0 +1,235 @@
+#pragma once
+// The started data modules of DataFixture with a project whose profiles are written row by row,
+// and the main cursors driven as the sheets drive them: a cell selected (ChangedField), the row
+// put in edit, the value set, the row posted; a guard's silent abort swallowed as the event loop
+// swallows it. Hooks can record what an edit calls, in order.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "DataFixture.h"
+#include "data/ControlNames.h"
+#include "data/ProfileReaders.h"
+#include "data/RowFields.h"
+#include "platform/tables/Cursor.h"
+#include "platform/tables/Errors.h"
+#include "platform/tables/FieldCodec.h"
+
+namespace datatest {
+
+using tables::Cursor;
+using tables::Value;
+using Values = std::vector<std::pair<std::string, Value>>;
+
+inline Value Text(std::string_view s) { return std::string(s); }
+
+// One route row: a node ("PZ", "PW") or a terrain point ("punkt") at chainage mb.
+struct RouteRowSpec {
+  double mb;
+  std::string kind = "PZ";
+  Values values = {};
+};
+
+class RouteEditFixture : public DataFixture {
+ protected:
+  void Append(const char* table, const Values& values) {
+    Cursor c("fxAppend");
+    c.SetTable(P().WorkDb(), table);
+    c.Open();
+    Busy busy(P());
+    c.Append();
+    for (const auto& [name, v] : values) c.FieldByName(name).SetValue(v);
+    c.Post();
+    c.Close();
+  }
+  void AddProject(int project, const Values& extra = {}) {
+    Values v{{"N0", int64_t(project)}, {"N9", "P" + std::to_string(project)}};
+    v.insert(v.end(), extra.begin(), extra.end());
+    Append("Baza1.db", v);
+  }
+  void AddProfile(int project, int k, int b, int t, const Values& extra = {}) {
+    Values v{{"N0", int64_t(project)}, {"N1", int64_t(k)}, {"N2", int64_t(b)}, {"N3", int64_t(t)}};
+    v.insert(v.end(), extra.begin(), extra.end());
+    Append("Baza2.db", v);
+  }
+  // Nodes keyed by their chainage and the previous node's; a terrain point by the node that ends
+  // its segment (by its own chainage beyond the last node). Odl: a node's segment length, a
+  // terrain point's distance from its segment's start.
+  void AddRoute(int project, int k, int b, int t, const std::vector<RouteRowSpec>& rows) {
+    std::vector<int64_t> nodeKeys;
+    for (const auto& r : rows)
+      if (r.kind != "punkt") nodeKeys.push_back(std::llround(r.mb * 100));
+    for (const auto& r : rows) {
+      const int64_t key = std::llround(r.mb * 100);
+      const bool node = r.kind != "punkt";
+      int64_t pz = key, odc = 0;
+      if (!node)
+        for (int64_t n : nodeKeys)
+          if (n >= key) {
+            pz = n;
+            break;
+          }
+      for (int64_t n : nodeKeys)
+        if (n < pz) odc = n;
+      const bool first = node && !nodeKeys.empty() && key == nodeKeys.front();
+      Values v{{"N0", int64_t(project)}, {"N1", int64_t(k)},         {"N2", int64_t(b)},
+               {"N3", int64_t(t)},       {"N4", int64_t(first ? 0 : 1)}, {"N5", int64_t(first ? 0 : 1)},
+               {"N6", pz},               {"N7", odc},               {"N8", r.mb},
+               {"N9", r.kind},           {"N12", first ? 0.0 : r.mb - odc / 100.0}};
+      v.insert(v.end(), r.values.begin(), r.values.end());
+      Append("Baza3.db", v);
+    }
+  }
+
+  // Both cursor sets on a project and profile, as the user selects them.
+  void Select(int project, int k = 1, int b = 0, int t = 0) {
+    P().DM->FirstAllProjectTables();
+    P().DP->RefreshAuxTables();
+    P().DP->SelectProject(project);
+    data::SelectProfile(k, b, t);
+    P().DP->LocateProject(project);
+    P().DP->LocateProfile(k, b, t);
+    shell.ClearCalls();
+  }
+
+  // The route sheet shown and active on a page, its grids' selected column given later.
+  void OnRouteSheet(int page = 0) {
+    ui::Controls& ui = P().Controls;
+    ui.SetText(ctl::Screen.ActiveForm, "FormTrasa");
+    ui.SetChecked(ctl::FormTrasa.Showing, true);
+    ui.SetItemIndex(ctl::FormTrasa.PageControl1, page);
+  }
+  void SelectColumn(ui::ControlId grid, int n) {
+    P().Controls.SetItemIndex(grid, n);
+    P().ChangedField = n;
+  }
+
+  Cursor& Route() { return P().DM->Trasa; }
+  Cursor& Segments() { return P().DM->Wykopy; }
+
+  // The cursor on its row at that chainage (with the given kind when given).
+  static bool RowAt(Cursor& c, double mb, std::string_view kind = {}) {
+    for (c.First(); !c.Eof(); c.Next())
+      if (std::fabs(c.Fields(data::field::Mb).AsFloat() - mb) < 1e-6 &&
+          (kind.empty() || c.Fields(data::field::ID).AsString() == kind))
+        return true;
+    return false;
+  }
+  static bool RowNamed(Cursor& c, std::string_view name) {
+    for (c.First(); !c.Eof(); c.Next())
+      if (c.Fields(data::field::Pkt).AsString() == name) return true;
+    return false;
+  }
+
+  // What a grid does with an entry: the cell selected, edit, the value, post. A guard's silent
+  // abort ends it quietly, as the event loop swallows it; true when none came.
+  bool Enter(Cursor& c, int n, const Value& v) {
+    P().ChangedField = n;
+    try {
+      c.Edit();
+      c.Fields(n).SetValue(v);
+      c.Post();
+      return true;
+    } catch (const tables::SilentAbort&) {
+      if (c.State() != tables::DataSetState::Browse) c.Cancel();
+      return false;
+    }
+  }
+  bool EnterNamed(Cursor& c, const std::string& name, int n, const Value& v) {
+    if (!RowNamed(c, name)) {
+      ADD_FAILURE() << "no row " << name;
+      return false;
+    }
+    return Enter(c, n, v);
+  }
+  // A grid's delete key: false when a guard refused it.
+  static bool Remove(Cursor& c) {
+    try {
+      c.Delete();
+      return true;
+    } catch (const tables::SilentAbort&) {
+      return false;
+    }
+  }
+  static bool StartInsert(Cursor& c) {
+    try {
+      c.Insert();
+      return true;
+    } catch (const tables::SilentAbort&) {
+      return false;
+    }
+  }
+
+  // Values of a row of the whole route table found by its point name (and kind).
+  Value RouteValue(const std::string& name, int n) {
+    Cursor c("fxProbe");
+    c.SetTable(P().WorkDb(), "Baza3.db");
+    c.Open();
+    for (c.First(); !c.Eof(); c.Next())
+      if (c.Fields(data::field::Pkt).AsString() == name) return c.Fields(n).AsValue();
+    ADD_FAILURE() << "no route row " << name;
+    return {};
+  }
+  std::string RouteText(const std::string& name, int n) { return Str(RouteValue(name, n)); }
+  double RouteNumber(const std::string& name, int n) { return Num(RouteValue(name, n)); }
+
+  // ---- what an edit shows
+
+  std::vector<const ui::ShellCall*> CallsOf(ui::ShellCall::Kind kind) const {
+    std::vector<const ui::ShellCall*> out;
+    for (const auto& c : shell.Calls())
+      if (c.kind == kind) out.push_back(&c);
+    return out;
+  }
+  // Hints shown, as "kind:text".
+  std::vector<std::string> Hints() const {
+    std::vector<std::string> out;
+    for (const auto* c : CallsOf(ui::ShellCall::Kind::ShowHintStrip))
+      out.push_back(std::to_string(c->hintKind) + ":" + c->line1);
+    return out;
+  }
+  // Boxes shown, as "caption|line1|line2".
+  std::vector<std::string> Boxes() const {
+    std::vector<std::string> out;
+    for (const auto& c : shell.Calls())
+      if (c.kind == ui::ShellCall::Kind::MessageBox || c.kind == ui::ShellCall::Kind::AskYesNo ||
+          c.kind == ui::ShellCall::Kind::AskYesNoCancel)
+        out.push_back(c.caption + "|" + c.line1 + "|" + c.line2);
+    return out;
+  }
+
+  // ---- hooks that record their calls, in order
+  std::vector<std::string> calls;
+  void Note(std::string s) { calls.push_back(std::move(s)); }
+
+  // The previews: "profile(a,b,c)", "plan(project,force)".
+  void RecordViews() {
+    auto& h = P().Hooks;
+    h.RegenerateProfileView = [this](bool a, bool b, bool c) {
+      Note("profile(" + std::to_string(a) + std::to_string(b) + std::to_string(c) + ")");
+    };
+    h.RegeneratePlanView = [this](int project, bool force) {
+      Note("plan(" + std::to_string(project) + "," + std::to_string(force) + ")");
+    };
+  }
+  // The sheets' focus: "focus(cursor,field)".
+  void RecordFocus() {
+    P().Hooks.FocusField = [this](std::string_view cursor, int n) {
+      Note("focus(" + std::string(cursor) + "," + std::to_string(n) + ")");
+    };
+  }
+
+  // No guard is left set after an edit, whatever way it ended.
+  void ExpectNoGuardLeft() {
+    EXPECT_FALSE(P().BusyFlag);
+    EXPECT_EQ(Route().State(), tables::DataSetState::Browse);
+    EXPECT_EQ(Segments().State(), tables::DataSetState::Browse);
+    EXPECT_EQ(P().Session.ActionDepth(), 0);
+  }
+};
+
+}  // namespace datatest
