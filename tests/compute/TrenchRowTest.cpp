@@ -1,0 +1,116 @@
+// A trench's derived values: the width in force, the kind words, and the description texts in
+// their three variants.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "LabelsFixture.h"
+#include "compute/SegmentValues.h"
+#include "compute/TrenchRow.h"
+#include "data/AuxCursorSet.h"
+#include "data/DrawingConfig.h"
+
+namespace {
+
+using computetest::RouteRow;
+using computetest::Str;
+
+class TrenchRowTest : public computetest::ComputeRowsFixture {
+ protected:
+  void SetUp() override {
+    ComputeRowsFixture::SetUp();
+    AddProject(1);
+    AddTerm(1, "wykop", "trench", "Graben");
+    AddProfile(1, 1, 0, 0);
+  }
+};
+
+TEST_F(TrenchRowTest, DescriptionTextsFromEntriesKindWordsAndWidth) {
+  Position(1);
+  compute::LoadLabelDictionary();
+  struct Case {
+    const char* entry;
+    int variant;
+    bool upper, withWidth;
+    const char* kind;
+    const char* text;
+  } cases[] = {
+      {"", 0, false, true, "Umocniony", "wykop umocniony szer.=1.2m"},
+      {"", 0, true, true, "Umocniony", "WYKOP UMOCNIONY szer.=1.2m"},
+      {"AUTO", 0, false, false, "umocniony", "wykop umocniony"},
+      {"auto", 0, false, false, "", "wykop"},  // no blank without a second word
+      {"+z odwodnieniem", 0, false, true, "umocniony", "wykop umocniony z odwodnieniem"},
+      {"-", 0, false, true, "umocniony", ""},
+      {"Wykop własny", 0, false, true, "umocniony", "Wykop własny"},
+      // Through the dictionary: the type's term, the kind's without one (bracketed in variant 2).
+      {"", 1, false, false, "umocniony", "trench umocniony"},
+      {"", 2, false, false, "umocniony", "graben [umocniony]"},
+      {"wykop", 2, false, false, "umocniony", "Graben"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.entry) + " v" + std::to_string(c.variant));
+    compute::TrenchTextInput in;
+    in.Entry = c.entry;
+    in.Variant = c.variant;
+    in.UpperCase = c.upper;
+    in.WithWidth = c.withWidth;
+    in.Type = "Wykop";
+    if (c.variant > 0) in.Type = "wykop";
+    in.Kind = c.kind;
+    in.WidthLabel = "szer.=";
+    in.Width = 1.2;
+    EXPECT_EQ(compute::BuildTrenchText(in), c.text);
+  }
+}
+
+TEST_F(TrenchRowTest, TheRowTakesItsWidthAndTexts) {
+  struct Case {
+    const char* widthEntry;
+    double pipe;
+    double width;  // < 0: the default width for the pipe
+    const char* type;
+    const char* text0;
+  } cases[] = {
+      {"", 0.3, -1, "wykop", "wykop umocniony"},
+      {"1,5", 0.3, 1.5, "wykop", "wykop umocniony szer.=1.5m"},
+      {"0", 0.3, 0, "-", "wykop umocniony"},  // the texts keep the entered kind words
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.widthEntry);
+    const double mb = 10.0 * ++n;
+    AddRoute(1, 1, 0, 0,
+             {{mb, "PZ",
+               {{"N11", Str("S" + std::to_string(n))},
+                {"N67", Str("wykop")},
+                {"N68", Str("umocniony")},
+                {"N70", Str(c.widthEntry)},
+                {"N72", Str("")},
+                {"N73", Str("K-2")},
+                {"N103", c.pipe},
+                {"N25", 45.0},
+                {"N26", 1.0}}}});
+    Position(1);
+    compute::LoadLabelDictionary();
+    ASSERT_TRUE(RowAt(mb));
+    P().DP->SyncAuxCursor(P().DP->WykopyPom, AllRows());
+    compute::UpdateTrenchRow();
+    EXPECT_TRUE(P().BusyFlag);  // left to the caller
+    P().BusyFlag = false;
+    ASSERT_TRUE(RowAt(mb));
+    tables::Cursor& row = AllRows();
+    const double width = c.width < 0 ? compute::DefaultTrenchWidth("umocniony", c.pipe, 1.0, P().OfficeName) : c.width;
+    EXPECT_NEAR(row.FieldByName("_ODw").AsFloat(), width, 1e-9);
+    EXPECT_EQ(row.FieldByName("_OTyp").AsString(), c.type);
+    EXPECT_EQ(row.FieldByName("_OText1").AsString(), c.text0);
+    EXPECT_EQ(row.FieldByName("_OText2").AsString(), "K-2");
+    EXPECT_EQ(row.FieldByName("_OOzn1").AsString(), c.width > 0 ? "trench umocniony szer.=1.5m" : "trench umocniony");
+    if (c.width == 0) {
+      EXPECT_EQ(row.FieldByName("_ORodz").AsString(), "brak wykopu");
+      EXPECT_TRUE(row.FieldByName("K3").IsNull());
+      EXPECT_TRUE(row.FieldByName("K4").IsNull());
+    }
+  }
+}
+
+}  // namespace
