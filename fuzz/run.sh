@@ -12,8 +12,8 @@
 # build-fuzz/findings/<target>/:
 #   corpus/    the inputs that reached new code; the next run starts from them (delete to start over)
 #   crashes/   crash-*, leak-*, timeout-*, oom-* inputs; replay one with build-fuzz/<target> <file>
-#   seeds/     the seeds of this run: fuzz/seeds/<target>/, the real Paradox tables, and the
-#              project files the tests left behind (after ./test.sh)
+#   seeds/     the seeds of this run: fuzz/seeds/<target>/ and, for the targets that read Paradox
+#              tables, the real tables of tests/fixtures/paradox/
 #   run.log    the libFuzzer output of the last run; its last "#N: cov: ... exec/s: ..." line has
 #              the total executions and the speed, and "oom/timeout/crash: a/b/c" counts the findings
 # A dictionary fuzz/<target>.dict is used when present. A finding becomes a test case: minimise it
@@ -24,15 +24,18 @@ seconds=${1:-60}
 target=${2:-paradox_reader_fuzz}
 workers=${3:-1}
 build=build-fuzz
-# The library is instrumented too, so that coverage guides the fuzzer into the reader.
+# The library is instrumented too, so that coverage guides the fuzzer into the reader, but for the
+# code fuzz/coverage-ignore.txt names (its hash in the flags, so that a changed list rebuilds).
+ignore="$PWD/fuzz/coverage-ignore.txt"
 flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fsanitize=fuzzer-no-link"
+flags+=" -fsanitize-coverage-ignorelist=$ignore -DCOVERAGE_IGNORELIST=$(md5sum <"$ignore" | cut -c1-12)"
 cmake -S . -B "$build" -G Ninja -DBUILD_FUZZERS=ON -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="$flags" >/dev/null
 cmake --build "$build" --target "$target"
 
 out="$build/findings/$target"
 mkdir -p "$out/corpus" "$out/crashes" "$out/seeds"
-seeds=(tests/fixtures/paradox/*.db tests/fixtures/paradox/*.DB build/test-output/files/*.db)
+seeds=(tests/fixtures/paradox/*.db tests/fixtures/paradox/*.DB)
 [ "$target" = block_dxf_fuzz ] && seeds=()
 for f in "${seeds[@]}" "fuzz/seeds/$target"/*; do
   [ -f "$f" ] && cp -n "$f" "$out/seeds/"
@@ -45,5 +48,9 @@ status=0
 "../../$target" -fork="$workers" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
   -max_total_time="$seconds" -max_len=262144 -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024 \
   -artifact_prefix=crashes/ "${dict[@]}" corpus seeds 2>&1 | tee run.log || status=$?
+# A worker that crashed or timed out left its data folder (FuzzWorld.h); its process is gone.
+for d in /dev/shm/"$target"_* "${TMPDIR:-/tmp}/$target"_*; do
+  [ -d "$d" ] && ! kill -0 "${d##*_}" 2>/dev/null && rm -rf "$d"
+done
 echo "Findings in $out/crashes: $(find crashes -type f | wc -l)"
 exit "$status"
