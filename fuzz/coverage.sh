@@ -22,7 +22,7 @@ build=build-fuzz-cov
 flags="-fprofile-instr-generate -fcoverage-mapping"
 cmake -S . -B "$build" -G Ninja -DBUILD_FUZZERS=ON -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" >/dev/null
-cmake --build "$build" --target "$target"
+cmake --build "$build" -j4 --target "$target"
 
 found="$PWD/build-fuzz/findings/$target"
 dirs=()

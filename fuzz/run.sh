@@ -31,7 +31,7 @@ flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fsanitize=f
 flags+=" -fsanitize-coverage-ignorelist=$ignore -DCOVERAGE_IGNORELIST=$(md5sum <"$ignore" | cut -c1-12)"
 cmake -S . -B "$build" -G Ninja -DBUILD_FUZZERS=ON -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="$flags" >/dev/null
-cmake --build "$build" --target "$target"
+cmake --build "$build" -j4 --target "$target"
 
 out="$build/findings/$target"
 mkdir -p "$out/corpus" "$out/crashes" "$out/seeds"
