@@ -12,12 +12,12 @@
 #include "view/BlockDxfReader.h"
 
 // Names the broken condition, so that a finding says which part of the contract it breaks.
-#define Check(ok)                                                    \
-  do {                                                               \
-    if (!(ok)) {                                                     \
-      std::fprintf(stderr, "block_dxf_fuzz: %s fails\n", #ok);        \
-      std::abort();                                                  \
-    }                                                                \
+#define Check(ok)                                              \
+  do {                                                         \
+    if (!(ok)) {                                               \
+      std::fprintf(stderr, "block_dxf_fuzz: %s fails\n", #ok); \
+      std::abort();                                            \
+    }                                                          \
   } while (false)
 
 namespace {
