@@ -151,7 +151,9 @@ int AppendDefaultSet(Program& p, tables::Database& settings, std::string_view se
   for (rows.First(); !rows.Eof(); rows.Next()) {
     std::vector<Value> v(field::kCommonRowCount);
     v[field::Projekt] = int64_t(project);
-    for (int k : {1, 2, 9, 27, 28, 29, 30, 32, 33, 34, 35, 39, 40})
+    // The set's rows keep these fields under their names in the common row ("N" + position).
+    for (int k : {field::Kolektor, field::Profil, field::ID, field::RC1, field::RC2, field::RC3, field::RC4, field::Typ,
+                  field::Rodz, field::Dn, field::Dw, field::Opis1, field::Opis2})
       v[static_cast<size_t>(k)] = rows.FieldByName("N" + std::to_string(k)).AsValue();
     target.AppendRecord(v);
     ++appended;
@@ -250,42 +252,43 @@ void StoreProjectDefaultsInConfigSet() {
 }
 
 std::vector<Value> DrawingConfigRowValues(int32_t project, int r, int32_t groupMarker, const TDrawingConfig& cfg) {
-  if (r < 0 || r > 28) throw std::out_of_range("drawing-configuration row " + std::to_string(r));
+  using namespace drawingrow;
+  if (r < 0 || r >= kDrawingConfigRows) throw std::out_of_range("drawing-configuration row " + std::to_string(r));
   std::vector<Value> v(field::kCommonRowCount);
   const auto i = static_cast<size_t>(r);
   const TLayerEntry& layer = cfg.LayerTable[i];
   const TTextStyleEntry& profile = cfg.TextStyles[i];
   const THatchEntry& hatch = cfg.HatchTable[i];
   const TTableRowEntry& row = cfg.TableRows[i];
-  v[0] = int64_t(project);
-  v[1] = int64_t(r);
-  v[2] = int64_t(groupMarker);
-  v[6] = int64_t(row.On);
-  v[7] = int64_t(cfg.OptionWords[i]);
-  v[8] = StoredDrawingNumber(row.Height, 1);  // sheet millimetres back to centimetres
-  v[9] = layer.Name;
-  v[10] = int64_t(layer.Colour);
-  v[11] = profile.Name;
-  v[12] = StoredDrawingNumber(cfg.FrameValues[i], 1);
-  v[17] = StoredDrawingNumber(cfg.OptionFloats[i]);
-  v[18] = StoredDrawingNumber(layer.Weight);
-  v[19] = profile.Height;
-  v[20] = profile.WidthFactor;
-  v[21] = StoredDrawingNumber(hatch.Angle);
-  v[22] = StoredDrawingNumber(hatch.Scale);
-  v[31] = hatch.Name;  // kept for the settings windows, as the rows of a whole configuration keep it
-  v[32] = layer.LineType;
-  v[33] = profile.Font;
-  v[34] = hatch.Pattern;
-  v[39] = row.Caption1;
-  v[40] = row.Caption2;
+  v[Project] = int64_t(project);
+  v[RowNo] = int64_t(r);
+  v[Page] = int64_t(groupMarker);
+  v[TableRowOn] = int64_t(row.On);
+  v[OptionWord] = int64_t(cfg.OptionWords[i]);
+  v[TableRowHeight] = StoredDrawingNumber(row.Height, 1);  // sheet millimetres back to centimetres
+  v[LayerName] = layer.Name;
+  v[Colour] = int64_t(layer.Colour);
+  v[ProfileStyleName] = profile.Name;
+  v[FrameValue] = StoredDrawingNumber(cfg.FrameValues[i], 1);
+  v[OptionFloat] = StoredDrawingNumber(cfg.OptionFloats[i]);
+  v[Weight] = StoredDrawingNumber(layer.Weight);
+  v[ProfileHeight] = profile.Height;
+  v[ProfileWidth] = profile.WidthFactor;
+  v[HatchAngle] = StoredDrawingNumber(hatch.Angle);
+  v[HatchScale] = StoredDrawingNumber(hatch.Scale);
+  v[HatchName] = hatch.Name;  // kept for the settings windows, as the rows of a whole configuration keep it
+  v[LineType] = layer.LineType;
+  v[ProfileFont] = profile.Font;
+  v[Pattern] = hatch.Pattern;
+  v[Caption1] = row.Caption1;
+  v[Caption2] = row.Caption2;
   // Row 0 has no plan style: entry 28 is the profile style of row 28.
   if (r > 0) {
-    const TTextStyleEntry& plan = cfg.TextStyles[i + 28];
-    v[23] = plan.Height;
-    v[24] = plan.WidthFactor;
-    v[35] = plan.Name;
-    v[36] = plan.Font;
+    const TTextStyleEntry& plan = cfg.TextStyles[i + TDrawingConfig::kPlanStyleOffset];
+    v[PlanHeight] = plan.Height;
+    v[PlanWidth] = plan.WidthFactor;
+    v[PlanStyleName] = plan.Name;
+    v[PlanFont] = plan.Font;
   }
   return v;
 }
@@ -317,15 +320,15 @@ void LoadDefaultTextSets(int32_t projectNumber) {
 void AddProfile(int32_t projectNumber, int32_t collector, int32_t branch, int32_t connection) {
   Program& p = App();
   tables::Session::ActionScope action(p.Session);
-  std::vector<Value> v(8);
-  v[0] = int64_t(projectNumber);
-  v[1] = int64_t(collector);
-  v[2] = int64_t(branch);
-  v[3] = int64_t(connection);
-  v[4] = int64_t(1);
-  v[5] = int64_t(0);
-  v[6] = int64_t(0);
-  v[7] = int64_t(0);
+  std::vector<Value> v(field::ODC + 1);
+  v[field::Projekt] = int64_t(projectNumber);
+  v[field::Kolektor] = int64_t(collector);
+  v[field::Profil] = int64_t(branch);
+  v[field::Trasa] = int64_t(connection);
+  v[field::Wersja] = int64_t(1);
+  v[field::Obiekt] = int64_t(0);
+  v[field::PZ] = int64_t(0);
+  v[field::ODC] = int64_t(0);
   p.DM->Profile.AppendRecord(v);
   AddFirstRoutePoint(projectNumber, collector, branch, connection);
 }
@@ -351,16 +354,16 @@ void AddFirstRoutePoint(int32_t projectNumber, int32_t collector, int32_t branch
   BusyScope busy(p);
   tables::Session::ActionScope action(p.Session);
   std::vector<Value> v(field::kCommonRowCount);
-  v[0] = int64_t(projectNumber);
-  v[1] = int64_t(collector);
-  v[2] = int64_t(branch);
-  v[3] = int64_t(connection);
-  v[6] = int64_t(0);
-  v[7] = int64_t(0);
-  v[8] = 0.0;
-  v[9] = std::string("PZ");
-  v[11] = std::string("S1");
-  if (!type.empty()) v[32] = type;
+  v[field::Projekt] = int64_t(projectNumber);
+  v[field::Kolektor] = int64_t(collector);
+  v[field::Profil] = int64_t(branch);
+  v[field::Trasa] = int64_t(connection);
+  v[field::PZ] = int64_t(0);
+  v[field::ODC] = int64_t(0);
+  v[field::Mb] = 0.0;
+  v[field::ID] = std::string("PZ");
+  v[field::Pkt] = std::string("S1");
+  if (!type.empty()) v[field::Typ] = type;
   p.DM->Trasa.AppendRecord(v);
 
   Cursor& route = dp.TrasaPom;
