@@ -160,41 +160,42 @@ double StoredDrawingNumber(float v, int shift) {
   return out;
 }
 
-namespace {
+int32_t DrawingConfigPageMarker(int row) { return row == 0 ? 0 : (row < 15 ? -1 : -2); }
 
-std::vector<tables::Value> RowValues(int32_t project, int r, const TDrawingConfig& cfg) {
+std::vector<tables::Value> DrawingConfigRowValues(int32_t project, int r, int32_t groupMarker, const TDrawingConfig& cfg) {
+  using namespace drawingrow;
+  if (r < 0 || r >= kDrawingConfigRows) throw std::out_of_range("drawing-configuration row " + std::to_string(r));
   std::vector<tables::Value> v(field::kCommonRowCount);
-  const int32_t page = r == 0 ? 0 : (r < 15 ? -1 : -2);
-  const TLayerEntry& layer = cfg.LayerTable[r];
-  const TTextStyleEntry& profile = cfg.TextStyles[r];
-  const THatchEntry& hatch = cfg.HatchTable[r];
-  const TTableRowEntry& row = cfg.TableRows[r];
-
+  const auto i = static_cast<size_t>(r);
+  const TLayerEntry& layer = cfg.LayerTable[i];
+  const TTextStyleEntry& profile = cfg.TextStyles[i];
+  const THatchEntry& hatch = cfg.HatchTable[i];
+  const TTableRowEntry& row = cfg.TableRows[i];
   v[Project] = int64_t(project);
   v[RowNo] = int64_t(r);
-  v[Page] = int64_t(page);
+  v[Page] = int64_t(groupMarker);
   v[TableRowOn] = int64_t(row.On);
-  v[OptionWord] = int64_t(cfg.OptionWords[r]);
-  v[TableRowHeight] = StoredDrawingNumber(row.Height, 1);
+  v[OptionWord] = int64_t(cfg.OptionWords[i]);
+  v[TableRowHeight] = StoredDrawingNumber(row.Height, 1);  // sheet millimetres back to centimetres
   v[LayerName] = layer.Name;
   v[Colour] = int64_t(layer.Colour);
   v[ProfileStyleName] = profile.Name;
-  v[FrameValue] = StoredDrawingNumber(cfg.FrameValues[r], 1);
-  v[OptionFloat] = StoredDrawingNumber(cfg.OptionFloats[r]);
+  v[FrameValue] = StoredDrawingNumber(cfg.FrameValues[i], 1);
+  v[OptionFloat] = StoredDrawingNumber(cfg.OptionFloats[i]);
   v[Weight] = StoredDrawingNumber(layer.Weight);
   v[ProfileHeight] = profile.Height;
   v[ProfileWidth] = profile.WidthFactor;
   v[HatchAngle] = StoredDrawingNumber(hatch.Angle);
   v[HatchScale] = StoredDrawingNumber(hatch.Scale);
-  v[HatchName] = hatch.Name;
+  v[HatchName] = hatch.Name;  // kept for the settings windows, as the rows of a whole configuration keep it
   v[LineType] = layer.LineType;
   v[ProfileFont] = profile.Font;
   v[Pattern] = hatch.Pattern;
   v[Caption1] = row.Caption1;
   v[Caption2] = row.Caption2;
-  // Row 0 has no plan style: index 28 is the profile style of row 28.
+  // Row 0 has no plan style: entry 28 is the profile style of row 28.
   if (r > 0) {
-    const TTextStyleEntry& plan = cfg.TextStyles[kPlanStyleOffset + r];
+    const TTextStyleEntry& plan = cfg.TextStyles[i + TDrawingConfig::kPlanStyleOffset];
     v[PlanHeight] = plan.Height;
     v[PlanWidth] = plan.WidthFactor;
     v[PlanStyleName] = plan.Name;
@@ -203,7 +204,6 @@ std::vector<tables::Value> RowValues(int32_t project, int r, const TDrawingConfi
   return v;
 }
 
-}  // namespace
 
 double RoundTo001(double v) {
   if (!std::isfinite(v)) return v;
@@ -272,7 +272,7 @@ void WriteDrawingConfigRows(tables::Cursor& rows, int32_t project, const TDrawin
   int appended = 0;
   try {
     for (int r = 0; r < kDrawingConfigRows; ++r) {
-      rows.AppendRecord(RowValues(project, r, config));
+      rows.AppendRecord(DrawingConfigRowValues(project, r, DrawingConfigPageMarker(r), config));
       ++appended;
     }
   } catch (...) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "data/RowFields.h"
 #include "platform/tables/Cursor.h"
@@ -120,10 +121,16 @@ void LoadProjectDrawingConfigFrom(tables::Cursor& rows, TDrawingConfig& config);
 void LoadDefaultDrawingConfig(int kindPlusOne);
 void LoadDefaultDrawingConfigFrom(tables::Cursor& rows, TDrawingConfig& config);
 
-// Appends the 29 rows of a project's drawing configuration through `rows` as one action: row 0
-// with the page marker 0, rows 1 to 14 with -1, rows 15 to 28 with -2; sheet millimetres go back to
-// centimetres. The project must have no rows yet; when one append fails, the rows already appended
-// are removed again and the error goes on.
+// The page marker of drawing-configuration row r: 0 for row 0, -1 for rows 1 to 14, -2 after.
+int32_t DrawingConfigPageMarker(int row);
+// The values N0..N40 of drawing-configuration row r (0..28, else std::out_of_range) of project p
+// with page marker g, from the configuration given; sheet millimetres go back to centimetres.
+std::vector<tables::Value> DrawingConfigRowValues(int32_t project, int row, int32_t groupMarker,
+                                                  const TDrawingConfig& config);
+
+// Appends the 29 rows of a project's drawing configuration through `rows` as one action, each with
+// its page marker. The project must have no rows yet; when one append fails, the rows already
+// appended are removed again and the error goes on.
 void WriteDrawingConfigRows(tables::Cursor& rows, int32_t project, const TDrawingConfig& config);
 
 // The divisor of plan text heights for LoadDrawingConfig: the plan sheet's scale for a drawing run

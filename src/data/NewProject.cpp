@@ -17,6 +17,7 @@
 #include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
 #include "data/Program.h"
+#include "data/TableLayouts.h"
 #include "data/RowFields.h"
 #include "data/SettingsResources.h"
 #include "platform/tables/Cursor.h"
@@ -35,16 +36,6 @@ namespace {
 
 constexpr std::array<std::string_view, 4> kKindNames = {"Kanalizacja", "Wodociąg", "Sieć cieplna",
                                                          "Sieć gazowa"};
-
-// The default text sets: set table and rows table; the first pair is the dictionary.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kDefaultTextSets = {{
-    {"Config2.DB", "Config3.DB"},
-    {"Config21.db", "Config31.db"},
-    {"Config22.db", "Config32.db"},
-    {"Config23.db", "Config33.db"},
-    {"Config25.db", "Config35.db"},
-    {"Config26.db", "Config36.db"},
-}};
 
 // Fittings that a branch starts with; only then is its first point (the parent's point) described.
 constexpr std::array<std::string_view, 4> kStartFittings = {"ZLACZKA", "LIFT", "TROJNIK", "OBEJMA"};
@@ -251,48 +242,6 @@ void StoreProjectDefaultsInConfigSet() {
                                "Parametry bieżącego projektu zostały zapisane w zestawie konfiguracyjnym:  " + kindText);
 }
 
-std::vector<Value> DrawingConfigRowValues(int32_t project, int r, int32_t groupMarker, const TDrawingConfig& cfg) {
-  using namespace drawingrow;
-  if (r < 0 || r >= kDrawingConfigRows) throw std::out_of_range("drawing-configuration row " + std::to_string(r));
-  std::vector<Value> v(field::kCommonRowCount);
-  const auto i = static_cast<size_t>(r);
-  const TLayerEntry& layer = cfg.LayerTable[i];
-  const TTextStyleEntry& profile = cfg.TextStyles[i];
-  const THatchEntry& hatch = cfg.HatchTable[i];
-  const TTableRowEntry& row = cfg.TableRows[i];
-  v[Project] = int64_t(project);
-  v[RowNo] = int64_t(r);
-  v[Page] = int64_t(groupMarker);
-  v[TableRowOn] = int64_t(row.On);
-  v[OptionWord] = int64_t(cfg.OptionWords[i]);
-  v[TableRowHeight] = StoredDrawingNumber(row.Height, 1);  // sheet millimetres back to centimetres
-  v[LayerName] = layer.Name;
-  v[Colour] = int64_t(layer.Colour);
-  v[ProfileStyleName] = profile.Name;
-  v[FrameValue] = StoredDrawingNumber(cfg.FrameValues[i], 1);
-  v[OptionFloat] = StoredDrawingNumber(cfg.OptionFloats[i]);
-  v[Weight] = StoredDrawingNumber(layer.Weight);
-  v[ProfileHeight] = profile.Height;
-  v[ProfileWidth] = profile.WidthFactor;
-  v[HatchAngle] = StoredDrawingNumber(hatch.Angle);
-  v[HatchScale] = StoredDrawingNumber(hatch.Scale);
-  v[HatchName] = hatch.Name;  // kept for the settings windows, as the rows of a whole configuration keep it
-  v[LineType] = layer.LineType;
-  v[ProfileFont] = profile.Font;
-  v[Pattern] = hatch.Pattern;
-  v[Caption1] = row.Caption1;
-  v[Caption2] = row.Caption2;
-  // Row 0 has no plan style: entry 28 is the profile style of row 28.
-  if (r > 0) {
-    const TTextStyleEntry& plan = cfg.TextStyles[i + TDrawingConfig::kPlanStyleOffset];
-    v[PlanHeight] = plan.Height;
-    v[PlanWidth] = plan.WidthFactor;
-    v[PlanStyleName] = plan.Name;
-    v[PlanFont] = plan.Font;
-  }
-  return v;
-}
-
 void AppendDrawingConfigRow(int32_t project, int row, int32_t groupMarker) {
   App().DP->CfgDwgPom.AppendRecord(DrawingConfigRowValues(project, row, groupMarker, ProgramDrawingConfig()));
 }
@@ -302,7 +251,7 @@ void LoadDefaultTextSets(int32_t projectNumber) {
   tables::Session::ActionScope action(p.Session);
   tables::Database& settings = SettingsDb(p);
   bool first = true;
-  for (const auto& [sets, rows] : kDefaultTextSets) {
+  for (const auto& [sets, rows] : kDefaultSetTables) {
     AppendDefaultSet(p, settings, sets, rows, projectNumber);
     if (!first) continue;
     first = false;

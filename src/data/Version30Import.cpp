@@ -427,8 +427,7 @@ void ConvertVersion3Project(int32_t n) {
   if (r.Num(11) > 0) cfg.OptionWords[11] |= 4;
   cfg.OptionWords[11] |= 8;
   if (r.Num(10) >= 1000) cfg.OptionWords[1] |= 2;
-  AppendDrawingConfigRow(n, 0, 0);
-  for (int i = 1; i < kDrawingConfigRows; ++i) AppendDrawingConfigRow(n, i, i < 15 ? -1 : -2);
+  for (int i = 0; i < kDrawingConfigRows; ++i) AppendDrawingConfigRow(n, i, DrawingConfigPageMarker(i));
 }
 
 void ConvertVersion3Profile(int32_t n) {
