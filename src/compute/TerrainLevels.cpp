@@ -166,7 +166,10 @@ double TerrainLine::LevelAt(TerrainKind kind, double x, int count, std::vector<s
     c1 = rows_[w.pos].Mb;
     z1 = Level(rows_[w.pos], kind);
     w.Next();
-    w.FindNext();
+    // Past the last design entry the design terrain is not defined. (Read as worded, the line
+    // would run on to the level the last row happens to hold, which this pass itself rewrites: a
+    // second pass would change what the first wrote.)
+    if (!w.FindNext() && design) return notFound();
   } else {
     w.Next();
     w.FindNext();
@@ -267,7 +270,9 @@ double TerrainLine::IndexedDesign(double x) const {
     // The backward search ran to the first row; one row on, the next entry gives the level.
     return rows_[entryFrom(std::min<size_t>(1, n - 1))].Design;
   }
-  return Interpolate(from, entryFrom(std::min(from + 1, n - 1)), TerrainKind::Design, x);
+  const size_t to = designAfter_[std::min(from + 1, n - 1)];
+  if (to == kNone) return IndexedExisting(x);  // past the last design entry
+  return Interpolate(from, to, TerrainKind::Design, x);
 }
 
 double TerrainLine::IndexedLevelAt(TerrainKind kind, double x) const {
