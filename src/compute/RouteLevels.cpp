@@ -388,6 +388,13 @@ class LevelWalk {
     // Back to the row where the run began, then forward to here, laying the levels again.
     size_t r = i;
     while (r > 0 && N(r).Mb != run.firstRowChainage) --r;
+    if (N(r).PZ == endKey && e[3].empty()) {
+      // A run of the last segment alone ends at the minimum cover as a longer one does. (As
+      // worded, the laying below never reaches a run that begins at its end row, and the segment
+      // stayed flat.)
+      SetRN3(r, slope);
+      SetRN4(r, Round(rn2_[r] + free_[r] * slope));
+    }
     while (N(r).PZ < endKey && r + 1 < n_) {
       SetRN3(r, slope);
       SetRN4(r, Round(rn2_[r] + free_[r] * slope));
