@@ -250,7 +250,7 @@ class LevelWalk {
     }
     free_[i] = L;
     out_.Nodes[i].FreeLength = L;
-    out_.Nodes[i].ResolvePipe = true;
+    out_.Nodes[i].ResolvePipe = i < in_.PipesResolvedFrom;
     if (dir < 0 && i + 1 < n_) SetRN1(i + 1, drop);  // the drop belongs to the segment that starts here
   }
 
@@ -576,10 +576,14 @@ void WriteRouteLevels(const RouteLevelResult& r) {
   Field &rn1 = c.Fields(field::RN1), &rn2 = c.Fields(field::RN2), &rn3 = c.Fields(field::RN3),
         &rn4 = c.Fields(field::RN4), &free = c.Fields(field::OtherEnd(field::Odl)),
         &slope = c.Fields(field::OtherEnd(field::RC3));
+  // A value the row holds already needs no post (its post would change nothing).
+  auto differs = [](Field& f, const std::optional<double>& v) { return v && (f.IsNull() || f.AsFloat() != *v); };
   size_t i = 0;
   for (c.First(); !c.Eof() && i < r.Nodes.size(); c.Next(), ++i) {
     const LevelNodeResult& v = r.Nodes[i];
-    if (!v.RN1 && !v.RN2 && !v.RN3 && !v.RN4 && !v.FreeLength && !v.ClearSlopeEntry && !v.ResolvePipe) continue;
+    if (!differs(rn1, v.RN1) && !differs(rn2, v.RN2) && !differs(rn3, v.RN3) && !differs(rn4, v.RN4) &&
+        !differs(free, v.FreeLength) && !(v.ClearSlopeEntry && !slope.AsString().empty()) && !v.ResolvePipe)
+      continue;
     c.Edit();
     try {
       if (v.RN1) rn1.SetFloat(*v.RN1);
@@ -619,15 +623,19 @@ void WriteRouteLevels(const RouteLevelResult& r) {
 namespace {
 
 // The node description pass: every node from the first, except the first node of a branch
-// unless it is a fitting of the connection.
-void DescribeNodes(int32_t lastKey) {
+// unless it is a fitting of the connection. Gives the index of the first node described.
+size_t DescribeNodes(int32_t lastKey) {
   data::Program& p = App();
   Cursor& c = p.DP->TrasaPom;
   c.First();
-  if (c.Eof()) return;
+  if (c.Eof()) return 0;
+  size_t first = 0;
   if (p.DP->ProfilePom.Fields(field::Profil).AsInteger() > 0) {
     const std::string type = c.Fields(derived::Typ).AsString();
-    if (type != "ZLACZKA" && type != "LIFT" && type != "TROJNIK" && type != "OBEJMA") c.Next();
+    if (type != "ZLACZKA" && type != "LIFT" && type != "TROJNIK" && type != "OBEJMA") {
+      c.Next();
+      first = 1;
+    }
   }
   try {
     for (; !c.Eof(); c.Next()) UpdateNodeDescription(lastKey);  // Next posts the row it leaves
@@ -635,6 +643,7 @@ void DescribeNodes(int32_t lastKey) {
     if (c.State() == tables::DataSetState::Edit) c.Cancel();
     throw;
   }
+  return first;
 }
 
 // Gives BusyFlag back the state it had before the guard, however the recalculation ends: a call
@@ -666,8 +675,10 @@ void RecalculateRouteLevels(int callerTag) {
   RouteLevelState().Limits = ReadSlopeLimits();
   nodes.Last();
   const int32_t lastKey = nodes.Fields(field::PZ).AsInteger();
-  DescribeNodes(lastKey);
-  WriteRouteLevels(ComputeRouteLevels(ReadRouteLevelInput()));
+  const size_t described = DescribeNodes(lastKey);
+  RouteLevelInput in = ReadRouteLevelInput();
+  in.PipesResolvedFrom = described;
+  WriteRouteLevels(ComputeRouteLevels(in));
   UpdateSegmentDerivedValues();
   DescribeNodes(lastKey);
   nodes.First();

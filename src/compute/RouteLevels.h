@@ -72,6 +72,9 @@ struct RouteLevelInput {
   int32_t Project = 0, ProfileNumber = 0;  // for the old-version warning: N0 and Wersja of the profile
   std::string ProfileId;
   std::vector<LevelNode> Nodes;
+  // Nodes from this one on had their pipe dimensions resolved just before the walk, from entries
+  // the walk does not change: storing their segments need not resolve them again.
+  size_t PipesResolvedFrom = static_cast<size_t>(-1);
 };
 
 // What one node row gets; fields left empty are not written.
@@ -79,7 +82,8 @@ struct LevelNodeResult {
   std::optional<double> RN1, RN2, RN3, RN4;
   std::optional<double> FreeLength;  // OOdl
   bool ClearSlopeEntry = false;      // an entered end level overrides an entered slope
-  bool ResolvePipe = false;          // the segment was stored: its pipe dimensions follow
+  bool ResolvePipe = false;          // the segment was stored: its pipe dimensions follow (unless
+                                     // they are up to date already)
 };
 
 // The profile row's data of its first segment.

@@ -427,7 +427,9 @@ TEST_F(TerrainRowsTest, PassOverTheTablesEqualsTheLiteralRescan) {
       EXPECT_DOUBLE_EQ(swept[i].first, literal[i].first) << "trial " << trial << " row " << i;
       EXPECT_DOUBLE_EQ(swept[i].second, literal[i].second) << "trial " << trial << " row " << i;
     }
-    if (branch) EXPECT_EQ(swept[0], before[0]) << "trial " << trial;
+    if (branch) {
+      EXPECT_EQ(swept[0], before[0]) << "trial " << trial;
+    }
   }
   EXPECT_TRUE(shell.Calls().empty());
   EXPECT_FALSE(P().BusyFlag);
