@@ -190,4 +190,37 @@ TEST_F(RouteLevelsRowTest, AProfileWithoutRouteIsLeftAlone) {
   EXPECT_FALSE(P().BusyFlag);
 }
 
+// The flow is the project row's own (its N7): a default row of the network kind saying otherwise
+// does not count. Under pressure a pipe follows a falling terrain.
+TEST_F(RouteLevelsRowTest, TheFlowIsTheProjectRowsOwn) {
+  datatest::Busy busy(P());
+  tables::Cursor& defaults = P().DP->CfgDwgAdm;
+  defaults.SetFilter("N0 = 1");
+  defaults.SetFiltered(true);
+  defaults.First();
+  ASSERT_FALSE(defaults.Eof());  // the sewer kind's default row
+  defaults.Edit();
+  defaults.FieldByName("N7").SetInteger(1);
+  defaults.Post();
+  EXPECT_TRUE(compute::ReadRouteLevelInput().Slopes.Gravity);
+
+  P().DM->Projekty.Edit();
+  P().DM->Projekty.FieldByName("N7").SetInteger(1);
+  P().DM->Projekty.Post();
+  tables::Cursor& nodes = Nodes();
+  double level = 100;
+  for (nodes.First(); !nodes.Eof(); nodes.Next()) {  // terrain falling by 1 m per node, no entries
+    nodes.Edit();
+    nodes.FieldByName("RTp").SetFloat(level);
+    nodes.FieldByName("ORC3").SetString("");
+    nodes.FieldByName("ORC4").SetString("");
+    nodes.Post();
+    level -= 1;
+  }
+  EXPECT_FALSE(compute::ReadRouteLevelInput().Slopes.Gravity);
+  compute::RecalculateRouteLevels(9);
+  ASSERT_TRUE(NodeAt(40));
+  EXPECT_NEAR(F("RN3"), -1.0 / 40, 1e-9);  // the terrain's slope, within the depth and cover
+}
+
 }  // namespace
