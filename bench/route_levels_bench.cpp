@@ -275,7 +275,7 @@ void BM_TerrainPassSweep(benchmark::State& state) {
 }
 BENCHMARK(BM_TerrainPassSweep)->Arg(1200)->Arg(12000)->Unit(benchmark::kMillisecond);
 
-// The pass as worded: a walk from the first row for every row.
+// The pass with a walk from the first row for every row, which the sweep replaces.
 void BM_TerrainPassRescanPerRow(benchmark::State& state) {
   const auto rows = RandomRows(static_cast<size_t>(state.range(0)));
   const int count = static_cast<int>(rows.size());

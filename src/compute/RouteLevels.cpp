@@ -389,9 +389,9 @@ class LevelWalk {
     size_t r = i;
     while (r > 0 && N(r).Mb != run.firstRowChainage) --r;
     if (N(r).PZ == endKey && e[3].empty()) {
-      // A run of the last segment alone ends at the minimum cover as a longer one does. (As
-      // worded, the laying below never reaches a run that begins at its end row, and the segment
-      // stayed flat.)
+      // A run of the last segment alone ends at the minimum cover as a longer one does: the
+      // laying below never reaches a run that begins at its end row, and the segment would stay
+      // flat.
       SetRN3(r, slope);
       SetRN4(r, Round(rn2_[r] + free_[r] * slope));
     }

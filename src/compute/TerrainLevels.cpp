@@ -31,8 +31,8 @@ bool Has(const TerrainRow& r, TerrainKind kind) {
 }
 double Level(const TerrainRow& r, TerrainKind kind) { return kind == TerrainKind::Design ? r.Design : r.Existing; }
 
-// A cursor over the rows as the walk of the Part moves TerenSpr: Next on the last row and Prior on
-// the first stay where they are and set Eof or Bof.
+// A cursor over the rows that moves as TerenSpr does: Next on the last row and Prior on the first
+// stay where they are and set Eof or Bof.
 struct Walk {
   const std::vector<TerrainRow>& rows;
   TerrainKind kind;
@@ -166,9 +166,9 @@ double TerrainLine::LevelAt(TerrainKind kind, double x, int count, std::vector<s
     c1 = rows_[w.pos].Mb;
     z1 = Level(rows_[w.pos], kind);
     w.Next();
-    // Past the last design entry the design terrain is not defined. (Read as worded, the line
-    // would run on to the level the last row happens to hold, which this pass itself rewrites: a
-    // second pass would change what the first wrote.)
+    // Past the last design entry the design terrain is not defined. (Else the line would run on
+    // to the level the last row happens to hold, which a pass itself rewrites: a second pass
+    // would change what the first wrote.)
     if (!w.FindNext() && design) return notFound();
   } else {
     w.Next();

@@ -103,7 +103,8 @@ bool FindNextEnteredTerrain(std::string_view kind, int count);
 bool FindPriorEnteredTerrain(std::string_view kind, int count);
 
 // The terrain level of the kind ("TI" existing, "TP" design) at the chainage along the auxiliary
-// profile (TerenSpr); count is the number of its rows and bounds every search.
+// profile (TerenSpr); count is the number of its rows and bounds every search (a search cut short
+// shows the logged box and the walk goes on). TerenSpr is read to its end.
 double TerrainLevelAt(int count, std::string_view kind, double chainage);
 
 // RTi and RTp of the profile's rows (TrasaAll). While a point is appended at the end of the route

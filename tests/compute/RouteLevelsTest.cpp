@@ -64,11 +64,11 @@ TEST(PipeJoinOffsetTest, CodesDefaultsAndLifts) {
 
 // A profile of nodes at the given chainages, under level terrain at 100, with 0.2 m pipes and no
 // node sizes: gravity, minimum cover 1.2 m, maximum depth 5 m, no slope limits.
-struct NodeSpec {
+struct TestNode {
   double mb;
   std::array<const char*, 4> entries = {"", "", "", ""};  // ORC1 drop, ORC2 start, ORC3 slope, ORC4 end
 };
-RouteLevelInput Profile(const std::vector<NodeSpec>& specs, bool backward) {
+RouteLevelInput Profile(const std::vector<TestNode>& testNodes, bool backward) {
   RouteLevelInput in;
   in.Backward = backward;
   in.Slopes.Limits = {0, 0, 1.2, 5};
@@ -76,16 +76,16 @@ RouteLevelInput Profile(const std::vector<NodeSpec>& specs, bool backward) {
   in.Joins = {false, "D"};
   in.LoadedMinorVersion = 33;
   double previous = 0;
-  for (size_t i = 0; i < specs.size(); ++i) {
+  for (size_t i = 0; i < testNodes.size(); ++i) {
     LevelNode n;
     n.FirstPoint = i == 0;
-    n.Mb = specs[i].mb;
+    n.Mb = testNodes[i].mb;
     n.PZ = static_cast<int32_t>(std::lround(n.Mb * 100));
     n.Odl = n.Mb - previous;
     previous = n.Mb;
     n.Kt = 10.0 * static_cast<double>(i);
     n.RTp = 100;
-    for (size_t k = 0; k < 4; ++k) n.Entries[k] = specs[i].entries[k];
+    for (size_t k = 0; k < 4; ++k) n.Entries[k] = testNodes[i].entries[k];
     n.Pipe = 0.2;
     n.Type = "STUDNIA";
     n.SizeLabel = "¤" + std::to_string(200 + i);
@@ -236,7 +236,7 @@ TEST(RouteLevelWalkTest, ABranchsFirstNodeKeepsItsLevel) {
 TEST(RouteLevelWalkTest, EnteredStartLevelsOfTheFirstNode) {
   const struct {
     const char* what;
-    std::vector<NodeSpec> nodes;
+    std::vector<TestNode> nodes;
     double level;
   } cases[] = {
       {"the first node's end level", {{0, {"", "", "", "$96.5"}}, {50, {"", "$96", "", ""}}}, 96.5},
@@ -315,10 +315,10 @@ TEST(RouteLevelWalkTest, ComputedSegmentsHoldTogether) {
   const char* joins[] = {"D", "O", "S", "L"};
   for (int trial = 0; trial < 300; ++trial) {
     const size_t n = 2 + static_cast<size_t>(trial % 25);
-    std::vector<NodeSpec> specs;
+    std::vector<TestNode> testNodes;
     double mb = 0;
-    for (size_t i = 0; i < n; ++i, mb += gap(rng)) specs.push_back({mb});
-    RouteLevelInput in = Profile(specs, trial % 2 == 1);
+    for (size_t i = 0; i < n; ++i, mb += gap(rng)) testNodes.push_back({mb});
+    RouteLevelInput in = Profile(testNodes, trial % 2 == 1);
     in.RoundLevels = trial % 3 == 0;
     in.Slopes.RoundSlopes = trial % 4 < 2;
     in.Joins = {trial % 5 == 0, joins[trial % 4]};

@@ -154,7 +154,7 @@ std::vector<TerrainRow> RandomRows(std::mt19937& rng, size_t n) {
   return rows;
 }
 
-// The pass as worded: each row's levels from the walk over the rows, the rows before it already
+// The pass row by row: each row's levels from the walk over the rows, the rows before it already
 // carrying their new levels.
 std::vector<TerrainLevelPair> RescanPerRow(const std::vector<TerrainRow>& rows, bool designLikeExisting,
                                            bool keepFirst) {
@@ -240,9 +240,9 @@ using computetest::RouteRow;
 using computetest::Str;
 using computetest::Values;
 
-// The walk as the Part words it, on TerenSpr itself, step by step: the reference the pass over
-// the tables is held to. One change from the words, which the computation makes too: past the
-// last design entry the design terrain is the existing terrain.
+// The walk written out plainly on TerenSpr itself, step by step: the reference the pass over the
+// tables is held to. It keeps the computation's rule that past the last design entry the design
+// terrain is the existing terrain.
 class LiteralTerrain {
  public:
   LiteralTerrain(tables::Cursor& t, bool designLikeExisting) : t_(t), bit128_(designLikeExisting) {}
@@ -288,7 +288,7 @@ class LiteralTerrain {
       c1 = Mb();
       z1 = Value(kind);
       t_.Next();
-      if (!FindNext(kind, count) && kind == "TP") goto notFound;  // the one change
+      if (!FindNext(kind, count) && kind == "TP") goto notFound;  // past the last design entry
     } else {
       t_.Next();
       FindNext(kind, count);
@@ -354,7 +354,7 @@ class TerrainRowsTest : public computetest::ComputeRowsFixture {
     }
   }
 
-  // UpdateRouteTerrainLevels as worded: every row, one after the other, from the literal walk.
+  // UpdateRouteTerrainLevels row by row: every row, one after the other, from the plain walk.
   void RescanProfile(bool designLikeExisting, bool keepFirst) {
     datatest::Busy busy(P());
     tables::Cursor& all = AllRows();
