@@ -258,7 +258,9 @@ TEST(RouteLevelWalkTest, RoundedLevelsKeepTheirSlopesWhole) {
   const RouteLevelResult r = ComputeRouteLevels(in);
   for (size_t i = 0; i < r.Nodes.size(); ++i)
     for (const auto& level : {r.Nodes[i].RN1, r.Nodes[i].RN2, r.Nodes[i].RN4})
-      if (level) EXPECT_NEAR(*level * 100, std::nearbyint(*level * 100), 1e-6) << i;
+      if (level) {
+        EXPECT_NEAR(*level * 100, std::nearbyint(*level * 100), 1e-6) << i;
+      }
   EXPECT_NEAR(RN(r, 2, 3), 1.0 / 300, 1e-15);  // 300 mm at the corridor's low end, not rounded
 }
 
