@@ -2,9 +2,10 @@
 // the terrain pass (UpdateRouteTerrainLevels) and the comparison level, on a profile of 400 nodes
 // with two terrain points per segment, in a work folder built from the program's templates. Each
 // iteration is one action that first changes one entry of the middle node (alternating between
-// two values), so that the computation has something to write; rows_changed and journal_bytes
-// are what one such action wrote. Beside them, the terrain pass in memory: the one sweep against
-// the rescan of the whole profile per row that it replaces (quadratic).
+// two values), so that the computation has something to write (the slope change moves the levels
+// of half the profile); journal_bytes is what one such action wrote, every row it changed
+// journalled whole on each of its posts. Beside them, the terrain pass in memory: the one sweep
+// against the rescan of the whole profile per row that it replaces (quadratic).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
