@@ -1,8 +1,10 @@
 #include "compute/InstallHooks.h"
 
+#include "compute/ComparisonLevel.h"
 #include "compute/LabelDictionary.h"
 #include "compute/NodeTypes.h"
 #include "compute/PipeSizes.h"
+#include "compute/RouteLevels.h"
 #include "compute/SegmentValues.h"
 #include "data/ProgramHooks.h"
 
@@ -16,6 +18,9 @@ void InstallHooks(data::ProgramHooks& h) {
   h.LookUpFittingCatalogue = LookUpFittingCatalogue;
   h.ComputeNodeDimensions = ComputeNodeDimensions;
   h.UpdateSegmentDerivedValues = UpdateSegmentDerivedValues;
+  h.UpdateComparisonLevel = UpdateComparisonLevel;
+  h.RecalculateRouteLevels = RecalculateRouteLevels;
+  h.LevelAxisFraction = [] { return RouteLevelState().LevelAxisFraction; };
 }
 
 }  // namespace compute
