@@ -3,6 +3,7 @@
 // allocation sized by a number in the file; what is kept must be safe for the painter to walk.
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -10,15 +11,20 @@
 #include "cad/DisplayListTarget.h"
 #include "view/BlockDxfReader.h"
 
+// Names the broken condition, so that a finding says which part of the contract it breaks.
+#define Check(ok)                                              \
+  do {                                                         \
+    if (!(ok)) {                                               \
+      std::fprintf(stderr, "block_dxf_fuzz: %s fails\n", #ok); \
+      std::abort();                                            \
+    }                                                          \
+  } while (false)
+
 namespace {
 
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
-
 template <class T>
-void CheckList(int32_t count, const std::vector<T>& list) {
-  Check(count >= 0 && static_cast<size_t>(count) <= list.size());
+bool ListFits(int32_t count, const std::vector<T>& list) {
+  return count >= 0 && static_cast<size_t>(count) <= list.size();
 }
 
 }  // namespace
@@ -27,13 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   cad::WarstwaEntycji out;
   const bool ok = view::ReadBlockDxf(bytes, out);
-  CheckList(out.OrderCount, out.Order);
-  CheckList(out.TrCount, out.Tr);
-  CheckList(out.LineCount, out.Lines);
-  CheckList(out.PolylineCount, out.Polylines);
-  CheckList(out.ArcCount, out.Arcs);
-  CheckList(out.TextCount, out.Texts);
-  CheckList(out.InsertCount, out.Inserts);
+  Check(ListFits(out.OrderCount, out.Order));
+  Check(ListFits(out.TrCount, out.Tr));
+  Check(ListFits(out.LineCount, out.Lines));
+  Check(ListFits(out.PolylineCount, out.Polylines));
+  Check(ListFits(out.ArcCount, out.Arcs));
+  Check(ListFits(out.TextCount, out.Texts));
+  Check(ListFits(out.InsertCount, out.Inserts));
   const int records = out.LineCount + out.PolylineCount + out.ArcCount + out.TextCount;
   Check(ok ? records > 0 : records == 0 && out.Lines.empty() && out.Polylines.empty() && out.Texts.empty());
   Check(out.OrderCount == 0 && out.TrCount == 0 && out.InsertCount == 0);

@@ -1,10 +1,15 @@
 #include "compute/ComparisonLevel.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <vector>
 
+#include "compute/RouteLevels.h"
 #include "data/AuxCursorSet.h"
+#include "data/DrawingConfig.h"
+#include "data/NumberText.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
 #include "platform/tables/Cursor.h"
@@ -12,6 +17,8 @@
 namespace compute {
 
 namespace field = data::field;
+
+using tables::Cursor;
 
 namespace {
 
@@ -72,5 +79,115 @@ int32_t ComparisonLevelAt(tables::Cursor& rows, double chainage) {
 }
 
 int32_t ComparisonLevelAt(double chainage) { return ComparisonLevelAt(data::App().DP->TerenSpr, chainage); }
+
+// ---------------------------------------------------------------- the profile's level
+
+namespace {
+
+// Whole metres towards zero, held in the range of the row fields.
+double WholeMetres(double v) {
+  if (!(v == v)) return 0;
+  return std::trunc(std::clamp(v, double(std::numeric_limits<int32_t>::min()), double(std::numeric_limits<int32_t>::max())));
+}
+
+}  // namespace
+
+int32_t DerivedComparisonLevel(double lowest, double highest, double verticalScale) {
+  if (lowest == 0 && highest == 0) return -10;
+  const double s = verticalScale >= 1 ? verticalScale / 100 : 1;
+  const double f = s >= 1 ? s : std::sqrt(s);
+  const double a = WholeMetres(lowest - WrapToStep(lowest, 5 * f) - 5 * f);
+  const double b = WholeMetres(highest - WrapToStep(highest, 5 * f) - 10 * f);
+  return static_cast<int32_t>(std::min(a, b));
+}
+
+ComparisonLevelResult ComputeComparisonLevel(const ComparisonLevelInput& in) {
+  ComparisonLevelResult out;
+  if (in.EnteredLevel) {
+    out.ProfileLevel = WholeMetres(*in.EnteredLevel);
+  } else if (in.ProjectWide && !in.MainCollector) {
+    out.ProfileLevel = WholeMetres(in.ProjectLevel);
+  } else {
+    double lo = 0, hi = 0;
+    if (!in.TerrainLevels.empty()) {
+      const auto [min, max] = std::minmax_element(in.TerrainLevels.begin(), in.TerrainLevels.end());
+      lo = *min;
+      hi = *max;
+    }
+    out.ProfileLevel = DerivedComparisonLevel(lo, hi, in.VerticalScale);
+  }
+  double level = WholeMetres(out.ProfileLevel);
+  if (in.WritesProject) out.ProjectLevel = level;
+  // Datum changes along the route: above 10 m a new level, else a shift.
+  out.RowLevels.reserve(in.DatumEntries.size());
+  for (int32_t v : in.DatumEntries) {
+    if (v != 0) level = std::abs(static_cast<int64_t>(v)) > 10 ? v : WholeMetres(level + v);
+    out.RowLevels.push_back(static_cast<int32_t>(level));
+  }
+  return out;
+}
+
+ComparisonLevelInput ReadComparisonLevelInput() {
+  data::Program& p = data::App();
+  Cursor& profile = p.DP->ProfilePom;
+  Cursor& project = ProfileProjectRow();
+  ComparisonLevelInput in;
+  tables::Field& entered = profile.Fields(field::RTi);
+  if (!entered.IsNull()) in.EnteredLevel = entered.AsFloat();
+  in.ProjectWide = p.DrawingConfig->Option(11, 0);
+  const int32_t collector = profile.Fields(field::Kolektor).AsInteger();
+  in.MainCollector = !(collector > 1 || profile.Fields(field::Profil).AsInteger() > 0);
+  in.WritesProject = collector == 1 && profile.Fields(field::Pkt).AsString().empty();
+  if (project.Active() && !project.IsEmpty()) {
+    in.ProjectLevel = project.Fields(field::RTp).AsFloat();
+    in.VerticalScale = project.Fields(field::Y).AsFloat();
+  }
+  Cursor& rows = p.DP->TrasaAll;
+  tables::Field& kind = rows.Fields(field::ID);
+  tables::Field& terrain = rows.Fields(field::RTi);
+  tables::Field& datum = rows.Fields(field::OtherEnd(field::PZ));
+  bool counting = false;
+  for (rows.First(); !rows.Eof(); rows.Next()) {
+    counting = counting || !kind.AsString().empty();
+    if (counting) in.TerrainLevels.push_back(terrain.AsFloat());
+    in.DatumEntries.push_back(datum.AsInteger());
+  }
+  return in;
+}
+
+void WriteComparisonLevel(const ComparisonLevelResult& r) {
+  data::Program& p = data::App();
+  auto post = [](Cursor& c, int fieldIndex, double value, bool integer) {
+    tables::Field& f = c.Fields(fieldIndex);
+    if (!f.IsNull() && f.AsFloat() == value) return;  // its post would change nothing
+    c.Edit();
+    try {
+      if (integer) f.SetInteger(static_cast<int32_t>(value));
+      else f.SetFloat(value);
+      c.Post();
+    } catch (...) {
+      if (c.State() == tables::DataSetState::Edit) c.Cancel();
+      throw;
+    }
+  };
+  post(p.DP->ProfilePom, field::RTp, r.ProfileLevel, false);
+  if (r.ProjectLevel) {
+    Cursor& project = ProfileProjectRow();
+    if (project.Active() && !project.IsEmpty()) post(project, field::RTp, *r.ProjectLevel, false);
+    p.DP->ProjektyPom.Refresh();
+  }
+  Cursor& rows = p.DP->TrasaAll;
+  size_t i = 0;
+  for (rows.First(); !rows.Eof() && i < r.RowLevels.size(); rows.Next(), ++i)
+    post(rows, field::OtherEnd(field::ODC), r.RowLevels[i], true);
+  p.DP->TerenSpr.Refresh();
+}
+
+void UpdateComparisonLevel() {
+  data::Program& p = data::App();
+  Cursor& profile = p.DP->ProfilePom;
+  if (!profile.Active() || profile.IsEmpty()) return;
+  WriteComparisonLevel(ComputeComparisonLevel(ReadComparisonLevelInput()));
+}
 
 }  // namespace compute

@@ -1,6 +1,10 @@
 #pragma once
-// The comparison (datum) level in force at a chainage of the auxiliary profile.
+// The comparison (datum) level of a profile: the level in force at a chainage, and the level the
+// profile takes (entered, the project's, or derived from the terrain's range and the vertical
+// scale) with the datum changes entered along the route.
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace tables {
 class Cursor;
@@ -19,5 +23,37 @@ bool ComparisonRowApplies(double rowChainage, double chainage);
 int32_t ComparisonLevelAt(tables::Cursor& terrainRows, double chainage);
 // The same on the auxiliary set's TerenSpr.
 int32_t ComparisonLevelAt(double chainage);
+
+// ---- the profile's comparison level -----------------------------------------------------------
+
+// The level below a terrain range, in whole metres: from the lowest and the highest existing
+// terrain level, each brought down to a step of 5 f metres and lowered by 5 f (the lowest) or
+// 10 f (the highest), where f follows the vertical scale 1 : Y (Y / 100, its square root below
+// 1 : 100); the lower of the two, truncated towards zero. -10 when both levels are 0.
+int32_t DerivedComparisonLevel(double lowest, double highest, double verticalScale);
+
+struct ComparisonLevelInput {
+  std::optional<double> EnteredLevel;  // the profile's RTi
+  bool ProjectWide = false;            // option word 11, bit value 1: one level for the whole project
+  bool MainCollector = true;           // collector 1, branch 0
+  bool WritesProject = false;          // collector 1 without a connection point: sets the project's
+  double ProjectLevel = 0;             // the project's RTp
+  double VerticalScale = 100;          // the project's Y
+  std::vector<double> TerrainLevels;   // RTi of the rows from the first row with a kind on
+  std::vector<int32_t> DatumEntries;   // OPZ of every row, in order
+};
+
+struct ComparisonLevelResult {
+  double ProfileLevel = 0;             // the profile's RTp
+  std::optional<double> ProjectLevel;  // the project's RTp, when the profile sets it
+  std::vector<int32_t> RowLevels;      // OODC of every row: a change above 10 m sets, any other shifts
+};
+ComparisonLevelResult ComputeComparisonLevel(const ComparisonLevelInput& in);
+
+// The comparison level of the profile at ProfilePom and the level in force at each of its rows
+// (TrasaAll).
+ComparisonLevelInput ReadComparisonLevelInput();
+void WriteComparisonLevel(const ComparisonLevelResult& result);
+void UpdateComparisonLevel();
 
 }  // namespace compute

@@ -8,6 +8,7 @@
 #include "compute/NodeTypes.h"
 #include "compute/PipeSizes.h"
 #include "compute/SegmentValues.h"
+#include "compute/SlopeCorridor.h"
 #include "compute/TerrainPointEdits.h"
 #include "data/AuxCursorSet.h"
 #include "data/ControlNames.h"
@@ -33,12 +34,6 @@ using data::PostWhenEditing;
 using tables::Cursor;
 
 namespace {
-
-struct TRecalcState {
-  TRecalcFlags Flags;
-  std::array<uint8_t, 5> Relocated{};
-};
-TRecalcState& State() { return App().LayerState<TRecalcState>(); }
 
 constexpr int kSK1 = 139, kSK10 = 148;
 constexpr int kOPZ = field::OtherEnd(field::PZ);  // 41, an entered comparison-level change
@@ -155,15 +150,6 @@ void ResolveEntry(int enteredField) {
 
 }  // namespace
 
-TRecalcFlags& RecalcFlags() { return State().Flags; }
-std::array<uint8_t, 5>& ReportEntryRelocated() { return State().Relocated; }
-
-void ClearRecalcFlags() {
-  TRecalcState& s = State();
-  s.Flags = {};
-  s.Relocated = {};
-}
-
 // ---- the field table
 
 FieldSteps StepsForField(int n) {
@@ -185,13 +171,6 @@ FieldSteps StepsForField(int n) {
 }
 
 // ---- the node-entry operations
-
-bool IsRunMarker(std::string_view slopeEntry) {
-  const size_t start = slopeEntry.find_first_not_of(' ');
-  if (start == std::string_view::npos) return false;
-  const std::string_view s = slopeEntry.substr(start);
-  return s.starts_with("->") || s.starts_with("<-");
-}
 
 std::optional<EntryToClear> ConflictingEntry(int enteredField, std::string_view entered, const EntryContext& at) {
   if (entered.empty()) return std::nullopt;
@@ -370,7 +349,7 @@ void RecomputeAfterNodeEdit(int n, std::string_view source, bool all) {
 
     UpdateProfileRun(n);
     UpdateSegmentDerivedValues();
-    const auto& relocated = ReportEntryRelocated();
+    const auto& relocated = flags.ReportEntryRelocated;
     if (relocated[0] || relocated[1]) CallHook(h.ShowRouteChangeReport);
 
     for (Cursor* c : {&dm.Profile, &route, &dm.Wykopy, &dp.WykopyPom, &dp.TrasaAll, &dp.TrasaSpr, &dp.TrasaPlan2})

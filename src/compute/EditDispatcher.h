@@ -9,22 +9,9 @@
 #include <string>
 #include <string_view>
 
-namespace compute {
+#include "compute/RecalcFlags.h"
 
-// What one node edit found on its way; cleared before and after every node edit.
-struct TRecalcFlags {
-  uint8_t RegenerateAll = 0;       // a node moved in the plan
-  uint8_t NameChanged = 0;         // a node name was edited
-  uint8_t TerrainChanged = 0;      // an entered terrain level changed
-  uint8_t DescriptionChanged = 0;  // a field that feeds descriptions or node types changed
-  uint8_t LevelChanged = 0;        // a field that changes pipe levels changed
-  uint8_t DatumEntryChanged = 0;   // a comparison-level entry OPZ changed
-};
-// The current program's flags, and per route-change report entry whether an item of it had to be
-// marked doubtful.
-TRecalcFlags& RecalcFlags();
-std::array<uint8_t, 5>& ReportEntryRelocated();
-void ClearRecalcFlags();
+namespace compute {
 
 // The status words of the main window's STxtObliczenia.
 inline constexpr std::string_view kStatusPending = "oczekiwane";
@@ -52,9 +39,6 @@ struct FieldSteps {
 FieldSteps StepsForField(int field);
 
 // ---- the node-entry operations -----------------------------------------------------------------
-
-// Whether a slope entry is a run marker ("->" or "<-").
-bool IsRunMarker(std::string_view slopeEntry);
 
 // Which of a node's entries, or of its neighbours', a new entry overrides.
 struct EntryToClear {

@@ -1,10 +1,13 @@
 #include "compute/InstallHooks.h"
 
+#include "compute/ComparisonLevel.h"
 #include "compute/EditDispatcher.h"
 #include "compute/LabelDictionary.h"
 #include "compute/NodeTypes.h"
 #include "compute/PipeSizes.h"
+#include "compute/RouteLevels.h"
 #include "compute/SegmentValues.h"
+#include "compute/TerrainLevels.h"
 #include "compute/TrenchRow.h"
 #include "data/ProgramHooks.h"
 
@@ -18,6 +21,16 @@ void InstallHooks(data::ProgramHooks& h) {
   h.LookUpFittingCatalogue = LookUpFittingCatalogue;
   h.ComputeNodeDimensions = ComputeNodeDimensions;
   h.UpdateSegmentDerivedValues = UpdateSegmentDerivedValues;
+  h.UpdateComparisonLevel = UpdateComparisonLevel;
+  h.RecalculateRouteLevels = RecalculateRouteLevels;
+  h.LevelAxisFraction = [] { return RouteLevelState().LevelAxisFraction; };
+  h.UpdateRouteTerrainLevels = [](int& count, bool all) { UpdateRouteTerrainLevels(count, all); };
+  h.UpdateNodeExistingTerrain = UpdateNodeExistingTerrain;
+  h.UpdateNodeDesignTerrain = UpdateNodeDesignTerrain;
+  h.TerrainLevelAt = [](int& count, std::string_view kind, double chainage) {
+    return TerrainLevelAt(count, kind, chainage);
+  };
+  h.RunMarkerBefore = RunMarkerBefore;
   h.UpdateTrenchRow = UpdateTrenchRow;
   h.RouteFieldChanged = RouteFieldChanged;
   h.RecomputeAfterNodeEdit = RecomputeAfterNodeEdit;

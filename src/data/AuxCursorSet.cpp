@@ -279,13 +279,13 @@ double TDP::AuxProfileOrProjectValue(int field) {
 }
 
 std::string TDP::AuxProfileCalcDirection() {
-  const std::string typ = ProfilePom.FieldByName("N32").AsString();
+  const std::string typ = ProfilePom.Fields(field::Typ).AsString();
   if (!typ.empty()) return FirstLetterUpper(typ);
   return p_.DrawingConfig->Option(14, 0) ? "K" : "P";
 }
 
 std::string TDP::AuxProfileDrawDirection() {
-  const std::string rodz = ProfilePom.FieldByName("N33").AsString();
+  const std::string rodz = ProfilePom.Fields(field::Rodz).AsString();
   return rodz.empty() ? "P" : FirstLetterUpper(rodz);
 }
 
@@ -396,7 +396,7 @@ void TDP::RefreshProfileSummary() {
       for (auto& k : kinds)
         if (kind == k.id) {
           ++k.rows;
-          if (!objects.c.FieldByName("N67").AsString().empty()) ++k.withType;
+          if (!objects.c.Fields(field::OtherEnd(field::Typ)).AsString().empty()) ++k.withType;
         }
     }
   }

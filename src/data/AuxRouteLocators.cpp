@@ -15,6 +15,7 @@
 #include "data/NumberText.h"
 #include "data/AuxCursorSet.h"
 #include "data/Program.h"
+#include "data/RowFields.h"
 #include "platform/tables/Cursor.h"
 #include "platform/ui/ShellServices.h"
 
@@ -47,7 +48,7 @@ template <class Below>
 void SeekBoundary(Cursor& c, int32_t pzKey, Below below) {
   std::vector<Value> key;
   key.reserve(7);
-  for (int f = 0; f <= 5; ++f) key.emplace_back(int64_t(c.Fields(f).AsInteger()));
+  for (int f = field::Projekt; f <= field::Obiekt; ++f) key.emplace_back(int64_t(c.Fields(f).AsInteger()));
   key.emplace_back(int64_t(pzKey));
   c.FindNearest(key);
   if (below()) {
@@ -77,7 +78,7 @@ void EndOfWalk(Cursor& c, size_t firstRow) {
 // Where a scan from the first row for the row numbered `nr` stops: on that row, or on the last row
 // past the end when none is.
 void LocateByNr(Cursor& c, int32_t nr) {
-  Field& number = c.FieldByName("N10");
+  Field& number = c.Fields(field::Nr);
   if (!c.IsEmpty() && number.AsInteger() == nr) return;
   // A null number reads as 0 but is no stored 0: such a search walks.
   if (nr == 0 || (number.Type() != tables::FieldType::AutoInc && number.Type() != tables::FieldType::Long)) {
@@ -101,7 +102,7 @@ void LocateByNr(Cursor& c, int32_t nr) {
 
 void TDP::LocateTrasaPomRow(int32_t collector, int32_t branch, int32_t connection, int32_t version,
                             int32_t object, int32_t pz, int32_t odc, int32_t recordNumber) {
-  const int64_t project = ProjektyPom.FieldByName("N0").AsInteger();
+  const int64_t project = ProjektyPom.Fields(field::Projekt).AsInteger();
   if (TrasaPom.FindKey({project, int64_t(collector), int64_t(branch), int64_t(connection), int64_t(version),
                         int64_t(object), int64_t(pz), int64_t(odc)}))
     return;
@@ -121,7 +122,7 @@ namespace {
 // when there is none.
 void SeekFirstAtOrAfterChainage(Cursor& c, double x) {
   const int64_t k = ScaledRoundKey(x);
-  Field& mb = c.FieldByName("N8");
+  Field& mb = c.Fields(field::Mb);
   auto below = [&] { return ScaledRoundKey(mb.AsFloat()) < k; };
   c.First();
   if (c.IsEmpty() || !below()) return;
@@ -134,7 +135,7 @@ void SeekFirstAtOrAfterChainage(Cursor& c, double x) {
 // Nodes by their chainage key: moves to the first node whose PZ is above p, knowing that the first
 // node's is not and the last node's is.
 void SeekFirstKeyAbove(Cursor& c, int32_t p) {
-  Field& pz = c.FieldByName("N6");
+  Field& pz = c.Fields(field::PZ);
   const int32_t next = p == std::numeric_limits<int32_t>::max() ? p : p + 1;
   SeekBoundary(c, next, [&] { return pz.AsInteger() <= p; });
 }
@@ -145,21 +146,21 @@ void TDP::SeekTrasaPomAtChainage(double x) {
   Cursor& c = TrasaPom;
   const int32_t key = ChainageKey(x);
   std::vector<Value> seek;
-  for (int f = 0; f <= 5; ++f) seek.emplace_back(int64_t(c.Fields(f).AsInteger()));
+  for (int f = field::Projekt; f <= field::Obiekt; ++f) seek.emplace_back(int64_t(c.Fields(f).AsInteger()));
   seek.emplace_back(int64_t(key));
   c.FindKey(seek);
-  if (c.FieldByName("N6").AsInteger() == key) return;
+  if (c.Fields(field::PZ).AsInteger() == key) return;
   SeekFirstAtOrAfterChainage(c, x);
 }
 
 void TDP::SeekWykopyPomAtChainage(double x) {
-  if (WykopyPom.FieldByName("N6").AsInteger() == ChainageKey(x)) return;
+  if (WykopyPom.Fields(field::PZ).AsInteger() == ChainageKey(x)) return;
   SeekFirstAtOrAfterChainage(WykopyPom, x);
 }
 
 void TDP::SeekTrasaSprAtOrBefore(int32_t p) {
   Cursor& c = TrasaSpr;
-  Field& pz = c.FieldByName("N6");
+  Field& pz = c.Fields(field::PZ);
   c.Last();
   if (c.IsEmpty() || pz.AsInteger() <= p) return;
   const size_t last = c.RowIndex();
@@ -179,7 +180,7 @@ void TDP::SeekTrasaSprAtOrBefore(int32_t p) {
 
 void TDP::SeekTrasaSprAfter(int32_t p) {
   Cursor& c = TrasaSpr;
-  Field& pz = c.FieldByName("N6");
+  Field& pz = c.Fields(field::PZ);
   c.First();
   if (c.IsEmpty() || pz.AsInteger() > p) return;
   const size_t first = c.RowIndex();
@@ -190,7 +191,7 @@ void TDP::SeekTrasaSprAfter(int32_t p) {
 
 void TDP::SeekTrasaPomAtOrBefore(int32_t p) {
   Cursor& c = TrasaPom;
-  Field& pz = c.FieldByName("N6");
+  Field& pz = c.Fields(field::PZ);
   c.First();
   if (c.IsEmpty()) return;
   if (pz.AsInteger() > p) {
@@ -218,7 +219,7 @@ bool TDP::LocateRoutePointByName(std::string name, bool report) {
   Cursor& c = TrasaSpr;
   c.First();
   if (name.empty()) return true;
-  Field& pkt = c.FieldByName("N11");
+  Field& pkt = c.Fields(field::Pkt);
   for (; !c.Eof(); c.Next())
     if (pkt.AsString() == name) return true;
   if (report)
@@ -231,9 +232,9 @@ bool TDP::LocateRoutePointByName(std::string name, bool report) {
 
 double TDP::InterpolateTerrainLevel(int& terrainRows, std::string_view kind, double x) {
   Cursor& c = TerenSpr;
-  Field& level = c.FieldByName(kind == "TP" ? "N18" : "N17");
+  Field& level = c.Fields(kind == "TP" ? field::RTp : field::RTi);
   if (terrainRows < 2) return level.AsFloat();
-  Field& mb = c.FieldByName("N8");
+  Field& mb = c.Fields(field::Mb);
   c.First();
   if (c.IsEmpty()) return 0;
   // Chainages up to the first row take its level.
@@ -261,11 +262,11 @@ double TDP::InterpolateTerrainLevel(int& terrainRows, std::string_view kind, dou
 
 double TDP::InterpolateNetworkLevel(double x) {
   Cursor& c = TrasaSpr;
-  Field& mb = c.FieldByName("N8");
-  Field& dn = c.FieldByName("N34");
-  Field& dnValue = c.FieldByName("N85");
-  Field& startLevel = c.FieldByName("N20");
-  Field& endLevel = c.FieldByName("N22");
+  Field& mb = c.Fields(field::Mb);
+  Field& dn = c.Fields(field::Dn);
+  Field& dnValue = c.Fields(derived::Dn);
+  Field& startLevel = c.Fields(field::RN2);
+  Field& endLevel = c.Fields(field::RN4);
   const double currentMb = mb.AsFloat();
   const double rn4 = endLevel.AsFloat();
   if (!(currentMb > x)) return rn4;
@@ -286,7 +287,7 @@ double TDP::InterpolateNetworkLevel(double x) {
 
 bool TDP::HasDatumLevelChanges() {
   Cursor& c = TerenSpr;
-  Field& datum = c.FieldByName("N41");
+  Field& datum = c.Fields(field::OtherEnd(field::PZ));
   for (c.First(); !c.Eof(); c.Next())
     if (datum.AsInteger() != 0) return true;
   return false;

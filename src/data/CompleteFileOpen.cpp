@@ -24,8 +24,6 @@ using tables::Cursor;
 
 namespace {
 
-constexpr int kDrawingConfigRows = 29;
-
 void Call(const std::function<void()>& f) {
   if (f) f();
 }
@@ -247,9 +245,9 @@ void RestoreCurrentProfile() {
   Cursor& list = dp.ProfileSpr;
   list.Refresh();
   for (list.First(); !list.IsEmpty() && !list.Eof(); list.Next())
-    if (list.FieldByName("N4").AsInteger() == w) {
-      SelectProfile(list.FieldByName("N1").AsInteger(), list.FieldByName("N2").AsInteger(),
-                    list.FieldByName("N3").AsInteger());
+    if (list.Fields(field::Wersja).AsInteger() == w) {
+      SelectProfile(list.Fields(field::Kolektor).AsInteger(), list.Fields(field::Profil).AsInteger(),
+                    list.Fields(field::Trasa).AsInteger());
       return;
     }
 }

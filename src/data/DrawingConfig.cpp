@@ -18,18 +18,9 @@ namespace data {
 
 namespace {
 
-// Positions of the drawing-configuration row's fields.
-enum : int {
-  kProject = 0, kRowNo = 1, kPage = 2, kTableRowOn = 6, kOptionWord = 7, kTableRowHeight = 8,
-  kLayerName = 9, kColour = 10, kProfileStyleName = 11, kFrameValue = 12, kOptionFloat = 17,
-  kWeight = 18, kProfileHeight = 19, kProfileWidth = 20, kHatchAngle = 21, kHatchScale = 22,
-  kPlanHeight = 23, kPlanWidth = 24, kHatchName = 31, kLineType = 32, kProfileFont = 33,
-  kPattern = 34, kPlanStyleName = 35, kPlanFont = 36, kCaption1 = 39, kCaption2 = 40,
-  kRowFields = 41,
-};
+using namespace drawingrow;
 
-constexpr int kRows = 29;
-constexpr int kPlanStyleOffset = 28;
+constexpr int kPlanStyleOffset = TDrawingConfig::kPlanStyleOffset;
 constexpr float kDefaultTableRowHeight = 10;  // sheet millimetres
 constexpr double kDefaultWidthFactor = 0.8;
 
@@ -39,7 +30,7 @@ struct LoadRules {
   bool roundHeights = false;     // text heights to 0.01
   bool roundWidths = true;       // width factors to 0.01, 0.8 when not above 0
   bool clearMissing = false;     // indices without a row are cleared instead of kept
-  int rowZeroSwitch = kTableRowOn;  // the field of row 0 that switches the comparison-level row
+  int rowZeroSwitch = TableRowOn;  // the field of row 0 that switches the comparison-level row
 };
 
 TDrawingConfig& ProgramConfig() {
@@ -66,39 +57,39 @@ void FillIndex(tables::Cursor& c, TDrawingConfig& cfg, int i, const LoadRules& r
 
   TLayerEntry& layer = cfg.LayerTable[i];
   layer.On = 1;
-  layer.Name = text(kLayerName);
-  layer.LineType = text(kLineType);
-  layer.Colour = integer(kColour);
-  layer.Weight = static_cast<float>(num(kWeight));
+  layer.Name = text(LayerName);
+  layer.LineType = text(LineType);
+  layer.Colour = integer(Colour);
+  layer.Weight = static_cast<float>(num(Weight));
 
   TTextStyleEntry& profile = cfg.TextStyles[i];
-  profile.Name = text(kProfileStyleName);
-  profile.Font = text(kProfileFont);
-  profile.Height = TextHeight(num(kProfileHeight), rules);
-  profile.WidthFactor = WidthFactor(num(kProfileWidth), rules);
+  profile.Name = text(ProfileStyleName);
+  profile.Font = text(ProfileFont);
+  profile.Height = TextHeight(num(ProfileHeight), rules);
+  profile.WidthFactor = WidthFactor(num(ProfileWidth), rules);
 
   TTextStyleEntry& plan = cfg.TextStyles[kPlanStyleOffset + i];
-  plan.Name = text(kPlanStyleName);
-  plan.Font = text(kPlanFont);
-  plan.Height = TextHeight(num(kPlanHeight), rules) / rules.planHeightDivisor;
-  plan.WidthFactor = WidthFactor(num(kPlanWidth), rules);
+  plan.Name = text(PlanStyleName);
+  plan.Font = text(PlanFont);
+  plan.Height = TextHeight(num(PlanHeight), rules) / rules.planHeightDivisor;
+  plan.WidthFactor = WidthFactor(num(PlanWidth), rules);
 
   THatchEntry& hatch = cfg.HatchTable[i];
-  hatch.Name = text(kHatchName);
-  hatch.Pattern = text(kPattern);
-  hatch.Angle = static_cast<float>(num(kHatchAngle));
-  hatch.Scale = static_cast<float>(num(kHatchScale));
+  hatch.Name = text(HatchName);
+  hatch.Pattern = text(Pattern);
+  hatch.Angle = static_cast<float>(num(HatchAngle));
+  hatch.Scale = static_cast<float>(num(HatchScale));
 
   TTableRowEntry& row = cfg.TableRows[i];
-  row.On = integer(kTableRowOn);
-  const double height = num(kTableRowHeight);
+  row.On = integer(TableRowOn);
+  const double height = num(TableRowHeight);
   row.Height = height > 0 ? static_cast<float>(height * 10) : kDefaultTableRowHeight;
-  row.Caption1 = text(kCaption1);
-  row.Caption2 = text(kCaption2);
+  row.Caption1 = text(Caption1);
+  row.Caption2 = text(Caption2);
 
-  cfg.OptionWords[i] = integer(kOptionWord);
-  cfg.FrameValues[i] = static_cast<float>(num(kFrameValue) * 10);
-  cfg.OptionFloats[i] = static_cast<float>(num(kOptionFloat));
+  cfg.OptionWords[i] = integer(OptionWord);
+  cfg.FrameValues[i] = static_cast<float>(num(FrameValue) * 10);
+  cfg.OptionFloats[i] = static_cast<float>(num(OptionFloat));
 }
 
 // An index the project has no row for. The plan style of the index keeps its contents, as the
@@ -132,8 +123,8 @@ void LoadRows(tables::Cursor& c, TDrawingConfig& cfg, const LoadRules& rules) {
   if (haveRow) {
     header.On = c.Fields(rules.rowZeroSwitch).AsInteger();
     header.Height = 0;
-    header.Caption1 = c.Fields(kCaption1).AsString();
-    header.Caption2 = c.Fields(kCaption2).AsString();
+    header.Caption1 = c.Fields(Caption1).AsString();
+    header.Caption2 = c.Fields(Caption2).AsString();
     c.Next();
     haveRow = !c.Eof();
   } else if (rules.clearMissing) {
@@ -142,7 +133,7 @@ void LoadRows(tables::Cursor& c, TDrawingConfig& cfg, const LoadRules& rules) {
     header.Caption1.clear();
     header.Caption2.clear();
   }
-  for (int i = 1; i < kRows; ++i) {
+  for (int i = 1; i < kDrawingConfigRows; ++i) {
     if (haveRow) {
       FillIndex(c, cfg, i, rules);
       c.Next();
@@ -169,50 +160,50 @@ double StoredDrawingNumber(float v, int shift) {
   return out;
 }
 
-namespace {
+int32_t DrawingConfigPageMarker(int row) { return row == 0 ? 0 : (row < 15 ? -1 : -2); }
 
-std::vector<tables::Value> RowValues(int32_t project, int r, const TDrawingConfig& cfg) {
-  std::vector<tables::Value> v(kRowFields);
-  const int32_t page = r == 0 ? 0 : (r < 15 ? -1 : -2);
-  const TLayerEntry& layer = cfg.LayerTable[r];
-  const TTextStyleEntry& profile = cfg.TextStyles[r];
-  const THatchEntry& hatch = cfg.HatchTable[r];
-  const TTableRowEntry& row = cfg.TableRows[r];
-
-  v[kProject] = int64_t(project);
-  v[kRowNo] = int64_t(r);
-  v[kPage] = int64_t(page);
-  v[kTableRowOn] = int64_t(row.On);
-  v[kOptionWord] = int64_t(cfg.OptionWords[r]);
-  v[kTableRowHeight] = StoredDrawingNumber(row.Height, 1);
-  v[kLayerName] = layer.Name;
-  v[kColour] = int64_t(layer.Colour);
-  v[kProfileStyleName] = profile.Name;
-  v[kFrameValue] = StoredDrawingNumber(cfg.FrameValues[r], 1);
-  v[kOptionFloat] = StoredDrawingNumber(cfg.OptionFloats[r]);
-  v[kWeight] = StoredDrawingNumber(layer.Weight);
-  v[kProfileHeight] = profile.Height;
-  v[kProfileWidth] = profile.WidthFactor;
-  v[kHatchAngle] = StoredDrawingNumber(hatch.Angle);
-  v[kHatchScale] = StoredDrawingNumber(hatch.Scale);
-  v[kHatchName] = hatch.Name;
-  v[kLineType] = layer.LineType;
-  v[kProfileFont] = profile.Font;
-  v[kPattern] = hatch.Pattern;
-  v[kCaption1] = row.Caption1;
-  v[kCaption2] = row.Caption2;
-  // Row 0 has no plan style: index 28 is the profile style of row 28.
+std::vector<tables::Value> DrawingConfigRowValues(int32_t project, int r, int32_t groupMarker, const TDrawingConfig& cfg) {
+  using namespace drawingrow;
+  if (r < 0 || r >= kDrawingConfigRows) throw std::out_of_range("drawing-configuration row " + std::to_string(r));
+  std::vector<tables::Value> v(field::kCommonRowCount);
+  const auto i = static_cast<size_t>(r);
+  const TLayerEntry& layer = cfg.LayerTable[i];
+  const TTextStyleEntry& profile = cfg.TextStyles[i];
+  const THatchEntry& hatch = cfg.HatchTable[i];
+  const TTableRowEntry& row = cfg.TableRows[i];
+  v[Project] = int64_t(project);
+  v[RowNo] = int64_t(r);
+  v[Page] = int64_t(groupMarker);
+  v[TableRowOn] = int64_t(row.On);
+  v[OptionWord] = int64_t(cfg.OptionWords[i]);
+  v[TableRowHeight] = StoredDrawingNumber(row.Height, 1);  // sheet millimetres back to centimetres
+  v[LayerName] = layer.Name;
+  v[Colour] = int64_t(layer.Colour);
+  v[ProfileStyleName] = profile.Name;
+  v[FrameValue] = StoredDrawingNumber(cfg.FrameValues[i], 1);
+  v[OptionFloat] = StoredDrawingNumber(cfg.OptionFloats[i]);
+  v[Weight] = StoredDrawingNumber(layer.Weight);
+  v[ProfileHeight] = profile.Height;
+  v[ProfileWidth] = profile.WidthFactor;
+  v[HatchAngle] = StoredDrawingNumber(hatch.Angle);
+  v[HatchScale] = StoredDrawingNumber(hatch.Scale);
+  v[HatchName] = hatch.Name;  // kept for the settings windows, as the rows of a whole configuration keep it
+  v[LineType] = layer.LineType;
+  v[ProfileFont] = profile.Font;
+  v[Pattern] = hatch.Pattern;
+  v[Caption1] = row.Caption1;
+  v[Caption2] = row.Caption2;
+  // Row 0 has no plan style: entry 28 is the profile style of row 28.
   if (r > 0) {
-    const TTextStyleEntry& plan = cfg.TextStyles[kPlanStyleOffset + r];
-    v[kPlanHeight] = plan.Height;
-    v[kPlanWidth] = plan.WidthFactor;
-    v[kPlanStyleName] = plan.Name;
-    v[kPlanFont] = plan.Font;
+    const TTextStyleEntry& plan = cfg.TextStyles[i + TDrawingConfig::kPlanStyleOffset];
+    v[PlanHeight] = plan.Height;
+    v[PlanWidth] = plan.WidthFactor;
+    v[PlanStyleName] = plan.Name;
+    v[PlanFont] = plan.Font;
   }
   return v;
 }
 
-}  // namespace
 
 double RoundTo001(double v) {
   if (!std::isfinite(v)) return v;
@@ -262,7 +253,7 @@ void LoadProjectDrawingConfig() {
 void LoadDefaultDrawingConfigFrom(tables::Cursor& rows, TDrawingConfig& config) {
   LoadRules rules;
   rules.roundWidths = false;
-  rules.rowZeroSwitch = kOptionWord;
+  rules.rowZeroSwitch = OptionWord;
   LoadRows(rows, config, rules);
 }
 
@@ -280,8 +271,8 @@ void WriteDrawingConfigRows(tables::Cursor& rows, int32_t project, const TDrawin
   if (HasApp()) action = std::make_unique<tables::Session::ActionScope>(App().Session);
   int appended = 0;
   try {
-    for (int r = 0; r < kRows; ++r) {
-      rows.AppendRecord(RowValues(project, r, config));
+    for (int r = 0; r < kDrawingConfigRows; ++r) {
+      rows.AppendRecord(DrawingConfigRowValues(project, r, DrawingConfigPageMarker(r), config));
       ++appended;
     }
   } catch (...) {

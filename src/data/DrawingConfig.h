@@ -5,10 +5,57 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "data/RowFields.h"
 #include "platform/tables/Cursor.h"
 
 namespace data {
+
+// Rows 0..28 of a project's drawing configuration (of a network kind's, in CONFIG1.DB).
+inline constexpr int kDrawingConfigRows = 29;
+
+// A drawing-configuration row (Baza11.db, CONFIG1.DB) keeps its values in the common row's fields,
+// each with a meaning of its own.
+namespace drawingrow {
+inline constexpr int Project = field::Projekt;  // CONFIG1.DB: the network kind + 1
+inline constexpr int RowNo = field::Kolektor;   // 0..28
+inline constexpr int Page = field::Profil;      // 0 for row 0, -1 for rows 1..14, -2 for 15..28
+inline constexpr int TableRowOn = field::PZ;
+inline constexpr int OptionWord = field::ODC;
+inline constexpr int TableRowHeight = field::Mb;  // centimetres
+inline constexpr int LayerName = field::ID;
+inline constexpr int Colour = field::Nr;
+inline constexpr int ProfileStyleName = field::Pkt;
+inline constexpr int FrameValue = field::Odl;     // centimetres
+inline constexpr int OptionFloat = field::RTi;
+inline constexpr int Weight = field::RTp;
+inline constexpr int ProfileHeight = field::RN1;
+inline constexpr int ProfileWidth = field::RN2;
+inline constexpr int HatchAngle = field::RN3;
+inline constexpr int HatchScale = field::RN4;
+inline constexpr int PlanHeight = field::K1;
+inline constexpr int PlanWidth = field::K2;
+inline constexpr int HatchName = field::Stat;
+inline constexpr int LineType = field::Typ;
+inline constexpr int ProfileFont = field::Rodz;
+inline constexpr int Pattern = field::Dn;
+inline constexpr int PlanStyleName = field::Dw;
+inline constexpr int PlanFont = field::Mat;
+inline constexpr int Caption1 = field::Opis1;
+inline constexpr int Caption2 = field::Opis2;
+}  // namespace drawingrow
+
+// Project files and the shipped configuration sets hold these rows as they are.
+static_assert(drawingrow::Project == 0 && drawingrow::RowNo == 1 && drawingrow::Page == 2 &&
+              drawingrow::TableRowOn == 6 && drawingrow::OptionWord == 7 && drawingrow::TableRowHeight == 8 &&
+              drawingrow::LayerName == 9 && drawingrow::Colour == 10 && drawingrow::ProfileStyleName == 11 &&
+              drawingrow::FrameValue == 12 && drawingrow::OptionFloat == 17 && drawingrow::Weight == 18 &&
+              drawingrow::ProfileHeight == 19 && drawingrow::ProfileWidth == 20 && drawingrow::HatchAngle == 21 &&
+              drawingrow::HatchScale == 22 && drawingrow::PlanHeight == 23 && drawingrow::PlanWidth == 24 &&
+              drawingrow::HatchName == 31 && drawingrow::LineType == 32 && drawingrow::ProfileFont == 33 &&
+              drawingrow::Pattern == 34 && drawingrow::PlanStyleName == 35 && drawingrow::PlanFont == 36 &&
+              drawingrow::Caption1 == 39 && drawingrow::Caption2 == 40);
 
 struct TLayerEntry {
   int32_t On = 0;
@@ -35,13 +82,17 @@ struct TTableRowEntry {
 };
 
 struct TDrawingConfig {
-  std::array<TLayerEntry, 29> LayerTable{};        // 0..28
-  std::array<TTextStyleEntry, 57> TextStyles{};    // 1..56 (profile 1..28, plan 29..56)
-  std::array<THatchEntry, 29> HatchTable{};        // 1..28
-  std::array<TTableRowEntry, 29> TableRows{};      // 0..28
-  std::array<int32_t, 29> OptionWords{};           // 1..28
-  std::array<float, 29> FrameValues{};             // 1..28, sheet millimetres
-  std::array<float, 29> OptionFloats{};            // 1..28
+  // The plan text style of row r (1..28) is TextStyles[kPlanStyleOffset + r].
+  static constexpr int kPlanStyleOffset = kDrawingConfigRows - 1;
+
+  std::array<TLayerEntry, kDrawingConfigRows> LayerTable{};    // 0..28
+  // 1..56: profile 1..28, plan 29..56
+  std::array<TTextStyleEntry, kPlanStyleOffset + kDrawingConfigRows> TextStyles{};
+  std::array<THatchEntry, kDrawingConfigRows> HatchTable{};    // 1..28
+  std::array<TTableRowEntry, kDrawingConfigRows> TableRows{};  // 0..28
+  std::array<int32_t, kDrawingConfigRows> OptionWords{};       // 1..28
+  std::array<float, kDrawingConfigRows> FrameValues{};         // 1..28, sheet millimetres
+  std::array<float, kDrawingConfigRows> OptionFloats{};        // 1..28
 
   // Bit k of option word g.
   bool Option(int group, int bit) const { return (OptionWords[group] >> bit) & 1; }
@@ -70,10 +121,16 @@ void LoadProjectDrawingConfigFrom(tables::Cursor& rows, TDrawingConfig& config);
 void LoadDefaultDrawingConfig(int kindPlusOne);
 void LoadDefaultDrawingConfigFrom(tables::Cursor& rows, TDrawingConfig& config);
 
-// Appends the 29 rows of a project's drawing configuration through `rows` as one action: row 0
-// with the page marker 0, rows 1 to 14 with -1, rows 15 to 28 with -2; sheet millimetres go back to
-// centimetres. The project must have no rows yet; when one append fails, the rows already appended
-// are removed again and the error goes on.
+// The page marker of drawing-configuration row r: 0 for row 0, -1 for rows 1 to 14, -2 after.
+int32_t DrawingConfigPageMarker(int row);
+// The values N0..N40 of drawing-configuration row r (0..28, else std::out_of_range) of project p
+// with page marker g, from the configuration given; sheet millimetres go back to centimetres.
+std::vector<tables::Value> DrawingConfigRowValues(int32_t project, int row, int32_t groupMarker,
+                                                  const TDrawingConfig& config);
+
+// Appends the 29 rows of a project's drawing configuration through `rows` as one action, each with
+// its page marker. The project must have no rows yet; when one append fails, the rows already
+// appended are removed again and the error goes on.
 void WriteDrawingConfigRows(tables::Cursor& rows, int32_t project, const TDrawingConfig& config);
 
 // The divisor of plan text heights for LoadDrawingConfig: the plan sheet's scale for a drawing run

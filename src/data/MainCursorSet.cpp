@@ -13,6 +13,7 @@
 #include "data/SegmentEvents.h"
 #include "data/SettingsResources.h"
 #include "data/Program.h"
+#include "data/DrawingConfig.h"
 #include "data/RowFields.h"
 #include "platform/tables/Table.h"
 #include "platform/text/CodePage.h"
@@ -140,15 +141,16 @@ void TDM::SetWorkFolder() {
 // The drawing-configuration window's first grid: its page rows while the window shows its page
 // tabs, otherwise the switched-on rows of the table under the profile.
 bool TDM::CfgDwg1FilterRecord(Cursor& c) {
-  if (c.Fields(field::Projekt).AsInteger() != Projekty.Fields(field::Projekt).AsInteger()) return false;
+  if (c.Fields(drawingrow::Project).AsInteger() != Projekty.Fields(field::Projekt).AsInteger()) return false;
   ui::Controls& ui = p_.Controls;
   if (ui.Checked(ctl::FormDwg.exists) && ui.Visible(ctl::FormDwg.TabControl1))
-    return c.Fields(field::Profil).AsInteger() == -1;
-  return c.Fields(field::Kolektor).AsInteger() > 0 && c.Fields(field::PZ).AsInteger() == 1;
+    return c.Fields(drawingrow::Page).AsInteger() == -1;
+  return c.Fields(drawingrow::RowNo).AsInteger() > 0 && c.Fields(drawingrow::TableRowOn).AsInteger() == 1;
 }
 
 bool TDM::CfgDwg2FilterRecord(Cursor& c) {
-  return c.Fields(field::Projekt).AsInteger() == Projekty.Fields(field::Projekt).AsInteger() && c.Fields(field::Profil).AsInteger() == -2;
+  return c.Fields(drawingrow::Project).AsInteger() == Projekty.Fields(field::Projekt).AsInteger() &&
+         c.Fields(drawingrow::Page).AsInteger() == -2;
 }
 
 void TDM::OpenProjectTables() {
@@ -214,26 +216,27 @@ void TDM::SnapshotRoutePoint(int slot) {
   Cursor& c = p_.DP->TrasaPom;
   TRouteSlot& s = p_.RouteSlots.at(static_cast<size_t>(slot));
   auto f = [&](int k) -> Field& { return c.Fields(k); };
-  s.PZ = f(6).AsInteger();
-  s.ODC = f(7).AsInteger();
-  s.Mb = f(8).AsFloat();
-  s.Pkt = f(11).AsString();
-  s.OID = f(44).AsString();
-  s.Odl = f(12).AsFloat();
-  s.Nr = f(10).AsInteger();
-  s.RTi = f(17).AsFloat();
-  s.Kt = f(13).AsFloat();
-  s.Az = f(14).AsFloat();
-  s.X = f(15).AsFloat();
-  s.Y = f(16).AsFloat();
-  s.OX = f(50).AsFloat();
-  s.OY = f(51).AsFloat();
-  s.Typ = f(32).AsString();
-  for (int i = 0; i < 4; ++i) s.ORC[static_cast<size_t>(i)] = f(62 + i).AsString();
+  using field::OtherEnd;
+  s.PZ = f(field::PZ).AsInteger();
+  s.ODC = f(field::ODC).AsInteger();
+  s.Mb = f(field::Mb).AsFloat();
+  s.Pkt = f(field::Pkt).AsString();
+  s.OID = f(OtherEnd(field::ID)).AsString();
+  s.Odl = f(field::Odl).AsFloat();
+  s.Nr = f(field::Nr).AsInteger();
+  s.RTi = f(field::RTi).AsFloat();
+  s.Kt = f(field::Kt).AsFloat();
+  s.Az = f(field::Az).AsFloat();
+  s.X = f(field::X).AsFloat();
+  s.Y = f(field::Y).AsFloat();
+  s.OX = f(OtherEnd(field::X)).AsFloat();
+  s.OY = f(OtherEnd(field::Y)).AsFloat();
+  s.Typ = f(field::Typ).AsString();
+  for (int i = 0; i < 4; ++i) s.ORC[static_cast<size_t>(i)] = f(OtherEnd(field::RC1) + i).AsString();
   // The first node of a route has no incoming segment.
   if (s.PZ != 0) {
-    s.ODn = f(69).AsString();
-    s.Ozn2 = f(38).AsString();
+    s.ODn = f(OtherEnd(field::Dn)).AsString();
+    s.Ozn2 = f(field::Ozn2).AsString();
   } else {
     s.ODn.clear();
     s.Ozn2.clear();

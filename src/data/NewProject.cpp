@@ -17,6 +17,7 @@
 #include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
 #include "data/Program.h"
+#include "data/TableLayouts.h"
 #include "data/RowFields.h"
 #include "data/SettingsResources.h"
 #include "platform/tables/Cursor.h"
@@ -35,16 +36,6 @@ namespace {
 
 constexpr std::array<std::string_view, 4> kKindNames = {"Kanalizacja", "Wodociąg", "Sieć cieplna",
                                                          "Sieć gazowa"};
-
-// The default text sets: set table and rows table; the first pair is the dictionary.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kDefaultTextSets = {{
-    {"Config2.DB", "Config3.DB"},
-    {"Config21.db", "Config31.db"},
-    {"Config22.db", "Config32.db"},
-    {"Config23.db", "Config33.db"},
-    {"Config25.db", "Config35.db"},
-    {"Config26.db", "Config36.db"},
-}};
 
 // Fittings that a branch starts with; only then is its first point (the parent's point) described.
 constexpr std::array<std::string_view, 4> kStartFittings = {"ZLACZKA", "LIFT", "TROJNIK", "OBEJMA"};
@@ -151,7 +142,9 @@ int AppendDefaultSet(Program& p, tables::Database& settings, std::string_view se
   for (rows.First(); !rows.Eof(); rows.Next()) {
     std::vector<Value> v(field::kCommonRowCount);
     v[field::Projekt] = int64_t(project);
-    for (int k : {1, 2, 9, 27, 28, 29, 30, 32, 33, 34, 35, 39, 40})
+    // The set's rows keep these fields under their names in the common row ("N" + position).
+    for (int k : {field::Kolektor, field::Profil, field::ID, field::RC1, field::RC2, field::RC3, field::RC4, field::Typ,
+                  field::Rodz, field::Dn, field::Dw, field::Opis1, field::Opis2})
       v[static_cast<size_t>(k)] = rows.FieldByName("N" + std::to_string(k)).AsValue();
     target.AppendRecord(v);
     ++appended;
@@ -249,47 +242,6 @@ void StoreProjectDefaultsInConfigSet() {
                                "Parametry bieżącego projektu zostały zapisane w zestawie konfiguracyjnym:  " + kindText);
 }
 
-std::vector<Value> DrawingConfigRowValues(int32_t project, int r, int32_t groupMarker, const TDrawingConfig& cfg) {
-  if (r < 0 || r > 28) throw std::out_of_range("drawing-configuration row " + std::to_string(r));
-  std::vector<Value> v(field::kCommonRowCount);
-  const auto i = static_cast<size_t>(r);
-  const TLayerEntry& layer = cfg.LayerTable[i];
-  const TTextStyleEntry& profile = cfg.TextStyles[i];
-  const THatchEntry& hatch = cfg.HatchTable[i];
-  const TTableRowEntry& row = cfg.TableRows[i];
-  v[0] = int64_t(project);
-  v[1] = int64_t(r);
-  v[2] = int64_t(groupMarker);
-  v[6] = int64_t(row.On);
-  v[7] = int64_t(cfg.OptionWords[i]);
-  v[8] = StoredDrawingNumber(row.Height, 1);  // sheet millimetres back to centimetres
-  v[9] = layer.Name;
-  v[10] = int64_t(layer.Colour);
-  v[11] = profile.Name;
-  v[12] = StoredDrawingNumber(cfg.FrameValues[i], 1);
-  v[17] = StoredDrawingNumber(cfg.OptionFloats[i]);
-  v[18] = StoredDrawingNumber(layer.Weight);
-  v[19] = profile.Height;
-  v[20] = profile.WidthFactor;
-  v[21] = StoredDrawingNumber(hatch.Angle);
-  v[22] = StoredDrawingNumber(hatch.Scale);
-  v[31] = hatch.Name;  // kept for the settings windows, as the rows of a whole configuration keep it
-  v[32] = layer.LineType;
-  v[33] = profile.Font;
-  v[34] = hatch.Pattern;
-  v[39] = row.Caption1;
-  v[40] = row.Caption2;
-  // Row 0 has no plan style: entry 28 is the profile style of row 28.
-  if (r > 0) {
-    const TTextStyleEntry& plan = cfg.TextStyles[i + 28];
-    v[23] = plan.Height;
-    v[24] = plan.WidthFactor;
-    v[35] = plan.Name;
-    v[36] = plan.Font;
-  }
-  return v;
-}
-
 void AppendDrawingConfigRow(int32_t project, int row, int32_t groupMarker) {
   App().DP->CfgDwgPom.AppendRecord(DrawingConfigRowValues(project, row, groupMarker, ProgramDrawingConfig()));
 }
@@ -299,7 +251,7 @@ void LoadDefaultTextSets(int32_t projectNumber) {
   tables::Session::ActionScope action(p.Session);
   tables::Database& settings = SettingsDb(p);
   bool first = true;
-  for (const auto& [sets, rows] : kDefaultTextSets) {
+  for (const auto& [sets, rows] : kDefaultSetTables) {
     AppendDefaultSet(p, settings, sets, rows, projectNumber);
     if (!first) continue;
     first = false;
@@ -317,15 +269,15 @@ void LoadDefaultTextSets(int32_t projectNumber) {
 void AddProfile(int32_t projectNumber, int32_t collector, int32_t branch, int32_t connection) {
   Program& p = App();
   tables::Session::ActionScope action(p.Session);
-  std::vector<Value> v(8);
-  v[0] = int64_t(projectNumber);
-  v[1] = int64_t(collector);
-  v[2] = int64_t(branch);
-  v[3] = int64_t(connection);
-  v[4] = int64_t(1);
-  v[5] = int64_t(0);
-  v[6] = int64_t(0);
-  v[7] = int64_t(0);
+  std::vector<Value> v(field::ODC + 1);
+  v[field::Projekt] = int64_t(projectNumber);
+  v[field::Kolektor] = int64_t(collector);
+  v[field::Profil] = int64_t(branch);
+  v[field::Trasa] = int64_t(connection);
+  v[field::Wersja] = int64_t(1);
+  v[field::Obiekt] = int64_t(0);
+  v[field::PZ] = int64_t(0);
+  v[field::ODC] = int64_t(0);
   p.DM->Profile.AppendRecord(v);
   AddFirstRoutePoint(projectNumber, collector, branch, connection);
 }
@@ -351,16 +303,16 @@ void AddFirstRoutePoint(int32_t projectNumber, int32_t collector, int32_t branch
   BusyScope busy(p);
   tables::Session::ActionScope action(p.Session);
   std::vector<Value> v(field::kCommonRowCount);
-  v[0] = int64_t(projectNumber);
-  v[1] = int64_t(collector);
-  v[2] = int64_t(branch);
-  v[3] = int64_t(connection);
-  v[6] = int64_t(0);
-  v[7] = int64_t(0);
-  v[8] = 0.0;
-  v[9] = std::string("PZ");
-  v[11] = std::string("S1");
-  if (!type.empty()) v[32] = type;
+  v[field::Projekt] = int64_t(projectNumber);
+  v[field::Kolektor] = int64_t(collector);
+  v[field::Profil] = int64_t(branch);
+  v[field::Trasa] = int64_t(connection);
+  v[field::PZ] = int64_t(0);
+  v[field::ODC] = int64_t(0);
+  v[field::Mb] = 0.0;
+  v[field::ID] = std::string("PZ");
+  v[field::Pkt] = std::string("S1");
+  if (!type.empty()) v[field::Typ] = type;
   p.DM->Trasa.AppendRecord(v);
 
   Cursor& route = dp.TrasaPom;

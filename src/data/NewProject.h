@@ -28,10 +28,6 @@ void LoadProjectDefaultsFromConfigSet();
 // window (CONFIG1.DB, row 0 of the kind).
 void StoreProjectDefaultsInConfigSet();
 
-// The values N0..N40 of drawing-configuration row r (0..28, else std::out_of_range) of project p
-// with page marker g, from the configuration given.
-std::vector<tables::Value> DrawingConfigRowValues(int32_t project, int row, int32_t groupMarker,
-                                                  const TDrawingConfig& config);
 // Appends that row to Baza11.db through CfgDwgPom from the program's drawing configuration.
 void AppendDrawingConfigRow(int32_t project, int row, int32_t groupMarker);
 

@@ -129,7 +129,9 @@ void CopyProject() {
   ForEveryRow(dm.CfgTxt, [&] {
     std::vector<Value> v(kLastBase + 1);
     v[field::Projekt] = int64_t(target);
-    for (int k : {1, 2, 9, 27, 28, 33, 34, 39, 40}) v[static_cast<size_t>(k)] = dm.CfgTxt.Fields(k).AsValue();
+    for (int k : {field::Kolektor, field::Profil, field::ID, field::RC1, field::RC2, field::Rodz, field::Dn,
+                  field::Opis1, field::Opis2})
+      v[static_cast<size_t>(k)] = dm.CfgTxt.Fields(k).AsValue();
     dp.CfgTxtPom.AppendRecord(v);
   });
   dm.CfgTxt.Refresh();

@@ -18,6 +18,8 @@
 #include "data/ControlNames.h"
 #include "data/Program.h"
 #include "data/RouteEditState.h"
+#include "data/RowFields.h"
+#include "data/DrawingConfig.h"
 #include "data/TableLayouts.h"
 #include "platform/files/FileServices.h"
 #include "platform/tables/Cursor.h"
@@ -42,8 +44,12 @@ namespace {
 
 // ---- records in memory -------------------------------------------------------------------------
 
-// Field k of the common row sits at position k + 1 of a project-file row.
-constexpr int Fn(int k) { return k + 1; }
+// The rows are converted by meaning below; files already written fix where each meaning is.
+static_assert(field::Projekt == 0 && field::Kolektor == 1 && field::Trasa == 3 && field::Wersja == 4 &&
+              field::Obiekt == 5 && field::PZ == 6 && field::ODC == 7 && field::Mb == 8 && field::ID == 9 &&
+              field::Nr == 10 && field::Kt == 13 && field::Az == 14 && field::X == 15 && field::Y == 16 &&
+              field::RN1 == 19 && field::RN2 == 20 && field::RN3 == 21 && field::K3 == 25 && field::K4 == 26 &&
+              field::kCommonRowCount == 41 && field::OtherEnd(field::PZ) == 41);
 
 // A record of a known layout, read only.
 struct RowView {
@@ -178,21 +184,20 @@ std::string BareNameFromFile(std::string_view name) {
 // A map row ("0"): the DXF map (when `dxfAllowed`) or a bitmap map appended to the list; a row
 // without a usable bare file name carries no map.
 void TakeMapRow(const RowView& r, TPlanMaps& maps, bool dxfAllowed) {
-  const std::string name = BareNameFromFile(r.Text(Fn(40)));
+  const std::string name = BareNameFromFile(r.Text(FileField(maprow::FileName)));
   if (name.empty()) return;
   std::string upper = name.size() >= 4 ? name.substr(name.size() - 4) : std::string();
   for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
   if (upper == ".DXF") {
-    if (dxfAllowed) maps.DxfMapRef = {r.Text(Fn(39)), name};
+    if (dxfAllowed) maps.DxfMapRef = {r.Text(FileField(maprow::Folder)), name};
     return;
   }
   TRecordMapa m;
-  m.Folder = r.Text(Fn(39));
+  m.Folder = r.Text(FileField(maprow::Folder));
   m.FileName = name;
-  const int values[3] = {23, 24, 26}, texts[3] = {27, 28, 30};
   for (int c = 0; c < 3; ++c) {
-    m.Cells[c].Value = r.Number(Fn(values[c]));
-    m.Cells[c].Text = r.Text(Fn(texts[c]));
+    m.Cells[c].Value = r.Number(FileField(maprow::CellValue[c]));
+    m.Cells[c].Text = r.Text(FileField(maprow::CellText[c]));
   }
   maps.BitmapMapList.push_back(std::move(m));
 }
@@ -242,10 +247,10 @@ class FileStager {
     const size_t recSize = FileLayout().schema.RecordSize();
     out_.header.reset(new uint8_t[recSize]);
     std::memcpy(out_.header.get(), rows[0].get(), recSize);
-    out_.programId = View(0).Text(Fn(32));
+    out_.programId = View(0).Text(FileField(headerrow::ProgramId));
     for (size_t i = 1; i < rows.size(); ++i) {
       const RowView r = View(i);
-      const std::string_view tag = r.Raw(0);
+      const std::string_view tag = r.Raw(kTagField);
       if (tag.size() == 2 && tag[1] == '.') {
         // The second row of a pair is consumed with its first; one standing alone is damage.
         if (tag[0] == '3' || tag[0] == '4') throw DamagedFile("row " + std::to_string(i) + ": lone second row");
@@ -266,7 +271,8 @@ class FileStager {
           if (i + 1 >= rows.size()) throw DamagedFile("row " + std::to_string(i) + ": pair cut short");
           const RowView second = View(i + 1);
           const std::string expected = std::string(1, tag[0]) + ".";
-          if (second.Raw(0) != expected) throw DamagedFile("row " + std::to_string(i + 1) + ": not the pair's second row");
+          if (second.Raw(kTagField) != expected)
+            throw DamagedFile("row " + std::to_string(i + 1) + ": not the pair's second row");
           TwoRowRecord(tag[0] == '3' ? 2 : 3, r, second, tag[0] == '3' && oldest_);
           ++i;
           break;
@@ -283,8 +289,8 @@ class FileStager {
   RowView View(size_t i) const { return {&FileLayout().schema, &FileOffsets(), data_.records[i].get()}; }
 
   int32_t Number(const RowView& r) const {
-    if (r.Null(Fn(0))) throw DamagedFile("row without a project number");
-    const int32_t n = r.Long(Fn(0));
+    if (r.Null(FileField(field::Projekt))) throw DamagedFile("row without a project number");
+    const int32_t n = r.Long(FileField(field::Projekt));
     if (n < 1 || n > kMaxProjectNumber) throw DamagedFile("project number out of range: " + std::to_string(n));
     return n + offset_;
   }
@@ -305,26 +311,27 @@ class FileStager {
     const int32_t number = Number(r);
     largest_ = std::max(largest_, number);
     RowBuf row = NewRow(0);
-    CopyFields(r, Fn(0), row, 0, 41);
-    row.SetLong(0, number);
+    CopyFields(r, FileField(field::Projekt), row, field::Projekt, field::kCommonRowCount);
+    row.SetLong(field::Projekt, number);
     const bool older = versionFirst_ == '3' || versionFirst_ == '5';
     if (oldest_ || older) {
-      const int32_t flow = RoundHalfEven(r.Number(Fn(8))) > 0 ? 1 : 0;
-      row.SetLong(7, flow);
-      row.SetNumber(13, flow);
+      // The network kind (Mb) decides the flow and the level reference.
+      const int32_t flow = RoundHalfEven(r.Number(FileField(field::Mb))) > 0 ? 1 : 0;
+      row.SetLong(field::ODC, flow);
+      row.SetNumber(field::Kt, flow);
     }
     if (oldest_) {
-      row.SetLong(3, 0);
-      CopyField(r, Fn(3), row, 6);
-      row.Clear(14);
-      CopyField(r, Fn(20), row, 15);
-      CopyField(r, Fn(19), row, 16);
-      row.Clear(19);
-      row.Clear(20);
-      const double t = r.Number(Fn(26));
-      row.SetNumber(25, t > 0 ? std::atan(t) * 180.0 / std::numbers::pi : 90.0);
+      row.SetLong(field::Trasa, 0);
+      CopyField(r, FileField(field::Trasa), row, field::PZ);
+      row.Clear(field::Az);
+      CopyField(r, FileField(field::RN2), row, field::X);
+      CopyField(r, FileField(field::RN1), row, field::Y);
+      row.Clear(field::RN1);
+      row.Clear(field::RN2);
+      const double t = r.Number(FileField(field::K4));
+      row.SetNumber(field::K3, t > 0 ? std::atan(t) * 180.0 / std::numbers::pi : 90.0);
     } else if (older) {
-      row.Clear(21);
+      row.Clear(field::RN3);
     }
     CheckKey(0, row);
     Keep(0, row);
@@ -334,12 +341,12 @@ class FileStager {
   void TableRow(int t, const RowView& r, bool drawing) {
     const int32_t number = Number(r);
     RowBuf row = NewRow(t);
-    CopyFields(r, Fn(0), row, 0, 41);
-    row.SetLong(0, number);
+    CopyFields(r, FileField(field::Projekt), row, field::Projekt, field::kCommonRowCount);
+    row.SetLong(field::Projekt, number);
     if (t == 1) {
       // Record numbers must stay unique: a number met before, and every appended one, is new.
-      const int32_t nr = r.Long(Fn(10));
-      if (!opening_ || r.Null(Fn(10)) || !profileNumbers_.insert(nr).second) row.Clear(10);
+      const int32_t nr = r.Long(FileField(field::Nr));
+      if (!opening_ || r.Null(FileField(field::Nr)) || !profileNumbers_.insert(nr).second) row.Clear(field::Nr);
     }
     if (drawing) DrawingRow(r, row);
     CheckKey(t, row);
@@ -347,68 +354,71 @@ class FileStager {
   }
 
   void DrawingRow(const RowView& r, RowBuf& row) {
-    const int32_t index = r.Long(Fn(1));
+    using namespace drawingrow;
+    const int32_t index = r.Long(FileField(RowNo));
     if (index == 11) {
-      const int32_t v = RoundHalfEven(r.Number(Fn(17)));
-      if (!r.Null(Fn(17)) && (v < 0 || v > 6)) {
-        carry_ = r.Number(Fn(17));
+      const int32_t v = RoundHalfEven(r.Number(FileField(OptionFloat)));
+      if (!r.Null(FileField(OptionFloat)) && (v < 0 || v > 6)) {
+        carry_ = r.Number(FileField(OptionFloat));
         hasCarry_ = true;
       }
     } else if (index == 18) {
-      if (hasCarry_ && RoundHalfEven(r.Number(Fn(17))) == 0) row.SetNumber(17, carry_);
+      if (hasCarry_ && RoundHalfEven(r.Number(FileField(OptionFloat))) == 0) row.SetNumber(OptionFloat, carry_);
     } else if (index == 28) {
-      if (r.Raw(Fn(40)) == "HECTOMETR") row.SetRaw(40, "HECTOMETER");
+      if (r.Raw(FileField(Caption2)) == "HECTOMETR") row.SetRaw(Caption2, "HECTOMETER");
     }
     if (!complete_) return;
-    if (r.Null(Fn(23))) CopyField(r, Fn(19), row, 23);
-    if (r.Null(Fn(24))) CopyField(r, Fn(20), row, 24);
-    if (r.Null(Fn(35))) {
-      std::string t(r.Raw(Fn(11)));
+    // A plan style the file lacks starts as the row's profile style.
+    if (r.Null(FileField(PlanHeight))) CopyField(r, FileField(ProfileHeight), row, PlanHeight);
+    if (r.Null(FileField(PlanWidth))) CopyField(r, FileField(ProfileWidth), row, PlanWidth);
+    if (r.Null(FileField(PlanStyleName))) {
+      std::string t(r.Raw(FileField(ProfileStyleName)));
       if (t.size() > 4) t = "Plan" + t.substr(4);
-      row.SetRaw(35, t);
+      row.SetRaw(PlanStyleName, t);
     }
-    if (r.Null(Fn(36))) CopyField(r, Fn(33), row, 36);
-    if (index == 25 && r.Long(Fn(7)) == 0) row.SetLong(7, w6_ >= 1 ? w6_ : 1);
-    if (index == 26 && r.Long(Fn(7)) == 0) row.SetLong(7, w7_ >= 1 ? w7_ : 0);
+    if (r.Null(FileField(PlanFont))) CopyField(r, FileField(ProfileFont), row, PlanFont);
+    if (index == 25 && r.Long(FileField(OptionWord)) == 0) row.SetLong(OptionWord, w6_ >= 1 ? w6_ : 1);
+    if (index == 26 && r.Long(FileField(OptionWord)) == 0) row.SetLong(OptionWord, w7_ >= 1 ? w7_ : 0);
   }
 
   void TextRow(const RowView& r) {
-    if (r.Null(Fn(0))) return;
-    const int32_t raw = r.Long(Fn(0));
+    if (r.Null(FileField(field::Projekt))) return;
+    const int32_t raw = r.Long(FileField(field::Projekt));
     // Rows of projects the file has not named are dropped; so are categories outside 0..7.
     if (raw < 1 || raw > kMaxProjectNumber || raw + offset_ > largest_) return;
-    const int32_t category = r.Long(Fn(1));
+    const int32_t category = r.Long(FileField(field::Kolektor));  // N1: the category
     if (opening_) {
       if (category < 0 || category > 7) return;
       auto& ids = repeated_[{raw, category}];
-      if (!ids.insert(std::string(r.Raw(Fn(9)))).second) {
+      if (!ids.insert(std::string(r.Raw(FileField(field::ID)))).second) {
         out_.droppedRepeated = true;
         return;
       }
     }
     RowBuf row = NewRow(5);
-    CopyFields(r, Fn(0), row, 0, 41);
-    row.SetLong(0, raw + offset_);
+    CopyFields(r, FileField(field::Projekt), row, field::Projekt, field::kCommonRowCount);
+    row.SetLong(field::Projekt, raw + offset_);
     // The record number is part of the key: a repeat gets a new one.
     std::string key(reinterpret_cast<const char*>(row.bytes.get()), out_.tables[5].schema.KeySize());
-    if (!keys_[5].insert(key).second) row.Clear(10);
+    if (!keys_[5].insert(key).second) row.Clear(field::Nr);
     Keep(5, row);
   }
 
   void TwoRowRecord(int t, const RowView& first, const RowView& second, bool oldest) {
-    if (first.Null(Fn(9)) && first.Null(Fn(8))) return;
+    if (first.Null(FileField(field::ID)) && first.Null(FileField(field::Mb))) return;
     const int32_t number = Number(first);
     RowBuf row = NewRow(t);
-    CopyFields(first, Fn(1), row, 1, 3);
-    CopyFields(first, Fn(6), row, 6, 4);  // all but the record number N10
-    CopyFields(first, Fn(11), row, 11, 30);
-    row.SetLong(0, number);
-    row.SetLong(4, 1);
-    row.SetLong(5, 1);
-    CopyFields(second, Fn(6), row, 41, 35);
+    CopyFields(first, FileField(field::Kolektor), row, field::Kolektor, field::Wersja - field::Kolektor);
+    CopyFields(first, FileField(field::PZ), row, field::PZ, field::Nr - field::PZ);  // all but the record number Nr
+    CopyFields(first, FileField(field::Pkt), row, field::Pkt, field::kCommonRowCount - field::Pkt);
+    row.SetLong(field::Projekt, number);
+    row.SetLong(field::Wersja, 1);
+    row.SetLong(field::Obiekt, 1);
+    // The second row holds the other end: its PZ..Opis2 are OPZ..OOpis2.
+    CopyFields(second, FileField(field::PZ), row, field::OtherEnd(field::PZ), field::kCommonRowCount - field::PZ);
     if (oldest) {
-      CopyField(first, Fn(25), row, 58);
-      for (int k : {59, 60, 61}) row.Clear(k);
+      CopyField(first, FileField(field::K3), row, field::OtherEnd(field::K1));
+      for (int k : {field::K2, field::K3, field::K4}) row.Clear(field::OtherEnd(k));
     }
     Keep(t, row);
   }
@@ -417,15 +427,15 @@ class FileStager {
 
   void ImportKindRow(const RowView& r) {
     TImportKindEntry e;
-    e.Key = static_cast<int64_t>(r.Long(Fn(10)));
+    e.Key = static_cast<int64_t>(r.Long(FileField(kindrow::Key)));
     auto cut = [](std::string s, size_t n) {
       return text::Cp1250ToUtf8(text::Utf8ToCp1250(s).substr(0, n));
     };
-    e.Stat = cut(r.Text(Fn(31)), 5);
-    e.Typ = cut(r.Text(Fn(32)), 15);
-    e.Rodz = cut(r.Text(Fn(33)), 15);
-    e.Mat = cut(r.Text(Fn(36)), 15);
-    e.Dn = cut(r.Text(Fn(34)), 15);
+    e.Stat = cut(r.Text(FileField(field::Stat)), 5);
+    e.Typ = cut(r.Text(FileField(field::Typ)), 15);
+    e.Rodz = cut(r.Text(FileField(field::Rodz)), 15);
+    e.Mat = cut(r.Text(FileField(field::Mat)), 15);
+    e.Dn = cut(r.Text(FileField(field::Dn)), 15);
     out_.maps.ImportKindList.push_back(std::move(e));
   }
 
@@ -447,19 +457,20 @@ class FileStager {
 // ---- applying a staged file --------------------------------------------------------------------
 
 void ApplyHeader(const RowView& h) {
+  using namespace headerrow;
   Program& p = App();
   ui::Controls& ui = Ui();
-  const int32_t current = h.Long(Fn(0));
+  const int32_t current = h.Long(FileField(CurrentProject));
   p.CurrentProject = current < 1 ? 1 : current;
-  ui.SetItemIndex(ctl::PlanView.SNrMapa, h.Long(Fn(7)));
-  ui.SetChecked(ctl::ProfileView.CBKolizje, (h.Long(Fn(5)) & 1) != 0);
-  ui.SetChecked(ctl::ProfileView.CBKolizjeWewn, (h.Long(Fn(5)) & 2) != 0);
-  ui.SetText(ctl::PlanView.EditWX, FormatInt(h.Long(Fn(1))));
-  ui.SetText(ctl::PlanView.EditWY, FormatInt(h.Long(Fn(2))));
-  p.PlanMaps.OriginX = h.Long(Fn(1));
-  p.PlanMaps.OriginY = h.Long(Fn(2));
-  ui.SetChecked(ctl::FormMain.CBGeoXY, h.Long(Fn(6)) > 0);
-  ui.SetItemIndex(ctl::PlanView.CmBoxSkalaX, h.Null(Fn(3)) ? 3 : h.Long(Fn(3)));
+  ui.SetItemIndex(ctl::PlanView.SNrMapa, h.Long(FileField(MapNumber)));
+  ui.SetChecked(ctl::ProfileView.CBKolizje, (h.Long(FileField(Collisions)) & 1) != 0);
+  ui.SetChecked(ctl::ProfileView.CBKolizjeWewn, (h.Long(FileField(Collisions)) & 2) != 0);
+  ui.SetText(ctl::PlanView.EditWX, FormatInt(h.Long(FileField(OriginX))));
+  ui.SetText(ctl::PlanView.EditWY, FormatInt(h.Long(FileField(OriginY))));
+  p.PlanMaps.OriginX = h.Long(FileField(OriginX));
+  p.PlanMaps.OriginY = h.Long(FileField(OriginY));
+  ui.SetChecked(ctl::FormMain.CBGeoXY, h.Long(FileField(GeoXY)) > 0);
+  ui.SetItemIndex(ctl::PlanView.CmBoxSkalaX, h.Null(FileField(PlanScale)) ? 3 : h.Long(FileField(PlanScale)));
   auto digits = [](std::string_view t) -> int {
     try {
       return DigitsToInt(t);
@@ -467,20 +478,22 @@ void ApplyHeader(const RowView& h) {
       return 0;
     }
   };
-  ui.SetItemIndex(ctl::PlanView.CmBoxRysunek, digits(h.Text(Fn(11))));
-  ui.SetItemIndex(ctl::PlanView.ODSetMap, h.Long(Fn(10)));
-  ui.SetItemIndex(ctl::FormGDR.RGSkala, digits(h.Text(Fn(9))));
-  for (int i = 0; i < 5; ++i) p.PlanMaps.MapLayerChoice[i] = RoundHalfEven(h.Number(Fn(18 + i)));
+  ui.SetItemIndex(ctl::PlanView.CmBoxRysunek, digits(h.Text(FileField(DetailLevel))));
+  ui.SetItemIndex(ctl::PlanView.ODSetMap, h.Long(FileField(MapSet)));
+  ui.SetItemIndex(ctl::FormGDR.RGSkala, digits(h.Text(FileField(DrawingScale))));
+  for (int i = 0; i < kMapLayers; ++i)
+    p.PlanMaps.MapLayerChoice[i] = RoundHalfEven(h.Number(FileField(FirstMapLayer + i)));
 }
 
 TFileViewState ViewStateOf(const RowView& h) {
+  using namespace headerrow;
   TFileViewState v;
-  v.PlanPanX = h.Number(Fn(23));
-  v.PlanPanY = h.Number(Fn(24));
-  v.PlanWidth = h.Number(Fn(26));
-  v.ProfilePanX = h.Text(Fn(27));
-  v.ProfilePanY = h.Text(Fn(28));
-  v.ProfileWidth = h.Text(Fn(30));
+  v.PlanPanX = h.Number(FileField(PlanPanX));
+  v.PlanPanY = h.Number(FileField(PlanPanY));
+  v.PlanWidth = h.Number(FileField(PlanWidth));
+  v.ProfilePanX = h.Text(FileField(ProfilePanX));
+  v.ProfilePanY = h.Text(FileField(ProfilePanY));
+  v.ProfileWidth = h.Text(FileField(ProfileWidth));
   return v;
 }
 
@@ -497,7 +510,7 @@ void InsertStaged(StagedFile& staged) {
     for (int pass = 0; pass < 2; ++pass)
       for (RecordPtr& r : s.rows) {
         if (!r) continue;  // stored by the first pass
-        const bool fresh = tables::IsNullField(r.get() + s.offsets[10], 4);
+        const bool fresh = tables::IsNullField(r.get() + s.offsets[field::Nr], 4);
         if (fresh == (pass == 1)) t.Insert(std::move(r));
       }
   }
@@ -510,7 +523,7 @@ void RemoveAppended(int32_t offset) {
   for (const ProjectTable& d : kProjectTables) {
     tables::Table& t = work.OpenTable(d.file);
     for (size_t i = t.RowCount(); i-- > 0;)
-      if (tables::DecodeLong(t.Row(i) + t.Offsets()[0]) > offset) t.Delete(i);
+      if (tables::DecodeLong(t.Row(i) + t.Offsets()[field::Projekt]) > offset) t.Delete(i);
   }
 }
 
@@ -518,7 +531,7 @@ int32_t LargestProjectNumber() {
   tables::Table& t = App().WorkDb().OpenTable("Baza1.db");
   int32_t largest = 0;
   for (size_t i = 0; i < t.RowCount(); ++i)
-    largest = std::max(largest, tables::DecodeLong(t.Row(i) + t.Offsets()[0]));
+    largest = std::max(largest, tables::DecodeLong(t.Row(i) + t.Offsets()[field::Projekt]));
   return largest;
 }
 
@@ -548,16 +561,17 @@ void AppendProjectRows(int32_t project, std::vector<RecordPtr>& out) {
     const auto& to = t.Offsets();
     for (size_t i = 0; i < t.RowCount(); ++i) {
       const RowView src{&ts, &to, t.Row(i)};
-      if (project != 0 && src.Long(0) != project) continue;
+      if (project != 0 && src.Long(field::Projekt) != project) continue;
       RowBuf row(fs_, fo);
-      row.SetRaw(0, d.tag);
-      CopyFields(src, 0, row, Fn(0), 41);
+      row.SetRaw(kTagField, d.tag);
+      CopyFields(src, field::Projekt, row, FileField(field::Projekt), field::kCommonRowCount);
       out.push_back(std::move(row.bytes));
       if (!d.twoRow) continue;
+      // The other end (OPZ..OOpis2) goes in a second row, in the place of PZ..Opis2.
       RowBuf second(fs_, fo);
-      second.SetRaw(0, std::string(d.tag) + ".");
-      CopyFields(src, 0, second, Fn(0), 6);
-      CopyFields(src, 41, second, Fn(6), 35);
+      second.SetRaw(kTagField, std::string(d.tag) + ".");
+      CopyFields(src, field::Projekt, second, FileField(field::Projekt), field::PZ - field::Projekt);
+      CopyFields(src, field::OtherEnd(field::PZ), second, FileField(field::PZ), field::kCommonRowCount - field::PZ);
       out.push_back(std::move(second.bytes));
     }
   }
@@ -817,18 +831,19 @@ bool LoadFileIntoWorkTables(TOpenedFile& file, std::string_view message, int32_t
     p.File.FileTitle = file.Path.stem().string();
     ApplyHeader(header);
     std::string state = kStateCurrent;
-    const std::string n39 = header.Text(Fn(39)), n36 = header.Text(Fn(36));
-    if (n39 == kStateCurrent || n39 == kStateRecovered || n39 == kStateUnsaved) state = n39;
-    else if (!n36.empty() && IsKnownState(n36)) state = n36;
+    const std::string folderText = header.Text(FileField(headerrow::Folder));
+    const std::string stateText = header.Text(FileField(headerrow::State));
+    if (folderText == kStateCurrent || folderText == kStateRecovered || folderText == kStateUnsaved) state = folderText;
+    else if (!stateText.empty() && IsKnownState(stateText)) state = stateText;
     p.File.FileState = state;
     if (p.File.FileTitle == kAutosaveTitle) {
       // The file the copy was made from, as a proposal for its name; only a bare name is taken
       // from the copy, and only a folder that exists.
-      const std::string bare = BareNameFromFile(header.Text(Fn(40)));
-      fs::path folder = n36.empty() ? fs::path() : fs::path(n39);
+      const std::string bare = BareNameFromFile(header.Text(FileField(headerrow::Title)));
+      fs::path folder = stateText.empty() ? fs::path() : fs::path(folderText);
       if (folder.empty() || !folder.is_absolute() || !fs::is_directory(folder, ec)) folder = p.ProjectsFolder;
       const std::string name = bare.empty() ? std::string(kAutosaveTitle) : bare;
-      p.File.FilePath = (folder / (name + (n36.empty() ? "" : ".db"))).string();
+      p.File.FilePath = (folder / (name + (stateText.empty() ? "" : ".db"))).string();
       p.File.FileFolder = folder;
     }
     Hook(p.Hooks.ClearBackgroundMapGroup);
@@ -877,7 +892,7 @@ void ReadWorkCopyHeaderAndMaps() {
   for (size_t i = 1; i < copy.RowCount(); ++i) {
     const RowView r{&copy.Schema(), &copy.Offsets(), copy.Row(i)};
     // The DXF map, when there is one, is the first row after the header.
-    if (r.Raw(0) == "0") TakeMapRow(r, p.PlanMaps, i == 1);
+    if (r.Raw(kTagField) == "0") TakeMapRow(r, p.PlanMaps, i == 1);
   }
 }
 
@@ -905,34 +920,40 @@ void WriteProjectFileHeader(bool newFile, std::string_view state) {
   dest.First();
   if (dest.IsEmpty()) dest.Append();
   else dest.Edit();
-  auto f = [&](int k) -> tables::Field& { return dest.Fields(Fn(k)); };
-  dest.Fields(0).SetString(p.VersionText);
-  if (p.DM->Projekty.Active() && !p.DM->Projekty.IsEmpty()) f(0).SetInteger(p.DM->Projekty.Fields(0).AsInteger());
-  else f(0).SetInteger(p.CurrentProject);
-  f(4).SetInteger(1);
-  f(6).SetInteger(ui.Checked(ctl::FormMain.CBGeoXY) ? 1 : 0);
-  f(5).SetInteger((ui.Checked(ctl::ProfileView.CBKolizje) ? 1 : 0) + (ui.Checked(ctl::ProfileView.CBKolizjeWewn) ? 2 : 0));
-  f(7).SetInteger(std::max(0, ui.ItemIndex(ctl::PlanView.SNrMapa)));
-  f(1).SetInteger(p.PlanMaps.OriginX);
-  f(2).SetInteger(p.PlanMaps.OriginY);
-  SetIfIndex(f(3), ui.ItemIndex(ctl::PlanView.CmBoxSkalaX));
-  f(11).SetString(FormatInt(std::max(0, ui.ItemIndex(ctl::PlanView.CmBoxRysunek))));
-  f(9).SetString(FormatInt(std::max(0, ui.ItemIndex(ctl::FormGDR.RGSkala))));
-  for (int i = 0; i < 5; ++i) f(18 + i).SetFloat(p.PlanMaps.MapLayerChoice[i]);
-  f(32).SetString(p.ProgramId);
-  f(36).SetString(state);
-  f(39).SetString(p.File.FileFolder.string());
-  f(40).SetString(p.File.FileTitle);
-  SetIfIndex(f(10), ui.ItemIndex(ctl::PlanView.ODSetMap));
-  if (p.Hooks.SaveViewState) {
-    TFileViewState v;
-    p.Hooks.SaveViewState(v);
-    f(23).SetFloat(v.PlanPanX);
-    f(24).SetFloat(v.PlanPanY);
-    f(26).SetFloat(v.PlanWidth);
-    f(27).SetString(v.ProfilePanX);
-    f(28).SetString(v.ProfilePanY);
-    f(30).SetString(v.ProfileWidth);
+  auto f = [&](int k) -> tables::Field& { return dest.Fields(FileField(k)); };
+  {
+    using namespace headerrow;
+    dest.Fields(kTagField).SetString(p.VersionText);
+    if (p.DM->Projekty.Active() && !p.DM->Projekty.IsEmpty())
+      f(CurrentProject).SetInteger(p.DM->Projekty.Fields(field::Projekt).AsInteger());
+    else
+      f(CurrentProject).SetInteger(p.CurrentProject);
+    f(InUse).SetInteger(1);
+    f(GeoXY).SetInteger(ui.Checked(ctl::FormMain.CBGeoXY) ? 1 : 0);
+    f(Collisions).SetInteger((ui.Checked(ctl::ProfileView.CBKolizje) ? 1 : 0) +
+                             (ui.Checked(ctl::ProfileView.CBKolizjeWewn) ? 2 : 0));
+    f(MapNumber).SetInteger(std::max(0, ui.ItemIndex(ctl::PlanView.SNrMapa)));
+    f(OriginX).SetInteger(p.PlanMaps.OriginX);
+    f(OriginY).SetInteger(p.PlanMaps.OriginY);
+    SetIfIndex(f(PlanScale), ui.ItemIndex(ctl::PlanView.CmBoxSkalaX));
+    f(DetailLevel).SetString(FormatInt(std::max(0, ui.ItemIndex(ctl::PlanView.CmBoxRysunek))));
+    f(DrawingScale).SetString(FormatInt(std::max(0, ui.ItemIndex(ctl::FormGDR.RGSkala))));
+    for (int i = 0; i < kMapLayers; ++i) f(FirstMapLayer + i).SetFloat(p.PlanMaps.MapLayerChoice[i]);
+    f(ProgramId).SetString(p.ProgramId);
+    f(State).SetString(state);
+    f(Folder).SetString(p.File.FileFolder.string());
+    f(Title).SetString(p.File.FileTitle);
+    SetIfIndex(f(MapSet), ui.ItemIndex(ctl::PlanView.ODSetMap));
+    if (p.Hooks.SaveViewState) {
+      TFileViewState v;
+      p.Hooks.SaveViewState(v);
+      f(PlanPanX).SetFloat(v.PlanPanX);
+      f(PlanPanY).SetFloat(v.PlanPanY);
+      f(PlanWidth).SetFloat(v.PlanWidth);
+      f(ProfilePanX).SetString(v.ProfilePanX);
+      f(ProfilePanY).SetString(v.ProfilePanY);
+      f(ProfileWidth).SetString(v.ProfileWidth);
+    }
   }
   dest.Post();
 
@@ -940,38 +961,37 @@ void WriteProjectFileHeader(bool newFile, std::string_view state) {
     const TPlanMaps& maps = p.PlanMaps;
     if (!maps.DxfMapRef.FileName.empty()) {
       dest.Append();
-      dest.Fields(0).SetString("0");
-      f(0).SetInteger(0);
-      f(39).SetString(maps.DxfMapRef.Folder);
-      f(40).SetString(maps.DxfMapRef.FileName);
+      dest.Fields(kTagField).SetString("0");
+      f(maprow::Index).SetInteger(0);
+      f(maprow::Folder).SetString(maps.DxfMapRef.Folder);
+      f(maprow::FileName).SetString(maps.DxfMapRef.FileName);
       dest.Post();
     }
     for (size_t i = 0; i < maps.BitmapMapList.size(); ++i) {
       const TRecordMapa& m = maps.BitmapMapList[i];
       if (m.FileName.empty()) continue;
       dest.Append();
-      dest.Fields(0).SetString("0");
-      f(0).SetInteger(static_cast<int32_t>(i + 1));
-      f(39).SetString(m.Folder);
-      f(40).SetString(m.FileName);
-      const int values[3] = {23, 24, 26}, texts[3] = {27, 28, 30};
+      dest.Fields(kTagField).SetString("0");
+      f(maprow::Index).SetInteger(static_cast<int32_t>(i + 1));
+      f(maprow::Folder).SetString(m.Folder);
+      f(maprow::FileName).SetString(m.FileName);
       for (int c = 0; c < 3; ++c) {
-        f(values[c]).SetFloat(static_cast<double>(m.Cells[c].Value));
-        f(texts[c]).SetString(m.Cells[c].Text);
+        f(maprow::CellValue[c]).SetFloat(static_cast<double>(m.Cells[c].Value));
+        f(maprow::CellText[c]).SetString(m.Cells[c].Text);
       }
       dest.Post();
     }
     for (size_t i = 0; i < maps.ImportKindList.size(); ++i) {
       const TImportKindEntry& e = maps.ImportKindList[i];
       dest.Append();
-      dest.Fields(0).SetString("7");
-      f(0).SetInteger(static_cast<int32_t>(i + 1));
-      f(10).SetInteger(static_cast<int32_t>(static_cast<uint32_t>(e.Key & 0xFFFFFFFFu)));
-      f(31).SetString(e.Stat);
-      f(32).SetString(e.Typ);
-      f(33).SetString(e.Rodz);
-      f(34).SetString(e.Dn);
-      f(36).SetString(e.Mat);
+      dest.Fields(kTagField).SetString("7");
+      f(kindrow::Index).SetInteger(static_cast<int32_t>(i + 1));
+      f(kindrow::Key).SetInteger(static_cast<int32_t>(static_cast<uint32_t>(e.Key & 0xFFFFFFFFu)));
+      f(field::Stat).SetString(e.Stat);
+      f(field::Typ).SetString(e.Typ);
+      f(field::Rodz).SetString(e.Rodz);
+      f(field::Dn).SetString(e.Dn);
+      f(field::Mat).SetString(e.Mat);
       dest.Post();
     }
   }

@@ -15,6 +15,7 @@
 #include "data/NumberText.h"
 #include "data/ModuleCursors.h"
 #include "data/Program.h"
+#include "data/TableLayouts.h"
 #include "data/SettingsResources.h"
 #include "platform/files/FileIo.h"
 #include "platform/tables/Database.h"
@@ -50,16 +51,6 @@ constexpr std::array<std::string_view, 6> kDeleteSetLines = {
     "Usunąć zestaw armatury o nazwie:", "Usunąć zestaw elementów o nazwie:",
     "Usunąć zestaw odcinków o nazwie:", "Usunąć zestaw studni o nazwie:"};
 constexpr std::string_view kDeleteSetOther = "Usunąć zestaw o nazwie:";
-
-// The set tables and the tables of their rows; a set's rows follow its renaming and deletion.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kSetPairs = {{
-    {"Config2.DB", "Config3.DB"},
-    {"Config21.db", "Config31.db"},
-    {"Config22.db", "Config32.db"},
-    {"Config23.db", "Config33.db"},
-    {"Config25.db", "Config35.db"},
-    {"Config26.db", "Config36.db"},
-}};
 
 constexpr size_t kSetNameWidth = 15;
 
@@ -170,7 +161,7 @@ void TDMT::SetDefaultSetTableFolder() {
   PlaceCursor(Dane, "DMT", db, &Zestaw, cursorsSetUp_);
   PlaceCursor(Wymiary, "DMT", db, nullptr, cursorsSetUp_);
   cursorsSetUp_ = true;
-  for (const auto& [sets, rows] : kSetPairs) {
+  for (const auto& [sets, rows] : kDefaultSetTables) {
     if (!db.Exists(sets) || !db.Exists(rows)) continue;
     const tables::Table& master = db.OpenTable(sets);
     const std::string detail = db.OpenTable(rows).FileName();

@@ -309,19 +309,12 @@ std::vector<TableLayout> BuildAll() {
   all.push_back(Baza32());
   all.push_back(Config());
   all.push_back(Config1());
-  all.push_back(SetNames("Config2.DB"));
-  all.push_back(SetRows("Config3.DB"));
-  all.push_back(Config4());
-  // The catalogue sets of the text-configuration window: one pair per tab besides the dictionary
-  // (utilities, fittings, segments, elements, wells), each pair laid out like Config2 / Config3.
-  const std::pair<const char*, const char*> catalogues[] = {{"Config21.db", "Config31.db"},
-                                                             {"Config22.db", "Config32.db"},
-                                                             {"Config23.db", "Config33.db"},
-                                                             {"Config25.db", "Config35.db"},
-                                                             {"Config26.db", "Config36.db"}};
-  for (const auto& [names, rows] : catalogues) {
-    all.push_back(SetNames(names));
-    all.push_back(SetRows(rows));
+  // The dictionary's sets, the window layout, then the catalogue sets of the text-configuration
+  // window (utilities, fittings, segments, elements, wells), each pair laid out like the first.
+  for (size_t i = 0; i < kDefaultSetTables.size(); ++i) {
+    all.push_back(SetNames(std::string(kDefaultSetTables[i].first)));
+    all.push_back(SetRows(std::string(kDefaultSetTables[i].second)));
+    if (i == 0) all.push_back(Config4());
   }
   return all;
 }

@@ -3,8 +3,10 @@
 // in stored order with types, widths and primary key, and the meaning name of every field (the name
 // under which cursors and code reach it: N1 of a project table is "Kolektor"). The template tables
 // are generated from these layouts, and the data modules check the tables they open against them.
+#include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/tables/Schema.h"
@@ -34,6 +36,17 @@ struct TableLayout {
   // The file name without its extension: the table name stored in the file's header.
   std::string TableName() const;
 };
+
+// The default-value sets of the text configuration, one pair per tab: the table of the sets' names
+// and the table of their rows. The first pair is the dictionary's.
+inline constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kDefaultSetTables = {{
+    {"Config2.DB", "Config3.DB"},
+    {"Config21.db", "Config31.db"},
+    {"Config22.db", "Config32.db"},
+    {"Config23.db", "Config33.db"},
+    {"Config25.db", "Config35.db"},
+    {"Config26.db", "Config36.db"},
+}};
 
 // Every table layout, work tables first, then the settings tables.
 const std::vector<TableLayout>& AllTableLayouts();

@@ -17,6 +17,7 @@
 #include "data/DrawingConfig.h"
 #include "data/NewProject.h"
 #include "data/Program.h"
+#include "data/ProjectFile.h"
 #include "data/RowFields.h"
 #include "platform/files/FileServices.h"
 #include "platform/tables/Cursor.h"
@@ -110,8 +111,10 @@ std::string ChainageText(double v) {
   return s;
 }
 
-// The current row of Table32, read by position. A column the file lacks reads as null; a text that
-// is no number reads as 0 where a number is wanted.
+// The current row of Table32, read by position: column k is Ck of the version-3.0 layout (column 0
+// is Tabela), whose meaning depends on the old table the row belongs to, so the conversions below
+// name columns by that number. A column the file lacks reads as null; a text that is no number
+// reads as 0 where a number is wanted.
 class OldRow {
  public:
   explicit OldRow(Cursor& c) : c_(c) {}
@@ -346,7 +349,7 @@ void OpenVersion3Table(const fs::path& file) {
   t.Open();
   // A table of the current project-file layout whose header happens to read "Temat" is no
   // version-3.0 file: the caller reads it as a current one.
-  if (t.GetTable()->Schema().FieldIndex("N0") == 1) {
+  if (t.GetTable()->Schema().FieldIndex("N0") == FileField(field::Projekt)) {
     t.Close();
     db.Unload(name);
     throw DatabaseError(DbErrorKind::LayoutMismatch, "Plik " + name + " nie jest plikiem wersji 3.0.");
@@ -371,7 +374,7 @@ void ApplyVersion3Options(TDrawingConfig& config, std::string_view options, doub
 }
 
 void SeekRowAtOrBefore(Cursor& rows, double x) {
-  tables::Field& mb = rows.FieldByName("N8");
+  tables::Field& mb = rows.Fields(field::Mb);
   const int64_t key = CentimetreKey(x);
   rows.First();
   while (!rows.Eof() && KeyNotAbove(mb.AsFloat(), key)) rows.Next();
@@ -384,31 +387,31 @@ void ConvertVersion3Project(int32_t n) {
   Program& p = P();
   const OldRow r(p.DM->Table32);
   const int32_t kind = r.Num(13) > 0 ? NetworkKind(r.Int(13)) : 0;
-  std::vector<Value> v(41);
-  v[0] = IntValue(n);
-  v[1] = v[2] = v[3] = IntValue(0);
-  v[4] = IntValue(r.Num(22) > 0 ? 37 : 0);
-  v[5] = IntValue(0);
+  std::vector<Value> v(field::kCommonRowCount);
+  v[field::Projekt] = IntValue(n);
+  v[field::Kolektor] = v[field::Profil] = v[field::Trasa] = IntValue(0);
+  v[field::Wersja] = IntValue(r.Num(22) > 0 ? 37 : 0);
+  v[field::Obiekt] = IntValue(0);
   const std::string model = r.Text(30);
-  v[6] = IntValue(model == "Umowny" ? 0 : model == "Lokal" ? 1 : 2);
-  v[7] = IntValue(kind > 0 ? 1 : 0);
-  v[8] = double(kind);
-  v[9] = TextValue(r.Text(1));
-  v[10] = IntValue(RoundInt(ParseLeadingFloat(r.Text(29))));
-  v[12] = double(r.Int(14) > 0 ? r.Int(14) - 1 : 0);
+  v[field::PZ] = IntValue(model == "Umowny" ? 0 : model == "Lokal" ? 1 : 2);
+  v[field::ODC] = IntValue(kind > 0 ? 1 : 0);
+  v[field::Mb] = double(kind);
+  v[field::ID] = TextValue(r.Text(1));
+  v[field::Nr] = IntValue(RoundInt(ParseLeadingFloat(r.Text(29))));
+  v[field::Odl] = double(r.Int(14) > 0 ? r.Int(14) - 1 : 0);
   const double levelReference = kind > 0 ? 1 : 0;
-  v[13] = levelReference;
-  v[15] = r.NumValue(10);
-  v[16] = r.NumValue(8);
-  v[18] = ParseLeadingFloat(r.Text(16));
-  v[21] = 10.0;
-  v[25] = 90.0;
-  v[27] = r.Num(7) > 0 ? r.Text(7) : std::string("Auto");
-  v[28] = r.Num(9) > 0 ? r.Text(9) : std::string("Auto");
-  v[29] = FormatFixed8(r.Num(17), 1);
-  v[30] = FormatFixed8(r.Num(18), 1);
-  v[33] = TextValue(r.Text(27));
-  v[39] = TextValue(r.Text(31));
+  v[field::Kt] = levelReference;
+  v[field::X] = r.NumValue(10);
+  v[field::Y] = r.NumValue(8);
+  v[field::RTp] = ParseLeadingFloat(r.Text(16));
+  v[field::RN3] = 10.0;
+  v[field::K3] = 90.0;
+  v[field::RC1] = r.Num(7) > 0 ? r.Text(7) : std::string("Auto");
+  v[field::RC2] = r.Num(9) > 0 ? r.Text(9) : std::string("Auto");
+  v[field::RC3] = FormatFixed8(r.Num(17), 1);
+  v[field::RC4] = FormatFixed8(r.Num(18), 1);
+  v[field::Rodz] = TextValue(r.Text(27));
+  v[field::Opis1] = TextValue(r.Text(31));
   Cursor& projects = p.DM->Projekty;
   projects.AppendRecord(v);
 
@@ -424,32 +427,31 @@ void ConvertVersion3Project(int32_t n) {
   if (r.Num(11) > 0) cfg.OptionWords[11] |= 4;
   cfg.OptionWords[11] |= 8;
   if (r.Num(10) >= 1000) cfg.OptionWords[1] |= 2;
-  AppendDrawingConfigRow(n, 0, 0);
-  for (int i = 1; i <= 28; ++i) AppendDrawingConfigRow(n, i, i < 15 ? -1 : -2);
+  for (int i = 0; i < kDrawingConfigRows; ++i) AppendDrawingConfigRow(n, i, DrawingConfigPageMarker(i));
 }
 
 void ConvertVersion3Profile(int32_t n) {
   Program& p = P();
   const OldRow r(p.DM->Table32);
-  std::vector<Value> v(41);
-  v[0] = IntValue(n);
-  v[1] = IntValue(1);
-  v[2] = IntValue(r.Int(2));
-  v[3] = v[4] = v[5] = IntValue(0);
-  v[6] = IntValue(RoundInt(ParseLeadingFloat(r.Text(4))));
-  v[7] = IntValue(0);
-  if (r.Num(3) > 0) v[8] = r.Num(3);
-  v[9] = TextValue(r.Text(30));
-  v[11] = TextValue(r.Text(5));
-  if (r.Num(6) > 0 && r.Num(6) != 2) v[12] = r.Num(6);
-  if (const std::string s = r.Text(16); !s.empty()) v[17] = std::trunc(ParseLeadingFloat(s));
-  v[18] = r.NumValue(18);
-  if (r.Num(21) > 0) v[23] = r.Num(21);
-  if (r.Num(22) > 0) v[24] = r.Num(22);
-  for (int k = 0; k < 4; ++k) v[27 + k] = TextValue(r.Text(23 + k));
-  if (r.Int(14) == 1) v[32] = std::string("koniec profilu");
-  v[34] = TextValue(r.Text(15));
-  v[39] = TextValue(r.Text(31));
+  std::vector<Value> v(field::kCommonRowCount);
+  v[field::Projekt] = IntValue(n);
+  v[field::Kolektor] = IntValue(1);
+  v[field::Profil] = IntValue(r.Int(2));
+  v[field::Trasa] = v[field::Wersja] = v[field::Obiekt] = IntValue(0);
+  v[field::PZ] = IntValue(RoundInt(ParseLeadingFloat(r.Text(4))));
+  v[field::ODC] = IntValue(0);
+  if (r.Num(3) > 0) v[field::Mb] = r.Num(3);
+  v[field::ID] = TextValue(r.Text(30));
+  v[field::Pkt] = TextValue(r.Text(5));
+  if (r.Num(6) > 0 && r.Num(6) != 2) v[field::Odl] = r.Num(6);
+  if (const std::string s = r.Text(16); !s.empty()) v[field::RTi] = std::trunc(ParseLeadingFloat(s));
+  v[field::RTp] = r.NumValue(18);
+  if (r.Num(21) > 0) v[field::K1] = r.Num(21);
+  if (r.Num(22) > 0) v[field::K2] = r.Num(22);
+  for (int k = 0; k < 4; ++k) v[field::RC1 + k] = TextValue(r.Text(23 + k));
+  if (r.Int(14) == 1) v[field::Typ] = std::string("koniec profilu");
+  v[field::Dn] = TextValue(r.Text(15));
+  v[field::Opis1] = TextValue(r.Text(31));
   p.DM->Profile.AppendRecord(v);
 }
 
@@ -457,48 +459,48 @@ void ConvertVersion3RoutePoint(int32_t n) {
   Program& p = P();
   const OldRow r(p.DM->Table32);
   const double c3 = r.Num(3);
-  std::vector<Value> v(76);
-  v[0] = IntValue(n);
-  v[1] = IntValue(1);
-  v[2] = IntValue(r.Int(2));
-  v[3] = IntValue(0);
-  v[4] = v[5] = IntValue(1);
-  v[6] = IntValue(RoundInt(c3 * 100));
-  v[7] = IntValue(c3 == 0 ? -1 : RoundInt((c3 - r.Num(6)) * 100));
-  v[8] = r.NumValue(3);
-  v[9] = std::string("PZ");
-  v[11] = TextValue(r.Text(5));
-  v[12] = r.NumValue(6);
-  v[13] = r.NumValue(11);
-  v[14] = r.NumValue(12);
-  v[15] = r.NumValue(8);
-  v[16] = r.NumValue(10);
-  for (int k = 0; k < 6; ++k) v[17 + k] = r.NumValue(17 + k);
-  v[27] = TextValue(r.Text(15));
-  v[28] = TextValue(r.Text(16));
-  v[32] = TextValue(r.Text(27));
-  v[33] = TextValue(r.Text(28));
-  v[34] = TextValue(r.Text(29));
-  v[37] = TextValue(MarkEntry(r.Text(32), true));
-  v[38] = TextValue(MarkEntry(r.Text(31), true));
-  if (r.Int(13) != 0) v[41] = IntValue(r.Int(13));
-  v[42] = IntValue(0);
-  v[43] = 0.0;
+  std::vector<Value> v(field::OtherEnd(field::kCommonRowCount));  // through the other end
+  v[field::Projekt] = IntValue(n);
+  v[field::Kolektor] = IntValue(1);
+  v[field::Profil] = IntValue(r.Int(2));
+  v[field::Trasa] = IntValue(0);
+  v[field::Wersja] = v[field::Obiekt] = IntValue(1);
+  v[field::PZ] = IntValue(RoundInt(c3 * 100));
+  v[field::ODC] = IntValue(c3 == 0 ? -1 : RoundInt((c3 - r.Num(6)) * 100));
+  v[field::Mb] = r.NumValue(3);
+  v[field::ID] = std::string("PZ");
+  v[field::Pkt] = TextValue(r.Text(5));
+  v[field::Odl] = r.NumValue(6);
+  v[field::Kt] = r.NumValue(11);
+  v[field::Az] = r.NumValue(12);
+  v[field::X] = r.NumValue(8);
+  v[field::Y] = r.NumValue(10);
+  for (int k = 0; k < 6; ++k) v[field::RTi + k] = r.NumValue(17 + k);
+  v[field::RC1] = TextValue(r.Text(15));
+  v[field::RC2] = TextValue(r.Text(16));
+  v[field::Typ] = TextValue(r.Text(27));
+  v[field::Rodz] = TextValue(r.Text(28));
+  v[field::Dn] = TextValue(r.Text(29));
+  v[field::Ozn1] = TextValue(MarkEntry(r.Text(32), true));
+  v[field::Ozn2] = TextValue(MarkEntry(r.Text(31), true));
+  if (r.Int(13) != 0) v[field::OtherEnd(field::PZ)] = IntValue(r.Int(13));
+  v[field::OtherEnd(field::ODC)] = IntValue(0);
+  v[field::OtherEnd(field::Mb)] = 0.0;
   const std::string c4 = r.Text(4);
   if (c3 == 0) {
     // The reference to the profile the route starts at. The old wording "do profilu nr: " fills
     // the field by itself; the program's own wording for connected profiles leaves room for the
     // number.
-    if (r.Int(2) != 1) v[44] = TextValue("do nr: " + CharsOf(c4, 2, 3));
+    if (r.Int(2) != 1) v[field::OtherEnd(field::ID)] = TextValue("do nr: " + CharsOf(c4, 2, 3));
   } else {
-    v[44] = TextValue(c4 + " - " + r.Text(5));
+    v[field::OtherEnd(field::ID)] = TextValue(c4 + " - " + r.Text(5));
   }
-  v[46] = TextValue(c4);
-  v[47] = 0.0;
-  v[50] = r.NumValue(7);
-  v[51] = r.NumValue(9);
-  for (int k = 0; k < 4; ++k) v[62 + k] = TextValue(r.Text(23 + k));
-  v[69] = TextValue(r.Text(14));
+  v[field::OtherEnd(field::Pkt)] = TextValue(c4);
+  v[field::OtherEnd(field::Odl)] = 0.0;
+  v[field::OtherEnd(field::X)] = r.NumValue(7);
+  v[field::OtherEnd(field::Y)] = r.NumValue(9);
+  for (int k = 0; k < 4; ++k) v[field::OtherEnd(field::RC1) + k] = TextValue(r.Text(23 + k));
+  v[field::OtherEnd(field::Dn)] = TextValue(r.Text(14));
   p.DM->Trasa.AppendRecord(v);
 }
 
@@ -511,35 +513,35 @@ void Terrain(int32_t n, bool design) {
   Cursor& rows = design ? p.DP->TerenSpr : p.DP->TrasaPom;
   SeekRowAtOrBefore(rows, c3);
   const bool found = !rows.IsEmpty();
-  const int32_t key = found ? rows.FieldByName("N6").AsInteger() : 0;
-  if (found && std::fabs(c3 - rows.FieldByName("N8").AsFloat()) <= 0.1) {
+  const int32_t key = found ? rows.Fields(field::PZ).AsInteger() : 0;
+  if (found && std::fabs(c3 - rows.Fields(field::Mb).AsFloat()) <= 0.1) {
     rows.Edit();
     if (design) {
-      rows.FieldByName("N18").SetValue(r.NumValue(18));
-      rows.FieldByName("N53").SetValue(r.NumValue(18));
+      rows.Fields(field::RTp).SetValue(r.NumValue(18));
+      rows.Fields(field::OtherEnd(field::RTp)).SetValue(r.NumValue(18));
     } else {
-      rows.FieldByName("N17").SetValue(r.NumValue(17));
-      rows.FieldByName("N18").SetValue(r.NumValue(17));
-      rows.FieldByName("N52").SetValue(r.NumValue(17));
+      rows.Fields(field::RTi).SetValue(r.NumValue(17));
+      rows.Fields(field::RTp).SetValue(r.NumValue(17));
+      rows.Fields(field::OtherEnd(field::RTi)).SetValue(r.NumValue(17));
     }
     rows.Post();
     return;
   }
-  std::vector<Value> v(54);
-  v[0] = IntValue(n);
-  v[1] = IntValue(1);
-  v[2] = IntValue(r.Int(2));
-  v[3] = IntValue(0);
-  v[4] = v[5] = IntValue(1);
-  v[6] = v[7] = IntValue(key);
-  v[8] = r.NumValue(3);
-  v[9] = std::string("punkt");
-  v[11] = std::string(".");
-  v[12] = r.NumValue(6);
-  v[17] = r.NumValue(17);
-  v[18] = design ? r.NumValue(18) : r.NumValue(17);
-  v[52] = r.NumValue(17);
-  if (design) v[53] = r.NumValue(18);
+  std::vector<Value> v(field::OtherEnd(field::RTp) + 1);
+  v[field::Projekt] = IntValue(n);
+  v[field::Kolektor] = IntValue(1);
+  v[field::Profil] = IntValue(r.Int(2));
+  v[field::Trasa] = IntValue(0);
+  v[field::Wersja] = v[field::Obiekt] = IntValue(1);
+  v[field::PZ] = v[field::ODC] = IntValue(key);
+  v[field::Mb] = r.NumValue(3);
+  v[field::ID] = std::string("punkt");
+  v[field::Pkt] = std::string(".");
+  v[field::Odl] = r.NumValue(6);
+  v[field::RTi] = r.NumValue(17);
+  v[field::RTp] = design ? r.NumValue(18) : r.NumValue(17);
+  v[field::OtherEnd(field::RTi)] = r.NumValue(17);
+  if (design) v[field::OtherEnd(field::RTp)] = r.NumValue(18);
   p.DM->Trasa.AppendRecord(v);
 }
 
@@ -623,33 +625,33 @@ void ConvertVersion3Object(int32_t n, std::string_view kind) {
     ozn2.clear();
   }
 
-  std::vector<Value> v(41);
-  v[0] = IntValue(n);
-  v[1] = IntValue(1);
-  v[2] = IntValue(r.Int(2));
-  v[3] = IntValue(0);
-  v[4] = v[5] = IntValue(1);
-  v[6] = v[7] = IntValue(RoundInt((r.Num(3) - r.Num(6)) * 100));
-  v[8] = r.NumValue(3);
-  v[9] = std::string(kind);
-  v[11] = TextValue(r.Text(5));
-  v[12] = r.NumValue(6);
-  v[17] = r.NumValue(17);
-  v[18] = r.NumValue(18);
-  v[19] = r1;
-  v[20] = r2;
-  v[21] = r.NumValue(21);
-  v[22] = r.NumValue(22);
-  for (int k = 0; k < 4; ++k) v[27 + k] = TextValue(rc[k]);
-  v[31] = TextValue(stat);
-  v[32] = TextValue(typ);
-  v[33] = TextValue(rodz);
-  v[34] = TextValue(dn);
-  v[36] = TextValue(mat);
-  v[37] = TextValue(ozn1);
-  v[38] = TextValue(ozn2);
-  v[39] = TextValue(opis1);
-  v[40] = TextValue(opis2);
+  std::vector<Value> v(field::kCommonRowCount);
+  v[field::Projekt] = IntValue(n);
+  v[field::Kolektor] = IntValue(1);
+  v[field::Profil] = IntValue(r.Int(2));
+  v[field::Trasa] = IntValue(0);
+  v[field::Wersja] = v[field::Obiekt] = IntValue(1);
+  v[field::PZ] = v[field::ODC] = IntValue(RoundInt((r.Num(3) - r.Num(6)) * 100));
+  v[field::Mb] = r.NumValue(3);
+  v[field::ID] = std::string(kind);
+  v[field::Pkt] = TextValue(r.Text(5));
+  v[field::Odl] = r.NumValue(6);
+  v[field::RTi] = r.NumValue(17);
+  v[field::RTp] = r.NumValue(18);
+  v[field::RN1] = r1;
+  v[field::RN2] = r2;
+  v[field::RN3] = r.NumValue(21);
+  v[field::RN4] = r.NumValue(22);
+  for (int k = 0; k < 4; ++k) v[field::RC1 + k] = TextValue(rc[k]);
+  v[field::Stat] = TextValue(stat);
+  v[field::Typ] = TextValue(typ);
+  v[field::Rodz] = TextValue(rodz);
+  v[field::Dn] = TextValue(dn);
+  v[field::Mat] = TextValue(mat);
+  v[field::Ozn1] = TextValue(ozn1);
+  v[field::Ozn2] = TextValue(ozn2);
+  v[field::Opis1] = TextValue(opis1);
+  v[field::Opis2] = TextValue(opis2);
   p.DM->Obiekty.AppendRecord(v);
 }
 
@@ -695,14 +697,14 @@ void ConvertVersion3Geology() {
   Cursor& layers = p.DP->WarstwyPom;
   if (!LocateImportedProfile(n, branch)) return;
   layers.Refresh();
-  tables::Field& mb = layers.FieldByName("N8");
+  tables::Field& mb = layers.Fields(field::Mb);
   for (layers.First(); !layers.Eof(); layers.Next()) {
     if (mb.AsFloat() != c) continue;
     layers.Edit();
-    layers.FieldByName("N38").SetString(SevenItems(depths));
-    layers.FieldByName("N39").SetString(SevenItems(names));
-    layers.FieldByName("N40").SetString(SevenItems(descriptions));
-    if (std::fabs(ParseLeadingFloat(firstName)) <= 10) layers.FieldByName("N28").SetString(firstName);
+    layers.Fields(field::Ozn2).SetString(SevenItems(depths));
+    layers.Fields(field::Opis1).SetString(SevenItems(names));
+    layers.Fields(field::Opis2).SetString(SevenItems(descriptions));
+    if (std::fabs(ParseLeadingFloat(firstName)) <= 10) layers.Fields(field::RC2).SetString(firstName);
     layers.Post();
     return;
   }
@@ -711,21 +713,21 @@ void ConvertVersion3Geology() {
 void ConvertVersion3TextRow(int32_t n, int32_t category) {
   Program& p = P();
   const OldRow r(p.DM->Table32);
-  std::vector<Value> v(41);
-  v[0] = IntValue(n);
-  v[1] = IntValue(category);
+  std::vector<Value> v(field::kCommonRowCount);
+  v[field::Projekt] = IntValue(n);
+  v[field::Kolektor] = IntValue(category);
   const std::string id = r.Text(27);
-  v[2] = IntValue(LetterIndex(id));
-  v[9] = TextValue(id);
-  v[11] = TextValue(r.Text(5));
-  v[12] = r.NumValue(6);
-  for (int k = 0; k < 6; ++k) v[17 + k] = r.NumValue(17 + k);
-  for (int k = 0; k < 4; ++k) v[27 + k] = TextValue(r.Text(23 + k));
-  v[33] = TextValue(r.Text(28));
-  v[34] = TextValue(r.Text(29));
-  v[38] = TextValue(r.Text(30));
-  v[39] = TextValue(r.Text(31));
-  v[40] = TextValue(r.Text(32));
+  v[field::Profil] = IntValue(LetterIndex(id));
+  v[field::ID] = TextValue(id);
+  v[field::Pkt] = TextValue(r.Text(5));
+  v[field::Odl] = r.NumValue(6);
+  for (int k = 0; k < 6; ++k) v[field::RTi + k] = r.NumValue(17 + k);
+  for (int k = 0; k < 4; ++k) v[field::RC1 + k] = TextValue(r.Text(23 + k));
+  v[field::Rodz] = TextValue(r.Text(28));
+  v[field::Dn] = TextValue(r.Text(29));
+  v[field::Ozn2] = TextValue(r.Text(30));
+  v[field::Opis1] = TextValue(r.Text(31));
+  v[field::Opis2] = TextValue(r.Text(32));
   p.DM->CfgTxt.AppendRecord(v);
 }
 

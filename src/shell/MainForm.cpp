@@ -64,8 +64,8 @@ bool Editing(Cursor& c) {
   return c.Active() && (c.State() == DataSetState::Edit || c.State() == DataSetState::Insert);
 }
 
-// Position of field N<k> in the project-file layout, behind its tag column "Tabela".
-constexpr int WorkCopyField(int k) { return k + 1; }
+using data::FileField;
+namespace headerrow = data::headerrow;
 
 void PostIfEditing(Cursor& c) {
   if (Editing(c)) c.Post();
@@ -588,7 +588,7 @@ bool TFormMain::WorkCopyMarkedInUse() {
     header.SetTable(p_.WorkDb(), data::kWorkCopyName);
     header.Open();
     header.First();
-    const bool inUse = header.Fields(WorkCopyField(4)).AsInteger() == 1;
+    const bool inUse = header.Fields(FileField(headerrow::InUse)).AsInteger() == 1;
     header.Close();
     return inUse;
   } catch (const tables::DatabaseError&) {
@@ -617,11 +617,15 @@ void TFormMain::LoadSessionState() {
     dest.First();
     if (!dest.IsEmpty()) {
       if (file.FileState != data::kStateInterrupted)
-        file.FileState = dest.Fields(WorkCopyField(4)).AsInteger() == 1 ? std::string(data::kStateInterrupted)
-                                                                 : dest.Fields(WorkCopyField(36)).AsString();
-      const std::string folder = dest.Fields(WorkCopyField(39)).AsString(), name = dest.Fields(WorkCopyField(40)).AsString();
-      if (!dest.Fields(WorkCopyField(36)).AsString().empty()) file.FilePath = (fs::path(folder) / (name + ".db")).string();
-      else file.FilePath = name;
+        file.FileState = dest.Fields(FileField(headerrow::InUse)).AsInteger() == 1
+                             ? std::string(data::kStateInterrupted)
+                             : dest.Fields(FileField(headerrow::State)).AsString();
+      const std::string folder = dest.Fields(FileField(headerrow::Folder)).AsString();
+      const std::string name = dest.Fields(FileField(headerrow::Title)).AsString();
+      if (!dest.Fields(FileField(headerrow::State)).AsString().empty())
+        file.FilePath = (fs::path(folder) / (name + ".db")).string();
+      else
+        file.FilePath = name;
       file.FileFolder = fs::path(file.FilePath).parent_path();
     }
     dest.Close();
@@ -668,6 +672,7 @@ void TFormMain::LoadSessionState() {
 }
 
 void TFormMain::CreatePlanTextStyleDefaults() {
+  using namespace data::drawingrow;
   Cursor& adm = p_.DP->CfgDwgAdm;
   if (!adm.Active()) return;
   const bool wasFiltered = adm.Filtered();
@@ -676,7 +681,7 @@ void TFormMain::CreatePlanTextStyleDefaults() {
   adm.First();
   bool missing = false;
   if (!adm.Eof()) adm.Next();
-  if (!adm.Eof()) missing = adm.FieldByName("Dw").AsString().empty();
+  if (!adm.Eof()) missing = adm.Fields(PlanStyleName).AsString().empty();
   if (missing && ui::Shell().HintKindEnabled(ui::kHintWarning) &&
       ui::Shell().AskYesNo("Zmiana konfiguracji!", "Czy zapisać bieżące ustawienia: TEKSTY PLANU jako domyślne?", "") !=
           ui::TModalAnswer::Yes)
@@ -687,13 +692,15 @@ void TFormMain::CreatePlanTextStyleDefaults() {
       adm.SetFilter("N0 = " + std::to_string(kind));
       adm.First();
       if (!adm.Eof()) adm.Next();
-      for (int row = 0; row < 28 && !adm.Eof(); ++row, adm.Next()) {
+      // Rows 1..28 take their plan style from their profile style.
+      for (int row = 1; row < data::kDrawingConfigRows && !adm.Eof(); ++row, adm.Next()) {
         adm.Edit();
-        const std::string style = adm.FieldByName("Pkt").AsString();
-        adm.FieldByName("Dw").SetString(text::Utf8Length(style) > 4 ? "Plan" + style.substr(text::Utf8PrefixBytes(style, 4)) : style);
-        adm.FieldByName("Mat").SetString(adm.FieldByName("Rodz").AsString());
-        adm.FieldByName("K1").SetFloat(adm.FieldByName("RN1").AsFloat());
-        adm.FieldByName("K2").SetFloat(adm.FieldByName("RN2").AsFloat());
+        const std::string style = adm.Fields(ProfileStyleName).AsString();
+        adm.Fields(PlanStyleName)
+            .SetString(text::Utf8Length(style) > 4 ? "Plan" + style.substr(text::Utf8PrefixBytes(style, 4)) : style);
+        adm.Fields(PlanFont).SetString(adm.Fields(ProfileFont).AsString());
+        adm.Fields(PlanHeight).SetFloat(adm.Fields(ProfileHeight).AsFloat());
+        adm.Fields(PlanWidth).SetFloat(adm.Fields(ProfileWidth).AsFloat());
         adm.Post();
       }
     }
@@ -965,7 +972,7 @@ void TFormMain::ClearWorkCopyInUseMarker() {
   dest.First();
   if (!dest.IsEmpty()) {
     dest.Edit();
-    dest.Fields(WorkCopyField(4)).SetInteger(0);
+    dest.Fields(FileField(headerrow::InUse)).SetInteger(0);
     dest.Post();
   }
   dest.Close();

@@ -351,6 +351,8 @@ class Reader {
       default: break;
     }
     std::string text = cad::PreparePreviewText(utf8_ ? std::string(e.text) : text::Cp1250ToUtf8(e.text));
+    // Only stray "%" signs: nothing to show, and an empty record would count as a drawing.
+    if (text.empty()) return true;
     if (text::Utf8Length(text) > cad::kMaxCadTextChars) text = text::Utf8Truncate(text, cad::kMaxCadTextChars);
     cad::Entycja5* r = cad::GrowTextList(out_);
     if (!r) return false;

@@ -15,8 +15,9 @@ inline constexpr size_t kMaxBlockDxfItems = 1'000'000;
 // Reads the entities of a DXF file's bytes into `out` (replaced). False, with `out` emptied, when
 // the file gives no drawable entity or cannot be trusted: a group code that is not a number, a
 // section opened inside another, an ENTITIES section that is not closed (a file cut short), more
-// than kMaxBlockDxfItems records. An entity with a value that is not a number, or with a vertex
-// count that disagrees with its vertices, is left out alone.
+// than kMaxBlockDxfItems records. An entity with a value that is not a number, with a vertex
+// count that disagrees with its vertices, or with nothing to show (a text of stray "%" signs) is
+// left out alone.
 bool ReadBlockDxf(std::string_view bytes, cad::WarstwaEntycji& out);
 
 }  // namespace view

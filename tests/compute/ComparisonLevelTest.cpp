@@ -1,11 +1,14 @@
-// The comparison level in force at a chainage: the tolerance, the row the cursor is left on, and
-// the key seek against the walk from the first row that it replaces.
+// The comparison level in force at a chainage (the tolerance, the row the cursor is left on, the
+// key seek against the walk from the first row that it replaces), and the level a profile takes:
+// entered, the project's, or derived from its terrain and the vertical scale, with the datum
+// changes along its route.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -208,6 +211,131 @@ TEST_F(ComparisonSeekTest, TheSeekFindsWhatAWalkFinds) {
   Position(1, 5, 0, 0);
   EXPECT_EQ(compute::ComparisonLevelAt(1), 5001);
   EXPECT_EQ(compute::ComparisonLevelAt(10), 5002);
+}
+
+// ---------------------------------------------------------------- the profile's level
+
+TEST(DerivedComparisonLevelTest, BelowTheTerrainRangeByTheVerticalScale) {
+  const struct {
+    const char* what;
+    double lowest, highest, scale;
+    int32_t level;
+  } cases[] = {
+      {"1:100, terrain 102.5 to 107.5: a = b = 95", 102.5, 107.5, 100, 95},
+      {"1:200: a = 90, b = 80", 102.5, 107.5, 200, 80},
+      {"1:100, a narrow range: b governs", 101, 101.5, 100, 90},
+      {"1:50: f is the square root of 0.5", 101, 101.5, 50, 91},
+      {"1:25: f is 0.5", 101, 101.5, 25, 95},
+      {"no scale counts as 1:100", 101, 101.5, 0, 90},
+      {"1:500", 250.2, 251.7, 500, 200},
+      {"no terrain at all", 0, 0, 100, -10},
+      {"terrain about 0", -2.5, 3, 100, -10},
+  };
+  for (const auto& c : cases) EXPECT_EQ(compute::DerivedComparisonLevel(c.lowest, c.highest, c.scale), c.level) << c.what;
+}
+
+TEST(ComputeComparisonLevelTest, EnteredProjectWideOrDerived) {
+  using compute::ComparisonLevelInput;
+  auto input = [](std::optional<double> entered, bool projectWide, bool main) {
+    ComparisonLevelInput in;
+    in.EnteredLevel = entered;
+    in.ProjectWide = projectWide;
+    in.MainCollector = main;
+    in.ProjectLevel = 87.9;
+    in.VerticalScale = 100;
+    in.TerrainLevels = {104.0, 102.5, 107.5, 0.0 + 103};
+    return in;
+  };
+  const struct {
+    const char* what;
+    ComparisonLevelInput in;
+    double level;
+  } cases[] = {
+      {"entered 95.8 is truncated", input(95.8, false, true), 95},
+      {"entered -3.6 is truncated towards zero", input(-3.6, false, true), -3},
+      {"entered wins over the project's", input(95.8, true, false), 95},
+      {"one level per project: a branch takes the project's", input({}, true, false), 87},
+      {"... the main collector derives its own", input({}, true, true), 95},
+      {"derived from the terrain", input({}, false, false), 95},
+  };
+  for (const auto& c : cases) {
+    const compute::ComparisonLevelResult r = compute::ComputeComparisonLevel(c.in);
+    EXPECT_EQ(r.ProfileLevel, c.level) << c.what;
+    EXPECT_FALSE(r.ProjectLevel) << c.what;
+  }
+  ComparisonLevelInput main = input({}, false, true);
+  main.WritesProject = true;
+  EXPECT_EQ(compute::ComputeComparisonLevel(main).ProjectLevel, std::optional<double>(95));
+}
+
+TEST(ComputeComparisonLevelTest, DatumChangesAlongTheRoute) {
+  compute::ComparisonLevelInput in;
+  in.EnteredLevel = 95;
+  in.DatumEntries = {0, 2, 0, 120, 0, -10, 0, 11, -11, 10};
+  // +2 shifts; 120 sets (above 10 m); -10 shifts down; 11 and -11 set; 10 shifts.
+  const std::vector<int32_t> expected = {95, 97, 97, 120, 120, 110, 110, 11, -11, -1};
+  EXPECT_EQ(compute::ComputeComparisonLevel(in).RowLevels, expected);
+}
+
+// Project 1 at 1:200 with a comparison level of 87.9; collector 1 on terrain from 102.5 to
+// 107.5 with datum changes along it; branch 1.1 at its node W2; collector 2.
+class UpdateComparisonLevelTest : public computetest::ComputeRowsFixture {
+ protected:
+  void SetUp() override {
+    ComputeRowsFixture::SetUp();
+    AddProject(1, {{"N16", 200.0}, {"N18", 87.9}});
+    AddProfile(1, 1, 0, 0);
+    AddProfile(1, 1, 1, 0, {{"N11", computetest::Str("W2")}});
+    AddProfile(1, 2, 0, 0);
+    const std::vector<computetest::RouteRow> route = {
+        {0, "PZ", {{"N17", 104.0}}},
+        {10, "punkt", {{"N17", 102.5}, {"N41", int64_t(2)}}},
+        {20, "PZ", {{"N17", 107.5}, {"N41", int64_t(120)}}},
+        {30, "PZ", {{"N17", 105.0}, {"N41", int64_t(-10)}}}};
+    for (auto [k, b] : {std::pair{1, 0}, std::pair{1, 1}, std::pair{2, 0}}) AddRoute(1, k, b, 0, route);
+  }
+  double ProjectLevel() { return P().DM->Projekty.FieldByName("RTp").AsFloat(); }
+  std::vector<int32_t> RowLevels() {
+    std::vector<int32_t> out;
+    for (AllRows().First(); !AllRows().Eof(); AllRows().Next()) out.push_back(AllRows().FieldByName("OODC").AsInteger());
+    return out;
+  }
+};
+
+TEST_F(UpdateComparisonLevelTest, TheMainCollectorsLevelGoesToTheProject) {
+  datatest::Busy busy(P());
+  Position(1, 1, 0, 0);
+  compute::UpdateComparisonLevel();
+  EXPECT_EQ(P().DP->ProfilePom.FieldByName("RTp").AsFloat(), 80);
+  EXPECT_EQ(ProjectLevel(), 80);
+  EXPECT_EQ(P().DP->ProjektyPom.FieldByName("RTp").AsFloat(), 80);
+  EXPECT_EQ(RowLevels(), (std::vector<int32_t>{80, 82, 120, 110}));
+
+  // Collector 2 derives its own level and leaves the project's alone.
+  Position(1, 2, 0, 0);
+  P().DP->ProfilePom.Edit();
+  P().DP->ProfilePom.FieldByName("RTi").SetFloat(90.7);
+  P().DP->ProfilePom.Post();
+  compute::UpdateComparisonLevel();
+  EXPECT_EQ(P().DP->ProfilePom.FieldByName("RTp").AsFloat(), 90);
+  EXPECT_EQ(RowLevels(), (std::vector<int32_t>{90, 92, 120, 110}));
+  EXPECT_EQ(ProjectLevel(), 80);
+  EXPECT_TRUE(shell.Calls().empty());
+}
+
+TEST_F(UpdateComparisonLevelTest, OneLevelPerProjectForItsBranches) {
+  datatest::Busy busy(P());
+  SetOption(11, 0, true);
+  Position(1, 1, 1, 0);
+  compute::UpdateComparisonLevel();
+  EXPECT_EQ(P().DP->ProfilePom.FieldByName("RTp").AsFloat(), 87);
+  EXPECT_EQ(ProjectLevel(), 87.9);  // a branch never writes it
+  Position(1, 1, 0, 0);
+  compute::UpdateComparisonLevel();
+  EXPECT_EQ(ProjectLevel(), 80);
+  Position(1, 1, 1, 0);
+  compute::UpdateComparisonLevel();
+  EXPECT_EQ(P().DP->ProfilePom.FieldByName("RTp").AsFloat(), 80);
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ TEST(ConflictingEntries, TheCalculationDirectionDecidesWhichEntryGives) {
       {"end level, from the end, last node", kORC4, "97", true, false, true, false, false, "1.5", 0, 0},
       {"end level, from the end, first point", kORC4, "97", true, true, false, false, true, "1.5", 0, kORC3},
       {"end level, from the start", kORC4, "97", false, false, true, false, true, "1.5", 0, kORC3},
-      {"end level, from the start, run marker", kORC4, "97", false, false, true, false, true, " ->", 0, 0},
+      {"end level, from the start, run marker", kORC4, "97", false, false, true, false, true, "->", 0, 0},
       {"empty entry", kORC2, "", false, false, true, false, true, "", 0, 0},
   };
   for (const Case& c : cases) {

@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -215,6 +217,8 @@ TEST_F(BlockDxfReader, BadEntitiesAreLeftOutAlone) {
       {"zero radius", {{0, "ARC"}, {10, "0"}, {20, "0"}, {40, "0"}, {50, "0"}, {51, "90"}}},
       {"negative radius", {{0, "CIRCLE"}, {40, "-3"}}},
       {"text without text", {{0, "TEXT"}, {10, "0"}, {20, "0"}, {40, "2"}}},
+      {"text of a stray percent sign", {{0, "TEXT"}, {10, "0"}, {20, "0"}, {40, "2"}, {1, "%"}}},
+      {"text of percent signs that start no code", {{0, "TEXT"}, {40, "2"}, {1, "%%%%%"}}},
       {"unknown entities", {{0, "HATCH"}, {10, "0"}, {20, "x"}, {0, "3DFACE"}, {10, "1"}}},
   };
   for (const auto& c : cases) {
@@ -297,6 +301,39 @@ TEST_F(BlockDxfReader, DamagedFilesLeaveTheListAsItWas) {
     EXPECT_FALSE(v.LoadBlockDxf(name)) << name;
   }
   EXPECT_EQ(cadtest::DumpDisplayList(v), before);
+}
+
+// Files the fuzz target found breaking what the preview demands of a kept block: a false with
+// nothing kept, or a true with something to draw and every record sound for the painter.
+TEST(BlockDxfReaderFindings, KeepOnlyWhatThePreviewCanDraw) {
+  struct Case {
+    const char* file;
+    bool ok;
+    int lines, polylines, arcs, texts;
+  };
+  const Case cases[] = {
+      {"lone-percent-text.dxf", false, 0, 0, 0, 0},  // a TEXT whose only content is "%"
+      {"fuzz-f0b2e795.dxf", false, 0, 0, 0, 0},
+      {"fuzz-10a984ed.dxf", true, 7, 0, 25, 8},
+      {"fuzz-85ac2a97.dxf", true, 0, 0, 7, 10},
+      {"fuzz-f112a607.dxf", true, 0, 68, 0, 2},
+  };
+  for (const auto& c : cases) {
+    std::ifstream in(fs::path(FIXTURES_DIR) / "block-dxf-crashes" / c.file, std::ios::binary);
+    ASSERT_TRUE(in) << c.file;
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    cad::WarstwaEntycji out;
+    EXPECT_EQ(view::ReadBlockDxf(bytes, out), c.ok) << c.file;
+    EXPECT_EQ(out.LineCount, c.lines) << c.file;
+    EXPECT_EQ(out.PolylineCount, c.polylines) << c.file;
+    EXPECT_EQ(out.ArcCount, c.arcs) << c.file;
+    ASSERT_EQ(out.TextCount, c.texts) << c.file;
+    ASSERT_LE(static_cast<size_t>(out.TextCount), out.Texts.size()) << c.file;
+    for (int i = 0; i < out.TextCount; ++i) EXPECT_FALSE(out.Texts[i].Text.empty()) << c.file << " text " << i;
+    if (!c.ok) {
+      EXPECT_TRUE(out.Lines.empty() && out.Polylines.empty() && out.Arcs.empty() && out.Texts.empty()) << c.file;
+    }
+  }
 }
 
 }  // namespace

@@ -26,6 +26,22 @@ std::string Lower(std::string_view s) {
   return r;
 }
 
+char LowerChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// FNV-1a over the lower-cased name.
+uint64_t NameHash(std::string_view s) {
+  uint64_t h = 1469598103934665603ull;
+  for (char c : s) h = (h ^ static_cast<unsigned char>(LowerChar(c))) * 1099511628211ull;
+  return h;
+}
+
+bool SameLowered(std::string_view name, const std::string& lowered) {
+  if (name.size() != lowered.size()) return false;
+  for (size_t i = 0; i < name.size(); ++i)
+    if (LowerChar(name[i]) != lowered[i]) return false;
+  return true;
+}
+
 [[noreturn]] void NotEditing() {
   throw DatabaseError(DbErrorKind::InvalidOperation,
                       "Zbiór danych nie jest w trybie edycji ani wstawiania.");
@@ -343,6 +359,27 @@ void Cursor::AddFieldAlias(std::string_view alias, int index) {
     nameIndex_.emplace_back(Lower(alias), index);
     std::stable_sort(nameIndex_.begin(), nameIndex_.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
+    HashNames();
+  }
+}
+
+// Code looks fields up by name all the time (a route row has some 500 names with its aliases): a
+// hash finds one without a copy of the name or a string comparison per step of a search. Among
+// equal names the first in nameIndex_ wins, as the sorted search found it.
+void Cursor::HashNames() {
+  size_t capacity = 16;
+  while (capacity < nameIndex_.size() * 2) capacity <<= 1;
+  nameSlots_.assign(capacity, -1);
+  const size_t mask = capacity - 1;
+  for (size_t i = 0; i < nameIndex_.size(); ++i) {
+    for (size_t s = NameHash(nameIndex_[i].first) & mask;; s = (s + 1) & mask) {
+      const int32_t k = nameSlots_[s];
+      if (k < 0) {
+        nameSlots_[s] = static_cast<int32_t>(i);
+        break;
+      }
+      if (nameIndex_[static_cast<size_t>(k)].first == nameIndex_[i].first) break;
+    }
   }
 }
 
@@ -375,6 +412,7 @@ void Cursor::Open() {
     for (const auto& a : aliases_) nameIndex_.push_back(a);
     std::stable_sort(nameIndex_.begin(), nameIndex_.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
+    HashNames();
   }
   if (!filterText_.empty()) filter_ = FilterExpr::Parse(filterText_, t.Schema());
   ResolveLink();
@@ -429,11 +467,14 @@ Field& Cursor::Fields(int index) {
 }
 
 Field* Cursor::FindField(std::string_view name) {
-  std::string key = Lower(name);
-  auto it = std::lower_bound(nameIndex_.begin(), nameIndex_.end(), key,
-                             [](const auto& a, const std::string& k) { return a.first < k; });
-  if (it != nameIndex_.end() && it->first == key) return fields_[it->second].get();
-  return nullptr;
+  if (nameSlots_.empty()) return nullptr;
+  const size_t mask = nameSlots_.size() - 1;
+  for (size_t s = NameHash(name) & mask;; s = (s + 1) & mask) {
+    const int32_t k = nameSlots_[s];
+    if (k < 0) return nullptr;
+    const auto& [lowered, index] = nameIndex_[static_cast<size_t>(k)];
+    if (SameLowered(name, lowered)) return fields_[static_cast<size_t>(index)].get();
+  }
 }
 
 Field& Cursor::FieldByName(std::string_view name) {

@@ -203,6 +203,7 @@ class Cursor {
   void TableEmptied();
   void TableDestroyed();
 
+  void HashNames();
   void RequireActive() const;
   void RequireBrowse() const;
   void EnsureRange();
@@ -244,6 +245,7 @@ class Cursor {
   TableSchema fieldsSchema_;  // the layout the field objects were made for
   std::vector<std::pair<std::string, int>> aliases_;
   std::vector<std::pair<std::string, int>> nameIndex_;  // lower-case name -> field, sorted
+  std::vector<int32_t> nameSlots_;  // open-addressing hash of nameIndex_ (-1 free), for FindField
   const uint8_t* filterRec_ = nullptr;                  // candidate row during OnFilterRecord
   bool selfOp_ = false;                                 // this cursor is writing to the table
   bool editRowGone_ = false;                            // the row under edit was deleted elsewhere

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Database.h"
@@ -86,6 +87,12 @@ void Table::NoteAutoInc(const uint8_t* record) {
 }
 
 void Table::AssignAutoInc(uint8_t* record) {
+  // A row that holds the largest number (a damaged file) leaves none for the next: refused before
+  // any number is given, so that the counter stays as it was.
+  int32_t wanted = 0;
+  for (int f : autoIncFields_) wanted += IsNullField(record + offsets_[f], 4) ? 1 : 0;
+  if (autoInc_ > std::numeric_limits<int32_t>::max() - wanted)
+    throw DatabaseError(DbErrorKind::ConversionError, "Auto-increment numbers exhausted.");
   for (int f : autoIncFields_) {
     uint8_t* p = record + offsets_[f];
     if (IsNullField(p, 4)) EncodeLong(p, ++autoInc_);

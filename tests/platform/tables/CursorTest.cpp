@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -452,6 +453,30 @@ TEST_F(EngineTest, AutoIncrementNumbersAppendedRowsAcrossReopening) {
   c.Open();
   AddRoute(c, {1, 1, 0, 0, 0, 1, 10, 0}, 0.1, "PZ");
   EXPECT_EQ(c.FieldByName("N10").AsInteger(), 4);
+}
+
+// A row that carries the largest number (a damaged file) leaves none to give: the next row that
+// wants one is refused with an error, not numbered past the field's range.
+TEST_F(EngineTest, AutoIncrementPastTheLargestNumberIsRefused) {
+  db->CreateTable("Route.db", RouteSchema());
+  Cursor c("Trasa");
+  c.SetTable(*db, "Route.db");
+  c.Open();
+  c.Append();
+  for (int i = 0; i < 8; ++i) c.Fields(i).SetInteger(i == 6 ? 1 : 0);
+  c.FieldByName("N10").SetInteger(std::numeric_limits<int32_t>::max());
+  c.Post();
+  c.Append();
+  for (int i = 0; i < 8; ++i) c.Fields(i).SetInteger(i == 6 ? 2 : 0);
+  try {
+    c.Post();
+    ADD_FAILURE() << "numbered past the largest number";
+  } catch (const DatabaseError& e) {
+    EXPECT_EQ(e.Kind(), DbErrorKind::ConversionError);
+  }
+  c.Cancel();
+  EXPECT_EQ(c.RecordCount(), 1);
+  EXPECT_EQ(c.GetTable()->AutoIncValue(), std::numeric_limits<int32_t>::max());
 }
 
 // ---------------------------------------------------------------- sharing and notifications
