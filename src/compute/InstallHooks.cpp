@@ -1,8 +1,12 @@
 #include "compute/InstallHooks.h"
 
+#include "compute/ItemMover.h"
 #include "compute/LabelDictionary.h"
 #include "compute/NodeTypes.h"
 #include "compute/PipeSizes.h"
+#include "compute/RouteChangeReport.h"
+#include "compute/RouteGeometry.h"
+#include "compute/RouteLengthChange.h"
 #include "compute/SegmentValues.h"
 #include "data/ProgramHooks.h"
 
@@ -16,6 +20,12 @@ void InstallHooks(data::ProgramHooks& h) {
   h.LookUpFittingCatalogue = LookUpFittingCatalogue;
   h.ComputeNodeDimensions = ComputeNodeDimensions;
   h.UpdateSegmentDerivedValues = UpdateSegmentDerivedValues;
+  h.LinkRouteSegments = LinkRouteSegments;
+  h.ComputeSegmentFromCoordinates = ComputeSegmentFromCoordinates;
+  h.ApplyRouteLengthChange = ApplyRouteLengthChange;
+  h.RefreshPointDescriptions = RefreshPointDescriptions;
+  h.InheritDeletedNodeEntries = InheritDeletedNodeEntries;
+  h.ResetRouteChangeReport = ResetRouteChangeReport;
 }
 
 }  // namespace compute
