@@ -78,7 +78,7 @@ SegmentLengthVerdict CheckSegmentLength(const SegmentLengthInput& in) {
   // that splits a segment must end before the segment does.
   if (in.Length >= 0.01 && (splits ? in.Length < v.Limit : in.Length <= v.Limit)) return v;
   v.Accepted = false;
-  v.Line1 = v.Limit < 1000 ? "Nowy punkt trasy umieszczony został poza odcinkiem: " + in.SnapshotSegment
+  v.Line1 = v.Limit < 1000 ? "Nowy punkt trasy umieszczony został poza odcinkiem: " + in.SplitSegment
                            : "Podano niewłaściwą długość odcinka";
   if (in.ExistingNode) {
     v.Length = in.SnapshotMb - in.PreviousMb;
@@ -104,6 +104,9 @@ LinkedRoute LinkRoute(double firstX, double firstY, double firstDx, double first
   const LinkRowInput& first = rows.front();
   const bool rebuild = first.Mb > 1000000;
   double base = rebuild ? 0 : first.Mb;
+  // A rebuilt chainage counts from the node that starts the row's segment: a node's distance is
+  // its segment's length, a terrain point's its distance from the segment's start.
+  double segmentStart = 0;
   std::string previousNode = first.Node ? first.Pkt : std::string();
   std::string previousRow = first.Pkt;
   {
@@ -121,7 +124,7 @@ LinkedRoute LinkRoute(double firstX, double firstY, double firstDx, double first
     const LinkRowInput& r = rows[i];
     LinkRowValues v;
     v.Nr = r.Nr;
-    const double mb = rebuild ? r.Odl + base : r.Mb;
+    const double mb = rebuild ? r.Odl + segmentStart : r.Mb;
     if (rebuild) v.Mb = mb;
     v.OMb = mb - base;
     v.OPkt = previousNode;
@@ -136,6 +139,7 @@ LinkedRoute LinkRoute(double firstX, double firstY, double firstDx, double first
     if (mb > base) base = mb;
     previousRow = r.Pkt;
     if (r.Node) {
+      segmentStart = mb;
       previousNode = r.Pkt;
       dx = r.Dx;
       dy = r.ODn;
@@ -215,21 +219,22 @@ void CheckSegmentLengthEdit() {
   in.AppendAtEnd = p.AppendAtEnd != 0;
   in.EditedIsLast = p.EditedIsLast != 0;
   in.ExistingNode = !c.Fields(f::OtherEnd(f::ODC)).IsNull();
+  // The box names the segment the new node would split by its two nodes: the new row's own
+  // segment name (slot 1's OID) is not linked yet.
+  std::string nextName;
   c.Next();
   if (!c.Eof()) {
     in.NextLength = Value(c, f::Odl);
+    nextName = c.Fields(f::Pkt).AsString();
     c.Prior();
   }
   const data::TRouteSlot& slot = p.RouteSlots[1];
   in.SnapshotMb = static_cast<double>(slot.Mb);
-  in.SnapshotSegment = slot.OID;
   c.Prior();
-  if (c.Bof()) {
-    in.PreviousMb = Value(c, f::Mb);
-  } else {
-    in.PreviousMb = Value(c, f::Mb);
-    c.Next();
-  }
+  in.PreviousMb = Value(c, f::Mb);
+  const std::string previousName = c.Fields(f::Pkt).AsString();
+  if (!c.Bof()) c.Next();
+  in.SplitSegment = previousName + " - " + nextName;
 
   const SegmentLengthVerdict v = CheckSegmentLength(in);
   if (!v.Accepted) {

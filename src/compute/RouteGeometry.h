@@ -46,7 +46,7 @@ struct SegmentLengthInput {
   std::optional<double> NextLength;  // Odl of the node after it, when one exists
   double PreviousMb = 0;       // the previous node's chainage
   double SnapshotMb = 0;       // slot 1: the node before the edit, or the new node as initialised
-  std::string SnapshotSegment; // slot 1's segment name OID
+  std::string SplitSegment;    // the segment a new node would split: "previous - next"
 };
 struct SegmentLengthVerdict {
   bool Accepted = true;
@@ -88,7 +88,7 @@ struct LinkedRoute {
 };
 // The pass: the first node's position (its null coordinates read as 0) and size values (_Dx,
 // _Dy), then the rows in key order. A first row beyond 1000000 m rebuilds the chainages from the
-// distances, from 0.
+// distances, from 0: a row's chainage is that of the node starting its segment plus its distance.
 LinkedRoute LinkRoute(double firstX, double firstY, double firstDx, double firstDy,
                       const std::vector<LinkRowInput>& rows);
 
