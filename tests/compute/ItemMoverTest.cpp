@@ -279,6 +279,7 @@ TEST_F(ItemMoverTest, EveryPointOfALongStretchIsMoved) {
     c.SetTable(P().WorkDb(), "Baza3.db");
     c.Open();
     datatest::Busy busy(P());
+    tables::Session::ActionScope action(P().Session);
     for (int i = 1; i <= 1200; ++i) {
       const double mb = i * 0.04;
       c.Append();
@@ -292,8 +293,11 @@ TEST_F(ItemMoverTest, EveryPointOfALongStretchIsMoved) {
   Select(1, 2);
   DP().TerenPom.Refresh();
   P().RelocatedTerrainCount = 0;
-  // As if a node at 50 had been deleted and C had come from 50 to 40.
-  compute::MoveItemsAfterLengthChange(DP().TerenSpr.RecordCount(), 1, 0, -10, 0, 50, 40, 70);
+  // As if a node at 50 had been deleted and C had come from 50 to 40; one user action.
+  {
+    tables::Session::ActionScope action(P().Session);
+    compute::MoveItemsAfterLengthChange(DP().TerenSpr.RecordCount(), 1, 0, -10, 0, 50, 40, 70);
+  }
   EXPECT_EQ(P().RelocatedTerrainCount, 1200);
   tables::Cursor& t = DP().TerenPom;
   int scaled = 0;
