@@ -92,65 +92,89 @@ SegmentLengthVerdict CheckSegmentLength(const SegmentLengthInput& in) {
   return v;
 }
 
-LinkedRoute LinkRoute(double firstX, double firstY, double firstDx, double firstDy,
-                      const std::vector<LinkRowInput>& rows) {
-  LinkedRoute out;
-  double px = firstX, py = firstY, dx = firstDx, dy = firstDy;
-  RouteExtent& e = out.Extent;
-  e = {px, py, px, py};
-  if (rows.empty()) return out;
-  out.Rows.reserve(rows.size());
-
-  const LinkRowInput& first = rows.front();
-  const bool rebuild = first.Mb > 1000000;
-  double base = rebuild ? 0 : first.Mb;
-  // A rebuilt chainage counts from the node that starts the row's segment: a node's distance is
-  // its segment's length, a terrain point's its distance from the segment's start.
-  double segmentStart = 0;
-  std::string previousNode = first.Node ? first.Pkt : std::string();
-  std::string previousRow = first.Pkt;
-  {
-    LinkRowValues v;
-    v.Nr = first.Nr;
-    v.OX = px;
-    v.OY = py;
-    if (rebuild) {
-      v.Mb = 0.0;
-      v.OMb = 0.0;
-    }
-    out.Rows.push_back(std::move(v));
-  }
-  for (size_t i = 1; i < rows.size(); ++i) {
+void LinkRows(LinkState& s, const std::vector<LinkRowInput>& rows, size_t from, std::vector<LinkRowValues>& out) {
+  for (size_t i = from; i < rows.size(); ++i) {
     const LinkRowInput& r = rows[i];
     LinkRowValues v;
     v.Nr = r.Nr;
-    const double mb = rebuild ? r.Odl + segmentStart : r.Mb;
-    if (rebuild) v.Mb = mb;
-    v.OMb = mb - base;
-    v.OPkt = previousNode;
-    v.OID = previousRow + " - " + r.Pkt;
-    v.OX = px;
-    v.OY = py;
+    // A rebuilt chainage counts from the node that starts the row's segment: a node's distance is
+    // its segment's length, a terrain point's its distance from the segment's start.
+    const double mb = s.Rebuild ? r.Odl + s.SegmentStart : r.Mb;
+    if (s.Rebuild) v.Mb = mb;
+    v.OMb = mb - s.Base;
+    v.OPkt = s.PreviousNode;
+    v.OID = s.PreviousRow + " - " + r.Pkt;
+    v.OX = s.X;
+    v.OY = s.Y;
     if (r.Node) {
-      v.ODx = dx;
-      v.ODy = dy;
+      v.ODx = s.Dx;
+      v.ODy = s.Dy;
     }
-    out.Rows.push_back(std::move(v));
-    if (mb > base) base = mb;
-    previousRow = r.Pkt;
+    out.push_back(std::move(v));
+    if (mb > s.Base) s.Base = mb;
+    s.PreviousRow = r.Pkt;
     if (r.Node) {
-      segmentStart = mb;
-      previousNode = r.Pkt;
-      dx = r.Dx;
-      dy = r.ODn;
-      px = r.X;
-      py = r.Y;
-      e.MinX = std::min(e.MinX, px);
-      e.MinY = std::min(e.MinY, py);
-      e.MaxX = std::max(e.MaxX, px);
-      e.MaxY = std::max(e.MaxY, py);
+      s.SegmentStart = mb;
+      s.PreviousNode = r.Pkt;
+      s.Dx = r.Dx;
+      s.Dy = r.ODn;
+      s.X = r.X;
+      s.Y = r.Y;
+      RouteExtent& e = s.Extent;
+      e.MinX = std::min(e.MinX, s.X);
+      e.MinY = std::min(e.MinY, s.Y);
+      e.MaxX = std::max(e.MaxX, s.X);
+      e.MaxY = std::max(e.MaxY, s.Y);
     }
   }
+}
+
+LinkState LinkStateAfter(const LinkRowInput& node, double omb, bool firstRow, const RouteExtent& extent) {
+  LinkState s;
+  // The base before the node was its chainage less its relative chainage; after it, the larger.
+  const double before = firstRow ? node.Mb : node.Mb - omb;
+  s.Base = std::max(before, node.Mb);
+  s.SegmentStart = node.Mb;
+  s.PreviousNode = node.Pkt;
+  s.PreviousRow = node.Pkt;
+  s.X = node.X;
+  s.Y = node.Y;
+  s.Dx = node.Dx;
+  s.Dy = node.ODn;
+  s.Extent = extent;
+  return s;
+}
+
+LinkedRoute LinkRoute(double firstX, double firstY, double firstDx, double firstDy,
+                      const std::vector<LinkRowInput>& rows) {
+  LinkedRoute out;
+  LinkState s;
+  s.X = firstX;
+  s.Y = firstY;
+  s.Dx = firstDx;
+  s.Dy = firstDy;
+  s.Extent = {firstX, firstY, firstX, firstY};
+  if (rows.empty()) {
+    out.Extent = s.Extent;
+    return out;
+  }
+  out.Rows.reserve(rows.size());
+  const LinkRowInput& first = rows.front();
+  s.Rebuild = first.Mb > 1000000;
+  s.Base = s.Rebuild ? 0 : first.Mb;
+  s.PreviousNode = first.Node ? first.Pkt : std::string();
+  s.PreviousRow = first.Pkt;
+  LinkRowValues v;
+  v.Nr = first.Nr;
+  v.OX = s.X;
+  v.OY = s.Y;
+  if (s.Rebuild) {
+    v.Mb = 0.0;
+    v.OMb = 0.0;
+  }
+  out.Rows.push_back(std::move(v));
+  LinkRows(s, rows, 1, out.Rows);
+  out.Extent = s.Extent;
   return out;
 }
 
@@ -277,10 +301,95 @@ void PropagateNodeMove() {
 
 // ---- the whole profile ------------------------------------------------------------------------
 
+namespace {
+
+LinkRowInput ReadLinkRow(Cursor& all) {
+  LinkRowInput r;
+  r.Nr = all.Fields(f::Nr).AsInteger();
+  const std::string kind = all.Fields(f::ID).AsString();
+  r.Node = kind == "PZ" || kind == "PW";
+  r.Mb = Value(all, f::Mb);
+  r.Odl = Value(all, f::Odl);
+  r.Pkt = all.Fields(f::Pkt).AsString();
+  if (r.Node) {
+    r.X = Value(all, f::X);
+    r.Y = Value(all, f::Y);
+    r.Dx = Value(all, d::Dx);
+    r.ODn = Value(all, d::OtherEnd(d::Dn));
+  }
+  return r;
+}
+
+// Writes the rows from TrasaAll's current one on. Rebuilt chainages move rows within the key
+// order: a row not found where the walk expects it is sought by its number.
+void WriteLinkRows(const std::vector<LinkRowValues>& rows, const RouteExtent& e) {
+  data::TDP& dp = *App().DP;
+  Cursor& all = dp.TrasaAll;
+  std::vector<FieldValue> values;
+  for (const LinkRowValues& v : rows) {
+    if (all.Eof() || all.Fields(f::Nr).AsInteger() != v.Nr) dp.LocateTrasaAllByNr(v.Nr);
+    values.clear();
+    if (v.Mb) Add(values, f::Mb, *v.Mb);
+    if (v.OMb) Add(values, f::OtherEnd(f::Mb), *v.OMb);
+    if (v.OPkt) Add(values, f::OtherEnd(f::Pkt), *v.OPkt);
+    if (v.OID) Add(values, f::OtherEnd(f::ID), *v.OID);
+    Add(values, f::OtherEnd(f::X), v.OX);
+    Add(values, f::OtherEnd(f::Y), v.OY);
+    if (v.ODx) Add(values, d::OtherEnd(d::Dx), *v.ODx);
+    if (v.ODy) Add(values, d::OtherEnd(d::Dy), *v.ODy);
+    WriteRow(all, values);
+    all.Next();
+  }
+  if (dp.ProfilePom.Active() && !dp.ProfilePom.IsEmpty())
+    WriteRow(dp.ProfilePom, {{f::Kt, e.MinX}, {f::Az, e.MinY}, {f::X, e.MaxX}, {f::Y, e.MaxY}});
+  dp.TrasaPom.Refresh();
+  dp.TrasaSpr.Refresh();
+}
+
+// The pass over the rows after the last node that precedes the route's last row, from the state
+// an earlier pass left in that node and in the profile. False (nothing written) where that state
+// is not there to take: no such node, rebuilt chainages, no extent stored.
+bool LinkRouteTail() {
+  data::TDP& dp = *App().DP;
+  Cursor& all = dp.TrasaAll;
+  Cursor& profile = dp.ProfilePom;
+  if (!profile.Active() || profile.IsEmpty()) return false;
+  for (int k : {int(f::Kt), int(f::Az), int(f::X), int(f::Y)})
+    if (profile.Fields(k).IsNull()) return false;
+  all.Refresh();
+  all.First();
+  if (all.IsEmpty() || Value(all, f::Mb) > 1000000) return false;
+  const size_t firstRow = all.RowIndex();
+
+  std::vector<LinkRowInput> rows;  // the node, then the rows after it
+  all.Last();
+  rows.push_back(ReadLinkRow(all));
+  for (;;) {
+    all.Prior();
+    if (all.Bof()) return false;  // no node before the last row
+    LinkRowInput r = ReadLinkRow(all);
+    const bool node = r.Node;
+    rows.push_back(std::move(r));
+    if (node) break;
+  }
+  std::reverse(rows.begin(), rows.end());
+  const bool startsRoute = all.RowIndex() == firstRow;
+  LinkState s = LinkStateAfter(rows.front(), Value(all, f::OtherEnd(f::Mb)), startsRoute,
+                               {Value(profile, f::Kt), Value(profile, f::Az), Value(profile, f::X), Value(profile, f::Y)});
+  std::vector<LinkRowValues> out;
+  LinkRows(s, rows, 1, out);
+  all.Next();
+  WriteLinkRows(out, s.Extent);
+  return true;
+}
+
+}  // namespace
+
 void LinkRouteSegments() {
   data::TDP& dp = *App().DP;
   Cursor& nodes = dp.TrasaPom;
   Cursor& all = dp.TrasaAll;
+  if (App().AppendAtEnd && LinkRouteTail()) return;
 
   double firstX = 0, firstY = 0, firstDx = 0, firstDy = 0;
   nodes.First();
@@ -301,48 +410,10 @@ void LinkRouteSegments() {
 
   all.Refresh();
   std::vector<LinkRowInput> rows;
-  for (all.First(); !all.Eof(); all.Next()) {
-    LinkRowInput r;
-    r.Nr = all.Fields(f::Nr).AsInteger();
-    const std::string kind = all.Fields(f::ID).AsString();
-    r.Node = kind == "PZ" || kind == "PW";
-    r.Mb = Value(all, f::Mb);
-    r.Odl = Value(all, f::Odl);
-    r.Pkt = all.Fields(f::Pkt).AsString();
-    if (r.Node) {
-      r.X = Value(all, f::X);
-      r.Y = Value(all, f::Y);
-      r.Dx = Value(all, d::Dx);
-      r.ODn = Value(all, d::OtherEnd(d::Dn));
-    }
-    rows.push_back(std::move(r));
-  }
-
+  for (all.First(); !all.Eof(); all.Next()) rows.push_back(ReadLinkRow(all));
   const LinkedRoute linked = LinkRoute(firstX, firstY, firstDx, firstDy, rows);
-  // Rebuilt chainages move rows within the key order: a row not found where the walk expects it
-  // is sought by its number.
   all.First();
-  std::vector<FieldValue> values;
-  for (const LinkRowValues& v : linked.Rows) {
-    if (all.Eof() || all.Fields(f::Nr).AsInteger() != v.Nr) dp.LocateTrasaAllByNr(v.Nr);
-    values.clear();
-    if (v.Mb) Add(values, f::Mb, *v.Mb);
-    if (v.OMb) Add(values, f::OtherEnd(f::Mb), *v.OMb);
-    if (v.OPkt) Add(values, f::OtherEnd(f::Pkt), *v.OPkt);
-    if (v.OID) Add(values, f::OtherEnd(f::ID), *v.OID);
-    Add(values, f::OtherEnd(f::X), v.OX);
-    Add(values, f::OtherEnd(f::Y), v.OY);
-    if (v.ODx) Add(values, d::OtherEnd(d::Dx), *v.ODx);
-    if (v.ODy) Add(values, d::OtherEnd(d::Dy), *v.ODy);
-    WriteRow(all, values);
-    all.Next();
-  }
-
-  const RouteExtent& e = linked.Extent;
-  if (dp.ProfilePom.Active() && !dp.ProfilePom.IsEmpty())
-    WriteRow(dp.ProfilePom, {{f::Kt, e.MinX}, {f::Az, e.MinY}, {f::X, e.MaxX}, {f::Y, e.MaxY}});
-  nodes.Refresh();
-  dp.TrasaSpr.Refresh();
+  WriteLinkRows(linked.Rows, linked.Extent);
 }
 
 }  // namespace compute

@@ -92,6 +92,23 @@ struct LinkedRoute {
 LinkedRoute LinkRoute(double firstX, double firstY, double firstDx, double firstDy,
                       const std::vector<LinkRowInput>& rows);
 
+// What the pass carries from row to row.
+struct LinkState {
+  bool Rebuild = false;
+  double Base = 0;          // the largest chainage so far: relative chainages count from it
+  double SegmentStart = 0;  // the chainage of the last node (rebuilt chainages count from it)
+  std::string PreviousNode, PreviousRow;  // names
+  double X = 0, Y = 0;      // the last node's position: the next segment's start
+  double Dx = 0, Dy = 0;    // its size values for the next node
+  RouteExtent Extent;
+};
+// The pass from rows[from] on, appending to `out`.
+void LinkRows(LinkState& s, const std::vector<LinkRowInput>& rows, size_t from, std::vector<LinkRowValues>& out);
+// The state after a node that an earlier pass linked, from what that pass left in it (its relative
+// chainage `omb`) and in the profile (the extent): a pass over the rows after it then writes what
+// a pass over the whole profile would.
+LinkState LinkStateAfter(const LinkRowInput& node, double omb, bool firstRow, const RouteExtent& extent);
+
 // ---- on TrasaPom's current node -----------------------------------------------------------------
 
 void ComputeSegmentAzimuth();
@@ -113,7 +130,9 @@ void PropagateNodeMove();
 
 // ---- the whole profile ------------------------------------------------------------------------
 
-// The linking pass over every row of the auxiliary profile; the extent goes to ProfilePom.
+// The linking pass over every row of the auxiliary profile; the extent goes to ProfilePom. While
+// a row is appended after the last node, the rows up to the last node before it are linked
+// already: the pass goes on from that node, so that appending costs the same on a long route.
 void LinkRouteSegments();
 
 }  // namespace compute

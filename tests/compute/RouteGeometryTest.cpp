@@ -258,6 +258,49 @@ TEST_F(RouteGeometryTest, TheLinkingPassWritesSegmentStartsNamesAndTheExtent) {
   EXPECT_EQ(posts, 0) << rows;
 }
 
+TEST_F(RouteGeometryTest, AppendingLinksTheTailAsAWholePassWould) {
+  compute::LinkRouteSegments();
+  // After the last node S4 (at 140): a terrain point beyond it and a new node.
+  Append("Baza3.db", {{"N0", int64_t(1)}, {"N1", int64_t(1)}, {"N2", int64_t(0)}, {"N3", int64_t(0)},
+                      {"N4", int64_t(1)}, {"N5", int64_t(1)}, {"N6", int64_t(14000)}, {"N7", int64_t(14000)},
+                      {"N8", 150.0}, {"N9", Str("punkt")}, {"N11", Str("t9")}, {"N12", 10.0}, {"N39", Str("t9")}});
+  Append("Baza3.db", {{"N0", int64_t(1)}, {"N1", int64_t(1)}, {"N2", int64_t(0)}, {"N3", int64_t(0)},
+                      {"N4", int64_t(1)}, {"N5", int64_t(1)}, {"N6", int64_t(16000)}, {"N7", int64_t(14000)},
+                      {"N8", 160.0}, {"N9", Str("PZ")}, {"N11", Str("S5")}, {"N12", 20.0}, {"N15", -5.0},
+                      {"N16", 92.0}, {"N76", 1.5}, {"N103", 0.4}, {"N39", Str("S5")}});
+  std::vector<std::string> posted;
+  DP().TrasaAll.AfterPost = [&](tables::Cursor& c) { posted.push_back(c.FieldByName("N39").AsString()); };
+  P().AppendAtEnd = 1;
+  compute::LinkRouteSegments();
+  EXPECT_EQ(posted, (std::vector<std::string>{"t9", "S5"}));  // the rows after S4 only
+  auto s5 = Row("S5");
+  EXPECT_EQ(s5->Text("OID"), "t9 - S5");
+  EXPECT_EQ(s5->Text("OPkt"), "S4");
+  EXPECT_DOUBLE_EQ(s5->Num("OMb"), 10);
+  EXPECT_DOUBLE_EQ(s5->Num("OX"), 20);
+  EXPECT_DOUBLE_EQ(s5->Num("OY"), 80);
+  EXPECT_DOUBLE_EQ(DP().ProfilePom.FieldByName("Kt").AsFloat(), -5);
+  EXPECT_DOUBLE_EQ(DP().ProfilePom.FieldByName("Y").AsFloat(), 92);
+  // The whole pass finds nothing left to write.
+  posted.clear();
+  P().AppendAtEnd = 0;
+  int profilePosts = 0;
+  DP().ProfilePom.AfterPost = [&](tables::Cursor&) { ++profilePosts; };
+  compute::LinkRouteSegments();
+  EXPECT_TRUE(posted.empty());
+  EXPECT_EQ(profilePosts, 0);
+  DP().TrasaAll.AfterPost = nullptr;
+  DP().ProfilePom.AfterPost = nullptr;
+}
+
+TEST_F(RouteGeometryTest, AppendingWithoutAStoredExtentLinksTheWholeProfile) {
+  // Never linked: no extent in the profile row, so nothing to go on from.
+  P().AppendAtEnd = 1;
+  compute::LinkRouteSegments();
+  EXPECT_EQ(Row("S2")->Text("OID"), "t1 - S2");
+  EXPECT_DOUBLE_EQ(DP().ProfilePom.FieldByName("Y").AsFloat(), 80);
+}
+
 TEST_F(RouteGeometryTest, AFirstNodeWithoutCoordinatesGetsZeros) {
   {
     datatest::Busy busy(P());
