@@ -239,7 +239,9 @@ void CheckSegmentLengthEdit() {
   data::Program& p = App();
   Cursor& c = Nodes();
   SegmentLengthInput in;
-  in.Length = p.DM->Trasa.Fields(f::Odl).AsFloat();
+  // The edit is posted by now: the node's own row holds the new length, whichever sheet's cursor
+  // (the route's or the segments') it came through.
+  in.Length = Value(c, f::Odl);
   in.AppendAtEnd = p.AppendAtEnd != 0;
   in.EditedIsLast = p.EditedIsLast != 0;
   in.ExistingNode = !c.Fields(f::OtherEnd(f::ODC)).IsNull();

@@ -119,8 +119,8 @@ void ComputeSegmentFromCoordinates();
 void PlaceNodeFromDirection();
 // After an edit of Kt: the direction from the previous one, then the position.
 void ApplyDeflectionAngleEdit();
-// After an edit of Odl (read from the main route cursor): the box and the correction of a length
-// out of range, then the position.
+// After an edit of Odl (posted, so read from the node's row): the box and the correction of a
+// length out of range, then the position.
 void CheckSegmentLengthEdit();
 // After an edit of X or Y: the segment from the coordinates (not on the profile's first point).
 void ApplyCoordinateEdit();

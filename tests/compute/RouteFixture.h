@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,11 +23,23 @@
 #include "data/RowFields.h"
 #include "data/TableLayouts.h"
 #include "platform/tables/Cursor.h"
+#include "platform/tables/Database.h"
 
 namespace computetest {
 
 class RouteFixture : public ComputeRowsFixture {
  protected:
+  // A test is one user action, as an edit is in the program: its changes commit together at the
+  // end instead of one flush per post.
+  void SetUp() override {
+    ComputeRowsFixture::SetUp();
+    action_ = std::make_unique<tables::Session::ActionScope>(P().Session);
+  }
+  void TearDown() override {
+    action_.reset();
+    ComputeRowsFixture::TearDown();
+  }
+
   struct Node {
     std::string name;
     double x, y;
@@ -170,6 +183,9 @@ class RouteFixture : public ComputeRowsFixture {
     p.EditedNodeKey = n.Fields(data::field::PZ).AsInteger();
     p.EditedIsLast = p.EditedNodeKey == p.RouteLastKey;
   }
+
+ private:
+  std::unique_ptr<tables::Session::ActionScope> action_;
 };
 
 }  // namespace computetest
