@@ -96,7 +96,7 @@ namespace {
 // `ownNr`; false when there is none.
 bool LocateNodeNamed(std::string_view name, int32_t ownNr) {
   Cursor& nodes = App().DP->TrasaPlan2;
-  if (!nodes.Locate("N11", std::string(name))) return false;
+  if (!nodes.Locate(nodes.Fields(f::Pkt).Name(), std::string(name))) return false;
   if (nodes.Fields(f::Nr).AsInteger() != ownNr) return true;
   const std::string wanted = text::Utf8Truncate(name, 8);
   for (nodes.Next(); !nodes.Eof(); nodes.Next())
