@@ -1,9 +1,13 @@
 #include "compute/InstallHooks.h"
 
 #include "compute/ComparisonLevel.h"
+#include "compute/ItemMover.h"
 #include "compute/LabelDictionary.h"
 #include "compute/NodeTypes.h"
 #include "compute/PipeSizes.h"
+#include "compute/RouteChangeReport.h"
+#include "compute/RouteGeometry.h"
+#include "compute/RouteLengthChange.h"
 #include "compute/RouteLevels.h"
 #include "compute/SegmentValues.h"
 #include "data/ProgramHooks.h"
@@ -21,6 +25,12 @@ void InstallHooks(data::ProgramHooks& h) {
   h.UpdateComparisonLevel = UpdateComparisonLevel;
   h.RecalculateRouteLevels = RecalculateRouteLevels;
   h.LevelAxisFraction = [] { return RouteLevelState().LevelAxisFraction; };
+  h.LinkRouteSegments = LinkRouteSegments;
+  h.ComputeSegmentFromCoordinates = ComputeSegmentFromCoordinates;
+  h.ApplyRouteLengthChange = ApplyRouteLengthChange;
+  h.RefreshPointDescriptions = RefreshPointDescriptions;
+  h.InheritDeletedNodeEntries = InheritDeletedNodeEntries;
+  h.ResetRouteChangeReport = ResetRouteChangeReport;
 }
 
 }  // namespace compute

@@ -46,6 +46,30 @@ struct ProgramHooks {
   // Empty: the invert.
   std::function<float()> LevelAxisFraction;
 
+  // ---- The route computation as the route table's events call it.
+
+  // The length change at TrasaPom's node (mode 0 after an edit of its distance, angle or
+  // coordinates, 1 after a route row was deleted): the PZ keys of the edited node and of the
+  // profile's last node before the change, and the edited node's move in the plan (0, 0 in mode 1).
+  std::function<void(int mode, int32_t editedKey, int32_t lastKey, double dx, double dy)> ApplyRouteLengthChange;
+  // Every terrain point and object of the auxiliary profile placed on its route again.
+  std::function<void()> RefreshPointDescriptions;
+  // After a node was deleted: the node at TrasaPom, which now ends the merged segment, takes the
+  // deleted node's entered drop and start level (RouteSlots slot 1) where it has none.
+  std::function<void()> InheritDeletedNodeEntries;
+  // The route-change report: emptied at the start of a node edit; its window, shown when items had
+  // to be marked doubtful.
+  std::function<void()> ResetRouteChangeReport;
+  std::function<void()> ShowRouteChangeReport;
+
+  // ---- Object descriptions of a later part of the computation; they do nothing until it lands.
+  // All work on ObiektyPom's current row (in edit state; the caller posts); `terrainRows` is the
+  // number of rows of TerenSpr, `part` 0 the object's own part, 1 its second part.
+  std::function<void(int terrainRows)> DescribeCrossing;
+  std::function<void(int terrainRows)> DescribeElement;
+  std::function<void(int terrainRows)> DescribeElementSecondPart;
+  std::function<void(int terrainRows, int part)> ResolveElementLevels;
+
   // ---- Windows and views around the file commands, supplied by the shell and the sheets.
 
   // Closes every sheet and view window (group 0), remembering which were open; reopens those.
