@@ -2,9 +2,14 @@
 
 #include "compute/ComparisonLevel.h"
 #include "compute/EditDispatcher.h"
+#include "compute/InsertedRoutePoints.h"
+#include "compute/ItemMover.h"
 #include "compute/LabelDictionary.h"
 #include "compute/NodeTypes.h"
 #include "compute/PipeSizes.h"
+#include "compute/RouteChangeReport.h"
+#include "compute/RouteGeometry.h"
+#include "compute/RouteLengthChange.h"
 #include "compute/RouteLevels.h"
 #include "compute/SegmentValues.h"
 #include "compute/TerrainLevels.h"
@@ -24,6 +29,18 @@ void InstallHooks(data::ProgramHooks& h) {
   h.UpdateComparisonLevel = UpdateComparisonLevel;
   h.RecalculateRouteLevels = RecalculateRouteLevels;
   h.LevelAxisFraction = [] { return RouteLevelState().LevelAxisFraction; };
+  h.LinkRouteSegments = LinkRouteSegments;
+  h.ComputeSegmentFromCoordinates = ComputeSegmentFromCoordinates;
+  h.ApplyRouteLengthChange = ApplyRouteLengthChange;
+  h.RefreshPointDescriptions = RefreshPointDescriptions;
+  h.InheritDeletedNodeEntries = InheritDeletedNodeEntries;
+  h.ResetRouteChangeReport = ResetRouteChangeReport;
+  h.CheckNodeNameUnique = CheckNodeNameUnique;
+  h.InitInsertedRoutePoint = InitInsertedRoutePoint;
+  h.CheckSegmentLengthEdit = CheckSegmentLengthEdit;
+  h.ApplyDeflectionAngleEdit = ApplyDeflectionAngleEdit;
+  h.ApplyCoordinateEdit = ApplyCoordinateEdit;
+  h.PropagateNodeMove = PropagateNodeMove;
   h.UpdateRouteTerrainLevels = [](int& count, bool all) { UpdateRouteTerrainLevels(count, all); };
   h.UpdateNodeExistingTerrain = UpdateNodeExistingTerrain;
   h.UpdateNodeDesignTerrain = UpdateNodeDesignTerrain;

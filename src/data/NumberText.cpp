@@ -382,6 +382,10 @@ std::string FormatFixed8(double value, int decimals) {
   return FormatFixedPrecision(value, 8, decimals, DecimalSeparator);
 }
 
+std::string FormatFixed7(double value, int decimals) {
+  return FormatFixedPrecision(value, 7, decimals, DecimalSeparator);
+}
+
 std::string FormatFixed12(double value, int decimals) {
   return FormatFixedPrecision(value, 12, decimals, DecimalSeparator);
 }

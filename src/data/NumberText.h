@@ -65,6 +65,8 @@ int32_t LetterIndex(std::string_view text);
 // DecimalSeparator; scientific ("1.2345679E+8") when the integer part has more digits than that.
 std::string FormatFixed8(double value, int decimals);
 std::string FormatFixed12(double value, int decimals);
+// The same to 7 significant digits (the route-change report's lengths).
+std::string FormatFixed7(double value, int decimals);
 // FormatFixed12 with "." whatever DecimalSeparator is: for CAD files.
 std::string FormatFixedDot(double value, int decimals);
 std::string FormatFixedDot4(double value);

@@ -123,6 +123,12 @@ class Program {
   int32_t RouteLastKey = 0, EditedNodeKey = 0;
   uint8_t NodeDeletePending = 0;
   int32_t RelocatedTerrainCount = 0, RelocatedObjectCount = 0;
+  // Set while a length change re-keys a profile's rows: a key violation then is the computation's
+  // fault, not the user's. The exception hook clears it when an error ends the change.
+  bool RouteChangeInProgress = false;
+  // A branch being re-seated on its parent has a first segment that does not match its
+  // coordinates: the item mover then leaves its items where they are.
+  uint8_t FirstSegmentMismatch = 0;
   std::array<TRouteSlot, 2> RouteSlots;
   TRouteEditOrigin RouteEditOrigin;
   TSavedProfileKeys SavedProfileKeys;

@@ -62,6 +62,9 @@ struct ProgramHooks {
   // After a length change at TrasaPom's node (mode 0) or a deleted route row (mode 1): the keys
   // of the nodes (edited, and the profile's last before the change) and the node's move in the plan.
   std::function<void(int mode, int32_t editedKey, int32_t lastKey, double dx, double dy)> ApplyRouteLengthChange;
+  // After a node was deleted: the node at TrasaPom, which now ends the merged segment, takes the
+  // deleted node's entered drop and start level (RouteSlots slot 1) where it has none.
+  std::function<void()> InheritDeletedNodeEntries;
   // The route-change report: emptied before an edit, its window shown after one.
   std::function<void()> ResetRouteChangeReport;
   std::function<void()> ShowRouteChangeReport;
@@ -73,6 +76,14 @@ struct ProgramHooks {
   std::function<void(int count)> UpdateNodeExistingTerrain, UpdateNodeDesignTerrain;
   std::function<double(int& count, std::string_view kind, double chainage)> TerrainLevelAt;
   std::function<bool(double chainage)> RunMarkerBefore;
+
+  // ---- Object descriptions of a later part of the computation; they do nothing until it lands.
+  // All work on ObiektyPom's current row (in edit state; the caller posts); `terrainRows` is the
+  // number of rows of TerenSpr, `part` 0 the object's own part, 1 its second part.
+  std::function<void(int terrainRows)> DescribeCrossing;
+  std::function<void(int terrainRows)> DescribeElement;
+  std::function<void(int terrainRows)> DescribeElementSecondPart;
+  std::function<void(int terrainRows, int part)> ResolveElementLevels;
 
   // ---- Branch connections and tracing (empty until they are built: nothing is traced).
   // Whether a profile is connected from TrasaPom's row on (by name, or by "PW" rows).

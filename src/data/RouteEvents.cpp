@@ -357,7 +357,12 @@ class RouteEvents {
         dp.LocateProfile(0, 0, 0);
         dp.LocateTrasaPomByNr(nr);
         t.Refresh();
-        if (IsNode(t) && following) InheritSegmentStart(t, nr);
+        // The node that now ends the merged segment keeps what the deleted one had entered.
+        if (IsNode(t) && following) {
+          CallHook(h.InheritDeletedNodeEntries);
+          t.Refresh();
+          dp.LocateTrasaPomByNr(nr);
+        }
       }
     } else {
       CallHook(h.RefreshPointDescriptions);
@@ -389,22 +394,6 @@ class RouteEvents {
   // The node that followed the deleted one now starts its segment where the deleted one's began:
   // it takes the deleted node's entered drop and start level where it has none of its own. The
   // profile's last node takes them too (they describe the merged segment's start, not its end).
-  void InheritSegmentStart(Cursor& t, int32_t nr) {
-    TDP& dp = *p_.DP;
-    t.GotoCurrent(dp.TrasaPom);
-    const TRouteSlot& deleted = p_.RouteSlots[1];
-    BusyScope busy(p_);
-    for (int k : {0, 1}) {
-      Field& own = t.Fields(field::OtherEnd(field::RC1) + k);
-      const std::string& inherited = deleted.ORC[static_cast<size_t>(k)];
-      if (!own.AsString().empty() || inherited.empty()) continue;
-      t.Edit();
-      own.SetString(inherited);
-    }
-    PostWhenEditing(t);
-    dp.LocateTrasaPomByNr(nr);
-  }
-
   void AfterCancel() {
     ui::Controls& ui = p_.Controls;
     if (!ui.Checked(ctl::FormTrasa.Showing)) return;

@@ -1000,7 +1000,11 @@ void TFormMain::AppException(const std::exception_ptr& error) {
     if (StartupPending) p_.File.RestartRequired = true;
     Quietly([&] { host_.HideDesktopStatus(); });
 
-    const ErrorContext context{ProgramTitle, p_.DataFolder, ComputationRunning()};
+    // An error that ended a length change is the computation's, whatever the status reads; the
+    // change is over either way.
+    const bool routeChange = p_.RouteChangeInProgress;
+    p_.RouteChangeInProgress = false;
+    const ErrorContext context{ProgramTitle, p_.DataFolder, routeChange || ComputationRunning()};
     const ErrorResponse r = TranslateError(cls, message, context);
     if (r.Box) ui::Shell().ShowMessageBox(r.Box->Title, r.Box->Line1, r.Box->Line2, r.Box->Logged);
     if (r.StopComputation) p_.Controls.SetText(ctl::FormMain.STxtObliczenia, "przerwane");
@@ -1063,6 +1067,7 @@ void TFormMain::RecoverAfterError(const std::string& message) {
   DemoStep = 100;
   if (p_.BusyFlag) p_.Controls.SetText(ctl::FormMain.STxtObliczenia, "przerwane");
   DeferRecalc = false;
+  p_.FirstSegmentMismatch = 0;
   data::TDP& dp = *p_.DP;
   Quietly([&] {
     if (dp.CfgTxtPom.Active()) dp.CfgTxtPom.SetFiltered(false);

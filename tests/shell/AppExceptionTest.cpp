@@ -121,6 +121,25 @@ TEST_F(AppExceptionTest, RecoveryClearsTheBusyFlagAndTheSameErrorTwiceClosesTheV
   EXPECT_EQ(host.viewsClosed, 1);  // a third time counts as the first again
 }
 
+TEST_F(AppExceptionTest, AKeyViolationDuringALengthChangeIsTheComputationsAndEndsIt) {
+  Start();
+  P().Controls.SetText(ctl::FormMain.STxtObliczenia, "wykonane");
+  P().RouteChangeInProgress = true;
+  P().FirstSegmentMismatch = 1;
+  shell.ClearCalls();
+  form->AppException(Make(DatabaseError(DbErrorKind::KeyViolation, "Key violation.")));
+  EXPECT_EQ(Boxes().front(), "Błąd programu Wodoliniarz 7 / Nieustalone powtórzenie rekordu podczas obliczeń.");
+  EXPECT_FALSE(P().RouteChangeInProgress);
+  EXPECT_TRUE(P().File.RestartRequired);
+  // Outside a length change the same error is the user's repeated key.
+  P().File.RestartRequired = false;
+  P().Controls.SetText(ctl::FormMain.STxtObliczenia, "wykonane");
+  shell.ClearCalls();
+  form->AppException(Make(DatabaseError(DbErrorKind::KeyViolation, "Key violation.")));
+  EXPECT_EQ(Boxes().front(), "Nieodpowiednia wartość! / Istnieje już rekord o takich wartościach kluczowych.");
+  EXPECT_EQ(P().FirstSegmentMismatch, 0);
+}
+
 TEST_F(AppExceptionTest, DamagedTableOffersTheRepairWhichRestoresEmptyWorkTables) {
   Start();
   form->AppException(Make(DatabaseError(DbErrorKind::DamagedTable, "Tabela Baza3.db jest uszkodzona")));

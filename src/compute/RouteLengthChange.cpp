@@ -1,0 +1,225 @@
+#include "compute/RouteLengthChange.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "compute/ItemMover.h"
+#include "compute/RouteChangeReport.h"
+#include "compute/RouteGeometry.h"
+#include "compute/RowWrite.h"
+#include "data/AuxCursorSet.h"
+#include "data/Program.h"
+#include "data/RowFields.h"
+#include "platform/tables/Cursor.h"
+#include "platform/tables/Errors.h"
+#include "platform/ui/ShellServices.h"
+
+namespace compute {
+
+namespace f = data::field;
+
+using data::App;
+using tables::Cursor;
+
+// ---- rules ------------------------------------------------------------------------------------
+
+int32_t ChainageKeyOf(long double mb) {
+  const long double k = std::nearbyintl(mb * 100.0L);
+  if (!(k == k)) return 0;
+  if (k >= static_cast<long double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
+  if (k <= static_cast<long double>(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(k);
+}
+
+long double RoundSmallDifference(long double difference) {
+  if (std::fabs(difference) < 1) return std::nearbyintl(difference * 100000.0L) / 100000.0L;
+  return difference;
+}
+
+LengthChangeLengths ReportLengths(long double prev, long double old, long double now, long double next,
+                                  long double difference) {
+  return {old - prev, next - old, now - prev, next + difference - now};
+}
+
+// ---- on the auxiliary cursors -----------------------------------------------------------------
+
+namespace {
+
+Cursor& Nodes() { return App().DP->TrasaPom; }
+
+long double Chainage(Cursor& c) { return c.Fields(f::Mb).AsFloat(); }
+
+// The row's chainage and the keys that follow from it and its length.
+void Rekey(Cursor& c, long double mb) {
+  const double stored = static_cast<double>(mb);
+  const double length = c.Fields(f::Odl).AsFloat();
+  WriteRow(c, {{f::Mb, stored},
+               {f::PZ, int64_t(ChainageKeyOf(stored))},
+               {f::ODC, int64_t(ChainageKeyOf(static_cast<long double>(stored) - length))}});
+}
+
+void ReportRunawayShift() {
+  data::TDP& dp = *App().DP;
+  ui::Shell().ShowMessageBox("Kontrolowane przerwanie obliczeń !",
+                             "Projekt " + std::to_string(dp.ProfilePom.Fields(f::Projekt).AsInteger()) +
+                                 ": nieprawidłowe przeliczenie profilu nr " + dp.AuxProfileId(),
+                             "Wartości Mb przebiegu trasy wymagają odtworzenia.", true);
+}
+
+// Shifts TrasaPom's current node; false once more rows were shifted than the profile has.
+bool ShiftRow(long double from, long double dx, long double dy, long double difference, int& count, int limit) {
+  Cursor& c = Nodes();
+  const long double mb = Chainage(c);
+  std::vector<FieldValue> values;
+  if (!App().RouteModelSpatial) {
+    Add(values, f::X, static_cast<double>(c.Fields(f::X).AsFloat() + dx));
+    Add(values, f::Y, static_cast<double>(c.Fields(f::Y).AsFloat() + dy));
+    // The first shifted node starts at the edited node, whose new position the caller wrote.
+    if (mb > from) {
+      Add(values, f::OtherEnd(f::X), static_cast<double>(c.Fields(f::OtherEnd(f::X)).AsFloat() + dx));
+      Add(values, f::OtherEnd(f::Y), static_cast<double>(c.Fields(f::OtherEnd(f::Y)).AsFloat() + dy));
+    }
+  }
+  const double shifted = static_cast<double>(mb + difference);
+  Add(values, f::Mb, shifted);
+  Add(values, f::PZ, int64_t(ChainageKeyOf(shifted)));
+  Add(values, f::ODC, int64_t(ChainageKeyOf(static_cast<long double>(shifted) - c.Fields(f::Odl).AsFloat())));
+  WriteRow(c, values);
+  ComputeSegmentAzimuth();
+  ComputeDeflectionAngle();
+  if (++count > limit) {
+    ReportRunawayShift();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ShiftRouteTailFromEnd(int limit, long double fromChainage, long double dx, long double dy,
+                           long double difference) {
+  Cursor& c = Nodes();
+  int count = 0;
+  for (c.Last(); !c.Bof() && Chainage(c) >= fromChainage; c.Prior())
+    if (!ShiftRow(fromChainage, dx, dy, difference, count, limit)) return false;
+  return true;
+}
+
+bool ShiftRouteTailFromStart(int limit, long double fromChainage, long double dx, long double dy,
+                             long double difference) {
+  Cursor& c = Nodes();
+  int count = 0;
+  for (; !c.Eof(); c.Next())
+    if (!ShiftRow(fromChainage, dx, dy, difference, count, limit)) return false;
+  return true;
+}
+
+namespace {
+
+void ChangeRouteLength(int mode, int32_t editedKey, int32_t lastKey, long double dx, long double dy) {
+  data::Program& p = App();
+  data::TDP& dp = *p.DP;
+  Cursor& c = dp.TrasaPom;
+  const int rows = c.RecordCount();
+  if (rows <= 1) return;
+
+  long double prev = 0, old = 0, now = 0, next = 0, difference = 0;
+  std::string prevName, editedName, nextName;
+  const int32_t editedNr = c.Fields(f::Nr).AsInteger();
+  const bool last = editedKey == lastKey;
+
+  c.Prior();
+  const bool first = c.Bof();
+  if (!first) {
+    prev = Chainage(c);
+    prevName = c.Fields(f::Pkt).AsString();
+    c.Next();
+  }
+  if (last) {
+    // The report names the two nodes of the segment that changed.
+    if (!first) editedName = c.Fields(f::Pkt).AsString();
+    old = next = Chainage(c);
+    now = prev + c.Fields(f::Odl).AsFloat();
+    Rekey(c, now);
+    dp.TrasaSpr.Refresh();
+    difference = RoundSmallDifference(now - old);
+  } else {
+    if (!first) {
+      old = Chainage(c);
+      editedName = c.Fields(f::Pkt).AsString();
+      now = prev + c.Fields(f::Odl).AsFloat();
+    }
+    c.Next();
+    const int32_t nextNr = c.Fields(f::Nr).AsInteger();
+    next = Chainage(c);
+    nextName = c.Fields(f::Pkt).AsString();
+    if (p.RouteModelSpatial && mode == 0) {
+      // The nodes keep their places: the next segment takes up the change.
+      ComputeSegmentFromCoordinates();
+      difference = now + c.Fields(f::Odl).AsFloat() - next;
+    } else {
+      difference = now - old;
+    }
+    difference = RoundSmallDifference(difference);
+    if (difference > 0) {
+      ShiftRouteTailFromEnd(rows, next, dx, dy, difference);
+      dp.LocateTrasaPomByNr(editedNr);
+      Rekey(c, now);
+    } else {
+      dp.LocateTrasaPomByNr(editedNr);
+      Rekey(c, now);
+      dp.LocateTrasaPomByNr(nextNr);
+      ShiftRouteTailFromStart(rows, next, dx, dy, difference);
+    }
+  }
+
+  if (!p.AppendAtEnd) {
+    if (p.Hooks.RecalculateRouteLevels) p.Hooks.RecalculateRouteLevels(8);
+    if ((mode == 0 && last) || (mode == 1 && difference == 0)) {
+      if (mode == 1) {
+        ui::Shell().ShowWaitNotice("", "Aktualizacja położenia obiektów", "");
+        RefreshPointDescriptions();
+      }
+    } else {
+      dp.TerenPom.Refresh();
+      MoveItemsAfterLengthChange(dp.TerenSpr.RecordCount(), mode, 0, difference, prev, old, now, next);
+    }
+    const LengthChangeLengths l = ReportLengths(prev, old, now, next, difference);
+    AddRouteChangeEntry(0, prevName, editedName, nextName, l.Old1, l.Old2, l.New1, l.New2);
+  }
+  if (p.Hooks.RefreshWindowCaptions) p.Hooks.RefreshWindowCaptions();
+  // The callers go on from the edited node.
+  dp.LocateTrasaPomByNr(editedNr);
+}
+
+}  // namespace
+
+void ApplyRouteLengthChange(int mode, int32_t editedKey, int32_t lastKey, double dx, double dy) {
+  data::Program& p = App();
+  p.RouteChangeInProgress = true;
+  try {
+    ChangeRouteLength(mode, editedKey, lastKey, dx, dy);
+  } catch (const tables::SilentAbort&) {
+    // A refusal that has told the user is no fault of the computation.
+    p.RouteChangeInProgress = false;
+    throw;
+  }
+  p.RouteChangeInProgress = false;
+}
+
+void InheritDeletedNodeEntries() {
+  Cursor& c = Nodes();
+  if (c.IsEmpty()) return;
+  const data::TRouteSlot& deleted = App().RouteSlots[1];
+  std::vector<FieldValue> values;
+  for (int i = 0; i < 2; ++i) {
+    const int field = f::OtherEnd(f::RC1) + i;
+    const std::string& entry = deleted.ORC[static_cast<size_t>(i)];
+    if (c.Fields(field).AsString().empty() && !entry.empty()) Add(values, field, entry);
+  }
+  if (!values.empty()) WriteRow(c, values);
+}
+
+}  // namespace compute

@@ -1,0 +1,277 @@
+// The length change: the following nodes move along the route, re-keyed in an order that keeps
+// every key unique; the levels hook runs; terrain points and objects follow; the route-change
+// report gets the two segments around the node. The in-progress flag is clear on every normal way
+// out and on a silent abort, and stays set for the exception hook after any other error.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "RouteFixture.h"
+#include "compute/RouteChangeReport.h"
+#include "compute/RouteGeometry.h"
+#include "compute/RouteLengthChange.h"
+#include "data/AuxCursorSet.h"
+#include "data/Program.h"
+#include "platform/tables/Errors.h"
+#include "platform/ui/HeadlessShell.h"
+
+namespace computetest {
+namespace {
+
+namespace f = data::field;
+
+TEST(LengthChangeRulesTest, SmallDifferencesAreRoundedToATenthOfAMillimetreTenth) {
+  const struct {
+    long double in, out;
+  } cases[] = {
+      {0.0000049L, 0},         {-0.0000049L, 0},         {0.0000051L, 0.00001L}, {-0.0000051L, -0.00001L},
+      {0.123456789L, 0.12346L}, {1.0000049L, 1.0000049L}, {-1.0000049L, -1.0000049L}, {0.999994L, 0.99999L},
+  };
+  for (const auto& c : cases)
+    EXPECT_NEAR(static_cast<double>(compute::RoundSmallDifference(c.in)), static_cast<double>(c.out), 1e-12)
+        << static_cast<double>(c.in);
+  const struct {
+    long double mb;
+    int32_t key;
+  } keys[] = {{12.34L, 1234}, {0.125L, 12}, {0.135L, 14}, {-0.125L, -12}, {1e12L, 2147483647}};
+  for (const auto& k : keys) EXPECT_EQ(compute::ChainageKeyOf(k.mb), k.key) << static_cast<double>(k.mb);
+  const compute::LengthChangeLengths l = compute::ReportLengths(10, 20, 22, 30, 2);
+  EXPECT_EQ(l.Old1, 10);
+  EXPECT_EQ(l.Old2, 10);
+  EXPECT_EQ(l.New1, 12);
+  EXPECT_EQ(l.New2, 10);
+}
+
+class RouteLengthChangeTest : public RouteFixture {
+ protected:
+  // A (0, 0) - B (10, 0) - C (20, 0) - D (30, 0) - E (40, 0).
+  void SetUp() override {
+    RouteFixture::SetUp();
+    AddProject(1);
+    AddProfile(1, 1, 0, 0, {{"N9", Str("Kolektor A")}});
+    AddRouteAt(1, 1, 0, 0, {{"A", 0, 0}, {"B", 10, 0}, {"C", 20, 0}, {"D", 30, 0}, {"E", 40, 0}});
+    Select(1);
+    P().Hooks.RecalculateRouteLevels = [this](int tag) { levelTags.push_back(tag); };
+    DP().TrasaPom.AfterPost = [this](tables::Cursor& c) { posts.push_back(c.FieldByName("N39").AsString()); };
+  }
+  void TearDown() override {
+    if (program) DP().TrasaPom.AfterPost = nullptr;
+    RouteFixture::TearDown();
+  }
+
+  // The tags in the order of their first post.
+  std::vector<std::string> FirstPosts() const {
+    std::vector<std::string> out;
+    for (const auto& t : posts)
+      if (std::find(out.begin(), out.end(), t) == out.end()) out.push_back(t);
+    return out;
+  }
+  void ExpectNode(const char* tag, double mb, double x, double y) {
+    auto r = Row(tag);
+    EXPECT_NEAR(r->Num("Mb"), mb, 1e-9) << tag;
+    EXPECT_EQ(r->Int("PZ"), std::llround(mb * 100)) << tag;
+    EXPECT_EQ(r->Int("ODC"), std::llround((mb - r->Num("Odl")) * 100)) << tag;
+    EXPECT_NEAR(r->Num("X"), x, 1e-9) << tag;
+    EXPECT_NEAR(r->Num("Y"), y, 1e-9) << tag;
+  }
+  void ExpectEntry(const char* s1, const char* s2, const char* old1, const char* old2, const char* new1,
+                   const char* new2) {
+    const compute::RouteChangeReport& r = compute::TheRouteChangeReport();
+    ASSERT_EQ(r.Choices, std::vector<std::string>{"Kolektor A"});
+    const compute::OdcTrasy& e = r.Entries[0];
+    EXPECT_EQ(e.ProfileNo, "1");
+    EXPECT_EQ(e.Segment1, s1);
+    EXPECT_EQ(e.Segment2, s2);
+    EXPECT_EQ(e.OldLength1, old1);
+    EXPECT_EQ(e.OldLength2, old2);
+    EXPECT_EQ(e.NewLength1, new1);
+    EXPECT_EQ(e.NewLength2, new2);
+    EXPECT_EQ(r.NewLengthCaption, "Nowa długość");
+  }
+
+  std::vector<int> levelTags;
+  std::vector<std::string> posts;
+};
+
+TEST_F(RouteLengthChangeTest, LengtheningReKeysFromTheLastNodeBack) {
+  EditNode("B", f::Odl, 12.0);
+  compute::CheckSegmentLengthEdit();
+  posts.clear();
+  compute::PropagateNodeMove();
+  EXPECT_EQ(FirstPosts(), (std::vector<std::string>{"C", "E", "D", "B"}));  // C's segment start first
+  ExpectNode("A", 0, 0, 0);
+  ExpectNode("B", 12, 12, 0);
+  ExpectNode("C", 22, 22, 0);
+  ExpectNode("D", 32, 32, 0);
+  ExpectNode("E", 42, 42, 0);
+  EXPECT_NEAR(Row("C")->Num("OX"), 12, 1e-9);
+  EXPECT_NEAR(Row("E")->Num("OX"), 32, 1e-9);
+  EXPECT_EQ(levelTags, std::vector<int>{8});
+  ExpectEntry("A - B", "B - C", "10.00", "10.00", "12.00", "10.00");
+  EXPECT_FALSE(P().RouteChangeInProgress);
+  EXPECT_EQ(DP().TrasaPom.FieldByName("N39").AsString(), "B");
+}
+
+TEST_F(RouteLengthChangeTest, ShorteningReKeysTheEditedNodeFirstThenForward) {
+  EditNode("B", f::Odl, 8.0);
+  compute::CheckSegmentLengthEdit();
+  DP().TrasaPom.AfterPost = nullptr;
+  // Only the posts of the length change itself: the next node's segment start is written before.
+  AtNode("C");
+  tables::Cursor& n = DP().TrasaPom;
+  {
+    n.Edit();
+    n.FieldByName("OX").SetFloat(8);
+    n.Post();
+  }
+  AtNode("B");
+  DP().TrasaPom.AfterPost = [this](tables::Cursor& c) { posts.push_back(c.FieldByName("N39").AsString()); };
+  posts.clear();
+  compute::ApplyRouteLengthChange(0, P().EditedNodeKey, P().RouteLastKey, -2, 0);
+  EXPECT_EQ(FirstPosts(), (std::vector<std::string>{"B", "C", "D", "E"}));
+  ExpectNode("B", 8, 8, 0);
+  ExpectNode("C", 18, 18, 0);
+  ExpectNode("E", 38, 38, 0);
+  ExpectEntry("A - B", "B - C", "10.00", "10.00", "8.00", "10.00");
+}
+
+TEST_F(RouteLengthChangeTest, TheSpatialModelKeepsTheNodesAndTheNextSegmentTakesTheChange) {
+  P().RouteModelSpatial = 1;
+  EditNode("C", f::Y, 5.0);
+  compute::ApplyCoordinateEdit();
+  compute::PropagateNodeMove();
+  const double leg = std::hypot(10, 5);
+  ExpectNode("C", 10 + leg, 20, 5);
+  ExpectNode("D", 10 + 2 * leg, 30, 0);  // its segment now starts at C's new place
+  ExpectNode("E", 20 + 2 * leg, 40, 0);
+  EXPECT_NEAR(Row("D")->Num("Odl"), leg, 1e-9);
+  EXPECT_NEAR(Row("D")->Num("OY"), 5, 1e-9);
+  EXPECT_NEAR(Row("E")->Num("OY"), 0, 1e-9);
+  EXPECT_NEAR(Row("D")->Num("Az"), 360 - std::atan2(5, 10) * 180 / M_PI, 1e-9);
+  EXPECT_NEAR(Row("E")->Num("Kt"), std::atan2(5, 10) * 180 / M_PI, 1e-9);
+  const std::string l = FormatFixed7(leg, 2);
+  ExpectEntry("B - C", "C - D", "10.00", "10.00", l.c_str(), l.c_str());
+}
+
+TEST_F(RouteLengthChangeTest, TheLastNodeMovesAloneAndStillGetsItsReportEntry) {
+  EditNode("E", f::Odl, 15.0);
+  compute::CheckSegmentLengthEdit();
+  compute::PropagateNodeMove();
+  ExpectNode("D", 30, 30, 0);
+  ExpectNode("E", 45, 45, 0);
+  EXPECT_EQ(levelTags, std::vector<int>{8});
+  ExpectEntry("D - E", "E - ", "10.00", "0.00", "15.00", "0.00");
+}
+
+TEST_F(RouteLengthChangeTest, WhileAppendingNoLevelsAreComputedAndNoEntryIsMade) {
+  EditNode("C", f::Odl, 11.0);
+  P().AppendAtEnd = 1;
+  compute::ApplyRouteLengthChange(0, P().EditedNodeKey, P().RouteLastKey, 0, 0);
+  EXPECT_TRUE(levelTags.empty());
+  EXPECT_TRUE(compute::TheRouteChangeReport().Choices.empty());
+  EXPECT_NEAR(Row("C")->Num("Mb"), 21, 1e-9);
+  EXPECT_NEAR(Row("E")->Num("Mb"), 41, 1e-9);
+}
+
+TEST_F(RouteLengthChangeTest, ASingleRowMovesNothingAndMakesNoEntry) {
+  AddProfile(1, 2, 0, 0);
+  AddRouteAt(1, 2, 0, 0, {{"K", 3, 4}});
+  Select(1, 2);
+  AtNode("K");
+  compute::ApplyRouteLengthChange(0, 0, 0, 1, 1);
+  EXPECT_TRUE(levelTags.empty());
+  EXPECT_TRUE(compute::TheRouteChangeReport().Choices.empty());
+  EXPECT_FALSE(P().RouteChangeInProgress);
+  EXPECT_DOUBLE_EQ(Row("K")->Num("X"), 3);
+}
+
+TEST_F(RouteLengthChangeTest, ADifferenceBelowAHundredthOfAMillimetreMovesNothing) {
+  EditNode("B", f::Odl, 10.0000049);
+  compute::ApplyRouteLengthChange(0, P().EditedNodeKey, P().RouteLastKey, 0, 0);
+  EXPECT_NEAR(Row("C")->Num("Mb"), 20, 0);
+  EXPECT_NEAR(Row("B")->Num("Mb"), 10.0000049, 1e-12);  // the edited node takes its own length
+  // From 10.0000049 to 11.0000098: a difference of 1.0000049 m is taken as it is.
+  EditNode("B", f::Odl, 11.0000098);
+  compute::ApplyRouteLengthChange(0, P().EditedNodeKey, P().RouteLastKey, 0, 0);
+  EXPECT_NEAR(Row("C")->Num("Mb"), 21.0000049, 1e-9);
+}
+
+TEST_F(RouteLengthChangeTest, ARunawayShiftStopsWithALoggedBoxAndKeepsWhatItShifted) {
+  AtNode("C");
+  shell.ClearCalls();
+  P().RouteModelSpatial = 1;
+  EXPECT_FALSE(compute::ShiftRouteTailFromStart(1, 20, 0, 0, 1));
+  ASSERT_EQ(shell.Calls().size(), 1u);
+  const ui::ShellCall& box = shell.Calls()[0];
+  EXPECT_EQ(box.caption, "Kontrolowane przerwanie obliczeń !");
+  EXPECT_EQ(box.line1, "Projekt 1: nieprawidłowe przeliczenie profilu nr 1");
+  EXPECT_EQ(box.line2, "Wartości Mb przebiegu trasy wymagają odtworzenia.");
+  EXPECT_TRUE(box.logged);
+  EXPECT_NEAR(Row("C")->Num("Mb"), 21, 1e-9);
+  EXPECT_NEAR(Row("D")->Num("Mb"), 31, 1e-9);  // the row that exceeded the limit was shifted
+  EXPECT_NEAR(Row("E")->Num("Mb"), 40, 1e-9);
+  EXPECT_TRUE(compute::ShiftRouteTailFromEnd(10, 31, 0, 0, 1));
+  EXPECT_NEAR(Row("D")->Num("Mb"), 32, 1e-9);
+  EXPECT_NEAR(Row("E")->Num("Mb"), 41, 1e-9);
+  EXPECT_NEAR(Row("C")->Num("Mb"), 21, 1e-9);
+}
+
+TEST_F(RouteLengthChangeTest, TheInProgressFlagStaysSetOnlyForTheExceptionHook) {
+  EditNode("B", f::Odl, 12.0);
+  P().Hooks.RecalculateRouteLevels = [](int) { throw std::runtime_error("levels"); };
+  EXPECT_THROW(compute::ApplyRouteLengthChange(0, P().EditedNodeKey, P().RouteLastKey, 2, 0), std::runtime_error);
+  EXPECT_TRUE(P().RouteChangeInProgress);
+  P().RouteChangeInProgress = false;
+  P().Hooks.RecalculateRouteLevels = [](int) { throw tables::SilentAbort(); };
+  EXPECT_THROW(compute::ApplyRouteLengthChange(0, P().EditedNodeKey, P().RouteLastKey, 0, 0), tables::SilentAbort);
+  EXPECT_FALSE(P().RouteChangeInProgress);
+}
+
+// ---- After a node was deleted --------------------------------------------------------------------
+
+class DeletedNodeEntriesTest : public RouteFixture {
+ protected:
+  void SetUp() override {
+    RouteFixture::SetUp();
+    AddProject(1);
+    AddProfile(1, 1, 0, 0);
+  }
+};
+
+TEST_F(DeletedNodeEntriesTest, TheFollowingNodeTakesTheEnteredDropAndStartLevelAlsoWhenItIsTheLast) {
+  const struct {
+    const char* what;
+    const char *ownDrop, *ownStart;  // the following node's own entries
+    const char *deletedDrop, *deletedStart;
+    bool last;  // the following node ends the profile (the second-to-last node was deleted)
+    const char *drop, *start;
+  } cases[] = {
+      {"empty entries take the deleted node's", "", "", "0.5", "101.2", false, "0.5", "101.2"},
+      {"own entries stay", "0.2", "", "0.5", "101.2", false, "0.2", "101.2"},
+      {"nothing entered on the deleted node", "", "99", "", "", false, "", "99"},
+      {"the last node inherits too", "", "", "0.5", "101.2", true, "0.5", "101.2"},
+  };
+  int k = 1;
+  for (const auto& c : cases) {
+    ++k;
+    AddProfile(1, k, 0, 0);
+    std::vector<Node> nodes = {{"A" + std::to_string(k), 0, 0},
+                               {"C" + std::to_string(k), 20, 0, "PZ", {{"N62", Str(c.ownDrop)}, {"N63", Str(c.ownStart)}}}};
+    if (!c.last) nodes.push_back({"D" + std::to_string(k), 30, 0});
+    AddRouteAt(1, k, 0, 0, nodes);
+    Select(1, k);
+    P().RouteSlots[1].ORC = {c.deletedDrop, c.deletedStart, "1.5", "100"};
+    AtNode("C" + std::to_string(k));
+    compute::InheritDeletedNodeEntries();
+    auto row = Row("C" + std::to_string(k));
+    EXPECT_EQ(row->Text("ORC1"), c.drop) << c.what;
+    EXPECT_EQ(row->Text("ORC2"), c.start) << c.what;
+    EXPECT_EQ(row->Text("ORC3"), "") << c.what;  // the deleted segment's slope and end level go with it
+  }
+}
+
+}  // namespace
+}  // namespace computetest
