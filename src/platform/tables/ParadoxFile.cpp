@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -122,13 +123,13 @@ const char* PolishBlobTypeName(FieldType t) {
   }
 }
 
-std::string ToUtf8(std::string_view raw, uint16_t codePage) {
-  return codePage == 852 ? text::Cp852ToUtf8(raw) : text::Cp1250ToUtf8(raw);
-}
+// Names in the header's code page; a page we do not know reads as 1250.
+std::string ToUtf8(std::string_view raw, uint16_t codePage) { return text::CodePageToUtf8(codePage, raw); }
+std::string FromUtf8(std::string_view utf8, uint16_t codePage) { return text::Utf8ToCodePage(codePage, utf8); }
 
-std::string FromUtf8(std::string_view utf8, uint16_t codePage) {
-  return codePage == 852 ? text::Utf8ToCp852(utf8) : text::Utf8ToCp1250(utf8);
-}
+// Alpha text is recoded up to its terminating zero; what follows the zero is padding (or what is
+// left of an older value), kept as it is, so that a table reads back byte for byte.
+bool NeedsRecoding(uint16_t codePage) { return codePage != 1250 && text::IsKnownCodePage(codePage); }
 
 [[noreturn]] void Damaged(const std::string& name, const std::string& what) {
   throw DatabaseError(DbErrorKind::DamagedTable,
@@ -239,6 +240,8 @@ class Reader {
     RefuseBlobFields();
     CheckRecordLayout();
     ReadBlocks();
+    RecodeText();
+    PutKeysInOrder();
     return std::move(data_);
   }
 
@@ -417,6 +420,63 @@ class Reader {
                          " rekordów, a bloki zawierają " + std::to_string(total));
   }
 
+  // The engine keeps alpha text in code page 1250: text of another page is recoded byte by byte.
+  // A character that 1250 lacks becomes '?'; the loss is counted and described, never silent.
+  void RecodeText() {
+    const uint16_t cp = data_.info.codePage;
+    if (!NeedsRecoding(cp)) return;
+    const auto& map = text::ToCp1250Bytes(cp);
+    const auto& fields = data_.schema.fields;
+    const auto offsets = data_.schema.Offsets();
+    std::vector<size_t> alpha;
+    for (size_t f = 0; f < fields.size(); ++f)
+      if (fields[f].type == FieldType::Alpha) alpha.push_back(f);
+    auto& info = data_.info;
+    for (size_t r = 0; r < data_.records.size(); ++r) {
+      for (const size_t f : alpha) {
+        uint8_t* p = data_.records[r].get() + offsets[f];
+        for (uint16_t i = 0; i < fields[f].size && p[i] != 0; ++i) {
+          const uint8_t b = map[p[i]];
+          if (b != 0) {
+            p[i] = b;
+            continue;
+          }
+          if (info.lostCharacters++ == 0)
+            info.lossNote = "Tabela " + name_ + " ma stronę kodową " + std::to_string(cp) +
+                            "; znaki, których strona kodowa 1250 nie zawiera, zastąpiono znakiem „?” "
+                            "(pierwszy: „" + text::CodePageToUtf8(cp, std::string(1, char(p[i]))) +
+                            "” w polu " + fields[f].name + ", rekord " + std::to_string(r + 1);
+          lostInKey_ = lostInKey_ || static_cast<int>(f) < data_.schema.keyFieldCount;
+          p[i] = '?';
+        }
+      }
+    }
+    if (info.lostCharacters > 0) info.lossNote += "; razem " + std::to_string(info.lostCharacters) + ").";
+  }
+
+  // The engine finds keys by comparing their bytes, so a keyed table's rows must come in that
+  // order. Ours always do; another program's may follow its own sort order, and recoding changes
+  // the bytes. Two rows whose keys became one (a lost character each) cannot both be kept.
+  void PutKeysInOrder() {
+    if (data_.schema.keyFieldCount <= 0) return;
+    const size_t keySize = data_.schema.KeySize();
+    auto& rows = data_.records;
+    auto less = [keySize](const RecordPtr& a, const RecordPtr& b) {
+      return std::memcmp(a.get(), b.get(), keySize) < 0;
+    };
+    if (!std::is_sorted(rows.begin(), rows.end(), less)) std::stable_sort(rows.begin(), rows.end(), less);
+    const auto same = std::adjacent_find(rows.begin(), rows.end(), [keySize](const RecordPtr& a, const RecordPtr& b) {
+      return std::memcmp(a.get(), b.get(), keySize) == 0;
+    });
+    if (same == rows.end()) return;
+    if (lostInKey_)
+      throw DatabaseError(DbErrorKind::UnsupportedTable,
+                          "Tabela " + name_ + " (strona kodowa " + std::to_string(data_.info.codePage) +
+                              ") ma klucze, które różnią się tylko znakami spoza strony kodowej 1250; "
+                              "po ich zamianie na „?” dwa rekordy miałyby ten sam klucz. Nie można jej otworzyć.");
+    Damaged(name_, "dwa rekordy mają ten sam klucz");
+  }
+
   ByteSource& source_;
   const uint8_t* p_ = nullptr;  // the header, while it is parsed
   size_t size_;
@@ -430,6 +490,7 @@ class Reader {
   int numFields_ = 0;
   bool extended_ = false;
   size_t fieldInfoStart_ = 0;
+  bool lostInKey_ = false;
 };
 
 // Language driver written with the code page: sort order byte and its name, as the database
@@ -604,6 +665,17 @@ void EncodeParadoxTo(const TableSchema& schema, std::span<const uint8_t* const> 
 
   sink(header.data(), header.size());
 
+  // Records hold 1250 text; a table written in another page gets its text recoded, '?' standing
+  // for what that page lacks.
+  std::vector<std::pair<uint32_t, uint16_t>> alpha;
+  const std::array<uint8_t, 256>* recode = nullptr;
+  if (NeedsRecoding(cp)) {
+    recode = &text::FromCp1250Bytes(cp);
+    const auto offsets = schema.Offsets();
+    for (size_t i = 0; i < nf; ++i)
+      if (schema.fields[i].type == FieldType::Alpha) alpha.emplace_back(offsets[i], schema.fields[i].size);
+  }
+
   const uint32_t chunkBlocks = std::max<uint32_t>(1, (4u << 20) / bs);
   std::vector<uint8_t> chunk(size_t(std::min<uint32_t>(chunkBlocks, std::max<uint32_t>(layout->blocks, 1))) * bs);
   size_t used = 0;
@@ -619,6 +691,9 @@ void EncodeParadoxTo(const TableSchema& schema, std::span<const uint8_t* const> 
     for (size_t i = 0; i < count; ++i, dst += recordSize) {
       if (!records[next + i]) CannotWrite(name, "brak danych rekordu");
       std::memcpy(dst, records[next + i], recordSize);
+      if (!recode) continue;
+      for (const auto& [offset, size] : alpha)
+        for (uint8_t* p = dst + offset; p < dst + offset + size && *p != 0; ++p) *p = (*recode)[*p] ? (*recode)[*p] : '?';
     }
     std::memset(dst, 0, block + bs - dst);
     next += count;

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <regex>
 #include <sstream>
 
@@ -766,6 +767,199 @@ TEST(ParadoxDamage, AnyTruncationOrCorruptedHeaderByteFailsCleanly) {
       bytes[good.Block(b) + at] = char(0xFF);
       check(bytes, "block " + std::to_string(b) + " byte " + std::to_string(at));
     }
+}
+
+
+// ---------------------------------------------------------------------------------------------
+// Text in the code page that the header names.
+
+// A two-row table in code page `cp` as another program writes it: names and text in that page's
+// bytes, the second row's text being `text`. Our writer takes 1250 text, which lacks some of the
+// characters, so the text's bytes are put in place of a marker of the same length.
+std::string TableInCodePage(uint16_t cp, const std::string& fieldName, const std::string& text) {
+  TableSchema s;
+  s.fields = {Long("Nr"), Alpha(fieldName, 40)};
+  Rows rows(s);
+  const std::string bytes = text::Utf8ToCodePage(cp, text);
+  const std::string marker(bytes.size(), '#');
+  rows.Add({int64_t(1), std::string("abc")});
+  rows.Add({int64_t(2), marker});
+  ParadoxWriteOptions o = Options("OBCA.DB");
+  o.codePage = cp;
+  std::string file = EncodeParadox(s, rows.Span(), o);
+  const size_t at = file.find(marker);
+  if (at == std::string::npos || file.find(marker, at + 1) != std::string::npos) ADD_FAILURE() << "marker";
+  else file.replace(at, bytes.size(), bytes);
+  return file;
+}
+
+TEST(ParadoxCodePage, TextIsDecodedByTheHeadersCodePageAsPxlibDecodesIt) {
+  struct Case {
+    uint16_t codePage;
+    const char* fieldName;
+    const char* text;  // as the other program meant it
+    const char* read;  // as the program holds it: '?' where 1250 lacks a character
+    uint32_t lost;
+    const char* firstLost = "";
+  };
+  const Case cases[] = {
+      {0, "Miejscowość", "Zażółć gęślą jaźń ŁÓDŹ", "Zażółć gęślą jaźń ŁÓDŹ", 0},  // none stated: 1250
+      {1250, "Miejscowość", "Zażółć gęślą jaźń ŁÓDŹ", "Zażółć gęślą jaźń ŁÓDŹ", 0},
+      {852, "Miejscowość", "Zażółć gęślą jaźń ŁÓDŹ", "Zażółć gęślą jaźń ŁÓDŹ", 0},
+      {437, "Größe", "Müller Straße, Ä Ö Ü é ç â", "Müller Straße, Ä Ö Ü é ç â", 0},
+      {850, "Größe", "Ürün Ödemesi, Á É Í Ó Ú Ý ë", "Ürün Ödemesi, Á É Í Ó Ú Ý ë", 0},
+      {1252, "Größe", "Größe 5 € – „Café” Žižkov", "Größe 5 € – „Café” Žižkov", 0},
+      // Characters code page 1250 lacks.
+      {1252, "Miasto", "Trois-Rivières", "Trois-Rivi?res", 1, "è"},
+      {850, "Wyspa", "Ærø, Ørsted", "?r?, ?rsted", 3, "Æ"},
+      {437, "Opis", "½ m² ╔═╗", "? m? ???", 5, "½"},
+      {852, "Opis", "a─b┼c", "a?b?c", 2, "─"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.codePage) + " " + c.text);
+    const std::string file = TableInCodePage(c.codePage, c.fieldName, c.text);
+    const ParadoxData data = ReadParadoxBytes(file, "OBCA.DB");
+    EXPECT_EQ(data.info.codePage, c.codePage);
+    ASSERT_EQ(data.records.size(), 2u);
+    EXPECT_EQ(data.schema.fields[1].name, c.fieldName);
+    const auto offsets = data.schema.Offsets();
+    EXPECT_EQ(std::get<std::string>(DecodeField(data.schema.fields[1], data.records[1].get() + offsets[1])),
+              c.read);
+    EXPECT_EQ(data.info.lostCharacters, c.lost);
+    if (c.lost == 0) {
+      EXPECT_EQ(data.info.lossNote, "");
+    } else {
+      // The note names the table, its page, the first lost character and where it was.
+      for (const std::string& part : {std::string("OBCA.DB"), std::to_string(c.codePage),
+                                     std::string("„") + c.firstLost + "”",
+                                     std::string(c.fieldName), std::string("rekord 2"), std::to_string(c.lost)})
+        EXPECT_NE(data.info.lossNote.find(part), std::string::npos) << data.info.lossNote << " / " << part;
+    }
+
+    // pxlib, recoding with iconv, reads the text the other program meant (a table that names no
+    // code page it prints as stored).
+    int status = 0;
+    const auto lines = Split(RunPxlibDump(AsFile(file, "obca.db"), status), '\n');
+    EXPECT_EQ(status, 0);
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines[3], "1|abc");
+    EXPECT_EQ(lines[4], "2|" + (c.codePage == 0 ? text::Utf8ToCp1250(c.text) : std::string(c.text)));
+
+    // Saved, the table is in 1250 with the same text.
+    std::vector<const uint8_t*> records;
+    for (const auto& r : data.records) records.push_back(r.get());
+    const std::string saved = EncodeParadox(data.schema, records, Options("OBCA.DB"));
+    const ParadoxData again = ReadParadoxBytes(saved, "OBCA.DB");
+    EXPECT_EQ(again.info.codePage, 1250);
+    EXPECT_EQ(again.info.lostCharacters, 0u);
+    EXPECT_EQ(again.schema.fields[1].name, c.fieldName);
+    ExpectSameTable(again, data);
+    const auto savedLines = Split(RunPxlibDump(AsFile(saved, "obca-zapisana.db"), status), '\n');
+    EXPECT_EQ(status, 0);
+    ASSERT_GE(savedLines.size(), 5u);
+    EXPECT_EQ(savedLines[4], std::string("2|") + c.read);
+  }
+}
+
+// A code page the program does not know, however odd its number, reads as 1250, the bytes as they
+// are; as do levels before 4.0, whose header names none.
+TEST(ParadoxCodePage, UnknownCodePagesReadAs1250) {
+  const std::string polish = "Zażółć gęślą jaźń";
+  for (const uint16_t cp : {uint16_t(1), uint16_t(936), uint16_t(1251), uint16_t(65001), uint16_t(65535)}) {
+    SCOPED_TRACE(cp);
+    const std::string file = TableInCodePage(cp, "Miejscowość", polish);
+    const ParadoxData data = ReadParadoxBytes(file, "OBCA.DB");
+    EXPECT_EQ(data.info.codePage, cp);
+    EXPECT_EQ(data.schema.fields[1].name, "Miejscowość");
+    const auto offsets = data.schema.Offsets();
+    EXPECT_EQ(std::get<std::string>(DecodeField(data.schema.fields[1], data.records[1].get() + offsets[1])), polish);
+    EXPECT_EQ(data.info.lostCharacters, 0u);
+  }
+}
+
+// Only the text is recoded: what follows its terminating zero, and fields of other types, keep
+// their bytes; written back in the same page, the table is what it was, byte for byte.
+TEST(ParadoxCodePage, OnlyTextIsRecodedAndThePageWritesBackAlike) {
+  TableSchema s;
+  s.fields = {Alpha("Nazwa", 12), {"Surowe", FieldType::Bytes, 4}, Long("Nr")};
+  Rows rows(s);
+  rows.Add({std::string("a#"), std::vector<uint8_t>{0x88, 0xA5, 0xE8, 0}, int64_t(7)});
+  rows.bytes[0][4] = 0x88;  // after the text's zero: not text
+  ParadoxWriteOptions o = Options("STARA.DB");
+  o.codePage = 852;
+  std::string file = EncodeParadox(s, rows.Span(), o);
+  const size_t at = file.find("a#");
+  ASSERT_NE(at, std::string::npos);
+  file[at + 1] = char(0x88);  // "ał" in 852
+  const ParadoxData data = ReadParadoxBytes(file, "STARA.DB");
+  const uint8_t* r = data.records[0].get();
+  EXPECT_EQ(std::get<std::string>(DecodeField(s.fields[0], r)), "ał");
+  EXPECT_EQ(r[1], 0xB3);  // ł in 1250
+  EXPECT_EQ(r[4], 0x88);
+  EXPECT_EQ(std::vector<uint8_t>(r + 12, r + 16), (std::vector<uint8_t>{0x88, 0xA5, 0xE8, 0}));
+
+  std::vector<const uint8_t*> records{r};
+  std::string again = EncodeParadox(data.schema, records, o);
+  // The header's time stamp is the only other difference.
+  again.replace(0x60, 4, file.substr(0x60, 4));
+  EXPECT_EQ(again, file);
+}
+
+// The engine finds keys by their bytes: a keyed table whose file holds its rows in another order
+// (here by the bytes of 852, which order Polish letters unlike 1250) comes in the order of its
+// 1250 key bytes. Keys that differ only in characters 1250 lacks would become one: such a table
+// is refused, as is one whose file holds the same key twice.
+TEST(ParadoxCodePage, KeyedTablesComeInKeyByteOrder) {
+  TableSchema s;
+  s.fields = {Alpha("Nazwa", 10), Long("Nr")};
+  s.keyFieldCount = 1;
+  const std::vector<std::string> in852Order = {"ćma", "łąka", "śruba", "żuraw", "ńx"};
+  const std::vector<std::string> in1250Order = {"śruba", "łąka", "żuraw", "ćma", "ńx"};
+  Rows rows(s);
+  for (size_t i = 0; i < in852Order.size(); ++i) rows.Add({in852Order[i], int64_t(i)});
+  ParadoxWriteOptions o = Options("KLUCZE.DB");
+  o.codePage = 852;
+  const ParadoxData data = ReadParadoxBytes(EncodeParadox(s, rows.Span(), o), "KLUCZE.DB");
+  std::vector<std::string> order;
+  for (const auto& r : data.records) order.push_back(std::get<std::string>(DecodeField(s.fields[0], r.get())));
+  EXPECT_EQ(order, in1250Order);
+
+  struct Case {
+    const char* what;
+    uint16_t codePage;
+    std::string first, second;  // two keys, in the file's page
+    std::optional<DbErrorKind> refused;
+    const char* mentions = "";
+  };
+  const Case cases[] = {
+      {"the same key twice", 1250, "abc", "abc", DbErrorKind::DamagedTable, "ten sam klucz"},
+      // 1252's è is lost, its é is in 1250: "Rivi?re" and "Riviére" stay apart.
+      {"keys that stay apart", 1252, "Rivi\xE8re", "Rivi\xE9re", std::nullopt},
+      {"keys made one by the recoding", 1252, "\xC6" "bel\xF8", "\xD8" "bel\xE6", DbErrorKind::UnsupportedTable,
+       "strona kodowa 1252"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Rows two(s);
+    const std::string marker1(10, '#'), marker2 = std::string(9, '#') + "$";
+    two.Add({marker1, int64_t(1)});
+    two.Add({marker2, int64_t(2)});
+    ParadoxWriteOptions w = Options("KLUCZE.DB");
+    w.codePage = c.codePage;
+    std::string file = EncodeParadox(s, two.Span(), w);
+    file.replace(file.find(marker1), 10, (c.first + std::string(10, '\0')).substr(0, 10));
+    file.replace(file.find(marker2), 10, (c.second + std::string(10, '\0')).substr(0, 10));
+    if (!c.refused) {
+      const ParadoxData read = ReadParadoxBytes(file, "KLUCZE.DB");
+      EXPECT_EQ(read.records.size(), 2u);
+      EXPECT_EQ(read.info.lostCharacters, 1u);
+      continue;
+    }
+    const auto e = Refusal([&] { ReadParadoxBytes(file, "KLUCZE.DB"); });
+    EXPECT_EQ(e.Kind(), *c.refused) << e.what();
+    EXPECT_NE(std::string(e.what()).find("KLUCZE.DB"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
+  }
 }
 
 }  // namespace
