@@ -1,6 +1,6 @@
 // Route table (Baza3.db layout) throughput: writing and reading 100,000 rows against a plain copy of
-// the same file and a plain read of it into memory, and the cost of making one edited row durable
-// as the table grows.
+// the same file and a plain read of it into memory, reading the rows from code page 852, and the cost
+// of making one edited row durable as the table grows.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -92,6 +92,26 @@ void BM_ReadRouteTable100k(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(f)));
 }
 BENCHMARK(BM_ReadRouteTable100k)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The same rows as a DOS program writes them, in code page 852: the reader recodes every text.
+void BM_ReadRouteTable100kFromCodePage852(benchmark::State& state) {
+  static const fs::path f = [] {
+    fs::path p = BenchDir() / "Baza3-852.db";
+    auto rows = MakeRows(100000);
+    std::vector<const uint8_t*> ptrs;
+    for (auto& r : rows) ptrs.push_back(r.get());
+    ParadoxWriteOptions o;
+    o.codePage = 852;
+    WriteParadoxFile(p, data::TableLayoutOf("Baza3.db").schema, ptrs, o);
+    return p;
+  }();
+  for (auto _ : state) {
+    ParadoxData d = ReadParadoxFile(f);
+    benchmark::DoNotOptimize(d.records.data());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(f)));
+}
+BENCHMARK(BM_ReadRouteTable100kFromCodePage852)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // The yardstick: copying the same file, flushed to disk as the table writer flushes.
 void BM_PlainCopyOfTheSameFile(benchmark::State& state) {

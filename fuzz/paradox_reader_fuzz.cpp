@@ -14,6 +14,7 @@
 #include "platform/tables/Errors.h"
 #include "platform/tables/FieldCodec.h"
 #include "platform/tables/ParadoxFile.h"
+#include "platform/text/CodePage.h"
 
 namespace {
 
@@ -65,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string written;
   try {
     ParadoxWriteOptions options;
-    options.codePage = table.info.codePage == 852 ? 852 : 1250;  // names must convert back alike
+    // In the page it was read from, so that names and text convert back alike.
+    options.codePage = text::IsKnownCodePage(table.info.codePage) ? table.info.codePage : 1250;
     written = EncodeParadox(table.schema, records, options);
   } catch (const DatabaseError&) {
     return 0;  // a layout we do not write (BCD, a key too long for any block, ...)

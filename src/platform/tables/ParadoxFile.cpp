@@ -239,8 +239,10 @@ class Reader {
     ReadNames();
     RefuseBlobFields();
     CheckRecordLayout();
+    PrepareRecoding();
     ReadBlocks();
-    RecodeText();
+    if (data_.info.lostCharacters > 0)
+      data_.info.lossNote += "; razem " + std::to_string(data_.info.lostCharacters) + ").";
     PutKeysInOrder();
     return std::move(data_);
   }
@@ -410,6 +412,7 @@ class Reader {
       for (size_t i = 0; i < count; ++i, record += recordSize_) {
         RecordPtr r(new uint8_t[recordSize_]);
         std::memcpy(r.get(), record, recordSize_);
+        if (toCp1250_) Recode(r.get(), data_.records.size());
         data_.records.push_back(std::move(r));
       }
       previous = block;
@@ -420,38 +423,38 @@ class Reader {
                          " rekordów, a bloki zawierają " + std::to_string(total));
   }
 
-  // The engine keeps alpha text in code page 1250: text of another page is recoded byte by byte.
-  // A character that 1250 lacks becomes '?'; the loss is counted and described, never silent.
-  void RecodeText() {
-    const uint16_t cp = data_.info.codePage;
-    if (!NeedsRecoding(cp)) return;
-    const auto& map = text::ToCp1250Bytes(cp);
-    const auto& fields = data_.schema.fields;
+  // The engine keeps alpha text in code page 1250: text of another page is recoded byte by byte,
+  // each record as it is copied, while it is at hand. A character that 1250 lacks becomes '?'; the
+  // loss is counted and described, never silent.
+  void PrepareRecoding() {
+    if (!NeedsRecoding(data_.info.codePage)) return;
+    toCp1250_ = &text::ToCp1250Bytes(data_.info.codePage);
     const auto offsets = data_.schema.Offsets();
-    std::vector<size_t> alpha;
-    for (size_t f = 0; f < fields.size(); ++f)
-      if (fields[f].type == FieldType::Alpha) alpha.push_back(f);
-    auto& info = data_.info;
-    for (size_t r = 0; r < data_.records.size(); ++r) {
-      for (const size_t f : alpha) {
-        uint8_t* p = data_.records[r].get() + offsets[f];
-        for (uint16_t i = 0; i < fields[f].size && p[i] != 0; ++i) {
-          const uint8_t b = map[p[i]];
-          if (b != 0) {
-            p[i] = b;
-            continue;
-          }
-          if (info.lostCharacters++ == 0)
-            info.lossNote = "Tabela " + name_ + " ma stronę kodową " + std::to_string(cp) +
-                            "; znaki, których strona kodowa 1250 nie zawiera, zastąpiono znakiem „?” "
-                            "(pierwszy: „" + text::CodePageToUtf8(cp, std::string(1, char(p[i]))) +
-                            "” w polu " + fields[f].name + ", rekord " + std::to_string(r + 1);
-          lostInKey_ = lostInKey_ || static_cast<int>(f) < data_.schema.keyFieldCount;
-          p[i] = '?';
+    for (size_t f = 0; f < data_.schema.fields.size(); ++f)
+      if (data_.schema.fields[f].type == FieldType::Alpha) alpha_.push_back(AlphaField{offsets[f], f});
+  }
+
+  void Recode(uint8_t* record, size_t index) {
+    const auto& map = *toCp1250_;
+    for (const AlphaField& a : alpha_) {
+      const FieldDef& def = data_.schema.fields[a.field];
+      uint8_t* p = record + a.offset;
+      for (uint16_t i = 0; i < def.size && p[i] != 0; ++i) {
+        if (p[i] < 0x80) continue;
+        if (map[p[i]] != 0) {
+          p[i] = map[p[i]];
+          continue;
         }
+        auto& info = data_.info;
+        if (info.lostCharacters++ == 0)
+          info.lossNote = "Tabela " + name_ + " ma stronę kodową " + std::to_string(info.codePage) +
+                          "; znaki, których strona kodowa 1250 nie zawiera, zastąpiono znakiem „?” (pierwszy: „" +
+                          text::CodePageToUtf8(info.codePage, std::string(1, char(p[i]))) + "” w polu " +
+                          def.name + ", rekord " + std::to_string(index + 1);
+        lostInKey_ = lostInKey_ || static_cast<int>(a.field) < data_.schema.keyFieldCount;
+        p[i] = '?';
       }
     }
-    if (info.lostCharacters > 0) info.lossNote += "; razem " + std::to_string(info.lostCharacters) + ").";
   }
 
   // The engine finds keys by comparing their bytes, so a keyed table's rows must come in that
@@ -472,8 +475,8 @@ class Reader {
     if (lostInKey_)
       throw DatabaseError(DbErrorKind::UnsupportedTable,
                           "Tabela " + name_ + " (strona kodowa " + std::to_string(data_.info.codePage) +
-                              ") ma klucze, które różnią się tylko znakami spoza strony kodowej 1250; "
-                              "po ich zamianie na „?” dwa rekordy miałyby ten sam klucz. Nie można jej otworzyć.");
+                              "): po zamianie znaków, których strona kodowa 1250 nie zawiera, na „?” dwa "
+                              "rekordy mają ten sam klucz. Nie można jej otworzyć.");
     Damaged(name_, "dwa rekordy mają ten sam klucz");
   }
 
@@ -490,6 +493,12 @@ class Reader {
   int numFields_ = 0;
   bool extended_ = false;
   size_t fieldInfoStart_ = 0;
+  struct AlphaField {
+    uint32_t offset;
+    size_t field;
+  };
+  const std::array<uint8_t, 256>* toCp1250_ = nullptr;  // set when the text needs recoding
+  std::vector<AlphaField> alpha_;
   bool lostInKey_ = false;
 };
 
@@ -693,7 +702,8 @@ void EncodeParadoxTo(const TableSchema& schema, std::span<const uint8_t* const> 
       std::memcpy(dst, records[next + i], recordSize);
       if (!recode) continue;
       for (const auto& [offset, size] : alpha)
-        for (uint8_t* p = dst + offset; p < dst + offset + size && *p != 0; ++p) *p = (*recode)[*p] ? (*recode)[*p] : '?';
+        for (uint8_t* p = dst + offset; p < dst + offset + size && *p != 0; ++p)
+          *p = (*recode)[*p] != 0 ? (*recode)[*p] : '?';
     }
     std::memset(dst, 0, block + bs - dst);
     next += count;

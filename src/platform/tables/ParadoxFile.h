@@ -54,7 +54,7 @@ ParadoxData ReadParadoxBytes(std::string_view bytes, const std::string& nameForM
 struct ParadoxWriteOptions {
   int32_t autoIncValue = 0;  // stored in the header
   std::string tableName;     // stored in the header; defaults to the file name
-  uint16_t codePage = 1250;
+  uint16_t codePage = 1250;  // the program's tables are all 1250; other pages serve checks
 };
 
 // Writes a level 7 table: keyed tables (schema.keyFieldCount > 0) as file type 0 with their
