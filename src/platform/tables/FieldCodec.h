@@ -2,7 +2,8 @@
 // Field values inside a record, in the byte encoding that Paradox uses on disk and that the
 // table engine keeps in memory. Integers and numbers are big-endian with the sign bit flipped,
 // so that a byte-wise comparison of two records' key bytes gives the key order. A field of all
-// zero bytes is null. Alpha fields hold code page 1250 bytes, padded with zeros.
+// zero bytes is null. Alpha fields hold code page 1250 bytes, padded with zeros (the reader
+// recodes tables that another program wrote in another code page).
 #include <cstdint>
 #include <string>
 #include <string_view>

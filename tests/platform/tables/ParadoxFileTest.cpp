@@ -769,7 +769,6 @@ TEST(ParadoxDamage, AnyTruncationOrCorruptedHeaderByteFailsCleanly) {
     }
 }
 
-
 // ---------------------------------------------------------------------------------------------
 // Text in the code page that the header names.
 
