@@ -363,7 +363,9 @@ bool SaveProjectFile(int type) {
     const std::string date = SaveDateText();
     AutosaveSuspended autosave;
     std::error_code ec;
-    if (!Untitled(p.File) && fs::is_regular_file(p.File.FilePath, ec)) MakeBackupCopy(date);
+    // The backup keeps the version a save replaces: the archive copies replace nothing, and one
+    // made after the file was written would put the new version over the previous one.
+    if (type == 0 && !Untitled(p.File) && fs::is_regular_file(p.File.FilePath, ec)) MakeBackupCopy(date);
     if (type == 1) {
       EnsureFolder(p.ArchiveFolder);
       saved = SaveWorkCopyToFile(TemporaryArchivePath(), "Zapis pliku bieżącego do Archiwum", 0);

@@ -1,5 +1,6 @@
 #include "data/ProjectFile.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -591,7 +592,8 @@ bool RebuildWorkCopy(std::string_view state, int32_t project) {
 
 // Writes the rows the work copy holds in memory straight to the target (still beside it, flushed
 // and renamed): the emergency road when the work copy's file cannot be copied.
-bool WriteWorkCopyRowsTo(const fs::path& target) {
+// The errno of the failure, 0 when the file was written.
+int WriteWorkCopyRowsTo(const fs::path& target) {
   try {
     tables::Table& copy = App().WorkDb().OpenTable(kWorkCopyName);
     std::vector<const uint8_t*> ptrs;
@@ -600,9 +602,11 @@ bool WriteWorkCopyRowsTo(const fs::path& target) {
     tables::ParadoxWriteOptions o;
     o.tableName = target.stem().string();
     tables::WriteParadoxFile(target, copy.Schema(), ptrs, o);
-    return true;
+    return 0;
+  } catch (const files::FileError& e) {
+    return e.Code() ? e.Code() : EIO;
   } catch (const std::exception&) {
-    return false;
+    return EIO;
   }
 }
 
@@ -997,7 +1001,7 @@ bool EmergencySaveToFile(const fs::path& target, std::string_view message, int32
     p.BusyFlag = true;
     RebuildWorkCopy(message == "Automatyczny zapis" ? kStateRecovered : kStateCurrent, project);
     p.BusyFlag = wasBusy;
-    return WriteWorkCopyRowsTo(target);
+    return WriteWorkCopyRowsTo(target) == 0;
   } catch (const std::exception&) {
     p.BusyFlag = wasBusy;
     return false;
@@ -1062,11 +1066,15 @@ bool SaveWorkCopyToFile(const fs::path& target, std::string_view message, int32_
   }
 
   bool saved = false;
+  int copyError = 0;
   if (copyReady) {
     try {
       files::CopyFileOverwrite(workCopy, target);
       saved = true;
+    } catch (const files::FileError& e) {
+      copyError = e.Code();
     } catch (const std::exception&) {
+      copyError = EIO;
     }
   }
   if (!saved) {
@@ -1079,8 +1087,14 @@ bool SaveWorkCopyToFile(const fs::path& target, std::string_view message, int32_
     }
     if (freeBytes < 1 || freeBytes >= 10000000ull) {
       // The work copy in memory holds this save's rows (only the asked project for an export).
-      if (WriteWorkCopyRowsTo(target))
+      const int writeError = WriteWorkCopyRowsTo(target);
+      if (writeError == 0) {
         sh.ShowHintStrip(ui::kHintMessage, target.string() + "   Zapis wykonany metodą awaryjną");
+      } else {
+        // Neither way reached the file: the user must know the data are not in it.
+        sh.ShowMessageBox("Błąd zapisu pliku!", "Dane nie zostały zapisane do pliku: " + target.string(),
+                          "Przyczyna: " + files::FailureReason(copyError ? copyError : writeError) + ".", true);
+      }
     } else {
       sh.ShowMessageBox("Zbyt mało miejsca na dysku! (" + folder.string() + ")",
                         "Dane nie zostały zapisane (wolne: " + Megabytes(freeBytes, 2) + " MB)",

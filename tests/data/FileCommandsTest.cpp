@@ -400,6 +400,13 @@ TEST_F(FileCommandsTest, FailedSaveAsKeepsTheOpenFile) {
   EXPECT_TRUE(p.File.DataModified);
   EXPECT_TRUE(HoldsLockOf(file));
   EXPECT_EQ(suspends, resumes);
+  // Neither the copy nor the emergency write reached the file: the user is told, and the log too.
+  const ShellCall* box = Find(Kind::MessageBox);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->caption, "Błąd zapisu pliku!");
+  EXPECT_EQ(box->line1, "Dane nie zostały zapisane do pliku: " + (notAFolder / "nowy.db").string());
+  EXPECT_EQ(box->line2, "Przyczyna: w ścieżce jest plik tam, gdzie powinien być folder.");
+  EXPECT_TRUE(box->logged);
 }
 
 // The archive copies and the export: the open file stays the open file; the export holds only

@@ -163,8 +163,8 @@ TEST_F(ProjectSaveFault, EveryFailedStepLeavesTheOldOrTheNewFile) {
     newRows = *StoredRows(target);
     ASSERT_NE(newRows, oldRows);
     EXPECT_EQ(Which(Archive()), "new");
-    // The archive copy's own save copies the file it has just written over the backup again.
-    EXPECT_EQ(Which(Backup()), "new");
+    // The backup keeps the version the save replaced; the archive copy that follows leaves it.
+    EXPECT_EQ(Which(Backup()), "old");
     EditMore();
     ASSERT_TRUE(Save());
     laterRows = *StoredRows(target);

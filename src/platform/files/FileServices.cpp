@@ -21,7 +21,7 @@ namespace files {
 namespace {
 
 [[noreturn]] void Fail(const std::string& what, const fs::path& path, int err) {
-  throw FileError(what + " '" + path.string() + "': " + std::strerror(err));
+  throw FileError(what + " '" + path.string() + "': " + std::strerror(err), err);
 }
 
 // The folder that holds `p` ("." for a bare name).
@@ -89,6 +89,23 @@ void CopyContent(int in, int out, const fs::path& from, const fs::path& to) {
 }
 
 }  // namespace
+
+std::string FailureReason(int err) {
+  switch (err) {
+    case ENOSPC:
+    case EDQUOT: return "brak miejsca na dysku";
+    case EACCES:
+    case EPERM: return "brak uprawnień do zapisu";
+    case EROFS: return "nośnik tylko do odczytu";
+    case ENOENT: return "folder nie istnieje";
+    case ENOTDIR: return "w ścieżce jest plik tam, gdzie powinien być folder";
+    case EISDIR: return "pod tą nazwą jest folder";
+    case ENAMETOOLONG: return "zbyt długa nazwa pliku";
+    case EIO: return "błąd zapisu na nośniku";
+    case 0: return "nieznany błąd";
+    default: return std::strerror(err);
+  }
+}
 
 bool IsAtomicTempName(std::string_view name) {
   return name.size() > 5 && name.front() == '.' && name.substr(name.size() - 4) == ".tmp";

@@ -12,11 +12,20 @@ namespace files {
 
 namespace fs = std::filesystem;
 
-// Raised by the functions below; what() is a short English description with the path and errno text.
+// Raised by the functions below; what() is a short English description with the path and errno text,
+// Code() the errno value (0 where none applies).
 class FileError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit FileError(const std::string& what, int code = 0) : std::runtime_error(what), code_(code) {}
+  int Code() const { return code_; }
+
+ private:
+  int code_;
 };
+
+// What an errno value means to a user, in Polish ("brak miejsca na dysku"); the system's own text
+// for the rarer ones.
+std::string FailureReason(int err);
 
 // Copies `from` over `to` (replacing it atomically: written beside, flushed, renamed). The copy
 // keeps the permissions of the file it replaces (a new one gets the umask's), not those of `from`.
