@@ -14,6 +14,7 @@
 #include "platform/tables/Errors.h"
 #include "platform/tables/FieldCodec.h"
 #include "platform/tables/ParadoxFile.h"
+#include "platform/tables/TextRecoding.h"
 #include "platform/text/CodePage.h"
 
 namespace {
@@ -68,6 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ParadoxWriteOptions options;
     // In the page it was read from, so that names and text convert back alike.
     options.codePage = text::IsKnownCodePage(table.info.codePage) ? table.info.codePage : 1250;
+    options.recordCodePage = options.codePage;
     written = EncodeParadox(table.schema, records, options);
   } catch (const DatabaseError&) {
     return 0;  // a layout we do not write (BCD, a key too long for any block, ...)
@@ -78,5 +80,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     __builtin_trap();
   for (size_t i = 0; i < records.size(); ++i)
     if (std::memcmp(again.records[i].get(), records[i], recordSize) != 0) __builtin_trap();
+
+  // Recoded to 1250, as the engine recodes a table before its first change: the rows keep their
+  // count, come in key order, and read back from a 1250 file as they were written.
+  RecodedRows recoded;
+  try {
+    recoded = RecodeRowsTo1250(table.schema, records, table.info.codePage, "fuzz.db");
+  } catch (const DatabaseError& e) {
+    if (e.Kind() != DbErrorKind::UnsupportedTable) __builtin_trap();
+    return 0;  // two keys made one by lost characters
+  }
+  if (recoded.rows.size() != records.size()) __builtin_trap();
+  std::vector<const uint8_t*> ones;
+  for (const auto& r : recoded.rows) ones.push_back(r.get());
+  ParadoxWriteOptions in1250;
+  const ParadoxData back = ReadParadoxBytes(EncodeParadox(table.schema, ones, in1250), "back.db");
+  if (back.records.size() != ones.size()) __builtin_trap();
+  for (size_t i = 0; i < ones.size(); ++i)
+    if (std::memcmp(back.records[i].get(), ones[i], recordSize) != 0) __builtin_trap();
   return 0;
 }

@@ -26,6 +26,7 @@
 #include "platform/tables/FieldCodec.h"
 #include "platform/tables/ParadoxFile.h"
 #include "platform/tables/Table.h"
+#include "platform/tables/TextRecoding.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/ShellServices.h"
 
@@ -647,6 +648,8 @@ bool ProbeFileVersion(const fs::path& file, TOpenedFile& out) {
   out.Path = file;
   try {
     out.Rows = std::make_shared<tables::ParadoxData>(tables::ReadParadoxFile(file));
+    // The rows are copied as stored into the work tables, whose text is 1250.
+    tables::RecodeTo1250(*out.Rows, file.filename().string());
   } catch (const std::exception&) {
     ReportFileOpenError("Błąd zewnętrzny!", "Błędny format lub brak pliku z danymi.");
     AfterOpenError();

@@ -127,10 +127,6 @@ const char* PolishBlobTypeName(FieldType t) {
 std::string ToUtf8(std::string_view raw, uint16_t codePage) { return text::CodePageToUtf8(codePage, raw); }
 std::string FromUtf8(std::string_view utf8, uint16_t codePage) { return text::Utf8ToCodePage(codePage, utf8); }
 
-// Alpha text is recoded up to its terminating zero; what follows the zero is padding (or what is
-// left of an older value), kept as it is, so that a table reads back byte for byte.
-bool NeedsRecoding(uint16_t codePage) { return codePage != 1250 && text::IsKnownCodePage(codePage); }
-
 [[noreturn]] void Damaged(const std::string& name, const std::string& what) {
   throw DatabaseError(DbErrorKind::DamagedTable,
                       "Tabela " + name + " jest uszkodzona: " + what + ". Nie można jej otworzyć.");
@@ -239,10 +235,7 @@ class Reader {
     ReadNames();
     RefuseBlobFields();
     CheckRecordLayout();
-    PrepareRecoding();
     ReadBlocks();
-    if (data_.info.lostCharacters > 0)
-      data_.info.lossNote += "; razem " + std::to_string(data_.info.lostCharacters) + ").";
     PutKeysInOrder();
     return std::move(data_);
   }
@@ -412,7 +405,6 @@ class Reader {
       for (size_t i = 0; i < count; ++i, record += recordSize_) {
         RecordPtr r(new uint8_t[recordSize_]);
         std::memcpy(r.get(), record, recordSize_);
-        if (toCp1250_) Recode(r.get(), data_.records.size());
         data_.records.push_back(std::move(r));
       }
       previous = block;
@@ -423,43 +415,8 @@ class Reader {
                          " rekordów, a bloki zawierają " + std::to_string(total));
   }
 
-  // The engine keeps alpha text in code page 1250: text of another page is recoded byte by byte,
-  // each record as it is copied, while it is at hand. A character that 1250 lacks becomes '?'; the
-  // loss is counted and described, never silent.
-  void PrepareRecoding() {
-    if (!NeedsRecoding(data_.info.codePage)) return;
-    toCp1250_ = &text::ToCp1250Bytes(data_.info.codePage);
-    const auto offsets = data_.schema.Offsets();
-    for (size_t f = 0; f < data_.schema.fields.size(); ++f)
-      if (data_.schema.fields[f].type == FieldType::Alpha) alpha_.push_back(AlphaField{offsets[f], f});
-  }
-
-  void Recode(uint8_t* record, size_t index) {
-    const auto& map = *toCp1250_;
-    for (const AlphaField& a : alpha_) {
-      const FieldDef& def = data_.schema.fields[a.field];
-      uint8_t* p = record + a.offset;
-      for (uint16_t i = 0; i < def.size && p[i] != 0; ++i) {
-        if (p[i] < 0x80) continue;
-        if (map[p[i]] != 0) {
-          p[i] = map[p[i]];
-          continue;
-        }
-        auto& info = data_.info;
-        if (info.lostCharacters++ == 0)
-          info.lossNote = "Tabela " + name_ + " ma stronę kodową " + std::to_string(info.codePage) +
-                          "; znaki, których strona kodowa 1250 nie zawiera, zastąpiono znakiem „?” (pierwszy: „" +
-                          text::CodePageToUtf8(info.codePage, std::string(1, char(p[i]))) + "” w polu " +
-                          def.name + ", rekord " + std::to_string(index + 1);
-        lostInKey_ = lostInKey_ || static_cast<int>(a.field) < data_.schema.keyFieldCount;
-        p[i] = '?';
-      }
-    }
-  }
-
   // The engine finds keys by comparing their bytes, so a keyed table's rows must come in that
-  // order. Ours always do; another program's may follow its own sort order, and recoding changes
-  // the bytes. Two rows whose keys became one (a lost character each) cannot both be kept.
+  // order. Ours always do; another program's may follow its own sort order for the page.
   void PutKeysInOrder() {
     if (data_.schema.keyFieldCount <= 0) return;
     const size_t keySize = data_.schema.KeySize();
@@ -471,13 +428,7 @@ class Reader {
     const auto same = std::adjacent_find(rows.begin(), rows.end(), [keySize](const RecordPtr& a, const RecordPtr& b) {
       return std::memcmp(a.get(), b.get(), keySize) == 0;
     });
-    if (same == rows.end()) return;
-    if (lostInKey_)
-      throw DatabaseError(DbErrorKind::UnsupportedTable,
-                          "Tabela " + name_ + " (strona kodowa " + std::to_string(data_.info.codePage) +
-                              "): po zamianie znaków, których strona kodowa 1250 nie zawiera, na „?” dwa "
-                              "rekordy mają ten sam klucz. Nie można jej otworzyć.");
-    Damaged(name_, "dwa rekordy mają ten sam klucz");
+    if (same != rows.end()) Damaged(name_, "dwa rekordy mają ten sam klucz");
   }
 
   ByteSource& source_;
@@ -493,13 +444,6 @@ class Reader {
   int numFields_ = 0;
   bool extended_ = false;
   size_t fieldInfoStart_ = 0;
-  struct AlphaField {
-    uint32_t offset;
-    size_t field;
-  };
-  const std::array<uint8_t, 256>* toCp1250_ = nullptr;  // set when the text needs recoding
-  std::vector<AlphaField> alpha_;
-  bool lostInKey_ = false;
 };
 
 // Language driver written with the code page: sort order byte and its name, as the database
@@ -674,12 +618,11 @@ void EncodeParadoxTo(const TableSchema& schema, std::span<const uint8_t* const> 
 
   sink(header.data(), header.size());
 
-  // Records hold 1250 text; a table written in another page gets its text recoded, '?' standing
-  // for what that page lacks.
+  // Text in another page than the file's is recoded, '?' standing for what the file's page lacks.
   std::vector<std::pair<uint32_t, uint16_t>> alpha;
   const std::array<uint8_t, 256>* recode = nullptr;
-  if (NeedsRecoding(cp)) {
-    recode = &text::FromCp1250Bytes(cp);
+  if (text::TextCodePage(options.recordCodePage) != text::TextCodePage(cp)) {
+    recode = &text::RecodingBytes(options.recordCodePage, cp);
     const auto offsets = schema.Offsets();
     for (size_t i = 0; i < nf; ++i)
       if (schema.fields[i].type == FieldType::Alpha) alpha.emplace_back(offsets[i], schema.fields[i].size);

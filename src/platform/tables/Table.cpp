@@ -8,6 +8,7 @@
 #include "platform/tables/Errors.h"
 #include "platform/tables/FieldCodec.h"
 #include "platform/tables/FieldIndex.h"
+#include "platform/tables/TextRecoding.h"
 
 namespace tables {
 
@@ -25,6 +26,35 @@ Table::~Table() {
 }
 
 int Table::CompareKey(const uint8_t* a, const uint8_t* b) const { return std::memcmp(a, b, keySize_); }
+
+// A table read in another code page is recoded before its first change, never after: the journal
+// then holds 1250 records only, and recovery, which loads the file as it was and replays the
+// journal onto it, recodes it at the same point of the same changes, with the same result. A
+// table only read keeps its page and is never written. The recoding changes no data, so it makes
+// the table no dirtier; its versions move, as rows may have moved.
+std::vector<size_t> Table::RecodeTo1250() {
+  if (codePage_ == 1250) return {};
+  std::vector<const uint8_t*> rows;
+  rows.reserve(rows_.size());
+  for (const auto& r : rows_) rows.push_back(r.get());
+  RecodedRows recoded = RecodeRowsTo1250(schema_, rows, codePage_, fileName_);
+  rows_ = std::move(recoded.rows);
+  codePage_ = 1250;
+  lostCharacters_ = recoded.lostCharacters;
+  lossNote_ = std::move(recoded.lossNote);
+  indexes_.clear();
+  ++dataVersion_;
+  ++structVersion_;
+  for (Cursor* c : std::vector<Cursor*>(cursors_)) c->TableRecoded(recoded.position);
+  return std::move(recoded.position);
+}
+
+std::vector<size_t> Table::RecodeTo1250(uint8_t* record) {
+  const uint16_t from = codePage_;
+  std::vector<size_t> moved = RecodeTo1250();
+  if (from != codePage_) TextRecoder(schema_, from, fileName_).Recode(record, 0);
+  return moved;
+}
 
 size_t Table::LowerBound(const uint8_t* prefix, size_t len) const {
   auto it = std::lower_bound(rows_.begin(), rows_.end(), prefix,
@@ -104,10 +134,14 @@ static void KeyViolation() { throw DatabaseError(DbErrorKind::KeyViolation, "Key
 size_t Table::Insert(uint8_t* record, size_t at) {
   RecordPtr r(new uint8_t[recordSize_]);
   std::memcpy(r.get(), record, recordSize_);
+  RecodeTo1250(r.get());
   return InsertRow(std::move(r), at, record);
 }
 
-size_t Table::Insert(RecordPtr row, size_t at) { return InsertRow(std::move(row), at, nullptr); }
+size_t Table::Insert(RecordPtr row, size_t at) {
+  RecodeTo1250(row.get());
+  return InsertRow(std::move(row), at, nullptr);
+}
 
 size_t Table::InsertRow(RecordPtr r, size_t at, uint8_t* completed) {
   // The row is numbered and its key checked before it is stored, so that a refused row neither
@@ -136,6 +170,12 @@ size_t Table::InsertRow(RecordPtr r, size_t at, uint8_t* completed) {
 
 size_t Table::Update(size_t index, const uint8_t* record) {
   if (index >= rows_.size()) throw DatabaseError(DbErrorKind::InvalidOperation, "Brak bieżącego rekordu.");
+  if (codePage_ != 1250) {
+    // A copy: the record may be a cursor's buffer, which the recoding recodes on its own.
+    std::vector<uint8_t> rec(record, record + recordSize_);
+    const std::vector<size_t> moved = RecodeTo1250(rec.data());
+    return Update(moved[index], rec.data());
+  }
   uint8_t* row = rows_[index].get();
   if (std::memcmp(row, record, recordSize_) == 0) {
     // Nothing to store, journal or write back at the next checkpoint. Listeners hear of the post as
@@ -178,6 +218,7 @@ size_t Table::Update(size_t index, const uint8_t* record) {
 
 void Table::Delete(size_t index) {
   if (index >= rows_.size()) throw DatabaseError(DbErrorKind::InvalidOperation, "Brak bieżącego rekordu.");
+  if (const std::vector<size_t> moved = RecodeTo1250(); !moved.empty()) index = moved[index];
   RecordPtr r = std::move(rows_[index]);
   rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(index));
   Reindex(r.get(), nullptr);
@@ -219,6 +260,7 @@ void Table::CheckCascades(const uint8_t* oldRecord, const uint8_t* newRecord) co
   for (const auto& rule : *rules) {
     Table* d = db_->Loaded(rule.detail);
     if (!d || !d->Keyed()) continue;
+    d->RecodeTo1250();  // its fields take this table's bytes
     bool changed = false;
     for (int mf : rule.masterFields)
       if (std::memcmp(oldRecord + offsets_[mf], newRecord + offsets_[mf], schema_.fields[mf].size) != 0) changed = true;
@@ -245,6 +287,7 @@ void Table::ApplyCascades(const uint8_t* oldRecord, const uint8_t* newRecord) {
   for (const auto& rule : *rules) {
     Table* d = db_->Loaded(rule.detail);
     if (!d) continue;
+    d->RecodeTo1250();
     if (newRecord) {
       bool changed = false;
       for (int mf : rule.masterFields)
@@ -279,13 +322,15 @@ void Table::ApplyCascades(const uint8_t* oldRecord, const uint8_t* newRecord) {
 void Table::Empty() {
   rows_.clear();
   indexes_.clear();
+  RecodeTo1250();  // nothing left to recode: the page changes
   Touch(true);
   if (db_) db_->LogEmpty(*this);
   NotifyEmptied();
 }
 
-void Table::Load(std::vector<RecordPtr> rows, int32_t autoInc) {
+void Table::Load(std::vector<RecordPtr> rows, int32_t autoInc, uint16_t codePage) {
   rows_ = std::move(rows);
+  codePage_ = codePage;
   indexes_.clear();
   autoInc_ = autoInc;
   for (const auto& r : rows_) NoteAutoInc(r.get());
@@ -297,13 +342,20 @@ void Table::WriteFile(const std::filesystem::path& path) const {
   std::vector<const uint8_t*> ptrs;
   ptrs.reserve(rows_.size());
   for (const auto& r : rows_) ptrs.push_back(r.get());
+  RecodedRows recoded;
+  if (codePage_ != 1250) {
+    recoded = RecodeRowsTo1250(schema_, ptrs, codePage_, fileName_);
+    for (size_t i = 0; i < ptrs.size(); ++i) ptrs[i] = recoded.rows[i].get();
+  }
   ParadoxWriteOptions o;
   o.autoIncValue = autoInc_;
   o.tableName = path.stem().string();
   WriteParadoxFile(path, schema_, ptrs, o);
 }
 
+// The journal holds 1250 records: the table is recoded where its live change recoded it.
 void Table::ReplayInsert(const uint8_t* record, size_t at) {
+  RecodeTo1250();
   size_t pos;
   if (Keyed()) {
     pos = LowerBound(record, keySize_);
@@ -327,6 +379,7 @@ void Table::ReplayInsert(const uint8_t* record, size_t at) {
 }
 
 void Table::ReplayUpdate(const uint8_t* oldKey, size_t index, const uint8_t* record) {
+  RecodeTo1250();
   size_t i = Keyed() ? FindKey(oldKey) : (index < rows_.size() ? index : npos);
   if (i == npos) return;
   if (Keyed() && CompareKey(rows_[i].get(), record) != 0) {
@@ -356,6 +409,7 @@ void Table::ReplayUpdate(const uint8_t* oldKey, size_t index, const uint8_t* rec
 }
 
 void Table::ReplayDelete(const uint8_t* key, size_t index) {
+  RecodeTo1250();
   size_t i = Keyed() ? FindKey(key) : (index < rows_.size() ? index : npos);
   if (i == npos) return;
   Reindex(rows_[i].get(), nullptr);
@@ -367,6 +421,7 @@ void Table::ReplayDelete(const uint8_t* key, size_t index) {
 void Table::ReplayEmpty() {
   rows_.clear();
   indexes_.clear();
+  RecodeTo1250();
   Touch(true);
   NotifyEmptied();
 }

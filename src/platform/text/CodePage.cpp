@@ -406,6 +406,7 @@ constexpr ByteMap MakeByteMap(const Table& from, const Encoder<Pages>& to) {
 
 struct Page {
   int number;
+  const Table* chars;
   const Utf8Form* utf8;
   void (*encode)(std::string_view, std::string&);
   ByteMap toCp1250;
@@ -415,7 +416,7 @@ struct Page {
 template <size_t Pages>
 constexpr Page MakePage(int number, const Table& t, const Utf8Form& utf8, const Encoder<Pages>& enc,
                         void (*encode)(std::string_view, std::string&)) {
-  return {number, &utf8, encode, MakeByteMap(t, kCp1250Enc), MakeByteMap(kCp1250, enc)};
+  return {number, &t, &utf8, encode, MakeByteMap(t, kCp1250Enc), MakeByteMap(kCp1250, enc)};
 }
 
 constexpr Page kPages[] = {
@@ -485,6 +486,28 @@ std::string Utf8ToCodePage(int codePage, std::string_view utf8) {
 
 const std::array<uint8_t, 256>& ToCp1250Bytes(int codePage) { return PageOf(codePage).toCp1250; }
 const std::array<uint8_t, 256>& FromCp1250Bytes(int codePage) { return PageOf(codePage).fromCp1250; }
+
+int TextCodePage(int codePage) { return PageOf(codePage).number; }
+
+const std::array<uint8_t, 256>& RecodingBytes(int fromCodePage, int toCodePage) {
+  constexpr size_t n = std::size(kPages);
+  static const auto maps = [] {
+    std::array<std::array<ByteMap, n>, n> m{};
+    for (size_t f = 0; f < n; ++f)
+      for (size_t t = 0; t < n; ++t) {
+        for (size_t b = 0; b < 0x80; ++b) m[f][t][b] = static_cast<uint8_t>(b);
+        for (size_t i = 0; i < 128; ++i)
+          for (size_t j = 0; j < 128; ++j)
+            if ((*kPages[t].chars)[j] == (*kPages[f].chars)[i]) {
+              m[f][t][0x80 + i] = static_cast<uint8_t>(0x80 + j);
+              break;
+            }
+      }
+    return m;
+  }();
+  const auto index = [](int codePage) { return static_cast<size_t>(&PageOf(codePage) - kPages); };
+  return maps[index(fromCodePage)][index(toCodePage)];
+}
 
 std::string PolishUpper(std::string_view utf8) { return MapCase(utf8, kCase.upper); }
 std::string PolishLower(std::string_view utf8) { return MapCase(utf8, kCase.lower); }

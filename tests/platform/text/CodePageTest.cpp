@@ -187,6 +187,43 @@ TEST(CodePageByNumber, ByteMapsBetweenPagesAgreeWithIconv) {
   EXPECT_EQ(text::FromCp1250Bytes(852)[0xB3], 0x88);
 }
 
+// Between any two pages, bytes recode as iconv recodes them; the bytes that 1250 and 1252 leave
+// undefined stay themselves where the other page leaves them undefined too, else have no byte (0).
+// Numbers not known here are 1250.
+TEST(CodePageByNumber, RecodingBetweenAnyTwoPagesAgreesWithIconv) {
+  struct Page {
+    int number;
+    const char* iconvName;
+    std::set<int> undefined;
+  };
+  const Page pages[] = {{437, "CP437", {}},
+                        {850, "CP850", {}},
+                        {852, "CP852", {}},
+                        {1250, "CP1250", {0x81, 0x83, 0x88, 0x90, 0x98}},
+                        {1252, "CP1252", {0x81, 0x8D, 0x8F, 0x90, 0x9D}}};
+  for (const Page& from : pages)
+    for (const Page& to : pages) {
+      SCOPED_TRACE(std::string(from.iconvName) + " -> " + to.iconvName);
+      Iconv ref(to.iconvName, from.iconvName);
+      ASSERT_TRUE(ref.ok());
+      const auto& map = text::RecodingBytes(from.number, to.number);
+      EXPECT_EQ(map[0], 0);
+      for (int b = 1; b < 256; ++b) {
+        if (const auto theirs = ref(std::string(1, static_cast<char>(b))))
+          EXPECT_EQ(std::string(1, static_cast<char>(map[b])), *theirs) << "byte " << b;
+        else
+          EXPECT_EQ(map[b], from.undefined.count(b) && to.undefined.count(b) ? b : 0) << "byte " << b;
+      }
+      if (to.number == 1250) EXPECT_EQ(map, text::ToCp1250Bytes(from.number));
+      if (from.number == 1250) EXPECT_EQ(map, text::FromCp1250Bytes(to.number));
+    }
+  for (int cp : {437, 850, 852, 1250, 1252}) EXPECT_EQ(text::TextCodePage(cp), cp);
+  for (int cp : {0, 1, 936, 1251, 65535}) {
+    EXPECT_EQ(text::TextCodePage(cp), 1250) << cp;
+    EXPECT_EQ(text::RecodingBytes(cp, 852), text::FromCp1250Bytes(852)) << cp;
+  }
+}
+
 struct PolishLetter {
   const char* utf8;
   unsigned char cp1250;
