@@ -81,20 +81,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t i = 0; i < records.size(); ++i)
     if (std::memcmp(again.records[i].get(), records[i], recordSize) != 0) __builtin_trap();
 
-  // Recoded to 1250, as the engine recodes a table before its first change: the rows keep their
-  // count, come in key order, and read back from a 1250 file as they were written.
-  RecodedRows recoded;
+  // Recoded to 1250, as the engine recodes a table before its first change: refused with the rows
+  // untouched, or the rows keep their count, and read back from a 1250 file as they were written.
+  std::vector<RecordPtr> recoded;
+  for (const auto& r : table.records) {
+    recoded.emplace_back(new uint8_t[recordSize]);
+    std::memcpy(recoded.back().get(), r.get(), recordSize);
+  }
   try {
-    recoded = RecodeRowsTo1250(table.schema, records, table.info.codePage, "fuzz.db");
+    RecodeRowsTo1250(table.schema, recoded, table.info.codePage, "fuzz.db");
   } catch (const DatabaseError& e) {
     if (e.Kind() != DbErrorKind::UnsupportedTable) __builtin_trap();
+    for (size_t i = 0; i < records.size(); ++i)
+      if (std::memcmp(recoded[i].get(), records[i], recordSize) != 0) __builtin_trap();
     return 0;  // two keys made one by lost characters
   }
-  if (recoded.rows.size() != records.size()) __builtin_trap();
+  if (recoded.size() != records.size()) __builtin_trap();
   std::vector<const uint8_t*> ones;
-  for (const auto& r : recoded.rows) ones.push_back(r.get());
-  ParadoxWriteOptions in1250;
-  const ParadoxData back = ReadParadoxBytes(EncodeParadox(table.schema, ones, in1250), "back.db");
+  for (const auto& r : recoded) ones.push_back(r.get());
+  const ParadoxData back = ReadParadoxBytes(EncodeParadox(table.schema, ones, ParadoxWriteOptions{}), "back.db");
   if (back.records.size() != ones.size()) __builtin_trap();
   for (size_t i = 0; i < ones.size(); ++i)
     if (std::memcmp(back.records[i].get(), ones[i], recordSize) != 0) __builtin_trap();

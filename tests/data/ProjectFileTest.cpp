@@ -733,8 +733,8 @@ class FileRows {
 
  private:
   tables::TableSchema schema_;
-  uint16_t codePage_;
   std::vector<uint32_t> offsets_;
+  uint16_t codePage_;
   std::vector<tables::RecordPtr> rows_;
 };
 

@@ -34,11 +34,7 @@ int Table::CompareKey(const uint8_t* a, const uint8_t* b) const { return std::me
 // the table no dirtier; its versions move, as rows may have moved.
 std::vector<size_t> Table::RecodeTo1250() {
   if (codePage_ == 1250) return {};
-  std::vector<const uint8_t*> rows;
-  rows.reserve(rows_.size());
-  for (const auto& r : rows_) rows.push_back(r.get());
-  RecodedRows recoded = RecodeRowsTo1250(schema_, rows, codePage_, fileName_);
-  rows_ = std::move(recoded.rows);
+  Recoding recoded = RecodeRowsTo1250(schema_, rows_, codePage_, fileName_);
   codePage_ = 1250;
   lostCharacters_ = recoded.lostCharacters;
   lossNote_ = std::move(recoded.lossNote);
@@ -342,10 +338,14 @@ void Table::WriteFile(const std::filesystem::path& path) const {
   std::vector<const uint8_t*> ptrs;
   ptrs.reserve(rows_.size());
   for (const auto& r : rows_) ptrs.push_back(r.get());
-  RecodedRows recoded;
+  std::vector<RecordPtr> recoded;
   if (codePage_ != 1250) {
-    recoded = RecodeRowsTo1250(schema_, ptrs, codePage_, fileName_);
-    for (size_t i = 0; i < ptrs.size(); ++i) ptrs[i] = recoded.rows[i].get();
+    for (const auto& r : rows_) {
+      recoded.emplace_back(new uint8_t[recordSize_]);
+      std::memcpy(recoded.back().get(), r.get(), recordSize_);
+    }
+    RecodeRowsTo1250(schema_, recoded, codePage_, fileName_);
+    for (size_t i = 0; i < ptrs.size(); ++i) ptrs[i] = recoded[i].get();
   }
   ParadoxWriteOptions o;
   o.autoIncValue = autoInc_;

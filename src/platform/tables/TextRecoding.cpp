@@ -9,13 +9,13 @@
 
 namespace tables {
 
-TextRecoder::TextRecoder(const TableSchema& schema, uint16_t codePage, std::string tableName)
+TextRecoder::TextRecoder(const TableSchema& schema, uint16_t codePage, std::string tableName, uint32_t within)
     : codePage_(codePage), tableName_(std::move(tableName)) {
   if (text::TextCodePage(codePage) == 1250) return;
   map_ = &text::ToCp1250Bytes(codePage);
   const auto offsets = schema.Offsets();
   for (size_t f = 0; f < schema.fields.size(); ++f)
-    if (schema.fields[f].type == FieldType::Alpha)
+    if (schema.fields[f].type == FieldType::Alpha && offsets[f + 1] <= within)
       alpha_.push_back(AlphaField{offsets[f], schema.fields[f].size, &schema.fields[f].name});
 }
 
@@ -56,63 +56,50 @@ namespace {
 
 }  // namespace
 
-RecodedRows RecodeRowsTo1250(const TableSchema& schema, std::span<const uint8_t* const> rows, uint16_t codePage,
-                             const std::string& tableName) {
-  TextRecoder recoder(schema, codePage, tableName);
-  const uint32_t size = schema.RecordSize();
-  std::vector<RecordPtr> copies;
-  copies.reserve(rows.size());
-  for (size_t i = 0; i < rows.size(); ++i) {
-    RecordPtr r(new uint8_t[size]);
-    std::memcpy(r.get(), rows[i], size);
-    recoder.Recode(r.get(), i);
-    copies.push_back(std::move(r));
-  }
-  RecodedRows out;
+Recoding RecodeRowsTo1250(const TableSchema& schema, std::vector<RecordPtr>& rows, uint16_t codePage,
+                          const std::string& tableName) {
+  Recoding out;
   out.position.resize(rows.size());
   std::iota(out.position.begin(), out.position.end(), size_t(0));
+  TextRecoder recoder(schema, codePage, tableName);
+  if (!recoder.Needed()) return out;
+  // Another page orders its letters otherwise: the rows go where their 1250 key bytes put them.
+  // The keys are recoded and checked apart first, so that a refusal leaves the rows as they were.
+  std::vector<size_t> order;
+  if (schema.keyFieldCount > 0) {
+    const size_t keySize = schema.KeySize();
+    TextRecoder keys(schema, codePage, tableName, static_cast<uint32_t>(keySize));
+    std::vector<uint8_t> recoded(rows.size() * keySize);
+    for (size_t i = 0; i < rows.size(); ++i) {
+      std::memcpy(recoded.data() + i * keySize, rows[i].get(), keySize);
+      keys.Recode(recoded.data() + i * keySize, i);
+    }
+    auto key = [&](size_t i) { return recoded.data() + i * keySize; };
+    order = out.position;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return std::memcmp(key(a), key(b), keySize) < 0; });
+    for (size_t k = 1; k < order.size(); ++k)
+      if (std::memcmp(key(order[k - 1]), key(order[k]), keySize) == 0) KeysMadeOne(tableName, codePage);
+  }
+  for (size_t i = 0; i < rows.size(); ++i) recoder.Recode(rows[i].get(), i);
+  if (!order.empty()) {
+    std::vector<RecordPtr> sorted(rows.size());
+    for (size_t k = 0; k < order.size(); ++k) {
+      out.position[order[k]] = k;
+      sorted[k] = std::move(rows[order[k]]);
+    }
+    rows = std::move(sorted);
+  }
   out.lostCharacters = recoder.LostCharacters();
   out.lossNote = recoder.LossNote();
-  if (schema.keyFieldCount <= 0) {
-    out.rows = std::move(copies);
-    return out;
-  }
-  // Another page orders its letters otherwise: the rows go where their 1250 key bytes put them.
-  const size_t keySize = schema.KeySize();
-  std::vector<size_t> order(copies.size());
-  std::iota(order.begin(), order.end(), size_t(0));
-  auto key = [&](size_t i) { return copies[i].get(); };
-  std::stable_sort(order.begin(), order.end(),
-                   [&](size_t a, size_t b) { return std::memcmp(key(a), key(b), keySize) < 0; });
-  for (size_t k = 1; k < order.size(); ++k)
-    if (std::memcmp(key(order[k - 1]), key(order[k]), keySize) == 0) KeysMadeOne(tableName, codePage);
-  out.rows.reserve(copies.size());
-  for (size_t k = 0; k < order.size(); ++k) {
-    out.position[order[k]] = k;
-    out.rows.push_back(std::move(copies[order[k]]));
-  }
   return out;
 }
 
 void RecodeTo1250(ParadoxData& data, const std::string& tableName) {
-  TextRecoder recoder(data.schema, data.info.codePage, tableName);
-  if (!recoder.Needed()) {
-    data.info.codePage = 1250;  // the page such text is read in
-    return;
-  }
-  for (size_t i = 0; i < data.records.size(); ++i) recoder.Recode(data.records[i].get(), i);
-  if (data.schema.keyFieldCount > 0) {
-    const size_t keySize = data.schema.KeySize();
-    auto& rows = data.records;
-    std::stable_sort(rows.begin(), rows.end(), [keySize](const RecordPtr& a, const RecordPtr& b) {
-      return std::memcmp(a.get(), b.get(), keySize) < 0;
-    });
-    for (size_t k = 1; k < rows.size(); ++k)
-      if (std::memcmp(rows[k - 1].get(), rows[k].get(), keySize) == 0) KeysMadeOne(tableName, data.info.codePage);
-  }
-  data.info.lostCharacters = recoder.LostCharacters();
-  data.info.lossNote = recoder.LossNote();
-  data.info.codePage = 1250;
+  const Recoding r = RecodeRowsTo1250(data.schema, data.records, data.info.codePage, tableName);
+  data.info.lostCharacters = r.lostCharacters;
+  data.info.lossNote = r.lossNote;
+  data.info.codePage = 1250;  // the page the text is in now
 }
 
 }  // namespace tables

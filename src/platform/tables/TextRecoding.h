@@ -6,7 +6,6 @@
 // value) and keeps its bytes.
 #include <array>
 #include <cstdint>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -18,8 +17,9 @@ namespace tables {
 class TextRecoder {
  public:
   // Records of `schema` whose text is in `codePage`; `tableName` names the table in the note.
-  // 1250 and the pages read as 1250 (0, unknown numbers) need nothing.
-  TextRecoder(const TableSchema& schema, uint16_t codePage, std::string tableName);
+  // 1250 and the pages read as 1250 (0, unknown numbers) need nothing. With `within`, only the
+  // fields in a record's first `within` bytes (a key) are recoded, in a buffer of that length.
+  TextRecoder(const TableSchema& schema, uint16_t codePage, std::string tableName, uint32_t within = UINT32_MAX);
   bool Needed() const { return map_ != nullptr; }
   // Recodes the text of one record in place; `row` (from 0) is named in the note.
   void Recode(uint8_t* record, size_t row);
@@ -42,21 +42,20 @@ class TextRecoder {
   std::string first_;  // the first lost character (UTF-8), its field and row
 };
 
-// Copies of rows whose text is in `codePage`, recoded to 1250; a keyed table's rows put in the
-// order of their 1250 key bytes (`position[i]`: where row i went). Two keys made one by lost
-// characters raise DatabaseError(UnsupportedTable), naming the table.
-struct RecodedRows {
-  std::vector<RecordPtr> rows;
+// Rows whose text is in `codePage`, recoded to 1250 in place; a keyed table's rows put in the order
+// of their 1250 key bytes (`position[i]`: where row i went). Two keys made one by lost characters
+// raise DatabaseError(UnsupportedTable), naming the table, before any row is touched.
+struct Recoding {
   std::vector<size_t> position;
   uint32_t lostCharacters = 0;
   std::string lossNote;
 };
-RecodedRows RecodeRowsTo1250(const TableSchema& schema, std::span<const uint8_t* const> rows, uint16_t codePage,
-                             const std::string& tableName);
+Recoding RecodeRowsTo1250(const TableSchema& schema, std::vector<RecordPtr>& rows, uint16_t codePage,
+                          const std::string& tableName);
 
 // A table read from a file, its text recoded to 1250 in place, as RecodeRowsTo1250 does: then
-// info.codePage is 1250, and info counts and describes what was lost. After a refusal the data are
-// of no use.
+// info.codePage is 1250, and info counts and describes what was lost. A refusal leaves the data
+// as they were.
 void RecodeTo1250(ParadoxData& data, const std::string& tableName);
 
 }  // namespace tables

@@ -214,8 +214,12 @@ TEST(CodePageByNumber, RecodingBetweenAnyTwoPagesAgreesWithIconv) {
         else
           EXPECT_EQ(map[b], from.undefined.count(b) && to.undefined.count(b) ? b : 0) << "byte " << b;
       }
-      if (to.number == 1250) EXPECT_EQ(map, text::ToCp1250Bytes(from.number));
-      if (from.number == 1250) EXPECT_EQ(map, text::FromCp1250Bytes(to.number));
+      if (to.number == 1250) {
+        EXPECT_EQ(map, text::ToCp1250Bytes(from.number));
+      }
+      if (from.number == 1250) {
+        EXPECT_EQ(map, text::FromCp1250Bytes(to.number));
+      }
     }
   for (int cp : {437, 850, 852, 1250, 1252}) EXPECT_EQ(text::TextCodePage(cp), cp);
   for (int cp : {0, 1, 936, 1251, 65535}) {
