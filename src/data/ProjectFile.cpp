@@ -648,8 +648,6 @@ bool ProbeFileVersion(const fs::path& file, TOpenedFile& out) {
   out.Path = file;
   try {
     out.Rows = std::make_shared<tables::ParadoxData>(tables::ReadParadoxFile(file));
-    // The rows are copied as stored into the work tables, whose text is 1250.
-    tables::RecodeTo1250(*out.Rows, file.filename().string());
   } catch (const std::exception&) {
     ReportFileOpenError("Błąd zewnętrzny!", "Błędny format lub brak pliku z danymi.");
     AfterOpenError();
@@ -672,6 +670,13 @@ bool ProbeFileVersion(const fs::path& file, TOpenedFile& out) {
 }
 
 bool OpenCurrentFormatFile(TOpenedFile& file) {
+  // The rows are copied as stored into the work tables, whose text is 1250.
+  try {
+    tables::RecodeTo1250(*file.Rows, file.Path.filename().string());
+  } catch (const DatabaseError&) {
+    ReportDamaged();
+    return false;
+  }
   const TableSchema& want = FileLayout().schema;
   const TableSchema& got = file.Rows->schema;
   bool same = got.fields.size() == want.fields.size();
