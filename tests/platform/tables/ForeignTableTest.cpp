@@ -143,6 +143,24 @@ TEST_F(EngineTest, ATableInAnotherCodePageIsSearchedAndFilteredInItsOwnLetters) 
   }
 }
 
+// A header that names no code page (0) or one not known here is read as 1250, the program's own.
+TEST_F(EngineTest, TablesNamingNoOrAnUnknownCodePageAreReadAs1250) {
+  const std::vector<std::string> names = {"ćma", "łąka", "śruba", "żuraw"};
+  for (const uint16_t cp : {uint16_t(0), uint16_t(936), uint16_t(1251)}) {
+    SCOPED_TRACE(cp);
+    const std::string file = "Strona" + std::to_string(cp) + ".db";
+    WriteForeignTable(folder / file, cp, names);
+    Cursor c("c");
+    c.SetTable(*db, file);
+    c.Open();
+    EXPECT_EQ(c.GetTable()->CodePage(), 1250);
+    EXPECT_EQ(Column(c), InByteOrder(1250, names));
+    ASSERT_TRUE(c.FindKey({std::string("łąka")}));
+    EXPECT_EQ(c.FieldByName("Opis").AsString(), "opis łąka");
+    c.Close();
+  }
+}
+
 // Before its first change (a cursor starting an edit) a table is recoded to 1250: its text keeps
 // the letters 1250 has ('?' for the others, counted), its rows take the order of their 1250 bytes,
 // other cursors keep their rows and filters, what is typed keeps every letter of 1250, and the
