@@ -235,6 +235,7 @@ class Reader {
     ReadNames();
     RefuseBlobFields();
     CheckRecordLayout();
+    keySize_ = data_.schema.keyFieldCount > 0 ? data_.schema.KeySize() : 0;
     ReadBlocks();
     PutKeysInOrder();
     return std::move(data_);
@@ -405,6 +406,12 @@ class Reader {
       for (size_t i = 0; i < count; ++i, record += recordSize_) {
         RecordPtr r(new uint8_t[recordSize_]);
         std::memcpy(r.get(), record, recordSize_);
+        // The key order is checked against the previous row while both are at hand.
+        if (keySize_ > 0 && !data_.records.empty()) {
+          const int order = std::memcmp(data_.records.back().get(), r.get(), keySize_);
+          keysUnordered_ = keysUnordered_ || order > 0;
+          keysRepeated_ = keysRepeated_ || order == 0;
+        }
         data_.records.push_back(std::move(r));
       }
       previous = block;
@@ -418,17 +425,17 @@ class Reader {
   // The engine finds keys by comparing their bytes, so a keyed table's rows must come in that
   // order. Ours always do; another program's may follow its own sort order for the page.
   void PutKeysInOrder() {
-    if (data_.schema.keyFieldCount <= 0) return;
-    const size_t keySize = data_.schema.KeySize();
-    auto& rows = data_.records;
-    auto less = [keySize](const RecordPtr& a, const RecordPtr& b) {
-      return std::memcmp(a.get(), b.get(), keySize) < 0;
-    };
-    if (!std::is_sorted(rows.begin(), rows.end(), less)) std::stable_sort(rows.begin(), rows.end(), less);
-    const auto same = std::adjacent_find(rows.begin(), rows.end(), [keySize](const RecordPtr& a, const RecordPtr& b) {
-      return std::memcmp(a.get(), b.get(), keySize) == 0;
-    });
-    if (same != rows.end()) Damaged(name_, "dwa rekordy mają ten sam klucz");
+    if (keysUnordered_) {
+      const size_t keySize = keySize_;
+      auto& rows = data_.records;
+      std::stable_sort(rows.begin(), rows.end(), [keySize](const RecordPtr& a, const RecordPtr& b) {
+        return std::memcmp(a.get(), b.get(), keySize) < 0;
+      });
+      keysRepeated_ = std::adjacent_find(rows.begin(), rows.end(), [keySize](const RecordPtr& a, const RecordPtr& b) {
+                        return std::memcmp(a.get(), b.get(), keySize) == 0;
+                      }) != rows.end();
+    }
+    if (keysRepeated_) Damaged(name_, "dwa rekordy mają ten sam klucz");
   }
 
   ByteSource& source_;
@@ -444,6 +451,8 @@ class Reader {
   int numFields_ = 0;
   bool extended_ = false;
   size_t fieldInfoStart_ = 0;
+  size_t keySize_ = 0;  // of a keyed table
+  bool keysUnordered_ = false, keysRepeated_ = false;
 };
 
 // Language driver written with the code page: sort order byte and its name, as the database
