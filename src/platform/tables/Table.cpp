@@ -167,7 +167,7 @@ size_t Table::InsertRow(RecordPtr r, size_t at, uint8_t* completed) {
 size_t Table::Update(size_t index, const uint8_t* record) {
   if (index >= rows_.size()) throw DatabaseError(DbErrorKind::InvalidOperation, "Brak bieżącego rekordu.");
   if (codePage_ != 1250) {
-    // A copy: the record may be a cursor's buffer, which the recoding recodes on its own.
+    // The record given is in the page the rows were in: a copy is recoded with them.
     std::vector<uint8_t> rec(record, record + recordSize_);
     const std::vector<size_t> moved = RecodeTo1250(rec.data());
     return Update(moved[index], rec.data());
@@ -180,6 +180,7 @@ size_t Table::Update(size_t index, const uint8_t* record) {
     NotifyChanged(index, nullptr);
     return index;
   }
+  RecodeDetails();
   std::vector<uint8_t> old(row, row + recordSize_);
   std::vector<uint8_t> rec(record, record + recordSize_);  // the caller's buffer may be a detail row
   record = rec.data();
@@ -215,6 +216,7 @@ size_t Table::Update(size_t index, const uint8_t* record) {
 void Table::Delete(size_t index) {
   if (index >= rows_.size()) throw DatabaseError(DbErrorKind::InvalidOperation, "Brak bieżącego rekordu.");
   if (const std::vector<size_t> moved = RecodeTo1250(); !moved.empty()) index = moved[index];
+  RecodeDetails();
   RecordPtr r = std::move(rows_[index]);
   rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(index));
   Reindex(r.get(), nullptr);
@@ -250,13 +252,20 @@ std::vector<size_t> Table::RowsMatching(const std::vector<int>& fields, const Ta
   return out;
 }
 
+void Table::RecodeDetails() {
+  // Their fields take this table's bytes: they are recoded before anything changes.
+  const auto* rules = db_ ? db_->CascadesOf(*this) : nullptr;
+  if (!rules) return;
+  for (const auto& rule : *rules)
+    if (Table* d = db_->Loaded(rule.detail)) d->RecodeTo1250();
+}
+
 void Table::CheckCascades(const uint8_t* oldRecord, const uint8_t* newRecord) const {
   const auto* rules = db_ ? db_->CascadesOf(*this) : nullptr;
   if (!rules || !newRecord) return;
   for (const auto& rule : *rules) {
     Table* d = db_->Loaded(rule.detail);
     if (!d || !d->Keyed()) continue;
-    d->RecodeTo1250();  // its fields take this table's bytes
     bool changed = false;
     for (int mf : rule.masterFields)
       if (std::memcmp(oldRecord + offsets_[mf], newRecord + offsets_[mf], schema_.fields[mf].size) != 0) changed = true;
@@ -283,7 +292,6 @@ void Table::ApplyCascades(const uint8_t* oldRecord, const uint8_t* newRecord) {
   for (const auto& rule : *rules) {
     Table* d = db_->Loaded(rule.detail);
     if (!d) continue;
-    d->RecodeTo1250();
     if (newRecord) {
       bool changed = false;
       for (int mf : rule.masterFields)

@@ -98,6 +98,8 @@ class Table {
   // Rows of this table whose fields equal `values` (bytes at the master's field offsets).
   std::vector<size_t> RowsMatching(const std::vector<int>& fields, const Table& master,
                                    const std::vector<int>& masterFields, const uint8_t* masterRecord) const;
+  // Detail tables in another code page are recoded before this table's change reaches them.
+  void RecodeDetails();
   // Rows that belong to a master row follow its change (newRecord) or deletion (nullptr).
   void CheckCascades(const uint8_t* oldRecord, const uint8_t* newRecord) const;
   void ApplyCascades(const uint8_t* oldRecord, const uint8_t* newRecord);

@@ -234,6 +234,34 @@ TEST_F(EngineTest, AChangedForeignTableIsRecodedTo1250AndSavedSo) {
   }
 }
 
+// Rows of a table in another code page that belong to a master row follow its change and its
+// deletion: they are recoded before the master's bytes are compared with theirs.
+TEST_F(EngineTest, DetailRowsInAnotherCodePageFollowTheirMaster) {
+  TableSchema m;
+  m.fields = {Alpha("Nazwa", 15), Long("Nr")};
+  m.keyFieldCount = 1;
+  db->CreateTable("Glowna.db", m);
+  WriteForeignTable(folder / "Obce.db", 852, {"ćma", "łąka", "śruba"});
+  db->AddCascade("Glowna.db", {"Nazwa"}, "Obce.db", {"Nazwa"});
+  Cursor master("master"), detail("detail");
+  master.SetTable(*db, "Glowna.db");
+  master.Open();
+  for (const char* name : {"ćma", "łąka"}) master.AppendRecord({std::string(name), int64_t(1)});
+  ASSERT_TRUE(master.FindKey({std::string("łąka")}));
+  master.Edit();
+  master.FieldByName("Nazwa").SetString("łączka");
+  master.Post();
+  ASSERT_TRUE(master.FindKey({std::string("ćma")}));
+  master.Delete();
+  detail.SetTable(*db, "Obce.db");
+  detail.Open();
+  EXPECT_EQ(detail.GetTable()->CodePage(), 1250);
+  std::vector<std::string> rows;
+  for (detail.First(); !detail.Eof(); detail.Next())
+    rows.push_back(detail.FieldByName("Nazwa").AsString() + "|" + detail.FieldByName("Opis").AsString());
+  EXPECT_EQ(rows, (std::vector<std::string>{"śruba|opis śruba", "łączka|opis łąka"}));
+}
+
 // Keys that differ only in letters 1250 lacks would become one: such a table cannot be recoded,
 // so no edit starts on it (it stays readable in its page, its file as it was); emptied, it needs
 // no recoding and is saved as an empty 1250 table.
