@@ -1,6 +1,7 @@
 // Route table (Baza3.db layout) throughput: writing and reading 100,000 rows against a plain copy of
-// the same file and a plain read of it into memory, and the cost of making one edited row durable
-// as the table grows.
+// the same file and a plain read of it into memory, reading the rows from code page 852 and recoding
+// them to 1250 before their first change, and the cost of making one edited row durable as the
+// table grows.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -92,6 +93,60 @@ void BM_ReadRouteTable100k(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(f)));
 }
 BENCHMARK(BM_ReadRouteTable100k)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The same rows as a DOS program writes them, in code page 852: the reader keeps them as they are.
+const fs::path& RouteFileIn852() {
+  static const fs::path f = [] {
+    fs::path p = BenchDir() / "Baza3-852.db";
+    auto rows = MakeRows(100000);
+    std::vector<const uint8_t*> ptrs;
+    for (auto& r : rows) ptrs.push_back(r.get());
+    ParadoxWriteOptions o;
+    o.codePage = 852;
+    WriteParadoxFile(p, data::TableLayoutOf("Baza3.db").schema, ptrs, o);
+    return p;
+  }();
+  return f;
+}
+
+void BM_ReadRouteTable100kFromCodePage852(benchmark::State& state) {
+  const fs::path& f = RouteFileIn852();
+  for (auto _ : state) {
+    ParadoxData d = ReadParadoxFile(f);
+    benchmark::DoNotOptimize(d.records.data());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(f)));
+}
+BENCHMARK(BM_ReadRouteTable100kFromCodePage852)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The first change of that table: every row is recoded to 1250 (and put in key order) before the
+// row goes in; paid once per table.
+void BM_FirstChangeOfRouteTable100kFromCodePage852(benchmark::State& state) {
+  const ParadoxData d = ReadParadoxFile(RouteFileIn852());
+  const uint32_t size = d.schema.RecordSize();
+  std::vector<uint8_t> row(d.records[0].get(), d.records[0].get() + size);
+  EncodeLong(row.data(), 2);  // another project: a key of its own
+  // A table for each iteration, loaded beforehand and freed afterwards.
+  std::vector<std::unique_ptr<Table>> tables;
+  for (int64_t i = 0; i < state.max_iterations; ++i) {
+    std::vector<RecordPtr> rows;
+    rows.reserve(d.records.size());
+    for (const auto& r : d.records) {
+      rows.emplace_back(new uint8_t[size]);
+      std::memcpy(rows.back().get(), r.get(), size);
+    }
+    tables.push_back(std::make_unique<Table>("Baza3.db", d.schema, nullptr));
+    tables.back()->Load(std::move(rows), 0, 852);
+  }
+  size_t next = 0;
+  for (auto _ : state) {
+    Table& t = *tables[next++];
+    t.Insert(row.data());
+    benchmark::DoNotOptimize(t.Row(0));
+  }
+  state.counters["rows"] = static_cast<double>(d.records.size());
+}
+BENCHMARK(BM_FirstChangeOfRouteTable100kFromCodePage852)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // The yardstick: copying the same file, flushed to disk as the table writer flushes.
 void BM_PlainCopyOfTheSameFile(benchmark::State& state) {

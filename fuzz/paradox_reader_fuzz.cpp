@@ -14,6 +14,8 @@
 #include "platform/tables/Errors.h"
 #include "platform/tables/FieldCodec.h"
 #include "platform/tables/ParadoxFile.h"
+#include "platform/tables/TextRecoding.h"
+#include "platform/text/CodePage.h"
 
 namespace {
 
@@ -65,7 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string written;
   try {
     ParadoxWriteOptions options;
-    options.codePage = table.info.codePage == 852 ? 852 : 1250;  // names must convert back alike
+    // In the page it was read from, so that names and text convert back alike.
+    options.codePage = text::IsKnownCodePage(table.info.codePage) ? table.info.codePage : 1250;
+    options.recordCodePage = options.codePage;
     written = EncodeParadox(table.schema, records, options);
   } catch (const DatabaseError&) {
     return 0;  // a layout we do not write (BCD, a key too long for any block, ...)
@@ -76,5 +80,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     __builtin_trap();
   for (size_t i = 0; i < records.size(); ++i)
     if (std::memcmp(again.records[i].get(), records[i], recordSize) != 0) __builtin_trap();
+
+  // Recoded to 1250, as the engine recodes a table before its first change: refused with the rows
+  // untouched, or the rows keep their count, and read back from a 1250 file as they were written.
+  std::vector<RecordPtr> recoded;
+  for (const auto& r : table.records) {
+    recoded.emplace_back(new uint8_t[recordSize]);
+    std::memcpy(recoded.back().get(), r.get(), recordSize);
+  }
+  try {
+    RecodeRowsTo1250(table.schema, recoded, table.info.codePage, "fuzz.db");
+  } catch (const DatabaseError& e) {
+    if (e.Kind() != DbErrorKind::UnsupportedTable) __builtin_trap();
+    for (size_t i = 0; i < records.size(); ++i)
+      if (std::memcmp(recoded[i].get(), records[i], recordSize) != 0) __builtin_trap();
+    return 0;  // two keys made one by lost characters
+  }
+  if (recoded.size() != records.size()) __builtin_trap();
+  std::vector<const uint8_t*> ones;
+  for (const auto& r : recoded) ones.push_back(r.get());
+  const ParadoxData back = ReadParadoxBytes(EncodeParadox(table.schema, ones, ParadoxWriteOptions{}), "back.db");
+  if (back.records.size() != ones.size()) __builtin_trap();
+  for (size_t i = 0; i < ones.size(); ++i)
+    if (std::memcmp(back.records[i].get(), ones[i], recordSize) != 0) __builtin_trap();
   return 0;
 }

@@ -28,6 +28,7 @@
 #include "platform/tables/FieldCodec.h"
 #include "platform/tables/ParadoxFile.h"
 #include "platform/tables/Table.h"
+#include "platform/tables/TextRecoding.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/ShellServices.h"
 
@@ -683,6 +684,13 @@ bool ProbeFileVersion(const fs::path& file, TOpenedFile& out) {
 }
 
 bool OpenCurrentFormatFile(TOpenedFile& file) {
+  // The rows are copied as stored into the work tables, whose text is 1250.
+  try {
+    tables::RecodeTo1250(*file.Rows, file.Path.filename().string());
+  } catch (const DatabaseError&) {
+    ReportDamaged();
+    return false;
+  }
   const TableSchema& want = FileLayout().schema;
   const TableSchema& got = file.Rows->schema;
   bool same = got.fields.size() == want.fields.size();

@@ -709,27 +709,32 @@ TEST_F(ProjectFileTest, AutosaveCopyNamesItsFileAndKeepsTheLastFileSettings) {
   EXPECT_EQ(p.File.FileTitle, "$$$");
 }
 
-// Builds a project file row by row: values by N-number (-1 = Tabela).
+// Builds a project file row by row: values by N-number (-1 = Tabela), text in a code page.
 class FileRows {
  public:
-  FileRows() : schema_(data::TableLayoutOf("Baza31.DB").schema), offsets_(schema_.Offsets()) {}
+  explicit FileRows(uint16_t codePage = 1250)
+      : schema_(data::TableLayoutOf("Baza31.DB").schema), offsets_(schema_.Offsets()), codePage_(codePage) {}
   FileRows& Row(const std::string& tag, std::initializer_list<std::pair<int, Value>> values) {
     tables::RecordPtr r(new uint8_t[schema_.RecordSize()]);
     std::memset(r.get(), 0, schema_.RecordSize());
     tables::EncodeField(schema_.fields[0], r.get(), Value(tag));
-    for (const auto& [k, v] : values) tables::EncodeField(schema_.fields[k + 1], r.get() + offsets_[k + 1], v);
+    for (const auto& [k, v] : values)
+      tables::EncodeField(schema_.fields[k + 1], r.get() + offsets_[k + 1], v, codePage_);
     rows_.push_back(std::move(r));
     return *this;
   }
   void Write(const fs::path& path) const {
     std::vector<const uint8_t*> ptrs;
     for (const auto& r : rows_) ptrs.push_back(r.get());
-    tables::WriteParadoxFile(path, schema_, ptrs, {});
+    tables::ParadoxWriteOptions o;
+    o.codePage = o.recordCodePage = codePage_;
+    tables::WriteParadoxFile(path, schema_, ptrs, o);
   }
 
  private:
   tables::TableSchema schema_;
   std::vector<uint32_t> offsets_;
+  uint16_t codePage_;
   std::vector<tables::RecordPtr> rows_;
 };
 
@@ -998,6 +1003,40 @@ TEST_F(ProjectFileTest, BackupAndArchiveNames) {
   p.File.FilePath = (folder / "nie-ma.db").string();
   EXPECT_FALSE(data::MakeBackupCopy("2026-1-7"));
   EXPECT_TRUE(HasBox("Uwaga !", "Nazwa pliku: " + p.File.FilePath));
+}
+
+// A project file that another program wrote in another code page: its text reaches the work
+// tables in 1250, as typed text does ('?' where 1250 lacks a letter), and the file is only read.
+TEST_F(ProjectFileTest, AFileInAnotherCodePageIsReadIntoTheWorkTablesIn1250) {
+  data::Program& p = P();
+  const struct {
+    uint16_t codePage;
+    const char* name;  // a project's name (15 characters at most)
+    const char* text;  // a route row's description (Opis1, 50 characters at most)
+    const char* nameInWorkTables;
+    const char* textInWorkTables;
+  } cases[] = {
+      {852, "Łódź Bałuty", "Zażółć gęślą jaźń ŁÓDŹ", "Łódź Bałuty", "Zażółć gęślą jaźń ŁÓDŹ"},
+      {1252, "Trois-Rivières", "Zürich, Größe, Café – „Žižkov”", "Trois-Rivi?res", "Zürich, Größe, Café – „Žižkov”"},
+      {437, "Señor Müller", "½ m² ╔═╗ Ça", "Se?or Müller", "? m? ??? Ça"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.codePage);
+    const fs::path file = folder / ("obcy" + std::to_string(c.codePage) + ".db");
+    FileRows(c.codePage)
+        .Row("5.0", {{0, int64_t(1)}})
+        .Row("1", {{0, int64_t(1)}, {3, int64_t(5)}, {9, std::string(c.name)}, {25, 10.0}})
+        .Row("3", {{0, int64_t(1)}, {1, int64_t(1)}, {8, 0.0}, {9, std::string("PZ")}, {39, std::string(c.text)}})
+        .Row("3.", {{0, int64_t(1)}})
+        .Write(file);
+    const std::string before = files::ReadFile(file);
+    ASSERT_TRUE(data::ReadProjectFileAt(file, 0));
+    EXPECT_EQ(Field(p, "Baza1.db", 0, 9), Value(std::string(c.nameInWorkTables)));
+    ASSERT_EQ(p.WorkDb().OpenTable("Baza3.db").RowCount(), 1u);
+    EXPECT_EQ(Field(p, "Baza3.db", 0, 39), Value(std::string(c.textInWorkTables)));
+    EXPECT_EQ(p.WorkDb().OpenTable("Baza1.db").CodePage(), 1250);
+    EXPECT_EQ(files::ReadFile(file), before);
+  }
 }
 
 TEST(ProjectFileNames, DataTextsBecomeOneSafeFileName) {

@@ -62,20 +62,23 @@ int64_t Int(const Row& r, int k) {
 class Import30Test : public DataFixture {
  public:
   // Writes the rows as a version-3.0 file (first row "Temat") beside the data folder.
-  fs::path WriteOldFile(const std::vector<Old>& rows, const std::string& name = "STARY.DB", bool temat = true) {
+  fs::path WriteOldFile(const std::vector<Old>& rows, const std::string& name = "STARY.DB", bool temat = true,
+                        uint16_t codePage = 1250) {
     const tables::TableSchema& schema = data::TableLayoutOf("BAZA32.DB").schema;
-    return WriteWithSchema(schema, rows, name, temat);
+    return WriteWithSchema(schema, rows, name, temat, codePage);
   }
 
+  // Text in `codePage`, as another program writes it.
   fs::path WriteWithSchema(const tables::TableSchema& schema, const std::vector<Old>& rows, const std::string& name,
-                           bool temat) {
+                           bool temat, uint16_t codePage = 1250) {
     const auto off = schema.Offsets();
     std::vector<std::vector<uint8_t>> recs;
     auto add = [&](const Old& o) {
       std::vector<uint8_t> rec(schema.RecordSize(), 0);
       tables::EncodeField(schema.fields[0], rec.data() + off[0], Value(o.table));
       for (const auto& [k, v] : o.cols)
-        if (k < static_cast<int>(schema.fields.size())) tables::EncodeField(schema.fields[k], rec.data() + off[k], v);
+        if (k < static_cast<int>(schema.fields.size()))
+          tables::EncodeField(schema.fields[k], rec.data() + off[k], v, codePage);
       recs.push_back(std::move(rec));
     };
     if (temat) add({"Temat", {{1, S("stary temat")}}});
@@ -85,7 +88,9 @@ class Import30Test : public DataFixture {
     const fs::path dir = folder / "stare";
     fs::create_directories(dir);
     const fs::path path = dir / name;
-    tables::WriteParadoxFile(path, schema, ptrs, {});
+    tables::ParadoxWriteOptions o;
+    o.codePage = o.recordCodePage = codePage;
+    tables::WriteParadoxFile(path, schema, ptrs, o);
     return path;
   }
 
@@ -370,6 +375,34 @@ TEST_F(Import30Test, ProjectRowValues) {
   // A kind number the program has no set for is taken as sewer.
   EXPECT_EQ(Num(p[2], 8), 0.0);
   EXPECT_EQ(Int(p[2], 6), 2);
+}
+
+// A file that a DOS program wrote in 852, or another in 1252: its text is imported as meant, in
+// 1250 ('?' where 1250 lacks a letter), and the file, only read, stays as it was.
+TEST_F(Import30Test, TextOfAFileInAnotherCodePageIsImportedAsMeant) {
+  const struct {
+    uint16_t codePage;
+    const char* kind;
+    const char* description;
+    const char* imported;
+  } cases[] = {
+      {852, "rodzaj ŻÓŁW", "Zażółć gęślą jaźń", "Zażółć gęślą jaźń"},
+      {1252, "Größe", "Trois-Rivières", "Trois-Rivi?res"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.codePage);
+    P().DM->ResetWorkDatabase();
+    const fs::path file = WriteOldFile({{"Projekty", {{1, S("A")}, {27, S(c.kind)}, {31, S(c.description)}}}},
+                                       "OBCY" + std::to_string(c.codePage) + ".DB", true, c.codePage);
+    const std::string before = files::ReadFile(file);
+    Import(file);
+    const auto p = Rows("Baza1.db");
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(Str(p[0], 33), c.kind);
+    EXPECT_EQ(Str(p[0], 39), c.imported);
+    P().Session.Checkpoint();
+    EXPECT_EQ(files::ReadFile(file), before);
+  }
 }
 
 TEST_F(Import30Test, NeighbouringProjectsWithOneIdentifierKeepTheFirst) {

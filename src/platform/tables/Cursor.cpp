@@ -130,6 +130,10 @@ uint8_t* Field::WritableData() {
   return c.buf_.data() + offset_;
 }
 
+uint16_t Field::CodePage() const {
+  return calculated_ || !owner_->table_ ? uint16_t(1250) : owner_->table_->CodePage();
+}
+
 bool Field::IsNull() const {
   const uint8_t* p = Data();
   return !p || IsNullField(p, def_.size);
@@ -138,7 +142,7 @@ bool Field::IsNull() const {
 Value Field::AsValue() const {
   const uint8_t* p = Data();
   if (!p) return std::monostate{};
-  return DecodeField(def_, p);
+  return DecodeField(def_, p, CodePage());
 }
 
 int32_t Field::AsInteger() const {
@@ -155,7 +159,7 @@ int32_t Field::AsInteger() const {
     case FieldType::Timestamp: return RoundToInt(DecodeNumber(p));
     case FieldType::Logical: return DecodeLogical(p) ? 1 : 0;
     case FieldType::Alpha: {
-      std::string s = text::Cp1250ToUtf8(DecodeAlphaRaw(p, def_.size));
+      std::string s = text::CodePageToUtf8(CodePage(), DecodeAlphaRaw(p, def_.size));
       return Trim(s).empty() ? 0 : ParseInteger(s);
     }
     default: return 0;
@@ -170,7 +174,7 @@ double Field::AsFloat() const {
     case FieldType::Currency:
     case FieldType::Timestamp: return DecodeNumber(p);
     case FieldType::Alpha: {
-      std::string s = text::Cp1250ToUtf8(DecodeAlphaRaw(p, def_.size));
+      std::string s = text::CodePageToUtf8(CodePage(), DecodeAlphaRaw(p, def_.size));
       return Trim(s).empty() ? 0 : ParseNumber(s);
     }
     default: return AsInteger();
@@ -181,7 +185,7 @@ std::string Field::AsString() const {
   const uint8_t* p = Data();
   if (!p || IsNullField(p, def_.size)) return {};
   switch (def_.type) {
-    case FieldType::Alpha: return text::Cp1250ToUtf8(DecodeAlphaRaw(p, def_.size));
+    case FieldType::Alpha: return text::CodePageToUtf8(CodePage(), DecodeAlphaRaw(p, def_.size));
     case FieldType::Number:
     case FieldType::Currency:
     case FieldType::Timestamp: return FloatText(DecodeNumber(p));
@@ -250,9 +254,10 @@ void Field::SetValue(const Value& v) {
   } else {
     switch (def_.type) {
       case FieldType::Alpha:
-        if (auto s = std::get_if<std::string>(&v)) EncodeAlphaRaw(p, def_.size, text::Utf8ToCp1250(*s));
+        if (auto s = std::get_if<std::string>(&v)) EncodeAlphaRaw(p, def_.size, text::Utf8ToCodePage(CodePage(), *s));
         else if (auto i = std::get_if<int64_t>(&v)) EncodeAlphaRaw(p, def_.size, std::to_string(*i));
-        else if (auto d = std::get_if<double>(&v)) EncodeAlphaRaw(p, def_.size, text::Utf8ToCp1250(FloatText(*d)));
+        else if (auto d = std::get_if<double>(&v))
+          EncodeAlphaRaw(p, def_.size, text::Utf8ToCodePage(CodePage(), FloatText(*d)));
         else if (auto b = std::get_if<bool>(&v)) EncodeAlphaRaw(p, def_.size, *b ? "True" : "False");
         break;
       case FieldType::Short:
@@ -313,7 +318,7 @@ void Field::SetValue(const Value& v) {
         }
         break;
       default:
-        EncodeField(def_, p, v);
+        EncodeField(def_, p, v, CodePage());
         break;
     }
   }
@@ -414,7 +419,7 @@ void Cursor::Open() {
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     HashNames();
   }
-  if (!filterText_.empty()) filter_ = FilterExpr::Parse(filterText_, t.Schema());
+  if (!filterText_.empty()) filter_ = FilterExpr::Parse(filterText_, t.Schema(), t.CodePage());
   ResolveLink();
   t.Attach(this);
   state_ = DataSetState::Browse;
@@ -537,7 +542,7 @@ std::vector<uint8_t> Cursor::BuildPrefix(const std::vector<Value>& values, size_
     } else if (f.type == FieldType::Number) {
       if (auto n = std::get_if<int64_t>(&v)) v = double(*n);
     }
-    EncodeField(f, p.data() + off, v);
+    EncodeField(f, p.data() + off, v, table_->CodePage());
     off += f.size;
   }
   *len = off;
@@ -564,7 +569,7 @@ std::vector<uint8_t> Cursor::MasterPrefix(size_t* len, bool* linked) const {
     } else if (f.type == FieldType::Number) {
       if (auto n = std::get_if<int64_t>(&v)) v = double(*n);
     }
-    EncodeField(f, p.data() + off[fi], v);
+    EncodeField(f, p.data() + off[fi], v, table_->CodePage());
   }
   if (rangeByKey_) {
     *len = off[linkFields_.size()];
@@ -1017,7 +1022,7 @@ bool Cursor::Locate(std::string_view fieldName, const Value& value) {
     if (auto n = std::get_if<int64_t>(&v)) v = double(*n);
   }
   std::vector<uint8_t> bytes(def.size, 0);
-  EncodeField(def, bytes.data(), v);
+  EncodeField(def, bytes.data(), v, table_->CodePage());
   EnsureRange();
   size_t at = npos;
   for (size_t i : table_->RowsWithValue(f.Index(), bytes.data()))
@@ -1075,6 +1080,9 @@ void Cursor::CheckBrowseMode() {
 void Cursor::Insert() {
   RequireActive();
   CheckBrowseMode();
+  // A table in another code page is recoded before the buffer takes text, so that what is typed
+  // keeps every letter of 1250.
+  table_->RecodeTo1250();
   if (BeforeInsert) BeforeInsert(*this);
   if (BeforeScroll) BeforeScroll(*this);
   ResolvePosition();
@@ -1116,6 +1124,7 @@ void Cursor::Edit() {
   }
   ResolvePosition();
   if (idx_ == npos) throw DatabaseError(DbErrorKind::InvalidOperation, "Brak bieżącego rekordu.");
+  table_->RecodeTo1250();  // as Insert does; the current row moves with its row
   if (BeforeEdit) BeforeEdit(*this);
   const uint8_t* r = table_->Row(idx_);
   buf_.assign(r, r + table_->RecordSize());
@@ -1194,6 +1203,7 @@ void Cursor::Delete() {
     return;
   }
   CheckBrowseMode();
+  table_->RecodeTo1250();
   ResolvePosition();
   if (idx_ == npos || !Visible(idx_))
     throw DatabaseError(DbErrorKind::EmptyDataSet, "Nie można usunąć rekordu z pustego zbioru danych.");
@@ -1242,8 +1252,8 @@ void Cursor::EmptyTable() {
 void Cursor::SetFilter(std::string_view expression) {
   if (Active()) CheckBrowseMode();
   filterText_ = std::string(expression);
-  if (table_) filter_ = FilterExpr::Parse(filterText_, table_->Schema());
-  else if (db_) filter_ = FilterExpr::Parse(filterText_, db_->OpenTable(fileName_).Schema());
+  const Table* t = table_ ? table_ : db_ ? &db_->OpenTable(fileName_) : nullptr;
+  if (t) filter_ = FilterExpr::Parse(filterText_, t->Schema(), t->CodePage());
   DropVisibleRows();
   rangeVersion_ = 0;  // the filter may narrow the key range
   if (Active() && filtered_) First();
@@ -1326,6 +1336,23 @@ void Cursor::RowChanged(size_t at) {
   if (selfOp_) return;
   calcValid_ = false;
   Notify(idx_ == at ? CursorEvent::RecordChanged : CursorEvent::DataSetChanged);
+}
+
+void Cursor::TableRecoded(const std::vector<size_t>& position) {
+  // Positions follow their rows; bytes made in the old page are made again in the new one. No
+  // cursor edits meanwhile: entering the edit or insert state recodes the table first.
+  if (idx_ < position.size()) idx_ = position[idx_];
+  if (!filterText_.empty()) filter_ = FilterExpr::Parse(filterText_, table_->Schema(), table_->CodePage());
+  if (rangeLinked_) {
+    size_t len = 0;
+    bool linked = false;
+    std::vector<uint8_t> prefix = MasterPrefix(&len, &linked);
+    if (linked) rangePrefix_ = std::move(prefix);
+  }
+  rangeVersion_ = 0;
+  DropVisibleRows();
+  calcValid_ = false;
+  if (!selfOp_) Notify(CursorEvent::DataSetChanged);
 }
 
 void Cursor::TableDestroyed() {

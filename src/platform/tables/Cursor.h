@@ -72,6 +72,8 @@ class Field {
       : owner_(owner), def_(std::move(def)), index_(index), offset_(offset), calculated_(calculated) {}
   const uint8_t* Data() const;
   uint8_t* WritableData();
+  // The page of the field's text: the table's; calculated fields, kept by the cursor, in 1250.
+  uint16_t CodePage() const;
   void Changed(const std::vector<uint8_t>& before);
 
   Cursor* owner_;
@@ -200,6 +202,8 @@ class Cursor {
   void RowDeleted(size_t at);
   void RowMoved(size_t from, size_t to);
   void RowChanged(size_t at);
+  // The table's text was recoded to 1250; row i moved to position[i].
+  void TableRecoded(const std::vector<size_t>& position);
   void TableEmptied();
   void TableDestroyed();
 

@@ -14,6 +14,7 @@
 #include "platform/tables/Errors.h"
 #include "platform/tables/ParadoxFile.h"
 #include "platform/tables/Table.h"
+#include "platform/text/CodePage.h"
 
 namespace fs = std::filesystem;
 
@@ -38,8 +39,9 @@ constexpr const char* kJournalName = "tables.journal";
 //     8 rewrite     -
 //
 // The name is the table's file name in lower case, empty for commit and checkpoint. Records are
-// stored as the table file encodes them; a key is the leading keySize bytes of the old record
-// (none for an unkeyed table, which goes by the row index instead).
+// stored as the table file encodes them, text in code page 1250 (a table read in another page is
+// recoded before its first change); a key is the leading keySize bytes of the old record (none for
+// an unkeyed table, which goes by the row index instead).
 //
 // Commit closes an action: recovery takes the entries up to the last commit and drops the rest.
 // Rewrite names a table that its action changes about as much as a checkpoint would write: its
@@ -150,7 +152,7 @@ bool Database::Exists(std::string_view fileName) const {
 Table& Database::LoadTable(const std::string& canon, const fs::path& path) {
   ParadoxData d = ReadParadoxFile(path);
   auto t = std::make_unique<Table>(path.filename().string(), std::move(d.schema), this);
-  t->Load(std::move(d.records), d.info.autoIncValue);
+  t->Load(std::move(d.records), d.info.autoIncValue, static_cast<uint16_t>(text::TextCodePage(d.info.codePage)));
   Table& ref = *t;
   tables_[canon] = std::move(t);
   return ref;
@@ -588,38 +590,44 @@ void Database::Recover() {
     const uint8_t* p = data + o.payload;
     Reader r{p, o.len};
     r.pos = 5 + o.table.size();
-    switch (o.op) {
-      case kInsert: {
-        if (!r.Need(8)) break;
-        uint32_t at = r.U32();
-        uint32_t rl = r.U32();
-        if (rl != t.RecordSize() || !r.Need(rl)) break;
-        t.ReplayInsert(p + r.pos, at);
-        break;
+    // A table in another code page is recoded as its live change recoded it (Replay* do it); one
+    // that cannot be could not have been changed, so its file was replaced since: nothing to
+    // apply to.
+    try {
+      switch (o.op) {
+        case kInsert: {
+          if (!r.Need(8)) break;
+          uint32_t at = r.U32();
+          uint32_t rl = r.U32();
+          if (rl != t.RecordSize() || !r.Need(rl)) break;
+          t.ReplayInsert(p + r.pos, at);
+          break;
+        }
+        case kUpdate: {
+          if (!r.Need(8)) break;
+          uint32_t idx = r.U32();
+          uint32_t kl = r.U32();
+          if (kl != t.KeySize() || !r.Need(size_t(kl) + 4)) break;
+          const uint8_t* key = p + r.pos;
+          r.pos += kl;
+          uint32_t rl = r.U32();
+          if (rl != t.RecordSize() || !r.Need(rl)) break;
+          t.ReplayUpdate(key, idx, p + r.pos);
+          break;
+        }
+        case kDelete: {
+          if (!r.Need(8)) break;
+          uint32_t idx = r.U32();
+          uint32_t kl = r.U32();
+          if (kl != t.KeySize() || !r.Need(kl)) break;
+          t.ReplayDelete(p + r.pos, idx);
+          break;
+        }
+        case kEmpty:
+          t.ReplayEmpty();
+          break;
       }
-      case kUpdate: {
-        if (!r.Need(8)) break;
-        uint32_t idx = r.U32();
-        uint32_t kl = r.U32();
-        if (kl != t.KeySize() || !r.Need(size_t(kl) + 4)) break;
-        const uint8_t* key = p + r.pos;
-        r.pos += kl;
-        uint32_t rl = r.U32();
-        if (rl != t.RecordSize() || !r.Need(rl)) break;
-        t.ReplayUpdate(key, idx, p + r.pos);
-        break;
-      }
-      case kDelete: {
-        if (!r.Need(8)) break;
-        uint32_t idx = r.U32();
-        uint32_t kl = r.U32();
-        if (kl != t.KeySize() || !r.Need(kl)) break;
-        t.ReplayDelete(p + r.pos, idx);
-        break;
-      }
-      case kEmpty:
-        t.ReplayEmpty();
-        break;
+    } catch (const DatabaseError&) {
     }
   }
   // Entries after the last commit mark belong to an action that did not complete: cut them off,

@@ -72,16 +72,16 @@ std::string_view DecodeAlphaRaw(const uint8_t* p, uint16_t size) {
   return {reinterpret_cast<const char*>(p), n};
 }
 
-void EncodeAlphaRaw(uint8_t* p, uint16_t size, std::string_view cp1250) {
-  size_t n = cp1250.size() < size ? cp1250.size() : size;
-  std::memcpy(p, cp1250.data(), n);
+void EncodeAlphaRaw(uint8_t* p, uint16_t size, std::string_view bytes) {
+  size_t n = bytes.size() < size ? bytes.size() : size;
+  std::memcpy(p, bytes.data(), n);
   std::memset(p + n, 0, size - n);
 }
 
-Value DecodeField(const FieldDef& f, const uint8_t* p) {
+Value DecodeField(const FieldDef& f, const uint8_t* p, uint16_t codePage) {
   if (IsNullField(p, f.size)) return std::monostate{};
   switch (f.type) {
-    case FieldType::Alpha: return text::Cp1250ToUtf8(DecodeAlphaRaw(p, f.size));
+    case FieldType::Alpha: return text::CodePageToUtf8(codePage, DecodeAlphaRaw(p, f.size));
     case FieldType::Short: return int64_t(DecodeShort(p));
     case FieldType::Long:
     case FieldType::AutoInc:
@@ -95,14 +95,14 @@ Value DecodeField(const FieldDef& f, const uint8_t* p) {
   }
 }
 
-void EncodeField(const FieldDef& f, uint8_t* p, const Value& v) {
+void EncodeField(const FieldDef& f, uint8_t* p, const Value& v, uint16_t codePage) {
   if (std::holds_alternative<std::monostate>(v)) {
     ClearField(p, f.size);
     return;
   }
   switch (f.type) {
     case FieldType::Alpha:
-      if (auto s = std::get_if<std::string>(&v)) EncodeAlphaRaw(p, f.size, text::Utf8ToCp1250(*s));
+      if (auto s = std::get_if<std::string>(&v)) EncodeAlphaRaw(p, f.size, text::Utf8ToCodePage(codePage, *s));
       break;
     case FieldType::Short:
       if (auto i = std::get_if<int64_t>(&v)) EncodeShort(p, static_cast<int16_t>(*i));

@@ -2,7 +2,9 @@
 // Field values inside a record, in the byte encoding that Paradox uses on disk and that the
 // table engine keeps in memory. Integers and numbers are big-endian with the sign bit flipped,
 // so that a byte-wise comparison of two records' key bytes gives the key order. A field of all
-// zero bytes is null. Alpha fields hold code page 1250 bytes, padded with zeros.
+// zero bytes is null. Alpha fields hold bytes of the table's code page (1250 in every table the
+// program writes; a table read from another program's file keeps that file's page), padded with
+// zeros.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -28,13 +30,13 @@ double DecodeNumber(const uint8_t* p);  // Number, Currency, Timestamp
 void EncodeNumber(uint8_t* p, double v);
 bool DecodeLogical(const uint8_t* p);
 void EncodeLogical(uint8_t* p, bool v);
-// Alpha as stored (code page 1250 bytes up to the first zero).
+// Alpha as stored (code page bytes up to the first zero).
 std::string_view DecodeAlphaRaw(const uint8_t* p, uint16_t size);
-// Stores code page 1250 bytes, cut to the field width.
-void EncodeAlphaRaw(uint8_t* p, uint16_t size, std::string_view cp1250);
+// Stores code page bytes, cut to the field width.
+void EncodeAlphaRaw(uint8_t* p, uint16_t size, std::string_view bytes);
 
-// Whole-value conversion, alpha converted between UTF-8 and code page 1250.
-Value DecodeField(const FieldDef& f, const uint8_t* p);
-void EncodeField(const FieldDef& f, uint8_t* p, const Value& v);
+// Whole-value conversion, alpha converted between UTF-8 and the record's code page.
+Value DecodeField(const FieldDef& f, const uint8_t* p, uint16_t codePage = 1250);
+void EncodeField(const FieldDef& f, uint8_t* p, const Value& v, uint16_t codePage = 1250);
 
 }  // namespace tables

@@ -14,8 +14,8 @@ namespace tables {
 
 class FilterParser {
  public:
-  FilterParser(std::string_view s, const TableSchema& schema, FilterExpr& out)
-      : s_(s), schema_(schema), out_(out), offsets_(schema.Offsets()) {}
+  FilterParser(std::string_view s, const TableSchema& schema, uint16_t codePage, FilterExpr& out)
+      : s_(s), schema_(schema), codePage_(codePage), out_(out), offsets_(schema.Offsets()) {}
 
   void Run() {
     Skip();
@@ -142,7 +142,7 @@ class FilterParser {
         }
         lit += c;
       }
-      n.text = text::Utf8ToCp1250(lit);
+      n.text = text::Utf8ToCodePage(codePage_, lit);
       n.numericConst = false;
       if (f.type != FieldType::Alpha) {
         // A quoted number against a numeric field compares as a number.
@@ -177,15 +177,16 @@ class FilterParser {
 
   std::string_view s_;
   const TableSchema& schema_;
+  uint16_t codePage_;
   FilterExpr& out_;
   std::vector<uint32_t> offsets_;
   size_t pos_ = 0;
 };
 
-FilterExpr FilterExpr::Parse(std::string_view expr, const TableSchema& schema) {
+FilterExpr FilterExpr::Parse(std::string_view expr, const TableSchema& schema, uint16_t codePage) {
   FilterExpr e;
   e.text_ = std::string(expr);
-  FilterParser(expr, schema, e).Run();
+  FilterParser(expr, schema, codePage, e).Run();
   return e;
 }
 

@@ -15,8 +15,9 @@ namespace tables {
 
 class FilterExpr {
  public:
-  // Throws DatabaseError(InvalidOperation) on a syntax error or an unknown field.
-  static FilterExpr Parse(std::string_view expr, const TableSchema& schema);
+  // Throws DatabaseError(InvalidOperation) on a syntax error or an unknown field. Quoted texts are
+  // compared as bytes of `codePage`, the page of the records the filter looks at.
+  static FilterExpr Parse(std::string_view expr, const TableSchema& schema, uint16_t codePage = 1250);
   bool Matches(const uint8_t* record) const;
   const std::string& Text() const { return text_; }
   bool Empty() const { return nodes_.empty(); }
@@ -36,7 +37,7 @@ class FilterExpr {
     bool isNullConst = false;
     bool numericConst = false;
     double number = 0;
-    std::string text;  // code page 1250
+    std::string text;  // in the records' code page
   };
 
  private:

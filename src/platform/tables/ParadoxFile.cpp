@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -122,13 +123,9 @@ const char* PolishBlobTypeName(FieldType t) {
   }
 }
 
-std::string ToUtf8(std::string_view raw, uint16_t codePage) {
-  return codePage == 852 ? text::Cp852ToUtf8(raw) : text::Cp1250ToUtf8(raw);
-}
-
-std::string FromUtf8(std::string_view utf8, uint16_t codePage) {
-  return codePage == 852 ? text::Utf8ToCp852(utf8) : text::Utf8ToCp1250(utf8);
-}
+// Names in the header's code page; a page we do not know reads as 1250.
+std::string ToUtf8(std::string_view raw, uint16_t codePage) { return text::CodePageToUtf8(codePage, raw); }
+std::string FromUtf8(std::string_view utf8, uint16_t codePage) { return text::Utf8ToCodePage(codePage, utf8); }
 
 [[noreturn]] void Damaged(const std::string& name, const std::string& what) {
   throw DatabaseError(DbErrorKind::DamagedTable,
@@ -238,7 +235,9 @@ class Reader {
     ReadNames();
     RefuseBlobFields();
     CheckRecordLayout();
+    keySize_ = data_.schema.keyFieldCount > 0 ? data_.schema.KeySize() : 0;
     ReadBlocks();
+    PutKeysInOrder();
     return std::move(data_);
   }
 
@@ -407,6 +406,12 @@ class Reader {
       for (size_t i = 0; i < count; ++i, record += recordSize_) {
         RecordPtr r(new uint8_t[recordSize_]);
         std::memcpy(r.get(), record, recordSize_);
+        // The key order is checked against the previous row while both are at hand.
+        if (keySize_ > 0 && !data_.records.empty()) {
+          const int order = std::memcmp(data_.records.back().get(), r.get(), keySize_);
+          keysUnordered_ = keysUnordered_ || order > 0;
+          keysRepeated_ = keysRepeated_ || order == 0;
+        }
         data_.records.push_back(std::move(r));
       }
       previous = block;
@@ -415,6 +420,22 @@ class Reader {
     if (total != numRecords_)
       Damaged(name_, "nagłówek podaje " + std::to_string(numRecords_) +
                          " rekordów, a bloki zawierają " + std::to_string(total));
+  }
+
+  // The engine finds keys by comparing their bytes, so a keyed table's rows must come in that
+  // order. Ours always do; another program's may follow its own sort order for the page.
+  void PutKeysInOrder() {
+    if (keysUnordered_) {
+      const size_t keySize = keySize_;
+      auto& rows = data_.records;
+      std::stable_sort(rows.begin(), rows.end(), [keySize](const RecordPtr& a, const RecordPtr& b) {
+        return std::memcmp(a.get(), b.get(), keySize) < 0;
+      });
+      keysRepeated_ = std::adjacent_find(rows.begin(), rows.end(), [keySize](const RecordPtr& a, const RecordPtr& b) {
+                        return std::memcmp(a.get(), b.get(), keySize) == 0;
+                      }) != rows.end();
+    }
+    if (keysRepeated_) Damaged(name_, "dwa rekordy mają ten sam klucz");
   }
 
   ByteSource& source_;
@@ -430,6 +451,8 @@ class Reader {
   int numFields_ = 0;
   bool extended_ = false;
   size_t fieldInfoStart_ = 0;
+  size_t keySize_ = 0;  // of a keyed table
+  bool keysUnordered_ = false, keysRepeated_ = false;
 };
 
 // Language driver written with the code page: sort order byte and its name, as the database
@@ -604,6 +627,16 @@ void EncodeParadoxTo(const TableSchema& schema, std::span<const uint8_t* const> 
 
   sink(header.data(), header.size());
 
+  // Text in another page than the file's is recoded, '?' standing for what the file's page lacks.
+  std::vector<std::pair<uint32_t, uint16_t>> alpha;
+  const std::array<uint8_t, 256>* recode = nullptr;
+  if (text::TextCodePage(options.recordCodePage) != text::TextCodePage(cp)) {
+    recode = &text::RecodingBytes(options.recordCodePage, cp);
+    const auto offsets = schema.Offsets();
+    for (size_t i = 0; i < nf; ++i)
+      if (schema.fields[i].type == FieldType::Alpha) alpha.emplace_back(offsets[i], schema.fields[i].size);
+  }
+
   const uint32_t chunkBlocks = std::max<uint32_t>(1, (4u << 20) / bs);
   std::vector<uint8_t> chunk(size_t(std::min<uint32_t>(chunkBlocks, std::max<uint32_t>(layout->blocks, 1))) * bs);
   size_t used = 0;
@@ -619,6 +652,10 @@ void EncodeParadoxTo(const TableSchema& schema, std::span<const uint8_t* const> 
     for (size_t i = 0; i < count; ++i, dst += recordSize) {
       if (!records[next + i]) CannotWrite(name, "brak danych rekordu");
       std::memcpy(dst, records[next + i], recordSize);
+      if (!recode) continue;
+      for (const auto& [offset, size] : alpha)
+        for (uint8_t* p = dst + offset; p < dst + offset + size && *p != 0; ++p)
+          *p = (*recode)[*p] != 0 ? (*recode)[*p] : '?';
     }
     std::memset(dst, 0, block + bs - dst);
     next += count;

@@ -23,33 +23,47 @@ struct ParadoxFileInfo {
                              // 4.0, whose header states none)
   int32_t autoIncValue = 0;  // last auto-increment value the header records
   std::string tableName;     // as stored in the header (may differ from the file name)
+  // Left by RecodeTo1250: characters of alpha fields that code page 1250 lacks, each made '?', and
+  // a Polish note naming the table, the first of them and where it was (empty when none was lost).
+  uint32_t lostCharacters = 0;
+  std::string lossNote;
 };
 
 struct ParadoxData {
   TableSchema schema;  // keyFieldCount from the header; field names converted to UTF-8 from the
-                       // header's code page (852, else 1250); BCD fields have their 17 record bytes
+                       // header's code page; BCD fields have their 17 record bytes
   ParadoxFileInfo info;
-  std::vector<RecordPtr> records;  // schema.RecordSize() bytes each, in file (block chain) order
+  // schema.RecordSize() bytes each, as the file holds them (alpha text in the file's code page);
+  // unkeyed tables in file (block chain) order, keyed ones in the order of their key bytes.
+  std::vector<RecordPtr> records;
 };
 
 // Reads a table file. Damaged files raise DatabaseError(DamagedTable), tables with memo, graphic,
 // OLE or blob fields or with encryption raise DatabaseError(UnsupportedTable); messages are Polish
 // and name the file. No allocation is sized by a number in the file beyond what the file's actual
-// size can hold. Alpha bytes are passed through as stored. Levels 3.0 to 7 are read; the header's
-// record count must equal the records that the block chain holds.
+// size can hold. Levels 3.0 to 7 are read; the header's record count must equal the records that
+// the block chain holds.
+// Alpha text stays in the code page the header names (437, 850, 852, 1250, 1252; none (0) and pages
+// not known here are read as 1250: text::TextCodePage). A keyed table whose file holds its rows in
+// another order (another program's sort order for its page) is put in key byte order; two rows
+// with the same key make it DamagedTable.
 ParadoxData ReadParadoxFile(const std::filesystem::path& path);
 ParadoxData ReadParadoxBytes(std::string_view bytes, const std::string& nameForMessages);
 
 struct ParadoxWriteOptions {
   int32_t autoIncValue = 0;  // stored in the header
   std::string tableName;     // stored in the header; defaults to the file name
-  uint16_t codePage = 1250;
+  uint16_t codePage = 1250;  // of the file: the program's tables are all 1250; others serve checks
+  uint16_t recordCodePage = 1250;  // of the records' alpha text
 };
 
 // Writes a level 7 table: keyed tables (schema.keyFieldCount > 0) as file type 0 with their
 // records in the given order (which must be key order), unkeyed as file type 2. The target is
-// replaced atomically (written beside, flushed, renamed). No .PX index is written. Alpha fields and
-// names are in options.codePage (1250: language driver "Pdox ANSI Polish"). The block size (1 to
+// replaced atomically (written beside, flushed, renamed). No .PX index is written. Records hold
+// alpha text in options.recordCodePage; the file gets text and names in options.codePage (1250, the
+// program's own: language driver "Pdox ANSI Polish"). Text of another page is recoded byte by byte,
+// '?' standing for characters the file's page lacks, the records' order kept (an unknown number is
+// written as 1250 text under that number). The block size (1 to
 // 32 KB) is the one giving the smallest file with at most 65535 blocks; a table that fits none, or
 // has memo, graphic, OLE, blob or BCD fields, raises DatabaseError(UnsupportedTable); an unwritable
 // target raises DatabaseError(FileAccess). The table name defaults to the file name.

@@ -9,6 +9,7 @@
 #include "platform/tables/Errors.h"
 #include "platform/tables/FieldCodec.h"
 #include "platform/tables/FieldIndex.h"
+#include "platform/tables/TextRecoding.h"
 
 namespace tables {
 
@@ -26,6 +27,31 @@ Table::~Table() {
 }
 
 int Table::CompareKey(const uint8_t* a, const uint8_t* b) const { return std::memcmp(a, b, keySize_); }
+
+// A table read in another code page is recoded before its first change, never after: the journal
+// then holds 1250 records only, and recovery, which loads the file as it was and replays the
+// journal onto it, recodes it at the same point of the same changes, with the same result. A
+// table only read keeps its page and is never written. The recoding changes no data, so it makes
+// the table no dirtier; its versions move, as rows may have moved.
+std::vector<size_t> Table::RecodeTo1250() {
+  if (codePage_ == 1250) return {};
+  Recoding recoded = RecodeRowsTo1250(schema_, rows_, codePage_, fileName_);
+  codePage_ = 1250;
+  lostCharacters_ = recoded.lostCharacters;
+  lossNote_ = std::move(recoded.lossNote);
+  indexes_.clear();
+  ++dataVersion_;
+  ++structVersion_;
+  for (Cursor* c : std::vector<Cursor*>(cursors_)) c->TableRecoded(recoded.position);
+  return std::move(recoded.position);
+}
+
+std::vector<size_t> Table::RecodeTo1250(uint8_t* record) {
+  const uint16_t from = codePage_;
+  std::vector<size_t> moved = RecodeTo1250();
+  if (from != codePage_) TextRecoder(schema_, from, fileName_).Recode(record, 0);
+  return moved;
+}
 
 size_t Table::LowerBound(const uint8_t* prefix, size_t len) const {
   auto it = std::lower_bound(rows_.begin(), rows_.end(), prefix,
@@ -111,10 +137,14 @@ static void KeyViolation() { throw DatabaseError(DbErrorKind::KeyViolation, "Key
 size_t Table::Insert(uint8_t* record, size_t at) {
   RecordPtr r(new uint8_t[recordSize_]);
   std::memcpy(r.get(), record, recordSize_);
+  RecodeTo1250(r.get());
   return InsertRow(std::move(r), at, record);
 }
 
-size_t Table::Insert(RecordPtr row, size_t at) { return InsertRow(std::move(row), at, nullptr); }
+size_t Table::Insert(RecordPtr row, size_t at) {
+  RecodeTo1250(row.get());
+  return InsertRow(std::move(row), at, nullptr);
+}
 
 size_t Table::InsertRow(RecordPtr r, size_t at, uint8_t* completed) {
   // The row is numbered and its key checked before it is stored, so that a refused row neither
@@ -143,6 +173,12 @@ size_t Table::InsertRow(RecordPtr r, size_t at, uint8_t* completed) {
 
 size_t Table::Update(size_t index, const uint8_t* record) {
   if (index >= rows_.size()) throw DatabaseError(DbErrorKind::InvalidOperation, "Brak bieżącego rekordu.");
+  if (codePage_ != 1250) {
+    // The record given is in the page the rows were in: a copy is recoded with them.
+    std::vector<uint8_t> rec(record, record + recordSize_);
+    const std::vector<size_t> moved = RecodeTo1250(rec.data());
+    return Update(moved[index], rec.data());
+  }
   uint8_t* row = rows_[index].get();
   if (std::memcmp(row, record, recordSize_) == 0) {
     // Nothing to store, journal or write back at the next checkpoint. Listeners hear of the post as
@@ -151,6 +187,7 @@ size_t Table::Update(size_t index, const uint8_t* record) {
     NotifyChanged(index, nullptr);
     return index;
   }
+  RecodeDetails();
   std::vector<uint8_t> old(row, row + recordSize_);
   std::vector<uint8_t> rec(record, record + recordSize_);  // the caller's buffer may be a detail row
   record = rec.data();
@@ -185,6 +222,8 @@ size_t Table::Update(size_t index, const uint8_t* record) {
 
 void Table::Delete(size_t index) {
   if (index >= rows_.size()) throw DatabaseError(DbErrorKind::InvalidOperation, "Brak bieżącego rekordu.");
+  if (const std::vector<size_t> moved = RecodeTo1250(); !moved.empty()) index = moved[index];
+  RecodeDetails();
   RecordPtr r = std::move(rows_[index]);
   rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(index));
   Reindex(r.get(), nullptr);
@@ -218,6 +257,14 @@ std::vector<size_t> Table::RowsMatching(const std::vector<int>& fields, const Ta
       if (matches(rows_[i].get())) out.push_back(i);
   }
   return out;
+}
+
+void Table::RecodeDetails() {
+  // Their fields take this table's bytes: they are recoded before anything changes.
+  const auto* rules = db_ ? db_->CascadesOf(*this) : nullptr;
+  if (!rules) return;
+  for (const auto& rule : *rules)
+    if (Table* d = db_->Loaded(rule.detail)) d->RecodeTo1250();
 }
 
 void Table::CheckCascades(const uint8_t* oldRecord, const uint8_t* newRecord) const {
@@ -286,13 +333,15 @@ void Table::ApplyCascades(const uint8_t* oldRecord, const uint8_t* newRecord) {
 void Table::Empty() {
   rows_.clear();
   indexes_.clear();
+  RecodeTo1250();  // nothing left to recode: the page changes
   Touch(true);
   if (db_) db_->LogEmpty(*this);
   NotifyEmptied();
 }
 
-void Table::Load(std::vector<RecordPtr> rows, int32_t autoInc) {
+void Table::Load(std::vector<RecordPtr> rows, int32_t autoInc, uint16_t codePage) {
   rows_ = std::move(rows);
+  codePage_ = codePage;
   indexes_.clear();
   autoInc_ = autoInc;
   for (const auto& r : rows_) NoteAutoInc(r.get());
@@ -304,13 +353,24 @@ void Table::WriteFile(const std::filesystem::path& path) const {
   std::vector<const uint8_t*> ptrs;
   ptrs.reserve(rows_.size());
   for (const auto& r : rows_) ptrs.push_back(r.get());
+  std::vector<RecordPtr> recoded;
+  if (codePage_ != 1250) {
+    for (const auto& r : rows_) {
+      recoded.emplace_back(new uint8_t[recordSize_]);
+      std::memcpy(recoded.back().get(), r.get(), recordSize_);
+    }
+    RecodeRowsTo1250(schema_, recoded, codePage_, fileName_);
+    for (size_t i = 0; i < ptrs.size(); ++i) ptrs[i] = recoded[i].get();
+  }
   ParadoxWriteOptions o;
   o.autoIncValue = autoInc_;
   o.tableName = path.stem().string();
   WriteParadoxFile(path, schema_, ptrs, o);
 }
 
+// The journal holds 1250 records: the table is recoded where its live change recoded it.
 void Table::ReplayInsert(const uint8_t* record, size_t at) {
+  RecodeTo1250();
   size_t pos;
   if (Keyed()) {
     pos = LowerBound(record, keySize_);
@@ -334,6 +394,7 @@ void Table::ReplayInsert(const uint8_t* record, size_t at) {
 }
 
 void Table::ReplayUpdate(const uint8_t* oldKey, size_t index, const uint8_t* record) {
+  RecodeTo1250();
   size_t i = Keyed() ? FindKey(oldKey) : (index < rows_.size() ? index : npos);
   if (i == npos) return;
   if (Keyed() && CompareKey(rows_[i].get(), record) != 0) {
@@ -363,6 +424,7 @@ void Table::ReplayUpdate(const uint8_t* oldKey, size_t index, const uint8_t* rec
 }
 
 void Table::ReplayDelete(const uint8_t* key, size_t index) {
+  RecodeTo1250();
   size_t i = Keyed() ? FindKey(key) : (index < rows_.size() ? index : npos);
   if (i == npos) return;
   Reindex(rows_[i].get(), nullptr);
@@ -374,6 +436,7 @@ void Table::ReplayDelete(const uint8_t* key, size_t index) {
 void Table::ReplayEmpty() {
   rows_.clear();
   indexes_.clear();
+  RecodeTo1250();
   Touch(true);
   NotifyEmptied();
 }

@@ -1,6 +1,9 @@
 #pragma once
 // One table held in memory: its layout and its rows, in primary-key order for keyed tables and
 // in stored order otherwise. Shared by every cursor of the process that opens the same file.
+// Its text is in its code page: 1250 for every table the program makes; a table read from
+// another program's file keeps that file's page until its first change, which recodes it to 1250
+// (so that everything journalled and written is 1250).
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -30,6 +33,10 @@ class Table {
   uint32_t KeySize() const { return keySize_; }
   bool Keyed() const { return schema_.keyFieldCount > 0; }
   Database* Db() const { return db_; }
+  uint16_t CodePage() const { return codePage_; }
+  // What recoding to 1250 lost: characters made '?', and a Polish note on them (empty when none).
+  uint32_t LostCharacters() const { return lostCharacters_; }
+  const std::string& LossNote() const { return lossNote_; }
 
   size_t RowCount() const { return rows_.size(); }
   const uint8_t* Row(size_t i) const { return rows_[i].get(); }
@@ -47,6 +54,10 @@ class Table {
   // Mutations. Keyed tables place rows by key and raise DatabaseError(KeyViolation) on a duplicate;
   // unkeyed tables insert at `at` (npos = at the end). Auto-increment fields left null get the next
   // number. The record passed in is completed (auto-increment) and copied. Returns the row's index.
+  // Records and indexes given are the table's as it stands at the call. A table in another code
+  // page is first recoded to 1250 (the record given too; a keyed table's rows may move, the index
+  // given follows its row), or, where two keys would become one, refuses with
+  // DatabaseError(UnsupportedTable) and stays as it was.
   size_t Insert(uint8_t* record, size_t at = npos);
   // The same, storing the row given rather than a copy of it.
   size_t Insert(RecordPtr row, size_t at = npos);
@@ -55,9 +66,9 @@ class Table {
   void Empty();
   int32_t AutoIncValue() const { return autoInc_; }
 
-  // Bulk load (no journal, no notifications): rows taken as they are.
-  void Load(std::vector<RecordPtr> rows, int32_t autoInc);
-  // Writes the table file now (atomically).
+  // Bulk load (no journal, no notifications): rows taken as they are, their text in `codePage`.
+  void Load(std::vector<RecordPtr> rows, int32_t autoInc, uint16_t codePage = 1250);
+  // Writes the table file now (atomically), always in code page 1250.
   void WriteFile(const std::filesystem::path& path) const;
 
   uint64_t StructureVersion() const { return structVersion_; }
@@ -77,11 +88,18 @@ class Table {
 
  private:
   friend class Cursor;
+  // Recodes a table in another code page to 1250 and tells its cursors; returns where each row
+  // went (empty when the table was in 1250 already).
+  std::vector<size_t> RecodeTo1250();
+  // The same, and the record given (in the page the table had) recoded alike.
+  std::vector<size_t> RecodeTo1250(uint8_t* record);
   int CompareKey(const uint8_t* a, const uint8_t* b) const;
   size_t InsertRow(RecordPtr row, size_t at, uint8_t* completed);
   // Rows of this table whose fields equal `values` (bytes at the master's field offsets).
   std::vector<size_t> RowsMatching(const std::vector<int>& fields, const Table& master,
                                    const std::vector<int>& masterFields, const uint8_t* masterRecord) const;
+  // Detail tables in another code page are recoded before this table's change reaches them.
+  void RecodeDetails();
   // Rows that belong to a master row follow its change (newRecord) or deletion (nullptr).
   void CheckCascades(const uint8_t* oldRecord, const uint8_t* newRecord) const;
   void ApplyCascades(const uint8_t* oldRecord, const uint8_t* newRecord);
@@ -104,6 +122,9 @@ class Table {
   uint32_t keySize_;
   std::vector<int> autoIncFields_;
   std::vector<RecordPtr> rows_;
+  uint16_t codePage_ = 1250;
+  uint32_t lostCharacters_ = 0;
+  std::string lossNote_;
   int32_t autoInc_ = 0;
   uint64_t structVersion_ = 1;
   uint64_t dataVersion_ = 1;

@@ -51,6 +51,68 @@ constexpr Table kCp852 = {
     0x00B0, 0x00A8, 0x02D9, 0x0171, 0x0158, 0x0159, 0x25A0, 0x00A0,  // F8
 };
 
+// DOS Latin US, as iconv's CP437 (all 256 bytes defined; 0x00..0x7F as ASCII, not as the
+// graphic forms that DOS showed for the control bytes).
+constexpr Table kCp437 = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,  // 80
+    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,  // 88
+    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,  // 90
+    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,  // 98
+    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,  // A0
+    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,  // A8
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,  // B0
+    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,  // B8
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,  // C0
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,  // C8
+    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,  // D0
+    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,  // D8
+    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,  // E0
+    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,  // E8
+    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,  // F0
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // F8
+};
+
+// DOS Latin 1, as iconv's CP850 (all 256 bytes defined).
+constexpr Table kCp850 = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,  // 80
+    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,  // 88
+    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,  // 90
+    0x00FF, 0x00D6, 0x00DC, 0x00F8, 0x00A3, 0x00D8, 0x00D7, 0x0192,  // 98
+    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,  // A0
+    0x00BF, 0x00AE, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,  // A8
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x00C1, 0x00C2, 0x00C0,  // B0
+    0x00A9, 0x2563, 0x2551, 0x2557, 0x255D, 0x00A2, 0x00A5, 0x2510,  // B8
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x00E3, 0x00C3,  // C0
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x00A4,  // C8
+    0x00F0, 0x00D0, 0x00CA, 0x00CB, 0x00C8, 0x0131, 0x00CD, 0x00CE,  // D0
+    0x00CF, 0x2518, 0x250C, 0x2588, 0x2584, 0x00A6, 0x00CC, 0x2580,  // D8
+    0x00D3, 0x00DF, 0x00D4, 0x00D2, 0x00F5, 0x00D5, 0x00B5, 0x00FE,  // E0
+    0x00DE, 0x00DA, 0x00DB, 0x00D9, 0x00FD, 0x00DD, 0x00AF, 0x00B4,  // E8
+    0x00AD, 0x00B1, 0x2017, 0x00BE, 0x00B6, 0x00A7, 0x00F7, 0x00B8,  // F0
+    0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0,  // F8
+};
+
+// Windows-1252, as iconv's CP1252; its five undefined bytes (0x81, 0x8D, 0x8F, 0x90, 0x9D) become
+// the C1 controls of the same value, as in 1250.
+constexpr Table kCp1252 = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  // 88
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98
+    0x00A0, 0x00A1, 0x00A2, 0x00A3, 0x00A4, 0x00A5, 0x00A6, 0x00A7,  // A0
+    0x00A8, 0x00A9, 0x00AA, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x00AF,  // A8
+    0x00B0, 0x00B1, 0x00B2, 0x00B3, 0x00B4, 0x00B5, 0x00B6, 0x00B7,  // B0
+    0x00B8, 0x00B9, 0x00BA, 0x00BB, 0x00BC, 0x00BD, 0x00BE, 0x00BF,  // B8
+    0x00C0, 0x00C1, 0x00C2, 0x00C3, 0x00C4, 0x00C5, 0x00C6, 0x00C7,  // C0
+    0x00C8, 0x00C9, 0x00CA, 0x00CB, 0x00CC, 0x00CD, 0x00CE, 0x00CF,  // C8
+    0x00D0, 0x00D1, 0x00D2, 0x00D3, 0x00D4, 0x00D5, 0x00D6, 0x00D7,  // D0
+    0x00D8, 0x00D9, 0x00DA, 0x00DB, 0x00DC, 0x00DD, 0x00DE, 0x00DF,  // D8
+    0x00E0, 0x00E1, 0x00E2, 0x00E3, 0x00E4, 0x00E5, 0x00E6, 0x00E7,  // E0
+    0x00E8, 0x00E9, 0x00EA, 0x00EB, 0x00EC, 0x00ED, 0x00EE, 0x00EF,  // E8
+    0x00F0, 0x00F1, 0x00F2, 0x00F3, 0x00F4, 0x00F5, 0x00F6, 0x00F7,  // F0
+    0x00F8, 0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x00FD, 0x00FE, 0x00FF,  // F8
+};
+
 // ---- decoding: byte -> UTF-8 -------------------------------------------------------------------
 
 // UTF-8 form of each high byte, padded to 4 bytes so that it is stored with one fixed-size copy;
@@ -80,6 +142,9 @@ constexpr Utf8Form MakeUtf8Form(const Table& t) {
 
 constexpr Utf8Form kCp1250Utf8 = MakeUtf8Form(kCp1250);
 constexpr Utf8Form kCp852Utf8 = MakeUtf8Form(kCp852);
+constexpr Utf8Form kCp437Utf8 = MakeUtf8Form(kCp437);
+constexpr Utf8Form kCp850Utf8 = MakeUtf8Form(kCp850);
+constexpr Utf8Form kCp1252Utf8 = MakeUtf8Form(kCp1252);
 
 inline bool AllAscii8(const unsigned char* p) {
   uint64_t w;
@@ -205,6 +270,9 @@ constexpr Encoder<Pages> MakeEncoder(const Table& t) {
 
 constexpr auto kCp1250Enc = MakeEncoder<CountPages(kCp1250)>(kCp1250);
 constexpr auto kCp852Enc = MakeEncoder<CountPages(kCp852)>(kCp852);
+constexpr auto kCp437Enc = MakeEncoder<CountPages(kCp437)>(kCp437);
+constexpr auto kCp850Enc = MakeEncoder<CountPages(kCp850)>(kCp850);
+constexpr auto kCp1252Enc = MakeEncoder<CountPages(kCp1252)>(kCp1252);
 
 template <size_t Pages>
 void AppendEncoded(std::string_view in, std::string& out, const Encoder<Pages>& enc) {
@@ -322,6 +390,55 @@ std::string MapCase(std::string_view in, const std::array<char16_t, kCaseLimit>&
   return out;
 }
 
+// ---- code pages by number ----------------------------------------------------------------------
+
+using ByteMap = std::array<uint8_t, 256>;
+
+// Byte of page `to` for each byte of page `from`, 0 where `to` lacks the character. Bytes below
+// 0x80 are ASCII in every page here.
+template <size_t Pages>
+constexpr ByteMap MakeByteMap(const Table& from, const Encoder<Pages>& to) {
+  ByteMap m{};
+  for (size_t b = 0; b < 0x80; ++b) m[b] = static_cast<uint8_t>(b);
+  for (size_t i = 0; i < 128; ++i) m[0x80 + i] = to.Find(from[i]);
+  return m;
+}
+
+struct Page {
+  int number;
+  const Table* chars;
+  const Utf8Form* utf8;
+  void (*encode)(std::string_view, std::string&);
+  ByteMap toCp1250;
+  ByteMap fromCp1250;
+};
+
+template <size_t Pages>
+constexpr Page MakePage(int number, const Table& t, const Utf8Form& utf8, const Encoder<Pages>& enc,
+                        void (*encode)(std::string_view, std::string&)) {
+  return {number, &t, &utf8, encode, MakeByteMap(t, kCp1250Enc), MakeByteMap(kCp1250, enc)};
+}
+
+constexpr Page kPages[] = {
+    MakePage(1250, kCp1250, kCp1250Utf8, kCp1250Enc,
+             [](std::string_view in, std::string& out) { AppendEncoded(in, out, kCp1250Enc); }),
+    MakePage(852, kCp852, kCp852Utf8, kCp852Enc,
+             [](std::string_view in, std::string& out) { AppendEncoded(in, out, kCp852Enc); }),
+    MakePage(437, kCp437, kCp437Utf8, kCp437Enc,
+             [](std::string_view in, std::string& out) { AppendEncoded(in, out, kCp437Enc); }),
+    MakePage(850, kCp850, kCp850Utf8, kCp850Enc,
+             [](std::string_view in, std::string& out) { AppendEncoded(in, out, kCp850Enc); }),
+    MakePage(1252, kCp1252, kCp1252Utf8, kCp1252Enc,
+             [](std::string_view in, std::string& out) { AppendEncoded(in, out, kCp1252Enc); }),
+};
+
+// The page of that number; 1250 for any number not listed.
+const Page& PageOf(int codePage) {
+  for (const Page& p : kPages)
+    if (p.number == codePage) return p;
+  return kPages[0];
+}
+
 }  // namespace
 
 std::string Utf8ToCp1250(std::string_view utf8) {
@@ -348,6 +465,49 @@ void AppendUtf8ToCp1250(std::string_view utf8, std::string& out) { AppendEncoded
 void AppendCp1250ToUtf8(std::string_view cp1250, std::string& out) { AppendDecoded(cp1250, out, kCp1250Utf8); }
 void AppendUtf8ToCp852(std::string_view utf8, std::string& out) { AppendEncoded(utf8, out, kCp852Enc); }
 void AppendCp852ToUtf8(std::string_view cp852, std::string& out) { AppendDecoded(cp852, out, kCp852Utf8); }
+
+bool IsKnownCodePage(int codePage) {
+  for (const Page& p : kPages)
+    if (p.number == codePage) return true;
+  return false;
+}
+
+std::string CodePageToUtf8(int codePage, std::string_view bytes) {
+  std::string out;
+  AppendDecoded(bytes, out, *PageOf(codePage).utf8);
+  return out;
+}
+
+std::string Utf8ToCodePage(int codePage, std::string_view utf8) {
+  std::string out;
+  PageOf(codePage).encode(utf8, out);
+  return out;
+}
+
+const std::array<uint8_t, 256>& ToCp1250Bytes(int codePage) { return PageOf(codePage).toCp1250; }
+const std::array<uint8_t, 256>& FromCp1250Bytes(int codePage) { return PageOf(codePage).fromCp1250; }
+
+int TextCodePage(int codePage) { return PageOf(codePage).number; }
+
+const std::array<uint8_t, 256>& RecodingBytes(int fromCodePage, int toCodePage) {
+  constexpr size_t n = std::size(kPages);
+  static const auto maps = [] {
+    std::array<std::array<ByteMap, n>, n> m{};
+    for (size_t f = 0; f < n; ++f)
+      for (size_t t = 0; t < n; ++t) {
+        for (size_t b = 0; b < 0x80; ++b) m[f][t][b] = static_cast<uint8_t>(b);
+        for (size_t i = 0; i < 128; ++i)
+          for (size_t j = 0; j < 128; ++j)
+            if ((*kPages[t].chars)[j] == (*kPages[f].chars)[i]) {
+              m[f][t][0x80 + i] = static_cast<uint8_t>(0x80 + j);
+              break;
+            }
+      }
+    return m;
+  }();
+  const auto index = [](int codePage) { return static_cast<size_t>(&PageOf(codePage) - kPages); };
+  return maps[index(fromCodePage)][index(toCodePage)];
+}
 
 std::string PolishUpper(std::string_view utf8) { return MapCase(utf8, kCase.upper); }
 std::string PolishLower(std::string_view utf8) { return MapCase(utf8, kCase.lower); }

@@ -1,7 +1,9 @@
 #pragma once
 // UTF-8 inside the program; code page 1250 in tables, DXF/SCR/MST files, exports and logs;
-// code page 852 in CDL files.
+// code page 852 in CDL files. Tables written by other programs may name 437, 850, 852 or 1252.
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,6 +20,21 @@ void AppendUtf8ToCp1250(std::string_view utf8, std::string& out);
 void AppendCp1250ToUtf8(std::string_view cp1250, std::string& out);
 void AppendUtf8ToCp852(std::string_view utf8, std::string& out);
 void AppendCp852ToUtf8(std::string_view cp852, std::string& out);
+
+// Code pages by number, as table headers name them: 437, 850, 852, 1250 and 1252 are known; any
+// other number (0, "none stated", included) is taken for 1250, the program's own. Undefined bytes
+// of 1250 and 1252 are the C1 controls of the same value, so every byte decodes.
+bool IsKnownCodePage(int codePage);
+// The page that text said to be in `codePage` is read in: that page when known, else 1250.
+int TextCodePage(int codePage);
+std::string CodePageToUtf8(int codePage, std::string_view bytes);
+std::string Utf8ToCodePage(int codePage, std::string_view utf8);
+// Recoding of single bytes between a page and 1250, for text kept as bytes: the byte of the same
+// character in the other page, or 0 where that page lacks it (only byte 0 itself maps to 0 too).
+const std::array<uint8_t, 256>& ToCp1250Bytes(int codePage);
+const std::array<uint8_t, 256>& FromCp1250Bytes(int codePage);
+// The same between any two pages (by TextCodePage).
+const std::array<uint8_t, 256>& RecodingBytes(int fromCodePage, int toCodePage);
 
 // Polish-aware case mapping of UTF-8 text (ą↔Ą, ć↔Ć, ę↔Ę, ł↔Ł, ń↔Ń, ó↔Ó, ś↔Ś, ź↔Ź, ż↔Ż and
 // every other letter that code page 1250 holds); other characters unchanged.

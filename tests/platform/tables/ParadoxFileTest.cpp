@@ -11,11 +11,13 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <regex>
 #include <sstream>
 
 #include "platform/tables/Errors.h"
 #include "platform/tables/FieldCodec.h"
+#include "platform/tables/TextRecoding.h"
 #include "platform/text/CodePage.h"
 
 namespace tables {
@@ -88,9 +90,9 @@ bool ExpectedIsNull(FieldType t, const std::string& v) {
   }
 }
 
-void ExpectValue(const FieldDef& f, const uint8_t* p, const std::string& expected) {
+void ExpectValue(const FieldDef& f, const uint8_t* p, uint16_t codePage, const std::string& expected) {
   SCOPED_TRACE(f.name + " = " + expected);
-  const Value v = DecodeField(f, p);
+  const Value v = DecodeField(f, p, codePage);
   if (ExpectedIsNull(f.type, expected)) {
     EXPECT_TRUE(std::holds_alternative<std::monostate>(v));
     return;
@@ -150,7 +152,8 @@ TEST_P(FixtureTable, ReadsWhatPxlibReads) {
     const auto values = Split(lines[2 + r], '|');
     ASSERT_EQ(int(values.size()), fieldCount);
     for (int i = 0; i < fieldCount; ++i)
-      ExpectValue(data.schema.fields[i], data.records[r].get() + offsets[i], values[i]);
+      ExpectValue(data.schema.fields[i], data.records[r].get() + offsets[i],
+                  uint16_t(text::TextCodePage(data.info.codePage)), values[i]);
   }
 }
 
@@ -766,6 +769,222 @@ TEST(ParadoxDamage, AnyTruncationOrCorruptedHeaderByteFailsCleanly) {
       bytes[good.Block(b) + at] = char(0xFF);
       check(bytes, "block " + std::to_string(b) + " byte " + std::to_string(at));
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Text in the code page that the header names.
+
+// A two-row table in code page `cp` as another program writes it: names and text in that page's
+// bytes, the second row's text being `text`.
+std::string TableInCodePage(uint16_t cp, const std::string& fieldName, const std::string& text) {
+  TableSchema s;
+  s.fields = {Long("Nr"), Alpha(fieldName, 40)};
+  Rows rows(s);
+  rows.Add({int64_t(1), std::string("abc")});
+  rows.Add({int64_t(2), std::string()});
+  EncodeAlphaRaw(rows.bytes[1].data() + 4, 40, text::Utf8ToCodePage(cp, text));
+  ParadoxWriteOptions o = Options("OBCA.DB");
+  o.codePage = o.recordCodePage = cp;
+  return EncodeParadox(s, rows.Span(), o);
+}
+
+std::string TextOf(const ParadoxData& data, size_t row, int field) {
+  const auto offsets = data.schema.Offsets();
+  const Value v = DecodeField(data.schema.fields[field], data.records[row].get() + offsets[field],
+                              uint16_t(text::TextCodePage(data.info.codePage)));
+  return std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : "(null)";
+}
+
+// Each page's own letters read as the other program meant them, and as pxlib (recoding with iconv)
+// reads them. Recoded to 1250, as a table is before the program changes it, the letters 1250 lacks
+// become '?', counted and described; the table written then is a 1250 table that pxlib reads alike.
+TEST(ParadoxCodePage, EachHeaderCodePageIsDecodedAsPxlibDecodesIt) {
+  struct Case {
+    uint16_t codePage;
+    const char* fieldName;
+    const char* text;  // as the other program meant it
+    const char* in1250;
+    uint32_t lost;
+    const char* firstLost = "";
+  };
+  const Case cases[] = {
+      {0, "Miejscowość", "Zażółć gęślą jaźń ŁÓDŹ", "Zażółć gęślą jaźń ŁÓDŹ", 0},  // none stated: 1250
+      {1250, "Miejscowość", "Zażółć gęślą jaźń ŁÓDŹ", "Zażółć gęślą jaźń ŁÓDŹ", 0},
+      {852, "Miejscowość", "Zażółć gęślą jaźń ŁÓDŹ", "Zażółć gęślą jaźń ŁÓDŹ", 0},
+      {852, "Opis", "a─b┼c", "a?b?c", 2, "─"},
+      {437, "Größe", "Müller Straße, Ä Ö Ü é ç â", "Müller Straße, Ä Ö Ü é ç â", 0},
+      {437, "Opis", "Señor ½ m² ╔═╗", "Se?or ? m? ???", 6, "ñ"},
+      {850, "Größe", "Ürün Ödemesi, Á É Í Ó Ú Ý ë", "Ürün Ödemesi, Á É Í Ó Ú Ý ë", 0},
+      {850, "Wyspa", "Ærø, Ørsted, à", "?r?, ?rsted, ?", 4, "Æ"},
+      {1252, "Größe", "Größe 5 € – „Café” Žižkov", "Größe 5 € – „Café” Žižkov", 0},
+      {1252, "Miasto", "Trois-Rivières", "Trois-Rivi?res", 1, "è"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.codePage) + " " + c.text);
+    const std::string file = TableInCodePage(c.codePage, c.fieldName, c.text);
+    ParadoxData data = ReadParadoxBytes(file, "OBCA.DB");
+    EXPECT_EQ(data.info.codePage, c.codePage);
+    ASSERT_EQ(data.records.size(), 2u);
+    EXPECT_EQ(data.schema.fields[1].name, c.fieldName);
+    EXPECT_EQ(TextOf(data, 0, 1), "abc");
+    EXPECT_EQ(TextOf(data, 1, 1), c.text);
+    EXPECT_EQ(data.info.lostCharacters, 0u);
+
+    // pxlib prints a table that names no code page as stored.
+    int status = 0;
+    const auto lines = Split(RunPxlibDump(AsFile(file, "obca.db"), status), '\n');
+    EXPECT_EQ(status, 0);
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines[3], "1|abc");
+    EXPECT_EQ(lines[4], "2|" + (c.codePage == 0 ? text::Utf8ToCp1250(c.text) : std::string(c.text)));
+
+    RecodeTo1250(data, "OBCA.DB");
+    EXPECT_EQ(data.info.codePage, 1250);
+    EXPECT_EQ(TextOf(data, 1, 1), c.in1250);
+    EXPECT_EQ(data.info.lostCharacters, c.lost);
+    if (c.lost == 0) {
+      EXPECT_EQ(data.info.lossNote, "");
+    } else {
+      // The note names the table, its page, the first lost character and where it was.
+      for (const std::string& part : {std::string("OBCA.DB"), std::to_string(c.codePage),
+                                     std::string("„") + c.firstLost + "”", std::string(c.fieldName),
+                                     std::string("rekord 2"), "razem " + std::to_string(c.lost)})
+        EXPECT_NE(data.info.lossNote.find(part), std::string::npos) << data.info.lossNote << " / " << part;
+    }
+    std::vector<const uint8_t*> records;
+    for (const auto& r : data.records) records.push_back(r.get());
+    const std::string saved = EncodeParadox(data.schema, records, Options("OBCA.DB"));
+    const ParadoxData again = ReadParadoxBytes(saved, "OBCA.DB");
+    EXPECT_EQ(again.info.codePage, 1250);
+    EXPECT_EQ(again.schema.fields[1].name, c.fieldName);
+    ExpectSameTable(again, data);
+    const auto savedLines = Split(RunPxlibDump(AsFile(saved, "obca-1250.db"), status), '\n');
+    EXPECT_EQ(status, 0);
+    ASSERT_GE(savedLines.size(), 5u);
+    EXPECT_EQ(savedLines[4], std::string("2|") + c.in1250);
+  }
+}
+
+// A code page the program does not know, however odd its number, reads as 1250, the bytes as they
+// are; as do levels before 4.0, whose header names none.
+TEST(ParadoxCodePage, UnknownCodePagesReadAs1250) {
+  const std::string polish = "Zażółć gęślą jaźń";
+  for (const uint16_t cp : {uint16_t(1), uint16_t(936), uint16_t(1251), uint16_t(65001), uint16_t(65535)}) {
+    SCOPED_TRACE(cp);
+    const std::string file = TableInCodePage(cp, "Miejscowość", polish);
+    ParadoxData data = ReadParadoxBytes(file, "OBCA.DB");
+    EXPECT_EQ(data.info.codePage, cp);
+    EXPECT_EQ(data.schema.fields[1].name, "Miejscowość");
+    EXPECT_EQ(TextOf(data, 1, 1), polish);
+    RecodeTo1250(data, "OBCA.DB");
+    EXPECT_EQ(TextOf(data, 1, 1), polish);
+    EXPECT_EQ(data.info.lostCharacters, 0u);
+  }
+}
+
+// The reader keeps the file's bytes: written back in the same page, the table is what it was, byte
+// for byte. Recoding touches only the text: what follows its terminating zero, and fields of
+// other types, keep their bytes.
+TEST(ParadoxCodePage, OnlyTextIsRecodedAndThePageWritesBackAlike) {
+  TableSchema s;
+  s.fields = {Alpha("Nazwa", 12), {"Surowe", FieldType::Bytes, 4}, Long("Nr")};
+  Rows rows(s);
+  rows.Add({std::string("a"), std::vector<uint8_t>{0x88, 0xA5, 0xE8, 0}, int64_t(7)});
+  rows.bytes[0][1] = 0x88;  // "ał" in 852
+  rows.bytes[0][4] = 0x88;  // after the text's zero: not text
+  ParadoxWriteOptions o = Options("STARA.DB");
+  o.codePage = o.recordCodePage = 852;
+  const std::string file = EncodeParadox(s, rows.Span(), o);
+  ParadoxData data = ReadParadoxBytes(file, "STARA.DB");
+  ExpectSameRecords(data, rows);
+  EXPECT_EQ(TextOf(data, 0, 0), "ał");
+
+  std::vector<const uint8_t*> records{data.records[0].get()};
+  std::string again = EncodeParadox(data.schema, records, o);
+  // The header's time stamp is the only other difference.
+  again.replace(0x60, 4, file.substr(0x60, 4));
+  EXPECT_EQ(again, file);
+
+  RecodeTo1250(data, "STARA.DB");
+  const uint8_t* r = data.records[0].get();
+  EXPECT_EQ(std::get<std::string>(DecodeField(s.fields[0], r)), "ał");
+  EXPECT_EQ(r[1], 0xB3);  // ł in 1250
+  EXPECT_EQ(r[4], 0x88);
+  EXPECT_EQ(std::vector<uint8_t>(r + 12, r + 16), (std::vector<uint8_t>{0x88, 0xA5, 0xE8, 0}));
+}
+
+// The engine finds keys by their bytes: a keyed table whose file holds its rows in another order
+// (another program's sort order) comes in the order of its own key bytes; recoded to 1250, in the
+// order of its 1250 key bytes (852 orders ć ł ś ż, 1250 ś ł ż ć). A file with the same key twice is
+// refused; keys that differ only in characters 1250 lacks read, but cannot be recoded.
+TEST(ParadoxCodePage, KeyedTablesComeInKeyByteOrder) {
+  TableSchema s;
+  s.fields = {Alpha("Nazwa", 10), Long("Nr")};
+  s.keyFieldCount = 1;
+  const std::vector<std::string> in852Order = {"ćma", "łąka", "śruba", "żuraw", "ńx"};
+  const std::vector<std::string> in1250Order = {"śruba", "łąka", "żuraw", "ćma", "ńx"};
+  auto names = [&](const ParadoxData& d) {
+    std::vector<std::string> order;
+    for (size_t i = 0; i < d.records.size(); ++i) order.push_back(TextOf(d, i, 0));
+    return order;
+  };
+  Rows rows(s);
+  for (size_t i = 0; i < in1250Order.size(); ++i) {
+    rows.Add({std::string(), int64_t(i)});
+    EncodeAlphaRaw(rows.bytes.back().data(), 10, text::Utf8ToCp852(in1250Order[i]));
+  }
+  ParadoxWriteOptions o = Options("KLUCZE.DB");
+  o.codePage = o.recordCodePage = 852;
+  ParadoxData data = ReadParadoxBytes(EncodeParadox(s, rows.Span(), o), "KLUCZE.DB");
+  EXPECT_EQ(names(data), in852Order);
+  RecodeTo1250(data, "KLUCZE.DB");
+  EXPECT_EQ(names(data), in1250Order);
+
+  struct Case {
+    const char* what;
+    uint16_t codePage;
+    std::string first, second;  // two keys, in the file's page
+    std::optional<DbErrorKind> readRefused, recodingRefused;
+    const char* mentions = "";
+  };
+  const Case cases[] = {
+      {"the same key twice", 1250, "abc", "abc", DbErrorKind::DamagedTable, std::nullopt, "ten sam klucz"},
+      // 1252's è is lost, its é is in 1250: "Rivi?re" and "Riviére" stay apart.
+      {"keys that stay apart", 1252, "Rivi\xE8re", "Rivi\xE9re", std::nullopt, std::nullopt},
+      {"keys made one by the recoding", 1252, "\xC6" "bel\xF8", "\xD8" "bel\xE6", std::nullopt,
+       DbErrorKind::UnsupportedTable, "strona kodowa 1252"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Rows two(s);
+    for (const std::string* key : {&c.first, &c.second}) {
+      two.Add({std::string(), int64_t(two.bytes.size())});
+      EncodeAlphaRaw(two.bytes.back().data(), 10, *key);
+    }
+    ParadoxWriteOptions w = Options("KLUCZE.DB");
+    w.codePage = w.recordCodePage = c.codePage;
+    const std::string file = EncodeParadox(s, two.Span(), w);
+    if (c.readRefused) {
+      const auto e = Refusal([&] { ReadParadoxBytes(file, "KLUCZE.DB"); });
+      EXPECT_EQ(e.Kind(), *c.readRefused) << e.what();
+      EXPECT_NE(std::string(e.what()).find("KLUCZE.DB"), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
+      continue;
+    }
+    ParadoxData read = ReadParadoxBytes(file, "KLUCZE.DB");
+    ASSERT_EQ(read.records.size(), 2u);
+    EXPECT_NE(TextOf(read, 0, 0), TextOf(read, 1, 0));
+    if (!c.recodingRefused) {
+      RecodeTo1250(read, "KLUCZE.DB");
+      EXPECT_EQ(read.records.size(), 2u);
+      EXPECT_EQ(read.info.lostCharacters, 1u);
+      continue;
+    }
+    const auto e = Refusal([&] { RecodeTo1250(read, "KLUCZE.DB"); });
+    EXPECT_EQ(e.Kind(), *c.recodingRefused) << e.what();
+    EXPECT_NE(std::string(e.what()).find("KLUCZE.DB"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
+  }
 }
 
 }  // namespace

@@ -115,10 +115,118 @@ TEST_P(CodePageTables, EveryCharacterEncodesAsIconv) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, CodePageTables,
-    ::testing::Values(PageCase{"CP1250", text::Cp1250ToUtf8, text::Utf8ToCp1250,
-                               {0x81, 0x83, 0x88, 0x90, 0x98}},
-                      PageCase{"CP852", text::Cp852ToUtf8, text::Utf8ToCp852, {}}),
+    ::testing::Values(
+        PageCase{"CP1250", text::Cp1250ToUtf8, text::Utf8ToCp1250, {0x81, 0x83, 0x88, 0x90, 0x98}},
+        PageCase{"CP852", text::Cp852ToUtf8, text::Utf8ToCp852, {}},
+        PageCase{"CP437", [](std::string_view s) { return text::CodePageToUtf8(437, s); },
+                 [](std::string_view s) { return text::Utf8ToCodePage(437, s); }, {}},
+        PageCase{"CP850", [](std::string_view s) { return text::CodePageToUtf8(850, s); },
+                 [](std::string_view s) { return text::Utf8ToCodePage(850, s); }, {}},
+        PageCase{"CP1252", [](std::string_view s) { return text::CodePageToUtf8(1252, s); },
+                 [](std::string_view s) { return text::Utf8ToCodePage(1252, s); },
+                 {0x81, 0x8D, 0x8F, 0x90, 0x9D}}),
     [](const auto& info) { return std::string(info.param.iconvName); });
+
+// By number, 1250 and 852 are the named conversions, and a number not known (0 included) is 1250.
+TEST(CodePageByNumber, KnownPagesAndTheFallback) {
+  for (int cp : {437, 850, 852, 1250, 1252}) EXPECT_TRUE(text::IsKnownCodePage(cp)) << cp;
+  std::string all;
+  for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+  EXPECT_EQ(text::CodePageToUtf8(852, all), text::Cp852ToUtf8(all));
+  EXPECT_EQ(text::CodePageToUtf8(1250, all), text::Cp1250ToUtf8(all));
+  const std::string phrase = "Zażółć gęślą jaźń — ½ m² ─┼ €";
+  EXPECT_EQ(text::Utf8ToCodePage(852, phrase), text::Utf8ToCp852(phrase));
+  for (int cp : {0, 1, 936, 1251, 65001, 65535, -1}) {
+    SCOPED_TRACE(cp);
+    EXPECT_FALSE(text::IsKnownCodePage(cp));
+    EXPECT_EQ(text::CodePageToUtf8(cp, all), text::Cp1250ToUtf8(all));
+    EXPECT_EQ(text::Utf8ToCodePage(cp, phrase), text::Utf8ToCp1250(phrase));
+    EXPECT_EQ(text::ToCp1250Bytes(cp), text::ToCp1250Bytes(1250));
+  }
+}
+
+// The byte maps to and from 1250 agree with iconv going straight from one page to the other, and
+// say 0 where it finds no byte. The bytes that 1250 and 1252 leave undefined (which iconv refuses)
+// are the C1 controls they decode to: the same byte where the other page has that control too.
+TEST(CodePageByNumber, ByteMapsBetweenPagesAgreeWithIconv) {
+  struct Page {
+    int number;
+    const char* iconvName;
+    std::set<int> undefined;
+  };
+  const std::set<int> undefined1250 = {0x81, 0x83, 0x88, 0x90, 0x98};
+  const Page pages[] = {{437, "CP437", {}},
+                        {850, "CP850", {}},
+                        {852, "CP852", {}},
+                        {1250, "CP1250", undefined1250},
+                        {1252, "CP1252", {0x81, 0x8D, 0x8F, 0x90, 0x9D}}};
+  for (const Page& p : pages) {
+    SCOPED_TRACE(p.iconvName);
+    Iconv to1250("CP1250", p.iconvName), from1250(p.iconvName, "CP1250");
+    ASSERT_TRUE(to1250.ok() && from1250.ok());
+    const auto& to = text::ToCp1250Bytes(p.number);
+    const auto& from = text::FromCp1250Bytes(p.number);
+    EXPECT_EQ(to[0], 0);
+    EXPECT_EQ(from[0], 0);
+    for (int b = 1; b < 256; ++b) {
+      const std::string byte(1, static_cast<char>(b));
+      if (const auto theirs = to1250(byte))
+        EXPECT_EQ(std::string(1, static_cast<char>(to[b])), *theirs) << "byte " << b;
+      else
+        EXPECT_EQ(to[b], p.undefined.count(b) && undefined1250.count(b) ? b : 0) << "byte " << b;
+      if (const auto theirs = from1250(byte))
+        EXPECT_EQ(std::string(1, static_cast<char>(from[b])), *theirs) << "1250 byte " << b;
+      else
+        EXPECT_EQ(from[b], undefined1250.count(b) && p.undefined.count(b) ? b : 0) << "1250 byte " << b;
+    }
+  }
+  // The letters of the example: 1252's è is not in 1250 (whose byte 0xE8 is č); its é is.
+  EXPECT_EQ(text::ToCp1250Bytes(1252)[0xE8], 0);
+  EXPECT_EQ(text::ToCp1250Bytes(1252)[0xE9], 0xE9);
+  EXPECT_EQ(text::ToCp1250Bytes(852)[0x88], 0xB3);  // ł
+  EXPECT_EQ(text::FromCp1250Bytes(852)[0xB3], 0x88);
+}
+
+// Between any two pages, bytes recode as iconv recodes them; the bytes that 1250 and 1252 leave
+// undefined stay themselves where the other page leaves them undefined too, else have no byte (0).
+// Numbers not known here are 1250.
+TEST(CodePageByNumber, RecodingBetweenAnyTwoPagesAgreesWithIconv) {
+  struct Page {
+    int number;
+    const char* iconvName;
+    std::set<int> undefined;
+  };
+  const Page pages[] = {{437, "CP437", {}},
+                        {850, "CP850", {}},
+                        {852, "CP852", {}},
+                        {1250, "CP1250", {0x81, 0x83, 0x88, 0x90, 0x98}},
+                        {1252, "CP1252", {0x81, 0x8D, 0x8F, 0x90, 0x9D}}};
+  for (const Page& from : pages)
+    for (const Page& to : pages) {
+      SCOPED_TRACE(std::string(from.iconvName) + " -> " + to.iconvName);
+      Iconv ref(to.iconvName, from.iconvName);
+      ASSERT_TRUE(ref.ok());
+      const auto& map = text::RecodingBytes(from.number, to.number);
+      EXPECT_EQ(map[0], 0);
+      for (int b = 1; b < 256; ++b) {
+        if (const auto theirs = ref(std::string(1, static_cast<char>(b))))
+          EXPECT_EQ(std::string(1, static_cast<char>(map[b])), *theirs) << "byte " << b;
+        else
+          EXPECT_EQ(map[b], from.undefined.count(b) && to.undefined.count(b) ? b : 0) << "byte " << b;
+      }
+      if (to.number == 1250) {
+        EXPECT_EQ(map, text::ToCp1250Bytes(from.number));
+      }
+      if (from.number == 1250) {
+        EXPECT_EQ(map, text::FromCp1250Bytes(to.number));
+      }
+    }
+  for (int cp : {437, 850, 852, 1250, 1252}) EXPECT_EQ(text::TextCodePage(cp), cp);
+  for (int cp : {0, 1, 936, 1251, 65535}) {
+    EXPECT_EQ(text::TextCodePage(cp), 1250) << cp;
+    EXPECT_EQ(text::RecodingBytes(cp, 852), text::FromCp1250Bytes(852)) << cp;
+  }
+}
 
 struct PolishLetter {
   const char* utf8;
