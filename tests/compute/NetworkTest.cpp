@@ -560,9 +560,13 @@ TEST_P(RandomNetworkTest, NumbersTraceSlotsEditsAndDeletionHold) {
     for (size_t s = 0; s < 4; ++s) {
       SCOPED_TRACE(r.name + " slot " + std::to_string(s));
       EXPECT_EQ(!r.slotText[s].empty(), s < hanging);
-      if (s < hanging) EXPECT_NE(r.slotText[s].find(it->second[s] + " "), std::string::npos) << r.slotText[s];
+      if (s < hanging) {
+        EXPECT_NE(r.slotText[s].find(it->second[s] + " "), std::string::npos) << r.slotText[s];
+      }
     }
-    if (hanging) EXPECT_EQ(r.kind, "PW");
+    if (hanging) {
+      EXPECT_EQ(r.kind, "PW");
+    }
   }
   if (GetParam() % 4 == 0) KeepTables("random-network-" + std::to_string(GetParam()));
 
@@ -605,7 +609,9 @@ TEST_P(RandomNetworkTest, NumbersTraceSlotsEditsAndDeletionHold) {
     for (const ProfileRow& r : Profiles()) left.insert(r.key);
     EXPECT_FALSE(left.count(victim.key));
     for (const ProfileRow& r : Profiles())
-      if (!r.pkt.empty()) EXPECT_TRUE(named.count({{std::get<0>(r.key), r.pz, r.odc}, r.pkt})) << r.id << " orphaned";
+      if (!r.pkt.empty()) {
+        EXPECT_TRUE(named.count({{std::get<0>(r.key), r.pz, r.odc}, r.pkt})) << r.id << " orphaned";
+      }
     for (const PointRow& r : Points()) EXPECT_TRUE(left.count(r.key)) << r.name << " orphan row";
   }
 }
