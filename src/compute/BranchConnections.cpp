@@ -181,7 +181,7 @@ void ReadRoutePointSnapshot(RekordTabeliTrasa& out) {
     const int32_t nr = c.Fields(field::Nr).AsInteger();
     c.Next();
     if (!c.Eof()) segment(kORC2, field::RN2);
-    p.DP->LocateTrasaPomByNr(nr);
+    AtNodeNr(nr);
   }
 }
 
@@ -210,6 +210,12 @@ void WriteRoutePointSnapshot(const RekordTabeliTrasa& r) {
 }
 
 // ---- on the auxiliary cursors
+
+void AtNodeNr(int32_t nr) {
+  data::TDP& dp = *App().DP;
+  if (dp.TrasaPom.Eof() || dp.TrasaPom.Bof()) dp.TrasaPom.First();
+  dp.LocateTrasaPomByNr(nr);
+}
 
 bool GoToAuxProfile(int32_t k, int32_t b, int32_t c) {
   data::TDP& dp = *App().DP;
@@ -433,7 +439,7 @@ void ReseatBranchStart(bool recomputeTerrain, bool spatial, long double newX, lo
     const long double t = route.Fields(field::Mb).AsFloat();
     const int32_t secondNr = route.Fields(field::Nr).AsInteger();
     ComputeSegmentFromCoordinates();
-    dp.LocateTrasaPomByNr(secondNr);
+    AtNodeNr(secondNr);
     const long double v = RoundSmallDifference(route.Fields(field::Odl).AsFloat() - t);
     auto shift = [&] {
       const double mb = double(route.Fields(field::Mb).AsFloat() + v);
@@ -447,10 +453,10 @@ void ReseatBranchStart(bool recomputeTerrain, bool spatial, long double newX, lo
       if (v > 0) {
         for (route.Last(); !route.Bof() && route.Fields(field::Mb).AsFloat() >= t; route.Prior()) shift();
       } else {
-        for (dp.LocateTrasaPomByNr(secondNr); !route.Eof(); route.Next()) shift();
+        for (AtNodeNr(secondNr); !route.Eof(); route.Next()) shift();
       }
     } else {
-      dp.LocateTrasaPomByNr(secondNr);
+      AtNodeNr(secondNr);
       RecomputeDirection();
     }
     terrain();

@@ -82,6 +82,11 @@ void AttachConnectionToParent(const std::string& pointName);
 void ReseatBranchStart(bool recomputeTerrain, bool spatial, long double newX, long double newY, long double dX,
                        long double dY);
 
+// TrasaPom on the node with that record number. A walk that ran past the last row leaves Eof set
+// on it; the locator keeps a cursor that already stands on the number, so the flag is cleared
+// first.
+void AtNodeNr(int32_t recordNumber);
+
 // ProfilePom moved onto profile (k, b, c) of the auxiliary project; false when there is none.
 bool GoToAuxProfile(int32_t collector, int32_t branch, int32_t connection);
 

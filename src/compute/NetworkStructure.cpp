@@ -182,7 +182,7 @@ void RenumberSubBranches(int32_t& k, int32_t& b, int32_t& c, bool allPoints) {
     const int32_t nr = route.Fields(field::Nr).AsInteger();
     if (ConvertPointBranches(k, b, c, allPoints)) {
       AtAuxProfile(k, ownB, ownC);
-      dp.LocateTrasaPomByNr(nr);
+      AtNodeNr(nr);
     }
   }
 }
@@ -205,7 +205,7 @@ void ConvertProfile(bool allPoints) {
     if (ConvertPointBranches(k, b, c, allPoints)) {
       any = true;
       AtAuxProfile(k, 0, 0);
-      dp.LocateTrasaPomByNr(nr);
+      AtNodeNr(nr);
     }
   }
   AtAuxProfile(k, 0, 0);

@@ -179,6 +179,8 @@ void PropagateToBranchesAtPoint(bool allPoints, bool second, int progressLength)
       if (n > 1)
         ReseatBranchStart(allPoints, p.RouteModelSpatial != 0, snapshot.X, snapshot.Y, snapshot.X - x0, snapshot.Y - y0);
     }
+    // The level computation may leave the auxiliary set elsewhere.
+    if (!GoToAuxProfile(e.Kolektor, e.Profil, e.Trasa)) continue;
     if (free < slots.size()) {
       data::ProgramHooks::TConnectionSlotEntry s;
       s.Level = profile.FieldByName("_RW2").AsFloat();
@@ -204,7 +206,7 @@ void PropagateToBranchesAtPoint(bool allPoints, bool second, int progressLength)
         if (allPoints || route.Fields(field::ID).AsString() == "PW") rows.push_back(route.Fields(field::Nr).AsInteger());
       for (int32_t nr : rows) {
         if (!GoToAuxProfile(e.Kolektor, e.Profil, e.Trasa)) break;
-        dp.LocateTrasaPomByNr(nr);
+        AtNodeNr(nr);
         PropagateToBranchesAtPoint(allPoints, second, length);
       }
     }
@@ -253,12 +255,12 @@ void TraceProfileRun(bool allPoints, bool second) {
   {
     route.First();
     firstNr = route.Fields(field::Nr).AsInteger();
-    dp.LocateTrasaPomByNr(startNr);
+    AtNodeNr(startNr);
     for (; !route.Eof(); route.Next()) rows.push_back(route.Fields(field::Nr).AsInteger());
   }
   for (size_t i = 0; i < rows.size(); ++i) {
     if (!GoToAuxProfile(std::get<0>(own), std::get<1>(own), std::get<2>(own))) break;
-    dp.LocateTrasaPomByNr(rows[i]);
+    AtNodeNr(rows[i]);
     firstRow = rows[i] == firstNr;
     sh.ShowWaitNotice("-", "Profil nr " + dp.AuxProfileId() + ",   punkt  " + route.Fields(field::Pkt).AsString(), "-");
     if (!(firstRow && connected) && (allPoints || route.Fields(field::ID).AsString() == "PW")) {
@@ -266,7 +268,7 @@ void TraceProfileRun(bool allPoints, bool second) {
       GoToAuxProfile(std::get<0>(own), std::get<1>(own), std::get<2>(own));
     }
     if (i + 1 < rows.size()) {
-      dp.LocateTrasaPomByNr(rows[i + 1]);
+      AtNodeNr(rows[i + 1]);
       ComputeSegmentAzimuth();
       ComputeDeflectionAngle();
     }
@@ -349,14 +351,16 @@ void DeleteProfile(DeleteState& state) {
   state.Reached.insert(profile.Fields(field::Nr).AsInteger());
   const std::string id = dp.AuxProfileId();
 
-  // One pass over the points from the second: every point that profiles hang on loses them.
+  // One pass over the points: every point that profiles hang on loses them. A connected profile's
+  // first row is its parent's point; a collector's first row can carry branches of its own.
   std::vector<int32_t> rows;
   route.First();
-  for (route.Next(); !route.Eof(); route.Next())
+  if (!profile.Fields(field::Pkt).AsString().empty()) route.Next();
+  for (; !route.Eof(); route.Next())
     if (!route.Fields(field::Pkt).AsString().empty()) rows.push_back(route.Fields(field::Nr).AsInteger());
   for (int32_t nr : rows) {
     if (!GoToAuxProfile(std::get<0>(own), std::get<1>(own), std::get<2>(own))) return;
-    dp.LocateTrasaPomByNr(nr);
+    AtNodeNr(nr);
     ui::Shell().ShowWaitNotice("-", "Profil nr " + id, "-");
     DeleteBranchesAt(state);
   }

@@ -101,8 +101,9 @@ class NetworkFixture : public RouteFixture {
                  c.Fields(15).AsFloat(), c.Fields(16).AsFloat(), c.Fields(22).AsFloat(), {}, {},
                  c.Fields(5).AsInteger() == 0};
       for (int i = 0; i < 4; ++i) {
-        r.slotLevel[size_t(i)] = c.FieldByName("_RW" + std::to_string(i + 1)).AsFloat();
-        r.slotText[size_t(i)] = c.FieldByName("OpisW" + std::to_string(i + 1)).AsString();
+        // _RW1.._RW4 are N113..N116, OpisW1..OpisW4 N126..N129.
+        r.slotLevel[size_t(i)] = c.Fields(113 + i).AsFloat();
+        r.slotText[size_t(i)] = c.Fields(126 + i).AsString();
       }
       out.push_back(r);
     }
@@ -153,8 +154,14 @@ class NetworkFixture : public RouteFixture {
     Position(1);
     compute::LoadLabelDictionary();
     std::vector<Key> collectors;
-    for (const ProfileRow& r : Profiles())
+    for (const ProfileRow& r : Profiles()) {
       if (r.pkt.empty()) collectors.push_back(r.key);
+      // Every profile's terrain first: a branch's levels start from its own terrain.
+      DP().LocateProfile(std::get<0>(r.key), std::get<1>(r.key), std::get<2>(r.key));
+      DP().TerenSpr.Refresh();
+      int terrain = DP().TerenSpr.RecordCount();
+      compute::UpdateRouteTerrainLevels(terrain, true);
+    }
     for (const auto& [k, b, c] : collectors) {
       DP().LocateProfile(k, b, c);
       DP().TerenSpr.Refresh();

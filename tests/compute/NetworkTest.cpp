@@ -217,7 +217,8 @@ TEST_F(NetworkTest, DamagedCollectorNumbersAreRenumbered) {
   Analyse(true);
   std::set<Key> keys;
   for (const ProfileRow& r : Profiles()) keys.insert(r.key);
-  EXPECT_EQ(keys, (std::set<Key>{{1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {3, 0, 0}}));
+  // Collectors in table order (-4, 0, the largest), the branch under the first.
+  EXPECT_EQ(keys, (std::set<Key>{{1, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 0, 0}}));
 }
 
 TEST_F(NetworkTest, ACycleOfConnectionsEndsTheAnalysisAndTheTrace) {
