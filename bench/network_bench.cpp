@@ -165,6 +165,15 @@ class Network {
     p.DP->LocateProfile(1, 0, 0);
   }
 
+  // The project alone, whatever its profiles are numbered.
+  void SelectProject() {
+    data::Program& p = *program_;
+    p.DM->FirstAllProjectTables();
+    p.DP->RefreshAuxTables();
+    p.DP->SelectProject(1);
+    p.DP->LocateProject(1);
+  }
+
   // An edit of node `node` of collector 1 as the route sheet hands it over.
   void Edit(int node, int n, const Value& v, bool wholeNetwork) {
     data::Program& p = *program_;
@@ -196,12 +205,24 @@ Network& TheNetwork() {
 void BM_DistanceEditWholeNetwork(benchmark::State& state) {
   Network& net = TheNetwork();
   data::Program& p = net.P();
+  tables::Database& db = p.WorkDb();
   bool odd = false;
+  double journalled = 0;
+  int counted = 0;
   for (auto _ : state) {
-    tables::Session::ActionScope action(p.Session);
-    odd = !odd;
-    net.Edit(kEditedNode, field::Odl, odd ? 21.0 : 20.0, true);
+    const uint64_t before = db.JournalSize();
+    {
+      tables::Session::ActionScope action(p.Session);
+      odd = !odd;
+      net.Edit(kEditedNode, field::Odl, odd ? 21.0 : 20.0, true);
+    }
+    // An action that took the journal past its limit was checkpointed: it does not count.
+    if (db.JournalSize() >= before) {
+      journalled += static_cast<double>(db.JournalSize() - before);
+      ++counted;
+    }
   }
+  state.counters["journal_bytes"] = counted ? journalled / counted : 0;
   state.counters["profiles"] = kProfiles;
   state.counters["nodes_below"] = 8 * kNodes;
 }
@@ -231,6 +252,39 @@ void BM_AnalyseNetworkStructure(benchmark::State& state) {
   state.counters["profiles"] = kProfiles;
 }
 BENCHMARK(BM_AnalyseNetworkStructure)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same after every collector was renumbered behind its back (collector k became 1000 + k,
+// outside the time), so that every profile and its route rows move to their numbers again.
+void BM_AnalyseNetworkStructureRenumbering(benchmark::State& state) {
+  Network& net = TheNetwork();
+  data::Program& p = net.P();
+  data::BusyScope busy(p);
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      tables::Session::ActionScope action(p.Session);
+      Cursor profiles("renumber");
+      profiles.SetTable(p.WorkDb(), "Baza2.db");
+      profiles.Open();
+      std::vector<std::vector<Value>> keys;
+      for (profiles.First(); !profiles.Eof(); profiles.Next())
+        keys.push_back({int64_t(1), int64_t(profiles.Fields(field::Kolektor).AsInteger()),
+                        int64_t(profiles.Fields(field::Profil).AsInteger()), int64_t(profiles.Fields(field::Trasa).AsInteger())});
+      for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
+        if (!profiles.FindKey(*it)) continue;
+        profiles.Edit();
+        profiles.Fields(field::Kolektor).SetInteger(1000 + int32_t(std::get<int64_t>((*it)[1])));
+        profiles.Post();
+      }
+    }
+    state.ResumeTiming();
+    tables::Session::ActionScope action(p.Session);
+    net.SelectProject();
+    compute::AnalyseNetworkStructure(true);
+  }
+  state.counters["profiles"] = kProfiles;
+}
+BENCHMARK(BM_AnalyseNetworkStructureRenumbering)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 

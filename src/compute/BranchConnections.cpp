@@ -479,12 +479,22 @@ void ReseatBranchStart(bool recomputeTerrain, bool spatial, long double newX, lo
     return;
   }
 
+  // Each row's position, segment start, direction and deflection in one post; the direction
+  // follows from the row before it exactly as ComputeSegmentAzimuth and ComputeDeflectionAngle
+  // find it.
   long double ox = newX, oy = newY;
   route.First();
+  double previousAz = route.Fields(field::Az).AsFloat();
   for (route.Next(); !route.Eof(); route.Next()) {
     const double x = double(route.Fields(field::X).AsFloat() + dX), y = double(route.Fields(field::Y).AsFloat() + dY);
-    WriteRow(route, {{kOX, double(ox)}, {kOY, double(oy)}, {field::X, x}, {field::Y, y}});
-    RecomputeDirection();
+    const double az = SegmentAzimuth(x - double(ox), y - double(oy), route.Fields(field::Odl).AsFloat(), previousAz);
+    WriteRow(route, {{kOX, double(ox)},
+                     {kOY, double(oy)},
+                     {field::X, x},
+                     {field::Y, y},
+                     {field::Az, az},
+                     {field::Kt, DeflectionAngle(az, previousAz)}});
+    previousAz = az;
     ox = x;
     oy = y;
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 
 #include "compute/BranchConnections.h"
@@ -38,48 +39,114 @@ int32_t TemporaryCollectorBase(std::vector<int32_t> used, int32_t count) {
 
 namespace {
 
-// What the analysis keeps while it runs: the index by point name, and how many profiles of the
-// project start at each name (connection points do not change while profiles are renumbered).
-struct AnalysisState {
-  std::unordered_map<std::string, std::vector<size_t>> EntriesAt;
-  std::unordered_map<std::string, int> ProfilesAt;
-  bool Active = false;
-};
-AnalysisState& Analysis() { return App().LayerState<AnalysisState>(); }
-
-void IndexByName(AnalysisState& s) {
-  s.EntriesAt.clear();
-  s.ProfilesAt.clear();
-  const auto& entries = ProfileIndex().Entries;
-  for (size_t i = 0; i < entries.size(); ++i) {
-    if (entries[i].Pkt.empty()) continue;
-    s.EntriesAt[entries[i].Pkt].push_back(i);
-    ++s.ProfilesAt[entries[i].Pkt];
+// The walk over the connection points, on the rule's own copy of the profiles.
+class Numbering {
+ public:
+  Numbering(const std::vector<NetworkProfile>& in, bool allPoints) : in_(in), all_(allPoints), out_(in.size()) {
+    numbered_.assign(in.size(), false);
+    for (size_t i = 0; i < in.size(); ++i) {
+      if (in[i].Pkt.empty()) continue;
+      entriesAt_[in[i].Pkt].push_back(i);
+      ++profilesAt_[in[i].Pkt];
+    }
   }
-}
+
+  std::vector<NetworkNumbers> Run() {
+    int32_t n = 0;
+    const bool several = in_.size() > 1;
+    for (size_t i = 0; i < in_.size(); ++i)
+      if (in_[i].Pkt.empty() && !numbered_[i]) MakeCollector(i, n, several);
+    // Profiles whose connection point was not found in the numbered network.
+    for (size_t i = 0; i < in_.size(); ++i)
+      if (!numbered_[i]) MakeCollector(i, n, several);
+    return out_;
+  }
+
+ private:
+  bool Taken(const NetworkProfile::Point& p) const { return all_ || p.BranchPoint; }
+
+  void MakeCollector(size_t i, int32_t& n, bool several) {
+    numbered_[i] = true;
+    out_[i].Kolektor = ++n;
+    if (!several) return;
+    int32_t k = n, b = 0;
+    bool any = false;
+    const auto& points = in_[i].Points;
+    for (size_t j = in_[i].Pkt.empty() ? 0 : 1; j < points.size(); ++j) {
+      if (!Taken(points[j])) continue;
+      int32_t c = 0;
+      if (ConvertPointBranches(i, points[j].Name, k, b, c)) any = true;
+    }
+    if (any) out_[i].Obiekt = 1;
+  }
+
+  bool ConvertPointBranches(size_t parent, const std::string& name, int32_t& k, int32_t& b, int32_t& c) {
+    if (name.empty()) return false;
+    auto it = entriesAt_.find(name);
+    if (it == entriesAt_.end()) return false;
+    const int32_t b0 = out_[parent].Profil, c0 = out_[parent].Trasa;
+    bool numbered = false;
+    for (size_t e : it->second) {
+      if (numbered_[e]) continue;
+      if (b0 != 0) ++c;
+      else ++b;
+      numbered_[e] = true;
+      NetworkNumbers& o = out_[e];
+      o.Kolektor = k;
+      o.Profil = b;
+      o.Trasa = c;
+      o.Connected = true;
+      o.PZ = b0;
+      o.ODC = c0;
+      o.Ozn2 = in_[parent].ID + " ";
+      numbered = true;
+      RenumberSubBranches(e, k, b, c);
+      if (b0 == 0) c = 0;
+    }
+    return numbered;
+  }
+
+  void RenumberSubBranches(size_t i, int32_t& k, int32_t& b, int32_t& c) {
+    const auto& points = in_[i].Points;
+    // Whether a named point from the second on is another profile's connection point.
+    bool hasBranches = false;
+    for (size_t j = 1; j < points.size() && !hasBranches; ++j) {
+      const std::string& name = points[j].Name;
+      if (name.empty()) continue;
+      auto it = profilesAt_.find(name);
+      const int at = it == profilesAt_.end() ? 0 : it->second;
+      hasBranches = at - (in_[i].Pkt == name ? 1 : 0) > 0;
+    }
+    if (!hasBranches) return;
+    out_[i].Obiekt = 1;
+    for (size_t j = 1; j < points.size(); ++j)
+      if (Taken(points[j])) ConvertPointBranches(i, points[j].Name, k, b, c);
+  }
+
+  const std::vector<NetworkProfile>& in_;
+  bool all_;
+  std::vector<NetworkNumbers> out_;
+  std::vector<bool> numbered_;
+  std::unordered_map<std::string, std::vector<size_t>> entriesAt_;
+  std::unordered_map<std::string, int> profilesAt_;
+};
 
 void Notice(std::string_view l1, std::string_view l2, std::string_view l3) { ui::Shell().ShowWaitNotice(l1, l2, l3); }
 
-bool AtAuxProfile(int32_t k, int32_t b, int32_t c) { return GoToAuxProfile(k, b, c); }
-
-bool Taken(Cursor& row, bool allPoints) { return allPoints || row.Fields(field::ID).AsString() == "PW"; }
-
-// A profile of the index made a collector and everything below it numbered.
-void MakeCollector(RekordTabeliProfil& e, int32_t& n, bool allPoints, bool several) {
-  data::Program& p = App();
-  if (!AtAuxProfile(e.Kolektor, e.Profil, e.Trasa)) return;
-  ++n;
-  WriteRow(p.DP->ProfilePom, {{field::Kolektor, int64_t(n)},
-                              {field::Profil, int64_t(0)},
-                              {field::Trasa, int64_t(0)},
-                              {field::Wersja, int64_t(0)}});
-  e.Wersja = 0;
-  p.RouteModelSpatial = 0;
-  p.DP->TrasaPom.First();
-  if (several) ConvertProfile(allPoints);
-}
-
 }  // namespace
+
+std::vector<NetworkNumbers> NumberNetwork(const std::vector<NetworkProfile>& profiles, bool allPoints) {
+  std::vector<NetworkNumbers> out = Numbering(profiles, allPoints).Run();
+  // Sequence numbers in the order of the final keys.
+  std::vector<size_t> order(out.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    return std::tie(out[a].Kolektor, out[a].Profil, out[a].Trasa) < std::tie(out[b].Kolektor, out[b].Profil, out[b].Trasa);
+  });
+  int32_t sequence = 0;
+  for (size_t i : order) out[i].Wersja = ++sequence;
+  return out;
+}
 
 bool IsPointUsedByOtherProfile(int32_t k, int32_t b, int32_t c) {
   data::TDP& dp = *App().DP;
@@ -100,116 +167,15 @@ bool IsPointUsedByOtherProfile(int32_t k, int32_t b, int32_t c) {
 bool HasBranchPointsFromHere() {
   data::TDP& dp = *App().DP;
   Cursor& route = dp.TrasaPom;
-  Cursor& profile = dp.ProfilePom;
-  AnalysisState& s = Analysis();
   for (; !route.Eof(); route.Next()) {
-    const std::string name = route.Fields(field::Pkt).AsString();
-    if (name.empty()) continue;
-    bool used;
-    if (s.Active) {
-      // The same answer as the scan of the whole project's list: profiles at this name other than
-      // the row's own profile.
-      auto it = s.ProfilesAt.find(name);
-      const int at = it == s.ProfilesAt.end() ? 0 : it->second;
-      used = at - (profile.Fields(field::Pkt).AsString() == name ? 1 : 0) > 0;
-    } else {
-      used = IsPointUsedByOtherProfile(route.Fields(field::Kolektor).AsInteger(), route.Fields(field::Profil).AsInteger(),
-                                       route.Fields(field::Trasa).AsInteger());
-    }
-    if (used) {
+    if (route.Fields(field::Pkt).AsString().empty()) continue;
+    if (IsPointUsedByOtherProfile(route.Fields(field::Kolektor).AsInteger(), route.Fields(field::Profil).AsInteger(),
+                                  route.Fields(field::Trasa).AsInteger())) {
       route.Next();
       return true;
     }
   }
   return false;
-}
-
-bool ConvertPointBranches(int32_t& k, int32_t& b, int32_t& c, bool allPoints) {
-  data::Program& p = App();
-  data::TDP& dp = *p.DP;
-  ui::Shell().CheckCallConditions("Konwersja ProfPkt", p.BusyFlag);
-  Cursor& profile = dp.ProfilePom;
-  const std::string parentId = profile.Fields(field::ID).AsString() + " ";
-  const std::string name = dp.TrasaPom.Fields(field::Pkt).AsString();
-  if (name.empty()) return false;
-  const int32_t b0 = profile.Fields(field::Profil).AsInteger(), c0 = profile.Fields(field::Trasa).AsInteger();
-  AnalysisState& s = Analysis();
-  auto& entries = ProfileIndex().Entries;
-  std::vector<size_t> candidates;
-  if (s.Active) {
-    auto it = s.EntriesAt.find(name);
-    if (it != s.EntriesAt.end()) candidates = it->second;
-  } else {
-    for (size_t i = 0; i < entries.size(); ++i)
-      if (entries[i].Pkt == name) candidates.push_back(i);
-  }
-  bool numbered = false;
-  for (size_t i : candidates) {
-    RekordTabeliProfil& e = entries[i];
-    if (e.Wersja != 1 || (e.Kolektor == k && e.Profil == b && e.Trasa == c)) continue;
-    if (!AtAuxProfile(e.Kolektor, e.Profil, e.Trasa)) continue;
-    if (b0 != 0) ++c;
-    else ++b;
-    WriteRow(profile, {{field::Kolektor, int64_t(k)},
-                       {field::Profil, int64_t(b)},
-                       {field::Trasa, int64_t(c)},
-                       {field::Wersja, int64_t(0)},
-                       {field::PZ, int64_t(b0)},
-                       {field::ODC, int64_t(c0)},
-                       {field::Ozn2, parentId}});
-    e.Wersja = 0;
-    numbered = true;
-    Notice("-", "-", "Profil nr " + dp.AuxProfileId());
-    RenumberSubBranches(k, b, c, allPoints);
-    p.FirstSegmentMismatch = 0;
-    if (b0 == 0) c = 0;
-  }
-  return numbered;
-}
-
-void RenumberSubBranches(int32_t& k, int32_t& b, int32_t& c, bool allPoints) {
-  data::TDP& dp = *App().DP;
-  Cursor& route = dp.TrasaPom;
-  Cursor& profile = dp.ProfilePom;
-  route.First();
-  route.Next();
-  if (route.Eof() || !HasBranchPointsFromHere()) return;
-  WriteRow(profile, {{field::Obiekt, int64_t(1)}});
-  route.First();
-  for (route.Next(); !route.Eof(); route.Next()) {
-    if (!Taken(route, allPoints)) continue;
-    const int32_t ownB = profile.Fields(field::Profil).AsInteger(), ownC = profile.Fields(field::Trasa).AsInteger();
-    const int32_t nr = route.Fields(field::Nr).AsInteger();
-    if (ConvertPointBranches(k, b, c, allPoints)) {
-      AtAuxProfile(k, ownB, ownC);
-      AtNodeNr(nr);
-    }
-  }
-}
-
-void ConvertProfile(bool allPoints) {
-  data::Program& p = App();
-  data::TDP& dp = *p.DP;
-  ui::Shell().CheckCallConditions("Konwersja Profilu", p.BusyFlag);
-  Cursor& profile = dp.ProfilePom;
-  Cursor& route = dp.TrasaPom;
-  int32_t k = profile.Fields(field::Kolektor).AsInteger(), b = 0;
-  const bool connected = !profile.Fields(field::Pkt).AsString().empty();
-  bool any = false;
-  route.First();
-  if (connected && !route.Eof()) route.Next();
-  for (; !route.Eof(); route.Next()) {
-    if (!Taken(route, allPoints)) continue;
-    int32_t c = 0;
-    const int32_t nr = route.Fields(field::Nr).AsInteger();
-    if (ConvertPointBranches(k, b, c, allPoints)) {
-      any = true;
-      AtAuxProfile(k, 0, 0);
-      AtNodeNr(nr);
-    }
-  }
-  AtAuxProfile(k, 0, 0);
-  if (any) WriteRow(profile, {{field::Obiekt, int64_t(1)}});
 }
 
 void AnalyseNetworkStructure(bool allPoints) {
@@ -222,59 +188,71 @@ void AnalyseNetworkStructure(bool allPoints) {
   ui.SetChecked(ctl::FormMain.RBProfileLokal, false);
   ui.SetText(ctl::FormMain.STxtObliczenia, kStatusForced);
 
-  AnalysisState& s = Analysis();
-  struct Done {
-    AnalysisState& s;
-    ~Done() { s = {}; }
-  } done{s};
-
   const int32_t project = p.DM->Projekty.Fields(field::Projekt).AsInteger();
   dp.LocateProject(project);
   Cursor& profiles = dp.ProfilePom;
   profiles.Refresh();
   if (!profiles.IsEmpty()) {
     sh.ShowWaitNotice("Projekt " + std::to_string(project), "Analiza struktury sieci", "");
-    // Parked numbers: each profile on a collector number of its own, in table order, clear of the
-    // final numbers and of every number held now.
-    struct Key {
-      int32_t k, b, c;
-    };
-    std::vector<Key> keys;
-    std::vector<int32_t> used;
+    // The reader: every profile in table order with its nodes.
+    std::vector<NetworkProfile> in;
     for (profiles.First(); !profiles.Eof(); profiles.Next()) {
-      keys.push_back({profiles.Fields(field::Kolektor).AsInteger(), profiles.Fields(field::Profil).AsInteger(),
-                      profiles.Fields(field::Trasa).AsInteger()});
-      used.push_back(keys.back().k);
+      NetworkProfile np;
+      np.Kolektor = profiles.Fields(field::Kolektor).AsInteger();
+      np.Profil = profiles.Fields(field::Profil).AsInteger();
+      np.Trasa = profiles.Fields(field::Trasa).AsInteger();
+      np.Pkt = profiles.Fields(field::Pkt).AsString();
+      np.ID = profiles.Fields(field::ID).AsString();
+      in.push_back(std::move(np));
     }
-    const int32_t count = static_cast<int32_t>(keys.size());
+    for (NetworkProfile& np : in) {
+      if (!GoToAuxProfile(np.Kolektor, np.Profil, np.Trasa)) continue;
+      Cursor& route = dp.TrasaPom;
+      for (route.First(); !route.Eof(); route.Next())
+        np.Points.push_back({route.Fields(field::Pkt).AsString(), route.Fields(field::ID).AsString() == "PW"});
+    }
+    const std::vector<NetworkNumbers> out = NumberNetwork(in, allPoints);
+
+    // The writer. Profiles that change their numbers are parked first, from the last back, on
+    // numbers clear of every number held now and of the final ones.
+    std::vector<int32_t> used;
+    for (const NetworkProfile& np : in) used.push_back(np.Kolektor);
+    const int32_t count = static_cast<int32_t>(in.size());
     const int32_t base = TemporaryCollectorBase(used, count);
-    for (int32_t i = count - 1; i >= 0; --i) {
-      const Key& key = keys[static_cast<size_t>(i)];
-      if (!AtAuxProfile(key.k, key.b, key.c)) continue;
-      WriteRow(profiles, {{field::Wersja, int64_t(1)}, {field::Kolektor, int64_t(base + i)}, {field::Obiekt, int64_t(0)}});
+    auto moves = [&](size_t i) {
+      return in[i].Kolektor != out[i].Kolektor || in[i].Profil != out[i].Profil || in[i].Trasa != out[i].Trasa;
+    };
+    std::vector<std::tuple<int32_t, int32_t, int32_t>> at(in.size());
+    for (size_t i = in.size(); i-- > 0;) {
+      at[i] = {in[i].Kolektor, in[i].Profil, in[i].Trasa};
+      if (!moves(i) || !GoToAuxProfile(in[i].Kolektor, in[i].Profil, in[i].Trasa)) continue;
+      WriteRow(profiles, {{field::Kolektor, int64_t(base + int32_t(i))}});
+      at[i] = {base + int32_t(i), in[i].Profil, in[i].Trasa};
     }
-
-    dp.SetProfileListScope(0, 0, false);
-    BuildProfileIndex();
-    IndexByName(s);
-    s.Active = true;
-    const bool several = ProfileIndex().Count() > 1;
-    int32_t n = 0;
-    for (auto& e : ProfileIndex().Entries)
-      if (e.Pkt.empty() && e.Wersja == 1) MakeCollector(e, n, allPoints, several);
-
-    profiles.Refresh();
-    dp.SetProfileListScope(0, 0, false);
-    BuildProfileIndex();
-    IndexByName(s);
-    for (auto& e : ProfileIndex().Entries)
-      if (e.Wersja == 1) MakeCollector(e, n, allPoints, several);
-
+    for (size_t i = 0; i < in.size(); ++i) {
+      const auto [k, b, c] = at[i];
+      if (!GoToAuxProfile(k, b, c)) continue;
+      const NetworkNumbers& o = out[i];
+      std::vector<FieldValue> values;
+      Add(values, field::Kolektor, int64_t(o.Kolektor));
+      Add(values, field::Profil, int64_t(o.Profil));
+      Add(values, field::Trasa, int64_t(o.Trasa));
+      Add(values, field::Wersja, int64_t(o.Wersja));
+      Add(values, field::Obiekt, int64_t(o.Obiekt));
+      if (o.Connected) {
+        Add(values, field::PZ, int64_t(o.PZ));
+        Add(values, field::ODC, int64_t(o.ODC));
+        Add(values, field::Ozn2, o.Ozn2);
+      }
+      WriteRow(profiles, values);
+      if (o.Connected) Notice("-", "-", "Profil nr " + dp.AuxProfileId());
+    }
+    p.FirstSegmentMismatch = 0;
     sh.ShowWaitNotice("-", "-", "");
-    int32_t sequence = 0;
+    ProfileIndex().Entries.clear();
+    dp.SetProfileListScope(0, 0, false);
+    BuildProfileIndex();
     profiles.Refresh();
-    for (profiles.First(); !profiles.Eof(); profiles.Next())
-      WriteRow(profiles, {{field::Wersja, int64_t(++sequence)}});
     profiles.First();
     data::ApplyRouteModel();
     dp.ProfileSpr.Refresh();

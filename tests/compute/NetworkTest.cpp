@@ -16,6 +16,8 @@
 #include "compute/ProfileIndex.h"
 #include "compute/ProfileTracing.h"
 #include "data/NumberText.h"
+#include "data/ProfileReaders.h"
+#include "platform/tables/Errors.h"
 #include "platform/text/DecimalMark.h"
 
 namespace {
@@ -425,6 +427,65 @@ TEST_F(NetworkTest, ConnectedProfilesAreFoundByKindOrByName) {
   On(1, 1, 0);
   DP().TrasaPom.Next();
   EXPECT_TRUE(compute::HasConnectedProfiles(true));
+}
+
+TEST_F(NetworkTest, AttachingToAnOutletRefusesWhatIsNotExactlyOnePointOfAnotherNetwork) {
+  AddNet(1, 0, 0, {{"S1", 0, 0}, {"S2", 50, 0}, {"S3", 100, 0}});
+  AddNet(1, 1, 0, {{"S2", 50, 0}, {"B1", 50, 40}}, "S2");
+  AddNet(2, 0, 0, {{"T1", 0, 100}, {"X1", 10, 100}});
+  AddNet(3, 0, 0, {{"U1", 0, 200}, {"X1", 10, 200}});  // a second point named X1
+  AddNet(4, 0, 0, {{"V1", 300, 0}, {"V2", 330, 0}});
+  Analyse(true);
+  struct Case {
+    Key profile;
+    const char* outlet;
+    const char* line2;  // empty: attached
+  } cases[] = {
+      {{1, 0, 0}, "B1", "Profil nie może być włączony do własnego odgałęzienia."},
+      {{4, 0, 0}, "X1", "Istnieją 2 punkty o nazwie X1"},
+      {{4, 0, 0}, "ZZ", "Brak punktu o takiej nazwie w innych profilach"},
+      {{4, 0, 0}, "S3", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.outlet);
+    Select(1, std::get<0>(c.profile), std::get<1>(c.profile), std::get<2>(c.profile));
+    shell.ClearCalls();
+    data::SaveProfileKeys();
+    P().BusyFlag = true;
+    tables::Cursor& profile = P().DM->Profile;
+    profile.Edit();
+    profile.Fields(field::Pkt).SetString(c.outlet);
+    bool refused = false;
+    try {
+      compute::AttachProfileToOutlet();
+    } catch (const tables::SilentAbort&) {
+      refused = true;
+    }
+    EXPECT_EQ(refused, std::string(c.line2) != "");
+    if (refused) {
+      EXPECT_FALSE(P().BusyFlag);
+      ASSERT_FALSE(shell.Calls().empty());
+      const ui::ShellCall* box = nullptr;
+      for (const auto& call : shell.Calls())
+        if (call.kind == ui::ShellCall::Kind::MessageBox) box = &call;
+      ASSERT_TRUE(box);
+      EXPECT_EQ(box->caption, "Nieodpowiednia wartość!");
+      EXPECT_EQ(box->line1, "Podano niewłaściwą nazwę wylotu");
+      EXPECT_EQ(box->line2, c.line2);
+      EXPECT_EQ(profile.State(), tables::DataSetState::Browse);
+    }
+  }
+  // Attached at S3: the fourth collector became a branch of collector 1 at its third point.
+  const ProfileRow v = ProfileNamed("4");
+  EXPECT_EQ(v.pkt, "S3");
+  EXPECT_EQ(std::get<0>(v.key), 1);
+  EXPECT_EQ(v.stat, "pierwszy");
+  const auto branch = PointsOf(v.key);
+  ASSERT_EQ(branch.size(), 2u);
+  EXPECT_EQ(branch[0].name, "S3");
+  EXPECT_DOUBLE_EQ(branch[0].x, 100);
+  EXPECT_DOUBLE_EQ(branch[1].x, 130) << "the linear model moves the whole branch";
+  EXPECT_EQ(PointsOf({1, 0, 0})[2].kind, "PW");
 }
 
 // ---- random networks
