@@ -1,12 +1,15 @@
 #include "compute/InstallHooks.h"
 
+#include "compute/BranchConnections.h"
 #include "compute/ComparisonLevel.h"
 #include "compute/EditDispatcher.h"
 #include "compute/InsertedRoutePoints.h"
 #include "compute/ItemMover.h"
 #include "compute/LabelDictionary.h"
+#include "compute/NetworkStructure.h"
 #include "compute/NodeTypes.h"
 #include "compute/PipeSizes.h"
+#include "compute/ProfileTracing.h"
 #include "compute/RouteChangeReport.h"
 #include "compute/RouteGeometry.h"
 #include "compute/RouteLengthChange.h"
@@ -51,6 +54,12 @@ void InstallHooks(data::ProgramHooks& h) {
   h.UpdateTrenchRow = UpdateTrenchRow;
   h.RouteFieldChanged = RouteFieldChanged;
   h.RecomputeAfterNodeEdit = RecomputeAfterNodeEdit;
+  h.HasConnectedProfiles = HasConnectedProfiles;
+  h.TraceProfileRun = TraceProfileRun;
+  h.UpdateDirectConnections = UpdateDirectConnections;
+  h.UpdateBranchConnectionData = UpdateBranchConnectionData;
+  h.ChooseConnectionSlot = ChooseConnectionSlot;
+  h.AnalyseNetworkStructure = AnalyseNetworkStructure;
 }
 
 }  // namespace compute

@@ -19,6 +19,13 @@ TEST(RouteHooksTest, TheGeometryIsInstalledTheDescriptionsAndTheReportWindowAreN
   EXPECT_TRUE(h.RefreshPointDescriptions);
   EXPECT_TRUE(h.InheritDeletedNodeEntries);
   EXPECT_TRUE(h.ResetRouteChangeReport);
+  // The network: connections, tracing and the structure analysis.
+  EXPECT_TRUE(h.HasConnectedProfiles);
+  EXPECT_TRUE(h.TraceProfileRun);
+  EXPECT_TRUE(h.UpdateDirectConnections);
+  EXPECT_TRUE(h.UpdateBranchConnectionData);
+  EXPECT_TRUE(h.ChooseConnectionSlot);
+  EXPECT_TRUE(h.AnalyseNetworkStructure);
   // The shell's window, and the object descriptions of a later part: nothing until they come.
   EXPECT_FALSE(h.ShowRouteChangeReport);
   EXPECT_FALSE(h.DescribeCrossing);

@@ -1,0 +1,58 @@
+#include "compute/ProfileIndex.h"
+
+#include "data/AuxCursorSet.h"
+#include "data/ProfileReaders.h"
+#include "data/Program.h"
+#include "data/RowFields.h"
+#include "platform/tables/Cursor.h"
+
+namespace compute {
+
+namespace field = data::field;
+using data::App;
+using tables::Cursor;
+
+TProfileIndex& ProfileIndex() { return App().LayerState<TProfileIndex>(); }
+
+bool ConnectedAt(const RekordTabeliProfil& e, int32_t k, int32_t b, int32_t c, const std::string& name) {
+  return e.Kolektor == k && !(e.Profil == b && e.Trasa == c) && !name.empty() && e.Pkt == name && e.PZ == b &&
+         e.ODC == c;
+}
+
+void BuildProfileIndex() {
+  TProfileIndex& index = ProfileIndex();
+  index.Entries.clear();
+  Cursor& list = App().DP->ProfileSpr;
+  if (!list.Active()) return;
+  list.Refresh();
+  index.Entries.reserve(static_cast<size_t>(list.RecordCount()));
+  for (list.First(); !list.Eof(); list.Next()) {
+    RekordTabeliProfil e;
+    e.Kolektor = list.Fields(field::Kolektor).AsInteger();
+    e.Profil = list.Fields(field::Profil).AsInteger();
+    e.Trasa = list.Fields(field::Trasa).AsInteger();
+    e.Wersja = list.Fields(field::Wersja).AsInteger();
+    e.Obiekt = list.Fields(field::Obiekt).AsInteger();
+    e.PZ = list.Fields(field::PZ).AsInteger();
+    e.ODC = list.Fields(field::ODC).AsInteger();
+    e.Pkt = list.Fields(field::Pkt).AsString();
+    index.Entries.push_back(std::move(e));
+  }
+}
+
+void SelectProfileByRecordNumber(int32_t recordNumber) {
+  data::TDP& dp = *App().DP;
+  dp.SetProfileListScope(0, 0, false);
+  Cursor& list = dp.ProfileSpr;
+  list.Refresh();
+  if (list.IsEmpty()) return;
+  list.First();
+  while (list.Fields(field::Nr).AsInteger() != recordNumber) {
+    list.Next();
+    if (list.Eof()) break;
+  }
+  data::SelectProfile(list.Fields(field::Kolektor).AsInteger(), list.Fields(field::Profil).AsInteger(),
+                      list.Fields(field::Trasa).AsInteger());
+}
+
+}  // namespace compute

@@ -1,0 +1,28 @@
+#pragma once
+// Network commands that follow connections from profile to profile: attaching a profile to a
+// named outlet point, tracing a profile's points into every profile connected below them, carrying
+// a renamed point into its branches, deleting the branches at a point. Every walk keeps the set of
+// profiles it has reached, so a connection cycle in a damaged file ends instead of recursing.
+#include <cstdint>
+#include <string>
+
+namespace compute {
+
+// ---- rules
+
+// The third line of the refusal box for `count` candidate points named `name` (-1: the profile's
+// own network).
+std::string OutletRefusalLine(int count, const std::string& name);
+
+// ---- on the cursors
+
+void AttachProfileToOutlet();
+bool FindPointInOwnNetwork(int32_t collector, int32_t branch, int32_t connection, const std::string& name);
+void TraceProfileRun(bool allPoints, bool second);
+void PropagateToBranchesAtPoint(bool allPoints, bool second, int progressLength);
+void UpdateDirectConnections();
+void DeleteBranchesAtPoint();
+void DeleteProfileWithBranches();
+bool HasConnectedProfiles(bool byName);
+
+}  // namespace compute
