@@ -6,6 +6,7 @@
 #include "compute/ItemMover.h"
 #include "compute/LabelDictionary.h"
 #include "compute/NodeTypes.h"
+#include "compute/ObjectAnchoring.h"
 #include "compute/PipeSizes.h"
 #include "compute/RouteChangeReport.h"
 #include "compute/RouteGeometry.h"
@@ -49,6 +50,11 @@ void InstallHooks(data::ProgramHooks& h) {
   };
   h.RunMarkerBefore = RunMarkerBefore;
   h.UpdateTrenchRow = UpdateTrenchRow;
+  h.AnchorObjectToRoute = AnchorObjectToRoute;
+  h.AnchorBoreholeToRoute = AnchorBoreholeToRoute;
+  h.AnchorLayerToRoute = AnchorLayerToRoute;
+  h.PlaceItemOnRoute = PlaceItemOnRoute;
+  h.UpdateObjectDescription = UpdateObjectDescription;
   h.RouteFieldChanged = RouteFieldChanged;
   h.RecomputeAfterNodeEdit = RecomputeAfterNodeEdit;
 }
