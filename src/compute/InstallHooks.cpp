@@ -8,6 +8,7 @@
 #include "compute/LabelDictionary.h"
 #include "compute/NetworkStructure.h"
 #include "compute/NodeTypes.h"
+#include "compute/ObjectAnchoring.h"
 #include "compute/PipeSizes.h"
 #include "compute/ProfileTracing.h"
 #include "compute/RouteChangeReport.h"
@@ -52,6 +53,11 @@ void InstallHooks(data::ProgramHooks& h) {
   };
   h.RunMarkerBefore = RunMarkerBefore;
   h.UpdateTrenchRow = UpdateTrenchRow;
+  h.AnchorObjectToRoute = AnchorObjectToRoute;
+  h.AnchorBoreholeToRoute = AnchorBoreholeToRoute;
+  h.AnchorLayerToRoute = AnchorLayerToRoute;
+  h.PlaceItemOnRoute = PlaceItemOnRoute;
+  h.UpdateObjectDescription = UpdateObjectDescription;
   h.RouteFieldChanged = RouteFieldChanged;
   h.RecomputeAfterNodeEdit = RecomputeAfterNodeEdit;
   h.HasConnectedProfiles = HasConnectedProfiles;

@@ -128,6 +128,8 @@ bool Anchor(Cursor& c, int field, bool object, const char* kind) {
     }
     if (!dp.LocateRoutePointByName(name, true)) return refuse();
   }
+  // The row's own change handlers stay out of what the anchoring writes.
+  data::BusyScope busy(App());
   if (c.State() != tables::DataSetState::Edit && c.State() != tables::DataSetState::Insert) c.Edit();
   if (field != f::Mb)
     c.Fields(f::Mb).SetFloat(AnchoredChainage(object, route.Fields(f::Mb).AsFloat(), route.Fields(f::PZ).AsInteger(),

@@ -2,12 +2,20 @@
 // The names of the windows and controls whose state the core reads and writes through the control
 // registry (platform/ui/Controls.h), written once. Code names a control as ctl::FormMain.CBGeoXY,
 // so a misspelt name does not compile; each window binds its widgets to the same constants.
+#include <array>
+
 #include "platform/ui/Controls.h"
 
 namespace ctl {
 
 // Every window type starts with its name; its controls are named after it.
 #define CTL(name) ui::ControlId name{Name, #name}
+// Seven boxes of one column (name1 .. name7).
+#define CTL7(name)                                                                                 \
+  std::array<ui::ControlId, 7> name {                                                             \
+    {{Name, #name "1"}, {Name, #name "2"}, {Name, #name "3"}, {Name, #name "4"}, {Name, #name "5"}, \
+     {Name, #name "6"}, {Name, #name "7"}}                                                          \
+  }
 
 // The drawing-configuration window.
 struct FormDwgControls {
@@ -37,7 +45,22 @@ inline constexpr FormGDRControls FormGDR{"FormGDR"};
 struct FormGeologiaControls {
   std::string_view Name;
   ui::WindowId Window{Name};
+  // The boreholes grid (page "ODWIERTY") and the layers grid (page "WARSTWY"): ItemIndex is the
+  // N-number of the selected column (-1 none).
+  CTL(DBGrid1);
+  CTL(DBGrid2);
+  CTL(LabelOdwiert);
+  // Checked while the grid's last key was the Down arrow.
+  CTL(MovedDown);
   CTL(PageControl1);
+  // Checked while the sheet is shown.
+  CTL(Showing);
+  // The detail boxes: a borehole's depths and layer names; a layer's three lists.
+  CTL7(ZO);
+  CTL7(OO);
+  CTL7(OP);
+  CTL7(RP);
+  CTL7(LP);
 };
 inline constexpr FormGeologiaControls FormGeologia{"FormGeologia"};
 
@@ -94,9 +117,24 @@ inline constexpr FormMenuControls FormMenu{"FormMenu"};
 struct FormObiektyControls {
   std::string_view Name;
   ui::WindowId Window{Name};
+  // "&Powtórzenie poprzedniego węzła": a new row's distance is measured from the previous point.
+  CTL(CBKontynuacja);
+  // "Synchronizacja z trasą": the list follows the current route or segment row.
   CTL(CBTrasa);
+  // The grids of the tabs "OBIEKT", "OPIS", "DODATEK": ItemIndex is the N-number of the selected
+  // column (-1 none).
+  CTL(DBGrid1);
+  CTL(DBGrid2);
+  CTL(DBGrid3);
+  CTL(EditXY);
+  // Checked while the grid's last key was the Down arrow.
+  CTL(MovedDown);
   CTL(PageControl1);
+  // 0 "&Uzbrojenie", 1 "&Armatura", 2 "&Elementy", 3 "B&loki".
   CTL(RGZakres);
+  // Checked while the sheet is shown.
+  CTL(Showing);
+  CTL(TabControl1);
 };
 inline constexpr FormObiektyControls FormObiekty{"FormObiekty"};
 
@@ -120,6 +158,8 @@ struct FormOdcinkiControls {
   CTL(MovedDown);
   CTL(PageControl1);
   CTL(RGDec);
+  // Checked while the sheet is shown.
+  CTL(Showing);
 };
 inline constexpr FormOdcinkiControls FormOdcinki{"FormOdcinki"};
 
@@ -201,12 +241,18 @@ struct SheetViewControls {
   CTL(LabelKt);
   CTL(LabelOdl);
   CTL(ODSetMap);
+  // The drawing's panel (shown while the sheet shows a drawing) and its paint box.
+  CTL(PanelAll);
+  CTL(PB01);
   CTL(RGPaint);
   CTL(SNrMapa);
+  // Checked while the sheet is shown.
+  CTL(Showing);
 };
 inline constexpr SheetViewControls PlanView{"PlanView"};
 inline constexpr SheetViewControls ProfileView{"ProfileView"};
 
 #undef CTL
+#undef CTL7
 
 }  // namespace ctl

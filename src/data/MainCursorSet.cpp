@@ -10,6 +10,8 @@
 #include "data/ModuleCursors.h"
 #include "data/ProjectEvents.h"
 #include "data/RouteEvents.h"
+#include "data/ConfigEvents.h"
+#include "data/ObjectEvents.h"
 #include "data/SegmentEvents.h"
 #include "data/SettingsResources.h"
 #include "data/Program.h"
@@ -48,6 +50,8 @@ TDM::TDM(Program& program) : p_(program) {
   AttachProjectEvents(*this, p_);
   AttachRouteEvents(*this, p_);
   AttachSegmentEvents(*this, p_);
+  AttachObjectEvents(*this, p_);
+  AttachConfigEvents(*this, p_);
 }
 
 TDM::~TDM() = default;

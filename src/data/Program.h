@@ -130,6 +130,12 @@ class Program {
   // coordinates: the item mover then leaves its items where they are.
   uint8_t FirstSegmentMismatch = 0;
   std::array<TRouteSlot, 2> RouteSlots;
+  // The point name of the object row that was current when the last object edit or insert began:
+  // a distance typed into a new row is measured from it.
+  std::string LastObjectAnchor;
+  // Set while the text-configuration window is open, consumed when it is left: the dictionary,
+  // the utility/fitting/element texts, the pipe or well catalogues changed.
+  uint8_t DictionaryChanged = 0, ObjectTextsChanged = 0, CatalogueTextsChanged = 0;
   TRouteEditOrigin RouteEditOrigin;
   TSavedProfileKeys SavedProfileKeys;
 

@@ -9,6 +9,10 @@
 #include <string>
 #include <string_view>
 
+namespace tables {
+class Cursor;
+}
+
 namespace data {
 
 struct TFileViewState;
@@ -85,6 +89,17 @@ struct ProgramHooks {
   std::function<void(int terrainRows)> DescribeElementSecondPart;
   std::function<void(int terrainRows, int part)> ResolveElementLevels;
 
+  // ---- Objects, boreholes and layers placed on the route, on the main cursors' current rows (in
+  // edit state): `field` is the N-number of the edited field, `kind` the objects sheet's kind
+  // choice. False when the point is not on the route (the user was told; the edit is cancelled).
+  std::function<bool(int field, int kind)> AnchorObjectToRoute;
+  std::function<bool(int field)> AnchorBoreholeToRoute, AnchorLayerToRoute;
+  // The current row of an auxiliary cursor placed on the route; `terrainRows` is the number of rows
+  // of TerenSpr, `prefix` a blank or the item mover's marker.
+  std::function<void(int terrainRows, tables::Cursor& c, char prefix)> PlaceItemOnRoute;
+  // The descriptions, depth and clearance of ObiektyPom's current row.
+  std::function<void(int terrainRows)> UpdateObjectDescription;
+
   // ---- Branch connections and tracing (empty until they are built: nothing is traced).
   // Whether a profile is connected from TrasaPom's row on (by name, or by "PW" rows).
   std::function<bool(bool byName)> HasConnectedProfiles;
@@ -116,6 +131,16 @@ struct ProgramHooks {
   std::function<void()> FocusRouteGrid, RefreshRouteEditPanel, RefreshSegmentEditPanel;
   // The grid column bound to a field of a main cursor ("Trasa", "Wykopy") takes the focus.
   std::function<void(std::string_view cursor, int field)> FocusField;
+  // The objects sheet: its edit panel coloured by the value-source flags, its tab laid out, its
+  // grid focused.
+  std::function<void()> RefreshObjectEditPanel, LayoutObjectTab, FocusObjectGrid;
+  // The drawing-configuration window's colour swatch of a row; the profile sheet's zoom applied
+  // again and its drawing repainted (mode 0: as it stands).
+  std::function<void(int row, int colour)> ShowLayerColour;
+  std::function<void()> ApplyProfileZoom;
+  std::function<void(int mode)> RepaintProfileView;
+  // The project's dictionary switches offered again after the dictionary changed.
+  std::function<void()> EnableProjectDictionary;
   // The extension of block drawings for the chosen CAD format (".dwg", ".dxf", ".prt" or "").
   std::function<std::string()> GetBlockFileExtension;
 

@@ -1,6 +1,5 @@
 #include "data/RouteEvents.h"
 
-#include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -14,7 +13,6 @@
 #include "data/RouteEditState.h"
 #include "data/RowFields.h"
 #include "data/TableEventSupport.h"
-#include "platform/files/FileServices.h"
 #include "platform/tables/Errors.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/ShellServices.h"
@@ -103,7 +101,7 @@ class RouteEvents {
       p_.BusyFlag = false;
       CallHook(p_.Hooks.RegenerateProfileView, false, false, false);
     } else {
-      if (n == field::Rodz && text::PolishUpper(t.Fields(field::Typ).AsString()) == "PLIK") CheckBlockFile(t);
+      if (n == field::Rodz && text::PolishUpper(t.Fields(field::Typ).AsString()) == "PLIK") CheckBlockFile(p_, t.Fields(field::Rodz).AsString());
       CallHook(p_.Hooks.RouteFieldChanged, n, p_.Controls.ItemIndex(ctl::FormTrasa.RGPunkt));
     }
     p_.BusyFlag = false;
@@ -116,17 +114,6 @@ class RouteEvents {
     Field& entered = t.Fields(field::OtherEnd(field::K3));
     if (entered.IsNull()) return;
     t.Fields(field::OtherEnd(field::K4)).SetFloat(entered.AsFloat());
-  }
-
-  void CheckBlockFile(Cursor& t) {
-    const std::string folder = ConfigText(p_, "Path6");
-    const std::string name = t.Fields(field::Rodz).AsString();
-    const std::string extension = AskHook(p_.Hooks.GetBlockFileExtension, std::string());
-    const bool bare = !name.empty() && name.find_first_of("/\\") == std::string::npos && name != "." && name != "..";
-    if (bare && !folder.empty() && files::FindCaseInsensitive(std::filesystem::path(folder), name + extension))
-      ui::Shell().HideHintStrip();
-    else
-      Hint(ui::kHintMessage, "Nie odnaleziono pliku:  " + folder + "/" + name + extension);
   }
 
   // ---- guards

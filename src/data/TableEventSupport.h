@@ -36,6 +36,10 @@ R AskHook(const std::function<R(Args...)>& hook, R otherwise, Given&&... args) {
 int32_t ConfigInt(Program& p, std::string_view name);
 std::string ConfigText(Program& p, std::string_view name);
 
+// A block named by a row whose type is "PLIK": the hint strip is hidden when the block's drawing
+// is in the blocks folder (CONFIG Path6), else a message hint names the file looked for.
+void CheckBlockFile(Program& p, std::string_view name);
+
 // Whether the named window is the active one.
 bool FormActive(Program& p, std::string_view form);
 
