@@ -1331,6 +1331,21 @@ void Cursor::RowMoved(size_t from, size_t to) {
   Notify(CursorEvent::DataSetChanged);
 }
 
+void Cursor::RowsMoved(size_t lo, size_t hi, size_t to) {
+  const size_t n = hi - lo;
+  auto follow = [&](size_t i) {
+    if (i >= lo && i < hi) return to + (i - lo);
+    const size_t without = i < lo ? i : i - n;
+    return without >= to ? without + n : without;
+  };
+  if (idx_ != npos) idx_ = follow(idx_);
+  if (state_ == DataSetState::Insert && insertReturn_ < npos - 1) insertReturn_ = follow(insertReturn_);
+  rangeVersion_ = 0;
+  DropVisibleRows();
+  calcValid_ = false;
+  if (!selfOp_) Notify(CursorEvent::DataSetChanged);
+}
+
 void Cursor::RowChanged(size_t at) {
   if (FollowChange(0)) VisibleRowChanged(at);
   if (selfOp_) return;

@@ -201,6 +201,8 @@ class Cursor {
   void RowInserted(size_t at);
   void RowDeleted(size_t at);
   void RowMoved(size_t from, size_t to);
+  // Rows [lo, hi) moved together to start at `to` (positions counted after the move).
+  void RowsMoved(size_t lo, size_t hi, size_t to);
   void RowChanged(size_t at);
   // The table's text was recoded to 1250; row i moved to position[i].
   void TableRecoded(const std::vector<size_t>& position);

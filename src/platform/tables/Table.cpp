@@ -306,6 +306,7 @@ void Table::ApplyCascades(const uint8_t* oldRecord, const uint8_t* newRecord) {
           changed = true;
       if (!changed) continue;
     }
+    if (newRecord && d->MoveKeyBlock(rule.detailFields, *this, rule.masterFields, oldRecord, newRecord)) continue;
     auto idx = d->RowsMatching(rule.detailFields, *this, rule.masterFields, oldRecord);
     // Work from copies: every change may move rows.
     std::vector<std::vector<uint8_t>> rows;
@@ -328,6 +329,48 @@ void Table::ApplyCascades(const uint8_t* oldRecord, const uint8_t* newRecord) {
       d->Update(at, rec.data());
     }
   }
+}
+
+bool Table::MoveKeyBlock(const std::vector<int>& fields, const Table& master, const std::vector<int>& masterFields,
+                         const uint8_t* oldMaster, const uint8_t* newMaster) {
+  // Rows under the same leading key fields lie together and keep their order under new ones; a
+  // table with details of its own, or in another code page, goes the long way.
+  if (!Keyed() || codePage_ != 1250 || static_cast<int>(fields.size()) > schema_.keyFieldCount) return false;
+  for (size_t k = 0; k < fields.size(); ++k)
+    if (fields[k] != static_cast<int>(k)) return false;
+  if (const auto* own = db_ ? db_->CascadesOf(*this) : nullptr; own && !own->empty()) return false;
+  std::vector<uint8_t> oldPrefix(recordSize_, 0), newPrefix(recordSize_, 0);
+  for (size_t k = 0; k < fields.size(); ++k) {
+    const size_t at = offsets_[fields[k]], size = schema_.fields[fields[k]].size;
+    std::memcpy(oldPrefix.data() + at, oldMaster + master.offsets_[masterFields[k]], size);
+    std::memcpy(newPrefix.data() + at, newMaster + master.offsets_[masterFields[k]], size);
+  }
+  const size_t len = offsets_[fields.size()];
+  const size_t lo = LowerBound(oldPrefix.data(), len), hi = UpperBound(oldPrefix.data(), len);
+  if (lo == hi) return true;
+  // Where the block goes, found while every row still holds its old key.
+  const size_t before = LowerBound(newPrefix.data(), len);
+  std::vector<uint8_t> old(recordSize_);
+  for (size_t i = lo; i < hi; ++i) {
+    uint8_t* row = rows_[i].get();
+    std::memcpy(old.data(), row, recordSize_);
+    std::memcpy(row, newPrefix.data(), len);
+    NoteAutoInc(row);
+    Reindex(old.data(), row);
+    if (db_) db_->LogUpdate(*this, old.data(), i, row);
+  }
+  const auto at = [this](size_t i) { return rows_.begin() + static_cast<std::ptrdiff_t>(i); };
+  size_t to = lo;
+  if (before < lo) {
+    std::rotate(at(before), at(lo), at(hi));
+    to = before;
+  } else if (before > hi) {
+    std::rotate(at(lo), at(hi), at(before));
+    to = before - (hi - lo);
+  }
+  Touch(true);
+  NotifyBlockMoved(lo, hi, to);
+  return true;
 }
 
 void Table::Empty() {
@@ -452,6 +495,9 @@ void Table::NotifyDeleted(size_t at) {
 }
 void Table::NotifyMoved(size_t from, size_t to) {
   for (Cursor* c : std::vector<Cursor*>(cursors_)) c->RowMoved(from, to);
+}
+void Table::NotifyBlockMoved(size_t lo, size_t hi, size_t to) {
+  for (Cursor* c : std::vector<Cursor*>(cursors_)) c->RowsMoved(lo, hi, to);
 }
 void Table::NotifyChanged(size_t at, Cursor* except) {
   for (Cursor* c : std::vector<Cursor*>(cursors_))

@@ -103,12 +103,18 @@ class Table {
   // Rows that belong to a master row follow its change (newRecord) or deletion (nullptr).
   void CheckCascades(const uint8_t* oldRecord, const uint8_t* newRecord) const;
   void ApplyCascades(const uint8_t* oldRecord, const uint8_t* newRecord);
+  // The rows under the old leading key bytes take the new ones as one block, in their order; false
+  // when this table cannot move them so (then they move row by row). Nothing may stand under the
+  // new bytes (CheckCascades saw to it).
+  bool MoveKeyBlock(const std::vector<int>& fields, const Table& master, const std::vector<int>& masterFields,
+                    const uint8_t* oldMaster, const uint8_t* newMaster);
   void AssignAutoInc(uint8_t* record);
   void NoteAutoInc(const uint8_t* record);
   void Touch(bool structural);
   void NotifyInserted(size_t at);
   void NotifyDeleted(size_t at);
   void NotifyMoved(size_t from, size_t to);
+  void NotifyBlockMoved(size_t lo, size_t hi, size_t to);
   void NotifyChanged(size_t at, Cursor* except);
   void NotifyEmptied();
   // Keeps the field indexes current: a row came (before = null), went (after = null) or changed.

@@ -24,6 +24,13 @@ inline fs::path FreshFolder(const std::string& name) {
 }
 
 // Projects: key N0.
+// A copy of a table folder as a crash would leave it: its files and journal as they stand.
+inline void CopyFolder(const fs::path& from, const fs::path& to) {
+  fs::remove_all(to);
+  fs::create_directories(to);
+  for (const auto& e : fs::directory_iterator(from)) fs::copy_file(e.path(), to / e.path().filename());
+}
+
 inline TableSchema ProjectSchema() {
   TableSchema s;
   s.fields = {Long("N0"), Long("N1"), Number("N8"), Alpha("N9", 15)};

@@ -25,12 +25,6 @@ std::string FileBytes(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-void CopyFolder(const fs::path& from, const fs::path& to) {
-  fs::remove_all(to);
-  fs::create_directories(to);
-  for (const auto& e : fs::directory_iterator(from)) fs::copy_file(e.path(), to / e.path().filename());
-}
-
 TableSchema NamesSchema(bool keyed = true) {
   TableSchema s;
   s.fields = {Alpha("Nazwa", 15), Long("Nr"), Alpha("Opis", 20)};

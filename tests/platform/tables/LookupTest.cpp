@@ -104,6 +104,7 @@ class VisibleRowsTest : public EngineTest {
   }
 
   Cursor prof{"prof"}, o{"other"}, c{"c"};
+  int unusedNumber = 100;
 };
 
 TEST_F(VisibleRowsTest, CountsAndNumbersFollowEveryKindOfChange) {
@@ -159,6 +160,22 @@ TEST_F(VisibleRowsTest, CountsAndNumbersFollowEveryKindOfChange) {
          t.o.FieldByName("N1").SetInteger(1);
          t.o.FieldByName("N6").SetInteger(35);
          t.o.Post();
+       }},
+      // Prof.db is made anew for each case but keeps the cascades to the earlier cases' tables: a
+      // number is used once.
+      {"profile renumbered after the others (its rows move as one block)",
+       [](VisibleRowsTest& t) {
+         t.prof.First();
+         t.prof.Edit();
+         t.prof.FieldByName("N1").SetInteger(t.unusedNumber++);
+         t.prof.Post();
+       }},
+      {"profile renumbered before the others",
+       [](VisibleRowsTest& t) {
+         t.prof.Last();
+         t.prof.Edit();
+         t.prof.FieldByName("N1").SetInteger(-t.unusedNumber++);
+         t.prof.Post();
        }},
       {"row deleted before c's row",
        [](VisibleRowsTest& t) {
@@ -254,6 +271,59 @@ TEST_F(VisibleRowsTest, CountsAndNumbersFollowEveryKindOfChange) {
       c.SetFiltered(false);
       c.SetFilter("");
     }
+}
+
+// A renumbered profile takes its rows along as one block: they keep their order, every cursor
+// keeps its row, and a crash after the change recovers the same table.
+TEST_F(VisibleRowsTest, ARenumberedProfileTakesItsRowsAlong) {
+  Build("Route.db");
+  for (const int k : {3, 6}) {
+    prof.AppendRecord({int64_t(1), int64_t(k), int64_t(0), int64_t(0), 0.0, std::string("PZ")});
+    for (int i = 0; i < 12; ++i) AddRoute(o, {1, k, 0, 0, 0, i ? 1 : 0, i * 10, 0}, i, "PZ");
+  }
+  c.Open();
+  auto rows = [](Cursor& r) {
+    std::vector<std::string> out;
+    for (r.First(); !r.Eof(); r.Next())
+      out.push_back(std::to_string(r.Fields(1).AsInteger()) + ":" + std::to_string(r.Fields(6).AsInteger()));
+    return out;
+  };
+  // After the others, before them, between two.
+  for (const auto& [from, to] : {std::pair{3, 9}, std::pair{9, 0}, std::pair{0, 4}}) {
+    SCOPED_TRACE(to);
+    std::vector<std::string> expected;
+    for (const std::string& r : rows(c)) {
+      const int k = std::stoi(r.substr(0, r.find(':')));
+      expected.push_back((k == from ? std::to_string(to) : std::to_string(k)) + r.substr(r.find(':')));
+    }
+    std::sort(expected.begin(), expected.end(), [](const std::string& a, const std::string& b) {
+      const int ka = std::stoi(a), kb = std::stoi(b);
+      return ka != kb ? ka < kb : std::stoi(a.substr(a.find(':') + 1)) < std::stoi(b.substr(b.find(':') + 1));
+    });
+    OnRow(from, 50);  // o on a moving row, c on one that stays
+    ASSERT_TRUE(c.FindKey({int64_t(1), int64_t(1), int64_t(0), int64_t(0), int64_t(0), int64_t(1), int64_t(30)}));
+    {
+      Session::ActionScope action(*session);
+      ASSERT_TRUE(prof.FindKey({int64_t(1), int64_t(from), int64_t(0), int64_t(0)}));
+      prof.Edit();
+      prof.FieldByName("N1").SetInteger(to);
+      prof.Post();
+    }
+    EXPECT_EQ(o.Fields(1).AsInteger(), to);
+    EXPECT_EQ(o.Fields(6).AsInteger(), 50);
+    EXPECT_EQ(c.Fields(1).AsInteger(), 1);
+    EXPECT_EQ(c.Fields(6).AsInteger(), 30);
+    EXPECT_EQ(rows(c), expected);
+    ExpectAgreesWithWalk(o);
+
+    const fs::path copy = folder.string() + "-crash";
+    CopyFolder(folder, copy);
+    Session after;
+    Cursor recovered("recovered");
+    recovered.SetTable(after.Open(copy), "Route.db");
+    recovered.Open();
+    EXPECT_EQ(rows(recovered), expected);
+  }
 }
 
 TEST_F(VisibleRowsTest, RangeLinkAndFilterChangesAreFollowed) {

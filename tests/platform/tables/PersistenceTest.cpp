@@ -19,12 +19,6 @@ namespace tables_test {
 
 namespace {
 
-void CopyFolder(const fs::path& from, const fs::path& to) {
-  fs::remove_all(to);
-  fs::create_directories(to);
-  for (const auto& e : fs::directory_iterator(from)) fs::copy_file(e.path(), to / e.path().filename());
-}
-
 std::vector<std::string> Tags(Database& db, const char* table = "Baza31.DB") {
   Cursor c("reader");
   c.SetTable(db, table);
