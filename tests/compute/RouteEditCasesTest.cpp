@@ -1,0 +1,277 @@
+// Edits of a profile carried through the main cursors as the sheets drive them, with the real
+// computation installed as the program runs: the rows each edit leaves, the boxes and hints the
+// user gets, and that no guard is left set however the edit ends, a refusal or a silent abort
+// included, so that the next edit is carried out again.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "../data/RouteEditFixture.h"
+#include "compute/EditDispatcher.h"
+#include "compute/RecalcFlags.h"
+#include "data/AuxCursorSet.h"
+#include "data/DrawingConfig.h"
+#include "data/MainCursorSet.h"
+#include "data/RouteEditState.h"
+
+namespace {
+
+using datatest::Text;
+using datatest::Values;
+using tables::Value;
+namespace field = data::field;
+
+constexpr int kOPZ = field::OtherEnd(field::PZ), kOODC = field::OtherEnd(field::ODC);
+constexpr int kORTi = field::OtherEnd(field::RTi), kORTp = field::OtherEnd(field::RTp);
+constexpr int kORC1 = 62, kORC2 = 63, kORC3 = 64, kORC4 = 65;
+
+using Strings = std::vector<std::string>;
+
+// Project 1, collector 1 along the X axis: nodes S1 (0), S2 (50), S3 (100), S4 (150) with
+// existing terrain entered at each (100, 101, 102, 103), terrain points t20, t70 and t120 keyed to
+// the segment they lie on; collector 2 (C1 0, C2 40) so that the project has more than one
+// profile. Views and the report window record their calls.
+class RouteEditCasesTest : public datatest::RouteEditFixture {
+ protected:
+  struct Row {
+    std::string name;
+    double mb;
+    std::string kind = "PZ";
+    Values extra = {};
+  };
+
+  void SetUp() override {
+    RouteEditFixture::SetUp();
+    AddProject(1, {{"N16", 100.0}});  // vertical scale 1:100
+    AddProfile(1, 1, 0, 0, {{"N32", Text("P")}});
+    AddProfile(1, 2, 0, 0);
+    AddLine(1, 1, 0,
+            {{"S1", 0, "PZ", Terrain(100, true)},
+             {"t20", 20, "punkt", Terrain(100.4)},
+             {"S2", 50, "PZ", Terrain(101, true)},
+             {"t70", 70, "punkt", Terrain(101.4)},
+             {"S3", 100, "PZ", Terrain(102, true)},
+             {"t120", 120, "punkt", Terrain(102.4)},
+             {"S4", 150, "PZ", Terrain(103, true)}});
+    AddLine(1, 2, 0, {{"C1", 0}, {"C2", 40}});
+    Select(1);
+    OnRouteSheet();
+    calls.clear();
+    RecordViews();
+    P().Hooks.ShowRouteChangeReport = [this] { Note("report"); };
+  }
+
+  // Existing and design terrain of a row as the last computation left them; entered on a node.
+  static Values Terrain(double level, bool entered = false) {
+    Values v{{"N17", level}, {"N18", level}};
+    if (entered) v.push_back({"N52", level});
+    return v;
+  }
+
+  // Rows along the X axis, keyed as the computation keys them: a node by its chainage and the
+  // previous node's, a terrain point by the start of its segment (PZ = ODC).
+  void AddLine(int project, int k, int b, const std::vector<Row>& rows) {
+    double prev = 0;
+    bool first = true;
+    for (const Row& r : rows) {
+      const bool node = r.kind != "punkt";
+      const int64_t key = std::llround(r.mb * 100), start = std::llround(prev * 100);
+      Values v{{"N0", int64_t(project)}, {"N1", int64_t(k)}, {"N2", int64_t(b)}, {"N3", int64_t(0)},
+               {"N4", int64_t(first ? 0 : 1)}, {"N5", int64_t(first ? 0 : 1)},
+               {"N6", node ? key : start}, {"N7", node ? (first ? 0 : start) : start},
+               {"N8", r.mb}, {"N9", r.kind}, {"N11", r.name}, {"N12", first ? 0.0 : r.mb - prev},
+               {"N14", 0.0}, {"N15", r.mb}, {"N16", 0.0}, {"N50", prev}, {"N51", 0.0}};
+      if (node) v.push_back({"N42", int64_t(0)});  // an existing node: its datum entry is set
+      v.insert(v.end(), r.extra.begin(), r.extra.end());
+      Append("Baza3.db", v);
+      if (node) prev = r.mb;
+      first = false;
+    }
+  }
+
+  void SetProfile(int n, const Value& v) {
+    datatest::Busy busy(P());
+    tables::Cursor& profile = P().DM->Profile;
+    profile.Edit();
+    profile.Fields(n).SetValue(v);
+    profile.Post();
+  }
+  void SetProject(int n, const Value& v) {
+    datatest::Busy busy(P());
+    tables::Cursor& project = P().DM->Projekty;
+    project.Edit();
+    project.Fields(n).SetValue(v);
+    project.Post();
+  }
+  void SetRow(const std::string& name, int n, const Value& v) {
+    datatest::Busy busy(P());
+    Route().SetFiltered(false);
+    ASSERT_TRUE(RowNamed(Route(), name)) << name;
+    Route().Edit();
+    Route().Fields(n).SetValue(v);
+    Route().Post();
+    Route().SetFiltered(true);
+  }
+  // An entry through the route sheet (a terrain point is reached with the preview of every row).
+  bool EnterAt(const std::string& name, int n, const Value& v) {
+    Route().SetFiltered(false);
+    if (!RowNamed(Route(), name)) {
+      ADD_FAILURE() << "no row " << name;
+      return false;
+    }
+    const bool ok = Enter(Route(), n, v);
+    Route().SetFiltered(true);
+    return ok;
+  }
+
+  // Chainages of the rows named, as stored.
+  std::vector<double> Chainages(const Strings& names) {
+    std::vector<double> out;
+    for (const auto& n : names) out.push_back(std::round(RouteNumber(n, field::Mb) * 1000) / 1000);
+    return out;
+  }
+  std::vector<int64_t> Keys(const Strings& names, int n = field::PZ) {
+    std::vector<int64_t> out;
+    for (const auto& name : names) out.push_back(static_cast<int64_t>(RouteNumber(name, n)));
+    return out;
+  }
+  double ProfileValue(int n) {
+    P().DM->Profile.Refresh();
+    return P().DM->Profile.Fields(n).AsFloat();
+  }
+
+  // Every guard and every per-edit flag is back, whatever way the edit ended.
+  void ExpectClean() {
+    ExpectNoGuardLeft();
+    const data::Program& p = P();
+    EXPECT_FALSE(p.RouteChangeInProgress);
+    EXPECT_EQ(p.NodeDeletePending, 0);
+    EXPECT_EQ(p.FirstSegmentMismatch, 0);
+    EXPECT_EQ(p.AppendAtEnd, 0);
+    const compute::TRecalcFlags& f = compute::RecalcFlags();
+    EXPECT_EQ(f.RegenerateAll + f.NameChanged + f.TerrainChanged + f.DescriptionChanged + f.LevelChanged +
+                  f.DatumEntryChanged,
+              0);
+    for (uint8_t e : f.ReportEntryRelocated) EXPECT_EQ(e, 0);
+    EXPECT_FALSE(shell.WaitNoticeShown());
+  }
+
+  // Nodes keyed by their chainage and their segment's start, terrain points by the start of the
+  // segment they lie on (a point marked doubtful excepted).
+  void ExpectKeyedToSegments() {
+    tables::Cursor& c = Route();
+    c.SetFiltered(false);
+    int64_t start = 0;
+    for (c.First(); !c.Eof(); c.Next()) {
+      const std::string name = c.Fields(field::Pkt).AsString();
+      const int64_t key = std::llround(c.Fields(field::Mb).AsFloat() * 100);
+      const int64_t pz = c.Fields(field::PZ).AsInteger(), odc = c.Fields(field::ODC).AsInteger();
+      if (c.Fields(field::ID).AsString() != "punkt") {
+        EXPECT_EQ(pz, key) << name;
+        EXPECT_EQ(odc, c.Fields(field::Obiekt).AsInteger() == 0 ? 0 : start) << name;
+        start = pz;
+      } else if (!name.starts_with("?")) {
+        EXPECT_EQ(pz, start) << name;
+        EXPECT_EQ(odc, start) << name;
+      }
+    }
+    c.SetFiltered(true);
+  }
+
+  std::string Status() { return P().Controls.Text(ctl::FormMain.STxtObliczenia); }
+};
+
+const Strings kNodes = {"S1", "S2", "S3", "S4"};
+
+// ---- node geometry edits
+
+// Distance, angle and coordinate edits of a node: the node and those after it move, chainages
+// and keys follow, the terrain points behind move with them and the one on the changed segment
+// is asked about; both views are rebuilt in full. Refused distances come back with the box that
+// names the length restored.
+TEST_F(RouteEditCasesTest, NodeGeometryEditsMoveTheRouteAndItsItems) {
+  const std::string kAsk70 = "Zmiana długości profilu nr 1|Czy przesunąć punkt terenu 101.40 (utrzymanie odl. = "
+                             "20.00m)|Dotychczasowy mb = 70.00   proponowany = 80.00";
+  struct Case {
+    const char* what;
+    int model;  // the main window's route model: 0 linear, 1 spatial
+    const char* node;
+    int field;
+    Value value;
+    std::vector<ui::TModalAnswer> answers;
+    std::vector<double> nodes;   // S1..S4 chainages afterwards
+    std::vector<double> xs;      // S1..S4 X afterwards
+    std::vector<double> points;  // t20, t70, t120
+    Strings names;               // t20, t70, t120
+    Strings boxes;
+    Strings calls;  // views and the report window
+  } cases[] = {
+      {"lengthened, the point on the next segment moved", 0, "S2", field::Odl, 60.0, {ui::TModalAnswer::Yes},
+       {0, 60, 110, 160}, {0, 60, 110, 160}, {20, 80, 130}, {"t20", "t70", "t120"}, {kAsk70},
+       {"profile(111)", "plan(1,1)"}},
+      {"lengthened, the point on the next segment kept", 0, "S2", field::Odl, 60.0, {ui::TModalAnswer::No},
+       {0, 60, 110, 160}, {0, 60, 110, 160}, {20, 70, 130}, {"t20", "t70", "t120"}, {kAsk70},
+       {"profile(111)", "plan(1,1)"}},
+      {"shortened past a point of the first segment", 0, "S2", field::Odl, 15.0, {ui::TModalAnswer::Yes},
+       {0, 15, 65, 115}, {0, 15, 65, 115}, {20, 35, 85}, {"?t20", "t70", "t120"},
+       {"Zmiana długości profilu nr 1|Czy przesunąć punkt terenu 101.40 (utrzymanie odl. = 20.00m)|"
+        "Dotychczasowy mb = 70.00   proponowany = 35.00"},
+       {"report", "profile(111)", "plan(1,1)"}},
+      {"below a hundredth", 0, "S2", field::Odl, 0.005, {},
+       {0, 50, 100, 150}, {0, 50, 100, 150}, {20, 70, 120}, {"t20", "t70", "t120"},
+       {"Nieodpowiednia wartość!|Podano niewłaściwą długość odcinka|Odległość nie może być mniejsza od 0.01"},
+       {"profile(111)", "plan(1,1)"}},
+      // 1000 m itself is accepted, as the inserted rows' own check accepts it.
+      {"beyond 1000", 0, "S2", field::Odl, 1000.5, {},
+       {0, 50, 100, 150}, {0, 50, 100, 150}, {20, 70, 120}, {"t20", "t70", "t120"},
+       {"Nieodpowiednia wartość!|Podano niewłaściwą długość odcinka|Odległość zostanie zmieniona na 50.00m"},
+       {"profile(111)", "plan(1,1)"}},
+      {"the last node", 0, "S4", field::Odl, 70.0, {},
+       {0, 50, 100, 170}, {0, 50, 100, 170}, {20, 70, 120}, {"t20", "t70", "t120"}, {},
+       {"profile(111)", "plan(1,1)"}},
+      {"an angle turns the node and carries the rest along", 0, "S3", field::Kt, 90.0, {},
+       {0, 50, 100, 150}, {0, 50, 50, 100}, {20, 70, 120}, {"t20", "t70", "t120"}, {},
+       {"profile(111)", "plan(1,1)"}},
+      {"coordinates, linear model: the rest moves along", 0, "S3", field::X, 110.0, {ui::TModalAnswer::Yes},
+       {0, 50, 110, 160}, {0, 50, 110, 160}, {20, 70, 130}, {"t20", "t70", "t120"},
+       {"Zmiana długości profilu nr 1|Czy przesunąć punkt terenu 102.40 (utrzymanie odl. = 20.00m)|"
+        "Dotychczasowy mb = 120.00   proponowany = 130.00"},
+       {"profile(111)", "plan(1,1)"}},
+      {"coordinates, spatial model: the next node stays", 1, "S3", field::X, 110.0, {},
+       {0, 50, 110, 150}, {0, 50, 110, 150}, {20, 70, 120}, {"t20", "t70", "t120"}, {},
+       {"profile(111)", "plan(1,1)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    P().Controls.SetItemIndex(ctl::FormMain.RGModel, c.model);
+    data::ApplyRouteModel();
+    for (auto a : c.answers) shell.QueueAnswer(a);
+    EXPECT_TRUE(EnterAt(c.node, c.field, c.value));
+    EXPECT_EQ(Chainages(kNodes), c.nodes);
+    std::vector<double> xs;
+    for (const auto& n : kNodes) xs.push_back(std::round(RouteNumber(n, field::X) * 1000) / 1000);
+    EXPECT_EQ(xs, c.xs);
+    Strings names;
+    std::vector<double> points;
+    Route().SetFiltered(false);
+    for (Route().First(); !Route().Eof(); Route().Next())
+      if (Route().Fields(field::ID).AsString() == "punkt") {
+        names.push_back(Route().Fields(field::Pkt).AsString());
+        points.push_back(std::round(Route().Fields(field::Mb).AsFloat() * 1000) / 1000);
+      }
+    Route().SetFiltered(true);
+    EXPECT_EQ(points, c.points);
+    EXPECT_EQ(names, c.names);
+    ExpectKeyedToSegments();
+    EXPECT_EQ(Boxes(), c.boxes);
+    EXPECT_EQ(calls, c.calls);
+    EXPECT_EQ(shell.PendingExits(), 0u);
+    ExpectClean();
+  }
+}
+
+}  // namespace
