@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,32 @@ class RouteEditCasesTest : public datatest::RouteEditFixture {
     c.SetFiltered(true);
   }
 
+  // The Down key on the last node and a distance typed into the new row, as the route sheet
+  // appends; false when a guard ended the edit.
+  bool AppendAfter(const std::string& last, double distance) {
+    P().Controls.SetChecked(ctl::FormTrasa.MovedDown, true);
+    if (!RowNamed(Route(), last) || !StartInsert(Route())) {
+      ADD_FAILURE() << "no append after " << last;
+      return false;
+    }
+    P().ChangedField = field::Odl;
+    try {
+      Route().Fields(field::Odl).SetFloat(distance);
+      if (Route().State() != tables::DataSetState::Browse) Route().Post();
+      return true;
+    } catch (const tables::SilentAbort&) {
+      if (Route().State() != tables::DataSetState::Browse) Route().Cancel();
+      return false;
+    }
+  }
+  int RouteRowCount() {
+    Route().SetFiltered(false);
+    Route().Refresh();
+    const int n = Route().RecordCount();
+    Route().SetFiltered(true);
+    return n;
+  }
+
   std::string Status() { return P().Controls.Text(ctl::FormMain.STxtObliczenia); }
 };
 
@@ -270,6 +297,78 @@ TEST_F(RouteEditCasesTest, NodeGeometryEditsMoveTheRouteAndItsItems) {
     EXPECT_EQ(Boxes(), c.boxes);
     EXPECT_EQ(calls, c.calls);
     EXPECT_EQ(shell.PendingExits(), 0u);
+    ExpectClean();
+  }
+}
+
+// ---- refusals and aborts
+
+// Every way an edit is refused or ended early: what the user is told, what stays posted, and that
+// the next edit is carried out in full (one abort must not make later edits be ignored).
+TEST_F(RouteEditCasesTest, ARefusedOrAbortedEditLeavesNoGuardAndTheNextEditRuns) {
+  const std::string kDuplicate = "Nieodpowiednia wartość!|Powtórzenie nazwy punktu węzłowego w ramach jednego projektu|";
+  struct Case {
+    const char* what;
+    std::function<bool()> edit;
+    bool completes;  // false: ended by a silent abort
+    Strings boxes, hints, views;
+    std::function<void()> stays;  // what the tables hold afterwards
+  } cases[] = {
+      {"a name another node of the profile has", [this] { return EnterAt("S3", field::Pkt, Text("S2")); }, true,
+       {kDuplicate + "Podany punkt S2 jest już określony w profilu: 1"}, {}, {},
+       [this] { EXPECT_EQ(RouteText("S3", field::Pkt), "S3"); }},
+      {"a name a node of another profile has", [this] { return EnterAt("S3", field::Pkt, Text("C2")); }, true,
+       {kDuplicate + "Podany punkt C2 jest już określony w profilu: 2"}, {}, {},
+       [this] { EXPECT_EQ(RouteText("S3", field::Pkt), "S3"); }},
+      {"an empty name", [this] { return EnterAt("S3", field::Pkt, Text("")); }, true,
+       {"Nieodpowiednia wartość!|Wymagana jest niepowtarzalna nazwa punktu węzłowego|we wszystkich profilach "
+        "aktualnego projektu"},
+       {}, {}, [this] { EXPECT_EQ(RouteText("S3", field::Pkt), "S3"); }},
+      {"the node's own name", [this] { return EnterAt("S3", field::Pkt, Text("S3")); }, true, {},
+       {"1:Automatyczne przenumerowanie nazwy PZ w kolejnym wierszu umożliwia polecenie <Ctrl + Down>."},
+       {"profile(000)", "plan(1,0)"}, [this] { EXPECT_EQ(RouteText("S3", field::Pkt), "S3"); }},
+      {"the last node renamed", [this] { return EnterAt("S4", field::Pkt, Text("S9")); }, true, {}, {},
+       {"profile(000)", "plan(1,0)"}, [this] { EXPECT_DOUBLE_EQ(RouteNumber("S9", field::Mb), 150); }},
+      // The engine puts the distance back, posts it and ends the edit: the put-back value stays.
+      {"a terrain point's distance below a hundredth", [this] { return EnterAt("t70", field::Odl, 0.005); },
+       false, {}, {}, {},
+       [this] {
+         EXPECT_DOUBLE_EQ(RouteNumber("t70", field::Odl), 20);
+         EXPECT_DOUBLE_EQ(RouteNumber("t70", field::Mb), 70);
+       }},
+      {"a terrain point's distance past its segment", [this] { return EnterAt("t70", field::Odl, 55.0); },
+       false, {}, {}, {},
+       [this] {
+         EXPECT_DOUBLE_EQ(RouteNumber("t70", field::Odl), 20);
+         EXPECT_DOUBLE_EQ(RouteNumber("t70", field::Mb), 70);
+       }},
+      // The new row is cancelled before the abort: nothing of it stays.
+      {"an appended node's distance below a hundredth", [this] { return AppendAfter("S4", 0.009); }, false,
+       {"Nieodpowiednia wartość!|Podano niewłaściwą długość odcinka|Długość odcinka nie może być mniejsza od 0.01"}, {},
+       {}, [this] { EXPECT_EQ(RouteRowCount(), 7); }},
+      {"an appended node's distance beyond 1000", [this] { return AppendAfter("S4", 1000.001); }, false,
+       {"Nieodpowiednia wartość!|Podano niewłaściwą długość odcinka|Długość odcinka nie może być większa od 1000"},
+       {}, {}, [this] { EXPECT_EQ(RouteRowCount(), 7); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    EXPECT_EQ(c.edit(), c.completes);
+    EXPECT_EQ(Boxes(), c.boxes);
+    EXPECT_EQ(Hints(), c.hints);
+    EXPECT_EQ(calls, c.views);
+    c.stays();
+    EXPECT_EQ(P().RouteModelSpatial, 0);  // the main window's model, whatever a step switched to
+    ExpectClean();
+
+    // The next edit is carried through.
+    calls.clear();
+    shell.ClearCalls();
+    shell.QueueAnswer(ui::TModalAnswer::Yes);
+    EXPECT_TRUE(EnterAt("S2", field::Odl, 60.0));
+    EXPECT_EQ(Chainages({"S2", "S3"}), (std::vector<double>{60, 110}));
+    EXPECT_EQ(calls, (Strings{"profile(111)", "plan(1,1)"}));
     ExpectClean();
   }
 }
