@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -369,6 +370,106 @@ TEST_F(RouteEditCasesTest, ARefusedOrAbortedEditLeavesNoGuardAndTheNextEditRuns)
     EXPECT_TRUE(EnterAt("S2", field::Odl, 60.0));
     EXPECT_EQ(Chainages({"S2", "S3"}), (std::vector<double>{60, 110}));
     EXPECT_EQ(calls, (Strings{"profile(111)", "plan(1,1)"}));
+    ExpectClean();
+  }
+}
+
+// ---- levels and slopes
+
+// The slope limits as an entry leaves them in force, through a node's entry with the levels
+// recomputed: a profile "/" falls back to the project's limit, a project "/" means no limit (the
+// window of the pipe then governs), entered slopes skip the window, the minimum and the rounding;
+// an entered end level empties an entered slope but not a run marker; a run of marker segments
+// takes one slope after the inner drops are subtracted, and a run that never closes stays flat.
+// A 0.2 m pipe, minimum cover 1.2 m, maximum depth 3 m, computed from the start (upwards from
+// the outlet at maximum depth).
+TEST_F(RouteEditCasesTest, SlopeLimitsAndEntriesThroughANodeEdit) {
+  const std::vector<double> kFlat = {100, 100, 100, 100}, kSteep = {100, 105, 110, 115};
+  struct Case {
+    const char* what;
+    const char *projectMin, *projectMax, *profileMin, *profileMax;
+    std::vector<double> terrain;  // S1..S4
+    std::vector<std::tuple<std::string, int, std::string>> entries;  // set before the edit
+    bool roundSlopes;
+    const char* at;    // the node of the entry, made through the segments sheet
+    int enteredField;
+    const char* entered;
+    std::vector<double> slopes;  // S2..S4
+    std::vector<std::pair<std::string, std::string>> slopeEntries;  // ORC3 afterwards
+  } cases[] = {
+      {"no limits: the window of the pipe, 1/D", "", "", "", "", kFlat, {}, false, "S3", field::Typ, "STUDNIA",
+       {0.005, 0.005, 0.005}},
+      {"no limits: the window of the pipe, 10/D", "", "", "", "", kSteep, {}, false, "S3", field::Typ, "STUDNIA",
+       {0.05, 0.05, 0.05}},
+      {"the profile's maximum", "", "", "", "3", kSteep, {}, false, "S3", field::Typ, "STUDNIA", {0.03, 0.03, 0.03}},
+      {"a profile \"/\" takes the project's maximum", "", "4", "", "/", kSteep, {}, false, "S3", field::Typ, "STUDNIA",
+       {0.04, 0.04, 0.04}},
+      {"the project's maximum above the window governs", "", "8", "", "/", kSteep, {}, false, "S3", field::Typ, "STUDNIA",
+       {0.08, 0.08, 0.08}},
+      {"a project \"/\" means no maximum", "", "/", "", "", kSteep, {}, false, "S3", field::Typ, "STUDNIA",
+       {0.05, 0.05, 0.05}},
+      {"a profile \"/\" takes the project's minimum", "1", "", "/", "", kFlat, {}, false, "S3", field::Typ, "STUDNIA",
+       {0.01, 0.01, 0.01}},
+      {"the profile's own minimum", "1", "", "0.8", "", kFlat, {}, false, "S3", field::Typ, "STUDNIA",
+       {0.008, 0.008, 0.008}},
+      {"a project \"/\" means no minimum beyond 1/D", "/", "", "", "", kFlat, {}, false, "S3", field::Typ, "STUDNIA",
+       {0.005, 0.005, 0.005}},
+      {"an entered slope below the minimum", "2", "", "", "", kFlat, {}, false, "S3", kORC3, "1,5", {0.02, 0.015, 0.02},
+       {{"S3", "1,5"}}},
+      {"an entered slope beyond the maximum", "", "3", "", "", kFlat, {}, false, "S3", kORC3, "4.25", {0.005, 0.0425, 0.005},
+       {{"S3", "4.25"}}},
+      {"an entered slope is not rounded", "", "", "", "", kFlat, {}, true, "S3", kORC3, "1.55", {0.005, 0.0155, 0.005},
+       {{"S3", "1.55"}}},
+      {"an end level empties an entered slope", "", "", "", "", kFlat, {{"S3", kORC3, "1.5"}}, false, "S3", kORC4, "98.25",
+       {0.005, 0.02, 0.005}, {{"S3", ""}}},
+      {"an end level keeps a run marker", "", "", "", "", kFlat,
+       {{"S2", kORC3, "->"}, {"S2", kORC2, "97"}, {"S3", kORC3, "->"}}, false, "S3", kORC4, "98.00", {0.01, 0.01, 0.005},
+       {{"S2", "->"}, {"S3", "->"}}},
+      {"a run over three segments less its inner drops", "", "", "", "", kFlat,
+       {{"S2", kORC3, "->"}, {"S2", kORC2, "97"}, {"S3", kORC3, "->"}, {"S3", kORC1, "0.1"}, {"S4", kORC3, "->"},
+        {"S4", kORC1, "0.2"}},
+       false, "S4", kORC4, "99.10", {0.012, 0.012, 0.012}},
+      // Closed by the last row at minimum cover: (98.8 - 97) / 150.
+      {"a run to the last row", "", "", "", "", kFlat,
+       {{"S2", kORC3, "->"}, {"S3", kORC3, "->"}, {"S4", kORC3, "->"}}, false, "S3", field::Typ, "STUDNIA",
+       {0.012, 0.012, 0.012}},
+      {"a run that never closes stays flat", "", "", "", "", kFlat, {{"S2", kORC3, "->"}, {"S3", kORC3, "->"}}, false,
+       "S3", field::Typ, "STUDNIA", {0, 0, 0.005}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    SetProject(field::Dn, Text("0.2"));
+    SetProject(field::RC3, Text("1.2"));
+    SetProject(field::RC4, Text("3"));
+    SetProject(field::RC1, Text(c.projectMin));
+    SetProject(field::RC2, Text(c.projectMax));
+    SetProfile(field::RC1, Text(c.profileMin));
+    SetProfile(field::RC2, Text(c.profileMax));
+    int32_t& word11 = P().DrawingConfig->OptionWords[11];
+    word11 = c.roundSlopes ? (word11 | 0x800) : (word11 & ~0x800);
+    for (size_t i = 0; i < kNodes.size(); ++i)
+      for (int n : {kORTi, int(field::RTi), int(field::RTp)}) SetRow(kNodes[i], n, c.terrain[i]);
+    for (const auto& [node, n, v] : c.entries) SetRow(node, n, Text(v));
+    if (c.enteredField == field::Typ) {
+      EXPECT_TRUE(EnterAt(c.at, field::Typ, Text(c.entered)));
+    } else {
+      P().Controls.SetText(ctl::Screen.ActiveForm, "FormOdcinki");
+      ASSERT_TRUE(RowNamed(Segments(), c.at));
+      EXPECT_TRUE(Enter(Segments(), c.enteredField, Text(c.entered)));
+    }
+    std::vector<double> slopes;
+    for (const char* n : {"S2", "S3", "S4"}) {
+      slopes.push_back(std::round(RouteNumber(n, field::RN3) * 1e6) / 1e6);
+      // The level difference is the slope over the segment.
+      EXPECT_NEAR(RouteNumber(n, field::RN4) - RouteNumber(n, field::RN2),
+                  RouteNumber(n, field::RN3) * RouteNumber(n, field::Odl), 1e-6)
+          << n;
+    }
+    EXPECT_EQ(slopes, c.slopes);
+    for (const auto& [node, v] : c.slopeEntries) EXPECT_EQ(RouteText(node, kORC3), v) << node;
+    EXPECT_TRUE(Boxes().empty());
     ExpectClean();
   }
 }
