@@ -474,4 +474,82 @@ TEST_F(RouteEditCasesTest, SlopeLimitsAndEntriesThroughANodeEdit) {
   }
 }
 
+// ---- the comparison level
+
+// The comparison level after a terrain entry: derived below the terrain range by the vertical
+// scale (the square root of the factor below 1:100), truncated to whole metres, an entered level
+// truncated towards zero, a collector's level taken from the project with bit 1 of option word 11;
+// the main collector's level goes to the project.
+TEST_F(RouteEditCasesTest, TheComparisonLevelAfterATerrainEntry) {
+  struct Case {
+    const char* what;
+    int collector;
+    double scale;
+    std::vector<double> terrain;  // S1..S4 (collector 1) or C1, C2, the last one entered
+    Value entered;                // the profile's own level (RTi), empty: derived
+    bool projectLevel;            // option word 11, bit value 1
+    double level;                 // the profile's RTp afterwards
+    double project;               // the project's RTp afterwards
+  } cases[] = {
+      {"1:100", 1, 100, {100, 101, 102, 103}, {}, false, 90, 90},
+      {"1:200: five metres times two", 1, 200, {100, 101, 102, 103}, {}, false, 80, 80},
+      {"1:50: the square root of a half", 1, 50, {100, 101, 102, 103}, {}, false, 95, 95},
+      {"no scale counts as 1:100", 1, 0, {100, 101, 102, 103}, {}, false, 90, 90},
+      {"a range within one step", 1, 100, {102.5, 104, 106, 107.5}, {}, false, 95, 95},
+      {"an entered level truncated", 1, 100, {100, 101, 102, 103}, 95.8, false, 95, 95},
+      {"a negative entered level truncated towards zero", 1, 100, {100, 101, 102, 103}, -3.6, false, -3, -3},
+      {"no terrain", 2, 100, {0, 0}, {}, false, -10, 93.7},
+      {"another collector takes the project's level", 2, 100, {100, 101}, {}, true, 93, 93.7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    SetProject(field::Y, c.scale);
+    SetProject(field::RTp, 93.7);
+    int32_t& word11 = P().DrawingConfig->OptionWords[11];
+    word11 = c.projectLevel ? (word11 | 1) : (word11 & ~1);
+    const Strings nodes = c.collector == 1 ? kNodes : Strings{"C1", "C2"};
+    if (c.collector != 1) {
+      Select(1, c.collector);
+      OnRouteSheet();
+    }
+    SetProfile(field::RTi, c.entered);
+    for (size_t i = 0; i < nodes.size(); ++i)
+      for (int n : {kORTi, int(field::RTi), int(field::RTp)}) SetRow(nodes[i], n, i + 1 < nodes.size() ? c.terrain[i] : -1);
+    EXPECT_TRUE(EnterAt(nodes.back(), kORTi, c.terrain.back()));
+    EXPECT_DOUBLE_EQ(ProfileValue(field::RTp), c.level);
+    P().DM->Projekty.Refresh();
+    EXPECT_DOUBLE_EQ(P().DM->Projekty.Fields(field::RTp).AsFloat(), c.project);
+    EXPECT_TRUE(Boxes().empty());
+    ExpectClean();
+  }
+}
+
+// An entered datum change at a node (whole metres): a shift up to 10 m, a new level above; from
+// that row on, terrain points included.
+TEST_F(RouteEditCasesTest, ADatumEntryChangesTheLevelFromItsRowOn) {
+  struct Case {
+    double entry;
+    std::vector<double> datum;  // S1, t20, S2, t70, S3, t120, S4
+  } cases[] = {
+      {2, {90, 90, 90, 90, 92, 92, 92}},
+      {-10, {90, 90, 90, 90, 80, 80, 80}},
+      {10, {90, 90, 90, 90, 100, 100, 100}},  // not above 10: still a shift
+      {11, {90, 90, 90, 90, 11, 11, 11}},
+      {120, {90, 90, 90, 90, 120, 120, 120}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    TearDown();
+    SetUp();
+    EXPECT_TRUE(EnterAt("S3", kOPZ, c.entry));
+    std::vector<double> datum;
+    for (const char* n : {"S1", "t20", "S2", "t70", "S3", "t120", "S4"}) datum.push_back(RouteNumber(n, kOODC));
+    EXPECT_EQ(datum, c.datum);
+    EXPECT_DOUBLE_EQ(ProfileValue(field::RTp), 90);
+    ExpectClean();
+  }
+}
+
 }  // namespace
