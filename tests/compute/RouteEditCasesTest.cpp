@@ -76,6 +76,7 @@ class RouteEditCasesTest : public datatest::RouteEditFixture {
   // previous node's, a terrain point by the start of its segment (PZ = ODC).
   void AddLine(int project, int k, int b, const std::vector<Row>& rows) {
     double prev = 0;
+    std::string prevName;
     bool first = true;
     for (const Row& r : rows) {
       const bool node = r.kind != "punkt";
@@ -86,9 +87,13 @@ class RouteEditCasesTest : public datatest::RouteEditFixture {
                {"N8", r.mb}, {"N9", r.kind}, {"N11", r.name}, {"N12", first ? 0.0 : r.mb - prev},
                {"N14", 0.0}, {"N15", r.mb}, {"N16", 0.0}, {"N50", prev}, {"N51", 0.0}};
       if (node) v.push_back({"N42", int64_t(0)});  // an existing node: its datum entry is set
+      if (node && !first) v.push_back({"N46", prevName});
       v.insert(v.end(), r.extra.begin(), r.extra.end());
       Append("Baza3.db", v);
-      if (node) prev = r.mb;
+      if (node) {
+        prev = r.mb;
+        prevName = r.name;
+      }
       first = false;
     }
   }
@@ -149,7 +154,6 @@ class RouteEditCasesTest : public datatest::RouteEditFixture {
     ExpectNoGuardLeft();
     const data::Program& p = P();
     EXPECT_FALSE(p.RouteChangeInProgress);
-    EXPECT_EQ(p.NodeDeletePending, 0);
     EXPECT_EQ(p.FirstSegmentMismatch, 0);
     EXPECT_EQ(p.AppendAtEnd, 0);
     const compute::TRecalcFlags& f = compute::RecalcFlags();
@@ -548,6 +552,107 @@ TEST_F(RouteEditCasesTest, ADatumEntryChangesTheLevelFromItsRowOn) {
     for (const char* n : {"S1", "t20", "S2", "t70", "S3", "t120", "S4"}) datum.push_back(RouteNumber(n, kOODC));
     EXPECT_EQ(datum, c.datum);
     EXPECT_DOUBLE_EQ(ProfileValue(field::RTp), 90);
+    ExpectClean();
+  }
+}
+
+// ---- terrain point edits
+
+// A terrain point's distance places it along its segment; its terrain comes from its entry or
+// from the line between the entries around it; the scope decides whether the network follows.
+TEST_F(RouteEditCasesTest, ATerrainPointsDistancePlacesItOnItsSegment) {
+  struct Case {
+    const char* what;
+    Value entered;  // the point's existing terrain entry
+    bool allProfiles;
+    double mb, x, rti;
+    const char* status;
+  } cases[] = {
+      {"interpolated terrain, the current profile only", {}, false, 65, 65, 101.3, "oczekiwane"},
+      {"entered terrain stays", 105.0, false, 65, 65, 105, "oczekiwane"},
+      {"every profile", {}, true, 65, 65, 101.3, "wykonane"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    ui::Controls& ui = P().Controls;
+    ui.SetChecked(ctl::FormMain.RBProfileAll, c.allProfiles);
+    ui.SetChecked(ctl::FormMain.RBProfileLokal, !c.allProfiles);
+    SetRow("t70", kORTi, c.entered);
+    EXPECT_TRUE(EnterAt("t70", field::Odl, 15.0));
+    EXPECT_DOUBLE_EQ(RouteNumber("t70", field::Mb), c.mb);
+    EXPECT_NEAR(RouteNumber("t70", field::X), c.x, 1e-9);
+    EXPECT_NEAR(RouteNumber("t70", field::Y), 0, 1e-9);
+    EXPECT_NEAR(RouteNumber("t70", field::RTi), c.rti, 1e-9);
+    EXPECT_NEAR(RouteNumber("t70", field::RTp), c.rti, 1e-9);  // no design terrain entered
+    EXPECT_EQ(Chainages(kNodes), (std::vector<double>{0, 50, 100, 150}));
+    ExpectKeyedToSegments();
+    EXPECT_EQ(Status(), c.status);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(calls, (Strings{"profile(000)", "plan(1,0)"}));
+    ExpectClean();
+  }
+}
+
+// ---- deleting a node
+
+// The node after a deleted one takes over the merged segment; no chainage moves, whichever node
+// goes (the length change is called with the arguments it declares, not shifted by kilometres).
+// The delete's flag lives until the next delete starts: a terrain point deleted next runs no
+// node's work.
+TEST_F(RouteEditCasesTest, DeletingANodeMergesItsSegmentsInPlace) {
+  struct Case {
+    const char* deleted;
+    Strings rows;                  // the profile's rows afterwards, in key order
+    std::vector<double> chainages;
+    std::vector<double> lengths;   // Odl of each row
+  } cases[] = {
+      {"S2", {"S1", "t20", "t70", "S3", "t120", "S4"}, {0, 20, 70, 100, 120, 150}, {0, 20, 70, 100, 20, 50}},
+      {"S3", {"S1", "t20", "S2", "t70", "t120", "S4"}, {0, 20, 50, 70, 120, 150}, {0, 20, 50, 20, 70, 100}},
+      {"S4", {"S1", "t20", "S2", "t70", "S3", "t120"}, {0, 20, 50, 70, 100, 120}, {0, 20, 50, 20, 50, 20}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.deleted);
+    TearDown();
+    SetUp();
+    shell.QueueAnswer(ui::TModalAnswer::Yes);
+    ASSERT_TRUE(RowNamed(Route(), c.deleted));
+    EXPECT_TRUE(Remove(Route()));
+    Strings rows;
+    std::vector<double> chainages, lengths;
+    Route().SetFiltered(false);
+    for (Route().First(); !Route().Eof(); Route().Next()) {
+      rows.push_back(Route().Fields(field::Pkt).AsString());
+      chainages.push_back(std::round(Route().Fields(field::Mb).AsFloat() * 1000) / 1000);
+      lengths.push_back(std::round(Route().Fields(field::Odl).AsFloat() * 1000) / 1000);
+      EXPECT_NEAR(Route().Fields(field::X).AsFloat(), chainages.back(), 1e-6) << rows.back();  // along the X axis
+    }
+    Route().SetFiltered(true);
+    EXPECT_EQ(rows, c.rows);
+    EXPECT_EQ(chainages, c.chainages);
+    EXPECT_EQ(lengths, c.lengths);
+    ExpectKeyedToSegments();
+    EXPECT_EQ(Boxes(), (Strings{"Potwierdzenie usunięcia punktu trasy!|Usunięty zostanie punkt: " +
+                                std::string(c.deleted) + " wyznaczający odcinek: " +
+                                (c.deleted == std::string("S2") ? "S1" : c.deleted == std::string("S3") ? "S2" : "S3") +
+                                "-" + c.deleted + "|Nowy odcinek utworzony zostanie z punktów sąsiednich."}));
+    EXPECT_TRUE(Hints().empty());  // nothing had to be relocated
+    EXPECT_EQ(calls, (Strings{"profile(101)", "plan(1,1)"}));
+    ExpectClean();
+    EXPECT_EQ(P().NodeDeletePending, 1);
+
+    shell.ClearCalls();
+    calls.clear();
+    Route().SetFiltered(false);
+    ASSERT_TRUE(RowNamed(Route(), "t20"));
+    EXPECT_TRUE(Remove(Route()));
+    Route().SetFiltered(true);
+    EXPECT_EQ(P().NodeDeletePending, 0);
+    EXPECT_EQ(RouteRowCount(), 5);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(Chainages({"S1"}), std::vector<double>{0});
+    ExpectKeyedToSegments();
     ExpectClean();
   }
 }
