@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <functional>
 #include <tuple>
 #include <string>
@@ -188,15 +189,18 @@ class RouteEditCasesTest : public datatest::RouteEditFixture {
 
   // The Down key on the last node and a distance typed into the new row, as the route sheet
   // appends; false when a guard ended the edit.
-  bool AppendAfter(const std::string& last, double distance) {
-    P().Controls.SetChecked(ctl::FormTrasa.MovedDown, true);
-    if (!RowNamed(Route(), last) || !StartInsert(Route())) {
-      ADD_FAILURE() << "no append after " << last;
+  bool AppendAfter(const std::string& last, double distance) { return NewRow(last, true, field::Odl, distance); }
+  // A new row before `at` (the insert key) or after it (the Down key on the last node), with one
+  // value typed into it.
+  bool NewRow(const std::string& at, bool down, int n, const Value& v) {
+    P().Controls.SetChecked(ctl::FormTrasa.MovedDown, down);
+    if (!RowNamed(Route(), at) || !StartInsert(Route())) {
+      ADD_FAILURE() << "no new row at " << at;
       return false;
     }
-    P().ChangedField = field::Odl;
+    P().ChangedField = n;
     try {
-      Route().Fields(field::Odl).SetFloat(distance);
+      Route().Fields(n).SetValue(v);
       if (Route().State() != tables::DataSetState::Browse) Route().Post();
       return true;
     } catch (const tables::SilentAbort&) {
@@ -653,6 +657,80 @@ TEST_F(RouteEditCasesTest, DeletingANodeMergesItsSegmentsInPlace) {
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(Chainages({"S1"}), std::vector<double>{0});
     ExpectKeyedToSegments();
+    ExpectClean();
+  }
+}
+
+// ---- new rows
+
+// A node appended after the last one or inserted before another, typed distance or name first:
+// where it lies, its name, what the node after it keeps, keys and the box of a distance past the
+// segment it splits. A generated name another profile holds gets the box and a unique stand-in.
+TEST_F(RouteEditCasesTest, ANewNodeIsPlacedNamedAndKeyed) {
+  struct Case {
+    const char* what;
+    const char* at;
+    bool down;  // the Down key on the last node; otherwise the insert key on `at`
+    int field;
+    Value typed;
+    Strings rows;                   // nodes afterwards
+    std::vector<double> chainages;  // of those nodes
+    std::vector<double> lengths;
+    Strings boxes;
+    Strings views;
+  } cases[] = {
+      {"appended with a distance", "S4", true, field::Odl, 30.0, {"S1", "S2", "S3", "S4", "S5"},
+       {0, 50, 100, 150, 180}, {0, 50, 50, 50, 30}, {}, {"profile(111)", "plan(1,1)"}},
+      {"appended 1000 m on", "S4", true, field::Odl, 1000.0, {"S1", "S2", "S3", "S4", "S5"},
+       {0, 50, 100, 150, 1150}, {0, 50, 50, 50, 1000}, {}, {"profile(111)", "plan(1,1)"}},
+      {"appended with its name typed first", "S4", true, field::Pkt, Text("S9"), {"S1", "S2", "S3", "S4", "S9"},
+       {0, 50, 100, 150, 150.01}, {0, 50, 50, 50, 0.01}, {}, {"profile(000)", "plan(1,0)"}},
+      {"inserted with a distance", "S3", false, field::Odl, 30.0, {"S1", "S2", "", "S3", "S4"},
+       {0, 50, 80, 100, 150}, {0, 50, 30, 20, 50}, {}, {"profile(111)", "plan(1,1)"}},
+      {"inserted past the segment it splits", "S3", false, field::Odl, 60.0, {"S1", "S2", "", "S3", "S4"},
+       {0, 50, 75, 100, 150}, {0, 50, 25, 25, 50},
+       {"Nieodpowiednia wartość!|Nowy punkt trasy umieszczony został poza odcinkiem: S2 - S3|"
+        "Odległość zostanie zmieniona na 25.00m"},
+       {"profile(111)", "plan(1,1)"}},
+      {"inserted with its name typed first: a distance edit", "S3", false, field::Pkt, Text("W1"),
+       {"S1", "S2", "W1", "S3", "S4"}, {0, 50, 99.99, 100, 150}, {0, 50, 49.99, 0.01, 50}, {},
+       {"profile(111)", "plan(1,1)"}},
+      {"appended with a generated name another profile holds", "S4", true, field::Odl, 30.0,
+       {"S1", "S2", "S3", "S4", "PZ???1"}, {0, 50, 100, 150, 180}, {0, 50, 50, 50, 30},
+       {"Nieodpowiednia wartość!|Powtórzenie nazwy punktu węzłowego w ramach jednego projektu|Podany punkt S5 jest "
+        "już określony w profilu: 2"},
+       {"profile(111)", "plan(1,1)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    if (std::string(c.what).find("another profile") != std::string::npos) {
+      Select(1, 2);
+      SetRow("C2", field::Pkt, Text("S5"));
+      Select(1);
+      OnRouteSheet();
+    }
+    EXPECT_TRUE(NewRow(c.at, c.down, c.field, c.typed));
+    Strings rows;
+    std::vector<double> chainages, lengths;
+    for (Route().First(); !Route().Eof(); Route().Next()) {
+      rows.push_back(Route().Fields(field::Pkt).AsString());
+      chainages.push_back(std::round(Route().Fields(field::Mb).AsFloat() * 1000) / 1000);
+      lengths.push_back(std::round(Route().Fields(field::Odl).AsFloat() * 1000) / 1000);
+      // Along the X axis; a node appended without a distance lies on the last node's position.
+      const bool onLast = c.down && c.field == field::Pkt;
+      EXPECT_NEAR(Route().Fields(field::X).AsFloat(), onLast ? std::min(chainages.back(), 150.0) : chainages.back(),
+                  1e-6)
+          << rows.back();
+    }
+    EXPECT_EQ(rows, c.rows);
+    EXPECT_EQ(chainages, c.chainages);
+    EXPECT_EQ(lengths, c.lengths);
+    ExpectKeyedToSegments();
+    EXPECT_EQ(Boxes(), c.boxes);
+    EXPECT_EQ(calls, c.views);
+    EXPECT_EQ(P().RouteModelSpatial, 0);  // the spatial model held for the insert only
     ExpectClean();
   }
 }
