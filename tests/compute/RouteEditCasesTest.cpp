@@ -29,6 +29,7 @@ namespace field = data::field;
 constexpr int kOPZ = field::OtherEnd(field::PZ), kOODC = field::OtherEnd(field::ODC);
 constexpr int kORTi = field::OtherEnd(field::RTi), kORTp = field::OtherEnd(field::RTp);
 constexpr int kORC1 = 62, kORC2 = 63, kORC3 = 64, kORC4 = 65;
+constexpr int kODn = field::OtherEnd(field::Dn);
 
 using Strings = std::vector<std::string>;
 
@@ -225,7 +226,7 @@ const Strings kNodes = {"S1", "S2", "S3", "S4"};
 
 // Distance, angle and coordinate edits of a node: the node and those after it move, chainages
 // and keys follow, the terrain points behind move with them and the one on the changed segment
-// is asked about; both views are rebuilt in full. Refused distances come back with the box that
+// is asked about, the terrain line follows the moved node; both views are rebuilt in full. Refused distances come back with the box that
 // names the length restored.
 TEST_F(RouteEditCasesTest, NodeGeometryEditsMoveTheRouteAndItsItems) {
   const std::string kAsk70 = "Zmiana długości profilu nr 1|Czy przesunąć punkt terenu 101.40 (utrzymanie odl. = "
@@ -241,42 +242,43 @@ TEST_F(RouteEditCasesTest, NodeGeometryEditsMoveTheRouteAndItsItems) {
     std::vector<double> xs;      // S1..S4 X afterwards
     std::vector<double> points;  // t20, t70, t120
     Strings names;               // t20, t70, t120
+    double t20Terrain;           // the terrain line after the node moved
     Strings boxes;
     Strings calls;  // views and the report window
   } cases[] = {
       {"lengthened, the point on the next segment moved", 0, "S2", field::Odl, 60.0, {ui::TModalAnswer::Yes},
-       {0, 60, 110, 160}, {0, 60, 110, 160}, {20, 80, 130}, {"t20", "t70", "t120"}, {kAsk70},
+       {0, 60, 110, 160}, {0, 60, 110, 160}, {20, 80, 130}, {"t20", "t70", "t120"}, 100 + 20.0 / 60, {kAsk70},
        {"profile(111)", "plan(1,1)"}},
       {"lengthened, the point on the next segment kept", 0, "S2", field::Odl, 60.0, {ui::TModalAnswer::No},
-       {0, 60, 110, 160}, {0, 60, 110, 160}, {20, 70, 130}, {"t20", "t70", "t120"}, {kAsk70},
+       {0, 60, 110, 160}, {0, 60, 110, 160}, {20, 70, 130}, {"t20", "t70", "t120"}, 100 + 20.0 / 60, {kAsk70},
        {"profile(111)", "plan(1,1)"}},
       {"shortened past a point of the first segment", 0, "S2", field::Odl, 15.0, {ui::TModalAnswer::Yes},
-       {0, 15, 65, 115}, {0, 15, 65, 115}, {20, 35, 85}, {"?t20", "t70", "t120"},
+       {0, 15, 65, 115}, {0, 15, 65, 115}, {20, 35, 85}, {"?t20", "t70", "t120"}, 101.1,
        {"Zmiana długości profilu nr 1|Czy przesunąć punkt terenu 101.40 (utrzymanie odl. = 20.00m)|"
         "Dotychczasowy mb = 70.00   proponowany = 35.00"},
        {"report", "profile(111)", "plan(1,1)"}},
       {"below a hundredth", 0, "S2", field::Odl, 0.005, {},
-       {0, 50, 100, 150}, {0, 50, 100, 150}, {20, 70, 120}, {"t20", "t70", "t120"},
+       {0, 50, 100, 150}, {0, 50, 100, 150}, {20, 70, 120}, {"t20", "t70", "t120"}, 100.4,
        {"Nieodpowiednia wartość!|Podano niewłaściwą długość odcinka|Odległość nie może być mniejsza od 0.01"},
        {"profile(111)", "plan(1,1)"}},
       // 1000 m itself is accepted, as the inserted rows' own check accepts it.
       {"beyond 1000", 0, "S2", field::Odl, 1000.5, {},
-       {0, 50, 100, 150}, {0, 50, 100, 150}, {20, 70, 120}, {"t20", "t70", "t120"},
+       {0, 50, 100, 150}, {0, 50, 100, 150}, {20, 70, 120}, {"t20", "t70", "t120"}, 100.4,
        {"Nieodpowiednia wartość!|Podano niewłaściwą długość odcinka|Odległość zostanie zmieniona na 50.00m"},
        {"profile(111)", "plan(1,1)"}},
       {"the last node", 0, "S4", field::Odl, 70.0, {},
-       {0, 50, 100, 170}, {0, 50, 100, 170}, {20, 70, 120}, {"t20", "t70", "t120"}, {},
+       {0, 50, 100, 170}, {0, 50, 100, 170}, {20, 70, 120}, {"t20", "t70", "t120"}, 100.4, {},
        {"profile(111)", "plan(1,1)"}},
       {"an angle turns the node and carries the rest along", 0, "S3", field::Kt, 90.0, {},
-       {0, 50, 100, 150}, {0, 50, 50, 100}, {20, 70, 120}, {"t20", "t70", "t120"}, {},
+       {0, 50, 100, 150}, {0, 50, 50, 100}, {20, 70, 120}, {"t20", "t70", "t120"}, 100.4, {},
        {"profile(111)", "plan(1,1)"}},
       {"coordinates, linear model: the rest moves along", 0, "S3", field::X, 110.0, {ui::TModalAnswer::Yes},
-       {0, 50, 110, 160}, {0, 50, 110, 160}, {20, 70, 130}, {"t20", "t70", "t120"},
+       {0, 50, 110, 160}, {0, 50, 110, 160}, {20, 70, 130}, {"t20", "t70", "t120"}, 100.4,
        {"Zmiana długości profilu nr 1|Czy przesunąć punkt terenu 102.40 (utrzymanie odl. = 20.00m)|"
         "Dotychczasowy mb = 120.00   proponowany = 130.00"},
        {"profile(111)", "plan(1,1)"}},
       {"coordinates, spatial model: the next node stays", 1, "S3", field::X, 110.0, {},
-       {0, 50, 110, 150}, {0, 50, 110, 150}, {20, 70, 120}, {"t20", "t70", "t120"}, {},
+       {0, 50, 110, 150}, {0, 50, 110, 150}, {20, 70, 120}, {"t20", "t70", "t120"}, 100.4, {},
        {"profile(111)", "plan(1,1)"}},
   };
   for (const Case& c : cases) {
@@ -303,6 +305,7 @@ TEST_F(RouteEditCasesTest, NodeGeometryEditsMoveTheRouteAndItsItems) {
     EXPECT_EQ(points, c.points);
     EXPECT_EQ(names, c.names);
     ExpectKeyedToSegments();
+    if (!names.empty()) EXPECT_NEAR(RouteNumber(names[0], field::RTi), c.t20Terrain, 1e-9);
     EXPECT_EQ(Boxes(), c.boxes);
     EXPECT_EQ(calls, c.calls);
     EXPECT_EQ(shell.PendingExits(), 0u);
@@ -731,6 +734,87 @@ TEST_F(RouteEditCasesTest, ANewNodeIsPlacedNamedAndKeyed) {
     EXPECT_EQ(Boxes(), c.boxes);
     EXPECT_EQ(calls, c.views);
     EXPECT_EQ(P().RouteModelSpatial, 0);  // the spatial model held for the insert only
+    ExpectClean();
+  }
+}
+
+// ---- joining offsets, entry conflicts and the order of the steps
+
+// The drop at a segment's start from its joining code, the default joining (option word 15) and
+// the level reference, as the levels computation applies it after a segment entry: a 0.4 m pipe
+// arrives at S2, a 0.3 m pipe leaves it. The terrain points take the pipe levels computed in the
+// same edit (the items follow the levels).
+TEST_F(RouteEditCasesTest, TheJoiningCodeSetsTheDropAtTheSegmentStart) {
+  struct Case {
+    const char* code;
+    int defaultJoin;  // 0 "D", 1 "O", 2 "S"
+    bool axis;
+    double drop;
+  } cases[] = {
+      {"op", 0, false, 0.4},   // second letter "p": the arriving pipe
+      {"dt", 0, false, 0.1},   // second letter "t" before first letter "d": crown to crown
+      {"o", 0, false, 0.05},   // axis to axis
+      {"d", 0, false, 0},      // invert to invert
+      {"0.25", 0, false, 0.25},
+      {"", 1, false, 0.05},    // the default "O"
+      {"", 2, false, 0.1},     // the default "S"
+      {"", 1, true, 0},        // axis levels: no default joining
+      {"Op", 1, true, 0.35},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.code) + " " + std::to_string(c.defaultJoin) + (c.axis ? " axis" : ""));
+    TearDown();
+    SetUp();
+    SetProject(field::RC3, Text("1.2"));
+    SetProject(field::RC4, Text("3"));
+    SetProject(field::Kt, c.axis ? 1.0 : 0.0);
+    P().DrawingConfig->OptionWords[15] = c.defaultJoin;
+    SetRow("S2", kODn, Text("0.4"));
+    SetRow("S3", kODn, Text("0.3"));
+    SetRow("S4", kODn, Text("0.3"));
+    P().Controls.SetText(ctl::Screen.ActiveForm, "FormOdcinki");
+    ASSERT_TRUE(RowNamed(Segments(), "S3"));
+    EXPECT_TRUE(Enter(Segments(), kORC1, Text(c.code)));
+    EXPECT_NEAR(RouteNumber("S3", field::RN1), c.drop, 1e-9);
+    EXPECT_NEAR(RouteNumber("S3", field::RN2) - RouteNumber("S2", field::RN4), c.drop, 1e-9);
+    const double start = RouteNumber("S3", field::RN2), end = RouteNumber("S3", field::RN4);
+    EXPECT_NEAR(RouteNumber("t70", field::RN4), start + (end - start) * 20 / 50, 1e-9);
+    EXPECT_EQ(RouteText("S3", kORC1), c.code);
+    ExpectClean();
+  }
+}
+
+// An entered level clears the entry it overrides by the calculation direction (the profile's
+// Typ, or option word 14 bit 0 when it has none), and the walk of that direction computes the
+// levels from what is left.
+TEST_F(RouteEditCasesTest, AnEnteredLevelClearsTheEntryOfTheOtherDirection) {
+  struct Case {
+    const char* typ;
+    bool option14;
+    const char* cleared;  // ORC1 or ORC3 of S3
+  } cases[] = {{"P", false, "ORC1"}, {"", false, "ORC1"}, {"K", false, "ORC3"}, {"", true, "ORC3"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.typ) + (c.option14 ? " +14" : ""));
+    TearDown();
+    SetUp();
+    SetProject(field::RC3, Text("1.2"));
+    SetProject(field::RC4, Text("3"));
+    SetProfile(field::Typ, Text(c.typ));
+    int32_t& word14 = P().DrawingConfig->OptionWords[14];
+    word14 = c.option14 ? (word14 | 1) : (word14 & ~1);
+    SetRow("S3", kORC1, Text("0.1"));
+    SetRow("S3", kORC3, Text("1.5"));
+    P().Controls.SetText(ctl::Screen.ActiveForm, "FormOdcinki");
+    ASSERT_TRUE(RowNamed(Segments(), "S3"));
+    EXPECT_TRUE(Enter(Segments(), kORC2, Text("97.50")));
+    const bool fromEnd = std::string(c.cleared) == "ORC3";
+    EXPECT_EQ(RouteText("S3", kORC1), fromEnd ? "0.1" : "");
+    EXPECT_EQ(RouteText("S3", kORC3), fromEnd ? "" : "1.5");
+    EXPECT_NEAR(RouteNumber("S3", field::RN2), 97.5, 1e-9);  // the entered start level holds
+    if (fromEnd)  // computed from the end: the last node at minimum cover
+      EXPECT_NEAR(RouteNumber("S4", field::RN4), 103 - 1.2, 1e-9);
+    else  // from the start: the first node at maximum depth, the entered slope kept
+      EXPECT_NEAR(RouteNumber("S3", field::RN3), 0.015, 1e-9);
     ExpectClean();
   }
 }
