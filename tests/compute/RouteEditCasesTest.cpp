@@ -277,6 +277,13 @@ TEST_F(RouteEditCasesTest, NodeGeometryEditsMoveTheRouteAndItsItems) {
        {"Zmiana długości profilu nr 1|Czy przesunąć punkt terenu 102.40 (utrzymanie odl. = 20.00m)|"
         "Dotychczasowy mb = 120.00   proponowany = 130.00"},
        {"profile(111)", "plan(1,1)"}},
+      // The segment keeps a tenth of a millimetre and the previous direction; the point on it is
+      // left beyond its end, the one after it keeps its distance from the moved node.
+      {"a node moved onto the previous one", 0, "S3", field::X, 50.0, {ui::TModalAnswer::Yes},
+       {0, 50, 50, 100}, {0, 50, 50, 100}, {20, 70, 70}, {"t20", "?t70", "t120"}, 100.4,
+       {"Zmiana długości profilu nr 1|Czy przesunąć punkt terenu 102.40 (utrzymanie odl. = 20.00m)|"
+        "Dotychczasowy mb = 120.00   proponowany = 70.00"},
+       {"report", "profile(111)", "plan(1,1)"}},
       {"coordinates, spatial model: the next node stays", 1, "S3", field::X, 110.0, {},
        {0, 50, 110, 150}, {0, 50, 110, 150}, {20, 70, 120}, {"t20", "t70", "t120"}, 100.4, {},
        {"profile(111)", "plan(1,1)"}},
