@@ -14,10 +14,12 @@
 #include "../data/RouteEditFixture.h"
 #include "compute/EditDispatcher.h"
 #include "compute/RecalcFlags.h"
+#include "compute/RouteChangeReport.h"
 #include "data/AuxCursorSet.h"
 #include "data/DrawingConfig.h"
 #include "data/MainCursorSet.h"
 #include "data/RouteEditState.h"
+#include "platform/text/DecimalMark.h"
 
 namespace {
 
@@ -217,16 +219,33 @@ class RouteEditCasesTest : public datatest::RouteEditFixture {
     return n;
   }
 
+  // Entry 0 of the route-change report: "A - B old>new, B - C old>new, terrain points marked in
+  // either segment" ("" when no entry was made).
+  static std::string ReportEntry() {
+    const compute::OdcTrasy& e = compute::TheRouteChangeReport().Entries[0];
+    if (e.Segment1.empty() && e.Segment2.empty()) return "";
+    const int k = compute::kTerrainPointKind;
+    return e.Segment1 + " " + e.OldLength1 + ">" + e.NewLength1 + ", " + e.Segment2 + " " + e.OldLength2 + ">" +
+           e.NewLength2 + ", " + std::to_string(e.MovedInSegment1[k]) + "/" + std::to_string(e.MovedInSegment2[k]);
+  }
+
   std::string Status() { return P().Controls.Text(ctl::FormMain.STxtObliczenia); }
 };
 
 const Strings kNodes = {"S1", "S2", "S3", "S4"};
 
+std::string WithDecimalMark(std::string s) {
+  for (char& ch : s)
+    if (ch == '.') ch = text::DecimalSeparator;
+  return s;
+}
+
 // ---- node geometry edits
 
 // Distance, angle and coordinate edits of a node: the node and those after it move, chainages
 // and keys follow, the terrain points behind move with them and the one on the changed segment
-// is asked about, the terrain line follows the moved node; both views are rebuilt in full. Refused distances come back with the box that
+// is asked about, the terrain line follows the moved node, the report holds the two segments'
+// lengths and the doubtful points; both views are rebuilt in full. Refused distances come back with the box that
 // names the length restored.
 TEST_F(RouteEditCasesTest, NodeGeometryEditsMoveTheRouteAndItsItems) {
   const std::string kAsk70 = "Zmiana długości profilu nr 1|Czy przesunąć punkt terenu 101.40 (utrzymanie odl. = "
@@ -243,49 +262,50 @@ TEST_F(RouteEditCasesTest, NodeGeometryEditsMoveTheRouteAndItsItems) {
     std::vector<double> points;  // t20, t70, t120
     Strings names;               // t20, t70, t120
     double t20Terrain;           // the terrain line after the node moved
+    const char* report;          // entry 0 of the route-change report
     Strings boxes;
     Strings calls;  // views and the report window
   } cases[] = {
       {"lengthened, the point on the next segment moved", 0, "S2", field::Odl, 60.0, {ui::TModalAnswer::Yes},
-       {0, 60, 110, 160}, {0, 60, 110, 160}, {20, 80, 130}, {"t20", "t70", "t120"}, 100 + 20.0 / 60, {kAsk70},
+       {0, 60, 110, 160}, {0, 60, 110, 160}, {20, 80, 130}, {"t20", "t70", "t120"}, 100 + 20.0 / 60, "S1 - S2 50.00>60.00, S2 - S3 50.00>50.00, 0/0", {kAsk70},
        {"profile(111)", "plan(1,1)"}},
       {"lengthened, the point on the next segment kept", 0, "S2", field::Odl, 60.0, {ui::TModalAnswer::No},
-       {0, 60, 110, 160}, {0, 60, 110, 160}, {20, 70, 130}, {"t20", "t70", "t120"}, 100 + 20.0 / 60, {kAsk70},
+       {0, 60, 110, 160}, {0, 60, 110, 160}, {20, 70, 130}, {"t20", "t70", "t120"}, 100 + 20.0 / 60, "S1 - S2 50.00>60.00, S2 - S3 50.00>50.00, 0/0", {kAsk70},
        {"profile(111)", "plan(1,1)"}},
       {"shortened past a point of the first segment", 0, "S2", field::Odl, 15.0, {ui::TModalAnswer::Yes},
-       {0, 15, 65, 115}, {0, 15, 65, 115}, {20, 35, 85}, {"?t20", "t70", "t120"}, 101.1,
+       {0, 15, 65, 115}, {0, 15, 65, 115}, {20, 35, 85}, {"?t20", "t70", "t120"}, 101.1, "S1 - S2 50.00>15.00, S2 - S3 50.00>50.00, 1/0",
        {"Zmiana długości profilu nr 1|Czy przesunąć punkt terenu 101.40 (utrzymanie odl. = 20.00m)|"
         "Dotychczasowy mb = 70.00   proponowany = 35.00"},
        {"report", "profile(111)", "plan(1,1)"}},
       {"below a hundredth", 0, "S2", field::Odl, 0.005, {},
-       {0, 50, 100, 150}, {0, 50, 100, 150}, {20, 70, 120}, {"t20", "t70", "t120"}, 100.4,
+       {0, 50, 100, 150}, {0, 50, 100, 150}, {20, 70, 120}, {"t20", "t70", "t120"}, 100.4, "S1 - S2 50.00>50.00, S2 - S3 50.00>50.00, 0/0",
        {"Nieodpowiednia wartość!|Podano niewłaściwą długość odcinka|Odległość nie może być mniejsza od 0.01"},
        {"profile(111)", "plan(1,1)"}},
       // 1000 m itself is accepted, as the inserted rows' own check accepts it.
       {"beyond 1000", 0, "S2", field::Odl, 1000.5, {},
-       {0, 50, 100, 150}, {0, 50, 100, 150}, {20, 70, 120}, {"t20", "t70", "t120"}, 100.4,
+       {0, 50, 100, 150}, {0, 50, 100, 150}, {20, 70, 120}, {"t20", "t70", "t120"}, 100.4, "S1 - S2 50.00>50.00, S2 - S3 50.00>50.00, 0/0",
        {"Nieodpowiednia wartość!|Podano niewłaściwą długość odcinka|Odległość zostanie zmieniona na 50.00m"},
        {"profile(111)", "plan(1,1)"}},
       {"the last node", 0, "S4", field::Odl, 70.0, {},
-       {0, 50, 100, 170}, {0, 50, 100, 170}, {20, 70, 120}, {"t20", "t70", "t120"}, 100.4, {},
+       {0, 50, 100, 170}, {0, 50, 100, 170}, {20, 70, 120}, {"t20", "t70", "t120"}, 100.4, "S3 - S4 50.00>70.00, S4 -  0.00>0.00, 0/0", {},
        {"profile(111)", "plan(1,1)"}},
       {"an angle turns the node and carries the rest along", 0, "S3", field::Kt, 90.0, {},
-       {0, 50, 100, 150}, {0, 50, 50, 100}, {20, 70, 120}, {"t20", "t70", "t120"}, 100.4, {},
+       {0, 50, 100, 150}, {0, 50, 50, 100}, {20, 70, 120}, {"t20", "t70", "t120"}, 100.4, "S2 - S3 50.00>50.00, S3 - S4 50.00>50.00, 0/0", {},
        {"profile(111)", "plan(1,1)"}},
       {"coordinates, linear model: the rest moves along", 0, "S3", field::X, 110.0, {ui::TModalAnswer::Yes},
-       {0, 50, 110, 160}, {0, 50, 110, 160}, {20, 70, 130}, {"t20", "t70", "t120"}, 100.4,
+       {0, 50, 110, 160}, {0, 50, 110, 160}, {20, 70, 130}, {"t20", "t70", "t120"}, 100.4, "S2 - S3 50.00>60.00, S3 - S4 50.00>50.00, 0/0",
        {"Zmiana długości profilu nr 1|Czy przesunąć punkt terenu 102.40 (utrzymanie odl. = 20.00m)|"
         "Dotychczasowy mb = 120.00   proponowany = 130.00"},
        {"profile(111)", "plan(1,1)"}},
       // The segment keeps a tenth of a millimetre and the previous direction; the point on it is
       // left beyond its end, the one after it keeps its distance from the moved node.
       {"a node moved onto the previous one", 0, "S3", field::X, 50.0, {ui::TModalAnswer::Yes},
-       {0, 50, 50, 100}, {0, 50, 50, 100}, {20, 70, 70}, {"t20", "?t70", "t120"}, 100.4,
+       {0, 50, 50, 100}, {0, 50, 50, 100}, {20, 70, 70}, {"t20", "?t70", "t120"}, 100.4, "S2 - S3 50.00>0.00, S3 - S4 50.00>50.00, 1/0",
        {"Zmiana długości profilu nr 1|Czy przesunąć punkt terenu 102.40 (utrzymanie odl. = 20.00m)|"
         "Dotychczasowy mb = 120.00   proponowany = 70.00"},
        {"report", "profile(111)", "plan(1,1)"}},
       {"coordinates, spatial model: the next node stays", 1, "S3", field::X, 110.0, {},
-       {0, 50, 110, 150}, {0, 50, 110, 150}, {20, 70, 120}, {"t20", "t70", "t120"}, 100.4, {},
+       {0, 50, 110, 150}, {0, 50, 110, 150}, {20, 70, 120}, {"t20", "t70", "t120"}, 100.4, "S2 - S3 50.00>60.00, S3 - S4 50.00>40.00, 0/0", {},
        {"profile(111)", "plan(1,1)"}},
   };
   for (const Case& c : cases) {
@@ -313,6 +333,7 @@ TEST_F(RouteEditCasesTest, NodeGeometryEditsMoveTheRouteAndItsItems) {
     EXPECT_EQ(names, c.names);
     ExpectKeyedToSegments();
     if (!names.empty()) EXPECT_NEAR(RouteNumber(names[0], field::RTi), c.t20Terrain, 1e-9);
+    EXPECT_EQ(ReportEntry(), WithDecimalMark(c.report));
     EXPECT_EQ(Boxes(), c.boxes);
     EXPECT_EQ(calls, c.calls);
     EXPECT_EQ(shell.PendingExits(), 0u);
