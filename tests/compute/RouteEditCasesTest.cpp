@@ -847,4 +847,48 @@ TEST_F(RouteEditCasesTest, AnEnteredLevelClearsTheEntryOfTheOtherDirection) {
   }
 }
 
+// ---- trench texts
+
+// A segment's trench entries through the segments sheet: the description from the type and kind
+// words (upper case with bit value 64 of option word 27) and an entered width, "+" adds to them,
+// "-" empties it, any other text replaces it; a width of 0 means no trench.
+TEST_F(RouteEditCasesTest, TrenchEntriesGiveTheSegmentsDescription) {
+  namespace d = data::derived;
+  struct Case {
+    const char* width;
+    const char* entry;
+    bool upper;
+    const char* text;
+    const char* type;  // _OTyp afterwards
+  } cases[] = {
+      {"1,5", "", false, "wykop umocniony 1.5m", "wykop"},  // no dictionary: no width label
+      {"1,5", "", true, "WYKOP UMOCNIONY 1.5m", "wykop"},
+      {"1,5", "AUTO", false, "wykop umocniony 1.5m", "wykop"},
+      {"", "auto", false, "wykop umocniony", "wykop"},  // the default width is not shown
+      {"1,5", "+z odwodnieniem", false, "wykop umocniony z odwodnieniem", "wykop"},
+      {"1,5", "-", false, "", "wykop"},
+      {"1,5", "Wykop własny", false, "Wykop własny", "wykop"},
+      {"0", "", false, "wykop umocniony", "-"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.width) + " " + c.entry + (c.upper ? " upper" : ""));
+    TearDown();
+    SetUp();
+    int32_t& word27 = P().DrawingConfig->OptionWords[27];
+    word27 = c.upper ? (word27 | 64) : (word27 & ~64);
+    SetRow("S3", kODn, Text("0.3"));
+    SetRow("S3", 67, Text("wykop"));
+    SetRow("S3", 68, Text("umocniony"));
+    SetRow("S3", 70, Text(c.width));
+    SetRow("S3", 72, Text("x"));
+    P().Controls.SetText(ctl::Screen.ActiveForm, "FormOdcinki");
+    ASSERT_TRUE(RowNamed(Segments(), "S3"));
+    EXPECT_TRUE(Enter(Segments(), 72, Text(c.entry)));
+    EXPECT_EQ(RouteText("S3", d::OtherEnd(d::Text1)), WithDecimalMark(c.text));
+    EXPECT_EQ(RouteText("S3", d::OtherEnd(d::Typ)), c.type);
+    if (std::string(c.type) == "-") EXPECT_EQ(RouteText("S3", d::OtherEnd(d::Rodz)), "brak wykopu");
+    ExpectClean();
+  }
+}
+
 }  // namespace
