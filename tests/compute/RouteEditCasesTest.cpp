@@ -891,4 +891,45 @@ TEST_F(RouteEditCasesTest, TrenchEntriesGiveTheSegmentsDescription) {
   }
 }
 
+// A terrain point typed in before a node while the sheet is in terrain-point mode: its distance
+// counts from the segment's start and may take it past that node, onto the next segment; its
+// terrain comes from the line. A distance below a hundredth discards the row.
+TEST_F(RouteEditCasesTest, ANewTerrainPointLiesWhereItsDistanceReaches) {
+  struct Case {
+    double distance;
+    bool kept;
+    double mb, odl;
+    int64_t key;  // PZ = ODC: the start of its segment
+    double terrain;
+    Strings boxes;
+  } cases[] = {
+      {30, true, 80, 30, 5000, 101.6, {}},
+      {60, true, 110, 10, 10000, 102.2, {}},  // past S3: on S3's segment
+      {0.009, false, 0, 0, 0, 0,
+       {"Nieodpowiednia wartość!|Podano niewłaściwą długość odcinka|Długość odcinka nie może być mniejsza od 0.01"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.distance);
+    TearDown();
+    SetUp();
+    P().Controls.SetItemIndex(ctl::FormTrasa.RGPunkt, 2);
+    Route().SetFiltered(false);
+    EXPECT_EQ(NewRow("S3", false, field::Odl, c.distance), c.kept);
+    EXPECT_EQ(RouteRowCount(), c.kept ? 8 : 7);
+    if (c.kept) {
+      EXPECT_DOUBLE_EQ(RouteNumber("", field::Mb), c.mb);
+      EXPECT_DOUBLE_EQ(RouteNumber("", field::Odl), c.odl);
+      EXPECT_NEAR(RouteNumber("", field::X), c.mb, 1e-9);
+      EXPECT_EQ(RouteNumber("", field::PZ), c.key);
+      EXPECT_EQ(RouteNumber("", field::ODC), c.key);
+      EXPECT_NEAR(RouteNumber("", field::RTi), c.terrain, 1e-9);
+      EXPECT_EQ(RouteText("", field::ID), "punkt");
+      EXPECT_EQ(calls, (Strings{"profile(000)", "plan(1,0)"}));
+    }
+    EXPECT_EQ(Chainages(kNodes), (std::vector<double>{0, 50, 100, 150}));
+    EXPECT_EQ(Boxes(), c.boxes);
+    ExpectClean();
+  }
+}
+
 }  // namespace
