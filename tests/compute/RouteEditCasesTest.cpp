@@ -332,7 +332,9 @@ TEST_F(RouteEditCasesTest, NodeGeometryEditsMoveTheRouteAndItsItems) {
     EXPECT_EQ(points, c.points);
     EXPECT_EQ(names, c.names);
     ExpectKeyedToSegments();
-    if (!names.empty()) EXPECT_NEAR(RouteNumber(names[0], field::RTi), c.t20Terrain, 1e-9);
+    if (!names.empty()) {
+      EXPECT_NEAR(RouteNumber(names[0], field::RTi), c.t20Terrain, 1e-9);
+    }
     EXPECT_EQ(ReportEntry(), WithDecimalMark(c.report));
     EXPECT_EQ(Boxes(), c.boxes);
     EXPECT_EQ(calls, c.calls);
@@ -434,7 +436,7 @@ TEST_F(RouteEditCasesTest, SlopeLimitsAndEntriesThroughANodeEdit) {
     int enteredField;
     const char* entered;
     std::vector<double> slopes;  // S2..S4
-    std::vector<std::pair<std::string, std::string>> slopeEntries;  // ORC3 afterwards
+    std::vector<std::pair<std::string, std::string>> slopeEntries = {};  // ORC3 afterwards
   } cases[] = {
       {"no limits: the window of the pipe, 1/D", "", "", "", "", kFlat, {}, false, "S3", field::Typ, "STUDNIA",
        {0.005, 0.005, 0.005}},
@@ -886,7 +888,9 @@ TEST_F(RouteEditCasesTest, TrenchEntriesGiveTheSegmentsDescription) {
     EXPECT_TRUE(Enter(Segments(), 72, Text(c.entry)));
     EXPECT_EQ(RouteText("S3", d::OtherEnd(d::Text1)), WithDecimalMark(c.text));
     EXPECT_EQ(RouteText("S3", d::OtherEnd(d::Typ)), c.type);
-    if (std::string(c.type) == "-") EXPECT_EQ(RouteText("S3", d::OtherEnd(d::Rodz)), "brak wykopu");
+    if (std::string(c.type) == "-") {
+      EXPECT_EQ(RouteText("S3", d::OtherEnd(d::Rodz)), "brak wykopu");
+    }
     ExpectClean();
   }
 }
@@ -928,6 +932,34 @@ TEST_F(RouteEditCasesTest, ANewTerrainPointLiesWhereItsDistanceReaches) {
     }
     EXPECT_EQ(Chainages(kNodes), (std::vector<double>{0, 50, 100, 150}));
     EXPECT_EQ(Boxes(), c.boxes);
+    ExpectClean();
+  }
+}
+
+// The project's rounding switch: every stored level to the centimetre, the slopes whole.
+TEST_F(RouteEditCasesTest, RoundedLevelsKeepTheirSlopesWhole) {
+  for (bool round : {false, true}) {
+    SCOPED_TRACE(round);
+    TearDown();
+    SetUp();
+    SetProject(field::Dn, Text("0.3"));
+    SetProject(field::RC3, Text("1.2"));
+    SetProject(field::RC4, Text("3"));
+    SetProject(field::Az, round ? 1.0 : 0.0);
+    for (const auto& n : kNodes)
+      for (int f : {kORTi, int(field::RTi), int(field::RTp)}) SetRow(n, f, 100.0);
+    EXPECT_TRUE(EnterAt("S3", field::Typ, Text("STUDNIA")));
+    // Each level carried on as stored: rounded, the next segment starts from the rounded level.
+    const std::vector<double> expected =
+        round ? std::vector<double>{97, 97.17, 97.17, 97.34, 97.34, 97.51}
+              : std::vector<double>{97, 97 + 1 / 6.0, 97 + 1 / 6.0, 97 + 2 / 6.0, 97 + 2 / 6.0, 97.5};
+    std::vector<double> levels;
+    for (const char* n : {"S2", "S3", "S4"}) {
+      EXPECT_NEAR(RouteNumber(n, field::RN3), 1.0 / 300, 1e-12) << n;  // 1/D of a 0.3 m pipe, unrounded
+      levels.push_back(RouteNumber(n, field::RN2));
+      levels.push_back(RouteNumber(n, field::RN4));
+    }
+    for (size_t i = 0; i < levels.size(); ++i) EXPECT_NEAR(levels[i], expected[i], 1e-9) << i;
     ExpectClean();
   }
 }
