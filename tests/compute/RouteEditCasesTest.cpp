@@ -964,4 +964,50 @@ TEST_F(RouteEditCasesTest, RoundedLevelsKeepTheirSlopesWhole) {
   }
 }
 
+// A node off the line deleted: the merged segment is shorter than the two it replaces, the
+// terrain points on them keep their proportions, are marked "~" and counted in the hint; the
+// points after it shift with the next node. S2 is first moved 30 m aside through its Y.
+TEST_F(RouteEditCasesTest, DeletingANodeOffTheLineScalesThePointsOnItsSegments) {
+  struct Case {
+    const char* what;
+    int model;
+    Strings rows;
+    std::vector<double> chainages;
+  } cases[] = {
+      // Before: S2 at 58.310, S3 at 116.619 (S3 stays put); after: S1-S3 100 m.
+      {"spatial model", 1, {"S1", "~t20", "~t70", "S3", "t120", "S4"}, {0, 17.150, 67.150, 100, 120, 150}},
+      // Before: S2 at 58.310, S3 at 108.310 (moved 30 m with S2); after: S1-S3 104.403 m.
+      {"linear model", 0, {"S1", "~t20", "~t70", "S3", "t120", "S4"}, {0, 19.279, 75.485, 104.403, 124.403, 154.403}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    P().Controls.SetItemIndex(ctl::FormMain.RGModel, c.model);
+    data::ApplyRouteModel();
+    shell.QueueAnswer(ui::TModalAnswer::Yes);  // t70 keeps its distance from S2
+    ASSERT_TRUE(EnterAt("S2", field::Y, 30.0));
+    shell.ClearCalls();
+    calls.clear();
+    shell.QueueAnswer(ui::TModalAnswer::Yes);
+    ASSERT_TRUE(RowNamed(Route(), "S2"));
+    EXPECT_TRUE(Remove(Route()));
+    Strings rows;
+    std::vector<double> chainages;
+    Route().SetFiltered(false);
+    for (Route().First(); !Route().Eof(); Route().Next()) {
+      rows.push_back(Route().Fields(field::Pkt).AsString());
+      chainages.push_back(std::round(Route().Fields(field::Mb).AsFloat() * 1000) / 1000);
+    }
+    Route().SetFiltered(true);
+    EXPECT_EQ(rows, c.rows);
+    EXPECT_EQ(chainages, c.chainages);
+    ExpectKeyedToSegments();
+    EXPECT_EQ(Hints(), (Strings{"4:Niezbędna jest korekta lokalizacji 2 punktów terenu.   (zaznaczone znakiem: ~ )"}));
+    EXPECT_EQ(calls, (Strings{"profile(101)", "plan(1,1)"}));
+    EXPECT_EQ(P().RelocatedTerrainCount, 2);
+    ExpectClean();
+  }
+}
+
 }  // namespace
