@@ -4,11 +4,11 @@
 // included, so that the next edit is carried out again.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <functional>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "../data/RouteEditFixture.h"
@@ -245,8 +245,8 @@ std::string WithDecimalMark(std::string s) {
 // Distance, angle and coordinate edits of a node: the node and those after it move, chainages
 // and keys follow, the terrain points behind move with them and the one on the changed segment
 // is asked about, the terrain line follows the moved node, the report holds the two segments'
-// lengths and the doubtful points; both views are rebuilt in full. Refused distances come back with the box that
-// names the length restored.
+// lengths and the doubtful points; both views are rebuilt in full. Refused distances come back
+// with the box that names the length restored.
 TEST_F(RouteEditCasesTest, NodeGeometryEditsMoveTheRouteAndItsItems) {
   const std::string kAsk70 = "Zmiana długości profilu nr 1|Czy przesunąć punkt terenu 101.40 (utrzymanie odl. = "
                              "20.00m)|Dotychczasowy mb = 70.00   proponowany = 80.00";
@@ -267,45 +267,55 @@ TEST_F(RouteEditCasesTest, NodeGeometryEditsMoveTheRouteAndItsItems) {
     Strings calls;  // views and the report window
   } cases[] = {
       {"lengthened, the point on the next segment moved", 0, "S2", field::Odl, 60.0, {ui::TModalAnswer::Yes},
-       {0, 60, 110, 160}, {0, 60, 110, 160}, {20, 80, 130}, {"t20", "t70", "t120"}, 100 + 20.0 / 60, "S1 - S2 50.00>60.00, S2 - S3 50.00>50.00, 0/0", {kAsk70},
+       {0, 60, 110, 160}, {0, 60, 110, 160}, {20, 80, 130}, {"t20", "t70", "t120"}, 100 + 20.0 / 60,
+       "S1 - S2 50.00>60.00, S2 - S3 50.00>50.00, 0/0", {kAsk70},
        {"profile(111)", "plan(1,1)"}},
       {"lengthened, the point on the next segment kept", 0, "S2", field::Odl, 60.0, {ui::TModalAnswer::No},
-       {0, 60, 110, 160}, {0, 60, 110, 160}, {20, 70, 130}, {"t20", "t70", "t120"}, 100 + 20.0 / 60, "S1 - S2 50.00>60.00, S2 - S3 50.00>50.00, 0/0", {kAsk70},
+       {0, 60, 110, 160}, {0, 60, 110, 160}, {20, 70, 130}, {"t20", "t70", "t120"}, 100 + 20.0 / 60,
+       "S1 - S2 50.00>60.00, S2 - S3 50.00>50.00, 0/0", {kAsk70},
        {"profile(111)", "plan(1,1)"}},
       {"shortened past a point of the first segment", 0, "S2", field::Odl, 15.0, {ui::TModalAnswer::Yes},
-       {0, 15, 65, 115}, {0, 15, 65, 115}, {20, 35, 85}, {"?t20", "t70", "t120"}, 101.1, "S1 - S2 50.00>15.00, S2 - S3 50.00>50.00, 1/0",
+       {0, 15, 65, 115}, {0, 15, 65, 115}, {20, 35, 85}, {"?t20", "t70", "t120"}, 101.1,
+       "S1 - S2 50.00>15.00, S2 - S3 50.00>50.00, 1/0",
        {"Zmiana długości profilu nr 1|Czy przesunąć punkt terenu 101.40 (utrzymanie odl. = 20.00m)|"
         "Dotychczasowy mb = 70.00   proponowany = 35.00"},
        {"report", "profile(111)", "plan(1,1)"}},
       {"below a hundredth", 0, "S2", field::Odl, 0.005, {},
-       {0, 50, 100, 150}, {0, 50, 100, 150}, {20, 70, 120}, {"t20", "t70", "t120"}, 100.4, "S1 - S2 50.00>50.00, S2 - S3 50.00>50.00, 0/0",
+       {0, 50, 100, 150}, {0, 50, 100, 150}, {20, 70, 120}, {"t20", "t70", "t120"}, 100.4,
+       "S1 - S2 50.00>50.00, S2 - S3 50.00>50.00, 0/0",
        {"Nieodpowiednia wartość!|Podano niewłaściwą długość odcinka|Odległość nie może być mniejsza od 0.01"},
        {"profile(111)", "plan(1,1)"}},
       // 1000 m itself is accepted, as the inserted rows' own check accepts it.
       {"beyond 1000", 0, "S2", field::Odl, 1000.5, {},
-       {0, 50, 100, 150}, {0, 50, 100, 150}, {20, 70, 120}, {"t20", "t70", "t120"}, 100.4, "S1 - S2 50.00>50.00, S2 - S3 50.00>50.00, 0/0",
+       {0, 50, 100, 150}, {0, 50, 100, 150}, {20, 70, 120}, {"t20", "t70", "t120"}, 100.4,
+       "S1 - S2 50.00>50.00, S2 - S3 50.00>50.00, 0/0",
        {"Nieodpowiednia wartość!|Podano niewłaściwą długość odcinka|Odległość zostanie zmieniona na 50.00m"},
        {"profile(111)", "plan(1,1)"}},
       {"the last node", 0, "S4", field::Odl, 70.0, {},
-       {0, 50, 100, 170}, {0, 50, 100, 170}, {20, 70, 120}, {"t20", "t70", "t120"}, 100.4, "S3 - S4 50.00>70.00, S4 -  0.00>0.00, 0/0", {},
+       {0, 50, 100, 170}, {0, 50, 100, 170}, {20, 70, 120}, {"t20", "t70", "t120"}, 100.4,
+       "S3 - S4 50.00>70.00, S4 -  0.00>0.00, 0/0", {},
        {"profile(111)", "plan(1,1)"}},
       {"an angle turns the node and carries the rest along", 0, "S3", field::Kt, 90.0, {},
-       {0, 50, 100, 150}, {0, 50, 50, 100}, {20, 70, 120}, {"t20", "t70", "t120"}, 100.4, "S2 - S3 50.00>50.00, S3 - S4 50.00>50.00, 0/0", {},
+       {0, 50, 100, 150}, {0, 50, 50, 100}, {20, 70, 120}, {"t20", "t70", "t120"}, 100.4,
+       "S2 - S3 50.00>50.00, S3 - S4 50.00>50.00, 0/0", {},
        {"profile(111)", "plan(1,1)"}},
       {"coordinates, linear model: the rest moves along", 0, "S3", field::X, 110.0, {ui::TModalAnswer::Yes},
-       {0, 50, 110, 160}, {0, 50, 110, 160}, {20, 70, 130}, {"t20", "t70", "t120"}, 100.4, "S2 - S3 50.00>60.00, S3 - S4 50.00>50.00, 0/0",
+       {0, 50, 110, 160}, {0, 50, 110, 160}, {20, 70, 130}, {"t20", "t70", "t120"}, 100.4,
+       "S2 - S3 50.00>60.00, S3 - S4 50.00>50.00, 0/0",
        {"Zmiana długości profilu nr 1|Czy przesunąć punkt terenu 102.40 (utrzymanie odl. = 20.00m)|"
         "Dotychczasowy mb = 120.00   proponowany = 130.00"},
        {"profile(111)", "plan(1,1)"}},
       // The segment keeps a tenth of a millimetre and the previous direction; the point on it is
       // left beyond its end, the one after it keeps its distance from the moved node.
       {"a node moved onto the previous one", 0, "S3", field::X, 50.0, {ui::TModalAnswer::Yes},
-       {0, 50, 50, 100}, {0, 50, 50, 100}, {20, 70, 70}, {"t20", "?t70", "t120"}, 100.4, "S2 - S3 50.00>0.00, S3 - S4 50.00>50.00, 1/0",
+       {0, 50, 50, 100}, {0, 50, 50, 100}, {20, 70, 70}, {"t20", "?t70", "t120"}, 100.4,
+       "S2 - S3 50.00>0.00, S3 - S4 50.00>50.00, 1/0",
        {"Zmiana długości profilu nr 1|Czy przesunąć punkt terenu 102.40 (utrzymanie odl. = 20.00m)|"
         "Dotychczasowy mb = 120.00   proponowany = 70.00"},
        {"report", "profile(111)", "plan(1,1)"}},
       {"coordinates, spatial model: the next node stays", 1, "S3", field::X, 110.0, {},
-       {0, 50, 110, 150}, {0, 50, 110, 150}, {20, 70, 120}, {"t20", "t70", "t120"}, 100.4, "S2 - S3 50.00>60.00, S3 - S4 50.00>40.00, 0/0", {},
+       {0, 50, 110, 150}, {0, 50, 110, 150}, {20, 70, 120}, {"t20", "t70", "t120"}, 100.4,
+       "S2 - S3 50.00>60.00, S3 - S4 50.00>40.00, 0/0", {},
        {"profile(111)", "plan(1,1)"}},
   };
   for (const Case& c : cases) {
@@ -348,7 +358,8 @@ TEST_F(RouteEditCasesTest, NodeGeometryEditsMoveTheRouteAndItsItems) {
 // Every way an edit is refused or ended early: what the user is told, what stays posted, and that
 // the next edit is carried out in full (one abort must not make later edits be ignored).
 TEST_F(RouteEditCasesTest, ARefusedOrAbortedEditLeavesNoGuardAndTheNextEditRuns) {
-  const std::string kDuplicate = "Nieodpowiednia wartość!|Powtórzenie nazwy punktu węzłowego w ramach jednego projektu|";
+  const std::string kDuplicate =
+      "Nieodpowiednia wartość!|Powtórzenie nazwy punktu węzłowego w ramach jednego projektu|";
   struct Case {
     const char* what;
     std::function<bool()> edit;
@@ -445,7 +456,8 @@ TEST_F(RouteEditCasesTest, SlopeLimitsAndEntriesThroughANodeEdit) {
       {"the profile's maximum", "", "", "", "3", kSteep, {}, false, "S3", field::Typ, "STUDNIA", {0.03, 0.03, 0.03}},
       {"a profile \"/\" takes the project's maximum", "", "4", "", "/", kSteep, {}, false, "S3", field::Typ, "STUDNIA",
        {0.04, 0.04, 0.04}},
-      {"the project's maximum above the window governs", "", "8", "", "/", kSteep, {}, false, "S3", field::Typ, "STUDNIA",
+      {"the project's maximum above the window governs", "", "8", "", "/", kSteep, {}, false, "S3", field::Typ,
+       "STUDNIA",
        {0.08, 0.08, 0.08}},
       {"a project \"/\" means no maximum", "", "/", "", "", kSteep, {}, false, "S3", field::Typ, "STUDNIA",
        {0.05, 0.05, 0.05}},
@@ -457,14 +469,17 @@ TEST_F(RouteEditCasesTest, SlopeLimitsAndEntriesThroughANodeEdit) {
        {0.005, 0.005, 0.005}},
       {"an entered slope below the minimum", "2", "", "", "", kFlat, {}, false, "S3", kORC3, "1,5", {0.02, 0.015, 0.02},
        {{"S3", "1,5"}}},
-      {"an entered slope beyond the maximum", "", "3", "", "", kFlat, {}, false, "S3", kORC3, "4.25", {0.005, 0.0425, 0.005},
+      {"an entered slope beyond the maximum", "", "3", "", "", kFlat, {}, false, "S3", kORC3, "4.25",
+       {0.005, 0.0425, 0.005},
        {{"S3", "4.25"}}},
       {"an entered slope is not rounded", "", "", "", "", kFlat, {}, true, "S3", kORC3, "1.55", {0.005, 0.0155, 0.005},
        {{"S3", "1.55"}}},
-      {"an end level empties an entered slope", "", "", "", "", kFlat, {{"S3", kORC3, "1.5"}}, false, "S3", kORC4, "98.25",
+      {"an end level empties an entered slope", "", "", "", "", kFlat, {{"S3", kORC3, "1.5"}}, false, "S3", kORC4,
+       "98.25",
        {0.005, 0.02, 0.005}, {{"S3", ""}}},
       {"an end level keeps a run marker", "", "", "", "", kFlat,
-       {{"S2", kORC3, "->"}, {"S2", kORC2, "97"}, {"S3", kORC3, "->"}}, false, "S3", kORC4, "98.00", {0.01, 0.01, 0.005},
+       {{"S2", kORC3, "->"}, {"S2", kORC2, "97"}, {"S3", kORC3, "->"}}, false, "S3", kORC4, "98.00",
+       {0.01, 0.01, 0.005},
        {{"S2", "->"}, {"S3", "->"}}},
       {"a run over three segments less its inner drops", "", "", "", "", kFlat,
        {{"S2", kORC3, "->"}, {"S2", kORC2, "97"}, {"S3", kORC3, "->"}, {"S3", kORC1, "0.1"}, {"S4", kORC3, "->"},
@@ -557,7 +572,8 @@ TEST_F(RouteEditCasesTest, TheComparisonLevelAfterATerrainEntry) {
     }
     SetProfile(field::RTi, c.entered);
     for (size_t i = 0; i < nodes.size(); ++i)
-      for (int n : {kORTi, int(field::RTi), int(field::RTp)}) SetRow(nodes[i], n, i + 1 < nodes.size() ? c.terrain[i] : -1);
+      for (int n : {kORTi, int(field::RTi), int(field::RTp)})
+        SetRow(nodes[i], n, i + 1 < nodes.size() ? c.terrain[i] : -1);  // the last one entered below
     EXPECT_TRUE(EnterAt(nodes.back(), kORTi, c.terrain.back()));
     EXPECT_DOUBLE_EQ(ProfileValue(field::RTp), c.level);
     P().DM->Projekty.Refresh();
