@@ -377,6 +377,20 @@ TEST_F(RouteEditCasesTest, ARefusedOrAbortedEditLeavesNoGuardAndTheNextEditRuns)
        {"Nieodpowiednia wartość!|Wymagana jest niepowtarzalna nazwa punktu węzłowego|we wszystkich profilach "
         "aktualnego projektu"},
        {}, {}, [this] { EXPECT_EQ(RouteText("S3", field::Pkt), "S3"); }},
+      {"a name a node of another project has",
+       [this] {
+         AddProject(2);
+         AddProfile(2, 1, 0, 0);
+         AddLine(2, 1, 0, {{"Q1", 0}, {"Q2", 40}});
+         Select(1);
+         OnRouteSheet();
+         return EnterAt("S3", field::Pkt, Text("Q2"));
+       },
+       true, {}, {"1:Automatyczne przenumerowanie nazwy PZ w kolejnym wierszu umożliwia polecenie <Ctrl + Down>."},
+       {"profile(000)", "plan(1,0)"}, [this] { EXPECT_DOUBLE_EQ(RouteNumber("Q2", field::Mb), 100); }},
+      {"a name that differs in case only", [this] { return EnterAt("S3", field::Pkt, Text("s2")); }, true, {},
+       {"1:Automatyczne przenumerowanie nazwy PZ w kolejnym wierszu umożliwia polecenie <Ctrl + Down>."},
+       {"profile(000)", "plan(1,0)"}, [this] { EXPECT_DOUBLE_EQ(RouteNumber("s2", field::Mb), 100); }},
       {"the node's own name", [this] { return EnterAt("S3", field::Pkt, Text("S3")); }, true, {},
        {"1:Automatyczne przenumerowanie nazwy PZ w kolejnym wierszu umożliwia polecenie <Ctrl + Down>."},
        {"profile(000)", "plan(1,0)"}, [this] { EXPECT_EQ(RouteText("S3", field::Pkt), "S3"); }},
@@ -420,7 +434,9 @@ TEST_F(RouteEditCasesTest, ARefusedOrAbortedEditLeavesNoGuardAndTheNextEditRuns)
     shell.ClearCalls();
     shell.QueueAnswer(ui::TModalAnswer::Yes);
     EXPECT_TRUE(EnterAt("S2", field::Odl, 60.0));
-    EXPECT_EQ(Chainages({"S2", "S3"}), (std::vector<double>{60, 110}));
+    std::vector<double> nodes;
+    for (Route().First(); !Route().Eof(); Route().Next()) nodes.push_back(Route().Fields(field::Mb).AsFloat());
+    EXPECT_EQ(nodes, (std::vector<double>{0, 60, 110, 160}));
     EXPECT_EQ(calls, (Strings{"profile(111)", "plan(1,1)"}));
     ExpectClean();
   }
