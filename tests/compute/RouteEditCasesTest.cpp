@@ -313,6 +313,12 @@ TEST_F(RouteEditCasesTest, NodeGeometryEditsMoveTheRouteAndItsItems) {
        {"Zmiana długości profilu nr 1|Czy przesunąć punkt terenu 102.40 (utrzymanie odl. = 20.00m)|"
         "Dotychczasowy mb = 120.00   proponowany = 70.00"},
        {"report", "profile(111)", "plan(1,1)"}},
+      // The edited node keeps its chainage and the next one moves away: the point on the edited
+      // node's own segment, whose length did not change, stays where it is; the one on the next
+      // segment moves with the next node.
+      {"an angle, spatial model: the next segment takes the change", 1, "S3", field::Kt, 90.0, {},
+       {0, 50, 100, 211.803}, {0, 50, 50, 150}, {20, 70, 181.803}, {"t20", "t70", "t120"}, 100.4,
+       "S2 - S3 50.00>50.00, S3 - S4 50.00>111.80, 0/0", {}, {"profile(111)", "plan(1,1)"}},
       {"coordinates, spatial model: the next node stays", 1, "S3", field::X, 110.0, {},
        {0, 50, 110, 150}, {0, 50, 110, 150}, {20, 70, 120}, {"t20", "t70", "t120"}, 100.4,
        "S2 - S3 50.00>60.00, S3 - S4 50.00>40.00, 0/0", {},
