@@ -1048,4 +1048,68 @@ TEST_F(RouteEditCasesTest, DeletingANodeOffTheLineScalesThePointsOnItsSegments) 
   }
 }
 
+// ---- objects on the route
+
+// An object (a cable crossing 30 m after S2) follows the node edits as the terrain points do: it
+// is asked about on the changed segment, re-keyed and renamed by the segment it lands on, and a
+// deleted node's stretch scales it with the "~" mark, counted in the hint.
+TEST_F(RouteEditCasesTest, AnObjectFollowsTheRouteAsTheTerrainPointsDo) {
+  const std::string kAsk = "Zmiana długości profilu nr 1|Czy przesunąć obiekt: KABEL (utrzymanie odl. = 30.00m)|";
+  struct Case {
+    const char* what;
+    std::function<void()> edit;
+    double mb, x;
+    int64_t key;
+    const char* name;
+    Strings objectBoxes;
+    Strings hints;
+  } cases[] = {
+      {"lengthened", [this] { EXPECT_TRUE(EnterAt("S2", field::Odl, 60.0)); }, 90, 90, 6000, "S2",
+       {kAsk + "Dotychczasowy mb = 80.00   proponowany = 90.00"}, {}},
+      {"shortened", [this] { EXPECT_TRUE(EnterAt("S2", field::Odl, 15.0)); }, 45, 45, 1500, "S2",
+       {kAsk + "Dotychczasowy mb = 80.00   proponowany = 45.00"}, {}},
+      // Spatial model: S2 30 m aside first (the object asked about and kept 30 m after S2, at
+      // 88.310), then deleted: S1-S3 is 100 m for 116.619, the object at 75.725.
+      {"its node deleted",
+       [this] {
+         P().Controls.SetItemIndex(ctl::FormMain.RGModel, 1);
+         data::ApplyRouteModel();
+         EXPECT_TRUE(EnterAt("S2", field::Y, 30.0));
+         ASSERT_TRUE(RowNamed(Route(), "S2"));
+         EXPECT_TRUE(Remove(Route()));
+       },
+       75.725, 75.725, 0, "~S1", {kAsk + "Dotychczasowy mb = 80.00   proponowany = 88.31"},
+       {"4:Niezbędna jest korekta lokalizacji 2 punktów terenu i jednego obiektu.   (zaznaczone znakiem: ~ )"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    Append("Baza4.db", {{"N0", int64_t(1)}, {"N1", int64_t(1)}, {"N2", int64_t(0)}, {"N3", int64_t(0)},
+                        {"N4", int64_t(1)}, {"N5", int64_t(1)}, {"N6", int64_t(5000)}, {"N7", int64_t(5000)},
+                        {"N8", 80.0}, {"N9", Text("uzbr")}, {"N11", Text("S2")}, {"N12", 30.0},
+                        {"N32", Text("KABEL")}});
+    Select(1);
+    OnRouteSheet();
+    shell.SetDefaultExit(ui::BoxExit(ui::TModalAnswer::Yes));
+    c.edit();
+    tables::Cursor object("fxObject");
+    object.SetTable(P().WorkDb(), "Baza4.db");
+    object.Open();
+    ASSERT_EQ(object.RecordCount(), 1);
+    object.First();
+    EXPECT_NEAR(object.Fields(field::Mb).AsFloat(), c.mb, 5e-4);
+    EXPECT_NEAR(object.Fields(field::X).AsFloat(), c.x, 5e-4);
+    EXPECT_EQ(object.Fields(field::PZ).AsInteger(), c.key);
+    EXPECT_EQ(object.Fields(field::ODC).AsInteger(), c.key);
+    EXPECT_EQ(object.Fields(field::Pkt).AsString(), c.name);
+    Strings objectBoxes;
+    for (const std::string& b : Boxes())
+      if (b.find("obiekt:") != std::string::npos) objectBoxes.push_back(b);
+    EXPECT_EQ(objectBoxes, c.objectBoxes);
+    EXPECT_EQ(Hints(), c.hints);
+    ExpectClean();
+  }
+}
+
 }  // namespace
