@@ -1112,4 +1112,37 @@ TEST_F(RouteEditCasesTest, AnObjectFollowsTheRouteAsTheTerrainPointsDo) {
   }
 }
 
+// A pressure network (the project's flow above 0) follows the terrain between minimum cover and
+// maximum depth, without the pipe's window; its limits bound the slope's magnitude.
+TEST_F(RouteEditCasesTest, APressureNetworkFollowsTheTerrainWithinItsLimits) {
+  struct Case {
+    const char* what;
+    const char *min, *max;
+    std::vector<double> terrain;
+    double slope;  // of every segment
+  } cases[] = {
+      {"flat terrain, no limits", "", "", {100, 100, 100, 100}, 0},
+      {"flat terrain, a minimum", "0.2", "", {100, 100, 100, 100}, 0.002},
+      {"steep terrain, no limits: beyond the gravity window", "", "", {100, 105, 110, 115}, 0.1},
+      {"steep terrain, a maximum", "", "3", {100, 105, 110, 115}, 0.03},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    SetProject(field::ODC, int64_t(1));
+    SetProject(field::Dn, Text("0.2"));
+    SetProject(field::RC3, Text("1.2"));
+    SetProject(field::RC4, Text("3"));
+    SetProject(field::RC1, Text(c.min));
+    SetProject(field::RC2, Text(c.max));
+    for (size_t i = 0; i < kNodes.size(); ++i)
+      for (int n : {kORTi, int(field::RTi), int(field::RTp)}) SetRow(kNodes[i], n, c.terrain[i]);
+    EXPECT_TRUE(EnterAt("S3", field::Typ, Text("STUDNIA")));
+    for (const char* n : {"S2", "S3", "S4"}) EXPECT_NEAR(RouteNumber(n, field::RN3), c.slope, 1e-9) << n;
+    EXPECT_TRUE(Boxes().empty());
+    ExpectClean();
+  }
+}
+
 }  // namespace
