@@ -1145,4 +1145,35 @@ TEST_F(RouteEditCasesTest, APressureNetworkFollowsTheTerrainWithinItsLimits) {
   }
 }
 
+// Design terrain entered on some rows: one row without an entry between two with entries is
+// bridged, two in a row break the line and take the existing terrain there, unless bit value 128
+// of option word 11 interpolates across them. Rows: S1, t20, S2, t70, S3, t120, S4.
+TEST_F(RouteEditCasesTest, DesignTerrainIsBridgedOverOneRowWithoutEntry) {
+  struct Case {
+    const char* what;
+    const char* last;  // the row whose entry is made through the route sheet, last
+    double lastLevel;
+    bool bridgeAll;
+    std::vector<double> design;  // RTp of S2, t70, S3
+  } cases[] = {
+      {"entries on rows 1, 2 and 4", "t70", 111.4, false, {111, 111.4, 102}},
+      {"entries on rows 1, 2 and 5", "S3", 112, false, {101, 101.4, 112}},
+      {"entries on rows 1, 2 and 5, bridged", "S3", 112, true, {111, 111.4, 112}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    int32_t& word11 = P().DrawingConfig->OptionWords[11];
+    word11 = c.bridgeAll ? (word11 | 128) : (word11 & ~128);
+    SetRow("S1", kORTp, 110.0);
+    SetRow("t20", kORTp, 110.4);
+    EXPECT_TRUE(EnterAt(c.last, kORTp, c.lastLevel));
+    std::vector<double> design;
+    for (const char* n : {"S2", "t70", "S3"}) design.push_back(std::round(RouteNumber(n, field::RTp) * 1e6) / 1e6);
+    EXPECT_EQ(design, c.design);
+    ExpectClean();
+  }
+}
+
 }  // namespace
