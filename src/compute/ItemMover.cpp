@@ -73,9 +73,9 @@ ItemStep PlanItemStep(const ItemMove& m, long double p, long double o, bool move
       step.Mb = m.Prev + (p - m.Prev) * m.Ratio;
       step.Proportional = true;
       if (m.Ratio != 1) step.Prefix = '~';
-    } else if (m.New == m.Old) {
-      step.Mb = start + m.Difference + o;
     }
+    // Mode 0: the item's segment ends at the edited node, whose chainage gives its new length; a
+    // node kept in place (only the next segment changed, in the spatial model) leaves it as it was.
     return step;
   }
   if (m.Difference != 0 || movesWithoutDifference) {

@@ -90,7 +90,8 @@ TEST(ItemMoverRulesTest, OneItemOnTheChangedStretch) {
     char prefix;
   } cases[] = {
       {"before the node: stays", grows, 30, 30, false, true, false, NAN, NAN, ' '},
-      {"before a node kept in place: with the difference", inPlace, 30, 10, false, true, false, 40, NAN, ' '},
+      // Its segment kept its length: the difference of the next segment does not concern it.
+      {"before a node kept in place: stays", inPlace, 30, 10, false, true, false, NAN, NAN, ' '},
       {"behind it: asked", grows, 70, 20, false, false, false, NAN, 80, ' '},
       {"behind a node kept in place: moved", inPlace, 70, 20, false, false, false, 80, NAN, ' '},
       {"deleted row: scaled", deleted, 25, 25, false, true, true, 20, NAN, '~'},
