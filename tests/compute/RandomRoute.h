@@ -60,6 +60,7 @@ struct NodeSpec {
   std::string Name;
   double Distance = 0, Angle = 0;  // linear model: the segment's length and the deflection
   double X = 0, Y = 0;             // spatial model: the node's position
+  std::string ExistingTerrain;     // ORTi, or empty: from the other entries
   std::string DesignTerrain;       // ORTp, or empty: from the terrain points
   std::string Entries[4];          // ORC1..ORC4
   std::string Type;                // Typ
@@ -88,7 +89,7 @@ struct ProfileSpec {
     o << "] start (" << StartX << "," << StartY << ") terrain " << StartTerrain << "\n";
     for (const NodeSpec& n : Nodes) {
       o << "  " << n.Name << " odl " << n.Distance << " kt " << n.Angle << " xy (" << n.X << "," << n.Y << ") tp '"
-        << n.DesignTerrain << "' typ '" << n.Type << "' orc '" << n.Entries[0] << "|" << n.Entries[1] << "|"
+        << n.DesignTerrain << "' ti '" << n.ExistingTerrain << "' typ '" << n.Type << "' orc '" << n.Entries[0] << "|" << n.Entries[1] << "|"
         << n.Entries[2] << "|" << n.Entries[3] << "'\n";
     }
     for (const ItemSpec& i : Items) o << "  " << (i.Object ? "object" : "terrain point") << " at " << i.Mb << "\n";
@@ -155,7 +156,8 @@ inline ProfileSpec RandomProfile(uint64_t seed, const RouteSettings& base) {
     y = node.Y;
     mb += node.Distance;
     terrain += r.Uniform(-0.6, 0.6);
-    if (r.Chance(0.7)) node.DesignTerrain = r.Typed(terrain, 2);
+    if (r.Chance(0.4)) node.ExistingTerrain = r.Typed(terrain + r.Uniform(-0.3, 0.3), 2);
+    if (r.Chance(0.6)) node.DesignTerrain = r.Typed(terrain, 2);
     for (int k = 0; k < 4; ++k)
       if (r.Chance(0.12)) node.Entries[k] = RandomEntry(r, k, terrain);
     if (r.Chance(0.25)) node.Type = "STUDNIA";

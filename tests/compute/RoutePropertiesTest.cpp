@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,9 +33,10 @@ using computetest::RouteSettings;
 using computetest::Rng;
 using datatest::Text;
 using datatest::Values;
+using tables::Cursor;
 using tables::Value;
 
-constexpr int kORTp = field::OtherEnd(field::RTp);
+constexpr int kORTi = field::OtherEnd(field::RTi), kORTp = field::OtherEnd(field::RTp);
 constexpr int kOOdl = field::OtherEnd(field::Odl);
 constexpr int kEntry[4] = {62, 63, 64, 65};  // ORC1..ORC4
 
@@ -85,9 +87,11 @@ class RoutePropertiesTest : public datatest::RouteEditFixture {
     Select(1);
     OnRouteSheet();
     P().Controls.SetItemIndex(ctl::FormMain.RGModel, s.Spatial ? 1 : 0);
-    shell.SetDefaultExit(static_cast<ui::BoxExit>(ui::TModalAnswer::Yes));
+    // Every question is answered yes (a node deleted, items moved with the route).
+    shell.SetDefaultExit(ui::BoxExit::Button1);
 
-    EnterAt("S1", kORTp, spec.StartTerrain);
+    // The existing terrain at the start, the design terrain where the user enters it.
+    EnterAt("S1", kORTi, spec.StartTerrain);
     for (const computetest::NodeSpec& n : spec.Nodes) {
       const std::string name = AppendNode(n.Distance);
       if (s.Spatial) {
@@ -96,6 +100,7 @@ class RoutePropertiesTest : public datatest::RouteEditFixture {
       } else if (n.Angle != 0) {
         EnterAt(name, field::Kt, n.Angle);
       }
+      if (!n.ExistingTerrain.empty()) EnterAt(name, kORTi, std::stod(Dotted(n.ExistingTerrain)));
       if (!n.DesignTerrain.empty()) EnterAt(name, kORTp, std::stod(Dotted(n.DesignTerrain)));
       if (!n.Type.empty()) EnterAt(name, field::Typ, Text(n.Type));
       for (int k = 0; k < 4; ++k)
@@ -128,12 +133,20 @@ class RoutePropertiesTest : public datatest::RouteEditFixture {
     t.Last();
     return t.Fields(field::Pkt).AsString();
   }
-  // A node inserted before `before`, at `distance` from the node before it.
-  void InsertNode(const std::string& before, double distance) {
+  // A node inserted before `before`, at `distance` from the node before it, and named: only a
+  // new last node gets a name of its own.
+  void InsertNode(const std::string& before, double distance, const std::string& name) {
     ASSERT_TRUE(RowNamed(Route(), before));
     P().Controls.SetChecked(ctl::FormTrasa.MovedDown, false);
     if (!StartInsert(Route())) return;
     TypeDistance(distance);
+    Cursor& t = Route();
+    for (t.First(); !t.Eof(); t.Next())
+      if (t.Fields(field::Pkt).AsString().empty()) {
+        Enter(t, field::Pkt, Text(name));
+        break;
+      }
+    ExpectNoGuardLeft();
   }
   void TypeDistance(double distance) {
     Cursor& t = Route();
@@ -168,7 +181,7 @@ class RoutePropertiesTest : public datatest::RouteEditFixture {
       }
       Append(it.Object ? "Baza4.db" : "Baza3.db", v);
     }
-    if (!spec_.Items.empty()) EnterAt("S1", kORTp, spec_.StartTerrain);  // places them
+    if (!spec_.Items.empty()) EnterAt("S1", kORTi, spec_.StartTerrain);  // places them
   }
 
   // ---- random edits
@@ -221,8 +234,9 @@ class RoutePropertiesTest : public datatest::RouteEditFixture {
       }
       case 6: {
         const double t = std::round(terrain * 100) / 100;
-        EnterAt(node, kORTp, t);
-        return node + " terrain " + std::to_string(t);
+        const bool existing = r.Chance(0.4);
+        EnterAt(node, existing ? kORTi : kORTp, t);
+        return node + (existing ? " ti " : " tp ") + std::to_string(t);
       }
       case 7: {
         const int k = r.Below(4);
@@ -232,7 +246,7 @@ class RoutePropertiesTest : public datatest::RouteEditFixture {
       }
       case 8: {
         const double d = std::round(r.Uniform(1, 30) * 100) / 100;
-        InsertNode(node, d);
+        InsertNode(node, d, "I" + std::to_string(serial));
         return "insert before " + node + " at " + std::to_string(d);
       }
       case 9: {
@@ -293,15 +307,15 @@ class RoutePropertiesTest : public datatest::RouteEditFixture {
       r.x = c.Fields(field::X).AsFloat();
       r.y = c.Fields(field::Y).AsFloat();
       r.name = c.Fields(field::Pkt).AsString();
+      r.rn1 = Stored(c.Fields(field::RN1));
+      r.rn2 = Stored(c.Fields(field::RN2));
+      r.rn3 = Stored(c.Fields(field::RN3));
+      r.rn4 = Stored(c.Fields(field::RN4));
       if (std::string_view(table) == "Baza3.db") {
         r.ox = c.Fields(field::OtherEnd(field::X)).AsFloat();
         r.oy = c.Fields(field::OtherEnd(field::Y)).AsFloat();
         r.freeLength = c.Fields(kOOdl).AsFloat();
         r.pipe = c.Fields(derived::OtherEnd(derived::Dn)).AsFloat();
-        r.rn1 = Stored(c.Fields(field::RN1));
-        r.rn2 = Stored(c.Fields(field::RN2));
-        r.rn3 = Stored(c.Fields(field::RN3));
-        r.rn4 = Stored(c.Fields(field::RN4));
         for (int k = 0; k < 4; ++k) r.entries[k] = Trim(c.Fields(kEntry[k]).AsString());
       }
       out.push_back(std::move(r));
@@ -449,17 +463,25 @@ class RoutePropertiesTest : public datatest::RouteEditFixture {
   }
   uint64_t JournalBytes() { return P().WorkDb().JournalSize(); }
 
-  void ExpectSameTables() {
+  using Tables = std::vector<std::vector<Row>>;
+  Tables Snapshot(int project) {
+    Tables out;
     for (const char* table : {"Baza2.db", "Baza3.db", "Baza4.db"}) {
-      SCOPED_TRACE(table);
-      std::vector<Row> a = Rows(1, table), b = Rows(2, table);
-      ASSERT_EQ(a.size(), b.size());
-      auto order = [](const Row& x, const Row& y) { return x.values < y.values; };
-      std::sort(a.begin(), a.end(), order);
-      std::sort(b.begin(), b.end(), order);
-      for (size_t i = 0; i < a.size(); ++i)
-        for (size_t f = 0; f < a[i].values.size(); ++f)
-          EXPECT_EQ(a[i].values[f], b[i].values[f]) << "row " << a[i].name << " field N" << f + 1;
+      std::vector<Row> rows = Rows(project, table);
+      std::sort(rows.begin(), rows.end(), [](const Row& x, const Row& y) { return x.values < y.values; });
+      out.push_back(std::move(rows));
+    }
+    return out;
+  }
+  // Field by field, so that a difference names its row and field.
+  static void ExpectSameTables(const Tables& a, const Tables& b) {
+    const char* names[] = {"Baza2.db", "Baza3.db", "Baza4.db"};
+    for (size_t t = 0; t < a.size(); ++t) {
+      SCOPED_TRACE(names[t]);
+      ASSERT_EQ(a[t].size(), b[t].size());
+      for (size_t i = 0; i < a[t].size(); ++i)
+        for (size_t f = 0; f < a[t][i].values.size(); ++f)
+          EXPECT_EQ(a[t][i].values[f], b[t][i].values[f]) << "row " << a[t][i].name << " field N" << f + 1;
     }
   }
 
@@ -482,6 +504,84 @@ class RoutePropertiesTest : public datatest::RouteEditFixture {
   ProfileSpec spec_;
 };
 
+// A profile of five nodes 50 m apart along X over terrain that rises and falls, a terrain point
+// and two objects: the worked cases of the named tests.
+ProfileSpec FixedProfile(bool fromEnd) {
+  ProfileSpec p;
+  p.Seed = 0;
+  p.Settings.FromEnd = fromEnd;
+  p.Settings.ProjectLimits[2] = "1.2";
+  p.Settings.ProjectLimits[3] = "4.0";
+  p.StartTerrain = 100;
+  // S4's design terrain comes from its neighbours' entries: a delete of S3 changes it.
+  const char* terrain[] = {"101.20", "103.00", "", "102.10"};
+  for (int i = 0; i < 4; ++i) {
+    computetest::NodeSpec n;
+    n.Distance = 50;
+    n.X = 50.0 * (i + 1);
+    n.DesignTerrain = terrain[i];
+    p.Nodes.push_back(n);
+  }
+  // A pipe with a kink at S3, which a delete of S3 straightens.
+  p.Nodes[1].Entries[3] = "96.50";
+  p.Items = {{75, 0, true}, {130, 100.9, false}, {160, 0, true}};
+  return p;
+}
+
+// The pipe level at a chainage between the nodes of its segment.
+double PipeLevelAt(const std::vector<Row>& nodes, double mb) {
+  for (size_t i = 1; i < nodes.size(); ++i)
+    if (mb < nodes[i].mb) {
+      const Row& e = nodes[i];
+      const double start = e.mb - e.odl;
+      return *e.rn2 + (*e.rn4 - *e.rn2) * (mb - start) / e.odl;
+    }
+  return *nodes.back().rn4;
+}
+
+// Deleting a node merges its segments: the items along them are placed on the merged segment and
+// take its terrain and pipe levels, which a recalculation then leaves as they are.
+TEST_F(RoutePropertiesTest, ItemsTakeTheMergedSegmentsLevelsWhenANodeIsDeleted) {
+  struct Case {
+    const char* deleted;
+    bool fromEnd;
+  } cases[] = {{"S3", false}, {"S3", true}, {"S4", false}, {"S2", true},
+               {"S5", false}};  // the object beyond the new last node takes that node's level
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.deleted) + (c.fromEnd ? " K" : " P"));
+    TearDown();
+    SetUp();
+    Build(FixedProfile(c.fromEnd));
+    ASSERT_TRUE(RowNamed(Route(), c.deleted));
+    ASSERT_TRUE(Remove(Route()));
+    ExpectNoGuardLeft();
+    const std::vector<Row> nodes = Nodes(1);
+    ASSERT_EQ(nodes.size(), 4u);
+    std::vector<Row> items = Rows(1, "Baza4.db");
+    for (Row& r : Rows(1, "Baza3.db"))
+      if (!r.node) items.push_back(std::move(r));
+    ASSERT_EQ(items.size(), 3u);
+    for (const Row& it : items) {
+      SCOPED_TRACE(it.name);
+      ASSERT_TRUE(it.rn4);
+      EXPECT_NEAR(*it.rn4, PipeLevelAt(nodes, it.mb), 1e-6);
+    }
+    CheckProfile(1);
+    const Tables deleted = Snapshot(1);
+    EXPECT_EQ(Recalculate(1), 0u);
+    ExpectSameTables(deleted, Snapshot(1));
+    if (std::string(c.deleted) == "S3") KeepTables(std::string("deleted-node-") + (c.fromEnd ? "K" : "P"));
+  }
+}
+
+}  // namespace
+
+namespace computetest {
+void PrintTo(const RouteSettings& s, std::ostream* os) { *os << s.Name(); }
+}  // namespace computetest
+
+namespace {
+
 // ---- the cases: both route models, both directions, invert and axis levels, rounding on and off
 
 std::vector<RouteSettings> AllSettings() {
@@ -499,8 +599,9 @@ std::vector<RouteSettings> AllSettings() {
 
 class RouteProperties : public RoutePropertiesTest, public ::testing::WithParamInterface<RouteSettings> {
  protected:
-  // Seeds fixed per case, so that a failure names a profile that comes again.
-  static constexpr int kProfilesPerCase = 3;
+  // Seeds fixed per case, so that a failure names a profile that comes again. PROPS_PROFILES=n
+  // in the environment runs n profiles per case, for a deeper search.
+  static inline int kProfilesPerCase = getenv("PROPS_PROFILES") ? atoi(getenv("PROPS_PROFILES")) : 3;
   static uint64_t Seed(const RouteSettings& s, int k) {
     return 1000 + 16 * static_cast<uint64_t>(k) + (s.Spatial ? 1 : 0) + (s.FromEnd ? 2 : 0) + (s.AxisLevels ? 4 : 0) +
            (s.Rounded ? 8 : 0);
@@ -539,12 +640,13 @@ TEST_P(RouteProperties, EditsLeaveWhatARecalculationFromScratchGives) {
     SCOPED_TRACE("edits:\n" + done);
     CheckProfile(1);
 
-    EXPECT_EQ(Recalculate(1), 0u) << "a recalculation of the edited profile wrote";
+    const Tables edited = Snapshot(1);
     CopyEnteredValues();
     Recalculate(2);
+    ExpectSameTables(edited, Snapshot(2));
     EXPECT_EQ(Recalculate(2), 0u) << "a second recalculation wrote";
+    EXPECT_EQ(Recalculate(1), 0u) << "a recalculation of the edited profile wrote";
     CheckProfile(2);
-    ExpectSameTables();
     if (k == 0) KeepTables("edited-" + GetParam().Name() + "-" + std::to_string(seed));
   }
 }
