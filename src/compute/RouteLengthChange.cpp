@@ -26,7 +26,7 @@ using tables::Cursor;
 // ---- rules ------------------------------------------------------------------------------------
 
 int32_t ChainageKeyOf(long double mb) {
-  const long double k = std::nearbyintl(mb * 100.0L);
+  const long double k = std::nearbyintl(std::nearbyintl(mb * 100.0L * 1e6L) / 1e6L);
   if (!(k == k)) return 0;
   if (k >= static_cast<long double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
   if (k <= static_cast<long double>(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
