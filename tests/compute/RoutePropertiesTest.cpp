@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iomanip>
 #include <map>
 #include <optional>
 #include <string>
@@ -346,7 +347,7 @@ class RoutePropertiesTest : public datatest::RouteEditFixture {
       EXPECT_NEAR(b.oy, a.y, 1e-6);
       EXPECT_NEAR(b.mb, a.mb + b.odl, 0.0005);
       EXPECT_EQ(b.pz, std::llround(b.mb * 100));
-      EXPECT_EQ(b.odc, a.pz);
+      EXPECT_EQ(b.odc, a.pz) << std::setprecision(17) << "chainages " << a.mb << " " << b.mb << " length " << b.odl;
     }
   }
 
@@ -636,7 +637,12 @@ TEST_P(RouteProperties, EditsLeaveWhatARecalculationFromScratchGives) {
     Rng r(seed * 7919);
     std::string done;
     const int edits = 4 + r.Below(8);
-    for (int e = 0; e < edits; ++e) done += "  " + RandomEdit(r, e) + "\n";
+    for (int e = 0; e < edits; ++e) {
+      done += "  " + RandomEdit(r, e) + "\n";
+      // The geometry after each edit, so that a failure names the edit that broke it.
+      SCOPED_TRACE("edits:\n" + done);
+      CheckGeometry(1);
+    }
     SCOPED_TRACE("edits:\n" + done);
     CheckProfile(1);
 
