@@ -346,7 +346,7 @@ class RoutePropertiesTest : public datatest::RouteEditFixture {
       EXPECT_NEAR(b.ox, a.x, 1e-6);
       EXPECT_NEAR(b.oy, a.y, 1e-6);
       EXPECT_NEAR(b.mb, a.mb + b.odl, 0.0005);
-      EXPECT_EQ(b.pz, std::llround(b.mb * 100));
+      EXPECT_LE(std::fabs(b.pz - b.mb * 100), 0.5 + 1e-6);  // to the nearest, halves to even
       EXPECT_EQ(b.odc, a.pz) << std::setprecision(17) << "chainages " << a.mb << " " << b.mb << " length " << b.odl;
     }
   }
@@ -371,7 +371,10 @@ class RoutePropertiesTest : public datatest::RouteEditFixture {
       SCOPED_TRACE(b.name);
       ASSERT_TRUE(b.rn2 && b.rn3 && b.rn4 && b.rn1);
       ASSERT_TRUE(a.rn4);
-      if (b.freeLength >= 0.001) EXPECT_NEAR(*b.rn4 - *b.rn2, *b.rn3 * b.freeLength, rounding);
+      // The levels of a run are laid from its start, each rounded, and its end segment takes up what
+      // the rounding left: up to half a centimetre for each segment of the run.
+      const double laid = compute::IsRunMarker(b.entries[2]) ? rounding * static_cast<double>(nodes.size()) : rounding;
+      if (b.freeLength >= 0.001) EXPECT_NEAR(*b.rn4 - *b.rn2, *b.rn3 * b.freeLength, laid);
       EXPECT_NEAR(*b.rn1, *b.rn2 - *a.rn4, rounding);
       if (s.Rounded)
         for (double v : {*b.rn2, *b.rn4}) EXPECT_NEAR(v * 100, std::round(v * 100), 1e-6);
@@ -525,7 +528,7 @@ ProfileSpec FixedProfile(bool fromEnd) {
   }
   // A pipe with a kink at S3, which a delete of S3 straightens.
   p.Nodes[1].Entries[3] = "96.50";
-  p.Items = {{75, 0, true}, {130, 100.9, false}, {160, 0, true}};
+  p.Items = {{75, 0, true}, {170, 100.9, false}, {160, 0, true}};
   return p;
 }
 
@@ -573,6 +576,34 @@ TEST_F(RoutePropertiesTest, ItemsTakeTheMergedSegmentsLevelsWhenANodeIsDeleted) 
     ExpectSameTables(deleted, Snapshot(1));
     if (std::string(c.deleted) == "S3") KeepTables(std::string("deleted-node-") + (c.fromEnd ? "K" : "P"));
   }
+}
+
+// The last node drawn back past the items on its segment: nothing moves with it, but the items
+// beyond it are keyed to it before the terrain line is drawn again, so that S4's design terrain
+// (from its neighbours' entries) is taken from the rows in their order along the route.
+TEST_F(RoutePropertiesTest, ItemsTheLastNodePassedAreInTheirPlaceForTheTerrainLine) {
+  struct Case {
+    const char* what;
+    bool spatial, fromEnd;
+    int field;
+    double value;
+  } cases[] = {{"distance", false, false, field::Odl, 5},
+               {"distance, from the end", false, true, field::Odl, 5},
+               {"position", true, false, field::X, 152}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    ProfileSpec spec = FixedProfile(c.fromEnd);
+    spec.Settings.Spatial = c.spatial;
+    Build(spec);
+    EnterAt("S5", c.field, c.value);
+    CheckProfile(1);
+    const Tables edited = Snapshot(1);
+    EXPECT_EQ(Recalculate(1), 0u);
+    ExpectSameTables(edited, Snapshot(1));
+  }
+  KeepTables("last-node-drawn-back");
 }
 
 }  // namespace
