@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <iomanip>
@@ -500,8 +501,12 @@ class RoutePropertiesTest : public datatest::RouteEditFixture {
     for (const fs::path& from : {P().WorkFolder, P().ConfigFolder}) {
       const fs::path to = target / from.filename();
       fs::create_directories(to);
-      for (const auto& e : fs::directory_iterator(from))
-        if (e.is_regular_file()) fs::copy_file(e.path(), to / e.path().filename(), fs::copy_options::overwrite_existing);
+      for (const auto& e : fs::directory_iterator(from)) {
+        std::string extension = e.path().extension().string();
+        std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char ch) { return std::tolower(ch); });
+        if (e.is_regular_file() && extension == ".db")  // the tables; the journal is empty after the checkpoint
+          fs::copy_file(e.path(), to / e.path().filename(), fs::copy_options::overwrite_existing);
+      }
     }
   }
 
@@ -679,7 +684,7 @@ TEST_P(RouteProperties, EditsLeaveWhatARecalculationFromScratchGives) {
 
     const Tables edited = Snapshot(1);
     CopyEnteredValues();
-    Recalculate(2);
+    EXPECT_GT(Recalculate(2), 0u);  // the levels written: the journal shows what a post writes
     ExpectSameTables(edited, Snapshot(2));
     EXPECT_EQ(Recalculate(2), 0u) << "a second recalculation wrote";
     EXPECT_EQ(Recalculate(1), 0u) << "a recalculation of the edited profile wrote";
