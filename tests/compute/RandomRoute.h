@@ -56,7 +56,7 @@ struct RouteSettings {
   }
 };
 
-struct NodeSpec {
+struct NodeRecipe {
   std::string Name;
   double Distance = 0, Angle = 0;  // linear model: the segment's length and the deflection
   double X = 0, Y = 0;             // spatial model: the node's position
@@ -66,18 +66,18 @@ struct NodeSpec {
   std::string Type;                // Typ
 };
 
-struct ItemSpec {
+struct ItemRecipe {
   double Mb = 0;
   double Terrain = 0;   // a terrain point's design terrain
   bool Object = false;  // an object of the object table, else a terrain point
 };
 
-struct ProfileSpec {
+struct ProfileRecipe {
   uint64_t Seed = 0;
   RouteSettings Settings;
   double StartX = 0, StartY = 0, StartTerrain = 100;
-  std::vector<NodeSpec> Nodes;  // after the first
-  std::vector<ItemSpec> Items;
+  std::vector<NodeRecipe> Nodes;  // after the first
+  std::vector<ItemRecipe> Items;
 
   std::string Describe() const {
     std::ostringstream o;
@@ -87,12 +87,12 @@ struct ProfileSpec {
     o << "] profile [";
     for (const auto& s : Settings.ProfileLimits) o << s << ";";
     o << "] start (" << StartX << "," << StartY << ") terrain " << StartTerrain << "\n";
-    for (const NodeSpec& n : Nodes) {
+    for (const NodeRecipe& n : Nodes) {
       o << "  " << n.Name << " odl " << n.Distance << " kt " << n.Angle << " xy (" << n.X << "," << n.Y << ") tp '"
         << n.DesignTerrain << "' ti '" << n.ExistingTerrain << "' typ '" << n.Type << "' orc '" << n.Entries[0] << "|" << n.Entries[1] << "|"
         << n.Entries[2] << "|" << n.Entries[3] << "'\n";
     }
-    for (const ItemSpec& i : Items) o << "  " << (i.Object ? "object" : "terrain point") << " at " << i.Mb << "\n";
+    for (const ItemRecipe& i : Items) o << "  " << (i.Object ? "object" : "terrain point") << " at " << i.Mb << "\n";
     return o.str();
   }
 };
@@ -124,9 +124,9 @@ inline std::string RandomLimit(Rng& r, int which) {
 }
 
 // A profile of 4 to 12 nodes over gently varying terrain, some terrain points and objects.
-inline ProfileSpec RandomProfile(uint64_t seed, const RouteSettings& base) {
+inline ProfileRecipe RandomProfile(uint64_t seed, const RouteSettings& base) {
   Rng r(seed);
-  ProfileSpec p;
+  ProfileRecipe p;
   p.Seed = seed;
   p.Settings = base;
   RouteSettings& s = p.Settings;
@@ -143,7 +143,7 @@ inline ProfileSpec RandomProfile(uint64_t seed, const RouteSettings& base) {
   const int n = 3 + r.Below(9);
   double az = r.Uniform(0, 2 * M_PI), x = p.StartX, y = p.StartY, mb = 0, terrain = p.StartTerrain;
   for (int i = 0; i < n; ++i) {
-    NodeSpec node;
+    NodeRecipe node;
     node.Name = "S" + std::to_string(i + 2);
     node.Distance = std::round(r.Uniform(8, 70) * 100) / 100;
     node.Angle = i == 0 ? 0 : std::round(r.Uniform(-60, 60) * 10) / 10;
@@ -165,7 +165,7 @@ inline ProfileSpec RandomProfile(uint64_t seed, const RouteSettings& base) {
   }
   const int items = r.Below(5);
   for (int i = 0; i < items; ++i) {
-    ItemSpec it;
+    ItemRecipe it;
     it.Mb = std::round(r.Uniform(1, mb - 1) * 100) / 100;
     it.Terrain = std::round(r.Uniform(96, 104) * 100) / 100;
     it.Object = r.Chance(0.4);

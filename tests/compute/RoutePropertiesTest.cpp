@@ -30,7 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace field = data::field;
 namespace derived = data::derived;
-using computetest::ProfileSpec;
+using computetest::ProfileRecipe;
 using computetest::RouteSettings;
 using computetest::Rng;
 using datatest::Text;
@@ -67,9 +67,9 @@ class RoutePropertiesTest : public datatest::RouteEditFixture {
  protected:
   // ---- entering a profile as a user does
 
-  void Build(const ProfileSpec& spec) {
-    spec_ = spec;
-    const RouteSettings& s = spec.Settings;
+  void Build(const ProfileRecipe& recipe) {
+    recipe_ = recipe;
+    const RouteSettings& s = recipe.Settings;
     Values project{{"N7", int64_t(s.Pressure ? 1 : 0)}, {"N13", double(s.AxisLevels ? 1 : 0)},
                    {"N14", double(s.Rounded ? 1 : 0)}, {"N34", Text(s.Pipe)}};
     Values profile{{"N32", Text(s.FromEnd ? "K" : "P")}};
@@ -82,8 +82,8 @@ class RoutePropertiesTest : public datatest::RouteEditFixture {
     // The profile's first point, as a new profile gets it.
     Append("Baza3.db", {{"N0", int64_t(1)}, {"N1", int64_t(1)}, {"N2", int64_t(0)}, {"N3", int64_t(0)},
                         {"N4", int64_t(0)}, {"N5", int64_t(0)}, {"N6", int64_t(0)}, {"N7", int64_t(0)},
-                        {"N8", 0.0}, {"N9", Text("PZ")}, {"N11", Text("S1")}, {"N15", spec.StartX},
-                        {"N16", spec.StartY}});
+                        {"N8", 0.0}, {"N9", Text("PZ")}, {"N11", Text("S1")}, {"N15", recipe.StartX},
+                        {"N16", recipe.StartY}});
     int32_t& word = P().DrawingConfig->OptionWords[11];
     word = s.RoundSlopes ? (word | 0x800) : (word & ~0x800);
     Select(1);
@@ -93,8 +93,8 @@ class RoutePropertiesTest : public datatest::RouteEditFixture {
     shell.SetDefaultExit(ui::BoxExit::Button1);
 
     // The existing terrain at the start, the design terrain where the user enters it.
-    EnterAt("S1", kORTi, spec.StartTerrain);
-    for (const computetest::NodeSpec& n : spec.Nodes) {
+    EnterAt("S1", kORTi, recipe.StartTerrain);
+    for (const computetest::NodeRecipe& n : recipe.Nodes) {
       const std::string name = AppendNode(n.Distance);
       if (s.Spatial) {
         EnterAt(name, field::X, n.X);
@@ -167,7 +167,7 @@ class RoutePropertiesTest : public datatest::RouteEditFixture {
   void AddItems() {
     std::vector<Row> nodes = Nodes(1);
     int tag = 0;
-    for (const computetest::ItemSpec& it : spec_.Items) {
+    for (const computetest::ItemRecipe& it : recipe_.Items) {
       if (nodes.size() < 2 || it.Mb >= nodes.back().mb) continue;
       const Row* start = &nodes.front();
       for (const Row& n : nodes)
@@ -183,7 +183,7 @@ class RoutePropertiesTest : public datatest::RouteEditFixture {
       }
       Append(it.Object ? "Baza4.db" : "Baza3.db", v);
     }
-    if (!spec_.Items.empty()) EnterAt("S1", kORTi, spec_.StartTerrain);  // places them
+    if (!recipe_.Items.empty()) EnterAt("S1", kORTi, recipe_.StartTerrain);  // places them
   }
 
   // ---- random edits
@@ -204,7 +204,7 @@ class RoutePropertiesTest : public datatest::RouteEditFixture {
     const int what = r.Below(12);
     const std::string node = RandomNode(r, what >= 4 && what <= 6);
     if (node.empty()) return "none";
-    const double terrain = spec_.StartTerrain + r.Uniform(-2, 2);
+    const double terrain = recipe_.StartTerrain + r.Uniform(-2, 2);
     switch (what) {
       case 0: {
         const double d = std::round(r.Uniform(5, 80) * 100) / 100;
@@ -357,7 +357,7 @@ class RoutePropertiesTest : public datatest::RouteEditFixture {
   void CheckLevels(int project) {
     SCOPED_TRACE("levels");
     const std::vector<Row> nodes = Nodes(project);
-    const RouteSettings& s = spec_.Settings;
+    const RouteSettings& s = recipe_.Settings;
     const double rounding = s.Rounded ? 0.0101 : 1e-6;
     compute::LimitTexts own, inherited;
     std::string* o[4] = {&own.MinSlope, &own.MaxSlope, &own.MinCover, &own.MaxDepth};
@@ -510,13 +510,13 @@ class RoutePropertiesTest : public datatest::RouteEditFixture {
     }
   }
 
-  ProfileSpec spec_;
+  ProfileRecipe recipe_;
 };
 
 // A profile of five nodes 50 m apart along X over terrain that rises and falls, a terrain point
 // and two objects: the worked cases of the named tests.
-ProfileSpec FixedProfile(bool fromEnd) {
-  ProfileSpec p;
+ProfileRecipe FixedProfile(bool fromEnd) {
+  ProfileRecipe p;
   p.Seed = 0;
   p.Settings.FromEnd = fromEnd;
   p.Settings.ProjectLimits[2] = "1.2";
@@ -525,7 +525,7 @@ ProfileSpec FixedProfile(bool fromEnd) {
   // S4's design terrain comes from its neighbours' entries: a delete of S3 changes it.
   const char* terrain[] = {"101.20", "103.00", "", "102.10"};
   for (int i = 0; i < 4; ++i) {
-    computetest::NodeSpec n;
+    computetest::NodeRecipe n;
     n.Distance = 50;
     n.X = 50.0 * (i + 1);
     n.DesignTerrain = terrain[i];
@@ -599,9 +599,9 @@ TEST_F(RoutePropertiesTest, ItemsTheLastNodePassedAreInTheirPlaceForTheTerrainLi
     SCOPED_TRACE(c.what);
     TearDown();
     SetUp();
-    ProfileSpec spec = FixedProfile(c.fromEnd);
-    spec.Settings.Spatial = c.spatial;
-    Build(spec);
+    ProfileRecipe recipe = FixedProfile(c.fromEnd);
+    recipe.Settings.Spatial = c.spatial;
+    Build(recipe);
     EnterAt("S5", c.field, c.value);
     CheckProfile(1);
     const Tables edited = Snapshot(1);
@@ -653,9 +653,9 @@ class RouteProperties : public RoutePropertiesTest, public ::testing::WithParamI
 TEST_P(RouteProperties, AnEnteredProfileHoldsTogether) {
   for (int k = 0; k < kProfilesPerCase; ++k) {
     if (k > 0) Fresh();
-    const ProfileSpec spec = computetest::RandomProfile(Seed(GetParam(), k), GetParam());
-    SCOPED_TRACE(spec.Describe());
-    Build(spec);
+    const ProfileRecipe recipe = computetest::RandomProfile(Seed(GetParam(), k), GetParam());
+    SCOPED_TRACE(recipe.Describe());
+    Build(recipe);
     CheckProfile(1);
     if (k == 0) KeepTables(GetParam().Name());
   }
@@ -667,9 +667,9 @@ TEST_P(RouteProperties, EditsLeaveWhatARecalculationFromScratchGives) {
   for (int k = 0; k < kProfilesPerCase; ++k) {
     if (k > 0) Fresh();
     const uint64_t seed = Seed(GetParam(), k) + 500;
-    const ProfileSpec spec = computetest::RandomProfile(seed, GetParam());
-    SCOPED_TRACE(spec.Describe());
-    Build(spec);
+    const ProfileRecipe recipe = computetest::RandomProfile(seed, GetParam());
+    SCOPED_TRACE(recipe.Describe());
+    Build(recipe);
     Rng r(seed * 7919);
     std::string done;
     const int edits = 4 + r.Below(8);
