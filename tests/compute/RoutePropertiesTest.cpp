@@ -656,6 +656,19 @@ TEST_P(RouteProperties, AnEnteredProfileHoldsTogether) {
     const ProfileRecipe recipe = computetest::RandomProfile(Seed(GetParam(), k), GetParam());
     SCOPED_TRACE(recipe.Describe());
     Build(recipe);
+    // The nodes as typed: their distances, or their positions in the spatial model.
+    const std::vector<Row> nodes = Nodes(1);
+    ASSERT_EQ(nodes.size(), recipe.Nodes.size() + 1);
+    for (size_t i = 1; i < nodes.size(); ++i) {
+      const computetest::NodeRecipe& n = recipe.Nodes[i - 1];
+      SCOPED_TRACE(nodes[i].name);
+      if (GetParam().Spatial) {
+        EXPECT_DOUBLE_EQ(nodes[i].x, n.X);
+        EXPECT_DOUBLE_EQ(nodes[i].y, n.Y);
+      } else {
+        EXPECT_DOUBLE_EQ(nodes[i].odl, n.Distance);
+      }
+    }
     CheckProfile(1);
     if (k == 0) KeepTables(GetParam().Name());
   }
