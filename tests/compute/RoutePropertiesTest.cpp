@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <iomanip>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -65,10 +66,29 @@ std::string Trim(std::string s) {
 
 class RoutePropertiesTest : public datatest::RouteEditFixture {
  protected:
+  void TearDown() override {
+    batch_.reset();
+    RouteEditFixture::TearDown();
+  }
+
+  // The entry of a profile and its edits commit as one action: the tables are the same, and the
+  // tests do not wait for a journal flush after every entry. Each entry still opens its own
+  // action inside it, as the program does.
+  void StartBatch() { batch_ = std::make_unique<tables::Session::ActionScope>(P().Session); }
+  void EndBatch() { batch_.reset(); }
+  // No guard left set after an entry, the batch's action aside.
+  void ExpectNoGuard() {
+    EXPECT_FALSE(P().BusyFlag);
+    EXPECT_EQ(Route().State(), tables::DataSetState::Browse);
+    EXPECT_EQ(Segments().State(), tables::DataSetState::Browse);
+    EXPECT_EQ(P().Session.ActionDepth(), batch_ ? 1 : 0);
+  }
+
   // ---- entering a profile as a user does
 
   void Build(const ProfileRecipe& recipe) {
     recipe_ = recipe;
+    StartBatch();
     const RouteSettings& s = recipe.Settings;
     Values project{{"N7", int64_t(s.Pressure ? 1 : 0)}, {"N13", double(s.AxisLevels ? 1 : 0)},
                    {"N14", double(s.Rounded ? 1 : 0)}, {"N34", Text(s.Pipe)}};
@@ -119,7 +139,7 @@ class RoutePropertiesTest : public datatest::RouteEditFixture {
   void EnterAt(const std::string& name, int n, const Value& v) {
     ASSERT_TRUE(RowNamed(Route(), name)) << name;
     Enter(Route(), n, v);
-    ExpectNoGuardLeft();
+    ExpectNoGuard();
   }
 
   // The Down key on the last node and a distance typed into the new row; the new node's name.
@@ -148,7 +168,7 @@ class RoutePropertiesTest : public datatest::RouteEditFixture {
         Enter(t, field::Pkt, Text(name));
         break;
       }
-    ExpectNoGuardLeft();
+    ExpectNoGuard();
   }
   void TypeDistance(double distance) {
     Cursor& t = Route();
@@ -159,7 +179,7 @@ class RoutePropertiesTest : public datatest::RouteEditFixture {
     } catch (const tables::SilentAbort&) {
       if (t.State() != tables::DataSetState::Browse) t.Cancel();
     }
-    ExpectNoGuardLeft();
+    ExpectNoGuard();
   }
 
   // Terrain points and objects along the route, keyed as the program keys them: to the node that
@@ -260,7 +280,7 @@ class RoutePropertiesTest : public datatest::RouteEditFixture {
         if (Nodes(1).size() <= 3) return "none";
         ASSERT_NODE_EXISTS(node);
         Remove(Route());
-        ExpectNoGuardLeft();
+        ExpectNoGuard();
         return "delete " + node;
       }
       default: {
@@ -275,7 +295,7 @@ class RoutePropertiesTest : public datatest::RouteEditFixture {
           const double t = std::round(terrain * 100) / 100;
           ASSERT_NODE_EXISTS(edited);
           Enter(Route(), kORTp, t);
-          ExpectNoGuardLeft();
+          ExpectNoGuard();
           edited = "terrain point " + edited + " " + std::to_string(t);
         }
         Route().SetFiltered(true);
@@ -453,6 +473,7 @@ class RoutePropertiesTest : public datatest::RouteEditFixture {
   }
   // The recalculation of project `project`; the journal bytes it wrote.
   uint64_t Recalculate(int project) {
+    EndBatch();
     Select(project);
     OnRouteSheet();
     const uint64_t before = JournalBytes();
@@ -463,7 +484,7 @@ class RoutePropertiesTest : public datatest::RouteEditFixture {
       P().BusyFlag = true;
       compute::RecomputeAfterNodeEdit(kORTp, "Trasa", true);
     }
-    ExpectNoGuardLeft();
+    ExpectNoGuard();
     return JournalBytes() - before;
   }
   uint64_t JournalBytes() { return P().WorkDb().JournalSize(); }
@@ -495,6 +516,7 @@ class RoutePropertiesTest : public datatest::RouteEditFixture {
   // The work tables and the settings tables after a checkpoint, side by side under
   // test-output/compute/<name>/ with the program's folder names.
   void KeepTables(const std::string& name) {
+    EndBatch();
     P().Session.Checkpoint();
     const fs::path target = fs::path(TEST_OUTPUT_DIR) / "compute" / name;
     fs::remove_all(target);
@@ -511,6 +533,7 @@ class RoutePropertiesTest : public datatest::RouteEditFixture {
   }
 
   ProfileRecipe recipe_;
+  std::unique_ptr<tables::Session::ActionScope> batch_;
 };
 
 // A profile of five nodes 50 m apart along X over terrain that rises and falls, a terrain point
@@ -563,7 +586,7 @@ TEST_F(RoutePropertiesTest, ItemsTakeTheMergedSegmentsLevelsWhenANodeIsDeleted) 
     Build(FixedProfile(c.fromEnd));
     ASSERT_TRUE(RowNamed(Route(), c.deleted));
     ASSERT_TRUE(Remove(Route()));
-    ExpectNoGuardLeft();
+    ExpectNoGuard();
     const std::vector<Row> nodes = Nodes(1);
     ASSERT_EQ(nodes.size(), 4u);
     std::vector<Row> items = Rows(1, "Baza4.db");
