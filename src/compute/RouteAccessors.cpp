@@ -33,7 +33,14 @@ std::string DiameterLabel(std::string_view entry, std::string_view defaultSize, 
   return CharToDot(PipeSizeLabel(entry.empty() ? defaultSize : entry), decimalMark);
 }
 
-double RoundLevel(double value, bool rounding) { return rounding ? std::nearbyint(value * 100) / 100 : value; }
+double RoundLevel(double value, bool rounding) {
+  if (!rounding) return value;
+  const double r = std::nearbyint(value * 100) / 100;
+  // A level that rounds to nothing is stored as 0, not -0: the engine takes the two for the same
+  // value and would keep whichever sign the first computation left, so the bytes on disk would
+  // depend on the order of the edits.
+  return r == 0 ? 0.0 : r;
+}
 
 // ---- on the cursors ----
 

@@ -39,7 +39,7 @@ SegmentPipe SegmentPipeOf(const RouteNodeValues& node, const std::optional<Route
 // bare positive number; the decimal mark as ".".
 std::string DiameterLabel(std::string_view entry, std::string_view defaultSize, char decimalMark);
 
-// A level to 0.01 m (halves to even) when `rounding`; else unchanged.
+// A level to 0.01 m (halves to even; what rounds to nothing is +0) when `rounding`; else unchanged.
 double RoundLevel(double value, bool rounding);
 
 // ---- on the cursors -------------------------------------------------------------------------

@@ -26,7 +26,7 @@ using tables::Cursor;
 // ---- rules ------------------------------------------------------------------------------------
 
 int32_t ChainageKeyOf(long double mb) {
-  const long double k = std::nearbyintl(mb * 100.0L);
+  const long double k = std::nearbyintl(std::nearbyintl(mb * 100.0L * 1e6L) / 1e6L);
   if (!(k == k)) return 0;
   if (k >= static_cast<long double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
   if (k <= static_cast<long double>(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
@@ -178,10 +178,11 @@ void ChangeRouteLength(int mode, int32_t editedKey, int32_t lastKey, long double
   if (!p.AppendAtEnd) {
     if (p.Hooks.RecalculateRouteLevels) p.Hooks.RecalculateRouteLevels(8);
     if ((mode == 0 && last) || (mode == 1 && difference == 0)) {
-      if (mode == 1) {
-        ui::Shell().ShowWaitNotice("", "Aktualizacja położenia obiektów", "");
-        RefreshPointDescriptions();
-      }
+      if (mode == 1) ui::Shell().ShowWaitNotice("", "Aktualizacja położenia obiektów", "");
+      // Nothing moves with an edited last node, but an item it passed now lies in another
+      // segment: re-keyed here, it is in its place for the terrain line and the links that follow,
+      // which read the rows in key order.
+      RefreshPointDescriptions();
     } else {
       dp.TerenPom.Refresh();
       MoveItemsAfterLengthChange(dp.TerenSpr.RecordCount(), mode, 0, difference, prev, old, now, next);

@@ -11,7 +11,10 @@ namespace compute {
 
 // ---- rules ------------------------------------------------------------------------------------
 
-// A chainage's key: metres x 100 to the nearest integer, halves to even.
+// A chainage's key: metres x 100 to the nearest integer, halves to even, of the decimal value:
+// a product within binary noise of a half centimetre counts as that half, so that a segment's
+// start key from the node's chainage less its length (78.805 as 89.29 - 10.485) is the key of the
+// node before it (78.805 as stored).
 int32_t ChainageKeyOf(long double mb);
 // A difference below 1 m in magnitude, to 0.00001 m (halves to even); a larger one as it is.
 long double RoundSmallDifference(long double difference);

@@ -363,6 +363,9 @@ class RouteEvents {
     CallHook(h.UpdateComparisonLevel);
     p_.BusyFlag = true;
     CallHook(h.RecalculateRouteLevels, 2);
+    // The items were placed by the length change, before the terrain and the levels followed the
+    // merged segment: their terrain and pipe levels are taken again, as after any node edit.
+    if (p_.NodeDeletePending && t.RecordCount() >= 2) CallHook(h.RefreshPointDescriptions);
     dp.TrasaPlan2.Refresh();
     dm_.Profile.Refresh();
     t.Refresh();

@@ -95,6 +95,9 @@ TEST(RoundLevelTest, CentimetresOnlyWithTheSwitch) {
     EXPECT_DOUBLE_EQ(compute::RoundLevel(c.value, false), c.value) << c.value;
   }
   EXPECT_TRUE(std::isnan(compute::RoundLevel(NAN, true)));
+  // What rounds to nothing is +0 whatever its sign: the stored bytes do not depend on it.
+  for (double v : {-0.004, -0.005, -0.0, 0.004})
+    EXPECT_FALSE(std::signbit(compute::RoundLevel(v, true))) << v;
 }
 
 // ---- On the route rows ----------------------------------------------------------------------

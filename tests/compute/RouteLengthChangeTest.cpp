@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iomanip>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -38,6 +39,18 @@ TEST(LengthChangeRulesTest, SmallDifferencesAreRoundedToATenthOfAMillimetreTenth
     int32_t key;
   } keys[] = {{12.34L, 1234}, {0.125L, 12}, {0.135L, 14}, {-0.125L, -12}, {1e12L, 2147483647}};
   for (const auto& k : keys) EXPECT_EQ(compute::ChainageKeyOf(k.mb), k.key) << static_cast<double>(k.mb);
+  // A segment's start key from its end's chainage and length, as the rows hold them after an
+  // inserted node (doubles a little off the decimals), is the key of the node before it: the
+  // halves go to even whatever the binary noise.
+  const struct {
+    double mb, odl, start;
+  } segments[] = {{89.289999999999992, 10.484999999999971, 78.804999999999993},
+                  {89.29, 10.485, 78.804999999999993},
+                  {0.3, 0.175, 0.125},
+                  {12.0, 1.665, 10.335}};
+  for (const auto& s : segments)
+    EXPECT_EQ(compute::ChainageKeyOf(s.mb - s.odl), compute::ChainageKeyOf(s.start))
+        << std::setprecision(17) << s.mb << " - " << s.odl;
   const compute::LengthChangeLengths l = compute::ReportLengths(10, 20, 22, 30, 2);
   EXPECT_EQ(l.Old1, 10);
   EXPECT_EQ(l.Old2, 10);
