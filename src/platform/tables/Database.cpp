@@ -180,6 +180,7 @@ Table& Database::CreateTable(std::string_view fileName, const TableSchema& schem
   fs::path path = PathOf(fileName);
   // Changes already journalled for a table we replace must not be replayed onto the new file.
   Checkpoint();
+  if (auto it = tables_.find(canon); it != tables_.end()) openUpdates_.erase(it->second.get());
   tables_.erase(canon);
   ParadoxWriteOptions o;
   o.tableName = path.stem().string();
@@ -291,8 +292,14 @@ void Database::EntryDone(Table& t) {
   }
 }
 
+std::string Database::RowId(const Table& t, const uint8_t* record, size_t index) {
+  if (t.Keyed()) return std::string(reinterpret_cast<const char*>(record), t.KeySize());
+  return std::to_string(index);
+}
+
 void Database::LogInsert(Table& t, const uint8_t* record, size_t at) {
   if (Rewritten(t)) return;
+  openUpdates_.erase(&t);  // record numbers move
   BeginEntry(t, kInsert);
   PutU32(static_cast<uint32_t>(at));
   PutU32(t.RecordSize());
@@ -303,18 +310,39 @@ void Database::LogInsert(Table& t, const uint8_t* record, size_t at) {
 
 void Database::LogUpdate(Table& t, const uint8_t* oldRecord, size_t index, const uint8_t* record) {
   if (Rewritten(t)) return;
+  auto& open = openUpdates_[&t];
+  const bool keyKept = !t.Keyed() || std::memcmp(oldRecord, record, t.KeySize()) == 0;
+  if (keyKept) {
+    // The row was updated before in this action, and only by updates since: its entry takes the
+    // new values. A replay finds the row by the entry's old key and leaves it as this update does.
+    if (auto it = open.find(RowId(t, oldRecord, index)); it != open.end()) {
+      const OpenUpdate& u = it->second;
+      std::memcpy(pending_.data() + u.record, record, t.RecordSize());
+      const uint32_t len = GetLE32(pending_.data() + u.entry);
+      PutLE32(pending_.data() + u.entry + 4, Crc32(pending_.data() + u.entry + 8, len));
+      uncommitted_ = true;
+      return;
+    }
+  } else {
+    // A key change is never folded into an earlier entry (rows moved between them could stand in
+    // its way on replay); later updates of the row at its new key are folded into this one.
+    open.erase(RowId(t, oldRecord, index));
+  }
   BeginEntry(t, kUpdate);
+  const size_t entry = entryStart_;
   PutU32(static_cast<uint32_t>(index));
   PutU32(t.KeySize());
   PutBytes(oldRecord, t.KeySize());
   PutU32(t.RecordSize());
+  open[RowId(t, record, index)] = OpenUpdate{entry, pending_.size()};
   PutBytes(record, t.RecordSize());
-  EndEntry();
+  EndEntry();  // may write pending_ out, and forget the entry with it
   EntryDone(t);
 }
 
 void Database::LogDelete(Table& t, const uint8_t* oldRecord, size_t index) {
   if (Rewritten(t)) return;
+  openUpdates_.erase(&t);  // record numbers move; a key may come back as another row
   BeginEntry(t, kDelete);
   PutU32(static_cast<uint32_t>(index));
   PutU32(t.KeySize());
@@ -325,6 +353,7 @@ void Database::LogDelete(Table& t, const uint8_t* oldRecord, size_t index) {
 
 void Database::LogEmpty(Table& t) {
   if (Rewritten(t)) return;
+  openUpdates_.erase(&t);
   BeginEntry(t, kEmpty);
   EndEntry();
   EntryDone(t);
@@ -348,6 +377,7 @@ void Database::FlushPending(bool sync) {
     }
     journalSize_ += pending_.size();
     pending_.clear();
+    openUpdates_.clear();
   }
   if (sync && journalFd_ >= 0 && files::SyncData(journalFd_) != 0)
     IoFail("Nie można zapisać dziennika zmian", folder_ / kJournalName);
@@ -447,6 +477,7 @@ void Database::Checkpoint() {
         // the tables are litter that the next checkpoint writes over. Rewritten tables stay so:
         // their batch still commits only with a checkpoint.
         pending_.clear();
+        openUpdates_.clear();
         uncommitted_ = false;
       }
       throw;
@@ -472,6 +503,7 @@ void Database::Unload(std::string_view fileName) {
     throw DatabaseError(DbErrorKind::InvalidOperation,
                         "Tabela " + std::string(fileName) + " jest w użyciu.");
   Checkpoint();
+  openUpdates_.erase(it->second.get());
   tables_.erase(it);
 }
 
@@ -480,6 +512,7 @@ void Database::UnloadAll() {
     if (t->CursorCount() > 0)
       throw DatabaseError(DbErrorKind::InvalidOperation, "Tabela " + t->FileName() + " jest w użyciu.");
   Checkpoint();
+  openUpdates_.clear();
   tables_.clear();
 }
 
@@ -629,6 +662,7 @@ void Database::Recover() {
     IoFail("Nie można wyczyścić dziennika zmian", jp);
   journalSize_ = validEnd;
   pending_.clear();
+  openUpdates_.clear();
   uncommitted_ = false;
   Checkpoint();
 }
