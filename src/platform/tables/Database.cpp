@@ -180,7 +180,7 @@ Table& Database::CreateTable(std::string_view fileName, const TableSchema& schem
   fs::path path = PathOf(fileName);
   // Changes already journalled for a table we replace must not be replayed onto the new file.
   Checkpoint();
-  if (auto it = tables_.find(canon); it != tables_.end()) openUpdates_.erase(it->second.get());
+  if (auto it = tables_.find(canon); it != tables_.end()) ForgetOpenUpdates(it->second.get());
   tables_.erase(canon);
   ParadoxWriteOptions o;
   o.tableName = path.stem().string();
@@ -299,7 +299,7 @@ std::string Database::RowId(const Table& t, const uint8_t* record, size_t index)
 
 void Database::LogInsert(Table& t, const uint8_t* record, size_t at) {
   if (Rewritten(t)) return;
-  openUpdates_.erase(&t);  // record numbers move
+  ForgetOpenUpdates(&t);  // record numbers move
   BeginEntry(t, kInsert);
   PutU32(static_cast<uint32_t>(at));
   PutU32(t.RecordSize());
@@ -316,10 +316,9 @@ void Database::LogUpdate(Table& t, const uint8_t* oldRecord, size_t index, const
     // The row was updated before in this action, and only by updates since: its entry takes the
     // new values. A replay finds the row by the entry's old key and leaves it as this update does.
     if (auto it = open.find(RowId(t, oldRecord, index)); it != open.end()) {
-      const OpenUpdate& u = it->second;
+      OpenUpdate& u = it->second;
       std::memcpy(pending_.data() + u.record, record, t.RecordSize());
-      const uint32_t len = GetLE32(pending_.data() + u.entry);
-      PutLE32(pending_.data() + u.entry + 4, Crc32(pending_.data() + u.entry + 8, len));
+      u.stale = true;  // its checksum is made again before pending_ is written out
       uncommitted_ = true;
       return;
     }
@@ -342,7 +341,7 @@ void Database::LogUpdate(Table& t, const uint8_t* oldRecord, size_t index, const
 
 void Database::LogDelete(Table& t, const uint8_t* oldRecord, size_t index) {
   if (Rewritten(t)) return;
-  openUpdates_.erase(&t);  // record numbers move; a key may come back as another row
+  ForgetOpenUpdates(&t);  // record numbers move; a key may come back as another row
   BeginEntry(t, kDelete);
   PutU32(static_cast<uint32_t>(index));
   PutU32(t.KeySize());
@@ -353,13 +352,29 @@ void Database::LogDelete(Table& t, const uint8_t* oldRecord, size_t index) {
 
 void Database::LogEmpty(Table& t) {
   if (Rewritten(t)) return;
-  openUpdates_.erase(&t);
+  ForgetOpenUpdates(&t);
   BeginEntry(t, kEmpty);
   EndEntry();
   EntryDone(t);
 }
 
+void Database::ForgetOpenUpdates(const Table* t) {
+  for (auto it = openUpdates_.begin(); it != openUpdates_.end();) {
+    if (t && it->first != t) {
+      ++it;
+      continue;
+    }
+    for (auto& [id, u] : it->second)
+      if (u.stale) {
+        uint8_t* entry = pending_.data() + u.entry;
+        PutLE32(entry + 4, Crc32(entry + 8, GetLE32(entry)));
+      }
+    it = openUpdates_.erase(it);
+  }
+}
+
 void Database::FlushPending(bool sync) {
+  ForgetOpenUpdates(nullptr);
   if (!pending_.empty()) {
     OpenJournal();
     FinishCheckpoint();
@@ -377,7 +392,6 @@ void Database::FlushPending(bool sync) {
     }
     journalSize_ += pending_.size();
     pending_.clear();
-    openUpdates_.clear();
   }
   if (sync && journalFd_ >= 0 && files::SyncData(journalFd_) != 0)
     IoFail("Nie można zapisać dziennika zmian", folder_ / kJournalName);
@@ -503,7 +517,7 @@ void Database::Unload(std::string_view fileName) {
     throw DatabaseError(DbErrorKind::InvalidOperation,
                         "Tabela " + std::string(fileName) + " jest w użyciu.");
   Checkpoint();
-  openUpdates_.erase(it->second.get());
+  ForgetOpenUpdates(it->second.get());
   tables_.erase(it);
 }
 
@@ -512,7 +526,7 @@ void Database::UnloadAll() {
     if (t->CursorCount() > 0)
       throw DatabaseError(DbErrorKind::InvalidOperation, "Tabela " + t->FileName() + " jest w użyciu.");
   Checkpoint();
-  openUpdates_.clear();
+  ForgetOpenUpdates(nullptr);
   tables_.clear();
 }
 

@@ -94,6 +94,9 @@ class Database {
   void EntryDone(Table& t);
   // The row's identity in journal entries: its key, or its record number without a key.
   static std::string RowId(const Table& t, const uint8_t* record, size_t index);
+  // Stops folding updates into the open entries of a table (of every table with nullptr), their
+  // checksums made good first.
+  void ForgetOpenUpdates(const Table* t);
   bool Rewritten(const Table& t) const;
   uint64_t DirtyBytes() const;
   void WriteCommitMark();
@@ -121,6 +124,7 @@ class Database {
   // start. Forgotten when pending_ is written out; a table's when it gains or loses rows.
   struct OpenUpdate {
     size_t entry = 0, record = 0;
+    bool stale = false;  // the record was overwritten since the entry's checksum was made
   };
   std::map<const Table*, std::unordered_map<std::string, OpenUpdate>> openUpdates_;
   int journalFd_ = -1;
