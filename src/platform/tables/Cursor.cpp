@@ -351,6 +351,7 @@ void Cursor::AddCalcField(const FieldDef& def) {
   if (Active()) throw DatabaseError(DbErrorKind::InvalidOperation, "Pola obliczane dodaje się przed otwarciem.");
   calcDefs_.push_back(def);
   fields_.clear();
+  fieldsId_ = 0;
 }
 
 void Cursor::AddFieldAlias(std::string_view alias, int index) {
@@ -393,6 +394,8 @@ void Cursor::Open() {
   bool rebuild = fields_.empty() || !fieldsSchema_.SameLayout(t.Schema());
   table_ = &t;
   if (rebuild) {
+    static uint64_t lastFieldsId = 0;
+    fieldsId_ = ++lastFieldsId;
     fieldsSchema_ = t.Schema();
     fields_.clear();
     nameIndex_.clear();
