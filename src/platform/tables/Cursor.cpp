@@ -223,7 +223,7 @@ bool Field::AsBoolean() const {
   return AsFloat() != 0;
 }
 
-void Field::Changed(const std::vector<uint8_t>& before) {
+void Field::Changed(const uint8_t* before) {
   Cursor& c = *owner_;
   if (calculated_) return;
   c.modified_ = true;
@@ -234,7 +234,7 @@ void Field::Changed(const std::vector<uint8_t>& before) {
     } catch (...) {
       // A guard refused the value: the buffer keeps the old one.
       if (c.state_ == DataSetState::Edit || c.state_ == DataSetState::Insert)
-        std::memcpy(c.buf_.data() + offset_, before.data(), before.size());
+        std::memcpy(c.buf_.data() + offset_, before, def_.size);
       throw;
     }
   }
@@ -244,7 +244,16 @@ void Field::Changed(const std::vector<uint8_t>& before) {
 
 void Field::SetValue(const Value& v) {
   uint8_t* p = WritableData();
-  std::vector<uint8_t> before(p, p + def_.size);
+  // The old bytes, for a guard that refuses the value; on the stack for all but the widest fields
+  // (code assigns fields of every row of a profile, several passes per edit).
+  uint8_t inPlace[256];
+  std::vector<uint8_t> wide;
+  uint8_t* before = inPlace;
+  if (def_.size > sizeof inPlace) {
+    wide.resize(def_.size);
+    before = wide.data();
+  }
+  std::memcpy(before, p, def_.size);
   if (std::holds_alternative<std::monostate>(v)) {
     ClearField(p, def_.size);
   } else {

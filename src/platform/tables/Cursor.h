@@ -72,7 +72,7 @@ class Field {
       : owner_(owner), def_(std::move(def)), index_(index), offset_(offset), calculated_(calculated) {}
   const uint8_t* Data() const;
   uint8_t* WritableData();
-  void Changed(const std::vector<uint8_t>& before);
+  void Changed(const uint8_t* before);  // the field's bytes before the assignment
 
   Cursor* owner_;
   FieldDef def_;
