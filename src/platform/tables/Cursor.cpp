@@ -223,32 +223,6 @@ bool Field::AsBoolean() const {
   return AsFloat() != 0;
 }
 
-namespace {
-
-// A field's bytes before an assignment, for a guard that refuses the value: on the stack for all
-// but the widest fields (code assigns fields of every row of a profile, several passes per edit).
-class OldBytes {
- public:
-  OldBytes(const uint8_t* p, size_t n) {
-    if (n > sizeof inPlace_) {
-      wide_.assign(p, p + n);
-      data_ = wide_.data();
-    } else {
-      std::memcpy(inPlace_, p, n);
-    }
-  }
-  OldBytes(const OldBytes&) = delete;
-  OldBytes& operator=(const OldBytes&) = delete;
-  const uint8_t* Data() const { return data_; }
-
- private:
-  uint8_t inPlace_[256];
-  std::vector<uint8_t> wide_;
-  const uint8_t* data_ = inPlace_;
-};
-
-}  // namespace
-
 void Field::Changed(const uint8_t* before) {
   Cursor& c = *owner_;
   if (calculated_) return;
@@ -270,7 +244,16 @@ void Field::Changed(const uint8_t* before) {
 
 void Field::SetValue(const Value& v) {
   uint8_t* p = WritableData();
-  const OldBytes before(p, def_.size);
+  // The old bytes, for a guard that refuses the value; on the stack for all but the widest fields
+  // (code assigns fields of every row of a profile, several passes per edit).
+  uint8_t inPlace[256];
+  std::vector<uint8_t> wide;
+  uint8_t* before = inPlace;
+  if (def_.size > sizeof inPlace) {
+    wide.resize(def_.size);
+    before = wide.data();
+  }
+  std::memcpy(before, p, def_.size);
   if (std::holds_alternative<std::monostate>(v)) {
     ClearField(p, def_.size);
   } else {
@@ -343,22 +326,12 @@ void Field::SetValue(const Value& v) {
         break;
     }
   }
-  Changed(before.Data());
+  Changed(before);
 }
 
 void Field::SetInteger(int32_t v) { SetValue(int64_t(v)); }
 void Field::SetFloat(double v) { SetValue(v); }
-void Field::SetString(std::string_view utf8) {
-  if (def_.type != FieldType::Alpha) {
-    SetValue(std::string(utf8));
-    return;
-  }
-  // A text into a text field, as SetValue stores it, without a copy of the text in a Value.
-  uint8_t* p = WritableData();
-  const OldBytes before(p, def_.size);
-  EncodeAlphaRaw(p, def_.size, text::Utf8ToCp1250(utf8));
-  Changed(before.Data());
-}
+void Field::SetString(std::string_view utf8) { SetValue(std::string(utf8)); }
 void Field::SetBoolean(bool v) { SetValue(v); }
 void Field::Clear() { SetValue(std::monostate{}); }
 
