@@ -5,8 +5,10 @@
 #include <limits>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "compute/LabelDictionary.h"
+#include "compute/NamedFields.h"
 #include "data/MainCursorSet.h"
 #include "data/NumberText.h"
 #include "data/AuxCursorSet.h"
@@ -156,13 +158,27 @@ PipeDimensions ComputePipeDimensions(const PipeDimensionInput& in, TTranslator& 
 
 // ---- the route row ----
 
+namespace {
+
+// The route row's fields of a segment's pipe: read, then written back.
+enum PipeFieldAt : size_t { kAtEntry, kAtPZ, kAtObiekt, kAtPipe, kAtOzn2, kAtOutside, kAtDy = kAtOutside + 5, kAtOStat, kAtM10, kAtTexts };
+
+const std::vector<tables::Field*>& PipeFields(Cursor& row) {
+  static NamedFields fields({"ODn", "PZ", "Obiekt", "_ODn", "Ozn2", "_ORC1", "_ORC2", "_ORC3", "_ORC4", "_ODn", "_Dy",
+                             "OStat", "M10", "_Text2", "_Ozn2", "_Opis2"});
+  return fields.Of(row);
+}
+
+}  // namespace
+
 PipeDimensionInput ReadPipeDimensionInput() {
   data::Program& p = App();
   Cursor& row = p.DP->TrasaPom;
+  const auto& f = PipeFields(row);
   PipeDimensionInput in;
-  in.Entry = row.FieldByName("ODn").AsString();
-  in.NodeKey = row.FieldByName("PZ").AsInteger();
-  in.FirstPoint = row.FieldByName("Obiekt").AsInteger() <= 0;
+  in.Entry = f[kAtEntry]->AsString();
+  in.NodeKey = f[kAtPZ]->AsInteger();
+  in.FirstPoint = f[kAtObiekt]->AsInteger() <= 0;
   if (SegmentSizeText(in.Entry, in.NodeKey, {}).empty() && in.NodeKey > 0)
     in.DefaultSize = p.DP->AuxProfileOrProjectText(field::Dn, field::Dn);
   Cursor& profile = p.DP->ProfilePom;
@@ -170,8 +186,8 @@ PipeDimensionInput ReadPipeDimensionInput() {
                        profile.FieldByName("Profil").AsInteger() != 0;
   in.PressureNetwork = MainProjectNetworkKind() > 0;
   in.OutsideForCrossings = Option(21, 2);
-  if (tables::Field& odn = row.FieldByName("_ODn"); !odn.IsNull()) in.StoredPipe = odn.AsFloat();
-  in.Description = row.FieldByName("Ozn2").AsString();
+  if (tables::Field& odn = *f[kAtPipe]; !odn.IsNull()) in.StoredPipe = odn.AsFloat();
+  in.Description = f[kAtOzn2]->AsString();
   in.CapitalTexts = Option(27, 3);  // capital letters for segment texts
   in.DecimalMark = DecimalSeparator;
   LookUpSegmentCatalogue(AsciiUpper(SegmentSizeText(in.Entry, in.NodeKey, in.DefaultSize)));
@@ -181,27 +197,27 @@ PipeDimensionInput ReadPipeDimensionInput() {
 
 void WritePipeDimensions(const PipeDimensions& out) {
   Cursor& row = App().DP->TrasaPom;
+  const auto& f = PipeFields(row);
   if (!out.KeepSizes) {
-    const std::pair<const char*, double> sizes[] = {
-        {"_ORC1", out.Outside}, {"_ORC2", out.Wall}, {"_ORC3", out.Outer}, {"_ORC4", out.Crossing}, {"_ODn", out.Pipe}};
-    for (const auto& [name, value] : sizes) {
-      tables::Field& f = row.FieldByName(name);
+    const double sizes[] = {out.Outside, out.Wall, out.Outer, out.Crossing, out.Pipe};  // _ORC1.._ORC4, _ODn
+    for (size_t i = 0; i < 5; ++i) {
+      tables::Field& size = *f[kAtOutside + i];
       if (out.ClearSizes)
-        f.Clear();
+        size.Clear();
       else
-        f.SetFloat(value);
+        size.SetFloat(sizes[i]);
     }
   }
-  tables::Field& dy = row.FieldByName("_Dy");
+  tables::Field& dy = *f[kAtDy];
   if (out.Dy)
     dy.SetFloat(*out.Dy);
   else
     dy.Clear();
-  row.FieldByName("OStat").SetString("");
-  row.FieldByName("M10").SetInteger(out.NominalMm);
-  row.FieldByName("_Text2").SetString(out.Descriptions[0]);
-  row.FieldByName("_Ozn2").SetString(out.Descriptions[1]);
-  row.FieldByName("_Opis2").SetString(out.Descriptions[2]);
+  f[kAtOStat]->SetString("");
+  f[kAtM10]->SetInteger(out.NominalMm);
+  f[kAtTexts]->SetString(out.Descriptions[0]);
+  f[kAtTexts + 1]->SetString(out.Descriptions[1]);
+  f[kAtTexts + 2]->SetString(out.Descriptions[2]);
   if (out.ClearCatalogueDescription) LabelDictionary().SegmentCatalogueValues.Opis1.clear();
 }
 

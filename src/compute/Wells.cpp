@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "compute/NamedFields.h"
 #include "compute/WellCatalogue.h"
 #include "data/NumberText.h"
 #include "data/AuxCursorSet.h"
@@ -571,40 +572,67 @@ std::optional<double> Nullable(tables::Field& f) {
 std::string SkName(int n) { return "SK" + std::to_string(n); }
 }  // namespace
 
+namespace {
+
+// The route row's fields of a well: read, then written back.
+enum WellFieldAt : size_t {
+  kAtPZ, kAtStat, kAtTyp, kAtRodz, kAtDn, kAtMat, kAtRTp, kAtRN4, kAtRN3, kAtORN3, kAtODn, kAtSize, kAtD0, kAtRW0,
+  kAtRC1, kAtRC2, kAtTop, kAtBottom, kAtFloor, kAtHeight,
+  kAtSK1,               // SK1..SK40
+  kAtW1 = kAtSK1 + 40,  // W1..W10
+  kAtSm1 = kAtW1 + 10,  // Sm1..Sm10
+};
+
+const std::vector<tables::Field*>& WellFields(tables::Cursor& r) {
+  static NamedFields fields([] {
+    std::vector<std::string> names{"PZ",  "Stat", "_Typ", "_Rodz", "Dn",  "Mat",  "RTp",  "RN4",  "RN3", "ORN3",
+                                   "_ODn", "_Dn",  "_D0",  "_RW0",  "RC1", "RC2", "_RC1", "_RC2", "_RC3", "_RC4"};
+    for (int n = 1; n <= 40; ++n) names.push_back(SkName(n));
+    for (int n = 1; n <= 10; ++n) names.push_back("W" + std::to_string(n));
+    for (int n = 1; n <= 10; ++n) names.push_back("Sm" + std::to_string(n));
+    return names;
+  }());
+  return fields.Of(r);
+}
+
+}  // namespace
+
 void ReadWellNode(tables::Cursor& r, WellNodeInput& in) {
-  in.PZ = r["PZ"].AsInteger();
-  in.Stat = r["Stat"].AsString();
-  in.Typ = r["_Typ"].AsString();
-  in.Rodz = r["_Rodz"].AsString();
-  in.Dn = r["Dn"].AsString();
-  in.Mat = in.Stat.empty() ? std::string() : r["Mat"].AsString();
-  in.T = r["RTp"].AsFloat();
-  in.L = r["RN4"].AsFloat();
-  in.SlopeOut = r["RN3"].AsFloat();
-  in.SlopeIn = r["ORN3"].AsFloat();
-  in.D = r["_ODn"].AsFloat();
-  in.Size = r["_Dn"].AsFloat();
-  in.D0 = Nullable(r["_D0"]);
-  in.RW0 = Nullable(r["_RW0"]);
-  in.RC1 = r["RC1"].AsString();
-  in.RC2 = r["RC2"].AsString();
-  for (int i = 1; i <= 10; ++i) in.SK[static_cast<size_t>(i - 1)] = r[SkName(i)].AsString();
+  const auto& f = WellFields(r);
+  in.PZ = f[kAtPZ]->AsInteger();
+  in.Stat = f[kAtStat]->AsString();
+  in.Typ = f[kAtTyp]->AsString();
+  in.Rodz = f[kAtRodz]->AsString();
+  in.Dn = f[kAtDn]->AsString();
+  in.Mat = in.Stat.empty() ? std::string() : f[kAtMat]->AsString();
+  in.T = f[kAtRTp]->AsFloat();
+  in.L = f[kAtRN4]->AsFloat();
+  in.SlopeOut = f[kAtRN3]->AsFloat();
+  in.SlopeIn = f[kAtORN3]->AsFloat();
+  in.D = f[kAtODn]->AsFloat();
+  in.Size = f[kAtSize]->AsFloat();
+  in.D0 = Nullable(*f[kAtD0]);
+  in.RW0 = Nullable(*f[kAtRW0]);
+  in.RC1 = f[kAtRC1]->AsString();
+  in.RC2 = f[kAtRC2]->AsString();
+  for (size_t i = 0; i < 10; ++i) in.SK[i] = f[kAtSK1 + i]->AsString();
 }
 
 void WriteWellConstruction(tables::Cursor& r, const WellConstruction& w) {
+  const auto& f = WellFields(r);
   if (r.State() != tables::DataSetState::Edit && r.State() != tables::DataSetState::Insert) r.Edit();
-  r["RC1"].SetString(w.RC1);
-  r["RC2"].SetString(w.RC2);
-  r["_RC1"].SetFloat(w.Top);
-  r["_RC2"].SetFloat(w.Bottom);
-  r["_RC3"].SetFloat(w.Floor);
-  r["_RC4"].SetFloat(w.Top - w.Bottom);
-  for (int n : {2, 4, 6})
-    if (w.SK[static_cast<size_t>(n - 1)].empty()) r[SkName(n)].SetString("");
-  for (int n = 11; n <= 40; ++n) r[SkName(n)].SetFloat(w.Values[static_cast<size_t>(n - 11)]);
-  for (int n = 1; n <= 10; ++n) {
-    r["W" + std::to_string(n)].SetString(w.W[static_cast<size_t>(n - 1)]);
-    r["Sm" + std::to_string(n)].SetString(w.Sm[static_cast<size_t>(n - 1)]);
+  f[kAtRC1]->SetString(w.RC1);
+  f[kAtRC2]->SetString(w.RC2);
+  f[kAtTop]->SetFloat(w.Top);
+  f[kAtBottom]->SetFloat(w.Bottom);
+  f[kAtFloor]->SetFloat(w.Floor);
+  f[kAtHeight]->SetFloat(w.Top - w.Bottom);
+  for (size_t n : {2, 4, 6})
+    if (w.SK[n - 1].empty()) f[kAtSK1 + n - 1]->SetString("");
+  for (size_t n = 11; n <= 40; ++n) f[kAtSK1 + n - 1]->SetFloat(w.Values[n - 11]);
+  for (size_t n = 1; n <= 10; ++n) {
+    f[kAtW1 + n - 1]->SetString(w.W[n - 1]);
+    f[kAtSm1 + n - 1]->SetString(w.Sm[n - 1]);
   }
 }
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "platform/text/CodePage.h"
 
@@ -138,12 +140,43 @@ long double RoundHalfEven(long double v) {
 
 // ---- Fixed-point formatting ------------------------------------------------------------------
 
+// The same text, without the digit string below, for the usual case: up to four decimals and no
+// more digits than the precision. The magnitude times 10^decimals is exact in the 64-bit
+// mantissa of long double (53 bits times at most the 10 bits of 5^4), so the rounding half away
+// from zero sees the exact value, as the digits below do. Nothing when the case is another.
+std::optional<std::string> FormatFixedQuick(bool negative, double magnitude, int precision, int decimals,
+                                            char mark) {
+  if constexpr (std::numeric_limits<long double>::digits < 64) return std::nullopt;
+  static constexpr uint64_t kPow10[] = {1, 10, 100, 1000, 10000};
+  if (decimals > 4 || precision < 1 || precision > 18 || !(magnitude < 1e18)) return std::nullopt;
+  const long double scaled = static_cast<long double>(magnitude) * static_cast<long double>(kPow10[decimals]);
+  if (!(scaled < 1e18L)) return std::nullopt;
+  const long double whole = std::floor(scaled);
+  uint64_t n = static_cast<uint64_t>(whole) + (scaled - whole >= 0.5L ? 1 : 0);
+  char buf[24];
+  const auto res = std::to_chars(buf, buf + sizeof buf, n);
+  const int count = static_cast<int>(res.ptr - buf);
+  if (n != 0 && count > precision) return std::nullopt;  // the precision cuts, or the E notation
+  std::string out;
+  if (negative && n != 0) out += '-';  // no "-0.00"
+  const uint64_t integer = n / kPow10[decimals];
+  out += std::to_string(integer);
+  if (decimals > 0) {
+    out += mark;
+    const std::string fraction = std::to_string(n % kPow10[decimals]);
+    out.append(static_cast<size_t>(decimals) - fraction.size(), '0');
+    out += fraction;
+  }
+  return out;
+}
+
 std::string FormatFixedPrecision(double value, int precision, int decimals, char mark) {
   if (std::isnan(value)) return "NAN";
   if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
   decimals = std::clamp(decimals, 0, 18);
   bool negative = std::signbit(value);
   const double magnitude = std::fabs(value);
+  if (std::optional<std::string> quick = FormatFixedQuick(negative, magnitude, precision, decimals, mark)) return *quick;
 
   // magnitude = 0.d1 d2 d3 ... x 10^exponent: `exponent` is the count of integer digits.
   std::string digits;

@@ -4,11 +4,13 @@
 
 #include <unistd.h>
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -273,6 +275,53 @@ TEST_F(DataToolTest, FixedFormattingRoundsToPrecisionThenDecimals) {
   }
   EXPECT_EQ(FormatFixed12(std::nan(""), 2), "NAN");
   EXPECT_EQ(FormatFixed12(-std::numeric_limits<double>::infinity(), 2), "-INF");
+}
+
+// The fixed text by hand from the value's exact decimal digits: rounded half away from zero at
+// the decimals; empty when it would need more digits than the precision.
+std::string FixedByExactDigits(double value, int precision, int decimals) {
+  char buf[512];
+  const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed, 80);
+  const std::string exact(buf, res.ptr);
+  const size_t point = exact.find('.');
+  std::string digits = exact.substr(0, point) + exact.substr(point + 1, static_cast<size_t>(decimals));
+  if (exact[point + 1 + static_cast<size_t>(decimals)] >= '5') {
+    size_t i = digits.size();
+    while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+    if (i == 0)
+      digits.insert(digits.begin(), '1');
+    else
+      ++digits[i - 1];
+  }
+  digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
+  if (static_cast<int>(digits.size()) > precision) return {};
+  const bool zero = digits.empty();
+  digits.insert(0, static_cast<size_t>(std::max(0, decimals + 1 - static_cast<int>(digits.size()))), '0');
+  std::string out = (value < 0 && !zero) ? "-" : "";
+  out += digits.substr(0, digits.size() - static_cast<size_t>(decimals));
+  if (decimals > 0) out += "," + digits.substr(digits.size() - static_cast<size_t>(decimals));
+  return out;
+}
+
+TEST_F(DataToolTest, FixedFormattingEqualsTheExactDigitsRounded) {
+  DecimalSeparator = ',';
+  std::mt19937_64 rng(8);
+  std::uniform_real_distribution<double> mantissa(1, 10);
+  std::uniform_int_distribution<int> power(-7, 12), decimals(0, 6), sign(0, 1), halves(0, 1 << 20);
+  std::vector<double> values{0.5, 1.5, 2.5, 0.125, 0.375, 1.0625, 1e-5, 0.00005, 0.0005, 99999999.5, 9999.99995,
+                             0.045, 1.005, 2.675, 1234.5678, 98765432.1};
+  for (int i = 0; i < 20000; ++i) {
+    const double m = i % 4 == 0 ? halves(rng) / 1024.0 : mantissa(rng) * std::pow(10.0, power(rng));
+    values.push_back(sign(rng) ? -m : m);
+  }
+  for (double v : values)
+    for (int d = 0; d <= 6; ++d)
+      for (int precision : {7, 8, 12}) {
+        const std::string expected = FixedByExactDigits(v, precision, d);
+        if (expected.empty()) continue;  // the precision cuts: other cases
+        const std::string got = precision == 7 ? FormatFixed7(v, d) : precision == 8 ? FormatFixed8(v, d) : FormatFixed12(v, d);
+        ASSERT_EQ(got, expected) << v << " " << d << " " << precision;
+      }
 }
 
 TEST_F(DataToolTest, FormattersFollowTheSeparatorExceptForCad) {

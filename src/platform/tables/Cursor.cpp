@@ -227,7 +227,7 @@ bool Field::AsBoolean() const {
   return AsFloat() != 0;
 }
 
-void Field::Changed(const std::vector<uint8_t>& before) {
+void Field::Changed(const uint8_t* before) {
   Cursor& c = *owner_;
   if (calculated_) return;
   c.modified_ = true;
@@ -238,7 +238,7 @@ void Field::Changed(const std::vector<uint8_t>& before) {
     } catch (...) {
       // A guard refused the value: the buffer keeps the old one.
       if (c.state_ == DataSetState::Edit || c.state_ == DataSetState::Insert)
-        std::memcpy(c.buf_.data() + offset_, before.data(), before.size());
+        std::memcpy(c.buf_.data() + offset_, before, def_.size);
       throw;
     }
   }
@@ -248,7 +248,16 @@ void Field::Changed(const std::vector<uint8_t>& before) {
 
 void Field::SetValue(const Value& v) {
   uint8_t* p = WritableData();
-  std::vector<uint8_t> before(p, p + def_.size);
+  // The old bytes, for a guard that refuses the value; on the stack for all but the widest fields
+  // (code assigns fields of every row of a profile, several passes per edit).
+  uint8_t inPlace[256];
+  std::vector<uint8_t> wide;
+  uint8_t* before = inPlace;
+  if (def_.size > sizeof inPlace) {
+    wide.resize(def_.size);
+    before = wide.data();
+  }
+  std::memcpy(before, p, def_.size);
   if (std::holds_alternative<std::monostate>(v)) {
     ClearField(p, def_.size);
   } else {
@@ -356,6 +365,7 @@ void Cursor::AddCalcField(const FieldDef& def) {
   if (Active()) throw DatabaseError(DbErrorKind::InvalidOperation, "Pola obliczane dodaje się przed otwarciem.");
   calcDefs_.push_back(def);
   fields_.clear();
+  fieldsId_ = 0;
 }
 
 void Cursor::AddFieldAlias(std::string_view alias, int index) {
@@ -398,6 +408,8 @@ void Cursor::Open() {
   bool rebuild = fields_.empty() || !fieldsSchema_.SameLayout(t.Schema());
   table_ = &t;
   if (rebuild) {
+    static uint64_t lastFieldsId = 0;
+    fieldsId_ = ++lastFieldsId;
     fieldsSchema_ = t.Schema();
     fields_.clear();
     nameIndex_.clear();

@@ -74,7 +74,7 @@ class Field {
   uint8_t* WritableData();
   // The page of the field's text: the table's; calculated fields, kept by the cursor, in 1250.
   uint16_t CodePage() const;
-  void Changed(const std::vector<uint8_t>& before);
+  void Changed(const uint8_t* before);  // the field's bytes before the assignment
 
   Cursor* owner_;
   FieldDef def_;
@@ -108,6 +108,9 @@ class Cursor {
 
   // --- fields
   int FieldCount() const { return static_cast<int>(fields_.size()); }
+  // A number of this cursor's field objects, unique in the process and new whenever they are
+  // built again (0 before): Field pointers found by name stay good while it holds.
+  uint64_t FieldsId() const { return fieldsId_; }
   Field& Fields(int index);
   Field& FieldByName(std::string_view name);  // raises DatabaseError(NotFound)
   Field* FindField(std::string_view name);
@@ -249,6 +252,7 @@ class Cursor {
 
   std::vector<std::unique_ptr<Field>> fields_;
   TableSchema fieldsSchema_;  // the layout the field objects were made for
+  uint64_t fieldsId_ = 0;
   std::vector<std::pair<std::string, int>> aliases_;
   std::vector<std::pair<std::string, int>> nameIndex_;  // lower-case name -> field, sorted
   std::vector<int32_t> nameSlots_;  // open-addressing hash of nameIndex_ (-1 free), for FindField

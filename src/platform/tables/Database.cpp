@@ -182,6 +182,7 @@ Table& Database::CreateTable(std::string_view fileName, const TableSchema& schem
   fs::path path = PathOf(fileName);
   // Changes already journalled for a table we replace must not be replayed onto the new file.
   Checkpoint();
+  if (auto it = tables_.find(canon); it != tables_.end()) ForgetOpenUpdates(it->second.get());
   tables_.erase(canon);
   ParadoxWriteOptions o;
   o.tableName = path.stem().string();
@@ -293,8 +294,14 @@ void Database::EntryDone(Table& t) {
   }
 }
 
+std::string Database::RowId(const Table& t, const uint8_t* record, size_t index) {
+  if (t.Keyed()) return std::string(reinterpret_cast<const char*>(record), t.KeySize());
+  return std::to_string(index);
+}
+
 void Database::LogInsert(Table& t, const uint8_t* record, size_t at) {
   if (Rewritten(t)) return;
+  ForgetOpenUpdates(&t);  // record numbers move
   BeginEntry(t, kInsert);
   PutU32(static_cast<uint32_t>(at));
   PutU32(t.RecordSize());
@@ -305,18 +312,38 @@ void Database::LogInsert(Table& t, const uint8_t* record, size_t at) {
 
 void Database::LogUpdate(Table& t, const uint8_t* oldRecord, size_t index, const uint8_t* record) {
   if (Rewritten(t)) return;
+  auto& open = openUpdates_[&t];
+  const bool keyKept = !t.Keyed() || std::memcmp(oldRecord, record, t.KeySize()) == 0;
+  if (keyKept) {
+    // The row was updated before in this action, and only by updates since: its entry takes the
+    // new values. A replay finds the row by the entry's old key and leaves it as this update does.
+    if (auto it = open.find(RowId(t, oldRecord, index)); it != open.end()) {
+      OpenUpdate& u = it->second;
+      std::memcpy(pending_.data() + u.record, record, t.RecordSize());
+      u.stale = true;  // its checksum is made again before pending_ is written out
+      uncommitted_ = true;
+      return;
+    }
+  } else {
+    // A key change is never folded into an earlier entry (rows moved between them could stand in
+    // its way on replay); later updates of the row at its new key are folded into this one.
+    open.erase(RowId(t, oldRecord, index));
+  }
   BeginEntry(t, kUpdate);
+  const size_t entry = entryStart_;
   PutU32(static_cast<uint32_t>(index));
   PutU32(t.KeySize());
   PutBytes(oldRecord, t.KeySize());
   PutU32(t.RecordSize());
+  open[RowId(t, record, index)] = OpenUpdate{entry, pending_.size()};
   PutBytes(record, t.RecordSize());
-  EndEntry();
+  EndEntry();  // may write pending_ out, and forget the entry with it
   EntryDone(t);
 }
 
 void Database::LogDelete(Table& t, const uint8_t* oldRecord, size_t index) {
   if (Rewritten(t)) return;
+  ForgetOpenUpdates(&t);  // record numbers move; a key may come back as another row
   BeginEntry(t, kDelete);
   PutU32(static_cast<uint32_t>(index));
   PutU32(t.KeySize());
@@ -327,12 +354,29 @@ void Database::LogDelete(Table& t, const uint8_t* oldRecord, size_t index) {
 
 void Database::LogEmpty(Table& t) {
   if (Rewritten(t)) return;
+  ForgetOpenUpdates(&t);
   BeginEntry(t, kEmpty);
   EndEntry();
   EntryDone(t);
 }
 
+void Database::ForgetOpenUpdates(const Table* t) {
+  for (auto it = openUpdates_.begin(); it != openUpdates_.end();) {
+    if (t && it->first != t) {
+      ++it;
+      continue;
+    }
+    for (auto& [id, u] : it->second)
+      if (u.stale) {
+        uint8_t* entry = pending_.data() + u.entry;
+        PutLE32(entry + 4, Crc32(entry + 8, GetLE32(entry)));
+      }
+    it = openUpdates_.erase(it);
+  }
+}
+
 void Database::FlushPending(bool sync) {
+  ForgetOpenUpdates(nullptr);
   if (!pending_.empty()) {
     OpenJournal();
     FinishCheckpoint();
@@ -449,6 +493,7 @@ void Database::Checkpoint() {
         // the tables are litter that the next checkpoint writes over. Rewritten tables stay so:
         // their batch still commits only with a checkpoint.
         pending_.clear();
+        openUpdates_.clear();
         uncommitted_ = false;
       }
       throw;
@@ -474,6 +519,7 @@ void Database::Unload(std::string_view fileName) {
     throw DatabaseError(DbErrorKind::InvalidOperation,
                         "Tabela " + std::string(fileName) + " jest w użyciu.");
   Checkpoint();
+  ForgetOpenUpdates(it->second.get());
   tables_.erase(it);
 }
 
@@ -482,6 +528,7 @@ void Database::UnloadAll() {
     if (t->CursorCount() > 0)
       throw DatabaseError(DbErrorKind::InvalidOperation, "Tabela " + t->FileName() + " jest w użyciu.");
   Checkpoint();
+  ForgetOpenUpdates(nullptr);
   tables_.clear();
 }
 
@@ -637,6 +684,7 @@ void Database::Recover() {
     IoFail("Nie można wyczyścić dziennika zmian", jp);
   journalSize_ = validEnd;
   pending_.clear();
+  openUpdates_.clear();
   uncommitted_ = false;
   Checkpoint();
 }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/tables/Schema.h"
@@ -91,6 +92,11 @@ class Database {
   void PutU32(uint32_t v);
   void EndEntry();
   void EntryDone(Table& t);
+  // The row's identity in journal entries: its key, or its record number without a key.
+  static std::string RowId(const Table& t, const uint8_t* record, size_t index);
+  // Stops folding updates into the open entries of a table (of every table with nullptr), their
+  // checksums made good first.
+  void ForgetOpenUpdates(const Table* t);
   bool Rewritten(const Table& t) const;
   uint64_t DirtyBytes() const;
   void WriteCommitMark();
@@ -112,6 +118,15 @@ class Database {
   std::map<const Table*, uint64_t> batchBytes_;
   std::vector<const Table*> rewritten_;
   bool uncommitted_ = false;
+  // Update entries of the action under way, still in pending_, that a later update of the same row
+  // overwrites in place (the row journalled once per action, with its last values): by table, the
+  // row's key (its record number in a table without a key) and where the entry and its record
+  // start. Forgotten when pending_ is written out; a table's when it gains or loses rows.
+  struct OpenUpdate {
+    size_t entry = 0, record = 0;
+    bool stale = false;  // the record was overwritten since the entry's checksum was made
+  };
+  std::map<const Table*, std::unordered_map<std::string, OpenUpdate>> openUpdates_;
   int journalFd_ = -1;
   uint64_t journalSize_ = 0;
   uint64_t commits_ = 0;

@@ -206,12 +206,18 @@ size_t Table::Update(size_t index, const uint8_t* record) {
   size_t target = LowerBound(record, keySize_);
   if (target < rows_.size() && CompareKey(rows_[target].get(), record) == 0) KeyViolation();
   CheckCascades(old.data(), record);
-  RecordPtr r = std::move(rows_[index]);
-  std::memcpy(r.get(), record, recordSize_);
-  NoteAutoInc(r.get());
-  rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(index));
   if (target > index) --target;
-  rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(target), std::move(r));
+  if (target == index) {
+    // Still between the same neighbours (a run of keys shifted in order): no rows to move.
+    std::memcpy(rows_[index].get(), record, recordSize_);
+    NoteAutoInc(rows_[index].get());
+  } else {
+    RecordPtr r = std::move(rows_[index]);
+    std::memcpy(r.get(), record, recordSize_);
+    NoteAutoInc(r.get());
+    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(index));
+    rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(target), std::move(r));
+  }
   Reindex(old.data(), record);
   Touch(true);
   if (db_) db_->LogUpdate(*this, old.data(), index, record);

@@ -43,6 +43,34 @@ TEST_F(EngineTest, RowsComeInKeyOrderAndDuplicateKeysAreRefused) {
   EXPECT_EQ(c.FieldByName("N8").AsFloat(), -0.2);
   EXPECT_EQ(Keys(c), (std::vector<int>{0, 250, 300, 400, 500, 100000}));
 
+  // A key changed up or down but still between the same neighbours: the row keeps its place, the
+  // editing cursor stays on it, another cursor stays on its own row.
+  Cursor other("Inny");
+  other.SetTable(*db, "Route.db");
+  other.Open();
+  ASSERT_TRUE(other.FindKey({int64_t(1), int64_t(1), int64_t(0), int64_t(0), int64_t(0), int64_t(1), int64_t(500)}));
+  const auto key = [](int pz) {
+    return std::vector<Value>{int64_t(1), int64_t(1), int64_t(0), int64_t(0), int64_t(0), int64_t(1), int64_t(pz)};
+  };
+  struct Shift {
+    int from, to;
+    std::vector<int> keys;
+  };
+  for (const Shift& s : {Shift{300, 350, {0, 250, 350, 400, 500, 100000}}, Shift{350, 260, {0, 250, 260, 400, 500, 100000}},
+                         Shift{260, 300, {0, 250, 300, 400, 500, 100000}}}) {
+    SCOPED_TRACE(s.to);
+    ASSERT_TRUE(c.FindKey(key(s.from)));
+    c.Edit();
+    c.FieldByName("N6").SetInteger(s.to);
+    c.Post();
+    EXPECT_EQ(c.FieldByName("N6").AsInteger(), s.to);
+    EXPECT_EQ(c.RecNo(), 3);
+    EXPECT_EQ(other.FieldByName("N6").AsInteger(), 500);
+    EXPECT_EQ(Keys(c), s.keys);
+    EXPECT_FALSE(c.FindKey(key(s.from)));
+    EXPECT_TRUE(c.FindKey(key(s.to)));
+  }
+
   // An edit onto another row's key is a key violation and changes nothing.
   ASSERT_TRUE(c.FindKey({int64_t(1), int64_t(1), int64_t(0), int64_t(0), int64_t(0), int64_t(1), int64_t(0)}));
   c.Edit();

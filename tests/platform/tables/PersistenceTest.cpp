@@ -297,6 +297,106 @@ TEST_F(EngineTest, MakingOneEditDurableCostsTheSameInAnyTableSize) {
   EXPECT_EQ(fs::last_write_time(folder / "Route.db"), fileBefore);  // the table file is not rewritten
 }
 
+// Every field of every row as text, in table order: a table against its replay.
+std::vector<std::string> RowTexts(Database& db, const char* table) {
+  Cursor c("rows");
+  c.SetTable(db, table);
+  c.Open();
+  std::vector<std::string> r;
+  for (c.First(); !c.Eof(); c.Next()) {
+    std::string s;
+    for (int i = 0; i < c.FieldCount(); ++i) s += c.Fields(i).AsString() + "|";
+    r.push_back(std::move(s));
+  }
+  return r;
+}
+
+// A row posted again in the same action overwrites its entry: the journal holds each changed row
+// once per action, with its last values, and a replay gives the tables as they were posted, also
+// when rows change their keys, come and go between the updates (in a keyed table and an unkeyed).
+TEST_F(EngineTest, ARowPostedAgainInOneActionIsJournalledOnceAndReplaysAsPosted) {
+  db->CreateTable("Route.db", RouteSchema());
+  db->CreateTable("Baza31.DB", LogSchema());
+  Cursor c("Trasa"), log("log");
+  c.SetTable(*db, "Route.db");
+  log.SetTable(*db, "Baza31.DB");
+  c.Open();
+  log.Open();
+  const auto key = [](int pz) {
+    return std::vector<Value>{int64_t(1), int64_t(1), int64_t(0), int64_t(0), int64_t(0), int64_t(1), int64_t(pz), int64_t(0)};
+  };
+  {
+    Session::ActionScope act(*session);
+    for (int i = 0; i < 40; ++i) AddRoute(c, {1, 1, 0, 0, 0, 1, i * 100, 0}, i, "PZ", "P" + std::to_string(i));
+    for (int i = 0; i < 8; ++i) log.AppendRecord({"t" + std::to_string(i), int64_t(i), 0.0, std::string("x")});
+  }
+  session->Checkpoint();
+
+  const uint64_t before = db->JournalSize();
+  {
+    Session::ActionScope act(*session);
+    ASSERT_TRUE(c.FindKey(key(1000)));
+    for (int k = 1; k <= 50; ++k) {
+      c.Edit();
+      c.FieldByName("N12").SetFloat(k);
+      c.Post();
+    }
+  }
+  EXPECT_LT(db->JournalSize() - before, 2u * db->OpenTable("Route.db").RecordSize() + 100);
+
+  fs::path crashed = folder.parent_path() / (folder.filename().string() + "-crash");
+  std::mt19937 rng(13);
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  for (int action = 1; action <= 40; ++action) {
+    {
+      Session::ActionScope act(*session);
+      for (int op = 0; op < 25; ++op) {
+        const int kind = pick(12);
+        c.First();
+        c.MoveBy(pick(c.RecordCount()));
+        try {
+          if (kind < 5) {
+            c.Edit();
+            c.FieldByName("N12").SetFloat(pick(1000));
+            c.FieldByName("N11").SetString("u" + std::to_string(pick(100)));
+            c.Post();
+          } else if (kind < 7) {  // a key change, onto a free key or refused
+            c.Edit();
+            c.FieldByName("N6").SetInteger(pick(60) * 100);
+            c.Post();
+          } else if (kind == 7) {
+            AddRoute(c, {1, 1, 0, 0, 0, 1, pick(60) * 100, 0}, pick(100), "PZ", "n");
+          } else if (kind == 8 && c.RecordCount() > 10) {
+            c.Delete();
+          } else if (kind == 9) {
+            log.First();
+            log.MoveBy(pick(log.RecordCount()));
+            log.Edit();
+            log.FieldByName("N8").SetFloat(pick(1000));
+            log.Post();
+          } else if (kind == 10) {
+            log.AppendRecord({std::string("a"), int64_t(pick(9)), 1.0, std::string("y")});
+          } else if (log.RecordCount() > 4) {
+            log.First();
+            log.MoveBy(pick(log.RecordCount()));
+            log.Delete();
+          }
+        } catch (const DatabaseError& e) {
+          ASSERT_EQ(e.Kind(), DbErrorKind::KeyViolation);
+          c.Cancel();
+        }
+      }
+    }
+    if (action % 10 != 0) continue;
+    SCOPED_TRACE(action);
+    CopyFolder(folder, crashed);  // what a crash now leaves: the files of the last checkpoint and the journal
+    Session after;
+    Database& replayed = after.Open(crashed);
+    EXPECT_EQ(RowTexts(replayed, "Route.db"), RowTexts(*db, "Route.db"));
+    EXPECT_EQ(RowTexts(replayed, "Baza31.DB"), RowTexts(*db, "Baza31.DB"));
+  }
+}
+
 // A child process posts edits and reports each completed action; it is killed at a random moment.
 // Every reported action must be there after reopening, and the tables must read cleanly.
 TEST(EngineCrash, KilledWriterLosesNoCompletedAction) {
