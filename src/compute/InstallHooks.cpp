@@ -2,6 +2,7 @@
 
 #include "compute/ComparisonLevel.h"
 #include "compute/EditDispatcher.h"
+#include "compute/ElementObjects.h"
 #include "compute/InsertedRoutePoints.h"
 #include "compute/ItemMover.h"
 #include "compute/LabelDictionary.h"
@@ -51,6 +52,9 @@ void InstallHooks(data::ProgramHooks& h) {
   h.UpdateTrenchRow = UpdateTrenchRow;
   h.RouteFieldChanged = RouteFieldChanged;
   h.RecomputeAfterNodeEdit = RecomputeAfterNodeEdit;
+  h.DescribeElement = DescribeElement;
+  h.DescribeElementSecondPart = DescribeElementSecondPart;
+  h.ResolveElementLevels = [](int terrainRows, int part) { ResolveElementLevels(terrainRows, part); };
 }
 
 }  // namespace compute

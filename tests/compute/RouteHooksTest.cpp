@@ -8,7 +8,7 @@
 
 namespace {
 
-TEST(RouteHooksTest, TheGeometryIsInstalledTheDescriptionsAndTheReportWindowAreNot) {
+TEST(RouteHooksTest, TheGeometryAndTheDescriptionsAreInstalledTheReportWindowIsNot) {
   const auto folder = datatest::FreshTestFolder("compute");
   data::Program p(folder);
   compute::InstallHooks(p.Hooks);
@@ -19,12 +19,12 @@ TEST(RouteHooksTest, TheGeometryIsInstalledTheDescriptionsAndTheReportWindowAreN
   EXPECT_TRUE(h.RefreshPointDescriptions);
   EXPECT_TRUE(h.InheritDeletedNodeEntries);
   EXPECT_TRUE(h.ResetRouteChangeReport);
-  // The shell's window, and the object descriptions of a later part: nothing until they come.
+  EXPECT_TRUE(h.DescribeElement);
+  EXPECT_TRUE(h.DescribeElementSecondPart);
+  EXPECT_TRUE(h.ResolveElementLevels);
+  // The shell's window and the crossing descriptions: nothing until they come.
   EXPECT_FALSE(h.ShowRouteChangeReport);
   EXPECT_FALSE(h.DescribeCrossing);
-  EXPECT_FALSE(h.DescribeElement);
-  EXPECT_FALSE(h.DescribeElementSecondPart);
-  EXPECT_FALSE(h.ResolveElementLevels);
 }
 
 }  // namespace
