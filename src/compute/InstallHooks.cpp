@@ -1,6 +1,7 @@
 #include "compute/InstallHooks.h"
 
 #include "compute/ComparisonLevel.h"
+#include "compute/CrossingDetection.h"
 #include "compute/EditDispatcher.h"
 #include "compute/ElementObjects.h"
 #include "compute/InsertedRoutePoints.h"
@@ -53,6 +54,8 @@ void InstallHooks(data::ProgramHooks& h) {
   h.RouteFieldChanged = RouteFieldChanged;
   h.RecomputeAfterNodeEdit = RecomputeAfterNodeEdit;
   h.DescribeElement = DescribeElement;
+  h.OpenCrossingTables = OpenCrossingTables;
+  h.CloseCrossingTables = CloseCrossingTables;
   h.DescribeElementSecondPart = DescribeElementSecondPart;
   h.ResolveElementLevels = [](int terrainRows, int part) { ResolveElementLevels(terrainRows, part); };
 }

@@ -97,8 +97,18 @@ struct FormObiektyControls {
   CTL(CBTrasa);
   CTL(PageControl1);
   CTL(RGZakres);
+  // Checked while the sheet is shown.
+  CTL(Showing);
 };
 inline constexpr FormObiektyControls FormObiekty{"FormObiekty"};
+
+// The vertical-descriptions sheet.
+struct FormOpisyControls {
+  std::string_view Name;
+  ui::WindowId Window{Name};
+  CTL(exists);
+};
+inline constexpr FormOpisyControls FormOpisy{"FormOpisy"};
 
 // The segments sheet.
 struct FormOdcinkiControls {
@@ -202,6 +212,8 @@ struct SheetViewControls {
   CTL(LabelOdl);
   CTL(ODSetMap);
   CTL(RGPaint);
+  // Checked while the window is shown.
+  CTL(Showing);
   CTL(SNrMapa);
 };
 inline constexpr SheetViewControls PlanView{"PlanView"};

@@ -20,6 +20,8 @@ TEST(RouteHooksTest, TheGeometryAndTheDescriptionsAreInstalledTheReportWindowIsN
   EXPECT_TRUE(h.InheritDeletedNodeEntries);
   EXPECT_TRUE(h.ResetRouteChangeReport);
   EXPECT_TRUE(h.DescribeElement);
+  EXPECT_TRUE(h.OpenCrossingTables);
+  EXPECT_TRUE(h.CloseCrossingTables);
   EXPECT_TRUE(h.DescribeElementSecondPart);
   EXPECT_TRUE(h.ResolveElementLevels);
   // The shell's window and the crossing descriptions: nothing until they come.
