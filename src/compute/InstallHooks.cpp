@@ -2,6 +2,7 @@
 
 #include "compute/ComparisonLevel.h"
 #include "compute/CrossingDetection.h"
+#include "compute/CrossingObjects.h"
 #include "compute/EditDispatcher.h"
 #include "compute/ElementObjects.h"
 #include "compute/InsertedRoutePoints.h"
@@ -53,6 +54,7 @@ void InstallHooks(data::ProgramHooks& h) {
   h.UpdateTrenchRow = UpdateTrenchRow;
   h.RouteFieldChanged = RouteFieldChanged;
   h.RecomputeAfterNodeEdit = RecomputeAfterNodeEdit;
+  h.DescribeCrossing = DescribeCrossing;
   h.DescribeElement = DescribeElement;
   h.OpenCrossingTables = OpenCrossingTables;
   h.CloseCrossingTables = CloseCrossingTables;

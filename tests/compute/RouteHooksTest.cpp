@@ -19,14 +19,14 @@ TEST(RouteHooksTest, TheGeometryAndTheDescriptionsAreInstalledTheReportWindowIsN
   EXPECT_TRUE(h.RefreshPointDescriptions);
   EXPECT_TRUE(h.InheritDeletedNodeEntries);
   EXPECT_TRUE(h.ResetRouteChangeReport);
+  EXPECT_TRUE(h.DescribeCrossing);
   EXPECT_TRUE(h.DescribeElement);
   EXPECT_TRUE(h.OpenCrossingTables);
   EXPECT_TRUE(h.CloseCrossingTables);
   EXPECT_TRUE(h.DescribeElementSecondPart);
   EXPECT_TRUE(h.ResolveElementLevels);
-  // The shell's window and the crossing descriptions: nothing until they come.
+  // The shell's window: nothing until it comes.
   EXPECT_FALSE(h.ShowRouteChangeReport);
-  EXPECT_FALSE(h.DescribeCrossing);
 }
 
 }  // namespace
