@@ -245,24 +245,47 @@ bool TestPair(const CrossingSegment& S, const Prepared& ps, size_t s, const Cros
 
 }  // namespace
 
+struct CrossingSearch::Grid {
+  std::array<std::vector<Prepared>, 2> Lines;  // as stored, rounded
+  std::vector<Bounds> Boxes;
+  std::unique_ptr<SegmentGrid> Cells;
+  std::vector<size_t> Candidates;
+};
+
+CrossingSearch::CrossingSearch(const std::vector<CrossingSegment>& current)
+    : current_(current), grid_(std::make_unique<Grid>()) {
+  for (int r = 0; r < 2; ++r)
+    for (const CrossingSegment& s : current) grid_->Lines[size_t(r)].push_back(Prepare(s, r == 1));
+  for (const CrossingSegment& s : current) grid_->Boxes.push_back(BoundsOf(s));
+  grid_->Cells = std::make_unique<SegmentGrid>(grid_->Boxes);
+}
+
+CrossingSearch::~CrossingSearch() = default;
+
+bool CrossingSearch::MayCross(const CrossingSegment& other) {
+  grid_->Cells->Candidates(BoundsOf(other), grid_->Candidates);
+  return !grid_->Candidates.empty();
+}
+
 std::vector<CrossingHit> FindCrossings(const std::vector<CrossingSegment>& current,
                                        const std::vector<CrossingProject>& projects,
                                        const CrossingTextOptions& options, bool allPairs) {
+  CrossingSearch search(current);
+  return search.Find(projects, options, allPairs);
+}
+
+std::vector<CrossingHit> CrossingSearch::Find(const std::vector<CrossingProject>& projects,
+                                              const CrossingTextOptions& options, bool allPairs) {
+  const std::vector<CrossingSegment>& current = current_;
   std::vector<CrossingHit> hits;
   if (current.empty()) return hits;
-  std::array<std::vector<Prepared>, 2> preparedS;  // as stored, rounded
-  for (int r = 0; r < 2; ++r)
-    for (const CrossingSegment& s : current) preparedS[size_t(r)].push_back(Prepare(s, r == 1));
-  std::vector<Bounds> boundsS;
-  for (const CrossingSegment& s : current) boundsS.push_back(BoundsOf(s));
-  SegmentGrid grid(boundsS);
-
+  SegmentGrid& grid = *grid_->Cells;
+  std::vector<size_t>& candidates = grid_->Candidates;
   std::vector<std::pair<size_t, size_t>> pairs;
-  std::vector<size_t> candidates;
   std::vector<Prepared> preparedT;
   for (size_t pj = 0; pj < projects.size(); ++pj) {
     const CrossingProject& project = projects[pj];
-    const std::vector<Prepared>& ps = preparedS[project.Current ? 1 : 0];
+    const std::vector<Prepared>& ps = grid_->Lines[project.Current ? 1 : 0];
     for (size_t pf = 0; pf < project.Profiles.size(); ++pf) {
       const CrossingProfile& profile = project.Profiles[pf];
       preparedT.clear();
@@ -311,17 +334,20 @@ bool Option(int group, int bit) {
   return p.DrawingConfig && p.DrawingConfig->Option(group, bit);
 }
 
-CrossingSegment ReadSegment(Cursor& c, bool full) {
+// A route node's segment: its ends and end name, and the rest of it unless `search` shows that it
+// cannot cross the current route (its long texts need not be read then).
+CrossingSegment ReadSegment(Cursor& c, bool full, CrossingSearch* search = nullptr) {
   CrossingSegment s;
   auto num = [&](int field) { return c.Fields(field).AsFloat(); };
   s.X = num(f::X);
   s.Y = num(f::Y);
   s.OX = num(f::OtherEnd(f::X));
   s.OY = num(f::OtherEnd(f::Y));
+  s.Pkt = c.Fields(f::Pkt).AsString();
+  if (search && !search->MayCross(s)) return s;
   s.Mb = num(f::Mb);
   s.Odl = num(f::Odl);
   s.Az = num(f::Az);
-  s.Pkt = c.Fields(f::Pkt).AsString();
   s.OPkt = c.Fields(f::OtherEnd(f::Pkt)).AsString();
   s.ODC = static_cast<int32_t>(c.Fields(f::ODC).AsInteger());
   s.RN2 = num(f::RN2);
@@ -404,6 +430,7 @@ void FindCrossingsInAllProjects() {
   nodes.First();
   for (nodes.Next(); !nodes.Eof(); nodes.Next()) current.push_back(ReadSegment(nodes, true));
   if (current.empty()) return;
+  CrossingSearch search(current);
 
   std::vector<CrossingProject> projects;
   std::vector<ProjectRowValues> rowValues;
@@ -430,7 +457,7 @@ void FindCrossingsInAllProjects() {
       route.First();
       if (route.Eof()) continue;
       other.FirstPkt = route.Fields(f::Pkt).AsString();
-      for (route.Next(); !route.Eof(); route.Next()) other.Segments.push_back(ReadSegment(route, false));
+      for (route.Next(); !route.Eof(); route.Next()) other.Segments.push_back(ReadSegment(route, false, &search));
       if (!other.Segments.empty()) project.Profiles.push_back(std::move(other));
     }
     if (project.Profiles.empty()) continue;
@@ -444,7 +471,7 @@ void FindCrossingsInAllProjects() {
   options.SegmentName = Option(11, 6);
   options.SizeOnly = Option(11, 3);
   options.NoLevel = Option(20, 6);
-  const std::vector<CrossingHit> hits = FindCrossings(current, projects, options);
+  const std::vector<CrossingHit> hits = search.Find(projects, options);
 
   const TRouteLevelState& fractions = RouteLevelState();
   const int32_t projectNo = static_cast<int32_t>(cur);

@@ -10,6 +10,7 @@
 // neither the main nor the auxiliary set.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <string>
@@ -103,6 +104,25 @@ struct CrossingHit {
 std::vector<CrossingHit> FindCrossings(const std::vector<CrossingSegment>& current,
                                        const std::vector<CrossingProject>& projects,
                                        const CrossingTextOptions& options, bool allPairs = false);
+
+// The same search in two steps: the grid over the current profile's segments is built once, and a
+// reader may ask of each segment of another route, from its two ends alone, whether it can cross
+// the current route at all before it reads the rest of its row.
+class CrossingSearch {
+ public:
+  explicit CrossingSearch(const std::vector<CrossingSegment>& current);
+  ~CrossingSearch();
+  CrossingSearch(const CrossingSearch&) = delete;
+  CrossingSearch& operator=(const CrossingSearch&) = delete;
+  bool MayCross(const CrossingSegment& other);
+  std::vector<CrossingHit> Find(const std::vector<CrossingProject>& projects, const CrossingTextOptions& options,
+                                bool allPairs = false);
+
+ private:
+  struct Grid;
+  const std::vector<CrossingSegment>& current_;
+  std::unique_ptr<Grid> grid_;
+};
 
 // The vertical clearance between the outer surfaces of the two pipes: T's outer bottom over the
 // current pipe's outer top when T's axis is above the current axis, else the current outer bottom

@@ -490,6 +490,38 @@ TEST_F(CrossingDetectionTest, RowsInTheProgramsDecimalMarkTextsWithAPoint) {
   EXPECT_NEAR(Num(rows[0], f::RN1), 97.2 - 102.5, 1e-9);
 }
 
+TEST_F(CrossingDetectionTest, TheWaitNoticeNamesEachProfileSearched) {
+  AddProject(1);
+  AddProject(2);
+  AddPipeProfile(1, 1, 1, {{0, 0}, {100, 0}}, 100, -0.005);
+  AddPipeProfile(2, 1, 1, {{30, -20}, {30, 20}}, 97, 0.01);
+  AddPipeProfile(2, 2, 2, {{40, 0}}, 97, 0);  // a single node: no segment
+  AddPipeProfile(2, 3, 3, {{500, 500}, {600, 500}}, 97, 0);  // far away: not searched
+  Switches(true, false);
+  P().Controls.SetChecked(ctl::FormObiekty.Showing, true);
+  Position(1, 1);
+  shell.ClearCalls();
+  {
+    datatest::Busy busy(P());
+    compute::UpdateCrossings(false);
+  }
+  std::vector<std::string> notices;
+  for (const auto& c : shell.Calls())
+    if (c.kind == ui::ShellCall::Kind::ShowWaitNotice) notices.push_back(c.line1 + "|" + c.line2 + "|" + c.line3);
+  EXPECT_EQ(notices, (std::vector<std::string>{"Profil nr: 1|Aktualizacja skrzyżowań|", "-|-|Projekt: 2  Profil: 1",
+                                               "-|-|Projekt: 2  Profil: 2"}));
+  EXPECT_EQ(SkRows().size(), 1u);
+  // Quiet, and with no sheet to show it in: only the profiles searched.
+  P().Controls.SetChecked(ctl::FormObiekty.Showing, false);
+  shell.ClearCalls();
+  EXPECT_EQ(Run(1, 1).size(), 1u);
+  size_t shown = 0;
+  for (const auto& c : shell.Calls()) shown += c.kind == ui::ShellCall::Kind::ShowWaitNotice;
+  EXPECT_EQ(shown, 2u);
+  // A profile with a single node finds nothing.
+  EXPECT_TRUE(Run(2, 2).empty());
+}
+
 // Random networks of 2 to 40 profiles in two projects: each crossing that A's run writes, B's run
 // writes at the same place (within 1 mm) with the same clearance.
 TEST_F(CrossingDetectionTest, ACrossingSeenFromBothProfilesIsOne) {
