@@ -35,6 +35,8 @@ TEST(CrossingObjectRulesTest, TypesExpandFromTheirAbbreviations) {
       {"fundament", "FUNDAMENT"}, {"włączenie", "WLACZENIE"}, {"przyłącze", "PRZYLACZE"},
       {"rów", "ROW"},          {"ROW", "ROW"},          {"plik", "PLIK"},       {"Słup", "Słup"},
       {"", ""},
+      // The first rule that holds wins.
+      {"kancze", "KAN."},      {"przczep", "WLACZENIE"}, {"funcze", "FUNDAMENT"}, {"trawa", "TRAWKA"},
   };
   for (const auto& c : cases) EXPECT_EQ(compute::ExpandCrossingType(c.entry), c.type) << c.entry;
 }
@@ -474,6 +476,24 @@ TEST_F(CrossingObjectsTest, ASegmentOfAnotherProject) {
   EXPECT_EQ(Str_(*r, "_Text2"), "nie odnaleziony odcinek: W2-W3");
   r = Describe("unnamed");
   EXPECT_EQ(Str_(*r, "Opis2"), "projekt: w brak nazwy odcinka");
+}
+
+TEST_F(CrossingObjectsTest, TheUtilityCatalogueFillsWhatIsNotEnteredAndMarksIt) {
+  AddTextRow(1, compute::kUtilityCategory, "GAZ",
+             {{"N27", Str("101")}, {"N34", Str("63")}, {"N39", Str("gazociąg z katalogu")}});
+  for (const auto& [tag, own] : {std::pair<const char*, const char*>{"gas", ""}, {"gas-own", "gaz własny"}})
+    Append("Baza4.db", {{"N0", int64_t(1)}, {"N1", int64_t(1)}, {"N2", int64_t(0)}, {"N3", int64_t(0)},
+                        {"N8", 30.0}, {"N9", Str("uzbr")}, {"N32", Str("gaz")}, {"N37", Str(own)}, {"N39", Str(tag)}});
+  Select(1);
+  compute::LoadLabelDictionary();
+  auto r = Describe("gas");
+  EXPECT_NEAR(Num(*r, "_Dn"), 0.063, 1e-12);
+  EXPECT_NEAR(Num(*r, "_RC1"), 101, 1e-12);
+  EXPECT_EQ(Str_(*r, "_Text1"), "gazociąg z katalogu");  // no size entered; the catalogue's level is automatic
+  EXPECT_EQ(r->c.FieldByName("ONr").AsInteger(), 1 | 4 | 8);
+  r = Describe("gas-own");
+  EXPECT_EQ(Str_(*r, "_Text1"), "gaz własny");
+  EXPECT_EQ(r->c.FieldByName("ONr").AsInteger(), 1 | 4);  // its own text took the description's place
 }
 
 }  // namespace

@@ -31,6 +31,8 @@ TEST(ElementRulesTest, TypesExpandFromTheirAbbreviations) {
       {"fun", "FUNDAMENT"},   {"wek", "WEKTOR"},        {"tekst", "TEKST"},     {"wym", "WYMIAR"},
       {"odn", "ODNOSNIK"},    {"blok", "BLOK"},         {"plik", "PLIK"},       {"Plik", "PLIK"},
       {"pliki", "pliki"},     {"Inne", "Inne"},         {"", ""},
+      // The first rule that holds wins.
+      {"rurczek", "RURA"},    {"poczek", "SACZEK"},    {"włączenie", "TLUCZEN"}, {"funczeń", "TLUCZEN"},
   };
   for (const auto& c : cases) EXPECT_EQ(compute::ExpandPipeObjectType(c.entry), c.type) << c.entry;
 }
