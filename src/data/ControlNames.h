@@ -99,16 +99,9 @@ struct FormObiektyControls {
   CTL(RGZakres);
   // Checked while the sheet is shown.
   CTL(Showing);
+  CTL(TabControl1);
 };
 inline constexpr FormObiektyControls FormObiekty{"FormObiekty"};
-
-// The vertical-descriptions sheet.
-struct FormOpisyControls {
-  std::string_view Name;
-  ui::WindowId Window{Name};
-  CTL(exists);
-};
-inline constexpr FormOpisyControls FormOpisy{"FormOpisy"};
 
 // The segments sheet.
 struct FormOdcinkiControls {
@@ -132,6 +125,14 @@ struct FormOdcinkiControls {
   CTL(RGDec);
 };
 inline constexpr FormOdcinkiControls FormOdcinki{"FormOdcinki"};
+
+// The vertical-descriptions sheet.
+struct FormOpisyControls {
+  std::string_view Name;
+  ui::WindowId Window{Name};
+  CTL(exists);
+};
+inline constexpr FormOpisyControls FormOpisy{"FormOpisy"};
 
 // The network sheet.
 struct FormSiecControls {
@@ -212,9 +213,9 @@ struct SheetViewControls {
   CTL(LabelOdl);
   CTL(ODSetMap);
   CTL(RGPaint);
-  // Checked while the window is shown.
-  CTL(Showing);
   CTL(SNrMapa);
+  // Checked while the sheet is shown.
+  CTL(Showing);
 };
 inline constexpr SheetViewControls PlanView{"PlanView"};
 inline constexpr SheetViewControls ProfileView{"ProfileView"};
