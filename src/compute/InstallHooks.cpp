@@ -2,7 +2,10 @@
 
 #include "compute/BranchConnections.h"
 #include "compute/ComparisonLevel.h"
+#include "compute/CrossingDetection.h"
+#include "compute/CrossingObjects.h"
 #include "compute/EditDispatcher.h"
+#include "compute/ElementObjects.h"
 #include "compute/InsertedRoutePoints.h"
 #include "compute/ItemMover.h"
 #include "compute/LabelDictionary.h"
@@ -66,6 +69,12 @@ void InstallHooks(data::ProgramHooks& h) {
   h.UpdateBranchConnectionData = UpdateBranchConnectionData;
   h.ChooseConnectionSlot = ChooseConnectionSlot;
   h.AnalyseNetworkStructure = AnalyseNetworkStructure;
+  h.DescribeCrossing = DescribeCrossing;
+  h.DescribeElement = DescribeElement;
+  h.OpenCrossingTables = OpenCrossingTables;
+  h.CloseCrossingTables = CloseCrossingTables;
+  h.DescribeElementSecondPart = DescribeElementSecondPart;
+  h.ResolveElementLevels = [](int terrainRows, int part) { ResolveElementLevels(terrainRows, part); };
 }
 
 }  // namespace compute

@@ -163,6 +163,14 @@ struct FormOdcinkiControls {
 };
 inline constexpr FormOdcinkiControls FormOdcinki{"FormOdcinki"};
 
+// The vertical-descriptions sheet.
+struct FormOpisyControls {
+  std::string_view Name;
+  ui::WindowId Window{Name};
+  CTL(exists);
+};
+inline constexpr FormOpisyControls FormOpisy{"FormOpisy"};
+
 // The network sheet.
 struct FormSiecControls {
   std::string_view Name;

@@ -144,6 +144,9 @@ class ItemMoverTest : public RouteFixture {
     AddRouteAt(1, 1, 0, 0, {{"A", 0, 0}, {"B", 50, 0}, {"C", 100, 0}, {"D", 150, 0}},
                {{"p30", 30}, {"p70", 70, "punkt", {{"N18", 101.25}}}, {"p120", 120}});
     Select(1);
+    // A crossing's description empties its Opis1, where these rows carry their tags; where items
+    // move does not depend on it.
+    P().Hooks.DescribeCrossing = nullptr;
   }
   void TearDown() override {
     if (program) {

@@ -50,6 +50,8 @@ class ObjectEventsTest : public RouteFixture {
     ui.SetItemIndex(ctl::FormObiekty.RGZakres, 0);
     ui.SetText(ctl::Screen.ActiveForm, "FormObiekty");
     auto& h = P().Hooks;
+    // A crossing's description empties its Opis1, where the rows carry their tags.
+    h.DescribeCrossing = nullptr;
     h.RegenerateProfileView = [this](bool, bool, bool) { calls.push_back("profile"); };
     h.RegeneratePlanView = [this](int, bool) { calls.push_back("plan"); };
     Objects().Refresh();

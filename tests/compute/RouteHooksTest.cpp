@@ -8,7 +8,7 @@
 
 namespace {
 
-TEST(RouteHooksTest, TheGeometryIsInstalledTheDescriptionsAndTheReportWindowAreNot) {
+TEST(RouteHooksTest, TheGeometryAndTheDescriptionsAreInstalledTheReportWindowIsNot) {
   const auto folder = datatest::FreshTestFolder("compute");
   data::Program p(folder);
   compute::InstallHooks(p.Hooks);
@@ -26,12 +26,15 @@ TEST(RouteHooksTest, TheGeometryIsInstalledTheDescriptionsAndTheReportWindowAreN
   EXPECT_TRUE(h.UpdateBranchConnectionData);
   EXPECT_TRUE(h.ChooseConnectionSlot);
   EXPECT_TRUE(h.AnalyseNetworkStructure);
-  // The shell's window, and the object descriptions of a later part: nothing until they come.
+  // Object descriptions and crossing detection.
+  EXPECT_TRUE(h.DescribeCrossing);
+  EXPECT_TRUE(h.DescribeElement);
+  EXPECT_TRUE(h.OpenCrossingTables);
+  EXPECT_TRUE(h.CloseCrossingTables);
+  EXPECT_TRUE(h.DescribeElementSecondPart);
+  EXPECT_TRUE(h.ResolveElementLevels);
+  // The shell's window: nothing until it comes.
   EXPECT_FALSE(h.ShowRouteChangeReport);
-  EXPECT_FALSE(h.DescribeCrossing);
-  EXPECT_FALSE(h.DescribeElement);
-  EXPECT_FALSE(h.DescribeElementSecondPart);
-  EXPECT_FALSE(h.ResolveElementLevels);
 }
 
 }  // namespace

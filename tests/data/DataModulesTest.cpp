@@ -272,7 +272,11 @@ TEST_F(DataModulesTest, ResetClosesAndReopensTheNeighboursAroundTheCopies) {
   auto& h = P().Hooks;
   auto record = [&](const char* what) { return [&calls, what] { calls.push_back(what); }; };
   h.ResetSheetPages = record("ResetSheetPages");
-  h.CloseCrossingTables = record("CloseCrossingTables");
+  // The crossing cursors are open on the work tables: they must really close before the copies.
+  h.CloseCrossingTables = [&calls, close = h.CloseCrossingTables] {
+    calls.push_back("CloseCrossingTables");
+    if (close) close();
+  };
   h.CloseStatementTables = record("CloseStatementTables");
   h.OpenCrossingTables = record("OpenCrossingTables");
   h.OpenStatementTables = record("OpenStatementTables");
@@ -354,6 +358,7 @@ TEST_F(DataModulesTest, ReadOnlyTargetsAndTemplatesGiveWritableWorkTables) {
   const fs::path tmpl = P().TemplateFolder / "Baza2.db";
   P().DM->CloseProjectTables();
   P().DP->CloseAuxTables();
+  if (P().Hooks.CloseCrossingTables) P().Hooks.CloseCrossingTables();
   P().WorkDb().UnloadAll();
   files::SetReadOnly(target, true);
   files::SetReadOnly(tmpl, true);
