@@ -10,6 +10,7 @@
 #include "compute/NodeTypes.h"
 #include "compute/ObjectAnchoring.h"
 #include "compute/PipeSizes.h"
+#include "compute/ProfileIndex.h"
 #include "compute/ProfileTracing.h"
 #include "compute/RouteChangeReport.h"
 #include "compute/RouteGeometry.h"
@@ -66,6 +67,10 @@ void InstallHooks(data::ProgramHooks& h) {
   h.UpdateBranchConnectionData = UpdateBranchConnectionData;
   h.ChooseConnectionSlot = ChooseConnectionSlot;
   h.AnalyseNetworkStructure = AnalyseNetworkStructure;
+  h.AttachProfileToOutlet = AttachProfileToOutlet;
+  h.DeleteBranchesAtPoint = DeleteBranchesAtPoint;
+  h.ClearConnectionAtPoint = ClearConnectionAtPoint;
+  h.SelectProfileByRecordNumber = SelectProfileByRecordNumber;
 }
 
 }  // namespace compute
