@@ -119,7 +119,10 @@ class ProfileEvents {
 
   // ---- rows
 
+  // The limit is the user's: a file the program reads in may hold more profiles, and refusing one
+  // of them halfway would leave the file half read.
   void BeforeInsert(Cursor& c) {
+    if (p_.BusyFlag) return;
     EndStaleDeletion();
     if (c.RecordCount() >= kMaxProfilesPerProject) {
       ui::Shell().ShowHintStrip(ui::kHintMessage, "Liczba profili w jednym projekcie została ograniczona do 2000");

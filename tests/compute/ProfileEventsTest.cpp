@@ -282,6 +282,10 @@ TEST_F(ProfileEventsTest, TheTwoThousandthProfileIsTheLast) {
     EXPECT_EQ(Prof().RecordCount(), c.existing);
     ExpectNoGuardLeft();
   }
+  // The program's own rows (a file read in) are not held to it.
+  datatest::Busy busy(P());
+  P().DM->Profile.AppendRecord({int64_t(1), int64_t(2001), int64_t(0), int64_t(0), int64_t(2001)});
+  EXPECT_EQ(Prof().RecordCount(), 2001);
 }
 
 TEST_F(ProfileEventsTest, DeletingTheOnlyProfileLeavesANewProfileOne) {
@@ -365,6 +369,22 @@ TEST_F(ProfileNetworkTest, ADeletedBranchFreesItsSlot) {
   EXPECT_EQ(a[1].name, "S2");
   EXPECT_EQ(a[1].kind, "PZ");
   for (size_t s = 0; s < 4; ++s) EXPECT_EQ(a[1].slotText[s], "") << s;
+  EXPECT_EQ(OrphanRows(), 0);
+  ExpectNoGuardLeft();
+}
+
+// A damaged file: two profiles each hanging on the other's point. The deletion ends; the other
+// profile, numbered as no branch of the deleted one, is not found below it and stays, numbered as
+// a collector of its own.
+TEST_F(ProfileEventsTest, ADeletionThroughAConnectionCycleEnds) {
+  AddNet(1, 1, 0, {{"K2", 0, 0}, {"K1", 10, 0, "PW"}}, "K2", 2);
+  AddNet(1, 2, 0, {{"K1", 10, 0}, {"K2", 0, 0, "PW"}}, "K1", 1);
+  Begin(1, 1, 0);
+  shell.QueueAnswer(TModalAnswer::Yes);
+  shell.QueueAnswer(TModalAnswer::Yes);
+  ASSERT_TRUE(Remove());
+  EXPECT_EQ(Ids(), (std::set<std::string>{"1.2"}));
+  EXPECT_EQ(Profiles().front().key, (Key{1, 0, 0}));
   EXPECT_EQ(OrphanRows(), 0);
   ExpectNoGuardLeft();
 }
