@@ -491,6 +491,57 @@ TEST_F(ProfileEventsTest, AnEntryMovesTheFocusWhenTheColumnAdvanceIsOn) {
   ExpectNoGuardLeft();
 }
 
+// Each field's recalculation and redraw, in order, with the column advance off.
+TEST_F(ProfileEventsTest, EachFieldRunsItsOwnRecalculation) {
+  AddNet(1, 0, 0, {{"S1", 0, 0}, {"S2", 40, 0}});
+  AddNet(2, 0, 0, {{"T1", 0, 50}, {"T2", 40, 50}});
+  AddNet(3, 0, 0, {{"U1", 0, 90}, {"U2", 40, 90}});
+  {
+    datatest::Busy busy(P());
+    Cursor& config = P().DMC->Config;
+    config.First();
+    config.Edit();
+    config.FieldByName("K2").SetInteger(0);
+    config.Post();
+  }
+  struct Case {
+    int collector;
+    int n;
+    Value v;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {1, f::Mb, 5.0, {"profile(000)"}},
+      {1, f::Opis1, Str("opis"), {"profile(000)"}},
+      {1, f::RTi, 95.0, {"level 1", "level 2", "level 3", "profile(001)"}},  // the main profile: all after it
+      {2, f::RTi, 95.0, {"level 2", "profile(001)"}},
+      {2, f::RN4, 97.0, {"profile(000)", "plan(1,0)"}},
+      {2, f::K1, 0.8, {"recalculate", "profile(000)"}},
+      {2, f::Dn, Str("0.3"), {"catalogue", "profile(000)"}},
+      {2, f::Dw, Str("1.2"), {"plan(1,0)"}},
+      {2, f::Ozn1, Str("wlot"), {"connection 2", "profile(000)"}},
+      {2, f::Opis2, Str("+nowy"), {"settings", "profile(000)"}},
+      {2, f::Rodz, Str("K"), {"profile(000)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.collector) + " field " + std::to_string(c.n));
+    Begin(c.collector);
+    auto& h = P().Hooks;
+    h.UpdateComparisonLevel = [this] { calls.push_back("level " + DP().AuxProfileId()); };
+    h.ReapplyCatalogueCards = [this] { calls.push_back("catalogue"); };
+    h.UpdateBranchConnectionData = [this] { calls.push_back("connection " + DP().AuxProfileId()); };
+    h.RecalculateAfterSettingChange = [this] { calls.push_back("settings"); };
+    EXPECT_TRUE(Enter(c.n, c.v, c.n == f::Dw || c.n == f::Rodz || c.n == f::Ozn1 || c.n == f::Opis2 ? 1 : 0));
+    EXPECT_EQ(calls, c.calls);
+    EXPECT_EQ(ProfileNamed(std::to_string(c.collector)).id, std::to_string(c.collector));
+    Cursor probe("fxProbe");
+    probe.SetTable(P().WorkDb(), "Baza2.db");
+    probe.Open();
+    ASSERT_TRUE(probe.FindKey({int64_t(1), int64_t(c.collector), int64_t(0), int64_t(0)}));
+    EXPECT_EQ(probe.Fields(c.n).AsValue(), c.v) << "posted";
+    ExpectNoGuardLeft();
+  }
+}
+
 // Profile 1.0's levels are the project's: an empty RC3 or RC4 takes the network kind's default.
 TEST_F(ProfileEventsTest, TheMainProfilesLevelsGoIntoTheProject) {
   AddNet(1, 0, 0, {{"S1", 0, 0}, {"S2", 40, 0}});
