@@ -13,6 +13,7 @@
 #include "compute/NodeTypes.h"
 #include "compute/ObjectAnchoring.h"
 #include "compute/PipeSizes.h"
+#include "compute/ProfileIndex.h"
 #include "compute/ProfileTracing.h"
 #include "compute/RouteChangeReport.h"
 #include "compute/RouteGeometry.h"
@@ -75,6 +76,10 @@ void InstallHooks(data::ProgramHooks& h) {
   h.CloseCrossingTables = CloseCrossingTables;
   h.DescribeElementSecondPart = DescribeElementSecondPart;
   h.ResolveElementLevels = [](int terrainRows, int part) { ResolveElementLevels(terrainRows, part); };
+  h.AttachProfileToOutlet = AttachProfileToOutlet;
+  h.DeleteBranchesAtPoint = DeleteBranchesAtPoint;
+  h.ClearConnectionAtPoint = ClearConnectionAtPoint;
+  h.SelectProfileByRecordNumber = SelectProfileByRecordNumber;
 }
 
 }  // namespace compute

@@ -545,6 +545,8 @@ void AttachProfileToOutlet() {
       UpdateComparisonLevel();
       if (!saved.Pkt.empty()) ClearConnectionAtPoint(saved.Kolektor, saved.ParentProfil, saved.ParentTrasa, saved.Pkt, saved.Stat);
       data::SelectProfile(fk, 1000, 1000);
+      // The selector gives BusyFlag back clear; the slot is the program's own write.
+      p.BusyFlag = true;
       AttachConnectionToParent(name);
     }
     p.FirstSegmentMismatch = 0;

@@ -307,6 +307,18 @@ bool TDP::WykopyAllFilterRecord(Cursor& c) { return WykopyFilterRecord(c); }
 
 // ---------------------------------------------------------------- summaries
 
+void ShowSegmentDirectionLabels(ui::Controls& ui) {
+  if (ProfileCalcDirection() != "K") {
+    ui.SetText(ctl::FormOdcinki.LabelPrzebieg, "od początku profilu");
+    ui.SetText(ctl::FormOdcinki.LabelORC2, "Rz. pocz.");
+    ui.SetText(ctl::FormOdcinki.LabelORC4, "Rz. końc.");
+  } else {
+    ui.SetText(ctl::FormOdcinki.LabelPrzebieg, "od końca profilu");
+    ui.SetText(ctl::FormOdcinki.LabelORC2, "Rz. końc.");
+    ui.SetText(ctl::FormOdcinki.LabelORC4, "Rz. pocz.");
+  }
+}
+
 void TDP::RefreshProfileSummary() {
   ui::Controls& ui = p_.Controls;
   Cursor& profile = p_.DM->Profile;
@@ -348,15 +360,7 @@ void TDP::RefreshProfileSummary() {
     }
   }
 
-  if (ProfileCalcDirection() != "K") {
-    ui.SetText(ctl::FormOdcinki.LabelPrzebieg, "od początku profilu");
-    ui.SetText(ctl::FormOdcinki.LabelORC2, "Rz. pocz.");
-    ui.SetText(ctl::FormOdcinki.LabelORC4, "Rz. końc.");
-  } else {
-    ui.SetText(ctl::FormOdcinki.LabelPrzebieg, "od końca profilu");
-    ui.SetText(ctl::FormOdcinki.LabelORC2, "Rz. końc.");
-    ui.SetText(ctl::FormOdcinki.LabelORC4, "Rz. pocz.");
-  }
+  ShowSegmentDirectionLabels(ui);
 
   // Main window counters.
   const std::string id = AuxProfileId();

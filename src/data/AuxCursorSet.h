@@ -9,6 +9,10 @@
 
 #include "platform/tables/Cursor.h"
 
+namespace ui {
+class Controls;
+}
+
 namespace data {
 
 class Program;
@@ -92,5 +96,9 @@ class TDP {
 // last node is found in the table by the row's own profile numbers, so the test moves no cursor
 // and holds while cursors are detached from their masters.
 bool RowWithinRoute(tables::Cursor& c);
+
+// The segments sheet's start and end level columns named by the main profile's calculation
+// direction (they swap their meaning when it runs from the end).
+void ShowSegmentDirectionLabels(ui::Controls& ui);
 
 }  // namespace data

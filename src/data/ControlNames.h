@@ -175,6 +175,14 @@ inline constexpr FormOpisyControls FormOpisy{"FormOpisy"};
 struct FormSiecControls {
   std::string_view Name;
   ui::WindowId Window{Name};
+  // The grids of the pages "STRUKTURA", "WYLOTY", "PARAMETRY": ItemIndex is the N-number of the
+  // selected column (-1 none).
+  CTL(DBGrid1);
+  CTL(DBGrid2);
+  CTL(DBGrid3);
+  // Checked while the grid's last key was the Down arrow.
+  CTL(MovedDown);
+  // The active page: 0 "STRUKTURA" (TabSheet1), 1 "WYLOTY", 2 "PARAMETRY".
   CTL(PageControl1);
   // Checked while the sheet is shown.
   CTL(Showing);

@@ -12,6 +12,7 @@
 #include "data/RouteEvents.h"
 #include "data/ConfigEvents.h"
 #include "data/ObjectEvents.h"
+#include "data/ProfileEvents.h"
 #include "data/SegmentEvents.h"
 #include "data/SettingsResources.h"
 #include "data/Program.h"
@@ -51,6 +52,7 @@ TDM::TDM(Program& program) : p_(program) {
   AttachRouteEvents(*this, p_);
   AttachSegmentEvents(*this, p_);
   AttachObjectEvents(*this, p_);
+  AttachProfileEvents(*this, p_);
   AttachConfigEvents(*this, p_);
 }
 

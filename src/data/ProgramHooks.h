@@ -117,9 +117,25 @@ struct ProgramHooks {
     double OutsideDiameter = 0, Level = 0;
   };
   std::function<void(TConnectionSlotEntry& entry)> ChooseConnectionSlot;
+  // The main profile attached to the outlet its Pkt names (empty: made a collector of its own);
+  // a refused name shows its box and raises tables::SilentAbort with BusyFlag clear.
+  std::function<void()> AttachProfileToOutlet;
+  // Every profile connected at TrasaPom's point deleted with everything below it.
+  std::function<void()> DeleteBranchesAtPoint;
+  // The slot that a branch held at point `pointName` of profile (collector, branch, connection).
+  std::function<void(int32_t collector, int32_t branch, int32_t connection, const std::string& pointName,
+                     const std::string& slotName)>
+      ClearConnectionAtPoint;
+  // The main set on the profile with that record number (the project's last one when none has it).
+  std::function<void(int32_t recordNumber)> SelectProfileByRecordNumber;
 
   // ---- Shell, sheets and views around an edit.
   std::function<void()> RecalculateAfterSettingChange;
+  // After a profile's own setting changed: the current profile recomputed and both views drawn
+  // again; the current profile recomputed as its edits are; the catalogue cards applied again.
+  std::function<void()> RecalculateCurrentProfileAndRedraw, RecalculateProfileAfterChange, ReapplyCatalogueCards;
+  // The network sheet's grid takes the focus.
+  std::function<void()> FocusNetworkGrid;
   std::function<void()> ApplyCurrentProject;
   // Sets the main window's ProjectDefaultsChanged: the next recalculation re-applies the catalogues.
   std::function<void()> SetProjectDefaultsChanged;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <random>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -24,6 +25,70 @@
 #include "data/MainCursorSet.h"
 
 namespace computetest {
+
+// A random network of 2 to 40 profiles: collectors far apart, branches hanging at a random point
+// of an earlier profile (up to six at one point, often at the busiest one), the points that carry
+// branches marked "PW".
+struct RandomNet {
+  struct RNode {
+    std::string name;
+    double x, y;
+    std::string kind = "PZ";
+  };
+  struct Prof {
+    std::vector<RNode> nodes;
+    int parent = -1, at = 0;
+  };
+  std::vector<Prof> profiles;
+};
+
+inline RandomNet MakeRandomNet(unsigned seed) {
+  std::mt19937 rng(seed);
+  RandomNet net;
+  const int n = 2 + int(rng() % 39);
+  std::map<std::pair<int, int>, int> hanging;
+  for (int i = 0; i < n; ++i) {
+    RandomNet::Prof p;
+    const int nodes = 2 + int(rng() % 5);
+    double x = 0, y = 0;
+    bool collector = i == 0 || rng() % 8 == 0;
+    if (!collector) {
+      // Often the busiest point again, so that six branches meet at one point.
+      int parent = int(rng() % size_t(i)), at = 0;
+      for (int tries = 0; tries < 20; ++tries) {
+        parent = int(rng() % size_t(i));
+        const int size = int(net.profiles[size_t(parent)].nodes.size());
+        const int from = net.profiles[size_t(parent)].parent >= 0 ? 1 : 0;
+        at = from + int(rng() % size_t(size - from));
+        if (hanging[{parent, at}] < 6) break;
+      }
+      if (hanging[{parent, at}] >= 6) collector = true;
+      else {
+        ++hanging[{parent, at}];
+        p.parent = parent;
+        p.at = at;
+        const auto& from = net.profiles[size_t(parent)].nodes[size_t(at)];
+        x = from.x;
+        y = from.y;
+        p.nodes.push_back({from.name, x, y});
+      }
+    }
+    if (collector) {
+      x = double(i) * 1000;
+      y = 0;
+      p.nodes.push_back({"P" + std::to_string(i) + "_0", x, y});
+    }
+    for (int j = 1; j < nodes; ++j) {
+      x += 10 + double(rng() % 40);
+      y += double(int(rng() % 41) - 20);
+      p.nodes.push_back({"P" + std::to_string(i) + "_" + std::to_string(j), x, y});
+    }
+    net.profiles.push_back(p);
+  }
+  for (auto& [where, count] : hanging)
+    if (count > 0) net.profiles[size_t(where.first)].nodes[size_t(where.second)].kind = "PW";
+  return net;
+}
 
 class NetworkFixture : public RouteFixture {
  protected:
@@ -45,6 +110,18 @@ class NetworkFixture : public RouteFixture {
   }
 
   void MakeProject() { AddProject(1, {{"N10", Str("200")}}); }
+
+  // A random network in project 1: collectors numbered 100 + i, branches by their index (the
+  // structure analysis gives the final numbers).
+  void AddRandomNet(const RandomNet& net) {
+    for (size_t i = 0; i < net.profiles.size(); ++i) {
+      const auto& p = net.profiles[i];
+      std::vector<Node> nodes;
+      for (const auto& n : p.nodes) nodes.push_back({n.name, n.x, n.y, n.kind});
+      if (p.parent < 0) AddNet(100 + int(i), 0, 0, nodes);
+      else AddNet(1, int(i), 0, nodes, p.nodes.front().name);
+    }
+  }
 
   // The scope buttons of the main window.
   void WholeNetwork(bool on) {

@@ -39,6 +39,9 @@ class RouteFixture : public ComputeRowsFixture {
     action_.reset();
     ComputeRowsFixture::TearDown();
   }
+  // A test that drives the user's own edits ends the fixture's action first: each edit is an
+  // action of its own.
+  void EndTestAction() { action_.reset(); }
 
   struct Node {
     std::string name;

@@ -68,7 +68,9 @@ class DataModulesReadersTest : public DataModulesFixture {
   }
 
   // Edits the current row of a cursor.
-  static void Set(Cursor& c, std::initializer_list<std::pair<const char*, tables::Value>> values) {
+  // Values written as the program's own code writes them: the sheets' change handlers stay out.
+  void Set(Cursor& c, std::initializer_list<std::pair<const char*, tables::Value>> values) {
+    datatest::Busy busy(P());
     c.Edit();
     for (const auto& [name, v] : values) c.FieldByName(name).SetValue(v);
     c.Post();

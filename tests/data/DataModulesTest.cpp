@@ -561,6 +561,8 @@ TEST_F(DataModulesTest, RenumberedProfileCarriesItsRowsAfterRepeatedResets) {
     dm.Profile.Post();
     SelectMain(1, 7, 0, 0);
     EXPECT_EQ(Tags(dm.Trasa), (V{"C1", "C2"}));
+    // The program's own deletion (a user's asks first).
+    datatest::Busy busy(P());
     dm.Profile.Delete();
     EXPECT_EQ(RowsOnDisk("Baza3.db"), 19 - 3);
   }
