@@ -2,8 +2,9 @@
 // branches at its node 50 (about 800 nodes below it); the other profiles are collectors with nine
 // branches each. Each iteration is one action:
 // - a distance edit of node 50 of collector 1 in the whole-network scope: the collector moves and
-//   every branch at the node is traced, re-seated and recalculated (crossing detection is not part
-//   of the computation yet and is not measured);
+//   every branch at the node is traced, re-seated and recalculated; once without and once with
+//   crossing detection (both crossing switches of the profile sheet ticked: the profile's
+//   regeneration finds its crossings with every other route again);
 // - a type edit of a node of collector 1 in the local scope;
 // - the structure analysis of the whole project.
 #include <benchmark/benchmark.h>
@@ -22,6 +23,7 @@
 #include "compute/RouteLevels.h"
 #include "compute/TerrainLevels.h"
 #include "compute/ComparisonLevel.h"
+#include "compute/CrossingDetection.h"
 #include "data/AuxCursorSet.h"
 #include "data/ControlNames.h"
 #include "data/MainCursorSet.h"
@@ -227,6 +229,33 @@ void BM_DistanceEditWholeNetwork(benchmark::State& state) {
   state.counters["nodes_below"] = 8 * kNodes;
 }
 BENCHMARK(BM_DistanceEditWholeNetwork)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_DistanceEditWholeNetworkWithCrossings(benchmark::State& state) {
+  Network& net = TheNetwork();
+  data::Program& p = net.P();
+  ui::Controls& ui = p.Controls;
+  ui.SetChecked(ctl::ProfileView.CBKolizje, true);
+  ui.SetChecked(ctl::ProfileView.CBKolizjeWewn, true);
+  // The profile sheet's regeneration, as far as the crossings go.
+  int runs = 0;
+  p.Hooks.RegenerateProfileView = [&runs](bool updateCrossings, bool, bool) {
+    if (!updateCrossings) return;
+    compute::UpdateCrossings(true);
+    ++runs;
+  };
+  bool odd = false;
+  for (auto _ : state) {
+    tables::Session::ActionScope action(p.Session);
+    odd = !odd;
+    net.Edit(kEditedNode, field::Odl, odd ? 21.0 : 20.0, true);
+  }
+  p.Hooks.RegenerateProfileView = nullptr;
+  ui.SetChecked(ctl::ProfileView.CBKolizje, false);
+  ui.SetChecked(ctl::ProfileView.CBKolizjeWewn, false);
+  state.counters["profiles"] = kProfiles;
+  state.counters["crossing_runs_per_edit"] = state.iterations() ? double(runs) / double(state.iterations()) : 0;
+}
+BENCHMARK(BM_DistanceEditWholeNetworkWithCrossings)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_TypeEditLocal(benchmark::State& state) {
   Network& net = TheNetwork();
