@@ -288,9 +288,12 @@ NodeDimensions ComputeNodeSize(const NodeDimensionInput& in) {
     out.ClearSizeText = true;
     sizeText.clear();
   } else if (letter0.empty()) {
-    if (!in.CatalogueSize.empty() && AsciiUpper(in.CatalogueSize) != "A")
+    // A catalogue size "A" asks for the size from the pipes: the project's default size must not
+    // stand in for it.
+    const bool fromPipes = AsciiUpper(in.CatalogueSize) == "A";
+    if (!in.CatalogueSize.empty() && !fromPipes)
       sizeText = in.CatalogueSize;
-    else if (!type.empty() && type == in.DefaultType && !in.ProjectSizeText.empty())
+    else if (!fromPipes && !type.empty() && type == in.DefaultType && !in.ProjectSizeText.empty())
       sizeText = in.ProjectSizeText;
   }
 

@@ -230,6 +230,10 @@ TEST(ComputeNodeSizeTest, WellSizeFromCatalogueClassAndPipes) {
     in.D = c.d;
     in.D0 = c.din;
     EXPECT_NEAR(ComputeNodeSize(in).Size, c.size, 1e-9) << c.d << " " << c.din;
+    // The project's default size of the default type does not stand in for "A".
+    in.DefaultType = "STUDNIA";
+    in.ProjectSizeText = "1000";
+    EXPECT_NEAR(ComputeNodeSize(in).Size, c.size, 1e-9) << c.d << " " << c.din << " with a default";
   }
 }
 
