@@ -15,7 +15,6 @@
 #include "data/ControlNames.h"
 #include "data/ProfileReaders.h"
 #include "data/RouteEditState.h"
-#include "platform/tables/Errors.h"
 
 namespace {
 
@@ -85,8 +84,9 @@ class BranchStartTest : public NetworkFixture {
     return out;
   }
 
-  // No guard or per-branch flag is left behind.
+  // No hint, and no guard or per-branch flag left behind.
   void ExpectClean() {
+    for (const auto& call : shell.Calls()) EXPECT_NE(call.kind, ui::ShellCall::Kind::ShowHintStrip) << call.line1;
     EXPECT_FALSE(P().RouteChangeInProgress);
     EXPECT_EQ(P().FirstSegmentMismatch, 0);
     for (uint8_t e : compute::RecalcFlags().ReportEntryRelocated) EXPECT_EQ(e, 0);
@@ -110,72 +110,70 @@ struct ReseatCase {
 // (collector 1, 1000, 1000); the structure analysis renumbers it afterwards.
 const char* BoxedId(const ReseatCase& c) { return c.attach ? "1.1000.1000" : "1.1"; }
 const ReseatCase kReseatCases[] = {
-  {"trace_linear", false, false, false, 50, 40, 80, 60, false},
-  {"trace_spatial", false, true, false, 40, kGrown, kGrown + 40, 60 + kGrown - 40, false},
-  {"attach_linear", true, false, false, 50, 40, 80, 60, false},
-  {"attach_spatial", true, true, false, 40, kGrown, kGrown + 40, 60 + kGrown - 40, false},
-  {"trace_linear_damaged", false, false, true, 50, 45, 80, 60, false},
-  {"trace_spatial_damaged", false, true, true, 40, kGrown, kGrown + 35, 60, true},
-  {"attach_spatial_damaged", true, true, true, 40, kGrown, kGrown + 35, 60, true},
+    {"trace_linear", false, false, false, 50, 40, 80, 60, false},
+    {"trace_spatial", false, true, false, 40, kGrown, kGrown + 40, 60 + kGrown - 40, false},
+    {"attach_linear", true, false, false, 50, 40, 80, 60, false},
+    {"attach_spatial", true, true, false, 40, kGrown, kGrown + 40, 60 + kGrown - 40, false},
+    {"trace_linear_damaged", false, false, true, 50, 45, 80, 60, false},
+    {"trace_spatial_damaged", false, true, true, 40, kGrown, kGrown + 35, 60, true},
+    {"attach_spatial_damaged", true, true, true, 40, kGrown, kGrown + 35, 60, true},
 };
 
 class ReseatTest : public BranchStartTest, public ::testing::WithParamInterface<ReseatCase> {};
 
 TEST_P(ReseatTest, TheBranchFollowsItsParentsPoint) {
   const ReseatCase& c = GetParam();
-  const double grown = kGrown;
-  {
-    // The main window's route model, as an edit applies it.
-    P().Controls.SetItemIndex(ctl::FormMain.RGModel, c.spatial ? 1 : 0);
-    AddNet(1, 0, 0, {{"S1", 0, 0}, {"S2", 50, 0, c.attach ? "PZ" : "PW"}, {"S3", 100, 0}});
-    computetest::Values b1Extra;
-    if (c.damaged) b1Extra.push_back({N(field::Mb), 45.0});
-    const std::vector<Node> branch = {{c.attach ? "X0" : "S2", 40, 0}, {"B1", 40, 40, "PZ", b1Extra}, {"B2", 40, 80}};
-    const std::vector<Item> terrain = {{"t60", 60}};
-    std::string id;
-    if (c.attach) {
-      AddNet(2, 0, 0, branch, "", 0, 0, terrain);
-      Analyse(true);
-      id = "2";
-      ASSERT_NO_THROW(Attach(2, 0, 0, "S2"));
-    } else {
-      AddNet(1, 1, 0, branch, "S2", 0, 0, terrain);
-      Analyse(true);
-      id = "1.1";
-      TraceCollector();
-    }
-    const ProfileRow r = ProfileNamed(id);
-    EXPECT_EQ(r.pkt, "S2");
-    EXPECT_EQ(r.stat, "pierwszy");
-    const auto pts = PointsOf(r.key);
-    ASSERT_EQ(pts.size(), 3u);
-    EXPECT_EQ(pts[0].name, "S2");
-    EXPECT_DOUBLE_EQ(pts[0].x, 50);
-    EXPECT_DOUBLE_EQ(pts[0].y, 0);
-    EXPECT_NEAR(pts[1].x, c.b1x, 1e-9);
-    EXPECT_NEAR(pts[2].x, c.b1x, 1e-9);
-    EXPECT_NEAR(pts[1].y, 40, 1e-9);
-    EXPECT_NEAR(pts[1].mb, c.b1mb, 1e-5);
-    EXPECT_NEAR(pts[2].mb, c.b2mb, 1e-5);
-    // The second node's segment starts on the parent's point in both models.
-    auto b1 = Row("B1");
-    EXPECT_NEAR(b1->Num("OX"), 50, 1e-9);
-    EXPECT_NEAR(b1->Num("OY"), 0, 1e-9);
-    EXPECT_EQ(b1->Int("PZ"), RouteFixture::Key(c.spatial ? c.b1mb : 40)) << "the linear model keeps the keys";
-    EXPECT_NEAR(b1->Num("Odl"), c.spatial ? grown : 40, 1e-5);
-    EXPECT_NEAR(Row("t60")->Num("Mb"), c.terrainMb, 1e-5);
-    const auto boxes = Boxes();
-    if (c.box) {
-      ASSERT_EQ(boxes.size(), 1u);
-      EXPECT_EQ(boxes[0]->caption, "Kontrolowane przerwanie obliczeń !");
-      EXPECT_EQ(boxes[0]->line1, std::string("Projekt 1: korekta błędu w profilu nr ") + BoxedId(c));
-      EXPECT_EQ(boxes[0]->line2, "Mb pierwszego odcinka nie pokrywał się z długością.");
-      EXPECT_TRUE(boxes[0]->logged);
-    } else {
-      EXPECT_TRUE(boxes.empty()) << boxes.front()->line1;
-    }
-    ExpectClean();
+  // The main window's route model, as an edit applies it.
+  P().Controls.SetItemIndex(ctl::FormMain.RGModel, c.spatial ? 1 : 0);
+  AddNet(1, 0, 0, {{"S1", 0, 0}, {"S2", 50, 0, c.attach ? "PZ" : "PW"}, {"S3", 100, 0}});
+  computetest::Values b1Extra;
+  if (c.damaged) b1Extra.push_back({N(field::Mb), 45.0});
+  const std::vector<Node> branch = {{c.attach ? "X0" : "S2", 40, 0}, {"B1", 40, 40, "PZ", b1Extra}, {"B2", 40, 80}};
+  const std::vector<Item> terrain = {{"t60", 60}};
+  std::string id;
+  if (c.attach) {
+    AddNet(2, 0, 0, branch, "", 0, 0, terrain);
+    Analyse(true);
+    id = "2";
+    ASSERT_NO_THROW(Attach(2, 0, 0, "S2"));
+  } else {
+    AddNet(1, 1, 0, branch, "S2", 0, 0, terrain);
+    Analyse(true);
+    id = "1.1";
+    TraceCollector();
   }
+  const ProfileRow r = ProfileNamed(id);
+  EXPECT_EQ(r.pkt, "S2");
+  EXPECT_EQ(r.stat, "pierwszy");
+  const auto pts = PointsOf(r.key);
+  ASSERT_EQ(pts.size(), 3u);
+  EXPECT_EQ(pts[0].name, "S2");
+  EXPECT_DOUBLE_EQ(pts[0].x, 50);
+  EXPECT_DOUBLE_EQ(pts[0].y, 0);
+  EXPECT_NEAR(pts[1].x, c.b1x, 1e-9);
+  EXPECT_NEAR(pts[2].x, c.b1x, 1e-9);
+  EXPECT_NEAR(pts[1].y, 40, 1e-9);
+  EXPECT_NEAR(pts[1].mb, c.b1mb, 1e-5);
+  EXPECT_NEAR(pts[2].mb, c.b2mb, 1e-5);
+  // The second node's segment starts on the parent's point in both models.
+  auto b1 = Row("B1");
+  EXPECT_NEAR(b1->Num("OX"), 50, 1e-9);
+  EXPECT_NEAR(b1->Num("OY"), 0, 1e-9);
+  EXPECT_EQ(b1->Int("PZ"), RouteFixture::Key(c.spatial ? c.b1mb : 40)) << "the linear model keeps the keys";
+  EXPECT_NEAR(b1->Num("Odl"), c.spatial ? kGrown : 40, 1e-5);
+  EXPECT_NEAR(Row("t60")->Num("Mb"), c.terrainMb, 1e-5);
+  const auto boxes = Boxes();
+  if (c.box) {
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0]->caption, "Kontrolowane przerwanie obliczeń !");
+    EXPECT_EQ(boxes[0]->line1, std::string("Projekt 1: korekta błędu w profilu nr ") + BoxedId(c));
+    EXPECT_EQ(boxes[0]->line2, "Mb pierwszego odcinka nie pokrywał się z długością.");
+    EXPECT_TRUE(boxes[0]->logged);
+  } else {
+    EXPECT_TRUE(boxes.empty()) << boxes.front()->line1;
+  }
+  ExpectClean();
+  KeepTables(std::string("branch-start-") + c.name);
 }
 
 std::string CaseName(const char* name) {
@@ -210,33 +208,38 @@ class CollectorFirstRowTest : public BranchStartTest, public ::testing::WithPara
 
 TEST_P(CollectorFirstRowTest, ABranchThereTakesTheFirstSegmentsPipe) {
   const FirstRowCase& c = GetParam();
-  {
-    const computetest::Values s1 = {{N(field::OtherEnd(field::Dn)), Str(c.firstODn)}, {N(derived::OtherEnd(derived::Dn)), 0.16}, {N(field::RN4), 99.5}, {N(field::OtherEnd(field::RC4)), Str("99.50")}};
-    const computetest::Values s2 = {{N(field::OtherEnd(field::Dn)), Str("0.3")}, {N(derived::OtherEnd(derived::Dn)), 0.315}, {N(field::RN2), 97.25}, {N(field::OtherEnd(field::RC2)), Str("97.25")},
-                                     {N(field::RN4), 97.0}, {N(field::OtherEnd(field::RC4)), Str("97.00")}};
-    std::vector<Node> collector = {{"S1", 0, 0, "PW", s1}};
-    if (c.secondRow) collector.push_back({"S2", 50, 0, "PZ", s2});
-    AddNet(1, 0, 0, collector);
-    AddNet(1, 1, 0, {{"S1", 0, 0}, {"B1", 0, 40}}, "S1");
-    Analyse(true);
-    TraceCollector();
-    auto first = Row("S1");  // the collector's first row comes first in key order
-    EXPECT_EQ(first->Text("ODn"), c.firstODn) << "the collector's own row is left as it was";
-    // The branch's first row.
-    tables::Cursor& route = DP().TrasaPom;
-    DP().LocateProfile(1, 1, 0);
-    route.First();
-    EXPECT_EQ(route.Fields(field::Pkt).AsString(), "S1");
-    EXPECT_EQ(route.FieldByName("ODn").AsString(), c.odn);
-    EXPECT_EQ(route.FieldByName("ORC4").AsString(), c.endEntry);
-    EXPECT_NEAR(route.FieldByName("RN4").AsFloat(), c.level, 1e-9);
-    // The branch's own connection.
-    auto prof = ProfileRowOf("1.1");
-    EXPECT_NEAR(prof->Num("_RW1"), c.level, 1e-9);
-    EXPECT_NEAR(prof->Num("_D1"), c.outside, 1e-9);
-    EXPECT_TRUE(Boxes().empty());
-    ExpectClean();
-  }
+  const computetest::Values s1 = {{N(field::OtherEnd(field::Dn)), Str(c.firstODn)},
+                                  {N(derived::OtherEnd(derived::Dn)), 0.16},
+                                  {N(field::RN4), 99.5},
+                                  {N(field::OtherEnd(field::RC4)), Str("99.50")}};
+  const computetest::Values s2 = {{N(field::OtherEnd(field::Dn)), Str("0.3")},
+                                  {N(derived::OtherEnd(derived::Dn)), 0.315},
+                                  {N(field::RN2), 97.25},
+                                  {N(field::OtherEnd(field::RC2)), Str("97.25")},
+                                  {N(field::RN4), 97.0},
+                                  {N(field::OtherEnd(field::RC4)), Str("97.00")}};
+  std::vector<Node> collector = {{"S1", 0, 0, "PW", s1}};
+  if (c.secondRow) collector.push_back({"S2", 50, 0, "PZ", s2});
+  AddNet(1, 0, 0, collector);
+  AddNet(1, 1, 0, {{"S1", 0, 0}, {"B1", 0, 40}}, "S1");
+  Analyse(true);
+  TraceCollector();
+  auto first = Row("S1");  // the collector's first row comes first in key order
+  EXPECT_EQ(first->Text("ODn"), c.firstODn) << "the collector's own row is left as it was";
+  // The branch's first row.
+  tables::Cursor& route = DP().TrasaPom;
+  DP().LocateProfile(1, 1, 0);
+  route.First();
+  EXPECT_EQ(route.Fields(field::Pkt).AsString(), "S1");
+  EXPECT_EQ(route.FieldByName("ODn").AsString(), c.odn);
+  EXPECT_EQ(route.FieldByName("ORC4").AsString(), c.endEntry);
+  EXPECT_NEAR(route.FieldByName("RN4").AsFloat(), c.level, 1e-9);
+  // The branch's own connection.
+  auto prof = ProfileRowOf("1.1");
+  EXPECT_NEAR(prof->Num("_RW1"), c.level, 1e-9);
+  EXPECT_NEAR(prof->Num("_D1"), c.outside, 1e-9);
+  EXPECT_TRUE(Boxes().empty());
+  ExpectClean();
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, CollectorFirstRowTest, ::testing::ValuesIn(kFirstRowCases),
@@ -254,9 +257,12 @@ struct FittingCase {
   bool keeps;
 };
 const FittingCase kFittingCases[] = {
-    {"ZLACZKA", "ZLACZKA", false, "0.4", "0.15", true}, {"LIFT", "LIFT", false, "0.4", "0.15", true},
-    {"TROJNIK", "TROJNIK", false, "0.4", "0.15", true}, {"OBEJMA", "OBEJMA", false, "0.4", "0.15", true},
-    {"STUDNIA", "STUDNIA", false, "0.4", "0.15", false}, {"none", "", false, "0.4", "0.15", false},
+    {"ZLACZKA", "ZLACZKA", false, "0.4", "0.15", true},
+    {"LIFT", "LIFT", false, "0.4", "0.15", true},
+    {"TROJNIK", "TROJNIK", false, "0.4", "0.15", true},
+    {"OBEJMA", "OBEJMA", false, "0.4", "0.15", true},
+    {"STUDNIA", "STUDNIA", false, "0.4", "0.15", false},
+    {"none", "", false, "0.4", "0.15", false},
     {"TROJNIK_on_a_longer_branch", "TROJNIK", true, "K45", "K30", true},
 };
 
@@ -266,9 +272,15 @@ TEST_P(FittingTest, AtTheConnectionItKeepsTheBranchRowsOwnSizes) {
   const FittingCase& c = GetParam();
   AddNet(1, 0, 0,
          {{"S1", 0, 0},
-          {"S2", 50, 0, "PW",
-           {{N(field::Typ), Str(c.type)}, {N(derived::Typ), Str(c.type)}, {N(field::Dn), Str(c.parentDn)},
-            {N(derived::Dx), 1.2}, {N(derived::Dn), 0.4}}},
+          {"S2",
+           50,
+           0,
+           "PW",
+           {{N(field::Typ), Str(c.type)},
+            {N(derived::Typ), Str(c.type)},
+            {N(field::Dn), Str(c.parentDn)},
+            {N(derived::Dx), 1.2},
+            {N(derived::Dn), 0.4}}},
           {"S3", 100, 0}});
   std::vector<Node> branch = {
       {"S2", 50, 0, "PZ", {{N(field::Dn), Str(c.branchDn)}, {N(derived::Dx), 0.5}, {N(derived::Dn), 0.15}}}};
