@@ -56,11 +56,14 @@ std::string WithoutLeadingBar(std::string s) {
   return s;
 }
 
+// A slot whose branch has no level and no pipe yet (level and diameter 0) still holds it while
+// its description is written: otherwise a second attachment would take the slot over.
 std::array<bool, 4> HeldSlots(Cursor& point) {
   std::array<bool, 4> held{};
   for (int i = 0; i < 4; ++i) {
     const SlotFields f = SlotFieldsOf(i);
-    held[static_cast<size_t>(i)] = SlotHeld(point.FieldByName(f.level).AsFloat(), point.FieldByName(f.diameter).AsFloat());
+    held[static_cast<size_t>(i)] = SlotHeld(point.FieldByName(f.level).AsFloat(), point.FieldByName(f.diameter).AsFloat()) ||
+                                   !point.FieldByName(f.text0).AsString().empty();
   }
   return held;
 }

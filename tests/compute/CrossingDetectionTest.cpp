@@ -488,6 +488,12 @@ TEST_F(CrossingDetectionTest, RowsInTheProgramsDecimalMarkTextsWithAPoint) {
   EXPECT_EQ(Text(rows[0], f::RC2), "97,20");
   EXPECT_EQ(Text(rows[0], d::Text1), "Skrzyżowanie z proj. P2 rura, Rz.d.=97.20");
   EXPECT_NEAR(Num(rows[0], f::RN1), 97.2 - 102.5, 1e-9);
+  // Option group 20 bit 6: the descriptions end without the level; the row keeps it.
+  SetOption(20, 6, true);
+  const auto bare = Run(1, 1);
+  ASSERT_EQ(bare.size(), 1u);
+  EXPECT_EQ(Text(bare[0], f::RC2), "97,20");
+  EXPECT_EQ(Text(bare[0], d::Text1), "Skrzyżowanie z proj. P2 rura");
 }
 
 TEST_F(CrossingDetectionTest, TheWaitNoticeNamesEachProfileSearched) {

@@ -383,12 +383,19 @@ class CrossingObjectsTest : public RouteFixture {
  protected:
   // Project 1: P1 (0, 0) - P2 (100, 0), terrain rising from 100/100.5 to 110/110.5, the pipe from
   // 98 to 97, 0.3 in 0.4. Project 2 ("W", axis levels): W1 (50, -20) - W2 (50, 20) from 96 rising 1 %.
+  // Project 3 ("K", invert levels): K1 (80, -20) - K2 (80, 20) from 95 rising 1 %.
   void SetUp() override {
     RouteFixture::SetUp();
     AddProject(1);
     AddProject(2, {{"N9", Str("W")}, {"N13", 1.0}, {"N40", Str("Wodociąg")}});
+    AddProject(3, {{"N9", Str("K")}, {"N40", Str("Kanał")}});
     AddProfile(1, 1, 0, 0);
     AddProfile(2, 1, 0, 0);
+    AddProfile(3, 1, 0, 0);
+    AddRouteAt(3, 1, 0, 0,
+               {{"K1", 80, -20, "PZ", {{"N22", 95.0}}},
+                {"K2", 80, 20, "PZ",
+                 {{"N20", 95.0}, {"N21", 0.01}, {"N22", 95.4}, {"N103", 0.3}, {"N89", Str("kanał ¤300")}}}});
     AddRouteAt(2, 1, 0, 0,
                {{"W1", 50, -20, "PZ", {{"N22", 96.0}}},
                 {"W2", 50, 20, "PZ",
@@ -402,7 +409,8 @@ class CrossingObjectsTest : public RouteFixture {
                 {"footing", 40, "uzbr", {{"N32", Str("fun")}}},
                 {"segment", 50, "uzbr", {{"N32", Str("!w")}, {"N33", Str("W1-W2")}, {"N36", Str("10")}}},
                 {"lost", 60, "uzbr", {{"N32", Str("!w")}, {"N33", Str("W2-W3")}}},
-                {"unnamed", 70, "uzbr", {{"N32", Str("!w")}}}});
+                {"unnamed", 70, "uzbr", {{"N32", Str("!w")}}},
+                {"invert segment", 80, "uzbr", {{"N32", Str("!k")}, {"N33", Str("K1-K2")}, {"N36", Str("10")}}}});
     Select(1);
     compute::SetLevelFractions(false);
     compute::LoadLabelDictionary();
@@ -470,6 +478,11 @@ TEST_F(CrossingObjectsTest, ASegmentOfAnotherProject) {
   EXPECT_NEAR(Num(*r, "_Dn"), 0.15, 1e-12);
   EXPECT_EQ(Str_(*r, "Opis1"), "+Wodociąg rura ¤150");
   EXPECT_EQ(Str_(*r, "_Text1"), "skrzyżowanie z Wodociąg rura ¤150, Rz.o.=96.10");
+  // The same 10 m along a segment of an invert-level project: its level goes to RC2.
+  r = Describe("invert segment");
+  EXPECT_EQ(Str_(*r, "RC1"), "");
+  EXPECT_EQ(Str_(*r, "RC2"), FormatFixed8(95.1, 2));
+  EXPECT_EQ(Str_(*r, "Opis1"), "+Kanał kanał ¤300");
 
   r = Describe("lost");
   EXPECT_EQ(Str_(*r, "Opis2"), "nie odnaleziony odcinek: W2-W3");

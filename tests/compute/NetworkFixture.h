@@ -96,11 +96,13 @@ class NetworkFixture : public RouteFixture {
 
   // A profile of project 1 hanging at `pkt` (empty: a collector) of the profile whose Profil and
   // Trasa are (pz, odc); its nodes carry terrain 100 and the sewer defaults of the project.
-  void AddNet(int k, int b, int c, const std::vector<Node>& nodes, const std::string& pkt = "", int pz = 0, int odc = 0) {
+  void AddNet(int k, int b, int c, const std::vector<Node>& nodes, const std::string& pkt = "", int pz = 0, int odc = 0,
+              const std::vector<Item>& items = {}) {
     AddProfile(1, k, b, c, {{"N11", Str(pkt)}, {"N6", int64_t(pz)}, {"N7", int64_t(odc)}, {"N9", Str(Id(k, b, c))}});
     std::vector<Node> withTerrain = nodes;
-    for (Node& n : withTerrain) n.extra.push_back({"N52", Str("100")});
-    AddRouteAt(1, k, b, c, withTerrain);
+    // A node's own extras come last: they may overwrite the terrain.
+    for (Node& n : withTerrain) n.extra.insert(n.extra.begin(), {"N52", Str("100")});
+    AddRouteAt(1, k, b, c, withTerrain, items);
   }
   static std::string Id(int k, int b, int c) {
     std::string s = std::to_string(k);

@@ -411,6 +411,10 @@ TEST_F(NetworkTest, ARenamedPointIsCarriedIntoItsBranches) {
   EXPECT_EQ(ById()["3.5"].pkt, "S2N");
   const auto b = PointsOf({1, 1, 0});
   EXPECT_EQ(b[0].name, "S2N");
+  EXPECT_EQ(Row("B1")->Text("N46"), "S2N") << "the second row's segment start";
+  // A branch at another point keeps its name.
+  EXPECT_EQ(ById()["3.2"].pkt, "S5");
+  EXPECT_EQ(Row("C1")->Text("N46"), "S5");
 }
 
 TEST_F(NetworkTest, ConnectedProfilesAreFoundByKindOrByName) {
@@ -435,20 +439,26 @@ TEST_F(NetworkTest, AttachingToAnOutletRefusesWhatIsNotExactlyOnePointOfAnotherN
   AddNet(2, 0, 0, {{"T1", 0, 100}, {"X1", 10, 100}});
   AddNet(3, 0, 0, {{"U1", 0, 200}, {"X1", 10, 200}});  // a second point named X1
   AddNet(4, 0, 0, {{"V1", 300, 0}, {"V2", 330, 0}});
+  // Seven collectors with a point named Y7.
+  for (int k = 5; k <= 11; ++k) AddNet(k, 0, 0, {{"W" + std::to_string(k), 100.0 * k, 500}, {"Y7", 100.0 * k, 530}});
   Analyse(true);
   struct Case {
-    Key profile;
+    const char* profile;  // its id
     const char* outlet;
     const char* line2;  // empty: attached
   } cases[] = {
-      {{1, 0, 0}, "B1", "Profil nie może być włączony do własnego odgałęzienia."},
-      {{4, 0, 0}, "X1", "Istnieją 2 punkty o nazwie X1"},
-      {{4, 0, 0}, "ZZ", "Brak punktu o takiej nazwie w innych profilach"},
-      {{4, 0, 0}, "S3", ""},
+      {"1", "B1", "Profil nie może być włączony do własnego odgałęzienia."},
+      {"4", "X1", "Istnieją 2 punkty o nazwie X1"},
+      {"4", "Y7", "Istnieje 7 punktów o nazwie Y7"},
+      {"4", "ZZ", "Brak punktu o takiej nazwie w innych profilach"},
+      {"4", "S3", ""},
+      // S3 is now also the first row of profile 4, connected there: only the collector's counts.
+      {"3", "S3", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.outlet);
-    Select(1, std::get<0>(c.profile), std::get<1>(c.profile), std::get<2>(c.profile));
+    const auto [k, b, t] = ProfileNamed(c.profile).key;
+    Select(1, k, b, t);
     shell.ClearCalls();
     data::SaveProfileKeys();
     P().BusyFlag = true;
@@ -462,17 +472,24 @@ TEST_F(NetworkTest, AttachingToAnOutletRefusesWhatIsNotExactlyOnePointOfAnotherN
       refused = true;
     }
     EXPECT_EQ(refused, std::string(c.line2) != "");
+    EXPECT_EQ(profile.State(), tables::DataSetState::Browse);
+    EXPECT_EQ(P().FirstSegmentMismatch, 0);
+    EXPECT_FALSE(P().RouteChangeInProgress);
+    const ui::ShellCall* box = nullptr;
+    for (const auto& call : shell.Calls())
+      if (call.kind == ui::ShellCall::Kind::MessageBox) box = &call;
     if (refused) {
       EXPECT_FALSE(P().BusyFlag);
-      ASSERT_FALSE(shell.Calls().empty());
-      const ui::ShellCall* box = nullptr;
-      for (const auto& call : shell.Calls())
-        if (call.kind == ui::ShellCall::Kind::MessageBox) box = &call;
       ASSERT_TRUE(box);
       EXPECT_EQ(box->caption, "Nieodpowiednia wartość!");
       EXPECT_EQ(box->line1, "Podano niewłaściwą nazwę wylotu");
       EXPECT_EQ(box->line2, c.line2);
-      EXPECT_EQ(profile.State(), tables::DataSetState::Browse);
+      EXPECT_FALSE(box->logged);
+      EXPECT_FALSE(shell.WaitNoticeShown());
+      EXPECT_EQ(ProfileNamed(c.profile).pkt, "") << "the refused name is not kept";
+    } else {
+      EXPECT_FALSE(box) << box->line2;
+      P().BusyFlag = false;
     }
   }
   // Attached at S3: the fourth collector became a branch of collector 1 at its third point.
@@ -485,7 +502,67 @@ TEST_F(NetworkTest, AttachingToAnOutletRefusesWhatIsNotExactlyOnePointOfAnotherN
   EXPECT_EQ(branch[0].name, "S3");
   EXPECT_DOUBLE_EQ(branch[0].x, 100);
   EXPECT_DOUBLE_EQ(branch[1].x, 130) << "the linear model moves the whole branch";
-  EXPECT_EQ(PointsOf({1, 0, 0})[2].kind, "PW");
+  const PointRow s3 = PointsOf({1, 0, 0})[2];
+  EXPECT_EQ(s3.kind, "PW");
+  // The third collector followed it at the same point, into the next slot.
+  const ProfileRow u = ProfileNamed("3");
+  EXPECT_EQ(u.pkt, "S3");
+  EXPECT_EQ(std::get<0>(u.key), 1);
+  EXPECT_EQ(u.stat, "drugi");
+  EXPECT_NE(s3.slotText[0], "");
+  EXPECT_NE(s3.slotText[1], "");
+  EXPECT_DOUBLE_EQ(PointsOf(u.key)[0].x, 100);
+}
+
+// A trace without all points follows only the "PW" points: a branch hanging at a plain named
+// node keeps its start where it was; with all points it is carried onto the point.
+TEST_F(NetworkTest, ATraceWithoutAllPointsPassesOverPlainNodes) {
+  struct Case {
+    int collector;
+    const char* kind;
+    bool allPoints, carried;
+  } cases[] = {{1, "PZ", false, false}, {2, "PW", false, true}, {3, "PZ", true, true}};
+  for (const Case& c : cases) {
+    const double y = 1000.0 * c.collector;
+    AddNet(c.collector, 0, 0, {{"S1", 0, y}, {"S2", 50, y, c.kind}, {"S3", 100, y}});
+    AddNet(c.collector, 1, 0, {{"S2", 40, y}, {"B1", 40, y + 40}}, "S2");
+  }
+  datatest::Busy busy(P());
+  Position(1);
+  compute::LoadLabelDictionary();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.collector);
+    On(c.collector);
+    P().BusyFlag = true;
+    compute::TraceProfileRun(c.allPoints, false);
+    const auto branch = PointsOf({c.collector, 1, 0});
+    EXPECT_DOUBLE_EQ(branch[0].x, c.carried ? 50 : 40);
+    EXPECT_DOUBLE_EQ(branch[1].x, c.carried ? 50 : 40);
+    const PointRow s2 = PointsOf({c.collector, 0, 0})[1];
+    EXPECT_EQ(s2.slotText[0] != "", c.carried);
+    EXPECT_EQ(P().FirstSegmentMismatch, 0);
+    EXPECT_FALSE(P().RouteChangeInProgress);
+  }
+}
+
+// The index of one collector leaves out the other collectors: a profile of collector 2 that names
+// collector 1's point (with the same parent numbers) is not carried by collector 1's trace.
+TEST_F(NetworkTest, ATraceOfOneCollectorSeesOnlyItsOwnBranches) {
+  AddNet(1, 0, 0, {{"S1", 0, 0}, {"S2", 50, 0, "PW"}, {"S3", 100, 0}});
+  AddNet(1, 1, 0, {{"S2", 40, 0}, {"B1", 40, 40}}, "S2");
+  AddNet(2, 0, 0, {{"T1", 0, 300}, {"T2", 50, 300}});
+  AddNet(2, 1, 0, {{"S2", 45, 0}, {"Z1", 45, -40}}, "S2");
+  datatest::Busy busy(P());
+  Position(1);
+  compute::LoadLabelDictionary();
+  On(1);
+  compute::TraceProfileRun(true, false);
+  EXPECT_DOUBLE_EQ(PointsOf({1, 1, 0})[0].x, 50);
+  EXPECT_DOUBLE_EQ(PointsOf({2, 1, 0})[0].x, 45) << "another collector's profile is left alone";
+  const PointRow s2 = PointsOf({1, 0, 0})[1];
+  EXPECT_NE(s2.slotText[0].find("1.1 "), std::string::npos) << s2.slotText[0];
+  EXPECT_EQ(s2.slotText[1], "");
+  EXPECT_EQ(ProfileNamed("2.1").stat, "");
 }
 
 // ---- random networks

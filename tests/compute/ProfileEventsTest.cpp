@@ -391,24 +391,40 @@ TEST_F(ProfileEventsTest, ADeletionThroughAConnectionCycleEnds) {
 
 TEST_F(ProfileNetworkTest, AnOutletEnteredAttachesOrIsRefused) {
   struct Case {
+    const char* profile;
     const char* outlet;
-    const char* line2;  // empty: attached
+    const char* line2;  // empty: accepted
+    Key after;
   } cases[] = {
-      {"ZZ", "Brak punktu o takiej nazwie w innych profilach"},
-      {"S3", ""},
+      // Emptied: branch B becomes collector 3, one above the project's last, and frees S2.
+      {"1.1", "", "", {3, 0, 0}},
+      {"2", "ZZ", "Brak punktu o takiej nazwie w innych profilach", {2, 0, 0}},
+      {"2", "S3", "", {1, 1, 0}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.outlet);
-    Begin(2);
-    ASSERT_TRUE(OnProfile("2"));
+    SCOPED_TRACE(std::string(c.profile) + " " + c.outlet);
+    Begin(std::get<0>(ProfileNamed(c.profile).key), std::get<1>(ProfileNamed(c.profile).key),
+          std::get<2>(ProfileNamed(c.profile).key));
+    ASSERT_TRUE(OnProfile(c.profile));
     const bool attached = Enter(f::Pkt, Str(c.outlet), 1);
     EXPECT_EQ(attached, std::string(c.line2).empty());
     if (!attached) {
       ASSERT_FALSE(Boxes().empty());
       EXPECT_EQ(Boxes().back(), std::string("Nieodpowiednia wartość!|Podano niewłaściwą nazwę wylotu|") + c.line2);
-      EXPECT_EQ(ProfileNamed("2").pkt, "");
+      EXPECT_EQ(ProfileNamed(c.profile).pkt, "");
+    } else {
+      EXPECT_TRUE(Boxes().empty()) << Boxes().front();
+      EXPECT_EQ(ProfileNamed(c.profile).pkt, c.outlet);
+    }
+    EXPECT_EQ(ProfileNamed(c.profile).key, c.after);
+    if (std::string(c.outlet).empty()) {
+      EXPECT_EQ(ProfileNamed(c.profile).stat, "");
+      EXPECT_EQ(PointsOf({1, 0, 0})[1].kind, "PZ") << "S2 lost its only branch";
+      EXPECT_EQ(ProfileNamed("1.1.1").key, (Key{3, 1, 0})) << "D went with its parent";
     }
     ExpectNoGuardLeft();
+    EXPECT_EQ(P().FirstSegmentMismatch, 0);
+    ExpectConnectionsWhole();
   }
   const ProfileRow f = ProfileNamed("2");
   EXPECT_EQ(f.pkt, "S3");
