@@ -38,7 +38,9 @@ TEST(TerrainPointChainage, TheDistanceMustLieOnTheSegment) {
     SCOPED_TRACE(c.what);
     const auto mb = compute::TerrainPointChainage(c.distance, 10000, 40, c.pointKey, c.nodeKey);
     ASSERT_EQ(mb.has_value(), c.mb.has_value());
-    if (mb) EXPECT_NEAR(*mb, *c.mb, 1e-9);
+    if (mb) {
+      EXPECT_NEAR(*mb, *c.mb, 1e-9);
+    }
   }
 }
 

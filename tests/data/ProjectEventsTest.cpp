@@ -74,8 +74,12 @@ TEST(ProjectWallRules, AngleAndSlopeFollowEachOther) {
     const data::TrenchWall w = c.angle ? data::ProjectWallFromAngle(c.entered) : data::ProjectWallFromSlope(c.entered);
     ASSERT_EQ(w.Angle.has_value(), c.wantAngle.has_value());
     ASSERT_EQ(w.Slope.has_value(), c.wantSlope.has_value());
-    if (c.wantAngle) EXPECT_NEAR(*w.Angle, *c.wantAngle, 1e-9);
-    if (c.wantSlope) EXPECT_NEAR(*w.Slope, *c.wantSlope, 1e-9);
+    if (c.wantAngle) {
+      EXPECT_NEAR(*w.Angle, *c.wantAngle, 1e-9);
+    }
+    if (c.wantSlope) {
+      EXPECT_NEAR(*w.Slope, *c.wantSlope, 1e-9);
+    }
   }
 }
 

@@ -92,7 +92,9 @@ TEST_F(RouteEventsTest, EntriesWithoutComputationOnlyPostAndRedrawTheProfile) {
     ASSERT_TRUE(RowNamed(Route(), "S3"));
     EXPECT_TRUE(Enter(Route(), c.field, Text(c.value)));
     EXPECT_EQ(calls, (std::vector<std::string>{"profile(000)"}));
-    if (c.storedDw) EXPECT_EQ(RouteText("S3", field::Dw), c.storedDw);
+    if (c.storedDw) {
+      EXPECT_EQ(RouteText("S3", field::Dw), c.storedDw);
+    }
     ExpectNoGuardLeft();
   }
 }
