@@ -4,7 +4,10 @@
 #include <array>
 #include <cmath>
 #include <initializer_list>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "compute/LabelDictionary.h"
 #include "compute/PipeSizes.h"
@@ -84,25 +87,62 @@ std::string Entry(Cursor& c, const char* field) {
   return s;
 }
 
+// What every node of a pass reads alike (the project's row, the profile's connection, the level
+// reference), kept from its first reading while a pass is open: nothing in a pass writes them.
+struct NodePassState {
+  int depth = 0;
+  std::vector<std::pair<std::string, std::string>> projectTexts;
+  std::vector<std::pair<std::string, double>> projectNumbers;
+  std::optional<bool> connectedBranch;
+  std::optional<float> axisFraction;
+  std::optional<std::pair<std::string, std::string>> defaultType;  // the project's type, expanded
+};
+
+NodePassState& PassState() { return App().LayerState<NodePassState>(); }
+
+template <class V, class Read>
+V Kept(std::vector<std::pair<std::string, V>>& known, std::string_view field, Read read) {
+  if (PassState().depth == 0) return read();
+  for (const auto& [name, value] : known)
+    if (name == field) return value;
+  known.emplace_back(std::string(field), read());
+  return known.back().second;
+}
+
+template <class V, class Read>
+V Kept(std::optional<V>& known, Read read) {
+  if (PassState().depth == 0) return read();
+  if (!known) known = read();
+  return *known;
+}
+
 // Values of the main set's current project row; empty or 0 without one.
 std::string ProjectText(const char* field) {
-  Cursor& projects = App().DM->Projekty;
-  return HasRow(projects) ? Entry(projects, field) : std::string();
+  return Kept(PassState().projectTexts, field, [&] {
+    Cursor& projects = App().DM->Projekty;
+    return HasRow(projects) ? Entry(projects, field) : std::string();
+  });
 }
 double ProjectNumber(const char* field) {
-  Cursor& projects = App().DM->Projekty;
-  return HasRow(projects) ? projects.FieldByName(field).AsFloat() : 0.0;
+  return Kept(PassState().projectNumbers, field, [&] {
+    Cursor& projects = App().DM->Projekty;
+    return HasRow(projects) ? projects.FieldByName(field).AsFloat() : 0.0;
+  });
 }
 
 bool ConnectedBranchProfile() {
-  Cursor& profile = App().DP->ProfilePom;
-  return HasRow(profile) && !profile.FieldByName("Pkt").AsString().empty() &&
-         profile.FieldByName("Profil").AsInteger() != 0;
+  return Kept(PassState().connectedBranch, [] {
+    Cursor& profile = App().DP->ProfilePom;
+    return HasRow(profile) && !profile.FieldByName("Pkt").AsString().empty() &&
+           profile.FieldByName("Profil").AsInteger() != 0;
+  });
 }
 
 float AxisFraction() {
-  const data::Program& p = App();
-  return p.Hooks.LevelAxisFraction ? p.Hooks.LevelAxisFraction() : 0.0f;
+  return Kept(PassState().axisFraction, [] {
+    const data::Program& p = App();
+    return p.Hooks.LevelAxisFraction ? p.Hooks.LevelAxisFraction() : 0.0f;
+  });
 }
 
 bool RelativeLevelsOnlyWithAt() {
@@ -886,12 +926,24 @@ void UpdateFittingDescription() {
       FittingSourceMask(labels.FittingCatalogueValues, labels.NodeTextTranslated, labels.SegmentTextTranslated));
 }
 
+NodeDescriptionPass::NodeDescriptionPass() {
+  NodePassState& s = PassState();
+  if (s.depth++ == 0) s = {.depth = 1};
+}
+
+NodeDescriptionPass::~NodeDescriptionPass() {
+  NodePassState& s = PassState();
+  if (--s.depth == 0) s = {};
+}
+
 void UpdateNodeDescription(int32_t lastNodeKey) {
   data::Program& p = App();
   Cursor& row = p.DP->TrasaPom;
   if (!HasRow(row)) return;
   const std::string projectType = ProjectText("Typ");
-  p.DefaultNodeType = projectType.empty() ? std::string() : ExpandNodeType(projectType);
+  p.DefaultNodeType = Kept(PassState().defaultType, [&] {
+                        return std::pair{projectType, projectType.empty() ? std::string() : ExpandNodeType(projectType)};
+                      }).second;
   TLabelDictionary& labels = LabelDictionary();
   labels.SegmentTextTranslated = false;
   NormaliseNodeType(kRouteSource);

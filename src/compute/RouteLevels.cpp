@@ -637,6 +637,7 @@ size_t DescribeNodes(int32_t lastKey) {
       first = 1;
     }
   }
+  NodeDescriptionPass pass;
   try {
     for (; !c.Eof(); c.Next()) UpdateNodeDescription(lastKey);  // Next posts the row it leaves
   } catch (...) {
