@@ -681,7 +681,8 @@ void RecalculateRouteLevels(int callerTag) {
   in.PipesResolvedFrom = described;
   WriteRouteLevels(ComputeRouteLevels(in));
   UpdateSegmentDerivedValues();
-  DescribeNodes(lastKey);
+  const TRouteLevelState& state = RouteLevelState();
+  if (state.RecalculatedAgain == 0 || state.DescribeAfterEveryRecalculation) DescribeNodes(lastKey);
   nodes.First();
   dp.TrasaSpr.Refresh();
 }
