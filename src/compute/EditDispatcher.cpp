@@ -7,6 +7,7 @@
 #include "compute/LabelDictionary.h"
 #include "compute/NodeTypes.h"
 #include "compute/PipeSizes.h"
+#include "compute/RouteLevels.h"
 #include "compute/SegmentValues.h"
 #include "compute/SlopeCorridor.h"
 #include "compute/TerrainPointEdits.h"
@@ -309,6 +310,7 @@ void RecomputeAfterNodeEdit(int n, std::string_view source, bool all) {
 
     if (steps.MovesNode) {
       sh.ShowWaitNotice("", "Aktualizacja trasy profilu", "-");
+      LevelsRecalculatedAgain later;  // by the profile run below
       CallHook(h.PropagateNodeMove);
     }
     if (steps.TerrainLine) {

@@ -1,6 +1,9 @@
 #include "compute/LabelDictionary.h"
 
+#include <map>
+#include <optional>
 #include <string>
+#include <tuple>
 
 #include "data/NumberText.h"
 #include "data/AuxCursorSet.h"
@@ -46,7 +49,23 @@ bool Option(int group, int bit) {
 
 std::string Text(Cursor& c, int field) { return c.Fields(field).AsString(); }
 
+// One look-up as asked: the category, and the type and kind (one key: in `type`).
+using LookUpKey = std::tuple<int, std::string, std::string>;
+
+// The answers of the open memo. A look-up that reaches the cursor leaves it as its walk ended;
+// the last one answered from memory with no walk after it is walked again on closing.
+struct CatalogueMemoState {
+  bool open = false;
+  std::map<LookUpKey, TFittingCatalogueValues> fittings;
+  std::map<LookUpKey, TSegmentCatalogueValues> segments;
+  std::map<LookUpKey, TWellCatalogueValues> wells;
+  std::optional<LookUpKey> unwalked;
+};
+
+CatalogueMemoState& CatalogueMemo() { return App().LayerState<CatalogueMemoState>(); }
+
 void FilterOn(Cursor& c, const std::string& expression) {
+  CatalogueMemo().unwalked.reset();  // the cursor's walk is a real one from here
   c.SetFilter(expression);
   c.SetFiltered(true);
 }
@@ -294,8 +313,61 @@ void LookUpUtilityCatalogue() {
   CopyObjectValues(FindByTypeAndKind(kUtilityCategory, type, kind), LabelDictionary().UtilityCatalogueValues);
 }
 
+namespace {
+
+// Whether the look-up walks CfgTxtPom at all (as FindByTypeAndKind and FindByKey decide).
+bool ReachesCursor(int category, std::string_view type) {
+  return LabelDictionary().CategoryCounts[category] > 0 && !type.empty() && App().DP->CfgTxtPom.Active();
+}
+
+bool Find(const LookUpKey& k) {
+  const auto& [category, type, kind] = k;
+  return category == kSegmentCategory || category == kWellCategory ? FindByKey(category, type)
+                                                                   : FindByTypeAndKind(category, type, kind);
+}
+
+// The values of a look-up: remembered while a memo is open, else found by `find`.
+template <class Values, class FindValues>
+Values Remembered(std::map<LookUpKey, Values> CatalogueMemoState::*answers, LookUpKey key, FindValues find) {
+  CatalogueMemoState& memo = CatalogueMemo();
+  if (!memo.open) return find();
+  const bool reaches = ReachesCursor(std::get<0>(key), std::get<1>(key));
+  auto& known = memo.*answers;
+  if (auto it = known.find(key); it != known.end()) {
+    if (reaches) memo.unwalked = std::move(key);
+    return it->second;
+  }
+  Values v = find();
+  known.emplace(std::move(key), v);
+  return v;
+}
+
+}  // namespace
+
+CatalogueLookUpMemo::CatalogueLookUpMemo() : outer_(!CatalogueMemo().open) {
+  if (outer_) CatalogueMemo() = {.open = true};
+}
+
+CatalogueLookUpMemo::~CatalogueLookUpMemo() {
+  if (!outer_) return;
+  CatalogueMemoState& memo = CatalogueMemo();
+  const std::optional<LookUpKey> last = std::move(memo.unwalked);
+  memo = {};
+  if (!last) return;
+  try {
+    Find(*last);
+  } catch (...) {
+    // The values were given already; only where the cursor stands is left as it was.
+  }
+}
+
 void LookUpFittingCatalogue(std::string_view type, std::string_view kind) {
-  CopyObjectValues(FindByTypeAndKind(kFittingCategory, type, kind), LabelDictionary().FittingCatalogueValues);
+  LabelDictionary().FittingCatalogueValues =
+      Remembered(&CatalogueMemoState::fittings, {kFittingCategory, std::string(type), std::string(kind)}, [&] {
+        TFittingCatalogueValues v;
+        CopyObjectValues(FindByTypeAndKind(kFittingCategory, type, kind), v);
+        return v;
+      });
 }
 
 void LookUpElementCatalogue(int part, std::string_view type, std::string_view kind) {
@@ -304,24 +376,25 @@ void LookUpElementCatalogue(int part, std::string_view type, std::string_view ki
 }
 
 void LookUpSegmentCatalogue(std::string_view key) {
-  TSegmentCatalogueValues& v = LabelDictionary().SegmentCatalogueValues;
-  if (!FindByKey(kSegmentCategory, key)) {
-    v = {};
-    return;
-  }
-  Cursor& c = App().DP->CfgTxtPom;
-  v = {Text(c, field::RC1), Text(c, field::RC2), Text(c, field::RC3), Text(c, field::RC4), Text(c, field::Typ), Text(c, field::Rodz), Text(c, field::Opis1)};
+  LabelDictionary().SegmentCatalogueValues =
+      Remembered(&CatalogueMemoState::segments, {kSegmentCategory, std::string(key), {}}, [&] {
+        if (!FindByKey(kSegmentCategory, key)) return TSegmentCatalogueValues{};
+        Cursor& c = App().DP->CfgTxtPom;
+        return TSegmentCatalogueValues{Text(c, field::RC1), Text(c, field::RC2), Text(c, field::RC3),
+                                       Text(c, field::RC4), Text(c, field::Typ), Text(c, field::Rodz),
+                                       Text(c, field::Opis1)};
+      });
 }
 
 void LookUpWellCatalogue(std::string_view key) {
-  TWellCatalogueValues& v = LabelDictionary().WellCatalogueValues;
-  if (!FindByKey(kWellCategory, key)) {
-    v = {};
-    return;
-  }
-  Cursor& c = App().DP->CfgTxtPom;
-  v = {Text(c, field::RC1),  Text(c, field::RC2), Text(c, field::RC3), Text(c, field::RC4), Text(c, field::Typ),
-       Text(c, field::Rodz), Text(c, field::Dn),  Text(c, field::Dw),  Text(c, field::Mat)};
+  LabelDictionary().WellCatalogueValues =
+      Remembered(&CatalogueMemoState::wells, {kWellCategory, std::string(key), {}}, [&] {
+        if (!FindByKey(kWellCategory, key)) return TWellCatalogueValues{};
+        Cursor& c = App().DP->CfgTxtPom;
+        return TWellCatalogueValues{Text(c, field::RC1),  Text(c, field::RC2), Text(c, field::RC3),
+                                    Text(c, field::RC4),  Text(c, field::Typ), Text(c, field::Rodz),
+                                    Text(c, field::Dn),   Text(c, field::Dw),  Text(c, field::Mat)};
+      });
 }
 
 }  // namespace compute

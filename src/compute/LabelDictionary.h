@@ -169,6 +169,22 @@ void LookUpElementCatalogue(int part, std::string_view type, std::string_view ki
 void LookUpSegmentCatalogue(std::string_view key);
 void LookUpWellCatalogue(std::string_view key);
 
+// While one is open, the fitting, segment and well look-ups answer a key asked for before from
+// what they found then, without walking CfgTxtPom again: a pass over a profile's nodes asks for
+// the same few keys on every node, and the catalogue does not change under it. On closing, the
+// cursor is put where the last look-up would have left it. Opened where a pass begins; nested
+// ones share the outer one's answers.
+class CatalogueLookUpMemo {
+ public:
+  CatalogueLookUpMemo();
+  ~CatalogueLookUpMemo();
+  CatalogueLookUpMemo(const CatalogueLookUpMemo&) = delete;
+  CatalogueLookUpMemo& operator=(const CatalogueLookUpMemo&) = delete;
+
+ private:
+  bool outer_;
+};
+
 // ASCII letters upper-cased, every other byte (Polish letters included) kept: the rule by which
 // catalogue keys are compared.
 std::string AsciiUpper(std::string_view text);

@@ -4,7 +4,11 @@
 #include <array>
 #include <cmath>
 #include <initializer_list>
+#include <optional>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "compute/LabelDictionary.h"
 #include "compute/PipeSizes.h"
@@ -76,33 +80,94 @@ std::optional<double> Nullable(tables::Field& f) {
   return f.AsFloat();
 }
 
+// A field of a node's or fitting object's row by name, found once per cursor: a pass asks every
+// node for the same few dozen names, and a route row has hundreds. The names are literals, told
+// apart by their address; another cursor is asked by name as usual.
+tables::Field& Named(Cursor& row, const char* name) {
+  struct Found {
+    const Cursor* cursor = nullptr;
+    uint64_t id = 0;
+    std::unordered_map<const char*, tables::Field*> fields;
+  };
+  static Found found[2];
+  const data::TDP* dp = App().DP.get();
+  if (!dp || (&row != &dp->TrasaPom && &row != &dp->ObiektyPom)) return row.FieldByName(name);
+  Found& f = found[&row == &dp->TrasaPom ? 0 : 1];
+  if (f.cursor != &row || f.id != row.FieldsId() || f.id == 0) {
+    f.cursor = &row;
+    f.id = row.FieldsId();
+    f.fields.clear();
+  }
+  if (auto it = f.fields.find(name); it != f.fields.end()) return *it->second;
+  tables::Field& field = row.FieldByName(name);
+  f.fields.emplace(name, &field);
+  return field;
+}
+
 // An entry of a type, kind or size cell: "AUTO" in any case means no entry, wherever the text
 // came from (the sheets empty it, an imported row may still hold it).
 std::string Entry(Cursor& c, const char* field) {
-  std::string s = c.FieldByName(field).AsString();
+  std::string s = Named(c, field).AsString();
   if (text::PolishUpper(s) == "AUTO") s.clear();
   return s;
 }
 
+// What every node of a pass reads alike (the project's row, the profile's connection, the level
+// reference), kept from its first reading while a pass is open: nothing in a pass writes them.
+struct NodePassState {
+  int depth = 0;
+  std::vector<std::pair<std::string, std::string>> projectTexts;
+  std::vector<std::pair<std::string, double>> projectNumbers;
+  std::optional<bool> connectedBranch;
+  std::optional<float> axisFraction;
+  std::optional<std::pair<std::string, std::string>> defaultType;  // the project's type, expanded
+};
+
+NodePassState& PassState() { return App().LayerState<NodePassState>(); }
+
+template <class V, class Read>
+V Kept(std::vector<std::pair<std::string, V>>& known, std::string_view field, Read read) {
+  if (PassState().depth == 0) return read();
+  for (const auto& [name, value] : known)
+    if (name == field) return value;
+  known.emplace_back(std::string(field), read());
+  return known.back().second;
+}
+
+template <class V, class Read>
+V Kept(std::optional<V>& known, Read read) {
+  if (PassState().depth == 0) return read();
+  if (!known) known = read();
+  return *known;
+}
+
 // Values of the main set's current project row; empty or 0 without one.
 std::string ProjectText(const char* field) {
-  Cursor& projects = App().DM->Projekty;
-  return HasRow(projects) ? Entry(projects, field) : std::string();
+  return Kept(PassState().projectTexts, field, [&] {
+    Cursor& projects = App().DM->Projekty;
+    return HasRow(projects) ? Entry(projects, field) : std::string();
+  });
 }
 double ProjectNumber(const char* field) {
-  Cursor& projects = App().DM->Projekty;
-  return HasRow(projects) ? projects.FieldByName(field).AsFloat() : 0.0;
+  return Kept(PassState().projectNumbers, field, [&] {
+    Cursor& projects = App().DM->Projekty;
+    return HasRow(projects) ? projects.FieldByName(field).AsFloat() : 0.0;
+  });
 }
 
 bool ConnectedBranchProfile() {
-  Cursor& profile = App().DP->ProfilePom;
-  return HasRow(profile) && !profile.FieldByName("Pkt").AsString().empty() &&
-         profile.FieldByName("Profil").AsInteger() != 0;
+  return Kept(PassState().connectedBranch, [] {
+    Cursor& profile = App().DP->ProfilePom;
+    return HasRow(profile) && !profile.FieldByName("Pkt").AsString().empty() &&
+           profile.FieldByName("Profil").AsInteger() != 0;
+  });
 }
 
 float AxisFraction() {
-  const data::Program& p = App();
-  return p.Hooks.LevelAxisFraction ? p.Hooks.LevelAxisFraction() : 0.0f;
+  return Kept(PassState().axisFraction, [] {
+    const data::Program& p = App();
+    return p.Hooks.LevelAxisFraction ? p.Hooks.LevelAxisFraction() : 0.0f;
+  });
 }
 
 bool RelativeLevelsOnlyWithAt() {
@@ -709,10 +774,10 @@ NodeTypeInput ReadNodeTypeInput(std::string_view source) {
   if (in.RouteNode && in.Type.empty()) in.Type = ProjectText("Typ");
   in.Kind = Entry(row, "Rodz");
   // The material test reads the route node for both sources, as the sheets expect.
-  in.Prefabricated = HasRow(route) && Value(route.FieldByName("Mat").AsString()) > 0;
+  in.Prefabricated = HasRow(route) && Value(Named(route, "Mat").AsString()) > 0;
   if (!in.RouteNode) {
-    in.RC3 = row.FieldByName("RC3").AsString();
-    in.RC4 = row.FieldByName("RC4").AsString();
+    in.RC3 = Named(row, "RC3").AsString();
+    in.RC4 = Named(row, "RC4").AsString();
   }
   return in;
 }
@@ -720,16 +785,16 @@ NodeTypeInput ReadNodeTypeInput(std::string_view source) {
 void WriteNodeType(std::string_view source, const NodeTypeValues& v) {
   Cursor& row = RowOf(source);
   EnsureEditing(row);
-  row.FieldByName("_Typ").SetString(v.Words.Type);
-  row.FieldByName("_Rodz").SetString(v.Words.Kind);
+  Named(row, "_Typ").SetString(v.Words.Type);
+  Named(row, "_Rodz").SetString(v.Words.Kind);
   if (IsRouteSource(source)) {
-    row.FieldByName("Stat").SetString(v.Words.System);
-    row.FieldByName("_Stat").SetString(v.Code);
+    Named(row, "Stat").SetString(v.Words.System);
+    Named(row, "_Stat").SetString(v.Code);
     return;
   }
-  row.FieldByName("_Stat").SetString(v.Code);
-  row.FieldByName("_Dx").SetFloat(v.Dx);
-  row.FieldByName("_Dy").SetFloat(v.Dy);
+  Named(row, "_Stat").SetString(v.Code);
+  Named(row, "_Dx").SetFloat(v.Dx);
+  Named(row, "_Dy").SetFloat(v.Dy);
 }
 
 void NormaliseNodeType(std::string_view source) {
@@ -742,10 +807,10 @@ NodeDimensionInput ReadNodeDimensionInput(std::string_view source, int32_t lastN
   Cursor& row = RowOf(source);
   NodeDimensionInput in;
   in.RouteNode = IsRouteSource(source);
-  in.Type = row.FieldByName("_Typ").AsString();
-  in.Kind = row.FieldByName("_Rodz").AsString();
+  in.Type = Named(row, "_Typ").AsString();
+  in.Kind = Named(row, "_Rodz").AsString();
   in.SizeText = Entry(row, "Dn");
-  in.Level = row.FieldByName("RN4").AsFloat();
+  in.Level = Named(row, "RN4").AsFloat();
   in.LevelAxisFraction = AxisFraction();
   in.ConnectedBranch = ConnectedBranchProfile();
   in.HeatingNetwork = ProjectNumber("Mb") == 2;
@@ -754,21 +819,21 @@ NodeDimensionInput ReadNodeDimensionInput(std::string_view source, int32_t lastN
   in.CatalogueSize = LabelDictionary().FittingCatalogueValues.Dn;
   in.RelativeLevelsOnlyWithAt = RelativeLevelsOnlyWithAt();
   if (in.RouteNode) {
-    in.Key = row.FieldByName("PZ").AsInteger();
+    in.Key = Named(row, "PZ").AsInteger();
     in.LastNodeKey = lastNodeKey;
-    in.System = row.FieldByName("Stat").AsString();
+    in.System = Named(row, "Stat").AsString();
     if (in.Type.empty()) in.Type = in.DefaultType;
-    in.D = row.FieldByName("_ODn").AsFloat();
-    in.SlopeOut = row.FieldByName("RN3").AsFloat();
-    in.SlopeIn = row.FieldByName("ORN3").AsFloat();
-    in.D0 = Nullable(row.FieldByName("_D0"));
-    in.RW0 = Nullable(row.FieldByName("_RW0"));
-    in.BottomEntry = row.FieldByName("RC2").AsString();
-    in.Terrain = row.FieldByName("RTp").AsFloat();
+    in.D = Named(row, "_ODn").AsFloat();
+    in.SlopeOut = Named(row, "RN3").AsFloat();
+    in.SlopeIn = Named(row, "ORN3").AsFloat();
+    in.D0 = Nullable(Named(row, "_D0"));
+    in.RW0 = Nullable(Named(row, "_RW0"));
+    in.BottomEntry = Named(row, "RC2").AsString();
+    in.Terrain = Named(row, "RTp").AsFloat();
   } else {
-    in.Key = static_cast<int64_t>(std::nearbyint(row.FieldByName("Mb").AsFloat() * 100));
-    in.D = row.FieldByName("RN2").AsFloat();
-    in.SlopeOut = in.SlopeIn = row.FieldByName("RN3").AsFloat();
+    in.Key = static_cast<int64_t>(std::nearbyint(Named(row, "Mb").AsFloat() * 100));
+    in.D = Named(row, "RN2").AsFloat();
+    in.SlopeOut = in.SlopeIn = Named(row, "RN3").AsFloat();
   }
   return in;
 }
@@ -776,13 +841,13 @@ NodeDimensionInput ReadNodeDimensionInput(std::string_view source, int32_t lastN
 void WriteNodeDimensions(std::string_view source, const NodeDimensions& out) {
   Cursor& row = RowOf(source);
   EnsureEditing(row);
-  row.FieldByName("_Dn").SetFloat(out.Size);
-  row.FieldByName("_Dw").SetFloat(out.Width);
+  Named(row, "_Dn").SetFloat(out.Size);
+  Named(row, "_Dw").SetFloat(out.Width);
   if (!IsRouteSource(source)) return;
-  if (out.ClearSizeText) row.FieldByName("Dn").Clear();
-  if (out.Undersized) row.FieldByName("Stat").SetString(kUndersizedWell);
-  row.FieldByName("_Dx").SetFloat(out.RectWidth);
-  SetTextOrNull(row.FieldByName("Index"), out.Index);
+  if (out.ClearSizeText) Named(row, "Dn").Clear();
+  if (out.Undersized) Named(row, "Stat").SetString(kUndersizedWell);
+  Named(row, "_Dx").SetFloat(out.RectWidth);
+  SetTextOrNull(Named(row, "Index"), out.Index);
 }
 
 void ComputeNodeDimensions(std::string_view source, int32_t lastNodeKey) {
@@ -794,16 +859,16 @@ FittingLevelInput ReadFittingLevelInput() {
   Cursor& row = App().DP->ObiektyPom;
   const TFittingCatalogueValues& cat = LabelDictionary().FittingCatalogueValues;
   FittingLevelInput in;
-  in.Type = row.FieldByName("_Typ").AsString();
-  in.Kind = row.FieldByName("_Rodz").AsString();
-  in.Terrain = row.FieldByName("RTp").AsFloat();
-  in.D = row.FieldByName("RN2").AsFloat();
-  in.Level = row.FieldByName("RN4").AsFloat();
+  in.Type = Named(row, "_Typ").AsString();
+  in.Kind = Named(row, "_Rodz").AsString();
+  in.Terrain = Named(row, "RTp").AsFloat();
+  in.D = Named(row, "RN2").AsFloat();
+  in.Level = Named(row, "RN4").AsFloat();
   in.LevelAxisFraction = AxisFraction();
   in.AxisLevels = ProjectNumber("Kt") > 0;
   in.RelativeLevelsOnlyWithAt = RelativeLevelsOnlyWithAt();
-  in.TopEntry = row.FieldByName("RC1").AsString();
-  in.BottomEntry = row.FieldByName("RC2").AsString();
+  in.TopEntry = Named(row, "RC1").AsString();
+  in.BottomEntry = Named(row, "RC2").AsString();
   in.CatalogueTop = cat.RC1;
   in.CatalogueBottom = cat.RC2;
   return in;
@@ -812,8 +877,8 @@ FittingLevelInput ReadFittingLevelInput() {
 void WriteFittingLevels(const FittingLevels& v) {
   Cursor& row = App().DP->ObiektyPom;
   EnsureEditing(row);
-  row.FieldByName("_RC1").SetFloat(v.Top);
-  row.FieldByName("_RC2").SetFloat(v.Bottom);
+  Named(row, "_RC1").SetFloat(v.Top);
+  Named(row, "_RC2").SetFloat(v.Bottom);
 }
 
 void ComputeFittingLevels() {
@@ -827,19 +892,19 @@ NodeDescriptionInput ReadNodeDescriptionInput(std::string_view source) {
   NodeDescriptionInput in;
   in.Fitting = !IsRouteSource(source);
   in.Capitals = Option(27, in.Fitting ? 1 : 0);
-  in.OwnText = row.FieldByName("Ozn1").AsString();
+  in.OwnText = Named(row, "Ozn1").AsString();
   in.TypeEntry = Entry(row, "Typ");
   in.KindEntry = Entry(row, "Rodz");
   in.SizeEntry = Entry(row, "Dn");
-  in.Type = row.FieldByName("_Typ").AsString();
-  in.Kind = row.FieldByName("_Rodz").AsString();
-  in.Size = row.FieldByName("_Dn").AsFloat();
-  in.BottomLevel = row.FieldByName("_RC2").AsFloat();
-  in.BottomEntry = row.FieldByName("RC2").AsString();
+  in.Type = Named(row, "_Typ").AsString();
+  in.Kind = Named(row, "_Rodz").AsString();
+  in.Size = Named(row, "_Dn").AsFloat();
+  in.BottomLevel = Named(row, "_RC2").AsFloat();
+  in.BottomEntry = Named(row, "RC2").AsString();
   if (in.Fitting) {
-    in.System = row.FieldByName("Stat").AsString();
-    in.Material = row.FieldByName("Mat").AsString();
-    in.SecondText = row.FieldByName("Ozn2").AsString();
+    in.System = Named(row, "Stat").AsString();
+    in.Material = Named(row, "Mat").AsString();
+    in.SecondText = Named(row, "Ozn2").AsString();
   }
   in.CatalogueText = labels.FittingCatalogueValues.Opis1;
   in.CatalogueBottom = labels.FittingCatalogueValues.RC2;
@@ -853,16 +918,16 @@ void WriteNodeDescriptions(std::string_view source, const NodeDescriptions& v) {
   TLabelDictionary& labels = LabelDictionary();
   if (v.ClearCatalogueDescription) labels.FittingCatalogueValues.Opis1.clear();
   EnsureEditing(row);
-  row.FieldByName("_Text1").SetString(v.First[0]);
-  row.FieldByName("_Ozn1").SetString(v.First[1]);
-  row.FieldByName("_Opis1").SetString(v.First[2]);
+  Named(row, "_Text1").SetString(v.First[0]);
+  Named(row, "_Ozn1").SetString(v.First[1]);
+  Named(row, "_Opis1").SetString(v.First[2]);
   labels.DictionaryReplaced = v.FirstTranslated;
   if (v.FirstTranslated) labels.NodeTextTranslated = true;
   if (IsRouteSource(source)) return;
 
-  row.FieldByName("_Text2").SetString(v.Second[0]);
-  row.FieldByName("_Ozn2").SetString(v.Second[1]);
-  row.FieldByName("_Opis2").SetString(v.Second[2]);
+  Named(row, "_Text2").SetString(v.Second[0]);
+  Named(row, "_Ozn2").SetString(v.Second[1]);
+  Named(row, "_Opis2").SetString(v.Second[2]);
   labels.DictionaryReplaced = v.SecondTranslated;
   if (v.SecondTranslated) labels.SegmentTextTranslated = true;
 }
@@ -885,8 +950,18 @@ void UpdateFittingDescription() {
   labels.NodeTextTranslated = false;
   labels.SegmentTextTranslated = false;
   BuildNodeDescriptions(kFittingSource);
-  row.FieldByName("ONr").SetInteger(
+  Named(row, "ONr").SetInteger(
       FittingSourceMask(labels.FittingCatalogueValues, labels.NodeTextTranslated, labels.SegmentTextTranslated));
+}
+
+NodeDescriptionPass::NodeDescriptionPass() {
+  NodePassState& s = PassState();
+  if (s.depth++ == 0) s = {.depth = 1};
+}
+
+NodeDescriptionPass::~NodeDescriptionPass() {
+  NodePassState& s = PassState();
+  if (--s.depth == 0) s = {};
 }
 
 void UpdateNodeDescription(int32_t lastNodeKey) {
@@ -894,7 +969,9 @@ void UpdateNodeDescription(int32_t lastNodeKey) {
   Cursor& row = p.DP->TrasaPom;
   if (!HasRow(row)) return;
   const std::string projectType = ProjectText("Typ");
-  p.DefaultNodeType = projectType.empty() ? std::string() : ExpandNodeType(projectType);
+  p.DefaultNodeType = Kept(PassState().defaultType, [&] {
+                        return std::pair{projectType, projectType.empty() ? std::string() : ExpandNodeType(projectType)};
+                      }).second;
   TLabelDictionary& labels = LabelDictionary();
   labels.SegmentTextTranslated = false;
   NormaliseNodeType(kRouteSource);
@@ -905,16 +982,16 @@ void UpdateNodeDescription(int32_t lastNodeKey) {
   if (t == "-") t.clear();
   LookUpFittingCatalogue(t, Entry(row, "Rodz"));
   LookUpWellCatalogue(WellCatalogueKey(Entry(row, "Dn"), labels.FittingCatalogueValues.Dn, !t.empty(),
-                                       row.FieldByName("_Typ").AsString(), p.DefaultNodeType, ProjectText("Dw")));
+                                       Named(row, "_Typ").AsString(), p.DefaultNodeType, ProjectText("Dw")));
 
   BuildWellConstruction(ProjectNumber("Kt") > 0);
   ComputeNodeDimensions(kRouteSource, lastNodeKey);
   // The first row of a connected branch is a copy of its parent's point: its texts stay.
-  if (row.FieldByName("Obiekt").AsInteger() <= 0 && ConnectedBranchProfile()) return;
+  if (Named(row, "Obiekt").AsInteger() <= 0 && ConnectedBranchProfile()) return;
 
   labels.NodeTextTranslated = false;
   BuildNodeDescriptions(kRouteSource);
-  row.FieldByName("ONr").SetInteger(NodeSourceMask(labels));
+  Named(row, "ONr").SetInteger(NodeSourceMask(labels));
 }
 
 }  // namespace compute

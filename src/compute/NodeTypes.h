@@ -173,6 +173,20 @@ void WriteNodeDescriptions(std::string_view source, const NodeDescriptions& valu
 
 // All derived values of the current fitting object of ObiektyPom.
 void UpdateFittingDescription();
+// A pass of UpdateNodeDescription over the nodes of one profile: while one is open, what does not
+// depend on the node (the project's values, the profile's connection, the level reference and the
+// catalogue rows by key) is read once. Nothing in the pass may change those.
+class NodeDescriptionPass {
+ public:
+  NodeDescriptionPass();
+  ~NodeDescriptionPass();
+  NodeDescriptionPass(const NodeDescriptionPass&) = delete;
+  NodeDescriptionPass& operator=(const NodeDescriptionPass&) = delete;
+
+ private:
+  CatalogueLookUpMemo catalogue_;
+};
+
 // All derived values of the current node of TrasaPom; lastNodeKey is the PZ of the profile's
 // last node. Sets the program's DefaultNodeType first.
 void UpdateNodeDescription(int32_t lastNodeKey);

@@ -637,6 +637,7 @@ size_t DescribeNodes(int32_t lastKey) {
       first = 1;
     }
   }
+  NodeDescriptionPass pass;
   try {
     for (; !c.Eof(); c.Next()) UpdateNodeDescription(lastKey);  // Next posts the row it leaves
   } catch (...) {
@@ -680,7 +681,8 @@ void RecalculateRouteLevels(int callerTag) {
   in.PipesResolvedFrom = described;
   WriteRouteLevels(ComputeRouteLevels(in));
   UpdateSegmentDerivedValues();
-  DescribeNodes(lastKey);
+  const TRouteLevelState& state = RouteLevelState();
+  if (state.RecalculatedAgain == 0 || state.DescribeAfterEveryRecalculation) DescribeNodes(lastKey);
   nodes.First();
   dp.TrasaSpr.Refresh();
 }

@@ -24,8 +24,22 @@ namespace compute {
 struct TRouteLevelState {
   SlopeLimits Limits;
   float LevelTopFraction = 1.0f, LevelAxisFraction = 0.0f;
+  int RecalculatedAgain = 0;  // open LevelsRecalculatedAgain scopes
+  // Tests: every recalculation ends with its description pass, scopes or not.
+  bool DescribeAfterEveryRecalculation = false;
 };
 TRouteLevelState& RouteLevelState();
+
+// Opened by an edit around a step after which it recalculates the same profile's levels again
+// before anything reads the node descriptions: a recalculation inside leaves out its closing
+// description pass, since the later recalculation's opening pass describes every node again.
+class LevelsRecalculatedAgain {
+ public:
+  LevelsRecalculatedAgain() { ++RouteLevelState().RecalculatedAgain; }
+  ~LevelsRecalculatedAgain() { --RouteLevelState().RecalculatedAgain; }
+  LevelsRecalculatedAgain(const LevelsRecalculatedAgain&) = delete;
+  LevelsRecalculatedAgain& operator=(const LevelsRecalculatedAgain&) = delete;
+};
 // 1.0 and 0.0 for invert levels, 0.5 and 0.5 for axis levels.
 void SetLevelFractions(bool axisLevels);
 

@@ -1,6 +1,8 @@
 #include "compute/Wells.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 
 #include "compute/NamedFields.h"
@@ -618,21 +620,38 @@ void ReadWellNode(tables::Cursor& r, WellNodeInput& in) {
   for (size_t i = 0; i < 10; ++i) in.SK[i] = f[kAtSK1 + i]->AsString();
 }
 
+namespace {
+
+// A value the buffer holds already is left alone: every pass over a profile writes some sixty
+// values per node, nearly all of them as they were, and an assignment costs its encoding and the
+// cursor's change notices. Numbers are compared bit for bit, so that the stored bytes are the
+// ones the assignment would give.
+void SetFloat(tables::Field& f, double v) {
+  if (!f.IsNull() && std::bit_cast<uint64_t>(f.AsFloat()) == std::bit_cast<uint64_t>(v)) return;
+  f.SetFloat(v);
+}
+void SetString(tables::Field& f, const std::string& v) {
+  if (f.AsString() == v) return;
+  f.SetString(v);
+}
+
+}  // namespace
+
 void WriteWellConstruction(tables::Cursor& r, const WellConstruction& w) {
   const auto& f = WellFields(r);
   if (r.State() != tables::DataSetState::Edit && r.State() != tables::DataSetState::Insert) r.Edit();
-  f[kAtRC1]->SetString(w.RC1);
-  f[kAtRC2]->SetString(w.RC2);
-  f[kAtTop]->SetFloat(w.Top);
-  f[kAtBottom]->SetFloat(w.Bottom);
-  f[kAtFloor]->SetFloat(w.Floor);
-  f[kAtHeight]->SetFloat(w.Top - w.Bottom);
+  SetString(*f[kAtRC1], w.RC1);
+  SetString(*f[kAtRC2], w.RC2);
+  SetFloat(*f[kAtTop], w.Top);
+  SetFloat(*f[kAtBottom], w.Bottom);
+  SetFloat(*f[kAtFloor], w.Floor);
+  SetFloat(*f[kAtHeight], w.Top - w.Bottom);
   for (size_t n : {2, 4, 6})
-    if (w.SK[n - 1].empty()) f[kAtSK1 + n - 1]->SetString("");
-  for (size_t n = 11; n <= 40; ++n) f[kAtSK1 + n - 1]->SetFloat(w.Values[n - 11]);
+    if (w.SK[n - 1].empty()) SetString(*f[kAtSK1 + n - 1], "");
+  for (size_t n = 11; n <= 40; ++n) SetFloat(*f[kAtSK1 + n - 1], w.Values[n - 11]);
   for (size_t n = 1; n <= 10; ++n) {
-    f[kAtW1 + n - 1]->SetString(w.W[n - 1]);
-    f[kAtSm1 + n - 1]->SetString(w.Sm[n - 1]);
+    SetString(*f[kAtW1 + n - 1], w.W[n - 1]);
+    SetString(*f[kAtSm1 + n - 1], w.Sm[n - 1]);
   }
 }
 

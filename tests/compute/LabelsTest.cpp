@@ -479,5 +479,69 @@ TEST_F(CatalogueTest, PipeAndWellKeysAreComparedAsGiven) {
   EXPECT_TRUE(well.Typ.empty());
 }
 
+// A pass remembers its look-ups: each gives what the walk gives, a value set the caller changed
+// (a description that replaced the catalogue's) comes back whole, and the cursor ends where the
+// last look-up that reaches it would have left it, a remembered one included.
+TEST_F(CatalogueTest, RememberedLookUpsGiveWhatTheWalkGives) {
+  struct Call {
+    int category;
+    std::string type, kind;  // one key: in `type`
+  };
+  const Call fitting{compute::kFittingCategory, "Studnia", "zasuw"}, pipe{compute::kSegmentCategory, "PP 200", ""},
+      well{compute::kWellCategory, "1500", ""}, wellMiss{compute::kWellCategory, "a", ""},
+      noType{compute::kFittingCategory, "", "Zasuw"}, typeOnly{compute::kFittingCategory, "wodomierzowa", ""};
+  const struct {
+    const char* what;
+    std::vector<Call> calls;
+  } cases[] = {
+      {"repeats end on a remembered well", {fitting, pipe, well, fitting, typeOnly, pipe, well}},
+      {"a look-up that reaches no row keeps the remembered one's place", {well, pipe, fitting, pipe, well, noType}},
+      {"a walk after the remembered ones", {well, pipe, well, wellMiss}},
+      {"a remembered miss", {wellMiss, fitting, pipe, wellMiss, noType}},
+      {"all new", {fitting, pipe, well}},
+  };
+  struct State {
+    std::string fittingDn, fittingOpis, pipeRC1, wellDn;
+    bool operator==(const State&) const = default;
+    operator std::string() const { return fittingDn + "/" + fittingOpis + "/" + pipeRC1 + "/" + wellDn; }
+  };
+  auto run = [&](const std::vector<Call>& calls) {
+    std::vector<State> states;
+    auto& labels = LabelDictionary();
+    labels.FittingCatalogueValues = {};
+    labels.SegmentCatalogueValues = {};
+    labels.WellCatalogueValues = {};
+    for (const Call& c : calls) {
+      labels.FittingCatalogueValues.Opis1.clear();  // as an own description does
+      if (c.category == compute::kFittingCategory) compute::LookUpFittingCatalogue(c.type, c.kind);
+      if (c.category == compute::kSegmentCategory) compute::LookUpSegmentCatalogue(c.type);
+      if (c.category == compute::kWellCategory) compute::LookUpWellCatalogue(c.type);
+      states.push_back({labels.FittingCatalogueValues.Dn, labels.FittingCatalogueValues.Opis1,
+                        labels.SegmentCatalogueValues.RC1, labels.WellCatalogueValues.Dn});
+    }
+    return states;
+  };
+  auto cursor = [&] {
+    return Texts().FilterText() + "|" + (Texts().Eof() ? "eof" : Texts().FieldByName("ID").AsString());
+  };
+  for (const auto& c : cases) {
+    Texts().SetFilter("(N1 = 0)");  // somewhere else first
+    const std::vector<State> walked = run(c.calls);
+    const std::string walkedCursor = cursor();
+    Texts().SetFilter("(N1 = 0)");
+    std::vector<State> remembered;
+    {
+      compute::CatalogueLookUpMemo memo;
+      remembered = run(c.calls);
+      {
+        compute::CatalogueLookUpMemo inner;  // an inner pass shares the answers
+        run(c.calls);
+      }
+    }
+    EXPECT_EQ(remembered, walked) << c.what;
+    EXPECT_EQ(cursor(), walkedCursor) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace computetest

@@ -729,6 +729,31 @@ TEST_P(RouteProperties, EditsLeaveWhatARecalculationFromScratchGives) {
   }
 }
 
+// A levels recalculation that the same edit follows with another one leaves out its closing node
+// description pass: after the same random edits the tables are byte for byte those of every pass
+// made.
+TEST_P(RouteProperties, LeftOutDescriptionPassesChangeNoByte) {
+  for (int k = 0; k < kProfilesPerCase; ++k) {
+    const uint64_t seed = Seed(GetParam(), k) + 900;
+    const ProfileRecipe recipe = computetest::RandomProfile(seed, GetParam());
+    SCOPED_TRACE(recipe.Describe());
+    Tables runs[2];
+    std::string done[2];
+    for (int every = 0; every < 2; ++every) {
+      Fresh();
+      compute::RouteLevelState().DescribeAfterEveryRecalculation = every == 1;
+      Build(recipe);
+      Rng r(seed * 7919);
+      const int edits = 4 + r.Below(8);
+      for (int e = 0; e < edits; ++e) done[every] += "  " + RandomEdit(r, e) + "\n";
+      runs[every] = Snapshot(1);
+    }
+    SCOPED_TRACE("edits:\n" + done[0]);
+    ASSERT_EQ(done[0], done[1]);
+    ExpectSameTables(runs[0], runs[1]);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Routes, RouteProperties, ::testing::ValuesIn(AllSettings()),
                          [](const ::testing::TestParamInfo<RouteSettings>& info) {
                            std::string name = info.param.Name();
