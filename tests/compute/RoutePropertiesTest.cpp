@@ -511,6 +511,33 @@ class RoutePropertiesTest : public datatest::RouteEditFixture {
     }
   }
 
+  // A random profile from `seed`, random edits on it, then the checks: the tables are those of a
+  // recalculation from scratch, and a recalculation of either changes no byte.
+  void EditAndRecalculate(uint64_t seed, const RouteSettings& settings) {
+    const ProfileRecipe recipe = computetest::RandomProfile(seed, settings);
+    SCOPED_TRACE(recipe.Describe());
+    Build(recipe);
+    Rng r(seed * 7919);
+    std::string done;
+    const int edits = 4 + r.Below(8);
+    for (int e = 0; e < edits; ++e) {
+      done += "  " + RandomEdit(r, e) + "\n";
+      // The geometry after each edit, so that a failure names the edit that broke it.
+      SCOPED_TRACE("edits:\n" + done);
+      CheckGeometry(1);
+    }
+    SCOPED_TRACE("edits:\n" + done);
+    CheckProfile(1);
+
+    const Tables edited = Snapshot(1);
+    CopyEnteredValues();
+    EXPECT_GT(Recalculate(2), 0u);  // the levels written: the journal shows what a post writes
+    ExpectSameTables(edited, Snapshot(2));
+    EXPECT_EQ(Recalculate(2), 0u) << "a second recalculation wrote";
+    EXPECT_EQ(Recalculate(1), 0u) << "a recalculation of the edited profile wrote";
+    CheckProfile(2);
+  }
+
   // ---- the copies for a person to look at
 
   // The work tables and the settings tables after a checkpoint, side by side under
@@ -703,29 +730,23 @@ TEST_P(RouteProperties, EditsLeaveWhatARecalculationFromScratchGives) {
   for (int k = 0; k < kProfilesPerCase; ++k) {
     if (k > 0) Fresh();
     const uint64_t seed = Seed(GetParam(), k) + 500;
-    const ProfileRecipe recipe = computetest::RandomProfile(seed, GetParam());
-    SCOPED_TRACE(recipe.Describe());
-    Build(recipe);
-    Rng r(seed * 7919);
-    std::string done;
-    const int edits = 4 + r.Below(8);
-    for (int e = 0; e < edits; ++e) {
-      done += "  " + RandomEdit(r, e) + "\n";
-      // The geometry after each edit, so that a failure names the edit that broke it.
-      SCOPED_TRACE("edits:\n" + done);
-      CheckGeometry(1);
-    }
-    SCOPED_TRACE("edits:\n" + done);
-    CheckProfile(1);
-
-    const Tables edited = Snapshot(1);
-    CopyEnteredValues();
-    EXPECT_GT(Recalculate(2), 0u);  // the levels written: the journal shows what a post writes
-    ExpectSameTables(edited, Snapshot(2));
-    EXPECT_EQ(Recalculate(2), 0u) << "a second recalculation wrote";
-    EXPECT_EQ(Recalculate(1), 0u) << "a recalculation of the edited profile wrote";
-    CheckProfile(2);
+    EditAndRecalculate(seed, GetParam());
     if (k == 0) KeepTables("edited-" + GetParam().Name() + "-" + std::to_string(seed));
+  }
+}
+
+// Seeds a deeper search found, kept so that they run every time: appends at the end of a route
+// whose last run ("->") or slope rule reaches back over the segments before the new point.
+TEST_F(RoutePropertiesTest, EditsFoundByADeeperSearch) {
+  struct Case {
+    uint64_t seed;
+    int settings;  // the bits of AllSettings()
+  } cases[] = {{2269, 1}, {2445, 1}, {2641, 5}, {2885, 9}};
+  const std::vector<RouteSettings> all = AllSettings();
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    EditAndRecalculate(c.seed, all[static_cast<size_t>(c.settings)]);
   }
 }
 
