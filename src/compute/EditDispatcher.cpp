@@ -2,8 +2,11 @@
 
 #include <exception>
 #include <initializer_list>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "compute/ItemMover.h"
 #include "compute/LabelDictionary.h"
 #include "compute/NodeTypes.h"
 #include "compute/PipeSizes.h"
@@ -387,6 +390,40 @@ void RecomputeAfterNodeEdit(int n, std::string_view source, bool all) {
   p.BusyFlag = false;
 }
 
+namespace {
+
+// What an item's pipe levels are interpolated from: its segment's levels at both ends.
+struct NodeLevels {
+  int32_t Key = 0;
+  double Mb = 0;
+  std::optional<double> Start, End;
+  bool operator==(const NodeLevels&) const = default;
+};
+
+std::optional<double> Stored(tables::Field& f) {
+  if (f.IsNull()) return std::nullopt;
+  return f.AsFloat();
+}
+
+std::vector<NodeLevels> ReadNodeLevels(Cursor& nodes) {
+  std::vector<NodeLevels> out;
+  for (nodes.First(); !nodes.Eof(); nodes.Next())
+    out.push_back({nodes.Fields(field::PZ).AsInteger(), nodes.Fields(field::Mb).AsFloat(), Stored(nodes.Fields(field::RN2)),
+                   Stored(nodes.Fields(field::RN4))});
+  return out;
+}
+
+// The chainage where the first segment whose levels differ starts (a new node's segment
+// differs); none when every segment kept its levels.
+std::optional<double> FirstChangedSegmentStart(const std::vector<NodeLevels>& before,
+                                               const std::vector<NodeLevels>& after) {
+  for (size_t i = 0; i < after.size(); ++i)
+    if (i >= before.size() || !(before[i] == after[i])) return i == 0 ? 0.0 : after[i - 1].Mb;
+  return std::nullopt;
+}
+
+}  // namespace
+
 void UpdateProfileRun(int n) {
   data::Program& p = App();
   data::ProgramHooks& h = p.Hooks;
@@ -398,17 +435,27 @@ void UpdateProfileRun(int n) {
   const TRecalcFlags& flags = RecalcFlags();
   const bool moved = flags.RegenerateAll || flags.TerrainChanged || flags.LevelChanged;
   const bool fromEnd = CalculatedFromEnd();
-  // An appended point changes nothing behind it, unless the profile is computed from its end.
+  // An appended point leaves the connected profiles as they were, unless the profile is computed
+  // from its end.
   const bool wholeProfile = !p.AppendAtEnd || fromEnd;
 
   dp.LocateProfile(0, 0, 0);
+  // An append changes the levels behind the new point where a run or the slope rule reaches the
+  // new last node, and the items beyond the old last node now lie on the new segment: those items
+  // and the items on segments whose levels changed are placed again.
+  std::vector<NodeLevels> before;
+  if (!wholeProfile) before = ReadNodeLevels(nodes);
   BackToEditedNode();
   if (moved) sh.ShowWaitNotice("", "Aktualizacja przebiegu profilu", "");
   CallHook(h.RecalculateRouteLevels, 9);
 
-  if (wholeProfile && (moved || flags.NameChanged || flags.DatumEntryChanged)) {
-    sh.ShowWaitNotice("", "Aktualizacja położenia obiektów", "");
-    CallHook(h.RefreshPointDescriptions);
+  if (moved || flags.NameChanged || flags.DatumEntryChanged) {
+    if (wholeProfile) {
+      sh.ShowWaitNotice("", "Aktualizacja położenia obiektów", "");
+      CallHook(h.RefreshPointDescriptions);
+    } else if (const std::optional<double> from = FirstChangedSegmentStart(before, ReadNodeLevels(nodes))) {
+      RefreshPointDescriptionsFrom(*from);
+    }
   }
 
   if (ProjectProfileCount() > 1 && wholeProfile &&
