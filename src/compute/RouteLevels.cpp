@@ -1,5 +1,6 @@
 #include "compute/RouteLevels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -570,7 +571,8 @@ RouteLevelInput ReadRouteLevelInput() {
   return in;
 }
 
-void WriteRouteLevels(const RouteLevelResult& r) {
+size_t WriteRouteLevels(const RouteLevelResult& r) {
+  size_t firstWritten = static_cast<size_t>(-1);
   data::Program& p = App();
   Cursor& c = p.DP->TrasaPom;
   Field &rn1 = c.Fields(field::RN1), &rn2 = c.Fields(field::RN2), &rn3 = c.Fields(field::RN3),
@@ -584,6 +586,7 @@ void WriteRouteLevels(const RouteLevelResult& r) {
     if (!differs(rn1, v.RN1) && !differs(rn2, v.RN2) && !differs(rn3, v.RN3) && !differs(rn4, v.RN4) &&
         !differs(free, v.FreeLength) && !(v.ClearSlopeEntry && !slope.AsString().empty()) && !v.ResolvePipe)
       continue;
+    firstWritten = std::min(firstWritten, i);
     c.Edit();
     try {
       if (v.RN1) rn1.SetFloat(*v.RN1);
@@ -618,13 +621,15 @@ void WriteRouteLevels(const RouteLevelResult& r) {
     }
   }
   for (const LevelWarning& w : r.Warnings) ui::Shell().ShowMessageBox(w.Caption, w.Line1, w.Line2, true);
+  return firstWritten;
 }
 
 namespace {
 
-// The node description pass: every node from the first, except the first node of a branch
-// unless it is a fitting of the connection. Gives the index of the first node described.
-size_t DescribeNodes(int32_t lastKey) {
+// The node description pass: every node from the first (or from node `from`), except the first
+// node of a branch unless it is a fitting of the connection. Gives the index of the first node
+// described.
+size_t DescribeNodes(int32_t lastKey, size_t from = 0) {
   data::Program& p = App();
   Cursor& c = p.DP->TrasaPom;
   c.First();
@@ -637,6 +642,7 @@ size_t DescribeNodes(int32_t lastKey) {
       first = 1;
     }
   }
+  for (; first < from && !c.Eof(); ++first) c.Next();
   try {
     for (; !c.Eof(); c.Next()) UpdateNodeDescription(lastKey);  // Next posts the row it leaves
   } catch (...) {
@@ -675,12 +681,16 @@ void RecalculateRouteLevels(int callerTag) {
   RouteLevelState().Limits = ReadSlopeLimits();
   nodes.Last();
   const int32_t lastKey = nodes.Fields(field::PZ).AsInteger();
-  const size_t described = DescribeNodes(lastKey);
+  // A point appended after the last node: the nodes before the old last one were described for
+  // the levels they hold, and a description reads its own row and the preceding one, so the
+  // passes start at the old last node (no longer the last) and at the first row the walk wrote.
+  const size_t tail = p.AppendAtEnd && nodes.RecordCount() >= 2 ? static_cast<size_t>(nodes.RecordCount() - 2) : 0;
+  const size_t described = DescribeNodes(lastKey, tail);
   RouteLevelInput in = ReadRouteLevelInput();
   in.PipesResolvedFrom = described;
-  WriteRouteLevels(ComputeRouteLevels(in));
+  const size_t written = WriteRouteLevels(ComputeRouteLevels(in));
   UpdateSegmentDerivedValues();
-  DescribeNodes(lastKey);
+  DescribeNodes(lastKey, std::min(tail, written));
   nodes.First();
   dp.TrasaSpr.Refresh();
 }
