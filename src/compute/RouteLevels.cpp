@@ -626,9 +626,9 @@ size_t WriteRouteLevels(const RouteLevelResult& r) {
 
 namespace {
 
-// The node description pass: every node from the first (or from node `from`), except the first
-// node of a branch unless it is a fitting of the connection. Gives the index of the first node
-// described.
+// The node description pass: every node from the first, except the first node of a branch
+// unless it is a fitting of the connection. Gives the index of the first node described. The
+// nodes before `from` are taken as described already: the pass skips them.
 size_t DescribeNodes(int32_t lastKey, size_t from = 0) {
   data::Program& p = App();
   Cursor& c = p.DP->TrasaPom;
@@ -642,7 +642,7 @@ size_t DescribeNodes(int32_t lastKey, size_t from = 0) {
       first = 1;
     }
   }
-  for (; first < from && !c.Eof(); ++first) c.Next();
+  for (size_t i = first; i < from && !c.Eof(); ++i) c.Next();
   try {
     for (; !c.Eof(); c.Next()) UpdateNodeDescription(lastKey);  // Next posts the row it leaves
   } catch (...) {
