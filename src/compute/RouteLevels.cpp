@@ -681,16 +681,20 @@ void RecalculateRouteLevels(int callerTag) {
   RouteLevelState().Limits = ReadSlopeLimits();
   nodes.Last();
   const int32_t lastKey = nodes.Fields(field::PZ).AsInteger();
-  // A point appended after the last node: the nodes before the old last one were described for
-  // the levels they hold, and a description reads its own row and the preceding one, so the
-  // passes start at the old last node (no longer the last) and at the first row the walk wrote.
-  const size_t tail = p.AppendAtEnd && nodes.RecordCount() >= 2 ? static_cast<size_t>(nodes.RecordCount() - 2) : 0;
+  // A point appended after the last node of a profile computed from its start: the nodes before
+  // the old last one were described for the levels they hold, and a description reads its own row
+  // and the segments on either side, so the passes start at the old last node (no longer the last)
+  // and next to the first row the walk wrote. Computed from the end, every level hangs on the new
+  // point.
+  const bool appended = p.AppendAtEnd && dp.AuxProfileCalcDirection() != "K" && nodes.RecordCount() >= 2;
+  const size_t tail = appended ? static_cast<size_t>(nodes.RecordCount() - 2) : 0;
   const size_t described = DescribeNodes(lastKey, tail);
   RouteLevelInput in = ReadRouteLevelInput();
   in.PipesResolvedFrom = described;
   const size_t written = WriteRouteLevels(ComputeRouteLevels(in));
   UpdateSegmentDerivedValues();
-  DescribeNodes(lastKey, std::min(tail, written));
+  const size_t changed = std::min(tail, written);
+  DescribeNodes(lastKey, changed > 0 ? changed - 1 : 0);
   nodes.First();
   dp.TrasaSpr.Refresh();
 }

@@ -750,6 +750,31 @@ TEST_F(RoutePropertiesTest, EditsFoundByADeeperSearch) {
   }
 }
 
+// An appended point recomputes the new segment and what follows from it (descriptions from the
+// old last node on, items from the first segment whose levels changed): the tables are those the
+// whole-profile passes give, which a full recalculation then leaves byte for byte.
+TEST_P(RouteProperties, AnAppendedPointLeavesWhatTheWholeProfilePassesGive) {
+  for (int k = 0; k < kProfilesPerCase; ++k) {
+    if (k > 0) Fresh();
+    const uint64_t seed = Seed(GetParam(), k) + 900;
+    const ProfileRecipe recipe = computetest::RandomProfile(seed, GetParam());
+    SCOPED_TRACE(recipe.Describe());
+    Build(recipe);
+    Rng r(seed * 31);
+    for (int a = 0, appends = 1 + r.Below(3); a < appends; ++a) {
+      SCOPED_TRACE("append " + std::to_string(a + 1));
+      const size_t before = Nodes(1).size();
+      AppendNode(std::round(r.Uniform(5, 60) * 100) / 100);
+      ASSERT_EQ(Nodes(1).size(), before + 1);
+      EXPECT_FALSE(P().AppendAtEnd) << "the append's state outlived its edit";
+      CheckProfile(1);
+      const Tables appended = Snapshot(1);
+      EXPECT_EQ(Recalculate(1), 0u) << "the whole-profile passes wrote";
+      ExpectSameTables(appended, Snapshot(1));
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Routes, RouteProperties, ::testing::ValuesIn(AllSettings()),
                          [](const ::testing::TestParamInfo<RouteSettings>& info) {
                            std::string name = info.param.Name();
