@@ -392,11 +392,11 @@ void RecomputeAfterNodeEdit(int n, std::string_view source, bool all) {
 
 namespace {
 
-// What an item's pipe levels are interpolated from: its segment's levels at both ends.
+// What an item's pipe levels are taken from: its segment's levels at both ends and its slope.
 struct NodeLevels {
   int32_t Key = 0;
   double Mb = 0;
-  std::optional<double> Start, End;
+  std::optional<double> Start, Slope, End;
   bool operator==(const NodeLevels&) const = default;
 };
 
@@ -409,7 +409,7 @@ std::vector<NodeLevels> ReadNodeLevels(Cursor& nodes) {
   std::vector<NodeLevels> out;
   for (nodes.First(); !nodes.Eof(); nodes.Next())
     out.push_back({nodes.Fields(field::PZ).AsInteger(), nodes.Fields(field::Mb).AsFloat(), Stored(nodes.Fields(field::RN2)),
-                   Stored(nodes.Fields(field::RN4))});
+                   Stored(nodes.Fields(field::RN3)), Stored(nodes.Fields(field::RN4))});
   return out;
 }
 

@@ -538,6 +538,26 @@ class RoutePropertiesTest : public datatest::RouteEditFixture {
     CheckProfile(2);
   }
 
+  // A random profile from `seed` and one to three points appended; after each, a recalculation of
+  // the whole profile writes nothing and the tables stay as they were.
+  void AppendAndRecalculate(uint64_t seed, const RouteSettings& settings) {
+    const ProfileRecipe recipe = computetest::RandomProfile(seed, settings);
+    SCOPED_TRACE(recipe.Describe());
+    Build(recipe);
+    Rng r(seed * 31);
+    for (int a = 0, appends = 1 + r.Below(3); a < appends; ++a) {
+      SCOPED_TRACE("append " + std::to_string(a + 1));
+      const size_t before = Nodes(1).size();
+      AppendNode(std::round(r.Uniform(5, 60) * 100) / 100);
+      ASSERT_EQ(Nodes(1).size(), before + 1);
+      EXPECT_FALSE(P().AppendAtEnd) << "the append's state outlived its edit";
+      CheckProfile(1);
+      const Tables appended = Snapshot(1);
+      EXPECT_EQ(Recalculate(1), 0u) << "the whole-profile passes wrote";
+      ExpectSameTables(appended, Snapshot(1));
+    }
+  }
+
   // ---- the copies for a person to look at
 
   // The work tables and the settings tables after a checkpoint, side by side under
@@ -756,22 +776,22 @@ TEST_F(RoutePropertiesTest, EditsFoundByADeeperSearch) {
 TEST_P(RouteProperties, AnAppendedPointLeavesWhatTheWholeProfilePassesGive) {
   for (int k = 0; k < kProfilesPerCase; ++k) {
     if (k > 0) Fresh();
-    const uint64_t seed = Seed(GetParam(), k) + 900;
-    const ProfileRecipe recipe = computetest::RandomProfile(seed, GetParam());
-    SCOPED_TRACE(recipe.Describe());
-    Build(recipe);
-    Rng r(seed * 31);
-    for (int a = 0, appends = 1 + r.Below(3); a < appends; ++a) {
-      SCOPED_TRACE("append " + std::to_string(a + 1));
-      const size_t before = Nodes(1).size();
-      AppendNode(std::round(r.Uniform(5, 60) * 100) / 100);
-      ASSERT_EQ(Nodes(1).size(), before + 1);
-      EXPECT_FALSE(P().AppendAtEnd) << "the append's state outlived its edit";
-      CheckProfile(1);
-      const Tables appended = Snapshot(1);
-      EXPECT_EQ(Recalculate(1), 0u) << "the whole-profile passes wrote";
-      ExpectSameTables(appended, Snapshot(1));
-    }
+    AppendAndRecalculate(Seed(GetParam(), k) + 900, GetParam());
+  }
+}
+
+// Seeds a deeper search found: a description that reads the segment leaving its node, a slope
+// that changed under rounded levels that did not.
+TEST_F(RoutePropertiesTest, AppendsFoundByADeeperSearch) {
+  struct Case {
+    uint64_t seed;
+    int settings;  // the bits of AllSettings()
+  } cases[] = {{1997, 1}, {2040, 12}, {2484, 8}};
+  const std::vector<RouteSettings> all = AllSettings();
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    AppendAndRecalculate(c.seed, all[static_cast<size_t>(c.settings)]);
   }
 }
 
