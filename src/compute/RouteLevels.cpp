@@ -692,8 +692,8 @@ void RecalculateRouteLevels(int callerTag) {
   RouteLevelInput in = ReadRouteLevelInput();
   in.PipesResolvedFrom = described;
   const size_t written = WriteRouteLevels(ComputeRouteLevels(in));
-  UpdateSegmentDerivedValues();
   const size_t changed = std::min(tail, written);
+  UpdateSegmentDerivedValuesFrom(changed > 0 ? changed - 1 : 0);
   DescribeNodes(lastKey, changed > 0 ? changed - 1 : 0);
   nodes.First();
   dp.TrasaSpr.Refresh();
