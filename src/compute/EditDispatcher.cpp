@@ -350,8 +350,7 @@ void RecomputeAfterNodeEdit(int n, std::string_view source, bool all) {
     if (steps.ComparisonLevel || dm.Profile.Fields(field::RTp).AsFloat() == route.Fields(field::RTi).AsFloat())
       CallHook(h.UpdateComparisonLevel);
 
-    UpdateProfileRun(n);
-    UpdateSegmentDerivedValues();
+    UpdateSegmentDerivedValuesFrom(UpdateProfileRun(n));
     const auto& relocated = flags.ReportEntryRelocated;
     if (relocated[0] || relocated[1]) CallHook(h.ShowRouteChangeReport);
 
@@ -424,7 +423,7 @@ std::optional<double> FirstChangedSegmentStart(const std::vector<NodeLevels>& be
 
 }  // namespace
 
-void UpdateProfileRun(int n) {
+size_t UpdateProfileRun(int n) {
   data::Program& p = App();
   data::ProgramHooks& h = p.Hooks;
   data::TDM& dm = *p.DM;
@@ -445,6 +444,7 @@ void UpdateProfileRun(int n) {
   // and the items on segments whose levels changed are placed again.
   std::vector<NodeLevels> before;
   if (!wholeProfile) before = ReadNodeLevels(nodes);
+  size_t segmentsFrom = 0;
   BackToEditedNode();
   if (moved) sh.ShowWaitNotice("", "Aktualizacja przebiegu profilu", "");
   CallHook(h.RecalculateRouteLevels, 9);
@@ -453,8 +453,15 @@ void UpdateProfileRun(int n) {
     if (wholeProfile) {
       sh.ShowWaitNotice("", "Aktualizacja położenia obiektów", "");
       CallHook(h.RefreshPointDescriptions);
-    } else if (const std::optional<double> from = FirstChangedSegmentStart(before, ReadNodeLevels(nodes))) {
-      RefreshPointDescriptionsFrom(*from);
+    } else {
+      const std::vector<NodeLevels> after = ReadNodeLevels(nodes);
+      if (const std::optional<double> from = FirstChangedSegmentStart(before, after)) RefreshPointDescriptionsFrom(*from);
+      // The segment values change from the first node whose levels or description changed (the
+      // old last one at the latest); a description also reads the segments on either side.
+      size_t changed = after.size() >= 2 ? after.size() - 2 : 0;
+      for (size_t i = 0; i < changed; ++i)
+        if (i >= before.size() || !(before[i] == after[i])) changed = i;
+      segmentsFrom = changed >= 2 ? changed - 2 : 0;
     }
   }
 
@@ -555,6 +562,7 @@ void UpdateProfileRun(int n) {
     CallHook(h.UpdateBranchConnectionData);
   BackToEditedNode();
   route.GotoCurrent(nodes);
+  return segmentsFrom;
 }
 
 }  // namespace compute
