@@ -2,8 +2,11 @@
 
 #include <exception>
 #include <initializer_list>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "compute/ItemMover.h"
 #include "compute/LabelDictionary.h"
 #include "compute/NodeTypes.h"
 #include "compute/PipeSizes.h"
@@ -349,8 +352,7 @@ void RecomputeAfterNodeEdit(int n, std::string_view source, bool all) {
     if (steps.ComparisonLevel || dm.Profile.Fields(field::RTp).AsFloat() == route.Fields(field::RTi).AsFloat())
       CallHook(h.UpdateComparisonLevel);
 
-    UpdateProfileRun(n);
-    UpdateSegmentDerivedValues();
+    UpdateSegmentDerivedValuesFrom(UpdateProfileRun(n));
     const auto& relocated = flags.ReportEntryRelocated;
     if (relocated[0] || relocated[1]) CallHook(h.ShowRouteChangeReport);
 
@@ -389,7 +391,41 @@ void RecomputeAfterNodeEdit(int n, std::string_view source, bool all) {
   p.BusyFlag = false;
 }
 
-void UpdateProfileRun(int n) {
+namespace {
+
+// What an item's pipe levels are taken from: its segment's levels at both ends and its slope.
+struct NodeLevels {
+  int32_t Key = 0;
+  double Mb = 0;
+  std::optional<double> Start, Slope, End;
+  bool operator==(const NodeLevels&) const = default;
+};
+
+std::optional<double> Stored(tables::Field& f) {
+  if (f.IsNull()) return std::nullopt;
+  return f.AsFloat();
+}
+
+std::vector<NodeLevels> ReadNodeLevels(Cursor& nodes) {
+  std::vector<NodeLevels> out;
+  for (nodes.First(); !nodes.Eof(); nodes.Next())
+    out.push_back({nodes.Fields(field::PZ).AsInteger(), nodes.Fields(field::Mb).AsFloat(), Stored(nodes.Fields(field::RN2)),
+                   Stored(nodes.Fields(field::RN3)), Stored(nodes.Fields(field::RN4))});
+  return out;
+}
+
+// The chainage where the first segment whose levels differ starts (a new node's segment
+// differs); none when every segment kept its levels.
+std::optional<double> FirstChangedSegmentStart(const std::vector<NodeLevels>& before,
+                                               const std::vector<NodeLevels>& after) {
+  for (size_t i = 0; i < after.size(); ++i)
+    if (i >= before.size() || !(before[i] == after[i])) return i == 0 ? 0.0 : after[i - 1].Mb;
+  return std::nullopt;
+}
+
+}  // namespace
+
+size_t UpdateProfileRun(int n) {
   data::Program& p = App();
   data::ProgramHooks& h = p.Hooks;
   data::TDM& dm = *p.DM;
@@ -400,17 +436,35 @@ void UpdateProfileRun(int n) {
   const TRecalcFlags& flags = RecalcFlags();
   const bool moved = flags.RegenerateAll || flags.TerrainChanged || flags.LevelChanged;
   const bool fromEnd = CalculatedFromEnd();
-  // An appended point changes nothing behind it, unless the profile is computed from its end.
+  // An appended point leaves the connected profiles as they were, unless the profile is computed
+  // from its end.
   const bool wholeProfile = !p.AppendAtEnd || fromEnd;
 
   dp.LocateProfile(0, 0, 0);
+  // An append changes the levels behind the new point where a run or the slope rule reaches the
+  // new last node, and the items beyond the old last node now lie on the new segment: those items
+  // and the items on segments whose levels changed are placed again.
+  std::vector<NodeLevels> before;
+  if (!wholeProfile) before = ReadNodeLevels(nodes);
+  size_t segmentsFrom = 0;
   BackToEditedNode();
   if (moved) sh.ShowWaitNotice("", "Aktualizacja przebiegu profilu", "");
   CallHook(h.RecalculateRouteLevels, 9);
 
-  if (wholeProfile && (moved || flags.NameChanged || flags.DatumEntryChanged)) {
-    sh.ShowWaitNotice("", "Aktualizacja położenia obiektów", "");
-    CallHook(h.RefreshPointDescriptions);
+  if (moved || flags.NameChanged || flags.DatumEntryChanged) {
+    if (wholeProfile) {
+      sh.ShowWaitNotice("", "Aktualizacja położenia obiektów", "");
+      CallHook(h.RefreshPointDescriptions);
+    } else {
+      const std::vector<NodeLevels> after = ReadNodeLevels(nodes);
+      if (const std::optional<double> from = FirstChangedSegmentStart(before, after)) RefreshPointDescriptionsFrom(*from);
+      // The segment values change from the first node whose levels or description changed (the
+      // old last one at the latest); a description also reads the segments on either side.
+      size_t changed = after.size() >= 2 ? after.size() - 2 : 0;
+      for (size_t i = 0; i < changed; ++i)
+        if (i >= before.size() || !(before[i] == after[i])) changed = i;
+      segmentsFrom = changed >= 2 ? changed - 2 : 0;
+    }
   }
 
   if (ProjectProfileCount() > 1 && wholeProfile &&
@@ -510,6 +564,7 @@ void UpdateProfileRun(int n) {
     CallHook(h.UpdateBranchConnectionData);
   BackToEditedNode();
   route.GotoCurrent(nodes);
+  return segmentsFrom;
 }
 
 }  // namespace compute

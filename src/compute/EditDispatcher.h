@@ -4,6 +4,7 @@
 // auxiliary cursors, carries the result into connected profiles and the parent of a branch, keeps
 // the main window's status word, and regenerates the views.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -73,6 +74,6 @@ void RouteFieldChanged(int field, int pointKind);
 // A node edit from the route cursor (source "Trasa") or the segment cursor (any other source).
 void RecomputeAfterNodeEdit(int field, std::string_view source, bool all);
 // The profile-wide part of a node edit: levels, objects, connected profiles, parent of a branch.
-void UpdateProfileRun(int field);
+size_t UpdateProfileRun(int field);  // the first node whose segment values may have changed
 
 }  // namespace compute

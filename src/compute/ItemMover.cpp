@@ -213,13 +213,13 @@ std::vector<int32_t> NumbersFromLast(Cursor& c, Keep keep) {
   return out;
 }
 
-void RefreshObjects(int count, bool flaggedOnly) {
+void RefreshObjects(int count, bool flaggedOnly, double fromMb = -1) {
   data::TDP& dp = DP();
   Cursor& objects = dp.ObiektyPom;
   if (objects.IsEmpty()) return;
   dp.ObiektyOdl.Refresh();
   const std::vector<int32_t> numbers = NumbersFromLast(dp.ObiektyOdl, [&](Cursor& c) {
-    return !flaggedOnly || c.Fields(f::Typ).AsString().starts_with('!');
+    return (!flaggedOnly || c.Fields(f::Typ).AsString().starts_with('!')) && c.Fields(f::Mb).AsFloat() >= fromMb;
   });
   for (int32_t nr : numbers) {
     dp.LocateObiektyPomByNr(nr);
@@ -261,19 +261,21 @@ void MoveObject(ItemMove& m) { MoveItem(DP().ObiektyPom, m, true); }
 void ShiftTerrainPoint(int count, long double difference) { Shift(DP().TerenPom, count, difference, false); }
 void ShiftObject(int count, long double difference) { Shift(DP().ObiektyPom, count, difference, true); }
 
-void RefreshPointDescriptions() {
+void RefreshPointDescriptions() { RefreshPointDescriptionsFrom(-1); }
+
+void RefreshPointDescriptionsFrom(double fromMb) {
   data::TDP& dp = DP();
   dp.ObiektyPom.Refresh();
   dp.TerenPom.Refresh();
   const int count = dp.TerenSpr.RecordCount();
   if (count > 0) {
     dp.TerenOdl.Refresh();
-    for (int32_t nr : NumbersFromLast(dp.TerenOdl, [](Cursor&) { return true; })) {
+    for (int32_t nr : NumbersFromLast(dp.TerenOdl, [&](Cursor& c) { return c.Fields(f::Mb).AsFloat() >= fromMb; })) {
       dp.LocateTerenPomByNr(nr);
       PlaceItemOnRoute(count, dp.TerenPom, ' ');
     }
   }
-  RefreshObjects(count, false);
+  RefreshObjects(count, false, fromMb);
 }
 
 void RefreshFlaggedObjects() {

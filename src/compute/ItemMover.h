@@ -83,6 +83,8 @@ void ShiftObject(int count, long double difference);
 // Every terrain point and object of the auxiliary profile placed again, the objects' descriptions
 // rebuilt.
 void RefreshPointDescriptions();
+// The same for the items at or beyond a chainage: those on the segments whose levels changed.
+void RefreshPointDescriptionsFrom(double fromMb);
 // The same for the objects whose Typ begins with "!".
 void RefreshFlaggedObjects();
 

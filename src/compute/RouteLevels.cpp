@@ -1,5 +1,6 @@
 #include "compute/RouteLevels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -570,7 +571,8 @@ RouteLevelInput ReadRouteLevelInput() {
   return in;
 }
 
-void WriteRouteLevels(const RouteLevelResult& r) {
+size_t WriteRouteLevels(const RouteLevelResult& r) {
+  size_t firstWritten = static_cast<size_t>(-1);
   data::Program& p = App();
   Cursor& c = p.DP->TrasaPom;
   Field &rn1 = c.Fields(field::RN1), &rn2 = c.Fields(field::RN2), &rn3 = c.Fields(field::RN3),
@@ -584,6 +586,7 @@ void WriteRouteLevels(const RouteLevelResult& r) {
     if (!differs(rn1, v.RN1) && !differs(rn2, v.RN2) && !differs(rn3, v.RN3) && !differs(rn4, v.RN4) &&
         !differs(free, v.FreeLength) && !(v.ClearSlopeEntry && !slope.AsString().empty()) && !v.ResolvePipe)
       continue;
+    firstWritten = std::min(firstWritten, i);
     c.Edit();
     try {
       if (v.RN1) rn1.SetFloat(*v.RN1);
@@ -618,13 +621,15 @@ void WriteRouteLevels(const RouteLevelResult& r) {
     }
   }
   for (const LevelWarning& w : r.Warnings) ui::Shell().ShowMessageBox(w.Caption, w.Line1, w.Line2, true);
+  return firstWritten;
 }
 
 namespace {
 
 // The node description pass: every node from the first, except the first node of a branch
-// unless it is a fitting of the connection. Gives the index of the first node described.
-size_t DescribeNodes(int32_t lastKey) {
+// unless it is a fitting of the connection. Gives the index of the first node described. The
+// nodes before `from` are taken as described already: the pass skips them.
+size_t DescribeNodes(int32_t lastKey, size_t from = 0) {
   data::Program& p = App();
   Cursor& c = p.DP->TrasaPom;
   c.First();
@@ -637,6 +642,7 @@ size_t DescribeNodes(int32_t lastKey) {
       first = 1;
     }
   }
+  for (size_t i = first; i < from && !c.Eof(); ++i) c.Next();
   NodeDescriptionPass pass;
   try {
     for (; !c.Eof(); c.Next()) UpdateNodeDescription(lastKey);  // Next posts the row it leaves
@@ -676,13 +682,22 @@ void RecalculateRouteLevels(int callerTag) {
   RouteLevelState().Limits = ReadSlopeLimits();
   nodes.Last();
   const int32_t lastKey = nodes.Fields(field::PZ).AsInteger();
-  const size_t described = DescribeNodes(lastKey);
+  // A point appended after the last node of a profile computed from its start: the nodes before
+  // the old last one were described for the levels they hold, and a description reads its own row
+  // and the segments on either side, so the passes start at the old last node (no longer the last)
+  // and next to the first row the walk wrote. Computed from the end, every level hangs on the new
+  // point.
+  const bool appended = p.AppendAtEnd && dp.AuxProfileCalcDirection() != "K" && nodes.RecordCount() >= 2;
+  const size_t tail = appended ? static_cast<size_t>(nodes.RecordCount() - 2) : 0;
+  const size_t described = DescribeNodes(lastKey, tail);
   RouteLevelInput in = ReadRouteLevelInput();
   in.PipesResolvedFrom = described;
-  WriteRouteLevels(ComputeRouteLevels(in));
-  UpdateSegmentDerivedValues();
+  const size_t written = WriteRouteLevels(ComputeRouteLevels(in));
+  const size_t changed = std::min(tail, written);
+  UpdateSegmentDerivedValuesFrom(changed > 0 ? changed - 1 : 0);
   const TRouteLevelState& state = RouteLevelState();
-  if (state.RecalculatedAgain == 0 || state.DescribeAfterEveryRecalculation) DescribeNodes(lastKey);
+  if (state.RecalculatedAgain == 0 || state.DescribeAfterEveryRecalculation)
+    DescribeNodes(lastKey, changed > 0 ? changed - 1 : 0);
   nodes.First();
   dp.TrasaSpr.Refresh();
 }

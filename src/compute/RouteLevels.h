@@ -145,7 +145,7 @@ double ComputePipeJoinOffset(std::string_view code, std::string_view startType, 
 // profile, its project and the program.
 RouteLevelInput ReadRouteLevelInput();
 // Edits and posts the node rows, the profile row's first segment and shows the warnings.
-void WriteRouteLevels(const RouteLevelResult& result);
+size_t WriteRouteLevels(const RouteLevelResult& result);  // the first node row written, or -1
 
 // The levels and slopes of the profile at ProfilePom. The tag names the caller in the guard's log
 // text. Leaves TrasaPom on its first node and refreshes TrasaSpr.

@@ -191,7 +191,9 @@ void WriteSegmentRow(Cursor& all, const SegmentRowValues& v) {
   }
 }
 
-void UpdateSegmentDerivedValues() {
+void UpdateSegmentDerivedValues() { UpdateSegmentDerivedValuesFrom(0); }
+
+void UpdateSegmentDerivedValuesFrom(size_t fromNode) {
   data::Program& p = App();
   Cursor& nodes = p.DP->TrasaPom;
   Cursor& all = p.DP->TrasaAll;
@@ -206,7 +208,13 @@ void UpdateSegmentDerivedValues() {
                              Read(nodes, "RN4"));
   // Each row is read and posted where the cursor stands, last to first: the pass carries a node's
   // values to the rows before it.
-  for (all.Last(); !all.Bof(); all.Prior()) WriteSegmentRow(all, ComputeSegmentRow(ReadSegmentRow(all), state));
+  // The rows before a node take only that node's own values: the walk ends at node `fromNode`.
+  const int32_t nodeCount = nodes.RecordCount();
+  for (all.Last(); !all.Bof(); all.Prior()) {
+    const SegmentRowInput row = ReadSegmentRow(all);
+    WriteSegmentRow(all, ComputeSegmentRow(row, state));
+    if (fromNode > 0 && row.Node && static_cast<size_t>(nodeCount - state.Nodes) <= fromNode) break;
+  }
   // The node cursor comes back refreshed, on its last node, where the callers expect it.
   nodes.Refresh();
 }

@@ -2,6 +2,7 @@
 // Values that every route row carries for the segment it belongs to and for the node that
 // follows it, so that drawings and lists read a segment from one row; and the default bottom
 // width of a trench.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -80,5 +81,8 @@ void WriteSegmentRow(tables::Cursor& row, const SegmentRowValues& values);
 // node's deflection, levels and pipe size, the segment slope from levels rounded to centimetres,
 // the plan label angle and the trench bottom width. Edits and posts every row.
 void UpdateSegmentDerivedValues();
+// The same from the last row back to node `fromNode` (counted from 0): the rows before a node
+// whose own values did not change keep theirs.
+void UpdateSegmentDerivedValuesFrom(size_t fromNode);
 
 }  // namespace compute

@@ -511,6 +511,53 @@ class RoutePropertiesTest : public datatest::RouteEditFixture {
     }
   }
 
+  // A random profile from `seed`, random edits on it, then the checks: the tables are those of a
+  // recalculation from scratch, and a recalculation of either changes no byte.
+  void EditAndRecalculate(uint64_t seed, const RouteSettings& settings) {
+    const ProfileRecipe recipe = computetest::RandomProfile(seed, settings);
+    SCOPED_TRACE(recipe.Describe());
+    Build(recipe);
+    Rng r(seed * 7919);
+    std::string done;
+    const int edits = 4 + r.Below(8);
+    for (int e = 0; e < edits; ++e) {
+      done += "  " + RandomEdit(r, e) + "\n";
+      // The geometry after each edit, so that a failure names the edit that broke it.
+      SCOPED_TRACE("edits:\n" + done);
+      CheckGeometry(1);
+    }
+    SCOPED_TRACE("edits:\n" + done);
+    CheckProfile(1);
+
+    const Tables edited = Snapshot(1);
+    CopyEnteredValues();
+    EXPECT_GT(Recalculate(2), 0u);  // the levels written: the journal shows what a post writes
+    ExpectSameTables(edited, Snapshot(2));
+    EXPECT_EQ(Recalculate(2), 0u) << "a second recalculation wrote";
+    EXPECT_EQ(Recalculate(1), 0u) << "a recalculation of the edited profile wrote";
+    CheckProfile(2);
+  }
+
+  // A random profile from `seed` and one to three points appended; after each, a recalculation of
+  // the whole profile writes nothing and the tables stay as they were.
+  void AppendAndRecalculate(uint64_t seed, const RouteSettings& settings) {
+    const ProfileRecipe recipe = computetest::RandomProfile(seed, settings);
+    SCOPED_TRACE(recipe.Describe());
+    Build(recipe);
+    Rng r(seed * 31);
+    for (int a = 0, appends = 1 + r.Below(3); a < appends; ++a) {
+      SCOPED_TRACE("append " + std::to_string(a + 1));
+      const size_t before = Nodes(1).size();
+      AppendNode(std::round(r.Uniform(5, 60) * 100) / 100);
+      ASSERT_EQ(Nodes(1).size(), before + 1);
+      EXPECT_FALSE(P().AppendAtEnd) << "the append's state outlived its edit";
+      CheckProfile(1);
+      const Tables appended = Snapshot(1);
+      EXPECT_EQ(Recalculate(1), 0u) << "the whole-profile passes wrote";
+      ExpectSameTables(appended, Snapshot(1));
+    }
+  }
+
   // ---- the copies for a person to look at
 
   // The work tables and the settings tables after a checkpoint, side by side under
@@ -703,28 +750,7 @@ TEST_P(RouteProperties, EditsLeaveWhatARecalculationFromScratchGives) {
   for (int k = 0; k < kProfilesPerCase; ++k) {
     if (k > 0) Fresh();
     const uint64_t seed = Seed(GetParam(), k) + 500;
-    const ProfileRecipe recipe = computetest::RandomProfile(seed, GetParam());
-    SCOPED_TRACE(recipe.Describe());
-    Build(recipe);
-    Rng r(seed * 7919);
-    std::string done;
-    const int edits = 4 + r.Below(8);
-    for (int e = 0; e < edits; ++e) {
-      done += "  " + RandomEdit(r, e) + "\n";
-      // The geometry after each edit, so that a failure names the edit that broke it.
-      SCOPED_TRACE("edits:\n" + done);
-      CheckGeometry(1);
-    }
-    SCOPED_TRACE("edits:\n" + done);
-    CheckProfile(1);
-
-    const Tables edited = Snapshot(1);
-    CopyEnteredValues();
-    EXPECT_GT(Recalculate(2), 0u);  // the levels written: the journal shows what a post writes
-    ExpectSameTables(edited, Snapshot(2));
-    EXPECT_EQ(Recalculate(2), 0u) << "a second recalculation wrote";
-    EXPECT_EQ(Recalculate(1), 0u) << "a recalculation of the edited profile wrote";
-    CheckProfile(2);
+    EditAndRecalculate(seed, GetParam());
     if (k == 0) KeepTables("edited-" + GetParam().Name() + "-" + std::to_string(seed));
   }
 }
@@ -751,6 +777,46 @@ TEST_P(RouteProperties, LeftOutDescriptionPassesChangeNoByte) {
     SCOPED_TRACE("edits:\n" + done[0]);
     ASSERT_EQ(done[0], done[1]);
     ExpectSameTables(runs[0], runs[1]);
+  }
+}
+
+// Seeds a deeper search found, kept so that they run every time: appends at the end of a route
+// whose last run ("->") or slope rule reaches back over the segments before the new point.
+TEST_F(RoutePropertiesTest, EditsFoundByADeeperSearch) {
+  struct Case {
+    uint64_t seed;
+    int settings;  // the bits of AllSettings()
+  } cases[] = {{2269, 1}, {2445, 1}, {2641, 5}, {2885, 9}};
+  const std::vector<RouteSettings> all = AllSettings();
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    EditAndRecalculate(c.seed, all[static_cast<size_t>(c.settings)]);
+  }
+}
+
+// An appended point recomputes the new segment and what follows from it (descriptions from the
+// old last node on, items from the first segment whose levels changed): the tables are those the
+// whole-profile passes give, which a full recalculation then leaves byte for byte.
+TEST_P(RouteProperties, AnAppendedPointLeavesWhatTheWholeProfilePassesGive) {
+  for (int k = 0; k < kProfilesPerCase; ++k) {
+    if (k > 0) Fresh();
+    AppendAndRecalculate(Seed(GetParam(), k) + 900, GetParam());
+  }
+}
+
+// Seeds a deeper search found: a description that reads the segment leaving its node, a slope
+// that changed under rounded levels that did not.
+TEST_F(RoutePropertiesTest, AppendsFoundByADeeperSearch) {
+  struct Case {
+    uint64_t seed;
+    int settings;  // the bits of AllSettings()
+  } cases[] = {{1997, 1}, {2040, 12}, {2484, 8}};
+  const std::vector<RouteSettings> all = AllSettings();
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    AppendAndRecalculate(c.seed, all[static_cast<size_t>(c.settings)]);
   }
 }
 
