@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchProgram.h"
 #include "compute/CrossingDetection.h"
 #include "compute/InstallHooks.h"
 #include "data/AuxCursorSet.h"
@@ -73,22 +74,11 @@ class File {
   File() {
     folder_ = fs::temp_directory_path() / "crossing_bench";
     fs::remove_all(folder_);
-    const fs::path templates = folder_ / std::string(data::kTemplateFolderName);
-    fs::create_directories(templates);
-    for (const auto& layout : data::AllTableLayouts()) {
-      tables::ParadoxWriteOptions options;
-      options.tableName = layout.TableName();
-      tables::WriteParadoxFile(templates / layout.fileName, layout.schema, std::span<const uint8_t* const>(),
-                               options);
-    }
+    bench::WriteTemplates(folder_, bench::Templates::Empty);
     program_ = std::make_unique<data::Program>(folder_);
     data::Program& p = *program_;
     compute::InstallHooks(p.Hooks);
-    p.DMC->SetConfigTableFolder();
-    p.DMT->SetDefaultSetTableFolder();
-    p.DM->SetWorkFolder();
-    p.DP->SetAuxTableFolder();
-    p.DM->ResetWorkDatabase();
+    bench::StartModules(p);
 
     p.BusyFlag = true;
     tables::Session::ActionScope action(p.Session);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchProgram.h"
 #include "data/SettingsModules.h"
 #include "data/MainCursorSet.h"
 #include "data/AuxCursorSet.h"
@@ -40,21 +41,10 @@ class Routes {
   Routes() {
     folder_ = fs::temp_directory_path() / "interpolation_bench";
     fs::remove_all(folder_);
-    const fs::path templates = folder_ / std::string(data::kTemplateFolderName);
-    fs::create_directories(templates);
-    for (const auto& layout : data::AllTableLayouts()) {
-      tables::ParadoxWriteOptions options;
-      options.tableName = layout.TableName();
-      tables::WriteParadoxFile(templates / layout.fileName, layout.schema, std::span<const uint8_t* const>(),
-                               options);
-    }
+    bench::WriteTemplates(folder_, bench::Templates::Empty);
     program_ = std::make_unique<data::Program>(folder_);
     data::Program& p = *program_;
-    p.DMC->SetConfigTableFolder();
-    p.DMT->SetDefaultSetTableFolder();
-    p.DM->SetWorkFolder();
-    p.DP->SetAuxTableFolder();
-    p.DM->ResetWorkDatabase();
+    bench::StartModules(p);
 
     p.BusyFlag = true;
     tables::Session::ActionScope action(p.Session);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchProgram.h"
 #include "data/SettingsModules.h"
 #include "data/MainCursorSet.h"
 #include "data/AuxCursorSet.h"
@@ -195,21 +196,10 @@ class Project {
   Project() {
     folder_ = fs::temp_directory_path() / "lookup_bench_project";
     fs::remove_all(folder_);
-    const fs::path templates = folder_ / std::string(data::kTemplateFolderName);
-    fs::create_directories(templates);
-    for (const auto& layout : data::AllTableLayouts()) {
-      tables::ParadoxWriteOptions options;
-      options.tableName = layout.TableName();
-      tables::WriteParadoxFile(templates / layout.fileName, layout.schema, std::span<const uint8_t* const>(),
-                               options);
-    }
+    bench::WriteTemplates(folder_, bench::Templates::Empty);
     program_ = std::make_unique<data::Program>(folder_);
     data::Program& p = *program_;
-    p.DMC->SetConfigTableFolder();
-    p.DMT->SetDefaultSetTableFolder();
-    p.DM->SetWorkFolder();
-    p.DP->SetAuxTableFolder();
-    p.DM->ResetWorkDatabase();
+    bench::StartModules(p);
     data::BusyScope busy(p);
     {
       tables::Session::ActionScope action(p.Session);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchProgram.h"
 #include "compute/EditDispatcher.h"
 #include "compute/InstallHooks.h"
 #include "compute/LabelDictionary.h"
@@ -50,19 +51,11 @@ class Network {
   Network() {
     folder_ = fs::temp_directory_path() / "network_bench";
     fs::remove_all(folder_);
-    const fs::path templates = folder_ / std::string(data::kTemplateFolderName);
-    fs::create_directories(templates);
-    for (const auto& e : fs::directory_iterator(TEMPLATE_DIR))
-      if (e.is_regular_file() && e.path().filename() != ".stamp")
-        fs::copy_file(e.path(), templates / e.path().filename());
+    bench::WriteTemplates(folder_, bench::Templates::Shipped);
     program_ = std::make_unique<data::Program>(folder_);
     data::Program& p = *program_;
     compute::InstallHooks(p.Hooks);
-    p.DMC->SetConfigTableFolder();
-    p.DMT->SetDefaultSetTableFolder();
-    p.DM->SetWorkFolder();
-    p.DP->SetAuxTableFolder();
-    p.DM->ResetWorkDatabase();
+    bench::StartModules(p);
     p.DMC->Config.Open();
 
     data::BusyScope busy(p);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchProgram.h"
 #include "compute/InstallHooks.h"
 #include "data/SettingsModules.h"
 #include "data/MainCursorSet.h"
@@ -97,22 +98,14 @@ Project& TheProject() {
   if (pr.program) return pr;
   pr.data = fs::temp_directory_path() / "project_file_bench" / "dane";
   fs::remove_all(pr.data.parent_path());
-  const fs::path templates = pr.data / std::string(data::kTemplateFolderName);
-  fs::create_directories(templates);
-  for (const auto& e : fs::directory_iterator(TEMPLATE_DIR))
-    if (e.is_regular_file() && e.path().filename() != ".stamp")
-      fs::copy_file(e.path(), templates / e.path().filename());
+  bench::WriteTemplates(pr.data, bench::Templates::Shipped);
   pr.quiet.SetRecording(false);
   pr.scoped = std::make_unique<ui::ScopedShell>(pr.quiet);
   pr.program = std::make_unique<data::Program>(pr.data);
   data::Program& p = *pr.program;
   // The open completes the file with the real computation, as the program's start installs it.
   compute::InstallHooks(p.Hooks);
-  p.DMC->SetConfigTableFolder();
-  p.DMT->SetDefaultSetTableFolder();
-  p.DM->SetWorkFolder();
-  p.DP->SetAuxTableFolder();
-  p.DM->ResetWorkDatabase();
+  bench::StartModules(p);
   p.DMC->Config.Open();
   p.DMT->Wymiary.Open();
   data::NewProjectFile();

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchProgram.h"
 #include "compute/ComparisonLevel.h"
 #include "compute/InstallHooks.h"
 #include "compute/RouteGeometry.h"
@@ -66,20 +67,12 @@ class Project {
     shell_.SetDefaultExit(ui::BoxExit::Button1);
     folder_ = fs::temp_directory_path() / "route_edit_bench";
     fs::remove_all(folder_);
-    const fs::path templates = folder_ / std::string(data::kTemplateFolderName);
-    fs::create_directories(templates);
-    for (const auto& e : fs::directory_iterator(TEMPLATE_DIR))
-      if (e.is_regular_file() && e.path().filename() != ".stamp")
-        fs::copy_file(e.path(), templates / e.path().filename());
+    bench::WriteTemplates(folder_, bench::Templates::Shipped);
     shell_.SetDataFolder(folder_);
     program_ = std::make_unique<data::Program>(folder_);
     data::Program& p = *program_;
     compute::InstallHooks(p.Hooks);
-    p.DMC->SetConfigTableFolder();
-    p.DMT->SetDefaultSetTableFolder();
-    p.DM->SetWorkFolder();
-    p.DP->SetAuxTableFolder();
-    p.DM->ResetWorkDatabase();
+    bench::StartModules(p);
     p.DMC->Config.Open();
     p.DMT->Wymiary.Open();
     Fill();
