@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "compute/LabelDictionary.h"
-#include "compute/ObjectTextPieces.h"
+#include "compute/ObjectTextHelpers.h"
 #include "compute/RouteLengthChange.h"
 #include "compute/RouteLevels.h"
 #include "data/AuxCursorSet.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "compute/ComparisonLevel.h"
-#include "compute/ObjectTextPieces.h"
+#include "compute/ObjectTextHelpers.h"
 #include "compute/RouteLevels.h"
 #include "compute/Wells.h"
 #include "data/AuxCursorSet.h"

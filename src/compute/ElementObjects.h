@@ -5,8 +5,8 @@
 // levels against the profile's pipe, the two descriptions in the three text variants, the leader
 // directions and the row's value-source mask ONr.
 //
-// Part 0 is the row's own part (Typ, Rodz, Dn, RC1..RC4, Ozn1, Ozn2 -> _Typ ... _Opis2); part 1
-// the second part (OTyp, ORodz, ODn, ORC1..ORC4, OOzn1, OOzn2 -> _OTyp ... _OOpis2).
+// A row has two halves: number 0, its own (Typ, Rodz, Dn, RC1..RC4, Ozn1, Ozn2 -> _Typ ... _Opis2),
+// and number 1, the second (OTyp, ORodz, ODn, ORC1..ORC4, OOzn1, OOzn2 -> _OTyp ... _OOpis2).
 #include <array>
 #include <optional>
 #include <string>

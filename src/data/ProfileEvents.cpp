@@ -16,6 +16,7 @@
 #include "data/Program.h"
 #include "data/RouteEditState.h"
 #include "data/RowFields.h"
+#include "data/SegmentEvents.h"
 #include "data/TableEventSupport.h"
 #include "platform/tables/Errors.h"
 #include "platform/text/CodePage.h"
@@ -27,8 +28,6 @@ namespace {
 
 using tables::Cursor;
 using tables::Field;
-
-constexpr double kVertical = 90;
 
 std::optional<double> Value(Field& f) {
   if (f.IsNull()) return std::nullopt;
@@ -438,7 +437,7 @@ class ProfileEvents {
   void K3Change() {
     Edit([this] {
       Cursor& c = Profile();
-      const TrenchWall w = ProfileWallFromAngle(Value(c.Fields(field::K3)));
+      const TrenchWall w = TrenchWallFromAngle(Value(c.Fields(field::K3)));
       Store(c.Fields(field::K3), w.Angle);
       Store(c.Fields(field::K4), w.Slope);
       WallTail();
@@ -448,7 +447,7 @@ class ProfileEvents {
   void K4Change() {
     Edit([this] {
       Cursor& c = Profile();
-      const TrenchWall w = ProfileWallFromSlope(Value(c.Fields(field::K4)));
+      const TrenchWall w = TrenchWallFromSlope(Value(c.Fields(field::K4)));
       Store(c.Fields(field::K4), w.Slope);
       Store(c.Fields(field::K3), w.Angle);
       WallTail();
@@ -576,25 +575,6 @@ void AdvanceNetworkColumn(Program& p, int n) {
     return;
   const int next = NextNetworkColumn(n);
   if (next >= 0) CallHook(p.Hooks.FocusField, "Profile", next);
-}
-
-TrenchWall ProfileWallFromAngle(std::optional<double> angle) {
-  TrenchWall w;
-  if (!angle) return w;
-  double a = *angle;
-  if (!(a > 0) || a > kVertical) a = kVertical;
-  w.Angle = a;
-  w.Slope = a != kVertical ? std::tan(a * std::numbers::pi / 180) : 0.0;
-  return w;
-}
-
-TrenchWall ProfileWallFromSlope(std::optional<double> slope) {
-  TrenchWall w;
-  if (!slope) return w;
-  const double s = *slope < 0 ? 0.0 : *slope;
-  w.Slope = s;
-  w.Angle = s != 0 ? std::atan(s) * 180 / std::numbers::pi : kVertical;
-  return w;
 }
 
 void CopyMainProfileValuesToProject(Program& p, int kind) {

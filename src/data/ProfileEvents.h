@@ -26,13 +26,6 @@ int NextNetworkColumn(int n);
 // advance (CONFIG K2) is off.
 void AdvanceNetworkColumn(Program& p, int n);
 
-// A profile's trench wall after an entered angle K3: empty stays empty and empties the slope;
-// an angle outside (0, 90] becomes 90; the slope is its tangent, 0 for vertical walls.
-TrenchWall ProfileWallFromAngle(std::optional<double> angle);
-// After an entered slope K4: empty stays empty and empties the angle; a negative slope becomes 0;
-// the angle is its arc tangent, 90 for a slope of 0.
-TrenchWall ProfileWallFromSlope(std::optional<double> slope);
-
 // Profile 1.0's values of one kind copied into its project row: 22 the pipe level RN4; 27 the
 // levels RC1..RC4 (an empty RC3 or RC4 takes the network kind's default).
 void CopyMainProfileValuesToProject(Program& p, int kind);

@@ -200,45 +200,37 @@ class SegmentEvents {
     AdvanceSegmentColumn(p_, n);
     p_.BusyFlag = false;
   }
-  void K3Change(Field& f) { WallChange(f, SegmentWallFromAngle); }
-  void K4Change(Field& f) { WallChange(f, SegmentWallFromSlope); }
+  void K3Change(Field& f) { WallChange(f, TrenchWallFromAngle); }
+  void K4Change(Field& f) { WallChange(f, TrenchWallFromSlope); }
 
-  void MatChange(Field&) {
-    if (p_.BusyFlag) return;
+  // The entry posted, the column advanced and the auxiliary segments refreshed; with
+  // `copyToProfile` a first segment's value becomes the profile's default too. False while
+  // BusyFlag is set (nothing done).
+  bool PostSegmentValue(bool copyToProfile) {
+    if (p_.BusyFlag) return false;
     tables::Session::ActionScope action(p_.Session);
     p_.BusyFlag = true;
     BusyClearedOnThrow guard(p_);
     PostWhenEditing(dm_.Wykopy);
+    if (copyToProfile) CopyTrenchValuesToProfile(p_, p_.ChangedField);
     AdvanceSegmentColumn(p_, p_.ChangedField);
     p_.DP->WykopyPom.Refresh();
     p_.BusyFlag = false;
-    Regenerate(p_);
+    return true;
+  }
+
+  void MatChange(Field&) {
+    if (PostSegmentValue(false)) Regenerate(p_);
   }
 
   void OK1Change(Field&) {
-    if (p_.BusyFlag) return;
-    tables::Session::ActionScope action(p_.Session);
-    p_.BusyFlag = true;
-    BusyClearedOnThrow guard(p_);
-    PostWhenEditing(dm_.Wykopy);
-    CopyTrenchValuesToProfile(p_, p_.ChangedField);
-    AdvanceSegmentColumn(p_, p_.ChangedField);
-    p_.DP->WykopyPom.Refresh();
-    p_.BusyFlag = false;
-    Regenerate(p_);
+    if (PostSegmentValue(true)) Regenerate(p_);
   }
 
   // A pipe's plan labels: only the plan is drawn again.
   void RC3Change(Field&) {
-    if (p_.BusyFlag) return;
-    tables::Session::ActionScope action(p_.Session);
-    p_.BusyFlag = true;
-    BusyClearedOnThrow guard(p_);
-    PostWhenEditing(dm_.Wykopy);
-    AdvanceSegmentColumn(p_, p_.ChangedField);
-    p_.DP->WykopyPom.Refresh();
-    p_.BusyFlag = false;
-    CallHook(p_.Hooks.RegeneratePlanView, dm_.Projekty.Fields(field::Projekt).AsInteger(), false);
+    if (PostSegmentValue(false))
+      CallHook(p_.Hooks.RegeneratePlanView, dm_.Projekty.Fields(field::Projekt).AsInteger(), false);
   }
 
   TDM& dm_;
@@ -247,7 +239,7 @@ class SegmentEvents {
 
 }  // namespace
 
-TrenchWall SegmentWallFromAngle(std::optional<double> angle) {
+TrenchWall TrenchWallFromAngle(std::optional<double> angle) {
   TrenchWall w;
   if (!angle) return w;  // both empty
   double a = *angle;
@@ -257,7 +249,7 @@ TrenchWall SegmentWallFromAngle(std::optional<double> angle) {
   return w;
 }
 
-TrenchWall SegmentWallFromSlope(std::optional<double> slope) {
+TrenchWall TrenchWallFromSlope(std::optional<double> slope) {
   TrenchWall w;
   if (!slope) return w;
   const double s = *slope < 0 ? 0.0 : *slope;

@@ -15,12 +15,13 @@ class TDM;
 
 void AttachSegmentEvents(TDM& dm, Program& p);
 
-// The segment variants of the trench wall rules (a trench of width 0 takes neither value): after
-// an entered angle, an empty one empties the slope, one outside (0, 90] becomes 90, and the slope
-// is its tangent (0 for vertical walls); after an entered slope, an empty one empties the angle,
-// a negative one becomes 0, and the angle is its arc tangent (90 for a slope of 0).
-TrenchWall SegmentWallFromAngle(std::optional<double> angle);
-TrenchWall SegmentWallFromSlope(std::optional<double> slope);
+// The trench wall rules of segments and profiles (a segment's trench of width 0 takes neither
+// value): after an entered angle, an empty one empties the slope, one outside (0, 90] becomes 90,
+// and the slope is its tangent (0 for vertical walls); after an entered slope, an empty one
+// empties the angle, a negative one becomes 0, and the angle is its arc tangent (90 for a slope of
+// 0). The project row keeps its own variant.
+TrenchWall TrenchWallFromAngle(std::optional<double> angle);
+TrenchWall TrenchWallFromSlope(std::optional<double> slope);
 
 // The field that takes the focus after an entry into field n of the segments grid (-1: none).
 int NextSegmentColumn(int n);

@@ -14,6 +14,7 @@
 #include "data/ControlNames.h"
 #include "data/ProfileEvents.h"
 #include "data/ProfileReaders.h"
+#include "data/SegmentEvents.h"
 #include "platform/tables/Errors.h"
 
 namespace computetest {
@@ -38,7 +39,7 @@ TEST(ProfileWall, AnEnteredAngleOrSlopeGivesTheOther) {
   };
   for (const Case& c : angles) {
     SCOPED_TRACE(c.entered.value_or(-999));
-    const data::TrenchWall w = data::ProfileWallFromAngle(c.entered);
+    const data::TrenchWall w = data::TrenchWallFromAngle(c.entered);
     ASSERT_EQ(w.Angle.has_value(), c.angle.has_value());
     ASSERT_EQ(w.Slope.has_value(), c.slope.has_value());
     if (c.angle) EXPECT_NEAR(*w.Angle, *c.angle, 1e-9);
@@ -51,7 +52,7 @@ TEST(ProfileWall, AnEnteredAngleOrSlopeGivesTheOther) {
   };
   for (const Case& c : slopes) {
     SCOPED_TRACE(c.entered.value_or(-999));
-    const data::TrenchWall w = data::ProfileWallFromSlope(c.entered);
+    const data::TrenchWall w = data::TrenchWallFromSlope(c.entered);
     ASSERT_EQ(w.Angle.has_value(), c.angle.has_value());
     ASSERT_EQ(w.Slope.has_value(), c.slope.has_value());
     if (c.angle) EXPECT_NEAR(*w.Angle, *c.angle, 1e-9);

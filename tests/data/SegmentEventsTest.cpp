@@ -79,7 +79,7 @@ TEST(SegmentWallRules, AngleAndSlopeFollowEachOther) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Show(c.entered) + (c.angle ? " angle" : " slope"));
-    const data::TrenchWall w = c.angle ? data::SegmentWallFromAngle(c.entered) : data::SegmentWallFromSlope(c.entered);
+    const data::TrenchWall w = c.angle ? data::TrenchWallFromAngle(c.entered) : data::TrenchWallFromSlope(c.entered);
     ASSERT_EQ(w.Angle.has_value(), c.wantAngle.has_value());
     ASSERT_EQ(w.Slope.has_value(), c.wantSlope.has_value());
     if (c.wantAngle) {

@@ -1,5 +1,5 @@
 #pragma once
-// Small text and number pieces that the object description builders share: characters counted as
+// Small text and number helpers that the object description builders share: characters counted as
 // characters (a Polish letter is one), the ASCII-only comparison of type prefixes, numbers as
 // typed, and the drawing options.
 #include <algorithm>
