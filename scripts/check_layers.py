@@ -19,6 +19,8 @@ LAYERS = [
     "compute",
     "cad",
     "view",
+    "profile",
+    "drawing",
     "shell",
     "app",
 ]

@@ -31,6 +31,7 @@ struct FormGDRControls {
   std::string_view Name;
   ui::WindowId Window{Name};
   CTL(CBErase);
+  CTL(CBLpProfil1);
   CTL(CBNazwaProjektu);
   CTL(CBUCSWorld);
   CTL(CBWersjaPL);
@@ -242,12 +243,18 @@ inline constexpr ScreenControls Screen{"Screen"};
 struct SheetViewControls {
   std::string_view Name;
   ui::WindowId Window{Name};
+  CTL(CBBiezacy);
+  CTL(CBInfo);
   CTL(CBKolizje);
   CTL(CBKolizjeWewn);
   CTL(CBOK1);
+  CTL(CBPZ);
+  CTL(CBTrasa);
   CTL(CBox1);
   CTL(CBox2);
   CTL(CBoxPZ1);
+  CTL(CmBoxPZ1);
+  CTL(CmBoxPZ2);
   CTL(CBZaokr);
   CTL(CmBoxFont);
   CTL(CmBoxRysunek);
@@ -260,8 +267,12 @@ struct SheetViewControls {
   // The drawing's panel (shown while the sheet shows a drawing) and its paint box.
   CTL(PanelAll);
   CTL(PB01);
+  CTL(RGGranica);
   CTL(RGPaint);
+  CTL(RGTrasa);
+  CTL(SNrKol);
   CTL(SNrMapa);
+  CTL(SNrRow);
   // Checked while the sheet is shown.
   CTL(Showing);
 };

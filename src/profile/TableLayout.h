@@ -1,0 +1,17 @@
+#pragma once
+// The profile table's layout under a row of profiles (the row bottoms, the frame bottom, the
+// caption column's width) and the sheet frame around a finished page or sheet.
+#include <cstdint>
+#include <string_view>
+
+namespace profile {
+
+// Stacks the shown rows down from y0 into TProfileSheet::RowBottom, sets FrameBottomY and returns
+// the caption column's width (sheet mm); s is the profile's start offset.
+double ComputeTableLayout(double y0, double s);
+
+// The inner and outer frame, its preview entry (group, column) and the title block `name` (empty:
+// none). `count` is the number of profiles drawn, 0 for a full page.
+void DrawProfileSheetFrame(uint8_t mode, int group, int column, int count, std::string_view name);
+
+}  // namespace profile
