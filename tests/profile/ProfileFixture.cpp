@@ -3,7 +3,7 @@
 namespace profiletest {
 
 void ProfileFixture::SetUp() {
-  RouteFixture::SetUp();
+  NetworkFixture::SetUp();
   data::LoadDefaultDrawingConfig(1);  // the shipped sewer configuration
   output.SetConfig(P().DrawingConfig.get());
   output.AuxProjectNumber = [] { return 1; };
@@ -24,7 +24,7 @@ void ProfileFixture::TearDown() {
   scopedSheet.reset();
   sheet.reset();
   scopedOutput.reset();
-  RouteFixture::TearDown();
+  NetworkFixture::TearDown();
 }
 
 void ProfileFixture::Record(uint8_t mode) {

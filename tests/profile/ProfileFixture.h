@@ -1,5 +1,5 @@
 #pragma once
-// A profile drawing's surroundings for tests: the route rows of RouteFixture (a profile over real
+// A profile drawing's surroundings for tests: the networks of NetworkFixture (profiles over real
 // tables, with the auxiliary cursors on it), the shipped sewer drawing configuration, an output
 // object of its own, the two sheet windows and the sheet state installed, and a recorder that can
 // take the place of the file writer or the display list.
@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "../compute/RouteFixture.h"
+#include "../compute/NetworkFixture.h"
 #include "cad/DrawingOutput.h"
 #include "cad/RecordingTarget.h"
 #include "data/DrawingConfig.h"
@@ -17,7 +17,7 @@
 
 namespace profiletest {
 
-class ProfileFixture : public computetest::RouteFixture {
+class ProfileFixture : public computetest::NetworkFixture {
  protected:
   void SetUp() override;
   void TearDown() override;
