@@ -117,7 +117,7 @@ void DrawProfileHeader(uint8_t mode, int group, int column, double startOffset, 
         credit += kCreditWebAddress;
         v.DrawText(mode, group, column, 0, credit, X, s.RowBottom[28] - 1.5, 1.2, 0, 0, 0, 3);
         if (s.Options.ProjectDataLine) {
-          std::string file = s.P.FileTitle;
+          std::string file = s.P.File.FileTitle;
           const bool noParentheses = (out.Format == cad::TOutputFormat::Scr1 && out.Variant == cad::TOutputVariant::B) ||
                                      out.Format == cad::TOutputFormat::Scr2 || out.Format == cad::TOutputFormat::Scr3;
           if (noParentheses) {

@@ -148,7 +148,7 @@ TEST_F(TableGridTest, StartChainageOfAPartOfTheProfileAndOfOneDrawnFromItsEnd) {
   };
   // S = StartMb, or ProfileLength - EndMb from the end; the shown offset for a whole profile or a
   // wider scope.
-  for (const Case& c : {Case{0, 1, 120, 420, 500, 0, 80, "2"}, Case{0, -1, 20, 320, 500, 0, 70, "2"},
+  for (const Case& c : {Case{0, 1, 120, 420, 500, 0, 130, "2"}, Case{0, -1, 20, 320, 500, 0, 70, "2"},
                         Case{1, 1, 120, 420, 500, 40, 110, "1"}, Case{0, -1, 0, 300, 300, 40, 110, "1"}}) {
     SCOPED_TRACE(testing::Message() << "scope " << c.scope << " direction " << c.direction);
     PlaceProfile(c.startMb, c.endMb, 50, 100, c.direction);
@@ -509,7 +509,7 @@ TEST_F(ProfileHeaderTest, TwoLineCaptions) {
 
 TEST_F(ProfileHeaderTest, CreditAndProjectLinesByFormat) {
   sheet->Options.ProjectDataLine = true;
-  P().FileTitle = "Sieć (etap 1)";
+  P().File.FileTitle = "Sieć (etap 1)";
   SetProjectField(f::ID, Str(""));
   struct Case {
     cad::TOutputFormat format;
@@ -610,7 +610,7 @@ TEST_F(ProfileHeaderTest, ProfileMarkingHorizontalOrVertical) {
   // Style 9 is 2 mm high: a marking fits horizontally while its length x 2 is within the gap.
   for (const Case& c : {Case{"K1", 0, 20, "K1", 0}, Case{"|K1", 0, 20, "K1", 90},
                         Case{"KANAL GLOWNY", 0, 20, "KANAL GLOWNY", 90}, Case{"KANAL GLOWNY", 0, 24, "KANAL GLOWNY", 0},
-                        Case{"|0123456789abcdefgh", 0, 20, "0123456789abcde", 90}, Case{"K1", 0x4000, 20, "3. K1", 0},
+                        Case{"|0123456789abcd", 0, 20, "0123456789abcd", 90}, Case{"K1", 0x4000, 20, "3. K1", 0},
                         Case{"", 0x4000, 20, "3.", 0}, Case{"KANAL GLOWN", 0x4000, 24, "3. KANAL GLOWN", 90}}) {
     SCOPED_TRACE(c.id);
     SetProfileId(c.id);

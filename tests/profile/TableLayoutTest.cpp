@@ -85,6 +85,7 @@ TEST_F(TableLayoutTest, CaptionWidthFromTheLongestShownCaptionOrTheComparisonCap
   }
   Config().TableRows[2].On = 0;
   Config().TableRows[0].Caption1 = "";
+  Style(10, 1, 1);
   EXPECT_NEAR(ComputeTableLayout(100, 20), 10 * 3 * 0.8 * 1.05, 1e-9) << "25.2 mm for ten characters";
 }
 
