@@ -10,6 +10,11 @@ namespace profile {
 // the caption column's width (sheet mm); s is the profile's start offset.
 double ComputeTableLayout(double y0, double s);
 
+// The frame's extension beyond v (the drawing's right end with the title-block room and margins,
+// less the left margin) to the next whole multiple of the usable sheet width (a whole width when v
+// already is one); 0 when the usable width is not positive. Never negative.
+double FrameExtension(double v, double usableWidth);
+
 // The inner and outer frame, its preview entry (group, column) and the title block `name` (empty:
 // none). `count` is the number of profiles drawn, 0 for a full page.
 void DrawProfileSheetFrame(uint8_t mode, int group, int column, int count, std::string_view name);
