@@ -54,9 +54,9 @@ class RoutePointMarksTest : public ProfileFixture {
     ProfileFixture::SetUp();
     AddProject(1, {{"N7", int64_t(1)}});
     AddProfile(1, 1, 0, 0);
-    const Values level{{"RTp", 104.0}, {"RN4", 101.0}};
-    Values inlets = level;
-    inlets.insert(inlets.end(), {{"_RW1", 101.0}, {"_Kt1", 90.0}, {"_RW3", 100.5}, {"_Kt3", 60.0}, {"Az", 30.0}});
+    const computetest::Values level{{"N18", 104.0}, {"N22", 101.0}};
+    computetest::Values inlets = level;
+    inlets.insert(inlets.end(), {{"N113", 101.0}, {"N122", 90.0}, {"N115", 100.5}, {"N124", 60.0}, {"N14", 30.0}});
     AddRouteAt(1, 1, 0, 0,
                {{".A", 0, 0, "PZ", level}, {"^B", 40, 0, "PZ", level}, {"|C", 70, 0, "PZ", inlets},
                 {"D", 100, 0, "PZ", level}});
@@ -76,9 +76,7 @@ class RoutePointMarksTest : public ProfileFixture {
     Record(1);
   }
 
-  double X(double mb) const {
-    return State().Direction == 1 ? 50 + mb : 50 + (100 - mb);
-  }
+  double X(double mb) { return State().Direction == 1 ? 50 + mb : 50 + (100 - mb); }
   // The y the dimension chain's labels are drawn at: its sheet y through the level and back.
   static double DimensionY(double yChain) { return profile::LevelToSheetY(profile::SheetYToLevel(yChain)); }
   static std::string LengthText(double odl) {
