@@ -61,7 +61,8 @@ void DrawMultilineText(uint8_t mode, int group, int column, TMultilineText t) {
     if (line.empty()) continue;
     switch (t.Justification) {
       case 5: {
-        const double c = FittedTextInset(text::Utf8Length(line), fitHeight, t.WidthFactor, std::fabs(t.EndX - t.StartX));
+        const double c =
+            FittedTextInset(text::Utf8Length(line), fitHeight, t.WidthFactor, std::fabs(t.EndX - t.StartX));
         v.DrawFittedText(mode, group, column, 1, line, t.StartX + c, t.StartY, t.EndX - c, t.EndY, t.Height, t.Style);
         break;
       }

@@ -358,5 +358,33 @@ TEST_F(ProfileTextsTest, DimensionLabelDrawsItsLinesInOrderOnTheLeaderLayer) {
   }
 }
 
+TEST_F(ProfileTextsTest, PreviewCallsGoToTheProfileSheetWithTheirGroupAndColumn) {
+  Record(0);
+  profile::TLeaderLabel l;
+  l.Dx = 5;
+  l.Shelf = 10;
+  l.Height = 2;
+  l.Style = 19;
+  l.Layer = 26;
+  l.Above1 = "A";
+  l.Below1 = "B";
+  profile::DrawLeaderLabel(0, 2, 3, l);
+  profile::TDimensionLabel d;
+  d.Length = 10;
+  d.Height = 2;
+  d.Style = 24;
+  d.Above1 = "L";
+  profile::DrawDimensionLabel(0, 2, 3, d);
+  int drawn = 0;
+  for (const auto& c : recorder.Calls()) {
+    if (std::holds_alternative<cad::rec::SelectLayer>(c.Args)) continue;
+    ++drawn;
+    EXPECT_EQ(c.Sheet, &profileView);
+    EXPECT_EQ(c.Group, 2);
+    EXPECT_EQ(c.Column, 3);
+  }
+  EXPECT_EQ(drawn, 2 + 2 + 5 + 1);
+}
+
 }  // namespace
 }  // namespace profiletest
