@@ -3,6 +3,8 @@
 // above and below) and a dimension label (dimension line, extension lines, ticks, texts).
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace profile {
 
@@ -46,7 +48,16 @@ struct TDimensionLabel {
   std::string Kind;         // not read here
 };
 
+// The lines of a text separated by "|", at most ten: from the tenth "|" on the rest is dropped.
+std::vector<std::string_view> SplitTextLines(std::string_view text);
+// A description's two parts: as two lines first|second, or the second only when the first is empty.
+std::string JoinDescription(const std::string& first, const std::string& second, bool asTwoLines);
+// How far inside each anchor a fitted line starts: centred at its natural width when that is less
+// than the span, else 0.1 mm.
+double FittedTextInset(size_t characters, double height, double widthFactor, double span);
+
 void DrawMultilineText(uint8_t mode, int group, int column, TMultilineText t);
+// The labels join their texts by the project's Wersja: bit 0x4 Above1|Above2, bit 0x8 Below1|Below2.
 void DrawLeaderLabel(uint8_t mode, int group, int column, TLeaderLabel l);
 void DrawDimensionLabel(uint8_t mode, int group, int column, TDimensionLabel d);
 
