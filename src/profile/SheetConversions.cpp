@@ -1,9 +1,18 @@
 #include "profile/SheetConversions.h"
 
+#include "profile/ProfileSheet.h"
+
 namespace profile {
 
-double LevelToSheetY(double) { return 0; }
-double SheetYToLevel(double) { return 0; }
+double LevelToSheetY(double level) {
+  const TProfileSheet& s = Sheet();
+  return (level - s.State.CurrentDatum) / s.View.VertScale + s.View.RefLineY;
+}
+
+double SheetYToLevel(double y) {
+  const TProfileSheet& s = Sheet();
+  return (y - s.View.RefLineY) * s.View.VertScale + s.State.CurrentDatum;
+}
 void DrawPerMilleSign(uint8_t, int, int, double, double, double) {}
 void DrawScaleSymbol(uint8_t, int, int, double, int, int, bool) {}
 void DrawHeaderFrame(uint8_t, int, int, double, double) {}
