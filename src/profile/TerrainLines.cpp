@@ -79,15 +79,17 @@ int32_t ComparisonLevelAt(double chainage) { return compute::ComparisonLevelAt(S
 
 namespace {
 
+// The description table keeps its derived values at other positions than the route table: they
+// are reached by name.
 TSurfaceFeature ReadFeature(tables::Cursor& c) {
   TSurfaceFeature out;
   out.Kind = c.Fields(f::ID).AsString();
   out.Mb = c.Fields(f::Mb).AsFloat();
-  out.Width = c.Fields(d::Dn).AsFloat();
+  out.Width = c.FieldByName("_Dn").AsFloat();
   out.Status = c.Fields(f::Stat).AsString();
-  out.MiddleLevel = c.Fields(d::RC1).AsFloat();
-  out.LowEdgeLevel = c.Fields(d::RC2).AsFloat();
-  out.HighEdgeLevel = c.Fields(d::RC3).AsFloat();
+  out.MiddleLevel = c.FieldByName("_RC1").AsFloat();
+  out.LowEdgeLevel = c.FieldByName("_RC2").AsFloat();
+  out.HighEdgeLevel = c.FieldByName("_RC3").AsFloat();
   return out;
 }
 
