@@ -61,17 +61,17 @@ TEST(SurfaceFeatureTest, WhichLineMeetsAFeature) {
       {"wider than 10 m", with(terrain, "", 10.5), false, false, 50, 45, TSurfaceMatch::Next},
       {"wider than 10 m, ahead", with(terrain, "", 10.5), false, false, 20, 10, TSurfaceMatch::Next},
       {"10 m exactly", with(terrain, "", 10), false, false, 50, 45, TSurfaceMatch::Existing},
-      {"another kind", with(TSurfaceFeature{"opis", 50, 4}, ""), false, true, 50, 45, TSurfaceMatch::Next},
+      {"another kind", with(TSurfaceFeature{"opis", 50, 4, "", 0, 0, 0}, ""), false, true, 50, 45, TSurfaceMatch::Next},
   };
   for (const Case& c : cases)
     EXPECT_EQ(profile::MatchSurfaceFeature(c.f, c.useStatus, c.chainage, c.previous, c.roads), c.want) << c.what;
 }
 
 TEST(SurfaceFeatureTest, Reach) {
-  EXPECT_EQ(profile::FeatureReach({"teren", 0, 4}).Half, 2);
-  EXPECT_EQ(profile::FeatureReach({"teren", 0, 4}).Inner, 1);
-  EXPECT_EQ(profile::FeatureReach({"droga", 0, 4}).Half, 3);
-  EXPECT_EQ(profile::FeatureReach({"droga", 0, 4}).Inner, 2);
+  EXPECT_EQ(profile::FeatureReach({"teren", 0, 4, "", 0, 0, 0}).Half, 2);
+  EXPECT_EQ(profile::FeatureReach({"teren", 0, 4, "", 0, 0, 0}).Inner, 1);
+  EXPECT_EQ(profile::FeatureReach({"droga", 0, 4, "", 0, 0, 0}).Half, 3);
+  EXPECT_EQ(profile::FeatureReach({"droga", 0, 4, "", 0, 0, 0}).Inner, 2);
 }
 
 TEST(TerrainTableValueTest, KindAndForceOfARow) {
