@@ -366,9 +366,8 @@ TEST_F(AngleMarksTest, FlowArrowIntoThePlanFilledForSewerProjects) {
     EXPECT_NEAR(polys[0].Vertices[1].X, -c.headSense * 3 * std::cos(30 * kDeg), 1e-12);
     const auto lines = Recorded<Line3D>();
     EXPECT_EQ(lines.size(), c.filled ? 19u : 0u);
-    for (const auto& call : recorder.Calls()) {
-      if (call.Sheet) EXPECT_EQ(call.Sheet, &planView);
-    }
+    for (const auto& call : recorder.Calls())
+      EXPECT_TRUE(!call.Sheet || call.Sheet == &planView) << "drawn into the plan";
   }
 }
 
