@@ -1,0 +1,18 @@
+#pragma once
+// Small helpers of the node drawing: the description lines of a node, the cross-section of a
+// connected pipe, the length of a jacking start shaft on the profile, and a capped maximum.
+#include <cstdint>
+#include <string_view>
+
+namespace profile {
+
+void DrawNodeDescriptionLines(uint8_t mode, bool advance, int group, int column, int layer, int style,
+                              int justification, double dx, double y, double& x, std::string_view plainText,
+                              std::string_view oznText, std::string_view opisText);
+void DrawConnectionSection(uint8_t mode, bool riser, bool forceRiser, int group, int column, int layer, double x,
+                           double y, double top, double bottom, double size, double wall, double divisor);
+// Sheet millimetres, by the pipe size (m) and the route row's integer code.
+double ProfileStartShaftLength(int32_t code, long double size);
+double CappedMax(double a, double b);
+
+}  // namespace profile
