@@ -32,6 +32,14 @@ namespace {
 // The caption column's width of the current row of profiles, for the header of each profile.
 double gCaptionWidth = 0;
 
+SheetFrameDrawer gFrameDrawer = nullptr;
+void* gFrameContext = nullptr;
+
+void DrawSheetFrame(uint8_t mode, int group, int column, int count, std::string_view name) {
+  if (gFrameDrawer) gFrameDrawer(gFrameContext, mode, group, column, count, name);
+  else profile::DrawProfileSheetFrame(mode, group, column, count, name);
+}
+
 bool Writing(Cursor& c) {
   return c.Active() && (c.State() == tables::DataSetState::Edit || c.State() == tables::DataSetState::Insert);
 }
@@ -101,7 +109,7 @@ class Run {
     s_.State.AccumulatedLength += s_.State.ProfileLength;
     const auto& o = s_.Options;
     if (o.Columns > 0 && o.Scope > 0 && count % (o.Columns * o.Rows) == 0)
-      profile::DrawProfileSheetFrame(mode_, group_, 0, 0, TitleBlock());
+      DrawSheetFrame(mode_, group_, 0, 0, TitleBlock());
   }
 
   std::string TitleBlock() { return dp_.ProjektyPom.Fields(f::Pkt).AsString(); }
@@ -218,6 +226,11 @@ bool FindRow(Cursor& c, bool fromEnd, const M& match) {
 
 }  // namespace
 
+void SetSheetFrameDrawer(SheetFrameDrawer drawer, void* context) {
+  gFrameDrawer = drawer;
+  gFrameContext = context;
+}
+
 double ProfileHorzScale(double rn3, double baseHorzScale) {
   if (rn3 >= 100) return rn3 / 1000;
   if (rn3 > 0) return baseHorzScale / rn3;
@@ -299,7 +312,7 @@ void GenerateProfileDrawing(uint8_t mode, int group, bool updateCrossings) {
   if (run.count > 0) {
     const int page = o.Columns * o.Rows;
     if (o.Columns == 0 || o.Scope == 0) {
-      profile::DrawProfileSheetFrame(mode, group, 0, run.count, run.TitleBlock());
+      DrawSheetFrame(mode, group, 0, run.count, run.TitleBlock());
     } else if (run.count % page != 0) {
       // The partly filled last page gets its frame where a full one would stand.
       if (o.Rows > 1) {
@@ -308,7 +321,7 @@ void GenerateProfileDrawing(uint8_t mode, int group, bool updateCrossings) {
         s.View.RefLineY = 100 + f1 - pages * f1 - (o.Rows - 1) * f1 / o.Rows;
         st.FrameBottomY = s.View.RefLineY - (s.RowBottom[0] - s.RowBottom[28]) - 2 - s.Style(7).Height - fv[5];
       }
-      profile::DrawProfileSheetFrame(mode, group, 0, 0, run.TitleBlock());
+      DrawSheetFrame(mode, group, 0, 0, run.TitleBlock());
     }
   }
   if (o.FrameLengthInfo && info != "brak wskazania profili")

@@ -21,6 +21,11 @@ void DrawProfile(uint8_t mode, int objects, int group, int column, bool updateCr
 void RegenerateProfileView(bool updateCrossings, bool fitX, bool fitY);
 void ReleaseProfileViewSlot();
 
+// Tests: called in place of profile::DrawProfileSheetFrame when set, to see where the driver puts
+// the sheet frames.
+using SheetFrameDrawer = void (*)(void* context, uint8_t mode, int group, int column, int count, std::string_view name);
+void SetSheetFrameDrawer(SheetFrameDrawer drawer, void* context);
+
 // ---- The driver's rules that need no sheet.
 
 // A profile's horizontal scale (metres per sheet mm) from its RN3: at least 100 a scale
