@@ -1,6 +1,10 @@
 #include "cad/DrawingFile.h"
 
 #include <algorithm>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -9,17 +13,53 @@
 
 namespace cad {
 
-DrawingFile::~DrawingFile() {
-  if (fd_ >= 0) files::Close(fd_);
+namespace {
+
+// ".<name>.<pid>-<n>.tmp" in the target's folder, the pattern that files::IsAtomicTempName knows
+// as a leftover of a process that died while writing.
+std::filesystem::path TempBeside(const std::filesystem::path& target, unsigned attempt) {
+  static std::atomic<unsigned> counter{0};
+  const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+  return folder / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "-" +
+                   std::to_string(counter++) + "-" + std::to_string(attempt) + ".tmp");
 }
 
+}  // namespace
+
+DrawingFile::~DrawingFile() { Abandon(); }
+
 bool DrawingFile::Create(const std::filesystem::path& path) {
-  if (fd_ >= 0) files::Close(fd_);
-  fd_ = files::OpenForWriting(path, files::kCreate | files::kTruncate);
+  Abandon();
   path_ = path;
   buffer_.clear();
   written_ = 0;
-  if (fd_ < 0) return false;
+  struct stat old;
+  const bool existed = ::stat(path.c_str(), &old) == 0;
+  if (existed && S_ISDIR(old.st_mode)) {
+    errno = EISDIR;
+    return false;
+  }
+  // The rename would replace a file the user marked read-only; it is refused as a write would be.
+  if (existed && (old.st_mode & 0222) == 0) {
+    errno = EACCES;
+    return false;
+  }
+  // A device or a pipe is written as it is: it cannot be replaced, only fed.
+  if (existed && !S_ISREG(old.st_mode)) {
+    fd_ = files::OpenForWriting(path, files::kTruncate);
+    if (fd_ < 0) return false;
+    buffer_.reserve(kFlushAt + 4096);
+    return true;
+  }
+  for (unsigned attempt = 0; fd_ < 0; ++attempt) {
+    temp_ = TempBeside(path, attempt);
+    fd_ = files::OpenForWriting(temp_, files::kCreate | files::kExclusive | files::kNoFollow);
+    if (fd_ < 0 && (errno != EEXIST || attempt > 100)) {
+      temp_.clear();
+      return false;
+    }
+  }
+  if (existed) ::fchmod(fd_, old.st_mode & 07777);  // the drawing keeps the permissions it had
   buffer_.reserve(kFlushAt + 4096);
   return true;
 }
@@ -80,15 +120,21 @@ void DrawingFile::Close() {
   const int fd = fd_;
   fd_ = -1;
   if (files::Close(fd) != 0) Fail("zamknięcie", errno);
+  if (!temp_.empty() && files::Rename(temp_, path_) != 0) Fail("zamiana pliku", errno);
+  temp_.clear();
+}
+
+void DrawingFile::Abandon() noexcept {
+  if (fd_ >= 0) files::Close(fd_);
+  fd_ = -1;
+  if (!temp_.empty()) files::Remove(temp_);
+  temp_.clear();
+  buffer_.clear();
 }
 
 void DrawingFile::Fail(const char* what, int err) {
   const std::string message = std::string("Błąd pliku rysunku ") + path_.string() + " (" + what + "): " + std::strerror(err);
-  if (fd_ >= 0) {
-    files::Close(fd_);
-    fd_ = -1;
-  }
-  buffer_.clear();
+  Abandon();
   throw DrawingIoError(message);
 }
 

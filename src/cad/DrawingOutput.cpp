@@ -120,6 +120,11 @@ void TDrawingOutput::CloseDrawingFile() {
   file_.Close();
 }
 
+void TDrawingOutput::AbandonDrawingFile() noexcept {
+  writer_.reset();
+  file_.Abandon();
+}
+
 void TDrawingOutput::WriteDrawingDefinitions(int kind) {
   RebuildStyleTexts();
   Writer().WriteDefinitions(kind);

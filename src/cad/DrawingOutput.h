@@ -81,8 +81,12 @@ class TDrawingOutput {
   // hide the wait notice and end with a silent abort; DXF asks for another name first (the
   // dialog's cancel ends the same way).
   void OpenDrawingFile(const std::filesystem::path& path);
-  // The format's closing lines, then the file is closed. Nothing when no file is open.
+  // The format's closing lines, then the file is closed and takes the target's name. Nothing when
+  // no file is open.
   void CloseDrawingFile();
+  // A run that failed: the file is dropped without its closing lines and the target stays as it
+  // was. Never raises.
+  void AbandonDrawingFile() noexcept;
   bool IsOpen() const { return file_.IsOpen(); }
   DrawingFile& File() { return file_; }
 

@@ -5,10 +5,26 @@
 #include <cstdint>
 #include <string_view>
 
+namespace data {
+class Program;
+}
+namespace cad {
+class TDrawingOutput;
+}
+
 namespace drawing {
 
-// kind 0 the plan, any other value the profile.
+// kind 0 the plan, any other value the profile. Whatever way the run ends once it has begun, the
+// file is closed (a failed run leaves no file and the previous drawing as it was), the auxiliary
+// cursors stand on the current project and profile again, the project's drawing configuration is
+// loaded again and the plan view has its screen scales back; errors go on to the caller.
 void GenerateDrawing(int kind);
+
+// The generator settings of CONFIG.DB (R1, R2, R4..R6, C8, C9, G5..G10, Txt4), the output folders
+// (Path4, Path5, Path10, Path6; a folder that does not exist gives its default under the data
+// folder's "RYSUNEK") and the plan's "Skala rysunku", as a run starts. A field left empty keeps the
+// setting's default.
+void ReadGeneratorSettings(data::Program& p, cad::TDrawingOutput& out);
 
 struct TProfileNumber {
   int32_t Kolektor = 0, Profil = 0, Trasa = 0;

@@ -1,10 +1,490 @@
+// The profile drawing driver and the regeneration of the profile view.
 #include "drawing/ProfileDriver.h"
 
-namespace drawing {
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <tuple>
 
-void GenerateProfileDrawing(uint8_t, int, bool) {}
-void DrawProfile(uint8_t, int, int, int, bool) {}
-void RegenerateProfileView(bool, bool, bool) {}
-void ReleaseProfileViewSlot() {}
+#include "cad/DrawingOutput.h"
+#include "compute/CrossingDetection.h"
+#include "data/AuxCursorSet.h"
+#include "data/ControlNames.h"
+#include "data/MainCursorSet.h"
+#include "data/NumberText.h"
+#include "data/Program.h"
+#include "data/RowFields.h"
+#include "data/SettingsModules.h"
+#include "drawing/GenerateDrawing.h"
+#include "platform/text/DecimalMark.h"
+#include "platform/ui/ShellServices.h"
+#include "profile/HeaderAndTable.h"
+#include "profile/ProfileSheet.h"
+#include "profile/TableLayout.h"
+#include "profile/TerrainLines.h"
+
+namespace drawing {
+namespace f = data::field;
+using tables::Cursor;
+
+namespace {
+
+// The caption column's width of the current row of profiles, for the header of each profile.
+double gCaptionWidth = 0;
+
+SheetFrameDrawer gFrameDrawer = nullptr;
+void* gFrameContext = nullptr;
+
+void DrawSheetFrame(uint8_t mode, int group, int column, int count, std::string_view name) {
+  if (gFrameDrawer) gFrameDrawer(gFrameContext, mode, group, column, count, name);
+  else profile::DrawProfileSheetFrame(mode, group, column, count, name);
+}
+
+bool Writing(Cursor& c) {
+  return c.Active() && (c.State() == tables::DataSetState::Edit || c.State() == tables::DataSetState::Insert);
+}
+
+double SafeLeadingFloat(std::string_view text) {
+  try {
+    return ParseLeadingFloat(text);
+  } catch (const ConversionError&) {
+    return 0;
+  }
+}
+
+TProfileNumber NumberAt(Cursor& c) {
+  return {static_cast<int32_t>(c.Fields(f::Kolektor).AsInteger()), static_cast<int32_t>(c.Fields(f::Profil).AsInteger()),
+          static_cast<int32_t>(c.Fields(f::Trasa).AsInteger())};
+}
+
+// Puts a cursor back on the profile it stood on when the drawing moved it.
+void Reseat(Cursor& c, const TProfileNumber& n) {
+  if (c.Eof() || NumberAt(c) == n) return;
+  for (c.First(); !c.Eof(); c.Next())
+    if (NumberAt(c) == n) return;
+}
+
+template <class F>
+void Call(const F& hook) {
+  if (hook) hook();
+}
+
+// The profile list's link and filter, and the auxiliary cursors' places, as the driver found them
+// in the program: put back on every way out of a run.
+class ProfileListRestore {
+ public:
+  explicit ProfileListRestore(data::TDP& dp) : dp_(dp) {}
+  ~ProfileListRestore() {
+    try {
+      dp_.ProfilePom.SetMaster(&dp_.ProjektyPom, {"N0"});
+      dp_.ProfilePom.SetFiltered(false);
+      dp_.LocateProject(0);
+      dp_.LocateProfile(0, 0, 0);
+    } catch (...) {
+      // A failure already under way goes on; this one would only hide it.
+    }
+  }
+
+ private:
+  data::TDP& dp_;
+};
+
+// The run over the profiles in scope.
+class Run {
+ public:
+  Run(profile::TProfileSheet& s, uint8_t mode, int group, bool updateCrossings)
+      : s_(s), dp_(s.DP()), mode_(mode), group_(group), update_(updateCrossings) {}
+
+  int count = 0;
+
+  // Draws the profile at ProfilePom as the next one; false when the preview cannot hold it.
+  void DrawNext(int objects) {
+    ++count;
+    // Entries are sized to what is drawn: an explicit list whose parts overlap draws more profiles
+    // than the project has.
+    if (mode_ == 0 && !s_.View.EnsureEntryCount(group_, count)) return;
+    const TProfileNumber at = NumberAt(dp_.ProfilePom);
+    DrawProfile(mode_, objects, group_, count, update_);
+    Reseat(dp_.ProfilePom, at);
+    s_.State.AccumulatedLength += s_.State.ProfileLength;
+    const auto& o = s_.Options;
+    if (o.Columns > 0 && o.Scope > 0 && count % (o.Columns * o.Rows) == 0)
+      DrawSheetFrame(mode_, group_, 0, 0, TitleBlock());
+  }
+
+  std::string TitleBlock() { return dp_.ProjektyPom.Fields(f::Pkt).AsString(); }
+
+ private:
+  profile::TProfileSheet& s_;
+  data::TDP& dp_;
+  uint8_t mode_;
+  int group_;
+  bool update_;
+};
+
+int ProfileCount(Cursor& profiles) { return profiles.Active() ? profiles.RecordCount() : 0; }
+
+std::string DrawExplicitList(profile::TProfileSheet& s, Run& run) {
+  data::TDP& dp = s.DP();
+  Cursor& profiles = dp.ProfilePom;
+  const auto parts = SplitText20(dp.ProjektyPom.Fields(f::Ozn2).AsString(), U',');
+  const std::string info = ExplicitListInfo(parts);
+  if (parts[0].empty()) ui::Shell().ShowHintStrip(ui::kHintAdvice, info);
+  const int total = ProfileCount(profiles);
+  for (const std::string& part : parts) {
+    if (part.empty()) continue;
+    const auto ends = ExplicitListEnds(part, total);
+    TProfileNumber from = ParseProfileNumber(ends[0], 0), to = ParseProfileNumber(ends[1], 0);
+    if (to < from) std::swap(from, to);
+    for (profiles.First(); !profiles.Eof(); profiles.Next()) {
+      const TProfileNumber n = NumberAt(profiles);
+      if (n > to) break;
+      if (n >= from) run.DrawNext(1);
+    }
+  }
+  return info;
+}
+
+std::string DrawViewScope(profile::TProfileSheet& s, Run& run) {
+  data::Program& p = s.P;
+  data::TDP& dp = s.DP();
+  const auto& o = s.Options;
+  Cursor& profiles = dp.ProfilePom;
+  Cursor& projects = dp.ProjektyPom;
+  profiles.SetFiltered(false);
+  const TProfileNumber current = NumberAt(p.DM->Profile);
+  auto storeMasterValues = [&] {
+    projects.Edit();
+    projects.Fields(f::Kolektor).SetInteger(current.Kolektor);
+    projects.Fields(f::Profil).SetInteger(current.Profil);
+    projects.Post();
+  };
+  std::string info;
+  switch (o.Scope) {
+    case 0:
+      profiles.SetMaster(&projects, {"N0"});
+      dp.LocateProfile(0, 0, 0);
+      info = "bieżący profil nr: " + dp.AuxProfileId();
+      break;
+    case 1: {
+      storeMasterValues();
+      const std::string b = std::to_string(current.Profil), c = std::to_string(current.Trasa);
+      if (current.Profil == 0) {
+        profiles.SetMaster(&projects, {"N0", "N1"});
+        profiles.SetFilter("(N2 > 0) and (N6 = " + b + ") and (N7 = " + c + ")");
+      } else {
+        profiles.SetMaster(&projects, {"N0", "N1", "N2"});
+        profiles.SetFilter("(N3 > " + c + ") and (N6 = " + b + ") and (N7 = " + c + ")");
+      }
+      profiles.SetFiltered(true);
+      profiles.First();
+      info = BranchScopeInfo(profiles.RecordCount(), current.Profil > 0, dp.CurrentProfileId());
+      profiles.First();
+      break;
+    }
+    default:
+      storeMasterValues();
+      profiles.SetMaster(&projects, {"N0"});
+      if (o.FromCurrent) dp.LocateProfile(0, 0, 0);
+      else profiles.First();
+      info = profiles.RecordCount() > 1 ? std::string("wszystkie profile")
+                                        : "bieżący kolektor nr: " + std::to_string(current.Kolektor);
+      break;
+  }
+  if (profiles.IsEmpty()) return info;
+  const std::string fromText = o.ExactRange ? o.FromPoint : std::string(), toText = o.ExactRange ? o.ToPoint : std::string();
+  const double fromNumber = SafeLeadingFloat(fromText), toNumber = SafeLeadingFloat(toText);
+  for (; !profiles.Eof(); profiles.Next()) {
+    const double running = static_cast<double>(profiles.Fields(f::Wersja).AsInteger());
+    const bool outside = o.Scope > 0 && o.ExactRange &&
+                         ((!fromText.empty() && running < fromNumber) || (!toText.empty() && running > toNumber));
+    if (!outside) {
+      // A continued route draws its objects only with its first profile.
+      const bool continued = s.State.AccumulatedLength != 0 && o.ContinueRoute && o.ContinueRouteEnabled;
+      run.DrawNext(continued ? 0 : 1);
+    }
+    if (o.Scope == 0) break;
+  }
+  return info;
+}
+
+// The first (last) route row of TrasaSpr, from the start (end), for which `match` holds.
+template <class M>
+bool FindRow(Cursor& c, bool fromEnd, const M& match) {
+  if (c.IsEmpty()) return false;
+  if (!fromEnd) {
+    for (c.First(); !c.Eof(); c.Next())
+      if (match(c)) return true;
+    return false;
+  }
+  for (c.Last();;) {
+    if (match(c)) return true;
+    c.Prior();
+    if (c.Bof()) return false;
+  }
+}
+
+}  // namespace
+
+void SetSheetFrameDrawer(SheetFrameDrawer drawer, void* context) {
+  gFrameDrawer = drawer;
+  gFrameContext = context;
+}
+
+double ProfileHorzScale(double rn3, double baseHorzScale) {
+  if (rn3 >= 100) return rn3 / 1000;
+  if (rn3 > 0) return baseHorzScale / rn3;
+  return baseHorzScale;
+}
+
+double GridRefLineY(int columns, int rows, int column, double frameHeight) {
+  if (columns < 1) return 100;
+  const int r = (column - 1) / columns;
+  return 100 + frameHeight - r * frameHeight / std::max(rows, 1);
+}
+
+double ChainageOffsetFor(bool mbFilled, double mb, int direction, double endMb) {
+  if (mbFilled) return mb;
+  return direction == -1 ? -endMb : 0;
+}
+
+std::array<std::string, 2> ExplicitListEnds(std::string_view part, int profileCount) {
+  const size_t dash = part.find('-');
+  if (dash == std::string_view::npos) return {std::string(part), std::string(part)};
+  std::string from(part.substr(0, dash)), to(part.substr(dash + 1));
+  if (from.empty()) from = "1";
+  if (to.empty()) to = std::to_string(profileCount);
+  return {from, to};
+}
+
+std::string ExplicitListInfo(const std::array<std::string, 20>& parts) {
+  if (parts[0].empty()) return "brak wskazania profili";
+  std::string info = (parts[0].find('-') != std::string::npos ? "Profile: " : "Profil: ") + parts[0];
+  if (!parts[1].empty()) info = "Profile: " + parts[0] + ", " + parts[1];
+  for (size_t i = 2; i < parts.size(); ++i)
+    if (!parts[i].empty()) info += ", " + parts[i];
+  return info;
+}
+
+std::string BranchScopeInfo(int n, bool currentIsBranch, std::string_view id) {
+  const std::string word = currentIsBranch ? "włącz" : "odgałęzi";
+  const std::string tail = " do bieżącego profilu nr: " + std::string(id);
+  if (n <= 0) return "bieżący profil nr: " + std::string(id) + " nie posiada odgałęzień";
+  if (n == 1) return "1 " + word + "enie" + tail;
+  if (n <= 4) return std::to_string(n) + " " + word + "enia" + tail;
+  return std::to_string(n) + " " + word + "eń" + tail;
+}
+
+void GenerateProfileDrawing(uint8_t mode, int group, bool updateCrossings) {
+  profile::TProfileSheet& s = profile::Sheet();
+  data::Program& p = s.P;
+  data::TDP& dp = s.DP();
+  s.ReadOptions();
+  const auto& o = s.Options;
+  if (mode == 0 && o.Scope > 0) ui::Shell().ShowWaitNotice("-", "Generowanie rysunku profilu", "-");
+  if (p.Controls.Text(ctl::Screen.ActiveForm) == ctl::ProfileView.Name) ui::Shell().HideHintStrip();
+
+  if (Writing(p.DM->Projekty)) p.DM->Projekty.Post();
+  dp.ProjektyPom.Refresh();
+  ProfileListRestore restore(dp);
+  dp.LocateProject(0);
+  if (ProfileCount(dp.ProfilePom) == 0) return;
+
+  Call(p.Hooks.LoadLabelDictionary);
+  text::DecimalSeparator = text::LocaleDecimalSeparator();
+
+  auto& st = s.State;
+  st.DatumVaries = false;
+  st.ProfileLength = 0;
+  st.AccumulatedLength = 0;
+  st.HeaderDrawn = false;
+  const bool axes = std::llround(dp.ProjektyPom.Fields(f::Kt).AsFloat()) != 0;
+  st.LevelRefAbove = axes ? 0.5 : 1.0;
+  st.LevelRefBelow = axes ? 0.5 : 0.0;
+  s.View.SetupScale(mode != 0);
+  gCaptionWidth = 0;
+
+  Run run(s, mode, group, updateCrossings);
+  const std::string info = o.ExplicitList ? DrawExplicitList(s, run) : DrawViewScope(s, run);
+
+  if (mode == 0) s.View.EnsureLayerCount(group, 0, 29);
+  const auto& fv = s.Config().FrameValues;
+  if (run.count > 0) {
+    const int page = o.Columns * o.Rows;
+    if (o.Columns == 0 || o.Scope == 0) {
+      DrawSheetFrame(mode, group, 0, run.count, run.TitleBlock());
+    } else if (run.count % page != 0) {
+      // The partly filled last page gets its frame where a full one would stand.
+      if (o.Rows > 1) {
+        const double f1 = fv[1];
+        const int pages = run.count / page;
+        s.View.RefLineY = 100 + f1 - pages * f1 - (o.Rows - 1) * f1 / o.Rows;
+        st.FrameBottomY = s.View.RefLineY - (s.RowBottom[0] - s.RowBottom[28]) - 2 - s.Style(7).Height - fv[5];
+      }
+      DrawSheetFrame(mode, group, 0, 0, run.TitleBlock());
+    }
+  }
+  if (o.FrameLengthInfo && info != "brak wskazania profili")
+    ui::Shell().ShowHintStrip(ui::kHintMessage, "Całkowita długość rysunku z ramką (" + info + "):  " +
+                                                    FormatFixed8((s.View.SheetCursorX + fv[6] + fv[2]) / 10, 1) + "cm");
+}
+
+void DrawProfile(uint8_t mode, int objects, int group, int column, bool updateCrossings) {
+  profile::TProfileSheet& s = profile::Sheet();
+  data::Program& p = s.P;
+  data::TDP& dp = s.DP();
+  const auto& o = s.Options;
+  auto& st = s.State;
+  view::TFormView& v = s.View;
+  Cursor& profile = dp.ProfilePom;
+  Cursor& route = dp.TrasaSpr;
+
+  if (mode == 0 && o.Scope > 0) ui::Shell().ShowWaitNotice("", "-", "Profil nr " + std::to_string(column));
+  if (updateCrossings || mode != 0) compute::UpdateCrossings(/*quiet=*/mode != 0);
+  Call(p.Hooks.RebuildDescriptionList);
+
+  st.StartFound = st.EndFound = false;
+  st.StartPZ = st.StartMb = 0;
+  st.EndPZ = st.EndMb = st.ProfileLength = 0;
+  if (!route.IsEmpty()) {
+    route.Last();
+    st.EndPZ = static_cast<double>(route.Fields(f::PZ).AsInteger());
+    st.EndMb = st.ProfileLength = route.Fields(f::Mb).AsFloat();
+  }
+  auto takeStart = [&](Cursor& c) {
+    st.StartFound = true;
+    st.StartPZ = static_cast<double>(c.Fields(f::PZ).AsInteger());
+    st.StartMb = c.Fields(f::Mb).AsFloat();
+  };
+  // An end before the start is ignored: the profile is drawn to its end.
+  auto takeEnd = [&](Cursor& c) {
+    if (static_cast<double>(c.Fields(f::PZ).AsInteger()) <= st.StartPZ) return;
+    st.EndFound = true;
+    st.EndPZ = static_cast<double>(c.Fields(f::PZ).AsInteger());
+    st.EndMb = c.Fields(f::Mb).AsFloat();
+  };
+  if (o.ExactRange && o.Scope == 0) {
+    auto named = [](const std::string& name) { return [&name](Cursor& c) { return c.Fields(f::Pkt).AsString() == name; }; };
+    if (!o.FromPoint.empty() && FindRow(route, false, named(o.FromPoint))) takeStart(route);
+    if (!o.ToPoint.empty() && FindRow(route, true, named(o.ToPoint))) takeEnd(route);
+  }
+  auto boundary = [](Cursor& c) { return c.Fields(data::derived::Typ).AsString() == "GRANICA"; };
+  if (o.Boundary == 1 && FindRow(route, true, boundary)) takeEnd(route);
+  if (o.Boundary == 2 && FindRow(route, false, boundary)) takeStart(route);
+
+  v.HorzScale = ProfileHorzScale(profile.Fields(f::RN3).AsFloat(), v.BaseHorzScale);
+  st.ProfileDatum = st.CurrentDatum = static_cast<int32_t>(std::nearbyint(profile.Fields(f::RTp).AsFloat()));
+  st.DatumVaries = dp.HasDatumLevelChanges();
+  st.Direction = dp.AuxProfileDrawDirection() == "K" ? -1 : 1;
+  tables::Field& mb = profile.Fields(f::Mb);
+  st.ChainageOffset = ChainageOffsetFor(!mb.IsNull(), mb.AsFloat(), st.Direction, st.EndMb);
+
+  const auto& fv = s.Config().FrameValues;
+  v.RefLineY = GridRefLineY(o.Columns, o.Rows, column, fv[1]);
+  tables::Field& odl = profile.Fields(f::Odl);
+  const double startOffset = odl.IsNull() ? 20 : odl.AsFloat() * 10;
+  const double length = std::nearbyint((st.EndMb - st.StartMb) * 10000) / 10000;
+
+  if (!st.HeaderDrawn) {
+    gCaptionWidth = profile::ComputeTableLayout(v.RefLineY, startOffset);
+    v.ProfileStartX = fv[2] + fv[3] + fv[4] + gCaptionWidth;
+    v.ProfileOriginX = v.ProfileStartX + startOffset;
+    st.SheetStartX = v.ProfileOriginX;
+    v.SheetCursorX = st.SheetStartX + length / v.HorzScale;
+  } else if (o.Scope == 2 && o.ContinueRoute) {
+    // Each profile's table lies one table height below the previous one; the x values stay.
+    const double tableHeight = s.RowBottom[0] - s.RowBottom[28];
+    profile::ComputeTableLayout(v.RefLineY - tableHeight * (column - 1), startOffset);
+  } else {
+    st.SheetStartX = v.SheetCursorX + startOffset;
+    v.SheetCursorX = st.SheetStartX + length / v.HorzScale;
+  }
+  st.ShownChainageOffset = st.ChainageOffset == 0 && startOffset == 0 ? st.AccumulatedLength : st.ChainageOffset;
+  dp.TrasaPom.First();
+
+  bool content = true;
+  if (mode != 0 && cad::Output().Settings.Scr()) {
+    const double y1 = s.RowBottom[28] - 0.5, y2 = y1 + 290;
+    const std::string first = st.AccumulatedLength == 0 ? "0" : FormatFixedDot(st.SheetStartX, 4);
+    cad::Output().WriteLine("_zoom " + first + "," + FormatFixedDot(y1, 4) + " " + FormatFixedDot(v.SheetCursorX + 1, 4) +
+                            "," + FormatFixedDot(y2, 4));
+  } else if (mode == 0) {
+    content = v.EnsureLayerCount(group, column, 29);
+  }
+
+  double frameTop = st.FrameBottomY - fv[2] + fv[1];
+  const double left = st.HeaderDrawn ? st.SheetStartX : 0;
+  if (content) {
+    const auto& h = p.Hooks;
+    if (s.RowBottom[27] < s.RowBottom[0])
+      profile::DrawProfileHeader(mode, group, column, startOffset, gCaptionWidth);
+    profile::DrawDesignedTerrain(mode, group, column);
+    profile::DrawExistingTerrain(mode, group, column);
+    if (h.DrawNodes) h.DrawNodes(mode, group, column, frameTop);
+    if (h.DrawPipeSegments) h.DrawPipeSegments(mode, group, column);
+    if (h.DrawTrenches) h.DrawTrenches(mode, group, column);
+    if (objects != 0) {
+      if (h.DrawFittings) h.DrawFittings(mode, group, column);
+      if (h.DrawCrossings) h.DrawCrossings(mode, group, column, startOffset);
+      if (h.DrawElements) h.DrawElements(mode, group, column, frameTop);
+      if (h.DrawGeology) h.DrawGeology(mode, group, column);
+    }
+  }
+  if (mode == 0)
+    v.SetProfileEntry(group, column, left, st.FrameBottomY - fv[2], v.SheetCursorX, frameTop,
+                      static_cast<int32_t>(profile.Fields(f::Kolektor).AsInteger()),
+                      static_cast<int32_t>(profile.Fields(f::Profil).AsInteger()),
+                      static_cast<int32_t>(profile.Fields(f::Trasa).AsInteger()),
+                      static_cast<int32_t>(profile.Fields(f::PZ).AsInteger()),
+                      static_cast<int32_t>(profile.Fields(f::ODC).AsInteger()));
+  if (o.Columns > 0 && column % o.Columns == 0) st.HeaderDrawn = false;
+}
+
+void RegenerateProfileView(bool updateCrossings, bool fitX, bool fitY) {
+  profile::TProfileSheet& s = profile::Sheet();
+  data::Program& p = s.P;
+  data::TDP& dp = s.DP();
+  view::TFormView& v = s.View;
+  v.RegenPending = true;
+  if (p.Hooks.DeferRecalc && p.Hooks.DeferRecalc()) return;
+
+  ui::Controls& ui = p.Controls;
+  const bool shown = ui.Checked(ctl::ProfileView.Showing) && ui.Visible(ctl::ProfileView.PanelAll);
+  const int scope = std::max(0, ui.ItemIndex(ctl::ProfileView.RGTrasa));
+  const bool descriptions = ui.Checked(ctl::FormOpisy.exists);
+  if ((!shown || scope > 0) && (ui.Checked(ctl::FormObiekty.Showing) || descriptions)) {
+    if (updateCrossings) compute::UpdateCrossings(/*quiet=*/false);
+    if (descriptions) Call(p.Hooks.RebuildDescriptionList);
+  }
+  if (shown) {
+    // The notice goes however the regeneration ends: a preview that failed must not leave it up.
+    struct NoticeOff {
+      ~NoticeOff() { ui::Shell().HideWaitNotice(); }
+    } noticeOff;
+    // Positioned first, so that the notice names the profile regenerated.
+    dp.LocateProfile(0, 0, 0);
+    if (dp.TrasaPom.Active() && dp.TrasaPom.RecordCount() > 20)
+      ui::Shell().ShowWaitNotice("-", "-", "Regeneracja profilu nr: " + dp.AuxProfileId());
+    if (p.DMC && Writing(p.DMC->Config)) p.DMC->Config.Post();
+    const bool many = scope > 0 || ui.Checked(ctl::FormGDR.CBLpProfil1);
+    if (v.DisplayList.empty()) v.SetGroupCount(0);
+    const bool sized = v.EnsureEntryCount(0, many ? ProfileCount(dp.ProfilePom) : 1);
+    v.ResetEntityCounters(0, -1);
+    if (sized) GenerateProfileDrawing(0, 0, updateCrossings);
+    dp.LocateProfile(0, 0, 0);
+    v.RegenPending = false;
+    if ((fitX || fitY) && p.Hooks.ApplyProfileZoom) p.Hooks.ApplyProfileZoom();
+    ui.Repaint(ctl::ProfileView.Window);
+  } else {
+    ui::Shell().HideWaitNotice();
+  }
+  Call(p.Hooks.RefreshWindowCaptions);
+}
+
+void ReleaseProfileViewSlot() {
+  // The main window's view button and its window-top table belong to the window groups manager,
+  // which is not built yet; the view's own part is that it no longer waits for a regeneration.
+  if (profile::HasSheet()) profile::Sheet().View.RegenPending = false;
+}
 
 }  // namespace drawing

@@ -3,7 +3,10 @@
 // range, scales, comparison level and direction, the content in its fixed order, and the frame.
 // File mode is called by the generation command; preview mode by RegenerateProfileView after
 // every change that can alter the profile picture.
+#include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace profile {
 class TProfileSheet;
@@ -17,5 +20,29 @@ void GenerateProfileDrawing(uint8_t mode, int group, bool updateCrossings);
 void DrawProfile(uint8_t mode, int objects, int group, int column, bool updateCrossings);
 void RegenerateProfileView(bool updateCrossings, bool fitX, bool fitY);
 void ReleaseProfileViewSlot();
+
+// Tests: called in place of profile::DrawProfileSheetFrame when set, to see where the driver puts
+// the sheet frames.
+using SheetFrameDrawer = void (*)(void* context, uint8_t mode, int group, int column, int count, std::string_view name);
+void SetSheetFrameDrawer(SheetFrameDrawer drawer, void* context);
+
+// ---- The driver's rules that need no sheet.
+
+// A profile's horizontal scale (metres per sheet mm) from its RN3: at least 100 a scale
+// denominator, above 0 a stretch factor of the project's scale, else the project's scale.
+double ProfileHorzScale(double rn3, double baseHorzScale);
+// The comparison-level line's y of the profile at place `column` (1..): 100 without a grid, else
+// the grid row's, rows running downwards page after page (frameHeight = FrameValues 1).
+double GridRefLineY(int columns, int rows, int column, double frameHeight);
+// The chainage shown at a profile's start: its Mb when filled, else minus the end's chainage for
+// a profile drawn from its end, else 0.
+double ChainageOffsetFor(bool mbFilled, double mb, int direction, double endMb);
+// The two ends of a part of an explicit profile list: "a-b" (an empty a "1", an empty b the
+// project's profile count), or a single number for both.
+std::array<std::string, 2> ExplicitListEnds(std::string_view part, int profileCount);
+// The info text of an explicit list ("brak wskazania profili" when its first part is empty).
+std::string ExplicitListInfo(const std::array<std::string, 20>& parts);
+// The info text of the branch scope: n branches (or connections, for a branch) of profile `id`.
+std::string BranchScopeInfo(int n, bool currentIsBranch, std::string_view id);
 
 }  // namespace drawing

@@ -7,6 +7,8 @@
 #include <system_error>
 
 #include "compute/InstallHooks.h"
+#include "drawing/GenerateDrawing.h"
+#include "drawing/InstallHooks.h"
 #include "compute/WellCatalogue.h"
 #include "data/CompleteFileOpen.h"
 #include "data/SettingsModules.h"
@@ -239,7 +241,9 @@ void TFormMain::InstallHooks() {
   if (!hooksInstalled_) hooksBefore_ = h;
   hooksInstalled_ = true;
   compute::InstallHooks(h);
+  drawing::InstallHooks(h);
   data::InstallFileCommandHooks(p_);
+  h.DeferRecalc = [this] { return DeferRecalc; };
   h.SuspendAutosave = [this] { SuspendAutosave(); };
   h.ResumeAutosave = [this] { ResumeAutosave(); };
   h.UpdateFileLabel = [this] { host_.Refresh(); };
@@ -267,7 +271,19 @@ void TFormMain::FormCreate() {
   p_.Controls.SetText(ctl::FormMain.Label7, "edycja IV " + p_.VersionText);
   p_.Controls.SetChecked(ctl::FormMain.exists, true);
   DeferRecalc = false;
+  if (!DrawingSheets) DrawingSheets = std::make_unique<TDrawingSheets>(p_);
   InstallHooks();
+}
+
+void TFormMain::F41Click() {
+  const bool plan = p_.Controls.Text(ctl::Screen.ActiveForm) == ctl::PlanView.Name;
+  drawing::GenerateDrawing(plan ? 0 : 2);
+  if (ConfigInt("R7") > 0) host_.MinimizeProgram();
+}
+
+void TFormMain::CF41Click() {
+  drawing::GenerateDrawing(0);
+  if (ConfigInt("R7") > 0) host_.MinimizeProgram();
 }
 
 void TFormMain::FormShow(int designLeft, int windowWidth) {

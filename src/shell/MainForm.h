@@ -10,12 +10,14 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "data/ProgramHooks.h"
+#include "shell/DrawingSheets.h"
 #include "shell/ErrorTranslation.h"
 #include "shell/WindowLayout.h"
 
@@ -68,6 +70,8 @@ class MainWindowHost : public LayoutHost {
   // Closes every sheet and view window; CloseViews only the two views.
   virtual void CloseGroupWindows() = 0;
   virtual void CloseViews() = 0;
+  // Minimises the program (after a drawing run, when CONFIG R7 > 0).
+  virtual void MinimizeProgram() {}
 
   // The service report window (modal) with the report's lines; "Zapis do pliku" appends them to
   // `logName` + ".err" in the data folder (SaveDiagnosticReport).
@@ -190,6 +194,14 @@ class TFormMain {
   bool SaveCommandEnabled() const;
   // Arms the close timer once a template copy failed fatally.
   void CheckFatalClose();
+
+  // ---- drawing
+  // F4: the drawing of the plan when the plan view is the active window, else of the profile;
+  // Ctrl+F4: the plan. Both minimise the program afterwards when CONFIG R7 > 0.
+  void F41Click();
+  void CF41Click();
+  // The two sheet windows' cores and the profile sheet state (made by FormCreate).
+  std::unique_ptr<TDrawingSheets> DrawingSheets;
 
   // ---- the end
   // The shutdown; false when the close is cancelled (the program runs on).

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cad/DrawingTarget.h"
+#include "cad/OutputFormat.h"
 #include "cad/PreviewSheet.h"
 #include "cad/SheetScales.h"
 #include "data/PlaneGeometry.h"
@@ -21,6 +22,22 @@ inline constexpr int kPlanViewMode = cad::kPlanViewMode;
 inline constexpr int kProfileViewMode = cad::kProfileViewMode;
 using cad::kMaxDisplayCount;
 using cad::TDxfBlock;
+
+// The sheet scales SetupScale sets, from their inputs.
+struct TViewScales {
+  double BaseHorzScale = 1;  // metres per sheet millimetre
+  double Second = 1;         // plan: PlanScale (sheet millimetres per metre); profile: VertScale
+};
+// The plan's screen scale "1 : 100" .. "1 : 10000" (CmBoxSkalaX items 0..7): its denominator; any
+// other item 1000.
+int PlanScreenDenominator(int item);
+// Plan: BaseHorzScale from the screen scale, or for output from "Skala rysunku" ("1 : 1000" 1,
+// "1 : 1" 0.001, "wg ustawień" the screen's); PlanScale from the screen scale, divided by 1000 for
+// output at "1 : 1".
+TViewScales PlanScalesFor(int screenItem, bool output, cad::TPlanDrawingScale outputScale);
+// Profile: the project's horizontal and vertical scale denominators / 1000; 0.1 for a
+// denominator below 1 (not set).
+TViewScales ProfileScalesFor(double horizontalDenominator, double verticalDenominator);
 
 // The largest DXF copy of a block that LoadBlockDxf reads.
 inline constexpr uintmax_t kMaxBlockDxfBytes = 16u << 20;
@@ -36,6 +53,11 @@ class TFormView : public cad::TSheetScales, public cad::TPreviewSheet {
   double RefLineY = 0, SheetCursorX = 0, ProfileStartX = 0, ProfileOriginX = 0;
   double OriginX = 0, OriginY = 0;
   bool RegenPending = false, EnterPending = false;
+
+  // The scales for the screen, or with `output` for a drawing run: the plan's from its screen scale
+  // (CmBoxSkalaX) and the generator's "Skala rysunku" (RGSkala), the profile's from the project at
+  // the auxiliary project cursor (X and Y).
+  void SetupScale(bool output);
 
   // The context the drawing targets get for entry (group, column) of this sheet.
   cad::DrawCtx Ctx(int group, int column) { return cad::DrawCtx{*this, this, group, column}; }

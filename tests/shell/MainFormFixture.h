@@ -98,7 +98,7 @@ class HeadlessHost : public shell::MainWindowHost, public shell::LayoutWindow {
   std::map<shell::MainTimer, int> timers;  // running timers and their intervals
   std::vector<shell::WindowRect> screens{{0, 0, 1280, 1024}};
   bool desktopOpen = true, terminated = false, closeRequested = false, repairButton = false, busy = false;
-  int viewsClosed = 0, groupWindowsClosed = 0, refreshes = 0;
+  int viewsClosed = 0, groupWindowsClosed = 0, refreshes = 0, minimized = 0;
   std::vector<std::string> status;  // desktop status lines as shown, "" when hidden
   std::vector<std::vector<std::string>> reports;
   std::vector<std::pair<std::string, std::function<void(std::optional<std::string>)>>> fetches;
@@ -122,6 +122,7 @@ class HeadlessHost : public shell::MainWindowHost, public shell::LayoutWindow {
   void Refresh() override { ++refreshes; }
   void CloseGroupWindows() override { ++groupWindowsClosed; }
   void CloseViews() override { ++viewsClosed; }
+  void MinimizeProgram() override { ++minimized; }
   void ShowServiceReport(const std::vector<std::string>& lines, std::string_view) override { reports.push_back(lines); }
   void FetchText(const std::string& url, std::function<void(std::optional<std::string>)> done) override {
     fetches.emplace_back(url, std::move(done));

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -294,6 +295,15 @@ MainWindow::MainWindow(data::Program& program, QtShell& shell)
     else if (s == Qt::ApplicationInactive) form_.PostEditsOnDeactivate();
   });
 
+  // F4 and Ctrl+F4 from any window of the program: the drawing of the profile (the plan when the
+  // plan view is active) and of the plan.
+  auto* f4 = new QShortcut(QKeySequence(Qt::Key_F4), this);
+  f4->setContext(Qt::ApplicationShortcut);
+  connect(f4, &QShortcut::activated, this, [this] { form_.F41Click(); });
+  auto* ctrlF4 = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4), this);
+  ctrlF4->setContext(Qt::ApplicationShortcut);
+  connect(ctrlF4, &QShortcut::activated, this, [this] { form_.CF41Click(); });
+
   form_.FormCreate();
   version->setText(Q(p_.Controls.Text(ctl::FormMain.Label7)));
   setWindowTitle(Q(form_.ProgramTitle));
@@ -526,6 +536,8 @@ void MainWindow::CloseGroupWindows() {
   for (auto& [n, g] : groups_) g->hide();
   for (auto& [n, b] : groupButtons_) b->setChecked(false);
 }
+
+void MainWindow::MinimizeProgram() { showMinimized(); }
 
 void MainWindow::CloseViews() {
   for (int n : {7, 8})

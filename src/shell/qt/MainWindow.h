@@ -95,6 +95,7 @@ class MainWindow : public QWidget, public MainWindowHost {
   void Refresh() override;
   void CloseGroupWindows() override;
   void CloseViews() override;
+  void MinimizeProgram() override;
   void ShowServiceReport(const std::vector<std::string>& lines, std::string_view logName) override;
   void FetchText(const std::string& url, std::function<void(std::optional<std::string>)> done) override;
   bool ModalBoxOpen() const override;

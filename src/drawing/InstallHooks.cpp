@@ -1,0 +1,18 @@
+#include "drawing/InstallHooks.h"
+
+#include "data/ProgramHooks.h"
+#include "drawing/ProfileDriver.h"
+#include "profile/ProfileSheet.h"
+
+namespace drawing {
+
+void InstallHooks(data::ProgramHooks& h) {
+  h.RegenerateProfileView = [](bool updateCrossings, bool fitX, bool fitY) {
+    if (profile::HasSheet()) RegenerateProfileView(updateCrossings, fitX, fitY);
+  };
+  // The plan driver comes with the plan drawing; until then a plan run writes the file's frame only.
+  h.GeneratePlanDrawing = [](uint8_t, int) {};
+  h.PlanScale = [] { return profile::HasSheet() ? profile::Sheet().PlanView.PlanScale : 1.0; };
+}
+
+}  // namespace drawing

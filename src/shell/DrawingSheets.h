@@ -1,0 +1,30 @@
+#pragma once
+// The two drawing sheet windows' cores (the plan and the profile) and the profile sheet state of
+// the running program, made at start-up and installed as the program's sheet for its lifetime.
+#include <memory>
+
+#include "profile/ProfileSheet.h"
+#include "view/FormView.h"
+
+namespace data {
+class Program;
+}
+
+namespace shell {
+
+class TDrawingSheets {
+ public:
+  explicit TDrawingSheets(data::Program& program);
+  ~TDrawingSheets();
+  TDrawingSheets(const TDrawingSheets&) = delete;
+  TDrawingSheets& operator=(const TDrawingSheets&) = delete;
+
+  view::TFormView PlanView{view::kPlanViewMode};
+  view::TFormView ProfileView{view::kProfileViewMode};
+  profile::TProfileSheet Sheet;
+
+ private:
+  profile::ScopedSheet installed_;
+};
+
+}  // namespace shell
