@@ -3,12 +3,16 @@
 #include "data/ProgramHooks.h"
 #include "drawing/ProfileDriver.h"
 #include "profile/ProfileSheet.h"
+#include "profile/RouteNodes.h"
 
 namespace drawing {
 
 void InstallHooks(data::ProgramHooks& h) {
   h.RegenerateProfileView = [](bool updateCrossings, bool fitX, bool fitY) {
     if (profile::HasSheet()) RegenerateProfileView(updateCrossings, fitX, fitY);
+  };
+  h.DrawNodes = [](uint8_t mode, int group, int column, double& frameTop) {
+    profile::DrawNodes(mode, group, column, frameTop);
   };
   // The plan driver comes with the plan drawing; until then a plan run writes the file's frame only.
   h.GeneratePlanDrawing = [](uint8_t, int) {};
