@@ -304,10 +304,12 @@ void GenerateProfileDrawing(uint8_t mode, int group, bool updateCrossings) {
   s.View.SetupScale(mode != 0);
   gCaptionWidth = 0;
 
+  // The frame's entry is sized before the profiles are drawn: a grid draws the frame of every full
+  // page among them, and an entry without layers would drop it from the preview.
+  if (mode == 0) s.View.EnsureLayerCount(group, 0, 29);
   Run run(s, mode, group, updateCrossings);
   const std::string info = o.ExplicitList ? DrawExplicitList(s, run) : DrawViewScope(s, run);
 
-  if (mode == 0) s.View.EnsureLayerCount(group, 0, 29);
   const auto& fv = s.Config().FrameValues;
   if (run.count > 0) {
     const int page = o.Columns * o.Rows;

@@ -52,15 +52,6 @@ struct Expectations {
   std::vector<std::string> entities;
 };
 
-// Runs a command with its output into `log`; the command's exit code, the log's text.
-std::pair<int, std::string> RunCommand(const std::string& command, const fs::path& log) {
-  const int status = std::system((command + " > '" + log.string() + "' 2>&1").c_str());
-  std::ifstream in(log);
-  std::stringstream text;
-  text << in.rdbuf();
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
-}
-
 class DxfReaders : public CadFixture {
  protected:
   fs::path WriteFile(TOutputVariant variant, int kind, const std::string& name, const std::function<void()>& draw) {

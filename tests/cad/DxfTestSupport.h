@@ -1,6 +1,12 @@
 #pragma once
 // Reading back the DXF files the tests write: groups as the file holds them (code line and value
 // line, code page 1250 bytes), sections, and the values of one code.
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -9,6 +15,15 @@
 #include "platform/text/CodePage.h"
 
 namespace cadtest {
+
+// Runs a command with its output into `log`; the command's exit code, the log's text.
+inline std::pair<int, std::string> RunCommand(const std::string& command, const std::filesystem::path& log) {
+  const int status = std::system((command + " > '" + log.string() + "' 2>&1").c_str());
+  std::ifstream in(log);
+  std::stringstream text;
+  text << in.rdbuf();
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
+}
 
 // (code line, value line), both as in the file ("  0", "LINE").
 using Group = std::pair<std::string, std::string>;

@@ -16,6 +16,8 @@ std::vector<Command> Grammar(F format, V variant) {
   if (cad::IsScr(format)) {
     const std::string p = R"(-?\d+\.\d{4},-?\d+\.\d{4})";
     const std::string h = R"(\d+\.\d\d)";
+    // A corner of a zoom window: "0" or a number for x, a number or the hatch zoom's "95" for y.
+    const std::string z = R"((0|-?\d+\.\d{4}),(-?\d+\.\d{4}|95))";
     if (format == F::Scr2) {
       const std::string pw = variant == V::A ? "_polyline " : "_pline ";
       return {
@@ -37,6 +39,8 @@ std::vector<Command> Grammar(F format, V variant) {
           {"insert", std::regex(R"(_-insert [^ ;,"]+ )")},
           {"insert values", std::regex(p + r23 + r23 + r23 + "|" + p + " 1 1 0")},
           {"zoom", std::regex("_zoom _Extents")},
+          {"zoom window", std::regex("_zoom " + z + " " + z)},
+          {"ucs", std::regex("_UCS _World")},
           {"osmode", std::regex(R"(_osmode \d+)")},
       };
     }
@@ -60,6 +64,8 @@ std::vector<Command> Grammar(F format, V variant) {
         {"fitted text", std::regex("_text _style " + n + afterStyle + "_just _Fit " + p + " " + p + " " + h + " (.*)"), 1},
         {"insert", std::regex("_-insert \"[^\";]+\" " + p + "(" + r23 + r23 + r23 + "| 1 1 0)")},
         {"zoom", std::regex("_zoom _Extents")},
+        {"zoom window", std::regex("_zoom " + z + " " + z)},
+        {"ucs", std::regex("_UCS _World")},
         {"osmode", std::regex(R"(_osmode \d+)")},
     };
   }

@@ -12,6 +12,7 @@ matplotlib.use("Agg")
 import logging  # noqa: E402
 
 from ezdxf import recover  # noqa: E402
+from ezdxf.addons.drawing.config import Configuration  # noqa: E402
 from ezdxf.addons.drawing.matplotlib import qsave  # noqa: E402
 
 # The CAD fonts the files name (isocp, Txt) are not installed: matplotlib's stand-in is fine.
@@ -34,7 +35,9 @@ def main():
     msp = doc.modelspace()
     if len(msp) == 0:
         faults.append("no entities in model space")
-    qsave(msp, png, bg="#FFFFFF", dpi=120, size_inches=(30, 14))
+    # A minimum line width, so that thin table rules stay visible at this resolution.
+    config = Configuration.defaults().with_changes(min_lineweight=0.5)
+    qsave(msp, png, bg="#FFFFFF", dpi=150, size_inches=(32, 16), config=config)
     for f in faults:
         print("FAULT:", f)
     if not faults:

@@ -1,0 +1,182 @@
+// The profile sheet of a sample network, as F4 writes it and as the preview shows it: a collector
+// with a branch, a datum change, a profile drawn from its end with a stretch factor, five profiles
+// on a 2 x 2 grid of sheets, and names holding ";", quotes, line breaks, "(" and "../". Every
+// format and variant is written under build/test-output/profiles/, each DXF also rendered to a PNG
+// by ezdxf's drawing add-on (a reader independent of the program) for a person to look at.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../cad/CadFixture.h"
+#include "../cad/DrawingAgreement.h"
+#include "../cad/DxfTestSupport.h"
+#include "../cad/ScriptGrammar.h"
+#include "../profile/ProfileFixture.h"
+#include "cad/DrawingOutput.h"
+#include "data/DrawingConfig.h"
+#include "compute/InstallHooks.h"
+#include "data/ControlNames.h"
+#include "drawing/GenerateDrawing.h"
+#include "drawing/InstallHooks.h"
+#include "drawing/ProfileDriver.h"
+
+namespace drawingtest {
+namespace {
+
+namespace fs = std::filesystem;
+using cad::TOutputFormat;
+using computetest::Str;
+using computetest::Values;
+
+const std::string kScripts = FIXTURES_DIR "/../profile/";
+
+// A title block: its frame and a diagonal, in block units.
+const char* kTitleBlockDxf =
+    "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n"
+    "  0\r\nLINE\r\n  8\r\n0\r\n 10\r\n-180.0\r\n 20\r\n0.0\r\n 11\r\n0.0\r\n 21\r\n0.0\r\n"
+    "  0\r\nLINE\r\n  8\r\n0\r\n 10\r\n-180.0\r\n 20\r\n40.0\r\n 11\r\n0.0\r\n 21\r\n40.0\r\n"
+    "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+
+class SampleSheet : public profiletest::ProfileFixture {
+ protected:
+  void SetUp() override {
+    ProfileFixture::SetUp();
+    compute::InstallHooks(P().Hooks);
+    drawing::InstallHooks(P().Hooks);
+    const fs::path blocks = folder / "RYSUNEK" / "BLOKI";
+    fs::create_directories(blocks);
+    for (const char* ext : {".dxf", ".dwg", ".prt"}) std::ofstream(blocks / (std::string("TABELKA") + ext)) << kTitleBlockDxf;
+    BuildNetwork();
+    out = fs::path(TEST_OUTPUT_DIR) / "profiles";
+    fs::create_directories(out);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::current_path(fs::temp_directory_path(), ec);
+    ProfileFixture::TearDown();
+  }
+
+  // A profile of project 1 with its own profile fields; nodes carry terrain 100 unless they say.
+  void AddSampleProfile(int k, int b, const std::vector<Node>& nodes, const std::string& id, const std::string& pkt = "",
+                        const Values& extra = {}) {
+    // N17: the comparison level entered for the profile, 3 m below the terrain.
+    Values v{{"N11", Str(pkt)}, {"N6", int64_t(0)}, {"N7", int64_t(0)}, {"N9", Str(id)}, {"N4", int64_t(k * 10 + b)},
+             {"N17", 97.0}};
+    v.insert(v.end(), extra.begin(), extra.end());
+    AddProfile(1, k, b, 0, v);
+    std::vector<Node> withTerrain = nodes;
+    for (Node& n : withTerrain) n.extra.insert(n.extra.begin(), {"N52", Str("100")});
+    AddRouteAt(1, k, b, 0, withTerrain);
+  }
+
+  void BuildNetwork() {
+    AddProject(1, {{"N10", Str("200")}, {"N15", 1000.0}, {"N16", 100.0}, {"N11", Str("TABELKA")}});
+    // N52 existing terrain, N53 designed terrain, N41 an entered datum level.
+    AddSampleProfile(1, 0,
+                     {{"S1", 0, 0, "PZ", {{"N52", Str("101.20")}}},
+                      {"S;2", 45, 2, "PZ", {{"N52", Str("100.80")}}},
+                      {"S\"3\"", 90, 0, "PZ", {{"N52", Str("100.10")}, {"N53", Str("100.40")}}},
+                      {"S(4)", 140, 6, "PW", {{"N52", Str("99.50")}, {"N41", int64_t(96)}}},
+                      {"../S5", 190, 4, "PZ", {{"N52", Str("99.90")}, {"N53", Str("100.50")}}},
+                      {"S\r\n6", 240, 0, "PZ", {{"N52", Str("100.60")}}},
+                      {"S7", 300, 5, "PZ", {{"N52", Str("101.00")}}}},
+                     "K1;\"x\"(../)");
+    AddSampleProfile(1, 1, {{"S(4)", 140, 6}, {"B1", 150, 40}, {"B2", 165, 80}}, "1.1 odg.", "S(4)");
+    // Drawn from its end ("K"), twice as long as the project's scale.
+    AddSampleProfile(2, 0, {{"K1", 1000, 0}, {"K2", 1040, 0}, {"K3", 1090, 10}, {"K4", 1130, 10}}, "2 od konca", "",
+                     {{"N33", Str("K")}, {"N21", 2.0}});
+    AddSampleProfile(3, 0, {{"T1", 2000, 0}, {"T2", 2060, 0}, {"T3", 2110, 0}}, "3");
+    AddSampleProfile(4, 0, {{"U1", 3000, 0}, {"U2", 3050, 0}}, "4");
+    // The project's own drawing configuration, which every run loads and restores; a frame tall
+    // enough for two rows of profiles on a page.
+    Config().FrameValues[1] = 420;
+    data::WriteDrawingConfigRows(DP().CfgDwgPom, 1, Config());
+    RecalculateWholeNetwork();
+    On(1);
+    auto& ui = P().Controls;
+    ui.SetItemIndex(ctl::ProfileView.RGTrasa, 2);
+    ui.SetText(ctl::ProfileView.SNrKol, "2");
+    ui.SetText(ctl::ProfileView.SNrRow, "2");
+    ui.SetChecked(ctl::ProfileView.Showing, true);
+  }
+
+  void SetConfig(const char* field, const tables::Value& v) {
+    tables::Cursor& c = P().DMC->Config;
+    c.First();
+    c.Edit();
+    c.FieldByName(field).SetValue(v);
+    c.Post();
+  }
+
+  // F4 in a format: the file written, copied under build/test-output/profiles/.
+  fs::path Generate(const cadtest::FormatCase& c, const std::string& stem) {
+    SetConfig("R1", int64_t(static_cast<int>(c.Format)));
+    SetConfig("R2", int64_t(static_cast<int>(c.Variant)));
+    SetConfig("Txt4", Str("profil"));
+    drawing::GenerateDrawing(2);
+    const fs::path written = output.DrawingFileName();
+    EXPECT_TRUE(fs::exists(written)) << c.Name << ": " << written;
+    const fs::path kept = out / (stem + "-" + c.Name + std::string(cad::DrawingFileExtension(c.Format, c.Variant)));
+    fs::copy_file(written, kept, fs::copy_options::overwrite_existing);
+    return kept;
+  }
+
+  fs::path out;
+};
+
+TEST_F(SampleSheet, EveryFormatTwiceTheSameBytesAgreeingWithThePreview) {
+  // The blocks folder as the program's start sets it, so that the preview shows the title block.
+  output.BlocksFolder = folder / "RYSUNEK" / "BLOKI";
+  drawing::RegenerateProfileView(false, false, false);
+  const cadtest::Expected e = cadtest::CollectViews({&profileView});
+  ASSERT_GT(e.Anchors.size(), 300u);
+  ASSERT_GT(e.Texts, 50);
+
+  for (const auto& c : cadtest::AllFormatCases()) {
+    const fs::path first = Generate(c, "sample");
+    const std::string bytes = cadtest::ReadBytes(first);
+    const fs::path second = Generate(c, "sample-again");
+    EXPECT_TRUE(cadtest::ReadBytes(second) == bytes) << c.Name << ": two runs differ (" << second << ")";
+    if (cadtest::ReadBytes(second) == bytes) fs::remove(second);
+
+    const auto lines = cadtest::ReadCrlfLines(first);
+    const auto points = cadtest::PointsOf(lines, c.Format, c.Variant);
+    int missing = 0;
+    for (const auto& a : e.Anchors) {
+      if (c.Format == TOutputFormat::Dxf && !a.InDxf) continue;
+      if (c.Format == TOutputFormat::Cdl && a.CdlShifted) continue;
+      if (!points.count(cadtest::Key(a.X, a.Y, cadtest::Decimals(c.Format))) && ++missing <= 5)
+        ADD_FAILURE() << c.Name << ": " << a.What << " at " << cadtest::Key(a.X, a.Y, cadtest::Decimals(c.Format))
+                      << " missing";
+    }
+    EXPECT_EQ(missing, 0) << c.Name;
+    EXPECT_EQ(cadtest::CountTexts(lines, c.Format), e.Texts) << c.Name;
+    EXPECT_EQ(cadtest::CountInserts(lines, c.Format), c.Format == TOutputFormat::Dxf ? 0 : e.Inserts) << c.Name;
+
+    if (c.Format == TOutputFormat::Dxf) {
+      fs::path png = first;
+      png.replace_extension(".png");
+      fs::path log = first;
+      log.replace_extension(".render.log");
+      const auto [code, text] = cadtest::RunCommand(
+          "timeout 300 /usr/bin/python3 '" + kScripts + "dxf_to_png.py' '" + first.string() + "' '" + png.string() + "'",
+          log);
+      EXPECT_EQ(code, 0) << c.Name << ": " << text;
+      EXPECT_NE(text.find("OK"), std::string::npos) << text;
+      EXPECT_TRUE(fs::exists(png));
+    } else {
+      // Every line a command of its format: the hostile names stayed data.
+      const cadtest::Parsed parsed = cadtest::Parse(lines, c.Format, c.Variant);
+      bool named = false;
+      for (const auto& t : parsed.texts) named = named || t.find("\"x\"(../)") != std::string::npos;
+      EXPECT_TRUE(named) << c.Name << ": the profile marking is written as data";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace drawingtest
