@@ -14,6 +14,7 @@
 #include "cad/DrawingOutput.h"
 #include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
+#include "data/NumberText.h"
 #include "data/ProfileReaders.h"
 #include "data/RowFields.h"
 #include "drawing/GenerateDrawing.h"
@@ -84,6 +85,14 @@ class Project {
     p.Controls.SetItemIndex(ctl::ProfileView.RGTrasa, scope);
   }
   fs::path Drawing() const { return folder_ / "RYSUNEK" / "Rysunek.dxf"; }
+  // The records the preview holds: lines, polylines, arcs and texts.
+  double PreviewRecords() const {
+    double n = 0;
+    for (const auto& g : profileView_.DisplayList)
+      for (const auto& e : g.Entries)
+        for (const auto& l : e.Layers) n += l.LineCount + l.PolylineCount + l.ArcCount + l.TextCount;
+    return n;
+  }
 
  private:
   static void AddProject(data::Program& p, Cursor& route, int project, int profiles, int points) {
@@ -107,7 +116,7 @@ class Project {
       pr[f::RTp] = 95.0;
       p.DP->ProfilePom.AppendRecord(pr);
       for (int i = 0; i < points; ++i) {
-        std::vector<Value> v(f::RN4 + 1);
+        std::vector<Value> v(f::OtherEnd(f::RTp) + 1);
         const double mb = i * 12.5;
         const int64_t key = std::llround(mb * 100);
         v[f::Projekt] = int64_t(project);
@@ -119,12 +128,21 @@ class Project {
         v[f::PZ] = key;
         v[f::ODC] = i == 0 ? int64_t(0) : std::llround((i - 1) * 12.5 * 100);
         v[f::Mb] = mb;
-        v[f::ID] = std::string("PZ");
+        // Every other row a terrain point with its entered level, which the table writes.
+        const bool point = i % 2 == 1;
+        v[f::ID] = std::string(point ? "punkt" : "PZ");
         v[f::Pkt] = "S" + std::to_string(i);
         v[f::Odl] = i == 0 ? 0.0 : 12.5;
         v[f::X] = mb;
         v[f::Y] = 0.0;
-        v[f::RTi] = v[f::RTp] = 100 + 2 * std::sin(i * 0.05);
+        const double terrain = 100 + 2 * std::sin(i * 0.05);
+        v[f::RTi] = v[f::RTp] = terrain;
+        if (point) v[f::OtherEnd(f::RTi)] = FormatFixedDot(terrain, 2);
+        // A designed terrain over a stretch of every ten rows.
+        if (i % 10 >= 3 && i % 10 <= 6) {
+          v[f::RTp] = terrain + 0.5;
+          v[f::OtherEnd(f::RTp)] = FormatFixedDot(terrain + 0.5, 2);
+        }
         v[f::RN4] = 97.0 - i * 0.01;
         route.AppendRecord(v);
       }
@@ -150,6 +168,7 @@ void BM_PreviewOfA400PointProfile(benchmark::State& state) {
   Project& project = TheProject();
   project.Select(1, 0);
   for (auto _ : state) drawing::RegenerateProfileView(false, false, false);
+  state.counters["records"] = project.PreviewRecords();
 }
 BENCHMARK(BM_PreviewOfA400PointProfile)->Unit(benchmark::kMillisecond);
 
