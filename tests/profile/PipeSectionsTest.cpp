@@ -194,7 +194,9 @@ TEST_F(PipeSectionsTest, BendArcsByDetailSweepAndStyle) {
     for (size_t i = 0; i < radii.size(); ++i) EXPECT_NEAR(radii[i], c.radii[i], 1e-12) << i;
     EXPECT_EQ(Count('L'), c.endLines);
     // End lines come first.
-    if (c.endLines) EXPECT_EQ(Described()[0][0], 'L');
+    if (c.endLines) {
+      EXPECT_EQ(Described()[0][0], 'L');
+    }
   }
 }
 

@@ -340,7 +340,9 @@ TEST_F(ReducerSymbolsTest, BranchBendStraightPiece) {
     const double a = (c.angle + 180) * M_PI / 180;  // rising: L = +1
     EXPECT_NEAR(lines[0].X2 - lines[0].X1, c.length * std::cos(a), 1e-9);
     EXPECT_NEAR(lines[0].Y2 - lines[0].Y1, c.length * std::sin(a) / 0.1, 1e-9);
-    if (c.angle == 0) EXPECT_EQ(Count('A') + Count('T'), 0);
+    if (c.angle == 0) {
+      EXPECT_EQ(Count('A') + Count('T'), 0);
+    }
   }
 }
 
@@ -357,7 +359,9 @@ TEST_F(ReducerSymbolsTest, BranchBendAtDegenerateAnglesFinishesWithFinitePoints)
             EXPECT_TRUE(std::isfinite(s.Xs[i]) && std::isfinite(s.Ys[i])) << s.Kind;
           }
         for (const auto& a : Recorded<cad::rec::StepArc>()) EXPECT_TRUE(std::isfinite(a.Enable));
-        if (!std::isfinite(angle)) EXPECT_TRUE(recorder.Calls().empty());
+        if (!std::isfinite(angle)) {
+          EXPECT_TRUE(recorder.Calls().empty());
+        }
       }
     }
   }

@@ -57,11 +57,14 @@ TReducerSpec Reducer(double x, double d2, double d1, double offset, int32_t leve
   return s;
 }
 
+// x moved forward by dx sheet millimetres: the callers place a symbol's parts this way.
+double Fwd(double x, double dx) { return x + Sheet().State.Direction * dx; }
+
 // Every symbol of the three families; `y` is the sheet y of level 99 m where levels are drawn.
 std::vector<Symbol> AllSymbols() {
   const auto hydrant = [](const char* kind) {
     return [kind](uint8_t mode, double x, double) {
-      DrawHydrant(mode, 0, 1, 1, 5, x - 12, 0.2, 0.8, 0.1, 0.005, 99.2, 0.01, 100, 99.9, "HYDRANT", kind);
+      DrawHydrant(mode, 0, 1, 1, 5, Fwd(x, -12), 0.2, 0.8, 0.1, 0.005, 99.2, 0.01, 100, 99.9, "HYDRANT", kind);
     };
   };
   std::vector<Symbol> s = {
@@ -78,20 +81,20 @@ std::vector<Symbol> AllSymbols() {
       {"płot", [](uint8_t mode, double x, double y) { DrawFenceSymbol(mode, 0, 1, x, y + 5, 1.2); }},
       {"rura",
        [](uint8_t mode, double x, double y) {
-         DrawPipeOutline(mode, 0, 1, 0, x - 20, y + 18, x + 20, y + 24, y + 24, 0.4, 0.03, 1);
+         DrawPipeOutline(mode, 0, 1, 0, Fwd(x, -20), y + 18, Fwd(x, 20), y + 24, y + 24, 0.4, 0.03, 1);
        }},
       {"rura - połowa",
        [](uint8_t mode, double x, double y) {
-         DrawPipeOutline(mode, 0, 1, -1, x - 20, y + 18, x + 20, y + 24, y + 24, 0.4, 0.03, -2);
+         DrawPipeOutline(mode, 0, 1, -1, Fwd(x, -20), y + 18, Fwd(x, 20), y + 24, y + 24, 0.4, 0.03, -2);
        }},
       {"odcinek rury 60°",
-       [](uint8_t mode, double x, double y) { DrawPipePiece(mode, 0, 1, x - 8, y + 8, 0.3, 0.015, 1.2, 60); }},
+       [](uint8_t mode, double x, double y) { DrawPipePiece(mode, 0, 1, Fwd(x, -8), y + 8, 0.3, 0.015, 1.2, 60); }},
       {"łuk 90°",
        [](uint8_t mode, double x, double y) {
-         DrawBendOutline(mode, 0, 1, x - 10, y + 30, 0.3, 0.015, 90, 4, 0, false);
+         DrawBendOutline(mode, 0, 1, Fwd(x, -10), y + 30, 0.3, 0.015, 90, 4, 0, false);
        }},
       {"łuk 45°",
-       [](uint8_t mode, double x, double y) { DrawBendOutline(mode, 0, 1, x - 10, y + 5, 0.3, 0.015, 45, 1, 0, false); }},
+       [](uint8_t mode, double x, double y) { DrawBendOutline(mode, 0, 1, Fwd(x, -10), y + 5, 0.3, 0.015, 45, 1, 0, false); }},
       {"hydrant NADZIEMNY", hydrant("NADZIEMNY")},
       {"hydrant PODZIEMNY", hydrant("PODZIEMNY")},
       {"hydrant ZASUWA", hydrant("ZASUWA")},
@@ -106,7 +109,7 @@ std::vector<Symbol> AllSymbols() {
        }},
       {"zasuwa, skok poziomu",
        [](uint8_t mode, double x, double y) {
-         DrawValveSymbol(mode, 0, 1, x, y + 10, 0.3, 0.3, y + 40, 1, true, 1);
+         DrawValveSymbol(mode, 0, 1, x, y + 5, 0.3, 0.3, y + 15, 1, true, 1);
        }},
       {"redukcja",
        [](uint8_t mode, double x, double) { DrawReducerSection(mode, 0, 1, Reducer(x, 0.3, 0.5, 0, 0, 0.6)); }},
@@ -124,19 +127,19 @@ std::vector<Symbol> AllSymbols() {
        }},
       {"odgałęzienie 45°",
        [](uint8_t mode, double x, double) {
-         DrawBranchBend(mode, 0, 1, x - 12, 1.2, 98.6, 0.4, 99.6, 0.2, 0.6, 45, 0);
+         DrawBranchBend(mode, 0, 1, Fwd(x, -12), 1.2, 98.6, 0.4, 99.6, 0.2, 0.6, 45, 0);
        }},
       {"odgałęzienie 90°",
        [](uint8_t mode, double x, double) {
-         DrawBranchBend(mode, 0, 1, x - 12, 1.2, 98.6, 0.4, 99.6, 0.2, 0.6, 90, 0);
+         DrawBranchBend(mode, 0, 1, Fwd(x, -12), 1.2, 98.6, 0.4, 99.6, 0.2, 0.6, 90, 0);
        }},
       {"odgałęzienie 90° w dół",
        [](uint8_t mode, double x, double) {
-         DrawBranchBend(mode, 0, 1, x - 12, 1.2, 99.6, 0.4, 98.8, 0.2, -0.6, 90, 2);
+         DrawBranchBend(mode, 0, 1, Fwd(x, -12), 1.2, 99.6, 0.4, 98.8, 0.2, -0.6, 90, 2);
        }},
       {"odgałęzienie 0°",
        [](uint8_t mode, double x, double) {
-         DrawBranchBend(mode, 0, 1, x - 12, 1.2, 98.6, 0.4, 99.6, 0.2, 0.6, 0, 0);
+         DrawBranchBend(mode, 0, 1, Fwd(x, -12), 1.2, 98.6, 0.4, 99.6, 0.2, 0.6, 0, 0);
        }},
   };
   return s;
@@ -158,9 +161,8 @@ TEST_F(SymbolSheetTest, DrawnFromTheEndEqualsTheMirroredSymbol) {
     return shapes;
   };
   for (const Symbol& sym : AllSymbols()) {
-    if (std::string(sym.Name).rfind("rura", 0) == 0 || std::string(sym.Name).rfind("przekrój", 0) == 0 ||
-        std::string(sym.Name) == "płot")
-      continue;  // placed by their callers' points, or symmetric
+    if (std::string(sym.Name).rfind("przekrój", 0) == 0 || std::string(sym.Name) == "płot")
+      continue;  // symmetric about x
     for (int detail = 0; detail <= 3; ++detail) {
       SCOPED_TRACE(std::string(sym.Name) + " at detail " + std::to_string(detail));
       Use(sym);

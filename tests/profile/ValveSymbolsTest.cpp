@@ -177,7 +177,7 @@ TEST_F(ValveSymbolsTest, ValveHalfLengthByScale) {
 }
 
 TEST_F(ValveSymbolsTest, ValveWithLevelStepRaisesItsBackwardTriangle) {
-  DrawValveSymbol(1, 0, 1, 100, 80, 0.2, 0.2, 90, 1, true, 0.5);  // a = 0.2, b = 1, LS = 10
+  DrawValveSymbol(1, 0, 1, 100, 80, 0.2, 0.2, 84, 1, true, 0.5);  // a = 0.2, b = 1, LS = 10
   const Lines d = Described();
   ASSERT_EQ(d.size(), 5u);  // the spindle first, then the outline
   EXPECT_EQ(d[0], "B 99.98..100.02 y80 t5 d10");
