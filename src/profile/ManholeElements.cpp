@@ -1,6 +1,7 @@
 // Manhole elements: rings, cone, slabs, mortar, base and channel in section.
 #include "profile/ManholeElements.h"
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <vector>
@@ -48,12 +49,12 @@ void Polygon(TElementContext& c, uint8_t mode, int group, int column, int hatch,
 void DrawHalves(TElementContext& c, uint8_t mode, int group, int column, double x, int hatch,
                 const std::vector<THalfPoint>& outline, std::initializer_list<THalfPoint> breaks,
                 std::initializer_list<THalfPoint> closing) {
+  std::array<TTaggedPoint, 12> points;  // the largest half has 12 points
+  const size_t n = std::min(outline.size(), points.size());
   for (const int sigma : {c.S, -c.S}) {
     const double raise = sigma == c.S ? 0 : c.L;
-    std::vector<TTaggedPoint> points;
-    points.reserve(outline.size());
-    for (const THalfPoint& p : outline) points.push_back(TTaggedPoint{x + sigma * p.D, p.Y + raise, 0, 0});
-    Polygon(c, mode, group, column, hatch, -1, points);
+    for (size_t i = 0; i < n; ++i) points[i] = TTaggedPoint{x + sigma * outline[i].D, outline[i].Y + raise, 0, 0};
+    c.V.DrawPolyline(mode, group, column, hatch, -1, points, static_cast<int>(n) - 1, 0, 0);
     if (c.L != 0)
       for (const THalfPoint& b : breaks) Line(c, mode, group, column, x + sigma * b.D, b.Y + raise, x, b.Y + raise);
   }

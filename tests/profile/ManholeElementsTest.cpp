@@ -93,7 +93,11 @@ TEST_F(ManholeElementsTest, HalvesBreakLinesAndClosingLines) {
     const auto stepped = Recorded<Polyline>();
     ASSERT_EQ(stepped.size(), 2u) << c.name;
     // Forward half as without a step; backward half the mirror raised by v(1 m).
-    EXPECT_EQ(stepped[0].Vertices, flat[0].Vertices) << c.name;
+    ASSERT_EQ(stepped[0].Vertices.size(), flat[0].Vertices.size()) << c.name;
+    for (size_t i = 0; i < flat[0].Vertices.size(); ++i) {
+      EXPECT_EQ(stepped[0].Vertices[i].X, flat[0].Vertices[i].X) << c.name;
+      EXPECT_EQ(stepped[0].Vertices[i].Y, flat[0].Vertices[i].Y) << c.name;
+    }
     ASSERT_EQ(stepped[1].Vertices.size(), flat[0].Vertices.size()) << c.name;
     for (size_t i = 0; i < stepped[1].Vertices.size(); ++i) {
       EXPECT_NEAR(stepped[1].Vertices[i].X, 2 * X - flat[0].Vertices[i].X, 1e-12) << c.name;

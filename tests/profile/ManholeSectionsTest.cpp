@@ -450,7 +450,7 @@ TEST_F(ManholeSectionsTest, CloseUpSheetInDxfRenderedToPng) {
     const Row& row = rows[r];
     for (int line = 0; line < 5; ++line) {
       const int detail = line < 4 ? line : 3, step = line < 4 ? 0 : 1;
-      const double baseY = 20 + 130.0 * (4 - line);
+      const double baseY = 20 + 150.0 * (4 - line);
       profileView.DetailLevel = detail;
       if (row.gully) {
         const compute::TWellDrawRecord rec = RecordOf(row.well);
