@@ -1,0 +1,77 @@
+// The profile view's preview follows a user's edit: a distance typed into the route sheet runs the
+// route computation, whose end regenerates the preview, so the terrain line and the table on the
+// sheet move with the node at once.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "../profile/ProfileFixture.h"
+#include "compute/InstallHooks.h"
+#include "data/ControlNames.h"
+#include "data/MainCursorSet.h"
+#include "data/RowFields.h"
+#include "drawing/InstallHooks.h"
+#include "platform/tables/Errors.h"
+
+namespace drawingtest {
+namespace {
+
+using computetest::Str;
+
+class PreviewFollowsEdits : public profiletest::ProfileFixture {
+ protected:
+  void SetUp() override {
+    ProfileFixture::SetUp();
+    compute::InstallHooks(P().Hooks);
+    drawing::InstallHooks(P().Hooks);
+    AddProject(1, {{"N10", Str("200")}, {"N15", 1000.0}, {"N16", 100.0}});
+    AddNet(1, 0, 0, {{"A", 0, 0}, {"B", 40, 0}, {"C", 90, 0}, {"D", 150, 0}});
+    data::WriteDrawingConfigRows(DP().CfgDwgPom, 1, Config());
+    RecalculateWholeNetwork();
+    On(1);
+    EndTestAction();
+    auto& ui = P().Controls;
+    ui.SetItemIndex(ctl::ProfileView.RGTrasa, 0);
+    ui.SetChecked(ctl::ProfileView.Showing, true);
+    ui.SetText(ctl::Screen.ActiveForm, "FormTrasa");
+    ui.SetChecked(ctl::FormTrasa.Showing, true);
+    ui.SetItemIndex(ctl::FormTrasa.PageControl1, 0);
+  }
+
+  // The x of the existing terrain line's last vertex (layer 2) in the preview.
+  double TerrainEndX() {
+    for (const auto& g : profileView.DisplayList)
+      for (const auto& e : g.Entries)
+        if (e.Layers.size() > 2 && e.Layers[2].PolylineCount > 0)
+          return e.Layers[2].Polylines[e.Layers[2].PolylineCount - 1].Vertices.back().X;
+    return NAN;
+  }
+};
+
+TEST_F(PreviewFollowsEdits, ADistanceTypedIntoTheRouteSheetMovesTheSheet) {
+  drawing::InstallHooks(P().Hooks);
+  P().Hooks.RegenerateProfileView(false, false, false);
+  const double before = TerrainEndX();
+  ASSERT_FALSE(std::isnan(before));
+
+  // The user makes segment C-D 10 m longer.
+  tables::Cursor& route = P().DM->Trasa;
+  bool found = false;
+  for (route.First(); !route.Eof(); route.Next())
+    if (route.Fields(data::field::Pkt).AsString() == "D") {
+      found = true;
+      break;
+    }
+  ASSERT_TRUE(found);
+  P().ChangedField = data::field::Odl;
+  P().Controls.SetItemIndex(ctl::FormTrasa.DBGrid1, data::field::Odl);
+  route.Edit();
+  route.Fields(data::field::Odl).SetFloat(70.0);
+  route.Post();
+
+  // 1 : 1000: ten metres more are ten sheet millimetres more.
+  EXPECT_NEAR(TerrainEndX(), before + 10.0, 1e-6);
+}
+
+}  // namespace
+}  // namespace drawingtest
