@@ -3,8 +3,15 @@
 // carried from one node to the next, the node loop with its comparison-level marks and reference
 // lines, and the per-node steps of the node families, names and table values, and descriptions.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "compute/Wells.h"
+
+namespace tables {
+class Cursor;
+}
 
 namespace profile {
 
@@ -53,6 +60,10 @@ struct TNodeValues {
   TSideCodes SideCodes;
   int32_t DatumStep = 0;
   bool FirstNode = false, LastNode = false;  // of the route
+  // The terrain levels, the levels and slopes as stored, and the well record loaded for the node
+  // (LoadWellRecord), which the family drawings read.
+  double RTi = 0, RTp = 0;
+  compute::TWellDrawRecord Well;
 };
 
 // Carried from one node to the next within one DrawNodes call.
@@ -72,7 +83,67 @@ struct TNodeRunState {
   double DescriptionWidth = 0;  // of the node being drawn
   double FrameTop = 0;          // inner top of the frame
   double FrameTopY = 0;         // raised by the nodes
+  // The table-text end allowance of the node being drawn (TableTextEnd holds the previous node's).
+  double NodeTableTextEnd = 0;
+  // The name above the profile, the inlet marks and the descriptions are left out (a profile in a
+  // column other than the first while the whole project continues the route).
+  bool SkipAboveProfile = false;
 };
+
+// ---- The node values as a rule over what is read for the node.
+
+// The fields of the node's row, of the next row and of the profile that the node values use.
+struct TNodeRow {
+  int32_t PZ = 0, Obiekt = 0, ODC = 0;
+  double Mb = 0, Kt = 0, Az = 0, X = 0, Y = 0, OKt = 0, Odl = 0;
+  double RTi = 0, RTp = 0, RN3 = 0, RN4 = 0, ORN3 = 0;
+  std::string Pkt, Stat, Dn, Dw, Ozn1, RC1, RC2, Index;
+  std::string Typ, Rodz;                            // _Typ, _Rodz
+  double RC1Level = 0, RC2Level = 0, RC3Level = 0;  // _RC1 .. _RC3
+  double Size = 0, Size2 = 0, InSize = 0;           // _Dn, _Dw, _ODn
+  double InDim[4] = {0, 0, 0, 0};                   // _ORC1 .. _ORC4
+  std::optional<double> D0, RW0;                    // _D0, _RW0 (empty: none)
+  double M7 = 0;
+  // The next row (HasNext false at the last row).
+  bool HasNext = false;
+  std::string NextORC1;
+  double NextRN1 = 0, NextM7 = 0;
+  double NextDim[4] = {0, 0, 0, 0};
+  // The profile and the route.
+  int32_t Profil = 0;        // ProfilePom.Profil
+  bool Connected = false;    // ProfilePom.Pkt not empty
+  int32_t LastPZ = 0;        // the chainage key of the route's last row
+  double BaseFloor = 0, Foundation = 0;  // SK18, SK19 of the well record (sheet mm)
+};
+
+// The sheet and settings the node values depend on.
+struct TNodeContext {
+  double StartMb = 0, EndMb = 0, SheetStartX = 0;
+  int32_t Direction = 1;
+  double HorzScale = 1, VertScale = 1;
+  double InvertFactor = 0;  // LevelRefBelow
+  int32_t Datum = 0;        // CurrentDatum
+  double RefLineY = 0;
+  bool NoFoundations = false;  // option word 13 bit 0x20
+  bool DepthLabels = false;    // option word 16 bit 0x10
+};
+
+TNodeValues ComputeNodeValues(const TNodeRow& row, const TNodeContext& c);
+// The row at `route` (and the next row, by a step forward and back) as the node values read it.
+void ReadNodeRow(tables::Cursor& route, TNodeRow& row);
+
+// The "Zmiana poziomu porównawczego" texts of a comparison-level change at a node.
+struct TDatumChangeMark {
+  bool Draw = false;
+  std::string Level;   // T: the level valid to the right of the node
+  bool OnRefLine = false;  // one text, at (x, 101)
+  double X = 0, Y = 0;
+  int Justification = 0;
+};
+// `level` the level in force at the node, `last` the one before it; `terrainY` and `steppedY` the
+// sheet y of the design terrain level and of it raised by the change.
+TDatumChangeMark DatumChangeMark(int32_t level, int32_t last, int32_t direction, double nodeX, double sheetStartX,
+                                 double terrainY, double steppedY, bool onRefLine);
 
 // All nodes of the profile at the auxiliary cursors; raises frameTopY to the highest node top and
 // name balloon.
