@@ -13,6 +13,9 @@ void DrawConnectionSection(uint8_t mode, bool riser, bool forceRiser, int group,
                            double y, double top, double bottom, double size, double wall, double divisor);
 // Sheet millimetres, by the pipe size (m) and the route row's integer code.
 double ProfileStartShaftLength(int32_t code, long double size);
+// The same shaft's length in metres (the plan's start shafts take the same thresholds).
+double StartShaftLengthMetres(int32_t code, long double size);
+// The larger of a and b, at most 0.15.
 double CappedMax(double a, double b);
 
 }  // namespace profile

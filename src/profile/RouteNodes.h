@@ -72,6 +72,7 @@ struct TNodeRunState {
   double PrevNodeX = 0;
   double InletLabelY = 0, PrevInletLabelY = 0;
   bool PrevInletDrawn = false;
+  bool InletDrawn = false;  // this node's inlet scheme drew an inlet (carried into PrevInletDrawn)
   double NameAboveY = 0, PrevNameAboveY = 0;
   double BalloonBase = 0, BalloonY = 0;
   double Band = 0;
