@@ -71,6 +71,7 @@ double InletSchemeY(const TNodeValues& v, const TNodeRunState& run) {
 void DrawNodeInletMarks(uint8_t mode, int group, int column, TNodeValues& v, TNodeRunState& run) {
   TProfileSheet& s = Sheet();
   const int32_t w12 = s.Word(12);
+  run.InletDrawn = false;
   if (StepsSkipped(column) || !(w12 & 0x8)) return;
 
   run.InletLabelY = InletSchemeY(v, run);

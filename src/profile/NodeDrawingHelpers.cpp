@@ -7,7 +7,7 @@
 #include "data/AuxCursorSet.h"
 #include "data/RowFields.h"
 #include "platform/tables/Cursor.h"
-#include "profile/NodePipeSections.h"
+#include "profile/PipeSections.h"
 #include "profile/ProfileSheet.h"
 
 namespace profile {

@@ -438,6 +438,7 @@ void DrawNodes(uint8_t mode, int group, int column, double& frameTopY) {
     run.PrevNameMark = v.NameMark;
     run.PrevNodeX = v.NodeX;
     run.PrevInletLabelY = run.InletLabelY;
+    run.PrevInletDrawn = run.InletDrawn;
     run.PrevNameAboveY = run.NameAboveY;
     TNodeLabelExtent extent;
     extent.AboveTerrainX = extent.TableX = v.NodeX;
