@@ -39,6 +39,9 @@ void TProfileSheet::ReadOptions() {
   Options.ExplicitList = ui.Checked(ctl::FormGDR.CBLpProfil1);
   Options.ProjectDataLine = ui.Checked(ctl::FormGDR.CBNazwaProjektu);
   Options.GeoXY = ui.Checked(ctl::FormMain.CBGeoXY);
+  // "Rysunek:" 0 "Schematowy" .. 3 "Rzeczywisty"; the window's default stands until one is chosen.
+  const int detail = ui.ItemIndex(v.CmBoxRysunek);
+  if (detail >= 0) View.DetailLevel = std::min(detail, 3);
 }
 
 TProfileSheet& Sheet() {

@@ -178,5 +178,74 @@ TEST_F(SampleSheet, EveryFormatTwiceTheSameBytesAgreeingWithThePreview) {
   }
 }
 
+// Every kind of node the sheet draws, at each detail level, in every format: wells of each
+// construction system, a gully, fittings, a hydrant, a building, an outlet, a ditch, a support, a
+// post, an external block, and a block name with a path, which is refused.
+class NodeKindsSheet : public SampleSheet {
+ protected:
+  void SetUp() override {
+    SampleSheet::SetUp();
+    std::ofstream(folder / "RYSUNEK" / "BLOKI" / "hydrant1.dxf") << kTitleBlockDxf;
+    std::ofstream(folder / "RYSUNEK" / "BLOKI" / "hydrant1.dwg") << "x";
+    std::ofstream(folder / "RYSUNEK" / "BLOKI" / "hydrant1.prt") << "x";
+    struct Kind {
+      const char* name;
+      const char* stat;
+      const char* typ;
+      const char* rodz;
+      const char* dn;
+    };
+    const Kind kinds[] = {
+        {"W1", "Typowy", "studnia", "", "1200"}, {"W2", "Pref.", "studnia", "", "1000"},
+        {"W3", "BS", "studnia", "", "1200"},     {"W4", "BEWA", "studnia", "", "1500"},
+        {"G1", "", "wpust", "", ""},             {"Z1", "", "armatura", "zasuwa", ""},
+        {"H1", "", "hydrant", "nadziemny", ""},  {"B1", "", "budynek", "", ""},
+        {"O1", "", "wylot", "", ""},             {"R1", "", "rów", "", ""},
+        {"P1", "", "podpora", "stała", ""},      {"S1", "", "słupek", "", ""},
+        {"K1", "", "plik", "", "hydrant1"},      {"K2", "", "plik", "", "../x;y"},
+        {"W5", "Typowy", "studnia", "", "1200"},
+    };
+    std::vector<Node> nodes;
+    double x = 5000;
+    for (const Kind& k : kinds) {
+      Values extra{{"N52", Str("100.50")}};
+      if (*k.stat) extra.push_back({"N31", Str(k.stat)});
+      extra.push_back({"N32", Str(k.typ)});
+      if (*k.rodz) extra.push_back({"N33", Str(k.rodz)});
+      if (*k.dn) extra.push_back({"N34", Str(k.dn)});
+      nodes.push_back({k.name, x, 0, "PZ", extra});
+      x += 30;
+    }
+    AddSampleProfile(9, 0, nodes, "9 wezly");
+    RecalculateWholeNetwork();
+    On(9);
+    P().Controls.SetItemIndex(ctl::ProfileView.RGTrasa, 0);
+  }
+};
+
+TEST_F(NodeKindsSheet, EachDetailLevelInEveryFormat) {
+  for (int detail = 0; detail <= 3; ++detail) {
+    P().Controls.SetItemIndex(ctl::ProfileView.CmBoxRysunek, detail);
+    for (const auto& c : cadtest::AllFormatCases()) {
+      const fs::path file = Generate(c, "nodes-detail" + std::to_string(detail));
+      const auto lines = cadtest::ReadCrlfLines(file);
+      if (c.Format == TOutputFormat::Dxf) {
+        fs::path png = file;
+        png.replace_extension(".png");
+        fs::path log = file;
+        log.replace_extension(".render.log");
+        const auto [code, text] = cadtest::RunCommand("timeout 300 /usr/bin/python3 '" + kScripts + "dxf_to_png.py' '" +
+                                                          file.string() + "' '" + png.string() + "'",
+                                                      log);
+        EXPECT_EQ(code, 0) << c.Name << " detail " << detail << ": " << text;
+      } else {
+        // Every line a command of its format; the block name with a path is never written.
+        cadtest::Parse(lines, c.Format, c.Variant);
+        for (const auto& l : lines) EXPECT_EQ(l.find("../x"), std::string::npos) << c.Name << ": " << l;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace drawingtest

@@ -15,7 +15,9 @@ TEST_F(ProfileSheetTest, ReadsTheGeneratorControlsOnce) {
   ui.SetText(ctl::ProfileView.SNrKol, "2");
   ui.SetText(ctl::ProfileView.SNrRow, "7");  // the spin box holds 1..3
   ui.SetChecked(ctl::FormGDR.CBLpProfil1, true);
+  ui.SetItemIndex(ctl::ProfileView.CmBoxRysunek, 3);
   sheet->ReadOptions();
+  EXPECT_EQ(profileView.DetailLevel, 3) << "the detail level chosen in the view";
   EXPECT_EQ(sheet->Options.Scope, 2);
   EXPECT_EQ(sheet->Options.Columns, 2);
   EXPECT_EQ(sheet->Options.Rows, 3);
