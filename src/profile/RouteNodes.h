@@ -6,6 +6,10 @@
 #include <string>
 #include <string_view>
 
+namespace compute {
+struct TWellDrawRecord;
+}
+
 namespace profile {
 
 // Where a node's label columns end (or begin, for a profile drawn from its end) in the two lanes
@@ -53,6 +57,9 @@ struct TNodeValues {
   TSideCodes SideCodes;
   int32_t DatumStep = 0;
   bool FirstNode = false, LastNode = false;  // of the route
+  int32_t LastPZ = 0;  // chainage key of the route's last row
+  // LoadWellRecord of the node (the loop's, valid for the node); nullptr draws an empty construction.
+  const compute::TWellDrawRecord* Well = nullptr;
 };
 
 // Carried from one node to the next within one DrawNodes call.
