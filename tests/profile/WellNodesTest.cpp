@@ -5,11 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "ManholeFixture.h"
+#include "cad/DrawingOutput.h"
 #include "compute/Wells.h"
 #include "data/AuxCursorSet.h"
 #include "data/NumberText.h"
@@ -612,6 +617,74 @@ TEST_F(WellLabelsTest, TheUpperLetterIsResetForTheLaterLabels) {
   EXPECT_LT(labels[1].y, v.UpperY - V(0.15)) << "and below";
   EXPECT_EQ(labels[2].justification, 0);
   EXPECT_GT(labels[2].y, v.BaseY) << "the foundation label above again";
+}
+
+// ---------------------------------------------------------------- a sheet to look at
+
+// One node of each kind (plain well, gate, meter, pump, overflow, drop, outside and inside
+// cascade, expansion loop, offset piece, start shaft, gully) at each detail level, with every level
+// label and the axis, at 1:40; the last row drawn from the profile's end.
+TEST_F(WellLabelsTest, CloseUpSheetInDxfRenderedToPng) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(TEST_OUTPUT_DIR) / "profiles" / "wells";
+  fs::create_directories(folder);
+  const fs::path dxf = folder / "well-nodes.dxf", png = folder / "well-nodes.png";
+  output.OverrideTarget(1, nullptr);
+  output.Settings.Format = cad::TOutputFormat::Dxf;
+  output.Settings.Variant = cad::TOutputVariant::A;
+  for (auto* v : {&profileView, &planView}) v->HorzScale = v->VertScale = 0.04;
+  Config().OptionWords[19] = 0x1f;
+  Config().OptionWords[12] |= 0x200;
+
+  struct Column {
+    const char *kind, *index, *entry, *typ;
+    double in, out;
+  };
+  const Column columns[] = {
+      {"", "", "", "STUDNIA", 0.24, 0.22},          {"ZASUW", "", "", "STUDNIA", 0.24, 0.22},
+      {"WODOMIERZOWA", "", "", "STUDNIA", 0.24, 0.22}, {"POMP", "", "", "STUDNIA", 0.24, 0.22},
+      {"PRZELEWOWA", "", "", "STUDNIA", 0.6, 0.22},  {"SPADOWA", "", "", "STUDNIA", 0.6, 0.22},
+      {"", "", "K", "STUDNIA", 0.24, 1.4},          {"", "", "W", "STUDNIA", 1.4, 0.24},
+      {"", "U", "", "STUDNIA", 0.24, 0.22},         {"", "Z", "", "STUDNIA", 0.24, 0.22},
+      {"STARTOWA", "", "", "STUDNIA", 0.24, 0.22},  {"", "", "", "WPUST", 0.24, 0.22},
+  };
+  output.OpenDrawingFile(dxf);
+  output.WriteDrawingDefinitions(2);
+  for (int line = 0; line < 5; ++line) {
+    const int detail = line < 4 ? line : 3;
+    State().Direction = line < 4 ? 1 : -1;
+    for (size_t c = 0; c < std::size(columns); ++c) {
+      const Column& col = columns[c];
+      WellSpec w;
+      w.InvertBack = col.in;
+      w.InvertWallBack = col.in + 0.01;
+      w.InvertFwd = col.out;
+      w.InvertWallFwd = col.out - 0.01;
+      profile::TNodeValues v = Node(w, 99 - 7.0 * line);
+      v.NodeX = 60 + 110.0 * static_cast<double>(c);
+      v.Rodz = col.kind;
+      v.Index = col.index;
+      v.NextORC1 = col.entry;
+      v.Typ = col.typ;
+      v.SideCodes.LetterLower = c % 2 ? "p" : "";
+      profileView.DetailLevel = detail;
+      cad::SelectDrawingLayer(1, 5);
+      profile::TNodeRunState run;
+      profile::DrawWellFamilyNode(1, 0, 0, v, run);
+    }
+  }
+  output.CloseDrawingFile();
+
+  const std::string script = FIXTURES_DIR "/../profile/dxf_to_png.py";
+  const fs::path log = folder / "well-nodes.log";
+  const int status = std::system(("timeout 300 /usr/bin/python3 '" + script + "' '" + dxf.string() + "' '" +
+                                  png.string() + "' > '" + log.string() + "' 2>&1")
+                                     .c_str());
+  std::ifstream in(log);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << text.str();
+  EXPECT_TRUE(fs::exists(png));
 }
 
 }  // namespace
