@@ -147,6 +147,7 @@ TNodeValues ComputeNodeValues(const TNodeRow& r, const TNodeContext& c) {
   v.DescMark = Characters(r.Ozn1, 1, 1);
   v.FirstNode = r.PZ == 0;
   v.LastNode = r.PZ == r.LastPZ;
+  v.LastPZ = r.LastPZ;
 
   // The first node of a profile that connects to nothing has no incoming pipe; the last node has
   // no outgoing one.

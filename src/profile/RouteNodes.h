@@ -64,6 +64,7 @@ struct TNodeValues {
   // (LoadWellRecord), which the family drawings read.
   double RTi = 0, RTp = 0;
   compute::TWellDrawRecord Well;
+  int32_t LastPZ = 0;  // chainage key of the route's last row
 };
 
 // Carried from one node to the next within one DrawNodes call.
