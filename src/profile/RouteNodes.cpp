@@ -366,6 +366,7 @@ void DrawNodes(uint8_t mode, int group, int column, double& frameTopY) {
   row.Connected = !dp.ProfilePom.Fields(f::Pkt).AsString().empty();
   route.Last();
   row.LastPZ = route.Eof() && route.Bof() ? 0 : route.Fields(f::PZ).AsInteger();
+  run.LastPZ = row.LastPZ;
   const NodeFields fields(route);
   tables::Field& pzField = route.Fields(f::PZ);
   tables::Field& mbField = route.Fields(f::Mb);
@@ -438,6 +439,7 @@ void DrawNodes(uint8_t mode, int group, int column, double& frameTopY) {
     run.PrevName = v.Name;
     run.PrevNameMark = v.NameMark;
     run.PrevNodeX = v.NodeX;
+    run.PrevMb = v.Mb;
     run.PrevInletLabelY = run.InletLabelY;
     run.PrevInletDrawn = run.InletDrawn;
     run.PrevNameAboveY = run.NameAboveY;

@@ -82,6 +82,8 @@ struct TNodeRunState {
   TNodeLabelExtent PrevExtent;
   double PrevLabelLength = 0;
   double LastSlidingSupportMb = 0, LastFixedSupportMb = 0;
+  double PrevMb = 0;      // chainage of the previous (after the loop: the last) node drawn
+  int32_t LastPZ = 0;    // the chainage key of the route's last row
   double DescriptionWidth = 0;  // of the node being drawn
   double FrameTop = 0;          // inner top of the frame
   double FrameTopY = 0;         // raised by the nodes
