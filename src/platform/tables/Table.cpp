@@ -442,9 +442,13 @@ void Table::ReplayInsert(const uint8_t* record, size_t at) {
   NotifyInserted(pos);
 }
 
-void Table::ReplayUpdate(const uint8_t* oldKey, size_t index, const uint8_t* record) {
+size_t Table::ReplayRow(const uint8_t* oldKey, size_t index) {
   RecodeTo1250();
-  size_t i = Keyed() ? FindKey(oldKey) : (index < rows_.size() ? index : npos);
+  return Keyed() ? FindKey(oldKey) : (index < rows_.size() ? index : npos);
+}
+
+void Table::ReplayUpdate(const uint8_t* oldKey, size_t index, const uint8_t* record) {
+  size_t i = ReplayRow(oldKey, index);
   if (i == npos) return;
   if (Keyed() && CompareKey(rows_[i].get(), record) != 0) {
     RecordPtr r = std::move(rows_[i]);

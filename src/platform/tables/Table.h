@@ -83,6 +83,9 @@ class Table {
   // Replay of journalled changes (no notifications to listeners beyond position fixes).
   void ReplayInsert(const uint8_t* record, size_t at);
   void ReplayUpdate(const uint8_t* oldKeyOrNull, size_t index, const uint8_t* record);
+  // The row an update of this old key (record number without a key) replays onto, or npos; the
+  // table recoded first, as the update's replay does.
+  size_t ReplayRow(const uint8_t* oldKeyOrNull, size_t index);
   void ReplayDelete(const uint8_t* keyOrNull, size_t index);
   void ReplayEmpty();
 
