@@ -1,5 +1,6 @@
 #include "compute/SegmentValues.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "data/Program.h"
 #include "data/RowFields.h"
 #include "platform/tables/Cursor.h"
+#include "platform/tables/Table.h"
 
 namespace compute {
 
@@ -243,7 +245,7 @@ void WriteSegmentRow(Cursor& all, const SegmentRowValues& v) {
 
 void UpdateSegmentDerivedValues() { UpdateSegmentDerivedValuesFrom(0); }
 
-void UpdateSegmentDerivedValuesFrom(size_t fromNode) {
+size_t UpdateSegmentDerivedValuesFrom(size_t fromNode) {
   data::Program& p = App();
   Cursor& nodes = p.DP->TrasaPom;
   Cursor& all = p.DP->TrasaAll;
@@ -260,13 +262,23 @@ void UpdateSegmentDerivedValuesFrom(size_t fromNode) {
   // values to the rows before it.
   // The rows before a node take only that node's own values: the walk ends at node `fromNode`.
   const int32_t nodeCount = nodes.RecordCount();
+  const tables::Table* table = all.GetTable();
+  size_t firstChanged = static_cast<size_t>(-1);
   for (all.Last(); !all.Bof(); all.Prior()) {
+    const uint64_t changes = table ? table->ChangeCount() : 0;
     const SegmentRowInput row = ReadSegmentRow(all);
     WriteSegmentRow(all, ComputeSegmentRow(row, state));
+    if (table && table->ChangeCount() != changes) {
+      // A node row is the node's; another row lies on the segment that leaves the node before
+      // the last one passed.
+      const int32_t at = nodeCount - state.Nodes - (row.Node ? 0 : 1);
+      firstChanged = std::min(firstChanged, static_cast<size_t>(std::max(at, 0)));
+    }
     if (fromNode > 0 && row.Node && static_cast<size_t>(nodeCount - state.Nodes) <= fromNode) break;
   }
   // The node cursor comes back refreshed, on its last node, where the callers expect it.
   nodes.Refresh();
+  return firstChanged;
 }
 
 }  // namespace compute

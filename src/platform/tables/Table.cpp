@@ -128,6 +128,7 @@ void Table::AssignAutoInc(uint8_t* record) {
 
 void Table::Touch(bool structural) {
   ++dataVersion_;
+  ++changes_;
   if (structural) ++structVersion_;
   dirty_ = true;
 }

@@ -73,6 +73,8 @@ class Table {
 
   uint64_t StructureVersion() const { return structVersion_; }
   uint64_t DataVersion() const { return dataVersion_; }
+  // Moves with every change of the stored rows (a post that changes nothing leaves it).
+  uint64_t ChangeCount() const { return changes_; }
   bool Dirty() const { return dirty_; }
   void SetClean() { dirty_ = false; }
 
@@ -137,6 +139,7 @@ class Table {
   int32_t autoInc_ = 0;
   uint64_t structVersion_ = 1;
   uint64_t dataVersion_ = 1;
+  uint64_t changes_ = 0;
   bool dirty_ = false;
   std::vector<Cursor*> cursors_;
   mutable std::vector<std::unique_ptr<FieldIndex>> indexes_;
