@@ -545,8 +545,9 @@ RouteLevelInput ReadRouteLevelInput() {
         &text2 = c.Fields(derived::Text2), &ozn2 = c.Fields(derived::Ozn2), &opis2 = c.Fields(derived::Opis2);
   Field* entries[4] = {&c.Fields(field::OtherEnd(field::RC1)), &c.Fields(field::OtherEnd(field::RC2)),
                        &c.Fields(field::OtherEnd(field::RC3)), &c.Fields(field::OtherEnd(field::RC4))};
+  in.Nodes.reserve(static_cast<size_t>(c.RecordCount()));
   for (c.First(); !c.Eof(); c.Next()) {
-    LevelNode n;
+    LevelNode& n = in.Nodes.emplace_back();
     n.FirstPoint = object.AsInteger() <= 0;
     n.PZ = pz.AsInteger();
     n.Mb = mb.AsFloat();
@@ -567,7 +568,6 @@ RouteLevelInput ReadRouteLevelInput() {
     const std::string entry = size.AsString();
     n.SizeLabel = DiameterLabel(entry, entry.empty() ? defaultSize : std::string(), DecimalSeparator);
     n.Texts = {text2.AsString(), ozn2.AsString(), opis2.AsString()};
-    in.Nodes.push_back(std::move(n));
   }
   return in;
 }
