@@ -120,7 +120,8 @@ class Database {
   bool uncommitted_ = false;
   // Patch entries of the action under way, still in pending_, whose runs a later update of the same
   // row that changes only bytes inside them overwrites in place: by table, the row's key (its
-  // record number in a table without a key) and where the entry and its runs start. Forgotten when pending_ is written out; a table's when it gains or loses rows.
+  // record number in a table without a key) and where the entry and its runs start. Forgotten
+  // when pending_ is written out; a table's when it gains or loses rows.
   struct OpenUpdate {
     size_t entry = 0;
     size_t runs = 0;  // where the patch's first run starts

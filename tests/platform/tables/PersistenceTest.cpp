@@ -428,8 +428,10 @@ TEST_F(EngineTest, AnUpdateJournalsOnlyTheBytesItChangedAndReplaysOverTheRow) {
   const std::vector<Case> cases = {
       {"one field", &c, {{3, "A", std::string("y")}}},
       {"the same bytes twice", &c, {{6, "A", std::string("x")}, {6, "A", std::string("y")}}},
-      {"other bytes after", &c, {{4, "B", std::string("b1")}, {4, "D", std::string("d1")}, {4, "B", std::string("b2")}}},
-      {"a key change between edits", &c, {{5, "C", std::string("c")}, {5, "C", std::string("d")}, {5, "N0", int64_t(50)}, {50, "C", std::string("cc")}}},
+      {"other bytes after", &c,
+       {{4, "B", std::string("b1")}, {4, "D", std::string("d1")}, {4, "B", std::string("b2")}}},
+      {"a key change between edits", &c,
+       {{5, "C", std::string("c")}, {5, "C", std::string("d")}, {5, "N0", int64_t(50)}, {50, "C", std::string("cc")}}},
       {"a key change back", &c, {{50, "N0", int64_t(5)}, {5, "D", std::string("")}}},
       {"an unkeyed row", &log, {{2, "N8", 7.5}, {2, "N9", std::string("z")}, {2, "N8", 8.5}}},
   };
