@@ -17,6 +17,7 @@
 #include "data/Program.h"
 #include "data/RowFields.h"
 #include "platform/tables/Cursor.h"
+#include "platform/tables/Table.h"
 #include "platform/ui/ShellServices.h"
 
 namespace compute {
@@ -544,8 +545,9 @@ RouteLevelInput ReadRouteLevelInput() {
         &text2 = c.Fields(derived::Text2), &ozn2 = c.Fields(derived::Ozn2), &opis2 = c.Fields(derived::Opis2);
   Field* entries[4] = {&c.Fields(field::OtherEnd(field::RC1)), &c.Fields(field::OtherEnd(field::RC2)),
                        &c.Fields(field::OtherEnd(field::RC3)), &c.Fields(field::OtherEnd(field::RC4))};
+  in.Nodes.reserve(static_cast<size_t>(c.RecordCount()));
   for (c.First(); !c.Eof(); c.Next()) {
-    LevelNode n;
+    LevelNode& n = in.Nodes.emplace_back();
     n.FirstPoint = object.AsInteger() <= 0;
     n.PZ = pz.AsInteger();
     n.Mb = mb.AsFloat();
@@ -566,7 +568,6 @@ RouteLevelInput ReadRouteLevelInput() {
     const std::string entry = size.AsString();
     n.SizeLabel = DiameterLabel(entry, entry.empty() ? defaultSize : std::string(), DecimalSeparator);
     n.Texts = {text2.AsString(), ozn2.AsString(), opis2.AsString()};
-    in.Nodes.push_back(std::move(n));
   }
   return in;
 }
@@ -628,8 +629,9 @@ namespace {
 
 // The node description pass: every node from the first, except the first node of a branch
 // unless it is a fitting of the connection. Gives the index of the first node described. The
-// nodes before `from` are taken as described already: the pass skips them.
-size_t DescribeNodes(int32_t lastKey, size_t from = 0) {
+// nodes before `from` are taken as described already: the pass skips them. `changed`, when given,
+// takes the first node whose description changed the route table.
+size_t DescribeNodes(int32_t lastKey, size_t from = 0, size_t* changed = nullptr) {
   data::Program& p = App();
   Cursor& c = p.DP->TrasaPom;
   c.First();
@@ -642,10 +644,17 @@ size_t DescribeNodes(int32_t lastKey, size_t from = 0) {
       first = 1;
     }
   }
-  for (size_t i = first; i < from && !c.Eof(); ++i) c.Next();
+  size_t i = first;
+  for (; i < from && !c.Eof(); ++i) c.Next();
   NodeDescriptionPass pass;
+  const tables::Table* table = c.GetTable();
   try {
-    for (; !c.Eof(); c.Next()) UpdateNodeDescription(lastKey);  // Next posts the row it leaves
+    for (; !c.Eof(); ++i) {
+      const uint64_t changes = table ? table->ChangeCount() : 0;
+      UpdateNodeDescription(lastKey);
+      c.Next();  // posts the row it leaves
+      if (changed && (!table || table->ChangeCount() != changes)) *changed = std::min(*changed, i);
+    }
   } catch (...) {
     if (c.State() == tables::DataSetState::Edit) c.Cancel();
     throw;
@@ -689,15 +698,26 @@ void RecalculateRouteLevels(int callerTag) {
   // point.
   const bool appended = p.AppendAtEnd && dp.AuxProfileCalcDirection() != "K" && nodes.RecordCount() >= 2;
   const size_t tail = appended ? static_cast<size_t>(nodes.RecordCount() - 2) : 0;
-  const size_t described = DescribeNodes(lastKey, tail);
+  size_t describedChanged = static_cast<size_t>(-1);
+  const size_t described = DescribeNodes(lastKey, tail, &describedChanged);
   RouteLevelInput in = ReadRouteLevelInput();
   in.PipesResolvedFrom = described;
   const size_t written = WriteRouteLevels(ComputeRouteLevels(in));
   const size_t changed = std::min(tail, written);
-  UpdateSegmentDerivedValuesFrom(changed > 0 ? changed - 1 : 0);
+  const size_t segmentsChanged = UpdateSegmentDerivedValuesFrom(changed > 0 ? changed - 1 : 0);
   const TRouteLevelState& state = RouteLevelState();
-  if (state.RecalculatedAgain == 0 || state.DescribeAfterEveryRecalculation)
-    DescribeNodes(lastKey, changed > 0 ? changed - 1 : 0);
+  if (state.RecalculatedAgain == 0 || state.DescribeAfterEveryRecalculation) {
+    // A description reads its own row: the closing pass starts next to the first row that changed
+    // since the opening pass described it (by that pass, the walk or the segment pass). A row the
+    // opening pass changed is described again, as a description need not leave its own result
+    // as it found it. Nothing changed: the pass would repeat the opening one.
+    size_t from = changed > 0 ? changed - 1 : 0;
+    if (!state.WholeDescriptionPasses) {
+      const size_t first = std::min({describedChanged, written, segmentsChanged});
+      from = first == static_cast<size_t>(-1) ? first : first > 0 ? first - 1 : 0;
+    }
+    if (from != static_cast<size_t>(-1)) DescribeNodes(lastKey, from);
+  }
   nodes.First();
   dp.TrasaSpr.Refresh();
 }

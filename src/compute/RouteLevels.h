@@ -27,6 +27,8 @@ struct TRouteLevelState {
   int RecalculatedAgain = 0;  // open LevelsRecalculatedAgain scopes
   // Tests: every recalculation ends with its description pass, scopes or not.
   bool DescribeAfterEveryRecalculation = false;
+  // Tests: the closing description pass starts where it did before it knew which rows changed.
+  bool WholeDescriptionPasses = false;
 };
 TRouteLevelState& RouteLevelState();
 

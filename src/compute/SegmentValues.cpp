@@ -1,15 +1,20 @@
 #include "compute/SegmentValues.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <utility>
 
+#include "compute/NamedFields.h"
 #include "compute/PipeSizes.h"
 #include "data/AuxCursorSet.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
 #include "platform/tables/Cursor.h"
+#include "platform/tables/Table.h"
 
 namespace compute {
 
@@ -142,48 +147,95 @@ SegmentRowValues ComputeSegmentRow(const SegmentRowInput& row, SegmentPassState&
   return out;
 }
 
+namespace {
+
+// The fields of a TrasaAll row that the pass reads and writes, found once per cursor.
+enum SegmentFieldAt : size_t {
+  kAtID, kAtObiekt, kAtAz, kAtOK3, kAtK4, kAtODw, kAtORodz, kAtODn, kAtOdl, kAtRN4, kAtORC3, kAtORC4, kAtKt,
+  kAtRN1, kAtRN2, kAtRN3, kAtOKt, kAtRW0, kAtD0, kAtORN1, kAtORN2, kAtORN3, kAtORN4, kAtOK4, kAtODwValue,
+};
+
+const std::vector<tables::Field*>& SegmentFields(Cursor& c) {
+  static NamedFields fields({"ID", "Obiekt", "Az", "OK3", "K4", "ODw", "ORodz", "_ODn", "Odl", "RN4", "_ORC3",
+                             "_ORC4", "Kt", "RN1", "RN2", "RN3", "OKt", "_RW0", "_D0", "ORN1", "ORN2", "ORN3",
+                             "ORN4", "OK4", "_ODw"});
+  return fields.Of(c);
+}
+
+std::optional<double> Read(tables::Field& f) {
+  if (f.IsNull()) return std::nullopt;
+  return f.AsFloat();
+}
+
+// Whether the field holds this value already, bit for bit (an assignment would store the same
+// bytes).
+bool Holds(tables::Field& f, std::optional<double> v) {
+  if (!v) return f.IsNull();
+  return !f.IsNull() && std::bit_cast<uint64_t>(f.AsFloat()) == std::bit_cast<uint64_t>(*v);
+}
+
+void Write(tables::Field& f, std::optional<double> v) {
+  if (v)
+    f.SetFloat(*v);
+  else
+    f.Clear();
+}
+
+}  // namespace
+
 SegmentRowInput ReadSegmentRow(Cursor& all) {
+  const auto& f = SegmentFields(all);
   SegmentRowInput in;
-  const std::string kind = all.FieldByName("ID").AsString();
+  const std::string kind = f[kAtID]->AsString();
   in.Node = kind == "PZ" || kind == "PW";
-  in.FirstPoint = all.FieldByName("Obiekt").AsInteger() == 0;
-  in.Az = all.FieldByName("Az").AsFloat();
-  in.EnteredAngle = Read(all, "OK3");
-  const std::optional<double> k4 = Read(all, "K4");
+  in.FirstPoint = f[kAtObiekt]->AsInteger() == 0;
+  in.Az = f[kAtAz]->AsFloat();
+  in.EnteredAngle = Read(*f[kAtOK3]);
+  const std::optional<double> k4 = Read(*f[kAtK4]);
   in.WallSlope = k4 ? *k4 : App().DP->AuxProfileOrProjectValue(field::K4);
-  in.WidthEntry = all.FieldByName("ODw").AsString();
-  in.TrenchKind = all.FieldByName("ORodz").AsString();
-  in.Size = Read(all, "_ODn");
+  in.WidthEntry = f[kAtODw]->AsString();
+  in.TrenchKind = f[kAtORodz]->AsString();
+  in.Size = Read(*f[kAtODn]);
   if (!in.Node) return in;
-  in.Length = all.FieldByName("Odl").AsFloat();
-  in.PipeLevel = all.FieldByName("RN4").AsFloat();
-  in.OuterSize = Read(all, "_ORC3");
-  in.CrossingSize = Read(all, "_ORC4");
-  in.Deflection = Read(all, "Kt");
-  in.Drop = Read(all, "RN1");
-  in.StartLevel = Read(all, "RN2");
-  in.Slope = Read(all, "RN3");
+  in.Length = f[kAtOdl]->AsFloat();
+  in.PipeLevel = f[kAtRN4]->AsFloat();
+  in.OuterSize = Read(*f[kAtORC3]);
+  in.CrossingSize = Read(*f[kAtORC4]);
+  in.Deflection = Read(*f[kAtKt]);
+  in.Drop = Read(*f[kAtRN1]);
+  in.StartLevel = Read(*f[kAtRN2]);
+  in.Slope = Read(*f[kAtRN3]);
   return in;
 }
 
 void WriteSegmentRow(Cursor& all, const SegmentRowValues& v) {
+  const auto& f = SegmentFields(all);
+  // A row that holds every value already needs no post (its post would change nothing).
+  const bool held = Holds(*f[kAtOK4], v.LabelAngle) && Holds(*f[kAtODwValue], v.TrenchWidth) &&
+                    (v.Node ? Holds(*f[kAtOKt], v.NextDeflection) && Holds(*f[kAtRW0], v.IncomingLevel) &&
+                                  Holds(*f[kAtD0], v.IncomingSize) && Holds(*f[kAtORN1], v.NextDrop) &&
+                                  Holds(*f[kAtORN2], v.NextStartLevel) && Holds(*f[kAtORN3], v.NextSlope) &&
+                                  Holds(*f[kAtORN4], v.OwnSlope)
+                            : Holds(*f[kAtODn], v.Size) && Holds(*f[kAtORC3], v.OuterSize) &&
+                                  Holds(*f[kAtORC4], v.CrossingSize));
+  if (held && all.State() == tables::DataSetState::Browse) return;
   all.Edit();
   try {
     if (v.Node) {
-      Write(all, "OKt", v.NextDeflection);
-      Write(all, "_RW0", v.IncomingLevel);
-      Write(all, "_D0", v.IncomingSize);
-      Write(all, "ORN1", v.NextDrop);
-      Write(all, "ORN2", v.NextStartLevel);
-      Write(all, "ORN3", v.NextSlope);
-      all.FieldByName("ORN4").SetFloat(v.OwnSlope);
+      Write(*f[kAtOKt], v.NextDeflection);
+      Write(*f[kAtRW0], v.IncomingLevel);
+      Write(*f[kAtD0], v.IncomingSize);
+      Write(*f[kAtORN1], v.NextDrop);
+      Write(*f[kAtORN2], v.NextStartLevel);
+      Write(*f[kAtORN3], v.NextSlope);
+      f[kAtORN4]->SetFloat(v.OwnSlope);
     } else {
-      Write(all, "_ODn", v.Size);
-      Write(all, "_ORC3", v.OuterSize);
-      Write(all, "_ORC4", v.CrossingSize);
+      Write(*f[kAtODn], v.Size);
+      Write(*f[kAtORC3], v.OuterSize);
+      Write(*f[kAtORC4], v.CrossingSize);
     }
-    all.FieldByName("OK4").SetFloat(v.LabelAngle);
-    all.FieldByName("_ODw").SetFloat(v.TrenchWidth);
+    f[kAtOK4]->SetFloat(v.LabelAngle);
+    f[kAtODwValue]->SetFloat(v.TrenchWidth);
     all.Post();
   } catch (...) {
     if (all.State() == tables::DataSetState::Edit) all.Cancel();
@@ -193,7 +245,7 @@ void WriteSegmentRow(Cursor& all, const SegmentRowValues& v) {
 
 void UpdateSegmentDerivedValues() { UpdateSegmentDerivedValuesFrom(0); }
 
-void UpdateSegmentDerivedValuesFrom(size_t fromNode) {
+size_t UpdateSegmentDerivedValuesFrom(size_t fromNode) {
   data::Program& p = App();
   Cursor& nodes = p.DP->TrasaPom;
   Cursor& all = p.DP->TrasaAll;
@@ -210,13 +262,23 @@ void UpdateSegmentDerivedValuesFrom(size_t fromNode) {
   // values to the rows before it.
   // The rows before a node take only that node's own values: the walk ends at node `fromNode`.
   const int32_t nodeCount = nodes.RecordCount();
+  const tables::Table* table = all.GetTable();
+  size_t firstChanged = static_cast<size_t>(-1);
   for (all.Last(); !all.Bof(); all.Prior()) {
+    const uint64_t changes = table ? table->ChangeCount() : 0;
     const SegmentRowInput row = ReadSegmentRow(all);
     WriteSegmentRow(all, ComputeSegmentRow(row, state));
+    if (table && table->ChangeCount() != changes) {
+      // A node row is the node's; another row lies on the segment that leaves the node before
+      // the last one passed.
+      const int32_t at = nodeCount - state.Nodes - (row.Node ? 0 : 1);
+      firstChanged = std::min(firstChanged, static_cast<size_t>(std::max(at, 0)));
+    }
     if (fromNode > 0 && row.Node && static_cast<size_t>(nodeCount - state.Nodes) <= fromNode) break;
   }
   // The node cursor comes back refreshed, on its last node, where the callers expect it.
   nodes.Refresh();
+  return firstChanged;
 }
 
 }  // namespace compute

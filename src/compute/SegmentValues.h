@@ -82,7 +82,8 @@ void WriteSegmentRow(tables::Cursor& row, const SegmentRowValues& values);
 // the plan label angle and the trench bottom width. Edits and posts every row.
 void UpdateSegmentDerivedValues();
 // The same from the last row back to node `fromNode` (counted from 0): the rows before a node
-// whose own values did not change keep theirs.
-void UpdateSegmentDerivedValuesFrom(size_t fromNode);
+// whose own values did not change keep theirs. Gives the first node whose row, or a row of the
+// segment that leaves it, the pass changed (npos when it changed none).
+size_t UpdateSegmentDerivedValuesFrom(size_t fromNode);
 
 }  // namespace compute

@@ -756,8 +756,8 @@ TEST_P(RouteProperties, EditsLeaveWhatARecalculationFromScratchGives) {
 }
 
 // A levels recalculation that the same edit follows with another one leaves out its closing node
-// description pass: after the same random edits the tables are byte for byte those of every pass
-// made.
+// description pass, and a closing pass starts next to the first row that changed since the opening
+// one: after the same random edits the tables are byte for byte those of every pass made whole.
 TEST_P(RouteProperties, LeftOutDescriptionPassesChangeNoByte) {
   for (int k = 0; k < kProfilesPerCase; ++k) {
     const uint64_t seed = Seed(GetParam(), k) + 900;
@@ -768,6 +768,7 @@ TEST_P(RouteProperties, LeftOutDescriptionPassesChangeNoByte) {
     for (int every = 0; every < 2; ++every) {
       Fresh();
       compute::RouteLevelState().DescribeAfterEveryRecalculation = every == 1;
+      compute::RouteLevelState().WholeDescriptionPasses = every == 1;
       Build(recipe);
       Rng r(seed * 7919);
       const int edits = 4 + r.Below(8);

@@ -31,7 +31,8 @@ constexpr const char* kJournalName = "tables.journal";
 //   entry    length, crc, payload[length]     crc: CRC-32 (the zip one) of the payload
 //   payload  u8 op, nameLength, name[nameLength], then by op:
 //     2 insert      position, recordSize, record        position: where an unkeyed table put it
-//     3 update      index, keySize, oldKey, recordSize, record
+//     3 update      index, keySize, oldKey, recordSize, record      (read only: older journals)
+//     9 patch       index, keySize, oldKey, recordSize, runCount, runCount x (offset, length, bytes)
 //     4 delete      index, keySize, oldKey
 //     5 empty       -
 //     6 commit      -
@@ -41,7 +42,9 @@ constexpr const char* kJournalName = "tables.journal";
 // The name is the table's file name in lower case, empty for commit and checkpoint. Records are
 // stored as the table file encodes them, text in code page 1250 (a table read in another page is
 // recoded before its first change); a key is the leading keySize bytes of the old record (none for
-// an unkeyed table, which goes by the row index instead).
+// an unkeyed table, which goes by the row index instead). A patch is an update that carries only
+// the byte runs in which the new record differs from the row it replaces: replay takes the row
+// found by the old key (or index), lays the runs over it and stores the result as an update does.
 //
 // Commit closes an action: recovery takes the entries up to the last commit and drops the rest.
 // Rewrite names a table that its action changes about as much as a checkpoint would write: its
@@ -58,8 +61,10 @@ constexpr const char* kJournalName = "tables.journal";
 //   - nothing is appended after a committed checkpoint: its renames and the emptying of the
 //     journal are finished first, or the later entries would be dropped with it.
 enum JournalOp : uint8_t {
-  kInsert = 2, kUpdate = 3, kDelete = 4, kEmpty = 5, kCommit = 6, kCheckpoint = 7, kRewrite = 8
+  kInsert = 2, kUpdate = 3, kDelete = 4, kEmpty = 5, kCommit = 6, kCheckpoint = 7, kRewrite = 8, kPatch = 9
 };
+// Unchanged bytes between two changed ones shorter than a run's header are sent with them.
+constexpr size_t kRunGap = 8;
 constexpr const char* kCheckpointSuffix = ".ckpt";
 
 // CRC-32 (the zlib polynomial), eight bytes a step.
@@ -100,6 +105,33 @@ void PutLE32(uint8_t* p, uint32_t v) {
 uint32_t GetLE32(const uint8_t* p) {
   return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
+
+}  // namespace
+
+void Database::DiffRuns(const uint8_t* a, const uint8_t* b, size_t n, std::vector<Run>& out) {
+  out.clear();
+  size_t i = 0;
+  while (i < n) {
+    // Whole words first: most of a row is the same.
+    while (i + 8 <= n) {
+      uint64_t x, y;
+      std::memcpy(&x, a + i, 8);
+      std::memcpy(&y, b + i, 8);
+      if (x != y) break;
+      i += 8;
+    }
+    while (i < n && a[i] == b[i]) ++i;
+    if (i >= n) break;
+    const size_t start = i;
+    size_t end = i + 1;  // one past the last differing byte
+    for (size_t j = end; j < n && j < end + kRunGap; ++j)  // the bound moves with end
+      if (a[j] != b[j]) end = j + 1;
+    out.push_back(Run{static_cast<uint32_t>(start), static_cast<uint32_t>(end - start)});
+    i = end;
+  }
+}
+
+namespace {
 
 [[noreturn]] void IoFail(const std::string& what, const fs::path& p) {
   throw DatabaseError(DbErrorKind::FileAccess,
@@ -312,33 +344,75 @@ void Database::LogInsert(Table& t, const uint8_t* record, size_t at) {
 
 void Database::LogUpdate(Table& t, const uint8_t* oldRecord, size_t index, const uint8_t* record) {
   if (Rewritten(t)) return;
+  DiffRuns(oldRecord, record, t.RecordSize(), runs_);
+  if (runs_.empty()) return;
   auto& open = openUpdates_[&t];
   const bool keyKept = !t.Keyed() || std::memcmp(oldRecord, record, t.KeySize()) == 0;
   if (keyKept) {
-    // The row was updated before in this action, and only by updates since: its entry takes the
-    // new values. A replay finds the row by the entry's old key and leaves it as this update does.
+    // The row was updated before in this action, and only by updates since: when this update
+    // changes bytes of that entry's runs alone, they take the new values. A replay finds the row by
+    // the entry's old key and leaves it as this update does. Otherwise a patch of its own follows.
     if (auto it = open.find(RowId(t, oldRecord, index)); it != open.end()) {
       OpenUpdate& u = it->second;
-      std::memcpy(pending_.data() + u.record, record, t.RecordSize());
-      u.stale = true;  // its checksum is made again before pending_ is written out
-      uncommitted_ = true;
-      return;
+      if (CoversRuns(u, runs_)) {
+        size_t at = u.runs;
+        for (uint32_t k = 0; k < u.runCount; ++k) {
+          const uint32_t offset = GetLE32(pending_.data() + at), length = GetLE32(pending_.data() + at + 4);
+          std::memcpy(pending_.data() + at + 8, record + offset, length);
+          at += 8 + length;
+        }
+        u.stale = true;  // its checksum is made again before pending_ is written out
+        uncommitted_ = true;
+        return;
+      }
     }
   } else {
     // A key change is never folded into an earlier entry (rows moved between them could stand in
     // its way on replay); later updates of the row at its new key are folded into this one.
-    open.erase(RowId(t, oldRecord, index));
+    if (auto it = open.find(RowId(t, oldRecord, index)); it != open.end()) {
+      Seal(it->second);
+      open.erase(it);
+    }
   }
-  BeginEntry(t, kUpdate);
+  // A row's later updates fold into its newest entry only.
+  if (auto it = open.find(RowId(t, record, index)); it != open.end()) Seal(it->second);
+  BeginEntry(t, kPatch);
   const size_t entry = entryStart_;
   PutU32(static_cast<uint32_t>(index));
   PutU32(t.KeySize());
   PutBytes(oldRecord, t.KeySize());
   PutU32(t.RecordSize());
-  open[RowId(t, record, index)] = OpenUpdate{entry, pending_.size()};
-  PutBytes(record, t.RecordSize());
+  PutU32(static_cast<uint32_t>(runs_.size()));
+  const size_t runsAt = pending_.size();
+  for (const Run& r : runs_) {
+    PutU32(r.offset);
+    PutU32(r.length);
+    PutBytes(record + r.offset, r.length);
+  }
+  open[RowId(t, record, index)] = OpenUpdate{entry, runsAt, static_cast<uint32_t>(runs_.size())};
   EndEntry();  // may write pending_ out, and forget the entry with it
   EntryDone(t);
+}
+
+bool Database::CoversRuns(const OpenUpdate& u, const std::vector<Run>& changed) const {
+  // Both lists are in offset order.
+  size_t at = u.runs;
+  uint32_t k = 0, offset = 0, length = 0;
+  auto next = [&] {
+    if (k == u.runCount) return false;
+    offset = GetLE32(pending_.data() + at);
+    length = GetLE32(pending_.data() + at + 4);
+    at += 8 + length;
+    ++k;
+    return true;
+  };
+  if (!next()) return false;
+  for (const Run& c : changed) {
+    while (offset + length <= c.offset)
+      if (!next()) return false;
+    if (c.offset < offset || c.offset + c.length > offset + length) return false;
+  }
+  return true;
 }
 
 void Database::LogDelete(Table& t, const uint8_t* oldRecord, size_t index) {
@@ -366,13 +440,16 @@ void Database::ForgetOpenUpdates(const Table* t) {
       ++it;
       continue;
     }
-    for (auto& [id, u] : it->second)
-      if (u.stale) {
-        uint8_t* entry = pending_.data() + u.entry;
-        PutLE32(entry + 4, Crc32(entry + 8, GetLE32(entry)));
-      }
+    for (auto& [id, u] : it->second) Seal(u);
     it = openUpdates_.erase(it);
   }
+}
+
+void Database::Seal(OpenUpdate& u) {
+  if (!u.stale) return;
+  uint8_t* entry = pending_.data() + u.entry;
+  PutLE32(entry + 4, Crc32(entry + 8, GetLE32(entry)));
+  u.stale = false;
 }
 
 void Database::FlushPending(bool sync) {
@@ -602,7 +679,7 @@ void Database::Recover() {
       }
       batch.clear();
       validEnd = pos;
-    } else if (op >= kInsert && op <= kRewrite) {
+    } else if (op >= kInsert && op <= kPatch) {
       batch.push_back(std::move(e));
     } else {
       break;
@@ -626,6 +703,7 @@ void Database::Recover() {
   dropStrayCheckpointFiles();
 
   // Pass 2: replay the committed changes onto the tables as their files hold them.
+  std::vector<uint8_t> record;
   for (const Entry& o : committed) {
     Table* tp = Loaded(o.table);
     if (!tp) {
@@ -660,6 +738,32 @@ void Database::Recover() {
           uint32_t rl = r.U32();
           if (rl != t.RecordSize() || !r.Need(rl)) break;
           t.ReplayUpdate(key, idx, p + r.pos);
+          break;
+        }
+        case kPatch: {
+          if (!r.Need(8)) break;
+          uint32_t idx = r.U32();
+          uint32_t kl = r.U32();
+          if (kl != t.KeySize() || !r.Need(size_t(kl) + 8)) break;
+          const uint8_t* key = p + r.pos;
+          r.pos += kl;
+          uint32_t rl = r.U32();
+          uint32_t count = r.U32();
+          if (rl != t.RecordSize()) break;
+          const size_t row = t.ReplayRow(key, idx);
+          if (row == Table::npos) break;
+          record.assign(t.Row(row), t.Row(row) + rl);
+          bool whole = true;
+          for (uint32_t k = 0; k < count && whole; ++k) {
+            whole = r.Need(8);
+            if (!whole) break;
+            uint32_t offset = r.U32(), length = r.U32();
+            whole = offset <= rl && length <= rl - offset && r.Need(length);
+            if (!whole) break;
+            std::memcpy(record.data() + offset, p + r.pos, length);
+            r.pos += length;
+          }
+          if (whole) t.ReplayUpdate(key, idx, record.data());
           break;
         }
         case kDelete: {

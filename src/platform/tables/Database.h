@@ -118,14 +118,26 @@ class Database {
   std::map<const Table*, uint64_t> batchBytes_;
   std::vector<const Table*> rewritten_;
   bool uncommitted_ = false;
-  // Update entries of the action under way, still in pending_, that a later update of the same row
-  // overwrites in place (the row journalled once per action, with its last values): by table, the
-  // row's key (its record number in a table without a key) and where the entry and its record
-  // start. Forgotten when pending_ is written out; a table's when it gains or loses rows.
+  // Patch entries of the action under way, still in pending_, whose runs a later update of the same
+  // row that changes only bytes inside them overwrites in place: by table, the row's key (its
+  // record number in a table without a key) and where the entry and its runs start. Forgotten
+  // when pending_ is written out; a table's when it gains or loses rows.
   struct OpenUpdate {
-    size_t entry = 0, record = 0;
-    bool stale = false;  // the record was overwritten since the entry's checksum was made
+    size_t entry = 0;
+    size_t runs = 0;  // where the patch's first run starts
+    uint32_t runCount = 0;
+    bool stale = false;  // a run was overwritten since the entry's checksum was made
   };
+  struct Run {
+    uint32_t offset, length;
+  };
+  // The runs of bytes in which b differs from a, in order; runs closer than a run's header are one.
+  static void DiffRuns(const uint8_t* a, const uint8_t* b, size_t n, std::vector<Run>& out);
+  // The entry's checksum made good after its runs were overwritten.
+  void Seal(OpenUpdate& u);
+  // Whether every changed run lies inside one of the open patch's runs.
+  bool CoversRuns(const OpenUpdate& u, const std::vector<Run>& changed) const;
+  std::vector<Run> runs_;  // scratch of LogUpdate
   std::map<const Table*, std::unordered_map<std::string, OpenUpdate>> openUpdates_;
   int journalFd_ = -1;
   uint64_t journalSize_ = 0;

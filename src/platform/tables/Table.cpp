@@ -128,6 +128,7 @@ void Table::AssignAutoInc(uint8_t* record) {
 
 void Table::Touch(bool structural) {
   ++dataVersion_;
+  ++changes_;
   if (structural) ++structVersion_;
   dirty_ = true;
 }
@@ -212,11 +213,13 @@ size_t Table::Update(size_t index, const uint8_t* record) {
     std::memcpy(rows_[index].get(), record, recordSize_);
     NoteAutoInc(rows_[index].get());
   } else {
-    RecordPtr r = std::move(rows_[index]);
-    std::memcpy(r.get(), record, recordSize_);
-    NoteAutoInc(r.get());
-    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(index));
-    rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(target), std::move(r));
+    std::memcpy(rows_[index].get(), record, recordSize_);
+    NoteAutoInc(rows_[index].get());
+    // Only the rows between the old place and the new one move (a key moved a little in a large
+    // table passes a few neighbours).
+    const auto at = [this](size_t i) { return rows_.begin() + static_cast<std::ptrdiff_t>(i); };
+    if (target > index) std::rotate(at(index), at(index + 1), at(target + 1));
+    else std::rotate(at(target), at(index), at(index + 1));
   }
   Reindex(old.data(), record);
   Touch(true);
@@ -442,9 +445,13 @@ void Table::ReplayInsert(const uint8_t* record, size_t at) {
   NotifyInserted(pos);
 }
 
-void Table::ReplayUpdate(const uint8_t* oldKey, size_t index, const uint8_t* record) {
+size_t Table::ReplayRow(const uint8_t* oldKey, size_t index) {
   RecodeTo1250();
-  size_t i = Keyed() ? FindKey(oldKey) : (index < rows_.size() ? index : npos);
+  return Keyed() ? FindKey(oldKey) : (index < rows_.size() ? index : npos);
+}
+
+void Table::ReplayUpdate(const uint8_t* oldKey, size_t index, const uint8_t* record) {
+  size_t i = ReplayRow(oldKey, index);
   if (i == npos) return;
   if (Keyed() && CompareKey(rows_[i].get(), record) != 0) {
     RecordPtr r = std::move(rows_[i]);

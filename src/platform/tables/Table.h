@@ -73,6 +73,8 @@ class Table {
 
   uint64_t StructureVersion() const { return structVersion_; }
   uint64_t DataVersion() const { return dataVersion_; }
+  // Moves with every change of the stored rows (a post that changes nothing leaves it).
+  uint64_t ChangeCount() const { return changes_; }
   bool Dirty() const { return dirty_; }
   void SetClean() { dirty_ = false; }
 
@@ -83,6 +85,9 @@ class Table {
   // Replay of journalled changes (no notifications to listeners beyond position fixes).
   void ReplayInsert(const uint8_t* record, size_t at);
   void ReplayUpdate(const uint8_t* oldKeyOrNull, size_t index, const uint8_t* record);
+  // The row an update of this old key (record number without a key) replays onto, or npos; the
+  // table recoded first, as the update's replay does.
+  size_t ReplayRow(const uint8_t* oldKeyOrNull, size_t index);
   void ReplayDelete(const uint8_t* keyOrNull, size_t index);
   void ReplayEmpty();
 
@@ -134,6 +139,7 @@ class Table {
   int32_t autoInc_ = 0;
   uint64_t structVersion_ = 1;
   uint64_t dataVersion_ = 1;
+  uint64_t changes_ = 0;
   bool dirty_ = false;
   std::vector<Cursor*> cursors_;
   mutable std::vector<std::unique_ptr<FieldIndex>> indexes_;

@@ -397,6 +397,78 @@ TEST_F(EngineTest, ARowPostedAgainInOneActionIsJournalledOnceAndReplaysAsPosted)
   }
 }
 
+// An update journals the bytes it changed, not its row; a later post of the row in the same action
+// that changes only those bytes takes them over in its entry, one that changes others adds its own.
+// A replay lays each entry's bytes over the row as the replay has it by then.
+TEST_F(EngineTest, AnUpdateJournalsOnlyTheBytesItChangedAndReplaysOverTheRow) {
+  Table& wide = db->CreateTable("Wide.db", WideSchema());
+  db->CreateTable("Baza31.DB", LogSchema());
+  Cursor c("wide"), log("log");
+  c.SetTable(*db, "Wide.db");
+  log.SetTable(*db, "Baza31.DB");
+  c.Open();
+  log.Open();
+  {
+    Session::ActionScope act(*session);
+    AddWideRows(wide, 0, 10);
+    for (int i = 0; i < 4; ++i) log.AppendRecord({"t" + std::to_string(i), int64_t(i), 0.0, std::string("x")});
+  }
+  session->Checkpoint();
+
+  struct Post {
+    int row;  // the key (N0), or the record number in the unkeyed log
+    const char* field;
+    Value value;
+  };
+  struct Case {
+    const char* what;
+    Cursor* on;
+    std::vector<Post> posts;
+  };
+  const std::vector<Case> cases = {
+      {"one field", &c, {{3, "A", std::string("y")}}},
+      {"the same bytes twice", &c, {{6, "A", std::string("x")}, {6, "A", std::string("y")}}},
+      {"other bytes after", &c,
+       {{4, "B", std::string("b1")}, {4, "D", std::string("d1")}, {4, "B", std::string("b2")}}},
+      {"a key change between edits", &c,
+       {{5, "C", std::string("c")}, {5, "C", std::string("d")}, {5, "N0", int64_t(50)}, {50, "C", std::string("cc")}}},
+      {"a key change back", &c, {{50, "N0", int64_t(5)}, {5, "D", std::string("")}}},
+      {"an unkeyed row", &log, {{2, "N8", 7.5}, {2, "N9", std::string("z")}, {2, "N8", 8.5}}},
+  };
+  std::vector<uint64_t> grew;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    const uint64_t before = db->JournalSize();
+    {
+      Session::ActionScope act(*session);
+      for (const Post& post : k.posts) {
+        Cursor& on = *k.on;
+        if (on.GetTable()->Keyed()) {
+          ASSERT_TRUE(c.FindKey({int64_t(post.row)}));
+        } else {
+          log.First();
+          log.MoveBy(post.row);
+        }
+        on.Edit();
+        on.FieldByName(post.field).SetValue(post.value);
+        on.Post();
+      }
+    }
+    grew.push_back(db->JournalSize() - before);
+  }
+  // A short text over a long one changes the long one's bytes: 200 of the row's 1,024 here.
+  EXPECT_LT(grew[0], wide.RecordSize() / 3);
+  EXPECT_EQ(grew[1], grew[0]);  // the second post's bytes went into the first one's entry
+  for (uint64_t g : grew) EXPECT_LT(g, wide.RecordSize());
+
+  fs::path crashed = folder.parent_path() / (folder.filename().string() + "-crash");
+  CopyFolder(folder, crashed);
+  Session after;
+  Database& replayed = after.Open(crashed);
+  EXPECT_EQ(RowTexts(replayed, "Wide.db"), RowTexts(*db, "Wide.db"));
+  EXPECT_EQ(RowTexts(replayed, "Baza31.DB"), RowTexts(*db, "Baza31.DB"));
+}
+
 // A child process posts edits and reports each completed action; it is killed at a random moment.
 // Every reported action must be there after reopening, and the tables must read cleanly.
 TEST(EngineCrash, KilledWriterLosesNoCompletedAction) {
