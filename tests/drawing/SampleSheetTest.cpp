@@ -74,7 +74,11 @@ class SampleSheet : public profiletest::ProfileFixture {
   }
 
   void BuildNetwork() {
-    AddProject(1, {{"N10", Str("200")}, {"N15", 1000.0}, {"N16", 100.0}, {"N11", Str("TABELKA")}});
+    // N27 the slope limits, N29 and N30 the cover and the largest depth, N32..N35 the default
+    // node (a well of 1.2 m) and pipe (300 mm).
+    AddProject(1, {{"N10", Str("200")}, {"N15", 1000.0}, {"N16", 100.0}, {"N11", Str("TABELKA")},
+                   {"N14", 1.0}, {"N27", Str("0.3")}, {"N29", Str("1.2")}, {"N30", Str("4")},
+                   {"N32", Str("stu")}, {"N34", Str("300mm")}, {"N35", Str("1200")}});
     // N52 existing terrain, N53 designed terrain, N41 an entered datum level.
     AddSampleProfile(1, 0,
                      {{"S1", 0, 0, "PZ", {{"N52", Str("101.20")}}},
@@ -171,9 +175,13 @@ TEST_F(SampleSheet, EveryFormatTwiceTheSameBytesAgreeingWithThePreview) {
     } else {
       // Every line a command of its format: the hostile names stayed data.
       const cadtest::Parsed parsed = cadtest::Parse(lines, c.Format, c.Variant);
-      bool named = false;
-      for (const auto& t : parsed.texts) named = named || t.find("\"x\"(../)") != std::string::npos;
-      EXPECT_TRUE(named) << c.Name << ": the profile marking is written as data";
+      bool marked = false, named = false;
+      for (const auto& t : parsed.texts) {
+        marked = marked || t.find("\"x\"(../)") != std::string::npos;
+        named = named || t == "S 2" || t == "S;2";
+      }
+      EXPECT_TRUE(marked) << c.Name << ": the profile marking is written as data";
+      EXPECT_TRUE(named) << c.Name << ": the node name \"S;2\" is written as data";
     }
   }
 }
