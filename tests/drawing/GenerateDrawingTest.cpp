@@ -156,14 +156,6 @@ class GenerateDrawingTest : public DriverFixture {
     DriverFixture::TearDown();
   }
 
-  void SetConfig(const char* field, const tables::Value& v) {
-    tables::Cursor& c = P().DMC->Config;
-    c.First();
-    c.Edit();
-    c.FieldByName(field).SetValue(v);
-    c.Post();
-  }
-
   fs::path drawings;
   int configReloads = 0;
 };

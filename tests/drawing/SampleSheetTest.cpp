@@ -108,14 +108,6 @@ class SampleSheet : public profiletest::ProfileFixture {
     ui.SetChecked(ctl::ProfileView.Showing, true);
   }
 
-  void SetConfig(const char* field, const tables::Value& v) {
-    tables::Cursor& c = P().DMC->Config;
-    c.First();
-    c.Edit();
-    c.FieldByName(field).SetValue(v);
-    c.Post();
-  }
-
   // F4 in a format: the file written, copied under build/test-output/profiles/.
   fs::path Generate(const cadtest::FormatCase& c, const std::string& stem) {
     SetConfig("R1", int64_t(static_cast<int>(c.Format)));

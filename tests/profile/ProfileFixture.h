@@ -25,6 +25,15 @@ class ProfileFixture : public computetest::NetworkFixture {
   data::TDrawingConfig& Config() { return *P().DrawingConfig; }
   profile::TProfileSheetState& State() { return sheet->State; }
 
+  // A field of the program settings (CONFIG.DB), posted.
+  void SetConfig(const char* field, const tables::Value& v) {
+    tables::Cursor& c = P().DMC->Config;
+    c.First();
+    c.Edit();
+    c.FieldByName(field).SetValue(v);
+    c.Post();
+  }
+
   // Calls of `mode` (1 file, 0 preview) go to `recorder` from now on.
   void Record(uint8_t mode = 1);
   // The recorded calls of one kind (rec::Line, rec::Text, ...).
