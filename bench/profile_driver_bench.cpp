@@ -1,7 +1,11 @@
-// The profile driver as the program runs it: the preview of the current 400-point profile
-// regenerated (RegenerateProfileView), and the whole project written as DXF by the generation
-// command (F4) for 150 and 300 profiles of 100 points, so that twice the data can be compared with
-// the time it takes. The content the driver calls runs as far as it is built.
+// The profile driver as the program runs it, with the program's hooks installed (the route
+// computation and the drawing, so every node is drawn through the node hook): the preview of the
+// current 400-point profile regenerated (RegenerateProfileView) at the detail level the view shows
+// by default (2) and at 3, and the whole project written as DXF by the generation command (F4) for
+// 150 and 300 profiles of 100 points, so that twice the data can be compared with the time it
+// takes. The 400-point profile is a user's: 200 typed nodes (mostly "Typowy" and "Pref." wells,
+// with gullies, valves and hydrants among them) and 200 terrain points, computed by the real route
+// computation, so that the drawing finds each well's derived levels and construction.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -12,12 +16,19 @@
 
 #include "BenchProgram.h"
 #include "cad/DrawingOutput.h"
+#include "compute/ComparisonLevel.h"
+#include "compute/InstallHooks.h"
+#include "compute/LabelDictionary.h"
+#include "compute/RouteGeometry.h"
+#include "compute/RouteLevels.h"
+#include "compute/TerrainLevels.h"
 #include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
 #include "data/NumberText.h"
 #include "data/ProfileReaders.h"
 #include "data/RowFields.h"
 #include "drawing/GenerateDrawing.h"
+#include "drawing/InstallHooks.h"
 #include "drawing/ProfileDriver.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Database.h"
@@ -41,6 +52,8 @@ class Project {
     fs::create_directories(folder_ / "RYSUNEK" / "BLOKI");
     program_ = std::make_unique<data::Program>(folder_);
     data::Program& p = *program_;
+    compute::InstallHooks(p.Hooks);
+    drawing::InstallHooks(p.Hooks);
     bench::StartModules(p);
     p.DMC->Config.Open();
     p.DMT->Wymiary.Open();
@@ -50,11 +63,23 @@ class Project {
       Cursor route("route");
       route.SetTable(p.WorkDb(), "Baza3.db");
       route.Open();
-      AddProject(p, route, 1, 1, 400);
+      AddUsersProject(p, route);
       AddProject(p, route, 2, 150, 100);
       AddProject(p, route, 3, 300, 100);
       route.Close();
       p.BusyFlag = false;
+    }
+    // Project 1 computed as the program leaves it after an edit.
+    Select(1, 0);
+    {
+      data::BusyScope busy(p);
+      tables::Session::ActionScope action(p.Session);
+      compute::LoadLabelDictionary();
+      compute::LinkRouteSegments();
+      p.DP->TerenSpr.Refresh();
+      compute::UpdateRouteTerrainLevels(p.DP->TerenSpr.RecordCount(), true);
+      compute::UpdateComparisonLevel();
+      compute::RecalculateRouteLevels(9);
     }
     data::LoadDefaultDrawingConfig(1);
     output_.SetConfig(p.DrawingConfig.get());
@@ -74,7 +99,7 @@ class Project {
   }
 
   // The main and auxiliary sets on the first profile of the project; the profile view's scope.
-  void Select(int project, int scope) {
+  void Select(int project, int scope, int detail = 2) {
     data::Program& p = *program_;
     p.DM->FirstAllProjectTables();
     p.DP->RefreshAuxTables();
@@ -83,6 +108,20 @@ class Project {
     p.DP->LocateProfile(1, 0, 0);
     data::SelectProfile(1, 0, 0);
     p.Controls.SetItemIndex(ctl::ProfileView.RGTrasa, scope);
+    p.Controls.SetItemIndex(ctl::ProfileView.CmBoxRysunek, detail);
+  }
+  // Nodes of project 1 whose well construction was computed (a derived floor below the bottom),
+  // and its nodes in all.
+  std::pair<int, int> ComputedWells() {
+    namespace f = data::field;
+    namespace d = data::derived;
+    Cursor& route = program_->DP->TrasaPom;
+    int wells = 0, nodes = 0;
+    for (route.First(); !route.Eof(); route.Next(), ++nodes)
+      if (!route.Fields(f::Stat).AsString().empty() && route.Fields(d::Typ).AsString() == "STUDNIA" &&
+          route.Fields(d::RC3).AsFloat() < route.Fields(d::RC2).AsFloat() && route.FieldByName("SK16").AsFloat() > 0)
+        ++wells;
+    return {wells, nodes};
   }
   fs::path Drawing() const { return folder_ / "RYSUNEK" / "Rysunek.dxf"; }
   // The records the preview holds: lines, polylines, arcs and texts.
@@ -95,6 +134,111 @@ class Project {
   }
 
  private:
+  // Project 1: one profile of 200 nodes along a gentle curve, each followed by a terrain point keyed
+  // by the node that ends its segment; entered terrain, node types and sizes, pipe sizes.
+  static void AddUsersProject(data::Program& p, Cursor& route) {
+    namespace f = data::field;
+    p.DP->ProjektyPom.AppendRecord({int64_t(1)});
+    Cursor projects("projects");
+    projects.SetTable(p.WorkDb(), "Baza1.db");
+    projects.Open();
+    projects.FindKey({int64_t(1)});
+    projects.Edit();
+    projects.Fields(f::X).SetFloat(1000);
+    projects.Fields(f::Y).SetFloat(100);
+    projects.Fields(f::RC1).SetString("0.3");  // the slope limits
+    projects.Fields(f::RC3).SetString("1.2");
+    projects.Fields(f::RC4).SetString("4");
+    projects.Fields(f::Typ).SetString("stu");  // the default node: a well of 1.2 m, pipes of 300 mm
+    projects.Fields(f::Dn).SetString("300mm");
+    projects.Fields(f::Dw).SetString("1200");
+    projects.Post();
+    std::vector<Value> pr(f::RTp + 1);
+    pr[f::Projekt] = int64_t(1);
+    pr[f::Kolektor] = int64_t(1);
+    pr[f::Profil] = int64_t(0);
+    pr[f::Trasa] = int64_t(0);
+    pr[f::Wersja] = int64_t(1);
+    pr[f::RTp] = 95.0;
+    p.DP->ProfilePom.AppendRecord(pr);
+
+    // Of every 50 nodes: 36 "Typowy" wells, 5 "Pref." wells, 5 gullies, 3 valves, a hydrant.
+    struct Kind {
+      const char *stat, *typ, *rodz, *dn;
+    };
+    auto kindOf = [](int node) -> Kind {
+      const int n = node % 50;
+      if (n == 25) return {"", "hydrant", "nadziemny", ""};
+      if (n % 10 == 3) return {"", "wpust", "", ""};
+      if (n % 10 == 7 && n < 30) return {"", "armatura", "zasuwa", ""};
+      if (n % 8 == 5) return {"Pref.", "studnia", "", "1000"};
+      return {"Typowy", "studnia", "", n % 4 == 1 ? "1500" : "1200"};
+    };
+    constexpr int kORTi = f::OtherEnd(f::RTi), kORTp = f::OtherEnd(f::RTp);
+    double x = 0, y = 0, mb = 0;
+    int32_t previousKey = 0;
+    std::vector<Value> pending;
+    for (int node = 0; node < 200; ++node) {
+      const double odl = node == 0 ? 0 : 20 + 15 * (1 + std::sin(node * 0.7));
+      const double az = std::fmod(2.0 * node, 360.0);
+      x += std::cos(az * M_PI / 180) * odl;
+      y += std::sin(az * M_PI / 180) * odl;
+      mb += odl;
+      const double terrain = 100 + 2 * std::sin(node * 0.1);
+      const int32_t key = static_cast<int32_t>(std::llround(mb * 100));
+      if (!pending.empty()) {
+        pending[f::PZ] = int64_t(key);
+        route.AppendRecord(pending);
+        pending.clear();
+      }
+      const Kind k = kindOf(node);
+      std::vector<Value> v(f::OtherEnd(f::Opis2) + 1);
+      v[f::Projekt] = int64_t(1);
+      v[f::Kolektor] = int64_t(1);
+      v[f::Profil] = int64_t(0);
+      v[f::Trasa] = int64_t(0);
+      v[f::Wersja] = int64_t(node == 0 ? 0 : 1);
+      v[f::Obiekt] = int64_t(node == 0 ? 0 : 1);
+      v[f::PZ] = int64_t(key);
+      v[f::ODC] = int64_t(previousKey);
+      v[f::Mb] = mb;
+      v[f::ID] = std::string("PZ");
+      v[f::Pkt] = "S" + std::to_string(node + 1);
+      v[f::Odl] = odl;
+      v[f::Kt] = node > 1 ? 2.0 : 0.0;
+      v[f::Az] = az;
+      v[f::X] = x;
+      v[f::Y] = y;
+      if (*k.stat) v[f::Stat] = std::string(k.stat);
+      v[f::Typ] = std::string(k.typ);
+      if (*k.rodz) v[f::Rodz] = std::string(k.rodz);
+      if (*k.dn) v[f::Dn] = std::string(k.dn);
+      v[kORTi] = FormatFixedDot(terrain, 2);
+      // A designed terrain over a stretch of every ten nodes.
+      if (node % 10 >= 3 && node % 10 <= 6) v[kORTp] = FormatFixedDot(terrain + 0.3, 2);
+      if (node > 0) v[f::OtherEnd(f::Dn)] = std::string(node % 3 == 0 ? "0.4" : "0.3");
+      route.AppendRecord(v);
+      previousKey = key;
+      if (node + 1 < 200) {
+        // The terrain point halfway along the next segment.
+        std::vector<Value> t(kORTi + 1);
+        t[f::Projekt] = int64_t(1);
+        t[f::Kolektor] = int64_t(1);
+        t[f::Profil] = int64_t(0);
+        t[f::Trasa] = int64_t(0);
+        t[f::Wersja] = int64_t(1);
+        t[f::Obiekt] = int64_t(1);
+        t[f::ODC] = int64_t(key);
+        t[f::Mb] = mb + 10;
+        t[f::ID] = std::string("punkt");
+        t[f::Pkt] = "t" + std::to_string(node + 1);
+        t[f::Odl] = 10.0;
+        t[kORTi] = FormatFixedDot(terrain + 0.2 * std::cos(node * 0.3), 2);
+        pending = std::move(t);
+      }
+    }
+  }
+
   static void AddProject(data::Program& p, Cursor& route, int project, int profiles, int points) {
     namespace f = data::field;
     p.DP->ProjektyPom.AppendRecord({int64_t(project)});
@@ -164,13 +308,18 @@ Project& TheProject() {
   return project;
 }
 
+// Argument: the detail level chosen in the profile view. Counters: the preview's records and the
+// nodes whose well construction the computation left for the drawing.
 void BM_PreviewOfA400PointProfile(benchmark::State& state) {
   Project& project = TheProject();
-  project.Select(1, 0);
+  project.Select(1, 0, static_cast<int>(state.range(0)));
+  const auto [wells, nodes] = project.ComputedWells();
+  if (nodes != 200 || wells < 150) state.SkipWithError("the profile's wells were not computed");
   for (auto _ : state) drawing::RegenerateProfileView(false, false, false);
   state.counters["records"] = project.PreviewRecords();
+  state.counters["wells"] = wells;
 }
-BENCHMARK(BM_PreviewOfA400PointProfile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreviewOfA400PointProfile)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 void BM_WholeProjectAsDxf(benchmark::State& state) {
   Project& project = TheProject();

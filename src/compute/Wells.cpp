@@ -673,82 +673,119 @@ void BuildWellConstruction(bool axis) {
 
 // ---- the read side ----
 
+namespace {
+
+// The route row's fields of the draw record, in the order of the names below.
+enum DrawFieldAt : size_t {
+  kDrProfil, kDrObiekt, kDrPZ, kDrMb, kDrPkt, kDrAz, kDrX, kDrY, kDrRTi, kDrRTp, kDrRN3, kDrRN4, kDrRC1, kDrRC2,
+  kDrStat, kDrTyp, kDrRodz, kDrDn, kDrMat, kDrOzn1, kDrOzn2, kDrONr, kDrORTi, kDrORTp, kDrORN3, kDrORC4, kDrODn,
+  kDrDx, kDrDy, kDrRC1Level, kDrRC2Level, kDrRC3Level, kDrRC4Level, kDrStatD, kDrTypD, kDrRodzD, kDrDnD, kDrDwD,
+  kDrMatD, kDrText1D, kDrText2D, kDrOzn1D, kDrOzn2D, kDrOpis1D, kDrOpis2D, kDrORC1D, kDrORC2D, kDrORC3D, kDrORC4D,
+  kDrODnD,
+  kDrSK1,               // SK1..SK40
+  kDrW1 = kDrSK1 + 40,  // W1..W10
+  kDrSm1 = kDrW1 + 10,  // Sm1..Sm10
+  kDrCount = kDrSm1 + 10,
+};
+
+// Found once per cursor: the drawing loads a record for every node of a profile, and a name
+// search per field cost more than the rest of the node's drawing.
+const std::vector<tables::Field*>& DrawFields(tables::Cursor& r) {
+  static NamedFields fields([] {
+    std::vector<std::string> names{
+        "Profil", "Obiekt", "PZ",     "Mb",     "Pkt",    "Az",     "X",      "Y",      "RTi",    "RTp",
+        "RN3",    "RN4",    "RC1",    "RC2",    "Stat",   "Typ",    "Rodz",   "Dn",     "Mat",    "Ozn1",
+        "Ozn2",   "ONr",    "ORTi",   "ORTp",   "ORN3",   "ORC4",   "ODn",    "_Dx",    "_Dy",    "_RC1",
+        "_RC2",   "_RC3",   "_RC4",   "_Stat",  "_Typ",   "_Rodz",  "_Dn",    "_Dw",    "_Mat",   "_Text1",
+        "_Text2", "_Ozn1",  "_Ozn2",  "_Opis1", "_Opis2", "_ORC1",  "_ORC2",  "_ORC3",  "_ORC4",  "_ODn"};
+    for (int n = 1; n <= 40; ++n) names.push_back(SkName(n));
+    for (int n = 1; n <= 10; ++n) names.push_back("W" + std::to_string(n));
+    for (int n = 1; n <= 10; ++n) names.push_back("Sm" + std::to_string(n));
+    return names;
+  }());
+  return fields.Of(r);
+}
+
+}  // namespace
+
 TWellDrawRecord LoadWellRecord(tables::Cursor& r, double vertScale) {
+  const auto& f = DrawFields(r);
+  auto num = [&f](size_t at) { return f[at]->AsFloat(); };
+  auto str = [&f](size_t at) { return f[at]->AsString(); };
   TWellDrawRecord w;
-  const double bottom = r["_RC2"].AsFloat();
-  const double floor = r["_RC3"].AsFloat();
+  const double bottom = num(kDrRC2Level);
+  const double floor = num(kDrRC3Level);
   const double scale = std::isfinite(vertScale) && vertScale > 0 ? vertScale : 1.0;
 
-  w.Profil = r["Profil"].AsInteger();
-  w.Obiekt = r["Obiekt"].AsInteger();
-  w.PZ = r["PZ"].AsInteger();
-  w.Mb = r["Mb"].AsFloat();
-  w.Pkt = r["Pkt"].AsString();
-  w.Az = r["Az"].AsFloat();
-  w.X = r["X"].AsFloat();
-  w.Y = r["Y"].AsFloat();
-  w.RTi = r["RTi"].AsFloat();
-  w.RTp = r["RTp"].AsFloat();
-  w.RN3 = r["RN3"].AsFloat();
-  w.RN4 = r["RN4"].AsFloat();
-  w.RC1 = r["RC1"].AsString();
-  w.RC2 = r["RC2"].AsString();
-  w.Stat = r["Stat"].AsString();
-  w.Typ = r["Typ"].AsString();
-  w.Rodz = r["Rodz"].AsString();
-  w.Dn = r["Dn"].AsString();
-  w.Mat = r["Mat"].AsString();
-  w.Ozn1 = r["Ozn1"].AsString();
-  w.Ozn2 = r["Ozn2"].AsString();
-  w.ONr = r["ONr"].AsInteger();
-  w.ORTi = r["ORTi"].AsString();
-  w.ORTp = r["ORTp"].AsString();
-  w.ORN3 = r["ORN3"].AsFloat();
-  w.ORC4 = r["ORC4"].AsString();
-  w.ODn = r["ODn"].AsString();
-  w.ODnValue = r["_ODn"].AsFloat();
-  w.Text2 = r["_Text2"].AsString();
-  w.Ozn2Derived = r["_Ozn2"].AsString();
-  w.Opis2 = r["_Opis2"].AsString();
-  w.Dx = r["_Dx"].AsFloat();
-  w.Dy = r["_Dy"].AsFloat();
-  w.RC1Level = r["_RC1"].AsFloat();
+  w.Profil = f[kDrProfil]->AsInteger();
+  w.Obiekt = f[kDrObiekt]->AsInteger();
+  w.PZ = f[kDrPZ]->AsInteger();
+  w.Mb = num(kDrMb);
+  w.Pkt = str(kDrPkt);
+  w.Az = num(kDrAz);
+  w.X = num(kDrX);
+  w.Y = num(kDrY);
+  w.RTi = num(kDrRTi);
+  w.RTp = num(kDrRTp);
+  w.RN3 = num(kDrRN3);
+  w.RN4 = num(kDrRN4);
+  w.RC1 = str(kDrRC1);
+  w.RC2 = str(kDrRC2);
+  w.Stat = str(kDrStat);
+  w.Typ = str(kDrTyp);
+  w.Rodz = str(kDrRodz);
+  w.Dn = str(kDrDn);
+  w.Mat = str(kDrMat);
+  w.Ozn1 = str(kDrOzn1);
+  w.Ozn2 = str(kDrOzn2);
+  w.ONr = f[kDrONr]->AsInteger();
+  w.ORTi = str(kDrORTi);
+  w.ORTp = str(kDrORTp);
+  w.ORN3 = num(kDrORN3);
+  w.ORC4 = str(kDrORC4);
+  w.ODn = str(kDrODn);
+  w.ODnValue = w.ODnOther = num(kDrODnD);
+  w.Dx = num(kDrDx);
+  w.Dy = num(kDrDy);
+  w.RC1Level = num(kDrRC1Level);
   w.RC2Level = bottom;
   w.RC3Level = floor;
-  w.RC4Level = r["_RC4"].AsFloat();
-  w.StatDerived = r["_Stat"].AsString();
-  w.TypDerived = r["_Typ"].AsString();
-  w.RodzDerived = r["_Rodz"].AsString();
-  w.DnValue = r["_Dn"].AsFloat();
-  w.DwValue = r["_Dw"].AsFloat();
-  w.MatDerived = r["_Mat"].AsString();
-  w.Text1D = r["_Text1"].AsString();
-  w.Text2D = r["_Text2"].AsString();
-  w.Ozn1D = r["_Ozn1"].AsString();
-  w.Ozn2D = r["_Ozn2"].AsString();
-  w.Opis1D = r["_Opis1"].AsString();
-  w.Opis2D = r["_Opis2"].AsString();
-  w.ORC1 = r["_ORC1"].AsFloat();
-  w.ORC2 = r["_ORC2"].AsFloat();
-  w.ORC3 = r["_ORC3"].AsFloat();
-  w.ORC4Level = r["_ORC4"].AsFloat();
-  w.ODnOther = r["_ODn"].AsFloat();
-  for (int i = 1; i <= 10; ++i) w.SK[static_cast<size_t>(i - 1)] = r[SkName(i)].AsString();
+  w.RC4Level = num(kDrRC4Level);
+  w.StatDerived = str(kDrStatD);
+  w.TypDerived = str(kDrTypD);
+  w.RodzDerived = str(kDrRodzD);
+  w.DnValue = num(kDrDnD);
+  w.DwValue = num(kDrDwD);
+  w.MatDerived = str(kDrMatD);
+  w.Text1D = str(kDrText1D);
+  w.Text2D = str(kDrText2D);
+  w.Ozn1D = str(kDrOzn1D);
+  w.Ozn2D = str(kDrOzn2D);
+  w.Opis1D = str(kDrOpis1D);
+  w.Opis2D = str(kDrOpis2D);
+  w.Text2 = w.Text2D;
+  w.Ozn2Derived = w.Ozn2D;
+  w.Opis2 = w.Opis2D;
+  w.ORC1 = num(kDrORC1D);
+  w.ORC2 = num(kDrORC2D);
+  w.ORC3 = num(kDrORC3D);
+  w.ORC4Level = num(kDrORC4D);
+  for (size_t i = 0; i < 10; ++i) w.SK[i] = str(kDrSK1 + i);
 
   const bool precast = IsOneOf(w.Stat, {"Pref.", "BS", "BEWA"});
   for (int n = 11; n <= 40; ++n) {
-    tables::Field& f = r[SkName(n)];
+    const tables::Field& fld = *f[kDrSK1 + static_cast<size_t>(n - 1)];
     double value = 0;
-    if (!f.IsNull()) {
-      value = f.AsFloat();
+    if (!fld.IsNull()) {
+      value = fld.AsFloat();
       if (n == 27 && !precast) value = (bottom + value - floor) / scale;  // the base height itself
       else if (n != 15 && n != 17) value /= scale;
     }
     w.Values[static_cast<size_t>(n - 11)] = static_cast<float>(value);
   }
-  for (int n = 1; n <= 10; ++n) {
-    w.W[static_cast<size_t>(n - 1)] = r["W" + std::to_string(n)].AsString();
-    w.Sm[static_cast<size_t>(n - 1)] = r["Sm" + std::to_string(n)].AsString();
+  for (size_t i = 0; i < 10; ++i) {
+    w.W[i] = str(kDrW1 + i);
+    w.Sm[i] = str(kDrSm1 + i);
   }
   return w;
 }

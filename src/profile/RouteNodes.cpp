@@ -235,9 +235,10 @@ namespace {
 
 // The fields reached by name, found once per cursor.
 struct NodeFields {
-  tables::Field *D0, *RW0, *M7;
+  tables::Field *D0, *RW0, *M7, *Index;
   explicit NodeFields(tables::Cursor& c)
-      : D0(&c.FieldByName("_D0")), RW0(&c.FieldByName("_RW0")), M7(&c.FieldByName("M7")) {}
+      : D0(&c.FieldByName("_D0")), RW0(&c.FieldByName("_RW0")), M7(&c.FieldByName("M7")),
+        Index(&c.FieldByName("Index")) {}
 };
 
 double Number(tables::Field& fld) { return fld.AsFloat(); }
@@ -265,7 +266,7 @@ void ReadNodeRow(tables::Cursor& route, const NodeFields& nf, TNodeRow& r) {
   r.Ozn1 = route.Fields(f::Ozn1).AsString();
   r.RC1 = route.Fields(f::RC1).AsString();
   r.RC2 = route.Fields(f::RC2).AsString();
-  r.Index = route.FieldByName("Index").AsString();
+  r.Index = nf.Index->AsString();
   r.Typ = route.Fields(d::Typ).AsString();
   r.Rodz = route.Fields(d::Rodz).AsString();
   r.RC1Level = Number(route.Fields(d::RC1));

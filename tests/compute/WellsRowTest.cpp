@@ -161,4 +161,82 @@ TEST_F(WellRowTest, DrawRecordScalesHeightsButNotCounts) {
   EXPECT_FLOAT_EQ(z.Sk(27), 1.0f);
 }
 
+// Every member of the draw record comes from its own field, also when the record is read from
+// cursors in turn (the fields are found once per cursor, not once for all).
+TEST_F(WellRowTest, DrawRecordTakesEachMemberFromItsField) {
+  using R = compute::TWellDrawRecord;
+  struct Text {
+    const char* field;
+    std::string R::*member;
+  };
+  struct Number {
+    const char* field;
+    double R::*member;
+  };
+  const Text texts[] = {
+      {"Pkt", &R::Pkt},        {"RC1", &R::RC1},           {"RC2", &R::RC2},       {"Stat", &R::Stat},
+      {"Typ", &R::Typ},        {"Rodz", &R::Rodz},         {"Dn", &R::Dn},         {"Mat", &R::Mat},
+      {"Ozn1", &R::Ozn1},      {"Ozn2", &R::Ozn2},         {"ORTi", &R::ORTi},     {"ORTp", &R::ORTp},
+      {"ORC4", &R::ORC4},      {"ODn", &R::ODn},           {"_Text2", &R::Text2},  {"_Ozn2", &R::Ozn2Derived},
+      {"_Opis2", &R::Opis2},   {"_Stat", &R::StatDerived}, {"_Typ", &R::TypDerived}, {"_Rodz", &R::RodzDerived},
+      {"_Mat", &R::MatDerived}, {"_Text1", &R::Text1D},    {"_Text2", &R::Text2D}, {"_Ozn1", &R::Ozn1D},
+      {"_Ozn2", &R::Ozn2D},    {"_Opis1", &R::Opis1D},     {"_Opis2", &R::Opis2D},
+  };
+  const Number numbers[] = {
+      {"Mb", &R::Mb},         {"Az", &R::Az},         {"RTi", &R::RTi},       {"RTp", &R::RTp},
+      {"RN3", &R::RN3},       {"RN4", &R::RN4},       {"ORN3", &R::ORN3},     {"_ODn", &R::ODnValue},
+      {"_ODn", &R::ODnOther}, {"_Dx", &R::Dx},        {"_Dy", &R::Dy},        {"_RC1", &R::RC1Level},
+      {"_RC2", &R::RC2Level}, {"_RC3", &R::RC3Level}, {"_RC4", &R::RC4Level}, {"_Dn", &R::DnValue},
+      {"_Dw", &R::DwValue},   {"_ORC1", &R::ORC1},    {"_ORC2", &R::ORC2},    {"_ORC3", &R::ORC3},
+      {"_ORC4", &R::ORC4Level},
+  };
+  tables::Cursor& other = P().DP->TrasaAll;
+  {
+    datatest::Busy busy(P());
+    auto& r = Route();
+    r.Edit();
+    int i = 0;
+    // Numeric texts, which the number fields among them (ORTi, ORTp) take too.
+    for (const Text& t : texts) r[t.field].SetString(std::to_string(100 + ++i));
+    for (const Number& n : numbers) r[n.field].SetFloat(1000 + ++i);
+    for (int n = 1; n <= 10; ++n) {
+      r["SK" + std::to_string(n)].SetString("k" + std::to_string(n));
+      r["W" + std::to_string(n)].SetString("w" + std::to_string(n));
+      r["Sm" + std::to_string(n)].SetString("m" + std::to_string(n));
+    }
+    for (int n = 11; n <= 40; ++n) r["SK" + std::to_string(n)].SetFloat(n);
+    r["X"].SetFloat(5001);
+    r["Y"].SetFloat(5002);
+    r["ONr"].SetInteger(77);
+    r.Post();
+  }
+  ASSERT_TRUE(MoveToTag(Route(), "W1"));
+  other.GotoCurrent(Route());
+  ASSERT_TRUE(MoveToTag(Route(), "W2"));
+
+  for (int round = 0; round < 2; ++round) {
+    const R w = compute::LoadWellRecord(Route(), 1.0);
+    // A record of another row from another cursor in between.
+    const R between = compute::LoadWellRecord(other, 1.0);
+    EXPECT_EQ(between.Pkt, other["Pkt"].AsString());
+    for (const Text& t : texts) EXPECT_EQ(w.*t.member, S(t.field)) << t.field;
+    for (const Number& n : numbers) EXPECT_EQ(w.*n.member, F(n.field)) << n.field;
+    EXPECT_EQ(w.Profil, Route()["Profil"].AsInteger());
+    EXPECT_EQ(w.Obiekt, Route()["Obiekt"].AsInteger());
+    EXPECT_EQ(w.PZ, Route()["PZ"].AsInteger());
+    EXPECT_EQ(w.ONr, 77);
+    EXPECT_EQ(static_cast<double>(w.X), 5001);
+    EXPECT_EQ(static_cast<double>(w.Y), 5002);
+    for (size_t n = 1; n <= 10; ++n) {
+      EXPECT_EQ(w.SK[n - 1], "k" + std::to_string(n));
+      EXPECT_EQ(w.W[n - 1], "w" + std::to_string(n));
+      EXPECT_EQ(w.Sm[n - 1], "m" + std::to_string(n));
+    }
+    // SK27 of a cast system is turned back into the base height: bottom + value - floor.
+    for (int n = 11; n <= 40; ++n)
+      if (n != 27) EXPECT_FLOAT_EQ(w.Sk(n), static_cast<float>(n)) << "SK" << n;
+    EXPECT_FLOAT_EQ(w.Sk(27), static_cast<float>(F("_RC2") + 27 - F("_RC3")));
+  }
+}
+
 }  // namespace
