@@ -740,8 +740,9 @@ void RecalculateRouteLevels(int callerTag) {
   const size_t tail = appended ? static_cast<size_t>(nodes.RecordCount() - 2) : 0;
   size_t describedChanged = static_cast<size_t>(-1);
   const size_t described = DescribeNodes(lastKey, tail, &describedChanged);
-  // An old file's relative well bottoms warn on every walk: those take the whole walk.
-  const size_t tailRows = appended && !RouteLevelState().WholeLevelWalks && MinorVersion(p.File.LoadedVersion) >= 30
+  // The forward walk warns of nothing (an old file's well bottom is read walking backward only),
+  // so the nodes it leaves out would show no box.
+  const size_t tailRows = appended && !RouteLevelState().WholeLevelWalks
                               ? AppendedTailRows(nodes, static_cast<size_t>(nodes.RecordCount()))
                               : 0;
   RouteLevelInput in = ReadRouteLevelInput(tailRows, tailRows ? static_cast<size_t>(nodes.RecordCount()) : 0);
