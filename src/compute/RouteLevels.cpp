@@ -252,7 +252,7 @@ class LevelWalk {
     }
     free_[i] = L;
     out_.Nodes[i].FreeLength = L;
-    out_.Nodes[i].ResolvePipe = i < in_.PipesResolvedFrom;
+    out_.Nodes[i].ResolvePipe = i + in_.FirstIndex < in_.PipesResolvedFrom;
     if (dir < 0 && i + 1 < n_) SetRN1(i + 1, drop);  // the drop belongs to the segment that starts here
   }
 
@@ -340,7 +340,10 @@ class LevelWalk {
     const LevelNode& f = N(0);
     double nearTerrain = f.RTp, nearHalf = f.Dx / 2;
     double level;
-    if (in_.ConnectedBranch) {
+    if (in_.FirstIndex > 0) {
+      // A tail: the node before it holds the level the whole walk leaves there.
+      level = rn4_[0];
+    } else if (in_.ConnectedBranch) {
       level = rn4_[0];
     } else {
       if (!f.Entries[3].empty()) level = Parse(f.Entries[3], f.RTp);
@@ -353,7 +356,7 @@ class LevelWalk {
     if (n_ < 2) return;
     double arriving = f.Pipe;
     std::string type = f.Type, lift = f.Dn;
-    if (arriving == 0 && !in_.ConnectedBranch) arriving = N(1).Pipe;
+    if (in_.FirstIndex == 0 && arriving == 0 && !in_.ConnectedBranch) arriving = N(1).Pipe;
     RunState run;
     for (size_t i = 1; i < n_; ++i) {
       const LevelNode& node = N(i);
@@ -361,7 +364,7 @@ class LevelWalk {
       const double farTerrain = node.RTp, farHalf = node.Dx / 2, pipe = node.Pipe;
       const double join = Join(e[0], type, arriving, pipe, lift);
       SegmentLevels(i, e[1], e[2], e[3], 0, join, farTerrain, nearTerrain, level, pipe, farHalf, nearHalf, +1);
-      if (i == 1) FirstSegment(rn2_[1], pipe, node.Kt, node.SizeLabel, node.Texts);
+      if (i + in_.FirstIndex == 1) FirstSegment(rn2_[1], pipe, node.Kt, node.SizeLabel, node.Texts);
       if (IsRunMarker(e[2])) ForwardRun(run, i, join);
       else run.open = false;
       nearTerrain = farTerrain;
@@ -512,7 +515,7 @@ double ComputePipeJoinOffset(std::string_view code, std::string_view startType, 
   return ComputePipeJoinOffset(s, code, startType, arrivingPipe, ownPipe, liftHeightText);
 }
 
-RouteLevelInput ReadRouteLevelInput() {
+RouteLevelInput ReadRouteLevelInput(size_t tailRows, size_t nodeCount) {
   data::Program& p = App();
   data::TDP& dp = *p.DP;
   Cursor& profile = dp.ProfilePom;
@@ -545,8 +548,16 @@ RouteLevelInput ReadRouteLevelInput() {
         &text2 = c.Fields(derived::Text2), &ozn2 = c.Fields(derived::Ozn2), &opis2 = c.Fields(derived::Opis2);
   Field* entries[4] = {&c.Fields(field::OtherEnd(field::RC1)), &c.Fields(field::OtherEnd(field::RC2)),
                        &c.Fields(field::OtherEnd(field::RC3)), &c.Fields(field::OtherEnd(field::RC4))};
-  in.Nodes.reserve(static_cast<size_t>(c.RecordCount()));
-  for (c.First(); !c.Eof(); c.Next()) {
+  if (tailRows > 0) {
+    in.FirstIndex = nodeCount - tailRows;
+    in.Nodes.reserve(tailRows);
+    c.Last();
+    c.MoveBy(-static_cast<int>(tailRows - 1));
+  } else {
+    in.Nodes.reserve(static_cast<size_t>(c.RecordCount()));
+    c.First();
+  }
+  for (; !c.Eof(); c.Next()) {
     LevelNode& n = in.Nodes.emplace_back();
     n.FirstPoint = object.AsInteger() <= 0;
     n.PZ = pz.AsInteger();
@@ -572,7 +583,7 @@ RouteLevelInput ReadRouteLevelInput() {
   return in;
 }
 
-size_t WriteRouteLevels(const RouteLevelResult& r) {
+size_t WriteRouteLevels(const RouteLevelResult& r, size_t firstIndex) {
   size_t firstWritten = static_cast<size_t>(-1);
   data::Program& p = App();
   Cursor& c = p.DP->TrasaPom;
@@ -582,12 +593,18 @@ size_t WriteRouteLevels(const RouteLevelResult& r) {
   // A value the row holds already needs no post (its post would change nothing).
   auto differs = [](Field& f, const std::optional<double>& v) { return v && (f.IsNull() || f.AsFloat() != *v); };
   size_t i = 0;
-  for (c.First(); !c.Eof() && i < r.Nodes.size(); c.Next(), ++i) {
+  if (firstIndex > 0 && !r.Nodes.empty()) {
+    c.Last();
+    c.MoveBy(-static_cast<int>(r.Nodes.size() - 1));
+  } else {
+    c.First();
+  }
+  for (; !c.Eof() && i < r.Nodes.size(); c.Next(), ++i) {
     const LevelNodeResult& v = r.Nodes[i];
     if (!differs(rn1, v.RN1) && !differs(rn2, v.RN2) && !differs(rn3, v.RN3) && !differs(rn4, v.RN4) &&
         !differs(free, v.FreeLength) && !(v.ClearSlopeEntry && !slope.AsString().empty()) && !v.ResolvePipe)
       continue;
-    firstWritten = std::min(firstWritten, i);
+    firstWritten = std::min(firstWritten, firstIndex + i);
     c.Edit();
     try {
       if (v.RN1) rn1.SetFloat(*v.RN1);
@@ -662,6 +679,29 @@ size_t DescribeNodes(int32_t lastKey, size_t from = 0, size_t* changed = nullptr
   return first;
 }
 
+// How many nodes from the end a forward walk after an appended point must read: from the node
+// before the first segment whose levels can change. That is the old last node's segment, or the
+// start of the run ("->") it closes, which the new point may carry on; the node before that start
+// holds the level the whole walk leaves there, as no later run reaches back over it. 0 (the whole
+// walk) when that node would be the first.
+size_t AppendedTailRows(Cursor& nodes, size_t count) {
+  if (count < 4) return 0;
+  Field& startEntry = nodes.Fields(field::OtherEnd(field::RC2));
+  Field& slopeEntry = nodes.Fields(field::OtherEnd(field::RC3));
+  Field& endEntry = nodes.Fields(field::OtherEnd(field::RC4));
+  nodes.Last();
+  nodes.Prior();  // the old last node
+  size_t start = count - 2;
+  // A run is open on reaching a node when the segment before has a marker and no end level.
+  while (IsRunMarker(Trimmed(slopeEntry.AsString())) && Trimmed(startEntry.AsString()).empty()) {
+    nodes.Prior();
+    if (nodes.Bof() || start < 2) return 0;
+    if (!IsRunMarker(Trimmed(slopeEntry.AsString())) || !Trimmed(endEntry.AsString()).empty()) break;
+    --start;
+  }
+  return start >= 2 ? count - start + 1 : 0;
+}
+
 // Gives BusyFlag back the state it had before the guard, however the recalculation ends: a call
 // without it must not leave every later edit ignored.
 class GuardScope {
@@ -700,9 +740,14 @@ void RecalculateRouteLevels(int callerTag) {
   const size_t tail = appended ? static_cast<size_t>(nodes.RecordCount() - 2) : 0;
   size_t describedChanged = static_cast<size_t>(-1);
   const size_t described = DescribeNodes(lastKey, tail, &describedChanged);
-  RouteLevelInput in = ReadRouteLevelInput();
+  // The forward walk warns of nothing (an old file's well bottom is read walking backward only),
+  // so the nodes it leaves out would show no box.
+  const size_t tailRows = appended && !RouteLevelState().WholeLevelWalks
+                              ? AppendedTailRows(nodes, static_cast<size_t>(nodes.RecordCount()))
+                              : 0;
+  RouteLevelInput in = ReadRouteLevelInput(tailRows, tailRows ? static_cast<size_t>(nodes.RecordCount()) : 0);
   in.PipesResolvedFrom = described;
-  const size_t written = WriteRouteLevels(ComputeRouteLevels(in));
+  const size_t written = WriteRouteLevels(ComputeRouteLevels(in), in.FirstIndex);
   const size_t changed = std::min(tail, written);
   const size_t segmentsChanged = UpdateSegmentDerivedValuesFrom(changed > 0 ? changed - 1 : 0);
   const TRouteLevelState& state = RouteLevelState();

@@ -29,6 +29,8 @@ struct TRouteLevelState {
   bool DescribeAfterEveryRecalculation = false;
   // Tests: the closing description pass starts where it did before it knew which rows changed.
   bool WholeDescriptionPasses = false;
+  // Tests: an appended point's levels walk the whole profile, not only the tail it can change.
+  bool WholeLevelWalks = false;
 };
 TRouteLevelState& RouteLevelState();
 
@@ -88,6 +90,10 @@ struct RouteLevelInput {
   int32_t Project = 0, ProfileNumber = 0;  // for the old-version warning: N0 and Wersja of the profile
   std::string ProfileId;
   std::vector<LevelNode> Nodes;
+  // The profile index of Nodes[0]. Above 0 the input is a forward walk's tail: Nodes[0] is the
+  // node before it, whose levels stand as stored and are not written, and the walk goes on from
+  // there as the whole walk would (no run is open when it reaches Nodes[1]).
+  size_t FirstIndex = 0;
   // Nodes from this one on had their pipe dimensions resolved just before the walk, from entries
   // the walk does not change: storing their segments need not resolve them again.
   size_t PipesResolvedFrom = static_cast<size_t>(-1);
@@ -144,10 +150,12 @@ double ComputePipeJoinOffset(std::string_view code, std::string_view startType, 
                              std::string_view liftHeightText);
 
 // The nodes of TrasaPom (after their descriptions are up to date) and the settings of the
-// profile, its project and the program.
-RouteLevelInput ReadRouteLevelInput();
-// Edits and posts the node rows, the profile row's first segment and shows the warnings.
-size_t WriteRouteLevels(const RouteLevelResult& result);  // the first node row written, or -1
+// profile, its project and the program. `tailRows` above 0 reads only the last that many nodes
+// (a tail input, see FirstIndex; `nodeCount` is TrasaPom's count then).
+RouteLevelInput ReadRouteLevelInput(size_t tailRows = 0, size_t nodeCount = 0);
+// Edits and posts the node rows from `firstIndex` on (the result's node 0 is that row), the
+// profile row's first segment and shows the warnings.
+size_t WriteRouteLevels(const RouteLevelResult& result, size_t firstIndex = 0);  // the first node row written, or -1
 
 // The levels and slopes of the profile at ProfilePom. The tag names the caller in the guard's log
 // text. Leaves TrasaPom on its first node and refreshes TrasaSpr.

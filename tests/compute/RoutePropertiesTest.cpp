@@ -681,6 +681,52 @@ TEST_F(RoutePropertiesTest, ItemsTheLastNodePassedAreInTheirPlaceForTheTerrainLi
   KeepTables("last-node-drawn-back");
 }
 
+// A point appended where the old last segment closes a run ("->"): the new point carries the
+// marker on, and the run is laid again from its start, which may lie well before the old last
+// node; a start level entered inside the chain begins a run of its own there. The walk over the
+// tail leaves the tables as the whole walk does, and the run's segments share one slope.
+TEST_F(RoutePropertiesTest, AnAppendedPointLaysTheRunItCarriesOnFromItsStart) {
+  struct Case {
+    const char* what;
+    const char* markers;  // ORC3 of S2..S5: '>' a run marker
+    const char* startLevel;  // ORC2 entered at that node, or none
+    int runFrom;             // the node (index from S1) the run is laid from
+  } cases[] = {{"the last segment alone", "...>", nullptr, 4},
+               {"two segments", "..>>", nullptr, 3},
+               {"after a run that S3's end level closes", ".>>>", nullptr, 3},
+               {"a start level inside the chain", "..>>", "S5", 4},
+               {"no run", "....", nullptr, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Tables runs[2];
+    std::vector<Row> nodes;
+    for (int whole = 0; whole < 2; ++whole) {
+      TearDown();
+      SetUp();
+      compute::RouteLevelState().WholeLevelWalks = whole == 1;
+      ProfileRecipe recipe = FixedProfile(false);
+      for (int i = 0; i < 4; ++i) {
+        if (c.markers[i] == '>') recipe.Nodes[static_cast<size_t>(i)].Entries[2] = "->";
+        if (c.startLevel && "S" + std::to_string(i + 2) == c.startLevel)
+          recipe.Nodes[static_cast<size_t>(i)].Entries[1] = "97.10";
+      }
+      Build(recipe);
+      AppendNode(40);
+      ExpectNoGuard();
+      runs[whole] = Snapshot(1);
+      nodes = Nodes(1);
+    }
+    ExpectSameTables(runs[0], runs[1]);
+    ASSERT_EQ(nodes.size(), 6u);
+    EXPECT_EQ(nodes[5].entries[2], c.runFrom ? "->" : "");
+    for (int i = c.runFrom + 1; c.runFrom && i <= 5; ++i) {
+      ASSERT_TRUE(nodes[static_cast<size_t>(i)].rn3 && nodes[static_cast<size_t>(c.runFrom)].rn3);
+      EXPECT_NEAR(*nodes[static_cast<size_t>(i)].rn3, *nodes[static_cast<size_t>(c.runFrom)].rn3, 1e-9) << nodes[i].name;
+    }
+    CheckProfile(1);
+  }
+}
+
 }  // namespace
 
 namespace computetest {
@@ -803,6 +849,41 @@ TEST_P(RouteProperties, AnAppendedPointLeavesWhatTheWholeProfilePassesGive) {
   for (int k = 0; k < kProfilesPerCase; ++k) {
     if (k > 0) Fresh();
     AppendAndRecalculate(Seed(GetParam(), k) + 900, GetParam());
+  }
+}
+
+// An appended point's levels walk only the tail it can change: from the node before the old last
+// segment, or before the run ("->") that segment closes and the new point may carry on. After the
+// same random edits and appends the tables are byte for byte those of the whole walk, edit by edit.
+TEST_P(RouteProperties, AnAppendedPointsTailWalkChangesNoByte) {
+  for (int k = 0; k < kProfilesPerCase; ++k) {
+    const uint64_t seed = Seed(GetParam(), k) + 1300;
+    const ProfileRecipe recipe = computetest::RandomProfile(seed, GetParam());
+    SCOPED_TRACE(recipe.Describe());
+    std::vector<Tables> runs[2];
+    std::string done[2];
+    for (int whole = 0; whole < 2; ++whole) {
+      Fresh();
+      compute::RouteLevelState().WholeLevelWalks = whole == 1;
+      Build(recipe);
+      Rng r(seed * 7919);
+      for (int e = 0, edits = 2 + r.Below(6); e < edits; ++e) {
+        done[whole] += "  " + RandomEdit(r, e) + "\n";
+        runs[whole].push_back(Snapshot(1));
+      }
+      for (int a = 0, appends = 1 + r.Below(3); a < appends; ++a) {
+        const double d = std::round(r.Uniform(5, 60) * 100) / 100;
+        AppendNode(d);
+        done[whole] += "  append " + std::to_string(d) + "\n";
+        runs[whole].push_back(Snapshot(1));
+      }
+    }
+    SCOPED_TRACE("edits:\n" + done[0]);
+    ASSERT_EQ(done[0], done[1]);
+    for (size_t e = 0; e < runs[0].size(); ++e) {
+      SCOPED_TRACE("after edit " + std::to_string(e + 1));
+      ExpectSameTables(runs[0][e], runs[1][e]);
+    }
   }
 }
 
