@@ -47,7 +47,7 @@ class GeoFixture : public ProfileFixture {
   // After the rows are in: the auxiliary cursors read them again.
   void Reposition() { Position(1); }
 
-  double Y(double level) const { return (level - State().CurrentDatum) / profileView.VertScale + profileView.RefLineY; }
+  double Y(double level) { return (level - State().CurrentDatum) / profileView.VertScale + profileView.RefLineY; }
 
   template <class T>
   std::vector<std::pair<int, T>> OnLayers() const {

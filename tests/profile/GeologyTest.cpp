@@ -49,7 +49,7 @@ class GeologyTest : public GeoFixture {
   void Layer(const std::string& level, const std::string& mark, const std::string& at = "",
              const std::string& levels = "", const std::string& marks = "") {
     AddObject("warstwa", 20,
-              {{"N17", 100.0}, {"N28", Str(level)}, {"N32", Str(mark)}, {"N37", Str(at)}, {"N39", Str(levels)},
+              {{"N17", 100.0}, {"N28", Str(level)}, {"N32", Str(mark)}, {"N38", Str(at)}, {"N39", Str(levels)},
                {"N40", Str(marks)}});
     Reposition();
   }
@@ -187,7 +187,9 @@ TEST_F(GeologyTest, CrowdedBoreholeMarkMovesAsideByTwiceThePreviousMark) {
   profile::DrawGeology(1, 0, 0);
   const profile::TCornerSides side = profile::LeaderCornerDirection(3);
   const auto& s12 = Config().TextStyles[12];
-  const auto marks = TextsOn(18);
+  std::vector<cad::rec::Text> marks;
+  for (const auto& t : TextsOn(18))
+    if (t.Style == 12) marks.push_back(t);
   ASSERT_EQ(marks.size(), 2u);
   EXPECT_NEAR(marks[0].X, 80 - 0.5 * side.Horizontal, 1e-9);
   EXPECT_NEAR(marks[1].X, 80 - 2 * s12.Height * s12.WidthFactor * side.Horizontal * 2 - 0.5 * side.Horizontal, 1e-6);

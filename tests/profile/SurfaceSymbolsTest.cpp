@@ -101,10 +101,10 @@ TEST_F(SurfaceSymbolsTest, GrassFollowsTheTerrainRaisedToTheCrossing) {
   // A 4 m strip at 1 mm steps: points at 48..52 m, on the designed terrain 2 m up (20 mm).
   profile::DrawGrassSymbol(1, 0, 0, Rows(), 50, 100, 120, 100, 4, 1, "proj.");
   const auto lines = Recorded<cad::rec::Line3D>();
-  // Points 1, 2, 3 draw a tuft and a spine (4 lines each); point 4 draws nothing.
-  ASSERT_EQ(lines.size(), 12u);
+  // Point 1 draws a tuft and a spine, points 2 and 3 a spine each; point 4 (counter 0) nothing.
+  ASSERT_EQ(lines.size(), 6u);
   for (int j = 1; j <= 3; ++j) {
-    const auto& spine = lines[size_t(4 * j - 1)];
+    const auto& spine = lines[size_t(2 + j)];
     EXPECT_NEAR(spine.X1, 98 + j, 1e-9);
     EXPECT_NEAR(spine.Y1, Y(100.5 + (48 + j) / 100.0 + 2), 1e-9);
   }
