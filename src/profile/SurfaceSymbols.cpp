@@ -63,6 +63,10 @@ void FollowDatum(double chainage, int32_t& p) {
 
 bool Levelling() { return Sheet().Word(13) & 0x8; }
 
+// The crossing's divisor of horizontal sizes; one that would send the symbol to infinity is the
+// sheet's own horizontal scale.
+double UsableDivisor(double divisor) { return divisor > 0 && std::isfinite(divisor) ? divisor : Sheet().View.HorzScale; }
+
 }  // namespace
 
 std::string_view SurfaceTerrainKind(std::string_view status) {
@@ -179,6 +183,7 @@ void DrawRoadSymbol(uint8_t mode, int group, int column, int32_t hatch, int32_t 
   TProfileSheetState& st = s.State;
   const double D = st.Direction;
   const double V = v.VertScale;
+  divisor = UsableDivisor(divisor);
 
   if (Levelling() && width <= 10) {
     if (mode != 0) {
@@ -244,6 +249,7 @@ void DrawTrackSymbol(uint8_t mode, int group, int column, int32_t recordCount, d
   data::TDP& dp = s.DP();
   const double D = s.State.Direction;
   const double V = v.VertScale;
+  divisor = UsableDivisor(divisor);
   const std::string_view kind = SurfaceTerrainKind(status);
   int terrainRows = recordCount;
   auto terrainY = [&](double chainage) { return LevelToSheetY(dp.InterpolateTerrainLevel(terrainRows, kind, chainage)); };

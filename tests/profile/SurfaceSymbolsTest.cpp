@@ -228,6 +228,17 @@ TEST_F(SurfaceSymbolsTest, TrackOnASlopeAndLevelled) {
   EXPECT_NEAR(Recorded<cad::rec::SlantedBand>()[0].Y1, 139, 1e-9);
   EXPECT_NEAR(Recorded<cad::rec::SlantedBand>()[0].Y2, 139, 1e-9);
   EXPECT_NEAR(Recorded<cad::rec::Bar>()[1].Y1, 140, 1e-9);
+
+  // A divisor of nothing from the data: the sheet's own horizontal scale, never infinity.
+  for (double divisor : {0.0, -1.0, std::nan("")}) {
+    recorder.Clear();
+    profile::DrawTrackSymbol(1, 0, 0, Rows(), 50, 100, 140, 0, divisor, "");
+    profile::DrawRoadSymbol(1, 0, 0, 1, Rows(), 50, 100, 140, 100, 6, divisor, "");
+    const auto bands = Recorded<cad::rec::SlantedBand>();
+    ASSERT_EQ(bands.size(), 2u);
+    EXPECT_NEAR(bands[0].X1, 99.2, 1e-9);
+    EXPECT_NEAR(bands[1].X2, 103, 1e-9);
+  }
 }
 
 TEST_F(SurfaceSymbolsTest, TerrainPointBetweenAsAScanFromTheFirstRow) {
