@@ -17,7 +17,7 @@ namespace {
 using computetest::Str;
 using computetest::Values;
 
-TEST(ElementRulesTest, LabelKindAndOrientation) {
+TEST(ProfileElementRulesTest, LabelKindAndOrientation) {
   EXPECT_EQ(profile::ElementLabelKind("tekst"), "TEKST");
   EXPECT_EQ(profile::ElementLabelKind("WYMIAR"), "WYMIAR");
   EXPECT_EQ(profile::ElementLabelKind("RURA"), "ODNOSNIK");
@@ -41,7 +41,7 @@ TEST(ElementRulesTest, LabelKindAndOrientation) {
         << c.kind << " " << c.mark << " " << c.label << " " << c.word22;
 }
 
-TEST(ElementRulesTest, CentringOnTheOwnObject) {
+TEST(ProfileElementRulesTest, CentringOnTheOwnObject) {
   struct Case {
     const char *type, *kind;
     bool centred;
@@ -59,7 +59,7 @@ TEST(ElementRulesTest, CentringOnTheOwnObject) {
   EXPECT_EQ(profile::OwnObjectSpan("WOD", "", 7, 3), 0);
 }
 
-TEST(ElementRulesTest, DescriptionTextsByTheProjectVariant) {
+TEST(ProfileElementRulesTest, DescriptionTextsByTheProjectVariant) {
   const profile::TElementTextFields f{"t1", "t2", "z1", "z2", "o1", "o2"};
   struct Case {
     int32_t wersja;
@@ -173,6 +173,45 @@ TEST_F(ElementsTest, ProtectivePipeOnStonewareIsSkippedWithAHint) {
   EXPECT_TRUE(LinesOn(11).empty());
   // The block on the same segment is drawn.
   EXPECT_EQ(Recorded<cad::rec::SlantedBand>().size(), 1u);
+}
+
+TEST_F(ElementsTest, TableValuesByTheElementsSwitch) {
+  // The existing terrain row of the table takes protective pipes (0x20).
+  Config().OptionWords[4] |= 0x20;
+  Config().TableRows[2].On = 1;
+  struct Case {
+    const char* dw;
+    const char* type;
+    size_t values;
+  };
+  const Case cases[] = {
+      {"tak", "BLOK", 1},  // forced, whatever the category
+      {"TAK", "RURA", 1},
+      {"nie", "RURA", 0},  // the test is upper-cased
+      {"Nie", "BLOK", 0},
+      {"", "BLOK", 0},     // category -32: only when forced
+  };
+  bool first = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.dw) + " " + c.type);
+    if (!first) {
+      TearDown();
+      SetUp();
+      Config().OptionWords[4] |= 0x20;
+      Config().TableRows[2].On = 1;
+    }
+    first = false;
+    Route();
+    AddObject("elem", 30, {{"N83", Str(c.type)}, {"N81", 1.0}, {"N78", 97.0}, {"N85", 0.4}, {"N35", Str(c.dw)},
+                           {"N17", 100.25}});
+    Place();
+    profile::DrawElements(1, 0, 0, frameTop);
+    std::vector<std::string> values;
+    for (const auto& t : Recorded<cad::rec::Text>())
+      if (t.Style == 3 && t.Angle == 90) values.push_back(t.Value);
+    ASSERT_EQ(values.size(), c.values);
+    if (c.values) EXPECT_EQ(values[0], "100.25");
+  }
 }
 
 TEST_F(ElementsTest, OutsideTheDrawnWindowNothing) {
