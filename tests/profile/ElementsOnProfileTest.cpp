@@ -214,6 +214,21 @@ TEST_F(ElementsTest, TableValuesByTheElementsSwitch) {
   }
 }
 
+TEST_F(ElementsTest, FromTheProfilesEndTheBandRunsLeftwards) {
+  Route();
+  AddObject("elem", 30, {{"N83", Str("FUNDAMENT")}, {"N81", 10.0}, {"N78", 97.0}, {"N85", 0.4}});
+  Position(1);
+  PlaceProfile(0, 100, 50, 100, -1);
+  Record(1);
+  profile::DrawElements(1, 0, 0, frameTop);
+  const auto bands = Recorded<cad::rec::SlantedBand>();
+  ASSERT_EQ(bands.size(), 1u);
+  EXPECT_NEAR(bands[0].X1, 120, 1e-9);
+  EXPECT_NEAR(bands[0].X2, 110, 1e-9);
+  // The table writer's reference: the profile's far end.
+  EXPECT_EQ(sheet->LastTableValueX, profileView.SheetCursorX);
+}
+
 TEST_F(ElementsTest, OutsideTheDrawnWindowNothing) {
   Route();
   AddObject("elem", 30, {{"N83", Str("BLOK")}, {"N81", 1.0}, {"N78", 97.0}, {"N85", 0.4}});
