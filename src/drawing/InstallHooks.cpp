@@ -2,6 +2,8 @@
 
 #include "data/ProgramHooks.h"
 #include "drawing/ProfileDriver.h"
+#include "profile/ElementsOnProfile.h"
+#include "profile/Geology.h"
 #include "profile/ProfileSheet.h"
 #include "profile/RouteNodes.h"
 
@@ -14,6 +16,10 @@ void InstallHooks(data::ProgramHooks& h) {
   h.DrawNodes = [](uint8_t mode, int group, int column, double& frameTop) {
     profile::DrawNodes(mode, group, column, frameTop);
   };
+  h.DrawElements = [](uint8_t mode, int group, int column, double& frameTop) {
+    profile::DrawElements(mode, group, column, frameTop);
+  };
+  h.DrawGeology = [](uint8_t mode, int group, int column) { profile::DrawGeology(mode, group, column); };
   // The plan driver comes with the plan drawing; until then a plan run writes the file's frame only.
   h.GeneratePlanDrawing = [](uint8_t, int) {};
   h.PlanScale = [] { return profile::HasSheet() ? profile::Sheet().PlanView.PlanScale : 1.0; };
