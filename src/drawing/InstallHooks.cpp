@@ -1,7 +1,9 @@
 #include "drawing/InstallHooks.h"
 
+#include "compute/DescriptionList.h"
 #include "data/ProgramHooks.h"
 #include "drawing/ProfileDriver.h"
+#include "profile/Crossings.h"
 #include "profile/ProfileSheet.h"
 #include "profile/RouteNodes.h"
 
@@ -13,6 +15,10 @@ void InstallHooks(data::ProgramHooks& h) {
   };
   h.DrawNodes = [](uint8_t mode, int group, int column, double& frameTop) {
     profile::DrawNodes(mode, group, column, frameTop);
+  };
+  h.RebuildDescriptionList = [] { compute::RebuildDescriptionList(); };
+  h.DrawCrossings = [](uint8_t mode, int group, int column, double startOffset) {
+    profile::DrawCrossings(mode, group, column, startOffset);
   };
   // The plan driver comes with the plan drawing; until then a plan run writes the file's frame only.
   h.GeneratePlanDrawing = [](uint8_t, int) {};
