@@ -10,6 +10,10 @@
 
 namespace compute {
 
+// BAZA5 holds N0..N40, N43 (OMb), N45 (ONr) and N76..N93: the position of field Nn in its row.
+constexpr int DescriptionRowPosition(int n) { return n <= 40 ? n : n == 43 ? 41 : n == 45 ? 42 : n - 33; }
+inline constexpr int kDescriptionRowWidth = 61;
+
 // The row kind of an object-derived description: "droga" for roads, pavements and tracks,
 // "teren" for ditches and embankments, else the object's own kind.
 std::string DescriptionKind(std::string_view objectKind, std::string_view computedType);

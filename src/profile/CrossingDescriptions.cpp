@@ -9,6 +9,7 @@
 #include "compute/NamedFields.h"
 #include "data/AuxCursorSet.h"
 #include "data/PlaneGeometry.h"
+#include "compute/DescriptionList.h"
 #include "data/RowFields.h"
 #include "platform/tables/Cursor.h"
 #include "platform/text/CodePage.h"
@@ -360,14 +361,14 @@ void DescribeCrossingRow(uint8_t mode, int group, int column, const TCrossingRow
   in.RC1 = !c.Fields(f::RC1).AsString().empty();
   in.RC2 = !c.Fields(f::RC2).AsString().empty();
   in.RC4 = !c.Fields(f::RC4).AsString().empty();
-  in.Dy = c.Fields(d::Dy).AsFloat();
-  in.Dw = c.Fields(d::Dw).AsFloat();
-  in.Dn = c.Fields(d::Dn).AsFloat();
+  in.Dy = c.Fields(compute::DescriptionRowPosition(d::Dy)).AsFloat();
+  in.Dw = c.Fields(compute::DescriptionRowPosition(d::Dw)).AsFloat();
+  in.Dn = c.Fields(compute::DescriptionRowPosition(d::Dn)).AsFloat();
   in.Category = row.Category;
   in.W1 = e1 + e2;
   in.W2 = e3 + e4;
   in.L = longest * h * wf * 0.9;
-  in.DX = t == "Kolizja" || t == "INNE" ? 0 : c.Fields(d::RC4).AsFloat() / v.HorzScale;
+  in.DX = t == "Kolizja" || t == "INNE" ? 0 : c.Fields(compute::DescriptionRowPosition(d::RC4)).AsFloat() / v.HorzScale;
   const std::string ozn1 = c.Fields(f::Ozn1).AsString();
   const char lead = ozn1.empty() ? '\0' : ozn1[0];
   in.AboveTerrain = ((s.Word(24) & row.Category) != 0 && lead != '&') || lead == '^';
@@ -396,7 +397,7 @@ void DescribeCrossingRow(uint8_t mode, int group, int column, const TCrossingRow
 
   const int layer = t == "Armatura" ? 20 : t == "Kolizja" || t == "INNE" ? 22 : row.Category == 32 ? 24 : 23;
   cad::SelectDrawingLayer(mode, layer);
-  const double dx = c.Fields(f::RC3).AsString().empty() ? -0.5 : 10 * c.Fields(d::Dx).AsFloat();
+  const double dx = c.Fields(f::RC3).AsString().empty() ? -0.5 : 10 * c.Fields(compute::DescriptionRowPosition(d::Dx)).AsFloat();
   const double yText = p.YText + (in.RC4 ? 10 * in.Dy : 1);
   const double base = p.XText + dx;
   const std::array<std::pair<const std::string*, double>, 4> texts{{

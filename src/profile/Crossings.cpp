@@ -7,6 +7,7 @@
 #include "cad/DrawingOutput.h"
 #include "data/AuxCursorSet.h"
 #include "data/NumberText.h"
+#include "compute/DescriptionList.h"
 #include "data/RowFields.h"
 #include "platform/tables/Cursor.h"
 #include "platform/text/CodePage.h"
@@ -87,15 +88,15 @@ Row ReadRow(tables::Cursor& c) {
   r.Dn = c.Fields(f::Dn).AsString();
   r.RC1 = c.Fields(f::RC1).AsString();
   r.RC2 = c.Fields(f::RC2).AsString();
-  r.RC1v = c.Fields(d::RC1).AsFloat();
-  r.RC2v = c.Fields(d::RC2).AsFloat();
-  r.Dnv = c.Fields(d::Dn).AsFloat();
-  r.Dwv = c.Fields(d::Dw).AsFloat();
-  r.Category = static_cast<int>(std::lround(ParseLeadingFloat(c.Fields(d::Stat).AsString())));
-  r.Type = c.Fields(d::Typ).AsString();
-  r.Kind = c.Fields(d::Rodz).AsString();
-  r.OtherKind = static_cast<int>(std::lround(c.Fields(f::OtherEnd(f::Mb)).AsFloat()));
-  r.OtherShape = c.Fields(f::OtherEnd(f::Nr)).AsInteger();
+  r.RC1v = c.Fields(compute::DescriptionRowPosition(d::RC1)).AsFloat();
+  r.RC2v = c.Fields(compute::DescriptionRowPosition(d::RC2)).AsFloat();
+  r.Dnv = c.Fields(compute::DescriptionRowPosition(d::Dn)).AsFloat();
+  r.Dwv = c.Fields(compute::DescriptionRowPosition(d::Dw)).AsFloat();
+  r.Category = static_cast<int>(std::lround(ParseLeadingFloat(c.Fields(compute::DescriptionRowPosition(d::Stat)).AsString())));
+  r.Type = c.Fields(compute::DescriptionRowPosition(d::Typ)).AsString();
+  r.Kind = c.Fields(compute::DescriptionRowPosition(d::Rodz)).AsString();
+  r.OtherKind = static_cast<int>(std::lround(c.Fields(compute::DescriptionRowPosition(f::OtherEnd(f::Mb))).AsFloat()));
+  r.OtherShape = c.Fields(compute::DescriptionRowPosition(f::OtherEnd(f::Nr))).AsInteger();
   return r;
 }
 
@@ -324,8 +325,8 @@ void DrawCrossings(uint8_t mode, int group, int column, double startOffset) {
     Symbol(mode, group, column, r, pj, x, yAxis, ySurface, yTerrain, yBottom, yTop, layer).Draw();
 
     const TDescriptionLines lines = ChooseDescriptionLines(
-        wersja, {c.Fields(d::Text1).AsString(), c.Fields(d::Text2).AsString(), c.Fields(d::Ozn1).AsString(),
-                 c.Fields(d::Ozn2).AsString(), c.Fields(d::Opis1).AsString(), c.Fields(d::Opis2).AsString()});
+        wersja, {c.Fields(compute::DescriptionRowPosition(d::Text1)).AsString(), c.Fields(compute::DescriptionRowPosition(d::Text2)).AsString(), c.Fields(compute::DescriptionRowPosition(d::Ozn1)).AsString(),
+                 c.Fields(compute::DescriptionRowPosition(d::Ozn2)).AsString(), c.Fields(compute::DescriptionRowPosition(d::Opis1)).AsString(), c.Fields(compute::DescriptionRowPosition(d::Opis2)).AsString()});
 
     // Status cross over what is to be removed or is out of use.
     const TStatusCross cross = StatusCrossOf(r.Stat, lines.Line1, r.Type, r.Dnv, v.HorzScale, v.VertScale);
