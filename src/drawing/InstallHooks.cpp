@@ -1,7 +1,9 @@
 #include "drawing/InstallHooks.h"
 
+#include "compute/DescriptionList.h"
 #include "data/ProgramHooks.h"
 #include "drawing/ProfileDriver.h"
+#include "profile/Crossings.h"
 #include "profile/ElementsOnProfile.h"
 #include "profile/Geology.h"
 #include "profile/ProfileSheet.h"
@@ -20,6 +22,10 @@ void InstallHooks(data::ProgramHooks& h) {
     profile::DrawElements(mode, group, column, frameTop);
   };
   h.DrawGeology = [](uint8_t mode, int group, int column) { profile::DrawGeology(mode, group, column); };
+  h.RebuildDescriptionList = [] { compute::RebuildDescriptionList(); };
+  h.DrawCrossings = [](uint8_t mode, int group, int column, double startOffset) {
+    profile::DrawCrossings(mode, group, column, startOffset);
+  };
   // The plan driver comes with the plan drawing; until then a plan run writes the file's frame only.
   h.GeneratePlanDrawing = [](uint8_t, int) {};
   h.PlanScale = [] { return profile::HasSheet() ? profile::Sheet().PlanView.PlanScale : 1.0; };

@@ -12,6 +12,7 @@
 #include "data/RowFields.h"
 #include "platform/tables/Cursor.h"
 #include "platform/text/CodePage.h"
+#include "profile/CrossingDescriptions.h"
 #include "profile/AngleMarks.h"
 #include "profile/ProfileSheet.h"
 #include "profile/SheetConversions.h"
@@ -77,9 +78,8 @@ void ParseLevelMarkerCodes(std::string_view codeA, std::string_view codeB, std::
   parse(codeB, letterB, rowB);
 }
 
-// The crossing descriptions (a later step) extend these; until then they stay at the node's x.
-void NodeLabelExtentEnd(TNodeLabelExtent&) {}
-void NodeLabelExtentStart(TNodeLabelExtent&) {}
+void NodeLabelExtentEnd(TNodeLabelExtent& e) { NodeLabelExtentEndAtCursor(e); }
+void NodeLabelExtentStart(TNodeLabelExtent& e) { NodeLabelExtentStartAtCursor(e); }
 
 TNodeValues ComputeNodeValues(const TNodeRow& r, const TNodeContext& c) {
   TNodeValues v;

@@ -158,7 +158,7 @@ void ParseLevelMarkerCodes(std::string_view codeA, std::string_view codeB, std::
                            double& rowA, std::string& letterB);
 
 // The node's label extent (the node at TrasaPom): at its end, or at its start for a profile drawn
-// from its end. Until the crossing descriptions fill them, the extents stay at the node's x.
+// from its end (CrossingDescriptions counts them).
 void NodeLabelExtentEnd(TNodeLabelExtent& e);
 void NodeLabelExtentStart(TNodeLabelExtent& e);
 

@@ -41,7 +41,7 @@ class ElementsSheet : public profiletest::ProfileFixture {
     ProfileFixture::SetUp();
     compute::InstallHooks(P().Hooks);
     drawing::InstallHooks(P().Hooks);
-    // The surface symbols stand where crossings of those kinds stand; the crossings call them.
+    // Every surface symbol at a place of its own, besides what the crossings draw from the rows.
     auto crossings = P().Hooks.DrawCrossings;
     P().Hooks.DrawCrossings = [crossings](uint8_t mode, int group, int column, double startOffset) {
       if (crossings) crossings(mode, group, column, startOffset);
