@@ -2,6 +2,7 @@
 #include "compute/DescriptionList.h"
 
 #include <cmath>
+#include <array>
 #include <cstdlib>
 #include <initializer_list>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "data/Program.h"
 #include "data/RowFields.h"
 #include "platform/tables/Cursor.h"
+#include "platform/tables/Table.h"
 
 namespace compute {
 
@@ -232,9 +234,52 @@ void AppendNodeDescriptions(Context& c) {
 
 }  // namespace
 
+namespace {
+
+// What the last rebuild was made from: the tables it read and the one it wrote (each with its
+// count of real changes), the profile and the settings it used. The drivers rebuild the list
+// before every profile they draw, in every preview; when none of these changed, the table already
+// holds exactly what a rebuild would write.
+struct TDescriptionListSource {
+  struct Read {
+    const tables::Table* table = nullptr;
+    uint64_t changes = 0;
+    bool operator==(const Read&) const = default;
+  };
+  std::array<Read, 5> tables{};  // project, profile, route, objects; the list itself
+  std::array<int64_t, 4> profile{};
+  int32_t word12 = 0;
+  std::array<std::string, 3> prefixes;
+  bool valid = false;
+  bool operator==(const TDescriptionListSource&) const = default;
+};
+
+TDescriptionListSource CurrentSource(data::TDP& dp, int32_t word12, const std::array<std::string, 3>& prefixes) {
+  TDescriptionListSource s;
+  tables::Cursor* read[] = {&dp.ProjektyPom, &dp.ProfilePom, &dp.TrasaPom, &dp.ObiektyPom, &dp.OpisyPom};
+  for (size_t i = 0; i < s.tables.size(); ++i) {
+    const tables::Table* t = read[i]->GetTable();
+    s.tables[i] = {t, t ? t->ChangeCount() : 0};
+  }
+  for (int i = 0; i < 4; ++i)
+    s.profile[static_cast<size_t>(i)] = dp.ProfilePom.Eof() && dp.ProfilePom.Bof() ? -1 : dp.ProfilePom.Fields(i).AsInteger();
+  s.word12 = word12;
+  s.prefixes = prefixes;
+  s.valid = true;
+  return s;
+}
+
+}  // namespace
+
 void RebuildDescriptionList() {
   data::Program& p = data::App();
   data::TDP& dp = *p.DP;
+  const int32_t word12 = p.DrawingConfig ? p.DrawingConfig->OptionWords[12] : 0;
+  const TLabelVariants& labels = LabelTexts().AngleLabel;
+  const std::array<std::string, 3> prefixes{(word12 & 0x400) ? "Kąt = " : "Zał.= ", labels[1], labels[2]};
+  TDescriptionListSource& last = p.LayerState<TDescriptionListSource>();
+  if (last.valid && CurrentSource(dp, word12, prefixes) == last) return;
+
   Context c{dp};
   c.axes = std::lround(dp.ProjektyPom.Fields(field::Kt).AsFloat()) != 0;
   c.word12 = p.DrawingConfig ? p.DrawingConfig->OptionWords[12] : 0;
@@ -247,6 +292,7 @@ void RebuildDescriptionList() {
   AppendObjectDescriptions(c);
   AppendNodeDescriptions(c);
   dp.OpisyPom.Refresh();
+  last = CurrentSource(dp, word12, prefixes);
 }
 
 }  // namespace compute

@@ -11,6 +11,7 @@
 #include "RouteFixture.h"
 #include "compute/DescriptionList.h"
 #include "compute/LabelDictionary.h"
+#include "platform/tables/Table.h"
 
 namespace computetest {
 namespace {
@@ -195,6 +196,44 @@ TEST_F(DescriptionListTest, EveryRebuildReplacesTheWholeTable) {
   }
   DP().OpisyPom.Refresh();
   EXPECT_EQ(Rebuild().size(), once);
+}
+
+// A rebuild with nothing changed since the last one leaves the table as it is; any change to
+// what it reads (an object, a node, the project, the settings) is in the next one.
+TEST_F(DescriptionListTest, ARebuildFollowsEveryChangeOfWhatItReads) {
+  Build(0);
+  const auto first = Rebuild();
+  const uint64_t written = DP().OpisyPom.GetTable()->ChangeCount();
+  EXPECT_EQ(Rebuild().size(), first.size());
+  EXPECT_EQ(DP().OpisyPom.GetTable()->ChangeCount(), written) << "nothing changed, nothing written";
+
+  Obj("uzbr", 140, {{"N83", Str("KAN.")}, {"N88", Str("new sewer")}});
+  EXPECT_TRUE(Find(Rebuild(), "uzbr", "new sewer")) << "an object added";
+
+  tables::Cursor& route = DP().TrasaPom;
+  for (route.First(); !route.Eof() && route.FieldByName("N11").AsString() != "C";) route.Next();
+  ASSERT_FALSE(route.Eof());
+  {
+    datatest::Busy busy(P());
+    route.Edit();
+    route.FieldByName("N88").SetString("node text");
+    route.Post();
+  }
+  bool node = false;
+  for (const Out& o : Rebuild()) node = node || o.text1 == "node text";
+  EXPECT_TRUE(node) << "a node's text changed";
+
+  // The sewer's level by the project's level reference, and the angle notes by option word 12.
+  const double invert = Find(Rebuild(), "arm")->rc1;
+  tables::Cursor& project = DP().ProjektyPom;
+  {
+    datatest::Busy busy(P());
+    project.Edit();
+    project.FieldByName("N13").SetFloat(1);
+    project.Post();
+  }
+  EXPECT_NE(Find(Rebuild(), "arm")->rc1, invert) << "the project's level reference changed";
+  EXPECT_NE(Rebuild(0x400).size(), 0u);
 }
 
 }  // namespace
