@@ -2,8 +2,10 @@
 
 #include "data/ProgramHooks.h"
 #include "drawing/ProfileDriver.h"
+#include "profile/PipeSegments.h"
 #include "profile/ProfileSheet.h"
 #include "profile/RouteNodes.h"
+#include "profile/Trenches.h"
 
 namespace drawing {
 
@@ -14,6 +16,8 @@ void InstallHooks(data::ProgramHooks& h) {
   h.DrawNodes = [](uint8_t mode, int group, int column, double& frameTop) {
     profile::DrawNodes(mode, group, column, frameTop);
   };
+  h.DrawPipeSegments = [](uint8_t mode, int group, int column) { profile::DrawPipeSegments(mode, group, column); };
+  h.DrawTrenches = [](uint8_t mode, int group, int column) { profile::DrawTrenches(mode, group, column); };
   // The plan driver comes with the plan drawing; until then a plan run writes the file's frame only.
   h.GeneratePlanDrawing = [](uint8_t, int) {};
   h.PlanScale = [] { return profile::HasSheet() ? profile::Sheet().PlanView.PlanScale : 1.0; };
