@@ -188,9 +188,13 @@ TEST_F(SegmentLabelsTest, SlopeLineRunsUpOrDownInsideTheCell) {
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[2], (Line3D{52, 26, 0, 78, 29, 0, 0, 0}));
   Record(1);
-  // 8 mm: 0.5 mm inside the ends, clear of the texts.
+  // 8 mm: between the texts' lines.
   profile::DrawSegmentSlopeLabel(1, 0, 1, 3, 50, 58, 8, -0.01, false);
-  EXPECT_EQ(Recorded<Line3D>()[2], (Line3D{50.5, 26.5, 0, 57.5, 28.5, 0, 0, 0}));
+  EXPECT_EQ(Recorded<Line3D>()[2], (Line3D{52, 26.5, 0, 56, 28.5, 0, 0, 0}));
+  Record(1);
+  // Under 5 mm (a two-point profile): 0.5 mm inside the ends.
+  profile::DrawSegmentSlopeLabel(1, 0, 1, 2, 50, 54, 4, -0.01, false);
+  EXPECT_EQ(Recorded<Line3D>()[2], (Line3D{50.5, 26.5, 0, 53.5, 28.5, 0, 0, 0}));
 }
 
 TEST_F(SegmentLabelsTest, PerMilleSlopesGetTheSignInsteadOfPerCent) {

@@ -239,7 +239,9 @@ TEST_F(TrenchesTest, DescriptionRuns) {
       if (v.find("L = 60.00m") != std::string::npos) length = true;
     }
     EXPECT_EQ(length, c.lengthOfWholeRun);
-    if (!c.row21 && !(c.word21 & 0x2)) EXPECT_FALSE(anyText);
+    if (!c.row21 && !(c.word21 & 0x2)) {
+      EXPECT_FALSE(anyText);
+    }
   }
 }
 
