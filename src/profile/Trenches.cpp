@@ -300,7 +300,9 @@ void TrenchWalk::Draw() {
     const TrenchRow& r = rows[i];
     const double x = X(r.Mb);
     const TTrenchSetBacks e = TrenchSetBacks(r.Node, detail, false);
-    const double clear = r.OMb - e.A - sb.A;
+    // The length from the previous row; where the row has none stored, its chainage gives it.
+    const double fromPrevious = r.OMb > 0 ? r.OMb : r.Mb - prevMb;
+    const double clear = fromPrevious - e.A - sb.A;
     const bool node = IsNode(r.Node.Id), prevNode = IsNode(prevId);
     const bool inside = (r.Mb > st_.StartMb || !st_.StartFound) && (r.Mb <= st_.EndMb || !st_.EndFound);
     if (inside) {

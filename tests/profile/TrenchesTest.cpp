@@ -157,6 +157,22 @@ TEST_F(TrenchesTest, BeddingStepsUpToTheWellBottom) {
   }
 }
 
+TEST_F(TrenchesTest, LengthFromThePreviousRowWhereNoneIsStored) {
+  // A rising pipe, so that the band's start is carried back by the length.
+  std::vector<std::vector<std::pair<double, double>>> bands;
+  for (double stored : {20.0, 0.0}) {
+    SCOPED_TRACE(stored);
+    TearDown();
+    SetUp();
+    Build({{"A", 0, "PZ", {{"N23", 0.1}}}, {"B", 20, "PZ", {{"N23", 0.1}, {"N21", 0.01}, {"N22", 98.2}, {"N43", stored}}}});
+    Draw();
+    ASSERT_EQ(Bands().size(), 1u);
+    bands.push_back(Points(Bands()[0]));
+  }
+  EXPECT_EQ(bands[0], bands[1]);
+  EXPECT_NE(bands[0][0].second, bands[0][1].second);
+}
+
 TEST_F(TrenchesTest, BeddingThicknessChangingAtAnIntermediatePoint) {
   // 0.1 m up to the point at 10, 0.2 m beyond it: the lower edge steps down there.
   Build({{"A", 0, "PZ", {{"N23", 0.1}}}, {"P", 10, "punkt", {{"N23", 0.1}}}, {"B", 20, "PZ", {{"N23", 0.2}}}});
