@@ -7,6 +7,8 @@
 #include "cad/CadText.h"
 #include "cad/DrawingOutput.h"
 #include "data/AuxCursorSet.h"
+#include "data/MainCursorSet.h"
+#include "data/Program.h"
 #include "data/NumberText.h"
 #include "data/RowFields.h"
 #include "platform/tables/Cursor.h"
@@ -179,8 +181,8 @@ void PipeWalk::Draw() {
   const bool branch = profile.Fields(f::Profil).AsInteger() > 0;
   const bool pressure = project.Fields(f::ODC).AsInteger() > 0;
   const int32_t wersja = project.Fields(f::Wersja).AsInteger();
-  // The precision switch of the segments sheet: two decimals.
-  constexpr double kPrecisionFactor = 10000;
+  // The precision switch of the segments sheet: 10000 for two decimals, 100000 for three.
+  const double precisionFactor = s_.P.DM->RoutePrecision() >= 3 ? 100000 : 10000;
   const double below = st_.LevelRefBelow;
   const int d = st_.Direction;
 
@@ -232,7 +234,7 @@ void PipeWalk::Draw() {
       const double outlineStartX = dropIn ? X(segStart + startSetBack - 0.25) : pipeStartX;
 
       if ((mode_ == 0 || s_.Option(2, 1)) &&
-          std::lround(kPrecisionFactor * alternative) != std::lround(kPrecisionFactor * slope))
+          std::lround(precisionFactor * alternative) != std::lround(precisionFactor * slope))
         DrawSegmentSlopeLabel(mode_, group_, column_, pointCount_, prevX, nodeX, odl, alternative, true);
 
       // A run of equal slopes ends at a node whose size begins with "B", and with "Spadki między

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ProfileFixture.h"
+#include "data/MainCursorSet.h"
 #include "profile/PipeSegments.h"
 
 namespace profiletest {
@@ -274,13 +275,29 @@ TEST_F(PipeSegmentsTest, WhichSlopeIsLabelled) {
 }
 
 TEST_F(PipeSegmentsTest, CheckCellOnlyWhereTheTwoSlopesDiffer) {
-  Build({{"A", 0}, {"B", 20}, {"C", 40, 0.01, "PVC 300", {{"N57", 0.015}}}});
-  Record(0);
-  Draw(0);  // the preview always checks
-  std::vector<std::string> checks;
-  for (const Text& t : Recorded<Text>())
-    if (t.Height == 1.5) checks.push_back(t.Value);
-  EXPECT_EQ(checks, (std::vector<std::string>{"w=1.5%"}));
+  struct Case {
+    const char* name;
+    double alternative;
+    int precision;  // the segments sheet's decimals
+    std::vector<std::string> checks;
+  } cases[] = {
+      {"different slopes", 0.015, 2, {"w=1.5%"}},
+      {"equal at two decimals of per cent", 0.01003, 2, {}},
+      {"different at three", 0.01003, 3, {"w=1%"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    Build({{"A", 0}, {"B", 20}, {"C", 40, 0.01, "PVC 300", {{"N57", c.alternative}}}});
+    P().DM->SetRoutePrecision(c.precision);
+    Record(0);
+    Draw(0);  // the preview always checks
+    std::vector<std::string> checks;
+    for (const Text& t : Recorded<Text>())
+      if (t.Height == 1.5) checks.push_back(t.Value);
+    EXPECT_EQ(checks, c.checks);
+  }
 }
 
 }  // namespace
