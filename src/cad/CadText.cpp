@@ -115,6 +115,10 @@ std::string ConvertToCp852(std::string_view utf8) {
   return bytes;
 }
 
+namespace {
+constexpr char32_t kUnderline = U'\uE000';
+}  // namespace
+
 std::string PrepareCadText(std::string_view text, bool noPolish, TOutputFormat format, TOutputVariant variant) {
   const bool mstA = format == TOutputFormat::Mst && variant == TOutputVariant::A;
   const bool signCodes = IsScr(format) || (format == TOutputFormat::Dxf && variant == TOutputVariant::A);
@@ -122,6 +126,10 @@ std::string PrepareCadText(std::string_view text, bool noPolish, TOutputFormat f
   out.reserve(text.size() + 8);
   for (size_t i = 0; i < text.size();) {
     const char32_t c = NextChar(text, i);
+    if (c == kUnderline) {
+      if (signCodes) out += "%%U";
+      continue;
+    }
     if (mstA) {
       if (c == U'¤') {
         out += "Dw=";
@@ -158,6 +166,10 @@ std::string PreparePreviewText(std::string_view text) {
   for (size_t i = 0; i < text.size();) {
     const size_t at = i;
     const char32_t c = NextChar(text, i);
+    if (c == kUnderline) {
+      out += '&';
+      continue;
+    }
     if (c != U'%') {
       AppendChar(out, c);
       continue;

@@ -12,6 +12,10 @@
 
 namespace cad {
 
+// The underline mark of program texts (a private-use character, never typed): each format gets
+// its own form of it, as the diameter sign "¤" does.
+inline constexpr std::string_view kUnderlineMark = "\uE000";
+
 // Texts are held to this many characters in files (the CAD programs' limit for one text line).
 inline constexpr size_t kMaxCadTextChars = 255;
 
@@ -26,10 +30,11 @@ std::string ConvertToCp852(std::string_view utf8);
 // The file conversion for a format and variant (UTF-8 in, UTF-8 out): ";" becomes a blank and
 // line breaks "|" (MST A keeps both, as that format always did; the escaping below still removes
 // them), "¤" and "°" become %%C and %%D (SCR, DXF 2000), "Dw=" and "°" (MST A), or are left out
-// (MST B, DXF R12, CDL); with noPolish Polish letters become plain ones.
+// (MST B, DXF R12, CDL); the underline mark becomes %%U (SCR, DXF 2000) or is left out (MST, DXF
+// R12, CDL, which have no underline code); with noPolish Polish letters become plain ones.
 std::string PrepareCadText(std::string_view text, bool noPolish, TOutputFormat format, TOutputVariant variant);
 // The preview conversion: %%C, %%D and %%U (either case) become "¤", "°" and "&"; a "%" that
-// starts no code is dropped.
+// starts no code is dropped; the underline mark shows as %%U does.
 std::string PreparePreviewText(std::string_view text);
 
 // A free text for a file line of the format: line breaks become "|" and other control characters

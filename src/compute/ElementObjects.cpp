@@ -263,7 +263,8 @@ std::string ComposeElementSizeText(const ElementTextInput& in, std::string_view 
     out = "L=" + FormatFixedDot(in.Length, 1) + "m";
   } else {
     const bool round = in.Type == "RURA" || in.Type == "SACZEK";
-    out = (round ? "%%c" : "h=") + FormatFixedDot(in.Size * 1000, 0) + (round ? "" : "mm") + ", L=" +
+    // The diameter sign of the program's texts: each CAD format writes it its own way.
+    out = (round ? "¤" : "h=") + FormatFixedDot(in.Size * 1000, 0) + (round ? "" : "mm") + ", L=" +
           FormatFixedDot(in.Length, 1) + "m";
   }
   if (Appends(entry)) out += " " + tr.Phrase(Chars(entry, 2, 50), v);

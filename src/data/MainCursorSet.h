@@ -44,6 +44,7 @@ class TDM {
   // Builds the display patterns of the route cursor's Mb and Odl with this many decimals
   // (the route sheet's precision switch).
   void SetRoutePrecision(int decimals);
+  int RoutePrecision() const { return routeDecimals_; }
 
   // The cursor of this module with that name; nullptr when there is none.
   tables::Cursor* CursorNamed(std::string_view name);

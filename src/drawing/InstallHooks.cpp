@@ -6,8 +6,10 @@
 #include "profile/Crossings.h"
 #include "profile/ElementsOnProfile.h"
 #include "profile/Geology.h"
+#include "profile/PipeSegments.h"
 #include "profile/ProfileSheet.h"
 #include "profile/RouteNodes.h"
+#include "profile/Trenches.h"
 
 namespace drawing {
 
@@ -26,6 +28,8 @@ void InstallHooks(data::ProgramHooks& h) {
   h.DrawCrossings = [](uint8_t mode, int group, int column, double startOffset) {
     profile::DrawCrossings(mode, group, column, startOffset);
   };
+  h.DrawPipeSegments = [](uint8_t mode, int group, int column) { profile::DrawPipeSegments(mode, group, column); };
+  h.DrawTrenches = [](uint8_t mode, int group, int column) { profile::DrawTrenches(mode, group, column); };
   // The plan driver comes with the plan drawing; until then a plan run writes the file's frame only.
   h.GeneratePlanDrawing = [](uint8_t, int) {};
   h.PlanScale = [] { return profile::HasSheet() ? profile::Sheet().PlanView.PlanScale : 1.0; };

@@ -34,6 +34,14 @@ TEST(CadText, PrepareCadTextPerFormat) {
       // MST A keeps ";" and line breaks and the degree sign.
       {TOutputFormat::Mst, TOutputVariant::A, false, "a;b\r\n45°", "a;b\r\n45°"},
       {TOutputFormat::Scr3, TOutputVariant::A, false, "a\r\nb", "a||b"},
+      // The underline mark: its code where the format knows one, nothing where it does not.
+      {TOutputFormat::Scr1, TOutputVariant::A, false, "\uE00012.50", "%%U12.50"},
+      {TOutputFormat::Scr3, TOutputVariant::B, false, "\uE00012.50", "%%U12.50"},
+      {TOutputFormat::Dxf, TOutputVariant::A, false, "\uE00012.50", "%%U12.50"},
+      {TOutputFormat::Dxf, TOutputVariant::B, false, "\uE00012.50", "12.50"},
+      {TOutputFormat::Mst, TOutputVariant::A, false, "\uE00012.50", "12.50"},
+      {TOutputFormat::Mst, TOutputVariant::B, false, "\uE00012.50", "12.50"},
+      {TOutputFormat::Cdl, TOutputVariant::A, false, "\uE000¤200", "200"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(cad::PrepareCadText(c.in, c.noPolish, c.format, c.variant), c.out) << c.in;
@@ -51,6 +59,7 @@ TEST(CadText, Cp852OfPolishLettersOnly) {
 TEST(CadText, PreviewConversion) {
   EXPECT_EQ(cad::PreparePreviewText("%%c160"), "¤160");
   EXPECT_EQ(cad::PreparePreviewText("%%U"), "&");
+  EXPECT_EQ(cad::PreparePreviewText(std::string(cad::kUnderlineMark) + "12"), "&12");
   EXPECT_EQ(cad::PreparePreviewText("45%%d"), "45°");
   EXPECT_EQ(cad::PreparePreviewText("%%cc"), "¤c");
   EXPECT_EQ(cad::PreparePreviewText("%%X"), "X");

@@ -266,20 +266,20 @@ TEST(ElementRulesTest, DescriptionsInThreeVariants) {
     ElementTextInput in;
     std::array<std::string, 3> first, second;
   } cases[] = {
-      {"a pipe", pipe, {"rura", "pipe", "Rohr"}, {"%%c300, L=6.0m", "%%c300, L=6.0m", "%%c300, L=6.0m"}},
+      {"a pipe", pipe, {"rura", "pipe", "Rohr"}, {"¤300, L=6.0m", "¤300, L=6.0m", "¤300, L=6.0m"}},
       {"a protective pipe: state, kind word, material; v2 kind first",
        protective,
        {"Proj. rura ochronna PE", "Proj. pipe protective PE", "[proj.] Schutz Rohr PE"},
-       {"%%c450, L=5.4m", "%%c450, L=5.4m", "%%c450, L=5.4m"}},
+       {"¤450, L=5.4m", "¤450, L=5.4m", "¤450, L=5.4m"}},
       {"capitals", capitals, {"PROJ. RURA OCHRONNA PE", "PROJ. PIPE PROTECTIVE PE", "[PROJ.] SCHUTZ ROHR PE"},
-       {"%%c450, L=5.4m", "%%c450, L=5.4m", "%%c450, L=5.4m"}},
+       {"¤450, L=5.4m", "¤450, L=5.4m", "¤450, L=5.4m"}},
       {"a bedding: height in millimetres", bedding, {"pod", "pod", "[POD]"},
        {"h=600mm, L=3.0m", "h=600mm, L=3.0m", "h=600mm, L=3.0m"}},
       {"a text without entries", text, {"opis indywidualny", "own text", "eigener Text"}, {"", "", ""}},
       {"a dimension with its kind", dimension, {"opis indywidualny", "own text", "eigener Text"},
        {"", "horizontal", "waagerecht"}},
       {"+ appends to the automatic text", plus, {"rura beton", "pipe concrete", "Rohr Beton"},
-       {"%%c300, L=6.0m beton", "%%c300, L=6.0m concrete", "%%c300, L=6.0m Beton"}},
+       {"¤300, L=6.0m beton", "¤300, L=6.0m concrete", "¤300, L=6.0m Beton"}},
       {"an own text and none", own, {"rura", "pipe", "Rohr"}, {"", "", ""}},
       {"the catalogue's text and the length alone", catalogue,
        {"Rura z katalogu", "Rura z katalogu", "Rura z katalogu"}, {"L=6.0m", "L=6.0m", "L=6.0m"}},
@@ -403,13 +403,13 @@ TEST_F(ElementObjectsTest, APipeInsideACasingOnTheRoute) {
   EXPECT_NEAR(o->Num("_RC4"), 6, 1e-12);
   // The pipe at 50 m: invert 97.5, envelope 97.45 .. 97.85; DNO puts the axis 0.15 above its bottom.
   EXPECT_NEAR(o->Num("_RC1"), 97.6, 1e-9);
-  EXPECT_EQ(o->Text("_Text2"), "%%c300, L=6.0m");
+  EXPECT_EQ(o->Text("_Text2"), "¤300, L=6.0m");
   // The casing: 0.45 over 5.4 m, its reference 0.3 m further along the falling pipe.
   EXPECT_EQ(o->Text("_OTyp"), "RURA");
   EXPECT_NEAR(o->Num("_ODn"), 0.45, 1e-12);
   EXPECT_NEAR(o->Num("_ORC4"), 5.4, 1e-12);
   EXPECT_NEAR(o->Num("_ORC1"), 97.65 - (-0.01) * (2.7 - 3), 1e-9);
-  EXPECT_EQ(o->Text("_OText2"), "%%c450, L=5.4m");
+  EXPECT_EQ(o->Text("_OText2"), "¤450, L=5.4m");
   EXPECT_NEAR(o->Num("_ODy"), 2, 1e-12);  // an element row's second leader
   EXPECT_EQ(o->Int("ONr"), 0);            // nothing from catalogues or the dictionary
   EXPECT_EQ(DP().ObiektyPom.State(), tables::DataSetState::Browse);

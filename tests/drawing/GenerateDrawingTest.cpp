@@ -41,7 +41,9 @@ std::vector<std::string> FolderEntries(const fs::path& folder) {
 class DrawingFileBeside : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = fs::path(TEST_OUTPUT_DIR) / "drawing-file-beside";
+    // A folder per test: the tests of this suite run side by side as processes of their own.
+    folder = fs::path(TEST_OUTPUT_DIR) / "drawing-file-beside" /
+             ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(folder);
     fs::create_directories(folder);
     target = folder / "Rysunek.scr";

@@ -78,7 +78,9 @@ class SampleSheet : public profiletest::ProfileFixture {
     // node (a well of 1.2 m) and pipe (300 mm).
     AddProject(1, {{"N10", Str("200")}, {"N15", 1000.0}, {"N16", 100.0}, {"N11", Str("TABELKA")},
                    {"N14", 1.0}, {"N27", Str("0.3")}, {"N29", Str("1.2")}, {"N30", Str("4")},
-                   {"N32", Str("stu")}, {"N34", Str("300mm")}, {"N35", Str("1200")}});
+                   {"N32", Str("stu")}, {"N34", Str("300mm")}, {"N35", Str("1200")},
+                   // N23 and N24 the trench's bedding and cover.
+                   {"N23", 0.15}, {"N24", 0.3}});
     // N52 existing terrain, N53 designed terrain, N41 an entered datum level.
     AddSampleProfile(1, 0,
                      {{"S1", 0, 0, "PZ", {{"N52", Str("101.20")}}},
@@ -98,6 +100,9 @@ class SampleSheet : public profiletest::ProfileFixture {
     // The project's own drawing configuration, which every run loads and restores; a frame tall
     // enough for two rows of profiles on a page.
     Config().FrameValues[1] = 420;
+    // "spadki wyliczone": the check of the computed slope, which the preview always shows, in the
+    // files as well.
+    Config().OptionWords[2] |= 0x2;
     data::WriteDrawingConfigRows(DP().CfgDwgPom, 1, Config());
     RecalculateWholeNetwork();
     On(1);
