@@ -5,6 +5,7 @@
 #include "drawing/ProfileDriver.h"
 #include "profile/Crossings.h"
 #include "profile/ElementsOnProfile.h"
+#include "profile/Fittings.h"
 #include "profile/Geology.h"
 #include "profile/PipeSegments.h"
 #include "profile/ProfileSheet.h"
@@ -29,6 +30,7 @@ void InstallHooks(data::ProgramHooks& h) {
     profile::DrawCrossings(mode, group, column, startOffset);
   };
   h.DrawPipeSegments = [](uint8_t mode, int group, int column) { profile::DrawPipeSegments(mode, group, column); };
+  h.DrawFittings = [](uint8_t mode, int group, int column) { profile::DrawFittings(mode, group, column); };
   h.DrawTrenches = [](uint8_t mode, int group, int column) { profile::DrawTrenches(mode, group, column); };
   // The plan driver comes with the plan drawing; until then a plan run writes the file's frame only.
   h.GeneratePlanDrawing = [](uint8_t, int) {};
