@@ -215,3 +215,51 @@ TEST_F(FittingsTest, StreetBoxAtTheStartDrawsOnlyItsSpindle) {
 
 }  // namespace
 }  // namespace profiletest
+
+namespace profiletest {
+namespace {
+
+class FittingSymbolsTest : public FittingsTest {
+ protected:
+  void SetFlow(int64_t odc) {
+    tables::Cursor c{"fxProject"};
+    c.SetTable(P().WorkDb(), "Baza1.db");
+    c.Open();
+    c.First();
+    c.Edit();
+    c.FieldByName("N7").SetValue(odc);
+    c.Post();
+  }
+};
+
+TEST_F(FittingSymbolsTest, PumpTrianglePointsAlongTheFlowWhicheverWayTheProfileIsDrawn) {
+  struct Case {
+    int64_t flow;
+    int direction;
+    double x;  // the pump at 40 m: x 90, or 110 drawn from the end
+    int sense;
+  };
+  const Case cases[] = {{1, 1, 90, 1}, {1, -1, 110, 1}, {0, 1, 90, -1}, {0, -1, 110, -1}};
+  AddFitting(40, "ARMATURA", ".", {{"N84", Str("POMPA")}, {"N85", 2.0}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.flow) + " " + std::to_string(c.direction));
+    SetFlow(c.flow);
+    Draw(c.direction);
+    const double r = 1.0 / profileView.VertScale;
+    const auto circles = Recorded<cad::rec::Circle>();
+    ASSERT_EQ(circles.size(), 1u);
+    EXPECT_NEAR(circles[0].X, c.x, 1e-9);
+    EXPECT_EQ(circles[0].ScaleMode, 10);
+    const auto polylines = Recorded<cad::rec::Polyline>();
+    ASSERT_FALSE(polylines.empty());
+    const auto& tri = polylines.back();
+    ASSERT_EQ(tri.Vertices.size(), 3u);
+    EXPECT_EQ(tri.Closed, 1);
+    EXPECT_NEAR(tri.Vertices[0].X, c.x + c.sense * 1.1 * r, 1e-9);
+    EXPECT_NEAR(tri.Vertices[1].X, c.x - c.sense * 0.45 * r, 1e-9);
+    EXPECT_NEAR(tri.Vertices[2].Y - tri.Vertices[1].Y, 2 * r, 1e-9);
+  }
+}
+
+}  // namespace
+}  // namespace profiletest
