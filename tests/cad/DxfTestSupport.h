@@ -25,6 +25,17 @@ inline std::pair<int, std::string> RunCommand(const std::string& command, const 
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
 }
 
+// Renders a DXF file to a PNG beside it (same name, ".png") with the profile tests' ezdxf script,
+// its output kept beside it too (".render.log"); the script's exit code and output.
+inline std::pair<int, std::string> RenderDxfToPng(const std::filesystem::path& dxf) {
+  std::filesystem::path png = dxf, log = dxf;
+  png.replace_extension(".png");
+  log.replace_extension(".render.log");
+  return RunCommand("timeout 300 /usr/bin/python3 '" FIXTURES_DIR "/../profile/dxf_to_png.py' '" + dxf.string() +
+                        "' '" + png.string() + "'",
+                    log);
+}
+
 // (code line, value line), both as in the file ("  0", "LINE").
 using Group = std::pair<std::string, std::string>;
 

@@ -30,7 +30,6 @@ using cad::TOutputFormat;
 using computetest::Str;
 using computetest::Values;
 
-const std::string kScripts = FIXTURES_DIR "/../profile/";
 
 class CrossingSheet : public profiletest::ProfileFixture {
  protected:
@@ -142,12 +141,7 @@ TEST_F(CrossingSheet, EveryFormatAgreesWithThePreviewAndTheDescriptionsStayData)
     EXPECT_EQ(missing, 0) << c.Name;
     EXPECT_EQ(cadtest::CountTexts(lines, c.Format), e.Texts) << c.Name;
     if (c.Format == TOutputFormat::Dxf) {
-      fs::path png = file, log = file;
-      png.replace_extension(".png");
-      log.replace_extension(".render.log");
-      const auto [code, text] = cadtest::RunCommand(
-          "timeout 300 /usr/bin/python3 '" + kScripts + "dxf_to_png.py' '" + file.string() + "' '" + png.string() + "'",
-          log);
+      const auto [code, text] = cadtest::RenderDxfToPng(file);
       EXPECT_EQ(code, 0) << c.Name << ": " << text;
       EXPECT_NE(text.find("OK"), std::string::npos) << text;
     } else {

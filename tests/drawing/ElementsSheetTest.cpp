@@ -33,7 +33,6 @@ using cad::TOutputFormat;
 using computetest::Str;
 using computetest::Values;
 
-const std::string kScripts = FIXTURES_DIR "/../profile/";
 
 class ElementsSheet : public profiletest::ProfileFixture {
  protected:
@@ -161,15 +160,9 @@ TEST_F(ElementsSheet, EveryFormatWithElementsGeologyAndSurfaces) {
     const fs::path file = Generate(c, "elements");
     const auto lines = cadtest::ReadCrlfLines(file);
     if (c.Format == TOutputFormat::Dxf) {
-      fs::path png = file;
-      png.replace_extension(".png");
-      fs::path log = file;
-      log.replace_extension(".render.log");
-      const auto [code, text] = cadtest::RunCommand(
-          "timeout 300 /usr/bin/python3 '" + kScripts + "dxf_to_png.py' '" + file.string() + "' '" + png.string() + "'",
-          log);
+      const auto [code, text] = cadtest::RenderDxfToPng(file);
       EXPECT_EQ(code, 0) << c.Name << ": " << text;
-      EXPECT_TRUE(fs::exists(png));
+      EXPECT_TRUE(fs::exists(fs::path(file).replace_extension(".png")));
     } else {
       // Every line a command of its format: the descriptions with ";" and quotes stayed data.
       const cadtest::Parsed parsed = cadtest::Parse(lines, c.Format, c.Variant);

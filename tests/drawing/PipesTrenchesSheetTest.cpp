@@ -26,7 +26,6 @@ using cad::TOutputFormat;
 using computetest::Str;
 using computetest::Values;
 
-const std::string kScripts = FIXTURES_DIR "/../profile/";
 
 class PipesTrenchesSheet : public profiletest::ProfileFixture {
  protected:
@@ -119,12 +118,7 @@ TEST_F(PipesTrenchesSheet, EveryFormatRenderedAndItsTextsData) {
     for (const auto& l : lines) length = length || l.find("L = 90.00m") != std::string::npos;
     EXPECT_TRUE(length);
     if (c.Format == TOutputFormat::Dxf) {
-      fs::path png = file, log = file;
-      png.replace_extension(".png");
-      log.replace_extension(".render.log");
-      const auto [code, text] = cadtest::RunCommand(
-          "timeout 300 /usr/bin/python3 '" + kScripts + "dxf_to_png.py' '" + file.string() + "' '" + png.string() + "'",
-          log);
+      const auto [code, text] = cadtest::RenderDxfToPng(file);
       EXPECT_EQ(code, 0) << text;
       EXPECT_NE(text.find("OK"), std::string::npos) << text;
     } else {

@@ -32,7 +32,6 @@ using cad::TOutputFormat;
 using computetest::Str;
 using computetest::Values;
 
-const std::string kScripts = FIXTURES_DIR "/../profile/";
 
 // A title block: its frame and a diagonal, in block units.
 const char* kTitleBlockDxf =
@@ -159,16 +158,10 @@ TEST_F(SampleSheet, EveryFormatTwiceTheSameBytesAgreeingWithThePreview) {
     EXPECT_EQ(cadtest::CountInserts(lines, c.Format), c.Format == TOutputFormat::Dxf ? 0 : e.Inserts) << c.Name;
 
     if (c.Format == TOutputFormat::Dxf) {
-      fs::path png = first;
-      png.replace_extension(".png");
-      fs::path log = first;
-      log.replace_extension(".render.log");
-      const auto [code, text] = cadtest::RunCommand(
-          "timeout 300 /usr/bin/python3 '" + kScripts + "dxf_to_png.py' '" + first.string() + "' '" + png.string() + "'",
-          log);
+      const auto [code, text] = cadtest::RenderDxfToPng(first);
       EXPECT_EQ(code, 0) << c.Name << ": " << text;
       EXPECT_NE(text.find("OK"), std::string::npos) << text;
-      EXPECT_TRUE(fs::exists(png));
+      EXPECT_TRUE(fs::exists(fs::path(first).replace_extension(".png")));
     } else {
       // Every line a command of its format: the hostile names stayed data.
       const cadtest::Parsed parsed = cadtest::Parse(lines, c.Format, c.Variant);
@@ -235,13 +228,7 @@ TEST_F(NodeKindsSheet, EachDetailLevelInEveryFormat) {
       const fs::path file = Generate(c, "nodes-detail" + std::to_string(detail));
       const auto lines = cadtest::ReadCrlfLines(file);
       if (c.Format == TOutputFormat::Dxf) {
-        fs::path png = file;
-        png.replace_extension(".png");
-        fs::path log = file;
-        log.replace_extension(".render.log");
-        const auto [code, text] = cadtest::RunCommand("timeout 300 /usr/bin/python3 '" + kScripts + "dxf_to_png.py' '" +
-                                                          file.string() + "' '" + png.string() + "'",
-                                                      log);
+        const auto [code, text] = cadtest::RenderDxfToPng(file);
         EXPECT_EQ(code, 0) << c.Name << " detail " << detail << ": " << text;
       } else {
         // Every line a command of its format; the block name with a path is never written.
