@@ -3,8 +3,9 @@
 LAYERS. Prints every include that reaches to the right, with its file and line, and fails.
 
 A new folder takes its place in the list where its callers put it: drawing content above the
-view's primitives, the drawing drivers above the content, the data sheets and quantities above the
-computation, the shell above them all. A qt/ folder belongs to the layer it sits in.
+view's primitives (the plan's content above the profile's, whose symbols it shares), the drawing
+drivers above the content, the data sheets and quantities above the computation, the shell above
+them all. A qt/ folder belongs to the layer it sits in.
 """
 import pathlib
 import re
@@ -20,6 +21,7 @@ LAYERS = [
     "cad",
     "view",
     "profile",
+    "plan",
     "drawing",
     "shell",
     "app",
