@@ -3,6 +3,7 @@
 // A route of two nodes (0 and 100 m) on flat terrain at 100 m; datum 100 at y = 100, 1 mm per metre.
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -261,5 +262,40 @@ TEST_F(FittingSymbolsTest, PumpTrianglePointsAlongTheFlowWhicheverWayTheProfileI
   }
 }
 
+}  // namespace
+}  // namespace profiletest
+
+namespace profiletest {
+namespace {
+TEST_F(FittingSymbolsTest, ZzDump) {
+  const char* types[][2] = {{"ARMATURA", "ZASUWA"}, {"ARMATURA", "INNA"}, {"ZLACZKA", ""}, {"OBEJMA", ""},
+                            {"BUDYNEK", ""}, {"HYDRANT", "NADZIEMNY"}, {"RYNNA", ""}, {"SKRZYNKA", "X"},
+                            {"SLUPEK", "SLUPEK"}, {"ZNACZNIK", ""}, {"KOLUMNA", ""}, {"PLIK", "blok"}, {"XYZ", ""}};
+  for (auto& t : types) {
+    ClearObjects();
+    AddFitting(40, t[0], ".", {{"N84", Str(t[1])}, {"N86", 0.6}});
+    Draw();
+    std::cout << "== " << t[0] << " " << t[1] << " VS " << profileView.VertScale << " HS " << profileView.HorzScale
+              << " ref " << State().LevelRefAbove << "/" << State().LevelRefBelow << "\n";
+    for (const auto& c : recorder.Calls()) {
+      std::cout << " L" << c.Layer << " idx" << c.Args.index();
+      if (auto* p = std::get_if<cad::rec::Polyline>(&c.Args)) {
+        std::cout << " poly closed" << p->Closed << " n" << p->Vertices.size() << ":";
+        for (auto& v : p->Vertices) std::cout << " (" << v.X << "," << v.Y << ")";
+      } else if (auto* b = std::get_if<cad::rec::Bar>(&c.Args)) {
+        std::cout << " bar " << b->X1 << "," << b->Y1 << " " << b->X2 << "," << b->Y2 << " th" << b->Thickness << " st" << b->Step;
+      } else if (auto* l = std::get_if<cad::rec::Line3D>(&c.Args)) {
+        std::cout << " line " << l->X1 << "," << l->Y1 << " " << l->X2 << "," << l->Y2;
+      } else if (auto* ci = std::get_if<cad::rec::Circle>(&c.Args)) {
+        std::cout << " circle " << ci->X << "," << ci->Y << " r" << ci->Radius;
+      } else if (auto* i = std::get_if<cad::rec::InsertBlock>(&c.Args)) {
+        std::cout << " insert " << i->Name << " " << i->X << "," << i->Y << " " << i->Sx << "," << i->Sy << " k" << i->ScaleKind;
+      } else if (auto* s = std::get_if<cad::rec::SelectLayer>(&c.Args)) {
+        std::cout << " select " << s->N;
+      }
+      std::cout << "\n";
+    }
+  }
+}
 }  // namespace
 }  // namespace profiletest
