@@ -5,7 +5,8 @@
 // 150 and 300 profiles of 100 points, so that twice the data can be compared with the time it
 // takes. The 400-point profile is a user's: 200 typed nodes (mostly "Typowy" and "Pref." wells,
 // with gullies, valves and hydrants among them) and 200 terrain points, computed by the real route
-// computation, so that the drawing finds each well's derived levels and construction.
+// computation, so that the drawing finds each well's derived levels and construction, and fittings
+// along the route (one every four nodes, of mixed kinds, with level markers and bubbles).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -80,6 +81,7 @@ class Project {
       compute::UpdateRouteTerrainLevels(p.DP->TerenSpr.RecordCount(), true);
       compute::UpdateComparisonLevel();
       compute::RecalculateRouteLevels(9);
+      AddFittings(p);
     }
     data::LoadDefaultDrawingConfig(1);
     output_.SetConfig(p.DrawingConfig.get());
@@ -122,6 +124,13 @@ class Project {
           route.Fields(d::RC3).AsFloat() < route.Fields(d::RC2).AsFloat() && route.FieldByName("SK16").AsFloat() > 0)
         ++wells;
     return {wells, nodes};
+  }
+  // The fitting rows of project 1's profile.
+  int Fittings() {
+    Cursor& objects = program_->DP->ObiektyPom;
+    int n = 0;
+    for (objects.First(); !objects.Eof(); objects.Next()) n += objects.Fields(data::field::ID).AsString() == "arm";
+    return n;
   }
   fs::path Drawing() const { return folder_ / "RYSUNEK" / "Rysunek.dxf"; }
   // The records the preview holds: lines, polylines, arcs and texts.
@@ -239,6 +248,81 @@ class Project {
     }
   }
 
+  // Fittings of project 1 placed as the object computation places them (the segment's pipe size
+  // and slope, the pipe level and designed terrain at the chainage): one every four nodes, of mixed
+  // kinds, a third with a level marker and a third raised in bubbles, and at every twentieth node
+  // three bubbles 2 m apart that stack.
+  static void AddFittings(data::Program& p) {
+    namespace f = data::field;
+    namespace d = data::derived;
+    struct Kind {
+      const char *typ, *rodz;
+      double dn, dw, upper, lower;  // upper above the terrain, lower above the pipe
+      const char *mat, *rc1, *rc2;
+    };
+    static const Kind kinds[] = {
+        {"ARMATURA", "ZASUWA", 0.4, 0, -0.3, 0, "zasuwa 300", "P", ""},
+        {"ZLACZKA", "", 0.4, 0, 0, 0, "|złączka", "", ""},
+        {"HYDRANT", "NADZIEMNY", 1.0, 0, 0.8, 0, "^hydrant", "", ""},
+        {"REDUKCJA", "", 0.5, 0, 0, 0, "redukcja", "", "xL2"},
+        {"ARMATURA", "POMPA", 1.0, 0, -0.3, 0, "^pompa", "L", ""},
+        {"RYNNA", "", 0.5, 0, 0, -0.2, "|rynna", "", ""},
+        {"SLUPEK", "SLUPEK", 0.3, 0, 1.2, 1.5, "^słupek", "p", ""},
+        {"OBEJMA", "", 0.6, 0, 0, 0, "obejma", "", ""},
+        {"BUDYNEK", "PRAWY", 1.0, 0.6, 3.0, -0.3, "|budynek", "P2", "l"},
+        {"KOLUMNA", "", 0.5, 0, 1.0, 1.2, ".", "", "P"},
+        {"SKRZYNKA", "ULICZNA", 0.3, 0, -0.1, 0, "|skrzynka", "", ""},
+        {"ARMATURA", "ZAWOR", 0.4, 0, -0.3, 0, "^zawór", "", ""},
+    };
+    data::TDP& dp = *p.DP;
+    Cursor& route = dp.TrasaSpr;
+    std::vector<std::pair<double, int64_t>> nodes;
+    for (route.First(); !route.Eof(); route.Next())
+      if (route.Fields(f::ID).AsString() == "PZ") nodes.emplace_back(route.Fields(f::Mb).AsFloat(), route.Fields(f::PZ).AsInteger());
+    Cursor objects("objects");
+    objects.SetTable(p.WorkDb(), "Baza4.db");
+    objects.Open();
+    int rows = dp.TerenSpr.RecordCount();
+    auto add = [&](double mb, int64_t start, const Kind& k) {
+      dp.SeekTrasaSprAfter(static_cast<int32_t>(std::llround(mb * 100)));
+      const double size = route.Fields(d::OtherEnd(d::Dn)).AsFloat(), slope = route.Fields(f::RN3).AsFloat();
+      const double pipe = dp.InterpolateNetworkLevel(mb), terrain = dp.InterpolateTerrainLevel(rows, "TP", mb);
+      std::vector<Value> v(d::Dw + 1);
+      v[f::Projekt] = int64_t(1);
+      v[f::Kolektor] = int64_t(1);
+      v[f::Profil] = int64_t(0);
+      v[f::Trasa] = int64_t(0);
+      v[f::Wersja] = int64_t(1);
+      v[f::Obiekt] = int64_t(1);
+      v[f::PZ] = start;
+      v[f::ODC] = start;
+      v[f::Mb] = mb;
+      v[f::ID] = std::string("arm");
+      v[f::Odl] = mb - start / 100.0;
+      v[f::RTi] = v[f::RTp] = terrain;
+      v[f::RN2] = size;
+      v[f::RN3] = slope;
+      v[f::RN4] = pipe;
+      v[f::RC1] = std::string(k.rc1);
+      v[f::RC2] = std::string(k.rc2);
+      v[f::Mat] = std::string(k.mat);
+      v[d::RC1] = terrain + k.upper;
+      v[d::RC2] = pipe + k.lower;
+      v[d::Typ] = std::string(k.typ);
+      v[d::Rodz] = std::string(k.rodz);
+      v[d::Dn] = k.dn;
+      v[d::Dw] = k.dw;
+      objects.AppendRecord(v);
+    };
+    int n = 0;
+    for (size_t i = 2; i + 1 < nodes.size(); i += 4) {
+      const auto [mb, key] = nodes[i];
+      add(mb + 5, key, kinds[n++ % std::size(kinds)]);
+      if (i % 20 == 2)
+        for (int j = 0; j < 3; ++j) add(mb + 10 + 2 * j, key, kinds[2 + 2 * j]);
+    }
+  }
+
   static void AddProject(data::Program& p, Cursor& route, int project, int profiles, int points) {
     namespace f = data::field;
     p.DP->ProjektyPom.AppendRecord({int64_t(project)});
@@ -318,6 +402,7 @@ void BM_PreviewOfA400PointProfile(benchmark::State& state) {
   for (auto _ : state) drawing::RegenerateProfileView(false, false, false);
   state.counters["records"] = project.PreviewRecords();
   state.counters["wells"] = wells;
+  state.counters["fittings"] = project.Fittings();
 }
 BENCHMARK(BM_PreviewOfA400PointProfile)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 

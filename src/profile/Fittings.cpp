@@ -191,7 +191,9 @@ void DrawFittings(uint8_t mode, int group, int column) {
     } else if (t == "ZLACZKA" || t == "LIFT" || t == "LUK" || t == "REDUKCJA" || t == "TROJNIK" || t == "ZASLEPKA") {
       outline();
     } else if (t == "OBEJMA") {
-      const double half = r.Dn / 2 / v.HorzScale, lift = (0.5 - st.LevelRefBelow) * r.RN2;
+      // The start level belongs to the end nearer the profile's start, on the right when it is drawn
+      // from its end, so that the clamp lies along the pipe.
+      const double half = st.Direction * r.Dn / 2 / v.HorzScale, lift = (0.5 - st.LevelRefBelow) * r.RN2;
       const double y1 = LevelToSheetY(endLevel + lift);
       DrawPipeOutline(mode, group, column, -1, x - half, LevelToSheetY(startLevel + lift), x + half, y1, y1,
                       1.2 * r.RN2, r.RN2 / 20, 1);

@@ -85,11 +85,7 @@ class DxfReaders : public CadFixture {
   }
 
   void RenderWithLibreCad(const fs::path& dxf) {
-    fs::path log = dxf;
-    log.replace_extension(".librecad.log");
-    const auto [code, text] = RunCommand("timeout 600 /usr/bin/python3 '" + kScripts + "dxf_render.py' '" + dxf.string() +
-                                      "' '" + CadOutputFolder("readers/pdf").string() + "'",
-                                  log);
+    const auto [code, text] = RenderDxfWithLibreCad(dxf, CadOutputFolder("readers/pdf"));
     EXPECT_EQ(code, 0) << dxf << ":\n" << text;
   }
 

@@ -36,6 +36,18 @@ inline std::pair<int, std::string> RenderDxfToPng(const std::filesystem::path& d
                     log);
 }
 
+// Renders a DXF file with LibreCAD by tests/cad/dxf_render.py, the PDFs into `pdfFolder`, the
+// script's output beside the file (".librecad.log"); the exit code is the number of faults (LibreCAD
+// refused the file, left no drawing, or read its Polish texts otherwise than as Unicode escapes).
+inline std::pair<int, std::string> RenderDxfWithLibreCad(const std::filesystem::path& dxf,
+                                                         const std::filesystem::path& pdfFolder) {
+  std::filesystem::path log = dxf;
+  log.replace_extension(".librecad.log");
+  return RunCommand("timeout 600 /usr/bin/python3 '" FIXTURES_DIR "/../cad/dxf_render.py' '" + dxf.string() + "' '" +
+                        pdfFolder.string() + "'",
+                    log);
+}
+
 // (code line, value line), both as in the file ("  0", "LINE").
 using Group = std::pair<std::string, std::string>;
 

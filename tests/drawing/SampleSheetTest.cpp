@@ -2,7 +2,8 @@
 // with a branch, a datum change, a profile drawn from its end with a stretch factor, five profiles
 // on a 2 x 2 grid of sheets, and names holding ";", quotes, line breaks, "(" and "../". Every
 // format and variant is written under build/test-output/profiles/, each DXF also rendered to a PNG
-// by ezdxf's drawing add-on (a reader independent of the program) for a person to look at.
+// by ezdxf's drawing add-on (a reader independent of the program) for a person to look at, and
+// rendered by LibreCAD, which must accept it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -162,6 +163,9 @@ TEST_F(SampleSheet, EveryFormatTwiceTheSameBytesAgreeingWithThePreview) {
       EXPECT_EQ(code, 0) << c.Name << ": " << text;
       EXPECT_NE(text.find("OK"), std::string::npos) << text;
       EXPECT_TRUE(fs::exists(fs::path(first).replace_extension(".png")));
+      // LibreCAD opens it too, and reads its Polish texts as they are meant.
+      const auto [librecad, log] = cadtest::RenderDxfWithLibreCad(first, out / "librecad");
+      EXPECT_EQ(librecad, 0) << c.Name << ": " << log;
     } else {
       // Every line a command of its format: the hostile names stayed data.
       const cadtest::Parsed parsed = cadtest::Parse(lines, c.Format, c.Variant);

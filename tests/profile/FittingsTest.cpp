@@ -3,6 +3,7 @@
 // A route of two nodes (0 and 100 m) on flat terrain at 100 m; datum 100 at y = 100, 1 mm per metre.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -258,6 +259,152 @@ TEST_F(FittingSymbolsTest, PumpTrianglePointsAlongTheFlowWhicheverWayTheProfileI
     EXPECT_NEAR(tri.Vertices[0].X, c.x + c.sense * 1.1 * r, 1e-9);
     EXPECT_NEAR(tri.Vertices[1].X, c.x - c.sense * 0.45 * r, 1e-9);
     EXPECT_NEAR(tri.Vertices[2].Y - tri.Vertices[1].Y, 2 * r, 1e-9);
+  }
+}
+
+}  // namespace
+}  // namespace profiletest
+
+namespace profiletest {
+namespace {
+
+// Each type's symbol by what it records on the symbol layers (5, and 7 for the building): how many
+// polylines, bars and inserts, and the vertices and bars that place it. The fitting at 40 m: x 90;
+// levels to y by y = 100 + 10 (level - 100): terrain 100, axis 98.1 -> 81, invert 98 -> 80,
+// upper 99 -> 90, lower 97 -> 70; length 0.5 m (0.5 mm), bore 0.2 m.
+TEST_F(FittingSymbolsTest, EachTypeDrawsItsSymbol) {
+  struct Pt {
+    double x, y;
+  };
+  struct BarAt {
+    double x1, x2, y, thickness;
+  };
+  struct Case {
+    const char *typ, *rodz;
+    size_t polylines, bars, inserts;
+    std::vector<Pt> vertices;
+    std::vector<BarAt> barsAt;
+  };
+  const double a = 5 * 0.5 * 0.5 / 1.4;  // the valve's half-length: 5 Dn u, u = 0.5 / (HorzScale + 0.4)
+  const double u0 = 0.5 / 2.4;           // the building's unit
+  // The spindle under the upper level: its handwheel ends stand on 0.2 m blocks under y 89.9.
+  const BarAt wheel{90 - 1.1 * 0.5 / 1.4, 90 - 0.5 / 1.4, 87.9, 2};
+  const Case cases[] = {
+      // Two triangles about the axis point, with the spindle.
+      {"ARMATURA", "ZASUWA", 1, 3, 0, {{90 - a, 80}, {90 + a, 80}, {90 - a, 82}, {90 + a, 82}}, {wheel}},
+      {"ARMATURA", "ZAWOR", 1, 3, 0, {{90 - a, 80}, {90 + a, 82}}, {wheel}},
+      // The fitting outline (bore and walls, the bore's bottom at the invert), and the spindle.
+      {"ARMATURA", "ZWROTNY", 4, 3, 0, {{89.75, 80}, {90, 80}, {90.25, 80}, {89.75, 82}}, {wheel}},
+      {"ZLACZKA", "", 4, 0, 0, {{89.75, 80}, {90, 80}, {90.25, 82}}, {}},
+      {"LIFT", "", 4, 0, 0, {{89.75, 80}, {90.25, 82}}, {}},
+      {"LUK", "", 4, 0, 0, {{89.75, 80}, {90.25, 82}}, {}},
+      {"REDUKCJA", "", 4, 0, 0, {{89.75, 80}, {90.25, 82}}, {}},
+      {"TROJNIK", "", 4, 0, 0, {{89.75, 80}, {90.25, 82}}, {}},
+      {"ZASLEPKA", "", 4, 0, 0, {{89.75, 80}, {90.25, 82}}, {}},
+      // A pipe of 1.2 bores about the axis, as long as the clamp.
+      {"OBEJMA", "", 2, 0, 0, {{89.75, 82.2}, {90.25, 82.3}, {89.75, 79.8}, {90.25, 79.7}}, {}},
+      // The walls 2 m above the terrain, down to the lower level; no slab without a code or side.
+      {"BUDYNEK", "", 1, 0, 0, {{90 + 4.5 * u0, 120}, {90, 70}, {90 - 4.5 * u0, 120}}, {}},
+      // The riser's flange at the upper level, 4.5 c beyond x above ground (c = 0.15), 2.5 c under
+  // ground; the pipes are wall strips, the valve and its spindle only above ground.
+      {"HYDRANT", "NADZIEMNY", 9, 4, 0, {}, {{90.525, 90.825, 90, 0.1}}},
+      {"HYDRANT", "PODZIEMNY", 8, 2, 0, {}, {{90.225, 90.525, 90, 0.1}}},
+      // A gutter's grate at its upper level; a box's body from 0.5 m above the terrain down by the
+      // depth of its lower level, and the box on it.
+      {"RYNNA", "", 2, 1, 0, {}, {{90.075, 90.375, 90, 0.1}}},
+      {"SKRZYNKA", "ZAWOROWA", 2, 2, 0, {}, {{90.075, 90.375, 105, 30}, {90.075, 90.375, 105, 5}}},
+      // A post as wide as its length, a marker 0.05 m, both capped 0.02 m under the upper level.
+      {"SLUPEK", "SLUPEK", 0, 2, 0, {}, {{89.75, 90.25, 70, 19.8}, {89.75, 90.25, 89.8, 0.2}}},
+      {"ZNACZNIK", "", 0, 2, 0, {}, {{89.975, 90.025, 70, 19.8}, {89.75, 90.25, 89.8, 0.2}}},
+      // A column from a bore above the invert to the lower level, a thin stem on to the upper one.
+      {"KOLUMNA", "", 0, 4, 0, {}, {{89.75, 90.25, 81.5, -11.7}, {89.975, 90.025, 70, 19.8}, {89.9, 90.1, 89.8, 0.2}}},
+      // No symbol for a word the table does not list.
+      {"OPIS", "", 0, 0, 0, {}, {}},
+      {"", "", 0, 0, 0, {}, {}},
+      {"armatura", "ZASUWA", 0, 0, 0, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.typ) + " " + c.rodz);
+    ClearObjects();
+    AddFitting(40, c.typ, ".", {{"N84", Str(c.rodz)}, {"N86", 0.6}});
+    Draw();
+    std::vector<cad::rec::Polyline> polylines;
+    std::vector<cad::rec::Bar> bars;
+    size_t inserts = 0;
+    for (const auto& call : recorder.Calls()) {
+      if (call.Layer != 5 && call.Layer != 7) continue;
+      if (const auto* p = std::get_if<cad::rec::Polyline>(&call.Args)) polylines.push_back(*p);
+      if (const auto* b = std::get_if<cad::rec::Bar>(&call.Args)) bars.push_back(*b);
+      inserts += std::holds_alternative<cad::rec::InsertBlock>(call.Args);
+    }
+    EXPECT_EQ(polylines.size(), c.polylines);
+    EXPECT_EQ(bars.size(), c.bars);
+    EXPECT_EQ(inserts, c.inserts);
+    for (const Pt& want : c.vertices) {
+      bool found = false;
+      for (const auto& p : polylines)
+        for (const auto& v : p.Vertices) found = found || (std::fabs(v.X - want.x) < 1e-6 && std::fabs(v.Y - want.y) < 1e-6);
+      EXPECT_TRUE(found) << "vertex " << want.x << ", " << want.y;
+    }
+    for (const BarAt& want : c.barsAt) {
+      bool found = false;
+      for (const auto& b : bars)
+        found = found || (std::fabs(b.X1 - want.x1) < 1e-6 && std::fabs(b.X2 - want.x2) < 1e-6 &&
+                          std::fabs(b.Y1 - want.y) < 1e-6 && std::fabs(b.Thickness - want.thickness) < 1e-6);
+      EXPECT_TRUE(found) << "bar " << want.x1 << ".." << want.x2 << " at " << want.y;
+    }
+  }
+}
+
+// A building's slab leaves the wall on the side its kind names; at the sheet's start an empty or
+// "LEWY" kind is the left side. The clamp follows the pipe's slope whichever way the profile is
+// drawn: the end nearer the profile's start lies at the start level.
+TEST_F(FittingSymbolsTest, BuildingSideAndClampSlopeByPlaceAndDirection) {
+  struct Case {
+    double mb;
+    const char* rodz;
+    int direction;
+    double slabFrom;  // the slab's start x: the wall at T u0 = 5 x 0.5 x 0.5 / 2.4 mm either side of x
+    double slabTo;
+  };
+  const double t = 2.5 * 0.5 / 2.4;
+  const Case cases[] = {
+      {0, "", 1, 50 - t, 50 - t - 10},      {0, "LEWY", 1, 50 - t, 50 - t - 10},
+      {0, "PRAWY", 1, 50 + t, 50 + t + 10}, {40, "SCIANA", 1, 0, 0},
+      {40, "PRAWY", 1, 90 + t, 90 + t + 10}, {100, "", -1, 50 - t, 50 - t - 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.mb) + " " + c.rodz + " " + std::to_string(c.direction));
+    ClearObjects();
+    AddFitting(c.mb, "BUDYNEK", ".", {{"N84", Str(c.rodz)}, {"N86", 0.6}});
+    Draw(c.direction);
+    const auto bars = Recorded<cad::rec::Bar>();
+    if (c.slabFrom == 0) {
+      EXPECT_TRUE(bars.empty());
+      continue;
+    }
+    ASSERT_EQ(bars.size(), 1u);
+    EXPECT_NEAR(bars[0].X1, c.slabFrom, 1e-9);
+    EXPECT_NEAR(bars[0].X2, c.slabTo, 1e-9);
+  }
+  // A clamp 10 m long on a pipe rising 1 in 10: its ends 1 m apart in level (10 mm on the sheet).
+  for (int direction : {1, -1}) {
+    SCOPED_TRACE(direction);
+    ClearObjects();
+    AddFitting(40, "OBEJMA", ".", {{"N85", 10.0}, {"N21", 0.1}});
+    Draw(direction);
+    const auto strips = Recorded<cad::rec::Polyline>();
+    ASSERT_EQ(strips.size(), 2u);
+    // The upper strip's outer edge: from the start level's end to the end level's end.
+    const double x = direction == 1 ? 90 : 110;
+    double startX = 0, startY = 0, endX = 0, endY = 0;
+    for (const auto& v : strips[0].Vertices) {
+      if ((v.X < x) == (direction == 1)) startX = v.X, startY = std::max(startY, v.Y);
+      else endX = v.X, endY = std::max(endY, v.Y);
+    }
+    EXPECT_NEAR(startX, x - direction * 5, 1e-9);
+    EXPECT_NEAR(endX, x + direction * 5, 1e-9);
+    EXPECT_NEAR(endY - startY, 10, 1e-9);
   }
 }
 
