@@ -94,7 +94,7 @@ class CrossingSheet : public profiletest::ProfileFixture {
     Object(mb, v);
   }
   void Fitting(double mb, const char* text) {
-    Object(mb, {{"N9", Str("arm")}, {"N83", Str("ZASUWA")}, {"N22", 98.0}, {"N20", 0.3}, {"N82", Str("256")},
+    Object(mb, {{"N9", Str("arm")}, {"N83", Str("ARMATURA")}, {"N84", Str("ZASUWA")}, {"N85", 0.4}, {"N22", 98.0}, {"N20", 0.3}, {"N82", Str("256")},
                 {"N88", Str(text)}});
   }
 
