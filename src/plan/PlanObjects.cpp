@@ -350,7 +350,8 @@ void DrawPlanObject(uint8_t mode, int group, int entry, double s2, double s1) {
 
   if (describe) {
     cad::SelectDrawingLayer(mode, what.TextLayer);
-    Label(mode, group, entry, description, tx, ty, textAngle, j, o);
+    // A block has no description: an empty text would be a blank answer to a script's prompt.
+    if (!description.empty()) Label(mode, group, entry, description, tx, ty, textAngle, j, o);
   }
 }
 
