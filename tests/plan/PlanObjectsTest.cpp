@@ -772,38 +772,38 @@ TEST_F(PlanObjectsTest, PlanOfEveryKindRendersToPng) {
   P().Controls.SetChecked(ctl::ProfileView.CBKolizje, true);
   ClearRows("Baza4.db");
   ClearRows("Baza3.db");
-  // A route along y = 500 from x = 1000 to 1200, objects along it.
+  // A route along y = 500 from x = 1000 to 1400, objects along it.
   AddRoute(1, 1, 0, 0,
            {{0, "PZ", {{"N15", 1000.0}, {"N16", 500.0}}},
-            {30, "punkt", {{"N15", 1030.0}, {"N16", 500.0}, {"N17", 101.25}, {"N18", 100.8}}},
-            {170, "punkt", {{"N15", 1170.0}, {"N16", 500.0}, {"N17", 99.5}, {"N18", 99.75}, {kOK4, 120.0}}},
-            {200, "PZ", {{"N15", 1200.0}, {"N16", 500.0}}}});
+            {50, "punkt", {{"N15", 1050.0}, {"N16", 500.0}, {"N17", 101.25}, {"N18", 100.8}}},
+            {320, "punkt", {{"N15", 1320.0}, {"N16", 500.0}, {"N17", 99.5}, {"N18", 99.75}, {kOK4, 120.0}}},
+            {400, "PZ", {{"N15", 1400.0}, {"N16", 500.0}}}});
   const Values pipe{{kOTyp, Str("RURA")}, {N(f::OtherEnd(f::Typ)), Str("RURA")}, {N(f::OtherEnd(f::Rodz)), Str("STAL")},
                     {kODn, 0.6},          {kORC4, 10.0}};
   auto with = [](Values a, const Values& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
   };
-  AddObjectRow("uzbr", with({{N(f::Typ), Str("KABEL")}, {N(f::Rodz), Str("EN")}, {N(d::Stat), Str("32")}}, pipe), 1015, 500, 0, 15);
+  AddObjectRow("uzbr", with({{N(f::Typ), Str("KABEL")}, {N(f::Rodz), Str("EN")}, {N(d::Stat), Str("32")}}, pipe), 1030, 500, 0, 30);
   AddObjectRow("uzbr", {{kOID, Str("droga")}, {N(d::Typ), Str("DROGA")}, {N(f::Typ), Str("DROGA")}, {N(f::Rodz), Str("ASF")},
                         {N(d::Dn), 8.0}},
-               1045, 500, 0, 45);
-  AddObjectRow("arm", with({{N(f::Typ), Str("ZASUWA")}, {N(f::Rodz), Str("DN150")}}, pipe), 1070, 500, 0, 70);
+               1075, 500, 0, 75);
+  AddObjectRow("arm", with({{N(f::Typ), Str("ZASUWA")}, {N(f::Rodz), Str("DN150")}}, pipe), 1120, 500, 0, 120);
   AddObjectRow("elem", {{N(d::Typ), Str("RURA")}, {N(d::Rodz), Str("AROT")}, {N(f::Typ), Str("RURA")}, {N(f::Rodz), Str("PE")},
                         {kORN1, 30.0}, {N(d::Dn), 0.4}, {N(d::RC4), 12.0}},
-               1095, 500, 0, 95);
+               1170, 500, 0, 170);
   AddObjectRow("elem", {{N(d::Typ), Str("RURA")}, {N(f::Typ), Str("RURA")}, {N(f::Rodz), Str("PVC")}, {N(d::Dn), 0.4},
                         {N(d::RC4), 12.0}},
-               1115, 500, 0, 115);
-  AddObjectRow("bloki", {}, 1140, 500, 0, 140);
-  AddObjectRow("odwiert", {}, 1150, 500, 0, 150);
-  AddObjectRow("warstwa", {}, 1160, 500, 0, 160);
-  AddObjectRow("sk", {}, 1185, 500, 0, 185);
+               1215, 500, 0, 215);
+  AddObjectRow("bloki", {}, 1260, 500, 0, 260);
+  AddObjectRow("odwiert", {}, 1280, 500, 0, 280);
+  AddObjectRow("warstwa", {}, 1300, 500, 0, 300);
+  AddObjectRow("sk", {}, 1340, 500, 0, 340);
   Position(1);
 
   const fs::path dxf = WriteDxf("objects", [&] {
     cad::SelectDrawingLayer(1, 8);
-    planView.DrawLine(1, 1, 1, 1000, 500, 1200, 500, 0, 0);
+    planView.DrawLine(1, 1, 1, 1000, 500, 1400, 500, 0, 0);
     tables::Cursor& t = DP().TrasaAll;
     for (t.First(); !t.Eof(); t.Next())
       if (t.Fields(f::ID).AsString() == "punkt") plan::DrawPlanTerrainPoint(1, 1, 1);
