@@ -37,7 +37,7 @@ TPlanOffset ComputeHalfSizeOffset(tables::Cursor& c, uint8_t mode, double angle)
 
 // What a kind code draws: the option word 26 bit that switches it on (0 for the crossings, which
 // follow the profile sheet's crossing switches instead), its symbol and text layers (text layer 0:
-// no description) and its text style. `known` is false for a code that draws nothing.
+// no description) and its text style. Known is false for a code that draws nothing.
 struct TPlanObjectKind {
   bool Known = false;
   int32_t Switch = 0;
