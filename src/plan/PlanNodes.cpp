@@ -94,7 +94,9 @@ bool IsPlanSymbolType(std::string_view typ) { return typ == "BS" || typ == "WAVI
 int PlanTextAngle(int32_t word18) { return word18 >= 0 && word18 <= 3 ? 90 * word18 : 0; }
 
 bool PlanLabelBackwards(double leaderAngle, int textAngle) {
-  const double c = std::cos(leaderAngle * kDegree), s = std::sin(leaderAngle * kDegree);
+  // A leader along an axis is not turned by rounding noise (cos 270 degrees is -1.8e-16).
+  const auto snap = [](double v) { return std::fabs(v) < 1e-9 ? 0.0 : v; };
+  const double c = snap(std::cos(leaderAngle * kDegree)), s = snap(std::sin(leaderAngle * kDegree));
   switch (textAngle) {
     case 0: return c < 0;
     case 90: return s < 0;
