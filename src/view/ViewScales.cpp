@@ -47,6 +47,9 @@ void TFormView::SetupScale(bool output) {
                                                         : cad::TPlanDrawingScale::Scale1000;
     const TViewScales s = PlanScalesFor(item, output, outputScale);
     BaseHorzScale = s.BaseHorzScale;
+    // World-size circles (scale mode 10) divide their radius by VertScale: on the plan that is
+    // the base scale, not the profile's default.
+    VertScale = s.BaseHorzScale;
     PlanScale = s.Second;
     return;
   }
