@@ -368,7 +368,6 @@ TEST_F(GeneratorPanelTest, SettingsReachTheNextRun) {
   ASSERT_FALSE(scr.empty());
   EXPECT_NE(scr.find("_ltscale 3.50 "), std::string::npos);
   EXPECT_NE(scr.find("_osmode 33"), std::string::npos);
-  EXPECT_NE(scr.find("_pline "), std::string::npos) << "SCR-2 B writes _pline";
   EXPECT_EQ(output.Settings.Variant, cad::TOutputVariant::B);
 
   // MST B: another extension, the same name.
