@@ -103,7 +103,8 @@ std::optional<int> LinetypeScaleOf(std::string_view text) {
 std::optional<int> OsModeOf(std::string_view text) {
   std::string_view s = Trimmed(text);
   if (!s.empty() && s.front() == '-') s.remove_prefix(1);
-  if (s.empty()) return std::nullopt;
+  // One sign only: from_chars would take a second.
+  if (s.empty() || s.front() < '0' || s.front() > '9') return std::nullopt;
   long long v = 0;
   const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   if (ec != std::errc() || end != s.data() + s.size() || v > INT32_MAX) return std::nullopt;

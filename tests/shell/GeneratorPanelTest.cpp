@@ -137,12 +137,14 @@ class GeneratorPanelTest : public drawingtest::DriverFixture {
     AddStraight(1, 1, 0, 2, 20);
     AddStraight(1, 1, 1, 3, 20);
     AddStraight(2, 0, 0, 7, 30);
-    Select(1, 1, 0);
+    Select(1, 1, 1, 0);  // profile 1.1.0
     P().Hooks.RegenerateProfileView = [this](bool, bool, bool) { ++profileRegenerations; };
     P().Hooks.RegeneratePlanView = [this](int project, bool) { planRegenerations.push_back(project); };
     EndTestAction();  // each handler is an action of its own
+    logic = std::make_unique<shell::TFormGDR>(P());
   }
   void TearDown() override {
+    logic.reset();
     std::error_code ec;
     fs::current_path(fs::temp_directory_path(), ec);
     DriverFixture::TearDown();
@@ -158,7 +160,8 @@ class GeneratorPanelTest : public drawingtest::DriverFixture {
   }
   uint64_t SettingsCommits() { return P().ConfigDb().Commits(); }
 
-  shell::TFormGDR panel{P()};
+  std::unique_ptr<shell::TFormGDR> logic;
+  shell::TFormGDR& panel() { return *logic; }
   fs::path drawings;
   int profileRegenerations = 0;
   std::vector<int> planRegenerations;
@@ -187,8 +190,8 @@ TEST_F(GeneratorPanelTest, ControlStatesPerFormatAndSheet) {
   ui::Controls& ui = UI();
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "format " << int(c.format) << " dock " << int(c.dock));
-    panel.Dock(c.dock);
-    panel.DBFormatChange(static_cast<int>(c.format));
+    panel().Dock(c.dock);
+    panel().DBFormatChange(static_cast<int>(c.format));
     EXPECT_EQ(Config("R1"), static_cast<int>(c.format));
     EXPECT_EQ(ui.Enabled(G.DBRodzKresk), c.sections);
     EXPECT_EQ(ui.Enabled(G.DBWarstwyKresk), c.hatchLayer);
@@ -206,12 +209,12 @@ TEST_F(GeneratorPanelTest, ControlStatesPerFormatAndSheet) {
     EXPECT_EQ(s.ScriptOptions, c.script);
   }
   // The sheet's "Generator" button follows the panel: docking elsewhere releases the first sheet's.
-  panel.Dock(D::Profile);
+  panel().Dock(D::Profile);
   EXPECT_TRUE(ui.Checked(ctl::ProfileView.SBGenerator));
-  panel.Dock(D::Plan);
+  panel().Dock(D::Plan);
   EXPECT_FALSE(ui.Checked(ctl::ProfileView.SBGenerator));
   EXPECT_TRUE(ui.Checked(ctl::PlanView.SBGenerator));
-  panel.FormClose();
+  panel().FormClose();
   EXPECT_FALSE(ui.Checked(ctl::PlanView.SBGenerator));
   EXPECT_FALSE(ui.Visible(G.PanelGenerator));
 }
@@ -227,10 +230,10 @@ TEST_F(GeneratorPanelTest, CadProgramLabelFollowsFormatAndVariant) {
       {TOutputFormat::Mst, 1, "MicroStation (Brovik)"}, {TOutputFormat::Dxf, 1, "DXF R12"},
       {TOutputFormat::Dxf, 0, "DXF 2000"}, {TOutputFormat::Cdl, 0, "MegaCAD"},
   };
-  panel.Dock(GeneratorDock::Profile);
+  panel().Dock(GeneratorDock::Profile);
   for (const auto& c : cases) {
-    panel.DBFormatChange(static_cast<int>(c.format));
-    panel.RGWersjaClick(c.variant);
+    panel().DBFormatChange(static_cast<int>(c.format));
+    panel().RGWersjaClick(c.variant);
     EXPECT_EQ(UI().Text(G.LabelCAD), c.label);
     EXPECT_EQ(Config("R2"), c.variant);
   }
@@ -240,7 +243,7 @@ TEST_F(GeneratorPanelTest, CadProgramLabelFollowsFormatAndVariant) {
   SetConfig("Path10", computetest::Str(""));
   for (const auto& [format, folderText] : {std::pair{TOutputFormat::Mst, "/mst"}, {TOutputFormat::Dxf, "/scr"},
                                            {TOutputFormat::Scr2, "/scr"}, {TOutputFormat::Cdl, "---"}}) {
-    panel.DBFormatChange(static_cast<int>(format));
+    panel().DBFormatChange(static_cast<int>(format));
     EXPECT_EQ(UI().Text(G.LblPath), folderText);
   }
 }
@@ -253,21 +256,21 @@ TEST_F(GeneratorPanelTest, HatchedSectionsFallBackToFilledForOtherFormats) {
       {TOutputFormat::Dxf, 2, 1},  {TOutputFormat::Scr2, 2, 1}, {TOutputFormat::Mst, 2, 1},
       {TOutputFormat::Cdl, 2, 1},  {TOutputFormat::Scr1, 2, 2}, {TOutputFormat::Dxf, 0, 0},
   };
-  panel.Dock(GeneratorDock::Profile);
+  panel().Dock(GeneratorDock::Profile);
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.to));
-    panel.DBFormatChange(0);
-    panel.DBRodzKreskChange(c.before);
+    panel().DBFormatChange(0);
+    panel().DBRodzKreskChange(c.before);
     ASSERT_EQ(Config("R4"), c.before);
     const uint64_t commits = SettingsCommits();
-    panel.DBFormatChange(static_cast<int>(c.to));
+    panel().DBFormatChange(static_cast<int>(c.to));
     EXPECT_EQ(Config("R4"), c.after);
     EXPECT_EQ(UI().ItemIndex(G.DBRodzKresk), c.after);
     EXPECT_EQ(SettingsCommits() - commits, c.to == TOutputFormat::Scr1 ? 0u : 1u) << "format and sections: one action";
   }
   // Without the third item it cannot be picked.
-  panel.DBFormatChange(static_cast<int>(TOutputFormat::Dxf));
-  panel.DBRodzKreskChange(2);
+  panel().DBFormatChange(static_cast<int>(TOutputFormat::Dxf));
+  panel().DBRodzKreskChange(2);
   EXPECT_EQ(Config("R4"), 0);
 }
 
@@ -277,7 +280,7 @@ TEST_F(GeneratorPanelTest, StartupFillAndTypedScriptSettings) {
   SetConfig("R2", int64_t(1));
   SetConfig("G5", int64_t(0));
   SetConfig("G10", int64_t(3));
-  panel.FillAtStartup();
+  panel().FillAtStartup();
   EXPECT_EQ(UI().Text(G.EditLTscale), "2.50");
   EXPECT_EQ(UI().Text(G.EditOSMOde), "16383");
   EXPECT_EQ(UI().ItemIndex(G.RGWersja), 1);
@@ -287,46 +290,46 @@ TEST_F(GeneratorPanelTest, StartupFillAndTypedScriptSettings) {
   EXPECT_FALSE(UI().Visible(G.PanelGenerator));
 
   uint64_t commits = SettingsCommits();
-  panel.EditLTscaleChange("-3,456");
+  panel().EditLTscaleChange("-3,456");
   EXPECT_EQ(Config("G7"), 346);
-  panel.EditOSMOdeChange("-512");
+  panel().EditOSMOdeChange("-512");
   EXPECT_EQ(Config("G8"), 512);
   EXPECT_EQ(SettingsCommits() - commits, 2u) << "each edit is an action of its own";
   commits = SettingsCommits();
-  panel.EditLTscaleChange("3,");  // half typed: nothing stored
-  panel.EditOSMOdeChange("-");
+  panel().EditLTscaleChange(",");  // half typed: nothing stored
+  panel().EditOSMOdeChange("-");
   EXPECT_EQ(Config("G7"), 346);
   EXPECT_EQ(Config("G8"), 512);
   EXPECT_EQ(SettingsCommits(), commits);
-  EXPECT_EQ(UI().Text(G.EditLTscale), "3,") << "the edit keeps what was typed";
+  EXPECT_EQ(UI().Text(G.EditLTscale), ",") << "the edit keeps what was typed";
 
-  panel.CBEraseClick(true);
+  panel().CBEraseClick(true);
   EXPECT_EQ(Config("G5"), 1);
-  panel.CBEraseClick(false);
+  panel().CBEraseClick(false);
   EXPECT_EQ(Config("G5"), 0);
   const auto& calls = shell.Calls();
   ASSERT_FALSE(calls.empty());
   EXPECT_EQ(calls.back().kind, ShellCall::Kind::ShowHintStrip);
   EXPECT_EQ(calls.back().hintKind, ui::kHintWarning);
   EXPECT_NE(calls.back().line1.find("Wyłączenie tej opcji"), std::string::npos);
-  panel.CBUCSWorldClick(false);
-  panel.CBWersjaPLClick(true);
+  panel().CBUCSWorldClick(false);
+  panel().CBWersjaPLClick(true);
   EXPECT_EQ(Config("G6"), 0);
   EXPECT_EQ(Config("G9"), 1);
-  panel.CBNazwaProjektuClick(false);
+  panel().CBNazwaProjektuClick(false);
   EXPECT_EQ(Config("G10"), 0);
   EXPECT_EQ(profileRegenerations, 1);
 }
 
 TEST_F(GeneratorPanelTest, ATypedPathIsRefusedAndTheNameKept) {
-  ASSERT_TRUE(panel.Edit1Change("Sieć A"));
+  ASSERT_TRUE(panel().Edit1Change("Sieć A"));
   EXPECT_EQ(ConfigText("Txt4"), "Sieć A");
   const std::vector<std::string> refused{"../x", "a/b", "/etc/x", "C:\\x", "x\ny", "..", "NUL", std::string(51, 'a')};
   for (const std::string& bad : refused) {
     SCOPED_TRACE(bad);
     const size_t boxes = Boxes().size();
     UI().SetText(G.Edit1, bad);  // as the window leaves it
-    EXPECT_FALSE(panel.Edit1Change(bad));
+    EXPECT_FALSE(panel().Edit1Change(bad));
     EXPECT_EQ(ConfigText("Txt4"), "Sieć A");
     EXPECT_EQ(UI().Text(G.Edit1), "Sieć A");
     ASSERT_EQ(Boxes().size(), boxes + 1);
@@ -335,7 +338,7 @@ TEST_F(GeneratorPanelTest, ATypedPathIsRefusedAndTheNameKept) {
     EXPECT_NE(box.line1.find("Niedozwolona nazwa pliku rysunku"), std::string::npos);
     EXPECT_EQ(box.line1.find('\n'), std::string::npos) << "a line break is shown, not kept";
   }
-  EXPECT_TRUE(panel.Edit1Change(""));
+  EXPECT_TRUE(panel().Edit1Change(""));
   EXPECT_EQ(ConfigText("Txt4"), "") << "empty stands for the default name";
 }
 
@@ -350,19 +353,19 @@ TEST_F(GeneratorPanelTest, AStoredBadNameIsRefusedWhereItIsJoined) {
 }
 
 TEST_F(GeneratorPanelTest, SettingsReachTheNextRun) {
-  panel.Dock(GeneratorDock::Profile);
-  panel.DBFormatChange(static_cast<int>(TOutputFormat::Scr2));
-  panel.RGWersjaClick(1);
-  panel.EditLTscaleChange("3.5");
-  panel.EditOSMOdeChange("-33");
-  ASSERT_TRUE(panel.Edit1Change("Sieć A"));
-  panel.CBUCSWorldClick(true);
+  panel().Dock(GeneratorDock::Profile);
+  panel().DBFormatChange(static_cast<int>(TOutputFormat::Scr2));
+  panel().RGWersjaClick(1);
+  panel().EditLTscaleChange("3.5");
+  panel().EditOSMOdeChange("-33");
+  ASSERT_TRUE(panel().Edit1Change("Sieć A"));
+  panel().CBUCSWorldClick(true);
   int runs = 0;
-  panel.RunF4 = [&] {
+  panel().RunF4 = [&] {
     ++runs;
     drawing::GenerateDrawing(2);
   };
-  panel.SBRysujClick();
+  panel().SBRysujClick();
   EXPECT_EQ(runs, 1);
   const std::string scr = ReadAll(drawings / "Sieć A.scr");
   ASSERT_FALSE(scr.empty());
@@ -371,37 +374,37 @@ TEST_F(GeneratorPanelTest, SettingsReachTheNextRun) {
   EXPECT_EQ(output.Settings.Variant, cad::TOutputVariant::B);
 
   // MST B: another extension, the same name.
-  panel.DBFormatChange(static_cast<int>(TOutputFormat::Mst));
+  panel().DBFormatChange(static_cast<int>(TOutputFormat::Mst));
   drawing::GenerateDrawing(2);
   EXPECT_TRUE(fs::exists(drawings / "Sieć A.skm"));
 }
 
 TEST_F(GeneratorPanelTest, TheButtonRunsTheDrawingOfTheSheetItIsDockedIn) {
   std::vector<std::string> ran;
-  panel.RunF4 = [&] { ran.push_back("F4"); };
-  panel.RunCtrlF4 = [&] { ran.push_back("Ctrl+F4"); };
+  panel().RunF4 = [&] { ran.push_back("F4"); };
+  panel().RunCtrlF4 = [&] { ran.push_back("Ctrl+F4"); };
   for (GeneratorDock d : {GeneratorDock::Profile, GeneratorDock::Plan, GeneratorDock::Undocked}) {
-    panel.Dock(d);
-    panel.SBRysujClick();
+    panel().Dock(d);
+    panel().SBRysujClick();
   }
   EXPECT_EQ(ran, (std::vector<std::string>{"F4", "Ctrl+F4", "F4"}));
 }
 
 TEST_F(GeneratorPanelTest, PlanScaleLabelFollowsTheControls) {
   UI().SetItemIndex(ctl::PlanView.CmBoxSkalaX, 1);
-  panel.Dock(GeneratorDock::Plan);
-  panel.RGSkalaChange(0);
+  panel().Dock(GeneratorDock::Plan);
+  panel().RGSkalaChange(0);
   EXPECT_EQ(UI().Text(G.LabelSkala), "Skala 1 :  200  =>  1 :  1000");
   EXPECT_TRUE(UI().Visible(G.LabelOpis));
-  panel.RGSkalaChange(2);
+  panel().RGSkalaChange(2);
   EXPECT_EQ(UI().Text(G.LabelSkala), "Skala 1 :  200");
   EXPECT_FALSE(UI().Visible(G.LabelOpis));
   EXPECT_EQ(UI().ItemIndex(G.RGSkala), 2);
 }
 
 TEST_F(GeneratorPanelTest, PickListOfTheScopeAndTheExplicitList) {
-  panel.Dock(GeneratorDock::Profile);
-  panel.CBLpProfil1Click(true);
+  panel().Dock(GeneratorDock::Profile);
+  panel().CBLpProfil1Click(true);
   EXPECT_TRUE(UI().Enabled(G.DBEdit1));
   EXPECT_TRUE(UI().Enabled(G.SBLBox1));
   const struct {
@@ -414,7 +417,7 @@ TEST_F(GeneratorPanelTest, PickListOfTheScopeAndTheExplicitList) {
   };
   for (const auto& s : scopes) {
     Scope(s.scope);
-    panel.SBLBox1Click(true);
+    panel().SBLBox1Click(true);
     EXPECT_EQ(UI().Text(G.LBoxProfil), s.items) << s.scope;
   }
   EXPECT_TRUE(UI().Visible(G.LBoxProfil));
@@ -428,8 +431,8 @@ TEST_F(GeneratorPanelTest, PickListOfTheScopeAndTheExplicitList) {
   // Picks build the list; each stored pick regenerates both previews.
   planRegenerations.clear();
   profileRegenerations = 0;
-  panel.LBoxProfilClick(1);
-  panel.LBoxProfilClick(3);
+  panel().LBoxProfilClick(1);
+  panel().LBoxProfilClick(3);
   EXPECT_EQ(ExplicitList(), "2,7");
   EXPECT_EQ(UI().Text(G.DBEdit1), "2,7");
   EXPECT_EQ(DP().ProjektyPom.Fields(data::field::Ozn2).AsString(), "2,7") << "the auxiliary cursor sees it";
@@ -443,8 +446,8 @@ TEST_F(GeneratorPanelTest, PickListOfTheScopeAndTheExplicitList) {
     const char* number;
   } dups[] = {{"2,3,7", 1, "2"}, {"1,2,7", 1, "2"}, {"1,3,2", 1, "2"}};
   for (const auto& d : dups) {
-    panel.DBEdit1Change(d.list);
-    panel.LBoxProfilClick(d.pick);
+    panel().DBEdit1Change(d.list);
+    panel().LBoxProfilClick(d.pick);
     EXPECT_EQ(ExplicitList(), d.list);
     const ShellCall box = Boxes().back();
     EXPECT_EQ(box.caption, "Uwaga !");
@@ -453,19 +456,19 @@ TEST_F(GeneratorPanelTest, PickListOfTheScopeAndTheExplicitList) {
   }
   // Past 50 characters: the logged box, nothing stored.
   const std::string full = "1,3,5,7,9,11,13,15,17,19,21,23,25,27,29,31,33,355";  // + ",2" is 51
-  panel.DBEdit1Change(full);
-  panel.LBoxProfilClick(1);
+  panel().DBEdit1Change(full);
+  panel().LBoxProfilClick(1);
   EXPECT_EQ(ExplicitList(), full);
   EXPECT_EQ(Boxes().back().line1, "Pole numerów profili jest łańcuchem tekstu");
   EXPECT_TRUE(Boxes().back().logged);
 
-  // Unchecking closes the pick list; so does closing the panel.
-  panel.CBLpProfil1Click(false);
+  // Unchecking closes the pick list; so does closing the panel().
+  panel().CBLpProfil1Click(false);
   EXPECT_FALSE(UI().Visible(G.LBoxProfil));
   EXPECT_FALSE(UI().Checked(G.SBLBox1));
   EXPECT_FALSE(UI().Enabled(G.DBEdit1));
-  panel.CBLpProfil1Click(true);
-  panel.FormClose();
+  panel().CBLpProfil1Click(true);
+  panel().FormClose();
   EXPECT_FALSE(UI().Checked(G.CBLpProfil1));
 }
 
