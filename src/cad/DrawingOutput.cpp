@@ -1,5 +1,6 @@
 #include "cad/DrawingOutput.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -60,11 +61,26 @@ std::filesystem::path TDrawingOutput::BlockPath(std::string_view name, std::stri
   return files::ResolveCaseInsensitive(BlocksFolder, std::string(name) + std::string(extension));
 }
 
+void ShowBadDrawingFileName(std::string_view name) {
+  // A long name is cut on a character boundary.
+  size_t end = std::min<size_t>(name.size(), 120);
+  while (end < name.size() && end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
+  std::string shown;
+  for (const char c : name.substr(0, end)) shown += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
+  ui::Shell().ShowMessageBox("Uwaga!", "Niedozwolona nazwa pliku rysunku: " + shown,
+                             "Podaj samą nazwę pliku, bez folderu i bez znaków \\ / : * ? \" < > |", false);
+}
+
 std::filesystem::path TDrawingOutput::DrawingFileName() const {
   const std::filesystem::path* folder = &ScrDxfFolder;
   if (Settings.Format == TOutputFormat::Mst) folder = &MstFolder;
   if (Settings.Format == TOutputFormat::Cdl) folder = &CdlFolder;
   const std::string name = Settings.FileName.empty() ? std::string("Rysunek") : Settings.FileName;
+  if (!IsBareDrawingFileName(name)) {
+    ui::Shell().HideWaitNotice();
+    ShowBadDrawingFileName(name);
+    throw tables::SilentAbort();
+  }
   return *folder / (name + std::string(DrawingFileExtension(Settings.Format, Settings.Variant)));
 }
 

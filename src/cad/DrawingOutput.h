@@ -29,6 +29,10 @@ struct TPlanProject {
   int32_t Colour = 0;  // its route colour on the plan (Nr); 0 = the colour of layer 8
 };
 
+// The box refusing a drawing's file name that is no bare name (IsBareDrawingFileName); the name
+// is shown with its control characters as "?".
+void ShowBadDrawingFileName(std::string_view name);
+
 class TDrawingOutput {
  public:
   TDrawingOutput();
@@ -75,6 +79,8 @@ class TDrawingOutput {
   std::filesystem::path BlockPath(std::string_view name, std::string_view extension) const;
 
   // Folder + name ("Rysunek" when Settings.FileName is empty) + extension, by format and variant.
+  // A stored name that is no bare file name (an old file, a hand-edited setting) never reaches the
+  // folder: its box is shown, the wait notice hidden, and the run ends with a silent abort.
   std::filesystem::path DrawingFileName() const;
 
   // Creates the file and writes the format's preamble. When it cannot be created: SCR, MST and CDL

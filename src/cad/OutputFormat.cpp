@@ -1,5 +1,8 @@
 #include "cad/OutputFormat.h"
 
+#include <cctype>
+#include <string>
+
 namespace cad {
 
 std::string_view DrawingFileExtension(TOutputFormat format, TOutputVariant variant) {
@@ -40,6 +43,23 @@ std::string_view CadProgramLabel(TOutputFormat format, TOutputVariant variant) {
     case TOutputFormat::Cdl: return "MegaCAD";
   }
   return "";
+}
+
+bool IsBareDrawingFileName(std::string_view name) {
+  // Room for the extension within the usual 255-byte limit of a name.
+  if (name.empty() || name.size() > 240) return false;
+  for (const unsigned char c : name)
+    if (c < 0x20 || c == 0x7F || std::string_view("\\/:*?\"<>|").find(static_cast<char>(c)) != std::string_view::npos)
+      return false;
+  if (name.back() == ' ' || name.back() == '.' || name.front() == ' ' || name.front() == '.') return false;
+  // Device names are refused by the systems the CAD programs run on, with any extension.
+  std::string stem(name.substr(0, name.find('.')));
+  for (char& c : stem) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (const char* device : {"CON", "PRN", "AUX", "NUL"})
+    if (stem == device) return false;
+  if (stem.size() == 4 && (stem.starts_with("COM") || stem.starts_with("LPT")) && stem[3] >= '1' && stem[3] <= '9')
+    return false;
+  return true;
 }
 
 }  // namespace cad

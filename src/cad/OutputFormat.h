@@ -52,4 +52,10 @@ std::string_view FormatNoticeSuffix(TOutputFormat format, TOutputVariant variant
 // The CAD program the panel names for a format and variant ("AutoCAD", "DXF R12", ...).
 std::string_view CadProgramLabel(TOutputFormat format, TOutputVariant variant);
 
+// Whether a drawing's file name (Txt4) is a bare name that stays inside the output folder on
+// every system the file may be opened on: not empty, no folder part or drive, no dot or blank at
+// either end (so not "." or ".."), no control characters and none of \ / : * ? " < > |, no device name
+// (CON, NUL, COM1 ...), and short enough for its extension.
+bool IsBareDrawingFileName(std::string_view name);
+
 }  // namespace cad

@@ -34,11 +34,42 @@ struct FormGDRControls {
   CTL(CBLpProfil1);
   CTL(CBNazwaProjektu);
   CTL(CBUCSWorld);
+  CTL(CBUzbrojenie);
   CTL(CBWersjaPL);
+  CTL(CBox3D);
+  CTL(DBCBFonty);
+  CTL(DBCBKolor);
+  CTL(DBEdit1);
+  CTL(DBFormat);
+  // Radio groups whose items change: the text holds the items, one a line.
+  CTL(DBRodzKresk);
+  CTL(DBSkalaKresk);
+  CTL(DBWarstwyKresk);
+  CTL(Edit1);
   CTL(EditLTscale);
   CTL(EditOSMOde);
+  // The labels of the script options (enabled with them).
+  CTL(Label2);
+  CTL(Label3);
+  CTL(Label4);
+  CTL(Label5);
+  CTL(Label6);
+  CTL(Label7);
+  CTL(LabelCAD);
+  // The caption above the profile pick list ("Proszę czekać ...", "Lista profili:").
+  CTL(LabelLista);
+  CTL(LabelOpis);
+  CTL(LabelSkala);
+  CTL(LblPath);
+  // The profile pick list: its items in the text, one a line.
+  CTL(LBoxProfil);
+  // Visible while the panel is shown; PanelPlan only while it is docked in the plan view.
+  CTL(PanelGenerator);
+  CTL(PanelPlan);
   CTL(RGSkala);
   CTL(RGWersja);
+  // Checked while the button is down.
+  CTL(SBLBox1);
 };
 inline constexpr FormGDRControls FormGDR{"FormGDR"};
 
@@ -270,6 +301,8 @@ struct SheetViewControls {
   CTL(RGGranica);
   CTL(RGPaint);
   CTL(RGTrasa);
+  // "Generator": down while the generator panel is docked in the sheet.
+  CTL(SBGenerator);
   CTL(SNrKol);
   CTL(SNrMapa);
   CTL(SNrRow);

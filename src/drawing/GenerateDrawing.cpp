@@ -139,8 +139,8 @@ void ReadGeneratorSettings(data::Program& p, cad::TDrawingOutput& out) {
   const int planScale = p.Controls.ItemIndex(ctl::FormGDR.RGSkala);
   s.PlanScale = planScale >= 0 && planScale <= 2 ? static_cast<cad::TPlanDrawingScale>(planScale)
                                                  : cad::TPlanDrawingScale::Scale1000;
-  s.PlanUtilities = false;
-  s.Route3D = false;
+  s.PlanUtilities = p.Controls.Checked(ctl::FormGDR.CBUzbrojenie);
+  s.Route3D = p.Controls.Checked(ctl::FormGDR.CBox3D);
   const fs::path root = p.DataFolder / "RYSUNEK";
   out.DrawingRootFolder = root;
   tables::Cursor* config = p.DMC ? &p.DMC->Config : nullptr;

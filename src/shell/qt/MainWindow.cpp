@@ -22,6 +22,7 @@
 #include "data/RowFields.h"
 #include "platform/tables/Cursor.h"
 #include "shell/SingleInstance.h"
+#include "shell/qt/GeneratorPanel.h"
 #include "shell/qt/QtShell.h"
 #include "shell/qt/ServiceReport.h"
 #include "shell/qt/VersionFetcher.h"
@@ -206,6 +207,10 @@ MainWindow::MainWindow(data::Program& program, QtShell& shell)
       else w.hide();
     });
   }
+  // The generator settings stand on their own until the sheet windows that dock them exist.
+  QPushButton* generator = addButton("SBGenerator", "Generator");
+  generator->setToolTip("Ustawienia generatora rysunku");
+  connect(generator, &QPushButton::clicked, this, [this] { GeneratorPanelWindow().ShowUndocked(); });
   row->addStretch();
   repair_ = addButton("SBKopiaBazy", "Regeneracja plików bazy danych");
   repair_->hide();
@@ -313,6 +318,16 @@ MainWindow::~MainWindow() {
   shell_.SetMainWindow(nullptr);
   shell_.DesktopOpen = nullptr;
   shell_.AfterBox = nullptr;
+}
+
+GeneratorPanel& MainWindow::GeneratorPanelWindow() {
+  if (auto* existing = findChild<QWidget*>(Q(ctl::FormGDR.Name), Qt::FindDirectChildrenOnly))
+    return *static_cast<GeneratorPanel*>(existing);
+  auto* panel = new GeneratorPanel(p_, this);
+  // "< F4 >" runs the commands of the keys, with their minimising afterwards.
+  panel->Logic().RunF4 = [this] { form_.F41Click(); };
+  panel->Logic().RunCtrlF4 = [this] { form_.CF41Click(); };
+  return *panel;
 }
 
 GroupWindow& MainWindow::CreateGroupWindow(int number) {

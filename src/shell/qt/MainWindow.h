@@ -26,6 +26,7 @@ class Program;
 
 namespace shell::qt {
 
+class GeneratorPanel;
 class QtShell;
 class VersionFetcher;
 
@@ -72,6 +73,8 @@ class MainWindow : public QWidget, public MainWindowHost {
   // The stand-in sheet or view of window number 2..8, created on demand (the start creates them
   // in its order).
   GroupWindow& CreateGroupWindow(int number);
+  // The generator settings panel, created on first use.
+  GeneratorPanel& GeneratorPanelWindow();
   // A message of another copy of the program (6: to the front, 16: also close), with the file
   // that copy was given: it is opened once the start has run and no box or command is under way.
   void HandleInstanceMessage(int message, const std::optional<std::filesystem::path>& file = std::nullopt);

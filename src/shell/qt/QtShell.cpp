@@ -69,6 +69,8 @@ BoxDialog::BoxDialog(QWidget* parent) : QDialog(parent) {
   line1_ = new QLabel(this);
   line2_ = new QLabel(this);
   for (QLabel* l : {line1_, line2_}) {
+    // The lines may hold names from data or typed by the user: never taken as rich text.
+    l->setTextFormat(Qt::PlainText);
     l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     l->setWordWrap(true);
     l->setFont(f);

@@ -1,0 +1,60 @@
+#pragma once
+// The generator settings panel on screen ("Ustawienia generatora rysunku"): its widgets carry the
+// control names of ctl::FormGDR, every user change goes to the panel's logic (shell::TFormGDR),
+// and the widgets are then set again from the control registry, so what the logic decided (a
+// refused name, a removed item, a disabled control) is what shows.
+#include <QWidget>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "platform/ui/Controls.h"
+#include "shell/GeneratorPanel.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+
+namespace data {
+class Program;
+}
+
+namespace shell::qt {
+
+class GeneratorPanel : public QWidget {
+ public:
+  // Created at start-up: the controls are filled from CONFIG.DB. Not shown yet.
+  GeneratorPanel(data::Program& p, QWidget* parent = nullptr);
+
+  shell::TFormGDR& Logic() { return logic_; }
+  // Shows the panel standing on its own (the sheet windows that dock it come later).
+  void ShowUndocked();
+  // Sets every widget from the control registry.
+  void Sync();
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  QButtonGroup* Radios(QWidget* box, ui::ControlId id, const std::vector<QString>& items);
+  // Runs a handler of the logic and shows its outcome.
+  void Run(const std::function<void()>& handler);
+
+  data::Program& p_;
+  shell::TFormGDR logic_;
+  bool syncing_ = false;
+  std::vector<std::pair<ui::ControlId, QButtonGroup*>> groups_;
+  std::vector<std::pair<ui::ControlId, QCheckBox*>> checks_;
+  std::vector<std::pair<ui::ControlId, QLineEdit*>> edits_;
+  std::vector<std::pair<ui::ControlId, QLabel*>> labels_;
+  QWidget* panelPlan_ = nullptr;
+  QPushButton* listButton_ = nullptr;
+  QListWidget* list_ = nullptr;
+};
+
+}  // namespace shell::qt
