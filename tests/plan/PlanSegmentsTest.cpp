@@ -213,7 +213,7 @@ class PlanSegmentsTest : public ProfileFixture {
   int built_ = 0;
 };
 
-using Texts = std::vector<std::string>;
+using Labels = std::vector<std::string>;
 
 // One segment of 40 m along +x, drawn "wymiar /" (size above, slope below) and "spadek, L= /".
 // File: positions / k, style sizes as they are, hw = 0.3 / 2 / 0.5 = 0.3; preview: positions in
@@ -303,7 +303,7 @@ TEST_F(PlanSegmentsTest, DashSuppressesItsRowButNotTheLineOrTheArrow) {
   Words(1, 0x1);  // per mille: the sign goes with its row
   struct Case {
     const char *rc3, *rc4;
-    Texts texts;
+    Labels texts;
     size_t circles;
   } cases[] = {
       {"", "", {"i=10", "L=40.00m", "¤300"}, 3},
@@ -331,7 +331,7 @@ TEST_F(PlanSegmentsTest, RepeatedSlopesAndSizesAreLeftOut) {
   struct Case {
     const char* name;
     int32_t word25;
-    Texts second;
+    Labels second;
   } cases[] = {
       {"repeats left out", 0, {"L=40.00m"}},
       {"\"stały spadek\" pełny opis", 0x800, {"i=1%", "L=40.00m"}},
@@ -343,7 +343,7 @@ TEST_F(PlanSegmentsTest, RepeatedSlopesAndSizesAreLeftOut) {
     Config().OptionWords[25] = 0x8 | c.word25;
     BuildAlong({0, 40, 80, 120});
     const auto args = Walk(0);
-    EXPECT_EQ(Strings(TextsOf(2)), (Texts{"i=1%", "L=40.00m", "¤300"}));
+    EXPECT_EQ(Strings(TextsOf(2)), (Labels{"i=1%", "L=40.00m", "¤300"}));
     EXPECT_EQ(Strings(TextsOf(3)), c.second);
     EXPECT_EQ(Strings(TextsOf(4)), c.second);
     // A repeat keeps the texts, so the next segment still sees the repeat.
@@ -369,12 +369,12 @@ TEST_F(PlanSegmentsTest, ShortSegmentClearsItsTextsForTheNext) {
   BuildAlong({0, 40, 46, 86}, {{}, {{"N21", 0.02}, {"N69", Str("250")}, {"N103", 0.25}}, {}, {}});
   const auto args = Walk(1);
   ASSERT_EQ(args.size(), 3u);
-  EXPECT_EQ(Strings(TextsOf(3)), (Texts{"L=6.00m"}));
+  EXPECT_EQ(Strings(TextsOf(3)), (Labels{"L=6.00m"}));
   EXPECT_EQ(args[1].SlopeText, "");
   EXPECT_EQ(args[1].SizeText, "");
   EXPECT_EQ(args[0].SlopeText, "2.00");
   EXPECT_EQ(args[0].SizeText, "¤250");
-  EXPECT_EQ(Strings(TextsOf(4)), (Texts{"i=1%", "L=40.00m", "¤300"}));
+  EXPECT_EQ(Strings(TextsOf(4)), (Labels{"i=1%", "L=40.00m", "¤300"}));
 }
 
 // A short first segment of a three-node profile under each choice of "krótki odcinek".
@@ -382,7 +382,7 @@ TEST_F(PlanSegmentsTest, ShortSegmentChoices) {
   struct Case {
     const char* name;
     int32_t word25;
-    Texts texts;
+    Labels texts;
   } cases[] = {
       {"tylko L=", 0, {"L=6.00m"}},
       {"wymiar / L=", 0x200, {"L=6.00m", "¤300"}},
@@ -402,7 +402,7 @@ TEST_F(PlanSegmentsTest, LengthTexts) {
     const char* name;
     int32_t word1, word25;
     double step;
-    Texts lengths;
+    Labels lengths;
   } cases[] = {
       {"as measured", 0, 0, 0, {"L=12.34m", "L=12.34m"}},
       {"CBL", 0, 0x2000, 0, {"-12.34-", "-12.34-"}},
@@ -417,7 +417,7 @@ TEST_F(PlanSegmentsTest, LengthTexts) {
     Config().OptionFloats[11] = c.step;
     BuildAlong({0, 12.34, 24.68});
     Walk(1);
-    Texts got;
+    Labels got;
     for (int i : {2, 3})
       for (const Text& t : TextsOf(i))
         if (t.Style == 35) got.push_back(t.Value);
@@ -430,7 +430,7 @@ TEST_F(PlanSegmentsTest, CBLDrawsTheLengthBetweenDashes) {
   Words(25, 0x2000);
   BuildAlong({0, 12.5});
   Walk(0);
-  EXPECT_EQ(Strings(TextsOf(2)), (Texts{"-12.50-", "¤300"}));
+  EXPECT_EQ(Strings(TextsOf(2)), (Labels{"-12.50-", "¤300"}));
 }
 
 // The per-mille sign: a slash with one circle above left and two below right, radius 0.2 s in the
@@ -625,7 +625,7 @@ TEST_F(PlanSegmentsTest, TextAngleFollowsTheFirstSegmentsSide) {
 TEST_F(PlanSegmentsTest, SingleSegmentConnection) {
   struct Case {
     int32_t word26;
-    Texts texts;
+    Labels texts;
   } cases[] = {
       {0x40, {"L=40.00m"}},
       {0x40 | 0x4000, {"L=40.00m", "K1"}},
@@ -707,16 +707,15 @@ TEST_F(PlanSegmentsTest, MaterialTextInPlaceOfTheSize) {
   EXPECT_NEAR(m->Y, 0.75 + 0.3, 1e-9);
 }
 
-// A small plan written as DXF: a start shaft, a bend, a short segment, a flow arrow on each
-// segment, slopes in per mille on one profile; rendered to PNG for a person to look at.
+// A small plan written as DXF at 1:1000 and 1:500: a start shaft, a bend, a short segment, a
+// rising one, a flow arrow on each segment and the designation; rendered to PNG for a person to
+// look at.
 TEST_F(PlanSegmentsTest, SmallPlanRenderedToPng) {
   const fs::path folder = fs::path(TEST_OUTPUT_DIR) / "plans" / "segments";
   fs::create_directories(folder);
   output.Settings.Format = cad::TOutputFormat::Dxf;
   output.Settings.Variant = cad::TOutputVariant::A;
   output.PlanProjects = {{1, 3}};
-  planView.BaseHorzScale = 1;
-  planView.PlanScale = 1;
   planView.DetailLevel = 2;
   Words(26, 0x8 | 0x4000);
   Words(25, 0x400);
@@ -728,15 +727,26 @@ TEST_F(PlanSegmentsTest, SmallPlanRenderedToPng) {
          {"S4", 86, 37},
          {"S5", 110, 0, {{"N21", -0.01}}},
          {"S6", 80, -30}});
-  const fs::path dxf = folder / "segments.dxf";
-  output.OpenDrawingFile(dxf);
-  output.WriteDrawingDefinitions(0);
-  const auto args = Walk(1, false);
-  output.CloseDrawingFile();
-  EXPECT_EQ(args.size(), 5u);
-  const auto [code, log] = cadtest::RenderDxfToPng(dxf);
-  EXPECT_EQ(code, 0) << log;
-  EXPECT_NE(log.find("OK"), std::string::npos) << log;
+  struct Sheet {
+    const char* name;
+    double k, planScale;
+  } sheets[] = {{"segments-1000", 1, 1}, {"segments-500", 0.5, 2}};
+  for (const Sheet& sh : sheets) {
+    SCOPED_TRACE(sh.name);
+    planView.BaseHorzScale = sh.k;
+    planView.PlanScale = sh.planScale;
+    // World-size circles are divided by the view's vertical scale, which on the plan is k.
+    planView.VertScale = sh.k;
+    const fs::path dxf = folder / (std::string(sh.name) + ".dxf");
+    output.OpenDrawingFile(dxf);
+    output.WriteDrawingDefinitions(0);
+    const auto args = Walk(1, false);
+    output.CloseDrawingFile();
+    EXPECT_EQ(args.size(), 5u);
+    const auto [code, log] = cadtest::RenderDxfToPng(dxf);
+    EXPECT_EQ(code, 0) << log;
+    EXPECT_NE(log.find("OK"), std::string::npos) << log;
+  }
 }
 
 }  // namespace
