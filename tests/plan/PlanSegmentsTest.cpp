@@ -600,6 +600,7 @@ TEST_F(PlanSegmentsTest, FlowArrowNeverSmallerThanTwiceThePipe) {
 
 // Under "0°" a profile starting at 200 degrees has its texts turned to 20; a segment within 45
 // degrees of the first follows its side, a later one at 300 degrees reads by its own direction.
+// Under "180°" the same profile reads the other way round.
 TEST_F(PlanSegmentsTest, TextAngleFollowsTheFirstSegmentsSide) {
   const auto at = [](double x, double y, double az, double l) {
     return std::pair{x + l * std::cos(az * M_PI / 180), y + l * std::sin(az * M_PI / 180)};
@@ -609,14 +610,43 @@ TEST_F(PlanSegmentsTest, TextAngleFollowsTheFirstSegmentsSide) {
   const auto [x4, y4] = at(x3, y3, 300, 40);
   Build({{"A", 0, 0}, {"B", x2, y2}, {"C", x3, y3}, {"D", x4, y4}});
   Config().OptionWords[25] = 0x8 | 0x1800;
-  for (uint8_t mode : {uint8_t(1), uint8_t(0)}) {
-    Walk(mode);
-    const int expected[] = {20, 50, 300};
-    for (int i = 2; i <= 4; ++i) {
-      const auto texts = TextsOf(i);
-      ASSERT_EQ(texts.size(), 3u) << i;
-      for (const Text& t : texts) EXPECT_EQ(t.Angle, expected[i - 2]) << i << " " << t.Value;
+  struct Case {
+    int32_t reference;
+    int angles[3];
+  } cases[] = {{0, {20, 50, 300}}, {2, {200, 230, 120}}};
+  for (const Case& c : cases) {
+    Config().OptionWords[18] = c.reference;
+    for (uint8_t mode : {uint8_t(1), uint8_t(0)}) {
+      SCOPED_TRACE(testing::Message() << "reference " << c.reference << ", mode " << int(mode));
+      Walk(mode);
+      for (int i = 2; i <= 4; ++i) {
+        const auto texts = TextsOf(i);
+        ASSERT_EQ(texts.size(), 3u) << i;
+        for (const Text& t : texts) EXPECT_EQ(t.Angle, c.angles[i - 2]) << i << " " << t.Value;
+      }
     }
+  }
+}
+
+// The slope labelled: the computed one (ORN4) when the main window asks for "Wyliczony" and the
+// segment has no typed slope (ORC3), else RN3.
+TEST_F(PlanSegmentsTest, SlopeFromTheComputedValueWhenAsked) {
+  struct Case {
+    const char* name;
+    int32_t word11;
+    const char* orc3;
+    const char* label;
+  } cases[] = {
+    {"RN3", 0, "", "i=1%"},
+    {"Wyliczony", 0x100, "", "i=0.5%"},
+    {"Wyliczony, slope typed", 0x100, "1.2", "i=1%"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Config().OptionWords[11] = c.word11;
+    BuildAlong({0, 40}, {{}, {{"N57", 0.005}, {"N64", Str(c.orc3)}}});
+    Walk(1);
+    EXPECT_TRUE(Find(2, c.label)) << testing::PrintToString(Strings(TextsOf(2)));
   }
 }
 
