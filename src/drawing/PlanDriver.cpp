@@ -381,9 +381,10 @@ void DrawPlanProfile(uint8_t mode, int group, int entry) {
 }
 
 void ReleasePlanViewSlot() {
-  // The main window's plan button and its window-placement table belong to the window manager of
-  // the shell, which is not built yet; the plan's own part is that it no longer waits for a
-  // regeneration nor for an entry on the sheet.
+  // The main window's window-placement table belongs to the shell's window manager, which is not
+  // built yet: the plan button goes up, and the plan no longer waits for a regeneration nor for an
+  // entry on the sheet.
+  data::App().Controls.SetChecked(ctl::FormMain.SBPlan, false);
   if (!profile::HasSheet()) return;
   view::TFormView& v = profile::Sheet().PlanView;
   v.RegenPending = false;

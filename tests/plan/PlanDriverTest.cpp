@@ -269,9 +269,12 @@ TEST_F(PlanProjects, TheGenerationCommandDrawsEveryProjectUpToTheHighestNumber) 
     // Each project after its own configuration reload.
     EXPECT_DOUBLE_EQ(sheet->Style(19).Height, project == 1 ? 2.0 : project == 2 ? 3.0 : 4.0) << project;
   };
+  std::filesystem::create_directories(folder / "RYSUNEK" / "BLOKI");
   SetConfig("Txt4", Str("plan"));
   UI().SetItemIndex(ctl::PlanView.RGTrasa, 2);
   drawing::GenerateDrawing(0);
+  std::error_code ec;
+  std::filesystem::current_path(std::filesystem::temp_directory_path(), ec);
   EXPECT_EQ(projects, (std::vector<int>{1, 2, 31}));
   EXPECT_GE(planView.DisplayList.size(), 32u);
 }
@@ -301,14 +304,14 @@ TEST_F(PlanProjects, ForcedRegenerationKeepsTheDrawingInPlaceOnScreen) {
                      planView.PanY + (planView.SheetYMax - 100 / k) * planView.Zoom};
   };
   const auto before = pixel();
-  const double pane2 = planView.Pane2PanY - planView.SheetYMax * planView.Zoom;
+  const double pane2 = planView.Pane2PanY + planView.SheetYMax * planView.Zoom;
   // A profile west of and above everything drawn moves the left and top edges.
   AddPlanProfile(1, 4, 2, -900, 2000);
   drawing::RegeneratePlanView(1, true);
   const auto after = pixel();
   EXPECT_NEAR(after.first, before.first, 1e-6);
   EXPECT_NEAR(after.second, before.second, 1e-6);
-  EXPECT_NEAR(planView.Pane2PanY - planView.SheetYMax * planView.Zoom, pane2, 1e-6) << "the second pane likewise";
+  EXPECT_NEAR(planView.Pane2PanY + planView.SheetYMax * planView.Zoom, pane2, 1e-6) << "the second pane likewise";
   EXPECT_LT(planView.WorldXMin, -800);
 
   // Without force the extents follow, the pans stay.
@@ -417,12 +420,15 @@ TEST_F(PlanDriverTest, ContentOrderAndWhatTheSegmentsAreGiven) {
   AddPlanProject(1, 2.0, {{"N15", 1000.0}, {"N16", 100.0}, {"N10", int64_t(6)}});
   AddProfile(1, 1, 0, 0, {{"N4", int64_t(1)}, {"N13", 0.0}, {"N14", 0.0}, {"N15", 20.0}, {"N16", 20.0}});
   // A well with a wider outside, then a turn of 90 degrees at the third node.
+  namespace d = data::derived;
+  auto n = [](int field) { return "N" + std::to_string(field); };
+  const std::string d0 = n(117);  // _D0
   AddRouteAt(1, 1, 0, 0,
-             {{"A", 0, 0, "PZ", {{"_Typ", Str("STUDNIA")}, {"_Dn", 1.2}, {"_Dw", 1.5}, {"_Rodz", Str("r1")}}},
+             {{"A", 0, 0, "PZ", {{n(d::Typ), Str("STUDNIA")}, {n(d::Dn), 1.2}, {n(d::Dw), 1.5}, {n(d::Rodz), Str("r1")}}},
               {"B", 10, 0, "PZ",
-               {{"N21", 0.005}, {"_Typ", Str("STUDNIA")}, {"_Dn", 1.0}, {"_Dw", 1.4}, {"_Rodz", Str("r2")},
-                {"_D0", 0.3}, {"N56", 0.004}}},
-              {"C", 10, 10, "PZ", {{"N21", 0.005}, {"_Dn", 0.8}}}},
+               {{n(f::RN3), 0.005}, {n(d::Typ), Str("STUDNIA")}, {n(d::Dn), 1.0}, {n(d::Dw), 1.4},
+                {n(d::Rodz), Str("r2")}, {d0, 0.3}, {n(f::OtherEnd(f::RN3)), 0.004}}},
+              {"C", 10, 10, "PZ", {{n(f::RN3), 0.005}, {n(d::Dn), 0.8}}}},
              {{"t1", 5}, {"o1", 7, "uzbr"}, {"t2", 15}, {"o2", 12, "arm"}});
   Select(1, 1);
   clearSlopeAt = 2;  // the segment left its slope label out: the next one must show it
@@ -464,7 +470,9 @@ TEST_F(PlanDriverTest, ContentOrderAndWhatTheSegmentsAreGiven) {
 
 TEST_F(PlanDriverTest, ReleasingTheWindowSlotDropsWhatItWaitedFor) {
   planView.RegenPending = planView.EnterPending = true;
+  UI().SetChecked(ctl::FormMain.SBPlan, true);
   drawing::ReleasePlanViewSlot();
+  EXPECT_FALSE(UI().Checked(ctl::FormMain.SBPlan));
   EXPECT_FALSE(planView.RegenPending);
   EXPECT_FALSE(planView.EnterPending);
 }

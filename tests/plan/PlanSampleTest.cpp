@@ -23,11 +23,16 @@
 #include "drawing/GenerateDrawing.h"
 #include "drawing/InstallHooks.h"
 #include "drawing/PlanDriver.h"
+#include "data/RowFields.h"
+#include "plan/PlanSegments.h"
+#include "plan/PlanUnits.h"
+#include "view/FormView.h"
 
 namespace plantest {
 namespace {
 
 namespace fs = std::filesystem;
+namespace f = data::field;
 using cad::TOutputFormat;
 using computetest::Str;
 using computetest::Values;
@@ -40,6 +45,7 @@ class PlanSample : public profiletest::ProfileFixture {
     ProfileFixture::SetUp();
     compute::InstallHooks(P().Hooks);
     drawing::InstallHooks(P().Hooks);
+    fs::create_directories(folder / "RYSUNEK" / "BLOKI");
     BuildNetwork();
     out = fs::path(TEST_OUTPUT_DIR) / "plans";
     fs::create_directories(out);
@@ -64,8 +70,9 @@ class PlanSample : public profiletest::ProfileFixture {
     double mb = 3;
     for (const auto& k : kinds) {
       items.push_back({k.text, mb, k.kind,
-                       {{"N15", x0 + mb}, {"N16", y0 + 3}, {"N14", 0.0}, {"_Typ", Str(k.typ)}, {"N40", Str(kLong)},
-                        {"_Dn", 0.3}, {"_RC4", 12.5}}});
+                       // N83 _Typ, N85 _Dn, N81 _RC4 (the protective pipe's length)
+                       {{"N15", x0 + mb}, {"N16", y0 + 3}, {"N14", 0.0}, {"N83", Str(k.typ)}, {"N40", Str(kLong)},
+                        {"N85", 0.3}, {"N81", 12.5}}});
       mb += 4;
     }
     return items;
@@ -145,10 +152,13 @@ class PlanSample : public profiletest::ProfileFixture {
     return kept;
   }
 
+  // Ctrl+F4 at each drawing scale in every format, checked against the preview.
+  void EveryScaleInEveryFormat(const std::string& stem);
+
   fs::path out;
 };
 
-TEST_F(PlanSample, EachScaleInEveryFormatAgreeingWithThePreview) {
+void PlanSample::EveryScaleInEveryFormat(const std::string& stem) {
   const struct {
     int choice;       // RGSkala
     int screen;       // CmBoxSkalaX
@@ -168,7 +178,7 @@ TEST_F(PlanSample, EachScaleInEveryFormatAgreeingWithThePreview) {
     const cadtest::Expected e = s.k > 0 ? cadtest::InPlanFileUnits(preview, s.k) : preview;
 
     for (const auto& c : cadtest::AllFormatCases()) {
-      const fs::path file = Generate(c, std::string("plan-") + s.name);
+      const fs::path file = Generate(c, stem + "-" + s.name);
       const auto lines = cadtest::ReadCrlfLines(file);
       // The same numbers of texts and inserts at every scale; the same points where the preview's
       // scale is the output's.
@@ -209,6 +219,49 @@ TEST_F(PlanSample, EachScaleInEveryFormatAgreeingWithThePreview) {
       }
     }
   }
+}
+
+TEST_F(PlanSample, EachScaleInEveryFormatAgreeingWithThePreview) { EveryScaleInEveryFormat("plan"); }
+
+// The same runs with a stand-in content that draws through the plan's coordinate rule in both
+// modes: each segment's route line on layer 8 and each node's name, each object's circle (a world
+// size) and name, each terrain point's name beside the route's first node. The driver's part of
+// the agreement holds whatever the content, and the PNGs show the network's shape.
+TEST_F(PlanSample, AStandInContentAgreesAtEveryScale) {
+  view::TFormView& v = planView;
+  auto text = [&v](uint8_t mode, int group, int entry, int layer, const std::string& t, double x, double y) {
+    cad::SelectDrawingLayer(mode, layer);
+    v.DrawText(mode, group, entry, 1, t, plan::World(mode, x) + plan::Size(mode, 1.5),
+               plan::World(mode, y) + plan::Size(mode, 1.5), 0, 0, 0, 0, 29);
+  };
+  drawing::ScopedPlanContent content(drawing::TPlanContent{
+      [&](uint8_t mode, int group, int entry, int, double, double) {
+        tables::Cursor& r = DP().TrasaPom;
+        text(mode, group, entry, 19, r.Fields(f::Pkt).AsString(), r.Fields(f::X).AsFloat(), r.Fields(f::Y).AsFloat());
+      },
+      [&](uint8_t mode, int group, int entry, plan::TPlanSegmentArgs& a) {
+        tables::Cursor& r = DP().TrasaPom;
+        cad::SelectDrawingLayer(mode, 8);
+        v.DrawRouteLine(mode, group, entry, plan::World(mode, r.Fields(f::OtherEnd(f::X)).AsFloat()),
+                        plan::World(mode, r.Fields(f::OtherEnd(f::Y)).AsFloat()), plan::World(mode, r.Fields(f::X).AsFloat()),
+                        plan::World(mode, r.Fields(f::Y).AsFloat()), 0, a.Colour, 0, 0);
+      },
+      [&](uint8_t mode, int group, int entry) {
+        tables::Cursor& r = DP().TrasaAll;
+        text(mode, group, entry, 26, r.Fields(f::Pkt).AsString(), r.Fields(f::Mb).AsFloat(), -5);
+      },
+      [&](uint8_t mode, int group, int entry, double, double) {
+        tables::Cursor& r = DP().ObiektyPom;
+        const double x = r.Fields(f::X).AsFloat(), y = r.Fields(f::Y).AsFloat();
+        cad::SelectDrawingLayer(mode, 6);
+        v.DrawCircle(mode, group, entry, plan::World(mode, x), plan::World(mode, y), 0, 0.5, 10);
+        text(mode, group, entry, 20, r.Fields(f::Pkt).AsString(), x, y);
+      }});
+  drawing::RegeneratePlanView(0, true);
+  const cadtest::Expected e = cadtest::CollectViews({&planView});
+  EXPECT_GT(e.Texts, 30);
+  EXPECT_GT(e.Anchors.size(), 60u);
+  EveryScaleInEveryFormat("standin");
 }
 
 // The preview of every project regenerated after the file runs is the preview before them: a run
