@@ -133,6 +133,8 @@ struct FormMainControls {
   CTL(RBProfileAll);
   CTL(RBProfileLokal);
   CTL(RGModel);
+  // The plan window's button: checked while the window is open.
+  CTL(SBPlan);
   CTL(STxtObliczenia);
 };
 inline constexpr FormMainControls FormMain{"FormMain"};

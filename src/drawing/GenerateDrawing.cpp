@@ -16,6 +16,7 @@
 #include "data/Program.h"
 #include "data/RowFields.h"
 #include "data/SettingsModules.h"
+#include "drawing/PlanDriver.h"
 #include "drawing/ProfileDriver.h"
 #include "platform/text/DecimalMark.h"
 #include "platform/ui/ShellServices.h"
@@ -120,10 +121,15 @@ void DrawPlan(data::Program& p, cad::TDrawingOutput& out, profile::TProfileSheet
     order.push_back(current);
   }
   view::TFormView& plan = sheet.PlanView;
+  // The plan keeps one display-list group per project number, and numbers may have gaps: the
+  // groups reach the highest number of the file (never fewer than the preview already has).
+  std::vector<int32_t> numbers;
+  for (const auto& project : out.PlanProjects) numbers.push_back(project.Number);
+  const int groups = PlanGroupCount(numbers);
+  if (static_cast<int>(plan.DisplayList.size()) <= groups && !plan.SetGroupCount(groups)) return;
   for (int32_t project : order) {
+    if (!IsPlanGroup(project)) continue;
     p.DP->LocateProject(project);
-    // The plan keeps one display-list group per project.
-    if (project < 0 || (static_cast<int>(plan.DisplayList.size()) <= project && !plan.SetGroupCount(project))) continue;
     if (!plan.EnsureEntryCount(project, ProfileCount(*p.DP))) continue;  // passed over
     plan.SetupScale(true);
     data::LoadDrawingConfig(true);

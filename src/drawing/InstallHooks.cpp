@@ -2,6 +2,7 @@
 
 #include "compute/DescriptionList.h"
 #include "data/ProgramHooks.h"
+#include "drawing/PlanDriver.h"
 #include "drawing/ProfileDriver.h"
 #include "profile/Crossings.h"
 #include "profile/ElementsOnProfile.h"
@@ -32,8 +33,12 @@ void InstallHooks(data::ProgramHooks& h) {
   h.DrawPipeSegments = [](uint8_t mode, int group, int column) { profile::DrawPipeSegments(mode, group, column); };
   h.DrawFittings = [](uint8_t mode, int group, int column) { profile::DrawFittings(mode, group, column); };
   h.DrawTrenches = [](uint8_t mode, int group, int column) { profile::DrawTrenches(mode, group, column); };
-  // The plan driver comes with the plan drawing; until then a plan run writes the file's frame only.
-  h.GeneratePlanDrawing = [](uint8_t, int) {};
+  h.GeneratePlanDrawing = [](uint8_t mode, int project) {
+    if (profile::HasSheet()) GeneratePlanDrawing(mode, project);
+  };
+  h.RegeneratePlanView = [](int project, bool force) {
+    if (profile::HasSheet()) RegeneratePlanView(project, force);
+  };
   h.PlanScale = [] { return profile::HasSheet() ? profile::Sheet().PlanView.PlanScale : 1.0; };
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The drawing drivers' part of the program's hooks, installed in one place by the start-up: the
-// profile view's regeneration, the plan's driver (empty until the plan is drawn) and the plan
-// sheet's scale that plan text heights follow.
+// profile view's regeneration, the plan's driver and regeneration, and the plan sheet's scale that
+// plan text heights follow.
 namespace data {
 struct ProgramHooks;
 }

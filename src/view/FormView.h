@@ -53,6 +53,14 @@ class TFormView : public cad::TSheetScales, public cad::TPreviewSheet {
   double RefLineY = 0, SheetCursorX = 0, ProfileStartX = 0, ProfileOriginX = 0;
   double OriginX = 0, OriginY = 0;
   bool RegenPending = false, EnterPending = false;
+  // The drawing's extents (sheet millimetres) and its left and top in display-list units, and the
+  // window's pans (pixels) and zoom (pixels per sheet millimetre; -1 until the window computes it).
+  double SheetXMin = 0, SheetXMax = 0, SheetYMin = 0, SheetYMax = 0, WorldXMin = 0, WorldYMax = 0;
+  double PanX = 0, PanY = 0, Pane2PanY = 0, Zoom = -1;
+  // The extents recomputed from the display list in the chosen directions: on the plan the project
+  // groups' entries that hold route lines and the background map; at least 300 x 200 m on the
+  // plan, 100 x 50 mm on the profile.
+  void ComputeDrawingExtents(bool horizontal, bool vertical);
 
   // The scales for the screen, or with `output` for a drawing run: the plan's from its screen scale
   // (CmBoxSkalaX) and the generator's "Skala rysunku" (RGSkala), the profile's from the project at

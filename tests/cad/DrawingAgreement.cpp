@@ -115,6 +115,14 @@ Expected CollectViews(const std::vector<const view::TFormView*>& views) {
   return e;
 }
 
+Expected InPlanFileUnits(Expected e, double k) {
+  for (auto& a : e.Anchors) {
+    a.X /= k;
+    a.Y /= k;
+  }
+  return e;
+}
+
 int CountTexts(const std::vector<std::string>& lines, TOutputFormat f) {
   int texts = 0;
   switch (f) {

@@ -32,6 +32,10 @@ std::string Key(double x, double y, int decimals);
 void Collect(const cad::WarstwaEntycji& l, int detailLevel, Expected& e);
 // Of every layer of every entry of the views' display lists.
 Expected CollectViews(const std::vector<const view::TFormView*>& views);
+// The plan's preview holds world metres and adds sizes as sheet millimetres x k; its files hold
+// metres / k plus millimetres. With the same k on both sides (the screen scale of the preview is
+// the output's), a file point is the preview's divided by k: the anchors as a file holds them.
+Expected InPlanFileUnits(Expected e, double k);
 // Every point a file line holds, at the format's decimals.
 std::set<std::string> PointsOf(const std::vector<std::string>& lines, cad::TOutputFormat f, cad::TOutputVariant v);
 // Texts and block inserts of a file.

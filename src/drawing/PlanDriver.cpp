@@ -1,0 +1,394 @@
+// The plan drawing driver and the regeneration of the plan view.
+#include "drawing/PlanDriver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cad/DrawingOutput.h"
+#include "compute/RouteAccessors.h"
+#include "data/AuxCursorSet.h"
+#include "data/ControlNames.h"
+#include "data/DrawingConfig.h"
+#include "data/MainCursorSet.h"
+#include "data/NumberText.h"
+#include "data/Program.h"
+#include "data/RowFields.h"
+#include "data/SettingsModules.h"
+#include "drawing/GenerateDrawing.h"
+#include "drawing/ProfileDriver.h"
+#include "plan/PlanNodes.h"
+#include "plan/PlanObjects.h"
+#include "plan/PlanSegments.h"
+#include "platform/text/DecimalMark.h"
+#include "platform/ui/ShellServices.h"
+#include "profile/ProfileSheet.h"
+
+namespace drawing {
+namespace f = data::field;
+namespace d = data::derived;
+using tables::Cursor;
+
+namespace {
+
+TPlanContent* gContent = nullptr;
+
+void Node(uint8_t mode, int group, int entry, int i, double firstAz, double dn) {
+  if (gContent && gContent->Node) gContent->Node(mode, group, entry, i, firstAz, dn);
+  else plan::DrawPlanNode(mode, group, entry, i, firstAz, dn);
+}
+void Segment(uint8_t mode, int group, int entry, plan::TPlanSegmentArgs& a) {
+  if (gContent && gContent->Segment) gContent->Segment(mode, group, entry, a);
+  else plan::DrawPlanSegment(mode, group, entry, a);
+}
+void TerrainPoint(uint8_t mode, int group, int entry) {
+  if (gContent && gContent->TerrainPoint) gContent->TerrainPoint(mode, group, entry);
+  else plan::DrawPlanTerrainPoint(mode, group, entry);
+}
+void Object(uint8_t mode, int group, int entry, double s2, double s1) {
+  if (gContent && gContent->Object) gContent->Object(mode, group, entry, s2, s1);
+  else plan::DrawPlanObject(mode, group, entry, s2, s1);
+}
+
+bool Writing(Cursor& c) {
+  return c.Active() && (c.State() == tables::DataSetState::Edit || c.State() == tables::DataSetState::Insert);
+}
+
+int ProfileCount(Cursor& profiles) { return profiles.Active() ? profiles.RecordCount() : 0; }
+
+TProfileNumber NumberAt(Cursor& c) {
+  return {static_cast<int32_t>(c.Fields(f::Kolektor).AsInteger()), static_cast<int32_t>(c.Fields(f::Profil).AsInteger()),
+          static_cast<int32_t>(c.Fields(f::Trasa).AsInteger())};
+}
+
+// Puts the profile cursor back on the profile the content was given, should the content have
+// moved it: the walk over the project's profiles goes on from there.
+void Reseat(Cursor& c, const TProfileNumber& n) {
+  if (!c.Eof() && NumberAt(c) == n) return;
+  for (c.First(); !c.Eof(); c.Next())
+    if (NumberAt(c) == n) return;
+}
+
+double Number(Cursor& c, int field) {
+  tables::Field& x = c.Fields(field);
+  return x.IsNull() ? 0.0 : x.AsFloat();
+}
+
+void LoadProjectConfig(data::Program& p) {
+  if (p.Hooks.LoadProjectDrawingConfig) p.Hooks.LoadProjectDrawingConfig();
+  else data::LoadProjectDrawingConfig();
+}
+
+// The numbers of the projects of the file, in the auxiliary project cursor's order.
+std::vector<int32_t> ProjectNumbers(Cursor& projects) {
+  std::vector<int32_t> out;
+  if (!projects.Active()) return out;
+  for (projects.First(); !projects.Eof(); projects.Next())
+    out.push_back(static_cast<int32_t>(projects.Fields(f::Projekt).AsInteger()));
+  return out;
+}
+
+bool PlanWindowShown(ui::Controls& ui) { return ui.Checked(ctl::PlanView.Showing); }
+
+void Repaint(data::Program& p) {
+  if (PlanWindowShown(p.Controls)) p.Controls.Repaint(ctl::PlanView.Window);
+}
+
+// The walk of an explicit profile list ("Dokładnie:"): every listed profile into entry 0.
+void DrawExplicitList(uint8_t mode, int group) {
+  data::TDP& dp = *data::App().DP;
+  Cursor& profiles = dp.ProfilePom;
+  const auto parts = SplitText20(dp.ProjektyPom.Fields(f::Ozn2).AsString(), U',');
+  if (parts[0].empty()) ui::Shell().ShowHintStrip(ui::kHintAdvice, "brak wskazania profili");
+  const int total = ProfileCount(profiles);
+  for (const std::string& part : parts) {
+    if (part.empty()) continue;
+    const auto ends = ExplicitListEnds(part, total);
+    TProfileNumber from = ParseProfileNumber(ends[0], 0), to = ParseProfileNumber(ends[1], 0);
+    if (to < from) std::swap(from, to);
+    for (profiles.First(); !profiles.Eof(); profiles.Next()) {
+      const TProfileNumber n = NumberAt(profiles);
+      if (n > to) break;
+      if (n < from) continue;
+      DrawPlanProfileEntry(mode, group, 0);
+      Reseat(profiles, n);
+    }
+  }
+}
+
+}  // namespace
+
+ScopedPlanContent::ScopedPlanContent(TPlanContent content) { gContent = new TPlanContent(std::move(content)); }
+ScopedPlanContent::~ScopedPlanContent() {
+  delete gContent;
+  gContent = nullptr;
+}
+
+bool IsPlanGroup(int32_t project) { return project > 0 && project < cad::kMaxDisplayCount; }
+
+int PlanGroupCount(std::span<const int32_t> projectNumbers) {
+  int highest = 0;
+  for (int32_t n : projectNumbers)
+    if (IsPlanGroup(n)) highest = std::max(highest, static_cast<int>(n));
+  return highest;
+}
+
+double PreviousNodeSize(std::string_view previousType, double previousDw, double previousDn, double bendAngle,
+                        int nodeNumber, bool profileHangsAtPoint) {
+  static constexpr std::string_view kWellLike[] = {"STUDNIA", "KOMORA", "OSADNIK", "ZBIORNIK", "WPUST"};
+  const bool wellLike = std::find(std::begin(kWellLike), std::end(kWellLike), previousType) != std::end(kWellLike);
+  if (wellLike && std::fabs(previousDw - previousDn) > 0.0001 && std::fabs(bendAngle) > 45 &&
+      (nodeNumber > 2 || profileHangsAtPoint))
+    return previousDw;
+  return previousDn;
+}
+
+int ProjectColour(int32_t nr, int32_t layer8Colour) { return nr > 0 ? nr : layer8Colour; }
+
+void RegeneratePlanView(int project, bool force) {
+  profile::TProfileSheet& s = profile::Sheet();
+  data::Program& p = s.P;
+  data::TDP& dp = s.DP();
+  view::TFormView& v = s.PlanView;
+
+  if (p.DMC && Writing(p.DMC->Config)) p.DMC->Config.Post();
+  if (p.DM && Writing(p.DM->Projekty)) p.DM->Projekty.Post();
+  if (dp.ProjektyPom.Active()) dp.ProjektyPom.Refresh();
+  // However the regeneration ends, the auxiliary cursors and the drawing configuration are the
+  // current project's again.
+  struct Back {
+    data::Program& p;
+    ~Back() {
+      try {
+        p.DP->LocateProject(0);
+        p.DP->LocateProfile(0, 0, 0);
+        LoadProjectConfig(p);
+      } catch (...) {
+        // A failure already under way goes on; this one would only hide it.
+      }
+    }
+  } back{p};
+
+  v.SetupScale(false);
+  s.View.SetupScale(false);
+  s.View.HorzScale = s.View.BaseHorzScale;
+
+  const std::vector<int32_t> numbers = ProjectNumbers(dp.ProjektyPom);
+  // Indexed by project number, not by count: a file whose numbers have gaps still has a group for
+  // its highest project.
+  if (!v.SetGroupCount(PlanGroupCount(numbers))) return;
+
+  if (project == 0) {
+    struct NoticeOff {
+      ~NoticeOff() { ui::Shell().HideWaitNotice(); }
+    } noticeOff;
+    ui::Shell().ShowWaitNotice("", "Regeneracja planu", "");
+    for (dp.ProjektyPom.First(); !dp.ProjektyPom.Eof(); dp.ProjektyPom.Next()) {
+      const int32_t n = static_cast<int32_t>(dp.ProjektyPom.Fields(f::Projekt).AsInteger());
+      if (!IsPlanGroup(n)) continue;
+      data::LoadDrawingConfig(false);
+      if (!v.EnsureEntryCount(n, ProfileCount(dp.ProfilePom))) continue;
+      v.ResetEntityCounters(n, -1);
+      GeneratePlanDrawing(0, n);
+      // The content may have moved the project cursor; the walk goes on after this project.
+      if (dp.ProjektyPom.Eof() || dp.ProjektyPom.Fields(f::Projekt).AsInteger() != n) {
+        dp.ProjektyPom.FindKey({int64_t(n)});
+      }
+    }
+    v.ComputeDrawingExtents(true, true);
+    v.RegenPending = false;
+    Repaint(p);
+  } else {
+    dp.LocateProject(0);
+    if (!IsPlanGroup(project) || !v.EnsureEntryCount(project, ProfileCount(dp.ProfilePom))) {
+      v.EnterPending = false;
+      return;
+    }
+    v.RegenPending = true;
+    const bool drawn = PlanWindowShown(p.Controls) || force;
+    if (drawn) {
+      dp.LocateProject(0);
+      data::LoadDrawingConfig(false);
+      v.ResetEntityCounters(project, -1);
+      GeneratePlanDrawing(0, project);
+      v.RegenPending = false;
+    }
+    if (drawn) {
+      // The view stays where it was on screen when the drawing grows or shrinks at its left or top.
+      if (v.SheetXMin != v.SheetXMax) {
+        const double left = v.SheetXMin, top = v.SheetYMax;
+        v.ComputeDrawingExtents(true, true);
+        if (force && v.Zoom > 0 && (left != v.SheetXMin || top != v.SheetYMax)) {
+          v.PanX -= (left - v.SheetXMin) * v.Zoom;
+          v.PanY -= (v.SheetYMax - top) * v.Zoom;
+          v.Pane2PanY -= (v.SheetYMax - top) * v.Zoom;
+        }
+      } else {
+        v.ComputeDrawingExtents(true, true);
+      }
+      Repaint(p);
+    }
+  }
+  v.EnterPending = false;
+}
+
+void GeneratePlanDrawing(uint8_t mode, int project) {
+  profile::TProfileSheet& s = profile::Sheet();
+  data::Program& p = s.P;
+  data::TDP& dp = s.DP();
+  view::TFormView& v = s.PlanView;
+  if (p.Controls.Text(ctl::Screen.ActiveForm) == ctl::PlanView.Name) ui::Shell().HideHintStrip();
+
+  dp.LocateProfile(0, 0, 0);
+  Cursor& profiles = dp.ProfilePom;
+  if (ProfileCount(profiles) > 0 && p.Hooks.LoadLabelDictionary) p.Hooks.LoadLabelDictionary();
+  text::DecimalSeparator = text::LocaleDecimalSeparator();
+
+  v.ProfileOriginX = 0;
+  auto& st = s.State;
+  st.HeaderDrawn = false;
+  const bool axes = std::llround(dp.ProjektyPom.Fields(f::Kt).AsFloat()) != 0;
+  st.LevelRefAbove = axes ? 0.5 : 1.0;
+  st.LevelRefBelow = axes ? 0.5 : 0.0;
+  v.SetupScale(mode != 0);
+
+  if (p.Controls.Checked(ctl::FormGDR.CBLpProfil1)) {
+    DrawExplicitList(mode, project);
+  } else if (mode != 0 && p.Controls.ItemIndex(ctl::PlanView.RGTrasa) == 0) {
+    // File mode with the scope "Profil": the current profile alone.
+    if (!profiles.IsEmpty()) DrawPlanProfileEntry(mode, project, 1);
+  } else {
+    int k = 0;
+    for (profiles.First(); !profiles.Eof(); profiles.Next()) {
+      const TProfileNumber n = NumberAt(profiles);
+      DrawPlanProfileEntry(mode, project, ++k);
+      Reseat(profiles, n);
+    }
+  }
+}
+
+void DrawPlanProfileEntry(uint8_t mode, int group, int entry) {
+  profile::TProfileSheet& s = profile::Sheet();
+  data::TDP& dp = s.DP();
+  Cursor& profile = dp.ProfilePom;
+  Cursor& route = dp.TrasaPom;
+  const int nodes = route.Active() ? route.RecordCount() : 0;
+  double x = 0, y = 0;
+  bool placed = false;
+  if (nodes == 1) {
+    route.First();
+    placed = !route.Fields(f::X).IsNull() && !route.Fields(f::Y).IsNull();
+    x = Number(route, f::X);
+    y = Number(route, f::Y);
+  }
+  const bool drawn = nodes > 1 || placed;
+  if (mode == 0) {
+    // The profile row's Kt, Az, X, Y hold its route's smallest and largest plan coordinates.
+    const long double x1 = drawn ? Number(profile, f::Kt) : x, y1 = drawn ? Number(profile, f::Az) : y;
+    const long double x2 = drawn ? Number(profile, f::X) : x, y2 = drawn ? Number(profile, f::Y) : y;
+    s.PlanView.SetProfileEntry(group, entry, x1, y1, x2, y2, static_cast<int32_t>(profile.Fields(f::Kolektor).AsInteger()),
+                               static_cast<int32_t>(profile.Fields(f::Profil).AsInteger()),
+                               static_cast<int32_t>(profile.Fields(f::Trasa).AsInteger()),
+                               static_cast<int32_t>(profile.Fields(f::PZ).AsInteger()),
+                               static_cast<int32_t>(profile.Fields(f::ODC).AsInteger()));
+  }
+  if (drawn) DrawPlanProfile(mode, group, entry);
+}
+
+void DrawPlanProfile(uint8_t mode, int group, int entry) {
+  profile::TProfileSheet& s = profile::Sheet();
+  data::TDP& dp = s.DP();
+  view::TFormView& v = s.PlanView;
+  Cursor& profile = dp.ProfilePom;
+  Cursor& route = dp.TrasaPom;
+
+  const int colour = ProjectColour(static_cast<int32_t>(dp.ProjektyPom.Fields(f::Nr).AsInteger()),
+                                   s.Config().LayerTable[8].Colour);
+  const double s2 = s.Style(19).Height / 4, s1 = s2 / 2;
+  if (mode == 0 && !v.EnsureLayerCount(group, entry, data::kDrawingConfigRows - 1)) return;
+
+  const int count = route.RecordCount();
+  double firstAz = 0;
+  route.First();
+  if (!route.Eof()) {
+    route.Next();
+    if (!route.Eof()) firstAz = Number(route, f::Az);
+  }
+  const bool hangs = !profile.Fields(f::Pkt).AsString().empty();
+  const bool computedSlope = s.Word(11) & 0x100;
+
+  plan::TPlanSegmentArgs a;
+  a.Count = count;
+  a.Colour = colour;
+  std::string prevType, prevKind, prevSlopeText, prevSizeText;
+  double prevDn = 0, prevDw = 0;
+  int i = 0;
+  for (route.First(); !route.Eof(); route.Next()) {
+    ++i;
+    // The content reads the node at the cursor and may look at its neighbours.
+    const int64_t key = route.Fields(f::PZ).AsInteger();
+    auto reseat = [&] {
+      if (route.Eof() || route.Fields(f::PZ).AsInteger() != key) route.SetRecNo(i);
+    };
+    const double dn = Number(route, d::Dn), dw = Number(route, d::Dw);
+    Node(mode, group, entry, i, firstAz, dn);
+    reseat();
+    if (route.Fields(f::Obiekt).AsInteger() > 0) {
+      const bool entered = computedSlope && route.Fields(f::OtherEnd(f::RC3)).AsString().empty();
+      a.SlopeText = FormatFixed8((entered ? Number(route, f::OtherEnd(f::RN4)) : Number(route, f::RN3)) * 100, 2);
+      if (i == 2) {
+        a.FirstAz = Number(route, f::Az);
+        a.Side = plan::PlanTextFlipped(a.FirstAz);
+      }
+      a.SizeText = compute::FormatDiameterLabel();
+      a.PrevSize = PreviousNodeSize(prevType, prevDw, prevDn, Number(route, f::Kt), i, hangs);
+      a.PrevKind = prevKind;
+      a.PrevSlopeText = prevSlopeText;
+      a.PrevSizeText = prevSizeText;
+      a.NodeSize = dn;
+      tables::Field& d0 = route.FieldByName("_D0");
+      const bool sized = i == 1 || !d0.IsNull();
+      a.D0 = sized && !d0.IsNull() ? d0.AsFloat() : 0;
+      a.R0 = sized ? Number(route, f::OtherEnd(f::RN3)) : 0;
+      a.I = i;
+      Segment(mode, group, entry, a);
+      reseat();
+      // What the segment left (a label it had to leave out is cleared) is the next one's previous.
+      prevSlopeText = a.SlopeText;
+      prevSizeText = a.SizeText;
+    }
+    prevType = route.Fields(d::Typ).AsString();
+    prevKind = route.Fields(d::Rodz).AsString();
+    prevDn = dn;
+    prevDw = dw;
+  }
+
+  Cursor& all = dp.TrasaAll;
+  for (all.First(); !all.Eof(); all.Next()) {
+    if (all.Fields(f::ID).AsString() != "punkt") continue;
+    const int at = all.RecNo();
+    TerrainPoint(mode, group, entry);
+    if (all.RecNo() != at) all.SetRecNo(at);
+  }
+  Cursor& objects = dp.ObiektyPom;
+  for (objects.First(); !objects.Eof(); objects.Next()) {
+    const int at = objects.RecNo();
+    Object(mode, group, entry, s2, s1);
+    if (objects.RecNo() != at) objects.SetRecNo(at);
+  }
+}
+
+void ReleasePlanViewSlot() {
+  // The main window's window-placement table belongs to the shell's window manager, which is not
+  // built yet: the plan button goes up, and the plan no longer waits for a regeneration nor for an
+  // entry on the sheet.
+  data::App().Controls.SetChecked(ctl::FormMain.SBPlan, false);
+  if (!profile::HasSheet()) return;
+  view::TFormView& v = profile::Sheet().PlanView;
+  v.RegenPending = false;
+  v.EnterPending = false;
+}
+
+}  // namespace drawing

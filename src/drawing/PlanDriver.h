@@ -1,0 +1,62 @@
+#pragma once
+// The plan driver: which projects and profiles the plan shows, each profile's display-list entry,
+// and the plan content of a profile in its fixed order (per node its symbol and labels, then the
+// labels of the segment ending there; then the terrain points; then the objects). File mode is
+// called by the generation command per project; preview mode by RegeneratePlanView after every
+// change that can alter the plan.
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string_view>
+
+namespace plan {
+struct TPlanSegmentArgs;
+}
+
+namespace drawing {
+
+// Rebuilds the plan preview of the current project into group `project` (project > 0), or of
+// every project (0). A hidden plan window without `force` is only marked RegenPending.
+void RegeneratePlanView(int project, bool force);
+// The profiles in scope of the project at the auxiliary project cursor; in preview `project` is
+// the display-list group.
+void GeneratePlanDrawing(uint8_t mode, int project);
+// Registers the entry of the profile at the auxiliary profile cursor and draws it.
+void DrawPlanProfileEntry(uint8_t mode, int group, int entry);
+// The plan content of the profile at the auxiliary cursors.
+void DrawPlanProfile(uint8_t mode, int group, int entry);
+// The plan window closed.
+void ReleasePlanViewSlot();
+
+// ---- The driver's rules that need no sheet.
+
+// The highest display-list group the plan needs: its groups are indexed by project number and
+// numbers may have gaps, so the largest number a group can hold (below kMaxDisplayCount) decides.
+int PlanGroupCount(std::span<const int32_t> projectNumbers);
+// Whether a project number can be a plan group (group 0 is the background map).
+bool IsPlanGroup(int32_t project);
+// The size of the node before a segment as the segment labels take it: a well-like node's outer
+// size (_Dw) when it differs from its inner size and the route turns by more than 45 degrees there
+// (not at the start of a collector, whose first node has no inflow), else its inner size (_Dn).
+double PreviousNodeSize(std::string_view previousType, double previousDw, double previousDn, double bendAngle,
+                        int nodeNumber, bool profileHangsAtPoint);
+// The project's colour on the plan: its Nr when above 0, else the colour of layer 8 ("Odcinki").
+int ProjectColour(int32_t nr, int32_t layer8Colour);
+
+// Tests: the plan content the driver calls, in place of the plan's own; an empty member keeps the
+// plan's own function. Installed for the lifetime of the object.
+struct TPlanContent {
+  std::function<void(uint8_t, int, int, int, double, double)> Node;
+  std::function<void(uint8_t, int, int, plan::TPlanSegmentArgs&)> Segment;
+  std::function<void(uint8_t, int, int)> TerrainPoint;
+  std::function<void(uint8_t, int, int, double, double)> Object;
+};
+class ScopedPlanContent {
+ public:
+  explicit ScopedPlanContent(TPlanContent content);
+  ~ScopedPlanContent();
+  ScopedPlanContent(const ScopedPlanContent&) = delete;
+  ScopedPlanContent& operator=(const ScopedPlanContent&) = delete;
+};
+
+}  // namespace drawing
