@@ -47,9 +47,9 @@ void TFormView::SetupScale(bool output) {
                                                         : cad::TPlanDrawingScale::Scale1000;
     const TViewScales s = PlanScalesFor(item, output, outputScale);
     BaseHorzScale = s.BaseHorzScale;
-    // World-size circles (scale mode 10) divide their radius by VertScale: on the plan that is
-    // the base scale, not the profile's default.
-    VertScale = s.BaseHorzScale;
+    // The plan has one scale both ways: lengths on the sheet (a segment's room for its labels)
+    // and world-size circles (scale mode 10) divide by it, not by the profile's defaults.
+    HorzScale = VertScale = s.BaseHorzScale;
     PlanScale = s.Second;
     return;
   }

@@ -138,6 +138,9 @@ class PlanSample : public profiletest::ProfileFixture {
     auto& ui = P().Controls;
     ui.SetItemIndex(ctl::PlanView.RGTrasa, 2);  // "Projekt": Ctrl+F4 draws every project
     ui.SetChecked(ctl::PlanView.Showing, true);
+    // "dołącz uzbrojenie terenu": the road strips and their texts go into the files as the preview
+    // shows them.
+    ui.SetChecked(ctl::FormGDR.CBUzbrojenie, true);
   }
 
   fs::path Generate(const cadtest::FormatCase& c, const std::string& stem) {
@@ -198,9 +201,7 @@ void PlanSample::EveryScaleInEveryFormat(const std::string& stem) {
       }
       if (c.Format == TOutputFormat::Dxf) {
         const auto [code, text] = cadtest::RenderDxfToPng(file);
-        // An empty model space is the one fault allowed, and only while the preview is empty too.
-        const bool empty = text.find("FAULT: no entities in model space") != std::string::npos;
-        EXPECT_TRUE(code == 0 || (code == 1 && empty && e.Anchors.empty() && e.Texts == 0)) << c.Name << ": " << text;
+        EXPECT_EQ(code, 0) << c.Name << ": " << text;
         EXPECT_TRUE(fs::exists(fs::path(file).replace_extension(".png")));
       } else {
         // Every line a command of its format; a hostile text is only ever inside a text command.
