@@ -605,6 +605,8 @@ size_t WriteRouteLevels(const RouteLevelResult& r, size_t firstIndex) {
         !differs(free, v.FreeLength) && !(v.ClearSlopeEntry && !slope.AsString().empty()) && !v.ResolvePipe)
       continue;
     firstWritten = std::min(firstWritten, firstIndex + i);
+    if (TRouteLevelState& s = RouteLevelState(); s.WatchLevels)
+      s.LevelsBeforePosts.try_emplace(firstIndex + i, std::array{Stored(rn2), Stored(rn3), Stored(rn4)});
     c.Edit();
     try {
       if (v.RN1) rn1.SetFloat(*v.RN1);
