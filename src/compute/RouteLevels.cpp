@@ -664,7 +664,19 @@ size_t DescribeNodes(int32_t lastKey, size_t from = 0, size_t* changed = nullptr
     }
   }
   size_t i = first;
-  for (; i < from && !c.Eof(); ++i) c.Next();
+  if (from > i && !c.Eof()) {
+    // Straight to the row `from` (past the last row when the profile is shorter), where stepping
+    // would arrive.
+    const size_t count = static_cast<size_t>(c.RecordCount());
+    if (from < count) {
+      c.SetRecNo(static_cast<int>(from) + 1);
+      i = from;
+    } else {
+      c.Last();
+      c.Next();
+      i = count;
+    }
+  }
   NodeDescriptionPass pass;
   const tables::Table* table = c.GetTable();
   try {
