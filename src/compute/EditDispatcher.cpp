@@ -1,7 +1,11 @@
 #include "compute/EditDispatcher.h"
 
+#include <algorithm>
+#include <array>
 #include <exception>
+#include <functional>
 #include <initializer_list>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -414,13 +418,45 @@ std::vector<NodeLevels> ReadNodeLevels(Cursor& nodes) {
   return out;
 }
 
-// The chainage where the first segment whose levels differ starts (a new node's segment
-// differs); none when every segment kept its levels.
-std::optional<double> FirstChangedSegmentStart(const std::vector<NodeLevels>& before,
-                                               const std::vector<NodeLevels>& after) {
+constexpr size_t kNoRow = static_cast<size_t>(-1);
+
+// The first node row whose levels differ (a new node's differ); kNoRow when every row kept them.
+size_t FirstChangedLevels(const std::vector<NodeLevels>& before, const std::vector<NodeLevels>& after) {
   for (size_t i = 0; i < after.size(); ++i)
-    if (i >= before.size() || !(before[i] == after[i])) return i == 0 ? 0.0 : after[i - 1].Mb;
-  return std::nullopt;
+    if (i >= before.size() || !(before[i] == after[i])) return i;
+  return kNoRow;
+}
+
+// The same from what the writes of the levels noted: a row they did not post kept its levels.
+size_t FirstChangedLevels(Cursor& nodes, const std::map<size_t, std::array<std::optional<double>, 3>>& before) {
+  for (const auto& [row, levels] : before) {
+    nodes.SetRecNo(static_cast<int>(row) + 1);
+    const std::array now{Stored(nodes.Fields(field::RN2)), Stored(nodes.Fields(field::RN3)),
+                         Stored(nodes.Fields(field::RN4))};
+    if (now != levels) return row;
+  }
+  return kNoRow;
+}
+
+// Notes the rows the levels' writes post while the recalculation runs, however it ends.
+class LevelsWatch {
+ public:
+  explicit LevelsWatch(bool on) : s_(RouteLevelState()) {
+    s_.LevelsBeforePosts.clear();
+    s_.WatchLevels = on;
+  }
+  ~LevelsWatch() { s_.WatchLevels = false; }
+  LevelsWatch(const LevelsWatch&) = delete;
+  LevelsWatch& operator=(const LevelsWatch&) = delete;
+
+ private:
+  TRouteLevelState& s_;
+};
+
+// Whether the hook is the levels' own recalculation, whose writes note the rows they post.
+bool OwnLevelsRecalculation(const std::function<void(int)>& hook) {
+  const auto* f = hook.target<void (*)(int)>();
+  return f && *f == &RecalculateRouteLevels;
 }
 
 }  // namespace
@@ -444,25 +480,47 @@ size_t UpdateProfileRun(int n) {
   // An append changes the levels behind the new point where a run or the slope rule reaches the
   // new last node, and the items beyond the old last node now lie on the new segment: those items
   // and the items on segments whose levels changed are placed again.
+  // The levels' own recalculation notes the rows it posts with what they held, so that only those
+  // are compared; after another hook every node is read before and after.
+  const bool watched =
+      !wholeProfile && !RouteLevelState().WholeLevelReads && OwnLevelsRecalculation(h.RecalculateRouteLevels);
   std::vector<NodeLevels> before;
-  if (!wholeProfile) before = ReadNodeLevels(nodes);
+  if (!wholeProfile && !watched) before = ReadNodeLevels(nodes);
   size_t segmentsFrom = 0;
   BackToEditedNode();
   if (moved) sh.ShowWaitNotice("", "Aktualizacja przebiegu profilu", "");
-  CallHook(h.RecalculateRouteLevels, 9);
+  {
+    LevelsWatch watch(watched);
+    CallHook(h.RecalculateRouteLevels, 9);
+  }
 
   if (moved || flags.NameChanged || flags.DatumEntryChanged) {
     if (wholeProfile) {
       sh.ShowWaitNotice("", "Aktualizacja położenia obiektów", "");
       CallHook(h.RefreshPointDescriptions);
     } else {
-      const std::vector<NodeLevels> after = ReadNodeLevels(nodes);
-      if (const std::optional<double> from = FirstChangedSegmentStart(before, after)) RefreshPointDescriptionsFrom(*from);
+      size_t count, first;
+      if (watched) {
+        count = static_cast<size_t>(nodes.RecordCount());
+        first = FirstChangedLevels(nodes, RouteLevelState().LevelsBeforePosts);
+      } else {
+        const std::vector<NodeLevels> after = ReadNodeLevels(nodes);
+        count = after.size();
+        first = FirstChangedLevels(before, after);
+      }
+      // The items are placed again from the start of the first segment whose levels changed.
+      double from = 0;
+      if (first != kNoRow && first > 0) {
+        nodes.SetRecNo(static_cast<int>(first));
+        from = nodes.Fields(field::Mb).AsFloat();
+      }
+      // Where a read of every node leaves the cursor: past the last one.
+      nodes.Last();
+      nodes.Next();
+      if (first != kNoRow) RefreshPointDescriptionsFrom(from);
       // The segment values change from the first node whose levels or description changed (the
       // old last one at the latest); a description also reads the segments on either side.
-      size_t changed = after.size() >= 2 ? after.size() - 2 : 0;
-      for (size_t i = 0; i < changed; ++i)
-        if (i >= before.size() || !(before[i] == after[i])) changed = i;
+      const size_t changed = std::min(count >= 2 ? count - 2 : 0, first);
       segmentsFrom = changed >= 2 ? changed - 2 : 0;
     }
   }

@@ -605,6 +605,8 @@ size_t WriteRouteLevels(const RouteLevelResult& r, size_t firstIndex) {
         !differs(free, v.FreeLength) && !(v.ClearSlopeEntry && !slope.AsString().empty()) && !v.ResolvePipe)
       continue;
     firstWritten = std::min(firstWritten, firstIndex + i);
+    if (TRouteLevelState& s = RouteLevelState(); s.WatchLevels)
+      s.LevelsBeforePosts.try_emplace(firstIndex + i, std::array{Stored(rn2), Stored(rn3), Stored(rn4)});
     c.Edit();
     try {
       if (v.RN1) rn1.SetFloat(*v.RN1);
@@ -662,7 +664,19 @@ size_t DescribeNodes(int32_t lastKey, size_t from = 0, size_t* changed = nullptr
     }
   }
   size_t i = first;
-  for (; i < from && !c.Eof(); ++i) c.Next();
+  if (from > i && !c.Eof()) {
+    // Straight to the row `from` (past the last row when the profile is shorter), where stepping
+    // would arrive.
+    const size_t count = static_cast<size_t>(c.RecordCount());
+    if (from < count) {
+      c.SetRecNo(static_cast<int>(from) + 1);
+      i = from;
+    } else {
+      c.Last();
+      c.Next();
+      i = count;
+    }
+  }
   NodeDescriptionPass pass;
   const tables::Table* table = c.GetTable();
   try {

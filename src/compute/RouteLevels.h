@@ -5,6 +5,7 @@
 // depth limits and the slope corridor of the profile and its project.
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,14 @@ struct TRouteLevelState {
   bool WholeDescriptionPasses = false;
   // Tests: an appended point's levels walk the whole profile, not only the tail it can change.
   bool WholeLevelWalks = false;
+  // While an edit watches the levels: what each node row the writes of the levels post held in
+  // RN2, RN3 and RN4 before its first post, by the row's place in TrasaPom. Only those rows can
+  // have changed their levels, so the edit compares them alone.
+  bool WatchLevels = false;
+  std::map<size_t, std::array<std::optional<double>, 3>> LevelsBeforePosts;
+  // Tests: an appended point's edit reads every node's levels before and after, not only the rows
+  // posted.
+  bool WholeLevelReads = false;
 };
 TRouteLevelState& RouteLevelState();
 

@@ -853,36 +853,45 @@ TEST_P(RouteProperties, AnAppendedPointLeavesWhatTheWholeProfilePassesGive) {
 }
 
 // An appended point's levels walk only the tail it can change: from the node before the old last
-// segment, or before the run ("->") that segment closes and the new point may carry on. After the
-// same random edits and appends the tables are byte for byte those of the whole walk, edit by edit.
+// segment, or before the run ("->") that segment closes and the new point may carry on; the edit
+// then compares the levels of the rows the walk posted alone. After the same random edits and
+// appends the tables are byte for byte those of the whole walk, and of every node's levels read
+// before and after, edit by edit.
 TEST_P(RouteProperties, AnAppendedPointsTailWalkChangesNoByte) {
+  // Run 0 takes the tail; each other run one whole pass.
+  bool compute::TRouteLevelState::* const whole[] = {nullptr, &compute::TRouteLevelState::WholeLevelWalks,
+                                                     &compute::TRouteLevelState::WholeLevelReads};
+  constexpr int kRuns = 3;
   for (int k = 0; k < kProfilesPerCase; ++k) {
     const uint64_t seed = Seed(GetParam(), k) + 1300;
     const ProfileRecipe recipe = computetest::RandomProfile(seed, GetParam());
     SCOPED_TRACE(recipe.Describe());
-    std::vector<Tables> runs[2];
-    std::string done[2];
-    for (int whole = 0; whole < 2; ++whole) {
+    std::vector<Tables> runs[kRuns];
+    std::string done[kRuns];
+    for (int run = 0; run < kRuns; ++run) {
       Fresh();
-      compute::RouteLevelState().WholeLevelWalks = whole == 1;
+      if (whole[run]) compute::RouteLevelState().*whole[run] = true;
       Build(recipe);
       Rng r(seed * 7919);
       for (int e = 0, edits = 2 + r.Below(6); e < edits; ++e) {
-        done[whole] += "  " + RandomEdit(r, e) + "\n";
-        runs[whole].push_back(Snapshot(1));
+        done[run] += "  " + RandomEdit(r, e) + "\n";
+        runs[run].push_back(Snapshot(1));
       }
       for (int a = 0, appends = 1 + r.Below(3); a < appends; ++a) {
         const double d = std::round(r.Uniform(5, 60) * 100) / 100;
         AppendNode(d);
-        done[whole] += "  append " + std::to_string(d) + "\n";
-        runs[whole].push_back(Snapshot(1));
+        done[run] += "  append " + std::to_string(d) + "\n";
+        runs[run].push_back(Snapshot(1));
       }
     }
     SCOPED_TRACE("edits:\n" + done[0]);
-    ASSERT_EQ(done[0], done[1]);
-    for (size_t e = 0; e < runs[0].size(); ++e) {
-      SCOPED_TRACE("after edit " + std::to_string(e + 1));
-      ExpectSameTables(runs[0][e], runs[1][e]);
+    for (int run = 1; run < kRuns; ++run) {
+      SCOPED_TRACE("against whole pass " + std::to_string(run));
+      ASSERT_EQ(done[0], done[run]);
+      for (size_t e = 0; e < runs[0].size(); ++e) {
+        SCOPED_TRACE("after edit " + std::to_string(e + 1));
+        ExpectSameTables(runs[0][e], runs[run][e]);
+      }
     }
   }
 }
