@@ -1,6 +1,6 @@
-// The profile view's preview follows a user's edit: a distance typed into the route sheet runs the
-// route computation, whose end regenerates the preview, so the terrain line and the table on the
-// sheet move with the node at once.
+// The previews follow a user's edit: a distance typed into the route sheet runs the route
+// computation, whose end regenerates the previews, so the terrain line and the table on the profile
+// sheet, and the route line on the plan, move with the node at once.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -33,6 +33,7 @@ class PreviewFollowsEdits : public profiletest::ProfileFixture {
     auto& ui = P().Controls;
     ui.SetItemIndex(ctl::ProfileView.RGTrasa, 0);
     ui.SetChecked(ctl::ProfileView.Showing, true);
+    ui.SetChecked(ctl::PlanView.Showing, true);
     ui.SetText(ctl::Screen.ActiveForm, "FormTrasa");
     ui.SetChecked(ctl::FormTrasa.Showing, true);
     ui.SetItemIndex(ctl::FormTrasa.PageControl1, 0);
@@ -46,6 +47,35 @@ class PreviewFollowsEdits : public profiletest::ProfileFixture {
           return e.Layers[2].Polylines[e.Layers[2].PolylineCount - 1].Vertices.back().X;
     return NAN;
   }
+
+  // The easternmost end of the route lines of project 1 on the plan (world metres).
+  double PlanRouteEndX() {
+    double x = NAN;
+    if (planView.DisplayList.size() < 2) return x;
+    for (const auto& e : planView.DisplayList[1].Entries)
+      for (const auto& layer : e.Layers)
+        for (int i = 0; i < layer.TrCount; ++i)
+          for (const auto& pt : layer.Tr[i].Points)
+            if (std::isnan(x) || pt.X > x) x = pt.X;
+    return x;
+  }
+
+  // The user makes segment C-D 10 m longer.
+  void LengthenTheLastSegment() {
+    tables::Cursor& route = P().DM->Trasa;
+    bool found = false;
+    for (route.First(); !route.Eof(); route.Next())
+      if (route.Fields(data::field::Pkt).AsString() == "D") {
+        found = true;
+        break;
+      }
+    ASSERT_TRUE(found);
+    P().ChangedField = data::field::Odl;
+    P().Controls.SetItemIndex(ctl::FormTrasa.DBGrid1, data::field::Odl);
+    route.Edit();
+    route.Fields(data::field::Odl).SetFloat(70.0);
+    route.Post();
+  }
 };
 
 TEST_F(PreviewFollowsEdits, ADistanceTypedIntoTheRouteSheetMovesTheSheet) {
@@ -54,23 +84,21 @@ TEST_F(PreviewFollowsEdits, ADistanceTypedIntoTheRouteSheetMovesTheSheet) {
   const double before = TerrainEndX();
   ASSERT_FALSE(std::isnan(before));
 
-  // The user makes segment C-D 10 m longer.
-  tables::Cursor& route = P().DM->Trasa;
-  bool found = false;
-  for (route.First(); !route.Eof(); route.Next())
-    if (route.Fields(data::field::Pkt).AsString() == "D") {
-      found = true;
-      break;
-    }
-  ASSERT_TRUE(found);
-  P().ChangedField = data::field::Odl;
-  P().Controls.SetItemIndex(ctl::FormTrasa.DBGrid1, data::field::Odl);
-  route.Edit();
-  route.Fields(data::field::Odl).SetFloat(70.0);
-  route.Post();
+  LengthenTheLastSegment();
 
   // 1 : 1000: ten metres more are ten sheet millimetres more.
   EXPECT_NEAR(TerrainEndX(), before + 10.0, 1e-6);
+}
+
+TEST_F(PreviewFollowsEdits, ADistanceTypedIntoTheRouteSheetMovesThePlan) {
+  P().Hooks.RegeneratePlanView(0, true);
+  const double before = PlanRouteEndX();
+  ASSERT_NEAR(before, 150.0, 1e-6);
+
+  LengthenTheLastSegment();
+
+  // The plan holds world metres: the route's end is 10 m further east.
+  EXPECT_NEAR(PlanRouteEndX(), 160.0, 1e-6);
 }
 
 }  // namespace

@@ -129,7 +129,7 @@ class PlanSample : public profiletest::ProfileFixture {
                     {"S\r\n6", 240, 45, "PZ", kind("BS", "studnia", "", "1500")},
                     {"S\x01" "7", 300, 5, "PZ", kind("Typowy", "studnia", "", "1200")}},
                    "K1;\"x\"(../)", "", items);
-    AddPlanProfile(1, 1, 1, {{"S(4)", 140, 6}, {"B1", 150, 40}, {"B2", 165, 80}}, "1.1 odg.", "S(4)");
+    AddPlanProfile(1, 1, 1, {{"S(4)", 140, 6}, {"B1", 150, 40}, {"Bąk2", 165, 80}}, "1.1 odg.", "S(4)");
     AddPlanProfile(3, 1, 0, {{"K1", 1000, 0}, {"K2", 1040, 30}, {"K3", 1090, 10}}, "3;1", "", Objects(1000, 0));
     AddPlanProfile(31, 1, 0, {{"T1", 2000, 0}, {"T2", 2060, -40}, {"T3", 2110, 0}, {kLong, 2160, 20}}, kLong, "",
                    {{kLong, 30}});
@@ -203,6 +203,9 @@ void PlanSample::EveryScaleInEveryFormat(const std::string& stem) {
         const auto [code, text] = cadtest::RenderDxfToPng(file);
         EXPECT_EQ(code, 0) << c.Name << ": " << text;
         EXPECT_TRUE(fs::exists(fs::path(file).replace_extension(".png")));
+        // LibreCAD opens it too.
+        const auto [librecad, log] = cadtest::RenderDxfWithLibreCad(file, out / "librecad");
+        EXPECT_EQ(librecad, 0) << c.Name << ": " << log;
       } else {
         // Every line a command of its format; a hostile text is only ever inside a text command.
         const cadtest::Parsed parsed = cadtest::Parse(lines, c.Format, c.Variant);
