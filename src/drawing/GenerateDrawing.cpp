@@ -18,6 +18,7 @@
 #include "data/SettingsModules.h"
 #include "drawing/PlanDriver.h"
 #include "drawing/ProfileDriver.h"
+#include "drawing/ProfileLists.h"
 #include "platform/text/DecimalMark.h"
 #include "platform/ui/ShellServices.h"
 #include "profile/ProfileSheet.h"
@@ -104,7 +105,6 @@ std::vector<cad::TPlanProject> ListProjects(tables::Cursor& projects) {
   return out;
 }
 
-int ProfileCount(data::TDP& dp) { return dp.ProfilePom.Active() ? dp.ProfilePom.RecordCount() : 0; }
 
 void DrawPlan(data::Program& p, cad::TDrawingOutput& out, profile::TProfileSheet& sheet) {
   auto& draw = p.Hooks.GeneratePlanDrawing;
@@ -130,7 +130,7 @@ void DrawPlan(data::Program& p, cad::TDrawingOutput& out, profile::TProfileSheet
   for (int32_t project : order) {
     if (!IsPlanGroup(project)) continue;
     p.DP->LocateProject(project);
-    if (!plan.EnsureEntryCount(project, ProfileCount(*p.DP))) continue;  // passed over
+    if (!plan.EnsureEntryCount(project, ProfileCount(p.DP->ProfilePom))) continue;  // passed over
     plan.SetupScale(true);
     data::LoadDrawingConfig(true);
     out.RebuildStyleTexts();

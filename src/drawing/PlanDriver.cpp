@@ -19,6 +19,7 @@
 #include "data/SettingsModules.h"
 #include "drawing/GenerateDrawing.h"
 #include "drawing/ProfileDriver.h"
+#include "drawing/ProfileLists.h"
 #include "plan/PlanNodes.h"
 #include "plan/PlanObjects.h"
 #include "plan/PlanSegments.h"
@@ -56,21 +57,6 @@ bool Writing(Cursor& c) {
   return c.Active() && (c.State() == tables::DataSetState::Edit || c.State() == tables::DataSetState::Insert);
 }
 
-int ProfileCount(Cursor& profiles) { return profiles.Active() ? profiles.RecordCount() : 0; }
-
-TProfileNumber NumberAt(Cursor& c) {
-  return {static_cast<int32_t>(c.Fields(f::Kolektor).AsInteger()), static_cast<int32_t>(c.Fields(f::Profil).AsInteger()),
-          static_cast<int32_t>(c.Fields(f::Trasa).AsInteger())};
-}
-
-// Puts the profile cursor back on the profile the content was given, should the content have
-// moved it: the walk over the project's profiles goes on from there.
-void Reseat(Cursor& c, const TProfileNumber& n) {
-  if (!c.Eof() && NumberAt(c) == n) return;
-  for (c.First(); !c.Eof(); c.Next())
-    if (NumberAt(c) == n) return;
-}
-
 double Number(Cursor& c, int field) {
   tables::Field& x = c.Fields(field);
   return x.IsNull() ? 0.0 : x.AsFloat();
@@ -102,20 +88,7 @@ void DrawExplicitList(uint8_t mode, int group) {
   Cursor& profiles = dp.ProfilePom;
   const auto parts = SplitText20(dp.ProjektyPom.Fields(f::Ozn2).AsString(), U',');
   if (parts[0].empty()) ui::Shell().ShowHintStrip(ui::kHintAdvice, "brak wskazania profili");
-  const int total = ProfileCount(profiles);
-  for (const std::string& part : parts) {
-    if (part.empty()) continue;
-    const auto ends = ExplicitListEnds(part, total);
-    TProfileNumber from = ParseProfileNumber(ends[0], 0), to = ParseProfileNumber(ends[1], 0);
-    if (to < from) std::swap(from, to);
-    for (profiles.First(); !profiles.Eof(); profiles.Next()) {
-      const TProfileNumber n = NumberAt(profiles);
-      if (n > to) break;
-      if (n < from) continue;
-      DrawPlanProfileEntry(mode, group, 0);
-      Reseat(profiles, n);
-    }
-  }
+  ForEachListedProfile(profiles, parts, [&] { DrawPlanProfileEntry(mode, group, 0); });
 }
 
 }  // namespace
@@ -262,9 +235,9 @@ void GeneratePlanDrawing(uint8_t mode, int project) {
   } else {
     int k = 0;
     for (profiles.First(); !profiles.Eof(); profiles.Next()) {
-      const TProfileNumber n = NumberAt(profiles);
+      const TProfileNumber n = ProfileNumberAt(profiles);
       DrawPlanProfileEntry(mode, project, ++k);
-      Reseat(profiles, n);
+      ReseatProfile(profiles, n);
     }
   }
 }

@@ -16,6 +16,7 @@
 #include "data/RowFields.h"
 #include "data/SettingsModules.h"
 #include "drawing/GenerateDrawing.h"
+#include "drawing/ProfileLists.h"
 #include "platform/text/DecimalMark.h"
 #include "platform/ui/ShellServices.h"
 #include "profile/HeaderAndTable.h"
@@ -50,18 +51,6 @@ double SafeLeadingFloat(std::string_view text) {
   } catch (const ConversionError&) {
     return 0;
   }
-}
-
-TProfileNumber NumberAt(Cursor& c) {
-  return {static_cast<int32_t>(c.Fields(f::Kolektor).AsInteger()), static_cast<int32_t>(c.Fields(f::Profil).AsInteger()),
-          static_cast<int32_t>(c.Fields(f::Trasa).AsInteger())};
-}
-
-// Puts a cursor back on the profile it stood on when the drawing moved it.
-void Reseat(Cursor& c, const TProfileNumber& n) {
-  if (c.Eof() || NumberAt(c) == n) return;
-  for (c.First(); !c.Eof(); c.Next())
-    if (NumberAt(c) == n) return;
 }
 
 template <class F>
@@ -103,9 +92,9 @@ class Run {
     // Entries are sized to what is drawn: an explicit list whose parts overlap draws more profiles
     // than the project has.
     if (mode_ == 0 && !s_.View.EnsureEntryCount(group_, count)) return;
-    const TProfileNumber at = NumberAt(dp_.ProfilePom);
+    const TProfileNumber at = ProfileNumberAt(dp_.ProfilePom);
     DrawProfile(mode_, objects, group_, count, update_);
-    Reseat(dp_.ProfilePom, at);
+    ReseatProfile(dp_.ProfilePom, at);
     s_.State.AccumulatedLength += s_.State.ProfileLength;
     const auto& o = s_.Options;
     if (o.Columns > 0 && o.Scope > 0 && count % (o.Columns * o.Rows) == 0)
@@ -122,26 +111,13 @@ class Run {
   bool update_;
 };
 
-int ProfileCount(Cursor& profiles) { return profiles.Active() ? profiles.RecordCount() : 0; }
-
 std::string DrawExplicitList(profile::TProfileSheet& s, Run& run) {
   data::TDP& dp = s.DP();
   Cursor& profiles = dp.ProfilePom;
   const auto parts = SplitText20(dp.ProjektyPom.Fields(f::Ozn2).AsString(), U',');
   const std::string info = ExplicitListInfo(parts);
   if (parts[0].empty()) ui::Shell().ShowHintStrip(ui::kHintAdvice, info);
-  const int total = ProfileCount(profiles);
-  for (const std::string& part : parts) {
-    if (part.empty()) continue;
-    const auto ends = ExplicitListEnds(part, total);
-    TProfileNumber from = ParseProfileNumber(ends[0], 0), to = ParseProfileNumber(ends[1], 0);
-    if (to < from) std::swap(from, to);
-    for (profiles.First(); !profiles.Eof(); profiles.Next()) {
-      const TProfileNumber n = NumberAt(profiles);
-      if (n > to) break;
-      if (n >= from) run.DrawNext(1);
-    }
-  }
+  ForEachListedProfile(profiles, parts, [&] { run.DrawNext(1); });
   return info;
 }
 
@@ -152,7 +128,7 @@ std::string DrawViewScope(profile::TProfileSheet& s, Run& run) {
   Cursor& profiles = dp.ProfilePom;
   Cursor& projects = dp.ProjektyPom;
   profiles.SetFiltered(false);
-  const TProfileNumber current = NumberAt(p.DM->Profile);
+  const TProfileNumber current = ProfileNumberAt(p.DM->Profile);
   auto storeMasterValues = [&] {
     projects.Edit();
     projects.Fields(f::Kolektor).SetInteger(current.Kolektor);

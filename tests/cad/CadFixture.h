@@ -31,6 +31,10 @@ const std::vector<FormatCase>& AllFormatCases();
 std::string ReadBytes(const fs::path& path);
 // Its lines without the CR LF ends; fails the test when a line does not end with CR LF.
 std::vector<std::string> ReadCrlfLines(const fs::path& path);
+// Every `from` in s replaced by `to` (a test machine's folders in a file kept for review).
+std::string ReplaceAll(std::string s, const std::string& from, const std::string& to);
+// The first line in which two files' texts differ, both versions, for a failure message.
+std::string FirstDifference(const std::string& got, const std::string& expected);
 
 class CadFixture : public datatest::DataFixture {
  protected:

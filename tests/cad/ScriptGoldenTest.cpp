@@ -13,27 +13,6 @@ namespace {
 
 class ScriptGolden : public CadFixture {};
 
-std::string ReplaceAll(std::string s, const std::string& from, const std::string& to) {
-  for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
-  return s;
-}
-
-// The first line that differs, for the failure message.
-std::string FirstDifference(const std::string& a, const std::string& b) {
-  size_t line = 1, start = 0;
-  for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
-    if (a[i] != b[i]) {
-      const auto lineOf = [&](const std::string& s) { return s.substr(start, s.find("\r\n", start) - start); };
-      return "line " + std::to_string(line) + ":\n  got      [" + lineOf(a) + "]\n  expected [" + lineOf(b) + "]";
-    }
-    if (a[i] == '\n') {
-      ++line;
-      start = i + 1;
-    }
-  }
-  return "lengths " + std::to_string(a.size()) + " and " + std::to_string(b.size());
-}
-
 TEST_F(ScriptGolden, SampleDrawingMatchesReviewedFiles) {
   const bool update = std::getenv("UPDATE_GOLDEN") && std::string(std::getenv("UPDATE_GOLDEN")) == "1";
   const fs::path goldenDir = fs::path(FIXTURES_DIR) / "cad";

@@ -75,28 +75,6 @@ class ProfileGolden : public profiletest::ProfileFixture {
   }
 };
 
-std::string ReplaceAll(std::string s, const std::string& from, const std::string& to) {
-  if (from.empty()) return s;
-  for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
-  return s;
-}
-
-// The first line that differs, for the failure message.
-std::string FirstDifference(const std::string& a, const std::string& b) {
-  size_t line = 1, start = 0;
-  for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
-    if (a[i] != b[i]) {
-      const auto lineOf = [&](const std::string& s) { return s.substr(start, s.find("\r\n", start) - start); };
-      return "line " + std::to_string(line) + ":\n  got      [" + lineOf(a) + "]\n  expected [" + lineOf(b) + "]";
-    }
-    if (a[i] == '\n') {
-      ++line;
-      start = i + 1;
-    }
-  }
-  return "lengths " + std::to_string(a.size()) + " and " + std::to_string(b.size());
-}
-
 TEST_F(ProfileGolden, SmallCompleteProfileInScrMatchesTheReviewedFile) {
   // The same sheet as DXF, rendered to PNG for a person to compare with the script.
   SetConfig("R1", int64_t(static_cast<int>(cad::TOutputFormat::Dxf)));
@@ -113,7 +91,7 @@ TEST_F(ProfileGolden, SmallCompleteProfileInScrMatchesTheReviewedFile) {
   drawing::GenerateDrawing(2);
   const fs::path written = output.DrawingFileName();
   ASSERT_TRUE(fs::exists(written));
-  const std::string got = ReplaceAll(ReplaceAll(cadtest::ReadBytes(written), output.BlocksFolder.string(), "<BLOKI>"),
+  const std::string got = cadtest::ReplaceAll(cadtest::ReplaceAll(cadtest::ReadBytes(written), output.BlocksFolder.string(), "<BLOKI>"),
                                      folder.string(), "<DANE>");
   const fs::path golden = fs::path(FIXTURES_DIR) / "drawing" / "profile-small.scr";
   const char* update = std::getenv("UPDATE_GOLDEN");
@@ -124,7 +102,7 @@ TEST_F(ProfileGolden, SmallCompleteProfileInScrMatchesTheReviewedFile) {
   }
   ASSERT_TRUE(fs::exists(golden)) << golden << " is missing; UPDATE_GOLDEN=1 writes it";
   const std::string expected = cadtest::ReadBytes(golden);
-  EXPECT_TRUE(got == expected) << FirstDifference(got, expected);
+  EXPECT_TRUE(got == expected) << cadtest::FirstDifference(got, expected);
 }
 
 }  // namespace
