@@ -13,7 +13,7 @@
 #include "../cad/DrawingAgreement.h"
 #include "../cad/DxfTestSupport.h"
 #include "../cad/ScriptGrammar.h"
-#include "../profile/ProfileFixture.h"
+#include "SheetFixture.h"
 #include "cad/DrawingOutput.h"
 #include "compute/InstallHooks.h"
 #include "data/ControlNames.h"
@@ -31,15 +31,11 @@ using computetest::Str;
 using computetest::Values;
 
 
-class CrossingSheet : public profiletest::ProfileFixture {
+class CrossingSheet : public SheetFixture {
  protected:
   void SetUp() override {
-    ProfileFixture::SetUp();
-    compute::InstallHooks(P().Hooks);
-    drawing::InstallHooks(P().Hooks);
-    fs::create_directories(folder / "RYSUNEK" / "BLOKI");
-    out = fs::path(TEST_OUTPUT_DIR) / "profiles" / "crossings";
-    fs::create_directories(out);
+    SheetFixture::SetUp();
+    KeepFilesIn("profiles/crossings");
     AddProject(1, {{"N10", Str("200")}, {"N15", 500.0}, {"N16", 100.0}, {"N27", Str("0.3")}, {"N29", Str("1.2")},
                    {"N30", Str("4")}, {"N32", Str("stu")}, {"N34", Str("300mm")}, {"N35", Str("1200")}});
     Profile(1, {{"A1", 0, 0}, {"A2", 60, 0}, {"A3", 120, 0}, {"A4", 180, 0}}, "A");
@@ -62,11 +58,6 @@ class CrossingSheet : public profiletest::ProfileFixture {
     ui.SetItemIndex(ctl::ProfileView.RGTrasa, 0);
     ui.SetChecked(ctl::ProfileView.Showing, true);
     On(1);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::current_path(fs::temp_directory_path(), ec);
-    ProfileFixture::TearDown();
   }
 
   void Profile(int k, const std::vector<Node>& nodes, const std::string& id) {
@@ -98,20 +89,7 @@ class CrossingSheet : public profiletest::ProfileFixture {
                 {"N88", Str(text)}});
   }
 
-  fs::path Generate(const cadtest::FormatCase& c) {
-    SetConfig("R1", int64_t(static_cast<int>(c.Format)));
-    SetConfig("R2", int64_t(static_cast<int>(c.Variant)));
-    SetConfig("Txt4", Str("profil"));
-    drawing::GenerateDrawing(2);
-    const fs::path written = output.DrawingFileName();
-    EXPECT_TRUE(fs::exists(written)) << c.Name;
-    const fs::path kept = out / ("crossings-" + std::string(c.Name) +
-                                 std::string(cad::DrawingFileExtension(c.Format, c.Variant)));
-    fs::copy_file(written, kept, fs::copy_options::overwrite_existing);
-    return kept;
-  }
 
-  fs::path out;
 };
 
 TEST_F(CrossingSheet, EveryFormatAgreesWithThePreviewAndTheDescriptionsStayData) {
@@ -127,7 +105,7 @@ TEST_F(CrossingSheet, EveryFormatAgreesWithThePreviewAndTheDescriptionsStayData)
   ASSERT_GT(e.Texts, 10);
 
   for (const auto& c : cadtest::AllFormatCases()) {
-    const fs::path file = Generate(c);
+    const fs::path file = Generate(c, "crossings");
     const auto lines = cadtest::ReadCrlfLines(file);
     const auto points = cadtest::PointsOf(lines, c.Format, c.Variant);
     int missing = 0;

@@ -13,7 +13,7 @@
 #include "../cad/CadFixture.h"
 #include "../cad/DxfTestSupport.h"
 #include "../cad/ScriptGrammar.h"
-#include "../profile/ProfileFixture.h"
+#include "SheetFixture.h"
 #include "cad/DrawingOutput.h"
 #include "compute/InstallHooks.h"
 #include "data/AuxCursorSet.h"
@@ -34,27 +34,18 @@ using computetest::Str;
 using computetest::Values;
 
 
-class ElementsSheet : public profiletest::ProfileFixture {
+class ElementsSheet : public SheetFixture {
  protected:
   void SetUp() override {
-    ProfileFixture::SetUp();
-    compute::InstallHooks(P().Hooks);
-    drawing::InstallHooks(P().Hooks);
+    SheetFixture::SetUp();
     // Every surface symbol at a place of its own, besides what the crossings draw from the rows.
     auto crossings = P().Hooks.DrawCrossings;
     P().Hooks.DrawCrossings = [crossings](uint8_t mode, int group, int column, double startOffset) {
       if (crossings) crossings(mode, group, column, startOffset);
       DrawSurfaces(mode, group, column);
     };
-    fs::create_directories(folder / "RYSUNEK" / "BLOKI");
     BuildNetwork();
-    out = fs::path(TEST_OUTPUT_DIR) / "profiles";
-    fs::create_directories(out);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::current_path(fs::temp_directory_path(), ec);
-    ProfileFixture::TearDown();
+    KeepFilesIn("profiles");
   }
 
   static void DrawSurfaces(uint8_t mode, int group, int column) {
@@ -140,19 +131,7 @@ class ElementsSheet : public profiletest::ProfileFixture {
     ui.SetChecked(ctl::ProfileView.Showing, true);
   }
 
-  fs::path Generate(const cadtest::FormatCase& c, const std::string& stem) {
-    SetConfig("R1", int64_t(static_cast<int>(c.Format)));
-    SetConfig("R2", int64_t(static_cast<int>(c.Variant)));
-    SetConfig("Txt4", Str("profil"));
-    drawing::GenerateDrawing(2);
-    const fs::path written = output.DrawingFileName();
-    EXPECT_TRUE(fs::exists(written)) << c.Name << ": " << written;
-    const fs::path kept = out / (stem + "-" + c.Name + std::string(cad::DrawingFileExtension(c.Format, c.Variant)));
-    fs::copy_file(written, kept, fs::copy_options::overwrite_existing);
-    return kept;
-  }
 
-  fs::path out;
 };
 
 TEST_F(ElementsSheet, EveryFormatWithElementsGeologyAndSurfaces) {

@@ -17,7 +17,7 @@
 #include "../cad/DrawingAgreement.h"
 #include "../cad/DxfTestSupport.h"
 #include "../cad/ScriptGrammar.h"
-#include "../profile/ProfileFixture.h"
+#include "SheetFixture.h"
 #include "cad/DrawingOutput.h"
 #include "compute/InstallHooks.h"
 #include "data/AuxCursorSet.h"
@@ -82,17 +82,14 @@ const Fitting kFittings[] = {
     {300, "BUDYNEK", "", 1.0, 0.6, 3.0, -0.3, "budynek", "", ""},  // at the end: the left side when drawn from it
 };
 
-class FittingsSheet : public profiletest::ProfileFixture {
+class FittingsSheet : public SheetFixture {
  protected:
   void SetUp() override {
-    ProfileFixture::SetUp();
-    compute::InstallHooks(P().Hooks);
-    drawing::InstallHooks(P().Hooks);
+    SheetFixture::SetUp();
     const fs::path blocks = folder / "RYSUNEK" / "BLOKI";
     fs::create_directories(blocks);
     for (const char* ext : {".dxf", ".dwg", ".prt"}) std::ofstream(blocks / (std::string("zbiornik") + ext)) << kTankDxf;
-    out = fs::path(TEST_OUTPUT_DIR) / "profiles" / "fittings";
-    fs::create_directories(out);
+    KeepFilesIn("profiles/fittings");
     // A water network (N8) at 1:500 / 1:100 whose flow runs with the chainage (N7).
     AddProject(1, {{"N7", int64_t(1)}, {"N8", 1.0}, {"N10", Str("200")}, {"N15", 500.0}, {"N16", 100.0},
                    {"N27", Str("0.3")}, {"N29", Str("1.6")}, {"N30", Str("4")}, {"N32", Str("stu")},
@@ -109,11 +106,6 @@ class FittingsSheet : public profiletest::ProfileFixture {
     auto& ui = P().Controls;
     ui.SetItemIndex(ctl::ProfileView.RGTrasa, 0);
     ui.SetChecked(ctl::ProfileView.Showing, true);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::current_path(fs::temp_directory_path(), ec);
-    ProfileFixture::TearDown();
   }
 
   void Profile(int k, const char* direction) {
@@ -162,19 +154,7 @@ class FittingsSheet : public profiletest::ProfileFixture {
     Append("Baza4.db", v);
   }
 
-  fs::path Generate(const cadtest::FormatCase& c, const std::string& stem) {
-    SetConfig("R1", int64_t(static_cast<int>(c.Format)));
-    SetConfig("R2", int64_t(static_cast<int>(c.Variant)));
-    SetConfig("Txt4", Str("profil"));
-    drawing::GenerateDrawing(2);
-    const fs::path written = output.DrawingFileName();
-    EXPECT_TRUE(fs::exists(written)) << c.Name;
-    const fs::path kept = out / (stem + "-" + c.Name + std::string(cad::DrawingFileExtension(c.Format, c.Variant)));
-    fs::copy_file(written, kept, fs::copy_options::overwrite_existing);
-    return kept;
-  }
 
-  fs::path out;
 };
 
 TEST_F(FittingsSheet, EveryFormatBothWaysAgreesWithThePreview) {

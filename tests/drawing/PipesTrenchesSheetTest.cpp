@@ -11,7 +11,7 @@
 #include "../cad/CadFixture.h"
 #include "../cad/DxfTestSupport.h"
 #include "../cad/ScriptGrammar.h"
-#include "../profile/ProfileFixture.h"
+#include "SheetFixture.h"
 #include "compute/InstallHooks.h"
 #include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
@@ -27,13 +27,10 @@ using computetest::Str;
 using computetest::Values;
 
 
-class PipesTrenchesSheet : public profiletest::ProfileFixture {
+class PipesTrenchesSheet : public drawingtest::SheetFixture {
  protected:
   void SetUp() override {
-    ProfileFixture::SetUp();
-    compute::InstallHooks(P().Hooks);
-    drawing::InstallHooks(P().Hooks);
-    fs::create_directories(folder / "RYSUNEK" / "BLOKI");
+    drawingtest::SheetFixture::SetUp();
     // N23/N24 bedding and cover, N19 the drainage offset; a default well of 1.2 m and pipe 300 mm.
     AddProject(1, {{"N10", Str("200")}, {"N15", 1000.0}, {"N16", 100.0}, {"N14", 1.0}, {"N27", Str("0.3")},
                    {"N29", Str("1.2")}, {"N30", Str("4")}, {"N32", Str("stu")}, {"N34", Str("300mm")},
@@ -88,30 +85,14 @@ class PipesTrenchesSheet : public profiletest::ProfileFixture {
     auto& ui = P().Controls;
     ui.SetItemIndex(ctl::ProfileView.RGTrasa, 0);
     ui.SetChecked(ctl::ProfileView.Showing, true);
-    out = fs::path(TEST_OUTPUT_DIR) / "profiles" / "pipes";
-    fs::create_directories(out);
+    KeepFilesIn("profiles/pipes");
   }
-  void TearDown() override {
-    std::error_code ec;
-    fs::current_path(fs::temp_directory_path(), ec);
-    ProfileFixture::TearDown();
-  }
-  fs::path Generate(const cadtest::FormatCase& c) {
-    SetConfig("R1", int64_t(static_cast<int>(c.Format)));
-    SetConfig("R2", int64_t(static_cast<int>(c.Variant)));
-    SetConfig("Txt4", Str("rury"));
-    drawing::GenerateDrawing(2);
-    const fs::path kept = out / ("pipes-" + std::string(c.Name) + std::string(cad::DrawingFileExtension(c.Format, c.Variant)));
-    fs::copy_file(output.DrawingFileName(), kept, fs::copy_options::overwrite_existing);
-    return kept;
-  }
-  fs::path out;
 };
 
 TEST_F(PipesTrenchesSheet, EveryFormatRenderedAndItsTextsData) {
   for (const auto& c : cadtest::AllFormatCases()) {
     SCOPED_TRACE(c.Name);
-    const fs::path file = Generate(c);
+    const fs::path file = Generate(c, "pipes", 2, "rury");
     const auto lines = cadtest::ReadCrlfLines(file);
     // The run of the hostile description is written with its length.
     bool length = false;

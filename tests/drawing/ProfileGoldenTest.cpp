@@ -13,7 +13,7 @@
 
 #include "../cad/CadFixture.h"
 #include "../cad/DxfTestSupport.h"
-#include "../profile/ProfileFixture.h"
+#include "SheetFixture.h"
 #include "cad/DrawingOutput.h"
 #include "compute/InstallHooks.h"
 #include "data/ControlNames.h"
@@ -28,13 +28,11 @@ namespace fs = std::filesystem;
 using computetest::Str;
 using computetest::Values;
 
-class ProfileGolden : public profiletest::ProfileFixture {
+class ProfileGolden : public SheetFixture {
  protected:
   void SetUp() override {
-    ProfileFixture::SetUp();
-    compute::InstallHooks(P().Hooks);
-    drawing::InstallHooks(P().Hooks);
-    fs::create_directories(folder / "RYSUNEK" / "BLOKI");
+    SheetFixture::SetUp();
+    KeepFilesIn("profiles/golden");
     // N23, N24 the trench's bedding and cover; N27 the slope limits; N29, N30 cover and depth.
     AddProject(1, {{"N10", Str("200")}, {"N15", 500.0}, {"N16", 100.0}, {"N27", Str("0.3")}, {"N29", Str("1.2")},
                    {"N30", Str("4")}, {"N32", Str("stu")}, {"N34", Str("300mm")}, {"N35", Str("1200")},
@@ -58,12 +56,6 @@ class ProfileGolden : public profiletest::ProfileFixture {
     ui.SetItemIndex(ctl::ProfileView.RGTrasa, 0);
     On(1);
   }
-  void TearDown() override {
-    std::error_code ec;
-    fs::current_path(fs::temp_directory_path(), ec);
-    ProfileFixture::TearDown();
-  }
-
   void Object(double mb, Values v) {
     const int64_t pz = mb < 40 ? 0 : 4000;
     Values base{{"N0", int64_t(1)}, {"N1", int64_t(1)}, {"N2", int64_t(0)}, {"N3", int64_t(0)}, {"N4", int64_t(1)},
@@ -77,22 +69,13 @@ class ProfileGolden : public profiletest::ProfileFixture {
 
 TEST_F(ProfileGolden, SmallCompleteProfileInScrMatchesTheReviewedFile) {
   // The same sheet as DXF, rendered to PNG for a person to compare with the script.
-  SetConfig("R1", int64_t(static_cast<int>(cad::TOutputFormat::Dxf)));
-  SetConfig("R2", int64_t(0));
-  SetConfig("Txt4", Str("profil"));
-  drawing::GenerateDrawing(2);
-  const fs::path out = fs::path(TEST_OUTPUT_DIR) / "profiles" / "golden";
-  fs::create_directories(out);
-  fs::copy_file(output.DrawingFileName(), out / "profile-small.dxf", fs::copy_options::overwrite_existing);
-  const auto [code, text] = cadtest::RenderDxfToPng(out / "profile-small.dxf");
+  const cadtest::FormatCase dxf{cad::TOutputFormat::Dxf, cad::TOutputVariant::A, "dxf-a"};
+  const auto [code, text] = cadtest::RenderDxfToPng(Generate(dxf, "profile-small"));
   EXPECT_EQ(code, 0) << text;
 
-  SetConfig("R1", int64_t(static_cast<int>(cad::TOutputFormat::Scr1)));
-  drawing::GenerateDrawing(2);
-  const fs::path written = output.DrawingFileName();
-  ASSERT_TRUE(fs::exists(written));
-  const std::string got = cadtest::ReplaceAll(cadtest::ReplaceAll(cadtest::ReadBytes(written), output.BlocksFolder.string(), "<BLOKI>"),
-                                     folder.string(), "<DANE>");
+  const cadtest::FormatCase scr{cad::TOutputFormat::Scr1, cad::TOutputVariant::A, "scr1-a"};
+  std::string got = cadtest::ReadBytes(Generate(scr, "profile-small"));
+  got = cadtest::ReplaceAll(cadtest::ReplaceAll(got, output.BlocksFolder.string(), "<BLOKI>"), folder.string(), "<DANE>");
   const fs::path golden = fs::path(FIXTURES_DIR) / "drawing" / "profile-small.scr";
   const char* update = std::getenv("UPDATE_GOLDEN");
   if (update && std::string(update) == "1") {

@@ -16,7 +16,7 @@
 #include "../cad/DrawingAgreement.h"
 #include "../cad/DxfTestSupport.h"
 #include "../cad/ScriptGrammar.h"
-#include "../profile/ProfileFixture.h"
+#include "SheetFixture.h"
 #include "cad/DrawingOutput.h"
 #include "data/DrawingConfig.h"
 #include "compute/InstallHooks.h"
@@ -41,23 +41,15 @@ const char* kTitleBlockDxf =
     "  0\r\nLINE\r\n  8\r\n0\r\n 10\r\n-180.0\r\n 20\r\n40.0\r\n 11\r\n0.0\r\n 21\r\n40.0\r\n"
     "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
 
-class SampleSheet : public profiletest::ProfileFixture {
+class SampleSheet : public SheetFixture {
  protected:
   void SetUp() override {
-    ProfileFixture::SetUp();
-    compute::InstallHooks(P().Hooks);
-    drawing::InstallHooks(P().Hooks);
+    SheetFixture::SetUp();
     const fs::path blocks = folder / "RYSUNEK" / "BLOKI";
     fs::create_directories(blocks);
     for (const char* ext : {".dxf", ".dwg", ".prt"}) std::ofstream(blocks / (std::string("TABELKA") + ext)) << kTitleBlockDxf;
     BuildNetwork();
-    out = fs::path(TEST_OUTPUT_DIR) / "profiles";
-    fs::create_directories(out);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::current_path(fs::temp_directory_path(), ec);
-    ProfileFixture::TearDown();
+    KeepFilesIn("profiles");
   }
 
   // A profile of project 1 with its own profile fields; nodes carry terrain 100 unless they say.
@@ -114,19 +106,7 @@ class SampleSheet : public profiletest::ProfileFixture {
   }
 
   // F4 in a format: the file written, copied under build/test-output/profiles/.
-  fs::path Generate(const cadtest::FormatCase& c, const std::string& stem) {
-    SetConfig("R1", int64_t(static_cast<int>(c.Format)));
-    SetConfig("R2", int64_t(static_cast<int>(c.Variant)));
-    SetConfig("Txt4", Str("profil"));
-    drawing::GenerateDrawing(2);
-    const fs::path written = output.DrawingFileName();
-    EXPECT_TRUE(fs::exists(written)) << c.Name << ": " << written;
-    const fs::path kept = out / (stem + "-" + c.Name + std::string(cad::DrawingFileExtension(c.Format, c.Variant)));
-    fs::copy_file(written, kept, fs::copy_options::overwrite_existing);
-    return kept;
-  }
 
-  fs::path out;
 };
 
 TEST_F(SampleSheet, EveryFormatTwiceTheSameBytesAgreeingWithThePreview) {

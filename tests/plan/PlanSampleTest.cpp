@@ -15,7 +15,7 @@
 #include "../cad/DrawingAgreement.h"
 #include "../cad/DxfTestSupport.h"
 #include "../cad/ScriptGrammar.h"
-#include "../profile/ProfileFixture.h"
+#include "../drawing/SheetFixture.h"
 #include "cad/DrawingOutput.h"
 #include "compute/InstallHooks.h"
 #include "data/ControlNames.h"
@@ -39,21 +39,12 @@ using computetest::Values;
 
 const std::string kLong(300, 'W');
 
-class PlanSample : public profiletest::ProfileFixture {
+class PlanSample : public drawingtest::SheetFixture {
  protected:
   void SetUp() override {
-    ProfileFixture::SetUp();
-    compute::InstallHooks(P().Hooks);
-    drawing::InstallHooks(P().Hooks);
-    fs::create_directories(folder / "RYSUNEK" / "BLOKI");
+    drawingtest::SheetFixture::SetUp();
     BuildNetwork();
-    out = fs::path(TEST_OUTPUT_DIR) / "plans";
-    fs::create_directories(out);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::current_path(fs::temp_directory_path(), ec);
-    ProfileFixture::TearDown();
+    KeepFilesIn("plans");
   }
 
   // Objects of every kind along a segment of profile (project, k), each with a description.
@@ -143,22 +134,10 @@ class PlanSample : public profiletest::ProfileFixture {
     ui.SetChecked(ctl::FormGDR.CBUzbrojenie, true);
   }
 
-  fs::path Generate(const cadtest::FormatCase& c, const std::string& stem) {
-    SetConfig("R1", int64_t(static_cast<int>(c.Format)));
-    SetConfig("R2", int64_t(static_cast<int>(c.Variant)));
-    SetConfig("Txt4", Str("plan"));
-    drawing::GenerateDrawing(0);
-    const fs::path written = output.DrawingFileName();
-    EXPECT_TRUE(fs::exists(written)) << c.Name << ": " << written;
-    const fs::path kept = out / (stem + "-" + c.Name + std::string(cad::DrawingFileExtension(c.Format, c.Variant)));
-    fs::copy_file(written, kept, fs::copy_options::overwrite_existing);
-    return kept;
-  }
 
   // Ctrl+F4 at each drawing scale in every format, checked against the preview.
   void EveryScaleInEveryFormat(const std::string& stem);
 
-  fs::path out;
 };
 
 void PlanSample::EveryScaleInEveryFormat(const std::string& stem) {
@@ -181,7 +160,7 @@ void PlanSample::EveryScaleInEveryFormat(const std::string& stem) {
     const cadtest::Expected e = s.k > 0 ? cadtest::InPlanFileUnits(preview, s.k) : preview;
 
     for (const auto& c : cadtest::AllFormatCases()) {
-      const fs::path file = Generate(c, stem + "-" + s.name);
+      const fs::path file = Generate(c, stem + "-" + s.name, 0, "plan");
       const auto lines = cadtest::ReadCrlfLines(file);
       // The same numbers of texts and inserts at every scale; the same points where the preview's
       // scale is the output's.
