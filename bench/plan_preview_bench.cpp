@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "BenchProgram.h"
+#include "DrawingBenchProject.h"
 #include "cad/DrawingOutput.h"
 #include "compute/InstallHooks.h"
 #include "data/ControlNames.h"
@@ -33,14 +34,9 @@ namespace {
 using tables::Cursor;
 using tables::Value;
 
-class Project {
+class Project : public bench::DrawingProject {
  public:
-  Project() {
-    folder_ = fs::temp_directory_path() / "plan_preview_bench";
-    fs::remove_all(folder_);
-    bench::WriteTemplates(folder_, bench::Templates::Shipped);
-    fs::create_directories(folder_ / "RYSUNEK" / "BLOKI");
-    program_ = std::make_unique<data::Program>(folder_);
+  Project() : DrawingProject("plan_preview_bench") {
     data::Program& p = *program_;
     compute::InstallHooks(p.Hooks);
     drawing::InstallHooks(p.Hooks);
@@ -61,21 +57,10 @@ class Project {
     p.DP->LocateProject(1);
     p.DP->LocateProfile(1, 0, 0);
     data::SelectProfile(1, 0, 0);
-    output_.SetConfig(p.DrawingConfig.get());
-    scopedOutput_ = std::make_unique<cad::ScopedOutput>(output_);
-    sheet_ = std::make_unique<profile::TProfileSheet>(p, profileView_, planView_);
-    scopedSheet_ = std::make_unique<profile::ScopedSheet>(*sheet_);
+    InstallSheet();
     planView_.SetGroupCount(0);
     p.Controls.SetChecked(ctl::PlanView.Showing, true);
     p.Controls.SetItemIndex(ctl::PlanView.CmBoxSkalaX, 4);
-  }
-  ~Project() {
-    scopedSheet_.reset();
-    sheet_.reset();
-    scopedOutput_.reset();
-    program_.reset();
-    std::error_code ec;
-    fs::remove_all(folder_, ec);
   }
 
   // Entries stored in the project's group, and the records they hold.
@@ -173,14 +158,6 @@ class Project {
     }
   }
 
-  fs::path folder_;
-  std::unique_ptr<data::Program> program_;
-  cad::TDrawingOutput output_;
-  std::unique_ptr<cad::ScopedOutput> scopedOutput_;
-  view::TFormView profileView_{view::kProfileViewMode};
-  view::TFormView planView_{view::kPlanViewMode};
-  std::unique_ptr<profile::TProfileSheet> sheet_;
-  std::unique_ptr<profile::ScopedSheet> scopedSheet_;
 };
 
 Project& TheProject() {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "BenchProgram.h"
+#include "DrawingBenchProject.h"
 #include "cad/DrawingOutput.h"
 #include "compute/ComparisonLevel.h"
 #include "compute/InstallHooks.h"
@@ -44,14 +45,9 @@ using tables::Cursor;
 using tables::Value;
 
 // Project 1: one profile of 400 points. Projects 2 and 3: 150 and 300 profiles of 100 points.
-class Project {
+class Project : public bench::DrawingProject {
  public:
-  Project() {
-    folder_ = fs::temp_directory_path() / "profile_driver_bench";
-    fs::remove_all(folder_);
-    bench::WriteTemplates(folder_, bench::Templates::Shipped);
-    fs::create_directories(folder_ / "RYSUNEK" / "BLOKI");
-    program_ = std::make_unique<data::Program>(folder_);
+  Project() : DrawingProject("profile_driver_bench") {
     data::Program& p = *program_;
     compute::InstallHooks(p.Hooks);
     drawing::InstallHooks(p.Hooks);
@@ -84,20 +80,9 @@ class Project {
       AddFittings(p);
     }
     data::LoadDefaultDrawingConfig(1);
-    output_.SetConfig(p.DrawingConfig.get());
-    scopedOutput_ = std::make_unique<cad::ScopedOutput>(output_);
-    sheet_ = std::make_unique<profile::TProfileSheet>(p, profileView_, planView_);
-    scopedSheet_ = std::make_unique<profile::ScopedSheet>(*sheet_);
+    InstallSheet();
     profileView_.SetGroupCount(0);
     p.Controls.SetChecked(ctl::ProfileView.Showing, true);
-  }
-  ~Project() {
-    scopedSheet_.reset();
-    sheet_.reset();
-    scopedOutput_.reset();
-    program_.reset();
-    std::error_code ec;
-    fs::remove_all(folder_, ec);
   }
 
   // The main and auxiliary sets on the first profile of the project; the profile view's scope.
@@ -377,14 +362,6 @@ class Project {
     }
   }
 
-  fs::path folder_;
-  std::unique_ptr<data::Program> program_;
-  cad::TDrawingOutput output_;
-  std::unique_ptr<cad::ScopedOutput> scopedOutput_;
-  view::TFormView profileView_{view::kProfileViewMode};
-  view::TFormView planView_{view::kPlanViewMode};
-  std::unique_ptr<profile::TProfileSheet> sheet_;
-  std::unique_ptr<profile::ScopedSheet> scopedSheet_;
 };
 
 Project& TheProject() {

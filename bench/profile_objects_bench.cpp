@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "BenchProgram.h"
+#include "DrawingBenchProject.h"
 #include "cad/DrawingOutput.h"
 #include "cad/RecordingTarget.h"
 #include "data/DrawingConfig.h"
@@ -36,13 +37,9 @@ namespace d = data::derived;
 constexpr int kPoints = 400;
 constexpr double kStep = 12.5;
 
-class Project {
+class Project : public bench::DrawingProject {
  public:
-  Project() {
-    folder_ = fs::temp_directory_path() / "profile_objects_bench";
-    fs::remove_all(folder_);
-    bench::WriteTemplates(folder_, bench::Templates::Shipped);
-    program_ = std::make_unique<data::Program>(folder_);
+  Project() : DrawingProject("profile_objects_bench") {
     data::Program& p = *program_;
     bench::StartModules(p);
     p.DMC->Config.Open();
@@ -53,11 +50,8 @@ class Project {
       p.BusyFlag = false;
     }
     data::LoadDefaultDrawingConfig(1);
-    output_.SetConfig(p.DrawingConfig.get());
     output_.OverrideTarget(0, &recorder_);
-    scopedOutput_ = std::make_unique<cad::ScopedOutput>(output_);
-    sheet_ = std::make_unique<profile::TProfileSheet>(p, profileView_, planView_);
-    scopedSheet_ = std::make_unique<profile::ScopedSheet>(*sheet_);
+    InstallSheet();
     for (auto* v : {&profileView_, &planView_}) {
       v->HorzScale = 1.0;
       v->VertScale = 0.1;
@@ -75,15 +69,7 @@ class Project {
     st.ProfileDatum = st.CurrentDatum = 95;
     profileView_.SheetCursorX = 50 + st.EndMb;
   }
-  ~Project() {
-    output_.OverrideTarget(0, nullptr);
-    scopedSheet_.reset();
-    sheet_.reset();
-    scopedOutput_.reset();
-    program_.reset();
-    std::error_code ec;
-    fs::remove_all(folder_, ec);
-  }
+  ~Project() { output_.OverrideTarget(0, nullptr); }
   cad::RecordingTarget& Recorder() { return recorder_; }
   int TerrainRows() { return sheet_->DP().TerenSpr.RecordCount(); }
 
@@ -164,15 +150,7 @@ class Project {
     objects.Close();
   }
 
-  fs::path folder_;
-  std::unique_ptr<data::Program> program_;
-  cad::TDrawingOutput output_;
   cad::RecordingTarget recorder_{0};
-  std::unique_ptr<cad::ScopedOutput> scopedOutput_;
-  view::TFormView profileView_{view::kProfileViewMode};
-  view::TFormView planView_{view::kPlanViewMode};
-  std::unique_ptr<profile::TProfileSheet> sheet_;
-  std::unique_ptr<profile::ScopedSheet> scopedSheet_;
 };
 
 Project& TheProject() {
