@@ -15,17 +15,22 @@
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   const char* platform = std::getenv("QT_QPA_PLATFORM");
+  std::filesystem::path screenFile;
   if (!platform || std::string(platform) == "offscreen") {
-    const std::filesystem::path config = std::filesystem::path(TEST_OUTPUT_DIR) / "offscreen-screen.json";
+    // Test processes run side by side: each has a screen file of its own, which the programs it
+    // starts read too, so no process ever reads a file another is replacing.
+    const std::filesystem::path config =
+        std::filesystem::path(TEST_OUTPUT_DIR) / "screens-config" / (std::to_string(getpid()) + ".json");
     std::filesystem::create_directories(config.parent_path());
-    // Test processes run side by side and read this file while another may write it: each writes
-    // its own copy and renames it into place, so a reader never sees a half-written file.
-    const std::filesystem::path temp = config.string() + "." + std::to_string(getpid());
-    std::ofstream(temp) << R"({"screens": [{"name": "s1", "x": 0, "y": 0, "width": 1280, "height": 1024,)"
-                        << R"( "logicalDpiX": 96, "logicalDpiY": 96}]})";
-    std::filesystem::rename(temp, config);
+    std::ofstream(config) << R"({"screens": [{"name": "s1", "x": 0, "y": 0, "width": 1280, "height": 1024,)"
+                          << R"( "logicalDpiX": 96, "logicalDpiY": 96}]})";
     setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config.string()).c_str(), 1);
+    screenFile = config;
   }
   shell::qt::Application app(argc, argv);
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  // The programs the tests started have ended: the screen file goes with this process.
+  std::error_code ec;
+  if (!screenFile.empty()) std::filesystem::remove(screenFile, ec);
+  return result;
 }
