@@ -81,6 +81,21 @@ FolderWindowRect FolderSettingsPlace(int mainLeft, int mainTop, int mainWidth, i
 // would run.
 std::optional<std::filesystem::path> ManualsFolderToOpen(const std::filesystem::path& dataFolder);
 
+// The modal folder window ("Wybierz katalog"): its edit shows the folder chosen in the list;
+// "&Ok" leaves that folder, "&Anuluj" the one it started in, whatever was browsed.
+class TFormPath {
+ public:
+  explicit TFormPath(std::filesystem::path start) : start_(start), shown_(std::move(start)) {}
+  void DirectoryListBox1Change(const std::filesystem::path& folder) { shown_ = folder; }
+  const std::filesystem::path& Shown() const { return shown_; }
+  // FolderChooserResult after "&Ok" and after "&Anuluj" (or closing the window).
+  const std::filesystem::path& B1Click() const { return shown_; }
+  const std::filesystem::path& B3Click() { return shown_ = start_; }
+
+ private:
+  std::filesystem::path start_, shown_;
+};
+
 // The window's logic over the program's folders and CONFIG.DB.
 class TFormDir {
  public:

@@ -32,6 +32,7 @@ class FolderRulesTest : public ::testing::Test {
 };
 
 TEST_F(FolderRulesTest, PicksTakenOrRefused) {
+  // A folder of exactly 255 characters: root/x/aaa...
   const std::string long255(255 - (root / "x/").string().size(), 'a');
   const struct {
     int kind;
@@ -57,10 +58,10 @@ TEST_F(FolderRulesTest, PicksTakenOrRefused) {
       {4, data / "rysunek.scr", FolderPick::Chosen, data},
       {8, data / "BAZA" / "dane.txt", FolderPick::Chosen, data / "BAZA"},
       // The settings field holds 255 characters (CDL's 225); a longer folder is refused.
-      {1, root / "x" / long255 / "projekt.db", FolderPick::TooLong, root / "x" / long255},
-      {1, root / "x" / long255.substr(1) / "projekt.db", FolderPick::Chosen, root / "x" / long255.substr(1)},
-      {5, root / "x" / long255.substr(30) / "rysunek.cdl", FolderPick::TooLong, root / "x" / long255.substr(30)},
-      {5, root / "x" / long255.substr(31) / "rysunek.cdl", FolderPick::Chosen, root / "x" / long255.substr(31)},
+      {1, root / "x" / (long255 + "a") / "projekt.db", FolderPick::TooLong, root / "x" / (long255 + "a")},
+      {1, root / "x" / long255 / "projekt.db", FolderPick::Chosen, root / "x" / long255},
+      {5, root / "x" / long255.substr(29) / "rysunek.cdl", FolderPick::TooLong, root / "x" / long255.substr(29)},
+      {5, root / "x" / long255.substr(30) / "rysunek.cdl", FolderPick::Chosen, root / "x" / long255.substr(30)},
       // Polish letters count as one character each and are kept; others cannot be stored.
       {9, root / "ścieżki żółte" / "trasa.xyz", FolderPick::Chosen, root / "ścieżki żółte"},
       {9, root / "дороги" / "trasa.xyz", FolderPick::NotStorable, root / "дороги"},
@@ -104,6 +105,18 @@ TEST_F(FolderRulesTest, TheManualsFolderOpensOnlyAsAFolder) {
   fs::remove(data / "INSTRUKCJE");
   fs::create_directory(data / "INSTRUKCJE");
   EXPECT_EQ(shell::ManualsFolderToOpen(data), fs::canonical(data / "INSTRUKCJE"));
+}
+
+TEST(FolderRowsTest, TheModalChooserLeavesTheBrowsedOrTheStartingFolder) {
+  shell::TFormPath ok("/dane/start");
+  ok.DirectoryListBox1Change("/dane/inny");
+  EXPECT_EQ(ok.Shown(), "/dane/inny");
+  EXPECT_EQ(ok.B1Click(), "/dane/inny");
+  shell::TFormPath cancel("/dane/start");
+  cancel.DirectoryListBox1Change("/dane/inny");
+  cancel.DirectoryListBox1Change("/x");
+  EXPECT_EQ(cancel.B3Click(), "/dane/start");
+  EXPECT_EQ(cancel.Shown(), "/dane/start");
 }
 
 TEST(FolderRowsTest, TheWindowStandsCentredUnderTheCollapsedMainWindow) {

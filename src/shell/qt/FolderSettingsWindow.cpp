@@ -2,6 +2,11 @@
 
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDialog>
+#include <QFileSystemModel>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QTreeView>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -96,6 +101,52 @@ void FolderSettingsWindow::closeEvent(QCloseEvent* e) {
   // Freed soon: the next opening makes a window of its own.
   setObjectName(QString());
   if (OnClosed) OnClosed();
+}
+
+std::filesystem::path ChooseFolderModal(QWidget* parent, const std::filesystem::path& start) {
+  TFormPath logic(start);
+  QDialog d(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  d.setObjectName("FormPath");
+  d.setWindowTitle("Wybierz katalog");
+  auto* v = new QVBoxLayout(&d);
+  auto* ed = new QLineEdit(Q(start.string()), &d);
+  ed->setObjectName("ED");
+  ed->setReadOnly(true);
+  v->addWidget(ed);
+  auto* model = new QFileSystemModel(&d);
+  model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+  model->setRootPath("/");
+  auto* list = new QTreeView(&d);
+  list->setObjectName("DirectoryListBox1");
+  list->setModel(model);
+  for (int c = 1; c < model->columnCount(); ++c) list->hideColumn(c);
+  list->setHeaderHidden(true);
+  const QModelIndex at = model->index(Q(start.string()));
+  if (at.isValid()) {
+    list->setCurrentIndex(at);
+    list->scrollTo(at);
+  }
+  QObject::connect(list->selectionModel(), &QItemSelectionModel::currentChanged, &d,
+                   [&logic, ed, model](const QModelIndex& now) {
+                     logic.DirectoryListBox1Change(model->filePath(now).toStdString());
+                     ed->setText(Q(logic.Shown().string()));
+                   });
+  v->addWidget(list, 1);
+  auto* buttons = new QHBoxLayout();
+  auto* ok = new QPushButton("&Ok", &d);
+  ok->setObjectName("B1");
+  ok->setDefault(true);
+  auto* cancel = new QPushButton("&Anuluj", &d);
+  cancel->setObjectName("B3");
+  QObject::connect(ok, &QPushButton::clicked, &d, &QDialog::accept);
+  QObject::connect(cancel, &QPushButton::clicked, &d, &QDialog::reject);
+  buttons->addStretch();
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  v->addLayout(buttons);
+  d.resize(420, 360);
+  if (d.exec() == QDialog::Accepted) return logic.B1Click();
+  return logic.B3Click();
 }
 
 bool OpenManualsFolder(const std::filesystem::path& dataFolder) {

@@ -41,6 +41,10 @@ class FolderSettingsWindow : public QWidget {
   std::array<QLabel*, 10> texts_{};
 };
 
+// The modal folder window ("Wybierz katalog") started at `start`: the folder chosen with "&Ok", the
+// starting folder after "&Anuluj" or closing it.
+std::filesystem::path ChooseFolderModal(QWidget* parent, const std::filesystem::path& start);
+
 // Opens the manuals folder on the desktop when it is a folder; false when there is none.
 bool OpenManualsFolder(const std::filesystem::path& dataFolder);
 

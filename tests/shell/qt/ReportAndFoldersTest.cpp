@@ -7,6 +7,9 @@
 
 #include <QAbstractButton>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QTreeView>
 #include <QLabel>
 #include <QRadioButton>
 #include <QScreen>
@@ -184,14 +187,46 @@ TEST_F(ReportAndFoldersTest, TheFolderWindowChoosesAndRefusesFolders) {
   EXPECT_EQ(fs::current_path(), cwd);
   qttest::Screenshot(*w, "folder-settings.png");
 
+  // The drawings' folder: the generator panel shows it once the window is closed.
+  Main().GeneratorPanelWindow();
+  OnNextModal(ChooseIn(mine / "rysunek.scr"));
+  w->findChild<QAbstractButton*>("SBSCR")->click();
+  EXPECT_EQ(Text(w, "DBTxtSCR"), QString::fromStdString(mine.string()));
+
   // The same command closes it.
   Main().ToggleFolderSettings();
   EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(Text(&Main(), "LblPath"), QString::fromStdString(mine.string()));
   Main().ToggleFolderSettings();
   auto* again = Find<shell::qt::FolderSettingsWindow>("FormDir");
   ASSERT_NE(again, nullptr);
   EXPECT_TRUE(again->isVisible());
   EXPECT_EQ(Text(again, "DBTxtProjekty"), QString::fromStdString(mine.string()));
+}
+
+TEST(FolderChooserTest, OkLeavesTheBrowsedFolderAnulujTheStartingOne) {
+  const fs::path root = shelltest::FreshFolder("qt");
+  fs::create_directories(root / "start");
+  fs::create_directories(root / "inny");
+  const struct {
+    const char* button;
+    fs::path result;
+  } cases[] = {{"B1", root / "inny"}, {"B3", root / "start"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    QString shown;
+    OnNextModal([&](QWidget* d) {
+      auto* list = d->findChild<QTreeView*>("DirectoryListBox1");
+      ASSERT_NE(list, nullptr);
+      auto* model = static_cast<QFileSystemModel*>(list->model());
+      list->setCurrentIndex(model->index(QString::fromStdString((root / "inny").string())));
+      shown = d->findChild<QLineEdit*>("ED")->text();
+      if (c.button == std::string("B1")) qttest::Screenshot(*d, "folder-chooser.png");
+      qttest::Press(c.button)(d);
+    });
+    EXPECT_EQ(shell::qt::ChooseFolderModal(nullptr, root / "start"), c.result);
+    EXPECT_EQ(shown, QString::fromStdString((root / "inny").string()));
+  }
 }
 
 }  // namespace
