@@ -345,6 +345,11 @@ void MainWindow::InstallReportAndFolderWindows() {
       w->Sync();
     }
   };
+  // The report goes with the group windows.
+  h.CloseGroupWindows = [this, closeGroups = h.CloseGroupWindows](int group) {
+    if (closeGroups) closeGroups(group);
+    if (auto* w = findChild<RouteChangeReportWindow*>("FormAlert", Qt::FindDirectChildrenOnly)) w->close();
+  };
 }
 
 RouteChangeReportWindow& MainWindow::RouteChangeReport() {

@@ -20,6 +20,7 @@
 #include "QtTestSupport.h"
 #include "compute/RouteChangeReport.h"
 #include "shell/qt/FolderSettingsWindow.h"
+#include "shell/qt/GeneratorPanel.h"
 #include "shell/qt/MainWindow.h"
 #include "shell/qt/RouteChangeReportWindow.h"
 #include "shell/qt/Startup.h"
@@ -145,6 +146,11 @@ TEST_F(ReportAndFoldersTest, TheReportShowsEachChoicesOwnProfile) {
   EXPECT_NE(again, w);
   EXPECT_TRUE(again->isVisible());
   EXPECT_EQ(Text(again, "LabelProfil"), "Kolektor Łąkowy");
+
+  // Closing the group windows (as a file command does) closes the report too.
+  P().Hooks.CloseGroupWindows(0);
+  EXPECT_FALSE(again->isVisible());
+  EXPECT_EQ(Find<shell::qt::RouteChangeReportWindow>("FormAlert"), nullptr);
 }
 
 // Answers the folder chooser's dialog with a file in `chosen`.
@@ -158,7 +164,9 @@ std::function<void(QWidget*)> ChooseIn(const fs::path& chosen) {
 }
 
 TEST_F(ReportAndFoldersTest, TheFolderWindowChoosesAndRefusesFolders) {
-  Main().ToggleFolderSettings();
+  // The generator panel's "Lokalizacja" opens it.
+  Main().GeneratorPanelWindow().ShowUndocked();
+  Main().GeneratorPanelWindow().findChild<QAbstractButton*>("SBPath")->click();
   auto* w = Find<shell::qt::FolderSettingsWindow>("FormDir");
   ASSERT_NE(w, nullptr);
   ASSERT_TRUE(WaitUntil([&] { return w->isVisible(); }));
@@ -188,7 +196,6 @@ TEST_F(ReportAndFoldersTest, TheFolderWindowChoosesAndRefusesFolders) {
   qttest::Screenshot(*w, "folder-settings.png");
 
   // The drawings' folder: the generator panel shows it once the window is closed.
-  Main().GeneratorPanelWindow();
   OnNextModal(ChooseIn(mine / "rysunek.scr"));
   w->findChild<QAbstractButton*>("SBSCR")->click();
   EXPECT_EQ(Text(w, "DBTxtSCR"), QString::fromStdString(mine.string()));
