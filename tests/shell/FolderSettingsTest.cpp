@@ -188,12 +188,15 @@ TEST_F(FolderSettingsTest, AChosenFolderReachesTheProgramAndTheSettings) {
     int kind;
     const char* field;
     const char* suggested;
-  } cases[] = {{1, "Path1", "projekt.db"},  {3, "Path3", "projekt.db"},  {4, "Path5", "rysunek.scr"},
-               {5, "Path10", "rysunek.cdl"}, {6, "Path4", "rysunek.mst"}, {10, "Path9", "mapa.dxf"}};
+    const char* folderName;
+  } cases[] = {{1, "Path1", "projekt.db", "tematy"},    {3, "Path3", "projekt.db", "kopie"},
+               {4, "Path5", "rysunek.scr", "scr"},      {5, "Path10", "rysunek.cdl", "cdl"},
+               {6, "Path4", "rysunek.mst", "mst"},      {10, "Path9", "mapa.dxf", "mapy"},
+               {9, "Path8", "trasa.xyz", "trasy źródłowe ŁĄKI"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.field);
     const fs::path before = *dir->Folder(c.kind);
-    const fs::path target = FreshFolderFor(c.field);
+    const fs::path target = FreshFolderFor(c.folderName);
     shell.QueueFileAnswer(target / c.suggested);
     EXPECT_EQ(dir->ButtonClick(c.kind), FolderPick::Chosen);
     const ui::ShellCall* d = LastDialog();
