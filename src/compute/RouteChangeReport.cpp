@@ -41,7 +41,15 @@ void AddRouteChangeEntry(int entry, std::string_view a, std::string_view b, std:
                            new1, new2);
   e.MovedInSegment1 = moved1;
   e.MovedInSegment2 = moved2;
-  r.Choices.push_back(e.ProfileLabel);
+  // An entry filled again keeps its one choice.
+  size_t choice = 0;
+  while (choice < r.ChoiceEntries.size() && r.ChoiceEntries[choice] != entry) ++choice;
+  if (choice < r.ChoiceEntries.size()) {
+    r.Choices[choice] = e.ProfileLabel;
+  } else {
+    r.Choices.push_back(e.ProfileLabel);
+    r.ChoiceEntries.push_back(entry);
+  }
   r.NewLengthCaption = "Nowa długość";
 }
 

@@ -30,8 +30,10 @@ struct OdcTrasy {
 
 struct RouteChangeReport {
   std::array<OdcTrasy, kRouteChangeEntries> Entries;
-  // The window's profile choices: one label per entry added, in the order added.
+  // The window's profile choices: one label per entry added, in the order added, and the entry
+  // each choice shows (connected profiles are numbered by their status, so choice and entry differ).
   std::vector<std::string> Choices;
+  std::vector<int> ChoiceEntries;
   // The caption of the row of new lengths; the first entry drops the design text's colon.
   std::string NewLengthCaption = "Nowa długość:";
 };

@@ -53,6 +53,7 @@ TEST_F(RouteChangeReportTest, EntriesCountersChoicesAndTheReset) {
   P().DP->LocateProfile(1, 2, 0);
   compute::AddRouteChangeEntry(1, "", "B", "C", 0, 20, 0, 22);
   EXPECT_EQ(r.Choices, (std::vector<std::string>{"Kolektor A", "Profil nr 1.2"}));
+  EXPECT_EQ(r.ChoiceEntries, (std::vector<int>{0, 1}));
   EXPECT_EQ(r.NewLengthCaption, "Nowa długość");
   EXPECT_EQ(r.Entries[0].ProfileNo, "1");
   EXPECT_EQ(r.Entries[0].MovedInSegment1[1], 1);
@@ -71,12 +72,27 @@ TEST_F(RouteChangeReportTest, EntriesCountersChoicesAndTheReset) {
 
   compute::ResetRouteChangeReport();
   EXPECT_TRUE(r.Choices.empty());
+  EXPECT_TRUE(r.ChoiceEntries.empty());
   for (const auto& e : r.Entries) {
     EXPECT_TRUE(e.Segment1.empty());
     EXPECT_TRUE(e.NewLength2.empty());
     EXPECT_EQ(e.MovedInSegment1, (std::array<int32_t, 8>{}));
     EXPECT_EQ(e.MovedInSegment2, (std::array<int32_t, 8>{}));
   }
+}
+
+TEST_F(RouteChangeReportTest, EachChoiceKeepsTheEntryItShows) {
+  // Connected profiles take the entry of their status: the third one alone makes choice 1 show
+  // entry 3, and filling an entry again keeps its one choice.
+  compute::RouteChangeReport& r = compute::TheRouteChangeReport();
+  compute::AddRouteChangeEntry(0, "A", "B", "C", 10, 20, 12, 20);
+  P().DP->LocateProfile(1, 2, 0);
+  compute::AddRouteChangeEntry(3, "", "B", "C", 0, 20, 0, 22);
+  compute::AddRouteChangeEntry(3, "", "B", "C", 0, 20, 0, 23);
+  EXPECT_EQ(r.Choices, (std::vector<std::string>{"Kolektor A", "Profil nr 1.2"}));
+  EXPECT_EQ(r.ChoiceEntries, (std::vector<int>{0, 3}));
+  EXPECT_EQ(r.Entries[3].NewLength2, "23.00");
+  EXPECT_TRUE(r.Entries[1].ProfileLabel.empty());
 }
 
 TEST_F(RouteChangeReportTest, EachProgramHasItsOwnReport) {

@@ -22,7 +22,9 @@
 #include "data/RowFields.h"
 #include "platform/tables/Cursor.h"
 #include "shell/SingleInstance.h"
+#include "shell/qt/FolderSettingsWindow.h"
 #include "shell/qt/GeneratorPanel.h"
+#include "shell/qt/RouteChangeReportWindow.h"
 #include "shell/qt/QtShell.h"
 #include "shell/qt/ServiceReport.h"
 #include "shell/qt/VersionFetcher.h"
@@ -310,6 +312,7 @@ MainWindow::MainWindow(data::Program& program, QtShell& shell)
   connect(ctrlF4, &QShortcut::activated, this, [this] { form_.CF41Click(); });
 
   form_.FormCreate();
+  InstallReportAndFolderWindows();
   version->setText(Q(p_.Controls.Text(ctl::FormMain.Label7)));
   setWindowTitle(Q(form_.ProgramTitle));
 }
@@ -327,7 +330,50 @@ GeneratorPanel& MainWindow::GeneratorPanelWindow() {
   // "< F4 >" runs the commands of the keys, with their minimising afterwards.
   panel->Logic().RunF4 = [this] { form_.F41Click(); };
   panel->Logic().RunCtrlF4 = [this] { form_.CF41Click(); };
+  panel->Logic().OpenFolderLocations = [this] { ToggleFolderSettings(); };
   return *panel;
+}
+
+void MainWindow::InstallReportAndFolderWindows() {
+  data::ProgramHooks& h = p_.Hooks;
+  h.ShowRouteChangeReport = [this] { RouteChangeReport().ShowReport(); };
+  // A new edit empties the report: a report on screen follows at once.
+  h.ResetRouteChangeReport = [this, reset = h.ResetRouteChangeReport] {
+    if (reset) reset();
+    if (auto* w = findChild<RouteChangeReportWindow*>("FormAlert", Qt::FindDirectChildrenOnly)) {
+      w->Logic().FormShow();
+      w->Sync();
+    }
+  };
+  // The report goes with the group windows.
+  h.CloseGroupWindows = [this, closeGroups = h.CloseGroupWindows](int group) {
+    if (closeGroups) closeGroups(group);
+    if (auto* w = findChild<RouteChangeReportWindow*>("FormAlert", Qt::FindDirectChildrenOnly)) w->close();
+  };
+}
+
+RouteChangeReportWindow& MainWindow::RouteChangeReport() {
+  if (auto* existing = findChild<RouteChangeReportWindow*>("FormAlert", Qt::FindDirectChildrenOnly)) return *existing;
+  return *new RouteChangeReportWindow(p_, this);
+}
+
+void MainWindow::ToggleFolderSettings() {
+  if (auto* shown = findChild<FolderSettingsWindow*>("FormDir", Qt::FindDirectChildrenOnly)) {
+    shown->close();
+    return;
+  }
+  auto* w = new FolderSettingsWindow(p_, form_, this);
+  w->OnClosed = [this] {
+    if (auto* panel = findChild<GeneratorPanel*>(Q(ctl::FormGDR.Name), Qt::FindDirectChildrenOnly)) {
+      panel->Logic().LblPathClick();
+      panel->Sync();
+    }
+    raise();
+    activateWindow();
+  };
+  // Just under the main window as it stands collapsed: its frame above the client and the tool bar.
+  const int upperTop = frameGeometry().height() - geometry().height() + kToolBarHeight;
+  w->ShowUnder(frameGeometry(), upperTop);
 }
 
 GroupWindow& MainWindow::CreateGroupWindow(int number) {

@@ -27,6 +27,7 @@ class Program;
 namespace shell::qt {
 
 class GeneratorPanel;
+class RouteChangeReportWindow;
 class QtShell;
 class VersionFetcher;
 
@@ -75,6 +76,10 @@ class MainWindow : public QWidget, public MainWindowHost {
   GroupWindow& CreateGroupWindow(int number);
   // The generator settings panel, created on first use.
   GeneratorPanel& GeneratorPanelWindow();
+  // The route-change report (the program's ShowRouteChangeReport) and the folder settings (shown
+  // when hidden, closed when shown), each created on first use and freed when closed.
+  RouteChangeReportWindow& RouteChangeReport();
+  void ToggleFolderSettings();
   // A message of another copy of the program (6: to the front, 16: also close), with the file
   // that copy was given: it is opened once the start has run and no box or command is under way.
   void HandleInstanceMessage(int message, const std::optional<std::filesystem::path>& file = std::nullopt);
@@ -118,6 +123,7 @@ class MainWindow : public QWidget, public MainWindowHost {
  private:
   QTimer& TimerOf(MainTimer t);
   void FillProjectList();
+  void InstallReportAndFolderWindows();
   void PlaceGroupWindow(GroupWindow& w);
   void OpenHandedOverFiles();
 
