@@ -17,6 +17,7 @@
 #include "data/SettingsModules.h"
 #include "data/DrawingConfig.h"
 #include "data/TypeShortcuts.h"
+#include "platform/tables/Errors.h"
 #include "platform/ui/HeadlessShell.h"
 
 namespace datatest {
@@ -232,7 +233,8 @@ class PickerTest : public computetest::RouteFixture {
                {{"o-uzbr", 10, "uzbr", {{"N32", Str("Gaz.")}, {"N33", Str("N/PR")}}},
                 {"o-arm", 20, "arm", {{"N32", Str("Studnia")}, {"N33", Str("Typowa")}}},
                 {"o-elem", 30, "elem", {{"N32", Str("Rura")}, {"N33", Str("Ochronna")}, {"N67", Str("Blok")}}},
-                {"o-sk", 40, "sk", {{"N32", Str("Kan.")}}}});
+                {"o-sk", 40, "sk", {{"N32", Str("Kan.")}}},
+                {"o-other", 45, "opis", {{"N32", Str("Kan.")}}}});
     Select(1);
     P().Controls.SetChecked(ctl::FormObiekty.CBTrasa, false);
     EndTestAction();
@@ -367,9 +369,10 @@ TEST_F(PickerTest, ObjectOfAnotherTableAsksFirst) {
        "Czy zamienić go na obiekt należący do tabeli ELEMENTY?"},
       {"o-elem", TypeFamily::Node, 1, 1, ui::TModalAnswer::No, "Obiekt: Rura Ochronna należy do tabeli ELEMENTY",
        "Czy zamienić go na obiekt należący do tabeli ARMATURA?"},
-      {"o-sk", TypeFamily::Utility, 7, 3, ui::TModalAnswer::Yes, "Obiekt: Kan.  nie należy do żadnej tabeli",
+      {"o-other", TypeFamily::Utility, 7, 3, ui::TModalAnswer::Yes, "Obiekt: Kan.  nie należy do żadnej tabeli",
        "Czy zamienić go na obiekt należący do tabeli UZBROJENIE?"},
   };
+  Listen(Objects());  // the row's own recomputation stays out of this
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line1);
     OnObject(c.object);
@@ -393,6 +396,14 @@ TEST_F(PickerTest, ObjectOfAnotherTableAsksFirst) {
       Objects().Cancel();
     }
   }
+  // A crossing found by the program keeps its guard: after the answer its edit is refused silently.
+  OnObject("o-sk");
+  shell.ClearCalls();
+  shell.QueueAnswer(ui::TModalAnswer::Yes);
+  EXPECT_THROW(data::ChooseUtilityType(1, 1), tables::SilentAbort);
+  EXPECT_EQ(shell.Calls().size(), 1u);
+  EXPECT_EQ(Text(Objects(), f::ID), "sk");
+  EXPECT_EQ(Objects().State(), tables::DataSetState::Browse);
   // Closing the box answers as "&Nie" does.
   OnObject("o-arm");
   shell.ClearCalls();
@@ -656,9 +667,10 @@ TEST_F(PickerTest, ShortcutsWriteThroughTheChoosers) {
   EXPECT_FALSE(data::NodeTypeShortcut(33, true, "BS-1200", ctrl, data::kKeypad0 + 1));
   EXPECT_EQ(Route().State(), tables::DataSetState::Browse);
   heard.clear();
-  EXPECT_TRUE(data::NodeTypeShortcut(32, true, "KOMORA", ctrl, 'F'));  // the lift: its kind empties Rodz
+  EXPECT_TRUE(data::NodeTypeShortcut(32, true, "KOMORA", ctrl, 'F'));  // the lift's kind goes into Dn
   EXPECT_EQ(Text(Route(), f::Typ), "Lift");
-  EXPECT_EQ(heard, std::vector<std::string>{"Rodz"});
+  EXPECT_EQ(Text(Route(), f::Rodz), "");
+  EXPECT_EQ(heard, std::vector<std::string>{"Dn"});
   Route().Cancel();
 
   // Fittings in the objects sheet: the well letter is the route sheet's only.
