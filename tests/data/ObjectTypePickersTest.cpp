@@ -360,17 +360,19 @@ TEST_F(PickerTest, ObjectOfAnotherTableAsksFirst) {
     ui::TModalAnswer answer;
     const char* line1;
     const char* line2;
+    const char* rodz = "";  // after "&Tak"
+    const char* mat = "";
   } cases[] = {
       {"o-arm", TypeFamily::Utility, 1, 1, ui::TModalAnswer::Yes, "Obiekt: Studnia Typowa należy do tabeli ARMATURA",
-       "Czy zamienić go na obiekt należący do tabeli UZBROJENIE?"},
+       "Czy zamienić go na obiekt należący do tabeli UZBROJENIE?", "San."},
       {"o-uzbr", TypeFamily::Node, 9, 2, ui::TModalAnswer::No, "Obiekt: Gaz. N/PR należy do tabeli UZBROJENIE",
        "Czy zamienić go na obiekt należący do tabeli ARMATURA?"},
       {"o-uzbr", TypeFamily::Element, 1, 6, ui::TModalAnswer::Yes, "Obiekt: Gaz. N/PR należy do tabeli UZBROJENIE",
-       "Czy zamienić go na obiekt należący do tabeli ELEMENTY?"},
+       "Czy zamienić go na obiekt należący do tabeli ELEMENTY?", "AROT"},
       {"o-elem", TypeFamily::Node, 1, 1, ui::TModalAnswer::No, "Obiekt: Rura Ochronna należy do tabeli ELEMENTY",
        "Czy zamienić go na obiekt należący do tabeli ARMATURA?"},
       {"o-other", TypeFamily::Utility, 7, 3, ui::TModalAnswer::Yes, "Obiekt: Kan.  nie należy do żadnej tabeli",
-       "Czy zamienić go na obiekt należący do tabeli UZBROJENIE?"},
+       "Czy zamienić go na obiekt należący do tabeli UZBROJENIE?", "", "SN"},
   };
   Listen(Objects());  // the row's own recomputation stays out of this
   for (const Case& c : cases) {
@@ -393,6 +395,8 @@ TEST_F(PickerTest, ObjectOfAnotherTableAsksFirst) {
     } else {
       EXPECT_EQ(Text(Objects(), f::ID), NameOf(c.family));
       EXPECT_EQ(Text(Objects(), f::Typ), std::string(data::ObjectTypeRow(c.family, c.row).Typ));
+      EXPECT_EQ(Text(Objects(), f::Rodz), c.rodz);
+      EXPECT_EQ(Text(Objects(), f::Mat), c.mat);
       Objects().Cancel();
     }
   }
