@@ -2,6 +2,12 @@
 
 #include <algorithm>
 
+#include "data/AuxCursorSet.h"
+#include "data/MainCursorSet.h"
+#include "data/Program.h"
+#include "data/RowFields.h"
+#include "data/SettingsModules.h"
+#include "platform/tables/Cursor.h"
 #include "platform/text/CodePage.h"
 
 namespace shell {
@@ -181,13 +187,6 @@ const char* GroupName(int group) {
 
 // ---------------------------------------------------------------- captions
 
-std::string StructuralId(int collector, int branch, int connection) {
-  std::string id = Num(collector);
-  if (branch != 0 || connection != 0) id += "." + Num(branch);
-  if (connection != 0) id += "." + Num(connection);
-  return id;
-}
-
 std::string FormatProjectCaption(std::string_view title, const CaptionFacts& f) {
   return std::string(title) + ",   Projekt: " + Num(f.ProjectNumber) + "  " + f.ProjectId;
 }
@@ -209,7 +208,7 @@ std::string FormatGroupCaption(std::string_view name, const CaptionFacts& f) {
   const size_t pad = idChars >= 17 ? 0 : std::min<size_t>(17 - idChars, 10);
   std::string s = std::string(name) + ",   Projekt: " + Num(f.ProjectNumber) + "  " + f.ProjectId + "," +
                   std::string(pad, ' ') + "Profil: " + f.ProfileVersion + "  (" +
-                  StructuralId(f.Collector, f.Branch, f.Connection) + ")";
+                  f.ProfileNumber + ")";
   if (!f.ProfileId.empty()) s += "   " + f.ProfileId;
   int sideways = 0;
   if (name == "PROFIL") {
@@ -240,6 +239,39 @@ std::string FormatGroupCaption(std::string_view name, const CaptionFacts& f) {
   }
   if (sideways > 0) s += "     przesuwanie kursora w bok";
   return s;
+}
+
+CaptionFacts GatherCaptionFacts(data::Program& p) {
+  namespace field = data::field;
+  CaptionFacts f;
+  f.FileTitle = p.File.FileTitle;
+  f.FileState = p.File.FileState;
+  tables::Cursor& projects = p.DM->Projekty;
+  f.ProjectsOpen = projects.Active();
+  if (!f.ProjectsOpen) return f;
+  auto count = [](tables::Cursor& c) { return c.Active() ? c.RecordCount() : 0; };
+  f.ProjectCount = count(projects);
+  if (f.ProjectCount > 0) {
+    f.ProjectNumber = projects.Fields(field::Projekt).AsInteger();
+    f.ProjectId = projects.Fields(field::ID).AsString();
+    f.Flow = projects.Fields(field::ODC).AsInteger();
+  }
+  tables::Cursor& profile = p.DM->Profile;
+  f.ProfileCount = count(profile);
+  if (f.ProfileCount > 0) {
+    f.ProfileVersion = std::to_string(profile.Fields(field::Wersja).AsInteger());
+    f.ProfileId = profile.Fields(field::ID).AsString();
+    f.ProfileNumber = data::TDP::ProfileIdOfRow(profile);
+  }
+  f.RouteNodes = count(p.DM->Trasa);
+  f.TrenchRows = count(p.DM->Wykopy);
+  f.ObjectRows = count(p.DM->Obiekty);
+  f.Boreholes = count(p.DM->Odwierty);
+  tables::Cursor& config = p.DMC->Config;
+  if (config.Active() && !config.IsEmpty())
+    for (int k = kGroupNetwork; k <= kGroupBoreholes; ++k)
+      if (tables::Field* sw = config.FindField("K" + std::to_string(k))) f.Sideways[static_cast<size_t>(k)] = sw->AsInteger();
+  return f;
 }
 
 }  // namespace shell

@@ -10,6 +10,10 @@
 #include <string_view>
 #include <vector>
 
+namespace data {
+class Program;
+}
+
 namespace shell {
 
 // A window's group number, which is also its placement index.
@@ -112,7 +116,7 @@ struct CaptionFacts {
   std::string ProjectId;
   int Flow = 0;  // ODC: 0 gravity
   std::string ProfileVersion, ProfileId;
-  int Collector = 0, Branch = 0, Connection = 0;
+  std::string ProfileNumber;  // "k", "k.b" or "k.b.c"
   int DictionaryBits = 0;  // bit 0 on, bit 1 translated, bits 2/3 two languages
   int OptionWord11 = 0;    // bit 8: computed slopes
   int ProfileCount = 0;
@@ -124,12 +128,13 @@ struct CaptionFacts {
   std::array<int, 7> Sideways{};
 };
 
-// "k", "k.b" or "k.b.c".
-std::string StructuralId(int collector, int branch, int connection);
 // title + ",   Projekt: " + number + "  " + ID.
 std::string FormatProjectCaption(std::string_view title, const CaptionFacts& f);
 // "PULPIT" for the main window, a group or "OPISY PIONOWE" for the others; "" while the projects
 // table is closed. The pad before "Profil:" counts characters, so a Polish ID pads as it shows.
 std::string FormatGroupCaption(std::string_view name, const CaptionFacts& f);
+// The facts of the open file's current project and profile, from the cursors' record counts and
+// current rows and CONFIG K2..K6.
+CaptionFacts GatherCaptionFacts(data::Program& p);
 
 }  // namespace shell

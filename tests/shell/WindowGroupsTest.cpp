@@ -243,8 +243,8 @@ CaptionFacts Facts() {
   f.ProjectCount = 1;
   f.ProjectNumber = 3;
   f.ProjectId = "Kanał";
-  f.ProfileVersion = "A";
-  f.Collector = 2;
+  f.ProfileVersion = "1";
+  f.ProfileNumber = "2";
   return f;
 }
 
@@ -295,7 +295,7 @@ TEST(CaptionTest, PadBeforeTheProfileCountsCharacters) {
     f.ProjectId = c.id;
     f.ProfileCount = 4;
     EXPECT_EQ(FormatGroupCaption("SIEĆ", f), std::string("SIEĆ,   Projekt: 3  ") + c.id + "," + std::string(c.pad, ' ') +
-                                                 "Profil: A  (2)   Liczba profili: 4")
+                                                 "Profil: 1  (2)   Liczba profili: 4")
         << c.id;
   }
 }
@@ -304,15 +304,14 @@ TEST(CaptionTest, SheetCaptionsCarryTheirCounts) {
   CaptionFacts f = Facts();
   f.ProjectId = "Kanał Żerań";  // 11 characters: 6 blanks
   f.ProfileId = "Ul. Wąska";
-  f.Branch = 1;
-  f.Connection = 4;
+  f.ProfileNumber = "2.1.4";
   f.ProfileCount = 12;
   f.RouteNodes = 7;
   f.TrenchRows = 3;
   f.ObjectRows = 15;
   f.Boreholes = 2;
   f.DescriptionRows = 9;
-  const std::string head = ",   Projekt: 3  Kanał Żerań,      Profil: A  (2.1.4)   Ul. Wąska";
+  const std::string head = ",   Projekt: 3  Kanał Żerań,      Profil: 1  (2.1.4)   Ul. Wąska";
   const struct {
     const char* name;
     int extraRows;
@@ -368,17 +367,13 @@ TEST(CaptionTest, ProfileCaptionNamesDescriptionsAndSlopes) {
     CaptionFacts f = Facts();
     f.DictionaryBits = c.dictionary;
     f.OptionWord11 = c.options;
-    EXPECT_EQ(FormatGroupCaption("PROFIL", f), std::string("PROFIL,   Projekt: 3  Kanał,          Profil: A  (2)") + c.tail)
+    EXPECT_EQ(FormatGroupCaption("PROFIL", f), std::string("PROFIL,   Projekt: 3  Kanał,          Profil: 1  (2)") + c.tail)
         << c.dictionary << "/" << c.options;
   }
 }
 
-TEST(CaptionTest, ProjectCaptionAndStructuralIds) {
+TEST(CaptionTest, ProjectCaption) {
   EXPECT_EQ(FormatProjectCaption("Konfiguracja rysunku", Facts()), "Konfiguracja rysunku,   Projekt: 3  Kanał");
-  EXPECT_EQ(StructuralId(4, 0, 0), "4");
-  EXPECT_EQ(StructuralId(4, 2, 0), "4.2");
-  EXPECT_EQ(StructuralId(4, 2, 1), "4.2.1");
-  EXPECT_EQ(StructuralId(4, 0, 1), "4.0.1");
 }
 
 }  // namespace

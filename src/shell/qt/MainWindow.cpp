@@ -407,6 +407,7 @@ void MainWindow::OpenGroupWindow(GroupWindow& w) {
   const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
   const QRect r = s ? s->geometry() : QRect(0, 0, kWidth, 0);
   if (placed) w.move(IsGroupView(group) ? r.left() : frameGeometry().left(), top);
+  if (p_.Hooks.FormatGroupCaption) w.setWindowTitle(Q(p_.Hooks.FormatGroupCaption(GroupName(group))));
   w.show();
   if (placed && IsGroupView(group)) {
     w.resize(r.width() - (w.frameGeometry().width() - w.width()), w.height());
@@ -625,7 +626,11 @@ void MainWindow::ShowBusyIndicator(bool on) {
 
 void MainWindow::Refresh() {
   const data::TFileValues& f = p_.File;
-  if (p_.Hooks.FormatGroupCaption) setWindowTitle(Q(p_.Hooks.FormatGroupCaption("PULPIT")));
+  if (p_.Hooks.FormatGroupCaption) {
+    setWindowTitle(Q(p_.Hooks.FormatGroupCaption("PULPIT")));
+    for (auto& [n, g] : groups_)
+      if (g->isVisible()) g->setWindowTitle(Q(p_.Hooks.FormatGroupCaption(GroupName(GroupOfLayoutNumber(n)))));
+  }
   fileTitle_->setText("Plik: " + Q(f.FileTitle));
   fileState_->setText("Stan: " + Q(f.FileState));
   fileFolder_->setText("Folder: " + Q(f.FileFolder.string()));

@@ -113,6 +113,9 @@ TEST_F(WindowGroupsQtTest, ButtonsAndKeysOpenAndCloseWindowsWhereTheRulesPutThem
   EXPECT_EQ(Window(2).frameGeometry().left(), Main().frameGeometry().left());
   EXPECT_TRUE(Button("SBSiec").isChecked());
   EXPECT_EQ(Button("SBSiec").toolTip(), "Zamknięcie grupy SIEĆ <Alt + S>");
+  // The captions of an untitled file's one project without a name.
+  EXPECT_EQ(Window(2).windowTitle(), "SIEĆ,   Projekt: 1  ,          Profil: 1  (1)   Liczba profili: 1     przesuwanie kursora w bok");
+  EXPECT_EQ(Main().windowTitle(), "Bez nazwy (Nowy), 1 projekt, grawitacyjny");
 
   Activate(Main());
   Press("Alt+T");
