@@ -327,7 +327,7 @@ MainWindow::MainWindow(data::Program& program, QtShell& shell)
   form_.FormCreate();
   // The file commands close the windows before a read and reopen those that were open after it.
   p_.Hooks.CloseGroupWindows = [this](int except) { CloseGroupWindowsExcept(except); };
-  p_.Hooks.ReopenGroupWindows = [this] { ReopenGroupWindows(std::exchange(form_.ClosedWindows, 0)); };
+  p_.Hooks.ReopenGroupWindows = [this] { ReopenGroupWindows(form_.ClosedWindows); };
   version->setText(Q(p_.Controls.Text(ctl::FormMain.Label7)));
   setWindowTitle(Q(form_.ProgramTitle));
 }

@@ -196,6 +196,16 @@ TEST_F(WindowGroupsQtTest, FormAccessModeAndAFileReadCloseAndReopenWindows) {
   p.Hooks.ReopenGroupWindows();
   for (int g : shell::kGroupWindows) EXPECT_EQ(Window(g).isVisible(), g == 2 || g == 6 || g == 10) << g;
   EXPECT_EQ(Window(2).frameGeometry().top(), Main().Placement().UpperTop());
+
+  // With the program's placement off (T1 other than 1) a window opens where it was left, while
+  // the placement table still counts it.
+  SetConfigValue("T1", 0);
+  Window(4).move(100, 600);
+  ASSERT_NO_FATAL_FAILURE(Activate(Main()));
+  Press("Alt+D");
+  ASSERT_TRUE(Window(4).isVisible());
+  EXPECT_EQ(Window(4).frameGeometry().topLeft(), QPoint(100, 600));
+  EXPECT_EQ(Main().Placement().GroupTop(shell::kGroupSegments), Main().Placement().UpperTop() + 332);
 }
 
 }  // namespace
