@@ -1,8 +1,10 @@
 #include "shell/WindowGroups.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "data/AuxCursorSet.h"
+#include "data/ControlNames.h"
 #include "data/MainCursorSet.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
@@ -263,7 +265,11 @@ CaptionFacts GatherCaptionFacts(data::Program& p) {
     f.ProfileId = profile.Fields(field::ID).AsString();
     f.ProfileNumber = data::TDP::ProfileIdOfRow(profile);
   }
-  f.RouteNodes = count(p.DM->Trasa);
+  // The nodes as the main window's profile status counted them when the profile changed; the
+  // other rows of the profile's route are every row less the nodes.
+  const std::string nodes = p.Controls.Text(ctl::FormMain.LpPZ);
+  f.RouteNodes = nodes.empty() ? count(p.DM->Trasa) : std::atoi(nodes.c_str());
+  f.RouteExtraRows = std::max(count(p.DP->TrasaAll) - f.RouteNodes, 0);
   f.TrenchRows = count(p.DM->Wykopy);
   f.ObjectRows = count(p.DM->Obiekty);
   f.Boreholes = count(p.DM->Odwierty);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "MainFormFixture.h"
+#include "data/NewProject.h"
 #include "shell/WindowGroups.h"
 
 namespace {
@@ -374,6 +376,27 @@ TEST(CaptionTest, ProfileCaptionNamesDescriptionsAndSlopes) {
 
 TEST(CaptionTest, ProjectCaption) {
   EXPECT_EQ(FormatProjectCaption("Konfiguracja rysunku", Facts()), "Konfiguracja rysunku,   Projekt: 3  Kanał");
+}
+
+// The facts come from the open file's tables: the project, its profiles, the current profile's
+// route nodes and further route rows.
+class CaptionFactsTest : public shelltest::MainFormFixture {};
+
+TEST_F(CaptionFactsTest, ComeFromTheOpenFilesTables) {
+  Start();
+  for (int k = 2; k <= 3; ++k) data::AddProfile(1, k, 0, 0);
+  const CaptionFacts f = GatherCaptionFacts(P());
+  EXPECT_TRUE(f.ProjectsOpen);
+  EXPECT_EQ(f.FileTitle, "Bez nazwy");
+  EXPECT_EQ(f.ProjectCount, 1);
+  EXPECT_EQ(f.ProjectNumber, 1);
+  EXPECT_EQ(f.ProfileCount, 3);
+  // A new profile stands current with its outlet node.
+  EXPECT_EQ(f.RouteNodes, 1);
+  EXPECT_EQ(f.RouteExtraRows, 0);
+  EXPECT_EQ(f.ProfileNumber, "3");
+  EXPECT_EQ(FormatGroupCaption("PULPIT", f), "Bez nazwy (Nowy), 1 projekt, grawitacyjny");
+  EXPECT_EQ(P().Hooks.FormatGroupCaption("PULPIT"), "Bez nazwy (Nowy), 1 projekt, grawitacyjny");
 }
 
 }  // namespace
