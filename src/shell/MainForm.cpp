@@ -1,4 +1,5 @@
 #include "shell/MainForm.h"
+#include "shell/WindowGroups.h"
 
 #include <algorithm>
 #include <chrono>
@@ -254,9 +255,7 @@ void TFormMain::InstallHooks() {
     p_.Controls.SetEnabled(ctl::FormMain.Commands, on);
   };
   if (!h.FormatGroupCaption)
-    h.FormatGroupCaption = [this](std::string_view group) {
-      return ProgramTitle + " - " + std::string(group) + " - [" + p_.File.FileTitle + "]";
-    };
+    h.FormatGroupCaption = [this](std::string_view group) { return FormatGroupCaption(group, GatherCaptionFacts(p_)); };
   h.CloseGroupWindows = [this](int) { host_.CloseGroupWindows(); };
   h.OpenDesktop = [this] { host_.OpenDesktop(); };
   h.ShowDesktopStatus = [this](std::string_view a, std::string_view b) { host_.ShowDesktopStatus(a, b); };

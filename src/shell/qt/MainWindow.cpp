@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -20,6 +21,7 @@
 #include "data/MainCursorSet.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
+#include "data/SettingsModules.h"
 #include "platform/tables/Cursor.h"
 #include "shell/SingleInstance.h"
 #include "shell/qt/FolderSettingsWindow.h"
@@ -38,7 +40,7 @@ namespace {
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 struct GroupInfo {
-  int number;
+  int number;  // in the layout store
   const char* button;
   const char* caption;  // button text and window title
   const char* purpose;
@@ -120,6 +122,16 @@ void GroupWindow::showEvent(QShowEvent* e) {
 }
 void GroupWindow::Resize(int width, int height) { resize(width, height); }
 
+void GroupWindow::hideEvent(QHideEvent* e) {
+  QWidget::hideEvent(e);
+  if (!e->spontaneous() && Hidden) Hidden(*this);
+}
+
+void GroupWindow::changeEvent(QEvent* e) {
+  QWidget::changeEvent(e);
+  if (e->type() == QEvent::ActivationChange && isActiveWindow() && Activated) Activated(*this);
+}
+
 void GroupWindow::ToggleExpanded() {
   expanded_ = !expanded_;
   top_->setText(expanded_ ? "Zwiń" : "Rozwiń");
@@ -147,6 +159,7 @@ MainWindow::MainWindow(data::Program& program, QtShell& shell)
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
   setAttribute(Qt::WA_QuitOnClose, false);
+  if (const QScreen* s = QGuiApplication::primaryScreen()) placement_ = WindowPlacement(kToolBarHeight, s->geometry().height());
 
   for (MainTimer t : {MainTimer::Start, MainTimer::Reminder, MainTimer::Autosave, MainTimer::Close}) {
     auto* timer = new QTimer(this);
@@ -200,14 +213,16 @@ MainWindow::MainWindow(data::Program& program, QtShell& shell)
   });
   row->addSpacing(12);
   for (const GroupInfo& g : kGroups) {
+    const int group = GroupOfLayoutNumber(g.number);
     QPushButton* b = addButton(g.button, QString::fromUtf8(g.caption));
     b->setCheckable(true);
+    b->setToolTip(Q(GroupButtonHint(group, HintState::Initial)));
     groupButtons_[g.number] = b;
-    connect(b, &QPushButton::clicked, this, [this, n = g.number](bool on) {
-      GroupWindow& w = CreateGroupWindow(n);
-      if (on) w.OpenByGroupButton();
-      else w.hide();
-    });
+    connect(b, &QPushButton::clicked, this, [this, group] { GroupButtonClick(group); });
+    // The button's key reaches it from every window of the program.
+    auto* key = new QShortcut(QKeySequence(QString::fromLatin1(GroupKey(group))), this);
+    key->setContext(Qt::ApplicationShortcut);
+    connect(key, &QShortcut::activated, this, [this, group] { GroupButtonClick(group); });
   }
   // The generator settings stand on their own until the sheet windows that dock them exist.
   QPushButton* generator = addButton("SBGenerator", "Generator");
@@ -312,6 +327,9 @@ MainWindow::MainWindow(data::Program& program, QtShell& shell)
   connect(ctrlF4, &QShortcut::activated, this, [this] { form_.CF41Click(); });
 
   form_.FormCreate();
+  // The file commands close the windows before a read and reopen those that were open after it.
+  p_.Hooks.CloseGroupWindows = [this](int except) { CloseGroupWindowsExcept(except); };
+  p_.Hooks.ReopenGroupWindows = [this] { ReopenGroupWindows(form_.ClosedWindows); };
   InstallReportAndFolderWindows();
   version->setText(Q(p_.Controls.Text(ctl::FormMain.Label7)));
   setWindowTitle(Q(form_.ProgramTitle));
@@ -384,26 +402,110 @@ GroupWindow& MainWindow::CreateGroupWindow(int number) {
   static const char* names[] = {"", "", "FormSiec", "FormTrasa", "FormOdcinki", "FormObiekty", "FormGeologia",
                                 "PlanView", "ProfileView"};
   auto w = std::make_unique<GroupWindow>(number, names[number], caption, g ? QString::fromUtf8(g->purpose) : QString());
+  w->resize(w->width(), placement_.LowerOffset());
   w->Open = [this](GroupWindow& win) {
-    if (!win.isVisible()) PlaceGroupWindow(win);
-    win.show();
+    if (!win.isVisible()) OpenGroupWindow(win);
     win.raise();
-    if (QPushButton* b = groupButtons_[win.Number()]) b->setChecked(true);
+  };
+  w->Hidden = [this](GroupWindow& win) { GroupWindowHidden(win); };
+  w->Activated = [this](GroupWindow& win) {
+    const int group = GroupOfLayoutNumber(win.Number());
+    if (form_.ActiveGroup != group) form_.PreviousGroup = std::exchange(form_.ActiveGroup, group);
   };
   GroupWindow& ref = *w;
   groups_[number] = std::move(w);
   return ref;
 }
 
-void MainWindow::PlaceGroupWindow(GroupWindow& w) {
-  int open = 0;
+int MainWindow::ConfigValue(const char* field) const {
+  tables::Cursor& c = p_.DMC->Config;
+  if (!c.Active() || c.IsEmpty()) return 0;
+  return c.FieldByName(field).AsInteger();
+}
+
+void MainWindow::GroupButtonClick(int group) {
+  const int number = LayoutNumberOfGroup(group);
+  if (!number) return;
+  GroupWindow& w = CreateGroupWindow(number);
+  const QWidget* active = QApplication::activeWindow();
+  switch (GroupButtonPressed(w.isVisible(), active == &w || active == this || active == nullptr)) {
+    case GroupButtonAction::Open:
+      w.OpenByGroupButton();
+      break;
+    case GroupButtonAction::Close:
+      w.hide();
+      break;
+    case GroupButtonAction::Focus:
+      w.raise();
+      w.activateWindow();
+      break;
+  }
+  if (QPushButton* b = groupButtons_[number]) b->setChecked(w.isVisible());
+}
+
+void MainWindow::OpenGroupWindow(GroupWindow& w) {
+  const int group = GroupOfLayoutNumber(w.Number());
+  if (OpeningClosesOthers(group, ConfigValue("F7"))) CloseGroupWindowsExcept(group);
+  const int top = placement_.Place(group, PlacementModeOf(ConfigValue(PlacementModeField(group))));
+  // Placed by the program only when CONFIG T1 says so; else where the layout store put it. The
+  // views take the screen's width, frame and all (known once shown).
+  const bool placed = ConfigValue("T1") == 1;
+  const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+  const QRect r = s ? s->geometry() : QRect(0, 0, kWidth, 0);
+  if (placed) w.move(IsGroupView(group) ? r.left() : frameGeometry().left(), top);
+  if (p_.Hooks.FormatGroupCaption) w.setWindowTitle(Q(p_.Hooks.FormatGroupCaption(GroupName(group))));
+  w.show();
+  if (placed && IsGroupView(group)) {
+    w.resize(r.width() - (w.frameGeometry().width() - w.width()), w.height());
+    w.move(r.left(), top);
+  }
+  if (QPushButton* b = groupButtons_[w.Number()]) {
+    b->setChecked(true);
+    b->setToolTip(Q(GroupButtonHint(group, HintState::Open)));
+  }
+  form_.PreviousGroup = form_.ActiveGroup;
+  form_.ActiveGroup = group;
+  setPalette(QPalette());
+}
+
+void MainWindow::GroupWindowHidden(GroupWindow& w) {
+  const int group = GroupOfLayoutNumber(w.Number());
+  placement_.Release(group);
+  if (QPushButton* b = groupButtons_[w.Number()]) {
+    b->setChecked(false);
+    b->setToolTip(Q(GroupButtonHint(group, HintState::Closed)));
+  }
+  if (closed_ || !isVisible()) return;
+  if (form_.ActiveGroup == group) form_.ActiveGroup = form_.PreviousGroup;
+  // Grey while no sheet, view or desktop is open.
+  uint32_t visible = 0;
   for (auto& [n, g] : groups_)
-    if (g.get() != &w && g->isVisible()) ++open;
-  const QRect main = frameGeometry();
-  const int top = main.top() + kToolBarHeight + (desktopOpen_ ? kDesktopHeight : 0) + 30 + 20 * open;
-  // Under the main window, but on a small screen no lower than the screen lets it be reached.
-  const WindowRect placed = KeepOnScreen({main.left() + 20 * open, top, w.width(), w.height()}, AvailableAreas());
-  w.move(placed.Left, placed.Top);
+    if (g->isVisible()) visible |= 1u << GroupOfLayoutNumber(n);
+  QPalette idle;
+  if (!visible && !desktopOpen_) idle.setColor(QPalette::Window, QColor(192, 192, 192));
+  setPalette(idle);
+  const int target = RefocusTarget(form_.ActiveGroup, form_.PreviousGroup, visible);
+  if (target == kGroupDesktop) activateWindow();
+  else if (const int n = LayoutNumberOfGroup(target)) groups_.at(n)->activateWindow();
+}
+
+void MainWindow::CloseGroupWindowsExcept(int except) {
+  std::vector<int> closedVisible;
+  for (int group : GroupsToClose(except, ConfigValue("F7"))) {
+    auto it = groups_.find(LayoutNumberOfGroup(group));
+    if (it == groups_.end() || !it->second->isVisible()) continue;
+    closedVisible.push_back(group);
+    it->second->hide();
+  }
+  form_.ClosedWindows = ClosedWindowsMask(closedVisible);
+  if (!p_.BusyFlag) Refresh();
+}
+
+void MainWindow::ReopenGroupWindows(int mask) {
+  for (int group : GroupsToReopen(mask)) {
+    GroupWindow& w = CreateGroupWindow(LayoutNumberOfGroup(group));
+    if (!w.isVisible()) GroupButtonClick(group);
+  }
 }
 
 void MainWindow::HandleInstanceMessage(int message, const std::optional<std::filesystem::path>& file) {
@@ -497,6 +599,9 @@ void MainWindow::showEvent(QShowEvent* e) {
   if (shown_) return;
   shown_ = true;
   const QScreen* s = QGuiApplication::primaryScreen();
+  // The first line under the main window with its client area collapsed to the tool bar.
+  const QRect frame = frameGeometry();
+  placement_ = WindowPlacement(frame.top() + frame.height() - height() + kToolBarHeight, s ? s->geometry().height() : 0);
   const int designLeft = s ? s->geometry().left() + (s->geometry().width() - width()) / 2 : 0;
   form_.FormShow(designLeft, width());
   Refresh();
@@ -567,7 +672,11 @@ void MainWindow::ShowBusyIndicator(bool on) {
 
 void MainWindow::Refresh() {
   const data::TFileValues& f = p_.File;
-  if (p_.Hooks.FormatGroupCaption) setWindowTitle(Q(p_.Hooks.FormatGroupCaption("PULPIT")));
+  if (p_.Hooks.FormatGroupCaption) {
+    setWindowTitle(Q(p_.Hooks.FormatGroupCaption("PULPIT")));
+    for (auto& [n, g] : groups_)
+      if (g->isVisible()) g->setWindowTitle(Q(p_.Hooks.FormatGroupCaption(GroupName(GroupOfLayoutNumber(n)))));
+  }
   fileTitle_->setText("Plik: " + Q(f.FileTitle));
   fileState_->setText("Stan: " + Q(f.FileState));
   fileFolder_->setText("Folder: " + Q(f.FileFolder.string()));
@@ -593,19 +702,13 @@ void MainWindow::FillProjectList() {
   }
 }
 
-void MainWindow::CloseGroupWindows() {
-  for (auto& [n, g] : groups_) g->hide();
-  for (auto& [n, b] : groupButtons_) b->setChecked(false);
-}
+void MainWindow::CloseGroupWindows() { CloseGroupWindowsExcept(0); }
 
 void MainWindow::MinimizeProgram() { showMinimized(); }
 
 void MainWindow::CloseViews() {
   for (int n : {7, 8})
-    if (auto it = groups_.find(n); it != groups_.end()) {
-      it->second->hide();
-      groupButtons_[n]->setChecked(false);
-    }
+    if (auto it = groups_.find(n); it != groups_.end()) it->second->hide();
 }
 
 void MainWindow::ShowServiceReport(const std::vector<std::string>& lines, std::string_view logName) {

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "shell/MainForm.h"
+#include "shell/WindowGroups.h"
 
 class QLabel;
 class QPushButton;
@@ -49,9 +50,14 @@ class GroupWindow : public QWidget, public LayoutWindow {
   void OpenByGroupButton() override;
   // The group button's own action: open (placed under the main window) or close.
   std::function<void(GroupWindow&)> Open;
+  // Told when the window is hidden by the program or its user (not when the program is minimised).
+  std::function<void(GroupWindow&)> Hidden;
+  std::function<void(GroupWindow&)> Activated;
 
  protected:
   void showEvent(QShowEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
+  void changeEvent(QEvent* e) override;
 
  private:
   int number_;
@@ -74,6 +80,15 @@ class MainWindow : public QWidget, public MainWindowHost {
   // The stand-in sheet or view of window number 2..8, created on demand (the start creates them
   // in its order).
   GroupWindow& CreateGroupWindow(int number);
+  // A group button or its key pressed (group 2..6, 9 plan, 10 profile): opens the window where the
+  // placement rules put it, closes it, or only brings it forward when another window is active.
+  void GroupButtonClick(int group);
+  // Closes the sheets and views the form-access mode closes for `except` (0: all of them) and
+  // records the visible ones in the main window's mask of closed windows.
+  void CloseGroupWindowsExcept(int except);
+  // Opens again the windows of a closed-windows mask, in their order.
+  void ReopenGroupWindows(int mask);
+  const WindowPlacement& Placement() const { return placement_; }
   // The generator settings panel, created on first use.
   GeneratorPanel& GeneratorPanelWindow();
   // The route-change report (the program's ShowRouteChangeReport) and the folder settings (shown
@@ -124,7 +139,9 @@ class MainWindow : public QWidget, public MainWindowHost {
   QTimer& TimerOf(MainTimer t);
   void FillProjectList();
   void InstallReportAndFolderWindows();
-  void PlaceGroupWindow(GroupWindow& w);
+  void OpenGroupWindow(GroupWindow& w);
+  void GroupWindowHidden(GroupWindow& w);
+  int ConfigValue(const char* field) const;
   void OpenHandedOverFiles();
 
   data::Program& p_;
@@ -134,6 +151,7 @@ class MainWindow : public QWidget, public MainWindowHost {
   std::map<MainTimer, QTimer*> timers_;
   std::map<int, std::unique_ptr<GroupWindow>> groups_;
   std::map<int, QPushButton*> groupButtons_;
+  WindowPlacement placement_;
 
   QFrame* busy_;
   QPushButton* repair_;

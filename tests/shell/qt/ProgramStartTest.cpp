@@ -317,7 +317,7 @@ TEST_F(ProgramStartTest, TooltipsNameOnlyKeysThatWork) {
     }
   }
   EXPECT_GE(hints, 12);
-  EXPECT_EQ(Main().findChild<QPushButton*>("SBSiec")->toolTip(), "Otwarcie grupy SIEĆ");
+  EXPECT_EQ(Main().findChild<QPushButton*>("SBSiec")->toolTip(), "Otwarcie grupy SIEĆ <Alt + S>");
 }
 
 // ---- separate processes -----------------------------------------------------------------------

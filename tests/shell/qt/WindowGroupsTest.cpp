@@ -1,0 +1,211 @@
+// The group buttons and their keys on a started program: the sheets and views open where the
+// placement rules put them, a button of a window that is open behind another only brings it
+// forward, the form-access mode closes sheets, and the windows a file read closed come back.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+
+#include <stdlib.h>
+
+#include <map>
+#include <memory>
+
+#include "../MainFormFixture.h"
+#include "QtTestSupport.h"
+#include "data/Program.h"
+#include "shell/WindowGroups.h"
+#include "shell/qt/MainWindow.h"
+#include "shell/qt/Startup.h"
+
+// The entry Qt's own key simulation uses: a key press goes through the application's shortcut
+// map as a key from the window system would.
+Q_WIDGETS_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                                   const QString& text = QString(), bool autorep = false,
+                                                   ushort count = 1);
+
+namespace {
+
+namespace fs = std::filesystem;
+using qttest::WaitUntil;
+using shell::qt::ProgramRun;
+
+class WindowGroupsQtTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = shelltest::FreshFolder("qt-groups");
+    data = folder / "dane";
+    shelltest::CopyTemplates(data);
+    char name[] = "/tmp/wdl-XXXXXX";
+    ASSERT_TRUE(::mkdtemp(name));
+    instance = name;
+    config["Path1"] = instance.string();
+    config["T1"] = int64_t{1};
+    for (const char* t : {"T2", "T3", "T4", "T5", "T6", "T7", "T8"}) config[t] = int64_t{0};
+    config["F7"] = int64_t{0};
+  }
+  void Start() {
+    shelltest::SetConfig(data, config);
+    run = std::make_unique<ProgramRun>();
+    ASSERT_EQ(run->Start(data, instance, std::nullopt), ProgramRun::Outcome::Started);
+    ASSERT_TRUE(WaitUntil([&] { return Main().StartFinished(); }));
+    Activate(Main());
+  }
+  void TearDown() override {
+    if (run && run->Main() && run->Main()->isVisible()) run->Main()->close();
+    run.reset();
+    std::error_code ec;
+    fs::remove_all(instance, ec);
+  }
+  shell::qt::MainWindow& Main() { return *run->Main(); }
+  QWidget& Window(int group) { return Main().CreateGroupWindow(shell::LayoutNumberOfGroup(group)); }
+  void Activate(QWidget& w) {
+    w.activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &w; }, 3000));
+  }
+  // Presses a key in the active window, as the user would.
+  void Press(const char* key) {
+    const QKeyCombination k = QKeySequence(QString::fromLatin1(key))[0];
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+    ASSERT_NE(target, nullptr) << key;
+    qt_sendShortcutOverrideEvent(target, 0, k.key(), k.keyboardModifiers());
+    QApplication::processEvents();
+  }
+  void SetConfigValue(const char* field, int value) {
+    tables::Cursor& c = run->Program()->DMC->Config;
+    c.Edit();
+    c.FieldByName(field).SetValue(int64_t{value});
+    c.Post();
+  }
+  // The windows shown at their places on one picture of the screen.
+  void ScreenShot(const std::string& file) {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QPixmap all(screen.size());
+    all.fill(Qt::darkCyan);
+    QPainter painter(&all);
+    painter.drawPixmap(Main().frameGeometry().topLeft(), Main().grab());
+    for (int g : shell::kGroupWindows)
+      if (Window(g).isVisible()) painter.drawPixmap(Window(g).frameGeometry().topLeft(), Window(g).grab());
+    painter.end();
+    all.save(QString::fromStdString((qttest::ScreensFolder() / file).string()));
+  }
+  QPushButton& Button(const char* name) { return *Main().findChild<QPushButton*>(name); }
+
+  fs::path folder, data, instance;
+  std::map<std::string, tables::Value> config;
+  std::unique_ptr<ProgramRun> run;
+};
+
+TEST_F(WindowGroupsQtTest, ButtonsAndKeysOpenAndCloseWindowsWhereTheRulesPutThem) {
+  config["T7"] = int64_t{2};  // the plan always lower
+  ASSERT_NO_FATAL_FAILURE(Start());
+  const shell::WindowPlacement& place = Main().Placement();
+  const int upper = place.UpperTop(), lower = upper + place.LowerOffset();
+  EXPECT_EQ(place.LowerOffset(), 332);  // a 1024-pixel screen
+  EXPECT_EQ(Button("SBSiec").toolTip(), "Otwarcie grupy SIEĆ <Alt + S>");
+
+  Button("SBSiec").click();
+  ASSERT_TRUE(Window(2).isVisible());
+  EXPECT_EQ(Window(2).frameGeometry().top(), upper);
+  EXPECT_EQ(Window(2).frameGeometry().left(), Main().frameGeometry().left());
+  EXPECT_TRUE(Button("SBSiec").isChecked());
+  EXPECT_EQ(Button("SBSiec").toolTip(), "Zamknięcie grupy SIEĆ <Alt + S>");
+  // The captions of an untitled file's one project without a name.
+  EXPECT_EQ(Window(2).windowTitle(), "SIEĆ,   Projekt: 1  ,          Profil: 1  (1)   Liczba profili: 1     przesuwanie kursora w bok");
+  EXPECT_EQ(Main().windowTitle(), "Bez nazwy (Nowy), 1 projekt, grawitacyjny");
+
+  Activate(Main());
+  Press("Alt+T");
+  ASSERT_TRUE(Window(3).isVisible());
+  EXPECT_EQ(Window(3).frameGeometry().top(), lower);
+  Press("F9");
+  ASSERT_TRUE(Window(9).isVisible());
+  EXPECT_EQ(Window(9).frameGeometry().top(), lower + 20);
+  EXPECT_EQ(Window(9).frameGeometry().left(), 0);
+  EXPECT_EQ(Window(9).frameGeometry().width(), 1280);
+  EXPECT_EQ(Button("SBPlan").toolTip(), "Zamknięcie podglądu Planu sytuacyjnego");
+  ScreenShot("window-groups.png");
+
+  // Alt+S while the route sheet is in front only brings the network forward; again, it closes it.
+  ASSERT_NO_FATAL_FAILURE(Activate(Window(3)));
+  Press("Alt+S");
+  EXPECT_TRUE(Window(2).isVisible());
+  EXPECT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &Window(2); }, 3000));
+  Press("Alt+S");
+  EXPECT_FALSE(Window(2).isVisible());
+  EXPECT_FALSE(Button("SBSiec").isChecked());
+  EXPECT_EQ(Button("SBSiec").toolTip(), "Otwarcie grupy SIEĆ <Alt + S>");
+  EXPECT_FALSE(place.TopSlotTaken());
+
+  // The freed upper slot goes to the next Auto window; the lower cascade starts again.
+  ASSERT_NO_FATAL_FAILURE(Activate(Main()));
+  Press("Alt+D");
+  EXPECT_EQ(Window(4).frameGeometry().top(), upper);
+  Press("Alt+O");
+  EXPECT_EQ(Window(5).frameGeometry().top(), lower);
+  Press("Alt+G");
+  EXPECT_EQ(Window(6).frameGeometry().top(), lower + 20);
+  Press("F10");
+  EXPECT_EQ(Window(10).frameGeometry().top(), lower + 40);
+
+  // Closing the plan through its button and the profile from its own window.
+  ASSERT_NO_FATAL_FAILURE(Activate(Main()));
+  Button("SBPlan").click();
+  EXPECT_FALSE(Window(9).isVisible());
+  EXPECT_EQ(Button("SBPlan").toolTip(), "Podgląd Planu sytuacyjnego");
+  Window(10).close();
+  EXPECT_FALSE(Button("SBProfil").isChecked());
+  EXPECT_EQ(place.GroupTop(shell::kGroupProfile), 0);
+  EXPECT_EQ(place.GroupTop(shell::kGroupPlan), 0);
+}
+
+TEST_F(WindowGroupsQtTest, FormAccessModeAndAFileReadCloseAndReopenWindows) {
+  config["F7"] = int64_t{2};
+  ASSERT_NO_FATAL_FAILURE(Start());
+  for (const char* key : {"Alt+S", "Alt+T", "Alt+D", "F10"}) {
+    ASSERT_NO_FATAL_FAILURE(Activate(Main()));
+    Press(key);
+  }
+  // "Sieć + Trasa + 1": the objects close the segments only.
+  ASSERT_NO_FATAL_FAILURE(Activate(Main()));
+  Press("Alt+O");
+  EXPECT_TRUE(Window(2).isVisible());
+  EXPECT_TRUE(Window(3).isVisible());
+  EXPECT_FALSE(Window(4).isVisible());
+  EXPECT_TRUE(Window(5).isVisible());
+  EXPECT_TRUE(Window(10).isVisible());
+  // "Sieć + 1": the boreholes close the route and the objects; the network and the view stay.
+  SetConfigValue("F7", 1);
+  ASSERT_NO_FATAL_FAILURE(Activate(Main()));
+  Press("Alt+G");
+  EXPECT_TRUE(Window(2).isVisible());
+  EXPECT_FALSE(Window(3).isVisible());
+  EXPECT_FALSE(Window(5).isVisible());
+  EXPECT_TRUE(Window(6).isVisible());
+  EXPECT_TRUE(Window(10).isVisible());
+
+  // Before a file is read every window closes; those that were open come back after it.
+  data::Program& p = *run->Program();
+  p.Hooks.CloseGroupWindows(0);
+  EXPECT_EQ(Main().Form().ClosedWindows, 2 | 32 | 128);
+  for (int g : shell::kGroupWindows) EXPECT_FALSE(Window(g).isVisible()) << g;
+  EXPECT_FALSE(Main().Placement().TopSlotTaken());
+  p.Hooks.ReopenGroupWindows();
+  for (int g : shell::kGroupWindows) EXPECT_EQ(Window(g).isVisible(), g == 2 || g == 6 || g == 10) << g;
+  EXPECT_EQ(Window(2).frameGeometry().top(), Main().Placement().UpperTop());
+
+  // With the program's placement off (T1 other than 1) a window opens where it was left, while
+  // the placement table still counts it.
+  SetConfigValue("T1", 0);
+  Window(4).move(100, 600);
+  ASSERT_NO_FATAL_FAILURE(Activate(Main()));
+  Press("Alt+D");
+  ASSERT_TRUE(Window(4).isVisible());
+  EXPECT_EQ(Window(4).frameGeometry().topLeft(), QPoint(100, 600));
+  EXPECT_EQ(Main().Placement().GroupTop(shell::kGroupSegments), Main().Placement().UpperTop() + 332);
+}
+
+}  // namespace
