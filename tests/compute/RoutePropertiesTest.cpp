@@ -860,8 +860,9 @@ TEST_P(RouteProperties, AnAppendedPointLeavesWhatTheWholeProfilePassesGive) {
 TEST_P(RouteProperties, AnAppendedPointsTailWalkChangesNoByte) {
   // Run 0 takes the tail; each other run one whole pass.
   bool compute::TRouteLevelState::* const whole[] = {nullptr, &compute::TRouteLevelState::WholeLevelWalks,
-                                                     &compute::TRouteLevelState::WholeLevelReads};
-  constexpr int kRuns = 3;
+                                                     &compute::TRouteLevelState::WholeLevelReads,
+                                                     &compute::TRouteLevelState::WholeComparisonWalks};
+  constexpr int kRuns = 4;
   for (int k = 0; k < kProfilesPerCase; ++k) {
     const uint64_t seed = Seed(GetParam(), k) + 1300;
     const ProfileRecipe recipe = computetest::RandomProfile(seed, GetParam());
