@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "compute/RouteLevels.h"
@@ -13,6 +14,7 @@
 #include "data/Program.h"
 #include "data/RowFields.h"
 #include "platform/tables/Cursor.h"
+#include "platform/tables/Table.h"
 
 namespace compute {
 
@@ -127,7 +129,10 @@ ComparisonLevelResult ComputeComparisonLevel(const ComparisonLevelInput& in) {
   return out;
 }
 
-ComparisonLevelInput ReadComparisonLevelInput() {
+namespace {
+
+// `held`, when given, receives what each row holds in OODC (nullopt when null), read in the same walk.
+ComparisonLevelInput ReadInput(std::vector<std::optional<double>>* held) {
   data::Program& p = data::App();
   Cursor& profile = p.DP->ProfilePom;
   Cursor& project = ProfileProjectRow();
@@ -146,40 +151,52 @@ ComparisonLevelInput ReadComparisonLevelInput() {
   tables::Field& kind = rows.Fields(field::ID);
   tables::Field& terrain = rows.Fields(field::RTi);
   tables::Field& datum = rows.Fields(field::OtherEnd(field::PZ));
+  tables::Field& level = rows.Fields(field::OtherEnd(field::ODC));
   bool counting = false;
   for (rows.First(); !rows.Eof(); rows.Next()) {
     counting = counting || !kind.AsString().empty();
     if (counting) in.TerrainLevels.push_back(terrain.AsFloat());
     in.DatumEntries.push_back(datum.AsInteger());
+    if (held) held->push_back(level.IsNull() ? std::nullopt : std::optional<double>(level.AsFloat()));
   }
   return in;
 }
 
-void WriteComparisonLevel(const ComparisonLevelResult& r) {
+void Post(Cursor& c, int fieldIndex, double value, bool integer) {
+  tables::Field& f = c.Fields(fieldIndex);
+  if (!f.IsNull() && f.AsFloat() == value) return;  // its post would change nothing
+  c.Edit();
+  try {
+    if (integer) f.SetInteger(static_cast<int32_t>(value));
+    else f.SetFloat(value);
+    c.Post();
+  } catch (...) {
+    if (c.State() == tables::DataSetState::Edit) c.Cancel();
+    throw;
+  }
+}
+
+void WriteProfileLevels(const ComparisonLevelResult& r) {
   data::Program& p = data::App();
-  auto post = [](Cursor& c, int fieldIndex, double value, bool integer) {
-    tables::Field& f = c.Fields(fieldIndex);
-    if (!f.IsNull() && f.AsFloat() == value) return;  // its post would change nothing
-    c.Edit();
-    try {
-      if (integer) f.SetInteger(static_cast<int32_t>(value));
-      else f.SetFloat(value);
-      c.Post();
-    } catch (...) {
-      if (c.State() == tables::DataSetState::Edit) c.Cancel();
-      throw;
-    }
-  };
-  post(p.DP->ProfilePom, field::RTp, r.ProfileLevel, false);
+  Post(p.DP->ProfilePom, field::RTp, r.ProfileLevel, false);
   if (r.ProjectLevel) {
     Cursor& project = ProfileProjectRow();
-    if (project.Active() && !project.IsEmpty()) post(project, field::RTp, *r.ProjectLevel, false);
+    if (project.Active() && !project.IsEmpty()) Post(project, field::RTp, *r.ProjectLevel, false);
     p.DP->ProjektyPom.Refresh();
   }
+}
+
+}  // namespace
+
+ComparisonLevelInput ReadComparisonLevelInput() { return ReadInput(nullptr); }
+
+void WriteComparisonLevel(const ComparisonLevelResult& r) {
+  data::Program& p = data::App();
+  WriteProfileLevels(r);
   Cursor& rows = p.DP->TrasaAll;
   size_t i = 0;
   for (rows.First(); !rows.Eof() && i < r.RowLevels.size(); rows.Next(), ++i)
-    post(rows, field::OtherEnd(field::ODC), r.RowLevels[i], true);
+    Post(rows, field::OtherEnd(field::ODC), r.RowLevels[i], true);
   p.DP->TerenSpr.Refresh();
 }
 
@@ -187,7 +204,42 @@ void UpdateComparisonLevel() {
   data::Program& p = data::App();
   Cursor& profile = p.DP->ProfilePom;
   if (!profile.Active() || profile.IsEmpty()) return;
-  WriteComparisonLevel(ComputeComparisonLevel(ReadComparisonLevelInput()));
+  if (RouteLevelState().WholeComparisonWalks) {
+    WriteComparisonLevel(ComputeComparisonLevel(ReadComparisonLevelInput()));
+    return;
+  }
+  // One walk reads the rows and what they hold; the rows whose level changes are posted alone,
+  // unless the profile's posts changed the rows meanwhile.
+  Cursor& rows = p.DP->TrasaAll;
+  std::vector<std::optional<double>> held;
+  const ComparisonLevelResult r = ComputeComparisonLevel(ReadInput(&held));
+  const tables::Table* table = rows.Active() ? rows.GetTable() : nullptr;
+  const uint64_t version = table ? table->DataVersion() : 0;
+  WriteProfileLevels(r);
+  if (!table || table->DataVersion() != version || held.size() != r.RowLevels.size() ||
+      static_cast<size_t>(rows.RecordCount()) != held.size()) {
+    WriteComparisonLevel(r);
+    return;
+  }
+  for (size_t i = 0; i < held.size(); ++i) {
+    if (held[i] && *held[i] == r.RowLevels[i]) continue;
+    rows.SetRecNo(static_cast<int>(i + 1));
+    const uint64_t before = table->DataVersion();
+    Post(rows, field::OtherEnd(field::ODC), r.RowLevels[i], true);
+    if (table->DataVersion() != before + 1) {
+      // The post changed more than its row: the walk reads what the rows hold now.
+      WriteComparisonLevel(r);
+      return;
+    }
+  }
+  // Where the walk leaves the cursor: past the last row.
+  if (held.empty()) {
+    rows.First();
+  } else {
+    rows.Last();
+    rows.Next();
+  }
+  p.DP->TerenSpr.Refresh();
 }
 
 }  // namespace compute

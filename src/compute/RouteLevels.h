@@ -40,6 +40,8 @@ struct TRouteLevelState {
   // Tests: an appended point's edit reads every node's levels before and after, not only the rows
   // posted.
   bool WholeLevelReads = false;
+  // Tests: the comparison level reads the rows, then walks them all again to post their levels.
+  bool WholeComparisonWalks = false;
 };
 TRouteLevelState& RouteLevelState();
 

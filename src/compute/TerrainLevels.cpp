@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "compute/RecalcFlags.h"
+#include "compute/RouteLevels.h"
 #include "compute/SlopeCorridor.h"
 #include "data/AuxCursorSet.h"
 #include "data/DrawingConfig.h"
@@ -441,6 +443,47 @@ double TerrainLevelAt(int count, std::string_view kind, double chainage) {
   return level;
 }
 
+namespace {
+
+// The levels of an appended last row when every other row lies at or before its chainage and no
+// search can stop (count reaches over every row), or nullopt. Then the searches from the last
+// row end beyond every row, so the existing terrain there is the level held by the last row with
+// an entry (by the first when that one lies at the same chainage; the last row's own level when
+// no row has an entry), and the design terrain, without an entry of its own, follows the existing
+// terrain. Reads the chainages and the leading rows up to the first entry, then steps back from
+// the end to the last entry, in place of reading every row's levels.
+std::optional<TerrainLevelPair> AppendedRowLevels(Cursor& rows, int count) {
+  if (count <= 0 || !rows.Active()) return std::nullopt;
+  Field& mb = rows.Fields(field::Mb);
+  Field& rti = rows.Fields(field::RTi);
+  Field& orti = rows.Fields(field::OtherEnd(field::RTi));
+  Field& ortp = rows.Fields(field::OtherEnd(field::RTp));
+  long n = 0;
+  double before = -INFINITY, x = 0;  // the highest chainage before the current row; its chainage
+  std::optional<std::pair<double, double>> firstEntry;  // its chainage and level
+  for (rows.First(); !rows.Eof(); rows.Next(), ++n) {
+    if (n > 0) before = std::max(before, x);
+    x = mb.AsFloat();
+    if (!firstEntry && !orti.IsNull()) firstEntry.emplace(x, rti.AsFloat());
+  }
+  if (n == 0 || before > x || static_cast<long>(count) + 1 < n) return std::nullopt;
+  rows.Last();
+  double existing = rti.AsFloat();
+  if (firstEntry && x <= firstEntry->first) {
+    existing = firstEntry->second;
+  } else if (firstEntry) {
+    while (orti.IsNull()) rows.Prior();  // ends on an entry: the first one lies before
+    existing = rti.AsFloat();
+    rows.Last();
+  }
+  TerrainLevelPair out{existing, existing};
+  if (!orti.IsNull()) out.Existing = orti.AsFloat();
+  if (!ortp.IsNull()) out.Design = ortp.AsFloat();
+  return out;
+}
+
+}  // namespace
+
 void UpdateRouteTerrainLevels(int count, bool all) {
   data::Program& p = App();
   data::TDP& dp = *p.DP;
@@ -451,7 +494,11 @@ void UpdateRouteTerrainLevels(int count, bool all) {
   std::vector<size_t> tableRows;
   if (p.AppendAtEnd) {
     // Only the appended row; the full pass runs once the append ends.
-    std::vector<TerrainRow> read = ReadRows(rows, &tableRows);
+    std::optional<TerrainLevelPair> tail;
+    if (!RouteLevelState().WholeLevelWalks) tail = AppendedRowLevels(rows, count);
+    std::vector<TerrainRow> read;
+    if (tail) WriteLevels(rows, tail->Existing, tail->Design);  // on the last row
+    else read = ReadRows(rows, &tableRows);
     if (!read.empty()) {
       const size_t standing = StandingRow(dp.TerenSpr, tableRows);
       const TerrainRow last = read.back();

@@ -25,6 +25,7 @@
 #include "data/AuxCursorSet.h"
 #include "data/DrawingConfig.h"
 #include "data/MainCursorSet.h"
+#include "data/TableLayouts.h"
 
 namespace {
 
@@ -860,8 +861,9 @@ TEST_P(RouteProperties, AnAppendedPointLeavesWhatTheWholeProfilePassesGive) {
 TEST_P(RouteProperties, AnAppendedPointsTailWalkChangesNoByte) {
   // Run 0 takes the tail; each other run one whole pass.
   bool compute::TRouteLevelState::* const whole[] = {nullptr, &compute::TRouteLevelState::WholeLevelWalks,
-                                                     &compute::TRouteLevelState::WholeLevelReads};
-  constexpr int kRuns = 3;
+                                                     &compute::TRouteLevelState::WholeLevelReads,
+                                                     &compute::TRouteLevelState::WholeComparisonWalks};
+  constexpr int kRuns = 4;
   for (int k = 0; k < kProfilesPerCase; ++k) {
     const uint64_t seed = Seed(GetParam(), k) + 1300;
     const ProfileRecipe recipe = computetest::RandomProfile(seed, GetParam());
@@ -893,6 +895,42 @@ TEST_P(RouteProperties, AnAppendedPointsTailWalkChangesNoByte) {
         ExpectSameTables(runs[0][e], runs[run][e]);
       }
     }
+  }
+}
+
+// After an appended point the description passes start at the old last node (the closing pass
+// one node before, next to the first row the levels' walk wrote): the nodes before keep what they
+// hold (a mark no description writes), the others are described again.
+TEST_F(RoutePropertiesTest, AnAppendedPointsDescriptionPassesStartAtItsTail) {
+  Build(FixedProfile(false));
+  const std::vector<std::string>& meanings = data::TableLayoutOf("Baza3.db").meaningNames;
+  const int mask = static_cast<int>(std::find(meanings.begin(), meanings.end(), "ONr") - meanings.begin());
+  ASSERT_LT(static_cast<size_t>(mask), meanings.size());
+  constexpr int32_t kMark = -7;
+  Cursor c("fxMark");
+  c.SetTable(P().WorkDb(), "Baza3.db");
+  c.Open();
+  auto isNode = [&] {
+    const std::string id = c.Fields(field::ID).AsString();
+    return c.Fields(field::Projekt).AsInteger() == 1 && (id == "PZ" || id == "PW");
+  };
+  for (c.First(); !c.Eof(); c.Next()) {
+    if (!isNode()) continue;
+    c.Edit();
+    c.Fields(mask).SetInteger(kMark);
+    c.Post();
+  }
+  AppendNode(40);
+  ExpectNoGuard();
+  std::vector<std::pair<int64_t, int32_t>> marks;  // by the node's chainage key
+  for (c.First(); !c.Eof(); c.Next())
+    if (isNode()) marks.emplace_back(c.Fields(field::PZ).AsInteger(), c.Fields(mask).AsInteger());
+  std::sort(marks.begin(), marks.end());
+  ASSERT_EQ(marks.size(), 6u);
+  for (size_t i = 0; i < marks.size(); ++i) {
+    SCOPED_TRACE("node " + std::to_string(i));
+    if (i + 3 < marks.size()) EXPECT_EQ(marks[i].second, kMark);
+    else EXPECT_NE(marks[i].second, kMark);
   }
 }
 

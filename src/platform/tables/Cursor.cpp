@@ -1065,8 +1065,12 @@ void Cursor::GotoCurrent(Cursor& other) {
 void Cursor::Refresh() {
   RequireActive();
   CheckBrowseMode();
+  // The range is read again. Without a filter handler (which a refresh asks again) the visible
+  // rows stay while the range is the same: they follow every change of the table.
+  const size_t lo = lo_, hi = hi_;
   rangeVersion_ = 0;
-  DropVisibleRows();
+  EnsureRange();
+  if (lo_ != lo || hi_ != hi || (filtered_ && OnFilterRecord)) DropVisibleRows();
   ResolvePosition();
   if (idx_ != npos && !Visible(idx_)) {
     size_t n = FirstVisibleFrom(idx_);

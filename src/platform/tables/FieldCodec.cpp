@@ -7,7 +7,14 @@
 namespace tables {
 
 bool IsNullField(const uint8_t* p, uint16_t size) {
-  for (uint16_t i = 0; i < size; ++i)
+  // Eight bytes at a time: every read of a null field looks at all of its bytes.
+  uint16_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, p + i, 8);
+    if (word) return false;
+  }
+  for (; i < size; ++i)
     if (p[i]) return false;
   return true;
 }

@@ -356,6 +356,22 @@ TEST_F(VisibleRowsTest, RangeLinkAndFilterChangesAreFollowed) {
       {"handler added while filtered",
        [&] { c.OnFilterRecord = [](Cursor& r) { return r.FieldByName("N8").AsFloat() > 5; }; }, 3},
       {"closed and reopened", [&] { c.Close(); c.OnFilterRecord = nullptr; c.Open(); }, 5},
+      {"refreshed", [&] { c.Refresh(); }, 5},
+      {"a row leaves the filter after a refresh",
+       [&] {
+         c.Refresh();
+         c.First();
+         c.Edit();
+         c.FieldByName("N9").SetString("PZ");
+         c.Post();
+       },
+       4},
+      {"a row is added after a refresh",
+       [&] {
+         c.Refresh();
+         AddRoute(o, {1, c.FieldByName("N1").AsInteger(), 0, 0, 0, 1, 990, 0}, 99, "punkt");
+       },
+       5},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.name);
