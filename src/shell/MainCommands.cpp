@@ -138,6 +138,11 @@ bool TMainCommands::Enabled(MainCommand command) const {
 void TMainCommands::Run(MainCommand command) {
   if (!Enabled(command)) return;
   if (Dispatched) Dispatched(command);
+  struct Running {
+    int& n;
+    explicit Running(int& count) : n(++count) {}
+    ~Running() { --n; }
+  } running{running_};
   MainWindowHost& host = form_.Host();
   switch (command) {
     case C::Save: data::SaveCurrentFile(); break;
@@ -165,6 +170,13 @@ void TMainCommands::Run(MainCommand command) {
       break;
     default: break;  // the group keys run through their buttons; the taken keys do nothing
   }
+}
+
+bool TMainCommands::BusyPanelClick() {
+  if (running_ > 0 || form_.Host().ModalBoxOpen()) return false;
+  form_.Program().BusyFlag = false;
+  form_.ShowBusyPanel();
+  return true;
 }
 
 void TMainCommands::Cancel() {

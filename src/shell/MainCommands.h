@@ -89,12 +89,18 @@ class TMainCommands {
   std::function<void()> RepaintGroupGrids;
   std::function<void(MainCommand)> Dispatched;  // told of every command that ran (tests, logs)
 
+  // A click on the busy panel: the user's way out of a busy state left behind. It clears the busy
+  // flag and hides the panel only while nothing runs (no command and no box under way); a click
+  // that comes through a box in the middle of a write is refused. True when accepted.
+  bool BusyPanelClick();
+
   // Esc: the demonstration question, then the pending edits of the project tables cancelled and
   // the hint strip hidden.
   void Cancel();
 
  private:
   TFormMain& form_;
+  int running_ = 0;  // commands under way (a box of one runs the event loop)
 };
 
 }  // namespace shell

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "MainFormFixture.h"
+#include "data/ControlNames.h"
 #include "data/MainCursorSet.h"
 #include "shell/MainCommands.h"
 #include "shell/WindowGroups.h"
@@ -152,6 +153,24 @@ TEST_F(MainCommandsTest, DesktopProjectsAndAutoValues) {
   commands->Run(MainCommand::AutoValues);
   EXPECT_EQ(form->ShowAutoValues, before);
   EXPECT_EQ(repainted, 2);
+}
+
+TEST_F(MainCommandsTest, TheBusyPanelClearsALeftBusyStateOnlyWhileNothingRuns) {
+  P().BusyFlag = true;
+  form->ShowBusyPanel();
+  ASSERT_TRUE(host.busy);
+  // A click that comes through the box of a command still under way is refused.
+  bool accepted = true;
+  P().Hooks.GeneratePlanDrawing = [&](uint8_t, int) { accepted = commands->BusyPanelClick(); };
+  P().Controls.SetText(ctl::Screen.ActiveForm, "PlanView");
+  commands->Run(MainCommand::DrawProfile);
+  EXPECT_FALSE(accepted);
+  EXPECT_TRUE(P().BusyFlag);
+  EXPECT_TRUE(host.busy);
+
+  EXPECT_TRUE(commands->BusyPanelClick());
+  EXPECT_FALSE(P().BusyFlag);
+  EXPECT_FALSE(host.busy);
 }
 
 TEST_F(MainCommandsTest, EscCancelsPendingEditsHidesTheHintAndEndsTheDemonstration) {

@@ -247,6 +247,15 @@ MainWindow::MainWindow(data::Program& program, QtShell& shell)
     white.setColor(QPalette::WindowText, Qt::white);
     l->setPalette(white);
   }
+  {
+    // The whole panel takes the click that clears a busy state left behind.
+    auto* click = new QPushButton(busy_);
+    click->setObjectName("PanelOpenClick");
+    click->setFlat(true);
+    click->setStyleSheet("background: transparent; border: none;");
+    click->setGeometry(0, 0, 82, 18);
+    connect(click, &QPushButton::clicked, this, [this] { commands_.BusyPanelClick(); });
+  }
   busy_->hide();
   row->addWidget(busy_);
   outer->addWidget(bar);
