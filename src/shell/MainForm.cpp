@@ -113,7 +113,7 @@ const std::vector<ButtonHint>& MainButtonHints() {
       {"SBKonfiguracja", "Ustawienia konfiguracyjne"},
       {"SBZestawienia", "Podprogramy zestawieniowe"},
       {"SBPomoc", "Przewodnik po programie"},
-      {"SBPulpit", "Zamknięcie pulpitu <F12>"},
+      {"SBPulpit", "Zamknięcie pulpitu"},
       {"SBSiec", "Otwarcie grupy SIEĆ"},
       {"SBTrasa", "Otwarcie grupy TRASA"},
       {"SBOdcinki", "Otwarcie grupy ODCINKI"},

@@ -176,8 +176,9 @@ TEST_F(MainCommandsTest, TheBusyPanelClearsALeftBusyStateOnlyWhileNothingRuns) {
 TEST_F(MainCommandsTest, EscCancelsPendingEditsHidesTheHintAndEndsTheDemonstration) {
   tables::Cursor& projects = P().DM->Projekty;
   ASSERT_TRUE(projects.Active());
-  projects.Append();
-  ASSERT_EQ(projects.State(), tables::DataSetState::Insert);
+  ASSERT_FALSE(projects.IsEmpty());
+  projects.Edit();
+  ASSERT_EQ(projects.State(), tables::DataSetState::Edit);
   ui::Shell().ShowHintStrip(ui::kHintTip, "x");
   commands->Run(MainCommand::Cancel);
   EXPECT_EQ(projects.State(), tables::DataSetState::Browse);

@@ -320,7 +320,6 @@ TEST_F(ProgramStartTest, TooltipsNameOnlyKeysThatWork) {
   }
   EXPECT_GE(hints, 12);
   EXPECT_EQ(Main().findChild<QPushButton*>("SBSiec")->toolTip(), "Otwarcie grupy SIEĆ <Alt + S>");
-  EXPECT_EQ(Main().findChild<QPushButton*>("SBPulpit")->toolTip(), "Zamknięcie pulpitu <F12>");
 }
 
 // ---- separate processes -----------------------------------------------------------------------
