@@ -247,6 +247,15 @@ MainWindow::MainWindow(data::Program& program, QtShell& shell)
     white.setColor(QPalette::WindowText, Qt::white);
     l->setPalette(white);
   }
+  {
+    // The whole panel takes the click that clears a busy state left behind.
+    auto* click = new QPushButton(busy_);
+    click->setObjectName("PanelOpenClick");
+    click->setFlat(true);
+    click->setStyleSheet("background: transparent; border: none;");
+    click->setGeometry(0, 0, 82, 18);
+    connect(click, &QPushButton::clicked, this, [this] { commands_.BusyPanelClick(); });
+  }
   busy_->hide();
   row->addWidget(busy_);
   outer->addWidget(bar);
@@ -317,14 +326,7 @@ MainWindow::MainWindow(data::Program& program, QtShell& shell)
     else if (s == Qt::ApplicationInactive) form_.PostEditsOnDeactivate();
   });
 
-  // F4 and Ctrl+F4 from any window of the program: the drawing of the profile (the plan when the
-  // plan view is active) and of the plan.
-  auto* f4 = new QShortcut(QKeySequence(Qt::Key_F4), this);
-  f4->setContext(Qt::ApplicationShortcut);
-  connect(f4, &QShortcut::activated, this, [this] { form_.F41Click(); });
-  auto* ctrlF4 = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4), this);
-  ctrlF4->setContext(Qt::ApplicationShortcut);
-  connect(ctrlF4, &QShortcut::activated, this, [this] { form_.CF41Click(); });
+  BindCommandKeys();
 
   form_.FormCreate();
   // The file commands close the windows before a read and reopen those that were open after it.
@@ -333,6 +335,24 @@ MainWindow::MainWindow(data::Program& program, QtShell& shell)
   InstallReportAndFolderWindows();
   version->setText(Q(p_.Controls.Text(ctl::FormMain.Label7)));
   setWindowTitle(Q(form_.ProgramTitle));
+}
+
+// The command set's keys (the group buttons bind their own above). A command whose window comes
+// later keeps its key disabled, so the key still reaches whatever has the focus.
+void MainWindow::BindCommandKeys() {
+  commands_.FocusProjectGrid = [this] {
+    if (!desktopOpen_) OpenDesktop();
+    desktopPages_->setCurrentIndex(0);
+    projects_->setFocus();
+  };
+  for (const MainCommandEntry& e : MainCommandTable()) {
+    if (e.Owner != KeyOwner::Commands || !*e.Key) continue;
+    auto* key = new QShortcut(QKeySequence(QString::fromLatin1(e.Key)), this);
+    key->setObjectName(QString::fromLatin1(e.Item));
+    key->setContext(e.Scope == KeyScope::Program ? Qt::ApplicationShortcut : Qt::WindowShortcut);
+    key->setEnabled(e.Available);
+    connect(key, &QShortcut::activated, this, [this, c = e.Command] { commands_.Run(c); });
+  }
 }
 
 MainWindow::~MainWindow() {

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 
+#include "shell/MainCommands.h"
 #include "shell/MainForm.h"
 #include "shell/WindowGroups.h"
 
@@ -77,6 +78,8 @@ class MainWindow : public QWidget, public MainWindowHost {
   ~MainWindow() override;
 
   TFormMain& Form() { return form_; }
+  // The keyboard commands of the main window, each key bound once.
+  TMainCommands& Commands() { return commands_; }
   // The stand-in sheet or view of window number 2..8, created on demand (the start creates them
   // in its order).
   GroupWindow& CreateGroupWindow(int number);
@@ -143,10 +146,12 @@ class MainWindow : public QWidget, public MainWindowHost {
   void GroupWindowHidden(GroupWindow& w);
   int ConfigValue(const char* field) const;
   void OpenHandedOverFiles();
+  void BindCommandKeys();
 
   data::Program& p_;
   QtShell& shell_;
   TFormMain form_;
+  TMainCommands commands_{form_};
   VersionFetcher* fetcher_;
   std::map<MainTimer, QTimer*> timers_;
   std::map<int, std::unique_ptr<GroupWindow>> groups_;

@@ -303,7 +303,9 @@ TEST_F(ProgramStartTest, TooltipsNameOnlyKeysThatWork) {
   int hints = 0;
   for (QWidget* window : windows) {
     std::vector<QKeySequence> bound;
-    for (QShortcut* s : window->findChildren<QShortcut*>()) bound.push_back(s->key());
+    // A disabled key fires nothing, so a hint may not name it.
+    for (QShortcut* s : window->findChildren<QShortcut*>())
+      if (s->isEnabled()) bound.push_back(s->key());
     for (QAction* a : window->findChildren<QAction*>()) bound.push_back(a->shortcut());
     for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) bound.push_back(b->shortcut());
     for (QWidget* w : window->findChildren<QWidget*>()) {

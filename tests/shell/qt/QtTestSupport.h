@@ -3,6 +3,7 @@
 // screenshots for people to look at.
 #include <QApplication>
 #include <QDialog>
+#include <QKeySequence>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
@@ -14,7 +15,24 @@
 #include <functional>
 #include <string>
 
+// The entry Qt's own key simulation uses: a key press goes through the application's shortcut
+// map as a key from the window system would.
+Q_WIDGETS_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                                   const QString& text = QString(), bool autorep = false,
+                                                   ushort count = 1);
+
 namespace qttest {
+
+// Presses a key ("Alt+S", "Ctrl+F2") in the focused widget of the active window, as the user
+// would, and lets its handler run; false when no window has the keyboard.
+inline bool PressKey(const QString& key) {
+  const QKeyCombination k = QKeySequence(key)[0];
+  QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+  if (!target) return false;
+  qt_sendShortcutOverrideEvent(target, 0, k.key(), k.keyboardModifiers());
+  QApplication::processEvents();
+  return true;
+}
 
 // Runs the event loop until `done` holds or the time is up; whether it held.
 inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 10000) {

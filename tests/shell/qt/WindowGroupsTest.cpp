@@ -21,12 +21,6 @@
 #include "shell/qt/MainWindow.h"
 #include "shell/qt/Startup.h"
 
-// The entry Qt's own key simulation uses: a key press goes through the application's shortcut
-// map as a key from the window system would.
-Q_WIDGETS_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
-                                                   const QString& text = QString(), bool autorep = false,
-                                                   ushort count = 1);
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -67,13 +61,7 @@ class WindowGroupsQtTest : public ::testing::Test {
     ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &w; }, 3000));
   }
   // Presses a key in the active window, as the user would.
-  void Press(const char* key) {
-    const QKeyCombination k = QKeySequence(QString::fromLatin1(key))[0];
-    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
-    ASSERT_NE(target, nullptr) << key;
-    qt_sendShortcutOverrideEvent(target, 0, k.key(), k.keyboardModifiers());
-    QApplication::processEvents();
-  }
+  void Press(const char* key) { ASSERT_TRUE(qttest::PressKey(QString::fromLatin1(key))) << key; }
   void SetConfigValue(const char* field, int value) {
     tables::Cursor& c = run->Program()->DMC->Config;
     c.Edit();

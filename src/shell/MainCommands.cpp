@@ -1,0 +1,199 @@
+#include "shell/MainCommands.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+
+#include "data/FileCommands.h"
+#include "data/MainCursorSet.h"
+#include "data/Program.h"
+#include "platform/ui/ShellServices.h"
+#include "shell/MainForm.h"
+
+namespace shell {
+
+namespace {
+
+using C = MainCommand;
+constexpr KeyOwner kOwn = KeyOwner::Commands, kGroup = KeyOwner::GroupButtons;
+constexpr KeyScope kMain = KeyScope::MainWindow, kAll = KeyScope::Program;
+
+// "shift+ctrl+a" and "Ctrl+Shift+A" are one key: modifiers in a fixed order, names in capitals.
+std::string CanonicalKey(const std::string& key) {
+  std::vector<std::string> parts;
+  std::string part;
+  for (char ch : key) {
+    if (ch == '+' && !part.empty()) {
+      parts.push_back(part);
+      part.clear();
+    } else {
+      part += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    }
+  }
+  parts.push_back(part);
+  const std::string last = parts.back();
+  parts.pop_back();
+  static const std::map<std::string, int> order = {{"CTRL", 0}, {"ALT", 1}, {"SHIFT", 2}, {"META", 3}};
+  std::sort(parts.begin(), parts.end(), [](const std::string& a, const std::string& b) {
+    const auto ia = order.find(a), ib = order.find(b);
+    return (ia == order.end() ? 9 : ia->second) < (ib == order.end() ? 9 : ib->second);
+  });
+  std::string out;
+  for (const std::string& m : parts) out += m + "+";
+  return out + last;
+}
+
+}  // namespace
+
+const std::vector<MainCommandEntry>& MainCommandTable() {
+  // The item F121 carries F12 as well, without an action; binding it twice would make F12 fire
+  // nothing, so only the desktop item holds it.
+  static const std::vector<MainCommandEntry> table = {
+      {C::HelpCallouts, "F11", "F1", kOwn, kMain, false},
+      {C::Save, "F21", "F2", kOwn, kMain, true},
+      {C::Open, "F31", "F3", kOwn, kMain, true},
+      {C::DrawProfile, "F41", "F4", kOwn, kAll, true},
+      {C::FirstProfile, "F51", "F5", kOwn, kMain, false},
+      {C::PreviousProfile, "F61", "F6", kOwn, kMain, false},
+      {C::NextProfile, "F71", "F7", kOwn, kMain, false},
+      {C::LastProfile, "F81", "F8", kOwn, kMain, false},
+      {C::PlanButton, "F91", "F9", kGroup, kAll, true},
+      {C::ProfileButton, "F101", "F10", kGroup, kAll, true},
+      {C::Collapse, "F111", "F11", kOwn, kMain, false},
+      {C::Desktop, "Pulpit2", "F12", kOwn, kMain, true},
+      {C::QuickHelp, "CF11", "Ctrl+F1", kOwn, kMain, false},
+      {C::TemporaryCopy, "CF21", "Ctrl+F2", kOwn, kMain, true},
+      {C::NewFile, "CF31", "Ctrl+F3", kOwn, kMain, true},
+      {C::DrawPlan, "CF41", "Ctrl+F4", kOwn, kAll, true},
+      {C::FirstProject, "CF51", "Ctrl+F5", kOwn, kMain, false},
+      {C::PreviousProject, "CF61", "Ctrl+F6", kOwn, kMain, false},
+      {C::NextProject, "CF71", "Ctrl+F7", kOwn, kMain, false},
+      {C::LastProject, "CF81", "Ctrl+F8", kOwn, kMain, false},
+      {C::DrawingConfig, "CF91", "Ctrl+F9", kOwn, kMain, false},
+      {C::Options, "CF101", "Ctrl+F10", kOwn, kMain, false},
+      {C::TableConfig, "CF111", "Ctrl+F11", kOwn, kMain, false},
+      {C::Descriptions, "CF121", "Ctrl+F12", kOwn, kMain, false},
+      {C::Cancel, "ESC1", "Esc", kOwn, kMain, true},
+      {C::FilesPopup, "Temat1", "Alt+M", kOwn, kMain, false},
+      {C::GroupNetwork, "Sieci1", "Alt+S", kGroup, kAll, true},
+      {C::GroupRoute, "Trasa1", "Alt+T", kGroup, kAll, true},
+      {C::GroupSegments, "Odcinki1", "Alt+D", kGroup, kAll, true},
+      {C::GroupObjects, "Obiekty1", "Alt+O", kGroup, kAll, true},
+      {C::GroupBoreholes, "Geologia1", "Alt+G", kGroup, kAll, true},
+      {C::Projects, "Projekty", "Alt+P", kOwn, kMain, true},
+      {C::AutoValues, "Auto1", "Ctrl+/", kOwn, kMain, true},
+      {C::Print, "Print1", "Ctrl+Shift+P", kOwn, kMain, false},
+      {C::PrintCad, "GDR1", "", kOwn, kMain, false},
+      {C::PrintText, "Text1", "Ctrl+Shift+T", kOwn, kMain, false},
+      {C::Undo, "Cofnij1", "Alt+Backspace", kOwn, kMain, false},
+      {C::Redo, "Dalej1", "Shift+Alt+Backspace", kOwn, kMain, false},
+      // Stays live while restore points are not kept: the key then shows why nothing was saved.
+      {C::RestorePoint, "PunktPrzywr1", "Ctrl+Tab", kOwn, kMain, true},
+      {C::Training, "Vodura1", "", kOwn, kMain, false},
+      {C::Taken, "Rysunek41", "Shift+Return", kOwn, kMain, true},
+      {C::Taken, "Zest1", "Ctrl+1", kOwn, kMain, true},
+      {C::Taken, "Zest2", "Ctrl+2", kOwn, kMain, true},
+      {C::Taken, "Zest3", "Ctrl+3", kOwn, kMain, true},
+      {C::Taken, "Zest4", "Ctrl+4", kOwn, kMain, true},
+      {C::Taken, "TestP", "Shift+Ctrl+Alt+F12", kOwn, kMain, true},
+      {C::Taken, "Weryfikacja1", "Shift+Ctrl+Alt+W", kOwn, kMain, true},
+  };
+  return table;
+}
+
+const MainCommandEntry* FindMainCommand(MainCommand command) {
+  for (const MainCommandEntry& e : MainCommandTable())
+    if (e.Command == command) return &e;
+  return nullptr;
+}
+
+std::vector<std::string> KeysBoundTwice(const std::vector<MainCommandEntry>& table) {
+  std::map<std::string, int> seen;
+  std::vector<std::string> twice;
+  for (const MainCommandEntry& e : table) {
+    if (!*e.Key) continue;
+    if (++seen[CanonicalKey(e.Key)] == 2) twice.push_back(CanonicalKey(e.Key));
+  }
+  return twice;
+}
+
+int ToggledSidewaysSwitch(int value) { return value == 0 ? 1 : 0; }
+
+bool ConfirmCopyUp() {
+  return ui::Shell().AskYesNo("Uwaga !", "Kopiowanie w górę (do końca poprzedniej wartości).", "Kontynuować ?") ==
+         ui::TModalAnswer::Yes;
+}
+
+bool ConfirmCopyDown() {
+  return ui::Shell().AskYesNo("Uwaga !", "Kopiowanie w dół (do końca następnej wartości).", "Kontynuować ?") ==
+         ui::TModalAnswer::Yes;
+}
+
+bool TMainCommands::Enabled(MainCommand command) const {
+  const MainCommandEntry* e = FindMainCommand(command);
+  if (!e || !e->Available) return false;
+  return command == C::RestorePoint || command == C::Taken || form_.CommandsEnabled;
+}
+
+void TMainCommands::Run(MainCommand command) {
+  if (!Enabled(command)) return;
+  if (Dispatched) Dispatched(command);
+  struct Running {
+    int& n;
+    explicit Running(int& count) : n(++count) {}
+    ~Running() { --n; }
+  } running{running_};
+  MainWindowHost& host = form_.Host();
+  switch (command) {
+    case C::Save: data::SaveCurrentFile(); break;
+    case C::Open: data::OpenProjectFile(0); break;
+    case C::DrawProfile: form_.F41Click(); break;
+    case C::DrawPlan: form_.CF41Click(); break;
+    case C::TemporaryCopy: data::SaveProjectFile(1); break;
+    case C::NewFile: data::NewProjectFile(); break;
+    case C::Desktop:
+      if (host.DesktopOpen()) host.CollapseDesktop();
+      else host.OpenDesktop();
+      break;
+    case C::Cancel: Cancel(); break;
+    case C::Projects:
+      host.HideDesktopStatus();
+      if (FocusProjectGrid) FocusProjectGrid();
+      break;
+    case C::AutoValues:
+      form_.ShowAutoValues = !form_.ShowAutoValues;
+      if (RepaintGroupGrids) RepaintGroupGrids();
+      break;
+    case C::RestorePoint:
+      // No restore point can be saved until the project has changes to keep.
+      ui::Shell().ShowHintStrip(ui::kHintMessage, kRestorePointHint);
+      break;
+    default: break;  // the group keys run through their buttons; the taken keys do nothing
+  }
+}
+
+bool TMainCommands::BusyPanelClick() {
+  if (running_ > 0 || form_.Host().ModalBoxOpen()) return false;
+  form_.Program().BusyFlag = false;
+  form_.ShowBusyPanel();
+  return true;
+}
+
+void TMainCommands::Cancel() {
+  ui::ShellServices& sh = ui::Shell();
+  if (form_.DemoRunning) {
+    if (sh.AskYesNo("Przerwanie prezentacji!", "", "Czy przerwać wprowadzanie danych?") == ui::TModalAnswer::Yes)
+      form_.DemoStep = 100;
+    form_.DemoRunning = false;
+  }
+  data::Program& p = form_.Program();
+  if (p.DM) {
+    data::TDM& dm = *p.DM;
+    for (tables::Cursor* c : {&dm.Projekty, &dm.CfgDwg1, &dm.CfgDwg2, &dm.CfgTxt, &dm.Profile, &dm.Trasa,
+                              &dm.Obiekty, &dm.Warstwy, &dm.Odwierty, &dm.Wykopy})
+      if (c->Active()) c->Cancel();
+  }
+  sh.HideHintStrip();
+}
+
+}  // namespace shell

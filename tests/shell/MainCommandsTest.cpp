@@ -1,0 +1,205 @@
+// The main window's command set: one key per command, the group keys the group buttons own, which
+// commands are live, and the handlers of Esc, F12, Alt+P, Ctrl+/ and Ctrl+Tab.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "MainFormFixture.h"
+#include "data/ControlNames.h"
+#include "data/MainCursorSet.h"
+#include "shell/MainCommands.h"
+#include "shell/WindowGroups.h"
+
+namespace shelltest {
+namespace {
+
+using shell::MainCommand;
+using shell::MainCommandEntry;
+
+TEST(MainCommandTableTest, NoKeyIsBoundTwiceAndEveryItemIsListedOnce) {
+  EXPECT_EQ(shell::KeysBoundTwice(shell::MainCommandTable()), std::vector<std::string>{});
+  std::set<std::string> items;
+  for (const MainCommandEntry& e : shell::MainCommandTable()) EXPECT_TRUE(items.insert(e.Item).second) << e.Item;
+
+  // The check sees one key however its modifiers are written.
+  const struct {
+    const char *a, *b;
+    bool same;
+  } cases[] = {{"Ctrl+Shift+P", "Shift+Ctrl+P", true}, {"shift+alt+backspace", "Alt+Shift+Backspace", true},
+               {"Ctrl+F1", "F1", false},           {"Ctrl+/", "Ctrl+/", true},
+               {"Alt+Backspace", "Shift+Alt+Backspace", false}};
+  for (const auto& c : cases) {
+    const std::vector<MainCommandEntry> two = {{MainCommand::Taken, "A", c.a, shell::KeyOwner::Commands,
+                                                shell::KeyScope::MainWindow, true},
+                                               {MainCommand::Taken, "B", c.b, shell::KeyOwner::Commands,
+                                                shell::KeyScope::MainWindow, true}};
+    EXPECT_EQ(shell::KeysBoundTwice(two).size(), c.same ? 1u : 0u) << c.a << " / " << c.b;
+  }
+}
+
+TEST(MainCommandTableTest, TheGroupKeysAreTheGroupButtonsOwn) {
+  const struct {
+    MainCommand command;
+    int group;
+  } cases[] = {{MainCommand::GroupNetwork, 2}, {MainCommand::GroupRoute, 3},   {MainCommand::GroupSegments, 4},
+               {MainCommand::GroupObjects, 5}, {MainCommand::GroupBoreholes, 6}, {MainCommand::PlanButton, 9},
+               {MainCommand::ProfileButton, 10}};
+  for (const auto& c : cases) {
+    const MainCommandEntry* e = shell::FindMainCommand(c.command);
+    ASSERT_NE(e, nullptr) << c.group;
+    EXPECT_STREQ(e->Key, shell::GroupKey(c.group));
+    EXPECT_EQ(e->Owner, shell::KeyOwner::GroupButtons) << e->Item;
+  }
+  for (const MainCommandEntry& e : shell::MainCommandTable())
+    if (e.Owner == shell::KeyOwner::GroupButtons) EXPECT_EQ(e.Scope, shell::KeyScope::Program) << e.Item;
+}
+
+TEST(MainCommandTableTest, TheSidewaysSwitchTurnsZeroOnAndEverythingElseOff) {
+  const struct {
+    int in, out;
+  } cases[] = {{0, 1}, {1, 0}, {5, 0}, {-1, 0}};
+  for (const auto& c : cases) EXPECT_EQ(shell::ToggledSidewaysSwitch(c.in), c.out) << c.in;
+}
+
+TEST(MainCommandTableTest, CopyQuestionsNameTheirDirectionAndTakeOnlyYes) {
+  const struct {
+    bool up;
+    ui::TModalAnswer answer;
+    const char* line1;
+    bool result;
+  } cases[] = {{true, ui::TModalAnswer::Yes, "Kopiowanie w górę (do końca poprzedniej wartości).", true},
+               {true, ui::TModalAnswer::No, "Kopiowanie w górę (do końca poprzedniej wartości).", false},
+               {false, ui::TModalAnswer::Yes, "Kopiowanie w dół (do końca następnej wartości).", true},
+               {false, ui::TModalAnswer::No, "Kopiowanie w dół (do końca następnej wartości).", false}};
+  for (const auto& c : cases) {
+    ui::HeadlessShell sh;
+    ui::ScopedShell scoped(sh);
+    sh.QueueAnswer(c.answer);
+    EXPECT_EQ(c.up ? shell::ConfirmCopyUp() : shell::ConfirmCopyDown(), c.result) << c.line1;
+    ASSERT_EQ(sh.Calls().size(), 1u);
+    EXPECT_EQ(sh.Calls()[0].caption, "Uwaga !");
+    EXPECT_EQ(sh.Calls()[0].line1, c.line1);
+    EXPECT_EQ(sh.Calls()[0].line2, "Kontynuować ?");
+  }
+}
+
+class MainCommandsTest : public MainFormFixture {
+ protected:
+  void SetUp() override {
+    MainFormFixture::SetUp();
+    Start();
+    commands = std::make_unique<shell::TMainCommands>(*form);
+    commands->Dispatched = [this](MainCommand c) { ran.push_back(c); };
+    shell.ClearCalls();
+  }
+  void TearDown() override {
+    commands.reset();
+    MainFormFixture::TearDown();
+  }
+  std::unique_ptr<shell::TMainCommands> commands;
+  std::vector<MainCommand> ran;
+};
+
+TEST_F(MainCommandsTest, LaterWindowsStayDisabledAndTheRestorePointKeyStaysLive) {
+  const struct {
+    MainCommand command;
+    bool enabled, whileBusy;
+  } cases[] = {{MainCommand::Desktop, true, false},    {MainCommand::Save, true, false},
+               {MainCommand::Cancel, true, false},     {MainCommand::RestorePoint, true, true},
+               {MainCommand::Taken, true, true},       {MainCommand::HelpCallouts, false, false},
+               {MainCommand::Collapse, false, false},  {MainCommand::DrawingConfig, false, false},
+               {MainCommand::Print, false, false},     {MainCommand::FilesPopup, false, false},
+               {MainCommand::Training, false, false}};
+  for (const auto& c : cases) {
+    const MainCommandEntry* e = shell::FindMainCommand(c.command);
+    ASSERT_NE(e, nullptr);
+    SCOPED_TRACE(e->Item);
+    form->CommandsEnabled = true;
+    EXPECT_EQ(commands->Enabled(c.command), c.enabled);
+    form->CommandsEnabled = false;
+    EXPECT_EQ(commands->Enabled(c.command), c.whileBusy);
+  }
+  form->CommandsEnabled = false;
+  commands->Run(MainCommand::Desktop);
+  EXPECT_TRUE(ran.empty()) << "a disabled command runs nothing";
+}
+
+TEST_F(MainCommandsTest, RestorePointWithoutChangesShowsWhyAsAMessageHint) {
+  form->CommandsEnabled = false;
+  commands->Run(MainCommand::RestorePoint);
+  EXPECT_EQ(shell.HintStripKind(), ui::kHintMessage);
+  EXPECT_EQ(shell.HintStripText(), "Zapis punktu przywracania dostepny jest po wprowadzeniu zmian w projekcie.");
+}
+
+TEST_F(MainCommandsTest, DesktopProjectsAndAutoValues) {
+  ASSERT_TRUE(host.desktopOpen);
+  commands->Run(MainCommand::Desktop);
+  EXPECT_FALSE(host.desktopOpen);
+  commands->Run(MainCommand::Desktop);
+  EXPECT_TRUE(host.desktopOpen);
+
+  int focused = 0, repainted = 0;
+  commands->FocusProjectGrid = [&] { ++focused; };
+  commands->RepaintGroupGrids = [&] { ++repainted; };
+  host.ShowDesktopStatus("a", "b");
+  const size_t statusCalls = host.status.size();
+  commands->Run(MainCommand::Projects);
+  EXPECT_EQ(focused, 1);
+  EXPECT_EQ(host.status.size(), statusCalls + 1) << "the desktop status is hidden";
+
+  const bool before = form->ShowAutoValues;
+  commands->Run(MainCommand::AutoValues);
+  EXPECT_NE(form->ShowAutoValues, before);
+  commands->Run(MainCommand::AutoValues);
+  EXPECT_EQ(form->ShowAutoValues, before);
+  EXPECT_EQ(repainted, 2);
+}
+
+TEST_F(MainCommandsTest, TheBusyPanelClearsALeftBusyStateOnlyWhileNothingRuns) {
+  P().BusyFlag = true;
+  form->ShowBusyPanel();
+  ASSERT_TRUE(host.busy);
+  // A click that comes through the box of a command still under way is refused.
+  bool accepted = true;
+  P().Hooks.GeneratePlanDrawing = [&](uint8_t, int) { accepted = commands->BusyPanelClick(); };
+  P().Controls.SetText(ctl::Screen.ActiveForm, "PlanView");
+  commands->Run(MainCommand::DrawProfile);
+  EXPECT_FALSE(accepted);
+  EXPECT_TRUE(P().BusyFlag);
+  EXPECT_TRUE(host.busy);
+
+  EXPECT_TRUE(commands->BusyPanelClick());
+  EXPECT_FALSE(P().BusyFlag);
+  EXPECT_FALSE(host.busy);
+}
+
+TEST_F(MainCommandsTest, EscCancelsPendingEditsHidesTheHintAndEndsTheDemonstration) {
+  tables::Cursor& projects = P().DM->Projekty;
+  ASSERT_TRUE(projects.Active());
+  ASSERT_FALSE(projects.IsEmpty());
+  projects.Edit();
+  ASSERT_EQ(projects.State(), tables::DataSetState::Edit);
+  ui::Shell().ShowHintStrip(ui::kHintTip, "x");
+  commands->Run(MainCommand::Cancel);
+  EXPECT_EQ(projects.State(), tables::DataSetState::Browse);
+  EXPECT_EQ(shell.HintStripKind(), 0);
+  EXPECT_TRUE(Boxes().empty()) << "no question without a demonstration";
+
+  const struct {
+    ui::TModalAnswer answer;
+    int step;
+  } cases[] = {{ui::TModalAnswer::No, 7}, {ui::TModalAnswer::Yes, 100}};
+  for (const auto& c : cases) {
+    shell.ClearCalls();
+    form->DemoRunning = true;
+    form->DemoStep = 7;
+    shell.QueueAnswer(c.answer);
+    commands->Run(MainCommand::Cancel);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Przerwanie prezentacji! / "});
+    EXPECT_EQ(form->DemoStep, c.step);
+    EXPECT_FALSE(form->DemoRunning) << "either answer ends the run";
+  }
+}
+
+}  // namespace
+}  // namespace shelltest
