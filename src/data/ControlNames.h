@@ -314,6 +314,46 @@ struct SheetViewControls {
 inline constexpr SheetViewControls PlanView{"PlanView"};
 inline constexpr SheetViewControls ProfileView{"ProfileView"};
 
+// The workstation panels: settings, window placement, about.
+struct FormPanel1Controls {
+  std::string_view Name;
+  ui::WindowId Window{Name};
+  CTL(DBCBPodpowiedzi);
+  CTL(DBCBHint);
+  CTL(DBCBInfo);
+  CTL(DBCBAlert);
+  CTL(DBCBW5);
+  CTL(DBCBBackup);
+  CTL(SpinEdit1);
+  CTL(LAutoZapis);
+};
+inline constexpr FormPanel1Controls FormPanel1{"FormPanel1"};
+struct FormPanel2Controls {
+  std::string_view Name;
+  ui::WindowId Window{Name};
+  CTL(DBRSiec);
+  CTL(DBRTrasa);
+  CTL(DBROdcinki);
+  CTL(DBRObiekty);
+  CTL(DBRGeologia);
+  CTL(DBRPlan);
+  CTL(DBRProfil);
+  CTL(DBRTabel);
+  CTL(DBRRozmiar);
+  CTL(DBRRozmiarCfg);
+  CTL(DBCBMonitor);
+  CTL(CBoxSynchro);
+};
+inline constexpr FormPanel2Controls FormPanel2{"FormPanel2"};
+struct FormPanel3Controls {
+  std::string_view Name;
+  ui::WindowId Window{Name};
+  CTL(LabelPP);
+  CTL(Numer);
+  CTL(Data);
+};
+inline constexpr FormPanel3Controls FormPanel3{"FormPanel3"};
+
 #undef CTL
 #undef CTL7
 
