@@ -9,6 +9,7 @@
 #include "data/Program.h"
 #include "platform/ui/ShellServices.h"
 #include "shell/MainForm.h"
+#include "shell/WorkstationPanels.h"
 
 namespace shell {
 
@@ -174,9 +175,7 @@ void TMainCommands::Run(MainCommand command) {
 
 bool TMainCommands::BusyPanelClick() {
   if (running_ > 0 || form_.Host().ModalBoxOpen()) return false;
-  form_.Program().BusyFlag = false;
-  form_.ShowBusyPanel();
-  return true;
+  return shell::BusyPanelClick(form_.Program(), form_);  // and never inside a write
 }
 
 void TMainCommands::Cancel() {

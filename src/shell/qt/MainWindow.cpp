@@ -30,7 +30,6 @@
 #include "shell/qt/QtShell.h"
 #include "shell/qt/ServiceReport.h"
 #include "shell/qt/VersionFetcher.h"
-#include "shell/qt/WorkstationPanels.h"
 
 namespace shell::qt {
 
@@ -258,7 +257,6 @@ MainWindow::MainWindow(data::Program& program, QtShell& shell)
     connect(click, &QPushButton::clicked, this, [this] { commands_.BusyPanelClick(); });
   }
   busy_->hide();
-  BindBusyPanelClick(busy_, p_, form_);
   row->addWidget(busy_);
   outer->addWidget(bar);
 

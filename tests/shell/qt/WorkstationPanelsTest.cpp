@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QMouseEvent>
+#include <QPushButton>
 
 #include <stdlib.h>
 
@@ -17,12 +17,11 @@ namespace {
 using qttest::WaitUntil;
 using shell::qt::ProgramRun;
 
-void Click(QWidget* w) {
-  const QPointF at(5, 5);
-  QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-  QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-  QApplication::sendEvent(w, &press);
-  QApplication::sendEvent(w, &release);
+// The panel's click area covers it whole.
+void Click(QWidget* busy) {
+  auto* area = busy->findChild<QPushButton*>("PanelOpenClick");
+  ASSERT_NE(area, nullptr);
+  area->click();
 }
 
 TEST(BusyPanelTest, AClickClearsALeftOverFlagOnlyWhenNoWriteRuns) {
