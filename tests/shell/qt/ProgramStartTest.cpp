@@ -47,18 +47,7 @@ using qttest::WaitUntil;
 using shell::qt::ProgramRun;
 using shelltest::HeaderRow;
 
-// A short folder under /tmp (socket paths and project folders must stay short), removed at the end.
-struct ShortFolder {
-  fs::path path;
-  ShortFolder() {
-    char name[] = "/tmp/wdl-XXXXXX";
-    if (::mkdtemp(name)) path = name;
-  }
-  ~ShortFolder() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
+using qttest::ShortFolder;
 
 class ProgramStartTest : public ::testing::Test {
  protected:

@@ -14,6 +14,9 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <system_error>
+
+#include <stdlib.h>
 
 // The entry Qt's own key simulation uses: a key press goes through the application's shortcut
 // map as a key from the window system would.
@@ -76,6 +79,21 @@ inline std::function<void(QWidget*)> Press(const char* button) {
     if (auto* b = w->findChild<QPushButton*>(button)) b->click();
   };
 }
+
+// A short folder under /tmp (socket paths and project folders must stay short), removed at the end.
+struct ShortFolder {
+  std::filesystem::path path;
+  ShortFolder() {
+    char name[] = "/tmp/wdl-XXXXXX";
+    if (::mkdtemp(name)) path = name;
+  }
+  ~ShortFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+  ShortFolder(const ShortFolder&) = delete;
+  ShortFolder& operator=(const ShortFolder&) = delete;
+};
 
 inline std::filesystem::path ScreensFolder() {
   const std::filesystem::path f = std::filesystem::path(TEST_OUTPUT_DIR) / "screens";

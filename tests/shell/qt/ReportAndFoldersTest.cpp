@@ -33,17 +33,7 @@ using qttest::SeenBox;
 using qttest::WaitUntil;
 using shell::qt::ProgramRun;
 
-struct ShortFolder {
-  fs::path path;
-  ShortFolder() {
-    char name[] = "/tmp/wdl-XXXXXX";
-    if (::mkdtemp(name)) path = name;
-  }
-  ~ShortFolder() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
+using qttest::ShortFolder;
 
 class ReportAndFoldersTest : public ::testing::Test {
  protected:
