@@ -151,4 +151,19 @@ int CountInserts(const std::vector<std::string>& lines, TOutputFormat f) {
   }
 }
 
+std::string MissingAnchors(const Expected& e, const std::vector<std::string>& lines, cad::TOutputFormat f,
+                           cad::TOutputVariant v) {
+  const std::set<std::string> points = PointsOf(lines, f, v);
+  int missing = 0;
+  std::string named;
+  for (const Anchor& a : e.Anchors) {
+    if (f == cad::TOutputFormat::Dxf && !a.InDxf) continue;
+    if (f == cad::TOutputFormat::Cdl && a.CdlShifted) continue;
+    const std::string key = Key(a.X, a.Y, Decimals(f));
+    if (points.count(key) || ++missing > 5) continue;
+    named += (named.empty() ? "" : "; ") + a.What + " at " + key;
+  }
+  return missing ? std::to_string(missing) + " missing: " + named : std::string();
+}
+
 }  // namespace cadtest

@@ -38,6 +38,10 @@ Expected CollectViews(const std::vector<const view::TFormView*>& views);
 Expected InPlanFileUnits(Expected e, double k);
 // Every point a file line holds, at the format's decimals.
 std::set<std::string> PointsOf(const std::vector<std::string>& lines, cad::TOutputFormat f, cad::TOutputVariant v);
+// The anchors a file's lines lack (a DXF holds no inserts, a CDL starts right and centred texts
+// elsewhere), as "n missing: what at x,y; ..." naming the first five; empty when none is.
+std::string MissingAnchors(const Expected& e, const std::vector<std::string>& lines, cad::TOutputFormat f,
+                           cad::TOutputVariant v);
 // Texts and block inserts of a file.
 int CountTexts(const std::vector<std::string>& lines, cad::TOutputFormat f);
 int CountInserts(const std::vector<std::string>& lines, cad::TOutputFormat f);

@@ -34,13 +34,7 @@ TEST_F(SampleDrawingAgreement, EveryFormatHoldsThePreviewsPointsTextsAndInserts)
                           (std::string("sample-") + c.Name + std::string(cad::DrawingFileExtension(c.Format, c.Variant)));
     WriteDrawing(path, 2, [&] { DrawSampleDrawing(profileView, planView, 1); });
     const auto lines = ReadCrlfLines(path);
-    const auto points = PointsOf(lines, c.Format, c.Variant);
-    for (const auto& a : e.Anchors) {
-      if (c.Format == TOutputFormat::Dxf && !a.InDxf) continue;
-      if (c.Format == TOutputFormat::Cdl && a.CdlShifted) continue;
-      EXPECT_TRUE(points.count(Key(a.X, a.Y, Decimals(c.Format))))
-          << c.Name << ": " << a.What << " at " << Key(a.X, a.Y, Decimals(c.Format)) << " missing";
-    }
+    EXPECT_EQ(MissingAnchors(e, lines, c.Format, c.Variant), "") << c.Name;
 
     const int texts = CountTexts(lines, c.Format), inserts = CountInserts(lines, c.Format);
     EXPECT_EQ(texts, e.Texts) << c.Name;

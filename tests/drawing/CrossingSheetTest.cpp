@@ -107,16 +107,7 @@ TEST_F(CrossingSheet, EveryFormatAgreesWithThePreviewAndTheDescriptionsStayData)
   for (const auto& c : cadtest::AllFormatCases()) {
     const fs::path file = Generate(c, "crossings");
     const auto lines = cadtest::ReadCrlfLines(file);
-    const auto points = cadtest::PointsOf(lines, c.Format, c.Variant);
-    int missing = 0;
-    for (const auto& a : e.Anchors) {
-      if (c.Format == TOutputFormat::Dxf && !a.InDxf) continue;
-      if (c.Format == TOutputFormat::Cdl && a.CdlShifted) continue;
-      if (!points.count(cadtest::Key(a.X, a.Y, cadtest::Decimals(c.Format))) && ++missing <= 5)
-        ADD_FAILURE() << c.Name << ": " << a.What << " at " << cadtest::Key(a.X, a.Y, cadtest::Decimals(c.Format))
-                      << " missing";
-    }
-    EXPECT_EQ(missing, 0) << c.Name;
+    EXPECT_EQ(cadtest::MissingAnchors(e, lines, c.Format, c.Variant), "") << c.Name;
     EXPECT_EQ(cadtest::CountTexts(lines, c.Format), e.Texts) << c.Name;
     if (c.Format == TOutputFormat::Dxf) {
       const auto [code, text] = cadtest::RenderDxfToPng(file);

@@ -167,16 +167,7 @@ void PlanSample::EveryScaleInEveryFormat(const std::string& stem) {
       EXPECT_EQ(cadtest::CountTexts(lines, c.Format), e.Texts) << c.Name;
       EXPECT_EQ(cadtest::CountInserts(lines, c.Format), c.Format == TOutputFormat::Dxf ? 0 : e.Inserts) << c.Name;
       if (s.k > 0) {
-        const auto points = cadtest::PointsOf(lines, c.Format, c.Variant);
-        int missing = 0;
-        for (const auto& a : e.Anchors) {
-          if (c.Format == TOutputFormat::Dxf && !a.InDxf) continue;
-          if (c.Format == TOutputFormat::Cdl && a.CdlShifted) continue;
-          if (!points.count(cadtest::Key(a.X, a.Y, cadtest::Decimals(c.Format))) && ++missing <= 5)
-            ADD_FAILURE() << c.Name << ": " << a.What << " at " << cadtest::Key(a.X, a.Y, cadtest::Decimals(c.Format))
-                          << " missing";
-        }
-        EXPECT_EQ(missing, 0) << c.Name;
+        EXPECT_EQ(cadtest::MissingAnchors(e, lines, c.Format, c.Variant), "") << c.Name;
       }
       if (c.Format == TOutputFormat::Dxf) {
         const auto [code, text] = cadtest::RenderDxfToPng(file);

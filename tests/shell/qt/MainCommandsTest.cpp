@@ -31,9 +31,8 @@ class MainCommandsQtTest : public ::testing::Test {
     folder = shelltest::FreshFolder("qt-commands");
     data = folder / "dane";
     shelltest::CopyTemplates(data);
-    char name[] = "/tmp/wdl-XXXXXX";
-    ASSERT_TRUE(::mkdtemp(name));
-    instance = name;
+    instance = shortFolder.path;
+    ASSERT_FALSE(instance.empty());
     shelltest::SetConfig(data, {{"Path1", instance.string()}, {"T1", int64_t{1}}});
     run = std::make_unique<ProgramRun>();
     ASSERT_EQ(run->Start(data, instance, std::nullopt), ProgramRun::Outcome::Started);
@@ -42,8 +41,6 @@ class MainCommandsQtTest : public ::testing::Test {
   void TearDown() override {
     if (run && run->Main() && run->Main()->isVisible()) run->Main()->close();
     run.reset();
-    std::error_code ec;
-    fs::remove_all(instance, ec);
   }
   shell::qt::MainWindow& Main() { return *run->Main(); }
   void ActivateMain() {
@@ -51,6 +48,7 @@ class MainCommandsQtTest : public ::testing::Test {
     ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &Main(); }, 3000));
   }
 
+  qttest::ShortFolder shortFolder;  // the instance channel's socket needs a short path
   fs::path folder, data, instance;
   std::unique_ptr<ProgramRun> run;
 };
@@ -77,9 +75,11 @@ TEST_F(MainCommandsQtTest, EveryKeyOfTheCommandSetReachesItsHandler) {
   }
   EXPECT_GT(pressed, 0);
   // Each key bound by the command set is one shortcut of the main window.
-  for (const shell::MainCommandEntry& e : shell::MainCommandTable())
-    if (*e.Key && e.Owner == shell::KeyOwner::Commands)
+  for (const shell::MainCommandEntry& e : shell::MainCommandTable()) {
+    if (*e.Key && e.Owner == shell::KeyOwner::Commands) {
       EXPECT_EQ(Main().findChildren<QShortcut*>(QString::fromLatin1(e.Item)).size(), 1) << e.Item;
+    }
+  }
 }
 
 TEST_F(MainCommandsQtTest, F12FoldsTheDesktopAndCtrlTabTellsWhyNoRestorePointIsSaved) {

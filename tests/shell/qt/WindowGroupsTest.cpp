@@ -33,9 +33,8 @@ class WindowGroupsQtTest : public ::testing::Test {
     folder = shelltest::FreshFolder("qt-groups");
     data = folder / "dane";
     shelltest::CopyTemplates(data);
-    char name[] = "/tmp/wdl-XXXXXX";
-    ASSERT_TRUE(::mkdtemp(name));
-    instance = name;
+    instance = shortFolder.path;
+    ASSERT_FALSE(instance.empty());
     config["Path1"] = instance.string();
     config["T1"] = int64_t{1};
     for (const char* t : {"T2", "T3", "T4", "T5", "T6", "T7", "T8"}) config[t] = int64_t{0};
@@ -51,8 +50,6 @@ class WindowGroupsQtTest : public ::testing::Test {
   void TearDown() override {
     if (run && run->Main() && run->Main()->isVisible()) run->Main()->close();
     run.reset();
-    std::error_code ec;
-    fs::remove_all(instance, ec);
   }
   shell::qt::MainWindow& Main() { return *run->Main(); }
   QWidget& Window(int group) { return Main().CreateGroupWindow(shell::LayoutNumberOfGroup(group)); }
@@ -82,6 +79,7 @@ class WindowGroupsQtTest : public ::testing::Test {
   }
   QPushButton& Button(const char* name) { return *Main().findChild<QPushButton*>(name); }
 
+  qttest::ShortFolder shortFolder;  // the instance channel's socket needs a short path
   fs::path folder, data, instance;
   std::map<std::string, tables::Value> config;
   std::unique_ptr<ProgramRun> run;
