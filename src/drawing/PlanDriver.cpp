@@ -182,13 +182,10 @@ void RegeneratePlanView(int project, bool force) {
     v.RegenPending = true;
     const bool drawn = PlanWindowShown(p.Controls) || force;
     if (drawn) {
-      dp.LocateProject(0);
       data::LoadDrawingConfig(false);
       v.ResetEntityCounters(project, -1);
       GeneratePlanDrawing(0, project);
       v.RegenPending = false;
-    }
-    if (drawn) {
       // The view stays where it was on screen when the drawing grows or shrinks at its left or top.
       if (v.SheetXMin != v.SheetXMax) {
         const double left = v.SheetXMin, top = v.SheetYMax;
