@@ -16,6 +16,7 @@ LAYERS = [
     "platform/files",
     "platform/tables",
     "platform/ui",
+    "platform/qt",
     "data",
     "compute",
     "cad",
@@ -23,6 +24,7 @@ LAYERS = [
     "profile",
     "plan",
     "drawing",
+    "sheets",
     "shell",
     "app",
 ]
