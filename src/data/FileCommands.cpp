@@ -252,7 +252,18 @@ bool OpenProjectFile(int32_t projectOffset, std::optional<fs::path> givenFile, b
   return read;
 }
 
-bool AppendProjectFile() { return OpenProjectFile(ProjectCount()); }
+bool AppendProjectFile() {
+  const bool read = OpenProjectFile(ProjectCount());
+  // The appended projects may have left the auxiliary set on one of them: back to the main one.
+  Program& p = App();
+  if (p.DP && p.DM && p.DP->ProjektyPom.Active() && p.DM->Projekty.Active() && !p.DP->ProjektyPom.IsEmpty() &&
+      !p.DM->Projekty.IsEmpty() &&
+      p.DP->ProjektyPom.Fields(field::Projekt).AsInteger() != p.DM->Projekty.Fields(field::Projekt).AsInteger()) {
+    p.DP->LocateProject(0);
+    p.DP->LocateProfile(0, 0, 0);
+  }
+  return read;
+}
 
 std::optional<fs::path> LastFilePath() {
   Program& p = App();

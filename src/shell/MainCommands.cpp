@@ -75,7 +75,7 @@ const std::vector<MainCommandEntry>& MainCommandTable() {
       {C::TableConfig, "CF111", "Ctrl+F11", kOwn, kMain, false},
       {C::Descriptions, "CF121", "Ctrl+F12", kOwn, kMain, false},
       {C::Cancel, "ESC1", "Esc", kOwn, kMain, true},
-      {C::FilesPopup, "Temat1", "Alt+M", kOwn, kMain, false},
+      {C::FilesPopup, "Temat1", "Alt+M", kOwn, kMain, true},
       {C::GroupNetwork, "Sieci1", "Alt+S", kGroup, kAll, true},
       {C::GroupRoute, "Trasa1", "Alt+T", kGroup, kAll, true},
       {C::GroupSegments, "Odcinki1", "Alt+D", kGroup, kAll, true},
@@ -91,6 +91,7 @@ const std::vector<MainCommandEntry>& MainCommandTable() {
       // Stays live while restore points are not kept: the key then shows why nothing was saved.
       {C::RestorePoint, "PunktPrzywr1", "Ctrl+Tab", kOwn, kMain, true},
       {C::Training, "Vodura1", "", kOwn, kMain, false},
+      {C::Quit, "Koniec1", "Alt+F4", kOwn, kMain, true},
       {C::Taken, "Rysunek41", "Shift+Return", kOwn, kMain, true},
       {C::Taken, "Zest1", "Ctrl+1", kOwn, kMain, true},
       {C::Taken, "Zest2", "Ctrl+2", kOwn, kMain, true},
@@ -157,6 +158,10 @@ void TMainCommands::Run(MainCommand command) {
       else host.OpenDesktop();
       break;
     case C::Cancel: Cancel(); break;
+    case C::Quit: host.RequestClose(); break;
+    case C::FilesPopup:
+      if (PopupFilesMenu) PopupFilesMenu();
+      break;
     case C::Projects:
       host.HideDesktopStatus();
       if (FocusProjectGrid) FocusProjectGrid();

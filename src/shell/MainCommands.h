@@ -34,6 +34,7 @@ enum class MainCommand {
   Print, PrintCad, PrintText,
   Undo, Redo, RestorePoint,
   Training,
+  Quit,             // Alt+F4, shown by the file menu's last item
   Taken,            // keys the main window takes without an action
 };
 
@@ -87,6 +88,7 @@ class TMainCommands {
   // Window actions the main window provides.
   std::function<void()> FocusProjectGrid;
   std::function<void()> RepaintGroupGrids;
+  std::function<void()> PopupFilesMenu;  // Alt+M: the "Pliki" button's popup
   std::function<void(MainCommand)> Dispatched;  // told of every command that ran (tests, logs)
 
   // A click on the busy panel: the user's way out of a busy state left behind. It clears the busy

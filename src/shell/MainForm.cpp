@@ -739,7 +739,7 @@ void TFormMain::ResetSheetPages() {
 // ---------------------------------------------------------------- version check
 
 void TFormMain::CheckProgramVersion(const std::string& version) {
-  const std::string server = ConfigText("Txt9");
+  const std::string server = WebHost();
   const auto daily = VersionUrl(server, kDailyVersionPath);
   const auto monthly = VersionUrl(server, kMonthlyVersionPath);
   Cursor& cfg = p_.DMC->Config;

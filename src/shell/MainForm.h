@@ -218,6 +218,8 @@ class TFormMain {
   void RestoreWindowLayout(bool atStartup);
 
   data::Program& Program() { return p_; }
+  // The maker's site (CONFIG Txt9): the host of the version check and the help menu's pages.
+  std::string WebHost() { return ConfigText("Txt9"); }
   MainWindowHost& Host() { return host_; }
 
  private:

@@ -50,8 +50,11 @@ TEST(MainCommandTableTest, TheGroupKeysAreTheGroupButtonsOwn) {
     EXPECT_STREQ(e->Key, shell::GroupKey(c.group));
     EXPECT_EQ(e->Owner, shell::KeyOwner::GroupButtons) << e->Item;
   }
-  for (const MainCommandEntry& e : shell::MainCommandTable())
-    if (e.Owner == shell::KeyOwner::GroupButtons) EXPECT_EQ(e.Scope, shell::KeyScope::Program) << e.Item;
+  for (const MainCommandEntry& e : shell::MainCommandTable()) {
+    if (e.Owner == shell::KeyOwner::GroupButtons) {
+      EXPECT_EQ(e.Scope, shell::KeyScope::Program) << e.Item;
+    }
+  }
 }
 
 TEST(MainCommandTableTest, TheSidewaysSwitchTurnsZeroOnAndEverythingElseOff) {
@@ -108,7 +111,7 @@ TEST_F(MainCommandsTest, LaterWindowsStayDisabledAndTheRestorePointKeyStaysLive)
                {MainCommand::Cancel, true, false},     {MainCommand::RestorePoint, true, true},
                {MainCommand::Taken, true, true},       {MainCommand::HelpCallouts, false, false},
                {MainCommand::Collapse, false, false},  {MainCommand::DrawingConfig, false, false},
-               {MainCommand::Print, false, false},     {MainCommand::FilesPopup, false, false},
+               {MainCommand::Print, false, false},     {MainCommand::FilesPopup, true, false},
                {MainCommand::Training, false, false}};
   for (const auto& c : cases) {
     const MainCommandEntry* e = shell::FindMainCommand(c.command);

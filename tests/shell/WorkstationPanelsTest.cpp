@@ -132,7 +132,9 @@ TEST_F(WorkstationPanelsTest, AutosaveMinutesDriveTheTimerAtOnce) {
     EXPECT_EQ(Field("W1"), k.stored);
     EXPECT_EQ(P().Controls.Enabled(c.LAutoZapis), k.labelOn);
     EXPECT_EQ(host.TimerActive(shell::MainTimer::Autosave), k.stored > 0);
-    if (k.stored > 0) EXPECT_EQ(host.timers[shell::MainTimer::Autosave], k.stored * 60000);
+    if (k.stored > 0) {
+      EXPECT_EQ(host.timers[shell::MainTimer::Autosave], k.stored * 60000);
+    }
     EXPECT_EQ(form->AutosaveWasOn, k.stored > 0);
     EXPECT_FALSE(P().BusyFlag);
   }

@@ -3,17 +3,21 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHideEvent>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -29,6 +33,7 @@
 #include "shell/qt/RouteChangeReportWindow.h"
 #include "shell/qt/QtShell.h"
 #include "shell/qt/ServiceReport.h"
+#include "shell/qt/ToolMenus.h"
 #include "shell/qt/VersionFetcher.h"
 
 namespace shell::qt {
@@ -202,10 +207,7 @@ MainWindow::MainWindow(data::Program& program, QtShell& shell)
     row->addWidget(b);
     return b;
   };
-  addButton("SBTemat", "Temat");
-  addButton("SBKonfiguracja", "Konfiguracja");
-  addButton("SBZestawienia", "Zestawienia");
-  addButton("SBPomoc", "Pomoc");
+  for (const MenuButton& m : ToolMenuButtons()) menuButtons_[m.Menu] = addButton(m.Name, QString::fromUtf8(m.Caption));
   QPushButton* pulpit = addButton("SBPulpit", "Pulpit");
   connect(pulpit, &QPushButton::clicked, this, [this] {
     if (desktopOpen_) CollapseDesktop();
@@ -327,6 +329,7 @@ MainWindow::MainWindow(data::Program& program, QtShell& shell)
   });
 
   BindCommandKeys();
+  InstallToolMenus();
 
   form_.FormCreate();
   // The file commands close the windows before a read and reopen those that were open after it.
@@ -353,6 +356,28 @@ void MainWindow::BindCommandKeys() {
     key->setEnabled(e.Available);
     connect(key, &QShortcut::activated, this, [this, c = e.Command] { commands_.Run(c); });
   }
+}
+
+// The popups of the tool bar's buttons; Alt+M pops up "Pliki".
+void MainWindow::InstallToolMenus() {
+  menus_.ProgramFolder = QCoreApplication::applicationDirPath().toStdString();
+  menus_.ToggleFolderSettings = [this] { ToggleFolderSettings(); };
+  menus_.FocusProjectGrid = commands_.FocusProjectGrid;
+  menus_.OpenManualsFolder = [](const std::filesystem::path& data) { return OpenManualsFolder(data); };
+  menus_.OpenWebPage = [](const std::string& url) { return QDesktopServices::openUrl(QUrl(QString::fromStdString(url))); };
+  menus_.StartProgram = [](const std::filesystem::path& program, const std::vector<std::string>& args) {
+    QStringList list;
+    for (const std::string& a : args) list << QString::fromStdString(a);
+    return QProcess::startDetached(QString::fromStdString(program.string()), list);
+  };
+  toolMenus_ = new ToolMenus(menus_, this);
+  for (auto& [menu, button] : menuButtons_) {
+    connect(button, &QPushButton::clicked, this, [this, m = menu, b = button] {
+      HideDesktopStatus();
+      toolMenus_->PopupUnder(m, b);
+    });
+  }
+  commands_.PopupFilesMenu = [this] { menuButtons_.at(ToolMenu::Files)->click(); };
 }
 
 MainWindow::~MainWindow() {

@@ -14,6 +14,7 @@
 
 #include "shell/MainCommands.h"
 #include "shell/MainForm.h"
+#include "shell/ToolMenus.h"
 #include "shell/WindowGroups.h"
 
 class QLabel;
@@ -29,6 +30,7 @@ class Program;
 namespace shell::qt {
 
 class GeneratorPanel;
+class ToolMenus;
 class RouteChangeReportWindow;
 class QtShell;
 class VersionFetcher;
@@ -80,6 +82,9 @@ class MainWindow : public QWidget, public MainWindowHost {
   TFormMain& Form() { return form_; }
   // The keyboard commands of the main window, each key bound once.
   TMainCommands& Commands() { return commands_; }
+  // The tool bar's popups: their logic, and the menus on screen.
+  TFormMenu& Menus() { return menus_; }
+  ToolMenus& MenusOnScreen() { return *toolMenus_; }
   // The stand-in sheet or view of window number 2..8, created on demand (the start creates them
   // in its order).
   GroupWindow& CreateGroupWindow(int number);
@@ -147,11 +152,15 @@ class MainWindow : public QWidget, public MainWindowHost {
   int ConfigValue(const char* field) const;
   void OpenHandedOverFiles();
   void BindCommandKeys();
+  void InstallToolMenus();
 
   data::Program& p_;
   QtShell& shell_;
   TFormMain form_;
   TMainCommands commands_{form_};
+  TFormMenu menus_{form_, commands_};
+  ToolMenus* toolMenus_ = nullptr;
+  std::map<ToolMenu, QPushButton*> menuButtons_;
   VersionFetcher* fetcher_;
   std::map<MainTimer, QTimer*> timers_;
   std::map<int, std::unique_ptr<GroupWindow>> groups_;

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAction>
+#include <QMenu>
+#include <QPushButton>
 #include <QShortcut>
 
 #include <stdlib.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 #include "../MainFormFixture.h"
@@ -16,6 +20,7 @@
 #include "platform/ui/HeadlessShell.h"
 #include "shell/MainCommands.h"
 #include "shell/qt/MainWindow.h"
+#include "shell/qt/ToolMenus.h"
 #include "shell/qt/Startup.h"
 
 namespace {
@@ -62,7 +67,10 @@ TEST_F(MainCommandsQtTest, EveryKeyOfTheCommandSetReachesItsHandler) {
   quiet.SetDataFolder(data);
   ui::ScopedShell scoped(quiet);
   int pressed = 0;
-  for (const shell::MainCommandEntry& e : shell::MainCommandTable()) {
+  // Alt+F4 closes the window: it goes last.
+  std::vector<shell::MainCommandEntry> keys = shell::MainCommandTable();
+  std::stable_partition(keys.begin(), keys.end(), [](const shell::MainCommandEntry& e) { return e.Command != MainCommand::Quit; });
+  for (const shell::MainCommandEntry& e : keys) {
     if (!*e.Key || e.Owner != shell::KeyOwner::Commands) continue;
     SCOPED_TRACE(std::string(e.Item) + " " + e.Key);
     ASSERT_NO_FATAL_FAILURE(ActivateMain());
@@ -72,6 +80,8 @@ TEST_F(MainCommandsQtTest, EveryKeyOfTheCommandSetReachesItsHandler) {
     const bool reached = std::find(ran.begin(), ran.end(), e.Command) != ran.end();
     EXPECT_EQ(reached, e.Available) << (e.Available ? "the key fires nothing" : "a disabled key fired");
     EXPECT_LE(ran.size(), 1u) << "one key, one command";
+    // Alt+M leaves the file popup open, and it would take the next keys.
+    while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
   }
   EXPECT_GT(pressed, 0);
   // Each key bound by the command set is one shortcut of the main window.
@@ -99,6 +109,51 @@ TEST_F(MainCommandsQtTest, F12FoldsTheDesktopAndCtrlTabTellsWhyNoRestorePointIsS
   EXPECT_EQ(quiet.HintStripText(), shell::kRestorePointHint);
   ASSERT_TRUE(qttest::PressKey("Esc"));
   EXPECT_EQ(quiet.HintStripKind(), 0) << "Esc hides the hint";
+}
+
+TEST_F(MainCommandsQtTest, ToolBarPopupsShowTheirItemsBindNoKeysAndRunTheirCommands) {
+  ui::HeadlessShell quiet;
+  quiet.SetDataFolder(data);
+  ui::ScopedShell scoped(quiet);
+  shell::TFormMenu& logic = Main().Menus();
+  std::vector<std::string> opened;
+  logic.ToggleFolderSettings = [&] { opened.push_back("folders"); };
+  const std::map<shell::ToolMenu, const char*> shots = {
+      {shell::ToolMenu::Files, "menu-pliki.png"},          {shell::ToolMenu::Edit, "menu-edycja.png"},
+      {shell::ToolMenu::Config, "menu-konfiguracja.png"}, {shell::ToolMenu::Reports, "menu-zestawienia.png"},
+      {shell::ToolMenu::Help, "menu-pomoc.png"}};
+  for (const shell::MenuButton& b : shell::ToolMenuButtons()) {
+    SCOPED_TRACE(b.Caption);
+    auto* button = Main().findChild<QPushButton*>(QString::fromLatin1(b.Name));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), QString::fromUtf8(b.Caption));
+    button->click();
+    QMenu* menu = Main().MenusOnScreen().Menu(b.Menu);
+    ASSERT_TRUE(WaitUntil([&] { return menu->isVisible(); }));
+    // Every item of the table is an action of the menu (or its submenu), live exactly when the logic
+    // says; none binds a key (the main window binds each key once).
+    for (const shell::MenuItem& i : shell::ToolMenuItems()) {
+      if (i.Menu != b.Menu) continue;
+      auto* a = menu->findChild<QAction*>(QString::fromLatin1(i.Name));
+      if (!a)
+        for (QMenu* sub : menu->findChildren<QMenu*>())
+          if ((a = sub->findChild<QAction*>(QString::fromLatin1(i.Name)))) break;
+      ASSERT_NE(a, nullptr) << i.Name;
+      EXPECT_EQ(a->isVisible(), !i.Hidden) << i.Name;
+      EXPECT_EQ(a->isEnabled(), logic.Enabled(i)) << i.Name;
+      EXPECT_TRUE(a->shortcut().isEmpty()) << i.Name;
+    }
+    qttest::Screenshot(*menu, shots.at(b.Menu));
+    menu->close();
+  }
+  // A chosen item runs its command: "Ścieżki dostępu ..." toggles the folder window.
+  Main().MenusOnScreen().Menu(shell::ToolMenu::Config)->findChild<QAction*>("Path1")->trigger();
+  EXPECT_EQ(opened, std::vector<std::string>{"folders"});
+  // Alt+M pops up "Pliki".
+  ASSERT_NO_FATAL_FAILURE(ActivateMain());
+  ASSERT_TRUE(qttest::PressKey("Alt+M"));
+  EXPECT_TRUE(WaitUntil([&] { return Main().MenusOnScreen().Menu(shell::ToolMenu::Files)->isVisible(); }));
+  Main().MenusOnScreen().Menu(shell::ToolMenu::Files)->close();
 }
 
 }  // namespace
