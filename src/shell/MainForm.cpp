@@ -253,6 +253,7 @@ void TFormMain::InstallHooks() {
   h.EnableMainCommands = [this](bool on) {
     CommandsEnabled = on;
     p_.Controls.SetEnabled(ctl::FormMain.Commands, on);
+    host_.CommandButtonsEnabled(on);
   };
   if (!h.FormatGroupCaption)
     h.FormatGroupCaption = [this](std::string_view group) { return FormatGroupCaption(group, GatherCaptionFacts(p_)); };

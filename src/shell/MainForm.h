@@ -72,6 +72,10 @@ class MainWindowHost : public LayoutHost {
   virtual void CloseViews() = 0;
   // Minimises the program (after a drawing run, when CONFIG R7 > 0).
   virtual void MinimizeProgram() {}
+  // The main commands were enabled or disabled (a file read, the start, the demonstration): the
+  // tool bar's popup, group, plan and profile buttons follow; afterwards the desktop button shows
+  // the desktop's state and a group button stays down only while its window is open.
+  virtual void CommandButtonsEnabled(bool) {}
 
   // The service report window (modal) with the report's lines; "Zapis do pliku" appends them to
   // `logName` + ".err" in the data folder (SaveDiagnosticReport).

@@ -204,11 +204,15 @@ MainWindow::MainWindow(data::Program& program, QtShell& shell)
     b->setObjectName(name);
     b->setToolTip(HintOf(name));
     b->setMinimumHeight(40);
+    // The whole caption stays readable when the bar is full.
+    b->setMinimumWidth(b->fontMetrics().horizontalAdvance(text) + 14);
     row->addWidget(b);
     return b;
   };
   for (const MenuButton& m : ToolMenuButtons()) menuButtons_[m.Menu] = addButton(m.Name, QString::fromUtf8(m.Caption));
-  QPushButton* pulpit = addButton("SBPulpit", "Pulpit");
+  QPushButton* pulpit = pulpit_ = addButton("SBPulpit", "Pulpit");
+  pulpit->setCheckable(true);
+  pulpit->setChecked(true);
   connect(pulpit, &QPushButton::clicked, this, [this] {
     if (desktopOpen_) CollapseDesktop();
     else OpenDesktop();
@@ -689,12 +693,14 @@ void MainWindow::Terminate() {
 
 void MainWindow::OpenDesktop() {
   desktopOpen_ = true;
+  pulpit_->setChecked(true);
   desktop_->show();
   setFixedSize(kWidth, kToolBarHeight + kDesktopHeight);
 }
 
 void MainWindow::CollapseDesktop() {
   desktopOpen_ = false;
+  pulpit_->setChecked(false);
   desktop_->hide();
   setFixedSize(kWidth, kToolBarHeight);
 }
@@ -709,6 +715,16 @@ void MainWindow::ShowDesktopStatus(std::string_view line1, std::string_view line
 void MainWindow::HideDesktopStatus() { desktopPages_->setCurrentIndex(0); }
 
 void MainWindow::ShowRepairButton(bool on) { repair_->setVisible(on); }
+
+void MainWindow::CommandButtonsEnabled(bool on) {
+  for (auto& [menu, b] : menuButtons_) b->setEnabled(on);
+  for (auto& [n, b] : groupButtons_) {
+    b->setEnabled(on);
+    const auto g = groups_.find(n);
+    b->setChecked(g != groups_.end() && g->second->isVisible());
+  }
+  pulpit_->setChecked(desktopOpen_);
+}
 
 void MainWindow::ShowBusyIndicator(bool on) {
   busy_->setVisible(on);

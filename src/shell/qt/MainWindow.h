@@ -123,6 +123,7 @@ class MainWindow : public QWidget, public MainWindowHost {
   void HideDesktopStatus() override;
   void ShowRepairButton(bool on) override;
   void ShowBusyIndicator(bool on) override;
+  void CommandButtonsEnabled(bool on) override;
   void Refresh() override;
   void CloseGroupWindows() override;
   void CloseViews() override;
@@ -168,6 +169,7 @@ class MainWindow : public QWidget, public MainWindowHost {
   WindowPlacement placement_;
 
   QFrame* busy_;
+  QPushButton* pulpit_;
   QPushButton* repair_;
   QWidget* desktop_;
   QStackedWidget* desktopPages_;

@@ -17,6 +17,7 @@
 
 #include "../MainFormFixture.h"
 #include "QtTestSupport.h"
+#include "data/Program.h"
 #include "platform/ui/HeadlessShell.h"
 #include "shell/MainCommands.h"
 #include "shell/qt/MainWindow.h"
@@ -154,6 +155,21 @@ TEST_F(MainCommandsQtTest, ToolBarPopupsShowTheirItemsBindNoKeysAndRunTheirComma
   ASSERT_TRUE(qttest::PressKey("Alt+M"));
   EXPECT_TRUE(WaitUntil([&] { return Main().MenusOnScreen().Menu(shell::ToolMenu::Files)->isVisible(); }));
   Main().MenusOnScreen().Menu(shell::ToolMenu::Files)->close();
+}
+
+TEST_F(MainCommandsQtTest, TheToolBarFollowsTheMainCommandsState) {
+  data::ProgramHooks& hooks = Main().Form().Program().Hooks;
+  ASSERT_TRUE(hooks.EnableMainCommands);
+  Main().GroupButtonClick(3);  // TRASA open
+  hooks.EnableMainCommands(false);
+  for (const char* name : {"SBTemat", "SBEdycja", "SBKonfiguracja", "SBZestawienia", "SBPomoc", "SBSiec", "SBTrasa",
+                           "SBPlan", "SBProfil"})
+    EXPECT_FALSE(Main().findChild<QPushButton*>(name)->isEnabled()) << name;
+  hooks.EnableMainCommands(true);
+  EXPECT_TRUE(Main().findChild<QPushButton*>("SBTemat")->isEnabled());
+  EXPECT_TRUE(Main().findChild<QPushButton*>("SBTrasa")->isChecked()) << "its window is open";
+  EXPECT_FALSE(Main().findChild<QPushButton*>("SBSiec")->isChecked());
+  EXPECT_EQ(Main().findChild<QPushButton*>("SBPulpit")->isChecked(), Main().DesktopOpen());
 }
 
 }  // namespace
