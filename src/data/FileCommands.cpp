@@ -134,7 +134,8 @@ void EnsureFolder(const fs::path& folder) {
   if (!folder.empty()) fs::create_directories(folder, ec);
 }
 
-// The first project from the chosen configuration set, numbered after the last one, made current.
+}  // namespace
+
 void AddNextProject() {
   Program& p = App();
   TDP& dp = *p.DP;
@@ -149,8 +150,6 @@ void AddNextProject() {
   Call(App().Hooks.HideDesktopStatus);
   dp.RefreshProjectSummary();
 }
-
-}  // namespace
 
 void InstallFileCommandHooks(Program& program) {
   program.Hooks.SaveProjectFileAs = [](int type) { SaveProjectFileAs(type); };

@@ -42,6 +42,10 @@ bool OpenLastFile();
 // when the question about unsaved changes was cancelled.
 bool NewProjectFile();
 
+// Adds the first project of the chosen configuration set, numbered after the last one, and makes
+// it current.
+void AddNextProject();
+
 // Saves the open file (type 0), a temporary archive copy (1) or a dated archive copy (2); an
 // untitled or unsaved file goes to Save As. True when the target was written.
 bool SaveProjectFile(int type);

@@ -12,6 +12,7 @@
 #include "drawing/InstallHooks.h"
 #include "compute/WellCatalogue.h"
 #include "data/CompleteFileOpen.h"
+#include "data/NewProject.h"
 #include "data/SettingsModules.h"
 #include "data/MainCursorSet.h"
 #include "data/ProjectFile.h"
@@ -273,6 +274,34 @@ void TFormMain::FormCreate() {
   DeferRecalc = false;
   if (!DrawingSheets) DrawingSheets = std::make_unique<TDrawingSheets>(p_);
   InstallHooks();
+}
+
+bool TFormMain::CheckProjectExists() {
+  tables::Cursor& projects = p_.DM->Projekty;
+  if (projects.Active() && !projects.IsEmpty()) return true;
+  if (ui::Shell().AskYesNo("Brak projektu!", "Baza danych nie zawiera żadnego projektu",
+                           "Czy wprowadzić nowy projekt?") == ui::TModalAnswer::Yes) {
+    UserAction action(p_);
+    host_.CloseGroupWindows();
+    if (!host_.DesktopOpen()) host_.OpenDesktop();
+    data::AddNextProject();
+    return true;
+  }
+  host_.HideDesktopStatus();
+  return false;
+}
+
+bool TFormMain::CheckProfileExists(const std::function<void()>& openNetworkSheet) {
+  if (!CheckProjectExists()) return false;
+  tables::Cursor& profiles = p_.DM->Profile;
+  if (profiles.Active() && !profiles.IsEmpty()) return true;
+  if (ui::Shell().AskYesNo("Brak profilu!", "Bieżący projekt nie zawiera żadnego profilu",
+                           "Czy wprowadzić nowy profil?") != ui::TModalAnswer::Yes)
+    return false;
+  if (openNetworkSheet) openNetworkSheet();
+  UserAction action(p_);
+  data::AddProfile(p_.DM->Projekty.Fields(data::field::Projekt).AsInteger(), 1, 0, 0);
+  return true;
 }
 
 void TFormMain::F41Click() {

@@ -202,6 +202,11 @@ class TFormMain {
   // ---- drawing
   // F4: the drawing of the plan when the plan view is the active window, else of the profile;
   // Ctrl+F4: the plan. Both minimise the program afterwards when CONFIG R7 > 0.
+  // The group buttons of the route, segments, objects and boreholes sheets need a project and a
+  // profile: when one is missing the user is asked to make it (a profile's network sheet is
+  // opened through `openNetworkSheet`); false when the user declined.
+  bool CheckProjectExists();
+  bool CheckProfileExists(const std::function<void()>& openNetworkSheet);
   void F41Click();
   void CF41Click();
   // The two sheet windows' cores and the profile sheet state (made by FormCreate).

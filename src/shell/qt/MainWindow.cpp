@@ -479,6 +479,15 @@ void MainWindow::GroupButtonClick(int group) {
   const QWidget* active = QApplication::activeWindow();
   switch (GroupButtonPressed(w.isVisible(), active == &w || active == this || active == nullptr)) {
     case GroupButtonAction::Open:
+      // The route-related sheets need a profile to show; the user may decline to make one.
+      if (group >= 3 && group <= 6 && !form_.CheckProfileExists([this] {
+            if (GroupWindow* net = groups_.count(LayoutNumberOfGroup(2)) ? groups_[LayoutNumberOfGroup(2)].get() : nullptr;
+                !net || !net->isVisible())
+              GroupButtonClick(2);
+          })) {
+        if (QPushButton* b = groupButtons_[number]) b->setChecked(false);
+        return;
+      }
       w.OpenByGroupButton();
       break;
     case GroupButtonAction::Close:
