@@ -280,4 +280,9 @@ CaptionFacts GatherCaptionFacts(data::Program& p) {
   return f;
 }
 
+int SheetOpeningHeight(int storedF8, int standardHeight, int top, int screenBottom) {
+  if (storedF8 != 1) return standardHeight;
+  return std::max(standardHeight, screenBottom - top);
+}
+
 }  // namespace shell

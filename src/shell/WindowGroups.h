@@ -44,6 +44,10 @@ const char* PlacementModeField(int group);
 // A stored mode value; anything but 1 and 2 is "Auto".
 PlacementMode PlacementModeOf(int stored);
 
+// The height a data sheet opens with (CONFIG F8): 1 "pełny" reaches from its top to the screen's
+// bottom, anything else keeps the standard height (as does a top too low for more).
+int SheetOpeningHeight(int storedF8, int standardHeight, int top, int screenBottom);
+
 // The placement table of the whole run.
 class WindowPlacement {
  public:

@@ -109,6 +109,19 @@ TEST(WindowPlacementTest, LowerOffsetFollowsTheScreenHeight) {
   }
 }
 
+TEST(WindowPlacementTest, FullHeightSheetsReachTheScreenBottom) {
+  const struct {
+    int f8, top, bottom, height;
+  } cases[] = {
+      {0, 100, 1024, 332},  // "1/2": the standard height
+      {1, 100, 1024, 924},  // "pełny": down to the bottom
+      {1, 900, 1024, 332},  // too low for more: never shorter than standard
+      {2, 100, 1024, 332},  // an unknown value counts as "1/2"
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(shell::SheetOpeningHeight(c.f8, 332, c.top, c.bottom), c.height) << c.f8 << " " << c.top;
+}
+
 TEST(WindowNumberingTest, GroupLayoutAndClosedBitAgree) {
   const struct {
     int group, layout, bit;

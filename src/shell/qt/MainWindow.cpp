@@ -511,6 +511,10 @@ void MainWindow::OpenGroupWindow(GroupWindow& w) {
   const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
   const QRect r = s ? s->geometry() : QRect(0, 0, kWidth, 0);
   if (placed) w.move(IsGroupView(group) ? r.left() : frameGeometry().left(), top);
+  if (placed && !IsGroupView(group)) {
+    const int frame = w.frameGeometry().height() - w.height();
+    w.resize(w.width(), SheetOpeningHeight(ConfigValue("F8"), placement_.LowerOffset(), top + frame, r.bottom() + 1));
+  }
   if (p_.Hooks.FormatGroupCaption) w.setWindowTitle(Q(p_.Hooks.FormatGroupCaption(GroupName(group))));
   w.show();
   if (placed && IsGroupView(group)) {

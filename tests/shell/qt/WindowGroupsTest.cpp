@@ -194,4 +194,18 @@ TEST_F(WindowGroupsQtTest, FormAccessModeAndAFileReadCloseAndReopenWindows) {
   EXPECT_EQ(Main().Placement().GroupTop(shell::kGroupSegments), Main().Placement().UpperTop() + 332);
 }
 
+TEST_F(WindowGroupsQtTest, FullHeightSheetsReachTheScreenBottomAndViewsDoNot) {
+  config["F8"] = int64_t{1};
+  ASSERT_NO_FATAL_FAILURE(Start());
+  const QRect screen = Main().screen()->geometry();
+  Main().GroupButtonClick(2);
+  QWidget& sheet = Window(2);
+  ASSERT_TRUE(WaitUntil([&] { return sheet.isVisible(); }));
+  EXPECT_EQ(sheet.frameGeometry().bottom(), screen.bottom());
+  Main().GroupButtonClick(10);
+  QWidget& view = Window(10);
+  ASSERT_TRUE(WaitUntil([&] { return view.isVisible(); }));
+  EXPECT_LT(view.frameGeometry().bottom(), screen.bottom()) << "the views keep their own height";
+}
+
 }  // namespace
