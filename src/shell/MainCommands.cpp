@@ -7,6 +7,8 @@
 #include "data/FileCommands.h"
 #include "data/MainCursorSet.h"
 #include "data/Program.h"
+#include "data/SettingsModules.h"
+#include "data/ControlNames.h"
 #include "platform/ui/ShellServices.h"
 #include "shell/MainForm.h"
 #include "shell/WorkstationPanels.h"
@@ -197,6 +199,13 @@ void TMainCommands::Cancel() {
                               &dm.Obiekty, &dm.Warstwy, &dm.Odwierty, &dm.Wykopy})
       if (c->Active()) c->Cancel();
   }
+  // The default-set tables, when their window has them open.
+  if (p.DMT)
+    for (tables::Cursor* c : {&p.DMT->Zestaw, &p.DMT->Dane})
+      if (c->Active()) c->Cancel();
+  // The pasted-coordinates edits of the route and objects sheets.
+  for (ui::ControlId edit : {ctl::FormTrasa.EditXY, ctl::FormObiekty.EditXY})
+    if (p.Controls.Visible(edit)) p.Controls.SetVisible(edit, false);
   sh.HideHintStrip();
 }
 

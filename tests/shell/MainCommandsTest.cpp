@@ -182,9 +182,12 @@ TEST_F(MainCommandsTest, EscCancelsPendingEditsHidesTheHintAndEndsTheDemonstrati
   ASSERT_FALSE(projects.IsEmpty());
   projects.Edit();
   ASSERT_EQ(projects.State(), tables::DataSetState::Edit);
+  for (ui::ControlId edit : {ctl::FormTrasa.EditXY, ctl::FormObiekty.EditXY}) P().Controls.SetVisible(edit, true);
   ui::Shell().ShowHintStrip(ui::kHintTip, "x");
   commands->Run(MainCommand::Cancel);
   EXPECT_EQ(projects.State(), tables::DataSetState::Browse);
+  EXPECT_FALSE(P().Controls.Visible(ctl::FormTrasa.EditXY)) << "the pasted-coordinates edits go";
+  EXPECT_FALSE(P().Controls.Visible(ctl::FormObiekty.EditXY));
   EXPECT_EQ(shell.HintStripKind(), 0);
   EXPECT_TRUE(Boxes().empty()) << "no question without a demonstration";
 
