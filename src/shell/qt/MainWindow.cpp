@@ -108,7 +108,21 @@ GroupWindow::GroupWindow(int number, const QString& name, const QString& caption
   text->setAlignment(Qt::AlignCenter);
   text->setWordWrap(true);
   v->addWidget(text, 1);
+  placeholder_ = {title, top_, text};
   resize(MainWindow::kWidth, 332);
+}
+
+void GroupWindow::SetContent(QWidget* content) {
+  for (QWidget* w : placeholder_) w->hide();
+  content->setParent(this);
+  layout()->setContentsMargins(0, 0, 0, 0);
+  static_cast<QVBoxLayout*>(layout())->addWidget(content, 1);
+  // The sheet's own "Rozwiń" button takes the place of the stand-in's.
+  if (auto* own = content->findChild<QPushButton*>("SBTop")) {
+    top_->setObjectName("SBTopPlaceholder");
+    top_ = own;
+    connect(own, &QPushButton::clicked, this, [this] { ToggleExpanded(); });
+  }
 }
 
 WindowRect GroupWindow::Geometry() const {

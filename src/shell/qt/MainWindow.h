@@ -51,6 +51,9 @@ class GroupWindow : public QWidget, public LayoutWindow {
   bool Maximised() const override { return isMaximized(); }
   void Maximise() override { maximiseOnShow_ = true; }
   void OpenByGroupButton() override;
+  // The sheet itself in place of the stand-in's line; a button of it named "SBTop" becomes the
+  // window's "Rozwiń" button.
+  void SetContent(QWidget* content);
   // The group button's own action: open (placed under the main window) or close.
   std::function<void(GroupWindow&)> Open;
   // Told when the window is hidden by the program or its user (not when the program is minimised).
@@ -67,6 +70,7 @@ class GroupWindow : public QWidget, public LayoutWindow {
   bool expanded_ = false;
   bool maximiseOnShow_ = false;
   QPushButton* top_;
+  std::vector<QWidget*> placeholder_;
 };
 
 class MainWindow : public QWidget, public MainWindowHost {
