@@ -1,5 +1,7 @@
 #include "shell/WindowGroups.h"
 
+#include "data/DrawingConfig.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -257,7 +259,9 @@ CaptionFacts GatherCaptionFacts(data::Program& p) {
     f.ProjectNumber = projects.Fields(field::Projekt).AsInteger();
     f.ProjectId = projects.Fields(field::ID).AsString();
     f.Flow = projects.Fields(field::ODC).AsInteger();
+    f.DictionaryBits = projects.Fields(field::Wersja).AsInteger();
   }
+  if (p.DrawingConfig) f.OptionWord11 = p.DrawingConfig->OptionWords[11];
   tables::Cursor& profile = p.DM->Profile;
   f.ProfileCount = count(profile);
   if (f.ProfileCount > 0) {
@@ -273,6 +277,7 @@ CaptionFacts GatherCaptionFacts(data::Program& p) {
   f.TrenchRows = count(p.DM->Wykopy);
   f.ObjectRows = count(p.DM->Obiekty);
   f.Boreholes = count(p.DM->Odwierty);
+  f.DescriptionRows = count(p.DM->Opisy);
   tables::Cursor& config = p.DMC->Config;
   if (config.Active() && !config.IsEmpty())
     for (int k = kGroupNetwork; k <= kGroupBoreholes; ++k)

@@ -410,6 +410,16 @@ TEST_F(CaptionFactsTest, ComeFromTheOpenFilesTables) {
   EXPECT_EQ(f.ProfileNumber, "3");
   EXPECT_EQ(FormatGroupCaption("PULPIT", f), "Bez nazwy (Nowy), 1 projekt, grawitacyjny");
   EXPECT_EQ(P().Hooks.FormatGroupCaption("PULPIT"), "Bez nazwy (Nowy), 1 projekt, grawitacyjny");
+  EXPECT_EQ(f.DescriptionRows, P().DM->Opisy.RecordCount());
+
+  // The project's dictionary bits reach the profile's caption.
+  tables::Cursor& projects = P().DM->Projekty;
+  projects.Edit();
+  projects.Fields(data::field::Wersja).SetInteger(3);
+  projects.Post();
+  const CaptionFacts g = GatherCaptionFacts(P());
+  EXPECT_EQ(g.DictionaryBits, 3);
+  EXPECT_NE(FormatGroupCaption("PROFIL", g).find("   Opisy tłumaczone"), std::string::npos) << FormatGroupCaption("PROFIL", g);
 }
 
 }  // namespace
