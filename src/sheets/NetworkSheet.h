@@ -1,0 +1,84 @@
+#pragma once
+// Unit Siec: the network sheet's handlers over the main and auxiliary cursor sets — its keys, the
+// parameter overrides and their copies down and up the network, the search by outlet, the copy of
+// a profile from any project, the rotation of a profile with its sub-profiles, adding and
+// deleting profiles. The Qt window (sheets/qt/) forwards its events here and draws what
+// sheets/NetworkSheetRules.h returns.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "sheets/NetworkDialog.h"
+#include "sheets/NetworkSheetRules.h"
+
+namespace data {
+class Program;
+}
+
+namespace sheets {
+
+// What the sheet needs from around it: the input dialog, the behaviour every sheet shares and the
+// windows it opens. An empty entry does nothing (an empty question answers no, an empty dialog is
+// a cancel).
+struct NetworkSheetLinks {
+  std::function<NetworkDialogAnswer(const NetworkDialogRequest&)> AskInput;
+  // The sheets' Ctrl+PgDn / Ctrl+PgUp questions; true on yes.
+  std::function<bool()> ConfirmCopyDown, ConfirmCopyUp;
+  // The sideways-cursor switch of a sheet group (Alt+Enter).
+  std::function<void(int group)> ToggleSidewaysCursor;
+  // The active page's editable grid takes the focus; the plan window is focused or opened.
+  std::function<void()> FocusGrid, ShowPlanWindow, ShowRouteImport;
+};
+
+class NetworkSheet {
+ public:
+  explicit NetworkSheet(data::Program& p) : p_(p) {}
+
+  NetworkSheetLinks Links;
+
+  // The page shown (the registry's FormSiec.PageControl1).
+  NetworkPage Page();
+  // The selected column's field on the active page ("" when none).
+  std::string SelectedField();
+
+  // A key in an editable grid: the rule's outcome, carried out. The down-arrow guard and a
+  // finished copy end the key event with tables::SilentAbort.
+  NetworkKeyOutcome KeyDown(NetworkKey key, KeyModifiers mods);
+  // After a page change: the tip on every 101st.
+  void PageChanged(NetworkPage page);
+  // Shown: the counter starts again.
+  void Shown();
+  // The refresh timer: automatic values on.
+  void RefreshTimer() { ShowAutoValues = true; }
+
+  // Ctrl+Enter: the profile's own value of the field cleared when it has one, else the automatic
+  // value written.
+  void ToggleParameterOverride(std::string_view field);
+  // Ctrl+Up / Down / PgUp / PgDn: the current profile's value copied to the next or previous
+  // profile, or over the run of equal values after it.
+  void CopyParameterValue(std::string_view field, NetworkKey key);
+
+  // The buttons.
+  void Copy();
+  void Search();
+  void Rotate();
+  void Add();
+  void Delete();
+
+  // The current profile's points turned about a pivot, each node's azimuth with them.
+  void RotateNetworkPoints(double angle, PlanPoint pivot);
+
+  // The automatic values' input for the main set's current profile.
+  AutoValueInput ReadAutoValueInput();
+  // The structure input for the main set's current profile.
+  StructureCellInput ReadStructureInput(std::string_view field);
+
+  bool ShowAutoValues = false;
+  PageChangeCounter PageChanges;
+
+ private:
+  void FocusGrid();
+  data::Program& p_;
+};
+
+}  // namespace sheets
