@@ -283,6 +283,13 @@ void NetworkSheet::Copy() {
                                false);
     return;
   }
+  // The outlet is looked up among the current project's profiles: the auxiliary set goes back
+  // first.
+  {
+    BusyScope busy(p_);
+    dp.LocateProject(0);
+    dp.LocateProfile(0, 0, 0);
+  }
   // The outlet name placed by the data module's own handler, which recalculates the copy.
   profile.Edit();
   profile.Fields(field::Pkt).SetString(a.Text);

@@ -2,7 +2,9 @@
 // sample network, with the tables checked after every step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <map>
 #include <memory>
 #include <string>
@@ -344,6 +346,45 @@ TEST_F(NetworkSheetTest, CopyOfAMissingProfileTellsWhereItLookedAndChangesNothin
   answer.Collector = 1;
   sheet->Copy();
   EXPECT_EQ(ColumnOf(field::Opis1).size(), 5u);
+}
+
+// The copy is made the project's next collector, then the typed outlet hangs it on that point of
+// the current project (found only when the auxiliary set is back on the current project).
+TEST_F(NetworkSheetTest, CopyAddsTheSourceAndAttachesItAtTheTypedOutlet) {
+  StandOn("1:2");
+  answer = {false, "C2", 2, 1, 0, 0};
+  sheet->Copy();
+  auto rows = [&] {
+    tables::Cursor c("rows");
+    c.SetTable(P().WorkDb(), "Baza2.db");
+    c.Open();
+    std::vector<std::tuple<int, std::string, int, std::string>> out;
+    for (c.First(); !c.Eof(); c.Next())
+      out.emplace_back(c.Fields(field::Projekt).AsInteger(), c.Fields(field::Opis1).AsString(),
+                       c.Fields(field::Kolektor).AsInteger(), c.Fields(field::Pkt).AsString());
+    return out;
+  };
+  const auto all = rows();
+  ASSERT_EQ(all.size(), 7u);
+  int copies = 0;
+  for (const auto& [project, tag, collector, pkt] : all) {
+    if (tag != "2:1") continue;
+    if (project == 2) {
+      EXPECT_EQ(collector, 1);  // the source stays as it was
+      EXPECT_EQ(pkt, "");
+    } else {
+      ++copies;
+      EXPECT_EQ(project, 1);
+      EXPECT_EQ(collector, 2);  // a branch of the profile that has C2
+      EXPECT_EQ(pkt, "C2");
+    }
+  }
+  EXPECT_EQ(copies, 1);
+  EXPECT_EQ(shell.Calls().end(), std::find_if(shell.Calls().begin(), shell.Calls().end(), [](const ui::ShellCall& c) {
+              return c.kind == ui::ShellCall::Kind::MessageBox;
+            }));
+  EXPECT_EQ(P().DP->ProjektyPom.Fields(field::Projekt).AsInteger(), 1);
+  EXPECT_FALSE(P().BusyFlag);
 }
 
 TEST_F(NetworkSheetTest, PageChangesShowTheTipOnEvery101st) {
