@@ -83,6 +83,34 @@ void PostPendingEdits(data::Program& p) {
 
 }  // namespace
 
+namespace {
+// The flag by which the tracing tells moved segment lengths; a run that only follows levels starts
+// with it clear.
+void ClearLengthChanged(data::Program& p) { p.RouteModelSpatial = 0; }
+}  // namespace
+
+void RecalculateProfileAfterChange(data::Program& p) {
+  data::TDP& dp = *p.DP;
+  data::ProgramHooks& h = p.Hooks;
+  BusyScope busy(p);
+  data::PostWhenEditing(p.DM->Profile);
+  dp.LocateProfile(0, 0, 0);
+  data::CallHook(h.LoadLabelDictionary);
+  data::CallHook(h.RecalculateRouteLevels, 1);
+  data::CallHook(h.RefreshPointDescriptions);
+  data::RefreshWhenOpen(dp.ProfilePom);
+  data::RefreshWhenOpen(dp.ProfileSpr);
+  dp.LocateProfile(0, 0, 0);
+  ClearLengthChanged(p);
+  dp.TrasaPom.First();
+  data::CallHook(h.TraceProfileRun, true, false);
+  dp.LocateProfile(0, 0, 0);
+  data::RefreshWhenOpen(p.DM->Profile);
+  data::RefreshWhenOpen(p.DM->Trasa);
+  data::ApplyRouteModel();
+  ui::Shell().HideWaitNotice();
+}
+
 NetworkPage NetworkSheet::Page() {
   return static_cast<NetworkPage>(std::clamp(p_.Controls.ItemIndex(ctl::FormSiec.PageControl1), 0, 2));
 }
@@ -290,6 +318,7 @@ void NetworkSheet::Copy() {
     dp.LocateProject(0);
     dp.LocateProfile(0, 0, 0);
   }
+  ClearLengthChanged(p_);
   // The outlet name placed by the data module's own handler, which recalculates the copy.
   profile.Edit();
   profile.Fields(field::Pkt).SetString(a.Text);
@@ -357,6 +386,7 @@ void NetworkSheet::Rotate() {
   if (profile.IsEmpty()) return;
   PostPendingEdits(p_);
   if (Links.ShowPlanWindow) Links.ShowPlanWindow();
+  ClearLengthChanged(p_);
   NetworkDialogRequest rq;
   rq.LabelText = "Podaj kąt obrotu :";
   const NetworkDialogAnswer a = Links.AskInput ? Links.AskInput(rq) : NetworkDialogAnswer{};

@@ -30,6 +30,11 @@ struct NetworkSheetLinks {
   std::function<void()> FocusGrid, ShowPlanWindow, ShowRouteImport;
 };
 
+// After a profile's slope limits or calculation direction changed: its levels recomputed, its
+// points placed again and every profile connected to it traced after it. The data module calls it
+// through the hook of the same name.
+void RecalculateProfileAfterChange(data::Program& p);
+
 class NetworkSheet {
  public:
   explicit NetworkSheet(data::Program& p) : p_(p) {}

@@ -416,6 +416,77 @@ TEST_F(NetworkSheetTest, StructureInputReadsTheCurrentProfilesPlace) {
   EXPECT_EQ(StructureCellText("Kolektor", sheet->ReadStructureInput("Kolektor")), "magistrala 2");
 }
 
+TEST_F(NetworkSheetTest, RecalculationAfterAChangeTracesTheProfileFromItsFirstNode) {
+  StandOn("1:1.1");
+  std::vector<std::string> steps;
+  auto step = [&](std::string name) {
+    EXPECT_TRUE(P().BusyFlag) << name;
+    EXPECT_EQ(P().DP->ProfilePom.Fields(field::Opis1).AsString(), "1:1.1") << name;
+    steps.push_back(std::move(name));
+  };
+  P().Hooks.LoadLabelDictionary = [&] { step("dictionary"); };
+  P().Hooks.RecalculateRouteLevels = [&](int caller) { step("levels " + std::to_string(caller)); };
+  P().Hooks.RefreshPointDescriptions = [&] { step("points"); };
+  P().Hooks.TraceProfileRun = [&](bool allPoints, bool second) {
+    step("trace " + std::to_string(allPoints) + std::to_string(second));
+    EXPECT_EQ(P().DP->TrasaPom.Fields(field::Pkt).AsString(), "A1");
+    EXPECT_EQ(P().RouteModelSpatial, 0);
+  };
+  P().RouteModelSpatial = 1;
+  {
+    datatest::Busy busy(P());
+    Profile().Edit();
+    Profile().Fields(field::Opis2).SetString("pending");
+  }
+  RecalculateProfileAfterChange(P());
+  EXPECT_EQ(steps, (std::vector<std::string>{"dictionary", "levels 1", "points", "trace 10"}));
+  EXPECT_EQ(Profile().State(), tables::DataSetState::Browse);  // the pending entry was posted
+  EXPECT_EQ(Profile().Fields(field::Opis2).AsString(), "pending");
+  EXPECT_EQ(CurrentTag(), "1:1.1");
+  EXPECT_FALSE(P().BusyFlag);
+}
+
+TEST_F(NetworkSheetTest, KeysCarryOutTheirRuleOnTheSheet) {
+  std::vector<int> toggled;
+  int focused = 0;
+  sheet->Links.ToggleSidewaysCursor = [&](int group) { toggled.push_back(group); };
+  sheet->Links.FocusGrid = [&] { ++focused; };
+  StandOn("1:2");
+  OnPage(NetworkPage::Structure, field::Opis1);
+  sheet->KeyDown(NetworkKey::Right, kCtrl);
+  EXPECT_EQ(sheet->Page(), NetworkPage::Outlets);
+  EXPECT_EQ(focused, 1);
+  sheet->KeyDown(NetworkKey::Enter, {false, false, true});
+  EXPECT_EQ(toggled, std::vector<int>{2});
+  // While the row is edited the page stays.
+  OnPage(NetworkPage::Structure, field::Opis1);
+  {
+    datatest::Busy busy(P());
+    Profile().Edit();
+  }
+  sheet->KeyDown(NetworkKey::Right, kCtrl);
+  EXPECT_EQ(sheet->Page(), NetworkPage::Structure);
+  Profile().Cancel();
+}
+
+TEST_F(NetworkSheetTest, AddAppendsARowAndDeleteAsksAndRemovesTheProfile) {
+  StandOn("1:3");
+  sheet->Add();
+  EXPECT_EQ(Profile().State(), tables::DataSetState::Insert);
+  Profile().Cancel();
+  EXPECT_EQ(ColumnOf(field::Opis1).size(), 5u);
+
+  shell.QueueAnswer(ui::TModalAnswer::No);
+  EXPECT_THROW(sheet->Delete(), tables::SilentAbort);  // declined: the data module's guard
+  EXPECT_EQ(ColumnOf(field::Opis1).size(), 5u);
+  shell.QueueAnswer(ui::TModalAnswer::Yes);
+  sheet->Delete();
+  const auto left = ColumnOf(field::Opis1);
+  ASSERT_EQ(left.size(), 4u);
+  EXPECT_EQ(left.back().first, "1:2");
+  EXPECT_EQ(shell.Calls().front().caption, "Potwierdzenie usunięcia profilu!");
+}
+
 TEST_F(NetworkSheetTest, DialogLimitsReadTheFilesProjectsAndCollectors) {
   ProgramDialogLimits limits(P());
   EXPECT_EQ(limits.LastProject(), 2);
