@@ -111,6 +111,17 @@ void RecalculateProfileAfterChange(data::Program& p) {
   ui::Shell().HideWaitNotice();
 }
 
+int NetworkHelpSheet(NetworkPage page) { return 5 + static_cast<int>(page); }
+
+void NetworkSheet::SyncCurrentProfile(bool cancelPending) {
+  Cursor& c = p_.DM->Profile;
+  if (cancelPending && c.State() != tables::DataSetState::Browse) c.Cancel();
+  data::TDP& dp = *p_.DP;
+  if (c.IsEmpty() || c.State() != tables::DataSetState::Browse || dp.CurrentProfileId() == dp.AuxProfileId()) return;
+  dp.LocateProfile(0, 0, 0);
+  if (Links.ApplyCurrentProfile) Links.ApplyCurrentProfile();
+}
+
 NetworkPage NetworkSheet::Page() {
   return static_cast<NetworkPage>(std::clamp(p_.Controls.ItemIndex(ctl::FormSiec.PageControl1), 0, 2));
 }

@@ -28,7 +28,19 @@ struct NetworkSheetLinks {
   std::function<void(int group)> ToggleSidewaysCursor;
   // The active page's editable grid takes the focus; the plan window is focused or opened.
   std::function<void()> FocusGrid, ShowPlanWindow, ShowRouteImport;
+  // The main set's current profile remembered in its project and made the whole program's.
+  std::function<void()> ApplyCurrentProfile;
 };
+
+// What the behaviour every sheet shares takes from this one.
+struct NetworkSheetIdentity {
+  static constexpr int Group = 2;
+  static constexpr const char* CaptionWord = "SIEĆ";
+  static constexpr const char* OpenHint = "Otwarcie grupy SIEĆ <Alt + S>";
+  static constexpr const char* CloseHint = "Zamknięcie grupy SIEĆ <Alt + S>";
+};
+// The main window's help-sheet number for a page: 5 STRUKTURA, 6 WYLOTY, 7 PARAMETRY.
+int NetworkHelpSheet(NetworkPage page);
 
 // After a profile's slope limits or calculation direction changed: its levels recomputed, its
 // points placed again and every profile connected to it traced after it. The data module calls it
@@ -53,6 +65,9 @@ class NetworkSheet {
   void PageChanged(NetworkPage page);
   // Shown: the counter starts again.
   void Shown();
+  // Leaving the sheet (cancelPending: a pending entry of the profile row is dropped), a click in a
+  // grid or a released key: a row the user moved to becomes the current profile of the program.
+  void SyncCurrentProfile(bool cancelPending);
   // The refresh timer: automatic values on.
   void RefreshTimer() { ShowAutoValues = true; }
 

@@ -487,6 +487,35 @@ TEST_F(NetworkSheetTest, AddAppendsARowAndDeleteAsksAndRemovesTheProfile) {
   EXPECT_EQ(shell.Calls().front().caption, "Potwierdzenie usunięcia profilu!");
 }
 
+TEST_F(NetworkSheetTest, MovingToAnotherRowMakesItTheProgramsProfile) {
+  int applied = 0;
+  sheet->Links.ApplyCurrentProfile = [&] { ++applied; };
+  LocateAux(1, 1, 0, 0);
+  StandOn("1:1");
+  sheet->SyncCurrentProfile(false);
+  EXPECT_EQ(applied, 0);  // the same profile: nothing to apply
+
+  StandOn("1:2");
+  sheet->SyncCurrentProfile(false);
+  EXPECT_EQ(applied, 1);
+  EXPECT_EQ(P().DP->AuxProfileId(), "2");
+
+  // An entry under way keeps everything where it is; leaving the sheet drops it, then applies.
+  StandOn("1:1.1");
+  {
+    datatest::Busy busy(P());
+    Profile().Edit();
+    Profile().Fields(field::Opis2).SetString("dropped");
+  }
+  sheet->SyncCurrentProfile(false);
+  EXPECT_EQ(applied, 1);
+  sheet->SyncCurrentProfile(true);
+  EXPECT_EQ(applied, 2);
+  EXPECT_EQ(Profile().State(), tables::DataSetState::Browse);
+  EXPECT_EQ(ColumnOf(field::Opis2)[1].second, "");
+  EXPECT_EQ(P().DP->AuxProfileId(), "1.1");
+}
+
 TEST_F(NetworkSheetTest, DialogLimitsReadTheFilesProjectsAndCollectors) {
   ProgramDialogLimits limits(P());
   EXPECT_EQ(limits.LastProject(), 2);
