@@ -10,7 +10,6 @@
 #include "data/MainCursorSet.h"
 #include "data/NumberText.h"
 #include "data/ProfileEvents.h"
-#include "data/ProfileReaders.h"
 #include "data/Program.h"
 #include "data/ProjectCopy.h"
 #include "data/NewProject.h"
@@ -173,19 +172,36 @@ NetworkKeyOutcome NetworkSheet::KeyDown(NetworkKey key, KeyModifiers mods) {
   return out;
 }
 
-AutoValueInput NetworkSheet::ReadAutoValueInput() {
-  Cursor& profile = p_.DM->Profile;
+ProfileRowValues ReadProfileRow(Cursor& c) {
+  ProfileRowValues row;
+  if (c.IsEmpty()) return row;
+  if (!c.Fields(field::Kolektor).IsNull()) row.Collector = c.Fields(field::Kolektor).AsInteger();
+  row.Branch = c.Fields(field::Profil).AsInteger();
+  row.Connection = c.Fields(field::Trasa).AsInteger();
+  row.ParentBranch = c.Fields(field::PZ).AsInteger();
+  row.ParentConnection = c.Fields(field::ODC).AsInteger();
+  row.Pkt = c.Fields(field::Pkt).AsString();
+  row.ID = c.Fields(field::ID).AsString();
+  row.Ozn2 = c.Fields(field::Ozn2).AsString();
+  row.RTp = c.Fields(field::RTp).AsFloat();
+  row.RTpText = c.Fields(field::RTp).AsString();
+  if (!c.FieldByName("_D2").IsNull()) row.D2 = c.FieldByName("_D2").AsFloat();
+  row.OutletDescriptions[0] = c.FieldByName("_Opis").AsString();
+  row.OutletDescriptions[1] = c.FieldByName("_Opis1").AsString();
+  row.OutletDescriptions[2] = c.FieldByName("_Opis2").AsString();
+  return row;
+}
+
+AutoValueInput NetworkSheet::ReadAutoValueInput() { return ReadAutoValueInput(ReadProfileRow(p_.DM->Profile)); }
+
+AutoValueInput NetworkSheet::ReadAutoValueInput(const ProfileRowValues& row) {
   Cursor& project = p_.DM->Projekty;
   AutoValueInput in;
-  if (!profile.IsEmpty()) {
-    in.ProfileRTp = profile.Fields(field::RTp).AsFloat();
-    in.ProfileRTpText = profile.Fields(field::RTp).AsString();
-    if (!profile.FieldByName("_D2").IsNull()) in.ProfileD2 = profile.FieldByName("_D2").AsFloat();
-    in.OutletDescriptions[0] = profile.FieldByName("_Opis").AsString();
-    in.OutletDescriptions[1] = profile.FieldByName("_Opis1").AsString();
-    in.OutletDescriptions[2] = profile.FieldByName("_Opis2").AsString();
-    in.ProfilePkt = profile.Fields(field::Pkt).AsString();
-  }
+  in.ProfileRTp = row.RTp;
+  in.ProfileRTpText = row.RTpText;
+  in.ProfileD2 = row.D2;
+  for (int i = 0; i < 3; ++i) in.OutletDescriptions[i] = row.OutletDescriptions[i];
+  in.ProfilePkt = row.Pkt;
   if (!project.IsEmpty()) {
     in.ProjectScaleX = project.Fields(field::X).AsFloat();
     in.ProjectRC1 = project.Fields(field::RC1).AsString();
@@ -203,17 +219,11 @@ AutoValueInput NetworkSheet::ReadAutoValueInput() {
 }
 
 StructureCellInput NetworkSheet::ReadStructureInput(std::string_view fieldName) {
-  Cursor& profile = p_.DM->Profile;
-  StructureCellInput in;
-  in.NetworkKind = std::max(0, p_.Controls.ItemIndex(ctl::FormMain.CmBoxConfig));
-  if (profile.IsEmpty() || profile.Fields(field::Kolektor).IsNull()) return in;
-  in.Collector = profile.Fields(field::Kolektor).AsInteger();
-  in.Branch = profile.Fields(field::Profil).AsInteger();
-  in.Id = data::TDP::ProfileIdOfRow(profile);
-  in.ParentId = data::ParentProfileId();
-  if (tables::Field* f = profile.FindField(fieldName)) in.FieldText = f->AsString();
-  in.Ozn2 = profile.Fields(field::Ozn2).AsString();
-  return in;
+  return ReadStructureInput(ReadProfileRow(p_.DM->Profile), fieldName);
+}
+
+StructureCellInput NetworkSheet::ReadStructureInput(const ProfileRowValues& row, std::string_view fieldName) {
+  return StructureInputOf(row, std::max(0, p_.Controls.ItemIndex(ctl::FormMain.CmBoxConfig)), fieldName);
 }
 
 void NetworkSheet::ToggleParameterOverride(std::string_view fieldName) {

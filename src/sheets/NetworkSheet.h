@@ -14,6 +14,9 @@
 namespace data {
 class Program;
 }
+namespace tables {
+class Cursor;
+}
 
 namespace sheets {
 
@@ -39,6 +42,9 @@ struct NetworkSheetIdentity {
   static constexpr const char* OpenHint = "Otwarcie grupy SIEĆ <Alt + S>";
   static constexpr const char* CloseHint = "Zamknięcie grupy SIEĆ <Alt + S>";
 };
+// The painted values of a cursor's current row.
+ProfileRowValues ReadProfileRow(tables::Cursor& c);
+
 // The main window's help-sheet number for a page: 5 STRUKTURA, 6 WYLOTY, 7 PARAMETRY.
 int NetworkHelpSheet(NetworkPage page);
 
@@ -88,9 +94,12 @@ class NetworkSheet {
   // The current profile's points turned about a pivot, each node's azimuth with them.
   void RotateNetworkPoints(double angle, PlanPoint pivot);
 
-  // The automatic values' input for the main set's current profile.
+  // The automatic values' input for a profile row of the current project; without a row, for the
+  // main set's current profile.
+  AutoValueInput ReadAutoValueInput(const ProfileRowValues& row);
   AutoValueInput ReadAutoValueInput();
-  // The structure input for the main set's current profile.
+  // The structure input for a row, with the network kind of the main window.
+  StructureCellInput ReadStructureInput(const ProfileRowValues& row, std::string_view field);
   StructureCellInput ReadStructureInput(std::string_view field);
 
   bool ShowAutoValues = false;

@@ -87,6 +87,35 @@ StructureWords StructureWordsFor(int networkKind) {
   return {"magistrala", "mag."};
 }
 
+namespace {
+std::string StructuralNumber(int32_t k, int32_t b, int32_t t) {
+  std::string s = std::to_string(k);
+  if (b > 0) s += "." + std::to_string(b);
+  if (t > 0) s += "." + std::to_string(t);
+  return s;
+}
+}  // namespace
+
+std::string ProfileIdOf(const ProfileRowValues& row) {
+  return StructuralNumber(row.Collector.value_or(0), row.Branch, row.Connection);
+}
+std::string ParentIdOf(const ProfileRowValues& row) {
+  return StructuralNumber(row.Collector.value_or(0), row.ParentBranch, row.ParentConnection);
+}
+
+StructureCellInput StructureInputOf(const ProfileRowValues& row, int networkKind, std::string_view field) {
+  StructureCellInput in;
+  in.NetworkKind = networkKind;
+  in.Collector = row.Collector;
+  in.Branch = row.Branch;
+  in.Id = ProfileIdOf(row);
+  in.ParentId = ParentIdOf(row);
+  if (field == "Pkt") in.FieldText = row.Pkt;
+  if (field == "ID") in.FieldText = row.ID;
+  in.Ozn2 = row.Ozn2;
+  return in;
+}
+
 std::optional<std::string> StructureCellText(std::string_view field, const StructureCellInput& in) {
   if (!in.Collector) return std::nullopt;
   const StructureWords words = StructureWordsFor(in.NetworkKind);

@@ -53,6 +53,23 @@ struct StructureCellInput {
   std::string FieldText; // the column's own text (ID, Pkt)
   std::string Ozn2;
 };
+// The values of one profile row that its painted cells show, as a grid reads them from the row it
+// paints (never by moving a cursor).
+struct ProfileRowValues {
+  std::optional<int32_t> Collector;
+  int32_t Branch = 0, Connection = 0;
+  int32_t ParentBranch = 0, ParentConnection = 0;  // the row's PZ and ODC
+  std::string Pkt, ID, Ozn2;
+  double RTp = 0;
+  std::string RTpText;
+  std::optional<double> D2;
+  std::string OutletDescriptions[3];  // "_Opis", "_Opis1", "_Opis2"
+};
+// "k", "k.b" or "k.b.c" (a number 0 is left out), and the same of the profile it connects into.
+std::string ProfileIdOf(const ProfileRowValues& row);
+std::string ParentIdOf(const ProfileRowValues& row);
+StructureCellInput StructureInputOf(const ProfileRowValues& row, int networkKind, std::string_view field);
+
 // The text a painted fixed-grid column shows; nullopt where the grid draws the cell itself.
 std::optional<std::string> StructureCellText(std::string_view field, const StructureCellInput& in);
 

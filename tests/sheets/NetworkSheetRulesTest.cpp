@@ -122,6 +122,36 @@ TEST(StructureCellTextTest, ARowWithoutCollectorIsLeftToTheGrid) {
   for (const char* f : {"Kolektor", "PZ", "Profil", "ID", "Ozn2"}) EXPECT_FALSE(StructureCellText(f, in)) << f;
 }
 
+TEST(StructureCellTextTest, ARowsNumbersGiveItsIdAndItsParentsId) {
+  struct Case {
+    int k, b, t, pz, odc;
+    const char* id;
+    const char* parent;
+    const char* location;
+  } cases[] = {
+      {3, 0, 0, 0, 0, "3", "3", "sieć nr 3"},
+      {1, 4, 0, 0, 0, "1.4", "1", "włączenie do kol. nr 1"},
+      {2, 3, 1, 3, 0, "2.3.1", "2.3", "włączenie do odgał. nr 2.3"},
+      {1, 1, 4, 1, 2, "1.1.4", "1.1.2", "włączenie do przył. nr 1.1.2"},
+  };
+  for (const Case& c : cases) {
+    ProfileRowValues row;
+    row.Collector = c.k;
+    row.Branch = c.b;
+    row.Connection = c.t;
+    row.ParentBranch = c.pz;
+    row.ParentConnection = c.odc;
+    row.Pkt = "W9";
+    row.ID = "K";
+    EXPECT_EQ(ProfileIdOf(row), c.id);
+    EXPECT_EQ(ParentIdOf(row), c.parent) << c.id;
+    EXPECT_EQ(StructureCellText("PZ", StructureInputOf(row, 0, "PZ")), c.location) << c.id;
+    EXPECT_EQ(StructureCellText("Pkt", StructureInputOf(row, 0, "Pkt")), "W9");
+    EXPECT_EQ(StructureCellText("ID", StructureInputOf(row, 0, "ID")), "K");
+  }
+  EXPECT_FALSE(StructureCellText("PZ", StructureInputOf(ProfileRowValues{}, 0, "PZ")));  // not yet placed
+}
+
 TEST(PaintStructureCellTest, SelectedRowsAreBoldNavyOthersGreyAllOnSilver) {
   const CellBox box{10, 20, 100, 40};
   const auto sel = PaintStructureCell("Kolektor", "kolektor 1", true, box);
