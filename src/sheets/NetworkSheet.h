@@ -90,6 +90,9 @@ class NetworkSheet {
   void Rotate();
   void Add();
   void Delete();
+  void ImportExport() {
+    if (Links.ShowRouteImport) Links.ShowRouteImport();
+  }
 
   // The current profile's points turned about a pivot, each node's azimuth with them.
   void RotateNetworkPoints(double angle, PlanPoint pivot);
