@@ -80,9 +80,6 @@ void PostPendingEdits(data::Program& p) {
   data::PostWhenEditing(p.DM->Trasa);
 }
 
-}  // namespace
-
-namespace {
 // The flag by which the tracing tells moved segment lengths; a run that only follows levels starts
 // with it clear.
 void ClearLengthChanged(data::Program& p) { p.RouteModelSpatial = 0; }
