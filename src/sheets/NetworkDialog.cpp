@@ -7,7 +7,7 @@
 #include "data/RowFields.h"
 #include "platform/tables/Cursor.h"
 
-namespace sheets {
+namespace sheets::network {
 
 NetworkDialogState::NetworkDialogState(const NetworkDialogRequest& request, Limits& limits)
     : request_(request), limits_(limits) {
@@ -85,4 +85,4 @@ int32_t ProgramDialogLimits::HighestCollector(int32_t project) {
   });
 }
 
-}  // namespace sheets
+}  // namespace sheets::network

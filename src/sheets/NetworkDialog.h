@@ -9,7 +9,7 @@ namespace data {
 class Program;
 }
 
-namespace sheets {
+namespace sheets::network {
 
 // What the sheet sets before it shows the dialog.
 struct NetworkDialogRequest {
@@ -78,4 +78,4 @@ class ProgramDialogLimits : public NetworkDialogState::Limits {
   data::Program& p_;
 };
 
-}  // namespace sheets
+}  // namespace sheets::network

@@ -20,7 +20,7 @@
 #include "platform/tables/FieldCodec.h"
 #include "platform/ui/ShellServices.h"
 
-namespace sheets {
+namespace sheets::network {
 
 namespace {
 
@@ -470,4 +470,4 @@ void NetworkSheet::Delete() {
   profile.Delete();
 }
 
-}  // namespace sheets
+}  // namespace sheets::network

@@ -18,7 +18,7 @@ namespace tables {
 class Cursor;
 }
 
-namespace sheets {
+namespace sheets::network {
 
 // What the sheet needs from around it: the input dialog, the behaviour every sheet shares and the
 // windows it opens. An empty entry does nothing (an empty question answers no, an empty dialog is
@@ -113,4 +113,4 @@ class NetworkSheet {
   data::Program& p_;
 };
 
-}  // namespace sheets
+}  // namespace sheets::network

@@ -6,7 +6,7 @@
 
 #include "data/NumberText.h"
 
-namespace sheets {
+namespace sheets::network {
 
 namespace {
 
@@ -284,4 +284,4 @@ std::optional<double> UsableRotationAngle(std::string_view typed) {
   return a;
 }
 
-}  // namespace sheets
+}  // namespace sheets::network

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace sheets {
+namespace sheets::network {
 
 // The pages in their order on the page control.
 enum class NetworkPage { Structure = 0, Outlets = 1, Parameters = 2 };
@@ -200,4 +200,4 @@ PlanPoint RotateAbout(PlanPoint p, PlanPoint pivot, double angle);
 // The angle the user typed (comma or point): nullopt for no number, 0, and beyond ±180.
 std::optional<double> UsableRotationAngle(std::string_view typed);
 
-}  // namespace sheets
+}  // namespace sheets::network

@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace sheets;
+using namespace sheets::network;
 
 // A file of four projects; project 2 has collectors up to 7, the others up to 3.
 struct FourProjects : NetworkDialogState::Limits {

@@ -15,7 +15,7 @@
 
 namespace {
 
-using namespace sheets;
+using namespace sheets::network;
 
 constexpr double kDeg = std::numbers::pi / 180;
 
@@ -69,7 +69,7 @@ struct StructureCase {
   const char* expected;  // nullptr: the grid draws the cell
 };
 
-TEST(StructureCellTextTest, StatusLocationAndConnectionFollowTheDepthOfTheParent) {
+TEST(NetworkStructureTextTest, StatusLocationAndConnectionFollowTheDepthOfTheParent) {
   const StructureCase cases[] = {
       // collectors: the network kind's word, their own network
       {1, 1, 0, "1", "", "Kolektor", "magistrala 1"},
@@ -116,13 +116,13 @@ TEST(StructureCellTextTest, StatusLocationAndConnectionFollowTheDepthOfTheParent
   }
 }
 
-TEST(StructureCellTextTest, ARowWithoutCollectorIsLeftToTheGrid) {
+TEST(NetworkStructureTextTest, ARowWithoutCollectorIsLeftToTheGrid) {
   StructureCellInput in;
   in.Id = "1";
   for (const char* f : {"Kolektor", "PZ", "Profil", "ID", "Ozn2"}) EXPECT_FALSE(StructureCellText(f, in)) << f;
 }
 
-TEST(StructureCellTextTest, ARowsNumbersGiveItsIdAndItsParentsId) {
+TEST(NetworkStructureTextTest, ARowsNumbersGiveItsIdAndItsParentsId) {
   struct Case {
     int k, b, t, pz, odc;
     const char* id;
@@ -152,7 +152,7 @@ TEST(StructureCellTextTest, ARowsNumbersGiveItsIdAndItsParentsId) {
   EXPECT_FALSE(StructureCellText("PZ", StructureInputOf(ProfileRowValues{}, 0, "PZ")));  // not yet placed
 }
 
-TEST(PaintStructureCellTest, SelectedRowsAreBoldNavyOthersGreyAllOnSilver) {
+TEST(NetworkStructurePaintTest, SelectedRowsAreBoldNavyOthersGreyAllOnSilver) {
   const CellBox box{10, 20, 100, 40};
   const auto sel = PaintStructureCell("Kolektor", "kolektor 1", true, box);
   const auto other = PaintStructureCell("Kolektor", "kolektor 1", false, box);
@@ -166,7 +166,7 @@ TEST(PaintStructureCellTest, SelectedRowsAreBoldNavyOthersGreyAllOnSilver) {
   EXPECT_FALSE(PaintStructureCell("Kolektor", "", true, box));
 }
 
-TEST(PaintStructureCellTest, CentredColumnsAndTheConnectionColumnPlaceTheirText) {
+TEST(NetworkStructurePaintTest, CentredColumnsAndTheConnectionColumnPlaceTheirText) {
   struct Case {
     const char* field;
     int width, textWidth;
@@ -213,9 +213,9 @@ struct AutoCase {
   const char* written;  // nullptr: Ctrl+Enter leaves the column alone
 };
 
-using AutoValueForTest = DotDecimal;
+using NetworkAutoValueTest = DotDecimal;
 
-TEST_F(AutoValueForTest, EachColumnShowsItsDefaultAndWritesItsOverride) {
+TEST_F(NetworkAutoValueTest, EachColumnShowsItsDefaultAndWritesItsOverride) {
   auto none = [](AutoValueInput&) {};
   const AutoCase cases[] = {
       {"Mb", none, "z trasy", nullptr},
@@ -261,7 +261,7 @@ TEST_F(AutoValueForTest, EachColumnShowsItsDefaultAndWritesItsOverride) {
   for (const char* other : {"Pkt", "ID", "Opis1", "Wersja"}) EXPECT_FALSE(AutoValueFor(other, SampleProject())) << other;
 }
 
-TEST(PaintAutoCellTest, FillHatchAndTextColoursFollowSelectionAndTheAutoSwitch) {
+TEST(NetworkAutoCellPaintTest, FillHatchAndTextColoursFollowSelectionAndTheAutoSwitch) {
   struct Case {
     bool show, selected, active;
     Rgb fill, hatch;
@@ -289,7 +289,7 @@ TEST(PaintAutoCellTest, FillHatchAndTextColoursFollowSelectionAndTheAutoSwitch) 
   }
 }
 
-TEST(PaintAutoCellTest, TextPlacementByColumn) {
+TEST(NetworkAutoCellPaintTest, TextPlacementByColumn) {
   struct Case {
     const char* field;
     int x;
@@ -358,7 +358,7 @@ TEST(NetworkKeyRuleTest, KeysByPageColumnAndModifiers) {
   }
 }
 
-TEST(PageChangeCounterTest, TheTipComesOnThe101stChangeAndAgainAfter101More) {
+TEST(NetworkPageTipTest, TheTipComesOnThe101stChangeAndAgainAfter101More) {
   PageChangeCounter counter;
   std::vector<int> tips;
   for (int change = 1; change <= 303; ++change)
@@ -371,7 +371,7 @@ TEST(PageChangeCounterTest, TheTipComesOnThe101stChangeAndAgainAfter101More) {
 
 // ---- rotation
 
-TEST(RotationTest, DirectionCoversEveryQuadrantAndTheAxes) {
+TEST(NetworkRotationTest, DirectionCoversEveryQuadrantAndTheAxes) {
   struct Case {
     double dx, dy, degrees;
   } cases[] = {
@@ -381,7 +381,7 @@ TEST(RotationTest, DirectionCoversEveryQuadrantAndTheAxes) {
   for (const Case& c : cases) EXPECT_NEAR(DirectionDegrees(c.dx, c.dy), c.degrees, 1e-12) << c.dx << "," << c.dy;
 }
 
-TEST(RotationTest, PointsInEveryQuadrantTurnAboutThePivot) {
+TEST(NetworkRotationTest, PointsInEveryQuadrantTurnAboutThePivot) {
   const PlanPoint pivot{100, 200};
   struct Case {
     double dx, dy, angle, ex, ey;
@@ -404,7 +404,7 @@ TEST(RotationTest, PointsInEveryQuadrantTurnAboutThePivot) {
   }
 }
 
-TEST(RotationTest, TurnsAddUpAndAFullCircleReturns) {
+TEST(NetworkRotationTest, TurnsAddUpAndAFullCircleReturns) {
   PlanPoint p{-7, 2};
   const PlanPoint start = p;
   for (int i = 0; i < 8; ++i) p = RotateAbout(p, {1, 1}, 135);  // 1080 degrees
@@ -412,7 +412,7 @@ TEST(RotationTest, TurnsAddUpAndAFullCircleReturns) {
   EXPECT_NEAR(p.Y, start.Y, 1e-9);
 }
 
-TEST(RotationTest, OnlyNonZeroAnglesUpToAHalfTurnAreUsable) {
+TEST(NetworkRotationTest, OnlyNonZeroAnglesUpToAHalfTurnAreUsable) {
   struct Case {
     const char* typed;
     std::optional<double> angle;

@@ -20,7 +20,7 @@
 
 namespace {
 
-using namespace sheets;
+using namespace sheets::network;
 namespace field = data::field;
 
 // Project 1 of the sample with a fifth profile 3 after 2, route points with plan coordinates, and
