@@ -1,0 +1,116 @@
+#pragma once
+// Unit Siec: the network sheet's handlers over the main and auxiliary cursor sets — its keys, the
+// parameter overrides and their copies down and up the network, the search by outlet, the copy of
+// a profile from any project, the rotation of a profile with its sub-profiles, adding and
+// deleting profiles. The Qt window (sheets/qt/) forwards its events here and draws what
+// sheets/NetworkSheetRules.h returns.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "sheets/NetworkDialog.h"
+#include "sheets/NetworkSheetRules.h"
+
+namespace data {
+class Program;
+}
+namespace tables {
+class Cursor;
+}
+
+namespace sheets::network {
+
+// What the sheet needs from around it: the input dialog, the behaviour every sheet shares and the
+// windows it opens. An empty entry does nothing (an empty question answers no, an empty dialog is
+// a cancel).
+struct NetworkSheetLinks {
+  std::function<NetworkDialogAnswer(const NetworkDialogRequest&)> AskInput;
+  // The sheets' Ctrl+PgDn / Ctrl+PgUp questions; true on yes.
+  std::function<bool()> ConfirmCopyDown, ConfirmCopyUp;
+  // The sideways-cursor switch of a sheet group (Alt+Enter).
+  std::function<void(int group)> ToggleSidewaysCursor;
+  // The active page's editable grid takes the focus; the plan window is focused or opened.
+  std::function<void()> FocusGrid, ShowPlanWindow, ShowRouteImport;
+  // The main set's current profile remembered in its project and made the whole program's.
+  std::function<void()> ApplyCurrentProfile;
+};
+
+// What the behaviour every sheet shares takes from this one.
+struct NetworkSheetIdentity {
+  static constexpr int Group = 2;
+  static constexpr const char* CaptionWord = "SIEĆ";
+  static constexpr const char* OpenHint = "Otwarcie grupy SIEĆ <Alt + S>";
+  static constexpr const char* CloseHint = "Zamknięcie grupy SIEĆ <Alt + S>";
+};
+// The painted values of a cursor's current row.
+ProfileRowValues ReadProfileRow(tables::Cursor& c);
+
+// The main window's help-sheet number for a page: 5 STRUKTURA, 6 WYLOTY, 7 PARAMETRY.
+int NetworkHelpSheet(NetworkPage page);
+
+// After a profile's slope limits or calculation direction changed: its levels recomputed, its
+// points placed again and every profile connected to it traced after it. The data module calls it
+// through the hook of the same name.
+void RecalculateProfileAfterChange(data::Program& p);
+
+class NetworkSheet {
+ public:
+  explicit NetworkSheet(data::Program& p) : p_(p) {}
+
+  NetworkSheetLinks Links;
+
+  // The page shown (the registry's FormSiec.PageControl1).
+  NetworkPage Page();
+  // The selected column's field on the active page ("" when none).
+  std::string SelectedField();
+
+  // A key in an editable grid: the rule's outcome, carried out. The down-arrow guard and a
+  // finished copy end the key event with tables::SilentAbort.
+  NetworkKeyOutcome KeyDown(NetworkKey key, KeyModifiers mods);
+  // After a page change: the tip on every 101st.
+  void PageChanged(NetworkPage page);
+  // Shown: the counter starts again.
+  void Shown();
+  // Leaving the sheet (cancelPending: a pending entry of the profile row is dropped), a click in a
+  // grid or a released key: a row the user moved to becomes the current profile of the program.
+  void SyncCurrentProfile(bool cancelPending);
+  // The refresh timer: automatic values on.
+  void RefreshTimer() { ShowAutoValues = true; }
+
+  // Ctrl+Enter: the profile's own value of the field cleared when it has one, else the automatic
+  // value written.
+  void ToggleParameterOverride(std::string_view field);
+  // Ctrl+Up / Down / PgUp / PgDn: the current profile's value copied to the next or previous
+  // profile, or over the run of equal values after it.
+  void CopyParameterValue(std::string_view field, NetworkKey key);
+
+  // The buttons.
+  void Copy();
+  void Search();
+  void Rotate();
+  void Add();
+  void Delete();
+  void ImportExport() {
+    if (Links.ShowRouteImport) Links.ShowRouteImport();
+  }
+
+  // The current profile's points turned about a pivot, each node's azimuth with them.
+  void RotateNetworkPoints(double angle, PlanPoint pivot);
+
+  // The automatic values' input for a profile row of the current project; without a row, for the
+  // main set's current profile.
+  AutoValueInput ReadAutoValueInput(const ProfileRowValues& row);
+  AutoValueInput ReadAutoValueInput();
+  // The structure input for a row, with the network kind of the main window.
+  StructureCellInput ReadStructureInput(const ProfileRowValues& row, std::string_view field);
+  StructureCellInput ReadStructureInput(std::string_view field);
+
+  bool ShowAutoValues = false;
+  PageChangeCounter PageChanges;
+
+ private:
+  void FocusGrid();
+  data::Program& p_;
+};
+
+}  // namespace sheets::network
