@@ -98,6 +98,8 @@ WorkstationPanelWindow::WorkstationPanelWindow(data::Program& p, WorkstationPane
   QFont f = font();
   f.setPointSizeF(8);
   setFont(f);
+  // Narrow columns: the marks stand close to their captions.
+  setStyleSheet("QRadioButton, QCheckBox { spacing: 3px; }");
   setFixedSize(client);
 }
 
@@ -115,7 +117,7 @@ QButtonGroup* WorkstationPanelWindow::Radios(ui::ControlId id, const QString& ti
   auto* buttons = new QButtonGroup(g);
   buttons->setObjectName(Name(id) + "Items");
   auto* v = new QVBoxLayout(g);
-  v->setContentsMargins(4, 2, 2, 2);
+  v->setContentsMargins(2, 2, 0, 2);
   v->setSpacing(1);
   int n = 0;
   for (const char* text : items) {
@@ -203,7 +205,7 @@ SettingsPanel::SettingsPanel(data::Program& p, TFormMain& main, QWidget* parent)
   setWindowTitle("Konfiguracja stanowiska");
   logic_.SetPlatformHints = [](bool on) { SetToolTipsShown(on); };
   auto* v = new QVBoxLayout(this);
-  v->setContentsMargins(6, 6, 6, 6);
+  v->setContentsMargins(2, 4, 2, 4);
   v->setSpacing(6);
   auto checkClick = [this](QCheckBox* b, ui::ControlId id) {
     connect(b, &QCheckBox::clicked, this, [this, id](bool on) { Run([this, id, on] { logic_.CheckClick(id, on); }); });
@@ -217,6 +219,7 @@ SettingsPanel::SettingsPanel(data::Program& p, TFormMain& main, QWidget* parent)
 
   auto* help = new QGroupBox("Pomoc", this);
   auto* hv = new QVBoxLayout(help);
+  hv->setContentsMargins(4, 2, 2, 2);
   hv->setSpacing(2);
   for (ui::ControlId id : {c.DBCBPodpowiedzi, c.DBCBHint, c.DBCBInfo, c.DBCBAlert}) {
     QCheckBox* b = Check(id, captionOf(id), help);
@@ -227,6 +230,7 @@ SettingsPanel::SettingsPanel(data::Program& p, TFormMain& main, QWidget* parent)
 
   auto* reading = new QGroupBox("Rezygnacja z odczytu pliku", this);
   auto* rv = new QVBoxLayout(reading);
+  rv->setContentsMargins(4, 2, 2, 2);
   QCheckBox* keep = Check(c.DBCBW5, captionOf(c.DBCBW5), reading);
   checkClick(keep, c.DBCBW5);
   rv->addWidget(keep);
@@ -234,6 +238,7 @@ SettingsPanel::SettingsPanel(data::Program& p, TFormMain& main, QWidget* parent)
 
   auto* autosave = new QGroupBox("Autozapis", this);
   auto* av = new QVBoxLayout(autosave);
+  av->setContentsMargins(4, 2, 2, 2);
   av->setSpacing(2);
   av->addWidget(Plain("Katalog PROJEKTY:", autosave, true));
   av->addWidget(Label(c.LAutoZapis, "Zapis do pliku:", autosave));
@@ -276,7 +281,7 @@ PlacementPanel::PlacementPanel(data::Program& p, TFormMain& main, QWidget* paren
   const auto& c = ctl::FormPanel2;
   setWindowTitle("Rozmieszczenie formularzy");
   auto* v = new QVBoxLayout(this);
-  v->setContentsMargins(6, 6, 6, 6);
+  v->setContentsMargins(3, 6, 3, 6);
   v->setSpacing(6);
 
   auto* head = new QHBoxLayout();
@@ -304,7 +309,7 @@ PlacementPanel::PlacementPanel(data::Program& p, TFormMain& main, QWidget* paren
   };
   const std::vector<PanelRadio>& all = PlacementPanelRadios();
   auto row = new QHBoxLayout();
-  row->setSpacing(2);
+  row->setSpacing(1);
   // The seven window groups first, then the access mode and the two sizes.
   for (size_t i = 0; i < 7; ++i) row->addWidget(radios(all[i], this));
   v->addLayout(row);
