@@ -143,6 +143,8 @@ void TFormPanel1::SpinEdit1Change(int typed) {
     data::BusyScope busy(p_);
     const int w1 = StoredAutosaveMinutes(typed);
     WriteConfig(p_, "W1", w1);
+    // The box shows what was stored: a typed 75 turns to 60.
+    p_.Controls.SetText(c1.SpinEdit1, std::to_string(w1));
     p_.Controls.SetEnabled(c1.LAutoZapis, w1 > 0);
   }
   MainWindowHost& host = main_.Host();

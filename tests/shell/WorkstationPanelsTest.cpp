@@ -130,6 +130,8 @@ TEST_F(WorkstationPanelsTest, AutosaveMinutesDriveTheTimerAtOnce) {
     SCOPED_TRACE(k.typed);
     panel.SpinEdit1Change(k.typed);
     EXPECT_EQ(Field("W1"), k.stored);
+    // The box shows the stored minutes, not the typed ones.
+    EXPECT_EQ(P().Controls.Text(c.SpinEdit1), std::to_string(k.stored));
     EXPECT_EQ(P().Controls.Enabled(c.LAutoZapis), k.labelOn);
     EXPECT_EQ(host.TimerActive(shell::MainTimer::Autosave), k.stored > 0);
     if (k.stored > 0) {

@@ -29,6 +29,7 @@
 #include "platform/tables/Cursor.h"
 #include "shell/SingleInstance.h"
 #include "shell/qt/FolderSettingsWindow.h"
+#include "shell/qt/WorkstationPanels.h"
 #include "shell/qt/GeneratorPanel.h"
 #include "shell/qt/RouteChangeReportWindow.h"
 #include "shell/qt/QtShell.h"
@@ -457,6 +458,40 @@ void MainWindow::ToggleFolderSettings() {
   w->ShowUnder(frameGeometry(), upperTop);
 }
 
+WorkstationPanelWindow* MainWindow::ShowSettingsPanel() {
+  WorkstationPanelWindow*& slot = panels_[static_cast<int>(WorkstationPanel::Settings) - 1];
+  if (!slot) slot = new SettingsPanel(p_, form_, this);
+  return ShowPanel(slot);
+}
+
+WorkstationPanelWindow* MainWindow::ShowPlacementPanel() {
+  WorkstationPanelWindow*& slot = panels_[static_cast<int>(WorkstationPanel::Placement) - 1];
+  if (!slot) slot = new PlacementPanel(p_, form_, this);
+  return ShowPanel(slot);
+}
+
+WorkstationPanelWindow* MainWindow::ShowAboutPanel() {
+  WorkstationPanelWindow*& slot = panels_[static_cast<int>(WorkstationPanel::About) - 1];
+  if (!slot) slot = new AboutPanel(p_, form_, this);
+  return ShowPanel(slot);
+}
+
+WorkstationPanelWindow* MainWindow::ShowPanel(WorkstationPanelWindow*& slot) {
+  slot->OnClosed = [this, &slot] {
+    slot = nullptr;
+    raise();
+    activateWindow();
+  };
+  // Just under the tool bar: the frame's own title bar is the panels' fixed step below it.
+  slot->ShowUnder(frameGeometry(), kToolBarHeight);
+  return slot;
+}
+
+void MainWindow::CloseSettingsPanels() {
+  for (WorkstationPanelWindow* w : panels_)
+    if (w) w->close();
+}
+
 GroupWindow& MainWindow::CreateGroupWindow(int number) {
   auto it = groups_.find(number);
   if (it != groups_.end()) return *it->second;
@@ -516,6 +551,7 @@ void MainWindow::GroupButtonClick(int group) {
 }
 
 void MainWindow::OpenGroupWindow(GroupWindow& w) {
+  CloseSettingsPanels();
   const int group = GroupOfLayoutNumber(w.Number());
   if (OpeningClosesOthers(group, ConfigValue("F7"))) CloseGroupWindowsExcept(group);
   const int top = placement_.Place(group, PlacementModeOf(ConfigValue(PlacementModeField(group))));
@@ -708,7 +744,10 @@ void MainWindow::closeEvent(QCloseEvent* e) {
 
 void MainWindow::changeEvent(QEvent* e) {
   QWidget::changeEvent(e);
-  if (e->type() == QEvent::ActivationChange && isActiveWindow() && startFinished_ && !closed_) form_.FormActivate();
+  if (e->type() == QEvent::ActivationChange && isActiveWindow() && startFinished_ && !closed_) {
+    CloseSettingsPanels();
+    form_.FormActivate();
+  }
 }
 
 void MainWindow::RequestClose() { QTimer::singleShot(0, this, [this] { close(); }); }

@@ -16,6 +16,7 @@
 #include "shell/MainForm.h"
 #include "shell/ToolMenus.h"
 #include "shell/WindowGroups.h"
+#include "shell/WorkstationPanels.h"
 
 class QLabel;
 class QPushButton;
@@ -34,6 +35,7 @@ class ToolMenus;
 class RouteChangeReportWindow;
 class QtShell;
 class VersionFetcher;
+class WorkstationPanelWindow;
 
 // A data sheet or drawing view that a later part of the program fills: a window under the main
 // window with its collapse button and a line saying what it will hold.
@@ -107,6 +109,14 @@ class MainWindow : public QWidget, public MainWindowHost {
   // when hidden, closed when shown), each created on first use and freed when closed.
   RouteChangeReportWindow& RouteChangeReport();
   void ToggleFolderSettings();
+  // The workstation panels ("Konfiguracja stanowiska", "Rozmieszczenie formularzy", the about
+  // panel), each made on first use and freed when closed; all closed when a sheet or view opens
+  // or the main window comes to the front. The shown panel, or null.
+  WorkstationPanelWindow* ShowSettingsPanel();
+  WorkstationPanelWindow* ShowPlacementPanel();
+  WorkstationPanelWindow* ShowAboutPanel();
+  WorkstationPanelWindow* Panel(WorkstationPanel which) const { return panels_[static_cast<int>(which) - 1]; }
+  void CloseSettingsPanels();
   // A message of another copy of the program (6: to the front, 16: also close), with the file
   // that copy was given: it is opened once the start has run and no box or command is under way.
   void HandleInstanceMessage(int message, const std::optional<std::filesystem::path>& file = std::nullopt);
@@ -153,6 +163,7 @@ class MainWindow : public QWidget, public MainWindowHost {
   void FillProjectList();
   void InstallReportAndFolderWindows();
   void OpenGroupWindow(GroupWindow& w);
+  WorkstationPanelWindow* ShowPanel(WorkstationPanelWindow*& slot);
   void GroupWindowHidden(GroupWindow& w);
   int ConfigValue(const char* field) const;
   void OpenHandedOverFiles();
@@ -171,6 +182,7 @@ class MainWindow : public QWidget, public MainWindowHost {
   std::map<int, std::unique_ptr<GroupWindow>> groups_;
   std::map<int, QPushButton*> groupButtons_;
   WindowPlacement placement_;
+  std::array<WorkstationPanelWindow*, 3> panels_{};
 
   QFrame* busy_;
   QPushButton* pulpit_;
