@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QHideEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -382,6 +383,13 @@ void MainWindow::InstallToolMenus() {
   menus_.ProgramFolder = QCoreApplication::applicationDirPath().toStdString();
   menus_.ToggleFolderSettings = [this] { ToggleFolderSettings(); };
   menus_.FocusProjectGrid = commands_.FocusProjectGrid;
+  menus_.ShowWorkstationPanel = [this](int panel) {
+    switch (static_cast<WorkstationPanel>(panel)) {
+      case WorkstationPanel::Settings: ShowSettingsPanel(); break;
+      case WorkstationPanel::Placement: ShowPlacementPanel(); break;
+      case WorkstationPanel::About: ShowAboutPanel(); break;
+    }
+  };
   menus_.OpenManualsFolder = [](const std::filesystem::path& data) { return OpenManualsFolder(data); };
   menus_.OpenWebPage = [](const std::string& url) { return QDesktopServices::openUrl(QUrl(QString::fromStdString(url))); };
   menus_.StartProgram = [](const std::filesystem::path& program, const std::vector<std::string>& args) {
@@ -392,11 +400,19 @@ void MainWindow::InstallToolMenus() {
   toolMenus_ = new ToolMenus(menus_, this);
   for (auto& [menu, button] : menuButtons_) {
     connect(button, &QPushButton::clicked, this, [this, m = menu, b = button] {
+      CloseSettingsPanels();
       HideDesktopStatus();
       toolMenus_->PopupUnder(m, b);
     });
   }
   commands_.PopupFilesMenu = [this] { menuButtons_.at(ToolMenu::Files)->click(); };
+  // A closing popup hands the activation back to the main window: that is not the user coming
+  // back to it, and must not close the panel the popup's item has just opened.
+  for (const MenuButton& b : ToolMenuButtons())
+    connect(toolMenus_->Menu(b.Menu), &QMenu::aboutToHide, this, [this] {
+      popupClosing_ = true;
+      QTimer::singleShot(300, this, [this] { popupClosing_ = false; });
+    });
 }
 
 MainWindow::~MainWindow() {
@@ -745,7 +761,7 @@ void MainWindow::closeEvent(QCloseEvent* e) {
 void MainWindow::changeEvent(QEvent* e) {
   QWidget::changeEvent(e);
   if (e->type() == QEvent::ActivationChange && isActiveWindow() && startFinished_ && !closed_) {
-    CloseSettingsPanels();
+    if (!popupClosing_) CloseSettingsPanels();
     form_.FormActivate();
   }
 }

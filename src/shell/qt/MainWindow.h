@@ -177,6 +177,7 @@ class MainWindow : public QWidget, public MainWindowHost {
   TFormMenu menus_{form_, commands_};
   ToolMenus* toolMenus_ = nullptr;
   std::map<ToolMenu, QPushButton*> menuButtons_;
+  bool popupClosing_ = false;
   VersionFetcher* fetcher_;
   std::map<MainTimer, QTimer*> timers_;
   std::map<int, std::unique_ptr<GroupWindow>> groups_;

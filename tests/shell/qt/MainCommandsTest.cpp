@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTest>
 
 #include <stdlib.h>
 
@@ -22,6 +23,8 @@
 #include "shell/MainCommands.h"
 #include "shell/qt/MainWindow.h"
 #include "shell/qt/ToolMenus.h"
+#include "shell/qt/WorkstationPanels.h"
+#include "shell/WorkstationPanels.h"
 #include "shell/qt/Startup.h"
 
 namespace {
@@ -150,6 +153,31 @@ TEST_F(MainCommandsQtTest, ToolBarPopupsShowTheirItemsBindNoKeysAndRunTheirComma
   // A chosen item runs its command: "Ścieżki dostępu ..." toggles the folder window.
   Main().MenusOnScreen().Menu(shell::ToolMenu::Config)->findChild<QAction*>("Path1")->trigger();
   EXPECT_EQ(opened, std::vector<std::string>{"folders"});
+  // The panels open from their menus by a click on the item, and stay open once the popup is gone.
+  const struct {
+    shell::ToolMenu menu;
+    const char* item;
+    shell::WorkstationPanel panel;
+  } panels[] = {{shell::ToolMenu::Config, "KonfigStanowiska", shell::WorkstationPanel::Settings},
+                {shell::ToolMenu::Config, "Formularze1", shell::WorkstationPanel::Placement},
+                {shell::ToolMenu::Help, "Oprogramie1", shell::WorkstationPanel::About}};
+  for (const auto& c : panels) {
+    SCOPED_TRACE(c.item);
+    ASSERT_NO_FATAL_FAILURE(ActivateMain());
+    QMenu* menu = Main().MenusOnScreen().Menu(c.menu);
+    for (const shell::MenuButton& b : shell::ToolMenuButtons())
+      if (b.Menu == c.menu) Main().findChild<QPushButton*>(QString::fromLatin1(b.Name))->click();
+    ASSERT_TRUE(WaitUntil([&] { return menu->isVisible(); }));
+    auto* action = menu->findChild<QAction*>(c.item);
+    ASSERT_TRUE(action->isEnabled());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    ASSERT_TRUE(WaitUntil([&] { return Main().Panel(c.panel) && Main().Panel(c.panel)->isVisible(); }));
+    QTest::qWait(150);
+    EXPECT_TRUE(Main().Panel(c.panel) && Main().Panel(c.panel)->isVisible());
+  }
+  EXPECT_FALSE(Main().Form().Program().BusyFlag);
+  Main().CloseSettingsPanels();
+
   // Alt+M pops up "Pliki".
   ASSERT_NO_FATAL_FAILURE(ActivateMain());
   ASSERT_TRUE(qttest::PressKey("Alt+M"));

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
@@ -18,11 +19,6 @@
 
 #include <stdlib.h>
 
-// The entry Qt's own key simulation uses: a key press goes through the application's shortcut
-// map as a key from the window system would.
-Q_WIDGETS_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
-                                                   const QString& text = QString(), bool autorep = false,
-                                                   ushort count = 1);
 
 namespace qttest {
 
@@ -32,6 +28,8 @@ inline bool PressKey(const QString& key) {
   const QKeyCombination k = QKeySequence(key)[0];
   QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
   if (!target) return false;
+  // The entry Qt's own key simulation uses: the press goes through the application's shortcut map
+  // as a key from the window system would.
   qt_sendShortcutOverrideEvent(target, 0, k.key(), k.keyboardModifiers());
   QApplication::processEvents();
   return true;
