@@ -258,11 +258,44 @@ void TFormOdcinki::RefreshSegmentEditPanel() {
   p_.Controls.Repaint(ctl::FormOdcinki.Window);
 }
 
-void TFormOdcinki::EditPanelClick(TSegmentPage page) {
+void TFormOdcinki::EditPanelClick(int n) {
+  if (n == ODn || n == Ozn2) {
+    const TSegmentPage page = n == ODn ? TSegmentPage::Spadek : TSegmentPage::Material;
+    PageChangeCount = 0;
+    SetPage(page);
+    PageControl1Change();
+    data::CallHook(Services.FocusGrid, page);
+  }
+  data::CallHook(p_.Hooks.FocusField, "Wykopy", n);
+}
+
+void TFormOdcinki::CBEdycjaClick() {
+  // The box decides which first-row cells are editable: the grid is painted again.
+  if (Page() != TSegmentPage::Spadek) return;
+  data::CallHook(Services.FocusGrid, TSegmentPage::Spadek);
+  p_.Controls.Repaint(ctl::FormOdcinki.Window);
+}
+
+void TFormOdcinki::ShowOwnSteps() {
+  data::CallHook(Services.SetDeferRecalc, false);
   PageChangeCount = 0;
-  SetPage(page);
-  PageControl1Change();
-  data::CallHook(Services.FocusGrid, page);
+  ApplySegmentPageFilter();
+  FocusSegmentGrid();
+  p_.Controls.SetEnabled(ctl::FormObiekty.CBTrasa, true);
+}
+
+void TFormOdcinki::CloseOwnSteps() {
+  PageChangeCount = 0;
+  if (!p_.Controls.Checked(ctl::FormTrasa.Showing)) {
+    p_.Controls.SetChecked(ctl::FormObiekty.CBTrasa, false);
+    p_.Controls.SetEnabled(ctl::FormObiekty.CBTrasa, false);
+  }
+}
+
+void TFormOdcinki::DeactivateOwnSteps() {
+  Cursor& w = p_.DM->Wykopy;
+  if (Editing(w)) w.Cancel();
+  CloseCatalogue();
 }
 
 void TFormOdcinki::DBGrid1KeyDown(int key, uint8_t modifiers) {

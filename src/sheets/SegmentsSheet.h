@@ -98,8 +98,14 @@ class TFormOdcinki {
   void DBGrid1KeyUp();
   void FollowSegmentInRouteSheet(int32_t key);
   void RefreshSegmentEditPanel();
-  // A yellow edit clicked: DBEditODn opens "SPADEK", DBEditOzn2 "MATERIAŁ".
-  void EditPanelClick(TSegmentPage page);
+  // A yellow edit clicked, by the field it shows (ODn, Ozn2, OOzn1, OOzn2): ODn opens "SPADEK",
+  // Ozn2 "MATERIAŁ" (a page change that starts the tip count again); then the field takes the focus.
+  void EditPanelClick(int field);
+  void CBEdycjaClick();
+  // The sheet's own steps of the shared show, close and deactivation.
+  void ShowOwnSteps();
+  void CloseOwnSteps();
+  void DeactivateOwnSteps();
   // The key handler of the three editable grids; raises tables::SilentAbort for a key it ends.
   void DBGrid1KeyDown(int key, uint8_t modifiers);
   void ToggleSegmentAutoValue();

@@ -170,9 +170,11 @@ TEST_F(SegmentsSheetTest, TheFiftyFirstPageChangeShowsTheTip) {
   EXPECT_EQ(sheet->PageChangeCount, 0);
   // A click on a yellow edit starts the count again.
   for (int i = 0; i < 30; ++i) sheet->PageControl1Change();
-  sheet->EditPanelClick(TSegmentPage::Material);
+  RecordFocus();
+  sheet->EditPanelClick(38);
   EXPECT_EQ(sheet->PageChangeCount, 1);
   EXPECT_EQ(sheet->Page(), TSegmentPage::Material);
+  EXPECT_EQ(calls.back(), "focus(Wykopy,38)");
 }
 
 TEST_F(SegmentsSheetTest, PageMovesAtThePagesEdges) {
