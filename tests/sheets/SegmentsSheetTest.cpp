@@ -336,6 +336,38 @@ TEST_F(SegmentsSheetTest, CatalogueEntryIsTakenOnlyWhenAsked) {
   ExpectNoGuardLeft();
 }
 
+TEST_F(SegmentsSheetTest, CatalogueListFromTheProjectsSegmentTexts) {
+  int editorOpened = 0;
+  sheet->Services.OpenCatalogueEditor = [&] { ++editorOpened; };
+  // An empty catalogue hands the user over to its editor.
+  Append("Baza12.db", {{"N0", int64_t(1)}, {"N1", int64_t(2)}, {"N9", Text("other")}, {"N39", Text("not listed")}});
+  P().DM->CfgTxt.Refresh();
+  sheet->SBKatalogClick(true);
+  EXPECT_EQ(editorOpened, 1);
+  EXPECT_FALSE(P().Controls.Visible(ctl::FormOdcinki.Panel1));
+  EXPECT_FALSE(P().Controls.Checked(ctl::FormOdcinki.SBKatalog));
+
+  Append("Baza12.db", {{"N0", int64_t(1)}, {"N1", int64_t(3)}, {"N9", Text("0.2")}, {"N39", Text("PVC 200")}});
+  Append("Baza12.db", {{"N0", int64_t(1)},
+                       {"N1", int64_t(3)},
+                       {"N9", Text("ST500")},
+                       {"N39", Text("Stal 500")},
+                       {"N30", Text("12")},
+                       {"N32", Text("Przecisk")}});
+  P().DM->CfgTxt.Refresh();
+  At("S3", 69);  // its size is 0.2
+  sheet->SBKatalogClick(true);
+  EXPECT_EQ(editorOpened, 1);
+  EXPECT_TRUE(P().Controls.Visible(ctl::FormOdcinki.Panel1));
+  EXPECT_EQ(P().Controls.Text(ctl::FormOdcinki.ListOdc1), "PVC 200\n12.00m   Stal 500 (przeciskowa)");
+  ASSERT_EQ(sheet->DnCatalogue.size(), 2u);
+  EXPECT_EQ(sheet->DnCatalogue[1].Id, "ST500");
+  EXPECT_EQ(P().Controls.ItemIndex(ctl::FormOdcinki.ListOdc1), 0);
+  // Raising the button hides the list.
+  sheet->SBKatalogClick(false);
+  EXPECT_FALSE(P().Controls.Visible(ctl::FormOdcinki.Panel1));
+}
+
 TEST_F(SegmentsSheetTest, PrecisionSwitchIsForTheScreenOnly) {
   std::vector<std::pair<int, int>> set;
   sheet->Services.SetLevelPrecision = [&](int d, int f) { set.emplace_back(d, f); };
