@@ -352,7 +352,6 @@ void TFormOdcinki::WriteField(Cursor& c, int n, const std::string& text) {
     f.SetString(text);
   else
     f.SetFloat(ParseLeadingFloat(text));
-  if (n == field::Typ) c.Fields(field::Rodz).Clear();
 }
 
 void TFormOdcinki::ToggleSegmentAutoValue() {
@@ -400,6 +399,12 @@ void TFormOdcinki::CopySegmentValue(int key) {
   auto write = [&] {
     WriteField(w, n, text);
     data::PostWhenEditing(w);
+    // A copied type leaves no kind of the old type behind.
+    const int kind = n == field::Typ ? int(field::Rodz) : n == OOzn1 ? OOzn2 : -1;
+    if (kind >= 0 && !w.Fields(kind).AsString().empty()) {
+      WriteField(w, kind, "");
+      data::PostWhenEditing(w);
+    }
   };
   auto text_here = [&] { return w.Fields(n).AsString(); };
   // A run writes every row first and recomputes the profile once afterwards.

@@ -244,6 +244,25 @@ TEST_F(SegmentsSheetTest, CtrlUpAndDownCopyOneRow) {
   ExpectNoGuardLeft();
 }
 
+TEST_F(SegmentsSheetTest, ACopiedTrenchTypeClearsTheKindBelowIt) {
+  OnPage(TSegmentPage::Trench);
+  At("S4", 73);
+  Enter(Segments(), 73, Text("grunt III"));
+  At("S3", 72);
+  Enter(Segments(), 72, Text("umocniony"));
+  EXPECT_FALSE(Key(k::Down, k::Ctrl));
+  EXPECT_EQ(RouteText("S4", 72), "umocniony");
+  EXPECT_EQ(RouteText("S4", 73), "");
+  // A copied kind leaves the type alone.
+  At("S4", 73);
+  Enter(Segments(), 73, Text("grunt IV"));
+  At("S4", 73);
+  EXPECT_FALSE(Key(k::Down, k::Ctrl));
+  EXPECT_EQ(RouteText("S5", 73), "grunt IV");
+  EXPECT_EQ(RouteText("S4", 72), "umocniony");
+  ExpectNoGuardLeft();
+}
+
 TEST_F(SegmentsSheetTest, CtrlUpOnABranchsFirstSegmentDoesNothing) {
   Select(1, 1, 1, 0);
   OnSegmentsSheet();
