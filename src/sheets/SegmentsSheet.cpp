@@ -21,7 +21,6 @@ namespace {
 
 using tables::Cursor;
 namespace field = data::field;
-namespace derived = data::derived;
 using namespace segcol;
 
 const ui::ControlId& GridControl(TSegmentPage page) {
@@ -126,36 +125,8 @@ void TFormOdcinki::SetPage(TSegmentPage page) {
 int TFormOdcinki::SelectedField() { return p_.Controls.ItemIndex(GridControl(Page())); }
 
 TSegmentRow TFormOdcinki::ReadRow(Cursor& c) {
-  TSegmentRow r;
-  auto f = [&](int n) { return c.Fields(n).AsFloat(); };
-  auto t = [&](int n) { return c.Fields(n).AsString(); };
-  r.Obiekt = c.Fields(field::Obiekt).AsInteger();
-  r.ONr = c.Fields(field::OtherEnd(field::Nr)).AsInteger();
-  r.Kind = t(field::ID);
-  r.Pkt = t(field::Pkt);
-  r.OPkt = t(field::OtherEnd(field::Pkt));
-  r.OID = t(field::OtherEnd(field::ID));
-  r.Mb = f(field::Mb);
-  r.Odl = f(field::Odl);
-  r.OOdl = f(field::OtherEnd(field::Odl));
-  r.OMb = f(field::OtherEnd(field::Mb));
-  r.RTp = f(field::RTp);
-  r.RN1 = f(field::RN1);
-  r.RN2 = f(field::RN2);
-  r.RN3 = f(field::RN3);
-  r.RN4 = f(field::RN4);
-  r.ORN4 = f(field::OtherEnd(field::RN4));
-  r.Opis2 = t(derived::Opis2);
-  r.Ozn2 = t(derived::Ozn2);
-  r.Text2 = t(derived::Text2);
-  r.OOpis1 = t(derived::OtherEnd(derived::Opis1));
-  r.OOpis2 = t(derived::OtherEnd(derived::Opis2));
-  r.OOzn1 = t(derived::OtherEnd(derived::Ozn1));
-  r.OOzn2 = t(derived::OtherEnd(derived::Ozn2));
-  r.OText1 = t(derived::OtherEnd(derived::Text1));
-  r.OText2 = t(derived::OtherEnd(derived::Text2));
-  r.ODw = f(derived::OtherEnd(derived::Dw));
-  return r;
+  return ReadSegmentRow({[&](int n) { return c.Fields(n).AsInteger(); }, [&](int n) { return c.Fields(n).AsFloat(); },
+                         [&](int n) { return c.Fields(n).AsString(); }});
 }
 
 TSegmentPaintSettings TFormOdcinki::ReadPaintSettings() {
@@ -478,6 +449,34 @@ void TFormOdcinki::RGDecClick() {
   data::CallHook(Services.SetLevelPrecision, three ? 3 : 2, three ? 100000 : 10000);
   data::CallHook(Services.FocusGrid, Page());
   p_.Controls.Repaint(ctl::FormOdcinki.Window);
+}
+
+void TFormOdcinki::OptionChanged(TSegmentOption option) {
+  if (p_.BusyFlag) return;
+  switch (option) {
+    case TSegmentOption::Edit21:
+    case TSegmentOption::Edit22:
+      data::CallHook(Services.StoreOptionFloat, option == TSegmentOption::Edit21 ? 21 : 22);
+      break;
+    case TSegmentOption::RG15: data::CallHook(Services.StoreOptionGroup, 15); break;
+    default: data::CallHook(Services.StoreOptionGroup, 21); break;
+  }
+  // The pipe wall and the joining rule change levels; the rest only the drawing.
+  if (option == TSegmentOption::CB2103 || option == TSegmentOption::RG15)
+    data::CallHook(p_.Hooks.RecalculateAfterSettingChange);
+  data::CallHook(p_.Hooks.RegenerateProfileView, false, false, false);
+}
+
+TSegmentOptionView SegmentOptionView(int32_t word21, int32_t word15, double float21, double float22,
+                                     int32_t networkKind) {
+  TSegmentOptionView v;
+  for (int bit = 0; bit < 4; ++bit) v.Boxes[size_t(bit)] = (word21 >> bit) & 1;
+  if (word15 >= 0 && word15 < 3) v.RG15Item = word15;
+  v.RG15Enabled = networkKind == 0;
+  auto text = [](double x) { return x == 0 ? std::string() : FormatFixed8(x, 1); };
+  v.Edit21 = text(float21);
+  v.Edit22 = text(float22);
+  return v;
 }
 
 void TFormOdcinki::SBKatalogClick(bool down) {

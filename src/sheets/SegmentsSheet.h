@@ -4,6 +4,7 @@
 // (DM.Wykopy); the data module recomputes an edit, the sheet binds, filters, paints and offers
 // keyboard commands. Show, close, activation, resize and the refresh timer are the behaviour every
 // sheet shares and live with it; this class holds what is the segments sheet's alone.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -56,6 +57,21 @@ struct TRecordDn {
 // A catalogue row's list label from its Opis1, RC4 (length in metres, may be empty) and Typ.
 std::string SegmentCatalogueLabel(std::string_view opis1, std::string_view rc4, std::string_view typ);
 
+// The option controls of the pages: CB2101 to CB2104 (bits 0 to 3 of option word 21), the joining
+// rule RG15 (option word 15), Edit21 and Edit22 (numeric options 21 and 22).
+enum class TSegmentOption { CB2101, CB2102, CB2103, CB2104, Edit21, Edit22, RG15 };
+struct TSegmentOptionView {
+  std::array<bool, 4> Boxes{};
+  int RG15Item = -1;  // -1: the choice stays as it is
+  bool RG15Enabled = false;
+  std::string Edit21, Edit22;  // 1 decimal, empty for 0
+  bool operator==(const TSegmentOptionView&) const = default;
+};
+// What the option controls show for the stored options; the joining rule is offered only for
+// sewers (network kind 0).
+TSegmentOptionView SegmentOptionView(int32_t word21, int32_t word15, double float21, double float22,
+                                     int32_t networkKind);
+
 // What the sheet needs of the main window and the shell.
 struct TSegmentsSheetServices {
   std::function<bool()> ShowAutoValues;           // empty: on
@@ -68,6 +84,8 @@ struct TSegmentsSheetServices {
   std::function<void()> OpenCatalogueEditor;      // the descriptions window on its segment-catalogue tab
   // The main window's level precision: decimals and the rounding factor the drawing compares with.
   std::function<void(int decimals, int roundingFactor)> SetLevelPrecision;
+  // The options stored from their controls (option word, numeric option).
+  std::function<void(int group)> StoreOptionGroup, StoreOptionFloat;
 };
 
 class TFormOdcinki {
@@ -116,6 +134,10 @@ class TFormOdcinki {
   static void DBGridODnKeyDown(int key);
   // The precision switch: on the screen only.
   void RGDecClick();
+
+  // An option control changed: stored, then the profile recomputed where levels depend on it and
+  // drawn again.
+  void OptionChanged(TSegmentOption option);
 
   // ---- the segment catalogue
   void SBKatalogClick(bool down);

@@ -40,6 +40,15 @@ const TSegmentPageLayout& SegmentPageLayout(TSegmentPage page);
 // The editable grid of a page.
 const TSegmentGrid& SegmentEditGrid(TSegmentPage page);
 
+// Grid heights for the sheet's client height: the "SPADEK" grids, the other pages' grids, the
+// catalogue panel.
+struct TSegmentGridHeights {
+  int Spadek = 0, OtherPages = 0, Catalogue = 0;
+};
+inline TSegmentGridHeights SegmentGridHeights(int clientHeight) {
+  return {clientHeight - 71, clientHeight - 89, clientHeight - 31};
+}
+
 // The ruler title of the segment columns of the fixed grids.
 inline constexpr std::string_view kSegmentRulerTitle = "|------------|";
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "data/NumberText.h"
+#include "data/RowFields.h"
 
 namespace sheets {
 
@@ -47,6 +48,40 @@ int64_t Scaled(std::string_view text, int64_t otherwise) {
 }
 
 }  // namespace
+
+TSegmentRow ReadSegmentRow(const TRowReader& row) {
+  namespace field = data::field;
+  namespace derived = data::derived;
+  using field::OtherEnd;
+  TSegmentRow r;
+  r.Obiekt = row.Integer(field::Obiekt);
+  r.ONr = row.Integer(OtherEnd(field::Nr));
+  r.Kind = row.Text(field::ID);
+  r.Pkt = row.Text(field::Pkt);
+  r.OPkt = row.Text(OtherEnd(field::Pkt));
+  r.OID = row.Text(OtherEnd(field::ID));
+  r.Mb = row.Number(field::Mb);
+  r.Odl = row.Number(field::Odl);
+  r.OOdl = row.Number(OtherEnd(field::Odl));
+  r.OMb = row.Number(OtherEnd(field::Mb));
+  r.RTp = row.Number(field::RTp);
+  r.RN1 = row.Number(field::RN1);
+  r.RN2 = row.Number(field::RN2);
+  r.RN3 = row.Number(field::RN3);
+  r.RN4 = row.Number(field::RN4);
+  r.ORN4 = row.Number(OtherEnd(field::RN4));
+  r.Opis2 = row.Text(derived::Opis2);
+  r.Ozn2 = row.Text(derived::Ozn2);
+  r.Text2 = row.Text(derived::Text2);
+  r.OOpis1 = row.Text(derived::OtherEnd(derived::Opis1));
+  r.OOpis2 = row.Text(derived::OtherEnd(derived::Opis2));
+  r.OOzn1 = row.Text(derived::OtherEnd(derived::Ozn1));
+  r.OOzn2 = row.Text(derived::OtherEnd(derived::Ozn2));
+  r.OText1 = row.Text(derived::OtherEnd(derived::Text1));
+  r.OText2 = row.Text(derived::OtherEnd(derived::Text2));
+  r.ODw = row.Number(derived::OtherEnd(derived::Dw));
+  return r;
+}
 
 bool IsArrow(std::string_view text) { return text == "->" || text == "<-"; }
 

@@ -5,6 +5,7 @@
 // outside the depth corridor and a slope against the project's flow setting. The Qt delegate only
 // carries out what these rules return; reading a row for them never moves a cursor.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,6 +44,15 @@ struct TSegmentRow {
   std::string Opis2, Ozn2, Text2, OOpis1, OOpis2, OOzn1, OOzn2, OText1, OText2;
   double ODw = 0;  // _ODw, the trench bottom width in force
 };
+
+// A row's fields by position, however the caller reaches the row (the grid's model reads rows
+// without moving the cursor; the handlers read the cursor's current row).
+struct TRowReader {
+  std::function<int32_t(int field)> Integer;
+  std::function<double(int field)> Number;
+  std::function<std::string(int field)> Text;
+};
+TSegmentRow ReadSegmentRow(const TRowReader& row);
 
 // What the sheet, the main window, the project and the profile set for every cell.
 struct TSegmentPaintSettings {

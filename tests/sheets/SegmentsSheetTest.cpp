@@ -387,6 +387,34 @@ TEST_F(SegmentsSheetTest, CatalogueListFromTheProjectsSegmentTexts) {
   EXPECT_FALSE(P().Controls.Visible(ctl::FormOdcinki.Panel1));
 }
 
+TEST_F(SegmentsSheetTest, OptionsAreStoredThenRecomputedOrRedrawn) {
+  sheet->Services.StoreOptionGroup = [this](int g) { Note("group " + std::to_string(g)); };
+  sheet->Services.StoreOptionFloat = [this](int g) { Note("number " + std::to_string(g)); };
+  P().Hooks.RecalculateAfterSettingChange = [this] { Note("recompute"); };
+  RecordViews();
+  struct Case {
+    TSegmentOption option;
+    std::vector<std::string> want;
+  } cases[] = {
+      {TSegmentOption::CB2101, {"group 21", "profile(000)"}},
+      {TSegmentOption::CB2104, {"group 21", "profile(000)"}},
+      {TSegmentOption::CB2103, {"group 21", "recompute", "profile(000)"}},
+      {TSegmentOption::Edit21, {"number 21", "profile(000)"}},
+      {TSegmentOption::Edit22, {"number 22", "profile(000)"}},
+      {TSegmentOption::RG15, {"group 15", "recompute", "profile(000)"}},
+  };
+  for (const Case& c : cases) {
+    calls.clear();
+    sheet->OptionChanged(c.option);
+    EXPECT_EQ(calls, c.want) << int(c.option);
+  }
+  // While the controls are being filled nothing is stored.
+  calls.clear();
+  datatest::Busy busy(P());
+  sheet->OptionChanged(TSegmentOption::RG15);
+  EXPECT_TRUE(calls.empty());
+}
+
 TEST_F(SegmentsSheetTest, PrecisionSwitchIsForTheScreenOnly) {
   std::vector<std::pair<int, int>> set;
   sheet->Services.SetLevelPrecision = [&](int d, int f) { set.emplace_back(d, f); };
