@@ -137,6 +137,39 @@ TEST_F(SegmentsSheetTest, PagesShowTheirRowsAndKeepTheChainage) {
   EXPECT_FALSE(P().BusyFlag);
 }
 
+TEST_F(SegmentsSheetTest, PaintingReadsTheRowWithoutMovingACursor) {
+  At("S3", 65);
+  Segments().Edit();
+  Segments().Fields(field::RTp).SetFloat(103);
+  Segments().Fields(field::RN4).SetFloat(100);
+  Segments().Fields(field::OtherEnd(field::Nr)).SetInteger(0x40);
+  Segments().Fields(104).SetFloat(0);  // _ODw: no trench
+  Segments().Fields(field::OtherEnd(field::Pkt)).SetString("S2");  // the route engine's link
+  {
+    datatest::Busy busy(P());
+    Segments().Post();
+  }
+  ASSERT_TRUE(RowNamed(Route(), "S4"));
+  int moves = 0;
+  auto count = [&](tables::Cursor&, tables::CursorEvent e) { moves += e == tables::CursorEvent::Scrolled; };
+  const int w = Segments().AddListener(count), t = Route().AddListener(count);
+  ASSERT_TRUE(RowNamed(Segments(), "S3"));
+  moves = 0;
+
+  const TSegmentRow row = TFormOdcinki::ReadRow(Segments());
+  TSegmentPaintSettings s = sheet->ReadPaintSettings();
+  s.ProfileRC4 = "2.5";
+  EXPECT_EQ(PaintSegmentCell(s, row, {65, "", false}).HatchColour, colour::Red);  // 3 m deep
+  EXPECT_EQ(PaintSegmentCell(s, row, {69, "", false}).HatchColour, colour::Maroon);
+  EXPECT_EQ(PaintTrenchCell(s, row, {25, "", false}).Text, "brak");
+  EXPECT_EQ(PaintSegmentFixedCell(s, row, TFixedGrid::Spadek, "OID", false).Text, "S2   -   S3");
+  EXPECT_EQ(moves, 0);
+  EXPECT_EQ(Current(), "S3");
+  EXPECT_EQ(Route().Fields(field::Pkt).AsString(), "S4");
+  Segments().RemoveListener(w);
+  Route().RemoveListener(t);
+}
+
 TEST_F(SegmentsSheetTest, DownNeverLeavesTheLastNode) {
   At("S4", 63);
   EXPECT_TRUE(Key(k::Down));
