@@ -357,6 +357,20 @@ TEST_F(SegmentsSheetTest, CtrlPgUpStopsAtTheFirstSegment) {
   ExpectNoGuardLeft();
 }
 
+TEST_F(SegmentsSheetTest, CtrlPgUpOnABranchEndsWithItsFirstSegment) {
+  Select(1, 1, 1, 0);
+  OnSegmentsSheet();
+  At("K3", 69);
+  Enter(Segments(), 69, Text("0.5"));
+  At("K3", 69);
+  EXPECT_FALSE(Key(k::PageUp, k::Ctrl));
+  EXPECT_EQ(RouteText("K2", 69), "0.5");
+  EXPECT_EQ(RouteText("K1", 69), "");  // the parent's point, not the branch's
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "engine 69"), 1);
+  EXPECT_EQ(calls.back(), "recalculate");
+  ExpectNoGuardLeft();
+}
+
 TEST_F(SegmentsSheetTest, RouteSheetFollowsTheSegmentsStart) {
   P().Controls.SetChecked(ctl::FormTrasa.Showing, true);
   for (const char* from : {"S1", "S5"}) {
