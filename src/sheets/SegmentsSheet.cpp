@@ -247,6 +247,13 @@ void TFormOdcinki::CBEdycjaClick() {
   p_.Controls.Repaint(ctl::FormOdcinki.Window);
 }
 
+void TFormOdcinki::EdycjaShortcut() {
+  ui::Controls& ui = p_.Controls;
+  if (!ui.Enabled(ctl::FormOdcinki.CBEdycja)) return;
+  ui.SetChecked(ctl::FormOdcinki.CBEdycja, !ui.Checked(ctl::FormOdcinki.CBEdycja));
+  CBEdycjaClick();
+}
+
 void TFormOdcinki::ShowOwnSteps() {
   data::CallHook(Services.SetDeferRecalc, false);
   PageChangeCount = 0;

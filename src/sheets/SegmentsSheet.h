@@ -120,6 +120,8 @@ class TFormOdcinki {
   // Ozn2 "MATERIAŁ" (a page change that starts the tip count again); then the field takes the focus.
   void EditPanelClick(int field);
   void CBEdycjaClick();
+  // The hidden menu item "Edycja" (Alt+E): toggles CBEdycja while it is enabled.
+  void EdycjaShortcut();
   // The sheet's own steps of the shared show, close and deactivation.
   void ShowOwnSteps();
   void CloseOwnSteps();

@@ -210,6 +210,61 @@ TEST_F(SegmentsSheetTest, TheFiftyFirstPageChangeShowsTheTip) {
   EXPECT_EQ(calls.back(), "focus(Wykopy,38)");
 }
 
+TEST_F(SegmentsSheetTest, SmallKeysOfTheSheet) {
+  // Alt+Enter switches the sideways cursor of this sheet and lets the key through.
+  std::vector<int> sideways;
+  sheet->Services.ToggleSidewaysCursor = [&](int s) { sideways.push_back(s); };
+  At("S3", 63);
+  EXPECT_TRUE(Key(k::Enter, k::Alt));
+  EXPECT_EQ(sideways, std::vector<int>{4});
+  // The project's default size grid keeps its one row.
+  EXPECT_THROW(TFormOdcinki::DBGridODnKeyDown(k::Up), tables::SilentAbort);
+  EXPECT_THROW(TFormOdcinki::DBGridODnKeyDown(k::Down), tables::SilentAbort);
+  EXPECT_NO_THROW(TFormOdcinki::DBGridODnKeyDown(k::Enter));
+  // Alt+E toggles the outlet-level box only while it is enabled.
+  ui::Controls& ui = P().Controls;
+  sheet->EdycjaShortcut();
+  EXPECT_TRUE(ui.Checked(ctl::FormOdcinki.CBEdycja));
+  ui.SetEnabled(ctl::FormOdcinki.CBEdycja, false);
+  sheet->EdycjaShortcut();
+  EXPECT_TRUE(ui.Checked(ctl::FormOdcinki.CBEdycja));
+}
+
+TEST_F(SegmentsSheetTest, ShowCloseAndDeactivationSteps) {
+  ui::Controls& ui = P().Controls;
+  ui.SetEnabled(ctl::FormObiekty.CBTrasa, false);
+  sheet->PageChangeCount = 7;
+  sheet->ShowOwnSteps();
+  EXPECT_TRUE(ui.Enabled(ctl::FormObiekty.CBTrasa));
+  EXPECT_EQ(sheet->PageChangeCount, 0);
+  EXPECT_EQ(calls.front(), "defer off");
+
+  // Closing keeps the objects sheet's synchronisation while the route sheet is open.
+  for (bool routeShown : {true, false}) {
+    ui.SetChecked(ctl::FormTrasa.Showing, routeShown);
+    ui.SetChecked(ctl::FormObiekty.CBTrasa, true);
+    ui.SetEnabled(ctl::FormObiekty.CBTrasa, true);
+    sheet->CloseOwnSteps();
+    EXPECT_EQ(ui.Checked(ctl::FormObiekty.CBTrasa), routeShown);
+    EXPECT_EQ(ui.Enabled(ctl::FormObiekty.CBTrasa), routeShown);
+  }
+
+  // Leaving the sheet drops an unfinished entry and closes the catalogue.
+  At("S3", 69);
+  ui.SetVisible(ctl::FormOdcinki.Panel1, true);
+  ui.SetChecked(ctl::FormOdcinki.CBPobierz, true);
+  {
+    datatest::Busy busy(P());
+    Segments().Edit();
+    Segments().Fields(69).SetString("0.9");
+  }
+  sheet->DeactivateOwnSteps();
+  EXPECT_EQ(RouteText("S3", 69), "0.2");
+  EXPECT_FALSE(ui.Visible(ctl::FormOdcinki.Panel1));
+  EXPECT_FALSE(ui.Checked(ctl::FormOdcinki.CBPobierz));
+  ExpectNoGuardLeft();
+}
+
 TEST_F(SegmentsSheetTest, PageMovesAtThePagesEdges) {
   At("S3", 65);
   EXPECT_TRUE(Key(k::Right, k::Ctrl));
