@@ -177,8 +177,11 @@ struct FormOdcinkiControls {
   std::string_view Name;
   ui::WindowId Window{Name};
   CTL(CBEdycja);
-  // DBGrid1: ItemIndex is the N-number of the selected column (-1 none).
+  CTL(CBPobierz);
+  // DBGrid1 to DBGrid3: ItemIndex is the N-number of the selected column (-1 none).
   CTL(DBGrid1);
+  CTL(DBGrid2);
+  CTL(DBGrid3);
   CTL(DBText3);
   CTL(DBText4);
   CTL(DBText5);
@@ -188,10 +191,14 @@ struct FormOdcinkiControls {
   CTL(LabelProfil1);
   CTL(LabelProfil2);
   CTL(LabelPrzebieg);
+  // The segment catalogue's list: the text holds the labels, one a line.
+  CTL(ListOdc1);
   // Checked while the grid's last key was the Down arrow.
   CTL(MovedDown);
   CTL(PageControl1);
+  CTL(Panel1);
   CTL(RGDec);
+  CTL(SBKatalog);
   // Checked while the sheet is shown.
   CTL(Showing);
 };

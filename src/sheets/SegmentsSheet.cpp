@@ -1,0 +1,556 @@
+#include "sheets/SegmentsSheet.h"
+
+#include <cctype>
+#include <sstream>
+
+#include "data/AuxCursorSet.h"
+#include "data/ControlNames.h"
+#include "data/MainCursorSet.h"
+#include "data/NumberText.h"
+#include "data/ProfileReaders.h"
+#include "data/Program.h"
+#include "data/RowFields.h"
+#include "data/TableEventSupport.h"
+#include "platform/tables/Cursor.h"
+#include "platform/tables/Errors.h"
+#include "platform/ui/ShellServices.h"
+
+namespace sheets {
+
+namespace {
+
+using tables::Cursor;
+namespace field = data::field;
+using namespace segcol;
+
+const ui::ControlId& GridControl(TSegmentPage page) {
+  switch (page) {
+    case TSegmentPage::Material: return ctl::FormOdcinki.DBGrid2;
+    case TSegmentPage::Trench: return ctl::FormOdcinki.DBGrid3;
+    default: return ctl::FormOdcinki.DBGrid1;
+  }
+}
+
+bool Editing(Cursor& c) { return c.State() != tables::DataSetState::Browse; }
+
+bool IsNode(Cursor& c) {
+  const std::string id = c.Fields(field::ID).AsString();
+  return id == "PZ" || id == "PW";
+}
+
+// The busy flag for a handler's span, cleared however it ends.
+struct BusyScope {
+  explicit BusyScope(data::Program& p) : p_(p) { p_.BusyFlag = true; }
+  ~BusyScope() { p_.BusyFlag = false; }
+  data::Program& p_;
+};
+
+std::string Upper(std::string_view s) {
+  std::string u(s);
+  for (char& ch : u) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return u;
+}
+
+}  // namespace
+
+TSegmentKeyPlan PlanSegmentKey(int key, uint8_t modifiers, int field) {
+  TSegmentKeyPlan plan;
+  plan.Down = key == segkey::Down;
+  const bool ctrl = modifiers == segkey::Ctrl;
+  if (ctrl && key == segkey::Right) {
+    plan.AppliesFilter = true;
+    if (field == ORC4) plan.OpensPage = TSegmentPage::Material;
+    if (field == Ozn2) plan.OpensPage = TSegmentPage::Trench;
+  } else if (ctrl && key == segkey::Left) {
+    plan.AppliesFilter = true;
+    if (field == ODw) plan.OpensPage = TSegmentPage::Material;
+    if (field == RC3) plan.OpensPage = TSegmentPage::Spadek;
+  }
+  if (ctrl && field >= 23) {
+    switch (key) {
+      case segkey::Enter: plan.Command = TSegmentCommand::ToggleAutoValue; break;
+      case 'D':
+      case 'O':
+      case 'S': plan.Command = TSegmentCommand::LevelKeyword; break;
+      case segkey::PageUp: plan.Command = TSegmentCommand::CopyRunUp; break;
+      case segkey::PageDown: plan.Command = TSegmentCommand::CopyRunDown; break;
+      case segkey::Up: plan.Command = TSegmentCommand::CopyUp; break;
+      case segkey::Down: plan.Command = TSegmentCommand::CopyDown; break;
+      default: break;
+    }
+  }
+  if (modifiers == segkey::Alt && key == segkey::Enter) plan.Command = TSegmentCommand::ToggleSideways;
+  return plan;
+}
+
+TSegmentEditPanel SegmentEditPanelColours(int32_t onr, int32_t obiekt, std::string_view odn, int32_t projectWersja) {
+  TSegmentEditPanel panel;
+  const bool segment = obiekt > 0 || !odn.empty();
+  if ((onr & 0x40) && segment) {
+    panel.DnFill = colour::Maroon;
+    panel.DnFont = colour::Yellow;
+  }
+  if (onr & 0x20) {
+    if (projectWersja & 1) {
+      panel.Ozn2Fill = colour::Teal;
+      panel.Ozn2Font = colour::Yellow;
+    }
+  } else if ((onr & 0x80) && segment) {
+    panel.Ozn2Fill = colour::Maroon;
+    panel.Ozn2Font = colour::Yellow;
+  }
+  return panel;
+}
+
+std::string SegmentCatalogueLabel(std::string_view opis1, std::string_view rc4, std::string_view typ) {
+  std::string label(opis1);
+  if (!rc4.empty()) label = FormatFixed8(ParseLeadingFloat(rc4), 2) + "m   " + label;
+  if (Upper(typ).find("PRZECISK") != std::string::npos) label += " (przeciskowa)";
+  return label;
+}
+
+TFormOdcinki::TFormOdcinki(data::Program& program) : p_(program) {
+  p_.Controls.SetVisible(ctl::FormOdcinki.Panel1, false);  // the catalogue opens on request
+}
+
+TSegmentPage TFormOdcinki::Page() {
+  const int i = p_.Controls.ItemIndex(ctl::FormOdcinki.PageControl1);
+  return i == 1 ? TSegmentPage::Material : i == 2 ? TSegmentPage::Trench : TSegmentPage::Spadek;
+}
+
+void TFormOdcinki::SetPage(TSegmentPage page) {
+  p_.Controls.SetItemIndex(ctl::FormOdcinki.PageControl1, static_cast<int>(page));
+}
+
+int TFormOdcinki::SelectedField() { return p_.Controls.ItemIndex(GridControl(Page())); }
+
+TSegmentRow TFormOdcinki::ReadRow(Cursor& c) {
+  return ReadSegmentRow({[&](int n) { return c.Fields(n).AsInteger(); }, [&](int n) { return c.Fields(n).AsFloat(); },
+                         [&](int n) { return c.Fields(n).AsString(); }});
+}
+
+TSegmentPaintSettings TFormOdcinki::ReadPaintSettings() {
+  TSegmentPaintSettings s;
+  ui::Controls& ui = p_.Controls;
+  s.ShowAutoValues = data::AskHook(Services.ShowAutoValues, true);
+  s.Decimals = std::max(0, ui.ItemIndex(ctl::FormOdcinki.RGDec)) + 2;
+  s.SheetActive = data::FormActive(p_, "FormOdcinki");
+  Cursor& project = p_.DM->Projekty;
+  s.ProjectWersja = project.Fields(field::Wersja).AsInteger();
+  s.ProjectFlow = project.Fields(field::ODC).AsInteger();
+  Cursor& profile = p_.DM->Profile;
+  s.ProfileProfil = profile.Fields(field::Profil).AsInteger();
+  // The corridor of the profile the segments belong to, read through the auxiliary profile.
+  Cursor& aux = p_.DP->ProfilePom;
+  s.ProfileRC3 = aux.Fields(field::RC3).AsString();
+  s.ProfileRC4 = aux.Fields(field::RC4).AsString();
+  s.CalcFromEnd = data::ProfileCalcDirection() == "K";
+  s.EditOutletLevel = ui.Checked(ctl::FormOdcinki.CBEdycja);
+  s.DnText = data::ProfileOrProjectText(field::Dn, field::Dn);
+  s.K1Text = data::FormatProfileOrProjectValue(field::K1, field::K1, 2);
+  s.K2Text = data::FormatProfileOrProjectValue(field::K2, field::K2, 2);
+  s.OK1Text = data::FormatProfileOrProjectValue(field::RN1, field::RN1, 2);
+  s.OK2Text = data::FormatProfileOrProjectValue(field::RN2, field::RN2, 2);
+  s.K3 = data::ProfileOrProjectValue(field::K3, field::K3);
+  s.K4 = data::ProfileOrProjectValue(field::K4, field::K4);
+  return s;
+}
+
+void TFormOdcinki::PageControl1Change() {
+  const TSegmentPage page = Page();
+  data::CallHook(Services.SetHelpSheet, SegmentPageLayout(page).HelpSheet);
+  ApplySegmentPageFilter();
+  FocusSegmentGrid();
+  ui::Shell().HideHintStrip();
+  if (++PageChangeCount > 50) {
+    PageChangeCount = 0;
+    ui::Shell().ShowHintStrip(ui::kHintAdvice, kSegmentPageTip);
+  }
+}
+
+void TFormOdcinki::ApplySegmentPageFilter() {
+  const std::string_view filter = SegmentPageLayout(Page()).Filter;
+  Cursor& w = p_.DM->Wykopy;
+  Cursor& aux = p_.DP->WykopyPom;
+  w.SetFilter(filter);
+  aux.SetFilter(filter);
+  aux.SetFiltered(true);
+  if (w.IsEmpty()) return;
+  p_.DP->SeekWykopyPomAtChainage(SegmentChainage);
+  w.GotoCurrent(aux);
+}
+
+void TFormOdcinki::FocusSegmentGrid() {
+  const TSegmentPage page = Page();
+  if (page != TSegmentPage::Trench) data::CallHook(Services.FocusGrid, page);
+  RefreshSegmentEditPanel();
+}
+
+void TFormOdcinki::DBGrid1CellClick() {
+  BusyScope busy(p_);
+  Cursor& w = p_.DM->Wykopy;
+  p_.ChangedField = SelectedField();
+  SegmentChainage = w.Fields(field::Mb).AsFloat();
+  if (p_.Controls.Checked(ctl::FormTrasa.Showing)) FollowSegmentInRouteSheet(w.Fields(field::ODC).AsInteger());
+  RefreshSegmentEditPanel();
+}
+
+void TFormOdcinki::DBGrid1KeyUp() {
+  if (Editing(p_.DM->Wykopy)) return;
+  DBGrid1CellClick();
+  if (Page() == TSegmentPage::Spadek) p_.Controls.Repaint(ctl::FormOdcinki.Window);
+}
+
+void TFormOdcinki::FollowSegmentInRouteSheet(int32_t key) {
+  Cursor& t = p_.DM->Trasa;
+  auto pz = [&] { return t.Fields(field::PZ).AsInteger(); };
+  while (!(pz() <= key && IsNode(t))) {
+    t.Prior();
+    if (t.Bof()) break;
+  }
+  while (pz() < key) {
+    t.Next();
+    if (t.Eof()) break;
+  }
+}
+
+void TFormOdcinki::RefreshSegmentEditPanel() {
+  Cursor& w = p_.DM->Wykopy;
+  EditPanel = SegmentEditPanelColours(w.Fields(field::OtherEnd(field::Nr)).AsInteger(),
+                                      w.Fields(field::Obiekt).AsInteger(), w.Fields(ODn).AsString(),
+                                      p_.DM->Projekty.Fields(field::Wersja).AsInteger());
+  if (Page() == TSegmentPage::Spadek) {
+    p_.ChangedField = SelectedField();
+    if (p_.ChangedField == ODn)
+      MarkCatalogueDn();
+    else
+      CloseCatalogue();
+  }
+  p_.Controls.Repaint(ctl::FormOdcinki.Window);
+}
+
+void TFormOdcinki::EditPanelClick(int n) {
+  if (n == ODn || n == Ozn2) {
+    const TSegmentPage page = n == ODn ? TSegmentPage::Spadek : TSegmentPage::Material;
+    PageChangeCount = 0;
+    SetPage(page);
+    PageControl1Change();
+    data::CallHook(Services.FocusGrid, page);
+  }
+  data::CallHook(p_.Hooks.FocusField, "Wykopy", n);
+}
+
+void TFormOdcinki::CBEdycjaClick() {
+  // The box decides which first-row cells are editable: the grid is painted again.
+  if (Page() != TSegmentPage::Spadek) return;
+  data::CallHook(Services.FocusGrid, TSegmentPage::Spadek);
+  p_.Controls.Repaint(ctl::FormOdcinki.Window);
+}
+
+void TFormOdcinki::EdycjaShortcut() {
+  ui::Controls& ui = p_.Controls;
+  if (!ui.Enabled(ctl::FormOdcinki.CBEdycja)) return;
+  ui.SetChecked(ctl::FormOdcinki.CBEdycja, !ui.Checked(ctl::FormOdcinki.CBEdycja));
+  CBEdycjaClick();
+}
+
+void TFormOdcinki::ShowOwnSteps() {
+  data::CallHook(Services.SetDeferRecalc, false);
+  PageChangeCount = 0;
+  ApplySegmentPageFilter();
+  FocusSegmentGrid();
+  p_.Controls.SetEnabled(ctl::FormObiekty.CBTrasa, true);
+}
+
+void TFormOdcinki::CloseOwnSteps() {
+  PageChangeCount = 0;
+  if (!p_.Controls.Checked(ctl::FormTrasa.Showing)) {
+    p_.Controls.SetChecked(ctl::FormObiekty.CBTrasa, false);
+    p_.Controls.SetEnabled(ctl::FormObiekty.CBTrasa, false);
+  }
+}
+
+void TFormOdcinki::DeactivateOwnSteps() {
+  Cursor& w = p_.DM->Wykopy;
+  if (Editing(w)) w.Cancel();
+  CloseCatalogue();
+}
+
+void TFormOdcinki::DBGrid1KeyDown(int key, uint8_t modifiers) {
+  data::TDM& dm = *p_.DM;
+  Cursor& w = dm.Wykopy;
+  ui::Controls& ui = p_.Controls;
+  SegmentChainage = w.Fields(field::Mb).AsFloat();
+  data::PostWhenEditing(dm.Profile);
+  const int n = SelectedField();
+  const TSegmentKeyPlan plan = PlanSegmentKey(key, modifiers, n);
+
+  ui.SetChecked(ctl::FormOdcinki.MovedDown, plan.Down);
+  if (plan.Down && w.Fields(field::ID).AsString() != "punkt") {
+    // Down never leaves the profile's last node: there is no segment beyond it.
+    Cursor& aux = p_.DP->TrasaPom;
+    p_.DP->SeekTrasaPomAtChainage(w.Fields(field::Mb).AsFloat());
+    aux.Next();
+    if (aux.Eof()) throw tables::SilentAbort();
+  }
+  p_.ChangedField = n;
+
+  if (!Editing(w)) {
+    BusyScope busy(p_);
+    RefreshSegmentEditPanel();
+    if (plan.OpensPage) SetPage(*plan.OpensPage);
+    if (plan.AppliesFilter) ApplySegmentPageFilter();
+  }
+  p_.BusyFlag = false;
+  data::CallHook(Services.SetDeferRecalc, false);
+
+  if (plan.Command == TSegmentCommand::ToggleSideways) {
+    data::CallHook(Services.ToggleSidewaysCursor, 4);
+    return;
+  }
+  if (plan.Command == TSegmentCommand::None) return;
+  {
+    // One command is one user edit.
+    tables::Session::ActionScope action(p_.Session);
+    switch (plan.Command) {
+      case TSegmentCommand::ToggleAutoValue: ToggleSegmentAutoValue(); break;
+      case TSegmentCommand::LevelKeyword: SetLevelReferenceKeyword(key); break;
+      default: CopySegmentValue(key); break;
+    }
+  }
+  throw tables::SilentAbort();
+}
+
+void TFormOdcinki::WriteField(Cursor& c, int n, const std::string& text) {
+  if (!Editing(c)) c.Edit();
+  tables::Field& f = c.Fields(n);
+  if (text.empty())
+    f.Clear();
+  else if (f.Type() == tables::FieldType::Alpha)
+    f.SetString(text);
+  else
+    f.SetFloat(ParseLeadingFloat(text));
+}
+
+void TFormOdcinki::ToggleSegmentAutoValue() {
+  Cursor& w = p_.DM->Wykopy;
+  const int n = SelectedField();
+  if (n < 0) return;
+  const std::string automatic = ToggledAutoText(ReadPaintSettings(), ReadRow(w), n);
+  // A value gives way to the automatic one; an empty cell takes the automatic value as its own.
+  WriteField(w, n, w.Fields(n).AsString().empty() ? automatic : std::string());
+  data::PostWhenEditing(w);
+  w.Refresh();
+}
+
+void TFormOdcinki::SetLevelReferenceKeyword(int letter) {
+  Cursor& w = p_.DM->Wykopy;
+  const int n = SelectedField();
+  std::string text;
+  if (n == ORC1) {
+    text = letter == 'D' ? "Dno" : letter == 'O' ? "Oś" : letter == 'S' ? "Strop" : "";
+  } else if (n == ORC3 && letter == 'S') {
+    text = data::ProfileCalcDirection() != "K" ? "->" : "<-";
+  }
+  if (text.empty()) return;
+  WriteField(w, n, text);
+  data::PostWhenEditing(w);
+  w.Refresh();
+}
+
+bool TFormOdcinki::CopyUpRefused(Cursor& w, int n) {
+  if (w.Fields(field::ODC).AsInteger() > 0) return false;
+  Cursor& profile = p_.DM->Profile;
+  const bool branch = !profile.Fields(field::Pkt).AsString().empty() && profile.Fields(field::Profil).AsInteger() != 0;
+  return branch || n == ORC1 || n == ORC2 || n == ORC3;
+}
+
+void TFormOdcinki::CopySegmentValue(int key) {
+  data::TDM& dm = *p_.DM;
+  Cursor& w = dm.Wykopy;
+  ui::Controls& ui = p_.Controls;
+  const bool allProfiles = ui.Checked(ctl::FormMain.RBProfileAll);
+  data::PostWhenEditing(w);
+  const int n = SelectedField();
+  if (n < 0) return;
+  const std::string text = w.Fields(n).AsString();
+  auto write = [&] {
+    WriteField(w, n, text);
+    data::PostWhenEditing(w);
+    // A copied type leaves no kind of the old type behind.
+    const int kind = n == field::Typ ? int(field::Rodz) : n == OOzn1 ? OOzn2 : -1;
+    if (kind >= 0 && !w.Fields(kind).AsString().empty()) {
+      WriteField(w, kind, "");
+      data::PostWhenEditing(w);
+    }
+  };
+  auto text_here = [&] { return w.Fields(n).AsString(); };
+  // A run writes every row first and recomputes the profile once afterwards.
+  auto startRun = [&] {
+    ui.SetText(ctl::FormMain.STxtObliczenia, "oczekiwane");
+    ui.SetChecked(ctl::FormMain.RBProfileAll, false);
+    ui.SetChecked(ctl::FormMain.RBProfileLokal, true);
+    data::CallHook(Services.SetDeferRecalc, true);
+  };
+  auto endRun = [&] {
+    data::CallHook(Services.ClearRouteLengthChanged);
+    data::CallHook(Services.SetDeferRecalc, false);
+    if (allProfiles) {
+      ui.SetChecked(ctl::FormMain.RBProfileLokal, false);
+      ui.SetChecked(ctl::FormMain.RBProfileAll, true);
+    } else {
+      data::CallHook(p_.Hooks.RecalculateCurrentProfileAndRedraw);
+    }
+  };
+
+  switch (key) {
+    case segkey::Down:
+      w.Next();
+      if (!w.Eof()) write();
+      break;
+    case segkey::Up:
+      if (CopyUpRefused(w, n)) break;
+      w.Prior();
+      if (!w.Bof()) write();
+      break;
+    case segkey::PageDown: {
+      if (!data::AskHook(Services.ConfirmCopyDown, false)) break;
+      startRun();
+      w.Next();
+      const std::string first = text_here();
+      while (!w.Eof() && text_here() == first) {
+        write();
+        w.Next();
+      }
+      endRun();
+      break;
+    }
+    case segkey::PageUp: {
+      if (!data::AskHook(Services.ConfirmCopyUp, false)) break;
+      if (CopyUpRefused(w, n)) break;
+      startRun();
+      w.Prior();
+      const std::string first = text_here();
+      while (!w.Bof() && text_here() == first) {
+        write();
+        if (CopyUpRefused(w, n)) break;
+        w.Prior();
+      }
+      endRun();
+      break;
+    }
+    default: break;
+  }
+  w.Refresh();
+}
+
+void TFormOdcinki::DBGridODnKeyDown(int key) {
+  if (key == segkey::Up || key == segkey::Down) throw tables::SilentAbort();
+}
+
+void TFormOdcinki::RGDecClick() {
+  if (p_.BusyFlag) return;
+  ui::Shell().ShowHintStrip(ui::kHintMessage,
+                            "Zmiana precyzji wartości rzędnych sieci odbywa się wyłącznie na ekranie (nie zmienia profilu).");
+  const bool three = p_.Controls.ItemIndex(ctl::FormOdcinki.RGDec) == 1;
+  data::CallHook(Services.SetLevelPrecision, three ? 3 : 2, three ? 100000 : 10000);
+  data::CallHook(Services.FocusGrid, Page());
+  p_.Controls.Repaint(ctl::FormOdcinki.Window);
+}
+
+void TFormOdcinki::OptionChanged(TSegmentOption option) {
+  if (p_.BusyFlag) return;
+  switch (option) {
+    case TSegmentOption::Edit21:
+    case TSegmentOption::Edit22:
+      data::CallHook(Services.StoreOptionFloat, option == TSegmentOption::Edit21 ? 21 : 22);
+      break;
+    case TSegmentOption::RG15: data::CallHook(Services.StoreOptionGroup, 15); break;
+    default: data::CallHook(Services.StoreOptionGroup, 21); break;
+  }
+  // The pipe wall and the joining rule change levels; the rest only the drawing.
+  if (option == TSegmentOption::CB2103 || option == TSegmentOption::RG15)
+    data::CallHook(p_.Hooks.RecalculateAfterSettingChange);
+  data::CallHook(p_.Hooks.RegenerateProfileView, false, false, false);
+}
+
+TSegmentOptionView SegmentOptionView(int32_t word21, int32_t word15, double float21, double float22,
+                                     int32_t networkKind) {
+  TSegmentOptionView v;
+  for (int bit = 0; bit < 4; ++bit) v.Boxes[size_t(bit)] = (word21 >> bit) & 1;
+  if (word15 >= 0 && word15 < 3) v.RG15Item = word15;
+  v.RG15Enabled = networkKind == 0;
+  auto text = [](double x) { return x == 0 ? std::string() : FormatFixed8(x, 1); };
+  v.Edit21 = text(float21);
+  v.Edit22 = text(float22);
+  return v;
+}
+
+void TFormOdcinki::SBKatalogClick(bool down) {
+  ui::Controls& ui = p_.Controls;
+  ui.SetChecked(ctl::FormOdcinki.SBKatalog, down);
+  if (!down) {
+    ui.SetVisible(ctl::FormOdcinki.Panel1, false);
+    return;
+  }
+  ui.SetText(ctl::FormOdcinki.ListOdc1, "");
+  Cursor& cfg = p_.DM->CfgTxt;
+  cfg.SetFilter("(N1 = 3)");
+  cfg.SetFiltered(true);
+  if (!cfg.Active()) cfg.Open();
+  if (cfg.IsEmpty()) {
+    ui.SetChecked(ctl::FormOdcinki.SBKatalog, false);
+    ui.SetVisible(ctl::FormOdcinki.Panel1, false);
+    data::CallHook(Services.OpenCatalogueEditor);
+    return;
+  }
+  DnCatalogue.clear();
+  std::string list;
+  for (cfg.First(); !cfg.Eof(); cfg.Next()) {
+    TRecordDn entry;
+    entry.Id = cfg.Fields(field::ID).AsString();
+    entry.Label = SegmentCatalogueLabel(cfg.FieldByName("Opis1").AsString(), cfg.Fields(field::RC4).AsString(),
+                                        cfg.Fields(field::Typ).AsString());
+    if (!list.empty()) list += '\n';
+    list += entry.Label;
+    DnCatalogue.push_back(std::move(entry));
+  }
+  ui.SetText(ctl::FormOdcinki.ListOdc1, list);
+  ui.SetVisible(ctl::FormOdcinki.Panel1, true);
+  MarkCatalogueDn();
+}
+
+void TFormOdcinki::ListOdc1Click(int index) {
+  if (p_.BusyFlag) return;
+  ui::Controls& ui = p_.Controls;
+  if (ui.Checked(ctl::FormOdcinki.CBPobierz) && index >= 0 && index < int(DnCatalogue.size())) {
+    tables::Session::ActionScope action(p_.Session);
+    Cursor& w = p_.DM->Wykopy;
+    p_.ChangedField = ODn;
+    WriteField(w, ODn, DnCatalogue[size_t(index)].Id);
+    data::PostWhenEditing(w);
+  }
+  ui.Repaint(ctl::FormOdcinki.Window);
+}
+
+void TFormOdcinki::MarkCatalogueDn() {
+  ui::Controls& ui = p_.Controls;
+  if (!ui.Visible(ctl::FormOdcinki.Panel1)) return;
+  const std::string dn = p_.DM->Wykopy.Fields(ODn).AsString();
+  int found = -1;
+  for (size_t i = 0; i < DnCatalogue.size(); ++i)
+    if (DnCatalogue[i].Id == dn) {
+      found = int(i);
+      break;
+    }
+  ui.SetItemIndex(ctl::FormOdcinki.ListOdc1, found);
+}
+
+void TFormOdcinki::CloseCatalogue() {
+  ui::Controls& ui = p_.Controls;
+  ui.SetVisible(ctl::FormOdcinki.Panel1, false);
+  ui.SetChecked(ctl::FormOdcinki.SBKatalog, false);
+  ui.SetChecked(ctl::FormOdcinki.CBPobierz, false);
+}
+
+}  // namespace sheets
