@@ -158,7 +158,12 @@ TEST_F(GridTest, ChangeNoticesTouchOnlyTheirRows) {
        {}, {}, {9}, {}},
       {"a row comes between others", [](GridTest& t) { t.other.AppendRecord({int64_t(35), 1.0, std::string("a")}); },
        {3}, {}, {}, {}},
-      {"a row goes", [](GridTest& t) { t.SeekOther(20), t.other.Delete(); }, {}, {1}, {}, {}},
+      {"a row goes",
+       [](GridTest& t) {
+         t.SeekOther(20);
+         t.other.Delete();
+       },
+       {}, {1}, {}, {}},
       {"a key changes: the row moves down",
        [](GridTest& t) {
          t.SeekOther(10);
