@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
@@ -260,8 +261,18 @@ TEST_F(GridTest, ReadingAndPaintingNeverMoveTheCursor) {
       });
   views->resize(400, 300);
   views->show();
-  (void)views->grab();
+  QApplication::processEvents();
+  const QImage shot = views->Editable().viewport()->grab().toImage();
   EXPECT_GT(painted, 0);
+  // The painter's look reaches the pixels: yellow on the "a" rows only.
+  auto colourAt = [&](int row) {
+    const QRect r = views->Editable().visualRect(model->index(row, 1));
+    return shot.pixelColor(r.center().x() + r.width() / 4, r.top() + 3);
+  };
+  // (The grid has scrolled to the cursor's row, 11, at the top.)
+  EXPECT_EQ(colourAt(12), QColor(255, 255, 0));
+  EXPECT_EQ(colourAt(13), QColor(255, 255, 255));
+  EXPECT_EQ(colourAt(14), QColor(255, 255, 0));
   EXPECT_EQ(cur.RowIndex(), at);
   EXPECT_EQ(afterScrolls, scrolls);
   EXPECT_EQ(scrollNotices, notices);
