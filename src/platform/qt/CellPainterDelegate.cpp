@@ -44,10 +44,8 @@ void CellPainterDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
   if (look.text) opt.text = QString::fromStdString(*look.text);
   if (look.alignment) opt.displayAlignment = ToAlign(*look.alignment);
   if (look.bold) opt.font.setBold(true);
-  const bool own = look.background || look.textColour;
-  if (!own) {
+  if (!look.background && !look.textColour && !look.hatch) {
     // The painter changed only the text, alignment or weight: the style draws the rest.
-    if (look.hatch) p->fillRect(opt.rect, QBrush(opt.palette.color(QPalette::Text), Qt::BDiagPattern));
     opt.widget ? opt.widget->style()->drawControl(QStyle::CE_ItemViewItem, &opt, p, opt.widget)
                : QStyledItemDelegate::paint(p, opt, index);
     return;
