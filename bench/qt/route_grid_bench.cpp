@@ -89,8 +89,8 @@ void Painter(const ui::GridRow& row, int column, const ui::CellState&, ui::CellL
 }
 
 struct Page {
-  Page()
-      : model(Table().cursor, RouteColumns(), &Table().session),
+  explicit Page(tables::Session* session = &Table().session)
+      : model(Table().cursor, RouteColumns(), session),
         views(model, {0, 1}, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, Painter, Painter) {
     views.resize(788, 180);
     views.show();
@@ -140,9 +140,10 @@ void BM_CtrlEnd(benchmark::State& state) {
 BENCHMARK(BM_CtrlEnd)->Unit(benchmark::kMillisecond);
 
 // A committed cell, posted at once: the model's setData, the engine's edit, assignment and post,
-// the row notice and the repaint of the visible rows.
+// the row notice and the repaint of the visible rows; with the journal action committed to disk
+// (arg 1) or without one (arg 0, the grid and the engine alone).
 void BM_CellEdit(benchmark::State& state) {
-  Page page;
+  Page page(state.range(0) ? &Table().session : nullptr);
   page.model.PostAtOnce = true;
   Table().cursor.SetRecNo(kRows / 2);
   QApplication::processEvents();
@@ -154,7 +155,7 @@ void BM_CellEdit(benchmark::State& state) {
   }
   if (page.model.ResetCount() != 0) state.SkipWithError("a posted row reset the model");
 }
-BENCHMARK(BM_CellEdit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CellEdit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
