@@ -1,0 +1,104 @@
+#pragma once
+// Unit Trasa (TFormTrasa): the route sheet's handlers over the control registry and the main
+// cursor set, without Qt. The Qt window forwards its events here and binds its widgets to the
+// registry entries of ctl::FormTrasa; what the main window does around the sheet comes through
+// SheetShellLink and RouteSheetLink.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "sheets/RouteSheetKeys.h"
+#include "sheets/SheetBehaviour.h"
+
+namespace data {
+class Program;
+}
+
+namespace sheets {
+
+inline constexpr const char* kNoTerrainPointsHint = "W tym profilu nie ma dodatkowych punktów terenu";
+inline constexpr const char* kPasteFieldHint =
+    "Skrót <Alt + X> umożliwia wstawienie do bieżącego punktu współrzędnych X,Y ze schowka.";
+inline constexpr const char* kPasteSpatialOnlyHint = "Pole importu X, Y dostępne jest wyłącznie w modelu przestrzennym.";
+
+// What the route sheet asks of the main window and the route engine beyond the shared steps; each
+// empty one does nothing.
+struct RouteSheetLink {
+  // The recalculation scope "wszystkie" chosen again (the main window's handler runs).
+  std::function<void()> SelectAllProfilesScope;
+  // The route engine's switch of fixed node coordinates.
+  std::function<void(bool on)> SetFixedNodeCoordinates;
+  // Geodetic axes ("Wsp. geodezyjne" of the main window); empty: off.
+  std::function<bool()> GeodeticAxes;
+  // The help sheet number of the main window.
+  std::function<void(int sheet)> SetHelpSheet;
+  std::function<void()> ShowHelpSheet;
+  // The grids repainted (precision, point kind).
+  std::function<void()> RepaintGrids;
+};
+
+class RouteSheet {
+ public:
+  RouteSheet(data::Program& p, SheetShellLink& shell, RouteSheetLink link = {});
+
+  SheetBehaviour& Behaviour() { return behaviour_; }
+
+  RoutePage Page() const;
+  // The page control shows another page (the shared page change runs).
+  void SetPage(RoutePage page);
+  // The field position of the selected column of the page's editable grid (-1 none).
+  int SelectedField() const;
+  void SelectField(int field);
+  bool LastKeyWasDown() const;
+  // The decimals Mb and Odl show: 2 or 3.
+  int Decimals() const;
+
+  // A key pressed in an editable grid. True when it is used up here (the grid does nothing more
+  // with it): a refused Insert or Down, a page move, a copy, a toggle.
+  bool KeyDown(GridKey key, KeyModifiers mods);
+  // Esc in a grid: a pending insert or edit of the route is cancelled.
+  void Escape();
+
+  void CopyRouteValue(int p, GridKey key);
+  void StepRoutePointName(bool forward);
+  void ToggleRouteAutoValue(int p);
+
+  // Controls of the sheet.
+  void LayoutClick();           // "&Przestrzeń"
+  void TerrainPreviewClick();   // "Podgląd pun&któw terenu"
+  void PrecisionClick();        // "2" / "3"
+  void PointKindClick();        // "---", "&węzłowy", "t&erenu"
+  void FixedCoordinatesClick(); // "Stałe wsp. PZ"
+  void PasteFieldClick();       // "Pole importu &X,Y"
+  void PasteFieldKey();         // Alt+X
+  // Every change of the paste field's text.
+  void PasteChanged(std::string_view text);
+
+  // The grid takes the focus and the edit panel is coloured (FocusRouteGrid, RefreshRouteEditPanel).
+  void FocusGrid();
+  void RefreshEditPanel();
+  // Columns 8 and 9 of the spatial grid bound by the axes (titles stay "X" and "Y").
+  void UpdateXYColumns();
+  // Whether a click or released key in column p keeps a row being inserted on PRZEBIEG.
+  bool KeepsInsert(int p) const;
+  // A click into a cell of the page's grid (insert guard and row sync).
+  void CellClick(int p);
+
+  // The columns 8 and 9 of the spatial grid: which field each shows now.
+  int FieldTitledX() const { return titledX_; }
+  int FieldTitledY() const { return titledY_; }
+
+ private:
+  SheetSteps Steps();
+  void WriteRouteField(int p, const std::string& stat, const std::string& rodz, const std::string& value);
+  bool InFirstSegmentOfConnectedBranch();
+  void CopyRun(int p, bool down, const std::string& sourceTyp);
+
+  data::Program& p_;
+  SheetShellLink& shell_;
+  RouteSheetLink link_;
+  SheetBehaviour behaviour_;
+  int titledX_, titledY_;
+};
+
+}  // namespace sheets
