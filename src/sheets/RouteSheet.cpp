@@ -6,8 +6,10 @@
 #include "data/ControlNames.h"
 #include "data/MainCursorSet.h"
 #include "data/NumberText.h"
+#include "data/ObjectTypePickers.h"
 #include "data/PlaneGeometry.h"
 #include "data/Program.h"
+#include "data/TypeShortcuts.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Errors.h"
 #include "platform/ui/ShellServices.h"
@@ -82,10 +84,16 @@ SheetSteps RouteSheet::Steps() {
   SheetSteps steps;
   steps.OnShow = [this] {
     UpdateXYColumns();
+    p_.Controls.SetEnabled(ctl::FormObiekty.CBTrasa, true);
     BusyScope busy(p_);
     if (p_.DM->Trasa.RecordCount() == 1) p_.Controls.SetChecked(T.CBTeren, false);
   };
   steps.OnRefresh = [this] { LayoutClick(); };
+  steps.OnClose = [this] {
+    if (link_.SegmentsSheetVisible && link_.SegmentsSheetVisible()) return;
+    p_.Controls.SetChecked(ctl::FormObiekty.CBTrasa, false);
+    p_.Controls.SetEnabled(ctl::FormObiekty.CBTrasa, false);
+  };
   steps.Focus = [this] { FocusGrid(); };
   steps.SetHelpSheet = [this] {
     static constexpr int kSheets[] = {8, 9, 10, 11};
@@ -123,7 +131,7 @@ bool RouteSheet::LastKeyWasDown() const { return p_.Controls.Checked(T.MovedDown
 
 int RouteSheet::Decimals() const { return 2 + (p_.Controls.ItemIndex(T.RGDec) == 1 ? 1 : 0); }
 
-bool RouteSheet::KeyDown(GridKey key, KeyModifiers mods) {
+bool RouteSheet::KeyDown(GridKey key, KeyModifiers mods, int keyCode) {
   data::TDM& dm = *p_.DM;
   data::TDP& dp = *p_.DP;
   Cursor& route = dm.Trasa;
@@ -154,6 +162,12 @@ bool RouteSheet::KeyDown(GridKey key, KeyModifiers mods) {
     if (dp.TrasaAll.Eof()) return true;
   }
   if (in.Field >= 0) p_.ChangedField = in.Field;
+  if (in.Page == RoutePage::Nodes) data::Pickers().PickerContext = "Trasa";
+  if (plan.TypeShortcut && keyCode != 0) {
+    const uint8_t shift = (mods.Ctrl ? data::kCtrlState : 0) | (mods.Alt ? data::kAltState : 0) |
+                          (mods.Shift ? data::kShiftState : 0);
+    if (data::NodeTypeShortcut(in.Field, true, route.Fields(data::derived::Typ).AsString(), shift, keyCode)) return true;
+  }
   if (plan.RefreshEditPanel) RefreshEditPanel();
   if (plan.GoToPage >= 0) {
     SetPage(RoutePage(plan.GoToPage));
@@ -167,7 +181,7 @@ bool RouteSheet::KeyDown(GridKey key, KeyModifiers mods) {
     case RouteKeyAction::StepNameForward: StepRoutePointName(true); return true;
     case RouteKeyAction::ToggleAutoValue: ToggleRouteAutoValue(in.Field); return true;
     case RouteKeyAction::CopyValue: CopyRouteValue(in.Field, key); return true;
-    case RouteKeyAction::ToggleSideways: return true;  // the main window keeps the switch (K3)
+    case RouteKeyAction::ToggleSideways: Call(link_.ToggleSidewaysCursor, 3); return true;
     case RouteKeyAction::None: break;
   }
   return false;
@@ -495,6 +509,30 @@ void RouteSheet::PasteChanged(std::string_view text) {
     if (Editing(route)) route.Cancel();
   }
   close();
+}
+
+void RouteSheet::KeyUp() {
+  Cursor& route = p_.DM->Trasa;
+  if (Page() == RoutePage::Course && route.State() == DataSetState::Insert && !KeepsInsert(SelectedField())) {
+    route.Cancel();
+    return;
+  }
+  if (Editing(route) || !route.Active() || route.IsEmpty()) return;
+  BusyScope busy(p_);
+  p_.DP->SeekWykopyPomAtChainage(route.Fields(rf::Mb).AsFloat());
+  RefreshEditPanel();
+}
+
+EditPanelColours RouteEditPanelColours(int32_t bits, int32_t wersja) {
+  EditPanelColours c{colour::Yellow, colour::Black, colour::Yellow, colour::Black};
+  // A dictionary replacement (shown only while the dictionary is on) outranks a catalogue value.
+  if ((bits & 0x10) && (wersja & 1)) {
+    c.DescriptionBack = colour::Teal, c.DescriptionFont = colour::Yellow;
+  } else if (bits & 8) {
+    c.DescriptionBack = colour::Olive, c.DescriptionFont = colour::Yellow;
+  }
+  if (bits & 4) c.SizeBack = colour::Olive, c.SizeFont = colour::Yellow;
+  return c;
 }
 
 bool RouteSheet::KeepsInsert(int p) const {

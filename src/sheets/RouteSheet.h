@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "sheets/RouteSheetKeys.h"
+#include "sheets/RouteSheetPaint.h"
 #include "sheets/SheetBehaviour.h"
 
 namespace data {
@@ -35,7 +36,19 @@ struct RouteSheetLink {
   std::function<void()> ShowHelpSheet;
   // The grids repainted (precision, point kind).
   std::function<void()> RepaintGrids;
+  // Alt+Enter: the sheet's sideways-cursor switch (sheet 3) toggled.
+  std::function<void(int sheet)> ToggleSidewaysCursor;
+  // Whether the segments sheet is open (closing this sheet then keeps the objects sheet's route
+  // synchronisation).
+  std::function<bool()> SegmentsSheetVisible;
 };
+
+// The edit panel's colours by the current row's value-source bits and the project's dictionary
+// switch: the description (DBEditOzn1) and the size (DBEditDn).
+struct EditPanelColours {
+  Rgb DescriptionBack, DescriptionFont, SizeBack, SizeFont;
+};
+EditPanelColours RouteEditPanelColours(int32_t valueSourceBits, int32_t projectWersja);
 
 class RouteSheet {
  public:
@@ -54,8 +67,12 @@ class RouteSheet {
   int Decimals() const;
 
   // A key pressed in an editable grid. True when it is used up here (the grid does nothing more
-  // with it): a refused Insert or Down, a page move, a copy, a toggle.
-  bool KeyDown(GridKey key, KeyModifiers mods);
+  // with it): a refused Insert or Down, a page move, a copy, a toggle, a type shortcut.
+  // `keyCode`: a letter's capital or a top-row digit, for the type shortcuts (0 for none).
+  bool KeyDown(GridKey key, KeyModifiers mods, int keyCode = 0);
+  // A key released in an editable grid: the insert guard of the selected column, and the rows
+  // of the other cursors follow the current one.
+  void KeyUp();
   // Esc in a grid: a pending insert or edit of the route is cancelled.
   void Escape();
 

@@ -280,4 +280,57 @@ TEST_F(RouteSheetTest, InsertGuardOfTheCoursePageColumns) {
   }
 }
 
+TEST(RouteEditPanelColoursTest, TheDictionaryOutranksTheCatalogue) {
+  namespace c = sheets::colour;
+  const struct {
+    int32_t bits, wersja;
+    sheets::Rgb description, size;
+  } cases[] = {{0, 0, c::Yellow, c::Yellow},      {8, 0, c::Olive, c::Yellow},   {0x10, 1, c::Teal, c::Yellow},
+               {0x18, 1, c::Teal, c::Yellow},     {0x18, 0, c::Olive, c::Yellow}, {0x10, 0, c::Yellow, c::Yellow},
+               {4, 0, c::Yellow, c::Olive},       {0x1C, 1, c::Teal, c::Olive}};
+  for (const auto& k : cases) {
+    const sheets::EditPanelColours p = sheets::RouteEditPanelColours(k.bits, k.wersja);
+    EXPECT_EQ(p.DescriptionBack, k.description) << k.bits << " " << k.wersja;
+    EXPECT_EQ(p.DescriptionFont, k.description == c::Yellow ? c::Black : c::Yellow);
+    EXPECT_EQ(p.SizeBack, k.size) << k.bits;
+    EXPECT_EQ(p.SizeFont, k.size == c::Yellow ? c::Black : c::Yellow);
+  }
+}
+
+TEST_F(RouteSheetTest, AltEnterTogglesTheSheetsSidewaysCursor) {
+  int toggled = 0;
+  sheets::RouteSheetLink routeLink;
+  routeLink.ToggleSidewaysCursor = [&](int sheetNumber) { toggled = sheetNumber; };
+  sheets::RouteSheet withLink(P(), link, routeLink);
+  At("S2", RoutePage::Course, rf::Odl);
+  EXPECT_TRUE(withLink.KeyDown(GridKey::Enter, KeyModifiers{false, true, false}));
+  EXPECT_EQ(toggled, 3);
+}
+
+TEST_F(RouteSheetTest, ClosingKeepsTheObjectsSynchronisationOnlyWhileTheSegmentsSheetIsOpen) {
+  for (bool segmentsOpen : {true, false}) {
+    sheets::RouteSheetLink routeLink;
+    routeLink.SegmentsSheetVisible = [&] { return segmentsOpen; };
+    sheets::RouteSheet withLink(P(), link, routeLink);
+    withLink.Behaviour().Show();
+    EXPECT_TRUE(P().Controls.Enabled(ctl::FormObiekty.CBTrasa));
+    P().Controls.SetChecked(ctl::FormObiekty.CBTrasa, true);
+    withLink.Behaviour().Close();
+    EXPECT_EQ(P().Controls.Checked(ctl::FormObiekty.CBTrasa), segmentsOpen);
+    EXPECT_EQ(P().Controls.Enabled(ctl::FormObiekty.CBTrasa), segmentsOpen);
+  }
+}
+
+TEST_F(RouteSheetTest, ReleasedKeyOutsideTheAllowedColumnsCancelsAnInsert) {
+  At("S3", RoutePage::Course, rf::ORTi);
+  ASSERT_TRUE(StartInsert(Route()));
+  sheet->KeyUp();
+  EXPECT_EQ(Route().State(), tables::DataSetState::Browse);
+  At("S3", RoutePage::Course, rf::Odl);
+  ASSERT_TRUE(StartInsert(Route()));
+  sheet->KeyUp();
+  EXPECT_EQ(Route().State(), tables::DataSetState::Insert);
+  sheet->Escape();
+}
+
 }  // namespace
