@@ -240,6 +240,7 @@ struct FormTrasaControls {
   CTL(DBGrid3);
   CTL(DBGrid4);
   CTL(DBGrid5);
+  CTL(DBGridTyp);
   CTL(DBEditDn);
   CTL(DBEditOzn1);
   CTL(EditXY);

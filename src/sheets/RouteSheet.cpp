@@ -1,6 +1,7 @@
 #include "sheets/RouteSheet.h"
 
 #include "compute/EditDispatcher.h"
+#include "compute/NodeTypes.h"
 #include "compute/TerrainPointEdits.h"
 #include "data/AuxCursorSet.h"
 #include "data/ControlNames.h"
@@ -533,6 +534,55 @@ EditPanelColours RouteEditPanelColours(int32_t bits, int32_t wersja) {
   }
   if (bits & 4) c.SizeBack = colour::Olive, c.SizeFont = colour::Yellow;
   return c;
+}
+
+void RouteSheet::LibraryClick() {
+  p_.ChangedField = rf::Typ;
+  data::Pickers().NodeOnlyItemsEnabled = true;
+  data::Pickers().PickerContext = "Trasa";
+  const SheetGeometry& g = behaviour_.Geometry();
+  Call(link_.PopNodePicker, g.Left + 10, g.Top + 45);
+  FocusGrid();
+}
+
+void RouteSheet::EditPanelClick(int field) {
+  p_.Controls.SetItemIndex(T.PageControl1, static_cast<int>(RoutePage::Nodes));
+  behaviour_.ResetPageChanges();
+  behaviour_.PageChanged();
+  FocusGrid();
+  SelectField(field);
+  Call(link_.FocusColumn, field);
+}
+
+void RouteSheet::PointKindKey(int kind) {
+  if (p_.BusyFlag) return;
+  p_.Controls.SetItemIndex(T.RGPunkt, kind);
+  PointKindClick();
+}
+
+void RouteSheet::ToggleLayout() {
+  p_.Controls.SetChecked(T.CBPlanXY, !p_.Controls.Checked(T.CBPlanXY));
+  LayoutClick();
+}
+
+void RouteSheet::ToggleTerrainPreview() {
+  p_.Controls.SetChecked(T.CBTeren, !p_.Controls.Checked(T.CBTeren));
+  TerrainPreviewClick();
+}
+
+void RouteSheet::ToggleFixedCoordinates() {
+  p_.Controls.SetChecked(T.CBProjektPZ, !p_.Controls.Checked(T.CBProjektPZ));
+  FixedCoordinatesClick();
+}
+
+bool RouteSheet::DefaultsKeyDown(GridKey key, KeyModifiers mods, int keyCode) {
+  // The grid shows the one project row.
+  if (key == GridKey::Up || key == GridKey::Down) return true;
+  if (!mods.CtrlAlone() || keyCode == 0 || p_.Controls.ItemIndex(T.DBGridTyp) != rf::Typ) return false;
+  data::Pickers().PickerContext = "Projekt";
+  const std::string type = compute::ExpandNodeType(p_.DM->Projekty.Fields(rf::Typ).AsString());
+  data::NodeTypeShortcut(rf::Typ, true, type, data::kCtrlState, keyCode);
+  return true;
 }
 
 bool RouteSheet::KeepsInsert(int p) const {

@@ -38,6 +38,10 @@ struct RouteSheetLink {
   std::function<void()> RepaintGrids;
   // Alt+Enter: the sheet's sideways-cursor switch (sheet 3) toggled.
   std::function<void(int sheet)> ToggleSidewaysCursor;
+  // The node picker popped up at a screen point (the library button).
+  std::function<void(int x, int y)> PopNodePicker;
+  // The page's grid puts its cursor into the column of that field.
+  std::function<void(int field)> FocusColumn;
   // Whether the segments sheet is open (closing this sheet then keeps the objects sheet's route
   // synchronisation).
   std::function<bool()> SegmentsSheetVisible;
@@ -90,6 +94,21 @@ class RouteSheet {
   void PasteFieldKey();         // Alt+X
   // Every change of the paste field's text.
   void PasteChanged(std::string_view text);
+
+  // "&Biblioteka": the node picker for the current node's type.
+  void LibraryClick();
+  // A click on the size or description of the edit panel: the nodes page with that column.
+  void EditPanelClick(int field);
+  // Alt+W, Alt+E: the next point is a node or a terrain point (not while the busy flag is set).
+  void PointKindKey(int kind);
+  // Alt+P, Alt+K and the hidden item for fixed node coordinates: the boxes toggled.
+  void ToggleLayout();
+  void ToggleTerrainPreview();
+  void ToggleFixedCoordinates();
+  // A key in the project-defaults grid of the nodes page; true when used up.
+  bool DefaultsKeyDown(GridKey key, KeyModifiers mods, int keyCode = 0);
+  // The grids' height for the window's client height.
+  static int GridHeight(int clientHeight) { return clientHeight - 50; }
 
   // The grid takes the focus and the edit panel is coloured (FocusRouteGrid, RefreshRouteEditPanel).
   void FocusGrid();

@@ -12,6 +12,7 @@
 #include "data/AuxCursorSet.h"
 #include "data/ControlNames.h"
 #include "data/MainCursorSet.h"
+#include "data/ObjectTypePickers.h"
 #include "sheets/CoordinatePaste.h"
 #include "sheets/RouteSheetFields.h"
 
@@ -331,6 +332,59 @@ TEST_F(RouteSheetTest, ReleasedKeyOutsideTheAllowedColumnsCancelsAnInsert) {
   sheet->KeyUp();
   EXPECT_EQ(Route().State(), tables::DataSetState::Insert);
   sheet->Escape();
+}
+
+}  // namespace
+
+namespace {
+
+class RouteSheetControlsTest : public RouteSheetTest {};
+
+TEST_F(RouteSheetControlsTest, EditPanelClickOpensTheNodesPageAtTheColumnWithoutCountingTowardsTheTip) {
+  for (int i = 0; i < 50; ++i) sheet->SetPage(RoutePage(i % 2));
+  sheet->EditPanelClick(rf::Ozn1);
+  EXPECT_EQ(sheet->Page(), RoutePage::Nodes);
+  EXPECT_EQ(sheet->SelectedField(), rf::Ozn1);
+  EXPECT_EQ(sheet->Behaviour().PageChanges(), 1);
+  EXPECT_TRUE(Hints().empty());
+}
+
+TEST_F(RouteSheetControlsTest, PointKindKeysAreIgnoredWhileBusy) {
+  sheet->PointKindKey(2);
+  EXPECT_EQ(P().Controls.ItemIndex(T.RGPunkt), 2);
+  P().BusyFlag = true;
+  sheet->PointKindKey(1);
+  P().BusyFlag = false;
+  EXPECT_EQ(P().Controls.ItemIndex(T.RGPunkt), 2);
+}
+
+TEST_F(RouteSheetControlsTest, FixedCoordinatesReachTheRouteEngine) {
+  std::vector<bool> told;
+  sheets::RouteSheetLink routeLink;
+  routeLink.SetFixedNodeCoordinates = [&](bool on) { told.push_back(on); };
+  sheets::RouteSheet withLink(P(), link, routeLink);
+  EXPECT_TRUE(P().Controls.Checked(T.CBProjektPZ));
+  withLink.ToggleFixedCoordinates();
+  withLink.ToggleFixedCoordinates();
+  EXPECT_EQ(told, (std::vector<bool>{false, true}));
+}
+
+TEST_F(RouteSheetControlsTest, TheDefaultsGridShowsOneRow) {
+  EXPECT_TRUE(sheet->DefaultsKeyDown(GridKey::Down, kPlain));
+  EXPECT_TRUE(sheet->DefaultsKeyDown(GridKey::Up, kPlain));
+  EXPECT_FALSE(sheet->DefaultsKeyDown(GridKey::Right, kPlain));
+}
+
+TEST_F(RouteSheetControlsTest, LibraryButtonPopsTheNodePickerBesideTheSheet) {
+  std::pair<int, int> at{-1, -1};
+  sheets::RouteSheetLink routeLink;
+  routeLink.PopNodePicker = [&](int x, int y) { at = {x, y}; };
+  sheets::RouteSheet withLink(P(), link, routeLink);
+  withLink.Behaviour().SetGeometry({100, 200, 800, 332});
+  withLink.LibraryClick();
+  EXPECT_EQ(at, (std::pair<int, int>{110, 245}));
+  EXPECT_EQ(P().ChangedField, rf::Typ);
+  EXPECT_EQ(data::Pickers().PickerContext, "Trasa");
 }
 
 }  // namespace
