@@ -14,7 +14,9 @@
 #include "data/MainCursorSet.h"
 #include "data/ObjectTypePickers.h"
 #include "sheets/CoordinatePaste.h"
+#include "sheets/RouteSheetColumns.h"
 #include "sheets/RouteSheetFields.h"
+#include "sheets/RouteSheetRows.h"
 
 namespace {
 
@@ -385,6 +387,46 @@ TEST_F(RouteSheetControlsTest, LibraryButtonPopsTheNodePickerBesideTheSheet) {
   EXPECT_EQ(at, (std::pair<int, int>{110, 245}));
   EXPECT_EQ(P().ChangedField, rf::Typ);
   EXPECT_EQ(data::Pickers().PickerContext, "Trasa");
+}
+
+}  // namespace
+
+namespace {
+
+// Painting every column of every page reads the current row only: the cursor stays, no event.
+TEST_F(RouteSheetControlsTest, PaintingReadsTheRowWithoutMovingTheCursor) {
+  P().Controls.SetChecked(T.CBTeren, true);
+  sheet->TerrainPreviewClick();
+  ASSERT_TRUE(RowNamed(Route(), "S2"));
+  int events = 0;
+  Route().AddListener([&](tables::Cursor&, tables::CursorEvent) { ++events; });
+  const sheets::RouteRowFacts node = sheets::ReadRouteRow(Route());
+  EXPECT_EQ(node.ID, "PZ");
+  EXPECT_EQ(node.OwnTyp, "STUDNIA");
+  EXPECT_EQ(node.Stat, "Typowy");
+  EXPECT_EQ(node.MbText, "50.00");
+  EXPECT_FALSE(node.TerrainRow());
+  for (const sheets::RouteColumn& col : sheets::RouteSheetColumns()) {
+    if (col.Field < 0 || col.Kind == sheets::RouteGridKind::Defaults) continue;
+    sheets::RouteCellFacts cell;
+    cell.Page = col.Page;
+    sheets::ReadOwnValue(Route(), col.Field, cell);
+    if (col.Kind == sheets::RouteGridKind::Fixed) sheets::PaintRouteFixedCell(node, cell);
+    else sheets::PaintRouteCell(node, cell);
+  }
+  sheets::RouteCellFacts size;
+  sheets::ReadOwnValue(Route(), rf::Dn, size);
+  EXPECT_EQ(size.OwnText, "0.8");
+  EXPECT_FALSE(size.OwnNumber);
+  sheets::ReadOwnValue(Route(), rf::RC1, size);
+  EXPECT_FALSE(size.OwnText);
+  EXPECT_EQ(Current(), "S2");
+  EXPECT_EQ(events, 0);
+  Route().Next();
+  const sheets::RouteRowFacts terrain = sheets::ReadRouteRow(Route());
+  EXPECT_EQ(Current(), "t70");
+  EXPECT_TRUE(terrain.TerrainRow());
+  EXPECT_DOUBLE_EQ(terrain.Mb, 70);
 }
 
 }  // namespace
