@@ -18,6 +18,7 @@
 #include "sheets/RouteSheetColumns.h"
 #include "sheets/RouteSheetFields.h"
 #include "sheets/RouteSheetPaint.h"
+#include "sheets/RouteSheetRows.h"
 
 namespace sheets {
 
@@ -323,6 +324,32 @@ void RouteSheet::StepRoutePointName(bool forward) {
   route.Refresh();
 }
 
+RouteCellFacts RouteSheet::CellContext(RoutePage page) const {
+  auto ask = [](const auto& f, auto otherwise, auto... a) { return f ? f(a...) : otherwise; };
+  RouteCellFacts c;
+  c.Page = page;
+  c.SheetActive = ask(link_.SheetActive, true);
+  c.ShowAutoValues = ask(link_.ShowAutoValues, true);
+  c.Precision = Decimals() - 2;
+  c.PointKind = p_.Controls.ItemIndex(T.RGPunkt);
+  Cursor& project = p_.DM->Projekty;
+  if (project.Active() && !project.IsEmpty()) {
+    c.ProjectWersja = project.Fields(rf::Wersja).AsInteger();
+    c.ProjectTyp = project.Fields(rf::Typ).AsString();
+    c.ProjectKt = static_cast<int32_t>(project.Fields(rf::Kt).AsFloat());
+  }
+  Cursor& profile = p_.DM->Profile;
+  if (profile.Active() && !profile.IsEmpty()) c.ProfileBranch = profile.Fields(rf::Profil).AsInteger();
+  c.ProfileTextHeight3 = ask(link_.ProfileTextHeight, 0.0, 3);
+  c.ProfileHorzScale = ask(link_.ProfileHorzScale, 0.0);
+  c.PlanTextHeightNodes = ask(link_.PlanTextHeight, 0.0, 16);
+  c.PlanTextHeightTerrain = ask(link_.PlanTextHeight, 0.0, 9);
+  c.PlanDrawingKind = ask(link_.PlanDrawingKind, 0);
+  c.PlanBaseHorzScale = ask(link_.PlanBaseHorzScale, 1.0);
+  c.OptionWordsHitMask1 = ask(link_.OptionWordsHit, false, 1);
+  return c;
+}
+
 void RouteSheet::ToggleRouteAutoValue(int p) {
   Cursor& route = p_.DM->Trasa;
   Cursor& project = p_.DM->Projekty;
@@ -340,7 +367,14 @@ void RouteSheet::ToggleRouteAutoValue(int p) {
   else if (p == rf::ORTi) autoText = num(rf::RTi, 2);
   else if (p == rf::ORTp) autoText = num(rf::RTp, 2);
   else if (p == rf::OK3) autoText = num(rf::OK4, 2);
-  else if (p == rf::Dw && !IsTerrain(route)) autoText = "TAK";
+  else if (p == rf::Dw || p == rf::OAz) {
+    // As the cell shows it, except that a terrain point near its node writes "NIE" and a matching
+    // option word "TAK".
+    RouteCellFacts cell = CellContext(Page());
+    cell.Field = p;
+    autoText = RouteAutoValue(ReadRouteRow(route), cell);
+    if (p == rf::Dw && IsTerrain(route)) autoText = autoText == "Auto" ? "TAK" : "NIE";
+  }
   else if (p == rf::Ozn1) {
     const int32_t w = project.Fields(rf::Wersja).AsInteger();
     const int f = (w & 1) ? ((w & 2) ? data::derived::Opis1 : data::derived::Ozn1) : data::derived::Text1;

@@ -42,6 +42,18 @@ struct RouteSheetLink {
   std::function<void(int x, int y)> PopNodePicker;
   // The page's grid puts its cursor into the column of that field.
   std::function<void(int field)> FocusColumn;
+  // What the automatic values depend on: the text heights of the drawing configuration in memory
+  // (plan text style of a configuration row; profile text style), the profile view's horizontal
+  // scale, the plan view's base scale and drawing kind, the option words against a mask, and the
+  // main window's switch of automatic values.
+  std::function<double(int row)> PlanTextHeight;
+  std::function<double(int style)> ProfileTextHeight;
+  std::function<double()> ProfileHorzScale, PlanBaseHorzScale;
+  std::function<int()> PlanDrawingKind;
+  std::function<bool(int mask)> OptionWordsHit;
+  std::function<bool()> ShowAutoValues;
+  // Whether the sheet is the active window.
+  std::function<bool()> SheetActive;
   // Whether the segments sheet is open (closing this sheet then keeps the objects sheet's route
   // synchronisation).
   std::function<bool()> SegmentsSheetVisible;
@@ -94,6 +106,10 @@ class RouteSheet {
   void PasteFieldKey();         // Alt+X
   // Every change of the paste field's text.
   void PasteChanged(std::string_view text);
+
+  // What the painters need besides the row, for a cell of `page` (Field and the own value are
+  // left for the caller).
+  RouteCellFacts CellContext(RoutePage page) const;
 
   // "&Biblioteka": the node picker for the current node's type.
   void LibraryClick();

@@ -430,3 +430,29 @@ TEST_F(RouteSheetControlsTest, PaintingReadsTheRowWithoutMovingTheCursor) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RouteSheetControlsTest, CtrlEnterWritesTheAutomaticValueIntoAnEmptyCellAndClearsAFullOne) {
+  sheets::RouteSheetLink routeLink;
+  routeLink.PlanTextHeight = [](int row) { return row == 16 ? 3.0 : 2.0; };
+  sheets::RouteSheet withLink(P(), link, routeLink);
+  At("S2", RoutePage::Nodes, rf::OAz);
+  EXPECT_TRUE(withLink.KeyDown(GridKey::Enter, kCtrl));
+  EXPECT_DOUBLE_EQ(RouteNumber("S2", rf::OAz), 0.9);  // 3/10 of the nodes' plan text height
+  At("S2", RoutePage::Nodes, rf::OAz);
+  EXPECT_TRUE(withLink.KeyDown(GridKey::Enter, kCtrl));
+  EXPECT_TRUE(datatest::IsNull(RouteValue("S2", rf::OAz)));
+  // The size: cleared, then the automatic size in millimetres.
+  At("S2", RoutePage::Nodes, rf::Dn);
+  EXPECT_TRUE(withLink.KeyDown(GridKey::Enter, kCtrl));
+  EXPECT_EQ(RouteText("S2", rf::Dn), "");
+  const tables::Value automatic = RouteValue("S2", data::derived::Dn);
+  ASSERT_FALSE(datatest::IsNull(automatic));  // the computation gave the node a size
+  At("S2", RoutePage::Nodes, rf::Dn);
+  EXPECT_TRUE(withLink.KeyDown(GridKey::Enter, kCtrl));
+  EXPECT_EQ(RouteText("S2", rf::Dn), std::to_string(std::lround(datatest::Num(automatic) * 1000)));
+  ExpectNoGuardLeft();
+}
+
+}  // namespace
