@@ -39,16 +39,7 @@ void PostPending(Cursor& c) {
 }
 bool IsTerrain(Cursor& c) { return c.Fields(rf::ID).AsString() == "punkt"; }
 
-// The busy flag for code that writes rows the user did not type.
-class BusyScope {
- public:
-  explicit BusyScope(data::Program& p) : p_(p), was_(p.BusyFlag) { p_.BusyFlag = true; }
-  ~BusyScope() { p_.BusyFlag = was_; }
-
- private:
-  data::Program& p_;
-  bool was_;
-};
+using data::BusyScope;
 
 ui::ControlId GridOf(RoutePage page, bool spatial) {
   switch (page) {
