@@ -245,11 +245,20 @@ struct FormTrasaControls {
   CTL(DBGrid2);
   CTL(DBGrid21);
   CTL(DBGrid3);
+  CTL(DBGrid4);
+  CTL(DBGrid5);
+  CTL(DBGridTyp);
+  CTL(DBEditDn);
+  CTL(DBEditOzn1);
   CTL(EditXY);
+  CTL(LabelSystem);
   // Checked while the grid's last key was the Down arrow.
   CTL(MovedDown);
   CTL(PageControl1);
+  // ItemIndex 0 "2", 1 "3": the decimals of chainages and distances.
+  CTL(RGDec);
   CTL(RGPunkt);
+  CTL(SBBiblioteka);
   // Checked while the sheet is shown.
   CTL(Showing);
 };

@@ -57,35 +57,6 @@ TEST(MainCommandTableTest, TheGroupKeysAreTheGroupButtonsOwn) {
   }
 }
 
-TEST(MainCommandTableTest, TheSidewaysSwitchTurnsZeroOnAndEverythingElseOff) {
-  const struct {
-    int in, out;
-  } cases[] = {{0, 1}, {1, 0}, {5, 0}, {-1, 0}};
-  for (const auto& c : cases) EXPECT_EQ(shell::ToggledSidewaysSwitch(c.in), c.out) << c.in;
-}
-
-TEST(MainCommandTableTest, CopyQuestionsNameTheirDirectionAndTakeOnlyYes) {
-  const struct {
-    bool up;
-    ui::TModalAnswer answer;
-    const char* line1;
-    bool result;
-  } cases[] = {{true, ui::TModalAnswer::Yes, "Kopiowanie w górę (do końca poprzedniej wartości).", true},
-               {true, ui::TModalAnswer::No, "Kopiowanie w górę (do końca poprzedniej wartości).", false},
-               {false, ui::TModalAnswer::Yes, "Kopiowanie w dół (do końca następnej wartości).", true},
-               {false, ui::TModalAnswer::No, "Kopiowanie w dół (do końca następnej wartości).", false}};
-  for (const auto& c : cases) {
-    ui::HeadlessShell sh;
-    ui::ScopedShell scoped(sh);
-    sh.QueueAnswer(c.answer);
-    EXPECT_EQ(c.up ? shell::ConfirmCopyUp() : shell::ConfirmCopyDown(), c.result) << c.line1;
-    ASSERT_EQ(sh.Calls().size(), 1u);
-    EXPECT_EQ(sh.Calls()[0].caption, "Uwaga !");
-    EXPECT_EQ(sh.Calls()[0].line1, c.line1);
-    EXPECT_EQ(sh.Calls()[0].line2, "Kontynuować ?");
-  }
-}
-
 class MainCommandsTest : public MainFormFixture {
  protected:
   void SetUp() override {

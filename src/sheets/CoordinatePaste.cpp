@@ -1,0 +1,78 @@
+#include "sheets/CoordinatePaste.h"
+
+#include <array>
+#include <cctype>
+
+#include "data/NumberText.h"
+
+namespace sheets {
+
+namespace {
+
+struct Found {
+  size_t at = std::string_view::npos, length = 0;
+};
+
+// The first marker of the list that occurs, in the list's order (not the text's).
+Found FirstMarker(std::string_view text, const std::array<std::string_view, 4>& markers) {
+  for (std::string_view m : markers) {
+    const size_t at = text.find(m);
+    if (at != std::string_view::npos) return {at, m.size()};
+  }
+  return {};
+}
+
+std::string_view Trimmed(std::string_view s) {
+  // Blanks and the separators a readout puts between values ("X = 1.0, Y = 2.0").
+  auto skip = [](char c) { return std::isspace(static_cast<unsigned char>(c)) || c == ';' || c == ','; };
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && skip(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+std::optional<double> Value(std::string_view text) {
+  text = Trimmed(text);
+  bool digit = false;
+  for (char c : text) digit = digit || std::isdigit(static_cast<unsigned char>(c));
+  if (!digit) return std::nullopt;
+  try {
+    return ::ParseFloatLoose(text);
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
+constexpr std::array<std::string_view, 4> kX{"X =", "x =", "X=", "x="};
+constexpr std::array<std::string_view, 4> kY{"Y =", "y =", "Y=", "y="};
+constexpr std::array<std::string_view, 4> kZ{"Z =", "z =", "Z=", "z="};
+
+}  // namespace
+
+PastedCoordinates ParsePastedCoordinates(std::string_view text) {
+  PastedCoordinates out;
+  const Found x = FirstMarker(text, kX);
+  if (x.at == std::string_view::npos) {
+    out.Problem = kPasteNoX;
+    return out;
+  }
+  std::string_view rest = text.substr(x.at + x.length);
+  const Found y = FirstMarker(rest, kY);
+  // Without a Y marker the Z marker ends the X text (its digits are no part of X).
+  const size_t xEnd = y.at != std::string_view::npos ? y.at : FirstMarker(rest, kZ).at;
+  out.X = Value(rest.substr(0, xEnd));
+  if (!out.X) {
+    out.Problem = kPasteBadX;
+    return out;
+  }
+  if (y.at == std::string_view::npos) {
+    out.Problem = kPasteNoY;
+    return out;
+  }
+  rest = rest.substr(y.at + y.length);
+  const Found z = FirstMarker(rest, kZ);
+  out.Y = Value(z.at == std::string_view::npos ? rest : rest.substr(0, z.at));
+  if (!out.Y) out.Problem = kPasteBadY;
+  return out;
+}
+
+}  // namespace sheets

@@ -1,0 +1,156 @@
+#pragma once
+// Unit Trasa (TFormTrasa): the route sheet's handlers over the control registry and the main
+// cursor set, without Qt. The Qt window forwards its events here and binds its widgets to the
+// registry entries of ctl::FormTrasa; what the main window does around the sheet comes through
+// SheetShellLink and RouteSheetLink.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "sheets/RouteSheetKeys.h"
+#include "sheets/RouteSheetPaint.h"
+#include "sheets/SheetBehaviour.h"
+
+namespace data {
+class Program;
+}
+
+namespace sheets {
+
+inline constexpr const char* kNoTerrainPointsHint = "W tym profilu nie ma dodatkowych punktów terenu";
+inline constexpr const char* kPasteFieldHint =
+    "Skrót <Alt + X> umożliwia wstawienie do bieżącego punktu współrzędnych X,Y ze schowka.";
+inline constexpr const char* kPasteSpatialOnlyHint = "Pole importu X, Y dostępne jest wyłącznie w modelu przestrzennym.";
+
+// What the route sheet asks of the main window and the route engine beyond the shared steps; each
+// empty one does nothing.
+struct RouteSheetLink {
+  // The recalculation scope "wszystkie" chosen again (the main window's handler runs).
+  std::function<void()> SelectAllProfilesScope;
+  // The route engine's switch of fixed node coordinates.
+  std::function<void(bool on)> SetFixedNodeCoordinates;
+  // Geodetic axes ("Wsp. geodezyjne" of the main window); empty: off.
+  std::function<bool()> GeodeticAxes;
+  // The help sheet number of the main window.
+  std::function<void(int sheet)> SetHelpSheet;
+  std::function<void()> ShowHelpSheet;
+  // The grids repainted (precision, point kind).
+  std::function<void()> RepaintGrids;
+  // Alt+Enter: the sheet's sideways-cursor switch (sheet 3) toggled.
+  std::function<void(int sheet)> ToggleSidewaysCursor;
+  // The node picker popped up at a screen point (the library button).
+  std::function<void(int x, int y)> PopNodePicker;
+  // The page's grid puts its cursor into the column of that field.
+  std::function<void(int field)> FocusColumn;
+  // What the automatic values depend on: the text heights of the drawing configuration in memory
+  // (plan text style of a configuration row; profile text style), the profile view's horizontal
+  // scale, the plan view's base scale and drawing kind, the option words against a mask, and the
+  // main window's switch of automatic values.
+  std::function<double(int row)> PlanTextHeight;
+  std::function<double(int style)> ProfileTextHeight;
+  std::function<double()> ProfileHorzScale, PlanBaseHorzScale;
+  std::function<int()> PlanDrawingKind;
+  std::function<bool(int mask)> OptionWordsHit;
+  std::function<bool()> ShowAutoValues;
+  // Whether the sheet is the active window.
+  std::function<bool()> SheetActive;
+  // Whether the segments sheet is open (closing this sheet then keeps the objects sheet's route
+  // synchronisation).
+  std::function<bool()> SegmentsSheetVisible;
+};
+
+// The edit panel's colours by the current row's value-source bits and the project's dictionary
+// switch: the description (DBEditOzn1) and the size (DBEditDn).
+struct EditPanelColours {
+  Rgb DescriptionBack, DescriptionFont, SizeBack, SizeFont;
+};
+EditPanelColours RouteEditPanelColours(int32_t valueSourceBits, int32_t projectWersja);
+
+class RouteSheet {
+ public:
+  RouteSheet(data::Program& p, SheetShellLink& shell, RouteSheetLink link = {});
+
+  SheetBehaviour& Behaviour() { return behaviour_; }
+
+  RoutePage Page() const;
+  // The page control shows another page (the shared page change runs).
+  void SetPage(RoutePage page);
+  // The field position of the selected column of the page's editable grid (-1 none).
+  int SelectedField() const;
+  void SelectField(int field);
+  bool LastKeyWasDown() const;
+  // The decimals Mb and Odl show: 2 or 3.
+  int Decimals() const;
+
+  // A key pressed in an editable grid. True when it is used up here (the grid does nothing more
+  // with it): a refused Insert or Down, a page move, a copy, a toggle, a type shortcut.
+  // `keyCode`: a letter's capital or a top-row digit, for the type shortcuts (0 for none).
+  bool KeyDown(GridKey key, KeyModifiers mods, int keyCode = 0);
+  // A key released in an editable grid: the insert guard of the selected column, and the rows
+  // of the other cursors follow the current one.
+  void KeyUp();
+  // Esc in a grid: a pending insert or edit of the route is cancelled.
+  void Escape();
+
+  void CopyRouteValue(int p, GridKey key);
+  void StepRoutePointName(bool forward);
+  void ToggleRouteAutoValue(int p);
+
+  // Controls of the sheet.
+  void LayoutClick();           // "&Przestrzeń"
+  void TerrainPreviewClick();   // "Podgląd pun&któw terenu"
+  void PrecisionClick();        // "2" / "3"
+  void PointKindClick();        // "---", "&węzłowy", "t&erenu"
+  void FixedCoordinatesClick(); // "Stałe wsp. PZ"
+  void PasteFieldClick();       // "Pole importu &X,Y"
+  void PasteFieldKey();         // Alt+X
+  // Every change of the paste field's text.
+  void PasteChanged(std::string_view text);
+
+  // What the painters need besides the row, for a cell of `page` (Field and the own value are
+  // left for the caller).
+  RouteCellFacts CellContext(RoutePage page) const;
+
+  // "&Biblioteka": the node picker for the current node's type.
+  void LibraryClick();
+  // A click on the size or description of the edit panel: the nodes page with that column.
+  void EditPanelClick(int field);
+  // Alt+W, Alt+E: the next point is a node or a terrain point (not while the busy flag is set).
+  void PointKindKey(int kind);
+  // Alt+P, Alt+K and the hidden item for fixed node coordinates: the boxes toggled.
+  void ToggleLayout();
+  void ToggleTerrainPreview();
+  void ToggleFixedCoordinates();
+  // A key in the project-defaults grid of the nodes page; true when used up.
+  bool DefaultsKeyDown(GridKey key, KeyModifiers mods, int keyCode = 0);
+  // The grids' height for the window's client height.
+  static int GridHeight(int clientHeight) { return clientHeight - 50; }
+
+  // The grid takes the focus and the edit panel is coloured (FocusRouteGrid, RefreshRouteEditPanel).
+  void FocusGrid();
+  void RefreshEditPanel();
+  // Columns 8 and 9 of the spatial grid bound by the axes (titles stay "X" and "Y").
+  void UpdateXYColumns();
+  // Whether a click or released key in column p keeps a row being inserted on PRZEBIEG.
+  bool KeepsInsert(int p) const;
+  // A click into a cell of the page's grid (insert guard and row sync).
+  void CellClick(int p);
+
+  // The columns 8 and 9 of the spatial grid: which field each shows now.
+  int FieldTitledX() const { return titledX_; }
+  int FieldTitledY() const { return titledY_; }
+
+ private:
+  SheetSteps Steps();
+  void WriteRouteField(int p, const std::string& stat, const std::string& rodz, const std::string& value);
+  bool InFirstSegmentOfConnectedBranch();
+  void CopyRun(int p, bool down, const std::string& sourceTyp);
+
+  data::Program& p_;
+  SheetShellLink& shell_;
+  RouteSheetLink link_;
+  SheetBehaviour behaviour_;
+  int titledX_, titledY_;
+};
+
+}  // namespace sheets

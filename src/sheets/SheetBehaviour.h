@@ -1,0 +1,122 @@
+#pragma once
+// What every data sheet does the same way when it is shown, refreshed, activated, left, closed,
+// resized, collapsed or expanded, and when its page changes. Each sheet passes what differs (its
+// group, caption word, tip and its own steps); the shell passes what the main window does around
+// a sheet. Without Qt: the sheet's Qt window calls these handlers from its events.
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace sheets {
+
+inline constexpr const char* kExpandCaption = "Rozwiń";
+inline constexpr const char* kCollapseCaption = "Zwiń";
+inline constexpr const char* kPageKeysTip = "Przechodzenie do sąsiednich kart umożliwiają klawisze: <Ctrl + strzałka>";
+
+// What the main window does for a sheet; the shell fills one set and gives it to every sheet. Each
+// empty function does nothing (or answers 0 / false).
+struct SheetShellLink {
+  std::function<void(bool on)> SetDeferRecalc;
+  std::function<void(bool on)> SetShowAutoValues;
+  // The group button pressed or released, with its hint for the next press.
+  std::function<void(int group, bool down)> SetGroupButton;
+  std::function<std::string(std::string_view word)> FormatGroupCaption;
+  // The window's top from the placement table; the table's entry freed.
+  std::function<int(int group)> PlaceGroupWindow;
+  std::function<void(int group)> ReleaseGroupSlot;
+  std::function<int(int group)> GroupTop;
+  std::function<int()> MainWindowLeft, ScreenHeight, LowerOffset;
+  // CONFIG T1 (placement synchronised) and F8 (0 half height, 1 full).
+  std::function<bool()> PlacementSynchronised;
+  std::function<int()> SheetSizeSetting;
+  std::function<bool()> DesktopOpen;
+  std::function<void()> CollapseDesktop;
+  std::function<bool()> HelpCalloutsOpen;
+  std::function<void(int exceptGroup)> CloseConfigWindows;
+  std::function<void()> CloseSettingsPanels, RepaintGroupGrids, RefocusAfterGroupClose;
+  // The main window's active and previous group (ActiveGroup, PreviousGroup).
+  int* ActiveGroup = nullptr;
+  int* PreviousGroup = nullptr;
+};
+
+// What differs between the sheets.
+struct SheetTraits {
+  int Group = 0;                 // 2 network ... 6 boreholes
+  std::string CaptionWord;       // "TRASA"
+  int ForcedWidth = 0;           // the width a resize keeps (0: free)
+  int MinHeight = 120;
+  int TipAfterChanges = 50;      // the tip comes with the change after this many
+  std::string PageTip = kPageKeysTip;
+};
+
+// The sheet's own steps inside the shared ones; each empty one is skipped.
+struct SheetSteps {
+  std::function<void()> OnShow;        // after placement, before the page counter is reset
+  std::function<void()> OnRefresh;     // after the grids were repainted
+  std::function<void()> Focus;         // the page's grid takes the focus (FocusRouteGrid, ...)
+  std::function<void()> SetHelpSheet;   // by the page now shown
+  std::function<void()> ResizeGrids;
+  std::function<void()> CancelPendingEdit;    // deactivation: edit or insert, without a message
+  std::function<void()> CancelPendingInsert;  // page change
+  std::function<void()> OnClose;              // after the page counter is reset
+  std::function<void()> StartRefreshTimer;    // one shot, 10 ms
+  std::function<void()> TakeFocus;            // the window itself, after the page tip
+  std::function<void(const std::string& caption)> SetCaption;
+};
+
+// Alt+Enter: a sheet's sideways-cursor switch (CONFIG K2 to K6): 0 becomes 1, any other value 0.
+int ToggledSidewaysSwitch(int value);
+
+// The questions the sheets ask before Ctrl+PgUp and Ctrl+PgDn copy a value over a run of rows;
+// true on yes.
+bool ConfirmCopyUp();
+bool ConfirmCopyDown();
+
+struct SheetGeometry {
+  int Left = 0, Top = 0, Width = 0, Height = 0;
+};
+
+class SheetBehaviour {
+ public:
+  SheetBehaviour(SheetTraits traits, SheetShellLink& shell, SheetSteps steps);
+
+  void Show();
+  void RefreshTimer();
+  void Activate();
+  void Deactivate();
+  void Close();
+  // The window was resized by the user or the system to `g`; the width and the least height are
+  // kept.
+  void Resize(const SheetGeometry& g);
+  // "Rozwiń" / "Zwiń" (F11 of the main window runs it for the active sheet).
+  void ToggleCollapse();
+  // The page control shows another page.
+  void PageChanged();
+  // A click that switches the page itself counts as no change (the description edits of the route
+  // sheet).
+  void ResetPageChanges() { pageChanges_ = 0; }
+
+  const SheetGeometry& Geometry() const { return geometry_; }
+  void SetGeometry(const SheetGeometry& g) { geometry_ = g; }
+  // The collapse button's caption: "Rozwiń" while collapsed.
+  const std::string& CollapseButtonCaption() const { return collapseCaption_; }
+  int PageChanges() const { return pageChanges_; }
+  const std::string& Caption() const { return caption_; }
+  const SheetTraits& Traits() const { return traits_; }
+  // Told after every geometry change (the Qt window moves and resizes itself).
+  std::function<void(const SheetGeometry&)> GeometryChanged;
+
+ private:
+  void RebuildCaption();
+  void ApplyGeometry(const SheetGeometry& g);
+
+  SheetTraits traits_;
+  SheetShellLink& shell_;
+  SheetSteps steps_;
+  SheetGeometry geometry_;
+  std::string collapseCaption_ = kExpandCaption;
+  std::string caption_;
+  int pageChanges_ = 0;
+};
+
+}  // namespace sheets
