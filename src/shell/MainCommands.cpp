@@ -194,6 +194,12 @@ void TMainCommands::Cancel() {
   // The pasted-coordinates edits of the route and objects sheets.
   for (ui::ControlId edit : {ctl::FormTrasa.EditXY, ctl::FormObiekty.EditXY})
     if (p.Controls.Visible(edit)) p.Controls.SetVisible(edit, false);
+  // The segments sheet's catalogue: "DN" released, its panel hidden, the take-over box cleared.
+  if (p.Controls.Checked(ctl::FormOdcinki.SBKatalog)) {
+    p.Controls.SetChecked(ctl::FormOdcinki.SBKatalog, false);
+    p.Controls.SetVisible(ctl::FormOdcinki.Panel1, false);
+    p.Controls.SetChecked(ctl::FormOdcinki.CBPobierz, false);
+  }
   sh.HideHintStrip();
 }
 

@@ -1,6 +1,7 @@
 #include "shell/WindowGroups.h"
 
 #include "data/DrawingConfig.h"
+#include "sheets/SegmentsSheetLayout.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -275,6 +276,7 @@ CaptionFacts GatherCaptionFacts(data::Program& p) {
   f.RouteNodes = nodes.empty() ? count(p.DM->Trasa) : std::atoi(nodes.c_str());
   f.RouteExtraRows = std::max(count(p.DP->TrasaAll) - f.RouteNodes, 0);
   f.TrenchRows = count(p.DM->Wykopy);
+  f.TrenchPage = p.Controls.ItemIndex(ctl::FormOdcinki.PageControl1) == static_cast<int>(sheets::TSegmentPage::Trench);
   f.ObjectRows = count(p.DM->Obiekty);
   f.Boreholes = count(p.DM->Odwierty);
   f.DescriptionRows = count(p.DM->Opisy);

@@ -154,11 +154,17 @@ TEST_F(MainCommandsTest, EscCancelsPendingEditsHidesTheHintAndEndsTheDemonstrati
   projects.Edit();
   ASSERT_EQ(projects.State(), tables::DataSetState::Edit);
   for (ui::ControlId edit : {ctl::FormTrasa.EditXY, ctl::FormObiekty.EditXY}) P().Controls.SetVisible(edit, true);
+  P().Controls.SetChecked(ctl::FormOdcinki.SBKatalog, true);
+  P().Controls.SetVisible(ctl::FormOdcinki.Panel1, true);
+  P().Controls.SetChecked(ctl::FormOdcinki.CBPobierz, true);
   ui::Shell().ShowHintStrip(ui::kHintTip, "x");
   commands->Run(MainCommand::Cancel);
   EXPECT_EQ(projects.State(), tables::DataSetState::Browse);
   EXPECT_FALSE(P().Controls.Visible(ctl::FormTrasa.EditXY)) << "the pasted-coordinates edits go";
   EXPECT_FALSE(P().Controls.Visible(ctl::FormObiekty.EditXY));
+  EXPECT_FALSE(P().Controls.Checked(ctl::FormOdcinki.SBKatalog)) << "the catalogue closes";
+  EXPECT_FALSE(P().Controls.Visible(ctl::FormOdcinki.Panel1));
+  EXPECT_FALSE(P().Controls.Checked(ctl::FormOdcinki.CBPobierz));
   EXPECT_EQ(shell.HintStripKind(), 0);
   EXPECT_TRUE(Boxes().empty()) << "no question without a demonstration";
 

@@ -8,6 +8,7 @@
 #include "MainFormFixture.h"
 #include "data/NewProject.h"
 #include "shell/WindowGroups.h"
+#include "data/ControlNames.h"
 
 namespace {
 
@@ -411,6 +412,9 @@ TEST_F(CaptionFactsTest, ComeFromTheOpenFilesTables) {
   EXPECT_EQ(FormatGroupCaption("PULPIT", f), "Bez nazwy (Nowy), 1 projekt, grawitacyjny");
   EXPECT_EQ(P().Hooks.FormatGroupCaption("PULPIT"), "Bez nazwy (Nowy), 1 projekt, grawitacyjny");
   EXPECT_EQ(f.DescriptionRows, P().DM->Opisy.RecordCount());
+  EXPECT_FALSE(f.TrenchPage);
+  P().Controls.SetItemIndex(ctl::FormOdcinki.PageControl1, 2);  // WYKOPY
+  EXPECT_TRUE(GatherCaptionFacts(P()).TrenchPage) << "the segments count then counts the trench rows";
 
   // The project's dictionary bits reach the profile's caption.
   tables::Cursor& projects = P().DM->Projekty;
