@@ -208,6 +208,26 @@ TEST_F(ObjectsSheetTest, StatusAndLevelWordsByCtrlLetters) {
   EXPECT_EQ(ValueAt("o-g3", field::Stat), "Proj.");
 }
 
+TEST_F(ObjectsSheetTest, TypeShortcutsChooseByTheKindChoice) {
+  At("o-g2");
+  Select(ObjectPage::Object, field::Typ);
+  data::Pickers().PickerContext.clear();
+  Key('G', kCtrlState);
+  Objects().CheckBrowseMode();
+  EXPECT_EQ(data::Pickers().PickerContext, "Obiekty");
+  EXPECT_EQ(ValueAt("o-g2", field::Typ), "Gaz.");
+  EXPECT_EQ(ValueAt("o-g3", field::Typ), "GAZ");
+
+  // The same key in the addition's type column picks from the elements.
+  At("o-g3");
+  Select(ObjectPage::Addition, data::field::OtherEnd(field::Typ));
+  Key('W', kCtrlState);
+  Objects().CheckBrowseMode();
+  EXPECT_EQ(data::Pickers().PickerContext, "Elementy");
+  EXPECT_EQ(ValueAt("o-g3", data::field::OtherEnd(field::Typ)), "Wymiar");
+  EXPECT_EQ(ValueAt("o-g3", field::Typ), "GAZ");
+}
+
 TEST_F(ObjectsSheetTest, CopiesDownAndUpAndOverRuns) {
   // Ctrl+Down on Typ: the next row takes type, kind and the row kind.
   At("o-g1");
