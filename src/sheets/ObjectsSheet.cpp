@@ -143,6 +143,25 @@ void ObjectsSheet::ChooseKind(KindChoice k) {
   KindChanged();
 }
 
+bool ObjectsSheet::MenuKey(int key, uint8_t shift) {
+  ui::Controls& ui = p_.Controls;
+  switch (ObjectMenuShortcut(key, shift)) {
+    case ObjectMenuCommand::Utilities: ChooseKind(KindChoice::Utilities); return true;
+    case ObjectMenuCommand::Fittings: ChooseKind(KindChoice::Fittings); return true;
+    case ObjectMenuCommand::Elements: ChooseKind(KindChoice::Elements); return true;
+    case ObjectMenuCommand::ToggleContinuation:
+      ui.SetChecked(ui_.CBKontynuacja, !ui.Checked(ui_.CBKontynuacja));
+      FocusObjectGrid();
+      return true;
+    case ObjectMenuCommand::ToggleFilter:
+      ui.SetChecked(ui_.CBObiektyAll, !ui.Checked(ui_.CBObiektyAll));
+      FilterToggled();
+      return true;
+    case ObjectMenuCommand::CoordinateEntry: CoordinateEntry(); return true;
+    default: return false;
+  }
+}
+
 void ObjectsSheet::FilterToggled() {
   ApplyObjectKindFilter();
   data::CallHook(p_.Hooks.RefreshWindowCaptions);

@@ -89,6 +89,8 @@ class ObjectsSheet {
   // RGZakres's click (the speed buttons, the hidden menu items and CBTrasa's click run it).
   void KindChanged();
   void ChooseKind(KindChoice k);
+  // An Alt shortcut of the hidden menu items; true when it was one.
+  bool MenuKey(int key, uint8_t shift);
   // CBObiektyAll's click.
   void FilterToggled();
   // RGView's click: the placement columns.

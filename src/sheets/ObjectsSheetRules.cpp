@@ -538,6 +538,19 @@ std::string_view LevelWord(int key) {
   }
 }
 
+ObjectMenuCommand ObjectMenuShortcut(int key, uint8_t shift) {
+  if (shift != data::kAltState) return ObjectMenuCommand::None;
+  switch (key) {
+    case 'U': return ObjectMenuCommand::Utilities;
+    case 'A': return ObjectMenuCommand::Fittings;
+    case 'E': return ObjectMenuCommand::Elements;
+    case 'P': return ObjectMenuCommand::ToggleContinuation;
+    case 'F': return ObjectMenuCommand::ToggleFilter;
+    case 'X': return ObjectMenuCommand::CoordinateEntry;
+    default: return ObjectMenuCommand::None;
+  }
+}
+
 ObjectKeyPlan ObjectKeyRule(const ObjectKeyInput& in) {
   ObjectKeyPlan plan;
   const int f = in.Field;

@@ -256,6 +256,23 @@ struct ObjectKeyPlan {
 };
 ObjectKeyPlan ObjectKeyRule(const ObjectKeyInput& in);
 
+// The sheet's hidden menu items, reached only by their Alt shortcuts.
+enum class ObjectMenuCommand { None, Utilities, Fittings, Elements, ToggleContinuation, ToggleFilter, CoordinateEntry };
+ObjectMenuCommand ObjectMenuShortcut(int key, uint8_t shift);
+
+// What the behaviour every sheet shares takes from this one.
+struct ObjectsSheetIdentity {
+  static constexpr int Group = 5;
+  static constexpr const char* CaptionWord = "OBIEKTY";
+  static constexpr const char* OpenHint = "Otwarcie grupy OBIEKTY <Alt + O>";
+  static constexpr const char* CloseHint = "Zamknięcie grupy OBIEKTY <Alt + O>";
+  static constexpr int ForcedWidth = 800;
+  static constexpr int MinHeight = 165;
+  // The five grids are the client height less this.
+  static constexpr int GridHeightMargin = 91;
+  static constexpr int GridTop = 65;
+};
+
 // The status word of a Ctrl+letter in the Stat column, the level word in RC1 / RC2; "" for none.
 std::string_view StatusWord(int key);
 std::string_view LevelWord(int key);

@@ -637,4 +637,21 @@ TEST(ObjectsSheetKeys, KeyRulesByKeyModifiersTabColumnAndChoice) {
   }
 }
 
+TEST(ObjectsSheetKeys, HiddenMenuItemsAnswerExactlyAlt) {
+  struct Case {
+    int key;
+    uint8_t shift;
+    ObjectMenuCommand want;
+  } cases[] = {{'U', data::kAltState, ObjectMenuCommand::Utilities},
+               {'A', data::kAltState, ObjectMenuCommand::Fittings},
+               {'E', data::kAltState, ObjectMenuCommand::Elements},
+               {'P', data::kAltState, ObjectMenuCommand::ToggleContinuation},
+               {'F', data::kAltState, ObjectMenuCommand::ToggleFilter},
+               {'X', data::kAltState, ObjectMenuCommand::CoordinateEntry},
+               {'L', data::kAltState, ObjectMenuCommand::None},
+               {'U', data::kCtrlState, ObjectMenuCommand::None},
+               {'F', data::kAltState | data::kShiftState, ObjectMenuCommand::None}};
+  for (const auto& c : cases) EXPECT_EQ(ObjectMenuShortcut(c.key, c.shift), c.want) << char(c.key) << int(c.shift);
+}
+
 }  // namespace

@@ -144,7 +144,8 @@ TEST_F(ObjectsSheetTest, KindChoiceAndFilterChooseTheListedRowsAndTitles) {
   EXPECT_EQ(P().Controls.Text(ctl::FormObiekty.SBBiblioteka), "&Biblioteka uzbrojenia");
   EXPECT_EQ(P().Controls.Text(ctl::FormObiekty.Label1), "Rz. osi");
 
-  sheet->ChooseKind(KindChoice::Fittings);
+  EXPECT_TRUE(sheet->MenuKey('A', data::kAltState));
+  EXPECT_EQ(sheet->Choice(), KindChoice::Fittings);
   EXPECT_EQ(Tags(Objects()), (std::vector<std::string>{"o-arm"}));
   EXPECT_EQ(P().Controls.Text(ctl::FormObiekty.Label3), "Długość");
   EXPECT_EQ(P().Controls.Text(ctl::FormObiekty.ColumnDn), "[mm]");
@@ -152,8 +153,8 @@ TEST_F(ObjectsSheetTest, KindChoiceAndFilterChooseTheListedRowsAndTitles) {
   EXPECT_FALSE(P().Controls.Checked(ctl::FormObiekty.SBUzbrojenie));
 
   // Filter off: every object but boreholes and layers; the titles follow the row under the cursor.
-  P().Controls.SetChecked(ctl::FormObiekty.CBObiektyAll, false);
-  sheet->FilterToggled();
+  EXPECT_TRUE(sheet->MenuKey('F', data::kAltState));
+  EXPECT_FALSE(P().Controls.Checked(ctl::FormObiekty.CBObiektyAll));
   EXPECT_EQ(Tags(Objects()), (std::vector<std::string>{"o-uzbr1", "o-uzbr2", "o-empty", "o-arm", "o-g1", "o-g2",
                                                        "o-g3", "o-w4"}));
   At("o-arm");
