@@ -309,7 +309,8 @@ void ObjectsSheet::KeyDown(int key, uint8_t shift) {
 
 void ObjectsSheet::AcceptObjectAutoValue(int f) {
   Cursor& o = Objects();
-  const std::optional<std::string> value = AcceptedAutoValue(f, ReadRowValues(o), ReadEnv(o));
+  const std::optional<std::string> value =
+      AcceptedAutoValue(f, ReadObjectRow(CursorRowReader(o)), ReadEnv(Text(o, field::ID), Text(o, derived::Typ)));
   if (value) {
     IntoEdit(o);
     tables::Field& cell = o.Fields(f);
@@ -494,10 +495,9 @@ void ObjectsSheet::AbbreviationChosen(const std::string& item) {
 }
 
 void ObjectsSheet::DescriptionEditClicked(int f) {
-  if (Page() == ObjectPage::Object) {
+  if (Page() == ObjectPage::Object)
     p_.Controls.SetItemIndex(ui_.TabControl1, static_cast<int>(ObjectPage::Description));
-    TabChanged();
-  }
+  TabChanged();
   FocusObjectGrid();
   FocusColumn(f);
 }
@@ -530,16 +530,28 @@ void ObjectsSheet::CoordinatesTyped(std::string_view text) {
 
 // ---- inputs of the rules
 
-ObjectRowValues ObjectsSheet::ReadRowValues(Cursor& c) {
-  auto d = [&](int f) { return c.Fields(f).AsFloat(); };
-  auto s = [&](int f) { return c.Fields(f).AsString(); };
+ObjectRowReader CursorRowReader(Cursor& c) {
+  return {[&c](int f) { return c.Fields(f).AsString(); }, [&c](int f) { return c.Fields(f).AsFloat(); },
+          [&c](int f) { return c.Fields(f).IsNull(); }};
+}
+
+FixedRowValues ReadFixedRow(const ObjectRowReader& row) {
+  constexpr int kORodz2 = OtherEnd(field::Rodz);
+  return {row.Text(field::ID),  row.Text(field::Stat),  row.Text(kOTyp),       row.Text(kORodz2),
+          row.Float(field::RTp), row.Float(field::RTi), row.Float(field::RN4), row.Float(field::RN2),
+          row.Float(field::K3)};
+}
+
+ObjectRowValues ReadObjectRow(const ObjectRowReader& row) {
+  auto d = [&](int f) { return row.Float(f); };
+  auto s = [&](int f) { return row.Text(f); };
   auto o = [](int f) { return derived::OtherEnd(f); };
   ObjectRowValues r;
   r.Kind = s(field::ID);
-  r.MbEmpty = c.Fields(field::Mb).IsNull();
+  r.MbEmpty = row.IsNull(field::Mb);
   r.Odl = d(field::Odl);
   r.Az = d(field::Az);
-  r.ValueBits = c.Fields(OtherEnd(field::Nr)).AsInteger();
+  r.ValueBits = static_cast<int32_t>(row.Float(OtherEnd(field::Nr)));
   r.Typ = s(derived::Typ);
   r.Stat = s(derived::Stat);
   r.RC1 = d(derived::RC1);
@@ -574,7 +586,7 @@ ObjectRowValues ObjectsSheet::ReadRowValues(Cursor& c) {
   return r;
 }
 
-ObjectEnv ObjectsSheet::ReadEnv(Cursor& c) {
+ObjectEnv ObjectsSheet::ReadEnv(std::string_view kind, std::string_view computedType) {
   ObjectEnv env;
   Cursor& project = p_.DM->Projekty;
   env.DictionaryBits = project.Fields(field::Wersja).AsInteger();
@@ -586,7 +598,7 @@ ObjectEnv ObjectsSheet::ReadEnv(Cursor& c) {
     for (int w = 3; w <= 10; ++w) env.OptionWords3To10[w - 3] = dc->OptionWords[w];
     env.ProfileStyle3Height = dc->TextStyles[3].Height;
     env.Style48Height = dc->TextStyles[48].Height;
-    const int style = plan::GetObjectTextStyle(c.Fields(field::ID).AsString(), c.Fields(derived::Typ).AsString());
+    const int style = plan::GetObjectTextStyle(kind, computedType);
     if (style > 0 && style < static_cast<int>(dc->TextStyles.size())) env.RowPlanStyleHeight = dc->TextStyles[style].Height;
   }
   return env;

@@ -58,6 +58,17 @@ struct ObjectsSheetLinks {
   std::function<void()> UpdateCrossings;
 };
 
+// A row's fields as the painting reads them: the current row of a cursor, or a grid's row read
+// where it lies (painting never moves the cursor).
+struct ObjectRowReader {
+  std::function<std::string(int field)> Text;
+  std::function<double(int field)> Float;
+  std::function<bool(int field)> IsNull;
+};
+ObjectRowReader CursorRowReader(tables::Cursor& c);
+ObjectRowValues ReadObjectRow(const ObjectRowReader& row);
+FixedRowValues ReadFixedRow(const ObjectRowReader& row);
+
 // The record clipboard: lives for the whole run.
 struct ObjectClipboard {
   double Mb = 0;
@@ -134,13 +145,16 @@ class ObjectsSheet {
   std::vector<std::string> AbbreviationItems();
   // A double click or Enter on the list: the item written into Ozn1.
   void AbbreviationChosen(const std::string& item);
+  // A click on DBOpis1 / DBOpis2 (field Ozn1 / Ozn2): OBIEKT gives way to OPIS and the column takes
+  // the focus. The window resets the shared page-change count first.
   void DescriptionEditClicked(int field);
   void CoordinateEntry();
   void CoordinatesTyped(std::string_view text);
 
-  // ---- inputs of the rules, read from the current row
-  ObjectRowValues ReadRowValues(tables::Cursor& c);
-  ObjectEnv ReadEnv(tables::Cursor& c);
+  // ---- inputs of the rules
+  // What the sheet shares at a paint, for a row of the given kind and computed type (its plan
+  // text style).
+  ObjectEnv ReadEnv(std::string_view kind, std::string_view computedType);
 
   int32_t ObjectRowNr = 0;
   bool ShowAutoValues = false;

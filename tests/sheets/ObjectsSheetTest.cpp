@@ -229,6 +229,44 @@ TEST_F(ObjectsSheetTest, TypeShortcutsChooseByTheKindChoice) {
   EXPECT_EQ(ValueAt("o-g3", field::Typ), "GAZ");
 }
 
+TEST_F(ObjectsSheetTest, PaintingReadsTheRowWhereItLies) {
+  At("o-g1");
+  const int recNo = Objects().RecNo();
+  int events = 0;
+  const int listener = Objects().AddListener([&](tables::Cursor&, tables::CursorEvent) { ++events; });
+  const ObjectRowReader reader = CursorRowReader(Objects());
+  const ObjectRowValues row = ReadObjectRow(reader);
+  const ObjectEnv env = sheet->ReadEnv(row.Kind, row.Typ);
+
+  ObjectCellInput own{field::RC1, "1.5", row};
+  EXPECT_EQ(PaintObjectCell(own, env).Text, "1.5");
+  ObjectCellInput automatic{field::Ozn1, "", row};
+  const ObjectCellLook look = PaintObjectCell(automatic, env);
+  EXPECT_EQ(look.Text, "gaz, stal");
+  EXPECT_EQ(look.Hatch, HatchStyle::BackwardDiagonal);
+  EXPECT_EQ(FixedCellText(field::ID, ReadFixedRow(reader)), "U");
+
+  EXPECT_EQ(Objects().RecNo(), recNo);
+  EXPECT_EQ(events, 0);
+  Objects().RemoveListener(listener);
+}
+
+TEST_F(ObjectsSheetTest, DescriptionEditClickOpensItsColumnOnOpis) {
+  std::vector<int> focused;
+  sheet->Links.FocusColumn = [&](int f) { focused.push_back(f); };
+  sheet->DescriptionEditClicked(field::Ozn2);
+  EXPECT_EQ(sheet->Page(), ObjectPage::Description);
+  EXPECT_EQ(P().Controls.ItemIndex(ctl::FormObiekty.DBGrid2), field::Ozn2);
+  EXPECT_TRUE(P().Controls.Visible(ctl::FormObiekty.DBGrid2));
+  EXPECT_FALSE(P().Controls.Visible(ctl::FormObiekty.DBGrid1));
+  EXPECT_EQ(focused, std::vector<int>{field::Ozn2});
+
+  // From DODATEK the tab stays.
+  Select(ObjectPage::Addition, -1);
+  sheet->DescriptionEditClicked(field::Ozn1);
+  EXPECT_EQ(sheet->Page(), ObjectPage::Addition);
+}
+
 TEST_F(ObjectsSheetTest, CopiesDownAndUpAndOverRuns) {
   // Ctrl+Down on Typ: the next row takes type, kind and the row kind.
   At("o-g1");
