@@ -163,6 +163,11 @@ TEST_F(ObjectsSheetTest, KindChoiceAndFilterChooseTheListedRowsAndTitles) {
   At("o-g1");
   sheet->KeyUp();
   EXPECT_EQ(P().Controls.Text(ctl::FormObiekty.Label1), "Rz. osi");
+  // Shown: the route-sync box works only beside the route or segments sheet.
+  sheet->Shown(false, false);
+  EXPECT_FALSE(P().Controls.Enabled(ctl::FormObiekty.CBTrasa));
+  sheet->Shown(false, true);
+  EXPECT_TRUE(P().Controls.Enabled(ctl::FormObiekty.CBTrasa));
 }
 
 TEST_F(ObjectsSheetTest, CtrlEnterEmptiesThenWritesTheAutomaticValue) {
@@ -249,6 +254,23 @@ TEST_F(ObjectsSheetTest, PaintingReadsTheRowWhereItLies) {
   EXPECT_EQ(Objects().RecNo(), recNo);
   EXPECT_EQ(events, 0);
   Objects().RemoveListener(listener);
+}
+
+TEST_F(ObjectsSheetTest, ClearanceComesFromTheProfileElseTheProject) {
+  auto set = [&](tables::Cursor& c, int f, double v) {
+    datatest::Busy busy(P());
+    c.Edit();
+    c.Fields(f).SetFloat(v);
+    c.Post();
+  };
+  set(P().DM->Projekty, field::RN4, 300);
+  set(P().DM->Projekty, field::Kt, 1);
+  ObjectEnv env = sheet->ReadEnv("uzbr", "GAZ");
+  EXPECT_DOUBLE_EQ(env.ClearanceMm, 300);
+  EXPECT_TRUE(env.LevelsAtAxis);
+  set(P().DM->Profile, field::RN4, 200);
+  env = sheet->ReadEnv("uzbr", "GAZ");
+  EXPECT_DOUBLE_EQ(env.ClearanceMm, 200);
 }
 
 TEST_F(ObjectsSheetTest, DescriptionEditClickOpensItsColumnOnOpis) {
