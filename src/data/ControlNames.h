@@ -169,6 +169,26 @@ struct FormObiektyControls {
   // Checked while the sheet is shown.
   CTL(Showing);
   CTL(TabControl1);
+  // The sheet's own controls: the kind filter, the placement view, the library and kind buttons,
+  // the labels over the level columns and the unit titles of DBGrid1's RC2 and Dn columns.
+  CTL(CBObiektyAll);
+  CTL(ColumnDn);
+  CTL(ColumnRC2);
+  CTL(DBGrid11);
+  CTL(DBGrid12);
+  CTL(Label1);
+  CTL(Label2);
+  CTL(Label3);
+  CTL(Label4);
+  CTL(LabelFormat);
+  CTL(LabelLokal);
+  CTL(LabelOdl);
+  CTL(RGView);
+  CTL(SBArmatura);
+  CTL(SBBiblioteka);
+  CTL(SBElementy);
+  CTL(SBUzbrojenie);
+  CTL(Wklej1);
 };
 inline constexpr FormObiektyControls FormObiekty{"FormObiekty"};
 
