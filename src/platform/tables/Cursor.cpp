@@ -115,7 +115,7 @@ std::string FloatText(double d) {
 // ---------------------------------------------------------------- Field
 
 const uint8_t* Field::Data() const {
-  if (calculated_) return owner_->CalcRecord() + offset_;
+  if (calculated_) return owner_->readRec_ && !owner_->filterRec_ ? nullptr : owner_->CalcRecord() + offset_;
   const uint8_t* r = owner_->ActiveRecord();
   return r ? r + offset_ : nullptr;
 }
@@ -466,6 +466,7 @@ void Cursor::Close() {
   state_ = DataSetState::Inactive;
   idx_ = npos;
   eof_ = bof_ = true;
+  NotifyRows(RowNotice::Kind::Reset);
   if (AfterClose) AfterClose(*this);
   Notify(CursorEvent::StateChanged);
   NotifyDetails(true);
@@ -504,6 +505,7 @@ Field& Cursor::FieldByName(std::string_view name) {
 
 const uint8_t* Cursor::ActiveRecord() const {
   if (filterRec_) return filterRec_;
+  if (readRec_) return readRec_;
   if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) return buf_.data();
   if (state_ == DataSetState::Inactive || !table_) return nullptr;
   auto* self = const_cast<Cursor*>(this);
@@ -777,6 +779,7 @@ void Cursor::MasterChanged(bool force) {
   bof_ = true;
   eof_ = idx_ == npos;
   calcValid_ = false;
+  NotifyRows(RowNotice::Kind::Reset);
   if (AfterScroll) AfterScroll(*this);
   Notify(CursorEvent::DataSetChanged);
   NotifyDetails(false);
@@ -1070,7 +1073,8 @@ void Cursor::Refresh() {
   const size_t lo = lo_, hi = hi_;
   rangeVersion_ = 0;
   EnsureRange();
-  if (lo_ != lo || hi_ != hi || (filtered_ && OnFilterRecord)) DropVisibleRows();
+  const bool rangeChanged = lo_ != lo || hi_ != hi || (filtered_ && OnFilterRecord);
+  if (rangeChanged) DropVisibleRows();
   ResolvePosition();
   if (idx_ != npos && !Visible(idx_)) {
     size_t n = FirstVisibleFrom(idx_);
@@ -1080,6 +1084,7 @@ void Cursor::Refresh() {
   if (idx_ == npos) idx_ = FirstVisibleFrom(0);
   eof_ = bof_ = idx_ == npos;
   calcValid_ = false;
+  if (rangeChanged) NotifyRows(RowNotice::Kind::Reset);
   Notify(CursorEvent::DataSetChanged);
   NotifyDetails(false);
 }
@@ -1272,7 +1277,10 @@ void Cursor::SetFilter(std::string_view expression) {
   if (t) filter_ = FilterExpr::Parse(filterText_, t->Schema(), t->CodePage());
   DropVisibleRows();
   rangeVersion_ = 0;  // the filter may narrow the key range
-  if (Active() && filtered_) First();
+  if (Active() && filtered_) {
+    NotifyRows(RowNotice::Kind::Reset);
+    First();
+  }
 }
 
 void Cursor::SetFiltered(bool on) {
@@ -1280,12 +1288,21 @@ void Cursor::SetFiltered(bool on) {
   filtered_ = on;
   DropVisibleRows();
   rangeVersion_ = 0;
-  if (Active()) First();
+  if (Active()) {
+    NotifyRows(RowNotice::Kind::Reset);
+    First();
+  }
 }
 
 void Cursor::DisableControls() { ++disableCount_; }
 
 void Cursor::EnableControls() {
+  if (disableCount_ == 1 && pendingRowReset_) {
+    --disableCount_;
+    pendingRowReset_ = false;
+    NotifyRows(RowNotice::Kind::Reset);
+    ++disableCount_;
+  }
   if (disableCount_ > 0 && --disableCount_ == 0 && pendingDataSetChanged_) {
     pendingDataSetChanged_ = false;
     Notify(CursorEvent::DataSetChanged);
@@ -1302,20 +1319,72 @@ void Cursor::RemoveListener(int id) {
   std::erase_if(listeners_, [id](const auto& p) { return p.first == id; });
 }
 
+int Cursor::AddRowListener(RowListener l) {
+  int id = nextListener_++;
+  rowListeners_.emplace_back(id, std::move(l));
+  return id;
+}
+
+void Cursor::RemoveRowListener(int id) {
+  std::erase_if(rowListeners_, [id](const auto& p) { return p.first == id; });
+}
+
+void Cursor::NotifyRows(RowNotice::Kind kind, size_t at, size_t to) {
+  if (rowListeners_.empty()) return;
+  if (disableCount_ > 0) {
+    pendingRowReset_ = true;
+    return;
+  }
+  const RowNotice n{kind, at, to};
+  auto copy = rowListeners_;
+  for (auto& [id, l] : copy) l(*this, n);
+}
+
+bool Cursor::RowVisible(size_t index) {
+  return Active() && table_ && index < table_->RowCount() && Visible(index);
+}
+
+size_t Cursor::PendingInsertRow() const {
+  if (state_ != DataSetState::Insert || insertReturn_ == npos - 1) return npos;
+  return insertReturn_;
+}
+
+void Cursor::GotoRowIndex(size_t index) {
+  RequireActive();
+  CheckBrowseMode();
+  if (!RowVisible(index))
+    throw DatabaseError(DbErrorKind::InvalidOperation, "Kursor " + name_ + ": wiersz poza zakresem.");
+  if (BeforeScroll) BeforeScroll(*this);
+  MoveTo(index, true);
+  eof_ = bof_ = false;
+  AfterPositionChange();
+}
+
+Cursor::RowRead::RowRead(Cursor& c, size_t index) : c_(c), saved_(c.readRec_) {
+  c_.readRec_ = c.table_ && index < c.table_->RowCount() ? c.table_->Row(index) : nullptr;
+}
+
 // ---------------------------------------------------------------- table notifications
 
 void Cursor::RowInserted(size_t at) {
   if (FollowChange(1)) VisibleRowCame(at);
-  if (selfOp_) return;
+  if (selfOp_) {
+    NotifyRows(RowNotice::Kind::Inserted, at);
+    return;
+  }
   if (idx_ != npos && idx_ >= at) ++idx_;
   if (state_ == DataSetState::Insert && insertReturn_ < npos - 1 && insertReturn_ >= at) ++insertReturn_;
   calcValid_ = false;
+  NotifyRows(RowNotice::Kind::Inserted, at);
   Notify(CursorEvent::DataSetChanged);
 }
 
 void Cursor::RowDeleted(size_t at) {
   if (FollowChange(-1)) VisibleRowWent(at);
-  if (selfOp_) return;
+  if (selfOp_) {
+    NotifyRows(RowNotice::Kind::Deleted, at);
+    return;
+  }
   if (state_ == DataSetState::Insert && insertReturn_ < npos - 1 && insertReturn_ > at) --insertReturn_;
   if (idx_ != npos) {
     if (idx_ > at) {
@@ -1326,6 +1395,7 @@ void Cursor::RowDeleted(size_t at) {
     }
   }
   calcValid_ = false;
+  NotifyRows(RowNotice::Kind::Deleted, at);
   Notify(CursorEvent::DataSetChanged);
 }
 
@@ -1334,7 +1404,10 @@ void Cursor::RowMoved(size_t from, size_t to) {
     VisibleRowWent(from);
     VisibleRowCame(to);
   }
-  if (selfOp_) return;
+  if (selfOp_) {
+    NotifyRows(RowNotice::Kind::Moved, from, to);
+    return;
+  }
   if (idx_ != npos) {
     if (idx_ == from) {
       idx_ = to;
@@ -1344,6 +1417,7 @@ void Cursor::RowMoved(size_t from, size_t to) {
     }
   }
   calcValid_ = false;
+  NotifyRows(RowNotice::Kind::Moved, from, to);
   Notify(CursorEvent::DataSetChanged);
 }
 
@@ -1359,11 +1433,13 @@ void Cursor::RowsMoved(size_t lo, size_t hi, size_t to) {
   rangeVersion_ = 0;
   DropVisibleRows();
   calcValid_ = false;
+  NotifyRows(RowNotice::Kind::Reset);
   if (!selfOp_) Notify(CursorEvent::DataSetChanged);
 }
 
 void Cursor::RowChanged(size_t at) {
   if (FollowChange(0)) VisibleRowChanged(at);
+  NotifyRows(RowNotice::Kind::Changed, at);
   if (selfOp_) return;
   calcValid_ = false;
   Notify(idx_ == at ? CursorEvent::RecordChanged : CursorEvent::DataSetChanged);
@@ -1383,6 +1459,7 @@ void Cursor::TableRecoded(const std::vector<size_t>& position) {
   rangeVersion_ = 0;
   DropVisibleRows();
   calcValid_ = false;
+  NotifyRows(RowNotice::Kind::Reset);
   if (!selfOp_) Notify(CursorEvent::DataSetChanged);
 }
 
@@ -1393,6 +1470,7 @@ void Cursor::TableDestroyed() {
   state_ = DataSetState::Inactive;
   idx_ = npos;
   eof_ = bof_ = true;
+  NotifyRows(RowNotice::Kind::Reset);
   Notify(CursorEvent::StateChanged);
 }
 
@@ -1403,6 +1481,7 @@ void Cursor::TableEmptied() {
   rowGone_ = false;
   eof_ = bof_ = true;
   calcValid_ = false;
+  NotifyRows(RowNotice::Kind::Emptied);
   Notify(CursorEvent::DataSetChanged);
   NotifyDetails(false);
 }

@@ -186,6 +186,43 @@ class Cursor {
   int AddListener(Listener l);
   void RemoveListener(int id);
 
+  // --- row notices for grids: which table rows came, went, changed or moved, so that a grid keeps
+  // its map of rows without reading them all again. Every table change is told, this cursor's own
+  // posts included; a change of range, filter or master (or a change too large to follow) is a Reset.
+  // While controls are disabled the notices are held back and one Reset follows EnableControls.
+  struct RowNotice {
+    enum class Kind : uint8_t { Inserted, Deleted, Changed, Moved, Emptied, Reset };
+    Kind kind;
+    size_t at = 0;  // the row (Moved: where it was)
+    size_t to = 0;  // Moved: where it is now
+  };
+  using RowListener = std::function<void(Cursor&, const RowNotice&)>;
+  int AddRowListener(RowListener l);
+  void RemoveRowListener(int id);
+  // The table row shows through this cursor's range and filter.
+  bool RowVisible(size_t index);
+  // Where a pending insert shows: before this table row; npos when at the end.
+  size_t PendingInsertRow() const;
+  // The cursor is writing its own buffer to the table (a notice then comes from its own post).
+  bool Writing() const { return selfOp_; }
+  // Moves to a visible table row as a user's move does: a pending edit is posted first, the scroll
+  // events fire once. Raises InvalidOperation for a row outside the range or filter.
+  void GotoRowIndex(size_t index);
+
+  // While one lives, the cursor's fields read table row `index` instead of the current record:
+  // no move, no event, no edit buffer. Calculated fields read null. For painting other rows.
+  class RowRead {
+   public:
+    RowRead(Cursor& c, size_t index);
+    ~RowRead() { c_.readRec_ = saved_; }
+    RowRead(const RowRead&) = delete;
+    RowRead& operator=(const RowRead&) = delete;
+
+   private:
+    Cursor& c_;
+    const uint8_t* saved_;
+  };
+
   // --- events
   Handler BeforeOpen, AfterOpen, BeforeClose, AfterClose;
   Handler BeforeInsert, AfterInsert, OnNewRecord;
@@ -226,6 +263,7 @@ class Cursor {
   void ResolveLink();
   void NotifyDetails(bool force);
   void Notify(CursorEvent e);
+  void NotifyRows(RowNotice::Kind kind, size_t at = 0, size_t to = 0);
   void SetState(DataSetState s);
   const uint8_t* ActiveRecord() const;
   const uint8_t* CalcRecord();
@@ -257,6 +295,7 @@ class Cursor {
   std::vector<std::pair<std::string, int>> nameIndex_;  // lower-case name -> field, sorted
   std::vector<int32_t> nameSlots_;  // open-addressing hash of nameIndex_ (-1 free), for FindField
   const uint8_t* filterRec_ = nullptr;                  // candidate row during OnFilterRecord
+  const uint8_t* readRec_ = nullptr;                    // row read by a RowRead
   bool selfOp_ = false;                                 // this cursor is writing to the table
   bool editRowGone_ = false;                            // the row under edit was deleted elsewhere
   std::vector<FieldDef> calcDefs_;
@@ -306,6 +345,8 @@ class Cursor {
   int disableCount_ = 0;
   bool pendingDataSetChanged_ = false;
   std::vector<std::pair<int, Listener>> listeners_;
+  std::vector<std::pair<int, RowListener>> rowListeners_;
+  bool pendingRowReset_ = false;
   int nextListener_ = 1;
 };
 

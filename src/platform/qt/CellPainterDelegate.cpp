@@ -1,0 +1,70 @@
+#include "platform/qt/CellPainterDelegate.h"
+
+#include <QPainter>
+
+#include "platform/qt/CursorTableModel.h"
+
+namespace qtgrid {
+
+namespace {
+
+QColor ToColor(ui::Rgb c) { return QColor((c >> 16) & 0xff, (c >> 8) & 0xff, c & 0xff); }
+
+Qt::Alignment ToAlign(tables::Field::Align a) {
+  switch (a) {
+    case tables::Field::Align::Right: return Qt::AlignRight | Qt::AlignVCenter;
+    case tables::Field::Align::Center: return Qt::AlignHCenter | Qt::AlignVCenter;
+    default: return Qt::AlignLeft | Qt::AlignVCenter;
+  }
+}
+
+}  // namespace
+
+CellPainterDelegate::CellPainterDelegate(CursorTableModel& model, ui::CellPainter painter, QObject* parent)
+    : QStyledItemDelegate(parent), model_(model), painter_(std::move(painter)) {}
+
+ui::CellLook CellPainterDelegate::LookOf(const QModelIndex& index, const ui::CellState& state) const {
+  ui::CellLook look;
+  if (painter_ && index.isValid()) painter_(model_.RowAt(index.row()), index.column(), state, look);
+  return look;
+}
+
+void CellPainterDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  if (!painter_) {
+    QStyledItemDelegate::paint(p, option, index);
+    return;
+  }
+  ui::CellState state;
+  state.selected = option.state & QStyle::State_Selected;
+  state.focused = state.selected && (option.state & QStyle::State_HasFocus);
+  const ui::CellLook look = LookOf(index, state);
+
+  QStyleOptionViewItem opt(option);
+  initStyleOption(&opt, index);
+  if (look.text) opt.text = QString::fromStdString(*look.text);
+  if (look.alignment) opt.displayAlignment = ToAlign(*look.alignment);
+  if (look.bold) opt.font.setBold(true);
+  const bool own = look.background || look.textColour;
+  if (!own) {
+    // The painter changed only the text, alignment or weight: the style draws the rest.
+    if (look.hatch) p->fillRect(opt.rect, QBrush(opt.palette.color(QPalette::Text), Qt::BDiagPattern));
+    opt.widget ? opt.widget->style()->drawControl(QStyle::CE_ItemViewItem, &opt, p, opt.widget)
+               : QStyledItemDelegate::paint(p, opt, index);
+    return;
+  }
+  p->save();
+  const QColor back = look.background ? ToColor(*look.background) : opt.palette.color(QPalette::Base);
+  const QColor fore = look.textColour ? ToColor(*look.textColour) : opt.palette.color(QPalette::Text);
+  p->fillRect(opt.rect, back);
+  if (look.hatch) p->fillRect(opt.rect, QBrush(fore, Qt::BDiagPattern));
+  if (state.focused) {
+    p->setPen(fore);
+    p->drawRect(opt.rect.adjusted(0, 0, -1, -1));
+  }
+  p->setFont(opt.font);
+  p->setPen(fore);
+  p->drawText(opt.rect.adjusted(2, 0, -2, 0), static_cast<int>(opt.displayAlignment), opt.text);
+  p->restore();
+}
+
+}  // namespace qtgrid

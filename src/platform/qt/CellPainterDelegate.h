@@ -1,0 +1,28 @@
+#pragma once
+// Paints a grid's cells with the look the sheet's painter gives them (background, text, colour,
+// alignment, bold, hatch); without a painter the default drawing stays.
+#include <QStyledItemDelegate>
+
+#include "platform/ui/GridCells.h"
+
+namespace qtgrid {
+
+class CursorTableModel;
+
+class CellPainterDelegate : public QStyledItemDelegate {
+  Q_OBJECT
+
+ public:
+  CellPainterDelegate(CursorTableModel& model, ui::CellPainter painter, QObject* parent = nullptr);
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+  // The look the painter gives a cell (the default look when there is none).
+  ui::CellLook LookOf(const QModelIndex& index, const ui::CellState& state) const;
+
+ private:
+  CursorTableModel& model_;
+  ui::CellPainter painter_;
+};
+
+}  // namespace qtgrid

@@ -1,0 +1,404 @@
+#include "platform/qt/CursorTableModel.h"
+
+#include <QPersistentModelIndex>
+
+#include <algorithm>
+#include <optional>
+
+#include "platform/tables/Errors.h"
+#include "platform/tables/Table.h"
+#include "platform/ui/ShellServices.h"
+
+namespace qtgrid {
+
+using tables::CursorEvent;
+using tables::DataSetState;
+using Kind = tables::Cursor::RowNotice::Kind;
+
+namespace {
+
+struct FollowScope {
+  explicit FollowScope(int& n) : n_(n) { ++n_; }
+  ~FollowScope() { --n_; }
+  int& n_;
+};
+
+Qt::Alignment QtAlign(tables::Field::Align a) {
+  switch (a) {
+    case tables::Field::Align::Right: return Qt::AlignRight | Qt::AlignVCenter;
+    case tables::Field::Align::Center: return Qt::AlignHCenter | Qt::AlignVCenter;
+    default: return Qt::AlignLeft | Qt::AlignVCenter;
+  }
+}
+
+}  // namespace
+
+CursorTableModel::CursorTableModel(tables::Cursor& cursor, std::vector<ui::GridColumn> columns,
+                                   tables::Session* session, QObject* parent)
+    : QAbstractTableModel(parent), cursor_(cursor), columns_(std::move(columns)), session_(session) {
+  ResolveFields();
+  Rebuild();
+  SyncInsertRow();
+  current_ = FindCurrent();
+  listener_ = cursor_.AddListener([this](tables::Cursor&, CursorEvent e) { OnCursor(e); });
+  rowListener_ = cursor_.AddRowListener([this](tables::Cursor&, const tables::Cursor::RowNotice& n) { OnRows(n); });
+}
+
+CursorTableModel::~CursorTableModel() {
+  cursor_.RemoveListener(listener_);
+  cursor_.RemoveRowListener(rowListener_);
+}
+
+void CursorTableModel::ResolveFields() {
+  fields_.assign(columns_.size(), -1);
+  fieldsId_ = cursor_.FieldsId();
+  if (!cursor_.Active() && fieldsId_ == 0) return;
+  for (size_t c = 0; c < columns_.size(); ++c) {
+    const auto& col = columns_[c];
+    if (col.field >= 0 && col.field < cursor_.FieldCount()) fields_[c] = col.field;
+    else if (!col.fieldName.empty())
+      if (tables::Field* f = cursor_.FindField(col.fieldName)) fields_[c] = f->Index();
+  }
+}
+
+void CursorTableModel::Rebuild() {
+  rows_.clear();
+  insertAt_ = -1;
+  if (!cursor_.Active() || !cursor_.GetTable()) return;
+  const size_t n = cursor_.GetTable()->RowCount();
+  rows_.reserve(n);
+  for (size_t i = 0; i < n; ++i)
+    if (cursor_.RowVisible(i)) rows_.push_back(static_cast<uint32_t>(i));
+}
+
+size_t CursorTableModel::Lower(size_t tableRow) const {
+  return static_cast<size_t>(std::lower_bound(rows_.begin(), rows_.end(), tableRow) - rows_.begin());
+}
+
+void CursorTableModel::Shift(size_t fromTableRow, int delta) {
+  for (size_t q = Lower(fromTableRow); q < rows_.size(); ++q) rows_[q] = static_cast<uint32_t>(rows_[q] + delta);
+}
+
+void CursorTableModel::InsertMapped(size_t q, size_t tableRow) {
+  const int g = GridRow(q);
+  beginInsertRows({}, g, g);
+  rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(q), static_cast<uint32_t>(tableRow));
+  if (insertAt_ >= 0 && static_cast<int>(q) < insertAt_) ++insertAt_;
+  Came(g);
+  endInsertRows();
+}
+
+void CursorTableModel::RemoveMapped(size_t q) {
+  const int g = GridRow(q);
+  beginRemoveRows({}, g, g);
+  rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(q));
+  if (insertAt_ >= 0 && static_cast<int>(q) < insertAt_) --insertAt_;
+  Went(g);
+  endRemoveRows();
+}
+
+void CursorTableModel::OnRows(const tables::Cursor::RowNotice& n) {
+  FollowScope f(following_);
+  const int lastColumn = columnCount() - 1;
+  switch (n.kind) {
+    case Kind::Reset: {
+      beginResetModel();
+      if (cursor_.FieldsId() != fieldsId_) ResolveFields();
+      Rebuild();
+      if (cursor_.Active() && cursor_.State() == DataSetState::Insert) {
+        const size_t t = cursor_.PendingInsertRow();
+        insertAt_ = static_cast<int>(t == npos ? rows_.size() : Lower(t));
+      }
+      current_ = FindCurrent();
+      endResetModel();
+      ++resets_;
+      return;
+    }
+    case Kind::Emptied: {
+      if (rowCount() > 0) {
+        beginRemoveRows({}, 0, rowCount() - 1);
+        rows_.clear();
+        insertAt_ = -1;
+        endRemoveRows();
+      }
+      current_ = -1;
+      emit currentRowChanged(-1);
+      return;
+    }
+    case Kind::Inserted: {
+      Shift(n.at, +1);
+      const size_t q = Lower(n.at);
+      const bool visible = cursor_.RowVisible(n.at);
+      if (cursor_.Writing() && insertAt_ >= 0) {
+        // The pending insert has been posted: its row becomes a table row, in place when it lands
+        // where it was shown.
+        if (visible && static_cast<int>(q) == insertAt_) {
+          rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(q), static_cast<uint32_t>(n.at));
+          insertAt_ = -1;
+          emit dataChanged(index(static_cast<int>(q), 0), index(static_cast<int>(q), lastColumn));
+          return;
+        }
+        const int g = insertAt_;
+        beginRemoveRows({}, g, g);
+        insertAt_ = -1;
+        Went(g);
+        endRemoveRows();
+      }
+      if (visible) InsertMapped(q, n.at);
+      return;
+    }
+    case Kind::Deleted: {
+      const size_t q = Lower(n.at);
+      if (q < rows_.size() && rows_[q] == n.at) RemoveMapped(q);
+      Shift(n.at, -1);
+      return;
+    }
+    case Kind::Changed: {
+      const size_t q = Lower(n.at);
+      const bool shown = q < rows_.size() && rows_[q] == n.at;
+      const bool visible = cursor_.RowVisible(n.at);
+      if (shown && visible) {
+        const int g = GridRow(q);
+        emit dataChanged(index(g, 0), index(g, lastColumn));
+      } else if (shown) {
+        RemoveMapped(q);
+      } else if (visible) {
+        InsertMapped(q, n.at);
+      }
+      return;
+    }
+    case Kind::Moved: {
+      const size_t from = Lower(n.at);
+      const bool shown = from < rows_.size() && rows_[from] == n.at;
+      const bool visible = cursor_.RowVisible(n.to);
+      if (shown && visible && insertAt_ < 0) {
+        // Where the row lands among the others once it has left its place.
+        std::vector<uint32_t> after(rows_);
+        after.erase(after.begin() + static_cast<std::ptrdiff_t>(from));
+        for (auto& r : after)
+          if (r > n.at) --r;
+        for (auto& r : after)
+          if (r >= n.to) ++r;
+        const size_t to = static_cast<size_t>(std::lower_bound(after.begin(), after.end(), n.to) - after.begin());
+        after.insert(after.begin() + static_cast<std::ptrdiff_t>(to), static_cast<uint32_t>(n.to));
+        if (to == from) {
+          rows_.swap(after);
+          emit dataChanged(index(static_cast<int>(to), 0), index(static_cast<int>(to), lastColumn));
+          return;
+        }
+        const int dest = static_cast<int>(to > from ? to + 1 : to);
+        beginMoveRows({}, static_cast<int>(from), static_cast<int>(from), {}, dest);
+        rows_.swap(after);
+        if (current_ == static_cast<int>(from)) current_ = static_cast<int>(to);
+        else {
+          Went(static_cast<int>(from));
+          Came(static_cast<int>(to));
+        }
+        endMoveRows();
+        emit dataChanged(index(static_cast<int>(to), 0), index(static_cast<int>(to), lastColumn));
+        return;
+      }
+      if (shown) RemoveMapped(from);
+      Shift(n.at + 1, -1);
+      Shift(n.to, +1);
+      if (visible) InsertMapped(Lower(n.to), n.to);
+      return;
+    }
+  }
+}
+
+void CursorTableModel::SyncInsertRow() {
+  const bool inserting = cursor_.Active() && cursor_.State() == DataSetState::Insert;
+  if (inserting && insertAt_ < 0) {
+    const size_t t = cursor_.PendingInsertRow();
+    const int g = static_cast<int>(t == npos ? rows_.size() : Lower(t));
+    beginInsertRows({}, g, g);
+    insertAt_ = g;
+    Came(g);
+    endInsertRows();
+  } else if (!inserting && insertAt_ >= 0) {
+    const int g = insertAt_;
+    beginRemoveRows({}, g, g);
+    insertAt_ = -1;
+    Went(g);
+    endRemoveRows();
+  }
+}
+
+int CursorTableModel::FindCurrent() {
+  if (insertAt_ >= 0) return insertAt_;
+  if (!cursor_.Active()) return -1;
+  const size_t t = cursor_.RowIndex();
+  if (t == npos) return -1;
+  const size_t q = Lower(t);
+  return q < rows_.size() && rows_[q] == t ? GridRow(q) : -1;
+}
+
+void CursorTableModel::SyncCurrent() {
+  const int r = FindCurrent();
+  if (r == current_) return;
+  current_ = r;
+  FollowScope f(following_);
+  emit currentRowChanged(r);
+}
+
+void CursorTableModel::OnCursor(CursorEvent e) {
+  switch (e) {
+    case CursorEvent::StateChanged: {
+      FollowScope f(following_);
+      if (cursor_.FieldsId() != fieldsId_) {
+        beginResetModel();
+        ResolveFields();
+        Rebuild();
+        endResetModel();
+        ++resets_;
+      }
+      SyncInsertRow();
+      break;
+    }
+    case CursorEvent::RecordChanged:
+    case CursorEvent::Scrolled:
+    case CursorEvent::DataSetChanged: break;
+  }
+  const int before = current_;
+  SyncCurrent();
+  // The row under edit shows its buffer: values written by the change handlers show at once.
+  if ((e == CursorEvent::RecordChanged || e == CursorEvent::StateChanged) && current_ >= 0 && current_ == before)
+    emit dataChanged(index(current_, 0), index(current_, columnCount() - 1));
+}
+
+int CursorTableModel::rowCount(const QModelIndex& parent) const {
+  if (parent.isValid()) return 0;
+  return static_cast<int>(rows_.size()) + (insertAt_ >= 0 ? 1 : 0);
+}
+
+int CursorTableModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(columns_.size());
+}
+
+size_t CursorTableModel::TableRowAt(int row) const {
+  if (row < 0) return npos;
+  if (insertAt_ >= 0) {
+    if (row == insertAt_) return npos;
+    if (row > insertAt_) --row;
+  }
+  return static_cast<size_t>(row) < rows_.size() ? rows_[static_cast<size_t>(row)] : npos;
+}
+
+ui::GridRow CursorTableModel::RowAt(int row) const {
+  ui::GridRow r;
+  r.row = row;
+  r.tableRow = TableRowAt(row);
+  r.current = row == current_;
+  const DataSetState s = cursor_.State();
+  r.editing = (row == insertAt_ && insertAt_ >= 0) || (r.current && s == DataSetState::Edit);
+  r.cursor = &cursor_;
+  return r;
+}
+
+QVariant CursorTableModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount()) return {};
+  const int field = fields_[static_cast<size_t>(index.column())];
+  if (field < 0) return {};
+  switch (role) {
+    case Qt::DisplayRole: {
+      const ui::GridRow r = RowAt(index.row());
+      if (!r.editing && r.tableRow == npos) return {};
+      return QString::fromStdString(r.Text(field));
+    }
+    case Qt::EditRole: {
+      const ui::GridRow r = RowAt(index.row());
+      if (!r.editing && r.tableRow == npos) return {};
+      tables::Field& f = cursor_.Fields(field);
+      if (r.editing) return QString::fromStdString(f.AsString());
+      tables::Cursor::RowRead at(cursor_, r.tableRow);
+      return QString::fromStdString(f.AsString());
+    }
+    case Qt::TextAlignmentRole: {
+      const auto& col = columns_[static_cast<size_t>(index.column())];
+      return QVariant::fromValue(QtAlign(col.alignment ? *col.alignment : cursor_.Fields(field).Alignment));
+    }
+    default: return {};
+  }
+}
+
+QVariant CursorTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < columnCount())
+    return QString::fromStdString(columns_[static_cast<size_t>(section)].title);
+  if (orientation == Qt::Vertical && role == Qt::DisplayRole) return QString();
+  return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags CursorTableModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  const size_t c = static_cast<size_t>(index.column());
+  if (c < columns_.size() && !columns_[c].readOnly && fields_[c] >= 0) f |= Qt::ItemIsEditable;
+  return f;
+}
+
+bool CursorTableModel::RunUserCommand(const std::function<void()>& command) {
+  std::optional<tables::Session::ActionScope> action;
+  if (session_) action.emplace(*session_);
+  try {
+    command();
+    return true;
+  } catch (const tables::SilentAbort&) {
+    return false;
+  } catch (const std::exception& e) {
+    if (ShowError) ShowError(e);
+    else ui::Shell().ShowMessageBox("Błąd", e.what(), "", false);
+    return false;
+  }
+}
+
+bool CursorTableModel::MoveCursorToRow(int row) {
+  if (following_ > 0 || row == current_ || row < 0 || row >= rowCount()) return true;
+  const QPersistentModelIndex target(index(row, 0));
+  const bool ok = RunUserCommand([&] {
+    // A pending edit is posted (or an unchanged insert dropped) before the move; the target
+    // follows the rows that this moves.
+    cursor_.CheckBrowseMode();
+    if (!target.isValid()) return;
+    const size_t t = TableRowAt(target.row());
+    if (t != npos && target.row() != current_) cursor_.GotoRowIndex(t);
+  });
+  SyncCurrent();
+  // Views that moved ahead of a refused move come back to the cursor's row.
+  FollowScope f(following_);
+  emit currentRowChanged(current_);
+  return ok && target.isValid() && current_ == target.row();
+}
+
+void CursorTableModel::CancelPendingInsert() {
+  if (!cursor_.Active() || cursor_.State() != DataSetState::Insert) return;
+  RunUserCommand([&] { cursor_.Cancel(); });
+}
+
+bool CursorTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (role != Qt::EditRole || !index.isValid() || !(flags(index) & Qt::ItemIsEditable)) return false;
+  const int field = fields_[static_cast<size_t>(index.column())];
+  const std::string text = value.toString().toStdString();
+  const bool wasBrowsing = cursor_.State() == DataSetState::Browse;
+  const QPersistentModelIndex target(index);
+  const bool ok = RunUserCommand([&] {
+    if (target.row() != current_) {
+      cursor_.CheckBrowseMode();
+      if (!target.isValid()) throw tables::SilentAbort();
+      const size_t t = TableRowAt(target.row());
+      if (t == npos) throw tables::SilentAbort();
+      cursor_.GotoRowIndex(t);
+    }
+    cursor_.Edit();
+    cursor_.Fields(field).SetString(text);
+    if (PostAtOnce) cursor_.Post();
+  });
+  if (!ok) {
+    // A refused edit leaves the row as it was: an edit this one opened is dropped.
+    if (wasBrowsing && cursor_.State() == DataSetState::Edit) RunUserCommand([&] { cursor_.Cancel(); });
+    if (target.isValid()) emit dataChanged(this->index(target.row(), 0), this->index(target.row(), columnCount() - 1));
+  }
+  return ok;
+}
+
+}  // namespace qtgrid

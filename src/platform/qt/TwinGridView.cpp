@@ -1,0 +1,128 @@
+#include "platform/qt/TwinGridView.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QScrollBar>
+
+#include "platform/qt/CellPainterDelegate.h"
+#include "platform/qt/CursorTableModel.h"
+
+namespace qtgrid {
+
+CursorGridView::CursorGridView(CursorTableModel& model, std::vector<int> columns, ui::CellPainter painter,
+                               QWidget* parent)
+    : QTableView(parent), model_(model), columns_(std::move(columns)) {
+  setModel(&model);
+  delegate_ = new CellPainterDelegate(model, std::move(painter), this);
+  setItemDelegate(delegate_);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  setWordWrap(false);
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+  verticalHeader()->setMinimumSectionSize(1);
+  horizontalHeader()->setHighlightSections(false);
+  // Only the columns of this grid; their widths as the sheet gives them.
+  std::vector<bool> shown(static_cast<size_t>(model.columnCount()), false);
+  for (int c : columns_)
+    if (c >= 0 && c < model.columnCount()) shown[static_cast<size_t>(c)] = true;
+  for (int c = 0; c < model.columnCount(); ++c) {
+    setColumnHidden(c, !shown[static_cast<size_t>(c)]);
+    setColumnWidth(c, model.Columns()[static_cast<size_t>(c)].width);
+  }
+  for (size_t k = 0; k < columns_.size(); ++k)
+    horizontalHeader()->moveSection(horizontalHeader()->visualIndex(columns_[k]), static_cast<int>(k));
+  connect(&model, &CursorTableModel::currentRowChanged, this, &CursorGridView::FollowCursor);
+  connect(&model, &QAbstractItemModel::modelReset, this, [this] { FollowCursor(model_.CurrentRow()); });
+  FollowCursor(model.CurrentRow());
+}
+
+void CursorGridView::FollowCursor(int row) {
+  if (row < 0 || row >= model_.rowCount()) return;
+  const QModelIndex cur = currentIndex();
+  if (cur.isValid() && cur.row() == row) return;
+  int column = cur.isValid() ? cur.column() : (columns_.empty() ? 0 : columns_.front());
+  following_ = true;
+  selectionModel()->setCurrentIndex(model_.index(row, column),
+                                    selectionBehavior() == SelectRows
+                                        ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
+                                        : QItemSelectionModel::ClearAndSelect);
+  following_ = false;
+  scrollTo(model_.index(row, column));
+}
+
+void CursorGridView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  QTableView::currentChanged(current, previous);
+  if (following_ || model_.Following() || !current.isValid()) return;
+  if (current.row() != model_.CurrentRow()) model_.MoveCursorToRow(current.row());
+}
+
+void CursorGridView::keyPressEvent(QKeyEvent* e) {
+  if (KeyHandler) {
+    bool handled = false;
+    model_.RunUserCommand([&] { handled = KeyHandler(*e); });
+    if (handled) {
+      e->accept();
+      return;
+    }
+  }
+  QTableView::keyPressEvent(e);
+}
+
+void CursorGridView::focusOutEvent(QFocusEvent* e) {
+  QTableView::focusOutEvent(e);
+  if (!CancelInsertOnExit || e->reason() == Qt::PopupFocusReason) return;
+  // The cell editor of this grid taking the keyboard is not leaving it.
+  QWidget* now = QApplication::focusWidget();
+  if (now && isAncestorOf(now)) return;
+  model_.CancelPendingInsert();
+}
+
+TwinGridView::TwinGridView(CursorTableModel& model, std::vector<int> fixedColumns, std::vector<int> editableColumns,
+                           ui::CellPainter fixedPainter, ui::CellPainter editablePainter, QWidget* parent)
+    : QWidget(parent) {
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  fixed_ = new CursorGridView(model, std::move(fixedColumns), std::move(fixedPainter), this);
+  editable_ = new CursorGridView(model, std::move(editableColumns), std::move(editablePainter), this);
+  fixed_->setObjectName("FixedGrid");
+  editable_->setObjectName("EditableGrid");
+
+  // The fixed grid shows, it takes neither keys nor clicks; its rows stand level with the others.
+  fixed_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  fixed_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  fixed_->setFocusPolicy(Qt::NoFocus);
+  fixed_->viewport()->setAttribute(Qt::WA_TransparentForMouseEvents);
+  fixed_->verticalHeader()->hide();
+  fixed_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  fixed_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  int width = fixed_->frameWidth() * 2;
+  for (int c : fixed_->ShownColumns()) width += fixed_->columnWidth(c);
+  fixed_->setFixedWidth(width);
+
+  editable_->setTabKeyNavigation(true);
+  editable_->setSelectionBehavior(QAbstractItemView::SelectItems);
+  editable_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                             QAbstractItemView::AnyKeyPressed);
+  editable_->verticalHeader()->setFixedWidth(12);
+
+  layout->addWidget(fixed_);
+  layout->addWidget(editable_, 1);
+
+  // One scroll position for both.
+  QScrollBar* a = fixed_->verticalScrollBar();
+  QScrollBar* b = editable_->verticalScrollBar();
+  connect(b, &QScrollBar::rangeChanged, a, [a](int lo, int hi) { a->setRange(lo, hi); });
+  connect(b, &QScrollBar::valueChanged, a, [a](int v) {
+    if (a->value() != v) a->setValue(v);
+  });
+  connect(a, &QScrollBar::valueChanged, b, [b](int v) {
+    if (b->value() != v) b->setValue(v);
+  });
+  setFocusProxy(editable_);
+}
+
+}  // namespace qtgrid

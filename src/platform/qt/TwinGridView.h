@@ -1,0 +1,69 @@
+#pragma once
+// One page's pair of grids over one model: a fixed grid on the left (read-only, inert, whole-row
+// selection, no indicator) and an editable grid beside it (titles, indicator, Tab between cells).
+// Both stand on the cursor's row and scroll together; each has its own columns, painter and key
+// handler hook.
+#include <QTableView>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+#include "platform/ui/GridCells.h"
+
+class QKeyEvent;
+
+namespace qtgrid {
+
+class CursorTableModel;
+class CellPainterDelegate;
+
+// A grid view bound to a cursor model: its current row follows the cursor, and a current-row
+// change made by the user moves the cursor (a refused move brings the view back).
+class CursorGridView : public QTableView {
+  Q_OBJECT
+
+ public:
+  CursorGridView(CursorTableModel& model, std::vector<int> columns, ui::CellPainter painter, QWidget* parent = nullptr);
+
+  CursorTableModel& Model() const { return model_; }
+  CellPainterDelegate& Delegate() const { return *delegate_; }
+  // Model columns shown, in order.
+  const std::vector<int>& ShownColumns() const { return columns_; }
+
+  // The sheet's key rules: called before the grid's own keys; true when the key was handled. Runs
+  // as a user's command (a guard's silent abort is swallowed there).
+  std::function<bool(QKeyEvent&)> KeyHandler;
+  // Leaving the grid (the focus going elsewhere) drops a pending insert.
+  bool CancelInsertOnExit = false;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+ private:
+  void FollowCursor(int row);
+
+  CursorTableModel& model_;
+  std::vector<int> columns_;
+  CellPainterDelegate* delegate_;
+  bool following_ = false;
+};
+
+class TwinGridView : public QWidget {
+  Q_OBJECT
+
+ public:
+  TwinGridView(CursorTableModel& model, std::vector<int> fixedColumns, std::vector<int> editableColumns,
+               ui::CellPainter fixedPainter, ui::CellPainter editablePainter, QWidget* parent = nullptr);
+
+  CursorGridView& Fixed() const { return *fixed_; }
+  CursorGridView& Editable() const { return *editable_; }
+
+ private:
+  CursorGridView* fixed_;
+  CursorGridView* editable_;
+};
+
+}  // namespace qtgrid

@@ -1,0 +1,445 @@
+// The grid layer over a real small table: the model follows the engine's row notices row by row,
+// reading cells never moves the cursor, edits go through field assignment inside one action,
+// guards' silent aborts leave everything as it was, and the twin views stand on one row.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QLineEdit>
+#include <QScrollBar>
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/qt/CellPainterDelegate.h"
+#include "platform/qt/CursorTableModel.h"
+#include "platform/qt/TwinGridView.h"
+#include "platform/tables/Cursor.h"
+#include "platform/tables/Database.h"
+#include "platform/tables/Errors.h"
+#include "platform/text/DecimalMark.h"
+#include "platform/ui/HeadlessShell.h"
+#include "shell/qt/QtTestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tables;
+using qtgrid::CursorTableModel;
+
+ui::GridColumn Column(int field, const char* name, const char* title, bool readOnly = false) {
+  ui::GridColumn c;
+  c.field = field;
+  c.fieldName = name;
+  c.title = title;
+  c.width = 60;
+  c.readOnly = readOnly;
+  return c;
+}
+
+// Key N0 (10, 20, 30, ...), a number N1 = the row's ordinal, a text N2 "a" on even ordinals else "b".
+class GridTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    folder = fs::path(TEST_OUTPUT_DIR) / "grid" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    session = std::make_unique<Session>();
+    db = &session->Open(folder);
+    TableSchema s;
+    s.fields = {Long("N0"), Number("N1"), Alpha("N2", 10)};
+    s.keyFieldCount = 1;
+    db->CreateTable("Rows.db", s);
+    cur.SetTable(*db, "Rows.db");
+    cur.Open();
+    other.SetTable(*db, "Rows.db");
+    other.Open();
+    for (int i = 0; i < kRows; ++i) other.AppendRecord({int64_t(10 * (i + 1)), double(i), std::string(i % 2 ? "b" : "a")});
+    cur.First();
+    cur.AfterScroll = [this](Cursor&) { ++afterScrolls; };
+    cur.AddListener([this](Cursor&, CursorEvent e) {
+      if (e == CursorEvent::Scrolled) ++scrollNotices;
+    });
+  }
+  void TearDown() override {
+    views.reset();
+    model.reset();
+    cur.Close();
+    other.Close();
+    session.reset();
+  }
+
+  void MakeModel() {
+    model = std::make_unique<CursorTableModel>(
+        cur, std::vector<ui::GridColumn>{Column(0, "", "Klucz", true), Column(1, "", "Liczba"), Column(-1, "N2", "Tekst")},
+        session.get());
+    CountSignals();
+  }
+  void CountSignals() {
+    QObject::connect(model.get(), &QAbstractItemModel::modelReset, [this] { ++resets; });
+    QObject::connect(model.get(), &QAbstractItemModel::rowsInserted,
+                     [this](const QModelIndex&, int a, int) { inserted.push_back(a); });
+    QObject::connect(model.get(), &QAbstractItemModel::rowsRemoved,
+                     [this](const QModelIndex&, int a, int) { removed.push_back(a); });
+    QObject::connect(model.get(), &QAbstractItemModel::rowsMoved,
+                     [this](const QModelIndex&, int a, int, const QModelIndex&, int to) { moved.push_back({a, to}); });
+    QObject::connect(model.get(), &QAbstractItemModel::dataChanged, [this](const QModelIndex& a, const QModelIndex& b) {
+      for (int r = a.row(); r <= b.row(); ++r) changed.push_back(r);
+    });
+  }
+  void ClearCounts() {
+    resets = 0;
+    inserted.clear();
+    removed.clear();
+    moved.clear();
+    changed.clear();
+  }
+  // The grid's keys, row by row, read the way it shows them.
+  std::vector<std::string> GridKeys() const {
+    std::vector<std::string> keys;
+    for (int r = 0; r < model->rowCount(); ++r) keys.push_back(model->data(model->index(r, 0)).toString().toStdString());
+    return keys;
+  }
+  // The keys the cursor's range and filter give, walked on a fresh cursor.
+  std::vector<std::string> CursorKeys() {
+    Cursor w;
+    w.SetTable(*db, "Rows.db");
+    if (!cur.FilterText().empty()) w.SetFilter(cur.FilterText());
+    w.SetFiltered(cur.Filtered());
+    w.Open();
+    std::vector<std::string> keys;
+    for (w.First(); !w.Eof(); w.Next()) keys.push_back(w["N0"].AsString());
+    return keys;
+  }
+  void SeekOther(int key) { ASSERT_TRUE(other.FindKey({int64_t(key)})); }
+
+  static constexpr int kRows = 40;
+  fs::path folder;
+  std::unique_ptr<Session> session;
+  Database* db = nullptr;
+  Cursor cur{"Grid"}, other{"Other"};
+  std::unique_ptr<CursorTableModel> model;
+  std::unique_ptr<qtgrid::TwinGridView> views;
+  int afterScrolls = 0, scrollNotices = 0, resets = 0;
+  std::vector<int> inserted, removed, changed;
+  std::vector<std::pair<int, int>> moved;
+};
+
+// Each change of the table reaches the grid as the rows it touched, never as a reset; the grid's
+// rows stay those of the cursor after every step.
+TEST_F(GridTest, ChangeNoticesTouchOnlyTheirRows) {
+  struct Case {
+    const char* what;
+    std::function<void(GridTest&)> act;
+    std::vector<int> inserted, removed, changed;
+    std::vector<std::pair<int, int>> moved;
+  };
+  const std::vector<Case> cases = {
+      {"another cursor posts a value",
+       [](GridTest& t) {
+         t.SeekOther(50);
+         t.other.Edit();
+         t.other["N1"].SetFloat(7.5);
+         t.other.Post();
+       },
+       {}, {}, {4}, {}},
+      {"the grid's own cursor posts a value",
+       [](GridTest& t) {
+         t.cur.FindKey({int64_t(100)});
+         t.cur.Edit();
+         t.cur["N2"].SetString("z");
+         t.cur.Post();
+       },
+       {}, {}, {9}, {}},
+      {"a row comes between others", [](GridTest& t) { t.other.AppendRecord({int64_t(35), 1.0, std::string("a")}); },
+       {3}, {}, {}, {}},
+      {"a row goes", [](GridTest& t) { t.SeekOther(20), t.other.Delete(); }, {}, {1}, {}, {}},
+      {"a key changes: the row moves down",
+       [](GridTest& t) {
+         t.SeekOther(10);
+         t.other.Edit();
+         t.other["N0"].SetInteger(65);
+         t.other.Post();
+       },
+       {}, {}, {}, {{0, 6}}},
+  };
+  MakeModel();
+  for (const Case& c : cases) {
+    ClearCounts();
+    c.act(*this);
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(inserted, c.inserted);
+    EXPECT_EQ(removed, c.removed);
+    EXPECT_EQ(moved, c.moved);
+    for (int r : c.changed) EXPECT_NE(std::find(changed.begin(), changed.end(), r), changed.end()) << r;
+    // No other row was told to repaint (a moved row repaints where it lands).
+    for (int r : changed) {
+      const bool expected = std::find(c.changed.begin(), c.changed.end(), r) != c.changed.end() ||
+                            (!c.moved.empty() && r == 5) || r == model->CurrentRow();
+      EXPECT_TRUE(expected) << "row " << r << " repainted";
+    }
+    EXPECT_EQ(GridKeys(), CursorKeys());
+  }
+}
+
+// Under a filter a change can bring a row in or take it out; a new filter is the one reset; an
+// emptied table takes every row out at once.
+TEST_F(GridTest, FilterChangesAndEmptying) {
+  cur.SetFilter("N2 = 'a'");
+  cur.SetFiltered(true);
+  MakeModel();
+  ASSERT_EQ(model->rowCount(), kRows / 2);
+
+  SeekOther(30);  // shown ("a")
+  other.Edit();
+  other["N2"].SetString("b");
+  other.Post();
+  EXPECT_EQ(removed, std::vector<int>{1});
+  SeekOther(40);  // hidden ("b")
+  other.Edit();
+  other["N2"].SetString("a");
+  other.Post();
+  EXPECT_EQ(inserted, std::vector<int>{1});
+  EXPECT_EQ(resets, 0);
+  EXPECT_EQ(GridKeys(), CursorKeys());
+
+  cur.SetFilter("N2 = 'b'");
+  EXPECT_EQ(resets, 1);
+  EXPECT_EQ(GridKeys(), CursorKeys());
+
+  ClearCounts();
+  cur.DisableControls();
+  for (int k : {50, 70, 90}) {
+    SeekOther(k);
+    other.Delete();
+  }
+  EXPECT_TRUE(removed.empty()) << "held back while controls are disabled";
+  cur.EnableControls();
+  EXPECT_EQ(resets, 1);
+  EXPECT_EQ(GridKeys(), CursorKeys());
+
+  ClearCounts();
+  other.EmptyTable();
+  EXPECT_EQ(resets, 0);
+  EXPECT_EQ(model->rowCount(), 0);
+  EXPECT_EQ(removed.size(), 1u);
+}
+
+// Reading every cell and painting a view read the rows where they lie: the cursor stays and no
+// scroll event fires.
+TEST_F(GridTest, ReadingAndPaintingNeverMoveTheCursor) {
+  cur.FindKey({int64_t(120)});
+  const size_t at = cur.RowIndex();
+  MakeModel();
+  const int scrolls = afterScrolls, notices = scrollNotices;
+  for (int r = 0; r < model->rowCount(); ++r)
+    for (int c = 0; c < model->columnCount(); ++c) {
+      (void)model->data(model->index(r, c), Qt::DisplayRole);
+      (void)model->data(model->index(r, c), Qt::EditRole);
+    }
+  EXPECT_EQ(model->data(model->index(3, 2)).toString(), "b");
+  EXPECT_EQ(model->data(model->index(3, 0)).toString(), "40");
+  int painted = 0;
+  views = std::make_unique<qtgrid::TwinGridView>(
+      *model, std::vector<int>{0}, std::vector<int>{1, 2}, nullptr,
+      [&](const ui::GridRow& row, int column, const ui::CellState&, ui::CellLook& look) {
+        ++painted;
+        // A painter reads other fields of the row it paints, not the cursor's row.
+        if (column == 1 && row.Text(2) == "a") look.background = ui::RgbOf(255, 255, 0);
+      });
+  views->resize(400, 300);
+  views->show();
+  (void)views->grab();
+  EXPECT_GT(painted, 0);
+  EXPECT_EQ(cur.RowIndex(), at);
+  EXPECT_EQ(afterScrolls, scrolls);
+  EXPECT_EQ(scrollNotices, notices);
+}
+
+// A cell committed through the delegate is a field assignment: the field's change handler runs
+// inside one journal action, and the row is posted when the grid leaves it.
+TEST_F(GridTest, DelegateEditAssignsTheField) {
+  MakeModel();
+  views = std::make_unique<qtgrid::TwinGridView>(*model, std::vector<int>{0}, std::vector<int>{1, 2}, nullptr, nullptr);
+  views->resize(400, 300);
+  views->show();
+  int changes = 0, depth = -1;
+  cur["N1"].OnChange = [&](Field& f) {
+    ++changes;
+    depth = session->ActionDepth();
+    f.Owner()["N2"].SetString("wyl");  // a computed value, shown at once
+  };
+  auto& grid = views->Editable();
+  const QModelIndex cell = model->index(2, 1);
+  grid.setCurrentIndex(cell);
+  ASSERT_EQ(cur["N0"].AsInteger(), 30);
+  grid.edit(cell);
+  auto* editor = grid.findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  const QString twelveAndHalf = QString("12") + QChar(text::DecimalSeparator) + "5";
+  editor->setText(twelveAndHalf);
+  grid.itemDelegate()->setModelData(editor, model.get(), cell);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(depth, 1);
+  EXPECT_EQ(cur.State(), DataSetState::Edit) << "posted when the row is left";
+  EXPECT_EQ(model->data(model->index(2, 2)).toString(), "wyl");
+  EXPECT_EQ(model->data(model->index(2, 1)).toString(), twelveAndHalf);
+  grid.setCurrentIndex(model->index(3, 1));
+  EXPECT_EQ(cur.State(), DataSetState::Browse);
+  EXPECT_EQ(cur["N0"].AsInteger(), 40);
+  SeekOther(30);
+  EXPECT_DOUBLE_EQ(other["N1"].AsFloat(), 12.5);
+  EXPECT_EQ(other["N2"].AsString(), "wyl");
+
+  // Posting at once: the table has the value when the cell is committed.
+  model->PostAtOnce = true;
+  EXPECT_TRUE(model->setData(model->index(5, 2), "q"));
+  EXPECT_EQ(cur.State(), DataSetState::Browse);
+  SeekOther(60);
+  EXPECT_EQ(other["N2"].AsString(), "q");
+  // A read-only column takes nothing.
+  EXPECT_FALSE(model->setData(model->index(5, 0), "99"));
+}
+
+// A guard's silent abort, in a field's change handler, before a post or before a move, stops at the
+// grid: the table, the cursor and the views stay as they were, and no box shows. Any other error
+// is shown in a box and goes no further.
+TEST_F(GridTest, RefusalsLeaveTableAndGridAsTheyWere) {
+  ui::HeadlessShell shell;
+  ui::ScopedShell scoped(shell);
+  MakeModel();
+  views = std::make_unique<qtgrid::TwinGridView>(*model, std::vector<int>{0}, std::vector<int>{1, 2}, nullptr, nullptr);
+  views->show();
+  cur["N1"].OnChange = [](Field& f) {
+    if (f.AsFloat() == 13) throw SilentAbort();
+    if (f.AsFloat() == 666) throw std::runtime_error("Zła wartość");
+  };
+  struct Case {
+    const char* what;
+    std::function<bool(GridTest&)> act;
+    size_t boxes;
+  };
+  const std::vector<Case> cases = {
+      {"a change handler aborts", [](GridTest& t) { return t.model->setData(t.model->index(4, 1), "13"); }, 0},
+      {"a change handler raises", [](GridTest& t) { return t.model->setData(t.model->index(4, 1), "666"); }, 1},
+      {"a post guard aborts the move that posts",
+       [](GridTest& t) {
+         t.cur.BeforePost = [](Cursor&) { throw SilentAbort(); };
+         t.model->setData(t.model->index(4, 2), "x");
+         t.views->Editable().setCurrentIndex(t.model->index(9, 1));
+         const bool stayed = t.views->Editable().currentIndex().row() == 4 && t.views->Fixed().currentIndex().row() == 4;
+         t.cur.BeforePost = nullptr;
+         t.cur.Cancel();
+         return !stayed;
+       },
+       0},
+      {"a scroll guard aborts a key move",
+       [](GridTest& t) {
+         t.cur.BeforeScroll = [](Cursor&) { throw SilentAbort(); };
+         QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+         QApplication::sendEvent(&t.views->Editable(), &down);
+         t.cur.BeforeScroll = nullptr;
+         return t.views->Editable().currentIndex().row() != 4;
+       },
+       0},
+  };
+  cur.FindKey({int64_t(50)});
+  QApplication::processEvents();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    shell.ClearCalls();
+    ClearCounts();
+    EXPECT_FALSE(c.act(*this));
+    EXPECT_EQ(shell.Calls().size(), c.boxes);
+    EXPECT_EQ(cur.State(), DataSetState::Browse);
+    EXPECT_EQ(cur["N0"].AsInteger(), 50);
+    EXPECT_EQ(model->CurrentRow(), 4);
+    EXPECT_EQ(views->Editable().currentIndex().row(), 4);
+    EXPECT_EQ(model->data(model->index(4, 1)).toString(), "4");
+    EXPECT_EQ(model->data(model->index(4, 2)).toString(), "a");
+    EXPECT_EQ(GridKeys(), CursorKeys());
+  }
+}
+
+// A pending insert shows as a row of its own where the cursor stands, becomes a table row when
+// posted (no reset), and is dropped when the grid is left.
+TEST_F(GridTest, PendingInsertShowsAndIsDroppedWhenTheGridIsLeft) {
+  MakeModel();
+  views = std::make_unique<qtgrid::TwinGridView>(*model, std::vector<int>{0}, std::vector<int>{1, 2}, nullptr, nullptr);
+  views->Editable().CancelInsertOnExit = true;
+  auto* elsewhere = new QLineEdit(views.get());
+  views->layout()->addWidget(elsewhere);
+  views->show();
+  views->activateWindow();
+  ASSERT_TRUE(qttest::WaitUntil([&] { return views->isActiveWindow(); }));
+  cur.FindKey({int64_t(30)});
+  cur.Insert();
+  EXPECT_EQ(model->rowCount(), kRows + 1);
+  EXPECT_EQ(inserted, std::vector<int>{2});
+  EXPECT_EQ(model->CurrentRow(), 2);
+  EXPECT_EQ(views->Fixed().currentIndex().row(), 2);
+  cur["N0"].SetInteger(25);
+  EXPECT_EQ(model->data(model->index(2, 0)).toString(), "25");
+  ClearCounts();
+  cur.Post();
+  EXPECT_EQ(resets, 0);
+  EXPECT_EQ(model->rowCount(), kRows + 1);
+  EXPECT_EQ(GridKeys(), CursorKeys());
+
+  views->Editable().setFocus();
+  ASSERT_TRUE(qttest::WaitUntil([&] { return views->Editable().hasFocus(); }));
+  cur.Insert();
+  ASSERT_EQ(model->rowCount(), kRows + 2);
+  elsewhere->setFocus();
+  ASSERT_TRUE(qttest::WaitUntil([&] { return elsewhere->hasFocus(); }));
+  EXPECT_EQ(cur.State(), DataSetState::Browse);
+  EXPECT_EQ(model->rowCount(), kRows + 1);
+}
+
+// The fixed and the editable grid stand on the cursor's row, whoever moves it, and scroll together.
+TEST_F(GridTest, TwinViewsShareTheRowAndTheScrolling) {
+  MakeModel();
+  views = std::make_unique<qtgrid::TwinGridView>(*model, std::vector<int>{0}, std::vector<int>{1, 2}, nullptr, nullptr);
+  views->resize(400, 200);
+  views->show();
+  views->Editable().setFocus();
+  QApplication::processEvents();
+  auto rows = [&] {
+    return std::vector<int>{model->CurrentRow(), views->Fixed().currentIndex().row(),
+                            views->Editable().currentIndex().row()};
+  };
+  cur.FindKey({int64_t(170)});  // code moves the cursor
+  EXPECT_EQ(rows(), (std::vector<int>{16, 16, 16}));
+  const int scrolls = afterScrolls;
+  QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+  QApplication::sendEvent(&views->Editable(), &end);
+  EXPECT_EQ(rows(), (std::vector<int>{kRows - 1, kRows - 1, kRows - 1}));
+  EXPECT_EQ(cur["N0"].AsInteger(), 10 * kRows);
+  EXPECT_EQ(afterScrolls, scrolls + 1) << "one user move, one scroll event";
+  QApplication::processEvents();
+  EXPECT_GT(views->Editable().verticalScrollBar()->value(), 0);
+  EXPECT_EQ(views->Fixed().verticalScrollBar()->value(), views->Editable().verticalScrollBar()->value());
+  views->Editable().verticalScrollBar()->setValue(3);
+  EXPECT_EQ(views->Fixed().verticalScrollBar()->value(), 3);
+  // Tab goes from cell to cell, on the same row.
+  views->Editable().setCurrentIndex(model->index(5, 1));
+  QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+  QApplication::sendEvent(&views->Editable(), &tab);
+  EXPECT_EQ(views->Editable().currentIndex(), model->index(5, 2));
+  EXPECT_EQ(cur["N0"].AsInteger(), 60);
+  // The sheet's key hook comes first.
+  int hooked = 0;
+  views->Editable().KeyHandler = [&](QKeyEvent& e) { return e.key() == Qt::Key_Down && ++hooked; };
+  QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+  QApplication::sendEvent(&views->Editable(), &down);
+  EXPECT_EQ(hooked, 1);
+  EXPECT_EQ(model->CurrentRow(), 5);
+}
+
+}  // namespace
