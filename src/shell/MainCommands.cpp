@@ -121,18 +121,6 @@ std::vector<std::string> KeysBoundTwice(const std::vector<MainCommandEntry>& tab
   return twice;
 }
 
-int ToggledSidewaysSwitch(int value) { return value == 0 ? 1 : 0; }
-
-bool ConfirmCopyUp() {
-  return ui::Shell().AskYesNo("Uwaga !", "Kopiowanie w górę (do końca poprzedniej wartości).", "Kontynuować ?") ==
-         ui::TModalAnswer::Yes;
-}
-
-bool ConfirmCopyDown() {
-  return ui::Shell().AskYesNo("Uwaga !", "Kopiowanie w dół (do końca następnej wartości).", "Kontynuować ?") ==
-         ui::TModalAnswer::Yes;
-}
-
 bool TMainCommands::Enabled(MainCommand command) const {
   const MainCommandEntry* e = FindMainCommand(command);
   if (!e || !e->Available) return false;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "sheets/SheetCommands.h"
+
 namespace shell {
 
 class TFormMain;
@@ -63,13 +65,10 @@ const MainCommandEntry* FindMainCommand(MainCommand command);
 // (a key bound twice in one window fires nothing). The table's own keys must give none.
 std::vector<std::string> KeysBoundTwice(const std::vector<MainCommandEntry>& table);
 
-// The sideways-cursor switch of a sheet (CONFIG K2 to K6): 0 becomes 1, any other value 0.
-int ToggledSidewaysSwitch(int value);
-
-// The questions the sheets ask before Ctrl+PgUp and Ctrl+PgDn copy a value over a run of rows;
-// true on yes.
-bool ConfirmCopyUp();
-bool ConfirmCopyDown();
+// The sheets' own commands that the key set shares.
+using sheets::ToggledSidewaysSwitch;
+using sheets::ConfirmCopyUp;
+using sheets::ConfirmCopyDown;
 
 inline constexpr const char* kRestorePointHint =
     "Zapis punktu przywracania dostepny jest po wprowadzeniu zmian w projekcie.";

@@ -18,11 +18,9 @@
 
 #include <stdlib.h>
 
-// The entry Qt's own key simulation uses: a key press goes through the application's shortcut
-// map as a key from the window system would.
-Q_WIDGETS_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
-                                                   const QString& text = QString(), bool autorep = false,
-                                                   ushort count = 1);
+// QTest declares the entry its own key simulation uses (qt_sendShortcutOverrideEvent): a key
+// press goes through the application's shortcut map as a key from the window system would.
+#include <QTest>
 
 namespace qttest {
 
