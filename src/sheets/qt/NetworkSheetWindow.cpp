@@ -53,8 +53,12 @@ int WidthOf(const NetworkColumn& c) {
   for (const QString& line : Q(c.Title).split('\n')) widest = std::max(widest, m.horizontalAdvance(line));
   widest = std::max(widest, m.horizontalAdvance(Q(c.Group)));
   // Painted structure texts are longer than their titles ("włączenie do odgał. nr 1.1").
-  if (c.Field == "PZ" || c.Field == "Ozn2") widest = std::max(widest, m.horizontalAdvance("włączenie do przył. nr 1.1.1"));
+  if (c.Field == "PZ") widest = std::max(widest, m.horizontalAdvance("włączenie do przył. nr 1.1.1"));
   if (c.Field == "Kolektor") widest = std::max(widest, m.horizontalAdvance("magistrala 1.1.1"));
+  if (c.Field == "Ozn2") widest = std::max(widest, m.horizontalAdvance("przył. 1.1.1") + 40);
+  // An automatic value shows in full ("1/D[mm]").
+  if (const std::optional<AutoValue> v = AutoValueFor(c.Field, AutoValueInput{}))
+    widest = std::max(widest, m.horizontalAdvance(Q(v->Shown)));
   return std::max(40, widest + 14);
 }
 
@@ -231,15 +235,12 @@ QWidget* NetworkSheetWindow::BuildOutletsPage() {
   auto* page = new QWidget();
   auto* layout = new QVBoxLayout(page);
   layout->setContentsMargins(2, 2, 2, 2);
-  auto* row = new QHBoxLayout();
-  row->addWidget(new QLabel("Opis wylotu:", page));
   description_ = new QLineEdit(page);
   description_->setObjectName(Q(ctl::FormSiec.DBEditWylot.Name));
   description_->setReadOnly(true);
   description_->setFocusPolicy(Qt::NoFocus);
   description_->setStyleSheet("QLineEdit { background: yellow; }");
-  row->addWidget(description_, 1);
-  layout->addLayout(row);
+  layout->addWidget(description_);
   layout->addWidget(BuildGrids(NetworkPage::Outlets, page), 1);
   connect(model_, &qtgrid::CursorTableModel::currentRowChanged, this, [this] { RefreshDescription(); });
   connect(model_, &QAbstractItemModel::dataChanged, this, [this] { RefreshDescription(); });
