@@ -122,7 +122,6 @@ NetworkSheetWindow::NetworkSheetWindow(data::Program& p, QWidget* parent)
   auto* expand = new QPushButton("Rozwiń", this);
   expand->setObjectName(Q(ctl::FormSiec.SBTop.Name));
   bound_.push_back({ctl::FormSiec.SBTop, expand});
-  expand->setToolTip("<F11>");
   top->addWidget(expand);
   layout->addLayout(top);
 
