@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -29,6 +30,7 @@
 #include "sheets/qt/NetworkSheetWindow.h"
 #include "shell/MainFormFixture.h"
 #include "shell/qt/MainWindow.h"
+#include "shell/qt/QtShell.h"
 #include "shell/qt/QtTestSupport.h"
 #include "shell/qt/Startup.h"
 
@@ -335,6 +337,20 @@ TEST_F(NetworkSheetWindowTest, TheCopyDialogKeepsItsNumbersInRangeAndCancelCopie
   EXPECT_EQ(Profile().RecordCount(), 5);
   EXPECT_EQ(Profile().Fields(field::Pkt).AsString(), "W3");
   EXPECT_EQ(sheet->Model().rowCount(), 5);
+}
+
+TEST_F(NetworkSheetWindowTest, TheTipAboutCtrlArrowsComesOnEvery101stPageChange) {
+  std::vector<int> tips;
+  for (int change = 1; change <= 202; ++change) {
+    ShowPage(change % 2 ? NetworkPage::Outlets : NetworkPage::Structure);
+    QWidget* strip = run->Shell()->HintStrip();
+    if (!strip || !strip->isVisible()) continue;
+    auto* text = strip->findChild<QLabel*>("HintText");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), QString::fromUtf8(kPageChangeTip));
+    tips.push_back(change);
+  }
+  EXPECT_EQ(tips, (std::vector<int>{101, 202}));
 }
 
 // The colour of the pixels of one cell: how many of each.
