@@ -241,6 +241,20 @@ struct FormSiecControls {
   CTL(DBGrid1);
   CTL(DBGrid2);
   CTL(DBGrid3);
+  // The fixed grids beside them.
+  CTL(DBGrid11);
+  CTL(DBGrid12);
+  CTL(DBGrid13);
+  // The buttons of "STRUKTURA" and the sheet's "Rozwiń".
+  CTL(BKopiuj);
+  CTL(BObrot);
+  CTL(BDodaj);
+  CTL(BUsun);
+  CTL(BSzukaj);
+  CTL(SBPlanTrasy);
+  CTL(SBTop);
+  // The automatic outlet description above "WYLOTY" (its text).
+  CTL(DBEditWylot);
   // Checked while the grid's last key was the Down arrow.
   CTL(MovedDown);
   // The active page: 0 "STRUKTURA" (TabSheet1), 1 "WYLOTY", 2 "PARAMETRY".

@@ -20,18 +20,6 @@ R Ask(const std::function<R(A...)>& f, R otherwise, A... a) {
 
 }  // namespace
 
-int ToggledSidewaysSwitch(int value) { return value == 0 ? 1 : 0; }
-
-bool ConfirmCopyUp() {
-  return ui::Shell().AskYesNo("Uwaga !", "Kopiowanie w górę (do końca poprzedniej wartości).", "Kontynuować ?") ==
-         ui::TModalAnswer::Yes;
-}
-
-bool ConfirmCopyDown() {
-  return ui::Shell().AskYesNo("Uwaga !", "Kopiowanie w dół (do końca następnej wartości).", "Kontynuować ?") ==
-         ui::TModalAnswer::Yes;
-}
-
 SheetBehaviour::SheetBehaviour(SheetTraits traits, SheetShellLink& shell, SheetSteps steps)
     : traits_(std::move(traits)), shell_(shell), steps_(std::move(steps)) {}
 

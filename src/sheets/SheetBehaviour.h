@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "sheets/SheetCommands.h"
+
 namespace sheets {
 
 inline constexpr const char* kExpandCaption = "Rozwiń";
@@ -63,14 +65,6 @@ struct SheetSteps {
   std::function<void()> TakeFocus;            // the window itself, after the page tip
   std::function<void(const std::string& caption)> SetCaption;
 };
-
-// Alt+Enter: a sheet's sideways-cursor switch (CONFIG K2 to K6): 0 becomes 1, any other value 0.
-int ToggledSidewaysSwitch(int value);
-
-// The questions the sheets ask before Ctrl+PgUp and Ctrl+PgDn copy a value over a run of rows;
-// true on yes.
-bool ConfirmCopyUp();
-bool ConfirmCopyDown();
 
 struct SheetGeometry {
   int Left = 0, Top = 0, Width = 0, Height = 0;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "sheets/SheetCommands.h"
+
 namespace shell {
 
 class TFormMain;
@@ -62,6 +64,11 @@ const MainCommandEntry* FindMainCommand(MainCommand command);
 // The keys that more than one entry binds, compared as key sequences in their canonical text
 // (a key bound twice in one window fires nothing). The table's own keys must give none.
 std::vector<std::string> KeysBoundTwice(const std::vector<MainCommandEntry>& table);
+
+// The sheets' own commands that the key set shares.
+using sheets::ToggledSidewaysSwitch;
+using sheets::ConfirmCopyUp;
+using sheets::ConfirmCopyDown;
 
 inline constexpr const char* kRestorePointHint =
     "Zapis punktu przywracania dostepny jest po wprowadzeniu zmian w projekcie.";

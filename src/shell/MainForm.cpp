@@ -38,6 +38,7 @@
 #include "platform/text/DecimalMark.h"
 #include "platform/ui/MessageLog.h"
 #include "platform/ui/ShellServices.h"
+#include "sheets/NetworkSheet.h"
 #include "shell/VersionCheck.h"
 
 namespace shell {
@@ -250,6 +251,7 @@ void TFormMain::InstallHooks() {
   h.ResumeAutosave = [this] { ResumeAutosave(); };
   h.UpdateFileLabel = [this] { host_.Refresh(); };
   h.RefreshWindowCaptions = [this] { host_.Refresh(); };
+  h.RecalculateProfileAfterChange = [this] { sheets::network::RecalculateProfileAfterChange(p_); };
   h.CloseMainWindow = [this] { host_.RequestClose(); };
   h.EnableMainCommands = [this](bool on) {
     CommandsEnabled = on;

@@ -54,7 +54,7 @@ void CellPainterDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
   const QColor back = look.background ? ToColor(*look.background) : opt.palette.color(QPalette::Base);
   const QColor fore = look.textColour ? ToColor(*look.textColour) : opt.palette.color(QPalette::Text);
   p->fillRect(opt.rect, back);
-  if (look.hatch) p->fillRect(opt.rect, QBrush(fore, Qt::BDiagPattern));
+  if (look.hatch) p->fillRect(opt.rect, QBrush(look.hatchColour ? ToColor(*look.hatchColour) : fore, Qt::BDiagPattern));
   if (state.focused) {
     p->setPen(fore);
     p->drawRect(opt.rect.adjusted(0, 0, -1, -1));

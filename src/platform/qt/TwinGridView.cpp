@@ -62,8 +62,8 @@ void CursorGridView::currentChanged(const QModelIndex& current, const QModelInde
 void CursorGridView::keyPressEvent(QKeyEvent* e) {
   if (KeyHandler) {
     bool handled = false;
-    model_.RunUserCommand([&] { handled = KeyHandler(*e); });
-    if (handled) {
+    // A guard's silent abort ends the key event too: the grid must not act on it.
+    if (!model_.RunUserCommand([&] { handled = KeyHandler(*e); }) || handled) {
       e->accept();
       return;
     }

@@ -52,6 +52,7 @@ struct CellLook {
   std::optional<tables::Field::Align> alignment;
   bool bold = false;
   bool hatch = false;  // a backward-diagonal hatch under the text
+  std::optional<Rgb> hatchColour;  // else the text's colour
 };
 
 // The sheet's cell painting: the grid's column index (into its column list), the row and the state.

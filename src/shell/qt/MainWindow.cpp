@@ -28,6 +28,7 @@
 #include "data/RowFields.h"
 #include "data/SettingsModules.h"
 #include "platform/tables/Cursor.h"
+#include "sheets/qt/NetworkSheetWindow.h"
 #include "shell/SingleInstance.h"
 #include "shell/qt/FolderSettingsWindow.h"
 #include "shell/qt/WorkstationPanels.h"
@@ -517,6 +518,7 @@ GroupWindow& MainWindow::CreateGroupWindow(int number) {
                                 "PlanView", "ProfileView"};
   auto w = std::make_unique<GroupWindow>(number, names[number], caption, g ? QString::fromUtf8(g->purpose) : QString());
   w->resize(w->width(), placement_.LowerOffset());
+  if (number == 2) w->SetContent(new sheets::network::NetworkSheetWindow(p_));
   w->Open = [this](GroupWindow& win) {
     if (!win.isVisible()) OpenGroupWindow(win);
     win.raise();

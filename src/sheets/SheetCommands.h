@@ -1,0 +1,22 @@
+#pragma once
+// Commands every data sheet runs from its grids' keys and that the main window's key set shares:
+// the copy questions of Ctrl+PgUp / Ctrl+PgDn and the sideways-cursor switch of Alt+Enter.
+namespace data {
+class Program;
+}
+
+namespace sheets {
+
+// The questions the sheets ask before Ctrl+PgUp and Ctrl+PgDn copy a value over a run of rows;
+// true on yes.
+bool ConfirmCopyUp();
+bool ConfirmCopyDown();
+
+// The sideways-cursor switch of a sheet (CONFIG K2 to K6): 0 becomes 1, any other value 0.
+int ToggledSidewaysSwitch(int value);
+
+// Alt+Enter in sheet `group` (2..6): its switch flipped and posted as one action, the captions
+// refreshed. The caller ends the key event (the key never reaches the grid).
+void ToggleSidewaysCursor(data::Program& p, int group);
+
+}  // namespace sheets
