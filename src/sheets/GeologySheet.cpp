@@ -2,6 +2,7 @@
 
 #include "data/ControlNames.h"
 #include "data/MainCursorSet.h"
+#include "data/ObjectEvents.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
 #include "data/TableEventSupport.h"
@@ -64,6 +65,8 @@ int GeologySheet::SelectedField(GeologyGrid grid) {
 }
 
 void GeologySheet::Shown() {
+  data::ShowLayerDetails(p_);
+  data::ShowBoreholeDetails(p_);
   boreholeClicks_.Reset();
   layerClicks_.Reset();
 }

@@ -64,7 +64,8 @@ class GeologySheet {
   // The N-number of a grid's selected column (-1 none).
   int SelectedField(GeologyGrid grid);
 
-  // Shown: both click counts start again. The refresh timer: automatic values on.
+  // Shown: both panels filled from the current rows, both click counts start again. The refresh
+  // timer: automatic values on.
   void Shown();
   void RefreshTimer() { ShowAutoValues = true; }
   // Leaving the sheet: pending edits and inserts of both cursors are cancelled.

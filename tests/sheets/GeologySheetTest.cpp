@@ -192,6 +192,31 @@ TEST_F(GeologySheetTest, CopyKeysCopyToTheNeighbourOrOverTheFollowingRun) {
   EXPECT_EQ(rc1(), (M{{5, "96.00"}, {10, "96.00"}, {15, "97.50"}, {20, "98.00"}, {25, "98.00"}}));
 }
 
+TEST_F(GeologySheetTest, ShowingFillsBothPanelsFromTheCurrentRowsAndRestartsTheClickCounts) {
+  const auto& f = ctl::FormGeologia;
+  {
+    // Moved and written under the busy flag, the panels are not refilled.
+    datatest::Busy busy(p());
+    GoTo(Boreholes(), 15);
+    Boreholes().Edit();
+    Boreholes().Fields(field::Opis2).SetString("glina|piasek|||||");
+    Boreholes().Post();
+    GoTo(Layers(), 7);
+    Layers().Edit();
+    Layers().Fields(field::Ozn2).SetString("|2.5||||||");
+    Layers().Post();
+  }
+  ASSERT_NE(p().Controls.Text(f.LabelOdwiert), "B15");
+  for (int i = 0; i < 3; ++i) sheet->PanelClick(GeologyPanel::Layer);
+  sheet->Shown();
+  EXPECT_EQ(p().Controls.Text(f.LabelOdwiert), "B15");
+  EXPECT_EQ(p().Controls.Text(f.OO[0]), "glina");
+  EXPECT_EQ(p().Controls.Text(f.OO[1]), "piasek");
+  EXPECT_EQ(p().Controls.Text(f.OP[0]), "");
+  EXPECT_EQ(p().Controls.Text(f.OP[1]), "2.5");
+  EXPECT_EQ(sheet->ClickCount(GeologyPanel::Layer), 0);
+}
+
 TEST_F(GeologySheetTest, DownArrowMarksTheGridForTheDataModule) {
   Select(GeologyGrid::Layers, field::Typ);
   sheet->GridKeyDown(GeologyGrid::Layers, GeologyKey::Down, {});
@@ -203,7 +228,6 @@ TEST_F(GeologySheetTest, DownArrowMarksTheGridForTheDataModule) {
 TEST_F(GeologySheetTest, JoinedFieldsKeepEmptyPiecesAndReadBackIntoTheSameEdits) {
   const auto& f = ctl::FormGeologia;
   GoTo(Boreholes(), 10);
-  data::ShowBoreholeDetails(p());
   p().Controls.SetText(f.ZO[0], "1.5");
   p().Controls.SetText(f.ZO[2], "4");
   sheet->JoinedFieldChanged(JoinedGroup::ZO);
