@@ -304,7 +304,9 @@ TEST_F(GeologySheetTest, RowClipboardPastesABoreholeFromEitherPage) {
   ASSERT_EQ(mats.size(), 6u);
   EXPECT_EQ(mats.at(25), "B25");
   EXPECT_EQ(mats.at(30), "B25");
-  EXPECT_EQ(Column("odwiert", field::RC1).count(25), 1u);
+  // Every copied field came along, not only the designation.
+  EXPECT_EQ(Column("odwiert", field::RC1).at(25), "99.00");
+  EXPECT_EQ(Column("odwiert", field::RC1).at(30), "99.00");
   // A later copy of an empty row keeps pasting on.
   GoTo(Layers(), 7);
   sheet->CopyRow();
