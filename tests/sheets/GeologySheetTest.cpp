@@ -190,6 +190,13 @@ TEST_F(GeologySheetTest, CopyKeysCopyToTheNeighbourOrOverTheFollowingRun) {
   EXPECT_EQ(Boreholes().Fields(field::Mb).AsFloat(), 5);
   EXPECT_THROW(sheet->GridKeyDown(GeologyGrid::Boreholes, GeologyKey::Up, ctrl), tables::SilentAbort);
   EXPECT_EQ(rc1(), (M{{5, "96.00"}, {10, "96.00"}, {15, "97.50"}, {20, "98.00"}, {25, "98.00"}}));
+
+  // Ctrl+PgUp asks its own question and runs upwards.
+  sheet->Links.ConfirmCopyUp = [] { return true; };
+  GoTo(Boreholes(), 20);
+  EXPECT_THROW(sheet->GridKeyDown(GeologyGrid::Boreholes, GeologyKey::PageUp, ctrl), tables::SilentAbort);
+  EXPECT_EQ(rc1(), (M{{5, "96.00"}, {10, "96.00"}, {15, "98.00"}, {20, "98.00"}, {25, "98.00"}}));
+  EXPECT_EQ(asked, 1);
 }
 
 TEST_F(GeologySheetTest, ShowingFillsBothPanelsFromTheCurrentRowsAndRestartsTheClickCounts) {
