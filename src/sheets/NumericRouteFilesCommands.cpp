@@ -126,6 +126,7 @@ struct ImportState {
   std::string ProfilePkt;
   int64_t Count = 1;
   double X = 0, Y = 0, Chainage = 0;
+  double Az = 0;  // the direction of the segment ending at the previous node
   std::string Name;
   bool HasName = false;
 };
@@ -149,6 +150,13 @@ void AppendRouteRow(Cursor& rows, const RowKeys& k, const FilePoint& pt, bool te
   rows.Fields(field::Mb).SetFloat(chainage);
   rows.Fields(field::ID).SetString(terrain ? "punkt" : "PZ");
   rows.Fields(field::Odl).SetFloat(step);
+  if (!terrain) {
+    // The segment's direction and deflection, as ComputeSegmentAzimuth and ComputeDeflectionAngle
+    // give them from the node before: set with the row, not by two more posts after a seek.
+    const double az = compute::SegmentAzimuth(pt.X - prev.X, pt.Y - prev.Y, step, prev.Az);
+    rows.Fields(field::Az).SetFloat(az);
+    rows.Fields(field::Kt).SetFloat(compute::DeflectionAngle(az, prev.Az));
+  }
   rows.Fields(field::OtherEnd(field::Mb)).SetFloat(step);
   rows.Fields(field::OtherEnd(field::Odl)).SetFloat(step);
   rows.Fields(field::X).SetFloat(pt.X);
@@ -309,6 +317,7 @@ bool ReadRoutePointFile(data::Program& p, const FileRequest& request, bool terra
     s.Y = nodes.Fields(field::Y).AsFloat();
     s.Name = nodes.Fields(field::Pkt).AsString();
     s.HasName = true;
+    s.Az = nodes.Fields(field::Az).AsFloat();
     s.Chainage = nodes.Fields(field::Mb).AsFloat();
     s.Count = nodes.RecordCount();
   }
@@ -390,6 +399,7 @@ bool ReadRoutePointFile(data::Program& p, const FileRequest& request, bool terra
         }
         s.Name = nodes.Fields(field::Pkt).AsString();
         s.HasName = true;
+        s.Az = nodes.Fields(field::Az).AsFloat();
         typ = rq.Format.Has(kTyp) ? "" : nodes.Fields(field::Typ).AsString();
         rodz = rq.Format.Has(kRodz) ? "" : nodes.Fields(field::Rodz).AsString();
         odn = rq.Format.Has(kDk) ? "" : nodes.Fields(field::OtherEnd(field::Dn)).AsString();
@@ -427,8 +437,7 @@ bool ReadRoutePointFile(data::Program& p, const FileRequest& request, bool terra
             }
           }
         } else {
-          AppendRouteRow(rows, keys, pt, true, "", ImportState{s.ProfilePkt, 0, s.X, s.Y, 0, "", false}, chainage,
-                         step, "", "", "");
+          AppendRouteRow(rows, keys, pt, true, "", s, chainage, step, "", "", "");
           changed = true;
         }
       } else {
@@ -437,9 +446,7 @@ bool ReadRoutePointFile(data::Program& p, const FileRequest& request, bool terra
         AppendRouteRow(rows, keys, pt, false, pointName, s, chainage, step, rq.Format.Has(kTyp) ? pt.Typ : typ,
                        rq.Format.Has(kRodz) ? pt.Rodz : rodz, rq.Format.Has(kDk) ? pt.Dk : odn);
         changed = true;
-        dp.LocateTrasaPomByNr(rows.Fields(field::Nr).AsInteger());
-        compute::ComputeSegmentAzimuth();
-        compute::ComputeDeflectionAngle();
+        s.Az = rows.Fields(field::Az).AsFloat();
         pointName = rows.Fields(field::Pkt).AsString();
       }
       s.X = pt.X;

@@ -374,6 +374,16 @@ TEST_F(NumericRouteFilesTest, RouteWrittenAndReadBackGivesEqualTables) {
   tables::Cursor& all = P().DP->TrasaAll;
   all.Last();
   EXPECT_NEAR(all.Fields(field::Mb).AsFloat(), 10 + 20.5 + 0.0001, 1e-6);
+  // Directions and deflections: east, then south (a right turn), then the same place (no turn).
+  std::vector<std::pair<double, double>> angles;
+  for (all.First(); !all.Eof(); all.Next())
+    angles.emplace_back(all.Fields(field::Az).AsFloat(), all.Fields(field::Kt).AsFloat());
+  ASSERT_EQ(angles.size(), 4u);
+  EXPECT_EQ(angles[1], std::make_pair(0.0, 0.0));
+  EXPECT_NEAR(angles[2].first, 270, 1e-9);
+  EXPECT_NEAR(angles[2].second, -90, 1e-9);
+  EXPECT_NEAR(angles[3].first, 270, 1e-9);
+  EXPECT_NEAR(angles[3].second, 0, 1e-9);
 
   Select(3);
   request.RouteName = "kopia";
@@ -566,6 +576,39 @@ TEST_F(NumericRouteFilesTest, AppendingToALongerRouteAsksFirstAndStepsNames) {
   for (P().DP->TrasaPom.First(); !P().DP->TrasaPom.Eof(); P().DP->TrasaPom.Next())
     names.push_back(P().DP->TrasaPom.Fields(field::Pkt).AsString());
   EXPECT_EQ(names, (std::vector<std::string>{"C1", "C2", "C3", "C4"}));
+}
+
+TEST_F(NumericRouteFilesTest, TemplateReadsEachProfilesRowRange) {
+  std::string file;
+  for (int i = 1; i <= 5; ++i)
+    file += DefaultLine(std::to_string(i), "T" + std::to_string(i), std::to_string(i * 10) + ",0000", "0,0000",
+                        "50,00", "50,00");
+  WriteFile("szablon.xyz", file);
+  auto window = [](int64_t n, size_t w) { return std::string(w - std::to_string(n).size(), ' ') + std::to_string(n); };
+  WriteFile("szablon.str", "PKT     ID              OD  DO\r\n" + std::string("W2      Nowy            ") +
+                               window(2, 22) + window(4, 22) + window(0, 22) + window(0, 24) + "\r\n");
+  std::vector<std::string> appended;
+  links.AppendProfile = [&](std::string_view id, std::string_view pkt) {
+    appended.push_back(std::string(id) + "@" + std::string(pkt));
+    Select(3);  // the network sheet's new profile, made current
+    return true;
+  };
+  request.RouteName = "szablon";
+  Select(1);
+  RunBatchTemplate(P(), request, links);
+  EXPECT_EQ(appended, std::vector<std::string>{"Nowy@W2"});
+  std::vector<std::string> names;
+  LocateAux(1, 3, 0, 0);
+  for (P().DP->TrasaPom.First(); !P().DP->TrasaPom.Eof(); P().DP->TrasaPom.Next())
+    names.push_back(P().DP->TrasaPom.Fields(field::Pkt).AsString());
+  EXPECT_EQ(names, (std::vector<std::string>{"T2", "T3", "T4"}));
+
+  // A template that is missing is named.
+  request.RouteName = "brak";
+  shell.ClearCalls();
+  RunBatchTemplate(P(), request, links);
+  ASSERT_FALSE(shell.Calls().empty());
+  EXPECT_EQ(shell.Calls().back().line1, "Brak pliku \"brak.str\" w katalogu roboczym.");
 }
 
 }  // namespace
