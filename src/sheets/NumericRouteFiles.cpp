@@ -1,30 +1,17 @@
 // Unit GeoXY (the file page): numeric route files, terrain files and batch templates.
 #include "sheets/NumericRouteFiles.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <system_error>
 
-#include "data/AuxCursorSet.h"
-#include "data/MainCursorSet.h"
 #include "data/NumberText.h"
-#include "data/Program.h"
-#include "data/ProgramHooks.h"
-#include "data/RowFields.h"
-#include "data/SettingsModules.h"
-#include "platform/tables/Cursor.h"
-#include "platform/tables/Database.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/ShellServices.h"
 
 namespace sheets::numeric {
-
-namespace field = data::field;
-using tables::Cursor;
 
 namespace {
 
@@ -33,9 +20,6 @@ constexpr std::array<std::string_view, kColumnCount> kTitles = {"ID",  "Pkt",  "
 // Coordinates keep 4 decimals in at most 12 significant digits when written; levels 2 decimals.
 constexpr double kMaxCoordinate = 1e8;
 constexpr double kMaxLevel = 1e5;
-// A file larger than this is no route file; it is refused before it is read.
-constexpr uintmax_t kMaxFileBytes = 256u << 20;
-
 constexpr const char* kFormatCaption = "Uwaga !";
 constexpr const char* kFormatLine1 = "Nieodpowiedni format danych:";
 

@@ -1,6 +1,7 @@
 // Unit GeoXY (the file page): the commands over the program's tables. A file is read and checked
 // whole first; only a good file changes the profile, and the profile is recomputed once at the
 // end, also when the reading stops half way.
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -16,8 +17,8 @@
 #include "data/SettingsModules.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Database.h"
-#include "sheets/NumericRouteFiles.h"
 #include "platform/ui/ShellServices.h"
+#include "sheets/NumericRouteFiles.h"
 
 namespace sheets::numeric {
 
@@ -26,6 +27,7 @@ using tables::Cursor;
 
 namespace {
 
+// A file larger than this is no route file; it is refused before it is read.
 constexpr uintmax_t kMaxFileBytes = 256u << 20;
 constexpr const char* kReadNotice = "Odczyt pliku tekstowego";
 
