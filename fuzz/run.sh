@@ -5,7 +5,8 @@
 #   fuzz/run.sh [seconds] [target] [workers]
 # Targets: paradox_reader_fuzz (the default: bytes read as a Paradox table), project_file_fuzz
 # (bytes opened as a project file), version30_import_fuzz (bytes imported as a version 3.0 project
-# file), block_dxf_fuzz (bytes read as the DXF copy of a block).
+# file), block_dxf_fuzz (bytes read as the DXF copy of a block), numeric_route_file_fuzz (bytes
+# read as a numeric route or terrain file and a batch template, then imported into a profile).
 #
 # The workers are libFuzzer's fork mode (-fork=N): a run goes on past a crash, a timeout or a leak,
 # so one run collects every finding. What a run finds is kept, per target, under
@@ -36,7 +37,7 @@ cmake --build "$build" -j4 --target "$target"
 out="$build/findings/$target"
 mkdir -p "$out/corpus" "$out/crashes" "$out/seeds"
 seeds=(tests/fixtures/paradox/*.db tests/fixtures/paradox/*.DB)
-[ "$target" = block_dxf_fuzz ] && seeds=()
+case "$target" in block_dxf_fuzz | numeric_route_file_fuzz) seeds=() ;; esac
 for f in "${seeds[@]}" "fuzz/seeds/$target"/*; do
   [ -f "$f" ] && cp -n "$f" "$out/seeds/"
 done

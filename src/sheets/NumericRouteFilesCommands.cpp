@@ -1,0 +1,585 @@
+// Unit GeoXY (the file page): the commands over the program's tables. A file is read and checked
+// whole first; only a good file changes the profile, and the profile is recomputed once at the
+// end, also when the reading stops half way.
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <system_error>
+
+#include "compute/RouteGeometry.h"
+#include "data/AuxCursorSet.h"
+#include "data/MainCursorSet.h"
+#include "data/NumberText.h"
+#include "data/Program.h"
+#include "data/ProgramHooks.h"
+#include "data/RowFields.h"
+#include "data/SettingsModules.h"
+#include "platform/tables/Cursor.h"
+#include "platform/tables/Database.h"
+#include "platform/ui/ShellServices.h"
+#include "sheets/NumericRouteFiles.h"
+
+namespace sheets::numeric {
+
+namespace field = data::field;
+using tables::Cursor;
+
+namespace {
+
+// A file larger than this is no route file; it is refused before it is read.
+constexpr uintmax_t kMaxFileBytes = 256u << 20;
+constexpr const char* kReadNotice = "Odczyt pliku tekstowego";
+
+std::string Ext(bool terrain) { return terrain ? ".txt" : ".xyz"; }
+
+std::array<int64_t, kColumnCount> ConfiguredWidths(data::Program& p) {
+  static constexpr const char* kNames[kColumnCount] = {"X1", "X2", "X3", "X4",  "X5", "X6",
+                                                       "X7", "X8", "X9", "X10", "G1", "G2"};
+  std::array<int64_t, kColumnCount> w{};
+  Cursor& c = p.DMC->Config;
+  for (size_t i = 0; i < w.size(); ++i) {
+    const double v = c.FieldByName(kNames[i]).AsFloat();
+    w[i] = std::isfinite(v) ? static_cast<int64_t>(std::clamp(v, -1e6, 1e6)) : 1'000'000;
+  }
+  return w;
+}
+
+// A missing file, a bad name: the hint of kind 2; the name is the user's.
+void MissingFileHint(std::string_view name, std::string_view ext) {
+  ui::Shell().ShowHintStrip(ui::kHintAdvice,
+                            "Brak pliku \"" + std::string(name) + std::string(ext) + "\" w katalogu roboczym.");
+}
+bool CheckName(std::string_view name) {
+  if (IsBareFileName(name)) return true;
+  ui::Shell().ShowHintStrip(ui::kHintAdvice, "Nieodpowiednie polecenie: Nazwa pliku \"" + std::string(name) +
+                                                 "\" nie może zawierać katalogu.");
+  return false;
+}
+
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
+  std::error_code ec;
+  const uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec || size > kMaxFileBytes) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes(static_cast<size_t>(size), '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(size));
+  bytes.resize(static_cast<size_t>(in.gcount()));
+  return bytes;
+}
+
+void SetLevel(Cursor& c, int f, const std::optional<double>& v) {
+  if (v) c.Fields(f).SetFloat(*v);
+  else c.Fields(f).SetString("");
+}
+
+int32_t ChainageKey(double chainage) {
+  const double k = std::round(chainage * 100);
+  return static_cast<int32_t>(std::clamp(k, double(std::numeric_limits<int32_t>::min()),
+                                         double(std::numeric_limits<int32_t>::max())));
+}
+
+std::string NumberText(Cursor& c, int f, int decimals) {
+  tables::Field& v = c.Fields(f);
+  if (v.IsNull()) return {};
+  if (v.Type() == tables::FieldType::Alpha) return v.AsString();
+  return decimals >= 4 ? FormatFixed12(v.AsFloat(), decimals) : FormatFixed8(v.AsFloat(), decimals);
+}
+std::string NumberText(Cursor& c, std::string_view name, int decimals) {
+  tables::Field& v = c.FieldByName(name);
+  if (v.IsNull()) return {};
+  if (v.Type() == tables::FieldType::Alpha) return v.AsString();
+  return FormatFixed8(v.AsFloat(), decimals);
+}
+
+// The profile recomputed from its rows after an import: node values, terrain, segments, levels.
+void RecomputeProfile(data::Program& p, NoticeThrottle& notices, int levelsTag) {
+  data::TDP& dp = *p.DP;
+  data::ProgramHooks& h = p.Hooks;
+  notices.Now(kReadNotice, "Przeliczenie nowej trasy");
+  for (Cursor* c : {&dp.TrasaPom, &dp.TrasaSpr, &dp.TerenSpr, &dp.TrasaAll}) c->Refresh();
+  Cursor& nodes = dp.TrasaPom;
+  nodes.Last();
+  const int32_t lastKey = nodes.IsEmpty() ? 0 : nodes.Fields(field::PZ).AsInteger();
+  for (nodes.First(); !nodes.IsEmpty() && !nodes.Eof(); nodes.Next()) {
+    if (h.NormaliseNodeType) h.NormaliseNodeType("Trasa");
+    if (h.ResolvePipeDimensions) h.ResolvePipeDimensions();
+    if (h.LookUpFittingCatalogue)
+      h.LookUpFittingCatalogue(nodes.Fields(field::Typ).AsString(), nodes.Fields(field::Rodz).AsString());
+    if (h.ComputeNodeDimensions) h.ComputeNodeDimensions("Trasa", lastKey);
+    if (nodes.State() == tables::DataSetState::Edit || nodes.State() == tables::DataSetState::Insert) nodes.Post();
+  }
+  if (h.RefreshPointDescriptions) h.RefreshPointDescriptions();
+  dp.TerenSpr.Refresh();
+  int count = dp.TerenSpr.RecordCount();
+  if (h.UpdateRouteTerrainLevels) h.UpdateRouteTerrainLevels(count, false);
+  p.DM->Trasa.Refresh();
+  if (h.UpdateRouteTerrainLevels) h.UpdateRouteTerrainLevels(count, false);
+  if (h.LinkRouteSegments) h.LinkRouteSegments();
+  if (h.RecalculateRouteLevels) h.RecalculateRouteLevels(levelsTag);
+  if (h.UpdateComparisonLevel) h.UpdateComparisonLevel();
+  p.DM->Profile.Refresh();
+  p.DM->Trasa.Refresh();
+}
+
+// The start of an import: the profile and the point the next one follows.
+struct ImportState {
+  std::string ProfilePkt;
+  int64_t Count = 1;
+  double X = 0, Y = 0, Chainage = 0;
+  double Az = 0;  // the direction of the segment ending at the previous node
+  std::string Name;
+  bool HasName = false;
+};
+
+struct RowKeys {
+  int32_t Project = 0, Collector = 0, Branch = 0, Connection = 0;
+};
+
+void AppendRouteRow(Cursor& rows, const RowKeys& k, const FilePoint& pt, bool terrain, const std::string& name,
+                    const ImportState& prev, double chainage, double step, const std::string& typ,
+                    const std::string& rodz, const std::string& odn) {
+  rows.Append();
+  rows.Fields(field::Projekt).SetInteger(k.Project);
+  rows.Fields(field::Kolektor).SetInteger(k.Collector);
+  rows.Fields(field::Profil).SetInteger(k.Branch);
+  rows.Fields(field::Trasa).SetInteger(k.Connection);
+  rows.Fields(field::Wersja).SetInteger(1);
+  rows.Fields(field::Obiekt).SetInteger(1);
+  rows.Fields(field::PZ).SetInteger(ChainageKey(chainage));
+  rows.Fields(field::ODC).SetInteger(ChainageKey(chainage - step));
+  rows.Fields(field::Mb).SetFloat(chainage);
+  rows.Fields(field::ID).SetString(terrain ? "punkt" : "PZ");
+  rows.Fields(field::Odl).SetFloat(step);
+  if (!terrain) {
+    // The segment's direction and deflection, as ComputeSegmentAzimuth and ComputeDeflectionAngle
+    // give them from the node before: set with the row, not by two more posts after a seek.
+    const double az = compute::SegmentAzimuth(pt.X - prev.X, pt.Y - prev.Y, step, prev.Az);
+    rows.Fields(field::Az).SetFloat(az);
+    rows.Fields(field::Kt).SetFloat(compute::DeflectionAngle(az, prev.Az));
+  }
+  rows.Fields(field::OtherEnd(field::Mb)).SetFloat(step);
+  rows.Fields(field::OtherEnd(field::Odl)).SetFloat(step);
+  rows.Fields(field::X).SetFloat(pt.X);
+  rows.Fields(field::Y).SetFloat(pt.Y);
+  SetLevel(rows, field::RTi, pt.Level1);
+  SetLevel(rows, field::RTp, pt.Level2);
+  rows.Fields(field::OtherEnd(field::X)).SetFloat(prev.X);
+  rows.Fields(field::OtherEnd(field::Y)).SetFloat(prev.Y);
+  rows.Fields(field::OtherEnd(field::RTi)).SetString(pt.Level1Text);
+  rows.Fields(field::OtherEnd(field::RTp)).SetString(pt.Level2Text);
+  if (!terrain) {
+    rows.Fields(field::Pkt).SetString(name);
+    rows.Fields(field::OtherEnd(field::ID)).SetString(prev.Name + "-" + name);
+    rows.Fields(field::OtherEnd(field::Pkt)).SetString(prev.Name);
+    rows.Fields(field::Typ).SetString(typ);
+    rows.Fields(field::Rodz).SetString(rodz);
+    rows.Fields(field::Dn).SetString(pt.Dn);
+    rows.Fields(field::OtherEnd(field::RC2)).SetString(pt.StartLevel);
+    rows.Fields(field::OtherEnd(field::RC4)).SetString(pt.EndLevel);
+    rows.Fields(field::OtherEnd(field::Dn)).SetString(odn);
+  }
+  rows.Post();
+}
+
+}  // namespace
+
+// ---- writing ------------------------------------------------------------------------------------
+
+void WriteRoutePointFile(data::Program& p, const FileRequest& request, bool terrain, const FileLinks& links) {
+  ui::ShellServices& sh = ui::Shell();
+  const std::string& name = terrain ? request.TerrainName : request.RouteName;
+  if (name.empty()) {
+    sh.ShowMessageBox("Uwaga !", "Nieodpowiednie polecenie:", "Brak nazwy pliku.", false);
+    return;
+  }
+  if (!CheckName(name)) return;
+  const auto widths = ConfiguredWidths(p);
+  if (const auto bad = WidthRefusal(widths)) {
+    sh.ShowMessageBox("Uwaga !", "Nieodpowiedni format danych:", *bad, false);
+    return;
+  }
+  const Layout format = LayoutFor(widths, terrain);
+  const std::filesystem::path path = request.RoutesFolder / (name + Ext(terrain));
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec) &&
+      sh.AskYesNo("Uwaga !", "Plik " + path.string() + " istnieje.", "Kontynuować ?") != ui::TModalAnswer::Yes)
+    return;
+
+  data::TDP& dp = *p.DP;
+  dp.LocateProfile(0, 0, 0);
+  Cursor& rows = terrain ? dp.TerenPom : dp.TrasaPom;
+  rows.Refresh();
+  std::vector<LineTexts> lines;
+  for (rows.First(); !rows.IsEmpty() && !rows.Eof(); rows.Next()) {
+    LineTexts t;
+    t[kId] = std::to_string(lines.size() + 1);
+    t[kPkt] = terrain ? "." : rows.Fields(field::Pkt).AsString();
+    t[kX] = NumberText(rows, field::X, 4);
+    t[kY] = NumberText(rows, field::Y, 4);
+    t[kRTi] = NumberText(rows, field::RTi, 2);
+    t[kRTp] = NumberText(rows, field::RTp, 2);
+    if (!terrain) {
+      t[kTyp] = rows.Fields(field::Typ).AsString();
+      t[kRodz] = rows.Fields(field::Rodz).AsString();
+      t[kDn] = NumberText(rows, "_Dn", 0);
+      t[kDk] = NumberText(rows, "_ODn", 0);
+      t[kStartLevel] = NumberText(rows, field::RN2, 2);
+      t[kEndLevel] = NumberText(rows, field::RN4, 2);
+    }
+    lines.push_back(std::move(t));
+  }
+  const ComposedFile file = ComposeRouteFile(format, lines);
+  if (file.Refusal) {
+    sh.ShowMessageBox("Uwaga !", file.Refusal->Line1, file.Refusal->Line2, false);
+    return;
+  }
+  // Written beside and renamed over, so that a failed write leaves the old file.
+  std::filesystem::create_directories(request.RoutesFolder, ec);
+  const std::filesystem::path temp = path.string() + ".tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out.write(file.Bytes.data(), static_cast<std::streamsize>(file.Bytes.size()));
+    out.flush();
+    if (!out) {
+      std::filesystem::remove(temp, ec);
+      throw std::filesystem::filesystem_error("Błąd zapisu pliku", temp, std::make_error_code(std::errc::io_error));
+    }
+  }
+  std::filesystem::rename(temp, path);
+  if (links.SetInfo) links.SetInfo("Zapisano: " + path.string());
+}
+
+// ---- reading ------------------------------------------------------------------------------------
+
+bool ReadRoutePointFile(data::Program& p, const FileRequest& request, bool terrain, int64_t firstRow,
+                        int64_t lastRow, const FileLinks& links, NoticeThrottle* outerNotices) {
+  ui::ShellServices& sh = ui::Shell();
+  const std::string& name = terrain ? request.TerrainName : request.RouteName;
+  if (name.empty() || !CheckName(name)) return false;
+  const std::filesystem::path path = request.RoutesFolder / (name + Ext(terrain));
+
+  data::TDP& dp = *p.DP;
+  dp.LocateProfile(0, 0, 0);
+  Cursor& nodes = dp.TrasaPom;
+  nodes.Refresh();
+  if (nodes.IsEmpty()) {
+    sh.ShowHintStrip(ui::kHintAdvice, "Nieodpowiednie polecenie: Brak pierwszego punktu trasy.");
+    return false;
+  }
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    MissingFileHint(name, Ext(terrain));
+    return false;
+  }
+  const auto widths = ConfiguredWidths(p);
+  if (const auto bad = WidthRefusal(widths)) {
+    sh.ShowMessageBox("Uwaga !", "Nieodpowiedni format danych:", *bad, false);
+    return false;
+  }
+  const std::optional<std::string> bytes = ReadWholeFile(path);
+  if (!bytes) {
+    sh.ShowMessageBox("Uwaga !", "Nie można odczytać pliku:", path.string(), false);
+    return false;
+  }
+
+  // The whole file is checked before anything changes.
+  ReadRequest rq;
+  rq.Format = LayoutFor(widths, terrain);
+  rq.Terrain = terrain;
+  rq.Section = request.Section;
+  rq.FirstRow = firstRow < 0 ? -firstRow : firstRow;
+  rq.LastRow = lastRow < 0 ? -lastRow : lastRow;
+  const ParsedFile parsed = ParseRouteFile(*bytes, rq, [&](int64_t row) {
+    return sh.AskYesNo("Uwaga !", "Nieodpowiedni format danych:",
+                       "Wiersz nr " + std::to_string(row) + ", błędna suma znaków. Kontynuować ?") ==
+           ui::TModalAnswer::Yes;
+  });
+  if (parsed.Cancelled) return false;
+  if (parsed.Refusal) {
+    if (parsed.Refusal->Row == 0 && !request.Section.empty())
+      sh.ShowMessageBox("Uwaga!", parsed.Refusal->Line1, "w pliku: " + path.string(), false);
+    else
+      sh.ShowMessageBox("Uwaga !", parsed.Refusal->Line1, parsed.Refusal->Line2, false);
+    return false;
+  }
+
+  Cursor& profile = p.DM->Profile;
+  ImportState s;
+  s.ProfilePkt = profile.Fields(field::Pkt).AsString();
+  nodes.First();
+  if (terrain) {
+    // Terrain points follow the route from its first node.
+    s.X = nodes.Fields(field::X).AsFloat();
+    s.Y = nodes.Fields(field::Y).AsFloat();
+  } else if (nodes.RecordCount() >= 2) {
+    nodes.Last();
+    s.X = nodes.Fields(field::X).AsFloat();
+    s.Y = nodes.Fields(field::Y).AsFloat();
+    s.Name = nodes.Fields(field::Pkt).AsString();
+    s.HasName = true;
+    s.Az = nodes.Fields(field::Az).AsFloat();
+    s.Chainage = nodes.Fields(field::Mb).AsFloat();
+    s.Count = nodes.RecordCount();
+  }
+  if (!terrain) {
+    // The chainages the points will get must fit their keys: checked before anything changes.
+    double x = s.X, y = s.Y, chainage = s.Chainage;
+    int64_t count = s.Count;
+    for (const FilePoint& pt : parsed.Points) {
+      if (count > 1) chainage += RouteStep(x, y, pt.X, pt.Y);
+      if (chainage >= kMaxChainage) {
+        sh.ShowMessageBox("Uwaga !", "Nieodpowiedni format danych:",
+                          "Wiersz nr " + std::to_string(pt.Row) + ", kilometraż trasy poza zakresem.", false);
+        return false;
+      }
+      x = pt.X;
+      y = pt.Y;
+      ++count;
+    }
+    if (s.Count > 1 &&
+        sh.AskYesNo("Uwaga!", "Dostawienie kolejnych punktów do istniejącej trasy", "Czy kontynuować?") !=
+            ui::TModalAnswer::Yes)
+      return false;
+  }
+
+  NoticeThrottle ownNotices(links);
+  NoticeThrottle& notices = outerNotices ? *outerNotices : ownNotices;
+  const RowKeys keys{profile.Fields(field::Projekt).AsInteger(), profile.Fields(field::Kolektor).AsInteger(),
+                     profile.Fields(field::Profil).AsInteger(), profile.Fields(field::Trasa).AsInteger()};
+  const bool hasName = rq.Format.Has(kPkt);
+  data::BusyScope busy(p);
+  bool changed = false;
+  auto finish = [&] {
+    RecomputeProfile(p, notices, 6);
+  };
+  try {
+    Cursor& rows = dp.TrasaAll;
+    rows.Refresh();
+    if (terrain && request.DeleteTerrain) {
+      Cursor& old = dp.TerenPom;
+      old.Refresh();
+      old.First();
+      while (!old.IsEmpty() && !old.Eof()) {
+        old.Delete();
+        changed = true;
+      }
+      rows.Refresh();
+    }
+    std::string typ, rodz, odn;  // what columns left out take from the first point
+    for (const FilePoint& pt : parsed.Points) {
+      notices.Row(kReadNotice, pt.Row);
+      std::string pointName = pt.Name;
+      if (!terrain && s.Count == 1) {
+        nodes.First();
+        if (s.ProfilePkt.empty()) {
+          nodes.Edit();
+          nodes.Fields(field::Mb).SetFloat(0);
+          if (hasName) nodes.Fields(field::Pkt).SetString(pt.Name);
+          nodes.Fields(field::Odl).SetFloat(0);
+          nodes.Fields(field::X).SetFloat(pt.X);
+          nodes.Fields(field::OtherEnd(field::X)).SetFloat(pt.X);
+          nodes.Fields(field::Y).SetFloat(pt.Y);
+          nodes.Fields(field::OtherEnd(field::Y)).SetFloat(pt.Y);
+          SetLevel(nodes, field::RTi, pt.Level1);
+          SetLevel(nodes, field::RTp, pt.Level2);
+          nodes.Fields(field::OtherEnd(field::RTi)).SetString(pt.Level1Text);
+          nodes.Fields(field::OtherEnd(field::RTp)).SetString(pt.Level2Text);
+          if (rq.Format.Has(kTyp)) nodes.Fields(field::Typ).SetString(pt.Typ);
+          if (rq.Format.Has(kRodz)) nodes.Fields(field::Rodz).SetString(pt.Rodz);
+          if (rq.Format.Has(kDn)) nodes.Fields(field::Dn).SetString(pt.Dn);
+          if (rq.Format.Has(kDk)) nodes.Fields(field::OtherEnd(field::Dn)).SetString(pt.Dk);
+          if (rq.Format.Has(kEndLevel)) nodes.Fields(field::OtherEnd(field::RC4)).SetString(pt.EndLevel);
+          nodes.Post();
+          changed = true;
+          s.X = pt.X;
+          s.Y = pt.Y;
+        } else {
+          s.X = nodes.Fields(field::X).AsFloat();
+          s.Y = nodes.Fields(field::Y).AsFloat();
+        }
+        s.Name = nodes.Fields(field::Pkt).AsString();
+        s.HasName = true;
+        s.Az = nodes.Fields(field::Az).AsFloat();
+        typ = rq.Format.Has(kTyp) ? "" : nodes.Fields(field::Typ).AsString();
+        rodz = rq.Format.Has(kRodz) ? "" : nodes.Fields(field::Rodz).AsString();
+        odn = rq.Format.Has(kDk) ? "" : nodes.Fields(field::OtherEnd(field::Dn)).AsString();
+        ++s.Count;
+        continue;
+      }
+
+      double step = RouteStep(s.X, s.Y, pt.X, pt.Y);
+      double chainage = s.Chainage + step;
+      if (terrain) {
+        Cursor& spr = dp.TrasaSpr;
+        dp.SeekTrasaSprAfter(ChainageKey(chainage));
+        const double m = std::hypot(pt.X - spr.Fields(field::OtherEnd(field::X)).AsFloat(),
+                                    pt.Y - spr.Fields(field::OtherEnd(field::Y)).AsFloat());
+        const double nodeMb = spr.Fields(field::Mb).AsFloat();
+        chainage = nodeMb - spr.Fields(field::Odl).AsFloat() + m;
+        step = m;
+        if (m < 0.01 || std::fabs(nodeMb - chainage) < 0.01) {
+          // On a node: its levels, not a point of its own.
+          if (s.Count > 1 || s.ProfilePkt.empty()) {
+            const bool past = chainage > nodeMb + 0.005;
+            bool target = past;
+            if (!past) {
+              spr.Prior();
+              target = !spr.Bof();
+            }
+            if (target) {
+              spr.Edit();
+              SetLevel(spr, field::RTi, pt.Level1);
+              SetLevel(spr, field::RTp, pt.Level2);
+              spr.Fields(field::OtherEnd(field::RTi)).SetString(pt.Level1Text);
+              spr.Fields(field::OtherEnd(field::RTp)).SetString(pt.Level2Text);
+              spr.Post();
+              changed = true;
+            }
+          }
+        } else {
+          AppendRouteRow(rows, keys, pt, true, "", s, chainage, step, "", "", "");
+          changed = true;
+        }
+      } else {
+        if (!hasName && (s.ProfilePkt.empty() || s.Count > 1) && s.HasName)
+          pointName = !s.ProfilePkt.empty() && s.Count <= 2 ? s.Name + ".1" : StepLabel(s.Name, 9, true);
+        AppendRouteRow(rows, keys, pt, false, pointName, s, chainage, step, rq.Format.Has(kTyp) ? pt.Typ : typ,
+                       rq.Format.Has(kRodz) ? pt.Rodz : rodz, rq.Format.Has(kDk) ? pt.Dk : odn);
+        changed = true;
+        s.Az = rows.Fields(field::Az).AsFloat();
+        pointName = rows.Fields(field::Pkt).AsString();
+      }
+      s.X = pt.X;
+      s.Y = pt.Y;
+      s.Chainage = chainage;
+      s.Name = pointName;
+      s.HasName = true;
+      ++s.Count;
+    }
+  } catch (...) {
+    // Rows already written stay; the profile must not be left half computed.
+    if (changed) finish();
+    throw;
+  }
+  finish();
+  if (links.SetInfo) links.SetInfo("Odczytano: " + path.string());
+  return true;
+}
+
+// ---- the commands -------------------------------------------------------------------------------
+
+namespace {
+
+// After a reading: the views of the project and the profile.
+void RegenerateViews(data::Program& p) {
+  data::ProgramHooks& h = p.Hooks;
+  if (h.RegeneratePlanView) h.RegeneratePlanView(p.CurrentProject, true);
+  if (h.RegenerateProfileView) h.RegenerateProfileView(true, true, true);
+  data::TDP& dp = *p.DP;
+  dp.ProfilePom.Refresh();
+  if (dp.ProfilePom.RecordCount() == 1 && h.RestoreViewState) h.RestoreViewState(1, data::TFileViewState{});
+}
+
+std::pair<int64_t, int64_t> ConfiguredRows(data::Program& p) {
+  Cursor& c = p.DMC->Config;
+  auto row = [&](const char* n) {
+    const double v = std::fabs(c.FieldByName(n).AsFloat());
+    return std::isfinite(v) ? static_cast<int64_t>(std::min(v, 9e15)) : int64_t(0);
+  };
+  return {row("B9"), row("B10")};
+}
+
+}  // namespace
+
+void RunFileCommand(data::Program& p, const FileRequest& request, bool write, const FileLinks& links) {
+  if (links.SetInfo) links.SetInfo("");
+  tables::Session::ActionScope action(p.Session);
+  if (write) {
+    if (!request.RouteName.empty()) WriteRoutePointFile(p, request, false, links);
+    if (!request.TerrainName.empty()) WriteRoutePointFile(p, request, true, links);
+    return;
+  }
+  if (request.RouteName.empty() && request.TerrainName.empty()) {
+    ui::Shell().ShowHintStrip(ui::kHintAdvice, "Nieodpowiednie polecenie: Brak nazwy pliku punktów trasy lub terenu.");
+    return;
+  }
+  const auto [first, last] = ConfiguredRows(p);
+  NoticeThrottle notices(links);
+  bool read = false;
+  try {
+    if (!request.RouteName.empty()) read |= ReadRoutePointFile(p, request, false, first, last, links, &notices);
+    p.DP->TrasaPom.Refresh();
+    p.DP->TrasaSpr.Refresh();
+    if (!request.TerrainName.empty()) read |= ReadRoutePointFile(p, request, true, first, last, links, &notices);
+  } catch (...) {
+    ui::Shell().HideWaitNotice();
+    throw;
+  }
+  if (read) RegenerateViews(p);
+  if (notices.Updates() > 0) ui::Shell().HideWaitNotice();
+}
+
+void RunBatchTemplate(data::Program& p, const FileRequest& request, const FileLinks& links) {
+  if (links.SetInfo) links.SetInfo("");
+  ui::ShellServices& sh = ui::Shell();
+  if (request.RouteName.empty()) {
+    sh.ShowHintStrip(ui::kHintAdvice, "Nieodpowiednie polecenie: Brak nazwy pliku punktów trasy.");
+    return;
+  }
+  if (!CheckName(request.RouteName)) return;
+  const std::filesystem::path path = request.RoutesFolder / (request.RouteName + ".str");
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    MissingFileHint(request.RouteName, ".str");
+    return;
+  }
+  const std::optional<std::string> bytes = ReadWholeFile(path);
+  if (!bytes) {
+    sh.ShowMessageBox("Uwaga !", "Nie można odczytać pliku:", path.string(), false);
+    return;
+  }
+  const ParsedTemplate parsed = ParseBatchTemplate(*bytes);
+  if (parsed.Refusal) {
+    sh.ShowMessageBox("Uwaga !", parsed.Refusal->Line1, parsed.Refusal->Line2, false);
+    return;
+  }
+  tables::Session::ActionScope action(p.Session);
+  data::TDP& dp = *p.DP;
+  dp.LocateProject(0);
+  dp.ProfilePom.Refresh();
+  int64_t k = dp.ProfilePom.RecordCount();
+  NoticeThrottle notices(links);
+  bool read = false;
+  try {
+    for (const TemplateLine& line : parsed.Lines) {
+      if (k < 2) {
+        data::BusyScope busy(p);
+        Cursor& profile = p.DM->Profile;
+        profile.Edit();
+        profile.Fields(field::ID).SetString(line.Id);
+        profile.Post();
+      } else if (!links.AppendProfile || !links.AppendProfile(line.Id, line.Pkt)) {
+        break;
+      }
+      FileRequest one = request;
+      one.TerrainName.clear();
+      read |= ReadRoutePointFile(p, one, false, line.RouteFirst, line.RouteLast, links, &notices);
+      dp.TrasaPom.Refresh();
+      dp.TrasaSpr.Refresh();
+      if (!request.TerrainName.empty()) {
+        one = request;
+        read |= ReadRoutePointFile(p, one, true, line.TerrainFirst, line.TerrainLast, links, &notices);
+      }
+      ++k;
+    }
+  } catch (...) {
+    sh.HideWaitNotice();
+    throw;
+  }
+  if (read) RegenerateViews(p);
+  if (notices.Updates() > 0) sh.HideWaitNotice();
+}
+
+}  // namespace sheets::numeric
