@@ -216,7 +216,7 @@ TEST_F(WorkstationPanelsQtTest, TheSynchronisationBoxClosesAndReopensTheWindows)
   // The stored layout: the network sheet open at a place of its own.
   const int n = shell::LayoutNumberOfGroup(2);
   auto field = [n](int k) { return std::string(shell::LayoutFieldName(n * 10 + k)); };
-  shelltest::SetLayout(data, {{field(1), 300}, {field(2), 400}, {field(3), 500}, {field(4), 200}, {field(5), 1}});
+  shelltest::SetLayout(data, {{field(1), 300}, {field(2), 400}, {field(3), 700}, {field(4), 200}, {field(5), 1}});
   // Not reopened at the start: the group button opens it.
   config["T10"] = int64_t{0};
   Start();
@@ -252,12 +252,11 @@ TEST_F(WorkstationPanelsQtTest, TheSynchronisationBoxClosesAndReopensTheWindows)
   // takes the panel away, as any sheet's does.
   QPointer<QWidget> first = panel;
   synchro.click();
-  ASSERT_TRUE(WaitUntil([&] { return counter.shows > 0 && sheet.isVisible() && !first; }))
-;
+  ASSERT_TRUE(WaitUntil([&] { return counter.shows > 0 && sheet.isVisible() && !first; }));
   EXPECT_GT(counter.hides, 0);
   EXPECT_EQ(Config("T1"), 0);
   EXPECT_EQ(sheet.frameGeometry().topLeft(), QPoint(300, 400));
-  EXPECT_EQ(sheet.size(), QSize(500, 200));
+  EXPECT_EQ(sheet.size(), QSize(700, 200));
   EXPECT_FALSE(P().BusyFlag);
   panel = Main().ShowPlacementPanel();
   EXPECT_FALSE(Child<QCheckBox>(panel, "CBoxSynchro").isChecked());
