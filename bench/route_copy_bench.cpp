@@ -152,9 +152,9 @@ void RunCopy(benchmark::State& state) {
 
 }  // namespace
 
-// Second argument 1: terrain points on every third segment. 0: nodes only; those runs show that an
-// edit's cost grows with the profile when no terrain point is there to stop the scans of the
-// filtered auxiliary cursors (see the report), so they stay small.
+// Second argument 1: terrain points on every third segment. 0: nodes only, where the filtered
+// auxiliary cursors of terrain points show no row at all (a search for their first row must not
+// walk the profile on every row written).
 BENCHMARK(RunCopy)
     ->Name("BM_CtrlPageDownOverAllRows")
     ->Args({3000, 1})
@@ -162,6 +162,7 @@ BENCHMARK(RunCopy)
     ->Args({30000, 1})
     ->Args({3000, 0})
     ->Args({6000, 0})
+    ->Args({30000, 0})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

@@ -656,9 +656,24 @@ bool Cursor::Visible(size_t i) {
   return i != npos && i >= lo_ && i < hi_ && PassesFilter(i);
 }
 
+// Rows a search asks one by one before it turns to the kept visible rows.
+constexpr size_t kRowsAskedBeforeTheSet = 64;
+
 size_t Cursor::FirstVisibleFrom(size_t i) {
   EnsureRange();
-  for (size_t k = std::max(i, lo_); k < hi_; ++k)
+  size_t k = std::max(i, lo_);
+  if (k >= hi_) return npos;
+  if (!RowChecks()) return k;
+  const RowSet* rows = KeptRows(false);
+  for (const size_t stop = std::min(hi_, k + kRowsAskedBeforeTheSet); !rows && k < stop; ++k)
+    if (PassesFilter(k)) return k;
+  if (!rows && k < hi_) rows = KeptRows(true);
+  if (rows) {
+    const size_t before = rows->Rank(k);
+    const size_t n = before < rows->Count() ? rows->Select(before) : npos;
+    return n < hi_ ? n : npos;
+  }
+  for (; k < hi_; ++k)
     if (PassesFilter(k)) return k;
   return npos;
 }
@@ -666,11 +681,29 @@ size_t Cursor::FirstVisibleFrom(size_t i) {
 size_t Cursor::LastVisibleUpTo(size_t i) {
   EnsureRange();
   size_t k = std::min(i, hi_);
-  while (k > lo_) {
-    --k;
-    if (PassesFilter(k)) return k;
+  if (k <= lo_) return npos;
+  if (!RowChecks()) return k - 1;
+  const RowSet* rows = KeptRows(false);
+  for (const size_t stop = k - std::min(k - lo_, kRowsAskedBeforeTheSet); !rows && k > stop;)
+    if (PassesFilter(--k)) return k;
+  if (!rows && k > lo_) rows = KeptRows(true);
+  if (rows) {
+    const size_t before = rows->Rank(k);
+    const size_t n = before > 0 ? rows->Select(before - 1) : npos;
+    return n != npos && n >= lo_ ? n : npos;
   }
+  while (k > lo_)
+    if (PassesFilter(--k)) return k;
   return npos;
+}
+
+const RowSet* Cursor::KeptRows(bool make) {
+  const bool callback = filtered_ && static_cast<bool>(OnFilterRecord);
+  if (callback && !FilterRecordReadsTableOnly) return nullptr;
+  if (visValid_ && visVersion_ == table_->DataVersion() && visCallback_ == callback &&
+      vis_.Size() == table_->RowCount())
+    return &vis_;
+  return make && !callback ? VisibleRows() : nullptr;
 }
 
 const RowSet* Cursor::VisibleRows() {

@@ -275,6 +275,10 @@ class Cursor {
   // The visible rows by table index, kept between calls; null when the filter handler may look
   // beyond the table, so the rows must be asked each time.
   const RowSet* VisibleRows();
+  // For a search: the visible rows when they are current; else, with `make`, made anew when the
+  // filter looks at the row alone (they then follow every change, so one walk of the range serves
+  // every later search); else null, and the search asks row by row.
+  const RowSet* KeptRows(bool make);
   void DropVisibleRows() { visValid_ = false; }
   bool FollowChange(int rows);
   bool InKeyRange(size_t i) const;

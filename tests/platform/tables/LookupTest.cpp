@@ -1,6 +1,7 @@
 // Counting, numbering and finding rows without walking the table: the visible rows a cursor keeps
 // between calls, the table's index on a field, and posts that change nothing. Every answer is
-// checked against a walk with First and Next, which asks the range and the filter row by row.
+// checked against a walk with First and Next, and the walk (both ways) against the range and the
+// filter asked row by row.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,10 +19,25 @@ namespace tables_test {
 
 namespace {
 
-// The rows a walk visits, by table index.
+// The rows that show through the cursor's range and filter, asked row by row.
+std::vector<size_t> Shown(Cursor& c) {
+  std::vector<size_t> rows;
+  for (size_t i = 0; i < c.GetTable()->RowCount(); ++i)
+    if (c.RowVisible(i)) rows.push_back(i);
+  return rows;
+}
+
+// The rows a walk visits, by table index; the walk back from the last row visits them too.
 std::vector<size_t> Walk(Cursor& c) {
+  const std::vector<size_t> shown = Shown(c);
+  std::vector<size_t> back;
+  for (c.Last(); !c.Bof(); c.Prior()) back.push_back(c.RowIndex());
+  std::reverse(back.begin(), back.end());
+  EXPECT_EQ(back, shown) << "Last and Prior";
+  EXPECT_EQ(c.IsEmpty(), shown.empty());
   std::vector<size_t> rows;
   for (c.First(); !c.Eof(); c.Next()) rows.push_back(c.RowIndex());
+  EXPECT_EQ(rows, shown) << "First and Next";
   return rows;
 }
 
@@ -378,6 +394,72 @@ TEST_F(VisibleRowsTest, RangeLinkAndFilterChangesAreFollowed) {
     s.apply();
     EXPECT_EQ(c.RecordCount(), s.count);
     ExpectAgreesWithWalk(c);
+  }
+}
+
+// A detail cursor whose filter shows none of its master's many rows stays without a row while the
+// master tells it of the same values again and again (as every edit of a route does); a change
+// anywhere in the table that brings a row into view is found at the next such notice, which then
+// scrolls it onto the row once; a change that brings none leaves it without a row and quiet.
+TEST_F(VisibleRowsTest, ADetailShowingNothingFindsTheRowAChangeBringsIntoView) {
+  struct Case {
+    const char* name;
+    std::function<void(VisibleRowsTest&)> change;
+    int pz;  // the row the cursor then stands on (collector 1); -1: none
+  };
+  const Case cases[] = {
+      {"a node of the other profile made a PW", [](VisibleRowsTest& t) { t.SetId(2, 60, "PW"); }, -1},
+      {"a node of its profile made a point", [](VisibleRowsTest& t) { t.SetId(1, 60, "punkt"); }, -1},
+      {"a point far down its profile made a PW", [](VisibleRowsTest& t) { t.SetId(1, 1500, "PW"); }, 1500},
+      {"a node near the top made a PW", [](VisibleRowsTest& t) { t.SetId(1, 30, "PW"); }, 30},
+      {"a PW inserted at the end", [](VisibleRowsTest& t) { AddRoute(t.o, {1, 1, 0, 0, 0, 1, 5000, 0}, 500, "PW"); }, 5000},
+      {"a PW inserted at the top", [](VisibleRowsTest& t) { AddRoute(t.o, {1, 1, 0, 0, 0, 0, 1, 0}, 0.1, "PW"); }, 1},
+      {"a PW moved in from the other profile",
+       [](VisibleRowsTest& t) {
+         t.SetId(2, 90, "PW");
+         t.o.Edit();
+         t.o.FieldByName("N1").SetInteger(1);
+         t.o.FieldByName("N6").SetInteger(95);
+         t.o.Post();
+       },
+       95},
+      {"a point deleted", [](VisibleRowsTest& t) { t.OnRow(1, 1000); t.o.Delete(); }, -1},
+  };
+  int n = 0;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Build("D" + std::to_string(n++) + ".db");
+    // Far more rows than a search asks one by one before it keeps the visible rows.
+    for (int pz = 200; pz <= 2000; pz += 10) AddRoute(o, {1, 1, 0, 0, 0, 1, pz, 0}, pz / 10.0, "punkt");
+    c.SetMaster(&prof, {"N0", "N1", "N2", "N3"});
+    c.SetFilter("N9 = 'PW'");
+    c.SetFiltered(true);
+    c.Open();
+    int scrolls = 0;
+    c.AfterScroll = [&](Cursor&) { ++scrolls; };
+    for (int i = 0; i < 3; ++i) prof.First();  // the same master values, told again
+    EXPECT_TRUE(c.Eof());
+    EXPECT_EQ(c.RowIndex(), Table::npos);
+    k.change(*this);
+    prof.First();
+    prof.First();
+    if (k.pz < 0) {
+      EXPECT_EQ(c.RowIndex(), Table::npos);
+      EXPECT_EQ(scrolls, 0);
+    } else {
+      ASSERT_NE(c.RowIndex(), Table::npos);
+      EXPECT_EQ(c.FieldByName("N1").AsInteger(), 1);
+      EXPECT_EQ(c.FieldByName("N6").AsInteger(), k.pz);
+      EXPECT_EQ(scrolls, 1);
+    }
+    ExpectAgreesWithWalk(c);
+    c.AfterScroll = nullptr;
+    c.Close();
+    o.Close();
+    prof.Close();
+    c.SetMaster(nullptr, {});
+    c.SetFiltered(false);
+    c.SetFilter("");
   }
 }
 
