@@ -133,6 +133,17 @@ const ui::ControlId& EditGridControl(TSegmentPage page) {
   }
 }
 
+// The labels over a page's grids.
+const char* PageHeading(TSegmentPage page) {
+  switch (page) {
+    case TSegmentPage::Material:
+      return "Przesunięcie opisu na planie [mm]: dx, dy   |   Opis materiału w tabeli profilu";
+    case TSegmentPage::Trench:
+      return "Odcinki terenu   |   Szer. dna, Pods., Obs. [m]   Nach. ścian [ ° ] [tan]   Dren., Przykr.   |   Opis wykopu";
+    default: return "Dn/Dz [m, mm]   |   Próg   |   Rz. pocz.   |   Spadek [%]   |   Rz. końc.";
+  }
+}
+
 TFixedGrid FixedGridOf(std::string_view name) {
   if (name == "DBGrid21") return TFixedGrid::SpadekRight;
   if (name == "DBGrid12") return TFixedGrid::Material;
@@ -194,9 +205,15 @@ SegmentsSheetWindow::SegmentsSheetWindow(data::Program& program, SheetShellLink 
   for (const TSegmentPageLayout& layout : SegmentPages()) {
     auto* page = new QWidget(pages_);
     page->setObjectName(QString::fromUtf8(layout.Caption.data(), static_cast<int>(layout.Caption.size())));
-    auto* row = new QHBoxLayout(page);
-    row->setContentsMargins(2, 2, 2, 2);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(2, 2, 2, 2);
+    column->setSpacing(1);
+    auto* heading = new QLabel(QString::fromUtf8(PageHeading(layout.Page)), page);
+    heading->setObjectName("Heading");
+    column->addWidget(heading);
+    auto* row = new QHBoxLayout();
     row->setSpacing(0);
+    column->addLayout(row, 1);
     const auto& ids = shown[static_cast<size_t>(layout.Page)];
     auto ruleOf = [this, &layout](const TSegmentGrid& grid) -> SegmentCellDelegate::Rule {
       if (grid.Fixed) {
@@ -248,6 +265,10 @@ SegmentsSheetWindow::SegmentsSheetWindow(data::Program& program, SheetShellLink 
       list.push_back(g);
     }
     list.push_back(&twin->Editable());
+    // The editable grid shows all its columns without scrolling sideways.
+    int editWidth = twin->Editable().frameWidth() * 2 + twin->Editable().verticalHeader()->width() + 20;
+    for (int c : twin->Editable().ShownColumns()) editWidth += twin->Editable().columnWidth(c);
+    twin->Editable().setMinimumWidth(editWidth);
     qtgrid::CursorGridView& editable = twin->Editable();
     editable.KeyHandler = [this](QKeyEvent& e) { return OnGridKey(e); };
     const TSegmentPage which = layout.Page;
@@ -300,7 +321,7 @@ SegmentsSheetWindow::~SegmentsSheetWindow() {
 }
 
 void SegmentsSheetWindow::BuildSpadekControls(QWidget* page) {
-  auto* row = static_cast<QHBoxLayout*>(page->layout());
+  auto* row = static_cast<QHBoxLayout*>(page->layout()->itemAt(1)->layout());
   auto* side = new QVBoxLayout();
   row->addLayout(side);
 
