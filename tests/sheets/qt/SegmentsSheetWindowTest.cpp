@@ -157,14 +157,23 @@ TEST_F(SegmentsSheetWindowTest, CtrlPgDnCopiesTheRunAndRecomputesOnce) {
 }
 
 TEST_F(SegmentsSheetWindowTest, CtrlEnterTogglesTheAutomaticValue) {
+  // A value gives way to the automatic one.
   ClickCell("S3", segcol::ODn);
   Key(Qt::Key_Return, Qt::ControlModifier);
   EXPECT_EQ(RouteText("S3", segcol::ODn), "");
-  // Back again: the cell takes as its own the automatic value it showed.
-  const TSegmentPaintSettings s = sheet->Form().ReadPaintSettings();
-  const std::string shown = ToggledAutoText(s, TFormOdcinki::ReadRow(Segments()), segcol::ODn);
+  // An empty start level takes the automatic value the grid shows (the computed one) as its own,
+  // and gives it back on the next press.
+  ClickCell("S3", segcol::ORC2);
+  ASSERT_EQ(RouteText("S3", segcol::ORC2), "");
+  const std::string shown = PaintSegmentCell(sheet->Form().ReadPaintSettings(), TFormOdcinki::ReadRow(Segments()),
+                                             {segcol::ORC2, "", false})
+                                .Text;
+  ASSERT_FALSE(shown.empty());
   Key(Qt::Key_Return, Qt::ControlModifier);
-  EXPECT_EQ(RouteText("S3", segcol::ODn), shown);
+  EXPECT_EQ(RouteText("S3", segcol::ORC2), shown);
+  ClickCell("S3", segcol::ORC2);  // the entry may have moved the cursor sideways
+  Key(Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(RouteText("S3", segcol::ORC2), "");
   EXPECT_EQ(Current(), "S3");
   EXPECT_EQ(Segments().State(), tables::DataSetState::Browse);
 }
