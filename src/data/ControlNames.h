@@ -218,6 +218,8 @@ struct FormOdcinkiControls {
   CTL(PageControl1);
   CTL(Panel1);
   CTL(RGDec);
+  // The joining rule of sewer segments: 0 "dno", 1 "oś", 2 "strop".
+  CTL(RG15);
   CTL(SBKatalog);
   // Checked while the sheet is shown.
   CTL(Showing);

@@ -38,6 +38,7 @@
 #include "shell/qt/ServiceReport.h"
 #include "shell/qt/ToolMenus.h"
 #include "shell/qt/VersionFetcher.h"
+#include "sheets/qt/SegmentsSheetWindow.h"
 
 namespace shell::qt {
 
@@ -86,6 +87,34 @@ QString HintOf(const char* button) {
   for (const ButtonHint& h : MainButtonHints())
     if (std::string_view(h.Button) == button) return QString::fromUtf8(h.Hint);
   return {};
+}
+
+// The segments sheet with what the main window does around it.
+QWidget* NewSegmentsSheet(data::Program& p, MainWindow& main) {
+  TFormMain& f = main.Form();
+  sheets::SheetShellLink link;
+  link.SetDeferRecalc = [&f](bool on) { f.DeferRecalc = on; };
+  link.SetShowAutoValues = [&f](bool on) { f.ShowAutoValues = on; };
+  link.CloseSettingsPanels = [&main] { main.CloseSettingsPanels(); };
+  link.ActiveGroup = &f.ActiveGroup;
+  link.PreviousGroup = &f.PreviousGroup;
+  auto* sheet = new sheets::qt::SegmentsSheetWindow(p, std::move(link));
+  sheets::TSegmentsSheetServices& s = sheet->Form().Services;
+  s.ShowAutoValues = [&f] { return f.ShowAutoValues; };
+  s.SetDeferRecalc = [&f](bool on) { f.DeferRecalc = on; };
+  s.SetLevelPrecision = [&f](int decimals, int rounding) {
+    f.LevelDecimals = decimals;
+    f.LevelRoundingFactor = rounding;
+  };
+  s.ToggleSidewaysCursor = [&p](int sheetNumber) {
+    tables::Cursor& c = p.DMC->Config;
+    tables::Field* k = c.Active() && !c.IsEmpty() ? c.FindField("K" + std::to_string(sheetNumber)) : nullptr;
+    if (!k) return;
+    c.Edit();
+    k->SetInteger(sheets::ToggledSidewaysSwitch(k->AsInteger()));
+    c.Post();
+  };
+  return sheet;
 }
 
 }  // namespace
@@ -528,6 +557,7 @@ GroupWindow& MainWindow::CreateGroupWindow(int number) {
     const int group = GroupOfLayoutNumber(win.Number());
     if (form_.ActiveGroup != group) form_.PreviousGroup = std::exchange(form_.ActiveGroup, group);
   };
+  if (number == 4) w->SetContent(NewSegmentsSheet(p_, *this));
   GroupWindow& ref = *w;
   groups_[number] = std::move(w);
   return ref;

@@ -1,0 +1,95 @@
+#pragma once
+// The segments sheet on screen: the page control with its three pages, each a fixed and an
+// editable grid over the segment cursor, the catalogue of segment sizes, the option controls and
+// the collapse button. The rules live in sheets/SegmentsSheet* and sheets/SheetBehaviour*; this
+// window binds its widgets to the control registry and forwards the grids' events to them.
+#include <QWidget>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "sheets/SegmentsSheet.h"
+#include "sheets/SheetBehaviour.h"
+
+class QTabWidget;
+class QListWidget;
+class QCheckBox;
+class QToolButton;
+class QPushButton;
+class QButtonGroup;
+class QFrame;
+class QLabel;
+class QKeyEvent;
+
+namespace data {
+class Program;
+}
+namespace qtgrid {
+class CursorTableModel;
+class CursorGridView;
+}  // namespace qtgrid
+
+namespace sheets::qt {
+
+class SegmentsSheetWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  // `shell`: what the main window does around a sheet (kept by the window for its lifetime).
+  SegmentsSheetWindow(data::Program& program, SheetShellLink shell, QWidget* parent = nullptr);
+  ~SegmentsSheetWindow() override;
+
+  TFormOdcinki& Form() { return form_; }
+  SheetBehaviour& Behaviour() { return *behaviour_; }
+  qtgrid::CursorTableModel& Model() { return *model_; }
+  // The page's editable grid, and its fixed grids (index in the page's layout, fixed ones first).
+  qtgrid::CursorGridView& EditGrid(TSegmentPage page) const;
+  qtgrid::CursorGridView& Grid(TSegmentPage page, int index) const;
+  QTabWidget& Pages() const { return *pages_; }
+  // The help sheet last set by the page shown (the main window's sheet number).
+  int HelpSheet() const { return helpSheet_; }
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
+  void changeEvent(QEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  void BuildSpadekControls(QWidget* page);
+  void BindRegistry();
+  // The registry's state of this window's controls shown on the widgets.
+  void SyncFromRegistry(std::string_view control);
+  void OnPageChanged(int index);
+  void OnColumnChanged(TSegmentPage page);
+  bool OnGridKey(QKeyEvent& e);
+  void RepaintGrids();
+  // The painters of the grids, reading the settings once per paint pass.
+  const TSegmentPaintSettings& Settings();
+
+  data::Program& p_;
+  SheetShellLink shell_;
+  TFormOdcinki form_;
+  std::unique_ptr<SheetBehaviour> behaviour_;
+  qtgrid::CursorTableModel* model_ = nullptr;
+  QTabWidget* pages_ = nullptr;
+  std::array<std::vector<qtgrid::CursorGridView*>, 3> grids_;
+  QToolButton* sbKatalog_ = nullptr;
+  QFrame* panel1_ = nullptr;
+  QCheckBox* cbPobierz_ = nullptr;
+  QListWidget* listOdc1_ = nullptr;
+  QCheckBox* cbEdycja_ = nullptr;
+  QButtonGroup* rgDec_ = nullptr;
+  QButtonGroup* rg15_ = nullptr;
+  QPushButton* sbTop_ = nullptr;
+  int helpSheet_ = 0;
+  int syncing_ = 0;
+  bool shown_ = false;
+  // The paint pass's settings: read at the first cell of a pass, dropped when the event loop
+  // comes back (a queued reset), so every pass sees the state of its time.
+  std::optional<TSegmentPaintSettings> settings_;
+};
+
+}  // namespace sheets::qt
