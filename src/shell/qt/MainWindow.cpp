@@ -33,6 +33,7 @@
 #include "shell/qt/WorkstationPanels.h"
 #include "shell/qt/GeneratorPanel.h"
 #include "shell/qt/RouteChangeReportWindow.h"
+#include "sheets/qt/RouteSheetWindow.h"
 #include "shell/qt/QtShell.h"
 #include "shell/qt/ServiceReport.h"
 #include "shell/qt/ToolMenus.h"
@@ -526,6 +527,26 @@ GroupWindow& MainWindow::CreateGroupWindow(int number) {
     const int group = GroupOfLayoutNumber(win.Number());
     if (form_.ActiveGroup != group) form_.PreviousGroup = std::exchange(form_.ActiveGroup, group);
   };
+  // The sheets' windows in place of the stand-ins, with the main window's part of their behaviour.
+  if (!sheetShell_.ActiveGroup) {
+    sheetShell_.SetDeferRecalc = [this](bool on) { form_.DeferRecalc = on; };
+    sheetShell_.SetShowAutoValues = [this](bool on) { form_.ShowAutoValues = on; };
+    sheetShell_.ActiveGroup = &form_.ActiveGroup;
+    sheetShell_.PreviousGroup = &form_.PreviousGroup;
+  }
+  if (number == 3) {
+    sheets::RouteSheetLink route;
+    route.ShowAutoValues = [this] { return form_.ShowAutoValues; };
+    route.ToggleSidewaysCursor = [this](int sheet) {
+      tables::Cursor& c = p_.DMC->Config;
+      tables::Field* f = c.Active() && !c.IsEmpty() ? c.FindField("K" + std::to_string(sheet)) : nullptr;
+      if (!f) return;
+      c.Edit();
+      f->SetInteger(sheets::ToggledSidewaysSwitch(f->AsInteger()));
+      c.Post();
+    };
+    w->SetContent(new sheets::qt::RouteSheetWindow(p_, sheetShell_, std::move(route)));
+  }
   GroupWindow& ref = *w;
   groups_[number] = std::move(w);
   return ref;
