@@ -5,6 +5,8 @@
 
 #include <QAbstractItemDelegate>
 #include <QCheckBox>
+#include <QRadioButton>
+#include <QToolButton>
 #include <QImage>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -13,6 +15,7 @@
 #include <cmath>
 
 #include "RouteSheetFixture.h"
+#include "platform/qt/CellPainterDelegate.h"
 #include "data/ControlNames.h"
 #include "platform/ui/HeadlessShell.h"
 #include "sheets/CoordinatePaste.h"
@@ -228,6 +231,65 @@ TEST_F(RouteSheetWindowTest, EveryPageShowsTheSampleProfile) {
     QTest::qWait(20);
     qttest::Screenshot(*W().window(), pg.file);
   }
+}
+
+}  // namespace
+}  // namespace routeqt
+
+namespace routeqt {
+namespace {
+
+TEST_F(RouteSheetWindowTest, TheBoxesSwitchLayoutPreviewPrecisionAndLegend) {
+  ASSERT_TRUE(GoTo("W2"));
+  OnPage(RoutePage::Course, rf::Odl);
+  auto* planXY = W().findChild<QCheckBox*>("CBPlanXY");
+  auto* editXY = W().findChild<QCheckBox*>("CBEditXY");
+  auto* spatial = W().findChild<QWidget*>("DBGrid1");
+  auto* linear = W().findChild<QWidget*>("DBGrid21");
+  auto* levels = W().findChild<QWidget*>("PanelTabXY");
+  // The linear layout: the coordinate grid gives way, the paste field is off and cannot be set.
+  QTest::mouseClick(editXY, Qt::LeftButton, {}, QPoint(4, editXY->height() / 2));
+  ASSERT_TRUE(P().Controls.Checked(T.CBEditXY));
+  QTest::mouseClick(planXY, Qt::LeftButton, {}, QPoint(4, planXY->height() / 2));
+  EXPECT_FALSE(spatial->isVisible());
+  EXPECT_TRUE(linear->isVisible());
+  EXPECT_TRUE(levels->isVisible());
+  EXPECT_FALSE(editXY->isChecked());
+  EXPECT_FALSE(editXY->isEnabled());
+  QTest::mouseClick(planXY, Qt::LeftButton, {}, QPoint(4, planXY->height() / 2));
+  EXPECT_TRUE(spatial->isVisible());
+  EXPECT_FALSE(linear->isVisible());
+  EXPECT_TRUE(editXY->isEnabled());
+
+  // The terrain-point preview lets t70 in between W2 and W3, and out again.
+  auto* teren = W().findChild<QCheckBox*>("CBTeren");
+  QTest::mouseClick(teren, Qt::LeftButton, {}, QPoint(4, teren->height() / 2));
+  EXPECT_EQ(W().Model(RoutePage::Course).rowCount(), 5);
+  EXPECT_EQ(Route().Fields(rf::Pkt).AsString(), "W2") << "the same point stays current";
+  QTest::mouseClick(teren, Qt::LeftButton, {}, QPoint(4, teren->height() / 2));
+  EXPECT_EQ(W().Model(RoutePage::Course).rowCount(), 4);
+
+  // Precision "3", then "2": the chainages show three decimals, then two.
+  qtgrid::CursorGridView& g = W().EditableGrid(RoutePage::Course);
+  auto mbText = [&] {
+    const QModelIndex i = g.model()->index(1, W().ColumnOfField(RoutePage::Course, rf::Mb));
+    return g.Delegate().LookOf(i, {}).text.value_or(g.model()->data(i).toString().toStdString());
+  };
+  for (const auto& [button, text] : {std::pair{"RGDec3", "50.000"}, std::pair{"RGDec2", "50.00"}}) {
+    auto* b = W().findChild<QRadioButton*>(button);
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(4, b->height() / 2));
+    EXPECT_EQ(mbText(), text) << button;
+  }
+
+  // The legend of the well dimensions shows while its button is down.
+  OnPage(RoutePage::Dimensions, rf::RC1);
+  auto* legend = W().findChild<QWidget*>("PanelK1");
+  auto* komentarz = W().findChild<QToolButton*>("SBKomentarz1");
+  EXPECT_FALSE(legend->isVisible());
+  QTest::mouseClick(komentarz, Qt::LeftButton);
+  EXPECT_TRUE(legend->isVisible());
+  QTest::mouseClick(komentarz, Qt::LeftButton);
+  EXPECT_FALSE(legend->isVisible());
 }
 
 }  // namespace
