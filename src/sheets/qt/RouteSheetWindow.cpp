@@ -236,6 +236,8 @@ QWidget* RouteSheetWindow::BuildCornerPanel() {
   top->setObjectName("SBTop");
   top->setToolTip("<F11>");
   h->addWidget(top);
+  auto* f11 = new QShortcut(QKeySequence(Qt::Key_F11), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+  connect(f11, &QShortcut::activated, top, &QPushButton::click);
   return panel;
 }
 
