@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "platform/tables/Database.h"
 #include "platform/tables/Errors.h"
@@ -1140,7 +1141,9 @@ void Cursor::Insert() {
   if (BeforeInsert) BeforeInsert(*this);
   if (BeforeScroll) BeforeScroll(*this);
   ResolvePosition();
-  insertReturn_ = idx_;
+  const size_t here = idx_;
+  // An append is marked before anyone is told of the new row, so that it shows at the end.
+  insertReturn_ = std::exchange(appendNext_, false) ? npos - 1 : idx_;
   buf_.assign(table_->RecordSize(), 0);
   editRowGone_ = false;
   // A detail's new row belongs to the master's current row.
@@ -1156,7 +1159,7 @@ void Cursor::Insert() {
     if (OnNewRecord) OnNewRecord(*this);
   } catch (...) {
     state_ = DataSetState::Browse;
-    idx_ = insertReturn_;
+    idx_ = here;
     throw;
   }
   Notify(CursorEvent::StateChanged);
@@ -1165,8 +1168,14 @@ void Cursor::Insert() {
 }
 
 void Cursor::Append() {
-  Insert();
-  insertReturn_ = npos - 1;  // marks an append: unkeyed tables put the row at the end
+  // Marks an append: unkeyed tables put the row at the end.
+  appendNext_ = true;
+  try {
+    Insert();
+  } catch (...) {
+    appendNext_ = false;
+    throw;
+  }
 }
 
 void Cursor::Edit() {

@@ -318,6 +318,7 @@ class Cursor {
   std::vector<uint8_t> buf_;  // edit buffer
   uint64_t bufGen_ = 0;
   size_t insertReturn_ = static_cast<size_t>(-1);
+  bool appendNext_ = false;  // the next Insert is an Append
   bool modified_ = false;
 
   // range

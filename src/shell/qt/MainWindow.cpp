@@ -34,6 +34,8 @@
 #include "shell/qt/WorkstationPanels.h"
 #include "shell/qt/GeneratorPanel.h"
 #include "shell/qt/RouteChangeReportWindow.h"
+#include "sheets/SheetCommands.h"
+#include "sheets/qt/RouteSheetWindow.h"
 #include "shell/qt/QtShell.h"
 #include "shell/qt/ServiceReport.h"
 #include "shell/qt/ToolMenus.h"
@@ -106,14 +108,7 @@ QWidget* NewSegmentsSheet(data::Program& p, MainWindow& main) {
     f.LevelDecimals = decimals;
     f.LevelRoundingFactor = rounding;
   };
-  s.ToggleSidewaysCursor = [&p](int sheetNumber) {
-    tables::Cursor& c = p.DMC->Config;
-    tables::Field* k = c.Active() && !c.IsEmpty() ? c.FindField("K" + std::to_string(sheetNumber)) : nullptr;
-    if (!k) return;
-    c.Edit();
-    k->SetInteger(sheets::ToggledSidewaysSwitch(k->AsInteger()));
-    c.Post();
-  };
+  s.ToggleSidewaysCursor = [&p](int sheetNumber) { sheets::ToggleSidewaysCursor(p, sheetNumber); };
   return sheet;
 }
 
@@ -557,6 +552,19 @@ GroupWindow& MainWindow::CreateGroupWindow(int number) {
     const int group = GroupOfLayoutNumber(win.Number());
     if (form_.ActiveGroup != group) form_.PreviousGroup = std::exchange(form_.ActiveGroup, group);
   };
+  // The sheets' windows in place of the stand-ins, with the main window's part of their behaviour.
+  if (!sheetShell_.ActiveGroup) {
+    sheetShell_.SetDeferRecalc = [this](bool on) { form_.DeferRecalc = on; };
+    sheetShell_.SetShowAutoValues = [this](bool on) { form_.ShowAutoValues = on; };
+    sheetShell_.ActiveGroup = &form_.ActiveGroup;
+    sheetShell_.PreviousGroup = &form_.PreviousGroup;
+  }
+  if (number == 3) {
+    sheets::RouteSheetLink route;
+    route.ShowAutoValues = [this] { return form_.ShowAutoValues; };
+    route.ToggleSidewaysCursor = [this](int sheet) { sheets::ToggleSidewaysCursor(p_, sheet); };
+    w->SetContent(new sheets::qt::RouteSheetWindow(p_, sheetShell_, std::move(route)));
+  }
   if (number == 4) w->SetContent(NewSegmentsSheet(p_, *this));
   GroupWindow& ref = *w;
   groups_[number] = std::move(w);

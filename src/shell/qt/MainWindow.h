@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 
+#include "sheets/SheetBehaviour.h"
 #include "shell/MainCommands.h"
 #include "shell/MainForm.h"
 #include "shell/ToolMenus.h"
@@ -180,6 +181,8 @@ class MainWindow : public QWidget, public MainWindowHost {
   bool popupClosing_ = false;
   VersionFetcher* fetcher_;
   std::map<MainTimer, QTimer*> timers_;
+  // What the main window does around a sheet (declared before the windows that keep it).
+  sheets::SheetShellLink sheetShell_;
   std::map<int, std::unique_ptr<GroupWindow>> groups_;
   std::map<int, QPushButton*> groupButtons_;
   WindowPlacement placement_;

@@ -657,4 +657,34 @@ TEST_F(EngineTest, UnkeyedTablesKeepStoredOrder) {
   EXPECT_TRUE(c.IsEmpty());
 }
 
+// A grid places a pending row where the cursor says when the row is announced: an append at the
+// end, an insert before the current row, already in OnNewRecord and the state notice.
+TEST_F(EngineTest, APendingRowIsPlacedWhereItWillStandFromItsFirstNotice) {
+  db->CreateTable("Prof.db", ProfileSchema());
+  Cursor c("Profile");
+  c.SetTable(*db, "Prof.db");
+  c.Open();
+  for (int64_t k = 1; k <= 3; ++k) c.AppendRecord({int64_t(1), k, int64_t(0), int64_t(0)});
+  std::vector<size_t> seen;
+  c.OnNewRecord = [&](Cursor& x) { seen.push_back(x.PendingInsertRow()); };
+  c.AddListener([&](Cursor& x, CursorEvent e) {
+    if (e == CursorEvent::StateChanged && x.State() == tables::DataSetState::Insert) seen.push_back(x.PendingInsertRow());
+  });
+  const size_t end = static_cast<size_t>(-1);
+  const struct {
+    bool append;
+    std::vector<size_t> where;
+  } cases[] = {{true, {end, end}}, {false, {1, 1}}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.append ? "append" : "insert");
+    c.First();
+    c.Next();
+    seen.clear();
+    if (k.append) c.Append();
+    else c.Insert();
+    EXPECT_EQ(seen, k.where);
+    c.Cancel();
+  }
+}
+
 }  // namespace tables_test

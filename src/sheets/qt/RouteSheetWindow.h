@@ -1,0 +1,98 @@
+#pragma once
+// The route sheet's window: five pages of twin grids over the route cursor, the new-point panel and
+// the sheet's boxes, each widget named as the registry names it. Every event goes to the core
+// (sheets::RouteSheet); this layer only binds widgets and paints what the core's rules say.
+#include <QWidget>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "platform/ui/GridCells.h"
+#include "sheets/RouteSheet.h"
+#include "sheets/RouteSheetColumns.h"
+
+class QTabWidget;
+class QCheckBox;
+class QRadioButton;
+class QLineEdit;
+class QLabel;
+class QPushButton;
+class QToolButton;
+class QKeyEvent;
+
+namespace data {
+class Program;
+}
+
+namespace qtgrid {
+class CursorTableModel;
+class CursorGridView;
+class TwinGridView;
+}  // namespace qtgrid
+
+namespace sheets::qt {
+
+class RouteSheetWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  RouteSheetWindow(data::Program& p, SheetShellLink& shell, RouteSheetLink link = {}, QWidget* parent = nullptr);
+  ~RouteSheetWindow() override;
+
+  RouteSheet& Sheet() { return *sheet_; }
+  QTabWidget& Pages() const { return *pages_; }
+  // The page's editable grid (PRZEBIEG: the one of the layout shown) and its fixed grid on the left.
+  qtgrid::CursorGridView& EditableGrid(RoutePage page) const;
+  qtgrid::CursorGridView& FixedGrid(RoutePage page) const;
+  qtgrid::CursorTableModel& Model(RoutePage page) const;
+  // The model column of a field in the page's model (-1 none).
+  int ColumnOfField(RoutePage page, int field) const;
+  // The widgets as the registry has them now.
+  void SyncWidgets();
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  struct PageGrids {
+    qtgrid::CursorTableModel* model = nullptr;
+    qtgrid::TwinGridView* twin = nullptr;
+    qtgrid::TwinGridView* linear = nullptr;        // PRZEBIEG's linear layout (DBGrid21)
+    qtgrid::CursorGridView* right = nullptr;       // the fixed grid on the right
+    std::vector<const RouteColumn*> columns;       // model column -> the core's column
+  };
+
+  QWidget* BuildPage(RoutePage page);
+  QWidget* BuildCoursePanel();
+  QWidget* BuildCornerPanel();
+  void BindGrid(RoutePage page, qtgrid::CursorGridView& grid, const char* name);
+  ui::CellPainter Painter(RoutePage page, bool fixed);
+  bool GridKeyDown(RoutePage page, qtgrid::CursorGridView& grid, QKeyEvent& e);
+  void FocusPageGrid();
+  // Runs a handler of the core at the toolkit boundary and shows the widgets as it left them.
+  void Run(const std::function<void()>& handler);
+  void Repaint();
+
+  data::Program& p_;
+  std::unique_ptr<RouteSheet> sheet_;
+  QTabWidget* pages_ = nullptr;
+  std::array<PageGrids, kRoutePageCount> grids_;
+  qtgrid::CursorTableModel* defaultsModel_ = nullptr;
+  QCheckBox *cbTeren_ = nullptr, *cbProjektPZ_ = nullptr, *cbPlanXY_ = nullptr, *cbEditXY_ = nullptr;
+  std::array<QRadioButton*, 3> rgPunkt_{};
+  std::array<QRadioButton*, 2> rgDec_{};
+  QLineEdit *editXY_ = nullptr, *editDn_ = nullptr, *editOzn1_ = nullptr;
+  QLabel* labelSystem_ = nullptr;
+  QPushButton* sbBiblioteka_ = nullptr;
+  QToolButton* sbKomentarz1_ = nullptr;
+  QWidget* legend_ = nullptr;
+  QWidget* linearLevels_ = nullptr;  // PanelTabXY
+  bool syncing_ = false;
+  bool shown_ = false;
+};
+
+}  // namespace sheets::qt

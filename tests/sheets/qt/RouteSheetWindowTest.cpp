@@ -1,0 +1,296 @@
+// The route sheet's window inside the started program: keys typed into its grids, coordinates
+// pasted into its hidden field, a cell edited through the grid's editor, the colours its cells are
+// painted in, and a screenshot of each page.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemDelegate>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QImage>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+
+#include <cmath>
+
+#include "RouteSheetFixture.h"
+#include "platform/qt/CellPainterDelegate.h"
+#include "data/ControlNames.h"
+#include "platform/ui/HeadlessShell.h"
+#include "sheets/CoordinatePaste.h"
+
+namespace routeqt {
+namespace {
+
+const auto& T = ctl::FormTrasa;
+
+using RouteSheetWindowTest = RouteSheetFixture;
+
+// A key typed into the page's editable grid as the user types it.
+void Type(qtgrid::CursorGridView& g, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  QTest::keyClick(&g, key, mods);
+  QApplication::processEvents();
+}
+
+TEST_F(RouteSheetWindowTest, DownOnTheLastRowAppendsOnlyOnTheCoursePageAndOnlyWithoutCtrl) {
+  const struct {
+    RoutePage page;
+    int field;
+    Qt::KeyboardModifiers mods;
+    bool appends;
+  } cases[] = {
+      {RoutePage::Course, rf::Odl, Qt::NoModifier, true},
+      {RoutePage::Course, rf::Odl, Qt::ControlModifier, false},
+      {RoutePage::Nodes, rf::Dn, Qt::NoModifier, false},
+      {RoutePage::Dimensions, rf::SK(1), Qt::NoModifier, false},
+      {RoutePage::Notes, rf::OOpis1, Qt::NoModifier, false},
+  };
+  const std::vector<std::string> before = Names();
+  ASSERT_EQ(before, (std::vector<std::string>{"W1", "W2", "W3", "W4"}));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.page));
+    ASSERT_TRUE(GoTo("W4"));
+    qtgrid::CursorGridView& g = OnPage(c.page, c.field);
+    const int rows = W().Model(c.page).rowCount();
+    Type(g, Qt::Key_Down, c.mods);
+    EXPECT_EQ(Route().State() == tables::DataSetState::Insert, c.appends);
+    EXPECT_EQ(W().Model(c.page).rowCount(), rows + (c.appends ? 1 : 0));
+    if (c.appends) EXPECT_EQ(g.currentIndex().row(), rows) << "the new row is the current one";
+    else EXPECT_EQ(Route().Fields(rf::Pkt).AsString(), "W4");
+    // Esc drops the new row; the route is as it was.
+    Type(g, Qt::Key_Escape);
+    EXPECT_EQ(Route().State(), tables::DataSetState::Browse);
+    EXPECT_EQ(W().Model(c.page).rowCount(), rows);
+    EXPECT_EQ(Names(), before);
+  }
+}
+
+TEST_F(RouteSheetWindowTest, InsertBeforeTheFirstPointIsRefusedAndEscCancelsAnInsert) {
+  const std::vector<std::string> before = Names();
+  ASSERT_TRUE(GoTo("W1"));
+  qtgrid::CursorGridView& g = OnPage(RoutePage::Course, rf::Odl);
+  const int rows = W().Model(RoutePage::Course).rowCount();
+  Type(g, Qt::Key_Insert);
+  EXPECT_EQ(Route().State(), tables::DataSetState::Browse);
+  EXPECT_EQ(W().Model(RoutePage::Course).rowCount(), rows);
+  EXPECT_EQ(Route().Fields(rf::Pkt).AsString(), "W1");
+
+  ASSERT_TRUE(GoTo("W3"));
+  QApplication::processEvents();
+  Type(g, Qt::Key_Insert);
+  EXPECT_EQ(Route().State(), tables::DataSetState::Insert);
+  EXPECT_EQ(W().Model(RoutePage::Course).rowCount(), rows + 1);
+  // The new row stands where W3 stood, W3 one row down.
+  EXPECT_EQ(W().Model(RoutePage::Course).CurrentRow(), 2);
+  Type(g, Qt::Key_Escape);
+  EXPECT_EQ(Route().State(), tables::DataSetState::Browse);
+  EXPECT_EQ(W().Model(RoutePage::Course).rowCount(), rows);
+  EXPECT_EQ(Names(), before);
+}
+
+TEST_F(RouteSheetWindowTest, CtrlPageDownCopiesDownTheRunAndRecalculatesOnce) {
+  ui::HeadlessShell quiet;
+  quiet.SetDataFolder(data);
+  ui::ScopedShell scoped(quiet);
+  quiet.QueueAnswer(ui::TModalAnswer::Yes);
+  // This profile's scope: the run ends in one recalculation of the current profile.
+  P().Controls.SetChecked(ctl::FormMain.RBProfileAll, false);
+  ASSERT_TRUE(GoTo("W1"));
+  Route().Edit();
+  Route().Fields(rf::SK(1)).SetFloat(0.15);
+  Route().Post();
+  ASSERT_TRUE(GoTo("W1"));
+  qtgrid::CursorGridView& g = OnPage(RoutePage::Dimensions, rf::SK(1));
+  edits = wholeProfile = 0;
+  Type(g, Qt::Key_PageDown, Qt::ControlModifier);
+  EXPECT_EQ(wholeProfile, 1);
+  EXPECT_FALSE(P().Hooks.DeferRecalc && P().Hooks.DeferRecalc()) << "the deferral ends with the run";
+  // Every node down to the end takes the value; the fitting too (its cell is only not shown).
+  std::vector<std::string> values;
+  for (Route().First(); !Route().Eof(); Route().Next()) values.push_back(Route().Fields(rf::SK(1)).DisplayText());
+  for (const std::string& v : values) EXPECT_FALSE(v.empty());
+  EXPECT_EQ(Route().State(), tables::DataSetState::Browse);
+}
+
+TEST_F(RouteSheetWindowTest, PastedCoordinatesLandInTheNodeOrChangeNothingAndSayWhy) {
+  ui::HeadlessShell quiet;
+  quiet.SetDataFolder(data);
+  ui::ScopedShell scoped(quiet);
+  P().Controls.SetItemIndex(ctl::FormMain.RGModel, 1);  // the spatial model takes pasted coordinates
+  const struct {
+    const char* text;
+    double x, y;        // NaN: nothing written
+    const char* problem;  // the hint shown, "" none
+  } cases[] = {
+      {"X = 1020.5  Y = 480.25  Z = 0.0", 1020.5, 480.25, ""},
+      {"x=1010.125 y=490", 1010.125, 490, ""},
+      {"X = 0  Y = 0  Z = 12", 0, 0, ""},  // 0 is a coordinate
+      {"Y = 480.25", NAN, NAN, sheets::kPasteNoX},
+      {"X = 1020.5", NAN, NAN, sheets::kPasteNoY},
+      {"X = abc Y = 480", NAN, NAN, sheets::kPasteBadX},
+      {"X = 1020 Y = ?", NAN, NAN, sheets::kPasteBadY},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    ASSERT_TRUE(GoTo("W2"));
+    const double x0 = Route().Fields(rf::X).AsFloat(), y0 = Route().Fields(rf::Y).AsFloat();
+    OnPage(RoutePage::Course, rf::Odl);
+    ASSERT_TRUE(qttest::PressKey("Alt+X"));  // the paste field, then the edit for the text
+    if (!W().findChild<QLineEdit*>("EditXY")->isVisible()) {
+      ASSERT_TRUE(qttest::PressKey("Alt+X"));
+    }
+    auto* edit = W().findChild<QLineEdit*>("EditXY");
+    ASSERT_TRUE(WaitUntil([&] { return edit->isVisible(); }, 2000))
+        << P().Controls.Checked(T.CBEditXY) << P().Controls.Checked(T.CBPlanXY) << " focus "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "-") << " hint "
+        << quiet.HintStripText() << " calls " << quiet.Calls().size();
+    quiet.ClearCalls();
+    edit->setText(QString::fromUtf8(c.text));
+    QApplication::processEvents();
+    EXPECT_FALSE(edit->isVisible());
+    ASSERT_TRUE(GoTo("W2"));
+    if (std::isnan(c.x)) {
+      EXPECT_EQ(Route().Fields(rf::X).AsFloat(), x0);
+      EXPECT_EQ(Route().Fields(rf::Y).AsFloat(), y0);
+      EXPECT_EQ(quiet.HintStripText(), c.problem);
+    } else {
+      EXPECT_DOUBLE_EQ(Route().Fields(rf::X).AsFloat(), c.x);
+      EXPECT_DOUBLE_EQ(Route().Fields(rf::Y).AsFloat(), c.y);
+    }
+  }
+}
+
+TEST_F(RouteSheetWindowTest, AnEditThroughTheGridsEditorIsAssignedToTheFieldAndRecomputed) {
+  ASSERT_TRUE(GoTo("W2"));
+  qtgrid::CursorGridView& g = OnPage(RoutePage::Course, rf::ORTi);
+  edits = 0;
+  g.edit(g.currentIndex());
+  auto* editor = g.findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->selectAll();
+  QTest::keyClicks(editor, "123.45");
+  QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents();
+  // The row is posted when left.
+  Type(g, Qt::Key_Up);
+  ASSERT_TRUE(GoTo("W2"));
+  EXPECT_NEAR(Route().Fields(rf::ORTi).AsFloat(), 123.45, 1e-9);
+  EXPECT_GE(edits, 1) << "the route table's change handler ran the computation";
+}
+
+// The share of a cell's pixels in exactly that colour.
+double Share(const QImage& img, const QRect& r, QColor colour) {
+  int hit = 0, all = 0;
+  for (int y = r.top() + 2; y < r.bottom() - 1; ++y)
+    for (int x = r.left() + 2; x < r.right() - 1; ++x, ++all) hit += img.pixelColor(x, y) == colour;
+  return all ? double(hit) / all : 0;
+}
+
+TEST_F(RouteSheetWindowTest, NotApplicableAndFirstPointCellsTakeTheirColours) {
+  const QColor silver(192, 192, 192), yellow(255, 255, 0);
+  auto cellShare = [&](RoutePage page, int row, int field, QColor colour) {
+    qtgrid::CursorGridView& g = W().EditableGrid(page);
+    const QRect r = g.visualRect(g.model()->index(row, W().ColumnOfField(page, field)));
+    return Share(g.viewport()->grab().toImage(), r, colour);
+  };
+  // The focus stays on a column the checks do not read.
+  ASSERT_TRUE(GoTo("W4"));
+  OnPage(RoutePage::Dimensions, rf::RC1);
+  // The fitting W3 (row 2) has no well: its well columns are silver; the well W2's are not.
+  EXPECT_GT(cellShare(RoutePage::Dimensions, 2, rf::SK(2), silver), 0.9);
+  EXPECT_GT(cellShare(RoutePage::Dimensions, 2, rf::RC2, silver), 0.9);
+  EXPECT_LT(cellShare(RoutePage::Dimensions, 1, rf::SK(2), silver), 0.5);
+  ASSERT_TRUE(GoTo("W4"));
+  OnPage(RoutePage::Course, rf::Pkt);
+  // The profile's first point: its length, fall and level offset yellow; the next point's not.
+  for (int field : {int(rf::Odl), int(rf::Kt), rf::OPZ}) {
+    SCOPED_TRACE(field);
+    EXPECT_GT(cellShare(RoutePage::Course, 0, field, yellow), 0.5);
+    EXPECT_LT(cellShare(RoutePage::Course, 1, field, yellow), 0.1);
+  }
+}
+
+TEST_F(RouteSheetWindowTest, EveryPageShowsTheSampleProfile) {
+  ASSERT_TRUE(GoTo("W2"));
+  W().window()->resize(1000, 330);
+  const struct {
+    RoutePage page;
+    int field;
+    const char* file;
+  } pages[] = {
+      {RoutePage::Course, rf::Odl, "route-przebieg.png"},   {RoutePage::Nodes, rf::Typ, "route-wezly.png"},
+      {RoutePage::Dimensions, rf::RC1, "route-wymiary.png"}, {RoutePage::Connections, rf::OpisW1, "route-wlaczenia.png"},
+      {RoutePage::Notes, rf::OOpis1, "route-uwagi.png"},
+  };
+  for (const auto& pg : pages) {
+    SCOPED_TRACE(pg.file);
+    OnPage(pg.page, pg.field);
+    EXPECT_EQ(P().Controls.ItemIndex(T.PageControl1), static_cast<int>(pg.page));
+    EXPECT_EQ(W().Model(pg.page).rowCount(), 4);
+    QTest::qWait(20);
+    qttest::Screenshot(*W().window(), pg.file);
+  }
+}
+
+}  // namespace
+}  // namespace routeqt
+
+namespace routeqt {
+namespace {
+
+TEST_F(RouteSheetWindowTest, TheBoxesSwitchLayoutPreviewPrecisionAndLegend) {
+  ASSERT_TRUE(GoTo("W2"));
+  OnPage(RoutePage::Course, rf::Odl);
+  auto* planXY = W().findChild<QCheckBox*>("CBPlanXY");
+  auto* editXY = W().findChild<QCheckBox*>("CBEditXY");
+  auto* spatial = W().findChild<QWidget*>("DBGrid1");
+  auto* linear = W().findChild<QWidget*>("DBGrid21");
+  auto* levels = W().findChild<QWidget*>("PanelTabXY");
+  // The linear layout: the coordinate grid gives way, the paste field is off and cannot be set.
+  QTest::mouseClick(editXY, Qt::LeftButton, {}, QPoint(4, editXY->height() / 2));
+  ASSERT_TRUE(P().Controls.Checked(T.CBEditXY));
+  QTest::mouseClick(planXY, Qt::LeftButton, {}, QPoint(4, planXY->height() / 2));
+  EXPECT_FALSE(spatial->isVisible());
+  EXPECT_TRUE(linear->isVisible());
+  EXPECT_TRUE(levels->isVisible());
+  EXPECT_FALSE(editXY->isChecked());
+  EXPECT_FALSE(editXY->isEnabled());
+  QTest::mouseClick(planXY, Qt::LeftButton, {}, QPoint(4, planXY->height() / 2));
+  EXPECT_TRUE(spatial->isVisible());
+  EXPECT_FALSE(linear->isVisible());
+  EXPECT_TRUE(editXY->isEnabled());
+
+  // The terrain-point preview lets t70 in between W2 and W3, and out again.
+  auto* teren = W().findChild<QCheckBox*>("CBTeren");
+  QTest::mouseClick(teren, Qt::LeftButton, {}, QPoint(4, teren->height() / 2));
+  EXPECT_EQ(W().Model(RoutePage::Course).rowCount(), 5);
+  EXPECT_EQ(Route().Fields(rf::Pkt).AsString(), "W2") << "the same point stays current";
+  QTest::mouseClick(teren, Qt::LeftButton, {}, QPoint(4, teren->height() / 2));
+  EXPECT_EQ(W().Model(RoutePage::Course).rowCount(), 4);
+
+  // Precision "3", then "2": the chainages show three decimals, then two.
+  qtgrid::CursorGridView& g = W().EditableGrid(RoutePage::Course);
+  auto mbText = [&] {
+    const QModelIndex i = g.model()->index(1, W().ColumnOfField(RoutePage::Course, rf::Mb));
+    return g.Delegate().LookOf(i, {}).text.value_or(g.model()->data(i).toString().toStdString());
+  };
+  for (const auto& [button, text] : {std::pair{"RGDec3", "50.000"}, std::pair{"RGDec2", "50.00"}}) {
+    auto* b = W().findChild<QRadioButton*>(button);
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(4, b->height() / 2));
+    EXPECT_EQ(mbText(), text) << button;
+  }
+
+  // The legend of the well dimensions shows while its button is down.
+  OnPage(RoutePage::Dimensions, rf::RC1);
+  auto* legend = W().findChild<QWidget*>("PanelK1");
+  auto* komentarz = W().findChild<QToolButton*>("SBKomentarz1");
+  EXPECT_FALSE(legend->isVisible());
+  QTest::mouseClick(komentarz, Qt::LeftButton);
+  EXPECT_TRUE(legend->isVisible());
+  QTest::mouseClick(komentarz, Qt::LeftButton);
+  EXPECT_FALSE(legend->isVisible());
+}
+
+}  // namespace
+}  // namespace routeqt
