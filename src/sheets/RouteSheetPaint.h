@@ -7,16 +7,9 @@
 
 #include "sheets/RouteSheetKeys.h"
 
-namespace sheets {
+#include "sheets/SheetColours.h"
 
-struct Rgb {
-  uint8_t R = 0, G = 0, B = 0;
-  friend bool operator==(const Rgb&, const Rgb&) = default;
-};
-namespace colour {
-inline constexpr Rgb White{255, 255, 255}, Black{0, 0, 0}, Silver{192, 192, 192}, Gray{128, 128, 128},
-    Yellow{255, 255, 0}, Lime{0, 255, 0}, Olive{128, 128, 0}, Teal{0, 128, 128}, Maroon{128, 0, 0}, Navy{0, 0, 128};
-}
+namespace sheets {
 
 // Where a cell's text stands: the offset is from the left edge, or from the right edge for Right.
 enum class TextAlign { Left, Centre, Right };

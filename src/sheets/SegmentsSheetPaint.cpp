@@ -40,7 +40,7 @@ TRgb SourceColour(const TSegmentPaintSettings& s, const TSegmentRow& row, int fi
   return colour::Silver;
 }
 
-TRgb FocusColour(const TSegmentPaintSettings& s) { return s.SheetActive ? colour::Navy : colour::Grey; }
+TRgb FocusColour(const TSegmentPaintSettings& s) { return s.SheetActive ? colour::Navy : colour::Gray; }
 
 int64_t Scaled(std::string_view text, int64_t otherwise) {
   if (text.empty()) return otherwise;
@@ -319,7 +319,7 @@ TCellPaint PaintSegmentFixedCell(const TSegmentPaintSettings& s, const TSegmentR
     out.Bold = !(column == "OID" || label);
     out.Font = out.Bold ? (deep ? colour::Red : colour::Navy) : colour::Black;
   } else {
-    out.Font = column == "OID" ? colour::Black : deep ? colour::Red : colour::Grey;
+    out.Font = column == "OID" ? colour::Black : deep ? colour::Red : colour::Gray;
   }
 
   if (column == "Pkt" || column == "OID") {

@@ -10,19 +10,11 @@
 #include <string>
 #include <string_view>
 
+#include "sheets/SheetColours.h"
+
 namespace sheets {
 
-struct TRgb {
-  uint8_t R = 0, G = 0, B = 0;
-  bool operator==(const TRgb&) const = default;
-};
-
-// The named colours the sheets use.
-namespace colour {
-inline constexpr TRgb Black{0, 0, 0}, White{255, 255, 255}, Silver{192, 192, 192}, Grey{128, 128, 128},
-    Navy{0, 0, 128}, Maroon{128, 0, 0}, Teal{0, 128, 128}, Purple{128, 0, 128}, Yellow{255, 255, 0},
-    Red{255, 0, 0};
-}  // namespace colour
+using TRgb = Rgb;
 
 // Where a cell's text goes: from the left edge plus Offset, centred, or ending Offset pixels
 // before the right edge.

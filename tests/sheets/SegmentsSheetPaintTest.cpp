@@ -167,7 +167,7 @@ TEST(SegmentCellPaint, ColoursBySourceLockCorridorAndFlow) {
       {"automatic value", ORC2, "", false, nullptr, {c::White, c::Silver, c::Silver, c::Black, "98.75"}},
       {"automatic value focused", ORC2, "", true, nullptr, {c::White, c::Navy, c::Navy, c::White, "98.75"}},
       {"value focused, sheet not active", ORC2, "97.5", true, [](auto& s, auto&) { s.SheetActive = false; },
-       {c::Grey, {}, c::Grey, c::White, "97.5"}},
+       {c::Gray, {}, c::Gray, c::White, "97.5"}},
       {"automatic values off: hatch, no text", ORC2, "", false, [](auto& s, auto&) { s.ShowAutoValues = false; },
        {c::White, c::Silver, c::Silver, c::Black, ""}},
       {"focused, automatic values off", ORC2, "", true, [](auto& s, auto&) { s.ShowAutoValues = false; },
@@ -294,19 +294,19 @@ TEST(SegmentFixedCellPaint, TextsAndFonts) {
     bool bold;
     TTextPlace place;
   } cases[] = {
-      {TFixedGrid::SpadekRight, "Pkt", false, "S2", c::Grey, false, TTextPlace::Centre},
+      {TFixedGrid::SpadekRight, "Pkt", false, "S2", c::Gray, false, TTextPlace::Centre},
       {TFixedGrid::SpadekRight, "Pkt", true, "S2", c::Navy, true, TTextPlace::Centre},
       {TFixedGrid::SpadekRight, "__LB1", true, "RTp =", c::Black, false, TTextPlace::Right},
-      {TFixedGrid::SpadekRight, "__LB2", false, " Gł.=", c::Grey, false, TTextPlace::Left},
-      {TFixedGrid::SpadekRight, "RTp", false, "100.00", c::Grey, false, TTextPlace::Right},
-      {TFixedGrid::SpadekRight, "__Zgo", false, "2.00", c::Grey, false, TTextPlace::Left},
-      {TFixedGrid::Spadek, "__Mbo", false, "0.00", c::Grey, false, TTextPlace::Right},
+      {TFixedGrid::SpadekRight, "__LB2", false, " Gł.=", c::Gray, false, TTextPlace::Left},
+      {TFixedGrid::SpadekRight, "RTp", false, "100.00", c::Gray, false, TTextPlace::Right},
+      {TFixedGrid::SpadekRight, "__Zgo", false, "2.00", c::Gray, false, TTextPlace::Left},
+      {TFixedGrid::Spadek, "__Mbo", false, "0.00", c::Gray, false, TTextPlace::Right},
       {TFixedGrid::Spadek, "OID", true, "S1   -   S2", c::Black, false, TTextPlace::Centre},
       {TFixedGrid::Material, "OID", false, "S1   -   S2", c::Black, false, TTextPlace::Centre},
       {TFixedGrid::Trench, "OID", false, "S1-S2", c::Black, false, TTextPlace::Centre},
-      {TFixedGrid::Spadek, "OOdl", false, "50.00", c::Grey, false, TTextPlace::Left},
-      {TFixedGrid::Material, "Odl", false, "50.00", c::Grey, false, TTextPlace::Left},
-      {TFixedGrid::Trench, "Odl", false, "0.00", c::Grey, false, TTextPlace::Left},
+      {TFixedGrid::Spadek, "OOdl", false, "50.00", c::Gray, false, TTextPlace::Left},
+      {TFixedGrid::Material, "Odl", false, "50.00", c::Gray, false, TTextPlace::Left},
+      {TFixedGrid::Trench, "Odl", false, "0.00", c::Gray, false, TTextPlace::Left},
       {TFixedGrid::Material, "__LB3", true, "[m]", c::Black, false, TTextPlace::Left},
   };
   for (const Case& k : cases) {
