@@ -1,3 +1,4 @@
+#include "sheets/SheetCommands.h"
 #include "sheets/GeologySheet.h"
 
 #include "data/ControlNames.h"
@@ -111,36 +112,15 @@ void GeologySheet::CopyValue(GeologyGrid grid, int f, GeologyKey key) {
   Cursor& c = CursorOf(grid);
   {
     tables::Session::ActionScope action(p_.Session);
-    data::PostWhenEditing(c);
-    const std::string value = c.Fields(f).AsString();
-    auto write = [&] {
-      if (c.State() == tables::DataSetState::Browse) c.Edit();
-      c.Fields(f).SetString(value);
-      data::PostWhenEditing(c);
-    };
     const bool down = key == GeologyKey::Down || key == GeologyKey::PageDown;
-    auto step = [&] {
-      if (down)
-        c.Next();
-      else
-        c.Prior();
-      return down ? !c.Eof() : !c.Bof();
-    };
-    if (!c.IsEmpty()) {
-      if (key == GeologyKey::Down || key == GeologyKey::Up) {
-        if (step()) write();
-      } else if (key == GeologyKey::PageDown || key == GeologyKey::PageUp) {
-        const auto& ask = down ? Links.ConfirmCopyDown : Links.ConfirmCopyUp;
-        if (ask && ask() && step()) {
-          // The next row's value names the run that takes the copied one.
-          const std::string run = c.Fields(f).AsString();
-          do {
-            write();
-          } while (step() && c.Fields(f).AsString() == run);
-        }
-      }
+    const bool overRun = key == GeologyKey::PageDown || key == GeologyKey::PageUp;
+    if (overRun || key == GeologyKey::Down || key == GeologyKey::Up)
+      CopyValueAlong(c, [&]() -> tables::Field& { return c.Fields(f); }, down, overRun,
+                     down ? Links.ConfirmCopyDown : Links.ConfirmCopyUp);
+    else {
+      data::PostWhenEditing(c);
+      c.Refresh();
     }
-    c.Refresh();
   }
   throw tables::SilentAbort();
 }

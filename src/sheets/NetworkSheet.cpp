@@ -1,3 +1,4 @@
+#include "sheets/SheetCommands.h"
 #include "sheets/NetworkSheet.h"
 
 #include <algorithm>
@@ -243,34 +244,15 @@ void NetworkSheet::CopyParameterValue(std::string_view fieldName, NetworkKey key
   Cursor& c = p_.DM->Profile;
   {
     tables::Session::ActionScope action(p_.Session);
-    data::PostWhenEditing(c);
-    const std::string value = c.FieldByName(fieldName).AsString();
-    auto write = [&] {
-      c.Edit();
-      c.FieldByName(fieldName).SetString(value);
-      c.Post();
-    };
     const bool down = key == NetworkKey::Down || key == NetworkKey::PageDown;
-    auto step = [&] {
-      if (down)
-        c.Next();
-      else
-        c.Prior();
-      return down ? !c.Eof() : !c.Bof();
-    };
-    if (key == NetworkKey::Down || key == NetworkKey::Up) {
-      if (step()) write();
-    } else if (key == NetworkKey::PageDown || key == NetworkKey::PageUp) {
-      const auto& ask = down ? Links.ConfirmCopyDown : Links.ConfirmCopyUp;
-      if (ask && ask() && step()) {
-        // The run of equal values that follows takes the value.
-        const std::string run = c.FieldByName(fieldName).AsString();
-        do {
-          write();
-        } while (step() && c.FieldByName(fieldName).AsString() == run);
-      }
+    const bool overRun = key == NetworkKey::PageDown || key == NetworkKey::PageUp;
+    if (overRun || key == NetworkKey::Down || key == NetworkKey::Up)
+      CopyValueAlong(c, [&]() -> tables::Field& { return c.FieldByName(fieldName); }, down, overRun,
+                     down ? Links.ConfirmCopyDown : Links.ConfirmCopyUp);
+    else {
+      data::PostWhenEditing(c);
+      c.Refresh();
     }
-    c.Refresh();
   }
   throw tables::SilentAbort();
 }

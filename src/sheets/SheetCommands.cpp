@@ -5,6 +5,7 @@
 #include "data/SettingsModules.h"
 #include "data/Program.h"
 #include "data/TableEventSupport.h"
+#include "platform/tables/Cursor.h"
 #include "platform/ui/ShellServices.h"
 
 namespace sheets {
@@ -35,6 +36,36 @@ void ToggleSidewaysCursor(data::Program& p, int group) {
     c.Post();
   }
   data::CallHook(p.Hooks.RefreshWindowCaptions);
+}
+
+void CopyValueAlong(tables::Cursor& c, const std::function<tables::Field&()>& field, bool down, bool overRun,
+                    const std::function<bool()>& ask) {
+  data::PostWhenEditing(c);
+  const std::string value = field().AsString();
+  auto write = [&] {
+    if (c.State() == tables::DataSetState::Browse) c.Edit();
+    field().SetString(value);
+    data::PostWhenEditing(c);
+  };
+  auto step = [&] {
+    if (down)
+      c.Next();
+    else
+      c.Prior();
+    return down ? !c.Eof() : !c.Bof();
+  };
+  if (!c.IsEmpty()) {
+    if (!overRun) {
+      if (step()) write();
+    } else if (ask && ask() && step()) {
+      // The next row's value names the run that takes the copied one.
+      const std::string run = field().AsString();
+      do {
+        write();
+      } while (step() && field().AsString() == run);
+    }
+  }
+  c.Refresh();
 }
 
 }  // namespace sheets

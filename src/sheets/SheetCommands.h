@@ -1,9 +1,15 @@
 #pragma once
 // Commands every data sheet runs from its grids' keys and that the main window's key set shares:
 // the copy questions of Ctrl+PgUp / Ctrl+PgDn and the sideways-cursor switch of Alt+Enter.
+#include <functional>
+
 namespace data {
 class Program;
 }
+namespace tables {
+class Cursor;
+class Field;
+}  // namespace tables
 
 namespace sheets {
 
@@ -18,5 +24,12 @@ int ToggledSidewaysSwitch(int value);
 // Alt+Enter in sheet `group` (2..6): its switch flipped and posted as one action, the captions
 // refreshed. The caller ends the key event (the key never reaches the grid).
 void ToggleSidewaysCursor(data::Program& p, int group);
+
+// Ctrl+Up / Ctrl+Down: the field's value copied into the neighbouring row; with `overRun`
+// (Ctrl+PgUp / Ctrl+PgDn), after `ask` says yes, over the run of equal values that follows. The
+// cursor stays on the last row it reached and is refreshed. `field` gives the field on the row
+// the cursor stands on.
+void CopyValueAlong(tables::Cursor& c, const std::function<tables::Field&()>& field, bool down, bool overRun,
+                    const std::function<bool()>& ask);
 
 }  // namespace sheets
