@@ -196,6 +196,13 @@ inline constexpr FormObiektyControls FormObiekty{"FormObiekty"};
 struct FormOdcinkiControls {
   std::string_view Name;
   ui::WindowId Window{Name};
+  // The drawing options of the pages: bits 0 to 3 of option word 21, numeric options 21 and 22.
+  CTL(CB2101);
+  CTL(CB2102);
+  CTL(CB2103);
+  CTL(CB2104);
+  CTL(Edit21);
+  CTL(Edit22);
   CTL(CBEdycja);
   CTL(CBPobierz);
   // DBGrid1 to DBGrid3: ItemIndex is the N-number of the selected column (-1 none).

@@ -2,9 +2,11 @@
 
 #include <cctype>
 #include <sstream>
+#include <utility>
 
 #include "data/AuxCursorSet.h"
 #include "data/ControlNames.h"
+#include "data/DrawingConfig.h"
 #include "data/MainCursorSet.h"
 #include "data/NumberText.h"
 #include "data/ProfileReaders.h"
@@ -472,6 +474,90 @@ void TFormOdcinki::OptionChanged(TSegmentOption option) {
   if (option == TSegmentOption::CB2103 || option == TSegmentOption::RG15)
     data::CallHook(p_.Hooks.RecalculateAfterSettingChange);
   data::CallHook(p_.Hooks.RegenerateProfileView, false, false, false);
+}
+
+void TFormOdcinki::ShowSegmentOptions() {
+  if (!p_.DrawingConfig) return;
+  const data::TDrawingConfig& c = *p_.DrawingConfig;
+  // The project's network kind is its row's N8 read as a number.
+  const TSegmentOptionView v = SegmentOptionView(c.OptionWords[21], c.OptionWords[15], c.OptionFloats[21],
+                                                 c.OptionFloats[22], p_.DM->Projekty.Fields(field::Mb).AsInteger());
+  ui::Controls& ui = p_.Controls;
+  // Showing is no change by the user: the controls' handlers return at once meanwhile.
+  const bool was = std::exchange(p_.BusyFlag, true);
+  const ui::ControlId* boxes[] = {&ctl::FormOdcinki.CB2101, &ctl::FormOdcinki.CB2102, &ctl::FormOdcinki.CB2103,
+                                  &ctl::FormOdcinki.CB2104};
+  for (size_t i = 0; i < 4; ++i) ui.SetChecked(*boxes[i], v.Boxes[i]);
+  if (v.RG15Item >= 0) ui.SetItemIndex(ctl::FormOdcinki.RG15, v.RG15Item);
+  ui.SetEnabled(ctl::FormOdcinki.RG15, v.RG15Enabled);
+  ui.SetText(ctl::FormOdcinki.Edit21, v.Edit21);
+  ui.SetText(ctl::FormOdcinki.Edit22, v.Edit22);
+  p_.BusyFlag = was;
+}
+
+namespace {
+
+// The project's drawing-configuration row of a group, written through its cursor when it exists.
+void WriteDrawingRow(data::Program& p, int group, int n, const tables::Value& value) {
+  Cursor& rows = p.DM->CfgDwgAll;
+  if (!rows.Active()) return;
+  for (rows.First(); !rows.Eof(); rows.Next()) {
+    if (rows.Fields(data::drawingrow::RowNo).AsInteger() != group) continue;
+    rows.Edit();
+    rows.Fields(n).SetValue(value);
+    rows.Post();
+    return;
+  }
+}
+
+}  // namespace
+
+void TFormOdcinki::StoreSegmentOptionGroup(int group) {
+  if (!p_.DrawingConfig) return;
+  ui::Controls& ui = p_.Controls;
+  int32_t& word = p_.DrawingConfig->OptionWords[size_t(group)];
+  if (group == 15) {
+    word = std::max(0, ui.ItemIndex(ctl::FormOdcinki.RG15));
+  } else if (group == 21) {
+    // Bits 0 to 3 are the sheet's boxes; the others belong to other windows and stay.
+    const ui::ControlId* boxes[] = {&ctl::FormOdcinki.CB2101, &ctl::FormOdcinki.CB2102, &ctl::FormOdcinki.CB2103,
+                                    &ctl::FormOdcinki.CB2104};
+    word &= ~0xf;
+    for (int bit = 0; bit < 4; ++bit)
+      if (ui.Checked(*boxes[bit])) word |= 1 << bit;
+  } else {
+    return;
+  }
+  WriteDrawingRow(p_, group, data::drawingrow::OptionWord, tables::Value(int64_t(word)));
+}
+
+void TFormOdcinki::StoreSegmentOptionFloat(int group) {
+  if (!p_.DrawingConfig || (group != 21 && group != 22)) return;
+  const std::string text = p_.Controls.Text(group == 21 ? ctl::FormOdcinki.Edit21 : ctl::FormOdcinki.Edit22);
+  const double x = ParseLeadingFloat(text);
+  p_.DrawingConfig->OptionFloats[size_t(group)] = static_cast<float>(x);
+  WriteDrawingRow(p_, group, data::drawingrow::OptionFloat, tables::Value(x));
+}
+
+std::string TFormOdcinki::EditPanelText(int n) {
+  Cursor& w = p_.DM->Wykopy;
+  if (!w.Active()) return {};
+  const char* name = n == ODn ? "_ODn" : n == Ozn2 ? "_Opis2" : n == OOzn1 ? "_OOpis1" : n == OOzn2 ? "_OOpis2" : "";
+  return *name ? w.FieldByName(name).AsString() : std::string();
+}
+
+std::string TFormOdcinki::ConnectionHeader(int panel) {
+  ui::Controls& ui = p_.Controls;
+  Cursor& profile = p_.DM->Profile;
+  std::string text = ui.Text(panel == 1 ? ctl::FormOdcinki.LabelProfil1 : ctl::FormOdcinki.LabelProfil2);
+  if (!profile.Active()) return text;
+  text += std::to_string(profile.Fields(field::Kolektor).AsInteger());
+  // The parent's branch and connection numbers, where the profile summary shows them.
+  const ui::ControlId& pz = panel == 1 ? ctl::FormOdcinki.DBText3 : ctl::FormOdcinki.DBText5;
+  const ui::ControlId& odc = panel == 1 ? ctl::FormOdcinki.DBText4 : ctl::FormOdcinki.DBText6;
+  if (ui.Visible(pz)) text += "." + std::to_string(profile.Fields(field::PZ).AsInteger());
+  if (ui.Visible(odc)) text += "." + std::to_string(profile.Fields(field::ODC).AsInteger());
+  return text;
 }
 
 TSegmentOptionView SegmentOptionView(int32_t word21, int32_t word15, double float21, double float22,

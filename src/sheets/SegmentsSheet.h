@@ -140,6 +140,18 @@ class TFormOdcinki {
   // An option control changed: stored, then the profile recomputed where levels depend on it and
   // drawn again.
   void OptionChanged(TSegmentOption option);
+  // The option controls show the project's option words 15 and 21 and numeric options 21 and 22.
+  void ShowSegmentOptions();
+  // The sheet's own option groups (15, 21) and numbers (21, 22) stored from its controls into the
+  // drawing configuration and the project's row of it.
+  void StoreSegmentOptionGroup(int group);
+  void StoreSegmentOptionFloat(int group);
+
+  // The yellow edits' text for the field they show (ODn, Ozn2, OOzn1, OOzn2): the current row's
+  // derived size or description.
+  std::string EditPanelText(int field);
+  // The connection header of a page (1: "SPADEK", 2: "MATERIAŁ"): how the profile meets its parent.
+  std::string ConnectionHeader(int panel);
 
   // ---- the segment catalogue
   void SBKatalogClick(bool down);

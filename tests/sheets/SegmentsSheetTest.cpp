@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "../data/RouteEditFixture.h"
 #include "data/AuxCursorSet.h"
+#include "data/DrawingConfig.h"
 #include "data/MainCursorSet.h"
 #include "data/SegmentEvents.h"
 #include "sheets/SegmentsSheet.h"
@@ -532,6 +534,87 @@ TEST_F(SegmentsSheetTest, PrecisionSwitchIsForTheScreenOnly) {
   datatest::Busy busy(P());
   sheet->RGDecClick();
   EXPECT_EQ(set.size(), 2u);
+}
+
+// The option controls show the project's drawing options and store them back into the drawing
+// configuration and the project's rows of it; bits of word 21 that are not the sheet's stay.
+TEST_F(SegmentsSheetTest, OptionControlsShowAndStoreTheProjectsOptions) {
+  for (int group : {15, 21, 22})
+    Append("Baza11.db", {{"N0", int64_t(1)}, {"N1", int64_t(group)}, {"N7", int64_t(0)}});
+  P().DM->CfgDwgAll.Refresh();
+  data::TDrawingConfig& cfg = *P().DrawingConfig;
+  cfg.OptionWords[21] = 0x10 | 0x4 | 0x1;
+  cfg.OptionWords[15] = 2;
+  cfg.OptionFloats[21] = -1.5f;
+  cfg.OptionFloats[22] = 0;
+  ui::Controls& ui = P().Controls;
+  sheet->ShowSegmentOptions();
+  EXPECT_FALSE(P().BusyFlag);
+  EXPECT_TRUE(ui.Checked(ctl::FormOdcinki.CB2101));
+  EXPECT_FALSE(ui.Checked(ctl::FormOdcinki.CB2102));
+  EXPECT_TRUE(ui.Checked(ctl::FormOdcinki.CB2103));
+  EXPECT_FALSE(ui.Checked(ctl::FormOdcinki.CB2104));
+  EXPECT_EQ(ui.ItemIndex(ctl::FormOdcinki.RG15), 2);
+  EXPECT_TRUE(ui.Enabled(ctl::FormOdcinki.RG15));  // a sewer project
+  EXPECT_EQ(ui.Text(ctl::FormOdcinki.Edit21), "-1.5");
+  EXPECT_EQ(ui.Text(ctl::FormOdcinki.Edit22), "");
+
+  auto stored = [&](int group, int n) {
+    tables::Cursor& rows = P().DM->CfgDwgAll;
+    for (rows.First(); !rows.Eof(); rows.Next())
+      if (rows.Fields(1).AsInteger() == group) return rows.Fields(n).AsString();
+    return std::string("none");
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    int group;
+    bool number;
+    std::string want;  // the row's stored text
+  } steps[] = {
+      {"CB2102 on", [&] { ui.SetChecked(ctl::FormOdcinki.CB2102, true); }, 21, false, "23"},
+      {"CB2101 off", [&] { ui.SetChecked(ctl::FormOdcinki.CB2101, false); }, 21, false, "22"},
+      {"RG15 oś", [&] { ui.SetItemIndex(ctl::FormOdcinki.RG15, 1); }, 15, false, "1"},
+      {"Edit21", [&] { ui.SetText(ctl::FormOdcinki.Edit21, "2.5"); }, 21, true, "2.5"},
+      {"Edit22 typed", [&] { ui.SetText(ctl::FormOdcinki.Edit22, "103.2x"); }, 22, true, "103.2"},
+  };
+  for (const Step& s : steps) {
+    s.change();
+    s.number ? sheet->StoreSegmentOptionFloat(s.group) : sheet->StoreSegmentOptionGroup(s.group);
+    EXPECT_EQ(stored(s.group, s.number ? 17 : 7), s.want) << s.what;
+  }
+  EXPECT_EQ(cfg.OptionWords[21], 0x10 | 0x4 | 0x2);
+  EXPECT_EQ(cfg.OptionWords[15], 1);
+  EXPECT_FLOAT_EQ(cfg.OptionFloats[21], 2.5f);
+  EXPECT_FLOAT_EQ(cfg.OptionFloats[22], 103.2f);
+
+  // Another network kind has no joining rule to choose; word 15 at 3 or more leaves the choice.
+  tables::Cursor& project = P().DM->Projekty;
+  project.Edit();
+  project.Fields(8).SetFloat(1);
+  project.Post();
+  cfg.OptionWords[15] = 5;
+  sheet->ShowSegmentOptions();
+  EXPECT_FALSE(ui.Enabled(ctl::FormOdcinki.RG15));
+  EXPECT_EQ(ui.ItemIndex(ctl::FormOdcinki.RG15), 1);
+}
+
+// The yellow edits show the row's derived texts; the connection header names the parent profile
+// as far as the profile summary shows its numbers.
+TEST_F(SegmentsSheetTest, EditPanelTextsAndConnectionHeader) {
+  At("S3", 69);
+  EXPECT_EQ(sheet->EditPanelText(69), Segments().FieldByName("_ODn").AsString());
+  EXPECT_FALSE(sheet->EditPanelText(69).empty());
+  EXPECT_EQ(sheet->EditPanelText(63), "");  // a column without a yellow edit
+  ui::Controls& ui = P().Controls;
+  ui.SetText(ctl::FormOdcinki.LabelProfil1, "Kolektor nr: ");
+  ui.SetText(ctl::FormOdcinki.LabelProfil2, "Kolektor nr: ");
+  for (auto id : {ctl::FormOdcinki.DBText3, ctl::FormOdcinki.DBText4, ctl::FormOdcinki.DBText5, ctl::FormOdcinki.DBText6})
+    ui.SetVisible(id, false);
+  EXPECT_EQ(sheet->ConnectionHeader(1), "Kolektor nr: 1");
+  ui.SetVisible(ctl::FormOdcinki.DBText5, true);
+  EXPECT_EQ(sheet->ConnectionHeader(1), "Kolektor nr: 1");
+  EXPECT_EQ(sheet->ConnectionHeader(2), "Kolektor nr: 1.0");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/qt/CellPainterDelegate.h"
 
+#include <QComboBox>
 #include <QPainter>
 
 #include "platform/qt/CursorTableModel.h"
@@ -44,7 +45,8 @@ void CellPainterDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
   if (look.text) opt.text = QString::fromStdString(*look.text);
   if (look.alignment) opt.displayAlignment = ToAlign(*look.alignment);
   if (look.bold) opt.font.setBold(true);
-  if (!look.background && !look.textColour && !look.hatch) {
+  if (!look.background && !look.textColour && !look.hatch && !look.textBackground && !look.textMargin &&
+      !look.rightPart) {
     // The painter changed only the text, alignment or weight: the style draws the rest.
     opt.widget ? opt.widget->style()->drawControl(QStyle::CE_ItemViewItem, &opt, p, opt.widget)
                : QStyledItemDelegate::paint(p, opt, index);
@@ -53,16 +55,54 @@ void CellPainterDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
   p->save();
   const QColor back = look.background ? ToColor(*look.background) : opt.palette.color(QPalette::Base);
   const QColor fore = look.textColour ? ToColor(*look.textColour) : opt.palette.color(QPalette::Text);
-  p->fillRect(opt.rect, back);
-  if (look.hatch) p->fillRect(opt.rect, QBrush(look.hatchColour ? ToColor(*look.hatchColour) : fore, Qt::BDiagPattern));
-  if (state.focused) {
-    p->setPen(fore);
-    p->drawRect(opt.rect.adjusted(0, 0, -1, -1));
-  }
+  const QRect r = opt.rect;
+  p->fillRect(r, back);
+  if (look.hatch) p->fillRect(r, QBrush(look.hatchColour ? ToColor(*look.hatchColour) : fore, Qt::BDiagPattern));
+  // The main text keeps left of a right part.
+  const int split = look.rightPart ? r.left() + r.width() / 2 + look.rightPart->fromMiddle : r.right() + 1;
+  const QRect area(r.left(), r.top(), split - r.left(), r.height());
+  const int margin = look.textMargin.value_or(2);
   p->setFont(opt.font);
   p->setPen(fore);
-  p->drawText(opt.rect.adjusted(2, 0, -2, 0), static_cast<int>(opt.displayAlignment), opt.text);
+  if (look.textBackground && !opt.text.isEmpty()) {
+    const int w = QFontMetrics(opt.font).horizontalAdvance(opt.text);
+    const Qt::Alignment h = opt.displayAlignment & Qt::AlignHorizontal_Mask;
+    const int x = (h & Qt::AlignRight)     ? area.right() + 1 - margin - w
+                  : (h & Qt::AlignHCenter) ? area.left() + (area.width() - w + 1) / 2
+                                           : area.left() + margin;
+    const QRect box(x, r.top() + 1, w, r.height() - 2);
+    p->fillRect(box, ToColor(*look.textBackground));
+    p->drawText(box, Qt::AlignLeft | Qt::AlignVCenter, opt.text);
+  } else {
+    p->drawText(area.adjusted(margin, 0, -margin, 0), static_cast<int>(opt.displayAlignment), opt.text);
+  }
+  if (look.rightPart) {
+    const ui::CellLook::RightPart& part = *look.rightPart;
+    const QRect right(split, r.top(), r.right() + 1 - split, r.height());
+    p->fillRect(right, ToColor(part.fill));
+    p->setPen(ToColor(part.textColour));
+    p->drawText(right.adjusted(0, 0, -part.margin, 0), Qt::AlignRight | Qt::AlignVCenter, QString::fromStdString(part.text));
+  }
+  if (state.focused) {
+    p->setPen(fore);
+    p->drawRect(r.adjusted(0, 0, -1, -1));
+  }
   p->restore();
+}
+
+QWidget* CellPainterDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                           const QModelIndex& index) const {
+  const auto& columns = model_.Columns();
+  if (!index.isValid() || index.column() >= static_cast<int>(columns.size()) ||
+      columns[static_cast<size_t>(index.column())].pickList.empty())
+    return QStyledItemDelegate::createEditor(parent, option, index);
+  // A pick list offers its texts; any other text may still be typed.
+  auto* box = new QComboBox(parent);
+  box->setEditable(true);
+  box->setFrame(false);
+  for (const std::string& item : columns[static_cast<size_t>(index.column())].pickList)
+    box->addItem(QString::fromStdString(item));
+  return box;
 }
 
 }  // namespace qtgrid

@@ -1,6 +1,6 @@
 #pragma once
 // Paints a grid's cells with the look the sheet's painter gives them (background, text, colour,
-// alignment, bold, hatch); without a painter the default drawing stays.
+// alignment, bold, hatch, text box, right part); without a painter the default drawing stays.
 #include <QStyledItemDelegate>
 
 #include "platform/ui/GridCells.h"
@@ -16,6 +16,8 @@ class CellPainterDelegate : public QStyledItemDelegate {
   CellPainterDelegate(CursorTableModel& model, ui::CellPainter painter, QObject* parent = nullptr);
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  // A column with a pick list edits in an editable combo box.
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
   // The look the painter gives a cell (the default look when there is none).
   ui::CellLook LookOf(const QModelIndex& index, const ui::CellState& state) const;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/tables/Cursor.h"
 
@@ -22,6 +23,7 @@ struct GridColumn {
   int width = 64;  // pixels
   bool readOnly = false;
   std::optional<tables::Field::Align> alignment;  // else the field's own
+  std::vector<std::string> pickList;  // the cell editor offers these texts (typing stays free)
 };
 
 // A row as the grid shows it. Reading it never moves the cursor nor fires an event: a row other
@@ -53,6 +55,20 @@ struct CellLook {
   bool bold = false;
   bool hatch = false;  // a backward-diagonal hatch under the text
   std::optional<Rgb> hatchColour;  // else the text's colour
+  // A box of its own colour just behind the text; the cell's background stays around it.
+  std::optional<Rgb> textBackground;
+  // Pixels between the text and the edge it is aligned to (left or right); else 2.
+  std::optional<int> textMargin;
+  // The cell split in two: a right part from `fromMiddle` pixels past the cell's middle, with its
+  // own fill and a right-aligned text; the main text keeps to the left part.
+  struct RightPart {
+    int fromMiddle = 0;
+    Rgb fill = 0xffffff;
+    std::string text;
+    Rgb textColour = 0;
+    int margin = 2;
+  };
+  std::optional<RightPart> rightPart;
 };
 
 // The sheet's cell painting: the grid's column index (into its column list), the row and the state.

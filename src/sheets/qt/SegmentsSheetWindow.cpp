@@ -7,6 +7,8 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QShortcut>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -24,10 +26,10 @@
 #include "data/ControlNames.h"
 #include "data/MainCursorSet.h"
 #include "data/Program.h"
+#include "data/RowFields.h"
 #include "platform/qt/CellPainterDelegate.h"
 #include "platform/qt/CursorTableModel.h"
 #include "platform/qt/TwinGridView.h"
-#include "platform/tables/Errors.h"
 
 namespace sheets::qt {
 
@@ -45,57 +47,28 @@ tables::Field::Align ToAlign(TTextPlace p) {
   }
 }
 
-QColor Q(TRgb c) { return QColor(c.R, c.G, c.B); }
+// The look the shared delegate draws from the sheet's painting rule.
+void ApplyPaint(const TCellPaint& c, ui::CellLook& look) {
+  if (c.DrawnByGrid) return;
+  look.background = ToRgb(c.Fill);
+  look.hatch = c.Hatch;
+  look.hatchColour = ToRgb(c.HatchColour);
+  look.textColour = ToRgb(c.Font);
+  look.bold = c.Bold;
+  look.text = c.Text;
+  look.alignment = ToAlign(c.Place);
+  look.textMargin = c.Offset;
+  look.textBackground = ToRgb(c.TextBackground);
+  if (c.RightHalf) look.rightPart = ui::CellLook::RightPart{5, ToRgb(c.RightFill), c.RightText, ToRgb(c.RightFont), 2};
+}
 
-// Draws a cell as the sheet's painting rules say: fill, hatch, the text on its own background,
-// and the slope column's right half. Editing stays the default delegate's.
-class SegmentCellDelegate : public QStyledItemDelegate {
- public:
-  using Rule = std::function<TCellPaint(const ui::GridRow& row, int column, bool selected, bool focused)>;
-  SegmentCellDelegate(qtgrid::CursorTableModel& model, Rule rule, QObject* parent)
-      : QStyledItemDelegate(parent), model_(model), rule_(std::move(rule)) {}
+QString Utf(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 
-  void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    const bool selected = option.state & QStyle::State_Selected;
-    const bool focused = selected && (option.state & QStyle::State_HasFocus);
-    const TCellPaint c = rule_(model_.RowAt(index.row()), index.column(), selected, focused);
-    if (c.DrawnByGrid) {
-      QStyledItemDelegate::paint(p, option, index);
-      return;
-    }
-    const QRect r = option.rect;
-    p->save();
-    p->fillRect(r, Q(c.Fill));
-    if (c.Hatch) p->fillRect(r, QBrush(Q(c.HatchColour), Qt::BDiagPattern));
-    QFont font = option.font;
-    font.setBold(c.Bold);
-    p->setFont(font);
-    const QFontMetrics fm(font);
-    const int half = c.RightHalf ? r.left() + r.width() / 2 + 5 : r.right() + 1;
-    const QString text = QString::fromStdString(c.Text);
-    if (!text.isEmpty()) {
-      const int w = fm.horizontalAdvance(text);
-      const int x = c.Place == TTextPlace::Left     ? r.left() + c.Offset
-                    : c.Place == TTextPlace::Centre ? r.left() + (half - r.left() - w) / 2
-                                                    : half - c.Offset - w;
-      const QRect box(x, r.top() + 1, w, r.height() - 2);
-      p->fillRect(box, Q(c.TextBackground));
-      p->setPen(Q(c.Font));
-      p->drawText(box, Qt::AlignLeft | Qt::AlignVCenter, text);
-    }
-    if (c.RightHalf) {
-      const QRect right(half, r.top(), r.right() - half + 1, r.height());
-      p->fillRect(right, Q(c.RightFill));
-      p->setPen(Q(c.RightFont));
-      p->drawText(right.adjusted(0, 0, -2, 0), Qt::AlignRight | Qt::AlignVCenter, QString::fromStdString(c.RightText));
-    }
-    p->restore();
-  }
-
- private:
-  qtgrid::CursorTableModel& model_;
-  Rule rule_;
-};
+// The yellow edits show a derived text; the sheet colours them by the row's value sources.
+void Colour(QLineEdit& e, TRgb fill, TRgb font) {
+  e.setStyleSheet(QString("QLineEdit { background: rgb(%1,%2,%3); color: rgb(%4,%5,%6); }")
+                      .arg(int(fill.R)).arg(int(fill.G)).arg(int(fill.B)).arg(int(font.R)).arg(int(font.G)).arg(int(font.B)));
+}
 
 TSegmentRow RowOf(const ui::GridRow& r) {
   return ReadSegmentRow({[&](int n) { return static_cast<int32_t>(r.Float(n)); }, [&](int n) { return r.Float(n); },
@@ -164,7 +137,10 @@ SegmentsSheetWindow::SegmentsSheetWindow(data::Program& program, SheetShellLink 
     EditGrid(page).setFocus(Qt::OtherFocusReason);
   };
   s.SetHelpSheet = [this](int sheet) { helpSheet_ = sheet; };
+  s.StoreOptionGroup = [this](int group) { form_.StoreSegmentOptionGroup(group); };
+  s.StoreOptionFloat = [this](int group) { form_.StoreSegmentOptionFloat(group); };
   p_.Hooks.RefreshSegmentEditPanel = [this] { form_.RefreshSegmentEditPanel(); };
+  p_.Hooks.ShowSegmentOptions = [this] { form_.ShowSegmentOptions(); };
 
   // One model over the segment cursor for the three pages: each page's grids show their columns.
   std::vector<ui::GridColumn> columns;
@@ -180,6 +156,7 @@ SegmentsSheetWindow::SegmentsSheetWindow(data::Program& program, SheetShellLink 
         g.width = c.Width;
         g.readOnly = grid.Fixed || c.ReadOnly;
         g.alignment = ToAlign(c.Align);
+        for (std::string_view item : c.PickList) g.pickList.emplace_back(item);
         ids.push_back(static_cast<int>(columns.size()));
         columns.push_back(std::move(g));
       }
@@ -215,40 +192,37 @@ SegmentsSheetWindow::SegmentsSheetWindow(data::Program& program, SheetShellLink 
     row->setSpacing(0);
     column->addLayout(row, 1);
     const auto& ids = shown[static_cast<size_t>(layout.Page)];
-    auto ruleOf = [this, &layout](const TSegmentGrid& grid) -> SegmentCellDelegate::Rule {
+    auto painterOf = [this, &layout](const TSegmentGrid& grid) -> ui::CellPainter {
       if (grid.Fixed) {
         const TFixedGrid which = FixedGridOf(grid.Name);
-        return [this, which](const ui::GridRow& r, int column, bool, bool) {
+        return [this, which](const ui::GridRow& r, int column, const ui::CellState&, ui::CellLook& look) {
           const std::string& name = model_->Columns()[static_cast<size_t>(column)].fieldName;
-          return PaintSegmentFixedCell(Settings(), RowOf(r), which, name, r.current);
+          ApplyPaint(PaintSegmentFixedCell(Settings(), RowOf(r), which, name, r.current), look);
         };
       }
       const bool trench = layout.Page == TSegmentPage::Trench;
-      return [this, trench](const ui::GridRow& r, int column, bool, bool focused) {
+      return [this, trench](const ui::GridRow& r, int column, const ui::CellState& state, ui::CellLook& look) {
         const int n = model_->FieldOf(column);
-        const TSegmentCell cell{n, r.Text(n), focused};
-        return trench ? PaintTrenchCell(Settings(), RowOf(r), cell) : PaintSegmentCell(Settings(), RowOf(r), cell);
+        const TSegmentCell cell{n, r.Text(n), state.focused};
+        ApplyPaint(trench ? PaintTrenchCell(Settings(), RowOf(r), cell) : PaintSegmentCell(Settings(), RowOf(r), cell),
+                   look);
       };
-    };
-    auto paintWith = [this](qtgrid::CursorGridView& g, SegmentCellDelegate::Rule rule) {
-      g.setItemDelegate(new SegmentCellDelegate(*model_, std::move(rule), &g));
     };
     // The first fixed grid and the editable one as a twin; a second fixed grid stands on the right.
     const TSegmentGrid& fixed = layout.Grids.front();
     const TSegmentGrid& edit = layout.Grids.back();
-    auto* twin = new qtgrid::TwinGridView(*model_, ids.front(), ids.back(), nullptr, nullptr, page);
-    paintWith(twin->Fixed(), ruleOf(fixed));
-    paintWith(twin->Editable(), ruleOf(edit));
-    twin->Fixed().setObjectName(QString::fromUtf8(fixed.Name.data(), static_cast<int>(fixed.Name.size())));
-    twin->Editable().setObjectName(QString::fromUtf8(edit.Name.data(), static_cast<int>(edit.Name.size())));
+    auto* twin = new qtgrid::TwinGridView(*model_, ids.front(), ids.back(), painterOf(fixed), painterOf(edit), page);
+    twin->setObjectName("Twin");
+    twin->Fixed().setObjectName(Utf(fixed.Name));
+    twin->Editable().setObjectName(Utf(edit.Name));
+    twins_[static_cast<size_t>(layout.Page)] = twin;
     auto& list = grids_[static_cast<size_t>(layout.Page)];
     list.push_back(&twin->Fixed());
     row->addWidget(twin, 1);
     if (layout.Grids.size() == 3) {
       const TSegmentGrid& right = layout.Grids[1];
-      auto* g = new qtgrid::CursorGridView(*model_, ids[1], nullptr, page);
-      paintWith(*g, ruleOf(right));
-      g->setObjectName(QString::fromUtf8(right.Name.data(), static_cast<int>(right.Name.size())));
+      auto* g = new qtgrid::CursorGridView(*model_, ids[1], painterOf(right), page);
+      g->setObjectName(Utf(right.Name));
       g->setEditTriggers(QAbstractItemView::NoEditTriggers);
       g->setSelectionBehavior(QAbstractItemView::SelectRows);
       g->setFocusPolicy(Qt::NoFocus);
@@ -263,6 +237,7 @@ SegmentsSheetWindow::SegmentsSheetWindow(data::Program& program, SheetShellLink 
       connect(a, &QScrollBar::valueChanged, g->verticalScrollBar(), &QScrollBar::setValue);
       row->addWidget(g);
       list.push_back(g);
+      rightGrid_ = g;
     }
     list.push_back(&twin->Editable());
     // The editable grid shows all its columns without scrolling sideways.
@@ -281,6 +256,13 @@ SegmentsSheetWindow::SegmentsSheetWindow(data::Program& program, SheetShellLink 
     pages_->addTab(page, QString::fromUtf8(layout.Caption.data(), static_cast<int>(layout.Caption.size())));
   }
   BuildSpadekControls(pages_->widget(0));
+  BuildOptionControls();
+  BuildEditPanel(*v);
+  auto* edycja = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_E), this);
+  edycja->setObjectName("Edycja");
+  edycja->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(edycja, &QShortcut::activated, this, [this] { model_->RunUserCommand([&] { form_.EdycjaShortcut(); }); });
+  connect(model_, &qtgrid::CursorTableModel::currentRowChanged, this, [this] { ShowEditPanel(); });
 
   SheetTraits traits;
   traits.Group = 4;
@@ -313,11 +295,13 @@ SegmentsSheetWindow::SegmentsSheetWindow(data::Program& program, SheetShellLink 
     sbTop_->setText(QString::fromStdString(behaviour_->CollapseButtonCaption()));
   });
   connect(pages_, &QTabWidget::currentChanged, this, &SegmentsSheetWindow::OnPageChanged);
+  form_.ShowSegmentOptions();
   BindRegistry();
 }
 
 SegmentsSheetWindow::~SegmentsSheetWindow() {
-  if (p_.Hooks.RefreshSegmentEditPanel) p_.Hooks.RefreshSegmentEditPanel = nullptr;
+  p_.Hooks.RefreshSegmentEditPanel = nullptr;
+  p_.Hooks.ShowSegmentOptions = nullptr;
 }
 
 void SegmentsSheetWindow::BuildSpadekControls(QWidget* page) {
@@ -356,7 +340,7 @@ void SegmentsSheetWindow::BuildSpadekControls(QWidget* page) {
   }
   side->addWidget(rg15);
 
-  cbEdycja_ = new QCheckBox("&Edycja rzędnej wylotu", page);
+  cbEdycja_ = new QCheckBox("Edycja rzędnej wylotu", page);
   cbEdycja_->setObjectName("CBEdycja");
   side->addWidget(cbEdycja_);
 
@@ -371,7 +355,167 @@ void SegmentsSheetWindow::BuildSpadekControls(QWidget* page) {
     rd->addWidget(b);
   }
   side->addWidget(dec);
+
+  auto* direction = new QHBoxLayout();
+  direction->addWidget(new QLabel("Kierunek obliczeń:", page));
+  labelPrzebieg_ = new QLabel("Obliczenia", page);
+  labelPrzebieg_->setObjectName("LabelPrzebieg");
+  direction->addWidget(labelPrzebieg_);
+  direction->addStretch();
+  side->addLayout(direction);
+
+  // The project's default pipe size, edited in place on the project's row.
+  ui::GridColumn dn;
+  dn.field = data::field::Dn;
+  dn.fieldName = "Dn";
+  dn.width = 70;
+  projectModel_ = new qtgrid::CursorTableModel(p_.DM->Projekty, {dn}, &p_.Session, this);
+  projectModel_->PostAtOnce = true;
+  gridODn_ = new qtgrid::CursorGridView(*projectModel_, {0}, nullptr, page);
+  gridODn_->setObjectName("DBGridODn");
+  gridODn_->horizontalHeader()->hide();
+  gridODn_->verticalHeader()->hide();
+  gridODn_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  gridODn_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  gridODn_->setFixedSize(dn.width + 2 * gridODn_->frameWidth(),
+                         gridODn_->verticalHeader()->defaultSectionSize() + 2 * gridODn_->frameWidth());
+  gridODn_->KeyHandler = [](QKeyEvent& e) {
+    TFormOdcinki::DBGridODnKeyDown(e.key() == Qt::Key_Up ? segkey::Up : e.key() == Qt::Key_Down ? segkey::Down : 0);
+    return false;
+  };
+  auto* dnRow = new QHBoxLayout();
+  dnRow->addWidget(gridODn_);
+  dnRow->addWidget(new QLabel("- domyślny wymiar Dn projektu", page));
+  dnRow->addStretch();
+  side->addLayout(dnRow);
   side->addStretch();
+
+  // The connection header over the grids.
+  panelL_ = new QLabel(page);
+  panelL_->setObjectName("PanelL");
+  static_cast<QVBoxLayout*>(page->layout())->insertWidget(0, panelL_);
+}
+
+QCheckBox* SegmentsSheetWindow::OptionBox(const ui::ControlId& id, const char* caption, TSegmentOption option,
+                                          QWidget* parent) {
+  auto* box = new QCheckBox(QString::fromUtf8(caption), parent);
+  box->setObjectName(Utf(id.Name));
+  optionBoxes_.push_back({box, &id});
+  connect(box, &QCheckBox::toggled, this, [this, box, &id, option](bool on) {
+    if (syncing_ || !box->isEnabled()) return;
+    p_.Controls.SetChecked(id, on);
+    model_->RunUserCommand([&] { form_.OptionChanged(option); });
+  });
+  return box;
+}
+
+QLineEdit* SegmentsSheetWindow::OptionEdit(const ui::ControlId& id, TSegmentOption option, QWidget* parent) {
+  auto* edit = new QLineEdit(parent);
+  edit->setObjectName(Utf(id.Name));
+  edit->setFixedWidth(50);
+  edit->setAlignment(Qt::AlignRight);
+  optionEdits_.push_back({edit, &id});
+  connect(edit, &QLineEdit::textEdited, this, [this, &id, option](const QString& text) {
+    if (syncing_) return;
+    p_.Controls.SetText(id, text.toStdString());
+    model_->RunUserCommand([&] { form_.OptionChanged(option); });
+  });
+  return edit;
+}
+
+void SegmentsSheetWindow::BuildOptionControls() {
+  // "MATERIAŁ": where the material description stands on the drawing, and the connection header.
+  QWidget* material = pages_->widget(1);
+  auto* m = new QHBoxLayout();
+  m->addWidget(OptionBox(ctl::FormOdcinki.CB2101, "Opis materiału na linii bazowej:", TSegmentOption::CB2101, material));
+  m->addWidget(OptionEdit(ctl::FormOdcinki.Edit21, TSegmentOption::Edit21, material));
+  m->addWidget(new QLabel("[cm]", material));
+  auto* legend = new QLabel(QString::fromUtf8("( -  ) pod ramką   ( + ) nad tabelą\n( 0 ) środek rysunku   ( > PP ) nad tabelą w m n.p.m."),
+                            material);
+  legend->setObjectName("Legend21");
+  QFont small = legend->font();
+  small.setPointSizeF(small.pointSizeF() * 0.85);
+  legend->setFont(small);
+  m->addWidget(legend);
+  m->addStretch();
+  panel2_ = new QLabel(material);
+  panel2_->setObjectName("Panel2");
+  m->addWidget(panel2_);
+  static_cast<QVBoxLayout*>(material->layout())->insertLayout(0, m);
+
+  // "WYKOPY": the trench description on the drawing and how the trench is measured.
+  QWidget* trench = pages_->widget(2);
+  auto* t = new QHBoxLayout();
+  t->addWidget(OptionBox(ctl::FormOdcinki.CB2102, "Opis wykopu na linii bazowej:", TSegmentOption::CB2102, trench));
+  t->addWidget(OptionEdit(ctl::FormOdcinki.Edit22, TSegmentOption::Edit22, trench));
+  t->addWidget(new QLabel("[m n.p.m.]", trench));
+  t->addSpacing(8);
+  auto* wall = new QVBoxLayout();
+  wall->setSpacing(0);
+  wall->addWidget(OptionBox(ctl::FormOdcinki.CB2103, "Grubość ścianki przewodu (5%)", TSegmentOption::CB2103, trench));
+  wall->addWidget(new QLabel("przy braku średicy zewnętrznej", trench));
+  t->addLayout(wall);
+  t->addWidget(OptionBox(ctl::FormOdcinki.CB2104, "Opis2 + długość wykopu", TSegmentOption::CB2104, trench));
+  t->addStretch();
+  static_cast<QVBoxLayout*>(trench->layout())->insertLayout(0, t);
+  // The trench descriptions in force, below the grids.
+  auto* d = new QHBoxLayout();
+  d->addWidget(YellowEdit("DBEditOOzn1", segcol::OOzn1, trench), 1);
+  d->addWidget(YellowEdit("DBEditOOzn2", segcol::OOzn2, trench), 1);
+  static_cast<QVBoxLayout*>(trench->layout())->addLayout(d);
+}
+
+QLineEdit* SegmentsSheetWindow::YellowEdit(const char* name, int field, QWidget* parent) {
+  auto* e = new QLineEdit(parent);
+  e->setObjectName(name);
+  e->setReadOnly(true);
+  e->setFocusPolicy(Qt::NoFocus);
+  e->installEventFilter(this);
+  Colour(*e, colour::Yellow, colour::Black);
+  yellowEdits_.push_back({e, field});
+  return e;
+}
+
+void SegmentsSheetWindow::BuildEditPanel(QVBoxLayout& v) {
+  auto* panel = new QFrame(this);
+  panel->setObjectName("PanelOpisOdcinka");
+  auto* h = new QHBoxLayout(panel);
+  h->setContentsMargins(0, 0, 0, 0);
+  h->addWidget(YellowEdit("DBEditODn", segcol::ODn, panel));
+  h->addWidget(YellowEdit("DBEditOzn2", segcol::Ozn2, panel), 1);
+  v.addWidget(panel);
+}
+
+void SegmentsSheetWindow::ShowEditPanel() {
+  const TSegmentEditPanel& colours = form_.EditPanel;
+  for (const auto& [edit, n] : yellowEdits_) {
+    const QString text = QString::fromStdString(form_.EditPanelText(n));
+    if (edit->text() != text) edit->setText(text);
+    if (n == segcol::ODn) Colour(*edit, colours.DnFill, colours.DnFont);
+    if (n == segcol::Ozn2) Colour(*edit, colours.Ozn2Fill, colours.Ozn2Font);
+  }
+}
+
+bool SegmentsSheetWindow::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::MouseButtonPress)
+    for (const auto& [edit, n] : yellowEdits_)
+      if (edit == watched) {
+        EditPanelClicked(n);
+        return true;
+      }
+  return QWidget::eventFilter(watched, e);
+}
+
+void SegmentsSheetWindow::EditPanelClicked(int n) {
+  model_->RunUserCommand([&] { form_.EditPanelClick(n); });
+  // The field the edit shows takes the focus in its page's grid.
+  qtgrid::CursorGridView& g = EditGrid(form_.Page());
+  for (int c : g.ShownColumns())
+    if (model_->FieldOf(c) == n && model_->CurrentRow() >= 0) {
+      g.setCurrentIndex(model_->index(model_->CurrentRow(), c));
+      g.setFocus(Qt::MouseFocusReason);
+    }
+  OnColumnChanged(form_.Page());
 }
 
 void SegmentsSheetWindow::BindRegistry() {
@@ -443,10 +587,22 @@ void SegmentsSheetWindow::SyncFromRegistry(std::string_view control) {
     cbEdycja_->setChecked(ui.Checked(ctl::FormOdcinki.CBEdycja));
     cbEdycja_->setEnabled(ui.Enabled(ctl::FormOdcinki.CBEdycja));
     const std::string caption = ui.Text(ctl::FormOdcinki.CBEdycja);
-    if (!caption.empty()) cbEdycja_->setText(QString::fromStdString(caption));
+    // The hidden menu item owns Alt+E: the box shows its caption without the mnemonic.
+    if (!caption.empty()) cbEdycja_->setText(QString::fromStdString(caption).remove('&'));
   }
   if (is(ctl::FormOdcinki.RGDec))
     if (QAbstractButton* b = rgDec_->button(ui.ItemIndex(ctl::FormOdcinki.RGDec))) b->setChecked(true);
+  for (const auto& [box, id] : optionBoxes_)
+    if (is(*id)) box->setChecked(ui.Checked(*id));
+  for (const auto& [edit, id] : optionEdits_)
+    if (is(*id) && edit->text().toStdString() != ui.Text(*id)) edit->setText(QString::fromStdString(ui.Text(*id)));
+  if (is(ctl::FormOdcinki.LabelPrzebieg) && !ui.Text(ctl::FormOdcinki.LabelPrzebieg).empty())
+    labelPrzebieg_->setText(QString::fromStdString(ui.Text(ctl::FormOdcinki.LabelPrzebieg)));
+  if (is(ctl::FormOdcinki.LabelProfil1) || is(ctl::FormOdcinki.LabelProfil2) || control.starts_with("DBText")) {
+    panelL_->setText("Włączenie do profilu:  " + QString::fromStdString(form_.ConnectionHeader(1)));
+    panel2_->setText("Włączenie do profilu:  " + QString::fromStdString(form_.ConnectionHeader(2)));
+  }
+  if (control.empty()) ShowEditPanel();
   if (is(ctl::FormOdcinki.RG15)) {
     if (QAbstractButton* b = rg15_->button(ui.ItemIndex(ctl::FormOdcinki.RG15))) b->setChecked(true);
     rg15_->buttons().front()->parentWidget()->setEnabled(ui.Enabled(ctl::FormOdcinki.RG15));
@@ -497,13 +653,8 @@ bool SegmentsSheetWindow::OnGridKey(QKeyEvent& e) {
   const int key = SheetKey(e.key());
   if (!key) return false;
   OnColumnChanged(form_.Page());
-  try {
-    form_.DBGrid1KeyDown(key, SheetModifiers(e.modifiers()));
-  } catch (const tables::SilentAbort&) {
-    // The key ends here: the grid does nothing more with it.
-    RepaintGrids();
-    return true;
-  }
+  // A key the rules end raises a silent abort, which ends it in the grid.
+  form_.DBGrid1KeyDown(key, SheetModifiers(e.modifiers()));
   // After the grid's own move, the sheet follows the row (its key-up step).
   QTimer::singleShot(0, this, [this] {
     model_->RunUserCommand([&] { form_.DBGrid1KeyUp(); });
@@ -540,6 +691,12 @@ void SegmentsSheetWindow::changeEvent(QEvent* e) {
 
 void SegmentsSheetWindow::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
+  // The grids grow with the sheet up to the heights its layout gives them.
+  const TSegmentGridHeights h = SegmentGridHeights(height());
+  for (size_t page = 0; page < twins_.size(); ++page)
+    if (twins_[page]) twins_[page]->setMaximumHeight(std::max(40, page == 0 ? h.Spadek : h.OtherPages));
+  if (rightGrid_) rightGrid_->setMaximumHeight(std::max(40, h.Spadek));
+  panel1_->setMaximumHeight(std::max(40, h.Catalogue));
   const QRect g = window()->geometry();
   behaviour_->SetGeometry({g.left(), g.top(), g.width(), g.height()});
 }

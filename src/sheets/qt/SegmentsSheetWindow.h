@@ -8,10 +8,12 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "sheets/SegmentsSheet.h"
 #include "sheets/SheetBehaviour.h"
+#include "platform/ui/Controls.h"
 
 class QTabWidget;
 class QListWidget;
@@ -22,6 +24,8 @@ class QButtonGroup;
 class QFrame;
 class QLabel;
 class QKeyEvent;
+class QLineEdit;
+class QVBoxLayout;
 
 namespace data {
 class Program;
@@ -56,9 +60,18 @@ class SegmentsSheetWindow : public QWidget {
   void hideEvent(QHideEvent* e) override;
   void changeEvent(QEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   void BuildSpadekControls(QWidget* page);
+  void BuildOptionControls();
+  void BuildEditPanel(QVBoxLayout& v);
+  QCheckBox* OptionBox(const ui::ControlId& id, const char* caption, TSegmentOption option, QWidget* parent);
+  QLineEdit* OptionEdit(const ui::ControlId& id, TSegmentOption option, QWidget* parent);
+  QLineEdit* YellowEdit(const char* name, int field, QWidget* parent);
+  // The yellow edits show the current row's texts in the colours the sheet gave them.
+  void ShowEditPanel();
+  void EditPanelClicked(int field);
   void BindRegistry();
   // The registry's state of this window's controls shown on the widgets.
   void SyncFromRegistry(std::string_view control);
@@ -84,6 +97,16 @@ class SegmentsSheetWindow : public QWidget {
   QButtonGroup* rgDec_ = nullptr;
   QButtonGroup* rg15_ = nullptr;
   QPushButton* sbTop_ = nullptr;
+  std::array<QWidget*, 3> twins_{};
+  QWidget* rightGrid_ = nullptr;
+  QLabel* labelPrzebieg_ = nullptr;
+  QLabel* panelL_ = nullptr;
+  QLabel* panel2_ = nullptr;
+  qtgrid::CursorTableModel* projectModel_ = nullptr;
+  qtgrid::CursorGridView* gridODn_ = nullptr;
+  std::vector<std::pair<QCheckBox*, const ui::ControlId*>> optionBoxes_;
+  std::vector<std::pair<QLineEdit*, const ui::ControlId*>> optionEdits_;
+  std::vector<std::pair<QLineEdit*, int>> yellowEdits_;
   int helpSheet_ = 0;
   int syncing_ = 0;
   bool shown_ = false;

@@ -6,16 +6,24 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QToolButton>
 #include <QImage>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
 
+#include <algorithm>
+
+#include <functional>
 #include <utility>
 #include <vector>
 
 #include "SegmentsSheetFixture.h"
 #include "data/ControlNames.h"
+#include "data/DrawingConfig.h"
 #include "data/RowFields.h"
 #include "platform/qt/CursorTableModel.h"
 #include "platform/qt/TwinGridView.h"
@@ -92,6 +100,41 @@ class SegmentsSheetWindowTest : public segqt::SegmentsSheetFixture {
     for (int y = r.top(); y <= r.bottom(); ++y)
       for (int x = r.left(); x <= r.right(); ++x) n += img.pixelColor(x, y) == colour;
     return n;
+  }
+  // Pixels of the colour in the cell's columns [from, to) counted from its left edge.
+  int PixelsIn(const QModelIndex& i, QColor colour, int from, int to) {
+    Grid().viewport()->update();
+    QApplication::processEvents();
+    const QImage img = Grid().viewport()->grab().toImage();
+    const QRect r = Grid().visualRect(i) & img.rect();
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left() + from; x < std::min(r.left() + to, r.right() + 1); ++x) n += img.pixelColor(x, y) == colour;
+    return n;
+  }
+  // The longest horizontal run of the colour in the cell: a solid box, where a hatch gives dots.
+  int LongestRun(const QModelIndex& i, QColor colour) {
+    Grid().viewport()->update();
+    QApplication::processEvents();
+    const QImage img = Grid().viewport()->grab().toImage();
+    const QRect r = Grid().visualRect(i) & img.rect();
+    int best = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(), run = 0; x <= r.right(); ++x) {
+        run = img.pixelColor(x, y) == colour ? run + 1 : 0;
+        best = std::max(best, run);
+      }
+    return best;
+  }
+  template <class W>
+  W& Find(const char* name) {
+    W* w = sheet->findChild<W*>(name);
+    if (!w) ADD_FAILURE() << "no control " << name;
+    return *w;
+  }
+  void Click(QWidget& w) {
+    QTest::mouseClick(&w, Qt::LeftButton, {}, w.rect().center());
+    QApplication::processEvents();
   }
   // Writes a row's fields as the computation does (no change handlers).
   void SetRow(const std::string& name, const std::vector<std::pair<int, double>>& values) {
@@ -262,6 +305,247 @@ TEST_F(SegmentsSheetWindowTest, ABranchLocksItsFirstPoint) {
   {
     SCOPED_TRACE("outlet level edited");
     expect("K1", "K2", true, false);
+  }
+}
+
+TEST_F(SegmentsSheetWindowTest, AGuardsAbortLeavesTheGridAsItWas) {
+  ClickCell("S5", segcol::ORC2);
+  const QModelIndex before = Grid().currentIndex();
+  // Down at the last node, and a copy down from it: each ends in the sheet's rules.
+  for (Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers{}, Qt::KeyboardModifiers{Qt::ControlModifier}}) {
+    Key(Qt::Key_Down, mods);
+    EXPECT_EQ(Grid().currentIndex(), before);
+    EXPECT_EQ(Grid().viewport()->findChild<QLineEdit*>(), nullptr);  // no cell editor opened
+    EXPECT_EQ(Segments().State(), tables::DataSetState::Browse);
+    EXPECT_EQ(Current(), "S5");
+  }
+  // A letter the column has no keyword for is ended too: nothing is typed into the cell.
+  Key(Qt::Key_D, Qt::ControlModifier);
+  EXPECT_EQ(Grid().viewport()->findChild<QLineEdit*>(), nullptr);  // no cell editor opened
+  EXPECT_EQ(RouteText("S5", segcol::ORC2), "");
+}
+
+// The option controls of the pages store the project's drawing options (the configuration and
+// the project's rows of it) and recompute or redraw as each one needs.
+TEST_F(SegmentsSheetWindowTest, OptionControlsStoreTheProjectsOptions) {
+  for (int group : {15, 21, 22})
+    Append("Baza11.db", {{"N0", int64_t(kProject)}, {"N1", int64_t(group)}, {"N7", int64_t(0)}});
+  P().DM->CfgDwgAll.Refresh();
+  data::TDrawingConfig& cfg = *P().DrawingConfig;
+  cfg.OptionWords[21] = 0x20;  // a bit of another window
+  int recomputed = 0, redrawn = 0;
+  auto recompute = P().Hooks.RecalculateAfterSettingChange;
+  P().Hooks.RecalculateAfterSettingChange = [&] { ++recomputed; };
+  P().Hooks.RegenerateProfileView = [&](bool, bool, bool) { ++redrawn; };
+  auto stored = [&](int group, int n) {
+    tables::Cursor c("probe11");
+    c.SetTable(P().WorkDb(), "Baza11.db");
+    c.Open();
+    for (c.First(); !c.Eof(); c.Next())
+      if (c.Fields(0).AsInteger() == kProject && c.Fields(1).AsInteger() == group) return c.Fields(n).AsFloat();
+    return -1.0;
+  };
+  struct Step {
+    const char* what;
+    int page;
+    std::function<void()> act;
+    int group, field;
+    double want;
+    bool recomputes;
+  } steps[] = {
+      {"CB2101", 1, [&] { Click(Find<QCheckBox>("CB2101")); }, 21, 7, 0x21, false},
+      {"Edit21", 1, [&] { QTest::keyClicks(&Find<QLineEdit>("Edit21"), "-2"); }, 21, 17, -2, false},
+      {"CB2102", 2, [&] { Click(Find<QCheckBox>("CB2102")); }, 21, 7, 0x23, false},
+      {"CB2103", 2, [&] { Click(Find<QCheckBox>("CB2103")); }, 21, 7, 0x27, true},
+      {"CB2104", 2, [&] { Click(Find<QCheckBox>("CB2104")); }, 21, 7, 0x2f, false},
+      {"CB2101 off", 1, [&] { Click(Find<QCheckBox>("CB2101")); }, 21, 7, 0x2e, false},
+      {"Edit22", 2, [&] { QTest::keyClicks(&Find<QLineEdit>("Edit22"), "7.5"); }, 22, 17, 7.5, false},
+      {"RG15 oś", 0, [&] { Click(*Find<QWidget>("RG15").findChildren<QRadioButton*>().at(1)); }, 15, 7, 1, true},
+  };
+  for (const Step& s : steps) {
+    sheet->Pages().setCurrentIndex(s.page);
+    QApplication::processEvents();
+    recomputed = redrawn = 0;
+    s.act();
+    EXPECT_DOUBLE_EQ(stored(s.group, s.field), s.want) << s.what;
+    EXPECT_EQ(recomputed, s.recomputes ? 1 : 0) << s.what;
+    EXPECT_GE(redrawn, 1) << s.what;
+  }
+  EXPECT_EQ(cfg.OptionWords[21], 0x2e);
+  EXPECT_EQ(cfg.OptionWords[15], 1);
+  EXPECT_FLOAT_EQ(cfg.OptionFloats[21], -2.f);
+  EXPECT_FLOAT_EQ(cfg.OptionFloats[22], 7.5f);
+  // A project becoming current shows its options in the controls.
+  cfg.OptionWords[21] = 0x1;
+  cfg.OptionFloats[22] = 0;
+  P().Hooks.ShowSegmentOptions();
+  QApplication::processEvents();
+  EXPECT_TRUE(Find<QCheckBox>("CB2101").isChecked());
+  EXPECT_FALSE(Find<QCheckBox>("CB2103").isChecked());
+  EXPECT_EQ(Find<QLineEdit>("Edit22").text(), "");
+  EXPECT_EQ(stored(21, 7), 0x2e);  // showing stores nothing
+  P().Hooks.RecalculateAfterSettingChange = recompute;
+}
+
+// The yellow edits show the row's size and description in the colours of their sources; a click
+// opens the edit's page on its column.
+TEST_F(SegmentsSheetWindowTest, YellowEditsShowTheRowAndOpenTheirColumn) {
+  SetRow("S3", {{data::field::OtherEnd(data::field::Nr), 0x40}});
+  ClickCell("S3", segcol::ORC2);
+  auto& dn = Find<QLineEdit>("DBEditODn");
+  auto& ozn2 = Find<QLineEdit>("DBEditOzn2");
+  EXPECT_EQ(dn.text().toStdString(), Segments().FieldByName("_ODn").AsString());
+  EXPECT_FALSE(dn.text().isEmpty());
+  auto fill = [](QLineEdit& e) { return e.grab().toImage().pixelColor(e.width() - 5, e.height() / 2); };
+  EXPECT_EQ(fill(dn), QColor(128, 0, 0));  // maroon: the size comes from the row
+  EXPECT_EQ(fill(ozn2), QColor(255, 255, 0));
+  ClickCell("S4", segcol::ORC2);
+  EXPECT_EQ(fill(dn), QColor(255, 255, 0));
+
+  sheet->Form().PageChangeCount = 7;
+  Click(ozn2);
+  EXPECT_EQ(sheet->Pages().currentIndex(), 1);
+  EXPECT_EQ(sheet->Model().FieldOf(Grid().currentIndex().column()), segcol::Ozn2);
+  EXPECT_EQ(P().Controls.ItemIndex(ctl::FormOdcinki.DBGrid2), segcol::Ozn2);
+  EXPECT_EQ(sheet->Form().PageChangeCount, 1);  // counted afresh from the click
+  Click(dn);
+  EXPECT_EQ(sheet->Pages().currentIndex(), 0);
+  EXPECT_EQ(sheet->Model().FieldOf(Grid().currentIndex().column()), segcol::ODn);
+  EXPECT_EQ(Current(), "S4");
+}
+
+TEST_F(SegmentsSheetWindowTest, TheCataloguePickWritesTheSegmentsSize) {
+  Append("Baza12.db", {{"N0", int64_t(kProject)}, {"N1", int64_t(3)}, {"N9", std::string("PVC160")},
+                       {"N39", std::string("PVC 160")}});
+  Append("Baza12.db", {{"N0", int64_t(kProject)}, {"N1", int64_t(3)}, {"N9", std::string("ST500")},
+                       {"N39", std::string("Stal 500")}, {"N32", std::string("przecisk")}});
+  P().DM->CfgTxt.Refresh();
+  ClickCell("S3", segcol::ODn);
+  Click(Find<QToolButton>("SBKatalog"));
+  auto& list = Find<QListWidget>("ListOdc1");
+  ASSERT_TRUE(Find<QWidget>("Panel1").isVisible());
+  ASSERT_EQ(list.count(), 2);
+  EXPECT_EQ(list.item(1)->text(), "Stal 500 (przeciskowa)");
+  auto pick = [&](int row) {
+    const QRect r = list.visualItemRect(list.item(row));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, r.center());
+    QApplication::processEvents();
+  };
+  // Without "Pobierz identyfikator" the list only shows.
+  pick(1);
+  EXPECT_EQ(RouteText("S3", segcol::ODn), "0.2");
+  Click(Find<QCheckBox>("CBPobierz"));
+  pick(1);
+  EXPECT_EQ(RouteText("S3", segcol::ODn), "ST500");
+  EXPECT_EQ(Current(), "S3");
+  EXPECT_EQ(RouteText("S4", segcol::ODn), "0.2");
+  EXPECT_EQ(Segments().State(), tables::DataSetState::Browse);
+}
+
+TEST_F(SegmentsSheetWindowTest, AltETogglesTheOutletLevelBox) {
+  ClickCell("S3", segcol::ORC4);
+  auto& box = Find<QCheckBox>("CBEdycja");
+  struct Step {
+    bool enabled, want;
+  } steps[] = {{true, true}, {true, false}, {false, false}};
+  for (const Step& s : steps) {
+    P().Controls.SetEnabled(ctl::FormOdcinki.CBEdycja, s.enabled);
+    Key(Qt::Key_E, Qt::AltModifier);
+    EXPECT_EQ(P().Controls.Checked(ctl::FormOdcinki.CBEdycja), s.want);
+    EXPECT_EQ(box.isChecked(), s.want);
+    EXPECT_EQ(RouteText("S3", segcol::ORC4), "");  // no letter typed
+  }
+}
+
+TEST_F(SegmentsSheetWindowTest, TheDropColumnOffersItsKeywords) {
+  ClickCell("S3", segcol::ORC1);
+  Grid().edit(Grid().currentIndex());
+  QApplication::processEvents();
+  auto* box = Grid().findChild<QComboBox*>();
+  ASSERT_NE(box, nullptr);
+  QStringList items;
+  for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+  EXPECT_EQ(items, (QStringList{"Dno", "Oś", "Strop"}));
+  EXPECT_TRUE(box->isEditable());
+  box->setCurrentIndex(1);
+  QTest::keyClick(box, Qt::Key_Return);
+  QApplication::processEvents();
+  Key(Qt::Key_Up);  // the row is posted when it is left
+  EXPECT_EQ(RouteText("S3", segcol::ORC1), "Oś");
+}
+
+TEST_F(SegmentsSheetWindowTest, TheProjectsDefaultSizeKeepsItsRow) {
+  auto& grid = Find<qtgrid::CursorGridView>("DBGridODn");
+  tables::Cursor& project = P().DM->Projekty;
+  const int32_t current = project.Fields(0).AsInteger();
+  ASSERT_EQ(current, kProject);
+  QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.currentIndex()).center());
+  for (Qt::Key k : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Down}) {
+    QTest::keyClick(&grid, k);
+    QApplication::processEvents();
+    EXPECT_EQ(project.Fields(0).AsInteger(), current);
+  }
+  grid.edit(grid.currentIndex());
+  auto* editor = grid.findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->setText("0.315");
+  QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(project.State(), tables::DataSetState::Browse);  // posted at once
+  tables::Cursor c("probe1");
+  c.SetTable(P().WorkDb(), "Baza1.db");
+  c.Open();
+  std::string dn = "none";
+  for (c.First(); !c.Eof(); c.Next())
+    if (c.Fields(0).AsInteger() == kProject) dn = c.Fields(data::field::Dn).AsString();
+  EXPECT_EQ(dn, "0.315");
+}
+
+// The slope cell shows the actual slope of the levels on its right half: silver when it agrees
+// with the slope within 0.001, red otherwise; an automatic text stands on a box of its own colour.
+TEST_F(SegmentsSheetWindowTest, SlopeRightHalfAndTextBoxColours) {
+  using data::field::OtherEnd;
+  SetRow("S4", {{field::RN3, 0.01}, {OtherEnd(field::RN4), 0.02}, {field::RTp, 101}, {field::RN4, 100}});
+  SetRow("S5", {{field::RN3, 0.01}, {OtherEnd(field::RN4), 0.0105}});
+  ClickCell("S2", segcol::ODn);
+  const QColor red(255, 0, 0), silver(192, 192, 192);
+  const QModelIndex s4 = Cell("S4", segcol::ORC3), s5 = Cell("S5", segcol::ORC3);
+  const int w = Grid().visualRect(s4).width(), h = Grid().visualRect(s4).height();
+  const int half = w / 2 + 5;
+  EXPECT_GT(PixelsIn(s4, red, half + 1, w), (w - half - 1) * h / 2);
+  EXPECT_EQ(PixelsIn(s4, red, 0, half), 0);
+  EXPECT_GT(PixelsIn(s5, silver, half + 1, w), (w - half - 1) * h / 2);
+  EXPECT_EQ(PixelsIn(s5, red, 0, w), 0);
+
+  // An automatic end level outside the corridor: a red hatch, and its text on a solid red box.
+  SetRow("S3", {{field::RTp, 103}, {field::RN4, 100}});
+  tables::Cursor& profile = P().DP->ProfilePom;
+  const bool was = std::exchange(P().BusyFlag, true);
+  profile.Edit();
+  profile.Fields(field::RC4).SetString("2.5");
+  profile.Post();
+  P().BusyFlag = was;
+  ASSERT_EQ(RouteText("S3", segcol::ORC4), "");
+  EXPECT_GE(LongestRun(Cell("S3", segcol::ORC4), red), 15);
+  // Inside the corridor the box takes the source colour; the hatch alone makes no such run.
+  EXPECT_LT(LongestRun(Cell("S4", segcol::ORC4), red), 3);
+  EXPECT_GE(LongestRun(Cell("S4", segcol::ORC4), silver), 15);
+}
+
+TEST_F(SegmentsSheetWindowTest, GridsFollowTheSheetsHeight) {
+  QWidget& w = *sheet->window();
+  for (int height : {260, 420}) {
+    w.resize(w.width(), height);
+    QApplication::processEvents();
+    const TSegmentGridHeights want = SegmentGridHeights(sheet->height());
+    for (int page = 0; page < 3; ++page) {
+      sheet->Pages().setCurrentIndex(page);
+      QApplication::processEvents();
+      const int bound = page == 0 ? want.Spadek : want.OtherPages;
+      EXPECT_LE(sheet->EditGrid(TSegmentPage(page)).height(), bound) << height << " " << page;
+      EXPECT_LE(sheet->Grid(TSegmentPage(page), 0).height(), bound) << height << " " << page;
+    }
+    EXPECT_EQ(Find<QWidget>("Panel1").maximumHeight(), std::max(40, want.Catalogue));
   }
 }
 
