@@ -479,9 +479,11 @@ void TFormOdcinki::OptionChanged(TSegmentOption option) {
 void TFormOdcinki::ShowSegmentOptions() {
   if (!p_.DrawingConfig) return;
   const data::TDrawingConfig& c = *p_.DrawingConfig;
-  // The project's network kind is its row's N8 read as a number.
+  // The project's network kind is its row's N8 read as a number; a project table without it is a
+  // sewer's.
+  tables::Field* kind = p_.DM->Projekty.FindField("N8");
   const TSegmentOptionView v = SegmentOptionView(c.OptionWords[21], c.OptionWords[15], c.OptionFloats[21],
-                                                 c.OptionFloats[22], p_.DM->Projekty.Fields(field::Mb).AsInteger());
+                                                 c.OptionFloats[22], kind ? kind->AsInteger() : 0);
   ui::Controls& ui = p_.Controls;
   // Showing is no change by the user: the controls' handlers return at once meanwhile.
   const bool was = std::exchange(p_.BusyFlag, true);

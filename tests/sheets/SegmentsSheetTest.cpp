@@ -591,7 +591,7 @@ TEST_F(SegmentsSheetTest, OptionControlsShowAndStoreTheProjectsOptions) {
   // Another network kind has no joining rule to choose; word 15 at 3 or more leaves the choice.
   tables::Cursor& project = P().DM->Projekty;
   project.Edit();
-  project.Fields(8).SetFloat(1);
+  project.Fields(field::Mb).SetFloat(1);
   project.Post();
   cfg.OptionWords[15] = 5;
   sheet->ShowSegmentOptions();
@@ -603,8 +603,14 @@ TEST_F(SegmentsSheetTest, OptionControlsShowAndStoreTheProjectsOptions) {
 // as far as the profile summary shows its numbers.
 TEST_F(SegmentsSheetTest, EditPanelTextsAndConnectionHeader) {
   At("S3", 69);
-  EXPECT_EQ(sheet->EditPanelText(69), Segments().FieldByName("_ODn").AsString());
-  EXPECT_FALSE(sheet->EditPanelText(69).empty());
+  const std::pair<int, const char*> shown[] = {{69, "_ODn"}, {38, "_Opis2"}, {72, "_OOpis1"}, {73, "_OOpis2"}};
+  for (const auto& [n, derived] : shown) {
+    Segments().Edit();
+    Segments().FieldByName(derived).SetString("7");
+    EXPECT_EQ(sheet->EditPanelText(n), Segments().FieldByName(derived).AsString()) << n;
+    EXPECT_FALSE(sheet->EditPanelText(n).empty()) << n;
+    Segments().Cancel();
+  }
   EXPECT_EQ(sheet->EditPanelText(63), "");  // a column without a yellow edit
   ui::Controls& ui = P().Controls;
   ui.SetText(ctl::FormOdcinki.LabelProfil1, "Kolektor nr: ");

@@ -356,13 +356,14 @@ void SegmentsSheetWindow::BuildSpadekControls(QWidget* page) {
   }
   side->addWidget(dec);
 
-  auto* direction = new QHBoxLayout();
-  direction->addWidget(new QLabel("Kierunek obliczeń:", page));
-  labelPrzebieg_ = new QLabel("Obliczenia", page);
-  labelPrzebieg_->setObjectName("LabelPrzebieg");
-  direction->addWidget(labelPrzebieg_);
-  direction->addStretch();
-  side->addLayout(direction);
+  side->addStretch();
+
+  // Above the grids: the connection header, the project's default size, the direction.
+  auto* top = new QHBoxLayout();
+  panelL_ = new QLabel(page);
+  panelL_->setObjectName("PanelL");
+  top->addWidget(panelL_);
+  top->addStretch();
 
   // The project's default pipe size, edited in place on the project's row.
   ui::GridColumn dn;
@@ -371,7 +372,13 @@ void SegmentsSheetWindow::BuildSpadekControls(QWidget* page) {
   dn.width = 70;
   projectModel_ = new qtgrid::CursorTableModel(p_.DM->Projekty, {dn}, &p_.Session, this);
   projectModel_->PostAtOnce = true;
-  gridODn_ = new qtgrid::CursorGridView(*projectModel_, {0}, nullptr, page);
+  // One row that is always the current one: drawn as an edit box, not as a selection.
+  gridODn_ = new qtgrid::CursorGridView(
+      *projectModel_, {0}, [](const ui::GridRow&, int, const ui::CellState&, ui::CellLook& look) {
+        look.background = ui::RgbOf(255, 255, 255);
+        look.textColour = ui::RgbOf(0, 0, 0);
+      },
+      page);
   gridODn_->setObjectName("DBGridODn");
   gridODn_->horizontalHeader()->hide();
   gridODn_->verticalHeader()->hide();
@@ -383,17 +390,14 @@ void SegmentsSheetWindow::BuildSpadekControls(QWidget* page) {
     TFormOdcinki::DBGridODnKeyDown(e.key() == Qt::Key_Up ? segkey::Up : e.key() == Qt::Key_Down ? segkey::Down : 0);
     return false;
   };
-  auto* dnRow = new QHBoxLayout();
-  dnRow->addWidget(gridODn_);
-  dnRow->addWidget(new QLabel("- domyślny wymiar Dn projektu", page));
-  dnRow->addStretch();
-  side->addLayout(dnRow);
-  side->addStretch();
-
-  // The connection header over the grids.
-  panelL_ = new QLabel(page);
-  panelL_->setObjectName("PanelL");
-  static_cast<QVBoxLayout*>(page->layout())->insertWidget(0, panelL_);
+  top->addWidget(gridODn_);
+  top->addWidget(new QLabel("- domyślny wymiar Dn projektu", page));
+  top->addSpacing(12);
+  top->addWidget(new QLabel("Kierunek obliczeń:", page));
+  labelPrzebieg_ = new QLabel("Obliczenia", page);
+  labelPrzebieg_->setObjectName("LabelPrzebieg");
+  top->addWidget(labelPrzebieg_);
+  static_cast<QVBoxLayout*>(page->layout())->insertLayout(0, top);
 }
 
 QCheckBox* SegmentsSheetWindow::OptionBox(const ui::ControlId& id, const char* caption, TSegmentOption option,

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
@@ -456,6 +457,64 @@ TEST_F(GridTest, TwinViewsShareTheRowAndTheScrolling) {
   QApplication::sendEvent(&views->Editable(), &down);
   EXPECT_EQ(hooked, 1);
   EXPECT_EQ(model->CurrentRow(), 5);
+}
+
+// A text on a box of its own colour, a cell split into a right part with its own fill and text,
+// and a column with a pick list editing in a combo box that still takes typed text.
+TEST_F(GridTest, TextBoxRightPartAndPickList) {
+  std::vector<ui::GridColumn> columns{Column(0, "", "Klucz", true), Column(1, "", "Liczba"), Column(-1, "N2", "Tekst")};
+  columns[1].width = 120;
+  columns[2].pickList = {"Dno", "Oś"};
+  model = std::make_unique<CursorTableModel>(cur, columns, session.get());
+  const ui::Rgb red = ui::RgbOf(255, 0, 0), green = ui::RgbOf(0, 128, 0), white = ui::RgbOf(255, 255, 255);
+  views = std::make_unique<qtgrid::TwinGridView>(
+      *model, std::vector<int>{0}, std::vector<int>{1, 2}, nullptr,
+      [&](const ui::GridRow& row, int column, const ui::CellState&, ui::CellLook& look) {
+        if (column != 1) return;
+        look.background = white;
+        look.text = "12.5";
+        look.textBackground = red;
+        if (row.row == 1) look.rightPart = ui::CellLook::RightPart{5, green, "7", white, 2};
+      });
+  views->resize(400, 300);
+  views->show();
+  QApplication::processEvents();
+  const QImage shot = views->Editable().viewport()->grab().toImage();
+  auto count = [&](int row, QColor c, int from, int to) {
+    const QRect r = views->Editable().visualRect(model->index(row, 1));
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left() + from; x < r.left() + to; ++x) n += shot.pixelColor(x, y) == c;
+    return n;
+  };
+  const int w = views->Editable().columnWidth(1), h = views->Editable().rowHeight(0);
+  const int split = w / 2 + 5;
+  // The box stands just behind the text at the left: red there, the cell's white beyond it.
+  EXPECT_GT(count(0, QColor(255, 0, 0), 0, split), 0);
+  EXPECT_GT(count(0, QColor(255, 255, 255), split, w), (w - split) * h / 2);
+  EXPECT_EQ(count(0, QColor(0, 128, 0), 0, w), 0);
+  // The right part from 5 pixels past the middle.
+  EXPECT_GT(count(1, QColor(0, 128, 0), split, w), (w - split) * h / 2);
+  EXPECT_EQ(count(1, QColor(0, 128, 0), 0, split - 1), 0);
+
+  auto& grid = views->Editable();
+  const QModelIndex cell = model->index(2, 2);
+  grid.setCurrentIndex(cell);
+  grid.edit(cell);
+  auto* box = grid.findChild<QComboBox*>();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->count(), 2);
+  EXPECT_EQ(box->itemText(1), "Oś");
+  box->setCurrentText("Strop");  // not on the list: typed
+  grid.itemDelegate()->setModelData(box, model.get(), cell);
+  EXPECT_EQ(model->data(cell).toString(), "Strop");
+  // A column without a pick list keeps the line editor.
+  emit grid.itemDelegate()->closeEditor(box, QAbstractItemDelegate::NoHint);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  grid.edit(model->index(2, 1));
+  bool lineEditor = false;
+  for (QLineEdit* e : grid.findChildren<QLineEdit*>()) lineEditor |= !qobject_cast<QComboBox*>(e->parentWidget());
+  EXPECT_TRUE(lineEditor);
 }
 
 }  // namespace

@@ -333,6 +333,13 @@ TEST_F(SegmentsSheetWindowTest, OptionControlsStoreTheProjectsOptions) {
   P().DM->CfgDwgAll.Refresh();
   data::TDrawingConfig& cfg = *P().DrawingConfig;
   cfg.OptionWords[21] = 0x20;  // a bit of another window
+  cfg.OptionWords[15] = 0;
+  cfg.OptionFloats[21] = cfg.OptionFloats[22] = 0;
+  // A project becoming current shows its options in the controls.
+  P().Hooks.ShowSegmentOptions();
+  QApplication::processEvents();
+  ASSERT_FALSE(Find<QCheckBox>("CB2103").isChecked());
+  ASSERT_EQ(Find<QLineEdit>("Edit21").text(), "");
   int recomputed = 0, redrawn = 0;
   auto recompute = P().Hooks.RecalculateAfterSettingChange;
   P().Hooks.RecalculateAfterSettingChange = [&] { ++recomputed; };
@@ -360,7 +367,12 @@ TEST_F(SegmentsSheetWindowTest, OptionControlsStoreTheProjectsOptions) {
       {"CB2104", 2, [&] { Click(Find<QCheckBox>("CB2104")); }, 21, 7, 0x2f, false},
       {"CB2101 off", 1, [&] { Click(Find<QCheckBox>("CB2101")); }, 21, 7, 0x2e, false},
       {"Edit22", 2, [&] { QTest::keyClicks(&Find<QLineEdit>("Edit22"), "7.5"); }, 22, 17, 7.5, false},
-      {"RG15 oś", 0, [&] { Click(*Find<QWidget>("RG15").findChildren<QRadioButton*>().at(1)); }, 15, 7, 1, true},
+      {"RG15 oś", 0,
+       [&] {
+         QRadioButton* item = Find<QWidget>("RG15").findChildren<QRadioButton*>().at(1);
+         QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(8, item->height() / 2));
+       },
+       15, 7, 1, true},
   };
   for (const Step& s : steps) {
     sheet->Pages().setCurrentIndex(s.page);
@@ -375,7 +387,7 @@ TEST_F(SegmentsSheetWindowTest, OptionControlsStoreTheProjectsOptions) {
   EXPECT_EQ(cfg.OptionWords[15], 1);
   EXPECT_FLOAT_EQ(cfg.OptionFloats[21], -2.f);
   EXPECT_FLOAT_EQ(cfg.OptionFloats[22], 7.5f);
-  // A project becoming current shows its options in the controls.
+  // Showing them again follows the configuration and stores nothing.
   cfg.OptionWords[21] = 0x1;
   cfg.OptionFloats[22] = 0;
   P().Hooks.ShowSegmentOptions();
@@ -395,7 +407,7 @@ TEST_F(SegmentsSheetWindowTest, YellowEditsShowTheRowAndOpenTheirColumn) {
   auto& dn = Find<QLineEdit>("DBEditODn");
   auto& ozn2 = Find<QLineEdit>("DBEditOzn2");
   EXPECT_EQ(dn.text().toStdString(), Segments().FieldByName("_ODn").AsString());
-  EXPECT_FALSE(dn.text().isEmpty());
+  EXPECT_EQ(ozn2.text().toStdString(), Segments().FieldByName("_Opis2").AsString());
   auto fill = [](QLineEdit& e) { return e.grab().toImage().pixelColor(e.width() - 5, e.height() / 2); };
   EXPECT_EQ(fill(dn), QColor(128, 0, 0));  // maroon: the size comes from the row
   EXPECT_EQ(fill(ozn2), QColor(255, 255, 0));
