@@ -563,6 +563,8 @@ TEST_F(SegmentsSheetWindowTest, GridsFollowTheSheetsHeight) {
 
 TEST_F(SegmentsSheetWindowTest, ScreenshotsOfEveryPage) {
   SetRow("S3", {{field::RTp, 103}, {field::RN4, 100}});
+  // Levels whose actual slope differs from the computed one, shown on the slope's right half.
+  SetRow("S4", {{field::RN3, 0.01}, {data::field::OtherEnd(field::RN4), 0.02}});
   QWidget& w = *sheet->window();
   const char* names[] = {"spadek", "material", "wykopy"};
   for (int page = 0; page < 3; ++page) {
