@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/ui/Controls.h"
 #include "sheets/SegmentsSheet.h"
 #include "sheets/SheetBehaviour.h"
 
@@ -86,6 +87,7 @@ class SegmentsSheetWindow : public QWidget {
   QPushButton* sbTop_ = nullptr;
   int helpSheet_ = 0;
   int syncing_ = 0;
+  ui::Controls::ListenerId listener_ = 0;
   bool shown_ = false;
   // The paint pass's settings: read at the first cell of a pass, dropped when the event loop
   // comes back (a queued reset), so every pass sees the state of its time.
