@@ -405,6 +405,44 @@ TEST_F(NetworkSheetTest, PageChangesShowTheTipOnEvery101st) {
   EXPECT_EQ(tips, 2);
 }
 
+// Show, refresh, activation and page change go through the behaviour every sheet shares: the
+// show starts the refresh timer, the refresh turns the main window's one switch on and repaints
+// every sheet's grids, the page shown picks the help sheet.
+TEST_F(NetworkSheetTest, ShowRefreshAndPagesGoThroughTheMainWindow) {
+  bool autoValues = false;
+  std::vector<std::string> log;
+  sheets::SheetShellLink link;
+  link.SetDeferRecalc = [&](bool on) { log.push_back(on ? "defer" : "no defer"); };
+  link.SetShowAutoValues = [&](bool on) {
+    autoValues = on;
+    log.push_back(on ? "auto on" : "auto off");
+  };
+  link.ShowAutoValues = [&] { return autoValues; };
+  link.RepaintGroupGrids = [&] { log.push_back("repaint sheets"); };
+  int active = 3, previous = 0;
+  link.ActiveGroup = &active;
+  link.PreviousGroup = &previous;
+  NetworkSheet s(P(), link);
+  s.StartRefreshTimer = [&] { log.push_back("timer"); };
+  s.RepaintGrids = [&] { log.push_back("repaint own"); };
+  int help = 0;
+  s.Links.SetHelpSheet = [&](int n) { help = n; };
+
+  s.Shown();
+  EXPECT_FALSE(s.ShowAutoValues());
+  s.RefreshTimer();
+  EXPECT_TRUE(s.ShowAutoValues());
+  EXPECT_EQ(log, (std::vector<std::string>{"no defer", "timer", "auto on", "repaint sheets", "repaint own"}));
+
+  P().Controls.SetItemIndex(ctl::FormSiec.PageControl1, 1);
+  s.Behaviour().Activate();
+  EXPECT_EQ(active, 2);
+  EXPECT_EQ(previous, 3);
+  EXPECT_EQ(help, 6);
+  s.PageChanged(NetworkPage::Parameters);
+  EXPECT_EQ(help, 7);
+}
+
 TEST_F(NetworkSheetTest, StructureInputReadsTheCurrentProfilesPlace) {
   P().Controls.SetItemIndex(ctl::FormMain.CmBoxConfig, 1);
   StandOn("1:1.1.2");
