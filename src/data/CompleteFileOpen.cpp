@@ -1,5 +1,6 @@
 #include "data/CompleteFileOpen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "data/ProfileReaders.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
+#include "data/SettingsModules.h"
 #include "platform/tables/Cursor.h"
 #include "platform/ui/ShellServices.h"
 
@@ -250,6 +252,49 @@ void RestoreCurrentProfile() {
                     list.Fields(field::Trasa).AsInteger());
       return;
     }
+}
+
+void RememberCurrentProfile() {
+  Program& p = App();
+  TDP& dp = *p.DP;
+  if (!dp.ProjektyPom.Active() || !p.DM->Profile.Active() || p.DM->Profile.IsEmpty()) return;
+  dp.LocateProject(0);
+  if (dp.ProjektyPom.IsEmpty()) return;
+  Cursor& project = dp.ProjektyPom;
+  project.Edit();
+  project.Fields(field::Trasa).SetInteger(p.DM->Profile.Fields(field::Wersja).AsInteger());
+  project.Post();
+  // Busy: the projects table's change handlers must not run for a bookkeeping field.
+  BusyScope busy(p);
+  if (p.DM->Projekty.State() == tables::DataSetState::Browse) p.DM->Projekty.Refresh();
+}
+
+void ApplyCurrentProfile() {
+  Program& p = App();
+  TDP& dp = *p.DP;
+  ui::Controls& ui = p.Controls;
+  ui::Shell().HideHintStrip();
+  dp.LocateProfile(0, 0, 0);
+  dp.RefreshProfileSummary();
+  Call(p.Hooks.RefreshWindowCaptions);
+  if (dp.WykopyPom.Active()) dp.WykopyPom.SetFiltered(true);
+  // The profile view's range: 0 "Profil", 1 "Odgał.", 2 "Projekt" (never chosen: "Profil").
+  const int range = std::max(0, ui.ItemIndex(ctl::ProfileView.RGTrasa));
+  if (range == 0)
+    for (const ui::ControlId& box : {ctl::ProfileView.CmBoxPZ1, ctl::ProfileView.CmBoxPZ2}) {
+      ui.SetItemIndex(box, -1);
+      ui.SetText(box, "");
+    }
+  if (p.DM->Profile.State() == tables::DataSetState::Browse) {
+    if (range < 2 || p.DM->Projekty.Fields(field::Projekt).AsInteger() != p.CurrentProject) {
+      if (p.Hooks.RegenerateProfileView) p.Hooks.RegenerateProfileView(true, true, true);
+    } else if (p.Hooks.RepaintProfileView) {
+      p.Hooks.RepaintProfileView(0);
+    }
+  }
+  if (p.DMC && p.DMC->Config.Active() && p.DMC->Config.State() != tables::DataSetState::Browse) p.DMC->Config.Post();
+  // A new row of the route sheet starts as a node again.
+  ui.SetItemIndex(ctl::FormTrasa.RGPunkt, 1);
 }
 
 }  // namespace data

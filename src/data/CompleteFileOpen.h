@@ -20,5 +20,10 @@ bool IsFirstSegmentConsistent();
 void RestoreRouteSkTexts();
 // Selects the profile that the current project remembers (its Trasa holds the profile's Wersja).
 void RestoreCurrentProfile();
+// The main set's current profile remembered in its project, for RestoreCurrentProfile.
+void RememberCurrentProfile();
+// The main set's current profile made the whole program's: the auxiliary set, the summaries, the
+// captions, the route sheet's point kind and the profile view follow it.
+void ApplyCurrentProfile();
 
 }  // namespace data

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/AuxCursorSet.h"
+#include "data/CompleteFileOpen.h"
 #include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
 #include "data/MainCursorSet.h"
@@ -110,13 +111,52 @@ void RecalculateProfileAfterChange(data::Program& p) {
 
 int NetworkHelpSheet(NetworkPage page) { return 5 + static_cast<int>(page); }
 
+namespace {
+SheetTraits NetworkTraits() {
+  SheetTraits t;
+  t.Group = NetworkSheetIdentity::Group;
+  t.CaptionWord = NetworkSheetIdentity::CaptionWord;
+  t.TipAfterChanges = 100;
+  t.PageTip = kPageChangeTip;
+  return t;
+}
+}  // namespace
+
+NetworkSheet::NetworkSheet(data::Program& p, SheetShellLink& shell)
+    : p_(p), shell_(shell), behaviour_(NetworkTraits(), shell_, Steps()) {}
+
+NetworkSheet::NetworkSheet(data::Program& p) : p_(p), shell_(ownShell_), behaviour_(NetworkTraits(), shell_, Steps()) {}
+
+SheetSteps NetworkSheet::Steps() {
+  SheetSteps steps;
+  steps.OnRefresh = [this] {
+    if (RepaintGrids) RepaintGrids();
+  };
+  steps.StartRefreshTimer = [this] {
+    if (StartRefreshTimer) StartRefreshTimer();
+  };
+  steps.Focus = [this] { FocusGrid(); };
+  steps.SetHelpSheet = [this] {
+    if (Links.SetHelpSheet) Links.SetHelpSheet(NetworkHelpSheet(Page()));
+  };
+  // Leaving the window drops a pending entry; the row it stands on becomes the program's profile.
+  steps.CancelPendingEdit = [this] { SyncCurrentProfile(true); };
+  steps.CancelPendingInsert = [this] {
+    if (p_.DM->Profile.State() == tables::DataSetState::Insert) p_.DM->Profile.Cancel();
+  };
+  return steps;
+}
+
+bool NetworkSheet::ShowAutoValues() const { return shell_.ShowAutoValues ? shell_.ShowAutoValues() : true; }
+
 void NetworkSheet::SyncCurrentProfile(bool cancelPending) {
   Cursor& c = p_.DM->Profile;
   if (cancelPending && c.State() != tables::DataSetState::Browse) c.Cancel();
   data::TDP& dp = *p_.DP;
   if (c.IsEmpty() || c.State() != tables::DataSetState::Browse || dp.CurrentProfileId() == dp.AuxProfileId()) return;
   dp.LocateProfile(0, 0, 0);
-  if (Links.ApplyCurrentProfile) Links.ApplyCurrentProfile();
+  data::RememberCurrentProfile();
+  data::ApplyCurrentProfile();
 }
 
 NetworkPage NetworkSheet::Page() {
@@ -129,15 +169,10 @@ void NetworkSheet::FocusGrid() {
   if (Links.FocusGrid) Links.FocusGrid();
 }
 
-void NetworkSheet::Shown() { PageChanges.Reset(); }
-
 void NetworkSheet::PageChanged(NetworkPage page) {
   p_.Controls.SetItemIndex(ctl::FormSiec.PageControl1, static_cast<int>(page));
-  FocusGrid();
   data::CallHook(p_.Hooks.RefreshWindowCaptions);
-  ui::ShellServices& sh = ui::Shell();
-  sh.HideHintStrip();
-  if (PageChanges.Count()) sh.ShowHintStrip(ui::kHintAdvice, kPageChangeTip);
+  behaviour_.PageChanged();
 }
 
 NetworkKeyOutcome NetworkSheet::KeyDown(NetworkKey key, KeyModifiers mods) {

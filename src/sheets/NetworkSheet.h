@@ -10,6 +10,7 @@
 
 #include "sheets/NetworkDialog.h"
 #include "sheets/NetworkSheetRules.h"
+#include "sheets/SheetBehaviour.h"
 
 namespace data {
 class Program;
@@ -29,10 +30,11 @@ struct NetworkSheetLinks {
   std::function<bool()> ConfirmCopyDown, ConfirmCopyUp;
   // The sideways-cursor switch of a sheet group (Alt+Enter).
   std::function<void(int group)> ToggleSidewaysCursor;
-  // The active page's editable grid takes the focus; the plan window is focused or opened.
+  // The active page's editable grid takes the focus; the plan window is focused or opened; the
+  // numeric route import opens.
   std::function<void()> FocusGrid, ShowPlanWindow, ShowRouteImport;
-  // The main set's current profile remembered in its project and made the whole program's.
-  std::function<void()> ApplyCurrentProfile;
+  // The main window's help sheet for the page shown.
+  std::function<void(int sheet)> SetHelpSheet;
 };
 
 // What the behaviour every sheet shares takes from this one.
@@ -55,9 +57,14 @@ void RecalculateProfileAfterChange(data::Program& p);
 
 class NetworkSheet {
  public:
-  explicit NetworkSheet(data::Program& p) : p_(p) {}
+  // `shell`: what the main window does around a sheet (kept by reference); without it the sheet
+  // works alone.
+  NetworkSheet(data::Program& p, SheetShellLink& shell);
+  explicit NetworkSheet(data::Program& p);
 
   NetworkSheetLinks Links;
+  // Show, refresh, activation, close and page change as every sheet has them.
+  SheetBehaviour& Behaviour() { return behaviour_; }
 
   // The page shown (the registry's FormSiec.PageControl1).
   NetworkPage Page();
@@ -70,12 +77,14 @@ class NetworkSheet {
   // After a page change: the tip on every 101st.
   void PageChanged(NetworkPage page);
   // Shown: the counter starts again.
-  void Shown();
+  void Shown() { behaviour_.Show(); }
   // Leaving the sheet (cancelPending: a pending entry of the profile row is dropped), a click in a
   // grid or a released key: a row the user moved to becomes the current profile of the program.
   void SyncCurrentProfile(bool cancelPending);
-  // The refresh timer: automatic values on.
-  void RefreshTimer() { ShowAutoValues = true; }
+  // The refresh timer: automatic values on, the sheets' grids repainted.
+  void RefreshTimer() { behaviour_.RefreshTimer(); }
+  // The main window's switch (on while no main window is around).
+  bool ShowAutoValues() const;
 
   // Ctrl+Enter: the profile's own value of the field cleared when it has one, else the automatic
   // value written.
@@ -105,12 +114,17 @@ class NetworkSheet {
   StructureCellInput ReadStructureInput(const ProfileRowValues& row, std::string_view field);
   StructureCellInput ReadStructureInput(std::string_view field);
 
-  bool ShowAutoValues = false;
-  PageChangeCounter PageChanges;
+  // The window's steps inside the shared ones (a repaint of its grids after the refresh, the
+  // refresh timer started); set before the first show.
+  std::function<void()> RepaintGrids, StartRefreshTimer;
 
  private:
   void FocusGrid();
+  SheetSteps Steps();
   data::Program& p_;
+  SheetShellLink ownShell_;
+  SheetShellLink& shell_;
+  SheetBehaviour behaviour_;
 };
 
 }  // namespace sheets::network

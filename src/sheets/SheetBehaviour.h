@@ -19,7 +19,9 @@ inline constexpr const char* kPageKeysTip = "Przechodzenie do sąsiednich kart u
 // empty function does nothing (or answers 0 / false).
 struct SheetShellLink {
   std::function<void(bool on)> SetDeferRecalc;
+  // The main window's one automatic-values switch, which every sheet paints by (empty: on).
   std::function<void(bool on)> SetShowAutoValues;
+  std::function<bool()> ShowAutoValues;
   // The group button pressed or released, with its hint for the next press.
   std::function<void(int group, bool down)> SetGroupButton;
   std::function<std::string(std::string_view word)> FormatGroupCaption;
@@ -35,6 +37,7 @@ struct SheetShellLink {
   std::function<void()> CollapseDesktop;
   std::function<bool()> HelpCalloutsOpen;
   std::function<void(int exceptGroup)> CloseConfigWindows;
+  // RepaintGroupGrids: the editable grids of every visible sheet repainted.
   std::function<void()> CloseSettingsPanels, RepaintGroupGrids, RefocusAfterGroupClose;
   // The main window's active and previous group (ActiveGroup, PreviousGroup).
   int* ActiveGroup = nullptr;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../data/DataModulesFixture.h"
+#include "data/CompleteFileOpen.h"
 #include "data/AuxCursorSet.h"
 #include "data/ControlNames.h"
 #include "data/MainCursorSet.h"
@@ -404,6 +405,44 @@ TEST_F(NetworkSheetTest, PageChangesShowTheTipOnEvery101st) {
   EXPECT_EQ(tips, 2);
 }
 
+// Show, refresh, activation and page change go through the behaviour every sheet shares: the
+// show starts the refresh timer, the refresh turns the main window's one switch on and repaints
+// every sheet's grids, the page shown picks the help sheet.
+TEST_F(NetworkSheetTest, ShowRefreshAndPagesGoThroughTheMainWindow) {
+  bool autoValues = false;
+  std::vector<std::string> log;
+  sheets::SheetShellLink link;
+  link.SetDeferRecalc = [&](bool on) { log.push_back(on ? "defer" : "no defer"); };
+  link.SetShowAutoValues = [&](bool on) {
+    autoValues = on;
+    log.push_back(on ? "auto on" : "auto off");
+  };
+  link.ShowAutoValues = [&] { return autoValues; };
+  link.RepaintGroupGrids = [&] { log.push_back("repaint sheets"); };
+  int active = 3, previous = 0;
+  link.ActiveGroup = &active;
+  link.PreviousGroup = &previous;
+  NetworkSheet s(P(), link);
+  s.StartRefreshTimer = [&] { log.push_back("timer"); };
+  s.RepaintGrids = [&] { log.push_back("repaint own"); };
+  int help = 0;
+  s.Links.SetHelpSheet = [&](int n) { help = n; };
+
+  s.Shown();
+  EXPECT_FALSE(s.ShowAutoValues());
+  s.RefreshTimer();
+  EXPECT_TRUE(s.ShowAutoValues());
+  EXPECT_EQ(log, (std::vector<std::string>{"no defer", "timer", "auto on", "repaint sheets", "repaint own"}));
+
+  P().Controls.SetItemIndex(ctl::FormSiec.PageControl1, 1);
+  s.Behaviour().Activate();
+  EXPECT_EQ(active, 2);
+  EXPECT_EQ(previous, 3);
+  EXPECT_EQ(help, 6);
+  s.PageChanged(NetworkPage::Parameters);
+  EXPECT_EQ(help, 7);
+}
+
 TEST_F(NetworkSheetTest, StructureInputReadsTheCurrentProfilesPlace) {
   P().Controls.SetItemIndex(ctl::FormMain.CmBoxConfig, 1);
   StandOn("1:1.1.2");
@@ -489,16 +528,31 @@ TEST_F(NetworkSheetTest, AddAppendsARowAndDeleteAsksAndRemovesTheProfile) {
 
 TEST_F(NetworkSheetTest, MovingToAnotherRowMakesItTheProgramsProfile) {
   int applied = 0;
-  sheet->Links.ApplyCurrentProfile = [&] { ++applied; };
+  P().Hooks.RegenerateProfileView = [&](bool, bool, bool) { ++applied; };
+  const auto remembered = [&] { return P().DM->Projekty.Fields(field::Trasa).AsInteger(); };
+  P().Controls.SetItemIndex(ctl::FormTrasa.RGPunkt, 2);
+  // The version number a project remembers its profile by.
+  SetColumn("Wersja", {{"1:1", "11"}, {"1:2", "12"}, {"1:1.1", "13"}});
   LocateAux(1, 1, 0, 0);
   StandOn("1:1");
+  const int32_t first = Profile().Fields(field::Wersja).AsInteger();
   sheet->SyncCurrentProfile(false);
   EXPECT_EQ(applied, 0);  // the same profile: nothing to apply
+  EXPECT_EQ(P().Controls.ItemIndex(ctl::FormTrasa.RGPunkt), 2);
 
   StandOn("1:2");
+  const int32_t second = Profile().Fields(field::Wersja).AsInteger();
+  ASSERT_NE(first, second);
   sheet->SyncCurrentProfile(false);
   EXPECT_EQ(applied, 1);
   EXPECT_EQ(P().DP->AuxProfileId(), "2");
+  EXPECT_EQ(remembered(), second);
+  // A new route row starts as a node again.
+  EXPECT_EQ(P().Controls.ItemIndex(ctl::FormTrasa.RGPunkt), 1);
+  // The project brings the remembered profile back when it is applied again.
+  StandOn("1:1");
+  data::RestoreCurrentProfile();
+  EXPECT_EQ(CurrentTag(), "1:2");
 
   // An entry under way keeps everything where it is; leaving the sheet drops it, then applies.
   StandOn("1:1.1");
@@ -509,11 +563,13 @@ TEST_F(NetworkSheetTest, MovingToAnotherRowMakesItTheProgramsProfile) {
   }
   sheet->SyncCurrentProfile(false);
   EXPECT_EQ(applied, 1);
+  EXPECT_EQ(remembered(), second);
   sheet->SyncCurrentProfile(true);
   EXPECT_EQ(applied, 2);
   EXPECT_EQ(Profile().State(), tables::DataSetState::Browse);
   EXPECT_EQ(ColumnOf(field::Opis2)[1].second, "");
   EXPECT_EQ(P().DP->AuxProfileId(), "1.1");
+  EXPECT_NE(remembered(), second);
 }
 
 TEST_F(NetworkSheetTest, DialogLimitsReadTheFilesProjectsAndCollectors) {

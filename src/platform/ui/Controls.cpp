@@ -1,5 +1,7 @@
 #include "platform/ui/Controls.h"
 
+#include <algorithm>
+
 namespace ui {
 
 namespace {
@@ -20,8 +22,37 @@ ControlState& Controls::Entry(ControlId c) {
 
 const ControlState& Controls::Get(ControlId c) { return Entry(c); }
 
+Controls::ListenerId Controls::AddListener(Listener listener) {
+  const ListenerId id = nextListener_++;
+  listeners_.emplace_back(id, std::make_shared<const Listener>(std::move(listener)));
+  return id;
+}
+
+void Controls::RemoveListener(ListenerId id) {
+  for (auto& [at, listener] : listeners_)
+    if (at == id) listener.reset();
+  // While a change is told the list keeps its places; the empty entries go afterwards.
+  if (telling_ == 0) std::erase_if(listeners_, [](const auto& l) { return !l.second; });
+}
+
+size_t Controls::ListenerCount() const {
+  return static_cast<size_t>(std::count_if(listeners_.begin(), listeners_.end(), [](const auto& l) { return l.second != nullptr; }));
+}
+
 void Controls::Changed(std::string_view window, std::string_view control) {
-  if (OnChanged) OnChanged(window, control);
+  ++telling_;
+  struct Done {
+    Controls& c;
+    ~Done() {
+      if (--c.telling_ == 0) std::erase_if(c.listeners_, [](const auto& l) { return !l.second; });
+    }
+  } done{*this};
+  // Listeners added while telling hear the next change, not this one.
+  const size_t count = listeners_.size();
+  for (size_t i = 0; i < count; ++i) {
+    const std::shared_ptr<const Listener> listener = listeners_[i].second;
+    if (listener && *listener) (*listener)(window, control);
+  }
 }
 
 void Controls::SetText(ControlId c, std::string_view text) {

@@ -3,10 +3,13 @@
 // combo boxes), kept by window and control name. The core sets captions and reads choices here;
 // each window binds its widgets to its entries and is told of every change, so the core never
 // needs a window to exist.
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ui {
 
@@ -45,13 +48,23 @@ class Controls {
   // Asks the window to repaint itself (a sheet after its state changed).
   void Repaint(WindowId window);
 
-  // Told of every change: window, control ("" for a repaint of the whole window).
-  std::function<void(std::string_view window, std::string_view control)> OnChanged;
+  // Told of every change: window, control ("" for a repaint of the whole window). Every open
+  // window listens; each removes its listener when it goes, so a change never reaches a dead one.
+  using Listener = std::function<void(std::string_view window, std::string_view control)>;
+  using ListenerId = uint64_t;
+  ListenerId AddListener(Listener listener);
+  // Unknown ids are ignored; a listener removed while a change is told is not called again.
+  void RemoveListener(ListenerId id);
+  size_t ListenerCount() const;
 
  private:
   ControlState& Entry(ControlId c);
   void Changed(std::string_view window, std::string_view control);
   std::map<std::string, ControlState, std::less<>> states_;
+  // Shared so that a listener running keeps living when it (or another) is removed meanwhile.
+  std::vector<std::pair<ListenerId, std::shared_ptr<const Listener>>> listeners_;
+  ListenerId nextListener_ = 1;
+  int telling_ = 0;
 };
 
 }  // namespace ui

@@ -95,8 +95,8 @@ const ui::ControlId kGridControls[] = {ctl::FormSiec.DBGrid1, ctl::FormSiec.DBGr
 
 }  // namespace
 
-NetworkSheetWindow::NetworkSheetWindow(data::Program& p, QWidget* parent)
-    : QWidget(parent), p_(p), sheet_(std::make_unique<NetworkSheet>(p)) {
+NetworkSheetWindow::NetworkSheetWindow(data::Program& p, SheetShellLink& shell, QWidget* parent)
+    : QWidget(parent), p_(p), sheet_(std::make_unique<NetworkSheet>(p, shell)) {
   setObjectName("FormSiec");
   model_ = new qtgrid::CursorTableModel(p.DM->Profile, GridColumnsOf(NetworkColumns()), &p.Session, this);
   // A typed cell goes to the table when the row is left, as the data module's handlers expect.
@@ -112,8 +112,9 @@ NetworkSheetWindow::NetworkSheetWindow(data::Program& p, QWidget* parent)
     throw tables::SilentAbort();
   };
   links.FocusGrid = [this] { FocusGrid(); };
-  // The plan window, the numeric route import and the program-wide profile change are the
-  // shell's; they stay unset until those windows exist.
+  // The plan window and the numeric route import are the shell's to set.
+  sheet_->RepaintGrids = [this] { RepaintGrids(); };
+  sheet_->StartRefreshTimer = [this] { refresh_->start(); };
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(2, 2, 2, 2);
@@ -140,10 +141,7 @@ NetworkSheetWindow::NetworkSheetWindow(data::Program& p, QWidget* parent)
   refresh_->setObjectName("TimerSiecRefresh");
   refresh_->setSingleShot(true);
   refresh_->setInterval(10);
-  connect(refresh_, &QTimer::timeout, this, [this] {
-    sheet_->RefreshTimer();
-    for (auto* g : grids_) g->Editable().viewport()->update();
-  });
+  connect(refresh_, &QTimer::timeout, this, [this] { model_->RunUserCommand([&] { sheet_->RefreshTimer(); }); });
 
   // The data module asks for the grid's focus and repaints through the program's hooks and the
   // registry; the window follows both while it lives.
@@ -151,15 +149,14 @@ NetworkSheetWindow::NetworkSheetWindow(data::Program& p, QWidget* parent)
   p_.Hooks.FocusNetworkGrid = [self] {
     if (self) self->FocusGrid();
   };
-  p_.Controls.OnChanged = [self, before = p_.Controls.OnChanged](std::string_view window, std::string_view control) {
-    if (before) before(window, control);
-    if (self && window == ctl::FormSiec.Name) self->FollowControls(control);
-  };
+  listener_ = p_.Controls.AddListener([this](std::string_view window, std::string_view control) {
+    if (window == ctl::FormSiec.Name) FollowControls(control);
+  });
   p_.Controls.SetItemIndex(ctl::FormSiec.PageControl1, 0);
   for (int page = 0; page < 3; ++page) ColumnSelected(static_cast<NetworkPage>(page), -1);
 }
 
-NetworkSheetWindow::~NetworkSheetWindow() = default;
+NetworkSheetWindow::~NetworkSheetWindow() { p_.Controls.RemoveListener(listener_); }
 
 int NetworkSheetWindow::ColumnOf(NetworkPage page, std::string_view field) const {
   const auto columns = NetworkColumns();
@@ -323,7 +320,7 @@ void NetworkSheetWindow::PaintEditable(const ui::GridRow& row, int column, const
   const std::optional<AutoValue> value = AutoValueFor(c.Field, sheet_->ReadAutoValueInput(values));
   if (!value) return;
   AutoCellInput in;
-  in.ShowAutoValues = sheet_->ShowAutoValues;
+  in.ShowAutoValues = sheet_->ShowAutoValues();
   in.SelectedFocused = state.focused;
   in.SheetActive = isActiveWindow();
   in.Text = value->Shown;
@@ -367,8 +364,11 @@ void NetworkSheetWindow::FollowControls(std::string_view control) {
       settingPage_ = false;
     }
   }
-  if (control.empty())
-    for (auto* g : grids_) g->Editable().viewport()->update(), g->Fixed().viewport()->update();
+  if (control.empty()) RepaintGrids();
+}
+
+void NetworkSheetWindow::RepaintGrids() {
+  for (auto* g : grids_) g->Editable().viewport()->update(), g->Fixed().viewport()->update();
 }
 
 void NetworkSheetWindow::PageShown(int index) {
@@ -395,10 +395,11 @@ void NetworkSheetWindow::FocusGrid() {
 
 void NetworkSheetWindow::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
-  // The shared sheet behaviour (caption, placement, group button) comes here once it lands.
+  if (!shown_ && window() != this) window()->installEventFilter(this);
+  shown_ = true;
+  if (e->spontaneous()) return;
   p_.Controls.SetChecked(ctl::FormSiec.Showing, true);
-  sheet_->Shown();
-  refresh_->start();
+  model_->RunUserCommand([&] { sheet_->Shown(); });
   FollowControls({});
   FocusGrid();
   RefreshDescription();
@@ -406,12 +407,24 @@ void NetworkSheetWindow::showEvent(QShowEvent* e) {
 
 void NetworkSheetWindow::hideEvent(QHideEvent* e) {
   QWidget::hideEvent(e);
+  if (e->spontaneous()) return;
   // Leaving the sheet drops a pending entry and makes the row the program's profile.
-  model_->RunUserCommand([&] { sheet_->SyncCurrentProfile(true); });
+  model_->RunUserCommand([&] {
+    sheet_->SyncCurrentProfile(true);
+    sheet_->Behaviour().Close();
+  });
   p_.Controls.SetChecked(ctl::FormSiec.Showing, false);
 }
 
 bool NetworkSheetWindow::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == window() && watched != this) {
+    // A question box of the sheet's own command is no leaving of the sheet.
+    if (e->type() == QEvent::WindowActivate)
+      model_->RunUserCommand([&] { sheet_->Behaviour().Activate(); });
+    else if (e->type() == QEvent::WindowDeactivate && !QApplication::activeModalWidget())
+      model_->RunUserCommand([&] { sheet_->Behaviour().Deactivate(); });
+    return QWidget::eventFilter(watched, e);
+  }
   // A click in a grid or a released key: the row the user moved to becomes the current profile.
   if (e->type() == QEvent::KeyRelease || e->type() == QEvent::MouseButtonRelease)
     model_->RunUserCommand([&] { sheet_->SyncCurrentProfile(false); });

@@ -29,7 +29,8 @@ class NetworkSheetWindow : public QWidget {
   Q_OBJECT
 
  public:
-  explicit NetworkSheetWindow(data::Program& p, QWidget* parent = nullptr);
+  // `shell`: what the main window does around a sheet (kept by reference for the window's life).
+  NetworkSheetWindow(data::Program& p, SheetShellLink& shell, QWidget* parent = nullptr);
   ~NetworkSheetWindow() override;
 
   NetworkSheet& Sheet() { return *sheet_; }
@@ -59,6 +60,7 @@ class NetworkSheetWindow : public QWidget {
   void ColumnSelected(NetworkPage page, int column);
   void FocusGrid();
   void RefreshDescription();
+  void RepaintGrids();
 
   data::Program& p_;
   std::unique_ptr<NetworkSheet> sheet_;
@@ -68,6 +70,8 @@ class NetworkSheetWindow : public QWidget {
   QLineEdit* description_ = nullptr;
   QTimer* refresh_;
   bool settingPage_ = false;
+  bool shown_ = false;
+  ui::Controls::ListenerId listener_ = 0;
   // Widgets that follow their registry entry (enabled, visible).
   std::vector<std::pair<ui::ControlId, QWidget*>> bound_;
   // Field positions the painters read rows by, resolved once the cursor is open.

@@ -300,6 +300,7 @@ SegmentsSheetWindow::SegmentsSheetWindow(data::Program& program, SheetShellLink 
 }
 
 SegmentsSheetWindow::~SegmentsSheetWindow() {
+  p_.Controls.RemoveListener(listener_);
   p_.Hooks.RefreshSegmentEditPanel = nullptr;
   p_.Hooks.ShowSegmentOptions = nullptr;
 }
@@ -524,13 +525,9 @@ void SegmentsSheetWindow::EditPanelClicked(int n) {
 
 void SegmentsSheetWindow::BindRegistry() {
   ui::Controls& ui = p_.Controls;
-  // The registry's one listener is shared: the window adds itself to whoever listens already.
-  QPointer<SegmentsSheetWindow> self(this);
-  auto before = ui.OnChanged;
-  ui.OnChanged = [self, before](std::string_view window, std::string_view control) {
-    if (before) before(window, control);
-    if (self && window == ctl::FormOdcinki.Name) self->SyncFromRegistry(control);
-  };
+  listener_ = ui.AddListener([this](std::string_view window, std::string_view control) {
+    if (window == ctl::FormOdcinki.Name) SyncFromRegistry(control);
+  });
   if (ui.ItemIndex(ctl::FormOdcinki.PageControl1) < 0) ui.SetItemIndex(ctl::FormOdcinki.PageControl1, 0);
   if (ui.ItemIndex(ctl::FormOdcinki.RGDec) < 0) ui.SetItemIndex(ctl::FormOdcinki.RGDec, 0);
   if (ui.ItemIndex(ctl::FormOdcinki.RG15) < 0) ui.SetItemIndex(ctl::FormOdcinki.RG15, 0);

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ui/Controls.h"
 #include "sheets/SegmentsSheet.h"
 #include "sheets/SheetBehaviour.h"
 #include "platform/ui/Controls.h"
@@ -109,6 +110,7 @@ class SegmentsSheetWindow : public QWidget {
   std::vector<std::pair<QLineEdit*, int>> yellowEdits_;
   int helpSheet_ = 0;
   int syncing_ = 0;
+  ui::Controls::ListenerId listener_ = 0;
   bool shown_ = false;
   // The paint pass's settings: read at the first cell of a pass, dropped when the event loop
   // comes back (a queued reset), so every pass sees the state of its time.

@@ -1,6 +1,7 @@
 #include "data/ControlNames.h"
 #include "shell/qt/MainWindow.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -97,6 +98,7 @@ QWidget* NewSegmentsSheet(data::Program& p, MainWindow& main) {
   sheets::SheetShellLink link;
   link.SetDeferRecalc = [&f](bool on) { f.DeferRecalc = on; };
   link.SetShowAutoValues = [&f](bool on) { f.ShowAutoValues = on; };
+  link.RepaintGroupGrids = [&main] { main.RepaintGroupGrids(); };
   link.CloseSettingsPanels = [&main] { main.CloseSettingsPanels(); };
   link.ActiveGroup = &f.ActiveGroup;
   link.PreviousGroup = &f.PreviousGroup;
@@ -542,7 +544,6 @@ GroupWindow& MainWindow::CreateGroupWindow(int number) {
                                 "PlanView", "ProfileView"};
   auto w = std::make_unique<GroupWindow>(number, names[number], caption, g ? QString::fromUtf8(g->purpose) : QString());
   w->resize(w->width(), placement_.LowerOffset());
-  if (number == 2) w->SetContent(new sheets::network::NetworkSheetWindow(p_));
   w->Open = [this](GroupWindow& win) {
     if (!win.isVisible()) OpenGroupWindow(win);
     win.raise();
@@ -556,8 +557,21 @@ GroupWindow& MainWindow::CreateGroupWindow(int number) {
   if (!sheetShell_.ActiveGroup) {
     sheetShell_.SetDeferRecalc = [this](bool on) { form_.DeferRecalc = on; };
     sheetShell_.SetShowAutoValues = [this](bool on) { form_.ShowAutoValues = on; };
+    sheetShell_.ShowAutoValues = [this] { return form_.ShowAutoValues; };
+    sheetShell_.RepaintGroupGrids = [this] { RepaintGroupGrids(); };
+    commands_.RepaintGroupGrids = [this] { RepaintGroupGrids(); };
     sheetShell_.ActiveGroup = &form_.ActiveGroup;
     sheetShell_.PreviousGroup = &form_.PreviousGroup;
+  }
+  if (number == 2) {
+    auto* network = new sheets::network::NetworkSheetWindow(p_, sheetShell_);
+    network->Sheet().Links.ShowPlanWindow = [this] {
+      GroupWindow& plan = CreateGroupWindow(LayoutNumberOfGroup(9));
+      if (!plan.isVisible()) OpenGroupWindow(plan);
+      plan.raise();
+    };
+    // ShowRouteImport waits for the numeric import window.
+    w->SetContent(network);
   }
   if (number == 3) {
     sheets::RouteSheetLink route;
@@ -569,6 +583,12 @@ GroupWindow& MainWindow::CreateGroupWindow(int number) {
   GroupWindow& ref = *w;
   groups_[number] = std::move(w);
   return ref;
+}
+
+void MainWindow::RepaintGroupGrids() {
+  for (const auto& [number, g] : groups_)
+    if (g->isVisible())
+      for (QAbstractItemView* grid : g->findChildren<QAbstractItemView*>()) grid->viewport()->update();
 }
 
 int MainWindow::ConfigValue(const char* field) const {

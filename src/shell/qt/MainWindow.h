@@ -98,6 +98,8 @@ class MainWindow : public QWidget, public MainWindowHost {
   // A group button or its key pressed (group 2..6, 9 plan, 10 profile): opens the window where the
   // placement rules put it, closes it, or only brings it forward when another window is active.
   void GroupButtonClick(int group);
+  // The grids of every visible sheet repainted (after the automatic-values switch changed).
+  void RepaintGroupGrids();
   // Closes the sheets and views the form-access mode closes for `except` (0: all of them) and
   // records the visible ones in the main window's mask of closed windows.
   void CloseGroupWindowsExcept(int except);

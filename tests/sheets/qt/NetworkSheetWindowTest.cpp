@@ -33,6 +33,12 @@
 #include "shell/qt/QtShell.h"
 #include "shell/qt/QtTestSupport.h"
 #include "shell/qt/Startup.h"
+#include "shell/WindowGroups.h"
+#include "sheets/SheetBehaviour.h"
+#include "data/AuxCursorSet.h"
+#include "data/MainCursorSet.h"
+#include "platform/ui/Controls.h"
+#include <QShortcut>
 
 namespace {
 
@@ -67,7 +73,7 @@ class NetworkSheetWindowTest : public ::testing::Test {
     sheet = group->findChild<NetworkSheetWindow*>();
     ASSERT_NE(sheet, nullptr);
     // The refresh timer switches the automatic values on.
-    ASSERT_TRUE(WaitUntil([&] { return sheet->Sheet().ShowAutoValues; }));
+    ASSERT_TRUE(WaitUntil([&] { return sheet->Sheet().ShowAutoValues(); }));
     group->activateWindow();
     WaitUntil([&] { return QApplication::activeWindow() == group; }, 2000);
   }
@@ -233,11 +239,11 @@ TEST_F(NetworkSheetWindowTest, CtrlPgDnFillsTheRunOfEqualValuesAfterAQuestion) {
 
 TEST_F(NetworkSheetWindowTest, CtrlArrowsChangePagesWithoutCountingAndAltEnterFlipsTheSwitch) {
   qtgrid::CursorGridView& g = StandOn(NetworkPage::Structure, "1.1", "Opis1");
-  const int counted = sheet->Sheet().PageChanges.Value();
+  const int counted = sheet->Sheet().Behaviour().PageChanges();
   Key(g, Qt::Key_Right, Qt::ControlModifier);
   EXPECT_EQ(sheet->Pages().currentIndex(), 1);
   EXPECT_EQ(QApplication::focusWidget(), &Grid(NetworkPage::Outlets));
-  EXPECT_EQ(sheet->Sheet().PageChanges.Value(), counted);
+  EXPECT_EQ(sheet->Sheet().Behaviour().PageChanges(), counted);
 
   tables::Cursor& config = P().DMC->Config;
   qtgrid::CursorGridView& outlets = StandOn(NetworkPage::Outlets, "1.1", "Ozn1");
@@ -280,6 +286,8 @@ TEST_F(NetworkSheetWindowTest, TheDialogTurnsAProfileOrChangesNothingOnCancelAnd
     AnswerDialog("BObrot", text, close);
     EXPECT_EQ(PointAt("W3"), w3);
   }
+  // The turn is watched in the plan window, which the button opens.
+  EXPECT_TRUE(run->Main()->CreateGroupWindow(shell::LayoutNumberOfGroup(9)).isVisible());
   // A quarter turn about W1 (0,0): W3 (35,10) goes to (-10,35); the collector's branch and
   // connection turn with it, the other collector stays.
   AnswerDialog("BObrot", "90", "BOK");
@@ -416,6 +424,91 @@ TEST_F(NetworkSheetWindowTest, EveryPageFilledForPeopleToLookAt) {
     qttest::Screenshot(*group, p.file);
     EXPECT_TRUE(fs::exists(qttest::ScreensFolder() / p.file));
   }
+}
+
+// A row the user moves to with the keys or the mouse becomes the program's current profile: the
+// auxiliary set follows, the project remembers it and the route sheet's new points start as nodes.
+TEST_F(NetworkSheetWindowTest, MovingToARowMakesItTheProgramsProfile) {
+  qtgrid::CursorGridView& g = StandOn(NetworkPage::Structure, "1", "Pkt");
+  QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(g.currentIndex()).center());
+  ASSERT_EQ(P().DP->AuxProfileId(), P().DP->CurrentProfileId());
+  P().Controls.SetItemIndex(ctl::FormTrasa.RGPunkt, 2);
+  const std::string before = P().DP->AuxProfileId();
+
+  Key(g, Qt::Key_Down);
+  EXPECT_EQ(Profile().Fields(field::Opis1).AsString(), "1.1");
+  EXPECT_NE(P().DP->AuxProfileId(), before);
+  EXPECT_EQ(P().DP->AuxProfileId(), P().DP->CurrentProfileId());
+  EXPECT_EQ(P().DM->Projekty.Fields(field::Trasa).AsInteger(), Profile().Fields(field::Wersja).AsInteger());
+  EXPECT_EQ(P().Controls.ItemIndex(ctl::FormTrasa.RGPunkt), 1);
+
+  // A click on another row does the same.
+  const QModelIndex two = sheet->Model().index(RowOf("2"), g.currentIndex().column());
+  QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(two).center());
+  QApplication::processEvents();
+  EXPECT_EQ(Profile().Fields(field::Opis1).AsString(), "2");
+  EXPECT_EQ(P().DP->AuxProfileId(), P().DP->CurrentProfileId());
+  EXPECT_EQ(P().DM->Projekty.Fields(field::Trasa).AsInteger(), Profile().Fields(field::Wersja).AsInteger());
+}
+
+// Two network windows listen to the registry at once: both follow a change of their controls, and
+// once one is gone the registry tells only the other.
+TEST_F(NetworkSheetWindowTest, EveryOpenWindowHearsTheRegistryAndAGoneOneIsForgotten) {
+  ui::Controls& ui = P().Controls;
+  const size_t listening = ui.ListenerCount();
+  sheets::SheetShellLink alone;
+  auto* second = new NetworkSheetWindow(P(), alone);
+  EXPECT_EQ(ui.ListenerCount(), listening + 1);
+  auto button = [](NetworkSheetWindow& w) { return w.findChild<QPushButton*>("BDodaj"); };
+  ASSERT_NE(button(*second), nullptr);
+
+  ui.SetEnabled(ctl::FormSiec.BDodaj, false);
+  EXPECT_FALSE(button(*sheet)->isEnabled());
+  EXPECT_FALSE(button(*second)->isEnabled());
+
+  delete second;
+  EXPECT_EQ(ui.ListenerCount(), listening);
+  ui.SetEnabled(ctl::FormSiec.BDodaj, true);
+  EXPECT_TRUE(button(*sheet)->isEnabled());
+}
+
+// Paint events of a widget, counted.
+struct PaintCounter : QObject {
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+// The main window's one automatic-values switch drives every sheet: Ctrl+/ there hides the
+// network sheet's automatic texts and repaints its grids; the route sheet's opening switches it on
+// again, and the network sheet shows them at once.
+TEST_F(NetworkSheetWindowTest, TheMainWindowsSwitchDrivesEverySheetAndRepaintsTheirGrids) {
+  const QRgb silver = 0xc0c0c0, black = 0;
+  StandOn(NetworkPage::Parameters, "1", "Mb");
+  qtgrid::CursorGridView& g = Grid(NetworkPage::Parameters);
+  const QModelIndex automatic = sheet->Model().index(RowOf("1.1"), sheet->ColumnOf(NetworkPage::Parameters, "RN3"));
+  ASSERT_GT(ColoursOf(g, automatic)[black], 0);
+  PaintCounter counter;
+  g.viewport()->installEventFilter(&counter);
+  // The paints still pending from standing on the cell come first; only then does a paint tell.
+  QTest::qWait(500);
+
+  auto* key = run->Main()->findChild<QShortcut*>("Auto1");
+  ASSERT_NE(key, nullptr);
+  counter.paints = 0;
+  emit key->activated();
+  EXPECT_FALSE(run->Main()->Form().ShowAutoValues);
+  EXPECT_TRUE(WaitUntil([&] { return counter.paints > 0; }, 2000));
+  std::map<QRgb, int> hidden = ColoursOf(g, automatic);
+  EXPECT_EQ(hidden[black], 0);
+  EXPECT_GT(hidden[silver], 0);  // the hatch stays
+
+  run->Main()->GroupButtonClick(3);
+  EXPECT_TRUE(WaitUntil([&] { return run->Main()->Form().ShowAutoValues; }, 2000));
+  EXPECT_GT(ColoursOf(g, automatic)[black], 0);
+  g.viewport()->removeEventFilter(&counter);
 }
 
 }  // namespace
