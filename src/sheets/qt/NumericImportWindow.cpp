@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -113,6 +114,9 @@ QWidget* NumericImportWindow::BuildTextPage() {
   const int widths[] = {58, 90, 90, 60};
   for (int c = 0; c < 4; ++c) sheet_->setColumnWidth(c, widths[c]);
   sheet_->verticalHeader()->setDefaultSectionSize(20);
+  // The title row is the only header: the four columns fit without a horizontal scroll.
+  sheet_->verticalHeader()->hide();
+  sheet_->setMinimumWidth(58 + 90 + 90 + 60 + sheet_->verticalScrollBar()->sizeHint().width() + 2 * sheet_->frameWidth());
   Bind(ui_.SGrid, sheet_);
   connect(sheet_, &QTableWidget::cellChanged, this, [this](int row, int column) {
     if (!filling_) form_->EditCell(static_cast<size_t>(row), column, S(sheet_->item(row, column)->text()));
@@ -149,6 +153,7 @@ QWidget* NumericImportWindow::BuildTextPage() {
   auto* sepRow = new QHBoxLayout();
   sepRow->addWidget(separator);
   sepRow->addWidget(sep);
+  sepRow->addStretch(1);
   side->addLayout(sepRow);
 
   auto* kind = new QGroupBox("Punkty", page);
@@ -370,7 +375,13 @@ void NumericImportWindow::FollowControls(std::string_view control) {
     w->setEnabled(c.Enabled(id));
     w->setVisible(c.Visible(id));
     const QString text = Q(c.Text(id));
-    if (auto* l = qobject_cast<QLabel*>(w); l && id.Name != ui_.PanelPZ.Name) l->setText(text);
+    if (auto* l = qobject_cast<QLabel*>(w); l && id.Name == ui_.LabelDirPlan.Name) {
+      // A long folder keeps both ends in sight; the whole path is the tip.
+      l->setText(l->fontMetrics().elidedText(text, Qt::ElideMiddle, 480));
+      l->setToolTip(text);
+    } else if (l && id.Name != ui_.PanelPZ.Name) {
+      l->setText(text);
+    }
     else if (auto* e = qobject_cast<QLineEdit*>(w); e && e->text() != text) e->setText(text);
     else if (auto* m = qobject_cast<QPlainTextEdit*>(w); m && m->toPlainText() != text) m->setPlainText(text);
     else if (auto* b = qobject_cast<QCheckBox*>(w)) b->setChecked(c.Checked(id));

@@ -200,7 +200,7 @@ class NumericImportWindowTest : public ::testing::Test {
 TEST_F(NumericImportWindowTest, RouteWrittenAndReadBackIntoAnotherProfile) {
   ShowPage(1);
   EXPECT_EQ(window->windowTitle(), "Format danych pliku tekstowego trasy numerycznej");
-  EXPECT_EQ(Child<QLabel>("LabelDirPlan")->text().toStdString(), routes.string());
+  EXPECT_EQ(Child<QLabel>("LabelDirPlan")->toolTip().toStdString(), routes.string());
   // Collector 2: C1 - c1 - C2.
   SetLevels(2);
   data::SelectProfile(2, 0, 0);
