@@ -16,6 +16,7 @@ if [ ${#sources[@]} -eq 0 ]; then
     project_file_fuzz) sources=(src/data/ProjectFile.cpp) ;;
     version30_import_fuzz) sources=(src/data/Version30Import.cpp src/data/ProjectFile.cpp) ;;
     block_dxf_fuzz) sources=(src/view/BlockDxfReader.cpp) ;;
+    pasted_*_fuzz) sources=(src/sheets/NumericRouteFilesPaste.cpp) ;;
   esac
 fi
 build=build-fuzz-cov

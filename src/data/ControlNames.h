@@ -273,6 +273,47 @@ struct FormSiecControls {
 };
 inline constexpr FormSiecControls FormSiec{"FormSiec"};
 
+// The numeric import window: the text page (pasted coordinates) and the file page.
+struct FormGeoXYControls {
+  std::string_view Name;
+  ui::WindowId Window{Name};
+  // The active page: 0 "Okno tekstowe", 1 "Plik XYZ, TXT".
+  CTL(PageControl1);
+  CTL(Memo1);
+  CTL(SGrid);
+  CTL(CBSeparator);
+  CTL(EditSep);
+  // 0 "Trasa", 1 "RTi", 2 "RTp".
+  CTL(RGTrasaTeren);
+  CTL(PanelPZ);
+  CTL(BBSprawdz);
+  CTL(BBWstaw);
+  CTL(BBKasuj);
+  CTL(BBPlikTxt);
+  CTL(LabelDirPlan);
+  CTL(BBKatalog);
+  CTL(Edit1);
+  CTL(UpDown1);
+  CTL(BBPlik1);
+  CTL(Edit2);
+  CTL(UpDown2);
+  CTL(BBPlik2);
+  CTL(DBGrid1);
+  CTL(PanelWiersz);
+  CTL(DBEdit1);
+  CTL(DBEdit2);
+  CTL(Label2);
+  CTL(EditStart);
+  CTL(UpDown3);
+  // 0 "Usuń dotychczasowe", 1 "Dodaj do istniejących".
+  CTL(RGPunkty);
+  CTL(CBExport);
+  CTL(BBWykonaj);
+  CTL(SBAllinone);
+  CTL(LabelInfo);
+};
+inline constexpr FormGeoXYControls FormGeoXY{"FormGeoXY"};
+
 // The route sheet.
 struct FormTrasaControls {
   std::string_view Name;

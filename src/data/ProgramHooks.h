@@ -226,6 +226,8 @@ struct ProgramHooks {
   std::function<void(int reset, const TFileViewState& header)> RestoreViewState;
   // The plan sheet's background-map group emptied (entry 0 of group 0 zeroed, highest entry 0).
   std::function<void()> ClearBackgroundMapGroup;
+  // The numeric import window shown (the network sheet's "&Import/Export trasy profilu").
+  std::function<void()> ShowNumericImport;
   // Main window and shell services around the file commands.
   std::function<void(bool on)> EnableMainCommands;
   std::function<void()> SuspendAutosave, ResumeAutosave;

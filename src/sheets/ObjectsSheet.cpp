@@ -22,6 +22,7 @@
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Errors.h"
 #include "platform/ui/ShellServices.h"
+#include "sheets/CoordinatePaste.h"
 
 namespace sheets::objects {
 
@@ -515,8 +516,14 @@ void ObjectsSheet::CoordinateEntry() {
 
 void ObjectsSheet::CoordinatesTyped(std::string_view text) {
   if (p_.BusyFlag) return;
-  const auto xy = Links.ParsePastedCoordinates ? Links.ParsePastedCoordinates(text) : std::nullopt;
-  if (xy && xy->first != 0 && xy->second != 0) {
+  // The route sheet's readout parser unless the window brings its own; a 0 is a coordinate.
+  std::optional<std::pair<double, double>> xy;
+  if (Links.ParsePastedCoordinates) {
+    xy = Links.ParsePastedCoordinates(text);
+  } else if (const PastedCoordinates c = ParsePastedCoordinates(text); c.Complete()) {
+    xy = std::pair{*c.X, *c.Y};
+  }
+  if (xy) {
     Cursor& o = Objects();
     IntoEdit(o);
     if (const auto base = data::AskHook(Links.ObjectBasePoint, std::optional<std::pair<double, double>>()))

@@ -397,20 +397,17 @@ TEST_F(ObjectsSheetTest, RecordClipboardCopiesAndPastesARow) {
 }
 
 TEST_F(ObjectsSheetTest, CoordinateEntrySetsTheDistanceFromTheBasePoint) {
-  sheet->Links.ParsePastedCoordinates = [](std::string_view text) -> std::optional<std::pair<double, double>> {
-    if (text == "X = 100 Y = 200 Z = 0") return std::pair{100.0, 200.0};
-    if (text == "X = 100 Y = 0") return std::pair{100.0, 0.0};
-    return std::nullopt;
-  };
+  // The route sheet's readout parser reads the clipboard (no window parser set).
   sheet->Links.ObjectBasePoint = [] { return std::optional<std::pair<double, double>>{{97.0, 196.0}}; };
-  std::string clipboard = "X = 100 Y = 0";
+  std::string clipboard = "X = 100 Y =";
   sheet->Links.ClipboardText = [&] { return clipboard; };
 
   At("o-g2");
   Objects().Edit();
   sheet->CoordinateEntry();
   EXPECT_FALSE(P().Controls.Visible(ctl::FormObiekty.EditXY));
-  EXPECT_TRUE(Objects().Fields(field::Odl).IsNull()) << "a zero Y changes nothing";
+  EXPECT_TRUE(Objects().Fields(field::Odl).IsNull()) << "a missing Y changes nothing";
+
 
   // The distance from W1 places the object 5 m after it.
   clipboard = "X = 100 Y = 200 Z = 0";
@@ -419,6 +416,16 @@ TEST_F(ObjectsSheetTest, CoordinateEntrySetsTheDistanceFromTheBasePoint) {
   EXPECT_DOUBLE_EQ(Objects().Fields(field::Odl).AsFloat(), 5.0);
   EXPECT_DOUBLE_EQ(Objects().Fields(field::Mb).AsFloat(), 5.0);
   EXPECT_FALSE(P().Controls.Visible(ctl::FormObiekty.EditXY));
+}
+
+TEST_F(ObjectsSheetTest, CoordinateEntryTakesAZeroAsACoordinate) {
+  sheet->Links.ObjectBasePoint = [] { return std::optional<std::pair<double, double>>{{0.0, 4.0}}; };
+  sheet->Links.ClipboardText = [] { return std::string("X = 0 Y = 0"); };
+  At("o-g2");
+  Objects().Edit();
+  sheet->CoordinateEntry();
+  Objects().CheckBrowseMode();
+  EXPECT_DOUBLE_EQ(Objects().Fields(field::Odl).AsFloat(), 4.0);
 }
 
 TEST_F(ObjectsSheetTest, LibraryNeedsAPlacedRowAndOpensTheKindsPicker) {

@@ -30,6 +30,7 @@
 #include "data/SettingsModules.h"
 #include "platform/tables/Cursor.h"
 #include "sheets/qt/NetworkSheetWindow.h"
+#include "sheets/qt/NumericImportWindow.h"
 #include "shell/SingleInstance.h"
 #include "shell/qt/FolderSettingsWindow.h"
 #include "shell/qt/WorkstationPanels.h"
@@ -382,6 +383,16 @@ MainWindow::MainWindow(data::Program& program, QtShell& shell)
   // The file commands close the windows before a read and reopen those that were open after it.
   p_.Hooks.CloseGroupWindows = [this](int except) { CloseGroupWindowsExcept(except); };
   p_.Hooks.ReopenGroupWindows = [this] { ReopenGroupWindows(form_.ClosedWindows); };
+  // The numeric import window, made on first use and kept.
+  p_.Hooks.ShowNumericImport = [this] {
+    auto* w = findChild<sheets::numeric::NumericImportWindow*>("FormGeoXY");
+    if (!w) {
+      sheets::numeric::ImportFormLinks links;
+      links.RoutesFolder = [this] { return form_.RoutesFolder; };
+      w = new sheets::numeric::NumericImportWindow(p_, std::move(links), this);
+    }
+    w->ShowCentred();
+  };
   InstallReportAndFolderWindows();
   version->setText(Q(p_.Controls.Text(ctl::FormMain.Label7)));
   setWindowTitle(Q(form_.ProgramTitle));
