@@ -79,17 +79,15 @@ NumericImportWindow::NumericImportWindow(data::Program& p, ImportFormLinks links
     else if (auto* e = findChild<QLineEdit*>(Q(ui_.Edit1.Name))) e->setFocus();
   });
 
-  QPointer<NumericImportWindow> self(this);
-  p_.Controls.OnChanged = [self, before = p_.Controls.OnChanged](std::string_view window, std::string_view control) {
-    if (before) before(window, control);
-    if (self && window == ctl::FormGeoXY.Name) self->FollowControls(control);
-  };
+  listener_ = p_.Controls.AddListener([this](std::string_view window, std::string_view control) {
+    if (window == ctl::FormGeoXY.Name) FollowControls(control);
+  });
   form_->Create();
   FollowControls({});
   resize(560, 470);
 }
 
-NumericImportWindow::~NumericImportWindow() = default;
+NumericImportWindow::~NumericImportWindow() { p_.Controls.RemoveListener(listener_); }
 
 QWidget* NumericImportWindow::BuildTextPage() {
   auto* page = new QWidget(this);

@@ -54,6 +54,7 @@ class NumericImportWindow : public QWidget {
   void Command(F&& f);
 
   data::Program& p_;
+  ui::Controls::ListenerId listener_ = 0;
   std::unique_ptr<ImportForm> form_;
   QTabWidget* pages_ = nullptr;
   QPlainTextEdit* memo_ = nullptr;

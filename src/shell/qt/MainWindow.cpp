@@ -581,7 +581,9 @@ GroupWindow& MainWindow::CreateGroupWindow(int number) {
       if (!plan.isVisible()) OpenGroupWindow(plan);
       plan.raise();
     };
-    // ShowRouteImport waits for the numeric import window.
+    network->Sheet().Links.ShowRouteImport = [this] {
+      if (p_.Hooks.ShowNumericImport) p_.Hooks.ShowNumericImport();
+    };
     w->SetContent(network);
   }
   if (number == 3) {
