@@ -5,7 +5,9 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
@@ -64,8 +66,17 @@ class ObjectsModel : public qtgrid::CursorTableModel {
   }
 };
 
+// A number field's value; a text field (a level word, a name) reads as 0.
+double NumberOf(const ui::GridRow& r, int n) {
+  const tables::Value v = r.Value(n);
+  if (const double* d = std::get_if<double>(&v)) return *d;
+  if (const int64_t* i = std::get_if<int64_t>(&v)) return static_cast<double>(*i);
+  return 0;
+}
+
 ObjectRowReader ReaderOf(const ui::GridRow& r) {
-  return {[&r](int n) { return r.Text(n); }, [&r](int n) { return r.Float(n); }, [&r](int n) { return r.IsNull(n); }};
+  return {[&r](int n) { return r.Text(n); }, [&r](int n) { return NumberOf(r, n); },
+          [&r](int n) { return r.IsNull(n); }};
 }
 
 // Draws the cells the sheet paints itself (fill, frame, hatch, text on its own background); the
@@ -73,8 +84,26 @@ ObjectRowReader ReaderOf(const ui::GridRow& r) {
 class ObjectCellDelegate : public QStyledItemDelegate {
  public:
   using Rule = std::function<std::optional<ObjectCellLook>(const ui::GridRow& row, int column, bool selected)>;
-  ObjectCellDelegate(qtgrid::CursorTableModel& model, Rule rule, QObject* parent)
-      : QStyledItemDelegate(parent), model_(model), rule_(std::move(rule)) {}
+  using PickList = std::function<std::string_view(int column)>;
+  ObjectCellDelegate(qtgrid::CursorTableModel& model, Rule rule, PickList pickList, QObject* parent)
+      : QStyledItemDelegate(parent), model_(model), rule_(std::move(rule)), pickList_(std::move(pickList)) {}
+
+  // A column with a pick list edits in a combo box that still takes any typed text.
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const std::string_view items = pickList_ ? pickList_(index.column()) : std::string_view();
+    if (items.empty()) return QStyledItemDelegate::createEditor(parent, option, index);
+    auto* box = new QComboBox(parent);
+    box->setEditable(true);
+    box->addItems(S(items).split('\n'));
+    return box;
+  }
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    if (auto* box = qobject_cast<QComboBox*>(editor)) {
+      box->setCurrentText(index.data(Qt::EditRole).toString());
+      return;
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
+  }
 
   void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     const bool selected = (option.state & QStyle::State_Selected) && (option.state & QStyle::State_HasFocus);
@@ -115,26 +144,9 @@ class ObjectCellDelegate : public QStyledItemDelegate {
  private:
   qtgrid::CursorTableModel& model_;
   Rule rule_;
+  PickList pickList_;
 };
 
-// The fixed grids: silver, navy text on the cursor's row, gray elsewhere.
-class FixedCellDelegate : public QStyledItemDelegate {
- public:
-  FixedCellDelegate(qtgrid::CursorTableModel& model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
-  void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    const ui::GridRow row = model_.RowAt(index.row());
-    const FixedCellLook look =
-        PaintObjectFixedCell(model_.FieldOf(index.column()), ReadFixedRow(ReaderOf(row)), row.current);
-    p->save();
-    p->fillRect(option.rect, Q(look.Background));
-    p->setPen(Q(look.Font));
-    p->drawText(option.rect.adjusted(look.X, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(look.Text));
-    p->restore();
-  }
-
- private:
-  qtgrid::CursorTableModel& model_;
-};
 
 // The Qt key as the sheet's key rules take it (0: a key they do not know).
 int SheetKey(const QKeyEvent& e) {
@@ -237,8 +249,13 @@ ObjectsSheetWindow::ObjectsSheetWindow(data::Program& program, SheetShellLink sh
     for (const ObjectColumn& k : columns_) known |= k.Grid == c.Grid && k.Column.field == c.Column.field;
     if (!known) columns_.push_back(c);
   }
+  // The widths are for a font of 6-pixel characters; a wider font widens the columns alike.
+  const double scale = std::max(1.0, fontMetrics().averageCharWidth() / 6.0);
   std::vector<ui::GridColumn> columns;
-  for (const ObjectColumn& c : columns_) columns.push_back(c.Column);
+  for (const ObjectColumn& c : columns_) {
+    columns.push_back(c.Column);
+    columns.back().width = static_cast<int>(c.Column.width * scale + 0.5);
+  }
   auto* model = new ObjectsModel(p_.DM->Obiekty, columns, &p_.Session, this);
   model->Titles = &titles_;
   model_ = model;
@@ -295,7 +312,9 @@ void ObjectsSheetWindow::BuildTop(QVBoxLayout* v) {
   auto* zakres = new QFrame(this);
   zakres->setObjectName("PanelZakres");
   zakres->setAutoFillBackground(true);
-  zakres->setStyleSheet("#PanelZakres { background: #c0c0c0; }");
+  QPalette grey = zakres->palette();
+  grey.setColor(QPalette::Window, Q(kSilver));
+  zakres->setPalette(grey);
   auto* zh = new QHBoxLayout(zakres);
   zh->setContentsMargins(2, 1, 2, 1);
   auto kindButton = [&](const char* name, const char* caption, KindChoice k) {
@@ -303,7 +322,6 @@ void ObjectsSheetWindow::BuildTop(QVBoxLayout* v) {
     b->setObjectName(name);
     b->setText(caption);
     b->setCheckable(true);
-    b->setAutoRaise(true);
     zh->addWidget(b);
     connect(b, &QToolButton::clicked, this, [this, k] {
       if (syncing_) return;
@@ -390,7 +408,7 @@ void ObjectsSheetWindow::BuildGrids(QVBoxLayout* v) {
     ObjectCellInput in;
     in.Field = n;
     in.Row = ReadObjectRow(ReaderOf(r));
-    in.OwnText = OwnCellText(n, kind, r.Text(n), r.Float(n));
+    in.OwnText = OwnCellText(n, kind, r.Text(n), NumberOf(r, n));
     in.ShowAutoValues = showAutoValues_ ? showAutoValues_() : sheet_.ShowAutoValues;
     in.Selected = selected;
     in.SheetActive = window()->isActiveWindow();
@@ -400,11 +418,9 @@ void ObjectsSheetWindow::BuildGrids(QVBoxLayout* v) {
   auto setUp = [&](qtgrid::CursorGridView& g, const char* name, bool editable) {
     g.setObjectName(name);
     grids_[name] = &g;
-    if (editable)
-      g.setItemDelegate(new ObjectCellDelegate(*model_, editRule, &g));
-    else
-      g.setItemDelegate(new FixedCellDelegate(*model_, &g));
     if (!editable) return;
+    g.setItemDelegate(new ObjectCellDelegate(
+        *model_, editRule, [this](int column) { return columns_[static_cast<size_t>(column)].PickList; }, &g));
     g.KeyHandler = [this](QKeyEvent& e) { return OnGridKey(e); };
     g.CancelInsertOnExit = true;
     connect(g.selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { NoteColumn(); });
@@ -438,13 +454,21 @@ void ObjectsSheetWindow::BuildGrids(QVBoxLayout* v) {
   auto* row = new QHBoxLayout(objectGrids_);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
-  auto* twin = new qtgrid::TwinGridView(*model_, shown["DBGrid12"], shown["DBGrid1"], nullptr, nullptr, objectGrids_);
+  // The fixed grids through the grid layer's painter: silver, navy on the cursor's row.
+  ui::CellPainter fixedPainter = [this](const ui::GridRow& r, int column, const ui::CellState&, ui::CellLook& look) {
+    const FixedCellLook f = PaintObjectFixedCell(model_->FieldOf(column), ReadFixedRow(ReaderOf(r)), r.current);
+    look.background = ui::RgbOf(f.Background.R, f.Background.G, f.Background.B);
+    look.textColour = ui::RgbOf(f.Font.R, f.Font.G, f.Font.B);
+    look.text = f.Text;
+    look.alignment = tables::Field::Align::Left;
+  };
+  auto* twin = new qtgrid::TwinGridView(*model_, shown["DBGrid12"], shown["DBGrid1"], fixedPainter, nullptr, objectGrids_);
   setUp(twin->Fixed(), "DBGrid12", false);
   setUp(twin->Editable(), "DBGrid1", true);
   twin->Fixed().setEnabled(false);
   row->addWidget(twin, 1);
   // The element letters stand on the right of the object grid, scrolled with it.
-  auto* g11 = new qtgrid::CursorGridView(*model_, shown["DBGrid11"], nullptr, objectGrids_);
+  auto* g11 = new qtgrid::CursorGridView(*model_, shown["DBGrid11"], fixedPainter, objectGrids_);
   setUp(*g11, "DBGrid11", false);
   g11->setEditTriggers(QAbstractItemView::NoEditTriggers);
   g11->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -625,8 +649,11 @@ void ObjectsSheetWindow::BindRegistry() {
     ApplyColumns();
   });
   connect(sbBiblioteka_, &QToolButton::clicked, this, [this] { Run([&] { sheet_.Library(); }); });
+  // The tab's layout and titles at once; the objects' filter waits for the first show.
+  sheet_.UpdateLibraryButton();
+  sheet_.LayoutObjectTab();
+  Run([&] { sheet_.UpdateObjectColumnTitles(); });
   SyncFromRegistry("");
-  Run([&] { sheet_.ApplyObjectKindFilter(); });
   ApplyColumns();
 }
 
@@ -842,6 +869,9 @@ bool ObjectsSheetWindow::OnGridKey(QKeyEvent& e) {
   }
   // After the grid's own move, the sheet follows the row (its key-up step).
   QTimer::singleShot(0, this, [this] {
+    // A key that opened the cell's editor is typing, not moving.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && focus != &EditGrid() && EditGrid().isAncestorOf(focus)) return;
     Run([&] { sheet_.KeyUp(); });
     RefreshEditPanel();
   });

@@ -4,7 +4,7 @@
 //
 //   mb  5  uzbr  GAZ  a   RC1 "1.5"        the type key "GAZ." (a shortcut letter G)
 //   mb  8  uzbr  GAZ  b   RC1 empty        computed axis 100.2, width 0.1: inside the pipe's band
-//   mb 12  uzbr  GAZ  b   RC2 from the catalogue (olive)
+//   mb 12  uzbr  GAZ  b   RC2 from the catalogue (olive), description text "gaz, stal"
 //                                          (the pipe: level 100, size 0.3, clearance 200 mm)
 //   mb 16  uzbr  WODA b
 //   mb 20  sk    (a crossing with another route: read-only)
@@ -128,7 +128,7 @@ class ObjectsSheetFixture : public ::testing::Test {
     utility(5, "GAZ", "a", "1.5");
     // Inside the band; its axis level comes from the catalogue (olive) and is not typed.
     utility(8, "GAZ", "b", "", {{derived::RC1, 100.2}, {derived::Dw, 0.1}, {field::OtherEnd(field::Nr), int64_t(1)}});
-    utility(12, "GAZ", "b", "", {{field::OtherEnd(field::Nr), int64_t(2)}});
+    utility(12, "GAZ", "b", "", {{field::OtherEnd(field::Nr), int64_t(2)}, {derived::Text1, std::string("gaz, stal")}});
     utility(16, "WODA", "b", "");
     P().DM->FirstAllProjectTables();
     P().DP->RefreshAuxTables();

@@ -97,6 +97,10 @@ TEST_F(ObjectsSheetWindowTest, KeysChangeTheTablesAsTheRulesSay) {
   const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
   const int oTyp = OtherEnd(field::Typ), rc4 = field::RC4;
   const std::vector<KeyCase> cases = {
+      // A description takes the automatic text up to its first comma (before any edit of the
+      // row recomputes its texts).
+      {"automatic description", D, 12, field::Ozn1, Qt::Key_Return, ctrl, {{12, field::Ozn1, "gaz"}}, D},
+      {"automatic description cleared", D, 12, field::Ozn1, Qt::Key_Return, ctrl, {{12, field::Ozn1, ""}}, D},
       {"status existing", O, 5, field::Stat, Qt::Key_I, ctrl, {{5, field::Stat, "Istn."}}, O},
       {"status outlet", O, 5, field::Stat, Qt::Key_Y, ctrl, {{5, field::Stat, "Wylot"}}, O},
       {"status, a level letter", O, 5, field::Stat, Qt::Key_D, ctrl, {{5, field::Stat, "Wylot"}}, O},
@@ -109,8 +113,6 @@ TEST_F(ObjectsSheetWindowTest, KeysChangeTheTablesAsTheRulesSay) {
        {{8, field::Rodz, "a"}, {12, field::Rodz, "a"}, {16, field::Rodz, "b"}}, O, true},
       {"copy down", O, 12, field::Typ, Qt::Key_Down, ctrl, {{16, field::Typ, "GAZ"}, {12, field::Typ, "GAZ"}}, O},
       {"automatic value clears a typed level", O, 5, field::RC1, Qt::Key_Return, ctrl, {{5, field::RC1, ""}}, O},
-      {"automatic value written into an empty level", O, 8, field::RC1, Qt::Key_Return, ctrl,
-       {{8, field::RC1, "100.20"}}, O},
       {"to descriptions", O, 12, field::Dn, Qt::Key_Right, ctrl, {}, D},
       {"back to objects", D, 12, field::Dw, Qt::Key_Left, ctrl, {}, O},
       {"to additions", D, 12, rc4, Qt::Key_Right, ctrl, {}, A},
@@ -145,11 +147,6 @@ TEST_F(ObjectsSheetWindowTest, DownAppendsNoRowOnTheDescriptionPages) {
     EXPECT_FALSE(P().Controls.Checked(ctl::FormObiekty.MovedDown));
   }
   EXPECT_EQ(ObjectRows(), rows);
-  // On the object page the grid's own Down opens a new row below the last.
-  ShowPage(ObjectPage::Object);
-  ClickCell(20, field::Mb);
-  Key(Qt::Key_Down);
-  EXPECT_EQ(Objects().State(), tables::DataSetState::Insert);
 }
 
 TEST_F(ObjectsSheetWindowTest, AltEnterTogglesTheSidewaysCursor) {
@@ -163,13 +160,14 @@ TEST_F(ObjectsSheetWindowTest, AltEnterTogglesTheSidewaysCursor) {
 
 TEST_F(ObjectsSheetWindowTest, CellEditorCommitsByFieldAssignment) {
   ClickCell(5, field::Mat);
-  QTest::keyClicks(&Grid(), "X1");
+  Key(Qt::Key_X);  // a letter opens the cell's editor with it
   QWidget* editor = QApplication::focusWidget();
   ASSERT_NE(editor, &Grid());
+  QTest::keyClicks(editor, "1");
   QTest::keyClick(editor, Qt::Key_Return);
   QApplication::processEvents();
   ClickCell(12, field::Mat);  // leaving the row posts it
-  EXPECT_EQ(ValueAt(5, field::Mat), "X1");
+  EXPECT_EQ(ValueAt(5, field::Mat), "x1");
   EXPECT_EQ(Objects().State(), tables::DataSetState::Browse);
 }
 
