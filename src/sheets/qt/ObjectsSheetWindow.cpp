@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTimer>
@@ -249,8 +250,8 @@ ObjectsSheetWindow::ObjectsSheetWindow(data::Program& program, SheetShellLink sh
     for (const ObjectColumn& k : columns_) known |= k.Grid == c.Grid && k.Column.field == c.Column.field;
     if (!known) columns_.push_back(c);
   }
-  // The widths are for a font of 6-pixel characters; a wider font widens the columns alike.
-  const double scale = std::max(1.0, fontMetrics().averageCharWidth() / 6.0);
+  // The widths fit "100.00" in a 45-pixel level column; a wider font widens the columns alike.
+  const double scale = std::max(1.0, (fontMetrics().horizontalAdvance("100.00") + 8) / 40.0);
   std::vector<ui::GridColumn> columns;
   for (const ObjectColumn& c : columns_) {
     columns.push_back(c.Column);
@@ -311,19 +312,18 @@ void ObjectsSheetWindow::BuildTop(QVBoxLayout* v) {
   top->setSpacing(4);
   auto* zakres = new QFrame(this);
   zakres->setObjectName("PanelZakres");
-  zakres->setAutoFillBackground(true);
-  QPalette grey = zakres->palette();
-  grey.setColor(QPalette::Window, Q(kSilver));
-  zakres->setPalette(grey);
+  zakres->setFrameShape(QFrame::StyledPanel);
+  // The chosen kind's button stays down, drawn so on every style.
+  zakres->setStyleSheet("QPushButton { padding: 2px 8px; } QPushButton:checked { background: #808080; color: white; }");
   auto* zh = new QHBoxLayout(zakres);
   zh->setContentsMargins(2, 1, 2, 1);
   auto kindButton = [&](const char* name, const char* caption, KindChoice k) {
-    auto* b = new QToolButton(zakres);
+    auto* b = new QPushButton(zakres);
     b->setObjectName(name);
     b->setText(caption);
     b->setCheckable(true);
     zh->addWidget(b);
-    connect(b, &QToolButton::clicked, this, [this, k] {
+    connect(b, &QPushButton::clicked, this, [this, k] {
       if (syncing_) return;
       Run([&] { sheet_.ChooseKind(k); });
       ApplyColumns();
@@ -349,6 +349,9 @@ void ObjectsSheetWindow::BuildTop(QVBoxLayout* v) {
   sbTop_ = new QPushButton(kExpandCaption, this);
   sbTop_->setObjectName("SBTop");
   sbTop_->setToolTip("<F11>");
+  // F11 anywhere in the sheet runs the button, as its hint says.
+  auto* f11 = new QShortcut(QKeySequence(Qt::Key_F11), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+  connect(f11, &QShortcut::activated, sbTop_, &QPushButton::click);
   top->addWidget(sbTop_);
   v->addLayout(top);
 
@@ -576,6 +579,7 @@ void ObjectsSheetWindow::BuildEditPanel(QVBoxLayout* v) {
   editXY_ = new QLineEdit(this);
   editXY_->setObjectName("EditXY");
   editXY_->hide();
+  editXY_->setGeometry(300, 34, 200, editXY_->sizeHint().height());
   editXY_->installEventFilter(this);
   connect(lBox1_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
     const std::string text = item->text().toStdString();
@@ -618,6 +622,8 @@ void ObjectsSheetWindow::BindRegistry() {
     if (before) before(window, control);
     if (self && window == kUi.Name) self->SyncFromRegistry(control);
   };
+  // The coordinate entry is hidden until Alt+X shows it.
+  ui.SetVisible(kUi.EditXY, false);
   connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
     if (syncing_) return;
     p_.Controls.SetItemIndex(kUi.TabControl1, index);

@@ -97,7 +97,8 @@ class ObjectsSheetWindow : public QWidget {
   std::map<std::string, qtgrid::CursorGridView*> grids_;
   QWidget* objectGrids_ = nullptr;
   QTabBar* tabs_ = nullptr;
-  QToolButton *sbUzbrojenie_ = nullptr, *sbArmatura_ = nullptr, *sbElementy_ = nullptr, *sbBiblioteka_ = nullptr;
+  QPushButton *sbUzbrojenie_ = nullptr, *sbArmatura_ = nullptr, *sbElementy_ = nullptr;
+  QToolButton* sbBiblioteka_ = nullptr;
   QCheckBox *cbObiektyAll_ = nullptr, *cbTrasa_ = nullptr, *cbKontynuacja_ = nullptr;
   QGroupBox* rgViewBox_ = nullptr;
   QButtonGroup* rgView_ = nullptr;

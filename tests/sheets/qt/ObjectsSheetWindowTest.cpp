@@ -3,6 +3,7 @@
 // choice, and the colours the painting rules give the cells.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
@@ -217,7 +218,7 @@ TEST_F(ObjectsSheetWindowTest, LevelTitlesFollowTheKindChoice) {
                         {"SBUzbrojenie", "Rz. osi", "[m]", "[mm,m]"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
-    QTest::mouseClick(Sheet().findChild<QToolButton*>(c.button), Qt::LeftButton);
+    QTest::mouseClick(Sheet().findChild<QAbstractButton*>(c.button), Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_EQ(Sheet().findChild<QLabel*>("Label1")->text().toStdString(), c.label1);
     qtgrid::CursorTableModel& m = Sheet().Model();
@@ -226,14 +227,14 @@ TEST_F(ObjectsSheetWindowTest, LevelTitlesFollowTheKindChoice) {
   }
   // The plan's placement columns: "R", "L" only while elements are chosen.
   P().Controls.SetItemIndex(ctl::FormObiekty.RGView, 0);
-  QTest::mouseClick(Sheet().findChild<QToolButton*>("SBElementy"), Qt::LeftButton);
+  QTest::mouseClick(Sheet().findChild<QAbstractButton*>("SBElementy"), Qt::LeftButton);
   QApplication::processEvents();
   qtgrid::CursorTableModel& m = Sheet().Model();
   auto title = [&](int n) { return m.headerData(Sheet().ColumnOf("DBGrid2", n), Qt::Horizontal).toString().toStdString(); };
   EXPECT_EQ(title(OtherEnd(field::RN1)), "Az.");
   EXPECT_EQ(title(OtherEnd(field::RN3)), "R");
   EXPECT_EQ(Sheet().ColumnOf("DBGrid2", field::RC3), -1);
-  QTest::mouseClick(Sheet().findChild<QToolButton*>("SBUzbrojenie"), Qt::LeftButton);
+  QTest::mouseClick(Sheet().findChild<QAbstractButton*>("SBUzbrojenie"), Qt::LeftButton);
   QApplication::processEvents();
   EXPECT_EQ(title(OtherEnd(field::RN3)), "L1");
 }
