@@ -146,7 +146,7 @@ int32_t TealBit(int f) {
 std::vector<ObjectColumn> ObjectColumns(PlacementView view, KindChoice kind) {
   using P = ObjectPage;
   auto col = [](std::string_view grid, P page, int f, std::string title, int width, bool readOnly,
-                std::optional<ColumnAlign> align = std::nullopt) {
+                std::optional<tables::Field::Align> align = std::nullopt) {
     return ObjectColumn{grid, page, GridColumn{f, {}, std::move(title), width, readOnly, align}};
   };
   constexpr std::string_view kLevels = "Dno\nOś\nStrop\nTeren";
@@ -159,7 +159,7 @@ std::vector<ObjectColumn> ObjectColumns(PlacementView view, KindChoice kind) {
       col("DBGrid12", P::Object, field::K3, "Ods.", 30, true),
       col("DBGrid11", P::Object, kOID, "->", 34, true),
       col("DBGrid1", P::Object, field::Mb, "[mb]", 50, false),
-      col("DBGrid1", P::Object, field::Pkt, "PZ", 50, false, ColumnAlign::Centre),
+      col("DBGrid1", P::Object, field::Pkt, "PZ", 50, false, tables::Field::Align::Center),
       col("DBGrid1", P::Object, field::Odl, "Odl.", 40, false),
       col("DBGrid1", P::Object, field::Stat, "Status", 40, false),
       col("DBGrid1", P::Object, field::Typ, "Typ", 75, false),

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ui/GridCells.h"
+
 namespace sheets::objects {
 
 // The tabs in their order on the tab control.
@@ -21,18 +23,8 @@ enum class KindChoice { Utilities = 0, Fittings = 1, Elements = 2, Blocks = 3 };
 // RGView: 0 "Plan", 1 "Profil".
 enum class PlacementView { Plan = 0, Profile = 1 };
 
-enum class ColumnAlign { Left, Centre, Right };
-
-// One grid column, as the grid layer's column describes it: the field by position, its title,
-// width in pixels, whether the user may type into it and where its text sits.
-struct GridColumn {
-  int field = -1;
-  std::string fieldName;
-  std::string title;
-  int width = 64;
-  bool readOnly = false;
-  std::optional<ColumnAlign> alignment;
-};
+// The grids' columns are the grid layer's: field, title, width, read-only, alignment.
+using ui::GridColumn;
 
 struct ObjectColumn {
   std::string_view Grid;  // "DBGrid12", "DBGrid11" (fixed), "DBGrid1", "DBGrid2", "DBGrid3"

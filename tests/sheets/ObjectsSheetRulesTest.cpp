@@ -46,7 +46,7 @@ TEST(ObjectsSheetColumns, GridsInOrderWithFieldsWidthsAndPickLists) {
       EXPECT_FALSE(c.Column.readOnly) << c.Column.title;
     }
     if (c.Column.field == field::Ozn1) widthOfOzn1 = c.Column.width;
-    if (c.Column.field == field::Pkt) { EXPECT_EQ(c.Column.alignment, ColumnAlign::Centre); }
+    if (c.Column.field == field::Pkt) { EXPECT_EQ(c.Column.alignment, tables::Field::Align::Center); }
     if (c.Column.field == field::Stat) { EXPECT_EQ(c.PickList, "Istn.\nProj.\nLikw."); }
     if (c.Column.field == field::RC1 || c.Column.field == kORC1) { EXPECT_EQ(c.PickList, "Dno\nOś\nStrop\nTeren"); }
     if (c.Column.field == field::Dw) { EXPECT_EQ(c.PickList, "Auto\nTAK\nNIE"); }

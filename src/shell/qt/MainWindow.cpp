@@ -38,6 +38,9 @@
 #include "shell/qt/RouteChangeReportWindow.h"
 #include "sheets/SheetCommands.h"
 #include "sheets/qt/RouteSheetWindow.h"
+#include "sheets/qt/ObjectsSheetWindow.h"
+#include "shell/qt/ObjectTypeMenus.h"
+#include "data/ObjectTypePickers.h"
 #include "shell/qt/QtShell.h"
 #include "shell/qt/ServiceReport.h"
 #include "shell/qt/ToolMenus.h"
@@ -112,6 +115,26 @@ QWidget* NewSegmentsSheet(data::Program& p, MainWindow& main) {
     f.LevelRoundingFactor = rounding;
   };
   s.ToggleSidewaysCursor = [&p](int sheetNumber) { sheets::ToggleSidewaysCursor(p, sheetNumber); };
+  return sheet;
+}
+
+// The objects sheet with the main window's part: the automatic-value switch, the sideways cursor
+// and the type pickers' popups (left unset: the profile view's scale and visibility, the route
+// sheet's focus on a kind change and the edited row's base point, which have no source yet).
+QWidget* NewObjectsSheet(data::Program& p, MainWindow& main, sheets::SheetShellLink& link) {
+  TFormMain& f = main.Form();
+  auto* sheet = new sheets::qt::ObjectsSheetWindow(p, link, [&f] { return f.ShowAutoValues; });
+  sheets::objects::ObjectsSheetLinks& s = sheet->Sheet().Links;
+  s.ToggleSidewaysCursor = [&p](int group) { sheets::ToggleSidewaysCursor(p, group); };
+  s.PopupPicker = [sheet, &main](std::string_view name) {
+    for (data::TypeFamily family : {data::TypeFamily::Utility, data::TypeFamily::Node, data::TypeFamily::Element}) {
+      if (data::PickerMenuName(family) != name) continue;
+      QMenu* menu = BuildObjectTypeMenu(family, sheet);
+      menu->setAttribute(Qt::WA_DeleteOnClose);
+      const QWidget* w = sheet->window();
+      menu->popup(QPoint(w->x() + 450, w->y() + main.Placement().UpperTop()));
+    }
+  };
   return sheet;
 }
 
@@ -593,6 +616,7 @@ GroupWindow& MainWindow::CreateGroupWindow(int number) {
     w->SetContent(new sheets::qt::RouteSheetWindow(p_, sheetShell_, std::move(route)));
   }
   if (number == 4) w->SetContent(NewSegmentsSheet(p_, *this));
+  if (number == 5) w->SetContent(NewObjectsSheet(p_, *this, sheetShell_));
   GroupWindow& ref = *w;
   groups_[number] = std::move(w);
   return ref;
