@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 #include "platform/qt/CursorTableModel.h"
 
 namespace qtgrid {
@@ -44,7 +46,7 @@ void CellPainterDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
   if (look.text) opt.text = QString::fromStdString(*look.text);
   if (look.alignment) opt.displayAlignment = ToAlign(*look.alignment);
   if (look.bold) opt.font.setBold(true);
-  if (!look.background && !look.textColour && !look.hatch) {
+  if (!look.background && !look.textColour && !look.hatch && !look.textBox) {
     // The painter changed only the text, alignment or weight: the style draws the rest.
     opt.widget ? opt.widget->style()->drawControl(QStyle::CE_ItemViewItem, &opt, p, opt.widget)
                : QStyledItemDelegate::paint(p, opt, index);
@@ -60,8 +62,16 @@ void CellPainterDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     p->drawRect(opt.rect.adjusted(0, 0, -1, -1));
   }
   p->setFont(opt.font);
+  // The margin on the side the text keeps to; the far side keeps the default 2 pixels at most.
+  const bool right = opt.displayAlignment & Qt::AlignRight;
+  const int near = look.textMargin, far = std::min(2, look.textMargin);
+  const QRect textRect = opt.rect.adjusted(right ? far : near, 0, right ? -near : -far, 0);
+  if (look.textBox && !opt.text.isEmpty()) {
+    const QRect box = QFontMetrics(opt.font).boundingRect(textRect, static_cast<int>(opt.displayAlignment), opt.text);
+    p->fillRect(QRect(box.left(), opt.rect.top() + 1, box.width(), opt.rect.height() - 2), ToColor(*look.textBox));
+  }
   p->setPen(fore);
-  p->drawText(opt.rect.adjusted(2, 0, -2, 0), static_cast<int>(opt.displayAlignment), opt.text);
+  p->drawText(textRect, static_cast<int>(opt.displayAlignment), opt.text);
   p->restore();
 }
 

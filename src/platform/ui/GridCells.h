@@ -53,6 +53,8 @@ struct CellLook {
   bool bold = false;
   bool hatch = false;  // a backward-diagonal hatch under the text
   std::optional<Rgb> hatchColour;  // else the text's colour
+  std::optional<Rgb> textBox;      // a solid box just under the text, over the hatch
+  int textMargin = 2;              // pixels between the text and the cell's edges
 };
 
 // The sheet's cell painting: the grid's column index (into its column list), the row and the state.
