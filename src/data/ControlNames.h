@@ -93,6 +93,16 @@ struct FormGeologiaControls {
   CTL7(OP);
   CTL7(RP);
   CTL7(LP);
+  // The drawing options: boxes (Checked), reference modes and corners (ItemIndex).
+  CTL(CB1703);
+  CTL(CB1704);
+  CTL(CB1705);
+  CTL(CB1706);
+  CTL(CB1707);
+  CTL(RG2);
+  CTL(RG3);
+  CTL(ComboBox2);
+  CTL(ComboBox3);
 };
 inline constexpr FormGeologiaControls FormGeologia{"FormGeologia"};
 

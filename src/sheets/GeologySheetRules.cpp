@@ -10,8 +10,8 @@ namespace field = data::field;
 
 namespace {
 
-GeologyColumn Column(int f, const char* name, const char* title, int width) {
-  GeologyColumn c;
+ui::GridColumn Column(int f, const char* name, const char* title, int width) {
+  ui::GridColumn c;
   c.field = f;
   c.fieldName = name;
   c.title = title;
@@ -19,18 +19,17 @@ GeologyColumn Column(int f, const char* name, const char* title, int width) {
   return c;
 }
 
-// The existing terrain level: filled by the route computation, shown yellow.
-GeologyColumn TerrainColumn() {
-  GeologyColumn c = Column(field::RTi, "RTi", "[ m ]", 50);
+// The existing terrain level: filled by the route computation (painted yellow).
+ui::GridColumn TerrainColumn() {
+  ui::GridColumn c = Column(field::RTi, "RTi", "[ m ]", 50);
   c.readOnly = true;
-  c.colour = kYellow;
   return c;
 }
 
 }  // namespace
 
-const std::vector<GeologyColumn>& GeologyColumns(GeologyGrid grid) {
-  static const std::vector<GeologyColumn> boreholes = {
+const std::vector<ui::GridColumn>& GeologyColumns(GeologyGrid grid) {
+  static const std::vector<ui::GridColumn> boreholes = {
       Column(field::Mb, "Mb", "[mb]", 50),
       Column(field::Pkt, "Pkt", "PZ", 45),
       Column(field::Odl, "Odl", "Odl.", 45),
@@ -38,7 +37,7 @@ const std::vector<GeologyColumn>& GeologyColumns(GeologyGrid grid) {
       Column(field::Mat, "Mat", "Ozn", 45),
       Column(field::RC1, "RC1", "[m]", 50),
   };
-  static const std::vector<GeologyColumn> layers = {
+  static const std::vector<ui::GridColumn> layers = {
       Column(field::Mb, "Mb", "[mb]", 50),
       Column(field::Pkt, "Pkt", "PZ", 45),
       Column(field::Odl, "Odl", "Odl.", 45),
@@ -154,6 +153,23 @@ std::optional<GeologyCellLook> PaintGeologyCell(const GeologyCellInput& in) {
     look.textColour = kWhite;
   }
   return look;
+}
+
+void PaintGeologyGridCell(const GeologyCellInput& in, ui::CellLook& look) {
+  if (in.field == field::RTi) {
+    look.background = kYellow;
+    return;
+  }
+  const auto own = PaintGeologyCell(in);
+  if (!own) return;
+  look.background = own->background;
+  look.hatch = true;
+  look.hatchColour = own->hatch;
+  look.textBackground = own->box;
+  look.textColour = own->textColour;
+  look.text = own->text;
+  look.alignment = tables::Field::Align::Right;
+  look.textMargin = own->rightMargin;
 }
 
 bool RowWorthPasting(const GeologyRowClipboard& r) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/tables/Cursor.h"
+#include "platform/ui/GridCells.h"
 
 namespace sheets::geology {
 
@@ -22,17 +23,8 @@ inline constexpr Rgb kWhite = 0xFFFFFF, kBlack = 0x000000, kNavy = 0x000080, kGr
 // The two pages: ODWIERTY (DBGrid1 over DM.Odwierty) and WARSTWY (DBGrid2 over DM.Warstwy).
 enum class GeologyGrid { Boreholes, Layers };
 
-// One grid column, bound to a field by position (fieldName is for reading only).
-struct GeologyColumn {
-  int field = -1;
-  std::string fieldName;
-  std::string title;
-  int width = 64;  // pixels
-  bool readOnly = false;
-  std::optional<tables::Field::Align> alignment;  // else the field's own
-  std::optional<Rgb> colour;                      // else the grid's white
-};
-const std::vector<GeologyColumn>& GeologyColumns(GeologyGrid grid);
+// The columns of a page's grid, bound to fields by position (fieldName is for reading only).
+const std::vector<ui::GridColumn>& GeologyColumns(GeologyGrid grid);
 
 // ---- Joined detail fields: seven edits stored in one text field, every piece followed by "|".
 
@@ -124,6 +116,8 @@ struct GeologyCellLook {
 };
 // None: the grid's default drawing stands.
 std::optional<GeologyCellLook> PaintGeologyCell(const GeologyCellInput& in);
+// A grid cell's whole look: the read-only terrain level yellow, the level columns as above.
+void PaintGeologyGridCell(const GeologyCellInput& in, ui::CellLook& look);
 
 // The value Ctrl+Enter writes into an empty reference or layer level: RTi with 2 decimals (none
 // when the row has no terrain level).

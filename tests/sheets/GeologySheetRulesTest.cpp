@@ -265,6 +265,50 @@ TEST(GeologyCellPainting, OnlyEmptyLevelCellsArePaintedAndFocusColoursFollowTheW
   }
 }
 
+// What the grid draws: the terrain level's yellow, the level rules' hatch and text box, and the
+// grid's own look everywhere else.
+TEST(GeologyCellPainting, GridLookCarriesTheColumnColourAndTheLevelRules) {
+  struct Case {
+    const char* name;
+    GeologyGrid grid;
+    int field;
+    bool empty, focused;
+    std::optional<ui::Rgb> background, hatchColour, textBox, textColour;
+    std::optional<std::string> text;
+  };
+  const auto B = GeologyGrid::Boreholes, L = GeologyGrid::Layers;
+  const Case cases[] = {
+      {"TerrainLevelYellow", B, field::RTi, false, false, kYellow, {}, {}, {}, {}},
+      {"LayerTerrainLevelYellowEvenFocused", L, field::RTi, true, true, kYellow, {}, {}, {}, {}},
+      {"FilledLevelLeftToTheGrid", B, field::RC1, false, false, {}, {}, {}, {}, {}},
+      {"OtherColumnLeftToTheGrid", L, field::Typ, true, false, {}, {}, {}, {}, {}},
+      {"EmptyLevelHatchedWithItsBox", B, field::RC1, true, false, kWhite, kSilver, kSilver, kBlack, "101.26"},
+      {"FocusedEmptyLevel", L, field::RC2, true, true, kWhite, kNavy, kNavy, kWhite, ""},
+  };
+  for (const Case& c : cases) {
+    GeologyCellInput in;
+    in.grid = c.grid;
+    in.field = c.field;
+    in.ownValueEmpty = c.empty;
+    in.rti = 101.257;
+    in.showAutoValues = true;
+    in.selected = in.focused = c.focused;
+    in.sheetActive = true;
+    ui::CellLook look;
+    PaintGeologyGridCell(in, look);
+    EXPECT_EQ(look.background, c.background) << c.name;
+    EXPECT_EQ(look.hatch, c.hatchColour.has_value()) << c.name;
+    EXPECT_EQ(look.hatchColour, c.hatchColour) << c.name;
+    EXPECT_EQ(look.textBackground, c.textBox) << c.name;
+    EXPECT_EQ(look.textColour, c.textColour) << c.name;
+    EXPECT_EQ(look.text, c.text) << c.name;
+    if (c.textBox) {
+      EXPECT_EQ(look.alignment, tables::Field::Align::Right) << c.name;
+      EXPECT_EQ(look.textMargin, 5) << c.name;
+    }
+  }
+}
+
 TEST(GeologyCellPainting, RowWithoutTerrainLevelShowsNoAutomaticText) {
   GeologyCellInput in;
   in.field = field::RC1;

@@ -109,7 +109,7 @@ class GeologySheetTest : public datatest::DataModulesFixture {
 TEST_F(GeologySheetTest, ColumnsAreBoundToTheFieldsTheyName) {
   for (GeologyGrid g : {GeologyGrid::Boreholes, GeologyGrid::Layers}) {
     tables::Cursor& c = sheet->CursorOf(g);
-    for (const GeologyColumn& col : GeologyColumns(g)) {
+    for (const ui::GridColumn& col : GeologyColumns(g)) {
       EXPECT_EQ(&c.FieldByName(col.fieldName), &c.Fields(col.field)) << col.fieldName;
       // Only the existing terrain level is read-only: the route computation fills it.
       EXPECT_EQ(col.readOnly, col.field == field::RTi) << col.fieldName;

@@ -302,6 +302,7 @@ ObjectsSheetWindow::ObjectsSheetWindow(data::Program& program, SheetShellLink sh
 }
 
 ObjectsSheetWindow::~ObjectsSheetWindow() {
+  p_.Controls.RemoveListener(listener_);
   p_.Hooks.RefreshObjectEditPanel = nullptr;
   p_.Hooks.LayoutObjectTab = nullptr;
   p_.Hooks.FocusObjectGrid = nullptr;
@@ -616,12 +617,9 @@ bool ObjectsSheetWindow::eventFilter(QObject* watched, QEvent* e) {
 
 void ObjectsSheetWindow::BindRegistry() {
   ui::Controls& ui = p_.Controls;
-  QPointer<ObjectsSheetWindow> self(this);
-  auto before = ui.OnChanged;
-  ui.OnChanged = [self, before](std::string_view window, std::string_view control) {
-    if (before) before(window, control);
-    if (self && window == kUi.Name) self->SyncFromRegistry(control);
-  };
+  listener_ = ui.AddListener([this](std::string_view window, std::string_view control) {
+    if (window == kUi.Name) SyncFromRegistry(control);
+  });
   // The coordinate entry is hidden until Alt+X shows it.
   ui.SetVisible(kUi.EditXY, false);
   connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/Controls.h"
 #include "sheets/ObjectsSheet.h"
 #include "sheets/SheetBehaviour.h"
 
@@ -86,6 +87,7 @@ class ObjectsSheetWindow : public QWidget {
   void Run(const std::function<void()>& command);
 
   data::Program& p_;
+  ui::Controls::ListenerId listener_ = 0;
   SheetShellLink shell_;
   std::function<bool()> showAutoValues_;
   objects::ObjectsSheet sheet_;

@@ -46,6 +46,7 @@
 #include "shell/qt/ToolMenus.h"
 #include "shell/qt/VersionFetcher.h"
 #include "sheets/qt/SegmentsSheetWindow.h"
+#include "sheets/qt/GeologySheetWindow.h"
 
 namespace shell::qt {
 
@@ -135,6 +136,38 @@ QWidget* NewObjectsSheet(data::Program& p, MainWindow& main, sheets::SheetShellL
       menu->popup(QPoint(w->x() + 450, w->y() + main.Placement().UpperTop()));
     }
   };
+  return sheet;
+}
+
+// The boreholes and layers sheet with what the main window does around it. No drawing
+// configuration store exists yet: its option stores stay unset.
+QWidget* NewGeologySheet(data::Program& p, MainWindow& main, sheets::SheetShellLink& shell) {
+  auto* sheet = new sheets::qt::GeologySheetWindow(p, shell);
+  sheets::geology::GeologySheetLinks& l = sheet->Form().Links;
+  l.ToggleSidewaysCursor = [&p](int group) { sheets::ToggleSidewaysCursor(p, group); };
+  using W = sheets::geology::SheetWindow;
+  auto windowOf = [](W w) -> QWidget* {
+    static const std::pair<W, const char*> names[] = {{W::PlanView, "PlanView"},         {W::ProfileView, "ProfileView"},
+                                                      {W::NetworkSheet, "FormSiec"},     {W::RouteSheet, "FormTrasa"},
+                                                      {W::SegmentsSheet, "FormOdcinki"}, {W::ObjectsSheet, "FormObiekty"}};
+    for (const auto& [which, name] : names)
+      if (which == w)
+        for (QWidget* t : QApplication::topLevelWidgets())
+          if (t->objectName() == name) return t;
+    return nullptr;
+  };
+  l.WindowVisible = [windowOf](W w) {
+    QWidget* t = windowOf(w);
+    return t && t->isVisible();
+  };
+  l.FocusWindow = [windowOf](W w) {
+    if (QWidget* t = windowOf(w)) {
+      t->raise();
+      t->activateWindow();
+    }
+  };
+  l.CloseSheet = [sheet] { sheet->window()->hide(); };
+  l.OpenObjectsGroup = [&main] { main.GroupButtonClick(kGroupObjects); };
   return sheet;
 }
 
@@ -617,6 +650,7 @@ GroupWindow& MainWindow::CreateGroupWindow(int number) {
   }
   if (number == 4) w->SetContent(NewSegmentsSheet(p_, *this));
   if (number == 5) w->SetContent(NewObjectsSheet(p_, *this, sheetShell_));
+  if (number == 6) w->SetContent(NewGeologySheet(p_, *this, sheetShell_));
   GroupWindow& ref = *w;
   groups_[number] = std::move(w);
   return ref;
