@@ -152,6 +152,12 @@ class DescriptionsWindowTest : public ::testing::Test {
     for (int r = 0; r < m.rowCount(); ++r) out.push_back(m.RowAt(r).Text(9));
     return out;
   }
+  // A click on the item's round button (a radio button takes clicks on its mark and caption only).
+  void Choose(int item) {
+    auto* b = Main().Descriptions()->findChild<QRadioButton*>(QString("RGOpis%1").arg(item));
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
+    QApplication::processEvents();
+  }
   std::string Current(const char* field) { return List().FieldByName(field).AsString(); }
   QString Shown(const char* label) { return Main().Descriptions()->findChild<QLabel*>(label)->text(); }
 
@@ -228,8 +234,7 @@ TEST_F(DescriptionsWindowTest, EachKindOfTheFilterShowsItsRowsAndTheCaptionCount
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);
-    QTest::mouseClick(w.findChild<QRadioButton*>(QString("RGOpis%1").arg(c.item)), Qt::LeftButton);
-    QApplication::processEvents();
+    Choose(c.item);
     EXPECT_EQ(P().Controls.ItemIndex(ctl::FormOpisy.RGOpis), c.item);
     EXPECT_EQ(Kinds(), c.kinds);
     EXPECT_EQ(List().RecordCount(), static_cast<int>(c.kinds.size()));
@@ -238,7 +243,7 @@ TEST_F(DescriptionsWindowTest, EachKindOfTheFilterShowsItsRowsAndTheCaptionCount
   }
   // While the program is busy a choice changes nothing.
   P().BusyFlag = true;
-  QTest::mouseClick(w.findChild<QRadioButton*>("RGOpis2"), Qt::LeftButton);
+  Choose(2);
   P().BusyFlag = false;
   EXPECT_EQ(Kinds(), kAllRows);
 }
@@ -330,7 +335,7 @@ TEST_F(DescriptionsWindowTest, TheTypeCellsOfUtilitiesInThePipesBandAreRed) {
 TEST_F(DescriptionsWindowTest, AfterARunOverOtherProfilesTheListFollowsTheCurrentProfile) {
   DescriptionsWindow& w = Open();
   ASSERT_EQ(Kinds(), kAllRows);
-  QTest::mouseClick(w.findChild<QRadioButton*>("RGOpis1"), Qt::LeftButton);
+  Choose(1);
   // As the drawing does: the builder on the branch 1.1 (its own connection only), then the
   // auxiliary cursors put back.
   P().DP->LocateProfile(1, 1, 0);
@@ -344,7 +349,7 @@ TEST_F(DescriptionsWindowTest, AfterARunOverOtherProfilesTheListFollowsTheCurren
   // The current profile's rows, still under the filter chosen.
   EXPECT_EQ(Kinds(), (std::vector<std::string>{"uzbr", "uzbr", "droga"}));
   EXPECT_TRUE(w.windowTitle().endsWith("Liczba rekordów: 3"));
-  QTest::mouseClick(w.findChild<QRadioButton*>("RGOpis0"), Qt::LeftButton);
+  Choose(0);
   EXPECT_EQ(Kinds(), kAllRows);
 }
 
@@ -362,13 +367,13 @@ TEST_F(DescriptionsWindowTest, TheTextColumnFollowsTheDictionaryMode) {
     const char* field;
   } cases[] = {{1, "N90"}, {3, "N92"}, {0, "N88"}};
   for (const Case& c : cases) {
-    tables::Cursor& projects = P().DM->Projekty;
-    {
-      data::BusyScope busy(P());
+    Change("Baza1.db", [&](tables::Cursor& projects) {
+      projects.First();
       projects.Edit();
       projects.Fields(data::field::Wersja).SetInteger(c.bits);
       projects.Post();
-    }
+    });
+    P().DM->Projekty.Refresh();
     w.BindDescriptionFields();
     EXPECT_EQ(shownTextField(), c.field) << c.bits;
     int visible = 0;
