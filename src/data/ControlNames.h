@@ -248,6 +248,9 @@ struct FormOpisyControls {
   std::string_view Name;
   ui::WindowId Window{Name};
   CTL(exists);
+  // The kind filter: 0 "Całość" ... 4 "Skrzyżowania".
+  CTL(RGOpis);
+  CTL(DBGrid1);
 };
 inline constexpr FormOpisyControls FormOpisy{"FormOpisy"};
 

@@ -156,6 +156,7 @@ bool TFormMenu::Enabled(const MenuItem& item) const {
     case A::NewsPage:
       return OpenWebPage && MakerPageUrl(main_.WebHost(), kTrainingPage);
     case A::WellDesign: return StartProgram && WellDesignProgram(ProgramFolder).has_value();
+    case A::DescriptionsList: return on && static_cast<bool>(ToggleDescriptionsList);
     default: return false;  // their windows come later
   }
 }
@@ -216,6 +217,7 @@ void TFormMenu::Run(const MenuItem& item) {
     case A::WellDesign:
       if (const auto program = WellDesignProgram(ProgramFolder)) StartProgram(*program, {});
       break;
+    case A::DescriptionsList: ToggleDescriptionsList(); break;
     default: break;
   }
 }

@@ -92,6 +92,8 @@ class TFormMenu {
   std::function<bool(const std::string& url)> OpenWebPage;
   // Starts a program with an argument list, never through a shell; false when it did not start.
   std::function<bool(const std::filesystem::path& program, const std::vector<std::string>& args)> StartProgram;
+  // "Zestawienie opisów": shows the vertical descriptions list, or closes it when it is shown.
+  std::function<void()> ToggleDescriptionsList;
 
  private:
   TFormMain& main_;

@@ -166,6 +166,18 @@ TEST_F(ToolMenusTest, LaterWindowsAreDisabledAndRunNothing) {
   EXPECT_TRUE(shell.Calls().empty());
 }
 
+TEST_F(ToolMenusTest, TheDescriptionsListItemTogglesItsWindowWhileCommandsAreOn) {
+  StartMenus();
+  menu->ToggleDescriptionsList = [this] { log.push_back("descriptions"); };
+  for (const bool commandsOn : {false, true}) {
+    form->CommandsEnabled = commandsOn;
+    EXPECT_EQ(menu->Enabled(Item("ZestawienieOpisy")), commandsOn);
+    menu->Run("ZestawienieOpisy");
+  }
+  EXPECT_EQ(log, std::vector<std::string>{"descriptions"});
+  EXPECT_TRUE(ran.empty());
+}
+
 TEST_F(ToolMenusTest, TheLastFileThatIsGoneGivesTheLoggedBoxAndOpensNothing) {
   const struct {
     const char *folder, *title, *shown;

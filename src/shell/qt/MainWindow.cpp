@@ -44,6 +44,7 @@
 #include "shell/qt/QtShell.h"
 #include "shell/qt/ServiceReport.h"
 #include "shell/qt/ToolMenus.h"
+#include "sheets/qt/DescriptionsWindow.h"
 #include "shell/qt/VersionFetcher.h"
 #include "sheets/qt/SegmentsSheetWindow.h"
 #include "sheets/qt/GeologySheetWindow.h"
@@ -491,6 +492,7 @@ void MainWindow::InstallToolMenus() {
     for (const std::string& a : args) list << QString::fromStdString(a);
     return QProcess::startDetached(QString::fromStdString(program.string()), list);
   };
+  menus_.ToggleDescriptionsList = [this] { ToggleDescriptionsList(); };
   toolMenus_ = new ToolMenus(menus_, this);
   for (auto& [menu, button] : menuButtons_) {
     connect(button, &QPushButton::clicked, this, [this, m = menu, b = button] {
@@ -951,6 +953,7 @@ void MainWindow::Refresh() {
     for (auto& [n, g] : groups_)
       if (g->isVisible()) g->setWindowTitle(Q(p_.Hooks.FormatGroupCaption(GroupName(GroupOfLayoutNumber(n)))));
   }
+  if (descriptions_ && descriptions_->isVisible()) descriptions_->RefreshList();
   fileTitle_->setText("Plik: " + Q(f.FileTitle));
   fileState_->setText("Stan: " + Q(f.FileState));
   fileFolder_->setText("Folder: " + Q(f.FileFolder.string()));
@@ -974,6 +977,34 @@ void MainWindow::FillProjectList() {
   } catch (const std::exception&) {
     // No work tables yet: an empty list.
   }
+}
+
+sheets::qt::DescriptionsWindow* MainWindow::Descriptions() const { return descriptions_; }
+
+// The vertical descriptions list: shown when it is not, closed (and freed) when it is.
+void MainWindow::ToggleDescriptionsList() {
+  if (descriptions_ && descriptions_->isVisible()) {
+    descriptions_->close();
+    return;
+  }
+  if (!descriptions_) {
+    sheets::qt::DescriptionsWindowLink link;
+    link.Logic.ObjectsSheetVisible = [this] { return p_.Controls.Checked(ctl::FormObiekty.Showing); };
+    link.Logic.ProfileViewVisible = [this] {
+      return p_.Controls.Checked(ctl::ProfileView.Showing) && p_.Controls.Visible(ctl::ProfileView.PanelAll);
+    };
+    link.Logic.RefreshWindowCaptions = [this] { Refresh(); };
+    link.Logic.ActiveGroup = &form_.ActiveGroup;
+    link.Logic.PreviousGroup = &form_.PreviousGroup;
+    link.Print = [this](int mode) {
+      commands_.Run(mode == 0 ? MainCommand::Print : mode == 1 ? MainCommand::PrintCad : MainCommand::PrintText);
+    };
+    link.MainWindowLeft = [this] { return frameGeometry().left(); };
+    descriptions_ = new sheets::qt::DescriptionsWindow(p_, std::move(link), this);
+  }
+  descriptions_->show();
+  descriptions_->raise();
+  descriptions_->activateWindow();
 }
 
 void MainWindow::CloseGroupWindows() { CloseGroupWindowsExcept(0); }

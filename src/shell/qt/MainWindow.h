@@ -3,6 +3,7 @@
 // desktop (the open file's name and state and the list of its projects), and the timers, boxes and
 // windows that the main window's logic (shell::TFormMain) asks for. The data sheets and views of
 // later work are stand-in windows that say what they will hold.
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -24,6 +25,10 @@ class QPushButton;
 class QTableWidget;
 class QStackedWidget;
 class QFrame;
+
+namespace sheets::qt {
+class DescriptionsWindow;
+}
 
 namespace data {
 class Program;
@@ -125,6 +130,9 @@ class MainWindow : public QWidget, public MainWindowHost {
   void HandleInstanceMessage(int message, const std::optional<std::filesystem::path>& file = std::nullopt);
   // Whether the start has run to its end (the window is idle).
   bool StartFinished() const { return startFinished_; }
+  // The vertical descriptions list while it exists (made by its menu item, freed when closed).
+  sheets::qt::DescriptionsWindow* Descriptions() const;
+  void ToggleDescriptionsList();
 
   // ---- MainWindowHost
   void StartTimer(MainTimer timer, int intervalMs) override;
@@ -189,6 +197,7 @@ class MainWindow : public QWidget, public MainWindowHost {
   std::map<int, QPushButton*> groupButtons_;
   WindowPlacement placement_;
   std::array<WorkstationPanelWindow*, 3> panels_{};
+  QPointer<sheets::qt::DescriptionsWindow> descriptions_;
 
   QFrame* busy_;
   QPushButton* pulpit_;
