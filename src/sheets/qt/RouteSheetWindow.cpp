@@ -425,7 +425,12 @@ QWidget* RouteSheetWindow::BuildPage(RoutePage page) {
     sbBiblioteka_ = new QPushButton(Q("&Biblioteka"), w);
     sbBiblioteka_->setObjectName("SBBiblioteka");
     sbBiblioteka_->setFlat(true);
-    connect(sbBiblioteka_, &QPushButton::clicked, this, [this] { Run([&] { sheet_->LibraryClick(); }); });
+    connect(sbBiblioteka_, &QPushButton::clicked, this, [this] {
+      // The picker stands beside the window where it is now (a move tells the sheet nothing).
+      const QRect r = window()->geometry();
+      sheet_->Behaviour().SetGeometry({r.left(), r.top(), r.width(), r.height()});
+      Run([&] { sheet_->LibraryClick(); });
+    });
     top->addWidget(sbBiblioteka_);
     top->addWidget(Label("System", w));
     labelSystem_ = Label("---", w);
