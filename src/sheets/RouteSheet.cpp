@@ -5,20 +5,24 @@
 #include "compute/TerrainPointEdits.h"
 #include "data/AuxCursorSet.h"
 #include "data/ControlNames.h"
+#include "data/DrawingConfig.h"
 #include "data/MainCursorSet.h"
 #include "data/NumberText.h"
 #include "data/ObjectTypePickers.h"
 #include "data/PlaneGeometry.h"
 #include "data/Program.h"
 #include "data/TypeShortcuts.h"
+#include "drawing/ProfileDriver.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Errors.h"
 #include "platform/ui/ShellServices.h"
 #include "sheets/CoordinatePaste.h"
+#include "sheets/ObjectsSheetRules.h"
 #include "sheets/RouteSheetColumns.h"
 #include "sheets/RouteSheetFields.h"
 #include "sheets/RouteSheetPaint.h"
 #include "sheets/RouteSheetRows.h"
+#include "view/FormView.h"
 
 namespace sheets {
 
@@ -56,7 +60,8 @@ SheetTraits RouteTraits() {
   SheetTraits t;
   t.Group = 3;
   t.CaptionWord = "TRASA";
-  t.ForcedWidth = 800;
+  t.ForcedWidth = SheetSizeOfGroup(3).Width;
+  t.MinHeight = SheetSizeOfGroup(3).MinHeight;
   return t;
 }
 
@@ -71,6 +76,7 @@ RouteSheet::RouteSheet(data::Program& p, SheetShellLink& shell, RouteSheetLink l
   const CoordinateBinding b = RouteCoordinateFields(false);
   titledX_ = b.TitledX;
   titledY_ = b.TitledY;
+  descriptions_ = RouteDescriptionFields(0);
 }
 
 SheetSteps RouteSheet::Steps() {
@@ -79,20 +85,17 @@ SheetSteps RouteSheet::Steps() {
     UpdateXYColumns();
     p_.Controls.SetEnabled(ctl::FormObiekty.CBTrasa, true);
     BusyScope busy(p_);
+    BindDescriptionFields();
     if (p_.DM->Trasa.RecordCount() == 1) p_.Controls.SetChecked(T.CBTeren, false);
   };
   steps.OnRefresh = [this] { LayoutClick(); };
   steps.OnClose = [this] {
-    if (link_.SegmentsSheetVisible && link_.SegmentsSheetVisible()) return;
+    if (p_.Controls.Checked(ctl::FormOdcinki.Showing)) return;
     p_.Controls.SetChecked(ctl::FormObiekty.CBTrasa, false);
     p_.Controls.SetEnabled(ctl::FormObiekty.CBTrasa, false);
   };
   steps.Focus = [this] { FocusGrid(); };
-  steps.SetHelpSheet = [this] {
-    static constexpr int kSheets[] = {8, 9, 10, 11};
-    const int page = static_cast<int>(Page());
-    if (page < 4) Call(link_.SetHelpSheet, kSheets[page]);
-  };
+  steps.SetHelpSheet = [this] { SetHelpSheet(); };
   steps.CancelPendingEdit = [this] {
     if (Editing(p_.DM->Trasa)) p_.DM->Trasa.Cancel();
   };
@@ -135,7 +138,7 @@ bool RouteSheet::KeyDown(GridKey key, KeyModifiers mods, int keyCode) {
   in.Mods = mods;
   in.Page = Page();
   in.SpatialLayout = p_.Controls.Checked(T.CBPlanXY);
-  in.GeodeticAxes = link_.GeodeticAxes && link_.GeodeticAxes();
+  in.GeodeticAxes = p_.Controls.Checked(ctl::FormMain.CBGeoXY);
   in.Field = SelectedField();
   in.TerrainRow = !route.IsEmpty() && IsTerrain(route);
   in.RouteHasRows = !route.IsEmpty();
@@ -244,7 +247,7 @@ void RouteSheet::CopyRouteValue(int p, GridKey key) {
           ~Undefer() { Call(s.SetDeferRecalc, false); }
         } undefer{shell_};
         CopyRun(p, down, typ);
-        Call(link_.SetFixedNodeCoordinates, false);
+        p_.RouteModelSpatial = 0;
         Call(shell_.SetDeferRecalc, false);
         if (p == rf::ORTi || p == rf::ORTp) {
           BusyScope busy(p_);
@@ -331,13 +334,23 @@ RouteCellFacts RouteSheet::CellContext(RoutePage page) const {
   }
   Cursor& profile = p_.DM->Profile;
   if (profile.Active() && !profile.IsEmpty()) c.ProfileBranch = profile.Fields(rf::Profil).AsInteger();
-  c.ProfileTextHeight3 = ask(link_.ProfileTextHeight, 0.0, 3);
-  c.ProfileHorzScale = ask(link_.ProfileHorzScale, 0.0);
-  c.PlanTextHeightNodes = ask(link_.PlanTextHeight, 0.0, 16);
-  c.PlanTextHeightTerrain = ask(link_.PlanTextHeight, 0.0, 9);
-  c.PlanDrawingKind = ask(link_.PlanDrawingKind, 0);
-  c.PlanBaseHorzScale = ask(link_.PlanBaseHorzScale, 1.0);
-  c.OptionWordsHitMask1 = ask(link_.OptionWordsHit, false, 1);
+  // The drawing settings as the views would set them up: the configuration in memory, the
+  // profile's horizontal scale from the project's and the profile's stretch, the plan's from its
+  // screen scale.
+  if (const data::TDrawingConfig* dc = p_.DrawingConfig.get()) {
+    c.ProfileTextHeight3 = dc->TextStyles[3].Height;
+    c.PlanTextHeightNodes = dc->TextStyles[data::TDrawingConfig::kPlanStyleOffset + 16].Height;
+    c.PlanTextHeightTerrain = dc->TextStyles[data::TDrawingConfig::kPlanStyleOffset + 9].Height;
+    c.OptionWordsHitMask1 = objects::MaskHitsOptionWords(std::span<const int32_t>(dc->OptionWords).subspan(3, 8), 1);
+  }
+  double base = view::ProfileScalesFor(0, 0).BaseHorzScale;
+  if (project.Active() && !project.IsEmpty())
+    base = view::ProfileScalesFor(project.Fields(rf::X).AsFloat(), project.Fields(rf::Y).AsFloat()).BaseHorzScale;
+  c.ProfileHorzScale = drawing::ProfileHorzScale(
+      profile.Active() && !profile.IsEmpty() ? profile.Fields(rf::RN3).AsFloat() : 0.0, base);
+  c.PlanDrawingKind = p_.Controls.ItemIndex(ctl::PlanView.CmBoxRysunek);
+  c.PlanBaseHorzScale = view::PlanScalesFor(p_.Controls.ItemIndex(ctl::PlanView.CmBoxSkalaX), false,
+                                            cad::TPlanDrawingScale::AsScreen).BaseHorzScale;
   return c;
 }
 
@@ -404,10 +417,30 @@ void RouteSheet::RefreshEditPanel() {
   p_.Controls.SetText(T.LabelSystem, route.Fields(rf::Stat).AsString());
 }
 
-void RouteSheet::UpdateXYColumns() {
-  const CoordinateBinding b = RouteCoordinateFields(link_.GeodeticAxes && link_.GeodeticAxes());
+bool RouteSheet::UpdateXYColumns() {
+  const CoordinateBinding b = RouteCoordinateFields(p_.Controls.Checked(ctl::FormMain.CBGeoXY));
+  if (b.TitledX == titledX_ && b.TitledY == titledY_) return false;
   titledX_ = b.TitledX;
   titledY_ = b.TitledY;
+  Call(link_.ColumnsRebound);
+  return true;
+}
+
+bool RouteSheet::BindDescriptionFields() {
+  Cursor& project = p_.DM->Projekty;
+  const int32_t wersja = project.Active() && !project.IsEmpty() ? project.Fields(rf::Wersja).AsInteger() : 0;
+  const DescriptionBinding b = RouteDescriptionFields(wersja);
+  if (b == descriptions_) return false;
+  descriptions_ = b;
+  Call(link_.ColumnsRebound);
+  RefreshEditPanel();
+  return true;
+}
+
+void RouteSheet::SetHelpSheet() {
+  static constexpr int kSheets[] = {8, 9, 10, 11};
+  const int page = static_cast<int>(Page());
+  if (page < 4) Call(link_.SetHelpSheet, kSheets[page]);
 }
 
 void RouteSheet::LayoutClick() {
@@ -455,7 +488,7 @@ void RouteSheet::PointKindClick() {
 }
 
 void RouteSheet::FixedCoordinatesClick() {
-  Call(link_.SetFixedNodeCoordinates, p_.Controls.Checked(T.CBProjektPZ));
+  p_.RouteModelSpatial = p_.Controls.Checked(T.CBProjektPZ) ? 1 : 0;
   FocusGrid();
 }
 

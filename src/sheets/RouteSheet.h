@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "sheets/RouteSheetColumns.h"
 #include "sheets/RouteSheetKeys.h"
 #include "sheets/RouteSheetPaint.h"
 #include "sheets/SheetBehaviour.h"
@@ -27,12 +28,9 @@ inline constexpr const char* kPasteSpatialOnlyHint = "Pole importu X, Y dostępn
 struct RouteSheetLink {
   // The recalculation scope "wszystkie" chosen again (the main window's handler runs).
   std::function<void()> SelectAllProfilesScope;
-  // The route engine's switch of fixed node coordinates.
-  std::function<void(bool on)> SetFixedNodeCoordinates;
-  // Geodetic axes ("Wsp. geodezyjne" of the main window); empty: off.
-  std::function<bool()> GeodeticAxes;
-  // The help sheet number of the main window.
+  // The main window's help sheet number.
   std::function<void(int sheet)> SetHelpSheet;
+  // The help callouts of the help sheet now set laid out again.
   std::function<void()> ShowHelpSheet;
   // The grids repainted (precision, point kind).
   std::function<void()> RepaintGrids;
@@ -42,21 +40,13 @@ struct RouteSheetLink {
   std::function<void(int x, int y)> PopNodePicker;
   // The page's grid puts its cursor into the column of that field.
   std::function<void(int field)> FocusColumn;
-  // What the automatic values depend on: the text heights of the drawing configuration in memory
-  // (plan text style of a configuration row; profile text style), the profile view's horizontal
-  // scale, the plan view's base scale and drawing kind, the option words against a mask, and the
-  // main window's switch of automatic values.
-  std::function<double(int row)> PlanTextHeight;
-  std::function<double(int style)> ProfileTextHeight;
-  std::function<double()> ProfileHorzScale, PlanBaseHorzScale;
-  std::function<int()> PlanDrawingKind;
-  std::function<bool(int mask)> OptionWordsHit;
+  // The fields under the coordinate columns or the description columns changed (the grids bind
+  // them again).
+  std::function<void()> ColumnsRebound;
+  // The main window's switch of automatic values.
   std::function<bool()> ShowAutoValues;
   // Whether the sheet is the active window.
   std::function<bool()> SheetActive;
-  // Whether the segments sheet is open (closing this sheet then keeps the objects sheet's route
-  // synchronisation).
-  std::function<bool()> SegmentsSheetVisible;
 };
 
 // The edit panel's colours by the current row's value-source bits and the project's dictionary
@@ -129,8 +119,14 @@ class RouteSheet {
   // The grid takes the focus and the edit panel is coloured (FocusRouteGrid, RefreshRouteEditPanel).
   void FocusGrid();
   void RefreshEditPanel();
-  // Columns 8 and 9 of the spatial grid bound by the axes (titles stay "X" and "Y").
-  void UpdateXYColumns();
+  // Columns 8 and 9 of the spatial grid bound by the main window's geodetic axes (titles stay "X"
+  // and "Y"). True when the binding changed.
+  bool UpdateXYColumns();
+  // The connection columns and the edit panel's description bound by the project's dictionary
+  // mode. True when the binding changed.
+  bool BindDescriptionFields();
+  // The help sheet of the page shown written to the main window (UWAGI keeps the number).
+  void SetHelpSheet();
   // Whether a click or released key in column p keeps a row being inserted on PRZEBIEG.
   bool KeepsInsert(int p) const;
   // A click into a cell of the page's grid (insert guard and row sync).
@@ -139,6 +135,7 @@ class RouteSheet {
   // The columns 8 and 9 of the spatial grid: which field each shows now.
   int FieldTitledX() const { return titledX_; }
   int FieldTitledY() const { return titledY_; }
+  const DescriptionBinding& Descriptions() const { return descriptions_; }
 
  private:
   SheetSteps Steps();
@@ -151,6 +148,7 @@ class RouteSheet {
   RouteSheetLink link_;
   SheetBehaviour behaviour_;
   int titledX_, titledY_;
+  DescriptionBinding descriptions_;
 };
 
 }  // namespace sheets

@@ -93,4 +93,11 @@ CoordinateBinding RouteCoordinateFields(bool geodeticAxes) {
   return geodeticAxes ? CoordinateBinding{rf::Y, rf::X} : CoordinateBinding{rf::X, rf::Y};
 }
 
+DescriptionBinding RouteDescriptionFields(int32_t wersja) {
+  namespace d = data::derived;
+  if (!(wersja & 1)) return {rf::OpisW1, rf::OpisW2, d::Text1};
+  if (!(wersja & 2)) return {rf::dOpisW1, rf::dOpisW2, d::Ozn1};
+  return {rf::dOOpisW1, rf::dOOpisW2, d::Opis1};
+}
+
 }  // namespace sheets

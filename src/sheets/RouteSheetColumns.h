@@ -2,6 +2,7 @@
 // The columns of the route sheet's grids, page by page, as one table the Qt window binds: the
 // field by position (or a calculated field by name), title, width, whether it is read-only, its
 // colour and its alignment.
+#include <cstdint>
 #include <span>
 
 #include "sheets/RouteSheetKeys.h"
@@ -42,5 +43,14 @@ struct CoordinateBinding {
   int TitledX, TitledY;
 };
 CoordinateBinding RouteCoordinateFields(bool geodeticAxes);
+
+// The description fields by the project's dictionary mode (its Wersja bits 0 and 1): the two
+// columns of the connections page and the edit panel's description. Basic without bit 0, the
+// meaning with bit 0 alone, the translation with both.
+struct DescriptionBinding {
+  int Connection1, Connection2, EditDescription;
+  bool operator==(const DescriptionBinding&) const = default;
+};
+DescriptionBinding RouteDescriptionFields(int32_t projectWersja);
 
 }  // namespace sheets

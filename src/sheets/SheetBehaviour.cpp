@@ -20,6 +20,17 @@ R Ask(const std::function<R(A...)>& f, R otherwise, A... a) {
 
 }  // namespace
 
+SheetSize SheetSizeOfGroup(int group) {
+  switch (group) {
+    case 2:
+    case 3:
+    case 4: return {800, 120};
+    case 5: return {800, 165};
+    case 6: return {800, 250};
+    default: return {};
+  }
+}
+
 SheetBehaviour::SheetBehaviour(SheetTraits traits, SheetShellLink& shell, SheetSteps steps)
     : traits_(std::move(traits)), shell_(shell), steps_(std::move(steps)) {}
 

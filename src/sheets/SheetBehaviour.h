@@ -44,6 +44,13 @@ struct SheetShellLink {
   int* PreviousGroup = nullptr;
 };
 
+// The size every data sheet's resize keeps: its width and least height (groups 2 network, 3 route,
+// 4 segments, 5 objects, 6 boreholes); {0, 0} for any other window.
+struct SheetSize {
+  int Width = 0, MinHeight = 0;
+};
+SheetSize SheetSizeOfGroup(int group);
+
 // What differs between the sheets.
 struct SheetTraits {
   int Group = 0;                 // 2 network ... 6 boreholes

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../data/DataFixture.h"
+#include "../data/RouteRowKeys.h"
 #include "compute/LabelDictionary.h"
 #include "data/NumberText.h"
 #include "data/DrawingConfig.h"
@@ -64,30 +65,18 @@ class ComputeRowsFixture : public datatest::DataFixture {
   // The route rows of a profile: a node is keyed by its chainage, a terrain point by the node that
   // ends its segment (by its own chainage beyond the last node).
   void AddRoute(int project, int k, int b, int t, const std::vector<RouteRow>& rows) {
-    std::vector<int64_t> nodeKeys;
-    for (const auto& r : rows)
-      if (r.kind != "punkt") nodeKeys.push_back(std::llround(r.mb * 100));
-    for (const auto& r : rows) {
-      const int64_t key = std::llround(r.mb * 100);
-      const bool node = r.kind != "punkt";
-      int64_t pz = key, odc = 0;
-      if (!node)
-        for (int64_t n : nodeKeys)
-          if (n >= key) {
-            pz = n;
-            break;
-          }
-      for (int64_t n : nodeKeys)
-        if (n < pz) odc = n;
-      const bool first = node && !nodeKeys.empty() && key == nodeKeys.front();
+    const std::vector<datatest::RouteRowKey> keys = datatest::KeyRouteRows(rows);
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const RouteRow& r = rows[i];
+      const datatest::RouteRowKey& key = keys[i];
       Values v{{"N0", int64_t(project)},
                {"N1", int64_t(k)},
                {"N2", int64_t(b)},
                {"N3", int64_t(t)},
                {"N4", int64_t(0)},
-               {"N5", int64_t(first ? 0 : 1)},
-               {"N6", pz},
-               {"N7", odc},
+               {"N5", int64_t(key.FirstNode ? 0 : 1)},
+               {"N6", key.PZ},
+               {"N7", key.ODC},
                {"N8", r.mb},
                {"N9", r.kind}};
       v.insert(v.end(), r.values.begin(), r.values.end());

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "DataFixture.h"
+#include "RouteRowKeys.h"
 #include "data/ControlNames.h"
 #include "data/ProfileReaders.h"
 #include "data/RowFields.h"
@@ -60,26 +61,14 @@ class RouteEditFixture : public DataFixture {
   // its segment (by its own chainage beyond the last node). Odl: a node's segment length, a
   // terrain point's distance from its segment's start.
   void AddRoute(int project, int k, int b, int t, const std::vector<RouteRowSpec>& rows) {
-    std::vector<int64_t> nodeKeys;
-    for (const auto& r : rows)
-      if (r.kind != "punkt") nodeKeys.push_back(std::llround(r.mb * 100));
-    for (const auto& r : rows) {
-      const int64_t key = std::llround(r.mb * 100);
-      const bool node = r.kind != "punkt";
-      int64_t pz = key, odc = 0;
-      if (!node)
-        for (int64_t n : nodeKeys)
-          if (n >= key) {
-            pz = n;
-            break;
-          }
-      for (int64_t n : nodeKeys)
-        if (n < pz) odc = n;
-      const bool first = node && !nodeKeys.empty() && key == nodeKeys.front();
-      Values v{{"N0", int64_t(project)}, {"N1", int64_t(k)},         {"N2", int64_t(b)},
-               {"N3", int64_t(t)},       {"N4", int64_t(first ? 0 : 1)}, {"N5", int64_t(first ? 0 : 1)},
-               {"N6", pz},               {"N7", odc},               {"N8", r.mb},
-               {"N9", r.kind},           {"N12", first ? 0.0 : r.mb - odc / 100.0}};
+    const std::vector<RouteRowKey> keys = KeyRouteRows(rows);
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const RouteRowSpec& r = rows[i];
+      const RouteRowKey& key = keys[i];
+      const int64_t segment = key.FirstNode ? 0 : 1;
+      Values v{{"N0", int64_t(project)}, {"N1", int64_t(k)}, {"N2", int64_t(b)},  {"N3", int64_t(t)},
+               {"N4", segment},          {"N5", segment},    {"N6", key.PZ},      {"N7", key.ODC},
+               {"N8", r.mb},             {"N9", r.kind},     {"N12", key.Odl(r.mb)}};
       v.insert(v.end(), r.values.begin(), r.values.end());
       Append("Baza3.db", v);
     }

@@ -78,4 +78,18 @@ TEST(RouteSheetColumnsTest, GeodeticAxesSwapTheFieldsUnderTheTitles) {
   EXPECT_EQ(sheets::RouteCoordinateFields(true).TitledY, sheets::rf::X);
 }
 
+// The connection columns and the edit panel's description follow the dictionary mode; bits above
+// the first two do not change it.
+TEST(RouteSheetColumnsTest, TheDictionaryModeChoosesTheDescriptionFields) {
+  namespace d = data::derived;
+  namespace rf = sheets::rf;
+  const struct {
+    int32_t wersja;
+    sheets::DescriptionBinding fields;
+  } cases[] = {{0, {rf::OpisW1, rf::OpisW2, d::Text1}},     {2, {rf::OpisW1, rf::OpisW2, d::Text1}},
+               {1, {rf::dOpisW1, rf::dOpisW2, d::Ozn1}},    {1 | 4 | 8, {rf::dOpisW1, rf::dOpisW2, d::Ozn1}},
+               {3, {rf::dOOpisW1, rf::dOOpisW2, d::Opis1}}, {3 | 32, {rf::dOOpisW1, rf::dOOpisW2, d::Opis1}}};
+  for (const auto& c : cases) EXPECT_TRUE(sheets::RouteDescriptionFields(c.wersja) == c.fields) << c.wersja;
+}
+
 }  // namespace

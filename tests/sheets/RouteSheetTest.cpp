@@ -11,6 +11,7 @@
 #include "compute/EditDispatcher.h"
 #include "data/AuxCursorSet.h"
 #include "data/ControlNames.h"
+#include "data/DrawingConfig.h"
 #include "data/MainCursorSet.h"
 #include "data/ObjectTypePickers.h"
 #include "sheets/CoordinatePaste.h"
@@ -312,9 +313,9 @@ TEST_F(RouteSheetTest, AltEnterTogglesTheSheetsSidewaysCursor) {
 
 TEST_F(RouteSheetTest, ClosingKeepsTheObjectsSynchronisationOnlyWhileTheSegmentsSheetIsOpen) {
   for (bool segmentsOpen : {true, false}) {
-    sheets::RouteSheetLink routeLink;
-    routeLink.SegmentsSheetVisible = [&] { return segmentsOpen; };
-    sheets::RouteSheet withLink(P(), link, routeLink);
+    // The segments sheet's window marks itself shown in the registry.
+    P().Controls.SetChecked(ctl::FormOdcinki.Showing, segmentsOpen);
+    sheets::RouteSheet& withLink = *sheet;
     withLink.Behaviour().Show();
     EXPECT_TRUE(P().Controls.Enabled(ctl::FormObiekty.CBTrasa));
     P().Controls.SetChecked(ctl::FormObiekty.CBTrasa, true);
@@ -361,14 +362,22 @@ TEST_F(RouteSheetControlsTest, PointKindKeysAreIgnoredWhileBusy) {
 }
 
 TEST_F(RouteSheetControlsTest, FixedCoordinatesReachTheRouteEngine) {
-  std::vector<bool> told;
-  sheets::RouteSheetLink routeLink;
-  routeLink.SetFixedNodeCoordinates = [&](bool on) { told.push_back(on); };
-  sheets::RouteSheet withLink(P(), link, routeLink);
+  std::vector<int> told;
   EXPECT_TRUE(P().Controls.Checked(T.CBProjektPZ));
-  withLink.ToggleFixedCoordinates();
-  withLink.ToggleFixedCoordinates();
-  EXPECT_EQ(told, (std::vector<bool>{false, true}));
+  sheet->ToggleFixedCoordinates();
+  told.push_back(P().RouteModelSpatial);
+  sheet->ToggleFixedCoordinates();
+  told.push_back(P().RouteModelSpatial);
+  EXPECT_EQ(told, (std::vector<int>{0, 1}));
+}
+
+// A copy down a run holds the node coordinates no longer: the next edit may move the points.
+TEST_F(RouteSheetControlsTest, ACopyRunClearsFixedNodeCoordinates) {
+  P().RouteModelSpatial = 1;
+  shell.QueueAnswer(ui::TModalAnswer::Yes);
+  At("S2", RoutePage::Nodes, rf::Dn);
+  EXPECT_TRUE(Key(GridKey::PageDown, kCtrl));
+  EXPECT_EQ(P().RouteModelSpatial, 0);
 }
 
 TEST_F(RouteSheetControlsTest, TheDefaultsGridShowsOneRow) {
@@ -434,9 +443,11 @@ TEST_F(RouteSheetControlsTest, PaintingReadsTheRowWithoutMovingTheCursor) {
 namespace {
 
 TEST_F(RouteSheetControlsTest, CtrlEnterWritesTheAutomaticValueIntoAnEmptyCellAndClearsAFullOne) {
-  sheets::RouteSheetLink routeLink;
-  routeLink.PlanTextHeight = [](int row) { return row == 16 ? 3.0 : 2.0; };
-  sheets::RouteSheet withLink(P(), link, routeLink);
+  // The plan text heights of the drawing configuration in memory: row 16 for nodes, 9 for terrain.
+  auto& styles = P().DrawingConfig->TextStyles;
+  styles[data::TDrawingConfig::kPlanStyleOffset + 16].Height = 3.0;
+  styles[data::TDrawingConfig::kPlanStyleOffset + 9].Height = 2.0;
+  sheets::RouteSheet& withLink = *sheet;
   At("S2", RoutePage::Nodes, rf::OAz);
   EXPECT_TRUE(withLink.KeyDown(GridKey::Enter, kCtrl));
   EXPECT_DOUBLE_EQ(RouteNumber("S2", rf::OAz), 0.9);  // 3/10 of the nodes' plan text height
@@ -453,6 +464,117 @@ TEST_F(RouteSheetControlsTest, CtrlEnterWritesTheAutomaticValueIntoAnEmptyCellAn
   EXPECT_TRUE(withLink.KeyDown(GridKey::Enter, kCtrl));
   EXPECT_EQ(RouteText("S2", rf::Dn), std::to_string(std::lround(datatest::Num(automatic) * 1000)));
   ExpectNoGuardLeft();
+}
+
+}  // namespace
+
+namespace {
+
+// What the sheet binds from the program around it: the main window's axes, the project's dictionary
+// mode, the help sheet numbers, the drawing settings, the segments sheet's visibility.
+class RouteSheetBindingsTest : public RouteSheetTest {
+ protected:
+  void SetUp() override {
+    RouteSheetTest::SetUp();
+    sheets::RouteSheetLink routeLink;
+    routeLink.ColumnsRebound = [this] { ++rebound; };
+    routeLink.SetHelpSheet = [this](int n) { helpSheet = n; };
+    sheet = std::make_unique<sheets::RouteSheet>(P(), link, routeLink);
+  }
+  void SetProject(int field, double value) {
+    datatest::Busy busy(P());
+    tables::Cursor& project = P().DM->Projekty;
+    project.Edit();
+    project.Fields(field).SetFloat(value);
+    project.Post();
+  }
+  int rebound = 0, helpSheet = 0;
+};
+
+TEST_F(RouteSheetBindingsTest, GeodeticAxesRebindTheCoordinateColumnsAndTheirPageKey) {
+  EXPECT_FALSE(sheet->UpdateXYColumns());
+  EXPECT_EQ(rebound, 0);
+  P().Controls.SetChecked(ctl::FormMain.CBGeoXY, true);
+  EXPECT_TRUE(sheet->UpdateXYColumns());
+  EXPECT_EQ(rebound, 1);
+  EXPECT_EQ(sheet->FieldTitledX(), rf::Y);
+  EXPECT_EQ(sheet->FieldTitledY(), rf::X);
+  // The last column now shows X: Ctrl+Right there goes to the nodes page, from Y it does not.
+  At("S2", RoutePage::Course, rf::Y);
+  EXPECT_FALSE(Key(GridKey::Right, kCtrl));
+  EXPECT_EQ(sheet->Page(), RoutePage::Course);
+  At("S2", RoutePage::Course, rf::X);
+  EXPECT_TRUE(Key(GridKey::Right, kCtrl));
+  EXPECT_EQ(sheet->Page(), RoutePage::Nodes);
+  P().Controls.SetChecked(ctl::FormMain.CBGeoXY, false);
+  EXPECT_TRUE(sheet->UpdateXYColumns());
+  EXPECT_EQ(sheet->FieldTitledX(), rf::X);
+  EXPECT_EQ(rebound, 2);
+}
+
+TEST_F(RouteSheetBindingsTest, TheDictionaryModeRebindsTheDescriptionsOnlyWhenItChanges) {
+  EXPECT_FALSE(sheet->BindDescriptionFields());
+  EXPECT_EQ(sheet->Descriptions().Connection1, rf::OpisW1);
+  const struct {
+    double wersja;
+    bool changed;
+    int connection2, description;
+  } cases[] = {{1, true, rf::dOpisW2, data::derived::Ozn1},
+               {1 | 4, false, rf::dOpisW2, data::derived::Ozn1},
+               {3, true, rf::dOOpisW2, data::derived::Opis1},
+               {0, true, rf::OpisW2, data::derived::Text1}};
+  int expectRebound = 0;
+  for (const auto& c : cases) {
+    SetProject(rf::Wersja, c.wersja);
+    EXPECT_EQ(sheet->BindDescriptionFields(), c.changed) << c.wersja;
+    expectRebound += c.changed;
+    EXPECT_EQ(rebound, expectRebound) << c.wersja;
+    EXPECT_EQ(sheet->Descriptions().Connection2, c.connection2) << c.wersja;
+    EXPECT_EQ(sheet->Descriptions().EditDescription, c.description) << c.wersja;
+  }
+}
+
+TEST_F(RouteSheetBindingsTest, EachPageSetsItsHelpSheetAndTheNotesKeepTheLast) {
+  const struct {
+    RoutePage page;
+    int sheet;
+  } cases[] = {{RoutePage::Nodes, 9},      {RoutePage::Dimensions, 10}, {RoutePage::Connections, 11},
+               {RoutePage::Notes, 11},     {RoutePage::Course, 8},      {RoutePage::Notes, 8}};
+  for (const auto& c : cases) {
+    sheet->SetPage(c.page);
+    EXPECT_EQ(helpSheet, c.sheet) << int(c.page);
+  }
+  helpSheet = 0;
+  sheet->SetPage(RoutePage::Dimensions);
+  sheet->Behaviour().Activate();
+  EXPECT_EQ(helpSheet, 10);
+}
+
+// The terrain point t70 lies 20 m past S2: "~ PZ" in its table column when twice the profile text
+// height at the profile's horizontal scale reaches that far. The scale comes from the project's
+// denominator, stretched by the profile's factor or replaced by its own denominator.
+TEST_F(RouteSheetBindingsTest, TheTerrainPointsTableColumnReadsTheDrawingSettings) {
+  P().DrawingConfig->TextStyles[3].Height = 2.5;
+  P().Controls.SetChecked(T.CBTeren, true);
+  sheet->TerrainPreviewClick();
+  const struct {
+    double projectScale, profileStretch;
+    const char* shown;
+  } cases[] = {{1000, 0, "NIE"}, {5000, 0, "~ PZ"}, {2000, 0, "NIE"}, {2000, 0.4, "~ PZ"}, {1000, 6000, "~ PZ"}};
+  for (const auto& c : cases) {
+    SetProject(rf::X, c.projectScale);
+    {
+      datatest::Busy busy(P());
+      tables::Cursor& profile = P().DM->Profile;
+      profile.Edit();
+      profile.Fields(rf::RN3).SetFloat(c.profileStretch);
+      profile.Post();
+    }
+    ASSERT_TRUE(RowNamed(Route(), "t70"));
+    sheets::RouteCellFacts cell = sheet->CellContext(RoutePage::Nodes);
+    sheets::ReadOwnValue(Route(), rf::Dw, cell);
+    EXPECT_EQ(sheets::RouteAutoValue(sheets::ReadRouteRow(Route()), cell), c.shown) << c.projectScale << " " << c.profileStretch;
+  }
 }
 
 }  // namespace

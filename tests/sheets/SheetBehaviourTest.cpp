@@ -125,6 +125,18 @@ TEST_F(SheetBehaviourFixture, ResizeKeepsTheWidthAndTheLeastHeight) {
   }
 }
 
+// Every data sheet keeps 800 pixels; its least height is its own. The views and the main window
+// are free.
+TEST(SheetSizeTest, EverySheetHasItsWidthAndLeastHeight) {
+  const struct {
+    int group, width, minHeight;
+  } cases[] = {{1, 0, 0}, {2, 800, 120}, {3, 800, 120}, {4, 800, 120}, {5, 800, 165}, {6, 800, 250}, {9, 0, 0}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(sheets::SheetSizeOfGroup(c.group).Width, c.width) << c.group;
+    EXPECT_EQ(sheets::SheetSizeOfGroup(c.group).MinHeight, c.minHeight) << c.group;
+  }
+}
+
 TEST_F(SheetBehaviourFixture, ActivationTakesTheGroupAndClosingGivesItBack) {
   desktopOpen = true;
   active = 2;

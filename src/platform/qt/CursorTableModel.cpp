@@ -267,6 +267,15 @@ void CursorTableModel::OnCursor(CursorEvent e) {
     emit dataChanged(index(current_, 0), index(current_, columnCount() - 1));
 }
 
+void CursorTableModel::BindColumn(int column, int field) {
+  if (column < 0 || column >= columnCount()) return;
+  ui::GridColumn& col = columns_[static_cast<size_t>(column)];
+  col.field = field;
+  col.fieldName.clear();
+  ResolveFields();
+  if (rowCount() > 0) emit dataChanged(index(0, column), index(rowCount() - 1, column));
+}
+
 int CursorTableModel::rowCount(const QModelIndex& parent) const {
   if (parent.isValid()) return 0;
   return static_cast<int>(rows_.size()) + (insertAt_ >= 0 ? 1 : 0);

@@ -40,6 +40,8 @@ class CursorTableModel : public QAbstractTableModel {
   const std::vector<ui::GridColumn>& Columns() const { return columns_; }
   // Field position of a column.
   int FieldOf(int column) const { return fields_[column]; }
+  // The column shows another field of the cursor (its title stays); its cells repaint.
+  void BindColumn(int column, int field);
   // The table row of a grid row; npos for the pending insert.
   size_t TableRowAt(int row) const;
   ui::GridRow RowAt(int row) const;

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -160,6 +161,7 @@ RouteSheetWindow::RouteSheetWindow(data::Program& p, SheetShellLink& shell, Rout
     if (c >= 0 && g.currentIndex().isValid()) g.setCurrentIndex(g.model()->index(g.currentIndex().row(), c));
   };
   if (!link.SheetActive) link.SheetActive = [this] { return isActiveWindow(); };
+  link.ColumnsRebound = [this] { RebindColumns(); };
   sheet_ = std::make_unique<RouteSheet>(p, shell, std::move(link));
   p_.Controls.SetChecked(T.CBPlanXY, true);
 
@@ -193,10 +195,52 @@ RouteSheetWindow::RouteSheetWindow(data::Program& p, SheetShellLink& shell, Rout
   });
 
   p_.Controls.SetVisible(T.EditXY, false);
+  ListenForBindings();
   SyncWidgets();
 }
 
-RouteSheetWindow::~RouteSheetWindow() = default;
+RouteSheetWindow::~RouteSheetWindow() {
+  tables::Cursor& project = p_.DM->Projekty;
+  project.RemoveListener(projectListener_);
+  project.RemoveRowListener(projectRowListener_);
+}
+
+void RouteSheetWindow::ListenForBindings() {
+  // The main window's geodetic axes (its box, or a project file read) rebind the coordinate
+  // columns; the registry's one listener is shared, so the window adds itself to whoever listens.
+  QPointer<RouteSheetWindow> self(this);
+  ui::Controls& ui = p_.Controls;
+  ui.OnChanged = [self, before = ui.OnChanged](std::string_view window, std::string_view control) {
+    if (before) before(window, control);
+    if (self && window == ctl::FormMain.Name && control == ctl::FormMain.CBGeoXY.Name) self->sheet_->UpdateXYColumns();
+  };
+  // The project's dictionary mode may change through any cursor over the projects, or another
+  // project becomes current: the description columns follow.
+  tables::Cursor& project = p_.DM->Projekty;
+  projectListener_ = project.AddListener([this](tables::Cursor&, tables::CursorEvent e) {
+    if (e != tables::CursorEvent::StateChanged) sheet_->BindDescriptionFields();
+  });
+  projectRowListener_ = project.AddRowListener([this](tables::Cursor&, const tables::Cursor::RowNotice&) {
+    sheet_->BindDescriptionFields();
+  });
+}
+
+void RouteSheetWindow::RebindColumns() {
+  // Column 8 keeps the title "X" and column 9 "Y"; the connection columns keep theirs.
+  for (PageGrids& g : grids_) {
+    if (!g.model) continue;
+    for (size_t c = 0; c < g.columns.size(); ++c) {
+      const RouteColumn& col = *g.columns[c];
+      int field = -1;
+      if (col.Field == rf::X) field = sheet_->FieldTitledX();
+      else if (col.Field == rf::Y) field = sheet_->FieldTitledY();
+      else if (col.Field == rf::OpisW1) field = sheet_->Descriptions().Connection1;
+      else if (col.Field == rf::OpisW2) field = sheet_->Descriptions().Connection2;
+      if (field >= 0 && g.model->FieldOf(static_cast<int>(c)) != field) g.model->BindColumn(static_cast<int>(c), field);
+    }
+  }
+  SyncWidgets();
+}
 
 QWidget* RouteSheetWindow::BuildCornerPanel() {
   auto* panel = new QWidget(this);
@@ -321,6 +365,8 @@ QWidget* RouteSheetWindow::BuildPage(RoutePage page) {
     col.field = c.Field;
     if (c.Field == rf::X) col.field = sheet_->FieldTitledX();
     if (c.Field == rf::Y) col.field = sheet_->FieldTitledY();
+    if (c.Field == rf::OpisW1) col.field = sheet_->Descriptions().Connection1;
+    if (c.Field == rf::OpisW2) col.field = sheet_->Descriptions().Connection2;
     if (c.Field < 0) col.fieldName = c.Name;
     col.title = c.Title;
     col.width = c.Width;
@@ -379,7 +425,12 @@ QWidget* RouteSheetWindow::BuildPage(RoutePage page) {
     sbBiblioteka_ = new QPushButton(Q("&Biblioteka"), w);
     sbBiblioteka_->setObjectName("SBBiblioteka");
     sbBiblioteka_->setFlat(true);
-    connect(sbBiblioteka_, &QPushButton::clicked, this, [this] { Run([&] { sheet_->LibraryClick(); }); });
+    connect(sbBiblioteka_, &QPushButton::clicked, this, [this] {
+      // The picker stands beside the window where it is now (a move tells the sheet nothing).
+      const QRect r = window()->geometry();
+      sheet_->Behaviour().SetGeometry({r.left(), r.top(), r.width(), r.height()});
+      Run([&] { sheet_->LibraryClick(); });
+    });
     top->addWidget(sbBiblioteka_);
     top->addWidget(Label("System", w));
     labelSystem_ = Label("---", w);
@@ -658,7 +709,7 @@ void RouteSheetWindow::SyncWidgets() {
     if (p_.DM->Projekty.Active() && !p_.DM->Projekty.IsEmpty()) wersja = p_.DM->Projekty.Fields(rf::Wersja).AsInteger();
     const EditPanelColours c = RouteEditPanelColours(route.Fields(rf::ONr).AsInteger(), wersja);
     editDn_->setText(Q(route.Fields(rf::Dn).DisplayText()));
-    editOzn1_->setText(Q(route.Fields(data::derived::Opis1).AsString()));
+    editOzn1_->setText(Q(route.Fields(sheet_->Descriptions().EditDescription).AsString()));
     editDn_->setStyleSheet(Colours(c.SizeBack, c.SizeFont));
     editOzn1_->setStyleSheet(Colours(c.DescriptionBack, c.DescriptionFont));
   } else {

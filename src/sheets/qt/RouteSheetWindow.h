@@ -76,6 +76,9 @@ class RouteSheetWindow : public QWidget {
   // Runs a handler of the core at the toolkit boundary and shows the widgets as it left them.
   void Run(const std::function<void()>& handler);
   void Repaint();
+  void ListenForBindings();
+  // The models' coordinate and description columns show the fields the core binds now.
+  void RebindColumns();
 
   data::Program& p_;
   std::unique_ptr<RouteSheet> sheet_;
@@ -91,6 +94,7 @@ class RouteSheetWindow : public QWidget {
   QToolButton* sbKomentarz1_ = nullptr;
   QWidget* legend_ = nullptr;
   QWidget* linearLevels_ = nullptr;  // PanelTabXY
+  int projectListener_ = 0, projectRowListener_ = 0;
   bool syncing_ = false;
   bool shown_ = false;
 };

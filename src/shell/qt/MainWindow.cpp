@@ -35,6 +35,7 @@
 #include "shell/qt/FolderSettingsWindow.h"
 #include "shell/qt/WorkstationPanels.h"
 #include "shell/qt/GeneratorPanel.h"
+#include "shell/qt/ObjectTypeMenus.h"
 #include "shell/qt/RouteChangeReportWindow.h"
 #include "sheets/SheetCommands.h"
 #include "sheets/qt/RouteSheetWindow.h"
@@ -612,6 +613,11 @@ GroupWindow& MainWindow::CreateGroupWindow(int number) {
   static const char* names[] = {"", "", "FormSiec", "FormTrasa", "FormOdcinki", "FormObiekty", "FormGeologia",
                                 "PlanView", "ProfileView"};
   auto w = std::make_unique<GroupWindow>(number, names[number], caption, g ? QString::fromUtf8(g->purpose) : QString());
+  // A sheet keeps its own width whatever resizes it (the user, a stored layout).
+  if (const sheets::SheetSize size = sheets::SheetSizeOfGroup(GroupOfLayoutNumber(number)); size.Width > 0) {
+    w->setFixedWidth(size.Width);
+    w->setMinimumHeight(size.MinHeight);
+  }
   w->resize(w->width(), placement_.LowerOffset());
   w->Open = [this](GroupWindow& win) {
     if (!win.isVisible()) OpenGroupWindow(win);
@@ -648,6 +654,12 @@ GroupWindow& MainWindow::CreateGroupWindow(int number) {
     sheets::RouteSheetLink route;
     route.ShowAutoValues = [this] { return form_.ShowAutoValues; };
     route.ToggleSidewaysCursor = [this](int sheet) { sheets::ToggleSidewaysCursor(p_, sheet); };
+    route.SetHelpSheet = [this](int sheet) { form_.HelpSheet = sheet; };
+    route.PopNodePicker = [this](int x, int y) {
+      auto* menu = findChild<QMenu*>("WezlyMenu", Qt::FindDirectChildrenOnly);
+      if (!menu) menu = BuildObjectTypeMenu(data::TypeFamily::Node, this);
+      menu->popup(QPoint(x, y));
+    };
     w->SetContent(new sheets::qt::RouteSheetWindow(p_, sheetShell_, std::move(route)));
   }
   if (number == 4) w->SetContent(NewSegmentsSheet(p_, *this));

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../../data/RouteRowKeys.h"
 #include "data/MainCursorSet.h"
 #include "data/AuxCursorSet.h"
 #include "data/Program.h"
@@ -128,26 +129,18 @@ class RouteSheetFixture : public ::testing::Test {
     };
     std::vector<Point> points = {node(0, "STUDNIA", "B", 3), node(1, "STUDNIA", "B", 3), node(2, "ZLACZKA", "", 7),
                                  node(3, "STUDNIA", "B", 9)};
+    // The connections page shows what the branch computation wrote at W2.
+    points[1].values.push_back({rf::OpisW1, std::string("Przykanalik P1, Dn 160, rz. 117.45")});
+    points[1].values.push_back({rf::OpisW2, std::string("Przykanalik P2, Dn 200, rz. 117.60")});
     points.insert(points.begin() + 2, {70.0, "punkt", {{rf::Pkt, std::string("t70")}, {rf::RTi, 118.7}}});
-    std::vector<int64_t> nodeKeys;
-    for (const auto& r : points)
-      if (r.kind != "punkt") nodeKeys.push_back(std::llround(r.mb * 100));
-    for (const auto& r : points) {
-      const int64_t key = std::llround(r.mb * 100);
-      const bool isNode = r.kind != "punkt";
-      int64_t pz = key, odc = 0;
-      if (!isNode)
-        for (int64_t n : nodeKeys)
-          if (n >= key) {
-            pz = n;
-            break;
-          }
-      for (int64_t n : nodeKeys)
-        if (n < pz) odc = n;
-      const bool first = isNode && key == nodeKeys.front();
+    const std::vector<datatest::RouteRowKey> keys = datatest::KeyRouteRows(points);
+    for (size_t i = 0; i < points.size(); ++i) {
+      const Point& r = points[i];
+      const datatest::RouteRowKey& key = keys[i];
+      const int64_t segment = key.FirstNode ? 0 : 1;
       std::vector<Set> v{{0, kProject}, {1, int64_t(1)}, {2, int64_t(0)}, {3, int64_t(0)},
-                         {4, int64_t(first ? 0 : 1)}, {5, int64_t(first ? 0 : 1)}, {6, pz}, {7, odc}, {8, r.mb},
-                         {9, r.kind}, {12, first ? 0.0 : r.mb - odc / 100.0}};
+                         {4, segment},  {5, segment},    {6, key.PZ},     {7, key.ODC},
+                         {8, r.mb},     {9, r.kind},     {12, key.Odl(r.mb)}};
       v.insert(v.end(), r.values.begin(), r.values.end());
       Append("Baza3.db", v);
     }

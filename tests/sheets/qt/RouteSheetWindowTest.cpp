@@ -9,6 +9,8 @@
 #include <QToolButton>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 
@@ -290,6 +292,180 @@ TEST_F(RouteSheetWindowTest, TheBoxesSwitchLayoutPreviewPrecisionAndLegend) {
   EXPECT_TRUE(legend->isVisible());
   QTest::mouseClick(komentarz, Qt::LeftButton);
   EXPECT_FALSE(legend->isVisible());
+}
+
+}  // namespace
+}  // namespace routeqt
+
+namespace routeqt {
+namespace {
+
+class RouteSheetBindingsWindowTest : public RouteSheetFixture {
+ protected:
+  // The model column under a title of the page's editable grid.
+  int ColumnTitled(RoutePage page, const char* title) {
+    qtgrid::CursorTableModel& m = W().Model(page);
+    for (int c = 0; c < m.columnCount(); ++c)
+      if (m.headerData(c, Qt::Horizontal).toString() == QString::fromUtf8(title)) return c;
+    return -1;
+  }
+  // Fields written into the route row of that name as the computation would leave them.
+  void Write(const std::string& name, const std::vector<Set>& values) {
+    ASSERT_TRUE(GoTo(name));
+    data::BusyScope busy(P());
+    Route().Edit();
+    for (const auto& [field, v] : values) Route().Fields(field).SetValue(v);
+    Route().Post();
+  }
+  void SetWersja(int32_t wersja) {
+    data::BusyScope busy(P());
+    P().DM->Projekty.Edit();
+    P().DM->Projekty.Fields(rf::Wersja).SetInteger(wersja);
+    P().DM->Projekty.Post();
+  }
+};
+
+TEST_F(RouteSheetBindingsWindowTest, GeodeticAxesBindColumnsEightAndNineToTheOtherFieldUnderTheSameTitles) {
+  ASSERT_TRUE(GoTo("W2"));
+  OnPage(RoutePage::Course, rf::Odl);
+  qtgrid::CursorTableModel& m = W().Model(RoutePage::Course);
+  const int x = ColumnTitled(RoutePage::Course, "X"), y = ColumnTitled(RoutePage::Course, "Y");
+  ASSERT_GE(x, 0);
+  ASSERT_EQ(y, x + 1);
+  auto shown = [&](int column) {
+    qtgrid::CursorGridView& g = W().EditableGrid(RoutePage::Course);
+    const QModelIndex i = m.index(1, column);
+    return QString::fromStdString(g.Delegate().LookOf(i, {}).text.value_or(m.data(i).toString().toStdString()));
+  };
+  const QString textX = shown(x), textY = shown(y);
+  ASSERT_NE(textX, textY);
+  // The main window's switch (its box, or a project file read) goes through the registry.
+  for (const bool geodetic : {true, false}) {
+    SCOPED_TRACE(geodetic);
+    P().Controls.SetChecked(ctl::FormMain.CBGeoXY, geodetic);
+    QApplication::processEvents();
+    EXPECT_EQ(m.FieldOf(x), geodetic ? rf::Y : rf::X);
+    EXPECT_EQ(m.FieldOf(y), geodetic ? rf::X : rf::Y);
+    EXPECT_EQ(m.headerData(x, Qt::Horizontal).toString(), "X");
+    EXPECT_EQ(m.headerData(y, Qt::Horizontal).toString(), "Y");
+    EXPECT_EQ(shown(x), geodetic ? textY : textX);
+    EXPECT_EQ(shown(y), geodetic ? textX : textY);
+  }
+  // On geodetic axes the cursor in the column titled "X" stands in Y: the field an edit there
+  // assigns and the key rules read.
+  P().Controls.SetChecked(ctl::FormMain.CBGeoXY, true);
+  qtgrid::CursorGridView& g = OnPage(RoutePage::Course, rf::Y);
+  EXPECT_EQ(g.currentIndex().column(), x);
+  EXPECT_EQ(W().Sheet().SelectedField(), rf::Y);
+  P().Controls.SetChecked(ctl::FormMain.CBGeoXY, false);
+}
+
+TEST_F(RouteSheetBindingsWindowTest, TheDictionaryModeBindsTheConnectionColumnsAndTheDescriptionEdit) {
+  namespace d = data::derived;
+  Write("W2",
+        {{rf::OpisW1, std::string("basic 1")}, {rf::OpisW2, std::string("basic 2")},
+         {rf::dOpisW1, std::string("meaning 1")}, {rf::dOpisW2, std::string("meaning 2")},
+         {rf::dOOpisW1, std::string("translated 1")}, {rf::dOOpisW2, std::string("translated 2")},
+         {d::Text1, std::string("text")}, {d::Ozn1, std::string("mark")}, {d::Opis1, std::string("description")}});
+  ASSERT_TRUE(GoTo("W2"));
+  OnPage(RoutePage::Connections, rf::OpisW1);
+  qtgrid::CursorTableModel& m = W().Model(RoutePage::Connections);
+  const int first = ColumnTitled(RoutePage::Connections, "Włączenie 1");
+  const int second = ColumnTitled(RoutePage::Connections, "Włączenie 2");
+  ASSERT_GE(first, 0);
+  ASSERT_GE(second, 0);
+  auto* description = W().findChild<QLineEdit*>("DBEditOzn1");
+  const struct {
+    int32_t wersja;
+    bool throughOtherCursor;  // written by another window's cursor over the projects
+    const char *one, *two, *edit;
+  } cases[] = {{1, false, "meaning 1", "meaning 2", "mark"},
+               {3, true, "translated 1", "translated 2", "description"},
+               {2, false, "basic 1", "basic 2", "text"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.wersja);
+    if (c.throughOtherCursor) {
+      tables::Cursor other("fxProjects");
+      other.SetTable(P().WorkDb(), "Baza1.db");
+      other.Open();
+      for (other.First(); !other.Eof() && other.Fields(rf::Projekt).AsInteger() != kProject; other.Next()) {}
+      ASSERT_FALSE(other.Eof());
+      data::BusyScope busy(P());
+      other.Edit();
+      other.Fields(rf::Wersja).SetInteger(c.wersja);
+      other.Post();
+    } else {
+      SetWersja(c.wersja);
+    }
+    QApplication::processEvents();
+    // The edit panel shows the current row's description in the mode's field.
+    ASSERT_TRUE(GoTo("W2"));
+    W().SyncWidgets();
+    EXPECT_EQ(m.data(m.index(1, first)).toString(), QString::fromUtf8(c.one));
+    EXPECT_EQ(m.data(m.index(1, second)).toString(), QString::fromUtf8(c.two));
+    EXPECT_EQ(m.headerData(first, Qt::Horizontal).toString(), QString::fromUtf8("Włączenie 1"));
+    EXPECT_EQ(description->text(), QString::fromUtf8(c.edit));
+  }
+  // Ctrl+Right in the second column still reaches UWAGI with the translated descriptions bound.
+  SetWersja(3);
+  qtgrid::CursorGridView& g = OnPage(RoutePage::Connections, rf::dOOpisW2);
+  EXPECT_EQ(m.FieldOf(g.currentIndex().column()), rf::dOOpisW2);
+  Type(g, Qt::Key_Right, Qt::ControlModifier);
+  EXPECT_EQ(W().Pages().currentIndex(), static_cast<int>(RoutePage::Notes));
+}
+
+TEST_F(RouteSheetBindingsWindowTest, TheSheetsBindingsReachTheProgram) {
+  ASSERT_TRUE(GoTo("W2"));
+  OnPage(RoutePage::Course, rf::Odl);
+  // "Stałe wsp. PZ": the route engine's fixed node coordinates follow the box.
+  auto* fixed = W().findChild<QCheckBox*>("CBProjektPZ");
+  const bool before = fixed->isChecked();
+  for (const bool on : {!before, before}) {
+    QTest::mouseClick(fixed, Qt::LeftButton, {}, QPoint(4, fixed->height() / 2));
+    EXPECT_EQ(fixed->isChecked(), on);
+    EXPECT_EQ(P().RouteModelSpatial, on ? 1 : 0);
+  }
+  // Each page writes its help sheet into the main window; UWAGI keeps the last.
+  const struct {
+    RoutePage page;
+    int sheet;
+  } pages[] = {{RoutePage::Nodes, 9}, {RoutePage::Dimensions, 10}, {RoutePage::Connections, 11}, {RoutePage::Notes, 11},
+               {RoutePage::Course, 8}};
+  for (const auto& pg : pages) {
+    W().Pages().setCurrentIndex(static_cast<int>(pg.page));
+    QApplication::processEvents();
+    EXPECT_EQ(Main().Form().HelpSheet, pg.sheet) << static_cast<int>(pg.page);
+  }
+  // "&Biblioteka" pops the node picker beside the sheet; a pick types the current node.
+  OnPage(RoutePage::Nodes, rf::Typ);
+  auto* library = W().findChild<QPushButton*>("SBBiblioteka");
+  ASSERT_TRUE(library && library->isVisible());
+  library->click();
+  QMenu* menu = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }));
+  EXPECT_EQ(menu->objectName(), "WezlyMenu");
+  // Beside the sheet's left edge (the screen may push it up).
+  EXPECT_EQ(menu->pos().x(), W().window()->geometry().left() + 10);
+  QAction* pick = menu->findChild<QAction*>("Studzienka1");
+  ASSERT_TRUE(pick && pick->isEnabled());
+  pick->trigger();
+  menu->close();
+  QApplication::processEvents();
+  EXPECT_NE(Route().Fields(rf::Typ).AsString(), "STUDNIA");
+  EXPECT_FALSE(Route().Fields(rf::Typ).AsString().empty());
+  EXPECT_EQ(Route().Fields(rf::Pkt).AsString(), "W2");
+}
+
+TEST_F(RouteSheetBindingsWindowTest, TheSheetKeepsItsWidthAndLeastHeight) {
+  QWidget& window = *W().window();
+  const struct {
+    int width, height, keptWidth, keptHeight;
+  } cases[] = {{1000, 330, 800, 330}, {500, 400, 800, 400}, {800, 60, 800, 120}};
+  for (const auto& c : cases) {
+    window.resize(c.width, c.height);
+    QApplication::processEvents();
+    EXPECT_EQ(window.size(), QSize(c.keptWidth, c.keptHeight)) << c.width << "x" << c.height;
+  }
 }
 
 }  // namespace

@@ -256,7 +256,8 @@ TEST_F(WorkstationPanelsQtTest, TheSynchronisationBoxClosesAndReopensTheWindows)
   EXPECT_GT(counter.hides, 0);
   EXPECT_EQ(Config("T1"), 0);
   EXPECT_EQ(sheet.frameGeometry().topLeft(), QPoint(300, 400));
-  EXPECT_EQ(sheet.size(), QSize(700, 200));
+  // The stored height; the width is the sheet's own.
+  EXPECT_EQ(sheet.size(), QSize(800, 200));
   EXPECT_FALSE(P().BusyFlag);
   panel = Main().ShowPlacementPanel();
   EXPECT_FALSE(Child<QCheckBox>(panel, "CBoxSynchro").isChecked());
