@@ -204,11 +204,9 @@ DescriptionsWindow::DescriptionsWindow(data::Program& program, DescriptionsWindo
     if (self) self->ShowCurrentRow();
   });
   ui::Controls& ui = p_.Controls;
-  auto before = ui.OnChanged;
-  ui.OnChanged = [self, before](std::string_view window, std::string_view control) {
-    if (before) before(window, control);
-    if (self && window == ctl::FormOpisy.Name) self->SyncFromRegistry(control);
-  };
+  controlsListener_ = ui.AddListener([this](std::string_view window, std::string_view control) {
+    if (window == ctl::FormOpisy.Name) SyncFromRegistry(control);
+  });
   ++syncing_;
   ui.SetItemIndex(ctl::FormOpisy.RGOpis, 0);  // "Całość" at creation
   --syncing_;
@@ -218,6 +216,7 @@ DescriptionsWindow::DescriptionsWindow(data::Program& program, DescriptionsWindo
 
 DescriptionsWindow::~DescriptionsWindow() {
   p_.DM->Opisy.RemoveListener(listener_);
+  p_.Controls.RemoveListener(controlsListener_);
   p_.Controls.SetChecked(ctl::FormOpisy.exists, false);
 }
 

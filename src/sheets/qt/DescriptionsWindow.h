@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ui/Controls.h"
 #include "sheets/DescriptionsList.h"
 
 class QButtonGroup;
@@ -78,6 +79,7 @@ class DescriptionsWindow : public QWidget {
   QTimer* timer_ = nullptr;
   std::vector<std::pair<QLabel*, const char*>> texts_;  // the row's values and their fields
   int listener_ = 0;
+  ui::Controls::ListenerId controlsListener_ = 0;
   int boundText_ = -1;
   int syncing_ = 0;
   bool built_ = false;

@@ -203,17 +203,15 @@ RouteSheetWindow::~RouteSheetWindow() {
   tables::Cursor& project = p_.DM->Projekty;
   project.RemoveListener(projectListener_);
   project.RemoveRowListener(projectRowListener_);
+  p_.Controls.RemoveListener(controlsListener_);
 }
 
 void RouteSheetWindow::ListenForBindings() {
   // The main window's geodetic axes (its box, or a project file read) rebind the coordinate
-  // columns; the registry's one listener is shared, so the window adds itself to whoever listens.
-  QPointer<RouteSheetWindow> self(this);
-  ui::Controls& ui = p_.Controls;
-  ui.OnChanged = [self, before = ui.OnChanged](std::string_view window, std::string_view control) {
-    if (before) before(window, control);
-    if (self && window == ctl::FormMain.Name && control == ctl::FormMain.CBGeoXY.Name) self->sheet_->UpdateXYColumns();
-  };
+  // columns.
+  controlsListener_ = p_.Controls.AddListener([this](std::string_view window, std::string_view control) {
+    if (window == ctl::FormMain.Name && control == ctl::FormMain.CBGeoXY.Name) sheet_->UpdateXYColumns();
+  });
   // The project's dictionary mode may change through any cursor over the projects, or another
   // project becomes current: the description columns follow.
   tables::Cursor& project = p_.DM->Projekty;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ui/Controls.h"
 #include "platform/ui/GridCells.h"
 #include "sheets/RouteSheet.h"
 #include "sheets/RouteSheetColumns.h"
@@ -95,6 +96,7 @@ class RouteSheetWindow : public QWidget {
   QWidget* legend_ = nullptr;
   QWidget* linearLevels_ = nullptr;  // PanelTabXY
   int projectListener_ = 0, projectRowListener_ = 0;
+  ui::Controls::ListenerId controlsListener_ = 0;
   bool syncing_ = false;
   bool shown_ = false;
 };

@@ -64,6 +64,7 @@ class ObjectsSheetWindowTest : public objqt::ObjectsSheetFixture {
   }
   // How many pixels of a cell of the grid have the colour.
   int PixelsOf(qtgrid::CursorGridView& g, const QModelIndex& i, QColor colour) {
+    g.scrollTo(i);  // the sheet is narrower than its columns
     g.viewport()->update();
     QApplication::processEvents();
     const QImage img = g.viewport()->grab().toImage();
