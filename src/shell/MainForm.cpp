@@ -374,6 +374,7 @@ void TFormMain::FirstTick() {
                            "wymagają rozdzielczości ekranu min. XGA (1024x768).", true);
   StartupSequence();
   compute::PrecastCatalogue();
+  host_.ShowPlatformHints(ConfigInt("P1") > 0);
 
   if (AutosaveIntervalMs() > 0) host_.StartTimer(MainTimer::Autosave, AutosaveIntervalMs());
   else host_.StopTimer(MainTimer::Autosave);

@@ -76,6 +76,8 @@ class MainWindowHost : public LayoutHost {
   // tool bar's popup, group, plan and profile buttons follow; afterwards the desktop button shows
   // the desktop's state and a group button stays down only while its window is open.
   virtual void CommandButtonsEnabled(bool) {}
+  // The platform's own tool tips shown or swallowed (CONFIG P1).
+  virtual void ShowPlatformHints(bool) {}
 
   // The service report window (modal) with the report's lines; "Zapis do pliku" appends them to
   // `logName` + ".err" in the data folder (SaveDiagnosticReport).

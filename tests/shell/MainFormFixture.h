@@ -103,6 +103,7 @@ class HeadlessHost : public shell::MainWindowHost, public shell::LayoutWindow {
   std::vector<std::vector<std::string>> reports;
   std::vector<std::pair<std::string, std::function<void(std::optional<std::string>)>>> fetches;
   int mainLeft = -1;
+  std::optional<bool> platformHints;  // as last set
 
   void StartTimer(shell::MainTimer t, int ms) override { timers[t] = ms; }
   void StopTimer(shell::MainTimer t) override { timers.erase(t); }
@@ -123,6 +124,7 @@ class HeadlessHost : public shell::MainWindowHost, public shell::LayoutWindow {
   void CloseGroupWindows() override { ++groupWindowsClosed; }
   void CloseViews() override { ++viewsClosed; }
   void MinimizeProgram() override { ++minimized; }
+  void ShowPlatformHints(bool on) override { platformHints = on; }
   void ShowServiceReport(const std::vector<std::string>& lines, std::string_view) override { reports.push_back(lines); }
   void FetchText(const std::string& url, std::function<void(std::optional<std::string>)> done) override {
     fetches.emplace_back(url, std::move(done));

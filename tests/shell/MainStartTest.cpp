@@ -366,6 +366,16 @@ TEST_F(MainStartTest, AutosaveWritesTheRecoveredCopyOnlyWhenThereIsSomethingToSa
   EXPECT_FALSE(host.TimerActive(MainTimer::Autosave));
 }
 
+// The stored "Podpowiedzi" choice holds from the start, not only once its box is clicked.
+TEST_F(MainStartTest, StoredTipsSettingDecidesThePlatformHintsAtStart) {
+  for (const auto& [p1, shown] : {std::pair{int64_t{0}, false}, {int64_t{1}, true}, {int64_t{2}, true}}) {
+    Stop();
+    shelltest::SetConfig(folder, {{"P1", p1}});
+    Restart();
+    EXPECT_EQ(host.platformHints, std::optional<bool>(shown)) << "P1 = " << p1;
+  }
+}
+
 TEST_F(MainStartTest, VersionCheckAsksTheServerOnceADayAndTellsOfANewerVersion) {
   shelltest::SetConfig(folder, {{"Txt9", std::string("127.0.0.1:8080")}});
   Start();

@@ -943,6 +943,8 @@ void MainWindow::HideDesktopStatus() { desktopPages_->setCurrentIndex(0); }
 
 void MainWindow::ShowRepairButton(bool on) { repair_->setVisible(on); }
 
+void MainWindow::ShowPlatformHints(bool on) { SetToolTipsShown(on); }
+
 void MainWindow::CommandButtonsEnabled(bool on) {
   for (auto& [menu, b] : menuButtons_) b->setEnabled(on);
   for (auto& [n, b] : groupButtons_) {

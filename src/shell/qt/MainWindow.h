@@ -149,6 +149,7 @@ class MainWindow : public QWidget, public MainWindowHost {
   void ShowRepairButton(bool on) override;
   void ShowBusyIndicator(bool on) override;
   void CommandButtonsEnabled(bool on) override;
+  void ShowPlatformHints(bool on) override;
   void Refresh() override;
   void CloseGroupWindows() override;
   void CloseViews() override;
