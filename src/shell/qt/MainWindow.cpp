@@ -100,6 +100,11 @@ QString HintOf(const char* button) {
 }
 
 // The segments sheet with what the main window does around it.
+// A sheet's window caption: the group's word with the project and profile facts.
+std::string GroupCaption(data::Program& p, std::string_view word) {
+  return p.Hooks.FormatGroupCaption ? p.Hooks.FormatGroupCaption(word) : std::string(word);
+}
+
 QWidget* NewSegmentsSheet(data::Program& p, MainWindow& main) {
   TFormMain& f = main.Form();
   sheets::SheetShellLink link;
@@ -107,6 +112,7 @@ QWidget* NewSegmentsSheet(data::Program& p, MainWindow& main) {
   link.SetShowAutoValues = [&f](bool on) { f.ShowAutoValues = on; };
   link.RepaintGroupGrids = [&main] { main.RepaintGroupGrids(); };
   link.CloseSettingsPanels = [&main] { main.CloseSettingsPanels(); };
+  link.FormatGroupCaption = [&p](std::string_view word) { return GroupCaption(p, word); };
   link.ActiveGroup = &f.ActiveGroup;
   link.PreviousGroup = &f.PreviousGroup;
   auto* sheet = new sheets::qt::SegmentsSheetWindow(p, std::move(link));
@@ -633,6 +639,7 @@ GroupWindow& MainWindow::CreateGroupWindow(int number) {
     sheetShell_.SetDeferRecalc = [this](bool on) { form_.DeferRecalc = on; };
     sheetShell_.SetShowAutoValues = [this](bool on) { form_.ShowAutoValues = on; };
     sheetShell_.ShowAutoValues = [this] { return form_.ShowAutoValues; };
+    sheetShell_.FormatGroupCaption = [this](std::string_view word) { return GroupCaption(p_, word); };
     sheetShell_.RepaintGroupGrids = [this] { RepaintGroupGrids(); };
     commands_.RepaintGroupGrids = [this] { RepaintGroupGrids(); };
     sheetShell_.ActiveGroup = &form_.ActiveGroup;

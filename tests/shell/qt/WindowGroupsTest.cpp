@@ -208,4 +208,18 @@ TEST_F(WindowGroupsQtTest, FullHeightSheetsReachTheScreenBottomAndViewsDoNot) {
   EXPECT_LT(view.frameGeometry().bottom(), screen.bottom()) << "the views keep their own height";
 }
 
+// Every data sheet's caption carries the project and profile, whatever its own show step sets.
+TEST_F(WindowGroupsQtTest, EverySheetsCaptionNamesTheProjectAndProfile) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  const std::pair<int, QString> sheets[] = {{2, "SIEĆ"}, {3, "TRASA"}, {4, "ODCINKI"}, {5, "OBIEKTY"}, {6, "GEOLOGIA"}};
+  for (const auto& [group, word] : sheets) {
+    Main().GroupButtonClick(group);
+    QWidget& sheet = Window(group);
+    ASSERT_TRUE(WaitUntil([&] { return sheet.isVisible(); })) << word.toStdString();
+    QApplication::processEvents();
+    EXPECT_TRUE(sheet.windowTitle().startsWith(word + ",   Projekt: 1  ,")) << sheet.windowTitle().toStdString();
+    EXPECT_TRUE(sheet.windowTitle().contains("Profil: 1  (1)")) << sheet.windowTitle().toStdString();
+  }
+}
+
 }  // namespace
