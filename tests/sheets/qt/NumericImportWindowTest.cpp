@@ -17,11 +17,13 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -167,6 +169,25 @@ class NumericImportWindowTest : public ::testing::Test {
       c.Fields(field::RTp).SetFloat(level - 0.5);
       c.Post();
       level -= 0.25;
+    }
+  }
+  // Each node's segment start and length, as the route computation links them.
+  void LinkSegments(int collector) {
+    tables::Cursor c("fxImportLink");
+    c.SetTable(P().WorkDb(), "Baza3.db");
+    c.Open();
+    data::BusyScope busy(P());
+    std::optional<std::array<double, 3>> prev;  // X, Y, Mb of the node before
+    for (c.First(); !c.Eof(); c.Next()) {
+      if (c.Fields(field::Kolektor).AsInteger() != collector || c.Fields(field::ID).AsString() == "punkt") continue;
+      const std::array<double, 3> here{c.Fields(field::X).AsFloat(), c.Fields(field::Y).AsFloat(), c.Fields(field::Mb).AsFloat()};
+      const std::array<double, 3> start = prev.value_or(here);
+      c.Edit();
+      c.Fields(field::OtherEnd(field::X)).SetFloat(start[0]);
+      c.Fields(field::OtherEnd(field::Y)).SetFloat(start[1]);
+      c.Fields(field::Odl).SetFloat(here[2] - start[2]);
+      c.Post();
+      prev = here;
     }
   }
   void TypeName(const char* box, const char* name) {
@@ -468,12 +489,14 @@ TEST_F(NumericImportWindowTest, PastedRoutePointsGoInAsOneActionRecomputedOnce) 
   EXPECT_EQ(P().WorkDb().Commits(), commits + 1);
   const std::vector<std::string> route = RouteOf(3);
   ASSERT_EQ(route.size(), 3u);
-  const char* want[] = {"PZ|E1|0|0|0|100|100|", "PZ|E2|50|30|40|99.5|99.5|", "PZ|E3|110|30|100|||"};
+  // The last point came without a level: its terrain is the computation's, not a 0.
+  const char* want[] = {"PZ|E1|0|0|0|100|100|", "PZ|E2|50|30|40|99.5|99.5|", "PZ|E3|110|30|100|"};
   for (size_t i = 0; i < 3; ++i) {
     std::string w = want[i];
     std::replace(w.begin(), w.end(), '.', text::DecimalSeparator);
-    EXPECT_EQ(route[i], w) << i;
+    EXPECT_TRUE(route[i].starts_with(w)) << route[i];
   }
+  EXPECT_FALSE(route[2].starts_with("PZ|E3|110|30|100|0|")) << route[2];
   EXPECT_TRUE(Child<QLabel>("LabelInfo")->text().startsWith("Odczytano: "));
   // The window is emptied.
   EXPECT_EQ(Child<QPlainTextEdit>("Memo1")->toPlainText(), "");
@@ -547,6 +570,7 @@ TEST_F(NumericImportWindowTest, MalformedWorkSheetRowIsRefusedByNumberAndChanges
 TEST_F(NumericImportWindowTest, PastedTerrainPointsSkipTheNodes) {
   ShowPage(0);
   data::SelectProfile(2, 0, 0);
+  LinkSegments(2);
   const std::vector<std::string> before = RouteOf(2);
   // C1 at 100, 0 and C2 at 112, 0: the first and last points lie on them.
   Paste("X=100 Y=0 Z=5\nX=103 Y=0 Z=7,25\nX=112 Y=0 Z=8\n");
@@ -612,8 +636,15 @@ TEST_F(NumericImportWindowTest, BatchTemplateAppendsProfiles) {
   const std::vector<std::string> source = RouteOf(2);  // C1, c1 (terrain), C2
   const std::vector<std::string> k4 = RouteOf(collectors["K4"]);
   ASSERT_EQ(k4.size(), 2u);
-  EXPECT_EQ(k4[0], source[0]);
-  EXPECT_EQ(k4[1], source[2]);
+  // Kind, name, chainage and place; the levels are the computation's.
+  auto head = [](const std::string& row) {
+    size_t at = 0;
+    for (int i = 0; i < 5 && at != std::string::npos; ++i) at = row.find('|', at) + 1;
+    return row.substr(0, at);
+  };
+  EXPECT_EQ(head(k4[0]), head(source[0]));
+  EXPECT_EQ(head(k4[1]), head(source[2]));
+  EXPECT_EQ(head(k4[1]), "PZ|C2|12|112|0|");
   const std::vector<std::string> k5 = RouteOf(collectors["K5"]);
   ASSERT_EQ(k5.size(), 1u);
   EXPECT_TRUE(k5[0].starts_with("PZ|C2|0|112|0|")) << k5[0];
