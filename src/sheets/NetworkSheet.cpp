@@ -468,6 +468,30 @@ void NetworkSheet::Rotate() {
   sh.HideWaitNotice();
 }
 
+bool AppendProfile(data::Program& p, std::string_view id, std::string_view pkt) {
+  Cursor& profile = p.DM->Profile;
+  try {
+    // The data module's handlers number the row on the identifier's post, give it its first
+    // route point and, with an outlet name, attach it there: what typing them in the sheet does.
+    profile.Append();
+    profile.Fields(field::ID).SetString(std::string(id));
+    data::PostWhenEditing(profile);
+    const int32_t nr = profile.Fields(field::Nr).AsInteger();
+    if (!pkt.empty()) {
+      profile.Edit();
+      profile.Fields(field::Pkt).SetString(std::string(pkt));
+      data::PostWhenEditing(profile);
+    }
+    if (profile.IsEmpty() || profile.Fields(field::Nr).AsInteger() != nr) {
+      if (p.Hooks.SelectProfileByRecordNumber) p.Hooks.SelectProfileByRecordNumber(nr);
+    }
+  } catch (const tables::SilentAbort&) {
+    if (profile.State() != tables::DataSetState::Browse) profile.Cancel();
+    return false;
+  }
+  return !profile.IsEmpty();
+}
+
 void NetworkSheet::Add() {
   Cursor& profile = p_.DM->Profile;
   if (!profile.IsEmpty()) {

@@ -55,6 +55,11 @@ int NetworkHelpSheet(NetworkPage page);
 // through the hook of the same name.
 void RecalculateProfileAfterChange(data::Program& p);
 
+// A profile appended to the current project as the sheet's "Dodaj" and the user's typing make it:
+// its identifier, then its outlet point when `pkt` is not empty. It becomes the current profile.
+// false when the program refused it (the reason was shown).
+bool AppendProfile(data::Program& p, std::string_view id, std::string_view pkt);
+
 class NetworkSheet {
  public:
   // `shell`: what the main window does around a sheet (kept by reference); without it the sheet

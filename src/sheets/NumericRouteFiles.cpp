@@ -228,6 +228,51 @@ ParsedFile ParseRouteFile(std::string_view bytes, const ReadRequest& request,
   return out;
 }
 
+ParsedFile ParseWorkSheet(const std::vector<SheetCells>& rows) {
+  static constexpr std::array<std::string_view, 4> kSheetTitles = {"PZ", "X", "Y", "Z"};
+  ParsedFile out;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const auto row = static_cast<int64_t>(i + 1);
+    FilePoint p;
+    p.Row = row;
+    p.Name = std::string(Trim(rows[i][0]));
+    std::optional<ReadRefusal> refusal;
+    auto number = [&](size_t column, double limit, bool required) -> std::optional<double> {
+      const std::string t(Trim(rows[i][column]));
+      const std::string title = Quoted(kSheetTitles[column]);
+      double v = 0;
+      switch (ReadNumber(t, limit, v)) {
+        case NumberState::Ok: return v;
+        case NumberState::Missing:
+          if (required && !refusal) refusal = LineRefusal(row, "brak wartości w polu " + title + ".");
+          return std::nullopt;
+        case NumberState::Bad:
+          if (!refusal) refusal = LineRefusal(row, "błędna liczba w polu " + title + ": \"" + t + "\".");
+          return std::nullopt;
+        case NumberState::OutOfRange:
+          if (!refusal) refusal = LineRefusal(row, "liczba poza zakresem w polu " + title + ": \"" + t + "\".");
+          return std::nullopt;
+      }
+      return std::nullopt;
+    };
+    const auto x = number(1, kMaxCoordinate, true);
+    const auto y = number(2, kMaxCoordinate, true);
+    p.Level1 = number(3, kMaxLevel, false);
+    if (refusal) {
+      out.Points.clear();
+      out.Refusal = std::move(refusal);
+      return out;
+    }
+    p.X = *x;
+    p.Y = *y;
+    p.Level2 = p.Level1;
+    // A level of 0 is a level (only an empty cell is none), as in the files.
+    if (p.Level1) p.Level1Text = FormatFixed8(*p.Level1, 2);
+    out.Points.push_back(std::move(p));
+  }
+  return out;
+}
+
 ComposedFile ComposeRouteFile(const Layout& format, const std::vector<LineTexts>& lines) {
   ComposedFile out;
   out.Bytes.reserve(lines.size() * (static_cast<size_t>(format.LineLength) + 2));

@@ -86,6 +86,12 @@ struct ParsedFile {
 ParsedFile ParseRouteFile(std::string_view bytes, const ReadRequest& request,
                           const std::function<bool(int64_t row)>& skipWrongLength);
 
+// The numeric import window's work sheet (name, X, Y, Z per row, as typed) as points: X and Y are
+// required, Z is optional and becomes both levels with its text in Level1Text. A cell that does
+// not read refuses the whole sheet, naming its row (from 1, as the sheet shows it).
+using SheetCells = std::array<std::string, 4>;
+ParsedFile ParseWorkSheet(const std::vector<SheetCells>& rows);
+
 // The chainage key PZ (hundredths of a metre) must fit 32 bits.
 inline constexpr double kMaxChainage = 20'000'000.0;
 // The distance between two points as a step of the route: zero steps become 0.1 mm, so that two
@@ -165,6 +171,12 @@ class NoticeThrottle {
 void RunFileCommand(data::Program& p, const FileRequest& request, bool write, const FileLinks& links);
 // "Według szablonu".
 void RunBatchTemplate(data::Program& p, const FileRequest& request, const FileLinks& links);
+
+// "Wstaw do profilu": the work sheet's points appended to the current profile's route (item 0) or
+// to its terrain with the level as RTi (1) or RTp (2), as one action recomputed once. true when
+// the points went in (the window empties itself then).
+bool InsertPastedPoints(data::Program& p, const std::vector<SheetCells>& rows, int item, const FileRequest& request,
+                        const FileLinks& links);
 
 // The single operations, as the commands run them (no journal action of their own).
 void WriteRoutePointFile(data::Program& p, const FileRequest& request, bool terrain, const FileLinks& links);

@@ -94,7 +94,11 @@ std::string NumberText(Cursor& c, std::string_view name, int decimals) {
 }
 
 // The profile recomputed from its rows after an import: node values, terrain, segments, levels.
-void RecomputeProfile(data::Program& p, NoticeThrottle& notices, int levelsTag) {
+// Pasted points: no descriptions refresh, and terrain points leave the nodes' values alone.
+struct RecomputeSteps {
+  bool Nodes = true, Descriptions = true;
+};
+void RecomputeProfile(data::Program& p, NoticeThrottle& notices, int levelsTag, RecomputeSteps steps = {}) {
   data::TDP& dp = *p.DP;
   data::ProgramHooks& h = p.Hooks;
   notices.Now(kReadNotice, "Przeliczenie nowej trasy");
@@ -102,7 +106,7 @@ void RecomputeProfile(data::Program& p, NoticeThrottle& notices, int levelsTag) 
   Cursor& nodes = dp.TrasaPom;
   nodes.Last();
   const int32_t lastKey = nodes.IsEmpty() ? 0 : nodes.Fields(field::PZ).AsInteger();
-  for (nodes.First(); !nodes.IsEmpty() && !nodes.Eof(); nodes.Next()) {
+  for (nodes.First(); steps.Nodes && !nodes.IsEmpty() && !nodes.Eof(); nodes.Next()) {
     if (h.NormaliseNodeType) h.NormaliseNodeType("Trasa");
     if (h.ResolvePipeDimensions) h.ResolvePipeDimensions();
     if (h.LookUpFittingCatalogue)
@@ -110,7 +114,7 @@ void RecomputeProfile(data::Program& p, NoticeThrottle& notices, int levelsTag) 
     if (h.ComputeNodeDimensions) h.ComputeNodeDimensions("Trasa", lastKey);
     if (nodes.State() == tables::DataSetState::Edit || nodes.State() == tables::DataSetState::Insert) nodes.Post();
   }
-  if (h.RefreshPointDescriptions) h.RefreshPointDescriptions();
+  if (steps.Descriptions && h.RefreshPointDescriptions) h.RefreshPointDescriptions();
   dp.TerenSpr.Refresh();
   int count = dp.TerenSpr.RecordCount();
   if (h.UpdateRouteTerrainLevels) h.UpdateRouteTerrainLevels(count, false);
@@ -580,6 +584,159 @@ void RunBatchTemplate(data::Program& p, const FileRequest& request, const FileLi
   }
   if (read) RegenerateViews(p);
   if (notices.Updates() > 0) sh.HideWaitNotice();
+}
+
+// ---- pasted points -------------------------------------------------------------------------------
+
+bool InsertPastedPoints(data::Program& p, const std::vector<SheetCells>& rows, int item, const FileRequest& request,
+                        const FileLinks& links) {
+  ui::ShellServices& sh = ui::Shell();
+  const bool terrain = item == 1 || item == 2;
+  data::TDP& dp = *p.DP;
+  dp.LocateProfile(0, 0, 0);
+  Cursor& nodes = dp.TrasaPom;
+  nodes.Refresh();
+  if (nodes.IsEmpty()) {
+    sh.ShowHintStrip(ui::kHintAdvice, "Nieodpowiednie polecenie: Brak pierwszego punktu trasy.");
+    return false;
+  }
+  if (rows.empty()) {
+    sh.ShowHintStrip(ui::kHintAdvice, "Brak punktów w arkuszu roboczym.");
+    return false;
+  }
+  ParsedFile sheet = ParseWorkSheet(rows);
+  if (sheet.Refusal) {
+    sh.ShowMessageBox("Uwaga !", sheet.Refusal->Line1, sheet.Refusal->Line2, false);
+    return false;
+  }
+  std::vector<FilePoint>& points = sheet.Points;
+  // Two points, the second at the first to the centimetre: one place, kept in order by the
+  // smallest step.
+  if (points.size() == 2 && std::llround(points[0].X * 100) == std::llround(points[1].X * 100) &&
+      std::llround(points[0].Y * 100) == std::llround(points[1].Y * 100)) {
+    points[1].X = points[0].X;
+    points[1].Y = points[0].Y;
+  }
+  for (FilePoint& pt : points) {
+    if (item == 2) std::swap(pt.Level1Text, pt.Level2Text);  // the design level's text
+    if (terrain) pt.Name.clear();
+  }
+
+  Cursor& profile = p.DM->Profile;
+  ImportState s;
+  s.ProfilePkt = profile.Fields(field::Pkt).AsString();
+  nodes.First();
+  if (terrain) {
+    s.X = nodes.Fields(field::X).AsFloat();
+    s.Y = nodes.Fields(field::Y).AsFloat();
+  } else if (nodes.RecordCount() >= 2) {
+    nodes.Last();
+    s.X = nodes.Fields(field::X).AsFloat();
+    s.Y = nodes.Fields(field::Y).AsFloat();
+    s.Name = nodes.Fields(field::Pkt).AsString();
+    s.HasName = true;
+    s.Az = nodes.Fields(field::Az).AsFloat();
+    s.Chainage = nodes.Fields(field::Mb).AsFloat();
+    s.Count = nodes.RecordCount();
+  }
+  if (!terrain) {
+    double x = s.X, y = s.Y, chainage = s.Chainage;
+    int64_t count = s.Count;
+    for (const FilePoint& pt : points) {
+      if (count > 1) chainage += RouteStep(x, y, pt.X, pt.Y);
+      if (chainage >= kMaxChainage) {
+        sh.ShowMessageBox("Uwaga !", "Nieodpowiedni format danych:",
+                          "Wiersz nr " + std::to_string(pt.Row) + ", kilometraż trasy poza zakresem.", false);
+        return false;
+      }
+      x = pt.X;
+      y = pt.Y;
+      ++count;
+    }
+    if (s.Count > 1 &&
+        sh.AskYesNo("Uwaga!", "Dostawienie kolejnych punktów do istniejącej trasy", "Czy kontynuować?") !=
+            ui::TModalAnswer::Yes)
+      return false;
+  }
+
+  tables::Session::ActionScope action(p.Session);
+  NoticeThrottle notices(links);
+  constexpr const char* kSheetNotice = "Odczyt danych z arkusza roboczego";
+  const RowKeys keys{profile.Fields(field::Projekt).AsInteger(), profile.Fields(field::Kolektor).AsInteger(),
+                     profile.Fields(field::Profil).AsInteger(), profile.Fields(field::Trasa).AsInteger()};
+  const RecomputeSteps steps{!terrain, false};
+  bool changed = false;
+  try {
+    data::BusyScope busy(p);
+    try {
+      Cursor& table = dp.TrasaAll;
+      table.Refresh();
+      for (const FilePoint& pt : points) {
+        notices.Row(kSheetNotice, pt.Row);
+        if (!terrain && s.Count == 1) {
+          nodes.First();
+          if (s.ProfilePkt.empty()) {
+            nodes.Edit();
+            nodes.Fields(field::Mb).SetFloat(0);
+            if (!pt.Name.empty()) nodes.Fields(field::Pkt).SetString(pt.Name);
+            nodes.Fields(field::Odl).SetFloat(0);
+            for (int f : {int(field::X), int(field::OtherEnd(field::X))}) nodes.Fields(f).SetFloat(pt.X);
+            for (int f : {int(field::Y), int(field::OtherEnd(field::Y))}) nodes.Fields(f).SetFloat(pt.Y);
+            SetLevel(nodes, field::RTi, pt.Level1);
+            SetLevel(nodes, field::RTp, pt.Level2);
+            nodes.Fields(field::OtherEnd(field::RTi)).SetString(pt.Level1Text);
+            nodes.Fields(field::OtherEnd(field::RTp)).SetString(pt.Level2Text);
+            nodes.Post();
+            changed = true;
+          }
+          s.X = nodes.Fields(field::X).AsFloat();
+          s.Y = nodes.Fields(field::Y).AsFloat();
+          s.Name = nodes.Fields(field::Pkt).AsString();
+          s.HasName = true;
+          s.Az = nodes.Fields(field::Az).AsFloat();
+          ++s.Count;
+          continue;
+        }
+        double step = RouteStep(s.X, s.Y, pt.X, pt.Y);
+        double chainage = s.Chainage + step;
+        if (terrain) {
+          Cursor& spr = dp.TrasaSpr;
+          dp.SeekTrasaSprAfter(ChainageKey(chainage));
+          const double m = std::hypot(pt.X - spr.Fields(field::OtherEnd(field::X)).AsFloat(),
+                                      pt.Y - spr.Fields(field::OtherEnd(field::Y)).AsFloat());
+          const double nodeMb = spr.Fields(field::Mb).AsFloat();
+          chainage = nodeMb - spr.Fields(field::Odl).AsFloat() + m;
+          step = m;
+          // A point on a node is no terrain point of its own.
+          if (m >= 0.01 && std::fabs(nodeMb - chainage) >= 0.01) {
+            AppendRouteRow(table, keys, pt, true, "", s, chainage, step, "", "", "");
+            changed = true;
+          }
+        } else {
+          AppendRouteRow(table, keys, pt, false, pt.Name, s, chainage, step, "", "", "");
+          changed = true;
+          s.Az = table.Fields(field::Az).AsFloat();
+        }
+        s.X = pt.X;
+        s.Y = pt.Y;
+        s.Chainage = chainage;
+        s.Name = pt.Name;
+        s.HasName = true;
+        ++s.Count;
+      }
+    } catch (...) {
+      if (changed) RecomputeProfile(p, notices, 7, steps);
+      throw;
+    }
+    RecomputeProfile(p, notices, 7, steps);
+    if (links.SetInfo) links.SetInfo("Odczytano: " + (request.RoutesFolder / (request.RouteName + ".xyz")).string());
+  } catch (...) {
+    sh.HideWaitNotice();
+    throw;
+  }
+  RegenerateViews(p);
+  if (notices.Updates() > 0) sh.HideWaitNotice();
+  return true;
 }
 
 }  // namespace sheets::numeric

@@ -156,6 +156,41 @@ void ImportForm::CheckNames() {
   UpdatePasteButtons();
 }
 
+void ImportForm::Insert() {
+  std::vector<SheetCells> rows;
+  rows.reserve(sheet_.Rows.size());
+  for (const WorkRow& r : sheet_.Rows) rows.push_back({r.Name, r.X, r.Y, r.Z});
+  FileLinks links = Links.Files;
+  links.SetInfo = [this](std::string_view t) { p_.Controls.SetText(ui_.LabelInfo, t); };
+  if (InsertPastedPoints(p_, rows, p_.Controls.ItemIndex(ui_.RGTrasaTeren), Request(), links)) ClearText();
+}
+
+ImportForm::SheetMove ImportForm::SheetKeyDown(size_t row, int column, SheetKey key, bool ctrl) {
+  SheetMove move{row, column, false};
+  if (column != 0 || row + 1 >= sheet_.Rows.size()) return move;
+  ui::Controls& c = p_.Controls;
+  if (c.Visible(ui_.PanelPZ)) {
+    // Terrain points carry no names: the cursor goes on to X.
+    move.Column = 1;
+    move.Used = true;
+    return move;
+  }
+  if (ctrl && (key == SheetKey::Down || key == SheetKey::PageDown)) {
+    const size_t last = key == SheetKey::Down ? row + 1 : sheet_.Rows.size() - 1;
+    for (size_t r = row + 1; r <= last; ++r) sheet_.Rows[r].Name = StepLabel(sheet_.Rows[r - 1].Name, 9, true);
+    move.Row = last;
+    move.Used = true;
+    namesChecked_ = false;
+  } else if (key == SheetKey::Character) {
+    ui::Shell().ShowHintStrip(ui::kHintTip,
+                              "Automatyczne przenumerowanie nazwy PZ umożliwia polecenie <Ctrl + Down> i <Ctrl + PgDn>.");
+  } else {
+    return move;
+  }
+  UpdatePasteButtons();
+  return move;
+}
+
 void ImportForm::PointsChosen(int item) {
   p_.Controls.SetItemIndex(ui_.RGTrasaTeren, item);
   p_.Controls.SetVisible(ui_.PanelPZ, item == 1 || item == 2);

@@ -58,6 +58,18 @@ class ImportForm {
   void EditCell(size_t row, int column, std::string text);
   // "Kontrola nazw PZ": every name must be unique in the profile; a failing one becomes "???".
   void CheckNames();
+  // "Wstaw do profilu": the route item inserts route points, the terrain items terrain points.
+  void Insert();
+  // A key in the work sheet at (row, column): Ctrl+Down gives the next row the name stepped up,
+  // Ctrl+PgDn every row down to the last. Returns where the cursor goes and whether the key was
+  // used up; a letter or digit typed in a name only brings the tip about renumbering.
+  struct SheetMove {
+    size_t Row = 0;
+    int Column = 0;
+    bool Used = false;
+  };
+  enum class SheetKey { Down, PageDown, Character, Other };
+  SheetMove SheetKeyDown(size_t row, int column, SheetKey key, bool ctrl);
 
   // ---- the file page
   void ExportClicked(bool on);

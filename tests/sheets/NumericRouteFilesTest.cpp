@@ -218,6 +218,41 @@ TEST(NumericFileRules, StepsNamesAndThrottle) {
   EXPECT_LE(shown, 22);
 }
 
+TEST(NumericWorkSheet, RowsReadOrTheFirstBadOneIsNamed) {
+  CommaMark comma;
+  struct Case {
+    std::vector<SheetCells> rows;
+    std::string refusal;  // "" when the sheet reads
+    std::vector<std::string> points;  // name|X|Y|level text per point
+  } cases[] = {
+      // Zero is a coordinate and a level; an empty Z is no level; either decimal mark.
+      {{{"A1", "0", "0", "0"}, {" A2 ", "12.5", "-3,25", ""}}, "", {"A1|0|0|0,00", "A2|12.5|-3.25|"}},
+      {{{"A1", "1", "", "5"}}, "Wiersz nr 1, brak wartości w polu \"Y\".", {}},
+      {{{"A1", "1", "2", "5"}, {"A2", "", "2", "5"}}, "Wiersz nr 2, brak wartości w polu \"X\".", {}},
+      {{{"A1", "1", "2", "5"}, {"A2", "1", "2", "5m"}}, "Wiersz nr 2, błędna liczba w polu \"Z\": \"5m\".", {}},
+      {{{"A1", "1e9", "2", ""}}, "Wiersz nr 1, błędna liczba w polu \"X\": \"1e9\".", {}},
+      {{{"A1", "1", "123456789", ""}}, "Wiersz nr 1, liczba poza zakresem w polu \"Y\": \"123456789\".", {}},
+  };
+  for (const Case& c : cases) {
+    const ParsedFile got = ParseWorkSheet(c.rows);
+    if (!c.refusal.empty()) {
+      ASSERT_TRUE(got.Refusal) << c.refusal;
+      EXPECT_EQ(got.Refusal->Line2, c.refusal);
+      EXPECT_TRUE(got.Points.empty());
+      continue;
+    }
+    ASSERT_FALSE(got.Refusal) << got.Refusal->Line2;
+    std::vector<std::string> points;
+    for (const FilePoint& p : got.Points) {
+      std::ostringstream s;
+      s << p.Name << "|" << p.X << "|" << p.Y << "|" << p.Level1Text;
+      EXPECT_EQ(p.Level1, p.Level2);
+      points.push_back(s.str());
+    }
+    EXPECT_EQ(points, c.points);
+  }
+}
+
 TEST(NumericFileTemplate, WindowsOverlapAndRowsAreNotSixteenBits) {
   // Columns: name 1-8, identifier 9-24, windows of 24 at 25, 47, 69, 91.
   auto line = [](std::string name, std::string id, std::string a, std::string b, std::string c, std::string d) {

@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -116,6 +117,7 @@ QWidget* NumericImportWindow::BuildTextPage() {
   sheet_->verticalHeader()->hide();
   sheet_->setMinimumWidth(58 + 90 + 90 + 60 + sheet_->verticalScrollBar()->sizeHint().width() + 2 * sheet_->frameWidth());
   Bind(ui_.SGrid, sheet_);
+  sheet_->installEventFilter(this);
   connect(sheet_, &QTableWidget::cellChanged, this, [this](int row, int column) {
     if (!filling_) form_->EditCell(static_cast<size_t>(row), column, S(sheet_->item(row, column)->text()));
   });
@@ -178,7 +180,10 @@ QWidget* NumericImportWindow::BuildTextPage() {
     Command([this] { form_->CheckNames(); });
     FillWorkSheet();
   });
-  button(ui_.BBWstaw, "Wstaw do profilu");
+  connect(button(ui_.BBWstaw, "Wstaw do profilu"), &QPushButton::clicked, this, [this] {
+    Command([this] { form_->Insert(); });
+    FillWorkSheet();
+  });
   connect(button(ui_.BBKasuj, "Usuń zawartość okna"), &QPushButton::clicked, this, [this] {
     form_->ClearText();
     FillWorkSheet();
@@ -356,6 +361,25 @@ void NumericImportWindow::changeEvent(QEvent* e) {
   if (e->type() == QEvent::ActivationChange && isVisible() && !isActiveWindow() && !inCommand_ &&
       !QApplication::activeModalWidget())
     hide();
+}
+
+bool NumericImportWindow::eventFilter(QObject* watched, QEvent* e) {
+  if (watched != sheet_ || e->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, e);
+  const auto* k = static_cast<QKeyEvent*>(e);
+  const int code = k->key();
+  using Key = ImportForm::SheetKey;
+  const bool ctrl = k->modifiers().testFlag(Qt::ControlModifier);
+  const Key key = code == Qt::Key_Down       ? Key::Down
+                  : code == Qt::Key_PageDown ? Key::PageDown
+                  : code >= Qt::Key_0 && code <= Qt::Key_Z && !ctrl ? Key::Character
+                                                                    : Key::Other;
+  const int row = sheet_->currentRow(), column = sheet_->currentColumn();
+  if (row < 0 || column < 0) return false;
+  const ImportForm::SheetMove move = form_->SheetKeyDown(static_cast<size_t>(row), column, key, ctrl);
+  if (!move.Used) return false;
+  FillWorkSheet();
+  sheet_->setCurrentCell(static_cast<int>(move.Row), move.Column);
+  return true;
 }
 
 template <typename F>

@@ -453,6 +453,10 @@ MainWindow::MainWindow(data::Program& program, QtShell& shell)
     if (!w) {
       sheets::numeric::ImportFormLinks links;
       links.RoutesFolder = [this] { return form_.RoutesFolder; };
+      // A template's profiles are appended by the program, whether the network sheet is open or not.
+      links.Files.AppendProfile = [this](std::string_view id, std::string_view pkt) {
+        return sheets::network::AppendProfile(p_, id, pkt);
+      };
       w = new sheets::numeric::NumericImportWindow(p_, std::move(links), this);
     }
     w->ShowCentred();

@@ -17,8 +17,13 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <map>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -166,6 +171,25 @@ class NumericImportWindowTest : public ::testing::Test {
       level -= 0.25;
     }
   }
+  // Each node's segment start and length, as the route computation links them.
+  void LinkSegments(int collector) {
+    tables::Cursor c("fxImportLink");
+    c.SetTable(P().WorkDb(), "Baza3.db");
+    c.Open();
+    data::BusyScope busy(P());
+    std::optional<std::array<double, 3>> prev;  // X, Y, Mb of the node before
+    for (c.First(); !c.Eof(); c.Next()) {
+      if (c.Fields(field::Kolektor).AsInteger() != collector || c.Fields(field::ID).AsString() == "punkt") continue;
+      const std::array<double, 3> here{c.Fields(field::X).AsFloat(), c.Fields(field::Y).AsFloat(), c.Fields(field::Mb).AsFloat()};
+      const std::array<double, 3> start = prev.value_or(here);
+      c.Edit();
+      c.Fields(field::OtherEnd(field::X)).SetFloat(start[0]);
+      c.Fields(field::OtherEnd(field::Y)).SetFloat(start[1]);
+      c.Fields(field::Odl).SetFloat(here[2] - start[2]);
+      c.Post();
+      prev = here;
+    }
+  }
   void TypeName(const char* box, const char* name) {
     auto* edit = Child<QLineEdit>(box);
     edit->selectAll();
@@ -191,6 +215,36 @@ class NumericImportWindowTest : public ::testing::Test {
     return s.str();
   }
 
+  void Paste(const char* text) {
+    auto* memo = Child<QPlainTextEdit>("Memo1");
+    memo->selectAll();
+    QApplication::clipboard()->setText(text);
+    QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
+  }
+  std::vector<std::string> Names() {
+    auto* grid = Child<QTableWidget>("SGrid");
+    std::vector<std::string> out;
+    for (int r = 0; r < grid->rowCount(); ++r) out.push_back(grid->item(r, 0) ? grid->item(r, 0)->text().toStdString() : "");
+    return out;
+  }
+  // Counts the route level recalculations from now on.
+  int* CountRecalculations() {
+    auto count = std::make_shared<int>(0);
+    auto inner = P().Hooks.RecalculateRouteLevels;
+    P().Hooks.RecalculateRouteLevels = [count, inner](int tag) {
+      ++*count;
+      if (inner) inner(tag);
+    };
+    counts_.push_back(count);
+    return count.get();
+  }
+  const ui::ShellCall* LastBox(const ui::HeadlessShell& recorder) {
+    const ui::ShellCall* box = nullptr;
+    for (const ui::ShellCall& c : recorder.Calls())
+      if (c.kind == ui::ShellCall::Kind::MessageBox) box = &c;
+    return box;
+  }
+  std::vector<std::shared_ptr<int>> counts_;
   qttest::ShortFolder shortFolder;  // the instance channel's socket needs a short path
   fs::path folder, data, routes;
   std::unique_ptr<ProgramRun> run;
@@ -345,6 +399,256 @@ TEST_F(NumericImportWindowTest, PastedTextFillsTheWorkSheet) {
   EXPECT_EQ(Child<QPlainTextEdit>("Memo1")->toPlainText(), "");
   EXPECT_EQ(grid->rowCount(), 1);
   EXPECT_EQ(grid->item(0, 0), nullptr);
+}
+
+TEST_F(NumericImportWindowTest, CtrlDownAndPgDnRenumberTheWorkSheet) {
+  ShowPage(0);
+  data::SelectProfile(3, 0, 0);
+  Paste("X=0 Y=0\nX=1 Y=1\nX=2 Y=2\nX=3 Y=3\n");
+  auto* grid = Child<QTableWidget>("SGrid");
+  ASSERT_EQ(Names(), (std::vector<std::string>{"D1", "D2", "D3", "D4"}));
+  grid->item(0, 0)->setText("E1");
+  grid->item(1, 0)->setText("x");
+  grid->item(2, 0)->setText("x");
+  grid->item(3, 0)->setText("x");
+  struct Case {
+    int row, column;
+    Qt::Key key;
+    std::vector<std::string> names;
+    int cursorRow;
+  } cases[] = {
+      // The next row only, the cursor with it.
+      {0, 0, Qt::Key_Down, {"E1", "E2", "x", "x"}, 1},
+      // Every row to the last, each after the one above.
+      {1, 0, Qt::Key_PageDown, {"E1", "E2", "E3", "E4"}, 3},
+      // Not from the last row, not outside the name column.
+      {0, 1, Qt::Key_PageDown, {"E1", "E2", "E3", "E4"}, 0},
+  };
+  for (const Case& c : cases) {
+    if (c.row == 0 && c.column == 1) grid->item(1, 0)->setText("B7");
+    grid->setCurrentCell(c.row, c.column);
+    QTest::keyClick(grid, c.key, Qt::ControlModifier);
+    std::vector<std::string> want = c.names;
+    if (c.column == 1) want[1] = "B7";
+    EXPECT_EQ(Names(), want) << c.row << "," << c.column;
+    if (c.column == 0) {
+      EXPECT_EQ(grid->currentRow(), c.cursorRow);
+    }
+  }
+  grid->setCurrentCell(3, 0);
+  QTest::keyClick(grid, Qt::Key_Down, Qt::ControlModifier);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"E1", "B7", "E3", "E4"}));
+
+  // Terrain points have no names: the cursor goes on to X and the names stay.
+  QTest::mouseClick(Radio("RTi"), Qt::LeftButton, {}, QPoint(6, 6));
+  grid->setCurrentCell(0, 0);
+  QTest::keyClick(grid, Qt::Key_PageDown, Qt::ControlModifier);
+  EXPECT_EQ(grid->currentColumn(), 1);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"E1", "B7", "E3", "E4"}));
+
+  // A letter typed in a name brings the tip.
+  QTest::mouseClick(Radio("Trasa"), Qt::LeftButton, {}, QPoint(6, 6));
+  grid->setCurrentCell(0, 0);
+  ui::HeadlessShell recorder;
+  {
+    ui::ScopedShell scoped(recorder);
+    QTest::keyClick(grid, Qt::Key_A);
+    QTest::keyClick(grid->focusWidget() ? grid->focusWidget() : grid, Qt::Key_Escape);
+  }
+  bool tip = false;
+  for (const ui::ShellCall& c : recorder.Calls())
+    tip |= c.kind == ui::ShellCall::Kind::ShowHintStrip && c.line1.find("<Ctrl + Down> i <Ctrl + PgDn>") != std::string::npos;
+  EXPECT_TRUE(tip);
+}
+
+TEST_F(NumericImportWindowTest, PastedRoutePointsGoInAsOneActionRecomputedOnce) {
+  ShowPage(0);
+  data::SelectProfile(3, 0, 0);
+  // The first point at 0, 0 is a point like any other; the third has no level.
+  Paste("X=0 Y=0 Z=100\nX=30 Y=40 Z=99,5\nX=30 Y=100\n");
+  auto* grid = Child<QTableWidget>("SGrid");
+  ASSERT_EQ(grid->rowCount(), 3);
+  grid->item(0, 0)->setText("E1");
+  grid->setCurrentCell(0, 0);
+  QTest::keyClick(grid, Qt::Key_PageDown, Qt::ControlModifier);
+  ui::HeadlessShell recorder;
+  {
+    ui::ScopedShell scoped(recorder);
+    QTest::mouseClick(Child<QPushButton>("BBSprawdz"), Qt::LeftButton);
+  }
+  auto* insert = Child<QPushButton>("BBWstaw");
+  ASSERT_TRUE(insert->isEnabled());
+
+  int* recalculations = CountRecalculations();
+  const uint64_t commits = P().WorkDb().Commits();
+  {
+    ui::ScopedShell scoped(recorder);
+    QTest::mouseClick(insert, Qt::LeftButton);
+  }
+  EXPECT_EQ(*recalculations, 1);
+  EXPECT_EQ(P().WorkDb().Commits(), commits + 1);
+  const std::vector<std::string> route = RouteOf(3);
+  ASSERT_EQ(route.size(), 3u);
+  // The last point came without a level: its terrain is the computation's, not a 0.
+  const char* want[] = {"PZ|E1|0|0|0|100|100|", "PZ|E2|50|30|40|99.5|99.5|", "PZ|E3|110|30|100|"};
+  for (size_t i = 0; i < 3; ++i) {
+    std::string w = want[i];
+    std::replace(w.begin(), w.end(), '.', text::DecimalSeparator);
+    EXPECT_TRUE(route[i].starts_with(w)) << route[i];
+  }
+  EXPECT_FALSE(route[2].starts_with("PZ|E3|110|30|100|0|")) << route[2];
+  EXPECT_TRUE(Child<QLabel>("LabelInfo")->text().startsWith("Odczytano: "));
+  // The window is emptied.
+  EXPECT_EQ(Child<QPlainTextEdit>("Memo1")->toPlainText(), "");
+  EXPECT_EQ(grid->rowCount(), 1);
+
+  // Into a route of several points only after the question; the names go on from its last.
+  Paste("X=30 Y=130 Z=98\nX=30 Y=160\n");
+  ASSERT_EQ(Names(), (std::vector<std::string>{"E4", "E5"}));
+  {
+    ui::ScopedShell scoped(recorder);
+    QTest::mouseClick(Child<QPushButton>("BBSprawdz"), Qt::LeftButton);
+  }
+  ASSERT_TRUE(insert->isEnabled());
+  const std::vector<std::string> before = RouteTable();
+  recorder.QueueAnswer(ui::TModalAnswer::No);
+  {
+    ui::ScopedShell scoped(recorder);
+    QTest::mouseClick(insert, Qt::LeftButton);
+  }
+  EXPECT_EQ(RouteTable(), before);
+  EXPECT_EQ(grid->rowCount(), 2);
+  recorder.QueueAnswer(ui::TModalAnswer::Yes);
+  {
+    ui::ScopedShell scoped(recorder);
+    QTest::mouseClick(insert, Qt::LeftButton);
+  }
+  const std::vector<std::string> longer = RouteOf(3);
+  ASSERT_EQ(longer.size(), 5u);
+  std::string w = "PZ|E4|140|30|130|98|98|";
+  EXPECT_EQ(longer[3], w);
+  EXPECT_EQ(*recalculations, 2);
+}
+
+TEST_F(NumericImportWindowTest, MalformedWorkSheetRowIsRefusedByNumberAndChangesNothing) {
+  ShowPage(0);
+  data::SelectProfile(2, 0, 0);
+  struct Case {
+    int item, row, column;
+    const char* text;
+    const char* line2;
+  } cases[] = {
+      {1, 1, 1, "12a", "Wiersz nr 2, błędna liczba w polu \"X\": \"12a\"."},
+      {2, 0, 2, "", "Wiersz nr 1, brak wartości w polu \"Y\"."},
+      {1, 2, 3, "1000000", "Wiersz nr 3, liczba poza zakresem w polu \"Z\": \"1000000\"."},
+  };
+  int* recalculations = CountRecalculations();
+  for (const Case& c : cases) {
+    Paste("X=101 Y=0 Z=5\nX=103 Y=0 Z=7\nX=105 Y=0 Z=8\n");
+    QTest::mouseClick(Radio(c.item == 1 ? "RTi" : "RTp"), Qt::LeftButton, {}, QPoint(6, 6));
+    auto* grid = Child<QTableWidget>("SGrid");
+    grid->item(c.row, c.column)->setText(c.text);
+    const std::vector<std::string> before = RouteTable();
+    const uint64_t commits = P().WorkDb().Commits();
+    ui::HeadlessShell recorder;
+    {
+      ui::ScopedShell scoped(recorder);
+      QTest::mouseClick(Child<QPushButton>("BBWstaw"), Qt::LeftButton);
+    }
+    const ui::ShellCall* box = LastBox(recorder);
+    ASSERT_NE(box, nullptr) << c.line2;
+    EXPECT_EQ(box->line1, "Nieodpowiedni format danych:");
+    EXPECT_EQ(box->line2, c.line2);
+    EXPECT_EQ(RouteTable(), before);
+    EXPECT_EQ(P().WorkDb().Commits(), commits);
+    // The sheet stays for the correction.
+    EXPECT_EQ(grid->rowCount(), 3);
+  }
+  EXPECT_EQ(*recalculations, 0);
+}
+
+TEST_F(NumericImportWindowTest, PastedTerrainPointsSkipTheNodes) {
+  ShowPage(0);
+  data::SelectProfile(2, 0, 0);
+  LinkSegments(2);
+  const std::vector<std::string> before = RouteOf(2);
+  // C1 at 100, 0 and C2 at 112, 0: the first and last points lie on them.
+  Paste("X=100 Y=0 Z=5\nX=103 Y=0 Z=7,25\nX=112 Y=0 Z=8\n");
+  QTest::mouseClick(Radio("RTp"), Qt::LeftButton, {}, QPoint(6, 6));
+  int* recalculations = CountRecalculations();
+  ui::HeadlessShell recorder;
+  {
+    ui::ScopedShell scoped(recorder);
+    QTest::mouseClick(Child<QPushButton>("BBWstaw"), Qt::LeftButton);
+  }
+  EXPECT_EQ(*recalculations, 1);
+  const std::vector<std::string> after = RouteOf(2);
+  ASSERT_EQ(after.size(), before.size() + 1);
+  std::string want = "punkt||3|103|0|7.25|7.25|";
+  std::replace(want.begin(), want.end(), '.', text::DecimalSeparator);
+  EXPECT_EQ(after[1], want);
+  // The level's text goes with the design level.
+  tables::Cursor c("fxImportTerrain");
+  c.SetTable(P().WorkDb(), "Baza3.db");
+  c.Open();
+  bool found = false;
+  for (c.First(); !c.Eof(); c.Next()) {
+    if (c.Fields(field::Kolektor).AsInteger() != 2 || std::fabs(c.Fields(field::X).AsFloat() - 103) > 1e-9) continue;
+    found = true;
+    EXPECT_EQ(c.Fields(field::OtherEnd(field::RTi)).AsString(), "");
+    EXPECT_NE(c.Fields(field::OtherEnd(field::RTp)).AsString(), "");
+  }
+  EXPECT_TRUE(found);
+}
+
+TEST_F(NumericImportWindowTest, BatchTemplateAppendsProfiles) {
+  ShowPage(1);
+  data::SelectProfile(2, 0, 0);
+  SetExport(true);
+  TypeRouteName("szab");
+  Execute();
+  ASSERT_TRUE(fs::exists(routes / "szab.xyz"));
+  SetExport(false);
+  {
+    std::ofstream str(routes / "szab.str", std::ios::binary);
+    char line[200];
+    str << "Szablon\r\n";
+    std::snprintf(line, sizeof line, "%-8s%-16s%22d%22d%22d%22d\r\n", "", "K4", 1, 2, 0, 0);
+    str << line;
+    std::snprintf(line, sizeof line, "%-8s%-16s%22d%22d%22d%22d\r\n", "", "K5", 2, 2, 0, 0);
+    str << line;
+  }
+  ui::HeadlessShell recorder;
+  {
+    ui::ScopedShell scoped(recorder);
+    QTest::mouseClick(Child<QPushButton>("SBAllinone"), Qt::LeftButton);
+  }
+  // The new profiles by their identifiers.
+  std::map<std::string, int> collectors;
+  tables::Cursor profiles("fxTemplateProfiles");
+  profiles.SetTable(P().WorkDb(), "Baza2.db");
+  profiles.Open();
+  for (profiles.First(); !profiles.Eof(); profiles.Next())
+    collectors[profiles.Fields(field::ID).AsString()] = profiles.Fields(field::Kolektor).AsInteger();
+  ASSERT_TRUE(collectors.count("K4"));
+  ASSERT_TRUE(collectors.count("K5"));
+  EXPECT_NE(collectors["K4"], collectors["K5"]);
+  const std::vector<std::string> source = RouteOf(2);  // C1, c1 (terrain), C2
+  const std::vector<std::string> k4 = RouteOf(collectors["K4"]);
+  ASSERT_EQ(k4.size(), 2u);
+  // Kind, name, chainage and place; the levels are the computation's.
+  auto head = [](const std::string& row) {
+    size_t at = 0;
+    for (int i = 0; i < 5 && at != std::string::npos; ++i) at = row.find('|', at) + 1;
+    return row.substr(0, at);
+  };
+  EXPECT_EQ(head(k4[0]), head(source[0]));
+  EXPECT_EQ(head(k4[1]), head(source[2]));
+  EXPECT_EQ(head(k4[1]), "PZ|C2|12|112|0|");
+  const std::vector<std::string> k5 = RouteOf(collectors["K5"]);
+  ASSERT_EQ(k5.size(), 1u);
+  EXPECT_TRUE(k5[0].starts_with("PZ|C2|0|112|0|")) << k5[0];
+  EXPECT_TRUE(Child<QLabel>("LabelInfo")->text().startsWith("Odczytano: "));
 }
 
 }  // namespace
