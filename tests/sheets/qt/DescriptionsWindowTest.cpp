@@ -372,8 +372,8 @@ TEST_F(DescriptionsWindowTest, TheTextColumnFollowsTheDictionaryMode) {
     const char* field;
   } cases[] = {{1, "N90"}, {3, "N92"}, {0, "N88"}};
   for (const Case& c : cases) {
-    // Through the program's own projects cursor, as its grids write: the project counts as
-    // changed, so closing asks whether to save it.
+    // Through the program's own projects cursor: its post marks the project changed, so closing
+    // asks whether to save it.
     tables::Cursor& projects = P().DM->Projekty;
     {
       data::BusyScope busy(P());
