@@ -62,12 +62,17 @@ class DescriptionsWindowTest : public ::testing::Test {
     FillNetwork();
   }
   void TearDown() override {
+    qttest::UnansweredBoxes unanswered;
     if (run && run->Main() && run->Main()->isVisible()) {
+      // The program's own shell stands in front of the quiet one since the start: a changed
+      // project's question whether to save reaches the script only while it is put back in front.
+      ui::ScopedShell answering(quiet);
       quiet.QueueAnswer(ui::TModalAnswer::No);
       run->Main()->close();
     }
     run.reset();
     scoped.reset();
+    EXPECT_TRUE(unanswered.Left().isEmpty()) << unanswered.Left().join("; ").toStdString();
   }
 
   data::Program& P() { return *run->Program(); }
@@ -367,13 +372,16 @@ TEST_F(DescriptionsWindowTest, TheTextColumnFollowsTheDictionaryMode) {
     const char* field;
   } cases[] = {{1, "N90"}, {3, "N92"}, {0, "N88"}};
   for (const Case& c : cases) {
-    Change("Baza1.db", [&](tables::Cursor& projects) {
-      projects.First();
+    // Through the program's own projects cursor: its post marks the project changed, so closing
+    // asks whether to save it.
+    tables::Cursor& projects = P().DM->Projekty;
+    {
+      data::BusyScope busy(P());
       projects.Edit();
       projects.Fields(data::field::Wersja).SetInteger(c.bits);
       projects.Post();
-    });
-    P().DM->Projekty.Refresh();
+    }
+    EXPECT_TRUE(P().File.DataModified);
     w.BindDescriptionFields();
     EXPECT_EQ(shownTextField(), c.field) << c.bits;
     int visible = 0;

@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <optional>
 
 #include "RouteSheetFixture.h"
 #include "platform/qt/CellPainterDelegate.h"
@@ -357,6 +358,45 @@ TEST_F(RouteSheetBindingsWindowTest, GeodeticAxesBindColumnsEightAndNineToTheOth
   qtgrid::CursorGridView& g = OnPage(RoutePage::Course, rf::Y);
   EXPECT_EQ(g.currentIndex().column(), x);
   EXPECT_EQ(W().Sheet().SelectedField(), rf::Y);
+  // A value typed under "Y" lands in X. W2 moves 10 m away from W1, so the recalculation asks
+  // once whether the terrain point behind it (t70) keeps its distance; answered yes, it does.
+  ui::HeadlessShell quiet;
+  quiet.SetDataFolder(data);
+  ui::ScopedShell scoped(quiet);
+  quiet.QueueAnswer(ui::TModalAnswer::Yes);
+  qttest::UnansweredBoxes unanswered;
+  ASSERT_TRUE(GoTo("W2"));
+  OnPage(RoutePage::Course, rf::X);
+  EXPECT_EQ(g.currentIndex().column(), y);
+  g.edit(g.currentIndex());
+  auto* editor = g.findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->selectAll();
+  QTest::keyClicks(editor, "1060");
+  QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents();
+  Type(g, Qt::Key_Up);
+  EXPECT_TRUE(unanswered.Left().isEmpty()) << unanswered.Left().join("; ").toStdString();
+  std::vector<std::string> asked;
+  for (const ui::ShellCall& call : quiet.Calls())
+    if (call.kind == ui::ShellCall::Kind::AskYesNo || call.kind == ui::ShellCall::Kind::AskYesNoCancel)
+      asked.push_back(call.line2);
+  EXPECT_EQ(asked, (std::vector<std::string>{"Dotychczasowy mb = 70.00   proponowany = 80.00"}));
+  EXPECT_EQ(quiet.PendingExits(), 0u);
+  ASSERT_TRUE(GoTo("W2"));
+  EXPECT_DOUBLE_EQ(Route().Fields(rf::X).AsFloat(), 1060.0);
+  EXPECT_DOUBLE_EQ(Route().Fields(rf::Y).AsFloat(), 500.0);
+  EXPECT_DOUBLE_EQ(Route().Fields(rf::Mb).AsFloat(), 60.0);
+  // The sheet lists nodes only: the terrain point is read from its table.
+  tables::Cursor rows("fxTerrainPoint");
+  rows.SetTable(P().WorkDb(), "Baza3.db");
+  rows.Open();
+  std::optional<double> t70;
+  for (rows.First(); !rows.Eof(); rows.Next())
+    if (rows.Fields(0).AsInteger() == kProject && rows.Fields(rf::Pkt).AsString() == "t70") t70 = rows.Fields(rf::Mb).AsFloat();
+  rows.Close();
+  ASSERT_TRUE(t70.has_value());
+  EXPECT_DOUBLE_EQ(*t70, 80.0);
   P().Controls.SetChecked(ctl::FormMain.CBGeoXY, false);
 }
 

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QStringList>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -77,6 +78,36 @@ inline std::function<void(QWidget*)> Press(const char* button) {
     if (auto* b = w->findChild<QPushButton*>(button)) b->click();
   };
 }
+
+// Turns a box nobody answers into a failure instead of a hang: a modal window still open after
+// `boundMs` is recorded and left the Escape way, so the code that showed it goes on.
+class UnansweredBoxes {
+ public:
+  explicit UnansweredBoxes(int boundMs = 2000) {
+    QObject::connect(&timer_, &QTimer::timeout, [this, boundMs] {
+      QWidget* w = QApplication::activeModalWidget();
+      if (!w || !w->isVisible()) {
+        open_.invalidate();
+        return;
+      }
+      if (!open_.isValid()) open_.start();
+      if (open_.elapsed() < boundMs) return;
+      const auto* line = w->findChild<QLabel*>("Label1");
+      left_ << w->windowTitle() + (line ? " / " + line->text() : QString());
+      open_.invalidate();
+      if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+      else w->close();
+    });
+    timer_.start(20);
+  }
+  // The boxes left open, by caption and first line.
+  const QStringList& Left() const { return left_; }
+
+ private:
+  QTimer timer_;
+  QElapsedTimer open_;
+  QStringList left_;
+};
 
 // A short folder under /tmp (socket paths and project folders must stay short), removed at the end.
 struct ShortFolder {
