@@ -38,6 +38,7 @@
 #include "data/TypeShortcuts.h"
 #include "data/qt/TypeShortcutFilter.h"
 #include "platform/qt/CursorTableModel.h"
+#include "platform/qt/SheetFont.h"
 #include "platform/qt/TwinGridView.h"
 #include "platform/tables/Errors.h"
 #include "sheets/CoordinatePaste.h"
@@ -205,6 +206,7 @@ ObjectsSheetWindow::ObjectsSheetWindow(data::Program& program, SheetShellLink sh
                                        QWidget* parent)
     : QWidget(parent), p_(program), shell_(std::move(shell)), showAutoValues_(std::move(showAutoValues)), sheet_(program) {
   setObjectName("FormObiektyContent");
+  qtgrid::ApplySheetFont(*this);
   ObjectsSheetLinks& s = sheet_.Links;
   s.ConfirmCopyUp = [] { return sheets::ConfirmCopyUp(); };
   s.ConfirmCopyDown = [] { return sheets::ConfirmCopyDown(); };

@@ -26,6 +26,7 @@
 #include "data/Program.h"
 #include "platform/qt/CellPainterDelegate.h"
 #include "platform/qt/CursorTableModel.h"
+#include "platform/qt/SheetFont.h"
 #include "platform/qt/TwinGridView.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Errors.h"
@@ -153,6 +154,7 @@ QString Colours(Rgb back, Rgb font) {
 RouteSheetWindow::RouteSheetWindow(data::Program& p, SheetShellLink& shell, RouteSheetLink link, QWidget* parent)
     : QWidget(parent), p_(p) {
   setObjectName("FormTrasa");
+  qtgrid::ApplySheetFont(*this);
   // The core's own requests that touch the window come back here.
   link.RepaintGrids = [this] { Repaint(); };
   link.FocusColumn = [this](int field) {

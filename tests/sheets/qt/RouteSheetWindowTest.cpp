@@ -17,6 +17,7 @@
 #include <cmath>
 
 #include "RouteSheetFixture.h"
+#include "SheetFit.h"
 #include "platform/qt/CellPainterDelegate.h"
 #include "data/ControlNames.h"
 #include "platform/ui/HeadlessShell.h"
@@ -232,6 +233,7 @@ TEST_F(RouteSheetWindowTest, EveryPageShowsTheSampleProfile) {
     EXPECT_EQ(W().Model(pg.page).rowCount(), 4);
     QTest::qWait(20);
     qttest::Screenshot(*W().window(), pg.file);
+    sheetfit::ExpectPageFits(*W().window());
   }
 }
 

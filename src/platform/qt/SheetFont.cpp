@@ -1,0 +1,25 @@
+#include "platform/qt/SheetFont.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QWidget>
+
+namespace qtgrid {
+
+namespace {
+constexpr const char* kFamily = "DejaVu Sans Condensed";
+constexpr int kPoints = 8;
+}  // namespace
+
+QFont SheetFont() {
+  QFont f = QApplication::font();
+  // fonts-dejavu-extra carries the condensed face; a missing family would otherwise fall to any
+  // match fontconfig picks, often a wide one.
+  if (QFontDatabase::hasFamily(kFamily)) f.setFamily(kFamily);
+  f.setPointSize(kPoints);
+  return f;
+}
+
+void ApplySheetFont(QWidget& sheet) { sheet.setFont(SheetFont()); }
+
+}  // namespace qtgrid
