@@ -252,13 +252,9 @@ ObjectsSheetWindow::ObjectsSheetWindow(data::Program& program, SheetShellLink sh
     for (const ObjectColumn& k : columns_) known |= k.Grid == c.Grid && k.Column.field == c.Column.field;
     if (!known) columns_.push_back(c);
   }
-  // The widths fit "100.00" in a 45-pixel level column; a wider font widens the columns alike.
-  const double scale = std::max(1.0, (fontMetrics().horizontalAdvance("100.00") + 8) / 40.0);
+  // The widths are the column table's, laid out for the sheets' compact font.
   std::vector<ui::GridColumn> columns;
-  for (const ObjectColumn& c : columns_) {
-    columns.push_back(c.Column);
-    columns.back().width = static_cast<int>(c.Column.width * scale + 0.5);
-  }
+  for (const ObjectColumn& c : columns_) columns.push_back(c.Column);
   auto* model = new ObjectsModel(p_.DM->Obiekty, columns, &p_.Session, this);
   model->Titles = &titles_;
   model_ = model;

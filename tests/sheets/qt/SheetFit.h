@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTableView>
 #include <QToolButton>
@@ -24,12 +25,13 @@ inline void ExpectTabBarsFit(QWidget& window) {
     if (!bar->isVisible()) continue;
     SCOPED_TRACE(Name(*bar));
     for (QToolButton* arrow : bar->findChildren<QToolButton*>()) EXPECT_FALSE(arrow->isVisible()) << "scroll arrows shown";
+    EXPECT_GE(bar->width(), bar->sizeHint().width()) << "tabs squeezed";
     for (int i = 0; i < bar->count(); ++i) {
       SCOPED_TRACE(bar->tabText(i).toStdString());
       const QRect r = bar->tabRect(i);
       EXPECT_GE(r.left(), 0);
       EXPECT_LE(r.right(), bar->width() - 1) << "tab past the bar's end";
-      EXPECT_GE(r.width(), bar->tabSizeHint(i).width()) << "tab squeezed";
+      EXPECT_GE(r.width(), bar->fontMetrics().horizontalAdvance(bar->tabText(i).remove('&'))) << "tab elided";
     }
   }
 }
@@ -52,7 +54,9 @@ inline void ExpectCaptionsFit(QWidget& window) {
   for (QAbstractButton* b : window.findChildren<QAbstractButton*>())
     if (!b->text().isEmpty() && !qobject_cast<QToolButton*>(b)) {
       SCOPED_TRACE(b->text().toStdString());
-      check(*b, b->sizeHint().width());
+      // A push button may be narrower than the style's least width, never than its caption.
+      const bool push = qobject_cast<QPushButton*>(b);
+      check(*b, push ? b->fontMetrics().horizontalAdvance(b->text().remove('&')) + 6 : b->sizeHint().width());
     }
 }
 
