@@ -17,6 +17,9 @@ QFont SheetFont() {
   // match fontconfig picks, often a wide one.
   if (QFontDatabase::hasFamily(kFamily)) f.setFamily(kFamily);
   f.setPointSize(kPoints);
+  // Solid strokes: smoothed 8-point text fades its colour (navy, purple, the automatic values' black)
+  // into the cell's background.
+  f.setStyleStrategy(QFont::NoAntialias);
   return f;
 }
 

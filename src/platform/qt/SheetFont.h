@@ -7,7 +7,8 @@ class QWidget;
 
 namespace qtgrid {
 
-// A condensed sans at 8 points; without the condensed family, the application's family at 8 points.
+// A condensed sans at 8 points, drawn without smoothing; without the condensed family, the
+// application's family at 8 points.
 QFont SheetFont();
 // The sheet's window and its children take the sheet font (a sheet calls it before it lays out).
 void ApplySheetFont(QWidget& sheet);
