@@ -154,7 +154,7 @@ std::vector<ObjectColumn> ObjectColumns(PlacementView view, KindChoice kind) {
       col("DBGrid12", P::Object, field::ID, "-", 15, true),
       col("DBGrid12", P::Object, field::RTp, "Rz. t.", 45, true),
       col("DBGrid12", P::Object, field::RN4, "Rz. s.", 45, true),
-      col("DBGrid12", P::Object, field::RN1, "Zagł.", 33, true),
+      col("DBGrid12", P::Object, field::RN1, "Zagł.", 40, true),
       col("DBGrid12", P::Object, field::RN2, "Dn", 33, true),
       col("DBGrid12", P::Object, field::K3, "Ods.", 30, true),
       col("DBGrid11", P::Object, kOID, "->", 34, true),

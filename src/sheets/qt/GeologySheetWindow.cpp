@@ -29,6 +29,7 @@
 #include "data/Program.h"
 #include "data/RowFields.h"
 #include "platform/qt/CursorTableModel.h"
+#include "platform/qt/SheetFont.h"
 #include "platform/qt/TwinGridView.h"
 #include "sheets/SheetCommands.h"
 
@@ -107,6 +108,7 @@ QLabel* SmallLabel(const QString& text, QWidget* parent) {
 GeologySheetWindow::GeologySheetWindow(data::Program& program, SheetShellLink shell, QWidget* parent)
     : QWidget(parent), p_(program), shell_(std::move(shell)), form_(program) {
   setObjectName("FormGeologiaContent");
+  qtgrid::ApplySheetFont(*this);
   // Showing this sheet leaves the deferred recalculation as it is.
   shell_.SetDeferRecalc = nullptr;
   form_.Links.ConfirmCopyDown = [] { return sheets::ConfirmCopyDown(); };

@@ -19,6 +19,7 @@
 #include "data/MainCursorSet.h"
 #include "data/Program.h"
 #include "platform/qt/CursorTableModel.h"
+#include "platform/qt/SheetFont.h"
 #include "platform/qt/TwinGridView.h"
 #include "platform/tables/Errors.h"
 #include "sheets/SheetCommands.h"
@@ -48,7 +49,7 @@ const NetworkColumn& ColumnAt(int column) { return NetworkColumns()[static_cast<
 // A column wide enough for its title (or its painted texts) in the grid's font.
 int WidthOf(const NetworkColumn& c) {
   if (c.Width > 0) return c.Width;
-  const QFontMetrics m(QApplication::font());
+  const QFontMetrics m(qtgrid::SheetFont());
   int widest = 0;
   for (const QString& line : Q(c.Title).split('\n')) widest = std::max(widest, m.horizontalAdvance(line));
   widest = std::max(widest, m.horizontalAdvance(Q(c.Group)));
@@ -98,6 +99,7 @@ const ui::ControlId kGridControls[] = {ctl::FormSiec.DBGrid1, ctl::FormSiec.DBGr
 NetworkSheetWindow::NetworkSheetWindow(data::Program& p, SheetShellLink& shell, QWidget* parent)
     : QWidget(parent), p_(p), sheet_(std::make_unique<NetworkSheet>(p, shell)) {
   setObjectName("FormSiec");
+  qtgrid::ApplySheetFont(*this);
   model_ = new qtgrid::CursorTableModel(p.DM->Profile, GridColumnsOf(NetworkColumns()), &p.Session, this);
   // A typed cell goes to the table when the row is left, as the data module's handlers expect.
   model_->PostAtOnce = false;

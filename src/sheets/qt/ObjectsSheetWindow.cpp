@@ -38,6 +38,7 @@
 #include "data/TypeShortcuts.h"
 #include "data/qt/TypeShortcutFilter.h"
 #include "platform/qt/CursorTableModel.h"
+#include "platform/qt/SheetFont.h"
 #include "platform/qt/TwinGridView.h"
 #include "platform/tables/Errors.h"
 #include "sheets/CoordinatePaste.h"
@@ -205,6 +206,7 @@ ObjectsSheetWindow::ObjectsSheetWindow(data::Program& program, SheetShellLink sh
                                        QWidget* parent)
     : QWidget(parent), p_(program), shell_(std::move(shell)), showAutoValues_(std::move(showAutoValues)), sheet_(program) {
   setObjectName("FormObiektyContent");
+  qtgrid::ApplySheetFont(*this);
   ObjectsSheetLinks& s = sheet_.Links;
   s.ConfirmCopyUp = [] { return sheets::ConfirmCopyUp(); };
   s.ConfirmCopyDown = [] { return sheets::ConfirmCopyDown(); };
@@ -250,13 +252,9 @@ ObjectsSheetWindow::ObjectsSheetWindow(data::Program& program, SheetShellLink sh
     for (const ObjectColumn& k : columns_) known |= k.Grid == c.Grid && k.Column.field == c.Column.field;
     if (!known) columns_.push_back(c);
   }
-  // The widths fit "100.00" in a 45-pixel level column; a wider font widens the columns alike.
-  const double scale = std::max(1.0, (fontMetrics().horizontalAdvance("100.00") + 8) / 40.0);
+  // The widths are the column table's, laid out for the sheets' compact font.
   std::vector<ui::GridColumn> columns;
-  for (const ObjectColumn& c : columns_) {
-    columns.push_back(c.Column);
-    columns.back().width = static_cast<int>(c.Column.width * scale + 0.5);
-  }
+  for (const ObjectColumn& c : columns_) columns.push_back(c.Column);
   auto* model = new ObjectsModel(p_.DM->Obiekty, columns, &p_.Session, this);
   model->Titles = &titles_;
   model_ = model;

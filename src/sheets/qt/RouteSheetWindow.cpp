@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -19,6 +20,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <optional>
 
 #include "data/ControlNames.h"
@@ -26,6 +28,7 @@
 #include "data/Program.h"
 #include "platform/qt/CellPainterDelegate.h"
 #include "platform/qt/CursorTableModel.h"
+#include "platform/qt/SheetFont.h"
 #include "platform/qt/TwinGridView.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Errors.h"
@@ -153,6 +156,7 @@ QString Colours(Rgb back, Rgb font) {
 RouteSheetWindow::RouteSheetWindow(data::Program& p, SheetShellLink& shell, RouteSheetLink link, QWidget* parent)
     : QWidget(parent), p_(p) {
   setObjectName("FormTrasa");
+  qtgrid::ApplySheetFont(*this);
   // The core's own requests that touch the window come back here.
   link.RepaintGrids = [this] { Repaint(); };
   link.FocusColumn = [this](int field) {
@@ -277,6 +281,9 @@ QWidget* RouteSheetWindow::BuildCornerPanel() {
   auto* top = new QPushButton(Q(kExpandCaption), panel);
   top->setObjectName("SBTop");
   top->setToolTip("<F11>");
+  // As wide as its caption: the style's least button width leaves the page tabs too little room.
+  const QFontMetrics m = top->fontMetrics();
+  top->setFixedWidth(std::max(m.horizontalAdvance(Q(kExpandCaption)), m.horizontalAdvance(Q(kCollapseCaption))) + 16);
   h->addWidget(top);
   auto* f11 = new QShortcut(QKeySequence(Qt::Key_F11), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
   connect(f11, &QShortcut::activated, top, &QPushButton::click);

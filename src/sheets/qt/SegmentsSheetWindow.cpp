@@ -29,6 +29,7 @@
 #include "data/RowFields.h"
 #include "platform/qt/CellPainterDelegate.h"
 #include "platform/qt/CursorTableModel.h"
+#include "platform/qt/SheetFont.h"
 #include "platform/qt/TwinGridView.h"
 
 namespace sheets::qt {
@@ -129,6 +130,7 @@ TFixedGrid FixedGridOf(std::string_view name) {
 SegmentsSheetWindow::SegmentsSheetWindow(data::Program& program, SheetShellLink shell, QWidget* parent)
     : QWidget(parent), p_(program), shell_(std::move(shell)), form_(program) {
   setObjectName("FormOdcinkiContent");
+  qtgrid::ApplySheetFont(*this);
   TSegmentsSheetServices& s = form_.Services;
   s.ConfirmCopyUp = [] { return sheets::ConfirmCopyUp(); };
   s.ConfirmCopyDown = [] { return sheets::ConfirmCopyDown(); };

@@ -28,6 +28,7 @@
 #include "data/Program.h"
 #include "data/RowFields.h"
 #include "data/SettingsModules.h"
+#include "platform/qt/SheetFont.h"
 #include "platform/tables/Cursor.h"
 #include "sheets/qt/NetworkSheetWindow.h"
 #include "sheets/qt/NumericImportWindow.h"
@@ -627,6 +628,7 @@ GroupWindow& MainWindow::CreateGroupWindow(int number) {
   if (const sheets::SheetSize size = sheets::SheetSizeOfGroup(GroupOfLayoutNumber(number)); size.Width > 0) {
     w->setFixedWidth(size.Width);
     w->setMinimumHeight(size.MinHeight);
+    qtgrid::ApplySheetFont(*w);
   }
   w->resize(w->width(), placement_.LowerOffset());
   w->Open = [this](GroupWindow& win) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "GeologySheetFixture.h"
+#include "SheetFit.h"
 #include "data/SettingsModules.h"
 #include "platform/qt/CellPainterDelegate.h"
 
@@ -364,6 +365,7 @@ TEST_F(GeologySheetWindowTest, ScreenshotsOfBothPages) {
     ClickCell(g, g == B ? 5 : 6, field::Mb);
     QApplication::processEvents();
     qttest::Screenshot(*sheet->window(), g == B ? "geology-odwierty.png" : "geology-warstwy.png");
+    sheetfit::ExpectPageFits(*sheet->window());
   }
 }
 

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "SampleNetwork.h"
+#include "SheetFit.h"
 #include "data/ControlNames.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
@@ -422,6 +423,7 @@ TEST_F(NetworkSheetWindowTest, EveryPageFilledForPeopleToLookAt) {
     ASSERT_EQ(sheet->Model().rowCount(), 4);
     QApplication::processEvents();
     qttest::Screenshot(*group, p.file);
+    sheetfit::ExpectPageFits(*group);
     EXPECT_TRUE(fs::exists(qttest::ScreensFolder() / p.file));
   }
 }

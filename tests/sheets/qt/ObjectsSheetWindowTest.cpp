@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "ObjectsSheetFixture.h"
+#include "SheetFit.h"
 #include "data/ControlNames.h"
 #include "platform/qt/CursorTableModel.h"
 #include "platform/qt/TwinGridView.h"
@@ -267,6 +268,7 @@ TEST_F(ObjectsSheetWindowTest, ScreenshotsOfEveryPage) {
     ClickCell(12, i == 0 ? field::Typ : i == 1 ? field::Ozn1 : OtherEnd(field::Typ));
     EXPECT_GE(Grid().model()->rowCount(), 5);
     qttest::Screenshot(*Sheet().window(), std::string("objects-") + names[i] + ".png");
+    sheetfit::ExpectPageFits(*Sheet().window());
   }
 }
 

@@ -18,6 +18,7 @@
 #include <optional>
 
 #include "RouteSheetFixture.h"
+#include "SheetFit.h"
 #include "platform/qt/CellPainterDelegate.h"
 #include "data/ControlNames.h"
 #include "platform/ui/HeadlessShell.h"
@@ -233,6 +234,7 @@ TEST_F(RouteSheetWindowTest, EveryPageShowsTheSampleProfile) {
     EXPECT_EQ(W().Model(pg.page).rowCount(), 4);
     QTest::qWait(20);
     qttest::Screenshot(*W().window(), pg.file);
+    sheetfit::ExpectPageFits(*W().window());
   }
 }
 

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "SegmentsSheetFixture.h"
+#include "SheetFit.h"
 #include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
 #include "data/RowFields.h"
@@ -572,6 +573,7 @@ TEST_F(SegmentsSheetWindowTest, ScreenshotsOfEveryPage) {
     QApplication::processEvents();
     EXPECT_GT(sheet->EditGrid(TSegmentPage(page)).model()->rowCount(), 2) << names[page];
     qttest::Screenshot(w, std::string("segments-") + names[page] + ".png");
+    sheetfit::ExpectPageFits(w);
   }
 }
 

@@ -1,0 +1,16 @@
+#pragma once
+// The one compact font of the data sheets: their windows are held at a fixed width laid out for a
+// small interface font, so the sheets and everything on them share it.
+#include <QFont>
+
+class QWidget;
+
+namespace qtgrid {
+
+// A condensed sans at 8 points, drawn without smoothing; without the condensed family, the
+// application's family at 8 points.
+QFont SheetFont();
+// The sheet's window and its children take the sheet font (a sheet calls it before it lays out).
+void ApplySheetFont(QWidget& sheet);
+
+}  // namespace qtgrid
