@@ -53,7 +53,12 @@ std::string Text(Cursor& c, int f) { return c.Fields(f).AsString(); }
 
 }  // namespace
 
-ObjectsSheet::ObjectsSheet(data::Program& p) : p_(p) {
+ObjectsSheet::ObjectsSheet(data::Program& p) : ObjectsSheet(p, ownShell_) {
+  ownShell_.ShowAutoValues = [this] { return ownAutoValues_; };
+  ownShell_.SetShowAutoValues = [this](bool on) { ownAutoValues_ = on; };
+}
+
+ObjectsSheet::ObjectsSheet(data::Program& p, SheetShellLink& shell) : p_(p), shell_(shell) {
   ui::Controls& ui = p_.Controls;
   if (ui.ItemIndex(ui_.RGZakres) < 0) ui.SetItemIndex(ui_.RGZakres, 0);
   if (ui.ItemIndex(ui_.TabControl1) < 0) ui.SetItemIndex(ui_.TabControl1, 0);
@@ -61,6 +66,19 @@ ObjectsSheet::ObjectsSheet(data::Program& p) : p_(p) {
   ui.SetChecked(ui_.CBObiektyAll, true);
   ui.SetEnabled(ui_.Wklej1, false);
   Links.UpdateCrossings = [] { compute::UpdateCrossings(false); };
+  Links.ObjectBasePoint = [this] { return AnchorPoint(); };
+}
+
+bool ObjectsSheet::ShowAutoValues() const { return shell_.ShowAutoValues ? shell_.ShowAutoValues() : true; }
+
+// The data module notes the row's route point as it goes into edit; the route's own coordinates
+// of that point are where the distance is measured from.
+std::optional<std::pair<double, double>> ObjectsSheet::AnchorPoint() {
+  const std::string& name = p_.LastObjectAnchor;
+  if (name.empty() || !p_.DP->LocateRoutePointByName(name, false)) return std::nullopt;
+  Cursor& c = p_.DP->TrasaSpr;
+  if (c.Fields(field::X).IsNull() || c.Fields(field::Y).IsNull()) return std::nullopt;
+  return std::pair{c.Fields(field::X).AsFloat(), c.Fields(field::Y).AsFloat()};
 }
 
 Cursor& ObjectsSheet::Objects() { return p_.DM->Obiekty; }
@@ -104,7 +122,7 @@ void ObjectsSheet::Shown(bool routeSheetVisible, bool segmentsSheetVisible) {
 }
 
 void ObjectsSheet::RefreshTimer() {
-  ShowAutoValues = true;
+  if (shell_.SetShowAutoValues) shell_.SetShowAutoValues(true);
   const bool viewDoesIt = data::AskHook(Links.ProfileViewVisible, false);
   if (!p_.Controls.Checked(ctl::FormOpisy.exists) && !viewDoesIt) {
     data::CallHook(Links.UpdateCrossings);
