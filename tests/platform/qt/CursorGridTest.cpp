@@ -525,13 +525,14 @@ TEST_F(GridTest, FrameAndCrossHatch) {
   views = std::make_unique<qtgrid::TwinGridView>(
       *model, std::vector<int>{0}, std::vector<int>{1}, nullptr,
       [&](const ui::GridRow& row, int column, const ui::CellState&, ui::CellLook& look) {
-        if (column != 1 || row.row > 1) return;
+        // Row 0 holds the current cell, framed by the focus.
+        if (column != 1 || row.row < 1 || row.row > 2) return;
         look.background = silver;
         look.text = "";
         look.hatch = true;
         look.hatchColour = red;
-        look.crossHatch = row.row == 0;
-        if (row.row == 0) look.frame = white;
+        look.crossHatch = row.row == 1;
+        if (row.row == 1) look.frame = white;
       });
   views->resize(400, 300);
   views->show();
@@ -553,7 +554,7 @@ TEST_F(GridTest, FrameAndCrossHatch) {
       }
     return c;
   };
-  const Count framed = count(0), plain = count(1);
+  const Count framed = count(1), plain = count(2);
   EXPECT_GT(framed.edgeWhite, framed.edge / 2);
   EXPECT_LT(plain.edgeWhite, plain.edge / 4);
   ASSERT_GT(plain.innerRed, 0);

@@ -286,8 +286,9 @@ TEST_F(ObjectsSheetWindowTest, AutomaticValuesFollowTheMainWindowsSwitch) {
   EXPECT_GT(PixelsOf(g, Cell(12, field::RC1), black), 0);
 }
 
-// Alt+X on an edited row measures Odl from the route point the row hangs on (W1 at 0,0); the
-// chainage follows. A row saved and put back into edit takes the next entry alike.
+// Alt+X opens the coordinate entry; a readout pasted into it sets Odl as measured from the route
+// point the row hangs on (W1 at 0,0), and the chainage follows. The row, saved, takes the next
+// entry alike.
 TEST_F(ObjectsSheetWindowTest, CoordinateEntryMeasuresFromTheRowsRoutePoint) {
   struct Entry {
     const char* clipboard;
@@ -300,21 +301,22 @@ TEST_F(ObjectsSheetWindowTest, CoordinateEntryMeasuresFromTheRowsRoutePoint) {
       // Not two numbers: nothing changes.
       {"X = 9", 15, 15},
   };
+  auto* editXY = Sheet().findChild<QLineEdit*>("EditXY");
+  ASSERT_NE(editXY, nullptr);
   for (const Entry& e : entries) {
     SCOPED_TRACE(e.clipboard);
-    ClickCell(e.mbBefore, field::Mat);
-    Key(Qt::Key_Q);  // typing puts the row into edit
-    QWidget* editor = QApplication::focusWidget();
-    ASSERT_NE(editor, &Grid());
-    QTest::keyClick(editor, Qt::Key_Return);
-    QApplication::processEvents();
-    ASSERT_NE(Objects().State(), tables::DataSetState::Browse);
-    QGuiApplication::clipboard()->setText(e.clipboard);
+    ClickCell(e.mbBefore, field::Odl);
+    ASSERT_EQ(Objects().State(), tables::DataSetState::Browse);
     Key(Qt::Key_X, Qt::AltModifier);
-    EXPECT_FALSE(Sheet().findChild<QLineEdit*>("EditXY")->isVisible());
+    ASSERT_TRUE(editXY->isVisible());
+    ASSERT_TRUE(WaitUntil([&] { return editXY->hasFocus(); }, 2000));
+    QGuiApplication::clipboard()->setText(e.clipboard);
+    QTest::keyClick(editXY, Qt::Key_V, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_FALSE(editXY->isVisible());
+    EXPECT_TRUE(editXY->text().isEmpty());
     ClickCell(16, field::Mb);  // leaving the row saves it
     EXPECT_EQ(ValueAt(e.odl, field::Odl), QString::number(e.odl).toStdString());
-    EXPECT_EQ(ValueAt(e.odl, field::Mat), "q");
   }
   EXPECT_EQ(ValueAt(5, field::Odl), "<none>");
 }
