@@ -53,8 +53,8 @@ struct ObjectsSheetLinks {
   // Pasted coordinates: the call point of the route sheet's coordinate parsers, which read the
   // markers "X =", "Y =", "Z =" of a pasted text. nullopt: no two numbers.
   std::function<std::optional<std::pair<double, double>>(std::string_view text)> ParsePastedCoordinates;
-  // The point an edited row's distance is measured from: by default the route point the row was
-  // anchored to when it went into edit (nullopt when the route has no such point).
+  // The point an edited row's distance is measured from: by default its placement less its
+  // distance along its direction, or for a row not placed yet the route point it went into edit at.
   std::function<std::optional<std::pair<double, double>>()> ObjectBasePoint;
   // The crossings of the current profile recomputed (the refresh timer's step).
   std::function<void()> UpdateCrossings;
