@@ -53,6 +53,19 @@ void RegenerateProfileView(data::Program& p) { data::CallHook(p.Hooks.Regenerate
 
 int GeologyHelpSheet(GeologyGrid page) { return page == GeologyGrid::Boreholes ? 18 : 19; }
 
+GeologySheet::GeologySheet(data::Program& p) : GeologySheet(p, ownShell_) {
+  ownShell_.ShowAutoValues = [this] { return ownAutoValues_; };
+  ownShell_.SetShowAutoValues = [this](bool on) { ownAutoValues_ = on; };
+}
+
+GeologySheet::GeologySheet(data::Program& p, SheetShellLink& shell) : p_(p), shell_(shell) {}
+
+bool GeologySheet::ShowAutoValues() const { return shell_.ShowAutoValues ? shell_.ShowAutoValues() : true; }
+
+void GeologySheet::RefreshTimer() {
+  if (shell_.SetShowAutoValues) shell_.SetShowAutoValues(true);
+}
+
 GeologyGrid GeologySheet::Page() {
   return p_.Controls.ItemIndex(ctl::FormGeologia.PageControl1) == 1 ? GeologyGrid::Layers : GeologyGrid::Boreholes;
 }
@@ -133,7 +146,7 @@ GeologyCellInput GeologySheet::CellInputOfCurrentRow(GeologyGrid grid, int f, bo
   in.field = f;
   in.ownValueEmpty = c.Fields(f).AsString().empty();
   in.rti = TerrainLevel(c);
-  in.showAutoValues = ShowAutoValues;
+  in.showAutoValues = ShowAutoValues();
   in.selected = selected;
   in.focused = focused;
   in.sheetActive = sheetActive;

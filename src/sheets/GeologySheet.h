@@ -9,6 +9,7 @@
 #include <string>
 
 #include "sheets/GeologySheetRules.h"
+#include "sheets/SheetBehaviour.h"
 
 namespace data {
 class Program;
@@ -54,11 +55,14 @@ int GeologyHelpSheet(GeologyGrid page);
 
 class GeologySheet {
  public:
-  explicit GeologySheet(data::Program& p) : p_(p) {}
+  // `shell`: the main window's part, whose automatic-values switch the sheet paints by; without
+  // one the sheet keeps a switch of its own, off until the refresh timer.
+  GeologySheet(data::Program& p, SheetShellLink& shell);
+  explicit GeologySheet(data::Program& p);
 
   GeologySheetLinks Links;
-  // Off until the refresh timer after a show: the automatic reference levels are painted.
-  bool ShowAutoValues = false;
+  // The automatic reference levels are painted.
+  bool ShowAutoValues() const;
 
   // The page shown (the registry's FormGeologia.PageControl1: 0 ODWIERTY, 1 WARSTWY).
   GeologyGrid Page();
@@ -69,7 +73,7 @@ class GeologySheet {
   // Shown: both panels filled from the current rows, both click counts start again. The refresh
   // timer: automatic values on.
   void Shown();
-  void RefreshTimer() { ShowAutoValues = true; }
+  void RefreshTimer();
   // Leaving the sheet: pending edits and inserts of both cursors are cancelled.
   void Deactivated();
 
@@ -111,6 +115,9 @@ class GeologySheet {
 
  private:
   data::Program& p_;
+  SheetShellLink ownShell_;
+  bool ownAutoValues_ = false;
+  SheetShellLink& shell_;
   PanelClickCount boreholeClicks_, layerClicks_;
   GeologyRowClipboard clipboard_;
   bool pasteEnabled_ = false;

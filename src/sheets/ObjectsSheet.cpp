@@ -1,6 +1,7 @@
 #include "sheets/ObjectsSheet.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "compute/CrossingDetection.h"
 #include "compute/CrossingObjects.h"
@@ -51,9 +52,27 @@ void IntoEdit(Cursor& c) {
 double Float(Cursor& c, int f) { return c.Fields(f).AsFloat(); }
 std::string Text(Cursor& c, int f) { return c.Fields(f).AsString(); }
 
+// The route's point at a place (within a millimetre) on the object row's profile; empty when none.
+std::string RoutePointAt(data::Program& p, Cursor& row, std::pair<double, double> at) {
+  p.DP->LocateProfile(static_cast<int32_t>(row.Fields(field::Kolektor).AsInteger()),
+                      static_cast<int32_t>(row.Fields(field::Profil).AsInteger()),
+                      static_cast<int32_t>(row.Fields(field::Trasa).AsInteger()));
+  Cursor& c = p.DP->TrasaSpr;
+  for (c.First(); !c.Eof(); c.Next())
+    if (!c.Fields(field::X).IsNull() &&
+        std::hypot(c.Fields(field::X).AsFloat() - at.first, c.Fields(field::Y).AsFloat() - at.second) < 0.001)
+      return c.Fields(field::Pkt).AsString();
+  return {};
+}
+
 }  // namespace
 
-ObjectsSheet::ObjectsSheet(data::Program& p) : p_(p) {
+ObjectsSheet::ObjectsSheet(data::Program& p) : ObjectsSheet(p, ownShell_) {
+  ownShell_.ShowAutoValues = [this] { return ownAutoValues_; };
+  ownShell_.SetShowAutoValues = [this](bool on) { ownAutoValues_ = on; };
+}
+
+ObjectsSheet::ObjectsSheet(data::Program& p, SheetShellLink& shell) : p_(p), shell_(shell) {
   ui::Controls& ui = p_.Controls;
   if (ui.ItemIndex(ui_.RGZakres) < 0) ui.SetItemIndex(ui_.RGZakres, 0);
   if (ui.ItemIndex(ui_.TabControl1) < 0) ui.SetItemIndex(ui_.TabControl1, 0);
@@ -61,6 +80,29 @@ ObjectsSheet::ObjectsSheet(data::Program& p) : p_(p) {
   ui.SetChecked(ui_.CBObiektyAll, true);
   ui.SetEnabled(ui_.Wklej1, false);
   Links.UpdateCrossings = [] { compute::UpdateCrossings(false); };
+  Links.ObjectBasePoint = [this] { return AnchorPoint(); };
+}
+
+bool ObjectsSheet::ShowAutoValues() const { return shell_.ShowAutoValues ? shell_.ShowAutoValues() : true; }
+
+// Where the row's distance starts: its placement less the distance along its direction; a row not
+// placed yet measures from the route point the data module noted as it went into edit.
+std::optional<std::pair<double, double>> ObjectsSheet::AnchorPoint() {
+  Cursor& o = Objects();
+  if (!o.Fields(field::X).IsNull() && !o.Fields(field::Y).IsNull() && !o.Fields(field::Az).IsNull()) {
+    const double az = o.Fields(field::Az).AsFloat() * std::numbers::pi / 180, odl = o.Fields(field::Odl).AsFloat();
+    return std::pair{o.Fields(field::X).AsFloat() - odl * std::cos(az), o.Fields(field::Y).AsFloat() - odl * std::sin(az)};
+  }
+  const std::string& name = p_.LastObjectAnchor;
+  if (name.empty()) return std::nullopt;
+  // The route cursor follows the helper profile cursor, which other computations move.
+  p_.DP->LocateProfile(static_cast<int32_t>(o.Fields(field::Kolektor).AsInteger()),
+                       static_cast<int32_t>(o.Fields(field::Profil).AsInteger()),
+                       static_cast<int32_t>(o.Fields(field::Trasa).AsInteger()));
+  if (!p_.DP->LocateRoutePointByName(name, false)) return std::nullopt;
+  Cursor& c = p_.DP->TrasaSpr;
+  if (c.Fields(field::X).IsNull() || c.Fields(field::Y).IsNull()) return std::nullopt;
+  return std::pair{c.Fields(field::X).AsFloat(), c.Fields(field::Y).AsFloat()};
 }
 
 Cursor& ObjectsSheet::Objects() { return p_.DM->Obiekty; }
@@ -104,7 +146,7 @@ void ObjectsSheet::Shown(bool routeSheetVisible, bool segmentsSheetVisible) {
 }
 
 void ObjectsSheet::RefreshTimer() {
-  ShowAutoValues = true;
+  if (shell_.SetShowAutoValues) shell_.SetShowAutoValues(true);
   const bool viewDoesIt = data::AskHook(Links.ProfileViewVisible, false);
   if (!p_.Controls.Checked(ctl::FormOpisy.exists) && !viewDoesIt) {
     data::CallHook(Links.UpdateCrossings);
@@ -527,7 +569,17 @@ void ObjectsSheet::CoordinatesTyped(std::string_view text) {
     Cursor& o = Objects();
     IntoEdit(o);
     if (const auto base = data::AskHook(Links.ObjectBasePoint, std::optional<std::pair<double, double>>()))
+    {
+      // A distance is anchored by the row's point name, which a placement between nodes may have
+      // left empty: the route point at the base point names it.
+      if (o.Fields(field::Pkt).AsString().empty()) {
+        const std::string name = RoutePointAt(p_, o, *base);
+        data::BusyScope quiet(p_);
+        o.Fields(field::Pkt).SetString(name);
+        p_.LastObjectAnchor = name;
+      }
       o.Fields(field::Odl).SetFloat(std::hypot(xy->first - base->first, xy->second - base->second));
+    }
   }
   FocusObjectGrid();
   p_.Controls.SetVisible(ui_.EditXY, false);

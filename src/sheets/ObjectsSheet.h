@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "sheets/ObjectsSheetRules.h"
+#include "sheets/SheetBehaviour.h"
 
 namespace data {
 class Program;
@@ -52,7 +53,8 @@ struct ObjectsSheetLinks {
   // Pasted coordinates: the call point of the route sheet's coordinate parsers, which read the
   // markers "X =", "Y =", "Z =" of a pasted text. nullopt: no two numbers.
   std::function<std::optional<std::pair<double, double>>(std::string_view text)> ParsePastedCoordinates;
-  // The point an edited row's distance is measured from, recorded when the row went into edit.
+  // The point an edited row's distance is measured from: by default its placement less its
+  // distance along its direction, or for a row not placed yet the route point it went into edit at.
   std::function<std::optional<std::pair<double, double>>()> ObjectBasePoint;
   // The crossings of the current profile recomputed (the refresh timer's step).
   std::function<void()> UpdateCrossings;
@@ -77,6 +79,9 @@ struct ObjectClipboard {
 
 class ObjectsSheet {
  public:
+  // `shell`: the main window's part, whose automatic-values switch the sheet paints by; without
+  // one the sheet keeps a switch of its own, off until the refresh timer.
+  ObjectsSheet(data::Program& p, SheetShellLink& shell);
   explicit ObjectsSheet(data::Program& p);
 
   ObjectsSheetLinks Links;
@@ -157,7 +162,7 @@ class ObjectsSheet {
   ObjectEnv ReadEnv(std::string_view kind, std::string_view computedType);
 
   int32_t ObjectRowNr = 0;
-  bool ShowAutoValues = false;
+  bool ShowAutoValues() const;
   ObjectClipboard Clipboard;
 
  private:
@@ -166,8 +171,12 @@ class ObjectsSheet {
   void SetDownKeyFlag(bool on);
   void RefreshObjects();
   void ApplyPage(ObjectPage page);
+  std::optional<std::pair<double, double>> AnchorPoint();
 
   data::Program& p_;
+  SheetShellLink ownShell_;
+  bool ownAutoValues_ = false;
+  SheetShellLink& shell_;
   LevelTitles lastTitles_{"Rz. osi", "Rz. dna", "Wymiar", "[m]", "[mm,m]"};
 };
 

@@ -354,7 +354,7 @@ TEST_F(ObjectsSheetTest, RefreshTimerFindsTheRememberedRowForward) {
   sheet->RefreshTimer();
   EXPECT_EQ(Objects().Fields(field::Opis1).AsString(), "o-g2");
   EXPECT_EQ(crossingUpdates, 1);
-  EXPECT_TRUE(sheet->ShowAutoValues);
+  EXPECT_TRUE(sheet->ShowAutoValues());
 
   // Searched forward only: from a row after it the search ends and falls back to the first row.
   At("o-w4");

@@ -46,7 +46,7 @@ void CellPainterDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
   if (look.alignment) opt.displayAlignment = ToAlign(*look.alignment);
   if (look.bold) opt.font.setBold(true);
   if (!look.background && !look.textColour && !look.hatch && !look.textBackground && !look.textMargin &&
-      !look.rightPart) {
+      !look.rightPart && !look.frame) {
     // The painter changed only the text, alignment or weight: the style draws the rest.
     opt.widget ? opt.widget->style()->drawControl(QStyle::CE_ItemViewItem, &opt, p, opt.widget)
                : QStyledItemDelegate::paint(p, opt, index);
@@ -57,7 +57,14 @@ void CellPainterDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
   const QColor fore = look.textColour ? ToColor(*look.textColour) : opt.palette.color(QPalette::Text);
   const QRect r = opt.rect;
   p->fillRect(r, back);
-  if (look.hatch) p->fillRect(r, QBrush(look.hatchColour ? ToColor(*look.hatchColour) : fore, Qt::BDiagPattern));
+  if (look.frame) {
+    p->setPen(ToColor(*look.frame));
+    p->setBrush(Qt::NoBrush);
+    p->drawRect(r.adjusted(0, 0, -1, -1));
+  }
+  if (look.hatch)
+    p->fillRect(r, QBrush(look.hatchColour ? ToColor(*look.hatchColour) : fore,
+                          look.crossHatch ? Qt::DiagCrossPattern : Qt::BDiagPattern));
   // The main text keeps left of a right part.
   const int split = look.rightPart ? r.left() + r.width() / 2 + look.rightPart->fromMiddle : r.right() + 1;
   const QRect area(r.left(), r.top(), split - r.left(), r.height());

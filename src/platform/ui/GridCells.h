@@ -54,7 +54,10 @@ struct CellLook {
   std::optional<tables::Field::Align> alignment;
   bool bold = false;
   bool hatch = false;  // a backward-diagonal hatch under the text
+  bool crossHatch = false;  // with `hatch`: a diagonal cross in place of the single diagonal
   std::optional<Rgb> hatchColour;  // else the text's colour
+  // A 1-pixel frame of this colour round the cell, drawn over the background.
+  std::optional<Rgb> frame;
   // A box of its own colour just behind the text; the cell's background stays around it.
   std::optional<Rgb> textBackground;
   // Pixels between the text and the edge it is aligned to (left or right); else 2.

@@ -106,7 +106,7 @@ QLabel* SmallLabel(const QString& text, QWidget* parent) {
 }  // namespace
 
 GeologySheetWindow::GeologySheetWindow(data::Program& program, SheetShellLink shell, QWidget* parent)
-    : QWidget(parent), p_(program), shell_(std::move(shell)), form_(program) {
+    : QWidget(parent), p_(program), shell_(std::move(shell)), form_(program, shell_) {
   setObjectName("FormGeologiaContent");
   qtgrid::ApplySheetFont(*this);
   // Showing this sheet leaves the deferred recalculation as it is.
@@ -247,7 +247,7 @@ QWidget* GeologySheetWindow::BuildGrid(GeologyGrid grid, QWidget* page) {
     in.field = f;
     in.ownValueEmpty = r.Text(f).empty();
     if (!r.IsNull(field::RTi)) in.rti = r.Float(field::RTi);
-    in.showAutoValues = form_.ShowAutoValues;
+    in.showAutoValues = form_.ShowAutoValues();
     in.selected = s.selected;
     in.focused = s.focused;
     in.sheetActive = isActiveWindow();

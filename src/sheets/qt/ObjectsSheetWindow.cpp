@@ -7,8 +7,8 @@
 #include <QCheckBox>
 #include <QApplication>
 #include <QClipboard>
-#include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -19,13 +19,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QShortcut>
-#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
@@ -37,6 +35,7 @@
 #include "data/RowFields.h"
 #include "data/TypeShortcuts.h"
 #include "data/qt/TypeShortcutFilter.h"
+#include "platform/qt/CellPainterDelegate.h"
 #include "platform/qt/CursorTableModel.h"
 #include "platform/qt/SheetFont.h"
 #include "platform/qt/TwinGridView.h"
@@ -81,74 +80,32 @@ ObjectRowReader ReaderOf(const ui::GridRow& r) {
           [&r](int n) { return r.IsNull(n); }};
 }
 
-// Draws the cells the sheet paints itself (fill, frame, hatch, text on its own background); the
-// other cells and the editing stay the default delegate's.
-class ObjectCellDelegate : public QStyledItemDelegate {
- public:
-  using Rule = std::function<std::optional<ObjectCellLook>(const ui::GridRow& row, int column, bool selected)>;
-  using PickList = std::function<std::string_view(int column)>;
-  ObjectCellDelegate(qtgrid::CursorTableModel& model, Rule rule, PickList pickList, QObject* parent)
-      : QStyledItemDelegate(parent), model_(model), rule_(std::move(rule)), pickList_(std::move(pickList)) {}
+ui::Rgb U(Rgb c) { return ui::RgbOf(c.R, c.G, c.B); }
 
-  // A column with a pick list edits in a combo box that still takes any typed text.
-  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    const std::string_view items = pickList_ ? pickList_(index.column()) : std::string_view();
-    if (items.empty()) return QStyledItemDelegate::createEditor(parent, option, index);
-    auto* box = new QComboBox(parent);
-    box->setEditable(true);
-    box->addItems(S(items).split('\n'));
-    return box;
+// The painting rules' look as the grid layer's delegate draws it; `width` is the column's, `font`
+// the grid's (the text's place is given in pixels from the cell's left edge).
+void ToCellLook(const ObjectCellLook& o, int width, const QFont& font, ui::CellLook& look) {
+  look.background = U(o.SilverFrame ? kSilver : o.Background);
+  if (o.SilverFrame) look.frame = U(kWhite);
+  look.hatch = o.Hatch != HatchStyle::None;
+  look.crossHatch = o.Hatch == HatchStyle::DiagonalCross;
+  look.hatchColour = U(o.HatchColour);
+  look.textColour = U(o.Font);
+  look.textBackground = U(o.TextBackground);
+  look.bold = o.Bold;
+  look.text = o.Text.value_or(std::string());
+  look.alignment = tables::Field::Align::Left;
+  if (o.RightEdge) {
+    look.alignment = tables::Field::Align::Right;
+    look.textMargin = width - *o.RightEdge;
+  } else if (o.Centred50) {
+    QFont f = font;
+    f.setBold(o.Bold);
+    look.textMargin = (50 - QFontMetrics(f).horizontalAdvance(QString::fromStdString(*look.text))) / 2;
+  } else {
+    look.textMargin = o.X;
   }
-  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-    if (auto* box = qobject_cast<QComboBox*>(editor)) {
-      box->setCurrentText(index.data(Qt::EditRole).toString());
-      return;
-    }
-    QStyledItemDelegate::setEditorData(editor, index);
-  }
-
-  void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    const bool selected = (option.state & QStyle::State_Selected) && (option.state & QStyle::State_HasFocus);
-    const ui::GridRow row = model_.RowAt(index.row());
-    const std::optional<ObjectCellLook> look = rule_(row, index.column(), selected);
-    if (!look) {
-      QStyledItemDelegate::paint(p, option, index);
-      return;
-    }
-    const QRect r = option.rect;
-    p->save();
-    p->fillRect(r, Q(look->Background));
-    if (look->SilverFrame) {
-      p->setPen(Qt::white);
-      p->setBrush(Q(kSilver));
-      p->drawRect(r.adjusted(0, 0, -1, -1));
-    }
-    if (look->Hatch != HatchStyle::None)
-      p->fillRect(r, QBrush(Q(look->HatchColour),
-                            look->Hatch == HatchStyle::DiagonalCross ? Qt::DiagCrossPattern : Qt::BDiagPattern));
-    if (look->Text && !look->Text->empty()) {
-      QFont font = option.font;
-      font.setBold(look->Bold);
-      p->setFont(font);
-      const QString text = QString::fromStdString(*look->Text);
-      const int w = QFontMetrics(font).horizontalAdvance(text);
-      const int x = look->RightEdge ? r.left() + *look->RightEdge - w
-                    : look->Centred50 ? r.left() + (50 - w) / 2
-                                      : r.left() + look->X;
-      const QRect box = QRect(x, r.top() + 1, w, r.height() - 2) & r;
-      p->fillRect(box, Q(look->TextBackground));
-      p->setPen(Q(look->Font));
-      p->drawText(box, Qt::AlignLeft | Qt::AlignVCenter, text);
-    }
-    p->restore();
-  }
-
- private:
-  qtgrid::CursorTableModel& model_;
-  Rule rule_;
-  PickList pickList_;
-};
-
+}
 
 // The Qt key as the sheet's key rules take it (0: a key they do not know).
 int SheetKey(const QKeyEvent& e) {
@@ -202,9 +159,8 @@ void Colour(QWidget* w, const PanelColours& c) {
 
 }  // namespace
 
-ObjectsSheetWindow::ObjectsSheetWindow(data::Program& program, SheetShellLink shell, std::function<bool()> showAutoValues,
-                                       QWidget* parent)
-    : QWidget(parent), p_(program), shell_(std::move(shell)), showAutoValues_(std::move(showAutoValues)), sheet_(program) {
+ObjectsSheetWindow::ObjectsSheetWindow(data::Program& program, SheetShellLink shell, QWidget* parent)
+    : QWidget(parent), p_(program), shell_(std::move(shell)), sheet_(program, shell_) {
   setObjectName("FormObiektyContent");
   qtgrid::ApplySheetFont(*this);
   ObjectsSheetLinks& s = sheet_.Links;
@@ -254,7 +210,11 @@ ObjectsSheetWindow::ObjectsSheetWindow(data::Program& program, SheetShellLink sh
   }
   // The widths are the column table's, laid out for the sheets' compact font.
   std::vector<ui::GridColumn> columns;
-  for (const ObjectColumn& c : columns_) columns.push_back(c.Column);
+  for (const ObjectColumn& c : columns_) {
+    columns.push_back(c.Column);
+    // The cell editor offers the column's list.
+    for (const QString& item : S(c.PickList).split('\n', Qt::SkipEmptyParts)) columns.back().pickList.push_back(item.toStdString());
+  }
   auto* model = new ObjectsModel(p_.DM->Obiekty, columns, &p_.Session, this);
   model->Titles = &titles_;
   model_ = model;
@@ -403,26 +363,26 @@ void ObjectsSheetWindow::BuildGrids(QVBoxLayout* v) {
   std::map<std::string, std::vector<int>> shown;
   for (size_t c = 0; c < columns_.size(); ++c) shown[std::string(columns_[c].Grid)].push_back(static_cast<int>(c));
 
-  auto editRule = [this](const ui::GridRow& r, int column, bool selected) -> std::optional<ObjectCellLook> {
+  ui::CellPainter editPainter = [this](const ui::GridRow& r, int column, const ui::CellState& state, ui::CellLook& look) {
     const int n = model_->FieldOf(column);
     const std::string kind = r.Text(field::ID);
-    if (!PaintsObjectCell(n, kind)) return std::nullopt;
+    if (!PaintsObjectCell(n, kind)) return;
     ObjectCellInput in;
     in.Field = n;
     in.Row = ReadObjectRow(ReaderOf(r));
     in.OwnText = OwnCellText(n, kind, r.Text(n), NumberOf(r, n));
-    in.ShowAutoValues = showAutoValues_ ? showAutoValues_() : sheet_.ShowAutoValues;
-    in.Selected = selected;
+    in.ShowAutoValues = sheet_.ShowAutoValues();
+    in.Selected = state.focused;
     in.SheetActive = window()->isActiveWindow();
     in.Choice = sheet_.Choice();
-    return PaintObjectCell(in, sheet_.ReadEnv(kind, in.Row.Typ));
+    const int width = model_->Columns()[static_cast<size_t>(column)].width;
+    ToCellLook(PaintObjectCell(in, sheet_.ReadEnv(kind, in.Row.Typ)), width, EditGrid().font(), look);
   };
   auto setUp = [&](qtgrid::CursorGridView& g, const char* name, bool editable) {
     g.setObjectName(name);
     grids_[name] = &g;
     if (!editable) return;
-    g.setItemDelegate(new ObjectCellDelegate(
-        *model_, editRule, [this](int column) { return columns_[static_cast<size_t>(column)].PickList; }, &g));
+    g.setItemDelegate(new qtgrid::CellPainterDelegate(*model_, editPainter, &g));
     g.KeyHandler = [this](QKeyEvent& e) { return OnGridKey(e); };
     g.CancelInsertOnExit = true;
     connect(g.selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { NoteColumn(); });

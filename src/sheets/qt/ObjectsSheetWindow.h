@@ -45,10 +45,9 @@ class ObjectsSheetWindow : public QWidget {
   Q_OBJECT
 
  public:
-  // `shell`: what the main window does around a sheet (kept by the window for its lifetime);
-  // `showAutoValues`: the main window's switch of the automatic values.
-  ObjectsSheetWindow(data::Program& program, SheetShellLink shell, std::function<bool()> showAutoValues,
-                     QWidget* parent = nullptr);
+  // `shell`: what the main window does around a sheet, its automatic-values switch among it (kept
+  // by the window for its lifetime).
+  ObjectsSheetWindow(data::Program& program, SheetShellLink shell, QWidget* parent = nullptr);
   ~ObjectsSheetWindow() override;
 
   objects::ObjectsSheet& Sheet() { return sheet_; }
@@ -89,7 +88,6 @@ class ObjectsSheetWindow : public QWidget {
   data::Program& p_;
   ui::Controls::ListenerId listener_ = 0;
   SheetShellLink shell_;
-  std::function<bool()> showAutoValues_;
   objects::ObjectsSheet sheet_;
   std::unique_ptr<SheetBehaviour> behaviour_;
   qtgrid::CursorTableModel* model_ = nullptr;

@@ -128,14 +128,22 @@ QWidget* NewSegmentsSheet(data::Program& p, MainWindow& main) {
   return sheet;
 }
 
-// The objects sheet with the main window's part: the automatic-value switch, the sideways cursor
-// and the type pickers' popups (left unset: the profile view's scale and visibility, the route
-// sheet's focus on a kind change and the edited row's base point, which have no source yet).
+// The objects sheet with the main window's part: the sideways cursor, the type pickers' popups and
+// the route or segments sheet focused on a kind change (left unset: the profile view's scale and
+// visibility, which have no view yet).
 QWidget* NewObjectsSheet(data::Program& p, MainWindow& main, sheets::SheetShellLink& link) {
-  TFormMain& f = main.Form();
-  auto* sheet = new sheets::qt::ObjectsSheetWindow(p, link, [&f] { return f.ShowAutoValues; });
+  auto* sheet = new sheets::qt::ObjectsSheetWindow(p, link);
   sheets::objects::ObjectsSheetLinks& s = sheet->Sheet().Links;
   s.ToggleSidewaysCursor = [&p](int group) { sheets::ToggleSidewaysCursor(p, group); };
+  s.FocusRouteOrSegmentsSheet = [] {
+    for (const char* name : {"FormTrasa", "FormOdcinki"})
+      for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->objectName() == name && t->isVisible()) {
+          t->raise();
+          t->activateWindow();
+          return;
+        }
+  };
   s.PopupPicker = [sheet, &main](std::string_view name) {
     for (data::TypeFamily family : {data::TypeFamily::Utility, data::TypeFamily::Node, data::TypeFamily::Element}) {
       if (data::PickerMenuName(family) != name) continue;

@@ -517,4 +517,49 @@ TEST_F(GridTest, TextBoxRightPartAndPickList) {
   EXPECT_TRUE(lineEditor);
 }
 
+// A frame round the background, and a cross hatch in place of the single diagonal.
+TEST_F(GridTest, FrameAndCrossHatch) {
+  model = std::make_unique<CursorTableModel>(cur, std::vector<ui::GridColumn>{Column(0, "", "Klucz", true), Column(1, "", "Liczba")},
+                                             session.get());
+  const ui::Rgb silver = ui::RgbOf(192, 192, 192), white = ui::RgbOf(255, 255, 255), red = ui::RgbOf(255, 0, 0);
+  views = std::make_unique<qtgrid::TwinGridView>(
+      *model, std::vector<int>{0}, std::vector<int>{1}, nullptr,
+      [&](const ui::GridRow& row, int column, const ui::CellState&, ui::CellLook& look) {
+        // Row 0 holds the current cell, framed by the focus.
+        if (column != 1 || row.row < 1 || row.row > 2) return;
+        look.background = silver;
+        look.text = "";
+        look.hatch = true;
+        look.hatchColour = red;
+        look.crossHatch = row.row == 1;
+        if (row.row == 1) look.frame = white;
+      });
+  views->resize(400, 300);
+  views->show();
+  QApplication::processEvents();
+  const QImage shot = views->Editable().viewport()->grab().toImage();
+  struct Count {
+    int edge = 0, edgeWhite = 0, inner = 0, innerRed = 0;
+  };
+  auto count = [&](int row) {
+    const QRect r = views->Editable().visualRect(model->index(row, 1));
+    Count c;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x) {
+        const bool edge = x == r.left() || x == r.right() || y == r.top() || y == r.bottom();
+        const QColor p = shot.pixelColor(x, y);
+        (edge ? c.edge : c.inner) += 1;
+        if (edge) c.edgeWhite += p == QColor(255, 255, 255);
+        else c.innerRed += p == QColor(255, 0, 0);
+      }
+    return c;
+  };
+  const Count framed = count(1), plain = count(2);
+  EXPECT_GT(framed.edgeWhite, framed.edge / 2);
+  EXPECT_LT(plain.edgeWhite, plain.edge / 4);
+  ASSERT_GT(plain.innerRed, 0);
+  // Both diagonals: about twice the single one's pixels.
+  EXPECT_GT(framed.innerRed * 2, plain.innerRed * 3);
+}
+
 }  // namespace

@@ -74,7 +74,7 @@ class GeologySheetFixture : public ::testing::Test {
     w.activateWindow();
     qttest::WaitUntil([&] { return QApplication::activeWindow() == &w; }, 3000);
     // The sheet's deferred refresh turns the automatic values on.
-    ASSERT_TRUE(qttest::WaitUntil([&] { return sheet->Form().ShowAutoValues; }, 3000));
+    ASSERT_TRUE(qttest::WaitUntil([&] { return sheet->Form().ShowAutoValues(); }, 3000));
     QApplication::processEvents();
   }
   void TearDown() override {

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QShortcut>
 #include <QTest>
 
 #include <optional>
@@ -319,6 +320,15 @@ TEST_F(GeologySheetWindowTest, EmptyLevelCellsArePaintedHatchedOverTheTerrainLev
   EXPECT_EQ(Grid(L).Delegate().LookOf(rc2, plain).text, "");
   EXPECT_EQ(Grid(L).Delegate().LookOf(rc1, plain).text, "100.60");
   EXPECT_LT(PixelsOf(L, Cell(L, 12, field::RC2), silver), kStray);
+
+  // The main window's one switch (Ctrl+/ there) hides the automatic text here too.
+  auto* autoKey = Main().findChild<QShortcut*>("Auto1");
+  ASSERT_NE(autoKey, nullptr);
+  emit autoKey->activated();
+  ASSERT_FALSE(Main().Form().ShowAutoValues);
+  EXPECT_NE(Grid(L).Delegate().LookOf(rc1, plain).text, std::optional<std::string>("100.60"));
+  emit autoKey->activated();
+  EXPECT_EQ(Grid(L).Delegate().LookOf(rc1, plain).text, "100.60");
 }
 
 TEST_F(GeologySheetWindowTest, OpensFromItsGroupButtonAndSwitchesWindowsWithCtrlTab) {

@@ -7,8 +7,13 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QLabel>
+#include <QShortcut>
 #include <QMenu>
 #include <QTabBar>
 #include <QTest>
@@ -259,6 +264,79 @@ TEST_F(ObjectsSheetWindowTest, CollisionCrossingAndAutomaticColours) {
   // The level of the colliding utility is red, the typed one of another is not.
   EXPECT_GT(PixelsOf(g, Cell(8, field::RC1), red), 0);
   EXPECT_EQ(PixelsOf(g, Cell(5, field::RC1), red), 0);
+}
+
+// The grid paints by the main window's one switch: Ctrl+/ there hides the automatic value of an
+// empty level, the sheet's next refresh shows it again.
+TEST_F(ObjectsSheetWindowTest, AutomaticValuesFollowTheMainWindowsSwitch) {
+  const QColor black(0, 0, 0);
+  ClickCell(16, field::Mb);
+  qtgrid::CursorGridView& g = Grid();
+  ASSERT_TRUE(Main().Form().ShowAutoValues);
+  ASSERT_GT(PixelsOf(g, Cell(12, field::RC1), black), 0);
+
+  auto* key = Main().findChild<QShortcut*>("Auto1");
+  ASSERT_NE(key, nullptr);
+  emit key->activated();
+  ASSERT_FALSE(Main().Form().ShowAutoValues);
+  EXPECT_EQ(PixelsOf(g, Cell(12, field::RC1), black), 0);
+  EXPECT_GT(PixelsOf(g, Cell(12, field::RC1), QColor(192, 192, 192)), 0);  // the hatch stays
+
+  // Set by another sheet's refresh: shown here too.
+  Main().Form().ShowAutoValues = true;
+  EXPECT_GT(PixelsOf(g, Cell(12, field::RC1), black), 0);
+}
+
+// Alt+X opens the coordinate entry; a readout pasted into it sets Odl as measured from the route
+// point the row hangs on (W1 at 0,0), and the chainage follows. The row, saved, takes the next
+// entry alike.
+TEST_F(ObjectsSheetWindowTest, CoordinateEntryMeasuresFromTheRowsRoutePoint) {
+  struct Entry {
+    const char* clipboard;
+    double mbBefore, odl;
+  };
+  const Entry entries[] = {
+      {"X = 3 Y = 4 Z = 0", 5, 5},
+      {"X = 6 Y = 8 Z = 0", 5, 10},
+      {"X = 9 Y = 12 Z = 0", 10, 15},
+      // Not two numbers: nothing changes.
+      {"X = 9", 15, 15},
+  };
+  auto* editXY = Sheet().findChild<QLineEdit*>("EditXY");
+  ASSERT_NE(editXY, nullptr);
+  for (const Entry& e : entries) {
+    SCOPED_TRACE(e.clipboard);
+    ClickCell(e.mbBefore, field::Odl);
+    ASSERT_EQ(Objects().State(), tables::DataSetState::Browse);
+    Key(Qt::Key_X, Qt::AltModifier);
+    ASSERT_TRUE(editXY->isVisible());
+    ASSERT_TRUE(WaitUntil([&] { return editXY->hasFocus(); }, 2000));
+    QGuiApplication::clipboard()->setText(e.clipboard);
+    QTest::keyClick(editXY, Qt::Key_V, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_FALSE(editXY->isVisible());
+    EXPECT_TRUE(editXY->text().isEmpty());
+    ClickCell(16, field::Mb);  // leaving the row saves it
+    EXPECT_EQ(ValueAt(e.odl, field::Odl), QString::number(e.odl).toStdString());
+  }
+  EXPECT_EQ(ValueAt(5, field::Odl), "<none>");
+}
+
+// With "Synchronizacja z trasą" a kind change hands the focus to the route sheet when it is open.
+TEST_F(ObjectsSheetWindowTest, KindChangeFocusesTheRouteSheet) {
+  shell::qt::GroupWindow& route = Main().CreateGroupWindow(3);
+  Main().GroupButtonClick(3);
+  ASSERT_TRUE(WaitUntil([&] { return route.isVisible(); }, 3000));
+  Sheet().window()->activateWindow();
+  ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == Sheet().window(); }, 3000));
+  auto* sync = Sheet().findChild<QCheckBox*>("CBTrasa");
+  ASSERT_NE(sync, nullptr);
+  sync->setChecked(true);  // its own click hands the focus over already
+  ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &route; }, 3000));
+  Sheet().window()->activateWindow();
+  ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == Sheet().window(); }, 3000));
+  QTest::mouseClick(Sheet().findChild<QPushButton*>("SBArmatura"), Qt::LeftButton);
+  EXPECT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &route; }, 3000));
 }
 
 TEST_F(ObjectsSheetWindowTest, ScreenshotsOfEveryPage) {
