@@ -276,9 +276,10 @@ TEST_F(SegmentsSheetWindowTest, TheWindowsCaptionNamesTheProjectAndCounts) {
   EXPECT_EQ(title.toStdString(), P().Hooks.FormatGroupCaption("ODCINKI"));
   EXPECT_TRUE(title.startsWith("ODCINKI,   Projekt: ")) << title.toStdString();
   EXPECT_TRUE(title.contains(QString::fromUtf8("Liczba odcinków: "))) << title.toStdString();
-  // A page change builds it again, the same way.
+  // A page change builds it again for the rows the page shows.
   sheet->Pages().setCurrentIndex(2);
-  EXPECT_EQ(sheet->window()->windowTitle(), title);
+  EXPECT_EQ(sheet->window()->windowTitle().toStdString(), P().Hooks.FormatGroupCaption("ODCINKI"));
+  EXPECT_NE(sheet->window()->windowTitle(), title) << title.toStdString();
   // The crossings label of "MATERIAŁ" is there, hidden.
   auto& crossings = Find<QLabel>("LabelPrzejscia");
   EXPECT_EQ(crossings.text(), QString::fromUtf8("Przejścia"));
