@@ -613,8 +613,7 @@ TEST_F(SegmentsSheetTest, EditPanelTextsAndConnectionHeader) {
                {1 | 4, "_Ozn2", "_OOzn1", "_OOzn2"},
                {3, "_Opis2", "_OOpis1", "_OOpis2"},
                {3 | 8, "_Opis2", "_OOpis1", "_OOpis2"}};
-  const char* derived[] = {"_ODn", "_Text2", "_Ozn2", "_Opis2", "_OText1", "_OText2",
-                           "_OOzn1", "_OOzn2", "_OOpis1", "_OOpis2"};
+  const char* derived[] = {"_Text2", "_Ozn2", "_Opis2", "_OText1", "_OText2", "_OOzn1", "_OOzn2", "_OOpis1", "_OOpis2"};
   for (const auto& m : modes) {
     {
       datatest::Busy busy(P());
@@ -625,7 +624,9 @@ TEST_F(SegmentsSheetTest, EditPanelTextsAndConnectionHeader) {
     // Each derived field its own text: the edit shows the one of its mode.
     Segments().Edit();
     for (const char* name : derived) Segments().FieldByName(name).SetString(name);
-    EXPECT_EQ(sheet->EditPanelText(69), "_ODn") << m.wersja;
+    Segments().FieldByName("_ODn").SetString("7");
+    EXPECT_EQ(sheet->EditPanelText(69), Segments().FieldByName("_ODn").AsString()) << m.wersja;
+    EXPECT_FALSE(sheet->EditPanelText(69).empty()) << m.wersja;
     EXPECT_EQ(sheet->EditPanelText(38), m.ozn2) << m.wersja;
     EXPECT_EQ(sheet->EditPanelText(72), m.oozn1) << m.wersja;
     EXPECT_EQ(sheet->EditPanelText(73), m.oozn2) << m.wersja;
