@@ -13,6 +13,7 @@
 #include "data/Program.h"
 #include "data/RowFields.h"
 #include "data/TableEventSupport.h"
+#include "sheets/RouteSheetColumns.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Errors.h"
 #include "platform/ui/ShellServices.h"
@@ -46,6 +47,16 @@ struct BusyScope {
   ~BusyScope() { p_.BusyFlag = false; }
   data::Program& p_;
 };
+
+// Both steps, the form's first; either may be empty.
+std::function<void()> Then(std::function<void()> first, std::function<void()> second) {
+  if (!first) return second;
+  if (!second) return first;
+  return [first = std::move(first), second = std::move(second)] {
+    first();
+    second();
+  };
+}
 
 std::string Upper(std::string_view s) {
   std::string u(s);
@@ -111,8 +122,39 @@ std::string SegmentCatalogueLabel(std::string_view opis1, std::string_view rc4, 
   return label;
 }
 
+TSegmentDescriptionFields SegmentDescriptionFields(int32_t projectWersja) {
+  // The route sheet's rule picks the first description of the set; the segment shows the second,
+  // the trench the other end's pair.
+  const int first = RouteDescriptionFields(projectWersja).EditDescription;
+  return {first + 1, data::derived::OtherEnd(first), data::derived::OtherEnd(first) + 1};
+}
+
 TFormOdcinki::TFormOdcinki(data::Program& program) : p_(program) {
   p_.Controls.SetVisible(ctl::FormOdcinki.Panel1, false);  // the catalogue opens on request
+  SetBehaviour({}, {});
+}
+
+void TFormOdcinki::SetBehaviour(SheetShellLink shell, SheetSteps window) {
+  shell_ = std::move(shell);
+  // The caption carries the project, profile and counts, as the main window's titles do.
+  if (!shell_.FormatGroupCaption)
+    shell_.FormatGroupCaption = [this](std::string_view word) {
+      return p_.Hooks.FormatGroupCaption ? p_.Hooks.FormatGroupCaption(word) : std::string(word);
+    };
+  SheetTraits traits;
+  traits.Group = 4;
+  traits.CaptionWord = "ODCINKI";
+  traits.ForcedWidth = SheetSizeOfGroup(4).Width;
+  traits.MinHeight = SheetSizeOfGroup(4).MinHeight;
+  traits.PageTip = kSegmentPageTip;
+  SheetSteps steps = std::move(window);
+  steps.OnShow = Then([this] { ShowOwnSteps(); }, std::move(steps.OnShow));
+  steps.OnClose = Then([this] { CloseOwnSteps(); }, std::move(steps.OnClose));
+  steps.CancelPendingEdit = Then([this] { DeactivateOwnSteps(); }, std::move(steps.CancelPendingEdit));
+  steps.SetHelpSheet = Then([this] { data::CallHook(Services.SetHelpSheet, SegmentPageLayout(Page()).HelpSheet); },
+                            std::move(steps.SetHelpSheet));
+  steps.Focus = Then([this] { FocusSegmentGrid(); }, std::move(steps.Focus));
+  behaviour_ = std::make_unique<SheetBehaviour>(std::move(traits), shell_, std::move(steps));
 }
 
 TSegmentPage TFormOdcinki::Page() {
@@ -159,15 +201,8 @@ TSegmentPaintSettings TFormOdcinki::ReadPaintSettings() {
 }
 
 void TFormOdcinki::PageControl1Change() {
-  const TSegmentPage page = Page();
-  data::CallHook(Services.SetHelpSheet, SegmentPageLayout(page).HelpSheet);
   ApplySegmentPageFilter();
-  FocusSegmentGrid();
-  ui::Shell().HideHintStrip();
-  if (++PageChangeCount > 50) {
-    PageChangeCount = 0;
-    ui::Shell().ShowHintStrip(ui::kHintAdvice, kSegmentPageTip);
-  }
+  behaviour_->PageChanged();
 }
 
 void TFormOdcinki::ApplySegmentPageFilter() {
@@ -234,7 +269,7 @@ void TFormOdcinki::RefreshSegmentEditPanel() {
 void TFormOdcinki::EditPanelClick(int n) {
   if (n == ODn || n == Ozn2) {
     const TSegmentPage page = n == ODn ? TSegmentPage::Spadek : TSegmentPage::Material;
-    PageChangeCount = 0;
+    behaviour_->ResetPageChanges();
     SetPage(page);
     PageControl1Change();
     data::CallHook(Services.FocusGrid, page);
@@ -258,14 +293,12 @@ void TFormOdcinki::EdycjaShortcut() {
 
 void TFormOdcinki::ShowOwnSteps() {
   data::CallHook(Services.SetDeferRecalc, false);
-  PageChangeCount = 0;
   ApplySegmentPageFilter();
   FocusSegmentGrid();
   p_.Controls.SetEnabled(ctl::FormObiekty.CBTrasa, true);
 }
 
 void TFormOdcinki::CloseOwnSteps() {
-  PageChangeCount = 0;
   if (!p_.Controls.Checked(ctl::FormTrasa.Showing)) {
     p_.Controls.SetChecked(ctl::FormObiekty.CBTrasa, false);
     p_.Controls.SetEnabled(ctl::FormObiekty.CBTrasa, false);
@@ -544,8 +577,12 @@ void TFormOdcinki::StoreSegmentOptionFloat(int group) {
 std::string TFormOdcinki::EditPanelText(int n) {
   Cursor& w = p_.DM->Wykopy;
   if (!w.Active()) return {};
-  const char* name = n == ODn ? "_ODn" : n == Ozn2 ? "_Opis2" : n == OOzn1 ? "_OOpis1" : n == OOzn2 ? "_OOpis2" : "";
-  return *name ? w.FieldByName(name).AsString() : std::string();
+  Cursor& project = p_.DM->Projekty;
+  const int32_t wersja = project.Active() && !project.IsEmpty() ? project.Fields(field::Wersja).AsInteger() : 0;
+  const TSegmentDescriptionFields d = SegmentDescriptionFields(wersja);
+  if (n == ODn) return w.FieldByName("_ODn").AsString();
+  const int shown = n == Ozn2 ? d.Ozn2 : n == OOzn1 ? d.OOzn1 : n == OOzn2 ? d.OOzn2 : -1;
+  return shown < 0 ? std::string() : w.Fields(shown).AsString();
 }
 
 std::string TFormOdcinki::ConnectionHeader(int panel) {

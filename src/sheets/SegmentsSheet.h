@@ -7,12 +7,14 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "sheets/SegmentsSheetLayout.h"
 #include "sheets/SegmentsSheetPaint.h"
+#include "sheets/SheetBehaviour.h"
 
 namespace tables {
 class Cursor;
@@ -72,6 +74,14 @@ struct TSegmentOptionView {
 TSegmentOptionView SegmentOptionView(int32_t word21, int32_t word15, double float21, double float22,
                                      int32_t networkKind);
 
+// The derived description fields the yellow edits show by the project's dictionary mode (Wersja):
+// the segment's description and the trench's two.
+struct TSegmentDescriptionFields {
+  int Ozn2, OOzn1, OOzn2;
+  bool operator==(const TSegmentDescriptionFields&) const = default;
+};
+TSegmentDescriptionFields SegmentDescriptionFields(int32_t projectWersja);
+
 // What the sheet needs of the main window and the shell.
 struct TSegmentsSheetServices {
   std::function<bool()> ShowAutoValues;           // empty: on
@@ -94,9 +104,13 @@ class TFormOdcinki {
 
   TSegmentsSheetServices Services;
   double SegmentChainage = 0;
-  int PageChangeCount = 0;
   std::vector<TRecordDn> DnCatalogue;
   TSegmentEditPanel EditPanel;
+
+  // The behaviour every sheet shares, with the form's own steps run before the window's; its one
+  // page-change counter serves the tabs and the yellow edits alike.
+  SheetBehaviour& Behaviour() { return *behaviour_; }
+  void SetBehaviour(SheetShellLink shell, SheetSteps window);
 
   TSegmentPage Page();
   // The page shown; SetPage does not count as a page change by the user.
@@ -148,7 +162,7 @@ class TFormOdcinki {
   void StoreSegmentOptionFloat(int group);
 
   // The yellow edits' text for the field they show (ODn, Ozn2, OOzn1, OOzn2): the current row's
-  // derived size or description.
+  // derived size, or its description in the project's dictionary mode.
   std::string EditPanelText(int field);
   // The connection header of a page (1: "SPADEK", 2: "MATERIAŁ"): how the profile meets its parent.
   std::string ConnectionHeader(int panel);
@@ -163,9 +177,11 @@ class TFormOdcinki {
   void WriteField(tables::Cursor& c, int field, const std::string& text);
   bool CopyUpRefused(tables::Cursor& w, int field);
   data::Program& p_;
+  SheetShellLink shell_;
+  std::unique_ptr<SheetBehaviour> behaviour_;
 };
 
 // The page-change tip shown on the 51st change.
-inline constexpr const char* kSegmentPageTip = "Przechodzenie do sąsiednich kart umożliwiają klawisze: <Ctrl + strzałka>";
+inline constexpr const char* kSegmentPageTip = kPageKeysTip;
 
 }  // namespace sheets

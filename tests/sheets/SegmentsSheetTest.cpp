@@ -199,15 +199,15 @@ TEST_F(SegmentsSheetTest, TheFiftyFirstPageChangeShowsTheTip) {
     sheet->PageControl1Change();
   }
   EXPECT_TRUE(Hints().empty());
-  EXPECT_EQ(sheet->PageChangeCount, 50);
+  EXPECT_EQ(sheet->Behaviour().PageChanges(), 50);
   sheet->PageControl1Change();
   EXPECT_EQ(Hints(), std::vector<std::string>{"2:" + std::string(kSegmentPageTip)});
-  EXPECT_EQ(sheet->PageChangeCount, 0);
+  EXPECT_EQ(sheet->Behaviour().PageChanges(), 0);
   // A click on a yellow edit starts the count again.
   for (int i = 0; i < 30; ++i) sheet->PageControl1Change();
   RecordFocus();
   sheet->EditPanelClick(38);
-  EXPECT_EQ(sheet->PageChangeCount, 1);
+  EXPECT_EQ(sheet->Behaviour().PageChanges(), 1);
   EXPECT_EQ(sheet->Page(), TSegmentPage::Material);
   EXPECT_EQ(calls.back(), "focus(Wykopy,38)");
 }
@@ -235,10 +235,11 @@ TEST_F(SegmentsSheetTest, SmallKeysOfTheSheet) {
 TEST_F(SegmentsSheetTest, ShowCloseAndDeactivationSteps) {
   ui::Controls& ui = P().Controls;
   ui.SetEnabled(ctl::FormObiekty.CBTrasa, false);
-  sheet->PageChangeCount = 7;
-  sheet->ShowOwnSteps();
+  for (int i = 0; i < 7; ++i) sheet->PageControl1Change();
+  calls.clear();
+  sheet->Behaviour().Show();
   EXPECT_TRUE(ui.Enabled(ctl::FormObiekty.CBTrasa));
-  EXPECT_EQ(sheet->PageChangeCount, 0);
+  EXPECT_EQ(sheet->Behaviour().PageChanges(), 0);
   EXPECT_EQ(calls.front(), "defer off");
 
   // Closing keeps the objects sheet's synchronisation while the route sheet is open.
@@ -599,19 +600,39 @@ TEST_F(SegmentsSheetTest, OptionControlsShowAndStoreTheProjectsOptions) {
   EXPECT_EQ(ui.ItemIndex(ctl::FormOdcinki.RG15), 1);
 }
 
-// The yellow edits show the row's derived texts; the connection header names the parent profile
+// The yellow edits show the row's derived texts of the project's dictionary mode (basic, meaning,
+// translated; the bilingual bits change nothing); the connection header names the parent profile
 // as far as the profile summary shows its numbers.
 TEST_F(SegmentsSheetTest, EditPanelTextsAndConnectionHeader) {
   At("S3", 69);
-  const std::pair<int, const char*> shown[] = {{69, "_ODn"}, {38, "_Opis2"}, {72, "_OOpis1"}, {73, "_OOpis2"}};
-  for (const auto& [n, derived] : shown) {
+  const struct {
+    int wersja;
+    const char *ozn2, *oozn1, *oozn2;
+  } modes[] = {{0, "_Text2", "_OText1", "_OText2"},
+               {1, "_Ozn2", "_OOzn1", "_OOzn2"},
+               {1 | 4, "_Ozn2", "_OOzn1", "_OOzn2"},
+               {3, "_Opis2", "_OOpis1", "_OOpis2"},
+               {3 | 8, "_Opis2", "_OOpis1", "_OOpis2"}};
+  const char* derived[] = {"_Text2", "_Ozn2", "_Opis2", "_OText1", "_OText2", "_OOzn1", "_OOzn2", "_OOpis1", "_OOpis2"};
+  for (const auto& m : modes) {
+    {
+      datatest::Busy busy(P());
+      P().DM->Projekty.Edit();
+      P().DM->Projekty.Fields(field::Wersja).SetInteger(m.wersja);
+      P().DM->Projekty.Post();
+    }
+    // Each derived field its own text: the edit shows the one of its mode.
     Segments().Edit();
-    Segments().FieldByName(derived).SetString("7");
-    EXPECT_EQ(sheet->EditPanelText(n), Segments().FieldByName(derived).AsString()) << n;
-    EXPECT_FALSE(sheet->EditPanelText(n).empty()) << n;
+    for (const char* name : derived) Segments().FieldByName(name).SetString(name);
+    Segments().FieldByName("_ODn").SetString("7");
+    EXPECT_EQ(sheet->EditPanelText(69), Segments().FieldByName("_ODn").AsString()) << m.wersja;
+    EXPECT_FALSE(sheet->EditPanelText(69).empty()) << m.wersja;
+    EXPECT_EQ(sheet->EditPanelText(38), m.ozn2) << m.wersja;
+    EXPECT_EQ(sheet->EditPanelText(72), m.oozn1) << m.wersja;
+    EXPECT_EQ(sheet->EditPanelText(73), m.oozn2) << m.wersja;
+    EXPECT_EQ(sheet->EditPanelText(63), "") << m.wersja;  // a column without a yellow edit
     Segments().Cancel();
   }
-  EXPECT_EQ(sheet->EditPanelText(63), "");  // a column without a yellow edit
   ui::Controls& ui = P().Controls;
   ui.SetText(ctl::FormOdcinki.LabelProfil1, "Kolektor nr: ");
   ui.SetText(ctl::FormOdcinki.LabelProfil2, "Kolektor nr: ");

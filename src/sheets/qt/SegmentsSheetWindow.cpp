@@ -36,8 +36,6 @@ namespace sheets::qt {
 
 namespace {
 
-constexpr int kSheetWidth = 800;
-
 ui::Rgb ToRgb(TRgb c) { return ui::RgbOf(c.R, c.G, c.B); }
 
 tables::Field::Align ToAlign(TTextPlace p) {
@@ -128,7 +126,7 @@ TFixedGrid FixedGridOf(std::string_view name) {
 }  // namespace
 
 SegmentsSheetWindow::SegmentsSheetWindow(data::Program& program, SheetShellLink shell, QWidget* parent)
-    : QWidget(parent), p_(program), shell_(std::move(shell)), form_(program) {
+    : QWidget(parent), p_(program), form_(program) {
   setObjectName("FormOdcinkiContent");
   qtgrid::ApplySheetFont(*this);
   TSegmentsSheetServices& s = form_.Services;
@@ -266,42 +264,39 @@ SegmentsSheetWindow::SegmentsSheetWindow(data::Program& program, SheetShellLink 
   connect(edycja, &QShortcut::activated, this, [this] { model_->RunUserCommand([&] { form_.EdycjaShortcut(); }); });
   connect(model_, &qtgrid::CursorTableModel::currentRowChanged, this, [this] { ShowEditPanel(); });
 
-  SheetTraits traits;
-  traits.Group = 4;
-  traits.CaptionWord = "ODCINKI";
-  traits.ForcedWidth = kSheetWidth;
+  // The form's own steps (help sheet, focus, filter, catalogue) run before these.
   SheetSteps steps;
-  steps.OnShow = [this] {
-    p_.Controls.SetChecked(ctl::FormOdcinki.Showing, true);
-    form_.ShowOwnSteps();
-  };
+  steps.OnShow = [this] { p_.Controls.SetChecked(ctl::FormOdcinki.Showing, true); };
   steps.OnRefresh = [this] { RepaintGrids(); };
-  steps.Focus = [this] { form_.FocusSegmentGrid(); };
-  steps.SetHelpSheet = [this] { helpSheet_ = SegmentPageLayout(form_.Page()).HelpSheet; };
-  steps.CancelPendingEdit = [this] { form_.DeactivateOwnSteps(); };
   steps.CancelPendingInsert = [this] { model_->CancelPendingInsert(); };
-  steps.OnClose = [this] {
-    p_.Controls.SetChecked(ctl::FormOdcinki.Showing, false);
-    form_.CloseOwnSteps();
-  };
+  steps.OnClose = [this] { p_.Controls.SetChecked(ctl::FormOdcinki.Showing, false); };
   steps.StartRefreshTimer = [this] {
-    QTimer::singleShot(10, this, [this] { behaviour_->RefreshTimer(); });
+    QTimer::singleShot(10, this, [this] { Behaviour().RefreshTimer(); });
   };
   steps.TakeFocus = [this] { setFocus(Qt::OtherFocusReason); };
   steps.SetCaption = [this](const std::string& caption) {
     if (window() != this) window()->setWindowTitle(QString::fromStdString(caption));
   };
-  behaviour_ = std::make_unique<SheetBehaviour>(std::move(traits), shell_, std::move(steps));
+  form_.SetBehaviour(std::move(shell), std::move(steps));
   connect(sbTop_, &QPushButton::clicked, this, [this] {
-    behaviour_->ToggleCollapse();
-    sbTop_->setText(QString::fromStdString(behaviour_->CollapseButtonCaption()));
+    Behaviour().ToggleCollapse();
+    sbTop_->setText(QString::fromStdString(Behaviour().CollapseButtonCaption()));
   });
   connect(pages_, &QTabWidget::currentChanged, this, &SegmentsSheetWindow::OnPageChanged);
   form_.ShowSegmentOptions();
   BindRegistry();
+  // The project's dictionary mode may change through any cursor over the projects, or another
+  // project becomes current: the yellow edits show that mode's descriptions.
+  tables::Cursor& project = p_.DM->Projekty;
+  projectListener_ = project.AddListener([this](tables::Cursor&, tables::CursorEvent e) {
+    if (e != tables::CursorEvent::StateChanged) ShowEditPanel();
+  });
+  projectRowListener_ = project.AddRowListener([this](tables::Cursor&, const tables::Cursor::RowNotice&) { ShowEditPanel(); });
 }
 
 SegmentsSheetWindow::~SegmentsSheetWindow() {
+  p_.DM->Projekty.RemoveListener(projectListener_);
+  p_.DM->Projekty.RemoveRowListener(projectRowListener_);
   p_.Controls.RemoveListener(listener_);
   p_.Hooks.RefreshSegmentEditPanel = nullptr;
   p_.Hooks.ShowSegmentOptions = nullptr;
@@ -448,6 +443,9 @@ void SegmentsSheetWindow::BuildOptionControls() {
   panel2_ = new QLabel(material);
   panel2_->setObjectName("Panel2");
   m->addWidget(panel2_);
+  auto* crossings = new QLabel(QString::fromUtf8("Przejścia"), material);
+  crossings->setObjectName("LabelPrzejscia");
+  crossings->hide();
   static_cast<QVBoxLayout*>(material->layout())->insertLayout(0, m);
 
   // "WYKOPY": the trench description on the drawing and how the trench is measured.
@@ -639,10 +637,7 @@ void SegmentsSheetWindow::RepaintGrids() {
 void SegmentsSheetWindow::OnPageChanged(int index) {
   if (syncing_) return;
   p_.Controls.SetItemIndex(ctl::FormOdcinki.PageControl1, index);
-  model_->RunUserCommand([&] {
-    form_.ApplySegmentPageFilter();
-    behaviour_->PageChanged();
-  });
+  model_->RunUserCommand([&] { form_.PageControl1Change(); });
   RepaintGrids();
 }
 
@@ -669,27 +664,31 @@ void SegmentsSheetWindow::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   if (shown_) return;
   shown_ = true;
-  model_->RunUserCommand([&] { behaviour_->Show(); });
+  model_->RunUserCommand([&] { Behaviour().Show(); });
 }
 
 void SegmentsSheetWindow::hideEvent(QHideEvent* e) {
   QWidget::hideEvent(e);
   if (e->spontaneous() || !shown_) return;
   shown_ = false;
-  model_->RunUserCommand([&] { behaviour_->Close(); });
+  model_->RunUserCommand([&] { Behaviour().Close(); });
 }
 
-void SegmentsSheetWindow::changeEvent(QEvent* e) {
-  QWidget::changeEvent(e);
-  if (e->type() != QEvent::ActivationChange || !shown_) return;
-  if (window()->isActiveWindow()) {
+bool SegmentsSheetWindow::event(QEvent* e) {
+  // The window's activation reaches its children as these two events (no change event comes to a
+  // widget inside a window).
+  const bool activate = e->type() == QEvent::WindowActivate, deactivate = e->type() == QEvent::WindowDeactivate;
+  const bool handled = QWidget::event(e);
+  if ((!activate && !deactivate) || !shown_) return handled;
+  if (activate) {
     p_.Controls.SetText(ctl::Screen.ActiveForm, ctl::FormOdcinki.Name);
-    model_->RunUserCommand([&] { behaviour_->Activate(); });
+    model_->RunUserCommand([&] { Behaviour().Activate(); });
   } else {
     if (p_.Controls.Text(ctl::Screen.ActiveForm) == ctl::FormOdcinki.Name) p_.Controls.SetText(ctl::Screen.ActiveForm, "");
-    model_->RunUserCommand([&] { behaviour_->Deactivate(); });
+    model_->RunUserCommand([&] { Behaviour().Deactivate(); });
   }
   RepaintGrids();
+  return handled;
 }
 
 void SegmentsSheetWindow::resizeEvent(QResizeEvent* e) {
@@ -701,7 +700,7 @@ void SegmentsSheetWindow::resizeEvent(QResizeEvent* e) {
   if (rightGrid_) rightGrid_->setMaximumHeight(std::max(40, h.Spadek));
   panel1_->setMaximumHeight(std::max(40, h.Catalogue));
   const QRect g = window()->geometry();
-  behaviour_->SetGeometry({g.left(), g.top(), g.width(), g.height()});
+  Behaviour().SetGeometry({g.left(), g.top(), g.width(), g.height()});
 }
 
 }  // namespace sheets::qt

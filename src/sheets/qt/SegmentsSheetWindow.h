@@ -14,7 +14,6 @@
 #include "platform/ui/Controls.h"
 #include "sheets/SegmentsSheet.h"
 #include "sheets/SheetBehaviour.h"
-#include "platform/ui/Controls.h"
 
 class QTabWidget;
 class QListWidget;
@@ -42,12 +41,12 @@ class SegmentsSheetWindow : public QWidget {
   Q_OBJECT
 
  public:
-  // `shell`: what the main window does around a sheet (kept by the window for its lifetime).
+  // `shell`: what the main window does around a sheet (kept by the sheet for its lifetime).
   SegmentsSheetWindow(data::Program& program, SheetShellLink shell, QWidget* parent = nullptr);
   ~SegmentsSheetWindow() override;
 
   TFormOdcinki& Form() { return form_; }
-  SheetBehaviour& Behaviour() { return *behaviour_; }
+  SheetBehaviour& Behaviour() { return form_.Behaviour(); }
   qtgrid::CursorTableModel& Model() { return *model_; }
   // The page's editable grid, and its fixed grids (index in the page's layout, fixed ones first).
   qtgrid::CursorGridView& EditGrid(TSegmentPage page) const;
@@ -59,7 +58,7 @@ class SegmentsSheetWindow : public QWidget {
  protected:
   void showEvent(QShowEvent* e) override;
   void hideEvent(QHideEvent* e) override;
-  void changeEvent(QEvent* e) override;
+  bool event(QEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
@@ -84,9 +83,7 @@ class SegmentsSheetWindow : public QWidget {
   const TSegmentPaintSettings& Settings();
 
   data::Program& p_;
-  SheetShellLink shell_;
   TFormOdcinki form_;
-  std::unique_ptr<SheetBehaviour> behaviour_;
   qtgrid::CursorTableModel* model_ = nullptr;
   QTabWidget* pages_ = nullptr;
   std::array<std::vector<qtgrid::CursorGridView*>, 3> grids_;
@@ -111,6 +108,7 @@ class SegmentsSheetWindow : public QWidget {
   int helpSheet_ = 0;
   int syncing_ = 0;
   ui::Controls::ListenerId listener_ = 0;
+  int projectListener_ = 0, projectRowListener_ = 0;
   bool shown_ = false;
   // The paint pass's settings: read at the first cell of a pass, dropped when the event loop
   // comes back (a queued reset), so every pass sees the state of its time.

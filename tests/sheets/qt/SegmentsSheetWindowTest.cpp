@@ -1,6 +1,7 @@
 // The segments sheet's window inside the started program: its keys through the real grids, the
 // copy run's one recalculation, the automatic-value switch, an edit through the cell editor, the
-// page-change tip, and the colours the painting rules give the cells.
+// page-change tip, the window's caption and activation, the yellow edits' descriptions, and the
+// colours the painting rules give the cells.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -11,6 +12,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
@@ -253,6 +255,112 @@ TEST_F(SegmentsSheetWindowTest, ThePageTipComesWithTheFiftyFirstChange) {
   pages.setCurrentIndex(0);
   EXPECT_EQ(tips(), 1);
   EXPECT_EQ(P().Controls.ItemIndex(ctl::FormOdcinki.PageControl1), 0);
+
+  // Tabs and a yellow edit's click share one count: the click starts it again at one.
+  auto change = [&](int n) {
+    for (int i = 0; i < n; ++i) pages.setCurrentIndex((pages.currentIndex() + 1) % 3);
+  };
+  change(30);
+  Click(Find<QLineEdit>("DBEditOzn2"));
+  EXPECT_EQ(pages.currentIndex(), 1);
+  EXPECT_EQ(sheet->Behaviour().PageChanges(), 1);
+  change(49);
+  EXPECT_EQ(tips(), 1);
+  change(1);
+  EXPECT_EQ(tips(), 2);
+}
+
+// Opened from its group button, the sheet's window is titled like the other group windows: the
+// project, the profile and the count of segments.
+TEST_F(SegmentsSheetWindowTest, TheWindowsCaptionNamesTheProjectAndCounts) {
+  const QString title = sheet->window()->windowTitle();
+  EXPECT_EQ(title.toStdString(), P().Hooks.FormatGroupCaption("ODCINKI"));
+  EXPECT_TRUE(title.startsWith("ODCINKI,   Projekt: ")) << title.toStdString();
+  EXPECT_TRUE(title.contains(QString::fromUtf8("Liczba odcinków: "))) << title.toStdString();
+  // A page change builds it again for the rows the page shows.
+  sheet->Pages().setCurrentIndex(2);
+  EXPECT_EQ(sheet->window()->windowTitle().toStdString(), P().Hooks.FormatGroupCaption("ODCINKI"));
+  EXPECT_NE(sheet->window()->windowTitle(), title) << title.toStdString();
+  // The crossings label of "MATERIAŁ" is there, hidden.
+  auto& crossings = Find<QLabel>("LabelPrzejscia");
+  EXPECT_EQ(crossings.text(), QString::fromUtf8("Przejścia"));
+  EXPECT_TRUE(crossings.isHidden());
+}
+
+// Activating the sheet's window for real runs its activation steps; leaving it for another window
+// drops an unfinished entry and closes the catalogue.
+TEST_F(SegmentsSheetWindowTest, WindowActivationRunsTheSheetsSteps) {
+  QWidget* w = sheet->window();
+  ASSERT_EQ(QApplication::activeWindow(), w);
+  EXPECT_EQ(P().Controls.Text(ctl::Screen.ActiveForm), "FormOdcinki");
+  ClickCell("S3", segcol::ORC2);
+  P().Controls.SetVisible(ctl::FormOdcinki.Panel1, true);
+  {
+    const bool was = std::exchange(P().BusyFlag, true);
+    Segments().Edit();
+    Segments().Fields(segcol::ODn).SetString("0.9");
+    P().BusyFlag = was;
+  }
+  QApplication::setActiveWindow(&Main());
+  ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &Main(); }, 3000));
+  EXPECT_EQ(Segments().State(), tables::DataSetState::Browse);
+  EXPECT_EQ(RouteText("S3", segcol::ODn), "0.2");
+  EXPECT_FALSE(P().Controls.Visible(ctl::FormOdcinki.Panel1));
+  EXPECT_NE(P().Controls.Text(ctl::Screen.ActiveForm), "FormOdcinki");
+
+  // Back in the sheet: the page's grid has the focus and the main window knows the group.
+  Main().Form().ActiveGroup = 0;
+  QApplication::setActiveWindow(w);
+  ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == w; }, 3000));
+  EXPECT_EQ(P().Controls.Text(ctl::Screen.ActiveForm), "FormOdcinki");
+  EXPECT_EQ(Main().Form().ActiveGroup, 4);
+  EXPECT_TRUE(WaitUntil([&] { return Grid().hasFocus(); }, 3000));
+}
+
+// The yellow edits show the descriptions of the project's dictionary mode, and follow a change of
+// the mode at once.
+TEST_F(SegmentsSheetWindowTest, YellowEditsShowTheDescriptionsOfTheProjectsMode) {
+  namespace derived = data::derived;
+  tables::Cursor& project = P().DM->Projekty;
+  ASSERT_EQ(project.Fields(field::Projekt).AsInteger(), kProject);
+  ClickCell("S3", segcol::ORC2);
+  {
+    const bool was = std::exchange(P().BusyFlag, true);
+    Segments().Edit();
+    for (int n = derived::Text1; n <= derived::Opis2; ++n) {
+      Segments().Fields(n).SetString("d" + std::to_string(n));
+      Segments().Fields(derived::OtherEnd(n)).SetString("o" + std::to_string(n));
+    }
+    Segments().Post();
+    P().BusyFlag = was;
+  }
+  const struct {
+    int wersja, ozn2, trench1;
+  } modes[] = {{0, derived::Text2, derived::OtherEnd(derived::Text1)},
+               {1, derived::Ozn2, derived::OtherEnd(derived::Ozn1)},
+               {3, derived::Opis2, derived::OtherEnd(derived::Opis1)},
+               {0, derived::Text2, derived::OtherEnd(derived::Text1)}};
+  for (const auto& m : modes) {
+    {
+      const bool was = std::exchange(P().BusyFlag, true);
+      project.Edit();
+      project.Fields(field::Wersja).SetInteger(m.wersja);
+      project.Post();
+      P().BusyFlag = was;
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(Current(), "S3");
+    const std::string ozn2 = Segments().Fields(m.ozn2).AsString();
+    const std::string trench1 = Segments().Fields(m.trench1).AsString();
+    const std::string trench2 = Segments().Fields(m.trench1 + 1).AsString();
+    ASSERT_FALSE(ozn2.empty());
+    EXPECT_EQ(Find<QLineEdit>("DBEditOzn2").text().toStdString(), ozn2) << m.wersja;
+    EXPECT_EQ(Find<QLineEdit>("DBEditOOzn1").text().toStdString(), trench1) << m.wersja;
+    EXPECT_EQ(Find<QLineEdit>("DBEditOOzn2").text().toStdString(), trench2) << m.wersja;
+  }
+  // Each mode showed a text of its own.
+  EXPECT_NE(Segments().Fields(derived::Text2).AsString(), Segments().Fields(derived::Ozn2).AsString());
+  EXPECT_NE(Segments().Fields(derived::Ozn2).AsString(), Segments().Fields(derived::Opis2).AsString());
 }
 
 TEST_F(SegmentsSheetWindowTest, TheEndLevelOutsideTheDepthCorridorIsRed) {
@@ -408,19 +516,21 @@ TEST_F(SegmentsSheetWindowTest, YellowEditsShowTheRowAndOpenTheirColumn) {
   auto& dn = Find<QLineEdit>("DBEditODn");
   auto& ozn2 = Find<QLineEdit>("DBEditOzn2");
   EXPECT_EQ(dn.text().toStdString(), Segments().FieldByName("_ODn").AsString());
-  EXPECT_EQ(ozn2.text().toStdString(), Segments().FieldByName("_Opis2").AsString());
+  // The project has no dictionary: the basic description.
+  EXPECT_EQ(ozn2.text().toStdString(), Segments().Fields(data::derived::Text2).AsString());
   auto fill = [](QLineEdit& e) { return e.grab().toImage().pixelColor(e.width() - 5, e.height() / 2); };
   EXPECT_EQ(fill(dn), QColor(128, 0, 0));  // maroon: the size comes from the row
   EXPECT_EQ(fill(ozn2), QColor(255, 255, 0));
   ClickCell("S4", segcol::ORC2);
   EXPECT_EQ(fill(dn), QColor(255, 255, 0));
 
-  sheet->Form().PageChangeCount = 7;
+  for (int i = 0; i < 7; ++i) sheet->Pages().setCurrentIndex((sheet->Pages().currentIndex() + 1) % 3);
+  EXPECT_EQ(sheet->Behaviour().PageChanges(), 7);
   Click(ozn2);
   EXPECT_EQ(sheet->Pages().currentIndex(), 1);
   EXPECT_EQ(sheet->Model().FieldOf(Grid().currentIndex().column()), segcol::Ozn2);
   EXPECT_EQ(P().Controls.ItemIndex(ctl::FormOdcinki.DBGrid2), segcol::Ozn2);
-  EXPECT_EQ(sheet->Form().PageChangeCount, 1);  // counted afresh from the click
+  EXPECT_EQ(sheet->Behaviour().PageChanges(), 1);  // counted afresh from the click
   Click(dn);
   EXPECT_EQ(sheet->Pages().currentIndex(), 0);
   EXPECT_EQ(sheet->Model().FieldOf(Grid().currentIndex().column()), segcol::ODn);
