@@ -203,6 +203,15 @@ DescriptionsWindow::DescriptionsWindow(data::Program& program, DescriptionsWindo
   listener_ = p_.DM->Opisy.AddListener([self](tables::Cursor&, tables::CursorEvent) {
     if (self) self->ShowCurrentRow();
   });
+  // The project's dictionary mode may change through any cursor over the projects: the text
+  // column follows.
+  tables::Cursor& project = p_.DM->Projekty;
+  projectListener_ = project.AddListener([this](tables::Cursor&, tables::CursorEvent e) {
+    if (e != tables::CursorEvent::StateChanged && built_) BindDescriptionFields();
+  });
+  projectRowListener_ = project.AddRowListener([this](tables::Cursor&, const tables::Cursor::RowNotice&) {
+    if (built_) BindDescriptionFields();
+  });
   ui::Controls& ui = p_.Controls;
   controlsListener_ = ui.AddListener([this](std::string_view window, std::string_view control) {
     if (window == ctl::FormOpisy.Name) SyncFromRegistry(control);
@@ -216,6 +225,8 @@ DescriptionsWindow::DescriptionsWindow(data::Program& program, DescriptionsWindo
 
 DescriptionsWindow::~DescriptionsWindow() {
   p_.DM->Opisy.RemoveListener(listener_);
+  p_.DM->Projekty.RemoveListener(projectListener_);
+  p_.DM->Projekty.RemoveRowListener(projectRowListener_);
   p_.Controls.RemoveListener(controlsListener_);
   p_.Controls.SetChecked(ctl::FormOpisy.exists, false);
 }

@@ -78,7 +78,7 @@ class DescriptionsWindow : public QWidget {
   QButtonGroup* filter_ = nullptr;
   QTimer* timer_ = nullptr;
   std::vector<std::pair<QLabel*, const char*>> texts_;  // the row's values and their fields
-  int listener_ = 0;
+  int listener_ = 0, projectListener_ = 0, projectRowListener_ = 0;
   ui::Controls::ListenerId controlsListener_ = 0;
   int boundText_ = -1;
   int syncing_ = 0;

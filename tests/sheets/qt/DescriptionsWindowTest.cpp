@@ -382,7 +382,6 @@ TEST_F(DescriptionsWindowTest, TheTextColumnFollowsTheDictionaryMode) {
       projects.Post();
     }
     EXPECT_TRUE(P().File.DataModified);
-    w.BindDescriptionFields();
     EXPECT_EQ(shownTextField(), c.field) << c.bits;
     int visible = 0;
     for (int col = 0; col < g.model()->columnCount(); ++col) visible += !g.isColumnHidden(col);
