@@ -666,6 +666,7 @@ GroupWindow& MainWindow::CreateGroupWindow(int number) {
       if (!plan.isVisible()) OpenGroupWindow(plan);
       plan.raise();
     };
+    network->Sheet().Links.SetHelpSheet = [this](int sheet) { form_.HelpSheet = sheet; };
     network->Sheet().Links.ShowRouteImport = [this] {
       if (p_.Hooks.ShowNumericImport) p_.Hooks.ShowNumericImport();
     };

@@ -257,6 +257,9 @@ TEST_F(NetworkSheetWindowTest, CtrlArrowsChangePagesWithoutCountingAndAltEnterFl
     EXPECT_EQ(outlets.currentIndex().row(), row);
     EXPECT_EQ(QApplication::focusWidget(), &outlets);
   }
+  // A page the user turns to writes its help sheet into the main window.
+  sheet->Pages().setCurrentIndex(static_cast<int>(NetworkPage::Parameters));
+  EXPECT_EQ(run->Main()->Form().HelpSheet, 7);
 }
 
 TEST_F(NetworkSheetWindowTest, ATypedCellIsAssignedToItsFieldAndPostedWhenTheRowIsLeft) {
