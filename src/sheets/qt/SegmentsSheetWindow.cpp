@@ -304,48 +304,66 @@ SegmentsSheetWindow::~SegmentsSheetWindow() {
 
 void SegmentsSheetWindow::BuildSpadekControls(QWidget* page) {
   auto* row = static_cast<QHBoxLayout*>(page->layout()->itemAt(1)->layout());
-  auto* side = new QVBoxLayout();
-  row->addLayout(side);
+  // A narrow panel: its captions wrap, so the grids beside it keep the page's width.
+  auto* sidePanel = new QWidget(page);
+  sidePanel->setObjectName("SidePanel");
+  auto* side = new QVBoxLayout(sidePanel);
+  side->setContentsMargins(2, 0, 0, 0);
+  side->setSpacing(2);
+  row->addWidget(sidePanel);
 
-  sbKatalog_ = new QToolButton(page);
+  sbKatalog_ = new QToolButton(sidePanel);
   sbKatalog_->setObjectName("SBKatalog");
   sbKatalog_->setText("DN");
   sbKatalog_->setCheckable(true);
   side->addWidget(sbKatalog_);
 
-  panel1_ = new QFrame(page);
+  panel1_ = new QFrame(sidePanel);
   panel1_->setObjectName("Panel1");
   panel1_->setFrameShape(QFrame::StyledPanel);
   auto* pv = new QVBoxLayout(panel1_);
-  cbPobierz_ = new QCheckBox("Pobierz identyfikator z katalogu odcinków", panel1_);
+  pv->setContentsMargins(2, 2, 2, 2);
+  cbPobierz_ = new QCheckBox("Pobierz identyfikator\nz katalogu odcinków", panel1_);
   cbPobierz_->setObjectName("CBPobierz");
   listOdc1_ = new QListWidget(panel1_);
   listOdc1_->setObjectName("ListOdc1");
+  listOdc1_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
   pv->addWidget(cbPobierz_);
   pv->addWidget(listOdc1_, 1);
   side->addWidget(panel1_, 1);
   panel1_->hide();
 
-  auto* rg15 = new QGroupBox("Łączenie odcinków kanalizacji", page);
+  // The group's caption as a wrapped label (a group box title never wraps), the items in one row.
+  auto* rg15 = new QGroupBox(sidePanel);
   rg15->setObjectName("RG15");
   rg15_ = new QButtonGroup(rg15);
   auto* r15 = new QVBoxLayout(rg15);
+  r15->setContentsMargins(3, 2, 3, 2);
+  r15->setSpacing(1);
+  auto* r15Caption = new QLabel(QString::fromUtf8("Łączenie odcinków kanalizacji"), rg15);
+  r15Caption->setWordWrap(true);
+  r15Caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  r15->addWidget(r15Caption);
+  auto* r15Items = new QHBoxLayout();
+  r15Items->setSpacing(4);
+  r15->addLayout(r15Items);
   int i = 0;
   for (const char* item : {"dno", "oś", "strop"}) {
     auto* b = new QRadioButton(QString::fromUtf8(item), rg15);
     rg15_->addButton(b, i++);
-    r15->addWidget(b);
+    r15Items->addWidget(b);
   }
   side->addWidget(rg15);
 
-  cbEdycja_ = new QCheckBox("Edycja rzędnej wylotu", page);
+  cbEdycja_ = new QCheckBox(QString::fromUtf8("Edycja rzędnej\nwylotu"), sidePanel);
   cbEdycja_->setObjectName("CBEdycja");
   side->addWidget(cbEdycja_);
 
-  auto* dec = new QGroupBox("Precycja", page);
+  auto* dec = new QGroupBox("Precycja", sidePanel);
   dec->setObjectName("RGDec");
   rgDec_ = new QButtonGroup(dec);
   auto* rd = new QHBoxLayout(dec);
+  rd->setContentsMargins(3, 2, 3, 2);
   i = 0;
   for (const char* item : {"2", "3"}) {
     auto* b = new QRadioButton(item, dec);
@@ -355,6 +373,8 @@ void SegmentsSheetWindow::BuildSpadekControls(QWidget* page) {
   side->addWidget(dec);
 
   side->addStretch();
+  // As wide as its widest item; the wrapped caption and the catalogue list take that width.
+  sidePanel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
 
   // Above the grids: the connection header, the project's default size, the direction.
   auto* top = new QHBoxLayout();
@@ -589,7 +609,12 @@ void SegmentsSheetWindow::SyncFromRegistry(std::string_view control) {
     cbEdycja_->setEnabled(ui.Enabled(ctl::FormOdcinki.CBEdycja));
     const std::string caption = ui.Text(ctl::FormOdcinki.CBEdycja);
     // The hidden menu item owns Alt+E: the box shows its caption without the mnemonic.
-    if (!caption.empty()) cbEdycja_->setText(QString::fromStdString(caption).remove('&'));
+    // Its last word on a line of its own keeps the side panel narrow.
+    if (!caption.empty()) {
+      QString text = QString::fromStdString(caption).remove('&');
+      if (const qsizetype space = text.lastIndexOf(' '); space > 0) text[space] = '\n';
+      cbEdycja_->setText(text);
+    }
   }
   if (is(ctl::FormOdcinki.RGDec))
     if (QAbstractButton* b = rgDec_->button(ui.ItemIndex(ctl::FormOdcinki.RGDec))) b->setChecked(true);

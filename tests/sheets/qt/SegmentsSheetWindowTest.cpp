@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QFontMetrics>
+#include <QScrollBar>
 #include <QTest>
 
 #include <algorithm>
@@ -28,6 +30,7 @@
 #include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
 #include "data/RowFields.h"
+#include "platform/qt/CellPainterDelegate.h"
 #include "platform/qt/CursorTableModel.h"
 #include "platform/qt/TwinGridView.h"
 #include "data/ProfileReaders.h"
@@ -672,10 +675,47 @@ TEST_F(SegmentsSheetWindowTest, GridsFollowTheSheetsHeight) {
   }
 }
 
+// Every grid of the page shows all its columns inside the window, and every cell's text (bold on the
+// current row) fits its column, or its part of a split cell.
+void ExpectGridsShowEveryColumn(SegmentsSheetWindow& sheet, TSegmentPage page, QWidget& window) {
+  const int grids = static_cast<int>(SegmentPageLayout(page).Grids.size());
+  for (int k = 0; k < grids; ++k) {
+    qtgrid::CursorGridView& g = sheet.Grid(page, k);
+    SCOPED_TRACE(g.objectName().toStdString());
+    EXPECT_EQ(g.horizontalScrollBar()->maximum(), 0) << "columns past the grid's width";
+    const QRect inWindow(g.mapTo(&window, QPoint(0, 0)), g.size());
+    EXPECT_LE(inWindow.right(), window.rect().right()) << "grid past the window's right edge";
+    auto* delegate = qobject_cast<qtgrid::CellPainterDelegate*>(g.itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    for (int c : g.ShownColumns()) {
+      EXPECT_LE(g.columnViewportPosition(c) + g.columnWidth(c), g.viewport()->width()) << "column cut";
+      const int width = g.columnWidth(c) - 1;  // the grid line takes the last pixel
+      for (int row = 0; row < g.model()->rowCount(); ++row) {
+        const QModelIndex i = g.model()->index(row, c);
+        const ui::CellLook look = delegate->LookOf(i, {});
+        QFont font = g.font();
+        font.setBold(look.bold);
+        const QFontMetrics m(font);
+        const QString text = look.text ? QString::fromStdString(*look.text) : i.data().toString();
+        SCOPED_TRACE(text.toStdString());
+        const int margin = look.textMargin.value_or(2);
+        const int left = look.rightPart ? width / 2 + look.rightPart->fromMiddle : width;
+        EXPECT_LE(m.horizontalAdvance(text) + (look.alignment == tables::Field::Align::Center ? 0 : margin), left)
+            << "text cut in column " << sheet.Model().Columns()[static_cast<size_t>(c)].fieldName;
+        if (look.rightPart)
+          EXPECT_LE(m.horizontalAdvance(QString::fromStdString(look.rightPart->text)) + look.rightPart->margin,
+                    width - left)
+              << "right part cut";
+      }
+    }
+  }
+}
+
 TEST_F(SegmentsSheetWindowTest, ScreenshotsOfEveryPage) {
   SetRow("S3", {{field::RTp, 103}, {field::RN4, 100}});
-  // Levels whose actual slope differs from the computed one, shown on the slope's right half.
-  SetRow("S4", {{field::RN3, 0.01}, {data::field::OtherEnd(field::RN4), 0.02}});
+  // Levels whose actual slope differs from the computed one, shown on the slope's right half; a
+  // negative slope is the widest text of its column.
+  SetRow("S4", {{field::RN3, -0.014}, {data::field::OtherEnd(field::RN4), 0.02}});
   QWidget& w = *sheet->window();
   const char* names[] = {"spadek", "material", "wykopy"};
   for (int page = 0; page < 3; ++page) {
@@ -684,6 +724,7 @@ TEST_F(SegmentsSheetWindowTest, ScreenshotsOfEveryPage) {
     EXPECT_GT(sheet->EditGrid(TSegmentPage(page)).model()->rowCount(), 2) << names[page];
     qttest::Screenshot(w, std::string("segments-") + names[page] + ".png");
     sheetfit::ExpectPageFits(w);
+    ExpectGridsShowEveryColumn(*sheet, TSegmentPage(page), w);
   }
 }
 
