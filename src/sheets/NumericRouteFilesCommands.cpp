@@ -137,6 +137,51 @@ struct ImportState {
   bool HasName = false;
 };
 
+// Where the points continue the route: its first node for terrain points, else its last (with
+// its name, direction and chainage) once the route has two. The chainages route points will get
+// must fit their keys, and adding to a route asks first: both before anything changes. Empty
+// when the import stops.
+std::optional<ImportState> StartImport(data::Program& p, Cursor& nodes, bool terrain,
+                                       const std::vector<FilePoint>& points) {
+  ui::ShellServices& sh = ui::Shell();
+  ImportState s;
+  s.ProfilePkt = p.DM->Profile.Fields(field::Pkt).AsString();
+  nodes.First();
+  if (terrain) {
+    s.X = nodes.Fields(field::X).AsFloat();
+    s.Y = nodes.Fields(field::Y).AsFloat();
+    return s;
+  }
+  if (nodes.RecordCount() >= 2) {
+    nodes.Last();
+    s.X = nodes.Fields(field::X).AsFloat();
+    s.Y = nodes.Fields(field::Y).AsFloat();
+    s.Name = nodes.Fields(field::Pkt).AsString();
+    s.HasName = true;
+    s.Az = nodes.Fields(field::Az).AsFloat();
+    s.Chainage = nodes.Fields(field::Mb).AsFloat();
+    s.Count = nodes.RecordCount();
+  }
+  double x = s.X, y = s.Y, chainage = s.Chainage;
+  int64_t count = s.Count;
+  for (const FilePoint& pt : points) {
+    if (count > 1) chainage += RouteStep(x, y, pt.X, pt.Y);
+    if (chainage >= kMaxChainage) {
+      sh.ShowMessageBox("Uwaga !", "Nieodpowiedni format danych:",
+                        "Wiersz nr " + std::to_string(pt.Row) + ", kilometraż trasy poza zakresem.", false);
+      return std::nullopt;
+    }
+    x = pt.X;
+    y = pt.Y;
+    ++count;
+  }
+  if (s.Count > 1 &&
+      sh.AskYesNo("Uwaga!", "Dostawienie kolejnych punktów do istniejącej trasy", "Czy kontynuować?") !=
+          ui::TModalAnswer::Yes)
+    return std::nullopt;
+  return s;
+}
+
 struct RowKeys {
   int32_t Project = 0, Collector = 0, Branch = 0, Connection = 0;
 };
@@ -310,43 +355,9 @@ bool ReadRoutePointFile(data::Program& p, const FileRequest& request, bool terra
   }
 
   Cursor& profile = p.DM->Profile;
-  ImportState s;
-  s.ProfilePkt = profile.Fields(field::Pkt).AsString();
-  nodes.First();
-  if (terrain) {
-    // Terrain points follow the route from its first node.
-    s.X = nodes.Fields(field::X).AsFloat();
-    s.Y = nodes.Fields(field::Y).AsFloat();
-  } else if (nodes.RecordCount() >= 2) {
-    nodes.Last();
-    s.X = nodes.Fields(field::X).AsFloat();
-    s.Y = nodes.Fields(field::Y).AsFloat();
-    s.Name = nodes.Fields(field::Pkt).AsString();
-    s.HasName = true;
-    s.Az = nodes.Fields(field::Az).AsFloat();
-    s.Chainage = nodes.Fields(field::Mb).AsFloat();
-    s.Count = nodes.RecordCount();
-  }
-  if (!terrain) {
-    // The chainages the points will get must fit their keys: checked before anything changes.
-    double x = s.X, y = s.Y, chainage = s.Chainage;
-    int64_t count = s.Count;
-    for (const FilePoint& pt : parsed.Points) {
-      if (count > 1) chainage += RouteStep(x, y, pt.X, pt.Y);
-      if (chainage >= kMaxChainage) {
-        sh.ShowMessageBox("Uwaga !", "Nieodpowiedni format danych:",
-                          "Wiersz nr " + std::to_string(pt.Row) + ", kilometraż trasy poza zakresem.", false);
-        return false;
-      }
-      x = pt.X;
-      y = pt.Y;
-      ++count;
-    }
-    if (s.Count > 1 &&
-        sh.AskYesNo("Uwaga!", "Dostawienie kolejnych punktów do istniejącej trasy", "Czy kontynuować?") !=
-            ui::TModalAnswer::Yes)
-      return false;
-  }
+  const std::optional<ImportState> start = StartImport(p, nodes, terrain, parsed.Points);
+  if (!start) return false;
+  ImportState s = *start;
 
   NoticeThrottle ownNotices(links);
   NoticeThrottle& notices = outerNotices ? *outerNotices : ownNotices;
@@ -623,41 +634,9 @@ bool InsertPastedPoints(data::Program& p, const std::vector<SheetCells>& rows, i
   }
 
   Cursor& profile = p.DM->Profile;
-  ImportState s;
-  s.ProfilePkt = profile.Fields(field::Pkt).AsString();
-  nodes.First();
-  if (terrain) {
-    s.X = nodes.Fields(field::X).AsFloat();
-    s.Y = nodes.Fields(field::Y).AsFloat();
-  } else if (nodes.RecordCount() >= 2) {
-    nodes.Last();
-    s.X = nodes.Fields(field::X).AsFloat();
-    s.Y = nodes.Fields(field::Y).AsFloat();
-    s.Name = nodes.Fields(field::Pkt).AsString();
-    s.HasName = true;
-    s.Az = nodes.Fields(field::Az).AsFloat();
-    s.Chainage = nodes.Fields(field::Mb).AsFloat();
-    s.Count = nodes.RecordCount();
-  }
-  if (!terrain) {
-    double x = s.X, y = s.Y, chainage = s.Chainage;
-    int64_t count = s.Count;
-    for (const FilePoint& pt : points) {
-      if (count > 1) chainage += RouteStep(x, y, pt.X, pt.Y);
-      if (chainage >= kMaxChainage) {
-        sh.ShowMessageBox("Uwaga !", "Nieodpowiedni format danych:",
-                          "Wiersz nr " + std::to_string(pt.Row) + ", kilometraż trasy poza zakresem.", false);
-        return false;
-      }
-      x = pt.X;
-      y = pt.Y;
-      ++count;
-    }
-    if (s.Count > 1 &&
-        sh.AskYesNo("Uwaga!", "Dostawienie kolejnych punktów do istniejącej trasy", "Czy kontynuować?") !=
-            ui::TModalAnswer::Yes)
-      return false;
-  }
+  const std::optional<ImportState> start = StartImport(p, nodes, terrain, points);
+  if (!start) return false;
+  ImportState s = *start;
 
   tables::Session::ActionScope action(p.Session);
   NoticeThrottle notices(links);
