@@ -10,6 +10,7 @@
 #include "data/NumberText.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/ShellServices.h"
+#include "sheets/NumericRouteFilesPaste.h"
 
 namespace sheets::numeric {
 
@@ -35,48 +36,33 @@ bool ForeignByte(unsigned char c) {
   return c < 0x20 || c == 0x7F || c == 0x81 || c == 0x83 || c == 0x88 || c == 0x90 || c == 0x98;
 }
 
-enum class NumberState { Ok, Missing, Bad, OutOfRange };
-
-// A number as the writer writes it: an optional sign, digits, at most one decimal mark ("." or
-// ","). Anything else is refused rather than read loosely: a letter inside a coordinate is a
-// damaged file, not a different number.
-NumberState ReadNumber(std::string_view t, double limit, double& out) {
-  if (t.empty()) return NumberState::Missing;
-  std::string norm;
-  size_t i = 0;
-  if (t[0] == '-' || t[0] == '+') {
-    if (t[0] == '-') norm += '-';
-    i = 1;
-  }
-  int digits = 0, marks = 0;
-  for (; i < t.size(); ++i) {
-    const char c = t[i];
-    if (c >= '0' && c <= '9') {
-      ++digits;
-      norm += c;
-    } else if ((c == '.' || c == ',') && marks == 0) {
-      ++marks;
-      norm += '.';
-    } else {
-      return NumberState::Bad;
-    }
-  }
-  if (digits == 0) return NumberState::Bad;
-  if (digits > 30) return NumberState::OutOfRange;
-  double v = 0;
-  const auto r = std::from_chars(norm.data(), norm.data() + norm.size(), v);
-  if (r.ec == std::errc::result_out_of_range) return NumberState::OutOfRange;
-  if (r.ec != std::errc() || r.ptr != norm.data() + norm.size()) return NumberState::Bad;
-  if (!std::isfinite(v) || std::fabs(v) >= limit) return NumberState::OutOfRange;
-  out = v == 0 ? 0.0 : v;  // no negative zero
-  return NumberState::Ok;
-}
-
 ReadRefusal LineRefusal(int64_t row, const std::string& what) {
   return {row, kFormatLine1, "Wiersz nr " + std::to_string(row) + ", " + what};
 }
 
 std::string Quoted(std::string_view title) { return "\"" + std::string(title) + "\""; }
+
+// A field's number, or the line's first refusal naming the field (a missing value refused only
+// where the field is required).
+std::optional<double> FieldNumber(std::string_view t, double limit, bool required, int64_t row,
+                                  std::string_view fieldTitle, std::optional<ReadRefusal>& refusal) {
+  double v = 0;
+  const std::string title = Quoted(fieldTitle);
+  switch (ReadNumber(t, limit, v)) {
+    case NumberState::Ok: return v;
+    case NumberState::Missing:
+      if (required && !refusal) refusal = LineRefusal(row, "brak wartości w polu " + title + ".");
+      return std::nullopt;
+    case NumberState::Bad:
+      if (!refusal) refusal = LineRefusal(row, "błędna liczba w polu " + title + ": \"" + std::string(t) + "\".");
+      return std::nullopt;
+    case NumberState::OutOfRange:
+      if (!refusal)
+        refusal = LineRefusal(row, "liczba poza zakresem w polu " + title + ": \"" + std::string(t) + "\".");
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
 
 // The file's lines without their CR LF; a last line without an end counts.
 std::vector<std::string_view> SplitLines(std::string_view bytes) {
@@ -180,23 +166,9 @@ ParsedFile ParseRouteFile(std::string_view bytes, const ReadRequest& request,
     p.Row = row;
     p.Name = text(line, kPkt);
     std::optional<ReadRefusal> refusal;
-    auto number = [&](int column, double limit, bool required) -> std::optional<double> {
-      double v = 0;
+    auto number = [&](int column, double limit, bool required) {
       const std::string t = f.Has(column) ? text(line, column) : std::string();
-      const std::string title = Quoted(kTitles[static_cast<size_t>(column)]);
-      switch (ReadNumber(t, limit, v)) {
-        case NumberState::Ok: return v;
-        case NumberState::Missing:
-          if (required && !refusal) refusal = LineRefusal(row, "brak wartości w polu " + title + ".");
-          return std::nullopt;
-        case NumberState::Bad:
-          if (!refusal) refusal = LineRefusal(row, "błędna liczba w polu " + title + ": \"" + t + "\".");
-          return std::nullopt;
-        case NumberState::OutOfRange:
-          if (!refusal) refusal = LineRefusal(row, "liczba poza zakresem w polu " + title + ": \"" + t + "\".");
-          return std::nullopt;
-      }
-      return std::nullopt;
+      return FieldNumber(t, limit, required, row, kTitles[static_cast<size_t>(column)], refusal);
     };
     const auto x = number(kX, kMaxCoordinate, true);
     const auto y = number(kY, kMaxCoordinate, true);
@@ -237,23 +209,8 @@ ParsedFile ParseWorkSheet(const std::vector<SheetCells>& rows) {
     p.Row = row;
     p.Name = std::string(Trim(rows[i][0]));
     std::optional<ReadRefusal> refusal;
-    auto number = [&](size_t column, double limit, bool required) -> std::optional<double> {
-      const std::string t(Trim(rows[i][column]));
-      const std::string title = Quoted(kSheetTitles[column]);
-      double v = 0;
-      switch (ReadNumber(t, limit, v)) {
-        case NumberState::Ok: return v;
-        case NumberState::Missing:
-          if (required && !refusal) refusal = LineRefusal(row, "brak wartości w polu " + title + ".");
-          return std::nullopt;
-        case NumberState::Bad:
-          if (!refusal) refusal = LineRefusal(row, "błędna liczba w polu " + title + ": \"" + t + "\".");
-          return std::nullopt;
-        case NumberState::OutOfRange:
-          if (!refusal) refusal = LineRefusal(row, "liczba poza zakresem w polu " + title + ": \"" + t + "\".");
-          return std::nullopt;
-      }
-      return std::nullopt;
+    auto number = [&](size_t column, double limit, bool required) {
+      return FieldNumber(Trim(rows[i][column]), limit, required, row, kSheetTitles[column], refusal);
     };
     const auto x = number(1, kMaxCoordinate, true);
     const auto y = number(2, kMaxCoordinate, true);

@@ -182,6 +182,26 @@ std::optional<ImportState> StartImport(data::Program& p, Cursor& nodes, bool ter
   return s;
 }
 
+// Where a terrain point falls: on the segment that ends past the chainage it would have straight
+// from the previous point, at its distance from that segment's start node. Leaves the helper
+// route cursor on the segment's end node.
+struct TerrainPlace {
+  double Chainage = 0, Step = 0, NodeMb = 0;
+  bool OnNode = false;  // within a centimetre of a node: its levels, not a point of its own
+};
+
+TerrainPlace PlaceTerrainPoint(data::TDP& dp, double chainage, const FilePoint& pt) {
+  Cursor& spr = dp.TrasaSpr;
+  dp.SeekTrasaSprAfter(ChainageKey(chainage));
+  TerrainPlace at;
+  at.Step = std::hypot(pt.X - spr.Fields(field::OtherEnd(field::X)).AsFloat(),
+                       pt.Y - spr.Fields(field::OtherEnd(field::Y)).AsFloat());
+  at.NodeMb = spr.Fields(field::Mb).AsFloat();
+  at.Chainage = at.NodeMb - spr.Fields(field::Odl).AsFloat() + at.Step;
+  at.OnNode = at.Step < 0.01 || std::fabs(at.NodeMb - at.Chainage) < 0.01;
+  return at;
+}
+
 struct RowKeys {
   int32_t Project = 0, Collector = 0, Branch = 0, Connection = 0;
 };
@@ -427,14 +447,12 @@ bool ReadRoutePointFile(data::Program& p, const FileRequest& request, bool terra
       double step = RouteStep(s.X, s.Y, pt.X, pt.Y);
       double chainage = s.Chainage + step;
       if (terrain) {
+        const TerrainPlace at = PlaceTerrainPoint(dp, chainage, pt);
         Cursor& spr = dp.TrasaSpr;
-        dp.SeekTrasaSprAfter(ChainageKey(chainage));
-        const double m = std::hypot(pt.X - spr.Fields(field::OtherEnd(field::X)).AsFloat(),
-                                    pt.Y - spr.Fields(field::OtherEnd(field::Y)).AsFloat());
-        const double nodeMb = spr.Fields(field::Mb).AsFloat();
-        chainage = nodeMb - spr.Fields(field::Odl).AsFloat() + m;
-        step = m;
-        if (m < 0.01 || std::fabs(nodeMb - chainage) < 0.01) {
+        const double nodeMb = at.NodeMb;
+        chainage = at.Chainage;
+        step = at.Step;
+        if (at.OnNode) {
           // On a node: its levels, not a point of its own.
           if (s.Count > 1 || s.ProfilePkt.empty()) {
             const bool past = chainage > nodeMb + 0.005;
@@ -679,15 +697,11 @@ bool InsertPastedPoints(data::Program& p, const std::vector<SheetCells>& rows, i
         double step = RouteStep(s.X, s.Y, pt.X, pt.Y);
         double chainage = s.Chainage + step;
         if (terrain) {
-          Cursor& spr = dp.TrasaSpr;
-          dp.SeekTrasaSprAfter(ChainageKey(chainage));
-          const double m = std::hypot(pt.X - spr.Fields(field::OtherEnd(field::X)).AsFloat(),
-                                      pt.Y - spr.Fields(field::OtherEnd(field::Y)).AsFloat());
-          const double nodeMb = spr.Fields(field::Mb).AsFloat();
-          chainage = nodeMb - spr.Fields(field::Odl).AsFloat() + m;
-          step = m;
+          const TerrainPlace at = PlaceTerrainPoint(dp, chainage, pt);
+          chainage = at.Chainage;
+          step = at.Step;
           // A point on a node is no terrain point of its own.
-          if (m >= 0.01 && std::fabs(nodeMb - chainage) >= 0.01) {
+          if (!at.OnNode) {
             AppendRouteRow(table, keys, pt, true, "", s, chainage, step, "", "", "");
             changed = true;
           }

@@ -157,11 +157,23 @@ namespace {
 constexpr double kMaxCoordinate = 1e8;
 constexpr double kMaxLevel = 1e5;
 
-// A sign, digits and one decimal mark ("." or ","); anything else is refused, not read loosely.
+// A number or why not ("błędna liczba", "liczba poza zakresem").
 std::optional<double> Number(std::string_view t, double limit, std::string& why) {
+  double v = 0;
+  switch (ReadNumber(t, limit, v)) {
+    case NumberState::Ok: return v;
+    case NumberState::OutOfRange: why = "liczba poza zakresem"; return std::nullopt;
+    default: why = "błędna liczba"; return std::nullopt;
+  }
+}
+
+}  // namespace
+
+NumberState ReadNumber(std::string_view t, double limit, double& out) {
+  if (t.empty()) return NumberState::Missing;
   std::string norm;
   size_t i = 0;
-  if (!t.empty() && (t[0] == '-' || t[0] == '+')) {
+  if (t[0] == '-' || t[0] == '+') {
     if (t[0] == '-') norm += '-';
     i = 1;
   }
@@ -175,25 +187,19 @@ std::optional<double> Number(std::string_view t, double limit, std::string& why)
       ++marks;
       norm += '.';
     } else {
-      digits = -1;
-      break;
+      return NumberState::Bad;
     }
   }
+  if (digits == 0) return NumberState::Bad;
+  if (digits > 30) return NumberState::OutOfRange;
   double v = 0;
-  if (digits > 0 && digits <= 30) {
-    const auto r = std::from_chars(norm.data(), norm.data() + norm.size(), v);
-    if (r.ec == std::errc() && r.ptr == norm.data() + norm.size() && std::isfinite(v) && std::fabs(v) < limit)
-      return v == 0 ? 0.0 : v;
-    if (r.ec == std::errc() || r.ec == std::errc::result_out_of_range) {
-      why = "liczba poza zakresem";
-      return std::nullopt;
-    }
-  }
-  why = digits > 30 ? "liczba poza zakresem" : "błędna liczba";
-  return std::nullopt;
+  const auto r = std::from_chars(norm.data(), norm.data() + norm.size(), v);
+  if (r.ec == std::errc::result_out_of_range) return NumberState::OutOfRange;
+  if (r.ec != std::errc() || r.ptr != norm.data() + norm.size()) return NumberState::Bad;
+  if (!std::isfinite(v) || std::fabs(v) >= limit) return NumberState::OutOfRange;
+  out = v == 0 ? 0.0 : v;  // no negative zero
+  return NumberState::Ok;
 }
-
-}  // namespace
 
 PastedSheet ReadPastedText(std::string_view text, const PasteSettings& settings, const NameSeed& seed,
                            bool millimetres) {

@@ -16,6 +16,12 @@ using LabelledPoint = PastedPoint;
 
 // Labels are found in either case; "Z=" is never the end of "PZ=", so a line without a level
 // keeps its name and its Y. A missing label leaves it and everything after it empty.
+// A number as the files write it: an optional sign, digits, at most one decimal mark ("." or
+// ","). Anything else is refused rather than read loosely: a letter inside a coordinate is
+// damaged input, not a different number. A value of `limit` or more is out of range.
+enum class NumberState { Ok, Missing, Bad, OutOfRange };
+NumberState ReadNumber(std::string_view t, double limit, double& out);
+
 PastedPoint ParseCoordinateLabels(std::string_view line);
 // X before the first separator, Y and Z the next parts; no name. `separator` "" is a blank.
 PastedPoint ParseSeparatedValues(std::string_view line, std::string_view separator);
