@@ -220,7 +220,9 @@ void GenerateDrawing(int kind) {
 }
 
 std::string WrittenDrawingHint(int kind, const std::filesystem::path& file) {
-  return std::string(kind ? "Profil podłużny" : "Plan sytuacyjny") + " zapisano w pliku: " + file.string();
+  // The name first: a long folder may not fit the strip.
+  return std::string(kind ? "Profil podłużny" : "Plan sytuacyjny") + " zapisano w pliku: " + file.filename().string() +
+         "   (folder: " + file.parent_path().string() + ")";
 }
 
 TProfileNumber ParseProfileNumber(std::string_view input, int flag) {

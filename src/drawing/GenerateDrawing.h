@@ -22,7 +22,8 @@ namespace drawing {
 // loaded again and the plan view has its screen scales back; errors go on to the caller.
 // A run that ends whole says in the hint strip (a message, CONFIG P3) which file it wrote.
 void GenerateDrawing(int kind);
-// That hint: "Profil podłużny zapisano w pliku: " (or "Plan sytuacyjny ...") + the file's path.
+// That hint: "Profil podłużny zapisano w pliku: " (or "Plan sytuacyjny ...") + the file's name, then
+// its folder.
 std::string WrittenDrawingHint(int kind, const std::filesystem::path& file);
 
 // The generator settings of CONFIG.DB (R1, R2, R4..R6, C8, C9, G5..G10, Txt4), the output folders

@@ -79,12 +79,12 @@ TEST_F(DrawingFilesWritten, EachRunNamesItsOwnFile) {
   drawing::GenerateDrawing(2);
   ASSERT_TRUE(fs::exists(profile));
   EXPECT_EQ(shell.HintStripKind(), ui::kHintMessage);
-  EXPECT_EQ(shell.HintStripText(), "Profil podłużny zapisano w pliku: " + profile.string());
+  EXPECT_EQ(shell.HintStripText(), "Profil podłużny zapisano w pliku: Rysunek.dxf   (folder: " + drawings.string() + ")");
   const std::string profileText = ReadAll(profile);
 
   drawing::GenerateDrawing(0);
   ASSERT_TRUE(fs::exists(plan));
-  EXPECT_EQ(shell.HintStripText(), "Plan sytuacyjny zapisano w pliku: " + plan.string());
+  EXPECT_EQ(shell.HintStripText(), "Plan sytuacyjny zapisano w pliku: Rysunek_plan.dxf   (folder: " + drawings.string() + ")");
   EXPECT_EQ(ReadAll(profile), profileText) << "the plan wrote over the profile";
   EXPECT_NE(ReadAll(plan), profileText);
 
@@ -94,6 +94,16 @@ TEST_F(DrawingFilesWritten, EachRunNamesItsOwnFile) {
   EXPECT_THROW(drawing::GenerateDrawing(2), cad::DrawingIoError);
   EXPECT_EQ(shell.HintStripText(), "");
   EXPECT_EQ(ReadAll(profile), profileText);
+}
+
+// A target another program holds (here: a folder in its place) sends the user to the save dialog;
+// the hint names the file chosen there, which is the one written.
+TEST_F(DrawingFilesWritten, TheHintNamesTheFileChosenInTheSaveDialog) {
+  fs::create_directories(drawings / "Rysunek.dxf");
+  shell.QueueFileAnswer(drawings / "Inny");
+  drawing::GenerateDrawing(2);
+  ASSERT_TRUE(fs::is_regular_file(drawings / "Inny.dxf"));
+  EXPECT_EQ(shell.HintStripText(), "Profil podłużny zapisano w pliku: Inny.dxf   (folder: " + drawings.string() + ")");
 }
 
 }  // namespace

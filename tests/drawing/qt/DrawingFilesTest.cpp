@@ -72,14 +72,14 @@ TEST_F(DrawingFiles, F4AndCtrlF4LeaveTwoDrawingsAndSayWhichFileEachWrote) {
   ASSERT_TRUE(WaitUntil([&] { return fs::exists(profile); }, 20000));
   EXPECT_FALSE(fs::exists(plan));
   ASSERT_TRUE(WaitUntil([&] { return !HintShown().empty(); }, 3000));
-  EXPECT_EQ(HintShown(), "Profil podłużny zapisano w pliku: " + profile.string());
+  EXPECT_EQ(HintShown(), "Profil podłużny zapisano w pliku: Rysunek.dxf   (folder: " + drawings.string() + ")");
   qttest::Screenshot(*W().window(), "drawing-files-f4.png");
   const std::string profileText = ReadAll(profile);
 
   ASSERT_TRUE(qttest::PressKey("Ctrl+F4"));
   ASSERT_TRUE(WaitUntil([&] { return fs::exists(plan); }, 20000));
   ASSERT_TRUE(WaitUntil([&] { return HintShown().starts_with("Plan"); }, 3000));
-  EXPECT_EQ(HintShown(), "Plan sytuacyjny zapisano w pliku: " + plan.string());
+  EXPECT_EQ(HintShown(), "Plan sytuacyjny zapisano w pliku: Rysunek_plan.dxf   (folder: " + drawings.string() + ")");
   qttest::Screenshot(*W().window(), "drawing-files-ctrl-f4.png");
   EXPECT_TRUE(unanswered.Left().isEmpty()) << unanswered.Left().join("; ").toStdString();
 
