@@ -71,17 +71,18 @@ void ShowBadDrawingFileName(std::string_view name) {
                              "Podaj samą nazwę pliku, bez folderu i bez znaków \\ / : * ? \" < > |", false);
 }
 
-std::filesystem::path TDrawingOutput::DrawingFileName() const {
+std::filesystem::path TDrawingOutput::DrawingFileName(int kind) const {
   const std::filesystem::path* folder = &ScrDxfFolder;
   if (Settings.Format == TOutputFormat::Mst) folder = &MstFolder;
   if (Settings.Format == TOutputFormat::Cdl) folder = &CdlFolder;
-  const std::string name = Settings.FileName.empty() ? std::string("Rysunek") : Settings.FileName;
+  const std::string name = DrawingBaseName(Settings.FileName, false);
   if (!IsBareDrawingFileName(name)) {
     ui::Shell().HideWaitNotice();
     ShowBadDrawingFileName(name);
     throw tables::SilentAbort();
   }
-  return *folder / (name + std::string(DrawingFileExtension(Settings.Format, Settings.Variant)));
+  return *folder / (DrawingBaseName(Settings.FileName, kind == 0) +
+                    std::string(DrawingFileExtension(Settings.Format, Settings.Variant)));
 }
 
 void TDrawingOutput::OpenDrawingFile(const std::filesystem::path& path) {
@@ -134,6 +135,7 @@ void TDrawingOutput::CloseDrawingFile() {
   auto writer = std::move(writer_);
   if (writer) writer->WriteClosing();
   file_.Close();
+  written_ = file_.Path();
 }
 
 void TDrawingOutput::AbandonDrawingFile() noexcept {

@@ -78,10 +78,11 @@ class TDrawingOutput {
   // BlocksFolder/name + extension, found without regard to case when such a file exists.
   std::filesystem::path BlockPath(std::string_view name, std::string_view extension) const;
 
-  // Folder + name ("Rysunek" when Settings.FileName is empty) + extension, by format and variant.
-  // A stored name that is no bare file name (an old file, a hand-edited setting) never reaches the
-  // folder: its box is shown, the wait notice hidden, and the run ends with a silent abort.
-  std::filesystem::path DrawingFileName() const;
+  // Folder + name + extension, by format and variant; the name of the profile's drawing (kind 2)
+  // or of the plan's (kind 0), DrawingBaseName. A stored name that is no bare file name (an old
+  // file, a hand-edited setting) never reaches the folder: its box is shown, the wait notice
+  // hidden, and the run ends with a silent abort.
+  std::filesystem::path DrawingFileName(int kind) const;
 
   // Creates the file and writes the format's preamble. When it cannot be created: SCR, MST and CDL
   // hide the wait notice and end with a silent abort; DXF asks for another name first (the
@@ -90,6 +91,9 @@ class TDrawingOutput {
   // The format's closing lines, then the file is closed and takes the target's name. Nothing when
   // no file is open.
   void CloseDrawingFile();
+  // The file the last run that ended whole wrote (the name chosen in the save dialog when the
+  // target was held by another program); empty before.
+  const std::filesystem::path& WrittenFile() const { return written_; }
   // A run that failed: the file is dropped without its closing lines and the target stays as it
   // was. Never raises.
   void AbandonDrawingFile() noexcept;
@@ -116,6 +120,7 @@ class TDrawingOutput {
  private:
   const data::TDrawingConfig* config_ = nullptr;
   DrawingFile file_;
+  std::filesystem::path written_;
   std::unique_ptr<FileTarget> writer_;
   DrawingTarget* fileOverride_ = nullptr;
   DrawingTarget* previewOverride_ = nullptr;

@@ -45,6 +45,12 @@ std::string_view CadProgramLabel(TOutputFormat format, TOutputVariant variant) {
   return "";
 }
 
+std::string DrawingBaseName(std::string_view settingsName, bool plan) {
+  std::string name = settingsName.empty() ? std::string("Rysunek") : std::string(settingsName);
+  if (plan) name += "_plan";
+  return name;
+}
+
 bool IsBareDrawingFileName(std::string_view name) {
   // Room for the extension within the usual 255-byte limit of a name.
   if (name.empty() || name.size() > 240) return false;

@@ -52,6 +52,11 @@ std::string_view FormatNoticeSuffix(TOutputFormat format, TOutputVariant variant
 // The CAD program the panel names for a format and variant ("AutoCAD", "DXF R12", ...).
 std::string_view CadProgramLabel(TOutputFormat format, TOutputVariant variant);
 
+// The file name, without folder and extension, of a run's drawing: the profile's is the name of
+// the settings (Txt4; "Rysunek" when empty), the plan's that name with "_plan" after it, so that
+// Ctrl+F4 never writes over the profile F4 wrote.
+std::string DrawingBaseName(std::string_view settingsName, bool plan);
+
 // Whether a drawing's file name (Txt4) is a bare name that stays inside the output folder on
 // every system the file may be opened on: not empty, no folder part or drive, no dot or blank at
 // either end (so not "." or ".."), no control characters and none of \ / : * ? " < > |, no device name

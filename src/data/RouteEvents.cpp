@@ -7,6 +7,7 @@
 
 #include "data/AuxCursorSet.h"
 #include "data/ControlNames.h"
+#include "data/EnteredValues.h"
 #include "data/MainCursorSet.h"
 #include "data/NumberText.h"
 #include "data/Program.h"
@@ -86,8 +87,9 @@ class RouteEvents {
 
   // ---- the entry of every route edit
 
-  void PktChange(Field&) {
+  void PktChange(Field& f) {
     if (p_.BusyFlag) return;
+    RefuseAbsurdRouteEntry(f);
     tables::Session::ActionScope action(p_.Session);
     p_.BusyFlag = true;
     BusyClearedOnThrow guard(p_);

@@ -7,6 +7,7 @@
 
 #include "data/AuxCursorSet.h"
 #include "data/ControlNames.h"
+#include "data/EnteredValues.h"
 #include "data/MainCursorSet.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
@@ -134,8 +135,9 @@ class SegmentEvents {
   }
 
   // A segment entry that changes levels, slopes or the pipe: the route engine's road.
-  void ORC1Change(Field&) {
+  void ORC1Change(Field& f) {
     if (p_.BusyFlag) return;
+    RefuseAbsurdRouteEntry(f);
     Cursor& w = dm_.Wykopy;
     if (!IsNode(w)) return;
     tables::Session::ActionScope action(p_.Session);

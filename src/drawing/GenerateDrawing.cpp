@@ -207,7 +207,7 @@ void GenerateDrawing(int kind) {
   std::error_code ec;
   if (!out.DrawingRootFolder.empty()) fs::current_path(out.DrawingRootFolder, ec);
   text::DecimalSeparator = text::LocaleDecimalSeparator();
-  out.OpenDrawingFile(out.DrawingFileName());
+  out.OpenDrawingFile(out.DrawingFileName(kind));
   out.WriteDrawingDefinitions(kind);
   if (out.Settings.UcsWorld && out.Settings.Scr()) out.WriteLine("_UCS _World");
   if (kind != 0) GenerateProfileDrawing(1, 0, true);
@@ -216,6 +216,13 @@ void GenerateDrawing(int kind) {
   if (!p.ProjectsFolder.empty()) fs::current_path(p.ProjectsFolder, ec);
   ui::Shell().HideWaitNotice();
   p.Controls.Repaint(ctl::FormMain.Window);
+  ui::Shell().ShowHintStrip(ui::kHintMessage, WrittenDrawingHint(kind, out.WrittenFile()));
+}
+
+std::string WrittenDrawingHint(int kind, const std::filesystem::path& file) {
+  // The name first: a long folder may not fit the strip.
+  return std::string(kind ? "Profil podłużny" : "Plan sytuacyjny") + " zapisano w pliku: " + file.filename().string() +
+         "   (folder: " + file.parent_path().string() + ")";
 }
 
 TProfileNumber ParseProfileNumber(std::string_view input, int flag) {

@@ -3,6 +3,8 @@
 // plan of the current project into a CAD file of the selected format, and the reader of profile
 // numbers the drivers and the print dialogs use.
 #include <cstdint>
+#include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace data {
@@ -18,7 +20,11 @@ namespace drawing {
 // file is closed (a failed run leaves no file and the previous drawing as it was), the auxiliary
 // cursors stand on the current project and profile again, the project's drawing configuration is
 // loaded again and the plan view has its screen scales back; errors go on to the caller.
+// A run that ends whole says in the hint strip (a message, CONFIG P3) which file it wrote.
 void GenerateDrawing(int kind);
+// That hint: "Profil podłużny zapisano w pliku: " (or "Plan sytuacyjny ...") + the file's name, then
+// its folder.
+std::string WrittenDrawingHint(int kind, const std::filesystem::path& file);
 
 // The generator settings of CONFIG.DB (R1, R2, R4..R6, C8, C9, G5..G10, Txt4), the output folders
 // (Path4, Path5, Path10, Path6; a folder that does not exist gives its default under the data

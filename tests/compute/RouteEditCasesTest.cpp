@@ -285,12 +285,6 @@ TEST_F(RouteEditCasesTest, NodeGeometryEditsMoveTheRouteAndItsItems) {
        "S1 - S2 50.00>50.00, S2 - S3 50.00>50.00, 0/0",
        {"Nieodpowiednia wartość!|Podano niewłaściwą długość odcinka|Odległość nie może być mniejsza od 0.01"},
        {"profile(111)", "plan(1,1)"}},
-      // 1000 m itself is accepted, as the inserted rows' own check accepts it.
-      {"beyond 1000", 0, "S2", field::Odl, 1000.5, {},
-       {0, 50, 100, 150}, {0, 50, 100, 150}, {20, 70, 120}, {"t20", "t70", "t120"}, 100.4,
-       "S1 - S2 50.00>50.00, S2 - S3 50.00>50.00, 0/0",
-       {"Nieodpowiednia wartość!|Podano niewłaściwą długość odcinka|Odległość zostanie zmieniona na 50.00m"},
-       {"profile(111)", "plan(1,1)"}},
       {"the last node", 0, "S4", field::Odl, 70.0, {},
        {0, 50, 100, 170}, {0, 50, 100, 170}, {20, 70, 120}, {"t20", "t70", "t120"}, 100.4,
        "S3 - S4 50.00>70.00, S4 -  0.00>0.00, 0/0", {},
@@ -419,6 +413,14 @@ TEST_F(RouteEditCasesTest, ARefusedOrAbortedEditLeavesNoGuardAndTheNextEditRuns)
       {"an appended node's distance below a hundredth", [this] { return AppendAfter("S4", 0.009); }, false,
        {"Nieodpowiednia wartość!|Podano niewłaściwą długość odcinka|Długość odcinka nie może być mniejsza od 0.01"}, {},
        {}, [this] { EXPECT_EQ(RouteRowCount(), 7); }},
+      // A length beyond the segment's limit is refused as it is typed: nothing is computed.
+      {"a node's distance beyond 1000", [this] { return EnterAt("S2", field::Odl, 1000.5); }, false,
+       {"Nieodpowiednia wartość!|Podano niewłaściwą długość odcinka|Długość odcinka nie może być większa od 1000"},
+       {}, {},
+       [this] {
+         EXPECT_DOUBLE_EQ(RouteNumber("S2", field::Odl), 50);
+         EXPECT_DOUBLE_EQ(RouteNumber("S3", field::Mb), 100);
+       }},
       {"an appended node's distance beyond 1000", [this] { return AppendAfter("S4", 1000.001); }, false,
        {"Nieodpowiednia wartość!|Podano niewłaściwą długość odcinka|Długość odcinka nie może być większa od 1000"},
        {}, {}, [this] { EXPECT_EQ(RouteRowCount(), 7); }},

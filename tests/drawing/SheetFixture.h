@@ -44,7 +44,7 @@ class SheetFixture : public profiletest::ProfileFixture {
     SetConfig("R2", int64_t(static_cast<int>(c.Variant)));
     SetConfig("Txt4", computetest::Str(name));
     drawing::GenerateDrawing(kind);
-    const std::filesystem::path written = output.DrawingFileName();
+    const std::filesystem::path written = output.DrawingFileName(kind);
     EXPECT_TRUE(std::filesystem::exists(written)) << c.Name << ": " << written;
     const std::filesystem::path kept =
         out / (stem + "-" + c.Name + std::string(cad::DrawingFileExtension(c.Format, c.Variant)));

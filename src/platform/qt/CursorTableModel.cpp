@@ -31,6 +31,11 @@ Qt::Alignment QtAlign(tables::Field::Align a) {
   }
 }
 
+std::function<void(const std::exception_ptr&)>& ErrorHandler() {
+  static std::function<void(const std::exception_ptr&)> handler;
+  return handler;
+}
+
 }  // namespace
 
 CursorTableModel::CursorTableModel(tables::Cursor& cursor, std::vector<ui::GridColumn> columns,
@@ -356,9 +361,14 @@ bool CursorTableModel::RunUserCommand(const std::function<void()>& command) {
     return false;
   } catch (const std::exception& e) {
     if (ShowError) ShowError(e);
+    else if (ErrorHandler()) ErrorHandler()(std::current_exception());
     else ui::Shell().ShowMessageBox("Błąd", e.what(), "", false);
     return false;
   }
+}
+
+void CursorTableModel::SetErrorHandler(std::function<void(const std::exception_ptr&)> handler) {
+  ErrorHandler() = std::move(handler);
 }
 
 bool CursorTableModel::MoveCursorToRow(int row) {

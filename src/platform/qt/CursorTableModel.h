@@ -57,8 +57,11 @@ class CursorTableModel : public QAbstractTableModel {
   // Posting of a committed cell: at once (true) or when the row is left (false, the default, as a
   // data grid does).
   bool PostAtOnce = false;
-  // Shows an error other than a guard's silent abort; by default the ui services' box.
+  // Shows an error other than a guard's silent abort; by default the program's error handler.
   std::function<void(const std::exception&)> ShowError;
+  // The program's handler of errors that end a user's command (it names them in the program's
+  // boxes); while none is set, the ui services' box shows the error's text.
+  static void SetErrorHandler(std::function<void(const std::exception_ptr&)> handler);
 
   // Runs a user's command at the toolkit boundary: inside one journal action; a guard's silent
   // abort is swallowed, any other error shown. true when it ran through.

@@ -68,7 +68,8 @@ double ParseNumber(std::string_view s) {
   if (!t.empty() && t[0] == '+') t.erase(0, 1);
   double d = 0;
   auto r = std::from_chars(t.data(), t.data() + t.size(), d);
-  if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size())
+  // "nan" and "inf" are texts the conversion takes, but no value a table may hold.
+  if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(d))
     BadNumber(s, "zmiennoprzecinkową");
   return d;
 }

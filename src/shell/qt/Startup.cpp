@@ -14,6 +14,7 @@
 
 #include "data/Program.h"
 #include "data/SettingsResources.h"
+#include "platform/qt/CursorTableModel.h"
 #include "platform/tables/Errors.h"
 #include "shell/MainForm.h"
 #include "platform/ui/ShellServices.h"
@@ -157,6 +158,11 @@ void ProgramRun::CreateMainForms(SplashWindow& splash) {
   for (int n = 3; n <= 7; ++n) step(n);
   main_ = std::make_unique<MainWindow>(*program_, *shell_);
   main_->Form().CommandLineFile = commandLineFile_;
+  // An error that ends an edit in a grid gets the program's box, as any other error does.
+  qtgrid::CursorTableModel::SetErrorHandler([](const std::exception_ptr& e) {
+    if (TFormMain* form = FormMain()) form->AppException(e);
+    else ui::Shell().ShowMessageBox("Błąd", ExceptionMessage(e), "", false);
+  });
   QObject::connect(main_.get(), &MainWindow::Closed, qApp, [] { QApplication::quit(); }, Qt::QueuedConnection);
   step(8);
   step(9);  // the instance channel listens already

@@ -639,6 +639,14 @@ TEST_F(EngineTest, ConversionsBetweenTextAndNumbers) {
   EXPECT_THROW(c.FieldByName("N8").SetString("abc"), DatabaseError);
   EXPECT_THROW(c.FieldByName("N1").SetString("1.5x"), DatabaseError);
   EXPECT_THROW(c.FieldByName("N1").SetFloat(1e12), DatabaseError);
+  // Texts the conversion would take but no table may hold; the field keeps its value.
+  c.FieldByName("N8").SetString("7.5");
+  for (const char* text : {"nan", "NaN", "inf", "-inf", "infinity", "1e400", "-1e999"}) {
+    EXPECT_THROW(c.FieldByName("N8").SetString(text), DatabaseError) << text;
+    EXPECT_EQ(c.FieldByName("N8").AsFloat(), 7.5) << text;
+  }
+  c.FieldByName("N8").SetString("1e9");
+  EXPECT_EQ(c.FieldByName("N8").AsFloat(), 1e9) << "an exponent is read as one";
   c.Cancel();
 }
 

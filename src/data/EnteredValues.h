@@ -1,0 +1,54 @@
+#pragma once
+// The bounds a value typed into a route row must keep: levels, distances and slopes outside what
+// the grids can show and the drawings can draw are refused before they reach the computation, and
+// so is an entry text whose number the program would read as another number ("1e9" read as 1).
+// The rules know no cursor; RefuseAbsurdRouteEntry applies them to the field a user just changed.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tables {
+class Field;
+}
+
+namespace data {
+
+// Levels in metres: no further than 9999.99 from 0. The deepest mine and the highest mountain lie
+// well inside, the grids' level columns show every such value whole with two decimals, and a
+// profile sheet drawn over such a range stays within what a CAD program draws.
+inline constexpr double kLevelLimit = 9999.99;
+// A segment's length in metres, the limit the route computation holds new points to.
+inline constexpr double kDistanceLimit = 1000;
+// Entered slopes in per cent.
+inline constexpr double kSlopeLimit = 1000;
+
+// The box of a refused value: caption "Nieodpowiednia wartość!" and these two lines.
+struct ValueRefusal {
+  std::string Line1, Line2;
+  bool operator==(const ValueRefusal&) const = default;
+};
+
+// How a route-row field typed by the user is checked, by its N-number.
+enum class EntryRule {
+  None,
+  Level,          // ORTi, ORTp (N52, N53) and the datum change OPZ (N41, whole metres)
+  Distance,       // Odl (N12)
+  LevelText,      // RC1, RC2 (N27, N28: well levels), ORC1 (drop or joining word), ORC2, ORC4
+  SlopeText,      // ORC3: per cent, or a run marker "->" / "<-"
+};
+EntryRule EntryRuleOf(int field);
+
+// A number field's value. Distances below 0.01 m are left to the route computation, which has its
+// own answer for them (the previous length, or the point's place on its segment).
+std::optional<ValueRefusal> CheckEnteredNumber(EntryRule rule, double value);
+// An entry text as the levels computation reads it: an optional side letter ("L", "P"), the marks
+// "@", "$", "#", "~", "^", then a number or a word ("Dno", "STROP"). The number must be one the
+// readers take as it stands: digits with at most one decimal mark and a leading minus, no exponent,
+// no "+", no further minus; "nan" and "inf" are no words of the program. Empty texts clear the entry.
+std::optional<ValueRefusal> CheckEnteredText(EntryRule rule, std::string_view text);
+
+// The rule of the field's N-number applied to the value the field holds now; a refusal shows its
+// box and ends the edit with a silent abort (the field takes its previous value back).
+void RefuseAbsurdRouteEntry(const tables::Field& field);
+
+}  // namespace data
