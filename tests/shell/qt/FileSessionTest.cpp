@@ -20,8 +20,6 @@
 #include <QToolButton>
 #include <QTreeView>
 
-#include <fstream>
-#include <map>
 #include <memory>
 #include <optional>
 #include <set>
