@@ -62,13 +62,10 @@ int32_t ProjectCount() {
   return p.DM->Projekty.RecordCount();
 }
 
-// The question before Open and New about unsaved changes. False: the command ends. Work kept from
-// an earlier run that never reached its file ("Nie zapisany", "Przerwany") counts as unsaved even
-// when nothing changed since the start.
+// The question before Open and New about unsaved changes. False: the command ends.
 bool OfferToKeepChanges(std::string_view caption, bool opening) {
   Program& p = App();
-  const bool unsaved = p.File.FileState == kStateUnsaved || p.File.FileState == kStateInterrupted;
-  if (!p.File.DataModified && !unsaved) return true;
+  if (!HasUnsavedWork(p.File)) return true;
   switch (ui::Shell().AskYesNoCancel(caption, "Czy zachować zmiany ?", "")) {
     case ui::TModalAnswer::Yes: {
       // The changes are given up only once they are in a file; a save that did not happen (its
@@ -135,6 +132,19 @@ void EnsureFolder(const fs::path& folder) {
 }
 
 }  // namespace
+
+bool HasUnsavedWork(const TFileValues& file) {
+  return file.DataModified || file.FileState == kStateUnsaved || file.FileState == kStateInterrupted;
+}
+
+std::string ShownFileState(const TFileValues& file) {
+  const std::string& state = file.FileState;
+  if (!file.DataModified || state == kStateUnsaved || state == kStateInterrupted || state == kStateReadOnly ||
+      state == kStateVersion3ReadOnly)
+    return state;
+  if (state == kStateVersion3) return std::string(kStateUnsaved) + " (" + state + ")";
+  return kStateUnsaved;
+}
 
 void AddNextProject() {
   Program& p = App();
@@ -269,8 +279,9 @@ std::optional<fs::path> LastFilePath() {
   if (!p.DMC || !p.DMC->Config.Active() || p.DMC->Config.IsEmpty()) return std::nullopt;
   Cursor& cfg = p.DMC->Config;
   cfg.First();
-  const std::string folder = cfg.FieldByName("Txt2").AsString();
-  std::string title = cfg.FieldByName("Txt3").AsString();
+  const TWholeFileName whole = WholeFileNameOf(cfg.FieldByName("Txt2").AsString(), cfg.FieldByName("Txt3").AsString());
+  const fs::path folder = whole.Folder;
+  std::string title = whole.Title;
   // Only a bare name is joined to the folder.
   const size_t cut = title.find_last_of("/\\");
   if (cut != std::string::npos) title = title.substr(cut + 1);

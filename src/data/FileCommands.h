@@ -9,16 +9,27 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace data {
 
 class Program;
+struct TFileValues;
 
 inline constexpr std::string_view kProjectFileFilter = "Pliki baz danych (*.db)|*.db";
 inline constexpr std::string_view kProjectFileExtension = "db";
 // A project file in a longer folder opens with a warning hint.
 inline constexpr size_t kMaxProjectFolderLength = 50;
+
+// Whether the work holds changes that no file holds: changed since the last save, or kept from an
+// earlier run that never reached its file ("Nie zapisany", "Przerwany"). Closing, opening and a
+// new file ask about exactly these.
+bool HasUnsavedWork(const TFileValues& file);
+// The open file's state as the main window shows it: a file whose work holds unsaved changes reads
+// "Nie zapisany" (a version-3.0 file keeps its state beside it). A read-only file's changes cannot
+// be saved to it, so its state stays.
+std::string ShownFileState(const TFileValues& file);
 
 // Sets the program's Save As hook to SaveProjectFileAs (a save that refuses a much smaller result
 // sends the user there). Start-up calls it once.

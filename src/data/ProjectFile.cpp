@@ -847,8 +847,9 @@ bool LoadFileIntoWorkTables(TOpenedFile& file, std::string_view message, int32_t
     if (p.File.FileTitle == kAutosaveTitle) {
       // The file the copy was made from, as a proposal for its name; only a bare name is taken
       // from the copy, and only a folder that exists.
-      const std::string bare = BareNameFromFile(header.Text(FileField(headerrow::Title)));
-      fs::path folder = stateText.empty() ? fs::path() : fs::path(folderText);
+      const TWholeFileName whole = WholeFileNameOf(folderText, header.Text(FileField(headerrow::Title)));
+      const std::string bare = BareNameFromFile(whole.Title);
+      fs::path folder = stateText.empty() ? fs::path() : whole.Folder;
       if (folder.empty() || !folder.is_absolute() || !fs::is_directory(folder, ec)) folder = p.ProjectsFolder;
       const std::string name = bare.empty() ? std::string(kAutosaveTitle) : bare;
       p.File.FilePath = (folder / (name + (stateText.empty() ? "" : ".db"))).string();
@@ -904,6 +905,75 @@ void ReadWorkCopyHeaderAndMaps() {
   }
 }
 
+// ---- the whole name of the open file ------------------------------------------------------------
+
+namespace {
+
+// The whole folder and bare name of the open file, kept beside the work tables (WholeFileNameOf).
+constexpr const char* kOpenFileNote = "OtwartyPlik.txt";
+
+// One line of the note: "\" and line ends escaped, so that any folder name fits in a line.
+std::string NoteLine(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\\') out += "\\\\";
+    else if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else out += c;
+  }
+  return out + "\n";
+}
+
+std::vector<std::string> NoteLines(std::string_view bytes) {
+  std::vector<std::string> lines(1);
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == '\n') {
+      lines.emplace_back();
+    } else if (c == '\\' && i + 1 < bytes.size()) {
+      const char e = bytes[++i];
+      lines.back() += e == 'n' ? '\n' : e == 'r' ? '\r' : e;
+    } else {
+      lines.back() += c;
+    }
+  }
+  return lines;
+}
+
+fs::path OpenFileNotePath() { return App().WorkFolder / kOpenFileNote; }
+
+// Keeps the whole folder and name with the texts the header stored for them. A note that cannot be
+// written leaves the stored texts to name the file, as they always did.
+void KeepWholeFileName(std::string_view storedFolder, std::string_view storedTitle, const fs::path& folder,
+                       std::string_view title) {
+  const std::string note =
+      NoteLine(storedFolder) + NoteLine(storedTitle) + NoteLine(folder.string()) + NoteLine(title);
+  const fs::path path = OpenFileNotePath();
+  try {
+    std::error_code ec;
+    if (fs::is_regular_file(path, ec) && files::ReadFile(path) == note) return;
+    files::AtomicWriteFile(path, note);
+  } catch (const std::exception&) {
+  }
+}
+
+}  // namespace
+
+TWholeFileName WholeFileNameOf(std::string_view storedFolder, std::string_view storedTitle) {
+  try {
+    std::error_code ec;
+    const fs::path path = OpenFileNotePath();
+    if (fs::is_regular_file(path, ec)) {
+      const std::vector<std::string> lines = NoteLines(files::ReadFile(path));
+      if (lines.size() >= 4 && lines[0] == storedFolder && lines[1] == storedTitle && !lines[2].empty() &&
+          !lines[3].empty())
+        return {fs::path(lines[2]), lines[3]};
+    }
+  } catch (const std::exception&) {
+  }
+  return {fs::path(std::string(storedFolder)), std::string(storedTitle)};
+}
+
 // ---- writing -----------------------------------------------------------------------------------
 
 void WriteProjectFileHeader(bool newFile, std::string_view state) {
@@ -951,6 +1021,7 @@ void WriteProjectFileHeader(bool newFile, std::string_view state) {
     f(State).SetString(state);
     f(Folder).SetString(p.File.FileFolder.string());
     f(Title).SetString(p.File.FileTitle);
+    KeepWholeFileName(f(Folder).AsString(), f(Title).AsString(), p.File.FileFolder, p.File.FileTitle);
     SetIfIndex(f(MapSet), ui.ItemIndex(ctl::PlanView.ODSetMap));
     if (p.Hooks.SaveViewState) {
       TFileViewState v;

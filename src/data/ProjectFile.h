@@ -142,6 +142,17 @@ bool ReadProjectFileAt(const std::filesystem::path& file, int32_t projectOffset)
 // Start-up: the header and map rows of the work copy (view settings, maps, current project).
 void ReadWorkCopyHeaderAndMaps();
 
+// The header (N39, N40) and the last-file setting (CONFIG Txt2, Txt3) keep the open file's folder
+// and bare name in 50 characters each, which cuts an ordinary home folder's path. The work folder
+// keeps both whole beside them, written with every header of the work copy.
+struct TWholeFileName {
+  std::filesystem::path Folder;
+  std::string Title;
+};
+// The folder and bare name that stored texts stand for: the whole ones kept with exactly these
+// texts, else the texts themselves.
+TWholeFileName WholeFileNameOf(std::string_view storedFolder, std::string_view storedTitle);
+
 // ---- writing -----------------------------------------------------------------------------------
 
 // Rewrites the header row of the work copy Baza31.DB with the state text. With `newFile` the

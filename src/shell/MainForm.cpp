@@ -204,8 +204,10 @@ bool SaveDiagnosticReport(const fs::path& dataFolder, std::string_view logName,
 }
 
 bool RecoverableState(std::string_view fileState, std::string_view fileTitle) {
-  return (fileState == data::kStateUnsaved || fileState == data::kStateInterrupted) && fileTitle != "test" &&
-         fileTitle != kUntitled;
+  if (fileTitle == "test") return false;
+  if (fileState == data::kStateInterrupted) return true;
+  // Untitled data the user chose not to save at the last close stay without a question.
+  return fileState == data::kStateUnsaved && fileTitle != kUntitled;
 }
 
 StartFileChoice ChooseStartFile(bool argumentNamesFile, bool projectsPresent, std::string_view fileState,
@@ -250,6 +252,7 @@ void TFormMain::InstallHooks() {
   h.SuspendAutosave = [this] { SuspendAutosave(); };
   h.ResumeAutosave = [this] { ResumeAutosave(); };
   h.UpdateFileLabel = [this] { host_.Refresh(); };
+  h.DataModifiedChanged = [this](bool) { host_.FileStateChanged(); };
   h.RefreshWindowCaptions = [this] { host_.Refresh(); };
   h.RecalculateProfileAfterChange = [this] { sheets::network::RecalculateProfileAfterChange(p_); };
   h.CloseMainWindow = [this] { host_.RequestClose(); };
@@ -455,6 +458,14 @@ void TFormMain::ChooseFileToOpen() {
   // The name was made whole at the start, against the folder the user started in.
   const bool argument = CommandLineFile && NamedFileUsable(*CommandLineFile);
   const bool projects = p_.DM->Projekty.Active() && !p_.DM->Projekty.IsEmpty();
+  if (!argument && projects) {
+    // An untitled run that ended before anything worth keeping was entered has nothing to recover.
+    if (p_.File.FileTitle == kUntitled && p_.File.FileState == data::kStateInterrupted && !WorkWorthSaving())
+      p_.File.FileState = data::kStateNew;
+    // The kept file is the open file: it is locked before anything is asked, so that no other
+    // program opens it while the question waits.
+    LockKeptFile();
+  }
   switch (ChooseStartFile(argument, projects, p_.File.FileState, p_.File.FileTitle)) {
     case StartFileChoice::OpenArgument:
       OpenNamedFileNow(*CommandLineFile);
@@ -580,7 +591,9 @@ void TFormMain::ApplyFolderDefaults() {
   BlocksFolder = configured("Path6", DrawingFolder / "BLOKI", true);
   p_.File.FileFolder = p_.ProjectsFolder;
   const std::string txt2 = ConfigText("Txt2"), txt3 = ConfigText("Txt3");
-  p_.Controls.SetText(ctl::FormMain.OstatniPlik, txt2.empty() && txt3.empty() ? std::string() : txt2 + "/" + txt3);
+  const data::TWholeFileName last = data::WholeFileNameOf(txt2, txt3);
+  p_.Controls.SetText(ctl::FormMain.OstatniPlik,
+                      txt2.empty() && txt3.empty() ? std::string() : last.Folder.string() + "/" + last.Title);
 }
 
 void TFormMain::ApplyConfigDefaults() {
@@ -668,12 +681,13 @@ void TFormMain::LoadSessionState() {
         file.FileState = dest.Fields(FileField(headerrow::InUse)).AsInteger() == 1
                              ? std::string(data::kStateInterrupted)
                              : dest.Fields(FileField(headerrow::State)).AsString();
-      const std::string folder = dest.Fields(FileField(headerrow::Folder)).AsString();
-      const std::string name = dest.Fields(FileField(headerrow::Title)).AsString();
+      // The header's texts are cut to 50 characters: the whole name comes from beside the tables.
+      const data::TWholeFileName whole = data::WholeFileNameOf(dest.Fields(FileField(headerrow::Folder)).AsString(),
+                                                               dest.Fields(FileField(headerrow::Title)).AsString());
       if (!dest.Fields(FileField(headerrow::State)).AsString().empty())
-        file.FilePath = (fs::path(folder) / (name + ".db")).string();
+        file.FilePath = (whole.Folder / (whole.Title + ".db")).string();
       else
-        file.FilePath = name;
+        file.FilePath = whole.Title;
       file.FileFolder = fs::path(file.FilePath).parent_path();
     }
     dest.Close();
@@ -860,14 +874,18 @@ void TFormMain::OnReminderTick() {
                           "Zalecane jest utworzenie nazwy pliku. Dane \"Bez nazwy\" nie są archiwizowane.");
 }
 
-void TFormMain::OnAutosaveTick() {
-  UserAction action(p_);
-  if (StartupPending || p_.Closing) return;
+bool TFormMain::WorkWorthSaving() {
   tables::Database& work = p_.WorkDb();
   auto rows = [&](const char* table) {
     return work.Exists(table) ? work.OpenTable(table).RowCount() : size_t{0};
   };
-  if (rows("Baza1.db") <= 1 && rows("Baza2.db") <= 1 && rows("Baza3.db") < 2) return;
+  return rows("Baza1.db") > 1 || rows("Baza2.db") > 1 || rows("Baza3.db") >= 2;
+}
+
+void TFormMain::OnAutosaveTick() {
+  UserAction action(p_);
+  if (StartupPending || p_.Closing) return;
+  if (!WorkWorthSaving()) return;
   PostIfEditing(p_.DM->Projekty);
   if (SaveCommandEnabled()) data::SaveWorkCopyToFile(data::AutosavePath(), "Automatyczny zapis", 0);
 }
@@ -941,7 +959,7 @@ bool TFormMain::FormClose() {
   p_.Closing = true;
 
   data::TDM& dm = *p_.DM;
-  if (SaveCommandEnabled() && p_.File.DataModified && dm.Projekty.Active()) {
+  if (SaveCommandEnabled() && data::HasUnsavedWork(p_.File) && dm.Projekty.Active()) {
     host_.Refresh();
     switch (ui::Shell().AskYesNoCancel("Zakończenie pracy!", "Czy zachować zmiany ?", "")) {
       case ui::TModalAnswer::Yes:

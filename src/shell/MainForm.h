@@ -67,6 +67,8 @@ class MainWindowHost : public LayoutHost {
   virtual void ShowBusyIndicator(bool on) = 0;
   // The caption, the open file's name and state and the project list changed.
   virtual void Refresh() = 0;
+  // The work was changed or saved: the shown state and the caption follow.
+  virtual void FileStateChanged() {}
   // Closes every sheet and view window; CloseViews only the two views.
   virtual void CloseGroupWindows() = 0;
   virtual void CloseViews() = 0;
@@ -124,7 +126,8 @@ enum class StartFileChoice {
 StartFileChoice ChooseStartFile(bool argumentNamesFile, bool projectsPresent, std::string_view fileState,
                                 std::string_view fileTitle);
 // Whether the previous run's data in the work tables count as unsaved work that must be offered
-// for recovery ("Nie zapisany" or "Przerwany", not the test file, not untitled).
+// for recovery: "Przerwany" (untitled too: nobody chose to drop that work), or "Nie zapisany" of
+// a named file; never the test file.
 bool RecoverableState(std::string_view fileState, std::string_view fileTitle);
 
 class TFormMain {
@@ -252,6 +255,8 @@ class TFormMain {
   // open, and the data stay untitled.
   void LockKeptFile();
   bool ProjectFilesToOffer() const;
+  // Whether the work tables hold more than a new file's first project, profile and route row.
+  bool WorkWorthSaving();
   void ClearWorkCopyInUseMarker();
   void InstallHooks();
   void RecoverAfterError(const std::string& message);

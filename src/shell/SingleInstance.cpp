@@ -1,6 +1,8 @@
 #include "shell/SingleInstance.h"
 
 #include <charconv>
+#include <cstdint>
+#include <cstdio>
 #include <system_error>
 
 #include "platform/files/FileServices.h"
@@ -57,19 +59,43 @@ bool IsHandledInstanceMessage(int message) {
   return message == kInstanceBringToFront || message == kInstanceBringToFrontAndClose;
 }
 
-fs::path InstanceLockPath(const fs::path& runtimeFolder) { return runtimeFolder / "wodoliniarz.lock"; }
-fs::path InstanceSocketPath(const fs::path& runtimeFolder) { return runtimeFolder / "wodoliniarz.socket"; }
+namespace {
+
+// The channel's name for a data folder: a hash of its canonical path keeps the socket's path short
+// (a local socket's path has room for about a hundred bytes) whatever the folder's length.
+std::string ChannelName(const fs::path& dataFolder) {
+  std::error_code ec;
+  fs::path folder = fs::weakly_canonical(fs::absolute(dataFolder, ec), ec);
+  if (ec || folder.empty()) folder = dataFolder.lexically_normal();
+  uint64_t hash = 14695981039346656037ull;  // FNV-1a: the same name in every process and build
+  for (unsigned char c : folder.string()) {
+    hash ^= c;
+    hash *= 1099511628211ull;
+  }
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+  return std::string("wodoliniarz-") + hex;
+}
+
+}  // namespace
+
+fs::path InstanceLockPath(const fs::path& runtimeFolder, const fs::path& dataFolder) {
+  return runtimeFolder / (ChannelName(dataFolder) + ".lock");
+}
+fs::path InstanceSocketPath(const fs::path& runtimeFolder, const fs::path& dataFolder) {
+  return runtimeFolder / (ChannelName(dataFolder) + ".socket");
+}
 
 InstanceClaim::InstanceClaim() = default;
 InstanceClaim::~InstanceClaim() = default;
 
-bool InstanceClaim::Claim(const fs::path& runtimeFolder) {
+bool InstanceClaim::Claim(const fs::path& runtimeFolder, const fs::path& dataFolder) {
   Release();
   std::error_code ec;
   fs::create_directories(runtimeFolder, ec);
   auto lock = std::make_unique<files::AdvisoryLock>();
   try {
-    if (!lock->TryLock(InstanceLockPath(runtimeFolder))) return false;
+    if (!lock->TryLock(InstanceLockPath(runtimeFolder, dataFolder))) return false;
   } catch (const files::FileError&) {
     unusable_ = true;
     return true;

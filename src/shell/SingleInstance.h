@@ -1,6 +1,7 @@
 #pragma once
-// One running copy per user: the copy that takes the instance lock runs; any other copy hands the
-// running one a message and ends. The lock is an advisory lock on a file in the user's private
+// One running copy per user and data folder: the copy that takes the data folder's instance lock
+// runs; any other copy on that folder hands the running one a message and ends. Copies on
+// different data folders (each with its own work tables) run side by side. The lock is an advisory lock on a file in the user's private
 // runtime folder, so taking it is atomic and it is free again as soon as its holder ends (a socket
 // left by a crashed copy then belongs to nobody and may be removed). The message travels over a
 // local socket in the same folder, which only the same user can reach.
@@ -40,9 +41,12 @@ std::optional<InstanceMessage> DecodeInstanceMessage(std::string_view text);
 // Whether a running copy acts on the message.
 bool IsHandledInstanceMessage(int message);
 
-// The lock and socket names of the user's copy in `runtimeFolder`.
-std::filesystem::path InstanceLockPath(const std::filesystem::path& runtimeFolder);
-std::filesystem::path InstanceSocketPath(const std::filesystem::path& runtimeFolder);
+// The lock and socket of the copy working on `dataFolder`, in the user's `runtimeFolder`. One data
+// folder reached by two spellings (a link, "..") has one channel.
+std::filesystem::path InstanceLockPath(const std::filesystem::path& runtimeFolder,
+                                       const std::filesystem::path& dataFolder);
+std::filesystem::path InstanceSocketPath(const std::filesystem::path& runtimeFolder,
+                                         const std::filesystem::path& dataFolder);
 
 class InstanceClaim {
  public:
@@ -51,10 +55,11 @@ class InstanceClaim {
   InstanceClaim(const InstanceClaim&) = delete;
   InstanceClaim& operator=(const InstanceClaim&) = delete;
 
-  // Takes the lock in `runtimeFolder` (created when missing). True: this is the running copy
-  // until the claim is released or the process ends. False: another copy holds it. A folder or
-  // lock file that cannot be used counts as a claim, so that the program still starts.
-  bool Claim(const std::filesystem::path& runtimeFolder);
+  // Takes the lock of `dataFolder` in `runtimeFolder` (created when missing). True: this is the
+  // data folder's running copy until the claim is released or the process ends. False: another
+  // copy holds it. A folder or lock file that cannot be used counts as a claim, so that the program
+  // still starts.
+  bool Claim(const std::filesystem::path& runtimeFolder, const std::filesystem::path& dataFolder);
   bool Held() const;
   void Release();
 

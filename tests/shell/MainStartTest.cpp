@@ -143,6 +143,85 @@ TEST_F(MainStartTest, CleanRunWithW5OneStartsOverAndOffersTheOpenDialog) {
   EXPECT_EQ(P().DM->Profile.RecordCount(), 1);
 }
 
+// A project file keeps its folder in 50 characters; a user's projects folder is often longer
+// (~/.local/share/wodoliniarz/PROJEKTY). The open file is the same after a clean restart and after
+// a crash, asked about and locked, and it stays the last file of the settings.
+TEST_F(MainStartTest, FileInALongFolderIsTheOpenFileAgainAfterARestartOrACrash) {
+  const fs::path deep = projects / "uzytkownik" / ".local" / "share" / "wodoliniarz" / "PROJEKTY";
+  fs::create_directories(deep);
+  ASSERT_GT(deep.string().size(), 50u);
+  shelltest::SetConfig(folder, {{"Path1", deep.string()}});
+  Start();
+  const fs::path file = SaveAs("kanal1.db");
+  ASSERT_EQ(file.parent_path(), deep);
+  ASSERT_TRUE(Close());
+  EXPECT_EQ(HeaderRow(WorkCopy()).Text(39), deep.string().substr(0, 50));  // the file's own layout
+
+  Restart();
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(P().File.FilePath, file.string());
+  EXPECT_EQ(P().File.FileTitle, "kanal1");
+  EXPECT_EQ(P().File.FileState, data::kStateCurrent);
+  EXPECT_TRUE(files::AdvisoryLock::IsLockedByOther(data::LockPathFor(deep, "kanal1")));
+  EXPECT_EQ(data::LastFilePath(), file);
+
+  Stop();  // a crash
+  Restart();  // the question is left the Escape way ("&Nie"); the open dialog is cancelled
+  EXPECT_TRUE(Asked("Zawartość tematu! / Sesja tego tematu została przerwana z nieustalonej przyczyny."));
+  EXPECT_EQ(P().File.FilePath, file.string());
+  EXPECT_EQ(P().File.FileState, data::kStateInterrupted);
+  EXPECT_TRUE(files::AdvisoryLock::IsLockedByOther(data::LockPathFor(deep, "kanal1")));
+
+  // A name of more than 50 characters comes back whole too.
+  const std::string longName(60, 'k');
+  SaveAs(longName + ".db");
+  ASSERT_TRUE(Close());
+  Restart();
+  EXPECT_EQ(P().File.FileTitle, longName);
+  EXPECT_EQ(P().File.FileFolder, deep);
+}
+
+// Untitled work of a run that crashed was never dropped by anybody: it is offered like a named
+// file's, and closing asks about it. A crash before anything worth keeping was entered just goes
+// on with the new file.
+TEST_F(MainStartTest, UntitledWorkOfACrashedRunIsOfferedWhenThereIsSomethingToKeep) {
+  Start();
+  Stop();  // a crash with the new file's first project, profile and route row only
+  Restart();
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(P().File.FileTitle, "Bez nazwy");
+  EXPECT_EQ(P().File.FileState, data::kStateNew);
+  ASSERT_TRUE(Close());
+  EXPECT_TRUE(Boxes().empty());
+
+  Restart();
+  data::AddProfile(1, 2, 0, 0);
+  Stop();
+  shell.QueueAnswer(TModalAnswer::No);  // the data stay; the open dialog is cancelled
+  Restart();
+  EXPECT_TRUE(Asked("Zawartość tematu! / Sesja tego tematu została przerwana z nieustalonej przyczyny."));
+  EXPECT_EQ(P().File.FileTitle, "Bez nazwy");
+  EXPECT_EQ(P().File.FileState, data::kStateInterrupted);
+  EXPECT_EQ(P().DM->Profile.RecordCount(), 2);
+  shell.QueueAnswer(TModalAnswer::Yes);
+  shell.QueueFileAnswer(projects / "odzyskany.db");
+  ASSERT_TRUE(Close());
+  EXPECT_TRUE(Asked("Zakończenie pracy! / Czy zachować zmiany ?"));
+  EXPECT_TRUE(fs::exists(projects / "odzyskany.db"));
+
+  // "Tak" at the start gives the work a file at once.
+  Restart();
+  ASSERT_TRUE(data::NewProjectFile());  // untitled again, with something in it
+  data::AddProfile(1, 2, 0, 0);
+  Stop();
+  shell.QueueAnswer(TModalAnswer::Yes);
+  shell.QueueFileAnswer(projects / "uratowany.db");
+  Restart();
+  EXPECT_EQ(P().File.FileTitle, "uratowany");
+  EXPECT_EQ(P().File.FileState, data::kStateCurrent);
+  EXPECT_TRUE(files::AdvisoryLock::IsLockedByOther(data::LockPathFor(projects, "uratowany")));
+}
+
 // A file named on the command line does not silently replace the previous run's unsaved data.
 TEST_F(MainStartTest, CommandLineFileAsksAboutThePreviousRunsUnsavedData) {
   Start();
@@ -246,7 +325,9 @@ TEST_F(MainStartTest, KeptFileThatAnotherProgramHoldsIsToldAndItsDataStayUntitle
   EXPECT_EQ(P().File.FileTitle, "Bez nazwy");
   EXPECT_EQ(P().File.FileState, data::kStateUnsaved);
   EXPECT_EQ(P().DM->Profile.RecordCount(), 2);
+  shell.QueueAnswer(TModalAnswer::No);  // the work is in no file of its own now: closing asks
   ASSERT_TRUE(Close());
+  EXPECT_TRUE(Asked("Zakończenie pracy! / Czy zachować zmiany ?"));
   EXPECT_TRUE(other.Locked());
   EXPECT_TRUE(fs::exists(data::LockPathFor(projects, "osiedle")));  // the holder's lock stays
   EXPECT_EQ(fs::last_write_time(file), saved);
@@ -290,6 +371,7 @@ TEST_F(MainStartTest, LockThatIsASymbolicLinkIsRefusedAndItsTargetUntouched) {
               c.planted == Planted::Pipe ? fs::file_type::fifo : fs::file_type::symlink);
     if (c.planted == Planted::LinkToFile) EXPECT_EQ(files::ReadFile(victim), "cudze dane");
     else EXPECT_FALSE(fs::exists(victim));
+    if (!c.named) shell.QueueAnswer(TModalAnswer::No);  // untitled now, the work is unsaved
     ASSERT_TRUE(Close());
     fs::remove(lock);
   }

@@ -60,13 +60,16 @@ TEST(StartupRulesTest, DataFolderComesFromTheLocationFileWhenItsFolderExists) {
   }
 }
 
-TEST(StartupRulesTest, OnlyOneClaimHoldsTheInstanceLock) {
+TEST(StartupRulesTest, OnlyOneClaimHoldsTheInstanceLockOfADataFolder) {
   const fs::path runtime = Folder("instance");
-  shell::InstanceClaim first, second;
-  EXPECT_TRUE(first.Claim(runtime));
-  EXPECT_FALSE(second.Claim(runtime));
+  const fs::path data = Folder("instance-data"), other = Folder("instance-other");
+  shell::InstanceClaim first, second, beside;
+  EXPECT_TRUE(first.Claim(runtime, data));
+  EXPECT_FALSE(second.Claim(runtime, data / "." / ".." / data.filename()));  // the same folder spelt otherwise
+  EXPECT_TRUE(beside.Claim(runtime, other));  // another data folder has its own channel
+  EXPECT_NE(shell::InstanceSocketPath(runtime, data), shell::InstanceSocketPath(runtime, other));
   first.Release();
-  EXPECT_TRUE(second.Claim(runtime));
+  EXPECT_TRUE(second.Claim(runtime, data));
 
   const auto six = shell::DecodeInstanceMessage(shell::EncodeInstanceMessage(6));
   ASSERT_TRUE(six);

@@ -409,8 +409,9 @@ TEST_F(CaptionFactsTest, ComeFromTheOpenFilesTables) {
   EXPECT_EQ(f.RouteNodes, 1);
   EXPECT_EQ(f.RouteExtraRows, 0);
   EXPECT_EQ(f.ProfileNumber, "3");
-  EXPECT_EQ(FormatGroupCaption("PULPIT", f), "Bez nazwy (Nowy), 1 projekt, grawitacyjny");
-  EXPECT_EQ(P().Hooks.FormatGroupCaption("PULPIT"), "Bez nazwy (Nowy), 1 projekt, grawitacyjny");
+  // The profiles added are in no file yet: the caption says so.
+  EXPECT_EQ(FormatGroupCaption("PULPIT", f), "Bez nazwy (Nie zapisany), 1 projekt, grawitacyjny");
+  EXPECT_EQ(P().Hooks.FormatGroupCaption("PULPIT"), "Bez nazwy (Nie zapisany), 1 projekt, grawitacyjny");
   EXPECT_EQ(f.DescriptionRows, P().DM->Opisy.RecordCount());
   EXPECT_FALSE(f.TrenchPage);
   P().Controls.SetItemIndex(ctl::FormOdcinki.PageControl1, 2);  // WYKOPY

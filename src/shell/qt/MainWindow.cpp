@@ -24,6 +24,7 @@
 
 #include <utility>
 
+#include "data/FileCommands.h"
 #include "data/MainCursorSet.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
@@ -991,9 +992,21 @@ void MainWindow::Refresh() {
   }
   if (descriptions_ && descriptions_->isVisible()) descriptions_->RefreshList();
   fileTitle_->setText("Plik: " + Q(f.FileTitle));
-  fileState_->setText("Stan: " + Q(f.FileState));
+  fileState_->setText("Stan: " + Q(data::ShownFileState(f)));
   fileFolder_->setText("Folder: " + Q(f.FileFolder.string()));
   FillProjectList();
+}
+
+void MainWindow::FileStateChanged() {
+  // Every posted edit says so: the state and caption are shown once the edit's events are over.
+  if (fileStatePending_) return;
+  fileStatePending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    fileStatePending_ = false;
+    if (closed_) return;
+    fileState_->setText("Stan: " + Q(data::ShownFileState(p_.File)));
+    if (p_.Hooks.FormatGroupCaption) setWindowTitle(Q(p_.Hooks.FormatGroupCaption("PULPIT")));
+  });
 }
 
 void MainWindow::FillProjectList() {

@@ -151,6 +151,7 @@ class MainWindow : public QWidget, public MainWindowHost {
   void CommandButtonsEnabled(bool on) override;
   void ShowPlatformHints(bool on) override;
   void Refresh() override;
+  void FileStateChanged() override;
   void CloseGroupWindows() override;
   void CloseViews() override;
   void MinimizeProgram() override;
@@ -216,6 +217,7 @@ class MainWindow : public QWidget, public MainWindowHost {
   bool shown_ = false;
   bool terminating_ = false;
   bool closed_ = false;
+  bool fileStatePending_ = false;  // a shown-state update waits for the event loop
   bool startFinished_ = false;
   int pendingMessage_ = 0;
   std::deque<std::filesystem::path> handedOverFiles_;

@@ -5,17 +5,24 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMimeDatabase>
 #include <QPushButton>
 #include <QScreen>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
+#include "data/FileCommands.h"
+#include "data/ProjectFile.h"
 #include "shell/WindowLayout.h"
 
 namespace shell::qt {
@@ -33,6 +40,54 @@ QString DialogFilter(std::string_view filter) {
   const std::string_view shown = filter.substr(0, bar);
   if (bar == std::string_view::npos || shown.find('(') != std::string_view::npos) return Q(shown);
   return Q(shown) + " (" + Q(filter.substr(bar + 1)) + ")";
+}
+
+// The file dialogs' type column in Polish for the program's own files. The system's type database
+// knows ".db" only as an unknown file (the extension is everyone's, so the program does not claim
+// it there); a file it does not know at all is named by its extension. Called from the dialog's
+// file-information thread: it holds no state but the thread-safe type database.
+class FileTypeNames : public QFileIconProvider {
+ public:
+  QString type(const QFileInfo& info) const override {
+    if (info.isFile()) {
+      const QString suffix = info.suffix();
+      if (suffix.compare(Q(data::kProjectFileExtension), Qt::CaseInsensitive) == 0)
+        return info.completeBaseName() == Q(data::kAutosaveTitle) ? QStringLiteral("Automatyczny zapis tematu")
+                                                                  : QStringLiteral("Temat (plik bazy danych)");
+      if (types_.mimeTypeForFile(info).isDefault())
+        return suffix.isEmpty() ? QStringLiteral("Plik") : QStringLiteral("Plik ") + suffix.toUpper();
+    }
+    return QFileIconProvider::type(info);
+  }
+
+ private:
+  QMimeDatabase types_;
+};
+
+// Qt's own file dialog (the same on every desktop, in Polish) with the program's type names.
+// `start` is a folder, or a folder and a proposed name.
+std::optional<std::filesystem::path> RunFileDialog(QWidget* parent, std::string_view title, std::string_view filter,
+                                                   const std::filesystem::path& start, bool save) {
+  FileTypeNames types;  // outlives the dialog
+  QFileDialog dialog(parent, Q(title), QString::fromStdString(start.string()), DialogFilter(filter));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setIconProvider(&types);
+  // The detail view's size, type and date columns show their texts whole.
+  if (auto* details = dialog.findChild<QTreeView*>("treeView"))
+    for (int column = 1; column < details->header()->count(); ++column)
+      details->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+  if (save) {
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The save command asks about an existing file itself.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  } else {
+    dialog.setFileMode(QFileDialog::ExistingFile);
+  }
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QString chosen = dialog.selectedFiles().value(0);
+  if (chosen.isEmpty()) return std::nullopt;
+  return std::filesystem::path(chosen.toStdString());
 }
 
 // The title label closes the strip soon after the mouse touches it.
@@ -345,23 +400,13 @@ ui::BoxExit QtShell::RunModalBox(const ui::BoxRequest& request) {
 
 std::optional<std::filesystem::path> QtShell::AskOpenFile(std::string_view title, std::string_view filter,
                                                           const std::filesystem::path& folder) {
-  const QString chosen = QFileDialog::getOpenFileName(main_, Q(title), QString::fromStdString(folder.string()),
-                                                      DialogFilter(filter), nullptr,
-                                                      QFileDialog::DontUseNativeDialog);
-  if (chosen.isEmpty()) return std::nullopt;
-  return std::filesystem::path(chosen.toStdString());
+  return RunFileDialog(main_, title, filter, folder, false);
 }
 
 std::optional<std::filesystem::path> QtShell::AskSaveFile(std::string_view title, std::string_view filter,
                                                           const std::filesystem::path& folder,
                                                           std::string_view proposedName) {
-  const std::filesystem::path start = folder / std::string(proposedName);
-  const QString chosen = QFileDialog::getSaveFileName(main_, Q(title), QString::fromStdString(start.string()),
-                                                      DialogFilter(filter), nullptr,
-                                                      QFileDialog::DontUseNativeDialog |
-                                                          QFileDialog::DontConfirmOverwrite);
-  if (chosen.isEmpty()) return std::nullopt;
-  return std::filesystem::path(chosen.toStdString());
+  return RunFileDialog(main_, title, filter, folder / std::string(proposedName), true);
 }
 
 }  // namespace shell::qt

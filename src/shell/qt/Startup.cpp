@@ -107,19 +107,20 @@ ProgramRun::Outcome ProgramRun::Start(const fs::path& programFolder, const fs::p
                                       std::optional<fs::path> commandLineFile,
                                       const std::optional<fs::path>& userDataFolder) {
   commandLineFile_ = std::move(commandLineFile);
-  // The claim comes first and is atomic: of two copies started together exactly one holds it.
-  claim_ = std::make_unique<InstanceClaim>();
-  const bool first = claim_->Claim(instanceFolder);
   const auto folder = CheckDataFolder(programFolder, userDataFolder);
   if (!folder) return Outcome::NoDataFolder;
-  if (!first) {
+  // The channel belongs to the data folder: a copy on another folder runs beside this one. The
+  // claim is atomic: of two copies started together on one folder exactly one holds it.
+  claim_ = std::make_unique<InstanceClaim>();
+  if (!claim_->Claim(instanceFolder, *folder)) {
     // The running copy opens the file this start was given.
-    SendInstanceMessage(InstanceSocketPath(instanceFolder), InstanceMessage{kInstanceBringToFront, commandLineFile_});
+    SendInstanceMessage(InstanceSocketPath(instanceFolder, *folder),
+                        InstanceMessage{kInstanceBringToFront, commandLineFile_});
     return Outcome::HandedOver;
   }
   dataFolder_ = *folder;
   server_ = std::make_unique<InstanceServer>();
-  server_->Listen(InstanceSocketPath(instanceFolder));
+  server_->Listen(InstanceSocketPath(instanceFolder, dataFolder_));
   QObject::connect(server_.get(), &InstanceServer::MessageReceived, [this](int message, const QByteArray& file) {
     std::optional<fs::path> path;
     if (!file.isEmpty()) path = fs::path(file.toStdString());

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTest>
+#include <QTimer>
 
 #include <stdlib.h>
 
@@ -48,6 +49,14 @@ class MainCommandsQtTest : public ::testing::Test {
     ASSERT_TRUE(WaitUntil([&] { return Main().StartFinished(); }));
   }
   void TearDown() override {
+    // The keys' cancelled Save As left the work "Nie zapisany": the question at the close is
+    // answered "&Nie".
+    QTimer discard;
+    discard.setInterval(10);
+    QObject::connect(&discard, &QTimer::timeout, [] {
+      if (QWidget* w = QApplication::activeModalWidget()) qttest::Press("B2")(w);
+    });
+    discard.start();
     if (run && run->Main() && run->Main()->isVisible()) run->Main()->close();
     run.reset();
   }

@@ -222,7 +222,7 @@ TEST_F(ProgramStartTest, MessageOfAnotherCopyBringsTheWindowBack) {
   ASSERT_TRUE(StartFinished());
   Main().showMinimized();
   bool sent = false;
-  std::thread other([&] { sent = shell::qt::SendInstanceMessage(shell::InstanceSocketPath(instance.path), 6); });
+  std::thread other([&] { sent = shell::qt::SendInstanceMessage(shell::InstanceSocketPath(instance.path, data), 6); });
   EXPECT_TRUE(WaitUntil([&] { return !Main().isMinimized(); }, 5000));
   while (!sent && WaitUntil([&] { return sent; }, 100)) {
   }
@@ -254,7 +254,7 @@ TEST_F(ProgramStartTest, HandedOverFileIsOpenedAfterTheUsualQuestion) {
   auto handOver = [&](const fs::path& name) {
     bool sent = false;
     std::thread other([&] {
-      sent = shell::qt::SendInstanceMessage(shell::InstanceSocketPath(instance.path),
+      sent = shell::qt::SendInstanceMessage(shell::InstanceSocketPath(instance.path, data),
                                             shell::InstanceMessage{shell::kInstanceBringToFront, name});
     });
     while (!sent && WaitUntil([&] { return sent; }, 100)) {
@@ -340,10 +340,12 @@ class ProgramProcessTest : public ProgramStartTest {
     return p;
   }
   bool Running(QProcess& p) { return p.state() != QProcess::NotRunning; }
-  // Closes a running copy the way another program may: message 16.
-  bool CloseRunningCopy() {
+  // Closes a running copy (the one on `on`, the test's data folder when empty) the way another
+  // program may: message 16.
+  bool CloseRunningCopy(const fs::path& on = {}) {
     bool sent = false;
-    std::thread t([&] { sent = shell::qt::SendInstanceMessage(shell::InstanceSocketPath(instance.path), 16, 15000); });
+    const fs::path socket = shell::InstanceSocketPath(instance.path, on.empty() ? data : on);
+    std::thread t([&] { sent = shell::qt::SendInstanceMessage(socket, 16, 15000); });
     t.join();
     return sent;
   }
@@ -360,10 +362,12 @@ class ProgramProcessTest : public ProgramStartTest {
     return WaitUntil([&] { return files::AdvisoryLock::IsLockedByOther(data::LockPathFor(file.parent_path(), file.stem().string())); },
                      timeoutMs);
   }
-  bool SocketUp() { return WaitUntil([&] { return fs::exists(shell::InstanceSocketPath(instance.path)); }, 15000); }
+  bool SocketUp(const fs::path& on = {}) {
+    return WaitUntil([&] { return fs::exists(shell::InstanceSocketPath(instance.path, on.empty() ? data : on)); }, 15000);
+  }
   // Closes the running copy and waits for its clean end.
-  void EndRunningCopy(QProcess& p) {
-    ASSERT_TRUE(CloseRunningCopy());
+  void EndRunningCopy(QProcess& p, const fs::path& on = {}) {
+    ASSERT_TRUE(CloseRunningCopy(on));
     ASSERT_TRUE(p.waitForFinished(15000));
     EXPECT_EQ(p.exitCode(), 0);
   }
@@ -374,7 +378,7 @@ TEST_F(ProgramProcessTest, SecondCopyHandsOverAndTwoStartedTogetherLeaveOne) {
   // One running, a second one started later: it brings the first forward and ends.
   auto first = Launch();
   ASSERT_TRUE(first->waitForStarted(10000));
-  ASSERT_TRUE(WaitUntil([&] { return fs::exists(shell::InstanceSocketPath(instance.path)); }, 15000));
+  ASSERT_TRUE(WaitUntil([&] { return fs::exists(shell::InstanceSocketPath(instance.path, data)); }, 15000));
   auto second = Launch();
   ASSERT_TRUE(second->waitForFinished(15000));
   EXPECT_EQ(second->exitCode(), 0);
@@ -495,8 +499,8 @@ TEST_F(ProgramProcessTest, UserDataFolderKeepsTheWorkWhenTheBuildIsRemoved) {
   const std::map<QString, QString> env{{QString::fromStdString(std::string(shell::kUserDataFolderVariable)),
                                         QString::fromStdString(user.string())}};
   auto p = Launch({}, {}, env);
-  ASSERT_TRUE(SocketUp());
-  EndRunningCopy(*p);
+  ASSERT_TRUE(SocketUp(user));
+  EndRunningCopy(*p, user);
   EXPECT_TRUE(shell::FormatFolderExists(user));
   EXPECT_TRUE(fs::is_directory(user / "PROJEKTY"));
   EXPECT_TRUE(fs::exists(user / "BAZA" / "Baza31.DB"));
@@ -506,7 +510,7 @@ TEST_F(ProgramProcessTest, UserDataFolderKeepsTheWorkWhenTheBuildIsRemoved) {
   WriteProject(file, 2);  // the user's saved work
   p = Launch({"osiedle.db"}, user / "PROJEKTY", env);
   ASSERT_TRUE(Locked(file));
-  EndRunningCopy(*p);
+  EndRunningCopy(*p, user);
 
   // rm -rf build, and a new build.
   fs::remove_all(program);
@@ -515,7 +519,7 @@ TEST_F(ProgramProcessTest, UserDataFolderKeepsTheWorkWhenTheBuildIsRemoved) {
   InstallProgram();
   p = Launch({}, {}, env);
   ASSERT_TRUE(Locked(file));  // the work of before is the open file again
-  EndRunningCopy(*p);
+  EndRunningCopy(*p, user);
   EXPECT_EQ(HeaderRow(user / "BAZA" / "Baza31.DB").Text(40), "osiedle");
   EXPECT_TRUE(fs::exists(file));
 }
