@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QProcess>
@@ -170,12 +171,15 @@ TEST_F(WindowStackingTest, AClickOnTheMainWindowBuriesNoWindowAndItsKeyBringsItF
   }
 }
 
-// Answers a file dialog with `file`.
+// Answers a file dialog with `file`, typed into its name field as a user would (selectFile leaves
+// the field alone while it has the keyboard).
 std::function<void(QWidget*)> Choose(const fs::path& file) {
   return [file](QWidget* w) {
     auto* d = qobject_cast<QFileDialog*>(w);
     ASSERT_NE(d, nullptr) << w->metaObject()->className();
-    d->selectFile(QString::fromStdString(file.string()));
+    auto* name = d->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    name->setText(QString::fromStdString(file.string()));
     QMetaObject::invokeMethod(d, "accept");
   };
 }
@@ -227,7 +231,8 @@ TEST_F(WindowStackingTest, F2AndF3PressedInTheRouteSheetsGridSaveAndOpenTheFile)
   const fs::path saved = instance / "trasa.db";
   qttest::OnNextModal(Choose(saved));
   Press("F2");
-  ASSERT_TRUE(WaitUntil([&] { return p.File.FileTitle == "trasa"; }, 10000)) << p.File.FileTitle;
+  ASSERT_TRUE(WaitUntil([&] { return p.File.FileTitle == "trasa"; }, 10000))
+      << p.File.FileTitle << " " << boxes.Left().join("; ").toStdString();
   EXPECT_TRUE(fs::exists(saved));
   const QList<QWidget*> editors = grid->viewport()->findChildren<QWidget*>();
   EXPECT_TRUE(std::none_of(editors.begin(), editors.end(), [](QWidget* e) { return e->isVisible(); }))
@@ -238,7 +243,8 @@ TEST_F(WindowStackingTest, F2AndF3PressedInTheRouteSheetsGridSaveAndOpenTheFile)
   ASSERT_NE(grid, nullptr) << "the route sheet's grid has no keyboard";
   qttest::OnNextModal(Choose(other));
   Press("F3");
-  ASSERT_TRUE(WaitUntil([&] { return p.File.FileTitle == "siec"; }, 10000)) << p.File.FileTitle;
+  ASSERT_TRUE(WaitUntil([&] { return p.File.FileTitle == "siec"; }, 10000))
+      << p.File.FileTitle << " " << boxes.Left().join("; ").toStdString();
   EXPECT_EQ(p.DM->Profile.RecordCount(), 3);
 
   // F2 on a named file saves it without a dialog.
@@ -289,6 +295,7 @@ int RunOnScreen(const fs::path& folder, const fs::path& data, int width, int hei
   env.insert(kSharedDataVariable, QString::fromStdString(data.string()));
   child.setProcessEnvironment(env);
   child.setProcessChannelMode(QProcess::MergedChannels);
+  child.setWorkingDirectory(QString::fromStdString(folder.string()));
   child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=WindowStackingTest.EveryWindowOpensInsideTheScreen"});
   if (!child.waitForFinished(120000)) return -1;
   *output = QString::fromUtf8(child.readAll());
