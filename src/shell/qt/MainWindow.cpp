@@ -761,9 +761,13 @@ void MainWindow::OpenGroupWindow(GroupWindow& w) {
   // Placed by the program only when CONFIG T1 says so; else where the layout store put it. The
   // rules' tops count from the line under the main window's tool bar as it stands now: its frame
   // may not have been known when the table was made.
-  if (ConfigValue("T1") == 1) PlaceGroupWindow(w, top + LineUnderToolBar() - placement_.UpperTop());
+  const bool placed = ConfigValue("T1") == 1;
+  const QPoint at = placed ? PlaceGroupWindow(w, top + LineUnderToolBar() - placement_.UpperTop()) : QPoint();
   if (p_.Hooks.FormatGroupCaption) w.setWindowTitle(Q(p_.Hooks.FormatGroupCaption(GroupName(group))));
   w.show();
+  // A window the window system has framed already (a platform that knows its frame at once) and
+  // that took the place as its client area's is put right.
+  if (placed && w.frameGeometry() != w.geometry() && w.frameGeometry().topLeft() != at) w.move(at);
   if (QPushButton* b = groupButtons_[w.Number()]) {
     b->setChecked(true);
     b->setToolTip(Q(GroupButtonHint(group, HintState::Open)));
@@ -776,8 +780,9 @@ void MainWindow::OpenGroupWindow(GroupWindow& w) {
 // A sheet under the main window's left edge with its own width, a view across the screen, each
 // from `top` down with its height (a sheet's full height with CONFIG F8 = 1) and inside the
 // screen's available area: cut at its bottom, moved up only when its smallest height does not fit.
-// The frame of a window not shown yet is taken to be like the main window's.
-void MainWindow::PlaceGroupWindow(GroupWindow& w, int top) {
+// The frame of a window not shown yet is taken to be like the main window's. Gives the frame's
+// place.
+QPoint MainWindow::PlaceGroupWindow(GroupWindow& w, int top) {
   const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
   const QRect area = s ? s->availableGeometry() : QRect(0, 0, kWidth, 768);
   auto marginsOf = [](const QWidget& x) {
@@ -795,6 +800,7 @@ void MainWindow::PlaceGroupWindow(GroupWindow& w, int top) {
                                             {area.left(), area.top(), area.width(), area.height()});
   w.resize(fitted.Width - across, fitted.Height - down);
   w.move(fitted.Left, fitted.Top);
+  return {fitted.Left, fitted.Top};
 }
 
 void MainWindow::GroupWindowHidden(GroupWindow& w) {

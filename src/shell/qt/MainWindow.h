@@ -182,7 +182,7 @@ class MainWindow : public QWidget, public MainWindowHost {
   void FillProjectList();
   void InstallReportAndFolderWindows();
   void OpenGroupWindow(GroupWindow& w);
-  void PlaceGroupWindow(GroupWindow& w, int top);
+  QPoint PlaceGroupWindow(GroupWindow& w, int top);
   WorkstationPanelWindow* ShowPanel(WorkstationPanelWindow*& slot);
   void GroupWindowHidden(GroupWindow& w);
   int ConfigValue(const char* field) const;

@@ -271,6 +271,7 @@ TEST_F(WindowStackingTest, EveryWindowOpensInsideTheScreen) {
   EXPECT_TRUE(inside(Main().frameGeometry()));
   EXPECT_EQ(Main().frameGeometry().top(), area.top());
   const int underToolBar = Main().geometry().top() + shell::qt::MainWindow::kToolBarHeight;
+  int above = underToolBar - 1;
   for (const GroupKey& k : kGroupKeys) {
     SCOPED_TRACE(k.key);
     ASSERT_NO_FATAL_FAILURE(ClickMain());
@@ -279,6 +280,10 @@ TEST_F(WindowStackingTest, EveryWindowOpensInsideTheScreen) {
     ASSERT_TRUE(w.isVisible());
     EXPECT_TRUE(inside(w.frameGeometry()));
     EXPECT_GE(w.frameGeometry().top(), underToolBar) << "covers the main window's tool bar";
+    // Each window stands where the rules put it, the lower ones cascading: one that does not fit
+    // is cut at the bottom rather than moved up over the window before it.
+    EXPECT_GT(w.frameGeometry().top(), above);
+    above = w.frameGeometry().top();
   }
   ScreenShot("windows-" + std::to_string(area.width()) + "x" + std::to_string(area.height()) + ".png");
   Close();  // the windows stay open for the next start
