@@ -193,12 +193,13 @@ QWidget* NewGeologySheet(data::Program& p, MainWindow& main, sheets::SheetShellL
 // ---------------------------------------------------------------- stand-in windows
 
 namespace {
-// The views may be maximised; the sheets keep their width.
+// A window of the main window for the window system (its transient parent), which keeps it over
+// the main window. A dialog by kind only: a tool window would take the main window's own keys
+// too, so that a key both bind would fire in neither; a plain window gets no transient parent.
+// The views may be maximised.
 Qt::WindowFlags GroupWindowFlags(int number) {
-  if (IsGroupView(GroupOfLayoutNumber(number)))
-    return Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
-           Qt::WindowCloseButtonHint;
-  return Qt::Tool;
+  const Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  return IsGroupView(GroupOfLayoutNumber(number)) ? flags | Qt::WindowMaximizeButtonHint : flags;
 }
 }  // namespace
 

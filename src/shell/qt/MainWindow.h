@@ -44,9 +44,9 @@ class VersionFetcher;
 class WorkstationPanelWindow;
 
 // A data sheet or drawing view that a later part of the program fills: a window under the main
-// window with its collapse button and a line saying what it will hold. A tool window of the main
-// window (`main`): it stands over the main window whichever of them the user clicks, and goes
-// with it when the program is minimised.
+// window with its collapse button and a line saying what it will hold. A window of the main
+// window (`main`, its transient parent): it stands over the main window whichever of them the user
+// clicks, and goes with it when the program is minimised.
 class GroupWindow : public QWidget, public LayoutWindow {
  public:
   GroupWindow(int number, const QString& name, const QString& caption, const QString& purpose,

@@ -133,13 +133,24 @@ TEST_F(WindowStackingTest, AClickOnTheMainWindowBuriesNoWindowAndItsKeyBringsItF
     Press(k.key);
     QWidget& w = Window(k.group);
     ASSERT_TRUE(w.isVisible());
-    // A tool window of the main window: the window system keeps it above the main window.
-    EXPECT_EQ(w.windowType(), Qt::Tool);
+    // A window of the main window, its transient parent: the window system keeps it above the
+    // main window (on X11 only a dialog or tool window is given its transient parent, and a tool
+    // window would take the main window's own keys).
+    EXPECT_EQ(w.windowType(), Qt::Dialog);
     EXPECT_EQ(w.parentWidget(), &Main());
     ASSERT_NE(w.windowHandle(), nullptr);
     EXPECT_EQ(w.windowHandle()->transientParent(), Main().windowHandle());
   }
   ScreenShot("stacking-all-open.png");
+  // The main window's own keys stay with it: Esc and Ctrl+Tab in the route sheet are the sheet's.
+  std::vector<shell::MainCommand> ran;
+  Main().Commands().Dispatched = [&](shell::MainCommand c) { ran.push_back(c); };
+  Window(3).activateWindow();
+  ASSERT_TRUE(WaitUntil([&] { return Active() == &Window(3); }, 3000));
+  Press("Esc");
+  Press("Ctrl+Tab");
+  EXPECT_TRUE(ran.empty()) << ran.size() << " commands of the main window ran";
+  Main().Commands().Dispatched = nullptr;
 
   for (const GroupKey& k : kGroupKeys) {
     SCOPED_TRACE(k.key);
