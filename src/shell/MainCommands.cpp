@@ -51,10 +51,14 @@ std::string CanonicalKey(const std::string& key) {
 const std::vector<MainCommandEntry>& MainCommandTable() {
   // The item F121 carries F12 as well, without an action; binding it twice would make F12 fire
   // nothing, so only the desktop item holds it.
+  // The file keys, the drawings, the desktop, the file popup and the automatic values work in
+  // every window of the program; the keys a sheet takes itself (Esc, F11, Alt+P, Ctrl+Tab, Ctrl
+  // with a digit, Shift+Enter) and Alt+F4, which closes the window that has the keyboard, stay
+  // with the main window.
   static const std::vector<MainCommandEntry> table = {
       {C::HelpCallouts, "F11", "F1", kOwn, kMain, false},
-      {C::Save, "F21", "F2", kOwn, kMain, true},
-      {C::Open, "F31", "F3", kOwn, kMain, true},
+      {C::Save, "F21", "F2", kOwn, kAll, true},
+      {C::Open, "F31", "F3", kOwn, kAll, true},
       {C::DrawProfile, "F41", "F4", kOwn, kAll, true},
       {C::FirstProfile, "F51", "F5", kOwn, kMain, false},
       {C::PreviousProfile, "F61", "F6", kOwn, kMain, false},
@@ -63,10 +67,10 @@ const std::vector<MainCommandEntry>& MainCommandTable() {
       {C::PlanButton, "F91", "F9", kGroup, kAll, true},
       {C::ProfileButton, "F101", "F10", kGroup, kAll, true},
       {C::Collapse, "F111", "F11", kOwn, kMain, false},
-      {C::Desktop, "Pulpit2", "F12", kOwn, kMain, true},
+      {C::Desktop, "Pulpit2", "F12", kOwn, kAll, true},
       {C::QuickHelp, "CF11", "Ctrl+F1", kOwn, kMain, false},
-      {C::TemporaryCopy, "CF21", "Ctrl+F2", kOwn, kMain, true},
-      {C::NewFile, "CF31", "Ctrl+F3", kOwn, kMain, true},
+      {C::TemporaryCopy, "CF21", "Ctrl+F2", kOwn, kAll, true},
+      {C::NewFile, "CF31", "Ctrl+F3", kOwn, kAll, true},
       {C::DrawPlan, "CF41", "Ctrl+F4", kOwn, kAll, true},
       {C::FirstProject, "CF51", "Ctrl+F5", kOwn, kMain, false},
       {C::PreviousProject, "CF61", "Ctrl+F6", kOwn, kMain, false},
@@ -77,14 +81,14 @@ const std::vector<MainCommandEntry>& MainCommandTable() {
       {C::TableConfig, "CF111", "Ctrl+F11", kOwn, kMain, false},
       {C::Descriptions, "CF121", "Ctrl+F12", kOwn, kMain, false},
       {C::Cancel, "ESC1", "Esc", kOwn, kMain, true},
-      {C::FilesPopup, "Temat1", "Alt+M", kOwn, kMain, true},
+      {C::FilesPopup, "Temat1", "Alt+M", kOwn, kAll, true},
       {C::GroupNetwork, "Sieci1", "Alt+S", kGroup, kAll, true},
       {C::GroupRoute, "Trasa1", "Alt+T", kGroup, kAll, true},
       {C::GroupSegments, "Odcinki1", "Alt+D", kGroup, kAll, true},
       {C::GroupObjects, "Obiekty1", "Alt+O", kGroup, kAll, true},
       {C::GroupBoreholes, "Geologia1", "Alt+G", kGroup, kAll, true},
       {C::Projects, "Projekty", "Alt+P", kOwn, kMain, true},
-      {C::AutoValues, "Auto1", "Ctrl+/", kOwn, kMain, true},
+      {C::AutoValues, "Auto1", "Ctrl+/", kOwn, kAll, true},
       {C::Print, "Print1", "Ctrl+Shift+P", kOwn, kMain, false},
       {C::PrintCad, "GDR1", "", kOwn, kMain, false},
       {C::PrintText, "Text1", "Ctrl+Shift+T", kOwn, kMain, false},

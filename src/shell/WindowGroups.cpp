@@ -159,9 +159,11 @@ std::vector<int> GroupsToReopen(int mask) {
   return out;
 }
 
-GroupButtonAction GroupButtonPressed(bool visible, bool ownOrMainActive) {
+GroupButtonAction GroupButtonPressed(bool visible, ActiveWindow active, GroupPress how) {
   if (!visible) return GroupButtonAction::Open;
-  return ownOrMainActive ? GroupButtonAction::Close : GroupButtonAction::Focus;
+  if (active == ActiveWindow::Own || (active == ActiveWindow::Main && how == GroupPress::Button))
+    return GroupButtonAction::Close;
+  return GroupButtonAction::Focus;
 }
 
 int RefocusTarget(int activeGroup, int previousGroup, uint32_t visibleGroups) {

@@ -91,9 +91,16 @@ std::vector<int> GroupsToReopen(int mask);
 
 // What a group button does.
 enum class GroupButtonAction { Open, Close, Focus };
-// `visible`: the button's window is open; `ownOrMainActive`: the active window is that window or
-// the main window. An open window that is not in front is only brought forward.
-GroupButtonAction GroupButtonPressed(bool visible, bool ownOrMainActive);
+// The window that has the keyboard when a group button or its key is pressed: the button's own
+// window, the main window (or none), another window of the program.
+enum class ActiveWindow { Own, Main, Other };
+// A click on the tool bar's button, or its key.
+enum class GroupPress { Button, Key };
+// `visible`: the button's window is open. An open window closes when it has the keyboard, or when
+// its button is clicked on the main window (the user sees it standing over the main window);
+// otherwise it is only brought forward, so a key pressed in the main window or another window
+// goes to the open window and a second press closes it.
+GroupButtonAction GroupButtonPressed(bool visible, ActiveWindow active, GroupPress how);
 
 // The window focused after a group window closed, given the active and previous groups and which
 // windows are visible (bit 1 << group, groups 1..16): the active group's window when visible; 0

@@ -62,6 +62,12 @@ WindowRect KeepOnScreen(WindowRect w, const std::vector<WindowRect>& areas) {
   return w;
 }
 
+WindowRect FitPlacedWindow(WindowRect frame, int minHeight, const WindowRect& area) {
+  const int room = area.Top + area.Height - frame.Top;
+  if (frame.Height > room) frame.Height = std::min(frame.Height, std::max(room, minHeight));
+  return KeepOnScreen(frame, {area});
+}
+
 void SaveWindowLayout(tables::Cursor& c, LayoutHost& host, bool withPositions) {
   OpenForOperation open(c);
   c.First();

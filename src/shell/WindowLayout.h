@@ -55,6 +55,11 @@ class LayoutHost {
 // title and first buttons stay reachable. Without areas the window stays as it is.
 WindowRect KeepOnScreen(WindowRect window, const std::vector<WindowRect>& areas);
 
+// A window the placement rules put at `frame` (its outer rectangle), inside `area`: a frame that
+// reaches past the area's bottom is cut to end there, though never below `minHeight` (nor grown);
+// what still lies outside moves in as KeepOnScreen moves it.
+WindowRect FitPlacedWindow(WindowRect frame, int minHeight, const WindowRect& area);
+
 // The field name TFnm ("TF01".."TF100").
 const char* LayoutFieldName(int number);
 

@@ -186,10 +186,24 @@ TEST(FormAccessModeTest, ClosedMaskReopensInItsOrder) {
 }
 
 TEST(GroupButtonTest, OpensClosesOrOnlyFocuses) {
-  EXPECT_EQ(GroupButtonPressed(false, false), GroupButtonAction::Open);
-  EXPECT_EQ(GroupButtonPressed(false, true), GroupButtonAction::Open);
-  EXPECT_EQ(GroupButtonPressed(true, false), GroupButtonAction::Focus);
-  EXPECT_EQ(GroupButtonPressed(true, true), GroupButtonAction::Close);
+  using A = ActiveWindow;
+  using P = GroupPress;
+  const struct {
+    bool visible;
+    ActiveWindow active;
+    GroupPress how;
+    GroupButtonAction action;
+  } cases[] = {
+      {false, A::Own, P::Key, GroupButtonAction::Open},       {false, A::Main, P::Button, GroupButtonAction::Open},
+      {false, A::Other, P::Key, GroupButtonAction::Open},     {true, A::Own, P::Key, GroupButtonAction::Close},
+      {true, A::Own, P::Button, GroupButtonAction::Close},    {true, A::Main, P::Button, GroupButtonAction::Close},
+      // A key pressed in the main window brings the open window forward; it never closes it unseen.
+      {true, A::Main, P::Key, GroupButtonAction::Focus},      {true, A::Other, P::Key, GroupButtonAction::Focus},
+      {true, A::Other, P::Button, GroupButtonAction::Focus},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(GroupButtonPressed(c.visible, c.active, c.how), c.action)
+        << c.visible << " " << static_cast<int>(c.active) << " " << static_cast<int>(c.how);
 }
 
 uint32_t Visible(std::initializer_list<int> groups) {

@@ -193,8 +193,20 @@ QWidget* NewGeologySheet(data::Program& p, MainWindow& main, sheets::SheetShellL
 
 // ---------------------------------------------------------------- stand-in windows
 
-GroupWindow::GroupWindow(int number, const QString& name, const QString& caption, const QString& purpose)
-    : number_(number) {
+namespace {
+// A window of the main window for the window system (its transient parent), which keeps it over
+// the main window. A dialog by kind only: a tool window would take the main window's own keys
+// too, so that a key both bind would fire in neither; a plain window gets no transient parent.
+// The views may be maximised.
+Qt::WindowFlags GroupWindowFlags(int number) {
+  const Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  return IsGroupView(GroupOfLayoutNumber(number)) ? flags | Qt::WindowMaximizeButtonHint : flags;
+}
+}  // namespace
+
+GroupWindow::GroupWindow(int number, const QString& name, const QString& caption, const QString& purpose,
+                         QWidget* main)
+    : QWidget(main, GroupWindowFlags(number)), number_(number) {
   setObjectName(name);
   setWindowTitle(caption);
   setProperty("programWindow", true);
@@ -229,9 +241,11 @@ void GroupWindow::SetContent(QWidget* content) {
   }
 }
 
+// The place of the frame (where Move puts it back) and the size of the client area (what Resize
+// sets): stored and restored, the window stands where it stood.
 WindowRect GroupWindow::Geometry() const {
-  const QRect g = geometry();
-  return {g.left(), g.top(), g.width(), g.height()};
+  const QRect f = frameGeometry();
+  return {f.left(), f.top(), width(), height()};
 }
 
 void GroupWindow::Move(int left, int top) {
@@ -260,7 +274,9 @@ void GroupWindow::ToggleExpanded() {
   top_->setText(expanded_ ? "Zwiń" : "Rozwiń");
   if (QScreen* s = screen()) {
     const QRect r = s->availableGeometry();
-    resize(width(), expanded_ ? std::max(100, r.bottom() - y()) : 332);
+    // Expanded, the frame ends at the bottom of the screen's free area.
+    const int frame = frameGeometry().height() - height();
+    resize(width(), expanded_ ? std::max(100, r.bottom() + 1 - y() - frame) : 332);
   }
 }
 
@@ -346,7 +362,7 @@ MainWindow::MainWindow(data::Program& program, QtShell& shell)
     // The button's key reaches it from every window of the program.
     auto* key = new QShortcut(QKeySequence(QString::fromLatin1(GroupKey(group))), this);
     key->setContext(Qt::ApplicationShortcut);
-    connect(key, &QShortcut::activated, this, [this, group] { GroupButtonClick(group); });
+    connect(key, &QShortcut::activated, this, [this, group] { GroupButtonClick(group, GroupPress::Key); });
   }
   // The generator settings stand on their own until the sheet windows that dock them exist.
   QPushButton* generator = addButton("SBGenerator", "Generator");
@@ -632,7 +648,9 @@ GroupWindow& MainWindow::CreateGroupWindow(int number) {
   const QString caption = g ? QString::fromUtf8(g->caption) : QString::number(number);
   static const char* names[] = {"", "", "FormSiec", "FormTrasa", "FormOdcinki", "FormObiekty", "FormGeologia",
                                 "PlanView", "ProfileView"};
-  auto w = std::make_unique<GroupWindow>(number, names[number], caption, g ? QString::fromUtf8(g->purpose) : QString());
+  // Owned here and freed before the main window's own children are.
+  auto w = std::make_unique<GroupWindow>(number, names[number], caption, g ? QString::fromUtf8(g->purpose) : QString(),
+                                         this);
   // A sheet keeps its own width whatever resizes it (the user, a stored layout).
   if (const sheets::SheetSize size = sheets::SheetSizeOfGroup(GroupOfLayoutNumber(number)); size.Width > 0) {
     w->setFixedWidth(size.Width);
@@ -705,12 +723,15 @@ int MainWindow::ConfigValue(const char* field) const {
   return c.FieldByName(field).AsInteger();
 }
 
-void MainWindow::GroupButtonClick(int group) {
+void MainWindow::GroupButtonClick(int group, GroupPress how) {
   const int number = LayoutNumberOfGroup(group);
   if (!number) return;
   GroupWindow& w = CreateGroupWindow(number);
   const QWidget* active = QApplication::activeWindow();
-  switch (GroupButtonPressed(w.isVisible(), active == &w || active == this || active == nullptr)) {
+  const ActiveWindow has = active == &w ? ActiveWindow::Own
+                           : active == this || active == nullptr ? ActiveWindow::Main
+                                                                 : ActiveWindow::Other;
+  switch (GroupButtonPressed(w.isVisible(), has, how)) {
     case GroupButtonAction::Open:
       // The route-related sheets need a profile to show; the user may decline to make one.
       if (group >= 3 && group <= 6 && !form_.CheckProfileExists([this] {
@@ -740,21 +761,15 @@ void MainWindow::OpenGroupWindow(GroupWindow& w) {
   if (OpeningClosesOthers(group, ConfigValue("F7"))) CloseGroupWindowsExcept(group);
   const int top = placement_.Place(group, PlacementModeOf(ConfigValue(PlacementModeField(group))));
   // Placed by the program only when CONFIG T1 says so; else where the layout store put it. The
-  // views take the screen's width, frame and all (known once shown).
+  // rules' tops count from the line under the main window's tool bar as it stands now: its frame
+  // may not have been known when the table was made.
   const bool placed = ConfigValue("T1") == 1;
-  const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-  const QRect r = s ? s->geometry() : QRect(0, 0, kWidth, 0);
-  if (placed) w.move(IsGroupView(group) ? r.left() : frameGeometry().left(), top);
-  if (placed && !IsGroupView(group)) {
-    const int frame = w.frameGeometry().height() - w.height();
-    w.resize(w.width(), SheetOpeningHeight(ConfigValue("F8"), placement_.LowerOffset(), top + frame, r.bottom() + 1));
-  }
+  const QPoint at = placed ? PlaceGroupWindow(w, top + LineUnderToolBar() - placement_.UpperTop()) : QPoint();
   if (p_.Hooks.FormatGroupCaption) w.setWindowTitle(Q(p_.Hooks.FormatGroupCaption(GroupName(group))));
   w.show();
-  if (placed && IsGroupView(group)) {
-    w.resize(r.width() - (w.frameGeometry().width() - w.width()), w.height());
-    w.move(r.left(), top);
-  }
+  // A window the window system has framed already (a platform that knows its frame at once) and
+  // that took the place as its client area's is put right.
+  if (placed && w.frameGeometry() != w.geometry() && w.frameGeometry().topLeft() != at) w.move(at);
   if (QPushButton* b = groupButtons_[w.Number()]) {
     b->setChecked(true);
     b->setToolTip(Q(GroupButtonHint(group, HintState::Open)));
@@ -762,6 +777,32 @@ void MainWindow::OpenGroupWindow(GroupWindow& w) {
   form_.PreviousGroup = form_.ActiveGroup;
   form_.ActiveGroup = group;
   setPalette(QPalette());
+}
+
+// A sheet under the main window's left edge with its own width, a view across the screen, each
+// from `top` down with its height (a sheet's full height with CONFIG F8 = 1) and inside the
+// screen's available area: cut at its bottom, moved up only when its smallest height does not fit.
+// The frame of a window not shown yet is taken to be like the main window's. Gives the frame's
+// place.
+QPoint MainWindow::PlaceGroupWindow(GroupWindow& w, int top) {
+  const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+  const QRect area = s ? s->availableGeometry() : QRect(0, 0, kWidth, 768);
+  auto marginsOf = [](const QWidget& x) {
+    const QRect f = x.frameGeometry(), g = x.geometry();
+    return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+  };
+  const QMargins m = w.frameGeometry() != w.geometry() ? marginsOf(w) : marginsOf(*this);
+  const int across = m.left() + m.right(), down = m.top() + m.bottom();
+  const bool view = IsGroupView(GroupOfLayoutNumber(w.Number()));
+  WindowRect frame{view ? area.left() : frameGeometry().left(), top, view ? area.width() : w.width() + across, 0};
+  frame.Height = down + (view ? w.height()
+                              : SheetOpeningHeight(ConfigValue("F8"), placement_.LowerOffset(), top + down,
+                                                   area.bottom() + 1));
+  const WindowRect fitted = FitPlacedWindow(frame, w.minimumHeight() + down,
+                                            {area.left(), area.top(), area.width(), area.height()});
+  w.resize(fitted.Width - across, fitted.Height - down);
+  w.move(fitted.Left, fitted.Top);
+  return {fitted.Left, fitted.Top};
 }
 
 void MainWindow::GroupWindowHidden(GroupWindow& w) {
@@ -890,17 +931,26 @@ LayoutWindow* MainWindow::Window(int n) {
 
 // ---------------------------------------------------------------- host: window
 
-void MainWindow::showEvent(QShowEvent* e) {
-  QWidget::showEvent(e);
-  if (shown_) return;
+// The first show runs the start's placement before the window exists on screen: a place given then
+// is the frame's, and the window system puts the frame there; given to a window already made but
+// not yet framed, it would be the client area's, and every start would move the frame off by its
+// border (and its title bar above the screen's top).
+void MainWindow::setVisible(bool visible) {
+  if (!visible || shown_) {
+    QWidget::setVisible(visible);
+    return;
+  }
   shown_ = true;
   const QScreen* s = QGuiApplication::primaryScreen();
-  // The first line under the main window with its client area collapsed to the tool bar.
-  const QRect frame = frameGeometry();
-  placement_ = WindowPlacement(frame.top() + frame.height() - height() + kToolBarHeight, s ? s->geometry().height() : 0);
   const int designLeft = s ? s->geometry().left() + (s->geometry().width() - width()) / 2 : 0;
   form_.FormShow(designLeft, width());
+  QWidget::setVisible(true);
+  placement_ = WindowPlacement(LineUnderToolBar(), s ? s->geometry().height() : 0);
   Refresh();
+}
+
+int MainWindow::LineUnderToolBar() const {
+  return geometry().top() + kToolBarHeight + frameGeometry().bottom() - geometry().bottom();
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {

@@ -44,10 +44,13 @@ class VersionFetcher;
 class WorkstationPanelWindow;
 
 // A data sheet or drawing view that a later part of the program fills: a window under the main
-// window with its collapse button and a line saying what it will hold.
+// window with its collapse button and a line saying what it will hold. A window of the main
+// window (`main`, its transient parent): it stands over the main window whichever of them the user
+// clicks, and goes with it when the program is minimised.
 class GroupWindow : public QWidget, public LayoutWindow {
  public:
-  GroupWindow(int number, const QString& name, const QString& caption, const QString& purpose);
+  GroupWindow(int number, const QString& name, const QString& caption, const QString& purpose,
+              QWidget* main = nullptr);
   int Number() const { return number_; }
 
   WindowRect Geometry() const override;
@@ -101,8 +104,8 @@ class MainWindow : public QWidget, public MainWindowHost {
   // in its order).
   GroupWindow& CreateGroupWindow(int number);
   // A group button or its key pressed (group 2..6, 9 plan, 10 profile): opens the window where the
-  // placement rules put it, closes it, or only brings it forward when another window is active.
-  void GroupButtonClick(int group);
+  // placement rules put it, closes it, or only brings it forward (GroupButtonPressed).
+  void GroupButtonClick(int group, GroupPress how = GroupPress::Button);
   // The grids of every visible sheet repainted (after the automatic-values switch changed).
   void RepaintGroupGrids();
   // Closes the sheets and views the form-access mode closes for `except` (0: all of them) and
@@ -163,19 +166,24 @@ class MainWindow : public QWidget, public MainWindowHost {
   WindowRect MainGeometry() const override;
   bool DesktopOpen() const override { return desktopOpen_; }
 
+  // The first show places the window (the start's FormShow) before it is made on screen.
+  void setVisible(bool visible) override;
+
  signals:
   void Closed();
 
  protected:
-  void showEvent(QShowEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void changeEvent(QEvent* e) override;
 
  private:
+  // The first screen line under the tool bar, frame and all, where the main window stands now.
+  int LineUnderToolBar() const;
   QTimer& TimerOf(MainTimer t);
   void FillProjectList();
   void InstallReportAndFolderWindows();
   void OpenGroupWindow(GroupWindow& w);
+  QPoint PlaceGroupWindow(GroupWindow& w, int top);
   WorkstationPanelWindow* ShowPanel(WorkstationPanelWindow*& slot);
   void GroupWindowHidden(GroupWindow& w);
   int ConfigValue(const char* field) const;

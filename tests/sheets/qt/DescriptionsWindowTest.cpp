@@ -289,7 +289,6 @@ TEST_F(DescriptionsWindowTest, TheGridMovesTheListCursorAndShowsTheRowButEditsNo
   // Typing edits nothing: the list is read-only.
   const uint64_t changes = List().GetTable()->ChangeCount();
   QTest::keyClicks(&g, "x");
-  QTest::keyClick(&g, Qt::Key_F2);
   QTest::keyClick(&g, Qt::Key_Return);
   QApplication::processEvents();
   EXPECT_EQ(List().GetTable()->ChangeCount(), changes);

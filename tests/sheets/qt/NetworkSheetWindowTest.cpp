@@ -264,12 +264,13 @@ TEST_F(NetworkSheetWindowTest, CtrlArrowsChangePagesWithoutCountingAndAltEnterFl
 
 TEST_F(NetworkSheetWindowTest, ATypedCellIsAssignedToItsFieldAndPostedWhenTheRowIsLeft) {
   qtgrid::CursorGridView& g = StandOn(NetworkPage::Structure, "1.1", "ID");
-  Key(g, Qt::Key_F2);
+  // Typing opens the cell in place of its text (F2 is the program's save key in every window).
+  QTest::keyClicks(&g, "O");
+  QApplication::processEvents();
   auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
   ASSERT_NE(editor, nullptr);
   ASSERT_TRUE(g.isAncestorOf(editor));
-  editor->selectAll();
-  QTest::keyClicks(editor, "O7");
+  QTest::keyClicks(editor, "7");
   QTest::keyClick(editor, Qt::Key_Return);
   QApplication::processEvents();
   // Assigned to the row's field (its change handler posts it), the other rows untouched; the
