@@ -175,11 +175,12 @@ class FileSessionTest : public ::testing::Test {
     qtgrid::CursorGridView& grid = sheet->Grids(page).Editable();
     const QModelIndex cell = sheet->Model().index(0, sheet->ColumnOf(page, "ID"));
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(cell).center());
-    QTest::keyClick(&grid, Qt::Key_F2);
+    // Typing opens the cell in place of its text (F2 is the program's save key in every window).
+    QTest::keyClicks(&grid, id.left(1));
+    QApplication::processEvents();
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_NE(editor, nullptr);
-    editor->selectAll();
-    QTest::keyClicks(editor, id);
+    QTest::keyClicks(editor, id.mid(1));
     QTest::keyClick(editor, Qt::Key_Return);
     QApplication::processEvents();
   }

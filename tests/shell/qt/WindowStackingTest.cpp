@@ -57,9 +57,15 @@ constexpr const char* kSharedDataVariable = "WDL_WINDOWS_TEST_DATA";
 class WindowStackingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = shelltest::FreshFolder("qt-stacking");
-    data = folder / "dane";
-    if (const char* shared = std::getenv(kSharedDataVariable)) data = shared;
+    // A run started by the screen test works in that test's folder: a fresh folder of its own
+    // would be the one the same test run by itself is using at the same time.
+    if (const char* shared = std::getenv(kSharedDataVariable)) {
+      data = shared;
+      folder = data.parent_path();
+    } else {
+      folder = shelltest::FreshFolder("qt-stacking");
+      data = folder / "dane";
+    }
     if (!fs::exists(data / std::string(data::kTemplateFolderName))) shelltest::CopyTemplates(data);
     instance = shortFolder.path;
     ASSERT_FALSE(instance.empty());
