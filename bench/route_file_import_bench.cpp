@@ -124,16 +124,21 @@ class Project {
     }
   }
 
-  // 30,000 points with the shipped widths (running number, name, X, Y, two levels).
+  // 30,000 points with the shipped widths (running number, name, X, Y, two levels), one file for
+  // each importing collector: node names are unique in a project, so each file names its points
+  // with a letter of its own ("duza3.xyz": C1 to C30000).
   void WriteRouteFile() {
     fs::create_directories(Routes());
-    std::ofstream out(Routes() / "duza.xyz", std::ios::binary);
-    char line[128];
-    for (int i = 1; i <= kPoints; ++i) {
-      const double x = 5500000 + i * 7.25, y = 7400000 + (i % 50) * 1.5;
-      std::snprintf(line, sizeof line, "%5d%10s%14.4f%14.4f%9.2f%9.2f\r\n", i, ("W" + std::to_string(i)).c_str(), x, y,
-                    100 + (i % 100) * 0.1, 99.5 + (i % 100) * 0.1);
-      out << line;
+    for (int k = 1; k <= kImportProfiles; ++k) {
+      std::ofstream out(Routes() / ("duza" + std::to_string(k) + ".xyz"), std::ios::binary);
+      char line[128];
+      for (int i = 1; i <= kPoints; ++i) {
+        const double x = 5500000 + i * 7.25, y = 7400000 + (i % 50) * 1.5;
+        const std::string name = std::string(1, char('A' + k - 1)) + std::to_string(i);
+        std::snprintf(line, sizeof line, "%5d%10s%14.4f%14.4f%9.2f%9.2f\r\n", i, name.c_str(), x, y,
+                      100 + (i % 100) * 0.1, 99.5 + (i % 100) * 0.1);
+        out << line;
+      }
     }
   }
 
@@ -154,7 +159,6 @@ void BM_RouteFileImport(benchmark::State& state) {
   static int next = 1;
   sheets::numeric::FileRequest request;
   request.RoutesFolder = project.Routes();
-  request.RouteName = "duza";
   int notices = 0;
   int64_t points = 0;
   double seconds = 0;
@@ -164,6 +168,7 @@ void BM_RouteFileImport(benchmark::State& state) {
       state.SkipWithError("no fresh profile left: raise kImportProfiles");
       break;
     }
+    request.RouteName = "duza" + std::to_string(next);
     project.Select(next++);
     sheets::numeric::FileLinks links;
     links.WaitNotice = [&](std::string_view, std::string_view) { ++notices; };

@@ -17,6 +17,9 @@ if [ ${#sources[@]} -eq 0 ]; then
     version30_import_fuzz) sources=(src/data/Version30Import.cpp src/data/ProjectFile.cpp) ;;
     block_dxf_fuzz) sources=(src/view/BlockDxfReader.cpp) ;;
     pasted_*_fuzz) sources=(src/sheets/NumericRouteFilesPaste.cpp) ;;
+    numeric_route_file_fuzz)
+      sources=(src/sheets/NumericRouteFiles.cpp src/sheets/NumericRouteFilesCommands.cpp
+               src/sheets/NumericRouteNames.cpp src/sheets/NumericRouteFilesPaste.cpp) ;;
   esac
 fi
 build=build-fuzz-cov
@@ -36,6 +39,8 @@ LLVM_PROFILE_FILE="$PWD/$target.%p.profraw" "./$target" -runs=0 -timeout=30 -rss
   "${dirs[@]}" >"$target.cov.log" 2>&1 || true
 llvm-profdata-14 merge -sparse "$target".*.profraw -o "$target.profdata"
 rm -f "$target".*.profraw
+root=$(cd .. && pwd)
 srcs=()
-for s in "${sources[@]}"; do srcs+=("$PWD/../$s"); done
-llvm-cov-14 report "./$target" -instr-profile="$target.profdata" "${srcs[@]}"
+for s in "${sources[@]}"; do srcs+=("$root/$s"); done
+# The build records its sources as "<build>/../src/...": mapped onto the checkout, the list selects.
+llvm-cov-14 report "./$target" -instr-profile="$target.profdata" -path-equivalence="$PWD/..,$root" "${srcs[@]}"

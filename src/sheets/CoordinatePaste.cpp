@@ -3,7 +3,7 @@
 #include <array>
 #include <cctype>
 
-#include "data/NumberText.h"
+#include "sheets/NumericRouteFilesPaste.h"
 
 namespace sheets {
 
@@ -30,16 +30,16 @@ std::string_view Trimmed(std::string_view s) {
   return s;
 }
 
+// A coordinate beyond this is no place on a plan (it fits neither the route files nor the
+// chainage keys).
+constexpr double kMaxCoordinate = 1e8;
+
+// The value as one number ("1234.5", "12,5", "1.2345E+03"); anything else is unreadable rather
+// than read loosely into another number.
 std::optional<double> Value(std::string_view text) {
-  text = Trimmed(text);
-  bool digit = false;
-  for (char c : text) digit = digit || std::isdigit(static_cast<unsigned char>(c));
-  if (!digit) return std::nullopt;
-  try {
-    return ::ParseFloatLoose(text);
-  } catch (...) {
-    return std::nullopt;
-  }
+  double v = 0;
+  if (numeric::ReadNumber(Trimmed(text), kMaxCoordinate, v) != numeric::NumberState::Ok) return std::nullopt;
+  return v;
 }
 
 constexpr std::array<std::string_view, 4> kX{"X =", "x =", "X=", "x="};

@@ -21,7 +21,8 @@ inline constexpr const char* kPasteBadY = "Nieczytelna wartość współrzędnej
 
 // The X marker is the first of "X =", "x =", "X=", "x=" found; the Y marker is searched after it,
 // the Z marker after that; each value's text runs from right after its marker to the next marker
-// (or the end). Z is read past, never used. A value is read by the program's loose number rule.
+// (or the end). Z is read past, never used. A value is one number, its exponent included
+// ("1.2345E+03"); a value that is not is unreadable.
 PastedCoordinates ParsePastedCoordinates(std::string_view text);
 
 }  // namespace sheets

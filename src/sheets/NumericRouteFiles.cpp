@@ -21,7 +21,6 @@ constexpr std::array<std::string_view, kColumnCount> kTitles = {"ID",  "Pkt",  "
 // Coordinates keep 4 decimals in at most 12 significant digits when written; levels 2 decimals.
 constexpr double kMaxCoordinate = 1e8;
 constexpr double kMaxLevel = 1e5;
-constexpr const char* kFormatCaption = "Uwaga !";
 constexpr const char* kFormatLine1 = "Nieodpowiedni format danych:";
 
 std::string_view Trim(std::string_view s) {

@@ -15,10 +15,12 @@
 #include "data/ProgramHooks.h"
 #include "data/RowFields.h"
 #include "data/SettingsModules.h"
+#include "platform/files/FileServices.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Database.h"
 #include "platform/ui/ShellServices.h"
 #include "sheets/NumericRouteFiles.h"
+#include "sheets/NumericRouteNames.h"
 
 namespace sheets::numeric {
 
@@ -30,6 +32,7 @@ namespace {
 // A file larger than this is no route file; it is refused before it is read.
 constexpr uintmax_t kMaxFileBytes = 256u << 20;
 constexpr const char* kReadNotice = "Odczyt pliku tekstowego";
+constexpr int kSizeDecimals = 3;
 
 std::string Ext(bool terrain) { return terrain ? ".txt" : ".xyz"; }
 
@@ -134,7 +137,6 @@ struct ImportState {
   double X = 0, Y = 0, Chainage = 0;
   double Az = 0;  // the direction of the segment ending at the previous node
   std::string Name;
-  bool HasName = false;
 };
 
 // Where the points continue the route: its first node for terrain points, else its last (with
@@ -157,7 +159,6 @@ std::optional<ImportState> StartImport(data::Program& p, Cursor& nodes, bool ter
     s.X = nodes.Fields(field::X).AsFloat();
     s.Y = nodes.Fields(field::Y).AsFloat();
     s.Name = nodes.Fields(field::Pkt).AsString();
-    s.HasName = true;
     s.Az = nodes.Fields(field::Az).AsFloat();
     s.Chainage = nodes.Fields(field::Mb).AsFloat();
     s.Count = nodes.RecordCount();
@@ -182,12 +183,31 @@ std::optional<ImportState> StartImport(data::Program& p, Cursor& nodes, bool ter
   return s;
 }
 
+// The node names the points of a route import give, checked as stored against each other and the
+// project before anything changes. Empty when a name is refused (its box shown).
+std::optional<std::vector<std::optional<std::string>>> CheckedNodeNames(data::Program& p,
+                                                                        const std::vector<FilePoint>& points,
+                                                                        bool named) {
+  std::vector<std::string> given;
+  given.reserve(points.size());
+  for (const FilePoint& pt : points) given.push_back(pt.Name);
+  ImportNames names = CheckImportNames(p, given, named);
+  if (const auto bad = names.FirstFault()) {
+    const NameVerdict& v = names.Verdicts[*bad];
+    const NameBox box = NameRefusal(v, points[*bad].Row, points[v.Earlier].Row);
+    ui::Shell().ShowMessageBox(box.Caption, box.Line1, box.Line2, false);
+    return std::nullopt;
+  }
+  return std::move(names.Planned);
+}
+
 // Where a terrain point falls: on the segment that ends past the chainage it would have straight
 // from the previous point, at its distance from that segment's start node. Leaves the helper
 // route cursor on the segment's end node.
 struct TerrainPlace {
   double Chainage = 0, Step = 0, NodeMb = 0;
   bool OnNode = false;  // within a centimetre of a node: its levels, not a point of its own
+  bool OnFoundNode = false;  // the node is the segment's end (the cursor's), else its start
 };
 
 TerrainPlace PlaceTerrainPoint(data::TDP& dp, double chainage, const FilePoint& pt) {
@@ -198,7 +218,8 @@ TerrainPlace PlaceTerrainPoint(data::TDP& dp, double chainage, const FilePoint& 
                        pt.Y - spr.Fields(field::OtherEnd(field::Y)).AsFloat());
   at.NodeMb = spr.Fields(field::Mb).AsFloat();
   at.Chainage = at.NodeMb - spr.Fields(field::Odl).AsFloat() + at.Step;
-  at.OnNode = at.Step < 0.01 || std::fabs(at.NodeMb - at.Chainage) < 0.01;
+  at.OnFoundNode = std::fabs(at.NodeMb - at.Chainage) < 0.01;
+  at.OnNode = at.Step < 0.01 || at.OnFoundNode;
   return at;
 }
 
@@ -292,8 +313,10 @@ void WriteRoutePointFile(data::Program& p, const FileRequest& request, bool terr
     if (!terrain) {
       t[kTyp] = rows.Fields(field::Typ).AsString();
       t[kRodz] = rows.Fields(field::Rodz).AsString();
-      t[kDn] = NumberText(rows, "_Dn", 0);
-      t[kDk] = NumberText(rows, "_ODn", 0);
+      // Sizes in metres to the millimetre, as the sheets show them: without decimals a 0.3 m
+      // pipe would read back as 0.
+      t[kDn] = NumberText(rows, "_Dn", kSizeDecimals);
+      t[kDk] = NumberText(rows, "_ODn", kSizeDecimals);
       t[kStartLevel] = NumberText(rows, field::RN2, 2);
       t[kEndLevel] = NumberText(rows, field::RN4, 2);
     }
@@ -304,19 +327,10 @@ void WriteRoutePointFile(data::Program& p, const FileRequest& request, bool terr
     sh.ShowMessageBox("Uwaga !", file.Refusal->Line1, file.Refusal->Line2, false);
     return;
   }
-  // Written beside and renamed over, so that a failed write leaves the old file.
+  // Written beside, flushed and renamed over, so that a failed write leaves the old file and an
+  // interrupted one leaves only a temporary file the program knows as such.
   std::filesystem::create_directories(request.RoutesFolder, ec);
-  const std::filesystem::path temp = path.string() + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(file.Bytes.data(), static_cast<std::streamsize>(file.Bytes.size()));
-    out.flush();
-    if (!out) {
-      std::filesystem::remove(temp, ec);
-      throw std::filesystem::filesystem_error("Błąd zapisu pliku", temp, std::make_error_code(std::errc::io_error));
-    }
-  }
-  std::filesystem::rename(temp, path);
+  files::AtomicWriteFile(path, file.Bytes);
   if (links.SetInfo) links.SetInfo("Zapisano: " + path.string());
 }
 
@@ -374,6 +388,13 @@ bool ReadRoutePointFile(data::Program& p, const FileRequest& request, bool terra
     return false;
   }
 
+  const bool hasName = rq.Format.Has(kPkt);
+  std::vector<std::optional<std::string>> names(parsed.Points.size());
+  if (!terrain) {
+    auto checked = CheckedNodeNames(p, parsed.Points, hasName);
+    if (!checked) return false;
+    names = std::move(*checked);
+  }
   Cursor& profile = p.DM->Profile;
   const std::optional<ImportState> start = StartImport(p, nodes, terrain, parsed.Points);
   if (!start) return false;
@@ -383,7 +404,6 @@ bool ReadRoutePointFile(data::Program& p, const FileRequest& request, bool terra
   NoticeThrottle& notices = outerNotices ? *outerNotices : ownNotices;
   const RowKeys keys{profile.Fields(field::Projekt).AsInteger(), profile.Fields(field::Kolektor).AsInteger(),
                      profile.Fields(field::Profil).AsInteger(), profile.Fields(field::Trasa).AsInteger()};
-  const bool hasName = rq.Format.Has(kPkt);
   data::BusyScope busy(p);
   bool changed = false;
   auto finish = [&] {
@@ -403,15 +423,16 @@ bool ReadRoutePointFile(data::Program& p, const FileRequest& request, bool terra
       rows.Refresh();
     }
     std::string typ, rodz, odn;  // what columns left out take from the first point
-    for (const FilePoint& pt : parsed.Points) {
+    for (size_t i = 0; i < parsed.Points.size(); ++i) {
+      const FilePoint& pt = parsed.Points[i];
       notices.Row(kReadNotice, pt.Row);
-      std::string pointName = pt.Name;
+      std::string pointName;
       if (!terrain && s.Count == 1) {
         nodes.First();
         if (s.ProfilePkt.empty()) {
           nodes.Edit();
           nodes.Fields(field::Mb).SetFloat(0);
-          if (hasName) nodes.Fields(field::Pkt).SetString(pt.Name);
+          if (names[i]) nodes.Fields(field::Pkt).SetString(*names[i]);
           nodes.Fields(field::Odl).SetFloat(0);
           nodes.Fields(field::X).SetFloat(pt.X);
           nodes.Fields(field::OtherEnd(field::X)).SetFloat(pt.X);
@@ -435,7 +456,6 @@ bool ReadRoutePointFile(data::Program& p, const FileRequest& request, bool terra
           s.Y = nodes.Fields(field::Y).AsFloat();
         }
         s.Name = nodes.Fields(field::Pkt).AsString();
-        s.HasName = true;
         s.Az = nodes.Fields(field::Az).AsFloat();
         typ = rq.Format.Has(kTyp) ? "" : nodes.Fields(field::Typ).AsString();
         rodz = rq.Format.Has(kRodz) ? "" : nodes.Fields(field::Rodz).AsString();
@@ -449,15 +469,15 @@ bool ReadRoutePointFile(data::Program& p, const FileRequest& request, bool terra
       if (terrain) {
         const TerrainPlace at = PlaceTerrainPoint(dp, chainage, pt);
         Cursor& spr = dp.TrasaSpr;
-        const double nodeMb = at.NodeMb;
         chainage = at.Chainage;
         step = at.Step;
         if (at.OnNode) {
-          // On a node: its levels, not a point of its own.
+          // On a node: its levels, not a point of its own. The node is the one it lies on: the
+          // segment's end (also the last node, and a node after a bend, where the straight
+          // chainage falls short of it) or the segment's start.
           if (s.Count > 1 || s.ProfilePkt.empty()) {
-            const bool past = chainage > nodeMb + 0.005;
-            bool target = past;
-            if (!past) {
+            bool target = true;
+            if (!at.OnFoundNode) {
               spr.Prior();
               target = !spr.Bof();
             }
@@ -476,8 +496,7 @@ bool ReadRoutePointFile(data::Program& p, const FileRequest& request, bool terra
           changed = true;
         }
       } else {
-        if (!hasName && (s.ProfilePkt.empty() || s.Count > 1) && s.HasName)
-          pointName = !s.ProfilePkt.empty() && s.Count <= 2 ? s.Name + ".1" : StepLabel(s.Name, 9, true);
+        pointName = names[i].value_or(std::string());
         AppendRouteRow(rows, keys, pt, false, pointName, s, chainage, step, rq.Format.Has(kTyp) ? pt.Typ : typ,
                        rq.Format.Has(kRodz) ? pt.Rodz : rodz, rq.Format.Has(kDk) ? pt.Dk : odn);
         changed = true;
@@ -488,7 +507,6 @@ bool ReadRoutePointFile(data::Program& p, const FileRequest& request, bool terra
       s.Y = pt.Y;
       s.Chainage = chainage;
       s.Name = pointName;
-      s.HasName = true;
       ++s.Count;
     }
   } catch (...) {
@@ -650,6 +668,14 @@ bool InsertPastedPoints(data::Program& p, const std::vector<SheetCells>& rows, i
     if (item == 2) std::swap(pt.Level1Text, pt.Level2Text);  // the design level's text
     if (terrain) pt.Name.clear();
   }
+  // The window inserts route points only after their names passed; checked again here, as nothing
+  // may bring a name twice.
+  std::vector<std::optional<std::string>> names(points.size());
+  if (!terrain) {
+    auto checked = CheckedNodeNames(p, points, true);
+    if (!checked) return false;
+    names = std::move(*checked);
+  }
 
   Cursor& profile = p.DM->Profile;
   const std::optional<ImportState> start = StartImport(p, nodes, terrain, points);
@@ -668,14 +694,15 @@ bool InsertPastedPoints(data::Program& p, const std::vector<SheetCells>& rows, i
     try {
       Cursor& table = dp.TrasaAll;
       table.Refresh();
-      for (const FilePoint& pt : points) {
+      for (size_t i = 0; i < points.size(); ++i) {
+        const FilePoint& pt = points[i];
         notices.Row(kSheetNotice, pt.Row);
         if (!terrain && s.Count == 1) {
           nodes.First();
           if (s.ProfilePkt.empty()) {
             nodes.Edit();
             nodes.Fields(field::Mb).SetFloat(0);
-            if (!pt.Name.empty()) nodes.Fields(field::Pkt).SetString(pt.Name);
+            if (names[i]) nodes.Fields(field::Pkt).SetString(*names[i]);
             nodes.Fields(field::Odl).SetFloat(0);
             for (int f : {int(field::X), int(field::OtherEnd(field::X))}) nodes.Fields(f).SetFloat(pt.X);
             for (int f : {int(field::Y), int(field::OtherEnd(field::Y))}) nodes.Fields(f).SetFloat(pt.Y);
@@ -689,7 +716,6 @@ bool InsertPastedPoints(data::Program& p, const std::vector<SheetCells>& rows, i
           s.X = nodes.Fields(field::X).AsFloat();
           s.Y = nodes.Fields(field::Y).AsFloat();
           s.Name = nodes.Fields(field::Pkt).AsString();
-          s.HasName = true;
           s.Az = nodes.Fields(field::Az).AsFloat();
           ++s.Count;
           continue;
@@ -706,15 +732,14 @@ bool InsertPastedPoints(data::Program& p, const std::vector<SheetCells>& rows, i
             changed = true;
           }
         } else {
-          AppendRouteRow(table, keys, pt, false, pt.Name, s, chainage, step, "", "", "");
+          AppendRouteRow(table, keys, pt, false, names[i].value_or(std::string()), s, chainage, step, "", "", "");
           changed = true;
           s.Az = table.Fields(field::Az).AsFloat();
         }
         s.X = pt.X;
         s.Y = pt.Y;
         s.Chainage = chainage;
-        s.Name = pt.Name;
-        s.HasName = true;
+        s.Name = names[i].value_or(std::string());
         ++s.Count;
       }
     } catch (...) {

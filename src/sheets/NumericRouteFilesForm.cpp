@@ -12,6 +12,7 @@
 #include "data/RowFields.h"
 #include "platform/tables/Cursor.h"
 #include "platform/ui/ShellServices.h"
+#include "sheets/NumericRouteNames.h"
 
 namespace sheets::numeric {
 
@@ -141,15 +142,32 @@ void ImportForm::CheckNames() {
     return;
   }
   constexpr const char* kUnknown = "???";
-  bool marked = false;
-  for (WorkRow& r : sheet_.Rows) {
+  // The names as the route will keep them (cut to the field), against each other and the project;
+  // the first row of a route of one point is that point, which may keep its own name.
+  std::vector<std::string> names;
+  names.reserve(sheet_.Rows.size());
+  for (const WorkRow& r : sheet_.Rows) names.push_back(r.Name);
+  const ImportNames check = CheckImportNames(p_, names, true);
+  bool marked = false, boxShown = false, hintShown = false;
+  for (size_t i = 0; i < sheet_.Rows.size(); ++i) {
+    WorkRow& r = sheet_.Rows[i];
+    if (!check.Planned[i]) continue;
+    const NameVerdict& v = check.Verdicts[i];
     if (r.Name == kUnknown) {
-      ui::Shell().ShowHintStrip(ui::kHintWarning,
-                                "Należy poprawić nieokreślone nazwy PZ oznaczone przez \"???\"");
-      marked = true;
-    } else if (p_.Hooks.CheckNodeNameUnique && !p_.Hooks.CheckNodeNameUnique(r.Name)) {
+      if (!hintShown)
+        ui::Shell().ShowHintStrip(ui::kHintWarning, "Należy poprawić nieokreślone nazwy PZ oznaczone przez \"???\"");
+      hintShown = marked = true;
+    } else if (v.Fault != NameFault::None) {
+      // One box explains the first; every refused name is marked.
+      if (!boxShown) {
+        const NameBox box = NameRefusal(v, static_cast<int64_t>(i + 1), static_cast<int64_t>(v.Earlier + 1));
+        ui::Shell().ShowMessageBox(box.Caption, box.Line1, box.Line2, false);
+        boxShown = true;
+      }
       r.Name = kUnknown;
       marked = true;
+    } else {
+      r.Name = *check.Planned[i];
     }
   }
   namesChecked_ = !marked;

@@ -56,7 +56,9 @@ class ImportForm {
   const PastedSheet& Sheet() const { return sheet_; }
   // A cell of the work sheet typed over (column 0 the name, then X, Y, Z).
   void EditCell(size_t row, int column, std::string text);
-  // "Kontrola nazw PZ": every name must be unique in the profile; a failing one becomes "???".
+  // "Kontrola nazw PZ": every name that goes into the route, cut as the route keeps it, must be
+  // unique among the rows and in the project; a failing one becomes "???", a passing one is shown
+  // as it will be kept.
   void CheckNames();
   // "Wstaw do profilu": the route item inserts route points, the terrain items terrain points.
   void Insert();

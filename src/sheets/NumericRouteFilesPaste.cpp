@@ -187,10 +187,24 @@ NumberState ReadNumber(std::string_view t, double limit, double& out) {
       ++marks;
       norm += '.';
     } else {
-      return NumberState::Bad;
+      break;
     }
   }
   if (digits == 0) return NumberState::Bad;
+  // An exponent ("2.5E+3", "1e3") is part of the number, never letters to drop: an optional sign
+  // and digits, nothing after them.
+  if (i < t.size()) {
+    if (t[i] != 'e' && t[i] != 'E') return NumberState::Bad;
+    norm += 'e';
+    if (++i < t.size() && (t[i] == '-' || t[i] == '+')) norm += t[i++];
+    std::string_view exponent = t.substr(i);
+    if (exponent.empty()) return NumberState::Bad;
+    for (char c : exponent)
+      if (c < '0' || c > '9') return NumberState::Bad;
+    while (exponent.size() > 1 && exponent.front() == '0') exponent.remove_prefix(1);
+    if (exponent.size() > 4) return NumberState::OutOfRange;
+    norm += exponent;
+  }
   if (digits > 30) return NumberState::OutOfRange;
   double v = 0;
   const auto r = std::from_chars(norm.data(), norm.data() + norm.size(), v);

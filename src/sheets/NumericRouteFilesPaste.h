@@ -14,14 +14,16 @@ struct PastedPoint {
 };
 using LabelledPoint = PastedPoint;
 
-// Labels are found in either case; "Z=" is never the end of "PZ=", so a line without a level
-// keeps its name and its Y. A missing label leaves it and everything after it empty.
-// A number as the files write it: an optional sign, digits, at most one decimal mark ("." or
-// ","). Anything else is refused rather than read loosely: a letter inside a coordinate is
-// damaged input, not a different number. A value of `limit` or more is out of range.
+// A number that comes from outside (files, pasted text): an optional sign, digits with at most
+// one decimal mark ("." or ","), and an optional exponent ("2.5E+3", "1e-2"). Anything else is
+// refused rather than read loosely: a letter inside a coordinate is damaged input, not a
+// different number. A value of `limit` or more, and one too large or too small for a double
+// ("1e999"), is out of range.
 enum class NumberState { Ok, Missing, Bad, OutOfRange };
 NumberState ReadNumber(std::string_view t, double limit, double& out);
 
+// Labels are found in either case; "Z=" is never the end of "PZ=", so a line without a level
+// keeps its name and its Y. A missing label leaves it and everything after it empty.
 PastedPoint ParseCoordinateLabels(std::string_view line);
 // X before the first separator, Y and Z the next parts; no name. `separator` "" is a blank.
 PastedPoint ParseSeparatedValues(std::string_view line, std::string_view separator);

@@ -140,7 +140,7 @@ TEST(PastedText, RowsNamesAndRefusedLines) {
        {"Wiersz nr 2, brak wartości w polu \"Y\".", "Wiersz nr 3, błędna liczba w polu \"X\": \"1a\".",
         "Wiersz nr 4, brak wartości w polu \"X\".",
         "Wiersz nr 5, liczba poza zakresem w polu \"Y\": \"123456789012\".",
-        "Wiersz nr 6, błędna liczba w polu \"Z\": \"1e5\"."}},
+        "Wiersz nr 6, liczba poza zakresem w polu \"Z\": \"1e5\"."}},
       {"a separated line with one value is named, not placed at 0, 0",
        "100;\n;7",
        {true, ";"},

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "../data/DataModulesFixture.h"
+#include "NumericRouteFilesFixture.h"
 #include "data/AuxCursorSet.h"
 #include "data/MainCursorSet.h"
 #include "data/NumberText.h"
@@ -27,15 +27,9 @@ namespace {
 using namespace sheets::numeric;
 namespace field = data::field;
 using Widths = std::array<int64_t, kColumnCount>;
-
-std::string Cp(std::string_view utf8) { return text::Utf8ToCp1250(utf8); }
-
-// Polish users write decimal commas: the files carry the program's mark.
-struct CommaMark {
-  char was = DecimalSeparator;
-  CommaMark() { DecimalSeparator = ','; }
-  ~CommaMark() { DecimalSeparator = was; }
-};
+using numerictest::CommaMark;
+using numerictest::Cp;
+using numerictest::DefaultLine;
 
 // ---- rules ----------------------------------------------------------------------------------------
 
@@ -130,7 +124,8 @@ TEST(NumericFileParse, MalformedLinesAreNamed) {
   const Case cases[] = {
       {"letters in a number", "  S2   1O0,5   200,5  10,00", "błędna liczba w polu \"X\""},
       {"two decimal marks", "  S2   100,5  200.5.  10,00", "błędna liczba w polu \"Y\""},
-      {"exponent", "  S2   100,5   200,5    1e2", "błędna liczba w polu \"RTi\""},
+      {"exponent with letters after it", "  S2   100,5   200,5   1e2x", "błędna liczba w polu \"RTi\""},
+      {"exponent beyond a double", "  S2   100,5   200,5  1e999", "liczba poza zakresem w polu \"RTi\""},
       {"huge level", "  S2   100,5   200,5 999999", "liczba poza zakresem w polu \"RTi\""},
       {"missing X", "  S2" + std::string(8, ' ') + "   200,5  10,00", "brak wartości w polu \"X\""},
       {"missing Y", "  S2   100,5" + std::string(8, ' ') + "  10,00", "brak wartości w polu \"Y\""},
@@ -230,7 +225,9 @@ TEST(NumericWorkSheet, RowsReadOrTheFirstBadOneIsNamed) {
       {{{"A1", "1", "", "5"}}, "Wiersz nr 1, brak wartości w polu \"Y\".", {}},
       {{{"A1", "1", "2", "5"}, {"A2", "", "2", "5"}}, "Wiersz nr 2, brak wartości w polu \"X\".", {}},
       {{{"A1", "1", "2", "5"}, {"A2", "1", "2", "5m"}}, "Wiersz nr 2, błędna liczba w polu \"Z\": \"5m\".", {}},
-      {{{"A1", "1e9", "2", ""}}, "Wiersz nr 1, błędna liczba w polu \"X\": \"1e9\".", {}},
+      {{{"A1", "1e9", "2", ""}}, "Wiersz nr 1, liczba poza zakresem w polu \"X\": \"1e9\".", {}},
+      {{{"A1", "2,5E+3", "1e3", "1e2x"}}, "Wiersz nr 1, błędna liczba w polu \"Z\": \"1e2x\".", {}},
+      {{{"A1", "2,5E+3", "1e3", ""}}, "", {"A1|2500|1000|"}},
       {{{"A1", "1", "123456789", ""}}, "Wiersz nr 1, liczba poza zakresem w polu \"Y\": \"123456789\".", {}},
   };
   for (const Case& c : cases) {
@@ -294,102 +291,7 @@ TEST(NumericFileTemplate, WindowsOverlapAndRowsAreNotSixteenBits) {
 
 // ---- the commands over the sample network ---------------------------------------------------------
 
-class NumericRouteFilesTest : public datatest::DataModulesFixture {
- protected:
-  void SetUp() override {
-    DataModulesFixture::SetUp();
-    AddFixtureProjects();
-    {
-      datatest::Busy busy(P());
-      tables::Cursor profiles("fxProf"), route("fxRt");
-      profiles.SetTable(P().WorkDb(), "Baza2.db");
-      route.SetTable(P().WorkDb(), "Baza3.db");
-      profiles.Open();
-      route.Open();
-      // Two profiles holding a first point only.
-      for (int k : {3, 4}) {
-        Put(profiles, {{"N0", int64_t(1)}, {"N1", int64_t(k)}, {"N2", int64_t(0)}, {"N3", int64_t(0)},
-                       {"N39", "1:" + std::to_string(k)}});
-        PutRoute(route, 1, k, 0, 0, {{k == 3 ? "S1" : "R1", 0, true}});
-      }
-    }
-    P().DM->FirstAllProjectTables();
-    P().DP->RefreshAuxTables();
-    routes = folder / "TRASY";
-    std::filesystem::create_directories(routes);
-    request.RoutesFolder = routes;
-    SetWidths({5, 10, 14, 14, 9, 9, 4, 4, 0, 0, 0, 0});
-  }
-
-  void SetWidths(const Widths& w) {
-    static const char* names[] = {"X1", "X2", "X3", "X4", "X5", "X6", "X7", "X8", "X9", "X10", "G1", "G2"};
-    tables::Cursor& c = P().DMC->Config;
-    c.Edit();
-    for (size_t i = 0; i < w.size(); ++i) c.FieldByName(names[i]).SetFloat(double(w[i]));
-    c.Post();
-  }
-  void WriteFile(const std::string& name, const std::string& bytes) {
-    std::ofstream(routes / name, std::ios::binary) << bytes;
-  }
-  std::string ReadFile(const std::string& name) {
-    std::ifstream in(routes / name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  void Select(int k, int b = 0, int t = 0) {
-    SelectMain(1, k, b, t);
-    P().DM->Trasa.First();
-  }
-  // Every row of the route table, every field: a file the program refused must leave them so.
-  std::vector<std::string> RouteTable() {
-    std::vector<std::string> rows;
-    tables::Cursor c("fxSnap");
-    c.SetTable(P().WorkDb(), "Baza3.db");
-    c.Open();
-    for (c.First(); !c.Eof(); c.Next()) {
-      std::string r;
-      for (int i = 0; i < c.FieldCount(); ++i) r += (c.Fields(i).IsNull() ? "<>" : c.Fields(i).AsString()) + "|";
-      rows.push_back(r);
-    }
-    return rows;
-  }
-  // The current profile's rows as the files carry them, in order.
-  std::vector<std::string> ProfileRows(int k) {
-    std::vector<std::string> rows;
-    LocateAux(1, k, 0, 0);
-    tables::Cursor& c = P().DP->TrasaAll;
-    c.Refresh();
-    for (c.First(); !c.Eof(); c.Next()) {
-      std::string r;
-      for (int f : std::initializer_list<int>{field::ID, field::Pkt, field::Mb, field::Odl, field::X, field::Y, field::RTi, field::RTp,
-                    field::Typ, field::Rodz, field::OtherEnd(field::RTi), field::OtherEnd(field::RTp),
-                    field::OtherEnd(field::Pkt)})
-        r += (c.Fields(f).IsNull() ? "<>" : c.Fields(f).AsString()) + "|";
-      rows.push_back(r);
-    }
-    return rows;
-  }
-  const ui::ShellCall* LastBox() {
-    const ui::ShellCall* last = nullptr;
-    for (const auto& c : shell.Calls())
-      if (c.kind == ui::ShellCall::Kind::MessageBox || c.kind == ui::ShellCall::Kind::AskYesNo) last = &c;
-    return last;
-  }
-
-  CommaMark comma;
-  std::filesystem::path routes;
-  FileRequest request;
-  FileLinks links;
-};
-
-std::string DefaultLine(const std::string& id, const std::string& name, const std::string& x, const std::string& y,
-                        const std::string& l1, const std::string& l2, const std::string& typ = "",
-                        const std::string& rodz = "") {
-  auto pad = [](const std::string& s, size_t w) { return std::string(w - s.size(), ' ') + s; };
-  return pad(id, 5) + pad(Cp(name), 10) + pad(x, 14) + pad(y, 14) + pad(l1, 9) + pad(l2, 9) + pad(typ, 4) +
-         pad(rodz, 4) + "\r\n";
-}
+class NumericRouteFilesTest : public numerictest::NumericRouteFilesFixture {};
 
 TEST_F(NumericRouteFilesTest, RouteWrittenAndReadBackGivesEqualTables) {
   const std::string source = DefaultLine("1", "Łąka1", "5500000,1234", "0,0000", "101,25", "100,00", "S", "K") +
@@ -424,11 +326,16 @@ TEST_F(NumericRouteFilesTest, RouteWrittenAndReadBackGivesEqualTables) {
   request.RouteName = "kopia";
   RunFileCommand(P(), request, true, links);
   EXPECT_EQ(info, "Zapisano: " + (routes / "kopia.xyz").string());
+  // Not into another profile of the project, where the names are taken; into one of another.
   Select(4);
+  const auto before = RouteTable();
   RunFileCommand(P(), request, false, links);
-  EXPECT_EQ(ProfileRows(4), first);
+  EXPECT_EQ(RouteTable(), before);
+  Select(3, 0, 0, 2);
+  RunFileCommand(P(), request, false, links);
+  EXPECT_EQ(ProfileRows(3, 2), first);
 
-  Select(4);
+  Select(3, 0, 0, 2);
   request.RouteName = "kopia2";
   RunFileCommand(P(), request, true, links);
   EXPECT_EQ(ReadFile("kopia2.xyz"), ReadFile("kopia.xyz"));
@@ -526,12 +433,14 @@ TEST_F(NumericRouteFilesTest, TerrainReadAddsPointsAndReplacesTheOldOnes) {
   for (all.First(); !all.Eof(); all.Next())
     if (all.Fields(field::ID).AsString() == "punkt")
       terrain[std::round(all.Fields(field::Mb).AsFloat() * 100) / 100] = all.Fields(field::RTi).AsString();
-  // t1 t2 t3 are gone; the point at 20 m lies on W2 and gives its levels to the node before it.
+  // t1 t2 t3 are gone; the point at 20 m lies on W2 and gives W2 its levels.
   ASSERT_EQ(terrain.size(), 2u) << ::testing::PrintToString(terrain);
   EXPECT_EQ(terrain.count(5.0), 1u);
   EXPECT_EQ(terrain.at(30.0), "0");  // a zero level is a level
+  ASSERT_TRUE(MoveToTag(all, "W2"));
+  EXPECT_EQ(all.Fields(field::OtherEnd(field::RTi)).AsString(), "52");
   ASSERT_TRUE(MoveToTag(all, "W1"));
-  EXPECT_DOUBLE_EQ(all.Fields(field::RTi).AsFloat(), 52.0);
+  EXPECT_EQ(all.Fields(field::OtherEnd(field::RTi)).AsString(), "");
 }
 
 TEST_F(NumericRouteFilesTest, ReadingThatStopsHalfWayIsStillRecomputedOnceAsOneAction) {
@@ -563,10 +472,10 @@ TEST_F(NumericRouteFilesTest, ReadingThatStopsHalfWayIsStillRecomputedOnceAsOneA
   links.WaitNotice = [&](std::string_view, std::string_view line2) {
     if (line2 == "wiersz nr 4") throw std::runtime_error("przerwano");
   };
-  Select(4);
+  Select(3, 0, 0, 2);
   EXPECT_THROW(RunFileCommand(P(), request, false, links), std::runtime_error);
   EXPECT_EQ(linked, 1);
-  const auto rows = ProfileRows(4);
+  const auto rows = ProfileRows(3, 2);
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[2].substr(0, 6), "PZ|N3|");
 }

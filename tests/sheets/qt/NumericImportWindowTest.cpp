@@ -1,255 +1,35 @@
 // The numeric import window inside the started program, over the small sample network: a route
-// written and read back into another profile through the window's controls, a malformed file that
-// changes nothing and names its line, the wait notice, and the text page's work sheet.
+// written and read back through the window's controls (refused where its names are taken, read
+// into a profile of another project), a malformed file that changes nothing and names its line,
+// the wait notice, and the text page's work sheet.
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QClipboard>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
-#include <QTimer>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <fstream>
-#include <memory>
-#include <optional>
-#include <sstream>
+#include <map>
 #include <string>
 #include <vector>
 
-#include "SampleNetwork.h"
-#include "data/ControlNames.h"
-#include "data/Program.h"
-#include "data/RowFields.h"
+#include "NumericImportWindowFixture.h"
 #include "platform/text/DecimalMark.h"
-#include "platform/ui/HeadlessShell.h"
-#include "sheets/qt/NumericImportWindow.h"
-#include "shell/MainFormFixture.h"
-#include "shell/qt/MainWindow.h"
-#include "shell/qt/QtTestSupport.h"
-#include "shell/qt/Startup.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 namespace field = data::field;
-using qttest::Press;
 using qttest::WaitUntil;
-using sheets::numeric::NumericImportWindow;
-using shell::qt::ProgramRun;
 
-class NumericImportWindowTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    folder = shelltest::FreshFolder("qt-numeric-import");
-    data = folder / "dane";
-    shelltest::CopyTemplates(data);
-    ASSERT_FALSE(shortFolder.path.empty());
-    shelltest::SetConfig(data, {{"Path1", shortFolder.path.string()}, {"T1", int64_t{1}}, {"K2", int64_t{0}}});
-    run = std::make_unique<ProgramRun>();
-    ASSERT_EQ(run->Start(data, shortFolder.path, std::nullopt), ProgramRun::Outcome::Started);
-    ASSERT_TRUE(WaitUntil([&] { return run->Main()->StartFinished(); }));
-    sheetstest::FillSampleNetwork(P());
-    AddOnePointProfile();
-    routes = run->Main()->Form().RoutesFolder;
-    fs::create_directories(routes);
-
-    // The network sheet's button reaches the window through the program's hook.
-    ASSERT_TRUE(P().Hooks.ShowNumericImport);
-    P().Hooks.ShowNumericImport();
-    window = run->Main()->findChild<NumericImportWindow*>("FormGeoXY");
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return window->isVisible(); }));
-  }
-  void TearDown() override {
-    QTimer discard;
-    discard.setInterval(10);
-    QObject::connect(&discard, &QTimer::timeout, [] {
-      if (QWidget* w = QApplication::activeModalWidget()) Press("B2")(w);
-    });
-    discard.start();
-    if (run && run->Main() && run->Main()->isVisible()) run->Main()->close();
-    run.reset();
-  }
-
-  data::Program& P() { return *run->Program(); }
-
-  // Collector 3 of the sample's project: its first point only, no name of a connection.
-  void AddOnePointProfile() {
-    namespace f = data::field;
-    tables::Cursor profiles("fxImportProfiles"), route("fxImportRoute");
-    profiles.SetTable(P().WorkDb(), "Baza2.db");
-    route.SetTable(P().WorkDb(), "Baza3.db");
-    profiles.Open();
-    route.Open();
-    {
-      data::BusyScope busy(P());
-      sheetstest::PutRow(profiles, {{f::Projekt, int64_t(1)}, {f::Kolektor, int64_t(3)}, {f::Profil, int64_t(0)},
-                                    {f::Trasa, int64_t(0)}, {f::PZ, int64_t(0)}, {f::ODC, int64_t(0)},
-                                    {f::ID, std::string("K3")}, {f::Opis1, std::string("3")}, {f::Wersja, int64_t(5)}});
-      sheetstest::PutSampleRoute(route, 3, 0, 0, {{"D1", 0, 0, 0}});
-    }
-    P().DM->FirstAllProjectTables();
-    P().DP->RefreshAuxTables();
-  }
-
-  // A collector's route rows in chainage order: kind, name, chainage, X, Y, levels.
-  std::vector<std::string> RouteOf(int collector) {
-    tables::Cursor c("fxImportSnap");
-    c.SetTable(P().WorkDb(), "Baza3.db");
-    c.Open();
-    std::vector<std::pair<double, std::string>> rows;
-    for (c.First(); !c.Eof(); c.Next()) {
-      if (c.Fields(field::Kolektor).AsInteger() != collector || c.Fields(field::Profil).AsInteger() != 0) continue;
-      std::string r;
-      // Terrain points travel without their names.
-      const bool terrain = c.Fields(field::ID).AsString() == "punkt";
-      for (int f : {field::ID, field::Pkt, field::Mb, field::X, field::Y, field::RTi, field::RTp})
-        r += (terrain && f == field::Pkt ? std::string() : c.Fields(f).AsString()) + "|";
-      rows.emplace_back(c.Fields(field::Mb).AsFloat(), r);
-    }
-    std::sort(rows.begin(), rows.end());
-    std::vector<std::string> out;
-    for (auto& [mb, r] : rows) out.push_back(r);
-    return out;
-  }
-  // Every row of the route table, every field.
-  std::vector<std::string> RouteTable() {
-    std::vector<std::string> rows;
-    tables::Cursor c("fxImportAll");
-    c.SetTable(P().WorkDb(), "Baza3.db");
-    c.Open();
-    for (c.First(); !c.Eof(); c.Next()) {
-      std::string r;
-      for (int i = 0; i < c.FieldCount(); ++i) r += (c.Fields(i).IsNull() ? "<>" : c.Fields(i).AsString()) + "|";
-      rows.push_back(r);
-    }
-    return rows;
-  }
-
-  template <typename T>
-  T* Child(std::string_view name) {
-    T* w = window->findChild<T*>(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-  }
-  QRadioButton* Radio(const char* text) {
-    for (QRadioButton* r : window->findChildren<QRadioButton*>())
-      if (r->text() == text) return r;
-    ADD_FAILURE() << text;
-    return nullptr;
-  }
-  void ShowPage(int page) {
-    auto* tabs = Child<QTabWidget>("PageControl1");
-    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(page).center());
-    ASSERT_EQ(tabs->currentIndex(), page);
-  }
-  // Terrain levels on every row of a collector, as a survey gives them.
-  void SetLevels(int collector) {
-    tables::Cursor c("fxImportLevels");
-    c.SetTable(P().WorkDb(), "Baza3.db");
-    c.Open();
-    data::BusyScope busy(P());
-    double level = 101.25;
-    for (c.First(); !c.Eof(); c.Next()) {
-      if (c.Fields(field::Kolektor).AsInteger() != collector) continue;
-      c.Edit();
-      c.Fields(field::RTi).SetFloat(level);
-      c.Fields(field::RTp).SetFloat(level - 0.5);
-      c.Post();
-      level -= 0.25;
-    }
-  }
-  // Each node's segment start and length, as the route computation links them.
-  void LinkSegments(int collector) {
-    tables::Cursor c("fxImportLink");
-    c.SetTable(P().WorkDb(), "Baza3.db");
-    c.Open();
-    data::BusyScope busy(P());
-    std::optional<std::array<double, 3>> prev;  // X, Y, Mb of the node before
-    for (c.First(); !c.Eof(); c.Next()) {
-      if (c.Fields(field::Kolektor).AsInteger() != collector || c.Fields(field::ID).AsString() == "punkt") continue;
-      const std::array<double, 3> here{c.Fields(field::X).AsFloat(), c.Fields(field::Y).AsFloat(), c.Fields(field::Mb).AsFloat()};
-      const std::array<double, 3> start = prev.value_or(here);
-      c.Edit();
-      c.Fields(field::OtherEnd(field::X)).SetFloat(start[0]);
-      c.Fields(field::OtherEnd(field::Y)).SetFloat(start[1]);
-      c.Fields(field::Odl).SetFloat(here[2] - start[2]);
-      c.Post();
-      prev = here;
-    }
-  }
-  void TypeName(const char* box, const char* name) {
-    auto* edit = Child<QLineEdit>(box);
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, name);
-  }
-  void TypeRouteName(const char* name) {
-    auto* edit = Child<QLineEdit>("Edit1");
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, name);
-  }
-  void SetExport(bool on) {
-    auto* box = Child<QCheckBox>("CBExport");
-    if (box->isChecked() != on) QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
-    ASSERT_EQ(box->isChecked(), on);
-  }
-  void Execute() { QTest::mouseClick(Child<QPushButton>("BBWykonaj"), Qt::LeftButton); }
-  std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-
-  void Paste(const char* text) {
-    auto* memo = Child<QPlainTextEdit>("Memo1");
-    memo->selectAll();
-    QApplication::clipboard()->setText(text);
-    QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
-  }
-  std::vector<std::string> Names() {
-    auto* grid = Child<QTableWidget>("SGrid");
-    std::vector<std::string> out;
-    for (int r = 0; r < grid->rowCount(); ++r) out.push_back(grid->item(r, 0) ? grid->item(r, 0)->text().toStdString() : "");
-    return out;
-  }
-  // Counts the route level recalculations from now on.
-  int* CountRecalculations() {
-    auto count = std::make_shared<int>(0);
-    auto inner = P().Hooks.RecalculateRouteLevels;
-    P().Hooks.RecalculateRouteLevels = [count, inner](int tag) {
-      ++*count;
-      if (inner) inner(tag);
-    };
-    counts_.push_back(count);
-    return count.get();
-  }
-  const ui::ShellCall* LastBox(const ui::HeadlessShell& recorder) {
-    const ui::ShellCall* box = nullptr;
-    for (const ui::ShellCall& c : recorder.Calls())
-      if (c.kind == ui::ShellCall::Kind::MessageBox) box = &c;
-    return box;
-  }
-  std::vector<std::shared_ptr<int>> counts_;
-  qttest::ShortFolder shortFolder;  // the instance channel's socket needs a short path
-  fs::path folder, data, routes;
-  std::unique_ptr<ProgramRun> run;
-  NumericImportWindow* window = nullptr;
-};
+class NumericImportWindowTest : public numericqt::NumericImportWindowFixture {};
 
 TEST_F(NumericImportWindowTest, RouteWrittenAndReadBackIntoAnotherProfile) {
   ShowPage(1);
@@ -272,10 +52,27 @@ TEST_F(NumericImportWindowTest, RouteWrittenAndReadBackIntoAnotherProfile) {
   ASSERT_TRUE(fs::exists(routes / "kopia.xyz"));
   ASSERT_TRUE(fs::exists(routes / "kopia.txt"));
 
-  // Into collector 3, which holds its first point only; the wait notice counts the rows.
+  // Not into collector 3 of the same project: its names are taken there.
   data::SelectProfile(3, 0, 0);
   SetExport(false);
   EXPECT_EQ(Child<QPushButton>("BBWykonaj")->text(), "Odczyt danych z pliku");
+  TypeName("Edit2", "");
+  const std::vector<std::string> before = RouteTable();
+  {
+    ui::HeadlessShell recorder;
+    ui::ScopedShell scoped(recorder);
+    Execute();
+    const ui::ShellCall* box = LastBox(recorder);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->line2, "Wiersz nr 1: punkt C1 jest już określony w profilu: 2");
+  }
+  EXPECT_EQ(RouteTable(), before);
+  TypeName("Edit2", "kopia");
+
+  // Into a profile of another project, which holds its first point only; the wait notice counts
+  // the rows.
+  AddSecondProject();
+  SelectIn(2, 1);
   ui::HeadlessShell recorder;
   {
     ui::ScopedShell scoped(recorder);
@@ -286,9 +83,9 @@ TEST_F(NumericImportWindowTest, RouteWrittenAndReadBackIntoAnotherProfile) {
   for (const ui::ShellCall& c : recorder.Calls())
     notice |= c.kind == ui::ShellCall::Kind::ShowWaitNotice && c.line2.starts_with("wiersz nr ");
   EXPECT_TRUE(notice);
-  EXPECT_EQ(RouteOf(3), source);
+  EXPECT_EQ(RouteIn(2, 1), source);
 
-  // Written again from collector 3: the same bytes.
+  // Written again from there: the same bytes.
   SetExport(true);
   TypeRouteName("kopia2");
   TypeName("Edit2", "kopia2");
@@ -604,50 +401,63 @@ TEST_F(NumericImportWindowTest, PastedTerrainPointsSkipTheNodes) {
 TEST_F(NumericImportWindowTest, BatchTemplateAppendsProfiles) {
   ShowPage(1);
   data::SelectProfile(2, 0, 0);
-  SetExport(true);
-  TypeRouteName("szab");
-  Execute();
-  ASSERT_TRUE(fs::exists(routes / "szab.xyz"));
   SetExport(false);
+  // Three points in the shipped widths; K4 takes rows 1 and 2, K5 starts at N2 (its connection
+  // point) with rows 2 and 3.
   {
-    std::ofstream str(routes / "szab.str", std::ios::binary);
+    std::ofstream xyz(routes / "szab.xyz", std::ios::binary);
     char line[200];
+    for (int i = 1; i <= 3; ++i) {
+      std::snprintf(line, sizeof line, "%5d%10s%14s%14s%9s%9s\r\n", i, ("N" + std::to_string(i)).c_str(),
+                    (std::to_string(200 + 10 * i) + ".0000").c_str(), "0.0000", "", "");
+      xyz << line;
+    }
+    std::ofstream str(routes / "szab.str", std::ios::binary);
     str << "Szablon\r\n";
     std::snprintf(line, sizeof line, "%-8s%-16s%22d%22d%22d%22d\r\n", "", "K4", 1, 2, 0, 0);
     str << line;
-    std::snprintf(line, sizeof line, "%-8s%-16s%22d%22d%22d%22d\r\n", "", "K5", 2, 2, 0, 0);
+    std::snprintf(line, sizeof line, "%-8s%-16s%22d%22d%22d%22d\r\n", "N2", "K5", 2, 3, 0, 0);
     str << line;
   }
+  TypeRouteName("szab");
   ui::HeadlessShell recorder;
   {
     ui::ScopedShell scoped(recorder);
     QTest::mouseClick(Child<QPushButton>("SBAllinone"), Qt::LeftButton);
   }
-  // The new profiles by their identifiers.
-  std::map<std::string, int> collectors;
+  EXPECT_EQ(LastBox(recorder), nullptr) << LastBox(recorder)->line2;
+  // The new profiles by their identifiers: K4 a collector, K5 its branch at N2.
+  std::map<std::string, std::array<int, 3>> keys;
   tables::Cursor profiles("fxTemplateProfiles");
   profiles.SetTable(P().WorkDb(), "Baza2.db");
   profiles.Open();
   for (profiles.First(); !profiles.Eof(); profiles.Next())
-    collectors[profiles.Fields(field::ID).AsString()] = profiles.Fields(field::Kolektor).AsInteger();
-  ASSERT_TRUE(collectors.count("K4"));
-  ASSERT_TRUE(collectors.count("K5"));
-  EXPECT_NE(collectors["K4"], collectors["K5"]);
-  const std::vector<std::string> source = RouteOf(2);  // C1, c1 (terrain), C2
-  const std::vector<std::string> k4 = RouteOf(collectors["K4"]);
-  ASSERT_EQ(k4.size(), 2u);
+    keys[profiles.Fields(field::ID).AsString()] = {profiles.Fields(field::Kolektor).AsInteger(),
+                                                   profiles.Fields(field::Profil).AsInteger(),
+                                                   profiles.Fields(field::Trasa).AsInteger()};
+  ASSERT_TRUE(keys.count("K4"));
+  ASSERT_TRUE(keys.count("K5"));
+  const auto [k4, b4, t4] = keys["K4"];
+  const auto [k5, b5, t5] = keys["K5"];
+  EXPECT_EQ(b4, 0);
+  EXPECT_EQ(k5, k4);
+  EXPECT_GT(b5, 0);
   // Kind, name, chainage and place; the levels are the computation's.
-  auto head = [](const std::string& row) {
-    size_t at = 0;
-    for (int i = 0; i < 5 && at != std::string::npos; ++i) at = row.find('|', at) + 1;
-    return row.substr(0, at);
+  auto heads = [](const std::vector<std::string>& rows) {
+    std::vector<std::string> out;
+    for (const std::string& row : rows) {
+      size_t at = 0;
+      for (int i = 0; i < 5 && at != std::string::npos; ++i) at = row.find('|', at) + 1;
+      out.push_back(row.substr(0, at));
+    }
+    return out;
   };
-  EXPECT_EQ(head(k4[0]), head(source[0]));
-  EXPECT_EQ(head(k4[1]), head(source[2]));
-  EXPECT_EQ(head(k4[1]), "PZ|C2|12|112|0|");
-  const std::vector<std::string> k5 = RouteOf(collectors["K5"]);
-  ASSERT_EQ(k5.size(), 1u);
-  EXPECT_TRUE(k5[0].starts_with("PZ|C2|0|112|0|")) << k5[0];
+  // N2 becomes the branch's outlet ("PW"); the branch starts there and goes on to N3 alone.
+  EXPECT_EQ(heads(RouteIn(1, k4)), (std::vector<std::string>{"PZ|N1|0|210|0|", "PW|N2|10|220|0|"}));
+  const std::vector<std::string> branch = heads(RouteIn(1, k5, b5, t5));
+  ASSERT_EQ(branch.size(), 2u);
+  EXPECT_EQ(branch[0].substr(branch[0].find('|', 3)), "|0|220|0|");
+  EXPECT_EQ(branch[1], "PZ|N3|10|230|0|");
   EXPECT_TRUE(Child<QLabel>("LabelInfo")->text().startsWith("Odczytano: "));
 }
 
