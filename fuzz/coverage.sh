@@ -17,6 +17,7 @@ if [ ${#sources[@]} -eq 0 ]; then
     version30_import_fuzz) sources=(src/data/Version30Import.cpp src/data/ProjectFile.cpp) ;;
     block_dxf_fuzz) sources=(src/view/BlockDxfReader.cpp) ;;
     pasted_*_fuzz) sources=(src/sheets/NumericRouteFilesPaste.cpp) ;;
+    journal_replay_fuzz) sources=(src/platform/tables/JournalReplay.cpp) ;;
   esac
 fi
 build=build-fuzz-cov
