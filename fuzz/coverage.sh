@@ -20,6 +20,7 @@ if [ ${#sources[@]} -eq 0 ]; then
     numeric_route_file_fuzz)
       sources=(src/sheets/NumericRouteFiles.cpp src/sheets/NumericRouteFilesCommands.cpp
                src/sheets/NumericRouteNames.cpp src/sheets/NumericRouteFilesPaste.cpp) ;;
+    journal_replay_fuzz) sources=(src/platform/tables/JournalReplay.cpp) ;;
   esac
 fi
 build=build-fuzz-cov

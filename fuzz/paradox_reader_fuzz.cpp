@@ -57,10 +57,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t i = 0; i < table.records.size(); ++i)
     if (std::memcmp(fromFile.records[i].get(), table.records[i].get(), table.schema.RecordSize()) != 0)
       __builtin_trap();
+  // Text in the table's own code page, as the engine reads a loaded table.
   const auto offsets = table.schema.Offsets();
+  const auto page = static_cast<uint16_t>(text::TextCodePage(table.info.codePage));
   for (const auto& record : table.records)
     for (size_t i = 0; i < table.schema.fields.size(); ++i)
-      (void)DecodeField(table.schema.fields[i], record.get() + offsets[i]);
+      (void)DecodeField(table.schema.fields[i], record.get() + offsets[i], page);
 
   std::vector<const uint8_t*> records;
   for (const auto& r : table.records) records.push_back(r.get());

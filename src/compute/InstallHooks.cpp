@@ -14,6 +14,7 @@
 #include "compute/ObjectAnchoring.h"
 #include "compute/PipeSizes.h"
 #include "compute/ProfileIndex.h"
+#include "compute/ProfileRecalculation.h"
 #include "compute/ProfileTracing.h"
 #include "compute/RouteChangeReport.h"
 #include "compute/RouteGeometry.h"
@@ -64,6 +65,8 @@ void InstallHooks(data::ProgramHooks& h) {
   h.UpdateObjectDescription = UpdateObjectDescription;
   h.RouteFieldChanged = RouteFieldChanged;
   h.RecomputeAfterNodeEdit = RecomputeAfterNodeEdit;
+  h.RecalculateCurrentProfileAndRedraw = RecalculateCurrentProfileAndRedraw;
+  h.RunPendingRecalculation = RunPendingRecalculation;
   h.HasConnectedProfiles = HasConnectedProfiles;
   h.TraceProfileRun = TraceProfileRun;
   h.UpdateDirectConnections = UpdateDirectConnections;

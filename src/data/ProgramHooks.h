@@ -134,6 +134,9 @@ struct ProgramHooks {
   // After a profile's own setting changed: the current profile recomputed and both views drawn
   // again; the current profile recomputed as its edits are; the catalogue cards applied again.
   std::function<void()> RecalculateCurrentProfileAndRedraw, RecalculateProfileAfterChange, ReapplyCatalogueCards;
+  // The pending recalculation (the status word not "wykonane"): the current profile and the ones
+  // connected to it, as choosing "wszystkie" runs it.
+  std::function<void()> RunPendingRecalculation;
   // The network sheet's grid takes the focus.
   std::function<void()> FocusNetworkGrid;
   std::function<void()> ApplyCurrentProject;

@@ -409,7 +409,7 @@ void NetworkSheet::RotateNetworkPoints(double angle, PlanPoint pivot) {
     route.Fields(field::Y).SetFloat(to.Y);
     route.Fields(xo).SetFloat(to.X);
     route.Fields(yo).SetFloat(to.Y);
-    route.Fields(field::Az).SetFloat(route.Fields(field::Az).AsFloat() + angle);
+    route.Fields(field::Az).SetFloat(TurnedAzimuth(route.Fields(field::Az).AsFloat(), angle));
     route.Post();
   }
   data::CallHook(p_.Hooks.LinkRouteSegments);

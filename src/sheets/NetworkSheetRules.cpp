@@ -272,6 +272,13 @@ PlanPoint RotateAbout(PlanPoint p, PlanPoint pivot, double angle) {
   return {pivot.X + r * std::cos(rad), pivot.Y + r * std::sin(rad)};
 }
 
+double TurnedAzimuth(double azimuth, double angle) {
+  double a = std::fmod(azimuth + angle, 360.0);
+  if (a < 0) a += 360;
+  // A tiny negative remainder rounds up to 360 itself.
+  return a >= 360 ? 0 : a;
+}
+
 std::optional<double> UsableRotationAngle(std::string_view typed) {
   if (typed.empty()) return std::nullopt;
   double a = 0;

@@ -197,6 +197,9 @@ struct PlanPoint {
 double DirectionDegrees(double dx, double dy);
 // p turned about the pivot by `angle` degrees anticlockwise.
 PlanPoint RotateAbout(PlanPoint p, PlanPoint pivot, double angle);
+// A segment's azimuth turned by `angle` degrees, in [0, 360) as every azimuth the route holds: the
+// plan reads one direction alike whichever way it was reached.
+double TurnedAzimuth(double azimuth, double angle);
 // The angle the user typed (comma or point): nullopt for no number, 0, and beyond ±180.
 std::optional<double> UsableRotationAngle(std::string_view typed);
 

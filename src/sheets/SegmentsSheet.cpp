@@ -11,6 +11,7 @@
 #include "data/NumberText.h"
 #include "data/ProfileReaders.h"
 #include "data/Program.h"
+#include "data/RouteEditState.h"
 #include "data/RowFields.h"
 #include "data/TableEventSupport.h"
 #include "sheets/RouteSheetColumns.h"
@@ -428,14 +429,22 @@ void TFormOdcinki::CopySegmentValue(int key) {
     data::CallHook(Services.SetDeferRecalc, true);
   };
   auto endRun = [&] {
-    data::CallHook(Services.ClearRouteLengthChanged);
+    // The rows were written with the route-length mark of their edits: the run's own
+    // recalculation starts without it.
+    p_.RouteModelSpatial = 0;
     data::CallHook(Services.SetDeferRecalc, false);
     if (allProfiles) {
+      // "wszystkie" chosen again runs what that choice runs: the pending recalculation, which
+      // carries the run into the connected profiles, and the profile view drawn with its crossings.
       ui.SetChecked(ctl::FormMain.RBProfileLokal, false);
       ui.SetChecked(ctl::FormMain.RBProfileAll, true);
+      data::CallHook(p_.Hooks.RunPendingRecalculation);
+      data::CallHook(p_.Hooks.RegenerateProfileView, true, true, false);
     } else {
       data::CallHook(p_.Hooks.RecalculateCurrentProfileAndRedraw);
     }
+    // The next edit follows the route model the main window shows.
+    data::ApplyRouteModel();
   };
 
   switch (key) {
@@ -626,7 +635,11 @@ void TFormOdcinki::SBKatalogClick(bool down) {
   if (cfg.IsEmpty()) {
     ui.SetChecked(ctl::FormOdcinki.SBKatalog, false);
     ui.SetVisible(ctl::FormOdcinki.Panel1, false);
-    data::CallHook(Services.OpenCatalogueEditor);
+    // The catalogue is filled in its editor; until that window exists the user is told so.
+    if (Services.OpenCatalogueEditor)
+      Services.OpenCatalogueEditor();
+    else
+      ui::Shell().ShowHintStrip(ui::kHintMessage, kEmptySegmentCatalogueHint);
     return;
   }
   DnCatalogue.clear();

@@ -88,10 +88,10 @@ struct TSegmentsSheetServices {
   std::function<void(bool on)> SetDeferRecalc;
   std::function<bool()> ConfirmCopyUp, ConfirmCopyDown;  // empty: no
   std::function<void(int sheet)> ToggleSidewaysCursor;
-  std::function<void()> ClearRouteLengthChanged;  // the route engine's flag, after a copy run
   std::function<void(TSegmentPage page)> FocusGrid;  // the page's grid takes the focus
   std::function<void(int sheet)> SetHelpSheet;
-  std::function<void()> OpenCatalogueEditor;      // the descriptions window on its segment-catalogue tab
+  // The descriptions window on its segment-catalogue tab; empty while that window does not exist.
+  std::function<void()> OpenCatalogueEditor;
   // The main window's level precision: decimals and the rounding factor the drawing compares with.
   std::function<void(int decimals, int roundingFactor)> SetLevelPrecision;
   // The options stored from their controls (option word, numeric option).
@@ -183,5 +183,8 @@ class TFormOdcinki {
 
 // The page-change tip shown on the 51st change.
 inline constexpr const char* kSegmentPageTip = kPageKeysTip;
+// "DN" with an empty segment catalogue while the catalogue's editor does not exist.
+inline constexpr const char* kEmptySegmentCatalogueHint =
+    "Katalog odcinków projektu jest pusty. Edycja katalogu będzie dostępna w kolejnej wersji programu.";
 
 }  // namespace sheets

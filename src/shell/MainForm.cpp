@@ -534,6 +534,7 @@ void TFormMain::StartupSequence() {
     host_.Refresh();
     RepairWorkDatabase();
   }
+  ReportJournalRecovery();
 
   ui::Shell().ShowWaitNotice("-", "Ustawienie opcji obsługi", "-");
   LoadSessionState();
@@ -541,6 +542,15 @@ void TFormMain::StartupSequence() {
   ui::Shell().HideWaitNotice();
   if (p_.Hooks.EnableMainCommands) p_.Hooks.EnableMainCommands(true);
   if (!p_.File.RestartRequired) StartupPending = false;
+}
+
+void TFormMain::ReportJournalRecovery() {
+  const std::vector<std::string> notes = p_.Session.TakeRecoveryNotes();
+  if (notes.empty()) return;
+  constexpr const char* kCaption = "Odtworzenie danych po awarii";
+  for (const std::string& n : notes) ui::AppendMessageLog(p_.DataFolder, kCaption, n, "");
+  ui::Shell().ShowMessageBox(kCaption, notes.front(),
+                             notes.size() > 1 ? "Wszystkie pominięcia zapisano w pliku Komunikaty.err." : "", false);
 }
 
 void TFormMain::ApplyViewSettings() {

@@ -182,6 +182,9 @@ class TFormMain {
   void OnCloseTimer();
 
   void StartupSequence();
+  // What the replay of the tables' journals after a crash left out: every note in the message log,
+  // and a box with the first.
+  void ReportJournalRecovery();
   void CheckProgramVersion(const std::string& version);
   void LoadSessionState();
   void ResetSheetPages();

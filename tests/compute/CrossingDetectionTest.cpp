@@ -3,6 +3,7 @@
 // the grid search against every pair; a crossing seen from both profiles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <random>
@@ -528,12 +529,16 @@ TEST_F(CrossingDetectionTest, TheWaitNoticeNamesEachProfileSearched) {
   EXPECT_TRUE(Run(2, 2).empty());
 }
 
-// Random networks of 2 to 40 profiles in two projects: each crossing that A's run writes, B's run
-// writes at the same place (within 1 mm) with the same clearance.
+// Random networks of 6 to 40 profiles in two projects, every third one laid through a middle node
+// of an earlier profile (on a grid of 1/8 m, so that it passes through the node exactly): each
+// crossing that A's run writes, B's run writes at the same place (within 1 mm) with the same
+// clearance, and each run writes it once, also where one route passes through the other's node
+// and its two segments there both meet the other route.
 TEST_F(CrossingDetectionTest, ACrossingSeenFromBothProfilesIsOne) {
   std::mt19937 rng(2014);
-  std::uniform_real_distribution<double> coord(0, 150), step(-50, 50), level(95, 100), slope(-0.01, 0.01);
-  std::uniform_int_distribution<int> nodes(2, 6), profiles(2, 40);
+  std::uniform_int_distribution<int> coord(0, 1200), step(-400, 400), level100(9500, 10000), slope100(-100, 100),
+      nodes(2, 6), profiles(6, 40), through(-80, 80);
+  const auto grid = [](int eighths) { return eighths / 8.0; };
   AddProject(1);
   AddProject(2, {{"N13", 1.0}});
   const int n = profiles(rng);
@@ -541,37 +546,69 @@ TEST_F(CrossingDetectionTest, ACrossingSeenFromBothProfilesIsOne) {
     int project, k;
   };
   std::vector<Id> ids;
+  std::vector<std::vector<std::pair<double, double>>> routes;
+  std::vector<std::pair<double, double>> passedNodes;
   for (int i = 0; i < n; ++i) {
-    std::vector<std::pair<double, double>> pts{{coord(rng), coord(rng)}};
-    const int m = nodes(rng);
-    for (int j = 1; j < m; ++j) pts.push_back({pts.back().first + step(rng), pts.back().second + step(rng)});
+    std::vector<std::pair<double, double>> pts;
+    // A middle node of an earlier profile, when one has any.
+    std::vector<std::pair<double, double>> middles;
+    for (const auto& r : routes) middles.insert(middles.end(), r.begin() + 1, r.end() - 1);
+    if (i % 3 == 2 && !middles.empty()) {
+      const auto q = middles[std::uniform_int_distribution<size_t>(0, middles.size() - 1)(rng)];
+      double vx = 0, vy = 0;
+      while (vx == 0 && vy == 0) vx = grid(through(rng)), vy = grid(through(rng));
+      pts = {{q.first - vx, q.second - vy}, {q.first + vx, q.second + vy}};
+      passedNodes.push_back(q);
+    } else {
+      pts = {{grid(coord(rng)), grid(coord(rng))}};
+      const int m = nodes(rng);
+      for (int j = 1; j < m; ++j) pts.push_back({pts.back().first + grid(step(rng)), pts.back().second + grid(step(rng))});
+    }
     const Id id{1 + i % 2, 1 + i / 2};
-    AddPipeProfile(id.project, id.k, id.k, pts, level(rng), slope(rng), "R" + std::to_string(i));
+    AddPipeProfile(id.project, id.k, id.k, pts, level100(rng) / 100.0, slope100(rng) / 10000.0, "R" + std::to_string(i));
     ids.push_back(id);
+    routes.push_back(pts);
   }
   SetOption(11, 5, true);  // the other profile's label in the description
   Switches(true, true);
   std::vector<std::vector<std::vector<tables::Value>>> all;
   for (const Id& id : ids) all.push_back(Run(id.project, id.k));
-  size_t total = 0;
+  const auto at = [](const std::vector<tables::Value>& a, const std::vector<tables::Value>& b) {
+    return std::hypot(Num(a, f::X) - Num(b, f::X), Num(a, f::Y) - Num(b, f::Y)) <= 0.001;
+  };
+  const auto names = [](const std::vector<tables::Value>& row, size_t other) {
+    return Text(row, d::Text1).find(" R" + std::to_string(other) + " ") != std::string::npos;
+  };
+  size_t total = 0, atPassedNodes = 0;
   for (size_t a = 0; a < ids.size(); ++a) {
     for (const auto& row : all[a]) {
       ++total;
+      for (const auto& q : passedNodes)
+        atPassedNodes += std::hypot(Num(row, f::X) - q.first, Num(row, f::Y) - q.second) <= 0.001;
       const std::string desc = Text(row, d::Text1);
       bool found = false;
       for (size_t b = 0; b < ids.size() && !found; ++b) {
-        if (desc.find(" R" + std::to_string(b) + " ") == std::string::npos) continue;
+        if (!names(row, b)) continue;
+        // Once in A's run, once in B's.
+        const auto here = std::count_if(all[a].begin(), all[a].end(),
+                                        [&](const auto& r) { return at(r, row) && names(r, b); });
+        EXPECT_EQ(here, 1) << "profile " << a << ": " << desc;
+        size_t there = 0;
         for (const auto& other : all[b]) {
-          if (std::hypot(Num(other, f::X) - Num(row, f::X), Num(other, f::Y) - Num(row, f::Y)) > 0.001) continue;
-          if (Text(other, d::Text1).find(" R" + std::to_string(a) + " ") == std::string::npos) continue;
+          if (!at(other, row) || !names(other, a)) continue;
+          ++there;
           EXPECT_NEAR(Num(other, f::K3), Num(row, f::K3), 1e-6) << desc;
-          found = true;
         }
+        EXPECT_EQ(there, 1u) << "profile " << a << " seen from profile " << b << ": " << desc;
+        found = there > 0;
       }
       EXPECT_TRUE(found) << "profile " << a << ": " << desc;
     }
   }
   EXPECT_GT(total, 0u);
+  // The network holds crossings through nodes, seen from both routes.
+  ASSERT_FALSE(passedNodes.empty());
+  EXPECT_GE(atPassedNodes, 2 * passedNodes.size());
   // The last profile's run again: the same rows.
   EXPECT_EQ(Run(ids.back().project, ids.back().k), all.back());
   KeepWorkTables(P(), "crossings-random");

@@ -206,7 +206,7 @@ class DefaultConfigSet : public testing::TestWithParam<std::tuple<Source, int>> 
   void SetUp() override {
     const auto& all = Rows(std::get<0>(GetParam()));
     if (std::get<0>(GetParam()) == Source::TemplateTable && all.empty())
-      GTEST_SKIP() << "the template CONFIG1.DB holds no rows yet";
+      GTEST_FAIL() << "the build has not filled the template CONFIG1.DB";
     const auto it = all.find(Kind());
     ASSERT_NE(it, all.end()) << "no rows of network kind " << Kind();
     rows_ = it->second;
@@ -472,7 +472,7 @@ INSTANTIATE_TEST_SUITE_P(NetworkKinds, DefaultConfigSet,
 // The converted table holds exactly what the resource files say.
 TEST(DefaultConfigSets, TemplateTableMatchesTheResourceFiles) {
   const auto& table = Rows(Source::TemplateTable);
-  if (table.empty()) GTEST_SKIP() << "the template CONFIG1.DB holds no rows yet";
+  ASSERT_FALSE(table.empty()) << "the build has not filled the template CONFIG1.DB";
   const auto& files = Rows(Source::ResourceFiles);
   ASSERT_EQ(table.size(), files.size());
   for (const auto& [kind, fileRows] : files) {

@@ -311,7 +311,7 @@ class DefaultValueSets : public ::testing::TestWithParam<Source> {
     shipped_ = &loaded[GetParam()];
     pairs_ = &shipped_->pairs;
     if (GetParam() == Source::TemplateTables && pairs_->front().names.empty())
-      GTEST_SKIP() << "the build has not filled the template tables from the resource files";
+      GTEST_FAIL() << "the build has not filled the template tables from the resource files";
   }
 
   const SetPair& Pair(int category) const {

@@ -419,7 +419,7 @@ TEST_F(DrawingConfigTest, ShippedRowsGoThroughMemoryUnchanged) {
   Cursor shipped("shipped");
   shipped.SetTable(P().ConfigDb(), "CONFIG1.DB");
   shipped.Open();
-  if (shipped.IsEmpty()) GTEST_SKIP() << "CONFIG1.DB of the templates holds no rows yet";
+  ASSERT_FALSE(shipped.IsEmpty()) << "the build has not filled CONFIG1.DB of the templates";
   for (int kind = 1; kind <= 4; ++kind) {
     SCOPED_TRACE("kind " + std::to_string(kind));
     std::vector<std::vector<Value>> expected;

@@ -358,7 +358,12 @@ TEST_F(ReducerSymbolsTest, BranchBendAtDegenerateAnglesFinishesWithFinitePoints)
           for (size_t i = 0; i < s.Xs.size(); ++i) {
             EXPECT_TRUE(std::isfinite(s.Xs[i]) && std::isfinite(s.Ys[i])) << s.Kind;
           }
-        for (const auto& a : Recorded<cad::rec::StepArc>()) EXPECT_TRUE(std::isfinite(a.Enable));
+        for (const auto& a : Recorded<cad::rec::StepArc>()) {
+          EXPECT_TRUE(std::isfinite(a.Enable));
+          EXPECT_NE(a.Limit, 0) << "a stepped arc through 0 degrees";
+        }
+        // A bend through 0 degrees has no arc, whatever the drop and the detail.
+        if (angle == 0) EXPECT_EQ(Count('A') + Count('T'), 0) << detail;
         if (!std::isfinite(angle)) {
           EXPECT_TRUE(recorder.Calls().empty());
         }

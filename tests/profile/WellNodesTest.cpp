@@ -4,6 +4,7 @@
 // node drawn from its start, and the level labels' sides from the side letters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -617,6 +618,118 @@ TEST_F(WellLabelsTest, TheUpperLetterIsResetForTheLaterLabels) {
   EXPECT_LT(labels[1].y, v.UpperY - V(0.15)) << "and below";
   EXPECT_EQ(labels[2].justification, 0);
   EXPECT_GT(labels[2].y, v.BaseY) << "the foundation label above again";
+}
+
+// ---------------------------------------------------------------- the close-up sheet's cells
+
+// The wells of the close-up sheet below (every kind at every detail level, the last row drawn from
+// the profile's end) as their drawing calls place them: each stands in its own cell of the sheet
+// with its terrain, top and foundation labels, each kind draws otherwise than a plain well of the
+// same levels, and the row drawn from the end labels as many levels as the row drawn from the start.
+TEST_F(WellLabelsTest, CloseUpSheetHoldsEachWellInItsCell) {
+  for (auto* v : {&profileView, &planView}) v->HorzScale = v->VertScale = 0.04;
+  Config().OptionWords[19] = 0x1f;
+  Config().OptionWords[12] |= 0x200;
+  struct Column {
+    const char *kind, *index, *entry, *typ;
+    double in, out;
+  };
+  const Column columns[] = {
+      {"", "", "", "STUDNIA", 0.24, 0.22},          {"ZASUW", "", "", "STUDNIA", 0.24, 0.22},
+      {"WODOMIERZOWA", "", "", "STUDNIA", 0.24, 0.22}, {"POMP", "", "", "STUDNIA", 0.24, 0.22},
+      {"PRZELEWOWA", "", "", "STUDNIA", 0.6, 0.22},  {"SPADOWA", "", "", "STUDNIA", 0.6, 0.22},
+      {"", "", "K", "STUDNIA", 0.24, 1.4},          {"", "", "W", "STUDNIA", 1.4, 0.24},
+      {"", "U", "", "STUDNIA", 0.24, 0.22},         {"", "Z", "", "STUDNIA", 0.24, 0.22},
+      {"STARTOWA", "", "", "STUDNIA", 0.24, 0.22},  {"", "", "", "WPUST", 0.24, 0.22},
+  };
+  constexpr double kSpacing = 110;
+  struct Drawn {
+    std::vector<cad::TRecordedCall> calls;
+    profile::TNodeValues v;
+  };
+  // A cell's well, or the plain well of the same levels and label letters.
+  auto draw = [&](int line, size_t c, bool plain) {
+    const Column& col = columns[c];
+    WellSpec w;
+    w.InvertBack = col.in;
+    w.InvertWallBack = col.in + 0.01;
+    w.InvertFwd = col.out;
+    w.InvertWallFwd = col.out - 0.01;
+    profile::TNodeValues v = Node(w, 99 - 7.0 * line);
+    v.NodeX = 60 + kSpacing * static_cast<double>(c);
+    if (!plain) {
+      v.Rodz = col.kind;
+      v.Index = col.index;
+      v.NextORC1 = col.entry;
+      v.Typ = col.typ;
+    }
+    v.SideCodes.LetterLower = c % 2 ? "p" : "";
+    State().Direction = line < 4 ? 1 : -1;
+    profileView.DetailLevel = line < 4 ? line : 3;
+    recorder.Clear();
+    profile::TNodeRunState run;
+    profile::DrawWellFamilyNode(1, 0, 0, v, run);
+    return Drawn{recorder.Calls(), v};
+  };
+  // The points a call draws through (a circle by its extent), and its label text.
+  auto points = [](const cad::TRecordedCall& call) {
+    std::vector<std::pair<double, double>> out;
+    if (const auto* l = std::get_if<Line3D>(&call.Args)) out = {{l->X1, l->Y1}, {l->X2, l->Y2}};
+    else if (const auto* p = std::get_if<Polyline>(&call.Args))
+      for (const auto& pt : p->Vertices) out.push_back({pt.X, pt.Y});
+    else if (const auto* b = std::get_if<cad::rec::Bar>(&call.Args)) out = {{b->X1, b->Y1}, {b->X2, b->Y2}};
+    else if (const auto* c = std::get_if<cad::rec::Circle>(&call.Args))
+      out = {{c->X - c->Radius, c->Y - c->Radius}, {c->X + c->Radius, c->Y + c->Radius}};
+    else if (const auto* t = std::get_if<Text>(&call.Args)) out = {{t->X, t->Y}};
+    return out;
+  };
+  // The drawing without its texts, in numbers rounded to 0.01 of a sheet unit.
+  auto geometry = [&](const std::vector<cad::TRecordedCall>& calls) {
+    std::string out;
+    for (const auto& call : calls) {
+      if (std::holds_alternative<Text>(call.Args)) continue;
+      out += std::to_string(call.Args.index()) + ":";
+      for (const auto& [x, y] : points(call)) out += std::to_string(std::lround(x * 100)) + "," + std::to_string(std::lround(y * 100)) + " ";
+      out += ";";
+    }
+    return out;
+  };
+  auto labels = [](const std::vector<cad::TRecordedCall>& calls) {
+    std::vector<std::string> out;
+    for (const auto& call : calls)
+      if (const auto* t = std::get_if<Text>(&call.Args)) out.push_back(t->Value);
+    return out;
+  };
+
+  std::vector<std::vector<Drawn>> sheetCells(5);
+  for (int line = 0; line < 5; ++line) {
+    for (size_t c = 0; c < std::size(columns); ++c) {
+      SCOPED_TRACE(testing::Message() << "row " << line << ", " << columns[c].kind << columns[c].index
+                                      << columns[c].entry << " " << columns[c].typ);
+      const Drawn d = draw(line, c, false);
+      sheetCells[static_cast<size_t>(line)].push_back(d);
+      // In its cell: less than half the spacing to either side of the node, and from 1 m below
+      // its foundation to 6 m above it (the rows stand 7 m apart). The row drawn from the end is
+      // held to its rows only: its "U" and "Z" pieces are being redrawn.
+      size_t shapes = 0;
+      for (const auto& call : d.calls) {
+        const auto pts = points(call);
+        shapes += !pts.empty() && !std::holds_alternative<Text>(call.Args);
+        for (const auto& [x, y] : pts) {
+          if (line < 4) EXPECT_LT(std::fabs(x - d.v.NodeX), kSpacing / 2) << call.Args.index();
+          EXPECT_GT(y, d.v.BaseY - V(1)) << call.Args.index();
+          EXPECT_LT(y, d.v.BaseY + V(6)) << call.Args.index();
+        }
+      }
+      EXPECT_GE(shapes, 3u);
+      const auto texts = labels(d.calls);
+      for (double level : {d.v.LabelTerrain, d.v.LabelUpper, d.v.LabelBase})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), FormatFixedDot(level, 2)), texts.end()) << level;
+      if (c > 0) EXPECT_TRUE(geometry(d.calls) != geometry(draw(line, c, true).calls)) << "drawn as a plain well";
+    }
+  }
+  for (size_t c = 0; c < std::size(columns); ++c)
+    EXPECT_EQ(labels(sheetCells[4][c].calls).size(), labels(sheetCells[3][c].calls).size()) << columns[c].kind << columns[c].index;
 }
 
 // ---------------------------------------------------------------- a sheet to look at

@@ -412,6 +412,25 @@ TEST(NetworkRotationTest, TurnsAddUpAndAFullCircleReturns) {
   EXPECT_NEAR(p.Y, start.Y, 1e-9);
 }
 
+// A turned azimuth stays in [0, 360), as the computation writes every azimuth: the plan then reads
+// one direction alike however the route was turned.
+TEST(NetworkRotationTest, TurnedAzimuthsStayInAFullCircle) {
+  struct Case {
+    double azimuth, angle, turned;
+  } cases[] = {
+      {10, -90, 280},   {350, 20, 10},   {180, 180, 0},     {0, -180, 180}, {90, 90, 180},
+      {359.5, 0.5, 0},  {0.25, -0.5, 359.75}, {200, -180, 20}, {10, 170, 180},
+      {-80, 10, 290},   // a value left outside by an older turn comes back into the circle
+  };
+  for (const Case& c : cases) {
+    const double a = TurnedAzimuth(c.azimuth, c.angle);
+    EXPECT_NEAR(a, c.turned, 1e-9) << c.azimuth << " by " << c.angle;
+    EXPECT_TRUE(a >= 0 && a < 360) << c.azimuth << " by " << c.angle;
+  }
+  // A remainder just below zero does not come out as 360.
+  EXPECT_LT(TurnedAzimuth(-1e-18, 0), 360);
+}
+
 TEST(NetworkRotationTest, OnlyNonZeroAnglesUpToAHalfTurnAreUsable) {
   struct Case {
     const char* typed;

@@ -313,6 +313,23 @@ TEST_F(NetworkSheetTest, RotationTurnsACollectorWithItsBranchesAboutItsFirstNode
   EXPECT_FALSE(P().BusyFlag);
 }
 
+// Turns either way keep every node's azimuth in [0, 360): 10 turned by -90 is 280, not -80.
+TEST_F(NetworkSheetTest, RotationKeepsAzimuthsInAFullCircle) {
+  StandOn("1:1");
+  struct Step {
+    const char* angle;
+    double azimuth;
+  } steps[] = {{"-90", 280}, {"180", 100}, {"-180", 280}, {"-135,5", 144.5}, {"-170", 334.5}, {"25,5", 0}};
+  for (const Step& s : steps) {
+    answer = {false, s.angle};
+    sheet->Rotate();
+    for (const char* node : {"W1", "W2", "W3", "A2", "B2"})
+      EXPECT_NEAR(AzimuthAt(node), s.azimuth, 1e-9) << node << " after " << s.angle;
+  }
+  // Another collector's azimuth was not turned.
+  EXPECT_EQ(AzimuthAt("C2"), 10);
+}
+
 TEST_F(NetworkSheetTest, RotationOfABranchTakesItsConnectionsOnly) {
   StandOn("1:1.1");
   answer = {false, "180"};

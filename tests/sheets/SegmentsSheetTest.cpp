@@ -58,9 +58,14 @@ class SegmentsSheetTest : public datatest::RouteEditFixture {
       Note("confirm");
       return answer;
     };
-    sheet->Services.ClearRouteLengthChanged = [this] { Note("length flag cleared"); };
     P().Hooks.RecomputeAfterNodeEdit = [this](int n, std::string_view, bool) { Note("engine " + std::to_string(n)); };
-    P().Hooks.RecalculateCurrentProfileAndRedraw = [this] { Note("recalculate"); };
+    // The route-length mark as the run's recalculation finds it.
+    P().Hooks.RecalculateCurrentProfileAndRedraw = [this] {
+      Note(P().RouteModelSpatial ? "recalculate, length mark set" : "recalculate");
+    };
+    P().Hooks.RunPendingRecalculation = [this] {
+      Note(P().RouteModelSpatial ? "pending recalculation, length mark set" : "pending recalculation");
+    };
     OnPage(TSegmentPage::Spadek);
   }
 
@@ -372,13 +377,18 @@ TEST_F(SegmentsSheetTest, CtrlUpOnABranchsFirstSegmentDoesNothing) {
 }
 
 TEST_F(SegmentsSheetTest, CtrlPgDnCopiesOverTheRunAndRecalculatesOnce) {
+  // The spatial route model: the edits' route-length mark is set; the run's recalculation starts
+  // without it and the model stands again afterwards.
+  P().Controls.SetItemIndex(ctl::FormMain.RGModel, 1);
+  P().RouteModelSpatial = 1;
   At("S2", 69);
   EXPECT_FALSE(Key(k::PageDown, k::Ctrl));
   EXPECT_EQ(RouteText("S3", 69), "0.4");
   EXPECT_EQ(RouteText("S4", 69), "0.4");
   EXPECT_EQ(RouteText("S5", 69), "0.3");
   EXPECT_EQ(calls, (std::vector<std::string>{"defer off", "confirm", "defer on", "engine 69", "engine 69",
-                                             "length flag cleared", "defer off", "recalculate"}));
+                                             "defer off", "recalculate"}));
+  EXPECT_EQ(P().RouteModelSpatial, 1);
   EXPECT_EQ(P().Controls.Text(ctl::FormMain.STxtObliczenia), "oczekiwane");
   EXPECT_TRUE(P().Controls.Checked(ctl::FormMain.RBProfileLokal));
   ExpectNoGuardLeft();
@@ -391,15 +401,22 @@ TEST_F(SegmentsSheetTest, CtrlPgDnAnsweredNoOrWithAllProfilesChosen) {
   EXPECT_EQ(RouteText("S3", 69), "0.2");
   EXPECT_EQ(calls, (std::vector<std::string>{"defer off", "confirm"}));
 
-  // With every profile recalculated the run leaves the choice as it was and recomputes nothing
-  // itself.
+  // With every profile recalculated the run chooses "wszystkie" again, which runs the pending
+  // recalculation (into the connected profiles) and draws the profile with its crossings.
   answer = true;
+  RecordViews();
+  P().RouteModelSpatial = 1;
   P().Controls.SetChecked(ctl::FormMain.RBProfileAll, true);
   At("S3", 69);
   EXPECT_FALSE(Key(k::PageDown, k::Ctrl));
   EXPECT_EQ(RouteText("S4", 69), "0.2");
   EXPECT_TRUE(P().Controls.Checked(ctl::FormMain.RBProfileAll));
+  EXPECT_FALSE(P().Controls.Checked(ctl::FormMain.RBProfileLokal));
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "recalculate"), 0);
+  const auto pending = std::find(calls.begin(), calls.end(), "pending recalculation");
+  ASSERT_NE(pending, calls.end());
+  ASSERT_NE(pending + 1, calls.end());
+  EXPECT_EQ(*(pending + 1), "profile(110)");
   ExpectNoGuardLeft();
 }
 
@@ -461,11 +478,20 @@ TEST_F(SegmentsSheetTest, CatalogueEntryIsTakenOnlyWhenAsked) {
 }
 
 TEST_F(SegmentsSheetTest, CatalogueListFromTheProjectsSegmentTexts) {
-  int editorOpened = 0;
-  sheet->Services.OpenCatalogueEditor = [&] { ++editorOpened; };
-  // An empty catalogue hands the user over to its editor.
   Append("Baza12.db", {{"N0", int64_t(1)}, {"N1", int64_t(2)}, {"N9", Text("other")}, {"N39", Text("not listed")}});
   P().DM->CfgTxt.Refresh();
+  // An empty catalogue without its editor: the button comes up and the user is told why.
+  shell.ClearCalls();
+  sheet->SBKatalogClick(true);
+  EXPECT_FALSE(P().Controls.Visible(ctl::FormOdcinki.Panel1));
+  EXPECT_FALSE(P().Controls.Checked(ctl::FormOdcinki.SBKatalog));
+  ASSERT_EQ(shell.Calls().size(), 1u);
+  EXPECT_EQ(shell.Calls()[0].kind, ui::ShellCall::Kind::ShowHintStrip);
+  EXPECT_EQ(shell.Calls()[0].line1, kEmptySegmentCatalogueHint);
+
+  int editorOpened = 0;
+  sheet->Services.OpenCatalogueEditor = [&] { ++editorOpened; };
+  // With its editor, an empty catalogue hands the user over to it.
   sheet->SBKatalogClick(true);
   EXPECT_EQ(editorOpened, 1);
   EXPECT_FALSE(P().Controls.Visible(ctl::FormOdcinki.Panel1));

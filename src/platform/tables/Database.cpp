@@ -12,6 +12,7 @@
 #include "platform/files/FileIo.h"
 #include "platform/files/FileServices.h"
 #include "platform/tables/Errors.h"
+#include "platform/tables/JournalFormat.h"
 #include "platform/tables/ParadoxFile.h"
 #include "platform/tables/Table.h"
 #include "platform/text/CodePage.h"
@@ -22,50 +23,8 @@ namespace tables {
 
 namespace {
 
-constexpr const char* kJournalName = "tables.journal";
-
-// ---- The journal, tables.journal
-//
-// Entries appended one after another; every integer is a little-endian u32.
-//
-//   entry    length, crc, payload[length]     crc: CRC-32 (the zip one) of the payload
-//   payload  u8 op, nameLength, name[nameLength], then by op:
-//     2 insert      position, recordSize, record        position: where an unkeyed table put it
-//     3 update      index, keySize, oldKey, recordSize, record      (read only: older journals)
-//     9 patch       index, keySize, oldKey, recordSize, runCount, runCount x (offset, length, bytes)
-//     4 delete      index, keySize, oldKey
-//     5 empty       -
-//     6 commit      -
-//     7 checkpoint  count, count x (length, file name)
-//     8 rewrite     -
-//
-// The name is the table's file name in lower case, empty for commit and checkpoint. Records are
-// stored as the table file encodes them, text in code page 1250 (a table read in another page is
-// recoded before its first change); a key is the leading keySize bytes of the old record (none for
-// an unkeyed table, which goes by the row index instead). A patch is an update that carries only
-// the byte runs in which the new record differs from the row it replaces: replay takes the row
-// found by the old key (or index), lays the runs over it and stores the result as an update does.
-//
-// Commit closes an action: recovery takes the entries up to the last commit and drops the rest.
-// Rewrite names a table that its action changes about as much as a checkpoint would write: its
-// further changes in the batch are not journalled, and the batch commits only together with a
-// checkpoint that writes the table. A committed batch holding a rewrite without a checkpoint is
-// never replayed.
-// Checkpoint names the table files written beside their targets (name + ".ckpt") and flushed;
-// once it is committed those files hold every change the journal holds, and recovery only renames
-// the ones still beside into place and empties the journal.
-//
-// Recovery stops at the first entry that runs past the end of the file, fails its crc or has an
-// unknown op: a tail torn by a crash. So the writer keeps two rules:
-//   - nothing is appended after a torn entry: a failed append is cut off before the next one;
-//   - nothing is appended after a committed checkpoint: its renames and the emptying of the
-//     journal are finished first, or the later entries would be dropped with it.
-enum JournalOp : uint8_t {
-  kInsert = 2, kUpdate = 3, kDelete = 4, kEmpty = 5, kCommit = 6, kCheckpoint = 7, kRewrite = 8, kPatch = 9
-};
 // Unchanged bytes between two changed ones shorter than a run's header are sent with them.
 constexpr size_t kRunGap = 8;
-constexpr const char* kCheckpointSuffix = ".ckpt";
 
 // CRC-32 (the zlib polynomial), eight bytes a step.
 const std::array<std::array<uint32_t, 256>, 8>& CrcTables() {
@@ -83,7 +42,9 @@ const std::array<std::array<uint32_t, 256>, 8>& CrcTables() {
   return t;
 }
 
-uint32_t Crc32(const uint8_t* p, size_t n) {
+}  // namespace
+
+uint32_t JournalCrc32(const uint8_t* p, size_t n) {
   const auto& t = CrcTables();
   uint32_t c = 0xFFFFFFFFu;
   for (; n >= 8; n -= 8, p += 8) {
@@ -94,19 +55,6 @@ uint32_t Crc32(const uint8_t* p, size_t n) {
   for (; n > 0; --n, ++p) c = t[0][(c ^ *p) & 0xFF] ^ (c >> 8);
   return c ^ 0xFFFFFFFFu;
 }
-
-void PutLE32(uint8_t* p, uint32_t v) {
-  p[0] = v;
-  p[1] = v >> 8;
-  p[2] = v >> 16;
-  p[3] = v >> 24;
-}
-
-uint32_t GetLE32(const uint8_t* p) {
-  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-
-}  // namespace
 
 void Database::DiffRuns(const uint8_t* a, const uint8_t* b, size_t n, std::vector<Run>& out) {
   out.clear();
@@ -137,19 +85,6 @@ namespace {
   throw DatabaseError(DbErrorKind::FileAccess,
                       what + " " + p.string() + ": " + std::strerror(errno));
 }
-
-// Reads one journal payload from a byte view; false at the end or at a torn entry.
-struct Reader {
-  const uint8_t* p;
-  size_t n;
-  size_t pos = 0;
-  bool Need(size_t k) const { return pos + k <= n; }
-  uint32_t U32() {
-    uint32_t v = GetLE32(p + pos);
-    pos += 4;
-    return v;
-  }
-};
 
 }  // namespace
 
@@ -292,7 +227,7 @@ void Database::EndEntry() {
   size_t payload = entryStart_ + 8;
   uint32_t len = static_cast<uint32_t>(pending_.size() - payload);
   PutLE32(pending_.data() + entryStart_, len);
-  PutLE32(pending_.data() + entryStart_ + 4, Crc32(pending_.data() + payload, len));
+  PutLE32(pending_.data() + entryStart_ + 4, JournalCrc32(pending_.data() + payload, len));
   uncommitted_ = true;
   lastEntryBytes_ = 8 + len;
   if (pending_.size() >= (4u << 20)) FlushPending(false);
@@ -448,7 +383,7 @@ void Database::ForgetOpenUpdates(const Table* t) {
 void Database::Seal(OpenUpdate& u) {
   if (!u.stale) return;
   uint8_t* entry = pending_.data() + u.entry;
-  PutLE32(entry + 4, Crc32(entry + 8, GetLE32(entry)));
+  PutLE32(entry + 4, JournalCrc32(entry + 8, GetLE32(entry)));
   u.stale = false;
 }
 
@@ -609,190 +544,6 @@ void Database::UnloadAll() {
   tables_.clear();
 }
 
-// ---- recovery
-
-void Database::Recover() {
-  fs::path jp = folder_ / kJournalName;
-  std::error_code ec;
-  // Table files written by a checkpoint that never recorded itself are of no use.
-  auto dropStrayCheckpointFiles = [&] {
-    for (const auto& e : fs::directory_iterator(folder_, ec)) {
-      const std::string n = e.path().filename().string();
-      if (n.size() > 5 && n.ends_with(kCheckpointSuffix)) files::Remove(e.path());
-    }
-  };
-  if (!fs::exists(jp, ec) || fs::file_size(jp, ec) == 0) {
-    if (fs::exists(folder_, ec)) dropStrayCheckpointFiles();
-    return;
-  }
-  std::string bytes = files::ReadFile(jp);
-  const uint8_t* data = reinterpret_cast<const uint8_t*>(bytes.data());
-  const size_t n = bytes.size();
-
-  struct Entry {
-    uint8_t op;
-    std::string table;
-    size_t payload, len;
-  };
-  // Pass 1: the committed entries, in order.
-  std::vector<Entry> committed, batch;
-  size_t validEnd = 0;
-  std::vector<std::string> checkpointFiles;
-  bool checkpointed = false;
-  size_t pos = 0;
-  while (pos + 8 <= n) {
-    uint32_t len = GetLE32(data + pos);
-    uint32_t crc = GetLE32(data + pos + 4);
-    if (len < 5 || len > n - pos - 8) break;  // torn tail
-    const uint8_t* payload = data + pos + 8;
-    if (Crc32(payload, len) != crc) break;
-    uint8_t op = payload[0];
-    uint32_t nameLen = GetLE32(payload + 1);
-    if (nameLen > len - 5) break;
-    Entry e{op, std::string(reinterpret_cast<const char*>(payload + 5), nameLen), pos + 8, len};
-    pos += 8 + len;
-    if (op == kCommit) {
-      // A batch that rewrote tables without its checkpoint lacks their rows: it and all after it
-      // are left out.
-      bool rewrites = false, checkpoint = false;
-      for (const auto& b : batch) {
-        rewrites = rewrites || b.op == kRewrite;
-        checkpoint = checkpoint || b.op == kCheckpoint;
-      }
-      if (rewrites && !checkpoint) break;
-      for (auto& b : batch) {
-        if (b.op == kCheckpoint) {
-          checkpointed = true;
-          checkpointFiles.clear();
-          Reader r{data + b.payload, b.len};
-          r.pos = 5 + b.table.size();
-          uint32_t count = r.Need(4) ? r.U32() : 0;
-          for (uint32_t k = 0; k < count && r.Need(4); ++k) {
-            uint32_t l = r.U32();
-            if (!r.Need(l)) break;
-            checkpointFiles.emplace_back(reinterpret_cast<const char*>(b.payload + data + r.pos), l);
-            r.pos += l;
-          }
-        } else {
-          committed.push_back(std::move(b));
-        }
-      }
-      batch.clear();
-      validEnd = pos;
-    } else if (op >= kInsert && op <= kPatch) {
-      batch.push_back(std::move(e));
-    } else {
-      break;
-    }
-  }
-
-  if (checkpointed) {
-    // The journal's changes are all in the checkpoint's files: finish putting them in place.
-    for (const std::string& name : checkpointFiles) {
-      if (name.find('/') != std::string::npos || name == "." || name == "..") continue;
-      fs::path tmp = folder_ / (name + kCheckpointSuffix);
-      if (fs::exists(tmp, ec) && files::Rename(tmp, folder_ / name) != 0)
-        IoFail("Nie można zastąpić pliku tabeli", folder_ / name);
-    }
-    files::SyncFolder(folder_);
-    dropStrayCheckpointFiles();
-    OpenJournal();
-    TruncateJournal();
-    return;
-  }
-  dropStrayCheckpointFiles();
-
-  // Pass 2: replay the committed changes onto the tables as their files hold them.
-  std::vector<uint8_t> record;
-  for (const Entry& o : committed) {
-    Table* tp = Loaded(o.table);
-    if (!tp) {
-      auto found = files::FindCaseInsensitive(folder_, o.table);
-      if (!found) continue;  // a table deleted since: nothing to apply to
-      tp = &LoadTable(o.table, *found);
-    }
-    Table& t = *tp;
-    const uint8_t* p = data + o.payload;
-    Reader r{p, o.len};
-    r.pos = 5 + o.table.size();
-    // A table in another code page is recoded as its live change recoded it (Replay* do it); one
-    // that cannot be could not have been changed, so its file was replaced since: nothing to
-    // apply to.
-    try {
-      switch (o.op) {
-        case kInsert: {
-          if (!r.Need(8)) break;
-          uint32_t at = r.U32();
-          uint32_t rl = r.U32();
-          if (rl != t.RecordSize() || !r.Need(rl)) break;
-          t.ReplayInsert(p + r.pos, at);
-          break;
-        }
-        case kUpdate: {
-          if (!r.Need(8)) break;
-          uint32_t idx = r.U32();
-          uint32_t kl = r.U32();
-          if (kl != t.KeySize() || !r.Need(size_t(kl) + 4)) break;
-          const uint8_t* key = p + r.pos;
-          r.pos += kl;
-          uint32_t rl = r.U32();
-          if (rl != t.RecordSize() || !r.Need(rl)) break;
-          t.ReplayUpdate(key, idx, p + r.pos);
-          break;
-        }
-        case kPatch: {
-          if (!r.Need(8)) break;
-          uint32_t idx = r.U32();
-          uint32_t kl = r.U32();
-          if (kl != t.KeySize() || !r.Need(size_t(kl) + 8)) break;
-          const uint8_t* key = p + r.pos;
-          r.pos += kl;
-          uint32_t rl = r.U32();
-          uint32_t count = r.U32();
-          if (rl != t.RecordSize()) break;
-          const size_t row = t.ReplayRow(key, idx);
-          if (row == Table::npos) break;
-          record.assign(t.Row(row), t.Row(row) + rl);
-          bool whole = true;
-          for (uint32_t k = 0; k < count && whole; ++k) {
-            whole = r.Need(8);
-            if (!whole) break;
-            uint32_t offset = r.U32(), length = r.U32();
-            whole = offset <= rl && length <= rl - offset && r.Need(length);
-            if (!whole) break;
-            std::memcpy(record.data() + offset, p + r.pos, length);
-            r.pos += length;
-          }
-          if (whole) t.ReplayUpdate(key, idx, record.data());
-          break;
-        }
-        case kDelete: {
-          if (!r.Need(8)) break;
-          uint32_t idx = r.U32();
-          uint32_t kl = r.U32();
-          if (kl != t.KeySize() || !r.Need(kl)) break;
-          t.ReplayDelete(p + r.pos, idx);
-          break;
-        }
-        case kEmpty:
-          t.ReplayEmpty();
-          break;
-      }
-    } catch (const DatabaseError&) {
-    }
-  }
-  // Entries after the last commit mark belong to an action that did not complete: cut them off,
-  // so that the checkpoint's own mark follows the valid entries, then fold everything into the files.
-  OpenJournal();
-  if (files::Truncate(journalFd_, validEnd) != 0)
-    IoFail("Nie można wyczyścić dziennika zmian", jp);
-  journalSize_ = validEnd;
-  pending_.clear();
-  openUpdates_.clear();
-  uncommitted_ = false;
-  Checkpoint();
-}
-
 // ---- session
 
 Session::~Session() {
@@ -813,7 +564,15 @@ Database& Session::Open(const fs::path& folder) {
   auto db = std::make_unique<Database>(canon, this);
   Database& ref = *db;
   dbs_[key] = std::move(db);
+  opened_.push_back(&ref);
   return ref;
+}
+
+std::vector<std::string> Session::TakeRecoveryNotes() {
+  std::vector<std::string> notes;
+  for (Database* db : opened_)
+    for (std::string& n : db->TakeRecoveryNotes()) notes.push_back(std::move(n));
+  return notes;
 }
 
 void Session::CommitAction() {
@@ -830,6 +589,7 @@ void Session::Checkpoint() {
 
 void Session::Close() {
   for (auto& [k, db] : dbs_) db->Checkpoint();
+  opened_.clear();
   dbs_.clear();
 }
 

@@ -66,6 +66,9 @@ class Database {
   // Commit marks written since the folder was opened: one per action that changed its tables.
   uint64_t Commits() const { return commits_; }
   bool HasPending() const { return !pending_.empty() || uncommitted_; }
+  // What the replay of a journal left by a crash left out, one line for the user each (the
+  // folder named); empty when it replayed the journal whole. Taken once.
+  std::vector<std::string> TakeRecoveryNotes() { return std::move(recoveryNotes_); }
 
   // Called by tables on every change.
   void LogInsert(Table& t, const uint8_t* record, size_t at);
@@ -148,6 +151,7 @@ class Database {
   // that is not yet emptied.
   bool checkpointOpen_ = false;
   std::vector<std::filesystem::path> unplaced_;
+  std::vector<std::string> recoveryNotes_;
 };
 
 // Process-wide set of open folders. Tables of one folder are shared by every cursor in it.
@@ -164,6 +168,9 @@ class Session {
   void Checkpoint();
   // Checkpoints and closes every folder.
   void Close();
+  // What the replays of the folders opened so far left out (Database::TakeRecoveryNotes), in the
+  // order the folders were opened; each note is given once.
+  std::vector<std::string> TakeRecoveryNotes();
   int ActionDepth() const { return actionDepth_; }
 
   // Changes made while no ActionScope is open commit at once; inside a scope they commit when the
@@ -184,6 +191,7 @@ class Session {
  private:
   friend class Database;
   std::map<std::string, std::unique_ptr<Database>> dbs_;
+  std::vector<Database*> opened_;  // in the order they were opened
   int actionDepth_ = 0;
 };
 

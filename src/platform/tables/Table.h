@@ -90,6 +90,9 @@ class Table {
   size_t ReplayRow(const uint8_t* oldKeyOrNull, size_t index);
   void ReplayDelete(const uint8_t* keyOrNull, size_t index);
   void ReplayEmpty();
+  // A table in another code page recoded to 1250 as a replay's first change recodes it, before any
+  // change of an action is applied; raises DatabaseError when it cannot be.
+  void RecodeForReplay() { RecodeTo1250(); }
 
  private:
   friend class Cursor;

@@ -104,7 +104,9 @@ DescriptionsWindow::DescriptionsWindow(data::Program& program, DescriptionsWindo
   for (int mode = 0; mode < 3; ++mode) {
     auto* b = new QPushButton(buttons[mode].second, panel);
     b->setObjectName(buttons[mode].first);
-    b->setToolTip("Shift + Ctrl + P lub T");
+    const bool available = link_.Print && link_.PrintAvailable && link_.PrintAvailable(mode);
+    b->setEnabled(available);
+    b->setToolTip(available ? QString("Shift + Ctrl + P lub T") : Q(kPrintLaterHint));
     b->setFocusPolicy(Qt::NoFocus);
     connect(b, &QPushButton::clicked, this, [this, mode] {
       if (link_.Print) link_.Print(mode);

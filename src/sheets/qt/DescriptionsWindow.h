@@ -32,8 +32,10 @@ namespace sheets::qt {
 // What the main window provides around the list.
 struct DescriptionsWindowLink {
   TDescriptionsLinks Logic;
-  // The main window's print commands: 0 printer, 1 CAD file, 2 text file.
+  // The main window's print commands: 0 printer, 1 CAD file, 2 text file; whether a mode's command
+  // exists yet (empty: none does). A button without its command is shown disabled with a hint.
   std::function<void(int mode)> Print;
+  std::function<bool(int mode)> PrintAvailable;
   std::function<int()> MainWindowLeft;
 };
 
@@ -42,6 +44,9 @@ class DescriptionsWindow : public QWidget {
 
  public:
   static constexpr int kWidth = 1018, kHeight = 413, kTop = 125;
+  // The print buttons' hint while printing does not exist.
+  static constexpr const char* kPrintLaterHint =
+      "Wydruki zestawień (drukarka, pliki GDR i TXT) będą dostępne w kolejnej wersji programu.";
 
   DescriptionsWindow(data::Program& program, DescriptionsWindowLink link, QWidget* parent = nullptr);
   ~DescriptionsWindow() override;

@@ -1095,8 +1095,13 @@ void MainWindow::ToggleDescriptionsList() {
     link.Logic.RefreshWindowCaptions = [this] { Refresh(); };
     link.Logic.ActiveGroup = &form_.ActiveGroup;
     link.Logic.PreviousGroup = &form_.PreviousGroup;
-    link.Print = [this](int mode) {
-      commands_.Run(mode == 0 ? MainCommand::Print : mode == 1 ? MainCommand::PrintCad : MainCommand::PrintText);
+    auto printCommand = [](int mode) {
+      return mode == 0 ? MainCommand::Print : mode == 1 ? MainCommand::PrintCad : MainCommand::PrintText;
+    };
+    link.Print = [this, printCommand](int mode) { commands_.Run(printCommand(mode)); };
+    link.PrintAvailable = [printCommand](int mode) {
+      const MainCommandEntry* e = FindMainCommand(printCommand(mode));
+      return e && e->Available;
     };
     link.MainWindowLeft = [this] { return frameGeometry().left(); };
     descriptions_ = new sheets::qt::DescriptionsWindow(p_, std::move(link), this);

@@ -6,12 +6,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <cmath>
 #include <functional>
@@ -386,6 +389,32 @@ TEST_F(DescriptionsWindowTest, TheTextColumnFollowsTheDictionaryMode) {
     for (int col = 0; col < g.model()->columnCount(); ++col) visible += !g.isColumnHidden(col);
     EXPECT_EQ(visible, sheets::kDescriptionColumnCount);
   }
+}
+
+// Printing does not exist yet: the three print buttons are disabled and their hint says when it
+// comes; a click on one does nothing and opens no box.
+TEST_F(DescriptionsWindowTest, ThePrintButtonsWaitForPrintingWithAHint) {
+  DescriptionsWindow& w = Open();
+  for (const char* name : {"BBDrukuj", "BBGDR", "BBTXT"}) {
+    SCOPED_TRACE(name);
+    auto* b = w.findChild<QPushButton*>(name);
+    ASSERT_NE(b, nullptr);
+    EXPECT_FALSE(b->isEnabled());
+    EXPECT_EQ(b->toolTip().toStdString(), DescriptionsWindow::kPrintLaterHint);
+    // The hint reaches the user over the disabled button.
+    const QPoint at = b->rect().center();
+    QHelpEvent help(QEvent::ToolTip, at, b->mapToGlobal(at));
+    QApplication::sendEvent(b, &help);
+    EXPECT_TRUE(WaitUntil([] { return QToolTip::isVisible(); }, 2000));
+    EXPECT_EQ(QToolTip::text().toStdString(), DescriptionsWindow::kPrintLaterHint);
+    QToolTip::hideText();
+    qttest::UnansweredBoxes boxes(500);
+    QTest::mouseClick(b, Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(boxes.Left().isEmpty());
+  }
+  qttest::Screenshot(w, "descriptions-print-buttons.png");
 }
 
 }  // namespace

@@ -1,0 +1,68 @@
+#pragma once
+// The layout of a folder's journal, shared by its writer (Database.cpp) and its replay after a
+// crash (JournalReplay.cpp).
+#include <cstddef>
+#include <cstdint>
+
+namespace tables {
+
+inline constexpr const char* kJournalName = "tables.journal";
+
+// ---- The journal, tables.journal
+//
+// Entries appended one after another; every integer is a little-endian u32.
+//
+//   entry    length, crc, payload[length]     crc: CRC-32 (the zip one) of the payload
+//   payload  u8 op, nameLength, name[nameLength], then by op:
+//     2 insert      position, recordSize, record        position: where an unkeyed table put it
+//     3 update      index, keySize, oldKey, recordSize, record      (read only: older journals)
+//     9 patch       index, keySize, oldKey, recordSize, runCount, runCount x (offset, length, bytes)
+//     4 delete      index, keySize, oldKey
+//     5 empty       -
+//     6 commit      -
+//     7 checkpoint  count, count x (length, file name)
+//     8 rewrite     -
+//
+// The name is the table's file name in lower case, empty for commit and checkpoint. Records are
+// stored as the table file encodes them, text in code page 1250 (a table read in another page is
+// recoded before its first change); a key is the leading keySize bytes of the old record (none for
+// an unkeyed table, which goes by the row index instead). A patch is an update that carries only
+// the byte runs in which the new record differs from the row it replaces: replay takes the row
+// found by the old key (or index), lays the runs over it and stores the result as an update does.
+//
+// Commit closes an action: recovery takes the entries up to the last commit and drops the rest.
+// Rewrite names a table that its action changes about as much as a checkpoint would write: its
+// further changes in the batch are not journalled, and the batch commits only together with a
+// checkpoint that writes the table. A committed batch holding a rewrite without a checkpoint is
+// never replayed.
+// Checkpoint names the table files written beside their targets (name + ".ckpt") and flushed;
+// once it is committed those files hold every change the journal holds, and recovery only renames
+// the ones still beside into place and empties the journal.
+//
+// Recovery stops at the first entry that runs past the end of the file, fails its crc or has an
+// unknown op: a tail torn by a crash. So the writer keeps two rules:
+//   - nothing is appended after a torn entry: a failed append is cut off before the next one;
+//   - nothing is appended after a committed checkpoint: its renames and the emptying of the
+//     journal are finished first, or the later entries would be dropped with it.
+// An action is replayed whole or not at all: one whose entries do not fit the tables they name is
+// left out with every action after it, and recovery says what it left out.
+enum JournalOp : uint8_t {
+  kInsert = 2, kUpdate = 3, kDelete = 4, kEmpty = 5, kCommit = 6, kCheckpoint = 7, kRewrite = 8, kPatch = 9
+};
+inline constexpr const char* kCheckpointSuffix = ".ckpt";
+
+// CRC-32 (the zlib polynomial) of the bytes.
+uint32_t JournalCrc32(const uint8_t* p, size_t n);
+
+inline void PutLE32(uint8_t* p, uint32_t v) {
+  p[0] = static_cast<uint8_t>(v);
+  p[1] = static_cast<uint8_t>(v >> 8);
+  p[2] = static_cast<uint8_t>(v >> 16);
+  p[3] = static_cast<uint8_t>(v >> 24);
+}
+
+inline uint32_t GetLE32(const uint8_t* p) {
+  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+
+}  // namespace tables

@@ -1,0 +1,68 @@
+// A start after a crash whose journal of the work tables came back damaged: the actions before the
+// damage are there, and the user is told in a box what was left out, with every note in the
+// message log; a journal replayed whole says nothing.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+#include "MainFormFixture.h"
+#include "data/MainCursorSet.h"
+#include "data/NewProject.h"
+#include "platform/text/CodePage.h"
+#include "platform/ui/MessageLog.h"
+
+namespace shelltest {
+namespace {
+
+class JournalRecoveryStartTest : public MainFormFixture {
+ protected:
+  // Two profiles added after the start, each an action; then what a crash leaves of the work
+  // folder, its journal changed by `damage`, and the next start.
+  void CrashAndRestart(const std::function<void(const fs::path& journal)>& damage) {
+    Start();
+    data::AddProfile(1, 2, 0, 0);
+    data::AddProfile(1, 3, 0, 0);
+    const fs::path work = folder / std::string(data::kWorkFolderName);
+    const fs::path crashed = folder.string() + "-crashed";
+    fs::remove_all(crashed);
+    fs::copy(work, crashed, fs::copy_options::recursive);
+    Stop();
+    fs::remove_all(work);
+    fs::copy(crashed, work, fs::copy_options::recursive);
+    ASSERT_GT(fs::file_size(work / "tables.journal"), 0u);
+    damage(work / "tables.journal");
+    fs::remove(folder / std::string(ui::kMessageLogName));
+    Restart();
+  }
+  // The message log as text (it is kept in code page 1250).
+  std::string MessageLog() const {
+    std::ifstream in(folder / std::string(ui::kMessageLogName), std::ios::binary);
+    return text::Cp1250ToUtf8(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+  }
+  static constexpr const char* kCaption = "Odtworzenie danych po awarii";
+};
+
+TEST_F(JournalRecoveryStartTest, ADamagedJournalIsToldAndLogged) {
+  CrashAndRestart([](const fs::path& journal) { fs::resize_file(journal, fs::file_size(journal) - 3); });
+  const ui::ShellCall* box = nullptr;
+  for (const ui::ShellCall& c : shell.Calls())
+    if (c.kind == ui::ShellCall::Kind::MessageBox && c.caption == kCaption) box = &c;
+  ASSERT_NE(box, nullptr);
+  EXPECT_NE(box->line1.find("pominięto"), std::string::npos) << box->line1;
+  EXPECT_NE(box->line1.find(std::string(data::kWorkFolderName)), std::string::npos) << "names the folder";
+  // The first profile's action came back; the torn one did not.
+  EXPECT_EQ(P().DM->Profile.RecordCount(), 2);
+  EXPECT_NE(MessageLog().find(box->line1), std::string::npos);
+}
+
+TEST_F(JournalRecoveryStartTest, AWholeJournalSaysNothing) {
+  CrashAndRestart([](const fs::path&) {});
+  for (const std::string& b : Boxes()) EXPECT_EQ(b.find(kCaption), std::string::npos) << b;
+  EXPECT_EQ(P().DM->Profile.RecordCount(), 3);
+}
+
+}  // namespace
+}  // namespace shelltest
