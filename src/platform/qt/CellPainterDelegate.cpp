@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "platform/qt/CursorTableModel.h"
+#include "platform/qt/ScreenText.h"
 
 namespace qtgrid {
 
@@ -42,7 +43,7 @@ void CellPainterDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
 
   QStyleOptionViewItem opt(option);
   initStyleOption(&opt, index);
-  if (look.text) opt.text = QString::fromStdString(*look.text);
+  if (look.text) opt.text = ScreenText(*look.text);
   if (look.alignment) opt.displayAlignment = ToAlign(*look.alignment);
   if (look.bold) opt.font.setBold(true);
   if (!look.background && !look.textColour && !look.hatch && !look.textBackground && !look.textMargin &&
@@ -88,7 +89,7 @@ void CellPainterDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     const QRect right(split, r.top(), r.right() + 1 - split, r.height());
     p->fillRect(right, ToColor(part.fill));
     p->setPen(ToColor(part.textColour));
-    p->drawText(right.adjusted(0, 0, -part.margin, 0), Qt::AlignRight | Qt::AlignVCenter, QString::fromStdString(part.text));
+    p->drawText(right.adjusted(0, 0, -part.margin, 0), Qt::AlignRight | Qt::AlignVCenter, ScreenText(part.text));
   }
   if (state.focused) {
     p->setPen(fore);
@@ -108,7 +109,7 @@ QWidget* CellPainterDelegate::createEditor(QWidget* parent, const QStyleOptionVi
   box->setEditable(true);
   box->setFrame(false);
   for (const std::string& item : columns[static_cast<size_t>(index.column())].pickList)
-    box->addItem(QString::fromStdString(item));
+    box->addItem(ScreenText(item));
   return box;
 }
 

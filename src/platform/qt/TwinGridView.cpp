@@ -59,6 +59,19 @@ void CursorGridView::currentChanged(const QModelIndex& current, const QModelInde
   if (current.row() != model_.CurrentRow()) model_.MoveCursorToRow(current.row());
 }
 
+void CursorGridView::WhenNotEditing(std::function<void()> f) {
+  if (Editing()) whenNotEditing_.push_back(std::move(f));
+  else f();
+}
+
+void CursorGridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+  QTableView::closeEditor(editor, hint);
+  std::vector<std::function<void()>> pending;
+  pending.swap(whenNotEditing_);
+  if (Editing()) return;
+  for (auto& f : pending) f();
+}
+
 void CursorGridView::keyPressEvent(QKeyEvent* e) {
   if (KeyHandler) {
     bool handled = false;

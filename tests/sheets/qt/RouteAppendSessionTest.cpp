@@ -1,0 +1,200 @@
+// A new user's first route, typed into the started program's TRASA window on a fresh data folder:
+// the terrain level of the first point, then points appended with Down on the last row, after a
+// click on a distance cell and right after Return in one; each point lands at its typed distance
+// with its automatic name, and the captions of TRASA and ODCINKI count the nodes and segments after
+// every append.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QTest>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/Program.h"
+#include "platform/qt/CursorTableModel.h"
+#include "platform/qt/TwinGridView.h"
+#include "platform/ui/HeadlessShell.h"
+#include "shell/MainFormFixture.h"
+#include "shell/qt/MainWindow.h"
+#include "shell/qt/QtTestSupport.h"
+#include "shell/qt/Startup.h"
+#include "sheets/RouteSheetFields.h"
+#include "sheets/qt/RouteSheetWindow.h"
+#include "sheets/qt/SegmentsSheetWindow.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace rf = sheets::rf;
+using qttest::WaitUntil;
+using sheets::RoutePage;
+
+// The toolkit's warnings while a test runs (an editor closed by a view that does not own it, ...).
+QStringList* gWarnings = nullptr;
+QtMessageHandler gPrevious = nullptr;
+void CollectWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (gWarnings && type == QtWarningMsg) *gWarnings << text;
+  if (gPrevious) gPrevious(type, context, text);
+}
+
+class RouteAppendSessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gWarnings = &warnings;
+    gPrevious = qInstallMessageHandler(CollectWarnings);
+    folder = shelltest::FreshFolder("qt-route-append");
+    data = folder / "dane";
+    shelltest::CopyTemplates(data);
+    ASSERT_FALSE(instance.path.empty());
+    shelltest::SetConfig(data, {{"Path1", instance.path.string()}, {"T1", int64_t{1}}});
+    run = std::make_unique<shell::qt::ProgramRun>();
+    ASSERT_EQ(run->Start(data, instance.path, std::nullopt), shell::qt::ProgramRun::Outcome::Started);
+    ASSERT_TRUE(WaitUntil([&] { return run->Main()->StartFinished(); }));
+  }
+  void TearDown() override {
+    qInstallMessageHandler(gPrevious);
+    gWarnings = nullptr;
+    ui::HeadlessShell quiet;
+    quiet.SetDataFolder(data);
+    quiet.QueueAnswer(ui::TModalAnswer::No);
+    ui::ScopedShell scoped(quiet);
+    if (run && run->Main() && run->Main()->isVisible()) run->Main()->close();
+    run.reset();
+  }
+
+  shell::qt::MainWindow& Main() { return *run->Main(); }
+  template <class W>
+  static W* Find(const char* name) {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* w = top->findChild<W*>(name)) return w;
+    return nullptr;
+  }
+  sheets::qt::RouteSheetWindow& Route() { return *Find<sheets::qt::RouteSheetWindow>("FormTrasa"); }
+  QWidget* Segments() {
+    QWidget* w = Find<sheets::qt::SegmentsSheetWindow>("FormOdcinkiContent");
+    return w ? w->window() : nullptr;
+  }
+  qtgrid::CursorGridView& Grid() { return Route().EditableGrid(RoutePage::Course); }
+  qtgrid::CursorTableModel& Model() { return Route().Model(RoutePage::Course); }
+  int Rows() { return Model().rowCount(); }
+
+  // A group window opened with its key from the main window, as the user opens it.
+  void OpenWithKey(const char* key, const std::function<QWidget*()>& window) {
+    Main().activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &Main(); }, 3000));
+    ASSERT_TRUE(qttest::PressKey(key));
+    ASSERT_TRUE(WaitUntil([&] { return window() && window()->isVisible(); })) << key;
+    QTest::qWait(30);  // the sheet's deferred refresh
+  }
+  void OpenRouteSheet() {
+    OpenWithKey("Alt+T", [this]() -> QWidget* {
+      auto* w = Find<sheets::qt::RouteSheetWindow>("FormTrasa");
+      return w ? w->window() : nullptr;
+    });
+    Route().window()->activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == Route().window(); }, 3000));
+    QApplication::processEvents();
+  }
+
+  // What the grid shows in a cell.
+  std::string Cell(int row, int field) {
+    return Model().data(Model().index(row, Route().ColumnOfField(RoutePage::Course, field))).toString().toStdString();
+  }
+  // A click into the cell, as the mouse gives it.
+  void Click(int row, int field) {
+    qtgrid::CursorGridView& g = Grid();
+    const QModelIndex at = Model().index(row, Route().ColumnOfField(RoutePage::Course, field));
+    g.scrollTo(at);
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, Qt::NoModifier, g.visualRect(at).center());
+    QApplication::processEvents();
+  }
+  // Keys go where the keyboard is: the grid, or the cell editor the first typed key opened.
+  static void Key(Qt::Key key) {
+    QWidget* w = QApplication::focusWidget();
+    ASSERT_NE(w, nullptr);
+    QTest::keyClick(w, key);
+    QApplication::processEvents();
+  }
+  static void Type(const QString& text) {
+    for (QChar c : text) {
+      QWidget* w = QApplication::focusWidget();
+      ASSERT_NE(w, nullptr);
+      QTest::keyClick(w, c.toLatin1());
+      QApplication::processEvents();
+    }
+  }
+
+  QString Caption(QWidget* w) { return w ? w->windowTitle() : QString(); }
+
+  fs::path folder, data;
+  qttest::ShortFolder instance;
+  std::unique_ptr<shell::qt::ProgramRun> run;
+  QStringList warnings;
+};
+
+TEST_F(RouteAppendSessionTest, FivePointsAppendedWithDownAfterAClickAndAfterReturn) {
+  qttest::UnansweredBoxes boxes(800);
+  // ODCINKI stands open beside TRASA, so both captions follow the edits.
+  OpenWithKey("Alt+D", [this] { return Segments(); });
+  OpenRouteSheet();
+  ASSERT_EQ(Rows(), 1);
+  EXPECT_EQ(Cell(0, rf::Pkt), "S1");
+  EXPECT_TRUE(Caption(Route().window()).contains("Liczba węzłów: 1")) << Caption(Route().window()).toStdString();
+
+  // The first point's terrain level.
+  Click(0, rf::ORTi);
+  Type("120.50");
+  Key(Qt::Key_Return);
+  EXPECT_EQ(Cell(0, rf::ORTi), "120.50");
+
+  struct Step {
+    bool click;         // a click on the last row's distance cell before Down (else Down follows Return)
+    const char* typed;  // the distance
+    const char* name;   // the automatic name
+    const char* mb;     // the chainage it gets
+  };
+  const Step steps[] = {{true, "30", "S2", "30.00"},
+                        {false, "50", "S3", "80.00"},
+                        {true, "20", "S4", "100.00"},
+                        {false, "40", "S5", "140.00"},
+                        {true, "25", "S6", "165.00"}};
+  int nodes = 1;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    if (s.click) Click(Rows() - 1, rf::Odl);
+    Key(Qt::Key_Down);
+    ASSERT_EQ(Rows(), nodes + 1) << "Down on the last row appends a row";
+    EXPECT_EQ(Grid().currentIndex().row(), nodes);
+    Type(s.typed);
+    Key(Qt::Key_Return);
+    ++nodes;
+    ASSERT_EQ(Rows(), nodes);
+    const int row = nodes - 1;
+    EXPECT_EQ(Cell(row, rf::Pkt), s.name);
+    EXPECT_EQ(Cell(row, rf::Mb), s.mb);
+    EXPECT_EQ(Cell(row, rf::Odl), std::string(s.typed) + ".00");
+    EXPECT_EQ(run->Program()->DM->Trasa.State(), tables::DataSetState::Browse) << "the new point is posted";
+    const std::string route = Caption(Route().window()).toStdString();
+    EXPECT_NE(route.find("Liczba węzłów: " + std::to_string(nodes)), std::string::npos) << route;
+    EXPECT_EQ(route.find("(+"), std::string::npos) << route;
+    const std::string segments = Caption(Segments()).toStdString();
+    EXPECT_NE(segments.find("Liczba odcinków: " + std::to_string(nodes - 1)), std::string::npos) << segments;
+    EXPECT_TRUE(boxes.Left().isEmpty()) << boxes.Left().join("; ").toStdString();
+  }
+  // The earlier points kept their places.
+  const char* chainages[] = {"0.00", "30.00", "80.00", "100.00", "140.00", "165.00"};
+  for (int r = 0; r < 6; ++r) {
+    EXPECT_EQ(Cell(r, rf::Pkt), "S" + std::to_string(r + 1));
+    EXPECT_EQ(Cell(r, rf::Mb), chainages[r]);
+  }
+  for (const QString& w : warnings) EXPECT_FALSE(w.contains("does not belong to this view")) << w.toStdString();
+  qttest::Screenshot(*Route().window(), "route-append-trasa.png");
+  Segments()->raise();
+  QApplication::processEvents();
+  qttest::Screenshot(*Segments(), "route-append-odcinki.png");
+}
+
+}  // namespace
