@@ -5,6 +5,7 @@
 
 #include "platform/qt/CursorTableModel.h"
 #include "platform/qt/ScreenText.h"
+#include "platform/qt/SheetFont.h"
 
 namespace qtgrid {
 
@@ -28,6 +29,9 @@ CellPainterDelegate::CellPainterDelegate(CursorTableModel& model, ui::CellPainte
 ui::CellLook CellPainterDelegate::LookOf(const QModelIndex& index, const ui::CellState& state) const {
   ui::CellLook look;
   if (painter_ && index.isValid()) painter_(model_.RowAt(index.row()), index.column(), state, look);
+  // The texts as the screen shows them.
+  if (look.text) look.text = ScreenText(*look.text).toStdString();
+  if (look.rightPart) look.rightPart->text = ScreenText(look.rightPart->text).toStdString();
   return look;
 }
 
@@ -43,7 +47,7 @@ void CellPainterDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
 
   QStyleOptionViewItem opt(option);
   initStyleOption(&opt, index);
-  if (look.text) opt.text = ScreenText(*look.text);
+  if (look.text) opt.text = QString::fromStdString(*look.text);
   if (look.alignment) opt.displayAlignment = ToAlign(*look.alignment);
   if (look.bold) opt.font.setBold(true);
   if (!look.background && !look.textColour && !look.hatch && !look.textBackground && !look.textMargin &&
@@ -89,7 +93,7 @@ void CellPainterDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     const QRect right(split, r.top(), r.right() + 1 - split, r.height());
     p->fillRect(right, ToColor(part.fill));
     p->setPen(ToColor(part.textColour));
-    p->drawText(right.adjusted(0, 0, -part.margin, 0), Qt::AlignRight | Qt::AlignVCenter, ScreenText(part.text));
+    p->drawText(right.adjusted(0, 0, -part.margin, 0), Qt::AlignRight | Qt::AlignVCenter, QString::fromStdString(part.text));
   }
   if (state.focused) {
     p->setPen(fore);
@@ -98,14 +102,39 @@ void CellPainterDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
   p->restore();
 }
 
+void CellPainterDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+  QStyledItemDelegate::initStyleOption(option, index);
+  const bool bold = option->font.bold();
+  option->font = CellFont();
+  option->font.setBold(bold);
+  option->fontMetrics = QFontMetrics(option->font);
+}
+
+namespace {
+constexpr const char* kReleased = "qtgridReleasedEditor";
+}
+
+void CellPainterDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const {
+  if (!editor) return;
+  editor->setProperty(kReleased, true);
+  if (editor == committing_) editor->hide();
+  else QStyledItemDelegate::destroyEditor(editor, index);
+}
+
+bool CellPainterDelegate::Released(const QWidget* editor) { return editor && editor->property(kReleased).toBool(); }
+
 QWidget* CellPainterDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                            const QModelIndex& index) const {
   const auto& columns = model_.Columns();
   if (!index.isValid() || index.column() >= static_cast<int>(columns.size()) ||
-      columns[static_cast<size_t>(index.column())].pickList.empty())
-    return QStyledItemDelegate::createEditor(parent, option, index);
+      columns[static_cast<size_t>(index.column())].pickList.empty()) {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (editor) editor->setFont(CellFont());
+    return editor;
+  }
   // A pick list offers its texts; any other text may still be typed.
   auto* box = new QComboBox(parent);
+  box->setFont(CellFont());
   box->setEditable(true);
   box->setFrame(false);
   for (const std::string& item : columns[static_cast<size_t>(index.column())].pickList)

@@ -9,6 +9,7 @@ namespace qtgrid {
 namespace {
 constexpr const char* kFamily = "DejaVu Sans Condensed";
 constexpr int kPoints = 8;
+constexpr const char* kCellFamily = "DejaVu Sans";
 }  // namespace
 
 QFont SheetFont() {
@@ -24,5 +25,14 @@ QFont SheetFont() {
 }
 
 void ApplySheetFont(QWidget& sheet) { sheet.setFont(SheetFont()); }
+
+QFont CellFont() {
+  QFont f = SheetFont();
+  if (QFontDatabase::hasFamily(kCellFamily)) f.setFamily(kCellFamily);
+  f.setStretch(QFont::Unstretched);
+  // Not left to the desktop's settings: unhinted, the face's S and 5 fall together again.
+  f.setHintingPreference(QFont::PreferFullHinting);
+  return f;
+}
 
 }  // namespace qtgrid

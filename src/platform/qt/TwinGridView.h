@@ -48,9 +48,18 @@ class CursorGridView : public QTableView {
   void focusOutEvent(QFocusEvent* e) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
   void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+  void commitData(QWidget* editor) override;
+  // A commit that changes the rows (a posted insert, a refused one, a refresh) may take away the
+  // editor's row or reset the model while the editor holds the keyboard: the keyboard stays in the
+  // grid.
+  void reset() override;
+  void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
 
  private:
   void FollowCursor(int row);
+  // Runs a step that may let the open editor go; the grid takes the keyboard back when the editor
+  // had it.
+  void KeepKeyboard(const std::function<void()>& step);
 
   CursorTableModel& model_;
   std::vector<int> columns_;

@@ -7,21 +7,31 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
 #include <QTest>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "data/MainCursorSet.h"
 #include "data/Program.h"
+#include "data/RowFields.h"
+#include "platform/qt/CellPainterDelegate.h"
 #include "platform/qt/CursorTableModel.h"
+#include "platform/qt/SheetFont.h"
 #include "platform/qt/TwinGridView.h"
 #include "platform/ui/HeadlessShell.h"
 #include "shell/MainFormFixture.h"
 #include "shell/qt/MainWindow.h"
+#include "shell/qt/QtShell.h"
 #include "shell/qt/QtTestSupport.h"
 #include "shell/qt/Startup.h"
+#include "sheets/RouteSheet.h"
 #include "sheets/RouteSheetFields.h"
+#include "sheets/SegmentsSheetPaint.h"
 #include "sheets/qt/RouteSheetWindow.h"
 #include "sheets/qt/SegmentsSheetWindow.h"
 
@@ -128,6 +138,10 @@ class RouteAppendSessionTest : public ::testing::Test {
   }
 
   QString Caption(QWidget* w) { return w ? w->windowTitle() : QString(); }
+  // No cell editor was committed or closed by a view that had already let it go.
+  void ExpectNoStrayEditors() {
+    for (const QString& w : warnings) EXPECT_FALSE(w.contains("does not belong to this view")) << w.toStdString();
+  }
 
   fs::path folder, data;
   qttest::ShortFolder instance;
@@ -190,11 +204,161 @@ TEST_F(RouteAppendSessionTest, FivePointsAppendedWithDownAfterAClickAndAfterRetu
     EXPECT_EQ(Cell(r, rf::Pkt), "S" + std::to_string(r + 1));
     EXPECT_EQ(Cell(r, rf::Mb), chainages[r]);
   }
-  for (const QString& w : warnings) EXPECT_FALSE(w.contains("does not belong to this view")) << w.toStdString();
+  ExpectNoStrayEditors();
   qttest::Screenshot(*Route().window(), "route-append-trasa.png");
   Segments()->raise();
   QApplication::processEvents();
   qttest::Screenshot(*Segments(), "route-append-odcinki.png");
+}
+
+// The share of pixels two glyphs do not have in common, against the ink of the smaller one.
+double GlyphDifference(const QFont& font, QChar a, QChar b) {
+  const QFontMetrics m(font);
+  auto draw = [&](QChar c) {
+    QImage image(m.maxWidth() + 4, m.height() + 4, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(2, 2 + m.ascent(), QString(c));
+    return image;
+  };
+  const QImage x = draw(a), y = draw(b);
+  int differ = 0, inkA = 0, inkB = 0;
+  for (int r = 0; r < x.height(); ++r)
+    for (int c = 0; c < x.width(); ++c) {
+      const bool p = qGray(x.pixel(c, r)) < 128, q = qGray(y.pixel(c, r)) < 128;
+      differ += p != q;
+      inkA += p;
+      inkB += q;
+    }
+  return double(differ) / std::max(1, std::min(inkA, inkB));
+}
+
+TEST_F(RouteAppendSessionTest, CatalogueTextsShowTheDiameterSignNamesReadAndTheChainageSaysWhereItComesFrom) {
+  qttest::UnansweredBoxes boxes(800);
+  OpenWithKey("Alt+D", [this] { return Segments(); });
+  OpenRouteSheet();
+  Click(0, rf::Odl);
+  Key(Qt::Key_Down);
+  Type("30");
+  Key(Qt::Key_Return);
+  ASSERT_EQ(Cell(1, rf::Pkt), "S2");
+
+  // The chainage is computed: its title says from what, and a key typed into it says so too.
+  const int mb = Route().ColumnOfField(RoutePage::Course, rf::Mb);
+  const QString hint = QString::fromUtf8(sheets::kChainageHint);
+  EXPECT_EQ(Model().headerData(mb, Qt::Horizontal, Qt::ToolTipRole).toString(), hint);
+  EXPECT_EQ(Model().data(Model().index(1, mb), Qt::ToolTipRole).toString(), hint);
+  Click(1, rf::Mb);
+  Type("5");
+  QWidget* strip = run->Shell()->HintStrip();
+  ASSERT_NE(strip, nullptr);
+  EXPECT_TRUE(strip->isVisible());
+  auto* text = strip->findChild<QLabel*>("HintText");
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text(), hint);
+  EXPECT_EQ(Cell(1, rf::Mb), "30.00") << "the typed key changed nothing";
+
+  // The pipe of S1 - S2 chosen from the catalogue by its size.
+  Segments()->activateWindow();
+  ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == Segments(); }, 3000));
+  auto* seg = Find<sheets::qt::SegmentsSheetWindow>("FormOdcinkiContent");
+  qtgrid::CursorTableModel& m = seg->Model();
+  auto column = [&](sheets::TSegmentPage page, int field) {
+    for (int c : seg->EditGrid(page).ShownColumns())
+      if (m.FieldOf(c) == field) return c;
+    return -1;
+  };
+  // The page's row of a node (each page filters the rows its own way).
+  auto row = [&](const std::string& name) {
+    for (int r = 0; r < m.rowCount(); ++r)
+      if (m.RowAt(r).Text(sheets::segcol::Pkt) == name) return r;
+    return -1;
+  };
+  qtgrid::CursorGridView& slope = seg->EditGrid(sheets::TSegmentPage::Spadek);
+  const QModelIndex size = m.index(row("S2"), column(sheets::TSegmentPage::Spadek, sheets::segcol::ODn));
+  ASSERT_TRUE(size.isValid());
+  QTest::mouseClick(slope.viewport(), Qt::LeftButton, Qt::NoModifier, slope.visualRect(size).center());
+  QApplication::processEvents();
+  Type("250");
+  Key(Qt::Key_Return);
+  QTest::qWait(30);
+  EXPECT_EQ(QApplication::focusWidget(), &slope) << "the keyboard stays in the grid";
+  // The drawings' text keeps its "¤"; the screen shows the diameter sign.
+  tables::Cursor& segments = run->Program()->DM->Wykopy;
+  ASSERT_EQ(segments.Fields(data::derived::Ozn2).AsString(), "PVC-U ¤250x7.3 SN8");
+  auto* panel = seg->findChild<QLineEdit*>("DBEditOzn2");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->text().toStdString(), "PVC-U Ø250x7.3 SN8");
+  seg->Pages().setCurrentIndex(static_cast<int>(sheets::TSegmentPage::Material));
+  QApplication::processEvents();
+  qtgrid::CursorGridView& material = seg->EditGrid(sheets::TSegmentPage::Material);
+  const QModelIndex description = m.index(row("S2"), column(sheets::TSegmentPage::Material, sheets::segcol::Ozn2));
+  ASSERT_TRUE(description.isValid());
+  const ui::CellLook look = material.Delegate().LookOf(description, {});
+  ASSERT_TRUE(look.text.has_value());
+  EXPECT_EQ(*look.text, "PVC-U Ø250x7.3 SN8");
+  qttest::Screenshot(*Segments(), "route-append-catalogue-text.png");
+
+  // Names read: the cells' font keeps apart the letters and digits that node names mix, and the
+  // cells and their editors are written in it.
+  const QFont cells = qtgrid::CellFont();
+  for (const char* pair : {"S5", "B8", "O0", "Z2", "G6"}) {
+    SCOPED_TRACE(pair);
+    EXPECT_GE(GlyphDifference(cells, QChar(pair[0]), QChar(pair[1])), 0.5) << cells.family().toStdString();
+  }
+  material.edit(description);
+  QWidget* editor = QApplication::focusWidget();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->font().family(), cells.family());
+  Key(Qt::Key_Escape);
+  EXPECT_TRUE(boxes.Left().isEmpty()) << boxes.Left().join("; ").toStdString();
+  ExpectNoStrayEditors();
+}
+
+TEST_F(RouteAppendSessionTest, ARefusedDistanceDropsTheNewRowSaysWhyAndTheNextAppendWorks) {
+  OpenRouteSheet();
+  const struct {
+    const char* typed;
+    const char* line2;
+  } cases[] = {{"2000", "Długość odcinka nie może być większa od 1000"},
+               {"0", "Długość odcinka nie może być mniejsza od 0.01"}};
+  auto activate = [&] {
+    // As the window system gives the sheet back the keyboard when the box has gone.
+    Route().window()->activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == Route().window(); }, 3000));
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    activate();
+    Click(0, rf::Odl);
+    Key(Qt::Key_Down);
+    ASSERT_EQ(Rows(), 2);
+    qttest::SeenBox seen;
+    qttest::OnNextModal(qttest::Press("B1"), &seen);
+    Type(c.typed);
+    Key(Qt::Key_Return);
+    ASSERT_TRUE(WaitUntil([&] { return !seen.title.isEmpty(); }, 3000));
+    QTest::qWait(30);
+    EXPECT_EQ(seen.title.toStdString(), "Nieodpowiednia wartość!");
+    EXPECT_EQ(seen.line1.toStdString(), "Podano niewłaściwą długość odcinka");
+    EXPECT_EQ(seen.line2.toStdString(), c.line2);
+    EXPECT_EQ(Rows(), 1) << "the new row is dropped";
+    EXPECT_EQ(run->Program()->DM->Trasa.State(), tables::DataSetState::Browse);
+    EXPECT_EQ(Cell(0, rf::Mb), "0.00");
+  }
+  // The keyboard is still in the grid: Down appends, and the typed distance holds.
+  activate();
+  EXPECT_EQ(QApplication::focusWidget(), &Grid());
+  Click(0, rf::Odl);
+  Key(Qt::Key_Down);
+  Type("1000");
+  Key(Qt::Key_Return);
+  ASSERT_EQ(Rows(), 2);
+  EXPECT_EQ(Cell(1, rf::Pkt), "S2");
+  EXPECT_EQ(Cell(1, rf::Mb), "1000.00");
+  ExpectNoStrayEditors();
 }
 
 }  // namespace
