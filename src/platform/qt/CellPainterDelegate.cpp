@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QPainter>
 
+#include <algorithm>
+
 #include "platform/qt/CursorTableModel.h"
 #include "platform/qt/ScreenText.h"
 #include "platform/qt/SheetFont.h"
@@ -49,7 +51,10 @@ void CellPainterDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
   initStyleOption(&opt, index);
   if (look.text) opt.text = QString::fromStdString(*look.text);
   if (look.alignment) opt.displayAlignment = ToAlign(*look.alignment);
-  if (look.bold) opt.font.setBold(true);
+  if (look.bold) {
+    opt.font = CellFont(true);
+    opt.fontMetrics = QFontMetrics(opt.font);
+  }
   if (!look.background && !look.textColour && !look.hatch && !look.textBackground && !look.textMargin &&
       !look.rightPart && !look.frame) {
     // The painter changed only the text, alignment or weight: the style draws the rest.
@@ -73,9 +78,13 @@ void CellPainterDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
   // The main text keeps left of a right part.
   const int split = look.rightPart ? r.left() + r.width() / 2 + look.rightPart->fromMiddle : r.right() + 1;
   const QRect area(r.left(), r.top(), split - r.left(), r.height());
-  const int margin = look.textMargin.value_or(2);
   p->setFont(opt.font);
   p->setPen(fore);
+  // A text wider than its place gives up the margins first, then ends in "…": cut at the cell's
+  // edge, a number would read as another.
+  const QFontMetrics metrics(opt.font);
+  opt.text = metrics.elidedText(opt.text, Qt::ElideRight, area.width());
+  const int margin = std::max(0, std::min(look.textMargin.value_or(2), (area.width() - metrics.horizontalAdvance(opt.text)) / 2));
   if (look.textBackground && !opt.text.isEmpty()) {
     const int w = QFontMetrics(opt.font).horizontalAdvance(opt.text);
     const Qt::Alignment h = opt.displayAlignment & Qt::AlignHorizontal_Mask;
@@ -93,7 +102,9 @@ void CellPainterDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     const QRect right(split, r.top(), r.right() + 1 - split, r.height());
     p->fillRect(right, ToColor(part.fill));
     p->setPen(ToColor(part.textColour));
-    p->drawText(right.adjusted(0, 0, -part.margin, 0), Qt::AlignRight | Qt::AlignVCenter, QString::fromStdString(part.text));
+    const QRect place = right.adjusted(0, 0, -part.margin, 0);
+    p->drawText(place, Qt::AlignRight | Qt::AlignVCenter,
+                metrics.elidedText(QString::fromStdString(part.text), Qt::ElideRight, std::max(0, place.width())));
   }
   if (state.focused) {
     p->setPen(fore);
@@ -104,9 +115,7 @@ void CellPainterDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
 
 void CellPainterDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
   QStyledItemDelegate::initStyleOption(option, index);
-  const bool bold = option->font.bold();
-  option->font = CellFont();
-  option->font.setBold(bold);
+  option->font = CellFont(option->font.bold());
   option->fontMetrics = QFontMetrics(option->font);
 }
 

@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace qtgrid {
 
@@ -26,12 +29,15 @@ QFont SheetFont() {
 
 void ApplySheetFont(QWidget& sheet) { sheet.setFont(SheetFont()); }
 
-QFont CellFont() {
+QFont CellFont(bool bold) {
   QFont f = SheetFont();
+  const int pixels = QFontInfo(f).pixelSize();
   if (QFontDatabase::hasFamily(kCellFamily)) f.setFamily(kCellFamily);
   f.setStretch(QFont::Unstretched);
+  f.setPixelSize(std::max(1, pixels - 1));
   // Not left to the desktop's settings: unhinted, the face's S and 5 fall together again.
   f.setHintingPreference(QFont::PreferFullHinting);
+  f.setBold(bold);
   return f;
 }
 

@@ -12,9 +12,11 @@ namespace qtgrid {
 QFont SheetFont();
 // The sheet's window and its children take the sheet font (a sheet calls it before it lays out).
 void ApplySheetFont(QWidget& sheet);
-// The text in the grids' cells: DejaVu Sans, as large and as solid as the sheet font, hinted in full.
-// Node names mix letters and digits ("S1", "B8"), which the condensed face at this size draws with
-// nearly the same pixels; the titles and captions keep the condensed face the pages are laid out for.
-QFont CellFont();
+// The text in the grids' cells: DejaVu Sans a pixel smaller than the sheet font, as solid, hinted in
+// full. Node names mix letters and digits ("S1", "S5"), which the condensed face at the sheet size
+// draws with nearly the same pixels; the plain face a pixel smaller keeps them apart and takes the
+// same width, so the values still fit the columns the pages are laid out with. Titles and captions
+// keep the sheet font.
+QFont CellFont(bool bold = false);
 
 }  // namespace qtgrid
