@@ -157,6 +157,7 @@ TEST_F(RouteAppendSessionTest, FivePointsAppendedWithDownAfterAClickAndAfterRetu
   ASSERT_EQ(Rows(), 1);
   EXPECT_EQ(Cell(0, rf::Pkt), "S1");
   EXPECT_TRUE(Caption(Route().window()).contains("Liczba węzłów: 1")) << Caption(Route().window()).toStdString();
+  EXPECT_TRUE(Caption(Route().window()).contains("przesuwanie kursora w bok")) << "the sheet's sideways cursor is on";
 
   // The first point's terrain level.
   Click(0, rf::ORTi);
@@ -165,25 +166,31 @@ TEST_F(RouteAppendSessionTest, FivePointsAppendedWithDownAfterAClickAndAfterRetu
   EXPECT_EQ(Cell(0, rf::ORTi), "120.50");
 
   struct Step {
-    bool click;         // a click on the last row's distance cell before Down (else Down follows Return)
+    int click;          // the last row's cell clicked before Down (-1: Down follows Return)
     const char* typed;  // the distance
     const char* name;   // the automatic name
     const char* mb;     // the chainage it gets
   };
-  const Step steps[] = {{true, "30", "S2", "30.00"},
-                        {false, "50", "S3", "80.00"},
-                        {true, "20", "S4", "100.00"},
-                        {false, "40", "S5", "140.00"},
-                        {true, "25", "S6", "165.00"}};
+  // The first two as the new user met them (a click on the last row's distance, Down, the
+  // distance, Return), then Down right after Return, and after a click on another cell: the new
+  // row takes the cursor to its distance.
+  const Step steps[] = {{rf::Odl, "30", "S2", "30.00"},
+                        {rf::Odl, "50", "S3", "80.00"},
+                        {-1, "20", "S4", "100.00"},
+                        {rf::ORTi, "40", "S5", "140.00"},
+                        {-1, "25", "S6", "165.00"}};
   int nodes = 1;
   for (const Step& s : steps) {
     SCOPED_TRACE(s.name);
-    if (s.click) Click(Rows() - 1, rf::Odl);
+    if (s.click >= 0) Click(Rows() - 1, s.click);
     Key(Qt::Key_Down);
     ASSERT_EQ(Rows(), nodes + 1) << "Down on the last row appends a row";
     EXPECT_EQ(Grid().currentIndex().row(), nodes);
+    EXPECT_EQ(Model().FieldOf(Grid().currentIndex().column()), rf::Odl);
     Type(s.typed);
     Key(Qt::Key_Return);
+    // The sideways cursor of this sheet is on: the entry moves on to the terrain level.
+    EXPECT_EQ(Model().FieldOf(Grid().currentIndex().column()), rf::ORTi);
     ++nodes;
     ASSERT_EQ(Rows(), nodes);
     const int row = nodes - 1;
