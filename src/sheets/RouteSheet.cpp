@@ -289,7 +289,13 @@ void RouteSheet::CopyRun(int p, bool down, const std::string& sourceTyp) {
     if (route.Fields(p).AsString() != next) break;
     if (p == rf::Rodz && route.Fields(rf::Typ).AsString() != sourceTyp) break;
     if (p == rf::Typ && route.Fields(rf::Rodz).AsString() != nextRodz) break;
-    WriteRouteField(p, sourceStat, sourceRodz, source);
+    try {
+      WriteRouteField(p, sourceStat, sourceRodz, source);
+    } catch (const tables::SilentAbort&) {
+      // A row whose guard refuses the column (a fitting's well dimensions) keeps its value; the run
+      // goes on, and the recalculation at its end still comes.
+      if (Editing(route)) route.Cancel();
+    }
     if (!down) {
       const bool firstSegment = route.Fields(rf::ODC).AsInteger() <= 0;
       if (firstSegment && (InFirstSegmentOfConnectedBranch() || p == rf::OPZ)) break;

@@ -22,6 +22,10 @@ inline constexpr const char* kNoTerrainPointsHint = "W tym profilu nie ma dodatk
 inline constexpr const char* kPasteFieldHint =
     "Skrót <Alt + X> umożliwia wstawienie do bieżącego punktu współrzędnych X,Y ze schowka.";
 inline constexpr const char* kPasteSpatialOnlyHint = "Pole importu X, Y dostępne jest wyłącznie w modelu przestrzennym.";
+// The chainage column is computed: what its title and cells say, and the hint strip when a key is
+// typed into it.
+inline constexpr const char* kChainageHint =
+    "Pikietaż (Mb) wynika z odległości między punktami - wpisz odległość w kolumnie Odl.";
 
 // What the route sheet asks of the main window and the route engine beyond the shared steps; each
 // empty one does nothing.

@@ -273,10 +273,9 @@ CaptionFacts GatherCaptionFacts(data::Program& p) {
     f.ProfileId = profile.Fields(field::ID).AsString();
     f.ProfileNumber = data::TDP::ProfileIdOfRow(profile);
   }
-  // The nodes as the main window's profile status counted them when the profile changed; the
-  // other rows of the profile's route are every row less the nodes.
-  const std::string nodes = p.Controls.Text(ctl::FormMain.LpPZ);
-  f.RouteNodes = nodes.empty() ? count(p.DM->Trasa) : std::atoi(nodes.c_str());
+  // The profile's route as it is now (an append or a delete changes it between profile changes):
+  // its nodes, and every other row of it (terrain points).
+  f.RouteNodes = count(p.DP->TrasaPom);
   f.RouteExtraRows = std::max(count(p.DP->TrasaAll) - f.RouteNodes, 0);
   f.TrenchRows = count(p.DM->Wykopy);
   f.TrenchPage = p.Controls.ItemIndex(ctl::FormOdcinki.PageControl1) == static_cast<int>(sheets::TSegmentPage::Trench);

@@ -3,7 +3,11 @@
 #include <QComboBox>
 #include <QPainter>
 
+#include <algorithm>
+
 #include "platform/qt/CursorTableModel.h"
+#include "platform/qt/ScreenText.h"
+#include "platform/qt/SheetFont.h"
 
 namespace qtgrid {
 
@@ -27,6 +31,9 @@ CellPainterDelegate::CellPainterDelegate(CursorTableModel& model, ui::CellPainte
 ui::CellLook CellPainterDelegate::LookOf(const QModelIndex& index, const ui::CellState& state) const {
   ui::CellLook look;
   if (painter_ && index.isValid()) painter_(model_.RowAt(index.row()), index.column(), state, look);
+  // The texts as the screen shows them.
+  if (look.text) look.text = ScreenText(*look.text).toStdString();
+  if (look.rightPart) look.rightPart->text = ScreenText(look.rightPart->text).toStdString();
   return look;
 }
 
@@ -44,7 +51,10 @@ void CellPainterDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
   initStyleOption(&opt, index);
   if (look.text) opt.text = QString::fromStdString(*look.text);
   if (look.alignment) opt.displayAlignment = ToAlign(*look.alignment);
-  if (look.bold) opt.font.setBold(true);
+  if (look.bold) {
+    opt.font = CellFont(true);
+    opt.fontMetrics = QFontMetrics(opt.font);
+  }
   if (!look.background && !look.textColour && !look.hatch && !look.textBackground && !look.textMargin &&
       !look.rightPart && !look.frame) {
     // The painter changed only the text, alignment or weight: the style draws the rest.
@@ -68,9 +78,13 @@ void CellPainterDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
   // The main text keeps left of a right part.
   const int split = look.rightPart ? r.left() + r.width() / 2 + look.rightPart->fromMiddle : r.right() + 1;
   const QRect area(r.left(), r.top(), split - r.left(), r.height());
-  const int margin = look.textMargin.value_or(2);
   p->setFont(opt.font);
   p->setPen(fore);
+  // A text wider than its place gives up the margins first, then ends in "…": cut at the cell's
+  // edge, a number would read as another.
+  const QFontMetrics metrics(opt.font);
+  opt.text = metrics.elidedText(opt.text, Qt::ElideRight, area.width());
+  const int margin = std::max(0, std::min(look.textMargin.value_or(2), (area.width() - metrics.horizontalAdvance(opt.text)) / 2));
   if (look.textBackground && !opt.text.isEmpty()) {
     const int w = QFontMetrics(opt.font).horizontalAdvance(opt.text);
     const Qt::Alignment h = opt.displayAlignment & Qt::AlignHorizontal_Mask;
@@ -88,7 +102,9 @@ void CellPainterDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     const QRect right(split, r.top(), r.right() + 1 - split, r.height());
     p->fillRect(right, ToColor(part.fill));
     p->setPen(ToColor(part.textColour));
-    p->drawText(right.adjusted(0, 0, -part.margin, 0), Qt::AlignRight | Qt::AlignVCenter, QString::fromStdString(part.text));
+    const QRect place = right.adjusted(0, 0, -part.margin, 0);
+    p->drawText(place, Qt::AlignRight | Qt::AlignVCenter,
+                metrics.elidedText(QString::fromStdString(part.text), Qt::ElideRight, std::max(0, place.width())));
   }
   if (state.focused) {
     p->setPen(fore);
@@ -97,18 +113,41 @@ void CellPainterDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
   p->restore();
 }
 
+void CellPainterDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+  QStyledItemDelegate::initStyleOption(option, index);
+  option->font = CellFont(option->font.bold());
+  option->fontMetrics = QFontMetrics(option->font);
+}
+
+namespace {
+constexpr const char* kReleased = "qtgridReleasedEditor";
+}
+
+void CellPainterDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const {
+  if (!editor) return;
+  editor->setProperty(kReleased, true);
+  if (editor == committing_) editor->hide();
+  else QStyledItemDelegate::destroyEditor(editor, index);
+}
+
+bool CellPainterDelegate::Released(const QWidget* editor) { return editor && editor->property(kReleased).toBool(); }
+
 QWidget* CellPainterDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                            const QModelIndex& index) const {
   const auto& columns = model_.Columns();
   if (!index.isValid() || index.column() >= static_cast<int>(columns.size()) ||
-      columns[static_cast<size_t>(index.column())].pickList.empty())
-    return QStyledItemDelegate::createEditor(parent, option, index);
+      columns[static_cast<size_t>(index.column())].pickList.empty()) {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (editor) editor->setFont(CellFont());
+    return editor;
+  }
   // A pick list offers its texts; any other text may still be typed.
   auto* box = new QComboBox(parent);
+  box->setFont(CellFont());
   box->setEditable(true);
   box->setFrame(false);
   for (const std::string& item : columns[static_cast<size_t>(index.column())].pickList)
-    box->addItem(QString::fromStdString(item));
+    box->addItem(ScreenText(item));
   return box;
 }
 

@@ -18,13 +18,28 @@ class CellPainterDelegate : public QStyledItemDelegate {
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   // A column with a pick list edits in an editable combo box.
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  // The view let the editor go (its row went away or the model was reset): it is marked, so that
+  // the commit and close it may still ask for are not carried out for it. The editor whose text is
+  // being committed is only hidden: a box the commit shows runs an event loop that would delete it
+  // under the commit; the view deletes it when the commit has finished.
+  void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
+  static bool Released(const QWidget* editor);
+  // The editor whose text the view is committing (none: nullptr).
+  void SetCommitting(QWidget* editor) { committing_ = editor; }
+  QWidget* Committing() const { return committing_; }
 
-  // The look the painter gives a cell (the default look when there is none).
+  // The look the painter gives a cell (the default look when there is none), its texts as the
+  // screen shows them.
   ui::CellLook LookOf(const QModelIndex& index, const ui::CellState& state) const;
+
+ protected:
+  // Cells (and their editors) are written in the cell font.
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 
  private:
   CursorTableModel& model_;
   ui::CellPainter painter_;
+  QWidget* committing_ = nullptr;
 };
 
 }  // namespace qtgrid

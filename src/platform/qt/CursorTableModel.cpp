@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/qt/ScreenText.h"
 #include "platform/tables/Errors.h"
 #include "platform/tables/Table.h"
 #include "platform/ui/ShellServices.h"
@@ -318,15 +319,19 @@ QVariant CursorTableModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole: {
       const ui::GridRow r = RowAt(index.row());
       if (!r.editing && r.tableRow == npos) return {};
-      return QString::fromStdString(r.Text(field));
+      return ScreenText(r.Text(field));
     }
     case Qt::EditRole: {
       const ui::GridRow r = RowAt(index.row());
       if (!r.editing && r.tableRow == npos) return {};
       tables::Field& f = cursor_.Fields(field);
-      if (r.editing) return QString::fromStdString(f.AsString());
+      if (r.editing) return ScreenText(f.AsString());
       tables::Cursor::RowRead at(cursor_, r.tableRow);
-      return QString::fromStdString(f.AsString());
+      return ScreenText(f.AsString());
+    }
+    case Qt::ToolTipRole: {
+      const std::string& hint = columns_[static_cast<size_t>(index.column())].hint;
+      return hint.empty() ? QVariant() : QVariant(QString::fromStdString(hint));
     }
     case Qt::TextAlignmentRole: {
       const auto& col = columns_[static_cast<size_t>(index.column())];
@@ -339,6 +344,9 @@ QVariant CursorTableModel::data(const QModelIndex& index, int role) const {
 QVariant CursorTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < columnCount())
     return QString::fromStdString(columns_[static_cast<size_t>(section)].title);
+  if (orientation == Qt::Horizontal && role == Qt::ToolTipRole && section >= 0 && section < columnCount() &&
+      !columns_[static_cast<size_t>(section)].hint.empty())
+    return QString::fromStdString(columns_[static_cast<size_t>(section)].hint);
   if (orientation == Qt::Vertical && role == Qt::DisplayRole) return QString();
   return QAbstractTableModel::headerData(section, orientation, role);
 }
@@ -397,7 +405,7 @@ void CursorTableModel::CancelPendingInsert() {
 bool CursorTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (role != Qt::EditRole || !index.isValid() || !(flags(index) & Qt::ItemIsEditable)) return false;
   const int field = fields_[static_cast<size_t>(index.column())];
-  const std::string text = value.toString().toStdString();
+  const std::string text = StoredText(value.toString());
   const bool wasBrowsing = cursor_.State() == DataSetState::Browse;
   const QPersistentModelIndex target(index);
   const bool ok = RunUserCommand([&] {

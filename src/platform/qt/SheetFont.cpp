@@ -2,13 +2,17 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace qtgrid {
 
 namespace {
 constexpr const char* kFamily = "DejaVu Sans Condensed";
 constexpr int kPoints = 8;
+constexpr const char* kCellFamily = "DejaVu Sans";
 }  // namespace
 
 QFont SheetFont() {
@@ -24,5 +28,17 @@ QFont SheetFont() {
 }
 
 void ApplySheetFont(QWidget& sheet) { sheet.setFont(SheetFont()); }
+
+QFont CellFont(bool bold) {
+  QFont f = SheetFont();
+  const int pixels = QFontInfo(f).pixelSize();
+  if (QFontDatabase::hasFamily(kCellFamily)) f.setFamily(kCellFamily);
+  f.setStretch(QFont::Unstretched);
+  f.setPixelSize(std::max(1, pixels - 1));
+  // Not left to the desktop's settings: unhinted, the face's S and 5 fall together again.
+  f.setHintingPreference(QFont::PreferFullHinting);
+  f.setBold(bold);
+  return f;
+}
 
 }  // namespace qtgrid

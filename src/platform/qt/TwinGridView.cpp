@@ -59,6 +59,46 @@ void CursorGridView::currentChanged(const QModelIndex& current, const QModelInde
   if (current.row() != model_.CurrentRow()) model_.MoveCursorToRow(current.row());
 }
 
+void CursorGridView::WhenNotEditing(std::function<void()> f) {
+  if (Editing()) whenNotEditing_.push_back(std::move(f));
+  else f();
+}
+
+void CursorGridView::KeepKeyboard(const std::function<void()>& step) {
+  QWidget* focus = QApplication::focusWidget();
+  const bool editorHasIt = Editing() && focus && focus != this && isAncestorOf(focus);
+  step();
+  if (editorHasIt && QApplication::focusWidget() != this && isVisible()) setFocus(Qt::OtherFocusReason);
+}
+
+void CursorGridView::reset() {
+  KeepKeyboard([this] { QTableView::reset(); });
+}
+
+void CursorGridView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) {
+  KeepKeyboard([&] { QTableView::rowsAboutToBeRemoved(parent, start, end); });
+}
+
+void CursorGridView::commitData(QWidget* editor) {
+  // An editor the view let go has no row to write to; one already being committed (its focus lost
+  // to a box the commit shows) is not committed twice.
+  if (CellPainterDelegate::Released(editor) || editor == delegate_->Committing()) return;
+  delegate_->SetCommitting(editor);
+  QTableView::commitData(editor);
+  delegate_->SetCommitting(nullptr);
+  if (CellPainterDelegate::Released(editor)) editor->deleteLater();
+}
+
+void CursorGridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+  // The close that follows the commit closes it.
+  if (editor == delegate_->Committing()) return;
+  if (!CellPainterDelegate::Released(editor)) QTableView::closeEditor(editor, hint);
+  std::vector<std::function<void()>> pending;
+  pending.swap(whenNotEditing_);
+  if (Editing()) return;
+  for (auto& f : pending) f();
+}
+
 void CursorGridView::keyPressEvent(QKeyEvent* e) {
   if (KeyHandler) {
     bool handled = false;

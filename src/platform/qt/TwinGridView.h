@@ -30,6 +30,12 @@ class CursorGridView : public QTableView {
   CellPainterDelegate& Delegate() const { return *delegate_; }
   // Model columns shown, in order.
   const std::vector<int>& ShownColumns() const { return columns_; }
+  // A cell's editor is open.
+  bool Editing() const { return state() == EditingState; }
+  // Runs `f` as soon as no cell editor is open (at once when none is): a move of the current cell
+  // while the editor commits would commit its text a second time. Dropped when the editor's close
+  // opens the next cell's editor (Tab), which chose the cell itself.
+  void WhenNotEditing(std::function<void()> f);
 
   // The sheet's key rules: called before the grid's own keys; true when the key was handled. Runs
   // as a user's command (a guard's silent abort is swallowed there).
@@ -41,14 +47,25 @@ class CursorGridView : public QTableView {
   void keyPressEvent(QKeyEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+  void commitData(QWidget* editor) override;
+  // A commit that changes the rows (a posted insert, a refused one, a refresh) may take away the
+  // editor's row or reset the model while the editor holds the keyboard: the keyboard stays in the
+  // grid.
+  void reset() override;
+  void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
 
  private:
   void FollowCursor(int row);
+  // Runs a step that may let the open editor go; the grid takes the keyboard back when the editor
+  // had it.
+  void KeepKeyboard(const std::function<void()>& step);
 
   CursorTableModel& model_;
   std::vector<int> columns_;
   CellPainterDelegate* delegate_;
   bool following_ = false;
+  std::vector<std::function<void()>> whenNotEditing_;
 };
 
 class TwinGridView : public QWidget {

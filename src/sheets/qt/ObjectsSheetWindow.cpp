@@ -37,6 +37,7 @@
 #include "data/qt/TypeShortcutFilter.h"
 #include "platform/qt/CellPainterDelegate.h"
 #include "platform/qt/CursorTableModel.h"
+#include "platform/qt/ScreenText.h"
 #include "platform/qt/SheetFont.h"
 #include "platform/qt/TwinGridView.h"
 #include "platform/tables/Errors.h"
@@ -736,7 +737,7 @@ void ObjectsSheetWindow::ApplyColumns() {
 void ObjectsSheetWindow::RefreshEditPanel() {
   tables::Cursor& o = p_.DM->Obiekty;
   const bool row = o.Active() && !o.IsEmpty();
-  auto text = [&](int n) { return row ? QString::fromStdString(o.Fields(n).DisplayText()) : QString(); };
+  auto text = [&](int n) { return row ? qtgrid::ScreenText(o.Fields(n).DisplayText()) : QString(); };
   auto fixed = [&](int n, int decimals) {
     return row && !o.Fields(n).IsNull() ? QString::number(o.Fields(n).AsFloat(), 'f', decimals) : QString();
   };

@@ -28,10 +28,12 @@
 #include "data/Program.h"
 #include "platform/qt/CellPainterDelegate.h"
 #include "platform/qt/CursorTableModel.h"
+#include "platform/qt/ScreenText.h"
 #include "platform/qt/SheetFont.h"
 #include "platform/qt/TwinGridView.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Errors.h"
+#include "platform/ui/ShellServices.h"
 #include "sheets/RouteSheetFields.h"
 #include "sheets/RouteSheetRows.h"
 
@@ -165,6 +167,14 @@ RouteSheetWindow::RouteSheetWindow(data::Program& p, SheetShellLink& shell, Rout
     if (c >= 0 && g.currentIndex().isValid()) g.setCurrentIndex(g.model()->index(g.currentIndex().row(), c));
   };
   if (!link.SheetActive) link.SheetActive = [this] { return isActiveWindow(); };
+  // The data module's column moves for the route cursor (to the distance of a new row, to the next
+  // column after an entry); the hook is shared, so other cursors go on to whoever set it before.
+  QPointer<RouteSheetWindow> self(this);
+  auto focusBefore = p_.Hooks.FocusField;
+  p_.Hooks.FocusField = [self, focusBefore](std::string_view cursor, int field) {
+    if (cursor == "Trasa" && self) self->FocusField(field);
+    else if (focusBefore) focusBefore(cursor, field);
+  };
   link.ColumnsRebound = [this] { RebindColumns(); };
   sheet_ = std::make_unique<RouteSheet>(p, shell, std::move(link));
   p_.Controls.SetChecked(T.CBPlanXY, true);
@@ -377,6 +387,7 @@ QWidget* RouteSheetWindow::BuildPage(RoutePage page) {
     col.width = c.Width;
     col.readOnly = c.ReadOnly;
     col.alignment = ToAlign(c.Align);
+    if (page == RoutePage::Course && c.Field == rf::Mb) col.hint = kChainageHint;
     const int index = static_cast<int>(columns.size());
     columns.push_back(col);
     g.columns.push_back(&c);
@@ -581,6 +592,12 @@ bool RouteSheetWindow::GridKeyDown(RoutePage page, CursorGridView& grid, QKeyEve
   const bool used = sheet_->KeyDown(key, mods, code);
   SyncWidgets();
   if (used) return true;
+  // A character typed into the computed chainage says where the chainage comes from.
+  if (cur.isValid() && Model(page).FieldOf(cur.column()) == rf::Mb && !mods.Ctrl && !mods.Alt && !e.text().isEmpty() &&
+      e.text().at(0).isPrint()) {
+    ui::Shell().ShowHintStrip(ui::kHintTip, kChainageHint);
+    return true;
+  }
   // What the data grid does itself with the keys the rules let through: Insert inserts before the
   // current point, Down on the last row appends.
   if (key == GridKey::Insert && !mods.Ctrl && !mods.Alt) {
@@ -598,8 +615,15 @@ bool RouteSheetWindow::GridKeyDown(RoutePage page, CursorGridView& grid, QKeyEve
 
 bool RouteSheetWindow::eventFilter(QObject* watched, QEvent* e) {
   if (watched == window() && watched != this) {
-    if (e->type() == QEvent::WindowActivate) Run([&] { sheet_->Behaviour().Activate(); });
-    else if (e->type() == QEvent::WindowDeactivate) Run([&] { sheet_->Behaviour().Deactivate(); });
+    // The data module's guards ask which sheet the user works in (an append on the route sheet,
+    // its page rules).
+    if (e->type() == QEvent::WindowActivate) {
+      p_.Controls.SetText(ctl::Screen.ActiveForm, T.Name);
+      Run([&] { sheet_->Behaviour().Activate(); });
+    } else if (e->type() == QEvent::WindowDeactivate) {
+      if (p_.Controls.Text(ctl::Screen.ActiveForm) == T.Name) p_.Controls.SetText(ctl::Screen.ActiveForm, "");
+      Run([&] { sheet_->Behaviour().Deactivate(); });
+    }
   } else if (e->type() == QEvent::KeyRelease && qobject_cast<CursorGridView*>(watched)) {
     Run([&] { sheet_->KeyUp(); });
   } else if (e->type() == QEvent::MouseButtonPress && (watched == editDn_ || watched == editOzn1_)) {
@@ -659,6 +683,17 @@ void RouteSheetWindow::Repaint() {
   }
 }
 
+void RouteSheetWindow::FocusField(int field) {
+  const RoutePage page = sheet_->Page();
+  const int column = ColumnOfField(page, field);
+  if (column < 0) return;
+  EditableGrid(page).WhenNotEditing([this, page, column] {
+    CursorGridView& g = EditableGrid(page);
+    const int row = Model(page).CurrentRow();
+    if (row >= 0 && g.currentIndex() != Model(page).index(row, column)) g.setCurrentIndex(Model(page).index(row, column));
+  });
+}
+
 void RouteSheetWindow::FocusPageGrid() {
   if (!isVisible()) return;
   EditableGrid(sheet_->Page()).setFocus();
@@ -714,7 +749,7 @@ void RouteSheetWindow::SyncWidgets() {
     if (p_.DM->Projekty.Active() && !p_.DM->Projekty.IsEmpty()) wersja = p_.DM->Projekty.Fields(rf::Wersja).AsInteger();
     const EditPanelColours c = RouteEditPanelColours(route.Fields(rf::ONr).AsInteger(), wersja);
     editDn_->setText(Q(route.Fields(rf::Dn).DisplayText()));
-    editOzn1_->setText(Q(route.Fields(sheet_->Descriptions().EditDescription).AsString()));
+    editOzn1_->setText(qtgrid::ScreenText(route.Fields(sheet_->Descriptions().EditDescription).AsString()));
     editDn_->setStyleSheet(Colours(c.SizeBack, c.SizeFont));
     editOzn1_->setStyleSheet(Colours(c.DescriptionBack, c.DescriptionFont));
   } else {

@@ -74,6 +74,8 @@ class RouteSheetWindow : public QWidget {
   ui::CellPainter Painter(RoutePage page, bool fixed);
   bool GridKeyDown(RoutePage page, qtgrid::CursorGridView& grid, QKeyEvent& e);
   void FocusPageGrid();
+  // The page's grid puts its cursor into that field's column on the current row.
+  void FocusField(int field);
   // Runs a handler of the core at the toolkit boundary and shows the widgets as it left them.
   void Run(const std::function<void()>& handler);
   void Repaint();

@@ -29,6 +29,7 @@
 #include "data/RowFields.h"
 #include "platform/qt/CellPainterDelegate.h"
 #include "platform/qt/CursorTableModel.h"
+#include "platform/qt/ScreenText.h"
 #include "platform/qt/SheetFont.h"
 #include "platform/qt/TwinGridView.h"
 
@@ -514,7 +515,7 @@ void SegmentsSheetWindow::BuildEditPanel(QVBoxLayout& v) {
 void SegmentsSheetWindow::ShowEditPanel() {
   const TSegmentEditPanel& colours = form_.EditPanel;
   for (const auto& [edit, n] : yellowEdits_) {
-    const QString text = QString::fromStdString(form_.EditPanelText(n));
+    const QString text = qtgrid::ScreenText(form_.EditPanelText(n));
     if (edit->text() != text) edit->setText(text);
     if (n == segcol::ODn) Colour(*edit, colours.DnFill, colours.DnFont);
     if (n == segcol::Ozn2) Colour(*edit, colours.Ozn2Fill, colours.Ozn2Font);

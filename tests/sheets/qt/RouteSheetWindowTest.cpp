@@ -110,10 +110,12 @@ TEST_F(RouteSheetWindowTest, CtrlPageDownCopiesDownTheRunAndRecalculatesOnce) {
   Type(g, Qt::Key_PageDown, Qt::ControlModifier);
   EXPECT_EQ(wholeProfile, 1);
   EXPECT_FALSE(P().Hooks.DeferRecalc && P().Hooks.DeferRecalc()) << "the deferral ends with the run";
-  // Every node down to the end takes the value; the fitting too (its cell is only not shown).
-  std::vector<std::string> values;
-  for (Route().First(); !Route().Eof(); Route().Next()) values.push_back(Route().Fields(rf::SK(1)).DisplayText());
-  for (const std::string& v : values) EXPECT_FALSE(v.empty());
+  // Every node down to the end takes the value, except the fitting: its well dimensions are refused
+  // (their cell is not shown), and the run goes on past it.
+  for (Route().First(); !Route().Eof(); Route().Next()) {
+    SCOPED_TRACE(Route().Fields(rf::Pkt).AsString());
+    EXPECT_EQ(Route().Fields(rf::SK(1)).DisplayText().empty(), Route().Fields(rf::Pkt).AsString() == "W3");
+  }
   EXPECT_EQ(Route().State(), tables::DataSetState::Browse);
 }
 
