@@ -41,12 +41,8 @@ const data::TDrawingConfig& TDrawingOutput::Config() const {
 
 double TDrawingOutput::AuxProfileThickness() const {
   const std::string dw = AuxProfileDw ? AuxProfileDw() : std::string();
-  if (dw.empty()) return -1;
-  try {
-    return ParseLeadingFloat(dw);
-  } catch (const ConversionError&) {
-    return 0;  // an odd size text must not stop a drawing
-  }
+  // A size text that holds no number counts as none, and must not stop a drawing.
+  return ReadLeadingNumber(dw).value_or(-1);
 }
 
 void TDrawingOutput::RebuildStyleTexts() {

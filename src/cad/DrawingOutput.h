@@ -57,8 +57,8 @@ class TDrawingOutput {
   // The outside diameter text (Dw) of the profile at the auxiliary profile cursor, which gives the
   // plan's route line its thickness; empty when not set.
   std::function<std::string()> AuxProfileDw;
-  // The thickness the outside diameter gives (its leading number; 0 when it holds none), or -1
-  // when the profile has no outside diameter.
+  // The thickness the outside diameter gives (its leading number), or -1 when the profile has no
+  // outside diameter or one that holds no number.
   double AuxProfileThickness() const;
 
   // The layer of the next entities: |n| of the last SelectDrawingLayer. Kept between runs.

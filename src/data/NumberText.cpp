@@ -383,6 +383,36 @@ double ParseLeadingFloat(std::string_view text) {
   return ConvertCleaned(s);
 }
 
+std::optional<double> ReadLeadingNumber(std::string_view text) {
+  size_t n = 0;
+  while (n < text.size() && (IsDigit(text[n]) || text[n] == ',' || text[n] == '-' || text[n] == '.')) ++n;
+  std::string_view run = text.substr(0, n);
+  if (run.starts_with("--")) run.remove_prefix(1);
+  // One leading sign, then digits with at most one decimal mark.
+  int digits = 0, marks = 0;
+  for (size_t i = run.starts_with('-') ? 1 : 0; i < run.size(); ++i) {
+    if (IsDigit(run[i])) ++digits;
+    else if ((run[i] == ',' || run[i] == '.') && marks == 0) ++marks;
+    else return std::nullopt;
+  }
+  if (digits == 0) return std::nullopt;
+  try {
+    const double v = ConvertCleaned(run);
+    if (!std::isfinite(v)) return std::nullopt;
+    return v;
+  } catch (const ConversionError&) {
+    return std::nullopt;
+  }
+}
+
+int32_t WholeNumber(double value) {
+  if (std::isnan(value)) return 0;
+  const double r = std::nearbyint(value);
+  if (r <= static_cast<double>(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+  if (r >= static_cast<double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(r);
+}
+
 std::string SkipToNumber(std::string_view text) {
   if (ParseLeadingFloat(text) != 0) return std::string(text);
   constexpr size_t kCut = 15;
@@ -396,7 +426,8 @@ std::string SkipToNumber(std::string_view text) {
 
 int32_t ParseKAngle(std::string_view text) {
   if (text.empty() || (text[0] != 'K' && text[0] != 'k')) return 90;
-  const long double v = std::fabs(static_cast<long double>(ParseLeadingFloat(FirstChars(text.substr(1), 8))));
+  // What holds no angle is no angle: the 90 of every other text, never an error.
+  const long double v = std::fabs(static_cast<long double>(ReadLeadingNumber(FirstChars(text.substr(1), 8)).value_or(0)));
   if (!(v > 0) || !(v < 90)) return 90;
   return static_cast<int32_t>(RoundHalfEven(v));
 }

@@ -9,6 +9,7 @@
 // not form a number after cleaning raise ConversionError, which the exception hook reports.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -51,10 +52,19 @@ int32_t SignedDigitsToInt(std::string_view text);
 double ParseFloatLoose(std::string_view text);
 // The number at the start of the text (at most 10 characters of digits, marks and minus signs).
 double ParseLeadingFloat(std::string_view text);
+// The number at the start of a text read from data, for code that must go on whatever the text
+// holds (the drawings): never throws, and never reads another number than the text says. Empty
+// when the text starts with no number, or with digits, marks and minus signs that do not make one
+// ("..", "1.2.3", "1-2", a digit run too long for a double); letters after the number end it
+// ("200MM" is 200). The caller takes empty as its missing value.
+std::optional<double> ReadLeadingNumber(std::string_view text);
+// A value read as an integer where the rule compares it: rounded half to even and held to int32;
+// 0 for a value that is no number. Never throws.
+int32_t WholeNumber(double value);
 // The text from the first of characters 1 to 5 at which a non-zero number starts (cut to 15
 // characters); the text from character 5 when there is none.
 std::string SkipToNumber(std::string_view text);
-// "K45" -> 45; anything else, and angles not inside (0, 90), -> 90.
+// "K45" -> 45; anything else, and angles not inside (0, 90), -> 90. Never throws.
 int32_t ParseKAngle(std::string_view text);
 // "A"/"a" -> 0 ... "Z"/"z" -> 25; -1 for any other first character or an empty text.
 int32_t LetterIndex(std::string_view text);

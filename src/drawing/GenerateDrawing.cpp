@@ -31,17 +31,7 @@ namespace {
 
 // The leading number of a text, 0 when it holds none; rounded half to even as the profile numbers
 // always were, and held to the int32 range.
-int32_t RoundedNumber(std::string_view text) {
-  double v = 0;
-  try {
-    v = ParseLeadingFloat(text);
-  } catch (const ConversionError&) {
-    return 0;
-  }
-  v = std::nearbyint(v);
-  if (!(v > INT32_MIN)) return v != v ? 0 : INT32_MIN;
-  return v < INT32_MAX ? static_cast<int32_t>(v) : INT32_MAX;
-}
+int32_t RoundedNumber(std::string_view text) { return WholeNumber(ReadLeadingNumber(text).value_or(0)); }
 
 // Characters (not bytes) of a UTF-8 text from the byte position `from`, at most `count`.
 std::string_view Chars(std::string_view s, size_t from, size_t count) {
@@ -121,20 +111,21 @@ void DrawPlan(data::Program& p, cad::TDrawingOutput& out, profile::TProfileSheet
     order.push_back(current);
   }
   view::TFormView& plan = sheet.PlanView;
-  // The plan keeps one display-list group per project number, and numbers may have gaps: the
-  // groups reach the highest number of the file (never fewer than the preview already has).
+  // One display-list group per project of the file, whatever its number (never fewer groups than
+  // the preview already has).
   std::vector<int32_t> numbers;
   for (const auto& project : out.PlanProjects) numbers.push_back(project.Number);
   const int groups = PlanGroupCount(numbers);
   if (static_cast<int>(plan.DisplayList.size()) <= groups && !plan.SetGroupCount(groups)) return;
   for (int32_t project : order) {
-    if (!IsPlanGroup(project)) continue;
+    const int group = PlanGroupOf(numbers, project);
+    if (group == 0) continue;
     p.DP->LocateProject(project);
-    if (!plan.EnsureEntryCount(project, ProfileCount(p.DP->ProfilePom))) continue;  // passed over
+    if (!plan.EnsureEntryCount(group, ProfileCount(p.DP->ProfilePom))) continue;  // passed over
     plan.SetupScale(true);
     data::LoadDrawingConfig(true);
     out.RebuildStyleTexts();
-    if (draw) draw(1, project);
+    if (draw) draw(1, group);
   }
 }
 

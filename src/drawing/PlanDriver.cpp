@@ -99,13 +99,22 @@ ScopedPlanContent::~ScopedPlanContent() {
   gContent = nullptr;
 }
 
-bool IsPlanGroup(int32_t project) { return project > 0 && project < cad::kMaxDisplayCount; }
-
 int PlanGroupCount(std::span<const int32_t> projectNumbers) {
-  int highest = 0;
-  for (int32_t n : projectNumbers)
-    if (IsPlanGroup(n)) highest = std::max(highest, static_cast<int>(n));
-  return highest;
+  std::vector<int32_t> numbers(projectNumbers.begin(), projectNumbers.end());
+  std::sort(numbers.begin(), numbers.end());
+  return static_cast<int>(std::unique(numbers.begin(), numbers.end()) - numbers.begin());
+}
+
+int PlanGroupOf(std::span<const int32_t> projectNumbers, int32_t project) {
+  bool found = false;
+  std::vector<int32_t> below;
+  for (int32_t n : projectNumbers) {
+    if (n < project) below.push_back(n);
+    found = found || n == project;
+  }
+  if (!found) return 0;
+  std::sort(below.begin(), below.end());
+  return static_cast<int>(std::unique(below.begin(), below.end()) - below.begin()) + 1;
 }
 
 double PreviousNodeSize(std::string_view previousType, double previousDw, double previousDn, double bendAngle,
@@ -149,8 +158,6 @@ void RegeneratePlanView(int project, bool force) {
   s.View.HorzScale = s.View.BaseHorzScale;
 
   const std::vector<int32_t> numbers = ProjectNumbers(dp.ProjektyPom);
-  // Indexed by project number, not by count: a file whose numbers have gaps still has a group for
-  // its highest project.
   if (!v.SetGroupCount(PlanGroupCount(numbers))) return;
 
   if (project == 0) {
@@ -160,11 +167,12 @@ void RegeneratePlanView(int project, bool force) {
     ui::Shell().ShowWaitNotice("", "Regeneracja planu", "");
     for (dp.ProjektyPom.First(); !dp.ProjektyPom.Eof(); dp.ProjektyPom.Next()) {
       const int32_t n = static_cast<int32_t>(dp.ProjektyPom.Fields(f::Projekt).AsInteger());
-      if (!IsPlanGroup(n)) continue;
+      const int g = PlanGroupOf(numbers, n);
+      if (g == 0) continue;
       data::LoadDrawingConfig(false);
-      if (!v.EnsureEntryCount(n, ProfileCount(dp.ProfilePom))) continue;
-      v.ResetEntityCounters(n, -1);
-      GeneratePlanDrawing(0, n);
+      if (!v.EnsureEntryCount(g, ProfileCount(dp.ProfilePom))) continue;
+      v.ResetEntityCounters(g, -1);
+      GeneratePlanDrawing(0, g);
       // The content may have moved the project cursor; the walk goes on after this project.
       if (dp.ProjektyPom.Eof() || dp.ProjektyPom.Fields(f::Projekt).AsInteger() != n) {
         dp.ProjektyPom.FindKey({int64_t(n)});
@@ -175,7 +183,8 @@ void RegeneratePlanView(int project, bool force) {
     Repaint(p);
   } else {
     dp.LocateProject(0);
-    if (!IsPlanGroup(project) || !v.EnsureEntryCount(project, ProfileCount(dp.ProfilePom))) {
+    const int g = PlanGroupOf(numbers, project);
+    if (g == 0 || !v.EnsureEntryCount(g, ProfileCount(dp.ProfilePom))) {
       v.EnterPending = false;
       return;
     }
@@ -183,8 +192,8 @@ void RegeneratePlanView(int project, bool force) {
     const bool drawn = PlanWindowShown(p.Controls) || force;
     if (drawn) {
       data::LoadDrawingConfig(false);
-      v.ResetEntityCounters(project, -1);
-      GeneratePlanDrawing(0, project);
+      v.ResetEntityCounters(g, -1);
+      GeneratePlanDrawing(0, g);
       v.RegenPending = false;
       // The view stays where it was on screen when the drawing grows or shrinks at its left or top.
       if (v.SheetXMin != v.SheetXMax) {

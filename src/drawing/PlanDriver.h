@@ -30,11 +30,12 @@ void ReleasePlanViewSlot();
 
 // ---- The driver's rules that need no sheet.
 
-// The highest display-list group the plan needs: its groups are indexed by project number and
-// numbers may have gaps, so the largest number a group can hold (below kMaxDisplayCount) decides.
+// The plan's display-list groups: group 0 is the background map, and the projects of the file take
+// groups 1, 2, ... in the order of their numbers, whatever the numbers are (any a file can hold,
+// with gaps). PlanGroupCount is the highest group, the number of projects; PlanGroupOf the group
+// of one project, 0 when it is not among them.
 int PlanGroupCount(std::span<const int32_t> projectNumbers);
-// Whether a project number can be a plan group (group 0 is the background map).
-bool IsPlanGroup(int32_t project);
+int PlanGroupOf(std::span<const int32_t> projectNumbers, int32_t project);
 // The size of the node before a segment as the segment labels take it: a well-like node's outer
 // size (_Dw) when it differs from its inner size and the route turns by more than 45 degrees there
 // (not at the start of a collector, whose first node has no inflow), else its inner size (_Dn).

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -43,14 +44,6 @@ void DrawSheetFrame(uint8_t mode, int group, int column, int count, std::string_
 
 bool Writing(Cursor& c) {
   return c.Active() && (c.State() == tables::DataSetState::Edit || c.State() == tables::DataSetState::Insert);
-}
-
-double SafeLeadingFloat(std::string_view text) {
-  try {
-    return ParseLeadingFloat(text);
-  } catch (const ConversionError&) {
-    return 0;
-  }
 }
 
 template <class F>
@@ -168,12 +161,12 @@ std::string DrawViewScope(profile::TProfileSheet& s, Run& run) {
       break;
   }
   if (profiles.IsEmpty()) return info;
-  const std::string fromText = o.ExactRange ? o.FromPoint : std::string(), toText = o.ExactRange ? o.ToPoint : std::string();
-  const double fromNumber = SafeLeadingFloat(fromText), toNumber = SafeLeadingFloat(toText);
+  // A box that holds no number limits nothing, as an empty one.
+  const std::optional<double> from = o.ExactRange ? ReadLeadingNumber(o.FromPoint) : std::nullopt;
+  const std::optional<double> to = o.ExactRange ? ReadLeadingNumber(o.ToPoint) : std::nullopt;
   for (; !profiles.Eof(); profiles.Next()) {
     const double running = static_cast<double>(profiles.Fields(f::Wersja).AsInteger());
-    const bool outside = o.Scope > 0 && o.ExactRange &&
-                         ((!fromText.empty() && running < fromNumber) || (!toText.empty() && running > toNumber));
+    const bool outside = o.Scope > 0 && o.ExactRange && ((from && running < *from) || (to && running > *to));
     if (!outside) {
       // A continued route draws its objects only with its first profile.
       const bool continued = s.State.AccumulatedLength != 0 && o.ContinueRoute && o.ContinueRouteEnabled;
@@ -274,6 +267,7 @@ void GenerateProfileDrawing(uint8_t mode, int group, bool updateCrossings) {
   st.ProfileLength = 0;
   st.AccumulatedLength = 0;
   st.HeaderDrawn = false;
+  st.BeyondSheet = false;
   const bool axes = std::llround(dp.ProjektyPom.Fields(f::Kt).AsFloat()) != 0;
   st.LevelRefAbove = axes ? 0.5 : 1.0;
   st.LevelRefBelow = axes ? 0.5 : 0.0;
@@ -305,6 +299,7 @@ void GenerateProfileDrawing(uint8_t mode, int group, bool updateCrossings) {
   if (o.FrameLengthInfo && info != "brak wskazania profili")
     ui::Shell().ShowHintStrip(ui::kHintMessage, "Całkowita długość rysunku z ramką (" + info + "):  " +
                                                     FormatFixed8((s.View.SheetCursorX + fv[6] + fv[2]) / 10, 1) + "cm");
+  if (st.BeyondSheet) ui::Shell().ShowHintStrip(ui::kHintWarning, profile::kBeyondSheetNotice);
 }
 
 void DrawProfile(uint8_t mode, int objects, int group, int column, bool updateCrossings) {
@@ -378,6 +373,8 @@ void DrawProfile(uint8_t mode, int objects, int group, int column, bool updateCr
     v.SheetCursorX = st.SheetStartX + length / v.HorzScale;
   }
   st.ShownChainageOffset = st.ChainageOffset == 0 && startOffset == 0 ? st.AccumulatedLength : st.ChainageOffset;
+  // The content stops at the sheet's end; the run says so once, after its last profile.
+  if (!(v.SheetCursorX <= profile::kSheetLengthMm)) st.BeyondSheet = true;
   dp.TrasaPom.First();
 
   bool content = true;

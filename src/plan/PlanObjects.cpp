@@ -32,14 +32,7 @@ int WholeDegrees(double degrees) { return static_cast<int>(std::nearbyint(degree
 bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 
 // Outside text: anything that is no number counts as 0.
-double LeadingNumber(std::string_view text) {
-  try {
-    const double v = ParseLeadingFloat(text);
-    return std::isfinite(v) ? v : 0;
-  } catch (...) {
-    return 0;
-  }
-}
+double LeadingNumber(std::string_view text) { return ReadLeadingNumber(text).value_or(0); }
 
 // The fields of one of a row's two sets: its own, or the protective pipe fitted to it.
 struct TFieldSet {
@@ -127,7 +120,8 @@ TPipeTexts ProtectivePipeTexts(const TPipeTextFields& f, int32_t word26, int32_t
 }
 
 double ProtectivePipeWidth(double size, std::string_view profileDw, int32_t word26, double k) {
-  if (!profileDw.empty()) return std::max(size, 1.5 * LeadingNumber(profileDw));
+  // An outside diameter that holds no number counts as none.
+  if (const std::optional<double> dw = ReadLeadingNumber(profileDw)) return std::max(size, 1.5 * *dw);
   if (word26 & 0x20000) return std::max(size, k);
   return size;
 }

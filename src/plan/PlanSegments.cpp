@@ -46,13 +46,7 @@ std::string Trimmed(std::string s) {
 }
 
 // A leading number of a text typed by the user; a text that holds none counts as 0.
-double LeadingNumber(std::string_view text) {
-  try {
-    return ParseLeadingFloat(text);
-  } catch (const ConversionError&) {
-    return 0;
-  }
-}
+double LeadingNumber(std::string_view text) { return ReadLeadingNumber(text).value_or(0); }
 
 double Chars(std::string_view s) { return static_cast<double>(text::Utf8Length(s)); }
 
@@ -167,7 +161,9 @@ void DrawPlanSegment(uint8_t mode, int group, int entry, TPlanSegmentArgs& a) {
   tables::Cursor& profileRow = sh.DP().ProfilePom;
   const std::string outerSize = Trimmed(profileRow.Fields(f::Dw).AsString());
   const double shiftAlong = LeadingNumber(r.RC3) * k;
-  const double shiftAway = outerSize.empty() ? LeadingNumber(r.RC4) * k : LeadingNumber(outerSize) / 2;
+  // An outside diameter that holds no number counts as none.
+  const std::optional<double> outer = ReadLeadingNumber(outerSize);
+  const double shiftAway = outer ? *outer / 2 : LeadingNumber(r.RC4) * k;
 
   const bool flipped = std::fabs(r.Az - a.FirstAz) < 45 ? a.Side : PlanTextFlipped(r.Az);
   const int theta = static_cast<int>(std::lround(flipped ? r.Az - 180 : r.Az));

@@ -37,7 +37,7 @@ TTaggedPoint Pt(double x, double y) { return TTaggedPoint{x, y, 0, 0}; }
 // sewer when neither is positive.
 bool GravitySewer() {
   tables::Cursor& p = Sheet().DP().ProjektyPom;
-  return p.Fields(data::field::Mb).AsInteger() <= 0 && p.Fields(data::field::ODC).AsInteger() <= 0;
+  return WholeNumber(p.Fields(data::field::Mb).AsFloat()) <= 0 && p.Fields(data::field::ODC).AsInteger() <= 0;
 }
 
 }  // namespace
@@ -149,7 +149,7 @@ void DrawFlowArrowhead(uint8_t mode, int group, int column, int sense, int colou
 
   tables::Cursor& project = Sheet().DP().ProjektyPom;
   const std::string id = project.Fields(data::field::ID).AsString();
-  const bool fill = id.empty() || (project.Fields(data::field::Mb).AsInteger() == 0 &&
+  const bool fill = id.empty() || (WholeNumber(project.Fields(data::field::Mb).AsFloat()) == 0 &&
                                    text::PolishUpper(id).find('D') == std::string::npos);
   if (!fill) return;
   for (int i = 1; i <= 19; ++i)

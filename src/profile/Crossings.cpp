@@ -27,7 +27,8 @@ namespace d = data::derived;
 
 int CableCount(std::string_view kind) {
   if (kind.empty() || (kind[0] != 'X' && kind[0] != 'x')) return 1;
-  return static_cast<int>(std::lround(ParseLeadingFloat(kind.substr(1, 2))));
+  // Nothing readable after the "X" counts as no number: one cable.
+  return WholeNumber(ReadLeadingNumber(kind.substr(1, 2)).value_or(0));
 }
 
 double CableOffset(int i, int n) {
@@ -93,10 +94,10 @@ Row ReadRow(tables::Cursor& c) {
   r.RC2v = c.Fields(compute::DescriptionRowPosition(d::RC2)).AsFloat();
   r.Dnv = c.Fields(compute::DescriptionRowPosition(d::Dn)).AsFloat();
   r.Dwv = c.Fields(compute::DescriptionRowPosition(d::Dw)).AsFloat();
-  r.Category = static_cast<int>(std::lround(ParseLeadingFloat(c.Fields(compute::DescriptionRowPosition(d::Stat)).AsString())));
+  r.Category = WholeNumber(ReadLeadingNumber(c.Fields(compute::DescriptionRowPosition(d::Stat)).AsString()).value_or(0));
   r.Type = c.Fields(compute::DescriptionRowPosition(d::Typ)).AsString();
   r.Kind = c.Fields(compute::DescriptionRowPosition(d::Rodz)).AsString();
-  r.OtherKind = static_cast<int>(std::lround(c.Fields(compute::DescriptionRowPosition(f::OtherEnd(f::Mb))).AsFloat()));
+  r.OtherKind = WholeNumber(c.Fields(compute::DescriptionRowPosition(f::OtherEnd(f::Mb))).AsFloat());
   r.OtherShape = c.Fields(compute::DescriptionRowPosition(f::OtherEnd(f::Nr))).AsInteger();
   return r;
 }
@@ -295,8 +296,8 @@ void DrawCrossings(uint8_t mode, int group, int column, double startOffset) {
 
   Project pj;
   tables::Cursor& project = dp.ProjektyPom;
-  pj.Axes = std::lround(project.Fields(f::Kt).AsFloat()) >= 1;
-  pj.NetworkKind = static_cast<int>(std::lround(project.Fields(f::Mb).AsFloat()));
+  pj.Axes = WholeNumber(project.Fields(f::Kt).AsFloat()) >= 1;
+  pj.NetworkKind = WholeNumber(project.Fields(f::Mb).AsFloat());
   pj.SectionShape = project.Fields(f::Obiekt).AsInteger();
   pj.Flow = project.Fields(f::ODC).AsInteger() >= 1;
   const int32_t wersja = project.Fields(f::Wersja).AsInteger();
@@ -310,7 +311,7 @@ void DrawCrossings(uint8_t mode, int group, int column, double startOffset) {
   else c.Last();
   for (; dir == 1 ? !c.Eof() : !c.Bof(); dir == 1 ? c.Next() : c.Prior()) {
     Row r = ReadRow(c);
-    const double key = std::lround(r.Mb * 100);
+    const double key = std::round(r.Mb * 100);
     if ((st.StartFound && key < st.StartPZ) || (st.EndFound && key > st.EndPZ)) continue;
     const double x = (dir == 1 ? r.Mb - st.StartMb : st.EndMb - r.Mb) / v.HorzScale + st.SheetStartX;
     if (st.DatumVaries) {

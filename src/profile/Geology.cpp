@@ -128,7 +128,7 @@ class LayerDrawer {
     double prevMb = mb, prevLevel = level, prevY = y, prevX = x;
     for (size_t i = 0; i < locations.size(); ++i) {
       if (locations[i].empty() && levels[i].empty() && marks[i].empty()) break;
-      const double at = ParseLeadingFloat(locations[i]);
+      const double at = ReadLeadingNumber(locations[i]).value_or(0);
       const double pm = at == 0 ? prevMb : mb + at;
       const double px = SheetX(pm);
       FollowDatum(pm);

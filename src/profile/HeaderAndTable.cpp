@@ -197,9 +197,6 @@ THectometreStart FirstHectometre(double s) {
   return {number, s > 0 ? 100 - r : -r};
 }
 
-// More marks than this are no table a sheet can show (a 10,000 km route at one mark per 100 m).
-constexpr int64_t kMaxHectometreMarks = 100000;
-
 void DrawTableGrid(uint8_t mode, int group, int column) {
   TProfileSheet& s = Sheet();
   view::TFormView& v = s.View;
@@ -229,20 +226,27 @@ void DrawTableGrid(uint8_t mode, int group, int column) {
                        : st.ShownChainageOffset;
   const THectometreStart first = FirstHectometre(S);
   const double step = 100 / hs;
-  // The marks stay on the profile's stretch of the sheet: never past its end there, and none at all
-  // for a scale that gives no forward step.
+  // The marks stay on the profile's stretch of the sheet and on the sheet itself: never past
+  // either's end, none before the sheet's start, and none at all for a scale that gives no
+  // forward step. So the count is the sheet's, whatever length the route's data give.
   if (!(step > 0) || !std::isfinite(step) || !std::isfinite(first.Distance)) return;
-  const double x0 = start + first.Distance / hs, xEnd = std::min(xe, v.SheetCursorX) + 1e-9;
+  const double x0 = start + first.Distance / hs;
+  const double xEnd = std::min({xe, v.SheetCursorX, kSheetLengthMm}) + 1e-9;
   if (!(x0 <= xEnd)) return;
-  const int64_t marks = std::min<int64_t>(kMaxHectometreMarks, static_cast<int64_t>((xEnd - x0) / step) + 1);
+  const double skipped = x0 < 0 ? std::ceil(-x0 / step) : 0;
+  // At most one mark per millimetre of the sheet, also for a scale that packs them closer.
+  const double count = std::min(std::floor((xEnd - x0) / step) + 1 - skipped, kSheetLengthMm);
+  if (!(count > 0)) return;
+  const auto marks = static_cast<int64_t>(count);
 
   const double h7 = s.Style(7).Height;
   const double y = s.RowOn(28) ? s.RowBottom[28] : s.RowBottom[27];
   for (int64_t i = 0; i < marks; ++i) {
-    const double x = x0 + static_cast<double>(i) * step;
+    const double k = skipped + static_cast<double>(i);
+    const double x = x0 + k * step;
     if (x > xEnd) break;
     DrawHectometreMark(mode, group, column, x, y, h7 / 2);
-    const double number = std::fabs(first.Number + static_cast<double>(i)) * factor;
+    const double number = std::fabs(first.Number + k) * factor;
     v.DrawText(mode, group, column, 0, FormatFixedDot(number, decimals), x + h7, y - 0.5 - h7, 0, 0, 0, 0, 7);
   }
 }

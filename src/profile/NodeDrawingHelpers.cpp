@@ -5,6 +5,7 @@
 
 #include "cad/DrawingOutput.h"
 #include "data/AuxCursorSet.h"
+#include "data/NumberText.h"
 #include "data/RowFields.h"
 #include "platform/tables/Cursor.h"
 #include "profile/PipeSections.h"
@@ -51,7 +52,7 @@ void DrawConnectionSection(uint8_t mode, bool riser, bool forceRiser, int group,
                            double y, double top, double bottom, double size, double wall, double divisor) {
   TProfileSheet& s = Sheet();
   tables::Cursor& project = s.DP().ProjektyPom;
-  const bool twoPipes = project.Fields(field::Mb).AsInteger() == kHeatingNetwork;
+  const bool twoPipes = WholeNumber(project.Fields(field::Mb).AsFloat()) == kHeatingNetwork;
   const bool rectangular = project.Fields(field::Obiekt).AsInteger() == kRectangularShape;
 
   // The sections belong on the given layer, not on the description layer selected before.

@@ -1,5 +1,6 @@
 // Unit RysWezly (node names, coordinates and table values).
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -30,8 +31,15 @@ size_t CharacterCount(std::string_view s) {
   return n;
 }
 
-// A value as its text with the decimals given, read back: the rounding of a text form.
-double ThroughText(double value, int decimals) { return std::stod(FormatFixedDot(value, decimals)); }
+// A value as its text with the decimals given, read back: the rounding of a text form. Read with
+// "." whatever the locale's mark is, and never throwing: a text that does not read back leaves
+// the value as it was.
+double ThroughText(double value, int decimals) {
+  const std::string text = FormatFixedDot(value, decimals);
+  double out = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size() ? out : value;
+}
 
 }  // namespace
 
@@ -116,7 +124,7 @@ void DrawNodeNameAndTableValues(uint8_t mode, int group, int column, TNodeValues
       if (prevShown && 1.2 * h13 > std::fabs(run.NameAboveY - run.PrevNameAboveY) && v.Obiekt > 0 &&
           prevNameRun * D > D * v.NodeX)
         run.NameAboveY = run.PrevNameAboveY + 1.2 * h13;
-      if (dp.ProjektyPom.Fields(f::Mb).AsInteger() > 0 || !v.Stat.empty()) {
+      if (WholeNumber(dp.ProjektyPom.Fields(f::Mb).AsFloat()) > 0 || !v.Stat.empty()) {
         const double y =
             v.DatumStep > 0 && v.NodeX > st.SheetStartX ? run.NameAboveY + v.DatumStep / V : run.NameAboveY;
         view.DrawText(mode, group, column, 1, v.Name, v.NodeX, y, 0, 0, 0, 1, 13);

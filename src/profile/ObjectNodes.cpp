@@ -29,7 +29,7 @@ constexpr int kSpacingStyle = 6;
 // and 23.
 constexpr int kSlidingRow = 22, kFixedRow = 23;
 
-int32_t NetworkKind() { return Sheet().DP().ProjektyPom.Fields(data::field::Mb).AsInteger(); }
+int32_t NetworkKind() { return WholeNumber(Sheet().DP().ProjektyPom.Fields(data::field::Mb).AsFloat()); }
 bool PressureFlow() { return Sheet().DP().ProjektyPom.Fields(data::field::ODC).AsInteger() >= 1; }
 
 // The sheet x of a chainage, as the node loop places a node.

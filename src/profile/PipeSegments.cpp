@@ -157,8 +157,8 @@ void PipeWalk::Draw() {
   tables::Cursor& profile = dp_.ProfilePom;
   tables::Cursor& project = dp_.ProjektyPom;
   const std::string coverText = profile.Fields(f::RC3).AsString(), depthText = profile.Fields(f::RC4).AsString();
-  const double minCover = coverText.empty() ? 0 : ParseLeadingFloat(coverText);
-  const double maxDepth = depthText.empty() ? 0 : ParseLeadingFloat(depthText);
+  const double minCover = ReadLeadingNumber(coverText).value_or(0);
+  const double maxDepth = ReadLeadingNumber(depthText).value_or(0);
   st_.CurrentDatum = st_.ProfileDatum;
   s_.LastComparisonLevel = st_.CurrentDatum;
 

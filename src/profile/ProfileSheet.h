@@ -20,6 +20,15 @@ class TDP;
 
 namespace profile {
 
+// The longest sheet a drawing run draws on, in sheet millimetres from x = 0: fifty metres, the
+// length of a plotter roll. What the content draws a count of from the data (hectometre marks,
+// the steps across a surface feature) stops at its end, so that a coordinate typed with extra
+// digits, which puts a node thousands of kilometres away, cannot make a drawing of millions of
+// entities; the driver tells the user once per run (kBeyondSheetNotice).
+inline constexpr double kSheetLengthMm = 50'000;
+inline constexpr const char* kBeyondSheetNotice =
+    "Trasa jest dłuższa niż arkusz może pokazać (50 m rysunku): dalsze hektometry są pomijane.";
+
 // TProfileSheetState: the profile being drawn.
 struct TProfileSheetState {
   bool StartFound = false, EndFound = false;
@@ -38,6 +47,7 @@ struct TProfileSheetState {
   bool DatumVaries = false;
   double LevelRefAbove = 1, LevelRefBelow = 0;
   int32_t Direction = 1;  // -1: drawn from its end
+  bool BeyondSheet = false;  // a profile of this run reaches past kSheetLengthMm
 };
 
 // The profile view's generator controls and the settings the content reads, read once per run.

@@ -70,7 +70,7 @@ void ParseLevelMarkerCodes(std::string_view codeA, std::string_view codeB, std::
     const size_t q = up == "STROP" ? std::string::npos : up.find('P');
     for (const size_t at : {p, q}) {
       if (at == std::string::npos || at >= code.size()) continue;
-      if (at > 0) row = ParseLeadingFloat(code.substr(at + 1, 3));
+      if (at > 0) row = ReadLeadingNumber(code.substr(at + 1, 3)).value_or(0);
       letter = std::string(1, code[at]);
     }
   };
@@ -360,7 +360,7 @@ void DrawNodes(uint8_t mode, int group, int column, double& frameTopY) {
   ctx.NoFoundations = s.Word(13) & 0x20;
   ctx.DepthLabels = s.Word(16) & 0x10;
   const bool refLineMark = s.Word(1) & 0x800;
-  const bool twoLanguages = dp.ProjektyPom.Fields(f::RTi).AsInteger() == 1;
+  const bool twoLanguages = WholeNumber(dp.ProjektyPom.Fields(f::RTi).AsFloat()) == 1;
 
   TNodeRow row;
   row.Profil = dp.ProfilePom.Fields(f::Profil).AsInteger();

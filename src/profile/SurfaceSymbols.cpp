@@ -33,11 +33,14 @@ int BoundedCount(double v, double limit) {
   return static_cast<int>(std::min(std::trunc(v), std::min(l, double(std::numeric_limits<int>::max() / 2))));
 }
 
-// The drawn profile's length (m): what the sheet can show of a feature.
+// What the sheet can show of a feature (m): the drawn profile's length, but no more than the
+// sheet's own length at the profile's scale, however long the route's data make the profile.
 double SheetMetres() {
-  const TProfileSheetState& st = Sheet().State;
-  const double span = st.EndMb - st.StartMb;
-  return std::max({span, st.ProfileLength, 0.0});
+  const TProfileSheet& s = Sheet();
+  const TProfileSheetState& st = s.State;
+  const double span = std::max({st.EndMb - st.StartMb, st.ProfileLength, 0.0});
+  const double sheet = kSheetLengthMm * s.View.HorzScale;
+  return sheet > 0 ? std::min(span, sheet) : 0.0;
 }
 
 double SheetX(double mb) {
@@ -209,7 +212,8 @@ void DrawRoadSymbol(uint8_t mode, int group, int column, int32_t hatch, int32_t 
 
   const double start = mb - width / 2;
   int32_t p = ComparisonLevelAt(start);
-  const int n = StripSteps(width, SheetMetres());
+  // Metre steps, and never more of them than the sheet has millimetres.
+  const int n = StripSteps(width, std::min(SheetMetres(), kSheetLengthMm));
   pts.reserve(2 * size_t(n) + 3);
   add(start, dp.InterpolateTerrainLevel(terrainRows, kind, start));
   double lower = start;

@@ -14,13 +14,15 @@ std::string_view SurfaceTerrainKind(std::string_view status);
 
 // The grass points across a feature: how many steps (points 0..Count) and how far apart (sheet mm).
 // The count comes from the data, so it is bounded by the sheet: at most `sheetMm` mm are covered
-// (the drawn profile's length; a feature wider than that is wider than the sheet).
+// (the drawn profile's length, at most the sheet's; a feature wider than that is wider than the
+// sheet).
 struct TGrassSteps {
   int Count = 0;
   double Step = 1;
 };
 TGrassSteps GrassSteps(double width, double horzScale, double sheetMm);
-// The metre steps of a road strip, bounded the same way (`sheetMetres`: the drawn profile's length).
+// The metre steps of a road strip, bounded the same way (`sheetMetres`: the drawn profile's length,
+// at most the sheet's).
 int StripSteps(double width, double sheetMetres);
 
 // `recordCount` is the number of TerenSpr rows. X and the divisor are not read by the grass.

@@ -43,7 +43,7 @@ double MeterSymbolSize(double inSize, double widthMm) { return std::max(std::min
 double CascadeBendOffset(std::string_view rc2, bool inside) {
   const size_t k = rc2.find('K');
   if (k == std::string_view::npos) return inside ? 0.09 : 0.125;
-  return ParseLeadingFloat(rc2.substr(k + 1, 10)) + 0.075;
+  return ReadLeadingNumber(rc2.substr(k + 1, 10)).value_or(0) + 0.075;
 }
 
 bool LevelLabelSides(std::string_view letter, int& side, int& rise) {
@@ -75,26 +75,28 @@ struct TWellContext {
   double D, H, V;
 };
 
-// Step 1: the expansion loop ("U") or the offset piece ("Z") on the incoming side.
+// Step 1: the expansion loop ("U") or the offset piece ("Z") on the incoming side. The pieces
+// turn with the drawing direction themselves; their places along the route do so here (D), so
+// that a node drawn from the profile's end is the mirror image of the node drawn from its start.
 void DrawExpansionExtras(const TWellContext& c) {
   const TNodeValues& v = c.v;
   const std::string index = Upper(v.Index);
   const double s = v.InSize, w = s / 20;
+  // The sheet x of a point `along` metres back from the node on the incoming side.
+  auto back = [&](double along) { return v.NodeX - c.D * along / c.H; };
   if (Contains(index, 'U')) {
     auto L = [&](double k) { return (0.35 * s + v.NodeSize + 2.122 * s * k) / 2; };
     const double y0 = v.InInvertY - v.InSlope * L(5) / c.V - s / c.V;
-    DrawBendOutline(c.mode, c.group, c.column, v.NodeX - L(5) / c.H, y0, s, w, 45.0, 1, 45, false);
-    DrawPipePiece(c.mode, c.group, c.column, v.NodeX - L(4) / c.H, y0 + 1.06 * s / c.V, s, w, 0.75 * s, -45.0, true);
-    DrawBendOutline(c.mode, c.group, c.column, v.NodeX - L(2.5) / c.H, y0 + 1.59 * s / c.V, s, w, 90.0, 4, -45, false);
-    DrawPipePiece(c.mode, c.group, c.column, v.NodeX - L(1.5) / c.H, y0 + 0.53 * s / c.V, s, w, s, 45.0, true);
-    DrawBendOutline(c.mode, c.group, c.column, v.NodeX - v.NodeSize / 2 / c.H, y0 + 0.175 * s / c.V, s, w, 45.0, 2, 0,
-                    false);
+    DrawBendOutline(c.mode, c.group, c.column, back(L(5)), y0, s, w, 45.0, 1, 45, false);
+    DrawPipePiece(c.mode, c.group, c.column, back(L(4)), y0 + 1.06 * s / c.V, s, w, 0.75 * s, -45.0, true);
+    DrawBendOutline(c.mode, c.group, c.column, back(L(2.5)), y0 + 1.59 * s / c.V, s, w, 90.0, 4, -45, false);
+    DrawPipePiece(c.mode, c.group, c.column, back(L(1.5)), y0 + 0.53 * s / c.V, s, w, s, 45.0, true);
+    DrawBendOutline(c.mode, c.group, c.column, back(v.NodeSize / 2), y0 + 0.175 * s / c.V, s, w, 45.0, 2, 0, false);
   } else if (Contains(index, 'Z')) {
     const double a = 8.488 * s + v.NodeSize;
     const double l0 = v.InInvert - a * v.InSlope / 2;
-    DrawOffsetPiece(c.mode, c.group, c.column, 2.744 * s, v.NodeX - a / 2 / c.H, v.NodeX - v.NodeSize / 2 / c.H, l0,
-                    l0 - 2.744 * s, 0.0, s, v.InDim1, v.InDim2, v.InDim3, s, v.InDim1, v.InDim2, v.InDim3, v.DatumStep,
-                    v.Dn);
+    DrawOffsetPiece(c.mode, c.group, c.column, 2.744 * s, back(a / 2), back(v.NodeSize / 2), l0, l0 - 2.744 * s, 0.0,
+                    s, v.InDim1, v.InDim2, v.InDim3, s, v.InDim1, v.InDim2, v.InDim3, v.DatumStep, v.Dn);
   }
 }
 

@@ -10,10 +10,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "CommaLocale.h"
 #include "platform/text/CodePage.h"
 
 namespace {
@@ -146,49 +148,49 @@ TEST_F(DataToolTest, ParseLeadingFloat) {
   for (const char* text : {"-5-3", ",", "-.x"}) EXPECT_THROW(ParseLeadingFloat(text), ConversionError) << text;
 }
 
-// Switches LC_NUMERIC to a locale whose decimal mark is ","; when none is installed, builds
-// pl_PL into a temporary folder with localedef (when the locale sources are there).
-class CommaLocale {
- public:
-  CommaLocale() {
-    const char* old = std::setlocale(LC_NUMERIC, nullptr);
-    saved_ = old ? old : "C";
-    for (const char* name : {"pl_PL.UTF-8", "pl_PL.utf8", "de_DE.UTF-8"})
-      if (Try(name)) return;
-    if (!std::filesystem::exists("/usr/share/i18n/locales/pl_PL")) return;
-    folder_ = std::filesystem::temp_directory_path() / ("locale-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder_);
-    const std::string cmd = "localedef -i pl_PL -f UTF-8 '" + (folder_ / "pl_PL.UTF-8").string() + "' >/dev/null 2>&1";
-    if (std::system(cmd.c_str()) != 0) return;
-    ::setenv("LOCPATH", folder_.c_str(), 1);
-    Try("pl_PL.UTF-8");
-  }
-  ~CommaLocale() {
-    std::setlocale(LC_NUMERIC, saved_.c_str());
-    if (!folder_.empty()) {
-      ::unsetenv("LOCPATH");
-      std::filesystem::remove_all(folder_);
+// The reader the drawings use: the leading number as the text says it, or nothing when the text
+// holds no number or a damaged one; it never throws and never reads another number.
+TEST_F(DataToolTest, ReadLeadingNumber) {
+  const struct {
+    std::string text;
+    std::optional<double> expected;
+  } cases[] = {
+      {"12", 12},           {"3,5 m", 3.5},        {"0.25", 0.25},    {".5", 0.5},     {"5.", 5},
+      {"-0,5x", -0.5},      {"--3,5abc", -3.5},    {"200MM", 200},    {"1e-3", 1},     {"007", 7},
+      {"12345678901", 12345678901.0},  // every digit, not the first ten
+      {"", std::nullopt},   {"abc", std::nullopt}, {"-", std::nullopt}, {"---", std::nullopt},
+      {".", std::nullopt},  {"..", std::nullopt},  {",", std::nullopt}, {"-.x", std::nullopt},
+      {"1..5", std::nullopt}, {"1.5.6", std::nullopt}, {"1-2", std::nullopt}, {"-5-3", std::nullopt},
+      {"5-", std::nullopt}, {"1,2.3", std::nullopt},
+      {std::string(400, '9'), std::nullopt},  // too large for a double
+  };
+  for (char sep : {',', '.'}) {
+    DecimalSeparator = sep;
+    for (const auto& c : cases) {
+      std::optional<double> v;
+      EXPECT_NO_THROW(v = ReadLeadingNumber(c.text)) << c.text;
+      EXPECT_EQ(v.has_value(), c.expected.has_value()) << c.text << " sep " << sep;
+      if (v && c.expected) EXPECT_DOUBLE_EQ(*v, *c.expected) << c.text << " sep " << sep;
     }
   }
-  bool Active() const { return active_; }
+}
 
- private:
-  bool Try(const char* name) {
-    active_ = std::setlocale(LC_NUMERIC, name) != nullptr && std::string(std::localeconv()->decimal_point) == ",";
-    return active_;
-  }
-
-  std::string saved_;
-  std::filesystem::path folder_;
-  bool active_ = false;
-};
+TEST_F(DataToolTest, WholeNumber) {
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  const struct {
+    double value;
+    int32_t expected;
+  } cases[] = {{2, 2},   {2.5, 2},    {3.5, 4},   {-1.5, -2},  {1e12, INT32_MAX}, {-1e12, INT32_MIN},
+               {inf, INT32_MAX}, {-inf, INT32_MIN}, {nan, 0}, {2147483647.4, INT32_MAX}};
+  for (const auto& c : cases) EXPECT_EQ(WholeNumber(c.value), c.expected) << c.value;
+}
 
 TEST_F(DataToolTest, ParsersDoNotDependOnTheCLocale) {
   double loose = 0;
   double leading = 0;
   std::string formatted;
   {
-    CommaLocale comma;
+    datatest::CommaLocale comma;
     if (!comma.Active()) GTEST_SKIP() << "no locale with a decimal comma available";
     DecimalSeparator = '.';
     loose = ParseFloatLoose("1.5");
@@ -226,6 +228,7 @@ TEST_F(DataToolTest, ParseKAngle) {
       {"K45", 45}, {"k45", 45},   {"K0", 90},      {"K120", 90},         {"x45", 90},    {"", 90},
       {"K", 90},   {"K-45", 45},  {"K22,5", 22},   {"K67.5", 68},        {"K89,6", 90},  {"K90", 90},
       {"Kąt", 90}, {"K0,4", 0},   {"K1234567890", 90},  // only characters 2 to 9 are read
+      {"K..", 90}, {"K4.5.6", 90}, {"K1-2", 90},  // no angle, not an error nor another angle
   };
   for (const auto& c : cases) EXPECT_EQ(ParseKAngle(c.text), c.expected) << c.text;
 }

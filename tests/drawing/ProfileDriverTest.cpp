@@ -339,6 +339,45 @@ TEST_F(ProfileDriverTest, RunningNumbersOutsideTheChosenRangeAreSkipped) {
   drawn.clear();
   Preview();
   EXPECT_EQ(DrawnCollectors(), (std::vector<int>{2, 3, 4, 5})) << "an empty box does not limit";
+  // A box that holds no number limits as little as an empty one, and is no error.
+  for (const char* junk : {"1..4", "X", "1-4"}) {
+    UI().SetText(ctl::ProfileView.CmBoxPZ2, junk);
+    drawn.clear();
+    EXPECT_NO_THROW(Preview());
+    EXPECT_EQ(DrawnCollectors(), (std::vector<int>{2, 3, 4, 5})) << junk;
+  }
+}
+
+// A node typed thousands of kilometres away makes a route longer than the sheet: the run says so
+// once as a warning, however many profiles reach past the sheet's end; a route the sheet holds
+// gets no warning.
+TEST_F(ProfileDriverTest, ARouteLongerThanTheSheetIsToldOnce) {
+  MakeProject();
+  AddProfile(1, 1, 0, 0, {{"N4", int64_t(1)}, {"N9", Str("1.0")}});
+  AddRouteAt(1, 1, 0, 0, {{"A", 0, 0}, {"B", 10, 0}, {"C", 5'000'000, 0}});
+  AddProfile(1, 2, 0, 0, {{"N4", int64_t(2)}, {"N9", Str("2.0")}});
+  AddRouteAt(1, 2, 0, 0, {{"A", 0, 0}, {"B", 7'000'000, 0}});
+  AddStraight(3, 0, 0, 3, 30);
+  const auto warnings = [&] {
+    int n = 0;
+    for (const auto& c : shell.Calls())
+      n += c.kind == ui::ShellCall::Kind::ShowHintStrip && c.line1 == profile::kBeyondSheetNotice;
+    return n;
+  };
+  struct Case {
+    int scope, kolektor;
+    int warnings;
+  };
+  for (const Case& c : {Case{0, 1, 1}, Case{2, 1, 1}, Case{0, 3, 0}}) {
+    SCOPED_TRACE(testing::Message() << "scope " << c.scope << ", profile " << c.kolektor);
+    Select(1, c.kolektor);
+    Scope(c.scope);
+    shell.ClearCalls();
+    drawn.clear();
+    Preview();
+    EXPECT_EQ(warnings(), c.warnings);
+    if (c.warnings > 0) EXPECT_EQ(shell.HintStripKind(), ui::kHintWarning);
+  }
 }
 
 TEST_F(ProfileDriverTest, DeferredRecalculationOnlyMarksTheView) {

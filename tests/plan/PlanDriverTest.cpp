@@ -28,22 +28,24 @@ using computetest::Values;
 
 // ---- Rules without the sheet.
 
-TEST(PlanDriverRules, GroupsReachTheHighestProjectNumber) {
+TEST(PlanDriverRules, EveryProjectHasAGroupInTheOrderOfItsNumber) {
   const struct {
     std::vector<int32_t> numbers;
-    int groups;
+    std::vector<int> groups;  // of each number in turn
   } cases[] = {
-      {{}, 0},
-      {{1, 2, 3}, 3},
-      {{1, 2, 31}, 31},  // a gap: the group of 31 must exist
-      {{31, 2, 1}, 31},  // whatever the order
-      {{0, -4, 2}, 2},   // no group for numbers that cannot be one (0 is the background map)
-      {{5, 65535}, 65535},
-      {{5, 65536, 2147483647}, 5},  // beyond what a display list holds: left out, not sized for
+      {{}, {}},
+      {{1, 2, 3}, {1, 2, 3}},
+      {{1, 2, 31}, {1, 2, 3}},  // gaps take no groups
+      {{31, 2, 1}, {3, 2, 1}},  // whatever the order of the list
+      {{5, 65535, 65536, 99999, 2147483647}, {1, 2, 3, 4, 5}},  // every number, 16 bits or more
+      {{0, -4, 2}, {2, 1, 3}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(drawing::PlanGroupCount(c.numbers), c.groups) << ::testing::PrintToString(c.numbers);
-    for (int32_t n : c.numbers) EXPECT_EQ(drawing::IsPlanGroup(n), n > 0 && n < 65536) << n;
+    SCOPED_TRACE(::testing::PrintToString(c.numbers));
+    EXPECT_EQ(drawing::PlanGroupCount(c.numbers), static_cast<int>(c.numbers.size()));
+    for (size_t i = 0; i < c.numbers.size(); ++i)
+      EXPECT_EQ(drawing::PlanGroupOf(c.numbers, c.numbers[i]), c.groups[i]) << c.numbers[i];
+    EXPECT_EQ(drawing::PlanGroupOf(c.numbers, 7), 0) << "a project not in the file has no group";
   }
 }
 
@@ -194,7 +196,8 @@ class PlanDriverTest : public profiletest::ProfileFixture {
   int clearSlopeAt = -1;
 };
 
-// Projects 1 (three profiles), 2 (none) and 31 (one), each with its own configuration.
+// Projects 1 (three profiles), 2 (none) and 31 (one), each with its own configuration; their plan
+// groups are 1, 2 and 3.
 class PlanProjects : public PlanDriverTest {
  protected:
   void SetUp() override {
@@ -209,15 +212,15 @@ class PlanProjects : public PlanDriverTest {
   }
 };
 
-TEST_F(PlanProjects, AllProjectsEachWithItsOwnConfigurationIntoTheGroupOfItsNumber) {
+TEST_F(PlanProjects, AllProjectsEachWithItsOwnConfigurationIntoItsGroup) {
   shell.ClearCalls();
   drawing::RegeneratePlanView(0, false);
-  ASSERT_EQ(planView.DisplayList.size(), 32u) << "the groups reach the highest project number";
+  ASSERT_EQ(planView.DisplayList.size(), 4u) << "the map and a group for each project";
   EXPECT_EQ(Drawn(), (std::vector<int32_t>{1, 2, 3, 7}));
   for (const Call& c : calls) {
     EXPECT_EQ(c.mode, 0);
     const double expected = c.group == 1 ? 2.0 : 4.0;
-    EXPECT_EQ(c.group, c.kolektor == 7 ? 31 : 1);
+    EXPECT_EQ(c.group, c.kolektor == 7 ? 3 : 1);
     EXPECT_DOUBLE_EQ(c.styleHeight, expected) << "group " << c.group << " drawn with its own configuration";
   }
   // Project 1: entries 1..3 in key order, each with its numbers and extents.
@@ -234,7 +237,7 @@ TEST_F(PlanProjects, AllProjectsEachWithItsOwnConfigurationIntoTheGroupOfItsNumb
   // Project 2 has no profiles: an empty group with one entry.
   EXPECT_EQ(Group(2).Entries.size(), 1u);
   EXPECT_EQ(Group(2).HighestEntry, 0);
-  EXPECT_EQ(Group(31).Entries[1].Kolektor, 7);
+  EXPECT_EQ(Group(3).Entries[1].Kolektor, 7);
   // The extents take every drawn profile, the one of project 31 as well.
   EXPECT_LE(planView.WorldXMin, 0);
   EXPECT_GE(planView.SheetXMax, 5010);
@@ -254,20 +257,52 @@ TEST_F(PlanProjects, AllProjectsEachWithItsOwnConfigurationIntoTheGroupOfItsNumb
 TEST_F(PlanProjects, TheCurrentProjectNumberedAboveTheCountIsDrawnIntoItsGroup) {
   Select(31, 7);
   drawing::RegeneratePlanView(31, false);
-  ASSERT_EQ(planView.DisplayList.size(), 32u);
+  ASSERT_EQ(planView.DisplayList.size(), 4u);
   EXPECT_EQ(Drawn(), (std::vector<int32_t>{7}));
-  EXPECT_EQ(Group(31).Entries[1].Kolektor, 7);
-  EXPECT_EQ(calls.front().group, 31);
+  EXPECT_EQ(Group(3).Entries[1].Kolektor, 7);
+  EXPECT_EQ(calls.front().group, 3);
   EXPECT_DOUBLE_EQ(calls.front().styleHeight, 4.0);
 }
 
-TEST_F(PlanProjects, TheGenerationCommandDrawsEveryProjectUpToTheHighestNumber) {
+// Project numbers of 16 bits and more (any a file can hold) are drawn like any other: in the
+// preview, one by one and all at once, and by the generation command.
+TEST_F(PlanProjects, ProjectsNumberedBeyondSixteenBitsAreDrawn) {
+  AddPlanProject(65536, 5.0, {{"N15", 1000.0}, {"N16", 100.0}});
+  AddPlanProject(99999, 6.0, {{"N15", 1000.0}, {"N16", 100.0}});
+  AddPlanProfile(65536, 8, 2, 7000, 0);
+  AddPlanProfile(99999, 9, 2, 8000, 0);
+  drawing::RegeneratePlanView(0, false);
+  ASSERT_EQ(planView.DisplayList.size(), 6u);
+  EXPECT_EQ(Drawn(), (std::vector<int32_t>{1, 2, 3, 7, 8, 9}));
+  EXPECT_EQ(Group(4).Entries.at(1).Kolektor, 8);
+  EXPECT_EQ(Group(5).Entries.at(1).Kolektor, 9);
+  EXPECT_GE(planView.SheetXMax, 8010) << "the extents take them in";
+
+  Select(99999, 9);
+  calls.clear();
+  drawing::RegeneratePlanView(99999, false);
+  EXPECT_EQ(Drawn(), (std::vector<int32_t>{9}));
+  EXPECT_EQ(calls.front().group, 5);
+  EXPECT_DOUBLE_EQ(calls.front().styleHeight, 6.0);
+
+  std::vector<int> groups;
+  P().Hooks.GeneratePlanDrawing = [&](uint8_t, int group) { groups.push_back(group); };
+  std::filesystem::create_directories(folder / "RYSUNEK" / "BLOKI");
+  SetConfig("Txt4", Str("plan"));
+  UI().SetItemIndex(ctl::PlanView.RGTrasa, 2);
+  drawing::GenerateDrawing(0);
+  std::error_code ec;
+  std::filesystem::current_path(std::filesystem::temp_directory_path(), ec);
+  EXPECT_EQ(groups, (std::vector<int>{1, 2, 3, 4, 5})) << "every project goes into the file";
+}
+
+TEST_F(PlanProjects, TheGenerationCommandDrawsEveryProjectIntoItsGroup) {
   std::vector<int> projects;
-  P().Hooks.GeneratePlanDrawing = [&](uint8_t mode, int project) {
+  P().Hooks.GeneratePlanDrawing = [&](uint8_t mode, int group) {
     EXPECT_EQ(mode, 1);
-    projects.push_back(project);
+    projects.push_back(group);
     // Each project after its own configuration reload.
-    EXPECT_DOUBLE_EQ(sheet->Style(19).Height, project == 1 ? 2.0 : project == 2 ? 3.0 : 4.0) << project;
+    EXPECT_DOUBLE_EQ(sheet->Style(19).Height, group == 1 ? 2.0 : group == 2 ? 3.0 : 4.0) << group;
   };
   std::filesystem::create_directories(folder / "RYSUNEK" / "BLOKI");
   SetConfig("Txt4", Str("plan"));
@@ -275,8 +310,8 @@ TEST_F(PlanProjects, TheGenerationCommandDrawsEveryProjectUpToTheHighestNumber) 
   drawing::GenerateDrawing(0);
   std::error_code ec;
   std::filesystem::current_path(std::filesystem::temp_directory_path(), ec);
-  EXPECT_EQ(projects, (std::vector<int>{1, 2, 31}));
-  EXPECT_GE(planView.DisplayList.size(), 32u);
+  EXPECT_EQ(projects, (std::vector<int>{1, 2, 3}));
+  EXPECT_GE(planView.DisplayList.size(), 4u);
 }
 
 TEST_F(PlanProjects, HiddenWindowWaitsUnlessForced) {

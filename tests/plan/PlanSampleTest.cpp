@@ -152,9 +152,10 @@ void PlanSample::EveryScaleInEveryFormat(const std::string& stem) {
     P().Controls.SetItemIndex(ctl::FormGDR.RGSkala, s.choice);
     P().Controls.SetItemIndex(ctl::PlanView.CmBoxSkalaX, s.screen);
     drawing::RegeneratePlanView(0, true);
-    ASSERT_EQ(planView.DisplayList.size(), 32u);
-    EXPECT_EQ(planView.DisplayList[31].Entries.at(1).Kolektor, 1) << "project 31 is in the preview";
-    EXPECT_EQ(planView.DisplayList[3].HighestEntry, 1);
+    // Projects 1, 3 and 31 in groups 1, 2 and 3.
+    ASSERT_EQ(planView.DisplayList.size(), 4u);
+    EXPECT_EQ(planView.DisplayList[3].Entries.at(1).Kolektor, 1) << "project 31 is in the preview";
+    EXPECT_EQ(planView.DisplayList[2].HighestEntry, 1);
     EXPECT_EQ(planView.DisplayList[1].HighestEntry, 2);
     const cadtest::Expected preview = cadtest::CollectViews({&planView});
     const cadtest::Expected e = s.k > 0 ? cadtest::InPlanFileUnits(preview, s.k) : preview;

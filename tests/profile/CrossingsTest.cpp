@@ -33,6 +33,8 @@ TEST(CrossingRules, CableBundles) {
       {"X5", 5, {0, -2, 2, -4, 4}},
       {"X", 0, {}},     // no count: nothing to draw as a bundle
       {"X99", 99, {}},  // two digits at most
+      {"X..", 0, {}},   // a count that is no number is none, not an error
+      {"X-.", 0, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
@@ -78,6 +80,7 @@ TEST(CrossingRules, BothMarkerCodesShareOneRow) {
       {"L", "", "L", "", 0},
       {"STROP", "aL2", "", "L", 2},
       {"zP4", "STROP", "P", "", 4},
+      {"xL5", "yP..", "L", "P", 0},  // a number that is none reads as no number, not as an error
   };
   for (const Case& c : cases) {
     std::string a, b;
@@ -138,6 +141,7 @@ TEST_F(CrossingsTest, CableBundlesAndOverheadLines) {
       {"x2", 99, {99.5, 100.5}},
       {"ENERG.", 104, {99.5, 100.5}},  // above the terrain: two wires, whatever the count
       {"ENERG.", 99, {100}},
+      {"X..", 99, {100}},  // a mistyped count: one cable, and the profile goes on
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);

@@ -71,6 +71,7 @@ TEST_F(GeologyTest, LayerLineThroughItsPoints) {
       {"two points", "10|30", "98|97.5", {{70, 98.5, 80, 98}, {80, 98, 100, 97.5}}},
       {"location 0 repeats the chainage: a vertical line", "10|0", "98|97", {{70, 98.5, 80, 98}, {80, 98, 80, 97}}},
       {"a point without a level of its own takes the first", "10", "", {{70, 98.5, 80, 98.5}}},
+      {"a location that is no number is none: the chainage repeats", "10|1..5", "98|97", {{70, 98.5, 80, 98}, {80, 98, 80, 97}}},
   };
   bool first = true;
   for (const Case& c : cases) {

@@ -9,6 +9,7 @@
 #include "TableFixture.h"
 #include "data/RowFields.h"
 #include "profile/HeaderAndTable.h"
+#include "profile/ProfileSheet.h"
 #include "profile/TableLayout.h"
 
 namespace profiletest {
@@ -181,6 +182,35 @@ TEST_F(TableGridTest, MarksStayOnTheProfilesStretchOfTheSheet) {
     Record(1);
     profile::DrawTableGrid(1, 0, 1);
     EXPECT_TRUE(Marks().empty());
+  }
+}
+
+// The marks are as many as the sheet holds, not as the route's data say: a node typed 5,000 km
+// away leaves the table its sheet's marks, and a profile placed far left of the sheet starts its
+// marks at the sheet's edge with the numbers they have there.
+TEST_F(TableGridTest, MarksStopAtTheSheetsEnds) {
+  ShowRow(28, 8);
+  Layout();
+  const double sheetEnd = profile::kSheetLengthMm;
+  struct Case {
+    const char* what;
+    double startX, length;
+    std::string first;
+    double firstX;
+  };
+  for (const Case& c : {Case{"a route of 5,000 km", 50, 5e6, "0", 50},
+                        Case{"a profile from far left of the sheet", -1e9 + 30, 2e9, "10000000", 30}}) {
+    SCOPED_TRACE(c.what);
+    PlaceProfile(0, c.length, c.startX);
+    Record(1);
+    profile::DrawTableGrid(1, 0, 1);
+    const auto marks = Marks();
+    ASSERT_FALSE(marks.empty());
+    EXPECT_EQ(marks.front().number, c.first);
+    EXPECT_NEAR(marks.front().x, c.firstX, 1e-6);
+    EXPECT_LE(marks.back().x, sheetEnd);
+    EXPECT_GT(marks.back().x, sheetEnd - 100);
+    EXPECT_EQ(marks.size(), static_cast<size_t>(std::floor((sheetEnd - c.firstX) / 100)) + 1);
   }
 }
 

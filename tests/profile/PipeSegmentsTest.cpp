@@ -145,6 +145,36 @@ class PipeSegmentsTest : public ProfileFixture {
   }
 };
 
+// The profile's minimal cover and greatest depth (its RC3 and RC4 texts) draw grey lines under the
+// designed terrain along each pipe; a text that holds no number draws none, as an empty one, and
+// never stops the profile.
+TEST_F(PipeSegmentsTest, CoverAndDepthLinesFromTheProfilesTexts) {
+  const struct {
+    const char *cover, *depth;
+    size_t lines;
+  } cases[] = {{"1.2", "3", 2}, {"", "", 0}, {"1..2", "3", 1}, {"1.2", "-", 1}, {"X.", "3-4", 0}};
+  bool first = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.cover) + " / " + c.depth);
+    if (!first) {
+      TearDown();
+      SetUp();
+    }
+    first = false;
+    Build({{"A", 0}, {"B", 20}});
+    tables::Cursor& profile = DP().ProfilePom;
+    profile.Edit();
+    profile.Fields(data::field::RC3).SetString(c.cover);
+    profile.Fields(data::field::RC4).SetString(c.depth);
+    profile.Post();
+    EXPECT_NO_THROW(Draw());
+    size_t grey = 0;
+    for (const auto& call : recorder.Calls())
+      if (const auto* l = std::get_if<Line3D>(&call.Args); l && l->Colour == -8) ++grey;
+    EXPECT_EQ(grey, c.lines);
+  }
+}
+
 TEST_F(PipeSegmentsTest, TwoNodesOneCellOfEach) {
   Build({{"A", 0}, {"B", 30}});
   Draw();

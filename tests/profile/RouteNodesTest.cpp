@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../data/CommaLocale.h"
 #include "ProfileFixture.h"
 #include "cad/DrawingOutput.h"
 #include "data/NumberText.h"
@@ -42,6 +43,8 @@ TEST(RouteNodeRules, LevelMarkerCodes) {
       {"L2P7", "", "P", 7, "", -1},       // the later find overwrites the earlier
       {"aL12", "p", "L", 12, "p", -1},
       {"", "zP4", "", -1, "P", 4},
+      {"xL..", "", "L", 0, "", -1},       // no number after the letter, as nothing: 0, not an error
+      {"xL1-2", "", "L", 0, "", -1},      // nor another number
   };
   for (const Case& c : cases) {
     std::string letterA = "?", letterB = "?";
@@ -497,6 +500,44 @@ TEST_F(RouteNodesTest, ThreeCloseNamesStepDownAndTheFourthStartsAgain) {
     EXPECT_NEAR(t[0].Y, expected[i], 1e-9) << i;
   }
   EXPECT_DOUBLE_EQ(TextsNamed("Z")[0].Y, nameY0);
+}
+
+// Project values the nodes read as integers (the network kind, the two-line captions switch) may
+// be any number a file holds: one beyond the integers reads as the largest integer, never as an
+// error that stops the profile, and draws as any other kind above the known ones.
+TEST_F(RouteNodesTest, ProjectValuesBeyondTheIntegersDrawAsTheLargestInteger) {
+  std::vector<std::string> drawn[2];
+  for (int k = 0; k < 2; ++k) {
+    if (k > 0) {
+      TearDown();
+      SetUp();
+    }
+    const double value = k == 0 ? 1e12 : 7;
+    Build(Straight(), {{"N8", value}, {"N17", value}});
+    EXPECT_NO_THROW(Draw()) << value;
+    for (const Text& t : Recorded<Text>()) drawn[k].push_back(t.Value);
+  }
+  EXPECT_FALSE(drawn[0].empty());
+  EXPECT_EQ(drawn[0], drawn[1]);
+}
+
+// The table takes the levels rounded as their texts show them; on a desktop whose locale writes
+// numbers with a decimal comma the texts are still read with their ".", not cut at it.
+TEST_F(RouteNodesTest, TableLevelsKeepTheirDecimalsUnderACommaLocale) {
+  auto nodes = Straight();
+  for (auto& n : nodes) n.extra = {{"N18", 100.37}, {"N17", 100.37}, {"N22", 98.26}};
+  Build(nodes);
+  for (int r = 0; r <= 28; ++r) Config().TableRows[r].On = 0;
+  for (int r : {1, 6, 12}) Config().TableRows[r].On = 1;
+  std::vector<std::string> values;
+  {
+    datatest::CommaLocale comma;
+    if (!comma.Active()) GTEST_SKIP() << "no locale with a decimal comma available";
+    Draw();
+    for (const Text& t : Recorded<Text>())
+      if (t.X == X(10) - 0.5 && t.Angle == 90) values.push_back(t.Value);
+  }
+  EXPECT_EQ(values, (std::vector<std::string>{"100.37", "98.26", "2.11"}));
 }
 
 TEST_F(RouteNodesTest, FirstNodeWithoutIncomingPipeShowsOnlyItsOwnLeftValues) {

@@ -11,6 +11,7 @@
 #include "GeoFixture.h"
 #include "data/AuxCursorSet.h"
 #include "data/RowFields.h"
+#include "profile/ProfileSheet.h"
 #include "profile/SurfaceSymbols.h"
 
 namespace profiletest {
@@ -130,6 +131,12 @@ TEST_F(SurfaceSymbolsTest, WidthsFromTheDataAreBoundedByTheSheet) {
     // Every terrain row at most twice, the start and the end.
     EXPECT_LE(strips[0].Vertices.size(), 2u * 11 + 2);
   }
+  // A profile far longer than any sheet (a node typed 1,000 km away): the sheet, not the route,
+  // bounds the grass, one drawing point per 10 mm of it.
+  PlaceProfile(0, 1e6);
+  recorder.Clear();
+  profile::DrawGrassSymbol(1, 0, 0, Rows(), 50, 100, 100, 100, 1e9, 1, "");
+  EXPECT_LE(Recorded<cad::rec::Line3D>().size(), 6u * (static_cast<size_t>(profile::kSheetLengthMm / 10) + 2));
 }
 
 TEST_F(SurfaceSymbolsTest, RoadAsFlatBandStripOrHatchedBand) {

@@ -76,6 +76,7 @@ TEST(WellNodeRules, SizesOfChannelDrainsMetersAndCascadeBends) {
       {"", true, 0.09},          {"", false, 0.125},       {"l2", false, 0.125},
       {"K0.3", true, 0.375},     {"pK1.5", false, 1.575},  {"K", true, 0.075},
       {"K0.123456789012", false, 0.12345678 + 0.075},  // at most ten characters are read
+      {"K..", true, 0.075},  {"K0.1.2", false, 0.075},  // no number after "K": as nothing, not an error
   };
   for (const Bend& c : bends) EXPECT_NEAR(profile::CascadeBendOffset(c.rc2, c.inside), c.k, 1e-9) << c.rc2;
 }
@@ -447,43 +448,74 @@ TEST_F(WellNodesTest, CascadeInsideOrOutsideByTheDropEntry) {
 
 // ---------------------------------------------------------------- mirror
 
-// A node drawn from the profile's end equals the mirrored node drawn from its start, for the marks
-// that mirror (overflow, drop, meter) and the section.
-TEST_F(WellNodesTest, DrawnFromTheEndMirrorsTheMarks) {
-  WellSpec w;
-  for (const char* kind : {"PRZELEWOWA", "SPADOWA", "WODOMIERZOWA"}) {
-    for (int step : {0, 1}) {
-      auto draw = [&](int direction) {
-        State().Direction = direction;
-        profile::TNodeValues v = Node(w);
-        v.Rodz = kind;
-        v.DatumStep = step;
-        Draw(v, 0);
-        return recorder.Calls();
-      };
-      const auto forward = draw(1);
-      const auto backward = draw(-1);
-      ASSERT_EQ(forward.size(), backward.size()) << kind;
-      for (size_t i = 0; i < forward.size(); ++i) {
-        const auto* a = std::get_if<Line3D>(&forward[i].Args);
-        const auto* b = std::get_if<Line3D>(&backward[i].Args);
-        if (!a) continue;
-        ASSERT_TRUE(b) << kind << " " << i;
-        EXPECT_NEAR(b->X1, 2 * kNodeX - a->X1, 1e-9) << kind << " " << step << " " << i;
-        EXPECT_NEAR(b->X2, 2 * kNodeX - a->X2, 1e-9) << kind << " " << step << " " << i;
-        EXPECT_NEAR(b->Y1, a->Y1, 1e-9) << kind << " " << i;
-        EXPECT_NEAR(b->Y2, a->Y2, 1e-9) << kind << " " << i;
+// A node drawn from the profile's end equals the mirrored node drawn from its start: the marks
+// that mirror (overflow, drop, meter), the expansion loop ("U") and the offset piece ("Z") on the
+// incoming side, and the section, at a plain and a detailed level. Lines, polylines and circles
+// mirror about the node; a turned arc mirrors its centre and turns the other way.
+TEST_F(WellNodesTest, DrawnFromTheEndMirrorsTheMarksAndTheExpansionPieces) {
+  using cad::rec::ScaledArc;
+  const auto mirrored = [](double x) { return 2 * kNodeX - x; };
+  const struct {
+    const char *kind, *index;
+  } cases[] = {{"PRZELEWOWA", ""}, {"SPADOWA", ""}, {"WODOMIERZOWA", ""}, {"", "U"}, {"", "Z"}};
+  for (const auto& c : cases) {
+    for (int detail : {0, 2}) {
+      for (int step : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << c.kind << c.index << ", detail " << detail << ", level step " << step);
+        WellSpec w;
+        auto draw = [&](int direction, bool plain = false) {
+          State().Direction = direction;
+          profile::TNodeValues v = Node(w);
+          v.Rodz = plain ? "" : c.kind;
+          v.Index = plain ? "" : c.index;
+          v.DatumStep = step;
+          Draw(v, detail);
+          return recorder.Calls();
+        };
+        const auto forward = draw(1);
+        const auto backward = draw(-1);
+        ASSERT_EQ(forward.size(), backward.size());
+        // The mark or piece is drawn at all.
+        EXPECT_GT(forward.size(), draw(1, true).size());
+        size_t bars = 0;
+        for (size_t i = 0; i < forward.size(); ++i) {
+          SCOPED_TRACE(testing::Message() << "call " << i);
+          const auto& a = forward[i].Args;
+          const auto& b = backward[i].Args;
+          ASSERT_EQ(a.index(), b.index());
+          if (const auto* l = std::get_if<Line3D>(&a)) {
+            const auto& m = std::get<Line3D>(b);
+            EXPECT_NEAR(m.X1, mirrored(l->X1), 1e-9);
+            EXPECT_NEAR(m.X2, mirrored(l->X2), 1e-9);
+            EXPECT_NEAR(m.Y1, l->Y1, 1e-9);
+            EXPECT_NEAR(m.Y2, l->Y2, 1e-9);
+          } else if (const auto* p = std::get_if<Polyline>(&a)) {
+            const auto& m = std::get<Polyline>(b);
+            ASSERT_EQ(m.Vertices.size(), p->Vertices.size());
+            for (size_t k = 0; k < p->Vertices.size(); ++k) {
+              EXPECT_NEAR(m.Vertices[k].X, mirrored(p->Vertices[k].X), 1e-9) << "vertex " << k;
+              EXPECT_NEAR(m.Vertices[k].Y, p->Vertices[k].Y, 1e-9) << "vertex " << k;
+            }
+          } else if (const auto* r = std::get_if<ScaledArc>(&a)) {
+            const auto& m = std::get<ScaledArc>(b);
+            EXPECT_NEAR(m.X, mirrored(r->X), 1e-9);
+            EXPECT_NEAR(m.Y, r->Y, 1e-9);
+            EXPECT_EQ(m.StartAngle, r->StartAngle);
+            EXPECT_EQ(m.Step, r->Step);
+            EXPECT_EQ(m.Radius, r->Radius);
+            EXPECT_EQ(m.Sign, -r->Sign);
+          } else if (const auto* o = std::get_if<cad::rec::Circle>(&a)) {
+            const auto& m = std::get<cad::rec::Circle>(b);
+            EXPECT_NEAR(m.X, mirrored(o->X), 1e-9);
+            EXPECT_NEAR(m.Y, o->Y, 1e-9);
+          } else if (const auto* f = std::get_if<cad::rec::Bar>(&a)) {
+            const auto& m = std::get<cad::rec::Bar>(b);
+            EXPECT_NEAR(m.X1 + m.X2, 4 * kNodeX - f->X1 - f->X2, 1e-9) << "the section about the node";
+            ++bars;
+          }
+        }
+        EXPECT_GE(bars, 1u);
       }
-      const auto bars = [](const std::vector<cad::TRecordedCall>& calls) {
-        std::vector<cad::rec::Bar> out;
-        for (const auto& c : calls)
-          if (const auto* b = std::get_if<cad::rec::Bar>(&c.Args)) out.push_back(*b);
-        return out;
-      };
-      const auto fb = bars(forward), bb = bars(backward);
-      ASSERT_EQ(fb.size(), 1u);
-      ASSERT_EQ(bb.size(), 1u);
-      EXPECT_NEAR(bb[0].X1 + bb[0].X2, 4 * kNodeX - fb[0].X1 - fb[0].X2, 1e-9) << "the section about the node";
     }
   }
 }
@@ -709,14 +741,13 @@ TEST_F(WellLabelsTest, CloseUpSheetHoldsEachWellInItsCell) {
       const Drawn d = draw(line, c, false);
       sheetCells[static_cast<size_t>(line)].push_back(d);
       // In its cell: less than half the spacing to either side of the node, and from 1 m below
-      // its foundation to 6 m above it (the rows stand 7 m apart). The row drawn from the end is
-      // held to its rows only: its "U" and "Z" pieces are being redrawn.
+      // its foundation to 6 m above it (the rows stand 7 m apart).
       size_t shapes = 0;
       for (const auto& call : d.calls) {
         const auto pts = points(call);
         shapes += !pts.empty() && !std::holds_alternative<Text>(call.Args);
         for (const auto& [x, y] : pts) {
-          if (line < 4) EXPECT_LT(std::fabs(x - d.v.NodeX), kSpacing / 2) << call.Args.index();
+          EXPECT_LT(std::fabs(x - d.v.NodeX), kSpacing / 2) << call.Args.index();
           EXPECT_GT(y, d.v.BaseY - V(1)) << call.Args.index();
           EXPECT_LT(y, d.v.BaseY + V(6)) << call.Args.index();
         }
