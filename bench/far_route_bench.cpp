@@ -17,6 +17,7 @@
 #include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
 #include "data/NumberText.h"
+#include "data/ProfileReaders.h"
 #include "data/RowFields.h"
 #include "drawing/GenerateDrawing.h"
 #include "drawing/InstallHooks.h"
