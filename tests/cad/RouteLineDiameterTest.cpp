@@ -9,17 +9,19 @@ namespace {
 class RouteLineDiameter : public CadFixture {};
 
 // The outside diameter of the profile gives the plan's route line its thickness; a size text that
-// forms no number must not stop the drawing in any format or in the preview.
+// forms no number must not stop the drawing in any format or in the preview, and counts as no
+// diameter rather than as another number.
 TEST_F(RouteLineDiameter, OddSizeTextsDrawTheLine) {
   struct Case {
     const char* dw;
     float previewWidth;  // the thickness the preview record keeps
   };
   const Case cases[] = {
-      {"-5-3", 0.0f},   // forms no number: no thickness, and no exception
-      {"abc", 0.0f},
-      {"1.2.3", 1.23f},  // the leading number as the helpers read it
+      {"-5-3", -0.3f},   // forms no number: no diameter, and no exception
+      {"abc", -0.3f},
+      {"1.2.3", -0.3f},  // not 1.23
       {"0,40", 0.4f},
+      {"0.5m", 0.5f},  // the leading number
       {"", -0.3f},  // no diameter: the width argument
   };
   for (const auto& k : cases) {

@@ -170,7 +170,8 @@ TEST(PlanObjectRulesTest, ProtectivePipeWidthAndTextAngle) {
       {0.2, "", 0, 1.0, 0.2},
       {0.2, "0.3", 0x20000, 1.0, 0.45},  // 1.5 x the profile's outside diameter wins over the switch
       {0.6, "0.3", 0, 1.0, 0.6},
-      {0.2, "abc", 0x20000, 1.0, 0.2},   // filled but no number: raised to nothing
+      {0.2, "abc", 0x20000, 1.0, 1.0},   // filled but no number: as an empty one
+      {0.2, "0.3.1", 0x20000, 1.0, 1.0},  // nor another number
   };
   for (const Width& w : widths)
     EXPECT_DOUBLE_EQ(plan::ProtectivePipeWidth(w.size, w.dw, w.word26, w.k), w.want) << w.dw << " " << w.k;
