@@ -57,7 +57,9 @@ class Project : public bench::DrawingProject {
       route.Close();
       p.BusyFlag = false;
     }
+    // Both projects drawn with the configuration a new sewer project gets, in the file as well.
     data::LoadDefaultDrawingConfig(1);
+    for (int project : {1, 2}) data::WriteDrawingConfigRows(p.DP->CfgDwgPom, project, *p.DrawingConfig);
     InstallSheet();
     profileView_.SetGroupCount(0);
     p.Controls.SetChecked(ctl::ProfileView.Showing, true);
