@@ -176,7 +176,8 @@ NOT_FUNCTIONS = {"decltype", "alignas", "sizeof", "noexcept", "static_assert", "
 def function_name(head, definition):
     """The qualified name before the parameter list of a function declaration, or None."""
     head = drop_templates_and_attributes(head)
-    if re.match(r"(using|typedef|namespace|friend|static_assert|extern\s+template|template)\b", head):
+    skipped = r"(using|typedef|namespace|friend|static_assert|extern\s+template|template)\b"
+    if re.match(skipped, head):
         return None
     head = re.sub(r'^extern\s*"[^"]*"\s*', "", head)
     if re.search(r"\boperator\b", head) or re.match(r"(static|constexpr\s+static)\b", head):
@@ -254,7 +255,8 @@ def scan_declarations(text):
             head = text[start:i]
             m = re.match(r"\s*(?:inline\s+)?namespace\b([\w:\s]*)$", head)
             if m:
-                names = [p.strip() for p in m.group(1).replace("inline", " ").split("::") if p.strip()]
+                parts = re.sub(r"\binline\b", " ", m.group(1)).split("::")
+                names = [p.strip() for p in parts if p.strip()]
                 stack.append(("ns", names or None))
             elif re.match(r'\s*extern\s*"[^"]*"\s*$', head):
                 stack.append(("open",))
@@ -262,10 +264,11 @@ def scan_declarations(text):
                 stack.append(("block",))
                 h = drop_templates_and_attributes(head)
                 cm = CLASS_HEAD.match(h)
-                if cm and not re.search(r"\benum\b", h[:cm.start(1)]):
+                if cm:
                     q = qualify(re.sub(r"\s+", "", cm.group(2)))
                     if q:
-                        decls.append(Decl("class", q, line_at(head.find(cm.group(2)) + start), True))
+                        at = line_at(start + head.find(cm.group(2)))
+                        decls.append(Decl("class", q, at, True))
                 elif not re.search(r"\b(class|struct|union|enum)\b", h.split("(")[0]):
                     name = function_name(head, definition=True)
                     q = qualify(name) if name else None

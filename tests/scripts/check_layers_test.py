@@ -13,7 +13,8 @@ SCRIPT = pathlib.Path(__file__).resolve().parent.parent.parent / "scripts" / "ch
 # brackets, "./" and "../"; an interface declared low and implemented by a window; forward
 # declarations of lower names; braces, quotes and declarations hidden in comments and literals.
 CLEAN = {
-    "platform/ui/Shell.h": "#pragma once\nnamespace ui {\nvoid ShowMessageBox(const char* text);\n}\n",
+    "platform/ui/Shell.h": (
+        "#pragma once\nnamespace ui {\nvoid ShowMessageBox(const char* text);\n}\n"),
     "data/Program.h": (
         "#pragma once\n"
         "#include <vector>\n"
@@ -52,7 +53,9 @@ CLEAN = {
         "namespace {\nvoid Refresh() {}\n}  // namespace\n"
         "void RecalculateProfile() { Refresh(); }\n"
         "}  // namespace compute\n"),
-    "drawing/Generate.h": "#pragma once\n#include \"../compute/Profile.h\"\nnamespace drawing {\nvoid Generate();\n}\n",
+    "drawing/Generate.h": (
+        '#pragma once\n#include "../compute/Profile.h"\n'
+        "namespace drawing {\nvoid Generate();\n}\n"),
     "sheets/RouteSheet.h": (
         "#pragma once\n"
         '#include "../compute/Profile.h"\n'
@@ -90,55 +93,56 @@ EDIT = {
         "namespace edit {\nvoid FieldChanged(int field);\n}\n"),
 }
 
-# (what is planted, files added to the clean tree, "file:line" of each breach expected)
+# (what is planted, files added to the clean tree, the start of each breach's line expected)
 CHEATS = [
     ("angle include of a higher layer",
      {"data/Cheat.cpp": "#include <vector>\n#include <compute/Profile.h>\n"},
-     ["src/data/Cheat.cpp:2"]),
+     ["src/data/Cheat.cpp:2:"]),
     ("relative include of a higher layer",
      {"data/Cheat.cpp": '#include "Program.h"\n\n#include "../sheets/RouteSheet.h"\n'},
-     ["src/data/Cheat.cpp:3"]),
+     ["src/data/Cheat.cpp:3:"]),
     ("include through ./ and ../",
      {"compute/Cheat.h": '#pragma once\n#  include "./../drawing/Generate.h"\n'},
-     ["src/compute/Cheat.h:2"]),
+     ["src/compute/Cheat.h:2:"]),
     ("relative include from a subfolder into a higher qt/ folder",
      {"data/sub/Cheat.cpp": '#include "../../sheets/qt/RouteSheetWindow.h"\n'},
-     ["src/data/sub/Cheat.cpp:1"]),
+     ["src/data/sub/Cheat.cpp:1:"]),
     ("forward-declared higher function in a source file",
      {"data/Cheat.cpp": '#include "Program.h"\nnamespace compute { void RecalculateProfile(); }\n'},
-     ["src/data/Cheat.cpp:2"]),
+     ["src/data/Cheat.cpp:2:"]),
     ("forward-declared higher function in a header, nested namespaces",
      {"data/Cheat.h": "#pragma once\nnamespace compute {\ninline namespace v1 {}\n}\n"
                       "namespace compute {\n\n[[nodiscard]] void\n  RecalculateProfile();\n}\n"},
-     ["src/data/Cheat.h:7"]),
+     ["src/data/Cheat.h:7:"]),
     ("forward-declared function that only a higher source file defines",
      {"data/Cheat.cpp": "namespace sheets {\nvoid RedrawAll();\n}\n"},
-     ["src/data/Cheat.cpp:2"]),
+     ["src/data/Cheat.cpp:2:"]),
     ("forward-declared higher class",
      {"data/Cheat.h": "#pragma once\nnamespace sheets::qt {\nclass RouteSheetWindow;\n}\n"},
-     ["src/data/Cheat.h:3"]),
+     ["src/data/Cheat.h:3:"]),
     ("forward-declared higher class after literals that look like code",
      {"compute/Cheat.cpp": ('const char* a = "}}";\nconst char b = \'}\';\n'
                             'const char* c = R"(}} namespace {)";\nconst int d = 1\'000;\n'
-                            "namespace sheets {\nnamespace qt {\nstruct RouteSheetWindow;\n}\n}\n")},
-     ["src/compute/Cheat.cpp:7"]),
+                            "namespace sheets {\nnamespace qt {\nstruct RouteSheetWindow;\n}\n}\n"
+                            )},
+     ["src/compute/Cheat.cpp:7:"]),
     ("forward-declared higher class in the global namespace",
      {"sheets/Global.h": "#pragma once\nclass GlobalSheet {};\n",
       "data/Cheat.h": "#pragma once\n\nclass GlobalSheet;\n"},
-     ["src/data/Cheat.h:3"]),
+     ["src/data/Cheat.h:3:"]),
     ("Qt header outside a qt/ folder",
      {"data/Cheat.cpp": "#include <string>\n#include <QWidget>\n",
       "compute/Cheat.h": '#pragma once\n#include "QtCore/QString"\n'},
-     ["src/data/Cheat.cpp:2", "src/compute/Cheat.h:2"]),
+     ["src/data/Cheat.cpp:2:", "src/compute/Cheat.h:2:"]),
     ("computation including the edits",
      dict(EDIT, **{"compute/Cheat.cpp": '#include "edit/Dispatcher.h"\n'}),
-     ["src/compute/Cheat.cpp:1"]),
+     ["src/compute/Cheat.cpp:1:"]),
     ("edits including the sheets",
      dict(EDIT, **{"edit/Cheat.cpp": "#include <sheets/RouteSheet.h>\n"}),
-     ["src/edit/Cheat.cpp:1"]),
+     ["src/edit/Cheat.cpp:1:"]),
     ("folder outside the layer order",
      {"quantities/Sums.h": "#pragma once\n"},
-     ["src/quantities/"]),
+     ["src/quantities/ has no place"]),
 ]
 
 
@@ -166,8 +170,8 @@ class LayerCheck(unittest.TestCase):
                 self.assertEqual(code, 1, out)
                 reported = [line for line in out.splitlines() if line.strip()]
                 for where in expected:
-                    self.assertTrue(any(line.startswith(where + ("" if where.endswith("/") else ":"))
-                                        for line in reported), f"{where} missing from:\n{out}")
+                    self.assertTrue(any(line.startswith(where) for line in reported),
+                                    f"{where} missing from:\n{out}")
                 self.assertEqual(len(reported), len(expected), out)
 
 
