@@ -82,6 +82,7 @@ def main():
             centre[1] + height / 2)
     print("view", view, "height", height)
     holds(view, ext, "the active view")
+    holds(view, drawn, "the active view")
     if height > SLACK * max(size[1], size[0] / ratio) + 2:
         faults.append(f"the active view's height {height} shows mostly empty space around {size}")
     for name, value in (("extents", ext), ("limits", lim), ("view", view)):
