@@ -1,6 +1,7 @@
 #include "cad/DrawingOutput.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -81,14 +82,17 @@ std::filesystem::path TDrawingOutput::DrawingFileName(int kind) const {
                     std::string(DrawingFileExtension(Settings.Format, Settings.Variant)));
 }
 
+void RaiseDrawingFileNotCreated(const std::filesystem::path& path, int err) {
+  ui::Shell().HideWaitNotice();
+  throw DrawingIoError("Nie można zapisać pliku rysunku " + path.string() + ": " + files::FailureReason(err) + ".");
+}
+
 void TDrawingOutput::OpenDrawingFile(const std::filesystem::path& path) {
   if (file_.IsOpen()) file_.Close();
   writer_.reset();
   if (!file_.Create(path)) {
-    if (Settings.Format != TOutputFormat::Dxf) {
-      ui::Shell().HideWaitNotice();
-      throw tables::SilentAbort();
-    }
+    // The old drawing stays where the user looks for the new one: the run must not end unseen.
+    if (Settings.Format != TOutputFormat::Dxf) RaiseDrawingFileNotCreated(path, errno);
     // DXF: another program may hold the file; ask for another name until one differs.
     std::filesystem::path chosen = path;
     while (!chosen.empty() && text::EqualsIgnoreCase(chosen.string(), path.string())) {
@@ -107,16 +111,18 @@ void TDrawingOutput::OpenDrawingFile(const std::filesystem::path& path) {
       ui::Shell().HideWaitNotice();
       throw tables::SilentAbort();
     }
-    if (!file_.Create(chosen)) {
-      throw DrawingIoError("Nie można utworzyć pliku rysunku " + chosen.string());
-    }
+    if (!file_.Create(chosen)) RaiseDrawingFileNotCreated(chosen, errno);
   }
+  LeftOutEntities = 0;
+  LeftOutRow.clear();
+  LoggedRows.clear();
   if (Settings.Format == TOutputFormat::Dxf) {
     DxfEntityHandle = 2000;
     DxfTableHandle = 1000;
     DxfOwner = 1;
     DxfTableScope = -1;
     DxfNames.reset();
+    DxfView.reset();
     DxfVersion = Settings.Variant == TOutputVariant::B ? 1 : 0;
   }
   writer_ = MakeFileTarget(*this);

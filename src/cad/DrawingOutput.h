@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ namespace cad {
 class DrawingTarget;
 class FileTarget;
 struct DxfTableNames;
+struct DxfViewSlots;
 
 // A project of the open file as the plan's layer definitions need it.
 struct TPlanProject {
@@ -32,6 +34,10 @@ struct TPlanProject {
 // The box refusing a drawing's file name that is no bare name (IsBareDrawingFileName); the name
 // is shown with its control characters as "?".
 void ShowBadDrawingFileName(std::string_view name);
+
+// Hides the wait notice and raises DrawingIoError naming the file and why it could not be
+// written (errno `err`); the program-wide handler shows it in a logged box.
+[[noreturn]] void RaiseDrawingFileNotCreated(const std::filesystem::path& path, int err);
 
 class TDrawingOutput {
  public:
@@ -64,9 +70,17 @@ class TDrawingOutput {
   // The layer of the next entities: |n| of the last SelectDrawingLayer. Kept between runs.
   int32_t CurrentLayer = 0;
 
+  // Entities left out for a number that is not finite (FiniteTarget) since the drawing file was
+  // opened, the row the first of them came from, and the rows the message log has named since.
+  int LeftOutEntities = 0;
+  std::string LeftOutRow;
+  std::set<std::string> LoggedRows;
+
   // DXF counters, set when a DXF file is opened.
   int64_t DxfEntityHandle = 2000, DxfTableHandle = 1000, DxfOwner = 1;
   int DxfVersion = 0;  // 0 version 2000, 1 R12
+  // Where the header and the VPORT table hold the view values written last (DxfSections.h).
+  std::shared_ptr<DxfViewSlots> DxfView;
   // The scope the DXF TABLES were written with (-1 before), and the record names they hold.
   int DxfTableScope = -1;
   std::shared_ptr<const DxfTableNames> DxfNames;
@@ -84,9 +98,10 @@ class TDrawingOutput {
   // hidden, and the run ends with a silent abort.
   std::filesystem::path DrawingFileName(int kind) const;
 
-  // Creates the file and writes the format's preamble. When it cannot be created: SCR, MST and CDL
-  // hide the wait notice and end with a silent abort; DXF asks for another name first (the
-  // dialog's cancel ends the same way).
+  // Creates the file and writes the format's preamble. When it cannot be created (a read-only
+  // target, a folder in its name, a folder that may not be written) RaiseDrawingFileNotCreated
+  // ends the run; DXF first asks for another name (the dialog's cancel hides the wait notice and
+  // ends with a silent abort), and raises the same way when that one cannot be created either.
   void OpenDrawingFile(const std::filesystem::path& path);
   // The format's closing lines, then the file is closed and takes the target's name. Nothing when
   // no file is open.

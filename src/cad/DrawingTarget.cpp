@@ -6,6 +6,7 @@
 #include "cad/DrawingOutput.h"
 #include "cad/DisplayListTarget.h"
 #include "cad/FileTarget.h"
+#include "cad/FiniteTarget.h"
 #include "data/DrawingConfig.h"
 #include "platform/text/CodePage.h"
 
@@ -143,9 +144,13 @@ bool TextDrawable(int style, double height) {
 }
 
 DrawingTarget& TargetFor(uint8_t mode) {
-  if (DrawingTarget* t = Output().OverriddenTarget(mode)) return *t;
-  if (mode == 0) return PreviewTarget();
-  return Output().Writer();
+  DrawingTarget* t = Output().OverriddenTarget(mode);
+  if (!t) t = mode == 0 ? static_cast<DrawingTarget*>(&PreviewTarget()) : &Output().Writer();
+  // Every primitive passes the one gate that keeps numbers that are not finite out.
+  static FiniteTarget gates[2];
+  FiniteTarget& gate = gates[mode ? 1 : 0];
+  gate.Bind(*t);
+  return gate;
 }
 
 }  // namespace cad

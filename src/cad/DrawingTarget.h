@@ -131,7 +131,8 @@ std::pair<double, double> InsertScales(const TSheetScales& view, int scaleKind, 
 bool TextDrawable(int style, double height);
 
 // The target for a mode: the preview's display-list target for 0, the open file's writer (or the
-// target a test put in its place) otherwise. File mode without an open file raises DrawingIoError.
+// target a test put in its place) otherwise, behind the gate that leaves out primitives with a
+// number that is not finite (FiniteTarget.h). File mode without an open file raises DrawingIoError.
 DrawingTarget& TargetFor(uint8_t mode);
 
 }  // namespace cad

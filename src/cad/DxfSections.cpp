@@ -1,6 +1,9 @@
 #include "cad/DxfSections.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -60,6 +63,32 @@ constexpr const char* kVersionR12 = "AC1009";
 
 void WritePairs(DxfSink& s, std::span<const Pair> pairs) {
   for (const auto& p : pairs) s.Fixed(p.Code, p.Value);
+}
+
+// A real that PatchDxfView fills in later; returns where its digits lie in the file.
+uint64_t Placeholder(DxfSink& s, int code) {
+  s.Fixed(code, PaddedDxfReal(0));
+  return s.Output().File().BytesWritten() - kDxfViewDigits - 2;  // the digits before CR LF
+}
+
+// The header variables whose x and y PatchDxfView writes: their first slot in DxfViewSlots::Header.
+int ViewHeaderSlot(std::string_view name) {
+  static constexpr std::string_view kNames[] = {"$EXTMIN", "$EXTMAX", "$LIMMIN", "$LIMMAX", "$PLIMMIN", "$PLIMMAX"};
+  for (size_t i = 0; i < std::size(kNames); ++i)
+    if (name == kNames[i]) return static_cast<int>(2 * i);
+  return -1;
+}
+
+// The width of the VPORT's window over its height, as the template's view has it (group 41).
+double VportAspectRatio() {
+  for (const auto& p : kVport) {
+    if (p.Code != 41) continue;
+    const std::string_view v = p.Value;
+    double ratio = 0;
+    std::from_chars(v.data(), v.data() + v.size(), ratio);
+    if (ratio > 0) return ratio;
+  }
+  return 1;
 }
 
 // ---- table names -------------------------------------------------------------------------------
@@ -146,7 +175,15 @@ void WriteVportTable(DxfSink& s) {
   EntryHead(s, "VPORT", t, "AcDbViewportTableRecord", dxfh::kActiveViewport);
   s.Fixed(2, "*ACTIVE");
   s.Fixed(70, "0");
-  WritePairs(s, kVport);
+  DxfViewSlots* slots = s.Output().DxfView.get();
+  for (const auto& p : kVport) {
+    const int slot = p.Code == 12 ? 0 : p.Code == 22 ? 1 : p.Code == 40 ? 2 : -1;
+    if (slot >= 0 && slots) {
+      slots->View[static_cast<size_t>(slot)] = Placeholder(s, p.Code);
+    } else {
+      s.Fixed(p.Code, p.Value);
+    }
+  }
   s.Fixed(0, "ENDTAB");
 }
 
@@ -392,6 +429,7 @@ uint64_t WriteDxfHeader(TDrawingOutput& out) {
   s.Fixed(0, "SECTION");
   s.Fixed(2, "HEADER");
   uint64_t handseedAt = 0;
+  out.DxfView = std::make_shared<DxfViewSlots>();
   for (const auto& v : kHeader) {
     if (s.R12() && !v.InR12) continue;
     const std::string_view name = v.Name;
@@ -401,12 +439,62 @@ uint64_t WriteDxfHeader(TDrawingOutput& out) {
     } else if (name == "$HANDSEED") {
       s.Fixed(v.Values[0].Code, std::string(kHandseedDigits, '0'));
       handseedAt = out.File().BytesWritten() - kHandseedDigits - 2;  // the digits before CR LF
+    } else if (const int slot = ViewHeaderSlot(name); slot >= 0 && v.Count >= 2) {
+      // x and y are known when the drawing is; a z stays as the template has it.
+      out.DxfView->Header[slot] = Placeholder(s, v.Values[0].Code);
+      out.DxfView->Header[slot + 1] = Placeholder(s, v.Values[1].Code);
+      WritePairs(s, std::span(v.Values + 2, static_cast<size_t>(v.Count - 2)));
     } else {
       WritePairs(s, std::span(v.Values, static_cast<size_t>(v.Count)));
     }
   }
   s.Fixed(0, "ENDSEC");
   return handseedAt;
+}
+
+std::string PaddedDxfReal(double value) {
+  // Sums of absurd coordinates may leave the range: the nearest number a file can hold.
+  if (!std::isfinite(value)) value = std::isnan(value) ? 0 : std::copysign(std::numeric_limits<double>::max(), value);
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 6);
+  if (r.ec != std::errc() || r.ptr - buf > kDxfViewDigits)
+    r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);  // 24 at most
+  std::string digits(buf, r.ptr);
+  for (char& c : digits) c = c == 'e' ? 'E' : c;
+  const size_t sign = digits[0] == '-' ? 1 : 0;
+  if (digits.size() < static_cast<size_t>(kDxfViewDigits))
+    digits.insert(sign, static_cast<size_t>(kDxfViewDigits) - digits.size(), '0');
+  return digits;
+}
+
+void PatchDxfView(const DxfExtents& drawn, TDrawingOutput& out) {
+  if (!out.DxfView) return;
+  const DxfViewSlots& slots = *out.DxfView;
+  // Nothing drawn: the template's sheet.
+  DxfExtents limits{0, 0, 420, 297, false};
+  if (!drawn.Empty) {
+    const double w = drawn.MaxX - drawn.MinX, h = drawn.MaxY - drawn.MinY;
+    // A margin, and some room around a drawing that is a point or a line.
+    const double m = std::max(0.025 * std::max(w, h), 1.0);
+    limits = {drawn.MinX - m, drawn.MinY - m, drawn.MaxX + m, drawn.MaxY + m, false};
+  }
+  // Entities are written with three decimals: the extents are rounded outwards to them, so that
+  // they hold every point as the file has it.
+  const auto down = [](double v) { return std::floor(v * 1000) / 1000; };
+  const auto up = [](double v) { return std::ceil(v * 1000) / 1000; };
+  const DxfExtents extents = drawn.Empty ? DxfExtents{0, 0, 0, 0, false}
+                                         : DxfExtents{down(drawn.MinX), down(drawn.MinY), up(drawn.MaxX),
+                                                      up(drawn.MaxY), false};
+  const double values[12] = {extents.MinX, extents.MinY, extents.MaxX, extents.MaxY, limits.MinX, limits.MinY,
+                             limits.MaxX,  limits.MaxY,  0, 0, limits.MaxX - limits.MinX, limits.MaxY - limits.MinY};
+  for (size_t i = 0; i < slots.Header.size(); ++i)
+    if (slots.Header[i]) out.File().Overwrite(slots.Header[i], PaddedDxfReal(values[i]));
+  // The view holds the limits at the aspect ratio of the template's window.
+  const double height =
+      std::max(limits.MaxY - limits.MinY, (limits.MaxX - limits.MinX) / VportAspectRatio());
+  const double view[3] = {(limits.MinX + limits.MaxX) / 2, (limits.MinY + limits.MaxY) / 2, height};
+  for (size_t i = 0; i < slots.View.size(); ++i)
+    if (slots.View[i]) out.File().Overwrite(slots.View[i], PaddedDxfReal(view[i]));
 }
 
 void PatchDxfHandseed(uint64_t offset, TDrawingOutput& out) {

@@ -36,10 +36,45 @@ inline constexpr int64_t kHighestFixed = kPaperSpaceR12Record;
 }  // namespace dxfh
 
 // HEADER. Returns the file offset of the $HANDSEED value, a placeholder of kHandseedDigits digits
-// that PatchDxfHandseed fills in when every handle of the file is known.
+// that PatchDxfHandseed fills in when every handle of the file is known. The extents and limits
+// ($EXTMIN, $EXTMAX, $LIMMIN, $LIMMAX, $PLIMMIN, $PLIMMAX) are placeholders as well, and so are the
+// centre and height of the VPORT table's view: PatchDxfView fills them in with what was drawn.
 uint64_t WriteDxfHeader(TDrawingOutput& out = Output());
 inline constexpr int kHandseedDigits = 16;
 void PatchDxfHandseed(uint64_t offset, TDrawingOutput& out = Output());
+
+// What the entities of a file cover: the smallest box that holds every point written.
+struct DxfExtents {
+  double MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
+  bool Empty = true;
+  void Hold(double x, double y) {
+    if (Empty) {
+      MinX = MaxX = x;
+      MinY = MaxY = y;
+      Empty = false;
+      return;
+    }
+    MinX = x < MinX ? x : MinX;
+    MaxX = x > MaxX ? x : MaxX;
+    MinY = y < MinY ? y : MinY;
+    MaxY = y > MaxY ? y : MaxY;
+  }
+};
+// Places in the file of the values PatchDxfView fills in (0: not written).
+struct DxfViewSlots {
+  // x and y of $EXTMIN, $EXTMAX, $LIMMIN, $LIMMAX, $PLIMMIN and $PLIMMAX, in that order.
+  std::array<uint64_t, 12> Header{};
+  // The VPORT's view centre (12, 22) and view height (40).
+  std::array<uint64_t, 3> View{};
+};
+// The width of each placeholder: a real of up to 16 digits before its 6 decimals.
+inline constexpr int kDxfViewDigits = 24;
+// A real in exactly kDxfViewDigits characters: zeros after the sign pad it, which every reader of
+// numbers takes as they are. A value out of range is written as the largest finite one.
+std::string PaddedDxfReal(double value);
+// The extents as drawn (a zero box at the origin when nothing was), limits and paper limits that
+// hold them with a margin (the template's sheet when nothing was drawn), and a view on the limits.
+void PatchDxfView(const DxfExtents& drawn, TDrawingOutput& out = Output());
 // CLASSES (version 2000 only; nothing for R12).
 void WriteDxfClasses(TDrawingOutput& out = Output());
 // TABLES. Scope 0 the plan (28 layers, the projects' layers, plan styles), 2 the profile (28

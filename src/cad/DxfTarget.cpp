@@ -1,12 +1,14 @@
 #include "cad/DxfTarget.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <memory>
 
 #include "cad/CadText.h"
 #include "cad/DxfSections.h"
 #include "data/NumberText.h"
+#include "platform/text/CodePage.h"
 
 namespace cad {
 namespace {
@@ -16,6 +18,13 @@ namespace {
 
 // Polyline widths are pens: none below 0.
 double PenWidth(double width) { return width > 0 ? width : 0; }
+
+// A height or width factor as the file writes it ("2.50"), read back; 0 for none.
+double HeightValue(std::string_view written) {
+  double v = 0;
+  std::from_chars(written.data(), written.data() + written.size(), v);
+  return std::isfinite(v) && v > 0 ? v : 0;
+}
 
 }  // namespace
 
@@ -38,6 +47,7 @@ void DxfTarget::WriteClosing() {
   WriteDxfObjects(out_);
   sink_.Fixed(0, "EOF");
   PatchDxfHandseed(handseedAt_, out_);
+  PatchDxfView(drawn_, out_);
 }
 
 void DxfTarget::WriteLayerLine(int n) {
@@ -87,6 +97,7 @@ void DxfTarget::EntityHead(const char* type, const char* subclass) {
 void DxfTarget::WriteDxfPolyline(std::span<const TTaggedPoint> v, bool closed, double width) {
   if (v.size() < 2) return;
   width = PenWidth(width);
+  for (const auto& p : v) drawn_.Hold(p.X, p.Y);
   if (!R12()) {
     EntityHead("LWPOLYLINE", "AcDbPolyline");
     sink_.Count(90, 7, static_cast<int64_t>(v.size()));
@@ -132,6 +143,8 @@ void DxfTarget::WriteSegment(const DrawCtx&, double x1, double y1, double x2, do
     WriteDxfPolyline(v, false, stroke);
     return;
   }
+  drawn_.Hold(x1, y1);
+  drawn_.Hold(x2, y2);
   EntityHead("LINE", "AcDbLine");
   sink_.Real(10, x1, 3);
   sink_.Real(20, y1, 3);
@@ -168,6 +181,8 @@ void DxfTarget::SectionRectangle(const DrawCtx&, int, int, double x1, double y1,
 void DxfTarget::Circle(const DrawCtx& c, double x, double y, double, double radius, int scaleMode) {
   const auto [dh, dv] = CircleDivisors(c.Scales, scaleMode);
   const double a = radius / dh, b = radius / dv;  // horizontal and vertical semi-axes
+  drawn_.Hold(x - a, y - b);
+  drawn_.Hold(x + a, y + b);
   if (dh == dv) {
     EntityHead("CIRCLE", "AcDbCircle");
     sink_.Real(10, x, 3);
@@ -234,17 +249,20 @@ void DxfTarget::Text(const DrawCtx& c, const TTextArgs& t) {
   } else {
     height = out_.StyleHeightTexts[style];
   }
-  const std::string& width = out_.StyleWidthTexts[style];
+  if (height.empty()) height = "2.0";
+  const std::string& styleWidth = out_.StyleWidthTexts[style];
+  const std::string_view width = styleWidth.empty() ? std::string_view("0.8") : std::string_view(styleWidth);
   const int justification = t.Justification == 1 || t.Justification == 2 ? t.Justification : 0;
+  HoldText(t.X, t.Y, HeightValue(height), HeightValue(width), text::Utf8Length(t.Text), t.Angle, justification);
 
   EntityHead("TEXT", "AcDbText");
   sink_.Real(10, t.X, 3);
   sink_.Real(20, t.Y, 3);
   sink_.Fixed(30, "0.0");
-  sink_.Fixed(40, height.empty() ? "2.0" : height);
+  sink_.Fixed(40, height);
   sink_.Text(1, FileText(t.Text, t.Convert != 0));
   if (t.Angle != 0) sink_.Real(50, t.Angle, 1);
-  sink_.Fixed(41, width.empty() ? "0.8" : width);
+  sink_.Fixed(41, width);
   sink_.Text(7, TextStyleName(style));
   if (justification > 0) {
     sink_.Int(72, justification);
@@ -260,6 +278,12 @@ void DxfTarget::FittedText(const DrawCtx&, int convert, std::string_view text, d
   style = std::clamp(style, 1, 56);
   const std::string heightText = height > 0 ? FixedDot(height, 2) : out_.StyleHeightTexts[style];
   const std::string& width = out_.StyleWidthTexts[style];
+  // The text is stretched between its two points and stands up by its height.
+  const double h = HeightValue(heightText.empty() ? "2.0" : heightText), a = std::atan2(y2 - y1, x2 - x1);
+  drawn_.Hold(x1, y1);
+  drawn_.Hold(x2, y2);
+  drawn_.Hold(x1 - std::sin(a) * h, y1 + std::cos(a) * h);
+  drawn_.Hold(x2 - std::sin(a) * h, y2 + std::cos(a) * h);
   EntityHead("TEXT", "AcDbText");
   sink_.Real(10, x1, 3);
   sink_.Real(20, y1, 3);
@@ -273,6 +297,16 @@ void DxfTarget::FittedText(const DrawCtx&, int convert, std::string_view text, d
   sink_.Real(21, y2, 3);
   sink_.Fixed(31, "0.0");
   if (!R12()) sink_.Fixed(100, "AcDbText");
+}
+
+void DxfTarget::HoldText(double x, double y, double height, double widthFactor, size_t chars, double angle,
+                         int justification) {
+  const double length = static_cast<double>(chars) * height * widthFactor;
+  const double from = justification == 1 ? -length / 2 : justification == 2 ? -length : 0;
+  const double a = angle * M_PI / 180, ux = std::cos(a), uy = std::sin(a);
+  for (const double along : {from, from + length}) {
+    for (const double up : {0.0, height}) drawn_.Hold(x + ux * along - uy * up, y + uy * along + ux * up);
+  }
 }
 
 // ---- blocks ------------------------------------------------------------------------------------

@@ -51,9 +51,13 @@ class DxfTarget : public FileTarget {
   const std::string& TextStyleName(int style);
   // A text as the file gets it: converted when asked, escaped, in the file's form.
   std::string FileText(std::string_view text, bool convert) const;
+  // The extents take in the box a text of `chars` characters covers: from its point along the angle
+  // (degrees) by chars x height x width factor, placed by its justification, and up by its height.
+  void HoldText(double x, double y, double height, double widthFactor, size_t chars, double angle, int justification);
 
   DxfSink sink_;
   uint64_t handseedAt_ = 0;
+  DxfExtents drawn_;  // what the entities cover, for the header's extents and the view
   bool projectLayer_ = false;  // the last layer selected was a plan project's
   int64_t projectNumber_ = 0;
   // The names the project's layer was looked up in (kept alive here) and its record's name there.

@@ -207,7 +207,14 @@ void GenerateDrawing(int kind) {
   if (!p.ProjectsFolder.empty()) fs::current_path(p.ProjectsFolder, ec);
   ui::Shell().HideWaitNotice();
   p.Controls.Repaint(ctl::FormMain.Window);
-  ui::Shell().ShowHintStrip(ui::kHintMessage, WrittenDrawingHint(kind, out.WrittenFile()));
+  const std::string written = WrittenDrawingHint(kind, out.WrittenFile());
+  if (out.LeftOutEntities == 0) {
+    ui::Shell().ShowHintStrip(ui::kHintMessage, written);
+    return;
+  }
+  // The file lacks what damaged data could not draw: the strip says so rather than only "written".
+  ui::Shell().ShowHintStrip(ui::kHintWarning, written + "; pominięto elementy z nieprawidłową liczbą: " +
+                                                  out.LeftOutRow + " (zob. plik Komunikaty.err).");
 }
 
 std::string WrittenDrawingHint(int kind, const std::filesystem::path& file) {

@@ -20,7 +20,8 @@ namespace drawing {
 // file is closed (a failed run leaves no file and the previous drawing as it was), the auxiliary
 // cursors stand on the current project and profile again, the project's drawing configuration is
 // loaded again and the plan view has its screen scales back; errors go on to the caller.
-// A run that ends whole says in the hint strip (a message, CONFIG P3) which file it wrote.
+// A run that ends whole says in the hint strip (a message, CONFIG P3) which file it wrote; a warning
+// (P4) when entities with a number that is not finite were left out of it, naming the first row.
 void GenerateDrawing(int kind);
 // That hint: "Profil podłużny zapisano w pliku: " (or "Plan sytuacyjny ...") + the file's name, then
 // its folder.

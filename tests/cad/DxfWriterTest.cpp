@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <functional>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "DxfTestSupport.h"
 #include "cad/DrawingTarget.h"
 #include "cad/DxfFormat.h"
+#include "cad/DxfSections.h"
 #include "data/NumberText.h"
 
 namespace cadtest {
@@ -595,6 +597,69 @@ TEST_F(DxfFile, WriteErrorsRaiseOnceAndCloseQuietly) {
     EXPECT_TRUE(raised) << c.name;
     EXPECT_NO_THROW(output.CloseDrawingFile()) << c.name;
     EXPECT_FALSE(output.IsOpen()) << c.name;
+  }
+}
+
+// The header's extents, limits and paper limits and the VPORT's view are written when the drawing is
+// complete: over what was drawn, also when the header went to disk long before (a hundred samples
+// take the file past its buffer), and over the template's sheet when nothing was drawn.
+TEST_F(DxfFile, ViewValuesFollowTheDrawing) {
+  const auto point = [](const std::vector<Group>& header, const char* name) {
+    const auto at = std::find(header.begin(), header.end(), Group{"  9", name});
+    EXPECT_NE(at, header.end()) << name;
+    if (at == header.end() || header.end() - at < 3) return std::pair<double, double>{NAN, NAN};
+    return std::pair<double, double>{std::stod((at + 1)->second), std::stod((at + 2)->second)};
+  };
+  const auto view = [](const std::vector<Group>& tables) {
+    const auto vport = Table(tables, "VPORT");
+    return std::tuple<double, double, double>{std::stod(ValuesOf(vport, " 12").at(0)),
+                                              std::stod(ValuesOf(vport, " 22").at(0)),
+                                              std::stod(ValuesOf(vport, " 40").at(0))};
+  };
+  const double aspect = 1.839565741857659;
+  for (const auto variant : {k2000, kR12}) {
+    for (const int samples : {0, 1, 100}) {
+      SCOPED_TRACE(std::to_string(samples) + (variant == k2000 ? " 2000" : " R12"));
+      const auto groups = Write(variant, 2, [&, n = samples] {
+        for (int i = 0; i < n; ++i) DrawSampleDrawing(profileView, planView, 1);
+      }, "View-" + std::to_string(samples));
+      const auto header = Section(groups, "HEADER");
+      const auto [x0, y0] = point(header, "$EXTMIN");
+      const auto [x1, y1] = point(header, "$EXTMAX");
+      const auto [lx0, ly0] = point(header, "$LIMMIN");
+      const auto [lx1, ly1] = point(header, "$LIMMAX");
+      const auto [px0, py0] = point(header, "$PLIMMIN");
+      const auto [px1, py1] = point(header, "$PLIMMAX");
+      const auto [cx, cy, height] = view(Section(groups, "TABLES"));
+      if (samples == 0) {
+        EXPECT_EQ(std::vector<double>({x0, y0, x1, y1}), std::vector<double>({0, 0, 0, 0}));
+        EXPECT_EQ(std::vector<double>({lx0, ly0, lx1, ly1}), std::vector<double>({0, 0, 420, 297}));
+        EXPECT_EQ(std::vector<double>({cx, cy, height}), std::vector<double>({210, 148.5, 297}));
+      } else {
+        // The sample's table rule starts at x 20 and its route line reaches y 6010.5.
+        EXPECT_LE(x0, 20);
+        EXPECT_GE(y1, 6010.5);
+        EXPECT_LT(x0, x1);
+        EXPECT_LT(y0, y1);
+        EXPECT_TRUE(lx0 < x0 && ly0 < y0 && lx1 > x1 && ly1 > y1) << "the limits hold the extents with a margin";
+        EXPECT_NEAR(cx, (lx0 + lx1) / 2, 1e-6);
+        EXPECT_NEAR(cy, (ly0 + ly1) / 2, 1e-6);
+        EXPECT_NEAR(height, std::max(ly1 - ly0, (lx1 - lx0) / aspect), 1e-6);
+      }
+      EXPECT_EQ(std::vector<double>({px0, py0, px1, py1}), std::vector<double>({0, 0, lx1 - lx0, ly1 - ly0}))
+          << "the paper is the limits' size";
+    }
+  }
+}
+
+TEST(DxfNumbers, PaddedRealsKeepTheirWidthAndValue) {
+  for (const double v : {0.0, 1.5, -1.5, 420.0, 5570120.123456, -6540300.25, 1e15, -9.87654321e15, 3e16, -4.5e200,
+                         HUGE_VAL, -HUGE_VAL}) {
+    const std::string s = cad::PaddedDxfReal(v);
+    EXPECT_EQ(s.size(), size_t(cad::kDxfViewDigits)) << s;
+    const double expected = std::isfinite(v) ? v : std::copysign(DBL_MAX, v);
+    EXPECT_NEAR(std::stod(s), expected, std::fabs(expected) * 1e-15 + 5e-7) << s;
+    EXPECT_EQ(s.find_first_not_of("-0123456789.E+"), std::string::npos) << s;
   }
 }
 

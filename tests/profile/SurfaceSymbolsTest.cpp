@@ -127,7 +127,9 @@ TEST_F(SurfaceSymbolsTest, WidthsFromTheDataAreBoundedByTheSheet) {
     recorder.Clear();
     profile::DrawRoadSymbol(1, 0, 0, 1, Rows(), 50, 100, 100, 100, w, 1, "");
     const auto strips = Recorded<cad::rec::Polyline>();
-    ASSERT_EQ(strips.size(), 1u);
+    // A strip whose ends the infinite width puts at infinity is left out before any receiver.
+    ASSERT_EQ(strips.size(), std::isfinite(w) ? 1u : 0u);
+    if (strips.empty()) continue;
     // Every terrain row at most twice, the start and the end.
     EXPECT_LE(strips[0].Vertices.size(), 2u * 11 + 2);
   }
