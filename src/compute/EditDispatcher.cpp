@@ -286,8 +286,8 @@ void RecomputeAfterNodeEdit(int n, std::string_view source, bool all) {
       PostWhenEditing(route);
       SetStatus(kStatusPending);
     }
+    // The wait notice is a window of its own: there is no in-window panel whose line to empty.
     ui.Repaint(ctl::FormMain.Window);
-    CallHook(h.EmptyWaitPanelLine3);
 
     nodes.Refresh();
     int count = dp.TerenSpr.RecordCount();

@@ -23,6 +23,7 @@
 #include "compute/SegmentValues.h"
 #include "compute/TerrainLevels.h"
 #include "compute/TrenchRow.h"
+#include "data/DrawingConfig.h"
 #include "data/ProgramHooks.h"
 
 namespace compute {
@@ -67,6 +68,10 @@ void InstallHooks(data::ProgramHooks& h) {
   h.RecomputeAfterNodeEdit = RecomputeAfterNodeEdit;
   h.RecalculateCurrentProfileAndRedraw = RecalculateCurrentProfileAndRedraw;
   h.RunPendingRecalculation = RunPendingRecalculation;
+  h.RecalculateAllProfiles = RecalculateAllProfiles;
+  h.ReapplyCatalogueCards = ReapplyCatalogueCards;
+  h.RecalculateAfterSettingChange = RecalculateAfterSettingChange;
+  h.LoadProjectDrawingConfig = data::LoadProjectDrawingConfig;
   h.HasConnectedProfiles = HasConnectedProfiles;
   h.TraceProfileRun = TraceProfileRun;
   h.UpdateDirectConnections = UpdateDirectConnections;

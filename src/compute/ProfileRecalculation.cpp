@@ -1,6 +1,19 @@
 #include "compute/ProfileRecalculation.h"
 
+#include <array>
+#include <string>
+#include <vector>
+
+#include "compute/BranchConnections.h"
+#include "compute/ComparisonLevel.h"
 #include "compute/EditDispatcher.h"
+#include "compute/ItemMover.h"
+#include "compute/LabelDictionary.h"
+#include "compute/NodeTypes.h"
+#include "compute/PipeSizes.h"
+#include "compute/ProfileTracing.h"
+#include "compute/RouteLevels.h"
+#include "compute/TerrainLevels.h"
 #include "data/AuxCursorSet.h"
 #include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
@@ -108,6 +121,135 @@ void RunPendingRecalculation() {
     }
   }
   sh.HideWaitNotice();
+}
+
+namespace {
+
+int32_t ProjectNumber() { return App().DM->Projekty.Fields(field::Projekt).AsInteger(); }
+
+// The profile at ProfilePom computed as a whole (terrain, datum, levels, its connection data and
+// the items along it), then the profiles connected to it traced after it.
+void RecomputeCollector(int mode) {
+  data::Program& p = App();
+  data::TDP& dp = *p.DP;
+  data::RefreshWhenOpen(dp.TerenSpr);
+  UpdateRouteTerrainLevels(dp.TerenSpr.Active() ? dp.TerenSpr.RecordCount() : 0, true);
+  UpdateComparisonLevel();
+  RecalculateRouteLevels(3);
+  UpdateBranchConnectionData();
+  RefreshPointDescriptions();
+  Cursor& nodes = dp.TrasaPom;
+  nodes.First();
+  if (!dp.ProfilePom.Fields(field::Pkt).AsString().empty()) nodes.Next();
+  if (HasConnectedProfiles(mode != 0)) {
+    p.RouteModelSpatial = 0;
+    nodes.First();
+    TraceProfileRun(true, mode != 0);
+  }
+}
+
+}  // namespace
+
+void RecalculateAllProfiles(int mode) {
+  if (!HasProfiles()) return;
+  data::Program& p = App();
+  ui::Controls& ui = p.Controls;
+  ui::ShellServices& sh = ui::Shell();
+  data::TDP& dp = *p.DP;
+  {
+    data::BusyScope busy(p);
+    // The whole network is traced whichever scope was chosen: the choice comes back afterwards.
+    const bool local = ui.Checked(ctl::FormMain.RBProfileLokal);
+    ui.SetChecked(ctl::FormMain.RBProfileLokal, false);
+    ui.SetChecked(ctl::FormMain.RBProfileAll, true);
+    ui.SetText(ctl::FormMain.STxtObliczenia, kStatusRunning);
+    ui.Repaint(ctl::FormMain.Window);
+    data::LoadProjectDrawingConfig();
+    LoadLabelDictionary();
+    for (Cursor* c : {&dp.ProfilePom, &dp.ProfileSpr}) data::RefreshWhenOpen(*c);
+    dp.LocateProject(0);
+
+    // The collectors first noted: a trace moves the profile cursor on its way.
+    struct Collector {
+      int32_t Kolektor, Trasa;
+    };
+    std::vector<Collector> collectors;
+    Cursor& profiles = dp.ProfilePom;
+    for (profiles.First(); !profiles.Eof(); profiles.Next())
+      if (profiles.Fields(field::Profil).AsInteger() == 0)
+        collectors.push_back({profiles.Fields(field::Kolektor).AsInteger(), profiles.Fields(field::Trasa).AsInteger()});
+    const std::string project = "Projekt " + std::to_string(ProjectNumber());
+    for (const Collector& c : collectors) {
+      dp.LocateProject(0);
+      if (!GoToAuxProfile(c.Kolektor, 0, c.Trasa)) continue;
+      sh.ShowWaitNotice(project, "Przebieg profilu nr " + dp.AuxProfileId(), "");
+      RecomputeCollector(mode);
+    }
+
+    dp.LocateProject(0);
+    dp.LocateProfile(0, 0, 0);
+    dp.RefreshAuxTables();
+    RefreshMainCursors();
+    data::ApplyRouteModel();
+    // The text configuration's changes are taken in by this recalculation.
+    p.DictionaryChanged = 0;
+    p.ObjectTextsChanged = 0;
+    ui.SetText(ctl::FormMain.STxtObliczenia, kStatusDone);
+    if (local) {
+      ui.SetChecked(ctl::FormMain.RBProfileAll, false);
+      ui.SetChecked(ctl::FormMain.RBProfileLokal, true);
+    }
+    if (mode == 0) sh.HideWaitNotice();
+  }
+  CallHook(p.Hooks.RegeneratePlanView, ProjectNumber(), false);
+}
+
+void ReapplyCatalogueCards() {
+  if (!HasProfiles()) return;
+  data::Program& p = App();
+  data::TDP& dp = *p.DP;
+  ui::ShellServices& sh = ui::Shell();
+  {
+    data::BusyScope busy(p);
+    sh.ShowWaitNotice("Projekt " + std::to_string(ProjectNumber()), "Zmiana kart katalogowych", "");
+    LoadLabelDictionary();
+    dp.LocateProject(0);
+    data::RefreshWhenOpen(dp.ProfilePom);
+    Cursor& profiles = dp.ProfilePom;
+    Cursor& nodes = dp.TrasaPom;
+    for (profiles.First(); !profiles.Eof(); profiles.Next()) {
+      sh.ShowWaitNotice("-", "-", "Profil nr: " + dp.AuxProfileId());
+      if (nodes.IsEmpty()) continue;
+      nodes.Last();
+      const int32_t lastKey = nodes.Fields(field::PZ).AsInteger();
+      // The nodes noted first: the catalogue steps move the cursor.
+      std::vector<int32_t> rows;
+      for (nodes.First(); !nodes.Eof(); nodes.Next()) rows.push_back(nodes.Fields(field::Nr).AsInteger());
+      for (int32_t nr : rows) {
+        dp.LocateTrasaPomByNr(nr);
+        NormaliseNodeType(kRouteSource);
+        ResolvePipeDimensions();
+        LookUpFittingCatalogue(nodes.Fields(field::Typ).AsString(), nodes.Fields(field::Rodz).AsString());
+        ComputeNodeDimensions(kRouteSource, lastKey);
+        data::PostWhenEditing(nodes);
+      }
+    }
+    p.CatalogueTextsChanged = 0;
+  }
+  RecalculateAllProfiles(0);
+  CallHook(p.Hooks.RefreshWindowCaptions);
+}
+
+void RecalculateAfterSettingChange() {
+  if (!HasProfiles()) return;
+  data::Program& p = App();
+  if (p.ProjectDefaultsChanged) {
+    ReapplyCatalogueCards();
+    p.ProjectDefaultsChanged = false;
+  } else {
+    RecalculateAllProfiles(0);
+  }
+  CallHook(p.Hooks.RefreshWindowCaptions);
 }
 
 }  // namespace compute

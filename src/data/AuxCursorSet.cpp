@@ -439,8 +439,9 @@ void TDP::RefreshProjectSummary() {
   ui.SetText(ctl::FormMain.Caption, h.FormatGroupCaption ? h.FormatGroupCaption("PULPIT") : p_.ProgramTitle);
   if (h.LoadProjectDrawingConfig) h.LoadProjectDrawingConfig();
   else LoadProjectDrawingConfig();
-  for (auto* hook : {&h.ShowMainFormOptions, &h.ShowGeologyOptions, &h.ShowSegmentOptions, &h.ShowPlanViewOptions})
+  for (auto* hook : {&h.ShowGeologyOptions, &h.ShowSegmentOptions})
     if (*hook) (*hook)();
+  if (h.ShowPlanViewOptions && p_.ViewWindowsExist()) h.ShowPlanViewOptions();
   p_.BusyFlag = true;
 
   int category = 0;
@@ -456,7 +457,6 @@ void TDP::RefreshProjectSummary() {
     h.UpdateOptionControlStates();
   if (h.ShowDictionaryOptions && ui.Checked(ctl::FormTxt.exists) && ui.Visible(ctl::FormTxt.TabControl1))
     h.ShowDictionaryOptions();
-  if (h.ShowProjectOptions) h.ShowProjectOptions();
   ApplyRouteModel();
 }
 

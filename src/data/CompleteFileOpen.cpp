@@ -127,7 +127,7 @@ void CompleteFileOpen(int32_t projectsBefore, std::string_view version) {
   dp.RefreshProfileSummary();
   Call(p.Hooks.ResetSheetPages);
   p.SetDataModified(false);
-  Call(p.Hooks.ResetRestorePoints);
+  p.ProjectDefaultsChanged = false;
 
   if (p.File.FileTitle != kAutosaveTitle) {
     CreateLockFile();
@@ -144,9 +144,11 @@ void CompleteFileOpen(int32_t projectsBefore, std::string_view version) {
   Call(p.Hooks.RefreshWindowCaptions);
   p.DM->RefreshProjectTables();
   ProgramHooks& fh = p.Hooks;
-  if (fh.MarkViewsForRegeneration) fh.MarkViewsForRegeneration(false);
-  Call(p.Hooks.ClearBackgroundMapGroup);
-  Call(fh.LoadPlanMaps);
+  if (p.ViewWindowsExist()) {
+    if (fh.MarkViewsForRegeneration) fh.MarkViewsForRegeneration(false);
+    Call(p.Hooks.ClearBackgroundMapGroup);
+    Call(fh.LoadPlanMaps);
+  }
   if (p.Hooks.RegeneratePlanView) p.Hooks.RegeneratePlanView(0, true);
   p.BusyFlag = false;
   (void)version;

@@ -423,6 +423,8 @@ struct SheetViewControls {
   CTL(SNrRow);
   // Checked while the sheet is shown.
   CTL(Showing);
+  // Checked while the sheet's window exists: its pans, maps and editor are there to be set.
+  CTL(exists);
 };
 inline constexpr SheetViewControls PlanView{"PlanView"};
 inline constexpr SheetViewControls ProfileView{"ProfileView"};

@@ -93,8 +93,7 @@ void FinishOpen() {
   Program& p = App();
   if (p.Hooks.EnableMainCommands) p.Hooks.EnableMainCommands(true);
   p.Controls.SetEnabled(ctl::FormMain.GroupBox0, true);
-  Call(App().Hooks.ResetEditorButtons);
-  Call(App().Hooks.ResetRestorePoints);
+  if (p.ViewWindowsExist()) Call(p.Hooks.ResetEditorButtons);
 }
 
 // The folder the open dialog starts in: the open file's, else the projects folder.
@@ -236,14 +235,14 @@ bool OpenProjectFile(int32_t projectOffset, std::optional<fs::path> givenFile, b
         const std::string version = p.File.LoadedVersion;
         if (opened.Version3) {
           UpdateProjectsAfterRead(true, 0);
-          if (p.Hooks.RestoreViewState) p.Hooks.RestoreViewState(1, TFileViewState{});
+          if (p.ViewWindowsExist() && p.Hooks.RestoreViewState) p.Hooks.RestoreViewState(1, TFileViewState{});
         } else {
           const bool analyse = p.File.LoadedProgramId != p.ProgramId || version.empty() || version[0] != '{';
           UpdateProjectsAfterRead(analyse, appending ? projectOffset : 0);
         }
         if (appending || ProjectCount() == 1) RenumberProjects();
         CompleteFileOpen(appending ? projectOffset : 0, version);
-        if (fh.MarkViewsForRegeneration) fh.MarkViewsForRegeneration(true);
+        if (p.ViewWindowsExist() && fh.MarkViewsForRegeneration) fh.MarkViewsForRegeneration(true);
       }
     }
   }
@@ -256,7 +255,7 @@ bool OpenProjectFile(int32_t projectOffset, std::optional<fs::path> givenFile, b
   }
 
   Call(fh.ReopenGroupWindows);
-  if (p.Controls.ItemIndex(ctl::PlanView.SNrMapa) > 0) Call(fh.ShowPlanMapAgain);
+  if (p.ViewWindowsExist() && p.Controls.ItemIndex(ctl::PlanView.SNrMapa) > 0) Call(fh.ShowPlanMapAgain);
   FinishOpen();
   return read;
 }
@@ -332,8 +331,10 @@ bool NewProjectFile() {
   p.PlanMaps.DxfMapRef = {};
   p.PlanMaps.MapLayerChoice = {};
   p.PlanMaps.ImportKindList.clear();
-  Call(p.Hooks.ClearBackgroundMapGroup);
-  Call(fh.ResetPlanMapsForNewFile);
+  if (p.ViewWindowsExist()) {
+    Call(p.Hooks.ClearBackgroundMapGroup);
+    Call(fh.ResetPlanMapsForNewFile);
+  }
   {
     const bool was = p.BusyFlag;
     p.BusyFlag = true;
@@ -353,20 +354,19 @@ bool NewProjectFile() {
   Call(p.Hooks.ResetSheetPages);
   ApplyRouteModel();
 
-  if (fh.MarkViewsForRegeneration) fh.MarkViewsForRegeneration(false);
+  if (p.ViewWindowsExist() && fh.MarkViewsForRegeneration) fh.MarkViewsForRegeneration(false);
   if (p.DrawingConfig && p.DrawingConfig->OptionWords[25] != 0) {
     if (p.Hooks.RegeneratePlanView) p.Hooks.RegeneratePlanView(0, true);
   } else {
     ui.SetChecked(ctl::PlanView.CBoxPZ1, true);
   }
   if (p.Hooks.RegenerateProfileView) p.Hooks.RegenerateProfileView(true, true, true);
-  if (p.Hooks.RestoreViewState) p.Hooks.RestoreViewState(1, TFileViewState{});
+  if (p.ViewWindowsExist() && p.Hooks.RestoreViewState) p.Hooks.RestoreViewState(1, TFileViewState{});
 
   sh.HideWaitNotice();
   Call(fh.HideDesktopStatus);
   p.SetDataModified(false);
-  Call(fh.StartEditorsOnNewFile);
-  Call(fh.ResetRestorePoints);
+  if (p.ViewWindowsExist()) Call(fh.StartEditorsOnNewFile);
   return true;
 }
 

@@ -197,7 +197,6 @@ void TDM::ResetWorkDatabase() {
   CloseProjectTables();
   if (p_.DP) p_.DP->CloseAuxTables();
   if (h.CloseCrossingTables) h.CloseCrossingTables();
-  if (h.CloseStatementTables) h.CloseStatementTables();
 
   // A failed copy has shown its box and armed the fatal close; the reset stops there.
   if (h.CopyReportTemplates && !h.CopyReportTemplates(p_.TemplateFolder, p_.StatementsFolder)) return;
@@ -215,7 +214,6 @@ void TDM::ResetWorkDatabase() {
   OpenProjectTables();
   if (h.OpenCrossingTables) h.OpenCrossingTables();
   RefreshProjectTables();
-  if (h.OpenStatementTables) h.OpenStatementTables();
 }
 
 void TDM::SnapshotRoutePoint(int slot) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "data/ControlNames.h"
 #include "data/SettingsModules.h"
 #include "data/MainCursorSet.h"
 #include "data/AuxCursorSet.h"
@@ -285,6 +286,10 @@ Program::~Program() {
   quietly([&] { Session.Close(); });
   LockFileHandle.reset();
   if (g_current == this) g_current = previous_;
+}
+
+bool Program::ViewWindowsExist() {
+  return Controls.Checked(ctl::PlanView.exists) || Controls.Checked(ctl::ProfileView.exists);
 }
 
 void Program::SetDataModified(bool modified) {

@@ -136,6 +136,9 @@ class Program {
   // Set while the text-configuration window is open, consumed when it is left: the dictionary,
   // the utility/fitting/element texts, the pipe or well catalogues changed.
   uint8_t DictionaryChanged = 0, ObjectTextsChanged = 0, CatalogueTextsChanged = 0;
+  // The project's default node data (Typ, Dn, Dw) changed: the next recalculation after a setting
+  // change applies the catalogues again.
+  bool ProjectDefaultsChanged = false;
   TRouteEditOrigin RouteEditOrigin;
   TSavedProfileKeys SavedProfileKeys;
 
@@ -160,6 +163,8 @@ class Program {
   std::unique_ptr<files::AdvisoryLock> LockFileHandle;
   // Records whether the project data changed since the last save (and tells the shell).
   void SetDataModified(bool modified);
+  // Whether the drawing sheets' windows exist: their pans, maps and editors are set only then.
+  bool ViewWindowsExist();
 
   // The work and configuration folders as table folders of the session.
   tables::Database& WorkDb();

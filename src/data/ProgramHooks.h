@@ -140,12 +140,8 @@ struct ProgramHooks {
   // The network sheet's grid takes the focus.
   std::function<void()> FocusNetworkGrid;
   std::function<void()> ApplyCurrentProject;
-  // Sets the main window's ProjectDefaultsChanged: the next recalculation re-applies the catalogues.
-  std::function<void()> SetProjectDefaultsChanged;
   // The main window's DeferRecalc and whether the training demonstration runs (empty: neither).
   std::function<bool()> DeferRecalc, DemoRunning;
-  // The in-window wait panel's third line emptied, when the panel exists.
-  std::function<void()> EmptyWaitPanelLine3;
   // The route sheet: grid focused and bound; edit panels coloured by the value-source flags.
   std::function<void()> FocusRouteGrid, RefreshRouteEditPanel, RefreshSegmentEditPanel;
   // The grid column bound to a field of a main cursor ("Trasa", "Wykopy") takes the focus.
@@ -172,9 +168,9 @@ struct ProgramHooks {
   std::function<void()> OpenDesktop;
   std::function<void(std::string_view line1, std::string_view line2)> ShowDesktopStatus;
   std::function<void()> HideDesktopStatus;
-  std::function<void()> ResetRestorePoints;
   // Recalculates every profile of the project at the auxiliary project cursor.
   std::function<void(int flag)> RecalculateAllProfiles;
+  // The drawing sheets' windows, called only while they exist (PlanView, ProfileView `exists`).
   // Both sheets: zoom recomputed at the next paint and regeneration pending; with
   // `clearPlanExtent` the plan sheet's first two stored extent values become 0.
   std::function<void(bool clearPlanExtent)> MarkViewsForRegeneration;
@@ -199,11 +195,13 @@ struct ProgramHooks {
   std::function<bool(const std::filesystem::path& from, const std::filesystem::path& to)> CopyConfigTemplates;
   std::function<void()> ResetSheetPages;
   std::function<void()> LoadProjectDrawingConfig;
-  std::function<void()> ShowMainFormOptions, ShowGeologyOptions, ShowSegmentOptions, ShowPlanViewOptions,
-      ShowProjectOptions, ShowDictionaryOptions, UpdateOptionControlStates;
+  // The project's drawing options shown in the windows that hold them: the boreholes and segments
+  // sheets, the plan sheet (while it exists), the options and text-configuration windows (while
+  // they show their pages).
+  std::function<void()> ShowGeologyOptions, ShowSegmentOptions, ShowPlanViewOptions, ShowDictionaryOptions,
+      UpdateOptionControlStates;
   std::function<std::string(std::string_view group)> FormatGroupCaption;
-  // Statements and crossing detection open their own cursors around a reset of the work tables.
-  std::function<void()> OpenStatementTables, CloseStatementTables;
+  // Crossing detection opens its own cursors around a reset of the work tables.
   std::function<void()> OpenCrossingTables, CloseCrossingTables;
   // The plan sheet's scale (drawing units per metre of plan) that plan text heights are divided by.
   std::function<double()> PlanScale;
@@ -224,10 +222,12 @@ struct ProgramHooks {
   std::function<void(uint8_t mode, int project)> GeneratePlanDrawing;
 
   // The sheets' pan and widths written into a project-file header, and taken back from one
-  // (reset 1: both sheets back to their default view; 0: from the values given).
+  // (reset 1: both sheets back to their default view; 0: from the values given); while the sheets'
+  // windows exist.
   std::function<void(TFileViewState& out)> SaveViewState;
   std::function<void(int reset, const TFileViewState& header)> RestoreViewState;
-  // The plan sheet's background-map group emptied (entry 0 of group 0 zeroed, highest entry 0).
+  // The plan sheet's background-map group emptied (entry 0 of group 0 zeroed, highest entry 0),
+  // while its window exists.
   std::function<void()> ClearBackgroundMapGroup;
   // The numeric import window shown (the network sheet's "&Import/Export trasy profilu").
   std::function<void()> ShowNumericImport;

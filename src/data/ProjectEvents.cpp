@@ -192,7 +192,7 @@ class ProjectEvents {
     BusyClearedOnThrow guard(p_);
     PostWhenEditing(dm_.Projekty);
     p_.DP->ProjektyPom.Refresh();
-    CallHook(p_.Hooks.SetProjectDefaultsChanged);
+    p_.ProjectDefaultsChanged = true;
     CallHook(p_.Hooks.RecalculateAfterSettingChange);
     p_.BusyFlag = false;
     RegenerateProfile(p_, false, false);

@@ -855,7 +855,7 @@ bool LoadFileIntoWorkTables(TOpenedFile& file, std::string_view message, int32_t
       p.File.FilePath = (folder / (name + (stateText.empty() ? "" : ".db"))).string();
       p.File.FileFolder = folder;
     }
-    Hook(p.Hooks.ClearBackgroundMapGroup);
+    if (p.ViewWindowsExist()) Hook(p.Hooks.ClearBackgroundMapGroup);
     const int32_t originX = p.PlanMaps.OriginX, originY = p.PlanMaps.OriginY;
     const auto layers = p.PlanMaps.MapLayerChoice;
     p.PlanMaps = std::move(staged.maps);
@@ -868,7 +868,7 @@ bool LoadFileIntoWorkTables(TOpenedFile& file, std::string_view message, int32_t
   const bool targetReadOnly = files::IsReadOnly(opening ? file.Path : fs::path(p.File.FilePath));
   if (targetReadOnly) p.File.FileState = kStateReadOnly;
 
-  if (p.Hooks.RestoreViewState) p.Hooks.RestoreViewState(0, ViewStateOf(header));
+  if (p.ViewWindowsExist() && p.Hooks.RestoreViewState) p.Hooks.RestoreViewState(0, ViewStateOf(header));
   if (staged.droppedRepeated)
     sh.ShowHintStrip(ui::kHintWarning,
                      "Usunięto powtórzone wartości konfiguracyjne - plik należy zapisać i otworzyć ponownie.");
@@ -1023,7 +1023,7 @@ void WriteProjectFileHeader(bool newFile, std::string_view state) {
     f(Title).SetString(p.File.FileTitle);
     KeepWholeFileName(f(Folder).AsString(), f(Title).AsString(), p.File.FileFolder, p.File.FileTitle);
     SetIfIndex(f(MapSet), ui.ItemIndex(ctl::PlanView.ODSetMap));
-    if (p.Hooks.SaveViewState) {
+    if (p.ViewWindowsExist() && p.Hooks.SaveViewState) {
       TFileViewState v;
       p.Hooks.SaveViewState(v);
       f(PlanPanX).SetFloat(v.PlanPanX);

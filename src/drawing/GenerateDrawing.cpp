@@ -131,6 +131,22 @@ void DrawPlan(data::Program& p, cad::TDrawingOutput& out, profile::TProfileSheet
 
 }  // namespace
 
+namespace {
+
+// CONFIG R1, the generator's "Format pliku:"; DXF while it is not set.
+cad::TOutputFormat SelectedFormat(tables::Cursor* config) {
+  const bool have = config && config->Active() && !config->IsEmpty();
+  tables::Field* f = have ? config->FindField("R1") : nullptr;
+  const int n = f && !f->IsNull() ? static_cast<int>(f->AsInteger()) : 4;
+  return static_cast<cad::TOutputFormat>(std::clamp(n, 0, 5));
+}
+
+}  // namespace
+
+std::string SelectedBlockFileExtension(data::Program& p) {
+  return std::string(cad::BlockFileExtension(SelectedFormat(p.DMC ? &p.DMC->Config : nullptr)));
+}
+
 void ReadGeneratorSettings(data::Program& p, cad::TDrawingOutput& out) {
   cad::TGeneratorSettings& s = out.Settings;
   const int planScale = p.Controls.ItemIndex(ctl::FormGDR.RGSkala);
@@ -152,7 +168,7 @@ void ReadGeneratorSettings(data::Program& p, cad::TDrawingOutput& out) {
     std::error_code ec;
     return !text.empty() && fs::is_directory(text, ec) ? fs::path(text) : fallback;
   };
-  s.Format = static_cast<cad::TOutputFormat>(std::clamp(number("R1", 4), 0, 5));
+  s.Format = SelectedFormat(config);
   s.Variant = number("R2", 0) == 1 ? cad::TOutputVariant::B : cad::TOutputVariant::A;
   s.SectionMode = static_cast<cad::TSectionMode>(std::clamp(number("R4", 1), 0, 2));
   // "kreskowane" exists only for SCR-1; the panel puts any other format back to "wypełnione".

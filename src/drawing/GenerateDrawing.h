@@ -32,6 +32,9 @@ std::string WrittenDrawingHint(int kind, const std::filesystem::path& file);
 // folder's "RYSUNEK") and the plan's "Skala rysunku", as a run starts. A field left empty keeps the
 // setting's default.
 void ReadGeneratorSettings(data::Program& p, cad::TDrawingOutput& out);
+// The extension of block drawings for the format chosen in the settings (CONFIG R1): ".dwg",
+// ".dxf", ".prt", or none.
+std::string SelectedBlockFileExtension(data::Program& p);
 
 struct TProfileNumber {
   int32_t Kolektor = 0, Profil = 0, Trasa = 0;

@@ -1,7 +1,9 @@
 #include "drawing/InstallHooks.h"
 
 #include "compute/DescriptionList.h"
+#include "data/Program.h"
 #include "data/ProgramHooks.h"
+#include "drawing/GenerateDrawing.h"
 #include "drawing/PlanDriver.h"
 #include "drawing/ProfileDriver.h"
 #include "profile/Crossings.h"
@@ -40,6 +42,7 @@ void InstallHooks(data::ProgramHooks& h) {
     if (profile::HasSheet()) RegeneratePlanView(project, force);
   };
   h.PlanScale = [] { return profile::HasSheet() ? profile::Sheet().PlanView.PlanScale : 1.0; };
+  h.GetBlockFileExtension = [] { return SelectedBlockFileExtension(data::App()); };
 }
 
 }  // namespace drawing

@@ -1,7 +1,11 @@
 #include "sheets/SheetCommands.h"
 #include "sheets/GeologySheet.h"
 
+#include <cmath>
+#include <utility>
+
 #include "data/ControlNames.h"
+#include "data/DrawingConfig.h"
 #include "data/MainCursorSet.h"
 #include "data/ObjectEvents.h"
 #include "data/Program.h"
@@ -11,6 +15,24 @@
 #include "platform/ui/ShellServices.h"
 
 namespace sheets::geology {
+
+void ShowGeologyOptions(data::Program& p) {
+  if (!p.DrawingConfig) return;
+  const data::TDrawingConfig& c = *p.DrawingConfig;
+  ui::Controls& ui = p.Controls;
+  const auto& f = ctl::FormGeologia;
+  // Showing is no change by the user: the controls' handlers return at once meanwhile.
+  data::BusyScope busy(p);
+  ui.SetItemIndex(f.RG2, (c.OptionWords[16] >> 1) & 1);
+  ui.SetItemIndex(f.RG3, (c.OptionWords[16] >> 2) & 1);
+  const ui::ControlId boxes[] = {f.CB1703, f.CB1704, f.CB1705, f.CB1706, f.CB1707};
+  for (int i = 0; i < 5; ++i) ui.SetChecked(boxes[i], ((c.OptionWords[17] >> (i + 2)) & 1) != 0);
+  // A corner outside the four items (a damaged configuration) shows the first.
+  for (const auto& [box, n] : {std::pair{f.ComboBox2, 2}, std::pair{f.ComboBox3, 3}}) {
+    const float v = c.OptionFloats[size_t(n)];
+    ui.SetItemIndex(box, std::isfinite(v) && v >= 0 && v < 3.5f ? static_cast<int>(std::lround(v)) : 0);
+  }
+}
 
 namespace {
 

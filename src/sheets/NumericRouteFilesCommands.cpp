@@ -530,7 +530,8 @@ void RegenerateViews(data::Program& p) {
   if (h.RegenerateProfileView) h.RegenerateProfileView(true, true, true);
   data::TDP& dp = *p.DP;
   dp.ProfilePom.Refresh();
-  if (dp.ProfilePom.RecordCount() == 1 && h.RestoreViewState) h.RestoreViewState(1, data::TFileViewState{});
+  if (dp.ProfilePom.RecordCount() == 1 && p.ViewWindowsExist() && h.RestoreViewState)
+    h.RestoreViewState(1, data::TFileViewState{});
 }
 
 std::pair<int64_t, int64_t> ConfiguredRows(data::Program& p) {

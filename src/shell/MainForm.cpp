@@ -10,7 +10,9 @@
 #include "compute/InstallHooks.h"
 #include "drawing/GenerateDrawing.h"
 #include "drawing/InstallHooks.h"
+#include "compute/ItemMover.h"
 #include "compute/WellCatalogue.h"
+#include "drawing/PlanDriver.h"
 #include "data/CompleteFileOpen.h"
 #include "data/NewProject.h"
 #include "data/SettingsModules.h"
@@ -38,6 +40,7 @@
 #include "platform/text/DecimalMark.h"
 #include "platform/ui/MessageLog.h"
 #include "platform/ui/ShellServices.h"
+#include "sheets/GeologySheet.h"
 #include "sheets/NetworkSheet.h"
 #include "shell/VersionCheck.h"
 
@@ -249,12 +252,16 @@ void TFormMain::InstallHooks() {
   drawing::InstallHooks(h);
   data::InstallFileCommandHooks(p_);
   h.DeferRecalc = [this] { return DeferRecalc; };
+  h.DemoRunning = [this] { return DemoRunning; };
   h.SuspendAutosave = [this] { SuspendAutosave(); };
   h.ResumeAutosave = [this] { ResumeAutosave(); };
   h.UpdateFileLabel = [this] { host_.Refresh(); };
   h.DataModifiedChanged = [this](bool) { host_.FileStateChanged(); };
   h.RefreshWindowCaptions = [this] { host_.Refresh(); };
   h.RecalculateProfileAfterChange = [this] { sheets::network::RecalculateProfileAfterChange(p_); };
+  h.ApplyCurrentProject = [this] { ApplyCurrentProject(); };
+  h.ResetSheetPages = [this] { ResetSheetPages(); };
+  h.ShowGeologyOptions = [this] { sheets::geology::ShowGeologyOptions(p_); };
   h.CloseMainWindow = [this] { host_.RequestClose(); };
   h.EnableMainCommands = [this](bool on) {
     CommandsEnabled = on;
@@ -518,8 +525,7 @@ void TFormMain::StartupSequence() {
   text::DecimalSeparator = text::LocaleDecimalSeparator();
   p_.Controls.SetText(ctl::FormMain.STxtObliczenia, "");
   p_.SetDataModified(false);
-  Call(data::App().Hooks.ResetRestorePoints);
-  ProjectDefaultsChanged = false;
+  p_.ProjectDefaultsChanged = false;
 
   ui::Shell().ShowWaitNotice("-", "Podłączenie bazy danych", "");
   try {
@@ -671,7 +677,6 @@ void TFormMain::OpenWorkTables() {
   p_.DP->OpenAuxTables();
   p_.DM->OpenProjectTables();
   Call(p_.Hooks.OpenCrossingTables);
-  Call(p_.Hooks.OpenStatementTables);
 }
 
 void TFormMain::LoadSessionState() {
@@ -721,7 +726,7 @@ void TFormMain::LoadSessionState() {
     dp.SelectProject(p_.CurrentProject);
     data::LoadProjectDrawingConfig();
   }
-  if (auto& mark = data::App().Hooks.MarkViewsForRegeneration) mark(false);
+  if (p_.ViewWindowsExist() && p_.Hooks.MarkViewsForRegeneration) p_.Hooks.MarkViewsForRegeneration(false);
   ResetSheetPages();
   if (projects) data::App().Hooks.LoadLabelDictionary();
   p_.BusyFlag = false;
@@ -735,8 +740,10 @@ void TFormMain::LoadSessionState() {
     data::RestoreCurrentProfile();
     dp.LocateProfile(0, 0, 0);
     dp.RefreshProfileSummary();
-    Call(p_.Hooks.ClearBackgroundMapGroup);
-    Call(data::App().Hooks.LoadPlanMaps);
+    if (p_.ViewWindowsExist()) {
+      Call(p_.Hooks.ClearBackgroundMapGroup);
+      Call(p_.Hooks.LoadPlanMaps);
+    }
     if (p_.Hooks.RegeneratePlanView) p_.Hooks.RegeneratePlanView(0, true);
   }
   data::ApplyRouteModel();
@@ -790,7 +797,31 @@ void TFormMain::ResetSheetPages() {
                               ctl::FormGeologia.PageControl1, ctl::FormObiekty.PageControl1})
     ui.SetItemIndex(pages, 0);
   ui.SetItemIndex(ctl::FormObiekty.RGZakres, 0);
-  Call(p_.Hooks.ResetSheetPages);
+  host_.ResetSheetPages();
+}
+
+void TFormMain::ApplyCurrentProject() {
+  data::TDM& dm = *p_.DM;
+  data::TDP& dp = *p_.DP;
+  for (Cursor* c : {&dm.CfgDwg1, &dm.CfgDwg2})
+    if (c->Active()) c->SetFiltered(true);
+  data::LoadProjectDrawingConfig();
+  const int32_t project = dm.Projekty.Fields(data::field::Projekt).AsInteger();
+  const bool changed = project != p_.CurrentProject;
+  if (changed && p_.DrawingConfig && (p_.DrawingConfig->OptionWords[13] & 0x4) != 0) {
+    data::BusyScope busy(p_);
+    dp.LocateProject(0);
+    for (dp.ProfilePom.First(); !dp.ProfilePom.Eof(); dp.ProfilePom.Next()) compute::RefreshFlaggedObjects();
+    dp.LocateProfile(0, 0, 0);
+  }
+  dp.LocateProject(0);
+  data::RestoreCurrentProfile();
+  dp.RefreshProjectSummary();
+  data::ApplyCurrentProfile();
+  if (changed && p_.Controls.Checked(ctl::PlanView.Showing)) drawing::RegeneratePlanView(project, false);
+  p_.CurrentProject = project;
+  host_.HideDesktopStatus();
+  if (dp.ProjektyPom.Active()) dp.ProjektyPom.Refresh();
 }
 
 // ---------------------------------------------------------------- version check
@@ -1035,7 +1066,6 @@ bool TFormMain::FormClose() {
   p_.DP->CloseAuxTables();
   cfg.Close();
   Call(p_.Hooks.CloseCrossingTables);
-  Call(p_.Hooks.CloseStatementTables);
   ui::Shell().HideWaitNotice();
   return true;
 }
@@ -1189,7 +1219,6 @@ void TFormMain::RepairWorkDatabase() {
     ui::Shell().ShowHintStrip(ui::kHintMessage, line);
   }
   Call(p_.Hooks.CloseCrossingTables);
-  Call(p_.Hooks.CloseStatementTables);
   if (p_.Hooks.CopyReportTemplates) p_.Hooks.CopyReportTemplates(p_.TemplateFolder, p_.StatementsFolder);
   p_.DM->CloseProjectTables();
   p_.DP->CloseAuxTables();
@@ -1199,7 +1228,6 @@ void TFormMain::RepairWorkDatabase() {
     p_.DP->OpenAuxTables();
     p_.DM->OpenProjectTables();
     Call(p_.Hooks.OpenCrossingTables);
-    Call(p_.Hooks.OpenStatementTables);
     host_.HideDesktopStatus();
     host_.Refresh();
     ui::Shell().ShowMessageBox(ProgramTitle, "Otwórz plik $$$.db zawierający aktualne dane",

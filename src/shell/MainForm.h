@@ -69,6 +69,8 @@ class MainWindowHost : public LayoutHost {
   virtual void Refresh() = 0;
   // The work was changed or saved: the shown state and the caption follow.
   virtual void FileStateChanged() {}
+  // The open sheets show their first pages (the registry's page indexes are 0 already).
+  virtual void ResetSheetPages() {}
   // Closes every sheet and view window; CloseViews only the two views.
   virtual void CloseGroupWindows() = 0;
   virtual void CloseViews() = 0;
@@ -150,7 +152,7 @@ class TFormMain {
   bool DeferRecalc = false;
   bool ShowAutoValues = false;
   int ClosedWindows = 0;
-  bool ProjectFilesCopied = false, ConfigFilesCopied = false, ProjectDefaultsChanged = false;
+  bool ProjectFilesCopied = false, ConfigFilesCopied = false;
   bool AutosaveWasOn = false;
   std::string LastErrorMessage;
   int ActiveGroup = 1, PreviousGroup = 1;
@@ -188,6 +190,9 @@ class TFormMain {
   void CheckProgramVersion(const std::string& version);
   void LoadSessionState();
   void ResetSheetPages();
+  // Another project became the current one: its drawing configuration, its remembered profile
+  // and the summaries follow, and the plan is drawn again for it.
+  void ApplyCurrentProject();
   void CreatePlanTextStyleDefaults();
   // Shows the version notices that came in while the start ran or a box was open.
   void ShowPendingVersionNotices();

@@ -492,17 +492,15 @@ TEST_F(DataModulesReadersTest, ProjectSummaryCountsAndCallsTheOptionWindows) {
   auto& h = P().Hooks;
   auto record = [&](const char* what) { return [&calls, what] { calls.push_back(what); }; };
   h.LoadProjectDrawingConfig = record("LoadProjectDrawingConfig");
-  h.ShowMainFormOptions = [&] {
-    calls.push_back("ShowMainFormOptions");
+  h.ShowGeologyOptions = [&] {
+    calls.push_back("ShowGeologyOptions");
     P().BusyFlag = false;  // an option window that clears the flag behind itself
   };
-  h.ShowGeologyOptions = record("ShowGeologyOptions");
   h.ShowSegmentOptions = record("ShowSegmentOptions");
   h.ShowPlanViewOptions = record("ShowPlanViewOptions");
   h.UpdateOptionControlStates = record("UpdateOptionControlStates");
-  h.ShowDictionaryOptions = record("ShowDictionaryOptions");
-  h.ShowProjectOptions = [&] {
-    calls.push_back("ShowProjectOptions");
+  h.ShowDictionaryOptions = [&] {
+    calls.push_back("ShowDictionaryOptions");
     EXPECT_TRUE(P().BusyFlag);
   };
   h.FormatGroupCaption = [&](std::string_view group) { return "Pulpit " + std::string(group); };
@@ -510,10 +508,15 @@ TEST_F(DataModulesReadersTest, ProjectSummaryCountsAndCallsTheOptionWindows) {
   ui.SetItemIndex(ctl::FormMain.RGModel, 1);
   ui.SetChecked(ctl::FormTxt.exists, true);
 
+  // The plan sheet's options only while its window exists.
   LocateAux(1, 1, 0, 0);
   DP().RefreshProjectSummary();
-  EXPECT_EQ(calls, (V{"LoadProjectDrawingConfig", "ShowMainFormOptions", "ShowGeologyOptions", "ShowSegmentOptions",
-                      "ShowPlanViewOptions", "ShowDictionaryOptions", "ShowProjectOptions"}));
+  EXPECT_EQ(calls, (V{"LoadProjectDrawingConfig", "ShowGeologyOptions", "ShowSegmentOptions", "ShowDictionaryOptions"}));
+  calls.clear();
+  ui.SetChecked(ctl::PlanView.exists, true);
+  DP().RefreshProjectSummary();
+  EXPECT_EQ(calls, (V{"LoadProjectDrawingConfig", "ShowGeologyOptions", "ShowSegmentOptions", "ShowPlanViewOptions",
+                      "ShowDictionaryOptions"}));
   for (const auto& [label, text] : std::vector<std::pair<ui::ControlId, const char*>>{
            {ctl::FormMain.Caption, "Pulpit PULPIT"}, {ctl::FormMain.LiczbaProjekty, "2"},
            {ctl::FormMain.LiczbaProfili, "4"}, {ctl::FormMain.LpCfgSl, "3"}, {ctl::FormMain.LpCfgUT, "2"},

@@ -277,9 +277,7 @@ TEST_F(DataModulesTest, ResetClosesAndReopensTheNeighboursAroundTheCopies) {
     calls.push_back("CloseCrossingTables");
     if (close) close();
   };
-  h.CloseStatementTables = record("CloseStatementTables");
   h.OpenCrossingTables = record("OpenCrossingTables");
-  h.OpenStatementTables = record("OpenStatementTables");
   auto reportCopy = h.CopyReportTemplates;
   auto tableCopy = h.CopyProjectTableFiles;
   h.CopyReportTemplates = [&](const fs::path& from, const fs::path& to) {
@@ -298,16 +296,15 @@ TEST_F(DataModulesTest, ResetClosesAndReopensTheNeighboursAroundTheCopies) {
   };
   ASSERT_TRUE(P().DMC->Config.Active());
   P().DM->ResetWorkDatabase();
-  EXPECT_EQ(calls, (V{"ResetSheetPages", "CloseCrossingTables", "CloseStatementTables", "CopyReportTemplates",
-                      "CopyProjectTableFiles", "OpenCrossingTables", "OpenStatementTables"}));
+  EXPECT_EQ(calls, (V{"ResetSheetPages", "CloseCrossingTables", "CopyReportTemplates", "CopyProjectTableFiles",
+                      "OpenCrossingTables"}));
 
   // Without the settings table open the sheets are left alone; while closing nothing reopens.
   calls.clear();
   P().DMC->Config.Close();
   P().Closing = true;
   P().DM->ResetWorkDatabase();
-  EXPECT_EQ(calls, (V{"CloseCrossingTables", "CloseStatementTables", "CopyReportTemplates",
-                      "CopyProjectTableFiles"}));
+  EXPECT_EQ(calls, (V{"CloseCrossingTables", "CopyReportTemplates", "CopyProjectTableFiles"}));
   EXPECT_FALSE(P().DM->Projekty.Active());
   EXPECT_FALSE(P().DP->ProjektyPom.Active());
   EXPECT_EQ(RowsOnDisk("Baza1.db"), 0);

@@ -62,7 +62,6 @@ class FileCommandsTest : public DataModulesFixture {
     data::ProgramHooks& fh = data::App().Hooks;
     fh.CloseGroupWindows = [this](int group) { events.push_back("close" + std::to_string(group)); };
     fh.ReopenGroupWindows = [this] { events.push_back("reopen"); };
-    fh.ResetRestorePoints = [this] { events.push_back("restorePoints"); };
     fh.RecalculateAllProfiles = [this](int flag) {
       EXPECT_TRUE(autosaveStopped);
       recalculated.push_back(P().DP->ProjektyPom.Fields(9).AsString());
@@ -468,10 +467,7 @@ TEST_F(FileCommandsTest, OpenAsksAboutChangesAndCompletesTheFile) {
   EXPECT_TRUE(HoldsLockOf(file));
   EXPECT_EQ(Tags(p.DM->Projekty), (std::vector<std::string>{"prj1", "prj2"}));
   EXPECT_EQ(recalculated, (std::vector<std::string>{"P1", "P2"}));
-  ASSERT_GE(events.size(), 3u);
-  EXPECT_EQ(events.front(), "close0");
-  EXPECT_NE(std::find(events.begin(), events.end(), "reopen"), events.end());
-  EXPECT_EQ(events.back(), "restorePoints");
+  EXPECT_EQ(events, (std::vector<std::string>{"close0", "reopen"}));
   EXPECT_TRUE(commandsEnabled);
   EXPECT_TRUE(p.Controls.Enabled(ctl::FormMain.GroupBox0));
   EXPECT_GE(resumes, suspends);

@@ -45,12 +45,11 @@ class ProjectEventsTest : public datatest::RouteEditFixture {
     Select(1);
     RecordViews();
     auto& h = P().Hooks;
-    h.RecalculateAfterSettingChange = [this] { Note("recalculate"); };
+    h.RecalculateAfterSettingChange = [this] { Note(P().ProjectDefaultsChanged ? "recalculate(defaults)" : "recalculate"); };
     h.UpdateRouteTerrainLevels = [this](int& count, bool all) {
       Note("terrain(" + P().DP->AuxProfileId() + "," + std::to_string(count) + "," + std::to_string(all) + ")");
     };
     h.UpdateComparisonLevel = [this] { Note("datum(" + P().DP->AuxProfileId() + ")"); };
-    h.SetProjectDefaultsChanged = [this] { Note("defaults"); };
   }
 
   tables::Cursor& Projects() { return P().DM->Projekty; }
@@ -188,7 +187,7 @@ TEST_F(ProjectEventsTest, TheDefaultNodeDataAskForTheHintToBeRead) {
   EXPECT_EQ(Hints(), (std::vector<std::string>{"1:Parametry projektu można zapisać jako domyślne dla nowych projektów."}));
   ASSERT_EQ(CallsOf(ui::ShellCall::Kind::Pause).size(), 1u);
   EXPECT_EQ(CallsOf(ui::ShellCall::Kind::Pause)[0]->pauseMs, 1500);
-  EXPECT_EQ(calls, (std::vector<std::string>{"defaults", "recalculate", "profile(000)"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"recalculate(defaults)", "profile(000)"}));
   EXPECT_EQ(ProjectValue(field::Typ), Value(std::string("STUDNIA")));
 }
 

@@ -192,6 +192,7 @@ TEST_F(ProjectFileTest, FullProjectSavedAndReadBackFieldByField) {
   data::Program& p = P();
   ui::Controls& ui = p.Controls;
   ViewRecorder view;
+  ui.SetChecked(ctl::PlanView.exists, true);
   p.Hooks.SaveViewState = [&](data::TFileViewState& v) { v = view.toSave; };
   p.Hooks.RestoreViewState = [&](int reset, const data::TFileViewState& v) {
     view.restoredWith = reset;

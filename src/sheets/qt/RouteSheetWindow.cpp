@@ -211,6 +211,16 @@ RouteSheetWindow::RouteSheetWindow(data::Program& p, SheetShellLink& shell, Rout
   p_.Controls.SetVisible(T.EditXY, false);
   ListenForBindings();
   SyncWidgets();
+  // After a cancelled entry the page's grid takes the focus again; after every route edit the
+  // edit panel follows the row.
+  p_.Hooks.FocusRouteGrid = [self] {
+    if (!self) return;
+    self->sheet_->FocusGrid();
+    self->FocusPageGrid();
+  };
+  p_.Hooks.RefreshRouteEditPanel = [self] {
+    if (self) self->sheet_->RefreshEditPanel();
+  };
 }
 
 RouteSheetWindow::~RouteSheetWindow() {
@@ -218,6 +228,8 @@ RouteSheetWindow::~RouteSheetWindow() {
   project.RemoveListener(projectListener_);
   project.RemoveRowListener(projectRowListener_);
   p_.Controls.RemoveListener(controlsListener_);
+  p_.Hooks.FocusRouteGrid = nullptr;
+  p_.Hooks.RefreshRouteEditPanel = nullptr;
 }
 
 void RouteSheetWindow::ListenForBindings() {

@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -1112,6 +1113,12 @@ void MainWindow::ToggleDescriptionsList() {
 }
 
 void MainWindow::CloseGroupWindows() { CloseGroupWindowsExcept(0); }
+
+void MainWindow::ResetSheetPages() {
+  for (auto& [number, w] : groups_)
+    for (QTabWidget* pages : w->findChildren<QTabWidget*>("PageControl1"))
+      if (pages->count() > 0) pages->setCurrentIndex(0);
+}
 
 void MainWindow::MinimizeProgram() { showMinimized(); }
 

@@ -156,6 +156,7 @@ class MainWindow : public QWidget, public MainWindowHost {
   void Refresh() override;
   void FileStateChanged() override;
   void CloseGroupWindows() override;
+  void ResetSheetPages() override;
   void CloseViews() override;
   void MinimizeProgram() override;
   void ShowServiceReport(const std::vector<std::string>& lines, std::string_view logName) override;

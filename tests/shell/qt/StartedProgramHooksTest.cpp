@@ -1,0 +1,194 @@
+// The hooks of the started program: what start-up and the windows fill. Every hook is filled once
+// the sheets' windows exist, except those of windows not built yet, and those are called only
+// while their window exists: a session of the program's commands (edits of a route, a segment, a
+// profile and the project, a pending recalculation, Save As, a new file, an open) calls none of
+// them.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "../../sheets/qt/SegmentsSheetFixture.h"
+#include "compute/EditDispatcher.h"
+#include "compute/ProfileRecalculation.h"
+#include "data/ControlNames.h"
+#include "data/FileCommands.h"
+#include "data/ProgramHooks.h"
+#include "data/RowFields.h"
+#include "platform/ui/HeadlessShell.h"
+
+namespace {
+
+namespace field = data::field;
+namespace fs = std::filesystem;
+
+// Every hook of the program, by name.
+#define PROGRAM_HOOKS(F)                                                                                        \
+  F(UpdateNodeDescription) F(UpdateComparisonLevel) F(RecalculateRouteLevels) F(AnalyseNetworkStructure)        \
+  F(LoadLabelDictionary) F(NormaliseNodeType) F(ResolvePipeDimensions) F(LookUpFittingCatalogue)                \
+  F(ComputeNodeDimensions) F(ComputeSegmentFromCoordinates) F(LinkRouteSegments) F(UpdateSegmentDerivedValues)  \
+  F(UpdateTrenchRow) F(LevelAxisFraction) F(RouteFieldChanged) F(RecomputeAfterNodeEdit)                       \
+  F(UpdateRouteTerrainLevels) F(RefreshPointDescriptions) F(ApplyRouteLengthChange) F(InheritDeletedNodeEntries) \
+  F(ResetRouteChangeReport) F(ShowRouteChangeReport) F(CheckNodeNameUnique) F(InitInsertedRoutePoint)          \
+  F(CheckSegmentLengthEdit) F(ApplyDeflectionAngleEdit) F(ApplyCoordinateEdit) F(PropagateNodeMove)            \
+  F(UpdateNodeExistingTerrain) F(UpdateNodeDesignTerrain) F(TerrainLevelAt) F(RunMarkerBefore)                 \
+  F(DescribeCrossing) F(DescribeElement) F(DescribeElementSecondPart) F(ResolveElementLevels)                  \
+  F(AnchorObjectToRoute) F(AnchorBoreholeToRoute) F(AnchorLayerToRoute) F(PlaceItemOnRoute)                    \
+  F(UpdateObjectDescription) F(HasConnectedProfiles) F(TraceProfileRun) F(UpdateDirectConnections)             \
+  F(UpdateBranchConnectionData) F(ChooseConnectionSlot) F(AttachProfileToOutlet) F(DeleteBranchesAtPoint)       \
+  F(ClearConnectionAtPoint) F(SelectProfileByRecordNumber) F(RecalculateAfterSettingChange)                     \
+  F(RecalculateCurrentProfileAndRedraw) F(RecalculateProfileAfterChange) F(ReapplyCatalogueCards)               \
+  F(RunPendingRecalculation) F(FocusNetworkGrid) F(ApplyCurrentProject) F(DeferRecalc) F(DemoRunning)           \
+  F(FocusRouteGrid) F(RefreshRouteEditPanel) F(RefreshSegmentEditPanel) F(FocusField) F(RefreshObjectEditPanel) \
+  F(LayoutObjectTab) F(FocusObjectGrid) F(ShowLayerColour) F(ApplyProfileZoom) F(RepaintProfileView)           \
+  F(EnableProjectDictionary) F(GetBlockFileExtension) F(CloseGroupWindows) F(ReopenGroupWindows) F(OpenDesktop) \
+  F(ShowDesktopStatus) F(HideDesktopStatus) F(RecalculateAllProfiles) F(MarkViewsForRegeneration)              \
+  F(ResetPlanMapsForNewFile) F(LoadPlanMaps) F(ShowPlanMapAgain) F(ResetEditorButtons) F(StartEditorsOnNewFile) \
+  F(CopyReportTemplates) F(CopyProjectTableFiles) F(CopyConfigTemplates) F(ResetSheetPages)                    \
+  F(LoadProjectDrawingConfig) F(ShowGeologyOptions) F(ShowSegmentOptions) F(ShowPlanViewOptions)               \
+  F(ShowDictionaryOptions) F(UpdateOptionControlStates) F(FormatGroupCaption) F(OpenCrossingTables)            \
+  F(CloseCrossingTables) F(PlanScale) F(RegenerateProfileView) F(RegeneratePlanView) F(DrawNodes)              \
+  F(DrawPipeSegments) F(DrawTrenches) F(DrawFittings) F(DrawCrossings) F(DrawElements) F(DrawGeology)          \
+  F(RebuildDescriptionList) F(GeneratePlanDrawing) F(SaveViewState) F(RestoreViewState)                        \
+  F(ClearBackgroundMapGroup) F(ShowNumericImport) F(EnableMainCommands) F(SuspendAutosave) F(ResumeAutosave)   \
+  F(UpdateFileLabel) F(RefreshWindowCaptions) F(CloseMainWindow) F(SaveProjectFileAs) F(DataModifiedChanged)
+
+struct Hook {
+  const char* name;
+  bool (*filled)(const data::ProgramHooks&);
+  // Fills the hook with a recorder that notes its name in `calls` and answers the empty value.
+  void (*record)(data::ProgramHooks&, std::vector<std::string>& calls);
+};
+
+#define HOOK_ENTRY(n)                                                                      \
+  Hook{#n, [](const data::ProgramHooks& h) { return static_cast<bool>(h.n); },             \
+       [](data::ProgramHooks& h, std::vector<std::string>& calls) {                        \
+         using Result = typename decltype(h.n)::result_type;                               \
+         h.n = [&calls](auto&&...) -> Result {                                             \
+           calls.push_back(#n);                                                            \
+           return Result();                                                                \
+         };                                                                                \
+       }},
+const std::vector<Hook> kHooks = {PROGRAM_HOOKS(HOOK_ENTRY)};
+#undef HOOK_ENTRY
+
+#define HOOK_COUNT(n) +1
+// A hook added to or taken from the program is added to or taken from the list above.
+static_assert(sizeof(data::ProgramHooks) == (0 PROGRAM_HOOKS(HOOK_COUNT)) * sizeof(std::function<void()>));
+#undef HOOK_COUNT
+
+// The hooks of windows not built yet, with the window each waits for.
+const std::map<std::string, std::string> kWindowsNotBuilt = {
+    {"ShowLayerColour", "the drawing configuration window"},
+    {"UpdateOptionControlStates", "the options window"},
+    {"EnableProjectDictionary", "the text configuration window"},
+    {"ShowDictionaryOptions", "the text configuration window"},
+    {"ApplyProfileZoom", "the profile view"},
+    {"RepaintProfileView", "the profile view"},
+    {"MarkViewsForRegeneration", "the drawing views"},
+    {"SaveViewState", "the drawing views"},
+    {"RestoreViewState", "the drawing views"},
+    {"ResetEditorButtons", "the drawing views"},
+    {"StartEditorsOnNewFile", "the drawing views"},
+    {"ShowPlanViewOptions", "the plan view"},
+    {"ClearBackgroundMapGroup", "the plan view"},
+    {"ResetPlanMapsForNewFile", "the plan view"},
+    {"LoadPlanMaps", "the plan view"},
+    {"ShowPlanMapAgain", "the plan view"},
+};
+
+class StartedProgramHooksTest : public segqt::SegmentsSheetFixture {
+ protected:
+  void SetUp() override {
+    SegmentsSheetFixture::SetUp();
+    if (HasFatalFailure()) return;
+    // The sheets' windows: the network, route, segments, objects and boreholes sheets.
+    for (int group : {2, 3, 4, 5, 6}) Main().CreateGroupWindow(group);
+    QApplication::processEvents();
+  }
+  void TearDown() override {
+    if (run && run->Main() && run->Main()->isVisible()) {
+      ui::HeadlessShell quiet;
+      quiet.SetDataFolder(dataFolder);
+      ui::ScopedShell answering(quiet);
+      quiet.QueueAnswer(ui::TModalAnswer::No);
+      run->Main()->close();
+    }
+    SegmentsSheetFixture::TearDown();
+  }
+
+  // A field of a main cursor's current row typed in as a grid posts it; questions answered "Tak".
+  void Type(tables::Cursor& c, int changedField, int n, const tables::Value& value) {
+    P().ChangedField = changedField;
+    c.Edit();
+    c.Fields(n).SetValue(value);
+    if (c.State() != tables::DataSetState::Browse) c.Post();
+    EXPECT_FALSE(P().BusyFlag);
+  }
+  bool GoTo(tables::Cursor& c, const std::string& name) {
+    for (c.First(); !c.Eof(); c.Next())
+      if (c.Fields(field::Pkt).AsString() == name) return true;
+    return false;
+  }
+};
+
+TEST_F(StartedProgramHooksTest, EveryHookIsFilledButThoseOfWindowsNotBuilt) {
+  const data::ProgramHooks& h = P().Hooks;
+  for (const Hook& hook : kHooks) {
+    const bool later = kWindowsNotBuilt.count(hook.name) > 0;
+    if (later)
+      EXPECT_FALSE(hook.filled(h)) << hook.name << " is filled: " << kWindowsNotBuilt.at(hook.name)
+                                   << " exists now, take it off the list of windows not built";
+    else
+      EXPECT_TRUE(hook.filled(h)) << hook.name << " is empty in the started program";
+  }
+  EXPECT_FALSE(P().ViewWindowsExist());
+  EXPECT_FALSE(P().Controls.Checked(ctl::FormTxt.exists));
+  EXPECT_FALSE(P().Controls.Checked(ctl::FormDwg.exists));
+}
+
+TEST_F(StartedProgramHooksTest, TheCommandsCallNoHookOfAWindowNotBuilt) {
+  std::vector<std::string> calls;
+  for (const Hook& hook : kHooks)
+    if (kWindowsNotBuilt.count(hook.name) && !hook.filled(P().Hooks)) hook.record(P().Hooks, calls);
+
+  ui::HeadlessShell quiet;
+  quiet.SetDataFolder(dataFolder);
+  quiet.SetDefaultExit(ui::BoxExit::Button1);
+  ui::ScopedShell answering(quiet);
+  data::Program& p = P();
+  tables::Cursor& route = p.DM->Trasa;
+  tables::Cursor& segments = p.DM->Wykopy;
+
+  // Edits of the route, a segment, the profile and the project.
+  data::SelectProfile(1, 0, 0);
+  ASSERT_TRUE(GoTo(route, "S3"));
+  Type(route, field::Odl, field::Odl, 55.0);
+  ASSERT_TRUE(GoTo(segments, "S4"));
+  Type(segments, field::OtherEnd(field::RC3), field::OtherEnd(field::RC3), std::string("1.2"));
+  Type(p.DM->Profile, field::Dn, field::Dn, std::string("0.3"));
+  Type(p.DM->Projekty, field::RC1, field::RC1, std::string("0.4"));
+  Type(p.DM->Projekty, field::Typ, field::Typ, std::string("STUDNIA"));
+  // The pending recalculation (the status word not "wykonane").
+  p.Controls.SetText(ctl::FormMain.STxtObliczenia, std::string(compute::kStatusPending));
+  compute::RunPendingRecalculation();
+
+  // The file commands: Save As, a new file, the saved file opened again.
+  const fs::path file = folder / "sesja.db";
+  quiet.QueueFileAnswer(file);
+  EXPECT_TRUE(data::SaveProjectFileAs(0));
+  EXPECT_TRUE(data::NewProjectFile());
+  EXPECT_TRUE(data::OpenProjectFile(0, file, false));
+  EXPECT_EQ(p.File.FilePath, file.string());
+
+  std::string called;
+  for (const std::string& c : calls)
+    if (called.find(c) == std::string::npos) called += " " + c + " (" + kWindowsNotBuilt.at(c) + ")";
+  EXPECT_TRUE(calls.empty()) << "called while their windows do not exist:" << called;
+}
+
+}  // namespace
