@@ -24,6 +24,7 @@ LAYERS = [
     "profile",
     "plan",
     "drawing",
+    "edit",
     "sheets",
     "shell",
     "app",
