@@ -10,6 +10,7 @@
 #include "BenchProgram.h"
 #include "cad/DrawingOutput.h"
 #include "data/Program.h"
+#include "edit/InstallHooks.h"
 #include "profile/ProfileSheet.h"
 #include "view/FormView.h"
 
@@ -22,6 +23,7 @@ class DrawingProject {
     WriteTemplates(folder_, Templates::Shipped);
     std::filesystem::create_directories(folder_ / "RYSUNEK" / "BLOKI");
     program_ = std::make_unique<data::Program>(folder_);
+    edit::AttachTableEvents(*program_);
   }
   ~DrawingProject() {
     scopedSheet_.reset();

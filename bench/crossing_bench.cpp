@@ -20,7 +20,7 @@
 
 #include "BenchProgram.h"
 #include "compute/CrossingDetection.h"
-#include "compute/InstallHooks.h"
+#include "edit/InstallHooks.h"
 #include "data/AuxCursorSet.h"
 #include "data/ControlNames.h"
 #include "data/MainCursorSet.h"
@@ -77,7 +77,7 @@ class File {
     bench::WriteTemplates(folder_, bench::Templates::Empty);
     program_ = std::make_unique<data::Program>(folder_);
     data::Program& p = *program_;
-    compute::InstallHooks(p.Hooks);
+    edit::Install(p);
     bench::StartModules(p);
 
     p.BusyFlag = true;

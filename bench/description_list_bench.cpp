@@ -13,7 +13,7 @@
 
 #include "BenchProgram.h"
 #include "compute/DescriptionList.h"
-#include "compute/InstallHooks.h"
+#include "edit/InstallHooks.h"
 #include "data/DrawingConfig.h"
 #include "data/RowFields.h"
 #include "platform/tables/Cursor.h"
@@ -37,7 +37,7 @@ class File {
     bench::WriteTemplates(folder_, bench::Templates::Empty);
     program_ = std::make_unique<data::Program>(folder_);
     data::Program& p = *program_;
-    compute::InstallHooks(p.Hooks);
+    edit::Install(p);
     bench::StartModules(p);
     if (p.DrawingConfig) p.DrawingConfig->OptionWords[12] = 0x480;
 

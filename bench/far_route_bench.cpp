@@ -13,14 +13,13 @@
 
 #include "BenchProgram.h"
 #include "DrawingBenchProject.h"
-#include "compute/InstallHooks.h"
+#include "edit/InstallHooks.h"
 #include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
 #include "data/NumberText.h"
 #include "data/ProfileReaders.h"
 #include "data/RowFields.h"
 #include "drawing/GenerateDrawing.h"
-#include "drawing/InstallHooks.h"
 #include "drawing/ProfileDriver.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Database.h"
@@ -41,8 +40,7 @@ class Project : public bench::DrawingProject {
  public:
   Project() : DrawingProject("far_route_bench") {
     data::Program& p = *program_;
-    compute::InstallHooks(p.Hooks);
-    drawing::InstallHooks(p.Hooks);
+    edit::InstallHooks(p.Hooks);
     bench::StartModules(p);
     p.DMC->Config.Open();
     p.DMT->Wymiary.Open();

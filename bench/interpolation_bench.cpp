@@ -21,6 +21,7 @@
 #include "data/Program.h"
 #include "data/SettingsResources.h"
 #include "data/TableLayouts.h"
+#include "edit/InstallHooks.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Database.h"
 #include "platform/tables/ParadoxFile.h"
@@ -43,6 +44,7 @@ class Routes {
     fs::remove_all(folder_);
     bench::WriteTemplates(folder_, bench::Templates::Empty);
     program_ = std::make_unique<data::Program>(folder_);
+    edit::AttachTableEvents(*program_);
     data::Program& p = *program_;
     bench::StartModules(p);
 

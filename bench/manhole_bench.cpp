@@ -12,6 +12,7 @@
 #include "compute/Wells.h"
 #include "data/DrawingConfig.h"
 #include "data/Program.h"
+#include "edit/InstallHooks.h"
 #include "profile/ManholeSections.h"
 #include "profile/ProfileSheet.h"
 #include "view/FormView.h"
@@ -37,6 +38,7 @@ struct Wells {
     fs::remove_all(folder);
     bench::WriteTemplates(folder, bench::Templates::Empty);
     program = std::make_unique<data::Program>(folder);
+    edit::AttachTableEvents(*program);
     for (auto& l : config.LayerTable) l.Weight = 0.25f;
     output.SetConfig(&config);
     scopedOutput = std::make_unique<cad::ScopedOutput>(output);

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "BenchProgram.h"
-#include "compute/EditDispatcher.h"
-#include "compute/InstallHooks.h"
+#include "edit/EditDispatcher.h"
+#include "edit/InstallHooks.h"
 #include "compute/LabelDictionary.h"
 #include "compute/NetworkStructure.h"
 #include "compute/ProfileTracing.h"
@@ -54,7 +54,7 @@ class Network {
     bench::WriteTemplates(folder_, bench::Templates::Shipped);
     program_ = std::make_unique<data::Program>(folder_);
     data::Program& p = *program_;
-    compute::InstallHooks(p.Hooks);
+    edit::Install(p);
     bench::StartModules(p);
     p.DMC->Config.Open();
 
@@ -184,7 +184,7 @@ class Network {
     p.BusyFlag = true;
     route.Edit();
     route.Fields(n).SetValue(v);
-    compute::RecomputeAfterNodeEdit(n, "Trasa", false);
+    edit::RecomputeAfterNodeEdit(n, "Trasa", false);
   }
 
  private:

@@ -13,6 +13,7 @@
 #include "cad/DrawingOutput.h"
 #include "data/DrawingConfig.h"
 #include "data/RowFields.h"
+#include "edit/InstallHooks.h"
 #include "platform/tables/Cursor.h"
 #include "profile/ProfileSheet.h"
 #include "profile/RouteNodes.h"
@@ -38,6 +39,7 @@ struct NodeSheet {
     fs::remove_all(folder);
     bench::WriteTemplates(folder, bench::Templates::Shipped);
     program = std::make_unique<data::Program>(folder);
+    edit::AttachTableEvents(*program);
     data::Program& p = *program;
     bench::StartModules(p);
     data::LoadDefaultDrawingConfig(1);

@@ -14,13 +14,12 @@
 #include "BenchProgram.h"
 #include "DrawingBenchProject.h"
 #include "cad/DrawingOutput.h"
-#include "compute/InstallHooks.h"
+#include "edit/InstallHooks.h"
 #include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
 #include "data/NumberText.h"
 #include "data/ProfileReaders.h"
 #include "data/RowFields.h"
-#include "drawing/InstallHooks.h"
 #include "drawing/PlanDriver.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Database.h"
@@ -38,8 +37,7 @@ class Project : public bench::DrawingProject {
  public:
   Project() : DrawingProject("plan_preview_bench") {
     data::Program& p = *program_;
-    compute::InstallHooks(p.Hooks);
-    drawing::InstallHooks(p.Hooks);
+    edit::Install(p);
     bench::StartModules(p);
     p.DMC->Config.Open();
     p.DMT->Wymiary.Open();

@@ -19,7 +19,7 @@
 #include "DrawingBenchProject.h"
 #include "cad/DrawingOutput.h"
 #include "compute/ComparisonLevel.h"
-#include "compute/InstallHooks.h"
+#include "edit/InstallHooks.h"
 #include "compute/LabelDictionary.h"
 #include "compute/RouteGeometry.h"
 #include "compute/RouteLevels.h"
@@ -30,7 +30,6 @@
 #include "data/ProfileReaders.h"
 #include "data/RowFields.h"
 #include "drawing/GenerateDrawing.h"
-#include "drawing/InstallHooks.h"
 #include "drawing/ProfileDriver.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Database.h"
@@ -49,8 +48,7 @@ class Project : public bench::DrawingProject {
  public:
   Project() : DrawingProject("profile_driver_bench") {
     data::Program& p = *program_;
-    compute::InstallHooks(p.Hooks);
-    drawing::InstallHooks(p.Hooks);
+    edit::Install(p);
     bench::StartModules(p);
     p.DMC->Config.Open();
     p.DMT->Wymiary.Open();

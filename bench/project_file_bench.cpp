@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "BenchProgram.h"
-#include "compute/InstallHooks.h"
+#include "edit/InstallHooks.h"
 #include "data/SettingsModules.h"
 #include "data/MainCursorSet.h"
 #include "data/ProjectFile.h"
@@ -104,7 +104,7 @@ Project& TheProject() {
   pr.program = std::make_unique<data::Program>(pr.data);
   data::Program& p = *pr.program;
   // The open completes the file with the real computation, as the program's start installs it.
-  compute::InstallHooks(p.Hooks);
+  edit::Install(p);
   bench::StartModules(p);
   p.DMC->Config.Open();
   p.DMT->Wymiary.Open();

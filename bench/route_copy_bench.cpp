@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "BenchProgram.h"
-#include "compute/InstallHooks.h"
+#include "edit/InstallHooks.h"
 #include "data/AuxCursorSet.h"
 #include "data/ControlNames.h"
 #include "data/MainCursorSet.h"
@@ -49,7 +49,7 @@ void RunCopy(benchmark::State& state) {
   shell.SetDataFolder(folder);
   {
     data::Program p(folder);
-    compute::InstallHooks(p.Hooks);
+    edit::Install(p);
     bench::StartModules(p);
     p.DMC->Config.Open();
     p.DMT->Wymiary.Open();

@@ -25,7 +25,7 @@
 
 #include "BenchProgram.h"
 #include "compute/ComparisonLevel.h"
-#include "compute/InstallHooks.h"
+#include "edit/InstallHooks.h"
 #include "compute/RouteGeometry.h"
 #include "compute/RouteLevels.h"
 #include "compute/TerrainLevels.h"
@@ -71,7 +71,7 @@ class Project {
     shell_.SetDataFolder(folder_);
     program_ = std::make_unique<data::Program>(folder_);
     data::Program& p = *program_;
-    compute::InstallHooks(p.Hooks);
+    edit::Install(p);
     bench::StartModules(p);
     p.DMC->Config.Open();
     p.DMT->Wymiary.Open();

@@ -18,7 +18,7 @@
 #include <string>
 
 #include "BenchProgram.h"
-#include "compute/InstallHooks.h"
+#include "edit/InstallHooks.h"
 #include "data/AuxCursorSet.h"
 #include "data/MainCursorSet.h"
 #include "data/ProfileReaders.h"
@@ -54,7 +54,7 @@ class Project {
     shell_.SetDataFolder(folder_);
     program_ = std::make_unique<data::Program>(folder_);
     data::Program& p = *program_;
-    compute::InstallHooks(p.Hooks);
+    edit::Install(p);
     bench::StartModules(p);
     p.DMC->Config.Open();
     p.DMT->Wymiary.Open();

@@ -17,7 +17,7 @@
 
 #include "BenchProgram.h"
 #include "compute/ComparisonLevel.h"
-#include "compute/InstallHooks.h"
+#include "edit/InstallHooks.h"
 #include "compute/NodeTypes.h"
 #include "compute/RouteLevels.h"
 #include "compute/SegmentValues.h"
@@ -48,7 +48,7 @@ class Profile {
     bench::WriteTemplates(folder_, bench::Templates::Shipped);
     program_ = std::make_unique<data::Program>(folder_);
     data::Program& p = *program_;
-    compute::InstallHooks(p.Hooks);
+    edit::Install(p);
     bench::StartModules(p);
     p.DMC->Config.Open();
 

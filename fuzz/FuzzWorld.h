@@ -17,7 +17,7 @@
 #include <string>
 #include <system_error>
 
-#include "compute/InstallHooks.h"
+#include "edit/InstallHooks.h"
 #include "data/AuxCursorSet.h"
 #include "data/MainCursorSet.h"
 #include "data/Program.h"
@@ -68,7 +68,7 @@ struct World {
     scoped = std::make_unique<ui::ScopedShell>(sh);
     program = std::make_unique<data::Program>(folder);
     data::Program& p = *program;
-    compute::InstallHooks(p.Hooks);
+    edit::Install(p);
     p.DMC->SetConfigTableFolder();
     p.DMT->SetDefaultSetTableFolder();
     p.DM->SetWorkFolder();

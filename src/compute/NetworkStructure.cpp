@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "compute/BranchConnections.h"
-#include "compute/EditDispatcher.h"
+#include "compute/RecalcFlags.h"
 #include "compute/ProfileIndex.h"
 #include "compute/RowWrite.h"
 #include "data/AuxCursorSet.h"

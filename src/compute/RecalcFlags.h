@@ -4,8 +4,15 @@
 // at the start and at the end of every node edit.
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace compute {
+
+// The status words of the main window's STxtObliczenia.
+inline constexpr std::string_view kStatusPending = "oczekiwane";
+inline constexpr std::string_view kStatusRunning = "realizacja";
+inline constexpr std::string_view kStatusForced = "obowiązkowe";
+inline constexpr std::string_view kStatusDone = "wykonane";
 
 struct TRecalcFlags {
   uint8_t RegenerateAll = 0;       // a node moved in the plan: both views in full, objects re-placed

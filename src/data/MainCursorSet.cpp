@@ -8,12 +8,6 @@
 #include "data/AuxCursorSet.h"
 #include "data/ControlNames.h"
 #include "data/ModuleCursors.h"
-#include "data/ProjectEvents.h"
-#include "data/RouteEvents.h"
-#include "data/ConfigEvents.h"
-#include "data/ObjectEvents.h"
-#include "data/ProfileEvents.h"
-#include "data/SegmentEvents.h"
 #include "data/SettingsResources.h"
 #include "data/Program.h"
 #include "data/DrawingConfig.h"
@@ -47,14 +41,7 @@ void SetAlignment(Cursor& c, std::initializer_list<const char*> names, Field::Al
 
 }  // namespace
 
-TDM::TDM(Program& program) : p_(program) {
-  AttachProjectEvents(*this, p_);
-  AttachRouteEvents(*this, p_);
-  AttachSegmentEvents(*this, p_);
-  AttachObjectEvents(*this, p_);
-  AttachProfileEvents(*this, p_);
-  AttachConfigEvents(*this, p_);
-}
+TDM::TDM(Program& program) : p_(program) {}
 
 TDM::~TDM() = default;
 

@@ -51,6 +51,8 @@ class TDM {
 
   // Keeps an object whose operations the cursors' event handlers call for as long as the module.
   void KeepHandlers(std::shared_ptr<void> handlers) { handlers_.push_back(std::move(handlers)); }
+  // Set once the edit layer attached the tables' events.
+  bool EventsAttached = false;
 
  private:
   // Display decimals and alignments of DMCreate, put on the field objects once they exist (after

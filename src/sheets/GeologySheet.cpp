@@ -7,10 +7,10 @@
 #include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
 #include "data/MainCursorSet.h"
-#include "data/ObjectEvents.h"
+#include "edit/ObjectEvents.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
-#include "data/TableEventSupport.h"
+#include "edit/TableEventSupport.h"
 #include "platform/tables/Errors.h"
 #include "platform/ui/ShellServices.h"
 
@@ -69,7 +69,7 @@ std::optional<double> TerrainLevel(Cursor& c) {
   return rti.AsFloat();
 }
 
-void RegenerateProfileView(data::Program& p) { data::CallHook(p.Hooks.RegenerateProfileView, false, false, false); }
+void RegenerateProfileView(data::Program& p) { edit::CallHook(p.Hooks.RegenerateProfileView, false, false, false); }
 
 }  // namespace
 
@@ -101,8 +101,8 @@ int GeologySheet::SelectedField(GeologyGrid grid) {
 }
 
 void GeologySheet::Shown() {
-  data::ShowLayerDetails(p_);
-  data::ShowBoreholeDetails(p_);
+  edit::ShowLayerDetails(p_);
+  edit::ShowBoreholeDetails(p_);
   boreholeClicks_.Reset();
   layerClicks_.Reset();
 }
@@ -140,7 +140,7 @@ void GeologySheet::ToggleAutoValue(GeologyGrid grid, int f) {
     level.SetString(*text);
   }
   // The field's change handler may have posted already.
-  data::PostWhenEditing(c);
+  edit::PostWhenEditing(c);
 }
 
 void GeologySheet::CopyValue(GeologyGrid grid, int f, GeologyKey key) {
@@ -153,7 +153,7 @@ void GeologySheet::CopyValue(GeologyGrid grid, int f, GeologyKey key) {
       CopyValueAlong(c, [&]() -> tables::Field& { return c.Fields(f); }, down, overRun,
                      down ? Links.ConfirmCopyDown : Links.ConfirmCopyUp);
     else {
-      data::PostWhenEditing(c);
+      edit::PostWhenEditing(c);
       c.Refresh();
     }
   }
@@ -248,7 +248,7 @@ void GeologySheet::PasteRow() {
   tables::Session::ActionScope action(p_.Session);
   {
     BusyScope busy(p_);
-    data::PostWhenEditing(c);
+    edit::PostWhenEditing(c);
     c.Insert();
     const std::pair<int, const std::string*> texts[] = {
         {field::ID, &r.ID},     {field::Stat, &r.Stat}, {field::Typ, &r.Typ},   {field::Rodz, &r.Rodz},

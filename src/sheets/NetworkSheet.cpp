@@ -11,13 +11,13 @@
 #include "data/DrawingConfig.h"
 #include "data/MainCursorSet.h"
 #include "data/NumberText.h"
-#include "data/ProfileEvents.h"
+#include "edit/ProfileEvents.h"
 #include "data/Program.h"
 #include "data/ProjectCopy.h"
 #include "data/NewProject.h"
 #include "data/RouteEditState.h"
 #include "data/RowFields.h"
-#include "data/TableEventSupport.h"
+#include "edit/TableEventSupport.h"
 #include "platform/tables/Errors.h"
 #include "platform/tables/FieldCodec.h"
 #include "platform/ui/ShellServices.h"
@@ -78,8 +78,8 @@ std::vector<ProfileEntry> ProjectProfiles(data::Program& p, int32_t project) {
 }
 
 void PostPendingEdits(data::Program& p) {
-  data::PostWhenEditing(p.DM->Profile);
-  data::PostWhenEditing(p.DM->Trasa);
+  edit::PostWhenEditing(p.DM->Profile);
+  edit::PostWhenEditing(p.DM->Trasa);
 }
 
 // The flag by which the tracing tells moved segment lengths; a run that only follows levels starts
@@ -91,20 +91,20 @@ void RecalculateProfileAfterChange(data::Program& p) {
   data::TDP& dp = *p.DP;
   data::ProgramHooks& h = p.Hooks;
   BusyScope busy(p);
-  data::PostWhenEditing(p.DM->Profile);
+  edit::PostWhenEditing(p.DM->Profile);
   dp.LocateProfile(0, 0, 0);
-  data::CallHook(h.LoadLabelDictionary);
-  data::CallHook(h.RecalculateRouteLevels, 1);
-  data::CallHook(h.RefreshPointDescriptions);
-  data::RefreshWhenOpen(dp.ProfilePom);
-  data::RefreshWhenOpen(dp.ProfileSpr);
+  edit::CallHook(h.LoadLabelDictionary);
+  edit::CallHook(h.RecalculateRouteLevels, 1);
+  edit::CallHook(h.RefreshPointDescriptions);
+  edit::RefreshWhenOpen(dp.ProfilePom);
+  edit::RefreshWhenOpen(dp.ProfileSpr);
   dp.LocateProfile(0, 0, 0);
   ClearLengthChanged(p);
   dp.TrasaPom.First();
-  data::CallHook(h.TraceProfileRun, true, false);
+  edit::CallHook(h.TraceProfileRun, true, false);
   dp.LocateProfile(0, 0, 0);
-  data::RefreshWhenOpen(p.DM->Profile);
-  data::RefreshWhenOpen(p.DM->Trasa);
+  edit::RefreshWhenOpen(p.DM->Profile);
+  edit::RefreshWhenOpen(p.DM->Trasa);
   data::ApplyRouteModel();
   ui::Shell().HideWaitNotice();
 }
@@ -163,7 +163,7 @@ NetworkPage NetworkSheet::Page() {
   return static_cast<NetworkPage>(std::clamp(p_.Controls.ItemIndex(ctl::FormSiec.PageControl1), 0, 2));
 }
 
-std::string NetworkSheet::SelectedField() { return NameOfField(data::NetworkSheetSelectedField(p_)); }
+std::string NetworkSheet::SelectedField() { return NameOfField(edit::NetworkSheetSelectedField(p_)); }
 
 void NetworkSheet::FocusGrid() {
   if (Links.FocusGrid) Links.FocusGrid();
@@ -171,7 +171,7 @@ void NetworkSheet::FocusGrid() {
 
 void NetworkSheet::PageChanged(NetworkPage page) {
   p_.Controls.SetItemIndex(ctl::FormSiec.PageControl1, static_cast<int>(page));
-  data::CallHook(p_.Hooks.RefreshWindowCaptions);
+  edit::CallHook(p_.Hooks.RefreshWindowCaptions);
   behaviour_.PageChanged();
 }
 
@@ -285,7 +285,7 @@ void NetworkSheet::CopyParameterValue(std::string_view fieldName, NetworkKey key
       CopyValueAlong(c, [&]() -> tables::Field& { return c.FieldByName(fieldName); }, down, overRun,
                      down ? Links.ConfirmCopyDown : Links.ConfirmCopyUp);
     else {
-      data::PostWhenEditing(c);
+      edit::PostWhenEditing(c);
       c.Refresh();
     }
   }
@@ -357,9 +357,9 @@ void NetworkSheet::Copy() {
   // The outlet name placed by the data module's own handler, which recalculates the copy.
   profile.Edit();
   profile.Fields(field::Pkt).SetString(a.Text);
-  data::PostWhenEditing(profile);
+  edit::PostWhenEditing(profile);
   data::ApplyRouteModel();
-  data::CallHook(p_.Hooks.RegeneratePlanView, 0, true);
+  edit::CallHook(p_.Hooks.RegeneratePlanView, 0, true);
 }
 
 void NetworkSheet::Search() {
@@ -412,8 +412,8 @@ void NetworkSheet::RotateNetworkPoints(double angle, PlanPoint pivot) {
     route.Fields(field::Az).SetFloat(TurnedAzimuth(route.Fields(field::Az).AsFloat(), angle));
     route.Post();
   }
-  data::CallHook(p_.Hooks.LinkRouteSegments);
-  data::CallHook(p_.Hooks.RefreshPointDescriptions);
+  edit::CallHook(p_.Hooks.LinkRouteSegments);
+  edit::CallHook(p_.Hooks.RefreshPointDescriptions);
 }
 
 void NetworkSheet::Rotate() {
@@ -425,7 +425,7 @@ void NetworkSheet::Rotate() {
   NetworkDialogRequest rq;
   rq.LabelText = "Podaj kąt obrotu :";
   const NetworkDialogAnswer a = Links.AskInput ? Links.AskInput(rq) : NetworkDialogAnswer{};
-  data::CallHook(p_.Hooks.RegeneratePlanView, 0, true);
+  edit::CallHook(p_.Hooks.RegeneratePlanView, 0, true);
   const std::optional<double> angle = a.Cancelled ? std::nullopt : UsableRotationAngle(a.Text);
   if (!angle) return;
 
@@ -460,10 +460,10 @@ void NetworkSheet::Rotate() {
     }
     dp.LocateProfile(0, 0, 0);
     for (Cursor* c : {&p_.DM->Trasa, &p_.DM->Obiekty, &p_.DM->Odwierty, &p_.DM->Warstwy})
-      data::RefreshWhenOpen(*c);
-    data::CallHook(p_.Hooks.RegeneratePlanView, 0, true);
+      edit::RefreshWhenOpen(*c);
+    edit::CallHook(p_.Hooks.RegeneratePlanView, 0, true);
   }
-  data::CallHook(p_.Hooks.RegenerateProfileView, false, false, false);
+  edit::CallHook(p_.Hooks.RegenerateProfileView, false, false, false);
   data::ApplyRouteModel();
   sh.HideWaitNotice();
 }
@@ -475,12 +475,12 @@ bool AppendProfile(data::Program& p, std::string_view id, std::string_view pkt) 
     // route point and, with an outlet name, attach it there: what typing them in the sheet does.
     profile.Append();
     profile.Fields(field::ID).SetString(std::string(id));
-    data::PostWhenEditing(profile);
+    edit::PostWhenEditing(profile);
     const int32_t nr = profile.Fields(field::Nr).AsInteger();
     if (!pkt.empty()) {
       profile.Edit();
       profile.Fields(field::Pkt).SetString(std::string(pkt));
-      data::PostWhenEditing(profile);
+      edit::PostWhenEditing(profile);
     }
     if (profile.IsEmpty() || profile.Fields(field::Nr).AsInteger() != nr) {
       if (p.Hooks.SelectProfileByRecordNumber) p.Hooks.SelectProfileByRecordNumber(nr);

@@ -13,11 +13,11 @@
 #include "data/DrawingConfig.h"
 #include "data/MainCursorSet.h"
 #include "data/NumberText.h"
-#include "data/ObjectEvents.h"
+#include "edit/ObjectEvents.h"
 #include "data/ObjectTypePickers.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
-#include "data/TableEventSupport.h"
+#include "edit/TableEventSupport.h"
 #include "data/TypeShortcuts.h"
 #include "plan/PlanObjects.h"
 #include "platform/tables/Cursor.h"
@@ -121,13 +121,13 @@ PlacementView ObjectsSheet::View() {
   return p_.Controls.ItemIndex(ui_.RGView) == 0 ? PlacementView::Plan : PlacementView::Profile;
 }
 
-int ObjectsSheet::SelectedField() { return data::ObjectSheetSelectedField(p_); }
+int ObjectsSheet::SelectedField() { return edit::ObjectSheetSelectedField(p_); }
 
 // The data module reads the selected column from the registry; the window moves its own focus.
 void ObjectsSheet::FocusColumn(int f) {
   const int page = p_.Controls.ItemIndex(ui_.TabControl1);
   p_.Controls.SetItemIndex(page == 1 ? ui_.DBGrid2 : page == 2 ? ui_.DBGrid3 : ui_.DBGrid1, f);
-  data::CallHook(Links.FocusColumn, f);
+  edit::CallHook(Links.FocusColumn, f);
 }
 
 void ObjectsSheet::SetDownKeyFlag(bool on) { p_.Controls.SetChecked(ui_.MovedDown, on); }
@@ -147,9 +147,9 @@ void ObjectsSheet::Shown(bool routeSheetVisible, bool segmentsSheetVisible) {
 
 void ObjectsSheet::RefreshTimer() {
   if (shell_.SetShowAutoValues) shell_.SetShowAutoValues(true);
-  const bool viewDoesIt = data::AskHook(Links.ProfileViewVisible, false);
+  const bool viewDoesIt = edit::AskHook(Links.ProfileViewVisible, false);
   if (!p_.Controls.Checked(ctl::FormOpisy.exists) && !viewDoesIt) {
-    data::CallHook(Links.UpdateCrossings);
+    edit::CallHook(Links.UpdateCrossings);
     Objects().Refresh();
   }
   ui::Shell().HideWaitNotice();
@@ -163,7 +163,7 @@ void ObjectsSheet::RefreshTimer() {
 
 void ObjectsSheet::Activated() {
   FocusObjectGrid();
-  data::CallHook(Links.SetHelpSheet, ObjectsHelpSheet(Page()));
+  edit::CallHook(Links.SetHelpSheet, ObjectsHelpSheet(Page()));
 }
 
 void ObjectsSheet::Deactivated() {
@@ -174,10 +174,10 @@ void ObjectsSheet::Deactivated() {
 // ---- choices
 
 void ObjectsSheet::KindChanged() {
-  if (p_.Controls.Checked(ui_.CBTrasa)) data::CallHook(Links.FocusRouteOrSegmentsSheet);
+  if (p_.Controls.Checked(ui_.CBTrasa)) edit::CallHook(Links.FocusRouteOrSegmentsSheet);
   ApplyObjectKindFilter();
   ViewChanged();
-  data::CallHook(p_.Hooks.RefreshWindowCaptions);
+  edit::CallHook(p_.Hooks.RefreshWindowCaptions);
   p_.Controls.SetEnabled(ui_.Wklej1, false);
 }
 
@@ -207,13 +207,13 @@ bool ObjectsSheet::MenuKey(int key, uint8_t shift) {
 
 void ObjectsSheet::FilterToggled() {
   ApplyObjectKindFilter();
-  data::CallHook(p_.Hooks.RefreshWindowCaptions);
+  edit::CallHook(p_.Hooks.RefreshWindowCaptions);
 }
 
 void ObjectsSheet::ViewChanged() { p_.Controls.Repaint(ui_.Window); }
 
 void ObjectsSheet::TabChanged() {
-  data::CallHook(Links.SetHelpSheet, ObjectsHelpSheet(Page()));
+  edit::CallHook(Links.SetHelpSheet, ObjectsHelpSheet(Page()));
   UpdateLibraryButton();
   UpdateObjectColumnTitles();
   LayoutObjectTab();
@@ -276,7 +276,7 @@ void ObjectsSheet::FocusObjectGrid() {
   ui::Controls& ui = p_.Controls;
   for (auto [control, name] : {std::pair{ui_.DBGrid1, "DBGrid1"}, std::pair{ui_.DBGrid2, "DBGrid2"},
                                std::pair{ui_.DBGrid3, "DBGrid3"}})
-    if (ui.Visible(control)) return data::CallHook(Links.FocusControl, std::string_view(name));
+    if (ui.Visible(control)) return edit::CallHook(Links.FocusControl, std::string_view(name));
 }
 
 EditPanelLook ObjectsSheet::EditPanel() {
@@ -347,7 +347,7 @@ void ObjectsSheet::KeyDown(int key, uint8_t shift) {
     case ObjectKeyAction::CopyValue: CopyObjectValue(f, key); break;
     default: break;
   }
-  if (plan.ToggleSideways) data::CallHook(Links.ToggleSidewaysCursor, kGroup);
+  if (plan.ToggleSideways) edit::CallHook(Links.ToggleSidewaysCursor, kGroup);
 }
 
 void ObjectsSheet::AcceptObjectAutoValue(int f) {
@@ -377,10 +377,10 @@ void ObjectsSheet::SetObjectStatus(std::string_view word) {
     o.Post();
     data::TDP& dp = *p_.DP;
     dp.SyncAuxCursor(dp.ObiektyPom, o);
-    data::CallHook(p_.Hooks.UpdateObjectDescription, dp.TerenSpr.RecordCount());
+    edit::CallHook(p_.Hooks.UpdateObjectDescription, dp.TerenSpr.RecordCount());
     o.Refresh();
   }
-  data::CallHook(p_.Hooks.RegenerateProfileView, false, false, false);
+  edit::CallHook(p_.Hooks.RegenerateProfileView, false, false, false);
   throw tables::SilentAbort();
 }
 
@@ -426,7 +426,7 @@ void ObjectsSheet::CopyObjectValue(int f, int key) {
     step();
     if (!pastEnd() && kindFits()) WriteObjectField(f, kind, r, v);
   } else {
-    const bool yes = data::AskHook(down ? Links.ConfirmCopyDown : Links.ConfirmCopyUp, false);
+    const bool yes = edit::AskHook(down ? Links.ConfirmCopyDown : Links.ConfirmCopyUp, false);
     if (!yes) throw tables::SilentAbort();
     step();
     const std::string u = Text(o, f);
@@ -496,22 +496,22 @@ void ObjectsSheet::Library() {
     case ObjectPage::Addition:
       FocusColumn(kOTyp);
       pickers.PickerContext = "Elementy";
-      data::CallHook(Links.PopupPicker, std::string_view("ElementyMenu"));
+      edit::CallHook(Links.PopupPicker, std::string_view("ElementyMenu"));
       return;
     case ObjectPage::Description:
-      data::CallHook(Links.ShowAbbreviationList, AbbreviationItems());
+      edit::CallHook(Links.ShowAbbreviationList, AbbreviationItems());
       return;
     case ObjectPage::Object:
       FocusColumn(field::Typ);
       pickers.PickerContext = "Obiekty";
       switch (Choice()) {
-        case KindChoice::Utilities: data::CallHook(Links.PopupPicker, std::string_view("UzbrMenu")); break;
+        case KindChoice::Utilities: edit::CallHook(Links.PopupPicker, std::string_view("UzbrMenu")); break;
         case KindChoice::Fittings:
           // Wells, chambers and the like are not objects; the route sheet's library enables them again.
           pickers.NodeOnlyItemsEnabled = false;
-          data::CallHook(Links.PopupPicker, std::string_view("WezlyMenu"));
+          edit::CallHook(Links.PopupPicker, std::string_view("WezlyMenu"));
           break;
-        case KindChoice::Elements: data::CallHook(Links.PopupPicker, std::string_view("ElementyMenu")); break;
+        case KindChoice::Elements: edit::CallHook(Links.PopupPicker, std::string_view("ElementyMenu")); break;
         default: break;
       }
   }
@@ -549,11 +549,11 @@ void ObjectsSheet::CoordinateEntry() {
   ui::Shell().HideHintStrip();
   p_.Controls.SetVisible(ui_.EditXY, true);
   if (Browsing(Objects())) {
-    data::CallHook(Links.FocusControl, std::string_view("EditXY"));
+    edit::CallHook(Links.FocusControl, std::string_view("EditXY"));
     return;
   }
   FocusColumn(field::Odl);
-  CoordinatesTyped(data::AskHook(Links.ClipboardText, std::string()));
+  CoordinatesTyped(edit::AskHook(Links.ClipboardText, std::string()));
 }
 
 void ObjectsSheet::CoordinatesTyped(std::string_view text) {
@@ -568,7 +568,7 @@ void ObjectsSheet::CoordinatesTyped(std::string_view text) {
   if (xy) {
     Cursor& o = Objects();
     IntoEdit(o);
-    if (const auto base = data::AskHook(Links.ObjectBasePoint, std::optional<std::pair<double, double>>()))
+    if (const auto base = edit::AskHook(Links.ObjectBasePoint, std::optional<std::pair<double, double>>()))
     {
       // A distance is anchored by the row's point name, which a placement between nodes may have
       // left empty: the route point at the base point names it.
@@ -652,7 +652,7 @@ ObjectEnv ObjectsSheet::ReadEnv(std::string_view kind, std::string_view computed
   env.LevelsAtAxis = project.Fields(field::Kt).AsFloat() > 0;
   tables::Field& clearance = p_.DM->Profile.Fields(field::RN4);
   env.ClearanceMm = clearance.IsNull() ? project.Fields(field::RN4).AsFloat() : clearance.AsFloat();
-  env.HorzScale = data::AskHook(Links.ProfileHorzScale, 1.0);
+  env.HorzScale = edit::AskHook(Links.ProfileHorzScale, 1.0);
   if (const data::TDrawingConfig* dc = p_.DrawingConfig.get()) {
     for (int w = 3; w <= 10; ++w) env.OptionWords3To10[w - 3] = dc->OptionWords[w];
     env.ProfileStyle3Height = dc->TextStyles[3].Height;

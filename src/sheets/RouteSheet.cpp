@@ -1,8 +1,8 @@
 #include "sheets/RouteSheet.h"
 
-#include "compute/EditDispatcher.h"
+#include "edit/EditDispatcher.h"
 #include "compute/NodeTypes.h"
-#include "compute/TerrainPointEdits.h"
+#include "edit/TerrainPointEdits.h"
 #include "data/AuxCursorSet.h"
 #include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
@@ -545,7 +545,7 @@ void RouteSheet::PasteChanged(std::string_view text) {
     if (ui.ItemIndex(T.RGPunkt) == 1) {
       if (inserting) {
         p_.ChangedField = rf::X;
-        compute::RecomputeAfterNodeEdit(rf::X, "Trasa", true);
+        edit::RecomputeAfterNodeEdit(rf::X, "Trasa", true);
       }
       dp.SyncAuxCursor(dp.TrasaPom, route);
       dm.SnapshotRoutePoint(1);
@@ -555,11 +555,11 @@ void RouteSheet::PasteChanged(std::string_view text) {
       route.Fields(rf::Y).SetFloat(*xy.Y);
       route.Post();
       p_.ChangedField = rf::Y;
-      compute::RecomputeAfterNodeEdit(rf::Y, "Trasa", true);
+      edit::RecomputeAfterNodeEdit(rf::Y, "Trasa", true);
     } else {
       if (inserting) {
         p_.ChangedField = rf::Mb;
-        compute::RecomputeAfterTerrainPointEdit(rf::Mb);
+        edit::RecomputeAfterTerrainPointEdit(rf::Mb);
       }
       route.Edit();
       route.Fields(rf::X).SetFloat(*xy.X);
@@ -568,7 +568,7 @@ void RouteSheet::PasteChanged(std::string_view text) {
       route.Post();
       close();
       p_.ChangedField = rf::Odl;
-      compute::RecomputeAfterTerrainPointEdit(rf::Odl);
+      edit::RecomputeAfterTerrainPointEdit(rf::Odl);
     }
   } catch (const tables::SilentAbort&) {
     if (Editing(route)) route.Cancel();

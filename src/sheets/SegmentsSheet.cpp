@@ -13,7 +13,7 @@
 #include "data/Program.h"
 #include "data/RouteEditState.h"
 #include "data/RowFields.h"
-#include "data/TableEventSupport.h"
+#include "edit/TableEventSupport.h"
 #include "sheets/RouteSheetColumns.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Errors.h"
@@ -152,7 +152,7 @@ void TFormOdcinki::SetBehaviour(SheetShellLink shell, SheetSteps window) {
   steps.OnShow = Then([this] { ShowOwnSteps(); }, std::move(steps.OnShow));
   steps.OnClose = Then([this] { CloseOwnSteps(); }, std::move(steps.OnClose));
   steps.CancelPendingEdit = Then([this] { DeactivateOwnSteps(); }, std::move(steps.CancelPendingEdit));
-  steps.SetHelpSheet = Then([this] { data::CallHook(Services.SetHelpSheet, SegmentPageLayout(Page()).HelpSheet); },
+  steps.SetHelpSheet = Then([this] { edit::CallHook(Services.SetHelpSheet, SegmentPageLayout(Page()).HelpSheet); },
                             std::move(steps.SetHelpSheet));
   steps.Focus = Then([this] { FocusSegmentGrid(); }, std::move(steps.Focus));
   behaviour_ = std::make_unique<SheetBehaviour>(std::move(traits), shell_, std::move(steps));
@@ -177,9 +177,9 @@ TSegmentRow TFormOdcinki::ReadRow(Cursor& c) {
 TSegmentPaintSettings TFormOdcinki::ReadPaintSettings() {
   TSegmentPaintSettings s;
   ui::Controls& ui = p_.Controls;
-  s.ShowAutoValues = data::AskHook(Services.ShowAutoValues, true);
+  s.ShowAutoValues = edit::AskHook(Services.ShowAutoValues, true);
   s.Decimals = std::max(0, ui.ItemIndex(ctl::FormOdcinki.RGDec)) + 2;
-  s.SheetActive = data::FormActive(p_, "FormOdcinki");
+  s.SheetActive = edit::FormActive(p_, "FormOdcinki");
   Cursor& project = p_.DM->Projekty;
   s.ProjectWersja = project.Fields(field::Wersja).AsInteger();
   s.ProjectFlow = project.Fields(field::ODC).AsInteger();
@@ -220,7 +220,7 @@ void TFormOdcinki::ApplySegmentPageFilter() {
 
 void TFormOdcinki::FocusSegmentGrid() {
   const TSegmentPage page = Page();
-  if (page != TSegmentPage::Trench) data::CallHook(Services.FocusGrid, page);
+  if (page != TSegmentPage::Trench) edit::CallHook(Services.FocusGrid, page);
   RefreshSegmentEditPanel();
 }
 
@@ -273,15 +273,15 @@ void TFormOdcinki::EditPanelClick(int n) {
     behaviour_->ResetPageChanges();
     SetPage(page);
     PageControl1Change();
-    data::CallHook(Services.FocusGrid, page);
+    edit::CallHook(Services.FocusGrid, page);
   }
-  data::CallHook(p_.Hooks.FocusField, "Wykopy", n);
+  edit::CallHook(p_.Hooks.FocusField, "Wykopy", n);
 }
 
 void TFormOdcinki::CBEdycjaClick() {
   // The box decides which first-row cells are editable: the grid is painted again.
   if (Page() != TSegmentPage::Spadek) return;
-  data::CallHook(Services.FocusGrid, TSegmentPage::Spadek);
+  edit::CallHook(Services.FocusGrid, TSegmentPage::Spadek);
   p_.Controls.Repaint(ctl::FormOdcinki.Window);
 }
 
@@ -293,7 +293,7 @@ void TFormOdcinki::EdycjaShortcut() {
 }
 
 void TFormOdcinki::ShowOwnSteps() {
-  data::CallHook(Services.SetDeferRecalc, false);
+  edit::CallHook(Services.SetDeferRecalc, false);
   ApplySegmentPageFilter();
   FocusSegmentGrid();
   p_.Controls.SetEnabled(ctl::FormObiekty.CBTrasa, true);
@@ -317,7 +317,7 @@ void TFormOdcinki::DBGrid1KeyDown(int key, uint8_t modifiers) {
   Cursor& w = dm.Wykopy;
   ui::Controls& ui = p_.Controls;
   SegmentChainage = w.Fields(field::Mb).AsFloat();
-  data::PostWhenEditing(dm.Profile);
+  edit::PostWhenEditing(dm.Profile);
   const int n = SelectedField();
   const TSegmentKeyPlan plan = PlanSegmentKey(key, modifiers, n);
 
@@ -338,10 +338,10 @@ void TFormOdcinki::DBGrid1KeyDown(int key, uint8_t modifiers) {
     if (plan.AppliesFilter) ApplySegmentPageFilter();
   }
   p_.BusyFlag = false;
-  data::CallHook(Services.SetDeferRecalc, false);
+  edit::CallHook(Services.SetDeferRecalc, false);
 
   if (plan.Command == TSegmentCommand::ToggleSideways) {
-    data::CallHook(Services.ToggleSidewaysCursor, 4);
+    edit::CallHook(Services.ToggleSidewaysCursor, 4);
     return;
   }
   if (plan.Command == TSegmentCommand::None) return;
@@ -375,7 +375,7 @@ void TFormOdcinki::ToggleSegmentAutoValue() {
   const std::string automatic = ToggledAutoText(ReadPaintSettings(), ReadRow(w), n);
   // A value gives way to the automatic one; an empty cell takes the automatic value as its own.
   WriteField(w, n, w.Fields(n).AsString().empty() ? automatic : std::string());
-  data::PostWhenEditing(w);
+  edit::PostWhenEditing(w);
   w.Refresh();
 }
 
@@ -390,7 +390,7 @@ void TFormOdcinki::SetLevelReferenceKeyword(int letter) {
   }
   if (text.empty()) return;
   WriteField(w, n, text);
-  data::PostWhenEditing(w);
+  edit::PostWhenEditing(w);
   w.Refresh();
 }
 
@@ -406,18 +406,18 @@ void TFormOdcinki::CopySegmentValue(int key) {
   Cursor& w = dm.Wykopy;
   ui::Controls& ui = p_.Controls;
   const bool allProfiles = ui.Checked(ctl::FormMain.RBProfileAll);
-  data::PostWhenEditing(w);
+  edit::PostWhenEditing(w);
   const int n = SelectedField();
   if (n < 0) return;
   const std::string text = w.Fields(n).AsString();
   auto write = [&] {
     WriteField(w, n, text);
-    data::PostWhenEditing(w);
+    edit::PostWhenEditing(w);
     // A copied type leaves no kind of the old type behind.
     const int kind = n == field::Typ ? int(field::Rodz) : n == OOzn1 ? OOzn2 : -1;
     if (kind >= 0 && !w.Fields(kind).AsString().empty()) {
       WriteField(w, kind, "");
-      data::PostWhenEditing(w);
+      edit::PostWhenEditing(w);
     }
   };
   auto text_here = [&] { return w.Fields(n).AsString(); };
@@ -426,22 +426,22 @@ void TFormOdcinki::CopySegmentValue(int key) {
     ui.SetText(ctl::FormMain.STxtObliczenia, "oczekiwane");
     ui.SetChecked(ctl::FormMain.RBProfileAll, false);
     ui.SetChecked(ctl::FormMain.RBProfileLokal, true);
-    data::CallHook(Services.SetDeferRecalc, true);
+    edit::CallHook(Services.SetDeferRecalc, true);
   };
   auto endRun = [&] {
     // The rows were written with the route-length mark of their edits: the run's own
     // recalculation starts without it.
     p_.RouteModelSpatial = 0;
-    data::CallHook(Services.SetDeferRecalc, false);
+    edit::CallHook(Services.SetDeferRecalc, false);
     if (allProfiles) {
       // "wszystkie" chosen again runs what that choice runs: the pending recalculation, which
       // carries the run into the connected profiles, and the profile view drawn with its crossings.
       ui.SetChecked(ctl::FormMain.RBProfileLokal, false);
       ui.SetChecked(ctl::FormMain.RBProfileAll, true);
-      data::CallHook(p_.Hooks.RunPendingRecalculation);
-      data::CallHook(p_.Hooks.RegenerateProfileView, true, true, false);
+      edit::CallHook(p_.Hooks.RunPendingRecalculation);
+      edit::CallHook(p_.Hooks.RegenerateProfileView, true, true, false);
     } else {
-      data::CallHook(p_.Hooks.RecalculateCurrentProfileAndRedraw);
+      edit::CallHook(p_.Hooks.RecalculateCurrentProfileAndRedraw);
     }
     // The next edit follows the route model the main window shows.
     data::ApplyRouteModel();
@@ -458,7 +458,7 @@ void TFormOdcinki::CopySegmentValue(int key) {
       if (!w.Bof()) write();
       break;
     case segkey::PageDown: {
-      if (!data::AskHook(Services.ConfirmCopyDown, false)) break;
+      if (!edit::AskHook(Services.ConfirmCopyDown, false)) break;
       startRun();
       w.Next();
       const std::string first = text_here();
@@ -470,7 +470,7 @@ void TFormOdcinki::CopySegmentValue(int key) {
       break;
     }
     case segkey::PageUp: {
-      if (!data::AskHook(Services.ConfirmCopyUp, false)) break;
+      if (!edit::AskHook(Services.ConfirmCopyUp, false)) break;
       if (CopyUpRefused(w, n)) break;
       startRun();
       w.Prior();
@@ -497,8 +497,8 @@ void TFormOdcinki::RGDecClick() {
   ui::Shell().ShowHintStrip(ui::kHintMessage,
                             "Zmiana precyzji wartości rzędnych sieci odbywa się wyłącznie na ekranie (nie zmienia profilu).");
   const bool three = p_.Controls.ItemIndex(ctl::FormOdcinki.RGDec) == 1;
-  data::CallHook(Services.SetLevelPrecision, three ? 3 : 2, three ? 100000 : 10000);
-  data::CallHook(Services.FocusGrid, Page());
+  edit::CallHook(Services.SetLevelPrecision, three ? 3 : 2, three ? 100000 : 10000);
+  edit::CallHook(Services.FocusGrid, Page());
   p_.Controls.Repaint(ctl::FormOdcinki.Window);
 }
 
@@ -507,15 +507,15 @@ void TFormOdcinki::OptionChanged(TSegmentOption option) {
   switch (option) {
     case TSegmentOption::Edit21:
     case TSegmentOption::Edit22:
-      data::CallHook(Services.StoreOptionFloat, option == TSegmentOption::Edit21 ? 21 : 22);
+      edit::CallHook(Services.StoreOptionFloat, option == TSegmentOption::Edit21 ? 21 : 22);
       break;
-    case TSegmentOption::RG15: data::CallHook(Services.StoreOptionGroup, 15); break;
-    default: data::CallHook(Services.StoreOptionGroup, 21); break;
+    case TSegmentOption::RG15: edit::CallHook(Services.StoreOptionGroup, 15); break;
+    default: edit::CallHook(Services.StoreOptionGroup, 21); break;
   }
   // The pipe wall and the joining rule change levels; the rest only the drawing.
   if (option == TSegmentOption::CB2103 || option == TSegmentOption::RG15)
-    data::CallHook(p_.Hooks.RecalculateAfterSettingChange);
-  data::CallHook(p_.Hooks.RegenerateProfileView, false, false, false);
+    edit::CallHook(p_.Hooks.RecalculateAfterSettingChange);
+  edit::CallHook(p_.Hooks.RegenerateProfileView, false, false, false);
 }
 
 void TFormOdcinki::ShowSegmentOptions() {
@@ -666,7 +666,7 @@ void TFormOdcinki::ListOdc1Click(int index) {
     Cursor& w = p_.DM->Wykopy;
     p_.ChangedField = ODn;
     WriteField(w, ODn, DnCatalogue[size_t(index)].Id);
-    data::PostWhenEditing(w);
+    edit::PostWhenEditing(w);
   }
   ui.Repaint(ctl::FormOdcinki.Window);
 }

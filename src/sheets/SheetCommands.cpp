@@ -4,7 +4,7 @@
 
 #include "data/SettingsModules.h"
 #include "data/Program.h"
-#include "data/TableEventSupport.h"
+#include "edit/TableEventSupport.h"
 #include "platform/tables/Cursor.h"
 #include "platform/ui/ShellServices.h"
 
@@ -35,17 +35,17 @@ void ToggleSidewaysCursor(data::Program& p, int group) {
     f.SetInteger(ToggledSidewaysSwitch(f.AsInteger()));
     c.Post();
   }
-  data::CallHook(p.Hooks.RefreshWindowCaptions);
+  edit::CallHook(p.Hooks.RefreshWindowCaptions);
 }
 
 void CopyValueAlong(tables::Cursor& c, const std::function<tables::Field&()>& field, bool down, bool overRun,
                     const std::function<bool()>& ask) {
-  data::PostWhenEditing(c);
+  edit::PostWhenEditing(c);
   const std::string value = field().AsString();
   auto write = [&] {
     if (c.State() == tables::DataSetState::Browse) c.Edit();
     field().SetString(value);
-    data::PostWhenEditing(c);
+    edit::PostWhenEditing(c);
   };
   auto step = [&] {
     if (down)

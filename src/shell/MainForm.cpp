@@ -7,9 +7,8 @@
 #include <ctime>
 #include <system_error>
 
-#include "compute/InstallHooks.h"
+#include "edit/InstallHooks.h"
 #include "drawing/GenerateDrawing.h"
-#include "drawing/InstallHooks.h"
 #include "compute/ItemMover.h"
 #include "compute/WellCatalogue.h"
 #include "drawing/PlanDriver.h"
@@ -248,8 +247,7 @@ void TFormMain::InstallHooks() {
   data::ProgramHooks& h = p_.Hooks;
   if (!hooksInstalled_) hooksBefore_ = h;
   hooksInstalled_ = true;
-  compute::InstallHooks(h);
-  drawing::InstallHooks(h);
+  edit::Install(p_);
   data::InstallFileCommandHooks(p_);
   h.DeferRecalc = [this] { return DeferRecalc; };
   h.DemoRunning = [this] { return DemoRunning; };

@@ -11,7 +11,7 @@
 
 #include "NetworkFixture.h"
 #include "compute/BranchConnections.h"
-#include "compute/EditDispatcher.h"
+#include "edit/EditDispatcher.h"
 #include "compute/NetworkStructure.h"
 #include "compute/ProfileIndex.h"
 #include "compute/ProfileTracing.h"
@@ -655,7 +655,7 @@ TEST_P(RandomNetworkTest, NumbersTraceSlotsEditsAndDeletionHold) {
     P().BusyFlag = true;
     Route().Edit();
     Route().Fields(field::Odl).SetFloat(Route().Fields(field::Odl).AsFloat() + 3.5);
-    compute::RecomputeAfterNodeEdit(field::Odl, "Trasa", false);
+    edit::RecomputeAfterNodeEdit(field::Odl, "Trasa", false);
     EXPECT_FALSE(P().BusyFlag);
     const auto incremental = State();
     RecalculateWholeNetwork();

@@ -10,7 +10,7 @@
 #include "compute/LabelDictionary.h"
 #include "compute/NodeTypes.h"
 #include "compute/Wells.h"
-#include "compute/InstallHooks.h"
+#include "edit/InstallHooks.h"
 #include "data/ProgramHooks.h"
 #include "data/NumberText.h"
 #include "data/AuxCursorSet.h"
@@ -443,7 +443,7 @@ TEST_F(NodeTypesRowTest, ProjectCreationReachesTheNodeUpdateThroughItsHook) {
   compute::LoadLabelDictionary();
   ASSERT_TRUE(NodeAt(50));
   data::ProgramHooks hooks;
-  compute::InstallHooks(hooks);
+  edit::InstallHooks(hooks);
   ASSERT_TRUE(static_cast<bool>(hooks.UpdateNodeDescription));
   datatest::Busy busy(P());
   Nodes().Edit();

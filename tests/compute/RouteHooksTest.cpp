@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../data/DataFixture.h"
-#include "compute/InstallHooks.h"
+#include "edit/InstallHooks.h"
 #include "data/Program.h"
 
 namespace {
@@ -11,7 +11,7 @@ namespace {
 TEST(RouteHooksTest, TheGeometryAndTheDescriptionsAreInstalledTheReportWindowIsNot) {
   const auto folder = datatest::FreshTestFolder("compute");
   data::Program p(folder);
-  compute::InstallHooks(p.Hooks);
+  edit::Install(p);
   const data::ProgramHooks& h = p.Hooks;
   EXPECT_TRUE(h.LinkRouteSegments);
   EXPECT_TRUE(h.ComputeSegmentFromCoordinates);

@@ -19,7 +19,7 @@
 
 #include "../data/RouteEditFixture.h"
 #include "RandomRoute.h"
-#include "compute/EditDispatcher.h"
+#include "edit/EditDispatcher.h"
 #include "compute/RouteLevels.h"
 #include "compute/SlopeCorridor.h"
 #include "data/AuxCursorSet.h"
@@ -483,7 +483,7 @@ class RoutePropertiesTest : public datatest::RouteEditFixture {
       EXPECT_TRUE(RowNamed(Route(), Nodes(project).front().name));
       P().ChangedField = kORTp;
       P().BusyFlag = true;
-      compute::RecomputeAfterNodeEdit(kORTp, "Trasa", true);
+      edit::RecomputeAfterNodeEdit(kORTp, "Trasa", true);
     }
     ExpectNoGuard();
     return JournalBytes() - before;

@@ -12,7 +12,7 @@
 #include "data/SettingsModules.h"
 #include "data/MainCursorSet.h"
 #include "data/AuxCursorSet.h"
-#include "compute/InstallHooks.h"
+#include "edit/InstallHooks.h"
 #include "data/Program.h"
 #include "platform/tables/FieldCodec.h"
 #include "data/SettingsResources.h"
@@ -67,7 +67,7 @@ class DataFixture : public ::testing::Test {
     scopedShell = std::make_unique<ui::ScopedShell>(shell);
     program = std::make_unique<data::Program>(folder);
     // The data modules run with the real computation wherever a test does not stand in for it.
-    compute::InstallHooks(program->Hooks);
+    edit::Install(*program);
     if (StartModules()) StartUp();
   }
 

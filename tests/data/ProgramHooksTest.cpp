@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "compute/InstallHooks.h"
+#include "edit/InstallHooks.h"
 #include "DataFixture.h"
 #include "data/Program.h"
 
@@ -14,7 +14,7 @@ TEST(ProgramHooksTest, AFreshProgramBringsFreshHooks) {
   int calls = 0;
   {
     data::Program first(folder);
-    compute::InstallHooks(first.Hooks);
+    edit::Install(first);
     first.Hooks.RecalculateRouteLevels = [&](int) { ++calls; };
     first.Hooks.SaveProjectFileAs = [&](int) { ++calls; };
     EXPECT_TRUE(first.Hooks.UpdateNodeDescription);

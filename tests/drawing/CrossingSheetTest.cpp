@@ -15,11 +15,10 @@
 #include "../cad/ScriptGrammar.h"
 #include "SheetFixture.h"
 #include "cad/DrawingOutput.h"
-#include "compute/InstallHooks.h"
+#include "edit/InstallHooks.h"
 #include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
 #include "drawing/GenerateDrawing.h"
-#include "drawing/InstallHooks.h"
 #include "drawing/ProfileDriver.h"
 
 namespace drawingtest {

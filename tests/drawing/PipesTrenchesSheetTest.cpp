@@ -12,11 +12,10 @@
 #include "../cad/DxfTestSupport.h"
 #include "../cad/ScriptGrammar.h"
 #include "SheetFixture.h"
-#include "compute/InstallHooks.h"
+#include "edit/InstallHooks.h"
 #include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
 #include "drawing/GenerateDrawing.h"
-#include "drawing/InstallHooks.h"
 #include "platform/tables/Cursor.h"
 
 namespace {

@@ -6,11 +6,10 @@
 #include <cmath>
 
 #include "../profile/ProfileFixture.h"
-#include "compute/InstallHooks.h"
+#include "edit/InstallHooks.h"
 #include "data/ControlNames.h"
 #include "data/MainCursorSet.h"
 #include "data/RowFields.h"
-#include "drawing/InstallHooks.h"
 #include "platform/tables/Errors.h"
 
 namespace drawingtest {
@@ -22,8 +21,7 @@ class PreviewFollowsEdits : public profiletest::ProfileFixture {
  protected:
   void SetUp() override {
     ProfileFixture::SetUp();
-    compute::InstallHooks(P().Hooks);
-    drawing::InstallHooks(P().Hooks);
+    edit::Install(P());
     AddProject(1, {{"N10", Str("200")}, {"N15", 1000.0}, {"N16", 100.0}});
     AddNet(1, 0, 0, {{"A", 0, 0}, {"B", 40, 0}, {"C", 90, 0}, {"D", 150, 0}});
     data::WriteDrawingConfigRows(DP().CfgDwgPom, 1, Config());
@@ -79,7 +77,7 @@ class PreviewFollowsEdits : public profiletest::ProfileFixture {
 };
 
 TEST_F(PreviewFollowsEdits, ADistanceTypedIntoTheRouteSheetMovesTheSheet) {
-  drawing::InstallHooks(P().Hooks);
+  edit::InstallHooks(P().Hooks);
   P().Hooks.RegenerateProfileView(false, false, false);
   const double before = TerrainEndX();
   ASSERT_FALSE(std::isnan(before));

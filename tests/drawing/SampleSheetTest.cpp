@@ -19,10 +19,9 @@
 #include "SheetFixture.h"
 #include "cad/DrawingOutput.h"
 #include "data/DrawingConfig.h"
-#include "compute/InstallHooks.h"
+#include "edit/InstallHooks.h"
 #include "data/ControlNames.h"
 #include "drawing/GenerateDrawing.h"
-#include "drawing/InstallHooks.h"
 #include "drawing/ProfileDriver.h"
 
 namespace drawingtest {

@@ -9,9 +9,8 @@
 #include "../cad/CadFixture.h"
 #include "../profile/ProfileFixture.h"
 #include "cad/DrawingOutput.h"
-#include "compute/InstallHooks.h"
+#include "edit/InstallHooks.h"
 #include "drawing/GenerateDrawing.h"
-#include "drawing/InstallHooks.h"
 
 namespace drawingtest {
 
@@ -19,8 +18,7 @@ class SheetFixture : public profiletest::ProfileFixture {
  protected:
   void SetUp() override {
     ProfileFixture::SetUp();
-    compute::InstallHooks(P().Hooks);
-    drawing::InstallHooks(P().Hooks);
+    edit::Install(P());
     std::filesystem::create_directories(folder / "RYSUNEK" / "BLOKI");
   }
   void TearDown() override {

@@ -9,9 +9,9 @@
 #include "../data/DataModulesFixture.h"
 #include "data/ControlNames.h"
 #include "data/MainCursorSet.h"
-#include "data/ObjectEvents.h"
+#include "edit/ObjectEvents.h"
 #include "data/RowFields.h"
-#include "data/TableEventSupport.h"
+#include "edit/TableEventSupport.h"
 #include "platform/tables/Errors.h"
 #include "sheets/GeologySheet.h"
 
@@ -159,7 +159,7 @@ TEST_F(GeologySheetTest, CopyKeysCopyToTheNeighbourOrOverTheFollowingRun) {
   GoTo(Boreholes(), 5);
   Boreholes().Edit();
   Boreholes().Fields(field::RC1).SetString("97.50");
-  data::PostWhenEditing(Boreholes());
+  edit::PostWhenEditing(Boreholes());
   ASSERT_EQ(rc1(), (M{{5, "97.50"}, {10, "99.00"}, {15, "99.00"}, {20, "98.00"}, {25, "99.00"}}));
 
   // A declined question changes nothing, and the key event still ends silently.
@@ -182,7 +182,7 @@ TEST_F(GeologySheetTest, CopyKeysCopyToTheNeighbourOrOverTheFollowingRun) {
   GoTo(Boreholes(), 10);
   Boreholes().Edit();
   Boreholes().Fields(field::RC1).SetString("96.00");
-  data::PostWhenEditing(Boreholes());
+  edit::PostWhenEditing(Boreholes());
   EXPECT_THROW(sheet->GridKeyDown(GeologyGrid::Boreholes, GeologyKey::Up, ctrl), tables::SilentAbort);
   EXPECT_EQ(rc1(), (M{{5, "96.00"}, {10, "96.00"}, {15, "97.50"}, {20, "98.00"}, {25, "98.00"}}));
 
@@ -301,7 +301,7 @@ TEST_F(GeologySheetTest, RowClipboardPastesABoreholeFromEitherPage) {
   Select(GeologyGrid::Boreholes, field::Mb);
   Boreholes().Edit();
   Boreholes().Fields(field::Mb).SetFloat(30);
-  data::PostWhenEditing(Boreholes());
+  edit::PostWhenEditing(Boreholes());
   p().Controls.SetItemIndex(ctl::FormGeologia.PageControl1, 1);
   const auto layersBefore = Column("warstwa", field::Mat);
   sheet->PasteRow();

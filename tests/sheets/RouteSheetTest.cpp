@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "../data/RouteEditFixture.h"
-#include "compute/EditDispatcher.h"
+#include "edit/EditDispatcher.h"
 #include "data/AuxCursorSet.h"
 #include "data/ControlNames.h"
 #include "data/DrawingConfig.h"

@@ -13,7 +13,7 @@
 #include "data/AuxCursorSet.h"
 #include "data/DrawingConfig.h"
 #include "data/MainCursorSet.h"
-#include "data/SegmentEvents.h"
+#include "edit/SegmentEvents.h"
 #include "sheets/SegmentsSheet.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "data/ProjectFile.h"
 #include "data/AuxCursorSet.h"
 #include "data/Program.h"
+#include "edit/InstallHooks.h"
 #include "platform/tables/Cursor.h"
 #include "platform/ui/HeadlessShell.h"
 #include "platform/ui/ShellServices.h"
@@ -84,6 +85,7 @@ int main(int argc, char** argv) {
   sh.SetRecording(false);
   ui::ScopedShell scoped(sh);
   data::Program p(folder);
+  edit::AttachTableEvents(p);
   p.DMC->SetConfigTableFolder();
   p.DMT->SetDefaultSetTableFolder();
   p.DM->SetWorkFolder();

@@ -21,7 +21,7 @@
 
 #include "data/ControlNames.h"
 #include "data/Program.h"
-#include "data/TableEventSupport.h"
+#include "edit/TableEventSupport.h"
 #include "shell/MainForm.h"
 #include "shell/VersionCheck.h"
 
@@ -385,7 +385,7 @@ AboutPanel::AboutPanel(data::Program& p, TFormMain& main, QWidget* parent)
 }
 
 std::string AboutPanel::SiteAddress() const {
-  const std::optional<std::string> url = VersionUrl(data::ConfigText(p_, "Txt9"), "/");
+  const std::optional<std::string> url = VersionUrl(edit::ConfigText(p_, "Txt9"), "/");
   return url ? *url : std::string();
 }
 

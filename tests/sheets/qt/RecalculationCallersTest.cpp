@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "SegmentsSheetFixture.h"
-#include "compute/ProfileRecalculation.h"
+#include "edit/ProfileRecalculation.h"
 #include "data/ControlNames.h"
 #include "data/FileCommands.h"
 #include "data/ProjectFile.h"
@@ -97,7 +97,7 @@ class RecalculationCallersTest : public segqt::SegmentsSheetFixture {
     data::Program& p = P();
     p.DP->SelectProject(kProject);
     tables::Session::ActionScope action(p.Session);
-    compute::RecalculateAllProfiles(0);
+    edit::RecalculateAllProfiles(0);
   }
   // What the command left against what a whole recalculation makes of it.
   void ExpectWhole(int collector = 0) {

@@ -14,6 +14,7 @@
 #include "../MainFormFixture.h"
 #include "QtTestSupport.h"
 #include "data/ControlNames.h"
+#include "edit/InstallHooks.h"
 #include "shell/qt/GeneratorPanel.h"
 #include "shell/qt/QtShell.h"
 
@@ -36,6 +37,7 @@ class GeneratorPanelQtTest : public ::testing::Test {
     sh.SetDataFolder(folder);
     scoped = std::make_unique<ui::ScopedShell>(sh);
     program = std::make_unique<data::Program>(folder);
+    edit::AttachTableEvents(*program);
     program->DMC->SetConfigTableFolder();
     Config().Open();
     Config().First();

@@ -14,6 +14,7 @@
 #include "QtTestSupport.h"
 #include "data/ObjectTypePickers.h"
 #include "data/Program.h"
+#include "edit/InstallHooks.h"
 #include "shell/qt/ObjectTypeMenus.h"
 
 namespace {
@@ -36,6 +37,7 @@ class ObjectTypeMenusQtTest : public ::testing::Test {
   void SetUp() override {
     folder = shelltest::FreshFolder("qt");
     program = std::make_unique<data::Program>(folder);
+    edit::AttachTableEvents(*program);
     data::Pickers().PlanGrids = &grids;
     data::Pickers().PickerContext = "Plan";
   }

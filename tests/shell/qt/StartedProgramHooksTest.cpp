@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "../../sheets/qt/SegmentsSheetFixture.h"
-#include "compute/EditDispatcher.h"
-#include "compute/ProfileRecalculation.h"
+#include "edit/EditDispatcher.h"
+#include "edit/ProfileRecalculation.h"
 #include "data/ControlNames.h"
 #include "data/FileCommands.h"
 #include "data/ProgramHooks.h"
@@ -175,7 +175,7 @@ TEST_F(StartedProgramHooksTest, TheCommandsCallNoHookOfAWindowNotBuilt) {
   Type(p.DM->Projekty, field::Typ, field::Typ, std::string("STUDNIA"));
   // The pending recalculation (the status word not "wykonane").
   p.Controls.SetText(ctl::FormMain.STxtObliczenia, std::string(compute::kStatusPending));
-  compute::RunPendingRecalculation();
+  edit::RunPendingRecalculation();
 
   // The file commands: Save As, a new file, the saved file opened again.
   const fs::path file = folder / "sesja.db";

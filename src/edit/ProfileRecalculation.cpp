@@ -1,0 +1,255 @@
+#include "edit/ProfileRecalculation.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "compute/BranchConnections.h"
+#include "compute/ComparisonLevel.h"
+#include "edit/EditDispatcher.h"
+#include "compute/ItemMover.h"
+#include "compute/LabelDictionary.h"
+#include "compute/NodeTypes.h"
+#include "compute/PipeSizes.h"
+#include "compute/ProfileTracing.h"
+#include "compute/RouteLevels.h"
+#include "compute/TerrainLevels.h"
+#include "data/AuxCursorSet.h"
+#include "data/ControlNames.h"
+#include "data/DrawingConfig.h"
+#include "data/MainCursorSet.h"
+#include "data/Program.h"
+#include "data/RouteEditState.h"
+#include "data/RowFields.h"
+#include "edit/TableEventSupport.h"
+#include "platform/ui/ShellServices.h"
+
+namespace edit {
+
+using namespace compute;
+
+namespace field = data::field;
+using data::App;
+using tables::Cursor;
+
+namespace {
+
+bool HasProfiles() {
+  Cursor& profiles = App().DM->Profile;
+  return profiles.Active() && !profiles.IsEmpty();
+}
+
+// The current profile's own values, on the auxiliary cursors: terrain, datum, levels, its
+// connection data (a branch with an outlet takes them from its parent) and descriptions.
+void RecomputeAuxProfile(int callerTag) {
+  data::Program& p = App();
+  data::ProgramHooks& h = p.Hooks;
+  data::TDP& dp = *p.DP;
+  CallHook(h.LoadLabelDictionary);
+  for (Cursor* c : {&dp.ProfilePom, &dp.ProfileSpr}) edit::RefreshWhenOpen(*c);
+  dp.LocateProfile(0, 0, 0);
+  edit::RefreshWhenOpen(dp.TerenSpr);
+  int count = dp.TerenSpr.Active() ? dp.TerenSpr.RecordCount() : 0;
+  CallHook(h.UpdateRouteTerrainLevels, count, true);
+  CallHook(h.UpdateComparisonLevel);
+  CallHook(h.RecalculateRouteLevels, callerTag);
+  if (dp.ProfilePom.Fields(field::Profil).AsInteger() == 0 || dp.ProfilePom.Fields(field::Pkt).AsString().empty())
+    CallHook(h.UpdateBranchConnectionData);
+  CallHook(h.RefreshPointDescriptions);
+}
+
+void RefreshMainCursors() {
+  data::Program& p = App();
+  data::TDM& dm = *p.DM;
+  data::TDP& dp = *p.DP;
+  for (Cursor* c : {&dm.Profile, &dm.Trasa, &dm.Wykopy, &dp.TrasaPom, &dp.WykopyPom, &dp.TrasaAll, &dp.TrasaSpr})
+    edit::RefreshWhenOpen(*c);
+}
+
+}  // namespace
+
+void RecalculateCurrentProfileAndRedraw() {
+  if (!HasProfiles()) return;
+  data::Program& p = App();
+  data::ProgramHooks& h = p.Hooks;
+  {
+    data::BusyScope busy(p);
+    RecomputeAuxProfile(5);
+    RefreshMainCursors();
+  }
+  const int32_t project = p.DM->Projekty.Fields(field::Projekt).AsInteger();
+  CallHook(h.RegenerateProfileView, false, false, true);
+  CallHook(h.RegeneratePlanView, project, false);
+}
+
+void RunPendingRecalculation() {
+  data::Program& p = App();
+  ui::Controls& ui = p.Controls;
+  if (!HasProfiles() || ui.Text(ctl::FormMain.STxtObliczenia) == kStatusDone) return;
+  data::ProgramHooks& h = p.Hooks;
+  data::TDP& dp = *p.DP;
+  ui::ShellServices& sh = ui::Shell();
+  {
+    data::BusyScope busy(p);
+    // The connected profiles follow whichever scope was chosen: the choice comes back afterwards.
+    const bool local = ui.Checked(ctl::FormMain.RBProfileLokal);
+    ui.SetChecked(ctl::FormMain.RBProfileLokal, false);
+    ui.SetChecked(ctl::FormMain.RBProfileAll, true);
+    ui.SetText(ctl::FormMain.STxtObliczenia, kStatusRunning);
+    ui.Repaint(ctl::FormMain.Window);
+    CallHook(h.LoadProjectDrawingConfig);
+    dp.LocateProfile(0, 0, 0);
+    sh.ShowWaitNotice("Projekt " + std::to_string(p.DM->Projekty.Fields(field::Projekt).AsInteger()),
+                      "Przebieg profilu nr " + dp.AuxProfileId(), "");
+    RecomputeAuxProfile(4);
+    // From the first node, or the second when the profile starts at an outlet.
+    Cursor& nodes = dp.TrasaPom;
+    nodes.First();
+    if (!dp.ProfilePom.Fields(field::Pkt).AsString().empty()) nodes.Next();
+    if (AskHook(h.HasConnectedProfiles, false, false)) {
+      p.RouteModelSpatial = 0;
+      nodes.First();
+      CallHook(h.TraceProfileRun, true, false);
+    }
+    dp.LocateProfile(0, 0, 0);
+    RefreshMainCursors();
+    data::ApplyRouteModel();
+    ui.SetText(ctl::FormMain.STxtObliczenia, kStatusDone);
+    if (local) {
+      ui.SetChecked(ctl::FormMain.RBProfileAll, false);
+      ui.SetChecked(ctl::FormMain.RBProfileLokal, true);
+    }
+  }
+  sh.HideWaitNotice();
+}
+
+namespace {
+
+int32_t ProjectNumber() { return App().DM->Projekty.Fields(field::Projekt).AsInteger(); }
+
+// The profile at ProfilePom computed as a whole (terrain, datum, levels, its connection data and
+// the items along it), then the profiles connected to it traced after it.
+void RecomputeCollector(int mode) {
+  data::Program& p = App();
+  data::TDP& dp = *p.DP;
+  edit::RefreshWhenOpen(dp.TerenSpr);
+  UpdateRouteTerrainLevels(dp.TerenSpr.Active() ? dp.TerenSpr.RecordCount() : 0, true);
+  UpdateComparisonLevel();
+  RecalculateRouteLevels(3);
+  UpdateBranchConnectionData();
+  RefreshPointDescriptions();
+  Cursor& nodes = dp.TrasaPom;
+  nodes.First();
+  if (!dp.ProfilePom.Fields(field::Pkt).AsString().empty()) nodes.Next();
+  if (HasConnectedProfiles(mode != 0)) {
+    p.RouteModelSpatial = 0;
+    nodes.First();
+    TraceProfileRun(true, mode != 0);
+  }
+}
+
+}  // namespace
+
+void RecalculateAllProfiles(int mode) {
+  if (!HasProfiles()) return;
+  data::Program& p = App();
+  ui::Controls& ui = p.Controls;
+  ui::ShellServices& sh = ui::Shell();
+  data::TDP& dp = *p.DP;
+  {
+    data::BusyScope busy(p);
+    // The whole network is traced whichever scope was chosen: the choice comes back afterwards.
+    const bool local = ui.Checked(ctl::FormMain.RBProfileLokal);
+    ui.SetChecked(ctl::FormMain.RBProfileLokal, false);
+    ui.SetChecked(ctl::FormMain.RBProfileAll, true);
+    ui.SetText(ctl::FormMain.STxtObliczenia, kStatusRunning);
+    ui.Repaint(ctl::FormMain.Window);
+    data::LoadProjectDrawingConfig();
+    LoadLabelDictionary();
+    for (Cursor* c : {&dp.ProfilePom, &dp.ProfileSpr}) edit::RefreshWhenOpen(*c);
+    dp.LocateProject(0);
+
+    // The collectors first noted: a trace moves the profile cursor on its way.
+    struct Collector {
+      int32_t Kolektor, Trasa;
+    };
+    std::vector<Collector> collectors;
+    Cursor& profiles = dp.ProfilePom;
+    for (profiles.First(); !profiles.Eof(); profiles.Next())
+      if (profiles.Fields(field::Profil).AsInteger() == 0)
+        collectors.push_back({profiles.Fields(field::Kolektor).AsInteger(), profiles.Fields(field::Trasa).AsInteger()});
+    const std::string project = "Projekt " + std::to_string(ProjectNumber());
+    for (const Collector& c : collectors) {
+      dp.LocateProject(0);
+      if (!GoToAuxProfile(c.Kolektor, 0, c.Trasa)) continue;
+      sh.ShowWaitNotice(project, "Przebieg profilu nr " + dp.AuxProfileId(), "");
+      RecomputeCollector(mode);
+    }
+
+    dp.LocateProject(0);
+    dp.LocateProfile(0, 0, 0);
+    dp.RefreshAuxTables();
+    RefreshMainCursors();
+    data::ApplyRouteModel();
+    // The text configuration's changes are taken in by this recalculation.
+    p.DictionaryChanged = 0;
+    p.ObjectTextsChanged = 0;
+    ui.SetText(ctl::FormMain.STxtObliczenia, kStatusDone);
+    if (local) {
+      ui.SetChecked(ctl::FormMain.RBProfileAll, false);
+      ui.SetChecked(ctl::FormMain.RBProfileLokal, true);
+    }
+    if (mode == 0) sh.HideWaitNotice();
+  }
+  CallHook(p.Hooks.RegeneratePlanView, ProjectNumber(), false);
+}
+
+void ReapplyCatalogueCards() {
+  if (!HasProfiles()) return;
+  data::Program& p = App();
+  data::TDP& dp = *p.DP;
+  ui::ShellServices& sh = ui::Shell();
+  {
+    data::BusyScope busy(p);
+    sh.ShowWaitNotice("Projekt " + std::to_string(ProjectNumber()), "Zmiana kart katalogowych", "");
+    LoadLabelDictionary();
+    dp.LocateProject(0);
+    edit::RefreshWhenOpen(dp.ProfilePom);
+    Cursor& profiles = dp.ProfilePom;
+    Cursor& nodes = dp.TrasaPom;
+    for (profiles.First(); !profiles.Eof(); profiles.Next()) {
+      sh.ShowWaitNotice("-", "-", "Profil nr: " + dp.AuxProfileId());
+      if (nodes.IsEmpty()) continue;
+      nodes.Last();
+      const int32_t lastKey = nodes.Fields(field::PZ).AsInteger();
+      // The nodes noted first: the catalogue steps move the cursor.
+      std::vector<int32_t> rows;
+      for (nodes.First(); !nodes.Eof(); nodes.Next()) rows.push_back(nodes.Fields(field::Nr).AsInteger());
+      for (int32_t nr : rows) {
+        dp.LocateTrasaPomByNr(nr);
+        NormaliseNodeType(kRouteSource);
+        ResolvePipeDimensions();
+        LookUpFittingCatalogue(nodes.Fields(field::Typ).AsString(), nodes.Fields(field::Rodz).AsString());
+        ComputeNodeDimensions(kRouteSource, lastKey);
+        edit::PostWhenEditing(nodes);
+      }
+    }
+    p.CatalogueTextsChanged = 0;
+  }
+  RecalculateAllProfiles(0);
+  CallHook(p.Hooks.RefreshWindowCaptions);
+}
+
+void RecalculateAfterSettingChange() {
+  if (!HasProfiles()) return;
+  data::Program& p = App();
+  if (p.ProjectDefaultsChanged) {
+    ReapplyCatalogueCards();
+    p.ProjectDefaultsChanged = false;
+  } else {
+    RecalculateAllProfiles(0);
+  }
+  CallHook(p.Hooks.RefreshWindowCaptions);
+}
+
+}  // namespace edit

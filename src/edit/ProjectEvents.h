@@ -1,0 +1,41 @@
+#pragma once
+// Unit DataDBF: the events of the project cursor Projekty, and the two handlers every table of the
+// main set shares: the guard that lets only the program's own routines add or remove project and
+// drawing-configuration rows, and the mark that the data changed after every post.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace data {
+class Program;
+class TDM;
+}  // namespace data
+
+namespace edit {
+
+// Installs the handlers on the main set's cursors (field handlers once the cursors are open).
+void AttachProjectEvents(data::TDM& dm, data::Program& p);
+
+// A trench's wall as the project row keeps it: the angle K3 in degrees (90 = vertical walls) and
+// its tangent K4; an empty value is nullopt.
+struct TrenchWall {
+  std::optional<double> Angle, Slope;
+};
+// After an entered angle: one outside (0, 90] becomes 90 (empty reads as 0); the slope is its
+// tangent, and empty for vertical walls.
+TrenchWall ProjectWallFromAngle(std::optional<double> angle);
+// After an entered slope: a negative one is emptied; the angle is its arc tangent, 90 when the
+// slope is empty or 0.
+TrenchWall ProjectWallFromSlope(std::optional<double> slope);
+
+// The terrain shift command a project's Rodz may hold: "RTp-0.5" lowers every entered design
+// terrain level by 0.5 m. The command is read where it stands in the text.
+struct TerrainShiftCommand {
+  bool Design = false;  // RTp; else the existing terrain RTi
+  bool Raise = false;
+  std::string Amount;   // the ten characters after the sign
+  double Delta = 0;     // signed change in metres
+};
+std::optional<TerrainShiftCommand> ParseTerrainShiftCommand(std::string_view rodz);
+
+}  // namespace edit

@@ -1,0 +1,47 @@
+#include "edit/TableEventSupport.h"
+
+#include <filesystem>
+
+#include "data/ControlNames.h"
+#include "data/SettingsModules.h"
+#include "platform/files/FileServices.h"
+#include "platform/ui/ShellServices.h"
+
+namespace edit {
+
+using namespace data;
+
+namespace {
+
+tables::Field* ConfigField(Program& p, std::string_view name) {
+  if (!p.DMC) return nullptr;
+  tables::Cursor& c = p.DMC->Config;
+  if (!c.Active() || c.IsEmpty()) return nullptr;
+  return c.FindField(name);
+}
+
+}  // namespace
+
+int32_t ConfigInt(Program& p, std::string_view name) {
+  tables::Field* f = ConfigField(p, name);
+  return f ? f->AsInteger() : 0;
+}
+
+std::string ConfigText(Program& p, std::string_view name) {
+  tables::Field* f = ConfigField(p, name);
+  return f ? f->AsString() : std::string();
+}
+
+void CheckBlockFile(Program& p, std::string_view name) {
+  const std::string folder = ConfigText(p, "Path6");
+  const std::string extension = AskHook(p.Hooks.GetBlockFileExtension, std::string());
+  const bool bare = !name.empty() && name.find_first_of("/\\") == std::string_view::npos && name != "." && name != "..";
+  if (bare && !folder.empty() && files::FindCaseInsensitive(std::filesystem::path(folder), std::string(name) + extension))
+    ui::Shell().HideHintStrip();
+  else
+    ui::Shell().ShowHintStrip(ui::kHintMessage, "Nie odnaleziono pliku:  " + folder + "/" + std::string(name) + extension);
+}
+
+bool FormActive(Program& p, std::string_view form) { return p.Controls.Text(ctl::Screen.ActiveForm) == form; }
+
+}  // namespace edit
