@@ -397,14 +397,7 @@ class RouteEvents {
   }
 
   void CalcFields(Cursor& c) {
-    if (p_.BusyFlag) return;
-    c.FieldByName("__Mbo").SetFloat(c.Fields(field::Mb).AsFloat() - c.Fields(field::Odl).AsFloat());
-    c.FieldByName("__Zgo").SetFloat(c.Fields(field::RTp).AsFloat() - c.Fields(field::RN4).AsFloat());
-    c.FieldByName("__LB1").SetString("RTp =");
-    c.FieldByName("__LB2").SetString(", Gł.=");
-    c.FieldByName("__LB3").SetString("Dł. =");
-    c.FieldByName("__LB4").SetString(", obl. =");
-    c.FieldByName("__LB5").SetString(", mat. =");
+    if (!p_.BusyFlag) FillRouteRowCalcFields(c);
   }
 
   // The objects sheet, while it follows the route, shows the objects of the new route row.

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "data/ControlNames.h"
+#include "data/RowFields.h"
 #include "data/SettingsModules.h"
 #include "platform/files/FileServices.h"
 #include "platform/ui/ShellServices.h"
@@ -40,6 +41,17 @@ void CheckBlockFile(Program& p, std::string_view name) {
     ui::Shell().HideHintStrip();
   else
     ui::Shell().ShowHintStrip(ui::kHintMessage, "Nie odnaleziono pliku:  " + folder + "/" + std::string(name) + extension);
+}
+
+void FillRouteRowCalcFields(tables::Cursor& c) {
+  namespace field = data::field;
+  c.FieldByName("__Mbo").SetFloat(c.Fields(field::Mb).AsFloat() - c.Fields(field::Odl).AsFloat());
+  c.FieldByName("__Zgo").SetFloat(c.Fields(field::RTp).AsFloat() - c.Fields(field::RN4).AsFloat());
+  c.FieldByName("__LB1").SetString("RTp =");
+  c.FieldByName("__LB2").SetString(", Gł.=");
+  c.FieldByName("__LB3").SetString("Dł. =");
+  c.FieldByName("__LB4").SetString(", obl. =");
+  c.FieldByName("__LB5").SetString(", mat. =");
 }
 
 bool FormActive(Program& p, std::string_view form) { return p.Controls.Text(ctl::Screen.ActiveForm) == form; }

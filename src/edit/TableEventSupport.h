@@ -40,6 +40,10 @@ std::string ConfigText(data::Program& p, std::string_view name);
 // is in the blocks folder (CONFIG Path6), else a message hint names the file looked for.
 void CheckBlockFile(data::Program& p, std::string_view name);
 
+// The calculated fields of a route row (chainage before, depth, the edit panel's labels), for the
+// route and the trench tables alike.
+void FillRouteRowCalcFields(tables::Cursor& c);
+
 // Whether the named window is the active one.
 bool FormActive(data::Program& p, std::string_view form);
 
