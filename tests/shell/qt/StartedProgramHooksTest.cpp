@@ -31,15 +31,15 @@ namespace fs = std::filesystem;
   F(UpdateNodeDescription) F(UpdateComparisonLevel) F(RecalculateRouteLevels) F(AnalyseNetworkStructure)        \
   F(LoadLabelDictionary) F(NormaliseNodeType) F(ResolvePipeDimensions) F(LookUpFittingCatalogue)                \
   F(ComputeNodeDimensions) F(ComputeSegmentFromCoordinates) F(LinkRouteSegments) F(UpdateSegmentDerivedValues)  \
-  F(UpdateTrenchRow) F(LevelAxisFraction) F(RouteFieldChanged) F(RecomputeAfterNodeEdit)                       \
+  F(UpdateTrenchRow) F(LevelAxisFraction) F(RecomputeAfterNodeEdit)                       \
   F(UpdateRouteTerrainLevels) F(RefreshPointDescriptions) F(ApplyRouteLengthChange) F(InheritDeletedNodeEntries) \
-  F(ResetRouteChangeReport) F(ShowRouteChangeReport) F(CheckNodeNameUnique) F(InitInsertedRoutePoint)          \
-  F(CheckSegmentLengthEdit) F(ApplyDeflectionAngleEdit) F(ApplyCoordinateEdit) F(PropagateNodeMove)            \
-  F(UpdateNodeExistingTerrain) F(UpdateNodeDesignTerrain) F(TerrainLevelAt) F(RunMarkerBefore)                 \
+  F(ResetRouteChangeReport) F(ShowRouteChangeReport)          \
+             \
+                  \
   F(DescribeCrossing) F(DescribeElement) F(DescribeElementSecondPart) F(ResolveElementLevels)                  \
   F(AnchorObjectToRoute) F(AnchorBoreholeToRoute) F(AnchorLayerToRoute) F(PlaceItemOnRoute)                    \
-  F(UpdateObjectDescription) F(HasConnectedProfiles) F(TraceProfileRun) F(UpdateDirectConnections)             \
-  F(UpdateBranchConnectionData) F(ChooseConnectionSlot) F(AttachProfileToOutlet) F(DeleteBranchesAtPoint)       \
+  F(UpdateObjectDescription) F(HasConnectedProfiles) F(TraceProfileRun)             \
+  F(UpdateBranchConnectionData) F(AttachProfileToOutlet) F(DeleteBranchesAtPoint)       \
   F(ClearConnectionAtPoint) F(SelectProfileByRecordNumber) F(RecalculateAfterSettingChange)                     \
   F(RecalculateCurrentProfileAndRedraw) F(RecalculateProfileAfterChange) F(ReapplyCatalogueCards)               \
   F(RunPendingRecalculation) F(FocusNetworkGrid) F(ApplyCurrentProject) F(DeferRecalc) F(DemoRunning)           \
