@@ -191,4 +191,22 @@ TEST_F(StartedProgramHooksTest, TheCommandsCallNoHookOfAWindowNotBuilt) {
   EXPECT_TRUE(calls.empty()) << "called while their windows do not exist:" << called;
 }
 
+// The project list moved to another project (as a click in the desktop's list moves it): that
+// project becomes the current one, with its own profiles and drawing configuration.
+TEST_F(StartedProgramHooksTest, MovingToAnotherProjectAppliesIt) {
+  data::Program& p = P();
+  tables::Cursor& projects = p.DM->Projekty;
+  ASSERT_FALSE(p.BusyFlag);
+  projects.First();
+  const int32_t first = projects.Fields(field::Projekt).AsInteger();
+  ASSERT_NE(first, kProject);
+  EXPECT_EQ(p.CurrentProject, first);
+  EXPECT_EQ(p.DP->ProjektyPom.Fields(field::Projekt).AsInteger(), first);
+  ASSERT_TRUE(projects.FindKey({int64_t(kProject)}));
+  EXPECT_EQ(p.CurrentProject, kProject);
+  EXPECT_EQ(p.DP->ProjektyPom.Fields(field::Projekt).AsInteger(), kProject);
+  EXPECT_EQ(p.DP->ProfilePom.Fields(field::Projekt).AsInteger(), kProject);
+  EXPECT_FALSE(p.BusyFlag);
+}
+
 }  // namespace
