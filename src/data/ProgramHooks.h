@@ -52,9 +52,6 @@ struct ProgramHooks {
 
   // ---- The route engine, as the main set's route, segment and project events call it.
 
-  // A route field the user changed (its number is ChangedField) with the route sheet's point kind
-  // (0 "---", 1 node, 2 terrain point): the edit's whole recomputation.
-  std::function<void(int field, int pointKind)> RouteFieldChanged;
   // A node edit: the field's number, its source ("Trasa": the route cursor, else the segment
   // cursor) and whether every row's terrain is recomputed whatever the field.
   std::function<void(int field, std::string_view source, bool all)> RecomputeAfterNodeEdit;
@@ -73,13 +70,6 @@ struct ProgramHooks {
   std::function<void()> ResetRouteChangeReport;
   std::function<void()> ShowRouteChangeReport;
 
-  // Steps of a node edit that the route geometry, terrain and level computation provide.
-  std::function<bool(std::string_view name)> CheckNodeNameUnique;  // empty: every name is accepted
-  std::function<void(std::string_view kind, int& field)> InitInsertedRoutePoint;
-  std::function<void()> CheckSegmentLengthEdit, ApplyDeflectionAngleEdit, ApplyCoordinateEdit, PropagateNodeMove;
-  std::function<void(int count)> UpdateNodeExistingTerrain, UpdateNodeDesignTerrain;
-  std::function<double(int& count, std::string_view kind, double chainage)> TerrainLevelAt;
-  std::function<bool(double chainage)> RunMarkerBefore;
 
   // ---- Object descriptions of a later part of the computation; they do nothing until it lands.
   // All work on ObiektyPom's current row (in edit state; the caller posts); `terrainRows` is the
@@ -104,8 +94,6 @@ struct ProgramHooks {
   // Whether a profile is connected from TrasaPom's row on (by name, or by "PW" rows).
   std::function<bool(bool byName)> HasConnectedProfiles;
   std::function<void(bool allPoints, bool second)> TraceProfileRun;
-  // The profiles connected at TrasaPom's renamed node take its new name.
-  std::function<void()> UpdateDirectConnections;
   // The auxiliary profile's own connection refreshed from its first route row.
   std::function<void()> UpdateBranchConnectionData;
   // A branch recorded in a connection slot of TrasaPom's node; an empty slot name is chosen.
@@ -116,7 +104,6 @@ struct ProgramHooks {
     std::string SizeLabel, AngleText, DiameterText, LevelText;
     double OutsideDiameter = 0, Level = 0;
   };
-  std::function<void(TConnectionSlotEntry& entry)> ChooseConnectionSlot;
   // The main profile attached to the outlet its Pkt names (empty: made a collector of its own);
   // a refused name shows its box and raises tables::SilentAbort with BusyFlag clear.
   std::function<void()> AttachProfileToOutlet;

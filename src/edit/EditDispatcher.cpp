@@ -10,13 +10,19 @@
 #include <string>
 #include <vector>
 
+#include "compute/BranchConnections.h"
+#include "compute/ComparisonLevel.h"
+#include "compute/InsertedRoutePoints.h"
 #include "compute/ItemMover.h"
 #include "compute/LabelDictionary.h"
 #include "compute/NodeTypes.h"
 #include "compute/PipeSizes.h"
+#include "compute/ProfileTracing.h"
+#include "compute/RouteGeometry.h"
 #include "compute/RouteLevels.h"
 #include "compute/SegmentValues.h"
 #include "compute/SlopeCorridor.h"
+#include "compute/TerrainLevels.h"
 #include "edit/TerrainPointEdits.h"
 #include "data/AuxCursorSet.h"
 #include "data/ControlNames.h"
@@ -268,18 +274,18 @@ void RecomputeAfterNodeEdit(int n, std::string_view source, bool all) {
   FieldSteps steps = StepsForField(n);
 
   bool refused = false;
-  if (steps.NameCheck && !AskHook(h.CheckNodeNameUnique, true, route.Fields(field::Pkt).AsString())) {
+  if (steps.NameCheck && !CheckNodeNameUnique(route.Fields(field::Pkt).AsString())) {
     route.Cancel();
     refused = true;
   }
 
   if (!refused) {
-    CallHook(h.LoadLabelDictionary);
+    LoadLabelDictionary();
     CallHook(h.ResetRouteChangeReport);
     p.EditedIsLast = 0;
     if (route.Fields(field::Mb).IsNull()) {
       // A row just inserted: placed and keyed; an insert before a node becomes a distance edit.
-      CallHook(h.InitInsertedRoutePoint, std::string_view("PZ"), n);
+      InitInsertedRoutePoint("PZ", n);
       steps = StepsForField(n);
     } else {
       PostWhenEditing(route);
@@ -291,7 +297,7 @@ void RecomputeAfterNodeEdit(int n, std::string_view source, bool all) {
     nodes.Refresh();
     int count = dp.TerenSpr.RecordCount();
     ClearRecalcFlags();
-    CallHook(h.LinkRouteSegments);
+    LinkRouteSegments();
 
     nodes.Last();
     p.RouteLastKey = nodes.Fields(field::PZ).AsInteger();
@@ -299,8 +305,8 @@ void RecomputeAfterNodeEdit(int n, std::string_view source, bool all) {
     p.EditedNodeKey = nodes.Fields(field::PZ).AsInteger();
     if (p.EditedNodeKey == p.RouteLastKey) p.EditedIsLast = 1;
 
-    if (n == kORTi || all) CallHook(h.UpdateNodeExistingTerrain, count);
-    if (n == kORTp || all) CallHook(h.UpdateNodeDesignTerrain, count);
+    if (n == kORTi || all) UpdateNodeExistingTerrain(count);
+    if (n == kORTp || all) UpdateNodeDesignTerrain(count);
     dp.TrasaAll.Refresh();
     dp.TrasaSpr.Refresh();
 
@@ -309,21 +315,21 @@ void RecomputeAfterNodeEdit(int n, std::string_view source, bool all) {
       if (!p.EditedIsLast)
         sh.ShowHintStrip(ui::kHintTip, "Automatyczne przenumerowanie nazwy PZ w kolejnym wierszu umożliwia polecenie <Ctrl + Down>.");
     }
-    if (n == field::Odl) CallHook(h.CheckSegmentLengthEdit);
-    if (n == field::Kt) CallHook(h.ApplyDeflectionAngleEdit);
-    if (n == field::X || n == field::Y) CallHook(h.ApplyCoordinateEdit);
+    if (n == field::Odl) CheckSegmentLengthEdit();
+    if (n == field::Kt) ApplyDeflectionAngleEdit();
+    if (n == field::X || n == field::Y) ApplyCoordinateEdit();
     if (steps.CategoryTexts) JoinNodeCategoryTexts();
 
     if (steps.MovesNode) {
       sh.ShowWaitNotice("", "Aktualizacja trasy profilu", "-");
       LevelsRecalculatedAgain later;  // by the profile run below
-      CallHook(h.PropagateNodeMove);
+      PropagateNodeMove();
     }
     if (steps.TerrainLine) {
       sh.ShowWaitNotice("-", "Aktualizacja przebiegu terenu", "-");
       dp.TerenSpr.Refresh();
       count = dp.TerenSpr.RecordCount();
-      CallHook(h.UpdateRouteTerrainLevels, count, all);
+      UpdateRouteTerrainLevels(count, all);
     }
 
     if (steps.Datum) flags.DatumEntryChanged = 1;
@@ -348,12 +354,12 @@ void RecomputeAfterNodeEdit(int n, std::string_view source, bool all) {
       ComputeNodeDimensions(kRouteSource, p.RouteLastKey);
       PostWhenEditing(nodes);
     }
-    CallHook(h.LinkRouteSegments);
+    LinkRouteSegments();
 
     // The comparison level follows the terrain; a profile whose level equals the node's terrain
     // may owe it to that node.
     if (steps.ComparisonLevel || dm.Profile.Fields(field::RTp).AsFloat() == route.Fields(field::RTi).AsFloat())
-      CallHook(h.UpdateComparisonLevel);
+      UpdateComparisonLevel();
 
     UpdateSegmentDerivedValuesFrom(UpdateProfileRun(n));
     const auto& relocated = flags.ReportEntryRelocated;
@@ -385,7 +391,7 @@ void RecomputeAfterNodeEdit(int n, std::string_view source, bool all) {
       ProjectProfileCount() > 1) {
     nodes.First();
     nodes.Next();
-    if (AskHook(h.HasConnectedProfiles, false, false))
+    if (HasConnectedProfiles(false))
       sh.ShowHintStrip(ui::kHintWarning, "Obliczenia bieżącego profilu nie obejmują włączeń. Ilustracja włączeń jest nieaktualna.");
     BackToEditedNode();
   }
@@ -452,11 +458,6 @@ class LevelsWatch {
   TRouteLevelState& s_;
 };
 
-// Whether the hook is the levels' own recalculation, whose writes note the rows they post.
-bool OwnLevelsRecalculation(const std::function<void(int)>& hook) {
-  const auto* f = hook.target<void (*)(int)>();
-  return f && *f == &RecalculateRouteLevels;
-}
 
 }  // namespace
 
@@ -481,8 +482,7 @@ size_t UpdateProfileRun(int n) {
   // and the items on segments whose levels changed are placed again.
   // The levels' own recalculation notes the rows it posts with what they held, so that only those
   // are compared; after another hook every node is read before and after.
-  const bool watched =
-      !wholeProfile && !RouteLevelState().WholeLevelReads && OwnLevelsRecalculation(h.RecalculateRouteLevels);
+  const bool watched = !wholeProfile && !RouteLevelState().WholeLevelReads;
   std::vector<NodeLevels> before;
   if (!wholeProfile && !watched) before = ReadNodeLevels(nodes);
   size_t segmentsFrom = 0;
@@ -490,13 +490,13 @@ size_t UpdateProfileRun(int n) {
   if (moved) sh.ShowWaitNotice("", "Aktualizacja przebiegu profilu", "");
   {
     LevelsWatch watch(watched);
-    CallHook(h.RecalculateRouteLevels, 9);
+    RecalculateRouteLevels(9);
   }
 
   if (moved || flags.NameChanged || flags.DatumEntryChanged) {
     if (wholeProfile) {
       sh.ShowWaitNotice("", "Aktualizacja położenia obiektów", "");
-      CallHook(h.RefreshPointDescriptions);
+      RefreshPointDescriptions();
     } else {
       size_t count, first;
       if (watched) {
@@ -530,18 +530,18 @@ size_t UpdateProfileRun(int n) {
     NetworkScope scope;
     scope.Force();
     BackToEditedNode();
-    if (flags.NameChanged) CallHook(h.UpdateDirectConnections);
+    if (flags.NameChanged) UpdateDirectConnections();
     for (Cursor* c : {&dp.ProfilePom, &dp.ProfileSpr, &nodes}) c->Refresh();
     dp.LocateProfile(0, 0, 0);
     if (moved || flags.DescriptionChanged) {
       BackToEditedNode();
       if (flags.TerrainChanged || flags.LevelChanged ||
-          AskHook(h.RunMarkerBefore, false, nodes.Fields(field::Mb).AsFloat()))
+          RunMarkerBefore(nodes.Fields(field::Mb).AsFloat()))
         nodes.First();
       const int32_t from = nodes.Fields(field::Nr).AsInteger();
-      if (AskHook(h.HasConnectedProfiles, false, false)) {
+      if (HasConnectedProfiles(false)) {
         dp.LocateTrasaPomByNr(from);
-        CallHook(h.TraceProfileRun, false, false);
+        TraceProfileRun(false, false);
       }
     }
     dp.LocateProfile(0, 0, 0);
@@ -598,18 +598,18 @@ size_t UpdateProfileRun(int n) {
         nodes.Edit();
         nodes.Fields(kEntryEndLevel).SetString(route.Fields(kEntryEndLevel).AsString());
         nodes.Post();
-        CallHook(h.RecalculateRouteLevels, 10);
+        RecalculateRouteLevels(10);
         if (dp.ProfilePom.Fields(field::Profil).AsInteger() == 0 || dp.ProfilePom.Fields(field::Pkt).AsString().empty())
-          CallHook(h.UpdateBranchConnectionData);
-        CallHook(h.RefreshPointDescriptions);
+          UpdateBranchConnectionData();
+        RefreshPointDescriptions();
         NetworkScope scope;
         scope.Force();
         nodes.First();
         p.RouteModelSpatial = 0;
-        CallHook(h.TraceProfileRun, true, false);
+        TraceProfileRun(true, false);
         scope.Restore();
       } else if (found) {
-        CallHook(h.ChooseConnectionSlot, entry);
+        ChooseConnectionSlot(entry);
       }
     }
     dp.LocateProfile(0, 0, 0);
@@ -618,7 +618,7 @@ size_t UpdateProfileRun(int n) {
   dm.Profile.Refresh();
   dp.LocateProfile(0, 0, 0);
   if (dm.Profile.Fields(field::Pkt).AsString().empty() || dp.ProfilePom.Fields(field::Profil).AsInteger() == 0)
-    CallHook(h.UpdateBranchConnectionData);
+    UpdateBranchConnectionData();
   BackToEditedNode();
   route.GotoCurrent(nodes);
   return segmentsFrom;

@@ -89,26 +89,13 @@ void InstallHooks(data::ProgramHooks& h) {
   h.RefreshPointDescriptions = RefreshPointDescriptions;
   h.InheritDeletedNodeEntries = InheritDeletedNodeEntries;
   h.ResetRouteChangeReport = ResetRouteChangeReport;
-  h.CheckNodeNameUnique = CheckNodeNameUnique;
-  h.InitInsertedRoutePoint = InitInsertedRoutePoint;
-  h.CheckSegmentLengthEdit = CheckSegmentLengthEdit;
-  h.ApplyDeflectionAngleEdit = ApplyDeflectionAngleEdit;
-  h.ApplyCoordinateEdit = ApplyCoordinateEdit;
-  h.PropagateNodeMove = PropagateNodeMove;
   h.UpdateRouteTerrainLevels = [](int& count, bool all) { UpdateRouteTerrainLevels(count, all); };
-  h.UpdateNodeExistingTerrain = UpdateNodeExistingTerrain;
-  h.UpdateNodeDesignTerrain = UpdateNodeDesignTerrain;
-  h.TerrainLevelAt = [](int& count, std::string_view kind, double chainage) {
-    return TerrainLevelAt(count, kind, chainage);
-  };
-  h.RunMarkerBefore = RunMarkerBefore;
   h.UpdateTrenchRow = UpdateTrenchRow;
   h.AnchorObjectToRoute = AnchorObjectToRoute;
   h.AnchorBoreholeToRoute = AnchorBoreholeToRoute;
   h.AnchorLayerToRoute = AnchorLayerToRoute;
   h.PlaceItemOnRoute = PlaceItemOnRoute;
   h.UpdateObjectDescription = UpdateObjectDescription;
-  h.RouteFieldChanged = RouteFieldChanged;
   h.RecomputeAfterNodeEdit = RecomputeAfterNodeEdit;
   h.RecalculateCurrentProfileAndRedraw = RecalculateCurrentProfileAndRedraw;
   h.RunPendingRecalculation = RunPendingRecalculation;
@@ -118,9 +105,7 @@ void InstallHooks(data::ProgramHooks& h) {
   h.LoadProjectDrawingConfig = data::LoadProjectDrawingConfig;
   h.HasConnectedProfiles = HasConnectedProfiles;
   h.TraceProfileRun = TraceProfileRun;
-  h.UpdateDirectConnections = UpdateDirectConnections;
   h.UpdateBranchConnectionData = UpdateBranchConnectionData;
-  h.ChooseConnectionSlot = ChooseConnectionSlot;
   h.AnalyseNetworkStructure = AnalyseNetworkStructure;
   h.DescribeCrossing = DescribeCrossing;
   h.DescribeElement = DescribeElement;

@@ -43,19 +43,18 @@ bool HasProfiles() {
 // connection data (a branch with an outlet takes them from its parent) and descriptions.
 void RecomputeAuxProfile(int callerTag) {
   data::Program& p = App();
-  data::ProgramHooks& h = p.Hooks;
   data::TDP& dp = *p.DP;
-  CallHook(h.LoadLabelDictionary);
+  LoadLabelDictionary();
   for (Cursor* c : {&dp.ProfilePom, &dp.ProfileSpr}) edit::RefreshWhenOpen(*c);
   dp.LocateProfile(0, 0, 0);
   edit::RefreshWhenOpen(dp.TerenSpr);
   int count = dp.TerenSpr.Active() ? dp.TerenSpr.RecordCount() : 0;
-  CallHook(h.UpdateRouteTerrainLevels, count, true);
-  CallHook(h.UpdateComparisonLevel);
-  CallHook(h.RecalculateRouteLevels, callerTag);
+  UpdateRouteTerrainLevels(count, true);
+  UpdateComparisonLevel();
+  RecalculateRouteLevels(callerTag);
   if (dp.ProfilePom.Fields(field::Profil).AsInteger() == 0 || dp.ProfilePom.Fields(field::Pkt).AsString().empty())
-    CallHook(h.UpdateBranchConnectionData);
-  CallHook(h.RefreshPointDescriptions);
+    UpdateBranchConnectionData();
+  RefreshPointDescriptions();
 }
 
 void RefreshMainCursors() {
@@ -86,7 +85,6 @@ void RunPendingRecalculation() {
   data::Program& p = App();
   ui::Controls& ui = p.Controls;
   if (!HasProfiles() || ui.Text(ctl::FormMain.STxtObliczenia) == kStatusDone) return;
-  data::ProgramHooks& h = p.Hooks;
   data::TDP& dp = *p.DP;
   ui::ShellServices& sh = ui::Shell();
   {
@@ -97,7 +95,7 @@ void RunPendingRecalculation() {
     ui.SetChecked(ctl::FormMain.RBProfileAll, true);
     ui.SetText(ctl::FormMain.STxtObliczenia, kStatusRunning);
     ui.Repaint(ctl::FormMain.Window);
-    CallHook(h.LoadProjectDrawingConfig);
+    data::LoadProjectDrawingConfig();
     dp.LocateProfile(0, 0, 0);
     sh.ShowWaitNotice("Projekt " + std::to_string(p.DM->Projekty.Fields(field::Projekt).AsInteger()),
                       "Przebieg profilu nr " + dp.AuxProfileId(), "");
@@ -106,10 +104,10 @@ void RunPendingRecalculation() {
     Cursor& nodes = dp.TrasaPom;
     nodes.First();
     if (!dp.ProfilePom.Fields(field::Pkt).AsString().empty()) nodes.Next();
-    if (AskHook(h.HasConnectedProfiles, false, false)) {
+    if (HasConnectedProfiles(false)) {
       p.RouteModelSpatial = 0;
       nodes.First();
-      CallHook(h.TraceProfileRun, true, false);
+      TraceProfileRun(true, false);
     }
     dp.LocateProfile(0, 0, 0);
     RefreshMainCursors();

@@ -13,6 +13,7 @@
 #include "data/Program.h"
 #include "data/RouteEditState.h"
 #include "data/RowFields.h"
+#include "edit/EditDispatcher.h"
 #include "edit/TableEventSupport.h"
 #include "platform/tables/Errors.h"
 #include "platform/text/CodePage.h"
@@ -106,7 +107,7 @@ class RouteEvents {
       CallHook(p_.Hooks.RegenerateProfileView, false, false, false);
     } else {
       if (n == field::Rodz && text::PolishUpper(t.Fields(field::Typ).AsString()) == "PLIK") CheckBlockFile(p_, t.Fields(field::Rodz).AsString());
-      CallHook(p_.Hooks.RouteFieldChanged, n, p_.Controls.ItemIndex(ctl::FormTrasa.RGPunkt));
+      RouteFieldChanged(n, p_.Controls.ItemIndex(ctl::FormTrasa.RGPunkt));
     }
     p_.BusyFlag = false;
     AdvanceRouteColumn(p_, n);

@@ -6,6 +6,15 @@
 #include <string>
 #include <tuple>
 
+#include "compute/BranchConnections.h"
+#include "compute/ComparisonLevel.h"
+#include "compute/InsertedRoutePoints.h"
+#include "compute/ItemMover.h"
+#include "compute/LabelDictionary.h"
+#include "compute/ProfileTracing.h"
+#include "compute/RouteGeometry.h"
+#include "compute/RouteLevels.h"
+#include "compute/TerrainLevels.h"
 #include "edit/EditDispatcher.h"
 #include "data/AuxCursorSet.h"
 #include "data/ControlNames.h"
@@ -77,7 +86,7 @@ void RecomputeAfterTerrainPointEdit(int n) {
   }
   p.BusyFlag = true;
   TerrainEditGuard guard;
-  if (row.Fields(field::Mb).IsNull()) CallHook(h.InitInsertedRoutePoint, std::string_view("punkt"), n);
+  if (row.Fields(field::Mb).IsNull()) InitInsertedRoutePoint("punkt", n);
 
   const int32_t nr = row.Fields(field::Nr).AsInteger();
   const int64_t pointKey = Key(row.Fields(field::Mb).AsFloat());
@@ -114,9 +123,7 @@ void RecomputeAfterTerrainPointEdit(int n) {
     for (const auto& [entry, level, kind] :
          {std::tuple{kORTi, int(field::RTi), "TI"}, std::tuple{kORTp, int(field::RTp), "TP"}}) {
       tables::Field& entered = row.Fields(entry);
-      const double value = !entered.IsNull() ? entered.AsFloat()
-                                             : AskHook(h.TerrainLevelAt, row.Fields(level).AsFloat(), count,
-                                                       std::string_view(kind), mb);
+      const double value = !entered.IsNull() ? entered.AsFloat() : TerrainLevelAt(count, kind, mb);
       row.Fields(level).SetFloat(value);
     }
     const double az = node.Fields(field::Az).AsFloat() * std::numbers::pi / 180;
@@ -129,30 +136,30 @@ void RecomputeAfterTerrainPointEdit(int n) {
   ui.SetText(ctl::FormMain.STxtObliczenia, kStatusPending);
   ui.Repaint(ctl::FormMain.Window);
   for (Cursor* c : {&dp.TrasaPom, &dp.TrasaSpr, &dp.TerenSpr}) c->Refresh();
-  CallHook(h.UpdateRouteTerrainLevels, count, false);
+  UpdateRouteTerrainLevels(count, false);
   dp.ProfilePom.Refresh();
   dp.ProfileSpr.Refresh();
   dp.LocateProfile(0, 0, 0);
-  CallHook(h.LoadLabelDictionary);
-  CallHook(h.LinkRouteSegments);
-  CallHook(h.RecalculateRouteLevels, 11);
-  CallHook(h.RefreshPointDescriptions);
+  LoadLabelDictionary();
+  LinkRouteSegments();
+  RecalculateRouteLevels(11);
+  RefreshPointDescriptions();
 
   if (dp.ProfilePom.RecordCount() > 1 && ui.Checked(ctl::FormMain.RBProfileAll)) {
     ui.SetText(ctl::FormMain.STxtObliczenia, kStatusRunning);
     Cursor& nodes = dp.TrasaPom;
     nodes.First();
     if (!dp.ProfilePom.Fields(field::Pkt).AsString().empty()) nodes.Next();
-    if (AskHook(h.HasConnectedProfiles, false, false)) {
+    if (HasConnectedProfiles(false)) {
       nodes.First();
-      CallHook(h.TraceProfileRun, false, false);
+      TraceProfileRun(false, false);
     }
     ui.SetText(ctl::FormMain.STxtObliczenia, kStatusDone);
     ui.Repaint(ctl::FormMain.Window);
   }
 
   dp.LocateProfile(0, 0, 0);
-  if (n == field::Odl || n == kORTi || n == kORTp) CallHook(h.UpdateComparisonLevel);
+  if (n == field::Odl || n == kORTi || n == kORTp) UpdateComparisonLevel();
 
   for (Cursor* c : {&dm.Profile, &dm.Wykopy, &dp.WykopyPom}) edit::RefreshWhenOpen(*c);
   dp.LocateTrasaAllByNr(nr);

@@ -7,15 +7,18 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "DataFixture.h"
 #include "RouteRowKeys.h"
+#include "data/AuxCursorSet.h"
 #include "data/ControlNames.h"
 #include "data/ProfileReaders.h"
 #include "data/RowFields.h"
+#include "edit/ProfileRecalculation.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Errors.h"
 #include "platform/tables/FieldCodec.h"
@@ -210,6 +213,42 @@ class RouteEditFixture : public DataFixture {
     P().Hooks.FocusField = [this](std::string_view cursor, int n) {
       Note("focus(" + std::string(cursor) + "," + std::to_string(n) + ")");
     };
+  }
+
+  // The computed values of every route row of a project, by profile and point name.
+  using Levels = std::map<std::string, std::vector<std::string>>;
+  Levels ReadLevels(int project) {
+    namespace f = data::field;
+    Cursor c("fxLevels");
+    c.SetTable(P().WorkDb(), "Baza3.db");
+    c.Open();
+    Levels out;
+    for (c.First(); !c.Eof(); c.Next()) {
+      if (c.Fields(f::Projekt).AsInteger() != project) continue;
+      std::vector<std::string>& v = out[data::TDP::ProfileIdOfRow(c) + " " + c.Fields(f::ID).AsString() + " " +
+                                        c.Fields(f::Pkt).AsString()];
+      for (int n : {int(f::Mb), int(f::Odl), int(f::X), int(f::Y), int(f::Az), int(f::RTi), int(f::RTp), int(f::RN1),
+                    int(f::RN2), int(f::RN3), int(f::RN4), f::OtherEnd(f::RN1), f::OtherEnd(f::RN2),
+                    f::OtherEnd(f::RN3), f::OtherEnd(f::RN4)})
+        v.push_back(c.Fields(n).IsNull() ? "-" : std::to_string(std::llround(c.Fields(n).AsFloat() * 1e6)));
+    }
+    return out;
+  }
+  // Every profile of the current project computed again, the previews' notes left as they were.
+  void RecalculateWhole() {
+    const std::vector<std::string> noted = calls;
+    tables::Session::ActionScope action(P().Session);
+    edit::RecalculateAllProfiles(0);
+    calls = noted;
+  }
+  // What an edit left of the project's route is what every profile computed again gives.
+  void ExpectAsWholeRecalculation(int project = 1) {
+    const Levels left = ReadLevels(project);
+    ASSERT_FALSE(left.empty());
+    RecalculateWhole();
+    const Levels whole = ReadLevels(project);
+    ASSERT_EQ(left.size(), whole.size());
+    for (const auto& [row, values] : whole) EXPECT_EQ(left.at(row), values) << row;
   }
 
   // No guard is left set after an edit, whatever way it ended.

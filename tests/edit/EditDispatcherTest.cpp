@@ -1,9 +1,12 @@
-// The edit dispatcher: which steps an edit of each field runs and in which order, which entry a
-// new segment entry clears by the calculation direction, the status word and the scope, the name
-// refused, the branch's parent, and that no guard is left set however an edit ends.
+// The edit dispatcher with the real computation: an edit of each field leaves the profile as a
+// whole recalculation does and draws the previews as the edit needs, which entry a new segment
+// entry clears by the calculation direction, the status word and the scope, the name refused, the
+// branch's parent, and that no guard is left set however an edit ends.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -75,7 +78,8 @@ TEST(CategoryTexts, EmptyPartsKeepTheirSeparators) {
 }
 
 // Project 1: collector 1 (S1 0, S2 50, S3 100, S4 150 along X, terrain 101.3 at every node) and
-// collector 2 (C1 0, C2 40); profile 1's comparison level 95.
+// collector 2 (C1 0, C2 40); profile 1's comparison level 95. The real computation runs; the
+// previews are recorded.
 class EditDispatcherTest : public datatest::RouteEditFixture {
  protected:
   void SetUp() override {
@@ -90,58 +94,41 @@ class EditDispatcherTest : public datatest::RouteEditFixture {
     AddRoute(1, 2, 0, 0, {node(0, "C1"), node(40, "C2")});
     Select(1);
     OnRouteSheet();
-    RecordSteps();
+    RecordViews();
+    // The network computed, as the program leaves it.
+    RecalculateWhole();
   }
 
-  // The steps the geometry, terrain and level computation provide, and those of the network
-  // and the views, recorded in their order.
-  void RecordSteps() {
-    auto& h = P().Hooks;
-    RecordViews();
-    auto note = [this](const char* name) { return [this, name] { Note(name); }; };
-    h.LoadLabelDictionary = note("dictionary");
-    h.ResetRouteChangeReport = note("report-reset");
-    h.ShowRouteChangeReport = note("report");
-    h.LinkRouteSegments = note("link");
-    h.CheckSegmentLengthEdit = note("length-check");
-    h.ApplyDeflectionAngleEdit = note("angle");
-    h.ApplyCoordinateEdit = note("coordinates");
-    h.PropagateNodeMove = [this] {
-      Note("move");
-      compute::RecalcFlags().RegenerateAll = 1;  // what the node move reports
-    };
-    // The node's terrain reports what it changed.
-    auto terrainChanged = [] {
-      compute::TRecalcFlags& f = compute::RecalcFlags();
-      f.TerrainChanged = f.DescriptionChanged = f.LevelChanged = 1;
-    };
-    h.UpdateNodeExistingTerrain = [this, terrainChanged](int) {
-      Note("node-terrain-ti");
-      terrainChanged();
-    };
-    h.UpdateNodeDesignTerrain = [this, terrainChanged](int) {
-      Note("node-terrain-tp");
-      terrainChanged();
-    };
-    h.UpdateRouteTerrainLevels = [this](int&, bool all) { Note(all ? "terrain-all" : "terrain"); };
-    h.UpdateComparisonLevel = note("datum");
-    h.RecalculateRouteLevels = [this](int tag) { Note("levels(" + std::to_string(tag) + ")"); };
-    h.RefreshPointDescriptions = note("items");
-    h.UpdateBranchConnectionData = note("own-connection");
-    h.HasConnectedProfiles = [this](bool) {
-      Note("connected?");
-      return connected;
-    };
-    h.TraceProfileRun = [this](bool all, bool) {
-      Note(std::string("trace(") + (all ? "all" : "PW") + "," + P().Controls.Text(ctl::FormMain.STxtObliczenia) + ")");
-    };
-    h.UpdateDirectConnections = note("rename-connections");
-    h.CheckNodeNameUnique = [this](std::string_view name) {
-      Note("name?");
-      return name != "S2";
-    };
+  // A branch 1.1 of two nodes (B0 on the collector's point, B1 20 m on) joined at that point, which
+  // becomes a "PW" point.
+  void AddBranchAt(const std::string& point) {
+    AddProfile(1, 1, 1, 0, {{"N11", Text(point)}, {"N6", int64_t(0)}, {"N7", int64_t(0)}});
+    const double x = RouteNumber(point, field::X);
+    AddRoute(1, 1, 1, 0,
+             {{0, "PZ", {{"N11", Text(point)}, {"N15", x}, {"N16", 0.0}, {"N17", 101.3}}},
+              {20, "PZ", {{"N11", Text("B1")}, {"N15", x}, {"N16", 20.0}, {"N17", 101.0}}}});
+    {
+      datatest::Busy busy(P());
+      ASSERT_TRUE(RowNamed(Route(), point));
+      Route().Edit();
+      Route().Fields(field::ID).SetString("PW");
+      Route().Post();
+    }
+    Select(1);
+    OnRouteSheet();
+    RecalculateWhole();
   }
-  bool connected = false;
+  // The branch's row of that name (its own, not the collector's point of the same name).
+  double BranchNumber(const std::string& name, int n) {
+    tables::Cursor c("fxBranch");
+    c.SetTable(P().WorkDb(), "Baza3.db");
+    c.Open();
+    for (c.First(); !c.Eof(); c.Next())
+      if (c.Fields(field::Profil).AsInteger() == 1 && c.Fields(field::Pkt).AsString() == name)
+        return c.Fields(n).AsFloat();
+    ADD_FAILURE() << "no branch row " << name;
+    return 0;
+  }
 
   void SetDirectionFromEnd(bool fromEnd) {
     datatest::Busy busy(P());
@@ -160,40 +147,28 @@ class EditDispatcherTest : public datatest::RouteEditFixture {
   std::string Status() { return P().Controls.Text(ctl::FormMain.STxtObliczenia); }
 };
 
-// The order of the recomputation: the node moves before the terrain line follows it, node types
-// before the levels, the levels before the items on the route.
-TEST_F(EditDispatcherTest, EachFieldRunsItsStepsInTheFixedOrder) {
+// Each field's recomputation leaves the profile as a whole recalculation does, with the previews
+// drawn again in full after a move of the node in the plan, else as they stand.
+TEST_F(EditDispatcherTest, EachFieldLeavesTheProfileAsAWholeRecalculation) {
   struct Case {
     int field;
     Value value;
-    std::vector<std::string> steps;
+    std::vector<std::string> views;
+    std::function<void()> effect;
   } cases[] = {
-      {field::Odl,
-       50.5,
-       {"dictionary", "report-reset", "link", "length-check", "move", "terrain", "link", "datum", "levels(9)", "items",
-        "connected?", "trace(PW,obowiązkowe)", "own-connection", "profile(111)", "plan(1,1)"}},
-      {field::Kt,
-       10.0,
-       {"dictionary", "report-reset", "link", "angle", "move", "terrain", "link", "levels(9)", "items", "connected?",
-        "trace(PW,obowiązkowe)", "own-connection", "profile(111)", "plan(1,1)"}},
-      {field::X,
-       101.0,
-       {"dictionary", "report-reset", "link", "coordinates", "move", "terrain", "link", "datum", "levels(9)", "items",
-        "connected?", "trace(PW,obowiązkowe)", "own-connection", "profile(111)", "plan(1,1)"}},
-      {52,
-       102.0,
-       {"dictionary", "report-reset", "link", "node-terrain-ti", "terrain", "link", "datum", "levels(9)", "items",
-        "own-connection", "profile(000)", "plan(1,0)", "connected?"}},
-      {41,
-       Value(int64_t(2)),
-       {"dictionary", "report-reset", "link", "link", "datum", "levels(9)", "items", "own-connection", "profile(000)",
-        "plan(1,0)"}},
-      {field::Typ,
-       Text("STUDNIA"),
-       {"dictionary", "report-reset", "link", "link", "levels(9)", "items", "own-connection", "profile(000)", "plan(1,0)",
-        "connected?"}},
-      {field::Opis1, Text("opis"),
-       {"dictionary", "report-reset", "link", "link", "levels(9)", "own-connection", "profile(000)", "plan(1,0)"}},
+      {field::Odl, 50.5, {"profile(111)", "plan(1,1)"},
+       [this] { EXPECT_NEAR(RouteNumber("S4", field::Mb), 150.5, 1e-9); }},
+      {field::Kt, 10.0, {"profile(111)", "plan(1,1)"},
+       [this] { EXPECT_GT(std::fabs(RouteNumber("S4", field::Y)), 1); }},
+      {field::X, 101.0, {"profile(111)", "plan(1,1)"},
+       [this] { EXPECT_NEAR(RouteNumber("S3", field::Odl), 51, 1e-6); }},
+      {52, 102.0, {"profile(000)", "plan(1,0)"},
+       [this] { EXPECT_NEAR(RouteNumber("S3", field::RTi), 102, 1e-9); }},
+      {41, Value(int64_t(2)), {"profile(000)", "plan(1,0)"}, nullptr},
+      {field::Typ, Text("STUDNIA"), {"profile(000)", "plan(1,0)"},
+       [this] { EXPECT_EQ(RouteText("S3", data::derived::Typ), "STUDNIA"); }},
+      {field::Opis1, Text("opis"), {"profile(000)", "plan(1,0)"},
+       [this] { EXPECT_EQ(RouteText("S3", field::Opis1), "opis"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);
@@ -201,45 +176,56 @@ TEST_F(EditDispatcherTest, EachFieldRunsItsStepsInTheFixedOrder) {
     SetUp();
     calls.clear();
     P().Controls.SetChecked(ctl::FormMain.RBProfileLokal, true);
-    connected = true;
     ASSERT_TRUE(RowNamed(Route(), "S3"));
     EXPECT_TRUE(Enter(Route(), c.field, c.value));
-    EXPECT_EQ(calls, c.steps);
+    EXPECT_EQ(calls, c.views);
+    if (c.effect) c.effect();
     ExpectNoGuardLeft();
     EXPECT_FALSE(shell.WaitNoticeShown());
     EXPECT_EQ(compute::RecalcFlags().RegenerateAll, 0);  // cleared after the edit
+    ExpectAsWholeRecalculation();
   }
 }
 
-// The comparison level follows any edit when the profile's level is the node's terrain.
+// The comparison level follows any edit when the profile's level is the node's terrain, and only
+// then: a type changes no terrain.
 TEST_F(EditDispatcherTest, TheComparisonLevelFollowsANodeWhoseTerrainItIs) {
-  {
-    datatest::Busy busy(P());
-    P().DM->Profile.Edit();
-    P().DM->Profile.Fields(field::RTp).SetFloat(101.3);
-    P().DM->Profile.Post();
+  for (double level : {55.5, 101.3}) {
+    SCOPED_TRACE(level);
+    {
+      datatest::Busy busy(P());
+      P().DM->Profile.Edit();
+      P().DM->Profile.Fields(field::RTp).SetFloat(level);
+      P().DM->Profile.Post();
+    }
+    ASSERT_TRUE(RowNamed(Route(), "S3"));
+    EXPECT_TRUE(Enter(Route(), field::Typ, Text(level == 55.5 ? "STUDNIA" : "KOMORA")));
+    P().DM->Profile.Refresh();
+    EXPECT_EQ(P().DM->Profile.Fields(field::RTp).AsFloat() == level, level == 55.5);
   }
-  ASSERT_TRUE(RowNamed(Route(), "S3"));
-  EXPECT_TRUE(Enter(Route(), field::Typ, Text("STUDNIA")));
-  EXPECT_EQ(std::count(calls.begin(), calls.end(), "datum"), 1);
 }
 
 TEST_F(EditDispatcherTest, ARefusedNameKeepsTheOldOneAndComputesNothing) {
   ASSERT_TRUE(RowNamed(Route(), "S3"));
   Enter(Route(), field::Pkt, Text("S2"));
   EXPECT_EQ(RouteText("S3", field::Pkt), "S3");
-  EXPECT_EQ(calls, (std::vector<std::string>{"name?"}));  // no step, no view
+  EXPECT_TRUE(calls.empty());  // no step, no view
   ExpectNoGuardLeft();
 
-  // Accepted: a node that is not the last shows how the next names follow.
-  calls.clear();
+  // Accepted: a node that is not the last shows how the next names follow; the branch joined at
+  // it learns the new name whatever the scope.
+  ASSERT_NO_FATAL_FAILURE(AddBranchAt("S3"));
   ASSERT_TRUE(RowNamed(Route(), "S3"));
+  shell.ClearCalls();
   EXPECT_TRUE(Enter(Route(), field::Pkt, Text("W3")));
   EXPECT_EQ(RouteText("W3", field::Pkt), "W3");
   EXPECT_EQ(Hints(), (std::vector<std::string>{
                          "1:Automatyczne przenumerowanie nazwy PZ w kolejnym wierszu umożliwia polecenie <Ctrl + Down>."}));
-  // The connected profiles learn the new name whatever the scope.
-  EXPECT_NE(std::find(calls.begin(), calls.end(), "rename-connections"), calls.end());
+  tables::Cursor branch("fxBranchProfile");
+  branch.SetTable(P().WorkDb(), "Baza2.db");
+  branch.Open();
+  ASSERT_TRUE(branch.FindKey({int64_t(1), int64_t(1), int64_t(1), int64_t(0)}));
+  EXPECT_EQ(branch.Fields(field::Pkt).AsString(), "W3");
   // The last node: no hint.
   shell.ClearCalls();
   ASSERT_TRUE(RowNamed(Route(), "S4"));
@@ -248,39 +234,38 @@ TEST_F(EditDispatcherTest, ARefusedNameKeepsTheOldOneAndComputesNothing) {
   ExpectNoGuardLeft();
 }
 
-// With the local scope, a level change leaves the branches as they were and says so.
+// With the local scope, a level change leaves the branches as they were and says so; a move of
+// a node is carried into them all the same, and the scope "wszystkie" carries every edit through.
 TEST_F(EditDispatcherTest, TheLocalScopeLeavesTheBranchesAndWarns) {
+  ASSERT_NO_FATAL_FAILURE(AddBranchAt("S4"));
   ui::Controls& ui = P().Controls;
   ui.SetChecked(ctl::FormMain.RBProfileLokal, true);
   ui.SetChecked(ctl::FormMain.RBProfileAll, false);
-  connected = true;
+  const double branchX = BranchNumber("B1", field::X);
   ASSERT_TRUE(RowNamed(Route(), "S3"));
   EXPECT_TRUE(Enter(Route(), field::Typ, Text("STUDNIA")));
   EXPECT_EQ(Status(), "oczekiwane");
   EXPECT_EQ(Hints(), (std::vector<std::string>{
                          "4:Obliczenia bieżącego profilu nie obejmują włączeń. Ilustracja włączeń jest nieaktualna."}));
-  EXPECT_EQ(std::count(calls.begin(), calls.end(), "trace(PW,realizacja)"), 0);
 
-  // A node move is carried into the branches all the same: "obowiązkowe", and the scope comes back.
-  calls.clear();
+  // A node move: the branch moves with its point, "wykonane", and the scope comes back.
   shell.ClearCalls();
   ASSERT_TRUE(RowNamed(Route(), "S3"));
   EXPECT_TRUE(Enter(Route(), field::Odl, 49.0));
-  EXPECT_NE(std::find(calls.begin(), calls.end(), "trace(PW,obowiązkowe)"), calls.end());
+  EXPECT_NEAR(BranchNumber("B1", field::X), branchX - 1, 1e-6);
   EXPECT_EQ(Status(), "wykonane");
   EXPECT_TRUE(ui.Checked(ctl::FormMain.RBProfileLokal));
   EXPECT_FALSE(ui.Checked(ctl::FormMain.RBProfileAll));
   EXPECT_TRUE(Hints().empty());
 
-  // The scope "wszystkie" carries every edit through: "realizacja", then "wykonane".
-  calls.clear();
+  // The scope "wszystkie": the network follows, "wykonane".
   ui.SetChecked(ctl::FormMain.RBProfileLokal, false);
   ui.SetChecked(ctl::FormMain.RBProfileAll, true);
   ASSERT_TRUE(RowNamed(Route(), "S3"));
   EXPECT_TRUE(Enter(Route(), field::Typ, Text("KOMORA")));
-  EXPECT_NE(std::find(calls.begin(), calls.end(), "trace(PW,realizacja)"), calls.end());
   EXPECT_EQ(Status(), "wykonane");
   ExpectNoGuardLeft();
+  ExpectAsWholeRecalculation();
 }
 
 TEST_F(EditDispatcherTest, AWellTextRewritesTheNodesCategoryTexts) {
@@ -325,8 +310,11 @@ TEST_F(EditDispatcherTest, ANewSegmentEntryClearsTheOneItOverrides) {
     }
     int32_t& word = P().DrawingConfig->OptionWords[14];
     word = c.option14 ? (word | 1) : (word & ~1);
-    for (const char* node : {"S2", "S3", "S4"})
-      SetEntries(node, {{kORC1, "0.1"}, {kORC2, "99"}, {kORC3, "1.5"}, {kORC4, "98"}});
+    // The entries the case names, and none besides: the levels computed after the edit keep them.
+    auto entry = [](int n) -> std::string { return n == kORC1 ? "0.1" : n == kORC2 ? "99" : n == kORC3 ? "1.5" : "98"; };
+    for (const char* node : {"S2", "S3", "S4"}) SetEntries(node, {{kORC1, ""}, {kORC2, ""}, {kORC3, ""}, {kORC4, ""}});
+    for (const auto& [node, n] : c.cleared) SetEntries(node, {{n, entry(n)}});
+    for (const auto& [node, n] : c.kept) SetEntries(node, {{n, entry(n)}});
     SetEntries("S3", {{kORC3, c.ownSlope}});
     ASSERT_TRUE(RowNamed(Segments(), "S3"));
     EXPECT_TRUE(Enter(Segments(), c.entered, Text(c.entered == kORC3 ? "2.5" : "97.5")));
@@ -348,52 +336,71 @@ TEST_F(EditDispatcherTest, ADeferredEditIsOnlyPosted) {
   ExpectNoGuardLeft();
 }
 
-// A step that ends the edit by a silent abort (a refused distance of a new point) after posting:
-// the row stays as posted, nothing else runs, the route model and every guard are back, and the
-// next edit is carried out.
+// A step that ends the edit by a silent abort (an appended node's distance below a hundredth):
+// the new row goes, the route model and every guard are back, nothing is drawn, and the next edit
+// is carried out.
 TEST_F(EditDispatcherTest, AnAbortedEditLeavesNoGuardAndTheNextEditRuns) {
-  ui::Controls& ui = P().Controls;
-  ui.SetItemIndex(ctl::FormMain.RGModel, 0);
-  P().Hooks.CheckSegmentLengthEdit = [this] {
-    Note("length-check");
-    P().RouteModelSpatial = 1;  // a step may switch the model for its own work
-    throw tables::SilentAbort();
-  };
-  ASSERT_TRUE(RowNamed(Route(), "S3"));
-  EXPECT_FALSE(Enter(Route(), field::Odl, 0.001));
-  EXPECT_EQ(RouteNumber("S3", field::Odl), 0.001);  // posted before the step refused it
-  EXPECT_EQ(calls, (std::vector<std::string>{"dictionary", "report-reset", "link", "length-check"}));
+  P().Controls.SetItemIndex(ctl::FormMain.RGModel, 0);
+  const int rows = Route().RecordCount();
+  ASSERT_TRUE(RowNamed(Route(), "S4"));
+  P().Controls.SetChecked(ctl::FormTrasa.MovedDown, true);  // the Down key on the last node
+  ASSERT_TRUE(StartInsert(Route()));
+  P().ChangedField = field::Odl;
+  bool aborted = false;
+  try {
+    Route().Fields(field::Odl).SetFloat(0.009);
+    if (Route().State() != tables::DataSetState::Browse) Route().Post();
+  } catch (const tables::SilentAbort&) {
+    aborted = true;
+    if (Route().State() != tables::DataSetState::Browse) Route().Cancel();
+  }
+  EXPECT_TRUE(aborted);
+  Route().Refresh();
+  EXPECT_EQ(Route().RecordCount(), rows);
+  EXPECT_TRUE(calls.empty());
   EXPECT_EQ(P().RouteModelSpatial, 0);
   EXPECT_EQ(compute::RecalcFlags().RegenerateAll, 0);
   ExpectNoGuardLeft();
 
-  calls.clear();
   ASSERT_TRUE(RowNamed(Route(), "S3"));
   EXPECT_TRUE(Enter(Route(), field::Typ, Text("STUDNIA")));
-  EXPECT_NE(std::find(calls.begin(), calls.end(), "levels(9)"), calls.end());
+  EXPECT_EQ(calls, (std::vector<std::string>{"profile(000)", "plan(1,0)"}));
   ExpectNoGuardLeft();
 }
 
 // An appended point recomputes neither the items nor the network unless computed from the end.
 TEST_F(EditDispatcherTest, AnAppendedPointLeavesTheItemsUnlessComputedFromTheEnd) {
+  ASSERT_NO_FATAL_FAILURE(AddBranchAt("S2"));
+  AddRoute(1, 1, 0, 0, {{120, "punkt", {{"N11", Text("t1")}}}});
   P().Controls.SetChecked(ctl::FormMain.RBProfileAll, true);
-  connected = true;
   for (bool fromEnd : {false, true}) {
     SCOPED_TRACE(fromEnd);
     SetDirectionFromEnd(fromEnd);
-    calls.clear();
+    // Levels that no computation wrote: the branch's and the terrain point's.
+    {
+      datatest::Busy busy(P());
+      tables::Cursor c("fxStale");
+      c.SetTable(P().WorkDb(), "Baza3.db");
+      c.Open();
+      for (c.First(); !c.Eof(); c.Next())
+        if (c.Fields(field::Pkt).AsString() == "B1" || c.Fields(field::Pkt).AsString() == "t1") {
+          c.Edit();
+          c.Fields(field::RN4).SetFloat(0);
+          c.Post();
+        }
+    }
+    Select(1);
     P().AppendAtEnd = 1;
     P().RouteSlots[1].Nr = 0;
     compute::ClearRecalcFlags();
     compute::RecalcFlags().LevelChanged = 1;
     {
       datatest::Busy busy(P());
+      tables::Session::ActionScope action(P().Session);
       edit::UpdateProfileRun(field::Odl);
     }
-    const bool items = std::find(calls.begin(), calls.end(), "items") != calls.end();
-    const bool traced = std::find(calls.begin(), calls.end(), "trace(PW,realizacja)") != calls.end();
-    EXPECT_EQ(items, fromEnd);
-    EXPECT_EQ(traced, fromEnd);
+    EXPECT_EQ(RouteNumber("t1", field::RN4) != 0, fromEnd) << "the items placed again";
+    EXPECT_EQ(BranchNumber("B1", field::RN4) != 0, fromEnd) << "the branch traced";
     P().AppendAtEnd = 0;
   }
 }
@@ -404,8 +411,8 @@ TEST_F(EditDispatcherTest, ABranchsFirstSegmentIsRecordedAtItsParent) {
              {{"N11", Text("S2")}, {"N6", int64_t(0)}, {"N7", int64_t(0)}, {"N31", Text("pierwszy")},
               {"N9", Text("Boczny")}, {"N40", Text("+opis")}});
   AddRoute(1, 1, 1, 0,
-           {{0, "PZ", {{"N11", Text("S2")}, {"N15", 50.0}, {"N16", 0.0}}},
-            {20, "PZ", {{"N11", Text("B1")}, {"N15", 50.0}, {"N16", 20.0}}}});
+           {{0, "PZ", {{"N11", Text("S2")}, {"N15", 50.0}, {"N16", 0.0}, {"N17", 101.3}}},
+            {20, "PZ", {{"N11", Text("B1")}, {"N15", 50.0}, {"N16", 20.0}, {"N17", 101.0}, {"N69", Text("0.2")}}}});
   {
     datatest::Busy busy(P());
     tables::Cursor c("fxBranch");
@@ -422,30 +429,35 @@ TEST_F(EditDispatcherTest, ABranchsFirstSegmentIsRecordedAtItsParent) {
   }
   Select(1, 1, 1, 0);
   OnRouteSheet();
-  std::vector<data::ProgramHooks::TConnectionSlotEntry> recorded;
-  P().Hooks.ChooseConnectionSlot = [&](data::ProgramHooks::TConnectionSlotEntry& e) {
-    Note("slot(" + P().DP->TrasaPom.Fields(field::Pkt).AsString() + ")");
-    recorded.push_back(e);
+  // The collector's point of that name, by its field's name.
+  auto parent = [this](const char* fieldName) {
+    tables::Cursor c("fxParent");
+    c.SetTable(P().WorkDb(), "Baza3.db");
+    c.Open();
+    for (c.First(); !c.Eof(); c.Next())
+      if (c.Fields(field::Profil).AsInteger() == 0 && c.Fields(field::Pkt).AsString() == "S2")
+        return c.FieldByName(fieldName).AsValue();
+    ADD_FAILURE() << "no parent row";
+    return Value{};
   };
   ASSERT_TRUE(RowNamed(Route(), "B1"));
   EXPECT_TRUE(Enter(Route(), field::Typ, Text("STUDNIA")));
-  ASSERT_EQ(recorded.size(), 1u);
-  EXPECT_NE(std::find(calls.begin(), calls.end(), "slot(S2)"), calls.end());  // at the parent's point
-  const auto& e = recorded[0];
-  EXPECT_EQ(e.SlotName, "pierwszy");
-  EXPECT_EQ(e.DescriptionMode, "+opis");
-  EXPECT_EQ(e.ProfileId, "Boczny ");
-  EXPECT_EQ(e.Mode, 2);
-  EXPECT_EQ(e.LevelText, "98" + std::string(1, text::DecimalSeparator) + "50");
-  EXPECT_EQ(e.DiameterText, "0" + std::string(1, text::DecimalSeparator) + "200");
-  EXPECT_EQ(e.Text0, "PVC 200");
-  EXPECT_EQ(e.SizeLabel, "¤200");
+  // Slot "pierwszy" of the parent's point (_RW1, _D1, _Kt1, OpisW1) holds the branch's level, size
+  // and angle at its outlet as the branch's profile row has them now (_RW2, _D2, _Kt2), and its text.
+  tables::Cursor branch("fxBranchRow");
+  branch.SetTable(P().WorkDb(), "Baza2.db");
+  branch.Open();
+  ASSERT_TRUE(branch.FindKey({int64_t(1), int64_t(1), int64_t(1), int64_t(0)}));
+  EXPECT_EQ(datatest::Str(parent("N9")), "PW");
+  EXPECT_NEAR(datatest::Num(parent("N113")), branch.FieldByName("N42").AsFloat(), 1e-9);
+  EXPECT_NEAR(datatest::Num(parent("N118")), branch.FieldByName("N44").AsFloat(), 1e-9);
+  EXPECT_NEAR(datatest::Num(parent("N122")), branch.FieldByName("N46").AsFloat(), 1e-9);
+  EXPECT_NE(datatest::Str(parent("N126")), "");
   EXPECT_EQ(Route().Fields(field::Pkt).AsString(), "B1");  // the main cursor back on the edited row
   ExpectNoGuardLeft();
 
   // The outlet level entered on the branch's first point goes to the parent's point, whose
-  // profile is recomputed and traced with the linear model.
-  calls.clear();
+  // profile is computed again and traced.
   P().Controls.SetText(ctl::Screen.ActiveForm, "FormOdcinki");
   P().Controls.SetChecked(ctl::FormOdcinki.CBEdycja, true);
   P().Controls.SetChecked(ctl::FormMain.RBProfileLokal, true);
@@ -453,18 +465,8 @@ TEST_F(EditDispatcherTest, ABranchsFirstSegmentIsRecordedAtItsParent) {
   ASSERT_TRUE(RowNamed(Segments(), "S2"));
   EXPECT_TRUE(Enter(Segments(), kORC4, Text("97.80")));
   EXPECT_EQ(RouteText("S2", kORC4), "97.80");
-  tables::Cursor parent("fxParent");
-  parent.SetTable(P().WorkDb(), "Baza3.db");
-  parent.Open();
-  bool found = false;
-  for (parent.First(); !parent.Eof(); parent.Next())
-    if (parent.Fields(field::Profil).AsInteger() == 0 && parent.Fields(field::Pkt).AsString() == "S2") {
-      EXPECT_EQ(parent.Fields(kORC4).AsString(), "97.80");
-      found = true;
-    }
-  EXPECT_TRUE(found);
-  EXPECT_NE(std::find(calls.begin(), calls.end(), "levels(10)"), calls.end());
-  EXPECT_NE(std::find(calls.begin(), calls.end(), "trace(all,obowiązkowe)"), calls.end());
+  EXPECT_EQ(datatest::Str(parent("N65")), "97.80");
+  EXPECT_NEAR(datatest::Num(parent("N22")), 97.8, 1e-9) << "the parent's level at its point";
   ExpectNoGuardLeft();
 }
 

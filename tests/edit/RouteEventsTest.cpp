@@ -44,9 +44,6 @@ class RouteEventsTest : public datatest::RouteEditFixture {
     Select(1);
     OnRouteSheet();
     RecordViews();
-    P().Hooks.RouteFieldChanged = [this](int n, int kind) {
-      Note("engine(" + std::to_string(n) + "," + std::to_string(kind) + ")");
-    };
     P().Hooks.ApplyRouteLengthChange = [this](int mode, int32_t edited, int32_t last, double dx, double dy) {
       Note("length(" + std::to_string(mode) + "," + std::to_string(edited) + "," + std::to_string(last) + "," +
            std::to_string(dx) + "," + std::to_string(dy) + ")");
@@ -111,15 +108,13 @@ TEST_F(RouteEventsTest, TheEditorsAngleMarkerRefreshesTheAngleInForce) {
   ExpectNoGuardLeft();
 }
 
-TEST_F(RouteEventsTest, OtherEntriesGoToTheRouteEngineWithThePointKind) {
+// Other entries go to the route engine: a node's type is computed and the profile drawn again.
+TEST_F(RouteEventsTest, OtherEntriesGoToTheRouteEngine) {
   P().Controls.SetItemIndex(ctl::FormTrasa.RGPunkt, 1);
-  P().Hooks.RouteFieldChanged = [this](int n, int kind) {
-    EXPECT_TRUE(P().BusyFlag);  // the engine runs with the flag set
-    Note("engine(" + std::to_string(n) + "," + std::to_string(kind) + ")");
-  };
   ASSERT_TRUE(RowNamed(Route(), "S3"));
   EXPECT_TRUE(Enter(Route(), field::Typ, Text("STUDNIA")));
-  EXPECT_EQ(calls, (std::vector<std::string>{"engine(32,1)"}));
+  EXPECT_EQ(RouteText("S3", data::derived::Typ), "STUDNIA");
+  EXPECT_EQ(calls, (std::vector<std::string>{"profile(000)", "plan(1,0)"}));
   ExpectNoGuardLeft();
 }
 
@@ -136,7 +131,7 @@ TEST_F(RouteEventsTest, ABlockFileNodeWarnsWhenItsBlockIsMissing) {
   calls.clear();
   EXPECT_TRUE(Enter(Route(), field::Rodz, Text("Brak")));
   EXPECT_EQ(Hints(), (std::vector<std::string>{"3:Nie odnaleziono pliku:  " + blocks.string() + "/Brak.dxf"}));
-  EXPECT_EQ(calls, (std::vector<std::string>{"engine(33,-1)"}));  // the edit goes on
+  EXPECT_EQ(calls, (std::vector<std::string>{"profile(000)", "plan(1,0)"}));  // the edit goes on
   shell.ClearCalls();
   EXPECT_TRUE(Enter(Route(), field::Rodz, Text("zasuwa")));
   EXPECT_TRUE(Hints().empty());
@@ -144,25 +139,20 @@ TEST_F(RouteEventsTest, ABlockFileNodeWarnsWhenItsBlockIsMissing) {
   EXPECT_EQ(RouteText("S3", field::Rodz), "zasuwa");
 }
 
-// A guard's silent abort inside the engine: what the engine posted stays, the flag is clear, the
-// column does not advance, and the next entry reaches the engine again.
-TEST_F(RouteEventsTest, AnAbortInsideTheEngineLeavesWhatItPostedAndNoGuardSet) {
+// A silent abort inside the engine (a terrain point's distance below a hundredth, put back): the
+// flag is clear, the column does not advance, and the next entry reaches the engine again.
+TEST_F(RouteEventsTest, AnAbortInsideTheEngineLeavesNoGuardSet) {
   SetConfig("K3", int64_t(1));
   RecordFocus();
-  bool abort = true;
-  P().Hooks.RouteFieldChanged = [&](int n, int) {
-    Note("engine(" + std::to_string(n) + ")");
-    Route().Post();
-    if (abort) throw tables::SilentAbort();
-  };
-  ASSERT_TRUE(RowNamed(Route(), "S3"));
-  EXPECT_FALSE(Enter(Route(), field::Typ, Text("KOMORA")));
-  EXPECT_EQ(RouteText("S3", field::Typ), "KOMORA");  // posted before the abort: it stays
-  EXPECT_EQ(calls, (std::vector<std::string>{"engine(32)"}));  // no column advance
+  Route().SetFiltered(false);  // the terrain points shown
+  ASSERT_TRUE(RowNamed(Route(), "t1"));
+  EXPECT_FALSE(Enter(Route(), field::Odl, 0.005));
+  EXPECT_NEAR(RouteNumber("t1", field::Mb), 20, 1e-9);  // put back
+  EXPECT_TRUE(calls.empty());  // no column advance, no view
   ExpectNoGuardLeft();
-  abort = false;
+  ASSERT_TRUE(RowNamed(Route(), "S3"));
   EXPECT_TRUE(Enter(Route(), field::Rodz, Text("D")));
-  EXPECT_EQ(calls, (std::vector<std::string>{"engine(32)", "engine(33)", "focus(Trasa,27)"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"profile(000)", "plan(1,0)", "focus(Trasa,27)"}));
   EXPECT_EQ(RouteText("S3", field::Rodz), "D");
   ExpectNoGuardLeft();
 }
@@ -188,7 +178,8 @@ TEST_F(RouteEventsTest, TheColumnAdvanceFollowsTheSheetsSwitches) {
 
   // Through an entry: CONFIG K3 switches it on; the Down key and the demonstration hold it.
   RecordFocus();
-  P().Hooks.RouteFieldChanged = nullptr;
+  P().Hooks.RegenerateProfileView = nullptr;
+  P().Hooks.RegeneratePlanView = nullptr;
   ui::Controls& ui = P().Controls;
   ui.SetChecked(ctl::FormTrasa.CBPlanXY, true);
   ui.SetChecked(ctl::FormMain.CBGeoXY, true);

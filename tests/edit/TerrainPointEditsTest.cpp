@@ -44,8 +44,9 @@ TEST(TerrainPointChainage, TheDistanceMustLieOnTheSegment) {
   }
 }
 
-// Collector 1: S1 (0), S2 (100) on the X axis, S3 (140) 40 m from S2 at 30 degrees; a terrain
-// point p1 at 110. Collector 2 makes the project a network of two profiles.
+// Collector 1: S1 (0), S2 (100) on the X axis, S3 (140) 40 m from S2 at 30 degrees, with entered
+// terrain and levels; a terrain point p1 at 110. Collector 2 makes the project a network of two
+// profiles. The real computation runs; the previews are recorded.
 class TerrainPointEditsTest : public datatest::RouteEditFixture {
  protected:
   void SetUp() override {
@@ -54,9 +55,12 @@ class TerrainPointEditsTest : public datatest::RouteEditFixture {
     AddProfile(1, 1, 0, 0);
     AddProfile(1, 2, 0, 0);
     const double a = 30 * std::numbers::pi / 180;
+    // Entered levels fix the pipe at every node; entered terrain at the nodes gives the point's.
     AddRoute(1, 1, 0, 0,
-             {{0, "PZ", {{"N11", Text("S1")}, {"N15", 0.0}, {"N16", 0.0}, {"N22", 99.0}}},
-              {100, "PZ", {{"N11", Text("S2")}, {"N15", 100.0}, {"N16", 0.0}, {"N22", 98.0}}},
+             {{0, "PZ", {{"N11", Text("S1")}, {"N15", 0.0}, {"N16", 0.0}, {"N52", 100.0}, {"N53", 101.0}}},
+              {100, "PZ",
+               {{"N11", Text("S2")}, {"N15", 100.0}, {"N16", 0.0}, {"N52", 101.0}, {"N53", 102.0},
+                {"N65", Text("98")}, {"N63", Text("99")}}},
               {110, "punkt", {{"N11", Text("p1")}}},
               {140, "PZ",
                {{"N11", Text("S3")},
@@ -65,29 +69,18 @@ class TerrainPointEditsTest : public datatest::RouteEditFixture {
                 {"N16", 40 * std::sin(a)},
                 {"N50", 100.0},
                 {"N51", 0.0},
-                {"N20", 98.0},
-                {"N22", 96.0}}}});
+                {"N52", 101.4},
+                {"N53", 102.4},
+                {"N63", Text("98")},
+                {"N65", Text("96")}}}});
     AddRoute(1, 2, 0, 0, {{0, "PZ", {{"N11", Text("C1")}}}, {30, "PZ", {{"N11", Text("C2")}}}});
     Select(1);
     OnRouteSheet();
     Route().SetFiltered(false);  // the terrain-point preview
     P().Controls.SetItemIndex(ctl::FormTrasa.RGPunkt, 2);
     RecordViews();
-    auto& h = P().Hooks;
-    h.TerrainLevelAt = [this](int&, std::string_view kind, double x) {
-      Note("terrain-at(" + std::string(kind) + ")");
-      return kind == "TI" ? 100 + x / 100 : 101 + x / 100;
-    };
-    h.UpdateRouteTerrainLevels = [this](int&, bool all) { Note(all ? "terrain-all" : "terrain"); };
-    h.LinkRouteSegments = [this] { Note("link"); };
-    h.RecalculateRouteLevels = [this](int tag) { Note("levels(" + std::to_string(tag) + ")"); };
-    h.RefreshPointDescriptions = [this] { Note("items"); };
-    h.UpdateComparisonLevel = [this] { Note("datum"); };
-    h.HasConnectedProfiles = [this](bool) {
-      Note("connected?");
-      return true;
-    };
-    h.TraceProfileRun = [this](bool, bool) { Note("trace"); };
+    // The network computed, as the program leaves it.
+    RecalculateWhole();
   }
   std::string Status() { return P().Controls.Text(ctl::FormMain.STxtObliczenia); }
 };
@@ -96,6 +89,7 @@ class TerrainPointEditsTest : public datatest::RouteEditFixture {
 // plan position 15 m along the segment, its pipe level between the segment's ends.
 TEST_F(TerrainPointEditsTest, TheDistancePlacesThePointAlongItsSegment) {
   P().Controls.SetChecked(ctl::FormMain.RBProfileLokal, true);
+  P().Controls.SetChecked(ctl::FormMain.RBProfileAll, false);
   ASSERT_TRUE(RowNamed(Route(), "p1"));
   EXPECT_TRUE(Enter(Route(), field::Odl, 15.0));
   const double a = 30 * std::numbers::pi / 180;
@@ -105,8 +99,7 @@ TEST_F(TerrainPointEditsTest, TheDistancePlacesThePointAlongItsSegment) {
   EXPECT_NEAR(RouteNumber("p1", field::RN4), 97.25, 1e-9);
   EXPECT_NEAR(RouteNumber("p1", field::RTi), 101.15, 1e-9);
   EXPECT_NEAR(RouteNumber("p1", field::RTp), 102.15, 1e-9);
-  EXPECT_EQ(calls, (std::vector<std::string>{"terrain-at(TI)", "terrain-at(TP)", "terrain", "link", "levels(11)", "items",
-                                             "datum", "profile(000)", "plan(1,0)"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"profile(000)", "plan(1,0)"}));
   EXPECT_EQ(Status(), "oczekiwane");  // the local scope: no connected profile recomputed
   EXPECT_TRUE(P().Controls.Checked(ctl::FormTrasa.CBTeren));
   EXPECT_EQ(Route().Fields(field::Pkt).AsString(), "p1");
@@ -121,17 +114,21 @@ TEST_F(TerrainPointEditsTest, EnteredTerrainStaysAndTheWholeScopeTracesTheNetwor
   EXPECT_NEAR(RouteNumber("p1", field::RTi), 101.1, 1e-9);
   EXPECT_NEAR(RouteNumber("p1", field::Mb), 110, 1e-9);
   EXPECT_NEAR(RouteNumber("p1", field::Odl), 10, 1e-9);
-  EXPECT_EQ(std::count(calls.begin(), calls.end(), "terrain-at(TI)"), 0);
-  EXPECT_EQ(std::count(calls.begin(), calls.end(), "trace"), 1);
-  EXPECT_EQ(std::count(calls.begin(), calls.end(), "datum"), 1);
   EXPECT_EQ(Status(), "wykonane");
   ExpectNoGuardLeft();
+  ExpectAsWholeRecalculation();
 
   // A description changes no comparison level.
-  calls.clear();
+  {
+    datatest::Busy busy(P());
+    P().DM->Profile.Edit();
+    P().DM->Profile.Fields(field::RTp).SetFloat(55.5);
+    P().DM->Profile.Post();
+  }
   ASSERT_TRUE(RowNamed(Route(), "p1"));
   EXPECT_TRUE(Enter(Route(), field::Ozn1, Text("skarpa")));
-  EXPECT_EQ(std::count(calls.begin(), calls.end(), "datum"), 0);
+  P().DM->Profile.Refresh();
+  EXPECT_EQ(P().DM->Profile.Fields(field::RTp).AsFloat(), 55.5);
 }
 
 // A refused distance is put back to where the point lies, and nothing else happens.

@@ -31,15 +31,15 @@ namespace fs = std::filesystem;
   F(UpdateNodeDescription) F(UpdateComparisonLevel) F(RecalculateRouteLevels) F(AnalyseNetworkStructure)        \
   F(LoadLabelDictionary) F(NormaliseNodeType) F(ResolvePipeDimensions) F(LookUpFittingCatalogue)                \
   F(ComputeNodeDimensions) F(ComputeSegmentFromCoordinates) F(LinkRouteSegments) F(UpdateSegmentDerivedValues)  \
-  F(UpdateTrenchRow) F(LevelAxisFraction) F(RouteFieldChanged) F(RecomputeAfterNodeEdit)                       \
+  F(UpdateTrenchRow) F(LevelAxisFraction) F(RecomputeAfterNodeEdit)                       \
   F(UpdateRouteTerrainLevels) F(RefreshPointDescriptions) F(ApplyRouteLengthChange) F(InheritDeletedNodeEntries) \
-  F(ResetRouteChangeReport) F(ShowRouteChangeReport) F(CheckNodeNameUnique) F(InitInsertedRoutePoint)          \
-  F(CheckSegmentLengthEdit) F(ApplyDeflectionAngleEdit) F(ApplyCoordinateEdit) F(PropagateNodeMove)            \
-  F(UpdateNodeExistingTerrain) F(UpdateNodeDesignTerrain) F(TerrainLevelAt) F(RunMarkerBefore)                 \
+  F(ResetRouteChangeReport) F(ShowRouteChangeReport)          \
+             \
+                  \
   F(DescribeCrossing) F(DescribeElement) F(DescribeElementSecondPart) F(ResolveElementLevels)                  \
   F(AnchorObjectToRoute) F(AnchorBoreholeToRoute) F(AnchorLayerToRoute) F(PlaceItemOnRoute)                    \
-  F(UpdateObjectDescription) F(HasConnectedProfiles) F(TraceProfileRun) F(UpdateDirectConnections)             \
-  F(UpdateBranchConnectionData) F(ChooseConnectionSlot) F(AttachProfileToOutlet) F(DeleteBranchesAtPoint)       \
+  F(UpdateObjectDescription) F(HasConnectedProfiles) F(TraceProfileRun)             \
+  F(UpdateBranchConnectionData) F(AttachProfileToOutlet) F(DeleteBranchesAtPoint)       \
   F(ClearConnectionAtPoint) F(SelectProfileByRecordNumber) F(RecalculateAfterSettingChange)                     \
   F(RecalculateCurrentProfileAndRedraw) F(RecalculateProfileAfterChange) F(ReapplyCatalogueCards)               \
   F(RunPendingRecalculation) F(FocusNetworkGrid) F(ApplyCurrentProject) F(DeferRecalc) F(DemoRunning)           \
@@ -189,6 +189,24 @@ TEST_F(StartedProgramHooksTest, TheCommandsCallNoHookOfAWindowNotBuilt) {
   for (const std::string& c : calls)
     if (called.find(c) == std::string::npos) called += " " + c + " (" + kWindowsNotBuilt.at(c) + ")";
   EXPECT_TRUE(calls.empty()) << "called while their windows do not exist:" << called;
+}
+
+// The project list moved to another project (as a click in the desktop's list moves it): that
+// project becomes the current one, with its own profiles and drawing configuration.
+TEST_F(StartedProgramHooksTest, MovingToAnotherProjectAppliesIt) {
+  data::Program& p = P();
+  tables::Cursor& projects = p.DM->Projekty;
+  ASSERT_FALSE(p.BusyFlag);
+  projects.First();
+  const int32_t first = projects.Fields(field::Projekt).AsInteger();
+  ASSERT_NE(first, kProject);
+  EXPECT_EQ(p.CurrentProject, first);
+  EXPECT_EQ(p.DP->ProjektyPom.Fields(field::Projekt).AsInteger(), first);
+  ASSERT_TRUE(projects.FindKey({int64_t(kProject)}));
+  EXPECT_EQ(p.CurrentProject, kProject);
+  EXPECT_EQ(p.DP->ProjektyPom.Fields(field::Projekt).AsInteger(), kProject);
+  EXPECT_EQ(p.DP->ProfilePom.Fields(field::Projekt).AsInteger(), kProject);
+  EXPECT_FALSE(p.BusyFlag);
 }
 
 }  // namespace

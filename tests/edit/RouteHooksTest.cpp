@@ -1,4 +1,4 @@
-// What the computation installs in the program's hooks for the route events, and what it leaves
+// What the edit layer installs in the program's hooks for the route events, and what it leaves
 // empty for the windows and for the parts still to come.
 #include <gtest/gtest.h>
 
@@ -22,9 +22,7 @@ TEST(RouteHooksTest, TheGeometryAndTheDescriptionsAreInstalledTheReportWindowIsN
   // The network: connections, tracing and the structure analysis.
   EXPECT_TRUE(h.HasConnectedProfiles);
   EXPECT_TRUE(h.TraceProfileRun);
-  EXPECT_TRUE(h.UpdateDirectConnections);
   EXPECT_TRUE(h.UpdateBranchConnectionData);
-  EXPECT_TRUE(h.ChooseConnectionSlot);
   EXPECT_TRUE(h.AnalyseNetworkStructure);
   // Object descriptions and crossing detection.
   EXPECT_TRUE(h.DescribeCrossing);
