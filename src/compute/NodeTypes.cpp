@@ -12,6 +12,7 @@
 
 #include "compute/LabelDictionary.h"
 #include "compute/PipeSizes.h"
+#include "compute/RouteLevels.h"
 #include "compute/Wells.h"
 #include "data/MainCursorSet.h"
 #include "data/NumberText.h"
@@ -164,10 +165,7 @@ bool ConnectedBranchProfile() {
 }
 
 float AxisFraction() {
-  return Kept(PassState().axisFraction, [] {
-    const data::Program& p = App();
-    return p.Hooks.LevelAxisFraction ? p.Hooks.LevelAxisFraction() : 0.0f;
-  });
+  return Kept(PassState().axisFraction, [] { return RouteLevelState().LevelAxisFraction; });
 }
 
 bool RelativeLevelsOnlyWithAt() {

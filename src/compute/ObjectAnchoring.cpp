@@ -3,8 +3,11 @@
 #include <cmath>
 #include <vector>
 
+#include "compute/CrossingObjects.h"
+#include "compute/ElementObjects.h"
 #include "compute/NodeTypes.h"
 #include "compute/RouteLengthChange.h"
+#include "compute/RouteLevels.h"
 #include "compute/RowWrite.h"
 #include "data/AuxCursorSet.h"
 #include "data/MainCursorSet.h"
@@ -201,14 +204,14 @@ void PlaceItemOnRoute(int terrainRows, Cursor& c, char prefix) {
   Add(values, f::RN4, dp.InterpolateNetworkLevel(b));
 
   const bool secondPart = (id == "uzbr" || id == "arm" || id == "elem" || id == "bloki") &&
-                          !c.Fields(f::OtherEnd(f::Typ)).AsString().empty() && p.Hooks.ResolveElementLevels;
+                          !c.Fields(f::OtherEnd(f::Typ)).AsString().empty();
   if (!secondPart) {
     WriteRow(c, values);
     return;
   }
   if (c.State() != tables::DataSetState::Edit && c.State() != tables::DataSetState::Insert) c.Edit();
   for (const FieldValue& v : values) c.Fields(v.field).SetValue(v.value);
-  p.Hooks.ResolveElementLevels(terrainRows, 1);
+  ResolveElementLevels(terrainRows, 1);
   c.Post();
 }
 
@@ -218,13 +221,13 @@ void UpdateObjectDescription(int terrainRows) {
   if (c.State() != tables::DataSetState::Edit && c.State() != tables::DataSetState::Insert) c.Edit();
   const std::string id = c.Fields(f::ID).AsString();
   if (id == "uzbr") {
-    if (p.Hooks.DescribeCrossing) p.Hooks.DescribeCrossing(terrainRows);
+    DescribeCrossing(terrainRows);
   } else if (id == "arm") {
     UpdateFittingDescription();
   } else if (id == "elem") {
-    if (p.Hooks.DescribeElement) p.Hooks.DescribeElement(terrainRows);
+    DescribeElement(terrainRows);
   }
-  if (p.Hooks.DescribeElementSecondPart) p.Hooks.DescribeElementSecondPart(terrainRows);
+  DescribeElementSecondPart(terrainRows);
 
   ObjectLevelsInput in;
   in.Id = id;
@@ -238,7 +241,7 @@ void UpdateObjectDescription(int terrainRows) {
   in.PipeSize = c.Fields(f::RN2).AsFloat();
   in.PipeLevel = c.Fields(f::RN4).AsFloat();
   in.OuterSize = c.Fields(f::K4).AsFloat();
-  in.AxisFraction = p.Hooks.LevelAxisFraction ? p.Hooks.LevelAxisFraction() : 0.0;
+  in.AxisFraction = RouteLevelState().LevelAxisFraction;
   in.TopFraction = 1 - in.AxisFraction;
   const ObjectLevels out = ComputeObjectLevels(in);
   c.Fields(f::RN1).SetFloat(out.Depth);

@@ -8,6 +8,7 @@
 #include "compute/ItemMover.h"
 #include "compute/RouteChangeReport.h"
 #include "compute/RouteGeometry.h"
+#include "compute/RouteLevels.h"
 #include "compute/RowWrite.h"
 #include "data/AuxCursorSet.h"
 #include "data/Program.h"
@@ -176,7 +177,7 @@ void ChangeRouteLength(int mode, int32_t editedKey, int32_t lastKey, long double
   }
 
   if (!p.AppendAtEnd) {
-    if (p.Hooks.RecalculateRouteLevels) p.Hooks.RecalculateRouteLevels(8);
+    RecalculateRouteLevels(8);
     if ((mode == 0 && last) || (mode == 1 && difference == 0)) {
       if (mode == 1) ui::Shell().ShowWaitNotice("", "Aktualizacja położenia obiektów", "");
       // Nothing moves with an edited last node, but an item it passed now lies in another

@@ -147,6 +147,19 @@ SegmentRowValues ComputeSegmentRow(const SegmentRowInput& row, SegmentPassState&
   return out;
 }
 
+void ComputeSegmentValues(const SegmentValuesInput& in, std::vector<SegmentRowValues>& out) {
+  out.clear();
+  out.reserve(in.Rows.size());
+  SegmentPassState state = in.Start;
+  for (const SegmentRowInput& row : in.Rows) out.push_back(ComputeSegmentRow(row, state));
+}
+
+std::vector<SegmentRowValues> ComputeSegmentValues(const SegmentValuesInput& in) {
+  std::vector<SegmentRowValues> out;
+  ComputeSegmentValues(in, out);
+  return out;
+}
+
 namespace {
 
 // The fields of a TrasaAll row that the pass reads and writes, found once per cursor.
@@ -245,37 +258,67 @@ void WriteSegmentRow(Cursor& all, const SegmentRowValues& v) {
 
 void UpdateSegmentDerivedValues() { UpdateSegmentDerivedValuesFrom(0); }
 
-size_t UpdateSegmentDerivedValuesFrom(size_t fromNode) {
+namespace {
+
+// The pass's input and result, kept from edit to edit so that their room is used again.
+struct SegmentPassBuffers {
+  SegmentValuesInput Input;
+  std::vector<SegmentRowValues> Values;
+};
+
+}  // namespace
+
+void ReadSegmentValuesInput(size_t fromNode, int32_t nodeCount, SegmentValuesInput& in) {
   data::Program& p = App();
   Cursor& nodes = p.DP->TrasaPom;
   Cursor& all = p.DP->TrasaAll;
-
-  nodes.Refresh();
   nodes.Last();
-  SegmentPassState state;
   if (nodes.IsEmpty())
-    state = StartSegmentPass(p.OfficeName, {}, {}, {}, {});
+    in.Start = StartSegmentPass(p.OfficeName, {}, {}, {}, {});
   else
-    state = StartSegmentPass(p.OfficeName, Read(nodes, "_ODn"), Read(nodes, "_ORC3"), Read(nodes, "_ORC4"),
-                             Read(nodes, "RN4"));
-  // Each row is read and posted where the cursor stands, last to first: the pass carries a node's
-  // values to the rows before it.
-  // The rows before a node take only that node's own values: the walk ends at node `fromNode`.
-  const int32_t nodeCount = nodes.RecordCount();
+    in.Start = StartSegmentPass(p.OfficeName, Read(nodes, "_ODn"), Read(nodes, "_ORC3"), Read(nodes, "_ORC4"),
+                                Read(nodes, "RN4"));
+  in.Rows.clear();
+  // The rows before a node take only that node's own values: the pass ends at node `fromNode`.
+  int32_t passed = 0;
+  for (all.Last(); !all.Bof(); all.Prior()) {
+    const SegmentRowInput& row = in.Rows.emplace_back(ReadSegmentRow(all));
+    if (row.Node) ++passed;
+    if (fromNode > 0 && row.Node && static_cast<size_t>(nodeCount - passed) <= fromNode) break;
+  }
+}
+
+size_t WriteSegmentValues(const std::vector<SegmentRowValues>& values, size_t fromNode, int32_t nodeCount) {
+  Cursor& all = App().DP->TrasaAll;
   const tables::Table* table = all.GetTable();
   size_t firstChanged = static_cast<size_t>(-1);
-  for (all.Last(); !all.Bof(); all.Prior()) {
+  int32_t passed = 0;
+  all.Last();
+  for (const SegmentRowValues& v : values) {
     const uint64_t changes = table ? table->ChangeCount() : 0;
-    const SegmentRowInput row = ReadSegmentRow(all);
-    WriteSegmentRow(all, ComputeSegmentRow(row, state));
+    WriteSegmentRow(all, v);
+    if (v.Node) ++passed;
     if (table && table->ChangeCount() != changes) {
       // A node row is the node's; another row lies on the segment that leaves the node before
       // the last one passed.
-      const int32_t at = nodeCount - state.Nodes - (row.Node ? 0 : 1);
+      const int32_t at = nodeCount - passed - (v.Node ? 0 : 1);
       firstChanged = std::min(firstChanged, static_cast<size_t>(std::max(at, 0)));
     }
-    if (fromNode > 0 && row.Node && static_cast<size_t>(nodeCount - state.Nodes) <= fromNode) break;
+    if (fromNode > 0 && v.Node && static_cast<size_t>(nodeCount - passed) <= fromNode) break;
+    all.Prior();
   }
+  return firstChanged;
+}
+
+size_t UpdateSegmentDerivedValuesFrom(size_t fromNode) {
+  data::Program& p = App();
+  Cursor& nodes = p.DP->TrasaPom;
+  nodes.Refresh();
+  const int32_t nodeCount = nodes.RecordCount();
+  SegmentPassBuffers& b = p.LayerState<SegmentPassBuffers>();
+  ReadSegmentValuesInput(fromNode, nodeCount, b.Input);
+  ComputeSegmentValues(b.Input, b.Values);
+  const size_t firstChanged = WriteSegmentValues(b.Values, fromNode, nodeCount);
   // The node cursor comes back refreshed, on its last node, where the callers expect it.
   nodes.Refresh();
   return firstChanged;

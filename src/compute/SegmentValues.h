@@ -3,9 +3,11 @@
 // follows it, so that drawings and lists read a segment from one row; and the default bottom
 // width of a trench.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tables {
 class Cursor;
@@ -72,10 +74,28 @@ struct SegmentRowValues {
 // One step of the pass, from the last row to the first.
 SegmentRowValues ComputeSegmentRow(const SegmentRowInput& row, SegmentPassState& state);
 
+// The whole pass: the state at the profile's last node and the rows it walks, last row first.
+struct SegmentValuesInput {
+  SegmentPassState Start;
+  std::vector<SegmentRowInput> Rows;
+};
+// What each row gets, in the input's order.
+std::vector<SegmentRowValues> ComputeSegmentValues(const SegmentValuesInput& in);
+// The same into `out`, whose room is used again.
+void ComputeSegmentValues(const SegmentValuesInput& in, std::vector<SegmentRowValues>& out);
+
 // The row of TrasaAll the cursor stands on.
 SegmentRowInput ReadSegmentRow(tables::Cursor& row);
 // Edits and posts that row (cancelled when a field refuses its value).
 void WriteSegmentRow(tables::Cursor& row, const SegmentRowValues& values);
+
+// The pass's input from TrasaPom's last node and TrasaAll's rows, from the last one back to node
+// `fromNode` (counted from 0; 0 reads every row). `nodeCount` is TrasaPom's count.
+void ReadSegmentValuesInput(size_t fromNode, int32_t nodeCount, SegmentValuesInput& in);
+// Writes the values into TrasaAll's rows from the last one back, read with the same `fromNode`; the
+// cursor ends where the walk of the reader ended. Gives the first node whose row, or a row of the
+// segment that leaves it, changed (npos when none did).
+size_t WriteSegmentValues(const std::vector<SegmentRowValues>& values, size_t fromNode, int32_t nodeCount);
 
 // One backward pass over the current auxiliary profile (TrasaAll, last row to first): the next
 // node's deflection, levels and pipe size, the segment slope from levels rounded to centimetres,

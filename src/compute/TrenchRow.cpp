@@ -3,7 +3,6 @@
 #include <optional>
 #include <string>
 
-#include "compute/LabelDictionary.h"
 #include "compute/SegmentValues.h"
 #include "data/AuxCursorSet.h"
 #include "data/DrawingConfig.h"
@@ -40,11 +39,11 @@ double OwnOrDefault(Cursor& row, int f) {
 
 }  // namespace
 
-std::string BuildTrenchText(const TrenchTextInput& in) {
+std::string BuildTrenchText(const TrenchTextInput& in, TTranslator& tr) {
   std::string first = in.Type, second = in.Kind;
   if (in.Variant > 0) {
-    first = TranslateLabel(in.Type, in.Variant, in.Variant == 2);
-    if (!in.Kind.empty()) second = TranslateLabel(in.Kind, in.Variant, in.Variant == 2);
+    first = tr.Label(in.Type, in.Variant, in.Variant == 2);
+    if (!in.Kind.empty()) second = tr.Label(in.Kind, in.Variant, in.Variant == 2);
   }
   if (in.UpperCase) {
     first = text::PolishUpper(first);
@@ -55,11 +54,88 @@ std::string BuildTrenchText(const TrenchTextInput& in) {
   }
   if (in.Entry == "-") return {};
   const bool automatic = in.Entry.empty() || text::PolishUpper(in.Entry) == "AUTO";
-  if (!automatic && !StartsWithPlus(in.Entry)) return TranslatePhrase(in.Entry, in.Variant, false);
+  if (!automatic && !StartsWithPlus(in.Entry)) return tr.Phrase(in.Entry, in.Variant, false);
   const std::string base = second.empty() ? first : first + " " + second;
-  if (StartsWithPlus(in.Entry)) return base + " " + TranslatePhrase(AfterPlus(in.Entry), in.Variant, false);
+  if (StartsWithPlus(in.Entry)) return base + " " + tr.Phrase(AfterPlus(in.Entry), in.Variant, false);
   if (in.WithWidth) return base + " " + in.WidthLabel + FormatFixed8(in.Width, 1) + "m";
   return base;
+}
+
+std::string BuildTrenchText(const TrenchTextInput& in) {
+  TTranslator tr = ProjectTranslator();
+  std::string text = BuildTrenchText(in, tr);
+  LabelDictionary().DictionaryReplaced = tr.Replaced;
+  return text;
+}
+
+TrenchRowResult ComputeTrenchRow(const TrenchRowInput& in) {
+  TrenchRowResult r;
+  r.Width = !in.WidthEntry.empty() ? ParseLeadingFloat(in.WidthEntry)
+                                   : DefaultTrenchWidth(in.Kind, in.PipeSize, in.WallSlope, in.Office);
+  TrenchTextInput t;
+  t.UpperCase = in.UpperCase;
+  t.Width = r.Width;
+  if (r.Width > 0) {
+    r.TypeWord = in.Type;
+    r.KindWord = in.Kind;
+    t.WithWidth = !in.WidthEntry.empty();
+  } else {
+    r.NoTrench = true;
+    r.TypeWord = "-";
+    r.KindWord = "brak wykopu";
+  }
+  t.Type = in.Type;
+  t.Kind = in.Kind;
+  t.Entry = in.FirstEntry;
+  TTranslator tr = in.Translator;
+  for (int variant = 0; variant < 3; ++variant) {
+    t.Variant = variant;
+    t.WidthLabel = in.WidthLabels[static_cast<size_t>(variant)];
+    r.FirstTexts[static_cast<size_t>(variant)] = BuildTrenchText(t, tr);
+  }
+  r.SecondTexts[0] = in.SecondEntry;
+  r.SecondTexts[1] = tr.Phrase(in.SecondEntry, 1, false);
+  r.SecondTexts[2] = tr.Phrase(in.SecondEntry, 2, false);
+  r.DictionaryReplaced = tr.Replaced;
+  return r;
+}
+
+TrenchRowInput ReadTrenchRowInput() {
+  data::Program& p = data::App();
+  Cursor& row = p.DP->WykopyPom;
+  TrenchRowInput in;
+  in.Type = row.FieldByName("OTyp").AsString();
+  in.Kind = row.FieldByName("ORodz").AsString();
+  in.WallSlope = OwnOrDefault(row, field::K4);
+  in.WidthEntry = row.Fields(kEntryODw).AsString();
+  in.PipeSize = row.Fields(kODn).AsFloat();
+  in.Office = p.OfficeName;
+  in.UpperCase = (p.DrawingConfig->OptionWords[27] & 64) != 0;
+  in.FirstEntry = row.FieldByName("OOzn1").AsString();
+  in.SecondEntry = row.FieldByName("OOzn2").AsString();
+  in.WidthLabels = LabelTexts().WidthLabel;
+  in.Translator = ProjectTranslator();
+  return in;
+}
+
+void WriteTrenchRow(const TrenchRowResult& r) {
+  Cursor& row = data::App().DP->WykopyPom;
+  row.Edit();
+  row.Fields(kODw).SetFloat(r.Width);
+  if (r.NoTrench) {
+    row.Fields(field::K3).Clear();
+    row.Fields(field::K4).Clear();
+  }
+  row.FieldByName("_OTyp").SetString(r.TypeWord);
+  row.FieldByName("_ORodz").SetString(r.KindWord);
+  row.FieldByName("_OText1").SetString(r.FirstTexts[0]);
+  row.FieldByName("_OText2").SetString(r.SecondTexts[0]);
+  row.FieldByName("_OOzn1").SetString(r.FirstTexts[1]);
+  row.FieldByName("_OOzn2").SetString(r.SecondTexts[1]);
+  row.FieldByName("_OOpis1").SetString(r.FirstTexts[2]);
+  row.FieldByName("_OOpis2").SetString(r.SecondTexts[2]);
+  row.Post();
+  LabelDictionary().DictionaryReplaced = r.DictionaryReplaced;
 }
 
 void UpdateTrenchRow() {
@@ -67,47 +143,7 @@ void UpdateTrenchRow() {
   p.BusyFlag = true;
   Cursor& row = p.DP->WykopyPom;
   if (!row.Active() || row.IsEmpty()) return;
-  const std::string type = row.FieldByName("OTyp").AsString();
-  const std::string kind = row.FieldByName("ORodz").AsString();
-  const double wallSlope = OwnOrDefault(row, field::K4);
-  const std::string widthEntry = row.Fields(kEntryODw).AsString();
-
-  row.Edit();
-  const double width = !widthEntry.empty()
-                           ? ParseLeadingFloat(widthEntry)
-                           : DefaultTrenchWidth(kind, row.Fields(kODn).AsFloat(), wallSlope, p.OfficeName);
-  row.Fields(kODw).SetFloat(width);
-  TrenchTextInput in;
-  in.UpperCase = (p.DrawingConfig->OptionWords[27] & 64) != 0;
-  in.Width = width;
-  if (width > 0) {
-    row.FieldByName("_OTyp").SetString(type);
-    row.FieldByName("_ORodz").SetString(kind);
-    in.WithWidth = !widthEntry.empty();
-  } else {
-    row.Fields(field::K3).Clear();
-    row.Fields(field::K4).Clear();
-    row.FieldByName("_OTyp").SetString("-");
-    row.FieldByName("_ORodz").SetString("brak wykopu");
-  }
-  in.Type = type;
-  in.Kind = kind;
-  const std::string first = row.FieldByName("OOzn1").AsString();
-  const std::string second = row.FieldByName("OOzn2").AsString();
-  const TLabelTexts& labels = LabelTexts();
-  auto text = [&](int variant) {
-    in.Entry = first;
-    in.Variant = variant;
-    in.WidthLabel = labels.WidthLabel[static_cast<size_t>(variant)];
-    return BuildTrenchText(in);
-  };
-  row.FieldByName("_OText1").SetString(text(0));
-  row.FieldByName("_OText2").SetString(second);
-  row.FieldByName("_OOzn1").SetString(text(1));
-  row.FieldByName("_OOzn2").SetString(TranslatePhrase(second, 1, false));
-  row.FieldByName("_OOpis1").SetString(text(2));
-  row.FieldByName("_OOpis2").SetString(TranslatePhrase(second, 2, false));
-  row.Post();
+  WriteTrenchRow(ComputeTrenchRow(ReadTrenchRowInput()));
 }
 
 }  // namespace compute

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "compute/NamedFields.h"
+#include "compute/RouteLevels.h"
 #include "compute/WellCatalogue.h"
 #include "data/NumberText.h"
 #include "data/AuxCursorSet.h"
@@ -664,7 +665,7 @@ void BuildWellConstruction(bool axis) {
   ReadWellNode(route, in);
   in.ConnectedBranch = !profile["Pkt"].AsString().empty() && profile["Profil"].AsInteger() != 0;
   in.Axis = axis;
-  in.LevelAxisFraction = p.Hooks.LevelAxisFraction ? p.Hooks.LevelAxisFraction() : 0.0f;
+  in.LevelAxisFraction = RouteLevelState().LevelAxisFraction;
   in.Well = LabelDictionary().WellCatalogueValues;
   in.Fitting = LabelDictionary().FittingCatalogueValues;
   in.RelativeLevelsOnlyWithAt = p.DrawingConfig && (p.DrawingConfig->OptionWords[11] & 0x2) != 0;

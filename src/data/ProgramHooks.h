@@ -46,9 +46,6 @@ struct ProgramHooks {
   std::function<void()> UpdateSegmentDerivedValues;
   // The derived values of the trench row at WykopyPom.
   std::function<void()> UpdateTrenchRow;
-  // Where the level computation puts a pipe's level on its section: 0 the invert, 0.5 the axis.
-  // Empty: the invert.
-  std::function<float()> LevelAxisFraction;
 
   // ---- The route engine, as the main set's route, segment and project events call it.
 
@@ -70,14 +67,6 @@ struct ProgramHooks {
   std::function<void()> ResetRouteChangeReport;
   std::function<void()> ShowRouteChangeReport;
 
-
-  // ---- Object descriptions of a later part of the computation; they do nothing until it lands.
-  // All work on ObiektyPom's current row (in edit state; the caller posts); `terrainRows` is the
-  // number of rows of TerenSpr, `part` 0 the object's own part, 1 its second part.
-  std::function<void(int terrainRows)> DescribeCrossing;
-  std::function<void(int terrainRows)> DescribeElement;
-  std::function<void(int terrainRows)> DescribeElementSecondPart;
-  std::function<void(int terrainRows, int part)> ResolveElementLevels;
 
   // ---- Objects, boreholes and layers placed on the route, on the main cursors' current rows (in
   // edit state): `field` is the N-number of the edited field, `kind` the objects sheet's kind

@@ -82,7 +82,6 @@ void InstallHooks(data::ProgramHooks& h) {
   h.UpdateSegmentDerivedValues = UpdateSegmentDerivedValues;
   h.UpdateComparisonLevel = UpdateComparisonLevel;
   h.RecalculateRouteLevels = RecalculateRouteLevels;
-  h.LevelAxisFraction = [] { return RouteLevelState().LevelAxisFraction; };
   h.LinkRouteSegments = LinkRouteSegments;
   h.ComputeSegmentFromCoordinates = ComputeSegmentFromCoordinates;
   h.ApplyRouteLengthChange = ApplyRouteLengthChange;
@@ -107,12 +106,8 @@ void InstallHooks(data::ProgramHooks& h) {
   h.TraceProfileRun = TraceProfileRun;
   h.UpdateBranchConnectionData = UpdateBranchConnectionData;
   h.AnalyseNetworkStructure = AnalyseNetworkStructure;
-  h.DescribeCrossing = DescribeCrossing;
-  h.DescribeElement = DescribeElement;
   h.OpenCrossingTables = OpenCrossingTables;
   h.CloseCrossingTables = CloseCrossingTables;
-  h.DescribeElementSecondPart = DescribeElementSecondPart;
-  h.ResolveElementLevels = [](int terrainRows, int part) { ResolveElementLevels(terrainRows, part); };
   h.AttachProfileToOutlet = AttachProfileToOutlet;
   h.DeleteBranchesAtPoint = DeleteBranchesAtPoint;
   h.ClearConnectionAtPoint = ClearConnectionAtPoint;

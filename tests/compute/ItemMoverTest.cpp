@@ -144,9 +144,6 @@ class ItemMoverTest : public RouteFixture {
     AddRouteAt(1, 1, 0, 0, {{"A", 0, 0}, {"B", 50, 0}, {"C", 100, 0}, {"D", 150, 0}},
                {{"p30", 30}, {"p70", 70, "punkt", {{"N18", 101.25}}}, {"p120", 120}});
     Select(1);
-    // A crossing's description empties its Opis1, where these rows carry their tags; where items
-    // move does not depend on it.
-    P().Hooks.DescribeCrossing = nullptr;
   }
   void TearDown() override {
     if (program) {
@@ -259,7 +256,7 @@ TEST_F(ItemMoverTest, AJoiningObjectAtItsSegmentStartIsAskedAboutEvenWithoutADif
   Append("Baza4.db", {{"N0", int64_t(1)}, {"N1", int64_t(1)}, {"N2", int64_t(0)}, {"N3", int64_t(0)},
                       {"N4", int64_t(1)}, {"N5", int64_t(1)}, {"N6", int64_t(5000)}, {"N7", int64_t(5000)},
                       {"N8", 55.0}, {"N9", Str("uzbr")}, {"N11", Str("B")}, {"N12", 5.0}, {"N83", Str("KABEL")},
-                      {"N39", Str("o-cable")}});
+                      {"N39", Str("o-cable")}, {"N75", Str("o-cable")}});
   Select(1);
   compute::ResetRouteChangeReport();
   compute::ClearRecalcFlags();
@@ -348,10 +345,10 @@ TEST_F(ItemMoverTest, EntriesFromFiveOnCountNothing) {
 TEST_F(ItemMoverTest, RefreshingRePlacesEveryItemAndTheFlaggedObjects) {
   Append("Baza4.db", {{"N0", int64_t(1)}, {"N1", int64_t(1)}, {"N2", int64_t(0)}, {"N3", int64_t(0)},
                       {"N4", int64_t(0)}, {"N5", int64_t(0)}, {"N6", int64_t(1)}, {"N7", int64_t(1)},
-                      {"N8", 75.0}, {"N9", Str("uzbr")}, {"N32", Str("!KABEL")}, {"N39", Str("o-flag")}});
+                      {"N8", 75.0}, {"N9", Str("uzbr")}, {"N32", Str("!KABEL")}, {"N39", Str("o-flag")}, {"N75", Str("o-flag")}});
   Append("Baza4.db", {{"N0", int64_t(1)}, {"N1", int64_t(1)}, {"N2", int64_t(0)}, {"N3", int64_t(0)},
                       {"N4", int64_t(0)}, {"N5", int64_t(0)}, {"N6", int64_t(2)}, {"N7", int64_t(2)},
-                      {"N8", 125.0}, {"N9", Str("uzbr")}, {"N32", Str("KABEL")}, {"N39", Str("o-plain")}});
+                      {"N8", 125.0}, {"N9", Str("uzbr")}, {"N32", Str("KABEL")}, {"N39", Str("o-plain")}, {"N75", Str("o-plain")}});
   {
     // A terrain point with stale keys.
     datatest::Busy busy(P());

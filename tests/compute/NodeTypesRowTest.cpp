@@ -9,6 +9,7 @@
 #include "LabelsFixture.h"
 #include "compute/LabelDictionary.h"
 #include "compute/NodeTypes.h"
+#include "compute/RouteLevels.h"
 #include "compute/Wells.h"
 #include "edit/InstallHooks.h"
 #include "data/ProgramHooks.h"
@@ -231,7 +232,7 @@ TEST_F(NodeTypesRowTest, FittingLevels) {
     EXPECT_NEAR(o.FieldByName("_RC2").AsFloat(), c.bottomLevel, 1e-9) << what;
   }
 
-  P().Hooks.LevelAxisFraction = [] { return 0.5f; };  // levels at the axis: the invert 0.1 below
+  compute::SetLevelFractions(true);  // levels at the axis: the invert 0.1 below
   update("kol", "", "", "dno");
   EXPECT_NEAR(o.FieldByName("_RC2").AsFloat(), 96.9, 1e-9);
   {
@@ -260,7 +261,7 @@ TEST_F(NodeTypesRowTest, ReadersTakeTheRowAndItsContext) {
   compute::LoadLabelDictionary();
   compute::LookUpFittingCatalogue("studnia", "");
   P().DefaultNodeType = "KOMORA";
-  P().Hooks.LevelAxisFraction = [] { return 0.5f; };
+  compute::SetLevelFractions(true);
   SetOption(27, 0, true);  // capitals in node descriptions
   SetOption(11, 1, true);  // relative levels only with "@"
   ASSERT_TRUE(NodeAt(50));

@@ -180,14 +180,14 @@ class ObjectAnchoringTest : public RouteFixture {
   tables::Cursor& On(tables::Cursor& c, const std::string& tag) {
     c.Refresh();
     for (c.First(); !c.Eof(); c.Next())
-      if (c.FieldByName("N39").AsString() == tag) return c;
+      if (TagOf(c) == tag) return c;
     ADD_FAILURE() << tag;
     return c;
   }
   // The main cursor's row tagged `tag`, in edit state with `values` typed.
   tables::Cursor& Typed(tables::Cursor& c, const std::string& tag, const Values& values) {
     for (c.First(); !c.Eof(); c.Next())
-      if (c.FieldByName("N39").AsString() == tag) break;
+      if (TagOf(c) == tag) break;
     datatest::Busy busy(P());
     c.Edit();
     for (const auto& [name, v] : values) c.FieldByName(name).SetValue(v);
@@ -340,41 +340,58 @@ TEST_F(ObjectAnchoringTest, TerrainPointsKeepTheirNameAndTakeNoTerrainLevels) {
   EXPECT_EQ(Row("t-1")->Text("Pkt"), "?T1");
 }
 
+// A cable at 99.5 crossing above a second part (a pipe) and below the route's pipe of 0.3 in 0.5
+// at 100: the crossing's and the second part's builders describe it, then the depth and the
+// clearance follow from what they wrote.
 TEST_F(ObjectAnchoringTest, TheDescriptionRunsTheBuildersAndDerivesDepthAndClearance) {
-  std::vector<std::string> calls;
-  P().Hooks.DescribeCrossing = [&](int n) { calls.push_back("crossing " + std::to_string(n)); };
-  P().Hooks.DescribeElement = [&](int n) { calls.push_back("element " + std::to_string(n)); };
-  P().Hooks.DescribeElementSecondPart = [&](int n) { calls.push_back("second " + std::to_string(n)); };
-  P().Hooks.ResolveElementLevels = [&](int n, int part) {
-    calls.push_back("levels " + std::to_string(part));
-    EXPECT_EQ(DP().ObiektyPom.State(), tables::DataSetState::Edit);  // on the row being placed
-  };
   const int rows = TerrainRows();
   {
     datatest::Busy busy(P());
     tables::Cursor& o = On(DP().ObiektyPom, "o-road");
     o.Edit();
-    for (const auto& [name, v] : Values{{"_RC1", 101.0}, {"_RC2", 100.9}, {"_Dw", 0.2}, {"_Typ", Str("KABEL")},
-                                        {"RTp", 102.0}, {"RN2", 0.3}, {"RN4", 100.0}, {"K4", 0.5}, {"OTyp", Str("RURA")}})
+    for (const auto& [name, v] : Values{{"Typ", Str("KABEL")}, {"RC1", Str("99.5")}, {"RN2", 0.3}, {"RN4", 100.0},
+                                        {"K4", 0.5}, {"OTyp", Str("RURA")}})
       o.FieldByName(name).SetValue(v);
     o.Post();
   }
   compute::UpdateObjectDescription(rows);
-  EXPECT_EQ(calls, (std::vector<std::string>{"crossing " + std::to_string(rows), "second " + std::to_string(rows)}));
+  EXPECT_EQ(DP().ObiektyPom.State(), tables::DataSetState::Browse);
   auto r = Object("o-road");
-  EXPECT_NEAR(r->Num("RN1"), -1, 1e-9);
-  EXPECT_NEAR(r->Num("K3"), 0.5, 1e-9);
+  // The crossing's builder: its type, levels (a cable of 0.05) and text.
+  EXPECT_EQ(r->Text("_Typ"), "KABEL");
+  EXPECT_NEAR(r->Num("_RC1"), 99.5, 1e-9);
+  EXPECT_NEAR(r->Num("_RC2"), 99.475, 1e-9);
+  EXPECT_EQ(r->Text("_Text1"), "kabel, 99.50");
+  // The second part's builder: the pipe's type and its levels on the route's pipe axis.
+  EXPECT_EQ(r->Text("_OTyp"), "RURA");
+  EXPECT_EQ(r->Text("_OText1"), "rura");
+  EXPECT_NEAR(r->Num("_ORC1"), 100.15, 1e-9);
+  // Depth from the axis below the design terrain; clearance from the cable's top (99.525) to the
+  // pipe's bottom less the half of 0.5 - 0.3 (99.9).
+  EXPECT_NEAR(r->Num("RN1"), 99.5 - r->Num("RTp"), 1e-9);
+  EXPECT_NEAR(r->Num("RTp"), 101.5 + 4.322 / 54.322, 1e-9);
+  EXPECT_NEAR(r->Num("K3"), 0.375, 1e-9);
+
+  // Placed again, a second part's levels follow the route's pipe where the object now lies
+  // (96.9 at P2 to 96 at P3) in the same post.
+  compute::PlaceItemOnRoute(rows, On(DP().ObiektyPom, "o-road"), ' ');
+  r = Object("o-road");
+  EXPECT_NEAR(r->Num("RN4"), 96.9 - 0.9 * 4.322 / 54.322, 1e-9);
+  EXPECT_NEAR(r->Num("_ORC1"), r->Num("RN4") + 0.15, 0.02);
   EXPECT_EQ(DP().ObiektyPom.State(), tables::DataSetState::Browse);
 
-  calls.clear();
-  compute::PlaceItemOnRoute(rows, On(DP().ObiektyPom, "o-road"), ' ');
-  EXPECT_EQ(calls, std::vector<std::string>{"levels 1"});  // a second part's type
-  calls.clear();
-  compute::UpdateObjectDescription(rows);  // an element of the table: its own builder
+  // An element of the table: its own builder.
+  {
+    datatest::Busy busy(P());
+    tables::Cursor& o = On(DP().ObiektyPom, "o-end");
+    o.Edit();
+    o.FieldByName("Typ").SetValue(Str("ZASUWA"));
+    o.Post();
+  }
+  EXPECT_EQ(Object("o-end")->Text("_Typ"), "");
   On(DP().ObiektyPom, "o-end");
   compute::UpdateObjectDescription(rows);
-  EXPECT_EQ(calls.back(), "second " + std::to_string(rows));
-  EXPECT_NE(std::find(calls.begin(), calls.end(), "element " + std::to_string(rows)), calls.end());
+  EXPECT_EQ(Object("o-end")->Text("_Typ"), "ZASUWA");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "../data/DataFixture.h"
 #include "compute/LabelDictionary.h"
+#include "compute/RouteLevels.h"
 #include "data/Program.h"
 
 namespace {
@@ -14,7 +15,7 @@ TEST(ComputationStateTest, AFreshProgramBringsFreshValues) {
     data::Program first(folder);
     first.OfficeName = "MIRVAL Sp. z o.o.";
     first.DefaultNodeType = "STUDNIA";
-    first.Hooks.LevelAxisFraction = [] { return 0.5f; };
+    compute::SetLevelFractions(true);
     compute::TLabelDictionary& labels = compute::LabelDictionary();
     labels.FittingCatalogueValues.Dn = "A";
     labels.CategoryCounts[compute::kDictionaryCategory] = 1;
@@ -26,7 +27,7 @@ TEST(ComputationStateTest, AFreshProgramBringsFreshValues) {
   data::Program second(folder);
   EXPECT_EQ(second.OfficeName, "");
   EXPECT_EQ(second.DefaultNodeType, "");
-  EXPECT_FALSE(second.Hooks.LevelAxisFraction);
+  EXPECT_EQ(compute::RouteLevelState().LevelAxisFraction, 0.0f);
   const compute::TLabelDictionary& labels = compute::LabelDictionary();
   EXPECT_EQ(labels.FittingCatalogueValues.Dn, "");
   EXPECT_FALSE(labels.NodeTextTranslated);

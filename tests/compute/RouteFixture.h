@@ -4,7 +4,8 @@
 // points and objects lie on it keyed to their segments. Both cursor sets stand on the profile, and
 // helpers drive a node edit the way the route table and the dispatcher hand it over (the snapshot,
 // the post through the main cursor, the edit state), so that the geometry operations are called as
-// in the program. Every row carries a tag in Opis1 (N39) by which the tests find it.
+// in the program. Every row carries a tag in Opis1 (N39) by which the tests find it; an object's
+// tag is in OOpis2 (N75) as well, since a crossing's description empties its Opis1.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -101,6 +102,7 @@ class RouteFixture : public ComputeRowsFixture {
       Values v{{"N0", int64_t(project)}, {"N1", int64_t(k)}, {"N2", int64_t(b)}, {"N3", int64_t(t)},
                {"N4", int64_t(1)}, {"N5", int64_t(1)}, {"N6", Key(mbs[start])}, {"N7", Key(mbs[start])},
                {"N8", it.mb}, {"N9", it.kind}, {"N11", it.tag}, {"N12", it.mb - mbs[start]}, {"N39", it.tag}};
+      if (it.kind != "punkt") v.push_back({"N75", it.tag});
       v.insert(v.end(), it.extra.begin(), it.extra.end());
       Append(it.kind == "punkt" ? "Baza3.db" : "Baza4.db", v);
     }
@@ -115,6 +117,12 @@ class RouteFixture : public ComputeRowsFixture {
 
   data::TDP& DP() { return *P().DP; }
   tables::Cursor& Route() { return P().DM->Trasa; }
+
+  // A row's tag: OOpis2's where it has one, else Opis1's.
+  static std::string TagOf(tables::Cursor& c) {
+    const std::string other = c.FieldByName("N75").AsString();
+    return other.empty() ? c.FieldByName("N39").AsString() : other;
+  }
 
   // A scratch cursor on the row tagged `tag` of the route table (or the object table).
   struct RowView {
@@ -136,7 +144,7 @@ class RouteFixture : public ComputeRowsFixture {
         v->c.AddFieldAlias(layout.meaningNames[i], static_cast<int>(i));
     v->c.Open();
     for (v->c.First(); !v->c.Eof(); v->c.Next())
-      if (v->c.FieldByName("N39").AsString() == tag) {
+      if (TagOf(v->c) == tag) {
         v->found = true;
         break;
       }

@@ -1,5 +1,5 @@
 // The length change: the following nodes move along the route, re-keyed in an order that keeps
-// every key unique; the levels hook runs; terrain points and objects follow; the route-change
+// every key unique; the levels are computed again; terrain points and objects follow; the route-change
 // report gets the two segments around the node. The in-progress flag is clear on every normal way
 // out and on a silent abort, and stays set for the exception hook after any other error.
 #include <gtest/gtest.h>
@@ -67,11 +67,13 @@ class RouteLengthChangeTest : public RouteFixture {
     AddProfile(1, 1, 0, 0, {{"N9", Str("Kolektor A")}});
     AddRouteAt(1, 1, 0, 0, {{"A", 0, 0}, {"B", 10, 0}, {"C", 20, 0}, {"D", 30, 0}, {"E", 40, 0}});
     Select(1);
-    P().Hooks.RecalculateRouteLevels = [this](int tag) { levelTags.push_back(tag); };
     DP().TrasaPom.AfterPost = [this](tables::Cursor& c) { posts.push_back(c.FieldByName("N39").AsString()); };
   }
   void TearDown() override {
-    if (program) DP().TrasaPom.AfterPost = nullptr;
+    if (program) {
+      DP().TrasaPom.AfterPost = nullptr;
+      DP().ProfilePom.BeforePost = nullptr;
+    }
     RouteFixture::TearDown();
   }
 
@@ -105,7 +107,13 @@ class RouteLengthChangeTest : public RouteFixture {
     EXPECT_EQ(r.NewLengthCaption, "Nowa długość");
   }
 
-  std::vector<int> levelTags;
+  // Whether the levels were computed: the rows are made without any.
+  bool LevelsComputed() {
+    for (const char* tag : {"A", "B", "C", "D", "E"})
+      if (std::isnan(Row(tag)->Num("RN4"))) return false;
+    return true;
+  }
+
   std::vector<std::string> posts;
 };
 
@@ -114,7 +122,10 @@ TEST_F(RouteLengthChangeTest, LengtheningReKeysFromTheLastNodeBack) {
   compute::CheckSegmentLengthEdit();
   posts.clear();
   compute::PropagateNodeMove();
-  EXPECT_EQ(FirstPosts(), (std::vector<std::string>{"C", "E", "D", "B"}));  // C's segment start first
+  // C's segment start first; then the levels post the rows they change.
+  const std::vector<std::string> first = FirstPosts();
+  ASSERT_GE(first.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(first.begin(), first.begin() + 4), (std::vector<std::string>{"C", "E", "D", "B"}));
   ExpectNode("A", 0, 0, 0);
   ExpectNode("B", 12, 12, 0);
   ExpectNode("C", 22, 22, 0);
@@ -122,7 +133,7 @@ TEST_F(RouteLengthChangeTest, LengtheningReKeysFromTheLastNodeBack) {
   ExpectNode("E", 42, 42, 0);
   EXPECT_NEAR(Row("C")->Num("OX"), 12, 1e-9);
   EXPECT_NEAR(Row("E")->Num("OX"), 32, 1e-9);
-  EXPECT_EQ(levelTags, std::vector<int>{8});
+  EXPECT_TRUE(LevelsComputed());
   ExpectEntry("A - B", "B - C", "10.00", "10.00", "12.00", "10.00");
   EXPECT_FALSE(P().RouteChangeInProgress);
   EXPECT_EQ(DP().TrasaPom.FieldByName("N39").AsString(), "B");
@@ -144,7 +155,9 @@ TEST_F(RouteLengthChangeTest, ShorteningReKeysTheEditedNodeFirstThenForward) {
   DP().TrasaPom.AfterPost = [this](tables::Cursor& c) { posts.push_back(c.FieldByName("N39").AsString()); };
   posts.clear();
   compute::ApplyRouteLengthChange(0, P().EditedNodeKey, P().RouteLastKey, -2, 0);
-  EXPECT_EQ(FirstPosts(), (std::vector<std::string>{"B", "C", "D", "E"}));
+  const std::vector<std::string> first = FirstPosts();  // then the levels' posts
+  ASSERT_GE(first.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(first.begin(), first.begin() + 4), (std::vector<std::string>{"B", "C", "D", "E"}));
   ExpectNode("B", 8, 8, 0);
   ExpectNode("C", 18, 18, 0);
   ExpectNode("E", 38, 38, 0);
@@ -175,7 +188,7 @@ TEST_F(RouteLengthChangeTest, TheLastNodeMovesAloneAndStillGetsItsReportEntry) {
   compute::PropagateNodeMove();
   ExpectNode("D", 30, 30, 0);
   ExpectNode("E", 45, 45, 0);
-  EXPECT_EQ(levelTags, std::vector<int>{8});
+  EXPECT_TRUE(LevelsComputed());
   ExpectEntry("D - E", "E - ", "10.00", "0.00", "15.00", "0.00");
 }
 
@@ -183,7 +196,7 @@ TEST_F(RouteLengthChangeTest, WhileAppendingNoLevelsAreComputedAndNoEntryIsMade)
   EditNode("C", f::Odl, 11.0);
   P().AppendAtEnd = 1;
   compute::ApplyRouteLengthChange(0, P().EditedNodeKey, P().RouteLastKey, 0, 0);
-  EXPECT_TRUE(levelTags.empty());
+  EXPECT_FALSE(LevelsComputed());
   EXPECT_TRUE(compute::TheRouteChangeReport().Choices.empty());
   EXPECT_NEAR(Row("C")->Num("Mb"), 21, 1e-9);
   EXPECT_NEAR(Row("E")->Num("Mb"), 41, 1e-9);
@@ -195,7 +208,7 @@ TEST_F(RouteLengthChangeTest, ASingleRowMovesNothingAndMakesNoEntry) {
   Select(1, 2);
   AtNode("K");
   compute::ApplyRouteLengthChange(0, 0, 0, 1, 1);
-  EXPECT_TRUE(levelTags.empty());
+  EXPECT_TRUE(std::isnan(Row("K")->Num("RN4")));
   EXPECT_TRUE(compute::TheRouteChangeReport().Choices.empty());
   EXPECT_FALSE(P().RouteChangeInProgress);
   EXPECT_DOUBLE_EQ(Row("K")->Num("X"), 3);
@@ -234,11 +247,12 @@ TEST_F(RouteLengthChangeTest, ARunawayShiftStopsWithALoggedBoxAndKeepsWhatItShif
 
 TEST_F(RouteLengthChangeTest, TheInProgressFlagStaysSetOnlyForTheExceptionHook) {
   EditNode("B", f::Odl, 12.0);
-  P().Hooks.RecalculateRouteLevels = [](int) { throw std::runtime_error("levels"); };
+  // The levels fail where they post the profile's first segment.
+  DP().ProfilePom.BeforePost = [](tables::Cursor&) { throw std::runtime_error("levels"); };
   EXPECT_THROW(compute::ApplyRouteLengthChange(0, P().EditedNodeKey, P().RouteLastKey, 2, 0), std::runtime_error);
   EXPECT_TRUE(P().RouteChangeInProgress);
   P().RouteChangeInProgress = false;
-  P().Hooks.RecalculateRouteLevels = [](int) { throw tables::SilentAbort(); };
+  DP().ProfilePom.BeforePost = [](tables::Cursor&) { throw tables::SilentAbort(); };
   EXPECT_THROW(compute::ApplyRouteLengthChange(0, P().EditedNodeKey, P().RouteLastKey, 0, 0), tables::SilentAbort);
   EXPECT_FALSE(P().RouteChangeInProgress);
 }

@@ -99,8 +99,7 @@ TEST_F(RouteLevelsRowTest, WritesTheLevelsIntoTheRoute) {
   EXPECT_NEAR(compute::MaxSlopeLimit(), 0.03, 1e-12);
   EXPECT_NEAR(compute::MinCoverLimit(), 1.2, 1e-12);
   EXPECT_NEAR(compute::MaxDepthLimit(), 5, 1e-12);
-  ASSERT_TRUE(P().Hooks.LevelAxisFraction);
-  EXPECT_EQ(P().Hooks.LevelAxisFraction(), 0.0f);
+  EXPECT_EQ(compute::RouteLevelState().LevelAxisFraction, 0.0f);
   EXPECT_EQ(compute::RouteLevelState().LevelTopFraction, 1.0f);
   EXPECT_TRUE(shell.Calls().empty());
   EXPECT_FALSE(P().BusyFlag);
@@ -130,7 +129,7 @@ TEST_F(RouteLevelsRowTest, BackwardThroughTheProgramsHookWithAxisLevels) {
   }
   ASSERT_TRUE(NodeAt(120));
   EXPECT_NEAR(F("RN4"), 103 - 1.2, 1e-9);  // backward: the minimum cover at the last node
-  EXPECT_EQ(P().Hooks.LevelAxisFraction(), 0.5f);
+  EXPECT_EQ(compute::RouteLevelState().LevelAxisFraction, 0.5f);
   EXPECT_EQ(compute::RouteLevelState().LevelTopFraction, 0.5f);
   EXPECT_TRUE(shell.Calls().empty());
 }

@@ -307,6 +307,66 @@ TEST(RouteLevelWalkTest, NoNodesNoLevels) {
   EXPECT_FALSE(b.FirstSegment);
 }
 
+// Edge cases of the walk, both ways: a segment of no length, the project's slope limits against
+// the terrain (rising 10 m over 50 m), an entered slope. Every value the walk gives is finite, and
+// a segment without entered levels climbs by its slope over its free length.
+TEST(RouteLevelWalkTest, EdgeCasesOfTheWalk) {
+  struct Case {
+    const char* what;
+    std::vector<TestNode> nodes;
+    std::vector<double> terrain;  // per node; empty: level at 100
+    compute::SlopeLimits limits;  // min slope, max slope, min cover, max depth
+    std::vector<double> forward, backward;  // RN3 of nodes 1..n-1
+  };
+  const Case cases[] = {
+      {"a segment of no length keeps its level", {{0}, {50}, {50}, {100}}, {}, {0, 0, 1.2, 5},
+       {0.005, 0.005, 0.005}, {0.005, 0.005, 0.005}},
+      // Forward the entered level ends the segment: a step, no slope. Backward it starts it.
+      {"an end level entered on a segment of no length", {{0}, {50}, {50, {"", "", "", "-4"}}, {100}}, {},
+       {0, 0, 1.2, 5}, {0.005, 0, 0.005}, {0.005, 0.005, 0.005}},
+      {"the minimum slope above the self-cleaning one", {{0}, {50}, {100}}, {}, {0.008, 0, 1.2, 5}, {0.008, 0.008},
+       {0.008, 0.008}},
+      {"a steep rise stops at the self-cleaning corridor's top", {{0}, {50}}, {100, 110}, {0, 0, 1.2, 5}, {0.05},
+       {0.05}},
+      {"a steep rise stops at the maximum slope", {{0}, {50}}, {100, 110}, {0, 0.03, 1.2, 5}, {0.03}, {0.03}},
+      {"an entered slope is taken as it stands, whatever the limits", {{0}, {50, {"", "", "7", ""}}}, {},
+       {0.008, 0.03, 1.2, 5}, {0.07}, {0.07}},
+  };
+  for (const Case& c : cases) {
+    for (const bool backward : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (backward ? ", backward" : ", forward"));
+      RouteLevelInput in = Profile(c.nodes, backward);
+      in.Slopes.Limits = c.limits;
+      for (size_t i = 0; i < c.terrain.size(); ++i) in.Nodes[i].RTp = c.terrain[i];
+      const RouteLevelResult r = ComputeRouteLevels(in);
+      ASSERT_EQ(r.Nodes.size(), c.nodes.size());
+      const std::vector<double>& slopes = backward ? c.backward : c.forward;
+      for (size_t i = 1; i < r.Nodes.size(); ++i) {
+        EXPECT_NEAR(RN(r, i, 3), slopes[i - 1], 1e-12) << "node " << i;
+        if (in.Nodes[i].Entries[3].empty())
+          EXPECT_NEAR(RN(r, i, 4) - RN(r, i, 2), RN(r, i, 3) * *r.Nodes[i].FreeLength, 1e-9) << "node " << i;
+      }
+      for (const auto& n : r.Nodes)
+        for (const auto& v : {n.RN1, n.RN2, n.RN3, n.RN4, n.FreeLength})
+          if (v) EXPECT_TRUE(std::isfinite(*v));
+    }
+  }
+}
+
+// Nodes that hold no levels yet read as 0, never as a missing number: a branch's first node
+// keeps what it holds, nothing, and the branch starts there.
+TEST(RouteLevelWalkTest, ABranchWhoseFirstNodeHoldsNoLevel) {
+  RouteLevelInput in = Profile({{0}, {50}, {100}}, true);
+  in.Branch = in.ConnectedBranch = true;
+  for (const bool backward : {false, true}) {
+    in.Backward = backward;
+    const RouteLevelResult r = ComputeRouteLevels(in);
+    EXPECT_NEAR(RN(r, 1, 2), 0, 1e-12) << backward;
+    EXPECT_FALSE(r.Nodes[0].RN2) << backward;
+    for (size_t i = 1; i < 3; ++i) EXPECT_TRUE(std::isfinite(RN(r, i, 4))) << backward;
+  }
+}
+
 // Random profiles without entries, both walks, invert and axis levels, levels and slopes rounded
 // or not: each segment's levels differ by its slope over its free length, each start level is
 // the arriving level plus the drop, and every slope lies in the corridor.

@@ -221,6 +221,48 @@ TEST(SegmentPassTest, OfficeAllowancesFollowTheState) {
   EXPECT_NEAR(compute::ComputeSegmentRow({}, state).TrenchWidth, 0.75, 1e-9);
 }
 
+// The whole pass from its rows, last first: a profile without rows gets nothing; a profile of one
+// node is its own last node (nothing comes after it, no pipe meets it); a node whose segment has
+// no length gets no slope; a point before every node keeps the last node's segment.
+TEST(SegmentPassTest, TheWholePassOverItsRows) {
+  compute::SegmentValuesInput in;
+  in.Start = compute::StartSegmentPass("", 0.3, {}, {}, 99.0);
+  EXPECT_TRUE(compute::ComputeSegmentValues(in).empty());
+
+  in.Rows = {NodeRow(0, 0, 99.0, 99.0, 0.3, {}, {}, 5, 0.1, 0.01)};
+  std::vector<SegmentRowValues> v = compute::ComputeSegmentValues(in);
+  ASSERT_EQ(v.size(), 1u);
+  EXPECT_EQ(v[0].NextDeflection, 0.0);
+  EXPECT_EQ(v[0].NextDrop, 0.0);
+  EXPECT_EQ(v[0].NextSlope, 0.0);
+  EXPECT_EQ(v[0].NextStartLevel, 99.0);
+  EXPECT_FALSE(v[0].IncomingLevel);
+  EXPECT_FALSE(v[0].IncomingSize);
+  EXPECT_EQ(v[0].OwnSlope, 0);
+
+  // Two nodes 10 m apart, the second one's segment falling 0.1 m, and a point before the first.
+  in.Rows = {NodeRow(0, 10, 98.9, 99.0, 0.3, {}, {}, 5, 0.02, -0.01), NodeRow(0, 0, 99.0, {}, 0.25, {}, {}, {}, {}, {}),
+             PointRow(0)};
+  in.Start = compute::StartSegmentPass("", 0.3, {}, {}, 98.9);
+  v = compute::ComputeSegmentValues(in);
+  ASSERT_EQ(v.size(), 3u);
+  EXPECT_NEAR(v[0].OwnSlope, -0.01, 1e-12);
+  EXPECT_EQ(v[1].NextDeflection, 5.0);
+  EXPECT_EQ(v[1].NextDrop, 0.02);
+  EXPECT_EQ(v[1].NextSlope, -0.01);
+  EXPECT_EQ(v[1].IncomingLevel, 99.0);
+  EXPECT_EQ(v[1].IncomingSize, 0.3);
+  EXPECT_EQ(v[2].Size, 0.25);
+  // The same values as the steps one by one, from the same state.
+  compute::SegmentPassState state = in.Start;
+  for (size_t i = 0; i < in.Rows.size(); ++i) {
+    const SegmentRowValues step = compute::ComputeSegmentRow(in.Rows[i], state);
+    EXPECT_EQ(step.NextStartLevel, v[i].NextStartLevel) << i;
+    EXPECT_EQ(step.TrenchWidth, v[i].TrenchWidth) << i;
+    EXPECT_EQ(step.LabelAngle, v[i].LabelAngle) << i;
+  }
+}
+
 // ---- The pass over a profile --------------------------------------------------------------------
 
 class SegmentValuesTest : public ComputeRowsFixture {

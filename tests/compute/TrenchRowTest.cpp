@@ -2,6 +2,7 @@
 // their three variants.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "LabelsFixture.h"
@@ -61,6 +62,66 @@ TEST_F(TrenchRowTest, DescriptionTextsFromEntriesKindWordsAndWidth) {
     in.Width = 1.2;
     EXPECT_EQ(compute::BuildTrenchText(in), c.text);
   }
+}
+
+// The rule from its input alone: the width in force, the kind words and the six texts, through a
+// dictionary of its own (or none).
+TEST(TrenchRowRuleTest, WidthKindWordsAndTexts) {
+  compute::TLabelDictionary dictionary;
+  dictionary.CategoryCounts[compute::kDictionaryCategory] = 1;
+  compute::AddDictionaryEntry(dictionary, {"wykop", "trench", "Graben"});
+  auto input = [&](const char* width, const char* second) {
+    compute::TrenchRowInput in;
+    in.Type = "Wykop";
+    in.Kind = "umocniony";
+    in.WidthEntry = width;
+    in.PipeSize = 0.3;
+    in.WallSlope = 1;
+    in.SecondEntry = second;
+    in.WidthLabels = {"szer.=", "width=", "Breite="};
+    in.Translator.Dictionary = &dictionary;
+    return in;
+  };
+  struct Case {
+    const char* what;
+    compute::TrenchRowInput in;
+    double width;  // < 0: the default for the pipe
+    bool noTrench;
+    std::array<std::string, 3> first, second;
+    bool replaced;
+  } cases[] = {
+      {"an entered width goes into the texts", input("1,5", "K-2"), 1.5, false,
+       {"wykop umocniony szer.=1.5m", "trench umocniony width=1.5m", "graben [umocniony] Breite=1.5m"},
+       {"K-2", "K-2", "K-2"}, true},
+      {"the default width does not", input("", ""), -1, false,
+       {"wykop umocniony", "trench umocniony", "graben [umocniony]"}, {"", "", ""}, true},
+      {"no width: no trench, the texts keep the entered words", input("0", "wykop"), 0, true,
+       {"wykop umocniony", "trench umocniony", "graben [umocniony]"}, {"wykop", "trench", "Graben"}, true},
+      {"a width below nothing is none", input("-1", ""), -1.0, true,
+       {"wykop umocniony", "trench umocniony", "graben [umocniony]"}, {"", "", ""}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const compute::TrenchRowResult r = compute::ComputeTrenchRow(c.in);
+    const double width = c.width < 0 && c.in.WidthEntry.empty()
+                             ? compute::DefaultTrenchWidth("umocniony", 0.3, 1, "")
+                             : c.width;
+    EXPECT_NEAR(r.Width, width, 1e-12);
+    EXPECT_EQ(r.NoTrench, c.noTrench);
+    EXPECT_EQ(r.TypeWord, c.noTrench ? "-" : "Wykop");
+    EXPECT_EQ(r.KindWord, c.noTrench ? "brak wykopu" : "umocniony");
+    EXPECT_EQ(r.FirstTexts, c.first);
+    EXPECT_EQ(r.SecondTexts, c.second);
+    EXPECT_EQ(r.DictionaryReplaced, c.replaced);
+  }
+  // Without a dictionary every variant keeps the words, in capitals when the option says so.
+  compute::TrenchRowInput in = input("", "wykop");
+  in.Translator.Dictionary = nullptr;
+  in.UpperCase = true;
+  const compute::TrenchRowResult r = compute::ComputeTrenchRow(in);
+  EXPECT_EQ(r.FirstTexts, (std::array<std::string, 3>{"WYKOP UMOCNIONY", "WYKOP UMOCNIONY", "WYKOP UMOCNIONY"}));
+  EXPECT_EQ(r.SecondTexts, (std::array<std::string, 3>{"wykop", "wykop", "wykop"}));
+  EXPECT_FALSE(r.DictionaryReplaced);
 }
 
 TEST_F(TrenchRowTest, TheRowTakesItsWidthAndTexts) {

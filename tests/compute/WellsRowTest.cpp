@@ -4,6 +4,7 @@
 #include <string>
 
 #include "compute/LabelDictionary.h"
+#include "compute/RouteLevels.h"
 #include "compute/Wells.h"
 #include "../data/DataModulesFixture.h"
 #include "data/DrawingConfig.h"
@@ -120,7 +121,7 @@ TEST_F(WellRowTest, RejectedEntriesLeaveTheRowAndCatalogueValuesStandIn) {
 
 TEST_F(WellRowTest, AxisLevelsFromTheLevelComputation) {
   SetNode("", "LUK", "", 0.15);
-  P().Hooks.LevelAxisFraction = [] { return 0.5f; };
+  compute::SetLevelFractions(true);
   {
     datatest::Busy busy(P());
     compute::BuildWellConstruction(true);

@@ -12,6 +12,7 @@
 #include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
 #include "data/MainCursorSet.h"
+#include "data/NumberText.h"
 #include "edit/ObjectEvents.h"
 #include "data/Program.h"
 #include "platform/tables/Errors.h"
@@ -50,8 +51,6 @@ class ObjectEventsTest : public RouteFixture {
     ui.SetItemIndex(ctl::FormObiekty.RGZakres, 0);
     ui.SetText(ctl::Screen.ActiveForm, "FormObiekty");
     auto& h = P().Hooks;
-    // A crossing's description empties its Opis1, where the rows carry their tags.
-    h.DescribeCrossing = nullptr;
     h.RegenerateProfileView = [this](bool, bool, bool) { calls.push_back("profile"); };
     h.RegeneratePlanView = [this](int, bool) { calls.push_back("plan"); };
     Objects().Refresh();
@@ -61,12 +60,12 @@ class ObjectEventsTest : public RouteFixture {
   Cursor& Objects() { return P().DM->Obiekty; }
   std::set<std::string> Listed() {
     std::set<std::string> tags;
-    for (Objects().First(); !Objects().Eof(); Objects().Next()) tags.insert(Objects().FieldByName("N39").AsString());
+    for (Objects().First(); !Objects().Eof(); Objects().Next()) tags.insert(TagOf(Objects()));
     return tags;
   }
   bool OnObject(const std::string& tag) {
     for (Objects().First(); !Objects().Eof(); Objects().Next())
-      if (Objects().FieldByName("N39").AsString() == tag) return true;
+      if (TagOf(Objects()) == tag) return true;
     ADD_FAILURE() << tag;
     return false;
   }
@@ -158,6 +157,7 @@ TEST_F(ObjectEventsTest, ADistanceTypedIntoANewRowCountsFromThePreviousRowsPoint
   {
     data::BusyScope busy(P());
     Objects().FieldByName("N39").SetString("o-new");
+    Objects().FieldByName("N75").SetString("o-new");
   }
   ASSERT_TRUE(Enter(Objects(), ctl::FormObiekty.DBGrid1, f::Odl, 3.0));
   auto row = Row("o-new", "Baza4.db");
@@ -222,7 +222,7 @@ TEST_F(ObjectEventsTest, ObjectsThatShapeTheTerrainGetTheirHints) {
       "4:Zmiana ukształtowania terenu ma charakter wyłącznie rysunkowy. Obliczenia oparte są o tabelę \"TRASA\"";
   struct Case {
     const char* what;
-    std::string derivedType;
+    std::string typeEntry;  // the crossing's description derives its type and takes the terrain
     bool levelling;
     double width;
     std::vector<std::string> hints;
@@ -231,7 +231,7 @@ TEST_F(ObjectEventsTest, ObjectsThatShapeTheTerrainGetTheirHints) {
        {"2:Włącz opcję \"Poziomowanie dróg i chodników\"  lub zmień ukształtowanie terenu"}},
       {"a road with it", "DROGA", true, 0, {drawingOnly}},
       {"a ditch", "ROW", false, 4, {drawingOnly}},
-      {"a cable under changed terrain, by depth", "", false, 0,
+      {"a cable under changed terrain, by depth", "KABEL", false, 0,
        {"2:Zagłębienie zależy od statusu uzbrojenia: Istn. - liczone od terenu istn., pozostałe - od terenu proj."}},
   };
   for (const Case& c : cases) {
@@ -242,10 +242,8 @@ TEST_F(ObjectEventsTest, ObjectsThatShapeTheTerrainGetTheirHints) {
     {
       data::BusyScope busy(P());
       Objects().Edit();
-      Objects().Fields(d::Typ).SetString(c.derivedType);
-      Objects().Fields(d::Dn).SetFloat(c.width);
-      Objects().Fields(f::RTi).SetFloat(101.0);
-      Objects().Fields(f::RTp).SetFloat(101.4);
+      Objects().Fields(f::Typ).SetString(c.typeEntry);
+      Objects().Fields(f::Dn).SetString(c.width > 0 ? FormatFixed8(c.width, 0) : "");
       Objects().Post();
     }
     shell.ClearCalls();
@@ -261,8 +259,8 @@ TEST_F(ObjectEventsTest, AWideDitchIsNotDrawn) {
   {
     data::BusyScope busy(P());
     Objects().Edit();
-    Objects().Fields(d::Typ).SetString("ROW");
-    Objects().Fields(d::Dn).SetFloat(12);
+    Objects().Fields(f::Typ).SetString("ROW");
+    Objects().Fields(f::Dn).SetString("12");
     Objects().Post();
   }
   ASSERT_TRUE(OnObject("o-road"));

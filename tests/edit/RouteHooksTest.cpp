@@ -24,13 +24,9 @@ TEST(RouteHooksTest, TheGeometryAndTheDescriptionsAreInstalledTheReportWindowIsN
   EXPECT_TRUE(h.TraceProfileRun);
   EXPECT_TRUE(h.UpdateBranchConnectionData);
   EXPECT_TRUE(h.AnalyseNetworkStructure);
-  // Object descriptions and crossing detection.
-  EXPECT_TRUE(h.DescribeCrossing);
-  EXPECT_TRUE(h.DescribeElement);
+  // Crossing detection.
   EXPECT_TRUE(h.OpenCrossingTables);
   EXPECT_TRUE(h.CloseCrossingTables);
-  EXPECT_TRUE(h.DescribeElementSecondPart);
-  EXPECT_TRUE(h.ResolveElementLevels);
   // The shell's window: nothing until it comes.
   EXPECT_FALSE(h.ShowRouteChangeReport);
 }

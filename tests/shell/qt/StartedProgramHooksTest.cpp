@@ -31,12 +31,11 @@ namespace fs = std::filesystem;
   F(UpdateNodeDescription) F(UpdateComparisonLevel) F(RecalculateRouteLevels) F(AnalyseNetworkStructure)        \
   F(LoadLabelDictionary) F(NormaliseNodeType) F(ResolvePipeDimensions) F(LookUpFittingCatalogue)                \
   F(ComputeNodeDimensions) F(ComputeSegmentFromCoordinates) F(LinkRouteSegments) F(UpdateSegmentDerivedValues)  \
-  F(UpdateTrenchRow) F(LevelAxisFraction) F(RecomputeAfterNodeEdit)                       \
+  F(UpdateTrenchRow) F(RecomputeAfterNodeEdit)                                              \
   F(UpdateRouteTerrainLevels) F(RefreshPointDescriptions) F(ApplyRouteLengthChange) F(InheritDeletedNodeEntries) \
   F(ResetRouteChangeReport) F(ShowRouteChangeReport)          \
              \
                   \
-  F(DescribeCrossing) F(DescribeElement) F(DescribeElementSecondPart) F(ResolveElementLevels)                  \
   F(AnchorObjectToRoute) F(AnchorBoreholeToRoute) F(AnchorLayerToRoute) F(PlaceItemOnRoute)                    \
   F(UpdateObjectDescription) F(HasConnectedProfiles) F(TraceProfileRun)             \
   F(UpdateBranchConnectionData) F(AttachProfileToOutlet) F(DeleteBranchesAtPoint)       \
