@@ -123,7 +123,6 @@ class StartedProgramHooksTest : public segqt::SegmentsSheetFixture {
 
   // A field of a main cursor's current row typed in as a grid posts it; questions answered "Tak".
   void Type(tables::Cursor& c, int changedField, int n, const tables::Value& value) {
-    P().ChangedField = changedField;
     c.Edit();
     c.Fields(n).SetValue(value);
     if (c.State() != tables::DataSetState::Browse) c.Post();
