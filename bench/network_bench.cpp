@@ -180,7 +180,6 @@ class Network {
     route.MoveBy(node);
     p.DP->SyncAuxCursor(p.DP->TrasaPom, route);
     p.DM->SnapshotRoutePoint(1);
-    p.ChangedField = n;
     p.BusyFlag = true;
     route.Edit();
     route.Fields(n).SetValue(v);

@@ -261,7 +261,6 @@ Project& TheProject() {
 // the value set (its change event runs the edit), the row posted if still in edit.
 void Enter(data::Program& p, int n, const Value& v) {
   Cursor& route = p.DM->Trasa;
-  p.ChangedField = n;
   try {
     route.Edit();
     route.Fields(n).SetValue(v);

@@ -118,7 +118,6 @@ class Program {
   bool FatalCloseArmed = false;  // a fatal error asked the shell to end the program by a timer
 
   // Route edit state.
-  int32_t ChangedField = 0;
   uint8_t AppendAtEnd = 0, EditedIsLast = 0, RouteModelSpatial = 0;
   int32_t RouteLastKey = 0, EditedNodeKey = 0;
   uint8_t NodeDeletePending = 0;

@@ -49,42 +49,21 @@ struct ProgramHooks {
 
   // ---- The route engine, as the main set's route, segment and project events call it.
 
-  // A node edit: the field's number, its source ("Trasa": the route cursor, else the segment
-  // cursor) and whether every row's terrain is recomputed whatever the field.
-  std::function<void(int field, std::string_view source, bool all)> RecomputeAfterNodeEdit;
   // Terrain levels of the auxiliary profile's rows; count is the row count of TerenSpr, which
   // bounds every search.
   std::function<void(int& count, bool all)> UpdateRouteTerrainLevels;
   // Every terrain point and object of the auxiliary profile placed on its route again.
   std::function<void()> RefreshPointDescriptions;
-  // After a length change at TrasaPom's node (mode 0) or a deleted route row (mode 1): the keys
-  // of the nodes (edited, and the profile's last before the change) and the node's move in the plan.
-  std::function<void(int mode, int32_t editedKey, int32_t lastKey, double dx, double dy)> ApplyRouteLengthChange;
-  // After a node was deleted: the node at TrasaPom, which now ends the merged segment, takes the
-  // deleted node's entered drop and start level (RouteSlots slot 1) where it has none.
-  std::function<void()> InheritDeletedNodeEntries;
   // The route-change report: emptied before an edit, its window shown after one.
   std::function<void()> ResetRouteChangeReport;
   std::function<void()> ShowRouteChangeReport;
 
 
-  // ---- Objects, boreholes and layers placed on the route, on the main cursors' current rows (in
-  // edit state): `field` is the N-number of the edited field, `kind` the objects sheet's kind
-  // choice. False when the point is not on the route (the user was told; the edit is cancelled).
-  std::function<bool(int field, int kind)> AnchorObjectToRoute;
-  std::function<bool(int field)> AnchorBoreholeToRoute, AnchorLayerToRoute;
-  // The current row of an auxiliary cursor placed on the route; `terrainRows` is the number of rows
-  // of TerenSpr, `prefix` a blank or the item mover's marker.
-  std::function<void(int terrainRows, tables::Cursor& c, char prefix)> PlaceItemOnRoute;
   // The descriptions, depth and clearance of ObiektyPom's current row.
   std::function<void(int terrainRows)> UpdateObjectDescription;
 
   // ---- Branch connections and tracing (empty until they are built: nothing is traced).
-  // Whether a profile is connected from TrasaPom's row on (by name, or by "PW" rows).
-  std::function<bool(bool byName)> HasConnectedProfiles;
   std::function<void(bool allPoints, bool second)> TraceProfileRun;
-  // The auxiliary profile's own connection refreshed from its first route row.
-  std::function<void()> UpdateBranchConnectionData;
   // A branch recorded in a connection slot of TrasaPom's node; an empty slot name is chosen.
   struct TConnectionSlotEntry {
     std::string SlotName, DescriptionMode, ProfileId;
@@ -93,15 +72,6 @@ struct ProgramHooks {
     std::string SizeLabel, AngleText, DiameterText, LevelText;
     double OutsideDiameter = 0, Level = 0;
   };
-  // The main profile attached to the outlet its Pkt names (empty: made a collector of its own);
-  // a refused name shows its box and raises tables::SilentAbort with BusyFlag clear.
-  std::function<void()> AttachProfileToOutlet;
-  // Every profile connected at TrasaPom's point deleted with everything below it.
-  std::function<void()> DeleteBranchesAtPoint;
-  // The slot that a branch held at point `pointName` of profile (collector, branch, connection).
-  std::function<void(int32_t collector, int32_t branch, int32_t connection, const std::string& pointName,
-                     const std::string& slotName)>
-      ClearConnectionAtPoint;
   // The main set on the profile with that record number (the project's last one when none has it).
   std::function<void(int32_t recordNumber)> SelectProfileByRecordNumber;
 
@@ -109,7 +79,7 @@ struct ProgramHooks {
   std::function<void()> RecalculateAfterSettingChange;
   // After a profile's own setting changed: the current profile recomputed and both views drawn
   // again; the current profile recomputed as its edits are; the catalogue cards applied again.
-  std::function<void()> RecalculateCurrentProfileAndRedraw, RecalculateProfileAfterChange, ReapplyCatalogueCards;
+  std::function<void()> RecalculateCurrentProfileAndRedraw, RecalculateProfileAfterChange;
   // The pending recalculation (the status word not "wykonane"): the current profile and the ones
   // connected to it, as choosing "wszystkie" runs it.
   std::function<void()> RunPendingRecalculation;
@@ -132,8 +102,6 @@ struct ProgramHooks {
   std::function<void(int mode)> RepaintProfileView;
   // The project's dictionary switches offered again after the dictionary changed.
   std::function<void()> EnableProjectDictionary;
-  // The extension of block drawings for the chosen CAD format (".dwg", ".dxf", ".prt" or "").
-  std::function<std::string()> GetBlockFileExtension;
 
   // ---- Windows and views around the file commands, supplied by the shell and the sheets.
 

@@ -1,5 +1,5 @@
 #pragma once
-// The shared state of a route edit in progress lives in Program (ChangedField, AppendAtEnd, ...);
+// The shared state of a route edit in progress lives in Program (AppendAtEnd, EditedIsLast, ...);
 // this resets it from the main window's choice of route model.
 namespace data {
 

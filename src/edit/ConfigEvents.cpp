@@ -90,7 +90,7 @@ class ConfigEvents {
     for (const NameRule& r : kNameRules) c.Fields(r.field).OnChange = [this, &c, &r](Field&) { NameChange(c, r); };
   }
 
-  void Reload() { CallHook(p_.Hooks.LoadProjectDrawingConfig); }
+  void Reload() { data::LoadProjectDrawingConfig(); }
   void RegenerateProfile() { CallHook(p_.Hooks.RegenerateProfileView, false, false, false); }
 
   void DrawingAfterPost() {

@@ -18,6 +18,7 @@
 #include "compute/NodeTypes.h"
 #include "compute/PipeSizes.h"
 #include "compute/ProfileTracing.h"
+#include "compute/RouteChangeReport.h"
 #include "compute/RouteGeometry.h"
 #include "compute/RouteLevels.h"
 #include "compute/SegmentValues.h"
@@ -281,6 +282,8 @@ void RecomputeAfterNodeEdit(int n, std::string_view source, bool all) {
 
   if (!refused) {
     LoadLabelDictionary();
+    // The report emptied, and its window on screen with it.
+    compute::ResetRouteChangeReport();
     CallHook(h.ResetRouteChangeReport);
     p.EditedIsLast = 0;
     if (route.Fields(field::Mb).IsNull()) {

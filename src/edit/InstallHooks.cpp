@@ -84,33 +84,19 @@ void InstallHooks(data::ProgramHooks& h) {
   h.RecalculateRouteLevels = RecalculateRouteLevels;
   h.LinkRouteSegments = LinkRouteSegments;
   h.ComputeSegmentFromCoordinates = ComputeSegmentFromCoordinates;
-  h.ApplyRouteLengthChange = ApplyRouteLengthChange;
   h.RefreshPointDescriptions = RefreshPointDescriptions;
-  h.InheritDeletedNodeEntries = InheritDeletedNodeEntries;
-  h.ResetRouteChangeReport = ResetRouteChangeReport;
   h.UpdateRouteTerrainLevels = [](int& count, bool all) { UpdateRouteTerrainLevels(count, all); };
   h.UpdateTrenchRow = UpdateTrenchRow;
-  h.AnchorObjectToRoute = AnchorObjectToRoute;
-  h.AnchorBoreholeToRoute = AnchorBoreholeToRoute;
-  h.AnchorLayerToRoute = AnchorLayerToRoute;
-  h.PlaceItemOnRoute = PlaceItemOnRoute;
   h.UpdateObjectDescription = UpdateObjectDescription;
-  h.RecomputeAfterNodeEdit = RecomputeAfterNodeEdit;
   h.RecalculateCurrentProfileAndRedraw = RecalculateCurrentProfileAndRedraw;
   h.RunPendingRecalculation = RunPendingRecalculation;
   h.RecalculateAllProfiles = RecalculateAllProfiles;
-  h.ReapplyCatalogueCards = ReapplyCatalogueCards;
   h.RecalculateAfterSettingChange = RecalculateAfterSettingChange;
   h.LoadProjectDrawingConfig = data::LoadProjectDrawingConfig;
-  h.HasConnectedProfiles = HasConnectedProfiles;
   h.TraceProfileRun = TraceProfileRun;
-  h.UpdateBranchConnectionData = UpdateBranchConnectionData;
   h.AnalyseNetworkStructure = AnalyseNetworkStructure;
   h.OpenCrossingTables = OpenCrossingTables;
   h.CloseCrossingTables = CloseCrossingTables;
-  h.AttachProfileToOutlet = AttachProfileToOutlet;
-  h.DeleteBranchesAtPoint = DeleteBranchesAtPoint;
-  h.ClearConnectionAtPoint = ClearConnectionAtPoint;
   h.SelectProfileByRecordNumber = SelectProfileByRecordNumber;
   // The drawings.
   h.RegenerateProfileView = [](bool updateCrossings, bool fitX, bool fitY) {
@@ -137,7 +123,6 @@ void InstallHooks(data::ProgramHooks& h) {
     if (profile::HasSheet()) drawing::RegeneratePlanView(project, force);
   };
   h.PlanScale = [] { return profile::HasSheet() ? profile::Sheet().PlanView.PlanScale : 1.0; };
-  h.GetBlockFileExtension = [] { return drawing::SelectedBlockFileExtension(data::App()); };
 }
 
 }  // namespace edit

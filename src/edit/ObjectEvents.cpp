@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "compute/ObjectAnchoring.h"
 #include "data/AuxCursorSet.h"
 #include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
@@ -191,13 +192,13 @@ class ObjectEvents {
     dp.ObiektyPom.Refresh();
     dp.SyncAuxCursor(dp.ObiektyPom, dm_.Obiekty);
     const int rows = TerrainRows();
-    if (place) CallHook(p_.Hooks.PlaceItemOnRoute, rows, dp.ObiektyPom, ' ');
-    CallHook(p_.Hooks.UpdateObjectDescription, rows);
+    if (place) compute::PlaceItemOnRoute(rows, dp.ObiektyPom, ' ');
+    compute::UpdateObjectDescription(rows);
     dm_.Obiekty.Refresh();
   }
 
   bool Anchor(int selected) {
-    return AskHook(p_.Hooks.AnchorObjectToRoute, false, selected, p_.Controls.ItemIndex(ctl::FormObiekty.RGZakres));
+    return compute::AnchorObjectToRoute(selected, p_.Controls.ItemIndex(ctl::FormObiekty.RGZakres));
   }
 
   void ObjectMbChange() {
@@ -352,7 +353,7 @@ class ObjectEvents {
         AdvanceLayerColumn(p_, selected);
       aux.Refresh();
       dp.SyncAuxCursor(aux, boreholes ? dm_.Odwierty : dm_.Warstwy);
-      CallHook(p_.Hooks.PlaceItemOnRoute, TerrainRows(), aux, ' ');
+      compute::PlaceItemOnRoute(TerrainRows(), aux, ' ');
       (boreholes ? dm_.Odwierty : dm_.Warstwy).Refresh();
       p_.BusyFlag = false;
       RegenerateViews();
@@ -382,8 +383,7 @@ class ObjectEvents {
   }
 
   bool AnchorGeology(bool boreholes, int selected) {
-    return boreholes ? AskHook(p_.Hooks.AnchorBoreholeToRoute, false, selected)
-                     : AskHook(p_.Hooks.AnchorLayerToRoute, false, selected);
+    return boreholes ? compute::AnchorBoreholeToRoute(selected) : compute::AnchorLayerToRoute(selected);
   }
 
   TDM& dm_;

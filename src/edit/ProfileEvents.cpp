@@ -8,6 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "compute/BranchConnections.h"
+#include "compute/ComparisonLevel.h"
+#include "compute/NetworkStructure.h"
+#include "compute/ProfileIndex.h"
+#include "compute/ProfileTracing.h"
 #include "data/AuxCursorSet.h"
 #include "data/ControlNames.h"
 #include "data/MainCursorSet.h"
@@ -16,6 +21,7 @@
 #include "data/Program.h"
 #include "data/RouteEditState.h"
 #include "data/RowFields.h"
+#include "edit/ProfileRecalculation.h"
 #include "edit/SegmentEvents.h"
 #include "edit/TableEventSupport.h"
 #include "platform/tables/Errors.h"
@@ -212,10 +218,10 @@ class ProfileEvents {
       if (!fromFirst && !route.Eof()) route.Next();
     };
     toStart();
-    bool connected = !dp.TrasaPom.Eof() && AskHook(p_.Hooks.HasConnectedProfiles, false, false);
+    bool connected = !dp.TrasaPom.Eof() && compute::HasConnectedProfiles(false);
     if (!connected) {
       toStart();
-      connected = !dp.TrasaPom.Eof() && AskHook(p_.Hooks.HasConnectedProfiles, false, true);
+      connected = !dp.TrasaPom.Eof() && compute::HasConnectedProfiles(true);
     }
     if (connected) {
       const ui::TModalAnswer answer =
@@ -245,10 +251,10 @@ class ProfileEvents {
       dp.LocateTrasaPomByNr(point);
       if (route.Eof() || route.Fields(field::Nr).AsInteger() != point) continue;
       ui::Shell().ShowWaitNotice("-", "Profil nr " + dp.AuxProfileId(), "-");
-      CallHook(p_.Hooks.DeleteBranchesAtPoint);
+      compute::DeleteBranchesAtPoint();
     }
     Profile().Refresh();
-    CallHook(p_.Hooks.SelectProfileByRecordNumber, nr);
+    compute::SelectProfileByRecordNumber(nr);
     BusyAgain();
     // The engine deletes the row the cursor stands on: it must be this profile still.
     if (Profile().IsEmpty() || Profile().Fields(field::Nr).AsInteger() != nr) throw tables::SilentAbort();
@@ -268,12 +274,11 @@ class ProfileEvents {
     BusyClearedOnThrow guard(p_);
     const TSavedProfileKeys saved = p_.SavedProfileKeys;
     if (!saved.Pkt.empty())
-      CallHook(p_.Hooks.ClearConnectionAtPoint, saved.Kolektor, saved.ParentProfil, saved.ParentTrasa, saved.Pkt,
-               saved.Stat);
+      compute::ClearConnectionAtPoint(saved.Kolektor, saved.ParentProfil, saved.ParentTrasa, saved.Pkt, saved.Stat);
     RefreshAux();
     Cursor& c = Profile();
     const int32_t nr = c.IsEmpty() ? 0 : c.Fields(field::Nr).AsInteger();
-    CallHook(p_.Hooks.AnalyseNetworkStructure, true);
+    compute::AnalyseNetworkStructure(true);
     BusyAgain();
     RefreshAux();
     c.Refresh();
@@ -285,10 +290,10 @@ class ProfileEvents {
       RefreshAux();
     }
     dp.LocateProfile(0, 0, 0);
-    CallHook(p_.Hooks.RecalculateAllProfiles, 0);
+    RecalculateAllProfiles(0);
     dm_.Trasa.Refresh();
     ApplyRouteModel();
-    CallHook(p_.Hooks.SelectProfileByRecordNumber, nr);
+    compute::SelectProfileByRecordNumber(nr);
     BusyAgain();
     ui::Shell().HideWaitNotice();
     dm_.Trasa.Refresh();
@@ -337,7 +342,7 @@ class ProfileEvents {
         for (Cursor* r : {&dm_.Trasa, &dp.TrasaPom, &dp.TrasaSpr}) RefreshWhenOpen(*r);
         RefreshAux();
         dp.LocateProfile(0, 0, 0);
-        CallHook(p_.Hooks.RecalculateAllProfiles, 0);
+        RecalculateAllProfiles(0);
         dm_.Trasa.Refresh();
         RepaintSheets();
         ApplyRouteModel();
@@ -352,7 +357,7 @@ class ProfileEvents {
     Edit([this] {
       Cursor& c = Profile();
       TDP& dp = DP();
-      CallHook(p_.Hooks.AttachProfileToOutlet);
+      compute::AttachProfileToOutlet();
       BusyAgain();
       Advance();
       dm_.Trasa.First();
@@ -365,10 +370,10 @@ class ProfileEvents {
         Cursor& route = dp.TrasaPom;
         route.First();
         if (!pkt.empty() && !route.Eof()) route.Next();
-        if (p_.SavedProfileKeys.Pkt == pkt || AskHook(p_.Hooks.HasConnectedProfiles, false, false))
-          CallHook(p_.Hooks.RecalculateAllProfiles, 0);
+        if (p_.SavedProfileKeys.Pkt == pkt || compute::HasConnectedProfiles(false))
+          RecalculateAllProfiles(0);
         else
-          CallHook(p_.Hooks.RecalculateCurrentProfileAndRedraw);
+          RecalculateCurrentProfileAndRedraw();
         BusyAgain();
         dm_.Trasa.Refresh();
         RepaintSheets();
@@ -391,9 +396,9 @@ class ProfileEvents {
       dp.LocateProfile(0, 0, 0);
       // The main profile's comparison level is the network's: every profile after it follows.
       if (IsMainProfile(c)) {
-        for (Cursor& pom = dp.ProfilePom; !pom.Eof(); pom.Next()) CallHook(p_.Hooks.UpdateComparisonLevel);
+        for (Cursor& pom = dp.ProfilePom; !pom.Eof(); pom.Next()) compute::UpdateComparisonLevel();
       } else {
-        CallHook(p_.Hooks.UpdateComparisonLevel);
+        compute::UpdateComparisonLevel();
       }
       dm_.Trasa.Refresh();
       c.Refresh();
@@ -500,7 +505,7 @@ class ProfileEvents {
       PostWhenEditing(Profile());
       Advance();
       RefreshAux();
-      CallHook(p_.Hooks.ReapplyCatalogueCards);
+      ReapplyCatalogueCards();
       BusyAgain();
       ui::Shell().HideWaitNotice();
       p_.BusyFlag = false;
@@ -523,7 +528,7 @@ class ProfileEvents {
       PostWhenEditing(Profile());
       RefreshAux();
       DP().LocateProfile(0, 0, 0);
-      CallHook(p_.Hooks.UpdateBranchConnectionData);
+      compute::UpdateBranchConnectionData();
       Profile().Refresh();
       p_.BusyFlag = false;
       RegenerateProfile();
@@ -535,7 +540,7 @@ class ProfileEvents {
       PostWhenEditing(Profile());
       RefreshAux();
       DP().LocateProfile(0, 0, 0);
-      CallHook(p_.Hooks.RecalculateAfterSettingChange);
+      RecalculateAfterSettingChange();
       BusyAgain();
       Profile().Refresh();
       p_.BusyFlag = false;

@@ -7,11 +7,14 @@
 #include <numbers>
 #include <string>
 
+#include "compute/ComparisonLevel.h"
+#include "compute/TerrainLevels.h"
 #include "data/AuxCursorSet.h"
 #include "data/MainCursorSet.h"
 #include "data/NumberText.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
+#include "edit/ProfileRecalculation.h"
 #include "edit/TableEventSupport.h"
 #include "platform/files/FileServices.h"
 #include "platform/tables/Errors.h"
@@ -152,7 +155,7 @@ class ProjectEvents {
                                TDP& dp = *p_.DP;
                                dp.LocateProject(CurrentProject(p_));
                                for (dp.ProfilePom.First(); !dp.ProfilePom.Eof(); dp.ProfilePom.Next())
-                                 CallHook(p_.Hooks.UpdateComparisonLevel);
+                                 compute::UpdateComparisonLevel();
                                dm_.Profile.Refresh();
                                dp.LocateProfile(0, 0, 0);
                              });
@@ -161,7 +164,7 @@ class ProjectEvents {
 
   void RC1Change(Field&) {
     tables::Session::ActionScope action(p_.Session);
-    if (Simple([] {}, [&] { CallHook(p_.Hooks.RecalculateAfterSettingChange); })) RegenerateProfile(p_, false, false);
+    if (Simple([] {}, [&] { RecalculateAfterSettingChange(); })) RegenerateProfile(p_, false, false);
   }
 
   void K3Change(Field& f) {
@@ -195,7 +198,7 @@ class ProjectEvents {
     PostWhenEditing(dm_.Projekty);
     p_.DP->ProjektyPom.Refresh();
     p_.ProjectDefaultsChanged = true;
-    CallHook(p_.Hooks.RecalculateAfterSettingChange);
+    RecalculateAfterSettingChange();
     p_.BusyFlag = false;
     RegenerateProfile(p_, false, false);
   }
@@ -248,7 +251,7 @@ class ProjectEvents {
                              std::string(command->Raise ? "Podwyższenie" : "Obniżenie") + " rzędnych o " + command->Amount);
     if (answer == ui::TModalAnswer::Yes) ShiftTerrain(*command);
     dp.LocateProfile(0, 0, 0);
-    CallHook(p_.Hooks.RecalculateAfterSettingChange);
+    RecalculateAfterSettingChange();
     p_.BusyFlag = false;
     RegenerateProfile(p_, false, false);
   }
@@ -269,7 +272,7 @@ class ProjectEvents {
         rows.Post();
       }
       int count = dp.TerenSpr.RecordCount();
-      CallHook(p_.Hooks.UpdateRouteTerrainLevels, count, true);
+      compute::UpdateRouteTerrainLevels(count, true);
     }
   }
 

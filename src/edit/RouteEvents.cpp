@@ -5,6 +5,16 @@
 #include <string>
 #include <string_view>
 
+#include "compute/ComparisonLevel.h"
+#include "compute/ItemMover.h"
+#include "compute/LabelDictionary.h"
+#include "compute/ProfileTracing.h"
+#include "compute/RouteChangeReport.h"
+#include "compute/RouteGeometry.h"
+#include "compute/RouteLengthChange.h"
+#include "compute/RouteLevels.h"
+#include "compute/SegmentValues.h"
+#include "compute/TerrainLevels.h"
 #include "data/AuxCursorSet.h"
 #include "data/ControlNames.h"
 #include "data/EnteredValues.h"
@@ -14,6 +24,7 @@
 #include "data/RouteEditState.h"
 #include "data/RowFields.h"
 #include "edit/EditDispatcher.h"
+#include "edit/FieldEdit.h"
 #include "edit/TableEventSupport.h"
 #include "platform/tables/Errors.h"
 #include "platform/text/CodePage.h"
@@ -97,7 +108,8 @@ class RouteEvents {
     p_.BusyFlag = true;
     BusyClearedOnThrow guard(p_);
     Cursor& t = dm_.Trasa;
-    const int n = p_.ChangedField;
+    const TFieldEdit* edit = EditUnderWay(p_);
+    const int n = edit ? edit->Field : f.Index();
     if (OneOf(n, {field::Dw, kEditorAngleMarker, 74, 75})) {
       Field& dw = t.Fields(field::Dw);
       if (text::PolishUpper(dw.AsString()) == "AUTO") dw.SetString("");
@@ -107,7 +119,7 @@ class RouteEvents {
       CallHook(p_.Hooks.RegenerateProfileView, false, false, false);
     } else {
       if (n == field::Rodz && text::PolishUpper(t.Fields(field::Typ).AsString()) == "PLIK") CheckBlockFile(p_, t.Fields(field::Rodz).AsString());
-      RouteFieldChanged(n, p_.Controls.ItemIndex(ctl::FormTrasa.RGPunkt));
+      RouteFieldChanged(n, edit ? edit->PointKind : TFieldEdit().PointKind);
     }
     p_.BusyFlag = false;
     AdvanceRouteColumn(p_, n);
@@ -130,14 +142,15 @@ class RouteEvents {
     p_.AppendAtEnd = 0;
     p_.EditedIsLast = 0;
     const bool node = IsNode(t);
-    if (FormActive(p_, kRouteSheet)) {
+    // The route sheet's guards, for a cell committed on one of its pages.
+    const TFieldEdit* edit = EditUnderWay(p_);
+    if (edit && edit->Page >= 0) {
       const bool first = t.Fields(field::Obiekt).AsInteger() == 0;
       const bool terrain = t.Fields(field::ID).AsString() == "punkt";
       const std::string type = t.Fields(derived::Typ).AsString();
-      const int page = ui.ItemIndex(ctl::FormTrasa.PageControl1);
+      const int page = edit->Page;
+      const int n = edit->Field;
       if (page <= 0) {
-        const int n = ui.Visible(ctl::FormTrasa.DBGrid1) ? ui.ItemIndex(ctl::FormTrasa.DBGrid1)
-                                                         : ui.ItemIndex(ctl::FormTrasa.DBGrid21);
         if (n == field::Az) Refuse();
         if (first) {
           if (!dm_.Profile.Fields(field::Pkt).AsString().empty() && dm_.Profile.Fields(field::Profil).AsInteger() != 0)
@@ -147,8 +160,7 @@ class RouteEvents {
         if (terrain && OneOf(n, {field::Kt, field::Az, field::X, field::Y, field::RC1, field::RC2, 41})) Refuse();
         if (node && n >= field::Odl && n <= field::Y) ui.SetEnabled(ctl::FormTrasa.CBProjektPZ, false);
       } else if (page == 1) {
-        const int n = ui.ItemIndex(ctl::FormTrasa.DBGrid2);
-        if (p_.ChangedField == field::Stat) Refuse();
+        if (n == field::Stat) Refuse();
         if (first && dm_.Profile.Fields(field::Profil).AsInteger() > 0) {
           if (n != field::Dn) Refuse();
           if (!OneOf(type, {"ZLACZKA", "LIFT", "TROJNIK", "OBEJMA"})) Refuse();
@@ -156,7 +168,6 @@ class RouteEvents {
         if (terrain && !OneOf(n, {field::Dw, 60, 49})) Refuse();
         if (n == field::Mat && !OneOf(type, {"STUDNIA", "KOMORA", "OSADNIK", "ZBIORNIK", "WPUST"})) Refuse();
       } else if (page == 2) {
-        const int n = ui.ItemIndex(ctl::FormTrasa.DBGrid3);
         if ((first && dm_.Profile.Fields(field::Profil).AsInteger() != 0) || terrain) Refuse();
         const std::string stat = t.Fields(field::Stat).AsString();
         const bool wellText = n >= kSK1 && n <= kSK10;
@@ -174,7 +185,7 @@ class RouteEvents {
     if (node) {
       dp.SyncAuxCursor(dp.TrasaPom, t);
       dm_.SnapshotRoutePoint(1);
-      dm_.SaveRouteEditOrigin(p_.ChangedField);
+      dm_.SaveRouteEditOrigin(edit ? edit->Field : 0);
     } else {
       // A terrain point's profile: the last key below is the edited profile's.
       dp.LocateProject(0);
@@ -236,8 +247,10 @@ class RouteEvents {
     const bool planXY = ui.Checked(ctl::FormTrasa.CBPlanXY);
     int focus = field::Odl;
     if (planXY && p_.AppendAtEnd) {
-      if (p_.ChangedField == field::X) focus = field::X;
-      if (p_.ChangedField == field::Y) focus = field::Y;
+      // The column the grid's insert key was pressed in.
+      const int column = ui.ItemIndex(ctl::FormTrasa.DBGrid1);
+      if (column == field::X) focus = field::X;
+      if (column == field::Y) focus = field::Y;
     }
     CallHook(p_.Hooks.FocusField, "Trasa", focus);
     ui.SetChecked(ctl::FormTrasa.CBProjektPZ, true);
@@ -323,54 +336,55 @@ class RouteEvents {
       const bool following = p_.EditedNodeKey > p_.RouteSlots[1].PZ;
 
       dp.LocateProfile(0, 0, 0);
-      CallHook(h.LinkRouteSegments);
+      compute::LinkRouteSegments();
       for (Cursor* c : {&dp.TerenSpr, &dp.TrasaPom, &dp.TrasaSpr}) c->Refresh();
       t.Refresh();
       dm_.Wykopy.Refresh();
 
       if (p_.NodeDeletePending) {
-        CallHook(h.LoadLabelDictionary);
+        compute::LoadLabelDictionary();
+        compute::ResetRouteChangeReport();
         CallHook(h.ResetRouteChangeReport);
         dp.TrasaPom.Last();
         p_.RouteLastKey = dp.TrasaPom.Fields(field::PZ).AsInteger();
         dp.LocateTrasaPomByNr(nr);
-        CallHook(h.ComputeSegmentFromCoordinates);
-        CallHook(h.ApplyRouteLengthChange, 1, p_.EditedNodeKey, p_.RouteLastKey, 0.0, 0.0);
+        compute::ComputeSegmentFromCoordinates();
+        compute::ApplyRouteLengthChange(1, p_.EditedNodeKey, p_.RouteLastKey, 0.0, 0.0);
 
         t.Refresh();
         dp.ProfilePom.Refresh();
         dp.ProfileSpr.Refresh();
         dp.LocateProfile(0, 0, 0);
         dp.LocateTrasaPomByNr(nr);
-        if (AskHook(h.HasConnectedProfiles, false, false)) {
+        if (compute::HasConnectedProfiles(false)) {
           dp.LocateTrasaPomByNr(nr);
-          CallHook(h.TraceProfileRun, false, false);
+          compute::TraceProfileRun(false, false);
         }
         dp.LocateProfile(0, 0, 0);
         dp.LocateTrasaPomByNr(nr);
         t.Refresh();
         // The node that now ends the merged segment keeps what the deleted one had entered.
         if (IsNode(t) && following) {
-          CallHook(h.InheritDeletedNodeEntries);
+          compute::InheritDeletedNodeEntries();
           t.Refresh();
           dp.LocateTrasaPomByNr(nr);
         }
       }
     } else {
-      CallHook(h.RefreshPointDescriptions);
+      compute::RefreshPointDescriptions();
     }
 
-    CallHook(h.LinkRouteSegments);
-    CallHook(h.UpdateSegmentDerivedValues);
+    compute::LinkRouteSegments();
+    compute::UpdateSegmentDerivedValues();
     dp.TerenSpr.Refresh();
     int count = dp.TerenSpr.RecordCount();
-    CallHook(h.UpdateRouteTerrainLevels, count, false);
-    CallHook(h.UpdateComparisonLevel);
+    compute::UpdateRouteTerrainLevels(count, false);
+    compute::UpdateComparisonLevel();
     p_.BusyFlag = true;
-    CallHook(h.RecalculateRouteLevels, 2);
+    compute::RecalculateRouteLevels(2);
     // The items were placed by the length change, before the terrain and the levels followed the
     // merged segment: their terrain and pipe levels are taken again, as after any node edit.
-    if (p_.NodeDeletePending && t.RecordCount() >= 2) CallHook(h.RefreshPointDescriptions);
+    if (p_.NodeDeletePending && t.RecordCount() >= 2) compute::RefreshPointDescriptions();
     dp.TrasaPlan2.Refresh();
     dm_.Profile.Refresh();
     t.Refresh();

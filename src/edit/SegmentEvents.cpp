@@ -5,12 +5,15 @@
 #include <numbers>
 #include <string>
 
+#include "compute/TrenchRow.h"
 #include "data/AuxCursorSet.h"
 #include "data/ControlNames.h"
 #include "data/EnteredValues.h"
 #include "data/MainCursorSet.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
+#include "edit/EditDispatcher.h"
+#include "edit/FieldEdit.h"
 #include "edit/TableEventSupport.h"
 #include "platform/tables/Errors.h"
 #include "platform/ui/ShellServices.h"
@@ -93,9 +96,10 @@ class SegmentEvents {
     p_.AppendAtEnd = 0;
     p_.EditedIsLast = 0;
     ui::Controls& ui = p_.Controls;
-    if (FormActive(p_, "FormOdcinki") && ui.ItemIndex(ctl::FormOdcinki.PageControl1) <= 0 &&
-        w.Fields(field::Obiekt).AsInteger() == 0) {
-      const int n = ui.ItemIndex(ctl::FormOdcinki.DBGrid1);
+    // The segments sheet's guards, for a cell committed on its first page.
+    const TFieldEdit* edit = EditUnderWay(p_);
+    if (edit && edit->Page == 0 && w.Fields(field::Obiekt).AsInteger() == 0) {
+      const int n = edit->Field;
       Cursor& profile = dm_.Profile;
       if (!profile.Fields(field::Pkt).AsString().empty() && profile.Fields(field::Profil).AsInteger() != 0) {
         // A branch's first point is its parent's: only its outlet level, and only on request.
@@ -107,13 +111,19 @@ class SegmentEvents {
     if (IsNode(w)) {
       dp.SyncAuxCursor(dp.TrasaPom, w);
       dm_.SnapshotRoutePoint(1);
-      dm_.SaveRouteEditOrigin(p_.ChangedField);
+      dm_.SaveRouteEditOrigin(edit ? edit->Field : 0);
     } else {
       dp.LocateProject(0);
       dp.LocateProfile(0, 0, 0);
     }
     dp.TrasaPom.Last();
     p_.RouteLastKey = dp.TrasaPom.Fields(field::PZ).AsInteger();
+  }
+
+  // The field the user edited: the one the sheet committed, else the one written.
+  int EditedField(Field& f) {
+    const TFieldEdit* edit = EditUnderWay(p_);
+    return edit ? edit->Field : f.Index();
   }
 
   void CalcFields(Cursor& c) {
@@ -125,7 +135,7 @@ class SegmentEvents {
     TDP& dp = *p_.DP;
     dp.WykopyPom.Refresh();
     dp.SyncAuxCursor(dp.WykopyPom, dm_.Wykopy);
-    CallHook(p_.Hooks.UpdateTrenchRow);
+    compute::UpdateTrenchRow();
     p_.BusyFlag = true;  // the trench update may leave it to its caller; this handler clears it
   }
 
@@ -138,7 +148,7 @@ class SegmentEvents {
     tables::Session::ActionScope action(p_.Session);
     p_.BusyFlag = true;
     BusyClearedOnThrow guard(p_);
-    const int n = p_.ChangedField;
+    const int n = EditedField(f);
     PostWhenEditing(w);
     CopyTrenchValuesToProfile(p_, n);
     ui::Controls& ui = p_.Controls;
@@ -151,16 +161,16 @@ class SegmentEvents {
     dp.LocateProject(dm_.Projekty.Fields(field::Projekt).AsInteger());
     dp.LocateProfile(0, 0, 0);
     p_.BusyFlag = false;
-    CallHook(p_.Hooks.RecomputeAfterNodeEdit, n, "Odcinki", false);
+    RecomputeAfterNodeEdit(n, "Odcinki", false);
     AdvanceSegmentColumn(p_, n);
   }
 
-  void K1Change(Field&) {
+  void K1Change(Field& f) {
     if (p_.BusyFlag) return;
     tables::Session::ActionScope action(p_.Session);
     p_.BusyFlag = true;
     BusyClearedOnThrow guard(p_);
-    const int n = p_.ChangedField;
+    const int n = EditedField(f);
     PostWhenEditing(dm_.Wykopy);
     CopyTrenchValuesToProfile(p_, n);
     UpdateTrench();
@@ -190,7 +200,7 @@ class SegmentEvents {
       ui::Shell().ShowHintStrip(ui::kHintAdvice, "Obliczenia nie są wykonywane jeżeli szerokość wykopu wynosi zero.");
     }
     if (w.State() == tables::DataSetState::Edit) w.Post();
-    const int n = p_.ChangedField;
+    const int n = EditedField(f);
     CopyTrenchValuesToProfile(p_, n);
     UpdateTrench();
     w.Refresh();
@@ -203,30 +213,31 @@ class SegmentEvents {
   // The entry posted, the column advanced and the auxiliary segments refreshed; with
   // `copyToProfile` a first segment's value becomes the profile's default too. False while
   // BusyFlag is set (nothing done).
-  bool PostSegmentValue(bool copyToProfile) {
+  bool PostSegmentValue(Field& f, bool copyToProfile) {
     if (p_.BusyFlag) return false;
     tables::Session::ActionScope action(p_.Session);
     p_.BusyFlag = true;
     BusyClearedOnThrow guard(p_);
+    const int n = EditedField(f);
     PostWhenEditing(dm_.Wykopy);
-    if (copyToProfile) CopyTrenchValuesToProfile(p_, p_.ChangedField);
-    AdvanceSegmentColumn(p_, p_.ChangedField);
+    if (copyToProfile) CopyTrenchValuesToProfile(p_, n);
+    AdvanceSegmentColumn(p_, n);
     p_.DP->WykopyPom.Refresh();
     p_.BusyFlag = false;
     return true;
   }
 
-  void MatChange(Field&) {
-    if (PostSegmentValue(false)) Regenerate(p_);
+  void MatChange(Field& f) {
+    if (PostSegmentValue(f, false)) Regenerate(p_);
   }
 
-  void OK1Change(Field&) {
-    if (PostSegmentValue(true)) Regenerate(p_);
+  void OK1Change(Field& f) {
+    if (PostSegmentValue(f, true)) Regenerate(p_);
   }
 
   // A pipe's plan labels: only the plan is drawn again.
-  void RC3Change(Field&) {
-    if (PostSegmentValue(false))
+  void RC3Change(Field& f) {
+    if (PostSegmentValue(f, false))
       CallHook(p_.Hooks.RegeneratePlanView, dm_.Projekty.Fields(field::Projekt).AsInteger(), false);
   }
 

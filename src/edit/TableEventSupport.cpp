@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "drawing/GenerateDrawing.h"
 #include "data/ControlNames.h"
 #include "data/RowFields.h"
 #include "data/SettingsModules.h"
@@ -35,7 +36,7 @@ std::string ConfigText(Program& p, std::string_view name) {
 
 void CheckBlockFile(Program& p, std::string_view name) {
   const std::string folder = ConfigText(p, "Path6");
-  const std::string extension = AskHook(p.Hooks.GetBlockFileExtension, std::string());
+  const std::string extension = drawing::SelectedBlockFileExtension(p);
   const bool bare = !name.empty() && name.find_first_of("/\\") == std::string_view::npos && name != "." && name != "..";
   if (bare && !folder.empty() && files::FindCaseInsensitive(std::filesystem::path(folder), std::string(name) + extension))
     ui::Shell().HideHintStrip();

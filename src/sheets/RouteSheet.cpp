@@ -1,6 +1,9 @@
 #include "sheets/RouteSheet.h"
 
+#include <optional>
+
 #include "edit/EditDispatcher.h"
+#include "edit/FieldEdit.h"
 #include "compute/NodeTypes.h"
 #include "edit/TerrainPointEdits.h"
 #include "data/AuxCursorSet.h"
@@ -157,7 +160,9 @@ bool RouteSheet::KeyDown(GridKey key, KeyModifiers mods, int keyCode) {
     dp.TrasaAll.Next();
     if (dp.TrasaAll.Eof()) return true;
   }
-  if (in.Field >= 0) p_.ChangedField = in.Field;
+  // What the key's commands write is an edit of the selected column.
+  std::optional<edit::TFieldEditScope> keyEdit;
+  if (in.Field >= 0) keyEdit.emplace(p_, CellEdit(in.Field));
   if (in.Page == RoutePage::Nodes) data::Pickers().PickerContext = "Trasa";
   if (plan.TypeShortcut && keyCode != 0) {
     const uint8_t shift = (mods.Ctrl ? data::kCtrlState : 0) | (mods.Alt ? data::kAltState : 0) |
@@ -191,14 +196,14 @@ void RouteSheet::Escape() {
 
 void RouteSheet::WriteRouteField(int p, const std::string& stat, const std::string& rodz, const std::string& value) {
   Cursor& route = p_.DM->Trasa;
-  route.Edit();
-  if (p == rf::Typ) {
-    BusyScope busy(p_);
-    route.Fields(rf::Stat).SetString(stat);
-    route.Fields(rf::Rodz).SetString(rodz);
-  }
-  p_.ChangedField = p;
-  route.Fields(p).SetString(value);
+  edit::EditRouteCell(p_, CellEdit(p), [&](Cursor& row) {
+    if (p == rf::Typ) {
+      BusyScope busy(p_);
+      row.Fields(rf::Stat).SetString(stat);
+      row.Fields(rf::Rodz).SetString(rodz);
+    }
+    row.Fields(p).SetString(value);
+  });
   PostPending(route);
 }
 
@@ -313,9 +318,8 @@ void RouteSheet::StepRoutePointName(bool forward) {
     if (forward) route.Next();
     else route.Prior();
     if (forward ? !route.Eof() : !route.Bof()) {
-      route.Edit();
-      p_.ChangedField = rf::Pkt;
-      route.Fields(rf::Pkt).SetString(::StepLabel(name, 9, forward));
+      edit::EditRouteCell(p_, CellEdit(rf::Pkt),
+                          [&](Cursor& row) { row.Fields(rf::Pkt).SetString(::StepLabel(name, 9, forward)); });
       PostPending(route);
     }
   } catch (const tables::SilentAbort&) {
@@ -394,16 +398,16 @@ void RouteSheet::ToggleRouteAutoValue(int p) {
   if (!known) return;
   tables::Session::ActionScope action(p_.Session);
   try {
-    route.Edit();
-    p_.ChangedField = p;
-    tables::Field& target = route.Fields(p);
-    const bool floatField = p == rf::OAz || p == rf::ORTi || p == rf::ORTp || p == rf::OK3;
-    if (!target.IsNull() && !target.AsString().empty()) target.Clear();
-    else if (floatField) {
-      if (!autoText.empty()) target.SetFloat(::ParseLeadingFloat(autoText));
-    } else {
-      target.SetString(autoText);
-    }
+    edit::EditRouteCell(p_, CellEdit(p), [&](Cursor& row) {
+      tables::Field& target = row.Fields(p);
+      const bool floatField = p == rf::OAz || p == rf::ORTi || p == rf::ORTp || p == rf::OK3;
+      if (!target.IsNull() && !target.AsString().empty()) target.Clear();
+      else if (floatField) {
+        if (!autoText.empty()) target.SetFloat(::ParseLeadingFloat(autoText));
+      } else {
+        target.SetString(autoText);
+      }
+    });
     PostPending(route);
   } catch (const tables::SilentAbort&) {
     if (Editing(route)) route.Cancel();
@@ -543,31 +547,23 @@ void RouteSheet::PasteChanged(std::string_view text) {
   try {
     const bool inserting = route.State() == DataSetState::Insert;
     if (ui.ItemIndex(T.RGPunkt) == 1) {
-      if (inserting) {
-        p_.ChangedField = rf::X;
-        edit::RecomputeAfterNodeEdit(rf::X, "Trasa", true);
-      }
+      if (inserting) edit::RecomputeAfterNodeEdit(rf::X, "Trasa", true);
       dp.SyncAuxCursor(dp.TrasaPom, route);
       dm.SnapshotRoutePoint(1);
-      dm.SaveRouteEditOrigin(p_.ChangedField);
+      dm.SaveRouteEditOrigin(rf::X);
       route.Edit();
       route.Fields(rf::X).SetFloat(*xy.X);
       route.Fields(rf::Y).SetFloat(*xy.Y);
       route.Post();
-      p_.ChangedField = rf::Y;
       edit::RecomputeAfterNodeEdit(rf::Y, "Trasa", true);
     } else {
-      if (inserting) {
-        p_.ChangedField = rf::Mb;
-        edit::RecomputeAfterTerrainPointEdit(rf::Mb);
-      }
+      if (inserting) edit::RecomputeAfterTerrainPointEdit(rf::Mb);
       route.Edit();
       route.Fields(rf::X).SetFloat(*xy.X);
       const data::TRouteSlot& from = p_.RouteSlots[0];
       route.Fields(rf::Odl).SetFloat(::PointDistance(*xy.X, *xy.Y, double(from.X), double(from.Y)));
       route.Post();
       close();
-      p_.ChangedField = rf::Odl;
       edit::RecomputeAfterTerrainPointEdit(rf::Odl);
     }
   } catch (const tables::SilentAbort&) {
@@ -601,7 +597,6 @@ EditPanelColours RouteEditPanelColours(int32_t bits, int32_t wersja) {
 }
 
 void RouteSheet::LibraryClick() {
-  p_.ChangedField = rf::Typ;
   data::Pickers().NodeOnlyItemsEnabled = true;
   data::Pickers().PickerContext = "Trasa";
   const SheetGeometry& g = behaviour_.Geometry();
@@ -658,7 +653,6 @@ void RouteSheet::CellClick(int p) {
   if (Page() == RoutePage::Course) {
     if (route.State() == DataSetState::Insert && !KeepsInsert(p)) {
       route.Cancel();
-      p_.ChangedField = p;
       return;
     }
   } else if (route.Active() && !route.IsEmpty()) {
@@ -666,7 +660,16 @@ void RouteSheet::CellClick(int p) {
     p_.DP->SeekWykopyPomAtChainage(route.Fields(rf::Mb).AsFloat());
     RefreshEditPanel();
   }
-  p_.ChangedField = p;
+}
+
+edit::TFieldEdit RouteSheet::CellEdit(int field) const {
+  return {field, static_cast<int>(Page()), p_.Controls.ItemIndex(T.RGPunkt)};
+}
+
+void RouteSheet::CommitCell(RoutePage page, int field, const std::string& text) {
+  edit::TFieldEdit e = CellEdit(field);
+  e.Page = static_cast<int>(page);
+  edit::EditRouteCell(p_, e, [&](Cursor& row) { row.Fields(field).SetString(text); });
 }
 
 }  // namespace sheets

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "edit/FieldEdit.h"
 #include "sheets/RouteSheetColumns.h"
 #include "sheets/RouteSheetKeys.h"
 #include "sheets/RouteSheetPaint.h"
@@ -135,6 +136,11 @@ class RouteSheet {
   bool KeepsInsert(int p) const;
   // A click into a cell of the page's grid (insert guard and row sync).
   void CellClick(int p);
+  // A cell of the page's grid committed with the typed text: the route row is edited with the
+  // field, the page and the point kind handed to the edit road.
+  void CommitCell(RoutePage page, int field, const std::string& text);
+  // An edit of that field on the page shown, with the point kind chosen.
+  edit::TFieldEdit CellEdit(int field) const;
 
   // The columns 8 and 9 of the spatial grid: which field each shows now.
   int FieldTitledX() const { return titledX_; }

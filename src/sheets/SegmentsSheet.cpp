@@ -1,6 +1,7 @@
 #include "sheets/SegmentsSheet.h"
 
 #include <cctype>
+#include <optional>
 #include <sstream>
 #include <utility>
 
@@ -227,7 +228,6 @@ void TFormOdcinki::FocusSegmentGrid() {
 void TFormOdcinki::DBGrid1CellClick() {
   BusyScope busy(p_);
   Cursor& w = p_.DM->Wykopy;
-  p_.ChangedField = SelectedField();
   SegmentChainage = w.Fields(field::Mb).AsFloat();
   if (p_.Controls.Checked(ctl::FormTrasa.Showing)) FollowSegmentInRouteSheet(w.Fields(field::ODC).AsInteger());
   RefreshSegmentEditPanel();
@@ -258,8 +258,7 @@ void TFormOdcinki::RefreshSegmentEditPanel() {
                                       w.Fields(field::Obiekt).AsInteger(), w.Fields(ODn).AsString(),
                                       p_.DM->Projekty.Fields(field::Wersja).AsInteger());
   if (Page() == TSegmentPage::Spadek) {
-    p_.ChangedField = SelectedField();
-    if (p_.ChangedField == ODn)
+    if (SelectedField() == ODn)
       MarkCatalogueDn();
     else
       CloseCatalogue();
@@ -329,7 +328,6 @@ void TFormOdcinki::DBGrid1KeyDown(int key, uint8_t modifiers) {
     aux.Next();
     if (aux.Eof()) throw tables::SilentAbort();
   }
-  p_.ChangedField = n;
 
   if (!Editing(w)) {
     BusyScope busy(p_);
@@ -346,8 +344,10 @@ void TFormOdcinki::DBGrid1KeyDown(int key, uint8_t modifiers) {
   }
   if (plan.Command == TSegmentCommand::None) return;
   {
-    // One command is one user edit.
+    // One command is one user edit, of the selected column.
     tables::Session::ActionScope action(p_.Session);
+    std::optional<edit::TFieldEditScope> keyEdit;
+    if (n >= 0) keyEdit.emplace(p_, CellEdit(n));
     switch (plan.Command) {
       case TSegmentCommand::ToggleAutoValue: ToggleSegmentAutoValue(); break;
       case TSegmentCommand::LevelKeyword: SetLevelReferenceKeyword(key); break;
@@ -355,6 +355,12 @@ void TFormOdcinki::DBGrid1KeyDown(int key, uint8_t modifiers) {
     }
   }
   throw tables::SilentAbort();
+}
+
+edit::TFieldEdit TFormOdcinki::CellEdit(int field) { return {field, static_cast<int>(Page()), 1}; }
+
+void TFormOdcinki::CommitCell(int field, const std::string& text) {
+  edit::EditSegmentCell(p_, CellEdit(field), [&](Cursor& row) { row.Fields(field).SetString(text); });
 }
 
 void TFormOdcinki::WriteField(Cursor& c, int n, const std::string& text) {
@@ -664,7 +670,7 @@ void TFormOdcinki::ListOdc1Click(int index) {
   if (ui.Checked(ctl::FormOdcinki.CBPobierz) && index >= 0 && index < int(DnCatalogue.size())) {
     tables::Session::ActionScope action(p_.Session);
     Cursor& w = p_.DM->Wykopy;
-    p_.ChangedField = ODn;
+    const edit::TFieldEditScope choice(p_, CellEdit(ODn));
     WriteField(w, ODn, DnCatalogue[size_t(index)].Id);
     edit::PostWhenEditing(w);
   }

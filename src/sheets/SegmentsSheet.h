@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "edit/FieldEdit.h"
 #include "sheets/SegmentsSheetLayout.h"
 #include "sheets/SegmentsSheetPaint.h"
 #include "sheets/SheetBehaviour.h"
@@ -117,6 +118,11 @@ class TFormOdcinki {
   void SetPage(TSegmentPage page);
   // The selected column's field of the page's editable grid (-1 none).
   int SelectedField();
+  // A cell of the grid committed with the typed text: the segment row is edited with the field
+  // and the page handed to the edit road.
+  void CommitCell(int field, const std::string& text);
+  // An edit of that field on the page shown.
+  edit::TFieldEdit CellEdit(int field);
 
   // ---- reading rows and settings for the painters (no cursor moves)
   static TSegmentRow ReadRow(tables::Cursor& c);

@@ -138,7 +138,6 @@ class InsertedRoutePointsTest : public RouteFixture {
   void PrepareInsert(const std::string& beforeTag, int field, const Values& typed = {}) {
     data::Program& p = P();
     p.BusyFlag = true;
-    p.ChangedField = field;
     tables::Cursor& n = DP().TrasaPom;
     if (beforeTag.empty())
       n.Last();

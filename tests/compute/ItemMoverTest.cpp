@@ -234,10 +234,9 @@ TEST_F(ItemMoverTest, ADeletedRowScalesTheStretchBeforeTheEditedNodeAndShiftsThe
   p.EditedNodeKey = DP().TrasaPom.Fields(f::PZ).AsInteger();
   compute::ComputeSegmentFromCoordinates();
   p.RelocatedTerrainCount = 0;
-  // As the route table's after-delete handler calls it: through the program's hook, with the
-  // arguments the length change declares (no move in the plan).
-  ASSERT_TRUE(p.Hooks.ApplyRouteLengthChange);
-  p.Hooks.ApplyRouteLengthChange(1, p.EditedNodeKey, p.RouteLastKey, 0, 0);
+  // As the route table's after-delete handler calls it, with the arguments the length change
+  // declares (no move in the plan).
+  compute::ApplyRouteLengthChange(1, p.EditedNodeKey, p.RouteLastKey, 0, 0);
   EXPECT_NEAR(Row("C2")->Num("Mb"), 40, 1e-9);
   EXPECT_NEAR(Row("D2")->Num("Mb"), 60, 1e-9);
   EXPECT_NEAR(Row("D2")->Num("X"), 60, 1e-9);  // a deleted row moves nothing in the plan

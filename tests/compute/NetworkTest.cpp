@@ -651,7 +651,6 @@ TEST_P(RandomNetworkTest, NumbersTraceSlotsEditsAndDeletionHold) {
     ASSERT_TRUE(RowNamed(Route(), first[1].name));
     AtNode(first[1].name);
     P().DM->SnapshotRoutePoint(1);
-    P().ChangedField = field::Odl;
     P().BusyFlag = true;
     Route().Edit();
     Route().Fields(field::Odl).SetFloat(Route().Fields(field::Odl).AsFloat() + 3.5);

@@ -177,7 +177,6 @@ class RouteFixture : public ComputeRowsFixture {
   void EditNode(const std::string& tag, int field, const tables::Value& value) {
     data::Program& p = P();
     p.BusyFlag = true;
-    p.ChangedField = field;
     AtNode(tag);
     p.DM->SnapshotRoutePoint(1);
     tables::Cursor& route = Route();

@@ -173,7 +173,6 @@ class RoutePropertiesTest : public datatest::RouteEditFixture {
   }
   void TypeDistance(double distance) {
     Cursor& t = Route();
-    P().ChangedField = field::Odl;
     try {
       t.Fields(field::Odl).SetFloat(distance);
       if (t.State() != tables::DataSetState::Browse) t.Post();
@@ -481,7 +480,6 @@ class RoutePropertiesTest : public datatest::RouteEditFixture {
     {
       tables::Session::ActionScope action(P().Session);
       EXPECT_TRUE(RowNamed(Route(), Nodes(project).front().name));
-      P().ChangedField = kORTp;
       P().BusyFlag = true;
       edit::RecomputeAfterNodeEdit(kORTp, "Trasa", true);
     }

@@ -1,10 +1,12 @@
 #pragma once
 // The started data modules of DataFixture with a project whose profiles are written row by row,
-// and the main cursors driven as the sheets drive them: a cell selected (ChangedField), the row
+// and the main cursors driven as the sheets drive them: a cell committed with its field, page and
+// point kind handed to the edit road (edit::EditRouteCell, edit::EditSegmentCell), the row
 // put in edit, the value set, the row posted; a guard's silent abort swallowed as the event loop
 // swallows it. Hooks can record what an edit calls, in order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -18,6 +20,7 @@
 #include "data/ControlNames.h"
 #include "data/ProfileReaders.h"
 #include "data/RowFields.h"
+#include "edit/FieldEdit.h"
 #include "edit/ProfileRecalculation.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Errors.h"
@@ -95,9 +98,18 @@ class RouteEditFixture : public DataFixture {
     ui.SetChecked(ctl::FormTrasa.Showing, true);
     ui.SetItemIndex(ctl::FormTrasa.PageControl1, page);
   }
-  void SelectColumn(ui::ControlId grid, int n) {
-    P().Controls.SetItemIndex(grid, n);
-    P().ChangedField = n;
+  void SelectColumn(ui::ControlId grid, int n) { P().Controls.SetItemIndex(grid, n); }
+
+  // What a sheet hands on for a cell of field n of the main cursor c: the page of the sheet that is
+  // active (none while another window is) and the route sheet's point kind.
+  edit::TFieldEdit SheetEdit(Cursor& c, int n) {
+    ui::Controls& ui = P().Controls;
+    const std::string active = ui.Text(ctl::Screen.ActiveForm);
+    int page = -1;
+    if (&c == &Route() && active == "FormTrasa") page = std::max(0, ui.ItemIndex(ctl::FormTrasa.PageControl1));
+    if (&c == &Segments() && active == "FormOdcinki") page = std::max(0, ui.ItemIndex(ctl::FormOdcinki.PageControl1));
+    const int kind = ui.ItemIndex(ctl::FormTrasa.RGPunkt);
+    return {n, page, kind < 0 ? 1 : kind};
   }
 
   Cursor& Route() { return P().DM->Trasa; }
@@ -120,11 +132,17 @@ class RouteEditFixture : public DataFixture {
   // What a grid does with an entry: the cell selected, edit, the value, post. A guard's silent
   // abort ends it quietly, as the event loop swallows it; true when none came.
   bool Enter(Cursor& c, int n, const Value& v) {
-    P().ChangedField = n;
     try {
-      c.Edit();
-      c.Fields(n).SetValue(v);
-      c.Post();
+      auto write = [&](Cursor& row) { row.Fields(n).SetValue(v); };
+      if (&c == &Route())
+        edit::EditRouteCell(P(), SheetEdit(c, n), write);
+      else if (&c == &Segments())
+        edit::EditSegmentCell(P(), SheetEdit(c, n), write);
+      else {
+        c.Edit();
+        write(c);
+      }
+      if (c.State() != tables::DataSetState::Browse) c.Post();
       return true;
     } catch (const tables::SilentAbort&) {
       if (c.State() != tables::DataSetState::Browse) c.Cancel();

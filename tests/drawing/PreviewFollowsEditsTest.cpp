@@ -68,7 +68,6 @@ class PreviewFollowsEdits : public profiletest::ProfileFixture {
         break;
       }
     ASSERT_TRUE(found);
-    P().ChangedField = data::field::Odl;
     P().Controls.SetItemIndex(ctl::FormTrasa.DBGrid1, data::field::Odl);
     route.Edit();
     route.Fields(data::field::Odl).SetFloat(70.0);

@@ -4,6 +4,8 @@
 // index and change flags of text rows.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <string>
 #include <vector>
 
@@ -60,7 +62,6 @@ class ConfigEventsTest : public datatest::DataFixture {
     P().Controls.SetVisible(ctl::FormDwg.TabControl1, true);
     for (Cursor* c : {&dm.CfgDwg1, &dm.CfgDwg2, &dm.CfgDwgAll}) c->Refresh();
     auto& h = P().Hooks;
-    h.LoadProjectDrawingConfig = [this] { ++reloads; };
     h.RegenerateProfileView = [this](bool, bool, bool) { ++profileRegenerations; };
     shell.ClearCalls();
   }
@@ -96,7 +97,14 @@ class ConfigEventsTest : public datatest::DataFixture {
     return out;
   }
 
-  int reloads = 0, profileRegenerations = 0;
+  int profileRegenerations = 0;
+  // The drawing configuration in memory marked, so that a reload from the rows shows.
+  static constexpr int32_t kMark = -12345;
+  void MarkConfig() {
+    if (!P().DrawingConfig) P().DrawingConfig = std::make_unique<data::TDrawingConfig>();
+    P().DrawingConfig->OptionWords[1] = kMark;
+  }
+  bool Reloaded() { return P().DrawingConfig && P().DrawingConfig->OptionWords[1] != kMark; }
 };
 
 TEST_F(ConfigEventsTest, NamesAreStoredWithoutBlanksAndUniqueButForRowZero) {
@@ -124,11 +132,11 @@ TEST_F(ConfigEventsTest, NamesAreStoredWithoutBlanksAndUniqueButForRowZero) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     shell.ClearCalls();
-    const int before = reloads;
+    MarkConfig();
     Type(c.row, c.field, c.typed);
     EXPECT_EQ(datatest::Str(Stored(c.row, c.field)), c.stored);
     EXPECT_EQ(Boxes(), c.box.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.box});
-    EXPECT_GE(reloads, before + 1);  // reloaded whether the name was taken or refused
+    EXPECT_TRUE(Reloaded());  // reloaded whether the name was taken or refused
     EXPECT_FALSE(P().BusyFlag);
     EXPECT_EQ(GridOf(c.row).State(), tables::DataSetState::Browse);
     EXPECT_EQ(P().Session.ActionDepth(), 0);
@@ -136,9 +144,10 @@ TEST_F(ConfigEventsTest, NamesAreStoredWithoutBlanksAndUniqueButForRowZero) {
 }
 
 TEST_F(ConfigEventsTest, DrawingValuesArePostedReloadedAndDrawnAgain) {
+  MarkConfig();
   Type(7, row::TableRowHeight, 0.0);
   EXPECT_EQ(datatest::Num(Stored(7, row::TableRowHeight)), 1.0);
-  EXPECT_GE(reloads, 1);
+  EXPECT_TRUE(Reloaded());
   EXPECT_EQ(profileRegenerations, 1);
 
   int zooms = 0, plans = 0;

@@ -345,7 +345,6 @@ TEST_F(EditDispatcherTest, AnAbortedEditLeavesNoGuardAndTheNextEditRuns) {
   ASSERT_TRUE(RowNamed(Route(), "S4"));
   P().Controls.SetChecked(ctl::FormTrasa.MovedDown, true);  // the Down key on the last node
   ASSERT_TRUE(StartInsert(Route()));
-  P().ChangedField = field::Odl;
   bool aborted = false;
   try {
     Route().Fields(field::Odl).SetFloat(0.009);

@@ -94,10 +94,8 @@ class ProfileEventsTest : public NetworkFixture {
       calls.push_back("plan(" + std::to_string(project) + "," + std::to_string(force) + ")");
     };
     for (auto [hook, name] : {std::pair{&h.RecalculateProfileAfterChange, "recalculate"},
-                              std::pair{&h.RecalculateCurrentProfileAndRedraw, "recalculate current"},
                               std::pair{&h.FocusNetworkGrid, "focus grid"}})
       *hook = [this, name = std::string(name)] { calls.push_back(name); };
-    h.RecalculateAllProfiles = [this](int) { calls.push_back("recalculate all"); };
     h.FocusField = [this](std::string_view cursor, int n) {
       calls.push_back("focus(" + std::string(cursor) + "," + std::to_string(n) + ")");
     };
@@ -106,6 +104,12 @@ class ProfileEventsTest : public NetworkFixture {
   }
 
   Cursor& Prof() { return P().DM->Profile; }
+  // Every profile of the project computed again: its wait notices name each profile's run.
+  bool RecalculatedAll() {
+    for (const ui::ShellCall& c : shell.Calls())
+      if (c.kind == ui::ShellCall::Kind::ShowWaitNotice && c.line2.starts_with("Przebieg profilu nr ")) return true;
+    return false;
+  }
   bool OnProfile(const std::string& id) {
     for (Prof().First(); !Prof().Eof(); Prof().Next())
       if (Prof().Fields(f::ID).AsString() == id) return true;
@@ -246,7 +250,7 @@ TEST_F(ProfileNetworkTest, ANewProfileIsNumberedAfterTheProjectsLast) {
   EXPECT_EQ(added.key, (Key{5, 0, 0}));
   EXPECT_EQ(added.wersja, last.wersja + 1);
   EXPECT_EQ(RowsOf("Baza3.db", {5, 0, 0}), 1) << "the new profile's first point";
-  EXPECT_TRUE(Called("recalculate all")) << "a new identifier recalculates the project";
+  EXPECT_TRUE(RecalculatedAll()) << "a new identifier recalculates the project";
   EXPECT_EQ(calls.back(), "profile(000)");
   ExpectNoGuardLeft();
 }
@@ -433,7 +437,9 @@ TEST_F(ProfileNetworkTest, AnOutletEnteredAttachesOrIsRefused) {
   EXPECT_EQ(f.stat, "pierwszy");
   EXPECT_EQ(PointsOf({1, 0, 0})[2].kind, "PW");
   EXPECT_EQ(Prof().Fields(f::ID).AsString(), "2") << "the sheet follows the attached profile";
-  EXPECT_TRUE(Called("recalculate current")) << "a new outlet without branches below: " << testing::PrintToString(calls);
+  // A new outlet without branches below: the current profile computed again and both views drawn.
+  EXPECT_FALSE(RecalculatedAll());
+  EXPECT_TRUE(Called("profile(001)")) << testing::PrintToString(calls);
   EXPECT_EQ(OrphanRows(), 0);
 }
 
@@ -526,29 +532,31 @@ TEST_F(ProfileEventsTest, EachFieldRunsItsOwnRecalculation) {
     int n;
     Value v;
     std::vector<std::string> calls;
+    bool catalogue = false, all = false;  // the catalogue cards applied again; every profile computed again
   } cases[] = {
       {1, f::Mb, 5.0, {"profile(000)"}},
       {1, f::Opis1, Str("opis"), {"profile(000)"}},
-      {1, f::RTi, 95.0, {"level 1", "level 2", "level 3", "profile(001)"}},  // the main profile: all after it
-      {2, f::RTi, 95.0, {"level 2", "profile(001)"}},
+      {1, f::RTi, 95.0, {"profile(001)"}},
+      {2, f::RTi, 95.0, {"profile(001)"}},
       {2, f::RN4, 97.0, {"profile(000)", "plan(1,0)"}},
       {2, f::K1, 0.8, {"recalculate", "profile(000)"}},
-      {2, f::Dn, Str("0.3"), {"catalogue", "profile(000)"}},
+      {2, f::Dn, Str("0.3"), {"plan(1,0)", "profile(000)"}, true, true},
       {2, f::Dw, Str("1.2"), {"plan(1,0)"}},
-      {2, f::Ozn1, Str("wlot"), {"connection 2", "profile(000)"}},
-      {2, f::Opis2, Str("+nowy"), {"settings", "profile(000)"}},
+      {2, f::Ozn1, Str("wlot"), {"profile(000)"}},
+      {2, f::Opis2, Str("+nowy"), {"plan(1,0)", "profile(000)"}, false, true},
       {2, f::Rodz, Str("K"), {"profile(000)"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.collector) + " field " + std::to_string(c.n));
     Begin(c.collector);
-    auto& h = P().Hooks;
-    h.UpdateComparisonLevel = [this] { calls.push_back("level " + DP().AuxProfileId()); };
-    h.ReapplyCatalogueCards = [this] { calls.push_back("catalogue"); };
-    h.UpdateBranchConnectionData = [this] { calls.push_back("connection " + DP().AuxProfileId()); };
-    h.RecalculateAfterSettingChange = [this] { calls.push_back("settings"); };
+    shell.ClearCalls();
     EXPECT_TRUE(Enter(c.n, c.v, c.n == f::Dw || c.n == f::Rodz || c.n == f::Ozn1 || c.n == f::Opis2 ? 1 : 0));
     EXPECT_EQ(calls, c.calls);
+    bool catalogue = false;
+    for (const ui::ShellCall& call : shell.Calls())
+      catalogue = catalogue || (call.kind == ui::ShellCall::Kind::ShowWaitNotice && call.line2 == "Zmiana kart katalogowych");
+    EXPECT_EQ(catalogue, c.catalogue);
+    EXPECT_EQ(RecalculatedAll(), c.all);
     EXPECT_EQ(ProfileNamed(std::to_string(c.collector)).id, std::to_string(c.collector));
     Cursor probe("fxProbe");
     probe.SetTable(P().WorkDb(), "Baza2.db");
@@ -630,8 +638,6 @@ TEST_P(ProfileDeleteRandomTest, YesTakesTheBranchesAndLeavesNothingHanging) {
 
   const ProfileRow row = ProfileNamed(ids[victim]);
   Begin(std::get<0>(row.key), std::get<1>(row.key), std::get<2>(row.key));
-  // The project's recalculation, as the main window's command composes it.
-  P().Hooks.RecalculateAllProfiles = [this](int) { RecalculateWholeNetwork(); };
   shell.SetDefaultExit(ui::BoxExit::Button1);
   ASSERT_TRUE(Remove());
   if (expected.empty()) expected.insert("");  // the new profile 1 has no identifier

@@ -44,12 +44,18 @@ class ProjectEventsTest : public datatest::RouteEditFixture {
     AddRoute(1, 2, 0, 0, {row(0, "C1", "PZ", 90.0, 91.0), row(40, "C2", "PZ", std::nullopt, 92.0)});
     Select(1);
     RecordViews();
-    auto& h = P().Hooks;
-    h.RecalculateAfterSettingChange = [this] { Note(P().ProjectDefaultsChanged ? "recalculate(defaults)" : "recalculate"); };
-    h.UpdateRouteTerrainLevels = [this](int& count, bool all) {
-      Note("terrain(" + P().DP->AuxProfileId() + "," + std::to_string(count) + "," + std::to_string(all) + ")");
-    };
-    h.UpdateComparisonLevel = [this] { Note("datum(" + P().DP->AuxProfileId() + ")"); };
+  }
+
+  // What the recalculations announced in their wait notices: "catalogue" for the catalogue cards
+  // applied again, "profile <id>" for each profile computed again.
+  std::vector<std::string> Recalculations() {
+    std::vector<std::string> out;
+    for (const ui::ShellCall* c : CallsOf(ui::ShellCall::Kind::ShowWaitNotice)) {
+      const std::string prefix = "Przebieg profilu nr ";
+      if (c->line2 == "Zmiana kart katalogowych") out.push_back("catalogue");
+      else if (c->line2.starts_with(prefix)) out.push_back("profile " + c->line2.substr(prefix.size()));
+    }
+    return out;
   }
 
   tables::Cursor& Projects() { return P().DM->Projekty; }
@@ -124,9 +130,11 @@ TEST_F(ProjectEventsTest, TheTerrainShiftMovesEveryEnteredLevelOnYes) {
   EXPECT_TRUE(Enter(Projects(), field::Rodz, Text("RTp-0.5")));
   EXPECT_EQ(Boxes(), (std::vector<std::string>{"Edycja|Zmiana terenu projektowanego|Obniżenie rzędnych o 0.5"}));
   EXPECT_EQ(RouteNumber("S1", kORTp), 101);
-  EXPECT_EQ(calls, (std::vector<std::string>{"recalculate", "profile(000)"}));
+  EXPECT_EQ(Recalculations(), (std::vector<std::string>{"profile 1", "profile 2"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"plan(1,0)", "profile(000)"}));
 
   calls.clear();
+  shell.ClearCalls();
   shell.QueueAnswer(ui::TModalAnswer::Yes);
   EXPECT_TRUE(Enter(Projects(), field::Rodz, Text("RTp-0.5 ")));
   EXPECT_EQ(RouteNumber("S1", kORTp), 100.5);
@@ -135,7 +143,10 @@ TEST_F(ProjectEventsTest, TheTerrainShiftMovesEveryEnteredLevelOnYes) {
   EXPECT_TRUE(datatest::IsNull(RouteValue("S2", kORTp)));  // no entry: untouched
   EXPECT_EQ(RouteNumber("C2", kORTp), 91.5);
   EXPECT_EQ(RouteNumber("S1", kORTi), 100);  // the other kind stays
-  EXPECT_EQ(calls, (std::vector<std::string>{"terrain(1,3,1)", "terrain(2,2,1)", "recalculate", "profile(000)"}));
+  EXPECT_EQ(RouteNumber("C2", field::RTp), 91.5);
+  EXPECT_EQ(Recalculations(), (std::vector<std::string>{"profile 1", "profile 2"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"plan(1,0)", "profile(000)"}));
+  ExpectAsWholeRecalculation();
   EXPECT_EQ(ProjectValue(field::Rodz), Value(std::string("RTp-0.5 ")));  // the command stays
   EXPECT_FALSE(P().BusyFlag);
 
@@ -187,7 +198,10 @@ TEST_F(ProjectEventsTest, TheDefaultNodeDataAskForTheHintToBeRead) {
   EXPECT_EQ(Hints(), (std::vector<std::string>{"1:Parametry projektu można zapisać jako domyślne dla nowych projektów."}));
   ASSERT_EQ(CallsOf(ui::ShellCall::Kind::Pause).size(), 1u);
   EXPECT_EQ(CallsOf(ui::ShellCall::Kind::Pause)[0]->pauseMs, 1500);
-  EXPECT_EQ(calls, (std::vector<std::string>{"recalculate(defaults)", "profile(000)"}));
+  // The catalogue cards applied again before the profiles are computed again.
+  EXPECT_EQ(Recalculations(), (std::vector<std::string>{"catalogue", "profile 1", "profile 2"}));
+  EXPECT_FALSE(P().ProjectDefaultsChanged);
+  EXPECT_EQ(calls, (std::vector<std::string>{"plan(1,0)", "profile(000)"}));
   EXPECT_EQ(ProjectValue(field::Typ), Value(std::string("STUDNIA")));
 }
 
@@ -196,20 +210,24 @@ TEST_F(ProjectEventsTest, EachSettingRedrawsWhatDependsOnIt) {
     int field;
     Value value;
     std::vector<std::string> calls;
+    bool recalculated = false;  // every profile computed again
   } cases[] = {
       {field::ID, Text("Osiedle"), {"plan(1,1)"}},
       {field::X, 500.0, {"profile(011)"}},
-      {field::Y, 200.0, {"datum(1)", "datum(2)", "profile(011)"}},
+      {field::Y, 200.0, {"profile(011)"}},
       {field::RN2, 0.4, {"profile(011)"}},
-      {field::RC1, Text("0.5"), {"recalculate", "profile(000)"}},
-      {field::K2, 1.0, {"recalculate", "profile(000)"}},
+      {field::RC1, Text("0.5"), {"plan(1,0)", "profile(000)"}, true},
+      {field::K2, 1.0, {"plan(1,0)", "profile(000)"}, true},
       {field::Stat, Text("x"), {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);
     calls.clear();
+    shell.ClearCalls();
     EXPECT_TRUE(Enter(Projects(), c.field, c.value));
     EXPECT_EQ(calls, c.calls);
+    const std::vector<std::string> recalculated{"profile 1", "profile 2"};
+    EXPECT_EQ(Recalculations(), c.recalculated ? recalculated : std::vector<std::string>());
     EXPECT_EQ(ProjectValue(c.field), c.value);
     EXPECT_EQ(Projects().State(), tables::DataSetState::Browse);
     EXPECT_FALSE(P().BusyFlag);

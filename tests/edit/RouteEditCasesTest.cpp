@@ -201,8 +201,8 @@ class RouteEditCasesTest : public datatest::RouteEditFixture {
       ADD_FAILURE() << "no new row at " << at;
       return false;
     }
-    P().ChangedField = n;
     try {
+      const edit::TFieldEditScope typed(P(), SheetEdit(Route(), n));
       Route().Fields(n).SetValue(v);
       if (Route().State() != tables::DataSetState::Browse) Route().Post();
       return true;

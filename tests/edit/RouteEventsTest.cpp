@@ -44,10 +44,6 @@ class RouteEventsTest : public datatest::RouteEditFixture {
     Select(1);
     OnRouteSheet();
     RecordViews();
-    P().Hooks.ApplyRouteLengthChange = [this](int mode, int32_t edited, int32_t last, double dx, double dy) {
-      Note("length(" + std::to_string(mode) + "," + std::to_string(edited) + "," + std::to_string(last) + "," +
-           std::to_string(dx) + "," + std::to_string(dy) + ")");
-    };
   }
 
   void SetConfig(const char* name, const Value& v) {
@@ -99,9 +95,11 @@ TEST_F(RouteEventsTest, EntriesWithoutComputationOnlyPostAndRedrawTheProfile) {
 // The on-sheet editor writes OK3 under the marker 61 (OK4's number): the angle in force follows.
 TEST_F(RouteEventsTest, TheEditorsAngleMarkerRefreshesTheAngleInForce) {
   ASSERT_TRUE(RowNamed(Route(), "S3"));
-  P().ChangedField = 61;
-  Route().Edit();
-  Route().Fields(60).SetFloat(35);
+  {
+    const edit::TFieldEditScope editor(P(), {61, -1, 1});
+    Route().Edit();
+    Route().Fields(60).SetFloat(35);
+  }
   EXPECT_EQ(RouteNumber("S3", 60), 35);
   EXPECT_EQ(RouteNumber("S3", 61), 35);
   EXPECT_EQ(calls, (std::vector<std::string>{"profile(000)"}));
@@ -124,7 +122,7 @@ TEST_F(RouteEventsTest, ABlockFileNodeWarnsWhenItsBlockIsMissing) {
   std::filesystem::create_directories(blocks);
   { std::ofstream(blocks / "Zasuwa.dxf") << "0\nEOF\n"; }
   SetConfig("Path6", Text(blocks.string()));
-  P().Hooks.GetBlockFileExtension = [] { return std::string(".dxf"); };
+  SetConfig("R1", int64_t(4));  // DXF output: blocks are ".dxf" drawings
   ASSERT_TRUE(RowNamed(Route(), "S3"));
   ASSERT_TRUE(Enter(Route(), field::Typ, Text("plik")));
   shell.ClearCalls();
@@ -242,10 +240,10 @@ TEST_F(RouteEventsTest, ProtectedCellsRefuseTheEditSilently) {
     Route().SetFiltered(false);  // the terrain-point preview shows every row
     P().Controls.SetVisible(ctl::FormTrasa.DBGrid1, c.grid.Name == ctl::FormTrasa.DBGrid1.Name);
     SelectColumn(c.grid, c.column);
-    P().ChangedField = c.changedField;
     ASSERT_TRUE(RowNamed(Route(), row.substr(row.find(' ') + 1)));
     bool refused = false;
     try {
+      const edit::TFieldEditScope cell(P(), {c.changedField, c.page, 1});
       Route().Edit();
     } catch (const tables::SilentAbort&) {
       refused = true;
@@ -260,8 +258,10 @@ TEST_F(RouteEventsTest, ProtectedCellsRefuseTheEditSilently) {
 // Before a node is edited, slot 1 holds it as it was and RouteLastKey the profile's last key.
 TEST_F(RouteEventsTest, TheEditStartsWithASnapshotOfTheNode) {
   ASSERT_TRUE(RowNamed(Route(), "S3"));
-  SelectColumn(ctl::FormTrasa.DBGrid1, field::Odl);
-  Route().Edit();
+  {
+    const edit::TFieldEditScope cell(P(), {field::Odl, 0, 1});
+    Route().Edit();
+  }
   EXPECT_EQ(P().RouteSlots[1].Pkt, "S3");
   EXPECT_EQ(P().RouteSlots[1].PZ, 10000);
   EXPECT_EQ(P().RouteLastKey, 15000);
@@ -385,8 +385,10 @@ TEST_F(RouteEventsTest, ANodeIsDeletedOnlyAfterTheQuestion) {
   ASSERT_TRUE(RowNamed(Route(), "S3"));
   EXPECT_TRUE(Remove(Route()));
   EXPECT_EQ(RouteRows(1, 0), 5);
-  // The length change with the arguments it declares: mode 1, the following node's key, the last.
-  EXPECT_EQ(calls, (std::vector<std::string>{"length(1,15000,15000,0.000000,0.000000)", "profile(101)", "plan(1,1)"}));
+  // The merged segment runs from S2 to S4.
+  EXPECT_EQ(calls, (std::vector<std::string>{"profile(101)", "plan(1,1)"}));
+  EXPECT_NEAR(RouteNumber("S4", field::Odl), 100, 1e-9);
+  EXPECT_NEAR(RouteNumber("S4", field::Mb), 150, 1e-9);
   EXPECT_TRUE(P().File.DataModified);
   EXPECT_FALSE(shell.WaitNoticeShown());
   ExpectNoGuardLeft();
@@ -450,14 +452,15 @@ TEST_F(RouteEventsTest, TheRelocationHintCountsWhatMustBeChecked) {
             "Niezbędna jest korekta lokalizacji 2 punktów terenu.   (zaznaczone znakiem: ~ )");
   EXPECT_EQ(edit::RelocationHint(0, 1), "Niezbędna jest korekta lokalizacji jednego obiektu.   (zaznaczone znakiem: ~ )");
 
-  P().Hooks.ApplyRouteLengthChange = [this](int, int32_t, int32_t, double, double) {
-    P().RelocatedTerrainCount = 1;
-    P().RelocatedObjectCount = 3;
-  };
+  // S3 moved off the line: the segment that merges S2 to S4 is shorter than the two it replaces,
+  // and t2, which lay on the deleted node's segment, is placed again with its mark.
+  ASSERT_TRUE(RowNamed(Route(), "S3"));
+  ASSERT_TRUE(Enter(Route(), field::Y, 30.0));
+  shell.ClearCalls();
   shell.QueueAnswer(ui::TModalAnswer::Yes);
   ASSERT_TRUE(RowNamed(Route(), "S3"));
   ASSERT_TRUE(Remove(Route()));
-  EXPECT_EQ(Hints(), (std::vector<std::string>{"4:" + edit::RelocationHint(1, 3)}));
+  EXPECT_EQ(Hints(), (std::vector<std::string>{"4:" + edit::RelocationHint(1, 0)}));
 }
 
 // ---- calculated fields

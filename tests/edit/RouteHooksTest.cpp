@@ -15,20 +15,16 @@ TEST(RouteHooksTest, TheGeometryAndTheDescriptionsAreInstalledTheReportWindowIsN
   const data::ProgramHooks& h = p.Hooks;
   EXPECT_TRUE(h.LinkRouteSegments);
   EXPECT_TRUE(h.ComputeSegmentFromCoordinates);
-  EXPECT_TRUE(h.ApplyRouteLengthChange);
   EXPECT_TRUE(h.RefreshPointDescriptions);
-  EXPECT_TRUE(h.InheritDeletedNodeEntries);
-  EXPECT_TRUE(h.ResetRouteChangeReport);
   // The network: connections, tracing and the structure analysis.
-  EXPECT_TRUE(h.HasConnectedProfiles);
   EXPECT_TRUE(h.TraceProfileRun);
-  EXPECT_TRUE(h.UpdateBranchConnectionData);
   EXPECT_TRUE(h.AnalyseNetworkStructure);
   // Crossing detection.
   EXPECT_TRUE(h.OpenCrossingTables);
   EXPECT_TRUE(h.CloseCrossingTables);
-  // The shell's window: nothing until it comes.
+  // The report's window: nothing until the shell comes.
   EXPECT_FALSE(h.ShowRouteChangeReport);
+  EXPECT_FALSE(h.ResetRouteChangeReport);
 }
 
 }  // namespace

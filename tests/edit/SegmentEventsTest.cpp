@@ -39,12 +39,12 @@ class SegmentEventsTest : public datatest::RouteEditFixture {
     Select(1);
     P().Controls.SetText(ctl::Screen.ActiveForm, "FormOdcinki");
     RecordViews();
-    P().Hooks.UpdateTrenchRow = [this] {
-      Note("trench(" + P().DP->WykopyPom.Fields(field::Pkt).AsString() + ")");
-    };
-    P().Hooks.RecomputeAfterNodeEdit = [this](int n, std::string_view source, bool all) {
+    // The route engine's entry, with the field handed on; it computes nothing here.
+    P().Hooks.DeferRecalc = [this] {
       EXPECT_FALSE(P().BusyFlag);  // the engine sets it itself
-      Note("engine(" + std::to_string(n) + "," + std::string(source) + "," + std::to_string(all) + ")");
+      const edit::TFieldEdit* e = edit::EditUnderWay(P());
+      Note("engine(" + std::to_string(e ? e->Field : -1) + ")");
+      return true;
     };
   }
 
@@ -101,7 +101,7 @@ TEST_F(SegmentEventsTest, TheWallRulesRunOnATrenchWithAWidth) {
   EXPECT_EQ(RouteNumber("S3", field::K3), 90);
   EXPECT_TRUE(Enter(Segments(), field::K3, 45.0));
   EXPECT_NEAR(RouteNumber("S3", field::K4), 1, 1e-9);
-  EXPECT_EQ(calls, (std::vector<std::string>{"trench(S3)", "trench(S3)", "trench(S3)"}));  // no view redrawn
+  EXPECT_TRUE(calls.empty());  // no view redrawn
   ExpectNoGuardLeft();
 
   // Without a width neither value holds.
@@ -167,7 +167,7 @@ TEST_F(SegmentEventsTest, ASegmentEntryGoesToTheRouteEngine) {
   P().Controls.SetChecked(ctl::FormMain.RBProfileLokal, true);
   ASSERT_TRUE(RowNamed(Segments(), "S3"));
   EXPECT_TRUE(Enter(Segments(), kORC1, Text("0.2")));
-  EXPECT_EQ(calls, (std::vector<std::string>{"engine(62,Odcinki,0)"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"engine(62)"}));
   EXPECT_EQ(P().Controls.Text(ctl::FormMain.STxtObliczenia), "oczekiwane");
   EXPECT_EQ(Route().Fields(field::Pkt).AsString(), "S3");  // the route cursor on the same row
   EXPECT_EQ(RouteText("S3", kORC1), "0.2");
@@ -190,10 +190,10 @@ TEST_F(SegmentEventsTest, OnlyTheOutletLevelOfABranchsFirstPointIsEditedAndOnlyO
   for (const Case& c : cases) {
     SCOPED_TRACE(c.column);
     P().Controls.SetChecked(ctl::FormOdcinki.CBEdycja, c.outletSwitch);
-    SelectColumn(ctl::FormOdcinki.DBGrid1, c.column);
     ASSERT_TRUE(RowNamed(Segments(), "K1"));
     bool refused = false;
     try {
+      const edit::TFieldEditScope cell(P(), {c.column, 0, 1});
       Segments().Edit();
     } catch (const tables::SilentAbort&) {
       refused = true;

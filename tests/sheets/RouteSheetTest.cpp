@@ -278,7 +278,6 @@ TEST_F(RouteSheetTest, InsertGuardOfTheCoursePageColumns) {
     P().AppendAtEnd = c.appending;
     sheet->CellClick(c.field);
     EXPECT_EQ(Route().State() == tables::DataSetState::Insert, c.kept) << c.field << c.appending;
-    EXPECT_EQ(P().ChangedField, c.field);
     if (Route().State() != tables::DataSetState::Browse) Route().Cancel();
     P().AppendAtEnd = 0;
   }
@@ -394,7 +393,6 @@ TEST_F(RouteSheetControlsTest, LibraryButtonPopsTheNodePickerBesideTheSheet) {
   withLink.Behaviour().SetGeometry({100, 200, 800, 332});
   withLink.LibraryClick();
   EXPECT_EQ(at, (std::pair<int, int>{110, 245}));
-  EXPECT_EQ(P().ChangedField, rf::Typ);
   EXPECT_EQ(data::Pickers().PickerContext, "Trasa");
 }
 

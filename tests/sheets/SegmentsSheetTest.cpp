@@ -58,7 +58,12 @@ class SegmentsSheetTest : public datatest::RouteEditFixture {
       Note("confirm");
       return answer;
     };
-    P().Hooks.RecomputeAfterNodeEdit = [this](int n, std::string_view, bool) { Note("engine " + std::to_string(n)); };
+    // The route engine's entry, with the field the sheet handed on; it computes nothing here.
+    P().Hooks.DeferRecalc = [this] {
+      const edit::TFieldEdit* e = edit::EditUnderWay(P());
+      Note("engine " + std::to_string(e ? e->Field : -1));
+      return true;
+    };
     // The route-length mark as the run's recalculation finds it.
     P().Hooks.RecalculateCurrentProfileAndRedraw = [this] {
       Note(P().RouteModelSpatial ? "recalculate, length mark set" : "recalculate");
@@ -454,7 +459,6 @@ TEST_F(SegmentsSheetTest, RouteSheetFollowsTheSegmentsStart) {
     EXPECT_EQ(Route().Fields(field::Pkt).AsString(), "S2") << "from " << from;
   }
   EXPECT_DOUBLE_EQ(sheet->SegmentChainage, 100);
-  EXPECT_EQ(P().ChangedField, 65);
 }
 
 TEST_F(SegmentsSheetTest, CatalogueEntryIsTakenOnlyWhenAsked) {

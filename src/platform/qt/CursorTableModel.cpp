@@ -416,8 +416,12 @@ bool CursorTableModel::setData(const QModelIndex& index, const QVariant& value, 
       if (t == npos) throw tables::SilentAbort();
       cursor_.GotoRowIndex(t);
     }
-    cursor_.Edit();
-    cursor_.Fields(field).SetString(text);
+    if (CommitCell) {
+      CommitCell(field, text);
+    } else {
+      cursor_.Edit();
+      cursor_.Fields(field).SetString(text);
+    }
     if (PostAtOnce) cursor_.Post();
   });
   if (!ok) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/tables/Cursor.h"
@@ -57,6 +58,9 @@ class CursorTableModel : public QAbstractTableModel {
   // Posting of a committed cell: at once (true) or when the row is left (false, the default, as a
   // data grid does).
   bool PostAtOnce = false;
+  // Writes a committed cell into the cursor's current row (field position, typed text); empty: the
+  // row is put in edit and the field assigned. A sheet sets it to hand the edit on as a value.
+  std::function<void(int field, const std::string& text)> CommitCell;
   // Shows an error other than a guard's silent abort; by default the program's error handler.
   std::function<void(const std::exception&)> ShowError;
   // The program's handler of errors that end a user's command (it names them in the program's

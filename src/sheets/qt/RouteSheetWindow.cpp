@@ -417,6 +417,8 @@ QWidget* RouteSheetWindow::BuildPage(RoutePage page) {
   }
   g.model = new CursorTableModel(p_.DM->Trasa, std::move(columns), &p_.Session, this);
   g.model->setObjectName(QString("Model%1").arg(static_cast<int>(page)));
+  // A typed cell goes to the sheet, which hands the edit on with its field, page and point kind.
+  g.model->CommitCell = [this, page](int field, const std::string& text) { sheet_->CommitCell(page, field, text); };
 
   if (page == RoutePage::Course) v->addWidget(BuildCoursePanel());
   if (page == RoutePage::Nodes) {

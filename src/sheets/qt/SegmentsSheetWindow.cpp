@@ -165,6 +165,8 @@ SegmentsSheetWindow::SegmentsSheetWindow(data::Program& program, SheetShellLink 
     }
   }
   model_ = new qtgrid::CursorTableModel(p_.DM->Wykopy, columns, &p_.Session, this);
+  // A typed cell goes to the sheet, which hands the edit on with its field and page.
+  model_->CommitCell = [this](int field, const std::string& text) { form_.CommitCell(field, text); };
 
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(2, 2, 2, 2);

@@ -4,10 +4,14 @@
 #include <QAction>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 #include "data/ObjectTypePickers.h"
 #include "data/Program.h"
+#include "data/RowFields.h"
+#include "edit/FieldEdit.h"
+#include "sheets/RouteSheetKeys.h"
 
 namespace shell::qt {
 
@@ -33,7 +37,11 @@ void AddItems(QMenu& menu, data::TypeFamily family, const std::vector<data::TPic
       const int row = item.Row, kind = item.Kind;
       QObject::connect(action, &QAction::triggered, &menu, [family, row, kind] {
         data::Program& p = data::App();
-        tables::Session::ActionScope edit(p.Session);
+        tables::Session::ActionScope action(p.Session);
+        // A node type chosen for the route sheet is an edit of its type column on the nodes page.
+        std::optional<edit::TFieldEditScope> typeEdit;
+        if (family == data::TypeFamily::Node && data::Pickers().PickerContext == "Trasa")
+          typeEdit.emplace(p, edit::TFieldEdit{data::field::Typ, static_cast<int>(sheets::RoutePage::Nodes), 1});
         data::ChooseType(family, row, kind);
       });
     }

@@ -121,6 +121,7 @@ TEST_F(ReportAndFoldersTest, TheReportShowsEachChoicesOwnProfile) {
   EXPECT_FALSE(w->findChild<QLabel*>("DL1n")->isVisible());
 
   // The next edit's reset empties the window on screen.
+  compute::ResetRouteChangeReport();
   P().Hooks.ResetRouteChangeReport();
   EXPECT_EQ(w->findChild<QRadioButton*>("RGProfilNr0"), nullptr);
   EXPECT_EQ(Text(w, "LabelProfil"), "");
