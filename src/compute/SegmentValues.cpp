@@ -268,8 +268,7 @@ struct SegmentPassBuffers {
 
 }  // namespace
 
-void ReadSegmentValuesInput(size_t fromNode, int32_t nodeCount, SegmentValuesInput& in) {
-  data::Program& p = App();
+void ReadSegmentValuesInput(data::Program& p, size_t fromNode, int32_t nodeCount, SegmentValuesInput& in) {
   Cursor& nodes = p.DP->TrasaPom;
   Cursor& all = p.DP->TrasaAll;
   nodes.Last();
@@ -288,8 +287,9 @@ void ReadSegmentValuesInput(size_t fromNode, int32_t nodeCount, SegmentValuesInp
   }
 }
 
-size_t WriteSegmentValues(const std::vector<SegmentRowValues>& values, size_t fromNode, int32_t nodeCount) {
-  Cursor& all = App().DP->TrasaAll;
+size_t WriteSegmentValues(data::Program& p, const std::vector<SegmentRowValues>& values, size_t fromNode,
+                          int32_t nodeCount) {
+  Cursor& all = p.DP->TrasaAll;
   const tables::Table* table = all.GetTable();
   size_t firstChanged = static_cast<size_t>(-1);
   int32_t passed = 0;
@@ -316,9 +316,9 @@ size_t UpdateSegmentDerivedValuesFrom(size_t fromNode) {
   nodes.Refresh();
   const int32_t nodeCount = nodes.RecordCount();
   SegmentPassBuffers& b = p.LayerState<SegmentPassBuffers>();
-  ReadSegmentValuesInput(fromNode, nodeCount, b.Input);
+  ReadSegmentValuesInput(p, fromNode, nodeCount, b.Input);
   ComputeSegmentValues(b.Input, b.Values);
-  const size_t firstChanged = WriteSegmentValues(b.Values, fromNode, nodeCount);
+  const size_t firstChanged = WriteSegmentValues(p, b.Values, fromNode, nodeCount);
   // The node cursor comes back refreshed, on its last node, where the callers expect it.
   nodes.Refresh();
   return firstChanged;

@@ -13,6 +13,10 @@ namespace tables {
 class Cursor;
 }
 
+namespace data {
+class Program;
+}
+
 namespace compute {
 
 // The bottom width (m) of a trench for a pipe of diameter `size` (m) when none was entered:
@@ -91,11 +95,12 @@ void WriteSegmentRow(tables::Cursor& row, const SegmentRowValues& values);
 
 // The pass's input from TrasaPom's last node and TrasaAll's rows, from the last one back to node
 // `fromNode` (counted from 0; 0 reads every row). `nodeCount` is TrasaPom's count.
-void ReadSegmentValuesInput(size_t fromNode, int32_t nodeCount, SegmentValuesInput& in);
+void ReadSegmentValuesInput(data::Program& p, size_t fromNode, int32_t nodeCount, SegmentValuesInput& in);
 // Writes the values into TrasaAll's rows from the last one back, read with the same `fromNode`; the
 // cursor ends where the walk of the reader ended. Gives the first node whose row, or a row of the
 // segment that leaves it, changed (npos when none did).
-size_t WriteSegmentValues(const std::vector<SegmentRowValues>& values, size_t fromNode, int32_t nodeCount);
+size_t WriteSegmentValues(data::Program& p, const std::vector<SegmentRowValues>& values, size_t fromNode,
+                          int32_t nodeCount);
 
 // One backward pass over the current auxiliary profile (TrasaAll, last row to first): the next
 // node's deflection, levels and pipe size, the segment slope from levels rounded to centimetres,

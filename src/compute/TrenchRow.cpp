@@ -100,8 +100,7 @@ TrenchRowResult ComputeTrenchRow(const TrenchRowInput& in) {
   return r;
 }
 
-TrenchRowInput ReadTrenchRowInput() {
-  data::Program& p = data::App();
+TrenchRowInput ReadTrenchRowInput(data::Program& p) {
   Cursor& row = p.DP->WykopyPom;
   TrenchRowInput in;
   in.Type = row.FieldByName("OTyp").AsString();
@@ -118,8 +117,8 @@ TrenchRowInput ReadTrenchRowInput() {
   return in;
 }
 
-void WriteTrenchRow(const TrenchRowResult& r) {
-  Cursor& row = data::App().DP->WykopyPom;
+void WriteTrenchRow(data::Program& p, const TrenchRowResult& r) {
+  Cursor& row = p.DP->WykopyPom;
   row.Edit();
   row.Fields(kODw).SetFloat(r.Width);
   if (r.NoTrench) {
@@ -143,7 +142,7 @@ void UpdateTrenchRow() {
   p.BusyFlag = true;
   Cursor& row = p.DP->WykopyPom;
   if (!row.Active() || row.IsEmpty()) return;
-  WriteTrenchRow(ComputeTrenchRow(ReadTrenchRowInput()));
+  WriteTrenchRow(p, ComputeTrenchRow(ReadTrenchRowInput(p)));
 }
 
 }  // namespace compute

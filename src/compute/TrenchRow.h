@@ -8,6 +8,10 @@
 
 #include "compute/LabelDictionary.h"
 
+namespace data {
+class Program;
+}
+
 namespace compute {
 
 // What one description text of a trench is built from.
@@ -50,10 +54,10 @@ struct TrenchRowResult {
 };
 TrenchRowResult ComputeTrenchRow(const TrenchRowInput& in);
 
-// The row at WykopyPom and the settings the rule needs.
-TrenchRowInput ReadTrenchRowInput();
-// Edits and posts the row at WykopyPom.
-void WriteTrenchRow(const TrenchRowResult& result);
+// The row at the program's WykopyPom and the settings the rule needs.
+TrenchRowInput ReadTrenchRowInput(data::Program& p);
+// Edits and posts the row at the program's WykopyPom.
+void WriteTrenchRow(data::Program& p, const TrenchRowResult& result);
 
 // Width in force, kind words and description texts of the trench row at WykopyPom, posted. Sets
 // BusyFlag and leaves it to the caller to clear.

@@ -377,7 +377,10 @@ TEST_F(ObjectAnchoringTest, TheDescriptionRunsTheBuildersAndDerivesDepthAndClear
   compute::PlaceItemOnRoute(rows, On(DP().ObiektyPom, "o-road"), ' ');
   r = Object("o-road");
   EXPECT_NEAR(r->Num("RN4"), 96.9 - 0.9 * 4.322 / 54.322, 1e-9);
-  EXPECT_NEAR(r->Num("_ORC1"), r->Num("RN4") + 0.15, 0.02);
+  // A pipe laid along the route's pipe starts where the object does: its reference moves up the
+  // slope by half its length.
+  EXPECT_NEAR(r->Num("_ORC1"), r->Num("RN4") + 0.15 - r->Num("RN3") * r->Num("_ORC4") / 2, 1e-9);
+  EXPECT_LT(r->Num("RN3"), 0);
   EXPECT_EQ(DP().ObiektyPom.State(), tables::DataSetState::Browse);
 
   // An element of the table: its own builder.
