@@ -31,21 +31,21 @@ namespace fs = std::filesystem;
   F(UpdateNodeDescription) F(UpdateComparisonLevel) F(RecalculateRouteLevels) F(AnalyseNetworkStructure)        \
   F(LoadLabelDictionary) F(NormaliseNodeType) F(ResolvePipeDimensions) F(LookUpFittingCatalogue)                \
   F(ComputeNodeDimensions) F(ComputeSegmentFromCoordinates) F(LinkRouteSegments) F(UpdateSegmentDerivedValues)  \
-  F(UpdateTrenchRow) F(LevelAxisFraction) F(RecomputeAfterNodeEdit)                       \
-  F(UpdateRouteTerrainLevels) F(RefreshPointDescriptions) F(ApplyRouteLengthChange) F(InheritDeletedNodeEntries) \
+  F(UpdateTrenchRow) F(LevelAxisFraction)                       \
+  F(UpdateRouteTerrainLevels) F(RefreshPointDescriptions) \
   F(ResetRouteChangeReport) F(ShowRouteChangeReport)          \
              \
                   \
   F(DescribeCrossing) F(DescribeElement) F(DescribeElementSecondPart) F(ResolveElementLevels)                  \
-  F(AnchorObjectToRoute) F(AnchorBoreholeToRoute) F(AnchorLayerToRoute) F(PlaceItemOnRoute)                    \
-  F(UpdateObjectDescription) F(HasConnectedProfiles) F(TraceProfileRun)             \
-  F(UpdateBranchConnectionData) F(AttachProfileToOutlet) F(DeleteBranchesAtPoint)       \
-  F(ClearConnectionAtPoint) F(SelectProfileByRecordNumber) F(RecalculateAfterSettingChange)                     \
-  F(RecalculateCurrentProfileAndRedraw) F(RecalculateProfileAfterChange) F(ReapplyCatalogueCards)               \
+                     \
+  F(UpdateObjectDescription) F(TraceProfileRun)             \
+        \
+  F(SelectProfileByRecordNumber) F(RecalculateAfterSettingChange)                     \
+  F(RecalculateCurrentProfileAndRedraw) F(RecalculateProfileAfterChange)               \
   F(RunPendingRecalculation) F(FocusNetworkGrid) F(ApplyCurrentProject) F(DeferRecalc) F(DemoRunning)           \
   F(FocusRouteGrid) F(RefreshRouteEditPanel) F(RefreshSegmentEditPanel) F(FocusField) F(RefreshObjectEditPanel) \
   F(LayoutObjectTab) F(FocusObjectGrid) F(ShowLayerColour) F(ApplyProfileZoom) F(RepaintProfileView)           \
-  F(EnableProjectDictionary) F(GetBlockFileExtension) F(CloseGroupWindows) F(ReopenGroupWindows) F(OpenDesktop) \
+  F(EnableProjectDictionary) F(CloseGroupWindows) F(ReopenGroupWindows) F(OpenDesktop) \
   F(ShowDesktopStatus) F(HideDesktopStatus) F(RecalculateAllProfiles) F(MarkViewsForRegeneration)              \
   F(ResetPlanMapsForNewFile) F(LoadPlanMaps) F(ShowPlanMapAgain) F(ResetEditorButtons) F(StartEditorsOnNewFile) \
   F(CopyReportTemplates) F(CopyProjectTableFiles) F(CopyConfigTemplates) F(ResetSheetPages)                    \
