@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cad/DrawingOutput.h"
+#include "compute/LabelDictionary.h"
 #include "compute/RouteAccessors.h"
 #include "data/AuxCursorSet.h"
 #include "data/ControlNames.h"
@@ -62,10 +63,6 @@ double Number(Cursor& c, int field) {
   return x.IsNull() ? 0.0 : x.AsFloat();
 }
 
-void LoadProjectConfig(data::Program& p) {
-  if (p.Hooks.LoadProjectDrawingConfig) p.Hooks.LoadProjectDrawingConfig();
-  else data::LoadProjectDrawingConfig();
-}
 
 // The numbers of the projects of the file, in the auxiliary project cursor's order.
 std::vector<int32_t> ProjectNumbers(Cursor& projects) {
@@ -130,6 +127,7 @@ double PreviousNodeSize(std::string_view previousType, double previousDw, double
 int ProjectColour(int32_t nr, int32_t layer8Colour) { return nr > 0 ? nr : layer8Colour; }
 
 void RegeneratePlanView(int project, bool force) {
+  if (!profile::HasSheet()) return;  // no drawing windows: nothing to show
   profile::TProfileSheet& s = profile::Sheet();
   data::Program& p = s.P;
   data::TDP& dp = s.DP();
@@ -146,7 +144,7 @@ void RegeneratePlanView(int project, bool force) {
       try {
         p.DP->LocateProject(0);
         p.DP->LocateProfile(0, 0, 0);
-        LoadProjectConfig(p);
+        data::LoadProjectDrawingConfig();
       } catch (...) {
         // A failure already under way goes on; this one would only hide it.
       }
@@ -222,7 +220,7 @@ void GeneratePlanDrawing(uint8_t mode, int project) {
 
   dp.LocateProfile(0, 0, 0);
   Cursor& profiles = dp.ProfilePom;
-  if (ProfileCount(profiles) > 0 && p.Hooks.LoadLabelDictionary) p.Hooks.LoadLabelDictionary();
+  if (ProfileCount(profiles) > 0) compute::LoadLabelDictionary();
   text::DecimalSeparator = text::LocaleDecimalSeparator();
 
   v.ProfileOriginX = 0;

@@ -11,6 +11,8 @@
 #include "data/MainCursorSet.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
+#include "drawing/PlanDriver.h"
+#include "drawing/ProfileDriver.h"
 #include "edit/TableEventSupport.h"
 #include "platform/tables/Errors.h"
 #include "platform/ui/ShellServices.h"
@@ -46,7 +48,7 @@ bool IsNode(Cursor& c) {
   return id == "PZ" || id == "PW";
 }
 
-void Regenerate(Program& p) { CallHook(p.Hooks.RegenerateProfileView, false, false, false); }
+void Regenerate(Program& p) { drawing::RegenerateProfileView(false, false, false); }
 
 class SegmentEvents {
  public:
@@ -227,7 +229,7 @@ class SegmentEvents {
   // A pipe's plan labels: only the plan is drawn again.
   void RC3Change(Field&) {
     if (PostSegmentValue(false))
-      CallHook(p_.Hooks.RegeneratePlanView, dm_.Projekty.Fields(field::Projekt).AsInteger(), false);
+      drawing::RegeneratePlanView(dm_.Projekty.Fields(field::Projekt).AsInteger(), false);
   }
 
   TDM& dm_;

@@ -124,7 +124,7 @@ TEST_F(ProjectEventsTest, TheTerrainShiftMovesEveryEnteredLevelOnYes) {
   EXPECT_TRUE(Enter(Projects(), field::Rodz, Text("RTp-0.5")));
   EXPECT_EQ(Boxes(), (std::vector<std::string>{"Edycja|Zmiana terenu projektowanego|Obniżenie rzędnych o 0.5"}));
   EXPECT_EQ(RouteNumber("S1", kORTp), 101);
-  EXPECT_EQ(calls, (std::vector<std::string>{"recalculate", "profile(000)"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"recalculate", "profile"}));
 
   calls.clear();
   shell.QueueAnswer(ui::TModalAnswer::Yes);
@@ -135,14 +135,14 @@ TEST_F(ProjectEventsTest, TheTerrainShiftMovesEveryEnteredLevelOnYes) {
   EXPECT_TRUE(datatest::IsNull(RouteValue("S2", kORTp)));  // no entry: untouched
   EXPECT_EQ(RouteNumber("C2", kORTp), 91.5);
   EXPECT_EQ(RouteNumber("S1", kORTi), 100);  // the other kind stays
-  EXPECT_EQ(calls, (std::vector<std::string>{"terrain(1,3,1)", "terrain(2,2,1)", "recalculate", "profile(000)"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"terrain(1,3,1)", "terrain(2,2,1)", "recalculate", "profile"}));
   EXPECT_EQ(ProjectValue(field::Rodz), Value(std::string("RTp-0.5 ")));  // the command stays
   EXPECT_FALSE(P().BusyFlag);
 
   // Any other text only redraws.
   calls.clear();
   EXPECT_TRUE(Enter(Projects(), field::Rodz, Text("zwykły")));
-  EXPECT_EQ(calls, (std::vector<std::string>{"profile(000)"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"profile"}));
 }
 
 TEST_F(ProjectEventsTest, TheTitleBlockMustExistInTheBlocksFolder) {
@@ -187,7 +187,7 @@ TEST_F(ProjectEventsTest, TheDefaultNodeDataAskForTheHintToBeRead) {
   EXPECT_EQ(Hints(), (std::vector<std::string>{"1:Parametry projektu można zapisać jako domyślne dla nowych projektów."}));
   ASSERT_EQ(CallsOf(ui::ShellCall::Kind::Pause).size(), 1u);
   EXPECT_EQ(CallsOf(ui::ShellCall::Kind::Pause)[0]->pauseMs, 1500);
-  EXPECT_EQ(calls, (std::vector<std::string>{"recalculate(defaults)", "profile(000)"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"recalculate(defaults)", "profile"}));
   EXPECT_EQ(ProjectValue(field::Typ), Value(std::string("STUDNIA")));
 }
 
@@ -197,12 +197,12 @@ TEST_F(ProjectEventsTest, EachSettingRedrawsWhatDependsOnIt) {
     Value value;
     std::vector<std::string> calls;
   } cases[] = {
-      {field::ID, Text("Osiedle"), {"plan(1,1)"}},
-      {field::X, 500.0, {"profile(011)"}},
-      {field::Y, 200.0, {"datum(1)", "datum(2)", "profile(011)"}},
-      {field::RN2, 0.4, {"profile(011)"}},
-      {field::RC1, Text("0.5"), {"recalculate", "profile(000)"}},
-      {field::K2, 1.0, {"recalculate", "profile(000)"}},
+      {field::ID, Text("Osiedle"), {"plan"}},
+      {field::X, 500.0, {"profile+zoom"}},
+      {field::Y, 200.0, {"datum(1)", "datum(2)", "profile+zoom"}},
+      {field::RN2, 0.4, {"profile+zoom"}},
+      {field::RC1, Text("0.5"), {"recalculate", "profile"}},
+      {field::K2, 1.0, {"recalculate", "profile"}},
       {field::Stat, Text("x"), {}},
   };
   for (const Case& c : cases) {

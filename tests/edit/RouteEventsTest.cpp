@@ -88,7 +88,7 @@ TEST_F(RouteEventsTest, EntriesWithoutComputationOnlyPostAndRedrawTheProfile) {
     calls.clear();
     ASSERT_TRUE(RowNamed(Route(), "S3"));
     EXPECT_TRUE(Enter(Route(), c.field, Text(c.value)));
-    EXPECT_EQ(calls, (std::vector<std::string>{"profile(000)"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"profile"}));
     if (c.storedDw) {
       EXPECT_EQ(RouteText("S3", field::Dw), c.storedDw);
     }
@@ -104,7 +104,7 @@ TEST_F(RouteEventsTest, TheEditorsAngleMarkerRefreshesTheAngleInForce) {
   Route().Fields(60).SetFloat(35);
   EXPECT_EQ(RouteNumber("S3", 60), 35);
   EXPECT_EQ(RouteNumber("S3", 61), 35);
-  EXPECT_EQ(calls, (std::vector<std::string>{"profile(000)"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"profile"}));
   ExpectNoGuardLeft();
 }
 
@@ -114,7 +114,7 @@ TEST_F(RouteEventsTest, OtherEntriesGoToTheRouteEngine) {
   ASSERT_TRUE(RowNamed(Route(), "S3"));
   EXPECT_TRUE(Enter(Route(), field::Typ, Text("STUDNIA")));
   EXPECT_EQ(RouteText("S3", data::derived::Typ), "STUDNIA");
-  EXPECT_EQ(calls, (std::vector<std::string>{"profile(000)", "plan(1,0)"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"profile", "plan"}));
   ExpectNoGuardLeft();
 }
 
@@ -131,7 +131,7 @@ TEST_F(RouteEventsTest, ABlockFileNodeWarnsWhenItsBlockIsMissing) {
   calls.clear();
   EXPECT_TRUE(Enter(Route(), field::Rodz, Text("Brak")));
   EXPECT_EQ(Hints(), (std::vector<std::string>{"3:Nie odnaleziono pliku:  " + blocks.string() + "/Brak.dxf"}));
-  EXPECT_EQ(calls, (std::vector<std::string>{"profile(000)", "plan(1,0)"}));  // the edit goes on
+  EXPECT_EQ(calls, (std::vector<std::string>{"profile", "plan"}));  // the edit goes on
   shell.ClearCalls();
   EXPECT_TRUE(Enter(Route(), field::Rodz, Text("zasuwa")));
   EXPECT_TRUE(Hints().empty());
@@ -152,7 +152,7 @@ TEST_F(RouteEventsTest, AnAbortInsideTheEngineLeavesNoGuardSet) {
   ExpectNoGuardLeft();
   ASSERT_TRUE(RowNamed(Route(), "S3"));
   EXPECT_TRUE(Enter(Route(), field::Rodz, Text("D")));
-  EXPECT_EQ(calls, (std::vector<std::string>{"profile(000)", "plan(1,0)", "focus(Trasa,27)"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"profile", "plan", "focus(Trasa,27)"}));
   EXPECT_EQ(RouteText("S3", field::Rodz), "D");
   ExpectNoGuardLeft();
 }
@@ -178,9 +178,10 @@ TEST_F(RouteEventsTest, TheColumnAdvanceFollowsTheSheetsSwitches) {
 
   // Through an entry: CONFIG K3 switches it on; the Down key and the demonstration hold it.
   RecordFocus();
-  P().Hooks.RegenerateProfileView = nullptr;
-  P().Hooks.RegeneratePlanView = nullptr;
   ui::Controls& ui = P().Controls;
+  // The preview windows closed: no repaint among the focus notes.
+  ui.SetChecked(ctl::ProfileView.Showing, false);
+  ui.SetChecked(ctl::PlanView.Showing, false);
   ui.SetChecked(ctl::FormTrasa.CBPlanXY, true);
   ui.SetChecked(ctl::FormMain.CBGeoXY, true);
   SetConfig("K3", int64_t(0));
@@ -386,7 +387,7 @@ TEST_F(RouteEventsTest, ANodeIsDeletedOnlyAfterTheQuestion) {
   EXPECT_TRUE(Remove(Route()));
   EXPECT_EQ(RouteRows(1, 0), 5);
   // The length change with the arguments it declares: mode 1, the following node's key, the last.
-  EXPECT_EQ(calls, (std::vector<std::string>{"length(1,15000,15000,0.000000,0.000000)", "profile(101)", "plan(1,1)"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"length(1,15000,15000,0.000000,0.000000)", "profile+zoom", "plan"}));
   EXPECT_TRUE(P().File.DataModified);
   EXPECT_FALSE(shell.WaitNoticeShown());
   ExpectNoGuardLeft();

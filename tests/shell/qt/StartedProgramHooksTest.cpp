@@ -51,9 +51,8 @@ namespace fs = std::filesystem;
   F(CopyReportTemplates) F(CopyProjectTableFiles) F(CopyConfigTemplates) F(ResetSheetPages)                    \
   F(LoadProjectDrawingConfig) F(ShowGeologyOptions) F(ShowSegmentOptions) F(ShowPlanViewOptions)               \
   F(ShowDictionaryOptions) F(UpdateOptionControlStates) F(FormatGroupCaption) F(OpenCrossingTables)            \
-  F(CloseCrossingTables) F(PlanScale) F(RegenerateProfileView) F(RegeneratePlanView) F(DrawNodes)              \
-  F(DrawPipeSegments) F(DrawTrenches) F(DrawFittings) F(DrawCrossings) F(DrawElements) F(DrawGeology)          \
-  F(RebuildDescriptionList) F(GeneratePlanDrawing) F(SaveViewState) F(RestoreViewState)                        \
+  F(CloseCrossingTables) F(PlanScale) F(RegenerateProfileView) F(RegeneratePlanView)                          \
+  F(SaveViewState) F(RestoreViewState)                                                                        \
   F(ClearBackgroundMapGroup) F(ShowNumericImport) F(EnableMainCommands) F(SuspendAutosave) F(ResumeAutosave)   \
   F(UpdateFileLabel) F(RefreshWindowCaptions) F(CloseMainWindow) F(SaveProjectFileAs) F(DataModifiedChanged)
 
