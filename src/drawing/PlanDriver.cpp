@@ -63,7 +63,6 @@ double Number(Cursor& c, int field) {
   return x.IsNull() ? 0.0 : x.AsFloat();
 }
 
-
 // The numbers of the projects of the file, in the auxiliary project cursor's order.
 std::vector<int32_t> ProjectNumbers(Cursor& projects) {
   std::vector<int32_t> out;
