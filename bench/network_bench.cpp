@@ -35,6 +35,8 @@
 #include "data/SettingsResources.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Database.h"
+#include "profile/ProfileSheet.h"
+#include "view/FormView.h"
 
 namespace fs = std::filesystem;
 
@@ -228,24 +230,24 @@ void BM_DistanceEditWholeNetworkWithCrossings(benchmark::State& state) {
   ui::Controls& ui = p.Controls;
   ui.SetChecked(ctl::ProfileView.CBKolizje, true);
   ui.SetChecked(ctl::ProfileView.CBKolizjeWewn, true);
-  // The profile sheet's regeneration, as far as the crossings go.
-  int runs = 0;
-  p.Hooks.RegenerateProfileView = [&runs](bool updateCrossings, bool, bool) {
-    if (!updateCrossings) return;
-    compute::UpdateCrossings(true);
-    ++runs;
-  };
+  // The profile sheet's regeneration with its window hidden and the objects sheet shown: as far as
+  // the crossings go.
+  view::TFormView profileView{view::kProfileViewMode}, planView{view::kPlanViewMode};
+  profile::TProfileSheet sheet(p, profileView, planView);
+  profile::ScopedSheet installed(sheet);
+  ui.SetChecked(ctl::ProfileView.Showing, false);
+  ui.SetChecked(ctl::PlanView.Showing, false);
+  ui.SetChecked(ctl::FormObiekty.Showing, true);
   bool odd = false;
   for (auto _ : state) {
     tables::Session::ActionScope action(p.Session);
     odd = !odd;
     net.Edit(kEditedNode, field::Odl, odd ? 21.0 : 20.0, true);
   }
-  p.Hooks.RegenerateProfileView = nullptr;
+  ui.SetChecked(ctl::FormObiekty.Showing, false);
   ui.SetChecked(ctl::ProfileView.CBKolizje, false);
   ui.SetChecked(ctl::ProfileView.CBKolizjeWewn, false);
   state.counters["profiles"] = kProfiles;
-  state.counters["crossing_runs_per_edit"] = state.iterations() ? double(runs) / double(state.iterations()) : 0;
 }
 BENCHMARK(BM_DistanceEditWholeNetworkWithCrossings)->Unit(benchmark::kMillisecond)->UseRealTime();
 

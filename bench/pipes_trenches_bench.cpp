@@ -21,8 +21,6 @@
 #include "data/RowFields.h"
 #include "drawing/GenerateDrawing.h"
 #include "drawing/ProfileDriver.h"
-#include "profile/PipeSegments.h"
-#include "profile/Trenches.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Database.h"
 #include "profile/ProfileSheet.h"
@@ -72,15 +70,12 @@ class Project : public bench::DrawingProject {
     data::SelectProfile(1, 0, 0);
     p.Controls.SetItemIndex(ctl::ProfileView.RGTrasa, scope);
   }
-  // The two content hooks on or off.
+  // The two contents drawn or left out.
   void Content(bool on) {
-    auto& h = program_->Hooks;
-    if (on) {
-      h.DrawPipeSegments = [](uint8_t mode, int group, int column) { profile::DrawPipeSegments(mode, group, column); };
-      h.DrawTrenches = [](uint8_t mode, int group, int column) { profile::DrawTrenches(mode, group, column); };
-    } else {
-      h.DrawPipeSegments = nullptr;
-      h.DrawTrenches = nullptr;
+    content_.reset();
+    if (!on) {
+      auto none = [](uint8_t, int, int) {};
+      content_ = std::make_unique<drawing::ScopedProfileContent>(drawing::TProfileContent{.PipeSegments = none, .Trenches = none});
     }
   }
   fs::path Drawing() const { return folder_ / "RYSUNEK" / "Rysunek.dxf"; }
@@ -171,6 +166,7 @@ class Project : public bench::DrawingProject {
     }
   }
 
+  std::unique_ptr<drawing::ScopedProfileContent> content_;
 };
 
 Project& TheProject() {

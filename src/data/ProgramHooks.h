@@ -152,19 +152,6 @@ struct ProgramHooks {
   // Previews.
   std::function<void(bool updateCrossings, bool extentsA, bool extentsB)> RegenerateProfileView;
   std::function<void(int project, bool force)> RegeneratePlanView;
-  // The profile content that later drawing code provides, called by the profile driver in this
-  // order with the output mode (0 preview), the display-list group and the profile's place; the
-  // nodes and the elements may raise the frame top y.
-  std::function<void(uint8_t mode, int group, int column, double& frameTop)> DrawNodes;
-  std::function<void(uint8_t mode, int group, int column)> DrawPipeSegments, DrawTrenches, DrawFittings;
-  std::function<void(uint8_t mode, int group, int column, double startOffset)> DrawCrossings;
-  std::function<void(uint8_t mode, int group, int column, double& frameTop)> DrawElements;
-  std::function<void(uint8_t mode, int group, int column)> DrawGeology;
-  // The vertical-description work table of the profile at the auxiliary cursor filled again.
-  std::function<void()> RebuildDescriptionList;
-  // The plan: its driver (one project into the open file or the preview).
-  std::function<void(uint8_t mode, int project)> GeneratePlanDrawing;
-
   // The sheets' pan and widths written into a project-file header, and taken back from one
   // (reset 1: both sheets back to their default view; 0: from the values given); while the sheets'
   // windows exist.

@@ -74,8 +74,7 @@ class RunRestore {
   void Restore() {
     p_.DP->LocateProject(0);
     p_.DP->LocateProfile(0, 0, 0);
-    if (p_.Hooks.LoadProjectDrawingConfig) p_.Hooks.LoadProjectDrawingConfig();
-    else data::LoadProjectDrawingConfig();
+    data::LoadProjectDrawingConfig();
     sheet_.PlanView.SetupScale(false);
     sheet_.View.SetupScale(false);
   }
@@ -97,10 +96,9 @@ std::vector<cad::TPlanProject> ListProjects(tables::Cursor& projects) {
 
 
 void DrawPlan(data::Program& p, cad::TDrawingOutput& out, profile::TProfileSheet& sheet) {
-  auto& draw = p.Hooks.GeneratePlanDrawing;
   const int32_t current = static_cast<int32_t>(p.DP->ProjektyPom.Fields(Projekt).AsInteger());
   if (p.Controls.Checked(ctl::FormGDR.CBLpProfil1)) {
-    if (draw) draw(1, current);
+    GeneratePlanDrawing(1, current);
     return;
   }
   const bool all = p.Controls.ItemIndex(ctl::PlanView.RGTrasa) == 2;
@@ -125,7 +123,7 @@ void DrawPlan(data::Program& p, cad::TDrawingOutput& out, profile::TProfileSheet
     plan.SetupScale(true);
     data::LoadDrawingConfig(true);
     out.RebuildStyleTexts();
-    if (draw) draw(1, group);
+    GeneratePlanDrawing(1, group);
   }
 }
 

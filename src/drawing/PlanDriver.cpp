@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cad/DrawingOutput.h"
+#include "compute/LabelDictionary.h"
 #include "compute/RouteAccessors.h"
 #include "data/AuxCursorSet.h"
 #include "data/ControlNames.h"
@@ -60,11 +61,6 @@ bool Writing(Cursor& c) {
 double Number(Cursor& c, int field) {
   tables::Field& x = c.Fields(field);
   return x.IsNull() ? 0.0 : x.AsFloat();
-}
-
-void LoadProjectConfig(data::Program& p) {
-  if (p.Hooks.LoadProjectDrawingConfig) p.Hooks.LoadProjectDrawingConfig();
-  else data::LoadProjectDrawingConfig();
 }
 
 // The numbers of the projects of the file, in the auxiliary project cursor's order.
@@ -130,6 +126,7 @@ double PreviousNodeSize(std::string_view previousType, double previousDw, double
 int ProjectColour(int32_t nr, int32_t layer8Colour) { return nr > 0 ? nr : layer8Colour; }
 
 void RegeneratePlanView(int project, bool force) {
+  if (!profile::HasSheet()) return;  // no drawing windows: nothing to show
   profile::TProfileSheet& s = profile::Sheet();
   data::Program& p = s.P;
   data::TDP& dp = s.DP();
@@ -146,7 +143,7 @@ void RegeneratePlanView(int project, bool force) {
       try {
         p.DP->LocateProject(0);
         p.DP->LocateProfile(0, 0, 0);
-        LoadProjectConfig(p);
+        data::LoadProjectDrawingConfig();
       } catch (...) {
         // A failure already under way goes on; this one would only hide it.
       }
@@ -222,7 +219,7 @@ void GeneratePlanDrawing(uint8_t mode, int project) {
 
   dp.LocateProfile(0, 0, 0);
   Cursor& profiles = dp.ProfilePom;
-  if (ProfileCount(profiles) > 0 && p.Hooks.LoadLabelDictionary) p.Hooks.LoadLabelDictionary();
+  if (ProfileCount(profiles) > 0) compute::LoadLabelDictionary();
   text::DecimalSeparator = text::LocaleDecimalSeparator();
 
   v.ProfileOriginX = 0;

@@ -6,9 +6,12 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "cad/DrawingOutput.h"
 #include "compute/CrossingDetection.h"
+#include "compute/DescriptionList.h"
+#include "compute/LabelDictionary.h"
 #include "data/AuxCursorSet.h"
 #include "data/ControlNames.h"
 #include "data/MainCursorSet.h"
@@ -20,10 +23,17 @@
 #include "drawing/ProfileLists.h"
 #include "platform/text/DecimalMark.h"
 #include "platform/ui/ShellServices.h"
+#include "profile/Crossings.h"
+#include "profile/ElementsOnProfile.h"
+#include "profile/Fittings.h"
+#include "profile/Geology.h"
 #include "profile/HeaderAndTable.h"
+#include "profile/PipeSegments.h"
 #include "profile/ProfileSheet.h"
+#include "profile/RouteNodes.h"
 #include "profile/TableLayout.h"
 #include "profile/TerrainLines.h"
+#include "profile/Trenches.h"
 
 namespace drawing {
 namespace f = data::field;
@@ -40,6 +50,29 @@ void* gFrameContext = nullptr;
 void DrawSheetFrame(uint8_t mode, int group, int column, int count, std::string_view name) {
   if (gFrameDrawer) gFrameDrawer(gFrameContext, mode, group, column, count, name);
   else profile::DrawProfileSheetFrame(mode, group, column, count, name);
+}
+
+TProfileContent* gContent = nullptr;
+
+void DrawNodes(uint8_t mode, int group, int column, double& frameTop) {
+  if (gContent && gContent->Nodes) gContent->Nodes(mode, group, column, frameTop);
+  else profile::DrawNodes(mode, group, column, frameTop);
+}
+void DrawPipeSegments(uint8_t mode, int group, int column) {
+  if (gContent && gContent->PipeSegments) gContent->PipeSegments(mode, group, column);
+  else profile::DrawPipeSegments(mode, group, column);
+}
+void DrawTrenches(uint8_t mode, int group, int column) {
+  if (gContent && gContent->Trenches) gContent->Trenches(mode, group, column);
+  else profile::DrawTrenches(mode, group, column);
+}
+void DrawFittings(uint8_t mode, int group, int column) {
+  if (gContent && gContent->Fittings) gContent->Fittings(mode, group, column);
+  else profile::DrawFittings(mode, group, column);
+}
+void DrawCrossings(uint8_t mode, int group, int column, double startOffset) {
+  if (gContent && gContent->Crossings) gContent->Crossings(mode, group, column, startOffset);
+  else profile::DrawCrossings(mode, group, column, startOffset);
 }
 
 bool Writing(Cursor& c) {
@@ -259,7 +292,7 @@ void GenerateProfileDrawing(uint8_t mode, int group, bool updateCrossings) {
   dp.LocateProject(0);
   if (ProfileCount(dp.ProfilePom) == 0) return;
 
-  Call(p.Hooks.LoadLabelDictionary);
+  compute::LoadLabelDictionary();
   text::DecimalSeparator = text::LocaleDecimalSeparator();
 
   auto& st = s.State;
@@ -314,7 +347,7 @@ void DrawProfile(uint8_t mode, int objects, int group, int column, bool updateCr
 
   if (mode == 0 && o.Scope > 0) ui::Shell().ShowWaitNotice("", "-", "Profil nr " + std::to_string(column));
   if (updateCrossings || mode != 0) compute::UpdateCrossings(/*quiet=*/mode != 0);
-  Call(p.Hooks.RebuildDescriptionList);
+  compute::RebuildDescriptionList();
 
   st.StartFound = st.EndFound = false;
   st.StartPZ = st.StartMb = 0;
@@ -390,19 +423,18 @@ void DrawProfile(uint8_t mode, int objects, int group, int column, bool updateCr
   double frameTop = st.FrameBottomY - fv[2] + fv[1];
   const double left = st.HeaderDrawn ? st.SheetStartX : 0;
   if (content) {
-    const auto& h = p.Hooks;
     if (s.RowBottom[27] < s.RowBottom[0])
       profile::DrawProfileHeader(mode, group, column, startOffset, gCaptionWidth);
     profile::DrawDesignedTerrain(mode, group, column);
     profile::DrawExistingTerrain(mode, group, column);
-    if (h.DrawNodes) h.DrawNodes(mode, group, column, frameTop);
-    if (h.DrawPipeSegments) h.DrawPipeSegments(mode, group, column);
-    if (h.DrawTrenches) h.DrawTrenches(mode, group, column);
+    DrawNodes(mode, group, column, frameTop);
+    DrawPipeSegments(mode, group, column);
+    DrawTrenches(mode, group, column);
     if (objects != 0) {
-      if (h.DrawFittings) h.DrawFittings(mode, group, column);
-      if (h.DrawCrossings) h.DrawCrossings(mode, group, column, startOffset);
-      if (h.DrawElements) h.DrawElements(mode, group, column, frameTop);
-      if (h.DrawGeology) h.DrawGeology(mode, group, column);
+      DrawFittings(mode, group, column);
+      DrawCrossings(mode, group, column, startOffset);
+      profile::DrawElements(mode, group, column, frameTop);
+      profile::DrawGeology(mode, group, column);
     }
   }
   if (mode == 0)
@@ -416,6 +448,7 @@ void DrawProfile(uint8_t mode, int objects, int group, int column, bool updateCr
 }
 
 void RegenerateProfileView(bool updateCrossings, bool fitX, bool fitY) {
+  if (!profile::HasSheet()) return;  // no drawing windows: nothing to show
   profile::TProfileSheet& s = profile::Sheet();
   data::Program& p = s.P;
   data::TDP& dp = s.DP();
@@ -429,7 +462,7 @@ void RegenerateProfileView(bool updateCrossings, bool fitX, bool fitY) {
   const bool descriptions = ui.Checked(ctl::FormOpisy.exists);
   if ((!shown || scope > 0) && (ui.Checked(ctl::FormObiekty.Showing) || descriptions)) {
     if (updateCrossings) compute::UpdateCrossings(/*quiet=*/false);
-    if (descriptions) Call(p.Hooks.RebuildDescriptionList);
+    if (descriptions) compute::RebuildDescriptionList();
   }
   if (shown) {
     // The notice goes however the regeneration ends: a preview that failed must not leave it up.
@@ -454,6 +487,12 @@ void RegenerateProfileView(bool updateCrossings, bool fitX, bool fitY) {
     ui::Shell().HideWaitNotice();
   }
   Call(p.Hooks.RefreshWindowCaptions);
+}
+
+ScopedProfileContent::ScopedProfileContent(TProfileContent content) { gContent = new TProfileContent(std::move(content)); }
+ScopedProfileContent::~ScopedProfileContent() {
+  delete gContent;
+  gContent = nullptr;
 }
 
 void ReleaseProfileViewSlot() {

@@ -5,6 +5,7 @@
 // every change that can alter the profile picture.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,21 @@ void ReleaseProfileViewSlot();
 // the sheet frames.
 using SheetFrameDrawer = void (*)(void* context, uint8_t mode, int group, int column, int count, std::string_view name);
 void SetSheetFrameDrawer(SheetFrameDrawer drawer, void* context);
+
+// Tests: the profile content the driver calls, in place of the profile's own; an empty member
+// keeps the profile's own function. Installed for the lifetime of the object.
+struct TProfileContent {
+  std::function<void(uint8_t mode, int group, int column, double& frameTop)> Nodes;
+  std::function<void(uint8_t mode, int group, int column)> PipeSegments, Trenches, Fittings;
+  std::function<void(uint8_t mode, int group, int column, double startOffset)> Crossings;
+};
+class ScopedProfileContent {
+ public:
+  explicit ScopedProfileContent(TProfileContent content);
+  ~ScopedProfileContent();
+  ScopedProfileContent(const ScopedProfileContent&) = delete;
+  ScopedProfileContent& operator=(const ScopedProfileContent&) = delete;
+};
 
 // ---- The driver's rules that need no sheet.
 

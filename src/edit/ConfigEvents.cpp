@@ -14,6 +14,8 @@
 #include "data/NumberText.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
+#include "drawing/PlanDriver.h"
+#include "drawing/ProfileDriver.h"
 #include "edit/TableEventSupport.h"
 #include "platform/tables/Errors.h"
 #include "platform/ui/ShellServices.h"
@@ -91,7 +93,7 @@ class ConfigEvents {
   }
 
   void Reload() { data::LoadProjectDrawingConfig(); }
-  void RegenerateProfile() { CallHook(p_.Hooks.RegenerateProfileView, false, false, false); }
+  void RegenerateProfile() { drawing::RegenerateProfileView(false, false, false); }
 
   void DrawingAfterPost() {
     if (p_.BusyFlag) return;
@@ -142,7 +144,7 @@ class ConfigEvents {
   void SizeChange(Cursor& c) {
     PostAndReload(c, nullptr, [this] { CallHook(p_.Hooks.ApplyProfileZoom); },
                   [this] {
-                    CallHook(p_.Hooks.RegeneratePlanView, 0, false);  // every project
+                    drawing::RegeneratePlanView(0, false);  // every project
                     RegenerateProfile();
                   });
   }

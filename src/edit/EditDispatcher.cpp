@@ -24,6 +24,8 @@
 #include "compute/SegmentValues.h"
 #include "compute/SlopeCorridor.h"
 #include "compute/TerrainLevels.h"
+#include "drawing/PlanDriver.h"
+#include "drawing/ProfileDriver.h"
 #include "edit/TerrainPointEdits.h"
 #include "data/AuxCursorSet.h"
 #include "data/ControlNames.h"
@@ -373,11 +375,11 @@ void RecomputeAfterNodeEdit(int n, std::string_view source, bool all) {
     p.BusyFlag = false;
     const int32_t project = CurrentProject();
     if (flags.RegenerateAll) {
-      CallHook(h.RegenerateProfileView, true, true, true);
-      CallHook(h.RegeneratePlanView, project, true);
+      drawing::RegenerateProfileView(true, true, true);
+      drawing::RegeneratePlanView(project, true);
     } else {
-      CallHook(h.RegenerateProfileView, false, false, false);
-      CallHook(h.RegeneratePlanView, project, false);
+      drawing::RegenerateProfileView(false, false, false);
+      drawing::RegeneratePlanView(project, false);
     }
     p.BusyFlag = false;
   }

@@ -4,7 +4,6 @@
 #include "compute/ComparisonLevel.h"
 #include "compute/CrossingDetection.h"
 #include "compute/CrossingObjects.h"
-#include "compute/DescriptionList.h"
 #include "compute/ElementObjects.h"
 #include "compute/InsertedRoutePoints.h"
 #include "compute/ItemMover.h"
@@ -38,14 +37,7 @@
 #include "edit/RouteEvents.h"
 #include "edit/SegmentEvents.h"
 #include "platform/tables/Cursor.h"
-#include "profile/Crossings.h"
-#include "profile/ElementsOnProfile.h"
-#include "profile/Fittings.h"
-#include "profile/Geology.h"
-#include "profile/PipeSegments.h"
 #include "profile/ProfileSheet.h"
-#include "profile/RouteNodes.h"
-#include "profile/Trenches.h"
 
 namespace edit {
 
@@ -101,23 +93,6 @@ void InstallHooks(data::ProgramHooks& h) {
   // The drawings.
   h.RegenerateProfileView = [](bool updateCrossings, bool fitX, bool fitY) {
     if (profile::HasSheet()) drawing::RegenerateProfileView(updateCrossings, fitX, fitY);
-  };
-  h.DrawNodes = [](uint8_t mode, int group, int column, double& frameTop) {
-    profile::DrawNodes(mode, group, column, frameTop);
-  };
-  h.DrawElements = [](uint8_t mode, int group, int column, double& frameTop) {
-    profile::DrawElements(mode, group, column, frameTop);
-  };
-  h.DrawGeology = [](uint8_t mode, int group, int column) { profile::DrawGeology(mode, group, column); };
-  h.RebuildDescriptionList = [] { compute::RebuildDescriptionList(); };
-  h.DrawCrossings = [](uint8_t mode, int group, int column, double startOffset) {
-    profile::DrawCrossings(mode, group, column, startOffset);
-  };
-  h.DrawPipeSegments = [](uint8_t mode, int group, int column) { profile::DrawPipeSegments(mode, group, column); };
-  h.DrawFittings = [](uint8_t mode, int group, int column) { profile::DrawFittings(mode, group, column); };
-  h.DrawTrenches = [](uint8_t mode, int group, int column) { profile::DrawTrenches(mode, group, column); };
-  h.GeneratePlanDrawing = [](uint8_t mode, int project) {
-    if (profile::HasSheet()) drawing::GeneratePlanDrawing(mode, project);
   };
   h.RegeneratePlanView = [](int project, bool force) {
     if (profile::HasSheet()) drawing::RegeneratePlanView(project, force);

@@ -15,6 +15,8 @@
 #include "data/NumberText.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
+#include "drawing/PlanDriver.h"
+#include "drawing/ProfileDriver.h"
 #include "edit/TableEventSupport.h"
 #include "platform/tables/Errors.h"
 #include "platform/text/CodePage.h"
@@ -123,8 +125,8 @@ class ObjectEvents {
   int TerrainRows() { return p_.DP->TerenSpr.RecordCount(); }
 
   void RegenerateViews() {
-    CallHook(p_.Hooks.RegeneratePlanView, Project(), false);
-    CallHook(p_.Hooks.RegenerateProfileView, false, false, false);
+    drawing::RegeneratePlanView(Project(), false);
+    drawing::RegenerateProfileView(false, false, false);
   }
 
   // ---- the objects list
@@ -180,8 +182,8 @@ class ObjectEvents {
   void AfterDelete() {
     if (p_.BusyFlag) return;
     p_.SetDataModified(true);
-    CallHook(p_.Hooks.RegenerateProfileView, false, false, false);
-    CallHook(p_.Hooks.RegeneratePlanView, Project(), false);
+    drawing::RegenerateProfileView(false, false, false);
+    drawing::RegeneratePlanView(Project(), false);
   }
 
   // ---- an object's position
@@ -379,7 +381,7 @@ class ObjectEvents {
     else
       AdvanceLayerColumn(p_, selected);
     p_.BusyFlag = false;
-    CallHook(p_.Hooks.RegenerateProfileView, false, false, false);
+    drawing::RegenerateProfileView(false, false, false);
   }
 
   bool AnchorGeology(bool boreholes, int selected) {

@@ -22,6 +22,8 @@
 #include "data/RouteEditState.h"
 #include "data/RowFields.h"
 #include "edit/ProfileRecalculation.h"
+#include "drawing/PlanDriver.h"
+#include "drawing/ProfileDriver.h"
 #include "edit/SegmentEvents.h"
 #include "edit/TableEventSupport.h"
 #include "platform/tables/Errors.h"
@@ -102,7 +104,7 @@ class ProfileEvents {
   TDP& DP() { return *p_.DP; }
   int32_t Project() { return dm_.Projekty.Fields(field::Projekt).AsInteger(); }
   void RegenerateProfile(bool a = false, bool b = false, bool c = false) {
-    CallHook(p_.Hooks.RegenerateProfileView, a, b, c);
+    drawing::RegenerateProfileView(a, b, c);
   }
   void RefreshAux() {
     RefreshWhenOpen(DP().ProfilePom);
@@ -302,7 +304,7 @@ class ProfileEvents {
                                 "Usunięcie pierwszego profilu powoduje automatyczne wykonanie polecenia: Dodaj profil.");
     p_.BusyFlag = false;
     RegenerateProfile(false, true, true);
-    CallHook(p_.Hooks.RegeneratePlanView, 0, true);
+    drawing::RegeneratePlanView(0, true);
   }
 
   // ---- field changes
@@ -377,7 +379,7 @@ class ProfileEvents {
         BusyAgain();
         dm_.Trasa.Refresh();
         RepaintSheets();
-        CallHook(p_.Hooks.RegeneratePlanView, 0, true);
+        drawing::RegeneratePlanView(0, true);
       }
       ApplyRouteModel();
       CallHook(p_.Hooks.RefreshWindowCaptions);
@@ -415,7 +417,7 @@ class ProfileEvents {
       RefreshAux();
       p_.BusyFlag = false;
       RegenerateProfile();
-      CallHook(p_.Hooks.RegeneratePlanView, Project(), false);
+      drawing::RegeneratePlanView(Project(), false);
     });
   }
 
@@ -519,7 +521,7 @@ class ProfileEvents {
       Advance();
       RefreshAux();
       p_.BusyFlag = false;
-      CallHook(p_.Hooks.RegeneratePlanView, Project(), false);
+      drawing::RegeneratePlanView(Project(), false);
     });
   }
 

@@ -6,6 +6,8 @@
 
 #include "compute/BranchConnections.h"
 #include "compute/ComparisonLevel.h"
+#include "drawing/PlanDriver.h"
+#include "drawing/ProfileDriver.h"
 #include "edit/EditDispatcher.h"
 #include "compute/ItemMover.h"
 #include "compute/LabelDictionary.h"
@@ -77,8 +79,8 @@ void RecalculateCurrentProfileAndRedraw() {
     RefreshMainCursors();
   }
   const int32_t project = p.DM->Projekty.Fields(field::Projekt).AsInteger();
-  CallHook(h.RegenerateProfileView, false, false, true);
-  CallHook(h.RegeneratePlanView, project, false);
+  drawing::RegenerateProfileView(false, false, true);
+  drawing::RegeneratePlanView(project, false);
 }
 
 void RunPendingRecalculation() {
@@ -199,7 +201,7 @@ void RecalculateAllProfiles(int mode) {
     }
     if (mode == 0) sh.HideWaitNotice();
   }
-  CallHook(p.Hooks.RegeneratePlanView, ProjectNumber(), false);
+  drawing::RegeneratePlanView(ProjectNumber(), false);
 }
 
 void ReapplyCatalogueCards() {

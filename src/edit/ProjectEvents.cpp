@@ -15,6 +15,8 @@
 #include "data/Program.h"
 #include "data/RowFields.h"
 #include "edit/ProfileRecalculation.h"
+#include "drawing/PlanDriver.h"
+#include "drawing/ProfileDriver.h"
 #include "edit/TableEventSupport.h"
 #include "platform/files/FileServices.h"
 #include "platform/tables/Errors.h"
@@ -49,7 +51,7 @@ void Store(Field& f, std::optional<double> v) {
 int32_t CurrentProject(Program& p) { return p.DM->Projekty.Fields(field::Projekt).AsInteger(); }
 
 void RegenerateProfile(Program& p, bool crossings, bool extents) {
-  CallHook(p.Hooks.RegenerateProfileView, crossings, extents, extents);
+  drawing::RegenerateProfileView(crossings, extents, extents);
 }
 
 // A title block or block name from project data names a file in the blocks folder only when it
@@ -132,7 +134,7 @@ class ProjectEvents {
 
   void IDChange(Field&) {
     tables::Session::ActionScope action(p_.Session);
-    if (Simple()) CallHook(p_.Hooks.RegeneratePlanView, CurrentProject(p_), true);
+    if (Simple()) drawing::RegeneratePlanView(CurrentProject(p_), true);
   }
   void XChange(Field&) {
     tables::Session::ActionScope action(p_.Session);

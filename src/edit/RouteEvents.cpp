@@ -23,6 +23,8 @@
 #include "data/Program.h"
 #include "data/RouteEditState.h"
 #include "data/RowFields.h"
+#include "drawing/PlanDriver.h"
+#include "drawing/ProfileDriver.h"
 #include "edit/EditDispatcher.h"
 #include "edit/FieldEdit.h"
 #include "edit/TableEventSupport.h"
@@ -116,7 +118,7 @@ class RouteEvents {
       if (n == kEditorAngleMarker) RefreshLabelAngle(t);
       PostWhenEditing(t);
       p_.BusyFlag = false;
-      CallHook(p_.Hooks.RegenerateProfileView, false, false, false);
+      drawing::RegenerateProfileView(false, false, false);
     } else {
       if (n == field::Rodz && text::PolishUpper(t.Fields(field::Typ).AsString()) == "PLIK") CheckBlockFile(p_, t.Fields(field::Rodz).AsString());
       RouteFieldChanged(n, edit ? edit->PointKind : TFieldEdit().PointKind);
@@ -394,8 +396,8 @@ class RouteEvents {
       Hint(ui::kHintWarning, RelocationHint(p_.RelocatedTerrainCount, p_.RelocatedObjectCount));
 
     p_.BusyFlag = false;
-    CallHook(h.RegenerateProfileView, true, false, true);
-    CallHook(h.RegeneratePlanView, dm_.Projekty.Fields(field::Projekt).AsInteger(), true);
+    drawing::RegenerateProfileView(true, false, true);
+    drawing::RegeneratePlanView(dm_.Projekty.Fields(field::Projekt).AsInteger(), true);
     ui::Shell().HideWaitNotice();
     p_.BusyFlag = false;
   }

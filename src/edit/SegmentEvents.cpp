@@ -14,6 +14,8 @@
 #include "data/RowFields.h"
 #include "edit/EditDispatcher.h"
 #include "edit/FieldEdit.h"
+#include "drawing/PlanDriver.h"
+#include "drawing/ProfileDriver.h"
 #include "edit/TableEventSupport.h"
 #include "platform/tables/Errors.h"
 #include "platform/ui/ShellServices.h"
@@ -49,7 +51,7 @@ bool IsNode(Cursor& c) {
   return id == "PZ" || id == "PW";
 }
 
-void Regenerate(Program& p) { CallHook(p.Hooks.RegenerateProfileView, false, false, false); }
+void Regenerate(Program& p) { drawing::RegenerateProfileView(false, false, false); }
 
 class SegmentEvents {
  public:
@@ -238,7 +240,7 @@ class SegmentEvents {
   // A pipe's plan labels: only the plan is drawn again.
   void RC3Change(Field& f) {
     if (PostSegmentValue(f, false))
-      CallHook(p_.Hooks.RegeneratePlanView, dm_.Projekty.Fields(field::Projekt).AsInteger(), false);
+      drawing::RegeneratePlanView(dm_.Projekty.Fields(field::Projekt).AsInteger(), false);
   }
 
   TDM& dm_;

@@ -15,6 +15,8 @@
 #include "compute/RouteGeometry.h"
 #include "compute/RouteLevels.h"
 #include "compute/TerrainLevels.h"
+#include "drawing/PlanDriver.h"
+#include "drawing/ProfileDriver.h"
 #include "edit/EditDispatcher.h"
 #include "data/AuxCursorSet.h"
 #include "data/ControlNames.h"
@@ -166,8 +168,8 @@ void RecomputeAfterTerrainPointEdit(int n) {
   row.GotoCurrent(dp.TrasaAll);
   p.BusyFlag = false;
 
-  CallHook(h.RegenerateProfileView, false, false, false);
-  CallHook(h.RegeneratePlanView, dm.Projekty.Fields(field::Projekt).AsInteger(), false);
+  drawing::RegenerateProfileView(false, false, false);
+  drawing::RegeneratePlanView(dm.Projekty.Fields(field::Projekt).AsInteger(), false);
   row.Refresh();
   ui::Shell().HideWaitNotice();
   data::ApplyRouteModel();

@@ -7,6 +7,7 @@
 #include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
 #include "data/MainCursorSet.h"
+#include "drawing/ProfileDriver.h"
 #include "edit/ObjectEvents.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
@@ -69,7 +70,7 @@ std::optional<double> TerrainLevel(Cursor& c) {
   return rti.AsFloat();
 }
 
-void RegenerateProfileView(data::Program& p) { edit::CallHook(p.Hooks.RegenerateProfileView, false, false, false); }
+void RegenerateProfileView(data::Program& p) { drawing::RegenerateProfileView(false, false, false); }
 
 }  // namespace
 

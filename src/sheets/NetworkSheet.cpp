@@ -10,6 +10,8 @@
 #include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
 #include "data/MainCursorSet.h"
+#include "drawing/PlanDriver.h"
+#include "drawing/ProfileDriver.h"
 #include "data/NumberText.h"
 #include "edit/ProfileEvents.h"
 #include "data/Program.h"
@@ -359,7 +361,7 @@ void NetworkSheet::Copy() {
   profile.Fields(field::Pkt).SetString(a.Text);
   edit::PostWhenEditing(profile);
   data::ApplyRouteModel();
-  edit::CallHook(p_.Hooks.RegeneratePlanView, 0, true);
+  drawing::RegeneratePlanView(0, true);
 }
 
 void NetworkSheet::Search() {
@@ -425,7 +427,7 @@ void NetworkSheet::Rotate() {
   NetworkDialogRequest rq;
   rq.LabelText = "Podaj kąt obrotu :";
   const NetworkDialogAnswer a = Links.AskInput ? Links.AskInput(rq) : NetworkDialogAnswer{};
-  edit::CallHook(p_.Hooks.RegeneratePlanView, 0, true);
+  drawing::RegeneratePlanView(0, true);
   const std::optional<double> angle = a.Cancelled ? std::nullopt : UsableRotationAngle(a.Text);
   if (!angle) return;
 
@@ -461,9 +463,9 @@ void NetworkSheet::Rotate() {
     dp.LocateProfile(0, 0, 0);
     for (Cursor* c : {&p_.DM->Trasa, &p_.DM->Obiekty, &p_.DM->Odwierty, &p_.DM->Warstwy})
       edit::RefreshWhenOpen(*c);
-    edit::CallHook(p_.Hooks.RegeneratePlanView, 0, true);
+    drawing::RegeneratePlanView(0, true);
   }
-  edit::CallHook(p_.Hooks.RegenerateProfileView, false, false, false);
+  drawing::RegenerateProfileView(false, false, false);
   data::ApplyRouteModel();
   sh.HideWaitNotice();
 }

@@ -15,6 +15,8 @@
 #include "data/ProgramHooks.h"
 #include "data/RowFields.h"
 #include "data/SettingsModules.h"
+#include "drawing/PlanDriver.h"
+#include "drawing/ProfileDriver.h"
 #include "platform/files/FileServices.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Database.h"
@@ -526,8 +528,8 @@ namespace {
 // After a reading: the views of the project and the profile.
 void RegenerateViews(data::Program& p) {
   data::ProgramHooks& h = p.Hooks;
-  if (h.RegeneratePlanView) h.RegeneratePlanView(p.CurrentProject, true);
-  if (h.RegenerateProfileView) h.RegenerateProfileView(true, true, true);
+  drawing::RegeneratePlanView(p.CurrentProject, true);
+  drawing::RegenerateProfileView(true, true, true);
   data::TDP& dp = *p.DP;
   dp.ProfilePom.Refresh();
   if (dp.ProfilePom.RecordCount() == 1 && p.ViewWindowsExist() && h.RestoreViewState)

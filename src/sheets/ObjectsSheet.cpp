@@ -13,6 +13,7 @@
 #include "data/DrawingConfig.h"
 #include "data/MainCursorSet.h"
 #include "data/NumberText.h"
+#include "drawing/ProfileDriver.h"
 #include "edit/ObjectEvents.h"
 #include "data/ObjectTypePickers.h"
 #include "data/Program.h"
@@ -380,7 +381,7 @@ void ObjectsSheet::SetObjectStatus(std::string_view word) {
     edit::CallHook(p_.Hooks.UpdateObjectDescription, dp.TerenSpr.RecordCount());
     o.Refresh();
   }
-  edit::CallHook(p_.Hooks.RegenerateProfileView, false, false, false);
+  drawing::RegenerateProfileView(false, false, false);
   throw tables::SilentAbort();
 }
 

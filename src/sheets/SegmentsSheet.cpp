@@ -14,6 +14,7 @@
 #include "data/Program.h"
 #include "data/RouteEditState.h"
 #include "data/RowFields.h"
+#include "drawing/ProfileDriver.h"
 #include "edit/TableEventSupport.h"
 #include "sheets/RouteSheetColumns.h"
 #include "platform/tables/Cursor.h"
@@ -445,7 +446,7 @@ void TFormOdcinki::CopySegmentValue(int key) {
       ui.SetChecked(ctl::FormMain.RBProfileLokal, false);
       ui.SetChecked(ctl::FormMain.RBProfileAll, true);
       edit::CallHook(p_.Hooks.RunPendingRecalculation);
-      edit::CallHook(p_.Hooks.RegenerateProfileView, true, true, false);
+      drawing::RegenerateProfileView(true, true, false);
     } else {
       edit::CallHook(p_.Hooks.RecalculateCurrentProfileAndRedraw);
     }
@@ -521,7 +522,7 @@ void TFormOdcinki::OptionChanged(TSegmentOption option) {
   // The pipe wall and the joining rule change levels; the rest only the drawing.
   if (option == TSegmentOption::CB2103 || option == TSegmentOption::RG15)
     edit::CallHook(p_.Hooks.RecalculateAfterSettingChange);
-  edit::CallHook(p_.Hooks.RegenerateProfileView, false, false, false);
+  drawing::RegenerateProfileView(false, false, false);
 }
 
 void TFormOdcinki::ShowSegmentOptions() {

@@ -14,6 +14,8 @@
 #include "data/RowFields.h"
 #include "data/SettingsModules.h"
 #include "drawing/GenerateDrawing.h"
+#include "drawing/PlanDriver.h"
+#include "drawing/ProfileDriver.h"
 #include "platform/tables/Cursor.h"
 #include "platform/ui/ShellServices.h"
 #include "shell/MainForm.h"
@@ -379,13 +381,13 @@ void TFormGDR::CBNazwaProjektuClick(bool checked) {
   tables::Session::ActionScope action(p_.Session);
   p_.Controls.SetChecked(ctl::FormGDR.CBNazwaProjektu, checked);
   StoreConfig("G10", checked ? 1 : 0);
-  if (p_.Hooks.RegenerateProfileView) p_.Hooks.RegenerateProfileView(true, true, true);
+  drawing::RegenerateProfileView(true, true, true);
 }
 
 void TFormGDR::RegeneratePreviews() {
-  if (p_.Hooks.RegeneratePlanView && p_.DM && p_.DM->Projekty.Active())
-    p_.Hooks.RegeneratePlanView(static_cast<int>(p_.DM->Projekty.Fields(field::Projekt).AsInteger()), true);
-  if (p_.Hooks.RegenerateProfileView) p_.Hooks.RegenerateProfileView(true, true, true);
+  if (p_.DM && p_.DM->Projekty.Active())
+    drawing::RegeneratePlanView(static_cast<int>(p_.DM->Projekty.Fields(field::Projekt).AsInteger()), true);
+  drawing::RegenerateProfileView(true, true, true);
 }
 
 void TFormGDR::CBLpProfil1Click(bool checked) {

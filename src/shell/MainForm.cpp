@@ -12,6 +12,7 @@
 #include "compute/ItemMover.h"
 #include "compute/WellCatalogue.h"
 #include "drawing/PlanDriver.h"
+#include "drawing/ProfileDriver.h"
 #include "data/CompleteFileOpen.h"
 #include "data/NewProject.h"
 #include "data/SettingsModules.h"
@@ -742,7 +743,7 @@ void TFormMain::LoadSessionState() {
       Call(p_.Hooks.ClearBackgroundMapGroup);
       Call(p_.Hooks.LoadPlanMaps);
     }
-    if (p_.Hooks.RegeneratePlanView) p_.Hooks.RegeneratePlanView(0, true);
+    drawing::RegeneratePlanView(0, true);
   }
   data::ApplyRouteModel();
   CreatePlanTextStyleDefaults();
@@ -1053,7 +1054,7 @@ bool TFormMain::FormClose() {
   if (dm.Profile.Active()) {
     dm.Profile.First();
     p_.BusyFlag = false;
-    if (p_.Hooks.RegenerateProfileView) p_.Hooks.RegenerateProfileView(true, true, true);
+    drawing::RegenerateProfileView(true, true, true);
   }
   p_.BusyFlag = false;
 

@@ -10,12 +10,14 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "DataFixture.h"
 #include "RouteRowKeys.h"
+#include "../drawing/PreviewSheets.h"
 #include "data/AuxCursorSet.h"
 #include "data/ControlNames.h"
 #include "data/ProfileReaders.h"
@@ -216,15 +218,13 @@ class RouteEditFixture : public DataFixture {
   std::vector<std::string> calls;
   void Note(std::string s) { calls.push_back(std::move(s)); }
 
-  // The previews: "profile(a,b,c)", "plan(project,force)".
+  // The previews, drawn for real on the drawing sheets installed here: each repaint that ends a
+  // regeneration is noted ("profile", "profile+zoom", "plan"; see PreviewSheets).
+  std::unique_ptr<drawingtest::PreviewSheets> previews;
   void RecordViews() {
-    auto& h = P().Hooks;
-    h.RegenerateProfileView = [this](bool a, bool b, bool c) {
-      Note("profile(" + std::to_string(a) + std::to_string(b) + std::to_string(c) + ")");
-    };
-    h.RegeneratePlanView = [this](int project, bool force) {
-      Note("plan(" + std::to_string(project) + "," + std::to_string(force) + ")");
-    };
+    previews.reset();  // the sheet installed before goes first
+    previews = std::make_unique<drawingtest::PreviewSheets>(P(), std::initializer_list<int32_t>{1});
+    previews->NoteRepaints([this](std::string s) { Note(std::move(s)); });
   }
   // The sheets' focus: "focus(cursor,field)".
   void RecordFocus() {

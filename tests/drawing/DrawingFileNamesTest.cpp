@@ -90,7 +90,8 @@ TEST_F(DrawingFilesWritten, EachRunNamesItsOwnFile) {
 
   // A run that fails leaves the files as they were and tells of no file written.
   shell.HideHintStrip();
-  P().Hooks.DrawNodes = [](uint8_t, int, int, double&) { throw cad::DrawingIoError("disk full"); };
+  content.Nodes = [](uint8_t, int, int, double&) { throw cad::DrawingIoError("disk full"); };
+  InstallContent();
   EXPECT_THROW(drawing::GenerateDrawing(2), cad::DrawingIoError);
   EXPECT_EQ(shell.HintStripText(), "");
   EXPECT_EQ(ReadAll(profile), profileText);

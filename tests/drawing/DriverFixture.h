@@ -1,7 +1,9 @@
 #pragma once
 // A project of profiles for the profile driver: profiles with straight routes over real tables,
 // the current profile selected as the user selects it, and what the driver handed the content for
-// each profile it drew (the sheet state as the node content saw it) and where it put the frames.
+// each profile it drew (the sheet state as the node content saw it, in place of the nodes'
+// drawing) and where it put the frames.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,14 +38,14 @@ class DriverFixture : public profiletest::ProfileFixture {
 
   void SetUp() override {
     ProfileFixture::SetUp();
-    auto& h = P().Hooks;
-    h.DrawNodes = [this](uint8_t mode, int, int column, double&) {
+    content.Nodes = [this](uint8_t mode, int, int column, double&) {
       auto& dp = DP();
       drawn.push_back({mode, column, 0, State(), profileView.RefLineY, profileView.HorzScale, profileView.SheetCursorX,
                        int32_t(dp.ProfilePom.Fields(1).AsInteger()), int32_t(dp.ProfilePom.Fields(2).AsInteger()),
                        int32_t(dp.ProfilePom.Fields(3).AsInteger())});
     };
-    h.DrawFittings = [this](uint8_t, int, int) { drawn.back().objects = 1; };
+    content.Fittings = [this](uint8_t, int, int) { drawn.back().objects = 1; };
+    InstallContent();
     drawing::SetSheetFrameDrawer(
         [](void* self, uint8_t, int, int, int count, std::string_view name) {
           auto* f = static_cast<DriverFixture*>(self);
@@ -53,6 +55,7 @@ class DriverFixture : public profiletest::ProfileFixture {
         this);
   }
   void TearDown() override {
+    scopedContent.reset();
     drawing::SetSheetFrameDrawer(nullptr, nullptr);
     ProfileFixture::TearDown();
   }
@@ -81,8 +84,17 @@ class DriverFixture : public profiletest::ProfileFixture {
   }
   void ShowProfileView() { UI().SetChecked(ctl::ProfileView.Showing, true); }
 
+  // The content installed again after a test changed `content`.
+  void InstallContent() {
+    scopedContent.reset();
+    scopedContent = std::make_unique<drawing::ScopedProfileContent>(content);
+  }
+
   std::vector<Drawn> drawn;
   std::vector<Frame> frames;
+  // The nodes and fittings seen by the recorders above, the rest the profile's own content.
+  drawing::TProfileContent content;
+  std::unique_ptr<drawing::ScopedProfileContent> scopedContent;
 };
 
 }  // namespace drawingtest

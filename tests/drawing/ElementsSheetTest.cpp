@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,9 @@
 #include "../cad/DxfTestSupport.h"
 #include "../cad/ScriptGrammar.h"
 #include "SheetFixture.h"
+#include "drawing/ProfileDriver.h"
 #include "cad/DrawingOutput.h"
+#include "profile/Crossings.h"
 #include "edit/InstallHooks.h"
 #include "data/AuxCursorSet.h"
 #include "data/ControlNames.h"
@@ -38,14 +41,21 @@ class ElementsSheet : public SheetFixture {
   void SetUp() override {
     SheetFixture::SetUp();
     // Every surface symbol at a place of its own, besides what the crossings draw from the rows.
-    auto crossings = P().Hooks.DrawCrossings;
-    P().Hooks.DrawCrossings = [crossings](uint8_t mode, int group, int column, double startOffset) {
-      if (crossings) crossings(mode, group, column, startOffset);
-      DrawSurfaces(mode, group, column);
-    };
+    content = std::make_unique<drawing::ScopedProfileContent>(drawing::TProfileContent{
+        .Crossings = [](uint8_t mode, int group, int column, double startOffset) {
+          profile::DrawCrossings(mode, group, column, startOffset);
+          DrawSurfaces(mode, group, column);
+        }});
     BuildNetwork();
     KeepFilesIn("profiles");
   }
+
+  void TearDown() override {
+    content.reset();
+    SheetFixture::TearDown();
+  }
+
+  std::unique_ptr<drawing::ScopedProfileContent> content;
 
   static void DrawSurfaces(uint8_t mode, int group, int column) {
     profile::TProfileSheet& s = profile::Sheet();

@@ -10,8 +10,10 @@
 #include "DriverFixture.h"
 #include "cad/DrawingFile.h"
 #include "data/AuxCursorSet.h"
+#include "data/DrawingConfig.h"
 #include "data/SettingsModules.h"
 #include "drawing/GenerateDrawing.h"
+#include "drawing/PlanDriver.h"
 #include "platform/files/StepProbe.h"
 
 namespace drawingtest {
@@ -146,8 +148,11 @@ class GenerateDrawingTest : public DriverFixture {
     DriverFixture::SetUp();
     drawings = folder / "RYSUNEK";
     fs::create_directories(drawings / "BLOKI");
-    P().Hooks.LoadProjectDrawingConfig = [this] { ++configReloads; };
     MakeProject();
+    // The project's own configuration: what a run loads again when it ends.
+    data::TDrawingConfig own = Config();
+    own.TextStyles[19].Height = kOwnHeight;
+    data::WriteDrawingConfigRows(DP().CfgDwgPom, 1, own);
     for (int k = 1; k <= 3; ++k) AddStraight(k, 0, 0, k, 30);
     Select(1, 2);
     Scope(2);
@@ -158,23 +163,30 @@ class GenerateDrawingTest : public DriverFixture {
     DriverFixture::TearDown();
   }
 
+  // The run changes the loaded configuration (as a plan run loads each project's for drawing):
+  // its end must bring the project's own back.
+  void ChangeTheLoadedConfiguration() { P().DrawingConfig->TextStyles[19].Height = 99; }
+  bool ProjectConfigurationLoaded() { return Config().TextStyles[19].Height == kOwnHeight; }
+
+  static constexpr double kOwnHeight = 2.5;
   fs::path drawings;
-  int configReloads = 0;
 };
 
 TEST_F(GenerateDrawingTest, AFailingRunRestoresEverythingAndLeavesTheOldDrawing) {
   std::ofstream(drawings / "Rysunek.dxf") << "old drawing";
-  P().Hooks.DrawNodes = [this](uint8_t mode, int, int column, double&) {
+  content.Nodes = [this](uint8_t mode, int, int column, double&) {
     drawn.push_back({mode, column});
+    ChangeTheLoadedConfiguration();
     if (column == 2) throw cad::DrawingIoError("disk full");
   };
+  InstallContent();
   EXPECT_THROW(drawing::GenerateDrawing(2), cad::DrawingIoError);
   ASSERT_EQ(drawn.size(), 2u);
   EXPECT_EQ(drawn[0].mode, 1);
   EXPECT_EQ(ReadAll(drawings / "Rysunek.dxf"), "old drawing");
   EXPECT_EQ(FolderEntries(drawings), (std::vector<std::string>{"Rysunek.dxf"})) << "no half-written file";
   EXPECT_FALSE(output.IsOpen());
-  EXPECT_EQ(configReloads, 1) << "the project's drawing configuration is loaded again";
+  EXPECT_TRUE(ProjectConfigurationLoaded()) << "the project's drawing configuration is loaded again";
   // The auxiliary cursors stand on the current project and profile, the list unfiltered.
   EXPECT_EQ(DP().ProjektyPom.Fields(0).AsInteger(), 1);
   EXPECT_EQ(DP().ProfilePom.Fields(1).AsInteger(), 2);
@@ -184,13 +196,19 @@ TEST_F(GenerateDrawingTest, AFailingRunRestoresEverythingAndLeavesTheOldDrawing)
 
 TEST_F(GenerateDrawingTest, ACompleteRunReplacesTheDrawing) {
   std::ofstream(drawings / "Rysunek.dxf") << "old drawing";
+  auto nodes = content.Nodes;
+  content.Nodes = [this, nodes](uint8_t mode, int group, int column, double& top) {
+    nodes(mode, group, column, top);
+    ChangeTheLoadedConfiguration();
+  };
+  InstallContent();
   drawing::GenerateDrawing(2);
   EXPECT_EQ(drawn.size(), 3u);
   const std::string dxf = ReadAll(drawings / "Rysunek.dxf");
   EXPECT_EQ(dxf.substr(0, 9), "  0\r\nSECT");
   EXPECT_NE(dxf.find("EOF"), std::string::npos);
   EXPECT_EQ(FolderEntries(drawings), (std::vector<std::string>{"Rysunek.dxf"}));
-  EXPECT_EQ(configReloads, 1);
+  EXPECT_TRUE(ProjectConfigurationLoaded());
   EXPECT_FALSE(shell.WaitNoticeShown());
   EXPECT_EQ(DP().ProfilePom.Fields(1).AsInteger(), 2);
 }
@@ -235,11 +253,16 @@ TEST_F(GenerateDrawingTest, GeneratorSettingsReader) {
 
 TEST_F(GenerateDrawingTest, PlanRunDrawsTheCurrentProjectOrAll) {
   AddProject(2, {{"N15", 1000.0}, {"N16", 100.0}});
+  AddProfile(2, 5, 0, 0, {{"N4", int64_t(1)}, {"N9", Str("5")}});
+  AddRouteAt(2, 5, 0, 0, {{"A", 0, 0}, {"B", 10, 0}});
+  // The projects whose plan content is drawn, in their order.
   std::vector<int> plans;
-  P().Hooks.GeneratePlanDrawing = [&](uint8_t mode, int project) {
-    EXPECT_EQ(mode, 1);
-    plans.push_back(project);
-  };
+  drawing::ScopedPlanContent planContent(drawing::TPlanContent{
+      .Node = [&](uint8_t mode, int, int, int i, double, double) {
+        EXPECT_EQ(mode, 1);
+        const int project = int(DP().ProjektyPom.Fields(0).AsInteger());
+        if (i == 1 && (plans.empty() || plans.back() != project)) plans.push_back(project);
+      }});
   drawing::GenerateDrawing(0);
   EXPECT_EQ(plans, (std::vector<int>{1}));
   plans.clear();
@@ -248,6 +271,15 @@ TEST_F(GenerateDrawingTest, PlanRunDrawsTheCurrentProjectOrAll) {
   EXPECT_EQ(plans, (std::vector<int>{1, 2}));
   plans.clear();
   UI().SetChecked(ctl::FormGDR.CBLpProfil1, true);
+  {
+    tables::Cursor c("fxList");  // the project's explicit list
+    c.SetTable(P().WorkDb(), "Baza1.db");
+    c.Open();
+    ASSERT_TRUE(c.FindKey({int64_t(1)}));
+    c.Edit();
+    c.FieldByName("N38").SetValue(Str("1-3"));
+    c.Post();
+  }
   drawing::GenerateDrawing(0);
   EXPECT_EQ(plans, (std::vector<int>{1})) << "an explicit list draws the current project only";
   EXPECT_EQ(DP().ProjektyPom.Fields(0).AsInteger(), 1);

@@ -1,5 +1,5 @@
 // The previews follow a user's edit: a distance typed into the route sheet runs the route
-// computation, whose end regenerates the previews, so the terrain line and the table on the profile
+// computation, whose end regenerates the previews by direct calls, so the terrain line and the table on the profile
 // sheet, and the route line on the plan, move with the node at once.
 #include <gtest/gtest.h>
 
@@ -10,6 +10,8 @@
 #include "data/ControlNames.h"
 #include "data/MainCursorSet.h"
 #include "data/RowFields.h"
+#include "drawing/PlanDriver.h"
+#include "drawing/ProfileDriver.h"
 #include "platform/tables/Errors.h"
 
 namespace drawingtest {
@@ -76,8 +78,7 @@ class PreviewFollowsEdits : public profiletest::ProfileFixture {
 };
 
 TEST_F(PreviewFollowsEdits, ADistanceTypedIntoTheRouteSheetMovesTheSheet) {
-  edit::InstallHooks(P().Hooks);
-  P().Hooks.RegenerateProfileView(false, false, false);
+  drawing::RegenerateProfileView(false, false, false);
   const double before = TerrainEndX();
   ASSERT_FALSE(std::isnan(before));
 
@@ -88,7 +89,7 @@ TEST_F(PreviewFollowsEdits, ADistanceTypedIntoTheRouteSheetMovesTheSheet) {
 }
 
 TEST_F(PreviewFollowsEdits, ADistanceTypedIntoTheRouteSheetMovesThePlan) {
-  P().Hooks.RegeneratePlanView(0, true);
+  drawing::RegeneratePlanView(0, true);
   const double before = PlanRouteEndX();
   ASSERT_NEAR(before, 150.0, 1e-6);
 

@@ -96,11 +96,12 @@ class ProfileDriverTest : public DriverFixture {
     DriverFixture::SetUp();
     profileView.SetGroupCount(0);
     // The header content marks the row's header column as drawn; it runs before the nodes.
-    auto nodes = P().Hooks.DrawNodes;
-    P().Hooks.DrawNodes = [this, nodes](uint8_t mode, int group, int column, double& top) {
+    auto nodes = content.Nodes;
+    content.Nodes = [this, nodes](uint8_t mode, int group, int column, double& top) {
       nodes(mode, group, column, top);
       State().HeaderDrawn = true;
     };
+    InstallContent();
   }
 
   // Regenerates the preview of the current selection.
@@ -419,7 +420,8 @@ TEST_F(ProfileDriverTest, RegenerationWaitNoticeOnlyForLongRoutesAndNeverLeftUp)
   EXPECT_TRUE(notices().empty()) << "a small profile regenerates silently";
 
   Select(1, 2);
-  P().Hooks.DrawNodes = [](uint8_t, int, int, double&) { throw std::runtime_error("content failed"); };
+  content.Nodes = [](uint8_t, int, int, double&) { throw std::runtime_error("content failed"); };
+  InstallContent();
   EXPECT_THROW(drawing::RegenerateProfileView(false, false, false), std::runtime_error);
   EXPECT_EQ(notices(), (std::vector<std::string>{"Regeneracja profilu nr: 2"}));
   EXPECT_FALSE(shell.WaitNoticeShown()) << "a failed regeneration takes its notice down";

@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-
 #include <string>
 #include <vector>
 
 #include "../data/DataFixture.h"
+#include "../drawing/PreviewSheets.h"
 #include "edit/ConfigEvents.h"
 #include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
@@ -62,7 +62,13 @@ class ConfigEventsTest : public datatest::DataFixture {
     P().Controls.SetVisible(ctl::FormDwg.TabControl1, true);
     for (Cursor* c : {&dm.CfgDwg1, &dm.CfgDwg2, &dm.CfgDwgAll}) c->Refresh();
     auto& h = P().Hooks;
-    h.RegenerateProfileView = [this](bool, bool, bool) { ++profileRegenerations; };
+    // The previews regenerated for real (the project has no profile: they stay empty); a
+    // regeneration counts by the repaint that ends it.
+    previews = std::make_unique<drawingtest::PreviewSheets>(P(), std::initializer_list<int32_t>{1});
+    previews->NoteRepaints([this](const std::string& s) {
+      if (s.rfind("profile", 0) == 0) ++profileRegenerations;
+      if (s.rfind("plan", 0) == 0) ++planRegenerations;
+    });
     shell.ClearCalls();
   }
 
@@ -97,7 +103,8 @@ class ConfigEventsTest : public datatest::DataFixture {
     return out;
   }
 
-  int profileRegenerations = 0;
+  int profileRegenerations = 0, planRegenerations = 0;
+  std::unique_ptr<drawingtest::PreviewSheets> previews;
   // The drawing configuration in memory marked, so that a reload from the rows shows.
   static constexpr int32_t kMark = -12345;
   void MarkConfig() {
@@ -150,19 +157,15 @@ TEST_F(ConfigEventsTest, DrawingValuesArePostedReloadedAndDrawnAgain) {
   EXPECT_TRUE(Reloaded());
   EXPECT_EQ(profileRegenerations, 1);
 
-  int zooms = 0, plans = 0;
+  int zooms = 0;
   P().Hooks.ApplyProfileZoom = [&] {
     EXPECT_TRUE(P().BusyFlag);  // before the views are told
     ++zooms;
   };
-  P().Hooks.RegeneratePlanView = [&](int project, bool) {
-    EXPECT_EQ(project, 0);  // every project
-    ++plans;
-  };
   Type(20, row::ProfileHeight, 3.5);
   EXPECT_EQ(datatest::Num(Stored(20, row::ProfileHeight)), 3.5);
   EXPECT_EQ(zooms, 1);
-  EXPECT_EQ(plans, 1);
+  EXPECT_EQ(planRegenerations, 1);
   EXPECT_EQ(profileRegenerations, 2);
 
   std::vector<std::pair<int, int>> swatches;

@@ -156,18 +156,18 @@ TEST_F(EditDispatcherTest, EachFieldLeavesTheProfileAsAWholeRecalculation) {
     std::vector<std::string> views;
     std::function<void()> effect;
   } cases[] = {
-      {field::Odl, 50.5, {"profile(111)", "plan(1,1)"},
+      {field::Odl, 50.5, {"profile+zoom", "plan"},
        [this] { EXPECT_NEAR(RouteNumber("S4", field::Mb), 150.5, 1e-9); }},
-      {field::Kt, 10.0, {"profile(111)", "plan(1,1)"},
+      {field::Kt, 10.0, {"profile+zoom", "plan"},
        [this] { EXPECT_GT(std::fabs(RouteNumber("S4", field::Y)), 1); }},
-      {field::X, 101.0, {"profile(111)", "plan(1,1)"},
+      {field::X, 101.0, {"profile+zoom", "plan"},
        [this] { EXPECT_NEAR(RouteNumber("S3", field::Odl), 51, 1e-6); }},
-      {52, 102.0, {"profile(000)", "plan(1,0)"},
+      {52, 102.0, {"profile", "plan"},
        [this] { EXPECT_NEAR(RouteNumber("S3", field::RTi), 102, 1e-9); }},
-      {41, Value(int64_t(2)), {"profile(000)", "plan(1,0)"}, nullptr},
-      {field::Typ, Text("STUDNIA"), {"profile(000)", "plan(1,0)"},
+      {41, Value(int64_t(2)), {"profile", "plan"}, nullptr},
+      {field::Typ, Text("STUDNIA"), {"profile", "plan"},
        [this] { EXPECT_EQ(RouteText("S3", data::derived::Typ), "STUDNIA"); }},
-      {field::Opis1, Text("opis"), {"profile(000)", "plan(1,0)"},
+      {field::Opis1, Text("opis"), {"profile", "plan"},
        [this] { EXPECT_EQ(RouteText("S3", field::Opis1), "opis"); }},
   };
   for (const Case& c : cases) {
@@ -363,7 +363,7 @@ TEST_F(EditDispatcherTest, AnAbortedEditLeavesNoGuardAndTheNextEditRuns) {
 
   ASSERT_TRUE(RowNamed(Route(), "S3"));
   EXPECT_TRUE(Enter(Route(), field::Typ, Text("STUDNIA")));
-  EXPECT_EQ(calls, (std::vector<std::string>{"profile(000)", "plan(1,0)"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"profile", "plan"}));
   ExpectNoGuardLeft();
 }
 

@@ -4,11 +4,13 @@
 // that shape the terrain, and the borehole and layer detail boxes.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "../compute/RouteFixture.h"
+#include "../drawing/PreviewSheets.h"
 #include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
 #include "data/MainCursorSet.h"
@@ -51,8 +53,9 @@ class ObjectEventsTest : public RouteFixture {
     ui.SetItemIndex(ctl::FormObiekty.RGZakres, 0);
     ui.SetText(ctl::Screen.ActiveForm, "FormObiekty");
     auto& h = P().Hooks;
-    h.RegenerateProfileView = [this](bool, bool, bool) { calls.push_back("profile"); };
-    h.RegeneratePlanView = [this](int, bool) { calls.push_back("plan"); };
+    // The previews drawn for real: their repaints are noted.
+    previews = std::make_unique<drawingtest::PreviewSheets>(P(), std::initializer_list<int32_t>{1});
+    previews->NoteRepaints([this](std::string s) { calls.push_back(std::move(s)); });
     Objects().Refresh();
     shell.ClearCalls();
   }
@@ -94,6 +97,7 @@ class ObjectEventsTest : public RouteFixture {
   }
 
   std::vector<std::string> calls;
+  std::unique_ptr<drawingtest::PreviewSheets> previews;
 };
 
 TEST_F(ObjectEventsTest, TheListFollowsTheRouteRowWhileSynchronised) {

@@ -6,11 +6,13 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "../compute/NetworkFixture.h"
+#include "../drawing/PreviewSheets.h"
 #include "data/ControlNames.h"
 #include "edit/ProfileEvents.h"
 #include "data/ProfileReaders.h"
@@ -87,12 +89,11 @@ class ProfileEventsTest : public NetworkFixture {
     ui.SetChecked(ctl::FormSiec.Showing, true);
     ui.SetText(ctl::Screen.ActiveForm, "FormSiec");
     auto& h = P().Hooks;
-    h.RegenerateProfileView = [this](bool a, bool b, bool c) {
-      calls.push_back("profile(" + std::to_string(a) + std::to_string(b) + std::to_string(c) + ")");
-    };
-    h.RegeneratePlanView = [this](int project, bool force) {
-      calls.push_back("plan(" + std::to_string(project) + "," + std::to_string(force) + ")");
-    };
+    // The previews drawn for real (once per program): their repaints are noted.
+    if (!previews) {
+      previews = std::make_unique<drawingtest::PreviewSheets>(P(), std::initializer_list<int32_t>{1});
+      previews->NoteRepaints([this](std::string s) { calls.push_back(std::move(s)); });
+    }
     for (auto [hook, name] : {std::pair{&h.RecalculateProfileAfterChange, "recalculate"},
                               std::pair{&h.FocusNetworkGrid, "focus grid"}})
       *hook = [this, name = std::string(name)] { calls.push_back(name); };
@@ -212,6 +213,7 @@ class ProfileEventsTest : public NetworkFixture {
   }
 
   std::vector<std::string> calls;
+  std::unique_ptr<drawingtest::PreviewSheets> previews;
 };
 
 // A: collector S1..S4 with branch B at S2; D hangs on B1 of B; F stands alone.
@@ -251,7 +253,7 @@ TEST_F(ProfileNetworkTest, ANewProfileIsNumberedAfterTheProjectsLast) {
   EXPECT_EQ(added.wersja, last.wersja + 1);
   EXPECT_EQ(RowsOf("Baza3.db", {5, 0, 0}), 1) << "the new profile's first point";
   EXPECT_TRUE(RecalculatedAll()) << "a new identifier recalculates the project";
-  EXPECT_EQ(calls.back(), "profile(000)");
+  EXPECT_EQ(calls.back(), "profile");
   ExpectNoGuardLeft();
 }
 
@@ -309,8 +311,9 @@ TEST_F(ProfileEventsTest, DeletingTheOnlyProfileLeavesANewProfileOne) {
   EXPECT_EQ(Hints(), (std::vector<std::string>{
                          "3:Usunięcie pierwszego profilu powoduje automatyczne wykonanie polecenia: Dodaj profil."}));
   EXPECT_EQ(Prof().Fields(f::Nr).AsInteger(), left[0].nr) << "the sheet stands on it";
+  // The new profile has a single point: nothing of it on the plan.
   EXPECT_EQ(std::vector<std::string>(calls.end() - 2, calls.end()),
-            (std::vector<std::string>{"profile(011)", "plan(0,1)"}));
+            (std::vector<std::string>{"profile+zoom", "plan(empty)"}));
   ExpectNoGuardLeft();
 }
 
@@ -439,7 +442,7 @@ TEST_F(ProfileNetworkTest, AnOutletEnteredAttachesOrIsRefused) {
   EXPECT_EQ(Prof().Fields(f::ID).AsString(), "2") << "the sheet follows the attached profile";
   // A new outlet without branches below: the current profile computed again and both views drawn.
   EXPECT_FALSE(RecalculatedAll());
-  EXPECT_TRUE(Called("profile(001)")) << testing::PrintToString(calls);
+  EXPECT_TRUE(Called("profile+zoom")) << testing::PrintToString(calls);
   EXPECT_EQ(OrphanRows(), 0);
 }
 
@@ -460,8 +463,10 @@ TEST_F(ProfileEventsTest, AutoDirectionsAreStoredEmptyAndTheLabelsFollow) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entered);
-    SetOption(14, 0, c.fromEndByDefault);
     Begin(1);
+    // The project's own configuration, which the previews' regeneration loads again.
+    SetOption(14, 0, c.fromEndByDefault);
+    previews->StoreConfig(1);
     EXPECT_TRUE(Enter(f::Typ, Str(c.entered), 2));
     EXPECT_EQ(Prof().Fields(f::Typ).AsString(), c.stored);
     EXPECT_EQ(ProfileNamed("1").stat, "");
@@ -469,7 +474,7 @@ TEST_F(ProfileEventsTest, AutoDirectionsAreStoredEmptyAndTheLabelsFollow) {
     ui::Controls& ui = P().Controls;
     EXPECT_EQ(ui.Text(ctl::FormOdcinki.LabelPrzebieg), c.przebieg);
     EXPECT_EQ(ui.Text(ctl::FormOdcinki.LabelORC2), c.orc2);
-    EXPECT_EQ(calls, (std::vector<std::string>{"focus(Profile,33)", "recalculate", "profile(000)"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"focus(Profile,33)", "recalculate", "profile"}));
     ExpectNoGuardLeft();
   }
   Begin(1);
@@ -506,11 +511,11 @@ TEST_F(ProfileEventsTest, AnEntryMovesTheFocusWhenTheColumnAdvanceIsOn) {
   }
   Begin(1);
   EXPECT_TRUE(Enter(f::Mb, 12.5));
-  EXPECT_EQ(calls, (std::vector<std::string>{"focus(Profile,12)", "profile(000)"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"focus(Profile,12)", "profile"}));
   calls.clear();
   P().Controls.SetChecked(ctl::FormSiec.MovedDown, true);
   EXPECT_TRUE(Enter(f::Mb, 13.5));
-  EXPECT_EQ(calls, (std::vector<std::string>{"profile(000)"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"profile"}));
   ExpectNoGuardLeft();
 }
 
@@ -534,17 +539,17 @@ TEST_F(ProfileEventsTest, EachFieldRunsItsOwnRecalculation) {
     std::vector<std::string> calls;
     bool catalogue = false, all = false;  // the catalogue cards applied again; every profile computed again
   } cases[] = {
-      {1, f::Mb, 5.0, {"profile(000)"}},
-      {1, f::Opis1, Str("opis"), {"profile(000)"}},
-      {1, f::RTi, 95.0, {"profile(001)"}},
-      {2, f::RTi, 95.0, {"profile(001)"}},
-      {2, f::RN4, 97.0, {"profile(000)", "plan(1,0)"}},
-      {2, f::K1, 0.8, {"recalculate", "profile(000)"}},
-      {2, f::Dn, Str("0.3"), {"plan(1,0)", "profile(000)"}, true, true},
-      {2, f::Dw, Str("1.2"), {"plan(1,0)"}},
-      {2, f::Ozn1, Str("wlot"), {"profile(000)"}},
-      {2, f::Opis2, Str("+nowy"), {"plan(1,0)", "profile(000)"}, false, true},
-      {2, f::Rodz, Str("K"), {"profile(000)"}},
+      {1, f::Mb, 5.0, {"profile"}},
+      {1, f::Opis1, Str("opis"), {"profile"}},
+      {1, f::RTi, 95.0, {"profile+zoom"}},
+      {2, f::RTi, 95.0, {"profile+zoom"}},
+      {2, f::RN4, 97.0, {"profile", "plan"}},
+      {2, f::K1, 0.8, {"recalculate", "profile"}},
+      {2, f::Dn, Str("0.3"), {"plan", "profile"}, true, true},
+      {2, f::Dw, Str("1.2"), {"plan"}},
+      {2, f::Ozn1, Str("wlot"), {"profile"}},
+      {2, f::Opis2, Str("+nowy"), {"plan", "profile"}, false, true},
+      {2, f::Rodz, Str("K"), {"profile"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.collector) + " field " + std::to_string(c.n));
@@ -609,7 +614,7 @@ TEST_F(ProfileEventsTest, TheMainProfilesLevelsGoIntoTheProject) {
     EXPECT_EQ(project.Fields(f::RC3).AsString(), c.rc3);
     EXPECT_EQ(project.Fields(f::RC4).AsString(), c.rc4);
     EXPECT_EQ(calls, (std::vector<std::string>{"focus(Profile," + std::to_string(edit::NextNetworkColumn(c.n)) + ")",
-                                               "recalculate", "profile(000)"}));
+                                               "recalculate", "profile"}));
     ExpectNoGuardLeft();
   }
 }

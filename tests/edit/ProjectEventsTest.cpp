@@ -131,7 +131,7 @@ TEST_F(ProjectEventsTest, TheTerrainShiftMovesEveryEnteredLevelOnYes) {
   EXPECT_EQ(Boxes(), (std::vector<std::string>{"Edycja|Zmiana terenu projektowanego|Obniżenie rzędnych o 0.5"}));
   EXPECT_EQ(RouteNumber("S1", kORTp), 101);
   EXPECT_EQ(Recalculations(), (std::vector<std::string>{"profile 1", "profile 2"}));
-  EXPECT_EQ(calls, (std::vector<std::string>{"plan(1,0)", "profile(000)"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"plan", "profile"}));
 
   calls.clear();
   shell.ClearCalls();
@@ -145,7 +145,7 @@ TEST_F(ProjectEventsTest, TheTerrainShiftMovesEveryEnteredLevelOnYes) {
   EXPECT_EQ(RouteNumber("S1", kORTi), 100);  // the other kind stays
   EXPECT_EQ(RouteNumber("C2", field::RTp), 91.5);
   EXPECT_EQ(Recalculations(), (std::vector<std::string>{"profile 1", "profile 2"}));
-  EXPECT_EQ(calls, (std::vector<std::string>{"plan(1,0)", "profile(000)"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"plan", "profile"}));
   ExpectAsWholeRecalculation();
   EXPECT_EQ(ProjectValue(field::Rodz), Value(std::string("RTp-0.5 ")));  // the command stays
   EXPECT_FALSE(P().BusyFlag);
@@ -153,7 +153,7 @@ TEST_F(ProjectEventsTest, TheTerrainShiftMovesEveryEnteredLevelOnYes) {
   // Any other text only redraws.
   calls.clear();
   EXPECT_TRUE(Enter(Projects(), field::Rodz, Text("zwykły")));
-  EXPECT_EQ(calls, (std::vector<std::string>{"profile(000)"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"profile"}));
 }
 
 TEST_F(ProjectEventsTest, TheTitleBlockMustExistInTheBlocksFolder) {
@@ -201,7 +201,7 @@ TEST_F(ProjectEventsTest, TheDefaultNodeDataAskForTheHintToBeRead) {
   // The catalogue cards applied again before the profiles are computed again.
   EXPECT_EQ(Recalculations(), (std::vector<std::string>{"catalogue", "profile 1", "profile 2"}));
   EXPECT_FALSE(P().ProjectDefaultsChanged);
-  EXPECT_EQ(calls, (std::vector<std::string>{"plan(1,0)", "profile(000)"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"plan", "profile"}));
   EXPECT_EQ(ProjectValue(field::Typ), Value(std::string("STUDNIA")));
 }
 
@@ -212,12 +212,12 @@ TEST_F(ProjectEventsTest, EachSettingRedrawsWhatDependsOnIt) {
     std::vector<std::string> calls;
     bool recalculated = false;  // every profile computed again
   } cases[] = {
-      {field::ID, Text("Osiedle"), {"plan(1,1)"}},
-      {field::X, 500.0, {"profile(011)"}},
-      {field::Y, 200.0, {"profile(011)"}},
-      {field::RN2, 0.4, {"profile(011)"}},
-      {field::RC1, Text("0.5"), {"plan(1,0)", "profile(000)"}, true},
-      {field::K2, 1.0, {"plan(1,0)", "profile(000)"}, true},
+      {field::ID, Text("Osiedle"), {"plan"}},
+      {field::X, 500.0, {"profile+zoom"}},
+      {field::Y, 200.0, {"profile+zoom"}},
+      {field::RN2, 0.4, {"profile+zoom"}},
+      {field::RC1, Text("0.5"), {"plan", "profile"}, true},
+      {field::K2, 1.0, {"plan", "profile"}, true},
       {field::Stat, Text("x"), {}},
   };
   for (const Case& c : cases) {

@@ -84,7 +84,7 @@ TEST_F(RouteEventsTest, EntriesWithoutComputationOnlyPostAndRedrawTheProfile) {
     calls.clear();
     ASSERT_TRUE(RowNamed(Route(), "S3"));
     EXPECT_TRUE(Enter(Route(), c.field, Text(c.value)));
-    EXPECT_EQ(calls, (std::vector<std::string>{"profile(000)"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"profile"}));
     if (c.storedDw) {
       EXPECT_EQ(RouteText("S3", field::Dw), c.storedDw);
     }
@@ -102,7 +102,7 @@ TEST_F(RouteEventsTest, TheEditorsAngleMarkerRefreshesTheAngleInForce) {
   }
   EXPECT_EQ(RouteNumber("S3", 60), 35);
   EXPECT_EQ(RouteNumber("S3", 61), 35);
-  EXPECT_EQ(calls, (std::vector<std::string>{"profile(000)"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"profile"}));
   ExpectNoGuardLeft();
 }
 
@@ -112,7 +112,7 @@ TEST_F(RouteEventsTest, OtherEntriesGoToTheRouteEngine) {
   ASSERT_TRUE(RowNamed(Route(), "S3"));
   EXPECT_TRUE(Enter(Route(), field::Typ, Text("STUDNIA")));
   EXPECT_EQ(RouteText("S3", data::derived::Typ), "STUDNIA");
-  EXPECT_EQ(calls, (std::vector<std::string>{"profile(000)", "plan(1,0)"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"profile", "plan"}));
   ExpectNoGuardLeft();
 }
 
@@ -129,7 +129,7 @@ TEST_F(RouteEventsTest, ABlockFileNodeWarnsWhenItsBlockIsMissing) {
   calls.clear();
   EXPECT_TRUE(Enter(Route(), field::Rodz, Text("Brak")));
   EXPECT_EQ(Hints(), (std::vector<std::string>{"3:Nie odnaleziono pliku:  " + blocks.string() + "/Brak.dxf"}));
-  EXPECT_EQ(calls, (std::vector<std::string>{"profile(000)", "plan(1,0)"}));  // the edit goes on
+  EXPECT_EQ(calls, (std::vector<std::string>{"profile", "plan"}));  // the edit goes on
   shell.ClearCalls();
   EXPECT_TRUE(Enter(Route(), field::Rodz, Text("zasuwa")));
   EXPECT_TRUE(Hints().empty());
@@ -150,7 +150,7 @@ TEST_F(RouteEventsTest, AnAbortInsideTheEngineLeavesNoGuardSet) {
   ExpectNoGuardLeft();
   ASSERT_TRUE(RowNamed(Route(), "S3"));
   EXPECT_TRUE(Enter(Route(), field::Rodz, Text("D")));
-  EXPECT_EQ(calls, (std::vector<std::string>{"profile(000)", "plan(1,0)", "focus(Trasa,27)"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"profile", "plan", "focus(Trasa,27)"}));
   EXPECT_EQ(RouteText("S3", field::Rodz), "D");
   ExpectNoGuardLeft();
 }
@@ -176,9 +176,10 @@ TEST_F(RouteEventsTest, TheColumnAdvanceFollowsTheSheetsSwitches) {
 
   // Through an entry: CONFIG K3 switches it on; the Down key and the demonstration hold it.
   RecordFocus();
-  P().Hooks.RegenerateProfileView = nullptr;
-  P().Hooks.RegeneratePlanView = nullptr;
   ui::Controls& ui = P().Controls;
+  // The preview windows closed: no repaint among the focus notes.
+  ui.SetChecked(ctl::ProfileView.Showing, false);
+  ui.SetChecked(ctl::PlanView.Showing, false);
   ui.SetChecked(ctl::FormTrasa.CBPlanXY, true);
   ui.SetChecked(ctl::FormMain.CBGeoXY, true);
   SetConfig("K3", int64_t(0));
@@ -386,7 +387,7 @@ TEST_F(RouteEventsTest, ANodeIsDeletedOnlyAfterTheQuestion) {
   EXPECT_TRUE(Remove(Route()));
   EXPECT_EQ(RouteRows(1, 0), 5);
   // The merged segment runs from S2 to S4.
-  EXPECT_EQ(calls, (std::vector<std::string>{"profile(101)", "plan(1,1)"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"profile+zoom", "plan"}));
   EXPECT_NEAR(RouteNumber("S4", field::Odl), 100, 1e-9);
   EXPECT_NEAR(RouteNumber("S4", field::Mb), 150, 1e-9);
   EXPECT_TRUE(P().File.DataModified);

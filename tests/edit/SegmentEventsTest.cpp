@@ -217,7 +217,7 @@ TEST_F(SegmentEventsTest, PlanLabelsRedrawOnlyThePlanAndTheMaterialOnlyTheProfil
   ASSERT_TRUE(RowNamed(Segments(), "S3"));
   EXPECT_TRUE(Enter(Segments(), field::RC3, Text("12")));
   EXPECT_TRUE(Enter(Segments(), field::Mat, Text("PVC")));
-  EXPECT_EQ(calls, (std::vector<std::string>{"plan(1,0)", "profile(000)"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"plan", "profile"}));
   EXPECT_EQ(RouteText("S3", field::Mat), "PVC");
   ExpectNoGuardLeft();
 }

@@ -99,7 +99,7 @@ TEST_F(TerrainPointEditsTest, TheDistancePlacesThePointAlongItsSegment) {
   EXPECT_NEAR(RouteNumber("p1", field::RN4), 97.25, 1e-9);
   EXPECT_NEAR(RouteNumber("p1", field::RTi), 101.15, 1e-9);
   EXPECT_NEAR(RouteNumber("p1", field::RTp), 102.15, 1e-9);
-  EXPECT_EQ(calls, (std::vector<std::string>{"profile(000)", "plan(1,0)"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"profile", "plan"}));
   EXPECT_EQ(Status(), "oczekiwane");  // the local scope: no connected profile recomputed
   EXPECT_TRUE(P().Controls.Checked(ctl::FormTrasa.CBTeren));
   EXPECT_EQ(Route().Fields(field::Pkt).AsString(), "p1");

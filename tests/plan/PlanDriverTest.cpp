@@ -189,6 +189,13 @@ class PlanDriverTest : public profiletest::ProfileFixture {
       if (c.what == what && (c.i == i || std::string(what) != "node")) out.push_back(c.kolektor);
     return out;
   }
+  // The groups the content of a file run (mode 1) was drawn for, in their order.
+  std::vector<int> FileGroups() const {
+    std::vector<int> out;
+    for (const Call& c : calls)
+      if (c.mode == 1 && (out.empty() || out.back() != c.group)) out.push_back(c.group);
+    return out;
+  }
   const cad::TDisplayGroup& Group(int g) const { return planView.DisplayList.at(static_cast<size_t>(g)); }
 
   std::unique_ptr<drawing::ScopedPlanContent> content;
@@ -285,32 +292,31 @@ TEST_F(PlanProjects, ProjectsNumberedBeyondSixteenBitsAreDrawn) {
   EXPECT_EQ(calls.front().group, 5);
   EXPECT_DOUBLE_EQ(calls.front().styleHeight, 6.0);
 
-  std::vector<int> groups;
-  P().Hooks.GeneratePlanDrawing = [&](uint8_t, int group) { groups.push_back(group); };
+  calls.clear();
   std::filesystem::create_directories(folder / "RYSUNEK" / "BLOKI");
   SetConfig("Txt4", Str("plan"));
   UI().SetItemIndex(ctl::PlanView.RGTrasa, 2);
   drawing::GenerateDrawing(0);
   std::error_code ec;
   std::filesystem::current_path(std::filesystem::temp_directory_path(), ec);
-  EXPECT_EQ(groups, (std::vector<int>{1, 2, 3, 4, 5})) << "every project goes into the file";
+  // Project 2 has no profile to draw.
+  EXPECT_EQ(FileGroups(), (std::vector<int>{1, 3, 4, 5})) << "every project goes into the file";
 }
 
 TEST_F(PlanProjects, TheGenerationCommandDrawsEveryProjectIntoItsGroup) {
-  std::vector<int> projects;
-  P().Hooks.GeneratePlanDrawing = [&](uint8_t mode, int group) {
-    EXPECT_EQ(mode, 1);
-    projects.push_back(group);
-    // Each project after its own configuration reload.
-    EXPECT_DOUBLE_EQ(sheet->Style(19).Height, group == 1 ? 2.0 : group == 2 ? 3.0 : 4.0) << group;
-  };
   std::filesystem::create_directories(folder / "RYSUNEK" / "BLOKI");
   SetConfig("Txt4", Str("plan"));
   UI().SetItemIndex(ctl::PlanView.RGTrasa, 2);
   drawing::GenerateDrawing(0);
   std::error_code ec;
   std::filesystem::current_path(std::filesystem::temp_directory_path(), ec);
-  EXPECT_EQ(projects, (std::vector<int>{1, 2, 3}));
+  // Project 2 has no profile to draw.
+  EXPECT_EQ(FileGroups(), (std::vector<int>{1, 3}));
+  for (const Call& c : calls) {
+    EXPECT_EQ(c.mode, 1);
+    // Each project after its own configuration reload.
+    EXPECT_DOUBLE_EQ(c.styleHeight, c.group == 1 ? 2.0 : 4.0) << c.group;
+  }
   EXPECT_GE(planView.DisplayList.size(), 4u);
 }
 

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "../data/DataModulesFixture.h"
+#include "../drawing/PreviewSheets.h"
 #include "data/ControlNames.h"
 #include "data/MainCursorSet.h"
 #include "edit/ObjectEvents.h"
@@ -59,7 +61,11 @@ class GeologySheetTest : public datatest::DataModulesFixture {
     P().DM->FirstAllProjectTables();
     P().DP->RefreshAuxTables();
     SelectMain(1, 1, 0, 0);
-    P().Hooks.RegenerateProfileView = [this](bool, bool, bool) { ++regenerations; };
+    // The profile preview drawn for real; a regeneration counts when its repaint shows a drawing.
+    previews = std::make_unique<drawingtest::PreviewSheets>(P(), std::initializer_list<int32_t>{1});
+    previews->NoteRepaints([this](const std::string& s) {
+      if (s == "profile" || s == "profile+zoom") ++regenerations;
+    });
     sheet = std::make_unique<GeologySheet>(P());
     sheet->Shown();
     sheet->RefreshTimer();
@@ -103,6 +109,7 @@ class GeologySheetTest : public datatest::DataModulesFixture {
 
   std::unique_ptr<GeologySheet> sheet;
   int regenerations = 0;
+  std::unique_ptr<drawingtest::PreviewSheets> previews;
   const KeyModifiers ctrl{true};
 };
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../data/DataModulesFixture.h"
+#include "../drawing/PreviewSheets.h"
 #include "data/CompleteFileOpen.h"
 #include "data/AuxCursorSet.h"
 #include "data/ControlNames.h"
@@ -129,6 +130,7 @@ class NetworkSheetTest : public datatest::DataModulesFixture {
   }
 
   std::unique_ptr<NetworkSheet> sheet;
+  std::unique_ptr<drawingtest::PreviewSheets> previews;
   bool confirm = true;
   int questions = 0;
   NetworkDialogAnswer answer;
@@ -544,8 +546,10 @@ TEST_F(NetworkSheetTest, AddAppendsARowAndDeleteAsksAndRemovesTheProfile) {
 }
 
 TEST_F(NetworkSheetTest, MovingToAnotherRowMakesItTheProgramsProfile) {
+  // The profile preview drawn for real: a regeneration counts when its repaint shows a drawing.
   int applied = 0;
-  P().Hooks.RegenerateProfileView = [&](bool, bool, bool) { ++applied; };
+  previews = std::make_unique<drawingtest::PreviewSheets>(P(), std::initializer_list<int32_t>{1});
+  previews->NoteRepaints([&](const std::string& s) { applied += s == "profile" || s == "profile+zoom"; });
   const auto remembered = [&] { return P().DM->Projekty.Fields(field::Trasa).AsInteger(); };
   P().Controls.SetItemIndex(ctl::FormTrasa.RGPunkt, 2);
   // The version number a project remembers its profile by.
@@ -562,6 +566,7 @@ TEST_F(NetworkSheetTest, MovingToAnotherRowMakesItTheProgramsProfile) {
   ASSERT_NE(first, second);
   sheet->SyncCurrentProfile(false);
   EXPECT_EQ(applied, 1);
+  EXPECT_EQ(drawingtest::ShownCollectors(previews->profile), (std::vector<int32_t>{2})) << "the preview shows it";
   EXPECT_EQ(P().DP->AuxProfileId(), "2");
   EXPECT_EQ(remembered(), second);
   // A new route row starts as a node again.

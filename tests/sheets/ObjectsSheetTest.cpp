@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../data/DataModulesFixture.h"
+#include "../drawing/PreviewSheets.h"
 #include "compute/LabelDictionary.h"
 #include "data/AuxCursorSet.h"
 #include "data/ControlNames.h"
@@ -75,7 +76,11 @@ class ObjectsSheetTest : public datatest::DataModulesFixture {
     sheet->Links.UpdateCrossings = [this] { ++crossingUpdates; };
     sheet->Links.ConfirmCopyDown = [this] { return ++questions, confirm; };
     sheet->Links.ConfirmCopyUp = [this] { return ++questions, confirm; };
-    P().Hooks.RegenerateProfileView = [this](bool, bool, bool) { ++regenerations; };
+    // The profile preview drawn for real; a regeneration counts when its repaint shows a drawing.
+    previews = std::make_unique<drawingtest::PreviewSheets>(P(), std::initializer_list<int32_t>{1});
+    previews->NoteRepaints([this](const std::string& s) {
+      if (s == "profile" || s == "profile+zoom") ++regenerations;
+    });
     sheet->ApplyObjectKindFilter();
     shell.ClearCalls();
   }
@@ -136,6 +141,7 @@ class ObjectsSheetTest : public datatest::DataModulesFixture {
 
   std::unique_ptr<ObjectsSheet> sheet;
   int crossingUpdates = 0, questions = 0, regenerations = 0;
+  std::unique_ptr<drawingtest::PreviewSheets> previews;
   bool confirm = true;
 };
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "data/DrawingConfig.h"
 #include "data/MainCursorSet.h"
 #include "data/ObjectTypePickers.h"
+#include "drawing/ProfileDriver.h"
 #include "sheets/CoordinatePaste.h"
 #include "sheets/RouteSheetColumns.h"
 #include "sheets/RouteSheetFields.h"
@@ -120,6 +122,29 @@ TEST_F(RouteSheetTest, InsertBeforeTheFirstPointIsRefusedAndEscCancelsAnInsert) 
   EXPECT_EQ(Route().State(), tables::DataSetState::Browse);
   EXPECT_EQ(Route().RecordCount(), rows);
   EXPECT_EQ(Column({"S1", "S2", "S3", "S4", "S5"}, rf::Pkt), (std::vector<std::string>{"S1", "S2", "S3", "S4", "S5"}));
+}
+
+// A distance typed into the route sheet ends in the redrawn previews: the route events, the
+// dispatcher's recomputation and the drawings are direct calls, and the profile preview shows the
+// route's new chainages.
+TEST_F(RouteSheetTest, ATypedDistanceRedrawsTheProfilePreview) {
+  data::LoadDefaultDrawingConfig(1);  // the shipped sewer configuration, the project's own
+  RecordViews();
+  drawing::RegenerateProfileView(false, false, false);
+  const double before = drawingtest::TerrainLength(previews->profile);
+  ASSERT_FALSE(std::isnan(before));
+  ASSERT_TRUE(drawingtest::ShowsText(previews->profile, "200.00"));
+  ASSERT_FALSE(drawingtest::ShowsText(previews->profile, "210.00"));
+  calls.clear();
+
+  At("S5", RoutePage::Course, rf::Odl);
+  ASSERT_TRUE(Enter(Route(), rf::Odl, 60.0));  // S4 - S5: 50 m become 60 m
+
+  EXPECT_DOUBLE_EQ(RouteNumber("S5", rf::Mb), 210);
+  EXPECT_EQ(calls, (std::vector<std::string>{"profile+zoom", "plan"}));
+  EXPECT_NEAR(drawingtest::TerrainLength(previews->profile), before + 10 / previews->profile.HorzScale, 1e-6);
+  EXPECT_TRUE(drawingtest::ShowsText(previews->profile, "210.00")) << "the end's new chainage";
+  EXPECT_FALSE(drawingtest::ShowsText(previews->profile, "200.00"));
 }
 
 TEST_F(RouteSheetTest, CtrlPageDownCopiesOverTheRunOfEqualValuesWithOneRecalculation) {

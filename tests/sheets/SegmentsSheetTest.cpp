@@ -421,7 +421,7 @@ TEST_F(SegmentsSheetTest, CtrlPgDnAnsweredNoOrWithAllProfilesChosen) {
   const auto pending = std::find(calls.begin(), calls.end(), "pending recalculation");
   ASSERT_NE(pending, calls.end());
   ASSERT_NE(pending + 1, calls.end());
-  EXPECT_EQ(*(pending + 1), "profile(110)");
+  EXPECT_EQ(*(pending + 1), "profile+zoom");
   ExpectNoGuardLeft();
 }
 
@@ -531,12 +531,12 @@ TEST_F(SegmentsSheetTest, OptionsAreStoredThenRecomputedOrRedrawn) {
     TSegmentOption option;
     std::vector<std::string> want;
   } cases[] = {
-      {TSegmentOption::CB2101, {"group 21", "profile(000)"}},
-      {TSegmentOption::CB2104, {"group 21", "profile(000)"}},
-      {TSegmentOption::CB2103, {"group 21", "recompute", "profile(000)"}},
-      {TSegmentOption::Edit21, {"number 21", "profile(000)"}},
-      {TSegmentOption::Edit22, {"number 22", "profile(000)"}},
-      {TSegmentOption::RG15, {"group 15", "recompute", "profile(000)"}},
+      {TSegmentOption::CB2101, {"group 21", "profile"}},
+      {TSegmentOption::CB2104, {"group 21", "profile"}},
+      {TSegmentOption::CB2103, {"group 21", "recompute", "profile"}},
+      {TSegmentOption::Edit21, {"number 21", "profile"}},
+      {TSegmentOption::Edit22, {"number 22", "profile"}},
+      {TSegmentOption::RG15, {"group 15", "recompute", "profile"}},
   };
   for (const Case& c : cases) {
     calls.clear();

@@ -11,6 +11,7 @@
 #include "MainFormFixture.h"
 #include "cad/DrawingFile.h"
 #include "data/ControlNames.h"
+#include "drawing/ProfileDriver.h"
 #include "platform/files/FileServices.h"
 #include "profile/ProfileSheet.h"
 
@@ -24,13 +25,12 @@ TEST_F(DrawingCommandsTest, TheRunningProgramOwnsTheSheetsAndTheProfileRegenerat
   ASSERT_TRUE(profile::HasSheet());
   EXPECT_EQ(&profile::Sheet().View, &form->DrawingSheets->ProfileView);
   EXPECT_EQ(&profile::Sheet().PlanView, &form->DrawingSheets->PlanView);
-  EXPECT_TRUE(P().Hooks.RegenerateProfileView);
   P().Controls.SetChecked(ctl::ProfileView.Showing, true);
   form->DrawingSheets->ProfileView.RegenPending = true;
-  P().Hooks.RegenerateProfileView(false, false, false);
+  drawing::RegenerateProfileView(false, false, false);
   EXPECT_FALSE(form->DrawingSheets->ProfileView.RegenPending);
   form->DeferRecalc = true;
-  P().Hooks.RegenerateProfileView(false, false, false);
+  drawing::RegenerateProfileView(false, false, false);
   EXPECT_TRUE(form->DrawingSheets->ProfileView.RegenPending) << "the main window's deferral holds it";
   Stop();
   EXPECT_FALSE(profile::HasSheet());
@@ -38,8 +38,13 @@ TEST_F(DrawingCommandsTest, TheRunningProgramOwnsTheSheetsAndTheProfileRegenerat
 
 TEST_F(DrawingCommandsTest, F4DrawsThePlanOnlyFromThePlanViewAndMinimisesWhenAsked) {
   Start();
-  std::vector<int> plans;
-  P().Hooks.GeneratePlanDrawing = [&](uint8_t, int project) { plans.push_back(project); };
+  // A plan run is told by its wait notice.
+  auto plans = [&] {
+    std::vector<std::string> out;
+    for (const auto& c : shell.Calls())
+      if (c.kind == ui::ShellCall::Kind::ShowWaitNotice && c.line2.rfind("Plan sytuacyjny", 0) == 0) out.push_back(c.line2);
+    return out;
+  };
   const struct {
     const char* active;
     bool ctrl;
@@ -48,10 +53,10 @@ TEST_F(DrawingCommandsTest, F4DrawsThePlanOnlyFromThePlanViewAndMinimisesWhenAsk
                {"ProfileView", true, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.active) + (c.ctrl ? " Ctrl+F4" : " F4"));
-    plans.clear();
+    shell.ClearCalls();
     P().Controls.SetText(ctl::Screen.ActiveForm, c.active);
     c.ctrl ? form->CF41Click() : form->F41Click();
-    EXPECT_EQ(plans.size(), c.plan ? 1u : 0u);
+    EXPECT_EQ(plans().size(), c.plan ? 1u : 0u);
   }
   EXPECT_EQ(host.minimized, 0);
   tables::Cursor& config = P().DMC->Config;

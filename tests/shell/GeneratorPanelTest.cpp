@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "../drawing/DriverFixture.h"
+#include "../drawing/PreviewSheets.h"
 #include "cad/OutputFormat.h"
 #include "data/SettingsModules.h"
 #include "drawing/GenerateDrawing.h"
@@ -138,8 +139,14 @@ class GeneratorPanelTest : public drawingtest::DriverFixture {
     AddStraight(1, 1, 1, 3, 20);
     AddStraight(2, 0, 0, 7, 30);
     Select(1, 1, 1, 0);  // profile 1.1.0
-    P().Hooks.RegenerateProfileView = [this](bool, bool, bool) { ++profileRegenerations; };
-    P().Hooks.RegeneratePlanView = [this](int project, bool) { planRegenerations.push_back(project); };
+    data::WriteDrawingConfigRows(DP().CfgDwgPom, 1, *P().DrawingConfig);  // a regeneration loads it again
+    // Both previews shown and drawn for real: a regeneration counts when its repaint shows a drawing.
+    ShowProfileView();
+    UI().SetChecked(ctl::PlanView.Showing, true);
+    drawingtest::NoteRepaints(P().Controls, profileView, planView, [this](const std::string& s) {
+      profileRegenerations += s == "profile" || s == "profile+zoom";
+      planRegenerations += s == "plan";
+    });
     EndTestAction();  // each handler is an action of its own
     logic = std::make_unique<shell::TFormGDR>(P());
   }
@@ -164,7 +171,7 @@ class GeneratorPanelTest : public drawingtest::DriverFixture {
   shell::TFormGDR& panel() { return *logic; }
   fs::path drawings;
   int profileRegenerations = 0;
-  std::vector<int> planRegenerations;
+  int planRegenerations = 0;
 };
 
 TEST_F(GeneratorPanelTest, ControlStatesPerFormatAndSheet) {
@@ -429,14 +436,14 @@ TEST_F(GeneratorPanelTest, PickListOfTheScopeAndTheExplicitList) {
   EXPECT_TRUE(tip);
 
   // Picks build the list; each stored pick regenerates both previews.
-  planRegenerations.clear();
+  planRegenerations = 0;
   profileRegenerations = 0;
   panel().LBoxProfilClick(1);
   panel().LBoxProfilClick(3);
   EXPECT_EQ(ExplicitList(), "2,7");
   EXPECT_EQ(UI().Text(G.DBEdit1), "2,7");
   EXPECT_EQ(DP().ProjektyPom.Fields(data::field::Ozn2).AsString(), "2,7") << "the auxiliary cursor sees it";
-  EXPECT_EQ(planRegenerations, (std::vector<int>{1, 1}));
+  EXPECT_EQ(planRegenerations, 2);
   EXPECT_EQ(profileRegenerations, 2);
 
   // A duplicate (first, middle, last) leaves the list and names the number.

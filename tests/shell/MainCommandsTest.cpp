@@ -2,11 +2,15 @@
 // commands are live, and the handlers of Esc, F12, Alt+P, Ctrl+/ and Ctrl+Tab.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
+#include <string_view>
+#include <utility>
 
 #include "MainFormFixture.h"
 #include "data/ControlNames.h"
 #include "data/MainCursorSet.h"
+#include "platform/ui/HeadlessShell.h"
 #include "shell/MainCommands.h"
 #include "shell/WindowGroups.h"
 
@@ -134,10 +138,23 @@ TEST_F(MainCommandsTest, TheBusyPanelClearsALeftBusyStateOnlyWhileNothingRuns) {
   form->ShowBusyPanel();
   ASSERT_TRUE(host.busy);
   // A click that comes through the box of a command still under way is refused.
-  bool accepted = true;
-  P().Hooks.GeneratePlanDrawing = [&](uint8_t, int) { accepted = commands->BusyPanelClick(); };
-  P().Controls.SetText(ctl::Screen.ActiveForm, "PlanView");
-  commands->Run(MainCommand::DrawProfile);
+  // The click comes while the drawing's wait notice is up.
+  struct ClickingShell : ui::HeadlessShell {
+    std::function<void()> click;
+    void ShowWaitNotice(std::string_view a, std::string_view b, std::string_view c) override {
+      HeadlessShell::ShowWaitNotice(a, b, c);
+      if (click) std::exchange(click, nullptr)();
+    }
+  } clicking;
+  clicking.SetDataFolder(folder);
+  bool accepted = true, clicked = false;
+  clicking.click = [&] { accepted = commands->BusyPanelClick(), clicked = true; };
+  {
+    ui::ScopedShell scopedClicking(clicking);
+    P().Controls.SetText(ctl::Screen.ActiveForm, "PlanView");
+    commands->Run(MainCommand::DrawProfile);
+  }
+  EXPECT_TRUE(clicked);
   EXPECT_FALSE(accepted);
   EXPECT_TRUE(P().BusyFlag);
   EXPECT_TRUE(host.busy);

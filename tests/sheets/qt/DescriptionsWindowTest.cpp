@@ -25,6 +25,7 @@
 
 #include "../../shell/MainFormFixture.h"
 #include "SampleNetwork.h"
+#include "compute/DescriptionList.h"
 #include "data/ControlNames.h"
 #include "data/MainCursorSet.h"
 #include "data/ProfileReaders.h"
@@ -346,8 +347,7 @@ TEST_F(DescriptionsWindowTest, AfterARunOverOtherProfilesTheListFollowsTheCurren
   // As the drawing does: the builder on the branch 1.1 (its own connection only), then the
   // auxiliary cursors put back.
   P().DP->LocateProfile(1, 1, 0);
-  ASSERT_TRUE(P().Hooks.RebuildDescriptionList);
-  P().Hooks.RebuildDescriptionList();
+  compute::RebuildDescriptionList();
   ASSERT_EQ(P().DP->OpisyPom.RecordCount(), 1);
   EXPECT_EQ(P().DP->OpisyPom.FieldByName("N9").AsString(), "w0");
   P().DP->LocateProfile(0, 0, 0);

@@ -22,9 +22,11 @@
 #include <algorithm>
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
+#include "../../drawing/PreviewSheets.h"
 #include "SegmentsSheetFixture.h"
 #include "SheetFit.h"
 #include "data/ControlNames.h"
@@ -452,10 +454,15 @@ TEST_F(SegmentsSheetWindowTest, OptionControlsStoreTheProjectsOptions) {
   QApplication::processEvents();
   ASSERT_FALSE(Find<QCheckBox>("CB2103").isChecked());
   ASSERT_EQ(Find<QLineEdit>("Edit21").text(), "");
-  int recomputed = 0, redrawn = 0;
+  int recomputed = 0;
+  // The program's own profile preview, shown: a redraw counts when its repaint shows a drawing.
+  P().Controls.SetChecked(ctl::ProfileView.Showing, true);
+  auto drawn = std::make_shared<int>(0);
+  drawingtest::NoteRepaints(P().Controls, profile::Sheet().View, profile::Sheet().PlanView,
+                            [drawn](const std::string& s) { *drawn += s == "profile" || s == "profile+zoom"; });
+  int& redrawn = *drawn;
   auto recompute = P().Hooks.RecalculateAfterSettingChange;
   P().Hooks.RecalculateAfterSettingChange = [&] { ++recomputed; };
-  P().Hooks.RegenerateProfileView = [&](bool, bool, bool) { ++redrawn; };
   auto stored = [&](int group, int n) {
     tables::Cursor c("probe11");
     c.SetTable(P().WorkDb(), "Baza11.db");

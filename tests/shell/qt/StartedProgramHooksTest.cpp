@@ -27,28 +27,26 @@ namespace field = data::field;
 namespace fs = std::filesystem;
 
 // Every hook of the program, by name.
-#define PROGRAM_HOOKS(F)                                                                                    \
-  F(UpdateNodeDescription) F(UpdateComparisonLevel) F(RecalculateRouteLevels) F(AnalyseNetworkStructure)    \
-  F(LoadLabelDictionary) F(NormaliseNodeType) F(ResolvePipeDimensions) F(LookUpFittingCatalogue)            \
-  F(ComputeNodeDimensions) F(ComputeSegmentFromCoordinates) F(LinkRouteSegments)                            \
-  F(UpdateSegmentDerivedValues) F(UpdateTrenchRow) F(UpdateRouteTerrainLevels) F(RefreshPointDescriptions)  \
-  F(ResetRouteChangeReport) F(ShowRouteChangeReport) F(UpdateObjectDescription) F(TraceProfileRun)          \
-  F(SelectProfileByRecordNumber) F(RecalculateAfterSettingChange) F(RecalculateCurrentProfileAndRedraw)     \
-  F(RecalculateProfileAfterChange) F(RunPendingRecalculation) F(FocusNetworkGrid) F(ApplyCurrentProject)    \
-  F(DeferRecalc) F(DemoRunning) F(FocusRouteGrid) F(RefreshRouteEditPanel) F(RefreshSegmentEditPanel)       \
-  F(FocusField) F(RefreshObjectEditPanel) F(LayoutObjectTab) F(FocusObjectGrid) F(ShowLayerColour)          \
-  F(ApplyProfileZoom) F(RepaintProfileView) F(EnableProjectDictionary) F(CloseGroupWindows)                 \
-  F(ReopenGroupWindows) F(OpenDesktop) F(ShowDesktopStatus) F(HideDesktopStatus) F(RecalculateAllProfiles)  \
-  F(MarkViewsForRegeneration) F(ResetPlanMapsForNewFile) F(LoadPlanMaps) F(ShowPlanMapAgain)                \
-  F(ResetEditorButtons) F(StartEditorsOnNewFile) F(CopyReportTemplates) F(CopyProjectTableFiles)            \
-  F(CopyConfigTemplates) F(ResetSheetPages) F(LoadProjectDrawingConfig) F(ShowGeologyOptions)               \
-  F(ShowSegmentOptions) F(ShowPlanViewOptions) F(ShowDictionaryOptions) F(UpdateOptionControlStates)        \
-  F(FormatGroupCaption) F(OpenCrossingTables) F(CloseCrossingTables) F(PlanScale) F(RegenerateProfileView)  \
-  F(RegeneratePlanView) F(DrawNodes) F(DrawPipeSegments) F(DrawTrenches) F(DrawFittings) F(DrawCrossings)   \
-  F(DrawElements) F(DrawGeology) F(RebuildDescriptionList) F(GeneratePlanDrawing) F(SaveViewState)          \
-  F(RestoreViewState) F(ClearBackgroundMapGroup) F(ShowNumericImport) F(EnableMainCommands)                 \
-  F(SuspendAutosave) F(ResumeAutosave) F(UpdateFileLabel) F(RefreshWindowCaptions) F(CloseMainWindow)       \
-  F(SaveProjectFileAs) F(DataModifiedChanged)
+#define PROGRAM_HOOKS(F)                                                                                      \
+  F(UpdateNodeDescription) F(UpdateComparisonLevel) F(RecalculateRouteLevels) F(AnalyseNetworkStructure)      \
+  F(LoadLabelDictionary) F(NormaliseNodeType) F(ResolvePipeDimensions) F(LookUpFittingCatalogue)              \
+  F(ComputeNodeDimensions) F(ComputeSegmentFromCoordinates) F(LinkRouteSegments)                              \
+  F(UpdateSegmentDerivedValues) F(UpdateTrenchRow) F(UpdateRouteTerrainLevels) F(RefreshPointDescriptions)    \
+  F(ResetRouteChangeReport) F(ShowRouteChangeReport) F(UpdateObjectDescription) F(TraceProfileRun)            \
+  F(SelectProfileByRecordNumber) F(RecalculateAfterSettingChange) F(RecalculateCurrentProfileAndRedraw)       \
+  F(RecalculateProfileAfterChange) F(RunPendingRecalculation) F(FocusNetworkGrid) F(ApplyCurrentProject)      \
+  F(DeferRecalc) F(DemoRunning) F(FocusRouteGrid) F(RefreshRouteEditPanel) F(RefreshSegmentEditPanel)         \
+  F(FocusField) F(RefreshObjectEditPanel) F(LayoutObjectTab) F(FocusObjectGrid) F(ShowLayerColour)            \
+  F(ApplyProfileZoom) F(RepaintProfileView) F(EnableProjectDictionary) F(CloseGroupWindows)                   \
+  F(ReopenGroupWindows) F(OpenDesktop) F(ShowDesktopStatus) F(HideDesktopStatus) F(RecalculateAllProfiles)    \
+  F(MarkViewsForRegeneration) F(ResetPlanMapsForNewFile) F(LoadPlanMaps) F(ShowPlanMapAgain)                  \
+  F(ResetEditorButtons) F(StartEditorsOnNewFile) F(CopyReportTemplates) F(CopyProjectTableFiles)              \
+  F(CopyConfigTemplates) F(ResetSheetPages) F(LoadProjectDrawingConfig) F(ShowGeologyOptions)                 \
+  F(ShowSegmentOptions) F(ShowPlanViewOptions) F(ShowDictionaryOptions) F(UpdateOptionControlStates)          \
+  F(FormatGroupCaption) F(OpenCrossingTables) F(CloseCrossingTables) F(PlanScale) F(RegenerateProfileView)    \
+  F(RegeneratePlanView) F(SaveViewState) F(RestoreViewState) F(ClearBackgroundMapGroup) F(ShowNumericImport)  \
+  F(EnableMainCommands) F(SuspendAutosave) F(ResumeAutosave) F(UpdateFileLabel) F(RefreshWindowCaptions)      \
+  F(CloseMainWindow) F(SaveProjectFileAs) F(DataModifiedChanged)
 
 struct Hook {
   const char* name;
