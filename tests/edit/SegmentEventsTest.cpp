@@ -39,7 +39,8 @@ class SegmentEventsTest : public datatest::RouteEditFixture {
     Select(1);
     P().Controls.SetText(ctl::Screen.ActiveForm, "FormOdcinki");
     RecordViews();
-    // The route engine's entry, with the field handed on; it computes nothing here.
+    // The route engine's entry, with the field handed on; it computes nothing here. The profile's
+    // regeneration asks it too, so a redraw of the profile notes it and draws nothing.
     P().Hooks.DeferRecalc = [this] {
       EXPECT_FALSE(P().BusyFlag);  // the engine sets it itself
       const edit::TFieldEdit* e = edit::EditUnderWay(P());
@@ -217,7 +218,7 @@ TEST_F(SegmentEventsTest, PlanLabelsRedrawOnlyThePlanAndTheMaterialOnlyTheProfil
   ASSERT_TRUE(RowNamed(Segments(), "S3"));
   EXPECT_TRUE(Enter(Segments(), field::RC3, Text("12")));
   EXPECT_TRUE(Enter(Segments(), field::Mat, Text("PVC")));
-  EXPECT_EQ(calls, (std::vector<std::string>{"plan", "profile"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"plan", "engine(36)"}));  // the material: only the profile
   EXPECT_EQ(RouteText("S3", field::Mat), "PVC");
   ExpectNoGuardLeft();
 }

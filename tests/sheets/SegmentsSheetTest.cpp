@@ -58,7 +58,8 @@ class SegmentsSheetTest : public datatest::RouteEditFixture {
       Note("confirm");
       return answer;
     };
-    // The route engine's entry, with the field the sheet handed on; it computes nothing here.
+    // The route engine's entry, with the field the sheet handed on; it computes nothing here. The
+    // profile's regeneration asks it too ("engine -1" outside an edit): it then draws nothing.
     P().Hooks.DeferRecalc = [this] {
       const edit::TFieldEdit* e = edit::EditUnderWay(P());
       Note("engine " + std::to_string(e ? e->Field : -1));
@@ -421,7 +422,7 @@ TEST_F(SegmentsSheetTest, CtrlPgDnAnsweredNoOrWithAllProfilesChosen) {
   const auto pending = std::find(calls.begin(), calls.end(), "pending recalculation");
   ASSERT_NE(pending, calls.end());
   ASSERT_NE(pending + 1, calls.end());
-  EXPECT_EQ(*(pending + 1), "profile+zoom");
+  EXPECT_EQ(*(pending + 1), "engine 69");  // the profile drawn again
   ExpectNoGuardLeft();
 }
 
@@ -531,12 +532,12 @@ TEST_F(SegmentsSheetTest, OptionsAreStoredThenRecomputedOrRedrawn) {
     TSegmentOption option;
     std::vector<std::string> want;
   } cases[] = {
-      {TSegmentOption::CB2101, {"group 21", "profile"}},
-      {TSegmentOption::CB2104, {"group 21", "profile"}},
-      {TSegmentOption::CB2103, {"group 21", "recompute", "profile"}},
-      {TSegmentOption::Edit21, {"number 21", "profile"}},
-      {TSegmentOption::Edit22, {"number 22", "profile"}},
-      {TSegmentOption::RG15, {"group 15", "recompute", "profile"}},
+      {TSegmentOption::CB2101, {"group 21", "engine -1"}},
+      {TSegmentOption::CB2104, {"group 21", "engine -1"}},
+      {TSegmentOption::CB2103, {"group 21", "recompute", "engine -1"}},
+      {TSegmentOption::Edit21, {"number 21", "engine -1"}},
+      {TSegmentOption::Edit22, {"number 22", "engine -1"}},
+      {TSegmentOption::RG15, {"group 15", "recompute", "engine -1"}},
   };
   for (const Case& c : cases) {
     calls.clear();

@@ -105,16 +105,16 @@ TEST_F(SheetCellEditsTest, EachCommittedFieldRecomputesWhatItTouches) {
     std::optional<std::vector<std::string>> views;  // unset: not looked at
     std::function<void()> effect;
   } cases[] = {
-      {"a node's distance", false, 0, "S3", field::Odl, "55", true, Views{"profile(111)", "plan(1,1)"},
+      {"a node's distance", false, 0, "S3", field::Odl, "55", true, Views{"profile+zoom", "plan"},
        [this] {
          EXPECT_NEAR(RouteNumber("S3", field::Mb), 105, 1e-9);
          EXPECT_NEAR(RouteNumber("S4", field::Mb), 155, 1e-9);
        }},
-      {"a node's terrain level", false, 0, "S3", kORTi, "102", true, Views{"profile(000)", "plan(1,0)"},
+      {"a node's terrain level", false, 0, "S3", kORTi, "102", true, Views{"profile", "plan"},
        [this] { EXPECT_NEAR(RouteNumber("S3", field::RTi), 102, 1e-9); }},
       {"a terrain point's distance", false, 0, "t70", field::Odl, "30", true, std::nullopt,
        [this] { EXPECT_NEAR(RouteNumber("t70", field::Mb), 80, 1e-9); }},
-      {"a node's type", false, 1, "S3", field::Typ, "STUDNIA", true, Views{"profile(000)", "plan(1,0)"},
+      {"a node's type", false, 1, "S3", field::Typ, "STUDNIA", true, Views{"profile", "plan"},
        [this] { EXPECT_EQ(RouteText("S3", data::derived::Typ), "STUDNIA"); }},
       {"a segment's slope", true, 0, "S3", kORC3, "2", true, std::nullopt,
        [this] { EXPECT_EQ(RouteText("S3", kORC3), "2"); }},
