@@ -114,23 +114,6 @@ class RecalculationCallersTest : public segqt::SegmentsSheetFixture {
       }
     }
   }
-  // A route row's field written as a value entered earlier, without its recomputation.
-  void WriteUncomputed(const std::string& name, int n, const tables::Value& value) {
-    tables::Cursor c("fxEntry");
-    c.SetTable(P().WorkDb(), "Baza3.db");
-    c.Open();
-    data::BusyScope busy(P());
-    bool found = false;
-    for (c.First(); !c.Eof(); c.Next())
-      if (c.Fields(field::Projekt).AsInteger() == kProject && c.Fields(field::Pkt).AsString() == name) {
-        c.Edit();
-        c.Fields(n).SetValue(value);
-        c.Post();
-        found = true;
-      }
-    ASSERT_TRUE(found) << name;
-    for (tables::Cursor* r : {&P().DM->Trasa, &P().DM->Wykopy, &P().DP->TrasaPom}) r->Refresh();
-  }
   double RouteValue(const std::string& name, int n) {
     const Levels all = Read();
     for (const auto& [row, values] : all)
