@@ -12,11 +12,11 @@
 #include "compute/RouteGeometry.h"
 #include "compute/RouteLevels.h"
 #include "data/AuxCursorSet.h"
-#include "data/CompleteFileOpen.h"
 #include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
 #include "data/MainCursorSet.h"
 #include "data/NumberText.h"
+#include "edit/CurrentProfile.h"
 #include "edit/ProfileEvents.h"
 #include "data/Program.h"
 #include "data/ProjectCopy.h"
@@ -160,8 +160,8 @@ void NetworkSheet::SyncCurrentProfile(bool cancelPending) {
   data::TDP& dp = *p_.DP;
   if (c.IsEmpty() || c.State() != tables::DataSetState::Browse || dp.CurrentProfileId() == dp.AuxProfileId()) return;
   dp.LocateProfile(0, 0, 0);
-  data::RememberCurrentProfile();
-  data::ApplyCurrentProfile();
+  edit::RememberCurrentProfile();
+  edit::ApplyCurrentProfile();
 }
 
 NetworkPage NetworkSheet::Page() {

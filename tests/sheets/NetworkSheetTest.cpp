@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "../data/DataModulesFixture.h"
-#include "data/CompleteFileOpen.h"
+#include "edit/CurrentProfile.h"
 #include "data/AuxCursorSet.h"
 #include "data/ControlNames.h"
 #include "data/MainCursorSet.h"
@@ -570,8 +570,12 @@ TEST_F(NetworkSheetTest, AddAppendsARowAndDeleteAsksAndRemovesTheProfile) {
 }
 
 TEST_F(NetworkSheetTest, MovingToAnotherRowMakesItTheProgramsProfile) {
-  int applied = 0;
-  P().Hooks.RegenerateProfileView = [&](bool, bool, bool) { ++applied; };
+  // Applying a profile starts the route sheet's next row as a node again: the point kind shows it.
+  const auto applied = [&] {
+    const bool was = P().Controls.ItemIndex(ctl::FormTrasa.RGPunkt) == 1;
+    P().Controls.SetItemIndex(ctl::FormTrasa.RGPunkt, 2);
+    return was;
+  };
   const auto remembered = [&] { return P().DM->Projekty.Fields(field::Trasa).AsInteger(); };
   P().Controls.SetItemIndex(ctl::FormTrasa.RGPunkt, 2);
   // The version number a project remembers its profile by.
@@ -580,21 +584,18 @@ TEST_F(NetworkSheetTest, MovingToAnotherRowMakesItTheProgramsProfile) {
   StandOn("1:1");
   const int32_t first = Profile().Fields(field::Wersja).AsInteger();
   sheet->SyncCurrentProfile(false);
-  EXPECT_EQ(applied, 0);  // the same profile: nothing to apply
-  EXPECT_EQ(P().Controls.ItemIndex(ctl::FormTrasa.RGPunkt), 2);
+  EXPECT_FALSE(applied());  // the same profile: nothing to apply
 
   StandOn("1:2");
   const int32_t second = Profile().Fields(field::Wersja).AsInteger();
   ASSERT_NE(first, second);
   sheet->SyncCurrentProfile(false);
-  EXPECT_EQ(applied, 1);
+  EXPECT_TRUE(applied());
   EXPECT_EQ(P().DP->AuxProfileId(), "2");
   EXPECT_EQ(remembered(), second);
-  // A new route row starts as a node again.
-  EXPECT_EQ(P().Controls.ItemIndex(ctl::FormTrasa.RGPunkt), 1);
   // The project brings the remembered profile back when it is applied again.
   StandOn("1:1");
-  data::RestoreCurrentProfile();
+  edit::RestoreCurrentProfile();
   EXPECT_EQ(CurrentTag(), "1:2");
 
   // An entry under way keeps everything where it is; leaving the sheet drops it, then applies.
@@ -605,10 +606,10 @@ TEST_F(NetworkSheetTest, MovingToAnotherRowMakesItTheProgramsProfile) {
     Profile().Fields(field::Opis2).SetString("dropped");
   }
   sheet->SyncCurrentProfile(false);
-  EXPECT_EQ(applied, 1);
+  EXPECT_FALSE(applied());
   EXPECT_EQ(remembered(), second);
   sheet->SyncCurrentProfile(true);
-  EXPECT_EQ(applied, 2);
+  EXPECT_TRUE(applied());
   EXPECT_EQ(Profile().State(), tables::DataSetState::Browse);
   EXPECT_EQ(ColumnOf(field::Opis2)[1].second, "");
   EXPECT_EQ(P().DP->AuxProfileId(), "1.1");

@@ -17,7 +17,7 @@
 #include "SegmentsSheetFixture.h"
 #include "edit/ProfileRecalculation.h"
 #include "data/ControlNames.h"
-#include "data/FileCommands.h"
+#include "shell/FileCommands.h"
 #include "data/ProjectFile.h"
 #include "data/RowFields.h"
 #include "platform/qt/CursorTableModel.h"
@@ -235,7 +235,7 @@ TEST_F(RecalculationCallersTest, FileOpen) {
     quiet.SetDataFolder(dataFolder);
     ui::ScopedShell answering(quiet);
     ASSERT_TRUE(data::SaveWorkCopyToFile(file, "Zapis pliku", 0));
-    ASSERT_TRUE(data::OpenProjectFile(0, file, false));
+    ASSERT_TRUE(shell::OpenProjectFile(0, file, false));
   }
   EXPECT_FALSE(P().BusyFlag);
   EXPECT_NEAR(RouteValue("S3", field::RN3), 0.015, 1e-9);

@@ -16,7 +16,7 @@
 #include "edit/EditDispatcher.h"
 #include "edit/ProfileRecalculation.h"
 #include "data/ControlNames.h"
-#include "data/FileCommands.h"
+#include "shell/FileCommands.h"
 #include "data/ProgramHooks.h"
 #include "data/RowFields.h"
 #include "platform/ui/HeadlessShell.h"
@@ -180,9 +180,9 @@ TEST_F(StartedProgramHooksTest, TheCommandsCallNoHookOfAWindowNotBuilt) {
   // The file commands: Save As, a new file, the saved file opened again.
   const fs::path file = folder / "sesja.db";
   quiet.QueueFileAnswer(file);
-  EXPECT_TRUE(data::SaveProjectFileAs(0));
-  EXPECT_TRUE(data::NewProjectFile());
-  EXPECT_TRUE(data::OpenProjectFile(0, file, false));
+  EXPECT_TRUE(shell::SaveProjectFileAs(0));
+  EXPECT_TRUE(shell::NewProjectFile());
+  EXPECT_TRUE(shell::OpenProjectFile(0, file, false));
   EXPECT_EQ(p.File.FilePath, file.string());
 
   std::string called;
