@@ -17,7 +17,7 @@
 #include "data/ProjectFile.h"
 #include "data/SettingsResources.h"
 #include "data/AuxCursorSet.h"
-#include "data/FileCommands.h"
+#include "shell/FileCommands.h"
 #include "data/NewProject.h"
 #include "data/Program.h"
 #include "platform/files/FileServices.h"
@@ -108,7 +108,7 @@ Project& TheProject() {
   bench::StartModules(p);
   p.DMC->Config.Open();
   p.DMT->Wymiary.Open();
-  data::NewProjectFile();
+  shell::NewProjectFile();
   for (int k = 2; k <= kProfiles; ++k) data::AddProfile(1, k, 0, 0);
   AddRouteRows(p);
   p.WorkDb().Checkpoint();
@@ -141,7 +141,7 @@ void BM_OpenProjectFile(benchmark::State& state) {
   Project& pr = TheProject();
   for (auto _ : state) {
     pr.program->SetDataModified(false);
-    if (!data::OpenProjectFile(0, pr.file)) {
+    if (!shell::OpenProjectFile(0, pr.file)) {
       state.SkipWithError("the file did not open");
       return;
     }
@@ -183,7 +183,7 @@ BENCHMARK(BM_SaveProjectFile)->Unit(benchmark::kMillisecond)->Iterations(5)->Use
 void BM_SaveCommandWithBackupCopy(benchmark::State& state) {
   Project& pr = TheProject();
   for (auto _ : state) {
-    if (!data::SaveProjectFile(0)) {
+    if (!shell::SaveProjectFile(0)) {
       state.SkipWithError("the file was not saved");
       return;
     }

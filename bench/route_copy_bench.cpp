@@ -4,8 +4,8 @@
 // each to the edit dispatcher, which only posts it while the recalculation is deferred), and one
 // recalculation of the profile at the end. The profile's size alternates between two values from
 // one run to the next, so every run writes all rows after the first. The work folder is built from
-// the program's templates with the real computation installed; the final recalculation is counted
-// (counter "recalcs" per run), its own cost is the route edit benchmark's.
+// the program's templates with the real computation installed; the run's time includes the final
+// recalculation of the profile, as the user waits for it.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -119,9 +119,7 @@ void RunCopy(benchmark::State& state) {
     ui.SetChecked(ctl::FormTrasa.Showing, true);
 
     bool defer = false;
-    int recalcs = 0;
     p.Hooks.DeferRecalc = [&] { return defer; };
-    p.Hooks.RecalculateCurrentProfileAndRedraw = [&] { ++recalcs; };
     sheets::SheetShellLink link;
     link.SetDeferRecalc = [&](bool on) { defer = on; };
     sheets::RouteSheet sheet(p, link);
@@ -143,7 +141,6 @@ void RunCopy(benchmark::State& state) {
       state.ResumeTiming();
       sheet.KeyDown(sheets::GridKey::PageDown, {true, false, false});
     }
-    state.counters["recalcs"] = benchmark::Counter(recalcs, benchmark::Counter::kAvgIterations);
     route.Last();
     if (route.Fields(f::Dn).AsString() != (run % 2 == 1 ? "1.0" : "0.8")) state.SkipWithError("the run stopped early");
   }

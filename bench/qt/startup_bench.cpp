@@ -14,7 +14,7 @@
 #include "data/SettingsModules.h"
 #include "data/MainCursorSet.h"
 #include "data/AuxCursorSet.h"
-#include "data/FileCommands.h"
+#include "shell/FileCommands.h"
 #include "data/NewProject.h"
 #include "data/Program.h"
 #include "data/SettingsResources.h"
@@ -52,7 +52,7 @@ fs::path MakeDataFolder() {
     p.DP->SetAuxTableFolder();
     p.DM->ResetWorkDatabase();
     p.DMC->Config.Open();
-    data::NewProjectFile();
+    shell::NewProjectFile();
     for (int k = 2; k <= kProfiles; ++k) data::AddProfile(1, k, 0, 0);
   }
 

@@ -15,7 +15,6 @@
 #include "compute/RouteLevels.h"
 #include "compute/RowWrite.h"
 #include "data/AuxCursorSet.h"
-#include "data/CompleteFileOpen.h"
 #include "data/MainCursorSet.h"
 #include "data/NewProject.h"
 #include "data/NumberText.h"
@@ -171,7 +170,7 @@ void PropagateToBranchesAtPoint(bool allPoints, bool second, int progressLength)
       route.First();
       const long double x0 = route.Fields(field::X).AsFloat(), y0 = route.Fields(field::Y).AsFloat();
       if (n > 1) {
-        p.FirstSegmentMismatch = !data::IsFirstSegmentConsistent();
+        p.FirstSegmentMismatch = !compute::IsFirstSegmentConsistent();
         route.First();
       }
       WriteRow(route, {{kOID, ConnectionTag(k, b, c)}});
@@ -532,7 +531,7 @@ void AttachProfileToOutlet() {
         const long double dx = snapshot.X - route.Fields(field::X).AsFloat();
         const long double dy = snapshot.Y - route.Fields(field::Y).AsFloat();
         if (n > 1) {
-          p.FirstSegmentMismatch = !data::IsFirstSegmentConsistent();
+          p.FirstSegmentMismatch = !compute::IsFirstSegmentConsistent();
           route.First();
         }
         WriteRow(route, {{kOID, ConnectionTag(fk, fb, fc)},

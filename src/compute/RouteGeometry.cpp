@@ -418,4 +418,14 @@ void LinkRouteSegments() {
   WriteLinkRows(linked.Rows, linked.Extent);
 }
 
+bool IsFirstSegmentConsistent() {
+  tables::Cursor& route = data::App().DP->TrasaPom;
+  if (route.RecordCount() <= 1) return true;
+  route.First();
+  route.Next();
+  ComputeSegmentFromCoordinates();
+  return ScaledRoundKey(route.Fields(data::field::Mb).AsFloat()) ==
+         ScaledRoundKey(route.Fields(data::field::Odl).AsFloat());
+}
+
 }  // namespace compute

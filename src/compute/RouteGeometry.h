@@ -135,4 +135,9 @@ void PropagateNodeMove();
 // already: the pass goes on from that node, so that appending costs the same on a long route.
 void LinkRouteSegments();
 
+// Whether the second route node of the auxiliary profile lies at the chainage its segment's
+// length gives, the segment computed from the coordinates (true for a route of at most one node).
+// The route cursor stays on the second row.
+bool IsFirstSegmentConsistent();
+
 }  // namespace compute

@@ -18,7 +18,7 @@ namespace data {
 struct TFileViewState;
 
 struct ProgramHooks {
-  // ---- The route computation, as project creation, file reading and copying call it.
+  // ---- The route computation, as creating a project or a profile here in the storage calls it.
 
   // Derived values of the auxiliary route cursor's current node; the argument is the PZ key of
   // the profile's last node.
@@ -29,41 +29,13 @@ struct ProgramHooks {
   std::function<void(int callerTag)> RecalculateRouteLevels;
   // Renumbers the network of the current project from its connection points.
   std::function<void(bool allPoints)> AnalyseNetworkStructure;
-
-  // The completion of an opened file, on the auxiliary cursors' current rows. The label
-  // dictionary of the project at the auxiliary project cursor.
+  // The label dictionary of the project at the auxiliary project cursor.
   std::function<void()> LoadLabelDictionary;
-  // A route node's type, pipe dimensions, fitting catalogue values and node dimensions; the source
-  // names the sheet ("Trasa"), lastNodeKey is the PZ key of the profile's last node.
-  std::function<void(std::string_view source)> NormaliseNodeType;
-  std::function<void()> ResolvePipeDimensions;
-  std::function<void(std::string_view type, std::string_view kind)> LookUpFittingCatalogue;
-  std::function<void(std::string_view source, int32_t lastNodeKey)> ComputeNodeDimensions;
-  // The segment ending at the current route row, from the coordinates of its two nodes.
-  std::function<void()> ComputeSegmentFromCoordinates;
-  // The profile's segments linked from its nodes and their derived values.
-  std::function<void()> LinkRouteSegments;
-  std::function<void()> UpdateSegmentDerivedValues;
-  // The derived values of the trench row at WykopyPom.
-  std::function<void()> UpdateTrenchRow;
 
-  // ---- The route engine, as the main set's route, segment and project events call it.
-
-  // Terrain levels of the auxiliary profile's rows; count is the row count of TerenSpr, which
-  // bounds every search.
-  std::function<void(int& count, bool all)> UpdateRouteTerrainLevels;
-  // Every terrain point and object of the auxiliary profile placed on its route again.
-  std::function<void()> RefreshPointDescriptions;
-  // The route-change report: emptied before an edit, its window shown after one.
+  // ---- The route-change report's window: shown after an edit, refreshed when the report empties.
   std::function<void()> ResetRouteChangeReport;
   std::function<void()> ShowRouteChangeReport;
 
-
-  // The descriptions, depth and clearance of ObiektyPom's current row.
-  std::function<void(int terrainRows)> UpdateObjectDescription;
-
-  // ---- Branch connections and tracing (empty until they are built: nothing is traced).
-  std::function<void(bool allPoints, bool second)> TraceProfileRun;
   // A branch recorded in a connection slot of TrasaPom's node; an empty slot name is chosen.
   struct TConnectionSlotEntry {
     std::string SlotName, DescriptionMode, ProfileId;
@@ -72,17 +44,11 @@ struct ProgramHooks {
     std::string SizeLabel, AngleText, DiameterText, LevelText;
     double OutsideDiameter = 0, Level = 0;
   };
-  // The main set on the profile with that record number (the project's last one when none has it).
-  std::function<void(int32_t recordNumber)> SelectProfileByRecordNumber;
 
   // ---- Shell, sheets and views around an edit.
-  std::function<void()> RecalculateAfterSettingChange;
-  // After a profile's own setting changed: the current profile recomputed and both views drawn
-  // again; the current profile recomputed as its edits are; the catalogue cards applied again.
-  std::function<void()> RecalculateCurrentProfileAndRedraw, RecalculateProfileAfterChange;
-  // The pending recalculation (the status word not "wykonane"): the current profile and the ones
-  // connected to it, as choosing "wszystkie" runs it.
-  std::function<void()> RunPendingRecalculation;
+  // After a profile's own setting changed: the network sheet recomputes the current profile and
+  // draws both views again.
+  std::function<void()> RecalculateProfileAfterChange;
   // The network sheet's grid takes the focus.
   std::function<void()> FocusNetworkGrid;
   std::function<void()> ApplyCurrentProject;
@@ -112,8 +78,6 @@ struct ProgramHooks {
   std::function<void()> OpenDesktop;
   std::function<void(std::string_view line1, std::string_view line2)> ShowDesktopStatus;
   std::function<void()> HideDesktopStatus;
-  // Recalculates every profile of the project at the auxiliary project cursor.
-  std::function<void(int flag)> RecalculateAllProfiles;
   // The drawing sheets' windows, called only while they exist (PlanView, ProfileView `exists`).
   // Both sheets: zoom recomputed at the next paint and regeneration pending; with
   // `clearPlanExtent` the plan sheet's first two stored extent values become 0.
@@ -149,9 +113,6 @@ struct ProgramHooks {
   std::function<void()> OpenCrossingTables, CloseCrossingTables;
   // The plan sheet's scale (drawing units per metre of plan) that plan text heights are divided by.
   std::function<double()> PlanScale;
-  // Previews.
-  std::function<void(bool updateCrossings, bool extentsA, bool extentsB)> RegenerateProfileView;
-  std::function<void(int project, bool force)> RegeneratePlanView;
   // The sheets' pan and widths written into a project-file header, and taken back from one
   // (reset 1: both sheets back to their default view; 0: from the values given); while the sheets'
   // windows exist.

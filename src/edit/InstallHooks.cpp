@@ -67,36 +67,13 @@ void AttachTableEvents(data::Program& p) {
 void InstallHooks(data::ProgramHooks& h) {
   h.UpdateNodeDescription = UpdateNodeDescription;
   h.LoadLabelDictionary = LoadLabelDictionary;
-  h.NormaliseNodeType = NormaliseNodeType;
-  h.ResolvePipeDimensions = ResolvePipeDimensions;
-  h.LookUpFittingCatalogue = LookUpFittingCatalogue;
-  h.ComputeNodeDimensions = ComputeNodeDimensions;
-  h.UpdateSegmentDerivedValues = UpdateSegmentDerivedValues;
   h.UpdateComparisonLevel = UpdateComparisonLevel;
   h.RecalculateRouteLevels = RecalculateRouteLevels;
-  h.LinkRouteSegments = LinkRouteSegments;
-  h.ComputeSegmentFromCoordinates = ComputeSegmentFromCoordinates;
-  h.RefreshPointDescriptions = RefreshPointDescriptions;
-  h.UpdateRouteTerrainLevels = [](int& count, bool all) { UpdateRouteTerrainLevels(count, all); };
-  h.UpdateTrenchRow = UpdateTrenchRow;
-  h.UpdateObjectDescription = UpdateObjectDescription;
-  h.RecalculateCurrentProfileAndRedraw = RecalculateCurrentProfileAndRedraw;
-  h.RunPendingRecalculation = RunPendingRecalculation;
-  h.RecalculateAllProfiles = RecalculateAllProfiles;
-  h.RecalculateAfterSettingChange = RecalculateAfterSettingChange;
   h.LoadProjectDrawingConfig = data::LoadProjectDrawingConfig;
-  h.TraceProfileRun = TraceProfileRun;
   h.AnalyseNetworkStructure = AnalyseNetworkStructure;
   h.OpenCrossingTables = OpenCrossingTables;
   h.CloseCrossingTables = CloseCrossingTables;
-  h.SelectProfileByRecordNumber = SelectProfileByRecordNumber;
   // The drawings.
-  h.RegenerateProfileView = [](bool updateCrossings, bool fitX, bool fitY) {
-    if (profile::HasSheet()) drawing::RegenerateProfileView(updateCrossings, fitX, fitY);
-  };
-  h.RegeneratePlanView = [](int project, bool force) {
-    if (profile::HasSheet()) drawing::RegeneratePlanView(project, force);
-  };
   h.PlanScale = [] { return profile::HasSheet() ? profile::Sheet().PlanView.PlanScale : 1.0; };
 }
 

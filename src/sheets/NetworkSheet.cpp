@@ -5,14 +5,20 @@
 #include <cmath>
 #include <vector>
 
+#include "compute/ItemMover.h"
+#include "compute/LabelDictionary.h"
+#include "compute/ProfileIndex.h"
+#include "compute/ProfileTracing.h"
+#include "compute/RouteGeometry.h"
+#include "compute/RouteLevels.h"
 #include "data/AuxCursorSet.h"
-#include "data/CompleteFileOpen.h"
 #include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
 #include "data/MainCursorSet.h"
 #include "drawing/PlanDriver.h"
 #include "drawing/ProfileDriver.h"
 #include "data/NumberText.h"
+#include "edit/CurrentProfile.h"
 #include "edit/ProfileEvents.h"
 #include "data/Program.h"
 #include "data/ProjectCopy.h"
@@ -91,19 +97,18 @@ void ClearLengthChanged(data::Program& p) { p.RouteModelSpatial = 0; }
 
 void RecalculateProfileAfterChange(data::Program& p) {
   data::TDP& dp = *p.DP;
-  data::ProgramHooks& h = p.Hooks;
   BusyScope busy(p);
   edit::PostWhenEditing(p.DM->Profile);
   dp.LocateProfile(0, 0, 0);
-  edit::CallHook(h.LoadLabelDictionary);
-  edit::CallHook(h.RecalculateRouteLevels, 1);
-  edit::CallHook(h.RefreshPointDescriptions);
+  compute::LoadLabelDictionary();
+  compute::RecalculateRouteLevels(1);
+  compute::RefreshPointDescriptions();
   edit::RefreshWhenOpen(dp.ProfilePom);
   edit::RefreshWhenOpen(dp.ProfileSpr);
   dp.LocateProfile(0, 0, 0);
   ClearLengthChanged(p);
   dp.TrasaPom.First();
-  edit::CallHook(h.TraceProfileRun, true, false);
+  compute::TraceProfileRun(true, false);
   dp.LocateProfile(0, 0, 0);
   edit::RefreshWhenOpen(p.DM->Profile);
   edit::RefreshWhenOpen(p.DM->Trasa);
@@ -157,8 +162,8 @@ void NetworkSheet::SyncCurrentProfile(bool cancelPending) {
   data::TDP& dp = *p_.DP;
   if (c.IsEmpty() || c.State() != tables::DataSetState::Browse || dp.CurrentProfileId() == dp.AuxProfileId()) return;
   dp.LocateProfile(0, 0, 0);
-  data::RememberCurrentProfile();
-  data::ApplyCurrentProfile();
+  edit::RememberCurrentProfile();
+  edit::ApplyCurrentProfile();
 }
 
 NetworkPage NetworkSheet::Page() {
@@ -414,8 +419,8 @@ void NetworkSheet::RotateNetworkPoints(double angle, PlanPoint pivot) {
     route.Fields(field::Az).SetFloat(TurnedAzimuth(route.Fields(field::Az).AsFloat(), angle));
     route.Post();
   }
-  edit::CallHook(p_.Hooks.LinkRouteSegments);
-  edit::CallHook(p_.Hooks.RefreshPointDescriptions);
+  compute::LinkRouteSegments();
+  compute::RefreshPointDescriptions();
 }
 
 void NetworkSheet::Rotate() {
@@ -485,7 +490,7 @@ bool AppendProfile(data::Program& p, std::string_view id, std::string_view pkt) 
       edit::PostWhenEditing(profile);
     }
     if (profile.IsEmpty() || profile.Fields(field::Nr).AsInteger() != nr) {
-      if (p.Hooks.SelectProfileByRecordNumber) p.Hooks.SelectProfileByRecordNumber(nr);
+      compute::SelectProfileByRecordNumber(nr);
     }
   } catch (const tables::SilentAbort&) {
     if (profile.State() != tables::DataSetState::Browse) profile.Cancel();

@@ -7,7 +7,14 @@
 #include <limits>
 #include <system_error>
 
+#include "compute/ComparisonLevel.h"
+#include "compute/ItemMover.h"
+#include "compute/LabelDictionary.h"
+#include "compute/NodeTypes.h"
+#include "compute/PipeSizes.h"
 #include "compute/RouteGeometry.h"
+#include "compute/RouteLevels.h"
+#include "compute/TerrainLevels.h"
 #include "data/AuxCursorSet.h"
 #include "data/MainCursorSet.h"
 #include "data/NumberText.h"
@@ -105,29 +112,27 @@ struct RecomputeSteps {
 };
 void RecomputeProfile(data::Program& p, NoticeThrottle& notices, int levelsTag, RecomputeSteps steps = {}) {
   data::TDP& dp = *p.DP;
-  data::ProgramHooks& h = p.Hooks;
   notices.Now(kReadNotice, "Przeliczenie nowej trasy");
   for (Cursor* c : {&dp.TrasaPom, &dp.TrasaSpr, &dp.TerenSpr, &dp.TrasaAll}) c->Refresh();
   Cursor& nodes = dp.TrasaPom;
   nodes.Last();
   const int32_t lastKey = nodes.IsEmpty() ? 0 : nodes.Fields(field::PZ).AsInteger();
   for (nodes.First(); steps.Nodes && !nodes.IsEmpty() && !nodes.Eof(); nodes.Next()) {
-    if (h.NormaliseNodeType) h.NormaliseNodeType("Trasa");
-    if (h.ResolvePipeDimensions) h.ResolvePipeDimensions();
-    if (h.LookUpFittingCatalogue)
-      h.LookUpFittingCatalogue(nodes.Fields(field::Typ).AsString(), nodes.Fields(field::Rodz).AsString());
-    if (h.ComputeNodeDimensions) h.ComputeNodeDimensions("Trasa", lastKey);
+    compute::NormaliseNodeType(compute::kRouteSource);
+    compute::ResolvePipeDimensions();
+    compute::LookUpFittingCatalogue(nodes.Fields(field::Typ).AsString(), nodes.Fields(field::Rodz).AsString());
+    compute::ComputeNodeDimensions(compute::kRouteSource, lastKey);
     if (nodes.State() == tables::DataSetState::Edit || nodes.State() == tables::DataSetState::Insert) nodes.Post();
   }
-  if (steps.Descriptions && h.RefreshPointDescriptions) h.RefreshPointDescriptions();
+  if (steps.Descriptions) compute::RefreshPointDescriptions();
   dp.TerenSpr.Refresh();
   int count = dp.TerenSpr.RecordCount();
-  if (h.UpdateRouteTerrainLevels) h.UpdateRouteTerrainLevels(count, false);
+  compute::UpdateRouteTerrainLevels(count, false);
   p.DM->Trasa.Refresh();
-  if (h.UpdateRouteTerrainLevels) h.UpdateRouteTerrainLevels(count, false);
-  if (h.LinkRouteSegments) h.LinkRouteSegments();
-  if (h.RecalculateRouteLevels) h.RecalculateRouteLevels(levelsTag);
-  if (h.UpdateComparisonLevel) h.UpdateComparisonLevel();
+  compute::UpdateRouteTerrainLevels(count, false);
+  compute::LinkRouteSegments();
+  compute::RecalculateRouteLevels(levelsTag);
+  compute::UpdateComparisonLevel();
   p.DM->Profile.Refresh();
   p.DM->Trasa.Refresh();
 }

@@ -8,6 +8,7 @@
 #include "compute/ElementObjects.h"
 #include "compute/LabelDictionary.h"
 #include "compute/NodeTypes.h"
+#include "compute/ObjectAnchoring.h"
 #include "data/AuxCursorSet.h"
 #include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
@@ -378,7 +379,7 @@ void ObjectsSheet::SetObjectStatus(std::string_view word) {
     o.Post();
     data::TDP& dp = *p_.DP;
     dp.SyncAuxCursor(dp.ObiektyPom, o);
-    edit::CallHook(p_.Hooks.UpdateObjectDescription, dp.TerenSpr.RecordCount());
+    compute::UpdateObjectDescription(dp.TerenSpr.RecordCount());
     o.Refresh();
   }
   drawing::RegenerateProfileView(false, false, false);

@@ -5,6 +5,8 @@
 #include "edit/EditDispatcher.h"
 #include "edit/FieldEdit.h"
 #include "compute/NodeTypes.h"
+#include "compute/TerrainLevels.h"
+#include "edit/ProfileRecalculation.h"
 #include "edit/TerrainPointEdits.h"
 #include "data/AuxCursorSet.h"
 #include "data/ControlNames.h"
@@ -256,15 +258,14 @@ void RouteSheet::CopyRouteValue(int p, GridKey key) {
         Call(shell_.SetDeferRecalc, false);
         if (p == rf::ORTi || p == rf::ORTp) {
           BusyScope busy(p_);
-          int count = p_.DP->TerenSpr.RecordCount();
-          Call(p_.Hooks.UpdateRouteTerrainLevels, count, true);
+          compute::UpdateRouteTerrainLevels(p_.DP->TerenSpr.RecordCount(), true);
         }
         if (scopeAll) {
           p_.Controls.SetChecked(ctl::FormMain.RBProfileLokal, false);
           p_.Controls.SetChecked(ctl::FormMain.RBProfileAll, true);
           Call(link_.SelectAllProfilesScope);
         } else {
-          Call(p_.Hooks.RecalculateCurrentProfileAndRedraw);
+          edit::RecalculateCurrentProfileAndRedraw();
         }
       }
     }

@@ -16,6 +16,7 @@
 #include "data/RowFields.h"
 #include "drawing/ProfileDriver.h"
 #include "edit/TableEventSupport.h"
+#include "edit/ProfileRecalculation.h"
 #include "sheets/RouteSheetColumns.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Errors.h"
@@ -445,10 +446,10 @@ void TFormOdcinki::CopySegmentValue(int key) {
       // carries the run into the connected profiles, and the profile view drawn with its crossings.
       ui.SetChecked(ctl::FormMain.RBProfileLokal, false);
       ui.SetChecked(ctl::FormMain.RBProfileAll, true);
-      edit::CallHook(p_.Hooks.RunPendingRecalculation);
+      edit::RunPendingRecalculation();
       drawing::RegenerateProfileView(true, true, false);
     } else {
-      edit::CallHook(p_.Hooks.RecalculateCurrentProfileAndRedraw);
+      edit::RecalculateCurrentProfileAndRedraw();
     }
     // The next edit follows the route model the main window shows.
     data::ApplyRouteModel();
@@ -521,7 +522,7 @@ void TFormOdcinki::OptionChanged(TSegmentOption option) {
   }
   // The pipe wall and the joining rule change levels; the rest only the drawing.
   if (option == TSegmentOption::CB2103 || option == TSegmentOption::RG15)
-    edit::CallHook(p_.Hooks.RecalculateAfterSettingChange);
+    edit::RecalculateAfterSettingChange();
   drawing::RegenerateProfileView(false, false, false);
 }
 

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <map>
 
-#include "data/FileCommands.h"
+#include "shell/FileCommands.h"
 #include "data/MainCursorSet.h"
 #include "data/Program.h"
 #include "data/SettingsModules.h"
@@ -141,12 +141,12 @@ void TMainCommands::Run(MainCommand command) {
   } running{running_};
   MainWindowHost& host = form_.Host();
   switch (command) {
-    case C::Save: data::SaveCurrentFile(); break;
-    case C::Open: data::OpenProjectFile(0); break;
+    case C::Save: shell::SaveCurrentFile(); break;
+    case C::Open: shell::OpenProjectFile(0); break;
     case C::DrawProfile: form_.F41Click(); break;
     case C::DrawPlan: form_.CF41Click(); break;
-    case C::TemporaryCopy: data::SaveProjectFile(1); break;
-    case C::NewFile: data::NewProjectFile(); break;
+    case C::TemporaryCopy: shell::SaveProjectFile(1); break;
+    case C::NewFile: shell::NewProjectFile(); break;
     case C::Desktop:
       if (host.DesktopOpen()) host.CollapseDesktop();
       else host.OpenDesktop();

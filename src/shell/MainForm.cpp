@@ -13,7 +13,8 @@
 #include "compute/WellCatalogue.h"
 #include "drawing/PlanDriver.h"
 #include "drawing/ProfileDriver.h"
-#include "data/CompleteFileOpen.h"
+#include "edit/CurrentProfile.h"
+#include "shell/CompleteFileOpen.h"
 #include "data/NewProject.h"
 #include "data/SettingsModules.h"
 #include "data/MainCursorSet.h"
@@ -23,7 +24,7 @@
 #include "data/AuxCursorSet.h"
 #include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
-#include "data/FileCommands.h"
+#include "shell/FileCommands.h"
 #include "data/LockFile.h"
 #include "data/Program.h"
 #include "data/RouteEditState.h"
@@ -249,7 +250,7 @@ void TFormMain::InstallHooks() {
   if (!hooksInstalled_) hooksBefore_ = h;
   hooksInstalled_ = true;
   edit::Install(p_);
-  data::InstallFileCommandHooks(p_);
+  shell::InstallFileCommandHooks(p_);
   h.DeferRecalc = [this] { return DeferRecalc; };
   h.DemoRunning = [this] { return DemoRunning; };
   h.SuspendAutosave = [this] { SuspendAutosave(); };
@@ -295,7 +296,7 @@ bool TFormMain::CheckProjectExists() {
     UserAction action(p_);
     host_.CloseGroupWindows();
     if (!host_.DesktopOpen()) host_.OpenDesktop();
-    data::AddNextProject();
+    shell::AddNextProject();
     return true;
   }
   host_.HideDesktopStatus();
@@ -391,7 +392,7 @@ void TFormMain::FirstTick() {
   ActivationHooksOn = true;
   host_.StartTimer(MainTimer::Reminder, kReminderMs);
 
-  if (const auto last = data::LastFilePath(); last && fs::exists(*last))
+  if (const auto last = shell::LastFilePath(); last && fs::exists(*last))
     p_.Controls.SetText(ctl::FormMain.OpenDialog, last->string());
   else
     p_.Controls.SetText(ctl::FormMain.OpenDialog, p_.File.FilePath == kUntitled ? std::string() : p_.File.FilePath);
@@ -432,7 +433,7 @@ bool TFormMain::OpenNamedFileNow(const fs::path& file) {
   const bool projects = p_.DM->Projekty.Active() && !p_.DM->Projekty.IsEmpty();
   // Unsaved work of the previous run is offered for saving first, as before any other open.
   if (projects && RecoverableState(p_.File.FileState, p_.File.FileTitle)) p_.SetDataModified(true);
-  return data::OpenProjectFile(0, file);
+  return shell::OpenProjectFile(0, file);
 }
 
 bool TFormMain::OpenNamedFile(const fs::path& file) {
@@ -479,8 +480,8 @@ void TFormMain::ChooseFileToOpen() {
     case StartFileChoice::OpenDialogOrNew:
       p_.SetDataModified(false);
       // A fresh installation has nothing to open: it starts with a new untitled file at once.
-      if (CommandsEnabled && ProjectFilesToOffer()) data::OpenProjectFile(0);
-      if (p_.DM->Projekty.IsEmpty()) data::NewProjectFile();
+      if (CommandsEnabled && ProjectFilesToOffer()) shell::OpenProjectFile(0);
+      if (p_.DM->Projekty.IsEmpty()) shell::NewProjectFile();
       break;
     case StartFileChoice::AskRecovery: {
       host_.HideDesktopStatus();
@@ -491,8 +492,8 @@ void TFormMain::ChooseFileToOpen() {
                       : ui::Shell().AskYesNo("Zawartość tematu!", "Te dane pochodzą z poprzedniej sesji.",
                                          "Nie zostały zapisane. Czy mają pozostać w tej formie?");
       // "No" was the answer about the kept work already: the open does not ask it again.
-      if (answer == ui::TModalAnswer::Yes) data::SaveProjectFileAs(0);
-      else data::OpenProjectFile(0, std::nullopt, false);
+      if (answer == ui::TModalAnswer::Yes) shell::SaveProjectFileAs(0);
+      else shell::OpenProjectFile(0, std::nullopt, false);
       break;
     }
     case StartFileChoice::KeepPrevious:
@@ -736,7 +737,7 @@ void TFormMain::LoadSessionState() {
       dp.LocateProject(0);
     p_.CurrentProject = dm.Projekty.Fields(field::Projekt).AsInteger();
     dp.RefreshProjectSummary();
-    data::RestoreCurrentProfile();
+    edit::RestoreCurrentProfile();
     dp.LocateProfile(0, 0, 0);
     dp.RefreshProfileSummary();
     if (p_.ViewWindowsExist()) {
@@ -814,9 +815,9 @@ void TFormMain::ApplyCurrentProject() {
     dp.LocateProfile(0, 0, 0);
   }
   dp.LocateProject(0);
-  data::RestoreCurrentProfile();
+  edit::RestoreCurrentProfile();
   dp.RefreshProjectSummary();
-  data::ApplyCurrentProfile();
+  edit::ApplyCurrentProfile();
   if (changed && p_.Controls.Checked(ctl::PlanView.Showing)) drawing::RegeneratePlanView(project, false);
   p_.CurrentProject = project;
   host_.HideDesktopStatus();
@@ -999,19 +1000,19 @@ bool TFormMain::FormClose() {
   p_.Closing = true;
 
   data::TDM& dm = *p_.DM;
-  if (SaveCommandEnabled() && data::HasUnsavedWork(p_.File) && dm.Projekty.Active()) {
+  if (SaveCommandEnabled() && shell::HasUnsavedWork(p_.File) && dm.Projekty.Active()) {
     host_.Refresh();
     switch (ui::Shell().AskYesNoCancel("Zakończenie pracy!", "Czy zachować zmiany ?", "")) {
       case ui::TModalAnswer::Yes:
         // A save that did not happen (dialog cancelled, disk full) keeps the program running with
         // the data, instead of ending with them only in the work tables.
-        if (!data::SaveProjectFile(0)) {
+        if (!shell::SaveProjectFile(0)) {
           p_.Closing = false;
           p_.BusyFlag = false;
           host_.Refresh();
           return false;
         }
-        if (p_.File.FilePath != kUntitled && dm.Projekty.Active()) data::SaveProjectFile(2);
+        if (p_.File.FilePath != kUntitled && dm.Projekty.Active()) shell::SaveProjectFile(2);
         break;
       case ui::TModalAnswer::No:
         if (p_.File.FileState != data::kStateVersion3) p_.File.FileState = data::kStateUnsaved;
@@ -1157,7 +1158,7 @@ void TFormMain::AppException(const std::exception_ptr& error) {
       ui::Shell().ShowMessageBox("Uwaga!", "Należy zapisać dane i uruchomić program ponownie.",
                              "Wskazane jest zapisanie pliku pod inną nazwą.", true);
       p_.BusyFlag = false;
-      Quietly([&] { data::SaveProjectFileAs(1); });
+      Quietly([&] { shell::SaveProjectFileAs(1); });
       return;
     }
     RecoverAfterError(message);

@@ -3,7 +3,7 @@
 #include <system_error>
 
 #include "data/ControlNames.h"
-#include "data/FileCommands.h"
+#include "shell/FileCommands.h"
 #include "data/NewProject.h"
 #include "data/Program.h"
 #include "platform/ui/ShellServices.h"
@@ -183,10 +183,10 @@ void TFormMenu::Run(const MenuItem& item) {
   };
   switch (item.Action) {
     case A::OpenLast: OpenLastFile(); break;
-    case A::Append: data::AppendProjectFile(); break;
-    case A::SaveAs: data::SaveProjectFileAs(0); break;
-    case A::ExportProject: data::SaveProjectFileAs(5); break;
-    case A::ArchiveSaveAs: data::SaveProjectFileAs(1); break;
+    case A::Append: shell::AppendProjectFile(); break;
+    case A::SaveAs: shell::SaveProjectFileAs(0); break;
+    case A::ExportProject: shell::SaveProjectFileAs(5); break;
+    case A::ArchiveSaveAs: shell::SaveProjectFileAs(1); break;
     case A::FolderSettings: ToggleFolderSettings(); break;
     case A::WorkstationSettings:
       ShowWorkstationPanel(1);
@@ -223,10 +223,10 @@ void TFormMenu::Run(const MenuItem& item) {
 }
 
 void TFormMenu::OpenLastFile() {
-  const std::optional<fs::path> last = data::LastFilePath();
+  const std::optional<fs::path> last = shell::LastFilePath();
   std::error_code ec;
   if (last && fs::is_regular_file(*last, ec)) {
-    data::OpenProjectFile(0, *last);
+    shell::OpenProjectFile(0, *last);
     return;
   }
   const std::string shown = last ? last->string() : Caption(*FindMenuItem("OstatniPlik")) + ".db";

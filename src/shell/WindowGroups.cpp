@@ -8,7 +8,7 @@
 
 #include "data/AuxCursorSet.h"
 #include "data/ControlNames.h"
-#include "data/FileCommands.h"
+#include "shell/FileCommands.h"
 #include "data/MainCursorSet.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
@@ -253,7 +253,7 @@ CaptionFacts GatherCaptionFacts(data::Program& p) {
   namespace field = data::field;
   CaptionFacts f;
   f.FileTitle = p.File.FileTitle;
-  f.FileState = data::ShownFileState(p.File);
+  f.FileState = shell::ShownFileState(p.File);
   tables::Cursor& projects = p.DM->Projekty;
   f.ProjectsOpen = projects.Active();
   if (!f.ProjectsOpen) return f;

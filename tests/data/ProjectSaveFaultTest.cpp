@@ -11,7 +11,7 @@
 
 #include "DataModulesFixture.h"
 #include "data/ProjectFile.h"
-#include "data/FileCommands.h"
+#include "shell/FileCommands.h"
 #include "platform/files/FileServices.h"
 #include "platform/files/StepProbe.h"
 #include "platform/tables/Database.h"
@@ -126,7 +126,7 @@ class ProjectSaveFault : public DataModulesFixture {
   // Runs F2; false when it failed, whether by its answer or by an exception.
   static bool Save() {
     try {
-      return data::SaveCurrentFile();
+      return shell::SaveCurrentFile();
     } catch (const std::exception&) {
       return false;
     }

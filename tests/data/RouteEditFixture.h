@@ -269,6 +269,28 @@ class RouteEditFixture : public DataFixture {
     for (const auto& [row, values] : whole) EXPECT_EQ(left.at(row), values) << row;
   }
 
+  // A route row's field written as a file or a deferred run leaves it, with no recomputation: what
+  // a later recalculation must pick up.
+  void WriteUncomputed(const std::string& name, int n, const Value& value) {
+    Cursor c("fxUncomputed");
+    c.SetTable(P().WorkDb(), "Baza3.db");
+    c.Open();
+    Busy busy(P());
+    bool found = false;
+    for (c.First(); !c.Eof(); c.Next())
+      if (c.Fields(data::field::Pkt).AsString() == name) {
+        c.Edit();
+        c.Fields(n).SetValue(value);
+        c.Post();
+        found = true;
+      }
+    ASSERT_TRUE(found) << name;
+    for (Cursor* r : {&P().DM->Trasa, &P().DM->Wykopy, &P().DP->TrasaPom, &P().DP->TrasaAll}) RefreshWhenOpen(*r);
+  }
+  static void RefreshWhenOpen(Cursor& c) {
+    if (c.Active()) c.Refresh();
+  }
+
   // No guard is left set after an edit, whatever way it ended.
   void ExpectNoGuardLeft() {
     EXPECT_FALSE(P().BusyFlag);

@@ -8,16 +8,12 @@
 
 namespace {
 
-TEST(RouteHooksTest, TheGeometryAndTheDescriptionsAreInstalledTheReportWindowIsNot) {
+TEST(RouteHooksTest, TheStructureAndCrossingStepsAreInstalledTheReportWindowIsNot) {
   const auto folder = datatest::FreshTestFolder("compute");
   data::Program p(folder);
   edit::Install(p);
   const data::ProgramHooks& h = p.Hooks;
-  EXPECT_TRUE(h.LinkRouteSegments);
-  EXPECT_TRUE(h.ComputeSegmentFromCoordinates);
-  EXPECT_TRUE(h.RefreshPointDescriptions);
-  // The network: connections, tracing and the structure analysis.
-  EXPECT_TRUE(h.TraceProfileRun);
+  // The network's structure analysis.
   EXPECT_TRUE(h.AnalyseNetworkStructure);
   // Crossing detection.
   EXPECT_TRUE(h.OpenCrossingTables);

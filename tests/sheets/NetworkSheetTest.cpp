@@ -12,7 +12,7 @@
 
 #include "../data/DataModulesFixture.h"
 #include "../drawing/PreviewSheets.h"
-#include "data/CompleteFileOpen.h"
+#include "edit/CurrentProfile.h"
 #include "data/AuxCursorSet.h"
 #include "data/ControlNames.h"
 #include "data/MainCursorSet.h"
@@ -110,6 +110,41 @@ class NetworkSheetTest : public datatest::DataModulesFixture {
     for (c.First(); !c.Eof(); c.Next())
       if (c.Fields(field::Projekt).AsInteger() == 1 && c.Fields(field::Pkt).AsString() == name)
         return {c.Fields(field::X).AsFloat(), c.Fields(field::Y).AsFloat()};
+    ADD_FAILURE() << name;
+    return {};
+  }
+  // A route row's field in project 1, as text; and written there with no computation.
+  std::string RouteAt(const std::string& name, int n) {
+    tables::Cursor c("checkField");
+    c.SetTable(P().WorkDb(), "Baza3.db");
+    c.Open();
+    for (c.First(); !c.Eof(); c.Next())
+      if (c.Fields(field::Projekt).AsInteger() == 1 && c.Fields(field::Pkt).AsString() == name)
+        return c.Fields(n).IsNull() ? "-" : c.Fields(n).AsString();
+    ADD_FAILURE() << name;
+    return {};
+  }
+  void WriteRoute(const std::string& name, int n, const tables::Value& v) {
+    datatest::Busy busy(P());
+    tables::Cursor c("writeField");
+    c.SetTable(P().WorkDb(), "Baza3.db");
+    c.Open();
+    for (c.First(); !c.Eof(); c.Next())
+      if (c.Fields(field::Projekt).AsInteger() == 1 && c.Fields(field::Pkt).AsString() == name) {
+        c.Edit();
+        c.Fields(n).SetValue(v);
+        c.Post();
+      }
+    for (tables::Cursor* r : {&P().DM->Trasa, &P().DP->TrasaPom, &P().DP->TrasaAll})
+      if (r->Active()) r->Refresh();
+  }
+  std::pair<double, double> SegmentStartAt(const std::string& name) {
+    tables::Cursor c("checkStart");
+    c.SetTable(P().WorkDb(), "Baza3.db");
+    c.Open();
+    for (c.First(); !c.Eof(); c.Next())
+      if (c.Fields(field::Projekt).AsInteger() == 1 && c.Fields(field::Pkt).AsString() == name)
+        return {c.Fields(field::OtherEnd(field::X)).AsFloat(), c.Fields(field::OtherEnd(field::Y)).AsFloat()};
     ADD_FAILURE() << name;
     return {};
   }
@@ -279,11 +314,6 @@ TEST_F(NetworkSheetTest, SearchAfterTheCurrentProfileAsksNothingAndComparesExact
 }
 
 TEST_F(NetworkSheetTest, RotationTurnsACollectorWithItsBranchesAboutItsFirstNode) {
-  int links = 0, placed = 0;
-  P().Hooks.LinkRouteSegments = [&] { ++links; };
-  // Terrain points follow their route through this step; here they show that the turn itself
-  // touches nodes only.
-  P().Hooks.RefreshPointDescriptions = [&] { ++placed; };
   StandOn("1:1");
   for (const char* unusable : {"180.5", "0", "x"}) {
     answer = {false, unusable};
@@ -291,13 +321,10 @@ TEST_F(NetworkSheetTest, RotationTurnsACollectorWithItsBranchesAboutItsFirstNode
   }
   answer = {true, "90"};
   sheet->Rotate();
-  EXPECT_EQ(links, 0);
   EXPECT_EQ(PointAt("W3"), std::make_pair(97.0, 204.0));
 
   answer = {false, "90"};
   sheet->Rotate();
-  EXPECT_EQ(links, 3);  // 1, 1.1, 1.1.2
-  EXPECT_EQ(placed, 3);
   auto near = [](std::pair<double, double> a, double x, double y) {
     return std::abs(a.first - x) < 1e-9 && std::abs(a.second - y) < 1e-9;
   };
@@ -308,8 +335,14 @@ TEST_F(NetworkSheetTest, RotationTurnsACollectorWithItsBranchesAboutItsFirstNode
   EXPECT_TRUE(near(PointAt("A2"), 90, 203));
   EXPECT_TRUE(near(PointAt("B2"), 90, 195));
   EXPECT_EQ(AzimuthAt("W3"), 100);
-  // A terrain point and another collector keep their place.
-  EXPECT_TRUE(near(PointAt("t1"), 101, 201));
+  // The segments of 1, 1.1 and 1.1.2 linked again: each starts at its turned previous node.
+  EXPECT_TRUE(near(SegmentStartAt("W3"), 96, 203));
+  EXPECT_TRUE(near(SegmentStartAt("A2"), 96, 203));
+  EXPECT_TRUE(near(SegmentStartAt("B2"), 90, 203));
+  // The terrain point placed on its turned route again, at its chainage 10 from W1.
+  const auto [tx, ty] = PointAt("t1");
+  EXPECT_NEAR(std::hypot(tx - 100, ty - 200), 10, 1e-9);
+  // Another collector keeps its place.
   EXPECT_TRUE(near(PointAt("C2"), 510, 500));
   EXPECT_EQ(AzimuthAt("C2"), 10);
   EXPECT_FALSE(P().BusyFlag);
@@ -476,20 +509,11 @@ TEST_F(NetworkSheetTest, StructureInputReadsTheCurrentProfilesPlace) {
 
 TEST_F(NetworkSheetTest, RecalculationAfterAChangeTracesTheProfileFromItsFirstNode) {
   StandOn("1:1.1");
-  std::vector<std::string> steps;
-  auto step = [&](std::string name) {
-    EXPECT_TRUE(P().BusyFlag) << name;
-    EXPECT_EQ(P().DP->ProfilePom.Fields(field::Opis1).AsString(), "1:1.1") << name;
-    steps.push_back(std::move(name));
-  };
-  P().Hooks.LoadLabelDictionary = [&] { step("dictionary"); };
-  P().Hooks.RecalculateRouteLevels = [&](int caller) { step("levels " + std::to_string(caller)); };
-  P().Hooks.RefreshPointDescriptions = [&] { step("points"); };
-  P().Hooks.TraceProfileRun = [&](bool allPoints, bool second) {
-    step("trace " + std::to_string(allPoints) + std::to_string(second));
-    EXPECT_EQ(P().DP->TrasaPom.Fields(field::Pkt).AsString(), "A1");
-    EXPECT_EQ(P().RouteModelSpatial, 0);
-  };
+  // Entries written with no computation: a start level at A1 and a slope at A2 of this profile.
+  WriteRoute("A1", field::OtherEnd(field::RC2), std::string("90"));
+  WriteRoute("A2", field::OtherEnd(field::RC3), std::string("2"));
+  ASSERT_EQ(RouteAt("A2", field::RN3), "-");
+  ASSERT_EQ(RouteAt("B2", field::RN3), "-");
   P().RouteModelSpatial = 1;
   {
     datatest::Busy busy(P());
@@ -497,7 +521,9 @@ TEST_F(NetworkSheetTest, RecalculationAfterAChangeTracesTheProfileFromItsFirstNo
     Profile().Fields(field::Opis2).SetString("pending");
   }
   RecalculateProfileAfterChange(P());
-  EXPECT_EQ(steps, (std::vector<std::string>{"dictionary", "levels 1", "points", "trace 10"}));
+  // The profile's levels computed from its entries, and the branch connected at A2 traced after it.
+  EXPECT_EQ(RouteAt("A2", field::RN3), "0.02");
+  EXPECT_NE(RouteAt("B2", field::RN3), "-");
   EXPECT_EQ(Profile().State(), tables::DataSetState::Browse);  // the pending entry was posted
   EXPECT_EQ(Profile().Fields(field::Opis2).AsString(), "pending");
   EXPECT_EQ(CurrentTag(), "1:1.1");
@@ -558,8 +584,7 @@ TEST_F(NetworkSheetTest, MovingToAnotherRowMakesItTheProgramsProfile) {
   StandOn("1:1");
   const int32_t first = Profile().Fields(field::Wersja).AsInteger();
   sheet->SyncCurrentProfile(false);
-  EXPECT_EQ(applied, 0);  // the same profile: nothing to apply
-  EXPECT_EQ(P().Controls.ItemIndex(ctl::FormTrasa.RGPunkt), 2);
+  EXPECT_FALSE(applied());  // the same profile: nothing to apply
 
   StandOn("1:2");
   const int32_t second = Profile().Fields(field::Wersja).AsInteger();
@@ -573,7 +598,7 @@ TEST_F(NetworkSheetTest, MovingToAnotherRowMakesItTheProgramsProfile) {
   EXPECT_EQ(P().Controls.ItemIndex(ctl::FormTrasa.RGPunkt), 1);
   // The project brings the remembered profile back when it is applied again.
   StandOn("1:1");
-  data::RestoreCurrentProfile();
+  edit::RestoreCurrentProfile();
   EXPECT_EQ(CurrentTag(), "1:2");
 
   // An entry under way keeps everything where it is; leaving the sheet drops it, then applies.
@@ -584,10 +609,10 @@ TEST_F(NetworkSheetTest, MovingToAnotherRowMakesItTheProgramsProfile) {
     Profile().Fields(field::Opis2).SetString("dropped");
   }
   sheet->SyncCurrentProfile(false);
-  EXPECT_EQ(applied, 1);
+  EXPECT_FALSE(applied());
   EXPECT_EQ(remembered(), second);
   sheet->SyncCurrentProfile(true);
-  EXPECT_EQ(applied, 2);
+  EXPECT_TRUE(applied());
   EXPECT_EQ(Profile().State(), tables::DataSetState::Browse);
   EXPECT_EQ(ColumnOf(field::Opis2)[1].second, "");
   EXPECT_EQ(P().DP->AuxProfileId(), "1.1");

@@ -448,25 +448,22 @@ TEST_F(NumericRouteFilesTest, ReadingThatStopsHalfWayIsStillRecomputedOnceAsOneA
   for (int i = 1; i <= 6; ++i)
     file += DefaultLine(std::to_string(i), "N" + std::to_string(i), std::to_string(i * 10) + ",0000", "0,0000", "", "");
   WriteFile("szesc.xyz", file);
-  int linked = 0, depth = -1;
-  const auto link = P().Hooks.LinkRouteSegments;
-  P().Hooks.LinkRouteSegments = [&] {
-    ++linked;
-    depth = P().Session.ActionDepth();
-    link();
-  };
   request.RouteName = "szesc";
 
   // Whole: one recomputation inside the one action of the command.
   Select(3);
+  const uint64_t commits = P().WorkDb().Commits();
   RunFileCommand(P(), request, false, links);
-  EXPECT_EQ(linked, 1);
-  EXPECT_EQ(depth, 1);
+  EXPECT_EQ(P().WorkDb().Commits() - commits, 1u);
   EXPECT_EQ(P().Session.ActionDepth(), 0);
-  EXPECT_EQ(ProfileRows(3).size(), 6u);
+  // The read nodes linked into segments: each starts at the node before it.
+  const std::vector<std::string> linked = {
+      "PZ|N1|0|0|10|0|0|0|<>|<>|<>|<>|<>|",     "PZ|N2|10|10|20|0|0|0|<>|<>|<>|<>|N1|",
+      "PZ|N3|20|10|30|0|0|0|<>|<>|<>|<>|N2|",   "PZ|N4|30|10|40|0|0|0|<>|<>|<>|<>|N3|",
+      "PZ|N5|40|10|50|0|0|0|<>|<>|<>|<>|N4|",   "PZ|N6|50|10|60|0|0|0|<>|<>|<>|<>|N5|"};
+  EXPECT_EQ(ProfileRows(3), linked);
 
   // Stopped at row 4 (the notice's owner throws): rows 1-3 stay, and the profile is recomputed.
-  linked = 0;
   int64_t now = 0;
   links.Clock = [&] { return now += 1000; };
   links.WaitNotice = [&](std::string_view, std::string_view line2) {
@@ -474,10 +471,7 @@ TEST_F(NumericRouteFilesTest, ReadingThatStopsHalfWayIsStillRecomputedOnceAsOneA
   };
   Select(3, 0, 0, 2);
   EXPECT_THROW(RunFileCommand(P(), request, false, links), std::runtime_error);
-  EXPECT_EQ(linked, 1);
-  const auto rows = ProfileRows(3, 2);
-  ASSERT_EQ(rows.size(), 3u);
-  EXPECT_EQ(rows[2].substr(0, 6), "PZ|N3|");
+  EXPECT_EQ(ProfileRows(3, 2), std::vector<std::string>(linked.begin(), linked.begin() + 3));
 }
 
 TEST_F(NumericRouteFilesTest, NamesOutsideTheRoutesFolderAreRefused) {

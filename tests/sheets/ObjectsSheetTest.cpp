@@ -199,10 +199,19 @@ TEST_F(ObjectsSheetTest, CtrlEnterEmptiesThenWritesTheAutomaticValue) {
 }
 
 TEST_F(ObjectsSheetTest, StatusAndLevelWordsByCtrlLetters) {
+  // A depth written with no computation: the status word's change describes the object again.
+  At("o-g2");
+  {
+    datatest::Busy busy(P());
+    Objects().Edit();
+    Objects().Fields(field::RN1).SetFloat(999);
+    Objects().Post();
+  }
   At("o-g2");
   Select(ObjectPage::Object, field::Stat);
   EXPECT_TRUE(Key('W', kCtrlState));
   EXPECT_EQ(ValueAt("o-g2", field::Stat), "Włącz.");
+  EXPECT_NE(ValueAt("o-g2", field::RN1), "999");
   EXPECT_EQ(regenerations, 1);
   EXPECT_EQ(Objects().State(), tables::DataSetState::Browse);
 

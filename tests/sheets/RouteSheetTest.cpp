@@ -34,7 +34,8 @@ constexpr KeyModifiers kPlain{}, kCtrl{true, false, false};
 
 // Project 1, main profile 1: nodes S1 (0) to S5 (200) every 50 m along X, sizes 1.0, 0.8, 0.8, 0.8,
 // 1.2, level offsets (PP) 3, 3, 7, 7, 9, a terrain point t70; profile 2 holds nodes only. The sheet is open on PRZEBIEG in the
-// spatial layout. Each edit's own recomputation and the whole-profile recalculations are counted.
+// spatial layout. Each edit's own recomputation is counted; a copy run's one recalculation at the end
+// shows in the levels, which equal those of a whole recalculation afterwards.
 class RouteSheetTest : public datatest::RouteEditFixture {
  protected:
   void SetUp() override {
@@ -64,7 +65,6 @@ class RouteSheetTest : public datatest::RouteEditFixture {
       ++edits;
       if (reset) reset();
     };
-    P().Hooks.RecalculateCurrentProfileAndRedraw = [this] { ++wholeProfile; };
     sheet = std::make_unique<sheets::RouteSheet>(P(), link);
   }
 
@@ -82,7 +82,7 @@ class RouteSheetTest : public datatest::RouteEditFixture {
   std::string Current() { return Route().Fields(rf::Pkt).AsString(); }
 
   bool defer = false;
-  int edits = 0, wholeProfile = 0;
+  int edits = 0;
   sheets::SheetShellLink link;
   std::unique_ptr<sheets::RouteSheet> sheet;
 };
@@ -148,13 +148,18 @@ TEST_F(RouteSheetTest, ATypedDistanceRedrawsTheProfilePreview) {
 }
 
 TEST_F(RouteSheetTest, CtrlPageDownCopiesOverTheRunOfEqualValuesWithOneRecalculation) {
+  // A terrain level entered at S3 that no computation has seen yet: the run's recalculation of the
+  // profile takes it.
+  WriteUncomputed("S3", rf::ORTi, 104.0);
+  const Levels before = ReadLevels(1);
   At("S1", RoutePage::Nodes, rf::Dn);
   shell.QueueAnswer(ui::TModalAnswer::Yes);
   EXPECT_TRUE(Key(GridKey::PageDown, kCtrl));
   EXPECT_EQ(Column({"S1", "S2", "S3", "S4", "S5"}, rf::Dn),
             (std::vector<std::string>{"1.0", "1.0", "1.0", "1.0", "1.2"}));
   EXPECT_EQ(edits, 0);  // each written row was only posted
-  EXPECT_EQ(wholeProfile, 1);
+  EXPECT_EQ(RouteNumber("S3", rf::RTi), 104.0);
+  EXPECT_NE(ReadLevels(1), before);
   EXPECT_FALSE(defer);
   EXPECT_EQ(P().Controls.Text(ctl::FormMain.STxtObliczenia), "oczekiwane");
   EXPECT_TRUE(P().Controls.Checked(ctl::FormMain.RBProfileLokal));
@@ -163,11 +168,14 @@ TEST_F(RouteSheetTest, CtrlPageDownCopiesOverTheRunOfEqualValuesWithOneRecalcula
 }
 
 TEST_F(RouteSheetTest, DeclinedCopyQuestionChangesNothing) {
+  WriteUncomputed("S3", rf::ORTi, 104.0);
+  const Levels before = ReadLevels(1);
   At("S1", RoutePage::Nodes, rf::Dn);
   shell.QueueAnswer(ui::TModalAnswer::No);
   EXPECT_TRUE(Key(GridKey::PageDown, kCtrl));
   EXPECT_EQ(Column({"S1", "S2", "S5"}, rf::Dn), (std::vector<std::string>{"1.0", "0.8", "1.2"}));
-  EXPECT_EQ(edits + wholeProfile, 0);
+  EXPECT_EQ(edits, 0);
+  EXPECT_EQ(ReadLevels(1), before) << "nothing was recalculated";
   EXPECT_FALSE(defer);
 }
 
@@ -177,12 +185,15 @@ TEST_F(RouteSheetTest, CtrlPageUpInTheLevelOffsetStopsAtTheFirstSegment) {
   EXPECT_TRUE(Key(GridKey::PageUp, kCtrl));
   EXPECT_TRUE(Boxes().empty());
   // From the third: the second is written, the first is not.
+  WriteUncomputed("S4", rf::ORTi, 104.0);
+  const Levels before = ReadLevels(1);
   At("S3", RoutePage::Course, rf::OPZ);
   shell.QueueAnswer(ui::TModalAnswer::Yes);
   EXPECT_TRUE(Key(GridKey::PageUp, kCtrl));
   EXPECT_EQ((std::vector<double>{RouteNumber("S1", rf::OPZ), RouteNumber("S2", rf::OPZ), RouteNumber("S3", rf::OPZ)}),
             (std::vector<double>{3, 7, 7}));
-  EXPECT_EQ(wholeProfile, 1);
+  EXPECT_EQ(RouteNumber("S4", rf::RTi), 104.0);
+  EXPECT_NE(ReadLevels(1), before);
   EXPECT_EQ(edits, 0);
 }
 

@@ -58,22 +58,24 @@ class SegmentsSheetTest : public datatest::RouteEditFixture {
       Note("confirm");
       return answer;
     };
-    // The route engine's entry, with the field the sheet handed on; it computes nothing here. The
-    // profile's regeneration asks it too ("engine -1" outside an edit): it then draws nothing.
+    // The route engine's entry during an edit, with the field the sheet handed on; it computes
+    // nothing here. Outside an edit (the profile's regeneration asks too) nothing is deferred.
     P().Hooks.DeferRecalc = [this] {
       const edit::TFieldEdit* e = edit::EditUnderWay(P());
-      Note("engine " + std::to_string(e ? e->Field : -1));
+      if (!e) return false;
+      Note("engine " + std::to_string(e->Field));
       return true;
-    };
-    // The route-length mark as the run's recalculation finds it.
-    P().Hooks.RecalculateCurrentProfileAndRedraw = [this] {
-      Note(P().RouteModelSpatial ? "recalculate, length mark set" : "recalculate");
-    };
-    P().Hooks.RunPendingRecalculation = [this] {
-      Note(P().RouteModelSpatial ? "pending recalculation, length mark set" : "pending recalculation");
     };
     OnPage(TSegmentPage::Spadek);
   }
+  // A terrain level entered at a node that no computation has seen yet: a recalculation of the
+  // profile takes it into the node's terrain level.
+  void StaleTerrain(const std::string& name, double level = 104) {
+    WriteUncomputed(name, kEnteredTerrain, level);
+    ASSERT_NE(RouteNumber(name, field::RTi), level);
+  }
+  bool Recalculated(const std::string& name, double level = 104) { return RouteNumber(name, field::RTi) == level; }
+  static constexpr int kEnteredTerrain = field::OtherEnd(field::RTi);
 
   void OnPage(TSegmentPage page) {
     sheet->SetPage(page);
@@ -387,25 +389,30 @@ TEST_F(SegmentsSheetTest, CtrlPgDnCopiesOverTheRunAndRecalculatesOnce) {
   // without it and the model stands again afterwards.
   P().Controls.SetItemIndex(ctl::FormMain.RGModel, 1);
   P().RouteModelSpatial = 1;
+  StaleTerrain("S4");
   At("S2", 69);
   EXPECT_FALSE(Key(k::PageDown, k::Ctrl));
   EXPECT_EQ(RouteText("S3", 69), "0.4");
   EXPECT_EQ(RouteText("S4", 69), "0.4");
   EXPECT_EQ(RouteText("S5", 69), "0.3");
   EXPECT_EQ(calls, (std::vector<std::string>{"defer off", "confirm", "defer on", "engine 69", "engine 69",
-                                             "defer off", "recalculate"}));
+                                             "defer off"}));
   EXPECT_EQ(P().RouteModelSpatial, 1);
   EXPECT_EQ(P().Controls.Text(ctl::FormMain.STxtObliczenia), "oczekiwane");
   EXPECT_TRUE(P().Controls.Checked(ctl::FormMain.RBProfileLokal));
   ExpectNoGuardLeft();
+  // The current profile computed as a whole at the end.
+  EXPECT_TRUE(Recalculated("S4"));
 }
 
 TEST_F(SegmentsSheetTest, CtrlPgDnAnsweredNoOrWithAllProfilesChosen) {
   answer = false;
+  StaleTerrain("S4");
   At("S2", 69);
   EXPECT_FALSE(Key(k::PageDown, k::Ctrl));
   EXPECT_EQ(RouteText("S3", 69), "0.2");
   EXPECT_EQ(calls, (std::vector<std::string>{"defer off", "confirm"}));
+  EXPECT_FALSE(Recalculated("S4"));
 
   // With every profile recalculated the run chooses "wszystkie" again, which runs the pending
   // recalculation (into the connected profiles) and draws the profile with its crossings.
@@ -418,23 +425,25 @@ TEST_F(SegmentsSheetTest, CtrlPgDnAnsweredNoOrWithAllProfilesChosen) {
   EXPECT_EQ(RouteText("S4", 69), "0.2");
   EXPECT_TRUE(P().Controls.Checked(ctl::FormMain.RBProfileAll));
   EXPECT_FALSE(P().Controls.Checked(ctl::FormMain.RBProfileLokal));
-  EXPECT_EQ(std::count(calls.begin(), calls.end(), "recalculate"), 0);
-  const auto pending = std::find(calls.begin(), calls.end(), "pending recalculation");
-  ASSERT_NE(pending, calls.end());
-  ASSERT_NE(pending + 1, calls.end());
-  EXPECT_EQ(*(pending + 1), "engine 69");  // the profile drawn again
+  // The pending recalculation ran (its status word ends "wykonane"), not the current profile's
+  // own redraw, and the profile was drawn with its crossings after it.
+  EXPECT_EQ(P().Controls.Text(ctl::FormMain.STxtObliczenia), "wykonane");
+  EXPECT_TRUE(Recalculated("S4"));
+    ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.back(), "profile+zoom");
   ExpectNoGuardLeft();
 }
 
 TEST_F(SegmentsSheetTest, CtrlPgUpStopsAtTheFirstSegment) {
   At("S4", 69);
   Enter(Segments(), 69, Text("0.5"));
+  StaleTerrain("S5");
   At("S4", 69);
   // S3 0.2 is the run above; S2 0.4 ends it.
   EXPECT_FALSE(Key(k::PageUp, k::Ctrl));
   EXPECT_EQ(RouteText("S3", 69), "0.5");
   EXPECT_EQ(RouteText("S2", 69), "0.4");
-  EXPECT_EQ(std::count(calls.begin(), calls.end(), "recalculate"), 1);
+  EXPECT_TRUE(Recalculated("S5"));
   ExpectNoGuardLeft();
 }
 
@@ -443,12 +452,14 @@ TEST_F(SegmentsSheetTest, CtrlPgUpOnABranchEndsWithItsFirstSegment) {
   OnSegmentsSheet();
   At("K3", 69);
   Enter(Segments(), 69, Text("0.5"));
+  StaleTerrain("K3");
   At("K3", 69);
   EXPECT_FALSE(Key(k::PageUp, k::Ctrl));
   EXPECT_EQ(RouteText("K2", 69), "0.5");
   EXPECT_EQ(RouteText("K1", 69), "");  // the parent's point, not the branch's
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "engine 69"), 1);
-  EXPECT_EQ(calls.back(), "recalculate");
+  EXPECT_EQ(calls.back(), "defer off");
+  EXPECT_TRUE(Recalculated("K3")) << "the branch computed as a whole at the end";
   ExpectNoGuardLeft();
 }
 
@@ -526,23 +537,27 @@ TEST_F(SegmentsSheetTest, CatalogueListFromTheProjectsSegmentTexts) {
 TEST_F(SegmentsSheetTest, OptionsAreStoredThenRecomputedOrRedrawn) {
   sheet->Services.StoreOptionGroup = [this](int g) { Note("group " + std::to_string(g)); };
   sheet->Services.StoreOptionFloat = [this](int g) { Note("number " + std::to_string(g)); };
-  P().Hooks.RecalculateAfterSettingChange = [this] { Note("recompute"); };
   RecordViews();
+  // Whether the option recomputed shows in a terrain level entered before it and seen by no
+  // computation yet; the profile is drawn again last either way.
   struct Case {
     TSegmentOption option;
-    std::vector<std::string> want;
+    std::string stored;
+    bool recomputes;
   } cases[] = {
-      {TSegmentOption::CB2101, {"group 21", "engine -1"}},
-      {TSegmentOption::CB2104, {"group 21", "engine -1"}},
-      {TSegmentOption::CB2103, {"group 21", "recompute", "engine -1"}},
-      {TSegmentOption::Edit21, {"number 21", "engine -1"}},
-      {TSegmentOption::Edit22, {"number 22", "engine -1"}},
-      {TSegmentOption::RG15, {"group 15", "recompute", "engine -1"}},
+      {TSegmentOption::CB2101, "group 21", false}, {TSegmentOption::CB2104, "group 21", false},
+      {TSegmentOption::CB2103, "group 21", true},  {TSegmentOption::Edit21, "number 21", false},
+      {TSegmentOption::Edit22, "number 22", false}, {TSegmentOption::RG15, "group 15", true},
   };
+  double level = 100;
   for (const Case& c : cases) {
+    StaleTerrain("S3", ++level);
     calls.clear();
     sheet->OptionChanged(c.option);
-    EXPECT_EQ(calls, c.want) << int(c.option);
+    ASSERT_GE(calls.size(), 2u) << int(c.option);
+    EXPECT_EQ(calls.front(), c.stored) << int(c.option);
+    EXPECT_EQ(calls.back(), "profile") << int(c.option);
+    EXPECT_EQ(Recalculated("S3", level), c.recomputes) << int(c.option);
   }
   // While the controls are being filled nothing is stored.
   calls.clear();

@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "data/MainCursorSet.h"
-#include "data/FileCommands.h"
+#include "shell/FileCommands.h"
 #include "data/LockFile.h"
 #include "data/NewProject.h"
 #include "platform/files/FileServices.h"
@@ -29,7 +29,7 @@ class MainStartTest : public MainFormFixture {
   fs::path SaveAs(const std::string& name) {
     const fs::path file = P().ProjectsFolder / name;
     shell.QueueFileAnswer(file);
-    EXPECT_TRUE(data::SaveProjectFileAs(0));
+    EXPECT_TRUE(shell::SaveProjectFileAs(0));
     return file;
   }
   int ConfigInt(const char* field) { return P().DMC->Config.FieldByName(field).AsInteger(); }
@@ -163,7 +163,7 @@ TEST_F(MainStartTest, FileInALongFolderIsTheOpenFileAgainAfterARestartOrACrash) 
   EXPECT_EQ(P().File.FileTitle, "kanal1");
   EXPECT_EQ(P().File.FileState, data::kStateCurrent);
   EXPECT_TRUE(files::AdvisoryLock::IsLockedByOther(data::LockPathFor(deep, "kanal1")));
-  EXPECT_EQ(data::LastFilePath(), file);
+  EXPECT_EQ(shell::LastFilePath(), file);
 
   Stop();  // a crash
   Restart();  // the question is left the Escape way ("&Nie"); the open dialog is cancelled
@@ -211,7 +211,7 @@ TEST_F(MainStartTest, UntitledWorkOfACrashedRunIsOfferedWhenThereIsSomethingToKe
 
   // "Tak" at the start gives the work a file at once.
   Restart();
-  ASSERT_TRUE(data::NewProjectFile());  // untitled again, with something in it
+  ASSERT_TRUE(shell::NewProjectFile());  // untitled again, with something in it
   data::AddProfile(1, 2, 0, 0);
   Stop();
   shell.QueueAnswer(TModalAnswer::Yes);

@@ -25,7 +25,7 @@
 
 #include <utility>
 
-#include "data/FileCommands.h"
+#include "shell/FileCommands.h"
 #include "data/MainCursorSet.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
@@ -1043,7 +1043,7 @@ void MainWindow::Refresh() {
   }
   if (descriptions_ && descriptions_->isVisible()) descriptions_->RefreshList();
   fileTitle_->setText("Plik: " + Q(f.FileTitle));
-  fileState_->setText("Stan: " + Q(data::ShownFileState(f)));
+  fileState_->setText("Stan: " + Q(shell::ShownFileState(f)));
   fileFolder_->setText("Folder: " + Q(f.FileFolder.string()));
   FillProjectList();
 }
@@ -1055,7 +1055,7 @@ void MainWindow::FileStateChanged() {
   QTimer::singleShot(0, this, [this] {
     fileStatePending_ = false;
     if (closed_) return;
-    fileState_->setText("Stan: " + Q(data::ShownFileState(p_.File)));
+    fileState_->setText("Stan: " + Q(shell::ShownFileState(p_.File)));
     if (p_.Hooks.FormatGroupCaption) setWindowTitle(Q(p_.Hooks.FormatGroupCaption("PULPIT")));
   });
 }

@@ -21,7 +21,7 @@
 
 #include <algorithm>
 
-#include "data/FileCommands.h"
+#include "shell/FileCommands.h"
 #include "data/ProjectFile.h"
 #include "shell/WindowLayout.h"
 
@@ -51,7 +51,7 @@ class FileTypeNames : public QFileIconProvider {
   QString type(const QFileInfo& info) const override {
     if (info.isFile()) {
       const QString suffix = info.suffix();
-      if (suffix.compare(Q(data::kProjectFileExtension), Qt::CaseInsensitive) == 0)
+      if (suffix.compare(Q(shell::kProjectFileExtension), Qt::CaseInsensitive) == 0)
         return info.completeBaseName() == Q(data::kAutosaveTitle) ? QStringLiteral("Automatyczny zapis tematu")
                                                                   : QStringLiteral("Temat (plik bazy danych)");
       if (types_.mimeTypeForFile(info).isDefault())

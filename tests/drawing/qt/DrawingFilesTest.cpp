@@ -12,6 +12,9 @@
 
 #include "../../cad/DxfTestSupport.h"
 #include "../../sheets/qt/RouteSheetFixture.h"
+#include "compute/RouteGeometry.h"
+#include "compute/SegmentValues.h"
+#include "compute/TerrainLevels.h"
 #include "platform/tables/Database.h"
 
 namespace {
@@ -47,11 +50,11 @@ class DrawingFiles : public routeqt::RouteSheetFixture {
     data::BusyScope busy(p);
     p.DP->LocateProject(0);
     p.DP->LocateProfile(0, 0, 0);
-    p.Hooks.LinkRouteSegments();
-    p.Hooks.UpdateSegmentDerivedValues();
+    compute::LinkRouteSegments();
+    compute::UpdateSegmentDerivedValues();
     p.DP->TerenSpr.Refresh();
     int count = p.DP->TerenSpr.RecordCount();
-    p.Hooks.UpdateRouteTerrainLevels(count, false);
+    compute::UpdateRouteTerrainLevels(count, false);
     p.Hooks.UpdateComparisonLevel();
     p.Hooks.RecalculateRouteLevels(2);
     Route().Refresh();

@@ -255,24 +255,12 @@ class NumericImportWindowFixture : public ::testing::Test {
     for (int r = 0; r < grid->rowCount(); ++r) out.push_back(grid->item(r, 0) ? grid->item(r, 0)->text().toStdString() : "");
     return out;
   }
-  // Counts the route level recalculations from now on.
-  int* CountRecalculations() {
-    auto count = std::make_shared<int>(0);
-    auto inner = P().Hooks.RecalculateRouteLevels;
-    P().Hooks.RecalculateRouteLevels = [count, inner](int tag) {
-      ++*count;
-      if (inner) inner(tag);
-    };
-    counts_.push_back(count);
-    return count.get();
-  }
   const ui::ShellCall* LastBox(const ui::HeadlessShell& recorder) {
     const ui::ShellCall* box = nullptr;
     for (const ui::ShellCall& c : recorder.Calls())
       if (c.kind == ui::ShellCall::Kind::MessageBox) box = &c;
     return box;
   }
-  std::vector<std::shared_ptr<int>> counts_;
   qttest::ShortFolder shortFolder;  // the instance channel's socket needs a short path
   fs::path folder, data, routes;
   std::unique_ptr<ProgramRun> run;

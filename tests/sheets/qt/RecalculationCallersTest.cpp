@@ -17,7 +17,7 @@
 #include "SegmentsSheetFixture.h"
 #include "edit/ProfileRecalculation.h"
 #include "data/ControlNames.h"
-#include "data/FileCommands.h"
+#include "shell/FileCommands.h"
 #include "data/ProjectFile.h"
 #include "data/RowFields.h"
 #include "platform/qt/CursorTableModel.h"
@@ -113,23 +113,6 @@ class RecalculationCallersTest : public segqt::SegmentsSheetFixture {
         EXPECT_NEAR(got[i], values[i], 1e-9) << row << " N" << kLevelFields[i];
       }
     }
-  }
-  // A route row's field written as a value entered earlier, without its recomputation.
-  void WriteUncomputed(const std::string& name, int n, const tables::Value& value) {
-    tables::Cursor c("fxEntry");
-    c.SetTable(P().WorkDb(), "Baza3.db");
-    c.Open();
-    data::BusyScope busy(P());
-    bool found = false;
-    for (c.First(); !c.Eof(); c.Next())
-      if (c.Fields(field::Projekt).AsInteger() == kProject && c.Fields(field::Pkt).AsString() == name) {
-        c.Edit();
-        c.Fields(n).SetValue(value);
-        c.Post();
-        found = true;
-      }
-    ASSERT_TRUE(found) << name;
-    for (tables::Cursor* r : {&P().DM->Trasa, &P().DM->Wykopy, &P().DP->TrasaPom}) r->Refresh();
   }
   double RouteValue(const std::string& name, int n) {
     const Levels all = Read();
@@ -252,7 +235,7 @@ TEST_F(RecalculationCallersTest, FileOpen) {
     quiet.SetDataFolder(dataFolder);
     ui::ScopedShell answering(quiet);
     ASSERT_TRUE(data::SaveWorkCopyToFile(file, "Zapis pliku", 0));
-    ASSERT_TRUE(data::OpenProjectFile(0, file, false));
+    ASSERT_TRUE(shell::OpenProjectFile(0, file, false));
   }
   EXPECT_FALSE(P().BusyFlag);
   EXPECT_NEAR(RouteValue("S3", field::RN3), 0.015, 1e-9);

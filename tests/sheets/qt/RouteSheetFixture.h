@@ -63,7 +63,6 @@ class RouteSheetFixture : public ::testing::Test {
     ASSERT_TRUE(WaitUntil([&] { return Main().StartFinished(); }));
     FillSample();
     data::Program& p = P();
-    p.Hooks.RecalculateCurrentProfileAndRedraw = [this] { ++wholeProfile; };
     auto reset = p.Hooks.ResetRouteChangeReport;
     p.Hooks.ResetRouteChangeReport = [this, reset] {
       ++edits;
@@ -189,7 +188,7 @@ class RouteSheetFixture : public ::testing::Test {
   qttest::ShortFolder shortFolder;
   fs::path folder, data, instance;
   std::unique_ptr<shell::qt::ProgramRun> run;
-  int edits = 0, wholeProfile = 0;
+  int edits = 0;
 };
 
 }  // namespace routeqt

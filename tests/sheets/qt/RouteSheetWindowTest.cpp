@@ -93,12 +93,12 @@ TEST_F(RouteSheetWindowTest, InsertBeforeTheFirstPointIsRefusedAndEscCancelsAnIn
   EXPECT_EQ(Names(), before);
 }
 
-TEST_F(RouteSheetWindowTest, CtrlPageDownCopiesDownTheRunAndRecalculatesOnce) {
+TEST_F(RouteSheetWindowTest, CtrlPageDownCopiesDownTheRunAndEndsTheDeferral) {
   ui::HeadlessShell quiet;
   quiet.SetDataFolder(data);
   ui::ScopedShell scoped(quiet);
   quiet.QueueAnswer(ui::TModalAnswer::Yes);
-  // This profile's scope: the run ends in one recalculation of the current profile.
+  // This profile's scope (its recalculation at the end: RecalculationCallersTest).
   P().Controls.SetChecked(ctl::FormMain.RBProfileAll, false);
   ASSERT_TRUE(GoTo("W1"));
   Route().Edit();
@@ -106,9 +106,8 @@ TEST_F(RouteSheetWindowTest, CtrlPageDownCopiesDownTheRunAndRecalculatesOnce) {
   Route().Post();
   ASSERT_TRUE(GoTo("W1"));
   qtgrid::CursorGridView& g = OnPage(RoutePage::Dimensions, rf::SK(1));
-  edits = wholeProfile = 0;
+  edits = 0;
   Type(g, Qt::Key_PageDown, Qt::ControlModifier);
-  EXPECT_EQ(wholeProfile, 1);
   EXPECT_FALSE(P().Hooks.DeferRecalc && P().Hooks.DeferRecalc()) << "the deferral ends with the run";
   // Every node down to the end takes the value, except the fitting: its well dimensions are refused
   // (their cell is not shown), and the run goes on past it.

@@ -116,20 +116,13 @@ class SegmentsSheetCopyRunTest : public segqt::SegmentsSheetFixture {
 
 // Ctrl+PgDn copies the entered slope down the run of empty cells; the profile is computed again
 // at once, so the copied slopes are the pipe's slopes (they were written while the recomputation
-// of single edits was held back). The run's recalculation starts without the route-length mark,
-// and the route model the main window shows stands again for the next edit.
+// of single edits was held back). The route model the main window shows stands again for the next
+// edit.
 TEST_F(SegmentsSheetCopyRunTest, CtrlPgDnComputesTheProfileWithTheCopiedValues) {
   ChooseScope(false);
   P().Controls.SetItemIndex(ctl::FormMain.RGModel, 1);  // the spatial route model
   data::ApplyRouteModel();
   ASSERT_EQ(P().RouteModelSpatial, 1);
-  int markAtRecalculation = -1;
-  auto recalculate = P().Hooks.RecalculateCurrentProfileAndRedraw;
-  ASSERT_TRUE(recalculate) << "the program has no recalculation of the current profile";
-  P().Hooks.RecalculateCurrentProfileAndRedraw = [&] {
-    markAtRecalculation = P().RouteModelSpatial;
-    recalculate();
-  };
   EnterSlope("S2", "1.5");
   for (const char* node : {"S3", "S4", "S5"}) ASSERT_GT(std::fabs(RouteNumber(node, field::RN3) - 0.015), 1e-6);
 
@@ -142,7 +135,6 @@ TEST_F(SegmentsSheetCopyRunTest, CtrlPgDnComputesTheProfileWithTheCopiedValues) 
   }
   // The end levels follow: 1.5 % over the 50 m between S3 and S4 (both of one size).
   EXPECT_NEAR(std::fabs(RouteNumber("S4", field::RN4) - RouteNumber("S3", field::RN4)), 0.75, 1e-6);
-  EXPECT_EQ(markAtRecalculation, 0);
   EXPECT_EQ(P().RouteModelSpatial, 1);
   EXPECT_FALSE(Main().Form().DeferRecalc);
   EXPECT_FALSE(P().BusyFlag);

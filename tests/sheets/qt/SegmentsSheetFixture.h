@@ -15,6 +15,7 @@
 #include "data/MainCursorSet.h"
 #include "data/ProfileReaders.h"
 #include "data/Program.h"
+#include "data/RowFields.h"
 #include "platform/tables/Cursor.h"
 #include "shell/qt/MainWindow.h"
 #include "shell/qt/QtTestSupport.h"
@@ -110,6 +111,34 @@ class SegmentsSheetFixture : public ::testing::Test {
       if (c.Fields(n).Index() >= 0 && c.FieldByName("N11").AsString() == name) return c.Fields(n).AsString();
     ADD_FAILURE() << "no route row " << name;
     return {};
+  }
+
+  // A route row's field written as a value entered earlier, without its recomputation.
+  void WriteUncomputed(const std::string& name, int n, const tables::Value& value) {
+    tables::Cursor c("fxEntry");
+    c.SetTable(P().WorkDb(), "Baza3.db");
+    c.Open();
+    data::BusyScope busy(P());
+    bool found = false;
+    for (c.First(); !c.Eof(); c.Next())
+      if (c.Fields(data::field::Projekt).AsInteger() == kProject && c.Fields(data::field::Pkt).AsString() == name) {
+        c.Edit();
+        c.Fields(n).SetValue(value);
+        c.Post();
+        found = true;
+      }
+    ASSERT_TRUE(found) << name;
+    for (tables::Cursor* r : {&P().DM->Trasa, &P().DM->Wykopy, &P().DP->TrasaPom}) r->Refresh();
+  }
+  double RouteFloat(const std::string& name, int n) {
+    tables::Cursor c("fxProbe");
+    c.SetTable(P().WorkDb(), "Baza3.db");
+    c.Open();
+    for (c.First(); !c.Eof(); c.Next())
+      if (c.Fields(data::field::Projekt).AsInteger() == kProject && c.FieldByName("N11").AsString() == name)
+        return c.Fields(n).AsFloat();
+    ADD_FAILURE() << "no route row " << name;
+    return 0;
   }
 
   qttest::ShortFolder shortFolder;

@@ -180,13 +180,12 @@ TEST_F(SegmentsSheetWindowTest, DownNeverLeavesTheLastNode) {
   EXPECT_FALSE(P().Controls.Checked(ctl::FormOdcinki.MovedDown));
 }
 
-TEST_F(SegmentsSheetWindowTest, CtrlPgDnCopiesTheRunAndRecomputesOnce) {
-  int recalculations = 0;
-  auto before = P().Hooks.RecalculateCurrentProfileAndRedraw;
-  P().Hooks.RecalculateCurrentProfileAndRedraw = [&] {
-    ++recalculations;
-    if (before) before();
-  };
+TEST_F(SegmentsSheetWindowTest, CtrlPgDnCopiesTheRunAndRecomputesTheProfile) {
+  // A terrain level entered at S5 that no computation has seen: the run's recalculation of the
+  // profile takes it.
+  constexpr int kEnteredTerrain = field::OtherEnd(field::RTi);
+  WriteUncomputed("S5", kEnteredTerrain, 104.0);
+  ASSERT_NE(RouteFloat("S5", field::RTi), 104.0);
   // The current profile alone is recalculated (with every profile chosen, that choice recalculates).
   P().Controls.SetChecked(ctl::FormMain.RBProfileAll, false);
   P().Controls.SetChecked(ctl::FormMain.RBProfileLokal, true);
@@ -195,14 +194,14 @@ TEST_F(SegmentsSheetWindowTest, CtrlPgDnCopiesTheRunAndRecomputesOnce) {
   quiet.QueueAnswer(ui::TModalAnswer::No);
   Key(Qt::Key_PageDown, Qt::ControlModifier);
   EXPECT_EQ(RouteText("S3", segcol::ODn), "0.2");
-  EXPECT_EQ(recalculations, 0);
+  EXPECT_NE(RouteFloat("S5", field::RTi), 104.0);
 
   quiet.QueueAnswer(ui::TModalAnswer::Yes);
   Key(Qt::Key_PageDown, Qt::ControlModifier);
   EXPECT_EQ(RouteText("S3", segcol::ODn), "0.4");
   EXPECT_EQ(RouteText("S4", segcol::ODn), "0.4");
   EXPECT_EQ(RouteText("S5", segcol::ODn), "0.3");  // another value ends the run
-  EXPECT_EQ(recalculations, 1);
+  EXPECT_EQ(RouteFloat("S5", field::RTi), 104.0);
   EXPECT_FALSE(Main().Form().DeferRecalc);
   EXPECT_EQ(Segments().State(), tables::DataSetState::Browse);
 }
@@ -442,8 +441,10 @@ TEST_F(SegmentsSheetWindowTest, AGuardsAbortLeavesTheGridAsItWas) {
 // The option controls of the pages store the project's drawing options (the configuration and
 // the project's rows of it) and recompute or redraw as each one needs.
 TEST_F(SegmentsSheetWindowTest, OptionControlsStoreTheProjectsOptions) {
-  for (int group : {15, 21, 22})
-    Append("Baza11.db", {{"N0", int64_t(kProject)}, {"N1", int64_t(group)}, {"N7", int64_t(0)}});
+  // The project's drawing-configuration rows, which a recomputation loads the options from again;
+  // group 21 holds a bit of another window.
+  for (int group = 0; group < data::kDrawingConfigRows; ++group)
+    Append("Baza11.db", {{"N0", int64_t(kProject)}, {"N1", int64_t(group)}, {"N7", int64_t(group == 21 ? 0x20 : 0)}});
   P().DM->CfgDwgAll.Refresh();
   data::TDrawingConfig& cfg = *P().DrawingConfig;
   cfg.OptionWords[21] = 0x20;  // a bit of another window
@@ -454,15 +455,14 @@ TEST_F(SegmentsSheetWindowTest, OptionControlsStoreTheProjectsOptions) {
   QApplication::processEvents();
   ASSERT_FALSE(Find<QCheckBox>("CB2103").isChecked());
   ASSERT_EQ(Find<QLineEdit>("Edit21").text(), "");
-  int recomputed = 0;
   // The program's own profile preview, shown: a redraw counts when its repaint shows a drawing.
   P().Controls.SetChecked(ctl::ProfileView.Showing, true);
   auto drawn = std::make_shared<int>(0);
   drawingtest::NoteRepaints(P().Controls, profile::Sheet().View, profile::Sheet().PlanView,
                             [drawn](const std::string& s) { *drawn += s == "profile" || s == "profile+zoom"; });
   int& redrawn = *drawn;
-  auto recompute = P().Hooks.RecalculateAfterSettingChange;
-  P().Hooks.RecalculateAfterSettingChange = [&] { ++recomputed; };
+  // A recomputation shows in a terrain level entered at S5 that no computation has seen yet.
+  constexpr int kEnteredTerrain = field::OtherEnd(field::RTi);
   auto stored = [&](int group, int n) {
     tables::Cursor c("probe11");
     c.SetTable(P().WorkDb(), "Baza11.db");
@@ -496,10 +496,11 @@ TEST_F(SegmentsSheetWindowTest, OptionControlsStoreTheProjectsOptions) {
   for (const Step& s : steps) {
     sheet->Pages().setCurrentIndex(s.page);
     QApplication::processEvents();
-    recomputed = redrawn = 0;
+    WriteUncomputed("S5", kEnteredTerrain, 104.0 + s.want);
+    redrawn = 0;
     s.act();
     EXPECT_DOUBLE_EQ(stored(s.group, s.field), s.want) << s.what;
-    EXPECT_EQ(recomputed, s.recomputes ? 1 : 0) << s.what;
+    EXPECT_EQ(RouteFloat("S5", field::RTi) == 104.0 + s.want, s.recomputes) << s.what;
     EXPECT_GE(redrawn, 1) << s.what;
   }
   EXPECT_EQ(cfg.OptionWords[21], 0x2e);
@@ -515,7 +516,6 @@ TEST_F(SegmentsSheetWindowTest, OptionControlsStoreTheProjectsOptions) {
   EXPECT_FALSE(Find<QCheckBox>("CB2103").isChecked());
   EXPECT_EQ(Find<QLineEdit>("Edit22").text(), "");
   EXPECT_EQ(stored(21, 7), 0x2e);  // showing stores nothing
-  P().Hooks.RecalculateAfterSettingChange = recompute;
 }
 
 // The yellow edits show the row's size and description in the colours of their sources; a click

@@ -27,7 +27,7 @@
 
 #include "../MainFormFixture.h"
 #include "QtTestSupport.h"
-#include "data/FileCommands.h"
+#include "shell/FileCommands.h"
 #include "data/LockFile.h"
 #include "data/NewProject.h"
 #include "platform/files/FileServices.h"
@@ -80,7 +80,7 @@ class ProgramStartTest : public ::testing::Test {
     form.OnStartTick();
     for (int n = 2; n <= profiles; ++n) data::AddProfile(1, n, 0, 0);
     quiet.QueueFileAnswer(file);
-    EXPECT_TRUE(data::SaveProjectFileAs(0));
+    EXPECT_TRUE(shell::SaveProjectFileAs(0));
     EXPECT_TRUE(form.FormClose());
   }
   bool StartFinished() {

@@ -16,7 +16,7 @@
 #include "edit/EditDispatcher.h"
 #include "edit/ProfileRecalculation.h"
 #include "data/ControlNames.h"
-#include "data/FileCommands.h"
+#include "shell/FileCommands.h"
 #include "data/ProgramHooks.h"
 #include "data/RowFields.h"
 #include "platform/ui/HeadlessShell.h"
@@ -29,22 +29,17 @@ namespace fs = std::filesystem;
 // Every hook of the program, by name.
 #define PROGRAM_HOOKS(F)                                                                                      \
   F(UpdateNodeDescription) F(UpdateComparisonLevel) F(RecalculateRouteLevels) F(AnalyseNetworkStructure)      \
-  F(LoadLabelDictionary) F(NormaliseNodeType) F(ResolvePipeDimensions) F(LookUpFittingCatalogue)              \
-  F(ComputeNodeDimensions) F(ComputeSegmentFromCoordinates) F(LinkRouteSegments)                              \
-  F(UpdateSegmentDerivedValues) F(UpdateTrenchRow) F(UpdateRouteTerrainLevels) F(RefreshPointDescriptions)    \
-  F(ResetRouteChangeReport) F(ShowRouteChangeReport) F(UpdateObjectDescription) F(TraceProfileRun)            \
-  F(SelectProfileByRecordNumber) F(RecalculateAfterSettingChange) F(RecalculateCurrentProfileAndRedraw)       \
-  F(RecalculateProfileAfterChange) F(RunPendingRecalculation) F(FocusNetworkGrid) F(ApplyCurrentProject)      \
-  F(DeferRecalc) F(DemoRunning) F(FocusRouteGrid) F(RefreshRouteEditPanel) F(RefreshSegmentEditPanel)         \
-  F(FocusField) F(RefreshObjectEditPanel) F(LayoutObjectTab) F(FocusObjectGrid) F(ShowLayerColour)            \
-  F(ApplyProfileZoom) F(RepaintProfileView) F(EnableProjectDictionary) F(CloseGroupWindows)                   \
-  F(ReopenGroupWindows) F(OpenDesktop) F(ShowDesktopStatus) F(HideDesktopStatus) F(RecalculateAllProfiles)    \
-  F(MarkViewsForRegeneration) F(ResetPlanMapsForNewFile) F(LoadPlanMaps) F(ShowPlanMapAgain)                  \
-  F(ResetEditorButtons) F(StartEditorsOnNewFile) F(CopyReportTemplates) F(CopyProjectTableFiles)              \
-  F(CopyConfigTemplates) F(ResetSheetPages) F(LoadProjectDrawingConfig) F(ShowGeologyOptions)                 \
-  F(ShowSegmentOptions) F(ShowPlanViewOptions) F(ShowDictionaryOptions) F(UpdateOptionControlStates)          \
-  F(FormatGroupCaption) F(OpenCrossingTables) F(CloseCrossingTables) F(PlanScale) F(RegenerateProfileView)    \
-  F(RegeneratePlanView) F(SaveViewState) F(RestoreViewState) F(ClearBackgroundMapGroup) F(ShowNumericImport)  \
+  F(LoadLabelDictionary) F(ResetRouteChangeReport) F(ShowRouteChangeReport) F(RecalculateProfileAfterChange)  \
+  F(FocusNetworkGrid) F(ApplyCurrentProject) F(DeferRecalc) F(DemoRunning) F(FocusRouteGrid)                  \
+  F(RefreshRouteEditPanel) F(RefreshSegmentEditPanel) F(FocusField) F(RefreshObjectEditPanel)                 \
+  F(LayoutObjectTab) F(FocusObjectGrid) F(ShowLayerColour) F(ApplyProfileZoom) F(RepaintProfileView)          \
+  F(EnableProjectDictionary) F(CloseGroupWindows) F(ReopenGroupWindows) F(OpenDesktop) F(ShowDesktopStatus)   \
+  F(HideDesktopStatus) F(MarkViewsForRegeneration) F(ResetPlanMapsForNewFile) F(LoadPlanMaps)                 \
+  F(ShowPlanMapAgain) F(ResetEditorButtons) F(StartEditorsOnNewFile) F(CopyReportTemplates)                   \
+  F(CopyProjectTableFiles) F(CopyConfigTemplates) F(ResetSheetPages) F(LoadProjectDrawingConfig)              \
+  F(ShowGeologyOptions) F(ShowSegmentOptions) F(ShowPlanViewOptions) F(ShowDictionaryOptions)                 \
+  F(UpdateOptionControlStates) F(FormatGroupCaption) F(OpenCrossingTables) F(CloseCrossingTables)             \
+  F(PlanScale) F(SaveViewState) F(RestoreViewState) F(ClearBackgroundMapGroup) F(ShowNumericImport)           \
   F(EnableMainCommands) F(SuspendAutosave) F(ResumeAutosave) F(UpdateFileLabel) F(RefreshWindowCaptions)      \
   F(CloseMainWindow) F(SaveProjectFileAs) F(DataModifiedChanged)
 
@@ -170,9 +165,9 @@ TEST_F(StartedProgramHooksTest, TheCommandsCallNoHookOfAWindowNotBuilt) {
   // The file commands: Save As, a new file, the saved file opened again.
   const fs::path file = folder / "sesja.db";
   quiet.QueueFileAnswer(file);
-  EXPECT_TRUE(data::SaveProjectFileAs(0));
-  EXPECT_TRUE(data::NewProjectFile());
-  EXPECT_TRUE(data::OpenProjectFile(0, file, false));
+  EXPECT_TRUE(shell::SaveProjectFileAs(0));
+  EXPECT_TRUE(shell::NewProjectFile());
+  EXPECT_TRUE(shell::OpenProjectFile(0, file, false));
   EXPECT_EQ(p.File.FilePath, file.string());
 
   std::string called;

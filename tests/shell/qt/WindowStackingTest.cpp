@@ -26,7 +26,7 @@
 
 #include "../MainFormFixture.h"
 #include "QtTestSupport.h"
-#include "data/FileCommands.h"
+#include "shell/FileCommands.h"
 #include "data/MainCursorSet.h"
 #include "data/NewProject.h"
 #include "data/Program.h"
@@ -218,7 +218,7 @@ TEST_F(WindowStackingTest, F2AndF3PressedInTheRouteSheetsGridSaveAndOpenTheFile)
     form.OnStartTick();
     for (int n = 2; n <= 3; ++n) data::AddProfile(1, n, 0, 0);
     quiet.QueueFileAnswer(other);
-    ASSERT_TRUE(data::SaveProjectFileAs(0));
+    ASSERT_TRUE(shell::SaveProjectFileAs(0));
     ASSERT_TRUE(form.FormClose());
   }
   ASSERT_NO_FATAL_FAILURE(Start());

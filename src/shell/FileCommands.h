@@ -13,9 +13,11 @@
 #include <string_view>
 
 namespace data {
-
 class Program;
 struct TFileValues;
+}  // namespace shell
+
+namespace shell {
 
 inline constexpr std::string_view kProjectFileFilter = "Pliki baz danych (*.db)|*.db";
 inline constexpr std::string_view kProjectFileExtension = "db";
@@ -25,15 +27,15 @@ inline constexpr size_t kMaxProjectFolderLength = 50;
 // Whether the work holds changes that no file holds: changed since the last save, or kept from an
 // earlier run that never reached its file ("Nie zapisany", "Przerwany"). Closing, opening and a
 // new file ask about exactly these.
-bool HasUnsavedWork(const TFileValues& file);
+bool HasUnsavedWork(const data::TFileValues& file);
 // The open file's state as the main window shows it: a file whose work holds unsaved changes reads
 // "Nie zapisany" (a version-3.0 file keeps its state beside it). A read-only file's changes cannot
 // be saved to it, so its state stays.
-std::string ShownFileState(const TFileValues& file);
+std::string ShownFileState(const data::TFileValues& file);
 
 // Sets the program's Save As hook to SaveProjectFileAs (a save that refuses a much smaller result
 // sends the user there). Start-up calls it once.
-void InstallFileCommandHooks(Program& program);
+void InstallFileCommandHooks(data::Program& program);
 
 // Opens (projectOffset 0) or appends (projectOffset = the number of projects present) a project
 // file: the open dialog asks for it unless `givenFile` names it (the last file, the command
@@ -71,4 +73,4 @@ bool SaveProjectFileAs(int type);
 // rows), and so does the main window's current project.
 void RenumberProjects();
 
-}  // namespace data
+}  // namespace shell

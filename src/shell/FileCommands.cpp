@@ -1,4 +1,4 @@
-#include "data/FileCommands.h"
+#include "shell/FileCommands.h"
 
 #include <map>
 #include <optional>
@@ -6,7 +6,6 @@
 #include <system_error>
 #include <vector>
 
-#include "data/CompleteFileOpen.h"
 #include "data/SettingsModules.h"
 #include "data/MainCursorSet.h"
 #include "data/ProjectFile.h"
@@ -22,9 +21,14 @@
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Database.h"
 #include "platform/ui/ShellServices.h"
+#include "drawing/PlanDriver.h"
+#include "drawing/ProfileDriver.h"
+#include "profile/ProfileSheet.h"
+#include "shell/CompleteFileOpen.h"
 
-namespace data {
+namespace shell {
 
+using namespace data;
 namespace fs = std::filesystem;
 using tables::Cursor;
 
@@ -356,11 +360,11 @@ bool NewProjectFile() {
 
   if (p.ViewWindowsExist() && fh.MarkViewsForRegeneration) fh.MarkViewsForRegeneration(false);
   if (p.DrawingConfig && p.DrawingConfig->OptionWords[25] != 0) {
-    if (p.Hooks.RegeneratePlanView) p.Hooks.RegeneratePlanView(0, true);
+    if (profile::HasSheet()) drawing::RegeneratePlanView(0, true);
   } else {
     ui.SetChecked(ctl::PlanView.CBoxPZ1, true);
   }
-  if (p.Hooks.RegenerateProfileView) p.Hooks.RegenerateProfileView(true, true, true);
+  if (profile::HasSheet()) drawing::RegenerateProfileView(true, true, true);
   if (p.ViewWindowsExist() && p.Hooks.RestoreViewState) p.Hooks.RestoreViewState(1, TFileViewState{});
 
   sh.HideWaitNotice();
@@ -562,4 +566,4 @@ void RenumberProjects() {
   p.DP->RefreshAuxTables();
 }
 
-}  // namespace data
+}  // namespace shell

@@ -7,23 +7,13 @@
 #include <cstdint>
 #include <string_view>
 
-namespace data {
+namespace shell {
 
 // k: the number of projects before the read (0 when a file was opened); only the projects after
 // them are diagnosed and recalculated.
 void CompleteFileOpen(int32_t projectsBefore, std::string_view version);
 void RunFileDiagnostics(int32_t projectsToSkip);
-// Whether the second route node of the auxiliary profile lies at the chainage its segment's
-// length gives (true for a route of at most one node). The route cursor stays on the second row.
-bool IsFirstSegmentConsistent();
 // The texts SK1..SK10 of the current TrasaPom row, rebuilt from Opis1 and Opis2 ("|" parts).
 void RestoreRouteSkTexts();
-// Selects the profile that the current project remembers (its Trasa holds the profile's Wersja).
-void RestoreCurrentProfile();
-// The main set's current profile remembered in its project, for RestoreCurrentProfile.
-void RememberCurrentProfile();
-// The main set's current profile made the whole program's: the auxiliary set, the summaries, the
-// captions, the route sheet's point kind and the profile view follow it.
-void ApplyCurrentProfile();
 
-}  // namespace data
+}  // namespace shell

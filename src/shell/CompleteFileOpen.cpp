@@ -1,27 +1,38 @@
-#include "data/CompleteFileOpen.h"
+#include "shell/CompleteFileOpen.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "data/ProgramHooks.h"
 #include "data/MainCursorSet.h"
 #include "data/ProjectFile.h"
 #include "data/NumberText.h"
+#include "compute/LabelDictionary.h"
+#include "compute/NodeTypes.h"
+#include "compute/PipeSizes.h"
+#include "compute/RouteGeometry.h"
+#include "compute/SegmentValues.h"
+#include "compute/TrenchRow.h"
 #include "data/AuxCursorSet.h"
 #include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
-#include "data/FileCommands.h"
+#include "shell/FileCommands.h"
 #include "data/LockFile.h"
 #include "data/ProfileReaders.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
 #include "data/SettingsModules.h"
+#include "drawing/PlanDriver.h"
+#include "edit/CurrentProfile.h"
+#include "edit/ProfileRecalculation.h"
 #include "platform/tables/Cursor.h"
 #include "platform/ui/ShellServices.h"
+#include "profile/ProfileSheet.h"
+#include "shell/FileCommands.h"
 
-namespace data {
+namespace shell {
 
+using namespace data;
 using tables::Cursor;
 
 namespace {
@@ -55,13 +66,12 @@ void RebuildDrawingConfig(int32_t project) {
 void DiagnoseProfile(int32_t project) {
   Program& p = App();
   TDP& dp = *p.DP;
-  ProgramHooks& compute = p.Hooks;
   ui::ShellServices& sh = ui::Shell();
   Cursor& route = dp.TrasaPom;
   route.Refresh();
   route.First();
   if (route.IsEmpty()) return;
-  if (!IsFirstSegmentConsistent()) {
+  if (!compute::IsFirstSegmentConsistent()) {
     sh.ShowMessageBox("Uwaga !",
                       std::to_string(project) + ",  błąd w profilu nr " + dp.AuxProfileId() + ":   Mb = " +
                           FormatFixed8(route.Fields(field::Mb).AsFloat(), 2) + " nie pokrywa się z DL.",
@@ -80,19 +90,17 @@ void DiagnoseProfile(int32_t project) {
     route.First();
   }
   for (; !route.Eof(); route.Next()) {
-    if (compute.NormaliseNodeType) compute.NormaliseNodeType("Trasa");
+    compute::NormaliseNodeType(compute::kRouteSource);
     RestoreRouteSkTexts();
-    Call(compute.ResolvePipeDimensions);
-    if (compute.LookUpFittingCatalogue)
-      compute.LookUpFittingCatalogue(route.Fields(field::Typ).AsString(), route.Fields(field::Rodz).AsString());
-    if (compute.ComputeNodeDimensions) compute.ComputeNodeDimensions("Trasa", lastKey);
+    compute::ResolvePipeDimensions();
+    compute::LookUpFittingCatalogue(route.Fields(field::Typ).AsString(), route.Fields(field::Rodz).AsString());
+    compute::ComputeNodeDimensions(compute::kRouteSource, lastKey);
   }
-  Call(compute.LinkRouteSegments);
-  Call(compute.UpdateSegmentDerivedValues);
+  compute::LinkRouteSegments();
+  compute::UpdateSegmentDerivedValues();
   Cursor& trench = dp.WykopyPom;
   trench.Refresh();
-  if (compute.UpdateTrenchRow)
-    for (trench.First(); !trench.Eof(); trench.Next()) compute.UpdateTrenchRow();
+  for (trench.First(); !trench.Eof(); trench.Next()) compute::UpdateTrenchRow();
 }
 
 }  // namespace
@@ -122,7 +130,7 @@ void CompleteFileOpen(int32_t projectsBefore, std::string_view version) {
 
   dp.RefreshProjectSummary();
   p.DM->Profile.First();
-  RestoreCurrentProfile();
+  edit::RestoreCurrentProfile();
   dp.LocateProfile(0, 0, 0);
   dp.RefreshProfileSummary();
   Call(p.Hooks.ResetSheetPages);
@@ -149,7 +157,7 @@ void CompleteFileOpen(int32_t projectsBefore, std::string_view version) {
     Call(p.Hooks.ClearBackgroundMapGroup);
     Call(fh.LoadPlanMaps);
   }
-  if (p.Hooks.RegeneratePlanView) p.Hooks.RegeneratePlanView(0, true);
+  if (profile::HasSheet()) drawing::RegeneratePlanView(0, true);
   p.BusyFlag = false;
   (void)version;
 }
@@ -170,7 +178,7 @@ void RunFileDiagnostics(int32_t projectsToSkip) {
   projects.Refresh();
   projects.First();
   if (projectsToSkip > 0) projects.MoveBy(projectsToSkip);
-  Call(p.Hooks.LoadLabelDictionary);
+  compute::LoadLabelDictionary();
 
   for (; !projects.IsEmpty() && !projects.Eof(); projects.Next()) {
     const int32_t project = projects.Fields(field::Projekt).AsInteger();
@@ -200,7 +208,7 @@ void RunFileDiagnostics(int32_t projectsToSkip) {
   for (; !projects.IsEmpty() && !projects.Eof(); projects.Next()) {
     p.BusyFlag = true;
     dp.LocateProject(projects.Fields(field::Projekt).AsInteger());
-    if (p.Hooks.RecalculateAllProfiles) p.Hooks.RecalculateAllProfiles(1);
+    edit::RecalculateAllProfiles(1);
   }
 
   projects.First();
@@ -211,16 +219,6 @@ void RunFileDiagnostics(int32_t projectsToSkip) {
     ui.SetChecked(ctl::FormMain.RBProfileLokal, true);
   }
   p.BusyFlag = false;
-}
-
-bool IsFirstSegmentConsistent() {
-  Program& p = App();
-  Cursor& route = p.DP->TrasaPom;
-  if (route.RecordCount() <= 1) return true;
-  route.First();
-  route.Next();
-  Call(App().Hooks.ComputeSegmentFromCoordinates);
-  return ScaledRoundKey(route.Fields(field::Mb).AsFloat()) == ScaledRoundKey(route.Fields(field::Odl).AsFloat());
 }
 
 void RestoreRouteSkTexts() {
@@ -240,63 +238,4 @@ void RestoreRouteSkTexts() {
   if (!editing) route.Post();
 }
 
-void RestoreCurrentProfile() {
-  Program& p = App();
-  TDP& dp = *p.DP;
-  const int32_t w = p.DM->Projekty.Fields(field::Trasa).AsInteger();  // Trasa: the remembered Wersja
-  if (w < 1) return;
-  dp.SetProfileListScope(0, 0, false);
-  Cursor& list = dp.ProfileSpr;
-  list.Refresh();
-  for (list.First(); !list.IsEmpty() && !list.Eof(); list.Next())
-    if (list.Fields(field::Wersja).AsInteger() == w) {
-      SelectProfile(list.Fields(field::Kolektor).AsInteger(), list.Fields(field::Profil).AsInteger(),
-                    list.Fields(field::Trasa).AsInteger());
-      return;
-    }
-}
-
-void RememberCurrentProfile() {
-  Program& p = App();
-  TDP& dp = *p.DP;
-  if (!dp.ProjektyPom.Active() || !p.DM->Profile.Active() || p.DM->Profile.IsEmpty()) return;
-  dp.LocateProject(0);
-  if (dp.ProjektyPom.IsEmpty()) return;
-  Cursor& project = dp.ProjektyPom;
-  project.Edit();
-  project.Fields(field::Trasa).SetInteger(p.DM->Profile.Fields(field::Wersja).AsInteger());
-  project.Post();
-  // Busy: the projects table's change handlers must not run for a bookkeeping field.
-  BusyScope busy(p);
-  if (p.DM->Projekty.State() == tables::DataSetState::Browse) p.DM->Projekty.Refresh();
-}
-
-void ApplyCurrentProfile() {
-  Program& p = App();
-  TDP& dp = *p.DP;
-  ui::Controls& ui = p.Controls;
-  ui::Shell().HideHintStrip();
-  dp.LocateProfile(0, 0, 0);
-  dp.RefreshProfileSummary();
-  Call(p.Hooks.RefreshWindowCaptions);
-  if (dp.WykopyPom.Active()) dp.WykopyPom.SetFiltered(true);
-  // The profile view's range: 0 "Profil", 1 "Odgał.", 2 "Projekt" (never chosen: "Profil").
-  const int range = std::max(0, ui.ItemIndex(ctl::ProfileView.RGTrasa));
-  if (range == 0)
-    for (const ui::ControlId& box : {ctl::ProfileView.CmBoxPZ1, ctl::ProfileView.CmBoxPZ2}) {
-      ui.SetItemIndex(box, -1);
-      ui.SetText(box, "");
-    }
-  if (p.DM->Profile.State() == tables::DataSetState::Browse) {
-    if (range < 2 || p.DM->Projekty.Fields(field::Projekt).AsInteger() != p.CurrentProject) {
-      if (p.Hooks.RegenerateProfileView) p.Hooks.RegenerateProfileView(true, true, true);
-    } else if (p.Hooks.RepaintProfileView) {
-      p.Hooks.RepaintProfileView(0);
-    }
-  }
-  if (p.DMC && p.DMC->Config.Active() && p.DMC->Config.State() != tables::DataSetState::Browse) p.DMC->Config.Post();
-  // A new row of the route sheet starts as a node again.
-  ui.SetItemIndex(ctl::FormTrasa.RGPunkt, 1);
-}
-
-}  // namespace data
+}  // namespace shell

@@ -12,12 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "DataModulesFixture.h"
+#include "../data/DataModulesFixture.h"
 #include "data/ControlNames.h"
 #include "data/ProgramHooks.h"
 #include "data/ProjectFile.h"
+#include "data/RowFields.h"
 #include "data/NumberText.h"
-#include "data/FileCommands.h"
+#include "shell/FileCommands.h"
 #include "data/LockFile.h"
 #include "data/TableLayouts.h"
 #include "platform/files/FileServices.h"
@@ -48,7 +49,7 @@ class FileCommandsTest : public DataModulesFixture {
     p.BackupFolder = folder / "KOPIE";
     fs::create_directories(p.ProjectsFolder);
     p.File.FileFolder = p.ProjectsFolder;
-    data::InstallFileCommandHooks(p);
+    shell::InstallFileCommandHooks(p);
 
     p.Hooks.SuspendAutosave = [this] {
       ++suspends;
@@ -62,18 +63,67 @@ class FileCommandsTest : public DataModulesFixture {
     data::ProgramHooks& fh = data::App().Hooks;
     fh.CloseGroupWindows = [this](int group) { events.push_back("close" + std::to_string(group)); };
     fh.ReopenGroupWindows = [this] { events.push_back("reopen"); };
-    fh.RecalculateAllProfiles = [this](int flag) {
-      EXPECT_TRUE(autosaveStopped);
-      recalculated.push_back(P().DP->ProjektyPom.Fields(9).AsString());
-    };
-    // The segment from the coordinates: the stand-in takes the chainage as the length.
-    data::App().Hooks.ComputeSegmentFromCoordinates = [] {
-      tables::Cursor& r = data::App().DP->TrasaPom;
-      r.Edit();
-      r.Fields(12).SetFloat(r.Fields(8).AsFloat() + segmentError);
-      r.Post();
-    };
-    segmentError = 0;
+    // Every route straight along x from the origin, so that a first segment's length from its
+    // coordinates is its chainage; the last nodes' terrain entered but computed by nobody yet.
+    PlaceRoutes(0);
+    EnterUncomputedTerrain(104);
+  }
+
+  // Each route row's plan point at its chainage along x (plus `error`), its segment starting at
+  // the origin.
+  void PlaceRoutes(double error) {
+    namespace f = data::field;
+    Busy busy(P());
+    tables::Cursor c("fxPlace");
+    c.SetTable(P().WorkDb(), "Baza3.db");
+    c.Open();
+    for (c.First(); !c.Eof(); c.Next()) {
+      c.Edit();
+      c.Fields(f::X).SetFloat(c.Fields(f::Mb).AsFloat() + error);
+      c.Fields(f::Y).SetFloat(0);
+      c.Fields(f::OtherEnd(f::X)).SetFloat(0);
+      c.Fields(f::OtherEnd(f::Y)).SetFloat(0);
+      c.Post();
+    }
+  }
+  // A terrain level entered at the last node of each project's first collector (W3, D3) without
+  // its recomputation, as a file may hold it.
+  void EnterUncomputedTerrain(double level, int project = 0) {
+    namespace f = data::field;
+    Busy busy(P());
+    tables::Cursor c("fxTerrain");
+    c.SetTable(P().WorkDb(), "Baza3.db");
+    c.Open();
+    for (c.First(); !c.Eof(); c.Next()) {
+      const std::string name = c.Fields(f::Pkt).AsString();
+      if ((name != "W3" && name != "D3") || (project && c.Fields(f::Projekt).AsInteger() != project)) continue;
+      c.Edit();
+      c.Fields(f::OtherEnd(f::RTi)).SetFloat(level);
+      c.Post();
+    }
+    for (tables::Cursor* r : {&P().DM->Trasa, &P().DP->TrasaPom}) if (r->Active()) r->Refresh();
+  }
+  // The projects (by name) whose entered terrain level is their node's computed one: those that
+  // were recalculated since it was entered.
+  std::vector<std::string> Recalculated() {
+    namespace f = data::field;
+    std::map<int64_t, std::string> names;
+    tables::Cursor projects("fxNames"), c("fxLevels");
+    projects.SetTable(P().WorkDb(), "Baza1.db");
+    projects.Open();
+    for (projects.First(); !projects.Eof(); projects.Next())
+      names[projects.Fields(f::Projekt).AsInteger()] = projects.Fields(9).AsString();
+    c.SetTable(P().WorkDb(), "Baza3.db");
+    c.Open();
+    std::vector<std::string> out;
+    for (c.First(); !c.Eof(); c.Next()) {
+      const std::string name = c.Fields(f::Pkt).AsString();
+      if (name != "W3" && name != "D3") continue;
+      const tables::Field& level = c.Fields(f::RTi);
+      if (!level.IsNull() && level.AsFloat() == c.Fields(f::OtherEnd(f::RTi)).AsFloat())
+        out.push_back(names[c.Fields(f::Projekt).AsInteger()]);
+    }
+    return out;
   }
 
 
@@ -130,10 +180,9 @@ class FileCommandsTest : public DataModulesFixture {
   // Opens a file the way the user does, and checks that it went through.
   void Open(const fs::path& file) {
     shell.QueueFileAnswer(file);
-    ASSERT_TRUE(data::OpenProjectFile(0));
+    ASSERT_TRUE(shell::OpenProjectFile(0));
     shell.ClearCalls();
     events.clear();
-    recalculated.clear();
   }
 
   // Moves every row of a project to another (free) number.
@@ -196,8 +245,6 @@ class FileCommandsTest : public DataModulesFixture {
   bool autosaveStopped = false;
   bool commandsEnabled = true;
   std::vector<std::string> events;
-  std::vector<std::string> recalculated;
-  static inline double segmentError = 0;
 };
 
 // ---- Save and Save As --------------------------------------------------------------------------
@@ -209,7 +256,7 @@ TEST_F(FileCommandsTest, SavingAnUntitledFileAsksForANameAndLocksIt) {
   data::Program& p = P();
   p.SetDataModified(true);
   shell.QueueFileAnswer(p.ProjectsFolder / "osiedle");
-  EXPECT_TRUE(data::SaveCurrentFile());
+  EXPECT_TRUE(shell::SaveCurrentFile());
 
   const ShellCall* dialog = Find(Kind::SaveFileDialog);
   ASSERT_NE(dialog, nullptr);
@@ -244,7 +291,7 @@ TEST_F(FileCommandsTest, SavingANamedFileWritesItWithoutADialog) {
     p.DM->Projekty.Post();
   }
   p.SetDataModified(true);
-  EXPECT_TRUE(data::SaveProjectFile(0));
+  EXPECT_TRUE(shell::SaveProjectFile(0));
   EXPECT_EQ(Find(Kind::SaveFileDialog), nullptr);
   EXPECT_EQ(p.File.FileState, "Aktualny");
   EXPECT_FALSE(p.File.DataModified);
@@ -274,7 +321,7 @@ TEST_F(FileCommandsTest, SaveAsDialogsTitlesProposalsAndCancel) {
     SCOPED_TRACE(c.type);
     shell.ClearCalls();
     p.File.FileState = "Aktualny";
-    EXPECT_FALSE(data::SaveProjectFileAs(c.type));
+    EXPECT_FALSE(shell::SaveProjectFileAs(c.type));
     const ShellCall* dialog = Find(Kind::SaveFileDialog);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->caption, c.title);
@@ -295,7 +342,7 @@ TEST_F(FileCommandsTest, SaveAsOfAnArchivedFileProposesTheProjectsFolder) {
   const fs::path archived = p.ArchiveFolder / "stara.db";
   fs::copy_file(SaveTo("stara.db"), archived);
   Open(archived);
-  data::SaveProjectFileAs(0);
+  shell::SaveProjectFileAs(0);
   const ShellCall* dialog = Find(Kind::SaveFileDialog);
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(fs::path(dialog->line2) / dialog->line3, p.ProjectsFolder / "stara.db");
@@ -311,7 +358,7 @@ TEST_F(FileCommandsTest, SaveAsOverAnExistingFileAsksFirst) {
 
   shell.QueueFileAnswer(other);
   shell.QueueAnswer(TModalAnswer::No);
-  EXPECT_FALSE(data::SaveProjectFileAs(0));
+  EXPECT_FALSE(shell::SaveProjectFileAs(0));
   const ShellCall* q = Find(Kind::AskYesNo, "Uwaga !");
   ASSERT_NE(q, nullptr);
   EXPECT_EQ(q->line1, "Plik " + other.string() + " istnieje.");
@@ -324,7 +371,7 @@ TEST_F(FileCommandsTest, SaveAsOverAnExistingFileAsksFirst) {
 
   shell.QueueFileAnswer(other);
   shell.QueueAnswer(TModalAnswer::Yes);
-  EXPECT_TRUE(data::SaveProjectFileAs(0));
+  EXPECT_TRUE(shell::SaveProjectFileAs(0));
   EXPECT_EQ(FirstTabela(other), p.VersionText);
   EXPECT_EQ(p.File.FilePath, other.string());
   EXPECT_EQ(p.File.FileTitle, "drugi");
@@ -344,7 +391,7 @@ TEST_F(FileCommandsTest, SaveAsRefusesAFileOpenElsewhere) {
   const auto before = fs::last_write_time(theirs);
   shell.QueueFileAnswer(theirs);
   shell.QueueAnswer(TModalAnswer::Yes);
-  EXPECT_FALSE(data::SaveProjectFileAs(0));
+  EXPECT_FALSE(shell::SaveProjectFileAs(0));
   EXPECT_EQ(fs::last_write_time(theirs), before);
   EXPECT_EQ(p.File.FilePath, file.string());
   EXPECT_TRUE(HoldsLockOf(file));
@@ -363,7 +410,7 @@ TEST_F(FileCommandsTest, SaveMakesTheBackupCopyFirst) {
   cfg.Post();
   const std::string previous = files::ReadFile(file);
 
-  EXPECT_TRUE(data::SaveProjectFile(0));
+  EXPECT_TRUE(shell::SaveProjectFile(0));
   const fs::path backup = data::BackupCopyPath(data::SaveDateText());
   EXPECT_EQ(backup.parent_path(), p.BackupFolder);
   ASSERT_TRUE(fs::exists(backup));
@@ -373,7 +420,7 @@ TEST_F(FileCommandsTest, SaveMakesTheBackupCopyFirst) {
   files::AtomicWriteFile(p.BackupFolder, "to nie katalog");
   shell.ClearCalls();
   p.SetDataModified(true);
-  EXPECT_TRUE(data::SaveProjectFile(0));
+  EXPECT_TRUE(shell::SaveProjectFile(0));
   const ShellCall* box = Find(Kind::MessageBox, "Uwaga !");
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->line1, "Niemożliwe utworzenie kopii poprzedniej wersji");
@@ -391,7 +438,7 @@ TEST_F(FileCommandsTest, FailedSaveAsKeepsTheOpenFile) {
   const fs::path notAFolder = p.ProjectsFolder / "plik";
   files::AtomicWriteFile(notAFolder, "x");
   shell.QueueFileAnswer(notAFolder / "nowy.db");
-  EXPECT_FALSE(data::SaveProjectFileAs(0));
+  EXPECT_FALSE(shell::SaveProjectFileAs(0));
   EXPECT_EQ(p.File.FilePath, file.string());
   EXPECT_EQ(p.File.FileTitle, "zostaje");
   EXPECT_EQ(p.File.FileFolder, p.ProjectsFolder);
@@ -415,18 +462,18 @@ TEST_F(FileCommandsTest, ArchiveCopiesAndExportLeaveTheOpenFile) {
   const fs::path file = SaveTo("osiedle.db");
   Open(file);
 
-  EXPECT_TRUE(data::SaveProjectFile(1));
+  EXPECT_TRUE(shell::SaveProjectFile(1));
   EXPECT_EQ(Find(Kind::SaveFileDialog), nullptr);
   EXPECT_TRUE(fs::exists(p.ArchiveFolder / "osiedle (tymczasowy).db"));
 
   const fs::path chosen = p.ArchiveFolder / "wybrana kopia.db";
   shell.QueueFileAnswer(chosen);
-  EXPECT_TRUE(data::SaveProjectFileAs(1));
+  EXPECT_TRUE(shell::SaveProjectFileAs(1));
   EXPECT_TRUE(fs::exists(chosen));
 
   SelectMain(2, 1, 0, 0);
   shell.QueueFileAnswer(p.ProjectsFolder / "osiedle (P2)");
-  EXPECT_TRUE(data::SaveProjectFileAs(5));
+  EXPECT_TRUE(shell::SaveProjectFileAs(5));
   const tables::ParadoxData exported = tables::ReadParadoxFile(p.ProjectsFolder / "osiedle (P2).db");
   const auto off = exported.schema.Offsets();
   ASSERT_GT(exported.records.size(), 1u);
@@ -442,14 +489,15 @@ TEST_F(FileCommandsTest, ArchiveCopiesAndExportLeaveTheOpenFile) {
 // ---- Open --------------------------------------------------------------------------------------
 
 // An open through the dialog: the question about unsaved changes, the windows closed and reopened,
-// every project recalculated with the autosave stopped, the file locked and unchanged data.
+// every project recalculated, the autosave stopped for the command, the file locked and unchanged
+// data.
 TEST_F(FileCommandsTest, OpenAsksAboutChangesAndCompletesTheFile) {
   data::Program& p = P();
   const fs::path file = SaveTo("osiedle.db");
   p.SetDataModified(true);
   shell.QueueAnswer(TModalAnswer::No);
   shell.QueueFileAnswer(p.ProjectsFolder / "osiedle");
-  ASSERT_TRUE(data::OpenProjectFile(0));
+  ASSERT_TRUE(shell::OpenProjectFile(0));
 
   const ShellCall* question = Find(Kind::AskYesNoCancel);
   ASSERT_NE(question, nullptr);
@@ -466,7 +514,7 @@ TEST_F(FileCommandsTest, OpenAsksAboutChangesAndCompletesTheFile) {
   EXPECT_FALSE(p.File.DataModified);
   EXPECT_TRUE(HoldsLockOf(file));
   EXPECT_EQ(Tags(p.DM->Projekty), (std::vector<std::string>{"prj1", "prj2"}));
-  EXPECT_EQ(recalculated, (std::vector<std::string>{"P1", "P2"}));
+  EXPECT_EQ(Recalculated(), (std::vector<std::string>{"P1", "P2"}));
   EXPECT_EQ(events, (std::vector<std::string>{"close0", "reopen"}));
   EXPECT_TRUE(commandsEnabled);
   EXPECT_TRUE(p.Controls.Enabled(ctl::FormMain.GroupBox0));
@@ -488,21 +536,21 @@ TEST_F(FileCommandsTest, KeptUnsavedWorkIsAskedAboutBeforeNewAndOpen) {
     p.SetDataModified(false);
     shell.ClearCalls();
     shell.QueueAnswer(TModalAnswer::Cancel);
-    EXPECT_FALSE(data::NewProjectFile());
+    EXPECT_FALSE(shell::NewProjectFile());
     ASSERT_NE(Find(Kind::AskYesNoCancel), nullptr);
     EXPECT_EQ(p.File.FileState, state);
     EXPECT_EQ(Tags(p.DM->Projekty), (std::vector<std::string>{"prj1", "prj2"}));
 
     shell.ClearCalls();
     shell.QueueAnswer(TModalAnswer::Cancel);
-    EXPECT_FALSE(data::OpenProjectFile(0, file));
+    EXPECT_FALSE(shell::OpenProjectFile(0, file));
     ASSERT_NE(Find(Kind::AskYesNoCancel), nullptr);
     EXPECT_EQ(p.File.FileState, state);
   }
   // A file read in full is saved work: no question.
   p.File.FileState = data::kStateCurrent;
   shell.ClearCalls();
-  ASSERT_TRUE(data::OpenProjectFile(0, file));
+  ASSERT_TRUE(shell::OpenProjectFile(0, file));
   EXPECT_EQ(Find(Kind::AskYesNoCancel), nullptr);
 }
 
@@ -544,7 +592,7 @@ TEST_F(FileCommandsTest, OpensThatEndEarlyChangeNothing) {
     p.SetDataModified(c.modified);
     if (c.question) shell.QueueAnswer(*c.question);
     if (c.dialog) shell.QueueFileAnswer(*c.dialog);
-    EXPECT_FALSE(data::OpenProjectFile(0));
+    EXPECT_FALSE(shell::OpenProjectFile(0));
     EXPECT_EQ(State(), before);
     EXPECT_EQ(p.File.FilePath, file.string());
     EXPECT_EQ(p.File.FileState, "Aktualny");
@@ -569,7 +617,7 @@ TEST_F(FileCommandsTest, DiscardingChangesMarksTheWorkTablesUnsaved) {
   Open(SaveTo("otwarty.db"));
   p.SetDataModified(true);
   shell.QueueAnswer(TModalAnswer::No);
-  EXPECT_FALSE(data::OpenProjectFile(0));
+  EXPECT_FALSE(shell::OpenProjectFile(0));
   EXPECT_EQ(p.File.FileState, "Nie zapisany");
   EXPECT_FALSE(p.File.DataModified);
   tables::Table& copy = p.WorkDb().OpenTable("Baza31.DB");
@@ -578,7 +626,7 @@ TEST_F(FileCommandsTest, DiscardingChangesMarksTheWorkTablesUnsaved) {
             "Nie zapisany");
   // A later F2 goes to Save As, as for an untitled file.
   shell.ClearCalls();
-  EXPECT_FALSE(data::SaveProjectFile(0));
+  EXPECT_FALSE(shell::SaveProjectFile(0));
   EXPECT_NE(Find(Kind::SaveFileDialog), nullptr);
 }
 
@@ -595,7 +643,7 @@ TEST_F(FileCommandsTest, KeepingChangesSavesBeforeTheOpen) {
   }
   p.SetDataModified(true);
   shell.QueueAnswer(TModalAnswer::Yes);
-  EXPECT_FALSE(data::OpenProjectFile(0));  // the Save As dialog is cancelled
+  EXPECT_FALSE(shell::OpenProjectFile(0));  // the Save As dialog is cancelled
   EXPECT_TRUE(p.File.DataModified);
   EXPECT_EQ(Find(Kind::OpenFileDialog), nullptr);
   EXPECT_EQ(Tags(p.DM->Projekty), (std::vector<std::string>{"prj1"}));
@@ -604,7 +652,7 @@ TEST_F(FileCommandsTest, KeepingChangesSavesBeforeTheOpen) {
   shell.QueueAnswer(TModalAnswer::Yes);
   shell.QueueFileAnswer(p.ProjectsFolder / "zachowany.db");
   shell.QueueFileAnswer(file);
-  ASSERT_TRUE(data::OpenProjectFile(0));
+  ASSERT_TRUE(shell::OpenProjectFile(0));
   EXPECT_EQ(Tags(p.DM->Projekty), (std::vector<std::string>{"prj1", "prj2"}));
   EXPECT_EQ(p.File.FilePath, file.string());
   // The kept data are in the file named in the Save As dialog, the lock went with the open.
@@ -620,13 +668,13 @@ TEST_F(FileCommandsTest, AGivenFileAsksAboutUnsavedChangesToo) {
   const fs::path file = SaveTo("z linii.db");
   p.SetDataModified(true);
   shell.QueueAnswer(TModalAnswer::Cancel);
-  EXPECT_FALSE(data::OpenProjectFile(0, file));
+  EXPECT_FALSE(shell::OpenProjectFile(0, file));
   EXPECT_NE(Find(Kind::AskYesNoCancel, "Otwarcie nowego pliku !"), nullptr);
   EXPECT_EQ(p.File.FilePath, "Bez nazwy");
   EXPECT_TRUE(p.File.DataModified);
 
   shell.QueueAnswer(TModalAnswer::No);
-  EXPECT_TRUE(data::OpenProjectFile(0, file));
+  EXPECT_TRUE(shell::OpenProjectFile(0, file));
   EXPECT_EQ(Find(Kind::OpenFileDialog), nullptr);
   EXPECT_EQ(p.File.FilePath, file.string());
 }
@@ -643,10 +691,10 @@ TEST_F(FileCommandsTest, LastFileOpensWhenItExists) {
   } cleanup{p.ProjectsFolder};
   const fs::path file = SaveTo("ostatni.db");
   Open(file);
-  ASSERT_TRUE(data::LastFilePath().has_value());
-  EXPECT_EQ(*data::LastFilePath(), file);
-  ASSERT_TRUE(data::NewProjectFile());
-  EXPECT_FALSE(data::LastFilePath().has_value());  // the untitled file is the last file now
+  ASSERT_TRUE(shell::LastFilePath().has_value());
+  EXPECT_EQ(*shell::LastFilePath(), file);
+  ASSERT_TRUE(shell::NewProjectFile());
+  EXPECT_FALSE(shell::LastFilePath().has_value());  // the untitled file is the last file now
   tables::Cursor& cfg = p.DMC->Config;
   cfg.First();
   cfg.Edit();
@@ -654,7 +702,7 @@ TEST_F(FileCommandsTest, LastFileOpensWhenItExists) {
   cfg.FieldByName("Txt3").SetString("ostatni");
   cfg.Post();
   shell.ClearCalls();
-  EXPECT_TRUE(data::OpenLastFile());
+  EXPECT_TRUE(shell::OpenLastFile());
   EXPECT_EQ(Find(Kind::OpenFileDialog), nullptr);
   EXPECT_EQ(p.File.FilePath, file.string());
 
@@ -662,7 +710,7 @@ TEST_F(FileCommandsTest, LastFileOpensWhenItExists) {
   cfg.Edit();
   cfg.FieldByName("Txt3").SetString("nie ma");
   cfg.Post();
-  EXPECT_FALSE(data::OpenLastFile());
+  EXPECT_FALSE(shell::OpenLastFile());
   EXPECT_EQ(p.File.FilePath, file.string());
 }
 
@@ -679,14 +727,14 @@ TEST_F(FileCommandsTest, LongFolderOpensWithAWarning) {
     fs::create_directories(dir);
     fs::copy_file(file, dir / "daleko.db", fs::copy_options::overwrite_existing);
     shell.ClearCalls();
-    ASSERT_TRUE(data::OpenProjectFile(0, dir / "daleko.db"));
+    ASSERT_TRUE(shell::OpenProjectFile(0, dir / "daleko.db"));
     bool warned = false;
     for (const auto& c : shell.Calls())
       warned = warned || (c.kind == Kind::ShowHintStrip && c.hintKind == 4 &&
                           c.line1 == "Ten plik należy zapisać w katalogu nie przekraczającym 50 znaków.");
     EXPECT_EQ(warned, length == 51);
     EXPECT_EQ(p.File.FileFolder, dir);
-    ASSERT_TRUE(data::NewProjectFile());  // lets the lock go
+    ASSERT_TRUE(shell::NewProjectFile());  // lets the lock go
     fs::remove_all(dir);
   }
 }
@@ -696,7 +744,7 @@ TEST_F(FileCommandsTest, OneProjectNumberedSevenBecomesOne) {
   data::Program& p = P();
   MoveProject(2, 7);
   const fs::path file = SaveTo("siodemka.db", 7);
-  ASSERT_TRUE(data::OpenProjectFile(0, file));
+  ASSERT_TRUE(shell::OpenProjectFile(0, file));
   EXPECT_EQ(ProjectNumbers(), (std::vector<int>{1}));
   EXPECT_EQ(Tags(p.DM->Projekty), (std::vector<std::string>{"prj2"}));
   // Descriptions are not kept in project files.
@@ -714,7 +762,7 @@ TEST_F(FileCommandsTest, OneProjectNumberedSevenBecomesOne) {
 TEST_F(FileCommandsTest, SeveralProjectsKeepTheirNumbers) {
   MoveProject(2, 5);
   const fs::path file = SaveTo("dwa.db");
-  ASSERT_TRUE(data::OpenProjectFile(0, file));
+  ASSERT_TRUE(shell::OpenProjectFile(0, file));
   EXPECT_EQ(ProjectNumbers(), (std::vector<int>{1, 5}));
 }
 
@@ -739,10 +787,11 @@ TEST_F(FileCommandsTest, AppendKeepsTheOpenFileAndRecalculatesOnlyTheAppended) {
   p.SetDataModified(false);  // the renaming only made the file to append
   Open(open);
   MoveProject(2, 4);  // a gap in the open file's numbering
+  EnterUncomputedTerrain(105);  // the open file's projects: their entries wait for a recalculation
   p.SetDataModified(true);
 
   shell.QueueFileAnswer(appended);
-  ASSERT_TRUE(data::AppendProjectFile());
+  ASSERT_TRUE(shell::AppendProjectFile());
   EXPECT_EQ(Find(Kind::AskYesNoCancel), nullptr);
   const ShellCall* dialog = Find(Kind::OpenFileDialog);
   ASSERT_NE(dialog, nullptr);
@@ -753,7 +802,7 @@ TEST_F(FileCommandsTest, AppendKeepsTheOpenFileAndRecalculatesOnlyTheAppended) {
   for (p.DM->Projekty.First(); !p.DM->Projekty.Eof(); p.DM->Projekty.Next())
     names.push_back(p.DM->Projekty.Fields(9).AsString());
   EXPECT_EQ(names, (std::vector<std::string>{"P1", "P2", "BP1", "BP2"}));
-  EXPECT_EQ(recalculated, (std::vector<std::string>{"BP1", "BP2"}));
+  EXPECT_EQ(Recalculated(), (std::vector<std::string>{"BP1", "BP2"}));
   EXPECT_EQ(NumbersIn("Baza3.db"), (std::vector<int>{1, 2, 3, 4}));
   EXPECT_EQ(p.File.FilePath, open.string());
   EXPECT_EQ(p.File.FileTitle, "glowny");
@@ -768,7 +817,7 @@ TEST_F(FileCommandsTest, Version3FileOpensAndSavingAsksForTheConversion) {
   data::Program& p = P();
   const fs::path old = WriteVersion3File("STARY.DB");
   const std::string oldBytes = files::ReadFile(old);
-  ASSERT_TRUE(data::OpenProjectFile(0, old));
+  ASSERT_TRUE(shell::OpenProjectFile(0, old));
   EXPECT_EQ(p.File.FileState, "wersja 3.0");
   EXPECT_EQ(p.File.FileTitle, "STARY");
   EXPECT_EQ(ProjectNumbers(), (std::vector<int>{1}));
@@ -777,7 +826,7 @@ TEST_F(FileCommandsTest, Version3FileOpensAndSavingAsksForTheConversion) {
   // Cancel: nothing is written.
   shell.ClearCalls();
   shell.QueueAnswer(TModalAnswer::Cancel);
-  EXPECT_FALSE(data::SaveProjectFile(0));
+  EXPECT_FALSE(shell::SaveProjectFile(0));
   const ShellCall* q = Find(Kind::AskYesNoCancel);
   ASSERT_NE(q, nullptr);
   EXPECT_EQ(q->caption, "Zapis pliku z poprzedniej wersji !");
@@ -788,7 +837,7 @@ TEST_F(FileCommandsTest, Version3FileOpensAndSavingAsksForTheConversion) {
   // No: Save As under another name.
   shell.ClearCalls();
   shell.QueueAnswer(TModalAnswer::No);
-  EXPECT_FALSE(data::SaveProjectFile(0));
+  EXPECT_FALSE(shell::SaveProjectFile(0));
   EXPECT_NE(Find(Kind::SaveFileDialog), nullptr);
   EXPECT_EQ(files::ReadFile(old), oldBytes);
 
@@ -796,10 +845,10 @@ TEST_F(FileCommandsTest, Version3FileOpensAndSavingAsksForTheConversion) {
   p.File.FileState = "wersja 3.0";
   shell.ClearCalls();
   shell.QueueAnswer(TModalAnswer::Yes);
-  EXPECT_TRUE(data::SaveProjectFile(0));
+  EXPECT_TRUE(shell::SaveProjectFile(0));
   EXPECT_EQ(p.File.FileState, "Aktualny");
   EXPECT_EQ(FirstTabela(old), p.VersionText);
-  ASSERT_TRUE(data::OpenProjectFile(0, old));
+  ASSERT_TRUE(shell::OpenProjectFile(0, old));
   EXPECT_EQ(p.File.FileState, "Aktualny");
 }
 
@@ -827,7 +876,7 @@ TEST_F(FileCommandsTest, AppendsThatEndEarlyChangeNothing) {
     SCOPED_TRACE(c.name);
     shell.ClearCalls();
     shell.QueueFileAnswer(c.chosen);
-    EXPECT_FALSE(data::AppendProjectFile());
+    EXPECT_FALSE(shell::AppendProjectFile());
     if (c.caption) {
       const ShellCall* box = Find(Kind::MessageBox, c.caption);
       ASSERT_NE(box, nullptr);
@@ -857,13 +906,13 @@ TEST_F(FileCommandsTest, NewFileStartsUntitledWithOneProject) {
   p.SetDataModified(true);
 
   shell.QueueAnswer(TModalAnswer::Cancel);
-  EXPECT_FALSE(data::NewProjectFile());
+  EXPECT_FALSE(shell::NewProjectFile());
   EXPECT_NE(Find(Kind::AskYesNoCancel, "Utworzenie nowego pliku !"), nullptr);
   EXPECT_EQ(p.File.FilePath, file.string());
   EXPECT_EQ(ProjectNumbers(), (std::vector<int>{1, 2}));
 
   shell.QueueAnswer(TModalAnswer::No);
-  ASSERT_TRUE(data::NewProjectFile());
+  ASSERT_TRUE(shell::NewProjectFile());
   EXPECT_EQ(p.File.FilePath, "Bez nazwy");
   EXPECT_EQ(p.File.FileTitle, "Bez nazwy");
   EXPECT_EQ(p.File.FileFolder, p.ProjectsFolder);
@@ -893,7 +942,7 @@ TEST_F(FileCommandsTest, MissingDrawingConfigurationIsRebuilt) {
     c.Delete();
   }
   const fs::path file = SaveTo("braki.db");
-  ASSERT_TRUE(data::OpenProjectFile(0, file));
+  ASSERT_TRUE(shell::OpenProjectFile(0, file));
   const ShellCall* box = Find(Kind::MessageBox, "Uwaga !");
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->line1, "Brak danych konfiguracyjnych dla projektu nr: 2");
@@ -917,9 +966,9 @@ TEST_F(FileCommandsTest, MissingDrawingConfigurationIsRebuilt) {
 // A second node whose chainage disagrees with its length gives the box; data stay.
 TEST_F(FileCommandsTest, FirstSegmentMismatchIsReported) {
   data::Program& p = P();
+  PlaceRoutes(0.01);
   const fs::path file = SaveTo("odcinek.db");
-  segmentError = 0.01;
-  ASSERT_TRUE(data::OpenProjectFile(0, file));
+  ASSERT_TRUE(shell::OpenProjectFile(0, file));
   std::vector<std::string> lines;
   for (const auto& c : shell.Calls())
     if (c.kind == Kind::MessageBox && c.caption == "Uwaga !") lines.push_back(c.line1 + " / " + c.line2);
@@ -931,10 +980,10 @@ TEST_F(FileCommandsTest, FirstSegmentMismatchIsReported) {
 
   // A profile of a single route row has no first segment to disagree.
   shell.QueueAnswer(TModalAnswer::No);
-  ASSERT_TRUE(data::NewProjectFile());
+  ASSERT_TRUE(shell::NewProjectFile());
   ASSERT_EQ(p.WorkDb().OpenTable("Baza3.db").RowCount(), 1u);
   const fs::path single = SaveTo("jeden.db");
-  ASSERT_TRUE(data::OpenProjectFile(0, single));
+  ASSERT_TRUE(shell::OpenProjectFile(0, single));
   EXPECT_EQ(Find(Kind::MessageBox, "Uwaga !"), nullptr);
 }
 
@@ -943,7 +992,6 @@ TEST_F(FileCommandsTest, RouteTextsAreRebuiltFromTheDescriptions) {
   data::Program& p = P();
   // The texts are restored for nodes with a well system (Stat, set from the node's type); the
   // well construction that reads them afterwards has tests of its own.
-  data::App().Hooks.ComputeNodeDimensions = {};
   {
     Busy busy(p);
     tables::Cursor c("texts");
@@ -961,14 +1009,15 @@ TEST_F(FileCommandsTest, RouteTextsAreRebuiltFromTheDescriptions) {
     }
   }
   const fs::path file = SaveTo("teksty.db");
-  ASSERT_TRUE(data::OpenProjectFile(0, file));
+  ASSERT_TRUE(shell::OpenProjectFile(0, file));
   tables::Cursor c("check");
   c.SetTable(p.WorkDb(), "Baza3.db");
   c.Open();
   std::map<std::string, std::vector<std::string>> sk;
   for (c.First(); !c.Eof(); c.Next()) {
     const std::string id = c.FieldByName("N11").AsString();
-    if (id != "W2" && id != "W3") continue;
+    // The collector's own rows (a branch starting at W2 holds a row of that name too).
+    if ((id != "W2" && id != "W3") || c.FieldByName("N2").AsInteger() != 0) continue;
     for (int i = 1; i <= 10; ++i) sk[id].push_back(c.FieldByName("SK" + std::to_string(i)).AsString());
   }
   EXPECT_EQ(sk["W2"], (std::vector<std::string>{"a", "b", "", "d", "", "x", "y", "", "", ""}));
@@ -1008,7 +1057,7 @@ TEST_F(FileCommandsTest, RememberedProfileIsSelected) {
     p.DM->RefreshProjectTables();
     p.DM->Projekty.First();
     const fs::path file = SaveTo("pamiec.db");
-    ASSERT_TRUE(data::OpenProjectFile(0, file));
+    ASSERT_TRUE(shell::OpenProjectFile(0, file));
     EXPECT_EQ(p.DM->Projekty.Fields(0).AsInteger(), 1);
     EXPECT_EQ(p.DM->Profile.FieldByName("N39").AsString(), c.selected);
   }
@@ -1022,7 +1071,7 @@ TEST_F(FileCommandsTest, AutosaveCopyIsOfferedForSaveAs) {
   ASSERT_TRUE(data::SaveWorkCopyToFile(data::AutosavePath(), "Automatyczny zapis", 0));
   p.File.FileTitle = "inny";
   shell.ClearCalls();
-  ASSERT_TRUE(data::OpenProjectFile(0, data::AutosavePath()));
+  ASSERT_TRUE(shell::OpenProjectFile(0, data::AutosavePath()));
   const ShellCall* dialog = Find(Kind::SaveFileDialog);
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(fs::path(dialog->line2) / dialog->line3, p.ProjectsFolder / "budowa.db");

@@ -1,0 +1,14 @@
+#pragma once
+// The current profile of a project: remembered in its project row, selected again when the
+// project comes back, and made the whole program's (the auxiliary set, the summaries, the
+// captions, the route sheet's point kind and the profile view follow it).
+namespace edit {
+
+// Selects the profile that the current project remembers (its Trasa holds the profile's Wersja).
+void RestoreCurrentProfile();
+// The main set's current profile remembered in its project, for RestoreCurrentProfile.
+void RememberCurrentProfile();
+// The main set's current profile made the whole program's; the profile view is drawn again.
+void ApplyCurrentProfile();
+
+}  // namespace edit
