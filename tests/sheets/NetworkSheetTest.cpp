@@ -584,7 +584,7 @@ TEST_F(NetworkSheetTest, MovingToAnotherRowMakesItTheProgramsProfile) {
   StandOn("1:1");
   const int32_t first = Profile().Fields(field::Wersja).AsInteger();
   sheet->SyncCurrentProfile(false);
-  EXPECT_FALSE(applied());  // the same profile: nothing to apply
+  EXPECT_EQ(applied, 0);  // the same profile: nothing to apply
 
   StandOn("1:2");
   const int32_t second = Profile().Fields(field::Wersja).AsInteger();
@@ -609,10 +609,10 @@ TEST_F(NetworkSheetTest, MovingToAnotherRowMakesItTheProgramsProfile) {
     Profile().Fields(field::Opis2).SetString("dropped");
   }
   sheet->SyncCurrentProfile(false);
-  EXPECT_FALSE(applied());
+  EXPECT_EQ(applied, 1);
   EXPECT_EQ(remembered(), second);
   sheet->SyncCurrentProfile(true);
-  EXPECT_TRUE(applied());
+  EXPECT_EQ(applied, 2);
   EXPECT_EQ(Profile().State(), tables::DataSetState::Browse);
   EXPECT_EQ(ColumnOf(field::Opis2)[1].second, "");
   EXPECT_EQ(P().DP->AuxProfileId(), "1.1");

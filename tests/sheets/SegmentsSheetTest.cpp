@@ -430,7 +430,9 @@ TEST_F(SegmentsSheetTest, CtrlPgDnAnsweredNoOrWithAllProfilesChosen) {
   EXPECT_EQ(P().Controls.Text(ctl::FormMain.STxtObliczenia), "wykonane");
   EXPECT_TRUE(Recalculated("S4"));
     ASSERT_FALSE(calls.empty());
-  EXPECT_EQ(calls.back(), "profile+zoom");
+  // The profile drawn again last: its regeneration, asked while the run's edit is under way,
+  // meets the probe's deferral.
+  EXPECT_EQ(calls.back(), "engine 69");
   ExpectNoGuardLeft();
 }
 
