@@ -205,8 +205,15 @@ void GenerateDrawing(int kind) {
   data::TDP& dp = *p.DP;
   out.PlanProjects = ListProjects(dp.ProjektyPom);
   dp.LocateProject(0);
-  out.AuxProjectNumber = [&dp] { return static_cast<int32_t>(dp.ProjektyPom.Fields(Projekt).AsInteger()); };
-  out.AuxProfileDw = [&dp] { return dp.ProfilePom.Fields(data::field::Dw).AsString(); };
+  // The output outlives this run and this program's cursors: the accessors find them when called.
+  out.AuxProjectNumber = [] {
+    data::TDP* aux = data::HasApp() ? data::App().DP.get() : nullptr;
+    return aux && aux->ProjektyPom.Active() ? static_cast<int32_t>(aux->ProjektyPom.Fields(Projekt).AsInteger()) : 0;
+  };
+  out.AuxProfileDw = [] {
+    data::TDP* aux = data::HasApp() ? data::App().DP.get() : nullptr;
+    return aux && aux->ProfilePom.Active() ? aux->ProfilePom.Fields(data::field::Dw).AsString() : std::string();
+  };
   sheet.View.SetupScale(true);
   data::LoadDrawingConfig(true);
   std::error_code ec;
