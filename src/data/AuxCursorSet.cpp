@@ -437,8 +437,7 @@ void TDP::RefreshProjectSummary() {
   ui.SetText(ctl::FormMain.LiczbaProjekty, std::to_string(ProjektyPom.RecordCount()));
   ui.SetText(ctl::FormMain.LiczbaProfili, std::to_string(ProfilePom.Active() ? ProfilePom.RecordCount() : 0));
   ui.SetText(ctl::FormMain.Caption, h.FormatGroupCaption ? h.FormatGroupCaption("PULPIT") : p_.ProgramTitle);
-  if (h.LoadProjectDrawingConfig) h.LoadProjectDrawingConfig();
-  else LoadProjectDrawingConfig();
+  LoadProjectDrawingConfig();
   for (auto* hook : {&h.ShowGeologyOptions, &h.ShowSegmentOptions})
     if (*hook) (*hook)();
   if (h.ShowPlanViewOptions && p_.ViewWindowsExist()) h.ShowPlanViewOptions();

@@ -102,7 +102,6 @@ struct ProgramHooks {
   std::function<bool(const std::filesystem::path& from, const std::filesystem::path& to)> CopyProjectTableFiles;
   std::function<bool(const std::filesystem::path& from, const std::filesystem::path& to)> CopyConfigTemplates;
   std::function<void()> ResetSheetPages;
-  std::function<void()> LoadProjectDrawingConfig;
   // The project's drawing options shown in the windows that hold them: the boreholes and segments
   // sheets, the plan sheet (while it exists), the options and text-configuration windows (while
   // they show their pages).

@@ -69,7 +69,6 @@ void InstallHooks(data::ProgramHooks& h) {
   h.LoadLabelDictionary = LoadLabelDictionary;
   h.UpdateComparisonLevel = UpdateComparisonLevel;
   h.RecalculateRouteLevels = RecalculateRouteLevels;
-  h.LoadProjectDrawingConfig = data::LoadProjectDrawingConfig;
   h.AnalyseNetworkStructure = AnalyseNetworkStructure;
   h.OpenCrossingTables = OpenCrossingTables;
   h.CloseCrossingTables = CloseCrossingTables;

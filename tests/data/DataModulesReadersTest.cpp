@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -491,8 +492,15 @@ TEST_F(DataModulesReadersTest, ProjectSummaryCountsAndCallsTheOptionWindows) {
   std::vector<std::string> calls;
   auto& h = P().Hooks;
   auto record = [&](const char* what) { return [&calls, what] { calls.push_back(what); }; };
-  h.LoadProjectDrawingConfig = record("LoadProjectDrawingConfig");
+  // The project's drawing configuration loaded before the windows show it: a mark in memory goes.
+  constexpr int32_t kMark = -12345;
+  auto config = [&]() -> data::TDrawingConfig& {
+    if (!P().DrawingConfig) P().DrawingConfig = std::make_unique<data::TDrawingConfig>();
+    return *P().DrawingConfig;
+  };
+  auto mark = [&] { config().OptionWords[1] = kMark; };
   h.ShowGeologyOptions = [&] {
+    if (config().OptionWords[1] != kMark) calls.push_back("configuration loaded");
     calls.push_back("ShowGeologyOptions");
     P().BusyFlag = false;  // an option window that clears the flag behind itself
   };
@@ -510,12 +518,14 @@ TEST_F(DataModulesReadersTest, ProjectSummaryCountsAndCallsTheOptionWindows) {
 
   // The plan sheet's options only while its window exists.
   LocateAux(1, 1, 0, 0);
+  mark();
   DP().RefreshProjectSummary();
-  EXPECT_EQ(calls, (V{"LoadProjectDrawingConfig", "ShowGeologyOptions", "ShowSegmentOptions", "ShowDictionaryOptions"}));
+  EXPECT_EQ(calls, (V{"configuration loaded", "ShowGeologyOptions", "ShowSegmentOptions", "ShowDictionaryOptions"}));
   calls.clear();
   ui.SetChecked(ctl::PlanView.exists, true);
+  mark();
   DP().RefreshProjectSummary();
-  EXPECT_EQ(calls, (V{"LoadProjectDrawingConfig", "ShowGeologyOptions", "ShowSegmentOptions", "ShowPlanViewOptions",
+  EXPECT_EQ(calls, (V{"configuration loaded", "ShowGeologyOptions", "ShowSegmentOptions", "ShowPlanViewOptions",
                       "ShowDictionaryOptions"}));
   for (const auto& [label, text] : std::vector<std::pair<ui::ControlId, const char*>>{
            {ctl::FormMain.Caption, "Pulpit PULPIT"}, {ctl::FormMain.LiczbaProjekty, "2"},

@@ -36,12 +36,12 @@ namespace fs = std::filesystem;
   F(EnableProjectDictionary) F(CloseGroupWindows) F(ReopenGroupWindows) F(OpenDesktop) F(ShowDesktopStatus)   \
   F(HideDesktopStatus) F(MarkViewsForRegeneration) F(ResetPlanMapsForNewFile) F(LoadPlanMaps)                 \
   F(ShowPlanMapAgain) F(ResetEditorButtons) F(StartEditorsOnNewFile) F(CopyReportTemplates)                   \
-  F(CopyProjectTableFiles) F(CopyConfigTemplates) F(ResetSheetPages) F(LoadProjectDrawingConfig)              \
-  F(ShowGeologyOptions) F(ShowSegmentOptions) F(ShowPlanViewOptions) F(ShowDictionaryOptions)                 \
-  F(UpdateOptionControlStates) F(FormatGroupCaption) F(OpenCrossingTables) F(CloseCrossingTables)             \
-  F(PlanScale) F(SaveViewState) F(RestoreViewState) F(ClearBackgroundMapGroup) F(ShowNumericImport)           \
-  F(EnableMainCommands) F(SuspendAutosave) F(ResumeAutosave) F(UpdateFileLabel) F(RefreshWindowCaptions)      \
-  F(CloseMainWindow) F(SaveProjectFileAs) F(DataModifiedChanged)
+  F(CopyProjectTableFiles) F(CopyConfigTemplates) F(ResetSheetPages) F(ShowGeologyOptions)                    \
+  F(ShowSegmentOptions) F(ShowPlanViewOptions) F(ShowDictionaryOptions) F(UpdateOptionControlStates)          \
+  F(FormatGroupCaption) F(OpenCrossingTables) F(CloseCrossingTables) F(PlanScale) F(SaveViewState)            \
+  F(RestoreViewState) F(ClearBackgroundMapGroup) F(ShowNumericImport) F(EnableMainCommands)                   \
+  F(SuspendAutosave) F(ResumeAutosave) F(UpdateFileLabel) F(RefreshWindowCaptions) F(CloseMainWindow)         \
+  F(SaveProjectFileAs) F(DataModifiedChanged)
 
 struct Hook {
   const char* name;
