@@ -5,7 +5,7 @@ cd "$(dirname "$0")"
 source ./scripts/deps.sh
 install_deps
 jobs=$(nproc)
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$jobs"
 cd build
 ctest --output-on-failure -j"$jobs"

@@ -80,6 +80,11 @@ def main():
         if other is not None and other == own:
             fault("the check cannot tell code pages apart: the wrong code page renders the same")
     if not faults:
+        # The renders are only evidence of a fault; a plan's PDF weighs some 50 MB.
+        for name in (stem, stem + "-escaped", stem + "-cp1252"):
+            pdf = os.path.join(folder, name + ".pdf")
+            if os.path.exists(pdf):
+                os.remove(pdf)
         print("OK")
     sys.exit(min(len(faults), 100))
 
