@@ -16,16 +16,16 @@
 #include "data/NumberText.h"
 #include "drawing/ProfileDriver.h"
 #include "edit/ObjectEvents.h"
-#include "data/ObjectTypePickers.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
 #include "edit/TableEventSupport.h"
-#include "data/TypeShortcuts.h"
+#include "sheets/ObjectTypePickers.h"
 #include "plan/PlanObjects.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Errors.h"
 #include "platform/ui/ShellServices.h"
 #include "sheets/CoordinatePaste.h"
+#include "sheets/TypeShortcuts.h"
 
 namespace sheets::objects {
 
@@ -330,14 +330,14 @@ void ObjectsSheet::KeyDown(int key, uint8_t shift) {
     }
   }
   if (plan.Shortcut != TypeShortcutKind::None) {
-    data::Pickers().PickerContext = std::string(plan.PickerContext);
+    Pickers().PickerContext = std::string(plan.PickerContext);
     const std::string rowType = Text(o, derived::Typ);
     switch (plan.Shortcut) {
-      case TypeShortcutKind::UtilityOfRow: data::UtilityTypeShortcut(f, rowType, key, shift); break;
-      case TypeShortcutKind::NodeOfRow: data::NodeTypeShortcut(f, false, rowType, shift, key); break;
-      case TypeShortcutKind::ElementOfRow: data::ElementTypeShortcut(f, rowType, key, shift); break;
+      case TypeShortcutKind::UtilityOfRow: UtilityTypeShortcut(f, rowType, key, shift); break;
+      case TypeShortcutKind::NodeOfRow: NodeTypeShortcut(f, false, rowType, shift, key); break;
+      case TypeShortcutKind::ElementOfRow: ElementTypeShortcut(f, rowType, key, shift); break;
       case TypeShortcutKind::ElementOfAddition:
-        data::ElementTypeShortcut(f, Text(o, derived::OtherEnd(derived::Typ)), key, shift);
+        ElementTypeShortcut(f, Text(o, derived::OtherEnd(derived::Typ)), key, shift);
         break;
       default: break;
     }
@@ -493,7 +493,7 @@ void ObjectsSheet::Library() {
     ui::Shell().ShowHintStrip(ui::kHintTip, "Polecenie wydane w nieodpowiedni sposób: brak lokalizacji obiektu");
     return;
   }
-  data::TPickerState& pickers = data::Pickers();
+  TPickerState& pickers = Pickers();
   switch (Page()) {
     case ObjectPage::Addition:
       FocusColumn(kOTyp);

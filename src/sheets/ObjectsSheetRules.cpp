@@ -6,8 +6,8 @@
 
 #include "data/NumberText.h"
 #include "data/RowFields.h"
-#include "data/TypeShortcuts.h"
 #include "platform/text/CodePage.h"
+#include "sheets/TypeShortcuts.h"
 
 namespace sheets::objects {
 
@@ -539,7 +539,7 @@ std::string_view LevelWord(int key) {
 }
 
 ObjectMenuCommand ObjectMenuShortcut(int key, uint8_t shift) {
-  if (shift != data::kAltState) return ObjectMenuCommand::None;
+  if (shift != kAltState) return ObjectMenuCommand::None;
   switch (key) {
     case 'U': return ObjectMenuCommand::Utilities;
     case 'A': return ObjectMenuCommand::Fittings;
@@ -554,7 +554,7 @@ ObjectMenuCommand ObjectMenuShortcut(int key, uint8_t shift) {
 ObjectKeyPlan ObjectKeyRule(const ObjectKeyInput& in) {
   ObjectKeyPlan plan;
   const int f = in.Field;
-  const bool ctrl = in.Shift == data::kCtrlState;
+  const bool ctrl = in.Shift == kCtrlState;
   if (in.Key == kKeyDown) {
     plan.DownFlag = true;
     plan.GuardDown = in.Page != ObjectPage::Object;
@@ -592,7 +592,7 @@ ObjectKeyPlan ObjectKeyRule(const ObjectKeyInput& in) {
       plan.Action = ObjectKeyAction::CopyValue;
     }
   }
-  if (in.Key == kKeyEnter && in.Shift == data::kAltState) plan.ToggleSideways = true;
+  if (in.Key == kKeyEnter && in.Shift == kAltState) plan.ToggleSideways = true;
   return plan;
 }
 

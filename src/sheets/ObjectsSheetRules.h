@@ -212,8 +212,8 @@ EditPanelLook EditPanelFor(ObjectPage page, int32_t valueBits, std::string_view 
 
 // ---- keys
 
-// Key codes: letters are their capitals; the rest as below. Modifiers: data::kShiftState,
-// kAltState, kCtrlState (data/TypeShortcuts.h).
+// Key codes: letters are their capitals; the rest as below. Modifiers: kShiftState,
+// kAltState, kCtrlState (sheets/TypeShortcuts.h).
 enum ObjectKeyCode : int {
   kKeyEnter = 0x0D,
   kKeyPgUp = 0x21,

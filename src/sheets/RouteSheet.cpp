@@ -13,10 +13,9 @@
 #include "data/DrawingConfig.h"
 #include "data/MainCursorSet.h"
 #include "data/NumberText.h"
-#include "data/ObjectTypePickers.h"
 #include "data/PlaneGeometry.h"
 #include "data/Program.h"
-#include "data/TypeShortcuts.h"
+#include "sheets/ObjectTypePickers.h"
 #include "drawing/ProfileDriver.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Errors.h"
@@ -27,6 +26,7 @@
 #include "sheets/RouteSheetFields.h"
 #include "sheets/RouteSheetPaint.h"
 #include "sheets/RouteSheetRows.h"
+#include "sheets/TypeShortcuts.h"
 #include "view/FormView.h"
 
 namespace sheets {
@@ -165,11 +165,11 @@ bool RouteSheet::KeyDown(GridKey key, KeyModifiers mods, int keyCode) {
   // What the key's commands write is an edit of the selected column.
   std::optional<edit::TFieldEditScope> keyEdit;
   if (in.Field >= 0) keyEdit.emplace(p_, CellEdit(in.Field));
-  if (in.Page == RoutePage::Nodes) data::Pickers().PickerContext = "Trasa";
+  if (in.Page == RoutePage::Nodes) Pickers().PickerContext = "Trasa";
   if (plan.TypeShortcut && keyCode != 0) {
-    const uint8_t shift = (mods.Ctrl ? data::kCtrlState : 0) | (mods.Alt ? data::kAltState : 0) |
-                          (mods.Shift ? data::kShiftState : 0);
-    if (data::NodeTypeShortcut(in.Field, true, route.Fields(data::derived::Typ).AsString(), shift, keyCode)) return true;
+    const uint8_t shift = (mods.Ctrl ? kCtrlState : 0) | (mods.Alt ? kAltState : 0) |
+                          (mods.Shift ? kShiftState : 0);
+    if (NodeTypeShortcut(in.Field, true, route.Fields(data::derived::Typ).AsString(), shift, keyCode)) return true;
   }
   if (plan.RefreshEditPanel) RefreshEditPanel();
   if (plan.GoToPage >= 0) {
@@ -598,8 +598,8 @@ EditPanelColours RouteEditPanelColours(int32_t bits, int32_t wersja) {
 }
 
 void RouteSheet::LibraryClick() {
-  data::Pickers().NodeOnlyItemsEnabled = true;
-  data::Pickers().PickerContext = "Trasa";
+  Pickers().NodeOnlyItemsEnabled = true;
+  Pickers().PickerContext = "Trasa";
   const SheetGeometry& g = behaviour_.Geometry();
   Call(link_.PopNodePicker, g.Left + 10, g.Top + 45);
   FocusGrid();
@@ -639,9 +639,9 @@ bool RouteSheet::DefaultsKeyDown(GridKey key, KeyModifiers mods, int keyCode) {
   // The grid shows the one project row.
   if (key == GridKey::Up || key == GridKey::Down) return true;
   if (!mods.CtrlAlone() || keyCode == 0 || p_.Controls.ItemIndex(T.DBGridTyp) != rf::Typ) return false;
-  data::Pickers().PickerContext = "Projekt";
+  Pickers().PickerContext = "Projekt";
   const std::string type = compute::ExpandNodeType(p_.DM->Projekty.Fields(rf::Typ).AsString());
-  data::NodeTypeShortcut(rf::Typ, true, type, data::kCtrlState, keyCode);
+  NodeTypeShortcut(rf::Typ, true, type, kCtrlState, keyCode);
   return true;
 }
 

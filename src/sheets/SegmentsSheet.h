@@ -27,7 +27,7 @@ class Program;
 namespace sheets {
 
 // Keys as the grids pass them: the arrows, page keys and Enter by these codes, a letter by its
-// capital; modifiers as data/TypeShortcuts.h gives them (Shift 1, Alt 2, Ctrl 4), compared exactly.
+// capital; modifiers as sheets/TypeShortcuts.h gives them (Shift 1, Alt 2, Ctrl 4), compared exactly.
 namespace segkey {
 inline constexpr int Enter = 13, PageUp = 33, PageDown = 34, Left = 37, Up = 38, Right = 39, Down = 40;
 inline constexpr uint8_t Shift = 1, Alt = 2, Ctrl = 4;

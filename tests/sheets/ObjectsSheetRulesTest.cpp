@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "data/RowFields.h"
-#include "data/TypeShortcuts.h"
 #include "sheets/ObjectsSheetRules.h"
+#include "sheets/TypeShortcuts.h"
 
 namespace {
 
@@ -569,9 +569,9 @@ TEST(ObjectsSheetEditPanel, ColoursByValueBitsKindTabAndDictionary) {
 // ---- keys
 
 TEST(ObjectsSheetKeys, KeyRulesByKeyModifiersTabColumnAndChoice) {
-  using data::kAltState;
-  using data::kCtrlState;
-  using data::kShiftState;
+  using sheets::kAltState;
+  using sheets::kCtrlState;
+  using sheets::kShiftState;
   struct Case {
     const char* what;
     ObjectKeyInput in;
@@ -642,15 +642,15 @@ TEST(ObjectsSheetKeys, HiddenMenuItemsAnswerExactlyAlt) {
     int key;
     uint8_t shift;
     ObjectMenuCommand want;
-  } cases[] = {{'U', data::kAltState, ObjectMenuCommand::Utilities},
-               {'A', data::kAltState, ObjectMenuCommand::Fittings},
-               {'E', data::kAltState, ObjectMenuCommand::Elements},
-               {'P', data::kAltState, ObjectMenuCommand::ToggleContinuation},
-               {'F', data::kAltState, ObjectMenuCommand::ToggleFilter},
-               {'X', data::kAltState, ObjectMenuCommand::CoordinateEntry},
-               {'L', data::kAltState, ObjectMenuCommand::None},
-               {'U', data::kCtrlState, ObjectMenuCommand::None},
-               {'F', data::kAltState | data::kShiftState, ObjectMenuCommand::None}};
+  } cases[] = {{'U', sheets::kAltState, ObjectMenuCommand::Utilities},
+               {'A', sheets::kAltState, ObjectMenuCommand::Fittings},
+               {'E', sheets::kAltState, ObjectMenuCommand::Elements},
+               {'P', sheets::kAltState, ObjectMenuCommand::ToggleContinuation},
+               {'F', sheets::kAltState, ObjectMenuCommand::ToggleFilter},
+               {'X', sheets::kAltState, ObjectMenuCommand::CoordinateEntry},
+               {'L', sheets::kAltState, ObjectMenuCommand::None},
+               {'U', sheets::kCtrlState, ObjectMenuCommand::None},
+               {'F', sheets::kAltState | sheets::kShiftState, ObjectMenuCommand::None}};
   for (const auto& c : cases) EXPECT_EQ(ObjectMenuShortcut(c.key, c.shift), c.want) << char(c.key) << int(c.shift);
 }
 

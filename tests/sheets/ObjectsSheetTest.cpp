@@ -15,18 +15,18 @@
 #include "data/ControlNames.h"
 #include "data/MainCursorSet.h"
 #include "data/NumberText.h"
-#include "data/ObjectTypePickers.h"
 #include "data/RowFields.h"
-#include "data/TypeShortcuts.h"
+#include "sheets/ObjectTypePickers.h"
 #include "platform/tables/Errors.h"
 #include "sheets/ObjectsSheet.h"
+#include "sheets/TypeShortcuts.h"
 
 namespace {
 
 using namespace sheets::objects;
 namespace field = data::field;
 namespace derived = data::derived;
-using data::kCtrlState;
+using sheets::kCtrlState;
 
 class ObjectsSheetTest : public datatest::DataModulesFixture {
  protected:
@@ -150,7 +150,7 @@ TEST_F(ObjectsSheetTest, KindChoiceAndFilterChooseTheListedRowsAndTitles) {
   EXPECT_EQ(P().Controls.Text(ctl::FormObiekty.SBBiblioteka), "&Biblioteka uzbrojenia");
   EXPECT_EQ(P().Controls.Text(ctl::FormObiekty.Label1), "Rz. osi");
 
-  EXPECT_TRUE(sheet->MenuKey('A', data::kAltState));
+  EXPECT_TRUE(sheet->MenuKey('A', sheets::kAltState));
   EXPECT_EQ(sheet->Choice(), KindChoice::Fittings);
   EXPECT_EQ(Tags(Objects()), (std::vector<std::string>{"o-arm"}));
   EXPECT_EQ(P().Controls.Text(ctl::FormObiekty.Label3), "Długość");
@@ -159,7 +159,7 @@ TEST_F(ObjectsSheetTest, KindChoiceAndFilterChooseTheListedRowsAndTitles) {
   EXPECT_FALSE(P().Controls.Checked(ctl::FormObiekty.SBUzbrojenie));
 
   // Filter off: every object but boreholes and layers; the titles follow the row under the cursor.
-  EXPECT_TRUE(sheet->MenuKey('F', data::kAltState));
+  EXPECT_TRUE(sheet->MenuKey('F', sheets::kAltState));
   EXPECT_FALSE(P().Controls.Checked(ctl::FormObiekty.CBObiektyAll));
   EXPECT_EQ(Tags(Objects()), (std::vector<std::string>{"o-uzbr1", "o-uzbr2", "o-empty", "o-arm", "o-g1", "o-g2",
                                                        "o-g3", "o-w4"}));
@@ -232,10 +232,10 @@ TEST_F(ObjectsSheetTest, StatusAndLevelWordsByCtrlLetters) {
 TEST_F(ObjectsSheetTest, TypeShortcutsChooseByTheKindChoice) {
   At("o-g2");
   Select(ObjectPage::Object, field::Typ);
-  data::Pickers().PickerContext.clear();
+  sheets::Pickers().PickerContext.clear();
   Key('G', kCtrlState);
   Objects().CheckBrowseMode();
-  EXPECT_EQ(data::Pickers().PickerContext, "Obiekty");
+  EXPECT_EQ(sheets::Pickers().PickerContext, "Obiekty");
   EXPECT_EQ(ValueAt("o-g2", field::Typ), "Gaz.");
   EXPECT_EQ(ValueAt("o-g3", field::Typ), "GAZ");
 
@@ -244,7 +244,7 @@ TEST_F(ObjectsSheetTest, TypeShortcutsChooseByTheKindChoice) {
   Select(ObjectPage::Addition, data::field::OtherEnd(field::Typ));
   Key('W', kCtrlState);
   Objects().CheckBrowseMode();
-  EXPECT_EQ(data::Pickers().PickerContext, "Elementy");
+  EXPECT_EQ(sheets::Pickers().PickerContext, "Elementy");
   EXPECT_EQ(ValueAt("o-g3", data::field::OtherEnd(field::Typ)), "Wymiar");
   EXPECT_EQ(ValueAt("o-g3", field::Typ), "GAZ");
 }
@@ -449,8 +449,8 @@ TEST_F(ObjectsSheetTest, LibraryNeedsAPlacedRowAndOpensTheKindsPicker) {
   sheet->ChooseKind(KindChoice::Fittings);
   sheet->Library();
   EXPECT_EQ(menus, (std::vector<std::string>{"WezlyMenu"}));
-  EXPECT_FALSE(data::Pickers().NodeOnlyItemsEnabled);
-  EXPECT_EQ(data::Pickers().PickerContext, "Obiekty");
+  EXPECT_FALSE(sheets::Pickers().NodeOnlyItemsEnabled);
+  EXPECT_EQ(sheets::Pickers().PickerContext, "Obiekty");
 
   // A row without a chainage: the hint and nothing more.
   {
@@ -463,7 +463,7 @@ TEST_F(ObjectsSheetTest, LibraryNeedsAPlacedRowAndOpensTheKindsPicker) {
   sheet->Library();
   EXPECT_EQ(LastHint(), "Polecenie wydane w nieodpowiedni sposób: brak lokalizacji obiektu");
   EXPECT_EQ(menus.size(), 1u);
-  data::Pickers().NodeOnlyItemsEnabled = true;
+  sheets::Pickers().NodeOnlyItemsEnabled = true;
 }
 
 TEST_F(ObjectsSheetTest, AbbreviationListOffersDictionaryWordsAndWritesTheChosenOne) {

@@ -14,9 +14,9 @@
 #include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
 #include "data/MainCursorSet.h"
-#include "data/ObjectTypePickers.h"
 #include "drawing/ProfileDriver.h"
 #include "sheets/CoordinatePaste.h"
+#include "sheets/ObjectTypePickers.h"
 #include "sheets/RouteSheetColumns.h"
 #include "sheets/RouteSheetFields.h"
 #include "sheets/RouteSheetRows.h"
@@ -429,7 +429,7 @@ TEST_F(RouteSheetControlsTest, LibraryButtonPopsTheNodePickerBesideTheSheet) {
   withLink.Behaviour().SetGeometry({100, 200, 800, 332});
   withLink.LibraryClick();
   EXPECT_EQ(at, (std::pair<int, int>{110, 245}));
-  EXPECT_EQ(data::Pickers().PickerContext, "Trasa");
+  EXPECT_EQ(sheets::Pickers().PickerContext, "Trasa");
 }
 
 }  // namespace

@@ -33,8 +33,7 @@
 #include "data/MainCursorSet.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
-#include "data/TypeShortcuts.h"
-#include "data/qt/TypeShortcutFilter.h"
+#include "sheets/TypeShortcuts.h"
 #include "platform/qt/CellPainterDelegate.h"
 #include "platform/qt/CursorTableModel.h"
 #include "platform/qt/ScreenText.h"
@@ -42,6 +41,7 @@
 #include "platform/qt/TwinGridView.h"
 #include "platform/tables/Errors.h"
 #include "sheets/CoordinatePaste.h"
+#include "sheets/qt/TypeShortcutFilter.h"
 
 namespace sheets::qt {
 
@@ -119,7 +119,7 @@ int SheetKey(const QKeyEvent& e) {
     case Qt::Key_Up: return kKeyUp;
     case Qt::Key_Right: return kKeyRight;
     case Qt::Key_Down: return kKeyDown;
-    default: return data::qt::ShortcutKeyOf(e).Key;
+    default: return ShortcutKeyOf(e).Key;
   }
 }
 
@@ -131,11 +131,11 @@ const ui::ControlId& GridControl(std::string_view grid) {
   return kUi.DBGrid1;
 }
 
-data::TypeFamily FamilyOf(TypeShortcutKind k) {
+TypeFamily FamilyOf(TypeShortcutKind k) {
   switch (k) {
-    case TypeShortcutKind::UtilityOfRow: return data::TypeFamily::Utility;
-    case TypeShortcutKind::NodeOfRow: return data::TypeFamily::Node;
-    default: return data::TypeFamily::Element;
+    case TypeShortcutKind::UtilityOfRow: return TypeFamily::Utility;
+    case TypeShortcutKind::NodeOfRow: return TypeFamily::Node;
+    default: return TypeFamily::Element;
   }
 }
 
@@ -393,7 +393,7 @@ void ObjectsSheetWindow::BuildGrids(QVBoxLayout* v) {
       RefreshEditPanel();
     });
     // The grid's type shortcuts win over its own Ctrl keys and the window's shortcuts.
-    auto claims = [this](const data::qt::TShortcutKey& k) {
+    auto claims = [this](const TShortcutKey& k) {
       NoteColumn();
       const int n = sheet_.SelectedField();
       tables::Cursor& o = p_.DM->Obiekty;
@@ -401,10 +401,10 @@ void ObjectsSheetWindow::BuildGrids(QVBoxLayout* v) {
           ObjectKeyRule({k.Key, k.Shift, sheet_.Page(), n, o.State() == tables::DataSetState::Browse, sheet_.Choice()});
       if (plan.Shortcut == TypeShortcutKind::None || !o.Active() || o.IsEmpty()) return false;
       const int typeField = plan.Shortcut == TypeShortcutKind::ElementOfAddition ? derived::OtherEnd(derived::Typ) : derived::Typ;
-      return data::ResolveTypeShortcut(FamilyOf(plan.Shortcut), n, false, o.Fields(typeField).AsString(), k.Key, k.Shift)
+      return ResolveTypeShortcut(FamilyOf(plan.Shortcut), n, false, o.Fields(typeField).AsString(), k.Key, k.Shift)
           .has_value();
     };
-    new data::qt::TypeShortcutFilter(&g, claims, [this, claims](const data::qt::TShortcutKey& k) {
+    new TypeShortcutFilter(&g, claims, [this, claims](const TShortcutKey& k) {
       if (!claims(k)) return false;
       Run([&] { sheet_.KeyDown(k.Key, k.Shift); });
       RepaintGrids();
@@ -802,7 +802,7 @@ void ObjectsSheetWindow::Run(const std::function<void()>& command) { model_->Run
 
 bool ObjectsSheetWindow::MenuKey(QKeyEvent& e) {
   if (!(e.modifiers() & Qt::AltModifier)) return false;
-  const data::qt::TShortcutKey k = data::qt::ShortcutKeyOf(e);
+  const TShortcutKey k = ShortcutKeyOf(e);
   if (!k.Key || ObjectMenuShortcut(k.Key, k.Shift) == ObjectMenuCommand::None) return false;
   Run([&] { sheet_.MenuKey(k.Key, k.Shift); });
   ApplyColumns();
@@ -813,7 +813,7 @@ bool ObjectsSheetWindow::MenuKey(QKeyEvent& e) {
 bool ObjectsSheetWindow::OnGridKey(QKeyEvent& e) {
   if (MenuKey(e)) return true;
   const int key = SheetKey(e);
-  const data::qt::TShortcutKey mods = data::qt::ShortcutKeyOf(e);
+  const TShortcutKey mods = ShortcutKeyOf(e);
   NoteColumn();
   const int tab = tabs_->currentIndex();
   bool aborted = false;

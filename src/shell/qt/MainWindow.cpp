@@ -25,6 +25,7 @@
 
 #include <utility>
 
+#include "sheets/ObjectTypePickers.h"
 #include "shell/FileCommands.h"
 #include "data/MainCursorSet.h"
 #include "data/Program.h"
@@ -44,7 +45,6 @@
 #include "sheets/qt/RouteSheetWindow.h"
 #include "sheets/qt/ObjectsSheetWindow.h"
 #include "shell/qt/ObjectTypeMenus.h"
-#include "data/ObjectTypePickers.h"
 #include "shell/qt/QtShell.h"
 #include "shell/qt/ServiceReport.h"
 #include "shell/qt/ToolMenus.h"
@@ -147,8 +147,8 @@ QWidget* NewObjectsSheet(data::Program& p, MainWindow& main, sheets::SheetShellL
         }
   };
   s.PopupPicker = [sheet, &main](std::string_view name) {
-    for (data::TypeFamily family : {data::TypeFamily::Utility, data::TypeFamily::Node, data::TypeFamily::Element}) {
-      if (data::PickerMenuName(family) != name) continue;
+    for (sheets::TypeFamily family : {sheets::TypeFamily::Utility, sheets::TypeFamily::Node, sheets::TypeFamily::Element}) {
+      if (sheets::PickerMenuName(family) != name) continue;
       QMenu* menu = BuildObjectTypeMenu(family, sheet);
       menu->setAttribute(Qt::WA_DeleteOnClose);
       const QWidget* w = sheet->window();
@@ -699,7 +699,7 @@ GroupWindow& MainWindow::CreateGroupWindow(int number) {
     route.SetHelpSheet = [this](int sheet) { form_.HelpSheet = sheet; };
     route.PopNodePicker = [this](int x, int y) {
       auto* menu = findChild<QMenu*>("WezlyMenu", Qt::FindDirectChildrenOnly);
-      if (!menu) menu = BuildObjectTypeMenu(data::TypeFamily::Node, this);
+      if (!menu) menu = BuildObjectTypeMenu(sheets::TypeFamily::Node, this);
       menu->popup(QPoint(x, y));
     };
     w->SetContent(new sheets::qt::RouteSheetWindow(p_, sheetShell_, std::move(route)));

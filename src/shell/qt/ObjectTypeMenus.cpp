@@ -7,10 +7,10 @@
 #include <optional>
 #include <vector>
 
-#include "data/ObjectTypePickers.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
 #include "edit/FieldEdit.h"
+#include "sheets/ObjectTypePickers.h"
 #include "sheets/RouteSheetKeys.h"
 
 namespace shell::qt {
@@ -19,9 +19,9 @@ namespace {
 
 QString Text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-void AddItems(QMenu& menu, data::TypeFamily family, const std::vector<data::TPickerMenuItem>& items,
+void AddItems(QMenu& menu, sheets::TypeFamily family, const std::vector<sheets::TPickerMenuItem>& items,
               bool nodeOnly, std::vector<QAction*>& nodeOnlyActions) {
-  for (const data::TPickerMenuItem& item : items) {
+  for (const sheets::TPickerMenuItem& item : items) {
     if (item.Hidden) continue;
     if (item.Separator) {
       menu.addSeparator();
@@ -40,9 +40,9 @@ void AddItems(QMenu& menu, data::TypeFamily family, const std::vector<data::TPic
         tables::Session::ActionScope action(p.Session);
         // A node type chosen for the route sheet is an edit of its type column on the nodes page.
         std::optional<edit::TFieldEditScope> typeEdit;
-        if (family == data::TypeFamily::Node && data::Pickers().PickerContext == "Trasa")
+        if (family == sheets::TypeFamily::Node && sheets::Pickers().PickerContext == "Trasa")
           typeEdit.emplace(p, edit::TFieldEdit{data::field::Typ, static_cast<int>(sheets::RoutePage::Nodes), 1});
-        data::ChooseType(family, row, kind);
+        sheets::ChooseType(family, row, kind);
       });
     }
     if (!item.Component.empty()) action->setObjectName(Text(item.Component));
@@ -52,13 +52,13 @@ void AddItems(QMenu& menu, data::TypeFamily family, const std::vector<data::TPic
 
 }  // namespace
 
-QMenu* BuildObjectTypeMenu(data::TypeFamily family, QWidget* parent) {
+QMenu* BuildObjectTypeMenu(sheets::TypeFamily family, QWidget* parent) {
   auto* menu = new QMenu(parent);
-  menu->setObjectName(Text(data::PickerMenuName(family)));
+  menu->setObjectName(Text(sheets::PickerMenuName(family)));
   std::vector<QAction*> nodeOnly;
-  AddItems(*menu, family, data::PickerMenu(family), false, nodeOnly);
+  AddItems(*menu, family, sheets::PickerMenu(family), false, nodeOnly);
   QObject::connect(menu, &QMenu::aboutToShow, menu, [nodeOnly] {
-    const bool on = data::Pickers().NodeOnlyItemsEnabled;
+    const bool on = sheets::Pickers().NodeOnlyItemsEnabled;
     for (QAction* a : nodeOnly) a->setEnabled(on);
   });
   return menu;

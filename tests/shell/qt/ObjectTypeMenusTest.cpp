@@ -12,16 +12,16 @@
 
 #include "../MainFormFixture.h"
 #include "QtTestSupport.h"
-#include "data/ObjectTypePickers.h"
 #include "data/Program.h"
 #include "edit/InstallHooks.h"
+#include "sheets/ObjectTypePickers.h"
 #include "shell/qt/ObjectTypeMenus.h"
 
 namespace {
 
-using data::TypeFamily;
+using sheets::TypeFamily;
 
-class Grids : public data::TSheetEntryGrids {
+class Grids : public sheets::TSheetEntryGrids {
  public:
   std::map<std::string, std::string> cells;
   bool ImportButtonDown() override { return false; }
@@ -38,8 +38,8 @@ class ObjectTypeMenusQtTest : public ::testing::Test {
     folder = shelltest::FreshFolder("qt");
     program = std::make_unique<data::Program>(folder);
     edit::AttachTableEvents(*program);
-    data::Pickers().PlanGrids = &grids;
-    data::Pickers().PickerContext = "Plan";
+    sheets::Pickers().PlanGrids = &grids;
+    sheets::Pickers().PickerContext = "Plan";
   }
   QAction* Find(QMenu& menu, const QString& path) {
     QMenu* at = &menu;
@@ -92,14 +92,14 @@ TEST_F(ObjectTypeMenusQtTest, ItemsAndTheirPicks) {
   EXPECT_NE(Find(*wezly, "&Wpust>&ACO"), nullptr);
   EXPECT_EQ(Find(*wezly, "&Wpust>Typ S"), nullptr);
   // The node-only items follow the pickers' state each time the menu opens.
-  data::Pickers().NodeOnlyItemsEnabled = false;
+  sheets::Pickers().NodeOnlyItemsEnabled = false;
   emit wezly->aboutToShow();
   EXPECT_FALSE(Find(*wezly, "&Studnia")->isEnabled());
   EXPECT_FALSE(Find(*wezly, "St&udzienka")->isEnabled());
   EXPECT_FALSE(Find(*wezly, "&Podpora")->isEnabled());
   EXPECT_TRUE(Find(*wezly, "&Armatura")->isEnabled());
   EXPECT_TRUE(Find(*wezly, "Re&dukcja")->isEnabled());
-  data::Pickers().NodeOnlyItemsEnabled = true;
+  sheets::Pickers().NodeOnlyItemsEnabled = true;
   emit wezly->aboutToShow();
   EXPECT_TRUE(Find(*wezly, "&Studnia")->isEnabled());
 

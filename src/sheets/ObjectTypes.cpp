@@ -1,8 +1,8 @@
 // The object-type catalogue (TObjectTypeRow tables UtilityTypeTable, NodeTypeTable,
 // ElementTypeTable), filled at compile time.
-#include "data/ObjectTypes.h"
+#include "sheets/ObjectTypes.h"
 
-namespace data {
+namespace sheets {
 
 namespace {
 
@@ -116,4 +116,4 @@ std::string_view ObjectTypeKind(TypeFamily family, int row, int kind) {
   return ObjectTypeRow(family, row).Kinds[static_cast<size_t>(kind)];
 }
 
-}  // namespace data
+}  // namespace sheets

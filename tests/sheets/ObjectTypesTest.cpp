@@ -6,18 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "DataFixture.h"
-#include "data/ObjectTypes.h"
+#include "../data/DataFixture.h"
 #include "data/RowFields.h"
 #include "platform/tables/Cursor.h"
 #include "platform/text/CodePage.h"
+#include "sheets/ObjectTypes.h"
 
-namespace datatest {
 namespace {
 
-using data::ObjectTypeKind;
-using data::ObjectTypeRow;
-using data::TypeFamily;
+using datatest::Busy;
+using datatest::DataFixture;
+using sheets::ObjectTypeKind;
+using sheets::ObjectTypeRow;
+using sheets::TypeFamily;
 
 constexpr TypeFamily kFamilies[] = {TypeFamily::Utility, TypeFamily::Node, TypeFamily::Element};
 
@@ -34,8 +35,8 @@ TEST(ObjectTypeCatalogueTest, ShapeOfTheThreeTables) {
   } cases[] = {{TypeFamily::Utility, 18, 8}, {TypeFamily::Node, 32, 10}, {TypeFamily::Element, 11, 8}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.family));
-    EXPECT_EQ(data::ObjectTypeRowCount(c.family), c.rows);
-    EXPECT_EQ(data::ObjectTypeKindSlots(c.family), c.slots);
+    EXPECT_EQ(sheets::ObjectTypeRowCount(c.family), c.rows);
+    EXPECT_EQ(sheets::ObjectTypeKindSlots(c.family), c.slots);
     // Row 0 and rows outside the table are empty; so is a slot outside the row.
     for (int row : {0, -1, c.rows + 1}) {
       EXPECT_EQ(ObjectTypeRow(c.family, row).Typ, "");
@@ -45,7 +46,7 @@ TEST(ObjectTypeCatalogueTest, ShapeOfTheThreeTables) {
     EXPECT_EQ(ObjectTypeKind(c.family, 1, -1), "");
     for (int row = 1; row <= c.rows; ++row) {
       SCOPED_TRACE(row);
-      const data::TObjectTypeRow& r = ObjectTypeRow(c.family, row);
+      const sheets::TObjectTypeRow& r = ObjectTypeRow(c.family, row);
       EXPECT_FALSE(r.Typ.empty());
       EXPECT_LE(Characters(r.Typ), 15u);
       EXPECT_LE(Characters(r.Dn), 10u);
@@ -96,11 +97,11 @@ struct Word {
 std::vector<Word> AllWords() {
   std::vector<Word> words;
   for (TypeFamily f : kFamilies)
-    for (int row = 1; row <= data::ObjectTypeRowCount(f); ++row) {
-      const data::TObjectTypeRow& r = ObjectTypeRow(f, row);
+    for (int row = 1; row <= sheets::ObjectTypeRowCount(f); ++row) {
+      const sheets::TObjectTypeRow& r = ObjectTypeRow(f, row);
       words.push_back({std::string(r.Typ), data::field::Typ});
       if (!r.Dn.empty()) words.push_back({std::string(r.Dn), data::field::Dn});
-      for (int k = 0; k < data::ObjectTypeKindSlots(f); ++k)
+      for (int k = 0; k < sheets::ObjectTypeKindSlots(f); ++k)
         if (!ObjectTypeKind(f, row, k).empty()) words.push_back({std::string(ObjectTypeKind(f, row, k)), data::field::Rodz});
     }
   return words;
@@ -152,4 +153,3 @@ TEST_F(ObjectTypeWordsTest, EveryWordSurvivesCodePage1250InARealTable) {
 }
 
 }  // namespace
-}  // namespace datatest

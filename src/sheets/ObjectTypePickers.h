@@ -1,14 +1,14 @@
 #pragma once
 // The object-type pickers (TFormMenu's UzbrMenu, WezlyMenu, ElementyMenu and their choosers):
-// a pick writes catalogue words into the target that PickerContext names. The menus are data here;
+// a pick writes catalogue words into the target that PickerContext names. The menus are plain tables;
 // a window builds its popup from them and calls ChooseType with the item's row and kind.
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "data/ObjectTypes.h"
+#include "sheets/ObjectTypes.h"
 
-namespace data {
+namespace sheets {
 
 // The entry grids of a drawing sheet window (plan or profile) as a pick writes them. Grid 1 is the
 // route-point entry grid, 2 the object entry grid, 3 the import grid.
@@ -69,4 +69,4 @@ const std::vector<TPickerMenuItem>& PickerMenu(TypeFamily family);
 // The family's popup as a window names it: "UzbrMenu", "WezlyMenu", "ElementyMenu".
 std::string_view PickerMenuName(TypeFamily family);
 
-}  // namespace data
+}  // namespace sheets

@@ -1,11 +1,11 @@
-#include "data/qt/TypeShortcutFilter.h"
+#include "sheets/qt/TypeShortcutFilter.h"
 
 #include <QEvent>
 #include <QKeyEvent>
 
-#include "data/TypeShortcuts.h"
+#include "sheets/TypeShortcuts.h"
 
-namespace data::qt {
+namespace sheets::qt {
 
 TShortcutKey ShortcutKeyOf(const QKeyEvent& e) {
   TShortcutKey k;
@@ -43,4 +43,4 @@ bool TypeShortcutFilter::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-}  // namespace data::qt
+}  // namespace sheets::qt

@@ -5,14 +5,13 @@
 
 #include <string>
 
-#include "data/ObjectTypes.h"
-#include "data/TypeShortcuts.h"
+#include "sheets/ObjectTypes.h"
+#include "sheets/TypeShortcuts.h"
 
-namespace datatest {
 namespace {
 
-using data::ResolveTypeShortcut;
-using data::TypeFamily;
+using sheets::ResolveTypeShortcut;
+using sheets::TypeFamily;
 
 struct Case {
   TypeFamily family;
@@ -25,11 +24,11 @@ struct Case {
 
 void Check(const Case& c, bool routeNodes, int32_t options = 0) {
   SCOPED_TRACE(std::string(c.typeKey) + " Ctrl+" + c.key + " in N" + std::to_string(c.field));
-  const auto pick = ResolveTypeShortcut(c.family, c.field, routeNodes, c.typeKey, c.key, data::kCtrlState, options);
+  const auto pick = ResolveTypeShortcut(c.family, c.field, routeNodes, c.typeKey, c.key, sheets::kCtrlState, options);
   ASSERT_TRUE(pick.has_value());
   EXPECT_EQ(pick->Subtype, c.field == 33 || c.field == 68);
-  EXPECT_EQ(data::ObjectTypeRow(c.family, pick->Row).Typ, c.typ);
-  EXPECT_EQ(data::ObjectTypeKind(c.family, pick->Row, pick->Kind), c.kind);
+  EXPECT_EQ(sheets::ObjectTypeRow(c.family, pick->Row).Typ, c.typ);
+  EXPECT_EQ(sheets::ObjectTypeKind(c.family, pick->Row, pick->Kind), c.kind);
 }
 
 constexpr TypeFamily U = TypeFamily::Utility, N = TypeFamily::Node, E = TypeFamily::Element;
@@ -128,7 +127,7 @@ TEST(TypeShortcutTest, NodeKeys) {
   };
   for (const Case& c : routeOnly) {
     Check(c, true);
-    EXPECT_FALSE(ResolveTypeShortcut(N, 32, false, "", c.key, data::kCtrlState)) << c.key;
+    EXPECT_FALSE(ResolveTypeShortcut(N, 32, false, "", c.key, sheets::kCtrlState)) << c.key;
   }
   for (const Case& c : always) {
     Check(c, true);
@@ -178,35 +177,35 @@ TEST(TypeShortcutTest, WhatChoosesNothing) {
     uint8_t shift;
   } cases[] = {
       // Exactly Ctrl, nothing else.
-      {U, 32, "", 'K', data::kCtrlState | data::kShiftState},
-      {N, 32, "", 'S', data::kCtrlState | data::kShiftState},
-      {E, 32, "", 'R', data::kCtrlState | data::kAltState},
+      {U, 32, "", 'K', sheets::kCtrlState | sheets::kShiftState},
+      {N, 32, "", 'S', sheets::kCtrlState | sheets::kShiftState},
+      {E, 32, "", 'R', sheets::kCtrlState | sheets::kAltState},
       {U, 32, "", 'K', 0},
-      {U, 32, "", 'K', data::kShiftState},
+      {U, 32, "", 'K', sheets::kShiftState},
       // Top-row digits only.
-      {N, 33, "BS-1200", data::kKeypad0 + 1, data::kCtrlState},
-      {N, 33, "BS-1500", data::kKeypad0 + 4, data::kCtrlState},
-      {N, 33, "BS-1200", '5', data::kCtrlState},
-      {N, 33, "BS-1000", '1', data::kCtrlState},
+      {N, 33, "BS-1200", sheets::kKeypad0 + 1, sheets::kCtrlState},
+      {N, 33, "BS-1500", sheets::kKeypad0 + 4, sheets::kCtrlState},
+      {N, 33, "BS-1200", '5', sheets::kCtrlState},
+      {N, 33, "BS-1000", '1', sheets::kCtrlState},
       // A key without an entry for the row's type; the type compared exactly.
-      {U, 33, "KAN.", 'K', data::kCtrlState},
-      {N, 33, "WYLOT", 'W', data::kCtrlState},
-      {N, 33, "ROW", 'W', data::kCtrlState},
-      {N, 33, "WLOT", 'W', data::kCtrlState},
-      {U, 33, "Kan.", 'S', data::kCtrlState},
-      {U, 33, "KAN", 'S', data::kCtrlState},
-      {N, 33, "ZŁĄCZKA", 'P', data::kCtrlState},
-      {N, 33, "", 'P', data::kCtrlState},
-      {U, 33, "TORY", 'T', data::kCtrlState},
-      {U, 32, "", 'B', data::kCtrlState},
-      {U, 32, "", 'P', data::kCtrlState},
-      {N, 32, "", 'H', data::kCtrlState},
-      {E, 32, "", 'A', data::kCtrlState},
+      {U, 33, "KAN.", 'K', sheets::kCtrlState},
+      {N, 33, "WYLOT", 'W', sheets::kCtrlState},
+      {N, 33, "ROW", 'W', sheets::kCtrlState},
+      {N, 33, "WLOT", 'W', sheets::kCtrlState},
+      {U, 33, "Kan.", 'S', sheets::kCtrlState},
+      {U, 33, "KAN", 'S', sheets::kCtrlState},
+      {N, 33, "ZŁĄCZKA", 'P', sheets::kCtrlState},
+      {N, 33, "", 'P', sheets::kCtrlState},
+      {U, 33, "TORY", 'T', sheets::kCtrlState},
+      {U, 32, "", 'B', sheets::kCtrlState},
+      {U, 32, "", 'P', sheets::kCtrlState},
+      {N, 32, "", 'H', sheets::kCtrlState},
+      {E, 32, "", 'A', sheets::kCtrlState},
       // Fields other than the type and kind columns; 67 and 68 only for elements.
-      {U, 34, "KAN.", 'S', data::kCtrlState},
-      {U, 67, "", 'K', data::kCtrlState},
-      {N, 68, "STUDNIA", 'T', data::kCtrlState},
-      {E, 9, "", 'R', data::kCtrlState},
+      {U, 34, "KAN.", 'S', sheets::kCtrlState},
+      {U, 67, "", 'K', sheets::kCtrlState},
+      {N, 68, "STUDNIA", 'T', sheets::kCtrlState},
+      {E, 9, "", 'R', sheets::kCtrlState},
   };
   for (const Nothing& c : cases)
     EXPECT_FALSE(ResolveTypeShortcut(c.family, c.field, true, c.typeKey, c.key, c.shift))
@@ -214,4 +213,3 @@ TEST(TypeShortcutTest, WhatChoosesNothing) {
 }
 
 }  // namespace
-}  // namespace datatest

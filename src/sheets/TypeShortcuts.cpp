@@ -1,13 +1,13 @@
 // Type and kind shortcuts (UtilityTypeShortcut, NodeTypeShortcut, ElementTypeShortcut).
-#include "data/TypeShortcuts.h"
+#include "sheets/TypeShortcuts.h"
 
 #include <initializer_list>
 
 #include "data/DrawingConfig.h"
-#include "data/ObjectTypePickers.h"
 #include "data/Program.h"
+#include "sheets/ObjectTypePickers.h"
 
-namespace data {
+namespace sheets {
 
 namespace {
 
@@ -138,7 +138,7 @@ std::optional<TShortcutPick> ElementTypePick(int key, int32_t options) {
 }
 
 int32_t ElementOptions() {
-  const Program& p = App();
+  const data::Program& p = data::App();
   return p.DrawingConfig ? p.DrawingConfig->OptionWords[22] : 0;
 }
 
@@ -189,4 +189,4 @@ bool ElementTypeShortcut(int field, std::string_view typeKey, int key, uint8_t s
   return Dispatch(TypeFamily::Element, field, false, typeKey, key, shift);
 }
 
-}  // namespace data
+}  // namespace sheets

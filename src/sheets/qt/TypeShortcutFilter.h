@@ -9,7 +9,7 @@
 
 class QKeyEvent;
 
-namespace data::qt {
+namespace sheets::qt {
 
 struct TShortcutKey {
   int Key = 0;        // a letter's capital, a top-row digit; keypad digits have codes of their own
@@ -31,4 +31,4 @@ class TypeShortcutFilter : public QObject {
   std::function<bool(const TShortcutKey&)> claims_, dispatch_;
 };
 
-}  // namespace data::qt
+}  // namespace sheets::qt

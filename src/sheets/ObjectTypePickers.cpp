@@ -1,5 +1,5 @@
 // The object-type pickers (TFormMenu: UzbrMenu, WezlyMenu, ElementyMenu, the six choosers).
-#include "data/ObjectTypePickers.h"
+#include "sheets/ObjectTypePickers.h"
 
 #include <string>
 
@@ -11,12 +11,16 @@
 #include "platform/tables/Cursor.h"
 #include "platform/ui/ShellServices.h"
 
-namespace data {
+namespace sheets {
 
 namespace {
 
+using data::App;
+using data::BusyScope;
+using data::Program;
 using tables::Cursor;
 using tables::DataSetState;
+namespace field = data::field;
 
 // The grids' columns a pick writes.
 constexpr int kRouteGrid = 1, kObjectGrid = 2, kImportGrid = 3;
@@ -386,4 +390,4 @@ std::string_view PickerMenuName(TypeFamily family) {
   return {};
 }
 
-}  // namespace data
+}  // namespace sheets

@@ -11,21 +11,20 @@
 
 #include "../compute/RouteFixture.h"
 #include "data/ControlNames.h"
+#include "data/DrawingConfig.h"
 #include "data/MainCursorSet.h"
-#include "data/ObjectTypePickers.h"
 #include "data/RowFields.h"
 #include "data/SettingsModules.h"
-#include "data/DrawingConfig.h"
-#include "data/TypeShortcuts.h"
 #include "platform/tables/Errors.h"
 #include "platform/ui/HeadlessShell.h"
+#include "sheets/ObjectTypePickers.h"
+#include "sheets/TypeShortcuts.h"
 
-namespace datatest {
 namespace {
 
 namespace f = data::field;
 using computetest::Str;
-using data::TypeFamily;
+using sheets::TypeFamily;
 using tables::Cursor;
 
 // Every leaf of a popup with its caption path ("&Kanalizacja>&Sanitarna").
@@ -34,7 +33,7 @@ struct Leaf {
   int row, kind;
   bool hidden, nodeOnly;
 };
-void Collect(const std::vector<data::TPickerMenuItem>& items, const std::string& prefix, bool hidden, bool nodeOnly,
+void Collect(const std::vector<sheets::TPickerMenuItem>& items, const std::string& prefix, bool hidden, bool nodeOnly,
              std::vector<Leaf>& out) {
   for (const auto& i : items) {
     if (i.Separator) continue;
@@ -48,7 +47,7 @@ void Collect(const std::vector<data::TPickerMenuItem>& items, const std::string&
 }
 std::vector<Leaf> Leaves(TypeFamily family) {
   std::vector<Leaf> out;
-  Collect(data::PickerMenu(family), "", false, false, out);
+  Collect(sheets::PickerMenu(family), "", false, false, out);
   return out;
 }
 
@@ -209,7 +208,7 @@ const char* NameOf(TypeFamily family) {
 constexpr TypeFamily kFamilies[] = {TypeFamily::Utility, TypeFamily::Node, TypeFamily::Element};
 
 // A drawing sheet window's grids as a pick writes them.
-class RecordingGrids : public data::TSheetEntryGrids {
+class RecordingGrids : public sheets::TSheetEntryGrids {
  public:
   bool importDown = false;
   int tableChoice = 1;
@@ -239,8 +238,8 @@ class PickerTest : public computetest::RouteFixture {
     P().Controls.SetChecked(ctl::FormObiekty.CBTrasa, false);
     EndTestAction();
     shell.ClearCalls();
-    data::Pickers().PlanGrids = &plan;
-    data::Pickers().ProfileGrids = &profile;
+    sheets::Pickers().PlanGrids = &plan;
+    sheets::Pickers().ProfileGrids = &profile;
   }
 
   Cursor& Objects() { return P().DM->Obiekty; }
@@ -273,8 +272,8 @@ class PickerTest : public computetest::RouteFixture {
   std::string Text(Cursor& c, const char* kindField) { return c.FieldByName(kindField == std::string("Rodz") ? "N33" : kindField == std::string("Mat") ? "N36" : "N34").AsString(); }
 
   void Pick(const char* context, TypeFamily family, const Leaf& leaf) {
-    data::Pickers().PickerContext = context;
-    data::ChooseType(family, leaf.row, leaf.kind);
+    sheets::Pickers().PickerContext = context;
+    sheets::ChooseType(family, leaf.row, leaf.kind);
   }
 
   RecordingGrids plan, profile;
@@ -290,9 +289,9 @@ TEST_F(PickerTest, EveryMenuItemStandsForItsCataloguedWords) {
       SCOPED_TRACE(leaf.path);
       auto it = table.find(leaf.path);
       ASSERT_NE(it, table.end());
-      EXPECT_EQ(data::ObjectTypeRow(family, leaf.row).Typ, it->second.typ);
-      EXPECT_EQ(data::ObjectTypeKind(family, leaf.row, leaf.kind), it->second.kind);
-      EXPECT_EQ(data::ObjectTypeRow(family, leaf.row).Dn, it->second.dn);
+      EXPECT_EQ(sheets::ObjectTypeRow(family, leaf.row).Typ, it->second.typ);
+      EXPECT_EQ(sheets::ObjectTypeKind(family, leaf.row, leaf.kind), it->second.kind);
+      EXPECT_EQ(sheets::ObjectTypeRow(family, leaf.row).Dn, it->second.dn);
     }
   }
 }
@@ -316,7 +315,7 @@ TEST_F(PickerTest, HiddenAndNodeOnlyItems) {
   nodeOnly.erase(std::unique(nodeOnly.begin(), nodeOnly.end()), nodeOnly.end());
   EXPECT_EQ(nodeOnly, (std::vector<std::string>{"&Studnia", "St&udzienka", "&Komora", "&Zbiornik", "&Osadnik",
                                                 "&Wpust", "&Podpora"}));
-  EXPECT_EQ(data::PickerMenuName(TypeFamily::Node), "WezlyMenu");
+  EXPECT_EQ(sheets::PickerMenuName(TypeFamily::Node), "WezlyMenu");
 }
 
 // "Obiekty": an object of the family's own table takes type and kind with no question; the
@@ -381,8 +380,8 @@ TEST_F(PickerTest, ObjectOfAnotherTableAsksFirst) {
     const std::string idBefore = Text(Objects(), f::ID), typBefore = Text(Objects(), f::Typ);
     shell.ClearCalls();
     shell.QueueAnswer(c.answer);
-    data::Pickers().PickerContext = "Obiekty";
-    data::ChooseType(c.family, c.row, c.kind);
+    sheets::Pickers().PickerContext = "Obiekty";
+    sheets::ChooseType(c.family, c.row, c.kind);
     ASSERT_EQ(shell.Calls().size(), 1u);
     EXPECT_EQ(shell.Calls()[0].kind, ui::ShellCall::Kind::AskYesNo);
     EXPECT_EQ(shell.Calls()[0].caption, "Uwaga!");
@@ -394,7 +393,7 @@ TEST_F(PickerTest, ObjectOfAnotherTableAsksFirst) {
       EXPECT_EQ(Text(Objects(), f::Typ), typBefore);
     } else {
       EXPECT_EQ(Text(Objects(), f::ID), NameOf(c.family));
-      EXPECT_EQ(Text(Objects(), f::Typ), std::string(data::ObjectTypeRow(c.family, c.row).Typ));
+      EXPECT_EQ(Text(Objects(), f::Typ), std::string(sheets::ObjectTypeRow(c.family, c.row).Typ));
       EXPECT_EQ(Text(Objects(), f::Rodz), c.rodz);
       EXPECT_EQ(Text(Objects(), f::Mat), c.mat);
       Objects().Cancel();
@@ -404,7 +403,7 @@ TEST_F(PickerTest, ObjectOfAnotherTableAsksFirst) {
   OnObject("o-sk");
   shell.ClearCalls();
   shell.QueueAnswer(ui::TModalAnswer::Yes);
-  EXPECT_THROW(data::ChooseUtilityType(1, 1), tables::SilentAbort);
+  EXPECT_THROW(sheets::ChooseUtilityType(1, 1), tables::SilentAbort);
   EXPECT_EQ(shell.Calls().size(), 1u);
   EXPECT_EQ(Text(Objects(), f::ID), "sk");
   EXPECT_EQ(Objects().State(), tables::DataSetState::Browse);
@@ -412,8 +411,8 @@ TEST_F(PickerTest, ObjectOfAnotherTableAsksFirst) {
   OnObject("o-arm");
   shell.ClearCalls();
   shell.QueueExit(ui::BoxExit::Closed);
-  data::Pickers().PickerContext = "Obiekty";
-  data::ChooseUtilityType(1, 1);
+  sheets::Pickers().PickerContext = "Obiekty";
+  sheets::ChooseUtilityType(1, 1);
   EXPECT_EQ(Text(Objects(), f::ID), "arm");
   EXPECT_EQ(Objects().State(), tables::DataSetState::Browse);
 }
@@ -482,11 +481,11 @@ TEST_F(PickerTest, DictionaryContextEveryItem) {
     cfg.FieldByName("N0").SetInteger(1);
     cfg.FieldByName("N9").SetString("x");
   }
-  data::Pickers().PickerContext = "Slownik";
+  sheets::Pickers().PickerContext = "Slownik";
   for (TypeFamily family : kFamilies)
     for (const Leaf& leaf : Leaves(family)) {
       const Expect& e = TableOf(family).at(leaf.path);
-      data::ChooseType(family, leaf.row, leaf.kind);
+      sheets::ChooseType(family, leaf.row, leaf.kind);
       EXPECT_EQ(cfg.FieldByName("N9").AsString(), leaf.kind <= 0 ? e.typ : e.kind) << leaf.path;
     }
   EXPECT_EQ(cfg.State(), tables::DataSetState::Insert);
@@ -499,9 +498,9 @@ TEST_F(PickerTest, DictionaryContextEveryItem) {
     data::BusyScope busy(P());
     set.Append();
   }
-  data::ChooseNodeType(13, 4);
+  sheets::ChooseNodeType(13, 4);
   EXPECT_EQ(set.FieldByName("N9").AsString(), "Z zasuwą");
-  data::ChooseUtilityType(11, 0);
+  sheets::ChooseUtilityType(11, 0);
   EXPECT_EQ(set.FieldByName("N9").AsString(), "Tory");
   EXPECT_EQ(cfg.State(), tables::DataSetState::Browse);
   set.Cancel();
@@ -578,8 +577,8 @@ TEST_F(PickerTest, RefusedContextsWriteNothing) {
     for (const Leaf& leaf : Leaves(c.family)) {
       SCOPED_TRACE(std::string(c.context) + " " + leaf.path);
       Pick(c.context, c.family, leaf);
-      data::Pickers().PickerContext = c.context;
-      data::ChooseSubtype(c.family, leaf.row, leaf.kind);
+      sheets::Pickers().PickerContext = c.context;
+      sheets::ChooseSubtype(c.family, leaf.row, leaf.kind);
       EXPECT_EQ(Objects().State(), tables::DataSetState::Browse);
       EXPECT_EQ(Route().State(), tables::DataSetState::Browse);
       EXPECT_EQ(P().DM->Projekty.State(), tables::DataSetState::Browse);
@@ -588,9 +587,9 @@ TEST_F(PickerTest, RefusedContextsWriteNothing) {
       EXPECT_TRUE(shell.Calls().empty());
     }
   // A sheet window that does not exist takes nothing either.
-  data::Pickers().PlanGrids = nullptr;
-  data::Pickers().PickerContext = "Plan";
-  data::ChooseUtilityType(1, 1);
+  sheets::Pickers().PlanGrids = nullptr;
+  sheets::Pickers().PickerContext = "Plan";
+  sheets::ChooseUtilityType(1, 1);
   EXPECT_TRUE(plan.cells.empty());
 }
 
@@ -598,9 +597,9 @@ TEST_F(PickerTest, RefusedContextsWriteNothing) {
 // element's kind written (and the row put into edit) only when it differs.
 TEST_F(PickerTest, KindChoosers) {
   Listen(Objects());
-  data::Pickers().PickerContext = "Obiekty";
+  sheets::Pickers().PickerContext = "Obiekty";
   OnObject("o-arm");  // a fitting: no question even though a utility kind is written
-  data::ChooseUtilitySubtype(7, 3);
+  sheets::ChooseUtilitySubtype(7, 3);
   EXPECT_TRUE(shell.Calls().empty());
   EXPECT_EQ(Text(Objects(), f::Mat), "SN");
   EXPECT_EQ(Text(Objects(), f::Rodz), "");
@@ -610,41 +609,41 @@ TEST_F(PickerTest, KindChoosers) {
 
   OnObject("o-arm");
   heard.clear();
-  data::ChooseNodeSubtype(30, 3);
+  sheets::ChooseNodeSubtype(30, 3);
   EXPECT_EQ(Text(Objects(), f::Dn), "45 cm");
   EXPECT_EQ(heard, std::vector<std::string>{"Dn"});
   Objects().Cancel();
 
   OnObject("o-elem");
-  data::ChooseElementSubtype(1, 1);  // "Ochronna" already
+  sheets::ChooseElementSubtype(1, 1);  // "Ochronna" already
   EXPECT_EQ(Objects().State(), tables::DataSetState::Browse);
-  data::ChooseElementSubtype(1, 5);
+  sheets::ChooseElementSubtype(1, 5);
   EXPECT_EQ(Text(Objects(), f::Rodz), "Przeciskowa");
   Objects().Cancel();
 
-  data::Pickers().PickerContext = "Elementy";
+  sheets::Pickers().PickerContext = "Elementy";
   OnObject("o-elem");
-  data::ChooseElementSubtype(11, 1);
+  sheets::ChooseElementSubtype(11, 1);
   EXPECT_EQ(Text(Objects(), f::OtherEnd(f::Rodz)), "Oporowy");
   EXPECT_EQ(Text(Objects(), f::OtherEnd(f::Typ)), "Blok");
   Objects().Cancel();
 
-  data::Pickers().PickerContext = "Trasa";
+  sheets::Pickers().PickerContext = "Trasa";
   OnNode("P2");
-  data::ChooseNodeSubtype(2, 3);
+  sheets::ChooseNodeSubtype(2, 3);
   EXPECT_EQ(Text(Route(), f::Rodz), "C.O.");
   EXPECT_EQ(Text(Route(), f::Typ), "Komora");
   Route().Cancel();
 
-  data::Pickers().PickerContext = "Projekt";
-  data::ChooseNodeSubtype(2, 3);
+  sheets::Pickers().PickerContext = "Projekt";
+  sheets::ChooseNodeSubtype(2, 3);
   EXPECT_EQ(P().DM->Projekty.State(), tables::DataSetState::Browse);
 
-  data::Pickers().PickerContext = "Profil";
+  sheets::Pickers().PickerContext = "Profil";
   profile.tableChoice = 0;
-  data::ChooseNodeSubtype(22, 1);
+  sheets::ChooseNodeSubtype(22, 1);
   EXPECT_EQ(profile.cells, (std::map<std::string, std::string>{{"1:7:1", "D2"}}));
-  data::ChooseElementSubtype(7, 2);
+  sheets::ChooseElementSubtype(7, 2);
   EXPECT_EQ(profile.cells["2:5:1"], "Poziomy");
   EXPECT_EQ(profile.objectEdits, 1);
 }
@@ -652,26 +651,26 @@ TEST_F(PickerTest, KindChoosers) {
 // The shortcut dispatchers on the sheets' rows: what they write, and that a key they take is
 // theirs (the grid then does not select, copy or undo).
 TEST_F(PickerTest, ShortcutsWriteThroughTheChoosers) {
-  const uint8_t ctrl = data::kCtrlState;
+  const uint8_t ctrl = sheets::kCtrlState;
   Listen(Route());
-  data::Pickers().PickerContext = "Trasa";
+  sheets::Pickers().PickerContext = "Trasa";
   OnNode("P2");
-  EXPECT_FALSE(data::NodeTypeShortcut(32, true, "KOMORA", ctrl | data::kShiftState, 'S'));
+  EXPECT_FALSE(sheets::NodeTypeShortcut(32, true, "KOMORA", ctrl | sheets::kShiftState, 'S'));
   EXPECT_EQ(Route().State(), tables::DataSetState::Browse);
-  EXPECT_TRUE(data::NodeTypeShortcut(32, true, "KOMORA", ctrl, 'S'));
+  EXPECT_TRUE(sheets::NodeTypeShortcut(32, true, "KOMORA", ctrl, 'S'));
   EXPECT_EQ(Text(Route(), f::Typ), "Studnia");
   EXPECT_EQ(Text(Route(), f::Rodz), "");
   EXPECT_EQ(heard, std::vector<std::string>{"Rodz"});
   Route().Cancel();
   OnNode("P2");
-  EXPECT_TRUE(data::NodeTypeShortcut(33, true, "BS-1200", ctrl, '1'));
+  EXPECT_TRUE(sheets::NodeTypeShortcut(33, true, "BS-1200", ctrl, '1'));
   EXPECT_EQ(Text(Route(), f::Rodz), "D1");
   Route().Cancel();
   OnNode("P2");
-  EXPECT_FALSE(data::NodeTypeShortcut(33, true, "BS-1200", ctrl, data::kKeypad0 + 1));
+  EXPECT_FALSE(sheets::NodeTypeShortcut(33, true, "BS-1200", ctrl, sheets::kKeypad0 + 1));
   EXPECT_EQ(Route().State(), tables::DataSetState::Browse);
   heard.clear();
-  EXPECT_TRUE(data::NodeTypeShortcut(32, true, "KOMORA", ctrl, 'F'));  // the lift's kind goes into Dn
+  EXPECT_TRUE(sheets::NodeTypeShortcut(32, true, "KOMORA", ctrl, 'F'));  // the lift's kind goes into Dn
   EXPECT_EQ(Text(Route(), f::Typ), "Lift");
   EXPECT_EQ(Text(Route(), f::Rodz), "");
   EXPECT_EQ(heard, std::vector<std::string>{"Dn"});
@@ -679,25 +678,25 @@ TEST_F(PickerTest, ShortcutsWriteThroughTheChoosers) {
 
   // Fittings in the objects sheet: the well letter is the route sheet's only.
   Listen(Objects());
-  data::Pickers().PickerContext = "Obiekty";
+  sheets::Pickers().PickerContext = "Obiekty";
   OnObject("o-arm");
-  EXPECT_FALSE(data::NodeTypeShortcut(32, false, "STUDNIA", ctrl, 'S'));
+  EXPECT_FALSE(sheets::NodeTypeShortcut(32, false, "STUDNIA", ctrl, 'S'));
   EXPECT_EQ(Objects().State(), tables::DataSetState::Browse);
-  EXPECT_TRUE(data::NodeTypeShortcut(32, false, "STUDNIA", ctrl, 'L'));
+  EXPECT_TRUE(sheets::NodeTypeShortcut(32, false, "STUDNIA", ctrl, 'L'));
   EXPECT_EQ(Text(Objects(), f::Typ), "Łuk");
   Objects().Cancel();
 
   // A utility's kinds; a key the type has not is the grid's.
   OnObject("o-uzbr");
-  EXPECT_FALSE(data::UtilityTypeShortcut(33, "KAN.", 'K', ctrl));
+  EXPECT_FALSE(sheets::UtilityTypeShortcut(33, "KAN.", 'K', ctrl));
   EXPECT_EQ(Objects().State(), tables::DataSetState::Browse);
-  EXPECT_TRUE(data::UtilityTypeShortcut(33, "KAN.", 'N', ctrl));
+  EXPECT_TRUE(sheets::UtilityTypeShortcut(33, "KAN.", 'N', ctrl));
   EXPECT_EQ(Text(Objects(), f::Rodz), "Drenażowa");
   Objects().Cancel();
   // The present type chosen again is written again and heard, as a menu pick is.
   OnObject("o-uzbr");
   heard.clear();
-  EXPECT_TRUE(data::UtilityTypeShortcut(32, "GAZ.", 'G', ctrl));
+  EXPECT_TRUE(sheets::UtilityTypeShortcut(32, "GAZ.", 'G', ctrl));
   EXPECT_EQ(Text(Objects(), f::Typ), "Gaz.");
   EXPECT_EQ(heard, std::vector<std::string>{"Rodz"});
   Objects().Cancel();
@@ -706,27 +705,26 @@ TEST_F(PickerTest, ShortcutsWriteThroughTheChoosers) {
   ASSERT_TRUE(P().DrawingConfig);
   P().DrawingConfig->OptionWords[22] = 1;
   OnObject("o-elem");
-  EXPECT_TRUE(data::ElementTypeShortcut(32, "RURA", 'O', ctrl));
+  EXPECT_TRUE(sheets::ElementTypeShortcut(32, "RURA", 'O', ctrl));
   EXPECT_EQ(Text(Objects(), f::Typ), "Odnośnik");
   EXPECT_EQ(Text(Objects(), f::Rodz), "Pionowy");
   Objects().Cancel();
   P().DrawingConfig->OptionWords[22] = 0;
-  data::Pickers().PickerContext = "Elementy";
+  sheets::Pickers().PickerContext = "Elementy";
   OnObject("o-elem");
-  EXPECT_TRUE(data::ElementTypeShortcut(67, "BLOK", 'W', ctrl));
+  EXPECT_TRUE(sheets::ElementTypeShortcut(67, "BLOK", 'W', ctrl));
   EXPECT_EQ(Text(Objects(), f::OtherEnd(f::Typ)), "Wymiar");
   EXPECT_EQ(Text(Objects(), f::OtherEnd(f::Rodz)), "Poziomy");
   Objects().Cancel();
 
   // The project's default node type: the type column only.
   Cursor& project = P().DM->Projekty;
-  data::Pickers().PickerContext = "Projekt";
-  EXPECT_TRUE(data::NodeTypeShortcut(33, true, "STUDNIA", ctrl, 'T'));
+  sheets::Pickers().PickerContext = "Projekt";
+  EXPECT_TRUE(sheets::NodeTypeShortcut(33, true, "STUDNIA", ctrl, 'T'));
   EXPECT_EQ(project.State(), tables::DataSetState::Browse);
-  EXPECT_TRUE(data::NodeTypeShortcut(32, true, "STUDNIA", ctrl, 'K'));
+  EXPECT_TRUE(sheets::NodeTypeShortcut(32, true, "STUDNIA", ctrl, 'K'));
   EXPECT_EQ(Text(project, f::Typ), "Komora");
   project.Cancel();
 }
 
 }  // namespace
-}  // namespace datatest

@@ -7,7 +7,7 @@
 #include <array>
 #include <string_view>
 
-namespace data {
+namespace sheets {
 
 enum class TypeFamily { Utility, Node, Element };
 
@@ -32,4 +32,4 @@ inline constexpr int kCableRow = 7;
 inline constexpr int kLiftRow = 30;
 inline bool IsCableKindToMaterial(int row, int kind) { return row == kCableRow && kind >= 2 && kind <= 4; }
 
-}  // namespace data
+}  // namespace sheets

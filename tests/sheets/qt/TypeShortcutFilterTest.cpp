@@ -8,13 +8,13 @@
 
 #include <vector>
 
-#include "data/TypeShortcuts.h"
-#include "data/qt/TypeShortcutFilter.h"
+#include "sheets/TypeShortcuts.h"
+#include "sheets/qt/TypeShortcutFilter.h"
 
 namespace {
 
-using data::qt::ShortcutKeyOf;
-using data::qt::TShortcutKey;
+using sheets::qt::ShortcutKeyOf;
+using sheets::qt::TShortcutKey;
 
 TEST(TypeShortcutFilterTest, KeysAsTheDispatchersTakeThem) {
   struct Case {
@@ -23,13 +23,13 @@ TEST(TypeShortcutFilterTest, KeysAsTheDispatchersTakeThem) {
     int key;
     uint8_t shift;
   } cases[] = {
-      {Qt::Key_S, Qt::ControlModifier, 'S', data::kCtrlState},
-      {Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, 'S', data::kCtrlState | data::kShiftState},
-      {Qt::Key_A, Qt::ControlModifier | Qt::AltModifier, 'A', data::kCtrlState | data::kAltState},
-      {Qt::Key_1, Qt::ControlModifier, '1', data::kCtrlState},
-      {Qt::Key_1, Qt::ControlModifier | Qt::KeypadModifier, data::kKeypad0 + 1, data::kCtrlState},
-      {Qt::Key_Z, Qt::ControlModifier | Qt::MetaModifier, 'Z', data::kCtrlState | data::kAltState},
-      {Qt::Key_F1, Qt::ControlModifier, 0, data::kCtrlState},
+      {Qt::Key_S, Qt::ControlModifier, 'S', sheets::kCtrlState},
+      {Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, 'S', sheets::kCtrlState | sheets::kShiftState},
+      {Qt::Key_A, Qt::ControlModifier | Qt::AltModifier, 'A', sheets::kCtrlState | sheets::kAltState},
+      {Qt::Key_1, Qt::ControlModifier, '1', sheets::kCtrlState},
+      {Qt::Key_1, Qt::ControlModifier | Qt::KeypadModifier, sheets::kKeypad0 + 1, sheets::kCtrlState},
+      {Qt::Key_Z, Qt::ControlModifier | Qt::MetaModifier, 'Z', sheets::kCtrlState | sheets::kAltState},
+      {Qt::Key_F1, Qt::ControlModifier, 0, sheets::kCtrlState},
   };
   for (const Case& c : cases) {
     QKeyEvent e(QEvent::KeyPress, c.qtKey, c.mods);
@@ -43,9 +43,9 @@ TEST(TypeShortcutFilterTest, AClaimedKeyWinsOverTheGrid) {
   QTableWidget grid(3, 3);
   std::vector<int> dispatched;
   auto claims = [](const TShortcutKey& k) {
-    return data::ResolveTypeShortcut(data::TypeFamily::Utility, 32, true, "", k.Key, k.Shift).has_value();
+    return sheets::ResolveTypeShortcut(sheets::TypeFamily::Utility, 32, true, "", k.Key, k.Shift).has_value();
   };
-  new data::qt::TypeShortcutFilter(
+  new sheets::qt::TypeShortcutFilter(
       &grid, claims, [&](const TShortcutKey& k) { return claims(k) && (dispatched.push_back(k.Key), true); });
   grid.setSelectionMode(QAbstractItemView::ExtendedSelection);
   grid.setCurrentCell(0, 0);
@@ -69,9 +69,9 @@ TEST(TypeShortcutFilterTest, AClaimedKeyWinsOverTheGrid) {
   // In a kind column whose type has no A, Ctrl+A stays the grid's select-all.
   QTableWidget kinds(3, 3);
   auto kanKinds = [](const TShortcutKey& k) {
-    return data::ResolveTypeShortcut(data::TypeFamily::Utility, 33, true, "KAN.", k.Key, k.Shift).has_value();
+    return sheets::ResolveTypeShortcut(sheets::TypeFamily::Utility, 33, true, "KAN.", k.Key, k.Shift).has_value();
   };
-  new data::qt::TypeShortcutFilter(&kinds, kanKinds, [&](const TShortcutKey& k) {
+  new sheets::qt::TypeShortcutFilter(&kinds, kanKinds, [&](const TShortcutKey& k) {
     return kanKinds(k) && (dispatched.push_back(k.Key), true);
   });
   kinds.setSelectionMode(QAbstractItemView::ExtendedSelection);

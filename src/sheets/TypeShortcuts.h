@@ -6,9 +6,9 @@
 #include <optional>
 #include <string_view>
 
-#include "data/ObjectTypes.h"
+#include "sheets/ObjectTypes.h"
 
-namespace data {
+namespace sheets {
 
 // Modifier bits as the grids pass them; a shortcut acts only when the state is exactly Ctrl.
 enum : uint8_t { kShiftState = 1, kAltState = 2, kCtrlState = 4 };
@@ -37,4 +37,4 @@ bool UtilityTypeShortcut(int field, std::string_view typeKey, int key, uint8_t s
 bool NodeTypeShortcut(int field, bool routeNodes, std::string_view typeKey, uint8_t shift, int key);
 bool ElementTypeShortcut(int field, std::string_view typeKey, int key, uint8_t shift);
 
-}  // namespace data
+}  // namespace sheets
