@@ -8,15 +8,15 @@
 #include <optional>
 #include <string>
 
-#include "data/EnteredValues.h"
 #include "data/NumberText.h"
+#include "edit/EnteredValues.h"
 
 namespace {
 
-using data::CheckEnteredNumber;
-using data::CheckEnteredText;
-using data::EntryRule;
-using data::ValueRefusal;
+using edit::CheckEnteredNumber;
+using edit::CheckEnteredText;
+using edit::EntryRule;
+using edit::ValueRefusal;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
@@ -31,7 +31,7 @@ TEST(EnteredValues, FieldsAndTheirRules) {
       {64, EntryRule::SlopeText}, {8, EntryRule::None},        {15, EntryRule::None},
       {16, EntryRule::None},      {69, EntryRule::None},       {139, EntryRule::None},
   };
-  for (const auto& c : cases) EXPECT_EQ(data::EntryRuleOf(c.field), c.rule) << c.field;
+  for (const auto& c : cases) EXPECT_EQ(edit::EntryRuleOf(c.field), c.rule) << c.field;
 }
 
 TEST(EnteredValues, NumbersOutOfRangeAreRefusedWithTheirBox) {

@@ -11,7 +11,7 @@ namespace tables {
 class Field;
 }
 
-namespace data {
+namespace edit {
 
 // Levels in metres: no further than 9999.99 from 0. The deepest mine and the highest mountain lie
 // well inside, the grids' level columns show every such value whole with two decimals, and a
@@ -51,4 +51,4 @@ std::optional<ValueRefusal> CheckEnteredText(EntryRule rule, std::string_view te
 // box and ends the edit with a silent abort (the field takes its previous value back).
 void RefuseAbsurdRouteEntry(const tables::Field& field);
 
-}  // namespace data
+}  // namespace edit

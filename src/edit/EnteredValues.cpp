@@ -1,4 +1,4 @@
-#include "data/EnteredValues.h"
+#include "edit/EnteredValues.h"
 
 #include <charconv>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include "platform/tables/Errors.h"
 #include "platform/ui/ShellServices.h"
 
-namespace data {
+namespace edit {
 
 namespace {
 
@@ -187,4 +187,4 @@ void RefuseAbsurdRouteEntry(const tables::Field& field) {
   throw tables::SilentAbort();
 }
 
-}  // namespace data
+}  // namespace edit
