@@ -1,4 +1,4 @@
-// Unit DataKol (crossing detection, module TDTK).
+// Unit DataKol (crossing detection).
 #include "compute/CrossingDetection.h"
 
 #include <algorithm>
@@ -9,10 +9,9 @@
 #include "compute/RouteLengthChange.h"
 #include "compute/RouteLevels.h"
 #include "data/AuxCursorSet.h"
+#include "data/CrossingCursors.h"
 #include "data/ControlNames.h"
-#include "data/CursorTable.h"
 #include "data/DrawingConfig.h"
-#include "data/ModuleCursors.h"
 #include "data/NumberText.h"
 #include "data/PlaneGeometry.h"
 #include "data/Program.h"
@@ -25,36 +24,6 @@ using data::App;
 using tables::Cursor;
 namespace f = data::field;
 namespace d = data::derived;
-
-// ---- the crossing cursors ---------------------------------------------------------------------
-
-void TDTK::SetCrossingTablesFolder() {
-  tables::Database& work = App().WorkDb();
-  for (Cursor* c : {&ProjektyPlan, &ProfilePlan, &TrasaPlan}) {
-    const data::CursorDef& def = data::CursorOf("DTK", c->Name());
-    if (setUp_) {
-      c->SetTable(work, def.table);
-      continue;
-    }
-    Cursor* master = def.master == "ProjektyPlan" ? &ProjektyPlan : def.master == "ProfilePlan" ? &ProfilePlan : nullptr;
-    data::SetupCursor(*c, def, work, master);
-  }
-  setUp_ = true;
-}
-
-void TDTK::OpenCrossingTables() {
-  if (!setUp_) SetCrossingTablesFolder();
-  for (Cursor* c : {&ProjektyPlan, &ProfilePlan, &TrasaPlan}) c->Open();
-}
-
-void TDTK::CloseCrossingTables() {
-  for (Cursor* c : {&TrasaPlan, &ProfilePlan, &ProjektyPlan}) c->Close();
-}
-
-TDTK& DTK() { return App().LayerState<TDTK>(); }
-void SetCrossingTablesFolder() { DTK().SetCrossingTablesFolder(); }
-void OpenCrossingTables() { DTK().OpenCrossingTables(); }
-void CloseCrossingTables() { DTK().CloseCrossingTables(); }
 
 // ---- rules ------------------------------------------------------------------------------------
 
@@ -413,7 +382,7 @@ struct ProjectRowValues {
 void FindCrossingsInAllProjects() {
   data::Program& p = App();
   data::TDP& dp = *p.DP;
-  TDTK& dtk = DTK();
+  data::TDTK& dtk = *p.DTK;
   LoadLabelDictionary();
 
   int terrainRows = dp.TerenSpr.RecordCount();
@@ -558,7 +527,7 @@ void UpdateCrossings(bool quiet) {
   const bool internal = p.Controls.Checked(ctl::ProfileView.CBKolizjeWewn);
   if (!external && !internal) return;
 
-  TDTK& dtk = DTK();
+  data::TDTK& dtk = *p.DTK;
   for (Cursor* c : {&dtk.ProjektyPlan, &dtk.ProfilePlan, &dtk.TrasaPlan})
     if (c->Active()) c->Refresh();
   if (!dtk.ProjektyPlan.Active()) return;

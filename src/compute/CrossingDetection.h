@@ -6,8 +6,8 @@
 // and a description in the three text variants. The rows are derived data: every run deletes the
 // profile's "sk" rows and writes them again.
 //
-// The search reads every project through its own cursors (TDTK), so that walking all projects moves
-// neither the main nor the auxiliary set.
+// The search reads every project through its own cursors (data::TDTK), so that walking all projects
+// moves neither the main nor the auxiliary set.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -19,25 +19,6 @@
 #include "platform/tables/Cursor.h"
 
 namespace compute {
-
-// ---- the crossing cursors ---------------------------------------------------------------------
-
-class TDTK {
- public:
-  tables::Cursor ProjektyPlan{"ProjektyPlan"}, ProfilePlan{"ProfilePlan"}, TrasaPlan{"TrasaPlan"};
-  // On the work folder; the first call sets the cursors up.
-  void SetCrossingTablesFolder();
-  void OpenCrossingTables();
-  void CloseCrossingTables();
-
- private:
-  bool setUp_ = false;
-};
-// The current program's crossing cursors.
-TDTK& DTK();
-void SetCrossingTablesFolder();
-void OpenCrossingTables();
-void CloseCrossingTables();
 
 // ---- rules ------------------------------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 #include "compute/RouteLevels.h"
 #include "compute/Wells.h"
 #include "data/AuxCursorSet.h"
+#include "data/CrossingCursors.h"
 #include "data/DrawingConfig.h"
 #include "data/NumberText.h"
 #include "data/Program.h"
@@ -432,7 +433,7 @@ struct OtherSegment {
   double Size = 0;
 };
 OtherSegment ReadOtherSegment(std::string_view name) {
-  TDTK& dtk = DTK();
+  data::TDTK& dtk = *App().DTK;
   Cursor& row = Row();
   OtherSegment out;
   for (dtk.ProfilePlan.First(); !dtk.ProfilePlan.Eof() && !out.Found; dtk.ProfilePlan.Next()) {
@@ -470,7 +471,7 @@ OtherSegment ReadOtherSegment(std::string_view name) {
 }  // namespace
 
 bool FindProjectByIdentifier(std::string_view id) {
-  Cursor& projects = DTK().ProjektyPlan;
+  Cursor& projects = App().DTK->ProjektyPlan;
   if (!projects.Active()) return false;
   const std::string key = text::PolishUpper(id);
   for (projects.First(); !projects.Eof(); projects.Next())
@@ -497,7 +498,7 @@ void DescribeCrossing(int terrainRows) {
   ci.PipeSize = Number(f::RN2);
   const std::string typeEntry = text::PolishUpper(ci.TypeEntry) == "INNE" ? std::string() : ci.TypeEntry;
   if (!typeEntry.empty() && typeEntry[0] == '!') {
-    TDTK& dtk = DTK();
+    data::TDTK& dtk = *App().DTK;
     for (Cursor* c : {&dtk.ProjektyPlan, &dtk.ProfilePlan, &dtk.TrasaPlan})
       if (c->Active()) c->Refresh();
     ci.OtherProject = FindProjectByIdentifier(text::PolishUpper(Chars(typeEntry, 2, 15)));

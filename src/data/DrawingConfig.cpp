@@ -213,14 +213,10 @@ double RoundTo001(double v) {
   return static_cast<double>(scaled) / 100.0;
 }
 
-double PlanHeightDivisor(bool forDrawing) {
-  if (!forDrawing) return 1;
-  Program& p = App();
-  const int scale = p.Controls.ItemIndex(ctl::FormGDR.RGSkala);
+double PlanHeightDivisor(double planScale) {
+  const int scale = App().Controls.ItemIndex(ctl::FormGDR.RGSkala);
   if (scale != 0 && scale != 1) return 1;  // 2: "wg ustawień"
-  if (!p.Hooks.PlanScale) return 1;
-  const double s = p.Hooks.PlanScale();
-  return std::isfinite(s) && s > 0 ? s : 1;
+  return std::isfinite(planScale) && planScale > 0 ? planScale : 1;
 }
 
 void LoadDrawingConfigFrom(tables::Cursor& rows, TDrawingConfig& config, double planScaleDivisor) {
@@ -229,12 +225,18 @@ void LoadDrawingConfigFrom(tables::Cursor& rows, TDrawingConfig& config, double 
   LoadRows(rows, config, rules);
 }
 
-void LoadDrawingConfig(bool forDrawing) {
+namespace {
+void LoadDrawingConfigDividing(double planHeightDivisor) {
   tables::Cursor& c = App().DP->CfgDwgPom;
   c.Refresh();
   c.First();
-  LoadDrawingConfigFrom(c, ProgramConfig(), PlanHeightDivisor(forDrawing));
+  LoadDrawingConfigFrom(c, ProgramConfig(), planHeightDivisor);
 }
+}  // namespace
+
+void LoadDrawingConfig() { LoadDrawingConfigDividing(1); }
+
+void LoadDrawingConfigForDrawing(double planScale) { LoadDrawingConfigDividing(PlanHeightDivisor(planScale)); }
 
 void LoadProjectDrawingConfigFrom(tables::Cursor& rows, TDrawingConfig& config) {
   LoadRules rules;

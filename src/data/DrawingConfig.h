@@ -99,8 +99,11 @@ struct TDrawingConfig {
 };
 
 // Fills the program's drawing configuration from CfgDwgPom, the rows of ProjektyPom's current
-// project. `forDrawing` is set by a drawing run (plan text heights follow the drawing scale).
-void LoadDrawingConfig(bool forDrawing);
+// project.
+void LoadDrawingConfig();
+// The same for a drawing run: plan text heights follow the drawing scale, divided by the plan
+// sheet's scale `planScale` (drawing units per metre of plan) as PlanHeightDivisor says.
+void LoadDrawingConfigForDrawing(double planScale);
 // The mapping itself, from any cursor over drawing-configuration rows positioned by the caller;
 // `planScaleDivisor` is the plan scale when plan heights are to be divided by it, else 1.
 void LoadDrawingConfigFrom(tables::Cursor& rows, TDrawingConfig& config, double planScaleDivisor);
@@ -133,8 +136,8 @@ std::vector<tables::Value> DrawingConfigRowValues(int32_t project, int row, int3
 // appended are removed again and the error goes on.
 void WriteDrawingConfigRows(tables::Cursor& rows, int32_t project, const TDrawingConfig& config);
 
-// The divisor of plan text heights for LoadDrawingConfig: the plan sheet's scale for a drawing run
-// at "1 : 1000" or "1 : 1", else 1.
-double PlanHeightDivisor(bool forDrawing);
+// The divisor of plan text heights for a drawing run: the plan sheet's scale `planScale` at
+// "1 : 1000" or "1 : 1" when it is a number above 0, else 1.
+double PlanHeightDivisor(double planScale);
 
 }  // namespace data

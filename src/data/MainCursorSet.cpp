@@ -6,9 +6,11 @@
 #include "data/CursorTable.h"
 #include "data/SettingsModules.h"
 #include "data/AuxCursorSet.h"
+#include "data/CrossingCursors.h"
 #include "data/ControlNames.h"
 #include "data/ModuleCursors.h"
 #include "data/SettingsResources.h"
+#include "data/TemplateCopies.h"
 #include "data/Program.h"
 #include "data/DrawingConfig.h"
 #include "data/RowFields.h"
@@ -183,11 +185,11 @@ void TDM::ResetWorkDatabase() {
 
   CloseProjectTables();
   if (p_.DP) p_.DP->CloseAuxTables();
-  if (h.CloseCrossingTables) h.CloseCrossingTables();
+  p_.DTK->CloseCrossingTables();
 
   // A failed copy has shown its box and armed the fatal close; the reset stops there.
-  if (h.CopyReportTemplates && !h.CopyReportTemplates(p_.TemplateFolder, p_.StatementsFolder)) return;
-  if (h.CopyProjectTableFiles && !h.CopyProjectTableFiles(p_.TemplateFolder, p_.WorkFolder)) return;
+  if (!CopyReportTemplates(p_, p_.TemplateFolder, p_.StatementsFolder)) return;
+  if (!CopyProjectTableFiles(p_, p_.TemplateFolder, p_.WorkFolder)) return;
   if (p_.Closing) return;
 
   // The copies are empty templates already; emptying them again keeps the reset whole when a
@@ -199,7 +201,7 @@ void TDM::ResetWorkDatabase() {
 
   if (p_.DP) p_.DP->OpenAuxTables();
   OpenProjectTables();
-  if (h.OpenCrossingTables) h.OpenCrossingTables();
+  p_.DTK->OpenCrossingTables();
   RefreshProjectTables();
 }
 

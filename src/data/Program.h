@@ -24,6 +24,7 @@ class TDM;
 class TDP;
 class TDMC;
 class TDMT;
+class TDTK;
 struct TDrawingConfig;
 
 // A copy of one route node of the auxiliary route cursor, taken before an edit is applied.
@@ -151,6 +152,7 @@ class Program {
   std::unique_ptr<TDMT> DMT;
   std::unique_ptr<TDMC> DMC;
   std::unique_ptr<TDP> DP;
+  std::unique_ptr<TDTK> DTK;  // the crossing search's cursors
 
   // Project files.
   TFileValues File;

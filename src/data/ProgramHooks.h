@@ -4,7 +4,6 @@
 // brings a fresh, empty set; the start-up installs the real implementations in one place, and a
 // test installs what it needs (or recorders) on its own Program.
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -46,9 +45,6 @@ struct ProgramHooks {
   };
 
   // ---- Shell, sheets and views around an edit.
-  // After a profile's own setting changed: the network sheet recomputes the current profile and
-  // draws both views again.
-  std::function<void()> RecalculateProfileAfterChange;
   // The network sheet's grid takes the focus.
   std::function<void()> FocusNetworkGrid;
   std::function<void()> ApplyCurrentProject;
@@ -94,13 +90,6 @@ struct ProgramHooks {
   std::function<void()> StartEditorsOnNewFile;
 
   // ---- Operations of the shell, sheets and views that the data modules call.
-  // Shell: copies of template tables. They return false after reporting a failure (the box, the
-  // fatal-close timer); the caller then stops silently. The cursors on the target folder's tables
-  // must be closed; the defaults unload those tables from the session and replace the files all
-  // together or not at all.
-  std::function<bool(const std::filesystem::path& from, const std::filesystem::path& to)> CopyReportTemplates;
-  std::function<bool(const std::filesystem::path& from, const std::filesystem::path& to)> CopyProjectTableFiles;
-  std::function<bool(const std::filesystem::path& from, const std::filesystem::path& to)> CopyConfigTemplates;
   std::function<void()> ResetSheetPages;
   // The project's drawing options shown in the windows that hold them: the boreholes and segments
   // sheets, the plan sheet (while it exists), the options and text-configuration windows (while
@@ -108,10 +97,6 @@ struct ProgramHooks {
   std::function<void()> ShowGeologyOptions, ShowSegmentOptions, ShowPlanViewOptions, ShowDictionaryOptions,
       UpdateOptionControlStates;
   std::function<std::string(std::string_view group)> FormatGroupCaption;
-  // Crossing detection opens its own cursors around a reset of the work tables.
-  std::function<void()> OpenCrossingTables, CloseCrossingTables;
-  // The plan sheet's scale (drawing units per metre of plan) that plan text heights are divided by.
-  std::function<double()> PlanScale;
   // The sheets' pan and widths written into a project-file header, and taken back from one
   // (reset 1: both sheets back to their default view; 0: from the values given); while the sheets'
   // windows exist.

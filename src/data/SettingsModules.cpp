@@ -17,6 +17,7 @@
 #include "data/Program.h"
 #include "data/TableLayouts.h"
 #include "data/SettingsResources.h"
+#include "data/TemplateCopies.h"
 #include "platform/files/FileIo.h"
 #include "platform/tables/Database.h"
 #include "platform/tables/Errors.h"
@@ -118,7 +119,7 @@ void TDMC::SetConfigTableFolder() {
     const fs::path staging = p_.DataFolder / (std::string(kConfigFolderName) + ".new");
     fs::remove_all(staging);
     fs::create_directories(staging);
-    const bool copied = !p_.Hooks.CopyConfigTemplates || p_.Hooks.CopyConfigTemplates(p_.TemplateFolder, staging);
+    const bool copied = CopyConfigTemplates(p_, p_.TemplateFolder, staging);
     if (!copied) {
       std::error_code ec;
       fs::remove_all(staging, ec);

@@ -121,7 +121,7 @@ void DrawPlan(data::Program& p, cad::TDrawingOutput& out, profile::TProfileSheet
     p.DP->LocateProject(project);
     if (!plan.EnsureEntryCount(group, ProfileCount(p.DP->ProfilePom))) continue;  // passed over
     plan.SetupScale(true);
-    data::LoadDrawingConfig(true);
+    data::LoadDrawingConfigForDrawing(plan.PlanScale);
     out.RebuildStyleTexts();
     GeneratePlanDrawing(1, group);
   }
@@ -215,7 +215,7 @@ void GenerateDrawing(int kind) {
     return aux && aux->ProfilePom.Active() ? aux->ProfilePom.Fields(data::field::Dw).AsString() : std::string();
   };
   sheet.View.SetupScale(true);
-  data::LoadDrawingConfig(true);
+  data::LoadDrawingConfigForDrawing(sheet.PlanView.PlanScale);
   std::error_code ec;
   if (!out.DrawingRootFolder.empty()) fs::current_path(out.DrawingRootFolder, ec);
   text::DecimalSeparator = text::LocaleDecimalSeparator();

@@ -166,7 +166,7 @@ void RegeneratePlanView(int project, bool force) {
       const int32_t n = static_cast<int32_t>(dp.ProjektyPom.Fields(f::Projekt).AsInteger());
       const int g = PlanGroupOf(numbers, n);
       if (g == 0) continue;
-      data::LoadDrawingConfig(false);
+      data::LoadDrawingConfig();
       if (!v.EnsureEntryCount(g, ProfileCount(dp.ProfilePom))) continue;
       v.ResetEntityCounters(g, -1);
       GeneratePlanDrawing(0, g);
@@ -188,7 +188,7 @@ void RegeneratePlanView(int project, bool force) {
     v.RegenPending = true;
     const bool drawn = PlanWindowShown(p.Controls) || force;
     if (drawn) {
-      data::LoadDrawingConfig(false);
+      data::LoadDrawingConfig();
       v.ResetEntityCounters(g, -1);
       GeneratePlanDrawing(0, g);
       v.RegenPending = false;

@@ -2,7 +2,6 @@
 
 #include "compute/BranchConnections.h"
 #include "compute/ComparisonLevel.h"
-#include "compute/CrossingDetection.h"
 #include "compute/CrossingObjects.h"
 #include "compute/ElementObjects.h"
 #include "compute/InsertedRoutePoints.h"
@@ -37,7 +36,6 @@
 #include "edit/RouteEvents.h"
 #include "edit/SegmentEvents.h"
 #include "platform/tables/Cursor.h"
-#include "profile/ProfileSheet.h"
 
 namespace edit {
 
@@ -70,10 +68,6 @@ void InstallHooks(data::ProgramHooks& h) {
   h.UpdateComparisonLevel = UpdateComparisonLevel;
   h.RecalculateRouteLevels = RecalculateRouteLevels;
   h.AnalyseNetworkStructure = AnalyseNetworkStructure;
-  h.OpenCrossingTables = OpenCrossingTables;
-  h.CloseCrossingTables = CloseCrossingTables;
-  // The drawings.
-  h.PlanScale = [] { return profile::HasSheet() ? profile::Sheet().PlanView.PlanScale : 1.0; };
 }
 
 }  // namespace edit

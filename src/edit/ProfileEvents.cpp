@@ -427,7 +427,7 @@ class ProfileEvents {
       CopyMainProfileValuesToProject(p_, 27);
       Advance();
       RefreshAux();
-      CallHook(p_.Hooks.RecalculateProfileAfterChange);
+      RecalculateProfileAfterChange(p_);
       BusyAgain();
       ui::Shell().HideWaitNotice();
       p_.BusyFlag = false;
@@ -486,7 +486,7 @@ class ProfileEvents {
     Edit([this] {
       StoreDirection(field::Typ);
       ShowSegmentDirectionLabels(p_.Controls);
-      CallHook(p_.Hooks.RecalculateProfileAfterChange);
+      RecalculateProfileAfterChange(p_);
       BusyAgain();
       ui::Shell().HideWaitNotice();
       p_.BusyFlag = false;

@@ -69,6 +69,33 @@ void RefreshMainCursors() {
 
 }  // namespace
 
+void RecalculateProfileAfterChange(data::Program& p) {
+  data::TDP& dp = *p.DP;
+  // Clear at the end however the run ends; the caller sets it again for what follows.
+  struct BusyUntilEnd {
+    data::Program& p;
+    explicit BusyUntilEnd(data::Program& program) : p(program) { p.BusyFlag = true; }
+    ~BusyUntilEnd() { p.BusyFlag = false; }
+  } busy(p);
+  PostWhenEditing(p.DM->Profile);
+  dp.LocateProfile(0, 0, 0);
+  LoadLabelDictionary();
+  RecalculateRouteLevels(1);
+  RefreshPointDescriptions();
+  RefreshWhenOpen(dp.ProfilePom);
+  RefreshWhenOpen(dp.ProfileSpr);
+  dp.LocateProfile(0, 0, 0);
+  // A run that only follows levels starts with the moved-lengths flag clear.
+  p.RouteModelSpatial = 0;
+  dp.TrasaPom.First();
+  TraceProfileRun(true, false);
+  dp.LocateProfile(0, 0, 0);
+  RefreshWhenOpen(p.DM->Profile);
+  RefreshWhenOpen(p.DM->Trasa);
+  data::ApplyRouteModel();
+  ui::Shell().HideWaitNotice();
+}
+
 void RecalculateCurrentProfileAndRedraw() {
   if (!HasProfiles()) return;
   data::Program& p = App();

@@ -3,6 +3,10 @@
 // writes every row first), and those that follow a change of the project's or a profile's settings:
 // the current profile computed again as a whole, with or without the profiles connected to it, or
 // every profile of the project.
+namespace data {
+class Program;
+}
+
 namespace edit {
 
 // Terrain levels, datum, levels and slopes, the connection data and the point descriptions of the
@@ -25,6 +29,11 @@ void RecalculateAllProfiles(int mode);
 // The catalogue values of every route node of the project taken again (node type, pipe sizes,
 // fitting catalogue, node dimensions), then every profile computed again.
 void ReapplyCatalogueCards();
+
+// After a profile's slope limits or calculation direction changed: the profile's pending entry
+// posted, its levels recomputed, its points placed again and every profile connected to it traced
+// after it; the main set's profile and route refreshed. BusyFlag is clear at the end.
+void RecalculateProfileAfterChange(data::Program& p);
 
 // After a setting of the project or of a profile changed: the catalogue values applied again when
 // the project's default node data changed (the flag is cleared), else every profile computed again.

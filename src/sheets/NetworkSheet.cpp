@@ -95,27 +95,6 @@ void PostPendingEdits(data::Program& p) {
 void ClearLengthChanged(data::Program& p) { p.RouteModelSpatial = 0; }
 }  // namespace
 
-void RecalculateProfileAfterChange(data::Program& p) {
-  data::TDP& dp = *p.DP;
-  BusyScope busy(p);
-  edit::PostWhenEditing(p.DM->Profile);
-  dp.LocateProfile(0, 0, 0);
-  compute::LoadLabelDictionary();
-  compute::RecalculateRouteLevels(1);
-  compute::RefreshPointDescriptions();
-  edit::RefreshWhenOpen(dp.ProfilePom);
-  edit::RefreshWhenOpen(dp.ProfileSpr);
-  dp.LocateProfile(0, 0, 0);
-  ClearLengthChanged(p);
-  dp.TrasaPom.First();
-  compute::TraceProfileRun(true, false);
-  dp.LocateProfile(0, 0, 0);
-  edit::RefreshWhenOpen(p.DM->Profile);
-  edit::RefreshWhenOpen(p.DM->Trasa);
-  data::ApplyRouteModel();
-  ui::Shell().HideWaitNotice();
-}
-
 int NetworkHelpSheet(NetworkPage page) { return 5 + static_cast<int>(page); }
 
 namespace {

@@ -50,11 +50,6 @@ ProfileRowValues ReadProfileRow(tables::Cursor& c);
 // The main window's help-sheet number for a page: 5 STRUKTURA, 6 WYLOTY, 7 PARAMETRY.
 int NetworkHelpSheet(NetworkPage page);
 
-// After a profile's slope limits or calculation direction changed: its levels recomputed, its
-// points placed again and every profile connected to it traced after it. The data module calls it
-// through the hook of the same name.
-void RecalculateProfileAfterChange(data::Program& p);
-
 // A profile appended to the current project as the sheet's "Dodaj" and the user's typing make it:
 // its identifier, then its outlet point when `pkt` is not empty. It becomes the current profile.
 // false when the program refused it (the reason was shown).

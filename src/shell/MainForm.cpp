@@ -22,6 +22,7 @@
 #include "data/Version30Import.h"
 #include "data/NumberText.h"
 #include "data/AuxCursorSet.h"
+#include "data/CrossingCursors.h"
 #include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
 #include "shell/FileCommands.h"
@@ -30,6 +31,7 @@
 #include "data/RouteEditState.h"
 #include "data/RowFields.h"
 #include "data/SettingsResources.h"
+#include "data/TemplateCopies.h"
 #include "data/WorkTablesAside.h"
 #include "platform/files/FileIo.h"
 #include "platform/files/FileServices.h"
@@ -258,7 +260,6 @@ void TFormMain::InstallHooks() {
   h.UpdateFileLabel = [this] { host_.Refresh(); };
   h.DataModifiedChanged = [this](bool) { host_.FileStateChanged(); };
   h.RefreshWindowCaptions = [this] { host_.Refresh(); };
-  h.RecalculateProfileAfterChange = [this] { sheets::network::RecalculateProfileAfterChange(p_); };
   h.ApplyCurrentProject = [this] { ApplyCurrentProject(); };
   h.ResetSheetPages = [this] { ResetSheetPages(); };
   h.ShowGeologyOptions = [this] { sheets::geology::ShowGeologyOptions(p_); };
@@ -337,10 +338,10 @@ void TFormMain::FormShow(int designLeft, int windowWidth) {
   p_.DMT->SetDefaultSetTableFolder();
   p_.DM->SetWorkFolder();
   p_.DP->SetAuxTableFolder();
-  Call(p_.Hooks.CloseCrossingTables);
+  p_.DTK->CloseCrossingTables();
   if (!IsDirectory(p_.StatementsFolder)) {
     CreateFolder(p_.StatementsFolder);
-    if (p_.Hooks.CopyReportTemplates) p_.Hooks.CopyReportTemplates(p_.TemplateFolder, p_.StatementsFolder);
+    data::CopyReportTemplates(p_, p_.TemplateFolder, p_.StatementsFolder);
   }
 
   try {
@@ -676,7 +677,7 @@ bool TFormMain::WorkCopyMarkedInUse() {
 void TFormMain::OpenWorkTables() {
   p_.DP->OpenAuxTables();
   p_.DM->OpenProjectTables();
-  Call(p_.Hooks.OpenCrossingTables);
+  p_.DTK->OpenCrossingTables();
 }
 
 void TFormMain::LoadSessionState() {
@@ -1065,7 +1066,7 @@ bool TFormMain::FormClose() {
   dm.CloseProjectTables();
   p_.DP->CloseAuxTables();
   cfg.Close();
-  Call(p_.Hooks.CloseCrossingTables);
+  p_.DTK->CloseCrossingTables();
   ui::Shell().HideWaitNotice();
   return true;
 }
@@ -1133,12 +1134,12 @@ void TFormMain::AppException(const std::exception_ptr& error) {
           host_.CloseGroupWindows();
           host_.ShowDesktopStatus(r.StatusLine1, r.StatusLine2);
           p_.BusyFlag = true;
-          Call(p_.Hooks.CloseCrossingTables);
+          p_.DTK->CloseCrossingTables();
           p_.DM->CloseProjectTables();
           p_.DP->CloseAuxTables();
           p_.DP->OpenAuxTables();
           p_.DM->OpenProjectTables();
-          Call(p_.Hooks.OpenCrossingTables);
+          p_.DTK->OpenCrossingTables();
           host_.HideDesktopStatus();
         });
       } else if (!p_.Closing && r.Action == ErrorAction::OfferRepair) {
@@ -1218,16 +1219,15 @@ void TFormMain::RepairWorkDatabase() {
     ui::AppendMessageLog(p_.DataFolder, ProgramTitle, line, "");
     ui::Shell().ShowHintStrip(ui::kHintMessage, line);
   }
-  Call(p_.Hooks.CloseCrossingTables);
-  if (p_.Hooks.CopyReportTemplates) p_.Hooks.CopyReportTemplates(p_.TemplateFolder, p_.StatementsFolder);
+  p_.DTK->CloseCrossingTables();
+  data::CopyReportTemplates(p_, p_.TemplateFolder, p_.StatementsFolder);
   p_.DM->CloseProjectTables();
   p_.DP->CloseAuxTables();
-  ProjectFilesCopied =
-      !p_.Hooks.CopyProjectTableFiles || p_.Hooks.CopyProjectTableFiles(p_.TemplateFolder, p_.WorkFolder);
+  ProjectFilesCopied = data::CopyProjectTableFiles(p_, p_.TemplateFolder, p_.WorkFolder);
   if (ProjectFilesCopied) {
     p_.DP->OpenAuxTables();
     p_.DM->OpenProjectTables();
-    Call(p_.Hooks.OpenCrossingTables);
+    p_.DTK->OpenCrossingTables();
     host_.HideDesktopStatus();
     host_.Refresh();
     ui::Shell().ShowMessageBox(ProgramTitle, "Otwórz plik $$$.db zawierający aktualne dane",

@@ -12,9 +12,11 @@
 
 #include "DataModulesFixture.h"
 #include "data/ControlNames.h"
+#include "data/CrossingCursors.h"
 #include "data/CursorTable.h"
 #include "data/ProfileReaders.h"
 #include "data/TableLayouts.h"
+#include "data/TemplateCopies.h"
 #include "platform/files/FileServices.h"
 #include "platform/tables/Database.h"
 #include "platform/tables/Errors.h"
@@ -267,47 +269,56 @@ TEST_F(DataModulesTest, ResetLeavesEveryWorkTableEmptyAndEveryCursorOpen) {
   EXPECT_EQ(P().DM->Projekty.RecordCount(), 1);
 }
 
+// The sheets' pages reset first, only while the settings table is open; every cursor on the work
+// tables, the crossing search's too, closed before the copies (an open one stops them) and opened
+// again after them, except while the program closes.
 TEST_F(DataModulesTest, ResetClosesAndReopensTheNeighboursAroundTheCopies) {
   std::vector<std::string> calls;
-  auto& h = P().Hooks;
-  auto record = [&](const char* what) { return [&calls, what] { calls.push_back(what); }; };
-  h.ResetSheetPages = record("ResetSheetPages");
-  // The crossing cursors are open on the work tables: they must really close before the copies.
-  h.CloseCrossingTables = [&calls, close = h.CloseCrossingTables] {
-    calls.push_back("CloseCrossingTables");
-    if (close) close();
-  };
-  h.OpenCrossingTables = record("OpenCrossingTables");
-  auto reportCopy = h.CopyReportTemplates;
-  auto tableCopy = h.CopyProjectTableFiles;
-  h.CopyReportTemplates = [&](const fs::path& from, const fs::path& to) {
-    calls.push_back("CopyReportTemplates");
-    EXPECT_EQ(from, P().TemplateFolder);
-    EXPECT_EQ(to, P().StatementsFolder);
-    // Everything on the work tables is closed by now.
-    EXPECT_FALSE(P().DM->Projekty.Active());
-    EXPECT_FALSE(P().DP->TrasaPom.Active());
-    return reportCopy(from, to);
-  };
-  h.CopyProjectTableFiles = [&](const fs::path& from, const fs::path& to) {
-    calls.push_back("CopyProjectTableFiles");
-    EXPECT_EQ(to, P().WorkFolder);
-    return tableCopy(from, to);
-  };
+  P().Hooks.ResetSheetPages = [&] { calls.push_back("ResetSheetPages"); };
+  data::TDTK& crossing = *P().DTK;
+  const std::vector<Cursor*> crossingCursors = {&crossing.ProjektyPlan, &crossing.ProfilePlan, &crossing.TrasaPlan};
+  for (Cursor* c : crossingCursors) ASSERT_TRUE(c->Active()) << c->Name();
+  // A statement template goes into the statements folder.
+  std::ofstream(P().TemplateFolder / "zestaw1.db") << "zestaw";
   ASSERT_TRUE(P().DMC->Config.Active());
   P().DM->ResetWorkDatabase();
-  EXPECT_EQ(calls, (V{"ResetSheetPages", "CloseCrossingTables", "CopyReportTemplates", "CopyProjectTableFiles",
-                      "OpenCrossingTables"}));
+  EXPECT_EQ(calls, V{"ResetSheetPages"});
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(RowsOnDisk("Baza1.db"), 0);
+  EXPECT_TRUE(fs::exists(P().StatementsFolder / "zestaw1.db"));
+  for (Cursor* c : crossingCursors) EXPECT_TRUE(c->Active()) << c->Name();
+  // The crossing cursors are on the new tables.
+  Put(P().DP->ProjektyPom, {{"N0", int64_t(1)}});
+  crossing.ProjektyPlan.Refresh();
+  EXPECT_EQ(crossing.ProjektyPlan.RecordCount(), 1);
 
   // Without the settings table open the sheets are left alone; while closing nothing reopens.
   calls.clear();
   P().DMC->Config.Close();
   P().Closing = true;
   P().DM->ResetWorkDatabase();
-  EXPECT_EQ(calls, (V{"CloseCrossingTables", "CopyReportTemplates", "CopyProjectTableFiles"}));
+  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(Boxes().empty());
   EXPECT_FALSE(P().DM->Projekty.Active());
   EXPECT_FALSE(P().DP->ProjektyPom.Active());
+  for (Cursor* c : crossingCursors) EXPECT_FALSE(c->Active()) << c->Name();
   EXPECT_EQ(RowsOnDisk("Baza1.db"), 0);
+}
+
+// The statements are copied first: a file where their folder should be stops the reset before
+// the work tables are touched.
+TEST_F(DataModulesTest, StatementsFolderThatCannotBeMadeStopsTheReset) {
+  fs::remove_all(P().StatementsFolder);
+  std::ofstream(P().StatementsFolder) << "not a folder";
+  P().DM->ResetWorkDatabase();
+  const auto boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "Problem zewnętrzny!");
+  EXPECT_EQ(boxes[0].line1, "Niemożliwe przygotowanie bazy na przyjęcie zestawień");
+  EXPECT_TRUE(P().FatalCloseArmed);
+  EXPECT_FALSE(P().DM->Projekty.Active());
+  EXPECT_FALSE(P().DTK->ProjektyPlan.Active());
+  EXPECT_EQ(RowsOnDisk("Baza1.db"), 2);
 }
 
 // A template missing halfway through the set: the box, the fatal close, and every work table
@@ -355,7 +366,7 @@ TEST_F(DataModulesTest, ReadOnlyTargetsAndTemplatesGiveWritableWorkTables) {
   const fs::path tmpl = P().TemplateFolder / "Baza2.db";
   P().DM->CloseProjectTables();
   P().DP->CloseAuxTables();
-  if (P().Hooks.CloseCrossingTables) P().Hooks.CloseCrossingTables();
+  P().DTK->CloseCrossingTables();
   P().WorkDb().UnloadAll();
   files::SetReadOnly(target, true);
   files::SetReadOnly(tmpl, true);
@@ -368,7 +379,7 @@ TEST_F(DataModulesTest, ReadOnlyTargetsAndTemplatesGiveWritableWorkTables) {
 
 TEST_F(DataModulesTest, ConfigurationTemplatesAreCopiedWhole) {
   const fs::path target = folder / "KONFIG2";
-  ASSERT_TRUE(P().Hooks.CopyConfigTemplates(P().TemplateFolder, target));
+  ASSERT_TRUE(data::CopyConfigTemplates(P(), P().TemplateFolder, target));
   for (const char* t : {"CONFIG.DB", "CONFIG1.DB", "Config2.DB", "Config3.DB", "CONFIG4.DB", "Config21.db",
                         "Config36.db"})
     EXPECT_TRUE(fs::exists(target / t)) << t;

@@ -5,7 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
-#include <functional>
+#include <limits>
 #include <string>
 #include <variant>
 #include <vector>
@@ -147,7 +147,7 @@ TEST_F(DrawingConfigTest, RowToEntryMapping) {
   dwg[1][kProfileWidth] = 0.857;
   dwg[1][kHeight] = 0.7;
   AddProject(1, dwg);
-  data::LoadDrawingConfig(false);
+  data::LoadDrawingConfig();
   const TDrawingConfig& c = Cfg();
 
   EXPECT_EQ(c.LayerTable[0].On, 1);
@@ -244,27 +244,25 @@ TEST_F(DrawingConfigTest, PlanHeightsFollowTheDrawingScale) {
   auto dwg = FullRows(1);
   dwg[1][kPlanHeight] = 5.0;
   AddProject(1, dwg);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
   struct Case {
     bool forDrawing;
     int scale;
-    std::function<double()> planScale;
+    double planScale;
     double height;
   } cases[] = {
-      {true, 0, [] { return 2.0; }, 2.5},  {true, 1, [] { return 2.0; }, 2.5},
-      {true, 2, [] { return 2.0; }, 5},    {false, 0, [] { return 2.0; }, 5},
-      {true, -1, [] { return 2.0; }, 5},   {true, 0, nullptr, 5},
-      {true, 0, [] { return 0.0; }, 5},    {true, 0, [] { return -2.0; }, 5},
+      {true, 0, 2.0, 2.5}, {true, 1, 2.0, 2.5},  {true, 2, 2.0, 5},  {false, 0, 2.0, 5},
+      {true, -1, 2.0, 5},  {true, 0, nan, 5},    {true, 0, 0.0, 5},  {true, 0, -2.0, 5},
   };
   for (const Case& k : cases) {
     P().Controls.SetItemIndex(ctl::FormGDR.RGSkala, k.scale);
-    P().Hooks.PlanScale = k.planScale;
-    data::LoadDrawingConfig(k.forDrawing);
-    EXPECT_DOUBLE_EQ(Cfg().TextStyles[29].Height, k.height) << k.forDrawing << " " << k.scale;
+    if (k.forDrawing) data::LoadDrawingConfigForDrawing(k.planScale);
+    else data::LoadDrawingConfig();
+    EXPECT_DOUBLE_EQ(Cfg().TextStyles[29].Height, k.height) << k.forDrawing << " " << k.scale << " " << k.planScale;
     EXPECT_DOUBLE_EQ(Cfg().TextStyles[1].Height, 2.5);  // profile heights never
   }
   // The other loaders never divide.
   P().Controls.SetItemIndex(ctl::FormGDR.RGSkala, 0);
-  P().Hooks.PlanScale = [] { return 2.0; };
   data::LoadProjectDrawingConfig();
   EXPECT_DOUBLE_EQ(Cfg().TextStyles[29].Height, 5);
 }
@@ -278,15 +276,15 @@ TEST_F(DrawingConfigTest, IndicesWithoutARow) {
   AddProject(2, shortRows);
 
   Select(1);
-  data::LoadDrawingConfig(false);
+  data::LoadDrawingConfig();
   Select(2);
-  data::LoadDrawingConfig(false);
+  data::LoadDrawingConfig();
   EXPECT_EQ(Cfg().TableRows[2].Caption1, "short");
   EXPECT_EQ(Cfg().TableRows[3].Caption1, "Opis 3");  // kept from project 1
   EXPECT_EQ(Cfg().LayerTable[28].Name, "L28");
 
   Select(1);
-  data::LoadDrawingConfig(false);
+  data::LoadDrawingConfig();
   Select(2);
   data::LoadProjectDrawingConfig();
   const TDrawingConfig& c = Cfg();
@@ -318,7 +316,7 @@ TEST_F(DrawingConfigTest, IndicesWithoutARow) {
 TEST_F(DrawingConfigTest, RowsTakenInKeyOrder) {
   auto dwg = FullRows(1);
   AddProject(1, {dwg[0], dwg[3], dwg[7]});
-  data::LoadDrawingConfig(false);
+  data::LoadDrawingConfig();
   EXPECT_EQ(Cfg().LayerTable[1].Name, "L3");
   EXPECT_EQ(Cfg().LayerTable[2].Name, "L7");
 }
@@ -339,7 +337,6 @@ TEST_F(DrawingConfigTest, DefaultsOfANetworkKind) {
   }
   P().DP->CfgDwgAdm.Refresh();
   P().Controls.SetItemIndex(ctl::FormGDR.RGSkala, 0);
-  P().Hooks.PlanScale = [] { return 2.0; };
 
   data::LoadDefaultDrawingConfig(1);
   data::LoadDefaultDrawingConfig(2);
@@ -452,7 +449,7 @@ TEST_F(DrawingConfigTest, ShippedRowsGoThroughMemoryUnchanged) {
     projects.AppendRecord({int64_t(10 + kind)});
     data::WriteDrawingConfigRows(rows, 10 + kind, Cfg());
     Select(kind);
-    data::LoadDrawingConfig(false);
+    data::LoadDrawingConfig();
     projects.AppendRecord({int64_t(20 + kind)});
     data::WriteDrawingConfigRows(rows, 20 + kind, Cfg());
     for (int again : {10 + kind, 20 + kind}) {

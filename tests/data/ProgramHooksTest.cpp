@@ -27,8 +27,6 @@ TEST(ProgramHooksTest, AFreshProgramBringsFreshHooks) {
   EXPECT_FALSE(second.Hooks.RecalculateRouteLevels);
   EXPECT_FALSE(second.Hooks.SaveProjectFileAs);
   EXPECT_FALSE(second.Hooks.UpdateNodeDescription);
-  // The defaults a program brings itself are there again.
-  EXPECT_TRUE(second.Hooks.CopyConfigTemplates);
   EXPECT_EQ(calls, 1);
 }
 

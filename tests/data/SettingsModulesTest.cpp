@@ -61,24 +61,27 @@ TEST_F(ConfigFolderTest, ExistingFolderIsLeftAsItIs) {
 // A copy that fails has told the user; the start-up ends silently and leaves no folder that the
 // next start would take for a complete one.
 TEST_F(ConfigFolderTest, FailedCopyLeavesNoFolder) {
-  bool called = false;
-  P().Hooks.CopyConfigTemplates = [&](const fs::path& from, const fs::path& to) {
-    called = true;
-    EXPECT_EQ(from, P().TemplateFolder);
-    fs::copy_file(from / "CONFIG.DB", to / "CONFIG.DB");  // halfway
-    return false;
-  };
+  // The set's last template unreadable (a folder in its place), the ones before it copied.
+  const fs::path tmpl = folder / std::string(data::kTemplateFolderName) / "Config36.db";
+  const fs::path aside = folder / "Config36.db";
+  fs::rename(tmpl, aside);
+  fs::create_directory(tmpl);
   EXPECT_THROW(P().DMC->SetConfigTableFolder(), tables::SilentAbort);
-  EXPECT_TRUE(called);
+  ASSERT_EQ(shell.Calls().size(), 1u);
+  const ShellCall& box = shell.Calls()[0];
+  EXPECT_EQ(box.kind, ShellCall::Kind::MessageBox);
+  EXPECT_EQ(box.caption, "Problem zewnętrzny!");
+  EXPECT_EQ(box.line1, "Niemożliwe przekazanie danych do bazy Cfg");
+  EXPECT_EQ(box.line2, "Program należy uruchomić ponownie.");
+  EXPECT_TRUE(P().FatalCloseArmed);
   EXPECT_FALSE(fs::exists(Konfig()));
   EXPECT_FALSE(fs::exists(Staging()));
   // The next try copies again.
-  P().Hooks.CopyConfigTemplates = [](const fs::path& from, const fs::path& to) {
-    fs::copy_file(from / "CONFIG.DB", to / "CONFIG.DB");
-    return true;
-  };
+  fs::remove(tmpl);
+  fs::rename(aside, tmpl);
   P().DMC->SetConfigTableFolder();
   EXPECT_TRUE(fs::exists(Konfig() / "CONFIG.DB"));
+  EXPECT_TRUE(fs::exists(Konfig() / "Config36.db"));
 }
 
 TEST_F(ConfigFolderTest, DefaultSetFolderCreatesNothing) {

@@ -285,6 +285,41 @@ TEST_F(GenerateDrawingTest, PlanRunDrawsTheCurrentProjectOrAll) {
   EXPECT_EQ(DP().ProjektyPom.Fields(0).AsInteger(), 1);
 }
 
+// A run at "1 : 1000" or "1 : 1" loads the configuration with plan text heights divided by the plan
+// sheet's scale as the run set it up; "wg ustawień" keeps them as stored. Both kinds of run load it.
+TEST_F(GenerateDrawingTest, PlanTextHeightsFollowThePlanSheetsScale) {
+  data::LoadDrawingConfig();
+  const double stored = Config().TextStyles[29].Height;
+  ASSERT_GT(stored, 0);
+  UI().SetItemIndex(ctl::PlanView.CmBoxSkalaX, 3);  // 1 : 500 on the screen: the plan sheet's scale is not 1
+  for (int choice : {0, 1, 2}) {
+    SCOPED_TRACE(choice);
+    UI().SetItemIndex(ctl::FormGDR.RGSkala, choice);
+    std::vector<std::pair<double, double>> seen;  // plan height, plan sheet's scale
+    auto note = [&] { seen.push_back({Config().TextStyles[29].Height, planView.PlanScale}); };
+    {
+      drawing::ScopedPlanContent planContent(drawing::TPlanContent{
+          .Node = [&](uint8_t, int, int, int i, double, double) {
+            if (i == 1) note();
+          }});
+      drawing::GenerateDrawing(0);
+    }
+    auto nodes = content.Nodes;
+    content.Nodes = [&, nodes](uint8_t mode, int group, int column, double& top) {
+      nodes(mode, group, column, top);
+      note();
+    };
+    InstallContent();
+    drawing::GenerateDrawing(2);
+    content.Nodes = nodes;
+    ASSERT_GE(seen.size(), 2u);
+    for (const auto& [height, scale] : seen) {
+      ASSERT_TRUE(scale > 0 && scale != 1) << scale;
+      EXPECT_DOUBLE_EQ(height, choice == 2 ? stored : stored / scale);
+    }
+  }
+}
+
 // ---- profile numbers
 
 TEST_F(GenerateDrawingTest, ParseProfileNumber) {

@@ -94,9 +94,7 @@ class ProfileEventsTest : public NetworkFixture {
       previews = std::make_unique<drawingtest::PreviewSheets>(P(), std::initializer_list<int32_t>{1});
       previews->NoteRepaints([this](std::string s) { calls.push_back(std::move(s)); });
     }
-    for (auto [hook, name] : {std::pair{&h.RecalculateProfileAfterChange, "recalculate"},
-                              std::pair{&h.FocusNetworkGrid, "focus grid"}})
-      *hook = [this, name = std::string(name)] { calls.push_back(name); };
+    h.FocusNetworkGrid = [this] { calls.push_back("focus grid"); };
     h.FocusField = [this](std::string_view cursor, int n) {
       calls.push_back("focus(" + std::string(cursor) + "," + std::to_string(n) + ")");
     };
@@ -105,6 +103,15 @@ class ProfileEventsTest : public NetworkFixture {
   }
 
   Cursor& Prof() { return P().DM->Profile; }
+  // The current profile traced point by point after a change of its own settings: its wait notices
+  // name each point.
+  bool Traced() {
+    for (const ui::ShellCall& c : shell.Calls())
+      if (c.kind == ui::ShellCall::Kind::ShowWaitNotice && c.line2.starts_with("Profil nr ") &&
+          c.line2.find(",   punkt  ") != std::string::npos)
+        return true;
+    return false;
+  }
   // Every profile of the project computed again: its wait notices name each profile's run.
   bool RecalculatedAll() {
     for (const ui::ShellCall& c : shell.Calls())
@@ -474,7 +481,8 @@ TEST_F(ProfileEventsTest, AutoDirectionsAreStoredEmptyAndTheLabelsFollow) {
     ui::Controls& ui = P().Controls;
     EXPECT_EQ(ui.Text(ctl::FormOdcinki.LabelPrzebieg), c.przebieg);
     EXPECT_EQ(ui.Text(ctl::FormOdcinki.LabelORC2), c.orc2);
-    EXPECT_EQ(calls, (std::vector<std::string>{"focus(Profile,33)", "recalculate", "profile"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"focus(Profile,33)", "profile"}));
+    EXPECT_TRUE(Traced());
     ExpectNoGuardLeft();
   }
   Begin(1);
@@ -538,13 +546,14 @@ TEST_F(ProfileEventsTest, EachFieldRunsItsOwnRecalculation) {
     Value v;
     std::vector<std::string> calls;
     bool catalogue = false, all = false;  // the catalogue cards applied again; every profile computed again
+    bool traced = false;                  // the profile computed again and traced point by point
   } cases[] = {
       {1, f::Mb, 5.0, {"profile"}},
       {1, f::Opis1, Str("opis"), {"profile"}},
       {1, f::RTi, 95.0, {"profile+zoom"}},
       {2, f::RTi, 95.0, {"profile+zoom"}},
       {2, f::RN4, 97.0, {"profile", "plan"}},
-      {2, f::K1, 0.8, {"recalculate", "profile"}},
+      {2, f::K1, 0.8, {"profile"}, false, false, true},
       {2, f::Dn, Str("0.3"), {"plan", "profile"}, true, true},
       {2, f::Dw, Str("1.2"), {"plan"}},
       {2, f::Ozn1, Str("wlot"), {"profile"}},
@@ -562,6 +571,7 @@ TEST_F(ProfileEventsTest, EachFieldRunsItsOwnRecalculation) {
       catalogue = catalogue || (call.kind == ui::ShellCall::Kind::ShowWaitNotice && call.line2 == "Zmiana kart katalogowych");
     EXPECT_EQ(catalogue, c.catalogue);
     EXPECT_EQ(RecalculatedAll(), c.all);
+    EXPECT_EQ(Traced(), c.traced);
     EXPECT_EQ(ProfileNamed(std::to_string(c.collector)).id, std::to_string(c.collector));
     Cursor probe("fxProbe");
     probe.SetTable(P().WorkDb(), "Baza2.db");
@@ -614,7 +624,8 @@ TEST_F(ProfileEventsTest, TheMainProfilesLevelsGoIntoTheProject) {
     EXPECT_EQ(project.Fields(f::RC3).AsString(), c.rc3);
     EXPECT_EQ(project.Fields(f::RC4).AsString(), c.rc4);
     EXPECT_EQ(calls, (std::vector<std::string>{"focus(Profile," + std::to_string(edit::NextNetworkColumn(c.n)) + ")",
-                                               "recalculate", "profile"}));
+                                               "profile"}));
+    EXPECT_TRUE(Traced());
     ExpectNoGuardLeft();
   }
 }

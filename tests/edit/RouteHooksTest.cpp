@@ -8,16 +8,13 @@
 
 namespace {
 
-TEST(RouteHooksTest, TheStructureAndCrossingStepsAreInstalledTheReportWindowIsNot) {
+TEST(RouteHooksTest, TheStructureStepIsInstalledTheReportWindowIsNot) {
   const auto folder = datatest::FreshTestFolder("compute");
   data::Program p(folder);
   edit::Install(p);
   const data::ProgramHooks& h = p.Hooks;
   // The network's structure analysis.
   EXPECT_TRUE(h.AnalyseNetworkStructure);
-  // Crossing detection.
-  EXPECT_TRUE(h.OpenCrossingTables);
-  EXPECT_TRUE(h.CloseCrossingTables);
   // The report's window: nothing until the shell comes.
   EXPECT_FALSE(h.ShowRouteChangeReport);
   EXPECT_FALSE(h.ResetRouteChangeReport);

@@ -13,6 +13,7 @@
 #include "../data/DataModulesFixture.h"
 #include "../drawing/PreviewSheets.h"
 #include "edit/CurrentProfile.h"
+#include "edit/ProfileRecalculation.h"
 #include "data/AuxCursorSet.h"
 #include "data/ControlNames.h"
 #include "data/MainCursorSet.h"
@@ -212,15 +213,20 @@ TEST_F(NetworkSheetTest, CtrlEnterWritesTheAutomaticValueAndASecondClearsIt) {
     project.Fields(field::ODC).SetFloat(0);
     project.Post();
   }
-  int recalculations = 0;
-  P().Hooks.RecalculateProfileAfterChange = [&] { ++recalculations; };
+  // Each change computes the profile's levels again: entries written with no computation, a start
+  // level at C1 and a slope at C2, and C2's slope cleared before each.
+  WriteRoute("C1", field::OtherEnd(field::RC2), std::string("90"));
+  WriteRoute("C2", field::OtherEnd(field::RC3), std::string("2"));
   EXPECT_EQ(AutoValueFor("RC1", sheet->ReadAutoValueInput())->Shown, "1/D[mm]");
   OnPage(NetworkPage::Parameters, field::RC1);
+  ASSERT_EQ(RouteAt("C2", field::RN3), "-");
   sheet->KeyDown(NetworkKey::Enter, kCtrl);
   EXPECT_EQ(ColumnOf(field::RC1)[3].second, "0");
+  EXPECT_EQ(RouteAt("C2", field::RN3), "0.02");
+  WriteRoute("C2", field::RN3, tables::Value());
   sheet->KeyDown(NetworkKey::Enter, kCtrl);
   EXPECT_EQ(ColumnOf(field::RC1)[3].second, "");
-  EXPECT_EQ(recalculations, 2);
+  EXPECT_EQ(RouteAt("C2", field::RN3), "0.02");
   // A column without an automatic value is left alone.
   SetColumn("Odl", {{"1:2", "3"}});
   sheet->ToggleParameterOverride("Odl");
@@ -520,7 +526,7 @@ TEST_F(NetworkSheetTest, RecalculationAfterAChangeTracesTheProfileFromItsFirstNo
     Profile().Edit();
     Profile().Fields(field::Opis2).SetString("pending");
   }
-  RecalculateProfileAfterChange(P());
+  edit::RecalculateProfileAfterChange(P());
   // The profile's levels computed from its entries, and the branch connected at A2 traced after it.
   EXPECT_EQ(RouteAt("A2", field::RN3), "0.02");
   EXPECT_NE(RouteAt("B2", field::RN3), "-");

@@ -63,11 +63,6 @@ class NetworkSheetWindowTest : public ::testing::Test {
     ASSERT_EQ(run->Start(data, shortFolder.path, std::nullopt), ProgramRun::Outcome::Started);
     ASSERT_TRUE(WaitUntil([&] { return run->Main()->StartFinished(); }));
     sheetstest::FillSampleNetwork(P());
-    // Every recalculation the profile edits ask for is counted and still runs.
-    P().Hooks.RecalculateProfileAfterChange = [this, run = P().Hooks.RecalculateProfileAfterChange] {
-      ++recalculations;
-      if (run) run();
-    };
     run->Main()->GroupButtonClick(2);
     group = &run->Main()->CreateGroupWindow(2);
     ASSERT_TRUE(WaitUntil([&] { return group->isVisible(); }));
@@ -142,6 +137,37 @@ class NetworkSheetWindowTest : public ::testing::Test {
       }
     c.First();
   }
+  // A route row's field by the row's point name, "-" while empty.
+  std::string RouteAt(const std::string& name, int n) {
+    tables::Cursor c("checkField");
+    c.SetTable(P().WorkDb(), "Baza3.db");
+    c.Open();
+    for (c.First(); !c.Eof(); c.Next())
+      if (c.Fields(field::Pkt).AsString() == name) return c.Fields(n).IsNull() ? "-" : c.Fields(n).AsString();
+    ADD_FAILURE() << name;
+    return {};
+  }
+  void WriteRoute(const std::string& name, int n, const tables::Value& v) {
+    data::BusyScope busy(P());
+    tables::Cursor c("writeField");
+    c.SetTable(P().WorkDb(), "Baza3.db");
+    c.Open();
+    for (c.First(); !c.Eof(); c.Next())
+      if (c.Fields(field::Pkt).AsString() == name) {
+        c.Edit();
+        c.Fields(n).SetValue(v);
+        c.Post();
+      }
+    for (tables::Cursor* r : {&P().DM->Trasa, &P().DP->TrasaPom, &P().DP->TrasaAll})
+      if (r->Active()) r->Refresh();
+  }
+  // Level entries a profile's recalculation turns into a slope: a start level at `first`, a slope
+  // at `second`, whose computed slope is left empty.
+  void EntriesWithoutSlope(const std::string& first, const std::string& second) {
+    WriteRoute(first, field::OtherEnd(field::RC2), std::string("90"));
+    WriteRoute(second, field::OtherEnd(field::RC3), std::string("2"));
+    WriteRoute(second, field::RN3, tables::Value());
+  }
   std::pair<double, double> PointAt(const std::string& name) {
     tables::Cursor c("checkRoute");
     c.SetTable(P().WorkDb(), "Baza3.db");
@@ -167,7 +193,6 @@ class NetworkSheetWindowTest : public ::testing::Test {
   std::unique_ptr<ProgramRun> run;
   shell::qt::GroupWindow* group = nullptr;
   NetworkSheetWindow* sheet = nullptr;
-  int recalculations = 0;
 };
 
 TEST_F(NetworkSheetWindowTest, DownOnTheLastProfileAppendsNoRowOnOutletsAndParameters) {
@@ -190,22 +215,24 @@ TEST_F(NetworkSheetWindowTest, DownOnTheLastProfileAppendsNoRowOnOutletsAndParam
 }
 
 TEST_F(NetworkSheetWindowTest, CtrlEnterSwitchesAnOverrideAndRecalculatesForSlopes) {
+  EntriesWithoutSlope("A1", "A2");
   qtgrid::CursorGridView& g = StandOn(NetworkPage::Parameters, "1.1", "RN3");
   Key(g, Qt::Key_Return, Qt::ControlModifier);
   EXPECT_EQ(Column(field::RN3)["1.1"], "1");
   Key(g, Qt::Key_Return, Qt::ControlModifier);
   EXPECT_EQ(Column(field::RN3)["1.1"], "");
-  EXPECT_EQ(recalculations, 0);
+  EXPECT_EQ(RouteAt("A2", field::RN3), "-");
 
   // "I min." of a gravity project whose slope is 0: the project's text comes and goes, each time
-  // with one recalculation of the profile.
+  // with the profile's levels computed again.
   StandOn(NetworkPage::Parameters, "1.1", "RC1");
   Key(g, Qt::Key_Return, Qt::ControlModifier);
   EXPECT_EQ(Column(field::RC1)["1.1"], "0");
-  EXPECT_EQ(recalculations, 1);
+  EXPECT_EQ(RouteAt("A2", field::RN3), "0.02");
+  WriteRoute("A2", field::RN3, tables::Value());
   Key(g, Qt::Key_Return, Qt::ControlModifier);
   EXPECT_EQ(Column(field::RC1)["1.1"], "");
-  EXPECT_EQ(recalculations, 2);
+  EXPECT_EQ(RouteAt("A2", field::RN3), "0.02");
   // Other profiles keep theirs.
   EXPECT_EQ(Column(field::RC1)["1"], "");
   EXPECT_EQ(Column(field::RC1)["2"], "");
@@ -213,27 +240,30 @@ TEST_F(NetworkSheetWindowTest, CtrlEnterSwitchesAnOverrideAndRecalculatesForSlop
 
 TEST_F(NetworkSheetWindowTest, CtrlPgDnFillsTheRunOfEqualValuesAfterAQuestion) {
   SetColumn(field::RC1, {{"1", "0.5"}, {"1.1", "0.3"}, {"1.1.2", "0.3"}, {"2", "0.9"}});
-  const int before = recalculations;
   struct Case {
     const char* answer;  // "B1" yes, "B2" no
     std::map<std::string, std::string> after;
-    int recalculations;
+    const char* slope;  // of the profiles written, computed again or still empty
   } cases[] = {
-      {"B2", {{"1", "0.5"}, {"1.1", "0.3"}, {"1.1.2", "0.3"}, {"2", "0.9"}}, 0},
-      {"B1", {{"1", "0.5"}, {"1.1", "0.5"}, {"1.1.2", "0.5"}, {"2", "0.9"}}, 2},
+      {"B2", {{"1", "0.5"}, {"1.1", "0.3"}, {"1.1.2", "0.3"}, {"2", "0.9"}}, "-"},
+      {"B1", {{"1", "0.5"}, {"1.1", "0.5"}, {"1.1.2", "0.5"}, {"2", "0.9"}}, "0.02"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
+    EntriesWithoutSlope("A1", "A2");
+    EntriesWithoutSlope("B1", "B2");
+    EntriesWithoutSlope("C1", "C2");
     qtgrid::CursorGridView& g = StandOn(NetworkPage::Parameters, "1", "RC1");
-    recalculations = before;
     qttest::SeenBox seen;
     OnNextModal(Press(c.answer), &seen);
     Key(g, Qt::Key_PageDown, Qt::ControlModifier);
     EXPECT_EQ(seen.line1, QString::fromUtf8("Kopiowanie w dół (do końca następnej wartości)."));
     std::map<std::string, std::string> after = Column(field::RC1);
     for (const auto& [profile, value] : c.after) EXPECT_EQ(after[profile], value) << profile;
-    // One recalculation for each profile written: the run's two.
-    EXPECT_EQ(recalculations - before, c.recalculations);
+    // Each profile written computed again, the others not.
+    EXPECT_EQ(RouteAt("A2", field::RN3), c.slope);
+    EXPECT_EQ(RouteAt("B2", field::RN3), c.slope);
+    EXPECT_EQ(RouteAt("C2", field::RN3), "-");
     EXPECT_EQ(Profile().RecordCount(), 4);
   }
 }

@@ -29,16 +29,16 @@ namespace fs = std::filesystem;
 // Every hook of the program, by name.
 #define PROGRAM_HOOKS(F)                                                                                      \
   F(UpdateNodeDescription) F(UpdateComparisonLevel) F(RecalculateRouteLevels) F(AnalyseNetworkStructure)      \
-  F(LoadLabelDictionary) F(ResetRouteChangeReport) F(ShowRouteChangeReport) F(RecalculateProfileAfterChange)  \
+  F(LoadLabelDictionary) F(ResetRouteChangeReport) F(ShowRouteChangeReport)                                   \
   F(FocusNetworkGrid) F(ApplyCurrentProject) F(DeferRecalc) F(DemoRunning) F(FocusRouteGrid)                  \
   F(RefreshRouteEditPanel) F(RefreshSegmentEditPanel) F(FocusField) F(RefreshObjectEditPanel)                 \
   F(LayoutObjectTab) F(FocusObjectGrid) F(ShowLayerColour) F(ApplyProfileZoom) F(RepaintProfileView)          \
   F(EnableProjectDictionary) F(CloseGroupWindows) F(ReopenGroupWindows) F(OpenDesktop) F(ShowDesktopStatus)   \
   F(HideDesktopStatus) F(MarkViewsForRegeneration) F(ResetPlanMapsForNewFile) F(LoadPlanMaps)                 \
-  F(ShowPlanMapAgain) F(ResetEditorButtons) F(StartEditorsOnNewFile) F(CopyReportTemplates)                   \
-  F(CopyProjectTableFiles) F(CopyConfigTemplates) F(ResetSheetPages) F(ShowGeologyOptions)                    \
+  F(ShowPlanMapAgain) F(ResetEditorButtons) F(StartEditorsOnNewFile)                                          \
+  F(ResetSheetPages) F(ShowGeologyOptions)                                                                    \
   F(ShowSegmentOptions) F(ShowPlanViewOptions) F(ShowDictionaryOptions) F(UpdateOptionControlStates)          \
-  F(FormatGroupCaption) F(OpenCrossingTables) F(CloseCrossingTables) F(PlanScale) F(SaveViewState)            \
+  F(FormatGroupCaption) F(SaveViewState)                                                                      \
   F(RestoreViewState) F(ClearBackgroundMapGroup) F(ShowNumericImport) F(EnableMainCommands)                   \
   F(SuspendAutosave) F(ResumeAutosave) F(UpdateFileLabel) F(RefreshWindowCaptions) F(CloseMainWindow)         \
   F(SaveProjectFileAs) F(DataModifiedChanged)
