@@ -1,15 +1,11 @@
 #include "edit/InstallHooks.h"
 
 #include "compute/BranchConnections.h"
-#include "compute/ComparisonLevel.h"
 #include "compute/CrossingDetection.h"
 #include "compute/CrossingObjects.h"
 #include "compute/ElementObjects.h"
 #include "compute/InsertedRoutePoints.h"
 #include "compute/ItemMover.h"
-#include "compute/LabelDictionary.h"
-#include "compute/NetworkStructure.h"
-#include "compute/NodeTypes.h"
 #include "compute/ObjectAnchoring.h"
 #include "compute/PipeSizes.h"
 #include "compute/ProfileIndex.h"
@@ -17,7 +13,6 @@
 #include "compute/RouteChangeReport.h"
 #include "compute/RouteGeometry.h"
 #include "compute/RouteLengthChange.h"
-#include "compute/RouteLevels.h"
 #include "compute/SegmentValues.h"
 #include "compute/TerrainLevels.h"
 #include "compute/TrenchRow.h"
@@ -65,11 +60,6 @@ void AttachTableEvents(data::Program& p) {
 }
 
 void InstallHooks(data::ProgramHooks& h) {
-  h.UpdateNodeDescription = UpdateNodeDescription;
-  h.LoadLabelDictionary = LoadLabelDictionary;
-  h.UpdateComparisonLevel = UpdateComparisonLevel;
-  h.RecalculateRouteLevels = RecalculateRouteLevels;
-  h.AnalyseNetworkStructure = AnalyseNetworkStructure;
   h.OpenCrossingTables = OpenCrossingTables;
   h.CloseCrossingTables = CloseCrossingTables;
   // The drawings.

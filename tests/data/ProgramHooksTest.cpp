@@ -15,18 +15,18 @@ TEST(ProgramHooksTest, AFreshProgramBringsFreshHooks) {
   {
     data::Program first(folder);
     edit::Install(first);
-    first.Hooks.RecalculateRouteLevels = [&](int) { ++calls; };
+    first.Hooks.RepaintProfileView = [&](int) { ++calls; };
     first.Hooks.SaveProjectFileAs = [&](int) { ++calls; };
-    EXPECT_TRUE(first.Hooks.UpdateNodeDescription);
+    EXPECT_TRUE(first.Hooks.PlanScale);
     EXPECT_EQ(&data::App(), &first);
-    data::App().Hooks.RecalculateRouteLevels(0);
+    data::App().Hooks.RepaintProfileView(0);
   }
   data::Program second(folder);
   EXPECT_EQ(&data::App(), &second);
   // Nothing of the first program's stand-ins or installed computation is left.
-  EXPECT_FALSE(second.Hooks.RecalculateRouteLevels);
+  EXPECT_FALSE(second.Hooks.RepaintProfileView);
   EXPECT_FALSE(second.Hooks.SaveProjectFileAs);
-  EXPECT_FALSE(second.Hooks.UpdateNodeDescription);
+  EXPECT_FALSE(second.Hooks.PlanScale);
   // The defaults a program brings itself are there again.
   EXPECT_TRUE(second.Hooks.CopyConfigTemplates);
   EXPECT_EQ(calls, 1);
@@ -35,13 +35,13 @@ TEST(ProgramHooksTest, AFreshProgramBringsFreshHooks) {
 TEST(ProgramHooksTest, NestedProgramsKeepTheirOwnHooks) {
   const auto folder = datatest::FreshTestFolder("hooks-nested");
   data::Program outer(folder);
-  outer.Hooks.RecalculateRouteLevels = [](int) {};
+  outer.Hooks.RepaintProfileView = [](int) {};
   {
     data::Program inner(folder);
-    EXPECT_FALSE(data::App().Hooks.RecalculateRouteLevels);
+    EXPECT_FALSE(data::App().Hooks.RepaintProfileView);
   }
   EXPECT_EQ(&data::App(), &outer);
-  EXPECT_TRUE(data::App().Hooks.RecalculateRouteLevels);
+  EXPECT_TRUE(data::App().Hooks.RepaintProfileView);
 }
 
 }  // namespace

@@ -8,13 +8,11 @@
 
 namespace {
 
-TEST(RouteHooksTest, TheStructureAndCrossingStepsAreInstalledTheReportWindowIsNot) {
+TEST(RouteHooksTest, TheCrossingStepsAreInstalledTheReportWindowIsNot) {
   const auto folder = datatest::FreshTestFolder("compute");
   data::Program p(folder);
   edit::Install(p);
   const data::ProgramHooks& h = p.Hooks;
-  // The network's structure analysis.
-  EXPECT_TRUE(h.AnalyseNetworkStructure);
   // Crossing detection.
   EXPECT_TRUE(h.OpenCrossingTables);
   EXPECT_TRUE(h.CloseCrossingTables);
