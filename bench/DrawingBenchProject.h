@@ -10,7 +10,7 @@
 #include "BenchProgram.h"
 #include "cad/DrawingOutput.h"
 #include "data/Program.h"
-#include "edit/InstallHooks.h"
+#include "edit/Install.h"
 #include "profile/ProfileSheet.h"
 #include "view/FormView.h"
 

@@ -20,7 +20,7 @@
 
 #include "BenchProgram.h"
 #include "compute/CrossingDetection.h"
-#include "edit/InstallHooks.h"
+#include "edit/Install.h"
 #include "data/AuxCursorSet.h"
 #include "data/ControlNames.h"
 #include "data/MainCursorSet.h"

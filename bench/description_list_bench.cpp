@@ -13,7 +13,7 @@
 
 #include "BenchProgram.h"
 #include "compute/DescriptionList.h"
-#include "edit/InstallHooks.h"
+#include "edit/Install.h"
 #include "data/DrawingConfig.h"
 #include "data/RowFields.h"
 #include "platform/tables/Cursor.h"

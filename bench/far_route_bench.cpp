@@ -13,7 +13,6 @@
 
 #include "BenchProgram.h"
 #include "DrawingBenchProject.h"
-#include "edit/InstallHooks.h"
 #include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
 #include "data/NumberText.h"
@@ -40,7 +39,6 @@ class Project : public bench::DrawingProject {
  public:
   Project() : DrawingProject("far_route_bench") {
     data::Program& p = *program_;
-    edit::InstallHooks(p.Hooks);
     bench::StartModules(p);
     p.DMC->Config.Open();
     p.DMT->Wymiary.Open();

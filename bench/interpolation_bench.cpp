@@ -21,7 +21,7 @@
 #include "data/Program.h"
 #include "data/SettingsResources.h"
 #include "data/TableLayouts.h"
-#include "edit/InstallHooks.h"
+#include "edit/Install.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Database.h"
 #include "platform/tables/ParadoxFile.h"

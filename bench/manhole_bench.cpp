@@ -12,7 +12,7 @@
 #include "compute/Wells.h"
 #include "data/DrawingConfig.h"
 #include "data/Program.h"
-#include "edit/InstallHooks.h"
+#include "edit/Install.h"
 #include "profile/ManholeSections.h"
 #include "profile/ProfileSheet.h"
 #include "view/FormView.h"

@@ -17,7 +17,7 @@
 
 #include "BenchProgram.h"
 #include "edit/EditDispatcher.h"
-#include "edit/InstallHooks.h"
+#include "edit/Install.h"
 #include "compute/LabelDictionary.h"
 #include "compute/NetworkStructure.h"
 #include "compute/ProfileTracing.h"

@@ -13,7 +13,7 @@
 #include "cad/DrawingOutput.h"
 #include "data/DrawingConfig.h"
 #include "data/RowFields.h"
-#include "edit/InstallHooks.h"
+#include "edit/Install.h"
 #include "platform/tables/Cursor.h"
 #include "profile/ProfileSheet.h"
 #include "profile/RouteNodes.h"

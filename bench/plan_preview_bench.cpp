@@ -14,7 +14,7 @@
 #include "BenchProgram.h"
 #include "DrawingBenchProject.h"
 #include "cad/DrawingOutput.h"
-#include "edit/InstallHooks.h"
+#include "edit/Install.h"
 #include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
 #include "data/NumberText.h"

@@ -19,7 +19,7 @@
 #include "DrawingBenchProject.h"
 #include "cad/DrawingOutput.h"
 #include "compute/ComparisonLevel.h"
-#include "edit/InstallHooks.h"
+#include "edit/Install.h"
 #include "compute/LabelDictionary.h"
 #include "compute/RouteGeometry.h"
 #include "compute/RouteLevels.h"

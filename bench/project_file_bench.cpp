@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "BenchProgram.h"
-#include "edit/InstallHooks.h"
+#include "edit/Install.h"
 #include "data/SettingsModules.h"
 #include "data/MainCursorSet.h"
 #include "data/ProjectFile.h"
 #include "data/SettingsResources.h"
 #include "data/AuxCursorSet.h"
 #include "shell/FileCommands.h"
-#include "data/NewProject.h"
+#include "compute/NewProfiles.h"
 #include "data/Program.h"
 #include "platform/files/FileServices.h"
 #include "platform/tables/Database.h"
@@ -109,7 +109,7 @@ Project& TheProject() {
   p.DMC->Config.Open();
   p.DMT->Wymiary.Open();
   shell::NewProjectFile();
-  for (int k = 2; k <= kProfiles; ++k) data::AddProfile(1, k, 0, 0);
+  for (int k = 2; k <= kProfiles; ++k) compute::AddProfile(1, k, 0, 0);
   AddRouteRows(p);
   p.WorkDb().Checkpoint();
   p.DM->RefreshProjectTables();

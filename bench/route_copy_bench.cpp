@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "BenchProgram.h"
-#include "edit/InstallHooks.h"
+#include "edit/Install.h"
 #include "data/AuxCursorSet.h"
 #include "data/ControlNames.h"
 #include "data/MainCursorSet.h"

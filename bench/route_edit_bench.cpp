@@ -25,7 +25,7 @@
 
 #include "BenchProgram.h"
 #include "compute/ComparisonLevel.h"
-#include "edit/InstallHooks.h"
+#include "edit/Install.h"
 #include "compute/RouteGeometry.h"
 #include "compute/RouteLevels.h"
 #include "compute/TerrainLevels.h"

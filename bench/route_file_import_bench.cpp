@@ -18,7 +18,7 @@
 #include <string>
 
 #include "BenchProgram.h"
-#include "edit/InstallHooks.h"
+#include "edit/Install.h"
 #include "data/AuxCursorSet.h"
 #include "data/MainCursorSet.h"
 #include "data/ProfileReaders.h"

@@ -17,7 +17,7 @@
 
 #include "BenchProgram.h"
 #include "compute/ComparisonLevel.h"
-#include "edit/InstallHooks.h"
+#include "edit/Install.h"
 #include "compute/NodeTypes.h"
 #include "compute/RouteLevels.h"
 #include "compute/SegmentValues.h"

@@ -15,7 +15,7 @@
 #include "data/MainCursorSet.h"
 #include "data/AuxCursorSet.h"
 #include "shell/FileCommands.h"
-#include "data/NewProject.h"
+#include "compute/NewProfiles.h"
 #include "data/Program.h"
 #include "data/SettingsResources.h"
 #include "data/TableLayouts.h"
@@ -53,7 +53,7 @@ fs::path MakeDataFolder() {
     p.DM->ResetWorkDatabase();
     p.DMC->Config.Open();
     shell::NewProjectFile();
-    for (int k = 2; k <= kProfiles; ++k) data::AddProfile(1, k, 0, 0);
+    for (int k = 2; k <= kProfiles; ++k) compute::AddProfile(1, k, 0, 0);
   }
 
   // Their route rows, written straight into the route table in key order.

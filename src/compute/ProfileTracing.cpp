@@ -1,3 +1,4 @@
+#include "compute/NewProfiles.h"
 #include "compute/ProfileTracing.h"
 
 #include <array>
@@ -16,7 +17,6 @@
 #include "compute/RowWrite.h"
 #include "data/AuxCursorSet.h"
 #include "data/MainCursorSet.h"
-#include "data/NewProject.h"
 #include "data/NumberText.h"
 #include "data/ProfileReaders.h"
 #include "data/Program.h"
@@ -468,7 +468,7 @@ void AttachProfileToOutlet() {
       Cursor& route = dp.TrasaPom;
       route.Refresh();
       if (route.IsEmpty()) {
-        data::AddFirstRoutePoint(projectNo, next, 0, 0);
+        AddFirstRoutePoint(projectNo, next, 0, 0);
       } else {
         route.First();
         WriteRow(route, {{kOID, std::string()}, {field::Az, 0.0}});
@@ -522,7 +522,7 @@ void AttachProfileToOutlet() {
       SetProfileConnection(snapshot.SizeLabel, snapshot.SegmentTexts, 2, snapshot.RN4, snapshot.ODnSize);
       Cursor& route = dp.TrasaPom;
       route.Refresh();
-      if (route.IsEmpty()) data::AddFirstRoutePoint(projectNo, fk, 1000, 1000);
+      if (route.IsEmpty()) AddFirstRoutePoint(projectNo, fk, 1000, 1000);
       GoToAuxProfile(fk, 1000, 1000);
       route.Refresh();
       const int n = route.RecordCount();

@@ -11,7 +11,6 @@
 #include <string_view>
 #include <system_error>
 
-#include "data/ProgramHooks.h"
 #include "data/MainCursorSet.h"
 #include "data/AuxCursorSet.h"
 #include "data/ControlNames.h"
@@ -36,9 +35,6 @@ namespace {
 
 constexpr std::array<std::string_view, 4> kKindNames = {"Kanalizacja", "Wodociąg", "Sieć cieplna",
                                                          "Sieć gazowa"};
-
-// Fittings that a branch starts with; only then is its first point (the parent's point) described.
-constexpr std::array<std::string_view, 4> kStartFittings = {"ZLACZKA", "LIFT", "TROJNIK", "OBEJMA"};
 
 // Sets BusyFlag and clears it at the end, also when an error ends the run early.
 class BusyRun {
@@ -173,9 +169,9 @@ void LoadProjectDefaultsFromConfigSet() {
     if (project.Fields(k).AsFloat() > 10) project.Fields(k).Clear();
 }
 
-void CreateProjectFromConfigSet(int32_t projectNumber) {
+void AppendProjectFromConfigSet(int32_t projectNumber) {
   Program& p = App();
-  BusyRun busy(p);
+  BusyScope busy(p);
   tables::Session::ActionScope action(p.Session);
   const int kind = SelectedNetworkKind();
   Cursor& adm = ConfigSetOfKind(kind);
@@ -206,7 +202,6 @@ void CreateProjectFromConfigSet(int32_t projectNumber) {
   LoadDefaultDrawingConfig(RoundedInt(project.Fields(field::Mb).AsFloat()) + 1);
   WriteDrawingConfigRows(p.DP->CfgDwgPom, projectNumber, ProgramDrawingConfig());
   LoadDefaultTextSets(projectNumber);
-  AddProfile(projectNumber, 1, 0, 0);
 }
 
 void StoreProjectDefaultsInConfigSet() {
@@ -264,104 +259,6 @@ void LoadDefaultTextSets(int32_t projectNumber) {
     project.Fields(field::Wersja).SetInteger(1);
     project.Post();
   }
-}
-
-void AddProfile(int32_t projectNumber, int32_t collector, int32_t branch, int32_t connection) {
-  Program& p = App();
-  tables::Session::ActionScope action(p.Session);
-  std::vector<Value> v(field::ODC + 1);
-  v[field::Projekt] = int64_t(projectNumber);
-  v[field::Kolektor] = int64_t(collector);
-  v[field::Profil] = int64_t(branch);
-  v[field::Trasa] = int64_t(connection);
-  v[field::Wersja] = int64_t(1);
-  v[field::Obiekt] = int64_t(0);
-  v[field::PZ] = int64_t(0);
-  v[field::ODC] = int64_t(0);
-  p.DM->Profile.AppendRecord(v);
-  AddFirstRoutePoint(projectNumber, collector, branch, connection);
-}
-
-void AddFirstRoutePoint(int32_t projectNumber, int32_t collector, int32_t branch, int32_t connection) {
-  Program& p = App();
-  TDP& dp = *p.DP;
-  // The profile in the auxiliary set, by its numbers: the main set may stand on another project.
-  // A route row never goes in without its profile.
-  dp.LocateProject(projectNumber);
-  dp.LocateProfile(collector, branch, connection);
-  Cursor& profile = dp.ProfilePom;
-  if (profile.IsEmpty() || profile.Fields(field::Projekt).AsInteger() != projectNumber ||
-      profile.Fields(field::Kolektor).AsInteger() != collector || profile.Fields(field::Profil).AsInteger() != branch ||
-      profile.Fields(field::Trasa).AsInteger() != connection)
-    return;
-  // Sewers start with a well unless the project names a node type.
-  Cursor& projectRow = dp.ProjektyPom;
-  std::string type;
-  if (RoundedInt(projectRow.Fields(field::Mb).AsFloat()) == 0 && projectRow.Fields(field::Typ).AsString().empty())
-    type = "Studnia";
-
-  BusyScope busy(p);
-  tables::Session::ActionScope action(p.Session);
-  std::vector<Value> v(field::kCommonRowCount);
-  v[field::Projekt] = int64_t(projectNumber);
-  v[field::Kolektor] = int64_t(collector);
-  v[field::Profil] = int64_t(branch);
-  v[field::Trasa] = int64_t(connection);
-  v[field::PZ] = int64_t(0);
-  v[field::ODC] = int64_t(0);
-  v[field::Mb] = 0.0;
-  v[field::ID] = std::string("PZ");
-  v[field::Pkt] = std::string("S1");
-  if (!type.empty()) v[field::Typ] = type;
-  p.DM->Trasa.AppendRecord(v);
-
-  Cursor& route = dp.TrasaPom;
-  route.Refresh();
-  route.Last();
-  const int32_t lastKey = route.IsEmpty() ? 0 : route.Fields(field::PZ).AsInteger();
-  route.First();
-  ProgramHooks& compute = p.Hooks;
-  if (!route.IsEmpty() && branch > 0) {
-    const std::string firstType = route.Fields(derived::Typ).AsString();
-    bool fitting = false;
-    for (std::string_view f : kStartFittings) fitting = fitting || firstType == f;
-    if (!fitting) route.Next();
-  }
-  if (compute.UpdateNodeDescription)
-    for (; !route.Eof(); route.Next()) compute.UpdateNodeDescription(lastKey);
-  if (compute.UpdateComparisonLevel) compute.UpdateComparisonLevel();
-  if (compute.RecalculateRouteLevels) compute.RecalculateRouteLevels(12);
-}
-
-void UpdateProjectsAfterRead(bool analyse, int skip) {
-  Program& p = App();
-  BusyRun busy(p);
-  tables::Session::ActionScope action(p.Session);
-  Cursor& projects = p.DM->Projekty;
-  Cursor& texts = p.DM->CfgTxt;
-  p.DM->CfgDwgAll.Refresh();
-  projects.Refresh();
-  projects.First();
-  if (skip > 0) projects.MoveBy(skip);
-  p.Controls.Repaint(ctl::FormMain.Window);
-  while (!p.Closing && !projects.IsEmpty() && !projects.Eof()) {
-    if (p.Hooks.RefreshWindowCaptions) p.Hooks.RefreshWindowCaptions();
-    if (texts.FilterText() != "(N1 = 0)") texts.SetFilter("(N1 = 0)");
-    if (!texts.Filtered()) texts.SetFiltered(true);
-    const bool hasDictionary = texts.RecordCount() > 0;
-    projects.Edit();
-    tables::Field& version = projects.Fields(field::Wersja);
-    version.SetInteger(hasDictionary ? (version.AsInteger() | 1) : 0);
-    projects.Post();
-    p.DP->ProjektyPom.Refresh();
-    if (analyse && App().Hooks.AnalyseNetworkStructure) {
-      p.DP->LocateProject(projects.Fields(field::Projekt).AsInteger());
-      App().Hooks.AnalyseNetworkStructure(true);
-    }
-    projects.Next();
-  }
-  p.DM->Profile.Refresh();
-  projects.First();
 }
 
 }  // namespace data

@@ -1,8 +1,8 @@
 #pragma once
-// New projects from the configuration sets of the four network kinds (CONFIG1.DB and the default
-// text sets), the reverse store of a project's parameters into its kind's set, the writer of one
-// drawing-configuration row, new profiles with their first route point, and the pass over the
-// projects after a file has been read.
+// New projects' rows from the configuration sets of the four network kinds (CONFIG1.DB and the
+// default text sets), the reverse store of a project's parameters into its kind's set and the
+// writer of one drawing-configuration row. A new project's first profile is computed above
+// (compute/NewProfiles.h).
 #include <cstdint>
 #include <vector>
 
@@ -15,9 +15,9 @@ struct TDrawingConfig;
 // Network kind 0..3 chosen in the main window (CmBoxConfig); 0 when nothing is selected.
 int SelectedNetworkKind();
 
-// Creates project p with the defaults of the chosen network kind: the project row, its 29
-// drawing-configuration rows, its text-configuration rows and profile 1 with its first point.
-void CreateProjectFromConfigSet(int32_t project);
+// Appends project p with the defaults of the chosen network kind: the project row, its 29
+// drawing-configuration rows and its text-configuration rows; no profile.
+void AppendProjectFromConfigSet(int32_t project);
 
 // Copies the parameter defaults from the row at CfgDwgAdm into the project row at Projekty, which
 // must be in edit or insert state. Nothing is copied when CfgDwgAdm has no row; the scale
@@ -33,14 +33,5 @@ void AppendDrawingConfigRow(int32_t project, int row, int32_t groupMarker);
 
 // Appends the text-configuration rows of the six default text sets for project p.
 void LoadDefaultTextSets(int32_t project);
-
-// Appends a profile row and its first route point.
-void AddProfile(int32_t project, int32_t collector, int32_t branch, int32_t connection);
-// Appends the first route point "S1" of an existing profile and recomputes the profile.
-void AddFirstRoutePoint(int32_t project, int32_t collector, int32_t branch, int32_t connection);
-
-// After a project file was read: sets the dictionary switch (Wersja bit 0) of every project from
-// the one after `skip` projects to the last; with `analyse` renumbers each project's network.
-void UpdateProjectsAfterRead(bool analyse, int skip);
 
 }  // namespace data

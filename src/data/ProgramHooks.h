@@ -17,20 +17,6 @@ namespace data {
 struct TFileViewState;
 
 struct ProgramHooks {
-  // ---- The route computation, as creating a project or a profile here in the storage calls it.
-
-  // Derived values of the auxiliary route cursor's current node; the argument is the PZ key of
-  // the profile's last node.
-  std::function<void(int32_t lastNodeKey)> UpdateNodeDescription;
-  // The comparison level of the profile at the auxiliary profile cursor.
-  std::function<void()> UpdateComparisonLevel;
-  // Levels and slopes of the profile at the auxiliary profile cursor; the tag names the caller.
-  std::function<void(int callerTag)> RecalculateRouteLevels;
-  // Renumbers the network of the current project from its connection points.
-  std::function<void(bool allPoints)> AnalyseNetworkStructure;
-  // The label dictionary of the project at the auxiliary project cursor.
-  std::function<void()> LoadLabelDictionary;
-
   // ---- The route-change report's window: shown after an edit, refreshed when the report empties.
   std::function<void()> ResetRouteChangeReport;
   std::function<void()> ShowRouteChangeReport;

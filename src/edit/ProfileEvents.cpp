@@ -11,12 +11,12 @@
 #include "compute/BranchConnections.h"
 #include "compute/ComparisonLevel.h"
 #include "compute/NetworkStructure.h"
+#include "compute/NewProfiles.h"
 #include "compute/ProfileIndex.h"
 #include "compute/ProfileTracing.h"
 #include "data/AuxCursorSet.h"
 #include "data/ControlNames.h"
 #include "data/MainCursorSet.h"
-#include "data/NewProject.h"
 #include "data/ProfileReaders.h"
 #include "data/Program.h"
 #include "data/RouteEditState.h"
@@ -119,8 +119,8 @@ class ProfileEvents {
   void EnsureFirstRoutePoint() {
     Cursor& c = Profile();
     if (!dm_.Trasa.IsEmpty()) return;
-    AddFirstRoutePoint(c.Fields(field::Projekt).AsInteger(), c.Fields(field::Kolektor).AsInteger(),
-                       c.Fields(field::Profil).AsInteger(), c.Fields(field::Trasa).AsInteger());
+    compute::AddFirstRoutePoint(c.Fields(field::Projekt).AsInteger(), c.Fields(field::Kolektor).AsInteger(),
+                                c.Fields(field::Profil).AsInteger(), c.Fields(field::Trasa).AsInteger());
     BusyAgain();
   }
   // The profile selectors give BusyFlag back clear; the handler still holds it.
@@ -287,7 +287,7 @@ class ProfileEvents {
     // The project is never left without a profile.
     const bool none = c.IsEmpty();
     if (none) {
-      AddProfile(saved.Projekt ? saved.Projekt : Project(), 1, 0, 0);
+      compute::AddProfile(saved.Projekt ? saved.Projekt : Project(), 1, 0, 0);
       c.Refresh();
       RefreshAux();
     }

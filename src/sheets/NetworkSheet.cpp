@@ -7,6 +7,7 @@
 
 #include "compute/ItemMover.h"
 #include "compute/LabelDictionary.h"
+#include "compute/NewProfiles.h"
 #include "compute/ProfileIndex.h"
 #include "compute/ProfileTracing.h"
 #include "compute/RouteGeometry.h"
@@ -22,7 +23,6 @@
 #include "edit/ProfileEvents.h"
 #include "data/Program.h"
 #include "data/ProjectCopy.h"
-#include "data/NewProject.h"
 #include "data/RouteEditState.h"
 #include "data/RowFields.h"
 #include "edit/TableEventSupport.h"
@@ -486,7 +486,7 @@ void NetworkSheet::Add() {
     return;
   }
   tables::Session::ActionScope action(p_.Session);
-  data::AddProfile(p_.DM->Projekty.Fields(field::Projekt).AsInteger(), 1, 0, 0);
+  compute::AddProfile(p_.DM->Projekty.Fields(field::Projekt).AsInteger(), 1, 0, 0);
   profile.Refresh();
 }
 

@@ -6,6 +6,8 @@
 #include <system_error>
 #include <vector>
 
+#include "compute/NewProfiles.h"
+#include "compute/ProjectsAfterRead.h"
 #include "data/SettingsModules.h"
 #include "data/MainCursorSet.h"
 #include "data/ProjectFile.h"
@@ -14,7 +16,6 @@
 #include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
 #include "data/LockFile.h"
-#include "data/NewProject.h"
 #include "data/Program.h"
 #include "data/RouteEditState.h"
 #include "data/RowFields.h"
@@ -155,7 +156,7 @@ void AddNextProject() {
   dp.ProjektyPom.Refresh();
   dp.ProjektyPom.Last();
   const int32_t next = dp.ProjektyPom.IsEmpty() ? 1 : dp.ProjektyPom.Fields(field::Projekt).AsInteger() + 1;
-  CreateProjectFromConfigSet(next);
+  compute::CreateProjectFromConfigSet(next);
   dp.ProjektyPom.Refresh();
   if (dp.ProjektyPom.IsEmpty() || dp.ProjektyPom.Fields(field::Projekt).AsInteger() != p.DM->Projekty.Fields(field::Projekt).AsInteger())
     dp.LocateProject(0);
@@ -238,11 +239,11 @@ bool OpenProjectFile(int32_t projectOffset, std::optional<fs::path> givenFile, b
       if (read) {
         const std::string version = p.File.LoadedVersion;
         if (opened.Version3) {
-          UpdateProjectsAfterRead(true, 0);
+          compute::UpdateProjectsAfterRead(true, 0);
           if (p.ViewWindowsExist() && p.Hooks.RestoreViewState) p.Hooks.RestoreViewState(1, TFileViewState{});
         } else {
           const bool analyse = p.File.LoadedProgramId != p.ProgramId || version.empty() || version[0] != '{';
-          UpdateProjectsAfterRead(analyse, appending ? projectOffset : 0);
+          compute::UpdateProjectsAfterRead(analyse, appending ? projectOffset : 0);
         }
         if (appending || ProjectCount() == 1) RenumberProjects();
         CompleteFileOpen(appending ? projectOffset : 0, version);

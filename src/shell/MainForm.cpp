@@ -7,15 +7,16 @@
 #include <ctime>
 #include <system_error>
 
-#include "edit/InstallHooks.h"
+#include "edit/Install.h"
 #include "drawing/GenerateDrawing.h"
 #include "compute/ItemMover.h"
+#include "compute/LabelDictionary.h"
+#include "compute/NewProfiles.h"
 #include "compute/WellCatalogue.h"
 #include "drawing/PlanDriver.h"
 #include "drawing/ProfileDriver.h"
 #include "edit/CurrentProfile.h"
 #include "shell/CompleteFileOpen.h"
-#include "data/NewProject.h"
 #include "data/SettingsModules.h"
 #include "data/MainCursorSet.h"
 #include "data/ProjectFile.h"
@@ -313,7 +314,7 @@ bool TFormMain::CheckProfileExists(const std::function<void()>& openNetworkSheet
     return false;
   if (openNetworkSheet) openNetworkSheet();
   UserAction action(p_);
-  data::AddProfile(p_.DM->Projekty.Fields(data::field::Projekt).AsInteger(), 1, 0, 0);
+  compute::AddProfile(p_.DM->Projekty.Fields(data::field::Projekt).AsInteger(), 1, 0, 0);
   return true;
 }
 
@@ -729,7 +730,7 @@ void TFormMain::LoadSessionState() {
   }
   if (p_.ViewWindowsExist() && p_.Hooks.MarkViewsForRegeneration) p_.Hooks.MarkViewsForRegeneration(false);
   ResetSheetPages();
-  if (projects) data::App().Hooks.LoadLabelDictionary();
+  if (projects) compute::LoadLabelDictionary();
   p_.BusyFlag = false;
   host_.Refresh();
   if (projects) {

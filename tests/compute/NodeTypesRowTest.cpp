@@ -11,8 +11,6 @@
 #include "compute/NodeTypes.h"
 #include "compute/RouteLevels.h"
 #include "compute/Wells.h"
-#include "edit/InstallHooks.h"
-#include "data/ProgramHooks.h"
 #include "data/NumberText.h"
 #include "data/AuxCursorSet.h"
 #include "data/Program.h"
@@ -436,23 +434,6 @@ TEST_F(NodeTypesRowTest, WritersPutTheValuesIntoTheRow) {
   EXPECT_EQ(o.FieldByName("_Opis2").AsString(), "f");
   EXPECT_TRUE(labels.SegmentTextTranslated);
   EXPECT_TRUE(labels.DictionaryReplaced) << "as the second description left it";
-}
-
-TEST_F(NodeTypesRowTest, ProjectCreationReachesTheNodeUpdateThroughItsHook) {
-  MakeProject();
-  Position(1);
-  compute::LoadLabelDictionary();
-  ASSERT_TRUE(NodeAt(50));
-  data::ProgramHooks hooks;
-  edit::InstallHooks(hooks);
-  ASSERT_TRUE(static_cast<bool>(hooks.UpdateNodeDescription));
-  datatest::Busy busy(P());
-  Nodes().Edit();
-  Nodes().FieldByName("Typ").SetString("kom");
-  hooks.UpdateNodeDescription(8000);
-  Nodes().Post();
-  EXPECT_EQ(S("_Typ"), "KOMORA");
-  EXPECT_EQ(S("_Text1"), "kom");
 }
 
 TEST_F(NodeTypesRowTest, FirstRowOfAConnectedBranchKeepsItsTexts) {

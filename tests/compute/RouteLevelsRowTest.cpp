@@ -112,7 +112,7 @@ TEST_F(RouteLevelsRowTest, ASecondRunChangesNothing) {
   EXPECT_EQ(Snapshot(), first);
 }
 
-TEST_F(RouteLevelsRowTest, BackwardThroughTheProgramsHookWithAxisLevels) {
+TEST_F(RouteLevelsRowTest, BackwardWithAxisLevels) {
   {
     datatest::Busy busy(P());
     P().DP->ProfilePom.Edit();
@@ -124,8 +124,7 @@ TEST_F(RouteLevelsRowTest, BackwardThroughTheProgramsHookWithAxisLevels) {
     P().DP->ProfilePom.Edit();
     P().DP->ProfilePom.FieldByName("Typ").SetString("K");
     P().DP->ProfilePom.Post();
-    ASSERT_TRUE(P().Hooks.RecalculateRouteLevels);
-    P().Hooks.RecalculateRouteLevels(5);
+    compute::RecalculateRouteLevels(5);
   }
   ASSERT_TRUE(NodeAt(120));
   EXPECT_NEAR(F("RN4"), 103 - 1.2, 1e-9);  // backward: the minimum cover at the last node

@@ -12,7 +12,7 @@
 #include "data/SettingsModules.h"
 #include "data/MainCursorSet.h"
 #include "data/AuxCursorSet.h"
-#include "edit/InstallHooks.h"
+#include "edit/Install.h"
 #include "data/Program.h"
 #include "platform/tables/FieldCodec.h"
 #include "data/SettingsResources.h"

@@ -1,6 +1,5 @@
-// New projects from the shipped configuration sets of the four network kinds, the reverse store
-// into a set, the drawing-configuration row writer, new profiles with their first point, and the
-// pass over the projects after a file was read.
+// New projects' rows from the shipped configuration sets of the four network kinds, the reverse
+// store into a set and the drawing-configuration row writer.
 #include "data/ControlNames.h"
 #include "data/NewProject.h"
 
@@ -16,8 +15,6 @@
 #include <vector>
 
 #include "DataFixture.h"
-#include "DataModulesFixture.h"
-#include "data/ProgramHooks.h"
 #include "data/DrawingConfig.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Errors.h"
@@ -50,31 +47,6 @@ std::vector<Row> RowsOf(tables::Database& db, const char* table, int project = 0
   return out;
 }
 
-// Records the calls of the computation stand-ins and whether the busy flag was set during them.
-struct ComputeLog {
-  std::vector<std::string> calls;
-  bool busyThroughout = true;
-
-  void Install(data::Program& p) {
-    data::ProgramHooks& h = data::App().Hooks;
-    h.UpdateNodeDescription = [this, &p](int32_t key) {
-      calls.push_back("node " + p.DP->TrasaPom.Fields(11).AsString() + " " + std::to_string(key));
-      busyThroughout = busyThroughout && p.BusyFlag;
-    };
-    h.UpdateComparisonLevel = [this, &p] {
-      calls.push_back("level " + p.DP->AuxProfileId());
-      busyThroughout = busyThroughout && p.BusyFlag;
-    };
-    h.RecalculateRouteLevels = [this, &p](int tag) {
-      calls.push_back("recalc " + std::to_string(tag));
-      busyThroughout = busyThroughout && p.BusyFlag;
-    };
-    h.AnalyseNetworkStructure = [this, &p](bool all) {
-      calls.push_back("analyse " + std::to_string(p.DM->Projekty.Fields(0).AsInteger()) + (all ? " all" : ""));
-    };
-  }
-};
-
 class NewProjectTest : public datatest::DataFixture {
  protected:
   void ChooseKind(int index) { P().Controls.SetItemIndex(ctl::FormMain.CmBoxConfig, index); }
@@ -106,7 +78,6 @@ struct KindCase {
   const char* minSlope;   // RC1
   const char* pipeSize;   // Dn
   const char* nodeType;   // the project's Typ
-  const char* firstPointType;
   int flow;               // ODC
   double levelReference;  // Kt
 };
@@ -115,12 +86,10 @@ void PrintTo(const KindCase& k, std::ostream* os) { *os << "kind " << k.kind; }
 
 class NewProjectKinds : public NewProjectTest, public ::testing::WithParamInterface<KindCase> {};
 
-TEST_P(NewProjectKinds, ProjectDrawingTextRowsAndFirstProfileComeFromTheSet) {
+TEST_P(NewProjectKinds, ProjectDrawingAndTextRowsComeFromTheSet) {
   const KindCase& k = GetParam();
   ChooseKind(k.kind);
-  ComputeLog log;
-  log.Install(P());
-  data::CreateProjectFromConfigSet(1);
+  data::AppendProjectFromConfigSet(1);
   EXPECT_FALSE(P().BusyFlag);
 
   // The project row.
@@ -203,39 +172,22 @@ TEST_P(NewProjectKinds, ProjectDrawingTextRowsAndFirstProfileComeFromTheSet) {
   EXPECT_TRUE(sawExisting);
   EXPECT_TRUE(sawPipe);
 
-  // Profile 1 and its first point.
-  const auto profiles = RowsOf(Work(), "Baza2.db", 1);
-  ASSERT_EQ(profiles.size(), 1u);
-  const std::vector<double> profileKey = {1, 1, 0, 0, 1, 0, 0, 0};
-  for (size_t f = 0; f < profileKey.size(); ++f) EXPECT_EQ(Num(profiles[0][f]), profileKey[f]) << "N" << f;
-  EXPECT_FALSE(IsNull(profiles[0][10]));
-  const auto route = RowsOf(Work(), "Baza3.db", 1);
-  ASSERT_EQ(route.size(), 1u);
-  const Row& s1 = route[0];
-  EXPECT_EQ(Num(s1[1]), 1);
-  EXPECT_EQ(Num(s1[6]), 0);
-  EXPECT_EQ(Num(s1[7]), 0);
-  EXPECT_EQ(Num(s1[8]), 0);
-  EXPECT_EQ(Str(s1[9]), "PZ");
-  EXPECT_EQ(Str(s1[11]), "S1");
-  EXPECT_FALSE(IsNull(s1[10]));
-  EXPECT_EQ(Str(s1[32]), k.firstPointType);
-
-  EXPECT_EQ(log.calls, (std::vector<std::string>{"node S1 0", "level 1", "recalc 12"}));
-  EXPECT_TRUE(log.busyThroughout);
+  // The profiles are left to the caller.
+  EXPECT_TRUE(RowsOf(Work(), "Baza2.db", 1).empty());
+  EXPECT_TRUE(RowsOf(Work(), "Baza3.db", 1).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, NewProjectKinds,
-    ::testing::Values(KindCase{0, 500, 34, "/", "200", "Studnia", "", 0, 0.0},
-                      KindCase{1, 1000, 5, "0.1", "110", "", "", 1, 1.0},
-                      KindCase{2, 500, 200, "0.2", "100/200", "", "", 1, 1.0},
-                      KindCase{3, 500, 42, "/", "63", "", "", 1, 1.0}),
+    ::testing::Values(KindCase{0, 500, 34, "/", "200", "Studnia", 0, 0.0},
+                      KindCase{1, 1000, 5, "0.1", "110", "", 1, 1.0},
+                      KindCase{2, 500, 200, "0.2", "100/200", "", 1, 1.0},
+                      KindCase{3, 500, 42, "/", "63", "", 1, 1.0}),
     [](const auto& info) { return "Kind" + std::to_string(info.param.kind); });
 
 TEST_F(NewProjectTest, NoSelectionTakesTheSewerSet) {
   ChooseKind(-1);
-  data::CreateProjectFromConfigSet(1);
+  data::AppendProjectFromConfigSet(1);
   const Row prj = ProjectRow(1);
   EXPECT_EQ(Num(prj[8]), 0);
   EXPECT_EQ(Num(prj[10]), 34);
@@ -255,9 +207,9 @@ TEST_F(NewProjectTest, FlowLevelsAndRouteModelOverrideTheDefaults) {
     c.Fields(13).SetFloat(1);
   });
   ChooseKind(1);
-  data::CreateProjectFromConfigSet(1);
+  data::AppendProjectFromConfigSet(1);
   ChooseKind(0);
-  data::CreateProjectFromConfigSet(2);
+  data::AppendProjectFromConfigSet(2);
   const std::vector<std::tuple<int, double, double, double>> expected = {{1, 1, 1, 1}, {2, 1, 0, 0}};
   for (const auto& [project, model, flow, levels] : expected) {
     const Row prj = ProjectRow(project);
@@ -276,16 +228,13 @@ TEST_F(NewProjectTest, ZeroScalesAndOversizedTrenchLinesAreReplaced) {
     c.Fields(32).Clear();       // no node type
   });
   ChooseKind(0);
-  data::CreateProjectFromConfigSet(1);
+  data::AppendProjectFromConfigSet(1);
   const Row prj = ProjectRow(1);
   EXPECT_EQ(Num(prj[15]), 500);
   EXPECT_EQ(Num(prj[16]), 100);
   EXPECT_TRUE(IsNull(prj[19]));
   EXPECT_EQ(Num(prj[20]), 10);
-  // A sewer without a default node type starts with a well.
-  const auto route = RowsOf(Work(), "Baza3.db", 1);
-  ASSERT_EQ(route.size(), 1u);
-  EXPECT_EQ(Str(route[0][32]), "Studnia");
+  EXPECT_TRUE(IsNull(prj[32]));
 }
 
 TEST_F(NewProjectTest, EmptyDefaultsStayEmptyWhileIntegersAndFloatsBecomeZero) {
@@ -297,7 +246,7 @@ TEST_F(NewProjectTest, EmptyDefaultsStayEmptyWhileIntegersAndFloatsBecomeZero) {
     c.Fields(11).SetString("ramka");
   });
   ChooseKind(2);
-  data::CreateProjectFromConfigSet(1);
+  data::AppendProjectFromConfigSet(1);
   const Row prj = ProjectRow(1);
   EXPECT_EQ(Num(prj[12]), 0);
   EXPECT_FALSE(IsNull(prj[12]));
@@ -322,7 +271,7 @@ TEST_F(NewProjectTest, KindWithoutSetRowsKeepsItsKindAndTheDrawingConfigurationI
   P().DrawingConfig->LayerTable[5].Name = "Z_PAMIECI";
   P().DrawingConfig->LayerTable[5].Colour = 7;
   ChooseKind(3);
-  data::CreateProjectFromConfigSet(1);
+  data::AppendProjectFromConfigSet(1);
   const Row prj = ProjectRow(1);
   EXPECT_EQ(Num(prj[8]), 3);
   EXPECT_EQ(Num(prj[7]), 1);
@@ -352,7 +301,7 @@ TEST_F(NewProjectTest, PairWithoutDefaultSetGivesNoRowsAndNoDictionaryNoSwitch) 
       }
     }
   }
-  data::CreateProjectFromConfigSet(1);
+  data::AppendProjectFromConfigSet(1);
   std::map<int, int> got;
   for (const Row& r : RowsOf(Work(), "Baza12.db", 1)) ++got[static_cast<int>(Num(r[1]))];
   EXPECT_EQ(got.count(0), 0u);
@@ -362,30 +311,23 @@ TEST_F(NewProjectTest, PairWithoutDefaultSetGivesNoRowsAndNoDictionaryNoSwitch) 
 }
 
 TEST_F(NewProjectTest, FurtherProjectsGetTheirOwnRowsAndFreshNumbers) {
-  data::CreateProjectFromConfigSet(1);
+  data::AppendProjectFromConfigSet(1);
   // The auxiliary set stands on project 1, as the add command leaves it.
   P().DP->LocateProject(1);
   ChooseKind(1);
-  data::CreateProjectFromConfigSet(2);
+  data::AppendProjectFromConfigSet(2);
   EXPECT_EQ(RowsOf(Work(), "Baza11.db", 2).size(), 29u);
   EXPECT_EQ(RowsOf(Work(), "Baza12.db", 2).size(), RowsOf(Work(), "Baza12.db", 1).size());
   EXPECT_EQ(Num(ProjectRow(2)[4]), 1);
   std::set<double> numbers;
-  for (const char* table : {"Baza2.db", "Baza3.db", "Baza12.db"}) {
-    numbers.clear();
-    const auto rows = RowsOf(Work(), table);
-    for (const Row& r : rows) numbers.insert(Num(r[10]));
-    EXPECT_EQ(numbers.size(), rows.size()) << table;
-  }
-  // The first point of project 2 belongs to project 2 and was described there.
-  const auto route = RowsOf(Work(), "Baza3.db", 2);
-  ASSERT_EQ(route.size(), 1u);
-  EXPECT_EQ(Str(route[0][11]), "S1");
+  const auto rows = RowsOf(Work(), "Baza12.db");
+  for (const Row& r : rows) numbers.insert(Num(r[10]));
+  EXPECT_EQ(numbers.size(), rows.size());
 }
 
 TEST_F(NewProjectTest, DatabaseErrorClearsTheBusyFlagAndLeavesNoHalfProject) {
-  data::CreateProjectFromConfigSet(1);
-  EXPECT_THROW(data::CreateProjectFromConfigSet(1), tables::DatabaseError);
+  data::AppendProjectFromConfigSet(1);
+  EXPECT_THROW(data::AppendProjectFromConfigSet(1), tables::DatabaseError);
   EXPECT_FALSE(P().BusyFlag);
   EXPECT_EQ(RowsOf(Work(), "Baza1.db").size(), 1u);
   EXPECT_EQ(RowsOf(Work(), "Baza11.db").size(), 29u);
@@ -397,7 +339,7 @@ TEST_F(NewProjectTest, DatabaseErrorClearsTheBusyFlagAndLeavesNoHalfProject) {
 TEST_F(NewProjectTest, StoredParametersBecomeTheDefaultsOfTheChosenKind) {
   ChooseKind(1);
   P().Controls.SetText(ctl::FormMain.CmBoxConfig, "Wodociąg");
-  data::CreateProjectFromConfigSet(1);
+  data::AppendProjectFromConfigSet(1);
   Cursor& prj = P().DM->Projekty;
   {
     Busy busy(P());
@@ -439,7 +381,7 @@ TEST_F(NewProjectTest, StoredParametersBecomeTheDefaultsOfTheChosenKind) {
     if (Num(r[0]) == 1 && Num(r[1]) == 0) {
       EXPECT_EQ(Num(r[15]), 500);
     }
-  data::CreateProjectFromConfigSet(2);
+  data::AppendProjectFromConfigSet(2);
   const Row next = ProjectRow(2);
   EXPECT_EQ(Num(next[15]), 250);
   EXPECT_EQ(Str(next[32]), "Hydrant");
@@ -448,7 +390,7 @@ TEST_F(NewProjectTest, StoredParametersBecomeTheDefaultsOfTheChosenKind) {
 }
 
 TEST_F(NewProjectTest, StoringForAKindWithoutSetRowsMakesItsFirstRow) {
-  data::CreateProjectFromConfigSet(1);
+  data::AppendProjectFromConfigSet(1);
   {
     Cursor c("defaults");
     c.SetTable(Settings(), "CONFIG1.DB");
@@ -521,193 +463,6 @@ TEST_F(NewProjectTest, RowWriterTakesTheGivenPageMarker) {
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(Num(rows[0][1]), 4);
   EXPECT_EQ(Num(rows[0][2]), -2);
-}
-
-// ---------------------------------------------------------------- profiles and first points
-
-// A profile whose route already holds a first node T0 (with a derived type) and a node T1 at
-// 15 m; the new first point S1 sorts between them.
-struct FirstPointCase {
-  int branch;
-  const char* firstType;  // _Typ of T0
-  std::vector<std::string> described;
-};
-
-void PrintTo(const FirstPointCase& c, std::ostream* os) {
-  *os << "branch " << c.branch << ", first type \"" << c.firstType << "\"";
-}
-
-class FirstPointDescriptions : public datatest::DataModulesFixture,
-                               public ::testing::WithParamInterface<FirstPointCase> {
- protected:
-};
-
-TEST_P(FirstPointDescriptions, BranchesDescribeTheirFirstPointOnlyAfterAFitting) {
-  const FirstPointCase& c = GetParam();
-  AddFixtureProjects();
-  {
-    Busy busy(P());
-    Put(P().DM->Profile, {{"N0", int64_t(2)}, {"N1", int64_t(7)}, {"N2", int64_t(c.branch)}, {"N3", int64_t(0)}});
-    Cursor& route = P().DM->Trasa;
-    Put(route, {{"N0", int64_t(2)}, {"N1", int64_t(7)}, {"N2", int64_t(c.branch)}, {"N3", int64_t(0)},
-                {"N6", int64_t(0)}, {"N8", 0.0}, {"N9", std::string("PZ")}, {"N11", std::string("T0")},
-                {"N83", std::string(c.firstType)}});
-    Put(route, {{"N0", int64_t(2)}, {"N1", int64_t(7)}, {"N2", int64_t(c.branch)}, {"N3", int64_t(0)},
-                {"N4", int64_t(0)}, {"N5", int64_t(1)}, {"N6", int64_t(1500)}, {"N7", int64_t(0)}, {"N8", 15.0},
-                {"N9", std::string("PZ")}, {"N11", std::string("T1")}});
-  }
-  ComputeLog log;
-  log.Install(P());
-  P().DP->LocateProject(1);  // the auxiliary set stands elsewhere
-  data::AddFirstRoutePoint(2, 7, c.branch, 0);
-  std::vector<std::string> expected;
-  for (const auto& n : c.described) expected.push_back("node " + n + " 1500");
-  expected.push_back("level 7" + (c.branch ? "." + std::to_string(c.branch) : std::string()));
-  expected.push_back("recalc 12");
-  EXPECT_EQ(log.calls, expected);
-  EXPECT_FALSE(P().BusyFlag);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FirstPointDescriptions,
-    ::testing::Values(FirstPointCase{0, "STUDNIA", {"T0", "S1", "T1"}},
-                      FirstPointCase{1, "STUDNIA", {"S1", "T1"}},
-                      FirstPointCase{1, "", {"S1", "T1"}},
-                      FirstPointCase{1, "TROJNIK", {"T0", "S1", "T1"}},
-                      FirstPointCase{1, "ZLACZKA", {"T0", "S1", "T1"}},
-                      FirstPointCase{1, "LIFT", {"T0", "S1", "T1"}},
-                      FirstPointCase{1, "OBEJMA", {"T0", "S1", "T1"}},
-                      FirstPointCase{1, "Trojnik", {"S1", "T1"}}));
-
-class NewProfileTest : public datatest::DataModulesFixture {
- protected:
-};
-
-TEST_F(NewProfileTest, AddedProfileGetsAFreshNumberAndItsFirstPointTypedByTheProject) {
-  AddFixtureProjects();
-  {
-    Busy busy(P());
-    SelectMain(2, 1, 0, 0);
-    Cursor& prj = P().DM->Projekty;
-    prj.Edit();
-    prj.Fields(8).SetFloat(0);  // sewer without a node type
-    prj.Post();
-  }
-  std::set<int> before;
-  for (const Row& r : RowsOf(P().WorkDb(), "Baza2.db")) before.insert(static_cast<int>(Num(r[10])));
-  data::AddProfile(2, 3, 0, 0);
-  data::AddProfile(1, 3, 0, 0);  // project 1: network kind empty (sewer), Typ empty as well
-  {
-    Busy busy(P());
-    Cursor& prj = P().DM->Projekty;
-    prj.Edit();
-    prj.Fields(32).SetString("Rura");
-    prj.Post();
-  }
-  data::AddProfile(2, 4, 0, 0);
-  for (const auto& [project, collector, type] :
-       std::vector<std::tuple<int, int, std::string>>{{2, 3, "Studnia"}, {1, 3, "Studnia"}, {2, 4, ""}}) {
-    Row profile;
-    for (const Row& r : RowsOf(P().WorkDb(), "Baza2.db", project))
-      if (Num(r[1]) == collector) profile = r;
-    ASSERT_FALSE(profile.empty());
-    EXPECT_EQ(Num(profile[4]), 1);
-    EXPECT_FALSE(before.count(static_cast<int>(Num(profile[10])))) << "fresh record number";
-    Row point;
-    for (const Row& r : RowsOf(P().WorkDb(), "Baza3.db", project))
-      if (Num(r[1]) == collector) point = r;
-    ASSERT_FALSE(point.empty());
-    EXPECT_EQ(Str(point[11]), "S1");
-    EXPECT_EQ(Str(point[32]), type) << project << "." << collector;
-  }
-}
-
-TEST_F(NewProfileTest, FirstPointKeepsTheBusyFlagItFound) {
-  AddFixtureProjects();
-  ComputeLog log;
-  log.Install(P());
-  {
-    Busy busy(P());
-    data::AddProfile(2, 5, 0, 0);
-    EXPECT_TRUE(P().BusyFlag);
-  }
-  EXPECT_TRUE(log.busyThroughout);
-  data::AddProfile(2, 6, 0, 0);
-  EXPECT_FALSE(P().BusyFlag);
-  EXPECT_TRUE(log.busyThroughout);
-}
-
-TEST_F(NewProfileTest, FirstPointOfAMissingProfileIsNotWritten) {
-  AddFixtureProjects();
-  ComputeLog log;
-  log.Install(P());
-  const size_t route = RowsOf(P().WorkDb(), "Baza3.db").size();
-  data::AddFirstRoutePoint(2, 8, 0, 0);  // project 2 has no collector 8
-  data::AddFirstRoutePoint(1, 1, 3, 0);  // nor has project 1 a branch 1.3
-  EXPECT_EQ(RowsOf(P().WorkDb(), "Baza3.db").size(), route);
-  EXPECT_TRUE(log.calls.empty());
-  EXPECT_FALSE(P().BusyFlag);
-}
-
-// ---------------------------------------------------------------- after a file was read
-
-TEST_F(NewProfileTest, DictionarySwitchFollowsTheDictionaryRowsOfEachProjectAfterTheSkipped) {
-  AddFixtureProjects();
-  {
-    Busy busy(P());
-    Cursor& prj = P().DM->Projekty;
-    Put(prj, {{"N0", int64_t(3)}, {"N4", int64_t(0x11)}, {"N9", std::string("P3")}});
-    Put(prj, {{"N0", int64_t(4)}, {"N4", int64_t(0x10)}, {"N9", std::string("P4")}});
-    Cursor texts("texts");
-    texts.SetTable(P().WorkDb(), "Baza12.db");
-    texts.Open();
-    Put(texts, {{"N0", int64_t(3)}, {"N1", int64_t(1)}, {"N9", std::string("only utilities")}});
-    Put(texts, {{"N0", int64_t(4)}, {"N1", int64_t(0)}, {"N9", std::string("Zasuwa")}});
-    prj.First();
-    prj.Edit();
-    prj.Fields(4).SetInteger(0x10);  // project 1: skipped, keeps what it has
-    prj.Post();
-  }
-  ComputeLog log;
-  log.Install(P());
-  int captions = 0;
-  P().Hooks.RefreshWindowCaptions = [&] { ++captions; };
-  P().DM->CfgTxt.SetFiltered(false);
-  data::UpdateProjectsAfterRead(true, 1);
-  std::map<int, double> version;
-  for (const Row& r : RowsOf(P().WorkDb(), "Baza1.db")) version[static_cast<int>(Num(r[0]))] = Num(r[4]);
-  EXPECT_EQ(version, (std::map<int, double>{{1, 0x10}, {2, 1}, {3, 0}, {4, 0x11}}));
-  EXPECT_EQ(log.calls, (std::vector<std::string>{"analyse 2 all", "analyse 3 all", "analyse 4 all"}));
-  EXPECT_EQ(captions, 3);
-  EXPECT_FALSE(P().BusyFlag);
-  EXPECT_EQ(P().DM->Projekty.Fields(0).AsInteger(), 1);
-  EXPECT_TRUE(P().DM->CfgTxt.Filtered());
-  EXPECT_EQ(P().DM->CfgTxt.FilterText(), "(N1 = 0)");
-  EXPECT_EQ(Tags(P().DM->CfgTxt), (std::vector<std::string>{"txt1-0-1", "txt1-0-2", "txt1-0-3"}));
-}
-
-TEST_F(NewProfileTest, PassWithoutAnalysisAndStopsWhenTheProgramCloses) {
-  AddFixtureProjects();
-  ComputeLog log;
-  log.Install(P());
-  data::UpdateProjectsAfterRead(false, 0);
-  EXPECT_TRUE(log.calls.empty());
-  for (const Row& r : RowsOf(P().WorkDb(), "Baza1.db")) EXPECT_EQ(Num(r[4]), 1);
-
-  {
-    Busy busy(P());
-    Cursor& prj = P().DM->Projekty;
-    for (prj.First(); !prj.Eof(); prj.Next()) {
-      prj.Edit();
-      prj.Fields(4).SetInteger(0x10);
-      prj.Post();
-    }
-  }
-  P().Closing = true;
-  data::UpdateProjectsAfterRead(true, 0);
-  EXPECT_TRUE(log.calls.empty());
-  for (const Row& r : RowsOf(P().WorkDb(), "Baza1.db")) EXPECT_EQ(Num(r[4]), 0x10);
-  EXPECT_FALSE(P().BusyFlag);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "edit/InstallHooks.h"
+#include "edit/Install.h"
 #include "DataFixture.h"
 #include "data/Program.h"
 
@@ -15,31 +15,29 @@ TEST(ProgramHooksTest, AFreshProgramBringsFreshHooks) {
   {
     data::Program first(folder);
     edit::Install(first);
-    first.Hooks.RecalculateRouteLevels = [&](int) { ++calls; };
+    first.Hooks.RepaintProfileView = [&](int) { ++calls; };
     first.Hooks.SaveProjectFileAs = [&](int) { ++calls; };
-    EXPECT_TRUE(first.Hooks.UpdateNodeDescription);
     EXPECT_EQ(&data::App(), &first);
-    data::App().Hooks.RecalculateRouteLevels(0);
+    data::App().Hooks.RepaintProfileView(0);
   }
   data::Program second(folder);
   EXPECT_EQ(&data::App(), &second);
-  // Nothing of the first program's stand-ins or installed computation is left.
-  EXPECT_FALSE(second.Hooks.RecalculateRouteLevels);
+  // Nothing the first program was given is left.
+  EXPECT_FALSE(second.Hooks.RepaintProfileView);
   EXPECT_FALSE(second.Hooks.SaveProjectFileAs);
-  EXPECT_FALSE(second.Hooks.UpdateNodeDescription);
   EXPECT_EQ(calls, 1);
 }
 
 TEST(ProgramHooksTest, NestedProgramsKeepTheirOwnHooks) {
   const auto folder = datatest::FreshTestFolder("hooks-nested");
   data::Program outer(folder);
-  outer.Hooks.RecalculateRouteLevels = [](int) {};
+  outer.Hooks.RepaintProfileView = [](int) {};
   {
     data::Program inner(folder);
-    EXPECT_FALSE(data::App().Hooks.RecalculateRouteLevels);
+    EXPECT_FALSE(data::App().Hooks.RepaintProfileView);
   }
   EXPECT_EQ(&data::App(), &outer);
-  EXPECT_TRUE(data::App().Hooks.RecalculateRouteLevels);
+  EXPECT_TRUE(data::App().Hooks.RepaintProfileView);
 }
 
 }  // namespace

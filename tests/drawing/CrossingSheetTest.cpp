@@ -15,7 +15,7 @@
 #include "../cad/ScriptGrammar.h"
 #include "SheetFixture.h"
 #include "cad/DrawingOutput.h"
-#include "edit/InstallHooks.h"
+#include "edit/Install.h"
 #include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
 #include "drawing/GenerateDrawing.h"

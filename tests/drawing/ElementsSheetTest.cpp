@@ -18,7 +18,7 @@
 #include "drawing/ProfileDriver.h"
 #include "cad/DrawingOutput.h"
 #include "profile/Crossings.h"
-#include "edit/InstallHooks.h"
+#include "edit/Install.h"
 #include "data/AuxCursorSet.h"
 #include "data/ControlNames.h"
 #include "data/DrawingConfig.h"

@@ -12,7 +12,7 @@
 #include "../cad/DxfTestSupport.h"
 #include "../cad/ScriptGrammar.h"
 #include "SheetFixture.h"
-#include "edit/InstallHooks.h"
+#include "edit/Install.h"
 #include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
 #include "drawing/GenerateDrawing.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "../profile/ProfileFixture.h"
-#include "edit/InstallHooks.h"
+#include "edit/Install.h"
 #include "data/ControlNames.h"
 #include "data/MainCursorSet.h"
 #include "data/RowFields.h"

@@ -19,7 +19,7 @@
 #include "SheetFixture.h"
 #include "cad/DrawingOutput.h"
 #include "data/DrawingConfig.h"
-#include "edit/InstallHooks.h"
+#include "edit/Install.h"
 #include "data/ControlNames.h"
 #include "drawing/GenerateDrawing.h"
 #include "drawing/ProfileDriver.h"

@@ -9,7 +9,7 @@
 #include "../cad/CadFixture.h"
 #include "../profile/ProfileFixture.h"
 #include "cad/DrawingOutput.h"
-#include "edit/InstallHooks.h"
+#include "edit/Install.h"
 #include "drawing/GenerateDrawing.h"
 
 namespace drawingtest {

@@ -10,7 +10,7 @@
 
 #include "MainFormFixture.h"
 #include "data/MainCursorSet.h"
-#include "data/NewProject.h"
+#include "compute/NewProfiles.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/MessageLog.h"
 
@@ -23,8 +23,8 @@ class JournalRecoveryStartTest : public MainFormFixture {
   // folder, its journal changed by `damage`, and the next start.
   void CrashAndRestart(const std::function<void(const fs::path& journal)>& damage) {
     Start();
-    data::AddProfile(1, 2, 0, 0);
-    data::AddProfile(1, 3, 0, 0);
+    compute::AddProfile(1, 2, 0, 0);
+    compute::AddProfile(1, 3, 0, 0);
     const fs::path work = folder / std::string(data::kWorkFolderName);
     const fs::path crashed = folder.string() + "-crashed";
     fs::remove_all(crashed);

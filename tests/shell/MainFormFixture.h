@@ -104,6 +104,7 @@ class HeadlessHost : public shell::MainWindowHost, public shell::LayoutWindow {
   std::vector<std::pair<std::string, std::function<void(std::optional<std::string>)>>> fetches;
   int mainLeft = -1;
   std::optional<bool> platformHints;  // as last set
+  std::function<void()> onRefresh;    // called at every refresh of the main window
 
   void StartTimer(shell::MainTimer t, int ms) override { timers[t] = ms; }
   void StopTimer(shell::MainTimer t) override { timers.erase(t); }
@@ -120,7 +121,10 @@ class HeadlessHost : public shell::MainWindowHost, public shell::LayoutWindow {
   void HideDesktopStatus() override { status.emplace_back(); }
   void ShowRepairButton(bool on) override { repairButton = on; }
   void ShowBusyIndicator(bool on) override { busy = on; }
-  void Refresh() override { ++refreshes; }
+  void Refresh() override {
+    ++refreshes;
+    if (onRefresh) onRefresh();
+  }
   void CloseGroupWindows() override { ++groupWindowsClosed; }
   void CloseViews() override { ++viewsClosed; }
   void MinimizeProgram() override { ++minimized; }

@@ -10,7 +10,7 @@
 #include "data/MainCursorSet.h"
 #include "shell/FileCommands.h"
 #include "data/LockFile.h"
-#include "data/NewProject.h"
+#include "compute/NewProfiles.h"
 #include "platform/files/FileServices.h"
 #include "MainFormFixture.h"
 
@@ -98,7 +98,7 @@ TEST_F(MainStartTest, InterruptedRunIsOfferedForRecoveryWhateverW5Says) {
     fs::remove(projects / "przerwany.db");
     Start();
     SaveAs("przerwany.db");
-    data::AddProfile(1, 2, 0, 0);
+    compute::AddProfile(1, 2, 0, 0);
     Stop();
     shelltest::SetConfig(folder, {{"W5", int64_t{w5}}});
 
@@ -132,7 +132,7 @@ TEST_F(MainStartTest, UnsavedDataOfAnsweredCloseAreOfferedAtTheNextStart) {
 TEST_F(MainStartTest, CleanRunWithW5OneStartsOverAndOffersTheOpenDialog) {
   Start();
   SaveAs("osiedle.db");
-  data::AddProfile(1, 2, 0, 0);
+  compute::AddProfile(1, 2, 0, 0);
   shell.QueueAnswer(TModalAnswer::No);  // the added profile is not saved
   ASSERT_TRUE(Close());
   shelltest::SetConfig(folder, {{"W5", int64_t{1}}});
@@ -195,7 +195,7 @@ TEST_F(MainStartTest, UntitledWorkOfACrashedRunIsOfferedWhenThereIsSomethingToKe
   EXPECT_TRUE(Boxes().empty());
 
   Restart();
-  data::AddProfile(1, 2, 0, 0);
+  compute::AddProfile(1, 2, 0, 0);
   Stop();
   shell.QueueAnswer(TModalAnswer::No);  // the data stay; the open dialog is cancelled
   Restart();
@@ -212,7 +212,7 @@ TEST_F(MainStartTest, UntitledWorkOfACrashedRunIsOfferedWhenThereIsSomethingToKe
   // "Tak" at the start gives the work a file at once.
   Restart();
   ASSERT_TRUE(shell::NewProjectFile());  // untitled again, with something in it
-  data::AddProfile(1, 2, 0, 0);
+  compute::AddProfile(1, 2, 0, 0);
   Stop();
   shell.QueueAnswer(TModalAnswer::Yes);
   shell.QueueFileAnswer(projects / "uratowany.db");
@@ -227,7 +227,7 @@ TEST_F(MainStartTest, CommandLineFileAsksAboutThePreviousRunsUnsavedData) {
   Start();
   const fs::path other = SaveAs("inny.db");
   SaveAs("biezacy.db");
-  data::AddProfile(1, 2, 0, 0);
+  compute::AddProfile(1, 2, 0, 0);
   P().SetDataModified(true);
   shell.QueueAnswer(TModalAnswer::No);
   ASSERT_TRUE(Close());
@@ -248,7 +248,7 @@ TEST_F(MainStartTest, CommandLineFileAsksAboutThePreviousRunsUnsavedData) {
 // the open file and its data stay.
 TEST_F(MainStartTest, NamedFileThatIsNoFileGetsABoxNamingItAndTheOpenFileStays) {
   Start();
-  data::AddProfile(1, 2, 0, 0);
+  compute::AddProfile(1, 2, 0, 0);
   SaveAs("biezacy.db");
   ASSERT_TRUE(Close());
   fs::create_directories(projects / "folder.db");
@@ -284,7 +284,7 @@ TEST_F(MainStartTest, NamedFileThatIsNoFileGetsABoxNamingItAndTheOpenFileStays) 
 // was cancelled is held the same way.
 TEST_F(MainStartTest, KeptFileIsLockedFromTheStart) {
   Start();
-  data::AddProfile(1, 2, 0, 0);
+  compute::AddProfile(1, 2, 0, 0);
   const fs::path file = SaveAs("osiedle.db");
   const fs::path lock = data::LockPathFor(projects, "osiedle");
   ASSERT_TRUE(Close());
@@ -313,7 +313,7 @@ TEST_F(MainStartTest, KeptFileIsLockedFromTheStart) {
 // the data stay without that file's name, so that no save overwrites the other holder's work.
 TEST_F(MainStartTest, KeptFileThatAnotherProgramHoldsIsToldAndItsDataStayUntitled) {
   Start();
-  data::AddProfile(1, 2, 0, 0);
+  compute::AddProfile(1, 2, 0, 0);
   const fs::path file = SaveAs("osiedle.db");
   ASSERT_TRUE(Close());
   const auto saved = fs::last_write_time(file);
@@ -427,7 +427,7 @@ TEST_F(MainStartTest, AutosaveWritesTheRecoveredCopyOnlyWhenThereIsSomethingToSa
   form->OnAutosaveTick();  // one project, one profile, one route row
   EXPECT_FALSE(fs::exists(autosave));
 
-  data::AddProfile(1, 2, 0, 0);
+  compute::AddProfile(1, 2, 0, 0);
   form->OnAutosaveTick();
   ASSERT_TRUE(fs::exists(autosave));
   EXPECT_EQ(HeaderRow(autosave).Text(36), data::kStateRecovered);
@@ -530,11 +530,14 @@ TEST_F(MainStartTest, EachCommandOfTheMainWindowIsOneAction) {
   Show();  // a clean close before: the work is kept, no table is replaced
   tables::Database& work = P().WorkDb();
   tables::Database& settings = P().ConfigDb();
-  int depthDuringCommand = -1;
-  P().Hooks.LoadLabelDictionary = [&] { depthDuringCommand = P().Session.ActionDepth(); };
+  // The main window is refreshed along the command and at its very end: the action is open at each.
+  std::vector<int> depthsDuringCommand;
+  host.onRefresh = [&] { depthsDuringCommand.push_back(P().Session.ActionDepth()); };
   const uint64_t workBefore = work.Commits(), settingsBefore = settings.Commits();
   form->OnStartTick();
-  EXPECT_GT(depthDuringCommand, 0);
+  host.onRefresh = nullptr;
+  ASSERT_FALSE(depthsDuringCommand.empty());
+  EXPECT_GT(*std::min_element(depthsDuringCommand.begin(), depthsDuringCommand.end()), 0);
   EXPECT_LE(work.Commits() - workBefore, 1u);
   EXPECT_EQ(settings.Commits() - settingsBefore, 1u);
   EXPECT_EQ(P().Session.ActionDepth(), 0);

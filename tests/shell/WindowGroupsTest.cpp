@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "MainFormFixture.h"
-#include "data/NewProject.h"
+#include "compute/NewProfiles.h"
 #include "shell/WindowGroups.h"
 #include "data/ControlNames.h"
 
@@ -412,7 +412,7 @@ class CaptionFactsTest : public shelltest::MainFormFixture {};
 
 TEST_F(CaptionFactsTest, ComeFromTheOpenFilesTables) {
   Start();
-  for (int k = 2; k <= 3; ++k) data::AddProfile(1, k, 0, 0);
+  for (int k = 2; k <= 3; ++k) compute::AddProfile(1, k, 0, 0);
   const CaptionFacts f = GatherCaptionFacts(P());
   EXPECT_TRUE(f.ProjectsOpen);
   EXPECT_EQ(f.FileTitle, "Bez nazwy");

@@ -13,7 +13,7 @@
 #include "data/ProjectFile.h"
 #include "data/AuxCursorSet.h"
 #include "data/Program.h"
-#include "edit/InstallHooks.h"
+#include "edit/Install.h"
 #include "platform/tables/Cursor.h"
 #include "platform/ui/HeadlessShell.h"
 #include "platform/ui/ShellServices.h"

@@ -12,7 +12,9 @@
 
 #include "../../cad/DxfTestSupport.h"
 #include "../../sheets/qt/RouteSheetFixture.h"
+#include "compute/ComparisonLevel.h"
 #include "compute/RouteGeometry.h"
+#include "compute/RouteLevels.h"
 #include "compute/SegmentValues.h"
 #include "compute/TerrainLevels.h"
 #include "platform/tables/Database.h"
@@ -55,8 +57,8 @@ class DrawingFiles : public routeqt::RouteSheetFixture {
     p.DP->TerenSpr.Refresh();
     int count = p.DP->TerenSpr.RecordCount();
     compute::UpdateRouteTerrainLevels(count, false);
-    p.Hooks.UpdateComparisonLevel();
-    p.Hooks.RecalculateRouteLevels(2);
+    compute::UpdateComparisonLevel();
+    compute::RecalculateRouteLevels(2);
     Route().Refresh();
   }
 };

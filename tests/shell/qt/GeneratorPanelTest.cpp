@@ -14,7 +14,7 @@
 #include "../MainFormFixture.h"
 #include "QtTestSupport.h"
 #include "data/ControlNames.h"
-#include "edit/InstallHooks.h"
+#include "edit/Install.h"
 #include "shell/qt/GeneratorPanel.h"
 #include "shell/qt/QtShell.h"
 

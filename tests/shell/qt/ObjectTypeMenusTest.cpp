@@ -13,7 +13,7 @@
 #include "../MainFormFixture.h"
 #include "QtTestSupport.h"
 #include "data/Program.h"
-#include "edit/InstallHooks.h"
+#include "edit/Install.h"
 #include "sheets/ObjectTypePickers.h"
 #include "shell/qt/ObjectTypeMenus.h"
 

@@ -28,8 +28,7 @@ namespace fs = std::filesystem;
 
 // Every hook of the program, by name.
 #define PROGRAM_HOOKS(F)                                                                                      \
-  F(UpdateNodeDescription) F(UpdateComparisonLevel) F(RecalculateRouteLevels) F(AnalyseNetworkStructure)      \
-  F(LoadLabelDictionary) F(ResetRouteChangeReport) F(ShowRouteChangeReport)                                   \
+  F(ResetRouteChangeReport) F(ShowRouteChangeReport)                                                        \
   F(FocusNetworkGrid) F(ApplyCurrentProject) F(DeferRecalc) F(DemoRunning) F(FocusRouteGrid)                  \
   F(RefreshRouteEditPanel) F(RefreshSegmentEditPanel) F(FocusField) F(RefreshObjectEditPanel)                 \
   F(LayoutObjectTab) F(FocusObjectGrid) F(ShowLayerColour) F(ApplyProfileZoom) F(RepaintProfileView)          \

@@ -28,7 +28,7 @@
 #include "QtTestSupport.h"
 #include "shell/FileCommands.h"
 #include "data/MainCursorSet.h"
-#include "data/NewProject.h"
+#include "compute/NewProfiles.h"
 #include "data/Program.h"
 #include "platform/qt/TwinGridView.h"
 #include "sheets/qt/RouteSheetWindow.h"
@@ -216,7 +216,7 @@ TEST_F(WindowStackingTest, F2AndF3PressedInTheRouteSheetsGridSaveAndOpenTheFile)
     form.FormCreate();
     form.FormShow(12, 1000);
     form.OnStartTick();
-    for (int n = 2; n <= 3; ++n) data::AddProfile(1, n, 0, 0);
+    for (int n = 2; n <= 3; ++n) compute::AddProfile(1, n, 0, 0);
     quiet.QueueFileAnswer(other);
     ASSERT_TRUE(shell::SaveProjectFileAs(0));
     ASSERT_TRUE(form.FormClose());

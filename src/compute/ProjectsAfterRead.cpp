@@ -1,0 +1,66 @@
+#include "compute/ProjectsAfterRead.h"
+
+#include "compute/NetworkStructure.h"
+#include "data/AuxCursorSet.h"
+#include "data/ControlNames.h"
+#include "data/MainCursorSet.h"
+#include "data/Program.h"
+#include "data/ProgramHooks.h"
+#include "data/RowFields.h"
+#include "platform/tables/Cursor.h"
+#include "platform/tables/Database.h"
+
+namespace compute {
+
+namespace field = data::field;
+using data::App;
+using tables::Cursor;
+
+namespace {
+
+// Sets BusyFlag and clears it at the end, also when an error ends the run early.
+class BusyRun {
+ public:
+  explicit BusyRun(data::Program& p) : p_(p) { p_.BusyFlag = true; }
+  ~BusyRun() { p_.BusyFlag = false; }
+  BusyRun(const BusyRun&) = delete;
+  BusyRun& operator=(const BusyRun&) = delete;
+
+ private:
+  data::Program& p_;
+};
+
+}  // namespace
+
+void UpdateProjectsAfterRead(bool analyse, int skip) {
+  data::Program& p = App();
+  BusyRun busy(p);
+  tables::Session::ActionScope action(p.Session);
+  Cursor& projects = p.DM->Projekty;
+  Cursor& texts = p.DM->CfgTxt;
+  p.DM->CfgDwgAll.Refresh();
+  projects.Refresh();
+  projects.First();
+  if (skip > 0) projects.MoveBy(skip);
+  p.Controls.Repaint(ctl::FormMain.Window);
+  while (!p.Closing && !projects.IsEmpty() && !projects.Eof()) {
+    if (p.Hooks.RefreshWindowCaptions) p.Hooks.RefreshWindowCaptions();
+    if (texts.FilterText() != "(N1 = 0)") texts.SetFilter("(N1 = 0)");
+    if (!texts.Filtered()) texts.SetFiltered(true);
+    const bool hasDictionary = texts.RecordCount() > 0;
+    projects.Edit();
+    tables::Field& version = projects.Fields(field::Wersja);
+    version.SetInteger(hasDictionary ? (version.AsInteger() | 1) : 0);
+    projects.Post();
+    p.DP->ProjektyPom.Refresh();
+    if (analyse) {
+      p.DP->LocateProject(projects.Fields(field::Projekt).AsInteger());
+      AnalyseNetworkStructure(true);
+    }
+    projects.Next();
+  }
+  p.DM->Profile.Refresh();
+  projects.First();
+}
+
+}  // namespace compute
