@@ -17,7 +17,7 @@ from check_layers import LAYERS, layer_of  # noqa: E402
 args = [a for a in sys.argv[1:] if not a.startswith("--")]
 root = pathlib.Path(args[0] if args else pathlib.Path(__file__).resolve().parent.parent)
 src = root / "src"
-header = src / "data" / "ProgramHooks.h"
+header = src / "platform" / "ui" / "WindowHooks.h"
 
 text = re.sub(r"//[^\n]*", "", header.read_text())
 names = []

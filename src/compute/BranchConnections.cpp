@@ -299,7 +299,7 @@ void ClearConnectionSlot(std::string_view slotName) {
   WriteRow(point, v);
 }
 
-void SetConnectionSlot(const data::ProgramHooks::TConnectionSlotEntry& e) {
+void SetConnectionSlot(const compute::TConnectionSlotEntry& e) {
   data::Program& p = App();
   Cursor& point = p.DP->TrasaPom;
   if (point.IsEmpty()) return;
@@ -330,7 +330,7 @@ void SetConnectionSlot(const data::ProgramHooks::TConnectionSlotEntry& e) {
   WriteRow(point, v);
 }
 
-void ChooseConnectionSlot(data::ProgramHooks::TConnectionSlotEntry& e) {
+void ChooseConnectionSlot(compute::TConnectionSlotEntry& e) {
   LoadLabelDictionary();
   Cursor& point = App().DP->TrasaPom;
   if (point.IsEmpty()) return;
@@ -360,7 +360,7 @@ void AttachConnectionToParent(const std::string& pointName) {
   const int32_t k = profile.Fields(field::Kolektor).AsInteger();
   const int32_t b = profile.Fields(field::Profil).AsInteger(), c = profile.Fields(field::Trasa).AsInteger();
   const int32_t parentB = profile.Fields(field::PZ).AsInteger(), parentC = profile.Fields(field::ODC).AsInteger();
-  data::ProgramHooks::TConnectionSlotEntry e;
+  compute::TConnectionSlotEntry e;
   e.ProfileId = profile.Fields(field::ID).AsString();
   if (!e.ProfileId.empty()) e.ProfileId += " ";
   e.DescriptionMode = profile.Fields(field::Opis2).AsString();

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "compute/LabelDictionary.h"
-#include "data/ProgramHooks.h"
 #include "platform/tables/FieldCodec.h"
 
 namespace compute {
@@ -74,8 +73,18 @@ void SetProfileConnection(const std::string& sizeLabel, const std::array<std::st
                           double level, double outsideDiameter);
 void UpdateBranchConnectionData();
 void ClearConnectionSlot(std::string_view slotName);
-void SetConnectionSlot(const data::ProgramHooks::TConnectionSlotEntry& entry);
-void ChooseConnectionSlot(data::ProgramHooks::TConnectionSlotEntry& entry);
+
+// A branch recorded in a connection slot of TrasaPom's node; an empty slot name is chosen.
+struct TConnectionSlotEntry {
+  std::string SlotName, DescriptionMode, ProfileId;
+  int Mode = 2;
+  std::string Text0, Text1, Text2;  // segment texts, variants 0 to 2
+  std::string SizeLabel, AngleText, DiameterText, LevelText;
+  double OutsideDiameter = 0, Level = 0;
+};
+
+void SetConnectionSlot(const compute::TConnectionSlotEntry& entry);
+void ChooseConnectionSlot(compute::TConnectionSlotEntry& entry);
 void ClearConnectionAtPoint(int32_t collector, int32_t branch, int32_t connection, const std::string& pointName,
                             const std::string& slotName);
 void AttachConnectionToParent(const std::string& pointName);

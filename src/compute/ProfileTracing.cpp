@@ -141,7 +141,7 @@ void PropagateToBranchesAtPoint(bool allPoints, bool second, int progressLength)
   const int32_t pointWersja = route.Fields(field::Wersja).AsInteger(), pointObiekt = route.Fields(field::Obiekt).AsInteger(),
                 pointPZ = route.Fields(field::PZ).AsInteger(), pointODC = route.Fields(field::ODC).AsInteger(),
                 pointNr = route.Fields(field::Nr).AsInteger();
-  std::array<std::optional<data::ProgramHooks::TConnectionSlotEntry>, 4> slots;
+  std::array<std::optional<compute::TConnectionSlotEntry>, 4> slots;
 
   const std::vector<RekordTabeliProfil> entries = ProfileIndex().Entries;
   for (const RekordTabeliProfil& e : entries) {
@@ -181,7 +181,7 @@ void PropagateToBranchesAtPoint(bool allPoints, bool second, int progressLength)
     // The level computation may leave the auxiliary set elsewhere.
     if (!GoToAuxProfile(e.Kolektor, e.Profil, e.Trasa)) continue;
     if (free < slots.size()) {
-      data::ProgramHooks::TConnectionSlotEntry s;
+      compute::TConnectionSlotEntry s;
       s.Level = profile.FieldByName("_RW2").AsFloat();
       s.OutsideDiameter = profile.FieldByName("_D2").AsFloat();
       s.LevelText = FormatFixed8(s.Level, 2);

@@ -5,7 +5,7 @@
 #include "data/ControlNames.h"
 #include "data/MainCursorSet.h"
 #include "data/Program.h"
-#include "data/ProgramHooks.h"
+#include "platform/ui/WindowHooks.h"
 #include "data/RowFields.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Database.h"

@@ -420,7 +420,7 @@ void TDP::RefreshProjectSummary() {
     ~Busy() { p.BusyFlag = false; }
   } busy(p_);
   ui::Controls& ui = p_.Controls;
-  ProgramHooks& h = p_.Hooks;
+  ui::WindowHooks& h = p_.Hooks;
   const ui::ControlId counts[] = {ctl::FormMain.LpCfgSl, ctl::FormMain.LpCfgUT, ctl::FormMain.LpCfgUS,
                                   ctl::FormMain.LpCfgOdc};
   if (!ProjektyPom.Active() || ProjektyPom.IsEmpty()) {

@@ -180,7 +180,7 @@ void TDM::RefreshProjectTables() {
 }
 
 void TDM::ResetWorkDatabase() {
-  ProgramHooks& h = p_.Hooks;
+  ui::WindowHooks& h = p_.Hooks;
   if (p_.DMC && p_.DMC->Config.Active() && h.ResetSheetPages) h.ResetSheetPages();
 
   CloseProjectTables();

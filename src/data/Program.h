@@ -10,7 +10,7 @@
 #include <typeindex>
 #include <vector>
 
-#include "data/ProgramHooks.h"
+#include "platform/ui/WindowHooks.h"
 #include "platform/tables/Database.h"
 #include "platform/ui/Controls.h"
 
@@ -83,12 +83,6 @@ struct TPlanMaps {
   int32_t OriginX = 0, OriginY = 0;  // the plan sheet's coordinate origin, whole metres
 };
 
-// Pan and drawing widths of the two sheets as the project-file header keeps them.
-struct TFileViewState {
-  double PlanPanX = 0, PlanPanY = 0, PlanWidth = 0;
-  std::string ProfilePanX, ProfilePanY, ProfileWidth;  // texts: two decimals, no decimals
-};
-
 // The open project file and the program's file settings.
 struct TFileValues {
   static constexpr const char* kUntitled = "Bez nazwy";
@@ -145,7 +139,7 @@ class Program {
   // Declared before the modules: their cursors close before the tables go.
   tables::Session Session;
   ui::Controls Controls;
-  ProgramHooks Hooks;
+  ui::WindowHooks Hooks;
   std::unique_ptr<TDrawingConfig> DrawingConfig;
 
   std::unique_ptr<TDM> DM;

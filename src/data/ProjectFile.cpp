@@ -486,9 +486,9 @@ void ApplyHeader(const RowView& h) {
     p.PlanMaps.MapLayerChoice[i] = RoundHalfEven(h.Number(FileField(FirstMapLayer + i)));
 }
 
-TFileViewState ViewStateOf(const RowView& h) {
+ui::TFileViewState ViewStateOf(const RowView& h) {
   using namespace headerrow;
-  TFileViewState v;
+  ui::TFileViewState v;
   v.PlanPanX = h.Number(FileField(PlanPanX));
   v.PlanPanY = h.Number(FileField(PlanPanY));
   v.PlanWidth = h.Number(FileField(PlanWidth));
@@ -1024,7 +1024,7 @@ void WriteProjectFileHeader(bool newFile, std::string_view state) {
     KeepWholeFileName(f(Folder).AsString(), f(Title).AsString(), p.File.FileFolder, p.File.FileTitle);
     SetIfIndex(f(MapSet), ui.ItemIndex(ctl::PlanView.ODSetMap));
     if (p.ViewWindowsExist() && p.Hooks.SaveViewState) {
-      TFileViewState v;
+      ui::TFileViewState v;
       p.Hooks.SaveViewState(v);
       f(PlanPanX).SetFloat(v.PlanPanX);
       f(PlanPanY).SetFloat(v.PlanPanY);

@@ -259,7 +259,7 @@ void RouteFieldChanged(int n, int pointKind) {
 
 void RecomputeAfterNodeEdit(int n, std::string_view source, bool all) {
   data::Program& p = App();
-  data::ProgramHooks& h = p.Hooks;
+  ui::WindowHooks& h = p.Hooks;
   data::TDM& dm = *p.DM;
   data::TDP& dp = *p.DP;
   ui::Controls& ui = p.Controls;
@@ -468,7 +468,7 @@ class LevelsWatch {
 
 size_t UpdateProfileRun(int n) {
   data::Program& p = App();
-  data::ProgramHooks& h = p.Hooks;
+  ui::WindowHooks& h = p.Hooks;
   data::TDM& dm = *p.DM;
   data::TDP& dp = *p.DP;
   ui::Controls& ui = p.Controls;
@@ -564,7 +564,7 @@ size_t UpdateProfileRun(int n) {
   if (profile.Fields(field::Profil).AsInteger() > 0 && (firstSegment || outletLevel || fromEnd)) {
     nodes.First();
     const std::string point = nodes.Fields(field::Pkt).AsString();
-    data::ProgramHooks::TConnectionSlotEntry entry;
+    compute::TConnectionSlotEntry entry;
     entry.SlotName = profile.Fields(field::Stat).AsString();
     entry.DescriptionMode = profile.Fields(field::Opis2).AsString();
     entry.ProfileId = profile.Fields(field::ID).AsString();

@@ -99,7 +99,7 @@ void RecalculateProfileAfterChange(data::Program& p) {
 void RecalculateCurrentProfileAndRedraw() {
   if (!HasProfiles()) return;
   data::Program& p = App();
-  data::ProgramHooks& h = p.Hooks;
+  ui::WindowHooks& h = p.Hooks;
   {
     data::BusyScope busy(p);
     RecomputeAuxProfile(5);

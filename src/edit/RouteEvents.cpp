@@ -318,7 +318,7 @@ class RouteEvents {
     tables::Session::ActionScope action(p_.Session);
     p_.BusyFlag = true;
     BusyClearedOnThrow guard(p_);
-    ProgramHooks& h = p_.Hooks;
+    ui::WindowHooks& h = p_.Hooks;
     TDP& dp = *p_.DP;
     Cursor& t = dm_.Trasa;
     p_.SetDataModified(true);

@@ -76,7 +76,7 @@ std::optional<double> TerrainPointChainage(double distance, int32_t pointOdc, do
 
 void RecomputeAfterTerrainPointEdit(int n) {
   data::Program& p = App();
-  data::ProgramHooks& h = p.Hooks;
+  ui::WindowHooks& h = p.Hooks;
   data::TDM& dm = *p.DM;
   data::TDP& dp = *p.DP;
   ui::Controls& ui = p.Controls;

@@ -19,7 +19,7 @@
 #include "data/MainCursorSet.h"
 #include "data/NumberText.h"
 #include "data/Program.h"
-#include "data/ProgramHooks.h"
+#include "platform/ui/WindowHooks.h"
 #include "data/RowFields.h"
 #include "data/SettingsModules.h"
 #include "drawing/PlanDriver.h"
@@ -532,13 +532,13 @@ namespace {
 
 // After a reading: the views of the project and the profile.
 void RegenerateViews(data::Program& p) {
-  data::ProgramHooks& h = p.Hooks;
+  ui::WindowHooks& h = p.Hooks;
   drawing::RegeneratePlanView(p.CurrentProject, true);
   drawing::RegenerateProfileView(true, true, true);
   data::TDP& dp = *p.DP;
   dp.ProfilePom.Refresh();
   if (dp.ProfilePom.RecordCount() == 1 && p.ViewWindowsExist() && h.RestoreViewState)
-    h.RestoreViewState(1, data::TFileViewState{});
+    h.RestoreViewState(1, ui::TFileViewState{});
 }
 
 std::pair<int64_t, int64_t> ConfiguredRows(data::Program& p) {

@@ -151,7 +151,7 @@ void CompleteFileOpen(int32_t projectsBefore, std::string_view version) {
 
   Call(p.Hooks.RefreshWindowCaptions);
   p.DM->RefreshProjectTables();
-  ProgramHooks& fh = p.Hooks;
+  ui::WindowHooks& fh = p.Hooks;
   if (p.ViewWindowsExist()) {
     if (fh.MarkViewsForRegeneration) fh.MarkViewsForRegeneration(false);
     Call(p.Hooks.ClearBackgroundMapGroup);

@@ -174,7 +174,7 @@ void InstallFileCommandHooks(Program& program) {
 bool OpenProjectFile(int32_t projectOffset, std::optional<fs::path> givenFile, bool askAboutUnsaved) {
   Program& p = App();
   ui::ShellServices& sh = ui::Shell();
-  ProgramHooks& fh = p.Hooks;
+  ui::WindowHooks& fh = p.Hooks;
   const bool appending = projectOffset > 0;
 
   p.File.LoadedVersion = "5.0";
@@ -240,7 +240,7 @@ bool OpenProjectFile(int32_t projectOffset, std::optional<fs::path> givenFile, b
         const std::string version = p.File.LoadedVersion;
         if (opened.Version3) {
           compute::UpdateProjectsAfterRead(true, 0);
-          if (p.ViewWindowsExist() && p.Hooks.RestoreViewState) p.Hooks.RestoreViewState(1, TFileViewState{});
+          if (p.ViewWindowsExist() && p.Hooks.RestoreViewState) p.Hooks.RestoreViewState(1, ui::TFileViewState{});
         } else {
           const bool analyse = p.File.LoadedProgramId != p.ProgramId || version.empty() || version[0] != '{';
           compute::UpdateProjectsAfterRead(analyse, appending ? projectOffset : 0);
@@ -305,7 +305,7 @@ bool OpenLastFile() {
 bool NewProjectFile() {
   Program& p = App();
   ui::ShellServices& sh = ui::Shell();
-  ProgramHooks& fh = p.Hooks;
+  ui::WindowHooks& fh = p.Hooks;
   ui::Controls& ui = p.Controls;
 
   p.DM->PostProjectTables();
@@ -366,7 +366,7 @@ bool NewProjectFile() {
     ui.SetChecked(ctl::PlanView.CBoxPZ1, true);
   }
   if (profile::HasSheet()) drawing::RegenerateProfileView(true, true, true);
-  if (p.ViewWindowsExist() && p.Hooks.RestoreViewState) p.Hooks.RestoreViewState(1, TFileViewState{});
+  if (p.ViewWindowsExist() && p.Hooks.RestoreViewState) p.Hooks.RestoreViewState(1, ui::TFileViewState{});
 
   sh.HideWaitNotice();
   Call(fh.HideDesktopStatus);

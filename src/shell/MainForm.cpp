@@ -249,7 +249,7 @@ std::string TFormMain::ConfigText(const char* field) {
 }
 
 void TFormMain::InstallHooks() {
-  data::ProgramHooks& h = p_.Hooks;
+  ui::WindowHooks& h = p_.Hooks;
   if (!hooksInstalled_) hooksBefore_ = h;
   hooksInstalled_ = true;
   edit::Install(p_);

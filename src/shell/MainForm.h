@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/ProgramHooks.h"
+#include "platform/ui/WindowHooks.h"
 #include "shell/DrawingSheets.h"
 #include "shell/ErrorTranslation.h"
 #include "shell/WindowLayout.h"
@@ -278,7 +278,7 @@ class TFormMain {
   bool closeTimerArmed_ = false;
   std::vector<std::pair<int, std::string>> pendingNotices_;  // hint kind 1 texts; 0: also the box
   // The program's hooks as they were before this form installed its own.
-  data::ProgramHooks hooksBefore_;
+  ui::WindowHooks hooksBefore_;
   bool hooksInstalled_ = false;
 };
 

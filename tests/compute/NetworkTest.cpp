@@ -334,7 +334,7 @@ TEST_F(NetworkTest, ASlotLevelWithTheDecimalCommaIsWrittenWithAPoint) {
   compute::LoadLabelDictionary();
   On(1);
   DP().TrasaPom.Next();
-  data::ProgramHooks::TConnectionSlotEntry e;
+  compute::TConnectionSlotEntry e;
   e.Level = 123.456;
   e.OutsideDiameter = 0.2;
   e.LevelText = FormatFixed8(123.456, 2);

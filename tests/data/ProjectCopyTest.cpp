@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "DataModulesFixture.h"
-#include "data/ProgramHooks.h"
+#include "platform/ui/WindowHooks.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Errors.h"
 

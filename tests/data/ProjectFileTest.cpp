@@ -162,8 +162,8 @@ class ProjectFileTest : public DataModulesFixture {
 
 // The view state of a header round trip: the sheets' values the hooks hand over.
 struct ViewRecorder {
-  data::TFileViewState toSave{12.5, -7.25, 1280, "3.50", "-1.25", "640"};
-  data::TFileViewState restored;
+  ui::TFileViewState toSave{12.5, -7.25, 1280, "3.50", "-1.25", "640"};
+  ui::TFileViewState restored;
   int restoredWith = -1;
 };
 
@@ -193,8 +193,8 @@ TEST_F(ProjectFileTest, FullProjectSavedAndReadBackFieldByField) {
   ui::Controls& ui = p.Controls;
   ViewRecorder view;
   ui.SetChecked(ctl::PlanView.exists, true);
-  p.Hooks.SaveViewState = [&](data::TFileViewState& v) { v = view.toSave; };
-  p.Hooks.RestoreViewState = [&](int reset, const data::TFileViewState& v) {
+  p.Hooks.SaveViewState = [&](ui::TFileViewState& v) { v = view.toSave; };
+  p.Hooks.RestoreViewState = [&](int reset, const ui::TFileViewState& v) {
     view.restoredWith = reset;
     view.restored = v;
   };

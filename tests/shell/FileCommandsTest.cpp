@@ -14,7 +14,7 @@
 
 #include "../data/DataModulesFixture.h"
 #include "data/ControlNames.h"
-#include "data/ProgramHooks.h"
+#include "platform/ui/WindowHooks.h"
 #include "data/ProjectFile.h"
 #include "data/RowFields.h"
 #include "data/NumberText.h"
@@ -60,7 +60,7 @@ class FileCommandsTest : public DataModulesFixture {
       autosaveStopped = false;
     };
     p.Hooks.EnableMainCommands = [this](bool on) { commandsEnabled = on; };
-    data::ProgramHooks& fh = data::App().Hooks;
+    ui::WindowHooks& fh = data::App().Hooks;
     fh.CloseGroupWindows = [this](int group) { events.push_back("close" + std::to_string(group)); };
     fh.ReopenGroupWindows = [this] { events.push_back("reopen"); };
     // Every route straight along x from the origin, so that a first segment's length from its

@@ -567,7 +567,7 @@ GeneratorPanel& MainWindow::GeneratorPanelWindow() {
 }
 
 void MainWindow::InstallReportAndFolderWindows() {
-  data::ProgramHooks& h = p_.Hooks;
+  ui::WindowHooks& h = p_.Hooks;
   h.ShowRouteChangeReport = [this] { RouteChangeReport().ShowReport(); };
   // A new edit empties the report: a report on screen follows at once.
   h.ResetRouteChangeReport = [this, reset = h.ResetRouteChangeReport] {

@@ -195,7 +195,7 @@ TEST_F(MainCommandsQtTest, ToolBarPopupsShowTheirItemsBindNoKeysAndRunTheirComma
 }
 
 TEST_F(MainCommandsQtTest, TheToolBarFollowsTheMainCommandsState) {
-  data::ProgramHooks& hooks = Main().Form().Program().Hooks;
+  ui::WindowHooks& hooks = Main().Form().Program().Hooks;
   ASSERT_TRUE(hooks.EnableMainCommands);
   Main().GroupButtonClick(3);  // TRASA open
   hooks.EnableMainCommands(false);

@@ -17,7 +17,7 @@
 #include "edit/ProfileRecalculation.h"
 #include "data/ControlNames.h"
 #include "shell/FileCommands.h"
-#include "data/ProgramHooks.h"
+#include "platform/ui/WindowHooks.h"
 #include "data/RowFields.h"
 #include "platform/ui/HeadlessShell.h"
 
@@ -27,7 +27,7 @@ namespace field = data::field;
 namespace fs = std::filesystem;
 
 // Every hook of the program, by name.
-#define PROGRAM_HOOKS(F)                                                                                      \
+#define WINDOW_HOOKS(F)                                                                                      \
   F(ResetRouteChangeReport) F(ShowRouteChangeReport)                                                        \
   F(FocusNetworkGrid) F(ApplyCurrentProject) F(DeferRecalc) F(DemoRunning) F(FocusRouteGrid)                  \
   F(RefreshRouteEditPanel) F(RefreshSegmentEditPanel) F(FocusField) F(RefreshObjectEditPanel)                 \
@@ -44,26 +44,26 @@ namespace fs = std::filesystem;
 
 struct Hook {
   const char* name;
-  bool (*filled)(const data::ProgramHooks&);
+  bool (*filled)(const ui::WindowHooks&);
   // Fills the hook with a recorder that notes its name in `calls` and answers the empty value.
-  void (*record)(data::ProgramHooks&, std::vector<std::string>& calls);
+  void (*record)(ui::WindowHooks&, std::vector<std::string>& calls);
 };
 
 #define HOOK_ENTRY(n)                                                                      \
-  Hook{#n, [](const data::ProgramHooks& h) { return static_cast<bool>(h.n); },             \
-       [](data::ProgramHooks& h, std::vector<std::string>& calls) {                        \
+  Hook{#n, [](const ui::WindowHooks& h) { return static_cast<bool>(h.n); },             \
+       [](ui::WindowHooks& h, std::vector<std::string>& calls) {                        \
          using Result = typename decltype(h.n)::result_type;                               \
          h.n = [&calls](auto&&...) -> Result {                                             \
            calls.push_back(#n);                                                            \
            return Result();                                                                \
          };                                                                                \
        }},
-const std::vector<Hook> kHooks = {PROGRAM_HOOKS(HOOK_ENTRY)};
+const std::vector<Hook> kHooks = {WINDOW_HOOKS(HOOK_ENTRY)};
 #undef HOOK_ENTRY
 
 #define HOOK_COUNT(n) +1
 // A hook added to or taken from the program is added to or taken from the list above.
-static_assert(sizeof(data::ProgramHooks) == (0 PROGRAM_HOOKS(HOOK_COUNT)) * sizeof(std::function<void()>));
+static_assert(sizeof(ui::WindowHooks) == (0 WINDOW_HOOKS(HOOK_COUNT)) * sizeof(std::function<void()>));
 #undef HOOK_COUNT
 
 // The hooks of windows not built yet, with the window each waits for.
@@ -121,7 +121,7 @@ class StartedProgramHooksTest : public segqt::SegmentsSheetFixture {
 };
 
 TEST_F(StartedProgramHooksTest, EveryHookIsFilledButThoseOfWindowsNotBuilt) {
-  const data::ProgramHooks& h = P().Hooks;
+  const ui::WindowHooks& h = P().Hooks;
   for (const Hook& hook : kHooks) {
     const bool later = kWindowsNotBuilt.count(hook.name) > 0;
     if (later)

@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(ProgramHooksTest, AFreshProgramBringsFreshHooks) {
+TEST(WindowHooksTest, AFreshProgramBringsFreshHooks) {
   const auto folder = datatest::FreshTestFolder("hooks");
   int calls = 0;
   {
@@ -28,7 +28,7 @@ TEST(ProgramHooksTest, AFreshProgramBringsFreshHooks) {
   EXPECT_EQ(calls, 1);
 }
 
-TEST(ProgramHooksTest, NestedProgramsKeepTheirOwnHooks) {
+TEST(WindowHooksTest, NestedProgramsKeepTheirOwnHooks) {
   const auto folder = datatest::FreshTestFolder("hooks-nested");
   data::Program outer(folder);
   outer.Hooks.RepaintProfileView = [](int) {};

@@ -1,34 +1,24 @@
 #pragma once
-// The one set of hooks of a program: operations of other subsystems, and of parts of this one that
-// have not landed yet, that lower code calls. Each does nothing while it is empty. A fresh Program
-// brings a fresh, empty set; the start-up installs the real implementations in one place, and a
-// test installs what it needs (or recorders) on its own Program.
-#include <cstdint>
+// The calls lower code makes up to the windows, and to parts of the program that have not landed
+// yet. Each does nothing while it is empty. A fresh Program brings a fresh, empty set; the windows
+// fill it when they are made (the shell, the sheets), and a test fills what it needs, with
+// recorders or with the real windows, on its own Program.
 #include <functional>
 #include <string>
 #include <string_view>
 
-namespace tables {
-class Cursor;
-}
+namespace ui {
 
-namespace data {
+// Pan and drawing widths of the two sheets as the project-file header keeps them.
+struct TFileViewState {
+  double PlanPanX = 0, PlanPanY = 0, PlanWidth = 0;
+  std::string ProfilePanX, ProfilePanY, ProfileWidth;  // texts: two decimals, no decimals
+};
 
-struct TFileViewState;
-
-struct ProgramHooks {
+struct WindowHooks {
   // ---- The route-change report's window: shown after an edit, refreshed when the report empties.
   std::function<void()> ResetRouteChangeReport;
   std::function<void()> ShowRouteChangeReport;
-
-  // A branch recorded in a connection slot of TrasaPom's node; an empty slot name is chosen.
-  struct TConnectionSlotEntry {
-    std::string SlotName, DescriptionMode, ProfileId;
-    int Mode = 2;
-    std::string Text0, Text1, Text2;  // segment texts, variants 0 to 2
-    std::string SizeLabel, AngleText, DiameterText, LevelText;
-    double OutsideDiameter = 0, Level = 0;
-  };
 
   // ---- Shell, sheets and views around an edit.
   // The network sheet's grid takes the focus.
@@ -104,4 +94,4 @@ struct ProgramHooks {
   std::function<void(bool modified)> DataModifiedChanged;
 };
 
-}  // namespace data
+}  // namespace ui
