@@ -12,7 +12,8 @@
 //     then its distance entered); the row is removed again outside the timing.
 // Counters per edit: posts (inserts and updates of the work tables, those that change nothing
 // included), journal_bytes (what the action's commit wrote; a post that changes nothing writes
-// nothing). The previews are not regenerated: their hooks are empty here.
+// nothing). No drawing sheet is installed, so the previews are not regenerated: this times the
+// computation alone (the drawings' benchmarks time theirs).
 #include <benchmark/benchmark.h>
 
 #include <cmath>

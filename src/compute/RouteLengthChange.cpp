@@ -177,7 +177,10 @@ void ChangeRouteLength(int mode, int32_t editedKey, int32_t lastKey, long double
   }
 
   if (!p.AppendAtEnd) {
-    RecalculateRouteLevels(8);
+    // Where the edit's profile run recomputes the levels and places every item again afterwards,
+    // a recalculation here would only be overwritten.
+    const TRouteLevelState& levels = RouteLevelState();
+    if (levels.RecalculatedAgain == 0 || levels.RecalculateBeforeItemMoves) RecalculateRouteLevels(8);
     if ((mode == 0 && last) || (mode == 1 && difference == 0)) {
       if (mode == 1) ui::Shell().ShowWaitNotice("", "Aktualizacja położenia obiektów", "");
       // Nothing moves with an edited last node, but an item it passed now lies in another

@@ -609,11 +609,14 @@ size_t WriteRouteLevels(const RouteLevelResult& r, size_t firstIndex) {
       s.LevelsBeforePosts.try_emplace(firstIndex + i, std::array{Stored(rn2), Stored(rn3), Stored(rn4)});
     c.Edit();
     try {
-      if (v.RN1) rn1.SetFloat(*v.RN1);
-      if (v.RN2) rn2.SetFloat(*v.RN2);
-      if (v.RN3) rn3.SetFloat(*v.RN3);
-      if (v.RN4) rn4.SetFloat(*v.RN4);
-      if (v.FreeLength) free.SetFloat(*v.FreeLength);
+      // Stored without a sign on zero: a later equal value is not written again, so a "-0" from
+      // a passing state would stay in the row.
+      auto set = [](Field& f, double x) { f.SetFloat(x + 0.0); };
+      if (v.RN1) set(rn1, *v.RN1);
+      if (v.RN2) set(rn2, *v.RN2);
+      if (v.RN3) set(rn3, *v.RN3);
+      if (v.RN4) set(rn4, *v.RN4);
+      if (v.FreeLength) set(free, *v.FreeLength);
       if (v.ClearSlopeEntry) slope.SetString("");
       if (v.ResolvePipe) ResolvePipeDimensions();
       c.Post();

@@ -28,6 +28,9 @@ struct TRouteLevelState {
   int RecalculatedAgain = 0;  // open LevelsRecalculatedAgain scopes
   // Tests: every recalculation ends with its description pass, scopes or not.
   bool DescribeAfterEveryRecalculation = false;
+  // Tests: a length change recomputes the levels before it moves the items, even where the same
+  // edit's profile run recomputes them afterwards.
+  bool RecalculateBeforeItemMoves = false;
   // Tests: the closing description pass starts where it did before it knew which rows changed.
   bool WholeDescriptionPasses = false;
   // Tests: an appended point's levels walk the whole profile, not only the tail it can change.

@@ -498,6 +498,27 @@ class RoutePropertiesTest : public datatest::RouteEditFixture {
     }
     return out;
   }
+  void CompareLeftOutPasses(uint64_t seed, const RouteSettings& settings) {
+    const ProfileRecipe recipe = computetest::RandomProfile(seed, settings);
+    SCOPED_TRACE(recipe.Describe());
+    Tables runs[2];
+    std::string done[2];
+    for (int every = 0; every < 2; ++every) {
+      TearDown();
+      SetUp();
+      compute::RouteLevelState().DescribeAfterEveryRecalculation = every == 1;
+      compute::RouteLevelState().WholeDescriptionPasses = every == 1;
+      compute::RouteLevelState().RecalculateBeforeItemMoves = every == 1;
+      Build(recipe);
+      Rng r(seed * 7919);
+      const int edits = 4 + r.Below(8);
+      for (int e = 0; e < edits; ++e) done[every] += "  " + RandomEdit(r, e) + "\n";
+      runs[every] = Snapshot(1);
+    }
+    SCOPED_TRACE("edits:\n" + done[0]);
+    ASSERT_EQ(done[0], done[1]);
+    ExpectSameTables(runs[0], runs[1]);
+  }
   // Field by field, so that a difference names its row and field.
   static void ExpectSameTables(const Tables& a, const Tables& b) {
     const char* names[] = {"Baza2.db", "Baza3.db", "Baza4.db"};
@@ -801,29 +822,17 @@ TEST_P(RouteProperties, EditsLeaveWhatARecalculationFromScratchGives) {
 }
 
 // A levels recalculation that the same edit follows with another one leaves out its closing node
-// description pass, and a closing pass starts next to the first row that changed since the opening
+// description pass, a length change that the edit's profile run follows leaves out its levels
+// recalculation, and a closing pass starts next to the first row that changed since the opening
 // one: after the same random edits the tables are byte for byte those of every pass made whole.
-TEST_P(RouteProperties, LeftOutDescriptionPassesChangeNoByte) {
-  for (int k = 0; k < kProfilesPerCase; ++k) {
-    const uint64_t seed = Seed(GetParam(), k) + 900;
-    const ProfileRecipe recipe = computetest::RandomProfile(seed, GetParam());
-    SCOPED_TRACE(recipe.Describe());
-    Tables runs[2];
-    std::string done[2];
-    for (int every = 0; every < 2; ++every) {
-      Fresh();
-      compute::RouteLevelState().DescribeAfterEveryRecalculation = every == 1;
-      compute::RouteLevelState().WholeDescriptionPasses = every == 1;
-      Build(recipe);
-      Rng r(seed * 7919);
-      const int edits = 4 + r.Below(8);
-      for (int e = 0; e < edits; ++e) done[every] += "  " + RandomEdit(r, e) + "\n";
-      runs[every] = Snapshot(1);
-    }
-    SCOPED_TRACE("edits:\n" + done[0]);
-    ASSERT_EQ(done[0], done[1]);
-    ExpectSameTables(runs[0], runs[1]);
-  }
+TEST_P(RouteProperties, LeftOutPassesChangeNoByte) {
+  for (int k = 0; k < kProfilesPerCase; ++k) CompareLeftOutPasses(Seed(GetParam(), k) + 900, GetParam());
+}
+
+// A seed a deeper search found: a drop of 0 written as "-0" by a passing state stayed in the row,
+// as an equal value is not written again.
+TEST_F(RoutePropertiesTest, LeftOutPassesFoundByADeeperSearch) {
+  CompareLeftOutPasses(2278, AllSettings()[10]);
 }
 
 // Seeds a deeper search found, kept so that they run every time: appends at the end of a route
