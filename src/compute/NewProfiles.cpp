@@ -30,18 +30,6 @@ namespace {
 // Fittings that a branch starts with; only then is its first point (the parent's point) described.
 constexpr std::array<std::string_view, 4> kStartFittings = {"ZLACZKA", "LIFT", "TROJNIK", "OBEJMA"};
 
-// Sets BusyFlag and clears it at the end, also when an error ends the run early.
-class BusyRun {
- public:
-  explicit BusyRun(data::Program& p) : p_(p) { p_.BusyFlag = true; }
-  ~BusyRun() { p_.BusyFlag = false; }
-  BusyRun(const BusyRun&) = delete;
-  BusyRun& operator=(const BusyRun&) = delete;
-
- private:
-  data::Program& p_;
-};
-
 int32_t RoundedInt(double v) {
   const double r = std::nearbyint(v);
   if (!(std::fabs(r) < 2.0e9)) return 0;
@@ -52,7 +40,7 @@ int32_t RoundedInt(double v) {
 
 void CreateProjectFromConfigSet(int32_t projectNumber) {
   data::Program& p = App();
-  BusyRun busy(p);
+  data::BusyRun busy(p);
   tables::Session::ActionScope action(p.Session);
   data::AppendProjectFromConfigSet(projectNumber);
   AddProfile(projectNumber, 1, 0, 0);

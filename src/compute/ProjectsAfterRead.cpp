@@ -18,23 +18,11 @@ using tables::Cursor;
 
 namespace {
 
-// Sets BusyFlag and clears it at the end, also when an error ends the run early.
-class BusyRun {
- public:
-  explicit BusyRun(data::Program& p) : p_(p) { p_.BusyFlag = true; }
-  ~BusyRun() { p_.BusyFlag = false; }
-  BusyRun(const BusyRun&) = delete;
-  BusyRun& operator=(const BusyRun&) = delete;
-
- private:
-  data::Program& p_;
-};
-
 }  // namespace
 
 void UpdateProjectsAfterRead(bool analyse, int skip) {
   data::Program& p = App();
-  BusyRun busy(p);
+  data::BusyRun busy(p);
   tables::Session::ActionScope action(p.Session);
   Cursor& projects = p.DM->Projekty;
   Cursor& texts = p.DM->CfgTxt;

@@ -36,18 +36,6 @@ namespace {
 constexpr std::array<std::string_view, 4> kKindNames = {"Kanalizacja", "Wodociąg", "Sieć cieplna",
                                                          "Sieć gazowa"};
 
-// Sets BusyFlag and clears it at the end, also when an error ends the run early.
-class BusyRun {
- public:
-  explicit BusyRun(Program& p) : p_(p) { p_.BusyFlag = true; }
-  ~BusyRun() { p_.BusyFlag = false; }
-  BusyRun(const BusyRun&) = delete;
-  BusyRun& operator=(const BusyRun&) = delete;
-
- private:
-  Program& p_;
-};
-
 bool Editing(const Cursor& c) {
   return c.Active() && (c.State() == DataSetState::Edit || c.State() == DataSetState::Insert);
 }

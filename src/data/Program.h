@@ -218,6 +218,19 @@ class BusyScope {
   bool was_;
 };
 
+// Sets BusyFlag and clears it at the end, also when an error ends the run early (a run that
+// starts busy ends idle, unlike BusyScope).
+class BusyRun {
+ public:
+  explicit BusyRun(Program& p) : p_(p) { p_.BusyFlag = true; }
+  ~BusyRun() { p_.BusyFlag = false; }
+  BusyRun(const BusyRun&) = delete;
+  BusyRun& operator=(const BusyRun&) = delete;
+
+ private:
+  Program& p_;
+};
+
 // The current program; raises std::logic_error when none exists.
 Program& App();
 bool HasApp();
