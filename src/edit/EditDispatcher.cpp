@@ -468,7 +468,6 @@ class LevelsWatch {
 
 size_t UpdateProfileRun(int n) {
   data::Program& p = App();
-  ui::WindowHooks& h = p.Hooks;
   data::TDM& dm = *p.DM;
   data::TDP& dp = *p.DP;
   ui::Controls& ui = p.Controls;

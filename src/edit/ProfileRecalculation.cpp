@@ -99,7 +99,6 @@ void RecalculateProfileAfterChange(data::Program& p) {
 void RecalculateCurrentProfileAndRedraw() {
   if (!HasProfiles()) return;
   data::Program& p = App();
-  ui::WindowHooks& h = p.Hooks;
   {
     data::BusyScope busy(p);
     RecomputeAuxProfile(5);

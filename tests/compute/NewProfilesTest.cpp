@@ -27,22 +27,9 @@ using datatest::Str;
 using tables::Cursor;
 using tables::Value;
 
-using Row = std::vector<Value>;
+using datatest::Row;
+using datatest::RowsOf;
 
-// Every row of a work table whose N0 is the project (all rows with project 0), in key order.
-std::vector<Row> RowsOf(tables::Database& db, const char* table, int project = 0) {
-  Cursor c("probe");
-  c.SetTable(db, table);
-  c.Open();
-  std::vector<Row> out;
-  for (c.First(); !c.Eof(); c.Next()) {
-    if (project && c.Fields(0).AsInteger() != project) continue;
-    Row r;
-    for (int k = 0; k < c.FieldCount(); ++k) r.push_back(c.Fields(k).AsValue());
-    out.push_back(std::move(r));
-  }
-  return out;
-}
 
 // The derived type and status of the route rows of a profile by point name; "null" for an empty
 // status.

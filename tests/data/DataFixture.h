@@ -8,12 +8,14 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/SettingsModules.h"
 #include "data/MainCursorSet.h"
 #include "data/AuxCursorSet.h"
 #include "edit/Install.h"
 #include "data/Program.h"
+#include "platform/tables/Cursor.h"
 #include "platform/tables/FieldCodec.h"
 #include "data/SettingsResources.h"
 #include "platform/ui/HeadlessShell.h"
@@ -112,6 +114,23 @@ inline double Num(const tables::Value& v) {
   if (const double* d = std::get_if<double>(&v)) return *d;
   if (const int64_t* i = std::get_if<int64_t>(&v)) return static_cast<double>(*i);
   return 0;
+}
+
+// Every row of a work table whose N0 is the project (all rows with project 0), in key order, read
+// through a cursor of the test's own.
+using Row = std::vector<tables::Value>;
+inline std::vector<Row> RowsOf(tables::Database& db, const char* table, int project = 0) {
+  tables::Cursor c("probe");
+  c.SetTable(db, table);
+  c.Open();
+  std::vector<Row> out;
+  for (c.First(); !c.Eof(); c.Next()) {
+    if (project && c.Fields(0).AsInteger() != project) continue;
+    Row r;
+    for (int k = 0; k < c.FieldCount(); ++k) r.push_back(c.Fields(k).AsValue());
+    out.push_back(std::move(r));
+  }
+  return out;
 }
 
 }  // namespace datatest

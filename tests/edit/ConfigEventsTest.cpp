@@ -61,7 +61,6 @@ class ConfigEventsTest : public datatest::DataFixture {
     P().Controls.SetChecked(ctl::FormDwg.exists, true);
     P().Controls.SetVisible(ctl::FormDwg.TabControl1, true);
     for (Cursor* c : {&dm.CfgDwg1, &dm.CfgDwg2, &dm.CfgDwgAll}) c->Refresh();
-    auto& h = P().Hooks;
     // The previews regenerated for real (the project has no profile: they stay empty); a
     // regeneration counts by the repaint that ends it.
     previews = std::make_unique<drawingtest::PreviewSheets>(P(), std::initializer_list<int32_t>{1});

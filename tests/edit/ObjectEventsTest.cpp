@@ -52,7 +52,6 @@ class ObjectEventsTest : public RouteFixture {
     ui.SetItemIndex(ctl::FormObiekty.TabControl1, 0);
     ui.SetItemIndex(ctl::FormObiekty.RGZakres, 0);
     ui.SetText(ctl::Screen.ActiveForm, "FormObiekty");
-    auto& h = P().Hooks;
     // The previews drawn for real: their repaints are noted.
     previews = std::make_unique<drawingtest::PreviewSheets>(P(), std::initializer_list<int32_t>{1});
     previews->NoteRepaints([this](std::string s) { calls.push_back(std::move(s)); });
