@@ -2,13 +2,16 @@
 
 #include <algorithm>
 
+#include "compute/ItemMover.h"
 #include "data/AuxCursorSet.h"
 #include "data/ControlNames.h"
+#include "data/DrawingConfig.h"
 #include "data/MainCursorSet.h"
 #include "data/ProfileReaders.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
 #include "data/SettingsModules.h"
+#include "drawing/PlanDriver.h"
 #include "drawing/ProfileDriver.h"
 #include "platform/tables/Cursor.h"
 #include "platform/ui/ShellServices.h"
@@ -77,6 +80,31 @@ void ApplyCurrentProfile() {
   if (p.DMC && p.DMC->Config.Active() && p.DMC->Config.State() != tables::DataSetState::Browse) p.DMC->Config.Post();
   // A new row of the route sheet starts as a node again.
   ui.SetItemIndex(ctl::FormTrasa.RGPunkt, 1);
+}
+
+void ApplyCurrentProject() {
+  data::Program& p = App();
+  data::TDM& dm = *p.DM;
+  data::TDP& dp = *p.DP;
+  for (Cursor* c : {&dm.CfgDwg1, &dm.CfgDwg2})
+    if (c->Active()) c->SetFiltered(true);
+  data::LoadProjectDrawingConfig();
+  const int32_t project = dm.Projekty.Fields(field::Projekt).AsInteger();
+  const bool changed = project != p.CurrentProject;
+  if (changed && p.DrawingConfig && (p.DrawingConfig->OptionWords[13] & 0x4) != 0) {
+    data::BusyScope busy(p);
+    dp.LocateProject(0);
+    for (dp.ProfilePom.First(); !dp.ProfilePom.Eof(); dp.ProfilePom.Next()) compute::RefreshFlaggedObjects();
+    dp.LocateProfile(0, 0, 0);
+  }
+  dp.LocateProject(0);
+  RestoreCurrentProfile();
+  dp.RefreshProjectSummary();
+  ApplyCurrentProfile();
+  if (changed && p.Controls.Checked(ctl::PlanView.Showing)) drawing::RegeneratePlanView(project, false);
+  p.CurrentProject = project;
+  if (p.Hooks.HideDesktopStatus) p.Hooks.HideDesktopStatus();
+  if (dp.ProjektyPom.Active()) dp.ProjektyPom.Refresh();
 }
 
 }  // namespace edit

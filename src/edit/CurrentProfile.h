@@ -10,5 +10,8 @@ void RestoreCurrentProfile();
 void RememberCurrentProfile();
 // The main set's current profile made the whole program's; the profile view is drawn again.
 void ApplyCurrentProfile();
+// The main set's current project made the whole program's: its drawing configuration, its
+// remembered profile, the summaries and the plan view follow it.
+void ApplyCurrentProject();
 
 }  // namespace edit

@@ -14,6 +14,7 @@
 #include "data/NumberText.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
+#include "edit/CurrentProfile.h"
 #include "edit/ProfileRecalculation.h"
 #include "drawing/PlanDriver.h"
 #include "drawing/ProfileDriver.h"
@@ -110,7 +111,7 @@ class ProjectEvents {
     const int32_t project = CurrentProject(p_);
     if (p_.DP->ProjektyPom.Active() && p_.DP->ProjektyPom.Fields(field::Projekt).AsInteger() != project)
       p_.DP->LocateProject(project);
-    CallHook(p_.Hooks.ApplyCurrentProject);
+    ApplyCurrentProject();
   }
 
   // The common frame of the simple field handlers: BusyFlag set, `before` (values written before

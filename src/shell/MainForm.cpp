@@ -261,7 +261,6 @@ void TFormMain::InstallHooks() {
   h.UpdateFileLabel = [this] { host_.Refresh(); };
   h.DataModifiedChanged = [this](bool) { host_.FileStateChanged(); };
   h.RefreshWindowCaptions = [this] { host_.Refresh(); };
-  h.ApplyCurrentProject = [this] { ApplyCurrentProject(); };
   h.ResetSheetPages = [this] { ResetSheetPages(); };
   h.ShowGeologyOptions = [this] { sheets::geology::ShowGeologyOptions(p_); };
   h.CloseMainWindow = [this] { host_.RequestClose(); };
@@ -800,30 +799,6 @@ void TFormMain::ResetSheetPages() {
     ui.SetItemIndex(pages, 0);
   ui.SetItemIndex(ctl::FormObiekty.RGZakres, 0);
   host_.ResetSheetPages();
-}
-
-void TFormMain::ApplyCurrentProject() {
-  data::TDM& dm = *p_.DM;
-  data::TDP& dp = *p_.DP;
-  for (Cursor* c : {&dm.CfgDwg1, &dm.CfgDwg2})
-    if (c->Active()) c->SetFiltered(true);
-  data::LoadProjectDrawingConfig();
-  const int32_t project = dm.Projekty.Fields(data::field::Projekt).AsInteger();
-  const bool changed = project != p_.CurrentProject;
-  if (changed && p_.DrawingConfig && (p_.DrawingConfig->OptionWords[13] & 0x4) != 0) {
-    data::BusyScope busy(p_);
-    dp.LocateProject(0);
-    for (dp.ProfilePom.First(); !dp.ProfilePom.Eof(); dp.ProfilePom.Next()) compute::RefreshFlaggedObjects();
-    dp.LocateProfile(0, 0, 0);
-  }
-  dp.LocateProject(0);
-  edit::RestoreCurrentProfile();
-  dp.RefreshProjectSummary();
-  edit::ApplyCurrentProfile();
-  if (changed && p_.Controls.Checked(ctl::PlanView.Showing)) drawing::RegeneratePlanView(project, false);
-  p_.CurrentProject = project;
-  host_.HideDesktopStatus();
-  if (dp.ProjektyPom.Active()) dp.ProjektyPom.Refresh();
 }
 
 // ---------------------------------------------------------------- version check

@@ -192,7 +192,6 @@ class TFormMain {
   void ResetSheetPages();
   // Another project became the current one: its drawing configuration, its remembered profile
   // and the summaries follow, and the plan is drawn again for it.
-  void ApplyCurrentProject();
   void CreatePlanTextStyleDefaults();
   // Shows the version notices that came in while the start ran or a box was open.
   void ShowPendingVersionNotices();

@@ -126,11 +126,13 @@ class ComputeRowsFixture : public datatest::DataFixture {
 
   // Both cursor sets on a project and profile (after rows were added behind their back).
   void Position(int project, int k = 1, int b = 0, int t = 0) {
+    KeepDrawingConfig();
     P().DM->FirstAllProjectTables();
     P().DP->RefreshAuxTables();
     P().DP->SelectProject(project);
     P().DP->LocateProject(project);
     P().DP->LocateProfile(k, b, t);
+    shell.ClearCalls();  // what applying the project showed is not the test's
   }
 
   void SetOption(int group, int bit, bool on) {
@@ -139,6 +141,7 @@ class ComputeRowsFixture : public datatest::DataFixture {
       word |= 1 << bit;
     else
       word &= ~(1 << bit);
+    KeepDrawingConfig(/*replace=*/true);  // the projects' own, as the options window stores it
   }
 
   Cursor& Nodes() { return P().DP->TrasaPom; }

@@ -13,6 +13,7 @@
 #include "data/SettingsModules.h"
 #include "data/MainCursorSet.h"
 #include "data/AuxCursorSet.h"
+#include "data/DrawingConfig.h"
 #include "edit/Install.h"
 #include "data/Program.h"
 #include "platform/tables/Cursor.h"
@@ -93,6 +94,28 @@ class DataFixture : public ::testing::Test {
   }
 
   data::Program& P() { return *program; }
+
+  // The drawing configuration a test set in memory stored as the own rows of every project that
+  // has none (`replace`: of every project): moving onto a project loads its configuration, as the
+  // program does, and must find the test's, not clear it.
+  void KeepDrawingConfig(bool replace = false) {
+    data::Program& p = *program;
+    if (!p.DrawingConfig) return;
+    tables::Cursor projects("fxConfigProjects"), rows("fxConfigRows");
+    projects.SetTable(p.WorkDb(), "Baza1.db");
+    rows.SetTable(p.WorkDb(), "Baza11.db");
+    projects.Open();
+    rows.Open();
+    for (projects.First(); !projects.Eof(); projects.Next()) {
+      const int64_t project = projects.Fields(0).AsInteger();
+      if (rows.FindKey({project, int64_t(0)})) {
+        if (!replace) continue;
+        for (int r = 0; r < data::kDrawingConfigRows; ++r)
+          if (rows.FindKey({project, int64_t(r)})) rows.Delete();
+      }
+      data::WriteDrawingConfigRows(rows, int32_t(project), *p.DrawingConfig);
+    }
+  }
 
   fs::path folder;
   ui::HeadlessShell shell;

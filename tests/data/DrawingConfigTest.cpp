@@ -102,7 +102,9 @@ class DrawingConfigTest : public datatest::DataFixture {
     for (const auto& r : dwg) rows.AppendRecord(r);
     Select(project);
   }
+  // Busy: the loaders are under test, not what moving to a project loads.
   void Select(int project) {
+    datatest::Busy busy(P());
     P().DM->Projekty.Refresh();
     ASSERT_TRUE(P().DM->Projekty.FindKey({int64_t(project)}));
     P().DP->ProjektyPom.Refresh();

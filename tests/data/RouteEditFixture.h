@@ -45,6 +45,13 @@ struct RouteRowSpec {
 
 class RouteEditFixture : public DataFixture {
  protected:
+  // A case table may set up again inside one test: the sheets installed over the old program go
+  // before it, or moving to a project would regenerate through them.
+  void SetUp() override {
+    previews.reset();
+    DataFixture::SetUp();
+  }
+
   void Append(const char* table, const Values& values) {
     Cursor c("fxAppend");
     c.SetTable(P().WorkDb(), table);
@@ -84,13 +91,16 @@ class RouteEditFixture : public DataFixture {
 
   // Both cursor sets on a project and profile, as the user selects them.
   void Select(int project, int k = 1, int b = 0, int t = 0) {
+    KeepDrawingConfig();
     P().DM->FirstAllProjectTables();
     P().DP->RefreshAuxTables();
     P().DP->SelectProject(project);
     data::SelectProfile(k, b, t);
     P().DP->LocateProject(project);
     P().DP->LocateProfile(k, b, t);
+    // What moving there showed and redrew is the selection's, not the test's.
     shell.ClearCalls();
+    calls.clear();
   }
 
   // The route sheet shown and active on a page, its grids' selected column given later.

@@ -11,6 +11,7 @@
 
 #include "../data/RouteEditFixture.h"
 #include "data/AuxCursorSet.h"
+#include "data/DrawingConfig.h"
 #include "data/MainCursorSet.h"
 #include "edit/ProjectEvents.h"
 #include "data/SettingsModules.h"
@@ -284,13 +285,34 @@ TEST_F(ProjectEventsTest, EveryPostMarksTheDataChanged) {
   EXPECT_TRUE(P().File.DataModified);
 }
 
-// Moving to another project puts the auxiliary set on it and applies it.
+// Moving to another project makes it the program's: the auxiliary set stands on it, it is the
+// current project with its own drawing configuration, and the desktop's status is hidden; moving
+// back applies the first again.
 TEST_F(ProjectEventsTest, AnotherProjectIsAppliedWhenTheUserMovesToIt) {
   AddProject(2);
-  P().Hooks.ApplyCurrentProject = [this] { Note("apply(" + std::to_string(P().DP->ProjektyPom.Fields(0).AsInteger()) + ")"); };
+  const int32_t first = P().DrawingConfig->OptionWords[25];
+  data::TDrawingConfig own = *P().DrawingConfig;
+  own.OptionWords[25] = first ^ 0x40;
+  {
+    tables::Cursor rows("fxRows");
+    rows.SetTable(P().WorkDb(), "Baza11.db");
+    rows.Open();
+    data::WriteDrawingConfigRows(rows, 2, own);
+  }
+  int hidden = 0;
+  P().Hooks.HideDesktopStatus = [&] { ++hidden; };
   Projects().Refresh();
   Projects().Last();
-  EXPECT_EQ(calls, (std::vector<std::string>{"apply(2)"}));
+  EXPECT_EQ(P().CurrentProject, 2);
+  EXPECT_EQ(P().DP->ProjektyPom.Fields(field::Projekt).AsInteger(), 2);
+  EXPECT_EQ(P().DrawingConfig->OptionWords[25], first ^ 0x40);
+  EXPECT_EQ(hidden, 1);
+  Projects().First();
+  EXPECT_EQ(P().CurrentProject, 1);
+  EXPECT_EQ(P().DP->ProjektyPom.Fields(field::Projekt).AsInteger(), 1);
+  EXPECT_EQ(P().DM->Profile.Fields(field::Projekt).AsInteger(), 1);
+  EXPECT_EQ(P().DrawingConfig->OptionWords[25], first);
+  EXPECT_EQ(hidden, 2);
 }
 
 }  // namespace

@@ -589,6 +589,7 @@ TEST_F(RouteEditCasesTest, TheComparisonLevelAfterATerrainEntry) {
     SetProject(field::RTp, 93.7);
     int32_t& word11 = P().DrawingConfig->OptionWords[11];
     word11 = c.projectLevel ? (word11 | 1) : (word11 & ~1);
+    KeepDrawingConfig(/*replace=*/true);
     const Strings nodes = c.collector == 1 ? kNodes : Strings{"C1", "C2"};
     if (c.collector != 1) {
       Select(1, c.collector);

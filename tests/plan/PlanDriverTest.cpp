@@ -263,6 +263,7 @@ TEST_F(PlanProjects, AllProjectsEachWithItsOwnConfigurationIntoItsGroup) {
 
 TEST_F(PlanProjects, TheCurrentProjectNumberedAboveTheCountIsDrawnIntoItsGroup) {
   Select(31, 7);
+  calls.clear();  // moving to the project drew it once already
   drawing::RegeneratePlanView(31, false);
   ASSERT_EQ(planView.DisplayList.size(), 4u);
   EXPECT_EQ(Drawn(), (std::vector<int32_t>{7}));

@@ -217,6 +217,11 @@ class PlanObjectsTest : public profiletest::ProfileFixture {
     Word(18) = 0;
   }
 
+  // Each case sets its options in memory before it draws: they are the project's own.
+  void Position(int project) {
+    KeepDrawingConfig(/*replace=*/true);
+    ProfileFixture::Position(project);
+  }
   int32_t& Word(int g) { return Config().OptionWords[static_cast<size_t>(g)]; }
   double K() { return planView.BaseHorzScale; }
   double H(int style) { return plan::StyleHeight(style); }

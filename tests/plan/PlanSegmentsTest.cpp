@@ -119,6 +119,7 @@ class PlanSegmentsTest : public ProfileFixture {
       nodes.push_back({s.name, s.x, s.y, "PZ", v});
     }
     AddRouteAt(1, k, 0, 0, nodes);
+    KeepDrawingConfig(/*replace=*/true);  // each case sets its options before it builds
     Select(1, k);
     DP().LocateProfile(k, 0, 0);
   }

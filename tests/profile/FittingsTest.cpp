@@ -80,6 +80,11 @@ class FittingsTest : public GeoFixture {
     c.Open();
     c.EmptyTable();
   }
+  // Each case sets its options in memory before it draws: they are the project's own.
+  void Position(int project) {
+    KeepDrawingConfig(/*replace=*/true);
+    ProfileFixture::Position(project);
+  }
   void Draw(int direction = 1) {
     Position(1);
     PlaceProfile(0, 100, 50, 100, direction);

@@ -588,9 +588,9 @@ TEST_F(SegmentsSheetTest, PrecisionSwitchIsForTheScreenOnly) {
 // The option controls show the project's drawing options and store them back into the drawing
 // configuration and the project's rows of it; bits of word 21 that are not the sheet's stay.
 TEST_F(SegmentsSheetTest, OptionControlsShowAndStoreTheProjectsOptions) {
-  for (int group : {15, 21, 22})
-    Append("Baza11.db", {{"N0", int64_t(1)}, {"N1", int64_t(group)}, {"N7", int64_t(0)}});
+  // The project's rows of the configuration stand since the fixture moved onto the project.
   P().DM->CfgDwgAll.Refresh();
+  ASSERT_EQ(P().DM->CfgDwgAll.RecordCount(), data::kDrawingConfigRows);
   data::TDrawingConfig& cfg = *P().DrawingConfig;
   cfg.OptionWords[21] = 0x10 | 0x4 | 0x1;
   cfg.OptionWords[15] = 2;

@@ -139,7 +139,6 @@ class GeneratorPanelTest : public drawingtest::DriverFixture {
     AddStraight(1, 1, 1, 3, 20);
     AddStraight(2, 0, 0, 7, 30);
     Select(1, 1, 1, 0);  // profile 1.1.0
-    data::WriteDrawingConfigRows(DP().CfgDwgPom, 1, *P().DrawingConfig);  // a regeneration loads it again
     // Both previews shown and drawn for real: a regeneration counts when its repaint shows a drawing.
     ShowProfileView();
     UI().SetChecked(ctl::PlanView.Showing, true);

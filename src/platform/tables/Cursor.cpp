@@ -816,8 +816,8 @@ void Cursor::MasterChanged(bool force) {
   calcValid_ = false;
   NotifyRows(RowNotice::Kind::Reset);
   if (AfterScroll) AfterScroll(*this);
-  Notify(CursorEvent::DataSetChanged);
   NotifyDetails(false);
+  Notify(CursorEvent::DataSetChanged);
 }
 
 void Cursor::SetMaster(Cursor* master, const std::vector<std::string>& fields,
@@ -871,8 +871,9 @@ void Cursor::MoveTo(size_t index, bool fireScroll) {
 
 void Cursor::AfterPositionChange() {
   if (AfterScroll) AfterScroll(*this);
-  Notify(CursorEvent::Scrolled);
+  // Details follow their master before anyone hears of the move: a listener reads them.
   NotifyDetails(false);
+  Notify(CursorEvent::Scrolled);
 }
 
 void Cursor::First() {
@@ -1120,8 +1121,8 @@ void Cursor::Refresh() {
   eof_ = bof_ = idx_ == npos;
   calcValid_ = false;
   if (rangeChanged) NotifyRows(RowNotice::Kind::Reset);
-  Notify(CursorEvent::DataSetChanged);
   NotifyDetails(false);
+  Notify(CursorEvent::DataSetChanged);
 }
 
 // ---------------------------------------------------------------- editing
@@ -1234,8 +1235,8 @@ void Cursor::Post() {
   calcValid_ = false;
   if (AfterPost) AfterPost(*this);
   Notify(CursorEvent::StateChanged);
-  Notify(CursorEvent::DataSetChanged);
   NotifyDetails(false);
+  Notify(CursorEvent::DataSetChanged);
 }
 
 void Cursor::Cancel() {
@@ -1289,8 +1290,8 @@ void Cursor::Delete() {
   calcValid_ = false;
   if (AfterDelete) AfterDelete(*this);
   if (AfterScroll) AfterScroll(*this);
-  Notify(CursorEvent::DataSetChanged);
   NotifyDetails(false);
+  Notify(CursorEvent::DataSetChanged);
 }
 
 void Cursor::AppendRecord(const std::vector<Value>& values) {
@@ -1525,8 +1526,8 @@ void Cursor::TableEmptied() {
   eof_ = bof_ = true;
   calcValid_ = false;
   NotifyRows(RowNotice::Kind::Emptied);
-  Notify(CursorEvent::DataSetChanged);
   NotifyDetails(false);
+  Notify(CursorEvent::DataSetChanged);
 }
 
 }  // namespace tables

@@ -23,7 +23,6 @@ struct WindowHooks {
   // ---- Shell, sheets and views around an edit.
   // The network sheet's grid takes the focus.
   std::function<void()> FocusNetworkGrid;
-  std::function<void()> ApplyCurrentProject;
   // The main window's DeferRecalc and whether the training demonstration runs (empty: neither).
   std::function<bool()> DeferRecalc, DemoRunning;
   // The route sheet: grid focused and bound; edit panels coloured by the value-source flags.

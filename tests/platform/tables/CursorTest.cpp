@@ -150,6 +150,16 @@ TEST_F(EngineTest, MasterLinkFollowsTheMasterAndCanBeChangedAtRunTime) {
   for (prof.First(); !prof.Eof(); prof.Next()) counts.push_back(route.RecordCount());
   EXPECT_EQ(counts, (std::vector<int>{4, 5, 5}));
   EXPECT_GE(scrolls, 3);  // each master move puts the detail on its first row
+  // Whoever hears of a master move finds the detail on the new master's rows already (a project
+  // applied on its move reads its own drawing rows, not the previous project's).
+  std::vector<int> heard;
+  const int id = prof.AddListener([&](Cursor&, CursorEvent e) {
+    if (e == CursorEvent::Scrolled && !prof.Eof()) heard.push_back(route.RecordCount());
+  });
+  for (prof.First(); !prof.Eof(); prof.Next()) {
+  }
+  prof.RemoveListener(id);
+  EXPECT_EQ(heard, counts);
 
   // A new detail row takes the master's link values.
   prof.First();

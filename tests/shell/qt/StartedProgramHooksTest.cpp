@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 // Every hook of the program, by name.
 #define WINDOW_HOOKS(F)                                                                                      \
   F(ResetRouteChangeReport) F(ShowRouteChangeReport)                                                        \
-  F(FocusNetworkGrid) F(ApplyCurrentProject) F(DeferRecalc) F(DemoRunning) F(FocusRouteGrid)                  \
+  F(FocusNetworkGrid) F(DeferRecalc) F(DemoRunning) F(FocusRouteGrid)                  \
   F(RefreshRouteEditPanel) F(RefreshSegmentEditPanel) F(FocusField) F(RefreshObjectEditPanel)                 \
   F(LayoutObjectTab) F(FocusObjectGrid) F(ShowLayerColour) F(ApplyProfileZoom) F(RepaintProfileView)          \
   F(EnableProjectDictionary) F(CloseGroupWindows) F(ReopenGroupWindows) F(OpenDesktop) F(ShowDesktopStatus)   \
