@@ -5,20 +5,24 @@
 // and 30,000 route rows: three measured profiles of 100, 400 and 1,600 rows and 297 others of
 // 93 or 94 rows. A profile's rows are nodes and terrain points (every fourth row), with names,
 // entered terrain, well types and sizes, pipe sizes and slope entries on some segments, in a
-// work folder built from the program's templates with the real computation installed.
-//   - BM_MiddleNodeDistanceEdit: the distance (Odl) of the profile's middle node, in turn a metre
-//     longer and shorter, so that every edit moves the following half of the profile.
+// work folder built from the program's templates with the real computation installed. The
+// drawing sheets are installed as the started program installs them.
+//   - BM_MiddleNodeDistanceEdit/size/views: the distance (Odl) of the profile's middle node, in
+//     turn a metre longer and shorter, so that every edit moves the following half of the
+//     profile. views: 0 no preview window shown (the recomputation alone), 1 the profile's,
+//     2 the plan's, 3 both; each preview regenerated as its shown window asks.
 //   - BM_AppendedPoint: a node appended after the last one (the grid's Down key on the last row,
-//     then its distance entered); the row is removed again outside the timing.
+//     then its distance entered); the row is removed again outside the timing. No view shown.
+//   - BM_PeerReadRouteTable: the peer of the same run, a plain read of the route table's bytes.
 // Counters per edit: posts (inserts and updates of the work tables, those that change nothing
 // included), journal_bytes (what the action's commit wrote; a post that changes nothing writes
-// nothing). No drawing sheet is installed, so the previews are not regenerated: this times the
-// computation alone (the drawings' benchmarks time theirs).
+// nothing).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
@@ -44,6 +48,7 @@
 #include "platform/tables/Table.h"
 #include "platform/ui/HeadlessShell.h"
 #include "platform/ui/ShellServices.h"
+#include "shell/DrawingSheets.h"
 
 namespace fs = std::filesystem;
 
@@ -89,6 +94,7 @@ class Project {
       compute::RecalculateRouteLevels(9);
     }
     p.Session.Checkpoint();
+    sheets_ = std::make_unique<shell::TDrawingSheets>(p);
     // The route sheet shown on its first page, its distance column selected.
     ui::Controls& ui = p.Controls;
     ui.SetText(ctl::Screen.ActiveForm, "FormTrasa");
@@ -99,12 +105,36 @@ class Project {
   }
 
   ~Project() {
+    sheets_.reset();
     program_.reset();
     std::error_code ec;
     fs::remove_all(folder_, ec);
   }
 
   data::Program& P() { return *program_; }
+
+  // The preview windows shown (their scales as a shown window sets them), or hidden.
+  void ShowViews(bool profile, bool plan) {
+    ui::Controls& ui = program_->Controls;
+    for (view::TFormView* v : {&sheets_->ProfileView, &sheets_->PlanView}) {
+      v->HorzScale = 1.0;
+      v->VertScale = 0.1;
+      v->BaseHorzScale = 1.0;
+      v->DetailLevel = 2;
+    }
+    ui.SetVisible(ctl::ProfileView.PanelAll, true);
+    ui.SetChecked(ctl::ProfileView.Showing, profile);
+    ui.SetChecked(ctl::PlanView.Showing, plan);
+  }
+  // Entities each preview holds, to see that a shown one was drawn.
+  int Entities(bool plan) const {
+    const view::TFormView& v = plan ? sheets_->PlanView : sheets_->ProfileView;
+    int n = 0;
+    for (const auto& g : v.DisplayList)
+      for (const auto& e : g.Entries)
+        for (const auto& l : e.Layers) n += l.LineCount + l.PolylineCount + l.TextCount;
+    return n;
+  }
 
   // Both cursor sets on the measured profile of this size, as the user selects it.
   void Select(int size) {
@@ -251,6 +281,7 @@ class Project {
   ui::ScopedShell scoped_;
   fs::path folder_;
   std::unique_ptr<data::Program> program_;
+  std::unique_ptr<shell::TDrawingSheets> sheets_;
 };
 
 Project& TheProject() {
@@ -302,7 +333,9 @@ struct Tally {
 
 void BM_MiddleNodeDistanceEdit(benchmark::State& state) {
   const int size = static_cast<int>(state.range(0));
+  const int views = static_cast<int>(state.range(1));
   Project& project = TheProject();
+  project.ShowViews(views & 1, views & 2);
   project.Select(size);
   data::Program& p = project.P();
   Cursor& route = p.DM->Trasa;
@@ -347,10 +380,17 @@ void BM_MiddleNodeDistanceEdit(benchmark::State& state) {
   if (route.Fields(f::Pkt).AsString() != name ||
       (std::fabs(now - length) > 1e-6 && std::fabs(now - length - 1) > 1e-6) || p.BusyFlag)
     state.SkipWithError("the edit did not move the profile's end");
+  else if (((views & 1) && project.Entities(false) == 0) || ((views & 2) && project.Entities(true) == 0))
+    state.SkipWithError("a shown preview was not drawn");
   tally.Report(state);
   state.counters["nodes"] = route.RecordCount();
+  project.ShowViews(false, false);
 }
-BENCHMARK(BM_MiddleNodeDistanceEdit)->Arg(100)->Arg(400)->Arg(1600)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MiddleNodeDistanceEdit)
+    ->ArgsProduct({{100, 400, 1600}, {0, 1, 2, 3}})
+    ->ArgNames({"size", "views"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_AppendedPoint(benchmark::State& state) {
   const int size = static_cast<int>(state.range(0));
@@ -391,6 +431,23 @@ void BM_AppendedPoint(benchmark::State& state) {
   state.counters["nodes"] = rows;
 }
 BENCHMARK(BM_AppendedPoint)->Arg(100)->Arg(400)->Arg(1600)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The peer: the route table's bytes read once from the file, as plainly as it gets.
+void BM_PeerReadRouteTable(benchmark::State& state) {
+  Project& project = TheProject();
+  const fs::path file = project.P().WorkFolder / "Baza3.db";
+  std::vector<char> bytes;
+  for (auto _ : state) {
+    std::ifstream in(file, std::ios::binary);
+    bytes.resize(static_cast<size_t>(fs::file_size(file)));
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!in) bytes.clear();
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  if (bytes.empty()) state.SkipWithError("no route table in the work folder");
+  state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_PeerReadRouteTable)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

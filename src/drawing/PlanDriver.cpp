@@ -153,6 +153,13 @@ void RegeneratePlanView(int project, bool force) {
   v.SetupScale(false);
   s.View.SetupScale(false);
   s.View.HorzScale = s.View.BaseHorzScale;
+  // No window shows the plan: it is marked stale and drawn when the window is shown. Drawing every
+  // profile of the file for nobody was most of a start and of a distance edit.
+  if (!PlanWindowShown(p.Controls)) {
+    v.RegenPending = true;
+    v.EnterPending = false;
+    return;
+  }
 
   const std::vector<int32_t> numbers = ProjectNumbers(dp.ProjektyPom);
   if (!v.SetGroupCount(PlanGroupCount(numbers))) return;
@@ -186,8 +193,7 @@ void RegeneratePlanView(int project, bool force) {
       return;
     }
     v.RegenPending = true;
-    const bool drawn = PlanWindowShown(p.Controls) || force;
-    if (drawn) {
+    {
       data::LoadDrawingConfig();
       v.ResetEntityCounters(g, -1);
       GeneratePlanDrawing(0, g);
@@ -208,6 +214,13 @@ void RegeneratePlanView(int project, bool force) {
     }
   }
   v.EnterPending = false;
+}
+
+void ShowPlanView() {
+  if (!profile::HasSheet()) return;
+  profile::TProfileSheet& s = profile::Sheet();
+  s.P.Controls.SetChecked(ctl::PlanView.Showing, true);
+  if (s.PlanView.RegenPending) RegeneratePlanView(0, true);
 }
 
 void GeneratePlanDrawing(uint8_t mode, int project) {

@@ -16,8 +16,11 @@ struct TPlanSegmentArgs;
 namespace drawing {
 
 // Rebuilds the plan preview of the current project into group `project` (project > 0), or of
-// every project (0). A hidden plan window without `force` is only marked RegenPending.
+// every project (0). While no window shows the plan it is only marked RegenPending, `force` or
+// not; ShowPlanView draws it then. `force` keeps the view's place when the drawing grows.
 void RegeneratePlanView(int project, bool force);
+// The plan window shown: a plan left stale while hidden is drawn now, whole.
+void ShowPlanView();
 // The profiles in scope of the project at the auxiliary project cursor; in preview `project` is
 // the display-list group.
 void GeneratePlanDrawing(uint8_t mode, int project);

@@ -321,16 +321,24 @@ TEST_F(PlanProjects, TheGenerationCommandDrawsEveryProjectIntoItsGroup) {
   EXPECT_GE(planView.DisplayList.size(), 4u);
 }
 
-TEST_F(PlanProjects, HiddenWindowWaitsUnlessForced) {
+// No window shows the plan: a regeneration, forced or not, only marks it stale; showing the
+// window draws every project then, and once.
+TEST_F(PlanProjects, AHiddenPlanIsDrawnWhenItsWindowIsShown) {
   UI().SetChecked(ctl::PlanView.Showing, false);
   planView.EnterPending = true;
-  drawing::RegeneratePlanView(1, false);
-  EXPECT_TRUE(calls.empty());
-  EXPECT_TRUE(planView.RegenPending);
-  EXPECT_FALSE(planView.EnterPending) << "a pending entry on the sheet is dropped";
-  drawing::RegeneratePlanView(1, true);
-  EXPECT_EQ(Drawn(), (std::vector<int32_t>{1, 2, 3}));
+  for (const auto& [project, force] : {std::pair{1, false}, {1, true}, {0, true}}) {
+    drawing::RegeneratePlanView(project, force);
+    EXPECT_TRUE(calls.empty()) << project << " " << force;
+    EXPECT_TRUE(planView.RegenPending);
+    EXPECT_FALSE(planView.EnterPending) << "a pending entry on the sheet is dropped";
+  }
+  drawing::ShowPlanView();
+  EXPECT_TRUE(UI().Checked(ctl::PlanView.Showing));
+  EXPECT_EQ(Drawn(), (std::vector<int32_t>{1, 2, 3, 7}));
   EXPECT_FALSE(planView.RegenPending);
+  calls.clear();
+  drawing::ShowPlanView();  // shown again with nothing stale: nothing drawn
+  EXPECT_TRUE(calls.empty());
 }
 
 TEST_F(PlanProjects, ForcedRegenerationKeepsTheDrawingInPlaceOnScreen) {
