@@ -125,7 +125,11 @@ double PreviousNodeSize(std::string_view previousType, double previousDw, double
 
 int ProjectColour(int32_t nr, int32_t layer8Colour) { return nr > 0 ? nr : layer8Colour; }
 
-void RegeneratePlanView(int project, bool force) {
+namespace {
+bool DrawChangedEntries(profile::TProfileSheet& s, int group, int32_t project);
+void PreparePlanDrawing(profile::TProfileSheet& s, uint8_t mode);
+
+void Regenerate(int project, bool force, bool changedOnly) {
   if (!profile::HasSheet()) return;  // no drawing windows: nothing to show
   profile::TProfileSheet& s = profile::Sheet();
   data::Program& p = s.P;
@@ -184,6 +188,7 @@ void RegeneratePlanView(int project, bool force) {
     }
     v.ComputeDrawingExtents(true, true);
     v.RegenPending = false;
+    s.PlanChanges.Drawn(0, numbers);
     Repaint(p);
   } else {
     dp.LocateProject(0);
@@ -195,8 +200,11 @@ void RegeneratePlanView(int project, bool force) {
     v.RegenPending = true;
     {
       data::LoadDrawingConfig();
-      v.ResetEntityCounters(g, -1);
-      GeneratePlanDrawing(0, g);
+      if (!changedOnly || !DrawChangedEntries(s, g, project)) {
+        v.ResetEntityCounters(g, -1);
+        GeneratePlanDrawing(0, g);
+      }
+      s.PlanChanges.Drawn(project, numbers);
       v.RegenPending = false;
       // The view stays where it was on screen when the drawing grows or shrinks at its left or top.
       if (v.SheetXMin != v.SheetXMax) {
@@ -216,6 +224,44 @@ void RegeneratePlanView(int project, bool force) {
   v.EnterPending = false;
 }
 
+// The entries of the project's profiles whose stored rows changed since the plan was drawn, drawn
+// again; false when the plan must be drawn whole (something else changed, a profile came or went,
+// an explicit list is drawn).
+bool DrawChangedEntries(profile::TProfileSheet& s, int group, int32_t project) {
+  const profile::TPlanChanges& changes = s.PlanChanges;
+  if (changes.All || changes.Projects.contains(project)) return false;
+  if (s.P.Controls.Checked(ctl::FormGDR.CBLpProfil1)) return false;
+  std::vector<TProfileNumber> wanted;
+  for (const auto& c : changes.Profiles)
+    if (c[0] == project) wanted.push_back({c[1], c[2], c[3]});
+  if (wanted.empty()) return true;
+  view::TFormView& v = s.PlanView;
+  Cursor& profiles = s.DP().ProfilePom;
+  const auto& g = v.DisplayList[static_cast<size_t>(group)];
+  if (g.HighestEntry != ProfileCount(profiles)) return false;
+  PreparePlanDrawing(s, 0);
+  int k = 0;
+  for (profiles.First(); !profiles.Eof() && !wanted.empty(); profiles.Next()) {
+    ++k;
+    const TProfileNumber n = ProfileNumberAt(profiles);
+    const auto at = std::find(wanted.begin(), wanted.end(), n);
+    if (at == wanted.end()) continue;
+    wanted.erase(at);
+    const auto& e = g.Entries[static_cast<size_t>(k)];
+    if (e.Kolektor != n.Kolektor || e.Profil != n.Profil || e.Trasa != n.Trasa) return false;
+    v.ResetEntityCounters(group, k);
+    DrawPlanProfileEntry(0, group, k);
+    ReseatProfile(profiles, n);
+  }
+  return true;
+}
+
+}  // namespace
+
+void RegeneratePlanView(int project, bool force) { Regenerate(project, force, false); }
+
+void RegeneratePlanViewOfChanges(int project, bool force) { Regenerate(project, force, true); }
+
 void ShowPlanView() {
   if (!profile::HasSheet()) return;
   profile::TProfileSheet& s = profile::Sheet();
@@ -223,18 +269,14 @@ void ShowPlanView() {
   if (s.PlanView.RegenPending) RegeneratePlanView(0, true);
 }
 
-void GeneratePlanDrawing(uint8_t mode, int project) {
-  profile::TProfileSheet& s = profile::Sheet();
-  data::Program& p = s.P;
+namespace {
+// What a plan run sets up before its profiles: the label dictionary, the decimal mark, the
+// sheet state and the scale.
+void PreparePlanDrawing(profile::TProfileSheet& s, uint8_t mode) {
   data::TDP& dp = s.DP();
   view::TFormView& v = s.PlanView;
-  if (p.Controls.Text(ctl::Screen.ActiveForm) == ctl::PlanView.Name) ui::Shell().HideHintStrip();
-
-  dp.LocateProfile(0, 0, 0);
-  Cursor& profiles = dp.ProfilePom;
-  if (ProfileCount(profiles) > 0) compute::LoadLabelDictionary();
+  if (ProfileCount(dp.ProfilePom) > 0) compute::LoadLabelDictionary();
   text::DecimalSeparator = text::LocaleDecimalSeparator();
-
   v.ProfileOriginX = 0;
   auto& st = s.State;
   st.HeaderDrawn = false;
@@ -242,6 +284,18 @@ void GeneratePlanDrawing(uint8_t mode, int project) {
   st.LevelRefAbove = axes ? 0.5 : 1.0;
   st.LevelRefBelow = axes ? 0.5 : 0.0;
   v.SetupScale(mode != 0);
+}
+}  // namespace
+
+void GeneratePlanDrawing(uint8_t mode, int project) {
+  profile::TProfileSheet& s = profile::Sheet();
+  data::Program& p = s.P;
+  data::TDP& dp = s.DP();
+  if (p.Controls.Text(ctl::Screen.ActiveForm) == ctl::PlanView.Name) ui::Shell().HideHintStrip();
+
+  dp.LocateProfile(0, 0, 0);
+  Cursor& profiles = dp.ProfilePom;
+  PreparePlanDrawing(s, mode);
 
   if (p.Controls.Checked(ctl::FormGDR.CBLpProfil1)) {
     DrawExplicitList(mode, project);

@@ -19,6 +19,9 @@ namespace drawing {
 // every project (0). While no window shows the plan it is only marked RegenPending, `force` or
 // not; ShowPlanView draws it then. `force` keeps the view's place when the drawing grows.
 void RegeneratePlanView(int project, bool force);
+// The same after an edit of stored rows: only the entries of the profiles whose rows changed
+// since the plan was drawn are drawn again, when nothing else changed.
+void RegeneratePlanViewOfChanges(int project, bool force);
 // The plan window shown: a plan left stale while hidden is drawn now, whole.
 void ShowPlanView();
 // The profiles in scope of the project at the auxiliary project cursor; in preview `project` is

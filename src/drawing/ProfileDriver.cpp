@@ -337,7 +337,6 @@ void GenerateProfileDrawing(uint8_t mode, int group, bool updateCrossings) {
 
 void DrawProfile(uint8_t mode, int objects, int group, int column, bool updateCrossings) {
   profile::TProfileSheet& s = profile::Sheet();
-  data::Program& p = s.P;
   data::TDP& dp = s.DP();
   const auto& o = s.Options;
   auto& st = s.State;

@@ -376,10 +376,10 @@ void RecomputeAfterNodeEdit(int n, std::string_view source, bool all) {
     const int32_t project = CurrentProject();
     if (flags.RegenerateAll) {
       drawing::RegenerateProfileView(true, true, true);
-      drawing::RegeneratePlanView(project, true);
+      drawing::RegeneratePlanViewOfChanges(project, true);
     } else {
       drawing::RegenerateProfileView(false, false, false);
-      drawing::RegeneratePlanView(project, false);
+      drawing::RegeneratePlanViewOfChanges(project, false);
     }
     p.BusyFlag = false;
   }

@@ -1,6 +1,8 @@
 #include "profile/ProfileSheet.h"
 
 #include <algorithm>
+#include <cctype>
+#include <variant>
 #include <stdexcept>
 
 #include "cad/DrawingOutput.h"
@@ -8,6 +10,9 @@
 #include "data/ControlNames.h"
 #include "data/NumberText.h"
 #include "data/Program.h"
+#include "platform/tables/Database.h"
+#include "platform/tables/FieldCodec.h"
+#include "platform/tables/Table.h"
 
 namespace profile {
 
@@ -15,8 +20,84 @@ namespace {
 TProfileSheet* current = nullptr;
 }
 
+namespace {
+
+// The profile a row of a table keyed by project, collector, branch and connection belongs to;
+// false for a table keyed otherwise.
+bool ProfileOfRow(const tables::Table& t, const uint8_t* row, TPlanChanges::Profile& out) {
+  const auto& fields = t.Schema().fields;
+  if (t.Schema().keyFieldCount < 4 || fields.size() < 4) return false;
+  for (size_t i = 0; i < 4; ++i) {
+    const tables::Value v = tables::DecodeField(fields[i], row + t.Offsets()[i], t.CodePage());
+    const int64_t* n = std::get_if<int64_t>(&v);
+    if (!n) {
+      if (!std::holds_alternative<std::monostate>(v)) return false;
+      out[i] = 0;
+      continue;
+    }
+    out[i] = static_cast<int32_t>(*n);
+  }
+  return true;
+}
+
+// The descriptions of the profile drawing, written again with every profile preview.
+constexpr std::string_view kDescriptionsTable = "baza5.db";
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+}  // namespace
+
+void TPlanChanges::Note(std::string_view table, const Profile* before, const Profile* after) {
+  if (All) return;
+  const bool profiles = table == "baza2.db";
+  if (!profiles && table != "baza3.db" && table != "baza4.db") {
+    All = true;
+    return;
+  }
+  // A profile that comes or goes moves the plan's entries of the profiles after it.
+  if (profiles && (!before || !after || *before != *after)) {
+    All = true;
+    return;
+  }
+  for (const Profile* p : {before, after})
+    if (p) Profiles.insert(*p);
+}
+
+void TPlanChanges::Drawn(int32_t project, const std::vector<int32_t>& allProjects) {
+  if (project == 0) {
+    All = false;
+    Projects.clear();
+    Profiles.clear();
+    return;
+  }
+  if (All) {
+    All = false;
+    Projects.insert(allProjects.begin(), allProjects.end());
+  }
+  Projects.erase(project);
+  std::erase_if(Profiles, [project](const Profile& p) { return p[0] == project; });
+}
+
 TProfileSheet::TProfileSheet(data::Program& program, view::TFormView& profileView, view::TFormView& planView)
-    : P(program), View(profileView), PlanView(planView) {}
+    : P(program), View(profileView), PlanView(planView) {
+  rowListening_ = P.Session.ListenToRows([this](const tables::Table& t, const uint8_t* before, const uint8_t* after) {
+    if (PlanChanges.All) return;
+    const std::string table = Lower(t.FileName());
+    if (table == kDescriptionsTable) return;  // the plan draws nothing of the descriptions
+    TPlanChanges::Profile b{}, a{};
+    const bool keyed = (before || after) && (!before || ProfileOfRow(t, before, b)) && (!after || ProfileOfRow(t, after, a));
+    if (!keyed) {
+      PlanChanges.All = true;
+      return;
+    }
+    PlanChanges.Note(table, before ? &b : nullptr, after ? &a : nullptr);
+  });
+}
+
 
 const data::TDrawingConfig& TProfileSheet::Config() const { return cad::Output().Config(); }
 

@@ -6,11 +6,14 @@
 // One object serves the program (Sheet()); tests and the shell install theirs with ScopedSheet.
 #include <array>
 #include <cstdint>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/DrawingConfig.h"
 #include "data/PlaneGeometry.h"
+#include "platform/tables/Database.h"
 #include "view/FormView.h"
 
 namespace data {
@@ -67,9 +70,25 @@ struct TProfileViewOptions {
   bool GeoXY = false;         // the main window's CBGeoXY: coordinate texts exchange X and Y
 };
 
+// What of the plan preview changed since it was drawn, as the stored rows tell it: the profiles
+// whose profile, route or object rows changed, the projects that changed whole (`Projects`), or
+// everything (`All`: another table, a table emptied or loaded, a profile that came or went).
+struct TPlanChanges {
+  using Profile = std::array<int32_t, 4>;  // project, collector, branch, connection
+  bool All = true;
+  std::set<int32_t> Projects;
+  std::set<Profile> Profiles;
+  // A stored row of the table of this (lower-case) file name changed.
+  void Note(std::string_view table, const Profile* before, const Profile* after);
+  // The plan of one project drawn whole (0: of every project).
+  void Drawn(int32_t project, const std::vector<int32_t>& allProjects);
+};
+
 class TProfileSheet {
  public:
   TProfileSheet(data::Program& program, view::TFormView& profileView, view::TFormView& planView);
+  TProfileSheet(const TProfileSheet&) = delete;
+  TProfileSheet& operator=(const TProfileSheet&) = delete;
 
   data::Program& P;
   view::TFormView& View;      // ProfileView
@@ -102,6 +121,12 @@ class TProfileSheet {
 
   // Reads the profile view's and the generator panel's controls into Options.
   void ReadOptions();
+
+  // Kept from every change of the stored rows while the sheet lives.
+  TPlanChanges PlanChanges;
+
+ private:
+  tables::Session::RowListening rowListening_;
 };
 
 // The sheet of this process (or of the innermost ScopedSheet); std::logic_error when none.

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <set>
+#include <string>
 
 #include "../profile/ProfileFixture.h"
 #include "edit/Install.h"
@@ -60,6 +63,52 @@ class PreviewFollowsEdits : public profiletest::ProfileFixture {
     return x;
   }
 
+  // Everything a preview holds, entry by entry, as text.
+  static std::string Snapshot(const view::TFormView& v) {
+    std::string out;
+    char buf[160];
+    auto add = [&](const char* format, auto... values) {
+      std::snprintf(buf, sizeof buf, format, values...);
+      out += buf;
+    };
+    for (size_t g = 0; g < v.DisplayList.size(); ++g) {
+      const auto& group = v.DisplayList[g];
+      add("group %zu highest %d\n", g, int(group.HighestEntry));
+      for (size_t e = 0; e < group.Entries.size(); ++e) {
+        const auto& entry = group.Entries[e];
+        add(" entry %zu %d.%d.%d %.6Lf %.6Lf %.6Lf %.6Lf\n", e, entry.Kolektor, entry.Profil, entry.Trasa, entry.XMin,
+            entry.YMin, entry.XMax, entry.YMax);
+        for (size_t l = 0; l < entry.Layers.size(); ++l) {
+          const auto& layer = entry.Layers[l];
+          add("  layer %zu %d %d %d %d %d %d %d\n", l, layer.OrderCount, layer.TrCount, layer.LineCount,
+              layer.PolylineCount, layer.ArcCount, layer.TextCount, layer.InsertCount);
+          for (int i = 0; i < layer.TrCount; ++i)
+            for (const auto& pt : layer.Tr[size_t(i)].Points) add("   tr %.6f %.6f\n", pt.X, pt.Y);
+          for (int i = 0; i < layer.LineCount; ++i) {
+            const auto& x = layer.Lines[size_t(i)];
+            add("   line %.6f %.6f %.6f %.6f\n", x.X1, x.Y1, x.X2, x.Y2);
+          }
+          for (int i = 0; i < layer.PolylineCount; ++i)
+            for (const auto& pt : layer.Polylines[size_t(i)].Vertices) add("   vertex %.6f %.6f\n", pt.X, pt.Y);
+          for (int i = 0; i < layer.ArcCount; ++i) {
+            const auto& x = layer.Arcs[size_t(i)];
+            add("   arc %.6f %.6f %.6f\n", x.X, x.Y, x.Radius);
+          }
+          for (int i = 0; i < layer.TextCount; ++i) {
+            const auto& x = layer.Texts[size_t(i)];
+            add("   text %.6f %.6f %.3f ", x.X, x.Y, double(x.Angle));
+            out += x.Text + "\n";
+          }
+          for (int i = 0; i < layer.InsertCount; ++i) {
+            const auto& x = layer.Inserts[size_t(i)];
+            add("   insert %d %.6f %.6f\n", x.BlockIndex, x.X, x.Y);
+          }
+        }
+      }
+    }
+    return out;
+  }
+
   // The user makes segment C-D 10 m longer.
   void LengthenTheLastSegment() {
     tables::Cursor& route = P().DM->Trasa;
@@ -97,6 +146,49 @@ TEST_F(PreviewFollowsEdits, ADistanceTypedIntoTheRouteSheetMovesThePlan) {
 
   // The plan holds world metres: the route's end is 10 m further east.
   EXPECT_NEAR(PlanRouteEndX(), 160.0, 1e-6);
+}
+
+// With another profile beside it, an edit draws the edited profile's plan entry again and no
+// other, and the plan is the one a whole regeneration draws.
+TEST_F(PreviewFollowsEdits, AnEditRedrawsOnlyItsProfileOnThePlan) {
+  AddNet(2, 0, 0, {{"E", 0, 50}, {"F", 60, 50}, {"G", 120, 80}});
+  RecalculateWholeNetwork();
+  On(1);
+  EndTestAction();
+  drawing::RegeneratePlanView(0, true);
+  const std::string before = Snapshot(planView);
+
+  LengthenTheLastSegment();
+  const std::string incremental = Snapshot(planView);
+  EXPECT_NE(incremental, before);
+  EXPECT_NEAR(PlanRouteEndX(), 160.0, 1e-6);
+  drawing::RegeneratePlanView(0, true);
+  EXPECT_EQ(incremental, Snapshot(planView));
+
+  // Which entries the next edit draws nodes into.
+  std::set<int> entries;
+  {
+    drawing::ScopedPlanContent recorded({.Node = [&](uint8_t, int, int entry, int, double, double) {
+      entries.insert(entry);
+    }});
+    tables::Cursor& route = P().DM->Trasa;
+    route.Edit();
+    route.Fields(data::field::Odl).SetFloat(75.0);
+    route.Post();
+  }
+  EXPECT_EQ(entries, (std::set<int>{1}));
+  // A change of the project row draws the whole plan again.
+  entries.clear();
+  {
+    drawing::ScopedPlanContent recorded({.Node = [&](uint8_t, int, int entry, int, double, double) {
+      entries.insert(entry);
+    }});
+    P().DM->Projekty.Edit();
+    P().DM->Projekty.Fields(data::field::Nr).SetInteger(3);
+    P().DM->Projekty.Post();
+    drawing::RegeneratePlanViewOfChanges(1, false);
+  }
+  EXPECT_EQ(entries, (std::set<int>{1, 2}));
 }
 
 }  // namespace

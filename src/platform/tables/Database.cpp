@@ -609,3 +609,38 @@ Session& DefaultSession() {
 }
 
 }  // namespace tables
+
+namespace tables {
+
+void Database::NoteRowChange(const Table& t, const uint8_t* before, const uint8_t* after) const {
+  if (session_) session_->NoteRowChange(t, before, after);
+}
+
+Session::RowListening Session::ListenToRows(RowListener l) {
+  rowListeners_->emplace_back(++nextRowListener_, std::move(l));
+  return RowListening(rowListeners_, nextRowListener_);
+}
+
+Session::RowListening& Session::RowListening::operator=(RowListening&& o) noexcept {
+  if (this != &o) {
+    this->~RowListening();
+    list_ = std::move(o.list_);
+    id_ = o.id_;
+    o.list_.reset();
+  }
+  return *this;
+}
+
+Session::RowListening::~RowListening() {
+  if (auto list = list_.lock()) std::erase_if(*list, [id = id_](const auto& e) { return e.first == id; });
+  list_.reset();
+}
+
+void Session::NoteRowChange(const Table& t, const uint8_t* before, const uint8_t* after) const {
+  // A copy: a listener may end its own or another's listening.
+  if (rowListeners_->empty()) return;
+  const RowListeners listeners = *rowListeners_;
+  for (const auto& [id, l] : listeners) l(t, before, after);
+}
+
+}  // namespace tables

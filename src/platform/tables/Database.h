@@ -8,6 +8,7 @@
 // rewritten, and ends with a checkpoint instead of a commit mark.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -58,6 +59,8 @@ class Database {
   void Commit();
   // Commits, writes every changed table file atomically and empties the journal.
   void Checkpoint();
+  // A stored row of table t changed (see Session::RowListener).
+  void NoteRowChange(const Table& t, const uint8_t* before, const uint8_t* after) const;
   // Checkpoints and forgets loaded tables that no cursor uses (all of them with `force`, which
   // requires that no cursor is open on them). Their files may then be replaced on disk.
   void Unload(std::string_view fileName);
@@ -173,6 +176,27 @@ class Session {
   std::vector<std::string> TakeRecoveryNotes();
   int ActionDepth() const { return actionDepth_; }
 
+  // Who wants to hear of every change of a stored row in any folder: the row before and after
+  // (before null: inserted; after null: deleted; both null: the whole table was emptied or
+  // loaded). Replays and undo included; a post that changes nothing is not a change.
+  // The listener hears for as long as the handle lives (a handle that outlives the session
+  // does nothing).
+  using RowListener = std::function<void(const Table&, const uint8_t* before, const uint8_t* after)>;
+  using RowListeners = std::vector<std::pair<int, RowListener>>;
+  class RowListening {
+   public:
+    RowListening() = default;
+    RowListening(std::weak_ptr<RowListeners> list, int id) : list_(std::move(list)), id_(id) {}
+    RowListening(RowListening&& o) noexcept : list_(std::move(o.list_)), id_(o.id_) { o.list_.reset(); }
+    RowListening& operator=(RowListening&& o) noexcept;
+    ~RowListening();
+
+   private:
+    std::weak_ptr<RowListeners> list_;
+    int id_ = 0;
+  };
+  [[nodiscard]] RowListening ListenToRows(RowListener l);
+
   // Changes made while no ActionScope is open commit at once; inside a scope they commit when the
   // outermost scope ends. The place that dispatches a user's command opens the action; a routine
   // below it that opens a scope of its own joins that action (it commits on its own only when
@@ -190,7 +214,10 @@ class Session {
 
  private:
   friend class Database;
+  void NoteRowChange(const Table& t, const uint8_t* before, const uint8_t* after) const;
   std::map<std::string, std::unique_ptr<Database>> dbs_;
+  std::shared_ptr<RowListeners> rowListeners_ = std::make_shared<RowListeners>();
+  int nextRowListener_ = 0;
   std::vector<Database*> opened_;  // in the order they were opened
   int actionDepth_ = 0;
 };

@@ -103,6 +103,7 @@ std::vector<size_t> Table::RowsWithValue(int field, const uint8_t* value) const 
 
 void Table::Reindex(const uint8_t* before, const uint8_t* after) {
   for (const auto& ix : indexes_) ix->Change(before, after);
+  if (db_) db_->NoteRowChange(*this, before, after);
 }
 
 void Table::NoteAutoInc(const uint8_t* record) {
@@ -387,6 +388,7 @@ void Table::Empty() {
   indexes_.clear();
   RecodeTo1250();  // nothing left to recode: the page changes
   Touch(true);
+  if (db_) db_->NoteRowChange(*this, nullptr, nullptr);
   if (db_) db_->LogEmpty(*this);
   NotifyEmptied();
 }
@@ -398,6 +400,7 @@ void Table::Load(std::vector<RecordPtr> rows, int32_t autoInc, uint16_t codePage
   autoInc_ = autoInc;
   for (const auto& r : rows_) NoteAutoInc(r.get());
   Touch(true);
+  if (db_) db_->NoteRowChange(*this, nullptr, nullptr);
   dirty_ = false;
 }
 
@@ -494,6 +497,7 @@ void Table::ReplayEmpty() {
   indexes_.clear();
   RecodeTo1250();
   Touch(true);
+  if (db_) db_->NoteRowChange(*this, nullptr, nullptr);
   NotifyEmptied();
 }
 

@@ -409,6 +409,39 @@ TEST_F(EngineTest, RecordCountRespectsRangeAndFilter) {
 
 // ---------------------------------------------------------------- values
 
+// Every change of a stored row is heard with the row before and after; a post that changes
+// nothing is not a change; a listening handle that outlives its session does nothing.
+TEST_F(EngineTest, RowListenersHearEveryChangeOfAStoredRow) {
+  db->CreateTable("Route.db", RouteSchema());
+  Cursor c("Trasa");
+  c.SetTable(*db, "Route.db");
+  c.Open();
+  std::vector<std::string> heard;
+  auto listening = std::make_unique<Session::RowListening>(
+      session->ListenToRows([&](const Table& t, const uint8_t* before, const uint8_t* after) {
+        heard.push_back(t.FileName() + (before ? " before" : "") + (after ? " after" : ""));
+      }));
+  AddRoute(c, {1, 1, 0, 0, 0, 0, 0, 0}, 0, "PZ");
+  c.Edit();
+  c.FieldByName("N8").SetFloat(5);
+  c.Post();
+  c.Edit();
+  c.FieldByName("N8").SetFloat(5);
+  c.Post();  // nothing changes
+  c.Delete();
+  AddRoute(c, {1, 1, 0, 0, 0, 0, 0, 0}, 0, "PZ");
+  db->EmptyTable("Route.db");
+  EXPECT_EQ(heard, (std::vector<std::string>{"Route.db after", "Route.db before after", "Route.db before",
+                                             "Route.db after", "Route.db"}));
+  listening.reset();
+  AddRoute(c, {1, 2, 0, 0, 0, 0, 0, 0}, 0, "PZ");
+  EXPECT_EQ(heard.size(), 5u);
+  // A handle kept past its session.
+  Session::RowListening late = session->ListenToRows([](const Table&, const uint8_t*, const uint8_t*) {});
+  c.Close();
+  session.reset();
+}
+
 TEST_F(EngineTest, NullIsNotZeroAndSurvivesTheFile) {
   db->CreateTable("Prof.db", ProfileSchema());
   {
