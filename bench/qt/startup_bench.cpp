@@ -1,11 +1,19 @@
 // Start of the program to an idle main window (splash, data modules, windows, the timed start
-// sequence with the previous session's work tables kept) over a work database of 250 profiles and
-// 50,000 route rows, on the offscreen platform. The closing shutdown is not timed.
+// sequence with the previous session's work tables kept) over a work database of 3,125, 12,500
+// and 50,000 route rows (200 per profile), on the offscreen platform. Each start runs in a fresh
+// process, as a user's does: a child forked before any Qt object exists starts the program and
+// tells the parent through a pipe when its main window is idle; the closing is not timed.
+//   - BM_StartInAFreshProcess/rows: from the fork to the idle main window.
+//   - BM_PeerReadWorkTables/rows: the peer of the same run, the work tables' bytes read once.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <map>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -17,8 +25,11 @@
 #include "shell/FileCommands.h"
 #include "compute/NewProfiles.h"
 #include "data/Program.h"
+#include "data/ProjectFile.h"
 #include "data/SettingsResources.h"
 #include "data/TableLayouts.h"
+#include "platform/tables/Cursor.h"
+#include "platform/tables/Database.h"
 #include "platform/tables/FieldCodec.h"
 #include "platform/tables/ParadoxFile.h"
 #include "platform/ui/HeadlessShell.h"
@@ -29,11 +40,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kProfiles = 250;
 constexpr int kRoutePerProfile = 200;
 
-fs::path MakeDataFolder() {
-  const fs::path data = fs::temp_directory_path() / "startup_bench" / "dane";
+fs::path MakeDataFolder(int routeRows) {
+  const int profiles = routeRows / kRoutePerProfile;
+  const fs::path data = fs::temp_directory_path() / ("startup_bench-" + std::to_string(routeRows)) / "dane";
   fs::remove_all(data.parent_path());
   fs::create_directories(data / "FORMAT");
   for (const auto& e : fs::directory_iterator(TEMPLATE_DIR))
@@ -53,7 +64,7 @@ fs::path MakeDataFolder() {
     p.DM->ResetWorkDatabase();
     p.DMC->Config.Open();
     shell::NewProjectFile();
-    for (int k = 2; k <= kProfiles; ++k) compute::AddProfile(1, k, 0, 0);
+    for (int k = 2; k <= profiles; ++k) compute::AddProfile(1, k, 0, 0);
   }
 
   // Their route rows, written straight into the route table in key order.
@@ -63,7 +74,7 @@ fs::path MakeDataFolder() {
   const auto off = s.Offsets();
   const uint32_t size = off.back();
   int32_t nr = 100000;
-  for (int k = 1; k <= kProfiles; ++k)
+  for (int k = 1; k <= profiles; ++k)
     for (int point = 1; point < kRoutePerProfile; ++point) {
       tables::RecordPtr r(new uint8_t[size]);
       std::memset(r.get(), 0, size);
@@ -83,26 +94,119 @@ fs::path MakeDataFolder() {
   std::vector<const uint8_t*> rows;
   for (const auto& r : table.records) rows.push_back(r.get());
   tables::WriteParadoxFile(route, s, rows, {});
+
+  // The previous session ended as a closed program ends it: its work copy is no longer in use,
+  // so the start keeps the work without asking about an interrupted session.
+  {
+    tables::Session session;
+    tables::Cursor header("header");
+    header.SetTable(session.Open(data / std::string(data::kWorkFolderName)), data::kWorkCopyName);
+    header.Open();
+    header.First();
+    if (!header.IsEmpty()) {
+      header.Edit();
+      header.Fields(data::FileField(data::headerrow::InUse)).SetInteger(0);
+      header.Post();
+    }
+    header.Close();
+    session.Close();
+  }
   return data;
 }
 
-void BM_StartToIdleMainWindow(benchmark::State& state) {
-  static const fs::path data = MakeDataFolder();
-  const fs::path instance = data.parent_path() / "instance";
-  for (auto _ : state) {
+// The data folder of each size, made once per run.
+const fs::path& DataFolder(int routeRows) {
+  static std::map<int, fs::path> folders;
+  auto it = folders.find(routeRows);
+  if (it == folders.end()) it = folders.emplace(routeRows, MakeDataFolder(routeRows)).first;
+  return it->second;
+}
+
+// One start in a fresh process; the seconds to the idle main window, or a negative number when
+// the program did not start.
+double StartInAFreshProcess(const fs::path& data) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return -1;
+  const auto begin = std::chrono::steady_clock::now();
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipeEnds[0]);
+    int argc = 1;
+    char name[] = "startup_bench";
+    char* argv[] = {name, nullptr};
+    shell::qt::Application app(argc, argv);
     shell::qt::ProgramRun run;
-    if (run.Start(data, instance, std::nullopt) != shell::qt::ProgramRun::Outcome::Started) {
+    char started = 0;
+    if (run.Start(data, data.parent_path() / "instance", std::nullopt) == shell::qt::ProgramRun::Outcome::Started) {
+      while (!run.Main()->StartFinished()) QApplication::processEvents(QEventLoop::AllEvents, 5);
+      started = 1;
+    }
+    if (write(pipeEnds[1], &started, 1) != 1) _exit(2);
+    _exit(0);  // the closing is not what a start costs
+  }
+  close(pipeEnds[1]);
+  if (child < 0) {
+    close(pipeEnds[0]);
+    return -1;
+  }
+  char started = 0;
+  const bool heard = read(pipeEnds[0], &started, 1) == 1;
+  const auto end = std::chrono::steady_clock::now();
+  close(pipeEnds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!heard || !started || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return std::chrono::duration<double>(end - begin).count();
+}
+
+void BM_StartInAFreshProcess(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  const fs::path& pristine = DataFolder(rows);
+  // Each start on a copy of the same closed session (a start that is not closed leaves its work
+  // marked as in use).
+  const fs::path run = pristine.parent_path().parent_path() / ("startup_bench-run-" + std::to_string(rows));
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove_all(run);
+    fs::copy(pristine.parent_path(), run, fs::copy_options::recursive);
+    state.ResumeTiming();
+    const double seconds = StartInAFreshProcess(run / pristine.filename());
+    if (seconds < 0) {
       state.SkipWithError("the program did not start");
       return;
     }
-    while (!run.Main()->StartFinished()) QApplication::processEvents(QEventLoop::AllEvents, 5);
-    state.PauseTiming();
-    run.Main()->close();
-    state.ResumeTiming();
+    state.SetIterationTime(seconds);
   }
-  state.counters["route_rows"] = kProfiles * kRoutePerProfile;
+  state.counters["route_rows"] = rows / kRoutePerProfile * (kRoutePerProfile - 1);
 }
-BENCHMARK(BM_StartToIdleMainWindow)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_StartInAFreshProcess)
+    ->Arg(3125)
+    ->Arg(12500)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseManualTime();
+
+// The peer: every work table's bytes read once, as plainly as it gets.
+void BM_PeerReadWorkTables(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  const fs::path work = DataFolder(rows) / std::string(data::kWorkFolderName);
+  std::vector<char> bytes;
+  double total = 0;
+  for (auto _ : state) {
+    total = 0;
+    for (const auto& e : fs::directory_iterator(work)) {
+      if (!e.is_regular_file()) continue;
+      std::ifstream in(e.path(), std::ios::binary);
+      bytes.resize(static_cast<size_t>(e.file_size()));
+      in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      benchmark::DoNotOptimize(bytes.data());
+      total += static_cast<double>(bytes.size());
+    }
+  }
+  state.counters["bytes"] = total;
+}
+BENCHMARK(BM_PeerReadWorkTables)->Arg(3125)->Arg(12500)->Arg(50000)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 
 }  // namespace
 
@@ -111,7 +215,7 @@ int main(int argc, char** argv) {
   const fs::path screen = fs::temp_directory_path() / "startup_bench-screen.json";
   std::ofstream(screen) << R"({"screens": [{"name": "s1", "x": 0, "y": 0, "width": 1280, "height": 1024}]})";
   setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screen.string()).c_str(), 0);
-  shell::qt::Application app(argc, argv);
+  // No Qt object in this process: each start forks a child that makes its own.
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
