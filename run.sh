@@ -13,4 +13,7 @@ cmake --build "$here/build" -j"$(nproc)" --target wodoliniarz
 data_home="${XDG_DATA_HOME:-}"
 [[ "$data_home" == /* ]] || data_home="$HOME/.local/share"  # XDG: a relative value is ignored
 export WODOLINIARZ_DANE="${WODOLINIARZ_DANE:-$data_home/wodoliniarz}"
+# The work tables are read into many rows of a few kilobytes: transparent huge pages for the heap
+# spare the page faults of fresh memory, most of a start over a large project.
+export GLIBC_TUNABLES="${GLIBC_TUNABLES:+$GLIBC_TUNABLES:}glibc.malloc.hugetlb=1"
 exec "$here/build/wodoliniarz" "$@"

@@ -3,6 +3,7 @@
 // and 50,000 route rows (200 per profile), on the offscreen platform. Each start runs in a fresh
 // process, as a user's does: a child forked before any Qt object exists starts the program and
 // tells the parent through a pipe when its main window is idle; the closing is not timed.
+// Run it as ./run.sh starts the program: GLIBC_TUNABLES=glibc.malloc.hugetlb=1 ./build/startup_bench
 //   - BM_StartInAFreshProcess/rows: from the fork to the idle main window.
 //   - BM_PeerReadWorkTables/rows: the peer of the same run, the work tables' bytes read once.
 #include <benchmark/benchmark.h>
