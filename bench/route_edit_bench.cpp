@@ -447,7 +447,7 @@ void BM_PeerReadRouteTable(benchmark::State& state) {
   if (bytes.empty()) state.SkipWithError("no route table in the work folder");
   state.counters["bytes"] = static_cast<double>(bytes.size());
 }
-BENCHMARK(BM_PeerReadRouteTable)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PeerReadRouteTable)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 
 }  // namespace
 
