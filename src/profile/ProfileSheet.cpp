@@ -1,7 +1,6 @@
 #include "profile/ProfileSheet.h"
 
 #include <algorithm>
-#include <cctype>
 #include <variant>
 #include <stdexcept>
 
@@ -13,6 +12,7 @@
 #include "platform/tables/Database.h"
 #include "platform/tables/FieldCodec.h"
 #include "platform/tables/Table.h"
+#include "platform/text/CodePage.h"
 
 namespace profile {
 
@@ -43,18 +43,12 @@ bool ProfileOfRow(const tables::Table& t, const uint8_t* row, TPlanChanges::Prof
 // The descriptions of the profile drawing, written again with every profile preview.
 constexpr std::string_view kDescriptionsTable = "baza5.db";
 
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 }  // namespace
 
 void TPlanChanges::Note(std::string_view table, const Profile* before, const Profile* after) {
   if (All) return;
-  const bool profiles = table == "baza2.db";
-  if (!profiles && table != "baza3.db" && table != "baza4.db") {
+  const bool profiles = text::EqualsIgnoreCase(table, "baza2.db");
+  if (!profiles && !text::EqualsIgnoreCase(table, "baza3.db") && !text::EqualsIgnoreCase(table, "baza4.db")) {
     All = true;
     return;
   }
@@ -86,18 +80,17 @@ TProfileSheet::TProfileSheet(data::Program& program, view::TFormView& profileVie
     : P(program), View(profileView), PlanView(planView) {
   rowListening_ = P.Session.ListenToRows([this](const tables::Table& t, const uint8_t* before, const uint8_t* after) {
     if (PlanChanges.All) return;
-    const std::string table = Lower(t.FileName());
-    if (table == kDescriptionsTable) return;  // the plan draws nothing of the descriptions
+    // The plan draws nothing of the descriptions.
+    if (text::EqualsIgnoreCase(t.FileName(), kDescriptionsTable)) return;
     TPlanChanges::Profile b{}, a{};
     const bool keyed = (before || after) && (!before || ProfileOfRow(t, before, b)) && (!after || ProfileOfRow(t, after, a));
     if (!keyed) {
       PlanChanges.All = true;
       return;
     }
-    PlanChanges.Note(table, before ? &b : nullptr, after ? &a : nullptr);
+    PlanChanges.Note(t.FileName(), before ? &b : nullptr, after ? &a : nullptr);
   });
 }
-
 
 const data::TDrawingConfig& TProfileSheet::Config() const { return cad::Output().Config(); }
 

@@ -78,7 +78,7 @@ struct TPlanChanges {
   bool All = true;
   std::set<int32_t> Projects;
   std::set<Profile> Profiles;
-  // A stored row of the table of this (lower-case) file name changed.
+  // A stored row of the table of this file name (any case) changed.
   void Note(std::string_view table, const Profile* before, const Profile* after);
   // The plan of one project drawn whole (0: of every project).
   void Drawn(int32_t project, const std::vector<int32_t>& allProjects);

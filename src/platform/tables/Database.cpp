@@ -608,10 +608,6 @@ Session& DefaultSession() {
   return s;
 }
 
-}  // namespace tables
-
-namespace tables {
-
 void Database::NoteRowChange(const Table& t, const uint8_t* before, const uint8_t* after) const {
   if (session_) session_->NoteRowChange(t, before, after);
 }
@@ -623,7 +619,7 @@ Session::RowListening Session::ListenToRows(RowListener l) {
 
 Session::RowListening& Session::RowListening::operator=(RowListening&& o) noexcept {
   if (this != &o) {
-    this->~RowListening();
+    Stop();
     list_ = std::move(o.list_);
     id_ = o.id_;
     o.list_.reset();
@@ -631,7 +627,7 @@ Session::RowListening& Session::RowListening::operator=(RowListening&& o) noexce
   return *this;
 }
 
-Session::RowListening::~RowListening() {
+void Session::RowListening::Stop() {
   if (auto list = list_.lock()) std::erase_if(*list, [id = id_](const auto& e) { return e.first == id; });
   list_.reset();
 }

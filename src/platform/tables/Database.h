@@ -189,9 +189,10 @@ class Session {
     RowListening(std::weak_ptr<RowListeners> list, int id) : list_(std::move(list)), id_(id) {}
     RowListening(RowListening&& o) noexcept : list_(std::move(o.list_)), id_(o.id_) { o.list_.reset(); }
     RowListening& operator=(RowListening&& o) noexcept;
-    ~RowListening();
+    ~RowListening() { Stop(); }
 
    private:
+    void Stop();
     std::weak_ptr<RowListeners> list_;
     int id_ = 0;
   };
