@@ -89,6 +89,8 @@ void DiagnoseProfile(int32_t project) {
     route.Post();
     route.First();
   }
+  // The catalogue does not change under the walk: each key is looked up once per profile.
+  compute::CatalogueLookUpMemo catalogue;
   for (; !route.Eof(); route.Next()) {
     compute::NormaliseNodeType(compute::kRouteSource);
     RestoreRouteSkTexts();

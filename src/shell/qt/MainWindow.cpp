@@ -887,6 +887,15 @@ void MainWindow::StartTimer(MainTimer timer, int intervalMs) {
 
 void MainWindow::StopTimer(MainTimer timer) { TimerOf(timer).stop(); }
 
+// The start sequence's timer only lets the window appear first: once the window has painted, the
+// rest of its wait would be idle, so the sequence runs next.
+void MainWindow::paintEvent(QPaintEvent* e) {
+  QWidget::paintEvent(e);
+  if (std::exchange(painted_, true)) return;
+  QTimer& start = TimerOf(MainTimer::Start);
+  if (start.isActive()) start.start(0);
+}
+
 bool MainWindow::TimerActive(MainTimer timer) const { return timers_.at(timer)->isActive(); }
 
 std::vector<WindowRect> MainWindow::Screens() const {

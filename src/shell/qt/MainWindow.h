@@ -174,6 +174,7 @@ class MainWindow : public QWidget, public MainWindowHost {
   void Closed();
 
  protected:
+  void paintEvent(QPaintEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void changeEvent(QEvent* e) override;
 
@@ -228,6 +229,7 @@ class MainWindow : public QWidget, public MainWindowHost {
   bool closed_ = false;
   bool fileStatePending_ = false;  // a shown-state update waits for the event loop
   bool startFinished_ = false;
+  bool painted_ = false;
   int pendingMessage_ = 0;
   std::deque<std::filesystem::path> handedOverFiles_;
   QTimer* handOverTimer_;
