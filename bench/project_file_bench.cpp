@@ -1,6 +1,8 @@
-// Opening and saving a project file of 300 profiles and 60,000 route rows (about 62 MB), through
-// the file commands as the user runs them, against a plain copy of the same file. The project is
-// built once through the data modules; every iteration opens or saves the same file.
+// Opening and saving a project file through the file commands as the user runs them, against a
+// plain copy of the same file, at three sizes 16x apart: 20, 80 and 320 profiles of 200 route
+// rows (4,000 to 64,000 rows, about 4 to 64 MB). Each size's project is built once through the
+// data modules; the file passes the program's own checks on open (no message box), which the
+// first open of each size verifies outside the timing.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -31,7 +33,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kProfiles = 300;
 constexpr int kRoutePerProfile = 200;
 
 struct Project {
@@ -42,9 +43,10 @@ struct Project {
   std::unique_ptr<data::Program> program;
 };
 
-// Route rows as a surveyed sewer looks: nodes every 25 m with ground and invert levels,
-// coordinates, pipe and well descriptions, the other end's values beside them.
-void AddRouteRows(data::Program& p) {
+// Route rows as a surveyed sewer looks: nodes every 25 m from chainage 0 with ground and invert
+// levels, coordinates that agree with the chainage, pipe and well descriptions, the other end's
+// values beside them.
+void AddRouteRows(data::Program& p, int profiles) {
   tables::Table& t = p.WorkDb().OpenTable("Baza3.db");
   const tables::TableSchema& s = t.Schema();
   const auto& off = t.Offsets();
@@ -56,19 +58,22 @@ void AddRouteRows(data::Program& p) {
   std::mt19937 rng(2024);
   auto level = [&](double base) { return base + static_cast<double>(rng() % 1000) / 100.0; };
   tables::Session::ActionScope action(p.Session);
-  for (int k = 1; k <= kProfiles; ++k)
-    for (int point = 1; point < kRoutePerProfile; ++point) {
+  t.Empty();  // the start nodes a new profile gets, written here with the rest
+  for (int k = 1; k <= profiles; ++k)
+    for (int point = 0; point < kRoutePerProfile; ++point) {
       std::fill(r.begin(), r.end(), 0);
-      const int32_t key[8] = {1, k, 0, 0, 1, 1, point * 2500, (point - 1) * 2500};
+      const int32_t first = point == 0 ? 0 : 1;
+      const int32_t key[8] = {1, k, 0, 0, first, first, point * 2500, point == 0 ? 0 : (point - 1) * 2500};
       for (int f = 0; f < 8; ++f) tables::EncodeLong(r.data() + off[f], key[f]);
       num(8, point * 25.0);
       txt(9, "PZ");
       txt(11, "S" + std::to_string(k) + "." + std::to_string(point));
-      num(12, 25.0);
+      num(12, point == 0 ? 0.0 : 25.0);
       num(13, 0.4 + point % 7 * 0.1);
-      num(14, 87.5 + point % 13);
-      num(15, 5540000.0 + k * 300.0 + point * 17.3);
-      num(16, 7420000.0 + k * 250.0 + point * 11.9);
+      num(14, 36.87);
+      // 15 m east and 20 m north a node: 25 m, as the chainage says.
+      num(15, 5540000.0 + k * 300.0 + point * 15.0);
+      num(16, 7420000.0 + k * 250.0 + point * 20.0);
       const double ground = level(120.0);
       num(17, ground);
       num(18, ground - 0.3);
@@ -85,17 +90,24 @@ void AddRouteRows(data::Program& p) {
       txt(38, "Kanał PVC ø300 dł. 25,00 m");
       txt(39, "ul. Świętokrzyska " + std::to_string(point));
       txt(40, "studnia rewizyjna DN1000");
-      // The other end: the previous node's values.
+      // The other end: this node's values, then the previous node's chainage and position.
       for (int f = 41; f <= 75; ++f)
         std::memcpy(r.data() + off[f], r.data() + off[f - 35], s.fields[f].size);
-      num(43, (point - 1) * 25.0);
+      const int previous = point == 0 ? 0 : point - 1;
+      num(43, previous * 25.0);
+      num(50, 5540000.0 + k * 300.0 + previous * 15.0);
+      num(51, 7420000.0 + k * 250.0 + previous * 20.0);
       t.Insert(r.data());
     }
 }
 
-Project& TheProject() {
+// The project of this many profiles; building another size replaces the previous one.
+Project& TheProject(int profiles) {
   static Project pr;
-  if (pr.program) return pr;
+  static int built = 0;
+  if (pr.program && built == profiles) return pr;
+  pr.program.reset();
+  pr.scoped.reset();
   pr.data = fs::temp_directory_path() / "project_file_bench" / "dane";
   fs::remove_all(pr.data.parent_path());
   bench::WriteTemplates(pr.data, bench::Templates::Shipped);
@@ -109,8 +121,8 @@ Project& TheProject() {
   p.DMC->Config.Open();
   p.DMT->Wymiary.Open();
   shell::NewProjectFile();
-  for (int k = 2; k <= kProfiles; ++k) compute::AddProfile(1, k, 0, 0);
-  AddRouteRows(p);
+  for (int k = 2; k <= profiles; ++k) compute::AddProfile(1, k, 0, 0);
+  AddRouteRows(p, profiles);
   p.WorkDb().Checkpoint();
   p.DM->RefreshProjectTables();
 
@@ -125,6 +137,17 @@ Project& TheProject() {
   p.File.FileTitle = "siec";
   p.File.FileState = data::kStateCurrent;
   p.SetDataModified(false);
+  // The file passes the program's checks: an open shows no message box.
+  pr.quiet.ClearCalls();
+  pr.quiet.SetRecording(true);
+  const bool opened = shell::OpenProjectFile(0, pr.file);
+  pr.quiet.SetRecording(false);
+  for (const ui::ShellCall& call : pr.quiet.Calls())
+    if (call.kind == ui::ShellCall::Kind::MessageBox)
+      throw std::runtime_error("the file fails the program's checks: " + call.line1 + " " + call.line2);
+  pr.quiet.ClearCalls();
+  if (!opened) throw std::runtime_error("the file did not open");
+  built = profiles;
   return pr;
 }
 
@@ -138,7 +161,7 @@ void Counters(benchmark::State& state, const Project& pr) {
 // The open command on a named file (the last file, the command line): read, checked, loaded into
 // the work tables and made durable, then the completion of the opened file.
 void BM_OpenProjectFile(benchmark::State& state) {
-  Project& pr = TheProject();
+  Project& pr = TheProject(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     pr.program->SetDataModified(false);
     if (!shell::OpenProjectFile(0, pr.file)) {
@@ -148,12 +171,11 @@ void BM_OpenProjectFile(benchmark::State& state) {
   }
   Counters(state, pr);
 }
-BENCHMARK(BM_OpenProjectFile)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 // The reading part of the open alone: the file read, checked and loaded into the work tables, made
 // durable; no completion of the opened file.
 void BM_ReadProjectFileIntoWorkTables(benchmark::State& state) {
-  Project& pr = TheProject();
+  Project& pr = TheProject(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     if (!data::ReadProjectFileAt(pr.file, 0)) {
       state.SkipWithError("the file was not read");
@@ -162,12 +184,11 @@ void BM_ReadProjectFileIntoWorkTables(benchmark::State& state) {
   }
   Counters(state, pr);
 }
-BENCHMARK(BM_ReadProjectFileIntoWorkTables)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 // Saving the open file: the work copy rebuilt from the work tables and written, then copied over
 // the file.
 void BM_SaveProjectFile(benchmark::State& state) {
-  Project& pr = TheProject();
+  Project& pr = TheProject(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     if (!data::SaveWorkCopyToFile(pr.file, "Zapis pliku bieżącego", 0)) {
       state.SkipWithError("the file was not saved");
@@ -176,12 +197,11 @@ void BM_SaveProjectFile(benchmark::State& state) {
   }
   Counters(state, pr);
 }
-BENCHMARK(BM_SaveProjectFile)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 // The save command of the open file, with the backup copy of the previous version that the default
 // settings ask for.
 void BM_SaveCommandWithBackupCopy(benchmark::State& state) {
-  Project& pr = TheProject();
+  Project& pr = TheProject(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     if (!shell::SaveProjectFile(0)) {
       state.SkipWithError("the file was not saved");
@@ -190,17 +210,34 @@ void BM_SaveCommandWithBackupCopy(benchmark::State& state) {
   }
   Counters(state, pr);
 }
-BENCHMARK(BM_SaveCommandWithBackupCopy)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 // The yardstick: the same file copied and flushed to disk.
 void BM_PlainCopyOfTheProjectFile(benchmark::State& state) {
-  Project& pr = TheProject();
+  Project& pr = TheProject(static_cast<int>(state.range(0)));
   const fs::path to = pr.data.parent_path() / "kopia.db";
   for (auto _ : state) files::CopyFileOverwrite(pr.file, to);
   Counters(state, pr);
 }
-BENCHMARK(BM_PlainCopyOfTheProjectFile)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// Size by size, so that each size's project is built once.
+int main(int argc, char** argv) {
+  for (int profiles : {20, 80, 320}) {
+    for (auto [name, fn] : {std::pair{"BM_OpenProjectFile", &BM_OpenProjectFile},
+                            std::pair{"BM_ReadProjectFileIntoWorkTables", &BM_ReadProjectFileIntoWorkTables},
+                            std::pair{"BM_SaveProjectFile", &BM_SaveProjectFile},
+                            std::pair{"BM_SaveCommandWithBackupCopy", &BM_SaveCommandWithBackupCopy},
+                            std::pair{"BM_PlainCopyOfTheProjectFile", &BM_PlainCopyOfTheProjectFile}})
+      benchmark::RegisterBenchmark(name, fn)
+          ->Arg(profiles)
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(5)
+          ->UseRealTime();
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
