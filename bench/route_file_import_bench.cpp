@@ -1,5 +1,5 @@
-// Reading a numeric route file of 30,000 points into a profile holding its first point, as the
-// numeric import window starts it: the whole file checked, every point appended to the route table
+// Reading a numeric route file of 1,875, 7,500 and 30,000 points into a profile holding its first
+// point, as the numeric import window starts it: the whole file checked, every point appended to the route table
 // with its direction and deflection, the profile recomputed once, all in one action committed to
 // the journal. The project holds 200 other profiles of 100 rows each, so the route table is not
 // empty around the imported profile. Each repetition reads into a fresh profile of its own (so
@@ -7,11 +7,13 @@
 // Counters: points (appended per import), notices (updates of the wait notice; the throttle lets
 // at most one through every 100 ms, so notices stays near the import's time in tenths of a
 // second), ms_per_notice (the time between updates, never below 100).
-// Run: build/route_file_import_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+// BM_PeerReadRouteFile/points: the peer of the same run, the file's bytes read once.
+// Run: build/route_file_import_bench
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdint>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -25,6 +27,7 @@
 #include "data/Program.h"
 #include "data/RowFields.h"
 #include "data/SettingsModules.h"
+#include "platform/files/FileServices.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Database.h"
 #include "platform/ui/HeadlessShell.h"
@@ -38,7 +41,8 @@ namespace {
 using tables::Value;
 namespace f = data::field;
 
-constexpr int kPoints = 30000;
+constexpr int kSizes[] = {1875, 7500, 30000};
+constexpr int kRepetitions = 3;
 constexpr int kOtherProfiles = 200;
 constexpr int kOtherRows = 100;
 constexpr int kImportProfiles = 12;  // collectors 1..12 take the imports; others follow
@@ -124,15 +128,16 @@ class Project {
     }
   }
 
-  // 30,000 points with the shipped widths (running number, name, X, Y, two levels), one file for
-  // each importing collector: node names are unique in a project, so each file names its points
-  // with a letter of its own ("duza3.xyz": C1 to C30000).
+  // Points with the shipped widths (running number, name, X, Y, two levels), one file for each
+  // importing collector, of the size that collector's turn measures: node names are unique in a
+  // project, so each file names its points with a letter of its own ("duza3.xyz": C1 to C1875).
   void WriteRouteFile() {
     fs::create_directories(Routes());
     for (int k = 1; k <= kImportProfiles; ++k) {
       std::ofstream out(Routes() / ("duza" + std::to_string(k) + ".xyz"), std::ios::binary);
       char line[128];
-      for (int i = 1; i <= kPoints; ++i) {
+      const int points = kSizes[((k - 1) / kRepetitions) % std::size(kSizes)];
+      for (int i = 1; i <= points; ++i) {
         const double x = 5500000 + i * 7.25, y = 7400000 + (i % 50) * 1.5;
         const std::string name = std::string(1, char('A' + k - 1)) + std::to_string(i);
         std::snprintf(line, sizeof line, "%5d%10s%14.4f%14.4f%9.2f%9.2f\r\n", i, name.c_str(), x, y,
@@ -164,8 +169,8 @@ void BM_RouteFileImport(benchmark::State& state) {
   double seconds = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    if (next > kImportProfiles) {
-      state.SkipWithError("no fresh profile left: raise kImportProfiles");
+    if (next > kImportProfiles || state.range(0) != kSizes[((next - 1) / kRepetitions) % std::size(kSizes)]) {
+      state.SkipWithError("no fresh profile of this size left: run the sizes in their order");
       break;
     }
     request.RouteName = "duza" + std::to_string(next);
@@ -185,8 +190,40 @@ void BM_RouteFileImport(benchmark::State& state) {
   state.counters["notices"] = benchmark::Counter(double(notices), benchmark::Counter::kAvgIterations);
   state.counters["ms_per_notice"] = notices ? seconds * 1000 / notices : 0;
 }
-BENCHMARK(BM_RouteFileImport)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+
+// The peer: the same file's bytes read once.
+void BM_PeerReadRouteFile(benchmark::State& state) {
+  Project& project = TheProject();
+  int k = 1;
+  while (kSizes[((k - 1) / kRepetitions) % std::size(kSizes)] != state.range(0)) ++k;
+  const fs::path file = project.Routes() / ("duza" + std::to_string(k) + ".xyz");
+  for (auto _ : state) benchmark::DoNotOptimize(files::ReadFile(file));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(file)));
+}
+
+// Size by size: each import takes the next fresh profile, whose file is of that size.
+void Register() {
+  for (int points : kSizes) {
+    benchmark::RegisterBenchmark("BM_RouteFileImport", BM_RouteFileImport)
+        ->Arg(points)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(kRepetitions);
+    benchmark::RegisterBenchmark("BM_PeerReadRouteFile", BM_PeerReadRouteFile)
+        ->Arg(points)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(0.5)
+        ->UseRealTime();
+  }
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  Register();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
