@@ -35,7 +35,15 @@ int Table::CompareKey(const uint8_t* a, const uint8_t* b) const { return std::me
 // the table no dirtier; its versions move, as rows may have moved.
 std::vector<size_t> Table::RecodeTo1250() {
   if (codePage_ == 1250) return {};
-  Recoding recoded = RecodeRowsTo1250(schema_, rows_, codePage_, fileName_);
+  std::vector<RecordPtr> rows = rows_.TakeAll();
+  Recoding recoded;
+  try {
+    recoded = RecodeRowsTo1250(schema_, rows, codePage_, fileName_);
+  } catch (...) {
+    rows_.Assign(std::move(rows));
+    throw;
+  }
+  rows_.Assign(std::move(rows));
   codePage_ = 1250;
   lostCharacters_ = recoded.lostCharacters;
   lossNote_ = std::move(recoded.lossNote);
@@ -55,16 +63,16 @@ std::vector<size_t> Table::RecodeTo1250(uint8_t* record) {
 
 size_t Table::LowerBound(const uint8_t* prefix, size_t len) const {
   auto it = std::lower_bound(rows_.begin(), rows_.end(), prefix,
-                             [len](const RecordPtr& r, const uint8_t* p) {
-                               return std::memcmp(r.get(), p, len) < 0;
+                             [len](const uint8_t* r, const uint8_t* p) {
+                               return std::memcmp(r, p, len) < 0;
                              });
   return static_cast<size_t>(it - rows_.begin());
 }
 
 size_t Table::UpperBound(const uint8_t* prefix, size_t len) const {
   auto it = std::upper_bound(rows_.begin(), rows_.end(), prefix,
-                             [len](const uint8_t* p, const RecordPtr& r) {
-                               return std::memcmp(p, r.get(), len) < 0;
+                             [len](const uint8_t* p, const uint8_t* r) {
+                               return std::memcmp(p, r, len) < 0;
                              });
   return static_cast<size_t>(it - rows_.begin());
 }
@@ -72,7 +80,7 @@ size_t Table::UpperBound(const uint8_t* prefix, size_t len) const {
 size_t Table::FindKey(const uint8_t* key) const {
   if (!Keyed()) return npos;
   size_t i = LowerBound(key, keySize_);
-  if (i < rows_.size() && CompareKey(rows_[i].get(), key) == 0) return i;
+  if (i < rows_.size() && CompareKey(rows_[i], key) == 0) return i;
   return npos;
 }
 
@@ -82,7 +90,7 @@ std::vector<size_t> Table::RowsWithValue(int field, const uint8_t* value) const 
   const uint16_t size = schema_.fields[field].size;
   if (!Keyed()) {
     for (size_t i = 0; i < rows_.size(); ++i)
-      if (std::memcmp(rows_[i].get() + off, value, size) == 0) out.push_back(i);
+      if (std::memcmp(rows_[i] + off, value, size) == 0) out.push_back(i);
     return out;
   }
   FieldIndex* index = nullptr;
@@ -91,11 +99,11 @@ std::vector<size_t> Table::RowsWithValue(int field, const uint8_t* value) const 
   if (!index) {
     indexes_.push_back(std::make_unique<FieldIndex>(field, off, size, keySize_));
     index = indexes_.back().get();
-    for (const auto& r : rows_) index->Change(nullptr, r.get());
+    for (const uint8_t* r : rows_) index->Change(nullptr, r);
   }
   for (std::string_view key : index->KeysOf(value)) {
     size_t i = FindKey(reinterpret_cast<const uint8_t*>(key.data()));
-    if (i != npos && std::memcmp(rows_[i].get() + off, value, size) == 0) out.push_back(i);
+    if (i != npos && std::memcmp(rows_[i] + off, value, size) == 0) out.push_back(i);
   }
   std::sort(out.begin(), out.end());
   return out;
@@ -156,7 +164,7 @@ size_t Table::InsertRow(RecordPtr r, size_t at, uint8_t* completed) {
   size_t pos;
   if (Keyed()) {
     pos = LowerBound(r.get(), keySize_);
-    if (pos < rows_.size() && CompareKey(rows_[pos].get(), r.get()) == 0) {
+    if (pos < rows_.size() && CompareKey(rows_[pos], r.get()) == 0) {
       autoInc_ = saved;
       KeyViolation();
     }
@@ -165,8 +173,8 @@ size_t Table::InsertRow(RecordPtr r, size_t at, uint8_t* completed) {
   }
   if (completed) std::memcpy(completed, r.get(), recordSize_);
   const uint8_t* stored = r.get();
-  rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(pos), std::move(r));
-  Reindex(nullptr, rows_[pos].get());
+  rows_.Insert(pos, std::move(r));
+  Reindex(nullptr, rows_[pos]);
   Touch(true);
   if (db_) db_->LogInsert(*this, stored, pos);
   NotifyInserted(pos);
@@ -181,7 +189,7 @@ size_t Table::Update(size_t index, const uint8_t* record) {
     const std::vector<size_t> moved = RecodeTo1250(rec.data());
     return Update(moved[index], rec.data());
   }
-  uint8_t* row = rows_[index].get();
+  uint8_t* row = rows_[index];
   if (std::memcmp(row, record, recordSize_) == 0) {
     // Nothing to store, journal or write back at the next checkpoint. Listeners hear of the post as
     // before, and the version moves with it, as cursors expect of every notice of a change.
@@ -206,16 +214,16 @@ size_t Table::Update(size_t index, const uint8_t* record) {
   }
   // The key changed: the row moves to its new place.
   size_t target = LowerBound(record, keySize_);
-  if (target < rows_.size() && CompareKey(rows_[target].get(), record) == 0) KeyViolation();
+  if (target < rows_.size() && CompareKey(rows_[target], record) == 0) KeyViolation();
   CheckCascades(old.data(), record);
   if (target > index) --target;
   if (target == index) {
     // Still between the same neighbours (a run of keys shifted in order): no rows to move.
-    std::memcpy(rows_[index].get(), record, recordSize_);
-    NoteAutoInc(rows_[index].get());
+    std::memcpy(rows_[index], record, recordSize_);
+    NoteAutoInc(rows_[index]);
   } else {
-    std::memcpy(rows_[index].get(), record, recordSize_);
-    NoteAutoInc(rows_[index].get());
+    std::memcpy(rows_[index], record, recordSize_);
+    NoteAutoInc(rows_[index]);
     // Only the rows between the old place and the new one move (a key moved a little in a large
     // table passes a few neighbours).
     const auto at = [this](size_t i) { return rows_.begin() + static_cast<std::ptrdiff_t>(i); };
@@ -234,8 +242,7 @@ void Table::Delete(size_t index) {
   if (index >= rows_.size()) throw DatabaseError(DbErrorKind::InvalidOperation, "Brak bieżącego rekordu.");
   if (const std::vector<size_t> moved = RecodeTo1250(); !moved.empty()) index = moved[index];
   RecodeDetails();
-  RecordPtr r = std::move(rows_[index]);
-  rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(index));
+  RecordPtr r = rows_.Take(index);
   Reindex(r.get(), nullptr);
   Touch(true);
   if (db_) db_->LogDelete(*this, r.get(), index);
@@ -264,7 +271,7 @@ std::vector<size_t> Table::RowsMatching(const std::vector<int>& fields, const Ta
     for (size_t i = lo; i < hi; ++i) out.push_back(i);
   } else {
     for (size_t i = 0; i < rows_.size(); ++i)
-      if (matches(rows_[i].get())) out.push_back(i);
+      if (matches(rows_[i])) out.push_back(i);
   }
   return out;
 }
@@ -293,7 +300,7 @@ void Table::CheckCascades(const uint8_t* oldRecord, const uint8_t* newRecord) co
     auto moving = d->RowsMatching(rule.detailFields, *this, rule.masterFields, oldRecord);
     std::vector<uint8_t> rec(d->recordSize_);
     for (size_t i : moving) {
-      std::memcpy(rec.data(), d->rows_[i].get(), d->recordSize_);
+      std::memcpy(rec.data(), d->rows_[i], d->recordSize_);
       for (size_t k = 0; k < rule.detailFields.size(); ++k)
         std::memcpy(rec.data() + d->offsets_[rule.detailFields[k]], newRecord + offsets_[rule.masterFields[k]],
                     d->schema_.fields[rule.detailFields[k]].size);
@@ -321,7 +328,7 @@ void Table::ApplyCascades(const uint8_t* oldRecord, const uint8_t* newRecord) {
     // Work from copies: every change may move rows.
     std::vector<std::vector<uint8_t>> rows;
     rows.reserve(idx.size());
-    for (size_t i : idx) rows.emplace_back(d->rows_[i].get(), d->rows_[i].get() + d->recordSize_);
+    for (size_t i : idx) rows.emplace_back(d->rows_[i], d->rows_[i] + d->recordSize_);
     if (!newRecord) {
       for (size_t k = rows.size(); k-- > 0;) {
         size_t at = d->Keyed() ? d->FindKey(rows[k].data()) : idx[k];
@@ -362,7 +369,7 @@ bool Table::MoveKeyBlock(const std::vector<int>& fields, const Table& master, co
   const size_t before = LowerBound(newPrefix.data(), len);
   std::vector<uint8_t> old(recordSize_);
   for (size_t i = lo; i < hi; ++i) {
-    uint8_t* row = rows_[i].get();
+    uint8_t* row = rows_[i];
     std::memcpy(old.data(), row, recordSize_);
     std::memcpy(row, newPrefix.data(), len);
     NoteAutoInc(row);
@@ -384,7 +391,7 @@ bool Table::MoveKeyBlock(const std::vector<int>& fields, const Table& master, co
 }
 
 void Table::Empty() {
-  rows_.clear();
+  rows_.Clear();
   indexes_.clear();
   RecodeTo1250();  // nothing left to recode: the page changes
   Touch(true);
@@ -394,11 +401,11 @@ void Table::Empty() {
 }
 
 void Table::Load(std::vector<RecordPtr> rows, int32_t autoInc, uint16_t codePage) {
-  rows_ = std::move(rows);
+  rows_.Assign(std::move(rows));
   codePage_ = codePage;
   indexes_.clear();
   autoInc_ = autoInc;
-  for (const auto& r : rows_) NoteAutoInc(r.get());
+  for (const uint8_t* r : rows_) NoteAutoInc(r);
   Touch(true);
   if (db_) db_->NoteRowChange(*this, nullptr, nullptr);
   dirty_ = false;
@@ -407,12 +414,12 @@ void Table::Load(std::vector<RecordPtr> rows, int32_t autoInc, uint16_t codePage
 void Table::WriteFile(const std::filesystem::path& path) const {
   std::vector<const uint8_t*> ptrs;
   ptrs.reserve(rows_.size());
-  for (const auto& r : rows_) ptrs.push_back(r.get());
+  for (const uint8_t* r : rows_) ptrs.push_back(r);
   std::vector<RecordPtr> recoded;
   if (codePage_ != 1250) {
-    for (const auto& r : rows_) {
+    for (const uint8_t* r : rows_) {
       recoded.emplace_back(new uint8_t[recordSize_]);
-      std::memcpy(recoded.back().get(), r.get(), recordSize_);
+      std::memcpy(recoded.back().get(), r, recordSize_);
     }
     RecodeRowsTo1250(schema_, recoded, codePage_, fileName_);
     for (size_t i = 0; i < ptrs.size(); ++i) ptrs[i] = recoded[i].get();
@@ -429,9 +436,9 @@ void Table::ReplayInsert(const uint8_t* record, size_t at) {
   size_t pos;
   if (Keyed()) {
     pos = LowerBound(record, keySize_);
-    if (pos < rows_.size() && CompareKey(rows_[pos].get(), record) == 0) {
-      std::vector<uint8_t> old(rows_[pos].get(), rows_[pos].get() + recordSize_);
-      std::memcpy(rows_[pos].get(), record, recordSize_);
+    if (pos < rows_.size() && CompareKey(rows_[pos], record) == 0) {
+      std::vector<uint8_t> old(rows_[pos], rows_[pos] + recordSize_);
+      std::memcpy(rows_[pos], record, recordSize_);
       Reindex(old.data(), record);
       Touch(false);
       return;
@@ -442,7 +449,7 @@ void Table::ReplayInsert(const uint8_t* record, size_t at) {
   RecordPtr r(new uint8_t[recordSize_]);
   std::memcpy(r.get(), record, recordSize_);
   NoteAutoInc(r.get());
-  rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(pos), std::move(r));
+  rows_.Insert(pos, std::move(r));
   Reindex(nullptr, record);
   Touch(true);
   NotifyInserted(pos);
@@ -456,26 +463,25 @@ size_t Table::ReplayRow(const uint8_t* oldKey, size_t index) {
 void Table::ReplayUpdate(const uint8_t* oldKey, size_t index, const uint8_t* record) {
   size_t i = ReplayRow(oldKey, index);
   if (i == npos) return;
-  if (Keyed() && CompareKey(rows_[i].get(), record) != 0) {
-    RecordPtr r = std::move(rows_[i]);
-    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(i));
+  if (Keyed() && CompareKey(rows_[i], record) != 0) {
+    RecordPtr r = rows_.Take(i);
     Reindex(r.get(), nullptr);
     NotifyDeleted(i);
     size_t t = LowerBound(record, keySize_);
-    if (t < rows_.size() && CompareKey(rows_[t].get(), record) == 0) {
-      std::vector<uint8_t> old(rows_[t].get(), rows_[t].get() + recordSize_);
-      std::memcpy(rows_[t].get(), record, recordSize_);
+    if (t < rows_.size() && CompareKey(rows_[t], record) == 0) {
+      std::vector<uint8_t> old(rows_[t], rows_[t] + recordSize_);
+      std::memcpy(rows_[t], record, recordSize_);
       Reindex(old.data(), record);
     } else {
       std::memcpy(r.get(), record, recordSize_);
-      rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(t), std::move(r));
+      rows_.Insert(t, std::move(r));
       Reindex(nullptr, record);
       NotifyInserted(t);
     }
     Touch(true);
   } else {
-    std::vector<uint8_t> old(rows_[i].get(), rows_[i].get() + recordSize_);
-    std::memcpy(rows_[i].get(), record, recordSize_);
+    std::vector<uint8_t> old(rows_[i], rows_[i] + recordSize_);
+    std::memcpy(rows_[i], record, recordSize_);
     Reindex(old.data(), record);
     Touch(false);
   }
@@ -486,14 +492,14 @@ void Table::ReplayDelete(const uint8_t* key, size_t index) {
   RecodeTo1250();
   size_t i = Keyed() ? FindKey(key) : (index < rows_.size() ? index : npos);
   if (i == npos) return;
-  Reindex(rows_[i].get(), nullptr);
-  rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(i));
+  Reindex(rows_[i], nullptr);
+  rows_.Erase(i);
   Touch(true);
   NotifyDeleted(i);
 }
 
 void Table::ReplayEmpty() {
-  rows_.clear();
+  rows_.Clear();
   indexes_.clear();
   RecodeTo1250();
   Touch(true);

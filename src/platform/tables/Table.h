@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/tables/ParadoxFile.h"
+#include "platform/tables/RowStore.h"
 #include "platform/tables/Schema.h"
 
 namespace tables {
@@ -39,7 +40,7 @@ class Table {
   const std::string& LossNote() const { return lossNote_; }
 
   size_t RowCount() const { return rows_.size(); }
-  const uint8_t* Row(size_t i) const { return rows_[i].get(); }
+  const uint8_t* Row(size_t i) const { return rows_[i]; }
 
   // First row whose leading `len` key bytes are >= (LowerBound) or > (UpperBound) `prefix`.
   size_t LowerBound(const uint8_t* prefix, size_t len) const;
@@ -135,7 +136,7 @@ class Table {
   uint32_t recordSize_;
   uint32_t keySize_;
   std::vector<int> autoIncFields_;
-  std::vector<RecordPtr> rows_;
+  RowStore rows_;
   uint16_t codePage_ = 1250;
   uint32_t lostCharacters_ = 0;
   std::string lossNote_;
