@@ -146,6 +146,16 @@ struct FormMainControls {
   // The plan window's button: checked while the window is open.
   CTL(SBPlan);
   CTL(STxtObliczenia);
+  // Work options, option word 11 (combo boxes hold their item index in one bit) and word 14.
+  CTL(CmBoxZg);
+  CTL(CB1103);
+  CTL(RG1104);
+  CTL(CB1106);
+  CTL(CB1107);
+  CTL(CmBoxTeren);
+  CTL(CmBoxSp);
+  CTL(CB1120Sp);
+  CTL(RG1401);
 };
 inline constexpr FormMainControls FormMain{"FormMain"};
 
@@ -242,6 +252,68 @@ struct FormOdcinkiControls {
   CTL(Showing);
 };
 inline constexpr FormOdcinkiControls FormOdcinki{"FormOdcinki"};
+
+// The options window: option groups 12, 13, 17 (bits 0 and 1), 19, 20, 22, 23, 24, 27, 28, option
+// numbers 1, 5, 6, 12, 13, 18, 23, 25 and the drawing frame values. Its controls keep their state
+// here while the window is closed.
+struct FormOpcjeControls {
+  std::string_view Name;
+  ui::WindowId Window{Name};
+  CTL(exists);
+  CTL(CB1201);
+  CTL(CB1202);
+  CTL(RG1203);
+  CTL(CB1204);
+  CTL(RG1205);
+  CTL(CB1206);
+  CTL(RG1207);
+  CTL(CB1208);
+  CTL(RG1209);
+  CTL(CB1210);
+  CTL(RG1211);
+  CTL(CB1212);
+  CTL(RG1213);
+  CTL(CB1214);
+  CTL(CB1215);
+  CTL(RG1212);
+  CTL(CB1301);
+  CTL(CB1302);
+  CTL(CB1303);
+  CTL(CB1304);
+  CTL(CB1305);
+  CTL(CB1306);
+  CTL(CB1307);
+  CTL(CB1308);
+  CTL(CB1309);
+  CTL(CB1216);
+  CTL(CB1701);
+  CTL(CB1702);
+  CTL(CB1905);
+  CTL7(CB200);
+  CTL(RG2201);
+  CTL(RG2202);
+  CTL(RG2203);
+  CTL(CB2301);
+  CTL(CB2302);
+  CTL(CB2303);
+  CTL7(CB240);
+  CTL(CB2408);
+  CTL(CB2409);
+  CTL(CB2410);
+  CTL7(CB270);
+  CTL7(CB280);
+  CTL(ComboBox1);
+  CTL(ComboBox5);
+  CTL(ComboBox6);
+  CTL(Edit12);
+  CTL(Edit13);
+  CTL(Edit18);
+  CTL(Edit23);
+  CTL(RGDec);
+  CTL7(EditR);
+  CTL(CBRamka10);
+};
+inline constexpr FormOpcjeControls FormOpcje{"FormOpcje"};
 
 // The vertical-descriptions sheet.
 struct FormOpisyControls {
@@ -418,6 +490,46 @@ struct SheetViewControls {
   CTL(RGTrasa);
   // "Generator": down while the generator panel is docked in the sheet.
   CTL(SBGenerator);
+  // The profile's fixed comparison level (option word 11 bit 0).
+  CTL(CB1101);
+  // The plan's options panel: reference angle (word 18), coordinate precision (number 25), node and
+  // segment labels (word 25), objects (word 26).
+  CTL(RGKatOdn);
+  CTL(RGDec);
+  CTL(CBoxPZ2);
+  CTL(CBoxPZ3);
+  CTL(CBoxPZ4);
+  CTL(CBoxOpisRz);
+  CTL(RGTeren);
+  CTL(RGOdc);
+  CTL(RGWymiar);
+  CTL(RGShortL);
+  CTL(RGShortSp);
+  CTL(RGShortDn);
+  CTL(CBL);
+  CTL(CBOpisUpperPZ);
+  CTL(CBZg);
+  CTL(CBoxObiekt1);
+  CTL(CBoxObiekt2);
+  CTL(CBoxObiekt3);
+  CTL(CBoxStrzalka);
+  CTL(CBoxOdwierty);
+  CTL(CBoxWarstwy);
+  CTL(CBPrzylacze);
+  CTL(CBoxTeren);
+  CTL(CBoxOpisTeren);
+  CTL(RGOznUzbr);
+  CTL(RGOznArm);
+  CTL(RGOznRury);
+  CTL(CBRzednaDna);
+  CTL(RGKatOpisuRury);
+  CTL(CBOznProf);
+  CTL(CBKsztaltki);
+  CTL(CBWlacz);
+  CTL(CBSzerRur);
+  // The labels the panel's enable rules switch with RGOdc.
+  CTL(LabelSpadekL);
+  CTL(LabelWymiar);
   CTL(SNrKol);
   CTL(SNrMapa);
   CTL(SNrRow);

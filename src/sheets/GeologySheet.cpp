@@ -9,6 +9,7 @@
 #include "data/MainCursorSet.h"
 #include "drawing/ProfileDriver.h"
 #include "edit/ObjectEvents.h"
+#include "data/OptionWords.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
 #include "edit/TableEventSupport.h"
@@ -24,15 +25,11 @@ void ShowGeologyOptions(data::Program& p) {
   const auto& f = ctl::FormGeologia;
   // Showing is no change by the user: the controls' handlers return at once meanwhile.
   data::BusyScope busy(p);
-  ui.SetItemIndex(f.RG2, (c.OptionWords[16] >> 1) & 1);
-  ui.SetItemIndex(f.RG3, (c.OptionWords[16] >> 2) & 1);
-  const ui::ControlId boxes[] = {f.CB1703, f.CB1704, f.CB1705, f.CB1706, f.CB1707};
-  for (int i = 0; i < 5; ++i) ui.SetChecked(boxes[i], ((c.OptionWords[17] >> (i + 2)) & 1) != 0);
+  data::ShowOptionWord(ui, 16, c.OptionWords[16], f.Name);
+  data::ShowOptionWord(ui, 17, c.OptionWords[17], f.Name);
   // A corner outside the four items (a damaged configuration) shows the first.
-  for (const auto& [box, n] : {std::pair{f.ComboBox2, 2}, std::pair{f.ComboBox3, 3}}) {
-    const float v = c.OptionFloats[size_t(n)];
-    ui.SetItemIndex(box, std::isfinite(v) && v >= 0 && v < 3.5f ? static_cast<int>(std::lround(v)) : 0);
-  }
+  ui.SetItemIndex(f.ComboBox2, data::OptionNumberItem(c.OptionFloats[2], 4));
+  ui.SetItemIndex(f.ComboBox3, data::OptionNumberItem(c.OptionFloats[3], 4));
 }
 
 namespace {
@@ -265,19 +262,20 @@ void GeologySheet::PasteRow() {
 
 void GeologySheet::OptionBoxClicked() {
   if (p_.BusyFlag) return;
-  if (Links.StoreOptionGroup) Links.StoreOptionGroup(17);
+  data::StoreOptionGroup(p_, 17);
   RegenerateProfileView(p_);
 }
 
 void GeologySheet::ReferenceModeClicked() {
   if (p_.BusyFlag) return;
-  if (Links.StoreOptionGroup) Links.StoreOptionGroup(16);
+  data::StoreOptionGroup(p_, 16);
   RegenerateProfileView(p_);
 }
 
 void GeologySheet::CornerChanged(int group, int itemIndex) {
   if (p_.BusyFlag) return;
-  if (Links.StoreOptionFloat) Links.StoreOptionFloat(group, itemIndex);
+  p_.Controls.SetItemIndex(group == 2 ? ctl::FormGeologia.ComboBox2 : ctl::FormGeologia.ComboBox3, itemIndex);
+  data::StoreOptionFloat(p_, group);
   RegenerateProfileView(p_);
 }
 

@@ -27,9 +27,6 @@ struct GeologySheetLinks {
   std::function<bool()> ConfirmCopyDown, ConfirmCopyUp;
   // The sideways-cursor switch of a sheet group (Alt+Enter).
   std::function<void(int group)> ToggleSidewaysCursor;
-  // The drawing configuration's option stores: a group from its controls, a numeric option.
-  std::function<void(int group)> StoreOptionGroup;
-  std::function<void(int group, double value)> StoreOptionFloat;
   // Window switching: which windows are visible, one of them focused, this sheet closed, the main
   // window's objects group button pressed.
   std::function<bool(SheetWindow)> WindowVisible;

@@ -11,6 +11,7 @@
 #include "data/MainCursorSet.h"
 #include "data/NumberText.h"
 #include "data/ProfileReaders.h"
+#include "data/OptionWords.h"
 #include "data/Program.h"
 #include "data/RouteEditState.h"
 #include "data/RowFields.h"
@@ -515,10 +516,10 @@ void TFormOdcinki::OptionChanged(TSegmentOption option) {
   switch (option) {
     case TSegmentOption::Edit21:
     case TSegmentOption::Edit22:
-      edit::CallHook(Services.StoreOptionFloat, option == TSegmentOption::Edit21 ? 21 : 22);
+      data::StoreOptionFloat(p_, option == TSegmentOption::Edit21 ? 21 : 22);
       break;
-    case TSegmentOption::RG15: edit::CallHook(Services.StoreOptionGroup, 15); break;
-    default: edit::CallHook(Services.StoreOptionGroup, 21); break;
+    case TSegmentOption::RG15: data::StoreOptionGroup(p_, 15); break;
+    default: data::StoreOptionGroup(p_, 21); break;
   }
   // The pipe wall and the joining rule change levels; the rest only the drawing.
   if (option == TSegmentOption::CB2103 || option == TSegmentOption::RG15)
@@ -529,66 +530,18 @@ void TFormOdcinki::OptionChanged(TSegmentOption option) {
 void TFormOdcinki::ShowSegmentOptions() {
   if (!p_.DrawingConfig) return;
   const data::TDrawingConfig& c = *p_.DrawingConfig;
+  ui::Controls& ui = p_.Controls;
+  // Showing is no change by the user: the controls' handlers return at once meanwhile.
+  data::BusyScope busy(p_);
+  const std::string_view window = ctl::FormOdcinki.Name;
+  data::ShowOptionWord(ui, 21, c.OptionWords[21], window);
+  data::ShowOptionWord(ui, 15, c.OptionWords[15], window);
   // The project's network kind is its row's N8 read as a number; a project table without it is a
   // sewer's.
   tables::Field* kind = p_.DM->Projekty.FindField("N8");
-  const TSegmentOptionView v = SegmentOptionView(c.OptionWords[21], c.OptionWords[15], c.OptionFloats[21],
-                                                 c.OptionFloats[22], kind ? kind->AsInteger() : 0);
-  ui::Controls& ui = p_.Controls;
-  // Showing is no change by the user: the controls' handlers return at once meanwhile.
-  const bool was = std::exchange(p_.BusyFlag, true);
-  const ui::ControlId* boxes[] = {&ctl::FormOdcinki.CB2101, &ctl::FormOdcinki.CB2102, &ctl::FormOdcinki.CB2103,
-                                  &ctl::FormOdcinki.CB2104};
-  for (size_t i = 0; i < 4; ++i) ui.SetChecked(*boxes[i], v.Boxes[i]);
-  if (v.RG15Item >= 0) ui.SetItemIndex(ctl::FormOdcinki.RG15, v.RG15Item);
-  ui.SetEnabled(ctl::FormOdcinki.RG15, v.RG15Enabled);
-  ui.SetText(ctl::FormOdcinki.Edit21, v.Edit21);
-  ui.SetText(ctl::FormOdcinki.Edit22, v.Edit22);
-  p_.BusyFlag = was;
-}
-
-namespace {
-
-// The project's drawing-configuration row of a group, written through its cursor when it exists.
-void WriteDrawingRow(data::Program& p, int group, int n, const tables::Value& value) {
-  Cursor& rows = p.DM->CfgDwgAll;
-  if (!rows.Active()) return;
-  for (rows.First(); !rows.Eof(); rows.Next()) {
-    if (rows.Fields(data::drawingrow::RowNo).AsInteger() != group) continue;
-    rows.Edit();
-    rows.Fields(n).SetValue(value);
-    rows.Post();
-    return;
-  }
-}
-
-}  // namespace
-
-void TFormOdcinki::StoreSegmentOptionGroup(int group) {
-  if (!p_.DrawingConfig) return;
-  ui::Controls& ui = p_.Controls;
-  int32_t& word = p_.DrawingConfig->OptionWords[size_t(group)];
-  if (group == 15) {
-    word = std::max(0, ui.ItemIndex(ctl::FormOdcinki.RG15));
-  } else if (group == 21) {
-    // Bits 0 to 3 are the sheet's boxes; the others belong to other windows and stay.
-    const ui::ControlId* boxes[] = {&ctl::FormOdcinki.CB2101, &ctl::FormOdcinki.CB2102, &ctl::FormOdcinki.CB2103,
-                                    &ctl::FormOdcinki.CB2104};
-    word &= ~0xf;
-    for (int bit = 0; bit < 4; ++bit)
-      if (ui.Checked(*boxes[bit])) word |= 1 << bit;
-  } else {
-    return;
-  }
-  WriteDrawingRow(p_, group, data::drawingrow::OptionWord, tables::Value(int64_t(word)));
-}
-
-void TFormOdcinki::StoreSegmentOptionFloat(int group) {
-  if (!p_.DrawingConfig || (group != 21 && group != 22)) return;
-  const std::string text = p_.Controls.Text(group == 21 ? ctl::FormOdcinki.Edit21 : ctl::FormOdcinki.Edit22);
-  const double x = ParseLeadingFloat(text);
-  p_.DrawingConfig->OptionFloats[size_t(group)] = static_cast<float>(x);
-  WriteDrawingRow(p_, group, data::drawingrow::OptionFloat, tables::Value(x));
+  ui.SetEnabled(ctl::FormOdcinki.RG15, (kind ? kind->AsInteger() : 0) == 0);
+  ui.SetText(ctl::FormOdcinki.Edit21, data::OptionNumberText(21, c.OptionFloats[21]));
+  ui.SetText(ctl::FormOdcinki.Edit22, data::OptionNumberText(22, c.OptionFloats[22]));
 }
 
 std::string TFormOdcinki::EditPanelText(int n) {
@@ -614,18 +567,6 @@ std::string TFormOdcinki::ConnectionHeader(int panel) {
   if (ui.Visible(pz)) text += "." + std::to_string(profile.Fields(field::PZ).AsInteger());
   if (ui.Visible(odc)) text += "." + std::to_string(profile.Fields(field::ODC).AsInteger());
   return text;
-}
-
-TSegmentOptionView SegmentOptionView(int32_t word21, int32_t word15, double float21, double float22,
-                                     int32_t networkKind) {
-  TSegmentOptionView v;
-  for (int bit = 0; bit < 4; ++bit) v.Boxes[size_t(bit)] = (word21 >> bit) & 1;
-  if (word15 >= 0 && word15 < 3) v.RG15Item = word15;
-  v.RG15Enabled = networkKind == 0;
-  auto text = [](double x) { return x == 0 ? std::string() : FormatFixed8(x, 1); };
-  v.Edit21 = text(float21);
-  v.Edit22 = text(float22);
-  return v;
 }
 
 void TFormOdcinki::SBKatalogClick(bool down) {

@@ -63,17 +63,6 @@ std::string SegmentCatalogueLabel(std::string_view opis1, std::string_view rc4, 
 // The option controls of the pages: CB2101 to CB2104 (bits 0 to 3 of option word 21), the joining
 // rule RG15 (option word 15), Edit21 and Edit22 (numeric options 21 and 22).
 enum class TSegmentOption { CB2101, CB2102, CB2103, CB2104, Edit21, Edit22, RG15 };
-struct TSegmentOptionView {
-  std::array<bool, 4> Boxes{};
-  int RG15Item = -1;  // -1: the choice stays as it is
-  bool RG15Enabled = false;
-  std::string Edit21, Edit22;  // 1 decimal, empty for 0
-  bool operator==(const TSegmentOptionView&) const = default;
-};
-// What the option controls show for the stored options; the joining rule is offered only for
-// sewers (network kind 0).
-TSegmentOptionView SegmentOptionView(int32_t word21, int32_t word15, double float21, double float22,
-                                     int32_t networkKind);
 
 // The derived description fields the yellow edits show by the project's dictionary mode (Wersja):
 // the segment's description and the trench's two.
@@ -95,8 +84,6 @@ struct TSegmentsSheetServices {
   std::function<void()> OpenCatalogueEditor;
   // The main window's level precision: decimals and the rounding factor the drawing compares with.
   std::function<void(int decimals, int roundingFactor)> SetLevelPrecision;
-  // The options stored from their controls (option word, numeric option).
-  std::function<void(int group)> StoreOptionGroup, StoreOptionFloat;
 };
 
 class TFormOdcinki {
@@ -160,12 +147,9 @@ class TFormOdcinki {
   // An option control changed: stored, then the profile recomputed where levels depend on it and
   // drawn again.
   void OptionChanged(TSegmentOption option);
-  // The option controls show the project's option words 15 and 21 and numeric options 21 and 22.
+  // The option controls show the project's option words 15 and 21 and numeric options 21 and 22;
+  // the joining rule is offered only for sewers (network kind 0).
   void ShowSegmentOptions();
-  // The sheet's own option groups (15, 21) and numbers (21, 22) stored from its controls into the
-  // drawing configuration and the project's row of it.
-  void StoreSegmentOptionGroup(int group);
-  void StoreSegmentOptionFloat(int group);
 
   // The yellow edits' text for the field they show (ODn, Ozn2, OOzn1, OOzn2): the current row's
   // derived size, or its description in the project's dictionary mode.

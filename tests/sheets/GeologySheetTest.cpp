@@ -360,22 +360,36 @@ TEST_F(GeologySheetTest, LeavingTheSheetCancelsPendingEntriesOfBothCursors) {
 }
 
 TEST_F(GeologySheetTest, OptionsAreStoredUnlessBusyAndRedrawTheProfile) {
-  std::vector<std::pair<int, double>> stored;
-  sheet->Links.StoreOptionGroup = [&](int g) { stored.emplace_back(g, -1); };
-  sheet->Links.StoreOptionFloat = [&](int g, double v) { stored.emplace_back(g, v); };
+  data::TDrawingConfig& cfg = *p().DrawingConfig;
+  ui::Controls& ui = p().Controls;
+  const auto& f = ctl::FormGeologia;
+  cfg.OptionWords[16] = 0;
+  cfg.OptionWords[17] = 0b11;  // the options window's two leaders, which it keeps while closed
+  cfg.OptionFloats[3] = 0;
+  ui.SetChecked(f.CB1704, true);
+  ui.SetItemIndex(f.RG3, 1);
   {
     datatest::Busy busy(p());
     sheet->OptionBoxClicked();
     sheet->ReferenceModeClicked();
     sheet->CornerChanged(2, 3);
   }
-  EXPECT_TRUE(stored.empty());
+  EXPECT_EQ(cfg.OptionWords[16], 0);
+  EXPECT_EQ(cfg.OptionWords[17], 0b11);
   EXPECT_EQ(regenerations, 0);
   sheet->OptionBoxClicked();
   sheet->ReferenceModeClicked();
   sheet->CornerChanged(3, 2);
-  EXPECT_EQ(stored, (std::vector<std::pair<int, double>>{{17, -1}, {16, -1}, {3, 2}}));
+  EXPECT_EQ(cfg.OptionWords[17], 0b1011);
+  EXPECT_EQ(cfg.OptionWords[16], 0b100);
+  EXPECT_FLOAT_EQ(cfg.OptionFloats[3], 2);
   EXPECT_EQ(regenerations, 3);
+  // The project's rows hold them: word in N7, number in N17.
+  tables::Cursor& rows = p().DM->CfgDwgAll;
+  ASSERT_TRUE(rows.FindKey({int64_t(1), int64_t(17)}));
+  EXPECT_EQ(rows.Fields(7).AsInteger(), 0b1011);
+  ASSERT_TRUE(rows.FindKey({int64_t(1), int64_t(3)}));
+  EXPECT_EQ(rows.Fields(17).AsFloat(), 2);
 }
 
 TEST_F(GeologySheetTest, WithNoOtherWindowCtrlTabClosesAndShiftCtrlTabOpensObjects) {

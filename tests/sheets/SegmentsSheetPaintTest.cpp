@@ -388,21 +388,6 @@ TEST(SegmentKeys, PlanByKeyModifiersAndColumn) {
   for (const Case& c : cases) EXPECT_EQ(PlanSegmentKey(c.key, c.mods, c.field), c.want) << c.what;
 }
 
-TEST(SegmentOptions, ControlsShowTheStoredOptions) {
-  struct Case {
-    int32_t word21, word15;
-    double f21, f22;
-    int32_t kind;
-    TSegmentOptionView want;
-  } cases[] = {
-      {0, 0, 0, 0, 0, {{false, false, false, false}, 0, true, "", ""}},
-      {0b1010, 2, 12.34, -5, 0, {{false, true, false, true}, 2, true, "12.3", "-5.0"}},
-      {0b0101, 3, 0, 250, 1, {{true, false, true, false}, -1, false, "", "250.0"}},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(SegmentOptionView(c.word21, c.word15, c.f21, c.f22, c.kind), c.want) << c.word21 << " " << c.word15;
-}
-
 TEST(SegmentLayout, PagesFiltersAndEditableColumns) {
   ASSERT_EQ(SegmentPages().size(), 3u);
   int help = 12;

@@ -13,6 +13,7 @@
 #include "data/AuxCursorSet.h"
 #include "data/DrawingConfig.h"
 #include "data/MainCursorSet.h"
+#include "data/OptionWords.h"
 #include "edit/SegmentEvents.h"
 #include "sheets/SegmentsSheet.h"
 
@@ -537,35 +538,49 @@ TEST_F(SegmentsSheetTest, CatalogueListFromTheProjectsSegmentTexts) {
 }
 
 TEST_F(SegmentsSheetTest, OptionsAreStoredThenRecomputedOrRedrawn) {
-  sheet->Services.StoreOptionGroup = [this](int g) { Note("group " + std::to_string(g)); };
-  sheet->Services.StoreOptionFloat = [this](int g) { Note("number " + std::to_string(g)); };
   RecordViews();
+  data::TDrawingConfig& cfg = *P().DrawingConfig;
+  ui::Controls& ui = P().Controls;
   // Whether the option recomputed shows in a terrain level entered before it and seen by no
-  // computation yet; the profile is drawn again last either way.
+  // computation yet; the profile is drawn again last either way. Each case's control is changed
+  // first, and the stored option holds it after.
   struct Case {
     TSegmentOption option;
-    std::string stored;
+    std::function<void()> change;
+    std::function<bool()> stored;
     bool recomputes;
   } cases[] = {
-      {TSegmentOption::CB2101, "group 21", false}, {TSegmentOption::CB2104, "group 21", false},
-      {TSegmentOption::CB2103, "group 21", true},  {TSegmentOption::Edit21, "number 21", false},
-      {TSegmentOption::Edit22, "number 22", false}, {TSegmentOption::RG15, "group 15", true},
+      {TSegmentOption::CB2101, [&] { ui.SetChecked(ctl::FormOdcinki.CB2101, true); },
+       [&] { return cfg.OptionWords[21] & 1; }, false},
+      {TSegmentOption::CB2104, [&] { ui.SetChecked(ctl::FormOdcinki.CB2104, true); },
+       [&] { return (cfg.OptionWords[21] & 8) != 0; }, false},
+      {TSegmentOption::CB2103, [&] { ui.SetChecked(ctl::FormOdcinki.CB2103, true); },
+       [&] { return (cfg.OptionWords[21] & 4) != 0; }, true},
+      {TSegmentOption::Edit21, [&] { ui.SetText(ctl::FormOdcinki.Edit21, "1.5"); },
+       [&] { return cfg.OptionFloats[21] == 1.5f; }, false},
+      {TSegmentOption::Edit22, [&] { ui.SetText(ctl::FormOdcinki.Edit22, "2.5"); },
+       [&] { return cfg.OptionFloats[22] == 2.5f; }, false},
+      {TSegmentOption::RG15, [&] { ui.SetItemIndex(ctl::FormOdcinki.RG15, 2); },
+       [&] { return cfg.OptionWords[15] == 2; }, true},
   };
   double level = 100;
   for (const Case& c : cases) {
     StaleTerrain("S3", ++level);
     calls.clear();
+    c.change();
     sheet->OptionChanged(c.option);
-    ASSERT_GE(calls.size(), 2u) << int(c.option);
-    EXPECT_EQ(calls.front(), c.stored) << int(c.option);
+    EXPECT_TRUE(c.stored()) << int(c.option);
+    ASSERT_GE(calls.size(), 1u) << int(c.option);
     EXPECT_EQ(calls.back(), "profile") << int(c.option);
     EXPECT_EQ(Recalculated("S3", level), c.recomputes) << int(c.option);
   }
   // While the controls are being filled nothing is stored.
   calls.clear();
+  ui.SetItemIndex(ctl::FormOdcinki.RG15, 0);
   datatest::Busy busy(P());
   sheet->OptionChanged(TSegmentOption::RG15);
   EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(cfg.OptionWords[15], 2);
 }
 
 TEST_F(SegmentsSheetTest, PrecisionSwitchIsForTheScreenOnly) {
@@ -586,7 +601,8 @@ TEST_F(SegmentsSheetTest, PrecisionSwitchIsForTheScreenOnly) {
 }
 
 // The option controls show the project's drawing options and store them back into the drawing
-// configuration and the project's rows of it; bits of word 21 that are not the sheet's stay.
+// configuration and the project's rows of it; storing rebuilds the whole word, so a bit of word 21
+// that no control holds is cleared.
 TEST_F(SegmentsSheetTest, OptionControlsShowAndStoreTheProjectsOptions) {
   // The project's rows of the configuration stand since the fixture moved onto the project.
   P().DM->CfgDwgAll.Refresh();
@@ -621,18 +637,27 @@ TEST_F(SegmentsSheetTest, OptionControlsShowAndStoreTheProjectsOptions) {
     bool number;
     std::string want;  // the row's stored text
   } steps[] = {
-      {"CB2102 on", [&] { ui.SetChecked(ctl::FormOdcinki.CB2102, true); }, 21, false, "23"},
-      {"CB2101 off", [&] { ui.SetChecked(ctl::FormOdcinki.CB2101, false); }, 21, false, "22"},
+      {"CB2102 on", [&] { ui.SetChecked(ctl::FormOdcinki.CB2102, true); }, 21, false, "7"},
+      {"CB2101 off", [&] { ui.SetChecked(ctl::FormOdcinki.CB2101, false); }, 21, false, "6"},
       {"RG15 oś", [&] { ui.SetItemIndex(ctl::FormOdcinki.RG15, 1); }, 15, false, "1"},
       {"Edit21", [&] { ui.SetText(ctl::FormOdcinki.Edit21, "2.5"); }, 21, true, "2.5"},
       {"Edit22 typed", [&] { ui.SetText(ctl::FormOdcinki.Edit22, "103.2x"); }, 22, true, "103.2"},
   };
   for (const Step& s : steps) {
     s.change();
-    s.number ? sheet->StoreSegmentOptionFloat(s.group) : sheet->StoreSegmentOptionGroup(s.group);
+    s.number ? data::StoreOptionFloat(P(), s.group) : data::StoreOptionGroup(P(), s.group);
     EXPECT_EQ(stored(s.group, s.number ? 17 : 7), s.want) << s.what;
   }
-  EXPECT_EQ(cfg.OptionWords[21], 0x10 | 0x4 | 0x2);
+  EXPECT_EQ(cfg.OptionWords[21], 0x4 | 0x2);
+  EXPECT_TRUE(P().File.DataModified);
+  // An absurd length is refused: the edit shows the stored number again and the row keeps it.
+  ui.SetText(ctl::FormOdcinki.Edit21, "3000000");
+  data::StoreOptionFloat(P(), 21);
+  EXPECT_FLOAT_EQ(cfg.OptionFloats[21], 2.5f);
+  EXPECT_EQ(ui.Text(ctl::FormOdcinki.Edit21), "2.5");
+  EXPECT_EQ(stored(21, 17), "2.5");
+  ASSERT_FALSE(Boxes().empty());
+  EXPECT_EQ(Boxes().back(), "Uwaga !|Niepoprawna wartość: 3000000|Dopuszczalna długość: do 100000 cm.");
   EXPECT_EQ(cfg.OptionWords[15], 1);
   EXPECT_FLOAT_EQ(cfg.OptionFloats[21], 2.5f);
   EXPECT_FLOAT_EQ(cfg.OptionFloats[22], 103.2f);

@@ -138,8 +138,6 @@ SegmentsSheetWindow::SegmentsSheetWindow(data::Program& program, SheetShellLink 
     EditGrid(page).setFocus(Qt::OtherFocusReason);
   };
   s.SetHelpSheet = [this](int sheet) { helpSheet_ = sheet; };
-  s.StoreOptionGroup = [this](int group) { form_.StoreSegmentOptionGroup(group); };
-  s.StoreOptionFloat = [this](int group) { form_.StoreSegmentOptionFloat(group); };
   p_.Hooks.RefreshSegmentEditPanel = [this] { form_.RefreshSegmentEditPanel(); };
   p_.Hooks.ShowSegmentOptions = [this] { form_.ShowSegmentOptions(); };
 

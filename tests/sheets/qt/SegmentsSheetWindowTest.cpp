@@ -442,12 +442,13 @@ TEST_F(SegmentsSheetWindowTest, AGuardsAbortLeavesTheGridAsItWas) {
 // the project's rows of it) and recompute or redraw as each one needs.
 TEST_F(SegmentsSheetWindowTest, OptionControlsStoreTheProjectsOptions) {
   // The project's drawing-configuration rows, which a recomputation loads the options from again;
-  // group 21 holds a bit of another window.
+  // group 21 holds a bit that no control holds, which the first store clears (a store rebuilds the
+  // whole word).
   for (int group = 0; group < data::kDrawingConfigRows; ++group)
     Append("Baza11.db", {{"N0", int64_t(kProject)}, {"N1", int64_t(group)}, {"N7", int64_t(group == 21 ? 0x20 : 0)}});
   P().DM->CfgDwgAll.Refresh();
   data::TDrawingConfig& cfg = *P().DrawingConfig;
-  cfg.OptionWords[21] = 0x20;  // a bit of another window
+  cfg.OptionWords[21] = 0x20;  // a bit with no control
   cfg.OptionWords[15] = 0;
   cfg.OptionFloats[21] = cfg.OptionFloats[22] = 0;
   // A project becoming current shows its options in the controls.
@@ -479,12 +480,12 @@ TEST_F(SegmentsSheetWindowTest, OptionControlsStoreTheProjectsOptions) {
     double want;
     bool recomputes;
   } steps[] = {
-      {"CB2101", 1, [&] { Click(Find<QCheckBox>("CB2101")); }, 21, 7, 0x21, false},
+      {"CB2101", 1, [&] { Click(Find<QCheckBox>("CB2101")); }, 21, 7, 0x1, false},
       {"Edit21", 1, [&] { QTest::keyClicks(&Find<QLineEdit>("Edit21"), "-2"); }, 21, 17, -2, false},
-      {"CB2102", 2, [&] { Click(Find<QCheckBox>("CB2102")); }, 21, 7, 0x23, false},
-      {"CB2103", 2, [&] { Click(Find<QCheckBox>("CB2103")); }, 21, 7, 0x27, true},
-      {"CB2104", 2, [&] { Click(Find<QCheckBox>("CB2104")); }, 21, 7, 0x2f, false},
-      {"CB2101 off", 1, [&] { Click(Find<QCheckBox>("CB2101")); }, 21, 7, 0x2e, false},
+      {"CB2102", 2, [&] { Click(Find<QCheckBox>("CB2102")); }, 21, 7, 0x3, false},
+      {"CB2103", 2, [&] { Click(Find<QCheckBox>("CB2103")); }, 21, 7, 0x7, true},
+      {"CB2104", 2, [&] { Click(Find<QCheckBox>("CB2104")); }, 21, 7, 0xf, false},
+      {"CB2101 off", 1, [&] { Click(Find<QCheckBox>("CB2101")); }, 21, 7, 0xe, false},
       {"Edit22", 2, [&] { QTest::keyClicks(&Find<QLineEdit>("Edit22"), "7.5"); }, 22, 17, 7.5, false},
       {"RG15 oś", 0,
        [&] {
@@ -503,7 +504,7 @@ TEST_F(SegmentsSheetWindowTest, OptionControlsStoreTheProjectsOptions) {
     EXPECT_EQ(RouteFloat("S5", field::RTi) == 104.0 + s.want, s.recomputes) << s.what;
     EXPECT_GE(redrawn, 1) << s.what;
   }
-  EXPECT_EQ(cfg.OptionWords[21], 0x2e);
+  EXPECT_EQ(cfg.OptionWords[21], 0xe);
   EXPECT_EQ(cfg.OptionWords[15], 1);
   EXPECT_FLOAT_EQ(cfg.OptionFloats[21], -2.f);
   EXPECT_FLOAT_EQ(cfg.OptionFloats[22], 7.5f);
@@ -515,7 +516,7 @@ TEST_F(SegmentsSheetWindowTest, OptionControlsStoreTheProjectsOptions) {
   EXPECT_TRUE(Find<QCheckBox>("CB2101").isChecked());
   EXPECT_FALSE(Find<QCheckBox>("CB2103").isChecked());
   EXPECT_EQ(Find<QLineEdit>("Edit22").text(), "");
-  EXPECT_EQ(stored(21, 7), 0x2e);  // showing stores nothing
+  EXPECT_EQ(stored(21, 7), 0xe);  // showing stores nothing
 }
 
 // The yellow edits show the row's size and description in the colours of their sources; a click
