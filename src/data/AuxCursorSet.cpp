@@ -8,6 +8,7 @@
 
 #include "data/CursorTable.h"
 #include "data/MainCursorSet.h"
+#include "data/OptionWords.h"
 #include "data/DrawingConfig.h"
 #include "data/ModuleCursors.h"
 #include "data/SettingsResources.h"
@@ -438,9 +439,10 @@ void TDP::RefreshProjectSummary() {
   ui.SetText(ctl::FormMain.LiczbaProfili, std::to_string(ProfilePom.Active() ? ProfilePom.RecordCount() : 0));
   ui.SetText(ctl::FormMain.Caption, h.FormatGroupCaption ? h.FormatGroupCaption("PULPIT") : p_.ProgramTitle);
   LoadProjectDrawingConfig();
-  for (auto* hook : {&h.ShowGeologyOptions, &h.ShowSegmentOptions})
-    if (*hook) (*hook)();
-  if (h.ShowPlanViewOptions && p_.ViewWindowsExist()) h.ShowPlanViewOptions();
+  ShowMainFormOptions(p_);
+  ShowGeologyOptions(p_);
+  ShowSegmentOptions(p_);
+  if (p_.ViewWindowsExist()) ShowPlanViewOptions(p_);
   p_.BusyFlag = true;
 
   int category = 0;

@@ -380,4 +380,34 @@ void ShowPlanViewOptions(Program& p) {
   ui.SetEnabled(pv.RGOznRury, ui.Checked(pv.CBoxObiekt3));
 }
 
+void ShowSegmentOptions(Program& p) {
+  if (!p.DrawingConfig) return;
+  BusyScope busy(p);
+  const TDrawingConfig& c = *p.DrawingConfig;
+  ui::Controls& ui = p.Controls;
+  const auto& s = ctl::FormOdcinki;
+  ShowOptionWord(ui, 21, c.OptionWords[21], s.Name);
+  ShowOptionWord(ui, 15, c.OptionWords[15], s.Name);
+  // The project's network kind is its row's N8, a number; a project table without it is a
+  // sewer's, and a value beyond any kind is none of them.
+  tables::Field* kind = p.DM->Projekty.Active() ? p.DM->Projekty.FindField("N8") : nullptr;
+  const double k = kind ? kind->AsFloat() : 0;
+  ui.SetEnabled(s.RG15, std::isfinite(k) && std::nearbyint(k) == 0);
+  ui.SetText(s.Edit21, OptionNumberText(21, c.OptionFloats[21]));
+  ui.SetText(s.Edit22, OptionNumberText(22, c.OptionFloats[22]));
+}
+
+void ShowGeologyOptions(Program& p) {
+  if (!p.DrawingConfig) return;
+  BusyScope busy(p);
+  const TDrawingConfig& c = *p.DrawingConfig;
+  ui::Controls& ui = p.Controls;
+  const auto& g = ctl::FormGeologia;
+  ShowOptionWord(ui, 16, c.OptionWords[16], g.Name);
+  ShowOptionWord(ui, 17, c.OptionWords[17], g.Name);
+  // A corner outside the four items (a damaged configuration) shows the first.
+  ui.SetItemIndex(g.ComboBox2, OptionNumberItem(c.OptionFloats[2], 4));
+  ui.SetItemIndex(g.ComboBox3, OptionNumberItem(c.OptionFloats[3], 4));
+}
+
 }  // namespace data

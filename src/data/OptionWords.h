@@ -71,5 +71,10 @@ void ShowDrawingOptions(Program& p);       // the options window: words 12, 13, 
 void ShowDrawingOptionValues(Program& p);  // the options window: its numbers and the frame values
 void ShowMainFormOptions(Program& p);      // words 11 and 14
 void ShowPlanViewOptions(Program& p);      // number 25, words 18, 25, 26 and the panel's enable rules
+// The segments sheet: words 15 and 21, numbers 21 and 22; the joining rule is offered only for
+// sewers (network kind 0).
+void ShowSegmentOptions(Program& p);
+// The boreholes sheet: word 16, word 17 bits 2..6, numbers 2 and 3.
+void ShowGeologyOptions(Program& p);
 
 }  // namespace data

@@ -18,20 +18,6 @@
 
 namespace sheets::geology {
 
-void ShowGeologyOptions(data::Program& p) {
-  if (!p.DrawingConfig) return;
-  const data::TDrawingConfig& c = *p.DrawingConfig;
-  ui::Controls& ui = p.Controls;
-  const auto& f = ctl::FormGeologia;
-  // Showing is no change by the user: the controls' handlers return at once meanwhile.
-  data::BusyScope busy(p);
-  data::ShowOptionWord(ui, 16, c.OptionWords[16], f.Name);
-  data::ShowOptionWord(ui, 17, c.OptionWords[17], f.Name);
-  // A corner outside the four items (a damaged configuration) shows the first.
-  ui.SetItemIndex(f.ComboBox2, data::OptionNumberItem(c.OptionFloats[2], 4));
-  ui.SetItemIndex(f.ComboBox3, data::OptionNumberItem(c.OptionFloats[3], 4));
-}
-
 namespace {
 
 using tables::Cursor;

@@ -50,10 +50,7 @@ struct GeologySheetIdentity {
 // The main window's help-sheet number for a page: 18 ODWIERTY, 19 WARSTWY.
 int GeologyHelpSheet(GeologyGrid page);
 
-// The project's drawing options in the sheet's controls (the window follows the registry): the
-// reference modes RG2, RG3 from bits 1 and 2 of option word 16, the boxes CB1703 to CB1707 from
-// bits 2 to 6 of word 17, the corners ComboBox2 and ComboBox3 from option numbers 2 and 3.
-void ShowGeologyOptions(data::Program& p);
+
 
 class GeologySheet {
  public:

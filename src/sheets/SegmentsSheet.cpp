@@ -527,23 +527,6 @@ void TFormOdcinki::OptionChanged(TSegmentOption option) {
   drawing::RegenerateProfileView(false, false, false);
 }
 
-void TFormOdcinki::ShowSegmentOptions() {
-  if (!p_.DrawingConfig) return;
-  const data::TDrawingConfig& c = *p_.DrawingConfig;
-  ui::Controls& ui = p_.Controls;
-  // Showing is no change by the user: the controls' handlers return at once meanwhile.
-  data::BusyScope busy(p_);
-  const std::string_view window = ctl::FormOdcinki.Name;
-  data::ShowOptionWord(ui, 21, c.OptionWords[21], window);
-  data::ShowOptionWord(ui, 15, c.OptionWords[15], window);
-  // The project's network kind is its row's N8 read as a number; a project table without it is a
-  // sewer's.
-  tables::Field* kind = p_.DM->Projekty.FindField("N8");
-  ui.SetEnabled(ctl::FormOdcinki.RG15, (kind ? kind->AsInteger() : 0) == 0);
-  ui.SetText(ctl::FormOdcinki.Edit21, data::OptionNumberText(21, c.OptionFloats[21]));
-  ui.SetText(ctl::FormOdcinki.Edit22, data::OptionNumberText(22, c.OptionFloats[22]));
-}
-
 std::string TFormOdcinki::EditPanelText(int n) {
   Cursor& w = p_.DM->Wykopy;
   if (!w.Active()) return {};

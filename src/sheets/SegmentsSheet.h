@@ -147,9 +147,6 @@ class TFormOdcinki {
   // An option control changed: stored, then the profile recomputed where levels depend on it and
   // drawn again.
   void OptionChanged(TSegmentOption option);
-  // The option controls show the project's option words 15 and 21 and numeric options 21 and 22;
-  // the joining rule is offered only for sewers (network kind 0).
-  void ShowSegmentOptions();
 
   // The yellow edits' text for the field they show (ODn, Ozn2, OOzn1, OOzn2): the current row's
   // derived size, or its description in the project's dictionary mode.

@@ -262,7 +262,6 @@ void TFormMain::InstallHooks() {
   h.DataModifiedChanged = [this](bool) { host_.FileStateChanged(); };
   h.RefreshWindowCaptions = [this] { host_.Refresh(); };
   h.ResetSheetPages = [this] { ResetSheetPages(); };
-  h.ShowGeologyOptions = [this] { sheets::geology::ShowGeologyOptions(p_); };
   h.CloseMainWindow = [this] { host_.RequestClose(); };
   h.EnableMainCommands = [this](bool on) {
     CommandsEnabled = on;

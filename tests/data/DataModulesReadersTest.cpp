@@ -488,24 +488,10 @@ TEST_F(DataModulesReadersTest, ProfileSummaryCountsNodesAndObjectsWithoutMovingT
     EXPECT_EQ(ui.Text(c.label), c.text) << c.label.Name;
 }
 
-TEST_F(DataModulesReadersTest, ProjectSummaryCountsAndCallsTheOptionWindows) {
+TEST_F(DataModulesReadersTest, ProjectSummaryCountsAndShowsTheOptions) {
   std::vector<std::string> calls;
   auto& h = P().Hooks;
   auto record = [&](const char* what) { return [&calls, what] { calls.push_back(what); }; };
-  // The project's drawing configuration loaded before the windows show it: a mark in memory goes.
-  constexpr int32_t kMark = -12345;
-  auto config = [&]() -> data::TDrawingConfig& {
-    if (!P().DrawingConfig) P().DrawingConfig = std::make_unique<data::TDrawingConfig>();
-    return *P().DrawingConfig;
-  };
-  auto mark = [&] { config().OptionWords[1] = kMark; };
-  h.ShowGeologyOptions = [&] {
-    if (config().OptionWords[1] != kMark) calls.push_back("configuration loaded");
-    calls.push_back("ShowGeologyOptions");
-    P().BusyFlag = false;  // an option window that clears the flag behind itself
-  };
-  h.ShowSegmentOptions = record("ShowSegmentOptions");
-  h.ShowPlanViewOptions = record("ShowPlanViewOptions");
   h.UpdateOptionControlStates = record("UpdateOptionControlStates");
   h.ShowDictionaryOptions = [&] {
     calls.push_back("ShowDictionaryOptions");
@@ -516,17 +502,34 @@ TEST_F(DataModulesReadersTest, ProjectSummaryCountsAndCallsTheOptionWindows) {
   ui.SetItemIndex(ctl::FormMain.RGModel, 1);
   ui.SetChecked(ctl::FormTxt.exists, true);
 
-  // The plan sheet's options only while its window exists.
+  // The project's stored words reach the windows that hold them, read from its rows (memory holds
+  // something else until the summary loads them).
+  {
+    tables::Cursor rows("words");
+    rows.SetTable(P().WorkDb(), "Baza11.db");
+    rows.Open();
+    datatest::Busy busy(P());
+    for (const auto& [group, word] : std::vector<std::pair<int, int64_t>>{{11, 1 << 2}, {17, 1 << 2}, {21, 1}, {25, 1}}) {
+      ASSERT_TRUE(rows.FindKey({int64_t(1), int64_t(group)})) << group;
+      rows.Edit();
+      rows.Fields(7).SetInteger(word);
+      rows.Post();
+    }
+  }
+  if (P().DrawingConfig) P().DrawingConfig->OptionWords = {};
   LocateAux(1, 1, 0, 0);
-  mark();
   DP().RefreshProjectSummary();
-  EXPECT_EQ(calls, (V{"configuration loaded", "ShowGeologyOptions", "ShowSegmentOptions", "ShowDictionaryOptions"}));
+  EXPECT_TRUE(ui.Checked(ctl::FormMain.CB1103));
+  EXPECT_TRUE(ui.Checked(ctl::FormGeologia.CB1703));
+  EXPECT_TRUE(ui.Checked(ctl::FormOdcinki.CB2101));
+  // The plan sheet's options only while its window exists.
+  EXPECT_FALSE(ui.Checked(ctl::PlanView.CBoxPZ1));
+  EXPECT_EQ(calls, (V{"ShowDictionaryOptions"}));
   calls.clear();
   ui.SetChecked(ctl::PlanView.exists, true);
-  mark();
   DP().RefreshProjectSummary();
-  EXPECT_EQ(calls, (V{"configuration loaded", "ShowGeologyOptions", "ShowSegmentOptions", "ShowPlanViewOptions",
-                      "ShowDictionaryOptions"}));
+  EXPECT_TRUE(ui.Checked(ctl::PlanView.CBoxPZ1));
+  EXPECT_EQ(calls, (V{"ShowDictionaryOptions"}));
   for (const auto& [label, text] : std::vector<std::pair<ui::ControlId, const char*>>{
            {ctl::FormMain.Caption, "Pulpit PULPIT"}, {ctl::FormMain.LiczbaProjekty, "2"},
            {ctl::FormMain.LiczbaProfili, "4"}, {ctl::FormMain.LpCfgSl, "3"}, {ctl::FormMain.LpCfgUT, "2"},

@@ -613,7 +613,7 @@ TEST_F(SegmentsSheetTest, OptionControlsShowAndStoreTheProjectsOptions) {
   cfg.OptionFloats[21] = -1.5f;
   cfg.OptionFloats[22] = 0;
   ui::Controls& ui = P().Controls;
-  sheet->ShowSegmentOptions();
+  data::ShowSegmentOptions(P());
   EXPECT_FALSE(P().BusyFlag);
   EXPECT_TRUE(ui.Checked(ctl::FormOdcinki.CB2101));
   EXPECT_FALSE(ui.Checked(ctl::FormOdcinki.CB2102));
@@ -668,7 +668,7 @@ TEST_F(SegmentsSheetTest, OptionControlsShowAndStoreTheProjectsOptions) {
   project.Fields(field::Mb).SetFloat(1);
   project.Post();
   cfg.OptionWords[15] = 5;
-  sheet->ShowSegmentOptions();
+  data::ShowSegmentOptions(P());
   EXPECT_FALSE(ui.Enabled(ctl::FormOdcinki.RG15));
   EXPECT_EQ(ui.ItemIndex(ctl::FormOdcinki.RG15), 1);
 }

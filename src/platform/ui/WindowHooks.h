@@ -66,11 +66,9 @@ struct WindowHooks {
 
   // ---- Operations of the shell, sheets and views that the data modules call.
   std::function<void()> ResetSheetPages;
-  // The project's drawing options shown in the windows that hold them: the boreholes and segments
-  // sheets, the plan sheet (while it exists), the options and text-configuration windows (while
-  // they show their pages).
-  std::function<void()> ShowGeologyOptions, ShowSegmentOptions, ShowPlanViewOptions, ShowDictionaryOptions,
-      UpdateOptionControlStates;
+  // The project's options shown in the options and text-configuration windows (while they show
+  // their pages).
+  std::function<void()> ShowDictionaryOptions, UpdateOptionControlStates;
   std::function<std::string(std::string_view group)> FormatGroupCaption;
   // The sheets' pan and widths written into a project-file header, and taken back from one
   // (reset 1: both sheets back to their default view; 0: from the values given); while the sheets'

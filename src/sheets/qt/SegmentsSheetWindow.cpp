@@ -25,6 +25,7 @@
 
 #include "data/ControlNames.h"
 #include "data/MainCursorSet.h"
+#include "data/OptionWords.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
 #include "platform/qt/CellPainterDelegate.h"
@@ -139,7 +140,6 @@ SegmentsSheetWindow::SegmentsSheetWindow(data::Program& program, SheetShellLink 
   };
   s.SetHelpSheet = [this](int sheet) { helpSheet_ = sheet; };
   p_.Hooks.RefreshSegmentEditPanel = [this] { form_.RefreshSegmentEditPanel(); };
-  p_.Hooks.ShowSegmentOptions = [this] { form_.ShowSegmentOptions(); };
 
   // One model over the segment cursor for the three pages: each page's grids show their columns.
   std::vector<ui::GridColumn> columns;
@@ -284,7 +284,7 @@ SegmentsSheetWindow::SegmentsSheetWindow(data::Program& program, SheetShellLink 
     sbTop_->setText(QString::fromStdString(Behaviour().CollapseButtonCaption()));
   });
   connect(pages_, &QTabWidget::currentChanged, this, &SegmentsSheetWindow::OnPageChanged);
-  form_.ShowSegmentOptions();
+  data::ShowSegmentOptions(p_);
   BindRegistry();
   // The project's dictionary mode may change through any cursor over the projects, or another
   // project becomes current: the yellow edits show that mode's descriptions.
@@ -300,7 +300,6 @@ SegmentsSheetWindow::~SegmentsSheetWindow() {
   p_.DM->Projekty.RemoveRowListener(projectRowListener_);
   p_.Controls.RemoveListener(listener_);
   p_.Hooks.RefreshSegmentEditPanel = nullptr;
-  p_.Hooks.ShowSegmentOptions = nullptr;
 }
 
 void SegmentsSheetWindow::BuildSpadekControls(QWidget* page) {

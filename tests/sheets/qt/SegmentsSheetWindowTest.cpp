@@ -31,6 +31,7 @@
 #include "SheetFit.h"
 #include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
+#include "data/OptionWords.h"
 #include "data/RowFields.h"
 #include "platform/qt/CellPainterDelegate.h"
 #include "platform/qt/CursorTableModel.h"
@@ -452,7 +453,7 @@ TEST_F(SegmentsSheetWindowTest, OptionControlsStoreTheProjectsOptions) {
   cfg.OptionWords[15] = 0;
   cfg.OptionFloats[21] = cfg.OptionFloats[22] = 0;
   // A project becoming current shows its options in the controls.
-  P().Hooks.ShowSegmentOptions();
+  data::ShowSegmentOptions(P());
   QApplication::processEvents();
   ASSERT_FALSE(Find<QCheckBox>("CB2103").isChecked());
   ASSERT_EQ(Find<QLineEdit>("Edit21").text(), "");
@@ -511,7 +512,7 @@ TEST_F(SegmentsSheetWindowTest, OptionControlsStoreTheProjectsOptions) {
   // Showing them again follows the configuration and stores nothing.
   cfg.OptionWords[21] = 0x1;
   cfg.OptionFloats[22] = 0;
-  P().Hooks.ShowSegmentOptions();
+  data::ShowSegmentOptions(P());
   QApplication::processEvents();
   EXPECT_TRUE(Find<QCheckBox>("CB2101").isChecked());
   EXPECT_FALSE(Find<QCheckBox>("CB2103").isChecked());

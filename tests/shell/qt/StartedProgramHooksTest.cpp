@@ -35,8 +35,8 @@ namespace fs = std::filesystem;
   F(EnableProjectDictionary) F(CloseGroupWindows) F(ReopenGroupWindows) F(OpenDesktop) F(ShowDesktopStatus)   \
   F(HideDesktopStatus) F(MarkViewsForRegeneration) F(ResetPlanMapsForNewFile) F(LoadPlanMaps)                 \
   F(ShowPlanMapAgain) F(ResetEditorButtons) F(StartEditorsOnNewFile)                                          \
-  F(ResetSheetPages) F(ShowGeologyOptions)                                                                    \
-  F(ShowSegmentOptions) F(ShowPlanViewOptions) F(ShowDictionaryOptions) F(UpdateOptionControlStates)          \
+  F(ResetSheetPages)                                                                    \
+  F(ShowDictionaryOptions) F(UpdateOptionControlStates)          \
   F(FormatGroupCaption) F(SaveViewState)                                                                      \
   F(RestoreViewState) F(ClearBackgroundMapGroup) F(ShowNumericImport) F(EnableMainCommands)                   \
   F(SuspendAutosave) F(ResumeAutosave) F(UpdateFileLabel) F(RefreshWindowCaptions) F(CloseMainWindow)         \
@@ -79,7 +79,6 @@ const std::map<std::string, std::string> kWindowsNotBuilt = {
     {"RestoreViewState", "the drawing views"},
     {"ResetEditorButtons", "the drawing views"},
     {"StartEditorsOnNewFile", "the drawing views"},
-    {"ShowPlanViewOptions", "the plan view"},
     {"ClearBackgroundMapGroup", "the plan view"},
     {"ResetPlanMapsForNewFile", "the plan view"},
     {"LoadPlanMaps", "the plan view"},
