@@ -9,6 +9,7 @@
 #include "data/CursorTable.h"
 #include "data/MainCursorSet.h"
 #include "data/OptionWords.h"
+#include "data/ProjectOptions.h"
 #include "data/DrawingConfig.h"
 #include "data/ModuleCursors.h"
 #include "data/SettingsResources.h"
@@ -439,6 +440,7 @@ void TDP::RefreshProjectSummary() {
   ui.SetText(ctl::FormMain.LiczbaProfili, std::to_string(ProfilePom.Active() ? ProfilePom.RecordCount() : 0));
   ui.SetText(ctl::FormMain.Caption, h.FormatGroupCaption ? h.FormatGroupCaption("PULPIT") : p_.ProgramTitle);
   LoadProjectDrawingConfig();
+  ShowProjectOptions(p_);
   ShowMainFormOptions(p_);
   ShowGeologyOptions(p_);
   ShowSegmentOptions(p_);

@@ -156,6 +156,16 @@ struct FormMainControls {
   CTL(CmBoxSp);
   CTL(CB1120Sp);
   CTL(RG1401);
+  // "Konfiguracja": the network kind, flow, level reference and slope direction switch only while
+  // it is checked.
+  CTL(CBKonfiguracja);
+  // The pipe cross-section of the project row ("okrągły", "prost.").
+  CTL(RGPrzekr);
+  // The project's two description edits and their labels.
+  CTL(DBEditOpis1);
+  CTL(DBEditOpis2);
+  CTL(LabelOpis1);
+  CTL(LabelOpis2);
 };
 inline constexpr FormMainControls FormMain{"FormMain"};
 
@@ -477,6 +487,7 @@ struct SheetViewControls {
   CTL(CmBoxFont);
   CTL(CmBoxRysunek);
   CTL(CmBoxSkalaX);
+  CTL(SkalaY);
   CTL(EditWX);
   CTL(EditWY);
   CTL(LabelKt);

@@ -124,7 +124,7 @@ class ReseatTest : public BranchStartTest, public ::testing::WithParamInterface<
 TEST_P(ReseatTest, TheBranchFollowsItsParentsPoint) {
   const ReseatCase& c = GetParam();
   // The main window's route model, as an edit applies it.
-  P().Controls.SetItemIndex(ctl::FormMain.RGModel, c.spatial ? 1 : 0);
+  SetRouteModel(c.spatial ? 1 : 0);
   AddNet(1, 0, 0, {{"S1", 0, 0}, {"S2", 50, 0, c.attach ? "PZ" : "PW"}, {"S3", 100, 0}});
   computetest::Values b1Extra;
   if (c.damaged) b1Extra.push_back({N(field::Mb), 45.0});

@@ -52,6 +52,7 @@ class ComputeRowsFixture : public datatest::DataFixture {
 
   void AddProject(int project, const Values& extra = {}) {
     Values v{{"N0", int64_t(project)}, {"N9", "P" + std::to_string(project)}};
+    if (routeModel >= 0) v.push_back({"N6", int64_t(routeModel)});
     v.insert(v.end(), extra.begin(), extra.end());
     Append("Baza1.db", v);
   }

@@ -109,7 +109,7 @@ class RoutePropertiesTest : public datatest::RouteEditFixture {
     word = s.RoundSlopes ? (word | 0x800) : (word & ~0x800);
     Select(1);
     OnRouteSheet();
-    P().Controls.SetItemIndex(ctl::FormMain.RGModel, s.Spatial ? 1 : 0);
+    SetRouteModel(s.Spatial ? 1 : 0);
     // Every question is answered yes (a node deleted, items moved with the route).
     shell.SetDefaultExit(ui::BoxExit::Button1);
 

@@ -13,7 +13,9 @@
 #include "data/SettingsModules.h"
 #include "data/MainCursorSet.h"
 #include "data/AuxCursorSet.h"
+#include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
+#include "data/RowFields.h"
 #include "edit/Install.h"
 #include "data/Program.h"
 #include "platform/tables/Cursor.h"
@@ -116,6 +118,24 @@ class DataFixture : public ::testing::Test {
       data::WriteDrawingConfigRows(rows, int32_t(project), *p.DrawingConfig);
     }
   }
+
+  // The route model (0 linear, 1 spatial) of every project, as its row holds it (N6), and the main
+  // window's switch showing it; projects that the fixtures add later take it too.
+  void SetRouteModel(int model) {
+    routeModel = model;
+    data::Program& p = *program;
+    p.Controls.SetItemIndex(ctl::FormMain.RGModel, model);
+    tables::Cursor projects("fxRouteModel");
+    projects.SetTable(p.WorkDb(), "Baza1.db");
+    projects.Open();
+    Busy busy(p);
+    for (projects.First(); !projects.Eof(); projects.Next()) {
+      projects.Edit();
+      projects.Fields(data::field::PZ).SetInteger(model);
+      projects.Post();
+    }
+  }
+  int routeModel = -1;  // -1: as the projects were made
 
   fs::path folder;
   ui::HeadlessShell shell;

@@ -357,7 +357,7 @@ TEST_F(DataModulesReadersTest, RouteModelComesFromTheMainWindowChoice) {
   };
   for (const Case& c : std::vector<Case>{{1, 1}, {0, 0}, {-1, 0}, {2, 1}}) {
     SCOPED_TRACE(c.itemIndex);
-    P().Controls.SetItemIndex(ctl::FormMain.RGModel, c.itemIndex);
+    SetRouteModel(c.itemIndex);
     P().Controls.SetEnabled(ctl::FormTrasa.CBProjektPZ, false);
     P().AppendAtEnd = 1;
     P().EditedIsLast = 1;
@@ -499,7 +499,7 @@ TEST_F(DataModulesReadersTest, ProjectSummaryCountsAndShowsTheOptions) {
   };
   h.FormatGroupCaption = [&](std::string_view group) { return "Pulpit " + std::string(group); };
   ui::Controls& ui = P().Controls;
-  ui.SetItemIndex(ctl::FormMain.RGModel, 1);
+  SetRouteModel(1);
   ui.SetChecked(ctl::FormTxt.exists, true);
 
   // The project's stored words reach the windows that hold them, read from its rows (memory holds

@@ -32,8 +32,9 @@ class ProfileGolden : public SheetFixture {
   void SetUp() override {
     SheetFixture::SetUp();
     KeepFilesIn("profiles/golden");
-    // N23, N24 the trench's bedding and cover; N27 the slope limits; N29, N30 cover and depth.
-    AddProject(1, {{"N10", Str("200")}, {"N15", 500.0}, {"N16", 100.0}, {"N27", Str("0.3")}, {"N29", Str("1.2")},
+    // N12 the profile's detail level ("Szczegółowy"); N23, N24 the trench's bedding and cover; N27
+    // the slope limits; N29, N30 cover and depth.
+    AddProject(1, {{"N10", Str("200")}, {"N12", 2.0}, {"N15", 500.0}, {"N16", 100.0}, {"N27", Str("0.3")}, {"N29", Str("1.2")},
                    {"N30", Str("4")}, {"N32", Str("stu")}, {"N34", Str("300mm")}, {"N35", Str("1200")},
                    {"N23", 0.15}, {"N24", 0.3}});
     AddProfile(1, 1, 0, 0, {{"N6", int64_t(0)}, {"N7", int64_t(0)}, {"N9", Str("K1")}, {"N4", int64_t(1)},

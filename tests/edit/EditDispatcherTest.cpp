@@ -340,7 +340,7 @@ TEST_F(EditDispatcherTest, ADeferredEditIsOnlyPosted) {
 // the new row goes, the route model and every guard are back, nothing is drawn, and the next edit
 // is carried out.
 TEST_F(EditDispatcherTest, AnAbortedEditLeavesNoGuardAndTheNextEditRuns) {
-  P().Controls.SetItemIndex(ctl::FormMain.RGModel, 0);
+  SetRouteModel(0);
   const int rows = Route().RecordCount();
   ASSERT_TRUE(RowNamed(Route(), "S4"));
   P().Controls.SetChecked(ctl::FormTrasa.MovedDown, true);  // the Down key on the last node

@@ -322,7 +322,7 @@ TEST_F(RouteEditCasesTest, NodeGeometryEditsMoveTheRouteAndItsItems) {
     SCOPED_TRACE(c.what);
     TearDown();
     SetUp();
-    P().Controls.SetItemIndex(ctl::FormMain.RGModel, c.model);
+    SetRouteModel(c.model);
     data::ApplyRouteModel();
     for (auto a : c.answers) shell.QueueAnswer(a);
     EXPECT_TRUE(EnterAt(c.node, c.field, c.value));
@@ -1024,7 +1024,7 @@ TEST_F(RouteEditCasesTest, DeletingANodeOffTheLineScalesThePointsOnItsSegments) 
     SCOPED_TRACE(c.what);
     TearDown();
     SetUp();
-    P().Controls.SetItemIndex(ctl::FormMain.RGModel, c.model);
+    SetRouteModel(c.model);
     data::ApplyRouteModel();
     shell.QueueAnswer(ui::TModalAnswer::Yes);  // t70 keeps its distance from S2
     ASSERT_TRUE(EnterAt("S2", field::Y, 30.0));
@@ -1075,7 +1075,7 @@ TEST_F(RouteEditCasesTest, AnObjectFollowsTheRouteAsTheTerrainPointsDo) {
       // 88.310), then deleted: S1-S3 is 100 m for 116.619, the object at 75.725.
       {"its node deleted",
        [this] {
-         P().Controls.SetItemIndex(ctl::FormMain.RGModel, 1);
+         SetRouteModel(1);
          data::ApplyRouteModel();
          EXPECT_TRUE(EnterAt("S2", field::Y, 30.0));
          ASSERT_TRUE(RowNamed(Route(), "S2"));

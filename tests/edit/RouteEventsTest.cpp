@@ -333,7 +333,7 @@ TEST_F(RouteEventsTest, TheDownKeyOnTheLastNodeAppendsAtTheEnd) {
   EXPECT_EQ(P().AppendAtEnd, 0);
   EXPECT_EQ(Hints(), (std::vector<std::string>{"1:Pole importu X, Y dostępne jest wyłącznie w modelu przestrzennym."}));
   Route().Cancel();
-  ui.SetItemIndex(ctl::FormMain.RGModel, 1);
+  SetRouteModel(1);
   ASSERT_TRUE(RowNamed(Route(), "S3"));
   ASSERT_TRUE(StartInsert(Route()));
   EXPECT_TRUE(ui.Visible(ctl::FormTrasa.EditXY));

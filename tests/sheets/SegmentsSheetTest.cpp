@@ -388,7 +388,7 @@ TEST_F(SegmentsSheetTest, CtrlUpOnABranchsFirstSegmentDoesNothing) {
 TEST_F(SegmentsSheetTest, CtrlPgDnCopiesOverTheRunAndRecalculatesOnce) {
   // The spatial route model: the edits' route-length mark is set; the run's recalculation starts
   // without it and the model stands again afterwards.
-  P().Controls.SetItemIndex(ctl::FormMain.RGModel, 1);
+  SetRouteModel(1);
   P().RouteModelSpatial = 1;
   StaleTerrain("S4");
   At("S2", 69);
