@@ -79,14 +79,6 @@ void Transfer(Cursor& from, Cursor& to, int field, As as) {
   }
 }
 
-// Filters CfgDwgAdm to the rows of a network kind (0..3) and moves to its first row.
-Cursor& ConfigSetOfKind(int kind) {
-  Cursor& adm = App().DP->CfgDwgAdm;
-  adm.SetFilter("N0 = " + std::to_string(kind + 1));
-  if (!adm.Filtered()) adm.SetFiltered(true);
-  adm.First();
-  return adm;
-}
 
 TDrawingConfig& ProgramDrawingConfig() {
   Program& p = App();
@@ -137,6 +129,14 @@ int AppendDefaultSet(Program& p, tables::Database& settings, std::string_view se
 }
 
 }  // namespace
+
+Cursor& ConfigSetOfKind(int kind) {
+  Cursor& adm = App().DP->CfgDwgAdm;
+  adm.SetFilter("N0 = " + std::to_string(kind + 1));
+  if (!adm.Filtered()) adm.SetFiltered(true);
+  adm.First();
+  return adm;
+}
 
 int SelectedNetworkKind() {
   const int index = App().Controls.ItemIndex(ctl::FormMain.CmBoxConfig);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/tables/Cursor.h"
 #include "platform/tables/FieldCodec.h"
 
 namespace data {
@@ -18,6 +19,9 @@ int SelectedNetworkKind();
 // Appends project p with the defaults of the chosen network kind: the project row, its 29
 // drawing-configuration rows and its text-configuration rows; no profile.
 void AppendProjectFromConfigSet(int32_t project);
+
+// CfgDwgAdm filtered to the rows of network kind 0..3 and moved to its first row.
+tables::Cursor& ConfigSetOfKind(int kind);
 
 // Copies the parameter defaults from the row at CfgDwgAdm into the project row at Projekty, which
 // must be in edit or insert state. Nothing is copied when CfgDwgAdm has no row; the scale

@@ -1,0 +1,243 @@
+#include "shell/WorkModeControls.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/AuxCursorSet.h"
+#include "data/ControlNames.h"
+#include "data/DrawingConfig.h"
+#include "data/MainCursorSet.h"
+#include "data/NewProject.h"
+#include "data/OptionWords.h"
+#include "data/ProjectOptions.h"
+#include "data/RouteEditState.h"
+#include "data/RowFields.h"
+#include "drawing/ProfileDriver.h"
+#include "edit/ProfileRecalculation.h"
+#include "platform/tables/Cursor.h"
+#include "platform/ui/ShellServices.h"
+
+namespace shell {
+
+namespace {
+
+using tables::Cursor;
+namespace field = data::field;
+
+void Call(const std::function<void()>& f) {
+  if (f) f();
+}
+
+bool HasProject(data::Program& p) { return p.DM->Projekty.Active() && !p.DM->Projekty.IsEmpty(); }
+
+struct SwitchField {
+  ui::ControlId control;
+  int field;
+  bool number;  // stored as a float
+};
+
+SwitchField FieldOf(TProjectSwitch which) {
+  const auto& m = ctl::FormMain;
+  switch (which) {
+    case TProjectSwitch::Flow: return {m.CmBoxSpadek, field::ODC, false};
+    case TProjectSwitch::LevelReference: return {m.CmBoxSiec, field::Kt, true};
+    case TProjectSwitch::Precision: return {m.CmBoxObliczenia, field::Az, true};
+    case TProjectSwitch::RouteModel: return {m.RGModel, field::PZ, false};
+    case TProjectSwitch::CrossSection: return {m.RGPrzekr, field::Obiekt, false};
+  }
+  return {m.CmBoxSpadek, field::ODC, false};
+}
+
+// The project's drawing-configuration rows replaced by the defaults of a network kind; when the new
+// rows cannot all be written, the old ones are put back and the failure goes on to the caller.
+void ReplaceDrawingConfigRows(data::Program& p, int32_t project, int kindPlusOne) {
+  Cursor& rows = p.DP->CfgDwgPom;
+  rows.Refresh();
+  std::vector<std::vector<tables::Value>> kept;
+  for (rows.First(); !rows.Eof(); rows.Next()) {
+    std::vector<tables::Value> v;
+    for (int f = 0; f < rows.FieldCount(); ++f) v.push_back(rows.Fields(f).AsValue());
+    kept.push_back(std::move(v));
+  }
+  auto deleteAll = [&] {
+    rows.First();
+    while (!rows.IsEmpty() && !rows.Eof()) rows.Delete();
+  };
+  deleteAll();
+  try {
+    data::LoadDefaultDrawingConfig(kindPlusOne);
+    data::WriteDrawingConfigRows(rows, project, *p.DrawingConfig);
+  } catch (...) {
+    if (rows.State() != tables::DataSetState::Browse) rows.Cancel();
+    deleteAll();
+    for (const auto& v : kept) rows.AppendRecord(v);
+    data::LoadProjectDrawingConfig();
+    throw;
+  }
+}
+
+}  // namespace
+
+void ProjectSwitchChanged(data::Program& p, TProjectSwitch which) {
+  if (p.BusyFlag || !HasProject(p)) return;
+  {
+    data::BusyRun busy(p);
+    const SwitchField s = FieldOf(which);
+    Cursor& row = p.DM->Projekty;
+    const int index = std::max(0, p.Controls.ItemIndex(s.control));
+    row.Edit();
+    if (s.number) row.Fields(s.field).SetFloat(index);
+    else row.Fields(s.field).SetInteger(index);
+    row.Post();
+    p.DP->ProjektyPom.Refresh();
+    switch (which) {
+      case TProjectSwitch::Flow:
+      case TProjectSwitch::LevelReference:
+        p.DP->RefreshProjectSummary();
+        edit::RecalculateAfterSettingChange();
+        break;
+      case TProjectSwitch::Precision:
+        edit::RecalculateAfterSettingChange();
+        p.DP->RefreshProfileSummary();
+        break;
+      case TProjectSwitch::RouteModel:
+      case TProjectSwitch::CrossSection:
+        p.DP->RefreshProjectSummary();
+        data::ApplyRouteModel();
+        break;
+    }
+  }
+  drawing::RegenerateProfileView(which == TProjectSwitch::CrossSection, false, false);
+}
+
+void ShowCrossingDescriptionHint(data::Program& p) {
+  if (!p.DrawingConfig || !p.Controls.Visible(ctl::ProfileView.PanelAll)) return;
+  ui::Shell().ShowHintStrip(ui::kHintMessage, data::CrossingDescriptionHint(p.DrawingConfig->OptionWords[11]));
+}
+
+void WorkOptionChanged(data::Program& p, TWorkOption which) {
+  if (p.BusyFlag) return;
+  ui::ShellServices& sh = ui::Shell();
+  if (which != TWorkOption::CrossingProfileMark && which != TWorkOption::CrossingSegmentName) sh.HideHintStrip();
+  data::StoreOptionGroup(p, 11);
+  bool crossings = true;
+  switch (which) {
+    case TWorkOption::Depths:
+    case TWorkOption::DesignTerrain:
+    case TWorkOption::ProfileSlope:
+      crossings = false;
+      edit::RecalculateAfterSettingChange();
+      break;
+    case TWorkOption::AsBuilt:
+    case TWorkOption::SlopeRounded:
+      edit::RecalculateAfterSettingChange();
+      break;
+    case TWorkOption::SegmentDescription:
+      if (p.Controls.Checked(ctl::ProfileView.CBKolizje) || p.Controls.Checked(ctl::ProfileView.CBKolizjeWewn))
+        ShowCrossingDescriptionHint(p);
+      edit::RecalculateAfterSettingChange();
+      break;
+    case TWorkOption::CrossingProfileMark:
+    case TWorkOption::CrossingSegmentName:
+      Call(p.Hooks.RefreshWindowCaptions);
+      ShowCrossingDescriptionHint(p);
+      break;
+  }
+  drawing::RegenerateProfileView(crossings, false, false);
+  if (which == TWorkOption::ProfileSlope)
+    sh.ShowHintStrip(ui::kHintTip,
+                     p.Controls.ItemIndex(ctl::FormMain.CmBoxSp) == 1
+                         ? "Spadek na profilu jest wyliczony na podstawie wyświetlonych rzędnych odcinka (nie dotyczy "
+                           "spadków określonych przez użytkownika)"
+                         : "Spadek na profilu jest pobrany z danych projektu (nie jest zgodny z obliczeniami na podstawie "
+                           "wyświetlonych rzędnych odcinka)");
+}
+
+void SlopeDirectionClicked(data::Program& p) {
+  if (p.BusyFlag || !p.Controls.Checked(ctl::FormMain.CBKonfiguracja)) return;
+  {
+    data::BusyRun busy(p);
+    data::StoreOptionGroup(p, 14);
+    edit::RecalculateAfterSettingChange();
+    p.DP->RefreshProfileSummary();
+  }
+  drawing::RegenerateProfileView(false, false, false);
+}
+
+void NetworkKindChanged(data::Program& p) {
+  if (p.BusyFlag || !HasProject(p)) return;
+  ui::Controls& ui = p.Controls;
+  {
+    data::BusyRun busy(p);
+    Cursor& row = p.DM->Projekty;
+    const int32_t project = static_cast<int32_t>(row.Fields(field::Projekt).AsInteger());
+    if (ui::Shell().AskYesNo("Uwaga !", "Zmiana danych konfiguracyjnych projektu nr: " + std::to_string(project),
+                             "Przywrócone zostaną wartości domyślne wybranego zestawu.") != ui::TModalAnswer::Yes) {
+      ui.SetItemIndex(ctl::FormMain.CmBoxConfig,
+                      data::ProjectOptionView({.Mb = row.Fields(field::Mb).AsFloat()}).NetworkKind);
+    } else {
+      const int index = std::clamp(ui.ItemIndex(ctl::FormMain.CmBoxConfig), 0, 3);
+      // The row as it was, put back when the kind's drawing rows cannot be written.
+      std::vector<tables::Value> was;
+      for (int f = 0; f < row.FieldCount(); ++f) was.push_back(row.Fields(f).AsValue());
+      row.Edit();
+      try {
+        data::ConfigSetOfKind(index);
+        data::LoadProjectDefaultsFromConfigSet();
+        row.Fields(field::Mb).SetFloat(index);
+        // A sewer is gravity flow at invert levels; the other networks pressure flow at axis levels.
+        row.Fields(field::ODC).SetInteger(index == 0 ? 0 : 1);
+        row.Fields(field::Kt).SetFloat(index == 0 ? 0 : 1);
+        row.Post();
+      } catch (...) {
+        if (row.State() != tables::DataSetState::Browse) row.Cancel();
+        throw;
+      }
+      p.DP->ProjektyPom.Refresh();
+      p.DP->LocateProject(project);
+      try {
+        ReplaceDrawingConfigRows(p, project, index + 1);
+      } catch (...) {
+        row.Edit();
+        for (int f = 0; f < row.FieldCount(); ++f) row.Fields(f).SetValue(was[size_t(f)]);
+        row.Post();
+        p.DP->ProjektyPom.Refresh();
+        data::ShowProjectOptions(p);
+        throw;
+      }
+      data::ShowProjectOptions(p);
+      data::ShowMainFormOptions(p);
+      data::ShowGeologyOptions(p);
+      data::ShowSegmentOptions(p);
+      if (p.ViewWindowsExist()) data::ShowPlanViewOptions(p);
+      // A project of one profile with one route point: its first point takes the kind's node.
+      Cursor& profiles = p.DP->ProfilePom;
+      profiles.Refresh();
+      if (profiles.RecordCount() == 1) {
+        profiles.First();
+        Cursor& route = p.DP->TrasaPom;
+        route.Refresh();
+        if (route.RecordCount() == 1) {
+          route.First();
+          route.Edit();
+          route.Fields(field::Typ).SetString(index == 0 ? "Studnia" : "");
+          route.Post();
+        }
+      }
+      edit::RecalculateAfterSettingChange();
+    }
+  }
+  drawing::RegenerateProfileView(false, true, true);
+}
+
+void KonfiguracjaClicked(data::Program& p) {
+  ui::Controls& ui = p.Controls;
+  const bool on = ui.Checked(ctl::FormMain.CBKonfiguracja);
+  for (const ui::ControlId& id :
+       {ctl::FormMain.CmBoxConfig, ctl::FormMain.CmBoxSiec, ctl::FormMain.CmBoxSpadek, ctl::FormMain.RG1401})
+    ui.SetEnabled(id, on);
+}
+
+}  // namespace shell

@@ -1,0 +1,41 @@
+#pragma once
+// The main window's work-mode switches: those of the project row, those of option words 11 and 14,
+// the network kind with its defaults, and the "Konfiguracja" switch that unlocks the kind, the
+// flow, the level reference and the slope direction. Each handler does nothing while the program
+// is busy (filling the controls must not store them).
+#include "data/Program.h"
+
+namespace shell {
+
+// The switches stored in the project row.
+enum class TProjectSwitch { Flow, LevelReference, Precision, RouteModel, CrossSection };
+void ProjectSwitchChanged(data::Program& p, TProjectSwitch which);
+
+// The switches stored in option word 11.
+enum class TWorkOption {
+  Depths,              // CmBoxZg
+  DesignTerrain,       // CmBoxTeren
+  ProfileSlope,        // CmBoxSp
+  AsBuilt,             // CB1103
+  SlopeRounded,        // CB1120Sp
+  SegmentDescription,  // RG1104
+  CrossingProfileMark, // CB1106
+  CrossingSegmentName, // CB1107
+};
+void WorkOptionChanged(data::Program& p, TWorkOption which);
+
+// RG1401, the direction of the slopes' computation (option word 14): only while "Konfiguracja"
+// is checked.
+void SlopeDirectionClicked(data::Program& p);
+
+// CmBoxConfig: after the user agrees, the project takes the chosen kind's defaults (its row and
+// its 29 drawing-configuration rows) and is recomputed; declined, the box shows the stored kind.
+void NetworkKindChanged(data::Program& p);
+
+// "Konfiguracja" checked or not: the four switches it guards follow.
+void KonfiguracjaClicked(data::Program& p);
+
+// The hint naming what the crossing descriptions hold, while the profile window's panel shows.
+void ShowCrossingDescriptionHint(data::Program& p);
+
+}  // namespace shell
