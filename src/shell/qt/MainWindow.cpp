@@ -37,6 +37,7 @@
 #include "sheets/qt/NumericImportWindow.h"
 #include "shell/SingleInstance.h"
 #include "shell/qt/FolderSettingsWindow.h"
+#include "shell/qt/WorkModePanel.h"
 #include "shell/qt/WorkstationPanels.h"
 #include "shell/qt/GeneratorPanel.h"
 #include "shell/qt/ObjectTypeMenus.h"
@@ -443,6 +444,7 @@ MainWindow::MainWindow(data::Program& program, QtShell& shell)
   projects_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   projects_->setSelectionBehavior(QAbstractItemView::SelectRows);
   gv->addWidget(projects_);
+  gv->addWidget(new WorkModePanel(p_, form_, group));
   desktopPages_->addWidget(group);
   auto* status = new QWidget(desktopPages_);
   auto* sv = new QVBoxLayout(status);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -16,7 +18,9 @@
 
 #include "../MainFormFixture.h"
 #include "QtTestSupport.h"
+#include "data/MainCursorSet.h"
 #include "data/Program.h"
+#include "platform/tables/Cursor.h"
 #include "shell/WindowGroups.h"
 #include "shell/qt/MainWindow.h"
 #include "shell/qt/Startup.h"
@@ -220,6 +224,40 @@ TEST_F(WindowGroupsQtTest, EverySheetsCaptionNamesTheProjectAndProfile) {
     EXPECT_TRUE(sheet.windowTitle().startsWith(word + ",   Projekt: 1  ,")) << sheet.windowTitle().toStdString();
     EXPECT_TRUE(sheet.windowTitle().contains("Profil: 1  (1)")) << sheet.windowTitle().toStdString();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The desktop's work-mode switches on a started program: they show the project's values, stay
+// locked until "Konfiguracja" is ticked, and a click stores its switch in the project.
+TEST_F(WindowGroupsQtTest, TheDesktopsWorkModeSwitchesShowAndStoreTheProjects) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  data::Program& p = *run->Program();
+  QWidget* panel = Main().findChild<QWidget*>("WorkModes");
+  ASSERT_NE(panel, nullptr);
+  auto* kind = panel->findChild<QComboBox*>("CmBoxConfig");
+  auto* lock = panel->findChild<QCheckBox*>("CBKonfiguracja");
+  auto* asBuilt = panel->findChild<QCheckBox*>("CB1103");
+  ASSERT_TRUE(kind && lock && asBuilt);
+  EXPECT_EQ(kind->currentText(), "Kanalizacja");
+  EXPECT_FALSE(kind->isEnabled());
+  lock->click();
+  EXPECT_TRUE(kind->isEnabled());
+  ASSERT_TRUE(p.DrawingConfig);
+  const int32_t before = p.DrawingConfig->OptionWords[11];
+  asBuilt->click();
+  EXPECT_EQ(p.DrawingConfig->OptionWords[11], before | 1 << 2);
+  tables::Cursor rows("probeWord11");
+  rows.SetTable(p.WorkDb(), "Baza11.db");
+  rows.Open();
+  ASSERT_TRUE(rows.FindKey({p.DM->Projekty.Fields(0).AsInteger(), int64_t(11)}));
+  EXPECT_EQ(rows.Fields(7).AsInteger(), before | 1 << 2);
+  EXPECT_TRUE(p.File.DataModified);
+  QApplication::processEvents();
+  qttest::Screenshot(Main(), "desktop-work-modes.png");
+  p.SetDataModified(false);  // closing would ask about the change
 }
 
 }  // namespace

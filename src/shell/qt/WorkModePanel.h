@@ -1,0 +1,51 @@
+#pragma once
+// The project desktop's work-mode switches: network kind, flow, level reference, precision, route
+// model, cross-section, slope direction and the work options of option word 11, each bound to its
+// control in the registry; a user's change runs its handler as one action.
+#include <functional>
+#include <vector>
+
+#include <QWidget>
+
+#include "data/Program.h"
+#include "platform/ui/Controls.h"
+
+class QAbstractButton;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+
+namespace shell {
+class TFormMain;
+}
+
+namespace shell::qt {
+
+class WorkModePanel : public QWidget {
+ public:
+  WorkModePanel(data::Program& p, TFormMain& form, QWidget* parent);
+  ~WorkModePanel() override;
+
+ private:
+  QComboBox* Combo(ui::ControlId id, const QStringList& items, std::function<void()> changed);
+  QCheckBox* Box(ui::ControlId id, const QString& caption, std::function<void()> changed);
+  QWidget* Radios(ui::ControlId id, const QStringList& items, std::function<void()> changed);
+  // A user's change: stored in the registry, then its handler as one action.
+  void Run(const std::function<void()>& handler);
+  void Sync(std::string_view control);
+
+  data::Program& p_;
+  TFormMain& form_;
+  struct Bound {
+    ui::ControlId id;
+    QComboBox* combo = nullptr;
+    QCheckBox* box = nullptr;
+    QButtonGroup* radios = nullptr;
+    QWidget* widget = nullptr;
+  };
+  std::vector<Bound> bound_;
+  ui::Controls::ListenerId listener_{};
+  int syncing_ = 0;
+};
+
+}  // namespace shell::qt
