@@ -104,6 +104,33 @@ TEST_F(WorkModeControlsTest, ANetworkKindChangeThatCannotWriteItsRowsKeepsTheOld
   EXPECT_FALSE(P().BusyFlag);
 }
 
+// A project of one profile whose route is its first point alone: that point takes the kind's node.
+TEST_F(WorkModeControlsTest, ALoneFirstPointTakesTheKindsNode) {
+  SelectMain(2, 1, 0, 0);
+  LocateAux(2, 1, 0, 0);
+  tables::Cursor& route = P().DP->TrasaPom;
+  {
+    datatest::Busy busy(P());
+    route.Refresh();
+    route.Last();
+    while (route.RecordCount() > 1) {
+      route.Delete();
+      route.Last();
+    }
+  }
+  ASSERT_EQ(P().DP->ProfilePom.RecordCount(), 1);
+  for (const auto& [kind, want] : {std::pair{1, ""}, std::pair{0, "Studnia"}}) {
+    P().Controls.SetItemIndex(ctl::FormMain.CmBoxConfig, kind);
+    shell.QueueAnswer(ui::TModalAnswer::Yes);
+    shell::NetworkKindChanged(P());
+    EXPECT_EQ(Project().Fields(field::Projekt).AsInteger(), 2);
+    route.Refresh();
+    route.First();
+    ASSERT_EQ(route.RecordCount(), 1);
+    EXPECT_EQ(route.Fields(field::Typ).AsString(), want) << kind;
+  }
+}
+
 TEST_F(WorkModeControlsTest, SwitchesStoreTheirValueUnlessBusyOrLocked) {
   ui::Controls& ui = P().Controls;
   // The route model goes into the project row and the program follows it.
