@@ -288,4 +288,26 @@ void WriteDrawingConfigRows(tables::Cursor& rows, int32_t project, const TDrawin
   }
 }
 
+void ReplaceDrawingConfigRows(tables::Cursor& rows, int32_t project, int kindPlusOne) {
+  rows.Refresh();
+  std::vector<std::vector<tables::Value>> kept;
+  for (rows.First(); !rows.Eof(); rows.Next()) {
+    std::vector<tables::Value> v;
+    for (int f = 0; f < rows.FieldCount(); ++f) v.push_back(rows.Fields(f).AsValue());
+    kept.push_back(std::move(v));
+  }
+  rows.First();
+  while (!rows.IsEmpty() && !rows.Eof()) rows.Delete();
+  try {
+    LoadDefaultDrawingConfig(kindPlusOne);
+    WriteDrawingConfigRows(rows, project, ProgramConfig());
+  } catch (...) {
+    // The appended rows are gone again (WriteDrawingConfigRows); the old ones come back.
+    if (rows.State() != tables::DataSetState::Browse) rows.Cancel();
+    for (const auto& v : kept) rows.AppendRecord(v);
+    LoadProjectDrawingConfig();
+    throw;
+  }
+}
+
 }  // namespace data

@@ -135,6 +135,10 @@ std::vector<tables::Value> DrawingConfigRowValues(int32_t project, int row, int3
 // its page marker. The project must have no rows yet; when one append fails, the rows already
 // appended are removed again and the error goes on.
 void WriteDrawingConfigRows(tables::Cursor& rows, int32_t project, const TDrawingConfig& config);
+// A project's rows at `rows` (all of them) replaced by the defaults of network kind
+// `kindPlusOne` - 1, which the program's configuration then holds; when the new rows cannot all be
+// written, the old ones are put back and the error goes on.
+void ReplaceDrawingConfigRows(tables::Cursor& rows, int32_t project, int kindPlusOne);
 
 // The divisor of plan text heights for a drawing run: the plan sheet's scale `planScale` at
 // "1 : 1000" or "1 : 1" when it is a number above 0, else 1.

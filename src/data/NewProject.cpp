@@ -79,7 +79,6 @@ void Transfer(Cursor& from, Cursor& to, int field, As as) {
   }
 }
 
-
 TDrawingConfig& ProgramDrawingConfig() {
   Program& p = App();
   if (!p.DrawingConfig) p.DrawingConfig = std::make_unique<TDrawingConfig>();

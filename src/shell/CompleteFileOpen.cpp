@@ -56,11 +56,7 @@ bool ProjectExists(int32_t project) {
 // The project's drawing configuration rebuilt from the defaults of its network kind.
 void RebuildDrawingConfig(int32_t project) {
   Program& p = App();
-  Cursor& rows = p.DP->CfgDwgPom;
-  rows.First();
-  while (!rows.IsEmpty() && !rows.Eof()) rows.Delete();
-  LoadDefaultDrawingConfig(Rounded(p.DP->ProjektyPom.Fields(field::Mb).AsFloat()) + 1);
-  WriteDrawingConfigRows(rows, project, *p.DrawingConfig);
+  ReplaceDrawingConfigRows(p.DP->CfgDwgPom, project, Rounded(p.DP->ProjektyPom.Fields(field::Mb).AsFloat()) + 1);
 }
 
 void DiagnoseProfile(int32_t project) {

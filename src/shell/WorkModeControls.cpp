@@ -50,34 +50,6 @@ SwitchField FieldOf(TProjectSwitch which) {
   return {m.CmBoxSpadek, field::ODC, false};
 }
 
-// The project's drawing-configuration rows replaced by the defaults of a network kind; when the new
-// rows cannot all be written, the old ones are put back and the failure goes on to the caller.
-void ReplaceDrawingConfigRows(data::Program& p, int32_t project, int kindPlusOne) {
-  Cursor& rows = p.DP->CfgDwgPom;
-  rows.Refresh();
-  std::vector<std::vector<tables::Value>> kept;
-  for (rows.First(); !rows.Eof(); rows.Next()) {
-    std::vector<tables::Value> v;
-    for (int f = 0; f < rows.FieldCount(); ++f) v.push_back(rows.Fields(f).AsValue());
-    kept.push_back(std::move(v));
-  }
-  auto deleteAll = [&] {
-    rows.First();
-    while (!rows.IsEmpty() && !rows.Eof()) rows.Delete();
-  };
-  deleteAll();
-  try {
-    data::LoadDefaultDrawingConfig(kindPlusOne);
-    data::WriteDrawingConfigRows(rows, project, *p.DrawingConfig);
-  } catch (...) {
-    if (rows.State() != tables::DataSetState::Browse) rows.Cancel();
-    deleteAll();
-    for (const auto& v : kept) rows.AppendRecord(v);
-    data::LoadProjectDrawingConfig();
-    throw;
-  }
-}
-
 }  // namespace
 
 void ProjectSwitchChanged(data::Program& p, TProjectSwitch which) {
@@ -92,10 +64,11 @@ void ProjectSwitchChanged(data::Program& p, TProjectSwitch which) {
     else row.Fields(s.field).SetInteger(index);
     row.Post();
     p.DP->ProjektyPom.Refresh();
+    // The project summary does nothing while the program is busy, so it is not asked for here:
+    // the switch already shows the stored value.
     switch (which) {
       case TProjectSwitch::Flow:
       case TProjectSwitch::LevelReference:
-        p.DP->RefreshProjectSummary();
         edit::RecalculateAfterSettingChange();
         break;
       case TProjectSwitch::Precision:
@@ -104,7 +77,6 @@ void ProjectSwitchChanged(data::Program& p, TProjectSwitch which) {
         break;
       case TProjectSwitch::RouteModel:
       case TProjectSwitch::CrossSection:
-        p.DP->RefreshProjectSummary();
         data::ApplyRouteModel();
         break;
     }
@@ -198,7 +170,7 @@ void NetworkKindChanged(data::Program& p) {
       p.DP->ProjektyPom.Refresh();
       p.DP->LocateProject(project);
       try {
-        ReplaceDrawingConfigRows(p, project, index + 1);
+        data::ReplaceDrawingConfigRows(p.DP->CfgDwgPom, project, index + 1);
       } catch (...) {
         row.Edit();
         for (int f = 0; f < row.FieldCount(); ++f) row.Fields(f).SetValue(was[size_t(f)]);
