@@ -85,6 +85,12 @@ struct FormGeologiaControls {
   // Checked while the grid's last key was the Down arrow.
   CTL(MovedDown);
   CTL(PageControl1);
+  // The restore-point buttons and counters.
+  CTL(SBPunktPrzywr);
+  CTL(SBCofnij);
+  CTL(SBDalej);
+  CTL(LabelHistoria);
+  CTL(LabelCofnij);
   // Checked while the sheet is shown.
   CTL(Showing);
   // The detail boxes: a borehole's depths and layer names; a layer's three lists.
@@ -174,6 +180,10 @@ struct FormMenuControls {
   std::string_view Name;
   ui::WindowId Window{Name};
   CTL(Zapiszbiezacytemat1);
+  // The restore-point commands of "Edycja".
+  CTL(Zapiszpunktprzywracania1);
+  CTL(Cofnij1);
+  CTL(Dalej1);
 };
 inline constexpr FormMenuControls FormMenu{"FormMenu"};
 
@@ -196,6 +206,12 @@ struct FormObiektyControls {
   CTL(PageControl1);
   // 0 "&Uzbrojenie", 1 "&Armatura", 2 "&Elementy", 3 "B&loki".
   CTL(RGZakres);
+  // The restore-point buttons and counters.
+  CTL(SBPunktPrzywr);
+  CTL(SBCofnij);
+  CTL(SBDalej);
+  CTL(LabelHistoria);
+  CTL(LabelCofnij);
   // Checked while the sheet is shown.
   CTL(Showing);
   CTL(TabControl1);
@@ -258,6 +274,12 @@ struct FormOdcinkiControls {
   // The joining rule of sewer segments: 0 "dno", 1 "oś", 2 "strop".
   CTL(RG15);
   CTL(SBKatalog);
+  // The restore-point buttons and counters.
+  CTL(SBPunktPrzywr);
+  CTL(SBCofnij);
+  CTL(SBDalej);
+  CTL(LabelHistoria);
+  CTL(LabelCofnij);
   // Checked while the sheet is shown.
   CTL(Showing);
 };
@@ -363,6 +385,12 @@ struct FormSiecControls {
   CTL(MovedDown);
   // The active page: 0 "STRUKTURA" (TabSheet1), 1 "WYLOTY", 2 "PARAMETRY".
   CTL(PageControl1);
+  // The restore-point buttons and counters.
+  CTL(SBPunktPrzywr);
+  CTL(SBCofnij);
+  CTL(SBDalej);
+  CTL(LabelHistoria);
+  CTL(LabelCofnij);
   // Checked while the sheet is shown.
   CTL(Showing);
 };
@@ -438,6 +466,12 @@ struct FormTrasaControls {
   CTL(RGDec);
   CTL(RGPunkt);
   CTL(SBBiblioteka);
+  // The restore-point buttons and counters.
+  CTL(SBPunktPrzywr);
+  CTL(SBCofnij);
+  CTL(SBDalej);
+  CTL(LabelHistoria);
+  CTL(LabelCofnij);
   // Checked while the sheet is shown.
   CTL(Showing);
 };
@@ -544,6 +578,12 @@ struct SheetViewControls {
   CTL(SNrKol);
   CTL(SNrMapa);
   CTL(SNrRow);
+  // The restore-point buttons and counters.
+  CTL(SBPunktPrzywr);
+  CTL(SBCofnij);
+  CTL(SBDalej);
+  CTL(LabelHistoria);
+  CTL(LabelCofnij);
   // Checked while the sheet is shown.
   CTL(Showing);
   // Checked while the sheet's window exists: its pans, maps and editor are there to be set.

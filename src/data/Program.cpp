@@ -84,7 +84,25 @@ bool Program::ViewWindowsExist() {
 
 void Program::SetDataModified(bool modified) {
   File.DataModified = modified;
+  if (modified && Restore.Position > 0) {
+    NoteDataChange(Restore);
+    ShowRestorePointState();
+  }
   if (Hooks.DataModifiedChanged) Hooks.DataModifiedChanged(modified);
+}
+
+void Program::ShowRestorePointState() {
+  const TRestoreHistory& h = Restore;
+  Controls.SetEnabled(ctl::FormMenu.Zapiszpunktprzywracania1, h.SaveEnabled);
+  Controls.SetEnabled(ctl::FormMenu.Cofnij1, h.UndoEnabled);
+  Controls.SetEnabled(ctl::FormMenu.Dalej1, h.RedoEnabled);
+  for (const ctl::SheetViewControls* v : {&ctl::PlanView, &ctl::ProfileView}) {
+    Controls.SetEnabled(v->SBPunktPrzywr, h.SaveEnabled);
+    Controls.SetEnabled(v->SBCofnij, h.UndoEnabled);
+    Controls.SetEnabled(v->SBDalej, h.RedoEnabled);
+    Controls.SetText(v->LabelHistoria, HistoryText(h));
+    Controls.SetText(v->LabelCofnij, UndoDepthText(h));
+  }
 }
 
 tables::Database& Program::WorkDb() { return Session.Open(WorkFolder); }

@@ -10,6 +10,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "data/RestorePoints.h"
 #include "platform/ui/WindowHooks.h"
 #include "platform/tables/Database.h"
 #include "platform/ui/Controls.h"
@@ -156,8 +157,13 @@ class Program {
   // The lock file of the open file: its path while this program holds it.
   std::filesystem::path LockFilePath, HeldLockPath;
   std::unique_ptr<files::AdvisoryLock> LockFileHandle;
-  // Records whether the project data changed since the last save (and tells the shell).
+  // Records whether the project data changed since the last save (and tells the shell); a change
+  // also drops the restore points ahead of the current one.
   void SetDataModified(bool modified);
+  // Undo and redo over restore points.
+  TRestoreHistory Restore;
+  // Publishes the restore-point commands' state and counters through the control registry.
+  void ShowRestorePointState();
   // Whether the drawing sheets' windows exist: their pans, maps and editors are set only then.
   bool ViewWindowsExist();
 

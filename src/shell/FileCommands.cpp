@@ -26,6 +26,7 @@
 #include "drawing/ProfileDriver.h"
 #include "profile/ProfileSheet.h"
 #include "shell/CompleteFileOpen.h"
+#include "shell/RestorePointCommands.h"
 
 namespace shell {
 
@@ -40,15 +41,6 @@ constexpr const char* kUntitled = TFileValues::kUntitled;
 void Call(const std::function<void()>& f) {
   if (f) f();
 }
-
-// The autosave timer stays stopped for the whole command, however it ends.
-class AutosaveSuspended {
- public:
-  AutosaveSuspended() { Call(App().Hooks.SuspendAutosave); }
-  ~AutosaveSuspended() { Call(App().Hooks.ResumeAutosave); }
-  AutosaveSuspended(const AutosaveSuspended&) = delete;
-  AutosaveSuspended& operator=(const AutosaveSuspended&) = delete;
-};
 
 bool Untitled(const TFileValues& f) { return f.FilePath == kUntitled || f.FilePath.empty(); }
 
@@ -136,6 +128,9 @@ void EnsureFolder(const fs::path& folder) {
 }
 
 }  // namespace
+
+AutosaveSuspended::AutosaveSuspended() { Call(App().Hooks.SuspendAutosave); }
+AutosaveSuspended::~AutosaveSuspended() { Call(App().Hooks.ResumeAutosave); }
 
 bool HasUnsavedWork(const TFileValues& file) {
   return file.DataModified || file.FileState == kStateUnsaved || file.FileState == kStateInterrupted;
@@ -253,6 +248,7 @@ bool OpenProjectFile(int32_t projectOffset, std::optional<fs::path> givenFile, b
   }
   if (read) p.WorkDb().Checkpoint();
   action.reset();
+  if (read) ResetRestorePoints(p);
   if (!read) {
     Call(fh.HideDesktopStatus);
     // The open file is still the open file: an open that failed gives its lock back.
@@ -326,6 +322,7 @@ bool NewProjectFile() {
   p.DM->ResetWorkDatabase();
   p.BusyFlag = false;
   if (p.FatalCloseArmed) return false;
+  ResetRestorePoints(p);
 
   p.File.FilePath = kUntitled;
   p.File.FileFolder = p.ProjectsFolder;

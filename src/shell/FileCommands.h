@@ -24,6 +24,16 @@ inline constexpr std::string_view kProjectFileExtension = "db";
 // A project file in a longer folder opens with a warning hint.
 inline constexpr size_t kMaxProjectFolderLength = 50;
 
+// The autosave timer stays stopped while a command replaces or writes the work tables, however
+// the command ends.
+class AutosaveSuspended {
+ public:
+  AutosaveSuspended();
+  ~AutosaveSuspended();
+  AutosaveSuspended(const AutosaveSuspended&) = delete;
+  AutosaveSuspended& operator=(const AutosaveSuspended&) = delete;
+};
+
 // Whether the work holds changes that no file holds: changed since the last save, or kept from an
 // earlier run that never reached its file ("Nie zapisany", "Przerwany"). Closing, opening and a
 // new file ask about exactly these.

@@ -12,6 +12,7 @@
 #include "platform/ui/ShellServices.h"
 #include "shell/MainForm.h"
 #include "shell/WorkstationPanels.h"
+#include "shell/RestorePointCommands.h"
 
 namespace shell {
 
@@ -92,9 +93,9 @@ const std::vector<MainCommandEntry>& MainCommandTable() {
       {C::Print, "Print1", "Ctrl+Shift+P", kOwn, kMain, false},
       {C::PrintCad, "GDR1", "", kOwn, kMain, false},
       {C::PrintText, "Text1", "Ctrl+Shift+T", kOwn, kMain, false},
-      {C::Undo, "Cofnij1", "Alt+Backspace", kOwn, kMain, false},
-      {C::Redo, "Dalej1", "Shift+Alt+Backspace", kOwn, kMain, false},
-      // Stays live while restore points are not kept: the key then shows why nothing was saved.
+      {C::Undo, "Cofnij1", "Alt+Backspace", kOwn, kMain, true},
+      {C::Redo, "Dalej1", "Shift+Alt+Backspace", kOwn, kMain, true},
+      // Stays live while no point can be saved: the key then shows why nothing was saved.
       {C::RestorePoint, "PunktPrzywr1", "Ctrl+Tab", kOwn, kMain, true},
       {C::Training, "Vodura1", "", kOwn, kMain, false},
       {C::Quit, "Koniec1", "Alt+F4", kOwn, kMain, true},
@@ -128,7 +129,12 @@ std::vector<std::string> KeysBoundTwice(const std::vector<MainCommandEntry>& tab
 bool TMainCommands::Enabled(MainCommand command) const {
   const MainCommandEntry* e = FindMainCommand(command);
   if (!e || !e->Available) return false;
-  return command == C::RestorePoint || command == C::Taken || form_.CommandsEnabled;
+  if (command == C::RestorePoint || command == C::Taken) return true;
+  if (!form_.CommandsEnabled) return false;
+  const data::TRestoreHistory& history = form_.Program().Restore;
+  if (command == C::Undo) return history.UndoEnabled;
+  if (command == C::Redo) return history.RedoEnabled;
+  return true;
 }
 
 void TMainCommands::Run(MainCommand command) {
@@ -166,8 +172,11 @@ void TMainCommands::Run(MainCommand command) {
       break;
     case C::RestorePoint:
       // No restore point can be saved until the project has changes to keep.
-      ui::Shell().ShowHintStrip(ui::kHintMessage, kRestorePointHint);
+      if (form_.CommandsEnabled && form_.Program().Restore.SaveEnabled) SaveRestorePoint(form_.Program());
+      else ui::Shell().ShowHintStrip(ui::kHintMessage, kRestorePointHint);
       break;
+    case C::Undo: UndoRestorePoint(form_.Program()); break;
+    case C::Redo: RedoRestorePoint(form_.Program()); break;
     default: break;  // the group keys run through their buttons; the taken keys do nothing
   }
 }

@@ -47,6 +47,7 @@
 #include "sheets/GeologySheet.h"
 #include "sheets/NetworkSheet.h"
 #include "shell/VersionCheck.h"
+#include "shell/RestorePointCommands.h"
 
 namespace shell {
 
@@ -286,6 +287,7 @@ void TFormMain::FormCreate() {
   DeferRecalc = false;
   if (!DrawingSheets) DrawingSheets = std::make_unique<TDrawingSheets>(p_);
   InstallHooks();
+  ResetRestorePoints(p_);
 }
 
 bool TFormMain::CheckProjectExists() {

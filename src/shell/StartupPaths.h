@@ -8,12 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "data/RestorePoints.h"
+
 namespace shell {
 
 inline constexpr std::string_view kLocationFileName = "lokalizacja.txt";
-// Restore-point folders: this name and the numbers 1 to 9, under the data folder.
-inline constexpr std::string_view kRestoreFolderBase = "PUNKT";
-inline constexpr int kRestoreFolderCount = 9;
+using data::kRestoreFolderBase;
+inline constexpr int kRestoreFolderCount = data::kRestoreSlots;
 
 struct DataFolderChoice {
   std::filesystem::path Folder;

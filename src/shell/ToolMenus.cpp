@@ -136,9 +136,9 @@ TFormMenu::TFormMenu(TFormMain& main, TMainCommands& commands) : main_(main), co
 
 bool TFormMenu::Enabled(const MenuItem& item) const {
   if (item.Hidden) return false;
-  if (const auto command = CommandOf(item.Action)) return commands_.Enabled(*command) &&
-                                                            // the hidden Ctrl+Tab stays live for its hint
-                                                            item.Action != A::SaveRestorePoint;
+  // The hidden Ctrl+Tab stays live for its hint; the menu item only while a point can be saved.
+  if (item.Action == A::SaveRestorePoint) return main_.CommandsEnabled && main_.Program().Restore.SaveEnabled;
+  if (const auto command = CommandOf(item.Action)) return commands_.Enabled(*command);
   const bool on = main_.CommandsEnabled;
   switch (item.Action) {
     case A::OpenLast:

@@ -128,10 +128,13 @@ TEST_F(SheetCellEditsTest, EachCommittedFieldRecomputesWhatItTouches) {
     TearDown();
     SetUp();
     calls.clear();
+    P().SetDataModified(false);
     const Levels before = ReadLevels(1);
     const bool kept = c.segmentsSheet ? CommitSegment(TSegmentPage(c.page), c.row, c.field, c.text)
                                       : CommitRoute(RoutePage(c.page), c.row, c.field, c.text);
     EXPECT_EQ(kept, c.kept);
+    // A kept edit is unsaved work: closing asks, and the restore points ahead are dropped.
+    EXPECT_EQ(P().File.DataModified, c.kept);
     EXPECT_EQ(edit::EditUnderWay(P()), nullptr);  // the edit's value ends with its commit
     if (c.views) EXPECT_EQ(calls, *c.views);
     if (c.effect) c.effect();

@@ -107,6 +107,31 @@ TEST_F(MainCommandsTest, RestorePointWithoutChangesShowsWhyAsAMessageHint) {
   commands->Run(MainCommand::RestorePoint);
   EXPECT_EQ(shell.HintStripKind(), ui::kHintMessage);
   EXPECT_EQ(shell.HintStripText(), "Zapis punktu przywracania dostepny jest po wprowadzeniu zmian w projekcie.");
+  EXPECT_EQ(form->Program().Restore.Position, 0);
+}
+
+TEST_F(MainCommandsTest, TheHistoryKeysSaveUndoAndRedoPoints) {
+  data::Program& p = form->Program();
+  form->CommandsEnabled = true;
+  EXPECT_FALSE(commands->Enabled(MainCommand::Undo));
+  EXPECT_FALSE(commands->Enabled(MainCommand::Redo));
+  commands->Run(MainCommand::RestorePoint);
+  EXPECT_EQ(p.Restore.Position, 1);
+  EXPECT_EQ(shell.HintStripKind(), 0);
+  // Nothing changed since point 1: the key says why no point is saved.
+  commands->Run(MainCommand::RestorePoint);
+  EXPECT_EQ(p.Restore.Position, 1);
+  EXPECT_EQ(shell.HintStripKind(), ui::kHintMessage);
+  p.SetDataModified(true);
+  ASSERT_TRUE(commands->Enabled(MainCommand::Undo));
+  commands->Run(MainCommand::Undo);
+  EXPECT_EQ(data::HistoryText(p.Restore), "1/2");
+  ASSERT_TRUE(commands->Enabled(MainCommand::Redo));
+  commands->Run(MainCommand::Redo);
+  EXPECT_EQ(data::HistoryText(p.Restore), "2/2");
+  EXPECT_EQ(ran, (std::vector<MainCommand>{MainCommand::RestorePoint, MainCommand::RestorePoint, MainCommand::Undo,
+                                           MainCommand::Redo}));
+  p.SetDataModified(false);
 }
 
 TEST_F(MainCommandsTest, DesktopProjectsAndAutoValues) {

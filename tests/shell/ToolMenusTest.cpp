@@ -131,14 +131,17 @@ TEST_F(ToolMenusTest, AnItemShowingAKeyRunsWhatTheKeyRunsAndIsLiveExactlyWhenThe
       for (const shell::MainCommandEntry& e : shell::MainCommandTable())
         if (std::string(e.Key) == i.Key) key = &e;
       ASSERT_NE(key, nullptr) << "the main window binds " << i.Key;
-      // The restore point's key stays live for its hint; the menu item waits for a change.
-      const bool live = key->Command != shell::MainCommand::RestorePoint && commands->Enabled(key->Command);
+      // The restore point's key stays live for its hint; the menu item only while a point can be
+      // saved (at the start: the history is empty).
+      const bool live = key->Command == shell::MainCommand::RestorePoint
+                            ? commandsOn && form->Program().Restore.SaveEnabled
+                            : commands->Enabled(key->Command);
       EXPECT_EQ(menu->Enabled(i), live);
       if (!live || key->Command == shell::MainCommand::Quit || key->Command == shell::MainCommand::Open ||
           key->Command == shell::MainCommand::NewFile || key->Command == shell::MainCommand::DrawProfile ||
           key->Command == shell::MainCommand::DrawPlan || key->Command == shell::MainCommand::Save ||
-          key->Command == shell::MainCommand::TemporaryCopy)
-        continue;  // the file and drawing commands have their own tests; here only the dispatch
+          key->Command == shell::MainCommand::TemporaryCopy || key->Command == shell::MainCommand::RestorePoint)
+        continue;  // the file, drawing and history commands have their own tests; here only the dispatch
       ran.clear();
       menu->Run(i);
       EXPECT_EQ(ran, std::vector<shell::MainCommand>{key->Command});
@@ -154,7 +157,7 @@ TEST_F(ToolMenusTest, AnItemShowingAKeyRunsWhatTheKeyRunsAndIsLiveExactlyWhenThe
 
 TEST_F(ToolMenusTest, LaterWindowsAreDisabledAndRunNothing) {
   StartMenus();
-  for (const char* name : {"EksportdoprogramuHYLO1", "Zapiszpunktprzywracania1", "Cofnij1", "Dalej1", "Rysunek",
+  for (const char* name : {"EksportdoprogramuHYLO1", "Cofnij1", "Dalej1", "Rysunek",
                            "Wartosci", "ZestawienieOpisy", "Bilans", "Wykaz", "Roboty", "Raport1", "Doweryfikacji1",
                            "Pomoc1", "PlanProgramu1", "Klawiatura1", "Start1", "AutoVodura1", "Elementy_studni1",
                            "PodrecznikAdaptacyjny1"}) {

@@ -369,6 +369,16 @@ void Database::LogEmpty(Table& t) {
   EntryDone(t);
 }
 
+void Database::LogRewrite(Table& t) {
+  if (!Rewritten(t)) {
+    ForgetOpenUpdates(&t);
+    rewritten_.push_back(&t);
+    BeginEntry(t, kRewrite);
+    EndEntry();
+  }
+  if (!session_ || session_->actionDepth_ == 0) Commit();
+}
+
 void Database::ForgetOpenUpdates(const Table* t) {
   for (auto it = openUpdates_.begin(); it != openUpdates_.end();) {
     if (t && it->first != t) {

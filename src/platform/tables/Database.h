@@ -78,6 +78,9 @@ class Database {
   void LogUpdate(Table& t, const uint8_t* oldRecord, size_t index, const uint8_t* record);
   void LogDelete(Table& t, const uint8_t* oldRecord, size_t index);
   void LogEmpty(Table& t);
+  // The table's rows were replaced whole: it is written by the checkpoint that commits the action
+  // (at once when no action is open).
+  void LogRewrite(Table& t);
 
   // Crash tests watch the checkpoint at its three stages: 1 files written beside the tables,
   // 2 the checkpoint recorded in the journal, 3 files renamed into place (journal not yet emptied).

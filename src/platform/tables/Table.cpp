@@ -411,6 +411,19 @@ void Table::Load(std::vector<RecordPtr> rows, int32_t autoInc, uint16_t codePage
   dirty_ = false;
 }
 
+void Table::ReplaceContents(std::vector<RecordPtr> rows, int32_t autoInc, uint16_t codePage) {
+  rows_.Assign(std::move(rows));
+  codePage_ = codePage;
+  indexes_.clear();
+  autoInc_ = autoInc;
+  for (const uint8_t* r : rows_) NoteAutoInc(r);
+  RecodeTo1250();
+  Touch(true);
+  if (db_) db_->NoteRowChange(*this, nullptr, nullptr);
+  NotifyEmptied();
+  if (db_) db_->LogRewrite(*this);
+}
+
 void Table::WriteFile(const std::filesystem::path& path) const {
   std::vector<const uint8_t*> ptrs;
   ptrs.reserve(rows_.size());

@@ -69,6 +69,10 @@ class Table {
 
   // Bulk load (no journal, no notifications): rows taken as they are, their text in `codePage`.
   void Load(std::vector<RecordPtr> rows, int32_t autoInc, uint16_t codePage = 1250);
+  // Every row replaced at once by `rows` and the counter set to `autoInc` (a restore of a copy of the
+  // table): journalled as a rewrite, so the action commits with a checkpoint and a crash leaves
+  // either the old rows or these. Cursors are told as by Empty.
+  void ReplaceContents(std::vector<RecordPtr> rows, int32_t autoInc, uint16_t codePage = 1250);
   // Writes the table file now (atomically), always in code page 1250.
   void WriteFile(const std::filesystem::path& path) const;
 

@@ -88,10 +88,14 @@ TEST_F(MainCommandsQtTest, EveryKeyOfTheCommandSetReachesItsHandler) {
     SCOPED_TRACE(std::string(e.Item) + " " + e.Key);
     ASSERT_NO_FATAL_FAILURE(ActivateMain());
     ran.clear();
+    // Undo and redo are live only once the history has points to go to.
+    const bool history = e.Command == MainCommand::Undo || e.Command == MainCommand::Redo;
+    const bool live = e.Available && !history;
+    EXPECT_EQ(Main().Commands().Enabled(e.Command), live);
     ASSERT_TRUE(qttest::PressKey(QString::fromLatin1(e.Key)));
     ++pressed;
     const bool reached = std::find(ran.begin(), ran.end(), e.Command) != ran.end();
-    EXPECT_EQ(reached, e.Available) << (e.Available ? "the key fires nothing" : "a disabled key fired");
+    EXPECT_EQ(reached, live) << (live ? "the key fires nothing" : "a disabled key fired");
     EXPECT_LE(ran.size(), 1u) << "one key, one command";
     // Alt+M leaves the file popup open, and it would take the next keys.
     while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
@@ -116,8 +120,15 @@ TEST_F(MainCommandsQtTest, F12FoldsTheDesktopAndCtrlTabTellsWhyNoRestorePointIsS
   ASSERT_TRUE(qttest::PressKey("F12"));
   EXPECT_TRUE(Main().DesktopOpen());
 
+  // The first Ctrl+Tab starts the history with point 1; with nothing changed since, the next one
+  // says why no point is saved.
   ASSERT_NO_FATAL_FAILURE(ActivateMain());
   ASSERT_TRUE(qttest::PressKey("Ctrl+Tab"));
+  EXPECT_EQ(run->Program()->Restore.Position, 1);
+  EXPECT_EQ(quiet.HintStripKind(), 0);
+  ASSERT_NO_FATAL_FAILURE(ActivateMain());
+  ASSERT_TRUE(qttest::PressKey("Ctrl+Tab"));
+  EXPECT_EQ(run->Program()->Restore.Position, 1);
   EXPECT_EQ(quiet.HintStripKind(), ui::kHintMessage);
   EXPECT_EQ(quiet.HintStripText(), shell::kRestorePointHint);
   ASSERT_TRUE(qttest::PressKey("Esc"));

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTableView>
 #include <QScreen>
 
 #include <stdlib.h>
@@ -20,6 +21,8 @@
 #include "QtTestSupport.h"
 #include "data/MainCursorSet.h"
 #include "data/Program.h"
+#include "data/RestorePoints.h"
+#include "data/RowFields.h"
 #include "platform/tables/Cursor.h"
 #include "shell/WindowGroups.h"
 #include "shell/qt/MainWindow.h"
@@ -257,6 +260,64 @@ TEST_F(WindowGroupsQtTest, TheDesktopsWorkModeSwitchesShowAndStoreTheProjects) {
   EXPECT_TRUE(p.File.DataModified);
   QApplication::processEvents();
   qttest::Screenshot(Main(), "desktop-work-modes.png");
+  p.SetDataModified(false);  // closing would ask about the change
+}
+
+// Whether any grid of the window shows this text in one of its cells.
+bool GridShows(QWidget& window, const QString& text) {
+  for (QTableView* grid : window.findChildren<QTableView*>()) {
+    const QAbstractItemModel* m = grid->model();
+    if (!m) continue;
+    for (int r = 0; r < m->rowCount(); ++r)
+      for (int c = 0; c < m->columnCount(); ++c)
+        if (m->data(m->index(r, c)).toString() == text) return true;
+  }
+  return false;
+}
+
+TEST_F(WindowGroupsQtTest, UndoAndRedoWithEverySheetOpenBringBackWhatTheGridsShow) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  data::Program& p = *run->Program();
+  for (const char* key : {"Alt+S", "Alt+T", "Alt+D", "Alt+O", "Alt+G", "F9", "F10"}) {
+    ASSERT_NO_FATAL_FAILURE(Activate(Main()));
+    Press(key);
+  }
+  for (int g : shell::kGroupWindows) EXPECT_TRUE(Window(g).isVisible()) << g;
+  ASSERT_NO_FATAL_FAILURE(Activate(Main()));
+  Press("Ctrl+Tab");
+  ASSERT_EQ(p.Restore.Position, 1);
+
+  // The first route point renamed, as the route grid posts it.
+  tables::Cursor& route = p.DM->Trasa;
+  ASSERT_FALSE(route.IsEmpty());
+  route.First();
+  const QString before = QString::fromStdString(route.Fields(data::field::Pkt).AsString());
+  {
+    tables::Session::ActionScope action(p.Session);
+    route.Edit();
+    route.Fields(data::field::Pkt).SetString("ZMIANA");
+    route.Post();
+  }
+  p.SetDataModified(true);
+  QApplication::processEvents();
+  ASSERT_TRUE(GridShows(Window(3), "ZMIANA"));
+
+  ASSERT_NO_FATAL_FAILURE(Activate(Main()));
+  Press("Alt+Backspace");
+  EXPECT_EQ(data::HistoryText(p.Restore), "1/2");
+  QApplication::processEvents();
+  EXPECT_FALSE(GridShows(Window(3), "ZMIANA"));
+  EXPECT_TRUE(before.isEmpty() || GridShows(Window(3), before));
+  EXPECT_EQ(route.RecordCount(), 1);
+  EXPECT_TRUE(p.File.DataModified);
+  ScreenShot("undo-every-sheet.png");
+
+  ASSERT_NO_FATAL_FAILURE(Activate(Main()));
+  Press("Shift+Alt+Backspace");
+  EXPECT_EQ(data::HistoryText(p.Restore), "2/2");
+  QApplication::processEvents();
+  EXPECT_TRUE(GridShows(Window(3), "ZMIANA"));
+  for (int g : shell::kGroupWindows) EXPECT_TRUE(Window(g).isVisible()) << g;
   p.SetDataModified(false);  // closing would ask about the change
 }
 

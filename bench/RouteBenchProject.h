@@ -1,0 +1,291 @@
+#pragma once
+// The benchmark project of the edit and history benchmarks: 300 profiles and 30,000 route rows,
+// three measured profiles of 100, 400 and 1,600 rows and 297 others of 93 or 94 rows. A profile's
+// rows are nodes and terrain points (every fourth row), with names, entered terrain, well types
+// and sizes, pipe sizes and slope entries on some segments, in a work folder built from the
+// program's templates with the real computation installed. The drawing sheets are installed as
+// the started program installs them.
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "BenchProgram.h"
+#include "compute/ComparisonLevel.h"
+#include "compute/RouteGeometry.h"
+#include "compute/RouteLevels.h"
+#include "compute/TerrainLevels.h"
+#include "data/AuxCursorSet.h"
+#include "data/ControlNames.h"
+#include "data/MainCursorSet.h"
+#include "data/ProfileReaders.h"
+#include "data/Program.h"
+#include "data/RowFields.h"
+#include "data/SettingsModules.h"
+#include "data/SettingsResources.h"
+#include "edit/Install.h"
+#include "platform/tables/Cursor.h"
+#include "platform/tables/Database.h"
+#include "platform/tables/Errors.h"
+#include "platform/tables/Table.h"
+#include "platform/ui/HeadlessShell.h"
+#include "platform/ui/ShellServices.h"
+#include "shell/DrawingSheets.h"
+
+namespace bench::route {
+
+namespace fs = std::filesystem;
+using tables::Cursor;
+using tables::Value;
+namespace f = data::field;
+
+
+inline constexpr int kSizes[] = {100, 400, 1600};
+inline constexpr int kProfiles = 300;
+inline constexpr int kRouteRows = 30000;
+// Entered terrain levels (existing, design) and the node entries of the levels.
+inline constexpr int kORTi = f::OtherEnd(f::RTi), kORTp = f::OtherEnd(f::RTp);
+inline constexpr int kORC3 = f::OtherEnd(f::RC3);
+
+class Project {
+ public:
+  explicit Project(const char* folderName) : scoped_(shell_) {
+    // Questions are answered "Tak" (terrain points and objects keep their distance from the node).
+    shell_.SetRecording(false);
+    shell_.SetDefaultExit(ui::BoxExit::Button1);
+    folder_ = fs::temp_directory_path() / folderName;
+    fs::remove_all(folder_);
+    bench::WriteTemplates(folder_, bench::Templates::Shipped);
+    shell_.SetDataFolder(folder_);
+    program_ = std::make_unique<data::Program>(folder_);
+    data::Program& p = *program_;
+    edit::Install(p);
+    bench::StartModules(p);
+    p.DMC->Config.Open();
+    p.DMT->Wymiary.Open();
+    Fill();
+    // The measured profiles computed once, as the program leaves them after an edit.
+    for (int size : kSizes) {
+      Select(size);
+      data::BusyScope busy(p);
+      tables::Session::ActionScope action(p.Session);
+      compute::LinkRouteSegments();
+      p.DP->TerenSpr.Refresh();
+      compute::UpdateRouteTerrainLevels(p.DP->TerenSpr.RecordCount(), true);
+      compute::UpdateComparisonLevel();
+      compute::RecalculateRouteLevels(9);
+    }
+    p.Session.Checkpoint();
+    sheets_ = std::make_unique<shell::TDrawingSheets>(p);
+    // The route sheet shown on its first page, its distance column selected.
+    ui::Controls& ui = p.Controls;
+    ui.SetText(ctl::Screen.ActiveForm, "FormTrasa");
+    ui.SetChecked(ctl::FormTrasa.Showing, true);
+    ui.SetItemIndex(ctl::FormTrasa.PageControl1, 0);
+    ui.SetItemIndex(ctl::FormTrasa.DBGrid1, f::Odl);
+    ui.SetItemIndex(ctl::FormTrasa.DBGrid21, f::Odl);
+  }
+
+  ~Project() {
+    sheets_.reset();
+    program_.reset();
+    std::error_code ec;
+    fs::remove_all(folder_, ec);
+  }
+
+  data::Program& P() { return *program_; }
+
+  // The preview windows shown (their scales as a shown window sets them), or hidden.
+  void ShowViews(bool profile, bool plan) {
+    ui::Controls& ui = program_->Controls;
+    for (view::TFormView* v : {&sheets_->ProfileView, &sheets_->PlanView}) {
+      v->HorzScale = 1.0;
+      v->VertScale = 0.1;
+      v->BaseHorzScale = 1.0;
+      v->DetailLevel = 2;
+    }
+    ui.SetVisible(ctl::ProfileView.PanelAll, true);
+    ui.SetChecked(ctl::ProfileView.Showing, profile);
+    ui.SetChecked(ctl::PlanView.Showing, plan);
+  }
+  // Entities each preview holds, to see that a shown one was drawn.
+  int Entities(bool plan) const {
+    const view::TFormView& v = plan ? sheets_->PlanView : sheets_->ProfileView;
+    int n = 0;
+    for (const auto& g : v.DisplayList)
+      for (const auto& e : g.Entries)
+        for (const auto& l : e.Layers) n += l.LineCount + l.PolylineCount + l.TextCount;
+    return n;
+  }
+
+  // Both cursor sets on the measured profile of this size, as the user selects it.
+  void Select(int size) {
+    data::Program& p = *program_;
+    int collector = 1;
+    for (int s : kSizes) {
+      if (s == size) break;
+      ++collector;
+    }
+    p.DM->FirstAllProjectTables();
+    p.DP->RefreshAuxTables();
+    p.DP->SelectProject(1);
+    data::SelectProfile(collector, 0, 0);
+    p.DP->LocateProject(1);
+    p.DP->LocateProfile(collector, 0, 0);
+  }
+
+  // Inserts and updates of the work tables so far, those that change nothing included.
+  uint64_t Posts() {
+    uint64_t n = 0;
+    for (const char* t : {"Baza1.db", "Baza2.db", "Baza3.db", "Baza4.db", "BAZA5.DB"})
+      if (tables::Table* table = program_->WorkDb().Loaded(t)) n += table->DataVersion();
+    return n;
+  }
+
+ private:
+  void Fill() {
+    data::Program& p = *program_;
+    data::BusyScope busy(p);
+    tables::Session::ActionScope action(p.Session);
+    Cursor rows("rows");
+    auto open = [&](const char* table) {
+      rows.Close();
+      rows.SetTable(p.WorkDb(), table);
+      rows.Open();
+    };
+    open("Baza1.db");
+    std::vector<Value> project(f::Opis2 + 1);
+    project[f::Projekt] = int64_t(1);
+    project[f::ID] = std::string("P1");
+    project[f::Az] = 1.0;
+    project[f::Y] = 100.0;
+    project[f::RC1] = std::string("0.3");  // the slope limits
+    project[f::RC3] = std::string("1.2");
+    project[f::RC4] = std::string("4");
+    project[f::Typ] = std::string("stu");  // the default node: a well of 1.2 m, pipes of 300 mm
+    project[f::Dn] = std::string("300mm");
+    project[f::Dw] = std::string("1200");
+    rows.AppendRecord(project);
+    open("Baza2.db");
+    for (int k = 1; k <= kProfiles; ++k) rows.AppendRecord({int64_t(1), int64_t(k), int64_t(0), int64_t(0)});
+    open("Baza3.db");
+    const int measured = kSizes[0] + kSizes[1] + kSizes[2];
+    const int others = kProfiles - 3;
+    for (int k = 1; k <= kProfiles; ++k) {
+      int size;
+      if (k <= 3) {
+        size = kSizes[k - 1];
+      } else {
+        const int i = k - 4;
+        size = (kRouteRows - measured) / others + (i < (kRouteRows - measured) % others ? 1 : 0);
+      }
+      AddProfile(rows, k, size);
+    }
+  }
+
+  // A route along a gentle curve; every fourth row a terrain point halfway along its segment.
+  // The last row is a node.
+  static void AddProfile(Cursor& route, int collector, int rows) {
+    std::mt19937 rng(static_cast<unsigned>(collector));
+    std::uniform_real_distribution<double> gap(20, 50), rise(-0.4, 0.6);
+    std::uniform_int_distribution<int> pick(0, 99);
+    double x = 1000.0 * collector, y = 0, az = 0, mb = 0, terrain = 100;
+    int32_t previousKey = 0;
+    int node = 0;
+    std::vector<Value> pending;
+    for (int row = 0; row < rows; ++row) {
+      const bool point = row % 4 == 2 && row + 1 < rows;
+      if (point) {
+        // Keyed by the node that ends its segment, which comes next.
+        std::vector<Value> t(kORTi + 1);
+        t[f::Projekt] = int64_t(1);
+        t[f::Kolektor] = int64_t(collector);
+        t[f::Profil] = int64_t(0);
+        t[f::Trasa] = int64_t(0);
+        t[f::Wersja] = int64_t(1);
+        t[f::Obiekt] = int64_t(1);
+        const double odl = 10;
+        t[f::ODC] = int64_t(previousKey);
+        t[f::Mb] = mb + odl;
+        t[f::ID] = std::string("punkt");
+        t[f::Pkt] = "t" + std::to_string(row);
+        t[f::Odl] = odl;
+        t[kORTi] = terrain + rise(rng);
+        pending = std::move(t);
+        continue;
+      }
+      const double odl = node == 0 ? 0 : gap(rng);
+      if (node > 0) {
+        az = std::fmod(2.0 * node, 360.0);
+        x += std::cos(az * M_PI / 180) * odl;
+        y += std::sin(az * M_PI / 180) * odl;
+      }
+      mb += odl;
+      terrain += rise(rng);
+      const int32_t key = static_cast<int32_t>(std::llround(mb * 100));
+      if (!pending.empty()) {
+        pending[f::PZ] = int64_t(key);
+        route.AppendRecord(pending);
+        pending.clear();
+      }
+      std::vector<Value> v(f::OtherEnd(f::Opis2) + 1);
+      v[f::Projekt] = int64_t(1);
+      v[f::Kolektor] = int64_t(collector);
+      v[f::Profil] = int64_t(0);
+      v[f::Trasa] = int64_t(0);
+      v[f::Wersja] = int64_t(node == 0 ? 0 : 1);
+      v[f::Obiekt] = int64_t(node == 0 ? 0 : 1);
+      v[f::PZ] = int64_t(key);
+      v[f::ODC] = int64_t(previousKey);
+      v[f::Mb] = mb;
+      v[f::ID] = std::string("PZ");
+      v[f::Pkt] = std::to_string(collector) + "/" + std::to_string(node + 1);
+      v[f::Odl] = odl;
+      v[f::Kt] = node > 1 ? 2.0 : 0.0;
+      v[f::Az] = az;
+      v[f::X] = x;
+      v[f::Y] = y;
+      v[f::Stat] = std::string("Typowy");
+      v[f::Typ] = std::string("studnia");
+      v[f::Dn] = std::string(pick(rng) < 80 ? "1200" : "1500");
+      if (pick(rng) < 10) v[f::Rodz] = std::string("spad");
+      v[kORTi] = terrain;
+      if (pick(rng) < 30) v[kORTp] = terrain + 0.3;
+      if (node > 0 && pick(rng) < 10) v[kORC3] = std::string("0.8");  // an entered slope
+      if (node > 0) v[f::OtherEnd(f::Dn)] = std::string(pick(rng) < 70 ? "0.3" : "0.4");
+      route.AppendRecord(v);
+      previousKey = key;
+      ++node;
+    }
+  }
+
+  ui::HeadlessShell shell_;
+  ui::ScopedShell scoped_;
+  fs::path folder_;
+  std::unique_ptr<data::Program> program_;
+  std::unique_ptr<shell::TDrawingSheets> sheets_;
+};
+
+// Built once per process, in a folder of this name under the temporary folder.
+inline Project& SharedProject(const char* folderName) {
+  static Project project(folderName);
+  return project;
+}
+
+// What the route grid does with an entry in the cell of field n: the row in edit (or the new row),
+// the value set (its change event runs the edit), the row posted if still in edit.
+inline void Enter(data::Program& p, int n, const Value& v) {
+  Cursor& route = p.DM->Trasa;
+  try {
+    route.Edit();
+    route.Fields(n).SetValue(v);
+    route.Post();
+  } catch (const tables::SilentAbort&) {
+    if (route.State() != tables::DataSetState::Browse) route.Cancel();
+  }
+}
+
+}  // namespace bench::route

@@ -1,0 +1,242 @@
+#include "data/RestorePoints.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <system_error>
+
+#include "data/AuxCursorSet.h"
+#include "data/MainCursorSet.h"
+#include "data/Program.h"
+#include "data/RowFields.h"
+#include "platform/files/FileIo.h"
+#include "platform/files/FileServices.h"
+#include "platform/tables/Cursor.h"
+#include "platform/tables/Database.h"
+#include "platform/tables/ParadoxFile.h"
+#include "platform/tables/Table.h"
+#include "platform/text/CodePage.h"
+
+namespace data {
+
+namespace fs = std::filesystem;
+
+int RestorePointSlot(int32_t n) { return n <= 0 ? 0 : (n - 1) % kRestoreSlots + 1; }
+
+void ResetHistory(TRestoreHistory& h) { h = TRestoreHistory{}; }
+
+void NoteDataChange(TRestoreHistory& h) {
+  if (h.Position <= 0) return;
+  h.ChangedSincePoint = true;
+  h.Top = h.Position;
+  h.UndoEnabled = true;
+  h.RedoEnabled = false;
+  h.SaveEnabled = true;
+}
+
+int32_t NoteSavePoint(TRestoreHistory& h) {
+  ++h.Position;
+  ++h.Top;
+  h.ChangedSincePoint = false;
+  h.SaveEnabled = false;
+  return h.Position;
+}
+
+TRestoreStep PlanUndo(TRestoreHistory& h) {
+  TRestoreStep step;
+  int32_t& n = h.Position;
+  int32_t& t = h.Top;
+  if (h.UndoEnabled && (n > 1 || n == t) && t - 8 < n) {
+    if (h.ChangedSincePoint && n == t) {
+      ++t;  // the unsaved state becomes the newest point, redo brings it back
+      step.saveAs = t;
+      step.restore = n;
+    } else if (n > 1) {
+      --n;
+      step.restore = n;
+    }
+    // Point 0 does not exist: at the first point without changes there is nothing to go back to.
+    if (step.restore > 0) {
+      h.ChangedSincePoint = false;
+      h.RedoEnabled = true;
+      h.SaveEnabled = false;
+    }
+  }
+  if (n < 2 || t - 8 >= n) h.UndoEnabled = false;
+  return step;
+}
+
+TRestoreStep PlanRedo(TRestoreHistory& h) {
+  TRestoreStep step;
+  if (!h.RedoEnabled) return step;
+  if (h.Position < h.Top) {
+    step.restore = ++h.Position;
+    h.UndoEnabled = true;
+  }
+  if (h.Position == h.Top) h.RedoEnabled = false;
+  h.ChangedSincePoint = false;
+  return step;
+}
+
+std::string HistoryText(const TRestoreHistory& h) {
+  return std::to_string(h.Position) + "/" + std::to_string(h.Top);
+}
+
+std::string UndoDepthText(const TRestoreHistory& h) {
+  if (h.Top < 9) return HistoryText(h);
+  return std::to_string(h.Position - h.Top + 8) + "/8";
+}
+
+std::vector<std::string> RestorePointTables() {
+  return {"Baza1.db", "Baza2.db", "Baza3.db", "Baza4.db", "Baza5.db", "Baza11.db", "Baza12.db", "Baza41.db",
+          "Baza42.db"};
+}
+
+namespace {
+
+// Every work folder holds the project's tables; the two map tables come only with some templates.
+bool RequiredTable(const std::string& name) { return name != "Baza41.db" && name != "Baza42.db"; }
+
+std::array<tables::Cursor*, 5> RememberedCursors(Program& p) {
+  TDM& dm = *p.DM;
+  return {&dm.Trasa, &dm.Wykopy, &dm.Obiekty, &dm.Odwierty, &dm.Warstwy};
+}
+
+[[noreturn]] void Fail(const std::string& what) { throw std::runtime_error(what); }
+
+void EmptyFolder(const fs::path& folder) {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec) Fail("Nie można utworzyć folderu " + folder.string() + ": " + ec.message());
+  for (const fs::directory_entry& e : fs::directory_iterator(folder, ec)) {
+    std::error_code rc;
+    fs::remove_all(e.path(), rc);
+    if (rc) Fail("Nie można usunąć pliku " + e.path().string() + ": " + rc.message());
+  }
+  if (ec) Fail("Nie można odczytać folderu " + folder.string() + ": " + ec.message());
+}
+
+void CopyFlushed(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
+  if (!fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec))
+    Fail("Nie można skopiować pliku " + from.string() + ": " + ec.message());
+  const int fd = ::open(to.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 || files::Sync(fd) != 0) {
+    const int err = errno;
+    if (fd >= 0) ::close(fd);
+    Fail("Nie można zapisać pliku " + to.string() + ": " + std::strerror(err));
+  }
+  ::close(fd);
+}
+
+}  // namespace
+
+TRememberedRows RememberRows(Program& p) {
+  TRememberedRows r;
+  r.Project = p.CurrentProject;
+  if (p.DM->Projekty.Active() && !p.DM->Projekty.IsEmpty())
+    r.Project = p.DM->Projekty.Fields(field::Projekt).AsInteger();
+  const auto cursors = RememberedCursors(p);
+  for (size_t i = 0; i < cursors.size(); ++i) {
+    tables::Cursor& c = *cursors[i];
+    r.Nr[i] = c.Active() && !c.IsEmpty() && !c.Eof() ? c.Fields(field::Nr).AsInteger() : 0;
+  }
+  return r;
+}
+
+void RelocateRememberedRows(Program& p, const TRememberedRows& rows) {
+  if (p.DP) p.DP->SetProfileListScope(0, 0, false);
+  const auto cursors = RememberedCursors(p);
+  for (size_t i = 0; i < cursors.size(); ++i) {
+    tables::Cursor& c = *cursors[i];
+    if (rows.Nr[i] <= 0 || !c.Active()) continue;
+    for (c.First(); !c.Eof(); c.Next())
+      if (c.Fields(field::Nr).AsInteger() == rows.Nr[i]) break;
+  }
+}
+
+fs::path RestoreSlotFolder(const Program& p, int slot) {
+  return p.DataFolder / (std::string(kRestoreFolderBase) + std::to_string(slot));
+}
+
+void SaveRestorePointFiles(Program& p, const fs::path& folder) {
+  tables::Database& work = p.WorkDb();
+  // Everything the tables hold reaches their files first: a link then holds all of it.
+  work.Checkpoint();
+  struct Source {
+    fs::path path;
+    std::string name;
+  };
+  std::vector<Source> sources;
+  uintmax_t bytes = 0;
+  for (const std::string& name : RestorePointTables()) {
+    const auto found = files::FindCaseInsensitive(p.WorkFolder, name);
+    if (!found) {
+      if (RequiredTable(name)) Fail("Brak tabeli " + (p.WorkFolder / name).string());
+      continue;
+    }
+    std::error_code ec;
+    bytes += fs::file_size(*found, ec);
+    sources.push_back({*found, found->filename().string()});
+  }
+  try {
+    EmptyFolder(folder);
+    bool linked = true;
+    for (const Source& s : sources) {
+      const fs::path to = folder / s.name;
+      if (linked && ::link(s.path.c_str(), to.c_str()) == 0) continue;
+      if (linked) {
+        // Another file system or one without links: the point is copied, when there is room.
+        linked = false;
+        std::error_code ec;
+        const fs::space_info space = fs::space(folder, ec);
+        if (!ec && space.available < bytes)
+          Fail("Brak miejsca na dysku na punkt przywracania w folderze " + folder.string());
+      }
+      CopyFlushed(s.path, to);
+    }
+    files::SyncFolder(folder);
+  } catch (const files::FileError& e) {
+    std::error_code ec;
+    for (const Source& s : sources) fs::remove(folder / s.name, ec);
+    Fail(e.what());
+  } catch (...) {
+    std::error_code ec;
+    for (const Source& s : sources) fs::remove(folder / s.name, ec);
+    throw;
+  }
+}
+
+void RestoreRestorePointFiles(Program& p, const fs::path& folder) {
+  tables::Database& work = p.WorkDb();
+  struct Read {
+    tables::Table* table;
+    tables::ParadoxData data;
+  };
+  // Every file is read and checked before any table changes.
+  std::vector<Read> reads;
+  for (const std::string& name : RestorePointTables()) {
+    const auto found = files::FindCaseInsensitive(folder, name);
+    if (!found) {
+      if (RequiredTable(name)) Fail("Punkt przywracania jest niepełny: brak pliku " + (folder / name).string());
+      continue;
+    }
+    if (!work.Exists(name)) continue;
+    tables::Table& t = work.OpenTable(name);
+    tables::ParadoxData d = tables::ReadParadoxFile(*found);
+    if (!d.schema.SameLayout(t.Schema()))
+      Fail("Tabela " + found->string() + " ma inny układ niż tabela robocza.");
+    reads.push_back({&t, std::move(d)});
+  }
+  tables::Session::ActionScope action(p.Session);
+  for (Read& r : reads)
+    r.table->ReplaceContents(std::move(r.data.records), r.data.info.autoIncValue,
+                             static_cast<uint16_t>(text::TextCodePage(r.data.info.codePage)));
+  // Committed here rather than when the action ends, so that a failure reaches the caller.
+  work.Checkpoint();
+}
+
+}  // namespace data

@@ -1,0 +1,85 @@
+#pragma once
+// Restore points: whole copies of the project's work tables in nine folders used as a ring, for
+// undo and redo. A point is taken after a checkpoint by hard links (a table file is only ever
+// replaced by rename, never written in place, so a link keeps the point's bytes); a restore reads
+// the point's tables back into the loaded tables as one rewrite, which the table engine commits
+// with one checkpoint, so that a crash leaves either the state before or the whole point.
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace data {
+
+class Program;
+
+inline constexpr int kRestoreSlots = 9;
+// The slots' folders under the data folder: PUNKT1 .. PUNKT9.
+inline constexpr std::string_view kRestoreFolderBase = "PUNKT";
+
+// The history: point n is what the work tables hold, t the newest point redo may reach.
+struct TRestoreHistory {
+  int32_t Position = 0;  // n; 0: no history
+  int32_t Top = 0;       // t
+  bool ChangedSincePoint = false;
+  // The commands' state, kept in step by the operations below.
+  bool UndoEnabled = false, RedoEnabled = false, SaveEnabled = true;
+};
+
+// The slot of point n: 0 for n <= 0, else (n - 1) mod 9 + 1.
+int RestorePointSlot(int32_t n);
+
+// The history emptied: only the save command enabled.
+void ResetHistory(TRestoreHistory& h);
+// A change of the data: the points ahead are dropped (t := n) once a history exists.
+void NoteDataChange(TRestoreHistory& h);
+// A save point: the point's number (its slot holds the files).
+int32_t NoteSavePoint(TRestoreHistory& h);
+
+// What an undo or a redo does: the point restored and, for an undo with unsaved changes at the
+// newest point, the point the current state is first saved as. restore = 0: nothing to do.
+struct TRestoreStep {
+  int32_t restore = 0;
+  int32_t saveAs = 0;
+};
+// The step an undo takes now, the history moved as if it succeeded; `failed` puts it back.
+TRestoreStep PlanUndo(TRestoreHistory& h);
+TRestoreStep PlanRedo(TRestoreHistory& h);
+
+// The counters both views show: "n/t", and the undo depth ("n/t" below 9 points, else how many of
+// the 8 steps back are left, "k/8").
+std::string HistoryText(const TRestoreHistory& h);
+std::string UndoDepthText(const TRestoreHistory& h);
+
+// The tables a point holds: the project's work tables, not the settings, the statements or the
+// project file's work copy (which names the file the data were last saved as: a restore must not
+// take it back). File names as the work folder spells them.
+std::vector<std::string> RestorePointTables();
+
+// The record numbers of the current rows of the route, trench, object, borehole and layer cursors
+// and the current project, taken before the tables are replaced.
+struct TRememberedRows {
+  int32_t Project = 0;
+  std::array<int32_t, 5> Nr{};
+};
+TRememberedRows RememberRows(Program& p);
+// Each cursor goes back to the row with its remembered number (the first row, then forward until
+// found; after the last row when the row is gone).
+void RelocateRememberedRows(Program& p, const TRememberedRows& rows);
+
+// Pending edits posted, the work tables checkpointed, and every table of the point linked (copied
+// where links fail, after a check that the folder's disk has room) into `folder`, whose old
+// contents go. Raises std::runtime_error with a Polish message; the folder is then left empty.
+void SaveRestorePointFiles(Program& p, const std::filesystem::path& folder);
+// The point in `folder` read whole, then put into the loaded work tables as one action. Raises
+// std::runtime_error with a Polish message before any table changed when a file is missing,
+// damaged or of another layout.
+void RestoreRestorePointFiles(Program& p, const std::filesystem::path& folder);
+
+// The folder of a slot (1..9) under the data folder.
+std::filesystem::path RestoreSlotFolder(const Program& p, int slot);
+
+}  // namespace data

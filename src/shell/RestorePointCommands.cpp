@@ -1,0 +1,145 @@
+#include "shell/RestorePointCommands.h"
+
+#include <exception>
+#include <string>
+
+#include "data/AuxCursorSet.h"
+#include "data/MainCursorSet.h"
+#include "data/Program.h"
+#include "data/RestorePoints.h"
+#include "data/RowFields.h"
+#include "drawing/PlanDriver.h"
+#include "drawing/ProfileDriver.h"
+#include "edit/CurrentProfile.h"
+#include "platform/tables/Cursor.h"
+#include "platform/ui/ShellServices.h"
+#include "profile/ProfileSheet.h"
+#include "shell/FileCommands.h"
+
+namespace shell {
+
+using data::Program;
+
+namespace {
+
+std::filesystem::path FolderOfPoint(const Program& p, int32_t n) {
+  return data::RestoreSlotFolder(p, data::RestorePointSlot(n));
+}
+
+// The notice shown while a point is written or read; hidden however the work ends.
+class PointNotice {
+ public:
+  explicit PointNotice(const std::string& line) { ui::Shell().ShowWaitNotice("", line, ""); }
+  ~PointNotice() { ui::Shell().HideWaitNotice(); }
+  PointNotice(const PointNotice&) = delete;
+  PointNotice& operator=(const PointNotice&) = delete;
+};
+
+void ReportFailure(const std::string& what, const std::exception& e) {
+  ui::Shell().ShowMessageBox("Punkt przywracania", what, e.what(), true);
+}
+
+// After the tables were replaced: the project that was current (the first when it is gone, as
+// after undoing the addition of a project), its profile and the rows that were current, then
+// everything shown drawn again.
+void ShowRestoredState(Program& p, const data::TRememberedRows& rows) {
+  data::TDM& dm = *p.DM;
+  data::TDP& dp = *p.DP;
+  {
+    data::BusyScope busy(p);
+    dm.RefreshProjectTables();
+    dp.RefreshAuxTables();
+    if (dm.Projekty.Active() && !dm.Projekty.IsEmpty() && !dm.Projekty.FindKey({int64_t(rows.Project)}))
+      dm.Projekty.First();
+    dp.LocateProject(0);
+  }
+  // Every project's state comes from the restored rows: applied as a project that was not current.
+  p.CurrentProject = 0;
+  edit::ApplyCurrentProject();
+  {
+    data::BusyScope busy(p);
+    data::RelocateRememberedRows(p, rows);
+    dp.LocateProfile(0, 0, 0);
+  }
+  dp.RefreshProjectSummary();
+  drawing::RegeneratePlanView(0, false);
+  if (profile::HasSheet()) drawing::RegenerateProfileView(true, true, true);
+}
+
+// The restored tables differ from the open file: closing asks, and F2 writes them to the file the
+// data were last saved as. The history itself is not touched by this.
+void MarkRestoredDataModified(Program& p) {
+  p.File.DataModified = true;
+  if (p.Hooks.DataModifiedChanged) p.Hooks.DataModifiedChanged(true);
+}
+
+// Restores point `step.restore`, first saving the current state as point `step.saveAs` when set.
+bool RunRestore(Program& p, const data::TRestoreHistory& before, const data::TRestoreStep& step) {
+  AutosaveSuspended autosave;
+  data::TRememberedRows rows;
+  try {
+    PointNotice notice("Odtworzenie punktu przywracania nr " + std::to_string(step.restore));
+    data::BusyScope busy(p);
+    rows = data::RememberRows(p);
+    if (step.saveAs > 0) data::SaveRestorePointFiles(p, FolderOfPoint(p, step.saveAs));
+    data::RestoreRestorePointFiles(p, FolderOfPoint(p, step.restore));
+  } catch (const std::exception& e) {
+    p.Restore = before;
+    p.ShowRestorePointState();
+    ReportFailure("Nie można odtworzyć punktu przywracania nr " + std::to_string(step.restore), e);
+    return false;
+  }
+  p.ShowRestorePointState();
+  MarkRestoredDataModified(p);
+  ShowRestoredState(p, rows);
+  return true;
+}
+
+}  // namespace
+
+void ResetRestorePoints(Program& p) {
+  data::ResetHistory(p.Restore);
+  p.ShowRestorePointState();
+}
+
+bool SaveRestorePoint(Program& p) {
+  if (p.BusyFlag || !p.Restore.SaveEnabled) return false;
+  const data::TRestoreHistory before = p.Restore;
+  const int32_t n = data::NoteSavePoint(p.Restore);
+  p.ShowRestorePointState();
+  try {
+    PointNotice notice("Zapis punktu przywracania");
+    data::BusyScope busy(p);
+    data::SaveRestorePointFiles(p, FolderOfPoint(p, n));
+  } catch (const std::exception& e) {
+    p.Restore = before;
+    p.ShowRestorePointState();
+    ReportFailure("Nie można zapisać punktu przywracania nr " + std::to_string(n), e);
+    return false;
+  }
+  return true;
+}
+
+bool UndoRestorePoint(Program& p) {
+  if (p.BusyFlag || !p.Restore.UndoEnabled) return false;
+  const data::TRestoreHistory before = p.Restore;
+  const data::TRestoreStep step = data::PlanUndo(p.Restore);
+  if (step.restore == 0) {
+    p.ShowRestorePointState();
+    return false;
+  }
+  return RunRestore(p, before, step);
+}
+
+bool RedoRestorePoint(Program& p) {
+  if (p.BusyFlag || !p.Restore.RedoEnabled) return false;
+  const data::TRestoreHistory before = p.Restore;
+  const data::TRestoreStep step = data::PlanRedo(p.Restore);
+  if (step.restore == 0) {
+    p.ShowRestorePointState();
+    return false;
+  }
+  return RunRestore(p, before, step);
+}
+
+}  // namespace shell

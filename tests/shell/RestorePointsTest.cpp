@@ -1,0 +1,528 @@
+// Restore points: the history's rules, and undo and redo over the real work tables checked against
+// a model of the points; a crash in the middle of a restore; the command's failures and guards.
+#include "shell/RestorePointCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "../data/DataModulesFixture.h"
+#include "data/ControlNames.h"
+#include "data/RestorePoints.h"
+#include "data/RowFields.h"
+#include "platform/tables/Cursor.h"
+#include "platform/tables/Database.h"
+#include "platform/tables/Table.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using data::TRestoreHistory;
+using tables::Cursor;
+
+// ---- the history's rules ---------------------------------------------------------------------
+
+struct HistoryState {
+  int n, t;
+  bool undo, redo, save;
+  const char* historyText;
+  const char* depthText;
+};
+
+// Runs a script of S (save point), C (change), U (undo), R (redo) on the rules alone.
+TRestoreHistory RunScript(const std::string& script, std::vector<data::TRestoreStep>* steps = nullptr) {
+  TRestoreHistory h;
+  data::ResetHistory(h);
+  for (char op : script) {
+    data::TRestoreStep step;
+    switch (op) {
+      case 'S':
+        if (h.SaveEnabled) data::NoteSavePoint(h);
+        break;
+      case 'C': data::NoteDataChange(h); break;
+      case 'U':
+        if (h.UndoEnabled) step = data::PlanUndo(h);
+        break;
+      case 'R':
+        if (h.RedoEnabled) step = data::PlanRedo(h);
+        break;
+    }
+    if (steps) steps->push_back(step);
+  }
+  return h;
+}
+
+TEST(RestoreHistoryRules, ScriptsEndInTheirStates) {
+  struct Case {
+    const char* script;
+    HistoryState want;
+  } cases[] = {
+      {"", {0, 0, false, false, true, "0/0", "0/0"}},
+      // A change before the first point arms nothing.
+      {"C", {0, 0, false, false, true, "0/0", "0/0"}},
+      {"S", {1, 1, false, false, false, "1/1", "1/1"}},
+      // Save point, change, undo: the change became point 2, the tables hold point 1.
+      {"SCU", {1, 2, false, true, false, "1/2", "1/2"}},
+      {"SCUR", {2, 2, true, false, false, "2/2", "2/2"}},
+      {"SCURU", {1, 2, false, true, false, "1/2", "1/2"}},
+      // Ctrl+Tab without a change saves nothing.
+      {"SS", {1, 1, false, false, false, "1/1", "1/1"}},
+      // Ten points: eight undo steps reach point 2, the ninth is refused.
+      {"SCSCSCSCSCSCSCSCSCS", {10, 10, true, false, false, "10/10", "8/8"}},
+      {"SCSCSCSCSCSCSCSCSCSU", {9, 10, true, true, false, "9/10", "7/8"}},
+      {"SCSCSCSCSCSCSCSCSCSUUUUUUUU", {2, 10, false, true, false, "2/10", "0/8"}},
+      {"SCSCSCSCSCSCSCSCSCSUUUUUUUUU", {2, 10, false, true, false, "2/10", "0/8"}},
+      // A change after two undo steps drops the points ahead; the next point is n + 1.
+      {"SCSCSCSUU", {2, 4, true, true, false, "2/4", "2/4"}},
+      {"SCSCSCSUUC", {2, 2, true, false, true, "2/2", "2/2"}},
+      {"SCSCSCSUUCS", {3, 3, true, false, false, "3/3", "3/3"}},
+      // Undo with unsaved changes at the newest point keeps them as the next point.
+      {"SCSCU", {2, 3, true, true, false, "2/3", "2/3"}},
+      {"SCSCUR", {3, 3, true, false, false, "3/3", "3/3"}},
+      // At the first point, after going back to it, there is nothing older.
+      {"SCUU", {1, 2, false, true, false, "1/2", "1/2"}},
+      {"SCURR", {2, 2, true, false, false, "2/2", "2/2"}},
+  };
+  for (const Case& c : cases) {
+    const TRestoreHistory h = RunScript(c.script);
+    const HistoryState got{h.Position, h.Top, h.UndoEnabled, h.RedoEnabled, h.SaveEnabled, "", ""};
+    EXPECT_EQ(got.n, c.want.n) << c.script;
+    EXPECT_EQ(got.t, c.want.t) << c.script;
+    EXPECT_EQ(got.undo, c.want.undo) << c.script;
+    EXPECT_EQ(got.redo, c.want.redo) << c.script;
+    EXPECT_EQ(got.save, c.want.save) << c.script;
+    EXPECT_EQ(data::HistoryText(h), c.want.historyText) << c.script;
+    EXPECT_EQ(data::UndoDepthText(h), c.want.depthText) << c.script;
+  }
+}
+
+TEST(RestoreHistoryRules, StepsNameThePointsRestoredAndSaved) {
+  std::vector<data::TRestoreStep> steps;
+  RunScript("SCSCUUR", &steps);
+  // The unsaved change becomes point 3 while point 2 is restored; then point 1; redo brings 2.
+  EXPECT_EQ(steps[4].restore, 2);
+  EXPECT_EQ(steps[4].saveAs, 3);
+  EXPECT_EQ(steps[5].restore, 1);
+  EXPECT_EQ(steps[5].saveAs, 0);
+  EXPECT_EQ(steps[6].restore, 2);
+  EXPECT_EQ(steps[6].saveAs, 0);
+}
+
+TEST(RestoreHistoryRules, PointsUseNineSlotsAsARing) {
+  const std::pair<int, int> cases[] = {{-3, 0}, {0, 0}, {1, 1}, {9, 9}, {10, 1}, {18, 9}, {19, 1}, {100, 1}};
+  for (const auto& [n, slot] : cases) EXPECT_EQ(data::RestorePointSlot(n), slot) << n;
+}
+
+// ---- the work tables -------------------------------------------------------------------------
+
+// Every table of a point: its rows' bytes and its counter.
+using Snapshot = std::map<std::string, std::string>;
+
+Snapshot Capture(tables::Database& db) {
+  Snapshot s;
+  for (const std::string& name : data::RestorePointTables()) {
+    if (!db.Exists(name)) continue;
+    tables::Table& t = db.OpenTable(name);
+    std::string bytes = "autoinc " + std::to_string(t.AutoIncValue()) + "\n";
+    for (size_t i = 0; i < t.RowCount(); ++i) bytes.append(reinterpret_cast<const char*>(t.Row(i)), t.RecordSize());
+    s[name] = std::move(bytes);
+  }
+  return s;
+}
+
+class RestorePointsTest : public datatest::DataModulesFixture {
+ protected:
+  void SetUp() override {
+    DataModulesFixture::SetUp();
+    AddFixtureProjects();
+    shell::ResetRestorePoints(P());
+  }
+
+  tables::Database& Work() { return P().WorkDb(); }
+
+  std::vector<std::string> Boxes() const {
+    std::vector<std::string> out;
+    for (const auto& c : shell.Calls())
+      if (c.kind == ui::ShellCall::Kind::MessageBox) out.push_back(c.caption + "|" + c.line1 + "|" + c.line2);
+    return out;
+  }
+  static bool RowNamed(Cursor& c, std::string_view name) {
+    for (c.First(); !c.Eof(); c.Next())
+      if (c.Fields(data::field::Pkt).AsString() == name) return true;
+    return false;
+  }
+
+  // One user edit of a random kind, as one action, marking the data modified.
+  void RandomEdit(std::mt19937& rng) {
+    data::Program& p = P();
+    tables::Session::ActionScope action(p.Session);
+    datatest::Busy busy(p);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    Cursor c("edit");
+    switch (pick(7)) {
+      case 0: {  // a route row's chainage and name
+        c.SetTable(Work(), "Baza3.db");
+        c.Open();
+        if (c.RecordCount() == 0) break;
+        c.SetRecNo(1 + pick(c.RecordCount()));
+        c.Edit();
+        c.Fields(data::field::Mb).SetFloat(pick(10000) / 10.0);
+        c.FieldByName("N39").SetString("r" + std::to_string(pick(1000)));
+        c.Post();
+        break;
+      }
+      case 1: {  // a terrain point added to the first project's collector
+        c.SetTable(Work(), "Baza3.db");
+        c.Open();
+        const int key = 100000 + pick(900000);
+        if (c.FindKey({int64_t(1), int64_t(1), int64_t(0), int64_t(0), int64_t(0), int64_t(1), int64_t(key)})) break;
+        Put(c, {{"N0", int64_t(1)}, {"N1", int64_t(1)}, {"N2", int64_t(0)}, {"N3", int64_t(0)}, {"N4", int64_t(0)},
+                {"N5", int64_t(1)}, {"N6", int64_t(key)}, {"N8", key / 100.0}, {"N9", std::string("punkt")},
+                {"N39", std::string("new")}});
+        break;
+      }
+      case 2: {  // a route row deleted
+        c.SetTable(Work(), "Baza3.db");
+        c.Open();
+        if (c.RecordCount() < 3) break;
+        c.SetRecNo(1 + pick(c.RecordCount()));
+        c.Delete();
+        break;
+      }
+      case 3: {  // an object added
+        c.SetTable(Work(), "Baza4.db");
+        c.Open();
+        const int key = 100000 + pick(900000);
+        Put(c, {{"N0", int64_t(1)}, {"N1", int64_t(1)}, {"N2", int64_t(0)}, {"N3", int64_t(0)}, {"N4", int64_t(0)},
+                {"N5", int64_t(1)}, {"N6", int64_t(key)}, {"N8", key / 100.0}, {"N9", std::string("uzbr")},
+                {"N39", std::string("obj")}});
+        break;
+      }
+      case 4: {  // a drawing-configuration row
+        c.SetTable(Work(), "Baza11.db");
+        c.Open();
+        if (c.RecordCount() == 0) break;
+        c.SetRecNo(1 + pick(c.RecordCount()));
+        c.Edit();
+        c.FieldByName("N39").SetString("cfg" + std::to_string(pick(1000)));
+        c.Post();
+        break;
+      }
+      case 5: {  // a project added with a profile, a route point and a text row
+        c.SetTable(Work(), "Baza1.db");
+        c.Open();
+        c.Last();
+        const int64_t next = c.IsEmpty() ? 1 : c.Fields(0).AsInteger() + 1;
+        Put(c, {{"N0", next}, {"N9", "P" + std::to_string(next)}});
+        Cursor profiles("profiles"), route("route"), texts("texts");
+        profiles.SetTable(Work(), "Baza2.db");
+        route.SetTable(Work(), "Baza3.db");
+        texts.SetTable(Work(), "Baza12.db");
+        for (Cursor* t : {&profiles, &route, &texts}) t->Open();
+        Put(profiles, {{"N0", next}, {"N1", int64_t(1)}, {"N2", int64_t(0)}, {"N3", int64_t(0)}});
+        PutRoute(route, static_cast<int>(next), 1, 0, 0, {{"N1", 0, true}});
+        Put(texts, {{"N0", next}, {"N1", int64_t(0)}, {"N9", std::string("ID")}});
+        break;
+      }
+      case 6: {  // the last project deleted, when more than one is left
+        c.SetTable(Work(), "Baza1.db");
+        c.Open();
+        if (c.RecordCount() < 2) break;
+        c.Last();
+        const int64_t last = c.Fields(0).AsInteger();
+        for (const char* table : {"Baza12.db", "Baza11.db", "Baza2.db"}) {
+          Cursor rows("rows");
+          rows.SetTable(Work(), table);
+          rows.Open();
+          for (;;) {
+            rows.FindNearest({last});
+            if (rows.Eof() || rows.IsEmpty() || rows.Fields(0).AsInteger() != last) break;
+            rows.Delete();
+          }
+        }
+        c.Delete();
+        break;
+      }
+    }
+    p.SetDataModified(true);
+  }
+};
+
+// The model: the points saved so far by number, n and t, and what the tables hold now.
+struct PointModel {
+  int n = 0, t = 0;
+  bool changed = false;
+  bool undo = false, redo = false, save = true;
+  std::map<int, Snapshot> points;
+};
+
+TEST_F(RestorePointsTest, UndoAndRedoBringBackExactlyTheSavedPoints) {
+  data::Program& p = P();
+  std::mt19937 rng(20261214);
+  PointModel m;
+  int undos = 0, redos = 0, saves = 0;
+  for (int step = 0; step < 260; ++step) {
+    const unsigned roll = rng() % 100;
+    const std::string where = "step " + std::to_string(step);
+    if (roll < 40) {
+      RandomEdit(rng);
+      if (m.n > 0) {
+        m.changed = true;
+        m.t = m.n;
+        m.undo = true;
+        m.redo = false;
+        m.save = true;
+      }
+    } else if (roll < 62) {
+      const bool saved = shell::SaveRestorePoint(p);
+      ASSERT_EQ(saved, m.save) << where;
+      if (saved) {
+        ++saves;
+        m.points[++m.n] = Capture(Work());
+        m.t = m.n;
+        m.changed = false;
+        m.save = false;
+      }
+    } else if (roll < 85) {
+      const Snapshot now = Capture(Work());
+      const bool restored = shell::UndoRestorePoint(p);
+      bool want = false;
+      if (m.undo) {
+        if (m.changed && m.n == m.t) {
+          m.points[++m.t] = now;
+          want = true;
+        } else if (m.n > 1 && m.n > m.t - 8) {
+          --m.n;
+          want = true;
+        }
+        if (want) {
+          m.changed = false;
+          m.redo = true;
+          m.save = false;
+        }
+        if (m.n < 2 || m.t - 8 >= m.n) m.undo = false;
+      }
+      ASSERT_EQ(restored, want) << where;
+      if (restored) ++undos;
+      ASSERT_TRUE(restored ? Capture(Work()) == m.points[m.n] : Capture(Work()) == now) << where;
+    } else {
+      const Snapshot now = Capture(Work());
+      const bool restored = shell::RedoRestorePoint(p);
+      bool want = false;
+      if (m.redo) {
+        if (m.n < m.t) {
+          ++m.n;
+          want = true;
+          m.undo = true;
+        }
+        if (m.n == m.t) m.redo = false;
+        m.changed = false;
+      }
+      ASSERT_EQ(restored, want) << where;
+      if (restored) ++redos;
+      ASSERT_TRUE(restored ? Capture(Work()) == m.points[m.n] : Capture(Work()) == now) << where;
+    }
+    ASSERT_EQ(p.Restore.Position, m.n) << where;
+    ASSERT_EQ(p.Restore.Top, m.t) << where;
+    ASSERT_EQ(p.Restore.UndoEnabled, m.undo) << where;
+    ASSERT_EQ(p.Restore.RedoEnabled, m.redo) << where;
+  }
+  // The walk went round the ring of nine slots and used every command.
+  EXPECT_GT(m.t, 9);
+  EXPECT_GT(saves, 9);
+  EXPECT_GT(undos, 5);
+  EXPECT_GT(redos, 3);
+  p.SetDataModified(false);
+}
+
+TEST_F(RestorePointsTest, TheCommandsStateReachesTheMenuAndBothViews) {
+  data::Program& p = P();
+  ui::Controls& ui = p.Controls;
+  ASSERT_TRUE(shell::SaveRestorePoint(p));
+  EXPECT_FALSE(ui.Enabled(ctl::FormMenu.Zapiszpunktprzywracania1));
+  p.SetDataModified(true);
+  for (const ctl::SheetViewControls* v : {&ctl::PlanView, &ctl::ProfileView}) {
+    EXPECT_TRUE(ui.Enabled(v->SBCofnij));
+    EXPECT_FALSE(ui.Enabled(v->SBDalej));
+    EXPECT_TRUE(ui.Enabled(v->SBPunktPrzywr));
+    EXPECT_EQ(ui.Text(v->LabelHistoria), "1/1");
+  }
+  ASSERT_TRUE(shell::UndoRestorePoint(p));
+  EXPECT_TRUE(ui.Enabled(ctl::FormMenu.Dalej1));
+  EXPECT_FALSE(ui.Enabled(ctl::FormMenu.Cofnij1));
+  EXPECT_EQ(ui.Text(ctl::ProfileView.LabelHistoria), "1/2");
+  shell::ResetRestorePoints(p);
+  EXPECT_EQ(ui.Text(ctl::PlanView.LabelCofnij), "0/0");
+  EXPECT_TRUE(ui.Enabled(ctl::FormMenu.Zapiszpunktprzywracania1));
+  EXPECT_FALSE(ui.Enabled(ctl::FormMenu.Cofnij1));
+  p.SetDataModified(false);
+}
+
+TEST_F(RestorePointsTest, AnUndoMarksTheDataModifiedAndKeepsTheOpenFile) {
+  data::Program& p = P();
+  p.File.FilePath = "/projekty/nowa-nazwa.db";
+  p.File.FileTitle = "nowa-nazwa";
+  ASSERT_TRUE(shell::SaveRestorePoint(p));
+  std::mt19937 rng(7);
+  RandomEdit(rng);
+  // A save of the file in between: nothing unsaved remains.
+  p.SetDataModified(false);
+  ASSERT_TRUE(shell::UndoRestorePoint(p));
+  EXPECT_TRUE(p.File.DataModified);
+  EXPECT_EQ(p.File.FilePath, "/projekty/nowa-nazwa.db");
+  EXPECT_EQ(p.File.FileTitle, "nowa-nazwa");
+  // The restore changed no point: redo is still there.
+  EXPECT_TRUE(p.Restore.RedoEnabled);
+  p.SetDataModified(false);
+}
+
+TEST_F(RestorePointsTest, UndoingAnAddedProjectFallsBackToTheFirstProject) {
+  data::Program& p = P();
+  ASSERT_TRUE(shell::SaveRestorePoint(p));
+  {
+    tables::Session::ActionScope action(p.Session);
+    datatest::Busy busy(p);
+    Cursor c("add");
+    c.SetTable(Work(), "Baza1.db");
+    c.Open();
+    Put(c, {{"N0", int64_t(3)}, {"N9", std::string("P3")}});
+  }
+  p.SetDataModified(true);
+  {
+    datatest::Busy busy(p);
+    p.DM->Projekty.Refresh();
+    ASSERT_TRUE(p.DM->Projekty.FindKey({int64_t(3)}));
+  }
+  ASSERT_TRUE(shell::UndoRestorePoint(p));
+  EXPECT_EQ(p.DM->Projekty.Fields(data::field::Projekt).AsInteger(), 1);
+  EXPECT_EQ(p.CurrentProject, 1);
+  for (const std::string& box : Boxes()) EXPECT_EQ(box.find("Błąd wewnętrzny"), std::string::npos) << box;
+  p.SetDataModified(false);
+}
+
+TEST_F(RestorePointsTest, TheCurrentRowsAreTheSameRecordsAfterAnUndo) {
+  data::Program& p = P();
+  SelectMain(1, 1, 0, 0);
+  Cursor& route = p.DM->Trasa;
+  ASSERT_TRUE(RowNamed(route, "W3"));
+  const int32_t nr = route.Fields(data::field::Nr).AsInteger();
+  ASSERT_TRUE(shell::SaveRestorePoint(p));
+  std::mt19937 rng(3);
+  RandomEdit(rng);
+  ASSERT_TRUE(shell::UndoRestorePoint(p));
+  ASSERT_FALSE(route.Eof());
+  EXPECT_EQ(route.Fields(data::field::Nr).AsInteger(), nr);
+  p.SetDataModified(false);
+}
+
+TEST_F(RestorePointsTest, AFailedRestoreKeepsTheTablesAndTheHistory) {
+  data::Program& p = P();
+  ASSERT_TRUE(shell::SaveRestorePoint(p));
+  std::mt19937 rng(11);
+  RandomEdit(rng);
+  ASSERT_TRUE(shell::SaveRestorePoint(p));
+  RandomEdit(rng);
+  ASSERT_TRUE(shell::SaveRestorePoint(p));
+  const TRestoreHistory before = p.Restore;
+  const Snapshot now = Capture(Work());
+  // Point 2 lost a table (a cleaner, a full disk in the middle of a copy).
+  fs::remove(data::RestoreSlotFolder(p, 2) / "Baza3.db");
+  shell.ClearCalls();
+  EXPECT_FALSE(shell::UndoRestorePoint(p));
+  EXPECT_EQ(p.Restore.Position, before.Position);
+  EXPECT_EQ(p.Restore.Top, before.Top);
+  EXPECT_EQ(p.Restore.UndoEnabled, before.UndoEnabled);
+  EXPECT_TRUE(Capture(Work()) == now);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_NE(Boxes()[0].find("Nie można odtworzyć punktu przywracania nr 2"), std::string::npos);
+  EXPECT_FALSE(p.BusyFlag);
+  p.SetDataModified(false);
+}
+
+TEST_F(RestorePointsTest, CommandsAreRefusedWhileTheProgramIsBusy) {
+  data::Program& p = P();
+  ASSERT_TRUE(shell::SaveRestorePoint(p));
+  p.SetDataModified(true);
+  const TRestoreHistory before = p.Restore;
+  {
+    datatest::Busy busy(p);
+    EXPECT_FALSE(shell::UndoRestorePoint(p));
+    EXPECT_FALSE(shell::SaveRestorePoint(p));
+  }
+  EXPECT_EQ(p.Restore.Position, before.Position);
+  EXPECT_EQ(p.Restore.Top, before.Top);
+  EXPECT_TRUE(p.Restore.UndoEnabled);
+  p.SetDataModified(false);
+}
+
+TEST_F(RestorePointsTest, APointIsLinkedNotCopied) {
+  data::Program& p = P();
+  ASSERT_TRUE(shell::SaveRestorePoint(p));
+  const fs::path point = data::RestoreSlotFolder(p, 1) / "Baza3.db";
+  ASSERT_TRUE(fs::exists(point));
+  EXPECT_EQ(fs::hard_link_count(point), 2u);
+  // A later change of the table replaces the work file and leaves the point's bytes alone.
+  const std::string before = Capture(Work())["Baza3.db"];
+  std::mt19937 rng(5);
+  for (int i = 0; i < 5; ++i) RandomEdit(rng);
+  Work().Checkpoint();
+  tables::Session other;
+  tables::Database& copy = other.Open(data::RestoreSlotFolder(p, 1));
+  EXPECT_TRUE(Capture(copy)["Baza3.db"] == before);
+  p.SetDataModified(false);
+}
+
+// A crash at any stage of a restore leaves the work folder holding either the state before it or
+// the whole point, never a mixture: the folder as a crash would leave it is copied at each stage
+// and opened in a session of its own.
+TEST_F(RestorePointsTest, ACrashDuringARestoreLeavesOneWholeState) {
+  data::Program& p = P();
+  ASSERT_TRUE(shell::SaveRestorePoint(p));
+  const Snapshot point = Capture(Work());
+  std::mt19937 rng(9);
+  for (int i = 0; i < 6; ++i) RandomEdit(rng);
+  // Project 3 exists only after the point: the route and project tables both differ from it.
+  RandomEdit(rng);
+  Work().Checkpoint();
+  const Snapshot before = Capture(Work());
+  ASSERT_FALSE(before == point);
+
+  static std::vector<fs::path>* crashes = nullptr;
+  static fs::path base;
+  std::vector<fs::path> taken;
+  crashes = &taken;
+  base = folder / "crash";
+  tables::Database::CheckpointStageHook = [](const fs::path& work, int stage) {
+    const fs::path to = base / ("stage" + std::to_string(stage));
+    fs::create_directories(to);
+    for (const auto& e : fs::directory_iterator(work))
+      if (e.is_regular_file()) fs::copy_file(e.path(), to / e.path().filename(), fs::copy_options::overwrite_existing);
+    crashes->push_back(to);
+  };
+  const bool restored = shell::UndoRestorePoint(p);
+  tables::Database::CheckpointStageHook = nullptr;
+  ASSERT_TRUE(restored);
+  ASSERT_TRUE(Capture(Work()) == point);
+  ASSERT_EQ(taken.size(), 3u);
+  for (const fs::path& crashed : taken) {
+    tables::Session s;
+    const Snapshot after = Capture(s.Open(crashed));
+    EXPECT_TRUE(after == before || after == point) << crashed;
+  }
+  // Before the checkpoint is recorded a crash keeps the old state; after it, the point.
+  {
+    tables::Session s;
+    EXPECT_TRUE(Capture(s.Open(taken[0])) == before);
+  }
+  {
+    tables::Session s;
+    EXPECT_TRUE(Capture(s.Open(taken[1])) == point);
+  }
+  p.SetDataModified(false);
+}
+
+}  // namespace
