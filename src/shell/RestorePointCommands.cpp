@@ -104,6 +104,7 @@ void ResetRestorePoints(Program& p) {
 
 bool SaveRestorePoint(Program& p) {
   if (p.BusyFlag || !p.Restore.SaveEnabled) return false;
+  AutosaveSuspended autosave;
   const data::TRestoreHistory before = p.Restore;
   const int32_t n = data::NoteSavePoint(p.Restore);
   p.ShowRestorePointState();
