@@ -96,8 +96,8 @@ std::string LengthLabel(const TSegmentRow& r) {
   if (sh.Word(1) & 0x8) {
     const int step = static_cast<int>(std::lround(sh.Float(11)));
     const double scale = sh.View.HorzScale;
-    const profile::TRounded end = profile::RoundChainage(true, step, false, scale, r.Mb);
-    const profile::TRounded start = profile::RoundChainage(true, step, false, scale, r.Mb - r.Odl);
+    const data::TRoundedValue end = profile::RoundChainage(true, step, false, r.Mb, scale);
+    const data::TRoundedValue start = profile::RoundChainage(true, step, false, r.Mb - r.Odl, scale);
     length = end.Value - start.Value;
     decimals = end.Decimals;
   }

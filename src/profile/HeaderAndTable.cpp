@@ -319,13 +319,14 @@ void WriteTableValue(uint8_t mode, int group, int column, int kind, std::string_
     write(7, 12, rtp - invert, 2, true);
     write(8, 14, rti - trench, 2, true);
   }
-  const TRounded first = RoundToStep(roundCoordinates, coordinateStep, hs, s.Options.GeoXY ? py : px);
+  const data::TRoundedValue first = data::RoundToStep(roundCoordinates, coordinateStep, s.Options.GeoXY ? py : px, hs);
   write(9, 24, first.Value, first.Decimals, true);
-  const TRounded second = RoundToStep(roundCoordinates, coordinateStep, hs, s.Options.GeoXY ? px : py);
+  const data::TRoundedValue second = data::RoundToStep(roundCoordinates, coordinateStep, s.Options.GeoXY ? px : py, hs);
   write(9, 25, second.Value, second.Decimals, true);
   const double distance = st.Direction == -1 ? std::fabs(st.ProfileLength - mb + st.ShownChainageOffset)
                                              : std::fabs(mb + st.ShownChainageOffset);
-  const TRounded shown = RoundChainage(w1 & 0x8, static_cast<int>(std::lround(s.Float(11))), true, hs, distance);
+  const data::TRoundedValue shown =
+      RoundChainage(w1 & 0x8, static_cast<int>(std::lround(s.Float(11))), true, distance, hs);
   write(10, 27, shown.Value, shown.Decimals, false);
 }
 

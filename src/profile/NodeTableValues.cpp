@@ -147,9 +147,10 @@ void DrawNodeNameAndTableValues(uint8_t mode, int group, int column, TNodeValues
   // 4. Rounded coordinates and chainage.
   const bool roundXY = (w1 & 0x8) && (w1 & 0x20);
   const int xyStep = static_cast<int>(std::lround(s.Float(15)));
-  const TRounded rx = RoundToStep(roundXY, xyStep, H, x), ry = RoundToStep(roundXY, xyStep, H, y);
-  const TRounded chain = RoundChainage(w1 & 0x8, static_cast<int>(std::lround(s.Float(11))), true, H,
-                                       std::fabs(v.RelChainage + st.ShownChainageOffset));
+  const data::TRoundedValue rx = data::RoundToStep(roundXY, xyStep, x, H),
+                            ry = data::RoundToStep(roundXY, xyStep, y, H);
+  const data::TRoundedValue chain = RoundChainage(w1 & 0x8, static_cast<int>(std::lround(s.Float(11))), true,
+                                                  std::fabs(v.RelChainage + st.ShownChainageOffset), H);
 
   // 5. Levels as their texts give them; a manhole's pipe levels from its walls.
   const int E = (w1 & 0x200) ? 3 : 2;

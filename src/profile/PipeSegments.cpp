@@ -131,9 +131,9 @@ void PipeWalk::TableLength(double mb, double odl, double segStart, double nodeX)
   const double x = nodeX - st_.Direction * odl * 0.5 / v_.HorzScale;
   const double y = s_.RowBottom[s_.RowOn(26) ? 26 : 27] + 1;
   const int step = static_cast<int>(std::lround(s_.Float(11)));
-  const TRounded rOdl = RoundChainage(true, step, false, v_.HorzScale, odl);
-  const TRounded rMb = RoundChainage(true, step, false, v_.HorzScale, mb);
-  const TRounded rStart = RoundChainage(true, step, false, v_.HorzScale, segStart);
+  const data::TRoundedValue rOdl = RoundChainage(true, step, false, odl, v_.HorzScale);
+  const data::TRoundedValue rMb = RoundChainage(true, step, false, mb, v_.HorzScale);
+  const data::TRoundedValue rStart = RoundChainage(true, step, false, segStart, v_.HorzScale);
   const double shown = rMb.Value - rStart.Value;
   std::string text;
   if (s_.Option(1, 3)) {

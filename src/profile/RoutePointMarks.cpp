@@ -136,7 +136,7 @@ void DrawRoutePointMarks(uint8_t mode, int group, int column, int32_t flags) {
         // The extension line at the previous point reaches up to the node descriptions.
         if ((s.Word(24) & 0x80) && s.Float(23) < 0 && yNodes > yChain) rise1 = yChain - yNodes;
 
-        const TRounded length = RoundChainage(roundLengths, stepIndex, false, v.HorzScale, odl);
+        const data::TRoundedValue length = RoundChainage(roundLengths, stepIndex, false, odl, v.HorzScale);
         TDimensionLabel d;
         d.Rise2 = -2;
         d.Rise1 = rise1;

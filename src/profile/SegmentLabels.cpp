@@ -44,8 +44,8 @@ double Chars(std::string_view s) { return static_cast<double>(text::Utf8Length(s
 // float 11), in metres.
 std::string LengthText(double length) {
   const TProfileSheet& s = Sheet();
-  const TRounded r = RoundChainage(s.Word(1) & 0x8, static_cast<int>(std::lround(s.Float(11))), false,
-                                   s.View.HorzScale, length);
+  const data::TRoundedValue r =
+      RoundChainage(s.Word(1) & 0x8, static_cast<int>(std::lround(s.Float(11))), false, length, s.View.HorzScale);
   return FormatFixedDot(r.Value, r.Decimals);
 }
 

@@ -99,7 +99,8 @@ void DrawHectometreMark(uint8_t mode, int group, int column, double x, double y,
     v.DrawLine(mode, group, column, x, y + 1.5 * r, x, y - 1.5 * r, 0, 0);
   }
   if (w1 & 0x4) {
-    const TRounded zero = RoundChainage(w1 & 0x8, static_cast<int>(std::lround(s.Float(11))), false, v.HorzScale, 0);
+    const data::TRoundedValue zero =
+        RoundChainage(w1 & 0x8, static_cast<int>(std::lround(s.Float(11))), false, 0, v.HorzScale);
     if (x > s.State.SheetStartX)
       v.DrawText(mode, group, column, 0, FormatFixedDot(zero.Value, zero.Decimals), x - 0.5, s.RowBottom[27] - 1, 0,
                  0, 90, 2, 2);
@@ -107,25 +108,10 @@ void DrawHectometreMark(uint8_t mode, int group, int column, double x, double y,
   }
 }
 
-TRounded RoundToStep(bool on, int stepIndex, double metresPerMm, double value) {
-  if (!on) return {value, 2};
-  static constexpr std::array<double, 6> kSteps{0.05, 0.1, 0.2, 0.25, 0.5, 1};
-  double step;
-  int decimals = 1;
-  if (stepIndex < 1) {
-    step = metresPerMm >= 0.5 ? 0.5 : 0.1;
-  } else {
-    // Indexes beyond the list's last step take that step.
-    const int i = std::min(stepIndex, 6);
-    step = kSteps[static_cast<size_t>(i - 1)];
-    if (i == 1 || i == 4) decimals = 2;
-  }
-  return {std::round(value / step) * step, decimals};
-}
-
-TRounded RoundChainage(bool on, int stepIndex, bool withinHectometre, double metresPerMm, double chainage) {
-  if (withinHectometre && (Sheet().Word(1) & 0x4)) chainage = std::fmod(chainage, 100.0);
-  return RoundToStep(on, stepIndex, metresPerMm, chainage);
+data::TRoundedValue RoundChainage(bool round, int stepIndex, bool withinHectometre, double chainage,
+                                  double metresPerMm) {
+  return data::RoundChainageFolded(round, stepIndex, withinHectometre && (Sheet().Word(1) & 0x4), chainage,
+                                   metresPerMm);
 }
 
 }  // namespace profile

@@ -5,6 +5,8 @@
 // them on to the sheet's primitives. Values are sheet millimetres, y upwards.
 #include <cstdint>
 
+#include "data/LabelRounding.h"
+
 namespace profile {
 
 // (level - CurrentDatum) / VertScale + RefLineY, and back.
@@ -16,16 +18,9 @@ void DrawScaleSymbol(uint8_t mode, int group, int column, double x, int y, int l
 void DrawHeaderFrame(uint8_t mode, int group, int column, double startOffset, double captionWidth);
 void DrawHectometreMark(uint8_t mode, int group, int column, double x, double y, double radius);
 
-// A value rounded for a label and the decimals of its text.
-struct TRounded {
-  double Value = 0;
-  int Decimals = 2;
-};
-// With `on` rounds to the step of the index (1..6 = 0.05, 0.1, 0.2, 0.25, 0.5, 1; below 1: 0.5
-// when metresPerMm is at least 0.5, else 0.1); off: the value unchanged with 2 decimals.
-TRounded RoundToStep(bool on, int stepIndex, double metresPerMm, double value);
-// As RoundToStep, first taking the chainage modulo 100 when `withinHectometre` is asked and option
-// word 1 bit 0x4 is on.
-TRounded RoundChainage(bool on, int stepIndex, bool withinHectometre, double metresPerMm, double chainage);
+// A chainage rounded for a label (data::RoundToStep), first folded into its hectometre when
+// `withinHectometre` is asked and the sheet's option group 1 has bit 2 on.
+data::TRoundedValue RoundChainage(bool round, int stepIndex, bool withinHectometre, double chainage,
+                                  double metresPerMm);
 
 }  // namespace profile

@@ -200,8 +200,8 @@ void TrenchWalk::Description(const TrenchRow& r, double x) {
   std::string line2 = r.Line2;
   if (!r.Line1.empty() || !line2.empty()) {
     if (s_.Word(21) & 0x8) {
-      const TRounded len = RoundChainage(s_.Option(1, 3), static_cast<int>(std::lround(s_.Float(11))), false,
-                                         v_.HorzScale, runLength * v_.HorzScale);
+      const data::TRoundedValue len = RoundChainage(s_.Option(1, 3), static_cast<int>(std::lround(s_.Float(11))), false,
+                                                    runLength * v_.HorzScale, v_.HorzScale);
       const std::string l = "L = " + FormatFixedDot(len.Value, len.Decimals) + "m";
       line2 = line2.empty() ? l : line2 + ", " + l;
     }

@@ -80,7 +80,7 @@ class RoutePointMarksTest : public ProfileFixture {
   // The y the dimension chain's labels are drawn at: its sheet y through the level and back.
   static double DimensionY(double yChain) { return profile::LevelToSheetY(profile::SheetYToLevel(yChain)); }
   static std::string LengthText(double odl) {
-    const profile::TRounded r = profile::RoundChainage(false, 0, false, 1, odl);
+    const data::TRoundedValue r = profile::RoundChainage(false, 0, false, odl, 1);
     return FormatFixedDot(r.Value, r.Decimals);
   }
 

@@ -182,26 +182,6 @@ TEST_F(SheetConversionsTest, HectometreMarkInTheDistanceRowLabelledRightOfTheSta
   }
 }
 
-TEST(RoundToStep, StepsAndDecimals) {
-  struct Case {
-    bool on;
-    int index;
-    double metresPerMm, value, rounded;
-    int decimals;
-  };
-  for (const Case& c : {Case{false, 3, 1, 12.3456, 12.3456, 2}, Case{true, 1, 1, 12.34, 12.35, 2},
-                        Case{true, 2, 1, 12.34, 12.3, 1}, Case{true, 3, 1, 12.34, 12.4, 1},
-                        Case{true, 4, 1, 12.34, 12.25, 2}, Case{true, 5, 1, 12.34, 12.5, 1},
-                        Case{true, 6, 1, 12.54, 13, 1}, Case{true, 0, 0.5, 12.2, 12, 1},
-                        Case{true, 0, 0.49, 12.26, 12.3, 1}, Case{true, -1, 2, 12.8, 13, 1},
-                        Case{true, 9, 1, 12.4, 12, 1}, Case{true, 2, 1, -3.46, -3.5, 1}}) {
-    SCOPED_TRACE(testing::Message() << c.index << " " << c.value);
-    const profile::TRounded r = profile::RoundToStep(c.on, c.index, c.metresPerMm, c.value);
-    EXPECT_NEAR(r.Value, c.rounded, 1e-9);
-    EXPECT_EQ(r.Decimals, c.decimals);
-  }
-}
-
 TEST_F(SheetConversionsTest, ChainageWithinItsHectometreOnlyWhenAskedAndSwitchedOn) {
   struct Case {
     bool asked;
@@ -209,10 +189,11 @@ TEST_F(SheetConversionsTest, ChainageWithinItsHectometreOnlyWhenAskedAndSwitched
     double chainage, rounded;
   };
   for (const Case& c : {Case{true, 0x4, 1234.56, 34.6}, Case{true, 0, 1234.56, 1234.6}, Case{false, 0x4, 1234.56, 1234.6},
-                        Case{true, 0x4, 300, 0}, Case{true, 0x4, 99.94, 99.9}}) {
+                        Case{true, 0x4, 300, 0}, Case{true, 0x4, 99.94, 99.9},
+                        Case{true, 0x4, 100, 100}}) {
     SCOPED_TRACE(c.chainage);
     Word(1) = c.word1;
-    EXPECT_NEAR(profile::RoundChainage(true, 2, c.asked, 1, c.chainage).Value, c.rounded, 1e-9);
+    EXPECT_NEAR(profile::RoundChainage(true, 2, c.asked, c.chainage, 1).Value, c.rounded, 1e-9);
   }
 }
 
