@@ -228,6 +228,12 @@ TEST(OptionWords, EdgesOfStoringAndShowing) {
   ui.SetItemIndex(ctl::PlanView.RGKatOdn, 2);
   ShowOptionWord(ui, 18, 7, "PlanView");
   EXPECT_EQ(ui.ItemIndex(ctl::PlanView.RGKatOdn), 2);
+  // "krótki odcinek" has three items: both of its bits set (a damaged word) show no fourth.
+  ui.SetItemIndex(ctl::PlanView.RGShortL, 1);
+  ShowOptionWord(ui, 25, 3 << 9, "PlanView");
+  EXPECT_EQ(ui.ItemIndex(ctl::PlanView.RGShortL), 1);
+  ShowOptionWord(ui, 25, 2 << 9, "PlanView");
+  EXPECT_EQ(ui.ItemIndex(ctl::PlanView.RGShortL), 2);
   // Showing one window leaves another window's controls of the group as they are.
   ui.SetChecked(ctl::FormOpcje.CB1701, true);
   ShowOptionWord(ui, 17, 0, "FormGeologia");
