@@ -80,7 +80,6 @@ WorkModePanel::WorkModePanel(data::Program& p, TFormMain& form, QWidget* parent)
 
   auto* exportButton = new QPushButton(Q("PROJEKT:"), this);
   exportButton->setObjectName("SpeedButton1");
-  exportButton->setToolTip(Q("Zapis tras projektu w pliku tekstowym"));
   connect(exportButton, &QPushButton::clicked, this, [this] { Run([this] { ExportRoutePolylines(p_, form_.TextFolder); }); });
   grid->addWidget(exportButton, 6, 0);
   grid->addWidget(Box(m.CBGeoXY, Q("Wsp. geodezyjne"), [this] { GeoAxesClicked(p_); }), 6, 1);
@@ -137,6 +136,8 @@ void WorkModePanel::ShowProjectTexts() {
   ++syncing_;
   for (const auto& [edit, field] : projectEdits_) {
     if (edit->isModified()) continue;  // the user's typing stands until the edit is left
+    // The field's width in characters: what is typed beyond it would be cut when stored.
+    if (row.Active() && row.Fields(field).Size() > 0) edit->setMaxLength(row.Fields(field).Size());
     const QString text = any ? QString::fromStdString(row.Fields(field).AsString()) : QString();
     if (edit->text() != text) edit->setText(text);
   }
