@@ -113,7 +113,7 @@ std::vector<TOptionControl> MakeOptionControls() {
       Choice(25, pv.RGTeren, 6),
       Choice(25, pv.RGOdc, 7),
       Choice(25, pv.RGWymiar, 8),
-      {25, pv.RGShortL, B::IndexBits, 9, 2},
+      {25, pv.RGShortL, B::IndexBits, 9, 2, 3},
       Choice(25, pv.RGShortSp, 11),
       Choice(25, pv.RGShortDn, 12),
       Box(25, pv.CBL, 13),
@@ -214,7 +214,12 @@ void ShowOptionWord(ui::Controls& ui, int group, int32_t word, std::string_view 
         // A word beyond the items (a damaged configuration) leaves the choice as it was.
         if (word >= 0 && word < c.Items) ui.SetItemIndex(c.Control, word);
         break;
-      case B::IndexBits: ui.SetItemIndex(c.Control, Bits(word, c.Bit, c.Width)); break;
+      case B::IndexBits: {
+        // Two bits hold four values but the group offers three items: the fourth is not shown.
+        const int item = Bits(word, c.Bit, c.Width);
+        if (item < c.Items) ui.SetItemIndex(c.Control, item);
+        break;
+      }
     }
   }
 }

@@ -21,7 +21,7 @@ enum class TOptionBinding : uint8_t {
   InvertedBox,  // ticked is 0 at Bit
   Choice,       // item index 0 or 1 at Bit (radio groups, two-item combo boxes)
   WholeIndex,   // the whole word is the item index, shown only while below Items
-  IndexBits,    // the item index as a Width-bit number from Bit
+  IndexBits,    // the item index as a Width-bit number from Bit, shown only while below Items
 };
 
 struct TOptionControl {
@@ -30,7 +30,7 @@ struct TOptionControl {
   TOptionBinding Binding;
   int Bit = 0;
   int Width = 1;
-  int Items = 0;           // WholeIndex: the number of items
+  int Items = 0;           // WholeIndex, IndexBits: the number of items
   bool Shown = true;       // false: stored with the word but set elsewhere (CBKolizje)
 };
 

@@ -27,6 +27,7 @@
 #include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
 #include "shell/FileCommands.h"
+#include "shell/WorkModeControls.h"
 #include "data/LockFile.h"
 #include "data/Program.h"
 #include "data/RouteEditState.h"
@@ -259,7 +260,10 @@ void TFormMain::InstallHooks() {
   h.DemoRunning = [this] { return DemoRunning; };
   h.SuspendAutosave = [this] { SuspendAutosave(); };
   h.ResumeAutosave = [this] { ResumeAutosave(); };
-  h.UpdateFileLabel = [this] { host_.Refresh(); };
+  h.UpdateFileLabel = [this] {
+    shell::UpdateWorkModeEnabling(p_);
+    host_.Refresh();
+  };
   h.DataModifiedChanged = [this](bool) { host_.FileStateChanged(); };
   h.RefreshWindowCaptions = [this] { host_.Refresh(); };
   h.ResetSheetPages = [this] { ResetSheetPages(); };
@@ -1176,6 +1180,7 @@ void TFormMain::RecoverAfterError(const std::string& message) {
     if (dp.ProfilePom.Active()) dp.LocateProfile(0, 0, 0);
   });
   ResumeAutosave();
+  Quietly([&] { shell::EnableWorkModeControls(p_, true); });
   p_.Controls.SetEnabled(ctl::FormMain.GroupBox0, true);
   p_.BusyFlag = false;
   ShowBusyPanel();

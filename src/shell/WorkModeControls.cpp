@@ -14,6 +14,7 @@
 #include "data/ProjectOptions.h"
 #include "data/RouteEditState.h"
 #include "data/RowFields.h"
+#include "drawing/PlanDriver.h"
 #include "drawing/ProfileDriver.h"
 #include "edit/ProfileRecalculation.h"
 #include "platform/tables/Cursor.h"
@@ -204,12 +205,55 @@ void NetworkKindChanged(data::Program& p) {
   drawing::RegenerateProfileView(false, true, true);
 }
 
-void KonfiguracjaClicked(data::Program& p) {
-  ui::Controls& ui = p.Controls;
-  const bool on = ui.Checked(ctl::FormMain.CBKonfiguracja);
+namespace {
+
+// The switches that change a project's kind and computation: only while "Konfiguracja" is checked.
+void EnableGuardedSwitches(ui::Controls& ui, bool on) {
   for (const ui::ControlId& id :
        {ctl::FormMain.CmBoxConfig, ctl::FormMain.CmBoxSiec, ctl::FormMain.CmBoxSpadek, ctl::FormMain.RG1401})
     ui.SetEnabled(id, on);
+}
+
+}  // namespace
+
+void KonfiguracjaClicked(data::Program& p) {
+  EnableGuardedSwitches(p.Controls, p.Controls.Checked(ctl::FormMain.CBKonfiguracja));
+}
+
+void ProjectDescriptionExit(data::Program& p) {
+  Cursor& row = p.DM->Projekty;
+  if (p.BusyFlag || !row.Active() || row.State() != tables::DataSetState::Edit) return;
+  {
+    data::BusyRun busy(p);
+    row.Post();
+    p.DP->ProjektyPom.Refresh();
+  }
+  // The summary does nothing while busy: it follows the posted row once the flag is down.
+  p.DP->RefreshProjectSummary();
+}
+
+void GeoAxesClicked(data::Program& p) {
+  if (p.BusyFlag) return;
+  drawing::RegenerateProfileView(false, false, false);
+  drawing::RegeneratePlanView(0, false);
+}
+
+void UpdateWorkModeEnabling(data::Program& p) {
+  Cursor& projects = p.DM->Projekty;
+  if (!projects.Active()) return;
+  ui::Controls& ui = p.Controls;
+  const bool any = !projects.IsEmpty();
+  EnableGuardedSwitches(ui, any && ui.Checked(ctl::FormMain.CBKonfiguracja));
+  ui.SetEnabled(ctl::FormMain.CmBoxObliczenia, any);
+}
+
+void EnableWorkModeControls(data::Program& p, bool on) {
+  ui::Controls& ui = p.Controls;
+  const auto& m = ctl::FormMain;
+  EnableGuardedSwitches(ui, on && ui.Checked(m.CBKonfiguracja));
+  for (const ui::ControlId& id : {m.CmBoxObliczenia, m.DBEditOpis1, m.DBEditOpis2, m.LabelOpis1, m.LabelOpis2})
+    ui.SetEnabled(id, on);
+  if (p.Hooks.EnableMainCommands) p.Hooks.EnableMainCommands(on);
 }
 
 }  // namespace shell

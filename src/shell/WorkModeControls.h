@@ -38,4 +38,19 @@ void KonfiguracjaClicked(data::Program& p);
 // The hint naming what the crossing descriptions hold, while the profile window's panel shows.
 void ShowCrossingDescriptionHint(data::Program& p);
 
+// Leaving one of the project's description edits ("Zawartość projektu:", "Opis projektu:"): the
+// project row being edited is posted and the summary refreshed.
+void ProjectDescriptionExit(data::Program& p);
+
+// "Wsp. geodezyjne": the windows that show X and Y follow the switch themselves; the profile view
+// and the plans of all projects are drawn again.
+void GeoAxesClicked(data::Program& p);
+
+// After a file is opened, created or saved: the four guarded switches are enabled when the file
+// has a project and "Konfiguracja" is checked, the level precision when it has a project.
+void UpdateWorkModeEnabling(data::Program& p);
+// The same with `on` in place of the project test, the description edits with their labels too,
+// and then the main commands.
+void EnableWorkModeControls(data::Program& p, bool on);
+
 }  // namespace shell

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "DataModulesFixture.h"
 #include "data/ControlNames.h"
 #include "data/OptionWords.h"
 #include "platform/ui/Controls.h"
@@ -228,6 +229,12 @@ TEST(OptionWords, EdgesOfStoringAndShowing) {
   ui.SetItemIndex(ctl::PlanView.RGKatOdn, 2);
   ShowOptionWord(ui, 18, 7, "PlanView");
   EXPECT_EQ(ui.ItemIndex(ctl::PlanView.RGKatOdn), 2);
+  // "krótki odcinek" has three items: both of its bits set (a damaged word) show no fourth.
+  ui.SetItemIndex(ctl::PlanView.RGShortL, 1);
+  ShowOptionWord(ui, 25, 3 << 9, "PlanView");
+  EXPECT_EQ(ui.ItemIndex(ctl::PlanView.RGShortL), 1);
+  ShowOptionWord(ui, 25, 2 << 9, "PlanView");
+  EXPECT_EQ(ui.ItemIndex(ctl::PlanView.RGShortL), 2);
   // Showing one window leaves another window's controls of the group as they are.
   ui.SetChecked(ctl::FormOpcje.CB1701, true);
   ShowOptionWord(ui, 17, 0, "FormGeologia");
@@ -278,6 +285,68 @@ TEST(OptionWords, NumbersReadAndShow) {
   EXPECT_EQ(data::OptionNumberItem(4, 4), 0);
   EXPECT_EQ(data::OptionNumberItem(-1, 4), 0);
   EXPECT_EQ(data::OptionNumberItem(std::numeric_limits<double>::quiet_NaN(), 3), 0);
+}
+
+// Through the project's drawing rows: a group stored from its controls reads back into memory
+// as the same word, and the words of groups 1..10 (whose controls live elsewhere) come back as
+// stored; a stored number reads back as itself.
+class OptionRowsTest : public datatest::DataModulesFixture {
+ protected:
+  void SetUp() override {
+    DataModulesFixture::SetUp();
+    AddFixtureProjects();
+    SelectMain(1, 1, 0, 0);
+  }
+};
+
+TEST_F(OptionRowsTest, StoredGroupsAndNumbersReadBackFromTheRowsForAllGroups) {
+  data::Program& p = P();
+  p.Controls.SetChecked(ctl::FormOpcje.exists, true);
+  data::TDrawingConfig& c = *p.DrawingConfig;
+  std::map<int, int32_t> words;
+  for (int g = 1; g <= 28; ++g) {
+    int32_t controlled = 0;
+    int items = 0;
+    for (const data::TOptionControl& o : data::OptionControls()) {
+      if (o.Group != g) continue;
+      if (o.Binding == data::TOptionBinding::WholeIndex) items = o.Items;
+      else if (o.Binding == data::TOptionBinding::IndexBits) controlled |= ((1 << o.Width) - 1) << o.Bit;
+      else controlled |= 1 << o.Bit;
+    }
+    if (g <= 10) {
+      // No control here: the row's word is written as the table window would.
+      words[g] = 37 * g;
+      tables::Cursor& rows = p.DM->CfgDwgAll;
+      ASSERT_TRUE(rows.FindKey({int64_t(1), int64_t(g)}));
+      datatest::Busy busy(p);
+      rows.Edit();
+      rows.Fields(data::drawingrow::OptionWord).SetInteger(words[g]);
+      rows.Post();
+      continue;
+    }
+    int32_t word = items ? (g % items) : (static_cast<int32_t>(0x5a5a5a5a) >> (g % 5)) & controlled;
+    if (g == 25 && ((word >> 9) & 3) == 3) word &= ~(1 << 10);
+    p.Controls.SetChecked(ctl::ProfileView.CBKolizje, (word >> 4) & 1);
+    for (std::string_view w : kWindows) ShowOptionWord(p.Controls, g, word, w);
+    data::StoreOptionGroup(p, g);
+    words[g] = word;
+  }
+  c.OptionWords.fill(0);
+  data::ShowDrawingOptions(p);
+  for (int g = 1; g <= 28; ++g) EXPECT_EQ(c.OptionWords[size_t(g)], words[g]) << "group " << g;
+
+  for (const data::TOptionNumber& n : data::OptionNumbers()) {
+    p.Controls.SetText(n.Control, "12.5");
+    p.Controls.SetItemIndex(n.Control, 2);
+    data::StoreOptionFloat(p, n.Number);
+  }
+  c.OptionFloats.fill(0);
+  data::ShowDrawingOptionValues(p);
+  for (const data::TOptionNumber& n : data::OptionNumbers()) {
+    const bool length = n.Kind == data::TOptionNumberControl::Length || n.Kind == data::TOptionNumberControl::Typed;
+    EXPECT_EQ(c.OptionFloats[size_t(n.Number)], length ? 12.5f : 2.0f) << "number " << n.Number;
+  }
+  p.SetDataModified(false);
 }
 
 }  // namespace

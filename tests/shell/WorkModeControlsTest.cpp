@@ -181,4 +181,82 @@ TEST_F(WorkModeControlsTest, KonfiguracjaUnlocksItsFourSwitches) {
   }
 }
 
+// Leaving a description edit posts the row the user changed, unless the program is filling the
+// controls; the other cursors and the file's state follow.
+TEST_F(WorkModeControlsTest, LeavingADescriptionEditPostsTheProjectRow) {
+  tables::Cursor& row = Project();
+  P().SetDataModified(false);
+  row.Edit();
+  row.Fields(field::Opis2).SetString("Opis zmieniony");
+  {
+    datatest::Busy busy(P());
+    shell::ProjectDescriptionExit(P());
+  }
+  EXPECT_EQ(row.State(), tables::DataSetState::Edit);
+  EXPECT_FALSE(P().File.DataModified);
+  shell::ProjectDescriptionExit(P());
+  EXPECT_EQ(row.State(), tables::DataSetState::Browse);
+  EXPECT_TRUE(P().File.DataModified);
+  EXPECT_FALSE(P().BusyFlag);
+  P().DP->LocateProject(1);
+  EXPECT_EQ(P().DP->ProjektyPom.Fields(field::Opis2).AsString(), "Opis zmieniony");
+  // Left without a change: nothing to post.
+  shell::ProjectDescriptionExit(P());
+  EXPECT_EQ(row.State(), tables::DataSetState::Browse);
+}
+
+// Who enables what: the file label by the file's projects, the error recovery (and a file read's
+// end) by its argument; "Konfiguracja" still guards its four switches.
+TEST_F(WorkModeControlsTest, TheFileLabelAndTheRecoveryEnableTheSwitches) {
+  ui::Controls& ui = P().Controls;
+  const auto& m = ctl::FormMain;
+  std::vector<bool> commands;
+  P().Hooks.EnableMainCommands = [&](bool on) { commands.push_back(on); };
+  auto guarded = [&] {
+    int on = 0;
+    for (const ui::ControlId& id : {m.CmBoxConfig, m.CmBoxSiec, m.CmBoxSpadek, m.RG1401}) on += ui.Enabled(id);
+    return on;
+  };
+  auto edits = [&] {
+    int on = 0;
+    for (const ui::ControlId& id : {m.DBEditOpis1, m.DBEditOpis2, m.LabelOpis1, m.LabelOpis2}) on += ui.Enabled(id);
+    return on;
+  };
+  const struct {
+    bool konfiguracja;
+    int call;  // 0 the file label, 1 recovery on, 2 off
+    int guarded, precision, edits;
+  } cases[] = {
+      {true, 0, 4, 1, 0}, {false, 0, 0, 1, 0}, {true, 1, 4, 1, 4}, {false, 1, 0, 1, 4}, {true, 2, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    // Everything off first, so that each call shows what it enables.
+    for (const ui::ControlId& id : {m.CmBoxConfig, m.CmBoxSiec, m.CmBoxSpadek, m.RG1401, m.CmBoxObliczenia,
+                                    m.DBEditOpis1, m.DBEditOpis2, m.LabelOpis1, m.LabelOpis2})
+      ui.SetEnabled(id, false);
+    ui.SetChecked(m.CBKonfiguracja, c.konfiguracja);
+    commands.clear();
+    if (c.call == 0) shell::UpdateWorkModeEnabling(P());
+    else shell::EnableWorkModeControls(P(), c.call == 1);
+    const std::string what = std::to_string(c.call) + (c.konfiguracja ? " konfiguracja" : "");
+    EXPECT_EQ(guarded(), c.guarded) << what;
+    EXPECT_EQ(ui.Enabled(m.CmBoxObliczenia), c.precision == 1) << what;
+    EXPECT_EQ(edits(), c.edits) << what;
+    EXPECT_EQ(commands, c.call == 0 ? std::vector<bool>{} : std::vector<bool>{c.call == 1}) << what;
+  }
+
+  // A file without projects enables none of them.
+  {
+    datatest::Busy busy(P());
+    while (!Project().IsEmpty()) {
+      Project().First();
+      Project().Delete();
+    }
+  }
+  ui.SetChecked(m.CBKonfiguracja, true);
+  shell::UpdateWorkModeEnabling(P());
+  EXPECT_EQ(guarded(), 0);
+  EXPECT_FALSE(ui.Enabled(m.CmBoxObliczenia));
+}
+
 }  // namespace

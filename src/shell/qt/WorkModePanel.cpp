@@ -8,11 +8,17 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include "data/ControlNames.h"
+#include "data/MainCursorSet.h"
+#include "data/RowFields.h"
+#include "platform/tables/Cursor.h"
 #include "platform/tables/Database.h"
 #include "shell/MainForm.h"
+#include "shell/RoutePolylineExport.h"
 #include "shell/WorkModeControls.h"
 
 namespace shell::qt {
@@ -72,15 +78,71 @@ WorkModePanel::WorkModePanel(data::Program& p, TFormMain& form, QWidget* parent)
   ch->addWidget(Box(m.CB1107, Q("nazwa odcinka"), option(W::CrossingSegmentName)));
   grid->addWidget(crossings, 5, 3);
 
+  auto* exportButton = new QPushButton(Q("PROJEKT:"), this);
+  exportButton->setObjectName("SpeedButton1");
+  connect(exportButton, &QPushButton::clicked, this, [this] { Run([this] { ExportRoutePolylines(p_, form_.TextFolder); }); });
+  grid->addWidget(exportButton, 6, 0);
+  grid->addWidget(Box(m.CBGeoXY, Q("Wsp. geodezyjne"), [this] { GeoAxesClicked(p_); }), 6, 1);
+  auto* opis1 = label("Zawartość projektu:");
+  opis1->setObjectName("LabelOpis1");
+  bound_.push_back({m.LabelOpis1, nullptr, nullptr, nullptr, opis1});
+  grid->addWidget(opis1, 7, 0);
+  grid->addWidget(ProjectEdit(m.DBEditOpis1, data::field::Opis1), 7, 1, 1, 3);
+  auto* opis2 = label("Opis projektu:");
+  opis2->setObjectName("LabelOpis2");
+  bound_.push_back({m.LabelOpis2, nullptr, nullptr, nullptr, opis2});
+  grid->addWidget(opis2, 8, 0);
+  grid->addWidget(ProjectEdit(m.DBEditOpis2, data::field::Opis2), 8, 1, 1, 3);
+
   listener_ = p_.Controls.AddListener([this](std::string_view window, std::string_view control) {
     if (window == ctl::FormMain.Name) Sync(control);
   });
+  projectListener_ = p_.DM->Projekty.AddListener([this](tables::Cursor&, tables::CursorEvent) { ShowProjectTexts(); });
+  ShowProjectTexts();
   // Locked until "Konfiguracja" is checked.
   KonfiguracjaClicked(p_);
   Sync("");
 }
 
-WorkModePanel::~WorkModePanel() { p_.Controls.RemoveListener(listener_); }
+WorkModePanel::~WorkModePanel() {
+  p_.Controls.RemoveListener(listener_);
+  p_.DM->Projekty.RemoveListener(projectListener_);
+}
+
+QLineEdit* WorkModePanel::ProjectEdit(ui::ControlId id, int field) {
+  auto* edit = new QLineEdit(this);
+  edit->setObjectName(QString::fromUtf8(id.Name.data(), int(id.Name.size())));
+  connect(edit, &QLineEdit::editingFinished, this, [this, edit, field] {
+    if (syncing_ || !edit->isModified()) return;
+    edit->setModified(false);
+    const std::string text = edit->text().toStdString();
+    Run([this, field, text] {
+      tables::Cursor& row = p_.DM->Projekty;
+      if (!row.Active() || row.IsEmpty() || row.Fields(field).AsString() == text) return;
+      if (row.State() == tables::DataSetState::Browse) row.Edit();
+      row.Fields(field).SetString(text);
+      ProjectDescriptionExit(p_);
+    });
+    ShowProjectTexts();
+  });
+  bound_.push_back({id, nullptr, nullptr, nullptr, edit});
+  projectEdits_.push_back({edit, field});
+  return edit;
+}
+
+void WorkModePanel::ShowProjectTexts() {
+  tables::Cursor& row = p_.DM->Projekty;
+  const bool any = row.Active() && !row.IsEmpty();
+  ++syncing_;
+  for (const auto& [edit, field] : projectEdits_) {
+    if (edit->isModified()) continue;  // the user's typing stands until the edit is left
+    // The field's width in characters: what is typed beyond it would be cut when stored.
+    if (row.Active() && row.Fields(field).Size() > 0) edit->setMaxLength(row.Fields(field).Size());
+    const QString text = any ? QString::fromStdString(row.Fields(field).AsString()) : QString();
+    if (edit->text() != text) edit->setText(text);
+  }
+  --syncing_;
+}
 
 void WorkModePanel::Run(const std::function<void()>& handler) {
   try {

@@ -1,7 +1,8 @@
 #pragma once
 // The project desktop's work-mode switches: network kind, flow, level reference, precision, route
-// model, cross-section, slope direction and the work options of option word 11, each bound to its
-// control in the registry; a user's change runs its handler as one action.
+// model, cross-section, slope direction, the work options of option word 11, the geodetic axes and
+// the project's two descriptions, each bound to its control in the registry; a user's change runs
+// its handler as one action. "PROJEKT:" writes the project's routes as text polylines.
 #include <functional>
 #include <vector>
 
@@ -14,6 +15,7 @@ class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QLineEdit;
 
 namespace shell {
 class TFormMain;
@@ -30,6 +32,10 @@ class WorkModePanel : public QWidget {
   QComboBox* Combo(ui::ControlId id, const QStringList& items, std::function<void()> changed);
   QCheckBox* Box(ui::ControlId id, const QString& caption, std::function<void()> changed);
   QWidget* Radios(ui::ControlId id, const QStringList& items, std::function<void()> changed);
+  // An edit bound to a text field of the current project row; leaving it changed stores it.
+  QLineEdit* ProjectEdit(ui::ControlId id, int field);
+  // The description edits show the current project's texts (not while the user is typing in one).
+  void ShowProjectTexts();
   // A user's change: stored in the registry, then its handler as one action.
   void Run(const std::function<void()>& handler);
   void Sync(std::string_view control);
@@ -44,7 +50,9 @@ class WorkModePanel : public QWidget {
     QWidget* widget = nullptr;
   };
   std::vector<Bound> bound_;
+  std::vector<std::pair<QLineEdit*, int>> projectEdits_;
   ui::Controls::ListenerId listener_{};
+  int projectListener_ = -1;
   int syncing_ = 0;
 };
 

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -23,6 +24,7 @@
 #include "data/Program.h"
 #include "data/RestorePoints.h"
 #include "data/RowFields.h"
+#include "platform/files/FileServices.h"
 #include "platform/tables/Cursor.h"
 #include "shell/WindowGroups.h"
 #include "shell/qt/MainWindow.h"
@@ -258,6 +260,45 @@ TEST_F(WindowGroupsQtTest, TheDesktopsWorkModeSwitchesShowAndStoreTheProjects) {
   ASSERT_TRUE(rows.FindKey({p.DM->Projekty.Fields(0).AsInteger(), int64_t(11)}));
   EXPECT_EQ(rows.Fields(7).AsInteger(), before | 1 << 2);
   EXPECT_TRUE(p.File.DataModified);
+
+  // A description typed and left goes into the project row.
+  auto* contents = panel->findChild<QLineEdit*>("DBEditOpis1");
+  ASSERT_NE(contents, nullptr);
+  contents->setFocus();
+  contents->selectAll();
+  QTest::keyClicks(contents, "Sie");
+  contents->insert(QString::fromUtf8("ć wodociągowa"));  // typed Polish letters (the key helper knows ASCII only)
+  QTest::keyClick(contents, Qt::Key_Return);
+  EXPECT_EQ(p.DM->Projekty.State(), tables::DataSetState::Browse);
+  EXPECT_EQ(p.DM->Projekty.Fields(data::field::Opis1).AsString(), "Sieć wodociągowa");
+
+  // "PROJEKT:" writes the project's routes into the text output folder, named by its number when
+  // it has no ID, with the pairs in geodetic order once the switch is ticked.
+  auto* geo = panel->findChild<QCheckBox*>("CBGeoXY");
+  ASSERT_NE(geo, nullptr);
+  geo->click();
+  EXPECT_TRUE(p.Controls.Checked(ctl::FormMain.CBGeoXY));
+  {
+    tables::Cursor route("probeRoute");
+    route.SetTable(p.WorkDb(), "Baza3.db");
+    route.Open();
+    ASSERT_EQ(route.RecordCount(), 1);
+    route.First();
+    route.Edit();
+    route.Fields(data::field::X).SetFloat(5300);
+    route.Fields(data::field::Y).SetFloat(7100.5);
+    route.Post();
+  }
+  auto* exportButton = panel->findChild<QPushButton*>("SpeedButton1");
+  ASSERT_NE(exportButton, nullptr);
+  EXPECT_EQ(exportButton->text(), "PROJEKT:");
+  const fs::path file = data / "DANE" / "1.txt";
+  fs::remove(file);
+  exportButton->click();
+  ASSERT_TRUE(fs::is_regular_file(file));
+  EXPECT_EQ(files::ReadFile(file), "1 7100.50,5300.00;\r\n");
+  EXPECT_FALSE(p.BusyFlag);
+
   QApplication::processEvents();
   qttest::Screenshot(Main(), "desktop-work-modes.png");
   p.SetDataModified(false);  // closing would ask about the change
