@@ -59,6 +59,27 @@ void RecomputeAuxProfile(int callerTag) {
   RefreshPointDescriptions();
 }
 
+// The whole network is traced whichever scope was chosen: "wszystkie" is checked for the run, and
+// a "bieżące" choice comes back at its end, also when an error ends it early.
+class NetworkScopeForced {
+ public:
+  explicit NetworkScopeForced(ui::Controls& ui) : ui_(ui), local_(ui.Checked(ctl::FormMain.RBProfileLokal)) {
+    ui_.SetChecked(ctl::FormMain.RBProfileLokal, false);
+    ui_.SetChecked(ctl::FormMain.RBProfileAll, true);
+  }
+  ~NetworkScopeForced() {
+    if (!local_) return;
+    ui_.SetChecked(ctl::FormMain.RBProfileAll, false);
+    ui_.SetChecked(ctl::FormMain.RBProfileLokal, true);
+  }
+  NetworkScopeForced(const NetworkScopeForced&) = delete;
+  NetworkScopeForced& operator=(const NetworkScopeForced&) = delete;
+
+ private:
+  ui::Controls& ui_;
+  bool local_;
+};
+
 void RefreshMainCursors() {
   data::Program& p = App();
   data::TDM& dm = *p.DM;
@@ -117,10 +138,8 @@ void RunPendingRecalculation() {
   ui::ShellServices& sh = ui::Shell();
   {
     data::BusyScope busy(p);
-    // The connected profiles follow whichever scope was chosen: the choice comes back afterwards.
-    const bool local = ui.Checked(ctl::FormMain.RBProfileLokal);
-    ui.SetChecked(ctl::FormMain.RBProfileLokal, false);
-    ui.SetChecked(ctl::FormMain.RBProfileAll, true);
+    // The connected profiles follow whichever scope was chosen.
+    NetworkScopeForced scope(ui);
     ui.SetText(ctl::FormMain.STxtObliczenia, kStatusRunning);
     ui.Repaint(ctl::FormMain.Window);
     data::LoadProjectDrawingConfig();
@@ -141,10 +160,6 @@ void RunPendingRecalculation() {
     RefreshMainCursors();
     data::ApplyRouteModel();
     ui.SetText(ctl::FormMain.STxtObliczenia, kStatusDone);
-    if (local) {
-      ui.SetChecked(ctl::FormMain.RBProfileAll, false);
-      ui.SetChecked(ctl::FormMain.RBProfileLokal, true);
-    }
   }
   sh.HideWaitNotice();
 }
@@ -184,10 +199,7 @@ void RecalculateAllProfiles(int mode) {
   data::TDP& dp = *p.DP;
   {
     data::BusyScope busy(p);
-    // The whole network is traced whichever scope was chosen: the choice comes back afterwards.
-    const bool local = ui.Checked(ctl::FormMain.RBProfileLokal);
-    ui.SetChecked(ctl::FormMain.RBProfileLokal, false);
-    ui.SetChecked(ctl::FormMain.RBProfileAll, true);
+    NetworkScopeForced scope(ui);
     ui.SetText(ctl::FormMain.STxtObliczenia, kStatusRunning);
     ui.Repaint(ctl::FormMain.Window);
     data::LoadProjectDrawingConfig();
@@ -221,10 +233,6 @@ void RecalculateAllProfiles(int mode) {
     p.DictionaryChanged = 0;
     p.ObjectTextsChanged = 0;
     ui.SetText(ctl::FormMain.STxtObliczenia, kStatusDone);
-    if (local) {
-      ui.SetChecked(ctl::FormMain.RBProfileAll, false);
-      ui.SetChecked(ctl::FormMain.RBProfileLokal, true);
-    }
     if (mode == 0) sh.HideWaitNotice();
   }
   drawing::RegeneratePlanView(ProjectNumber(), false);

@@ -526,6 +526,8 @@ void RenumberProjects() {
     if (numbers[i] != static_cast<int32_t>(i + 1)) renumbered[numbers[i]] = static_cast<int32_t>(i + 1);
   if (renumbered.empty()) return;
 
+  // The route, object and description rows follow their profiles' new numbers by the cascade.
+  p.EnsureProfileCascades();
   p.BusyFlag = true;
   struct ClearBusy {
     Program& p;

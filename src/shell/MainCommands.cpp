@@ -11,6 +11,7 @@
 #include "data/ControlNames.h"
 #include "platform/ui/ShellServices.h"
 #include "shell/MainForm.h"
+#include "shell/ProjectCommands.h"
 #include "shell/WorkstationPanels.h"
 #include "shell/RestorePointCommands.h"
 
@@ -61,10 +62,10 @@ const std::vector<MainCommandEntry>& MainCommandTable() {
       {C::Save, "F21", "F2", kOwn, kAll, true},
       {C::Open, "F31", "F3", kOwn, kAll, true},
       {C::DrawProfile, "F41", "F4", kOwn, kAll, true},
-      {C::FirstProfile, "F51", "F5", kOwn, kMain, false},
-      {C::PreviousProfile, "F61", "F6", kOwn, kMain, false},
-      {C::NextProfile, "F71", "F7", kOwn, kMain, false},
-      {C::LastProfile, "F81", "F8", kOwn, kMain, false},
+      {C::FirstProfile, "F51", "F5", kOwn, kMain, true},
+      {C::PreviousProfile, "F61", "F6", kOwn, kMain, true},
+      {C::NextProfile, "F71", "F7", kOwn, kMain, true},
+      {C::LastProfile, "F81", "F8", kOwn, kMain, true},
       {C::PlanButton, "F91", "F9", kGroup, kAll, true},
       {C::ProfileButton, "F101", "F10", kGroup, kAll, true},
       {C::Collapse, "F111", "F11", kOwn, kMain, false},
@@ -73,10 +74,10 @@ const std::vector<MainCommandEntry>& MainCommandTable() {
       {C::TemporaryCopy, "CF21", "Ctrl+F2", kOwn, kAll, true},
       {C::NewFile, "CF31", "Ctrl+F3", kOwn, kAll, true},
       {C::DrawPlan, "CF41", "Ctrl+F4", kOwn, kAll, true},
-      {C::FirstProject, "CF51", "Ctrl+F5", kOwn, kMain, false},
-      {C::PreviousProject, "CF61", "Ctrl+F6", kOwn, kMain, false},
-      {C::NextProject, "CF71", "Ctrl+F7", kOwn, kMain, false},
-      {C::LastProject, "CF81", "Ctrl+F8", kOwn, kMain, false},
+      {C::FirstProject, "CF51", "Ctrl+F5", kOwn, kMain, true},
+      {C::PreviousProject, "CF61", "Ctrl+F6", kOwn, kMain, true},
+      {C::NextProject, "CF71", "Ctrl+F7", kOwn, kMain, true},
+      {C::LastProject, "CF81", "Ctrl+F8", kOwn, kMain, true},
       {C::DrawingConfig, "CF91", "Ctrl+F9", kOwn, kMain, false},
       {C::Options, "CF101", "Ctrl+F10", kOwn, kMain, false},
       {C::TableConfig, "CF111", "Ctrl+F11", kOwn, kMain, false},
@@ -157,6 +158,14 @@ void TMainCommands::Run(MainCommand command) {
       if (host.DesktopOpen()) host.CollapseDesktop();
       else host.OpenDesktop();
       break;
+    case C::FirstProfile: StepProfile(form_, Step::First); break;
+    case C::PreviousProfile: StepProfile(form_, Step::Prior); break;
+    case C::NextProfile: StepProfile(form_, Step::Next); break;
+    case C::LastProfile: StepProfile(form_, Step::Last); break;
+    case C::FirstProject: StepProject(form_, Step::First); break;
+    case C::PreviousProject: StepProject(form_, Step::Prior); break;
+    case C::NextProject: StepProject(form_, Step::Next); break;
+    case C::LastProject: StepProject(form_, Step::Last); break;
     case C::Cancel: Cancel(); break;
     case C::Quit: host.RequestClose(); break;
     case C::FilesPopup:

@@ -27,6 +27,7 @@
 #include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
 #include "shell/FileCommands.h"
+#include "shell/ProjectCommands.h"
 #include "shell/WorkModeControls.h"
 #include "data/LockFile.h"
 #include "data/Program.h"
@@ -299,10 +300,7 @@ bool TFormMain::CheckProjectExists() {
   if (projects.Active() && !projects.IsEmpty()) return true;
   if (ui::Shell().AskYesNo("Brak projektu!", "Baza danych nie zawiera żadnego projektu",
                            "Czy wprowadzić nowy projekt?") == ui::TModalAnswer::Yes) {
-    UserAction action(p_);
-    host_.CloseGroupWindows();
-    if (!host_.DesktopOpen()) host_.OpenDesktop();
-    shell::AddNextProject();
+    AddProjectClick(*this);
     return true;
   }
   host_.HideDesktopStatus();
@@ -729,6 +727,11 @@ void TFormMain::LoadSessionState() {
 
   data::TDP& dp = *p_.DP;
   if (projects) {
+    // The header may name a project deleted before the run ended: the first one stands in.
+    if (!dm.Projekty.FindKey({int64_t(p_.CurrentProject)})) {
+      dm.Projekty.First();
+      p_.CurrentProject = dm.Projekty.Fields(field::Projekt).AsInteger();
+    }
     dp.SelectProject(p_.CurrentProject);
     data::LoadProjectDrawingConfig();
   }

@@ -59,6 +59,8 @@ class MainWindowHost : public LayoutHost {
   // Ends the program at once, without the shutdown.
   virtual void Terminate() = 0;
 
+  // Closes the settings panels that share the main window (folders, workstation, generator).
+  virtual void CloseSettingsPanels() {}
   virtual void OpenDesktop() = 0;
   virtual void CollapseDesktop() = 0;
   virtual void ShowDesktopStatus(std::string_view line1, std::string_view line2) = 0;

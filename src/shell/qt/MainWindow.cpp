@@ -19,7 +19,6 @@
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -37,6 +36,7 @@
 #include "sheets/qt/NumericImportWindow.h"
 #include "shell/SingleInstance.h"
 #include "shell/qt/FolderSettingsWindow.h"
+#include "shell/qt/ProjectGridPanel.h"
 #include "shell/qt/WorkModePanel.h"
 #include "shell/qt/WorkstationPanels.h"
 #include "shell/qt/GeneratorPanel.h"
@@ -435,14 +435,7 @@ MainWindow::MainWindow(data::Program& program, QtShell& shell)
   group->setObjectName("GroupBox0");
   auto* gv = new QVBoxLayout(group);
   gv->addWidget(new QLabel("Projekty", group));
-  projects_ = new QTableWidget(0, 3, group);
-  projects_->setObjectName("DBGrid1");
-  projects_->setHorizontalHeaderLabels({"Nr", "Nazwa projektu", "Rodzaj"});
-  projects_->horizontalHeader()->setStretchLastSection(true);
-  projects_->setColumnWidth(1, 360);
-  projects_->verticalHeader()->hide();
-  projects_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  projects_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  projects_ = new ProjectGridPanel(p_, form_, group);
   gv->addWidget(projects_);
   gv->addWidget(new WorkModePanel(p_, form_, group));
   desktopPages_->addWidget(group);
@@ -501,7 +494,7 @@ void MainWindow::BindCommandKeys() {
   commands_.FocusProjectGrid = [this] {
     if (!desktopOpen_) OpenDesktop();
     desktopPages_->setCurrentIndex(0);
-    projects_->setFocus();
+    projects_->Grid()->setFocus();
   };
   for (const MainCommandEntry& e : MainCommandTable()) {
     if (e.Owner != KeyOwner::Commands || !*e.Key) continue;
@@ -1056,7 +1049,6 @@ void MainWindow::Refresh() {
   fileTitle_->setText("Plik: " + Q(f.FileTitle));
   fileState_->setText("Stan: " + Q(shell::ShownFileState(f)));
   fileFolder_->setText("Folder: " + Q(f.FileFolder.string()));
-  FillProjectList();
 }
 
 void MainWindow::FileStateChanged() {
@@ -1069,25 +1061,6 @@ void MainWindow::FileStateChanged() {
     fileState_->setText("Stan: " + Q(shell::ShownFileState(p_.File)));
     if (p_.Hooks.FormatGroupCaption) setWindowTitle(Q(p_.Hooks.FormatGroupCaption("PULPIT")));
   });
-}
-
-void MainWindow::FillProjectList() {
-  projects_->setRowCount(0);
-  try {
-    tables::Cursor c("desktopProjects");
-    c.SetTable(p_.WorkDb(), "Baza1.db");
-    c.Open();
-    int row = 0;
-    for (c.First(); !c.IsEmpty() && !c.Eof(); c.Next(), ++row) {
-      projects_->insertRow(row);
-      projects_->setItem(row, 0, new QTableWidgetItem(QString::number(c.Fields(field::Projekt).AsInteger())));
-      projects_->setItem(row, 1, new QTableWidgetItem(Q(c.Fields(field::ID).AsString())));
-      projects_->setItem(row, 2, new QTableWidgetItem(Q(c.Fields(field::Rodz).AsString())));
-    }
-    c.Close();
-  } catch (const std::exception&) {
-    // No work tables yet: an empty list.
-  }
 }
 
 sheets::qt::DescriptionsWindow* MainWindow::Descriptions() const { return descriptions_; }

@@ -22,7 +22,6 @@
 
 class QLabel;
 class QPushButton;
-class QTableWidget;
 class QStackedWidget;
 class QFrame;
 
@@ -37,6 +36,7 @@ class Program;
 namespace shell::qt {
 
 class GeneratorPanel;
+class ProjectGridPanel;
 class ToolMenus;
 class RouteChangeReportWindow;
 class QtShell;
@@ -127,7 +127,7 @@ class MainWindow : public QWidget, public MainWindowHost {
   WorkstationPanelWindow* ShowPlacementPanel();
   WorkstationPanelWindow* ShowAboutPanel();
   WorkstationPanelWindow* Panel(WorkstationPanel which) const { return panels_[static_cast<int>(which) - 1]; }
-  void CloseSettingsPanels();
+  void CloseSettingsPanels() override;
   // A message of another copy of the program (6: to the front, 16: also close), with the file
   // that copy was given: it is opened once the start has run and no box or command is under way.
   void HandleInstanceMessage(int message, const std::optional<std::filesystem::path>& file = std::nullopt);
@@ -182,7 +182,6 @@ class MainWindow : public QWidget, public MainWindowHost {
   // The first screen line under the tool bar, frame and all, where the main window stands now.
   int LineUnderToolBar() const;
   QTimer& TimerOf(MainTimer t);
-  void FillProjectList();
   void InstallReportAndFolderWindows();
   void OpenGroupWindow(GroupWindow& w);
   QPoint PlaceGroupWindow(GroupWindow& w, int top);
@@ -221,7 +220,7 @@ class MainWindow : public QWidget, public MainWindowHost {
   QLabel* fileFolder_;
   QLabel* status1_;
   QLabel* status2_;
-  QTableWidget* projects_;
+  ProjectGridPanel* projects_;
 
   bool desktopOpen_ = true;
   bool shown_ = false;

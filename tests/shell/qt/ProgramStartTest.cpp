@@ -5,6 +5,7 @@
 // the lock of the kept file, a layout from a larger screen, and the user's own data folder.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAbstractButton>
 #include <QAction>
 #include <QElapsedTimer>
@@ -15,7 +16,6 @@
 #include <QRegularExpression>
 #include <QShortcut>
 #include <QTcpServer>
-#include <QTableWidget>
 #include <QTcpSocket>
 
 #include <stdlib.h>
@@ -117,7 +117,7 @@ TEST_F(ProgramStartTest, SplashThenTheMainWindowWithAnUntitledProject) {
   EXPECT_EQ(p.File.FileTitle, "Bez nazwy");
   EXPECT_EQ(Main().findChild<QLabel*>("LabelPlik")->text(), "Plik: Bez nazwy");
   EXPECT_EQ(Main().findChild<QLabel*>("LabelStan")->text(), "Stan: Nowy");
-  EXPECT_EQ(Main().findChild<QTableWidget*>("DBGrid1")->rowCount(), 1);
+  EXPECT_EQ(Main().findChild<QAbstractItemView*>("DBGrid1")->model()->rowCount(), 1);
   EXPECT_TRUE(Main().windowTitle().contains("Bez nazwy"));
   for (int i = 1; i <= 9; ++i) EXPECT_TRUE(fs::is_directory(data / ("PUNKT" + std::to_string(i))));
   qttest::Screenshot(Main(), "main-window.png");

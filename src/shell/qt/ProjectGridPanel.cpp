@@ -1,0 +1,188 @@
+#include "shell/qt/ProjectGridPanel.h"
+
+#include <exception>
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "data/ControlNames.h"
+#include "data/MainCursorSet.h"
+#include "data/RowFields.h"
+#include "platform/qt/CursorTableModel.h"
+#include "platform/qt/TwinGridView.h"
+#include "platform/tables/Database.h"
+#include "shell/MainForm.h"
+#include "shell/ProjectCommands.h"
+
+namespace shell::qt {
+
+namespace field = data::field;
+
+namespace {
+
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+QString HintOf(const char* control) {
+  for (const ButtonHint& h : MainButtonHints())
+    if (std::string_view(h.Button) == control) return QString::fromUtf8(h.Hint);
+  return {};
+}
+
+ui::GridColumn Column(int f, const char* name, const char* title, int width) {
+  ui::GridColumn c;
+  c.field = f;
+  c.fieldName = name;
+  c.title = title;
+  c.width = width;
+  c.readOnly = true;
+  return c;
+}
+
+}  // namespace
+
+ProjectGridPanel::ProjectGridPanel(data::Program& p, TFormMain& form, QWidget* parent)
+    : QWidget(parent), p_(p), form_(form) {
+  setObjectName("ProjectGrid");
+  auto* outer = new QHBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+
+  model_ = new qtgrid::CursorTableModel(p_.DM->Projekty,
+                                        {Column(field::Projekt, "Projekt", "Nr", 50),
+                                         Column(field::ID, "ID", "Nazwa projektu", 360),
+                                         Column(field::Rodz, "Rodz", "Rodzaj", 200)},
+                                        &p_.Session, this);
+  grid_ = new qtgrid::CursorGridView(*model_, {0, 1, 2}, {}, this);
+  grid_->setObjectName("DBGrid1");
+  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid_->verticalHeader()->hide();
+  grid_->horizontalHeader()->setStretchLastSection(true);
+  outer->addWidget(grid_, 1);
+
+  auto* side = new QVBoxLayout();
+  side->setContentsMargins(0, 0, 0, 0);
+  auto* buttons = new QHBoxLayout();
+  auto button = [&](const char* name, const char* caption, void (*command)(TFormMain&)) {
+    auto* b = new QPushButton(QString::fromUtf8(caption), this);
+    b->setObjectName(name);
+    b->setToolTip(HintOf(name));
+    connect(b, &QPushButton::clicked, this, [this, command] { Run([this, command] { command(form_); }); });
+    buttons->addWidget(b);
+  };
+  button("SBDodaj", "Dodaj", &AddProjectClick);
+  button("SBUsun", "Usuń", [](TFormMain& f) { DeleteProjectClick(f); });
+  button("SBKopiuj", "Kopiuj", &CopyProjectClick);
+  side->addLayout(buttons);
+
+  auto* nav = new QGridLayout();
+  nav->addWidget(new QLabel("Projekt", this), 0, 0);
+  nav->addWidget(Navigator("DBNavigator1",
+                           [this](int s) { ProjectNavigatorClick(form_, static_cast<Step>(s)); }),
+                 0, 1);
+  nav->addWidget(new QLabel("Profil", this), 1, 0);
+  nav->addWidget(Navigator("DBNavigator2",
+                           [this](int s) { ProfileNavigatorClick(form_, static_cast<Step>(s)); }),
+                 1, 1);
+  profile_ = new QLabel(this);
+  profile_->setObjectName("LpNavProfil");
+  profile_->setMinimumWidth(60);
+  nav->addWidget(profile_, 1, 2);
+  side->addLayout(nav);
+
+  auto* statusRow = new QHBoxLayout();
+  status_ = new QPushButton(this);
+  status_->setObjectName("STxtObliczenia");
+  status_->setFlat(true);
+  status_->setCursor(Qt::PointingHandCursor);
+  connect(status_, &QPushButton::clicked, this, [this] { Run([this] { StatusTextClick(form_); }); });
+  statusRow->addWidget(status_);
+  statusRow->addStretch();
+  side->addLayout(statusRow);
+
+  auto* scopeRow = new QHBoxLayout();
+  scopeRow->addWidget(new QLabel("Zakres obliczeń:", this));
+  all_ = new QRadioButton("wszystkie", this);
+  all_->setObjectName("RBProfileAll");
+  local_ = new QRadioButton("bieżące", this);
+  local_->setObjectName("RBProfileLokal");
+  auto* scope = new QButtonGroup(this);
+  scope->addButton(all_);
+  scope->addButton(local_);
+  connect(all_, &QRadioButton::clicked, this, [this] {
+    p_.Controls.SetChecked(ctl::FormMain.RBProfileLokal, false);
+    p_.Controls.SetChecked(ctl::FormMain.RBProfileAll, true);
+    Run([this] { ScopeAllClick(form_); });
+  });
+  connect(local_, &QRadioButton::clicked, this, [this] {
+    p_.Controls.SetChecked(ctl::FormMain.RBProfileAll, false);
+    p_.Controls.SetChecked(ctl::FormMain.RBProfileLokal, true);
+    Run([this] { ScopeLocalClick(form_); });
+  });
+  scopeRow->addWidget(all_);
+  scopeRow->addWidget(local_);
+  scopeRow->addStretch();
+  side->addLayout(scopeRow);
+  side->addStretch();
+  outer->addLayout(side);
+
+  listener_ = p_.Controls.AddListener([this](std::string_view window, std::string_view) {
+    if (window == ctl::FormMain.Name) Sync();
+  });
+  Sync();
+}
+
+ProjectGridPanel::~ProjectGridPanel() { p_.Controls.RemoveListener(listener_); }
+
+QWidget* ProjectGridPanel::Grid() const { return grid_; }
+
+QWidget* ProjectGridPanel::Navigator(const char* name, const std::function<void(int)>& step) {
+  auto* holder = new QWidget(this);
+  holder->setObjectName(name);
+  holder->setToolTip(HintOf(name));
+  auto* row = new QHBoxLayout(holder);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(1);
+  const char* captions[] = {"|◀", "◀", "▶", "▶|"};
+  const char* names[] = {"First", "Prior", "Next", "Last"};
+  for (int s = 0; s < 4; ++s) {
+    auto* b = new QPushButton(QString::fromUtf8(captions[s]), holder);
+    b->setObjectName(names[s]);
+    b->setFixedSize(30, 24);
+    b->setToolTip(HintOf(name));
+    connect(b, &QPushButton::clicked, this, [this, step, s] { Run([step, s] { step(s); }); });
+    row->addWidget(b);
+  }
+  return holder;
+}
+
+void ProjectGridPanel::Run(const std::function<void()>& command) {
+  try {
+    command();
+  } catch (...) {
+    form_.AppException(std::current_exception());
+  }
+}
+
+void ProjectGridPanel::Sync() {
+  ui::Controls& ui = p_.Controls;
+  const auto& m = ctl::FormMain;
+  status_->setText(Q(ui.Text(m.STxtObliczenia)));
+  // Both clear while neither is chosen.
+  const bool all = ui.Checked(m.RBProfileAll), local = ui.Checked(m.RBProfileLokal);
+  if (all_->isChecked() != all || local_->isChecked() != local) {
+    auto* group = all_->group();
+    group->setExclusive(false);
+    all_->setChecked(all);
+    local_->setChecked(local);
+    group->setExclusive(true);
+  }
+  profile_->setText(Q(ui.Text(m.LpNavProfil)));
+}
+
+}  // namespace shell::qt
