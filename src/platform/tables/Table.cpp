@@ -412,14 +412,9 @@ void Table::Load(std::vector<RecordPtr> rows, int32_t autoInc, uint16_t codePage
 }
 
 void Table::ReplaceContents(std::vector<RecordPtr> rows, int32_t autoInc, uint16_t codePage) {
-  rows_.Assign(std::move(rows));
-  codePage_ = codePage;
-  indexes_.clear();
-  autoInc_ = autoInc;
-  for (const uint8_t* r : rows_) NoteAutoInc(r);
+  Load(std::move(rows), autoInc, codePage);
   RecodeTo1250();
-  Touch(true);
-  if (db_) db_->NoteRowChange(*this, nullptr, nullptr);
+  dirty_ = true;
   NotifyEmptied();
   if (db_) db_->LogRewrite(*this);
 }
