@@ -274,6 +274,32 @@ TEST_F(EngineTest, ABulkActionIsWrittenByTheCheckpointThatCommitsIt) {
   EXPECT_EQ(fs::last_write_time(folder / "Wide.db"), written);
 }
 
+// Rows handed over whole (a restore of a copy of the table) replace the table with its counter;
+// with no action open they reach the file at once, and the cursors start again from nothing.
+TEST_F(EngineTest, RowsReplacedWholeTakeTheirCounterAndReachTheFileAtOnce) {
+  db->CreateTable("Prof.db", ProfileSchema());
+  Cursor prof("prof");
+  prof.SetTable(*db, "Prof.db");
+  prof.Open();
+  for (int k = 1; k <= 3; ++k) prof.AppendRecord({int64_t(1), int64_t(k), int64_t(0), int64_t(0), double(k)});
+  prof.Last();
+  Table& t = *prof.GetTable();
+  std::vector<RecordPtr> rows;
+  for (size_t i = 0; i < 2; ++i) {
+    rows.emplace_back(new uint8_t[t.RecordSize()]);
+    std::memcpy(rows.back().get(), t.Row(i), t.RecordSize());
+  }
+  t.ReplaceContents(std::move(rows), 41);
+  EXPECT_TRUE(prof.Eof());
+  EXPECT_EQ(prof.RecordCount(), 2);
+  EXPECT_EQ(t.AutoIncValue(), 41);
+  EXPECT_FALSE(t.Dirty());
+  EXPECT_EQ(db->JournalSize(), 0u);
+  const ParadoxData stored = ReadParadoxFile(folder / "Prof.db");
+  EXPECT_EQ(stored.records.size(), 2u);
+  EXPECT_EQ(stored.info.autoIncValue, 41);
+}
+
 TEST_F(EngineTest, MakingOneEditDurableCostsTheSameInAnyTableSize) {
   // The journal grows by about one row per edit, whatever the size of the table.
   db->CreateTable("Route.db", RouteSchema());
