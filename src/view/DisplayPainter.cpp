@@ -279,6 +279,19 @@ void TDisplayPainter::PaintPolyline(const cad::Entycja2& p, int group, int layer
     y1 = std::min(y1, q.Y);
     y2 = std::max(y2, q.Y);
   }
+  // Bulged parts reach beyond their vertices.
+  for (size_t i = 0; i < v.size(); ++i) {
+    if (v[i].Bulge == 0 || (i + 1 == v.size() && !p.Closed)) continue;
+    const auto& b = v[(i + 1) % v.size()];
+    TBulgeArc arc;
+    if (!BulgeToArc(v[i].X, v[i].Y, b.X, b.Y, v[i].Bulge, arc)) continue;
+    double box[4];
+    ArcBox(arc.X, arc.Y, arc.Radius, arc.Radius, arc.Start, arc.End, box);
+    x1 = std::min(x1, box[0]);
+    y1 = std::min(y1, box[1]);
+    x2 = std::max(x2, box[2]);
+    y2 = std::max(y2, box[3]);
+  }
   const double sx1 = t_.ListToSheetX(x1), sy1 = t_.ListToSheetY(y1), sx2 = t_.ListToSheetX(x2),
                sy2 = t_.ListToSheetY(y2);
   if (SizeCulled(sx1, sy1, sx2, sy2, group) || Outside(sx1, sy1, sx2, sy2)) return;

@@ -208,6 +208,24 @@ TEST(DisplayPainterTest, BulgesBecomeArcs) {
   }
 }
 
+// While the drawing is larger than the surface, a bulged part whose chord lies outside the window
+// is still painted when its arc reaches in.
+TEST(DisplayPainterTest, BulgedPartsAreCulledByTheirArcs) {
+  for (const double bulge : {1.0, -1.0}) {
+    Sheet sh(true, 1, 1, 5000);
+    cad::Entycja2 poly;
+    poly.Colour = 1;
+    // The chord at y 400 lies above the window's top (330); a bulge of 1 swings down to y 300.
+    poly.Vertices = {{100, 400, 0, 0, 0, bulge}, {300, 400, 0, 0, 0, 0}};
+    {
+      auto p = sh.Painter();
+      ASSERT_TRUE(p.Culling());
+      p.PaintPolyline(poly, 1, 0);
+    }
+    EXPECT_EQ(sh.canvas.Count(Kind::Arc), bulge > 0 ? 1u : 0u) << bulge;
+  }
+}
+
 cad::Entycja5 Text(double height, float angle, cad::TDisplayEntityKind kind = cad::kText) {
   cad::Entycja5 t;
   t.Kind = kind;
