@@ -122,6 +122,7 @@ TDisplayPainter::TDisplayPainter(const TSheetTransform& t, const TPaintSettings&
   const TSheetPoint origin = t.PixelToWorld(0, 0, t.PanX, panY);
   x0_ = plan_ ? origin.WorldX : origin.SheetX;
   y0_ = plan_ ? origin.WorldY : origin.SheetY;
+  importLayer_ = s.ImportLayerKeepsColour ? AcceptMapLayer(s.ImportLayer, s.MapLayerCount) : -1;
   cull_ = w < z_ * std::fabs(t.SheetXMax - t.SheetXMin) || h < z_ * std::fabs(t.SheetYMax - t.SheetYMin);
 }
 
@@ -159,7 +160,7 @@ bool TDisplayPainter::Outside(double x1, double y1, double x2, double y2) const 
 }
 
 uint32_t TDisplayPainter::EntityColour(int group, int layer, int32_t colour) const {
-  if (plan_ && group == 0 && !s_.MapInColour && layer != s_.KeepColourMapLayer) {
+  if (plan_ && group == 0 && !s_.MapInColour && (importLayer_ < 0 || layer != importLayer_)) {
     return AciToColor(s_.Background == TBackground::White ? 9 : 8, false, s_.Background);
   }
   if (layer > 28 || layer < 0) layer = 0;
@@ -169,7 +170,7 @@ uint32_t TDisplayPainter::EntityColour(int group, int layer, int32_t colour) con
 }
 
 void TDisplayPainter::Cross(int x, int y) {
-  if (!plan_ || !s_.MarkVertices) return;
+  if (!plan_ || !s_.MarkVertices || tr_.Active) return;
   const TPen keep = pen_;
   Pen({pen_.Colour, 2, TPenStyle::Solid});
   batch_.push_back({{x - 3, y - 3}, {x + 3, y + 3}});
@@ -227,8 +228,9 @@ void TDisplayPainter::Segment(double ax, double ay, double bx, double by, int gr
 }
 
 void TDisplayPainter::PaintRoute(const cad::EntycjaTr& r, int group, int entry, int layer) {
-  const auto& a = r.Points[0];
-  const auto& b = r.Points[1];
+  cad::TPoint3 a = r.Points[0], b = r.Points[1];
+  Place(a.X, a.Y);
+  Place(b.X, b.Y);
   if (!Finite(a.X, a.Y) || !Finite(b.X, b.Y)) return;
   const double x1 = t_.ListToSheetX(a.X), y1 = t_.ListToSheetY(a.Y);
   const double x2 = t_.ListToSheetX(b.X), y2 = t_.ListToSheetY(b.Y);
@@ -239,7 +241,10 @@ void TDisplayPainter::PaintRoute(const cad::EntycjaTr& r, int group, int entry, 
   Segment(a.X, a.Y, b.X, b.Y, group, entry, layer, r.Width, cad::kRouteLine, r.Colour, pen);
 }
 
-void TDisplayPainter::PaintLine(const cad::TLineEntity& l, int group, int layer) {
+void TDisplayPainter::PaintLine(const cad::TLineEntity& line, int group, int layer) {
+  cad::TLineEntity l = line;
+  Place(l.X1, l.Y1);
+  Place(l.X2, l.Y2);
   if (!Finite(l.X1, l.Y1) || !Finite(l.X2, l.Y2)) return;
   const double x1 = t_.ListToSheetX(l.X1), y1 = t_.ListToSheetY(l.Y1);
   const double x2 = t_.ListToSheetX(l.X2), y2 = t_.ListToSheetY(l.Y2);
@@ -269,7 +274,17 @@ void TDisplayPainter::PaintLine(const cad::TLineEntity& l, int group, int layer)
 }
 
 void TDisplayPainter::PaintPolyline(const cad::Entycja2& p, int group, int layer) {
-  const auto& v = p.Vertices;
+  std::vector<cad::TDisplayVertex> placed;
+  if (tr_.Active) {
+    placed = p.Vertices;
+    // A mirrored block turns its arcs the other way.
+    const bool mirrored = tr_.FactorX * tr_.FactorY < 0;
+    for (auto& q : placed) {
+      Place(q.X, q.Y);
+      if (mirrored) q.Bulge = -q.Bulge;
+    }
+  }
+  const auto& v = tr_.Active ? placed : p.Vertices;
   if (v.size() < 2) return;
   double x1 = 1e300, y1 = 1e300, x2 = -1e300, y2 = -1e300;
   for (const auto& q : v) {
@@ -339,9 +354,12 @@ void TDisplayPainter::PaintPolyline(const cad::Entycja2& p, int group, int layer
   if (p.Closed) part(v.back(), v.front());
 }
 
-void TDisplayPainter::PaintArc(double cx, double cy, double r, double start, double end, int mode, const TPen& pen) {
+void TDisplayPainter::PaintArc(double cx, double cy, double r, double start, double end, int mode, const TPen& pen,
+                               double factorX, double factorY) {
   double ry = mode == 0 ? z_ * r : z_ * r / t_.VertScale;
   double rx = mode == 0 || mode == 10 ? ry : ry / (mode / 10.0);
+  rx *= factorX;
+  ry *= factorY;
   const double pcx = Px(cx), pcy = Py(cy);
   if (!Finite(pcx, pcy) || !Finite(rx, ry) || !std::isfinite(start) || !std::isfinite(end)) return;
   rx = std::fabs(rx);
@@ -406,20 +424,31 @@ void TDisplayPainter::PaintArc(double cx, double cy, double r, double start, dou
   Cross(to.X, to.Y);
 }
 
-void TDisplayPainter::PaintCircle(const cad::TArcEntity& a, int group, int layer) {
-  if (!Finite(a.X, a.Y) || !std::isfinite(a.Radius)) return;
+void TDisplayPainter::PaintCircle(const cad::TArcEntity& arc, int group, int layer) {
+  cad::TArcEntity a = arc;
+  double fx = 1, fy = 1;
+  if (tr_.Active) {
+    Place(a.X, a.Y);
+    fx = std::fabs(tr_.FactorX);
+    fy = std::fabs(tr_.FactorY);
+    a.StartAngle += tr_.AngleDeg * kPi / 180;
+    a.EndAngle += tr_.AngleDeg * kPi / 180;
+  }
+  if (!Finite(a.X, a.Y) || !Finite(a.Radius, fx * fy) || !Finite(a.StartAngle, a.EndAngle)) return;
   // Radii in sheet mm by the record's scale mode.
   const double r = std::fabs(a.Radius);
-  const double ryMm = a.Kind == cad::kPoint ? 1 / z_ : a.ScaleMode == 0 ? r : r / t_.VertScale;
-  const double rxMm =
-      a.Kind == cad::kPoint || a.ScaleMode == 0 || a.ScaleMode == 10 ? ryMm : ryMm / (a.ScaleMode / 10.0);
+  const double ryMm = a.Kind == cad::kPoint ? 1 / z_ : (a.ScaleMode == 0 ? r : r / t_.VertScale) * fy;
+  const double rxMm = a.Kind == cad::kPoint ? ryMm
+                      : a.ScaleMode == 0 || a.ScaleMode == 10
+                          ? ryMm / fy * fx
+                          : ryMm / fy * fx / (a.ScaleMode / 10.0);
   const double sx = t_.ListToSheetX(a.X), sy = t_.ListToSheetY(a.Y);
   double box[4] = {sx - rxMm, sy - ryMm, sx + rxMm, sy + ryMm};
   if (a.Kind == cad::kArc) ArcBox(sx, sy, rxMm, ryMm, a.StartAngle, a.EndAngle, box);
   if (SizeCulled(box[0], box[1], box[2], box[3], group) || Outside(box[0], box[1], box[2], box[3])) return;
   const TPen pen{EntityColour(group, layer, a.Colour), 0, layerStyle_};
   if (a.Kind == cad::kArc) {
-    PaintArc(a.X, a.Y, a.Radius, a.StartAngle, a.EndAngle, a.ScaleMode, pen);
+    PaintArc(a.X, a.Y, a.Radius, a.StartAngle, a.EndAngle, a.ScaleMode, pen, fx, fy);
     return;
   }
   Pen(pen);
@@ -435,7 +464,7 @@ void TDisplayPainter::PaintCircle(const cad::TArcEntity& a, int group, int layer
     }
   if (inside) return;
   if (std::max(rx, ry) > 4.0 * std::max({s_.PaintWidth, s_.PaintHeight, 1})) {
-    PaintArc(a.X, a.Y, a.Radius, 0, 2 * kPi, a.ScaleMode == 0 ? 0 : a.ScaleMode, pen);
+    PaintArc(a.X, a.Y, a.Radius, 0, 2 * kPi, a.ScaleMode, pen, fx, fy);
   } else {
     Flush();
     canvas_.Ellipse(ToPixel(cx - rx), ToPixel(cy - ry), ToPixel(cx + rx), ToPixel(cy + ry));
@@ -443,7 +472,15 @@ void TDisplayPainter::PaintCircle(const cad::TArcEntity& a, int group, int layer
   Cross(ToPixel(cx), ToPixel(cy));
 }
 
-void TDisplayPainter::PaintText(const cad::Entycja5& t, int group, int layer) {
+void TDisplayPainter::PaintText(const cad::Entycja5& text, int group, int layer) {
+  cad::Entycja5 t = text;
+  if (tr_.Active && t.Kind != cad::kUtilitySymbol && tr_.FactorY != 0) {
+    t.Height = float(t.Height * tr_.FactorY);
+    t.WidthFactor = float(t.WidthFactor * tr_.FactorX / tr_.FactorY);
+    t.Angle = float(t.Angle + tr_.AngleDeg);
+    Place(t.X, t.Y);
+    Place(t.X2, t.Y2);
+  }
   if (!Finite(t.X, t.Y) || !Finite(t.X2, t.Y2) || !Finite(t.Angle, t.Height) || !std::isfinite(t.WidthFactor))
     return;
   const double x1 = t_.ListToSheetX(t.X), y1 = t_.ListToSheetY(t.Y);
@@ -499,6 +536,31 @@ void TDisplayPainter::PaintText(const cad::Entycja5& t, int group, int layer) {
   Cross(run.X, run.Y);
 }
 
+void TransformByInsert(const TInsertTransform& t, double& x, double& y) {
+  const double xs = x * t.FactorX, ys = y * t.FactorY;
+  const double d = std::hypot(xs, ys);
+  double a = xs != 0 ? std::atan(ys / xs) : ys > 0 ? kPi / 2 : -kPi / 2;
+  a += t.AngleDeg * kPi / 180;
+  if (xs < 0) a += kPi;
+  x = d * std::cos(a) + t.X;
+  y = d * std::sin(a) + t.Y;
+}
+
+void TDisplayPainter::PaintInsert(const cad::TInsertEntity& insert, int group, int layer) {
+  if (tr_.Active) return;  // a block's own inserts are not drawn
+  if (insert.BlockIndex < 0 || size_t(insert.BlockIndex) >= blocks_.size()) return;
+  if (!Finite(insert.X, insert.Y) || !Finite(insert.XScale, insert.YScale) || !std::isfinite(insert.Rotation)) return;
+  const cad::WarstwaEntycji& b = blocks_[insert.BlockIndex].Entities;
+  if (b.LineCount <= 0 && b.PolylineCount <= 0 && b.ArcCount <= 0 && b.TextCount <= 0) return;
+  tr_ = {true, insert.X, insert.Y, insert.XScale, insert.YScale, insert.Rotation};
+  auto n = [](int32_t count, size_t size) { return std::min<size_t>(size, size_t(std::max(count, 0))); };
+  for (size_t k = 0; k < n(b.LineCount, b.Lines.size()); ++k) PaintLine(b.Lines[k], group, layer);
+  for (size_t k = 0; k < n(b.PolylineCount, b.Polylines.size()); ++k) PaintPolyline(b.Polylines[k], group, layer);
+  for (size_t k = 0; k < n(b.ArcCount, b.Arcs.size()); ++k) PaintCircle(b.Arcs[k], group, layer);
+  for (size_t k = 0; k < n(b.TextCount, b.Texts.size()); ++k) PaintText(b.Texts[k], group, layer);
+  tr_ = {};
+}
+
 void TDisplayPainter::PaintEntry(const cad::EntycjeProfilu& e, int group, int entry) {
   if (entry != 0 && cull_) {
     const double k = plan_ ? t_.BaseHorzScale : 1, ox = plan_ ? t_.OriginX : 0, oy = plan_ ? t_.OriginY : 0;
@@ -518,6 +580,7 @@ void TDisplayPainter::PaintEntry(const cad::EntycjeProfilu& e, int group, int en
     for (size_t k = 0; k < n(L.PolylineCount, L.Polylines.size()); ++k) PaintPolyline(L.Polylines[k], group, layer);
     for (size_t k = 0; k < n(L.ArcCount, L.Arcs.size()); ++k) PaintCircle(L.Arcs[k], group, layer);
     for (size_t k = 0; k < n(L.TextCount, L.Texts.size()); ++k) PaintText(L.Texts[k], group, layer);
+    for (size_t k = 0; k < n(L.InsertCount, L.Inserts.size()); ++k) PaintInsert(L.Inserts[k], group, layer);
   }
   layerStyle_ = TPenStyle::Solid;
 }

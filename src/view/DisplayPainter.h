@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cad/DisplayList.h"
+#include "cad/PreviewSheet.h"
 #include "view/SheetTransform.h"
 
 namespace view {
@@ -117,7 +118,11 @@ struct TPaintSettings {
   bool MarkVertices = false;          // "pokaż"
   bool CurrentLayerOnly = false;      // "bieżąca": project-size culling for the map too
   bool MapInColour = true;            // "kolor"
-  int KeepColourMapLayer = -1;        // map layer of the current import kind while it keeps its colour
+  // The map layer of the current import kind as read from the project file, and whether it keeps
+  // its colour (editor or import shown); it counts only when it names one of the map's layers.
+  int64_t ImportLayer = -1;
+  int MapLayerCount = 0;
+  bool ImportLayerKeepsColour = false;
   // Route highlighting: with it on, pipes outside the current project's current profile are dotted.
   bool HighlightCurrent = false;
   bool HighlightWholeProject = false;  // scope "Temat" with the editor up: the whole project solid
@@ -126,6 +131,14 @@ struct TPaintSettings {
   std::array<TLayerStyle, 29> Layers{};
   std::vector<double> TextStyleHeights, TextStyleWidths;  // by style number
 };
+
+// The placement of a block's contents: factors, then rotation (degrees), then the insertion
+// point. Identity when not active.
+struct TInsertTransform {
+  bool Active = false;
+  double X = 0, Y = 0, FactorX = 1, FactorY = 1, AngleDeg = 0;
+};
+void TransformByInsert(const TInsertTransform& t, double& x, double& y);
 
 // The visible window in sheet mm.
 struct TSheetWindow {
@@ -154,6 +167,9 @@ class TDisplayPainter {
   void PaintPolyline(const cad::Entycja2& p, int group, int layer);
   void PaintCircle(const cad::TArcEntity& a, int group, int layer);
   void PaintText(const cad::Entycja5& t, int group, int layer);
+  // The block of an insert under its transform; blocks come from SetBlocks.
+  void PaintInsert(const cad::TInsertEntity& insert, int group, int layer);
+  void SetBlocks(std::span<const cad::TDxfBlock> blocks) { blocks_ = blocks; }
 
  private:
   double Px(double x) const;
@@ -165,7 +181,11 @@ class TDisplayPainter {
   // A straight part between two display-list points; pipes (route kind, negative width) as outlines.
   void Segment(double ax, double ay, double bx, double by, int group, int entry, int layer, double width,
                uint8_t kind, int32_t colour, const TPen& pen);
-  void PaintArc(double cx, double cy, double r, double start, double end, int mode, const TPen& pen);
+  void PaintArc(double cx, double cy, double r, double start, double end, int mode, const TPen& pen,
+                double factorX = 1, double factorY = 1);
+  void Place(double& x, double& y) const {
+    if (tr_.Active) TransformByInsert(tr_, x, y);
+  }
   void Cross(int x, int y);
   int WidthPx(double worldWidth, double scale) const;
 
@@ -180,6 +200,9 @@ class TDisplayPainter {
   TPen pen_;
   bool penSet_ = false;
   std::vector<TPixelSegment> batch_;
+  TInsertTransform tr_;
+  std::span<const cad::TDxfBlock> blocks_;
+  int importLayer_ = -1;
 };
 
 // The arc's extent (centre cx, cy, radius r, counter-clockwise from start to end, radians):

@@ -415,6 +415,71 @@ TEST(DisplayPainterTest, AciColoursFollowTheBackgroundOnScreen) {
   }
 }
 
+// A block's contents are placed by the insert's factors, rotation and point, and culled where they
+// land: a block line whose unplaced offset lies beyond the window's right edge but which the
+// rotation brings back inside is painted.
+TEST(DisplayPainterTest, InsertsPlaceAndCullTheirBlocks) {
+  cad::TDxfBlock block;
+  block.Entities.Lines = {Line(30, 0, 40, 0)};
+  block.Entities.LineCount = 1;
+  const struct {
+    double x, y, fx, fy, angle;
+    view::TPixelPoint a, b;
+  } cases[] = {
+      {100, 100, 1, 1, 0, {130, 200}, {140, 200}},
+      {100, 100, 2, 2, 90, {100, 140}, {100, 120}},
+      {380, 100, 1, 1, 180, {350, 200}, {340, 200}},
+      {200, 100, -1, 1, 0, {170, 200}, {160, 200}},
+  };
+  for (const auto& c : cases) {
+    Sheet sh(true, 1, 1, 5000);
+    cad::TInsertEntity insert;
+    insert.X = c.x;
+    insert.Y = c.y;
+    insert.XScale = float(c.fx);
+    insert.YScale = float(c.fy);
+    insert.Rotation = float(c.angle);
+    {
+      auto p = sh.Painter();
+      ASSERT_TRUE(p.Culling());
+      p.SetBlocks({&block, 1});
+      p.PaintInsert(insert, 1, 0);
+      insert.BlockIndex = 1;  // no such block
+      p.PaintInsert(insert, 1, 0);
+    }
+    ASSERT_EQ(sh.canvas.SegmentCount(), 1u) << c.angle;
+    const auto& pts = sh.canvas.Calls[0].Points;
+    EXPECT_NEAR(pts[0].X, c.a.X, 1) << c.angle;
+    EXPECT_NEAR(pts[0].Y, c.a.Y, 1) << c.angle;
+    EXPECT_NEAR(pts[1].X, c.b.X, 1) << c.angle;
+    EXPECT_NEAR(pts[1].Y, c.b.Y, 1) << c.angle;
+  }
+}
+
+// The import layer named in the project file keeps its colour on a grey map only when the map
+// has that layer; a number past the map's layers never picks one, however it would wrap.
+TEST(DisplayPainterTest, ImportLayerKeepsItsColourOnlyWhenItExists) {
+  const struct {
+    int64_t importLayer;
+    int layer;
+    uint32_t colour;
+  } cases[] = {{3, 3, 0x00FF00}, {3, 2, 0xC0C0C0}, {5, 5, 0xC0C0C0}, {(int64_t(1) << 32) + 3, 3, 0xC0C0C0},
+               {-1, 0, 0xC0C0C0}};
+  for (const auto& c : cases) {
+    Sheet sh;
+    sh.s.MapInColour = false;
+    sh.s.ImportLayerKeepsColour = true;
+    sh.s.ImportLayer = c.importLayer;
+    sh.s.MapLayerCount = 5;
+    {
+      auto p = sh.Painter();
+      p.PaintLine(Line(10, 10, 200, 10, 3), 0, c.layer);
+    }
+    ASSERT_EQ(sh.canvas.Count(Kind::Lines), 1u);
+    EXPECT_EQ(sh.canvas.Calls[0].Pen.Colour, c.colour) << c.importLayer;
+  }
+}
+
 TEST(DisplayPainterTest, MapLayerFromAFileMustBeAnExistingLayer) {
   const struct {
     int64_t value;
