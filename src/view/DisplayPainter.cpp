@@ -474,9 +474,14 @@ void TDisplayPainter::PaintCircle(const cad::TArcEntity& arc, int group, int lay
 
 void TDisplayPainter::PaintText(const cad::Entycja5& text, int group, int layer) {
   cad::Entycja5 t = text;
+  const auto style = [&](const std::vector<double>& list, double fallback) {
+    return t.Style >= 0 && size_t(t.Style) < list.size() ? list[t.Style] : fallback;
+  };
+  const double styleHeight = style(s_.TextStyleHeights, 2.5), styleWidth = style(s_.TextStyleWidths, 1);
   if (tr_.Active && t.Kind != cad::kUtilitySymbol && tr_.FactorY != 0) {
-    t.Height = float(t.Height * tr_.FactorY);
-    t.WidthFactor = float(t.WidthFactor * tr_.FactorX / tr_.FactorY);
+    // A block text of the style's size scales like one of its own size.
+    t.Height = float((t.Height > 0 ? t.Height : styleHeight) * std::fabs(tr_.FactorY));
+    t.WidthFactor = float((t.WidthFactor > 0 ? t.WidthFactor : styleWidth) * std::fabs(tr_.FactorX / tr_.FactorY));
     t.Angle = float(t.Angle + tr_.AngleDeg);
     Place(t.X, t.Y);
     Place(t.X2, t.Y2);
@@ -486,10 +491,6 @@ void TDisplayPainter::PaintText(const cad::Entycja5& text, int group, int layer)
   const double x1 = t_.ListToSheetX(t.X), y1 = t_.ListToSheetY(t.Y);
   const double x2 = t_.ListToSheetX(t.X2), y2 = t_.ListToSheetY(t.Y2);
   if (SizeCulled(x1, y1, x2, y2, group) || Outside(x1, y1, x2, y2)) return;
-  const auto style = [&](const std::vector<double>& list, double fallback) {
-    return t.Style >= 0 && size_t(t.Style) < list.size() ? list[t.Style] : fallback;
-  };
-  const double styleHeight = style(s_.TextStyleHeights, 2.5), styleWidth = style(s_.TextStyleWidths, 1);
   double h, wf, angle = t.Angle, ax = t.X, ay = t.Y;
   if (t.Kind == cad::kUtilitySymbol) {
     const double a = angle * kPi / 180, len = t.Height, back = t.WidthFactor;

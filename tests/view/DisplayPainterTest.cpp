@@ -117,6 +117,53 @@ TEST(DisplayPainterTest, LinesOfOnePenAreBatched) {
   EXPECT_EQ(sh.canvas.Calls[1].Pen.Colour, 0x00FF00u);
 }
 
+// Line kinds: a section rectangle as its outline, or as one line at its middle when it is narrower
+// than 2 px; a dotted thin line for a preview-only line; preview-only lines stay off the print.
+TEST(DisplayPainterTest, LineKinds) {
+  const struct {
+    const char* what;
+    uint8_t kind;
+    double x1, y1, x2, y2;
+    int32_t colour;
+    bool printing;
+    size_t rectangles, segments;
+    view::TPenStyle style;
+  } cases[] = {
+      {"rectangle", cad::kSectionRect, 10, 10, 50, 40, 1, false, 1, 0, view::TPenStyle::Solid},
+      {"narrow rectangle", cad::kSectionRect, 10, 10, 11, 40, 1, false, 0, 1, view::TPenStyle::Solid},
+      {"preview-only line", cad::kLine, 10, 10, 50, 10, -1, false, 0, 1, view::TPenStyle::Dotted},
+      {"preview-only line printed", cad::kLine, 10, 10, 50, 10, -1, true, 0, 0, view::TPenStyle::Solid},
+      {"plain line printed", cad::kLine, 10, 10, 50, 10, 1, true, 0, 1, view::TPenStyle::Solid},
+  };
+  for (const auto& c : cases) {
+    Sheet sh;
+    sh.s.Printing = c.printing;
+    cad::TLineEntity l = Line(c.x1, c.y1, c.x2, c.y2, c.colour);
+    l.Kind = c.kind;
+    {
+      auto p = sh.Painter();
+      p.PaintLine(l, 1, 0);
+    }
+    EXPECT_EQ(sh.canvas.Count(Kind::Rectangle), c.rectangles) << c.what;
+    ASSERT_EQ(sh.canvas.SegmentCount(), c.segments) << c.what;
+    if (c.segments) {
+      EXPECT_EQ(sh.canvas.Calls[0].Pen.Style, c.style) << c.what;
+    }
+  }
+  // The narrow rectangle's line runs at the middle of its two x.
+  Sheet sh;
+  cad::TLineEntity l = Line(10, 10, 11, 40);
+  l.Kind = cad::kSectionRect;
+  {
+    auto p = sh.Painter();
+    p.PaintLine(l, 1, 0);
+  }
+  ASSERT_EQ(sh.canvas.SegmentCount(), 1u);
+  EXPECT_EQ(sh.canvas.Calls[0].Points[0].X, 10);  // (10 + 11) / 2 rounds to the even 10
+  EXPECT_EQ(sh.canvas.Calls[0].Points[0].Y, 290);
+  EXPECT_EQ(sh.canvas.Calls[0].Points[1].Y, 260);
+}
+
 cad::EntycjaTr Pipe(double x1, double y1, double x2, double y2, float width) {
   cad::EntycjaTr r;
   r.Points[0] = {x1, y1, 0};
