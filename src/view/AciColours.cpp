@@ -1,4 +1,4 @@
-// The screen colours of CAD colour numbers.
+// The screen colours of CAD colour numbers and the pen styles of line type names.
 #include <cstdint>
 
 #include "view/DisplayPainter.h"
@@ -45,6 +45,13 @@ uint32_t AciToColor(uint32_t aci, bool followBackground, TBackground background)
   const uint32_t units = aci % 10;
   if (aci == 7 || (aci >= 18 && aci <= 249 && (units == 8 || units == 9))) return black ? 0xFFFFFF : 0x000000;
   return kAciColours[aci];
+}
+
+TPenStyle LineTypeStyle(std::string_view name) {
+  if (name == "DOTTED") return TPenStyle::Dotted;
+  if (name == "DASHED" || name == "DASHED2") return TPenStyle::Dashed;
+  if (name == "CENTER" || name == "CENTER2") return TPenStyle::DashDot;
+  return TPenStyle::Solid;
 }
 
 int AcceptMapLayer(int64_t value, int count) { return value >= 0 && value < count ? static_cast<int>(value) : -1; }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cad/DisplayList.h"
@@ -29,6 +30,10 @@ uint32_t AciToColor(uint32_t aci, bool followBackground, TBackground background)
 int AcceptMapLayer(int64_t value, int count);
 
 enum class TPenStyle : uint8_t { Solid, Dotted, Dashed, DashDot };
+
+// The pen style of a layer's line type name in the drawing configuration: "DOTTED" dotted,
+// "DASHED" and "DASHED2" dashed, "CENTER" and "CENTER2" dash-dot, any other solid.
+TPenStyle LineTypeStyle(std::string_view name);
 
 struct TPen {
   uint32_t Colour = 0;

@@ -527,6 +527,56 @@ TEST(DisplayPainterTest, ImportLayerKeepsItsColourOnlyWhenItExists) {
   }
 }
 
+// Whole entries are skipped by their extents while the drawing is larger than the surface, except
+// entry 0 of a group; the list paints entries up to the group's highest.
+TEST(DisplayPainterTest, EntriesAreCulledByTheirExtents) {
+  auto entry = [](double x1, double x2) {
+    cad::EntycjeProfilu e;
+    e.XMin = x1;
+    e.XMax = x2;
+    e.YMin = 0;
+    e.YMax = 200;
+    e.Layers.resize(29);
+    e.Layers[0].Lines = {Line(100, 100, 200, 100)};
+    e.Layers[0].LineCount = 1;
+    return e;
+  };
+  cad::TDisplayList list(2);
+  list[1].Entries = {entry(1000, 2000), entry(1000, 2000), entry(0, 300), entry(-500, 5000), entry(0, 300)};
+  list[1].HighestEntry = 3;
+  for (const double drawingMm : {300.0, 5000.0}) {
+    Sheet sh(true, 1, 1, drawingMm);
+    sh.Painter().PaintList(list);
+    // Fitted: all four entries; larger: entry 0, the entry over the window and the one spanning it.
+    EXPECT_EQ(sh.canvas.SegmentCount(), drawingMm == 300 ? 4u : 3u) << drawingMm;
+  }
+}
+
+// Layer line types: the entities of a layer are drawn in its pen style.
+TEST(DisplayPainterTest, LayerLineTypes) {
+  using view::TPenStyle;
+  const struct {
+    const char* name;
+    TPenStyle style;
+  } cases[] = {{"DOTTED", TPenStyle::Dotted},   {"DASHED", TPenStyle::Dashed}, {"DASHED2", TPenStyle::Dashed},
+               {"CENTER", TPenStyle::DashDot},  {"CENTER2", TPenStyle::DashDot}, {"CONTINUOUS", TPenStyle::Solid},
+               {"dotted", TPenStyle::Solid},    {"", TPenStyle::Solid}};
+  for (const auto& c : cases) {
+    Sheet sh;
+    sh.s.Layers[4].LineType = view::LineTypeStyle(c.name);
+    cad::EntycjeProfilu e;
+    e.Layers.resize(29);
+    e.Layers[4].Lines = {Line(10, 10, 200, 10)};
+    e.Layers[4].LineCount = 1;
+    {
+      auto p = sh.Painter();
+      p.PaintEntry(e, 1, 0);
+    }
+    ASSERT_EQ(sh.canvas.SegmentCount(), 1u) << c.name;
+    EXPECT_EQ(sh.canvas.Calls[0].Pen.Style, c.style) << c.name;
+  }
+}
+
 TEST(DisplayPainterTest, MapLayerFromAFileMustBeAnExistingLayer) {
   const struct {
     int64_t value;
