@@ -53,8 +53,8 @@ struct Scene {
     t.SetExtents(box, true, true);
     t.ApplyZoom();
     t.ZoomAll(panes);
-    s.PaintWidth = s.FormWidth = panes.Width1;
-    s.PaintHeight = s.FormHeight = panes.Height1;
+    s.PaintWidth = panes.Width1;
+    s.PaintHeight = panes.Height1;
     s.CurrentProject = 1;
     for (auto& l : s.Layers) l.Weight = 0.1;
   }

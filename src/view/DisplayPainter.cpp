@@ -370,7 +370,9 @@ void TDisplayPainter::PaintArc(double cx, double cy, double r, double start, dou
   double box[4];
   ArcBox(0, 0, rx, ry, start, end, box);
   const double left = pcx + box[0], right = pcx + box[2], top = pcy - box[3], bottom = pcy - box[1];
-  if (!(right >= 0 && left <= s_.FormWidth && bottom >= 0 && top <= s_.FormHeight)) return;
+  if (!(right >= -kMargin && left <= s_.PaintWidth + kMargin && bottom >= -kMargin &&
+        top <= s_.PaintHeight + kMargin))
+    return;
   double sweep = NormalAngle(end) - NormalAngle(start);
   if (sweep <= 0) sweep += 2 * kPi;
   const double chord = std::hypot(double(to.X) - from.X, double(to.Y) - from.Y);

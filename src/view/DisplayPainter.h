@@ -117,8 +117,7 @@ struct TLayerStyle {
 struct TPaintSettings {
   bool Printing = false, MonoPrint = false;
   TBackground Background = TBackground::White;
-  int PaintWidth = 0, PaintHeight = 0;
-  int FormWidth = 0, FormHeight = 0;  // the window's client area (arc and circle limits)
+  int PaintWidth = 0, PaintHeight = 0;  // the surface painted: a pane or a printed page
   int DetailLevel = 2;                // "Schematowy" .. "Rzeczywisty"
   bool MarkVertices = false;          // "pokaż"
   bool CurrentLayerOnly = false;      // "bieżąca": project-size culling for the map too

@@ -31,8 +31,8 @@ struct Sheet {
     t.Zoom = zoom;
     t.DrawingWidthPx = drawingMm * zoom;
     t.DrawingHeightPx = drawingMm * zoom;
-    s.PaintWidth = s.FormWidth = 400;
-    s.PaintHeight = s.FormHeight = 300;
+    s.PaintWidth = 400;
+    s.PaintHeight = 300;
     s.CurrentProject = 1;
     s.CurrentEntry = 1;
   }
