@@ -1,0 +1,223 @@
+#pragma once
+// Painting a sheet window's display list through a small canvas interface: which entities are
+// painted (culling by size and against the visible window), in which pen, and the pixels of each
+// shape. The Qt widget implements TCanvas over a QPainter; tests record the calls.
+//
+// Culling uses each entity's true bounding box: an arc by its swept extent, not by its two end
+// points, and a circle by its full radius, so a large arc or circle crossing the view is painted
+// even when its end points or its centre lie far outside.
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cad/DisplayList.h"
+#include "cad/PreviewSheet.h"
+#include "view/SheetTransform.h"
+
+namespace view {
+
+// Screen colours are 0x00BBGGRR.
+enum class TBackground { White = 0, Grey = 1, Black = 2 };
+
+// The screen colour of CAD colour number `aci`; with followBackground the numbers that mean "the
+// drawing colour" (7, x8 and x9 from 18 to 249, 0 and above 255) and 9 follow the background.
+uint32_t AciToColor(uint32_t aci, bool followBackground, TBackground background);
+
+// A map layer number read from a file: accepted only when 0 <= value < count, else -1 (none).
+int AcceptMapLayer(int64_t value, int count);
+
+enum class TPenStyle : uint8_t { Solid, Dotted, Dashed, DashDot };
+
+// The pen style of a layer's line type name in the drawing configuration: "DOTTED" dotted,
+// "DASHED" and "DASHED2" dashed, "CENTER" and "CENTER2" dash-dot, any other solid.
+TPenStyle LineTypeStyle(std::string_view name);
+
+struct TPen {
+  uint32_t Colour = 0;
+  int Width = 0;  // pixels; 0 the thinnest line
+  TPenStyle Style = TPenStyle::Solid;
+  bool operator==(const TPen&) const = default;
+};
+
+struct TPixelPoint {
+  int X = 0, Y = 0;
+  bool operator==(const TPixelPoint&) const = default;
+};
+struct TPixelSegment {
+  TPixelPoint A, B;
+};
+
+// One text: anchored at (X, Y) on its baseline, far end X2 for fitted texts. Rotated texts are laid
+// out by the canvas (font height round(HeightPx x 1.65), width fitted to the nominal width);
+// Boxed texts are written upright in a box at font height FontHeight.
+struct TTextRun {
+  std::string Text;
+  int X = 0, Y = 0, X2 = 0;
+  double HeightPx = 0, WidthFactor = 1;
+  int AngleDeg = 0;
+  uint32_t Colour = 0;
+  int Justification = 0;  // 0 left, 1 centre, 2 right, 5 fitted
+  bool Boxed = false;
+  int FontHeight = 0;
+};
+
+class TCanvas {
+ public:
+  virtual ~TCanvas() = default;
+  virtual void SetPen(const TPen& pen) = 0;
+  // Separate straight segments in the current pen (one call per run of one pen).
+  virtual void Lines(std::span<const TPixelSegment> segments) = 0;
+  // A connected outline; a closed shape repeats its first point at the end.
+  virtual void Polyline(std::span<const TPixelPoint> points) = 0;
+  // Outlines of the ellipse in the box, of its arc counter-clockwise from the ray through `from` to
+  // the ray through `to`, of a rectangle.
+  virtual void Ellipse(int left, int top, int right, int bottom) = 0;
+  virtual void Arc(int left, int top, int right, int bottom, TPixelPoint from, TPixelPoint to) = 0;
+  virtual void Rectangle(int left, int top, int right, int bottom) = 0;
+  virtual void Text(const TTextRun& text) = 0;
+};
+
+// A canvas that keeps every call, for tests and for counting.
+class TRecordingCanvas : public TCanvas {
+ public:
+  enum class Kind { Lines, Polyline, Ellipse, Arc, Rectangle, Text };
+  struct Call {
+    Kind What;
+    TPen Pen;
+    std::vector<TPixelPoint> Points;  // Lines: pairs; Ellipse, Rectangle: two corners; Arc: corners, from, to
+    TTextRun Text;
+  };
+  std::vector<Call> Calls;
+
+  void SetPen(const TPen& pen) override { pen_ = pen; }
+  void Lines(std::span<const TPixelSegment> segments) override;
+  void Polyline(std::span<const TPixelPoint> points) override;
+  void Ellipse(int left, int top, int right, int bottom) override;
+  void Arc(int left, int top, int right, int bottom, TPixelPoint from, TPixelPoint to) override;
+  void Rectangle(int left, int top, int right, int bottom) override;
+  void Text(const TTextRun& text) override;
+  size_t Count(Kind k) const;
+  size_t SegmentCount() const;
+
+ private:
+  TPen pen_;
+};
+
+// A layer's style in the drawing configuration of the project being painted.
+struct TLayerStyle {
+  int32_t Colour = 7;
+  double Weight = 0;  // display-list units (plan metres, profile mm)
+  TPenStyle LineType = TPenStyle::Solid;
+};
+
+// What the painter reads of the window and its switches.
+struct TPaintSettings {
+  bool Printing = false, MonoPrint = false;
+  TBackground Background = TBackground::White;
+  int PaintWidth = 0, PaintHeight = 0;  // the surface painted: a pane or a printed page
+  int DetailLevel = 2;                // "Schematowy" .. "Rzeczywisty"
+  bool MarkVertices = false;          // "pokaż"
+  bool CurrentLayerOnly = false;      // "bieżąca": project-size culling for the map too
+  bool MapInColour = true;            // "kolor"
+  // The map layer of the current import kind as read from the project file, and whether it keeps
+  // its colour (editor or import shown); it counts only when it names one of the map's layers.
+  int64_t ImportLayer = -1;
+  int MapLayerCount = 0;
+  bool ImportLayerKeepsColour = false;
+  // Route highlighting: with it on, pipes outside the current project's current profile are dotted.
+  bool HighlightCurrent = false;
+  bool HighlightWholeProject = false;  // scope "Temat" with the editor up: the whole project solid
+  int CurrentProject = 0, CurrentEntry = 0;
+  bool TerrainMarks = false;           // the additional terrain points table is the editor's
+  std::array<TLayerStyle, 29> Layers{};
+  std::vector<double> TextStyleHeights, TextStyleWidths;  // by style number
+};
+
+// The placement of a block's contents: factors, then rotation (degrees), then the insertion
+// point. Identity when not active.
+struct TInsertTransform {
+  bool Active = false;
+  double X = 0, Y = 0, FactorX = 1, FactorY = 1, AngleDeg = 0;
+};
+void TransformByInsert(const TInsertTransform& t, double& x, double& y);
+
+// The visible window in sheet mm.
+struct TSheetWindow {
+  double Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
+
+// Paints the entries of a display list into a canvas for one pane.
+class TDisplayPainter {
+ public:
+  TDisplayPainter(const TSheetTransform& t, const TPaintSettings& s, TCanvas& canvas, double panY);
+
+  // Entry `entry` of group `group` (plan group 0 the map, the others projects; profile group 0).
+  void PaintEntry(const cad::EntycjeProfilu& e, int group, int entry);
+  // Every entry of every group in order.
+  void PaintList(const cad::TDisplayList& list);
+  // Sends the batched lines; the destructor does it too.
+  void Flush();
+  ~TDisplayPainter() { Flush(); }
+
+  const TSheetWindow& Window() const { return window_; }
+  bool Culling() const { return cull_; }
+
+  // The entity painters, public for the tests of single shapes.
+  void PaintRoute(const cad::EntycjaTr& r, int group, int entry, int layer);
+  void PaintLine(const cad::TLineEntity& l, int group, int layer);
+  void PaintPolyline(const cad::Entycja2& p, int group, int layer);
+  void PaintCircle(const cad::TArcEntity& a, int group, int layer);
+  void PaintText(const cad::Entycja5& t, int group, int layer);
+  // The block of an insert under its transform; blocks come from SetBlocks.
+  void PaintInsert(const cad::TInsertEntity& insert, int group, int layer);
+  void SetBlocks(std::span<const cad::TDxfBlock> blocks) { blocks_ = blocks; }
+
+ private:
+  double Px(double x) const;
+  double Py(double y) const;
+  bool SizeCulled(double x1, double y1, double x2, double y2, int group) const;
+  bool Outside(double x1, double y1, double x2, double y2) const;
+  void Pen(const TPen& pen);
+  uint32_t EntityColour(int group, int layer, int32_t colour) const;
+  // A straight part between two display-list points; pipes (route kind, negative width) as outlines.
+  void Segment(double ax, double ay, double bx, double by, int group, int entry, int layer, double width,
+               uint8_t kind, int32_t colour, const TPen& pen);
+  void PaintArc(double cx, double cy, double r, double start, double end, int mode, const TPen& pen,
+                double factorX = 1, double factorY = 1);
+  void Place(double& x, double& y) const {
+    if (tr_.Active) TransformByInsert(tr_, x, y);
+  }
+  void Cross(int x, int y);
+  int WidthPx(double worldWidth, double scale) const;
+
+  const TSheetTransform& t_;
+  const TPaintSettings& s_;
+  TCanvas& canvas_;
+  double x0_ = 0, y0_ = 0, z_ = 1;
+  TSheetWindow window_;
+  bool cull_ = false;
+  bool plan_ = true;
+  TPenStyle layerStyle_ = TPenStyle::Solid;
+  TPen pen_;
+  bool penSet_ = false;
+  std::vector<TPixelSegment> batch_;
+  TInsertTransform tr_;
+  std::span<const cad::TDxfBlock> blocks_;
+  int importLayer_ = -1;
+};
+
+// The arc's extent (centre cx, cy, radius r, counter-clockwise from start to end, radians):
+// {xmin, ymin, xmax, ymax}, the end points widened by every axis crossing swept.
+void ArcBox(double cx, double cy, double rx, double ry, double start, double end, double box[4]);
+
+// The arc of a polyline bulge between two points: centre, radius, start and end angles (radians,
+// counter-clockwise). False when the points are closer than 0.0001.
+struct TBulgeArc {
+  double X = 0, Y = 0, Radius = 0, Start = 0, End = 0;
+};
+bool BulgeToArc(double x1, double y1, double x2, double y2, double bulge, TBulgeArc& arc);
+
+}  // namespace view
