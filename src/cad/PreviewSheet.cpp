@@ -64,6 +64,7 @@ T* Append(std::vector<T>& list, int32_t& count, const char* warning) {
 }  // namespace
 
 bool TPreviewSheet::SetGroupCount(int n) {
+  ++Generation;
   const bool fits = n >= -1 && n < kMaxDisplayCount;
   if (fits && static_cast<size_t>(n + 1) == DisplayList.size()) return true;
   if (!fits || !Resize(DisplayList, static_cast<size_t>(n + 1))) {
@@ -117,6 +118,7 @@ void TPreviewSheet::SetProfileEntry(int group, int column, long double xMin, lon
 }
 
 void TPreviewSheet::ResetEntityCounters(int group, int column) {
+  ++Generation;
   if (group < 0 || group >= static_cast<int>(DisplayList.size())) return;
   auto& g = DisplayList[group];
   if (column < 0) {

@@ -37,6 +37,9 @@ class TPreviewSheet {
 
   TDisplayList DisplayList;
   std::vector<TDxfBlock> Blocks;
+  // Moves whenever the list is laid out or an entry is emptied for drawing again: a window that
+  // shows the list paints it again when this differs from what it painted.
+  uint64_t Generation = 0;
 
   // ---- Display list maintenance (false after the hint-strip warning when a size cannot be had).
   // Groups, entries and layers are held to kMaxDisplayCount each: indices come from project data

@@ -51,6 +51,10 @@
 #include "shell/qt/ToolMenus.h"
 #include "sheets/qt/DescriptionsWindow.h"
 #include "shell/qt/VersionFetcher.h"
+#include "view/qt/SheetPane.h"
+#include "drawing/PlanDriver.h"
+#include "drawing/ProfileDriver.h"
+#include "data/DrawingConfig.h"
 #include "sheets/qt/SegmentsSheetWindow.h"
 #include "sheets/qt/GeologySheetWindow.h"
 
@@ -190,6 +194,75 @@ QWidget* NewGeologySheet(data::Program& p, MainWindow& main, sheets::SheetShellL
   l.OpenObjectsGroup = [&main] { main.GroupButtonClick(kGroupObjects); };
   return sheet;
 }
+
+}  // namespace
+
+// ---------------------------------------------------------------- sheet views
+
+namespace {
+
+// The plan's or the profile's sheet window: pane 1 over the sheet's display list and the status
+// line with the pointer's read-out. Shown, it tells the drawings that the sheet is showing, so
+// that they draw into it (the plan draws what it held back while hidden).
+class SheetViewContent : public QWidget {
+ public:
+  SheetViewContent(data::Program& p, view::TFormView& sheet, bool plan)
+      : p_(p), plan_(plan), controls_(plan ? ctl::PlanView : ctl::ProfileView) {
+    setObjectName("PanelAll");
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    auto* status = new QLabel(this);
+    status->setObjectName("STView1");
+    pane_ = new view::qt::SheetPane(
+        sheet, [this, &sheet](view::TPaintSettings& s) { Settings(sheet, s); },
+        [status](const std::string& text) { status->setText(QString::fromStdString(text)); }, this);
+    v->addWidget(pane_, 1);
+    auto* line = new QHBoxLayout();
+    line->setContentsMargins(4, 2, 4, 2);
+    line->addWidget(status);
+    line->addStretch();
+    v->addLayout(line);
+  }
+  view::qt::SheetPane& Pane() { return *pane_; }
+
+ protected:
+  void showEvent(QShowEvent* e) override {
+    p_.Controls.SetChecked(controls_.Showing, true);
+    p_.Controls.SetVisible(controls_.PanelAll, true);
+    if (plan_) drawing::ShowPlanView();
+    else drawing::RegenerateProfileView(true, true, true);
+    QWidget::showEvent(e);
+  }
+  void hideEvent(QHideEvent* e) override {
+    p_.Controls.SetChecked(controls_.Showing, false);
+    p_.Controls.SetVisible(controls_.PanelAll, false);
+    QWidget::hideEvent(e);
+  }
+
+ private:
+  // What the painter reads of the program: the detail level and the project's layers and text
+  // styles.
+  void Settings(const view::TFormView& sheet, view::TPaintSettings& s) const {
+    s.DetailLevel = sheet.DetailLevel;
+    s.CurrentProject = p_.CurrentProject;
+    if (!p_.DrawingConfig) return;
+    const data::TDrawingConfig& c = *p_.DrawingConfig;
+    for (size_t i = 0; i < s.Layers.size() && i < c.LayerTable.size(); ++i)
+      s.Layers[i] = {c.LayerTable[i].Colour, c.LayerTable[i].Weight, view::LineTypeStyle(c.LayerTable[i].LineType)};
+    s.TextStyleHeights.resize(c.TextStyles.size());
+    s.TextStyleWidths.resize(c.TextStyles.size());
+    for (size_t i = 0; i < c.TextStyles.size(); ++i) {
+      s.TextStyleHeights[i] = c.TextStyles[i].Height;
+      s.TextStyleWidths[i] = c.TextStyles[i].WidthFactor;
+    }
+  }
+
+  data::Program& p_;
+  bool plan_;
+  const ctl::SheetViewControls& controls_;
+  view::qt::SheetPane* pane_ = nullptr;
+};
 
 }  // namespace
 
@@ -702,6 +775,11 @@ GroupWindow& MainWindow::CreateGroupWindow(int number) {
   if (number == 4) w->SetContent(NewSegmentsSheet(p_, *this));
   if (number == 5) w->SetContent(NewObjectsSheet(p_, *this, sheetShell_));
   if (number == 6) w->SetContent(NewGeologySheet(p_, *this, sheetShell_));
+  if ((number == 7 || number == 8) && form_.DrawingSheets) {
+    const bool plan = number == 7;
+    w->SetContent(new SheetViewContent(p_, plan ? form_.DrawingSheets->PlanView : form_.DrawingSheets->ProfileView,
+                                       plan));
+  }
   GroupWindow& ref = *w;
   groups_[number] = std::move(w);
   return ref;

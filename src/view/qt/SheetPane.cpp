@@ -1,0 +1,205 @@
+#include "view/qt/SheetPane.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <cstdio>
+
+#include "view/qt/PainterCanvas.h"
+
+namespace view::qt {
+
+namespace {
+// The sheet's background: white, silver (on which colour 9 turns black) or black.
+QColor BackgroundColour(TBackground b) {
+  switch (b) {
+    case TBackground::Grey: return QColor(0xC0, 0xC0, 0xC0);
+    case TBackground::Black: return QColor(Qt::black);
+    default: return QColor(Qt::white);
+  }
+}
+}  // namespace
+
+SheetPane::SheetPane(TFormView& sheet, std::function<void(TPaintSettings&)> settings,
+                     std::function<void(const std::string&)> status, QWidget* parent)
+    : QWidget(parent), sheet_(sheet), settings_(std::move(settings)), status_(std::move(status)) {
+  setObjectName("PB01");
+  setFocusPolicy(Qt::StrongFocus);
+  setMouseTracking(true);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  // A regeneration runs inside one event; the pane looks for a new drawing between events.
+  watch_.setInterval(40);
+  connect(&watch_, &QTimer::timeout, this, [this] { CheckGeneration(); });
+}
+
+TPaneSizes SheetPane::Panes() const {
+  TPaneSizes p;
+  p.Width1 = width();
+  p.Height1 = height();
+  p.Height2 = height();
+  p.ViewHeight = height();
+  return p;
+}
+
+void SheetPane::TakeSheet() {
+  t_.Plan = sheet_.ViewMode == kPlanViewMode;
+  t_.HorzScale = sheet_.HorzScale;
+  t_.VertScale = sheet_.VertScale;
+  t_.BaseHorzScale = sheet_.BaseHorzScale;
+  t_.RefLineY = sheet_.RefLineY;
+  t_.OriginX = sheet_.OriginX;
+  t_.OriginY = sheet_.OriginY;
+  double box[4];
+  DrawingBox(sheet_.DisplayList, t_.Plan, sheet_.OriginX, sheet_.OriginY, box);
+  t_.SetExtents(box, true, true);
+  if (!fitted_ && width() > 0 && height() > 0) {
+    fitted_ = true;
+    // The first zoom spreads the drawing over the pane's width; the fit then brings all of it in.
+    if (t_.Zoom <= 0) {
+      t_.DrawingWidthPx = width();
+      t_.ApplyZoom();
+    }
+    t_.ZoomAll(Panes());
+  }
+  Moved();
+}
+
+void SheetPane::ZoomAll() {
+  fitted_ = false;
+  userMoved_ = false;
+  TakeSheet();
+}
+
+void SheetPane::UserMoved() {
+  userMoved_ = true;
+  Moved();
+}
+
+void SheetPane::Moved() {
+  sheet_.PanX = t_.PanX;
+  sheet_.PanY = t_.PanY;
+  sheet_.Pane2PanY = t_.Pane2PanY;
+  sheet_.Zoom = t_.Zoom;
+  sheet_.SheetXMin = t_.SheetXMin;
+  sheet_.SheetXMax = t_.SheetXMax;
+  sheet_.SheetYMin = t_.SheetYMin;
+  sheet_.SheetYMax = t_.SheetYMax;
+  sheet_.WorldXMin = t_.WorldXMin;
+  sheet_.WorldYMax = t_.WorldYMax;
+  dirty_ = true;
+  update();
+}
+
+void SheetPane::CheckGeneration() {
+  if (sheet_.Generation == painted_) return;
+  painted_ = sheet_.Generation;
+  // A new drawing is shown whole until the user moves the view.
+  if (!userMoved_) fitted_ = false;
+  TakeSheet();
+}
+
+void SheetPane::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  watch_.start();
+  painted_ = sheet_.Generation;
+  TakeSheet();
+}
+
+void SheetPane::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  // Until the user moves the view, it shows the whole drawing in whatever size the pane takes.
+  if (!userMoved_) fitted_ = false;
+  TakeSheet();
+}
+
+void SheetPane::paintEvent(QPaintEvent*) {
+  CheckGeneration();
+  if (dirty_ || cache_.size() != size()) {
+    TPaintSettings s;
+    if (settings_) settings_(s);
+    s.PaintWidth = width();
+    s.PaintHeight = height();
+    cache_ = QImage(size(), QImage::Format_RGB32);
+    cache_.fill(BackgroundColour(s.Background));
+    QPainter painter(&cache_);
+    PainterCanvas canvas(painter, font());
+    {
+      TDisplayPainter p(t_, s, canvas, t_.PanY);
+      p.SetBlocks(sheet_.Blocks);
+      p.PaintList(sheet_.DisplayList);
+    }
+    dirty_ = false;
+    ++paintings_;
+  }
+  QPainter screen(this);
+  screen.drawImage(0, 0, cache_);
+}
+
+std::string SheetPane::ReadOut(int px, int py) const {
+  const TSheetPoint w = t_.PixelToWorld(px, py, t_.PanX, t_.PanY);
+  char buf[96];
+  if (t_.Plan) std::snprintf(buf, sizeof buf, "X: %.2f  Y: %.2f", w.WorldX, w.WorldY);
+  else std::snprintf(buf, sizeof buf, "Km: %.2f  H: %.2f", w.WorldX, w.WorldY);
+  return buf;
+}
+
+void SheetPane::keyPressEvent(QKeyEvent* e) {
+  int dx = 0, dy = 0;
+  switch (e->key()) {
+    case Qt::Key_Left: dx = -1; break;
+    case Qt::Key_Right: dx = 1; break;
+    case Qt::Key_Up: dy = 1; break;
+    case Qt::Key_Down: dy = -1; break;
+    case Qt::Key_PageUp:
+      if (t_.ZoomStep(-1, Panes(), lastMouseX_, lastMouseY_)) UserMoved();
+      return;
+    case Qt::Key_PageDown:
+      if (t_.ZoomStep(1, Panes(), lastMouseX_, lastMouseY_)) UserMoved();
+      return;
+    default: QWidget::keyPressEvent(e); return;
+  }
+  // Ctrl moves by a fifth of the step.
+  if (t_.PanStep(false, dx, dy, (e->modifiers() & Qt::ControlModifier) ? 5 : 1)) UserMoved();
+}
+
+void SheetPane::wheelEvent(QWheelEvent* e) {
+  const QPoint at = e->position().toPoint();
+  lastMouseX_ = at.x();
+  lastMouseY_ = at.y();
+  const int delta = e->angleDelta().y();
+  if (delta == 0) return;
+  if (t_.ZoomStep(delta > 0 ? -3 : 4, Panes(), lastMouseX_, lastMouseY_)) UserMoved();
+  e->accept();
+}
+
+void SheetPane::mousePressEvent(QMouseEvent* e) {
+  setFocus();
+  // Only the left button alone drags the sheet.
+  if (e->button() == Qt::LeftButton && e->modifiers() == Qt::NoModifier) {
+    dragging_ = true;
+    dragFrom_ = e->position().toPoint();
+  }
+}
+
+void SheetPane::mouseMoveEvent(QMouseEvent* e) {
+  const QPoint at = e->position().toPoint();
+  lastMouseX_ = at.x();
+  lastMouseY_ = at.y();
+  if (dragging_) {
+    const QPoint d = at - dragFrom_;
+    dragFrom_ = at;
+    t_.PanX += d.x();
+    t_.PanY += d.y();
+    t_.Pane2PanY += d.y();
+    UserMoved();
+  }
+  if (status_) status_(ReadOut(at.x(), at.y()));
+}
+
+void SheetPane::mouseReleaseEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton) dragging_ = false;
+}
+
+}  // namespace view::qt

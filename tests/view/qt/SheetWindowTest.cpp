@@ -1,0 +1,137 @@
+// The plan and profile sheet windows on a started program over the small sample network: each
+// paints its drawing when its group button opens it, pans by the arrow keys and by dragging, zooms
+// by PgUp/PgDn and the wheel, reads out the pointer's position, and paints again after an edit.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <memory>
+
+#include "../../sheets/qt/SampleNetwork.h"
+#include "../../shell/MainFormFixture.h"
+#include "data/MainCursorSet.h"
+#include "data/Program.h"
+#include "platform/ui/HeadlessShell.h"
+#include "shell/qt/MainWindow.h"
+#include "shell/qt/QtTestSupport.h"
+#include "shell/qt/Startup.h"
+#include "drawing/ProfileDriver.h"
+#include "edit/ProfileRecalculation.h"
+#include "view/qt/SheetPane.h"
+
+namespace {
+
+using qttest::WaitUntil;
+
+class SheetWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = shelltest::FreshFolder("qt-sheet-window");
+    dataFolder = folder / "dane";
+    shelltest::CopyTemplates(dataFolder);
+    ASSERT_FALSE(shortFolder.path.empty());
+    shelltest::SetConfig(dataFolder, {{"Path1", shortFolder.path.string()}, {"T1", int64_t{1}}});
+    run = std::make_unique<shell::qt::ProgramRun>();
+    ASSERT_EQ(run->Start(dataFolder, shortFolder.path, std::nullopt), shell::qt::ProgramRun::Outcome::Started);
+    ASSERT_TRUE(WaitUntil([&] { return Main().StartFinished(); }));
+    sheetstest::FillSampleNetwork(P());
+    // Computed as the program leaves a network: the profiles' levels and their routes' extents.
+    edit::RecalculateAllProfiles(0);
+    quiet.SetDataFolder(dataFolder);
+    scoped = std::make_unique<ui::ScopedShell>(quiet);
+  }
+  void TearDown() override {
+    if (run && run->Main() && run->Main()->isVisible()) {
+      P().SetDataModified(false);
+      run->Main()->close();
+    }
+    scoped.reset();
+    run.reset();
+  }
+  data::Program& P() { return *run->Program(); }
+  shell::qt::MainWindow& Main() { return *run->Main(); }
+  // Opens the window by its group button and gives back its pane once it painted.
+  view::qt::SheetPane* Open(const char* button, int number) {
+    auto* b = Main().findChild<QPushButton*>(button);
+    if (!b) return nullptr;
+    QTest::mouseClick(b, Qt::LeftButton);
+    QWidget& w = Main().CreateGroupWindow(number);
+    if (!WaitUntil([&] { return w.isVisible(); }, 3000)) return nullptr;
+    auto* pane = w.findChild<view::qt::SheetPane*>("PB01");
+    if (!pane || !WaitUntil([&] { return pane->Paintings() > 0; }, 3000)) return nullptr;
+    return pane;
+  }
+  // Pixels of the pane's picture that are not its background.
+  static int Inked(view::qt::SheetPane& pane) {
+    const QImage image = pane.grab().toImage();
+    const QRgb background = qRgb(255, 255, 255);
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) n += (image.pixel(x, y) | 0xFF000000) != background;
+    return n;
+  }
+
+  qttest::ShortFolder shortFolder;
+  std::filesystem::path folder, dataFolder;
+  std::unique_ptr<shell::qt::ProgramRun> run;
+  ui::HeadlessShell quiet;
+  std::unique_ptr<ui::ScopedShell> scoped;
+};
+
+TEST_F(SheetWindowTest, ThePlanPaintsPansZoomsAndReadsOutThePointer) {
+  view::qt::SheetPane* pane = Open("SBPlan", 7);
+  ASSERT_NE(pane, nullptr);
+  EXPECT_TRUE(P().Controls.Checked(ctl::PlanView.Showing));
+  EXPECT_GT(Inked(*pane), 50) << "the routes are drawn";
+  qttest::Screenshot(*pane->window(), "plan-routes.png");
+
+  pane->setFocus();
+  const double panX = pane->Transform().PanX, zoom = pane->Transform().Zoom;
+  QTest::keyClick(pane, Qt::Key_Right);
+  EXPECT_DOUBLE_EQ(pane->Transform().PanX, panX - 100);
+  QTest::keyClick(pane, Qt::Key_PageUp);
+  EXPECT_NEAR(pane->Transform().Zoom, zoom / 0.7, 1e-9);
+  QTest::keyClick(pane, Qt::Key_PageDown);
+  EXPECT_NEAR(pane->Transform().Zoom, zoom / 0.7 / 1.42, 1e-9);
+
+  // Dragging moves the drawing with the pointer.
+  const double before = pane->Transform().PanX;
+  QTest::mousePress(pane, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+  QMouseEvent move(QEvent::MouseMove, QPointF(130, 110), QPointF(130, 110), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(pane, &move);
+  QTest::mouseRelease(pane, Qt::LeftButton, Qt::NoModifier, QPoint(130, 110));
+  EXPECT_DOUBLE_EQ(pane->Transform().PanX, before + 30);
+
+  // The wheel zooms in about the pointer: the world point under it stays.
+  const std::string at = pane->ReadOut(150, 80);
+  QWheelEvent wheel(QPointF(150, 80), pane->mapToGlobal(QPointF(150, 80)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(pane, &wheel);
+  EXPECT_GT(pane->Transform().Zoom, zoom / 0.7 / 1.42);
+  EXPECT_EQ(pane->ReadOut(150, 80), at);
+
+  auto* status = pane->window()->findChild<QLabel*>("STView1");
+  ASSERT_NE(status, nullptr);
+  EXPECT_TRUE(status->text().startsWith("X: ")) << status->text().toStdString();
+}
+
+TEST_F(SheetWindowTest, TheProfilePaintsAndFollowsAnEdit) {
+  view::qt::SheetPane* pane = Open("SBProfil", 8);
+  ASSERT_NE(pane, nullptr);
+  EXPECT_TRUE(P().Controls.Checked(ctl::ProfileView.Showing));
+  EXPECT_GT(Inked(*pane), 200) << "the profile sheet is drawn";
+  qttest::Screenshot(*pane->window(), "profile-sheet.png");
+  EXPECT_TRUE(pane->ReadOut(10, 10).starts_with("Km: "));
+
+  // A regeneration of the profile is painted again without being asked.
+  const int paintings = pane->Paintings();
+  drawing::RegenerateProfileView(false, false, false);
+  EXPECT_TRUE(WaitUntil([&] { return pane->Paintings() > paintings; }, 3000));
+}
+
+}  // namespace
