@@ -323,7 +323,7 @@ void TDisplayPainter::PaintPolyline(const cad::Entycja2& p, int group, int layer
     }
     Cross(x, y);
   };
-  auto part = [&](const cad::TDisplayVertex& a, const cad::TDisplayVertex& b) {
+  auto stretch = [&](const cad::TDisplayVertex& a, const cad::TDisplayVertex& b) {
     TBulgeArc arc;
     if (a.Bulge != 0 && BulgeToArc(a.X, a.Y, b.X, b.Y, a.Bulge, arc)) {
       PaintArc(arc.X, arc.Y, arc.Radius, arc.Start, arc.End, 10, pen);
@@ -349,9 +349,9 @@ void TDisplayPainter::PaintPolyline(const cad::Entycja2& p, int group, int layer
         continue;
       }
     }
-    part(v[i - 1], v[i]);
+    stretch(v[i - 1], v[i]);
   }
-  if (p.Closed) part(v.back(), v.front());
+  if (p.Closed) stretch(v.back(), v.front());
 }
 
 void TDisplayPainter::PaintArc(double cx, double cy, double r, double start, double end, int mode, const TPen& pen,
@@ -396,7 +396,7 @@ void TDisplayPainter::PaintArc(double cx, double cy, double r, double start, dou
       }
     if (inside) return;  // the surface lies within the curve
     const double rel = NormalAngle(ac + dlo - start), span = dhi - dlo;
-    auto piece = [&](double a0, double a1) {
+    auto chords = [&](double a0, double a1) {
       a0 = std::max(a0, 0.0);
       a1 = std::min(a1, sweep);
       if (a1 <= a0) return;
@@ -410,8 +410,8 @@ void TDisplayPainter::PaintArc(double cx, double cy, double r, double start, dou
         py = qy;
       }
     };
-    piece(rel, rel + span);
-    piece(rel - 2 * kPi, rel - 2 * kPi + span);
+    chords(rel, rel + span);
+    chords(rel - 2 * kPi, rel - 2 * kPi + span);
   } else {
     Flush();
     canvas_.Arc(ToPixel(pcx - rx), ToPixel(pcy - ry), ToPixel(pcx + rx), ToPixel(pcy + ry), from, to);
