@@ -15,6 +15,8 @@
 #include "../../shell/MainFormFixture.h"
 #include "data/MainCursorSet.h"
 #include "data/Program.h"
+#include "data/RowFields.h"
+#include "platform/tables/Cursor.h"
 #include "platform/ui/HeadlessShell.h"
 #include "shell/qt/MainWindow.h"
 #include "shell/qt/QtTestSupport.h"
@@ -132,6 +134,26 @@ TEST_F(SheetWindowTest, TheProfilePaintsAndFollowsAnEdit) {
   const int paintings = pane->Paintings();
   drawing::RegenerateProfileView(false, false, false);
   EXPECT_TRUE(WaitUntil([&] { return pane->Paintings() > paintings; }, 3000));
+}
+
+TEST_F(SheetWindowTest, ARouteEditShowsInBothWindows) {
+  view::qt::SheetPane* plan = Open("SBPlan", 7);
+  ASSERT_NE(plan, nullptr);
+  view::qt::SheetPane* profile = Open("SBProfil", 8);
+  ASSERT_NE(profile, nullptr);
+  const int planPaintings = plan->Paintings(), profilePaintings = profile->Paintings();
+  // The collector's last node a few metres further, as the route grid posts a typed distance.
+  tables::Cursor& route = P().DM->Trasa;
+  route.Last();
+  {
+    tables::Session::ActionScope action(P().Session);
+    route.Edit();
+    route.Fields(data::field::Odl).SetFloat(route.Fields(data::field::Odl).AsFloat() + 5);
+    route.Post();
+  }
+  EXPECT_TRUE(WaitUntil([&] { return plan->Paintings() > planPaintings; }, 3000));
+  EXPECT_TRUE(WaitUntil([&] { return profile->Paintings() > profilePaintings; }, 3000));
+  P().SetDataModified(false);
 }
 
 }  // namespace
