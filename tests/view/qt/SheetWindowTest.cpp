@@ -9,10 +9,13 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 #include "../../sheets/qt/SampleNetwork.h"
 #include "../../shell/MainFormFixture.h"
+#include "data/AuxCursorSet.h"
 #include "data/MainCursorSet.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
@@ -43,6 +46,7 @@ class SheetWindowTest : public ::testing::Test {
     sheetstest::FillSampleNetwork(P());
     // Computed as the program leaves a network: the profiles' levels and their routes' extents.
     edit::RecalculateAllProfiles(0);
+    StoreRouteExtents();
     quiet.SetDataFolder(dataFolder);
     scoped = std::make_unique<ui::ScopedShell>(quiet);
   }
@@ -55,6 +59,40 @@ class SheetWindowTest : public ::testing::Test {
     run.reset();
   }
   data::Program& P() { return *run->Program(); }
+  // Each profile row's Kt, Az, X, Y: the smallest and largest plan coordinates of its route nodes,
+  // as the route geometry stores them after an edit.
+  void StoreRouteExtents() {
+    namespace f = data::field;
+    tables::Cursor profiles("fxProfiles"), route("fxRoute");
+    profiles.SetTable(P().WorkDb(), "Baza2.db");
+    route.SetTable(P().WorkDb(), "Baza3.db");
+    profiles.Open();
+    route.Open();
+    data::BusyScope busy(P());
+    for (profiles.First(); !profiles.Eof(); profiles.Next()) {
+      double x1 = 1e300, y1 = 1e300, x2 = -1e300, y2 = -1e300;
+      for (route.First(); !route.Eof(); route.Next()) {
+        bool same = true;
+        for (int k : {f::Projekt, f::Kolektor, f::Profil, f::Trasa})
+          same = same && route.Fields(k).AsInteger() == profiles.Fields(k).AsInteger();
+        const std::string kind = route.Fields(f::ID).AsString();
+        if (!same || (kind != "PZ" && kind != "PW")) continue;
+        x1 = std::min(x1, route.Fields(f::X).AsFloat());
+        y1 = std::min(y1, route.Fields(f::Y).AsFloat());
+        x2 = std::max(x2, route.Fields(f::X).AsFloat());
+        y2 = std::max(y2, route.Fields(f::Y).AsFloat());
+      }
+      if (x1 > x2) continue;
+      profiles.Edit();
+      profiles.Fields(f::Kt).SetFloat(x1);
+      profiles.Fields(f::Az).SetFloat(y1);
+      profiles.Fields(f::X).SetFloat(x2);
+      profiles.Fields(f::Y).SetFloat(y2);
+      profiles.Post();
+    }
+    P().DM->RefreshProjectTables();
+    P().DP->RefreshAuxTables();
+  }
   shell::qt::MainWindow& Main() { return *run->Main(); }
   // Opens the window by its group button and gives back its pane once it painted.
   view::qt::SheetPane* Open(const char* button, int number) {
@@ -93,8 +131,10 @@ TEST_F(SheetWindowTest, ThePlanPaintsPansZoomsAndReadsOutThePointer) {
 
   pane->setFocus();
   const double panX = pane->Transform().PanX, zoom = pane->Transform().Zoom;
+  const int paintings = pane->Paintings();
   QTest::keyClick(pane, Qt::Key_Right);
   EXPECT_DOUBLE_EQ(pane->Transform().PanX, panX - 100);
+  EXPECT_EQ(pane->Paintings(), paintings) << "a pan paints only what it uncovers";
   QTest::keyClick(pane, Qt::Key_PageUp);
   EXPECT_NEAR(pane->Transform().Zoom, zoom / 0.7, 1e-9);
   QTest::keyClick(pane, Qt::Key_PageDown);
