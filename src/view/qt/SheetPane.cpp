@@ -146,6 +146,8 @@ std::string SheetPane::ReadOut(int px, int py) const {
 }
 
 void SheetPane::keyPressEvent(QKeyEvent* e) {
+  const bool ctrl = (e->modifiers() & Qt::ControlModifier) != 0;
+  const TPaneSizes panes = Panes();
   int dx = 0, dy = 0;
   switch (e->key()) {
     case Qt::Key_Left: dx = -1; break;
@@ -153,15 +155,32 @@ void SheetPane::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Up: dy = 1; break;
     case Qt::Key_Down: dy = -1; break;
     case Qt::Key_PageUp:
-      if (t_.ZoomStep(-1, Panes(), lastMouseX_, lastMouseY_)) UserMoved();
+      if (t_.ZoomStep(ctrl ? -50 : -1, panes, lastMouseX_, lastMouseY_)) UserMoved();
       return;
     case Qt::Key_PageDown:
-      if (t_.ZoomStep(1, Panes(), lastMouseX_, lastMouseY_)) UserMoved();
+      if (t_.ZoomStep(ctrl ? 50 : 1, panes, lastMouseX_, lastMouseY_)) UserMoved();
+      return;
+    case Qt::Key_Home:
+      // The drawing's left edge to the pane's left edge, the scale kept.
+      if (t_.ZoomAt(1, ToPixel(panes.Width1 / 2 + t_.PanX), panes.Height1 / 2, 1.0, panes)) UserMoved();
+      return;
+    case Qt::Key_End:
+      if (t_.ZoomAt(1, ToPixel(t_.PanX + t_.DrawingWidthPx - panes.Width1 / 2), panes.Height1 / 2, 1.0, panes))
+        UserMoved();
+      return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      // Shift+Ctrl+Enter: "Całość", the whole drawing centred and fitted.
+      if (ctrl && (e->modifiers() & Qt::ShiftModifier)) {
+        ZoomAll();
+        return;
+      }
+      QWidget::keyPressEvent(e);
       return;
     default: QWidget::keyPressEvent(e); return;
   }
   // Ctrl moves by a fifth of the step.
-  if (t_.PanStep(false, dx, dy, (e->modifiers() & Qt::ControlModifier) ? 5 : 1)) UserMoved();
+  if (t_.PanStep(false, dx, dy, ctrl ? 5 : 1)) UserMoved();
 }
 
 void SheetPane::wheelEvent(QWheelEvent* e) {

@@ -1,7 +1,9 @@
 #pragma once
 // Pane 1 of a sheet window: paints the sheet's display list into a cached image and shows it,
-// pans with the arrow keys and by dragging, zooms with PgUp/PgDn and the wheel about the pointer,
-// and reports the world position under the pointer. The list is painted again when the sheet's
+// pans with the arrow keys (Ctrl: a fifth of the step) and by dragging, zooms with PgUp/PgDn
+// (Ctrl: fine steps) and the wheel about the pointer, goes to the drawing's left and right edges
+// (Home, End) and fits it whole (Shift+Ctrl+Enter), and reports the world position under the
+// pointer. The list is painted again when the sheet's
 // drawing changed (its generation moved) or the view moved.
 #include <QImage>
 #include <QTimer>

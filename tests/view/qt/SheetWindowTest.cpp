@@ -157,6 +157,18 @@ TEST_F(SheetWindowTest, ThePlanPaintsPansZoomsAndReadsOutThePointer) {
   EXPECT_GT(pane->Transform().Zoom, zoom / 0.7 / 1.42);
   EXPECT_EQ(pane->ReadOut(150, 80), at);
 
+  // Home and End bring the drawing's edges to the pane's; Shift+Ctrl+Enter fits it whole again;
+  // Ctrl+PgUp is the fine step.
+  QTest::keyClick(pane, Qt::Key_Home);
+  EXPECT_NEAR(pane->Transform().PanX, 0, 0.5);
+  QTest::keyClick(pane, Qt::Key_End);
+  EXPECT_NEAR(pane->Transform().PanX + pane->Transform().DrawingWidthPx, pane->width(), 0.5);
+  const double beforeFine = pane->Transform().Zoom;
+  QTest::keyClick(pane, Qt::Key_PageUp, Qt::ControlModifier);
+  EXPECT_NEAR(pane->Transform().Zoom, beforeFine / (0.3 / -50 + 1), 1e-9);
+  QTest::keyClick(pane, Qt::Key_Return, Qt::ShiftModifier | Qt::ControlModifier);
+  EXPECT_NEAR(pane->Transform().Zoom, zoom, 1e-9);
+
   auto* status = pane->window()->findChild<QLabel*>("STView1");
   ASSERT_NE(status, nullptr);
   EXPECT_TRUE(status->text().startsWith("X: ")) << status->text().toStdString();
