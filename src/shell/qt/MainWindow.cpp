@@ -206,7 +206,7 @@ namespace {
 // that they draw into it (the plan draws what it held back while hidden).
 class SheetViewContent : public QWidget {
  public:
-  SheetViewContent(data::Program& p, view::TFormView& sheet, bool plan)
+  SheetViewContent(data::Program& p, view::TFormView& sheet, bool plan, std::function<void(MainCommand)> run)
       : p_(p), plan_(plan), controls_(plan ? ctl::PlanView : ctl::ProfileView) {
     setObjectName("PanelAll");
     auto* v = new QVBoxLayout(this);
@@ -222,8 +222,40 @@ class SheetViewContent : public QWidget {
     line->setContentsMargins(4, 2, 4, 2);
     line->addWidget(status);
     line->addStretch();
+    // The restore points: the commands' buttons and the counters, as the history publishes them.
+    const struct {
+      const ui::ControlId& id;
+      const char* caption;
+      const char* hint;
+      MainCommand command;
+    } buttons[] = {
+        {controls_.SBPunktPrzywr, "Zapisz punkt", "Zapisz punkt przywracania < Ctrl+Tab >", MainCommand::RestorePoint},
+        {controls_.SBCofnij, "Cofnij", "Cofnij < Alt+Bksp >", MainCommand::Undo},
+        {controls_.SBDalej, "Dalej", "Dalej < Shift+Alt+Bksp >", MainCommand::Redo},
+    };
+    for (const auto& b : buttons) {
+      auto* button = new QPushButton(QString::fromUtf8(b.caption), this);
+      button->setObjectName(QString::fromUtf8(b.id.Name.data(), int(b.id.Name.size())));
+      button->setToolTip(QString::fromUtf8(b.hint));
+      button->setFocusPolicy(Qt::NoFocus);
+      connect(button, &QPushButton::clicked, this, [run, command = b.command] { run(command); });
+      line->addWidget(button);
+      buttons_.push_back({b.id, button});
+    }
+    for (const ui::ControlId& id : {controls_.LabelHistoria, controls_.LabelCofnij}) {
+      auto* label = new QLabel(this);
+      label->setObjectName(QString::fromUtf8(id.Name.data(), int(id.Name.size())));
+      label->setContentsMargins(8, 0, 4, 0);
+      line->addWidget(label);
+      labels_.push_back({id, label});
+    }
     v->addLayout(line);
+    listener_ = p_.Controls.AddListener([this](std::string_view window, std::string_view) {
+      if (window == controls_.Name) ShowHistory();
+    });
+    ShowHistory();
   }
+  ~SheetViewContent() override { p_.Controls.RemoveListener(listener_); }
   view::qt::SheetPane& Pane() { return *pane_; }
 
  protected:
@@ -258,10 +290,18 @@ class SheetViewContent : public QWidget {
     }
   }
 
+  void ShowHistory() {
+    for (const auto& [id, button] : buttons_) button->setEnabled(p_.Controls.Enabled(id));
+    for (const auto& [id, label] : labels_) label->setText(QString::fromStdString(p_.Controls.Text(id)));
+  }
+
   data::Program& p_;
   bool plan_;
   const ctl::SheetViewControls& controls_;
   view::qt::SheetPane* pane_ = nullptr;
+  std::vector<std::pair<ui::ControlId, QPushButton*>> buttons_;
+  std::vector<std::pair<ui::ControlId, QLabel*>> labels_;
+  ui::Controls::ListenerId listener_ = 0;
 };
 
 }  // namespace
@@ -778,7 +818,7 @@ GroupWindow& MainWindow::CreateGroupWindow(int number) {
   if ((number == 7 || number == 8) && form_.DrawingSheets) {
     const bool plan = number == 7;
     w->SetContent(new SheetViewContent(p_, plan ? form_.DrawingSheets->PlanView : form_.DrawingSheets->ProfileView,
-                                       plan));
+                                       plan, [this](MainCommand c) { commands_.Run(c); }));
   }
   GroupWindow& ref = *w;
   groups_[number] = std::move(w);

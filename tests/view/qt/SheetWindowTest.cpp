@@ -208,4 +208,35 @@ TEST_F(SheetWindowTest, ARouteEditShowsInBothWindows) {
   P().SetDataModified(false);
 }
 
+// The restore points' buttons and counters of a sheet window follow the history and run its
+// commands.
+TEST_F(SheetWindowTest, TheRestorePointButtonsFollowTheHistory) {
+  view::qt::SheetPane* pane = Open("SBPlan", 7);
+  ASSERT_NE(pane, nullptr);
+  QWidget& window = *pane->window();
+  auto* save = window.findChild<QPushButton*>("SBPunktPrzywr");
+  auto* undo = window.findChild<QPushButton*>("SBCofnij");
+  auto* redo = window.findChild<QPushButton*>("SBDalej");
+  auto* history = window.findChild<QLabel*>("LabelHistoria");
+  ASSERT_TRUE(save && undo && redo && history);
+  EXPECT_EQ(undo->toolTip(), "Cofnij < Alt+Bksp >");
+  EXPECT_TRUE(save->isEnabled());
+  EXPECT_FALSE(undo->isEnabled());
+  EXPECT_EQ(history->text(), "0/0");
+  save->click();
+  EXPECT_EQ(history->text(), "1/1");
+  EXPECT_FALSE(save->isEnabled());
+  P().SetDataModified(true);
+  EXPECT_TRUE(undo->isEnabled());
+  EXPECT_TRUE(save->isEnabled());
+  undo->click();
+  EXPECT_EQ(history->text(), "1/2");
+  EXPECT_TRUE(redo->isEnabled());
+  EXPECT_FALSE(undo->isEnabled());
+  redo->click();
+  EXPECT_EQ(history->text(), "2/2");
+  qttest::Screenshot(window, "plan-window-history.png");
+  P().SetDataModified(false);
+}
+
 }  // namespace
