@@ -301,7 +301,8 @@ TEST_F(ProgramStartTest, TooltipsNameOnlyKeysThatWork) {
       if (w->toolTip().isEmpty()) continue;
       ++hints;
       for (auto m = named.globalMatch(w->toolTip()); m.hasNext();) {
-        const QKeySequence key(m.next().captured(1).remove(' '));
+        // The hints write Backspace short, as "Bksp".
+        const QKeySequence key(m.next().captured(1).remove(' ').replace("Bksp", "Backspace"));
         EXPECT_TRUE(std::find(bound.begin(), bound.end(), key) != bound.end())
             << qPrintable(w->objectName()) << ": " << qPrintable(w->toolTip());
       }

@@ -236,6 +236,13 @@ TEST_F(SheetWindowTest, TheRestorePointButtonsFollowTheHistory) {
   redo->click();
   EXPECT_EQ(history->text(), "2/2");
   qttest::Screenshot(window, "plan-window-history.png");
+  // The keys the hints name work in the window too.
+  window.activateWindow();
+  ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &window; }, 3000));
+  QTest::keyClick(&window, Qt::Key_Backspace, Qt::AltModifier);
+  EXPECT_EQ(history->text(), "1/2");
+  QTest::keyClick(&window, Qt::Key_Backspace, Qt::AltModifier | Qt::ShiftModifier);
+  EXPECT_EQ(history->text(), "2/2");
   P().SetDataModified(false);
 }
 
