@@ -35,16 +35,7 @@ struct Scene {
 
   Scene() {
     drawing::RegeneratePlanView(0, true);
-    const view::TFormView& v = project.PlanView();
-    t.Plan = true;
-    t.BaseHorzScale = v.BaseHorzScale;
-    t.HorzScale = v.HorzScale;
-    t.VertScale = v.VertScale;
-    t.OriginX = v.OriginX;
-    t.OriginY = v.OriginY;
-    double box[4];
-    view::DrawingBox(v.DisplayList, true, v.OriginX, v.OriginY, box);
-    t.SetExtents(box, true, true);
+    project.PlanView().TakeSheetInto(t);
     t.DrawingWidthPx = kWidth;
     t.ApplyZoom();
     t.ZoomAll(panes);

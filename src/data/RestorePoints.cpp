@@ -199,10 +199,6 @@ void SaveRestorePointFiles(Program& p, const fs::path& folder) {
       CopyFlushed(s.path, to);
     }
     files::SyncFolder(folder);
-  } catch (const files::FileError& e) {
-    std::error_code ec;
-    for (const Source& s : sources) fs::remove(folder / s.name, ec);
-    Fail(e.what());
   } catch (...) {
     std::error_code ec;
     for (const Source& s : sources) fs::remove(folder / s.name, ec);

@@ -121,26 +121,21 @@ bool SaveRestorePoint(Program& p) {
   return true;
 }
 
-bool UndoRestorePoint(Program& p) {
-  if (p.BusyFlag || !p.Restore.UndoEnabled) return false;
+namespace {
+// An undo or redo step: planned on the history, then carried out unless there is nothing to do.
+bool RunStep(Program& p, bool enabled, data::TRestoreStep (*plan)(data::TRestoreHistory&)) {
+  if (p.BusyFlag || !enabled) return false;
   const data::TRestoreHistory before = p.Restore;
-  const data::TRestoreStep step = data::PlanUndo(p.Restore);
+  const data::TRestoreStep step = plan(p.Restore);
   if (step.restore == 0) {
     p.ShowRestorePointState();
     return false;
   }
   return RunRestore(p, before, step);
 }
+}  // namespace
 
-bool RedoRestorePoint(Program& p) {
-  if (p.BusyFlag || !p.Restore.RedoEnabled) return false;
-  const data::TRestoreHistory before = p.Restore;
-  const data::TRestoreStep step = data::PlanRedo(p.Restore);
-  if (step.restore == 0) {
-    p.ShowRestorePointState();
-    return false;
-  }
-  return RunRestore(p, before, step);
-}
+bool UndoRestorePoint(Program& p) { return RunStep(p, p.Restore.UndoEnabled, data::PlanUndo); }
+bool RedoRestorePoint(Program& p) { return RunStep(p, p.Restore.RedoEnabled, data::PlanRedo); }
 
 }  // namespace shell

@@ -25,4 +25,17 @@ void TFormView::ComputeDrawingExtents(bool horizontal, bool vertical) {
   }
 }
 
+void TFormView::TakeSheetInto(TSheetTransform& t) const {
+  t.Plan = ViewMode == kPlanViewMode;
+  t.HorzScale = HorzScale;
+  t.VertScale = VertScale;
+  t.BaseHorzScale = BaseHorzScale;
+  t.RefLineY = RefLineY;
+  t.OriginX = OriginX;
+  t.OriginY = OriginY;
+  double box[4];
+  DrawingBox(DisplayList, t.Plan, OriginX, OriginY, box);
+  t.SetExtents(box, true, true);
+}
+
 }  // namespace view

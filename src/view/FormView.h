@@ -15,6 +15,7 @@
 #include "cad/PreviewSheet.h"
 #include "cad/SheetScales.h"
 #include "data/PlaneGeometry.h"
+#include "view/SheetTransform.h"
 
 namespace view {
 
@@ -61,6 +62,9 @@ class TFormView : public cad::TSheetScales, public cad::TPreviewSheet {
   // groups' entries that hold route lines and the background map; at least 300 x 200 m on the
   // plan, 100 x 50 mm on the profile.
   void ComputeDrawingExtents(bool horizontal, bool vertical);
+  // The sheet's kind, scales and origin taken into a window's transform, and the extents of its
+  // display list as ComputeDrawingExtents finds them; the transform's pan and zoom stay.
+  void TakeSheetInto(TSheetTransform& t) const;
 
   // The scales for the screen, or with `output` for a drawing run: the plan's from its screen scale
   // (CmBoxSkalaX) and the generator's "Skala rysunku" (RGSkala), the profile's from the project at

@@ -34,16 +34,6 @@ QString HintOf(const char* control) {
   return {};
 }
 
-ui::GridColumn Column(int f, const char* name, const char* title, int width) {
-  ui::GridColumn c;
-  c.field = f;
-  c.fieldName = name;
-  c.title = title;
-  c.width = width;
-  c.readOnly = true;
-  return c;
-}
-
 }  // namespace
 
 ProjectGridPanel::ProjectGridPanel(data::Program& p, TFormMain& form, QWidget* parent)
@@ -52,11 +42,11 @@ ProjectGridPanel::ProjectGridPanel(data::Program& p, TFormMain& form, QWidget* p
   auto* outer = new QHBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
 
-  model_ = new qtgrid::CursorTableModel(p_.DM->Projekty,
-                                        {Column(field::Projekt, "Projekt", "Nr", 50),
-                                         Column(field::ID, "ID", "Nazwa projektu", 360),
-                                         Column(field::Rodz, "Rodz", "Rodzaj", 200)},
-                                        &p_.Session, this);
+  const std::vector<ui::GridColumn> columns = {
+      {.field = field::Projekt, .fieldName = "Projekt", .title = "Nr", .width = 50, .readOnly = true},
+      {.field = field::ID, .fieldName = "ID", .title = "Nazwa projektu", .width = 360, .readOnly = true},
+      {.field = field::Rodz, .fieldName = "Rodz", .title = "Rodzaj", .width = 200, .readOnly = true}};
+  model_ = new qtgrid::CursorTableModel(p_.DM->Projekty, columns, &p_.Session, this);
   grid_ = new qtgrid::CursorGridView(*model_, {0, 1, 2}, {}, this);
   grid_->setObjectName("DBGrid1");
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);

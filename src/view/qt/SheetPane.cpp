@@ -44,16 +44,7 @@ TPaneSizes SheetPane::Panes() const {
 }
 
 void SheetPane::TakeSheet() {
-  t_.Plan = sheet_.ViewMode == kPlanViewMode;
-  t_.HorzScale = sheet_.HorzScale;
-  t_.VertScale = sheet_.VertScale;
-  t_.BaseHorzScale = sheet_.BaseHorzScale;
-  t_.RefLineY = sheet_.RefLineY;
-  t_.OriginX = sheet_.OriginX;
-  t_.OriginY = sheet_.OriginY;
-  double box[4];
-  DrawingBox(sheet_.DisplayList, t_.Plan, sheet_.OriginX, sheet_.OriginY, box);
-  t_.SetExtents(box, true, true);
+  sheet_.TakeSheetInto(t_);
   if (!fitted_ && width() > 0 && height() > 0) {
     fitted_ = true;
     // The first zoom spreads the drawing over the pane's width; the fit then brings all of it in.
