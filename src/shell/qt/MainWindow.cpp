@@ -48,6 +48,7 @@
 #include "shell/qt/ObjectTypeMenus.h"
 #include "shell/qt/QtShell.h"
 #include "shell/qt/ServiceReport.h"
+#include "shell/qt/SheetWindow.h"
 #include "shell/qt/ToolMenus.h"
 #include "sheets/qt/DescriptionsWindow.h"
 #include "shell/qt/VersionFetcher.h"
@@ -194,122 +195,6 @@ QWidget* NewGeologySheet(data::Program& p, MainWindow& main, sheets::SheetShellL
   l.OpenObjectsGroup = [&main] { main.GroupButtonClick(kGroupObjects); };
   return sheet;
 }
-
-}  // namespace
-
-// ---------------------------------------------------------------- sheet views
-
-namespace {
-
-// The plan's or the profile's sheet window: pane 1 over the sheet's display list and the status
-// line with the pointer's read-out. Shown, it tells the drawings that the sheet is showing, so
-// that they draw into it (the plan draws what it held back while hidden).
-class SheetViewContent : public QWidget {
- public:
-  SheetViewContent(data::Program& p, view::TFormView& sheet, bool plan, std::function<void(MainCommand)> run)
-      : p_(p), plan_(plan), controls_(plan ? ctl::PlanView : ctl::ProfileView) {
-    setObjectName("PanelAll");
-    auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(0);
-    auto* status = new QLabel(this);
-    status->setObjectName("STView1");
-    pane_ = new view::qt::SheetPane(
-        sheet, [this, &sheet](view::TPaintSettings& s) { Settings(sheet, s); },
-        [status](const std::string& text) { status->setText(QString::fromStdString(text)); }, this);
-    v->addWidget(pane_, 1);
-    auto* line = new QHBoxLayout();
-    line->setContentsMargins(4, 2, 4, 2);
-    line->addWidget(status);
-    line->addStretch();
-    // The restore points: the commands' buttons and the counters, as the history publishes them.
-    // Their keys work in the window as in the main window (the command refuses what is not
-    // available, and Ctrl+Tab then says why).
-    const struct {
-      const ui::ControlId& id;
-      const char* caption;
-      const char* hint;
-      const char* key;
-      MainCommand command;
-    } buttons[] = {
-        {controls_.SBPunktPrzywr, "Zapisz punkt", "Zapisz punkt przywracania < Ctrl+Tab >", "Ctrl+Tab",
-         MainCommand::RestorePoint},
-        {controls_.SBCofnij, "Cofnij", "Cofnij < Alt+Bksp >", "Alt+Backspace", MainCommand::Undo},
-        {controls_.SBDalej, "Dalej", "Dalej < Shift+Alt+Bksp >", "Shift+Alt+Backspace", MainCommand::Redo},
-    };
-    for (const auto& b : buttons) {
-      auto* button = new QPushButton(QString::fromUtf8(b.caption), this);
-      button->setObjectName(QString::fromUtf8(b.id.Name.data(), int(b.id.Name.size())));
-      button->setToolTip(QString::fromUtf8(b.hint));
-      button->setFocusPolicy(Qt::NoFocus);
-      connect(button, &QPushButton::clicked, this, [run, command = b.command] { run(command); });
-      line->addWidget(button);
-      buttons_.push_back({b.id, button});
-      auto* key = new QShortcut(QKeySequence(QString::fromLatin1(b.key)), this);
-      key->setContext(Qt::WindowShortcut);
-      connect(key, &QShortcut::activated, this, [run, command = b.command] { run(command); });
-    }
-    for (const ui::ControlId& id : {controls_.LabelHistoria, controls_.LabelCofnij}) {
-      auto* label = new QLabel(this);
-      label->setObjectName(QString::fromUtf8(id.Name.data(), int(id.Name.size())));
-      label->setContentsMargins(8, 0, 4, 0);
-      line->addWidget(label);
-      labels_.push_back({id, label});
-    }
-    v->addLayout(line);
-    listener_ = p_.Controls.AddListener([this](std::string_view window, std::string_view) {
-      if (window == controls_.Name) ShowHistory();
-    });
-    ShowHistory();
-  }
-  ~SheetViewContent() override { p_.Controls.RemoveListener(listener_); }
-  view::qt::SheetPane& Pane() { return *pane_; }
-
- protected:
-  void showEvent(QShowEvent* e) override {
-    p_.Controls.SetChecked(controls_.Showing, true);
-    p_.Controls.SetVisible(controls_.PanelAll, true);
-    if (plan_) drawing::ShowPlanView();
-    else drawing::RegenerateProfileView(true, true, true);
-    QWidget::showEvent(e);
-  }
-  void hideEvent(QHideEvent* e) override {
-    p_.Controls.SetChecked(controls_.Showing, false);
-    p_.Controls.SetVisible(controls_.PanelAll, false);
-    QWidget::hideEvent(e);
-  }
-
- private:
-  // What the painter reads of the program: the detail level and the project's layers and text
-  // styles.
-  void Settings(const view::TFormView& sheet, view::TPaintSettings& s) const {
-    s.DetailLevel = sheet.DetailLevel;
-    s.CurrentProject = p_.CurrentProject;
-    if (!p_.DrawingConfig) return;
-    const data::TDrawingConfig& c = *p_.DrawingConfig;
-    for (size_t i = 0; i < s.Layers.size() && i < c.LayerTable.size(); ++i)
-      s.Layers[i] = {c.LayerTable[i].Colour, c.LayerTable[i].Weight, view::LineTypeStyle(c.LayerTable[i].LineType)};
-    s.TextStyleHeights.resize(c.TextStyles.size());
-    s.TextStyleWidths.resize(c.TextStyles.size());
-    for (size_t i = 0; i < c.TextStyles.size(); ++i) {
-      s.TextStyleHeights[i] = c.TextStyles[i].Height;
-      s.TextStyleWidths[i] = c.TextStyles[i].WidthFactor;
-    }
-  }
-
-  void ShowHistory() {
-    for (const auto& [id, button] : buttons_) button->setEnabled(p_.Controls.Enabled(id));
-    for (const auto& [id, label] : labels_) label->setText(QString::fromStdString(p_.Controls.Text(id)));
-  }
-
-  data::Program& p_;
-  bool plan_;
-  const ctl::SheetViewControls& controls_;
-  view::qt::SheetPane* pane_ = nullptr;
-  std::vector<std::pair<ui::ControlId, QPushButton*>> buttons_;
-  std::vector<std::pair<ui::ControlId, QLabel*>> labels_;
-  ui::Controls::ListenerId listener_ = 0;
-};
 
 }  // namespace
 
@@ -824,7 +709,7 @@ GroupWindow& MainWindow::CreateGroupWindow(int number) {
   if (number == 6) w->SetContent(NewGeologySheet(p_, *this, sheetShell_));
   if ((number == 7 || number == 8) && form_.DrawingSheets) {
     const bool plan = number == 7;
-    w->SetContent(new SheetViewContent(p_, plan ? form_.DrawingSheets->PlanView : form_.DrawingSheets->ProfileView,
+    w->SetContent(new SheetWindow(p_, plan ? form_.DrawingSheets->PlanView : form_.DrawingSheets->ProfileView,
                                        plan, [this](MainCommand c) { commands_.Run(c); }));
   }
   GroupWindow& ref = *w;

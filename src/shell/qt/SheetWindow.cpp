@@ -1,0 +1,116 @@
+#include "shell/qt/SheetWindow.h"
+
+#include <QHBoxLayout>
+#include <QHideEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include "data/ControlNames.h"
+#include "data/DrawingConfig.h"
+#include "data/Program.h"
+#include "drawing/PlanDriver.h"
+#include "drawing/ProfileDriver.h"
+#include "view/DisplayPainter.h"
+#include "view/FormView.h"
+#include "view/qt/SheetPane.h"
+
+namespace shell::qt {
+
+SheetWindow::SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, std::function<void(MainCommand)> run)
+    : p_(p), plan_(plan), controls_(plan ? ctl::PlanView : ctl::ProfileView) {
+  setObjectName("PanelAll");
+  auto* v = new QVBoxLayout(this);
+  v->setContentsMargins(0, 0, 0, 0);
+  v->setSpacing(0);
+  auto* status = new QLabel(this);
+  status->setObjectName("STView1");
+  pane_ = new view::qt::SheetPane(
+      sheet, [this, &sheet](view::TPaintSettings& s) { Settings(sheet, s); },
+      [status](const std::string& text) { status->setText(QString::fromStdString(text)); }, this);
+  v->addWidget(pane_, 1);
+  auto* line = new QHBoxLayout();
+  line->setContentsMargins(4, 2, 4, 2);
+  line->addWidget(status);
+  line->addStretch();
+  // The restore points: the commands' buttons and the counters, as the history publishes them.
+  // Their keys work in the window as in the main window (the command refuses what is not
+  // available, and Ctrl+Tab then says why).
+  const struct {
+    const ui::ControlId& id;
+    const char* caption;
+    const char* hint;
+    const char* key;
+    MainCommand command;
+  } buttons[] = {
+      {controls_.SBPunktPrzywr, "Zapisz punkt", "Zapisz punkt przywracania < Ctrl+Tab >", "Ctrl+Tab",
+       MainCommand::RestorePoint},
+      {controls_.SBCofnij, "Cofnij", "Cofnij < Alt+Bksp >", "Alt+Backspace", MainCommand::Undo},
+      {controls_.SBDalej, "Dalej", "Dalej < Shift+Alt+Bksp >", "Shift+Alt+Backspace", MainCommand::Redo},
+  };
+  for (const auto& b : buttons) {
+    auto* button = new QPushButton(QString::fromUtf8(b.caption), this);
+    button->setObjectName(QString::fromUtf8(b.id.Name.data(), int(b.id.Name.size())));
+    button->setToolTip(QString::fromUtf8(b.hint));
+    button->setFocusPolicy(Qt::NoFocus);
+    connect(button, &QPushButton::clicked, this, [run, command = b.command] { run(command); });
+    line->addWidget(button);
+    buttons_.push_back({b.id, button});
+    auto* key = new QShortcut(QKeySequence(QString::fromLatin1(b.key)), this);
+    key->setContext(Qt::WindowShortcut);
+    connect(key, &QShortcut::activated, this, [run, command = b.command] { run(command); });
+  }
+  for (const ui::ControlId& id : {controls_.LabelHistoria, controls_.LabelCofnij}) {
+    auto* label = new QLabel(this);
+    label->setObjectName(QString::fromUtf8(id.Name.data(), int(id.Name.size())));
+    label->setContentsMargins(8, 0, 4, 0);
+    line->addWidget(label);
+    labels_.push_back({id, label});
+  }
+  v->addLayout(line);
+  listener_ = p_.Controls.AddListener([this](std::string_view window, std::string_view) {
+    if (window == controls_.Name) ShowHistory();
+  });
+  ShowHistory();
+}
+SheetWindow::~SheetWindow() { p_.Controls.RemoveListener(listener_); }
+
+void SheetWindow::showEvent(QShowEvent* e) {
+  p_.Controls.SetChecked(controls_.Showing, true);
+  p_.Controls.SetVisible(controls_.PanelAll, true);
+  if (plan_) drawing::ShowPlanView();
+  else drawing::RegenerateProfileView(true, true, true);
+  QWidget::showEvent(e);
+}
+void SheetWindow::hideEvent(QHideEvent* e) {
+  p_.Controls.SetChecked(controls_.Showing, false);
+  p_.Controls.SetVisible(controls_.PanelAll, false);
+  QWidget::hideEvent(e);
+}
+
+// What the painter reads of the program: the detail level and the project's layers and text
+// styles.
+void SheetWindow::Settings(const view::TFormView& sheet, view::TPaintSettings& s) const {
+  s.DetailLevel = sheet.DetailLevel;
+  s.CurrentProject = p_.CurrentProject;
+  if (!p_.DrawingConfig) return;
+  const data::TDrawingConfig& c = *p_.DrawingConfig;
+  for (size_t i = 0; i < s.Layers.size() && i < c.LayerTable.size(); ++i)
+    s.Layers[i] = {c.LayerTable[i].Colour, c.LayerTable[i].Weight, view::LineTypeStyle(c.LayerTable[i].LineType)};
+  s.TextStyleHeights.resize(c.TextStyles.size());
+  s.TextStyleWidths.resize(c.TextStyles.size());
+  for (size_t i = 0; i < c.TextStyles.size(); ++i) {
+    s.TextStyleHeights[i] = c.TextStyles[i].Height;
+    s.TextStyleWidths[i] = c.TextStyles[i].WidthFactor;
+  }
+}
+
+void SheetWindow::ShowHistory() {
+  for (const auto& [id, button] : buttons_) button->setEnabled(p_.Controls.Enabled(id));
+  for (const auto& [id, label] : labels_) label->setText(QString::fromStdString(p_.Controls.Text(id)));
+}
+
+}  // namespace shell::qt

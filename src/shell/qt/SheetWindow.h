@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "platform/ui/Controls.h"
+#include "shell/MainCommands.h"
+
+class QLabel;
+class QPushButton;
+
+namespace data {
+class Program;
+}
+namespace ctl {
+struct SheetViewControls;
+}
+namespace view {
+class TFormView;
+struct TPaintSettings;
+namespace qt {
+class SheetPane;
+}
+}  // namespace view
+
+namespace shell::qt {
+
+// The plan's or the profile's sheet window: pane 1 over the sheet's display list and the status
+// line with the pointer's read-out. Shown, it tells the drawings that the sheet is showing, so
+// that they draw into it (the plan draws what it held back while hidden).
+class SheetWindow : public QWidget {
+ public:
+  SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, std::function<void(MainCommand)> run);
+  ~SheetWindow() override;
+  view::qt::SheetPane& Pane() { return *pane_; }
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
+
+ private:
+  void Settings(const view::TFormView& sheet, view::TPaintSettings& s) const;
+  void ShowHistory();
+
+  data::Program& p_;
+  bool plan_;
+  const ctl::SheetViewControls& controls_;
+  view::qt::SheetPane* pane_ = nullptr;
+  std::vector<std::pair<ui::ControlId, QPushButton*>> buttons_;
+  std::vector<std::pair<ui::ControlId, QLabel*>> labels_;
+  ui::Controls::ListenerId listener_ = 0;
+};
+
+}  // namespace shell::qt
