@@ -53,8 +53,8 @@ std::string CanonicalKey(const std::string& key) {
 const std::vector<MainCommandEntry>& MainCommandTable() {
   // The item F121 carries F12 as well, without an action; binding it twice would make F12 fire
   // nothing, so only the desktop item holds it.
-  // The file keys, the drawings, the desktop, the file popup and the automatic values work in
-  // every window of the program; the keys a sheet takes itself (Esc, F11, Alt+P, Ctrl+Tab, Ctrl
+  // The file keys, the drawings, the desktop, the file popup, the automatic values and F11 (for
+  // the active window) work in every window of the program; the keys a sheet takes itself (Esc, Alt+P, Ctrl+Tab, Ctrl
   // with a digit, Shift+Enter) and Alt+F4, which closes the window that has the keyboard, stay
   // with the main window.
   static const std::vector<MainCommandEntry> table = {
@@ -68,7 +68,7 @@ const std::vector<MainCommandEntry>& MainCommandTable() {
       {C::LastProfile, "F81", "F8", kOwn, kMain, true},
       {C::PlanButton, "F91", "F9", kGroup, kAll, true},
       {C::ProfileButton, "F101", "F10", kGroup, kAll, true},
-      {C::Collapse, "F111", "F11", kOwn, kMain, false},
+      {C::Collapse, "F111", "F11", kOwn, kAll, true},
       {C::Desktop, "Pulpit2", "F12", kOwn, kAll, true},
       {C::QuickHelp, "CF11", "Ctrl+F1", kOwn, kMain, false},
       {C::TemporaryCopy, "CF21", "Ctrl+F2", kOwn, kAll, true},
@@ -184,6 +184,7 @@ void TMainCommands::Run(MainCommand command) {
       if (form_.CommandsEnabled && form_.Program().Restore.SaveEnabled) SaveRestorePoint(form_.Program());
       else ui::Shell().ShowHintStrip(ui::kHintMessage, kRestorePointHint);
       break;
+    case C::Collapse: host.CollapseActiveWindow(); break;
     case C::Undo: UndoRestorePoint(form_.Program()); break;
     case C::Redo: RedoRestorePoint(form_.Program()); break;
     default: break;  // the group keys run through their buttons; the taken keys do nothing

@@ -63,6 +63,8 @@ class MainWindowHost : public LayoutHost {
   virtual void CloseSettingsPanels() {}
   virtual void OpenDesktop() = 0;
   virtual void CollapseDesktop() = 0;
+  // F11: "Rozwiń" / "Zwiń" of the active sheet or view; nothing when none of them is active.
+  virtual void CollapseActiveWindow() {}
   virtual void ShowDesktopStatus(std::string_view line1, std::string_view line2) = 0;
   virtual void HideDesktopStatus() = 0;
   virtual void ShowRepairButton(bool on) = 0;

@@ -85,7 +85,7 @@ TEST_F(MainCommandsTest, LaterWindowsStayDisabledAndTheRestorePointKeyStaysLive)
   } cases[] = {{MainCommand::Desktop, true, false},    {MainCommand::Save, true, false},
                {MainCommand::Cancel, true, false},     {MainCommand::RestorePoint, true, true},
                {MainCommand::Taken, true, true},       {MainCommand::HelpCallouts, false, false},
-               {MainCommand::Collapse, false, false},  {MainCommand::DrawingConfig, false, false},
+               {MainCommand::Collapse, true, false},  {MainCommand::DrawingConfig, false, false},
                {MainCommand::Print, false, false},     {MainCommand::FilesPopup, true, false},
                {MainCommand::Training, false, false}};
   for (const auto& c : cases) {

@@ -225,9 +225,6 @@ GeologySheetWindow::GeologySheetWindow(data::Program& program, SheetShellLink sh
     behaviour_->ToggleCollapse();
     sbTop_->setText(QString::fromStdString(behaviour_->CollapseButtonCaption()));
   });
-  // The button's hint names F11: the key presses it.
-  auto* f11 = new QShortcut(QKeySequence(Qt::Key_F11), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
-  connect(f11, &QShortcut::activated, sbTop_, &QPushButton::click);
   connect(pages_, &QTabWidget::currentChanged, this, &GeologySheetWindow::OnPageChanged);
   connect(qApp, &QApplication::focusChanged, this, &GeologySheetWindow::OnFocusChanged);
   BindRegistry();

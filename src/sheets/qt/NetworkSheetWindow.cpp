@@ -124,6 +124,7 @@ NetworkSheetWindow::NetworkSheetWindow(data::Program& p, SheetShellLink& shell, 
   top->addStretch(1);
   auto* expand = new QPushButton("Rozwiń", this);
   expand->setObjectName(Q(ctl::FormSiec.SBTop.Name));
+  expand->setToolTip("<F11>");
   bound_.push_back({ctl::FormSiec.SBTop, expand});
   top->addWidget(expand);
   layout->addLayout(top);

@@ -309,9 +309,6 @@ void ObjectsSheetWindow::BuildTop(QVBoxLayout* v) {
   sbTop_ = new QPushButton(kExpandCaption, this);
   sbTop_->setObjectName("SBTop");
   sbTop_->setToolTip("<F11>");
-  // F11 anywhere in the sheet runs the button, as its hint says.
-  auto* f11 = new QShortcut(QKeySequence(Qt::Key_F11), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
-  connect(f11, &QShortcut::activated, sbTop_, &QPushButton::click);
   top->addWidget(sbTop_);
   v->addLayout(top);
 

@@ -307,8 +307,6 @@ QWidget* RouteSheetWindow::BuildCornerPanel() {
   const QFontMetrics m = top->fontMetrics();
   top->setFixedWidth(std::max(m.horizontalAdvance(Q(kExpandCaption)), m.horizontalAdvance(Q(kCollapseCaption))) + 16);
   h->addWidget(top);
-  auto* f11 = new QShortcut(QKeySequence(Qt::Key_F11), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
-  connect(f11, &QShortcut::activated, top, &QPushButton::click);
   return panel;
 }
 

@@ -172,6 +172,7 @@ SegmentsSheetWindow::SegmentsSheetWindow(data::Program& program, SheetShellLink 
   auto* title = new QLabel("<b>ODCINKI</b>", this);
   sbTop_ = new QPushButton(kExpandCaption, this);
   sbTop_->setObjectName("SBTop");
+  sbTop_->setToolTip("<F11>");
   top->addWidget(title);
   top->addStretch();
   top->addWidget(sbTop_);

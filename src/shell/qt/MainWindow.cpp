@@ -287,6 +287,8 @@ void GroupWindow::ToggleExpanded() {
   }
 }
 
+void GroupWindow::ClickTop() { top_->click(); }
+
 void GroupWindow::OpenByGroupButton() {
   if (Open) Open(*this);
   else show();
@@ -1018,6 +1020,11 @@ void MainWindow::CollapseDesktop() {
   pulpit_->setChecked(false);
   desktop_->hide();
   setFixedSize(kWidth, kToolBarHeight);
+}
+
+void MainWindow::CollapseActiveWindow() {
+  for (const auto& [number, g] : groups_)
+    if (g->isVisible() && g->isActiveWindow()) return g->ClickTop();
 }
 
 void MainWindow::ShowDesktopStatus(std::string_view line1, std::string_view line2) {

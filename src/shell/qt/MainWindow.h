@@ -62,6 +62,8 @@ class GroupWindow : public QWidget, public LayoutWindow {
   bool Maximised() const override { return isMaximized(); }
   void Maximise() override { maximiseOnShow_ = true; }
   void OpenByGroupButton() override;
+  // The window's "Rozwiń" / "Zwiń" button pressed (its sheet's own handler runs too).
+  void ClickTop();
   // The sheet itself in place of the stand-in's line; a button of it named "SBTop" becomes the
   // window's "Rozwiń" button.
   void SetContent(QWidget* content);
@@ -147,6 +149,7 @@ class MainWindow : public QWidget, public MainWindowHost {
   void Terminate() override;
   void OpenDesktop() override;
   void CollapseDesktop() override;
+  void CollapseActiveWindow() override;
   void ShowDesktopStatus(std::string_view line1, std::string_view line2) override;
   void HideDesktopStatus() override;
   void ShowRepairButton(bool on) override;

@@ -70,6 +70,12 @@ SheetWindow::SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, st
     line->addWidget(label);
     labels_.push_back({id, label});
   }
+  // "Rozwiń" / "Zwiń": the window it sits in takes it as its collapse button.
+  auto* top = new QPushButton("Rozwiń", this);
+  top->setObjectName("SBTop");
+  top->setToolTip("<F11>");
+  top->setFocusPolicy(Qt::NoFocus);
+  line->addWidget(top);
   v->addLayout(line);
   listener_ = p_.Controls.AddListener([this](std::string_view window, std::string_view) {
     if (window == controls_.Name) ShowHistory();

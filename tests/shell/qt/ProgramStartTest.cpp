@@ -290,8 +290,12 @@ TEST_F(ProgramStartTest, TooltipsNameOnlyKeysThatWork) {
   for (int n = shell::kFirstLayoutWindow; n <= shell::kLastLayoutWindow; ++n) windows.push_back(&Main().CreateGroupWindow(n));
   const QRegularExpression named("<([^<>]+)>");
   int hints = 0;
+  // The main window's program-wide keys work in every window.
+  std::vector<QKeySequence> everywhere;
+  for (QShortcut* s : Main().findChildren<QShortcut*>())
+    if (s->isEnabled() && s->context() == Qt::ApplicationShortcut) everywhere.push_back(s->key());
   for (QWidget* window : windows) {
-    std::vector<QKeySequence> bound;
+    std::vector<QKeySequence> bound = everywhere;
     // A disabled key fires nothing, so a hint may not name it.
     for (QShortcut* s : window->findChildren<QShortcut*>())
       if (s->isEnabled()) bound.push_back(s->key());

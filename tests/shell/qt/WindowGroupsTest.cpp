@@ -217,6 +217,35 @@ TEST_F(WindowGroupsQtTest, FullHeightSheetsReachTheScreenBottomAndViewsDoNot) {
   EXPECT_LT(view.frameGeometry().bottom(), screen.bottom()) << "the views keep their own height";
 }
 
+// F11 collapses or expands the window that is active, whichever sheet or view it is, as its
+// button's hint says; with the main window active it touches none.
+TEST_F(WindowGroupsQtTest, F11ExpandsAndCollapsesTheActiveSheetOrView) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  for (int group : shell::kGroupWindows) {
+    SCOPED_TRACE(group);
+    Main().GroupButtonClick(group);
+    QWidget& w = Window(group);
+    ASSERT_TRUE(WaitUntil([&] { return w.isVisible(); }));
+    auto* top = w.findChild<QPushButton*>("SBTop");
+    ASSERT_TRUE(top && top->isVisible());
+    EXPECT_EQ(top->toolTip(), "<F11>");
+    const int standard = w.height();
+    ASSERT_NO_FATAL_FAILURE(Activate(w));
+    Press("F11");
+    EXPECT_EQ(top->text(), "Zwiń");
+    EXPECT_GT(w.height(), standard);
+    ASSERT_NO_FATAL_FAILURE(Activate(Main()));
+    Press("F11");
+    EXPECT_EQ(top->text(), "Zwiń") << "F11 in the main window leaves the sheets alone";
+    ASSERT_NO_FATAL_FAILURE(Activate(w));
+    Press("F11");
+    EXPECT_EQ(top->text(), "Rozwiń");
+    EXPECT_EQ(w.height(), standard);
+    Main().GroupButtonClick(group);
+    ASSERT_TRUE(WaitUntil([&] { return !w.isVisible(); }));
+  }
+}
+
 // Every data sheet's caption carries the project and profile, whatever its own show step sets.
 TEST_F(WindowGroupsQtTest, EverySheetsCaptionNamesTheProjectAndProfile) {
   ASSERT_NO_FATAL_FAILURE(Start());
