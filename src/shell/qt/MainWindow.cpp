@@ -1023,6 +1023,9 @@ void MainWindow::CollapseDesktop() {
 }
 
 void MainWindow::CollapseActiveWindow() {
+  // An open descriptions window takes the key, whether it is active or not (it has no collapse
+  // button of its own yet).
+  if (descriptions_ && descriptions_->isVisible()) return;
   for (const auto& [number, g] : groups_)
     if (g->isVisible() && g->isActiveWindow()) return g->ClickTop();
 }
