@@ -71,18 +71,17 @@ struct GroupInfo {
   int number;  // in the layout store
   const char* button;
   const char* caption;  // button text and window title
-  const char* purpose;
 };
 
 // The windows of the group buttons, in the order of the layout store's window numbers.
 const GroupInfo kGroups[] = {
-    {2, "SBSiec", "SIEĆ", "Arkusz sieci: struktura profili projektu (kolektory, odgałęzienia i przyłącza)."},
-    {3, "SBTrasa", "TRASA", "Arkusz trasy: punkty węzłowe, odległości, kąty, współrzędne i punkty terenu."},
-    {4, "SBOdcinki", "ODCINKI", "Arkusz odcinków: przewody, rzędne, spadki i wykopy."},
-    {5, "SBObiekty", "OBIEKTY", "Arkusz obiektów: uzbrojenie, armatura, elementy i bloki."},
-    {6, "SBGeologia", "GEOLOGIA", "Arkusz odwiertów i warstw geologicznych."},
-    {7, "SBPlan", "PLAN", "Podgląd planu sytuacyjnego."},
-    {8, "SBProfil", "PROFIL", "Podgląd profilu podłużnego."},
+    {2, "SBSiec", "SIEĆ"},
+    {3, "SBTrasa", "TRASA"},
+    {4, "SBOdcinki", "ODCINKI"},
+    {5, "SBObiekty", "OBIEKTY"},
+    {6, "SBGeologia", "GEOLOGIA"},
+    {7, "SBPlan", "PLAN"},
+    {8, "SBProfil", "PROFIL"},
 };
 
 const GroupInfo* GroupOf(int number) {
@@ -198,7 +197,7 @@ QWidget* NewGeologySheet(data::Program& p, MainWindow& main, sheets::SheetShellL
 
 }  // namespace
 
-// ---------------------------------------------------------------- stand-in windows
+// ---------------------------------------------------------------- group windows
 
 namespace {
 // A window of the main window for the window system (its transient parent), which keeps it over
@@ -211,38 +210,21 @@ Qt::WindowFlags GroupWindowFlags(int number) {
 }
 }  // namespace
 
-GroupWindow::GroupWindow(int number, const QString& name, const QString& caption, const QString& purpose,
-                         QWidget* main)
+GroupWindow::GroupWindow(int number, const QString& name, const QString& caption, QWidget* main)
     : QWidget(main, GroupWindowFlags(number)), number_(number) {
   setObjectName(name);
   setWindowTitle(caption);
   setProperty("programWindow", true);
   auto* v = new QVBoxLayout(this);
-  auto* row = new QHBoxLayout();
-  auto* title = new QLabel("<b>" + caption + "</b>", this);
-  top_ = new QPushButton("Rozwiń", this);
-  top_->setObjectName("SBTop");
-  connect(top_, &QPushButton::clicked, this, [this] { ToggleExpanded(); });
-  row->addWidget(title);
-  row->addStretch();
-  row->addWidget(top_);
-  v->addLayout(row);
-  auto* text = new QLabel(purpose + "\nOkno w przygotowaniu.", this);
-  text->setAlignment(Qt::AlignCenter);
-  text->setWordWrap(true);
-  v->addWidget(text, 1);
-  placeholder_ = {title, top_, text};
+  v->setContentsMargins(0, 0, 0, 0);
   resize(MainWindow::kWidth, 332);
 }
 
+// The sheet or view fills the window; its button named "SBTop" is the window's "Rozwiń" button.
 void GroupWindow::SetContent(QWidget* content) {
-  for (QWidget* w : placeholder_) w->hide();
   content->setParent(this);
-  layout()->setContentsMargins(0, 0, 0, 0);
   static_cast<QVBoxLayout*>(layout())->addWidget(content, 1);
-  // The sheet's own "Rozwiń" button takes the place of the stand-in's.
   if (auto* own = content->findChild<QPushButton*>("SBTop")) {
-    top_->setObjectName("SBTopPlaceholder");
     top_ = own;
     connect(own, &QPushButton::clicked, this, [this] { ToggleExpanded(); });
   }
@@ -278,7 +260,7 @@ void GroupWindow::changeEvent(QEvent* e) {
 
 void GroupWindow::ToggleExpanded() {
   expanded_ = !expanded_;
-  top_->setText(expanded_ ? "Zwiń" : "Rozwiń");
+  if (top_) top_->setText(expanded_ ? "Zwiń" : "Rozwiń");
   if (QScreen* s = screen()) {
     const QRect r = s->availableGeometry();
     // Expanded, the frame ends at the bottom of the screen's free area.
@@ -287,7 +269,9 @@ void GroupWindow::ToggleExpanded() {
   }
 }
 
-void GroupWindow::ClickTop() { top_->click(); }
+void GroupWindow::ClickTop() {
+  if (top_) top_->click();
+}
 
 void GroupWindow::OpenByGroupButton() {
   if (Open) Open(*this);
@@ -652,8 +636,7 @@ GroupWindow& MainWindow::CreateGroupWindow(int number) {
   static const char* names[] = {"", "", "FormSiec", "FormTrasa", "FormOdcinki", "FormObiekty", "FormGeologia",
                                 "PlanView", "ProfileView"};
   // Owned here and freed before the main window's own children are.
-  auto w = std::make_unique<GroupWindow>(number, names[number], caption, g ? QString::fromUtf8(g->purpose) : QString(),
-                                         this);
+  auto w = std::make_unique<GroupWindow>(number, names[number], caption, this);
   // A sheet keeps its own width whatever resizes it (the user, a stored layout).
   if (const sheets::SheetSize size = sheets::SheetSizeOfGroup(GroupOfLayoutNumber(number)); size.Width > 0) {
     w->setFixedWidth(size.Width);
@@ -670,7 +653,7 @@ GroupWindow& MainWindow::CreateGroupWindow(int number) {
     const int group = GroupOfLayoutNumber(win.Number());
     if (form_.ActiveGroup != group) form_.PreviousGroup = std::exchange(form_.ActiveGroup, group);
   };
-  // The sheets' windows in place of the stand-ins, with the main window's part of their behaviour.
+  // The sheets' windows, with the main window's part of their behaviour.
   if (!sheetShell_.ActiveGroup) {
     sheetShell_.SetDeferRecalc = [this](bool on) { form_.DeferRecalc = on; };
     sheetShell_.SetShowAutoValues = [this](bool on) { form_.ShowAutoValues = on; };

@@ -1,8 +1,8 @@
 #pragma once
 // The main window on screen: the tool bar with the group buttons and the busy panel, the project
 // desktop (the open file's name and state and the list of its projects), and the timers, boxes and
-// windows that the main window's logic (shell::TFormMain) asks for. The data sheets and views of
-// later work are stand-in windows that say what they will hold.
+// windows that the main window's logic (shell::TFormMain) asks for. The data sheets and views
+// stand in frames of their own under it.
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -43,14 +43,12 @@ class QtShell;
 class VersionFetcher;
 class WorkstationPanelWindow;
 
-// A data sheet or drawing view that a later part of the program fills: a window under the main
-// window with its collapse button and a line saying what it will hold. A window of the main
+// The frame of a data sheet or drawing view: a window under the main window. A window of the main
 // window (`main`, its transient parent): it stands over the main window whichever of them the user
 // clicks, and goes with it when the program is minimised.
 class GroupWindow : public QWidget, public LayoutWindow {
  public:
-  GroupWindow(int number, const QString& name, const QString& caption, const QString& purpose,
-              QWidget* main = nullptr);
+  GroupWindow(int number, const QString& name, const QString& caption, QWidget* main = nullptr);
   int Number() const { return number_; }
 
   WindowRect Geometry() const override;
@@ -64,8 +62,7 @@ class GroupWindow : public QWidget, public LayoutWindow {
   void OpenByGroupButton() override;
   // The window's "Rozwiń" / "Zwiń" button pressed (its sheet's own handler runs too).
   void ClickTop();
-  // The sheet itself in place of the stand-in's line; a button of it named "SBTop" becomes the
-  // window's "Rozwiń" button.
+  // The sheet or view it holds; a button of it named "SBTop" becomes the window's "Rozwiń" button.
   void SetContent(QWidget* content);
   // The group button's own action: open (placed under the main window) or close.
   std::function<void(GroupWindow&)> Open;
@@ -82,8 +79,7 @@ class GroupWindow : public QWidget, public LayoutWindow {
   int number_;
   bool expanded_ = false;
   bool maximiseOnShow_ = false;
-  QPushButton* top_;
-  std::vector<QWidget*> placeholder_;
+  QPushButton* top_ = nullptr;
 };
 
 class MainWindow : public QWidget, public MainWindowHost {
@@ -102,7 +98,7 @@ class MainWindow : public QWidget, public MainWindowHost {
   // The tool bar's popups: their logic, and the menus on screen.
   TFormMenu& Menus() { return menus_; }
   ToolMenus& MenusOnScreen() { return *toolMenus_; }
-  // The stand-in sheet or view of window number 2..8, created on demand (the start creates them
+  // The sheet or view of window number 2..8, created on demand (the start creates them
   // in its order).
   GroupWindow& CreateGroupWindow(int number);
   // A group button or its key pressed (group 2..6, 9 plan, 10 profile): opens the window where the
