@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QWheelEvent>
@@ -21,6 +24,8 @@
 #include "data/RowFields.h"
 #include "platform/tables/Cursor.h"
 #include "platform/ui/HeadlessShell.h"
+#include "data/DrawingConfig.h"
+#include "shell/qt/GeneratorPanel.h"
 #include "shell/qt/MainWindow.h"
 #include "shell/qt/QtTestSupport.h"
 #include "shell/qt/Startup.h"
@@ -243,6 +248,151 @@ TEST_F(SheetWindowTest, TheRestorePointButtonsFollowTheHistory) {
   EXPECT_EQ(history->text(), "1/2");
   QTest::keyClick(&window, Qt::Key_Backspace, Qt::AltModifier | Qt::ShiftModifier);
   EXPECT_EQ(history->text(), "2/2");
+  P().SetDataModified(false);
+}
+
+// The top panel's switches change what the pane paints, and store where they belong.
+TEST_F(SheetWindowTest, TheBackgroundAndTheGridChangeThePicture) {
+  view::qt::SheetPane* pane = Open("SBPlan", 7);
+  ASSERT_NE(pane, nullptr);
+  QWidget& window = *pane->window();
+  // A pixel of the pane's edge, where no drawing reaches.
+  auto corner = [&] { return pane->grab().toImage().pixel(1, 1) | 0xFF000000; };
+  auto count = [&](QRgb colour) {
+    const QImage image = pane->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) n += (image.pixel(x, y) | 0xFF000000) == colour;
+    return n;
+  };
+  const struct {
+    const char* item;
+    QRgb colour;
+    int stored;
+  } backgrounds[] = {{"RGPaint2", qRgb(0, 0, 0), 2}, {"RGPaint1", qRgb(0xC0, 0xC0, 0xC0), 1},
+                     {"RGPaint0", qRgb(255, 255, 255), 0}};
+  for (const auto& b : backgrounds) {
+    auto* radio = window.findChild<QAbstractButton*>(b.item);
+    ASSERT_NE(radio, nullptr) << b.item;
+    radio->click();
+    EXPECT_TRUE(WaitUntil([&] { return corner() == b.colour; }, 3000)) << b.item;
+    EXPECT_EQ(P().DMC->Config.FieldByName("W8").AsInteger(), b.stored) << b.item;
+  }
+  EXPECT_EQ(P().DMC->Config.FieldByName("W9").AsInteger(), 0) << "the profile keeps its own";
+
+  // The grid: CAD colour 5, blue on white.
+  const QRgb blue = qRgb(0, 0, 255);
+  const int before = count(blue);
+  auto* grid = window.findChild<QCheckBox*>("CBSiatka");
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->text(), "Siatka 10cm");
+  grid->click();
+  EXPECT_TRUE(WaitUntil([&] { return count(blue) > before + 100; }, 3000));
+  window.resize(1200, window.height());
+  qttest::Screenshot(window, "plan-top-panel.png");
+  grid->click();
+  EXPECT_TRUE(WaitUntil([&] { return count(blue) == before; }, 3000));
+
+  // What comes later stands disabled with its caption.
+  for (const char* name : {"SBVodura", "SBDrukuj", "SBRysunek", "SBTabela", "SBImport", "SBFiltr", "SBMapa"}) {
+    auto* b = window.findChild<QAbstractButton*>(name);
+    ASSERT_NE(b, nullptr) << name;
+    EXPECT_FALSE(b->isEnabled()) << name;
+    EXPECT_TRUE(b->isVisible()) << name;
+  }
+}
+
+TEST_F(SheetWindowTest, ThePlansOptionsPanelShowsAndStores) {
+  view::qt::SheetPane* pane = Open("SBPlan", 7);
+  ASSERT_NE(pane, nullptr);
+  QWidget& window = *pane->window();
+  auto* options = window.findChild<QAbstractButton*>("SBOpcje");
+  auto* panel = window.findChild<QWidget*>("PanelOpcje");
+  ASSERT_TRUE(options && panel);
+  EXPECT_FALSE(panel->isVisible());
+  options->click();
+  EXPECT_TRUE(panel->isVisible());
+  EXPECT_TRUE(options->isChecked());
+
+  // "Rzędne" is stored in word 25 and enables its dependants.
+  auto* levels = panel->findChild<QCheckBox*>("CBoxPZ2");
+  auto* described = panel->findChild<QCheckBox*>("CBoxOpisRz");
+  ASSERT_TRUE(levels && described);
+  const int32_t word = P().DrawingConfig->OptionWords[25];
+  const bool was = levels->isChecked();
+  levels->click();
+  EXPECT_EQ(P().DrawingConfig->OptionWords[25], word ^ 2);
+  EXPECT_EQ(described->isEnabled(), !was);
+  qttest::Screenshot(window, "plan-options-panel.png");
+  levels->click();
+  EXPECT_EQ(P().DrawingConfig->OptionWords[25], word);
+
+  panel->findChild<QPushButton*>("SBClose")->click();
+  EXPECT_FALSE(panel->isVisible());
+  EXPECT_FALSE(options->isChecked());
+  P().SetDataModified(false);
+}
+
+TEST_F(SheetWindowTest, TheGeneratorDocksIntoTheWindowWhoseButtonIsDown) {
+  view::qt::SheetPane* plan = Open("SBPlan", 7);
+  ASSERT_NE(plan, nullptr);
+  view::qt::SheetPane* profile = Open("SBProfil", 8);
+  ASSERT_NE(profile, nullptr);
+  QWidget& planWindow = *plan->window();
+  QWidget& profileWindow = *profile->window();
+  auto* planButton = planWindow.findChild<QAbstractButton*>("SBGenerator");
+  auto* profileButton = profileWindow.findChild<QAbstractButton*>("SBGenerator");
+  ASSERT_TRUE(planButton && profileButton);
+
+  planButton->click();
+  shell::qt::GeneratorPanel* panel = planWindow.findChild<shell::qt::GeneratorPanel*>();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->isVisible());
+  EXPECT_TRUE(planButton->isChecked());
+  EXPECT_TRUE(panel->findChild<QWidget*>("PanelPlan")->isVisible()) << "the plan part shows in the plan";
+  EXPECT_EQ(Main().Form().HelpSheet, 22);
+  planWindow.resize(1200, 700);
+  qttest::Screenshot(planWindow, "plan-generator-docked.png");
+
+  profileButton->click();
+  EXPECT_EQ(profileWindow.findChild<shell::qt::GeneratorPanel*>(), panel);
+  EXPECT_EQ(planWindow.findChild<shell::qt::GeneratorPanel*>(), nullptr);
+  EXPECT_FALSE(planButton->isChecked());
+  EXPECT_TRUE(panel->isVisible());
+  EXPECT_FALSE(panel->findChild<QWidget*>("PanelPlan")->isVisible()) << "and not in the profile";
+  profileWindow.resize(1200, 700);
+  qttest::Screenshot(profileWindow, "profile-generator-docked.png");
+
+  profileButton->click();
+  EXPECT_FALSE(panel->isVisible());
+  EXPECT_FALSE(profileButton->isChecked());
+  EXPECT_EQ(Main().Form().HelpSheet, 21);
+  // The main window's button still shows it on its own.
+  Main().findChild<QPushButton*>("SBGenerator")->click();
+  EXPECT_TRUE(panel->isWindow());
+  EXPECT_TRUE(panel->isVisible());
+  P().SetDataModified(false);
+}
+
+TEST_F(SheetWindowTest, TheProfilesScaleIsTheProjects) {
+  view::qt::SheetPane* pane = Open("SBProfil", 8);
+  ASSERT_NE(pane, nullptr);
+  QWidget& window = *pane->window();
+  auto* scale = window.findChild<QComboBox*>("CmBoxSkalaX");
+  ASSERT_NE(scale, nullptr);
+  const int paintings = pane->Paintings();
+  emit scale->activated(2);
+  EXPECT_EQ(P().DM->Projekty.Fields(data::field::X).AsFloat(), 250);
+  EXPECT_TRUE(WaitUntil([&] { return pane->Paintings() > paintings; }, 3000));
+  auto* vertical = window.findChild<QLineEdit*>("SkalaY");
+  ASSERT_NE(vertical, nullptr);
+  vertical->setFocus();
+  vertical->clear();
+  QTest::keyClick(vertical, Qt::Key_Return);
+  EXPECT_EQ(P().DM->Projekty.Fields(data::field::Y).AsFloat(), 100);
+  EXPECT_EQ(vertical->text(), "100");
+  window.resize(1200, window.height());
+  qttest::Screenshot(window, "profile-top-panel.png");
   P().SetDataModified(false);
 }
 
