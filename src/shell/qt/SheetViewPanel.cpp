@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "data/ControlNames.h"
@@ -29,6 +30,21 @@ SheetViewPanel::SheetViewPanel(data::Program& p, view::TFormView& sheet, bool pl
     : QWidget(overlayParent), p_(p), ui_(plan ? ctl::PlanView : ctl::ProfileView),
       logic_(std::make_unique<shell::TSheetViewSwitches>(p, sheet)) {
   setObjectName("PanelGroup");
+  {
+    // As the window is made: the plan at "1 : 500", the rounding steps at their first items, unless
+    // the settings or a file gave them already.
+    data::BusyScope busy(p_);
+    ui::Controls& ui = p_.Controls;
+    if (plan && ui.ItemIndex(ui_.CmBoxSkalaX) < 0) ui.SetItemIndex(ui_.CmBoxSkalaX, 3);
+    for (const ui::ControlId& id : {ui_.CBox1, ui_.CBox2})
+      if (ui.ItemIndex(id) < 0) ui.SetItemIndex(id, 0);
+    // The profile's "Wariantowo" and "Rysuj od bieżącego" work only over the whole project.
+    if (!plan && ui.ItemIndex(ui_.RGTrasa) != 2)
+      for (const ui::ControlId& id : {ui_.CBTrasa, ui_.CBBiezacy}) {
+        ui.SetChecked(id, false);
+        ui.SetEnabled(id, false);
+      }
+  }
   BuildTop(plan);
   if (plan) {
     BuildOptions(overlayParent);
@@ -81,10 +97,10 @@ QCheckBox* SheetViewPanel::Box(QWidget* parent, ui::ControlId id, const QString&
 }
 
 QWidget* SheetViewPanel::Radios(QWidget* parent, ui::ControlId id, const QString& title, const QStringList& items,
-                                std::function<void()> h, bool vertical) {
+                                std::function<void()> h) {
   auto* holder = new QGroupBox(title, parent);
   holder->setObjectName(Name(id));
-  QBoxLayout* row = vertical ? static_cast<QBoxLayout*>(new QVBoxLayout(holder)) : new QHBoxLayout(holder);
+  auto* row = new QHBoxLayout(holder);
   row->setContentsMargins(4, 2, 4, 2);
   row->setSpacing(4);
   auto* group = new QButtonGroup(holder);
@@ -323,12 +339,20 @@ void SheetViewPanel::BuildOptions(QWidget* overlayParent) {
   options_->setAutoFillBackground(true);
   auto* outer = new QVBoxLayout(options_);
   outer->setContentsMargins(6, 6, 6, 6);
-  auto* columns = new QHBoxLayout();
-  outer->addLayout(columns);
+  // Over a low sheet the boxes scroll; the buttons stay in sight.
+  auto* scroll = new QScrollArea(options_);
+  scroll->setObjectName("ScrollOpcje");
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  optionsContent_ = new QWidget(scroll);
+  auto* columns = new QHBoxLayout(optionsContent_);
+  columns->setContentsMargins(0, 0, 0, 0);
+  scroll->setWidget(optionsContent_);
+  outer->addWidget(scroll, 1);
   auto group25 = [&s] { s.PlanOptionClick(25); };
   auto group26 = [&s] { s.PlanOptionClick(26); };
   auto boxColumn = [&](const QString& title) {
-    auto* box = new QGroupBox(title, options_);
+    auto* box = new QGroupBox(title, optionsContent_);
     auto* v = new QVBoxLayout(box);
     v->setContentsMargins(4, 2, 4, 2);
     v->setSpacing(1);
@@ -362,8 +386,8 @@ void SheetViewPanel::BuildOptions(QWidget* overlayParent) {
     bound_.push_back({.id = pv.LabelWymiar, .widget = size});
     v->addWidget(size);
     v->addWidget(Radios(box, pv.RGWymiar, Q("Wymiar"), {Q("średnica"), Q("materiał")}, group25));
-    v->addWidget(Radios(box, pv.RGShortL, Q("krótki odcinek"), {Q("tylko L="), Q("wymiar / L="), Q("pełny opis")},
-                        group25, true));
+    v->addWidget(
+        Radios(box, pv.RGShortL, Q("krótki odcinek"), {Q("tylko L="), Q("wymiar / L="), Q("pełny opis")}, group25));
     v->addWidget(Radios(box, pv.RGShortSp, Q("stały spadek"), {Q("wymiar / L="), Q("pełny opis")}, group25));
     v->addWidget(Radios(box, pv.RGShortDn, Q("stały wymiar"), {Q("spadek, L="), Q("pełny opis")}, group25));
     v->addWidget(Box(box, pv.CBL, Q("długość  - L -"), group25));
@@ -417,9 +441,12 @@ void SheetViewPanel::BuildOptions(QWidget* overlayParent) {
 
 void SheetViewPanel::PlaceOptions(const QRect& area) {
   if (!options_) return;
-  const QSize size = options_->sizeHint();
-  options_->setGeometry(area.left() + 2, area.top(), std::min(size.width(), area.width() - 2),
-                        std::min(size.height(), area.height()));
+  // The boxes whole when the sheet has room, with the frame, a scroll bar and the buttons' row.
+  const QSize content = optionsContent_->sizeHint();
+  const int chrome = 6 * 2 + 20;
+  const int buttons = options_->findChild<QPushButton*>("SBClose")->sizeHint().height() + 6;
+  options_->setGeometry(area.left() + 2, area.top(), std::min(content.width() + chrome, area.width() - 2),
+                        std::min(content.height() + chrome + buttons, area.height()));
   options_->raise();
 }
 

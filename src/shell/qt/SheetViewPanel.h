@@ -58,7 +58,7 @@ class SheetViewPanel : public QWidget {
   QComboBox* Combo(QWidget* parent, ui::ControlId id, const QStringList& items, void (TSheetViewSwitches::*h)());
   QCheckBox* Box(QWidget* parent, ui::ControlId id, const QString& caption, std::function<void()> h);
   QWidget* Radios(QWidget* parent, ui::ControlId id, const QString& title, const QStringList& items,
-                  std::function<void()> h, bool vertical = false);
+                  std::function<void()> h);
   QPushButton* Tool(QWidget* parent, ui::ControlId id, const QString& caption, std::function<void()> h);
   // A control whose work comes later: shown, disabled, with its caption.
   QWidget* Later(QWidget* w, const char* name);
@@ -71,6 +71,7 @@ class SheetViewPanel : public QWidget {
   std::unique_ptr<shell::TSheetViewSwitches> logic_;
   std::vector<Bound> bound_;
   QWidget* options_ = nullptr;
+  QWidget* optionsContent_ = nullptr;
   int syncing_ = 0;
   ui::Controls::ListenerId listener_ = 0;
 };

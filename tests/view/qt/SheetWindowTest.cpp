@@ -25,7 +25,6 @@
 #include "platform/tables/Cursor.h"
 #include "platform/ui/HeadlessShell.h"
 #include "data/DrawingConfig.h"
-#include "shell/qt/GeneratorPanel.h"
 #include "shell/qt/MainWindow.h"
 #include "shell/qt/QtTestSupport.h"
 #include "shell/qt/Startup.h"
@@ -306,6 +305,7 @@ TEST_F(SheetWindowTest, ThePlansOptionsPanelShowsAndStores) {
   view::qt::SheetPane* pane = Open("SBPlan", 7);
   ASSERT_NE(pane, nullptr);
   QWidget& window = *pane->window();
+  window.resize(1280, 720);
   auto* options = window.findChild<QAbstractButton*>("SBOpcje");
   auto* panel = window.findChild<QWidget*>("PanelOpcje");
   ASSERT_TRUE(options && panel);
@@ -345,7 +345,9 @@ TEST_F(SheetWindowTest, TheGeneratorDocksIntoTheWindowWhoseButtonIsDown) {
   ASSERT_TRUE(planButton && profileButton);
 
   planButton->click();
-  shell::qt::GeneratorPanel* panel = planWindow.findChild<shell::qt::GeneratorPanel*>();
+  // The panel carries no meta-object of its own: it is found by its name.
+  auto docked = [](QWidget& window) { return window.findChild<QWidget*>("FormGDR"); };
+  QWidget* panel = docked(planWindow);
   ASSERT_NE(panel, nullptr);
   EXPECT_TRUE(panel->isVisible());
   EXPECT_TRUE(planButton->isChecked());
@@ -355,8 +357,8 @@ TEST_F(SheetWindowTest, TheGeneratorDocksIntoTheWindowWhoseButtonIsDown) {
   qttest::Screenshot(planWindow, "plan-generator-docked.png");
 
   profileButton->click();
-  EXPECT_EQ(profileWindow.findChild<shell::qt::GeneratorPanel*>(), panel);
-  EXPECT_EQ(planWindow.findChild<shell::qt::GeneratorPanel*>(), nullptr);
+  EXPECT_EQ(docked(profileWindow), panel);
+  EXPECT_EQ(docked(planWindow), nullptr);
   EXPECT_FALSE(planButton->isChecked());
   EXPECT_TRUE(panel->isVisible());
   EXPECT_FALSE(panel->findChild<QWidget*>("PanelPlan")->isVisible()) << "and not in the profile";
