@@ -398,4 +398,25 @@ TEST_F(SheetWindowTest, TheProfilesScaleIsTheProjects) {
   P().SetDataModified(false);
 }
 
+// The preview font chosen in one window shows in both, and is kept in the settings.
+TEST_F(SheetWindowTest, ThePreviewFontIsBothWindows) {
+  view::qt::SheetPane* plan = Open("SBPlan", 7);
+  ASSERT_NE(plan, nullptr);
+  view::qt::SheetPane* profile = Open("SBProfil", 8);
+  ASSERT_NE(profile, nullptr);
+  auto* planFont = plan->window()->findChild<QComboBox*>("CmBoxFont");
+  auto* profileFont = profile->window()->findChild<QComboBox*>("CmBoxFont");
+  ASSERT_TRUE(planFont && profileFont);
+  ASSERT_GT(planFont->count(), 1);
+  // Another family than the one shown.
+  const int other = planFont->currentIndex() == 0 ? 1 : 0;
+  const QString family = planFont->itemText(other);
+  planFont->setCurrentIndex(other);
+  emit planFont->activated(other);
+  EXPECT_EQ(QString::fromStdString(P().DMC->Config.FieldByName("Txt5").AsString()), family);
+  EXPECT_EQ(profileFont->currentText(), family);
+  EXPECT_EQ(plan->font().family(), family);
+  EXPECT_EQ(profile->font().family(), family);
+}
+
 }  // namespace
