@@ -20,6 +20,7 @@
 #include "data/Program.h"
 #include "drawing/PlanDriver.h"
 #include "drawing/ProfileDriver.h"
+#include "platform/tables/Database.h"
 #include "view/DisplayPainter.h"
 #include "view/FormView.h"
 #include "shell/qt/GeneratorPanel.h"
@@ -164,6 +165,12 @@ void SheetWindow::ShowFont() {
 void SheetWindow::hideEvent(QHideEvent* e) {
   p_.Controls.SetChecked(controls_.Showing, false);
   p_.Controls.SetVisible(controls_.PanelAll, false);
+  // A closed window lets its generator go (not a minimised one).
+  if (!e->spontaneous() && p_.Controls.Checked(controls_.SBGenerator)) {
+    tables::Session::ActionScope action(p_.Session);
+    p_.Controls.SetChecked(controls_.SBGenerator, false);
+    panel_->Logic().SBGeneratorClick();
+  }
   QWidget::hideEvent(e);
 }
 

@@ -369,6 +369,12 @@ TEST_F(SheetWindowTest, TheGeneratorDocksIntoTheWindowWhoseButtonIsDown) {
   EXPECT_FALSE(panel->isVisible());
   EXPECT_FALSE(profileButton->isChecked());
   EXPECT_EQ(Main().Form().HelpSheet, 21);
+  // Closing the window it is docked in lets it go.
+  profileButton->click();
+  EXPECT_TRUE(panel->isVisible());
+  profileWindow.close();
+  EXPECT_FALSE(panel->isVisible());
+  EXPECT_FALSE(P().Controls.Checked(ctl::ProfileView.SBGenerator));
   // The main window's button still shows it on its own.
   Main().findChild<QPushButton*>("SBGenerator")->click();
   EXPECT_TRUE(panel->isWindow());
