@@ -361,7 +361,7 @@ TEST_F(SheetViewSwitchesTest, TheFixedLevelSwitchRecomputesEveryProfilesLevel) {
   EXPECT_EQ(P().DP->ProfilePom.Fields(field::Opis1).AsString(), "1:1.1");
 }
 
-TEST_F(SheetViewSwitchesTest, CrossingSwitchesAndLabelsTellTheirState) {
+TEST_F(SheetViewSwitchesTest, CrossingAndFrameSwitchesAndLabelsTellTheirState) {
   ui::Controls& ui = P().Controls;
   for (const auto& [external, internal, text] :
        {std::tuple{true, false, "Automatyczna lokalizacja skrzyżowań w bieżącym pliku jest aktywna."},
@@ -376,6 +376,17 @@ TEST_F(SheetViewSwitchesTest, CrossingSwitchesAndLabelsTellTheirState) {
     EXPECT_EQ(shell.Calls().back().hintKind, ui::kHintMessage);
   }
   EXPECT_TRUE(sheets->PlanView.RegenPending);
+
+  // "Długość ramki" on the profile tells the drawing's length while checked.
+  sheets->ProfileView.SheetXMax = 1234;
+  shell.ClearCalls();
+  ui.SetChecked(ctl::ProfileView.CBInfo, true);
+  profile->CBInfoClick();
+  ASSERT_EQ(Shown(ui::ShellCall::Kind::ShowHintStrip), 1);
+  EXPECT_EQ(shell.Calls().back().line1, "Całkowita długość rysunku z ramką:  123.4cm");
+  ui.SetChecked(ctl::ProfileView.CBInfo, false);
+  profile->CBInfoClick();
+  EXPECT_EQ(Shown(ui::ShellCall::Kind::HideHintStrip), 1);
 
   for (const auto& [geodetic, x, y] : {std::tuple{false, "X =", "Y ="}, std::tuple{true, "Y =", "X ="}}) {
     ui.SetChecked(ctl::FormMain.CBGeoXY, geodetic);
