@@ -38,6 +38,8 @@ SheetViewPanel::SheetViewPanel(data::Program& p, view::TFormView& sheet, bool pl
     if (plan && ui.ItemIndex(ui_.CmBoxSkalaX) < 0) ui.SetItemIndex(ui_.CmBoxSkalaX, 3);
     for (const ui::ControlId& id : {ui_.CBox1, ui_.CBox2})
       if (ui.ItemIndex(id) < 0) ui.SetItemIndex(id, 0);
+    // The profile's options are the options window's, which comes later.
+    if (!plan) ui.SetEnabled(ui_.SBOpcje, false);
     // The profile's "Wariantowo" and "Rysuj od bieżącego" work only over the whole project.
     if (!plan && ui.ItemIndex(ui_.RGTrasa) != 2)
       for (const ui::ControlId& id : {ui_.CBTrasa, ui_.CBBiezacy}) {
@@ -170,10 +172,7 @@ void SheetViewPanel::BuildTop(bool plan) {
     font->setMaximumWidth(170);
     v->addWidget(font);
     auto* tools = new QHBoxLayout();
-    QPushButton* options = Tool(box, ui_.SBOpcje, Q("Opcje"), [&s] { s.SBOpcjeClick(); });
-    // The profile's options are the options window's, which comes later.
-    if (!plan) options->setEnabled(false);
-    tools->addWidget(options);
+    tools->addWidget(Tool(box, ui_.SBOpcje, Q("Opcje"), [&s] { s.SBOpcjeClick(); }));
     tools->addWidget(Tool(box, ui_.SBGenerator, Q("Generator"), [&s] { s.SBGeneratorClick(); }));
     v->addLayout(tools);
   }

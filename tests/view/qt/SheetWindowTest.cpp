@@ -399,6 +399,8 @@ TEST_F(SheetWindowTest, TheProfilesScaleIsTheProjects) {
   QTest::keyClick(vertical, Qt::Key_Return);
   EXPECT_EQ(P().DM->Projekty.Fields(data::field::Y).AsFloat(), 100);
   EXPECT_EQ(vertical->text(), "100");
+  // The profile's options are a window still to come.
+  EXPECT_FALSE(window.findChild<QAbstractButton*>("SBOpcje")->isEnabled());
   window.resize(1200, window.height());
   qttest::Screenshot(window, "profile-top-panel.png");
   P().SetDataModified(false);
