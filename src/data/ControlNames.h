@@ -584,6 +584,26 @@ struct SheetViewControls {
   CTL(SBDalej);
   CTL(LabelHistoria);
   CTL(LabelCofnij);
+  // The top panel's display switches, read by the painter and the drawings.
+  CTL(CBSiatka);
+  CTL(CBMapa);
+  CTL(CBZaznacz);
+  CTL(CBPomiar);
+  CTL(CBWarstwa);
+  CTL(CBKolor);
+  // The plan's coordinate labels ("X =", "Y =", swapped with geodetic axes).
+  CTL(LabelX);
+  CTL(LabelY);
+  // The tool buttons (down while their panel or mode is on) and the plan's options panel.
+  CTL(SBRysunek);
+  CTL(SBOpcje);
+  CTL(SBTabela);
+  CTL(SBVodura);
+  CTL(SBImport);
+  CTL(SBFiltr);
+  CTL(SBDrukuj);
+  CTL(SBMapa);
+  CTL(PanelOpcje);
   // Checked while the sheet is shown.
   CTL(Showing);
   // Checked while the sheet's window exists: its pans, maps and editor are there to be set.

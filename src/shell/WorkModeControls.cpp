@@ -19,6 +19,7 @@
 #include "edit/ProfileRecalculation.h"
 #include "platform/tables/Cursor.h"
 #include "platform/ui/ShellServices.h"
+#include "shell/SheetViewSwitches.h"
 
 namespace shell {
 
@@ -234,6 +235,7 @@ void ProjectDescriptionExit(data::Program& p) {
 
 void GeoAxesClicked(data::Program& p) {
   if (p.BusyFlag) return;
+  UpdateViewXYLabels(p);
   drawing::RegenerateProfileView(false, false, false);
   drawing::RegeneratePlanView(0, false);
 }

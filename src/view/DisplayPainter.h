@@ -120,6 +120,7 @@ struct TPaintSettings {
   int PaintWidth = 0, PaintHeight = 0;  // the surface painted: a pane or a printed page
   int DetailLevel = 2;                // "Schematowy" .. "Rzeczywisty"
   bool MarkVertices = false;          // "pokaż"
+  bool Grid = false;                  // "Siatka 10cm" / "Siatka co 1m"
   bool CurrentLayerOnly = false;      // "bieżąca": project-size culling for the map too
   bool MapInColour = true;            // "kolor"
   // The map layer of the current import kind as read from the project file, and whether it keeps

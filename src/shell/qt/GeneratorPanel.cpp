@@ -26,7 +26,8 @@ QString Name(ui::ControlId id) { return Q(id.Name); }
 
 }  // namespace
 
-GeneratorPanel::GeneratorPanel(data::Program& p, QWidget* parent) : QWidget(parent, Qt::Window), p_(p), logic_(p) {
+GeneratorPanel::GeneratorPanel(data::Program& p, QWidget* parent)
+    : QWidget(parent, Qt::Window), p_(p), home_(parent), logic_(p) {
   const auto& c = ctl::FormGDR;
   setObjectName(Q(c.Name));
   setWindowTitle("Ustawienia generatora rysunku");
@@ -289,9 +290,23 @@ void GeneratorPanel::Sync() {
 
 void GeneratorPanel::ShowUndocked() {
   Run([this] { logic_.Dock(shell::GeneratorDock::Undocked); });
+  Undock();
   show();
   raise();
   activateWindow();
+}
+
+void GeneratorPanel::DockInto(QWidget* host) {
+  if (parentWidget() != host) setParent(host, Qt::Widget);
+  setAutoFillBackground(true);
+  Sync();
+  show();
+  raise();
+}
+
+void GeneratorPanel::Undock() {
+  hide();
+  if (parentWidget() != home_) setParent(home_, Qt::Window);
 }
 
 void GeneratorPanel::closeEvent(QCloseEvent* e) {

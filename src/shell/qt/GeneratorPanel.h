@@ -32,8 +32,11 @@ class GeneratorPanel : public QWidget {
   GeneratorPanel(data::Program& p, QWidget* parent = nullptr);
 
   shell::TFormGDR& Logic() { return logic_; }
-  // Shows the panel standing on its own (the sheet windows that dock it come later).
+  // Shows the panel standing on its own.
   void ShowUndocked();
+  // Laid into a sheet window (over its sheet), or back to standing on its own, hidden.
+  void DockInto(QWidget* host);
+  void Undock();
   // Sets every widget from the control registry.
   void Sync();
 
@@ -46,6 +49,7 @@ class GeneratorPanel : public QWidget {
   void Run(const std::function<void()>& handler);
 
   data::Program& p_;
+  QWidget* home_ = nullptr;
   shell::TFormGDR logic_;
   bool syncing_ = false;
   std::vector<std::pair<ui::ControlId, QButtonGroup*>> groups_;

@@ -357,7 +357,7 @@ MainWindow::MainWindow(data::Program& program, QtShell& shell)
     key->setContext(Qt::ApplicationShortcut);
     connect(key, &QShortcut::activated, this, [this, group] { GroupButtonClick(group, GroupPress::Key); });
   }
-  // The generator settings stand on their own until the sheet windows that dock them exist.
+  // The generator settings standing on their own; the sheet windows dock them by their own button.
   QPushButton* generator = addButton("SBGenerator", "Generator");
   generator->setToolTip("Ustawienia generatora rysunku");
   connect(generator, &QPushButton::clicked, this, [this] { GeneratorPanelWindow().ShowUndocked(); });
@@ -542,9 +542,9 @@ MainWindow::~MainWindow() {
 }
 
 GeneratorPanel& MainWindow::GeneratorPanelWindow() {
-  if (auto* existing = findChild<QWidget*>(Q(ctl::FormGDR.Name), Qt::FindDirectChildrenOnly))
-    return *static_cast<GeneratorPanel*>(existing);
+  if (generator_) return *generator_;
   auto* panel = new GeneratorPanel(p_, this);
+  generator_ = panel;
   // "< F4 >" runs the commands of the keys, with their minimising afterwards.
   panel->Logic().RunF4 = [this] { form_.F41Click(); };
   panel->Logic().RunCtrlF4 = [this] { form_.CF41Click(); };
@@ -582,7 +582,7 @@ void MainWindow::ToggleFolderSettings() {
   }
   auto* w = new FolderSettingsWindow(p_, form_, this);
   w->OnClosed = [this] {
-    if (auto* panel = findChild<GeneratorPanel*>(Q(ctl::FormGDR.Name), Qt::FindDirectChildrenOnly)) {
+    if (GeneratorPanel* panel = generator_) {
       panel->Logic().LblPathClick();
       panel->Sync();
     }
@@ -694,8 +694,11 @@ GroupWindow& MainWindow::CreateGroupWindow(int number) {
   if (number == 6) w->SetContent(NewGeologySheet(p_, *this, sheetShell_));
   if ((number == 7 || number == 8) && form_.DrawingSheets) {
     const bool plan = number == 7;
-    w->SetContent(new SheetWindow(p_, plan ? form_.DrawingSheets->PlanView : form_.DrawingSheets->ProfileView,
-                                       plan, [this](MainCommand c) { commands_.Run(c); }));
+    auto* sheet = new SheetWindow(p_, plan ? form_.DrawingSheets->PlanView : form_.DrawingSheets->ProfileView, plan,
+                                  [this](MainCommand c) { commands_.Run(c); });
+    sheet->GeneratorHost = [this](bool create) { return create || generator_ ? &GeneratorPanelWindow() : nullptr; };
+    sheet->SetHelpSheet = [this](int n) { form_.HelpSheet = n; };
+    w->SetContent(sheet);
   }
   GroupWindow& ref = *w;
   groups_[number] = std::move(w);

@@ -208,6 +208,8 @@ class MainWindow : public QWidget, public MainWindowHost {
   WindowPlacement placement_;
   std::array<WorkstationPanelWindow*, 3> panels_{};
   QPointer<sheets::qt::DescriptionsWindow> descriptions_;
+  // Standing on its own under this window, or docked in a sheet window.
+  QPointer<GeneratorPanel> generator_;
 
   QFrame* busy_;
   QPushButton* pulpit_;

@@ -1,10 +1,16 @@
 #include "shell/qt/SheetWindow.h"
 
+#include <algorithm>
+
+#include <QFont>
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -14,8 +20,11 @@
 #include "data/Program.h"
 #include "drawing/PlanDriver.h"
 #include "drawing/ProfileDriver.h"
+#include "platform/tables/Database.h"
 #include "view/DisplayPainter.h"
 #include "view/FormView.h"
+#include "shell/qt/GeneratorPanel.h"
+#include "shell/qt/SheetViewPanel.h"
 #include "view/qt/SheetPane.h"
 
 namespace shell::qt {
@@ -31,6 +40,35 @@ SheetWindow::SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, st
   pane_ = new view::qt::SheetPane(
       sheet, [this, &sheet](view::TPaintSettings& s) { Settings(sheet, s); },
       [status](const std::string& text) { status->setText(QString::fromStdString(text)); }, this);
+  // The top panel: the display switches and settings, and the tool buttons.
+  panel_ = new SheetViewPanel(p_, sheet, plan_, this);
+  shell::TSheetViewLinks& links = panel_->Logic().Links;
+  links.RepaintPane = [this] { pane_->Repaint(); };
+  links.FitDrawing = [this] { pane_->ZoomAll(); };
+  links.FocusWorkControl = [this] { pane_->setFocus(); };
+  links.SetHelpSheet = [this](int sheet) {
+    if (SetHelpSheet) SetHelpSheet(sheet);
+  };
+  links.Generator = [this](bool create) -> shell::TFormGDR* {
+    GeneratorPanel* g = GeneratorHost ? GeneratorHost(create) : nullptr;
+    return g ? &g->Logic() : nullptr;
+  };
+  panel_->Changed = [this](std::string_view control) {
+    // What the painter reads of the panel: the picture follows whoever changed it.
+    for (const ui::ControlId& id : {controls_.RGPaint, controls_.CBSiatka, controls_.CBZaznacz})
+      if (control.empty() || control == id.Name) pane_->Repaint();
+    if (control.empty() || control == controls_.CmBoxFont.Name) ShowFont();
+  };
+  // The panel scrolls sideways in a window narrower than it.
+  auto* scroller = new QScrollArea(this);
+  scroller->setObjectName("PageScroller1");
+  scroller->setWidget(panel_);
+  scroller->setWidgetResizable(true);
+  scroller->setFrameShape(QFrame::NoFrame);
+  scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  scroller->setFixedHeight(panel_->sizeHint().height() + scroller->horizontalScrollBar()->sizeHint().height());
+  v->addWidget(scroller);
   v->addWidget(pane_, 1);
   auto* line = new QHBoxLayout();
   line->setContentsMargins(4, 2, 4, 2);
@@ -79,21 +117,66 @@ SheetWindow::SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, st
   v->addLayout(line);
   listener_ = p_.Controls.AddListener([this](std::string_view window, std::string_view) {
     if (window == controls_.Name) ShowHistory();
+    if (window == controls_.Name || window == ctl::FormGDR.Name) PlaceOverlays();
   });
   ShowHistory();
+  ShowFont();
 }
 SheetWindow::~SheetWindow() { p_.Controls.RemoveListener(listener_); }
 
 void SheetWindow::showEvent(QShowEvent* e) {
   p_.Controls.SetChecked(controls_.Showing, true);
   p_.Controls.SetVisible(controls_.PanelAll, true);
-  if (plan_) drawing::ShowPlanView();
+  if (plan_) {
+    UpdateViewXYLabels(p_);
+    drawing::ShowPlanView();
+  }
   else drawing::RegenerateProfileView(true, true, true);
   QWidget::showEvent(e);
 }
+void SheetWindow::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  PlaceOverlays();
+}
+
+void SheetWindow::PlaceOverlays() {
+  if (!pane_ || !panel_) return;
+  const QRect area = pane_->geometry();
+  panel_->PlaceOptions(area);
+  GeneratorPanel* g = GeneratorHost ? GeneratorHost(false) : nullptr;
+  if (!g) return;
+  const bool here = p_.Controls.Checked(controls_.SBGenerator) && p_.Controls.Visible(ctl::FormGDR.PanelGenerator);
+  if (here) {
+    if (g->parentWidget() != this) g->DockInto(this);
+    // At the sheet's right edge, its whole height when the window has it.
+    const QSize size = g->sizeHint();
+    const int w = std::min(size.width(), area.width());
+    g->setGeometry(std::max(0, area.right() + 1 - w), area.top(), w, std::min(size.height(), area.height()));
+    g->raise();
+  } else if (g->parentWidget() == this) {
+    g->Undock();
+  }
+}
+
+void SheetWindow::ShowFont() {
+  const std::string family = p_.Controls.Text(controls_.CmBoxFont);
+  if (family.empty()) return;
+  QFont f = pane_->font();
+  if (f.family() == QString::fromStdString(family)) return;
+  f.setFamily(QString::fromStdString(family));
+  pane_->setFont(f);
+  pane_->Repaint();
+}
+
 void SheetWindow::hideEvent(QHideEvent* e) {
   p_.Controls.SetChecked(controls_.Showing, false);
   p_.Controls.SetVisible(controls_.PanelAll, false);
+  // A closed window lets its generator go (not a minimised one).
+  if (!e->spontaneous() && p_.Controls.Checked(controls_.SBGenerator)) {
+    tables::Session::ActionScope action(p_.Session);
+    p_.Controls.SetChecked(controls_.SBGenerator, false);
+    panel_->Logic().SBGeneratorClick();
+  }
   QWidget::hideEvent(e);
 }
 
@@ -101,6 +184,9 @@ void SheetWindow::hideEvent(QHideEvent* e) {
 // styles.
 void SheetWindow::Settings(const view::TFormView& sheet, view::TPaintSettings& s) const {
   s.DetailLevel = sheet.DetailLevel;
+  s.Background = panel_->Logic().Background();
+  s.Grid = p_.Controls.Checked(controls_.CBSiatka);
+  s.MarkVertices = plan_ && p_.Controls.Checked(controls_.CBZaznacz);
   s.CurrentProject = p_.CurrentProject;
   if (!p_.DrawingConfig) return;
   const data::TDrawingConfig& c = *p_.DrawingConfig;

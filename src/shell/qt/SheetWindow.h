@@ -11,6 +11,7 @@
 
 class QLabel;
 class QPushButton;
+class QResizeEvent;
 
 namespace data {
 class Program;
@@ -28,6 +29,9 @@ class SheetPane;
 
 namespace shell::qt {
 
+class GeneratorPanel;
+class SheetViewPanel;
+
 // The plan's or the profile's sheet window: pane 1 over the sheet's display list and the status
 // line with the pointer's read-out. Shown, it tells the drawings that the sheet is showing, so
 // that they draw into it (the plan draws what it held back while hidden).
@@ -36,19 +40,29 @@ class SheetWindow : public QWidget {
   SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, std::function<void(MainCommand)> run);
   ~SheetWindow() override;
   view::qt::SheetPane& Pane() { return *pane_; }
+  SheetViewPanel& TopPanel() { return *panel_; }
+  // The generator panel that "Generator" docks here; with `create` false, null while none exists.
+  std::function<GeneratorPanel*(bool create)> GeneratorHost;
+  std::function<void(int)> SetHelpSheet;
 
  protected:
   void showEvent(QShowEvent* e) override;
   void hideEvent(QHideEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
   void Settings(const view::TFormView& sheet, view::TPaintSettings& s) const;
   void ShowHistory();
+  // The docked generator and the options panel laid over the sheet where they belong.
+  void PlaceOverlays();
+  // The pane's texts in the preview font.
+  void ShowFont();
 
   data::Program& p_;
   bool plan_;
   const ctl::SheetViewControls& controls_;
   view::qt::SheetPane* pane_ = nullptr;
+  SheetViewPanel* panel_ = nullptr;
   std::vector<std::pair<ui::ControlId, QPushButton*>> buttons_;
   std::vector<std::pair<ui::ControlId, QLabel*>> labels_;
   ui::Controls::ListenerId listener_ = 0;

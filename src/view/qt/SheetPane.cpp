@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "view/SheetGrid.h"
 #include "view/qt/PainterCanvas.h"
 
 namespace view::qt {
@@ -121,6 +122,7 @@ void SheetPane::paintEvent(QPaintEvent*) {
       p.SetBlocks(sheet_.Blocks);
       p.PaintList(sheet_.DisplayList);
     }
+    if (s.Grid) PaintSheetGrid(t_, width(), height(), t_.PanY, s.Background, canvas);
     dirty_ = false;
     ++paintings_;
   }

@@ -30,6 +30,11 @@ class SheetPane : public QWidget {
   // The drawing's extents taken again from the sheet, and the whole drawing fitted into the pane.
   void ZoomAll();
   const TSheetTransform& Transform() const { return t_; }
+  // Painted again from the display list (a switch changed what the picture shows).
+  void Repaint() {
+    dirty_ = true;
+    update();
+  }
   // Paintings of the display list so far (not the blits of the cached image).
   int Paintings() const { return paintings_; }
   // The read-out of a pane pixel: plan "X: … Y: …", profile "Km: … H: …".

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QWheelEvent>
@@ -21,6 +24,7 @@
 #include "data/RowFields.h"
 #include "platform/tables/Cursor.h"
 #include "platform/ui/HeadlessShell.h"
+#include "data/DrawingConfig.h"
 #include "shell/qt/MainWindow.h"
 #include "shell/qt/QtTestSupport.h"
 #include "shell/qt/Startup.h"
@@ -244,6 +248,183 @@ TEST_F(SheetWindowTest, TheRestorePointButtonsFollowTheHistory) {
   QTest::keyClick(&window, Qt::Key_Backspace, Qt::AltModifier | Qt::ShiftModifier);
   EXPECT_EQ(history->text(), "2/2");
   P().SetDataModified(false);
+}
+
+// The top panel's switches change what the pane paints, and store where they belong.
+TEST_F(SheetWindowTest, TheBackgroundAndTheGridChangeThePicture) {
+  view::qt::SheetPane* pane = Open("SBPlan", 7);
+  ASSERT_NE(pane, nullptr);
+  QWidget& window = *pane->window();
+  // A pixel of the pane's edge, where no drawing reaches.
+  auto corner = [&] { return pane->grab().toImage().pixel(1, 1) | 0xFF000000; };
+  auto count = [&](QRgb colour) {
+    const QImage image = pane->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) n += (image.pixel(x, y) | 0xFF000000) == colour;
+    return n;
+  };
+  const struct {
+    const char* item;
+    QRgb colour;
+    int stored;
+  } backgrounds[] = {{"RGPaint2", qRgb(0, 0, 0), 2}, {"RGPaint1", qRgb(0xC0, 0xC0, 0xC0), 1},
+                     {"RGPaint0", qRgb(255, 255, 255), 0}};
+  for (const auto& b : backgrounds) {
+    auto* radio = window.findChild<QAbstractButton*>(b.item);
+    ASSERT_NE(radio, nullptr) << b.item;
+    radio->click();
+    EXPECT_TRUE(WaitUntil([&] { return corner() == b.colour; }, 3000)) << b.item;
+    EXPECT_EQ(P().DMC->Config.FieldByName("W8").AsInteger(), b.stored) << b.item;
+  }
+  EXPECT_EQ(P().DMC->Config.FieldByName("W9").AsInteger(), 0) << "the profile keeps its own";
+
+  // The grid: CAD colour 5, blue on white.
+  const QRgb blue = qRgb(0, 0, 255);
+  const int before = count(blue);
+  auto* grid = window.findChild<QCheckBox*>("CBSiatka");
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->text(), "Siatka 10cm");
+  grid->click();
+  EXPECT_TRUE(WaitUntil([&] { return count(blue) > before + 100; }, 3000));
+  window.resize(1200, window.height());
+  qttest::Screenshot(window, "plan-top-panel.png");
+  grid->click();
+  EXPECT_TRUE(WaitUntil([&] { return count(blue) == before; }, 3000));
+
+  // What comes later stands disabled with its caption.
+  for (const char* name : {"SBVodura", "SBDrukuj", "SBRysunek", "SBTabela", "SBImport", "SBFiltr", "SBMapa"}) {
+    auto* b = window.findChild<QAbstractButton*>(name);
+    ASSERT_NE(b, nullptr) << name;
+    EXPECT_FALSE(b->isEnabled()) << name;
+    EXPECT_TRUE(b->isVisible()) << name;
+  }
+}
+
+TEST_F(SheetWindowTest, ThePlansOptionsPanelShowsAndStores) {
+  view::qt::SheetPane* pane = Open("SBPlan", 7);
+  ASSERT_NE(pane, nullptr);
+  QWidget& window = *pane->window();
+  window.resize(1280, 720);
+  auto* options = window.findChild<QAbstractButton*>("SBOpcje");
+  auto* panel = window.findChild<QWidget*>("PanelOpcje");
+  ASSERT_TRUE(options && panel);
+  EXPECT_FALSE(panel->isVisible());
+  options->click();
+  EXPECT_TRUE(panel->isVisible());
+  EXPECT_TRUE(options->isChecked());
+
+  // "Rzędne" is stored in word 25 and enables its dependants.
+  auto* levels = panel->findChild<QCheckBox*>("CBoxPZ2");
+  auto* described = panel->findChild<QCheckBox*>("CBoxOpisRz");
+  ASSERT_TRUE(levels && described);
+  const int32_t word = P().DrawingConfig->OptionWords[25];
+  const bool was = levels->isChecked();
+  levels->click();
+  EXPECT_EQ(P().DrawingConfig->OptionWords[25], word ^ 2);
+  EXPECT_EQ(described->isEnabled(), !was);
+  qttest::Screenshot(window, "plan-options-panel.png");
+  levels->click();
+  EXPECT_EQ(P().DrawingConfig->OptionWords[25], word);
+
+  panel->findChild<QPushButton*>("SBClose")->click();
+  EXPECT_FALSE(panel->isVisible());
+  EXPECT_FALSE(options->isChecked());
+  P().SetDataModified(false);
+}
+
+TEST_F(SheetWindowTest, TheGeneratorDocksIntoTheWindowWhoseButtonIsDown) {
+  view::qt::SheetPane* plan = Open("SBPlan", 7);
+  ASSERT_NE(plan, nullptr);
+  view::qt::SheetPane* profile = Open("SBProfil", 8);
+  ASSERT_NE(profile, nullptr);
+  QWidget& planWindow = *plan->window();
+  QWidget& profileWindow = *profile->window();
+  auto* planButton = planWindow.findChild<QAbstractButton*>("SBGenerator");
+  auto* profileButton = profileWindow.findChild<QAbstractButton*>("SBGenerator");
+  ASSERT_TRUE(planButton && profileButton);
+
+  planButton->click();
+  // The panel carries no meta-object of its own: it is found by its name.
+  auto docked = [](QWidget& window) { return window.findChild<QWidget*>("FormGDR"); };
+  QWidget* panel = docked(planWindow);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->isVisible());
+  EXPECT_TRUE(planButton->isChecked());
+  EXPECT_TRUE(panel->findChild<QWidget*>("PanelPlan")->isVisible()) << "the plan part shows in the plan";
+  EXPECT_EQ(Main().Form().HelpSheet, 22);
+  planWindow.resize(1200, 700);
+  qttest::Screenshot(planWindow, "plan-generator-docked.png");
+
+  profileButton->click();
+  EXPECT_EQ(docked(profileWindow), panel);
+  EXPECT_EQ(docked(planWindow), nullptr);
+  EXPECT_FALSE(planButton->isChecked());
+  EXPECT_TRUE(panel->isVisible());
+  EXPECT_FALSE(panel->findChild<QWidget*>("PanelPlan")->isVisible()) << "and not in the profile";
+  profileWindow.resize(1200, 700);
+  qttest::Screenshot(profileWindow, "profile-generator-docked.png");
+
+  profileButton->click();
+  EXPECT_FALSE(panel->isVisible());
+  EXPECT_FALSE(profileButton->isChecked());
+  EXPECT_EQ(Main().Form().HelpSheet, 21);
+  // Closing the window it is docked in lets it go.
+  profileButton->click();
+  EXPECT_TRUE(panel->isVisible());
+  profileWindow.close();
+  EXPECT_FALSE(panel->isVisible());
+  EXPECT_FALSE(P().Controls.Checked(ctl::ProfileView.SBGenerator));
+  // The main window's button still shows it on its own.
+  Main().findChild<QPushButton*>("SBGenerator")->click();
+  EXPECT_TRUE(panel->isWindow());
+  EXPECT_TRUE(panel->isVisible());
+  P().SetDataModified(false);
+}
+
+TEST_F(SheetWindowTest, TheProfilesScaleIsTheProjects) {
+  view::qt::SheetPane* pane = Open("SBProfil", 8);
+  ASSERT_NE(pane, nullptr);
+  QWidget& window = *pane->window();
+  auto* scale = window.findChild<QComboBox*>("CmBoxSkalaX");
+  ASSERT_NE(scale, nullptr);
+  const int paintings = pane->Paintings();
+  emit scale->activated(2);
+  EXPECT_EQ(P().DM->Projekty.Fields(data::field::X).AsFloat(), 250);
+  EXPECT_TRUE(WaitUntil([&] { return pane->Paintings() > paintings; }, 3000));
+  auto* vertical = window.findChild<QLineEdit*>("SkalaY");
+  ASSERT_NE(vertical, nullptr);
+  vertical->setFocus();
+  vertical->clear();
+  QTest::keyClick(vertical, Qt::Key_Return);
+  EXPECT_EQ(P().DM->Projekty.Fields(data::field::Y).AsFloat(), 100);
+  EXPECT_EQ(vertical->text(), "100");
+  // The profile's options are a window still to come.
+  EXPECT_FALSE(window.findChild<QAbstractButton*>("SBOpcje")->isEnabled());
+  window.resize(1200, window.height());
+  qttest::Screenshot(window, "profile-top-panel.png");
+  P().SetDataModified(false);
+}
+
+// The preview font chosen in one window shows in both, and is kept in the settings.
+TEST_F(SheetWindowTest, ThePreviewFontIsBothWindows) {
+  view::qt::SheetPane* plan = Open("SBPlan", 7);
+  ASSERT_NE(plan, nullptr);
+  view::qt::SheetPane* profile = Open("SBProfil", 8);
+  ASSERT_NE(profile, nullptr);
+  auto* planFont = plan->window()->findChild<QComboBox*>("CmBoxFont");
+  auto* profileFont = profile->window()->findChild<QComboBox*>("CmBoxFont");
+  ASSERT_TRUE(planFont && profileFont);
+  ASSERT_GT(planFont->count(), 1);
+  // Another family than the one shown.
+  const int other = planFont->currentIndex() == 0 ? 1 : 0;
+  const QString family = planFont->itemText(other);
+  planFont->setCurrentIndex(other);
+  emit planFont->activated(other);
+  EXPECT_EQ(QString::fromStdString(P().DMC->Config.FieldByName("Txt5").AsString()), family);
+  EXPECT_EQ(profileFont->currentText(), family);
+  EXPECT_EQ(plan->font().family(), family);
+  EXPECT_EQ(profile->font().family(), family);
 }
 
 }  // namespace

@@ -1,0 +1,368 @@
+#include "shell/SheetViewSwitches.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "compute/ComparisonLevel.h"
+#include "data/AuxCursorSet.h"
+#include "data/ControlNames.h"
+#include "data/MainCursorSet.h"
+#include "data/NumberText.h"
+#include "data/OptionWords.h"
+#include "data/Program.h"
+#include "data/RowFields.h"
+#include "data/SettingsModules.h"
+#include "drawing/PlanDriver.h"
+#include "drawing/ProfileDriver.h"
+#include "platform/tables/Cursor.h"
+#include "platform/ui/ShellServices.h"
+#include "shell/DefaultOptions.h"
+#include "shell/GeneratorPanel.h"
+#include "view/FormView.h"
+
+namespace shell {
+
+namespace {
+
+namespace field = data::field;
+
+void Call(const std::function<void()>& f) {
+  if (f) f();
+}
+
+bool HasProject(data::Program& p) { return p.DM && p.DM->Projekty.Active() && !p.DM->Projekty.IsEmpty(); }
+
+bool Writing(tables::Cursor& c) {
+  return c.State() == tables::DataSetState::Edit || c.State() == tables::DataSetState::Insert;
+}
+
+// Writes one field of the current project row and brings the auxiliary project up to date.
+void WriteProjectFloat(data::Program& p, int f, double value) {
+  tables::Cursor& row = p.DM->Projekty;
+  if (!Writing(row)) row.Edit();
+  row.Fields(f).SetFloat(value);
+  row.Post();
+  p.DP->ProjektyPom.Refresh();
+}
+
+}  // namespace
+
+int ProfileScaleDenominator(int item) {
+  static constexpr int kDenominators[] = {100, 200, 250, 500, 1000, 2000, 5000, 10000};
+  return item >= 0 && item < 8 ? kDenominators[item] : 500;
+}
+
+std::optional<int> VerticalScaleOf(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  if (text.empty()) return 100;
+  std::string s(text);
+  std::replace(s.begin(), s.end(), ',', '.');
+  double v = 0;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::fixed);
+  if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+  const double rounded = std::nearbyint(v);
+  if (rounded < 1 || rounded > 100000) return std::nullopt;
+  return static_cast<int>(rounded);
+}
+
+view::TBackground BackgroundOf(int item) {
+  switch (item) {
+    case 1: return view::TBackground::Grey;
+    case 2: return view::TBackground::Black;
+    default: return view::TBackground::White;
+  }
+}
+
+std::string FrameLengthHint(double sheetXMax) {
+  return "Całkowita długość rysunku z ramką:  " + ::FormatFixedDot(sheetXMax / 10, 1) + "cm";
+}
+
+TSheetViewSwitches::TSheetViewSwitches(data::Program& p, view::TFormView& sheet, TSheetViewLinks links)
+    : Links(std::move(links)), p_(p), sheet_(sheet) {}
+
+bool TSheetViewSwitches::Plan() const { return sheet_.ViewMode == view::kPlanViewMode; }
+const ctl::SheetViewControls& TSheetViewSwitches::Ui() const { return Plan() ? ctl::PlanView : ctl::ProfileView; }
+
+void TSheetViewSwitches::Repaint() { Call(Links.RepaintPane); }
+
+void TSheetViewSwitches::StoreConfig(const char* name, int value) {
+  tables::Cursor* c = p_.DMC ? &p_.DMC->Config : nullptr;
+  if (!c || !c->Active() || c->IsEmpty()) return;
+  if (!Writing(*c)) c->Edit();
+  c->FieldByName(name).SetInteger(value);
+  c->Post();
+}
+
+void TSheetViewSwitches::StoreConfigText(const char* name, const std::string& value) {
+  tables::Cursor* c = p_.DMC ? &p_.DMC->Config : nullptr;
+  if (!c || !c->Active() || c->IsEmpty()) return;
+  if (!Writing(*c)) c->Edit();
+  c->FieldByName(name).SetString(value);
+  c->Post();
+}
+
+view::TBackground TSheetViewSwitches::Background() const { return BackgroundOf(p_.Controls.ItemIndex(Ui().RGPaint)); }
+
+void TSheetViewSwitches::RGPaintClick() {
+  if (p_.BusyFlag) return;
+  const int item = p_.Controls.ItemIndex(Ui().RGPaint);
+  if (item < 0 || item > 2) return;
+  {
+    data::BusyRun busy(p_);
+    StoreConfig(Plan() ? "W8" : "W9", item);
+  }
+  Repaint();
+}
+
+void TSheetViewSwitches::CBTrasaClick() {
+  if (p_.BusyFlag) return;
+  if (Plan()) Repaint();
+  else drawing::RegenerateProfileView(true, true, true);
+}
+
+void TSheetViewSwitches::CBSiatkaClick() { Repaint(); }
+
+void TSheetViewSwitches::CBPomiarClick() {
+  if (p_.BusyFlag) return;
+  Repaint();
+}
+
+void TSheetViewSwitches::CB1101Click() {
+  if (p_.BusyFlag) return;
+  ui::Shell().HideHintStrip();
+  {
+    data::BusyRun busy(p_);
+    data::StoreOptionGroup(p_, 11);
+    if (HasProject(p_)) {
+      data::TDP& dp = *p_.DP;
+      dp.LocateProject(0);
+      tables::Cursor& profiles = dp.ProfilePom;
+      profiles.Refresh();
+      for (profiles.First(); !profiles.Eof(); profiles.Next()) compute::UpdateComparisonLevel();
+      p_.DM->Trasa.Refresh();
+      p_.DM->Profile.Refresh();
+      dp.LocateProfile(0, 0, 0);
+    }
+  }
+  drawing::RegenerateProfileView(false, false, false);
+}
+
+void TSheetViewSwitches::CmBoxSkalaXChange() {
+  if (p_.BusyFlag) return;
+  const int item = p_.Controls.ItemIndex(Ui().CmBoxSkalaX);
+  if (Plan()) {
+    if (Links.Generator)
+      if (TFormGDR* g = Links.Generator(false)) g->RGSkalaClick();
+  } else if (HasProject(p_)) {
+    data::BusyRun busy(p_);
+    WriteProjectFloat(p_, field::X, ProfileScaleDenominator(item));
+  }
+  sheet_.SetupScale(false);
+  if (Plan()) {
+    drawing::RegeneratePlanView(0, false);
+    Call(Links.FitDrawing);
+  } else {
+    drawing::RegenerateProfileView(false, true, true);
+  }
+  Call(Links.FocusWorkControl);
+}
+
+bool TSheetViewSwitches::SkalaYEnter() {
+  const std::string typed = p_.Controls.Text(Ui().SkalaY);
+  const std::optional<int> y = VerticalScaleOf(typed);
+  if (!y) {
+    ui::Shell().ShowMessageBox("Uwaga !", "Niepoprawna wartość: " + typed, "Dopuszczalna skala: od 1 do 100000.",
+                               false);
+    if (HasProject(p_)) {
+      data::BusyScope busy(p_);
+      p_.Controls.SetText(Ui().SkalaY, ::FormatFixedDot(p_.DM->Projekty.Fields(field::Y).AsFloat(), 0));
+    }
+    return false;
+  }
+  {
+    data::BusyScope busy(p_);
+    p_.Controls.SetText(Ui().SkalaY, std::to_string(*y));
+    if (HasProject(p_)) WriteProjectFloat(p_, field::Y, *y);
+  }
+  // The vertical scale sets the profile's levels on the sheet: the drawing is made again at it.
+  sheet_.SetupScale(false);
+  drawing::RegenerateProfileView(false, true, true);
+  return true;
+}
+
+void TSheetViewSwitches::CmBoxRysunekChange() {
+  if (p_.BusyFlag) return;
+  const int item = std::max(0, p_.Controls.ItemIndex(Ui().CmBoxRysunek));
+  if (Plan()) {
+    p_.Controls.SetEnabled(ctl::FormGDR.CBox3D, item < 2);
+    drawing::RegeneratePlanView(0, false);
+  } else {
+    if (HasProject(p_)) {
+      data::BusyRun busy(p_);
+      WriteProjectFloat(p_, field::Odl, item);
+    }
+    // The summary does nothing while busy: asked once the flag is down.
+    p_.DP->RefreshProjectSummary();
+    drawing::RegenerateProfileView(false, false, false);
+  }
+  Call(Links.FocusWorkControl);
+}
+
+void TSheetViewSwitches::CBInfoClick() {
+  if (Plan()) {
+    Repaint();
+    return;
+  }
+  if (p_.Controls.Checked(Ui().CBInfo)) ui::Shell().ShowHintStrip(ui::kHintMessage, FrameLengthHint(sheet_.SheetXMax));
+  else ui::Shell().HideHintStrip();
+}
+
+void TSheetViewSwitches::RGDecClick() {
+  if (p_.BusyFlag) return;
+  if (p_.Controls.Checked(ctl::FormOpcje.exists)) {
+    data::BusyScope busy(p_);
+    p_.Controls.SetItemIndex(ctl::FormOpcje.RGDec, p_.Controls.ItemIndex(ctl::PlanView.RGDec));
+  }
+  data::StoreOptionFloat(p_, 25);
+  drawing::RegeneratePlanView(0, false);
+  drawing::RegenerateProfileView(false, false, false);
+}
+
+void TSheetViewSwitches::PlanOptionClick(int group) {
+  if (p_.BusyFlag || (group != 18 && group != 25 && group != 26)) return;
+  data::StoreOptionGroup(p_, group);
+  data::ShowPlanViewOptions(p_);
+  drawing::RegeneratePlanView(0, false);
+}
+
+void TSheetViewSwitches::SBOpcjeClick() {
+  // The profile's options are the options window's, which this window does not dock yet.
+  if (!Plan()) {
+    p_.Controls.SetChecked(Ui().SBOpcje, false);
+    return;
+  }
+  const bool show = p_.Controls.Checked(ctl::PlanView.SBOpcje);
+  if (show) {
+    ClosePanelsExcept(TToolGroup::Options);
+    data::ShowPlanViewOptions(p_);
+  }
+  p_.Controls.SetVisible(ctl::PlanView.PanelOpcje, show);
+  p_.Controls.SetChecked(ctl::PlanView.SBOpcje, show);
+}
+
+void TSheetViewSwitches::SBCloseClick() {
+  p_.Controls.SetChecked(Ui().SBOpcje, false);
+  p_.Controls.SetVisible(Ui().PanelOpcje, false);
+}
+
+void TSheetViewSwitches::SBDefaultInClick() { TransferDefaultOptions(p_, "PLAN", true); }
+
+void TSheetViewSwitches::SBDefaultOutClick() { TransferDefaultOptions(p_, "PLAN", false); }
+
+void TSheetViewSwitches::SBGeneratorClick() {
+  TFormGDR* g = Links.Generator ? Links.Generator(true) : nullptr;
+  const bool down = p_.Controls.Checked(Ui().SBGenerator);
+  const GeneratorDock here = Plan() ? GeneratorDock::Plan : GeneratorDock::Profile;
+  if (!g) {
+    p_.Controls.SetChecked(Ui().SBGenerator, false);
+    return;
+  }
+  // Docked in the other window (or standing on its own) it closes there first.
+  if (g->Shown() && g->Docked() != here) g->FormClose();
+  if (down) {
+    ClosePanelsExcept(TToolGroup::Generator);
+    if (!(g->Shown() && g->Docked() == here)) g->Dock(here);
+    if (Links.EnableShortcuts) Links.EnableShortcuts(false);
+    if (Links.SetHelpSheet) Links.SetHelpSheet(22);
+  } else {
+    if (g->Shown()) g->FormClose();
+    p_.Controls.SetChecked(Ui().SBGenerator, false);
+    if (Links.EnableShortcuts) Links.EnableShortcuts(true);
+    if (Links.SetHelpSheet) Links.SetHelpSheet(Plan() ? 20 : 21);
+  }
+}
+
+void TSheetViewSwitches::SBRedrawClick() {
+  if (Plan()) drawing::RegeneratePlanView(0, true);
+  else drawing::RegenerateProfileView(false, true, true);
+  Call(Links.FocusWorkControl);
+}
+
+void TSheetViewSwitches::CBox1Change() {
+  if (p_.BusyFlag) return;
+  const int item = p_.Controls.ItemIndex(Ui().CBox1);
+  if (item < 0) return;
+  {
+    data::BusyRun busy(p_);
+    StoreConfig(Plan() ? "F3" : "F4", item);
+  }
+  CBSiatkaClick();
+}
+
+void TSheetViewSwitches::CBox2Change() {
+  if (p_.BusyFlag) return;
+  const int item = p_.Controls.ItemIndex(Ui().CBox2);
+  if (item < 0) return;
+  if (Plan()) {
+    data::BusyRun busy(p_);
+    StoreConfig("F5", item);
+  }
+  CBSiatkaClick();
+}
+
+void TSheetViewSwitches::CmBoxFontChange() {
+  if (p_.BusyFlag) return;
+  const std::string font = p_.Controls.Text(Ui().CmBoxFont);
+  if (font.empty()) return;
+  {
+    data::BusyRun busy(p_);
+    StoreConfigText("Txt5", font);
+    const ctl::SheetViewControls& other = Plan() ? ctl::ProfileView : ctl::PlanView;
+    p_.Controls.SetText(other.CmBoxFont, font);
+  }
+  Repaint();
+}
+
+void TSheetViewSwitches::CBKolizjeClick() {
+  if (p_.BusyFlag) return;
+  if (p_.Hooks.RefreshWindowCaptions) p_.Hooks.RefreshWindowCaptions();
+  drawing::RegenerateProfileView(true, false, false);
+  drawing::RegeneratePlanView(0, false);
+  ui::Controls& ui = p_.Controls;
+  const bool on = ui.Checked(ctl::ProfileView.CBKolizje) || ui.Checked(ctl::ProfileView.CBKolizjeWewn);
+  ui::Shell().ShowHintStrip(ui::kHintMessage, on ? "Automatyczna lokalizacja skrzyżowań w bieżącym pliku jest aktywna."
+                                                 : "Automatyczna lokalizacja skrzyżowań w bieżącym pliku została "
+                                                   "wyłączona.");
+}
+
+void TSheetViewSwitches::ClosePanelsExcept(TToolGroup keep) {
+  ui::Controls& ui = p_.Controls;
+  const auto& v = Ui();
+  const struct {
+    TToolGroup group;
+    const ui::ControlId& button;
+  } buttons[] = {
+      {TToolGroup::Drawing, v.SBRysunek}, {TToolGroup::Options, v.SBOpcje}, {TToolGroup::Table, v.SBTabela},
+      {TToolGroup::Editor, v.SBVodura},   {TToolGroup::Import, v.SBImport}, {TToolGroup::Filter, v.SBFiltr},
+      {TToolGroup::Generator, v.SBGenerator}, {TToolGroup::Print, v.SBDrukuj}, {TToolGroup::MapFile, v.SBMapa},
+  };
+  for (const auto& b : buttons) {
+    if (b.group == keep || !ui.Checked(b.button)) continue;
+    ui.SetChecked(b.button, false);
+    switch (b.group) {
+      case TToolGroup::Options: ui.SetVisible(v.PanelOpcje, false); break;
+      case TToolGroup::Generator: SBGeneratorClick(); break;
+      default: break;  // the modes of the other buttons come with their panels
+    }
+  }
+}
+
+void UpdateViewXYLabels(data::Program& p) {
+  const bool geodetic = p.Controls.Checked(ctl::FormMain.CBGeoXY);
+  p.Controls.SetText(ctl::PlanView.LabelX, geodetic ? "Y =" : "X =");
+  p.Controls.SetText(ctl::PlanView.LabelY, geodetic ? "X =" : "Y =");
+}
+
+}  // namespace shell

@@ -1,0 +1,117 @@
+#pragma once
+// The sheet windows' top panel without a window: the display switches, the scale, detail, font
+// and rounding settings, the plan's options panel, the crossing switches and the tool buttons that
+// exclude one another. Each handler reads the control registry (ctl::PlanView or
+// ctl::ProfileView), stores the setting where it belongs (CONFIG.DB, the project row or an option
+// group) and has the sheet painted or drawn again. The window binds its widgets to the same names,
+// sets the registry from what the user did and calls the handler; the caller opens the action.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "view/DisplayPainter.h"
+
+namespace data {
+class Program;
+}
+namespace ctl {
+struct SheetViewControls;
+}
+namespace view {
+class TFormView;
+}
+
+namespace shell {
+
+class TFormGDR;
+
+// The profile's horizontal scale denominator of a CmBoxSkalaX item ("1 : 100" .. "1 : 10000");
+// 500 for any other item.
+int ProfileScaleDenominator(int item);
+// A typed vertical scale ("SkalaY"): an empty text is 100; otherwise the whole text must be a
+// number (either decimal mark) from 1 to 100000, rounded to a whole denominator; none otherwise.
+std::optional<int> VerticalScaleOf(std::string_view text);
+// The background of a "     okno" item: 0 white, 1 grey, 2 black; white for anything else.
+view::TBackground BackgroundOf(int item);
+// The text of the profile's frame-length hint for the drawing's right edge (sheet mm).
+std::string FrameLengthHint(double sheetXMax);
+
+// The tool buttons, in the order in which ClosePanelsExcept releases them.
+enum class TToolGroup { Drawing, Options, Table, Editor, Import, Filter, Generator, Print, MapFile };
+
+// What the window does for the handlers; every link may be empty.
+struct TSheetViewLinks {
+  std::function<void()> RepaintPane;       // pane 1 painted again, its pointer feedback cleared
+  std::function<void()> FitDrawing;        // the whole drawing fitted into the pane
+  std::function<void()> FocusWorkControl;  // the focus back on the window's work control
+  std::function<void(bool)> EnableShortcuts;
+  std::function<void(int)> SetHelpSheet;
+  // The generator panel; created when missing only with `create`.
+  std::function<TFormGDR*(bool create)> Generator;
+};
+
+class TSheetViewSwitches {
+ public:
+  TSheetViewSwitches(data::Program& p, view::TFormView& sheet, TSheetViewLinks links = {});
+
+  bool Plan() const;
+  const ctl::SheetViewControls& Ui() const;
+  TSheetViewLinks Links;
+
+  // "     okno": CONFIG W8 (plan) or W9 (profile); the pane takes the colour.
+  void RGPaintClick();
+  view::TBackground Background() const;
+  // "Trasa:" and "Rysuj od bieżącego" ("Zaznacz bieżący" on the plan).
+  void CBTrasaClick();
+  // "Siatka", "Mapa", "pokaż", and the rounding combos after storing.
+  void CBSiatkaClick();
+  // "Pomiar" and the map's filter boxes.
+  void CBPomiarClick();
+  // "Stały poziom porównawczy": option word 11, every profile's comparison level recomputed.
+  void CB1101Click();
+  // The scale box: the profile writes the project's X; both set their scales up again and redraw.
+  void CmBoxSkalaXChange();
+  // Enter in the vertical scale: the project's Y. False when the text was refused.
+  bool SkalaYEnter();
+  // The detail level: the profile writes the project's Odl.
+  void CmBoxRysunekChange();
+  // "Długość ramki".
+  void CBInfoClick();
+  // The plan's options panel: precision (number 25), and the boxes of groups 18, 25 and 26.
+  void RGDecClick();
+  void PlanOptionClick(int group);
+  // "Opcje" pressed or released (the registry's SBOpcje holds the new state) shows or hides the
+  // plan's options panel; "Zamknij" closes it; the two default buttons.
+  void SBOpcjeClick();
+  void SBCloseClick();
+  void SBDefaultInClick();
+  void SBDefaultOutClick();
+  // "Generator" pressed or released (the registry's SBGenerator holds the new state).
+  void SBGeneratorClick();
+  // "Odśwież": the sheet drawn again.
+  void SBRedrawClick();
+  // The rounding steps: CONFIG F3 (plan) or F4 (profile), and F5 (plan's angles).
+  void CBox1Change();
+  void CBox2Change();
+  // The preview font: CONFIG Txt5, the other window's box follows without its handler running.
+  void CmBoxFontChange();
+  // "Skrzyżowania zewnętrzne" / "Skrzyżowania wewnętrzne".
+  void CBKolizjeClick();
+
+  // Releases every tool button that is down except those of `keep`, closing its panel.
+  void ClosePanelsExcept(TToolGroup keep);
+
+ private:
+  void Repaint();
+  void StoreConfig(const char* field, int value);
+  void StoreConfigText(const char* field, const std::string& value);
+
+  data::Program& p_;
+  view::TFormView& sheet_;
+};
+
+// The plan's "X =" and "Y =" labels by "Wsp. geodezyjne" (swapped when checked).
+void UpdateViewXYLabels(data::Program& p);
+
+}  // namespace shell

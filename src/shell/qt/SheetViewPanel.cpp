@@ -1,0 +1,486 @@
+#include "shell/qt/SheetViewPanel.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "data/ControlNames.h"
+#include "data/Program.h"
+#include "platform/tables/Database.h"
+
+namespace shell::qt {
+
+namespace {
+QString Q(const char* s) { return QString::fromUtf8(s); }
+QString Name(ui::ControlId id) { return QString::fromUtf8(id.Name.data(), int(id.Name.size())); }
+}  // namespace
+
+SheetViewPanel::SheetViewPanel(data::Program& p, view::TFormView& sheet, bool plan, QWidget* overlayParent)
+    : QWidget(overlayParent), p_(p), ui_(plan ? ctl::PlanView : ctl::ProfileView),
+      logic_(std::make_unique<shell::TSheetViewSwitches>(p, sheet)) {
+  setObjectName("PanelGroup");
+  {
+    // As the window is made: the plan at "1 : 500", the rounding steps at their first items, unless
+    // the settings or a file gave them already.
+    data::BusyScope busy(p_);
+    ui::Controls& ui = p_.Controls;
+    if (plan && ui.ItemIndex(ui_.CmBoxSkalaX) < 0) ui.SetItemIndex(ui_.CmBoxSkalaX, 3);
+    for (const ui::ControlId& id : {ui_.CBox1, ui_.CBox2})
+      if (ui.ItemIndex(id) < 0) ui.SetItemIndex(id, 0);
+    // The profile's options are the options window's, which comes later.
+    if (!plan) ui.SetEnabled(ui_.SBOpcje, false);
+    // The profile's "Wariantowo" and "Rysuj od bieżącego" work only over the whole project.
+    if (!plan && ui.ItemIndex(ui_.RGTrasa) != 2)
+      for (const ui::ControlId& id : {ui_.CBTrasa, ui_.CBBiezacy}) {
+        ui.SetChecked(id, false);
+        ui.SetEnabled(id, false);
+      }
+  }
+  BuildTop(plan);
+  if (plan) {
+    BuildOptions(overlayParent);
+    // The options panel opens only by its button.
+    p_.Controls.SetVisible(ui_.PanelOpcje, false);
+  }
+  listener_ = p_.Controls.AddListener([this](std::string_view window, std::string_view control) {
+    if (window != ui_.Name) return;
+    Sync(control);
+    if (Changed) Changed(control);
+  });
+  if (plan) UpdateViewXYLabels(p_);
+  Sync("");
+}
+
+SheetViewPanel::~SheetViewPanel() { p_.Controls.RemoveListener(listener_); }
+
+void SheetViewPanel::Run(const std::function<void()>& handler) {
+  if (syncing_) return;
+  tables::Session::ActionScope action(p_.Session);
+  handler();
+}
+
+QComboBox* SheetViewPanel::Combo(QWidget* parent, ui::ControlId id, const QStringList& items,
+                                 void (TSheetViewSwitches::*h)()) {
+  auto* combo = new QComboBox(parent);
+  combo->setObjectName(Name(id));
+  combo->addItems(items);
+  connect(combo, &QComboBox::activated, this, [this, id, combo, h](int index) {
+    if (syncing_) return;
+    // The font box holds a name, the others an item.
+    if (combo->isEditable()) p_.Controls.SetText(id, combo->itemText(index).toStdString());
+    else p_.Controls.SetItemIndex(id, index);
+    Run([this, h] { (logic_.get()->*h)(); });
+  });
+  bound_.push_back({.id = id, .combo = combo, .widget = combo});
+  return combo;
+}
+
+QCheckBox* SheetViewPanel::Box(QWidget* parent, ui::ControlId id, const QString& caption, std::function<void()> h) {
+  auto* box = new QCheckBox(caption, parent);
+  box->setObjectName(Name(id));
+  connect(box, &QCheckBox::clicked, this, [this, id, h](bool on) {
+    if (syncing_) return;
+    p_.Controls.SetChecked(id, on);
+    Run(h);
+  });
+  bound_.push_back({.id = id, .button = box, .widget = box});
+  return box;
+}
+
+QWidget* SheetViewPanel::Radios(QWidget* parent, ui::ControlId id, const QString& title, const QStringList& items,
+                                std::function<void()> h) {
+  auto* holder = new QGroupBox(title, parent);
+  holder->setObjectName(Name(id));
+  auto* row = new QHBoxLayout(holder);
+  row->setContentsMargins(4, 2, 4, 2);
+  row->setSpacing(4);
+  auto* group = new QButtonGroup(holder);
+  for (int i = 0; i < items.size(); ++i) {
+    auto* b = new QRadioButton(items[i], holder);
+    b->setObjectName(Name(id) + QString::number(i));
+    group->addButton(b, i);
+    row->addWidget(b);
+  }
+  connect(group, &QButtonGroup::idClicked, this, [this, id, h](int index) {
+    if (syncing_) return;
+    p_.Controls.SetItemIndex(id, index);
+    Run(h);
+  });
+  bound_.push_back({.id = id, .radios = group, .widget = holder});
+  return holder;
+}
+
+QPushButton* SheetViewPanel::Tool(QWidget* parent, ui::ControlId id, const QString& caption, std::function<void()> h) {
+  auto* b = new QPushButton(caption, parent);
+  b->setObjectName(Name(id));
+  b->setCheckable(true);
+  b->setFocusPolicy(Qt::NoFocus);
+  connect(b, &QPushButton::clicked, this, [this, id, h](bool down) {
+    if (syncing_) return;
+    p_.Controls.SetChecked(id, down);
+    Run(h);
+    // The handler decides whether the button stays down.
+    Sync(id.Name);
+  });
+  bound_.push_back({.id = id, .button = b, .widget = b});
+  return b;
+}
+
+QWidget* SheetViewPanel::Later(QWidget* w, const char* name) {
+  w->setObjectName(Q(name));
+  w->setEnabled(false);
+  return w;
+}
+
+void SheetViewPanel::BuildTop(bool plan) {
+  using L = TSheetViewSwitches;
+  TSheetViewSwitches& s = *logic_;
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(2, 2, 2, 2);
+  row->setSpacing(4);
+  auto column = [this, row](const QString& title) {
+    auto* box = new QGroupBox(title, this);
+    auto* v = new QVBoxLayout(box);
+    v->setContentsMargins(4, 2, 4, 2);
+    v->setSpacing(2);
+    row->addWidget(box);
+    return std::pair{box, v};
+  };
+
+  // The configuration: the two configuration windows come later; the preview font.
+  {
+    auto [box, v] = column(QString());
+    box->setObjectName("PanelKonfig");
+    auto* buttons = new QHBoxLayout();
+    buttons->addWidget(Later(new QPushButton(Q("Rysunek"), box), "SBRysunek"));
+    buttons->addWidget(Later(new QPushButton(Q("Tabela profilu"), box), "SBTabela"));
+    v->addLayout(buttons);
+    QComboBox* font = Combo(box, ui_.CmBoxFont, QFontDatabase::families(), &L::CmBoxFontChange);
+    font->setEditable(true);
+    font->setInsertPolicy(QComboBox::NoInsert);
+    font->setMaximumWidth(170);
+    v->addWidget(font);
+    auto* tools = new QHBoxLayout();
+    tools->addWidget(Tool(box, ui_.SBOpcje, Q("Opcje"), [&s] { s.SBOpcjeClick(); }));
+    tools->addWidget(Tool(box, ui_.SBGenerator, Q("Generator"), [&s] { s.SBGeneratorClick(); }));
+    v->addLayout(tools);
+  }
+
+  // The view: background, scales, detail level.
+  {
+    auto [box, v] = column(QString());
+    box->setObjectName("GBWidok");
+    v->addWidget(Radios(box, ui_.RGPaint, Q("     okno"), {Q("białe"), Q("szare"), Q("czarne")}, [&s] { s.RGPaintClick(); }));
+    auto* scales = new QHBoxLayout();
+    scales->addWidget(Combo(box, ui_.CmBoxSkalaX,
+                            {Q("1 : 100"), Q("1 : 200"), Q("1 : 250"), Q("1 : 500"), Q("1 : 1000"), Q("1 : 2000"),
+                             Q("1 : 5000"), Q("1 : 10000")},
+                            &L::CmBoxSkalaXChange));
+    if (!plan) {
+      scales->addWidget(new QLabel(Q("1 :"), box));
+      auto* y = new QLineEdit(box);
+      y->setObjectName(Name(ui_.SkalaY));
+      y->setMaximumWidth(60);
+      y->setMaxLength(8);
+      connect(y, &QLineEdit::returnPressed, this, [this, y, &s] {
+        p_.Controls.SetText(ui_.SkalaY, y->text().toStdString());
+        Run([&s] { s.SkalaYEnter(); });
+        y->setModified(false);
+        Sync(ui_.SkalaY.Name);
+      });
+      bound_.push_back({.id = ui_.SkalaY, .edit = y, .widget = y});
+      scales->addWidget(y);
+    }
+    v->addLayout(scales);
+    v->addWidget(Combo(box, ui_.CmBoxRysunek, {Q("Schematowy"), Q("Uproszczony"), Q("Szczegółowy"), Q("Rzeczywisty")},
+                       &L::CmBoxRysunekChange));
+  }
+
+  // What the sheet shows.
+  {
+    auto [box, v] = column(QString());
+    box->setObjectName("GBPokaz");
+    auto* grid = new QGridLayout();
+    QCheckBox* route = Box(box, ui_.CBTrasa, plan ? Q("Trasa:") : Q("Wariantowo"), [&s] { s.CBTrasaClick(); });
+    QCheckBox* current = Box(box, ui_.CBBiezacy, plan ? Q("Zaznacz bieżący") : Q("Rysuj od bieżącego"),
+                             [&s] { s.CBTrasaClick(); });
+    grid->addWidget(route, 0, 0);
+    grid->addWidget(current, 1, 0);
+    grid->addWidget(Box(box, ui_.CBSiatka, plan ? Q("Siatka 10cm") : Q("Siatka co 1m"), [&s] { s.CBSiatkaClick(); }),
+                    2, 0);
+    grid->addWidget(Box(box, ui_.CBPomiar, Q("Pomiar"), [&s] { s.CBPomiarClick(); }), 0, 1);
+    if (plan) {
+      grid->addWidget(Box(box, ui_.CBZaznacz, Q("pokaż"), [&s] { s.CBSiatkaClick(); }), 1, 1);
+    } else {
+      grid->addWidget(Box(box, ui_.CBInfo, Q("Długość ramki"), [&s] { s.CBInfoClick(); }), 1, 1);
+      grid->addWidget(Box(box, ui_.CB1101, Q("Stały poziom porównawczy"), [&s] { s.CB1101Click(); }), 2, 1);
+    }
+    v->addLayout(grid);
+  }
+
+  // The profile's crossings.
+  if (!plan) {
+    auto [box, v] = column(QString());
+    box->setObjectName("GBKolizje");
+    v->addWidget(Box(box, ui_.CBKolizje, Q("Skrzyżowania zewnętrzne"), [&s] { s.CBKolizjeClick(); }));
+    v->addWidget(Box(box, ui_.CBKolizjeWewn, Q("Skrzyżowania wewnętrzne"), [&s] { s.CBKolizjeClick(); }));
+  }
+
+  // The plan's maps: their reading and filters come later.
+  if (plan) {
+    auto [box, v] = column(QString());
+    box->setObjectName("GBMapa");
+    auto* top = new QHBoxLayout();
+    top->addWidget(Later(new QCheckBox(Q("Mapa"), box), "CBMapa"));
+    top->addWidget(Later(new QPushButton(Q("Plik"), box), "SBMapa"));
+    top->addWidget(Later(new QPushButton(Q("Filtry DXF"), box), "SBFiltr"));
+    top->addWidget(Later(new QPushButton(Q("Import"), box), "SBImport"));
+    v->addLayout(top);
+    auto* filters = new QGridLayout();
+    const struct {
+      const char* name;
+      const char* caption;
+    } boxes[] = {{"CBLine", "linie"},     {"CBSplajn", "splajny"}, {"CBInsert", "bloki rys."}, {"CBPline", "polilinie"},
+                 {"CBCircle", "okręgi"},  {"CBArc", "łuki"},       {"CBText", "teksty"},       {"CBAtryb", "atrybuty"},
+                 {"CBElipsy", "elipsy"},  {"CBFace", "powierzchnie"}, {"CBPunkty", "punkty"}, {"CBMText", "MTEXT"},
+                 {"CBWarstwa", "bieżąca"}, {"CBKolor", "kolor"}};
+    int n = 0;
+    for (const auto& b : boxes) {
+      filters->addWidget(Later(new QCheckBox(Q(b.caption), box), b.name), n % 3, n / 3);
+      ++n;
+    }
+    v->addLayout(filters);
+  }
+
+  // The editor: the editor itself comes later; its rounding steps are stored here.
+  {
+    auto [box, v] = column(QString());
+    box->setObjectName("GBZaokr");
+    v->addWidget(Later(new QPushButton(Q("Vodura"), box), "SBVodura"));
+    auto* steps = new QGridLayout();
+    auto* distance = new QLabel(Q("Odległość:"), box);
+    distance->setObjectName(Name(ui_.LabelOdl));
+    bound_.push_back({.id = ui_.LabelOdl, .widget = distance});
+    steps->addWidget(distance, 0, 0);
+    steps->addWidget(Combo(box, ui_.CBox1,
+                           {Q("Auto"), Q("co 5 cm"), Q("co 10 cm"), Q("co 20 cm"), Q("co 25 cm"), Q("co 50 cm"),
+                            Q("co 1 m")},
+                           &L::CBox1Change),
+                     0, 1);
+    if (plan) {
+      auto* angle = new QLabel(Q("Kąt:"), box);
+      angle->setObjectName(Name(ui_.LabelKt));
+      bound_.push_back({.id = ui_.LabelKt, .widget = angle});
+      steps->addWidget(angle, 1, 0);
+      steps->addWidget(Combo(box, ui_.CBox2,
+                             {Q("wył."), Q("co 0.5 °"), Q("co 1 °"), Q("co 2 °"), Q("co 2.5 °"), Q("co 5 °"),
+                              Q("co 10 °")},
+                             &L::CBox2Change),
+                       1, 1);
+    }
+    v->addLayout(steps);
+  }
+
+  // The plan's coordinate origin as set (its editing comes later).
+  if (plan) {
+    auto [box, v] = column(QString());
+    box->setObjectName("GBUklad");
+    auto* xy = new QGridLayout();
+    int r = 0;
+    for (const auto& [labelId, editId] : {std::pair{ui_.LabelX, ui_.EditWX}, std::pair{ui_.LabelY, ui_.EditWY}}) {
+      auto* label = new QLabel(box);
+      label->setObjectName(Name(labelId));
+      bound_.push_back({.id = labelId, .label = label, .widget = label});
+      auto* edit = new QLineEdit(box);
+      edit->setObjectName(Name(editId));
+      edit->setReadOnly(true);
+      edit->setEnabled(false);
+      edit->setMaximumWidth(90);
+      xy->addWidget(label, r, 0);
+      xy->addWidget(edit, r, 1);
+      ++r;
+    }
+    v->addLayout(xy);
+  }
+
+  // Printing comes later; the service redraw.
+  {
+    auto [box, v] = column(QString());
+    box->setObjectName("GBDrukuj");
+    v->addWidget(Later(new QPushButton(Q("Drukuj"), box), "SBDrukuj"));
+    auto* redraw = new QPushButton(Q("Odśwież"), box);
+    redraw->setObjectName("SBRedraw");
+    redraw->setToolTip(Q("Przycisk serwisowy"));
+    redraw->setFocusPolicy(Qt::NoFocus);
+    connect(redraw, &QPushButton::clicked, this, [this, &s] { Run([&s] { s.SBRedrawClick(); }); });
+    v->addWidget(redraw);
+  }
+  row->addStretch();
+}
+
+void SheetViewPanel::BuildOptions(QWidget* overlayParent) {
+  const auto& pv = ctl::PlanView;
+  TSheetViewSwitches& s = *logic_;
+  options_ = new QFrame(overlayParent);
+  static_cast<QFrame*>(options_)->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  options_->setObjectName(Name(pv.PanelOpcje));
+  options_->setAutoFillBackground(true);
+  auto* outer = new QVBoxLayout(options_);
+  outer->setContentsMargins(6, 6, 6, 6);
+  // Over a low sheet the boxes scroll; the buttons stay in sight.
+  auto* scroll = new QScrollArea(options_);
+  scroll->setObjectName("ScrollOpcje");
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  optionsContent_ = new QWidget(scroll);
+  auto* columns = new QHBoxLayout(optionsContent_);
+  columns->setContentsMargins(0, 0, 0, 0);
+  scroll->setWidget(optionsContent_);
+  outer->addWidget(scroll, 1);
+  auto group25 = [&s] { s.PlanOptionClick(25); };
+  auto group26 = [&s] { s.PlanOptionClick(26); };
+  auto boxColumn = [&](const QString& title) {
+    auto* box = new QGroupBox(title, optionsContent_);
+    auto* v = new QVBoxLayout(box);
+    v->setContentsMargins(4, 2, 4, 2);
+    v->setSpacing(1);
+    columns->addWidget(box, 0, Qt::AlignTop);
+    return std::pair{box, v};
+  };
+
+  {
+    auto [box, v] = boxColumn(Q("Węzły"));
+    v->addWidget(Box(box, pv.CBoxPZ1, Q("Nazwa punktu"), group25));
+    v->addWidget(Box(box, pv.CBoxPZ2, Q("Rzędne"), group25));
+    v->addWidget(Box(box, pv.CBoxOpisRz, Q("z opisem"), group25));
+    v->addWidget(Box(box, pv.CBOpisUpperPZ, Q("tylko dla PZ z dużą literą"), group25));
+    v->addWidget(Box(box, pv.CBZg, Q("z zagłębieniem"), group25));
+    v->addWidget(Radios(box, pv.RGTeren, Q("Studnia"), {Q("teren"), Q("właz")}, group25));
+    v->addWidget(Box(box, pv.CBoxPZ3, Q("Współrzędne"), group25));
+    v->addWidget(Radios(box, pv.RGDec, Q("Precyzja"), {Q("2"), Q("3"), Q("4")}, [&s] { s.RGDecClick(); }));
+    v->addWidget(Radios(box, pv.RGKatOdn, Q("Kąt"), {Q("0°"), Q("90°"), Q("180°"), Q("270°")},
+                        [&s] { s.PlanOptionClick(18); }));
+  }
+  {
+    auto [box, v] = boxColumn(Q("Jeżeli na sieci wystąpi:"));
+    v->addWidget(Box(box, pv.CBoxPZ4, Q("Odcinki"), group25));
+    v->addWidget(Radios(box, pv.RGOdc, QString(), {Q("wymiar /"), Q("spadek, L= /")}, group25));
+    auto* slope = new QLabel(Q("spadek, L="), box);
+    slope->setObjectName(Name(pv.LabelSpadekL));
+    bound_.push_back({.id = pv.LabelSpadekL, .widget = slope});
+    v->addWidget(slope);
+    auto* size = new QLabel(Q("wymiar"), box);
+    size->setObjectName(Name(pv.LabelWymiar));
+    bound_.push_back({.id = pv.LabelWymiar, .widget = size});
+    v->addWidget(size);
+    v->addWidget(Radios(box, pv.RGWymiar, Q("Wymiar"), {Q("średnica"), Q("materiał")}, group25));
+    v->addWidget(
+        Radios(box, pv.RGShortL, Q("krótki odcinek"), {Q("tylko L="), Q("wymiar / L="), Q("pełny opis")}, group25));
+    v->addWidget(Radios(box, pv.RGShortSp, Q("stały spadek"), {Q("wymiar / L="), Q("pełny opis")}, group25));
+    v->addWidget(Radios(box, pv.RGShortDn, Q("stały wymiar"), {Q("spadek, L="), Q("pełny opis")}, group25));
+    v->addWidget(Box(box, pv.CBL, Q("długość  - L -"), group25));
+  }
+  {
+    auto [box, v] = boxColumn(Q("Obiekty"));
+    v->addWidget(Box(box, pv.CBoxObiekt1, Q("Uzbrojenie"), group26));
+    v->addWidget(Radios(box, pv.RGOznUzbr, QString(), {Q("Typ, Rodz"), Q("Ozn")}, group26));
+    v->addWidget(Box(box, pv.CBoxObiekt2, Q("Armatura"), group26));
+    v->addWidget(Radios(box, pv.RGOznArm, QString(), {Q("Typ, Rodz"), Q("Ozn")}, group26));
+    v->addWidget(Box(box, pv.CBoxObiekt3, Q("Rury ochronne"), group26));
+    v->addWidget(Radios(box, pv.RGOznRury, QString(), {Q("Typ, Rodz"), Q("wg profilu")}, group26));
+    v->addWidget(Radios(box, pv.RGKatOpisuRury, Q("Połozenie"), {Q("wzdłuż sieci"), Q("wg opisu węzła")}, group26));
+    v->addWidget(Box(box, pv.CBSzerRur, Q("min. szer. 1mm"), group26));
+  }
+  {
+    auto [box, v] = boxColumn(QString());
+    v->addWidget(Box(box, pv.CBoxStrzalka, Q("Ozn kierunku"), group26));
+    v->addWidget(Box(box, pv.CBOznProf, Q("Ozn profilu"), group26));
+    v->addWidget(Box(box, pv.CBoxOdwierty, Q("Odwierty"), group26));
+    v->addWidget(Box(box, pv.CBoxWarstwy, Q("Warstwy"), group26));
+    v->addWidget(Box(box, pv.CBPrzylacze, Q("W przyłączu jednoodcinkowym:  tylko L ="), group26));
+    v->addWidget(Box(box, pv.CBoxTeren, Q("Rzędne dodatkowych punktów terenu"), group26));
+    v->addWidget(Box(box, pv.CBoxOpisTeren, Q("z opisem"), group26));
+    v->addWidget(Box(box, pv.CBRzednaDna, Q("rzędna dna osadnika"), group26));
+    v->addWidget(Box(box, pv.CBKsztaltki, Q("Kształtki - symbol kwadratowy"), group26));
+    v->addWidget(Box(box, pv.CBWlacz, Q("rzędne włączeń"), group26));
+  }
+
+  auto* buttons = new QHBoxLayout();
+  const struct {
+    const char* name;
+    const char* caption;
+    void (TSheetViewSwitches::*handler)();
+  } actions[] = {
+      {"SBDefaultIn", "Przywróć ustwienia domyślne", &TSheetViewSwitches::SBDefaultInClick},
+      {"SBDefaultOut", "Zapisz jako domyślne", &TSheetViewSwitches::SBDefaultOutClick},
+      {"SBClose", "Zamknij", &TSheetViewSwitches::SBCloseClick},
+  };
+  for (const auto& a : actions) {
+    auto* b = new QPushButton(Q(a.caption), options_);
+    b->setObjectName(Q(a.name));
+    connect(b, &QPushButton::clicked, this, [this, h = a.handler] { Run([this, h] { (logic_.get()->*h)(); }); });
+    buttons->addWidget(b);
+  }
+  buttons->addStretch();
+  outer->addLayout(buttons);
+  options_->adjustSize();
+  options_->hide();
+}
+
+void SheetViewPanel::PlaceOptions(const QRect& area) {
+  if (!options_) return;
+  // The boxes whole when the sheet has room, with the frame, a scroll bar and the buttons' row.
+  const QSize content = optionsContent_->sizeHint();
+  const int chrome = 6 * 2 + 20;
+  const int buttons = options_->findChild<QPushButton*>("SBClose")->sizeHint().height() + 6;
+  options_->setGeometry(area.left() + 2, area.top(), std::min(content.width() + chrome, area.width() - 2),
+                        std::min(content.height() + chrome + buttons, area.height()));
+  options_->raise();
+}
+
+void SheetViewPanel::Sync(std::string_view control) {
+  ui::Controls& ui = p_.Controls;
+  ++syncing_;
+  for (const Bound& b : bound_) {
+    if (!control.empty() && control != b.id.Name) continue;
+    const ui::ControlState& s = ui.Get(b.id);
+    b.widget->setEnabled(s.enabled);
+    if (b.combo) {
+      if (b.combo->isEditable()) {
+        const QString text = QString::fromStdString(s.text);
+        if (!text.isEmpty() && b.combo->currentText() != text) b.combo->setCurrentText(text);
+      } else {
+        b.combo->setCurrentIndex(s.itemIndex);
+      }
+    }
+    if (b.button) b.button->setChecked(s.checked);
+    if (b.edit && !b.edit->isModified() && b.edit->text() != QString::fromStdString(s.text))
+      b.edit->setText(QString::fromStdString(s.text));
+    if (b.label) b.label->setText(QString::fromStdString(s.text));
+    if (b.radios) {
+      if (QAbstractButton* button = b.radios->button(s.itemIndex)) {
+        button->setChecked(true);
+      } else if (QAbstractButton* checked = b.radios->checkedButton()) {
+        b.radios->setExclusive(false);
+        checked->setChecked(false);
+        b.radios->setExclusive(true);
+      }
+    }
+  }
+  if (options_ && (control.empty() || control == ctl::PlanView.PanelOpcje.Name))
+    options_->setVisible(ui.Visible(ctl::PlanView.PanelOpcje));
+  --syncing_;
+}
+
+}  // namespace shell::qt

@@ -1,0 +1,79 @@
+#pragma once
+// The top panel of a sheet window and the plan's options panel: widgets named as the controls of
+// ctl::PlanView or ctl::ProfileView. A user's action sets the registry and runs the handler of
+// shell::TSheetViewSwitches inside one action; a listener mirrors the registry back into the
+// widgets, so what the program sets (start-up, another window, a loaded file) shows too. Controls
+// whose work comes later stand disabled with their captions.
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/ui/Controls.h"
+#include "shell/SheetViewSwitches.h"
+
+class QAbstractButton;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace data {
+class Program;
+}
+namespace view {
+class TFormView;
+}
+
+namespace shell::qt {
+
+class SheetViewPanel : public QWidget {
+ public:
+  // `overlayParent` holds the options panel, laid over the sheet.
+  SheetViewPanel(data::Program& p, view::TFormView& sheet, bool plan, QWidget* overlayParent);
+  ~SheetViewPanel() override;
+
+  shell::TSheetViewSwitches& Logic() { return *logic_; }
+  // The plan's options panel ("PanelOpcje"); null on the profile.
+  QWidget* OptionsPanel() const { return options_; }
+  // Called after the registry changed: the widgets and the overlay follow.
+  std::function<void(std::string_view control)> Changed;
+  // Places the options panel over the sheet at the top left of `area` (window coordinates).
+  void PlaceOptions(const QRect& area);
+
+ private:
+  struct Bound {
+    ui::ControlId id;
+    QComboBox* combo = nullptr;
+    QAbstractButton* button = nullptr;  // check boxes and the checkable tool buttons
+    QButtonGroup* radios = nullptr;
+    QLineEdit* edit = nullptr;
+    QLabel* label = nullptr;
+    QWidget* widget = nullptr;
+  };
+  void Run(const std::function<void()>& handler);
+  QComboBox* Combo(QWidget* parent, ui::ControlId id, const QStringList& items, void (TSheetViewSwitches::*h)());
+  QCheckBox* Box(QWidget* parent, ui::ControlId id, const QString& caption, std::function<void()> h);
+  QWidget* Radios(QWidget* parent, ui::ControlId id, const QString& title, const QStringList& items,
+                  std::function<void()> h);
+  QPushButton* Tool(QWidget* parent, ui::ControlId id, const QString& caption, std::function<void()> h);
+  // A control whose work comes later: shown, disabled, with its caption.
+  QWidget* Later(QWidget* w, const char* name);
+  void BuildTop(bool plan);
+  void BuildOptions(QWidget* overlayParent);
+  void Sync(std::string_view control);
+
+  data::Program& p_;
+  const ctl::SheetViewControls& ui_;
+  std::unique_ptr<shell::TSheetViewSwitches> logic_;
+  std::vector<Bound> bound_;
+  QWidget* options_ = nullptr;
+  QWidget* optionsContent_ = nullptr;
+  int syncing_ = 0;
+  ui::Controls::ListenerId listener_ = 0;
+};
+
+}  // namespace shell::qt

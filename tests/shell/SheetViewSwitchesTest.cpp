@@ -1,0 +1,399 @@
+// The sheet windows' top panel over the fixture's projects: where each setting goes, what it leaves
+// alone in the other window or while busy, the tool buttons that exclude one another, and the
+// comparison levels recomputed by the fixed-level switch.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "../data/DataModulesFixture.h"
+#include "data/ControlNames.h"
+#include "data/DrawingConfig.h"
+#include "data/OptionWords.h"
+#include "data/RowFields.h"
+#include "shell/DrawingSheets.h"
+#include "shell/GeneratorPanel.h"
+#include "shell/SheetViewSwitches.h"
+#include "shell/WorkModeControls.h"
+
+namespace {
+
+namespace field = data::field;
+using shell::TToolGroup;
+
+TEST(SheetViewSwitchesRule, ScalesBackgroundsAndTheFrameHint) {
+  const struct {
+    int item, denominator;
+  } scales[] = {{0, 100}, {2, 250}, {3, 500}, {7, 10000}, {-1, 500}, {8, 500}};
+  for (const auto& c : scales) EXPECT_EQ(shell::ProfileScaleDenominator(c.item), c.denominator) << c.item;
+
+  const struct {
+    const char* typed;
+    std::optional<int> scale;
+  } typed[] = {
+      {"", 100},       {"  ", 100},     {"250", 250},          {" 50 ", 50},           {"99,6", 100},
+      {"99.4", 99},    {"1", 1},        {"100000", 100000},    {"0", std::nullopt},    {"-5", std::nullopt},
+      {"1x0", std::nullopt},            {"200MM", std::nullopt}, {"1e3", std::nullopt}, {"100001", std::nullopt},
+      {"nan", std::nullopt},            {"1.2.3", std::nullopt},
+  };
+  for (const auto& c : typed) EXPECT_EQ(shell::VerticalScaleOf(c.typed), c.scale) << '"' << c.typed << '"';
+
+  EXPECT_EQ(shell::BackgroundOf(0), view::TBackground::White);
+  EXPECT_EQ(shell::BackgroundOf(1), view::TBackground::Grey);
+  EXPECT_EQ(shell::BackgroundOf(2), view::TBackground::Black);
+  EXPECT_EQ(shell::BackgroundOf(-1), view::TBackground::White);
+  EXPECT_EQ(shell::FrameLengthHint(1234), "Całkowita długość rysunku z ramką:  123.4cm");
+}
+
+class SheetViewSwitchesTest : public datatest::DataModulesFixture {
+ protected:
+  struct Counts {
+    int repaints = 0, fits = 0, focus = 0;
+  };
+  void SetUp() override {
+    DataModulesFixture::SetUp();
+    AddFixtureProjects();
+    SelectMain(1, 1, 0, 0);
+    LocateAux(1, 1, 0, 0);
+    sheets = std::make_unique<shell::TDrawingSheets>(P());
+    generator = std::make_unique<shell::TFormGDR>(P());
+    generator->FillAtStartup();
+    plan = std::make_unique<shell::TSheetViewSwitches>(P(), sheets->PlanView, LinksFor(planCounts));
+    profile = std::make_unique<shell::TSheetViewSwitches>(P(), sheets->ProfileView, LinksFor(profileCounts));
+  }
+  void TearDown() override {
+    plan.reset();
+    profile.reset();
+    generator.reset();
+    sheets.reset();
+    DataModulesFixture::TearDown();
+  }
+  shell::TSheetViewLinks LinksFor(Counts& c) {
+    shell::TSheetViewLinks l;
+    l.RepaintPane = [&c] { ++c.repaints; };
+    l.FitDrawing = [&c] { ++c.fits; };
+    l.FocusWorkControl = [&c] { ++c.focus; };
+    l.Generator = [this](bool) { return generator.get(); };
+    return l;
+  }
+  tables::Cursor& Project() { return P().DM->Projekty; }
+  tables::Cursor& Config() { return P().DMC->Config; }
+  int ConfigInt(const char* name) { return int(Config().FieldByName(name).AsInteger()); }
+  int Shown(ui::ShellCall::Kind kind) {
+    int n = 0;
+    for (const ui::ShellCall& c : shell.Calls()) n += c.kind == kind;
+    return n;
+  }
+
+  std::unique_ptr<shell::TDrawingSheets> sheets;
+  std::unique_ptr<shell::TFormGDR> generator;
+  Counts planCounts, profileCounts;
+  std::unique_ptr<shell::TSheetViewSwitches> plan, profile;
+};
+
+TEST_F(SheetViewSwitchesTest, TheScaleBoxWritesTheProfilesProjectAndRefitsThePlan) {
+  ui::Controls& ui = P().Controls;
+  Project().Edit();
+  Project().Fields(field::X).SetFloat(1000);
+  Project().Post();
+  P().DP->ProjektyPom.Refresh();
+
+  // "1 : 250" in the plan: the project keeps its scale, the plan's own scale follows and it refits.
+  ui.SetItemIndex(ctl::PlanView.CmBoxSkalaX, 2);
+  plan->CmBoxSkalaXChange();
+  EXPECT_EQ(Project().Fields(field::X).AsFloat(), 1000);
+  EXPECT_DOUBLE_EQ(sheets->PlanView.BaseHorzScale, 0.25);
+  EXPECT_EQ(planCounts.fits, 1);
+  EXPECT_TRUE(sheets->PlanView.RegenPending);
+
+  // The same item in the profile: the project takes 250 and the profile is scaled by it.
+  const struct {
+    int item;
+    double written;
+  } cases[] = {{2, 250}, {7, 10000}, {-1, 500}};
+  for (const auto& c : cases) {
+    ui.SetItemIndex(ctl::ProfileView.CmBoxSkalaX, c.item);
+    profile->CmBoxSkalaXChange();
+    EXPECT_EQ(Project().Fields(field::X).AsFloat(), c.written) << c.item;
+    EXPECT_DOUBLE_EQ(sheets->ProfileView.BaseHorzScale, c.written / 1000) << c.item;
+  }
+  EXPECT_EQ(profileCounts.fits, 0);
+  EXPECT_FALSE(P().BusyFlag);
+
+  // While the program fills the box, nothing is written.
+  {
+    datatest::Busy busy(P());
+    ui.SetItemIndex(ctl::ProfileView.CmBoxSkalaX, 0);
+    profile->CmBoxSkalaXChange();
+  }
+  EXPECT_EQ(Project().Fields(field::X).AsFloat(), 500);
+}
+
+TEST_F(SheetViewSwitchesTest, TheVerticalScaleTakesWhatIsTypedOrRefusesIt) {
+  ui::Controls& ui = P().Controls;
+  const struct {
+    const char* typed;
+    double stored;
+    const char* shown;
+    bool refused;
+  } cases[] = {
+      {"250", 250, "250", false},
+      {"", 100, "100", false},
+      {"50,4", 50, "50", false},
+      {"abc", 50, "50", true},
+      {"0", 50, "50", true},
+  };
+  for (const auto& c : cases) {
+    shell.ClearCalls();
+    ui.SetText(ctl::ProfileView.SkalaY, c.typed);
+    EXPECT_EQ(profile->SkalaYEnter(), !c.refused) << c.typed;
+    EXPECT_EQ(Project().Fields(field::Y).AsFloat(), c.stored) << c.typed;
+    EXPECT_EQ(ui.Text(ctl::ProfileView.SkalaY), c.shown) << c.typed;
+    EXPECT_EQ(Shown(ui::ShellCall::Kind::MessageBox), c.refused ? 1 : 0) << c.typed;
+    if (!c.refused) {
+      EXPECT_DOUBLE_EQ(sheets->ProfileView.VertScale, c.stored / 1000) << c.typed;
+    }
+  }
+}
+
+TEST_F(SheetViewSwitchesTest, SettingsGoToTheirWindowsFields) {
+  ui::Controls& ui = P().Controls;
+  for (const char* f : {"W8", "W9", "F3", "F4", "F5"}) {
+    Config().Edit();
+    Config().FieldByName(f).SetInteger(0);
+    Config().Post();
+  }
+  ui.SetItemIndex(ctl::PlanView.RGPaint, 2);
+  plan->RGPaintClick();
+  ui.SetItemIndex(ctl::ProfileView.RGPaint, 1);
+  profile->RGPaintClick();
+  EXPECT_EQ(ConfigInt("W8"), 2);
+  EXPECT_EQ(ConfigInt("W9"), 1);
+  EXPECT_EQ(plan->Background(), view::TBackground::Black);
+  EXPECT_EQ(profile->Background(), view::TBackground::Grey);
+
+  // The rounding steps: distances per window, angles of the plan only.
+  ui.SetItemIndex(ctl::PlanView.CBox1, 3);
+  plan->CBox1Change();
+  ui.SetItemIndex(ctl::ProfileView.CBox1, 5);
+  profile->CBox1Change();
+  ui.SetItemIndex(ctl::PlanView.CBox2, 4);
+  plan->CBox2Change();
+  ui.SetItemIndex(ctl::ProfileView.CBox2, 6);
+  profile->CBox2Change();
+  EXPECT_EQ(ConfigInt("F3"), 3);
+  EXPECT_EQ(ConfigInt("F4"), 5);
+  EXPECT_EQ(ConfigInt("F5"), 4);
+  EXPECT_EQ(planCounts.repaints, 3);
+  EXPECT_EQ(profileCounts.repaints, 3);
+
+  // Busy: neither stores nor repaints.
+  {
+    datatest::Busy busy(P());
+    ui.SetItemIndex(ctl::PlanView.RGPaint, 0);
+    plan->RGPaintClick();
+    ui.SetItemIndex(ctl::PlanView.CBox1, 1);
+    plan->CBox1Change();
+  }
+  EXPECT_EQ(ConfigInt("W8"), 2);
+  EXPECT_EQ(ConfigInt("F3"), 3);
+  EXPECT_EQ(planCounts.repaints, 3);
+
+  // The detail level: the profile's goes into the project, the plan's does not.
+  Project().Edit();
+  Project().Fields(field::Odl).SetFloat(0);
+  Project().Post();
+  ui.SetItemIndex(ctl::PlanView.CmBoxRysunek, 3);
+  plan->CmBoxRysunekChange();
+  EXPECT_EQ(Project().Fields(field::Odl).AsFloat(), 0);
+  EXPECT_FALSE(ui.Enabled(ctl::FormGDR.CBox3D));
+  ui.SetItemIndex(ctl::ProfileView.CmBoxRysunek, 2);
+  profile->CmBoxRysunekChange();
+  EXPECT_EQ(Project().Fields(field::Odl).AsFloat(), 2);
+  ui.SetItemIndex(ctl::ProfileView.CmBoxRysunek, -1);
+  profile->CmBoxRysunekChange();
+  EXPECT_EQ(Project().Fields(field::Odl).AsFloat(), 0);
+}
+
+TEST_F(SheetViewSwitchesTest, TheFontGoesToBothWindowsWithoutASecondRun) {
+  ui::Controls& ui = P().Controls;
+  // The other window's box told of its new text calls its handler, as a box's change event would.
+  int mirrored = 0;
+  const auto listener = ui.AddListener([&](std::string_view window, std::string_view control) {
+    if (window == ctl::ProfileView.Name && control == ctl::ProfileView.CmBoxFont.Name) {
+      ++mirrored;
+      profile->CmBoxFontChange();
+    }
+  });
+  ui.SetText(ctl::PlanView.CmBoxFont, "DejaVu Serif");
+  plan->CmBoxFontChange();
+  ui.RemoveListener(listener);
+  EXPECT_EQ(Config().FieldByName("Txt5").AsString(), "DejaVu Serif");
+  EXPECT_EQ(ui.Text(ctl::ProfileView.CmBoxFont), "DejaVu Serif");
+  EXPECT_EQ(mirrored, 1);
+  EXPECT_EQ(planCounts.repaints, 1);
+  EXPECT_EQ(profileCounts.repaints, 0) << "the mirrored box must not run its handler";
+  EXPECT_FALSE(P().BusyFlag);
+}
+
+TEST_F(SheetViewSwitchesTest, ToolPanelsExcludeOneAnother) {
+  ui::Controls& ui = P().Controls;
+  const auto& pv = ctl::PlanView;
+  // "Opcje" pressed shows the plan's options panel.
+  ui.SetChecked(pv.SBOpcje, true);
+  plan->SBOpcjeClick();
+  EXPECT_TRUE(ui.Visible(pv.PanelOpcje));
+  EXPECT_TRUE(ui.Checked(pv.SBOpcje));
+
+  // "Generator" closes the options and docks the generator with its plan part.
+  ui.SetChecked(pv.SBGenerator, true);
+  plan->SBGeneratorClick();
+  EXPECT_FALSE(ui.Visible(pv.PanelOpcje));
+  EXPECT_FALSE(ui.Checked(pv.SBOpcje));
+  EXPECT_TRUE(generator->Shown());
+  EXPECT_EQ(generator->Docked(), shell::GeneratorDock::Plan);
+  EXPECT_TRUE(ui.Visible(ctl::FormGDR.PanelPlan));
+
+  // Pressed in the profile window, it leaves the plan and shows without the plan part.
+  ui.SetChecked(ctl::ProfileView.SBGenerator, true);
+  profile->SBGeneratorClick();
+  EXPECT_FALSE(ui.Checked(pv.SBGenerator));
+  EXPECT_TRUE(ui.Checked(ctl::ProfileView.SBGenerator));
+  EXPECT_EQ(generator->Docked(), shell::GeneratorDock::Profile);
+  EXPECT_FALSE(ui.Visible(ctl::FormGDR.PanelPlan));
+
+  // Back in the plan: "Opcje" releases the generator docked there.
+  ui.SetChecked(pv.SBGenerator, true);
+  plan->SBGeneratorClick();
+  ui.SetChecked(pv.SBOpcje, true);
+  plan->SBOpcjeClick();
+  EXPECT_FALSE(ui.Checked(pv.SBGenerator));
+  EXPECT_FALSE(generator->Shown());
+  EXPECT_FALSE(ui.Visible(ctl::FormGDR.PanelGenerator));
+  EXPECT_TRUE(ui.Visible(pv.PanelOpcje));
+
+  // Buttons of modes still to come are released by the rule too; the kept group stays down.
+  ui.SetChecked(pv.SBDrukuj, true);
+  ui.SetChecked(pv.SBVodura, true);
+  plan->ClosePanelsExcept(TToolGroup::Print);
+  EXPECT_TRUE(ui.Checked(pv.SBDrukuj));
+  EXPECT_FALSE(ui.Checked(pv.SBVodura));
+  EXPECT_FALSE(ui.Visible(pv.PanelOpcje));
+
+  ui.SetChecked(pv.SBOpcje, true);
+  plan->SBOpcjeClick();
+  ui.SetChecked(pv.SBOpcje, false);
+  plan->SBOpcjeClick();
+  EXPECT_FALSE(ui.Visible(pv.PanelOpcje));
+  ui.SetChecked(pv.SBOpcje, true);
+  plan->SBOpcjeClick();
+  plan->SBCloseClick();
+  EXPECT_FALSE(ui.Visible(pv.PanelOpcje));
+  EXPECT_FALSE(ui.Checked(pv.SBOpcje));
+
+  // Released by its own button, the generator closes.
+  ui.SetChecked(ctl::ProfileView.SBGenerator, true);
+  profile->SBGeneratorClick();
+  ui.SetChecked(ctl::ProfileView.SBGenerator, false);
+  profile->SBGeneratorClick();
+  EXPECT_FALSE(generator->Shown());
+}
+
+TEST_F(SheetViewSwitchesTest, PlanOptionsAreStoredAndTheirEnableRulesFollow) {
+  ui::Controls& ui = P().Controls;
+  const auto& pv = ctl::PlanView;
+  data::ShowPlanViewOptions(P());
+  const int32_t before = P().DrawingConfig->OptionWords[25];
+  ui.SetChecked(pv.CBoxPZ2, !ui.Checked(pv.CBoxPZ2));
+  plan->PlanOptionClick(25);
+  EXPECT_EQ(P().DrawingConfig->OptionWords[25], before ^ 2);
+  EXPECT_EQ(ui.Enabled(pv.CBoxOpisRz), ui.Checked(pv.CBoxPZ2));
+  EXPECT_TRUE(sheets->PlanView.RegenPending);
+
+  ui.SetItemIndex(pv.RGKatOdn, 2);
+  plan->PlanOptionClick(18);
+  EXPECT_EQ(P().DrawingConfig->OptionWords[18], 2);
+
+  // Busy: the word stays.
+  {
+    datatest::Busy busy(P());
+    ui.SetItemIndex(pv.RGKatOdn, 3);
+    plan->PlanOptionClick(18);
+  }
+  EXPECT_EQ(P().DrawingConfig->OptionWords[18], 2);
+}
+
+TEST_F(SheetViewSwitchesTest, TheFixedLevelSwitchRecomputesEveryProfilesLevel) {
+  ui::Controls& ui = P().Controls;
+  // Every profile's level made wrong; profile 1.1 stays current in the main set.
+  SelectMain(1, 1, 1, 0);
+  tables::Cursor profiles("probeProfiles");
+  profiles.SetTable(P().WorkDb(), "Baza2.db");
+  profiles.Open();
+  {
+    datatest::Busy busy(P());
+    for (profiles.First(); !profiles.Eof(); profiles.Next()) {
+      if (profiles.Fields(field::Projekt).AsInteger() != 1) continue;
+      profiles.Edit();
+      profiles.Fields(field::RTi).Clear();
+      profiles.Fields(field::RTp).SetFloat(-777);
+      profiles.Post();
+    }
+  }
+  ui.SetChecked(ctl::ProfileView.CB1101, true);
+  profile->CB1101Click();
+  EXPECT_TRUE(P().DrawingConfig->Option(11, 0));
+  EXPECT_FALSE(P().BusyFlag);
+  const double projectLevel = Project().Fields(field::RTp).AsFloat();
+  int walked = 0;
+  for (profiles.First(); !profiles.Eof(); profiles.Next()) {
+    if (profiles.Fields(field::Projekt).AsInteger() != 1) continue;
+    ++walked;
+    const double level = profiles.Fields(field::RTp).AsFloat();
+    EXPECT_NE(level, -777) << profiles.Fields(field::Opis1).AsString();
+    const bool main = profiles.Fields(field::Kolektor).AsInteger() == 1 && profiles.Fields(field::Profil).AsInteger() == 0;
+    if (!main) {
+      EXPECT_EQ(level, projectLevel) << profiles.Fields(field::Opis1).AsString();
+    }
+  }
+  EXPECT_EQ(walked, 4);
+  // The auxiliary set is back on the main set's profile.
+  EXPECT_EQ(P().DP->ProfilePom.Fields(field::Opis1).AsString(), "1:1.1");
+}
+
+TEST_F(SheetViewSwitchesTest, CrossingAndFrameSwitchesAndLabelsTellTheirState) {
+  ui::Controls& ui = P().Controls;
+  for (const auto& [external, internal, text] :
+       {std::tuple{true, false, "Automatyczna lokalizacja skrzyżowań w bieżącym pliku jest aktywna."},
+        std::tuple{false, true, "Automatyczna lokalizacja skrzyżowań w bieżącym pliku jest aktywna."},
+        std::tuple{false, false, "Automatyczna lokalizacja skrzyżowań w bieżącym pliku została wyłączona."}}) {
+    shell.ClearCalls();
+    ui.SetChecked(ctl::ProfileView.CBKolizje, external);
+    ui.SetChecked(ctl::ProfileView.CBKolizjeWewn, internal);
+    profile->CBKolizjeClick();
+    ASSERT_EQ(Shown(ui::ShellCall::Kind::ShowHintStrip), 1);
+    EXPECT_EQ(shell.Calls().back().line1, text);
+    EXPECT_EQ(shell.Calls().back().hintKind, ui::kHintMessage);
+  }
+  EXPECT_TRUE(sheets->PlanView.RegenPending);
+
+  // "Długość ramki" on the profile tells the drawing's length while checked.
+  sheets->ProfileView.SheetXMax = 1234;
+  shell.ClearCalls();
+  ui.SetChecked(ctl::ProfileView.CBInfo, true);
+  profile->CBInfoClick();
+  ASSERT_EQ(Shown(ui::ShellCall::Kind::ShowHintStrip), 1);
+  EXPECT_EQ(shell.Calls().back().line1, "Całkowita długość rysunku z ramką:  123.4cm");
+  ui.SetChecked(ctl::ProfileView.CBInfo, false);
+  profile->CBInfoClick();
+  EXPECT_EQ(Shown(ui::ShellCall::Kind::HideHintStrip), 1);
+
+  for (const auto& [geodetic, x, y] : {std::tuple{false, "X =", "Y ="}, std::tuple{true, "Y =", "X ="}}) {
+    ui.SetChecked(ctl::FormMain.CBGeoXY, geodetic);
+    shell::GeoAxesClicked(P());
+    EXPECT_EQ(ui.Text(ctl::PlanView.LabelX), x);
+    EXPECT_EQ(ui.Text(ctl::PlanView.LabelY), y);
+  }
+}
+
+}  // namespace
