@@ -111,6 +111,8 @@ class Project {
     ui.SetChecked(ctl::ProfileView.Showing, profile);
     ui.SetChecked(ctl::PlanView.Showing, plan);
   }
+  // The preview sheet of the plan or of the profile.
+  const view::TFormView& View(bool plan) const { return plan ? sheets_->PlanView : sheets_->ProfileView; }
   // Entities each preview holds, to see that a shown one was drawn.
   int Entities(bool plan) const {
     const view::TFormView& v = plan ? sheets_->PlanView : sheets_->ProfileView;
