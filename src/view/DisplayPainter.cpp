@@ -148,8 +148,8 @@ TDisplayPainter::TDisplayPainter(const TSheetTransform& t, const TPaintSettings&
     panTermX_ = t.ListToPixelX(refX_, x0_, z_);
     panTermY_ = t.ListToPixelY(refY_, y0_, z_);
   }
-  ClipRange(panTermX_, w, clipX_);
-  ClipRange(panTermY_, h, clipY_);
+  ClipRange(panTermX_, w, false, clipX_);
+  ClipRange(panTermY_, h, false, clipY_);
   importLayer_ = s.ImportLayerKeepsColour ? AcceptMapLayer(s.ImportLayer, s.MapLayerCount) : -1;
   cull_ = w < z_ * std::fabs(t.SheetXMax - t.SheetXMin) || h < z_ * std::fabs(t.SheetYMax - t.SheetYMin);
   cullWindow_ = window_;
@@ -163,12 +163,20 @@ double TDisplayPainter::Py(double y) const {
   return (plan_ ? z_ * (refY_ - y) / t_.VertScale : z_ * (refY_ - y)) + panTermY_;
 }
 
-void TDisplayPainter::ClipRange(double pan, double size, double range[2]) {
-  // Whole pixels of the pan, in blocks of kClipBlock: the cut lies 20 px outside the surface when
-  // the pan is a multiple of the block, and stays put on the drawing while the pan moves inside it.
+void TDisplayPainter::ClipRange(double pan, double size, bool onTheDrawing, double range[2]) {
+  range[0] = -kMargin;
+  range[1] = size + kMargin;
+  if (!onTheDrawing) return;
+  // Whole pixels of the pan within its block of kClipBlock pixels (blocks centred on pan 0).
   const double p = std::isfinite(pan) ? std::floor(std::clamp(pan, -double(kPixelLimit), double(kPixelLimit))) : 0;
-  range[0] = -kMargin + p - kClipBlock * std::ceil(p / kClipBlock);
-  range[1] = size + kMargin + p - kClipBlock * std::floor(p / kClipBlock);
+  const double r = p + kClipBlock / 2 - kClipBlock * std::floor((p + kClipBlock / 2) / kClipBlock);
+  range[0] = -kMargin - kClipBlock + r;
+  range[1] = size + kMargin + r;
+}
+
+void TDisplayPainter::CutOnTheDrawing() {
+  ClipRange(panTermX_, s_.PaintWidth, true, clipX_);
+  ClipRange(panTermY_, s_.PaintHeight, true, clipY_);
 }
 
 void TDisplayPainter::ClipTo(int left, int top, int width, int height) {
@@ -582,21 +590,34 @@ bool TDisplayPainter::TextPlace(const cad::Entycja5& t, int group, TTextPlace& a
 }
 
 void TDisplayPainter::TextBox(const cad::Entycja5& t, const TTextPlace& at, double box[4]) const {
-  // The font is 1.65 heights tall and a glyph at most as wide as the font is tall (times the width
-  // factor); the text may run either way from its anchor and turn about it.
-  const double h = 1.65 * std::fabs(at.HeightMm), wf = std::max(1.0, std::fabs(at.WidthFactor));
-  double reach = h * (1.5 + 1.2 * wf * double(Characters(t.Text)));
+  // In the text's own frame (x along its base line from the anchor, y up), the font is 1.65
+  // heights tall, a glyph at most 1.2 times as wide as the font is tall (times the width factor),
+  // ascent and descent within 1.2 and 0.5 font heights; the box of that rectangle turned by the
+  // text's angle.
+  const double f = 1.65 * std::fabs(at.HeightMm), wf = std::max(1.0, std::fabs(at.WidthFactor));
+  double w = 1.2 * f * wf * double(Characters(t.Text));
+  if (t.Justification == 5) w = std::max(w, std::fabs(t_.ListToSheetX(at.X2) - t_.ListToSheetX(at.X)));
+  double x1 = 0, x2 = w;
+  if (t.Justification == 1) x1 = -w / 2, x2 = w / 2;
+  else if (t.Justification == 2) x1 = -w, x2 = 0;
+  const double a = std::nearbyint(at.Angle) * kPi / 180, c = std::cos(a), sn = std::sin(a);
   const double ax = t_.ListToSheetX(at.AnchorX), ay = t_.ListToSheetY(at.AnchorY);
-  if (t.Justification == 5) reach += std::fabs(t_.ListToSheetX(at.X2) - t_.ListToSheetX(at.X));
-  if (!std::isfinite(reach)) reach = 0;
-  box[0] = ax - reach;
-  box[1] = ay - reach;
-  box[2] = ax + reach;
-  box[3] = ay + reach;
+  box[0] = box[1] = 1e300;
+  box[2] = box[3] = -1e300;
+  for (double u : {x1, x2})
+    for (double v : {-0.5 * f, 1.2 * f}) {
+      const double x = ax + u * c - v * sn, y = ay + u * sn + v * c;
+      if (!Finite(x, y)) continue;
+      box[0] = std::min(box[0], x);
+      box[1] = std::min(box[1], y);
+      box[2] = std::max(box[2], x);
+      box[3] = std::max(box[3], y);
+    }
+  if (box[0] > box[2]) box[0] = box[2] = ax, box[1] = box[3] = ay;
   if (t.Kind == cad::kUtilitySymbol) {
-    const double a = at.Angle * kPi / 180;
+    const double la = t.Angle * kPi / 180;
     for (double k : {at.Length, -at.Back}) {
-      const double x = t_.ListToSheetX(at.X + std::cos(a) * k), y = t_.ListToSheetY(at.Y + std::sin(a) * k);
+      const double x = t_.ListToSheetX(at.X + std::cos(la) * k), y = t_.ListToSheetY(at.Y + std::sin(la) * k);
       if (!Finite(x, y)) continue;
       box[0] = std::min(box[0], x);
       box[1] = std::min(box[1], y);
@@ -607,6 +628,9 @@ void TDisplayPainter::TextBox(const cad::Entycja5& t, const TTextPlace& at, doub
 }
 
 void TDisplayPainter::PaintText(const cad::Entycja5& t, int group, int layer) {
+  if (!tr_.Active && SizeCulled(t_.ListToSheetX(t.X), t_.ListToSheetY(t.Y), t_.ListToSheetX(t.X2),
+                                t_.ListToSheetY(t.Y2), group))
+    return;
   TTextPlace at;
   if (!TextPlace(t, group, at)) return;
   const double x1 = t_.ListToSheetX(at.X), y1 = t_.ListToSheetY(at.Y);

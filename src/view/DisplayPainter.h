@@ -205,12 +205,15 @@ class TDisplayPainter {
   // cannot reach it is culled. Positions and clipping stay those of the whole surface, so the
   // rectangle gets the pixels a painting of the whole surface gives it.
   void ClipTo(int left, int top, int width, int height);
-  // Where straight parts are cut, in pixels of a surface `size` long, given the pan's term of the
-  // pixel positions (the pan on the profile and on a plan of equal scales). The cut lies at least
-  // 20 px outside the surface and is fixed on the drawing within each block of kClipBlock pixels of
-  // pan, so a pan inside the block moves a cut part's pixels exactly as it moves everything else.
+  // Where straight parts are cut, in pixels of a surface `size` long: 20 px outside the surface, or
+  // `onTheDrawing`, given the pan's term of the pixel positions (the pan on the profile and on a plan
+  // of equal scales), between 20 and 20 + kClipBlock px outside, at a place fixed on the drawing
+  // while the pan stays inside one block of kClipBlock pixels, so that a pan inside the block moves
+  // a cut part's pixels exactly as it moves everything else.
   static constexpr double kClipBlock = 16384;
-  static void ClipRange(double pan, double size, double range[2]);
+  static void ClipRange(double pan, double size, bool onTheDrawing, double range[2]);
+  // Straight parts cut at the places fixed on the drawing (for a picture that pans are moving).
+  void CutOnTheDrawing();
   // The box (sheet mm) of what the entry draws that grows with the sheet.
   void EntryBox(const cad::EntycjeProfilu& e, int group, std::array<double, 4>& box);
 

@@ -31,8 +31,8 @@ bool Whole(double v) { return std::isfinite(v) && v == std::floor(v); }
 // The cut of straight parts stays where it is on the drawing between the two pans.
 bool SameCut(double pan1, double pan2, double size) {
   double a[2], b[2];
-  TDisplayPainter::ClipRange(pan1, size, a);
-  TDisplayPainter::ClipRange(pan2, size, b);
+  TDisplayPainter::ClipRange(pan1, size, true, a);
+  TDisplayPainter::ClipRange(pan2, size, true, b);
   const double p1 = std::floor(pan1), p2 = std::floor(pan2);
   return a[0] - p1 == b[0] - p2 && a[1] - p1 == b[1] - p2;
 }
@@ -49,6 +49,7 @@ void SheetImageCache::PaintRect(const TSheetTransform& t, const TPaintSettings& 
   TDisplayPainter p(t, s, canvas, t.PanY);
   p.SetBlocks(d.Blocks);
   p.SetDrawnBoxes(&boxes_);
+  p.CutOnTheDrawing();
   if (!whole) p.ClipTo(r.x(), r.y(), r.width(), r.height());
   p.PaintList(*d.List);
 }
