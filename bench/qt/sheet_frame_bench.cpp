@@ -56,31 +56,6 @@ struct Scene {
     drawing.List = &project.PlanView().DisplayList;
     drawing.Blocks = project.PlanView().Blocks;
     drawing.Generation = project.PlanView().Generation;
-    if (getenv("DBG_BOX")) {
-      view::TRecordingCanvas c;
-      view::TDisplayPainter p(fitted, s, c, fitted.PanY);
-      const auto& list = project.PlanView().DisplayList;
-      for (size_t g = 0; g < list.size(); ++g)
-        for (size_t k = 0; k < std::min<size_t>(list[g].Entries.size(), 4); ++k) {
-          std::array<double, 4> b;
-          p.EntryBox(list[g].Entries[k], int(g), b);
-          const auto& e = list[g].Entries[k];
-          fprintf(stderr, "g%zu e%zu ext %g %g %g %g box %g %g %g %g\n", g, k, double(e.XMin), double(e.YMin), double(e.XMax), double(e.YMax), b[0], b[1], b[2], b[3]);
-        }
-      {
-        const auto& e = list[1].Entries[3];
-        for (size_t li = 0; li < e.Layers.size(); ++li) {
-          const auto& L = e.Layers[li];
-          for (int i = 0; i < L.TrCount; ++i) if (L.Tr[i].Points[0].Y < 60 || L.Tr[i].Points[1].Y < 60) fprintf(stderr, "L%zu tr %g %g %g %g\n", li, L.Tr[i].Points[0].X, L.Tr[i].Points[0].Y, L.Tr[i].Points[1].X, L.Tr[i].Points[1].Y);
-          for (int i = 0; i < L.LineCount; ++i) if (L.Lines[i].Y1 < 60 || L.Lines[i].Y2 < 60) fprintf(stderr, "L%zu line %g %g %g %g\n", li, L.Lines[i].X1, L.Lines[i].Y1, L.Lines[i].X2, L.Lines[i].Y2);
-          for (int i = 0; i < L.PolylineCount; ++i) for (auto& v : L.Polylines[i].Vertices) if (v.Y < 60) { fprintf(stderr, "L%zu poly %g %g n%zu\n", li, v.X, v.Y, L.Polylines[i].Vertices.size()); break; }
-          for (int i = 0; i < L.ArcCount; ++i) if (L.Arcs[i].Y < 60) fprintf(stderr, "L%zu arc %g %g r%g\n", li, L.Arcs[i].X, L.Arcs[i].Y, L.Arcs[i].Radius);
-          for (int i = 0; i < L.TextCount; ++i) if (L.Texts[i].Y < 60) fprintf(stderr, "L%zu text %g %g '%s'\n", li, L.Texts[i].X, L.Texts[i].Y, L.Texts[i].Text.c_str());
-          for (int i = 0; i < L.InsertCount; ++i) if (L.Inserts[i].Y < 60) fprintf(stderr, "L%zu ins %g %g\n", li, L.Inserts[i].X, L.Inserts[i].Y);
-        }
-      }
-      fprintf(stderr, "scales %g %g %g origin %g %g sheet %g %g %g %g zoom %g\n", fitted.HorzScale, fitted.VertScale, fitted.BaseHorzScale, fitted.OriginX, fitted.OriginY, fitted.SheetXMin, fitted.SheetYMin, fitted.SheetXMax, fitted.SheetYMax, fitted.Zoom);
-    }
   }
   view::TSheetTransform At(int zoom) const {
     view::TSheetTransform t = fitted;
@@ -149,7 +124,6 @@ void BM_ZoomRender(benchmark::State& state) {
     in = !in;
     cache.PaintWhole(t, scene.s, scene.drawing, QSize(kWidth, kHeight));
   }
-  if (getenv("DBG_BOX")) cache.Image().save(QString("/tmp/zoomrender%1.png").arg(state.range(0)));
   Counters(state);
 }
 BENCHMARK(BM_ZoomRender)->Arg(1)->Arg(20)->ArgName("zoom")->Unit(benchmark::kMillisecond);

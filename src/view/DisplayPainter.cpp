@@ -704,8 +704,25 @@ void TDisplayPainter::PaintInsert(const cad::TInsertEntity& insert, int group, i
   tr_ = {};
 }
 
-void TDisplayPainter::WidenByEntity(const cad::WarstwaEntycji& L, int group, double box[4]) {
+size_t TDisplayPainter::ListSize(const cad::WarstwaEntycji& L, int kind) {
   auto n = [](int32_t count, size_t size) { return std::min<size_t>(size, size_t(std::max(count, 0))); };
+  switch (kind) {
+    case 0: return n(L.TrCount, L.Tr.size());
+    case 1: return n(L.LineCount, L.Lines.size());
+    case 2: return n(L.PolylineCount, L.Polylines.size());
+    case 3: return n(L.ArcCount, L.Arcs.size());
+    case 4: return n(L.TextCount, L.Texts.size());
+    case 5: return n(L.InsertCount, L.Inserts.size());
+    default: return 0;
+  }
+}
+
+void TDisplayPainter::WidenByEntity(const cad::WarstwaEntycji& L, int group, double box[4]) {
+  for (int kind = 0; kind < 6; ++kind) WidenByRange(L, kind, 0, ListSize(L, kind), group, box);
+}
+
+void TDisplayPainter::WidenByRange(const cad::WarstwaEntycji& L, int kind, size_t from, size_t to, int group,
+                                   double box[4]) {
   auto widen = [&](double x, double y, double pad) {
     const double sx = t_.ListToSheetX(x), sy = t_.ListToSheetY(y);
     if (!Finite(sx, sy) || !std::isfinite(pad)) return;
@@ -721,7 +738,8 @@ void TDisplayPainter::WidenByEntity(const cad::WarstwaEntycji& L, int group, dou
     box[2] = std::max(box[2], b[2]);
     box[3] = std::max(box[3], b[3]);
   };
-  for (size_t k = 0; k < n(L.TrCount, L.Tr.size()); ++k) {
+  if (kind == 0)
+  for (size_t k = from; k < to; ++k) {
     const cad::EntycjaTr& r = L.Tr[k];
     for (const auto& q : r.Points) {
       double x = q.X, y = q.Y;
@@ -729,7 +747,8 @@ void TDisplayPainter::WidenByEntity(const cad::WarstwaEntycji& L, int group, dou
       widen(x, y, RoutePad(r.Width));
     }
   }
-  for (size_t k = 0; k < n(L.LineCount, L.Lines.size()); ++k) {
+  if (kind == 1)
+  for (size_t k = from; k < to; ++k) {
     const cad::TLineEntity& l = L.Lines[k];
     double x1 = l.X1, y1 = l.Y1, x2 = l.X2, y2 = l.Y2;
     Place(x1, y1);
@@ -737,7 +756,8 @@ void TDisplayPainter::WidenByEntity(const cad::WarstwaEntycji& L, int group, dou
     widen(x1, y1, WidthPad(l.Width));
     widen(x2, y2, WidthPad(l.Width));
   }
-  for (size_t k = 0; k < n(L.PolylineCount, L.Polylines.size()); ++k) {
+  if (kind == 2)
+  for (size_t k = from; k < to; ++k) {
     const cad::Entycja2& p = L.Polylines[k];
     const auto& v = p.Vertices;
     const double pad = WidthPad(p.Width);
@@ -755,7 +775,8 @@ void TDisplayPainter::WidenByEntity(const cad::WarstwaEntycji& L, int group, dou
       widen(arc.X + arc.Radius, arc.Y + arc.Radius, pad);
     }
   }
-  for (size_t k = 0; k < n(L.ArcCount, L.Arcs.size()); ++k) {
+  if (kind == 3)
+  for (size_t k = from; k < to; ++k) {
     const cad::TArcEntity& a = L.Arcs[k];
     double x = a.X, y = a.Y, fx = 1, fy = 1;
     if (tr_.Active) {
@@ -775,15 +796,16 @@ void TDisplayPainter::WidenByEntity(const cad::WarstwaEntycji& L, int group, dou
     const double b[4] = {sx - reach, sy - reach, sx + reach, sy + reach};
     widenSheet(b);
   }
-  for (size_t k = 0; k < n(L.TextCount, L.Texts.size()); ++k) {
+  if (kind == 4)
+  for (size_t k = from; k < to; ++k) {
     TTextPlace at;
     if (!TextPlace(L.Texts[k], group, at)) continue;
     double b[4];
     TextBox(L.Texts[k], at, b);
     widenSheet(b);
   }
-  if (tr_.Active) return;  // a block's own inserts are not drawn
-  for (size_t k = 0; k < n(L.InsertCount, L.Inserts.size()); ++k) {
+  if (tr_.Active || kind != 5) return;  // a block's own inserts are not drawn
+  for (size_t k = from; k < to; ++k) {
     const cad::TInsertEntity& insert = L.Inserts[k];
     if (insert.BlockIndex < 0 || size_t(insert.BlockIndex) >= blocks_.size()) continue;
     if (!Finite(insert.X, insert.Y) || !Finite(insert.XScale, insert.YScale) || !std::isfinite(insert.Rotation))
@@ -794,7 +816,7 @@ void TDisplayPainter::WidenByEntity(const cad::WarstwaEntycji& L, int group, dou
   }
 }
 
-void TDisplayPainter::EntryBox(const cad::EntycjeProfilu& e, int group, std::array<double, 4>& out) {
+void TDisplayPainter::EntryBox(const cad::EntycjeProfilu& e, int group, TDrawnBoxes::TEntry& out) {
   const double k = plan_ ? t_.BaseHorzScale : 1, ox = plan_ ? t_.OriginX : 0, oy = plan_ ? t_.OriginY : 0;
   double box[4] = {(double(e.XMin) - ox) / k, (double(e.YMin) - oy) / k, (double(e.XMax) - ox) / k,
                    (double(e.YMax) - oy) / k};
@@ -803,9 +825,22 @@ void TDisplayPainter::EntryBox(const cad::EntycjeProfilu& e, int group, std::arr
   if (!Finite(box[0], box[1]) || !Finite(box[2], box[3])) box[0] = box[1] = 1e300, box[2] = box[3] = -1e300;
   const TInsertTransform keep = tr_;
   tr_ = {};
-  for (const cad::WarstwaEntycji& L : e.Layers) WidenByEntity(L, group, box);
+  out.Chunks.clear();
+  for (const cad::WarstwaEntycji& L : e.Layers)
+    for (int kind = 0; kind < 6; ++kind) {
+      const size_t n = ListSize(L, kind);
+      for (size_t from = 0; from < n; from += TDrawnBoxes::kChunk) {
+        double part[4] = {1e300, 1e300, -1e300, -1e300};
+        WidenByRange(L, kind, from, std::min(n, from + TDrawnBoxes::kChunk), group, part);
+        out.Chunks.push_back({part[0], part[1], part[2], part[3]});
+        box[0] = std::min(box[0], part[0]);
+        box[1] = std::min(box[1], part[1]);
+        box[2] = std::max(box[2], part[2]);
+        box[3] = std::max(box[3], part[3]);
+      }
+    }
   tr_ = keep;
-  out = {box[0], box[1], box[2], box[3]};
+  out.Box = {box[0], box[1], box[2], box[3]};
 }
 
 void TDrawnBoxes::Follow(uint64_t generation, const TSheetTransform& t, const TPaintSettings& s) {
@@ -821,15 +856,15 @@ void TDrawnBoxes::Follow(uint64_t generation, const TSheetTransform& t, const TP
   known_.clear();
 }
 
-const std::array<double, 4>* TDrawnBoxes::Find(int group, int entry) const {
+const TDrawnBoxes::TEntry* TDrawnBoxes::Find(int group, int entry) const {
   if (group < 0 || size_t(group) >= known_.size() || entry < 0 || size_t(entry) >= known_[group].size() ||
       !known_[group][entry])
     return nullptr;
   return &boxes_[group][entry];
 }
 
-void TDrawnBoxes::Store(int group, int entry, const std::array<double, 4>& box) {
-  if (group < 0 || entry < 0) return;
+const TDrawnBoxes::TEntry* TDrawnBoxes::Store(int group, int entry, TEntry&& boxes) {
+  if (group < 0 || entry < 0) return nullptr;
   if (size_t(group) >= boxes_.size()) {
     boxes_.resize(group + 1);
     known_.resize(group + 1);
@@ -838,38 +873,57 @@ void TDrawnBoxes::Store(int group, int entry, const std::array<double, 4>& box) 
     boxes_[group].resize(entry + 1);
     known_[group].resize(entry + 1);
   }
-  boxes_[group][entry] = box;
+  boxes_[group][entry] = std::move(boxes);
   known_[group][entry] = 1;
+  return &boxes_[group][entry];
+}
+
+void TDisplayPainter::PaintRange(const cad::WarstwaEntycji& L, int kind, size_t from, size_t to, int group,
+                                 int entry, int layer) {
+  switch (kind) {
+    case 0: for (size_t k = from; k < to; ++k) PaintRoute(L.Tr[k], group, entry, layer); break;
+    case 1: for (size_t k = from; k < to; ++k) PaintLine(L.Lines[k], group, layer); break;
+    case 2: for (size_t k = from; k < to; ++k) PaintPolyline(L.Polylines[k], group, layer); break;
+    case 3: for (size_t k = from; k < to; ++k) PaintCircle(L.Arcs[k], group, layer); break;
+    case 4: for (size_t k = from; k < to; ++k) PaintText(L.Texts[k], group, layer); break;
+    case 5: for (size_t k = from; k < to; ++k) PaintInsert(L.Inserts[k], group, layer); break;
+    default: break;
+  }
 }
 
 void TDisplayPainter::PaintEntry(const cad::EntycjeProfilu& e, int group, int entry) {
-  if (entry != 0 && cull_) {
-    // The box of everything the entry draws, found once per drawing.
-    TDrawnBoxes& boxes = boxes_ ? *boxes_ : ownBoxes_;
-    const std::array<double, 4>* box = boxes.Find(group, entry);
-    if (!box) {
-      std::array<double, 4> b;
-      EntryBox(e, group, b);
-      boxes.Store(group, entry, b);
-      box = boxes.Find(group, entry);
-    }
-    if (!(Overlap((*box)[0], (*box)[2], cullWindow_.Left, cullWindow_.Right) &&
-          Overlap((*box)[1], (*box)[3], cullWindow_.Bottom, cullWindow_.Top)))
-      return;
-  }
+  const TDrawnBoxes::TEntry* boxes = nullptr;
+  auto outside = [&](const std::array<double, 4>& b) {
+    return !(Overlap(b[0], b[2], cullWindow_.Left, cullWindow_.Right) &&
+             Overlap(b[1], b[3], cullWindow_.Bottom, cullWindow_.Top));
+  };
   if (plan_ && group == 0) return;  // the map's entities are painted from its order lists
+  if (cull_) {
+    // The boxes of everything the entry draws, found once per drawing.
+    TDrawnBoxes& kept = boxes_ ? *boxes_ : ownBoxes_;
+    boxes = kept.Find(group, entry);
+    if (!boxes) {
+      TDrawnBoxes::TEntry found;
+      EntryBox(e, group, found);
+      boxes = kept.Store(group, entry, std::move(found));
+    }
+    if (boxes && entry != 0 && outside(boxes->Box)) return;
+  }
+  size_t chunk = 0;
   for (size_t i = 0; i < e.Layers.size(); ++i) {
     const cad::WarstwaEntycji& L = e.Layers[i];
     const int layer = int(i);
-    if (L.TrCount + L.LineCount + L.PolylineCount + L.ArcCount + L.TextCount + L.InsertCount <= 0) continue;
+    const bool drawn = L.TrCount + L.LineCount + L.PolylineCount + L.ArcCount + L.TextCount + L.InsertCount > 0;
     layerStyle_ = i < s_.Layers.size() ? s_.Layers[i].LineType : TPenStyle::Solid;
-    auto n = [](int32_t count, size_t size) { return std::min<size_t>(size, size_t(std::max(count, 0))); };
-    for (size_t k = 0; k < n(L.TrCount, L.Tr.size()); ++k) PaintRoute(L.Tr[k], group, entry, layer);
-    for (size_t k = 0; k < n(L.LineCount, L.Lines.size()); ++k) PaintLine(L.Lines[k], group, layer);
-    for (size_t k = 0; k < n(L.PolylineCount, L.Polylines.size()); ++k) PaintPolyline(L.Polylines[k], group, layer);
-    for (size_t k = 0; k < n(L.ArcCount, L.Arcs.size()); ++k) PaintCircle(L.Arcs[k], group, layer);
-    for (size_t k = 0; k < n(L.TextCount, L.Texts.size()); ++k) PaintText(L.Texts[k], group, layer);
-    for (size_t k = 0; k < n(L.InsertCount, L.Inserts.size()); ++k) PaintInsert(L.Inserts[k], group, layer);
+    for (int kind = 0; kind < 6; ++kind) {
+      const size_t n = ListSize(L, kind);
+      for (size_t from = 0; from < n; from += TDrawnBoxes::kChunk, ++chunk) {
+        if (!drawn) continue;
+        // Parts of the list that cannot reach the window are passed over whole.
+        if (boxes && chunk < boxes->Chunks.size() && outside(boxes->Chunks[chunk])) continue;
+        PaintRange(L, kind, from, std::min(n, from + TDrawnBoxes::kChunk), group, entry, layer);
+      }
+    }
   }
   layerStyle_ = TPenStyle::Solid;
 }

@@ -159,17 +159,25 @@ struct TSheetWindow {
 // view from an entry lying just outside. Kept by a window across paintings of one drawing.
 class TDrawnBoxes {
  public:
+  // Entities of one list of a layer (route lines, lines, polylines, arcs, texts, inserts) per box
+  // of a part of the list.
+  static constexpr size_t kChunk = 64;
+  struct TEntry {
+    std::array<double, 4> Box{};  // {xmin, ymin, xmax, ymax}
+    // Layer by layer, list by list, one box per kChunk entities.
+    std::vector<std::array<double, 4>> Chunks;
+  };
   // Forgets the boxes when the drawing, the scales or the text styles changed since they were found.
   void Follow(uint64_t generation, const TSheetTransform& t, const TPaintSettings& s);
-  // The entry's box {xmin, ymin, xmax, ymax}; nullptr when not found yet.
-  const std::array<double, 4>* Find(int group, int entry) const;
-  void Store(int group, int entry, const std::array<double, 4>& box);
+  // The entry's boxes; nullptr when not found yet.
+  const TEntry* Find(int group, int entry) const;
+  const TEntry* Store(int group, int entry, TEntry&& boxes);
 
  private:
   uint64_t generation_ = ~0ull;
   double scales_[5] = {};
   std::vector<double> heights_, widths_;
-  std::vector<std::vector<std::array<double, 4>>> boxes_;
+  std::vector<std::vector<TEntry>> boxes_;
   std::vector<std::vector<uint8_t>> known_;
 };
 
@@ -214,8 +222,9 @@ class TDisplayPainter {
   static void ClipRange(double pan, double size, bool onTheDrawing, double range[2]);
   // Straight parts cut at the places fixed on the drawing (for a picture that pans are moving).
   void CutOnTheDrawing();
-  // The box (sheet mm) of what the entry draws that grows with the sheet.
-  void EntryBox(const cad::EntycjeProfilu& e, int group, std::array<double, 4>& box);
+  // The box (sheet mm) of what the entry draws that grows with the sheet, and of each part of its
+  // lists.
+  void EntryBox(const cad::EntycjeProfilu& e, int group, TDrawnBoxes::TEntry& boxes);
 
  private:
   double Px(double x) const;
@@ -239,6 +248,11 @@ class TDisplayPainter {
     return std::isfinite(width) && s > 0 ? 0.5 * std::fabs(width) / s : 0;
   }
   void WidenByEntity(const cad::WarstwaEntycji& L, int group, double box[4]);
+  // Entities [from, to) of list `kind` (0 route lines, 1 lines, 2 polylines, 3 arcs, 4 texts,
+  // 5 inserts) of the layer: widen the box, or are painted.
+  void WidenByRange(const cad::WarstwaEntycji& L, int kind, size_t from, size_t to, int group, double box[4]);
+  void PaintRange(const cad::WarstwaEntycji& L, int kind, size_t from, size_t to, int group, int entry, int layer);
+  static size_t ListSize(const cad::WarstwaEntycji& L, int kind);
   void Pen(const TPen& pen);
   uint32_t EntityColour(int group, int layer, int32_t colour) const;
   // A straight part between two display-list points; pipes (route kind, negative width) as outlines.
