@@ -122,6 +122,9 @@ class PlanProject : public bench::DrawingProject {
         v[f::Az] = 0.0;
         v[f::X] = x0 + mb;
         v[f::Y] = y0 + 5 * std::sin(i * 0.1);
+        // The segment's start, the previous row, as the route geometry leaves it.
+        v[f::OtherEnd(f::X)] = x0 + (i == 0 ? 0 : mb - 12.5);
+        v[f::OtherEnd(f::Y)] = y0 + 5 * std::sin((i == 0 ? 0 : i - 1) * 0.1);
         const double terrain = 100 + 2 * std::sin(i * 0.05);
         v[f::RTi] = v[f::RTp] = terrain;
         v[f::RN3] = 0.005;

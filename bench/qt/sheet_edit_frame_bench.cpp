@@ -1,8 +1,9 @@
 // The sheet panes after a route edit, on the edit benchmarks' project (RouteBenchProject.h: 300
 // profiles, 30,000 route rows, the drawing sheets installed as the started program installs them),
 // painted through the QPainter canvas into 1600 x 900 pictures (offscreen) as the panes paint them.
-//   - BM_ProfileRepaint: the profile sheet of the 400-row profile, fitted whole, painted whole.
-//     Counters: the canvas's calls, lines and texts.
+//   - BM_ProfileRepaint/working: the profile sheet of the 400-row profile painted whole; working 0:
+//     fitted whole; 1: at one pixel per sheet millimetre from its left edge. Counters: the canvas's
+//     calls, lines and texts, the zoom (pixels per mm).
 //   - BM_EditToBothWindows/part: the distance of the 400-row profile's middle node, in turn a
 //     metre longer and shorter (as route_edit_bench). part 0: no preview shown (the computation);
 //     1: both previews shown and regenerated (computation and display lists); 2: as 1, then both
@@ -118,6 +119,12 @@ void BM_ProfileRepaint(benchmark::State& state) {
   node.Edit();  // the profile's preview drawn as the shown window asks
   Pane pane(project.View(false));
   pane.Fit();
+  if (state.range(0) == 1) {
+    // One pixel per sheet millimetre, the drawing's left edge at the pane's.
+    const view::TPaneSizes panes{kWidth, kHeight, kHeight, kHeight, false};
+    pane.t.ZoomAt(1, kWidth / 2, kHeight / 2, pane.t.Zoom, panes);
+    pane.t.ZoomAt(1, view::ToPixel(kWidth / 2 + pane.t.PanX), kHeight / 2, 1.0, panes);
+  }
   for (auto _ : state) pane.Paint();
   CountingCanvas canvas;
   {
@@ -128,10 +135,10 @@ void BM_ProfileRepaint(benchmark::State& state) {
   state.counters["lines"] = double(canvas.lines);
   state.counters["texts"] = double(canvas.texts);
   if (canvas.calls == 0) state.SkipWithError("the profile sheet is empty");
-  pane.cache.Image().save(QString::fromStdString((fs::temp_directory_path() / "sheet_edit_frame_bench-profile.png").string()));
+  state.counters["zoom"] = pane.t.Zoom;
   project.ShowViews(false, false);
 }
-BENCHMARK(BM_ProfileRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProfileRepaint)->Arg(0)->Arg(1)->ArgName("working")->Unit(benchmark::kMillisecond);
 
 void BM_EditToBothWindows(benchmark::State& state) {
   const int part = int(state.range(0));

@@ -1,7 +1,7 @@
 // Frames of the plan sheet pane (1600 x 900, offscreen) over a plan whose display list holds about
-// a million entities: the plan benchmark project (PlanBenchProject.h) built with 3,000 profiles of
-// 100 route rows (in three columns of up to 300; the shared project has 300); the counter `entities` gives the
-// records of the list). The pane's cached picture, as the pane keeps it:
+// a million entities: the plan benchmark project (PlanBenchProject.h) built with 700 profiles of
+// 100 route rows instead of 300, in columns of 300 (the counter `entities` gives the records of the
+// list). The pane's cached picture, as the pane keeps it:
 //   - BM_PanFrame/zoom/step/vertical: one pan of `step` pixels (the arrow keys' 100, Ctrl's 20),
 //     alternately forth and back, horizontal or vertical: the picture moved and the uncovered strip
 //     painted. zoom 1: the whole plan fitted; 20: zoomed in 20 times about the centre.
