@@ -171,7 +171,7 @@ void BM_EditToBothWindows(benchmark::State& state) {
   if (part > 0 && (project.Entities(true) == 0 || project.Entities(false) == 0))
     state.SkipWithError("a shown preview was not drawn");
   state.counters["edit_ms"] = edits ? editMs / edits : 0;
-  state.counters["paint_ms"] = edits ? paintMs / edits : 0;
+  if (part == 2) state.counters["paint_ms"] = edits ? paintMs / edits : 0;
   project.ShowViews(false, false);
 }
 BENCHMARK(BM_EditToBothWindows)->Arg(0)->Arg(1)->Arg(2)->ArgName("part")->Unit(benchmark::kMillisecond)->UseRealTime();
