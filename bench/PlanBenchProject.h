@@ -26,7 +26,8 @@ namespace bench {
 
 class PlanProject : public bench::DrawingProject {
  public:
-  explicit PlanProject(const char* name) : DrawingProject(name) {
+  // `profiles` profiles of `points` route rows each (the shared project: 300 of 100).
+  explicit PlanProject(const char* name, int profiles = 300, int points = 100) : DrawingProject(name) {
     data::Program& p = *program_;
     edit::Install(p);
     bench::StartModules(p);
@@ -36,7 +37,7 @@ class PlanProject : public bench::DrawingProject {
     {
       p.BusyFlag = true;
       tables::Session::ActionScope action(p.Session);
-      AddProject(p, 1, 300, 100);
+      AddProject(p, 1, profiles, points);
       data::WriteDrawingConfigRows(p.DP->CfgDwgPom, 1, *p.DrawingConfig);
       p.BusyFlag = false;
     }
@@ -84,8 +85,10 @@ class PlanProject : public bench::DrawingProject {
     objects.SetTable(p.WorkDb(), "Baza4.db");
     objects.Open();
     for (int k = 1; k <= profiles; ++k) {
-      // Profiles 30 m apart northwards, each running east with a gentle wave.
-      const double y0 = k * 30.0, length = (points - 1) * 12.5;
+      // Profiles 30 m apart northwards, each running east with a gentle wave; beyond 300 profiles
+      // further columns of 300, 1,500 m apart eastwards.
+      const double y0 = ((k - 1) % 300 + 1) * 30.0, length = (points - 1) * 12.5;
+      const double x0 = (k - 1) / 300 * 1500.0;
       std::vector<tables::Value> pr(f::RTp + 1);
       pr[f::Projekt] = int64_t(project);
       pr[f::Kolektor] = int64_t(k);
@@ -93,9 +96,9 @@ class PlanProject : public bench::DrawingProject {
       pr[f::Trasa] = int64_t(0);
       pr[f::Wersja] = int64_t(k);
       pr[f::ID] = std::to_string(k);
-      pr[f::Kt] = 0.0;
+      pr[f::Kt] = x0;
       pr[f::Az] = y0 - 5;
-      pr[f::X] = length;
+      pr[f::X] = x0 + length;
       pr[f::Y] = y0 + 5;
       pr[f::RTp] = 95.0;
       p.DP->ProfilePom.AppendRecord(pr);
@@ -117,8 +120,11 @@ class PlanProject : public bench::DrawingProject {
         v[f::Pkt] = "S" + std::to_string(i);
         v[f::Odl] = i == 0 ? 0.0 : 12.5;
         v[f::Az] = 0.0;
-        v[f::X] = mb;
+        v[f::X] = x0 + mb;
         v[f::Y] = y0 + 5 * std::sin(i * 0.1);
+        // The segment's start, the previous row, as the route geometry leaves it.
+        v[f::OtherEnd(f::X)] = x0 + (i == 0 ? 0 : mb - 12.5);
+        v[f::OtherEnd(f::Y)] = y0 + 5 * std::sin((i == 0 ? 0 : i - 1) * 0.1);
         const double terrain = 100 + 2 * std::sin(i * 0.05);
         v[f::RTi] = v[f::RTp] = terrain;
         v[f::RN3] = 0.005;
@@ -141,7 +147,7 @@ class PlanProject : public bench::DrawingProject {
         o[f::Mb] = mb;
         o[f::ID] = std::string(kinds[j]);
         o[f::Pkt] = "o" + std::to_string(j);
-        o[f::X] = mb;
+        o[f::X] = x0 + mb;
         o[f::Y] = y0 + 3;
         o[f::Typ] = std::string("gaz");
         objects.AppendRecord(o);

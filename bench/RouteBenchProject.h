@@ -111,6 +111,8 @@ class Project {
     ui.SetChecked(ctl::ProfileView.Showing, profile);
     ui.SetChecked(ctl::PlanView.Showing, plan);
   }
+  // The preview sheet of the plan or of the profile.
+  const view::TFormView& View(bool plan) const { return plan ? sheets_->PlanView : sheets_->ProfileView; }
   // Entities each preview holds, to see that a shown one was drawn.
   int Entities(bool plan) const {
     const view::TFormView& v = plan ? sheets_->PlanView : sheets_->ProfileView;
@@ -192,7 +194,7 @@ class Project {
     std::mt19937 rng(static_cast<unsigned>(collector));
     std::uniform_real_distribution<double> gap(20, 50), rise(-0.4, 0.6);
     std::uniform_int_distribution<int> pick(0, 99);
-    double x = 1000.0 * collector, y = 0, az = 0, mb = 0, terrain = 100;
+    double x = 1000.0 * collector, y = 0, az = 0, mb = 0, terrain = 100, previousX = x, previousY = y;
     int32_t previousKey = 0;
     int node = 0;
     std::vector<Value> pending;
@@ -248,6 +250,11 @@ class Project {
       v[f::Az] = az;
       v[f::X] = x;
       v[f::Y] = y;
+      // The segment's start, the previous node, as the route geometry leaves it.
+      v[f::OtherEnd(f::X)] = previousX;
+      v[f::OtherEnd(f::Y)] = previousY;
+      previousX = x;
+      previousY = y;
       v[f::Stat] = std::string("Typowy");
       v[f::Typ] = std::string("studnia");
       v[f::Dn] = std::string(pick(rng) < 80 ? "1200" : "1500");

@@ -59,9 +59,13 @@ Scene& TheScene() {
 void Paint(benchmark::State& state, const view::TSheetTransform& t) {
   Scene& scene = TheScene();
   CountingCanvas canvas;
+  // The entries' boxes kept across paintings of one drawing, as the sheet pane keeps them.
+  view::TDrawnBoxes boxes;
+  boxes.Follow(scene.project.PlanView().Generation, t, scene.s);
   for (auto _ : state) {
     canvas = {};
     view::TDisplayPainter painter(t, scene.s, canvas, t.PanY);
+    painter.SetDrawnBoxes(&boxes);
     painter.PaintList(scene.project.PlanView().DisplayList);
   }
   state.counters["calls"] = double(canvas.calls);

@@ -53,11 +53,15 @@ Scene& TheScene() {
 
 void Paint(benchmark::State& state, const view::TSheetTransform& t) {
   Scene& scene = TheScene();
+  // The entries' boxes kept across paintings of one drawing, as the sheet pane keeps them.
+  view::TDrawnBoxes boxes;
+  boxes.Follow(scene.project.PlanView().Generation, t, scene.s);
   for (auto _ : state) {
     scene.image.fill(Qt::white);
     QPainter painter(&scene.image);
     view::qt::PainterCanvas canvas(painter, QFont("DejaVu Sans"));
     view::TDisplayPainter p(t, scene.s, canvas, t.PanY);
+    p.SetDrawnBoxes(&boxes);
     p.PaintList(scene.project.PlanView().DisplayList);
   }
 }

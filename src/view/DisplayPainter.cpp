@@ -24,6 +24,21 @@ double NormalAngle(double a) {
   return a < 0 ? a + 2 * kPi : a;
 }
 
+// Pixel positions round half up, not to even: a pan by whole pixels then moves every rounded
+// position by exactly the pan, so a shifted picture matches one painted at the new place.
+double Half(double v) { return std::floor(v + 0.5); }
+int Pix(double v) { return ToPixel(Half(v)); }
+
+// Half the width (sheet mm) of a pen set by an entity's own width, and of a pipe's outline.
+double WidthPad(double width) { return width > 0 && std::isfinite(width) ? 0.5 * width : 0; }
+
+// UTF-8 characters of a text: its width in glyphs.
+size_t Characters(const std::string& s) {
+  size_t n = 0;
+  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
 double Direction(double x1, double y1, double x2, double y2) {
   return NormalAngle(std::atan2(y2 - y1, x2 - x1));
 }
@@ -109,7 +124,7 @@ bool BulgeToArc(double x1, double y1, double x2, double y2, double c, TBulgeArc&
 // ---- Painter.
 
 TDisplayPainter::TDisplayPainter(const TSheetTransform& t, const TPaintSettings& s, TCanvas& canvas, double panY)
-    : t_(t), s_(s), canvas_(canvas), plan_(t.Plan) {
+    : t_(t), s_(s), panY_(panY), canvas_(canvas), plan_(t.Plan) {
   z_ = t.Zoom > 0 ? t.Zoom : 1;
   const double w = s.PaintWidth, h = s.PaintHeight, m = std::nearbyint(z_);
   double ax, ay, bx, by;
@@ -122,12 +137,71 @@ TDisplayPainter::TDisplayPainter(const TSheetTransform& t, const TPaintSettings&
   const TSheetPoint origin = t.PixelToWorld(0, 0, t.PanX, panY);
   x0_ = plan_ ? origin.WorldX : origin.SheetX;
   y0_ = plan_ ? origin.WorldY : origin.SheetY;
+  // z (X - X0) / scale with X0 the value at pixel (0, 0), split into a part that does not depend
+  // on the pan and the pan itself (identical in exact arithmetic).
+  refX_ = plan_ ? t.SheetXMin * t.BaseHorzScale + t.OriginX : t.SheetXMin;
+  refY_ = plan_ ? t.SheetYMax * t.BaseHorzScale + t.OriginY : t.SheetYMax;
+  if (t.Zoom > 0) {
+    panTermX_ = plan_ ? t.PanX * (t.BaseHorzScale / t.HorzScale) : t.PanX;
+    panTermY_ = plan_ ? panY * (t.BaseHorzScale / t.VertScale) : panY;
+  } else {
+    panTermX_ = t.ListToPixelX(refX_, x0_, z_);
+    panTermY_ = t.ListToPixelY(refY_, y0_, z_);
+  }
+  ClipRange(panTermX_, w, false, clipX_);
+  ClipRange(panTermY_, h, false, clipY_);
   importLayer_ = s.ImportLayerKeepsColour ? AcceptMapLayer(s.ImportLayer, s.MapLayerCount) : -1;
   cull_ = w < z_ * std::fabs(t.SheetXMax - t.SheetXMin) || h < z_ * std::fabs(t.SheetYMax - t.SheetYMin);
+  cullWindow_ = window_;
+  ClipTo(0, 0, 0, 0);
 }
 
-double TDisplayPainter::Px(double x) const { return t_.ListToPixelX(x, x0_, z_); }
-double TDisplayPainter::Py(double y) const { return t_.ListToPixelY(y, y0_, z_); }
+double TDisplayPainter::Px(double x) const {
+  return (plan_ ? z_ * (x - refX_) / t_.HorzScale : z_ * (x - refX_)) + panTermX_;
+}
+double TDisplayPainter::Py(double y) const {
+  return (plan_ ? z_ * (refY_ - y) / t_.VertScale : z_ * (refY_ - y)) + panTermY_;
+}
+
+void TDisplayPainter::ClipRange(double pan, double size, bool onTheDrawing, double range[2]) {
+  range[0] = -kMargin;
+  range[1] = size + kMargin;
+  if (!onTheDrawing) return;
+  // Whole pixels of the pan within its block of kClipBlock pixels (blocks centred on pan 0).
+  const double p = std::isfinite(pan) ? std::floor(std::clamp(pan, -double(kPixelLimit), double(kPixelLimit))) : 0;
+  const double r = p + kClipBlock / 2 - kClipBlock * std::floor((p + kClipBlock / 2) / kClipBlock);
+  range[0] = -kMargin - kClipBlock + r;
+  range[1] = size + kMargin + r;
+}
+
+void TDisplayPainter::CutOnTheDrawing() {
+  ClipRange(panTermX_, s_.PaintWidth, true, clipX_);
+  ClipRange(panTermY_, s_.PaintHeight, true, clipY_);
+}
+
+void TDisplayPainter::ClipTo(int left, int top, int width, int height) {
+  TSheetWindow w = window_;
+  if (width > 0 && height > 0) {
+    const double m = std::nearbyint(z_);
+    t_.PixelToSheet(left - m, top - m, t_.PanX, panY_, w.Left, w.Top);
+    t_.PixelToSheet(left + width + m, top + height + m, t_.PanX, panY_, w.Right, w.Bottom);
+    cull_ = true;
+  }
+  // Drawn in pixels around a shape: vertex crosses (3 px and a 2 px pen), terrain marks (5 px), the
+  // rounding of ends and of pen widths. Drawn in sheet units: half the widest layer pen (its width
+  // is rounded from the layer weight over the scale) and the arcs' end squares.
+  double weight = 0;
+  for (const TLayerStyle& l : s_.Layers)
+    if (std::isfinite(l.Weight)) weight = std::max(weight, l.Weight);
+  const double smallest = std::min({1.0, t_.HorzScale, t_.VertScale});
+  double pad = 8 / z_ + (smallest > 0 ? 0.5 * weight / smallest : 0);
+  if (t_.HorzScale > 0) pad += 0.01 / t_.HorzScale;
+  if (!std::isfinite(pad)) pad = 0;
+  cullWindow_.Left = std::min(w.Left, w.Right) - pad;
+  cullWindow_.Right = std::max(w.Left, w.Right) + pad;
+  cullWindow_.Bottom = std::min(w.Bottom, w.Top) - pad;
+  cullWindow_.Top = std::max(w.Bottom, w.Top) + pad;
+}
 
 void TDisplayPainter::Flush() {
   if (batch_.empty()) return;
@@ -156,7 +230,8 @@ bool TDisplayPainter::SizeCulled(double x1, double y1, double x2, double y2, int
 
 bool TDisplayPainter::Outside(double x1, double y1, double x2, double y2) const {
   if (!cull_) return false;
-  return !(Overlap(x1, x2, window_.Left, window_.Right) && Overlap(y1, y2, window_.Bottom, window_.Top));
+  return !(Overlap(x1, x2, cullWindow_.Left, cullWindow_.Right) &&
+           Overlap(y1, y2, cullWindow_.Bottom, cullWindow_.Top));
 }
 
 uint32_t TDisplayPainter::EntityColour(int group, int layer, int32_t colour) const {
@@ -180,17 +255,16 @@ void TDisplayPainter::Cross(int x, int y) {
 
 void TDisplayPainter::Segment(double ax, double ay, double bx, double by, int group, int entry, int layer,
                               double width, uint8_t kind, int32_t colour, const TPen& pen) {
-  double x1 = std::nearbyint(Px(ax)), y1 = std::nearbyint(Py(ay));
-  double x2 = std::nearbyint(Px(bx)), y2 = std::nearbyint(Py(by));
+  double x1 = Half(Px(ax)), y1 = Half(Py(ay));
+  double x2 = Half(Px(bx)), y2 = Half(Py(by));
   if (!Finite(x1, y1) || !Finite(x2, y2)) return;
-  const double W = s_.PaintWidth, H = s_.PaintHeight;
   if (x1 == x2) {
-    y1 = std::clamp(y1, -kMargin, H + kMargin);
-    y2 = std::clamp(y2, -kMargin, H + kMargin);
+    y1 = std::clamp(y1, clipY_[0], clipY_[1]);
+    y2 = std::clamp(y2, clipY_[0], clipY_[1]);
   } else {
     const double A = y2 - y1, B = -(x2 - x1), C = -A * x1 - B * y1;
-    x1 = std::clamp(x1, -kMargin, W + kMargin);
-    x2 = std::clamp(x2, -kMargin, W + kMargin);
+    x1 = std::clamp(x1, clipX_[0], clipX_[1]);
+    x2 = std::clamp(x2, clipX_[0], clipX_[1]);
     y1 = std::nearbyint(-(A * x1 + C) / B);
     y2 = std::nearbyint(-(A * x2 + C) / B);
   }
@@ -234,7 +308,7 @@ void TDisplayPainter::PaintRoute(const cad::EntycjaTr& r, int group, int entry, 
   if (!Finite(a.X, a.Y) || !Finite(b.X, b.Y)) return;
   const double x1 = t_.ListToSheetX(a.X), y1 = t_.ListToSheetY(a.Y);
   const double x2 = t_.ListToSheetX(b.X), y2 = t_.ListToSheetY(b.Y);
-  if (SizeCulled(x1, y1, x2, y2, group) || Outside(x1, y1, x2, y2)) return;
+  if (SizeCulled(x1, y1, x2, y2, group) || OutsidePadded(x1, y1, x2, y2, RoutePad(r.Width))) return;
   TPen pen{EntityColour(group, layer, std::abs(r.Colour)), 0, layerStyle_};
   if (r.Width > 0) pen.Width = WidthPx(r.Width, t_.HorzScale);
   else if (!plan_ || group > 0) pen.Width = WidthPx(s_.Layers[std::clamp(layer, 0, 28)].Weight, 1);
@@ -248,17 +322,17 @@ void TDisplayPainter::PaintLine(const cad::TLineEntity& line, int group, int lay
   if (!Finite(l.X1, l.Y1) || !Finite(l.X2, l.Y2)) return;
   const double x1 = t_.ListToSheetX(l.X1), y1 = t_.ListToSheetY(l.Y1);
   const double x2 = t_.ListToSheetX(l.X2), y2 = t_.ListToSheetY(l.Y2);
-  if (SizeCulled(x1, y1, x2, y2, group) || Outside(x1, y1, x2, y2)) return;
+  if (SizeCulled(x1, y1, x2, y2, group) || OutsidePadded(x1, y1, x2, y2, WidthPad(l.Width))) return;
   TPen pen{EntityColour(group, layer, l.Colour), 0, layerStyle_};
   if (l.Width > 0) pen.Width = WidthPx(l.Width, 1);
   else if (!plan_ || group > 0) pen.Width = WidthPx(s_.Layers[std::clamp(layer, 0, 28)].Weight, 1);
   if (l.Kind == cad::kSectionRect) {
     const double H = s_.PaintHeight;
-    const int px1 = ToPixel(Px(l.X1)), px2 = ToPixel(Px(l.X2));
-    const int py1 = ToPixel(std::clamp(Py(l.Y1), -1.0, H + 1)), py2 = ToPixel(std::clamp(Py(l.Y2), -1.0, H + 1));
+    const int px1 = Pix(Px(l.X1)), px2 = Pix(Px(l.X2));
+    const int py1 = Pix(std::clamp(Py(l.Y1), -1.0, H + 1)), py2 = Pix(std::clamp(Py(l.Y2), -1.0, H + 1));
     Pen(pen);
     if (std::abs(px1 - px2) < 2 || std::abs(py1 - py2) < 2) {
-      const int mid = ToPixel((double(px1) + px2) / 2);
+      const int mid = Pix((double(px1) + px2) / 2);
       batch_.push_back({{mid, py1}, {mid, py2}});
     } else {
       Flush();
@@ -269,8 +343,8 @@ void TDisplayPainter::PaintLine(const cad::TLineEntity& line, int group, int lay
     if (s_.Printing && (!plan_ || group > 0) && l.Colour < 0) return;
     Segment(l.X1, l.Y1, l.X2, l.Y2, group, 0, layer, l.Width, l.Kind, l.Colour, pen);
   }
-  Cross(ToPixel(Px(l.X1)), ToPixel(Py(l.Y1)));
-  Cross(ToPixel(Px(l.X2)), ToPixel(Py(l.Y2)));
+  Cross(Pix(Px(l.X1)), Pix(Py(l.Y1)));
+  Cross(Pix(Px(l.X2)), Pix(Py(l.Y2)));
 }
 
 void TDisplayPainter::PaintPolyline(const cad::Entycja2& p, int group, int layer) {
@@ -309,13 +383,14 @@ void TDisplayPainter::PaintPolyline(const cad::Entycja2& p, int group, int layer
   }
   const double sx1 = t_.ListToSheetX(x1), sy1 = t_.ListToSheetY(y1), sx2 = t_.ListToSheetX(x2),
                sy2 = t_.ListToSheetY(y2);
-  if (SizeCulled(sx1, sy1, sx2, sy2, group) || Outside(sx1, sy1, sx2, sy2)) return;
+  const double pad = WidthPad(p.Width);
+  if (SizeCulled(sx1, sy1, sx2, sy2, group) || OutsidePadded(sx1, sy1, sx2, sy2, pad)) return;
   TPen pen{EntityColour(group, layer, p.Colour), 0, layerStyle_};
   if (p.Width > 0) pen.Width = WidthPx(p.Width, 1);
   else if (!plan_ || group > 0) pen.Width = WidthPx(s_.Layers[std::clamp(layer, 0, 28)].Weight, 1);
   Pen(pen);
   auto mark = [&](const cad::TDisplayVertex& q) {
-    const int x = ToPixel(Px(q.X)), y = ToPixel(Py(q.Y));
+    const int x = Pix(Px(q.X)), y = Pix(Py(q.Y));
     if (s_.TerrainMarks && q.Z == 1.0) {
       const int h = z_ > 10 ? 5 : std::max(1, ToPixel(z_ * 0.5));
       Flush();
@@ -342,10 +417,10 @@ void TDisplayPainter::PaintPolyline(const cad::Entycja2& p, int group, int layer
       if (v[i - 1].Bulge != 0 && BulgeToArc(v[i - 1].X, v[i - 1].Y, v[i].X, v[i].Y, v[i - 1].Bulge, arc)) {
         double box[4];
         ArcBox(arc.X, arc.Y, arc.Radius, arc.Radius, arc.Start, arc.End, box);
-        if (Outside(t_.ListToSheetX(box[0]), t_.ListToSheetY(box[1]), t_.ListToSheetX(box[2]),
-                    t_.ListToSheetY(box[3])))
+        if (OutsidePadded(t_.ListToSheetX(box[0]), t_.ListToSheetY(box[1]), t_.ListToSheetX(box[2]),
+                          t_.ListToSheetY(box[3]), pad))
           continue;
-      } else if (Outside(ax, ay, bx, by)) {
+      } else if (OutsidePadded(ax, ay, bx, by, pad)) {
         continue;
       }
     }
@@ -364,8 +439,8 @@ void TDisplayPainter::PaintArc(double cx, double cy, double r, double start, dou
   if (!Finite(pcx, pcy) || !Finite(rx, ry) || !std::isfinite(start) || !std::isfinite(end)) return;
   rx = std::fabs(rx);
   ry = std::fabs(ry);
-  const TPixelPoint from{ToPixel(std::cos(start) * rx + pcx), ToPixel(pcy - std::sin(start) * ry)};
-  const TPixelPoint to{ToPixel(std::cos(end) * rx + pcx), ToPixel(pcy - std::sin(end) * ry)};
+  const TPixelPoint from{Pix(std::cos(start) * rx + pcx), Pix(pcy - std::sin(start) * ry)};
+  const TPixelPoint to{Pix(std::cos(end) * rx + pcx), Pix(pcy - std::sin(end) * ry)};
   // The arc's own extent, not its end points, decides whether it touches the window.
   double box[4];
   ArcBox(0, 0, rx, ry, start, end, box);
@@ -405,7 +480,7 @@ void TDisplayPainter::PaintArc(double cx, double cy, double r, double start, dou
       for (int k = 0; k <= steps; ++k) {
         const double a = start + a0 + (a1 - a0) * k / steps;
         const double qx = pcx + std::cos(a) * rx, qy = pcy - std::sin(a) * ry;
-        if (k > 0) batch_.push_back({{ToPixel(px), ToPixel(py)}, {ToPixel(qx), ToPixel(qy)}});
+        if (k > 0) batch_.push_back({{Pix(px), Pix(py)}, {Pix(qx), Pix(qy)}});
         px = qx;
         py = qy;
       }
@@ -414,7 +489,7 @@ void TDisplayPainter::PaintArc(double cx, double cy, double r, double start, dou
     chords(rel - 2 * kPi, rel - 2 * kPi + span);
   } else {
     Flush();
-    canvas_.Arc(ToPixel(pcx - rx), ToPixel(pcy - ry), ToPixel(pcx + rx), ToPixel(pcy + ry), from, to);
+    canvas_.Arc(Pix(pcx - rx), Pix(pcy - ry), Pix(pcx + rx), Pix(pcy + ry), from, to);
   }
   const int g = ToPixel(z_ * 0.01 / t_.HorzScale);
   if (g > 1) {
@@ -469,53 +544,118 @@ void TDisplayPainter::PaintCircle(const cad::TArcEntity& arc, int group, int lay
     PaintArc(a.X, a.Y, a.Radius, 0, 2 * kPi, a.ScaleMode, pen, fx, fy);
   } else {
     Flush();
-    canvas_.Ellipse(ToPixel(cx - rx), ToPixel(cy - ry), ToPixel(cx + rx), ToPixel(cy + ry));
+    canvas_.Ellipse(Pix(cx - rx), Pix(cy - ry), Pix(cx + rx), Pix(cy + ry));
   }
-  Cross(ToPixel(cx), ToPixel(cy));
+  Cross(Pix(cx), Pix(cy));
 }
 
-void TDisplayPainter::PaintText(const cad::Entycja5& text, int group, int layer) {
-  cad::Entycja5 t = text;
+bool TDisplayPainter::TextPlace(const cad::Entycja5& t, int group, TTextPlace& at) const {
   const auto style = [&](const std::vector<double>& list, double fallback) {
     return t.Style >= 0 && size_t(t.Style) < list.size() ? list[t.Style] : fallback;
   };
   const double styleHeight = style(s_.TextStyleHeights, 2.5), styleWidth = style(s_.TextStyleWidths, 1);
+  at.X = t.X;
+  at.Y = t.Y;
+  at.X2 = t.X2;
+  at.Y2 = t.Y2;
+  double height = t.Height, widthFactor = t.WidthFactor, angle = t.Angle;
   if (tr_.Active && t.Kind != cad::kUtilitySymbol && tr_.FactorY != 0) {
     // A block text of the style's size scales like one of its own size.
-    t.Height = float((t.Height > 0 ? t.Height : styleHeight) * std::fabs(tr_.FactorY));
-    t.WidthFactor = float((t.WidthFactor > 0 ? t.WidthFactor : styleWidth) * std::fabs(tr_.FactorX / tr_.FactorY));
-    t.Angle = float(t.Angle + tr_.AngleDeg);
-    Place(t.X, t.Y);
-    Place(t.X2, t.Y2);
+    height = float((t.Height > 0 ? t.Height : styleHeight) * std::fabs(tr_.FactorY));
+    widthFactor = float((t.WidthFactor > 0 ? t.WidthFactor : styleWidth) * std::fabs(tr_.FactorX / tr_.FactorY));
+    angle = float(t.Angle + tr_.AngleDeg);
+    Place(at.X, at.Y);
+    Place(at.X2, at.Y2);
   }
-  if (!Finite(t.X, t.Y) || !Finite(t.X2, t.Y2) || !Finite(t.Angle, t.Height) || !std::isfinite(t.WidthFactor))
-    return;
-  const double x1 = t_.ListToSheetX(t.X), y1 = t_.ListToSheetY(t.Y);
-  const double x2 = t_.ListToSheetX(t.X2), y2 = t_.ListToSheetY(t.Y2);
-  if (SizeCulled(x1, y1, x2, y2, group) || Outside(x1, y1, x2, y2)) return;
-  double h, wf, angle = t.Angle, ax = t.X, ay = t.Y;
+  if (!Finite(at.X, at.Y) || !Finite(at.X2, at.Y2) || !Finite(angle, height) || !std::isfinite(widthFactor))
+    return false;
+  at.AnchorX = at.X;
+  at.AnchorY = at.Y;
+  at.Angle = angle;
   if (t.Kind == cad::kUtilitySymbol) {
-    const double a = angle * kPi / 180, len = t.Height, back = t.WidthFactor;
+    const double a = angle * kPi / 180;
+    at.Length = height;
+    at.Back = widthFactor;
+    at.HeightMm = styleHeight;
+    at.WidthFactor = styleWidth;
+    if (plan_ && group > 0 && t.Justification == 2) at.Angle -= 180;
+    at.AnchorX = at.X + 1.2 * std::cos(a) * height;
+    at.AnchorY = at.Y + 1.2 * std::sin(a) * height;
+  } else {
+    at.HeightMm = height > 0 ? height : styleHeight;
+    at.WidthFactor = widthFactor > 0 ? widthFactor : styleWidth;
+  }
+  if (plan_ && group == 0) at.HeightMm /= t_.BaseHorzScale;
+  return true;
+}
+
+void TDisplayPainter::TextBox(const cad::Entycja5& t, const TTextPlace& at, double box[4]) const {
+  // In the text's own frame (x along its base line from the anchor, y up), the font is 1.65
+  // heights tall, a glyph at most 1.2 times as wide as the font is tall (times the width factor),
+  // ascent and descent within 1.2 and 0.5 font heights; the box of that rectangle turned by the
+  // text's angle.
+  const double f = 1.65 * std::fabs(at.HeightMm), wf = std::max(1.0, std::fabs(at.WidthFactor));
+  double w = 1.2 * f * wf * double(Characters(t.Text));
+  if (t.Justification == 5) w = std::max(w, std::fabs(t_.ListToSheetX(at.X2) - t_.ListToSheetX(at.X)));
+  double x1 = 0, x2 = w;
+  if (t.Justification == 1) x1 = -w / 2, x2 = w / 2;
+  else if (t.Justification == 2) x1 = -w, x2 = 0;
+  const double a = std::nearbyint(at.Angle) * kPi / 180, c = std::cos(a), sn = std::sin(a);
+  const double ax = t_.ListToSheetX(at.AnchorX), ay = t_.ListToSheetY(at.AnchorY);
+  box[0] = box[1] = 1e300;
+  box[2] = box[3] = -1e300;
+  for (double u : {x1, x2})
+    for (double v : {-0.5 * f, 1.2 * f}) {
+      const double x = ax + u * c - v * sn, y = ay + u * sn + v * c;
+      if (!Finite(x, y)) continue;
+      box[0] = std::min(box[0], x);
+      box[1] = std::min(box[1], y);
+      box[2] = std::max(box[2], x);
+      box[3] = std::max(box[3], y);
+    }
+  if (box[0] > box[2]) box[0] = box[2] = ax, box[1] = box[3] = ay;
+  if (t.Kind == cad::kUtilitySymbol) {
+    const double la = t.Angle * kPi / 180;
+    for (double k : {at.Length, -at.Back}) {
+      const double x = t_.ListToSheetX(at.X + std::cos(la) * k), y = t_.ListToSheetY(at.Y + std::sin(la) * k);
+      if (!Finite(x, y)) continue;
+      box[0] = std::min(box[0], x);
+      box[1] = std::min(box[1], y);
+      box[2] = std::max(box[2], x);
+      box[3] = std::max(box[3], y);
+    }
+  }
+}
+
+void TDisplayPainter::PaintText(const cad::Entycja5& t, int group, int layer) {
+  if (!tr_.Active && SizeCulled(t_.ListToSheetX(t.X), t_.ListToSheetY(t.Y), t_.ListToSheetX(t.X2),
+                                t_.ListToSheetY(t.Y2), group))
+    return;
+  TTextPlace at;
+  if (!TextPlace(t, group, at)) return;
+  const double x1 = t_.ListToSheetX(at.X), y1 = t_.ListToSheetY(at.Y);
+  const double x2 = t_.ListToSheetX(at.X2), y2 = t_.ListToSheetY(at.Y2);
+  if (SizeCulled(x1, y1, x2, y2, group)) return;
+  if (cull_) {
+    double box[4];
+    TextBox(t, at, box);
+    if (Outside(box[0], box[1], box[2], box[3])) return;
+  }
+  double angle = at.Angle;
+  if (t.Kind == cad::kUtilitySymbol) {
+    const double a = t.Angle * kPi / 180;
     TPen pen{EntityColour(group, layer, t.Colour), 0, layerStyle_};
     if (!plan_ || group > 0) pen.Width = WidthPx(s_.Layers[std::clamp(layer, 0, 28)].Weight, 1);
-    Segment(t.X + std::cos(a) * len, t.Y + std::sin(a) * len, t.X - std::cos(a) * back, t.Y - std::sin(a) * back,
-            group, 0, layer, 0, cad::kLine, 0, pen);
-    h = z_ * styleHeight;
-    wf = styleWidth;
-    if (plan_ && group > 0 && t.Justification == 2) angle -= 180;
-    ax = t.X + 1.2 * std::cos(a) * len;
-    ay = t.Y + 1.2 * std::sin(a) * len;
-  } else {
-    h = z_ * (t.Height > 0 ? t.Height : styleHeight);
-    wf = t.WidthFactor > 0 ? t.WidthFactor : styleWidth;
+    Segment(at.X + std::cos(a) * at.Length, at.Y + std::sin(a) * at.Length, at.X - std::cos(a) * at.Back,
+            at.Y - std::sin(a) * at.Back, group, 0, layer, 0, cad::kLine, 0, pen);
   }
-  if (plan_ && group == 0) h /= t_.BaseHorzScale;
+  const double h = z_ * at.HeightMm, wf = at.WidthFactor, ax = at.AnchorX, ay = at.AnchorY;
   if (!(h >= 1)) return;
   TTextRun run;
   run.Text = t.Text;
-  run.X = ToPixel(Px(ax));
-  run.Y = ToPixel(Py(ay));
-  run.X2 = ToPixel(Px(t.X2));
+  run.X = Pix(Px(ax));
+  run.Y = Pix(Py(ay));
+  run.X2 = Pix(Px(at.X2));
   run.HeightPx = std::min(h, double(kPixelLimit));
   run.WidthFactor = wf;
   run.AngleDeg = ToPixel(angle);
@@ -564,26 +704,226 @@ void TDisplayPainter::PaintInsert(const cad::TInsertEntity& insert, int group, i
   tr_ = {};
 }
 
-void TDisplayPainter::PaintEntry(const cad::EntycjeProfilu& e, int group, int entry) {
-  if (entry != 0 && cull_) {
-    const double k = plan_ ? t_.BaseHorzScale : 1, ox = plan_ ? t_.OriginX : 0, oy = plan_ ? t_.OriginY : 0;
-    const double x1 = (double(e.XMin) - ox) / k, x2 = (double(e.XMax) - ox) / k;
-    const double y1 = (double(e.YMin) - oy) / k, y2 = (double(e.YMax) - oy) / k;
-    if (!(Overlap(x1, x2, window_.Left, window_.Right) && Overlap(y1, y2, window_.Bottom, window_.Top))) return;
+size_t TDisplayPainter::ListSize(const cad::WarstwaEntycji& L, int kind) {
+  auto n = [](int32_t count, size_t size) { return std::min<size_t>(size, size_t(std::max(count, 0))); };
+  switch (kind) {
+    case 0: return n(L.TrCount, L.Tr.size());
+    case 1: return n(L.LineCount, L.Lines.size());
+    case 2: return n(L.PolylineCount, L.Polylines.size());
+    case 3: return n(L.ArcCount, L.Arcs.size());
+    case 4: return n(L.TextCount, L.Texts.size());
+    case 5: return n(L.InsertCount, L.Inserts.size());
+    default: return 0;
   }
+}
+
+void TDisplayPainter::WidenByEntity(const cad::WarstwaEntycji& L, int group, double box[4]) {
+  for (int kind = 0; kind < 6; ++kind) WidenByRange(L, kind, 0, ListSize(L, kind), group, box);
+}
+
+void TDisplayPainter::WidenByRange(const cad::WarstwaEntycji& L, int kind, size_t from, size_t to, int group,
+                                   double box[4]) {
+  auto widen = [&](double x, double y, double pad) {
+    const double sx = t_.ListToSheetX(x), sy = t_.ListToSheetY(y);
+    if (!Finite(sx, sy) || !std::isfinite(pad)) return;
+    box[0] = std::min(box[0], sx - pad);
+    box[1] = std::min(box[1], sy - pad);
+    box[2] = std::max(box[2], sx + pad);
+    box[3] = std::max(box[3], sy + pad);
+  };
+  auto widenSheet = [&](const double b[4]) {
+    if (!Finite(b[0], b[1]) || !Finite(b[2], b[3])) return;
+    box[0] = std::min(box[0], b[0]);
+    box[1] = std::min(box[1], b[1]);
+    box[2] = std::max(box[2], b[2]);
+    box[3] = std::max(box[3], b[3]);
+  };
+  if (kind == 0)
+  for (size_t k = from; k < to; ++k) {
+    const cad::EntycjaTr& r = L.Tr[k];
+    for (const auto& q : r.Points) {
+      double x = q.X, y = q.Y;
+      Place(x, y);
+      widen(x, y, RoutePad(r.Width));
+    }
+  }
+  if (kind == 1)
+  for (size_t k = from; k < to; ++k) {
+    const cad::TLineEntity& l = L.Lines[k];
+    double x1 = l.X1, y1 = l.Y1, x2 = l.X2, y2 = l.Y2;
+    Place(x1, y1);
+    Place(x2, y2);
+    widen(x1, y1, WidthPad(l.Width));
+    widen(x2, y2, WidthPad(l.Width));
+  }
+  if (kind == 2)
+  for (size_t k = from; k < to; ++k) {
+    const cad::Entycja2& p = L.Polylines[k];
+    const auto& v = p.Vertices;
+    const double pad = WidthPad(p.Width);
+    for (size_t i = 0; i < v.size(); ++i) {
+      double x = v[i].X, y = v[i].Y;
+      Place(x, y);
+      widen(x, y, pad);
+      if (v[i].Bulge == 0 || v.size() < 2 || (i + 1 == v.size() && !p.Closed)) continue;
+      double x2 = v[(i + 1) % v.size()].X, y2 = v[(i + 1) % v.size()].Y;
+      Place(x2, y2);
+      // A bulged part reaches as far as its whole circle at most.
+      TBulgeArc arc;
+      if (!BulgeToArc(x, y, x2, y2, v[i].Bulge, arc)) continue;
+      widen(arc.X - arc.Radius, arc.Y - arc.Radius, pad);
+      widen(arc.X + arc.Radius, arc.Y + arc.Radius, pad);
+    }
+  }
+  if (kind == 3)
+  for (size_t k = from; k < to; ++k) {
+    const cad::TArcEntity& a = L.Arcs[k];
+    double x = a.X, y = a.Y, fx = 1, fy = 1;
+    if (tr_.Active) {
+      Place(x, y);
+      fx = std::fabs(tr_.FactorX);
+      fy = std::fabs(tr_.FactorY);
+    }
+    if (a.Kind == cad::kPoint) {
+      widen(x, y, 0);
+      continue;
+    }
+    // The whole circle, in the largest of its radii.
+    const double r = std::fabs(a.Radius), v = a.ScaleMode == 0 ? r : r / t_.VertScale;
+    const double mode = a.ScaleMode == 0 || a.ScaleMode == 10 ? 1 : a.ScaleMode / 10.0;
+    const double reach = std::max(v * fy, v * fx / mode);
+    const double sx = t_.ListToSheetX(x), sy = t_.ListToSheetY(y);
+    const double b[4] = {sx - reach, sy - reach, sx + reach, sy + reach};
+    widenSheet(b);
+  }
+  if (kind == 4)
+  for (size_t k = from; k < to; ++k) {
+    TTextPlace at;
+    if (!TextPlace(L.Texts[k], group, at)) continue;
+    double b[4];
+    TextBox(L.Texts[k], at, b);
+    widenSheet(b);
+  }
+  if (tr_.Active || kind != 5) return;  // a block's own inserts are not drawn
+  for (size_t k = from; k < to; ++k) {
+    const cad::TInsertEntity& insert = L.Inserts[k];
+    if (insert.BlockIndex < 0 || size_t(insert.BlockIndex) >= blocks_.size()) continue;
+    if (!Finite(insert.X, insert.Y) || !Finite(insert.XScale, insert.YScale) || !std::isfinite(insert.Rotation))
+      continue;
+    tr_ = {true, insert.X, insert.Y, insert.XScale, insert.YScale, insert.Rotation};
+    WidenByEntity(blocks_[insert.BlockIndex].Entities, group, box);
+    tr_ = {};
+  }
+}
+
+void TDisplayPainter::EntryBox(const cad::EntycjeProfilu& e, int group, TDrawnBoxes::TEntry& out) {
+  const double k = plan_ ? t_.BaseHorzScale : 1, ox = plan_ ? t_.OriginX : 0, oy = plan_ ? t_.OriginY : 0;
+  double box[4] = {(double(e.XMin) - ox) / k, (double(e.YMin) - oy) / k, (double(e.XMax) - ox) / k,
+                   (double(e.YMax) - oy) / k};
+  if (box[0] > box[2]) std::swap(box[0], box[2]);
+  if (box[1] > box[3]) std::swap(box[1], box[3]);
+  if (!Finite(box[0], box[1]) || !Finite(box[2], box[3])) box[0] = box[1] = 1e300, box[2] = box[3] = -1e300;
+  const TInsertTransform keep = tr_;
+  tr_ = {};
+  out.Chunks.clear();
+  for (const cad::WarstwaEntycji& L : e.Layers)
+    for (int kind = 0; kind < 6; ++kind) {
+      const size_t n = ListSize(L, kind);
+      for (size_t from = 0; from < n; from += TDrawnBoxes::kChunk) {
+        double part[4] = {1e300, 1e300, -1e300, -1e300};
+        WidenByRange(L, kind, from, std::min(n, from + TDrawnBoxes::kChunk), group, part);
+        out.Chunks.push_back({part[0], part[1], part[2], part[3]});
+        box[0] = std::min(box[0], part[0]);
+        box[1] = std::min(box[1], part[1]);
+        box[2] = std::max(box[2], part[2]);
+        box[3] = std::max(box[3], part[3]);
+      }
+    }
+  tr_ = keep;
+  out.Box = {box[0], box[1], box[2], box[3]};
+}
+
+void TDrawnBoxes::Follow(uint64_t generation, const TSheetTransform& t, const TPaintSettings& s) {
+  const double scales[5] = {t.HorzScale, t.VertScale, t.BaseHorzScale, t.OriginX, t.OriginY};
+  if (generation == generation_ && std::equal(scales, scales + 5, scales_) && s.TextStyleHeights == heights_ &&
+      s.TextStyleWidths == widths_)
+    return;
+  generation_ = generation;
+  std::copy(scales, scales + 5, scales_);
+  heights_ = s.TextStyleHeights;
+  widths_ = s.TextStyleWidths;
+  boxes_.clear();
+  known_.clear();
+}
+
+const TDrawnBoxes::TEntry* TDrawnBoxes::Find(int group, int entry) const {
+  if (group < 0 || size_t(group) >= known_.size() || entry < 0 || size_t(entry) >= known_[group].size() ||
+      !known_[group][entry])
+    return nullptr;
+  return &boxes_[group][entry];
+}
+
+const TDrawnBoxes::TEntry* TDrawnBoxes::Store(int group, int entry, TEntry&& boxes) {
+  if (group < 0 || entry < 0) return nullptr;
+  if (size_t(group) >= boxes_.size()) {
+    boxes_.resize(group + 1);
+    known_.resize(group + 1);
+  }
+  if (size_t(entry) >= boxes_[group].size()) {
+    boxes_[group].resize(entry + 1);
+    known_[group].resize(entry + 1);
+  }
+  boxes_[group][entry] = std::move(boxes);
+  known_[group][entry] = 1;
+  return &boxes_[group][entry];
+}
+
+void TDisplayPainter::PaintRange(const cad::WarstwaEntycji& L, int kind, size_t from, size_t to, int group,
+                                 int entry, int layer) {
+  switch (kind) {
+    case 0: for (size_t k = from; k < to; ++k) PaintRoute(L.Tr[k], group, entry, layer); break;
+    case 1: for (size_t k = from; k < to; ++k) PaintLine(L.Lines[k], group, layer); break;
+    case 2: for (size_t k = from; k < to; ++k) PaintPolyline(L.Polylines[k], group, layer); break;
+    case 3: for (size_t k = from; k < to; ++k) PaintCircle(L.Arcs[k], group, layer); break;
+    case 4: for (size_t k = from; k < to; ++k) PaintText(L.Texts[k], group, layer); break;
+    case 5: for (size_t k = from; k < to; ++k) PaintInsert(L.Inserts[k], group, layer); break;
+    default: break;
+  }
+}
+
+void TDisplayPainter::PaintEntry(const cad::EntycjeProfilu& e, int group, int entry) {
+  const TDrawnBoxes::TEntry* boxes = nullptr;
+  auto outside = [&](const std::array<double, 4>& b) {
+    return !(Overlap(b[0], b[2], cullWindow_.Left, cullWindow_.Right) &&
+             Overlap(b[1], b[3], cullWindow_.Bottom, cullWindow_.Top));
+  };
   if (plan_ && group == 0) return;  // the map's entities are painted from its order lists
+  if (cull_) {
+    // The boxes of everything the entry draws, found once per drawing.
+    TDrawnBoxes& kept = boxes_ ? *boxes_ : ownBoxes_;
+    boxes = kept.Find(group, entry);
+    if (!boxes) {
+      TDrawnBoxes::TEntry found;
+      EntryBox(e, group, found);
+      boxes = kept.Store(group, entry, std::move(found));
+    }
+    if (boxes && entry != 0 && outside(boxes->Box)) return;
+  }
+  size_t chunk = 0;
   for (size_t i = 0; i < e.Layers.size(); ++i) {
     const cad::WarstwaEntycji& L = e.Layers[i];
     const int layer = int(i);
-    if (L.TrCount + L.LineCount + L.PolylineCount + L.ArcCount + L.TextCount + L.InsertCount <= 0) continue;
+    const bool drawn = L.TrCount + L.LineCount + L.PolylineCount + L.ArcCount + L.TextCount + L.InsertCount > 0;
     layerStyle_ = i < s_.Layers.size() ? s_.Layers[i].LineType : TPenStyle::Solid;
-    auto n = [](int32_t count, size_t size) { return std::min<size_t>(size, size_t(std::max(count, 0))); };
-    for (size_t k = 0; k < n(L.TrCount, L.Tr.size()); ++k) PaintRoute(L.Tr[k], group, entry, layer);
-    for (size_t k = 0; k < n(L.LineCount, L.Lines.size()); ++k) PaintLine(L.Lines[k], group, layer);
-    for (size_t k = 0; k < n(L.PolylineCount, L.Polylines.size()); ++k) PaintPolyline(L.Polylines[k], group, layer);
-    for (size_t k = 0; k < n(L.ArcCount, L.Arcs.size()); ++k) PaintCircle(L.Arcs[k], group, layer);
-    for (size_t k = 0; k < n(L.TextCount, L.Texts.size()); ++k) PaintText(L.Texts[k], group, layer);
-    for (size_t k = 0; k < n(L.InsertCount, L.Inserts.size()); ++k) PaintInsert(L.Inserts[k], group, layer);
+    for (int kind = 0; kind < 6; ++kind) {
+      const size_t n = ListSize(L, kind);
+      for (size_t from = 0; from < n; from += TDrawnBoxes::kChunk, ++chunk) {
+        if (!drawn) continue;
+        // Parts of the list that cannot reach the window are passed over whole.
+        if (boxes && chunk < boxes->Chunks.size() && outside(boxes->Chunks[chunk])) continue;
+        PaintRange(L, kind, from, std::min(n, from + TDrawnBoxes::kChunk), group, entry, layer);
+      }
+    }
   }
   layerStyle_ = TPenStyle::Solid;
 }

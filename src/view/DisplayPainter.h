@@ -6,7 +6,9 @@
 // Culling uses each entity's true bounding box: an arc by its swept extent, not by its two end
 // points, and a circle by its full radius, so a large arc or circle crossing the view is painted
 // even when its end points or its centre lie far outside.
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -111,6 +113,7 @@ struct TLayerStyle {
   int32_t Colour = 7;
   double Weight = 0;  // display-list units (plan metres, profile mm)
   TPenStyle LineType = TPenStyle::Solid;
+  bool operator==(const TLayerStyle&) const = default;
 };
 
 // What the painter reads of the window and its switches.
@@ -135,6 +138,7 @@ struct TPaintSettings {
   bool TerrainMarks = false;           // the additional terrain points table is the editor's
   std::array<TLayerStyle, 29> Layers{};
   std::vector<double> TextStyleHeights, TextStyleWidths;  // by style number
+  bool operator==(const TPaintSettings&) const = default;
 };
 
 // The placement of a block's contents: factors, then rotation (degrees), then the insertion
@@ -148,6 +152,34 @@ void TransformByInsert(const TInsertTransform& t, double& x, double& y);
 // The visible window in sheet mm.
 struct TSheetWindow {
   double Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
+
+// The boxes (sheet mm) of everything each entry of a display list draws that grows with the sheet:
+// its entities, their pens' widths, its texts' whole extent and its blocks. An entry is culled by
+// this box, not by its route nodes' box alone, which would leave out a label reaching into the
+// view from an entry lying just outside. Kept by a window across paintings of one drawing.
+class TDrawnBoxes {
+ public:
+  // Entities of one list of a layer (route lines, lines, polylines, arcs, texts, inserts) per box
+  // of a part of the list.
+  static constexpr size_t kChunk = 64;
+  struct TEntry {
+    std::array<double, 4> Box{};  // {xmin, ymin, xmax, ymax}
+    // Layer by layer, list by list, one box per kChunk entities.
+    std::vector<std::array<double, 4>> Chunks;
+  };
+  // Forgets the boxes when the drawing, the scales or the text styles changed since they were found.
+  void Follow(uint64_t generation, const TSheetTransform& t, const TPaintSettings& s);
+  // The entry's boxes; nullptr when not found yet.
+  const TEntry* Find(int group, int entry) const;
+  const TEntry* Store(int group, int entry, TEntry&& boxes);
+
+ private:
+  uint64_t generation_ = ~0ull;
+  double scales_[5] = {};
+  std::vector<double> heights_, widths_;
+  std::vector<std::vector<TEntry>> boxes_;
+  std::vector<std::vector<uint8_t>> known_;
 };
 
 // Paints the entries of a display list into a canvas for one pane.
@@ -175,12 +207,53 @@ class TDisplayPainter {
   // The block of an insert under its transform; blocks come from SetBlocks.
   void PaintInsert(const cad::TInsertEntity& insert, int group, int layer);
   void SetBlocks(std::span<const cad::TDxfBlock> blocks) { blocks_ = blocks; }
+  // Entry boxes kept across paintings (Follow called by the owner); without them each painting
+  // finds the boxes it needs again.
+  void SetDrawnBoxes(TDrawnBoxes* boxes) { boxes_ = boxes; }
+  // Only the pixels of this rectangle of the surface are wanted (the canvas clips to it): what
+  // cannot reach it is culled. Positions and clipping stay those of the whole surface, so the
+  // rectangle gets the pixels a painting of the whole surface gives it.
+  void ClipTo(int left, int top, int width, int height);
+  // Where straight parts are cut, in pixels of a surface `size` long: 20 px outside the surface, or
+  // `onTheDrawing`, given the pan's term of the pixel positions (the pan on the profile and on a plan
+  // of equal scales), between 20 and 20 + kClipBlock px outside, at a place fixed on the drawing
+  // while the pan stays inside one block of kClipBlock pixels, so that a pan inside the block moves
+  // a cut part's pixels exactly as it moves everything else.
+  static constexpr double kClipBlock = 16384;
+  static void ClipRange(double pan, double size, bool onTheDrawing, double range[2]);
+  // Straight parts cut at the places fixed on the drawing (for a picture that pans are moving).
+  void CutOnTheDrawing();
+  // The box (sheet mm) of what the entry draws that grows with the sheet, and of each part of its
+  // lists.
+  void EntryBox(const cad::EntycjeProfilu& e, int group, TDrawnBoxes::TEntry& boxes);
 
  private:
   double Px(double x) const;
   double Py(double y) const;
   bool SizeCulled(double x1, double y1, double x2, double y2, int group) const;
   bool Outside(double x1, double y1, double x2, double y2) const;
+  bool OutsidePadded(double x1, double y1, double x2, double y2, double pad) const {
+    return Outside(std::min(x1, x2) - pad, std::min(y1, y2) - pad, std::max(x1, x2) + pad, std::max(y1, y2) + pad);
+  }
+  // A text as painted: its points after the block's transform (display-list units), its anchor,
+  // height (sheet mm), width factor and angle. False when a value is not a number.
+  struct TTextPlace {
+    double X = 0, Y = 0, X2 = 0, Y2 = 0, Length = 0, Back = 0;  // Length, Back: the leader's
+    double AnchorX = 0, AnchorY = 0, HeightMm = 0, WidthFactor = 1, Angle = 0;
+  };
+  bool TextPlace(const cad::Entycja5& t, int group, TTextPlace& at) const;
+  // The box (sheet mm) the text may cover whatever its font, angle and justification.
+  void TextBox(const cad::Entycja5& t, const TTextPlace& at, double box[4]) const;
+  double RoutePad(double width) const {
+    const double s = std::min(t_.HorzScale, t_.VertScale);
+    return std::isfinite(width) && s > 0 ? 0.5 * std::fabs(width) / s : 0;
+  }
+  void WidenByEntity(const cad::WarstwaEntycji& L, int group, double box[4]);
+  // Entities [from, to) of list `kind` (0 route lines, 1 lines, 2 polylines, 3 arcs, 4 texts,
+  // 5 inserts) of the layer: widen the box, or are painted.
+  void WidenByRange(const cad::WarstwaEntycji& L, int kind, size_t from, size_t to, int group, double box[4]);
+  void PaintRange(const cad::WarstwaEntycji& L, int kind, size_t from, size_t to, int group, int entry, int layer);
+  static size_t ListSize(const cad::WarstwaEntycji& L, int kind);
   void Pen(const TPen& pen);
   uint32_t EntityColour(int group, int layer, int32_t colour) const;
   // A straight part between two display-list points; pipes (route kind, negative width) as outlines.
@@ -196,9 +269,19 @@ class TDisplayPainter {
 
   const TSheetTransform& t_;
   const TPaintSettings& s_;
+  double panY_ = 0;
   TCanvas& canvas_;
   double x0_ = 0, y0_ = 0, z_ = 1;
+  // Pixels = z x (list - ref) / scale + pan term: the pan enters by one addition, so a pan by whole
+  // pixels shifts every position by exactly that many pixels.
+  double refX_ = 0, refY_ = 0, panTermX_ = 0, panTermY_ = 0;
+  double clipX_[2] = {}, clipY_[2] = {};
   TSheetWindow window_;
+  // The window culling tests against: the visible window (or the clip rectangle) widened by what
+  // is drawn in pixels around a shape (vertex crosses, marks, rounding) and the layers' pens.
+  TSheetWindow cullWindow_;
+  TDrawnBoxes* boxes_ = nullptr;
+  TDrawnBoxes ownBoxes_;
   bool cull_ = false;
   bool plan_ = true;
   TPenStyle layerStyle_ = TPenStyle::Solid;

@@ -159,7 +159,8 @@ TEST(DisplayPainterTest, LineKinds) {
     p.PaintLine(l, 1, 0);
   }
   ASSERT_EQ(sh.canvas.SegmentCount(), 1u);
-  EXPECT_EQ(sh.canvas.Calls[0].Points[0].X, 10);  // (10 + 11) / 2 rounds to the even 10
+  // (10 + 11) / 2 rounds half up to 11: positions round the same way wherever the pan puts them.
+  EXPECT_EQ(sh.canvas.Calls[0].Points[0].X, 11);
   EXPECT_EQ(sh.canvas.Calls[0].Points[0].Y, 290);
   EXPECT_EQ(sh.canvas.Calls[0].Points[1].Y, 260);
 }
@@ -528,21 +529,23 @@ TEST(DisplayPainterTest, ImportLayerKeepsItsColourOnlyWhenItExists) {
 }
 
 // Whole entries are skipped by their extents while the drawing is larger than the surface, except
-// entry 0 of a group; the list paints entries up to the group's highest.
+// entry 0 of a group (its line lies in the window although its extents do not); the list paints
+// entries up to the group's highest.
 TEST(DisplayPainterTest, EntriesAreCulledByTheirExtents) {
-  auto entry = [](double x1, double x2) {
+  auto entry = [](double x1, double x2, double lineX) {
     cad::EntycjeProfilu e;
     e.XMin = x1;
     e.XMax = x2;
     e.YMin = 0;
     e.YMax = 200;
     e.Layers.resize(29);
-    e.Layers[0].Lines = {Line(100, 100, 200, 100)};
+    e.Layers[0].Lines = {Line(lineX, 100, lineX + 100, 100)};
     e.Layers[0].LineCount = 1;
     return e;
   };
   cad::TDisplayList list(2);
-  list[1].Entries = {entry(1000, 2000), entry(1000, 2000), entry(0, 300), entry(-500, 5000), entry(0, 300)};
+  list[1].Entries = {entry(1000, 2000, 100), entry(1000, 2000, 1100), entry(0, 300, 100), entry(-500, 5000, 100),
+                     entry(0, 300, 100)};
   list[1].HighestEntry = 3;
   for (const double drawingMm : {300.0, 5000.0}) {
     Sheet sh(true, 1, 1, drawingMm);

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QPen>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -12,8 +13,13 @@ namespace view::qt {
 QColor ScreenColour(uint32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
 PainterCanvas::PainterCanvas(QPainter& painter, const QFont& font) : painter_(painter), font_(font) {
+  // Antialiasing off for shapes and texts: sharper, faster, and the same pixels wherever on the
+  // picture a shape is painted.
   painter_.setRenderHint(QPainter::Antialiasing, false);
+  painter_.setRenderHint(QPainter::TextAntialiasing, false);
+  font_.setStyleStrategy(QFont::NoAntialias);
   painter_.setBrush(Qt::NoBrush);
+  faces_.reserve(64);  // faces stay where they are while the list fills
 }
 
 void PainterCanvas::SetPen(const TPen& pen) {
@@ -25,6 +31,7 @@ void PainterCanvas::SetPen(const TPen& pen) {
     case TPenStyle::Dashed: p.setStyle(Qt::DashLine); break;
     case TPenStyle::DashDot: p.setStyle(Qt::DashDotLine); break;
   }
+  pen_ = p;
   painter_.setPen(p);
 }
 
@@ -63,32 +70,57 @@ void PainterCanvas::Rectangle(int left, int top, int right, int bottom) {
   painter_.drawRect(QRect(QPoint(left, top), QPoint(right, bottom)));
 }
 
-void PainterCanvas::Text(const TTextRun& text) {
-  const QString s = QString::fromStdString(text.Text);
-  if (s.isEmpty()) return;
+const PainterCanvas::Face& PainterCanvas::FaceOf(int size, int stretch) {
+  for (const Face& f : faces_)
+    if (f.Size == size && f.Stretch == stretch) return f;
+  // A sheet shows few sizes; a list that grows past them starts again.
+  if (faces_.size() >= 64) {
+    faces_.clear();
+    current_ = nullptr;
+  }
   QFont f = font_;
+  f.setPixelSize(size);
+  if (stretch > 0) f.setStretch(stretch);
+  faces_.push_back({size, stretch, f, QFontMetrics(f)});
+  return faces_.back();
+}
+
+void PainterCanvas::Text(const TTextRun& text) {
+  if (text.Text.empty()) return;
   const int height = text.Boxed ? text.FontHeight : static_cast<int>(std::lround(text.HeightPx * 1.65));
   if (height < 1) return;
-  f.setPixelSize(std::min(height, 4000));
-  if (text.WidthFactor > 0 && std::isfinite(text.WidthFactor))
-    f.setStretch(std::clamp(static_cast<int>(std::lround(text.WidthFactor * 100)), 1, 4000));
-  painter_.save();
-  painter_.setFont(f);
+  text_ = QString::fromUtf8(text.Text.data(), static_cast<qsizetype>(text.Text.size()));
+  const int stretch = text.WidthFactor > 0 && std::isfinite(text.WidthFactor)
+                          ? std::clamp(static_cast<int>(std::lround(text.WidthFactor * 100)), 1, 4000)
+                          : 0;
+  const Face& face = FaceOf(std::min(height, 4000), stretch);
+  if (current_ != &face) {
+    painter_.setFont(face.Font);
+    current_ = &face;
+  }
   painter_.setPen(ScreenColour(text.Colour));
-  const QFontMetrics m(f);
-  const int width = m.horizontalAdvance(s);
+  const int width = face.Metrics.horizontalAdvance(text_);
   int dx = 0;
   if (text.Justification == 1) dx = -width / 2;
   else if (text.Justification == 2) dx = -width;
-  painter_.translate(text.X, text.Y);
-  if (text.AngleDeg != 0) painter_.rotate(-text.AngleDeg);
-  if (text.Justification == 5 && text.X2 != text.X && width > 0) {
-    // A fitted text fills its base line.
-    painter_.scale(std::abs(text.X2 - text.X) / static_cast<double>(width), 1.0);
-    dx = 0;
+  const bool fitted = text.Justification == 5 && text.X2 != text.X && width > 0;
+  if (text.AngleDeg == 0 && !fitted) {
+    painter_.drawText(QPoint(text.X + dx, text.Y), text_);
+  } else {
+    QTransform m;
+    m.translate(text.X, text.Y);
+    if (text.AngleDeg != 0) m.rotate(-text.AngleDeg);
+    if (fitted) {
+      // A fitted text fills its base line.
+      m.scale(std::abs(text.X2 - text.X) / static_cast<double>(width), 1.0);
+      dx = 0;
+    }
+    const QTransform base = painter_.worldTransform();
+    painter_.setTransform(m * base);
+    painter_.drawText(QPoint(dx, 0), text_);
+    painter_.setTransform(base);
   }
-  painter_.drawText(QPoint(dx, 0), s);
-  painter_.restore();
+  painter_.setPen(pen_);
 }
 
 }  // namespace view::qt

@@ -2,7 +2,11 @@
 // The sheet painter's canvas over a QPainter: pens, batched lines, outlines, arcs and texts as the
 // display list's painter hands them over, in pixels of the surface being painted.
 #include <QFont>
+#include <QFontMetrics>
+#include <QPen>
 #include <QPainter>
+
+#include <vector>
 
 #include "view/DisplayPainter.h"
 
@@ -25,9 +29,21 @@ class PainterCanvas : public TCanvas {
   void Text(const TTextRun& text) override;
 
  private:
+  // A font of one pixel size and stretch with its metrics, made once per painting.
+  struct Face {
+    int Size = 0, Stretch = 0;
+    QFont Font;
+    QFontMetrics Metrics;
+  };
+  const Face& FaceOf(int size, int stretch);
+
   QPainter& painter_;
   QFont font_;
+  QPen pen_;
   QVector<QLine> lines_;
+  std::vector<Face> faces_;
+  const Face* current_ = nullptr;
+  QString text_;
 };
 
 }  // namespace view::qt

@@ -7,21 +7,9 @@
 
 #include <cstdio>
 
-#include "view/SheetGrid.h"
 #include "view/qt/PainterCanvas.h"
 
 namespace view::qt {
-
-namespace {
-// The sheet's background: white, silver (on which colour 9 turns black) or black.
-QColor BackgroundColour(TBackground b) {
-  switch (b) {
-    case TBackground::Grey: return QColor(0xC0, 0xC0, 0xC0);
-    case TBackground::Black: return QColor(Qt::black);
-    default: return QColor(Qt::white);
-  }
-}
-}  // namespace
 
 SheetPane::SheetPane(TFormView& sheet, std::function<void(TPaintSettings&)> settings,
                      std::function<void(const std::string&)> status, QWidget* parent)
@@ -66,10 +54,18 @@ void SheetPane::ZoomAll() {
 
 void SheetPane::UserMoved() {
   userMoved_ = true;
-  Moved();
+  // The cached picture follows: moved for a pan, scaled for a zoom, painted whole otherwise.
+  Keep();
+  update();
 }
 
 void SheetPane::Moved() {
+  Keep();
+  dirty_ = true;
+  update();
+}
+
+void SheetPane::Keep() {
   sheet_.PanX = t_.PanX;
   sheet_.PanY = t_.PanY;
   sheet_.Pane2PanY = t_.Pane2PanY;
@@ -80,8 +76,6 @@ void SheetPane::Moved() {
   sheet_.SheetYMax = t_.SheetYMax;
   sheet_.WorldXMin = t_.WorldXMin;
   sheet_.WorldYMax = t_.WorldYMax;
-  dirty_ = true;
-  update();
 }
 
 void SheetPane::CheckGeneration() {
@@ -108,26 +102,22 @@ void SheetPane::resizeEvent(QResizeEvent* e) {
 
 void SheetPane::paintEvent(QPaintEvent*) {
   CheckGeneration();
-  if (dirty_ || cache_.size() != size()) {
-    TPaintSettings s;
-    if (settings_) settings_(s);
-    s.PaintWidth = width();
-    s.PaintHeight = height();
-    cache_ = QImage(size(), QImage::Format_RGB32);
-    cache_.fill(BackgroundColour(s.Background));
-    QPainter painter(&cache_);
-    PainterCanvas canvas(painter, font());
-    {
-      TDisplayPainter p(t_, s, canvas, t_.PanY);
-      p.SetBlocks(sheet_.Blocks);
-      p.PaintList(sheet_.DisplayList);
-    }
-    if (s.Grid) PaintSheetGrid(t_, width(), height(), t_.PanY, s.Background, canvas);
-    dirty_ = false;
-    ++paintings_;
-  }
+  TPaintSettings s;
+  if (settings_) settings_(s);
+  s.PaintWidth = width();
+  s.PaintHeight = height();
+  cache_.SetFont(font());
+  const SheetImageCache::Drawing drawing{&sheet_.DisplayList, sheet_.Blocks, sheet_.Generation};
+  SheetImageCache::Frame frame = SheetImageCache::Frame::Painted;
+  if (dirty_) cache_.PaintWhole(t_, s, drawing, size());
+  else frame = cache_.Follow(t_, s, drawing, size(), true);
+  dirty_ = false;
+  if (frame == SheetImageCache::Frame::Painted) ++paintings_;
+  if (frame == SheetImageCache::Frame::Shifted) ++shifts_;
+  // The scaled picture shows at once; the sharp one follows on the next turn of the event loop.
+  if (frame == SheetImageCache::Frame::Scaled) QTimer::singleShot(0, this, [this] { update(); });
   QPainter screen(this);
-  screen.drawImage(0, 0, cache_);
+  screen.drawImage(0, 0, cache_.Image());
 }
 
 std::string SheetPane::ReadOut(int px, int py) const {

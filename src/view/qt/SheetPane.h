@@ -15,6 +15,7 @@
 #include "view/DisplayPainter.h"
 #include "view/FormView.h"
 #include "view/SheetTransform.h"
+#include "view/qt/SheetImageCache.h"
 
 namespace view::qt {
 
@@ -37,6 +38,10 @@ class SheetPane : public QWidget {
   }
   // Paintings of the display list so far (not the blits of the cached image).
   int Paintings() const { return paintings_; }
+  // Frames that moved the cached image and painted only the strips a pan uncovered.
+  int Shifts() const { return shifts_; }
+  // The picture as the pane shows it.
+  const QImage& Picture() const { return cache_.Image(); }
   // The read-out of a pane pixel: plan "X: … Y: …", profile "Km: … H: …".
   std::string ReadOut(int px, int py) const;
 
@@ -57,18 +62,21 @@ class SheetPane : public QWidget {
   // The view moved: painted again, the sheet keeps the pan and the zoom.
   void Moved();
   void UserMoved();
+  // The transform's pans, zoom and extents kept in the sheet.
+  void Keep();
   void CheckGeneration();
 
   TFormView& sheet_;
   std::function<void(TPaintSettings&)> settings_;
   std::function<void(const std::string&)> status_;
   TSheetTransform t_;
-  QImage cache_;
+  SheetImageCache cache_;
   bool dirty_ = true;
   bool fitted_ = false;
   bool userMoved_ = false;
   uint64_t painted_ = ~0ull;
   int paintings_ = 0;
+  int shifts_ = 0;
   QTimer watch_;
   bool dragging_ = false;
   QPoint dragFrom_;

@@ -178,6 +178,35 @@ TEST_F(SheetWindowTest, ThePlanPaintsPansZoomsAndReadsOutThePointer) {
   EXPECT_TRUE(status->text().startsWith("X: ")) << status->text().toStdString();
 }
 
+// The pane moves its picture for the pan keys and a drag, painting only the strips they uncover;
+// a zoom shows the picture scaled, then paints it whole.
+TEST_F(SheetWindowTest, PansMoveThePictureAndZoomsPaintItWhole) {
+  view::qt::SheetPane* pane = Open("SBPlan", 7);
+  ASSERT_NE(pane, nullptr);
+  pane->setFocus();
+  ASSERT_TRUE(WaitUntil([&] { return pane->Paintings() > 0; }));
+  QApplication::processEvents();
+  const int paintings = pane->Paintings(), shifts = pane->Shifts();
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  } keys[] = {{Qt::Key_Right, Qt::NoModifier},
+              {Qt::Key_Down, Qt::NoModifier},
+              {Qt::Key_Left, Qt::ControlModifier},
+              {Qt::Key_Up, Qt::ControlModifier}};
+  int expected = shifts;
+  for (const auto& k : keys) {
+    QTest::keyClick(pane, k.key, k.modifiers);
+    ++expected;
+    EXPECT_TRUE(WaitUntil([&] { return pane->Shifts() == expected; }, 3000)) << k.key;
+  }
+  EXPECT_EQ(pane->Paintings(), paintings) << "the pans painted strips only";
+  QTest::keyClick(pane, Qt::Key_PageUp);
+  EXPECT_TRUE(WaitUntil([&] { return pane->Paintings() == paintings + 1; }, 3000)) << "painted whole after the zoom";
+  QApplication::processEvents();
+  EXPECT_EQ(pane->Paintings(), paintings + 1);
+}
+
 TEST_F(SheetWindowTest, TheProfilePaintsAndFollowsAnEdit) {
   view::qt::SheetPane* pane = Open("SBProfil", 8);
   ASSERT_NE(pane, nullptr);

@@ -1,0 +1,200 @@
+// The sheet panes after a route edit, on the edit benchmarks' project (RouteBenchProject.h: 300
+// profiles, 30,000 route rows, the drawing sheets installed as the started program installs them),
+// painted through the QPainter canvas into 1600 x 900 pictures (offscreen) as the panes paint them.
+//   - BM_ProfileRepaint/working: the profile sheet of the 400-row profile painted whole; working 0:
+//     fitted whole; 1: at one pixel per sheet millimetre from its left edge. Counters: the canvas's
+//     calls, lines and texts, the zoom (pixels per mm).
+//   - BM_EditToBothWindows/part: the distance of the 400-row profile's middle node, in turn a
+//     metre longer and shorter (as route_edit_bench). part 0: no preview shown (the computation);
+//     1: both previews shown and regenerated (computation and display lists); 2: as 1, then both
+//     panes painted whole, the plan fitted whole and the profile fitted whole. Counters of part 2:
+//     edit_ms (the edit with its previews) and paint_ms (both panes) per edit.
+//   - BM_PeerBlit: a blit of a picture of the same size.
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "../RouteBenchProject.h"
+#include "shell/qt/Startup.h"
+#include "view/DisplayPainter.h"
+#include "view/SheetTransform.h"
+#include "view/qt/PainterCanvas.h"
+#include "view/qt/SheetImageCache.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using namespace bench::route;
+using view::qt::SheetImageCache;
+
+constexpr int kWidth = 1600, kHeight = 900, kSize = 400;
+
+Project& TheProject() { return SharedProject("sheet_edit_frame_bench"); }
+
+// A pane of a sheet: its view fitted whole, its cached picture.
+struct Pane {
+  explicit Pane(const view::TFormView& v) : sheet(v) {
+    cache.SetFont(QFont("DejaVu Sans"));
+    s.PaintWidth = kWidth;
+    s.PaintHeight = kHeight;
+    s.CurrentProject = 1;
+    for (auto& l : s.Layers) l.Weight = 0.1;
+  }
+  void Fit() {
+    const view::TPaneSizes panes{kWidth, kHeight, kHeight, kHeight, false};
+    sheet.TakeSheetInto(t);
+    t.DrawingWidthPx = kWidth;
+    t.ApplyZoom();
+    t.ZoomAll(panes);
+  }
+  void Paint() {
+    const SheetImageCache::Drawing d{&sheet.DisplayList, sheet.Blocks, sheet.Generation};
+    cache.PaintWhole(t, s, d, QSize(kWidth, kHeight));
+  }
+  const view::TFormView& sheet;
+  view::TSheetTransform t;
+  view::TPaintSettings s;
+  SheetImageCache cache;
+};
+
+// The middle node of the selected profile, and an edit of its distance.
+struct MiddleNode {
+  explicit MiddleNode(data::Program& p) : p_(p) {
+    Cursor& route = p.DM->Trasa;
+    int nodes = 0, at = 0;
+    for (route.First(); !route.Eof(); route.Next(), ++at)
+      if (route.Fields(f::ID).AsString() == "PZ" && nodes++ == route.RecordCount() / 2) middle_ = at;
+    Place();
+    odl_ = route.Fields(f::Odl).AsFloat();
+  }
+  void Edit() {
+    Place();
+    Enter(p_, f::Odl, longer_ ? odl_ + 1 : odl_);
+    longer_ = !longer_;
+  }
+
+ private:
+  void Place() {
+    p_.DM->Trasa.First();
+    p_.DM->Trasa.MoveBy(middle_);
+  }
+  data::Program& p_;
+  int middle_ = 0;
+  double odl_ = 0;
+  bool longer_ = true;
+};
+
+class CountingCanvas : public view::TCanvas {
+ public:
+  size_t calls = 0, lines = 0, texts = 0;
+  void SetPen(const view::TPen&) override {}
+  void Lines(std::span<const view::TPixelSegment> s) override {
+    ++calls;
+    lines += s.size();
+  }
+  void Polyline(std::span<const view::TPixelPoint>) override { ++calls; }
+  void Ellipse(int, int, int, int) override { ++calls; }
+  void Arc(int, int, int, int, view::TPixelPoint, view::TPixelPoint) override { ++calls; }
+  void Rectangle(int, int, int, int) override { ++calls; }
+  void Text(const view::TTextRun&) override {
+    ++calls;
+    ++texts;
+  }
+};
+
+void BM_ProfileRepaint(benchmark::State& state) {
+  Project& project = TheProject();
+  project.ShowViews(true, false);
+  project.Select(kSize);
+  MiddleNode node(project.P());
+  node.Edit();  // the profile's preview drawn as the shown window asks
+  Pane pane(project.View(false));
+  pane.Fit();
+  if (state.range(0) == 1) {
+    // One pixel per sheet millimetre, the drawing's left edge at the pane's.
+    const view::TPaneSizes panes{kWidth, kHeight, kHeight, kHeight, false};
+    pane.t.ZoomAt(1, kWidth / 2, kHeight / 2, pane.t.Zoom, panes);
+    pane.t.ZoomAt(1, view::ToPixel(kWidth / 2 + pane.t.PanX), kHeight / 2, 1.0, panes);
+  }
+  for (auto _ : state) pane.Paint();
+  CountingCanvas canvas;
+  {
+    view::TDisplayPainter p(pane.t, pane.s, canvas, pane.t.PanY);
+    p.PaintList(pane.sheet.DisplayList);
+  }
+  state.counters["calls"] = double(canvas.calls);
+  state.counters["lines"] = double(canvas.lines);
+  state.counters["texts"] = double(canvas.texts);
+  if (canvas.calls == 0) state.SkipWithError("the profile sheet is empty");
+  state.counters["zoom"] = pane.t.Zoom;
+  project.ShowViews(false, false);
+}
+BENCHMARK(BM_ProfileRepaint)->Arg(0)->Arg(1)->ArgName("working")->Unit(benchmark::kMillisecond);
+
+void BM_EditToBothWindows(benchmark::State& state) {
+  const int part = int(state.range(0));
+  Project& project = TheProject();
+  project.ShowViews(part > 0, part > 0);
+  project.Select(kSize);
+  MiddleNode node(project.P());
+  // Two edits first, so that every measured one starts from a recomputed profile and drawn previews.
+  node.Edit();
+  node.Edit();
+  Pane plan(project.View(true)), profile(project.View(false));
+  plan.Fit();
+  profile.Fit();
+  using Clock = std::chrono::steady_clock;
+  double editMs = 0, paintMs = 0;
+  int edits = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    node.Edit();
+    const auto t1 = Clock::now();
+    if (part == 2) {
+      plan.Paint();
+      profile.Paint();
+    }
+    const auto t2 = Clock::now();
+    editMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+    paintMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+    ++edits;
+  }
+  if (part > 0 && (project.Entities(true) == 0 || project.Entities(false) == 0))
+    state.SkipWithError("a shown preview was not drawn");
+  state.counters["edit_ms"] = edits ? editMs / edits : 0;
+  if (part == 2) state.counters["paint_ms"] = edits ? paintMs / edits : 0;
+  project.ShowViews(false, false);
+}
+BENCHMARK(BM_EditToBothWindows)->Arg(0)->Arg(1)->Arg(2)->ArgName("part")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PeerBlit(benchmark::State& state) {
+  QImage picture(kWidth, kHeight, QImage::Format_RGB32), screen(kWidth, kHeight, QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  for (auto _ : state) {
+    QPainter painter(&screen);
+    painter.drawImage(0, 0, picture);
+  }
+}
+BENCHMARK(BM_PeerBlit)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const fs::path screen = fs::temp_directory_path() / "sheet_edit_frame_bench-screen.json";
+  std::ofstream(screen) << R"({"screens": [{"name": "s1", "x": 0, "y": 0, "width": 1600, "height": 1024}]})";
+  setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screen.string()).c_str(), 0);
+  shell::qt::Application app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
