@@ -9,8 +9,10 @@
 #include "platform/ui/Controls.h"
 #include "shell/MainCommands.h"
 
+class QCheckBox;
 class QLabel;
 class QPushButton;
+class QSplitter;
 
 namespace data {
 class Program;
@@ -23,6 +25,7 @@ class TFormView;
 struct TPaintSettings;
 namespace qt {
 class SheetPane;
+class SecondSheetPane;
 }
 }  // namespace view
 
@@ -36,6 +39,7 @@ class SheetWindow : public QWidget {
   SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, std::function<void(MainCommand)> run);
   ~SheetWindow() override;
   view::qt::SheetPane& Pane() { return *pane_; }
+  view::qt::SecondSheetPane& SecondPane() { return *pane2_; }
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -44,6 +48,14 @@ class SheetWindow : public QWidget {
  private:
   void Settings(const view::TFormView& sheet, view::TPaintSettings& s) const;
   void ShowHistory();
+  // The pointer's switches beside the status line and the split view.
+  void BuildPointerControls(QLayout& line, QLabel& status);
+  void SplitClicked(bool on);
+
+  bool splitInitialised_ = false;
+  view::qt::SecondSheetPane* pane2_ = nullptr;
+  QSplitter* splitter_ = nullptr;
+  QCheckBox* zoomBox_ = nullptr;
 
   data::Program& p_;
   bool plan_;

@@ -14,9 +14,24 @@
 
 #include "view/DisplayPainter.h"
 #include "view/FormView.h"
+#include "view/SheetPointer.h"
 #include "view/SheetTransform.h"
 
 namespace view::qt {
+
+class SecondSheetPane;
+
+// What the pointer asks of its window: whether "Pomiar" and the geodetic axes are on, the current
+// profile for the profile's read-out, and where the status texts, the caption and the zoom
+// switch's state go.
+struct TPointerHooks {
+  std::function<bool()> Measuring;
+  std::function<bool()> GeoAxes;
+  std::function<void(TSheetTransform&)> Profile;
+  std::function<void(const TStatusTexts&)> Status;
+  std::function<void()> Caption;
+  std::function<void(bool checked, bool enabled)> ZoomSwitch;
+};
 
 class SheetPane : public QWidget {
   Q_OBJECT
@@ -32,8 +47,35 @@ class SheetPane : public QWidget {
   const TSheetTransform& Transform() const { return t_; }
   // Paintings of the display list so far (not the blits of the cached image).
   int Paintings() const { return paintings_; }
-  // The read-out of a pane pixel: plan "X: … Y: …", profile "Km: … H: …".
+  // The read-out of a pixel of pane 1 as the status line shows it while not measuring.
   std::string ReadOut(int px, int py) const;
+
+  void SetPointerHooks(TPointerHooks hooks) { hooks_ = std::move(hooks); }
+  // The points the pointer shares with the other sheet window (the sheet's, else the pane's own).
+  TSheetPoints& Points() { return sheet_.Points ? *sheet_.Points : ownPoints_; }
+  const TPointerState& Pointer() const { return ptr_; }
+  // "zaznaczenie obszaru": on, a left drag draws the zoom rectangle; off, a rectangle drawn goes.
+  void SetZoomSwitch(bool on);
+  // "Pomiar" switched: the anchor cross shows while it is on.
+  void MeasuringChanged();
+  // The picture of the drawing the pane shows under the pointer's marks.
+  const QImage& CachedImage() const { return cache_; }
+
+  // ---- The lower pane of the split view ("Podziel"): the same drawing, zoom and horizontal
+  // offset, its own vertical offset.
+  void SetSecondPane(SecondSheetPane* pane) { second_ = pane; }
+  // The split switched; `first` tells the lower pane to continue the sheet below pane 1 (the
+  // switch's first use), which the splitter's move also does.
+  void SplitChanged(bool on, bool first);
+  void SplitterMoved();
+  const TFormView& Sheet() const { return sheet_; }
+  void FillSettings(TPaintSettings& s) const;
+  // The pointer over pane 1 or 2.
+  void PaneMouseDown(int pane, QMouseEvent* e);
+  void PaneMouseMove(int pane, QMouseEvent* e);
+  void PaneWheel(QWheelEvent* e);
+  // The zoom rectangle and the measuring cross over pane 1 or 2, drawn over the picture.
+  void DrawOverlays(QPainter& painter, int pane) const;
 
  protected:
   void paintEvent(QPaintEvent* e) override;
@@ -53,6 +95,12 @@ class SheetPane : public QWidget {
   void Moved();
   void UserMoved();
   void CheckGeneration();
+  // A zoom of any kind ends the zoom rectangle.
+  void Zoomed();
+  void SyncZoomSwitch();
+  void ShowStatus();
+  void TakeProfile();
+  void UpdatePanes();
 
   TFormView& sheet_;
   std::function<void(TPaintSettings&)> settings_;
@@ -65,9 +113,12 @@ class SheetPane : public QWidget {
   uint64_t painted_ = ~0ull;
   int paintings_ = 0;
   QTimer watch_;
-  bool dragging_ = false;
-  QPoint dragFrom_;
-  int lastMouseX_ = 0, lastMouseY_ = 0;
+  TPointerHooks hooks_;
+  TPointerState ptr_;
+  TSheetPoints ownPoints_;
+  bool anchorShown_ = false;
+  bool split_ = false;
+  SecondSheetPane* second_ = nullptr;
 };
 
 }  // namespace view::qt
