@@ -11,6 +11,9 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include <cmath>
+#include <exception>
+
 #include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
 #include "data/MainCursorSet.h"
@@ -19,9 +22,9 @@
 #include "data/RowFields.h"
 #include "drawing/PlanDriver.h"
 #include "drawing/ProfileDriver.h"
+#include "profile/ProfileSheet.h"
 #include "view/DisplayPainter.h"
 #include "view/FormView.h"
-#include "profile/ProfileSheet.h"
 #include "view/qt/SecondSheetPane.h"
 #include "view/qt/SheetPane.h"
 
@@ -180,8 +183,14 @@ void SheetWindow::BuildPointerControls(QLayout& line, QLabel& status) {
         t.ChainageOriginX = st.SheetStartX;
         t.Profile.EndChainage = st.EndMb;
       }
-      t.Profile.FromEnd = data::ProfileDrawDirection() == "K";
-      if (p_.DM) t.Profile.Datum = p_.DM->Profile.Fields(data::field::RTp).AsFloat();
+      // A profile table that is not open reads as no profile: the pointer is no command to stop.
+      try {
+        t.Profile.FromEnd = data::ProfileDrawDirection() == "K";
+        const double datum = p_.DM ? p_.DM->Profile.Fields(data::field::RTp).AsFloat() : 0;
+        t.Profile.Datum = std::isfinite(datum) ? datum : 0;
+      } catch (const std::exception&) {
+        t.Profile = {};
+      }
     };
   pane_->SetPointerHooks(std::move(hooks));
 }
