@@ -3,8 +3,11 @@
 // pans with the arrow keys (Ctrl: a fifth of the step) and by dragging, zooms with PgUp/PgDn
 // (Ctrl: fine steps) and the wheel about the pointer, goes to the drawing's left and right edges
 // (Home, End) and fits it whole (Shift+Ctrl+Enter), and reports the world position under the
-// pointer. The list is painted again when the sheet's
-// drawing changed (its generation moved) or the view moved.
+// pointer or, measuring, the distance from a clicked base point. A zoom rectangle (the switch or
+// Ctrl with the left button) is applied by the next click inside it. The pointer over pane 2 of
+// the split view takes the same road with that pane's vertical offset. The list is painted again
+// when the sheet's drawing changed (its generation moved) or the view moved; the rectangle and the
+// measuring cross are drawn over the picture, never into it.
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
