@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -455,6 +456,30 @@ TEST_F(SheetWindowTest, TheSplitViewsLowerPanePansOnItsOwn) {
   EXPECT_FALSE(second->isVisible());
   split->click();
   EXPECT_DOUBLE_EQ(t.Pane2PanY, pane2 + 30);
+
+  // Moving the splitter joins pane 2 to pane 1 again; pane 2 keeps at least 100 pixels.
+  auto* splitter = window.findChild<QSplitter*>("Splitter1");
+  ASSERT_NE(splitter, nullptr);
+  QWidget* handle = splitter->handle(1);
+  auto drag = [&](int dy) {
+    const QPoint from = handle->rect().center();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(from), handle->mapToGlobal(QPointF(from)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(handle, &press);
+    const QPointF to(from.x(), from.y() + dy);
+    QMouseEvent move(QEvent::MouseMove, to, handle->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(handle, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, handle->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(handle, &release);
+  };
+  const int height2 = second->height();
+  drag(-20);
+  EXPECT_EQ(second->height(), height2 + 20);
+  EXPECT_DOUBLE_EQ(t.Pane2PanY, t.PanY - pane->height());
+  drag(second->height());
+  EXPECT_EQ(second->height(), 100);
+  EXPECT_DOUBLE_EQ(t.Pane2PanY, t.PanY - pane->height());
 }
 
 }  // namespace
