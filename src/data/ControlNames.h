@@ -530,6 +530,12 @@ struct SheetViewControls {
   // The drawing's panel (shown while the sheet shows a drawing) and its paint box.
   CTL(PanelAll);
   CTL(PB01);
+  // The pointer: measuring, the zoom rectangle's switch, the split view and the status texts.
+  CTL(CBPomiar);
+  CTL(CBZoom);
+  CTL(CBSplitter);
+  CTL(STView1);
+  CTL(STView2);
   CTL(RGGranica);
   CTL(RGPaint);
   CTL(RGTrasa);
@@ -588,7 +594,6 @@ struct SheetViewControls {
   CTL(CBSiatka);
   CTL(CBMapa);
   CTL(CBZaznacz);
-  CTL(CBPomiar);
   CTL(CBWarstwa);
   CTL(CBKolor);
   // The plan's coordinate labels ("X =", "Y =", swapped with geodetic axes).

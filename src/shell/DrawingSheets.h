@@ -22,6 +22,8 @@ class TDrawingSheets {
   view::TFormView PlanView{view::kPlanViewMode};
   view::TFormView ProfileView{view::kProfileViewMode};
   profile::TProfileSheet Sheet;
+  // The pointer's and measuring's points, one set for both windows.
+  view::TSheetPoints Points;
 
  private:
   profile::ScopedSheet installed_;

@@ -15,6 +15,7 @@
 #include "cad/PreviewSheet.h"
 #include "cad/SheetScales.h"
 #include "data/PlaneGeometry.h"
+#include "view/SheetPointer.h"
 #include "view/SheetTransform.h"
 
 namespace view {
@@ -58,6 +59,9 @@ class TFormView : public cad::TSheetScales, public cad::TPreviewSheet {
   // window's pans (pixels) and zoom (pixels per sheet millimetre; -1 until the window computes it).
   double SheetXMin = 0, SheetXMax = 0, SheetYMin = 0, SheetYMax = 0, WorldXMin = 0, WorldYMax = 0;
   double PanX = 0, PanY = 0, Pane2PanY = 0, Zoom = -1;
+  // The pointer's points, shared by both sheet windows of a program (null: the window keeps its
+  // own).
+  TSheetPoints* Points = nullptr;
   // The extents recomputed from the display list in the chosen directions: on the plan the project
   // groups' entries that hold route lines and the background map; at least 300 x 200 m on the
   // plan, 100 x 50 mm on the profile.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QCheckBox>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QHideEvent>
@@ -13,18 +14,27 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QShowEvent>
+#include <QSplitter>
 #include <QVBoxLayout>
+
+#include <cmath>
+#include <exception>
 
 #include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
+#include "data/MainCursorSet.h"
 #include "data/Program.h"
+#include "data/ProfileReaders.h"
+#include "data/RowFields.h"
 #include "drawing/PlanDriver.h"
 #include "drawing/ProfileDriver.h"
 #include "platform/tables/Database.h"
-#include "view/DisplayPainter.h"
-#include "view/FormView.h"
+#include "profile/ProfileSheet.h"
 #include "shell/qt/GeneratorPanel.h"
 #include "shell/qt/SheetViewPanel.h"
+#include "view/DisplayPainter.h"
+#include "view/FormView.h"
+#include "view/qt/SecondSheetPane.h"
 #include "view/qt/SheetPane.h"
 
 namespace shell::qt {
@@ -58,6 +68,7 @@ SheetWindow::SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, st
     for (const ui::ControlId& id : {controls_.RGPaint, controls_.CBSiatka, controls_.CBZaznacz})
       if (control.empty() || control == id.Name) pane_->Repaint();
     if (control.empty() || control == controls_.CmBoxFont.Name) ShowFont();
+    if (control == controls_.CBPomiar.Name) pane_->MeasuringChanged();
   };
   // The panel scrolls sideways in a window narrower than it.
   auto* scroller = new QScrollArea(this);
@@ -69,11 +80,20 @@ SheetWindow::SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, st
   scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   scroller->setFixedHeight(panel_->sizeHint().height() + scroller->horizontalScrollBar()->sizeHint().height());
   v->addWidget(scroller);
-  v->addWidget(pane_, 1);
+  // Pane 2 waits under the splitter until "Podziel" shows it.
+  splitter_ = new QSplitter(Qt::Vertical, this);
+  splitter_->setObjectName("Splitter1");
+  splitter_->setChildrenCollapsible(false);
+  splitter_->addWidget(pane_);
+  pane2_ = new view::qt::SecondSheetPane(*pane_, splitter_);
+  splitter_->addWidget(pane2_);
+  pane2_->hide();
+  pane_->SetSecondPane(pane2_);
+  v->addWidget(splitter_, 1);
   auto* line = new QHBoxLayout();
   line->setContentsMargins(4, 2, 4, 2);
-  line->addWidget(status);
-  line->addStretch();
+  line->addWidget(status, 1);
+  BuildPointerControls(*line, *status);
   // The restore points: the commands' buttons and the counters, as the history publishes them.
   // Their keys work in the window as in the main window (the command refuses what is not
   // available, and Ctrl+Tab then says why).
@@ -198,6 +218,84 @@ void SheetWindow::Settings(const view::TFormView& sheet, view::TPaintSettings& s
     s.TextStyleHeights[i] = c.TextStyles[i].Height;
     s.TextStyleWidths[i] = c.TextStyles[i].WidthFactor;
   }
+}
+
+void SheetWindow::BuildPointerControls(QLayout& line, QLabel& status) {
+  // The second of the status texts; the line shows both.
+  auto* detail = new QLabel(this);
+  detail->setObjectName("STView2");
+  detail->hide();
+  auto box = [&](const ui::ControlId& id, const char* caption) {
+    auto* b = new QCheckBox(QString::fromUtf8(caption), this);
+    b->setObjectName(QString::fromUtf8(id.Name.data(), int(id.Name.size())));
+    b->setFocusPolicy(Qt::NoFocus);
+    line.addWidget(b);
+    return b;
+  };
+  zoomBox_ = box(controls_.CBZoom, "zaznaczenie obszaru");
+  QCheckBox* split = box(controls_.CBSplitter, "Podziel");
+  connect(zoomBox_, &QCheckBox::clicked, this, [this](bool on) {
+    p_.Controls.SetChecked(controls_.CBZoom, on);
+    pane_->SetZoomSwitch(on);
+  });
+  connect(split, &QCheckBox::clicked, this, [this](bool on) { SplitClicked(on); });
+  connect(splitter_, &QSplitter::splitterMoved, this, [this] {
+    // Pane 2 keeps at least 100 pixels and continues the sheet below pane 1.
+    pane_->SplitterMoved();
+  });
+
+  view::qt::TPointerHooks hooks;
+  hooks.Measuring = [this] { return p_.Controls.Checked(controls_.CBPomiar); };
+  hooks.GeoAxes = [this] { return p_.Controls.Checked(ctl::FormMain.CBGeoXY); };
+  hooks.Status = [line1 = &status, detail](const view::TStatusTexts& t) {
+    detail->setText(QString::fromStdString(t.Detail));
+    line1->setText(QString::fromStdString(view::StatusLine(t)));
+  };
+  hooks.Caption = [this] {
+    if (p_.Hooks.FormatGroupCaption && window() != this)
+      window()->setWindowTitle(QString::fromStdString(p_.Hooks.FormatGroupCaption(plan_ ? "PLAN" : "PROFIL")));
+  };
+  hooks.ZoomSwitch = [this](bool checked, bool enabled) {
+    p_.Controls.SetChecked(controls_.CBZoom, checked);
+    p_.Controls.SetEnabled(controls_.CBZoom, enabled);
+    const QSignalBlocker quiet(zoomBox_);
+    zoomBox_->setChecked(checked);
+    zoomBox_->setEnabled(enabled);
+  };
+  if (!plan_)
+    hooks.Profile = [this](view::TSheetTransform& t) {
+      // The profile drawn last gives the chainage origin and the end; the current profile row the
+      // comparison level.
+      if (profile::HasSheet()) {
+        const profile::TProfileSheetState& st = profile::Sheet().State;
+        t.ChainageOriginX = st.SheetStartX;
+        t.Profile.EndChainage = st.EndMb;
+      }
+      // A profile table that is not open reads as no profile: the pointer is no command to stop.
+      try {
+        t.Profile.FromEnd = data::ProfileDrawDirection() == "K";
+        const double datum = p_.DM ? p_.DM->Profile.Fields(data::field::RTp).AsFloat() : 0;
+        t.Profile.Datum = std::isfinite(datum) ? datum : 0;
+      } catch (const std::exception&) {
+        t.Profile = {};
+      }
+    };
+  pane_->SetPointerHooks(std::move(hooks));
+}
+
+void SheetWindow::SplitClicked(bool on) {
+  p_.Controls.SetChecked(controls_.CBSplitter, on);
+  pane2_->setVisible(on);
+  const bool first = !splitInitialised_;
+  if (first) {
+    splitInitialised_ = true;
+    // The first split gives pane 2 half of the view.
+    if (on) {
+      const int total = pane_->height();
+      splitter_->setSizes({total - total / 2, total / 2});
+    }
+  }
+  pane_->SplitChanged(on, first);
 }
 
 void SheetWindow::ShowHistory() {

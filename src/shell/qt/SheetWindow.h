@@ -9,9 +9,11 @@
 #include "platform/ui/Controls.h"
 #include "shell/MainCommands.h"
 
+class QCheckBox;
 class QLabel;
 class QPushButton;
 class QResizeEvent;
+class QSplitter;
 
 namespace data {
 class Program;
@@ -24,6 +26,7 @@ class TFormView;
 struct TPaintSettings;
 namespace qt {
 class SheetPane;
+class SecondSheetPane;
 }
 }  // namespace view
 
@@ -44,6 +47,7 @@ class SheetWindow : public QWidget {
   // The generator panel that "Generator" docks here; with `create` false, null while none exists.
   std::function<GeneratorPanel*(bool create)> GeneratorHost;
   std::function<void(int)> SetHelpSheet;
+  view::qt::SecondSheetPane& SecondPane() { return *pane2_; }
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -57,6 +61,14 @@ class SheetWindow : public QWidget {
   void PlaceOverlays();
   // The pane's texts in the preview font.
   void ShowFont();
+  // The pointer's switches beside the status line and the split view.
+  void BuildPointerControls(QLayout& line, QLabel& status);
+  void SplitClicked(bool on);
+
+  bool splitInitialised_ = false;
+  view::qt::SecondSheetPane* pane2_ = nullptr;
+  QSplitter* splitter_ = nullptr;
+  QCheckBox* zoomBox_ = nullptr;
 
   data::Program& p_;
   bool plan_;

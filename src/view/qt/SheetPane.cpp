@@ -5,9 +5,11 @@
 #include <QPainter>
 #include <QWheelEvent>
 
-#include <cstdio>
+#include <algorithm>
+#include <cstdlib>
 
 #include "view/qt/PainterCanvas.h"
+#include "view/qt/SecondSheetPane.h"
 
 namespace view::qt {
 
@@ -29,6 +31,11 @@ TPaneSizes SheetPane::Panes() const {
   p.Height1 = height();
   p.Height2 = height();
   p.ViewHeight = height();
+  if (split_ && second_) {
+    p.Split = true;
+    p.Height2 = second_->height();
+    p.ViewHeight = height() + second_->height();
+  }
   return p;
 }
 
@@ -76,6 +83,7 @@ void SheetPane::Keep() {
   sheet_.SheetYMax = t_.SheetYMax;
   sheet_.WorldXMin = t_.WorldXMin;
   sheet_.WorldYMax = t_.WorldYMax;
+  if (second_) second_->Invalidate();
 }
 
 void SheetPane::CheckGeneration() {
@@ -118,14 +126,64 @@ void SheetPane::paintEvent(QPaintEvent*) {
   if (frame == SheetImageCache::Frame::Scaled) QTimer::singleShot(0, this, [this] { update(); });
   QPainter screen(this);
   screen.drawImage(0, 0, cache_.Image());
+  DrawOverlays(screen, 1);
 }
 
 std::string SheetPane::ReadOut(int px, int py) const {
-  const TSheetPoint w = t_.PixelToWorld(px, py, t_.PanX, t_.PanY);
-  char buf[96];
-  if (t_.Plan) std::snprintf(buf, sizeof buf, "X: %.2f  Y: %.2f", w.WorldX, w.WorldY);
-  else std::snprintf(buf, sizeof buf, "Km: %.2f  H: %.2f", w.WorldX, w.WorldY);
-  return buf;
+  TReadOutInput in;
+  in.Plan = t_.Plan;
+  in.GeoAxes = hooks_.GeoAxes && hooks_.GeoAxes();
+  in.Cursor = t_.PixelToWorld(px, py, t_.PanX, t_.PanY);
+  return StatusTexts(in).Main;
+}
+
+void SheetPane::FillSettings(TPaintSettings& s) const {
+  if (settings_) settings_(s);
+}
+
+// ---- Keys, wheel and pointer.
+
+namespace {
+TShiftState ShiftOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+  TShiftState s;
+  s.Shift = (modifiers & Qt::ShiftModifier) != 0;
+  s.Ctrl = (modifiers & Qt::ControlModifier) != 0;
+  s.Alt = (modifiers & Qt::AltModifier) != 0;
+  s.Left = (buttons & Qt::LeftButton) != 0;
+  s.Right = (buttons & Qt::RightButton) != 0;
+  s.Middle = (buttons & Qt::MiddleButton) != 0;
+  return s;
+}
+}  // namespace
+
+void SheetPane::Zoomed() {
+  ZoomDone(ptr_);
+  SyncZoomSwitch();
+  UserMoved();
+}
+
+void SheetPane::SyncZoomSwitch() {
+  if (hooks_.ZoomSwitch) hooks_.ZoomSwitch(ptr_.ZoomChecked, ptr_.ZoomEnabled);
+}
+
+void SheetPane::SetZoomSwitch(bool on) {
+  if (on) {
+    ptr_.ZoomChecked = true;
+    return;
+  }
+  // Off: a rectangle half drawn goes, and the next drag pans again.
+  ZoomDone(ptr_);
+  UpdatePanes();
+}
+
+void SheetPane::MeasuringChanged() {
+  anchorShown_ = hooks_.Measuring && hooks_.Measuring();
+  UpdatePanes();
+}
+
+void SheetPane::UpdatePanes() {
+  update();
+  if (second_) second_->update();
 }
 
 void SheetPane::keyPressEvent(QKeyEvent* e) {
@@ -138,24 +196,26 @@ void SheetPane::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Up: dy = 1; break;
     case Qt::Key_Down: dy = -1; break;
     case Qt::Key_PageUp:
-      if (t_.ZoomStep(ctrl ? -50 : -1, panes, lastMouseX_, lastMouseY_)) UserMoved();
+      if (t_.ZoomStep(ctrl ? -50 : -1, panes, ptr_.LastMouseX, ptr_.LastMouseY)) Zoomed();
       return;
     case Qt::Key_PageDown:
-      if (t_.ZoomStep(ctrl ? 50 : 1, panes, lastMouseX_, lastMouseY_)) UserMoved();
+      if (t_.ZoomStep(ctrl ? 50 : 1, panes, ptr_.LastMouseX, ptr_.LastMouseY)) Zoomed();
       return;
     case Qt::Key_Home:
       // The drawing's left edge to the pane's left edge, the scale kept.
-      if (t_.ZoomAt(1, ToPixel(panes.Width1 / 2 + t_.PanX), panes.Height1 / 2, 1.0, panes)) UserMoved();
+      if (t_.ZoomAt(1, ToPixel(panes.Width1 / 2 + t_.PanX), panes.Height1 / 2, 1.0, panes)) Zoomed();
       return;
     case Qt::Key_End:
       if (t_.ZoomAt(1, ToPixel(t_.PanX + t_.DrawingWidthPx - panes.Width1 / 2), panes.Height1 / 2, 1.0, panes))
-        UserMoved();
+        Zoomed();
       return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
       // Shift+Ctrl+Enter: "Całość", the whole drawing centred and fitted.
       if (ctrl && (e->modifiers() & Qt::ShiftModifier)) {
         ZoomAll();
+        ZoomDone(ptr_);
+        SyncZoomSwitch();
         return;
       }
       QWidget::keyPressEvent(e);
@@ -166,42 +226,139 @@ void SheetPane::keyPressEvent(QKeyEvent* e) {
   if (t_.PanStep(false, dx, dy, ctrl ? 5 : 1)) UserMoved();
 }
 
-void SheetPane::wheelEvent(QWheelEvent* e) {
+void SheetPane::wheelEvent(QWheelEvent* e) { PaneWheel(e); }
+
+void SheetPane::PaneWheel(QWheelEvent* e) {
   const QPoint at = e->position().toPoint();
-  lastMouseX_ = at.x();
-  lastMouseY_ = at.y();
+  ptr_.LastMouseX = at.x();
+  ptr_.LastMouseY = at.y();
   const int delta = e->angleDelta().y();
   if (delta == 0) return;
-  if (t_.ZoomStep(delta > 0 ? -3 : 4, Panes(), lastMouseX_, lastMouseY_)) UserMoved();
+  if (t_.ZoomStep(delta > 0 ? -3 : 4, Panes(), ptr_.LastMouseX, ptr_.LastMouseY)) Zoomed();
   e->accept();
 }
 
-void SheetPane::mousePressEvent(QMouseEvent* e) {
-  setFocus();
-  // Only the left button alone drags the sheet.
-  if (e->button() == Qt::LeftButton && e->modifiers() == Qt::NoModifier) {
-    dragging_ = true;
-    dragFrom_ = e->position().toPoint();
-  }
+void SheetPane::mousePressEvent(QMouseEvent* e) { PaneMouseDown(1, e); }
+void SheetPane::mouseMoveEvent(QMouseEvent* e) { PaneMouseMove(1, e); }
+void SheetPane::mouseReleaseEvent(QMouseEvent*) {}
+
+void SheetPane::TakeProfile() {
+  if (!t_.Plan && hooks_.Profile) hooks_.Profile(t_);
 }
 
-void SheetPane::mouseMoveEvent(QMouseEvent* e) {
+void SheetPane::PaneMouseDown(int pane, QMouseEvent* e) {
+  setFocus();
   const QPoint at = e->position().toPoint();
-  lastMouseX_ = at.x();
-  lastMouseY_ = at.y();
-  if (dragging_) {
-    const QPoint d = at - dragFrom_;
-    dragFrom_ = at;
-    t_.PanX += d.x();
-    t_.PanY += d.y();
-    t_.Pane2PanY += d.y();
+  const bool measuring = hooks_.Measuring && hooks_.Measuring();
+  const int paneWidth = pane == 2 && second_ ? second_->width() : width();
+  const TClickResult r =
+      PointerDown(ptr_, ShiftOf(e->buttons(), e->modifiers()), at.x(), at.y(), pane, paneWidth, measuring);
+  if (r.Zoom) {
+    t_.ZoomAt(r.Pane, r.Cx, r.Cy, r.Factor, Panes());
+    Zoomed();
+  }
+  if (r.Consumed) {
+    SyncZoomSwitch();
+    UpdatePanes();
+    // The pointer is read again where it is, as if it moved there without a button.
+    QMouseEvent still(QEvent::MouseMove, e->position(), e->globalPosition(), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+    PaneMouseMove(pane, &still);
+    return;
+  }
+  if (r.SetBase) {
+    TakeProfile();
+    const TSheetPoint p = t_.PixelToWorld(at.x(), at.y(), t_.PanX, pane == 2 ? t_.Pane2PanY : t_.PanY);
+    TSheetPoints& points = Points();
+    points.Cursor = points.Route = points.Anchor = points.Terrain = points.Object = p;
+    anchorShown_ = true;
+    ShowStatus();
+  }
+  SyncZoomSwitch();
+  UpdatePanes();
+}
+
+void SheetPane::PaneMouseMove(int pane, QMouseEvent* e) {
+  const QPoint at = e->position().toPoint();
+  TakeProfile();
+  Points().Cursor = t_.PixelToWorld(at.x(), at.y(), t_.PanX, pane == 2 ? t_.Pane2PanY : t_.PanY);
+  const TMoveResult m = PointerMove(ptr_, ShiftOf(e->buttons(), e->modifiers()), at.x(), at.y(), pane);
+  if (m.What == TMoveResult::Rubber) UpdatePanes();
+  if (m.Panned) {
+    DragPan(t_, pane == 2, m.Dx, m.Dy, m.Divisor);
     UserMoved();
   }
-  if (status_) status_(ReadOut(at.x(), at.y()));
+  if (m.What == TMoveResult::Hover) {
+    const bool measuring = hooks_.Measuring && hooks_.Measuring();
+    if (measuring != anchorShown_) {
+      anchorShown_ = measuring;
+      UpdatePanes();
+    }
+  }
+  ShowStatus();
 }
 
-void SheetPane::mouseReleaseEvent(QMouseEvent* e) {
-  if (e->button() == Qt::LeftButton) dragging_ = false;
+void SheetPane::ShowStatus() {
+  TReadOutInput in;
+  in.Plan = t_.Plan;
+  in.Measuring = hooks_.Measuring && hooks_.Measuring();
+  in.GeoAxes = hooks_.GeoAxes && hooks_.GeoAxes();
+  in.HorzScale = t_.HorzScale;
+  const TSheetPoints& points = Points();
+  in.Cursor = points.Cursor;
+  in.Base = points.Route;
+  in.ReferenceAzimuth = points.ReferenceAzimuth;
+  const TStatusTexts texts = StatusTexts(in);
+  if (hooks_.Status) hooks_.Status(texts);
+  else if (status_) status_(StatusLine(texts));
+  if (hooks_.Caption) hooks_.Caption();
+}
+
+// ---- Marks over the picture: drawn on the screen only, from the saved state, never into the
+// cached picture, so that a repaint shows exactly what the state holds.
+
+void SheetPane::DrawOverlays(QPainter& painter, int pane) const {
+  const bool rect = ptr_.Rect.Shown && ptr_.Rect.Pane == pane;
+  if (!rect && !anchorShown_) return;
+  painter.save();
+  // Inverted dots: visible on every background and on the drawing's own colours.
+  painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+  QPen pen(Qt::white, 0, Qt::DotLine);
+  painter.setPen(pen);
+  painter.setBrush(Qt::NoBrush);
+  if (rect) {
+    const TZoomRect& r = ptr_.Rect;
+    painter.drawRect(QRect(QPoint(std::min(r.StartX, r.EndX), std::min(r.StartY, r.EndY)),
+                           QPoint(std::max(r.StartX, r.EndX), std::max(r.StartY, r.EndY))));
+  }
+  if (anchorShown_ && t_.Zoom > 0) {
+    const TSheetPoint& a = sheet_.Points ? sheet_.Points->Anchor : ownPoints_.Anchor;
+    // The plan places it by its world point (the scale may have changed since), the profile by
+    // its sheet point (its world depends on the current profile).
+    const double sx = t_.Plan ? t_.ListToSheetX(a.WorldX) : a.SheetX;
+    const double sy = t_.Plan ? t_.ListToSheetY(a.WorldY) : a.SheetY;
+    const int x = ToPixel(t_.SheetToPixelX(sx)), y = ToPixel(t_.SheetToPixelY(sy, pane == 2 ? t_.Pane2PanY : t_.PanY));
+    const int c = AnchorCrossHalfSize(t_.Zoom);
+    if (std::abs(x) < kPixelLimit && std::abs(y) < kPixelLimit) {
+      painter.drawLine(x - c, y - c, x + c, y + c);
+      painter.drawLine(x - c, y + c, x + c, y - c);
+    }
+  }
+  painter.restore();
+}
+
+// ---- The split view.
+
+void SheetPane::SplitChanged(bool on, bool first) {
+  split_ = on && second_;
+  if (split_ && first) t_.Pane2PanY = t_.PanY - height();
+  Moved();
+}
+
+void SheetPane::SplitterMoved() {
+  if (!split_) return;
+  t_.Pane2PanY = t_.PanY - height();
+  Moved();
 }
 
 }  // namespace view::qt

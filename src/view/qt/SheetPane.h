@@ -3,8 +3,11 @@
 // pans with the arrow keys (Ctrl: a fifth of the step) and by dragging, zooms with PgUp/PgDn
 // (Ctrl: fine steps) and the wheel about the pointer, goes to the drawing's left and right edges
 // (Home, End) and fits it whole (Shift+Ctrl+Enter), and reports the world position under the
-// pointer. The list is painted again when the sheet's
-// drawing changed (its generation moved) or the view moved.
+// pointer or, measuring, the distance from a clicked base point. A zoom rectangle (the switch or
+// Ctrl with the left button) is applied by the next click inside it. The pointer over pane 2 of
+// the split view takes the same road with that pane's vertical offset. The list is painted again
+// when the sheet's drawing changed (its generation moved) or the view moved; the rectangle and the
+// measuring cross are drawn over the picture, never into it.
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
@@ -14,10 +17,25 @@
 
 #include "view/DisplayPainter.h"
 #include "view/FormView.h"
+#include "view/SheetPointer.h"
 #include "view/SheetTransform.h"
 #include "view/qt/SheetImageCache.h"
 
 namespace view::qt {
+
+class SecondSheetPane;
+
+// What the pointer asks of its window: whether "Pomiar" and the geodetic axes are on, the current
+// profile for the profile's read-out, and where the status texts, the caption and the zoom
+// switch's state go.
+struct TPointerHooks {
+  std::function<bool()> Measuring;
+  std::function<bool()> GeoAxes;
+  std::function<void(TSheetTransform&)> Profile;
+  std::function<void(const TStatusTexts&)> Status;
+  std::function<void()> Caption;
+  std::function<void(bool checked, bool enabled)> ZoomSwitch;
+};
 
 class SheetPane : public QWidget {
   Q_OBJECT
@@ -42,8 +60,33 @@ class SheetPane : public QWidget {
   int Shifts() const { return shifts_; }
   // The picture as the pane shows it.
   const QImage& Picture() const { return cache_.Image(); }
-  // The read-out of a pane pixel: plan "X: … Y: …", profile "Km: … H: …".
+  // The read-out of a pixel of pane 1 as the status line shows it while not measuring.
   std::string ReadOut(int px, int py) const;
+
+  void SetPointerHooks(TPointerHooks hooks) { hooks_ = std::move(hooks); }
+  // The points the pointer shares with the other sheet window (the sheet's, else the pane's own).
+  TSheetPoints& Points() { return sheet_.Points ? *sheet_.Points : ownPoints_; }
+  const TPointerState& Pointer() const { return ptr_; }
+  // "zaznaczenie obszaru": on, a left drag draws the zoom rectangle; off, a rectangle drawn goes.
+  void SetZoomSwitch(bool on);
+  // "Pomiar" switched: the anchor cross shows while it is on.
+  void MeasuringChanged();
+
+  // ---- The lower pane of the split view ("Podziel"): the same drawing, zoom and horizontal
+  // offset, its own vertical offset.
+  void SetSecondPane(SecondSheetPane* pane) { second_ = pane; }
+  // The split switched; `first` tells the lower pane to continue the sheet below pane 1 (the
+  // switch's first use), which the splitter's move also does.
+  void SplitChanged(bool on, bool first);
+  void SplitterMoved();
+  const TFormView& Sheet() const { return sheet_; }
+  void FillSettings(TPaintSettings& s) const;
+  // The pointer over pane 1 or 2.
+  void PaneMouseDown(int pane, QMouseEvent* e);
+  void PaneMouseMove(int pane, QMouseEvent* e);
+  void PaneWheel(QWheelEvent* e);
+  // The zoom rectangle and the measuring cross over pane 1 or 2, drawn over the picture.
+  void DrawOverlays(QPainter& painter, int pane) const;
 
  protected:
   void paintEvent(QPaintEvent* e) override;
@@ -65,6 +108,12 @@ class SheetPane : public QWidget {
   // The transform's pans, zoom and extents kept in the sheet.
   void Keep();
   void CheckGeneration();
+  // A zoom of any kind ends the zoom rectangle.
+  void Zoomed();
+  void SyncZoomSwitch();
+  void ShowStatus();
+  void TakeProfile();
+  void UpdatePanes();
 
   TFormView& sheet_;
   std::function<void(TPaintSettings&)> settings_;
@@ -78,9 +127,12 @@ class SheetPane : public QWidget {
   int paintings_ = 0;
   int shifts_ = 0;
   QTimer watch_;
-  bool dragging_ = false;
-  QPoint dragFrom_;
-  int lastMouseX_ = 0, lastMouseY_ = 0;
+  TPointerHooks hooks_;
+  TPointerState ptr_;
+  TSheetPoints ownPoints_;
+  bool anchorShown_ = false;
+  bool split_ = false;
+  SecondSheetPane* second_ = nullptr;
 };
 
 }  // namespace view::qt

@@ -9,10 +9,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTest>
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <utility>
 #include <memory>
 #include <string>
 
@@ -30,6 +34,7 @@
 #include "shell/qt/Startup.h"
 #include "drawing/ProfileDriver.h"
 #include "edit/ProfileRecalculation.h"
+#include "view/qt/SecondSheetPane.h"
 #include "view/qt/SheetPane.h"
 
 namespace {
@@ -109,6 +114,27 @@ class SheetWindowTest : public ::testing::Test {
     if (!pane || !WaitUntil([&] { return pane->Paintings() > 0; }, 3000)) return nullptr;
     return pane;
   }
+  static void Move(QWidget* w, QPoint at, Qt::MouseButtons held = Qt::NoButton,
+                   Qt::KeyboardModifiers keys = Qt::NoModifier) {
+    QMouseEvent e(QEvent::MouseMove, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::NoButton, held, keys);
+    QApplication::sendEvent(w, &e);
+  }
+  static void Press(QWidget* w, QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers keys = Qt::NoModifier) {
+    QMouseEvent e(QEvent::MouseButtonPress, QPointF(at), w->mapToGlobal(QPointF(at)), button, button, keys);
+    QApplication::sendEvent(w, &e);
+  }
+  static void Release(QWidget* w, QPoint at, Qt::MouseButton button) {
+    QMouseEvent e(QEvent::MouseButtonRelease, QPointF(at), w->mapToGlobal(QPointF(at)), button, Qt::NoButton,
+                  Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+  }
+  static std::string Fixed(double v, int decimals) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+    return buf;
+  }
+  static std::string F2(double v) { return Fixed(v, 2); }
+  static std::string F1(double v) { return Fixed(v, 1); }
   // Pixels of the pane's picture that are not its background.
   static int Inked(view::qt::SheetPane& pane) {
     const QImage image = pane.grab().toImage();
@@ -144,14 +170,19 @@ TEST_F(SheetWindowTest, ThePlanPaintsPansZoomsAndReadsOutThePointer) {
   QTest::keyClick(pane, Qt::Key_PageDown);
   EXPECT_NEAR(pane->Transform().Zoom, zoom / 0.7 / 1.42, 1e-9);
 
-  // Dragging moves the drawing with the pointer.
-  const double before = pane->Transform().PanX;
-  QTest::mousePress(pane, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
-  QMouseEvent move(QEvent::MouseMove, QPointF(130, 110), QPointF(130, 110), Qt::NoButton, Qt::LeftButton,
-                   Qt::NoModifier);
-  QApplication::sendEvent(pane, &move);
-  QTest::mouseRelease(pane, Qt::LeftButton, Qt::NoModifier, QPoint(130, 110));
-  EXPECT_DOUBLE_EQ(pane->Transform().PanX, before + 30);
+  // Dragging moves the drawing with the pointer: five pixels per pixel with the left button (the
+  // step right after the press does not move), pixel for pixel with Shift.
+  const double before = pane->Transform().PanX, beforeY = pane->Transform().PanY;
+  Press(pane, {100, 100}, Qt::LeftButton);
+  Move(pane, {110, 100}, Qt::LeftButton);
+  EXPECT_DOUBLE_EQ(pane->Transform().PanX, before);
+  Move(pane, {112, 99}, Qt::LeftButton);
+  EXPECT_DOUBLE_EQ(pane->Transform().PanX, before + 10);
+  EXPECT_DOUBLE_EQ(pane->Transform().PanY, beforeY - 5);
+  Release(pane, {112, 99}, Qt::LeftButton);
+  Move(pane, {130, 110}, Qt::LeftButton, Qt::ShiftModifier);
+  EXPECT_DOUBLE_EQ(pane->Transform().PanX, before + 28);
+  EXPECT_DOUBLE_EQ(pane->Transform().PanY, beforeY + 6);
 
   // The wheel zooms in about the pointer: the world point under it stays.
   const std::string at = pane->ReadOut(150, 80);
@@ -175,7 +206,7 @@ TEST_F(SheetWindowTest, ThePlanPaintsPansZoomsAndReadsOutThePointer) {
 
   auto* status = pane->window()->findChild<QLabel*>("STView1");
   ASSERT_NE(status, nullptr);
-  EXPECT_TRUE(status->text().startsWith("X: ")) << status->text().toStdString();
+  EXPECT_TRUE(status->text().startsWith("X = ")) << status->text().toStdString();
 }
 
 // The pane moves its picture for the pan keys and a drag, painting only the strips they uncover;
@@ -213,7 +244,7 @@ TEST_F(SheetWindowTest, TheProfilePaintsAndFollowsAnEdit) {
   EXPECT_TRUE(P().Controls.Checked(ctl::ProfileView.Showing));
   EXPECT_GT(Inked(*pane), 200) << "the profile sheet is drawn";
   qttest::Screenshot(*pane->window(), "profile-sheet.png");
-  EXPECT_TRUE(pane->ReadOut(10, 10).starts_with("Km: "));
+  EXPECT_TRUE(pane->ReadOut(10, 10).starts_with("mb = "));
 
   // A regeneration of the profile is painted again without being asked.
   const int paintings = pane->Paintings();
@@ -454,6 +485,213 @@ TEST_F(SheetWindowTest, ThePreviewFontIsBothWindows) {
   EXPECT_EQ(profileFont->currentText(), family);
   EXPECT_EQ(plan->font().family(), family);
   EXPECT_EQ(profile->font().family(), family);
+}
+
+// "Pomiar": a click makes the base point; the status line then shows the distance and direction
+// to the pointer on the plan (the labels following the geodetic axes), the chainage and level
+// differences on the profile, levels counted from the current profile's comparison level.
+TEST_F(SheetWindowTest, MeasuringShowsDistanceAndDirectionFromTheClickedBase) {
+  view::qt::SheetPane* pane = Open("SBPlan", 7);
+  ASSERT_NE(pane, nullptr);
+  QWidget& window = *pane->window();
+  auto* status = window.findChild<QLabel*>("STView1");
+  auto* measure = window.findChild<QCheckBox*>("CBPomiar");
+  ASSERT_TRUE(status && measure);
+  const view::TSheetTransform& t = pane->Transform();
+  Move(pane, {40, 40});
+  Move(pane, {100, 120});
+  const view::TSheetPoint a = t.PixelToWorld(100, 120, t.PanX, t.PanY);
+  EXPECT_TRUE(status->text().toStdString().starts_with("X = " + F2(a.WorldX) + ",     Y = " + F2(a.WorldY) + "   x = "))
+      << status->text().toStdString();
+  measure->click();
+  EXPECT_TRUE(P().Controls.Checked(ctl::PlanView.CBPomiar));
+  Press(pane, {100, 120}, Qt::LeftButton);
+  Release(pane, {100, 120}, Qt::LeftButton);
+  // 30 px right and 40 px up: 50 px away, 53.13 degrees from +X towards +Y.
+  Move(pane, {130, 80});
+  const double metres = 50 / t.Zoom * t.BaseHorzScale;
+  EXPECT_EQ(status->text().toStdString(), "odległość od:  X = " + F2(a.WorldX) + ",   Y = " + F2(a.WorldY) +
+                                              "   wynosi  " + F2(metres) + "m   (< 53.13°)");
+  EXPECT_EQ(window.findChild<QLabel*>("STView2")->text().toStdString(), "wynosi  " + F2(metres) + "m   (< 53.13°)");
+  qttest::Screenshot(window, "plan-measuring.png");
+  // The anchor cross is over the picture, not in it.
+  EXPECT_NE(pane->grab().toImage().convertToFormat(QImage::Format_RGB32), pane->Picture());
+  P().Controls.SetChecked(ctl::FormMain.CBGeoXY, true);
+  Move(pane, {70, 120});
+  EXPECT_EQ(status->text().toStdString(), "odległość od:  Y = " + F2(a.WorldX) + ",   X = " + F2(a.WorldY) +
+                                              "   wynosi  " + F2(30 / t.Zoom * t.BaseHorzScale) + "m   (< 180.00°)");
+  measure->click();
+  Move(pane, {70, 121});
+  EXPECT_TRUE(status->text().startsWith("Y = ")) << status->text().toStdString();
+  EXPECT_EQ(pane->grab().toImage().convertToFormat(QImage::Format_RGB32), pane->Picture())
+      << "no cross without measuring";
+
+  view::qt::SheetPane* profile = Open("SBProfil", 8);
+  ASSERT_NE(profile, nullptr);
+  QWidget& pw = *profile->window();
+  auto* pstatus = pw.findChild<QLabel*>("STView1");
+  const view::TSheetTransform& u = profile->Transform();
+  Move(profile, {40, 40});
+  Move(profile, {200, 150});
+  // The level under the pointer counts from the current profile's comparison level.
+  const double datum = P().DM->Profile.Fields(data::field::RTp).AsFloat();
+  const double sheetY = u.SheetYMax - (150 - u.PanY) / u.Zoom;
+  const double level = datum + (sheetY - u.RefLineY) * u.VertScale;
+  const std::string hover = pstatus->text().toStdString();
+  EXPECT_NE(hover.find(",     Rz = " + F2(level) + " m n.p.m.   x = "), std::string::npos) << hover;
+  const std::string chainage = hover.substr(5, hover.find(',') - 5);
+  pw.findChild<QCheckBox*>("CBPomiar")->click();
+  Press(profile, {200, 150}, Qt::LeftButton);
+  Release(profile, {200, 150}, Qt::LeftButton);
+  Move(profile, {230, 110});
+  const double d = 30 / u.Zoom * u.HorzScale, h = 40 / u.Zoom * u.VertScale;
+  EXPECT_EQ(pstatus->text().toStdString(), "odległość od:  Mb = " + chainage + ",   Rz = " + F2(level) +
+                                               "   wynosi  " + F2(d) + "m,  Rz = " + F2(level + h) + "  (h = " +
+                                               F2(h) + ")");
+  ASSERT_TRUE(P().Hooks.FormatGroupCaption);
+  EXPECT_EQ(pw.windowTitle().toStdString(), P().Hooks.FormatGroupCaption("PROFIL"));
+}
+
+// Ctrl with the left button draws a dotted rectangle over the picture (never into it) and holds
+// "zaznaczenie obszaru" on; the next click inside zooms so that the rectangle's width fills the
+// pane about its centre, and frees the switch. Turning the switch off removes a rectangle.
+TEST_F(SheetWindowTest, TheZoomRectangleIsDrawnOverThePictureAndAppliedByTheNextClick) {
+  view::qt::SheetPane* pane = Open("SBPlan", 7);
+  ASSERT_NE(pane, nullptr);
+  auto* zoom = pane->window()->findChild<QCheckBox*>("CBZoom");
+  ASSERT_NE(zoom, nullptr);
+  const view::TSheetTransform& t = pane->Transform();
+  Move(pane, {30, 30});
+  Press(pane, {60, 50}, Qt::LeftButton, Qt::ControlModifier);
+  EXPECT_TRUE(zoom->isChecked());
+  EXPECT_FALSE(zoom->isEnabled());
+  const double panX = t.PanX;
+  Move(pane, {200, 120}, Qt::LeftButton, Qt::ControlModifier);
+  Move(pane, {260, 170}, Qt::LeftButton, Qt::ControlModifier);
+  Release(pane, {260, 170}, Qt::LeftButton);
+  EXPECT_EQ(t.PanX, panX) << "the rectangle does not pan";
+  qttest::Screenshot(*pane->window(), "plan-zoom-rectangle.png");
+
+  // The rectangle is on the screen only, on its outline.
+  auto marks = [&] {
+    const QImage shown = pane->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage& cached = pane->Picture();
+    int onOutline = 0, elsewhere = 0;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x) {
+        if (shown.pixel(x, y) == cached.pixel(x, y)) continue;
+        auto near = [](int v, int at) { return std::abs(v - at) <= 1; };
+        const bool outline = ((near(x, 60) || near(x, 260)) && y >= 49 && y <= 171) ||
+                             ((near(y, 50) || near(y, 170)) && x >= 59 && x <= 261);
+        ++(outline ? onOutline : elsewhere);
+      }
+    return std::pair{onOutline, elsewhere};
+  };
+  auto [outline, elsewhere] = marks();
+  EXPECT_GT(outline, 150) << "dotted along 640 pixels of outline";
+  EXPECT_EQ(elsewhere, 0);
+
+  const view::TSheetPoint left = t.PixelToWorld(60, 110, t.PanX, t.PanY), right = t.PixelToWorld(260, 110, t.PanX, t.PanY);
+  const double zoomBefore = t.Zoom;
+  Press(pane, {150, 100}, Qt::LeftButton);
+  Release(pane, {150, 100}, Qt::LeftButton);
+  EXPECT_NEAR(t.Zoom, zoomBefore * pane->width() / 200.0, 1e-9 * t.Zoom);
+  const view::TSheetPoint origin = t.PixelToWorld(0, 0, t.PanX, t.PanY);
+  EXPECT_NEAR(t.ListToPixelX(left.WorldX, origin.WorldX, t.Zoom), 0, 1);
+  EXPECT_NEAR(t.ListToPixelX(right.WorldX, origin.WorldX, t.Zoom), pane->width(), 1);
+  EXPECT_NEAR(t.ListToPixelY(left.WorldY, origin.WorldY, t.Zoom), pane->height() / 2, 1);
+  EXPECT_FALSE(zoom->isChecked());
+  EXPECT_TRUE(zoom->isEnabled());
+  EXPECT_EQ(marks(), std::pair(0, 0));
+
+  // With the switch on a left drag draws; switching it off takes the rectangle away and the next
+  // drag pans again.
+  zoom->click();
+  Press(pane, {40, 40}, Qt::LeftButton);
+  Move(pane, {120, 90}, Qt::LeftButton);
+  EXPECT_GT(marks().first, 0);
+  zoom->click();
+  EXPECT_EQ(marks(), std::pair(0, 0));
+  // (The first drag step after the zoom's click does not move.)
+  const double panX2 = t.PanX;
+  Move(pane, {121, 90}, Qt::LeftButton);
+  Move(pane, {122, 90}, Qt::LeftButton);
+  EXPECT_DOUBLE_EQ(t.PanX, panX2 + 5);
+}
+
+// "Podziel" shows pane 2 under pane 1, continuing the sheet below it at the same zoom; pane 2 pans
+// vertically on its own, the horizontal offset is shared.
+TEST_F(SheetWindowTest, TheSplitViewsLowerPanePansOnItsOwn) {
+  view::qt::SheetPane* pane = Open("SBProfil", 8);
+  ASSERT_NE(pane, nullptr);
+  QWidget& window = *pane->window();
+  auto* split = window.findChild<QCheckBox*>("CBSplitter");
+  auto* second = window.findChild<view::qt::SecondSheetPane*>("PB02");
+  ASSERT_TRUE(split && second);
+  EXPECT_FALSE(second->isVisible());
+  // Tall enough to show the sheet legibly in two halves.
+  window.resize(window.width(), 900);
+  ASSERT_TRUE(WaitUntil([&] { return pane->height() > 600; }, 3000));
+  const int whole = pane->height();
+  split->click();
+  EXPECT_TRUE(P().Controls.Checked(ctl::ProfileView.CBSplitter));
+  ASSERT_TRUE(WaitUntil([&] { return second->isVisible() && second->Paintings() > 0; }, 3000));
+  EXPECT_NEAR(second->height(), std::max(100, whole / 2), 8) << "half the view, at least 100 pixels";
+  const view::TSheetTransform& t = pane->Transform();
+  EXPECT_DOUBLE_EQ(t.Pane2PanY, t.PanY - pane->height()) << "pane 2 continues the sheet below pane 1";
+  // The same sheet point in both panes at the same zoom and horizontal offset.
+  const view::TSheetPoint lowest = t.PixelToWorld(50, pane->height() - 1, t.PanX, t.PanY);
+  const view::TSheetPoint top2 = t.PixelToWorld(50, -1, t.PanX, t.Pane2PanY);
+  EXPECT_NEAR(lowest.SheetY, top2.SheetY, 1e-9);
+  qttest::Screenshot(window, "profile-split.png");
+
+  const double panX = t.PanX, panY = t.PanY, pane2 = t.Pane2PanY;
+  const QImage before = second->CachedImage();
+  Move(second, {100, 50});
+  Move(second, {101, 50});
+  Press(second, {101, 50}, Qt::LeftButton, Qt::ShiftModifier);
+  Move(second, {101, 80}, Qt::LeftButton, Qt::ShiftModifier);
+  Release(second, {101, 80}, Qt::LeftButton);
+  EXPECT_DOUBLE_EQ(t.Pane2PanY, pane2 + 30);
+  EXPECT_DOUBLE_EQ(t.PanY, panY) << "pane 1 keeps its vertical offset";
+  EXPECT_DOUBLE_EQ(t.PanX, panX);
+  EXPECT_TRUE(WaitUntil([&] { return second->CachedImage() != before; }, 3000)) << "pane 2 shows the moved sheet";
+  // The read-out over pane 2 uses its own offset.
+  auto* status = window.findChild<QLabel*>("STView1");
+  Move(second, {101, 81});
+  const view::TSheetPoint p = t.PixelToWorld(101, 81, t.PanX, t.Pane2PanY);
+  EXPECT_TRUE(status->text().toStdString().ends_with("y = " + F1(p.SheetY / 10) + " [cm]"))
+      << status->text().toStdString();
+
+  // Off and on again keeps the user's offsets.
+  split->click();
+  EXPECT_FALSE(second->isVisible());
+  split->click();
+  EXPECT_DOUBLE_EQ(t.Pane2PanY, pane2 + 30);
+
+  // Moving the splitter joins pane 2 to pane 1 again; pane 2 keeps at least 100 pixels.
+  auto* splitter = window.findChild<QSplitter*>("Splitter1");
+  ASSERT_NE(splitter, nullptr);
+  QWidget* handle = splitter->handle(1);
+  auto drag = [&](int dy) {
+    const QPoint from = handle->rect().center();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(from), handle->mapToGlobal(QPointF(from)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(handle, &press);
+    const QPointF to(from.x(), from.y() + dy);
+    QMouseEvent move(QEvent::MouseMove, to, handle->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(handle, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, handle->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(handle, &release);
+  };
+  const int height2 = second->height();
+  drag(-20);
+  EXPECT_EQ(second->height(), height2 + 20);
+  EXPECT_DOUBLE_EQ(t.Pane2PanY, t.PanY - pane->height());
+  drag(second->height());
+  EXPECT_EQ(second->height(), 100);
+  EXPECT_DOUBLE_EQ(t.Pane2PanY, t.PanY - pane->height());
 }
 
 }  // namespace
