@@ -122,6 +122,27 @@ void TSheetViewSwitches::CBTrasaClick() {
   else drawing::RegenerateProfileView(true, true, true);
 }
 
+void TSheetViewSwitches::RGTrasaClick() {
+  if (p_.BusyFlag) return;
+  ui::Controls& ui = p_.Controls;
+  const int index = ui.ItemIndex(Ui().RGTrasa);
+  if (Plan()) {
+    ui.SetVisible(Ui().CBPZ, index == 0);
+    Repaint();
+    return;
+  }
+  {
+    data::BusyRun busy(p_);
+    for (const ui::ControlId& id : {Ui().CBTrasa, Ui().CBBiezacy}) {
+      ui.SetEnabled(id, index == 2);
+      if (index != 2) ui.SetChecked(id, false);
+    }
+    ui.SetItemIndex(Ui().CmBoxPZ1, -1);
+    ui.SetItemIndex(Ui().CmBoxPZ2, -1);
+  }
+  drawing::RegenerateProfileView(true, true, true);
+}
+
 void TSheetViewSwitches::CBSiatkaClick() { Repaint(); }
 
 void TSheetViewSwitches::CBPomiarClick() {

@@ -64,6 +64,10 @@ class TSheetViewSwitches {
   view::TBackground Background() const;
   // "Trasa:" and "Rysuj od bieżącego" ("Zaznacz bieżący" on the plan).
   void CBTrasaClick();
+  // The scope switch: the plan paints the current profile, project or all projects ("Z
+  // przyłączami" shows only for the profile); the profile draws a profile, its branches or the
+  // project, "Wariantowo" and "Rysuj od bieżącego" working only for the project.
+  void RGTrasaClick();
   // "Siatka", "Mapa", "pokaż", and the rounding combos after storing.
   void CBSiatkaClick();
   // "Pomiar" and the map's filter boxes.

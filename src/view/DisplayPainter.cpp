@@ -928,10 +928,21 @@ void TDisplayPainter::PaintEntry(const cad::EntycjeProfilu& e, int group, int en
   layerStyle_ = TPenStyle::Solid;
 }
 
+bool PlanEntryShown(const TPaintSettings& s, int group, int entry, const cad::EntycjeProfilu& e) {
+  if (group == 0) return s.ShowMap;
+  if (!s.ShowRoutes) return false;
+  if (s.Scope != 2 && group != s.CurrentProject) return false;
+  if (s.Scope != 0 || s.EditorDown || entry == s.CurrentEntry) return true;
+  return s.WithConnections && e.Kolektor == s.CurrentKolektor &&
+         (e.Profil == s.CurrentProfil || (s.CurrentProfil == 0 && e.Profil > 0)) &&
+         (e.ODC == s.CurrentTrasa || (s.CurrentTrasa == 0 && e.ODC > 0));
+}
+
 void TDisplayPainter::PaintList(const cad::TDisplayList& list) {
   for (size_t g = 0; g < list.size(); ++g) {
     const auto& group = list[g];
-    for (size_t k = 0; k <= group.HighestEntry && k < group.Entries.size(); ++k) PaintEntry(group.Entries[k], int(g), int(k));
+    for (size_t k = 0; k <= group.HighestEntry && k < group.Entries.size(); ++k)
+      if (!plan_ || PlanEntryShown(s_, int(g), int(k), group.Entries[k])) PaintEntry(group.Entries[k], int(g), int(k));
   }
   Flush();
 }

@@ -136,6 +136,13 @@ struct TPaintSettings {
   bool HighlightWholeProject = false;  // scope "Temat" with the editor up: the whole project solid
   int CurrentProject = 0, CurrentEntry = 0;
   bool TerrainMarks = false;           // the additional terrain points table is the editor's
+  // What the plan paints of its groups: the map (group 0, "Mapa"), the projects' routes ("Trasa:"),
+  // by the scope (0 "Profil": the current profile, 1 "Projekt": the current project, 2 "Temat":
+  // all), the editor, "Z przyłączami" and the current profile's keys (Wersja is CurrentEntry).
+  bool ShowMap = true, ShowRoutes = true;
+  int Scope = 2;
+  bool EditorDown = false, WithConnections = false;
+  int32_t CurrentKolektor = 0, CurrentProfil = 0, CurrentTrasa = 0;
   std::array<TLayerStyle, 29> Layers{};
   std::vector<double> TextStyleHeights, TextStyleWidths;  // by style number
   bool operator==(const TPaintSettings&) const = default;
@@ -181,6 +188,11 @@ class TDrawnBoxes {
   std::vector<std::vector<TEntry>> boxes_;
   std::vector<std::vector<uint8_t>> known_;
 };
+
+// Whether the plan paints entry `entry` (`e`) of group `group`: the map group only with "Mapa", a
+// project's only with "Trasa:" and within the scope; in the scope "Profil" with the editor up only
+// the current profile, and with "Z przyłączami" also its family (its branches and connections).
+bool PlanEntryShown(const TPaintSettings& s, int group, int entry, const cad::EntycjeProfilu& e);
 
 // Paints the entries of a display list into a canvas for one pane.
 class TDisplayPainter {

@@ -589,3 +589,60 @@ TEST(DisplayPainterTest, MapLayerFromAFileMustBeAnExistingLayer) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the plan paints of its groups: the map by "Mapa", the projects by "Trasa:" and the scope,
+// the current profile's family by "Z przyłączami".
+TEST(DisplayPainterTest, PlanEntriesFollowTheRouteSwitchesAndTheScope) {
+  // The current profile: project 2, entry 5, collector 1, profile 3, route 0.
+  auto settings = [](bool map, bool routes, int scope, bool editor, bool family) {
+    view::TPaintSettings s;
+    s.ShowMap = map;
+    s.ShowRoutes = routes;
+    s.Scope = scope;
+    s.EditorDown = editor;
+    s.WithConnections = family;
+    s.CurrentProject = 2;
+    s.CurrentEntry = 5;
+    s.CurrentKolektor = 1;
+    s.CurrentProfil = 3;
+    s.CurrentTrasa = 0;
+    return s;
+  };
+  auto entry = [](int kolektor, int profil, int odc) {
+    cad::EntycjeProfilu e;
+    e.Kolektor = kolektor;
+    e.Profil = profil;
+    e.ODC = odc;
+    return e;
+  };
+  const struct {
+    const char* what;
+    view::TPaintSettings s;
+    int group, index;
+    cad::EntycjeProfilu e;
+    bool shown;
+  } cases[] = {
+      {"the map with Mapa", settings(true, false, 1, false, false), 0, 0, {}, true},
+      {"no map without Mapa", settings(false, true, 2, false, false), 0, 0, {}, false},
+      {"no routes without Trasa", settings(true, false, 2, false, false), 2, 5, {}, false},
+      {"Temat: every project", settings(false, true, 2, false, false), 7, 1, {}, true},
+      {"Projekt: the current project", settings(false, true, 1, false, false), 2, 1, {}, true},
+      {"Projekt: not another", settings(false, true, 1, false, false), 3, 5, {}, false},
+      {"Profil: the current profile", settings(false, true, 0, false, false), 2, 5, {}, true},
+      {"Profil: not a sibling", settings(false, true, 0, false, false), 2, 4, entry(1, 3, 0), false},
+      {"Profil: the editor shows the project", settings(false, true, 0, true, false), 2, 4, {}, true},
+      {"Profil with connections: a branch off route 0", settings(false, true, 0, false, true), 2, 4, entry(1, 3, 2),
+       true},
+      {"Profil with connections: another collector", settings(false, true, 0, false, true), 2, 4, entry(2, 3, 2),
+       false},
+      {"Profil with connections: another profile", settings(false, true, 0, false, true), 2, 4, entry(1, 4, 2),
+       false},
+      {"Profil with connections: the main route itself", settings(false, true, 0, false, true), 2, 4, entry(1, 3, 0),
+       true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(view::PlanEntryShown(c.s, c.group, c.index, c.e), c.shown) << c.what;
+}
+
+}  // namespace

@@ -36,6 +36,12 @@ SheetViewPanel::SheetViewPanel(data::Program& p, view::TFormView& sheet, bool pl
     data::BusyScope busy(p_);
     ui::Controls& ui = p_.Controls;
     if (plan && ui.ItemIndex(ui_.CmBoxSkalaX) < 0) ui.SetItemIndex(ui_.CmBoxSkalaX, 3);
+    // The plan shows the current project's routes; the profile the current profile.
+    if (ui.ItemIndex(ui_.RGTrasa) < 0) ui.SetItemIndex(ui_.RGTrasa, plan ? 1 : 0);
+    if (plan) {
+      ui.SetChecked(ui_.CBTrasa, true);
+      ui.SetVisible(ui_.CBPZ, ui.ItemIndex(ui_.RGTrasa) == 0);
+    }
     for (const ui::ControlId& id : {ui_.CBox1, ui_.CBox2})
       if (ui.ItemIndex(id) < 0) ui.SetItemIndex(id, 0);
     // The profile's options are the options window's, which comes later.
@@ -215,6 +221,12 @@ void SheetViewPanel::BuildTop(bool plan) {
     QCheckBox* route = Box(box, ui_.CBTrasa, plan ? Q("Trasa:") : Q("Wariantowo"), [&s] { s.CBTrasaClick(); });
     QCheckBox* current = Box(box, ui_.CBBiezacy, plan ? Q("Zaznacz bieżący") : Q("Rysuj od bieżącego"),
                              [&s] { s.CBTrasaClick(); });
+    grid->addWidget(Radios(box, ui_.RGTrasa, QString(),
+                           plan ? QStringList{Q("Profil"), Q("Projekt"), Q("Temat")}
+                                : QStringList{Q("Profil"), Q("Odgał."), Q("Projekt")},
+                           [&s] { s.RGTrasaClick(); }),
+                    3, 0, 1, 2);
+    if (plan) grid->addWidget(Box(box, ui_.CBPZ, Q("Z przyłączami"), [&s] { s.CBTrasaClick(); }), 3, 2);
     grid->addWidget(route, 0, 0);
     grid->addWidget(current, 1, 0);
     grid->addWidget(Box(box, ui_.CBSiatka, plan ? Q("Siatka 10cm") : Q("Siatka co 1m"), [&s] { s.CBSiatkaClick(); }),
@@ -478,6 +490,9 @@ void SheetViewPanel::Sync(std::string_view control) {
       }
     }
   }
+  // "Z przyłączami" shows with the scope "Profil" only.
+  if (control.empty() || control == ui_.CBPZ.Name)
+    if (auto* family = findChild<QWidget*>(Name(ui_.CBPZ))) family->setVisible(ui.Visible(ui_.CBPZ));
   if (options_ && (control.empty() || control == ctl::PlanView.PanelOpcje.Name))
     options_->setVisible(ui.Visible(ctl::PlanView.PanelOpcje));
   --syncing_;

@@ -208,6 +208,25 @@ void SheetWindow::Settings(const view::TFormView& sheet, view::TPaintSettings& s
   s.Grid = p_.Controls.Checked(controls_.CBSiatka);
   s.MarkVertices = plan_ && p_.Controls.Checked(controls_.CBZaznacz);
   s.CurrentProject = p_.CurrentProject;
+  if (plan_) {
+    s.ShowMap = p_.Controls.Checked(controls_.CBMapa);
+    s.ShowRoutes = p_.Controls.Checked(controls_.CBTrasa);
+    s.Scope = std::clamp(p_.Controls.ItemIndex(controls_.RGTrasa), 0, 2);
+    s.WithConnections = p_.Controls.Checked(controls_.CBPZ);
+    // The current profile's keys; a profile table that cannot be read leaves none current.
+    try {
+      namespace f = data::field;
+      if (p_.DM && p_.DM->Profile.Active() && !p_.DM->Profile.IsEmpty()) {
+        tables::Cursor& c = p_.DM->Profile;
+        s.CurrentEntry = int(c.Fields(f::Wersja).AsInteger());
+        s.CurrentKolektor = int32_t(c.Fields(f::Kolektor).AsInteger());
+        s.CurrentProfil = int32_t(c.Fields(f::Profil).AsInteger());
+        s.CurrentTrasa = int32_t(c.Fields(f::Trasa).AsInteger());
+      }
+    } catch (const std::exception&) {
+      s.CurrentEntry = -1;
+    }
+  }
   if (!p_.DrawingConfig) return;
   const data::TDrawingConfig& c = *p_.DrawingConfig;
   for (size_t i = 0; i < s.Layers.size() && i < c.LayerTable.size(); ++i)

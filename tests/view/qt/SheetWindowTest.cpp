@@ -311,6 +311,40 @@ TEST_F(SheetWindowTest, TheRestorePointButtonsFollowTheHistory) {
 }
 
 // The top panel's switches change what the pane paints, and store where they belong.
+// "Trasa:" off leaves the plan without routes; the scope "Profil" paints the current profile
+// alone (and shows "Z przyłączami"), "Projekt" the current project's profiles.
+TEST_F(SheetWindowTest, ThePlansRouteSwitchAndScopeChooseWhatItPaints) {
+  view::qt::SheetPane* pane = Open("SBPlan", 7);
+  ASSERT_NE(pane, nullptr);
+  QWidget& window = *pane->window();
+  auto* route = window.findChild<QCheckBox*>("CBTrasa");
+  auto* family = window.findChild<QCheckBox*>("CBPZ");
+  auto* profile = window.findChild<QAbstractButton*>("RGTrasa0");
+  auto* project = window.findChild<QAbstractButton*>("RGTrasa1");
+  ASSERT_TRUE(route && family && profile && project);
+  EXPECT_TRUE(route->isChecked());
+  EXPECT_TRUE(project->isChecked());
+  EXPECT_FALSE(family->isVisible());
+  const int all = Inked(*pane);
+  ASSERT_GT(all, 0);
+  route->click();
+  EXPECT_TRUE(WaitUntil([&] { return Inked(*pane) == 0; }, 3000)) << "no routes without Trasa:";
+  route->click();
+  EXPECT_TRUE(WaitUntil([&] { return Inked(*pane) == all; }, 3000));
+  profile->click();
+  EXPECT_EQ(P().Controls.ItemIndex(ctl::PlanView.RGTrasa), 0);
+  EXPECT_TRUE(WaitUntil([&] { return Inked(*pane) < all; }, 3000)) << "the other profiles go";
+  const int one = Inked(*pane);
+  EXPECT_GT(one, 0);
+  EXPECT_TRUE(family->isVisible());
+  family->click();
+  EXPECT_TRUE(WaitUntil([&] { return Inked(*pane) > one; }, 3000)) << "its branches come back";
+  family->click();
+  project->click();
+  EXPECT_TRUE(WaitUntil([&] { return Inked(*pane) == all; }, 3000));
+  EXPECT_FALSE(family->isVisible());
+}
+
 TEST_F(SheetWindowTest, TheBackgroundAndTheGridChangeThePicture) {
   view::qt::SheetPane* pane = Open("SBPlan", 7);
   ASSERT_NE(pane, nullptr);
