@@ -12,12 +12,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <algorithm>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "data/ControlNames.h"
 #include "data/Program.h"
 #include "platform/tables/Database.h"
+#include "view/FormView.h"
 
 namespace shell::qt {
 
@@ -36,6 +39,8 @@ SheetViewPanel::SheetViewPanel(data::Program& p, view::TFormView& sheet, bool pl
     data::BusyScope busy(p_);
     ui::Controls& ui = p_.Controls;
     if (plan && ui.ItemIndex(ui_.CmBoxSkalaX) < 0) ui.SetItemIndex(ui_.CmBoxSkalaX, 3);
+    // A file without a level of its own shows the one the sheet draws with.
+    if (ui.ItemIndex(ui_.CmBoxRysunek) < 0) ui.SetItemIndex(ui_.CmBoxRysunek, std::clamp(sheet.DetailLevel, 0, 3));
     // The plan shows the current project's routes; the profile the current profile.
     if (ui.ItemIndex(ui_.RGTrasa) < 0) ui.SetItemIndex(ui_.RGTrasa, plan ? 1 : 0);
     if (plan) {
