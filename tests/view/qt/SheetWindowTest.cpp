@@ -17,9 +17,12 @@
 #include <cmath>
 #include <cstdio>
 #include <utility>
+#include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 
+#include "../../cad/DxfTestSupport.h"
 #include "../../sheets/qt/SampleNetwork.h"
 #include "../../shell/MainFormFixture.h"
 #include "data/AuxCursorSet.h"
@@ -726,6 +729,93 @@ TEST_F(SheetWindowTest, TheSplitViewsLowerPanePansOnItsOwn) {
   drag(second->height());
   EXPECT_EQ(second->height(), 100);
   EXPECT_DOUBLE_EQ(t.Pane2PanY, t.PanY - pane->height());
+}
+
+}  // namespace
+
+namespace {
+
+// The ASCII texts of a DXF file's entities (names, levels), as a CAD program reads them.
+std::set<std::string> DxfTexts(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  std::set<std::string> out;
+  for (const std::string& t : cadtest::ValuesOf(cadtest::Section(cadtest::Groups(lines), "ENTITIES"), "  1"))
+    out.insert(t);
+  return out;
+}
+
+// The texts a sheet's display list holds, which its window paints.
+std::set<std::string> ListTexts(const cad::TDisplayList& list) {
+  std::set<std::string> out;
+  for (const auto& group : list)
+    for (const auto& entry : group.Entries)
+      for (const auto& layer : entry.Layers)
+        for (int i = 0; i < layer.TextCount && i < int(layer.Texts.size()); ++i) out.insert(layer.Texts[i].Text);
+  return out;
+}
+
+// The windows show what the drawing files hold: F4 and Ctrl+F4 write the profile and the plan of
+// the same network, each file is rendered beside its window's screenshot for a person to compare
+// (plan-routes.png with plan-routes-dxf.png, profile-sheet.png with profile-sheet-dxf.png), and
+// the node names the files write are the ones the windows paint.
+TEST_F(SheetWindowTest, TheWindowsShowWhatTheDrawingFilesHold) {
+  view::qt::SheetPane* plan = Open("SBPlan", 7);
+  ASSERT_NE(plan, nullptr);
+  view::qt::SheetPane* profile = Open("SBProfil", 8);
+  ASSERT_NE(profile, nullptr);
+  const std::filesystem::path drawings = P().DataFolder / "RYSUNEK";
+  const std::filesystem::path screens = qttest::ScreensFolder();
+  const struct {
+    shell::MainCommand command;
+    const char* file;
+    const char* kept;
+    view::qt::SheetPane* pane;
+    std::set<std::string> names;
+  } sheets[] = {
+      {shell::MainCommand::DrawPlan, "Rysunek_plan.dxf", "plan-routes-dxf.dxf", plan,
+       {"W1", "W2", "W3", "A1", "A2", "B1", "B2", "C1", "C2"}},
+      {shell::MainCommand::DrawProfile, "Rysunek.dxf", "profile-sheet-dxf.dxf", profile, {"W1", "W2", "W3"}},
+  };
+  for (const auto& s : sheets) {
+    SCOPED_TRACE(s.file);
+    std::error_code ec;
+    std::filesystem::remove(drawings / s.file, ec);
+    Main().Commands().Run(s.command);
+    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(drawings / s.file); }, 20000));
+    const std::filesystem::path kept = screens / s.kept;
+    std::filesystem::copy_file(drawings / s.file, kept, std::filesystem::copy_options::overwrite_existing);
+    const auto [code, log] = cadtest::RenderDxfToPng(kept);
+    EXPECT_EQ(code, 0) << log;
+    const std::set<std::string> inFile = DxfTexts(kept);
+    const std::set<std::string> onScreen = ListTexts(s.pane->Sheet().DisplayList);
+    std::set<std::string> fileNames, screenNames;
+    for (const std::string& name : s.names) {
+      if (inFile.count(name)) fileNames.insert(name);
+      if (onScreen.count(name)) screenNames.insert(name);
+    }
+    EXPECT_GE(fileNames.size(), 3u);
+    EXPECT_EQ(screenNames, fileNames);
+  }
+  // The plan fits with 200 m of margin on each side of so small a network: nearer, its labels
+  // can be set beside the file's.
+  plan->window()->resize(plan->window()->width(), 800);
+  QApplication::processEvents();
+  plan->ZoomAll();
+  QApplication::processEvents();
+  // About the drawing's middle, where the fit put it.
+  Move(plan, {plan->width() / 2 - 1, plan->height() / 2});
+  Move(plan, {plan->width() / 2, plan->height() / 2});
+  for (int i = 0; i < 4; ++i) QTest::keyClick(plan, Qt::Key_PageUp);
+  QApplication::processEvents();
+  qttest::Screenshot(*plan->window(), "plan-routes-near.png");
+  // The files are the drawings the windows were painting: their regeneration left them shown.
+  EXPECT_GT(Inked(*plan), 0);
+  EXPECT_GT(Inked(*profile), 0);
 }
 
 }  // namespace
