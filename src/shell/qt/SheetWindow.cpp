@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFont>
 #include <QHBoxLayout>
@@ -269,6 +270,12 @@ void SheetWindow::BuildPointerControls(QLayout& line, QLabel& status) {
   hooks.Status = [line1 = &status, detail](const view::TStatusTexts& t) {
     detail->setText(QString::fromStdString(t.Detail));
     line1->setText(QString::fromStdString(view::StatusLine(t)));
+  };
+  hooks.Hovered = [this] {
+    QWidget* active = QApplication::activeWindow();
+    if (!isVisible() || !active || active == window() || !active->inherits("shell::qt::MainWindow")) return;
+    window()->activateWindow();
+    pane_->setFocus();
   };
   hooks.Caption = [this] {
     if (p_.Hooks.FormatGroupCaption && window() != this)

@@ -280,6 +280,7 @@ void SheetPane::PaneMouseDown(int pane, QMouseEvent* e) {
 
 void SheetPane::PaneMouseMove(int pane, QMouseEvent* e) {
   const QPoint at = e->position().toPoint();
+  if (hooks_.Hovered) hooks_.Hovered();
   TakeProfile();
   Points().Cursor = t_.PixelToWorld(at.x(), at.y(), t_.PanX, pane == 2 ? t_.Pane2PanY : t_.PanY);
   const TMoveResult m = PointerMove(ptr_, ShiftOf(e->buttons(), e->modifiers()), at.x(), at.y(), pane);

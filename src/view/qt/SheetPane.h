@@ -35,6 +35,9 @@ struct TPointerHooks {
   std::function<void(const TStatusTexts&)> Status;
   std::function<void()> Caption;
   std::function<void(bool checked, bool enabled)> ZoomSwitch;
+  // Every move: the window takes the keyboard from the main window, so that wheel and keys reach
+  // the sheet as soon as the pointer is over it.
+  std::function<void()> Hovered;
 };
 
 class SheetPane : public QWidget {

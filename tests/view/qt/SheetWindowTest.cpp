@@ -314,6 +314,19 @@ TEST_F(SheetWindowTest, TheRestorePointButtonsFollowTheHistory) {
 }
 
 // The top panel's switches change what the pane paints, and store where they belong.
+// The pointer over a sheet takes the keyboard from the main window, so the wheel and the keys
+// reach the sheet at once; over a sheet that another program window has, it takes nothing.
+TEST_F(SheetWindowTest, ThePointerOverTheSheetTakesTheKeyboardFromTheMainWindow) {
+  view::qt::SheetPane* pane = Open("SBPlan", 7);
+  ASSERT_NE(pane, nullptr);
+  Main().activateWindow();
+  ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &Main(); }, 3000));
+  Move(pane, {100, 100});
+  Move(pane, {101, 100});
+  EXPECT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == pane->window(); }, 3000));
+  EXPECT_TRUE(WaitUntil([&] { return pane->hasFocus(); }, 3000));
+}
+
 // "Trasa:" off leaves the plan without routes; the scope "Profil" paints the current profile
 // alone (and shows "Z przyłączami"), "Projekt" the current project's profiles.
 TEST_F(SheetWindowTest, ThePlansRouteSwitchAndScopeChooseWhatItPaints) {
