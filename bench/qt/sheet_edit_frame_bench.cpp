@@ -23,6 +23,7 @@
 #include <fstream>
 
 #include "../RouteBenchProject.h"
+#include "BenchPane.h"
 #include "shell/qt/Startup.h"
 #include "view/DisplayPainter.h"
 #include "view/SheetTransform.h"
@@ -34,37 +35,14 @@ namespace fs = std::filesystem;
 namespace {
 
 using namespace bench::route;
-using view::qt::SheetImageCache;
+using bench::qt::CountingCanvas;
+using bench::qt::kPaneHeight;
+using bench::qt::kPaneWidth;
+using bench::qt::Pane;
 
-constexpr int kWidth = 1600, kHeight = 900, kSize = 400;
+constexpr int kSize = 400;
 
 Project& TheProject() { return SharedProject("sheet_edit_frame_bench"); }
-
-// A pane of a sheet: its view fitted whole, its cached picture.
-struct Pane {
-  explicit Pane(const view::TFormView& v) : sheet(v) {
-    cache.SetFont(QFont("DejaVu Sans"));
-    s.PaintWidth = kWidth;
-    s.PaintHeight = kHeight;
-    s.CurrentProject = 1;
-    for (auto& l : s.Layers) l.Weight = 0.1;
-  }
-  void Fit() {
-    const view::TPaneSizes panes{kWidth, kHeight, kHeight, kHeight, false};
-    sheet.TakeSheetInto(t);
-    t.DrawingWidthPx = kWidth;
-    t.ApplyZoom();
-    t.ZoomAll(panes);
-  }
-  void Paint() {
-    const SheetImageCache::Drawing d{&sheet.DisplayList, sheet.Blocks, sheet.Generation};
-    cache.PaintWhole(t, s, d, QSize(kWidth, kHeight));
-  }
-  const view::TFormView& sheet;
-  view::TSheetTransform t;
-  view::TPaintSettings s;
-  SheetImageCache cache;
-};
 
 // The middle node of the selected profile, and an edit of its distance.
 struct MiddleNode {
@@ -93,24 +71,6 @@ struct MiddleNode {
   bool longer_ = true;
 };
 
-class CountingCanvas : public view::TCanvas {
- public:
-  size_t calls = 0, lines = 0, texts = 0;
-  void SetPen(const view::TPen&) override {}
-  void Lines(std::span<const view::TPixelSegment> s) override {
-    ++calls;
-    lines += s.size();
-  }
-  void Polyline(std::span<const view::TPixelPoint>) override { ++calls; }
-  void Ellipse(int, int, int, int) override { ++calls; }
-  void Arc(int, int, int, int, view::TPixelPoint, view::TPixelPoint) override { ++calls; }
-  void Rectangle(int, int, int, int) override { ++calls; }
-  void Text(const view::TTextRun&) override {
-    ++calls;
-    ++texts;
-  }
-};
-
 void BM_ProfileRepaint(benchmark::State& state) {
   Project& project = TheProject();
   project.ShowViews(true, false);
@@ -119,18 +79,9 @@ void BM_ProfileRepaint(benchmark::State& state) {
   node.Edit();  // the profile's preview drawn as the shown window asks
   Pane pane(project.View(false));
   pane.Fit();
-  if (state.range(0) == 1) {
-    // One pixel per sheet millimetre, the drawing's left edge at the pane's.
-    const view::TPaneSizes panes{kWidth, kHeight, kHeight, kHeight, false};
-    pane.t.ZoomAt(1, kWidth / 2, kHeight / 2, pane.t.Zoom, panes);
-    pane.t.ZoomAt(1, view::ToPixel(kWidth / 2 + pane.t.PanX), kHeight / 2, 1.0, panes);
-  }
+  if (state.range(0) == 1) pane.OnePixelPerMm();
   for (auto _ : state) pane.Paint();
-  CountingCanvas canvas;
-  {
-    view::TDisplayPainter p(pane.t, pane.s, canvas, pane.t.PanY);
-    p.PaintList(pane.sheet.DisplayList);
-  }
+  const CountingCanvas canvas = CountingCanvas::Of(pane);
   state.counters["calls"] = double(canvas.calls);
   state.counters["lines"] = double(canvas.lines);
   state.counters["texts"] = double(canvas.texts);
@@ -177,7 +128,7 @@ void BM_EditToBothWindows(benchmark::State& state) {
 BENCHMARK(BM_EditToBothWindows)->Arg(0)->Arg(1)->Arg(2)->ArgName("part")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PeerBlit(benchmark::State& state) {
-  QImage picture(kWidth, kHeight, QImage::Format_RGB32), screen(kWidth, kHeight, QImage::Format_RGB32);
+  QImage picture(kPaneWidth, kPaneHeight, QImage::Format_RGB32), screen(kPaneWidth, kPaneHeight, QImage::Format_RGB32);
   picture.fill(Qt::white);
   for (auto _ : state) {
     QPainter painter(&screen);
