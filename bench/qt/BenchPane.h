@@ -44,14 +44,30 @@ struct Pane {
     t.ApplyZoom();
     t.ZoomAll(panes);
   }
+  // The drawing's extents taken again, the view kept where it was (a view the user moved).
+  void Keep() {
+    const view::TSheetTransform was = t;
+    sheet.TakeSheetInto(t);
+    t.Zoom = was.Zoom;
+    t.PanX = was.PanX;
+    t.PanY = was.PanY;
+    t.Pane2PanY = was.Pane2PanY;
+    t.DrawingWidthPx = was.DrawingWidthPx;
+  }
   // One pixel per sheet millimetre, the drawing's left edge at the pane's.
   void OnePixelPerMm() {
     Fit();
     t.ZoomAt(1, kPaneWidth / 2, kPaneHeight / 2, t.Zoom, panes);
     t.ZoomAt(1, view::ToPixel(kPaneWidth / 2 + t.PanX), kPaneHeight / 2, 1.0, panes);
   }
-  view::qt::SheetImageCache::Drawing Drawing() const { return {&sheet.DisplayList, sheet.Blocks, sheet.Generation}; }
+  view::qt::SheetImageCache::Drawing Drawing() const {
+    return {&sheet.DisplayList, sheet.Blocks, sheet.Generation, sheet.ChangedEntries, sheet.LaidOut};
+  }
   void Paint() { cache.PaintWhole(t, s, Drawing(), QSize(kPaneWidth, kPaneHeight)); }
+  // The picture brought to the sheet as the pane brings it after a change of the drawing.
+  view::qt::SheetImageCache::Frame Follow() {
+    return cache.Follow(t, s, Drawing(), QSize(kPaneWidth, kPaneHeight), true);
+  }
 
   const view::TFormView& sheet;
   const view::TPaneSizes panes{kPaneWidth, kPaneHeight, kPaneHeight, kPaneHeight, false};

@@ -7,8 +7,11 @@
 //   - BM_EditToBothWindows/part: the distance of the 400-row profile's middle node, in turn a
 //     metre longer and shorter (as route_edit_bench). part 0: no preview shown (the computation);
 //     1: both previews shown and regenerated (computation and display lists); 2: as 1, then both
-//     panes painted whole, the plan fitted whole and the profile fitted whole. Counters of part 2:
-//     edit_ms (the edit with its previews) and paint_ms (both panes) per edit.
+//     panes' pictures brought to the new drawings as the panes bring them (fitted whole again; the
+//     plan's painted again only where its entries drawn again lay and lie when that is all that
+//     changed); 3: as 2 with the plan's view where it was (as after the user moved it) rather than
+//     fitted again. Counters of parts 2 and 3, per edit: edit_ms (the edit with its previews), plan_paint_ms
+//     and profile_paint_ms, plan_patched (the share of plan frames painted in part).
 //   - BM_PeerBlit: a blit of a picture of the same size.
 #include <benchmark/benchmark.h>
 
@@ -103,29 +106,44 @@ void BM_EditToBothWindows(benchmark::State& state) {
   Pane plan(project.View(true)), profile(project.View(false));
   plan.Fit();
   profile.Fit();
+  if (part >= 2) {
+    plan.Paint();
+    profile.Paint();
+  }
   using Clock = std::chrono::steady_clock;
-  double editMs = 0, paintMs = 0;
-  int edits = 0;
+  double editMs = 0, planMs = 0, profileMs = 0;
+  int edits = 0, patched = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
     node.Edit();
     const auto t1 = Clock::now();
-    if (part == 2) {
-      plan.Paint();
-      profile.Paint();
+    if (part >= 2) {
+      if (part == 2) plan.Fit();
+      else plan.Keep();
+      patched += plan.Follow() == view::qt::SheetImageCache::Frame::Patched;
     }
     const auto t2 = Clock::now();
+    if (part >= 2) {
+      profile.Fit();
+      profile.Follow();
+    }
+    const auto t3 = Clock::now();
     editMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
-    paintMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+    planMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+    profileMs += std::chrono::duration<double, std::milli>(t3 - t2).count();
     ++edits;
   }
   if (part > 0 && (project.Entities(true) == 0 || project.Entities(false) == 0))
     state.SkipWithError("a shown preview was not drawn");
   state.counters["edit_ms"] = edits ? editMs / edits : 0;
-  if (part == 2) state.counters["paint_ms"] = edits ? paintMs / edits : 0;
+  if (part >= 2) {
+    state.counters["plan_paint_ms"] = edits ? planMs / edits : 0;
+    state.counters["profile_paint_ms"] = edits ? profileMs / edits : 0;
+    state.counters["plan_patched"] = edits ? double(patched) / edits : 0;
+  }
   project.ShowViews(false, false);
 }
-BENCHMARK(BM_EditToBothWindows)->Arg(0)->Arg(1)->Arg(2)->ArgName("part")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EditToBothWindows)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->ArgName("part")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PeerBlit(benchmark::State& state) {
   QImage picture(kPaneWidth, kPaneHeight, QImage::Format_RGB32), screen(kPaneWidth, kPaneHeight, QImage::Format_RGB32);
