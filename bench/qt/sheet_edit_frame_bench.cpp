@@ -7,8 +7,11 @@
 //   - BM_EditToBothWindows/part: the distance of the 400-row profile's middle node, in turn a
 //     metre longer and shorter (as route_edit_bench). part 0: no preview shown (the computation);
 //     1: both previews shown and regenerated (computation and display lists); 2: as 1, then both
-//     panes painted whole, the plan fitted whole and the profile fitted whole. Counters of part 2:
-//     edit_ms (the edit with its previews) and paint_ms (both panes) per edit.
+//     panes' pictures brought to the new drawings as the panes bring them (fitted whole again; the
+//     plan's painted again only where its entries drawn again lay and lie when that is all that
+//     changed); 3: as 2 with the plan's view where it was (as after the user moved it) rather than
+//     fitted again. Counters of parts 2 and 3, per edit: edit_ms (the edit with its previews), plan_paint_ms
+//     and profile_paint_ms, plan_patched (the share of plan frames painted in part).
 //   - BM_PeerBlit: a blit of a picture of the same size.
 #include <benchmark/benchmark.h>
 
@@ -23,6 +26,7 @@
 #include <fstream>
 
 #include "../RouteBenchProject.h"
+#include "BenchPane.h"
 #include "shell/qt/Startup.h"
 #include "view/DisplayPainter.h"
 #include "view/SheetTransform.h"
@@ -34,37 +38,14 @@ namespace fs = std::filesystem;
 namespace {
 
 using namespace bench::route;
-using view::qt::SheetImageCache;
+using bench::qt::CountingCanvas;
+using bench::qt::kPaneHeight;
+using bench::qt::kPaneWidth;
+using bench::qt::Pane;
 
-constexpr int kWidth = 1600, kHeight = 900, kSize = 400;
+constexpr int kSize = 400;
 
 Project& TheProject() { return SharedProject("sheet_edit_frame_bench"); }
-
-// A pane of a sheet: its view fitted whole, its cached picture.
-struct Pane {
-  explicit Pane(const view::TFormView& v) : sheet(v) {
-    cache.SetFont(QFont("DejaVu Sans"));
-    s.PaintWidth = kWidth;
-    s.PaintHeight = kHeight;
-    s.CurrentProject = 1;
-    for (auto& l : s.Layers) l.Weight = 0.1;
-  }
-  void Fit() {
-    const view::TPaneSizes panes{kWidth, kHeight, kHeight, kHeight, false};
-    sheet.TakeSheetInto(t);
-    t.DrawingWidthPx = kWidth;
-    t.ApplyZoom();
-    t.ZoomAll(panes);
-  }
-  void Paint() {
-    const SheetImageCache::Drawing d{&sheet.DisplayList, sheet.Blocks, sheet.Generation};
-    cache.PaintWhole(t, s, d, QSize(kWidth, kHeight));
-  }
-  const view::TFormView& sheet;
-  view::TSheetTransform t;
-  view::TPaintSettings s;
-  SheetImageCache cache;
-};
 
 // The middle node of the selected profile, and an edit of its distance.
 struct MiddleNode {
@@ -93,24 +74,6 @@ struct MiddleNode {
   bool longer_ = true;
 };
 
-class CountingCanvas : public view::TCanvas {
- public:
-  size_t calls = 0, lines = 0, texts = 0;
-  void SetPen(const view::TPen&) override {}
-  void Lines(std::span<const view::TPixelSegment> s) override {
-    ++calls;
-    lines += s.size();
-  }
-  void Polyline(std::span<const view::TPixelPoint>) override { ++calls; }
-  void Ellipse(int, int, int, int) override { ++calls; }
-  void Arc(int, int, int, int, view::TPixelPoint, view::TPixelPoint) override { ++calls; }
-  void Rectangle(int, int, int, int) override { ++calls; }
-  void Text(const view::TTextRun&) override {
-    ++calls;
-    ++texts;
-  }
-};
-
 void BM_ProfileRepaint(benchmark::State& state) {
   Project& project = TheProject();
   project.ShowViews(true, false);
@@ -119,18 +82,9 @@ void BM_ProfileRepaint(benchmark::State& state) {
   node.Edit();  // the profile's preview drawn as the shown window asks
   Pane pane(project.View(false));
   pane.Fit();
-  if (state.range(0) == 1) {
-    // One pixel per sheet millimetre, the drawing's left edge at the pane's.
-    const view::TPaneSizes panes{kWidth, kHeight, kHeight, kHeight, false};
-    pane.t.ZoomAt(1, kWidth / 2, kHeight / 2, pane.t.Zoom, panes);
-    pane.t.ZoomAt(1, view::ToPixel(kWidth / 2 + pane.t.PanX), kHeight / 2, 1.0, panes);
-  }
+  if (state.range(0) == 1) pane.OnePixelPerMm();
   for (auto _ : state) pane.Paint();
-  CountingCanvas canvas;
-  {
-    view::TDisplayPainter p(pane.t, pane.s, canvas, pane.t.PanY);
-    p.PaintList(pane.sheet.DisplayList);
-  }
+  const CountingCanvas canvas = CountingCanvas::Of(pane);
   state.counters["calls"] = double(canvas.calls);
   state.counters["lines"] = double(canvas.lines);
   state.counters["texts"] = double(canvas.texts);
@@ -152,32 +106,47 @@ void BM_EditToBothWindows(benchmark::State& state) {
   Pane plan(project.View(true)), profile(project.View(false));
   plan.Fit();
   profile.Fit();
+  if (part >= 2) {
+    plan.Paint();
+    profile.Paint();
+  }
   using Clock = std::chrono::steady_clock;
-  double editMs = 0, paintMs = 0;
-  int edits = 0;
+  double editMs = 0, planMs = 0, profileMs = 0;
+  int edits = 0, patched = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
     node.Edit();
     const auto t1 = Clock::now();
-    if (part == 2) {
-      plan.Paint();
-      profile.Paint();
+    if (part >= 2) {
+      if (part == 2) plan.Fit();
+      else plan.Keep();
+      patched += plan.Follow() == view::qt::SheetImageCache::Frame::Patched;
     }
     const auto t2 = Clock::now();
+    if (part >= 2) {
+      profile.Fit();
+      profile.Follow();
+    }
+    const auto t3 = Clock::now();
     editMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
-    paintMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+    planMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+    profileMs += std::chrono::duration<double, std::milli>(t3 - t2).count();
     ++edits;
   }
   if (part > 0 && (project.Entities(true) == 0 || project.Entities(false) == 0))
     state.SkipWithError("a shown preview was not drawn");
   state.counters["edit_ms"] = edits ? editMs / edits : 0;
-  if (part == 2) state.counters["paint_ms"] = edits ? paintMs / edits : 0;
+  if (part >= 2) {
+    state.counters["plan_paint_ms"] = edits ? planMs / edits : 0;
+    state.counters["profile_paint_ms"] = edits ? profileMs / edits : 0;
+    state.counters["plan_patched"] = edits ? double(patched) / edits : 0;
+  }
   project.ShowViews(false, false);
 }
-BENCHMARK(BM_EditToBothWindows)->Arg(0)->Arg(1)->Arg(2)->ArgName("part")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EditToBothWindows)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->ArgName("part")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PeerBlit(benchmark::State& state) {
-  QImage picture(kWidth, kHeight, QImage::Format_RGB32), screen(kWidth, kHeight, QImage::Format_RGB32);
+  QImage picture(kPaneWidth, kPaneHeight, QImage::Format_RGB32), screen(kPaneWidth, kPaneHeight, QImage::Format_RGB32);
   picture.fill(Qt::white);
   for (auto _ : state) {
     QPainter painter(&screen);

@@ -63,10 +63,24 @@ T* Append(std::vector<T>& list, int32_t& count, const char* warning) {
 
 }  // namespace
 
-bool TPreviewSheet::SetGroupCount(int n) {
+namespace {
+// Past this many entries drawn again one by one, a window paints the list whole anyway.
+constexpr size_t kChangedEntriesKept = 64;
+}  // namespace
+
+void TPreviewSheet::LayOut() {
   ++Generation;
+  LaidOut = Generation;
+  ChangedEntries.clear();
+}
+
+bool TPreviewSheet::SetGroupCount(int n) {
   const bool fits = n >= -1 && n < kMaxDisplayCount;
-  if (fits && static_cast<size_t>(n + 1) == DisplayList.size()) return true;
+  if (fits && static_cast<size_t>(n + 1) == DisplayList.size()) {
+    ++Generation;  // the groups stay as they were
+    return true;
+  }
+  LayOut();
   if (!fits || !Resize(DisplayList, static_cast<size_t>(n + 1))) {
     Warn("Wystąpił problem z przydziałem pamięci dla podglądu (-2).");
     return false;
@@ -118,7 +132,14 @@ void TPreviewSheet::SetProfileEntry(int group, int column, long double xMin, lon
 }
 
 void TPreviewSheet::ResetEntityCounters(int group, int column) {
-  ++Generation;
+  if (column < 0 || group < 0) {
+    LayOut();
+  } else if (ChangedEntries.size() >= kChangedEntriesKept) {
+    LayOut();
+  } else {
+    ++Generation;
+    ChangedEntries.push_back({Generation, group, column});
+  }
   if (group < 0 || group >= static_cast<int>(DisplayList.size())) return;
   auto& g = DisplayList[group];
   if (column < 0) {

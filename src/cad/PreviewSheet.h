@@ -40,6 +40,16 @@ class TPreviewSheet {
   // Moves whenever the list is laid out or an entry is emptied for drawing again: a window that
   // shows the list paints it again when this differs from what it painted.
   uint64_t Generation = 0;
+  // The entries emptied one by one for drawing again (ResetEntityCounters of one entry) since the
+  // list was last laid out or emptied whole at generation `LaidOut`, each with the generation it
+  // moved to: a window that painted the list at a generation from `LaidOut` on needs to paint again
+  // only where these entries lay and lie.
+  struct TChangedEntry {
+    uint64_t Generation = 0;
+    int Group = 0, Entry = 0;
+  };
+  std::vector<TChangedEntry> ChangedEntries;
+  uint64_t LaidOut = 0;
 
   // ---- Display list maintenance (false after the hint-strip warning when a size cannot be had).
   // Groups, entries and layers are held to kMaxDisplayCount each: indices come from project data
@@ -50,6 +60,8 @@ class TPreviewSheet {
   void SetProfileEntry(int group, int column, long double xMin, long double yMin, long double xMax, long double yMax,
                        int32_t kolektor, int32_t profil, int32_t trasa, int32_t pz, int32_t odc);
   void ResetEntityCounters(int group, int column);
+  // The list laid out anew: a window paints it whole.
+  void LayOut();
   // The layer record of `CurrentLayer` in entry (group, column), or nullptr when the list holds no
   // such entry or layer (nothing is then recorded).
   WarstwaEntycji* LayerRecord(int group, int column, int layer);

@@ -197,6 +197,7 @@ void TDisplayPainter::ClipTo(int left, int top, int width, int height) {
   double pad = 8 / z_ + (smallest > 0 ? 0.5 * weight / smallest : 0);
   if (t_.HorzScale > 0) pad += 0.01 / t_.HorzScale;
   if (!std::isfinite(pad)) pad = 0;
+  cullPad_ = pad;
   cullWindow_.Left = std::min(w.Left, w.Right) - pad;
   cullWindow_.Right = std::max(w.Left, w.Right) + pad;
   cullWindow_.Bottom = std::min(w.Bottom, w.Top) - pad;
@@ -863,6 +864,23 @@ const TDrawnBoxes::TEntry* TDrawnBoxes::Find(int group, int entry) const {
   return &boxes_[group][entry];
 }
 
+void TDrawnBoxes::Forget(int group, int entry) {
+  if (group >= 0 && size_t(group) < known_.size() && entry >= 0 && size_t(entry) < known_[group].size())
+    known_[group][entry] = 0;
+}
+
+void TDisplayPainter::PixelReach(const std::array<double, 4>& box, int out[4]) const {
+  // The culling window is the pixels grown by round(zoom) px and by the pad in sheet mm: what
+  // lies in the box reaches as far out as that, and a pixel more for the rounding.
+  const double reach = std::nearbyint(z_) + cullPad_ * z_ + 2;
+  const double x1 = t_.SheetToPixelX(box[0]) - reach, x2 = t_.SheetToPixelX(box[2]) + reach;
+  const double y1 = t_.SheetToPixelY(box[3], panY_) - reach, y2 = t_.SheetToPixelY(box[1], panY_) + reach;
+  out[0] = ToPixel(std::floor(x1));
+  out[1] = ToPixel(std::floor(y1));
+  out[2] = ToPixel(std::ceil(x2));
+  out[3] = ToPixel(std::ceil(y2));
+}
+
 const TDrawnBoxes::TEntry* TDrawnBoxes::Store(int group, int entry, TEntry&& boxes) {
   if (group < 0 || entry < 0) return nullptr;
   if (size_t(group) >= boxes_.size()) {
@@ -898,7 +916,7 @@ void TDisplayPainter::PaintEntry(const cad::EntycjeProfilu& e, int group, int en
              Overlap(b[1], b[3], cullWindow_.Bottom, cullWindow_.Top));
   };
   if (plan_ && group == 0) return;  // the map's entities are painted from its order lists
-  if (cull_) {
+  if (cull_ || everyBox_) {
     // The boxes of everything the entry draws, found once per drawing.
     TDrawnBoxes& kept = boxes_ ? *boxes_ : ownBoxes_;
     boxes = kept.Find(group, entry);
@@ -907,6 +925,7 @@ void TDisplayPainter::PaintEntry(const cad::EntycjeProfilu& e, int group, int en
       EntryBox(e, group, found);
       boxes = kept.Store(group, entry, std::move(found));
     }
+    if (!cull_) boxes = nullptr;
     if (boxes && entry != 0 && outside(boxes->Box)) return;
   }
   size_t chunk = 0;

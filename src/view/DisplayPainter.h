@@ -180,6 +180,9 @@ class TDrawnBoxes {
   // The entry's boxes; nullptr when not found yet.
   const TEntry* Find(int group, int entry) const;
   const TEntry* Store(int group, int entry, TEntry&& boxes);
+  // Only these entries changed since the boxes were found: theirs are forgotten, the others kept.
+  void Forget(int group, int entry);
+  void Advance(uint64_t generation) { generation_ = generation; }
 
  private:
   uint64_t generation_ = ~0ull;
@@ -222,6 +225,12 @@ class TDisplayPainter {
   // Entry boxes kept across paintings (Follow called by the owner); without them each painting
   // finds the boxes it needs again.
   void SetDrawnBoxes(TDrawnBoxes* boxes) { boxes_ = boxes; }
+  // The boxes of every entry painted are found and kept even when nothing is culled, so that an
+  // entry drawn again later can be painted again where it lay.
+  void FindEveryBox() { everyBox_ = true; }
+  // The pixels (left, top, right, bottom, inclusive) that what lies in `box` (sheet mm) can paint,
+  // the pens, crosses and marks drawn around shapes included.
+  void PixelReach(const std::array<double, 4>& box, int out[4]) const;
   // Only the pixels of this rectangle of the surface are wanted (the canvas clips to it): what
   // cannot reach it is culled. Positions and clipping stay those of the whole surface, so the
   // rectangle gets the pixels a painting of the whole surface gives it.
@@ -292,9 +301,11 @@ class TDisplayPainter {
   // The window culling tests against: the visible window (or the clip rectangle) widened by what
   // is drawn in pixels around a shape (vertex crosses, marks, rounding) and the layers' pens.
   TSheetWindow cullWindow_;
+  double cullPad_ = 0;  // sheet mm around the pixels of the culling window
   TDrawnBoxes* boxes_ = nullptr;
   TDrawnBoxes ownBoxes_;
   bool cull_ = false;
+  bool everyBox_ = false;
   bool plan_ = true;
   TPenStyle layerStyle_ = TPenStyle::Solid;
   TPen pen_;

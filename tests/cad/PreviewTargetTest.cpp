@@ -39,6 +39,43 @@ class PreviewTarget : public CadFixture {
   view::TFormView& pv = profileView;
 };
 
+// A window that painted the list may paint again only the entries drawn again one by one since;
+// the list laid out anew (groups resized, a group emptied whole), or too many entries drawn again,
+// starts the record afresh. A group count that stays changes nothing of the list.
+TEST_F(PreviewTarget, EntriesDrawnAgainAreKept) {
+  cad::TPreviewSheet& v = planView;
+  const uint64_t laid = v.Generation;
+  ASSERT_TRUE(v.SetGroupCount(1));
+  EXPECT_EQ(v.LaidOut, laid);
+  EXPECT_GT(v.Generation, laid);
+  v.ResetEntityCounters(1, 1);
+  v.ResetEntityCounters(1, 0);
+  ASSERT_EQ(v.ChangedEntries.size(), 2u);
+  EXPECT_EQ(v.ChangedEntries[0].Entry, 1);
+  EXPECT_EQ(v.ChangedEntries[1].Entry, 0);
+  EXPECT_EQ(v.ChangedEntries[1].Generation, v.Generation);
+  EXPECT_GT(v.ChangedEntries[0].Generation, v.LaidOut);
+  const struct {
+    const char* what;
+    void (*lay)(cad::TPreviewSheet&);
+  } layouts[] = {
+      {"a group emptied whole", [](cad::TPreviewSheet& s) { s.ResetEntityCounters(1, -1); }},
+      {"groups added", [](cad::TPreviewSheet& s) { ASSERT_TRUE(s.SetGroupCount(2)); }},
+      {"entries drawn again past the record", [](cad::TPreviewSheet& s) {
+         for (int k = 0; k < 100; ++k) s.ResetEntityCounters(1, 1);
+       }},
+  };
+  for (const auto& l : layouts) {
+    SCOPED_TRACE(l.what);
+    v.ResetEntityCounters(1, 1);
+    l.lay(v);
+    // Whatever was recorded before the layout is gone: it is not all that changed.
+    for (const auto& c : v.ChangedEntries) EXPECT_GT(c.Generation, v.LaidOut);
+    EXPECT_LE(v.LaidOut, v.Generation);
+    EXPECT_GT(v.LaidOut, laid);
+  }
+}
+
 // Lines keep the width argument as given (the painter resolves it), preview-only colours and
 // their levels; the plan's route line takes the profile's outside diameter as its thickness.
 TEST_F(PreviewTarget, LineRecords) {

@@ -38,6 +38,20 @@ bool SameCut(double pan1, double pan2, double size) {
   return a[0] - p1 == b[0] - p2 && a[1] - p1 == b[1] - p2;
 }
 
+// A canvas that paints nothing: the painter's boxes and pixel reach need no surface.
+class NoCanvas : public TCanvas {
+ public:
+  void SetPen(const TPen&) override {}
+  void Lines(std::span<const TPixelSegment>) override {}
+  void Polyline(std::span<const TPixelPoint>) override {}
+  void Ellipse(int, int, int, int) override {}
+  void Arc(int, int, int, int, TPixelPoint, TPixelPoint) override {}
+  void Rectangle(int, int, int, int) override {}
+  void Text(const TTextRun&) override {}
+};
+
+bool Empty(const std::array<double, 4>& b) { return !(b[0] <= b[2] && b[1] <= b[3]); }
+
 }  // namespace
 
 void SheetImageCache::PaintRect(const TSheetTransform& t, const TPaintSettings& s, const Drawing& d, const QRect& r,
@@ -50,6 +64,7 @@ void SheetImageCache::PaintRect(const TSheetTransform& t, const TPaintSettings& 
   TDisplayPainter p(t, s, canvas, t.PanY);
   p.SetBlocks(d.Blocks);
   p.SetDrawnBoxes(&boxes_);
+  p.FindEveryBox();
   p.CutOnTheDrawing();
   if (!whole) p.ClipTo(r.x(), r.y(), r.width(), r.height());
   p.PaintList(*d.List);
@@ -69,10 +84,58 @@ void SheetImageCache::PaintWhole(const TSheetTransform& t, const TPaintSettings&
   provisional_ = false;
 }
 
+bool SheetImageCache::Patch(const TSheetTransform& t, const TPaintSettings& s, const Drawing& d) {
+  if (!d.List || d.LaidOut > generation_ || !(t.Zoom > 0) || !std::isfinite(t.Zoom)) return false;
+  NoCanvas none;
+  TDisplayPainter p(t, s, none, t.PanY);
+  p.SetBlocks(d.Blocks);
+  QRect dirty;
+  const auto reach = [&](const std::array<double, 4>& box) {
+    if (Empty(box)) return;
+    int r[4];
+    p.PixelReach(box, r);
+    dirty |= QRect(QPoint(r[0], r[1]), QPoint(r[2], r[3]));
+  };
+  // Old boxes first: an entry changed twice must not lose where it lay.
+  for (const auto& c : d.Changed) {
+    if (c.Generation <= generation_) continue;
+    // The map and an entry 0 are not culled by their boxes; an entry outside the list is unknown.
+    if ((t.Plan && c.Group == 0) || c.Entry <= 0 || c.Group < 0 || size_t(c.Group) >= d.List->size()) return false;
+    // An entry without a box was not painted (every painted entry's box is kept).
+    if (const TDrawnBoxes::TEntry* old = boxes_.Find(c.Group, c.Entry)) reach(old->Box);
+    boxes_.Forget(c.Group, c.Entry);
+  }
+  boxes_.Advance(d.Generation);
+  for (const auto& c : d.Changed) {
+    if (c.Generation <= generation_) continue;
+    const auto& g = (*d.List)[size_t(c.Group)];
+    if (size_t(c.Entry) > g.HighestEntry || size_t(c.Entry) >= g.Entries.size()) continue;  // not painted now
+    if (const TDrawnBoxes::TEntry* now = boxes_.Find(c.Group, c.Entry)) {
+      reach(now->Box);
+    } else {
+      TDrawnBoxes::TEntry found;
+      p.EntryBox(g.Entries[size_t(c.Entry)], c.Group, found);
+      reach(boxes_.Store(c.Group, c.Entry, std::move(found))->Box);
+    }
+  }
+  generation_ = d.Generation;
+  dirty &= image_.rect();
+  paintedCount_ = 0;
+  if (!dirty.isEmpty()) {
+    PaintRect(t, s, d, dirty, false);
+    painted_[paintedCount_++] = dirty;
+  }
+  return true;
+}
+
 SheetImageCache::Frame SheetImageCache::Follow(const TSheetTransform& t, const TPaintSettings& s, const Drawing& d,
                                                QSize size, bool scaleZoom) {
   const bool same = valid_ && !provisional_ && generation_ == d.Generation && image_.size() == size &&
                     SameSheet(t, at_) && s == settings_;
+  if (valid_ && !provisional_ && generation_ != d.Generation && image_.size() == size && !size.isEmpty() &&
+      SameSheet(t, at_) && s == settings_ && t.Zoom == at_.Zoom && t.PanX == at_.PanX && t.PanY == at_.PanY &&
+      t.Pane2PanY == at_.Pane2PanY && Patch(t, s, d))
+    return Frame::Patched;
   if (!same || size.isEmpty()) {
     // A provisional (scaled) picture may be scaled again while the zoom keeps moving.
     const bool rescale = scaleZoom && valid_ && generation_ == d.Generation && image_.size() == size &&

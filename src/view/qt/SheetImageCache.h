@@ -21,17 +21,22 @@ namespace view::qt {
 class SheetImageCache {
  public:
   // What a frame did to the image.
-  enum class Frame { Kept, Shifted, Scaled, Painted };
+  enum class Frame { Kept, Shifted, Scaled, Patched, Painted };
 
   struct Drawing {
     const cad::TDisplayList* List = nullptr;
     std::span<const cad::TDxfBlock> Blocks;
     uint64_t Generation = 0;
+    // The entries drawn again one by one since the list was laid out at generation LaidOut
+    // (TPreviewSheet::ChangedEntries); by default the list is taken as laid out anew.
+    std::span<const cad::TPreviewSheet::TChangedEntry> Changed;
+    uint64_t LaidOut = ~0ull;
   };
 
   // The image brought to the view `t` (pane 1, panY = t.PanY) of `size`: moved and its uncovered
   // strips painted when only the pan moved by whole pixels; scaled when only the zoom changed and
-  // `scaleZoom` (the result is provisional: the next frame paints it whole); else painted whole.
+  // `scaleZoom` (the result is provisional: the next frame paints it whole); painted again where
+  // the entries drawn again lay and lie when only they changed; else painted whole.
   Frame Follow(const TSheetTransform& t, const TPaintSettings& s, const Drawing& d, QSize size, bool scaleZoom);
   // The whole image painted again, whatever it held.
   void PaintWhole(const TSheetTransform& t, const TPaintSettings& s, const Drawing& d, QSize size);
@@ -46,6 +51,9 @@ class SheetImageCache {
  private:
   // The display list painted into `r` of the image (the rest of the image untouched).
   void PaintRect(const TSheetTransform& t, const TPaintSettings& s, const Drawing& d, const QRect& r, bool whole);
+  // The places of the entries drawn again since the image's generation painted again; false when
+  // the image must be painted whole.
+  bool Patch(const TSheetTransform& t, const TPaintSettings& s, const Drawing& d);
 
   QImage image_, spare_;
   QFont font_;

@@ -39,7 +39,7 @@ TPaneSizes SheetPane::Panes() const {
   return p;
 }
 
-void SheetPane::TakeSheet() {
+void SheetPane::TakeSheet(bool whole) {
   sheet_.TakeSheetInto(t_);
   if (!fitted_ && width() > 0 && height() > 0) {
     fitted_ = true;
@@ -50,7 +50,12 @@ void SheetPane::TakeSheet() {
     }
     t_.ZoomAll(Panes());
   }
-  Moved();
+  if (whole) {
+    Moved();
+  } else {
+    Keep();
+    update();
+  }
 }
 
 void SheetPane::ZoomAll() {
@@ -91,7 +96,8 @@ void SheetPane::CheckGeneration() {
   painted_ = sheet_.Generation;
   // A new drawing is shown whole until the user moves the view.
   if (!userMoved_) fitted_ = false;
-  TakeSheet();
+  // Entries drawn again alone are painted again where they lay and lie, when the view stays.
+  TakeSheet(false);
 }
 
 void SheetPane::showEvent(QShowEvent* e) {
@@ -115,7 +121,8 @@ void SheetPane::paintEvent(QPaintEvent*) {
   s.PaintWidth = width();
   s.PaintHeight = height();
   cache_.SetFont(font());
-  const SheetImageCache::Drawing drawing{&sheet_.DisplayList, sheet_.Blocks, sheet_.Generation};
+  const SheetImageCache::Drawing drawing{&sheet_.DisplayList, sheet_.Blocks, sheet_.Generation,
+                                         sheet_.ChangedEntries, sheet_.LaidOut};
   SheetImageCache::Frame frame = SheetImageCache::Frame::Painted;
   if (dirty_) cache_.PaintWhole(t_, s, drawing, size());
   else frame = cache_.Follow(t_, s, drawing, size(), true);

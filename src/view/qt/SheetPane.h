@@ -104,7 +104,8 @@ class SheetPane : public QWidget {
  private:
   TPaneSizes Panes() const;
   // The sheet's scales and extents into the transform; the first time, the drawing fitted.
-  void TakeSheet();
+  // The view taken from the sheet; `whole`: the picture painted whole, else it follows the view.
+  void TakeSheet(bool whole = true);
   // The view moved: painted again, the sheet keeps the pan and the zoom.
   void Moved();
   void UserMoved();

@@ -1,14 +1,17 @@
 // The sheet pane's cached picture: after pans by whole pixels, moved with only the uncovered strips
 // painted, it holds exactly the pixels of a whole painting at the new place (labels that reach into
 // the view from entries lying outside it included, positions on half pixels included); after a
-// zoom it shows the old picture scaled until it is painted whole again.
+// zoom it shows the old picture scaled until it is painted whole again; after entries drawn again,
+// painted again where they lay and lie, it holds the pixels of a whole painting.
 #include <gtest/gtest.h>
 
 #include <QFont>
 #include <QImage>
 
 #include <algorithm>
+#include <array>
 #include <string>
+#include <vector>
 
 #include "shell/qt/QtTestSupport.h"
 #include "view/DisplayPainter.h"
@@ -122,6 +125,24 @@ struct Plan {
     drawing.Generation = 1;
   }
 
+  // Entry k drawn again moved by (dx, dy) mm, or emptied, as a regeneration of its profile leaves it.
+  std::vector<cad::TPreviewSheet::TChangedEntry> changed;
+  void DrawAgain(int k, double dx, double dy, bool empty = false) {
+    cad::EntycjeProfilu& e = list[1].Entries[size_t(k)];
+    for (auto& L : e.Layers) {
+      for (auto& r : L.Tr)
+        for (auto& p : r.Points) p.X += dx, p.Y += dy;
+      for (auto& t : L.Texts) t.X += dx, t.Y += dy, t.X2 += dx, t.Y2 += dy;
+      for (auto& l : L.Lines) l.X1 += dx, l.Y1 += dy, l.X2 += dx, l.Y2 += dy;
+      for (auto& a : L.Arcs) a.X += dx, a.Y += dy;
+      if (empty) L.ResetCounters();
+    }
+    e.XMin += dx, e.XMax += dx, e.YMin += dy, e.YMax += dy;
+    changed.push_back({++drawing.Generation, 1, k});
+    drawing.Changed = changed;
+    drawing.LaidOut = 1;
+  }
+
   QImage Whole() const {
     SheetImageCache fresh;
     fresh.SetFont(QFont("DejaVu Sans"));
@@ -199,6 +220,57 @@ TEST(SheetImageCacheTest, ZoomScalesFirstThenPaintsWhole) {
   plan.t.PanX += 10;
   plan.s.Background = view::TBackground::Black;
   EXPECT_EQ(cache.Follow(plan.t, plan.s, plan.drawing, size, true), SheetImageCache::Frame::Painted);
+}
+
+// Entries of one profile drawn again while the view stays: only where they lay and lie is painted
+// again, and the picture equals a whole painting, in a view that culls and in one that shows the
+// whole plan (where a whole painting culls nothing). A list laid out anew is painted whole.
+TEST(SheetImageCacheTest, EntriesDrawnAgainArePaintedWhereTheyLayAndLie) {
+  // Entry 239 lies in the culled view, 238 just left of it; 1 + row x 23 + column.
+  const struct {
+    const char* what;
+    std::vector<std::array<double, 3>> steps;  // entry, dx, dy; dx 0 and dy 0: emptied
+    bool fitted;
+  } cases[] = {
+      {"moved inside the view", {{239, 40, -25}}, false},
+      {"emptied", {{239, 0, 0}}, false},
+      {"moved into the view from outside", {{238, 90, 0}}, false},
+      {"moved out of the view", {{239, -300, 0}}, false},
+      {"two entries, one twice, before the frame", {{239, 5, 5}, {240, -30, 0}, {239, 5, 5}}, false},
+      {"the whole plan shown, moved", {{239, 40, -25}, {100, 0, 0}}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Plan plan(false);
+    if (c.fitted) {
+      plan.t.Zoom = 0.2;
+      plan.t.PanX = plan.t.PanY = 0;
+    }
+    SheetImageCache cache;
+    cache.SetFont(QFont("DejaVu Sans"));
+    const QSize size(kWidth, kHeight);
+    ASSERT_EQ(cache.Follow(plan.t, plan.s, plan.drawing, size, true), SheetImageCache::Frame::Painted);
+    const QImage before = cache.Image();
+    for (const auto& [k, dx, dy] : c.steps) plan.DrawAgain(int(k), dx, dy, dx == 0 && dy == 0);
+    ASSERT_EQ(cache.Follow(plan.t, plan.s, plan.drawing, size, true), SheetImageCache::Frame::Patched);
+    const QImage whole = plan.Whole();
+    EXPECT_GT(Differing(before, whole), 0) << "the change shows";
+    EXPECT_EQ(Differing(cache.Image(), whole), 0);
+    int painted = 0;
+    for (const QRect& r : cache.LastPainted()) painted += r.width() * r.height();
+    EXPECT_LT(painted, kWidth * kHeight / 2) << "painted in part";
+  }
+  // Laid out anew after the picture was painted: painted whole.
+  Plan plan(false);
+  SheetImageCache cache;
+  cache.SetFont(QFont("DejaVu Sans"));
+  const QSize size(kWidth, kHeight);
+  cache.Follow(plan.t, plan.s, plan.drawing, size, true);
+  plan.DrawAgain(239, 40, 0);
+  plan.drawing.LaidOut = plan.drawing.Generation;
+  EXPECT_EQ(cache.Follow(plan.t, plan.s, plan.drawing, size, true), SheetImageCache::Frame::Painted);
+  EXPECT_EQ(Differing(cache.Image(), plan.Whole()), 0);
+  cache.Image().save(QString::fromStdString((qttest::ScreensFolder() / "sheet-cache-entries-drawn-again.png").string()));
 }
 
 }  // namespace

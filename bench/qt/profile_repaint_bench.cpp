@@ -1,0 +1,82 @@
+// The profile sheet pane (1600 x 900, offscreen) repainted whole over the preview of a user's
+// 400-point profile with its texts, table and labels (ProfileBenchProject.h), through the pane's
+// kept picture as the pane paints it:
+//   - BM_ProfileRepaint/working: working 0: the whole sheet fitted in the pane; 1: at one pixel per
+//     sheet millimetre from its left edge. Counters: the canvas's calls, lines and texts, the zoom
+//     (pixels per mm), the preview's records (texts among them).
+//   - BM_PeerBlit: the peer of the same run, a blit of a picture of the same size.
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include <filesystem>
+#include <fstream>
+
+#include "../ProfileBenchProject.h"
+#include "BenchPane.h"
+#include "drawing/ProfileDriver.h"
+#include "shell/qt/Startup.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using bench::qt::CountingCanvas;
+using bench::qt::kPaneHeight;
+using bench::qt::kPaneWidth;
+using bench::qt::Pane;
+
+// The project with the profile's preview drawn at the detail level the view shows by default.
+struct Drawn : bench::profile::Project {
+  Drawn() : Project("profile_repaint_bench", false) {
+    Select(1, 0);
+    drawing::RegenerateProfileView(false, false, false);
+  }
+};
+bench::profile::Project& TheProject() {
+  static Drawn project;
+  return project;
+}
+
+void BM_ProfileRepaint(benchmark::State& state) {
+  Pane pane(TheProject().ProfileView());
+  pane.SettleAsTheWindow(TheProject().Config());
+  if (state.range(0) == 1) pane.OnePixelPerMm();
+  else pane.Fit();
+  for (auto _ : state) pane.Paint();
+  const CountingCanvas canvas = CountingCanvas::Of(pane);
+  state.counters["calls"] = double(canvas.calls);
+  state.counters["lines"] = double(canvas.lines);
+  state.counters["texts"] = double(canvas.texts);
+  if (canvas.calls == 0) state.SkipWithError("the profile sheet is empty");
+  state.counters["zoom"] = pane.t.Zoom;
+  state.counters["records"] = TheProject().PreviewRecords();
+  if (TheProject().PreviewTexts() == 0) state.SkipWithError("the profile's preview has no texts");
+}
+BENCHMARK(BM_ProfileRepaint)->Arg(0)->Arg(1)->ArgName("working")->Unit(benchmark::kMillisecond);
+
+void BM_PeerBlit(benchmark::State& state) {
+  QImage picture(kPaneWidth, kPaneHeight, QImage::Format_RGB32), screen(kPaneWidth, kPaneHeight, QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  for (auto _ : state) {
+    QPainter painter(&screen);
+    painter.drawImage(0, 0, picture);
+  }
+}
+BENCHMARK(BM_PeerBlit)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const fs::path screen = fs::temp_directory_path() / "profile_repaint_bench-screen.json";
+  std::ofstream(screen) << R"({"screens": [{"name": "s1", "x": 0, "y": 0, "width": 1600, "height": 1024}]})";
+  setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screen.string()).c_str(), 0);
+  shell::qt::Application app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
