@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "OffscreenBenchMain.h"
 #include "data/TableLayouts.h"
 #include "platform/qt/CursorTableModel.h"
 #include "platform/qt/TwinGridView.h"
@@ -159,13 +160,4 @@ BENCHMARK(BM_CellEdit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  const fs::path screen = fs::temp_directory_path() / "route_grid_bench-screen.json";
-  std::ofstream(screen) << R"({"screens": [{"name": "s1", "x": 0, "y": 0, "width": 1280, "height": 1024}]})";
-  setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screen.string()).c_str(), 0);
-  shell::qt::Application app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::RunQtBenchmarks(argc, argv, "route_grid_bench", 1280); }

@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "OffscreenBenchMain.h"
 #include "../RouteBenchProject.h"
 #include "BenchPane.h"
 #include "shell/qt/Startup.h"
@@ -157,13 +158,4 @@ BENCHMARK(BM_PeerBlit)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  const fs::path screen = fs::temp_directory_path() / "sheet_edit_frame_bench-screen.json";
-  std::ofstream(screen) << R"({"screens": [{"name": "s1", "x": 0, "y": 0, "width": 1600, "height": 1024}]})";
-  setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screen.string()).c_str(), 0);
-  shell::qt::Application app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::RunQtBenchmarks(argc, argv, "sheet_edit_frame_bench", 1600); }

@@ -20,6 +20,7 @@
 #include <fstream>
 #include <memory>
 
+#include "OffscreenBenchMain.h"
 #include "data/SettingsModules.h"
 #include "data/MainCursorSet.h"
 #include "data/AuxCursorSet.h"
@@ -213,9 +214,7 @@ BENCHMARK(BM_PeerReadWorkTables)->Arg(3125)->Arg(12500)->Arg(50000)->Unit(benchm
 
 int main(int argc, char** argv) {
   // One 1280 x 1024 screen: below 1000 pixels the start stops at a warning box.
-  const fs::path screen = fs::temp_directory_path() / "startup_bench-screen.json";
-  std::ofstream(screen) << R"({"screens": [{"name": "s1", "x": 0, "y": 0, "width": 1280, "height": 1024}]})";
-  setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screen.string()).c_str(), 0);
+  bench::UseOffscreenScreen("startup_bench", 1280);
   // No Qt object in this process: each start forks a child that makes its own.
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "OffscreenBenchMain.h"
 #include "data/Program.h"
 #include "data/SettingsModules.h"
 #include "platform/tables/Cursor.h"
@@ -97,9 +98,7 @@ BENCHMARK(BM_OpenAndCloseGroupWindow)
 }  // namespace
 
 int main(int argc, char** argv) {
-  const fs::path screen = fs::temp_directory_path() / "window_groups_bench-screen.json";
-  std::ofstream(screen) << R"({"screens": [{"name": "s1", "x": 0, "y": 0, "width": 1280, "height": 1024}]})";
-  setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screen.string()).c_str(), 0);
+  bench::UseOffscreenScreen("window_groups_bench", 1280);
   shell::qt::Application app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
