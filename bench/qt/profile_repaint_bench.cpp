@@ -59,14 +59,7 @@ void BM_ProfileRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_ProfileRepaint)->Arg(0)->Arg(1)->ArgName("working")->Unit(benchmark::kMillisecond);
 
-void BM_PeerBlit(benchmark::State& state) {
-  QImage picture(kPaneWidth, kPaneHeight, QImage::Format_RGB32), screen(kPaneWidth, kPaneHeight, QImage::Format_RGB32);
-  picture.fill(Qt::white);
-  for (auto _ : state) {
-    QPainter painter(&screen);
-    painter.drawImage(0, 0, picture);
-  }
-}
+void BM_PeerBlit(benchmark::State& state) { bench::PeerBlit(state, kPaneWidth, kPaneHeight); }
 BENCHMARK(BM_PeerBlit)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -146,14 +146,7 @@ void BM_EditToBothWindows(benchmark::State& state) {
 }
 BENCHMARK(BM_EditToBothWindows)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->ArgName("part")->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_PeerBlit(benchmark::State& state) {
-  QImage picture(kPaneWidth, kPaneHeight, QImage::Format_RGB32), screen(kPaneWidth, kPaneHeight, QImage::Format_RGB32);
-  picture.fill(Qt::white);
-  for (auto _ : state) {
-    QPainter painter(&screen);
-    painter.drawImage(0, 0, picture);
-  }
-}
+void BM_PeerBlit(benchmark::State& state) { bench::PeerBlit(state, kPaneWidth, kPaneHeight); }
 BENCHMARK(BM_PeerBlit)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -129,14 +129,7 @@ void BM_ZoomRender(benchmark::State& state) {
 }
 BENCHMARK(BM_ZoomRender)->Arg(1)->Arg(20)->ArgName("zoom")->Unit(benchmark::kMillisecond);
 
-void BM_PeerBlit(benchmark::State& state) {
-  QImage picture(kWidth, kHeight, QImage::Format_RGB32), screen(kWidth, kHeight, QImage::Format_RGB32);
-  picture.fill(Qt::white);
-  for (auto _ : state) {
-    QPainter painter(&screen);
-    painter.drawImage(0, 0, picture);
-  }
-}
+void BM_PeerBlit(benchmark::State& state) { bench::PeerBlit(state, kWidth, kHeight); }
 BENCHMARK(BM_PeerBlit)->Unit(benchmark::kMillisecond);
 
 }  // namespace
