@@ -130,16 +130,16 @@ bool SheetImageCache::Patch(const TSheetTransform& t, const TPaintSettings& s, c
 
 SheetImageCache::Frame SheetImageCache::Follow(const TSheetTransform& t, const TPaintSettings& s, const Drawing& d,
                                                QSize size, bool scaleZoom) {
-  const bool same = valid_ && !provisional_ && generation_ == d.Generation && image_.size() == size &&
-                    SameSheet(t, at_) && s == settings_;
-  if (valid_ && !provisional_ && generation_ != d.Generation && image_.size() == size && !size.isEmpty() &&
-      SameSheet(t, at_) && s == settings_ && t.Zoom == at_.Zoom && t.PanX == at_.PanX && t.PanY == at_.PanY &&
-      t.Pane2PanY == at_.Pane2PanY && Patch(t, s, d))
+  // The picture shows this sheet with these settings at this size (of some drawing, some view).
+  const bool ofThisSheet = valid_ && image_.size() == size && SameSheet(t, at_) && s == settings_;
+  const bool same = ofThisSheet && !provisional_ && generation_ == d.Generation;
+  if (ofThisSheet && !provisional_ && generation_ != d.Generation && !size.isEmpty() && t.Zoom == at_.Zoom &&
+      t.PanX == at_.PanX && t.PanY == at_.PanY && t.Pane2PanY == at_.Pane2PanY && Patch(t, s, d))
     return Frame::Patched;
   if (!same || size.isEmpty()) {
     // A provisional (scaled) picture may be scaled again while the zoom keeps moving.
-    const bool rescale = scaleZoom && valid_ && generation_ == d.Generation && image_.size() == size &&
-                         SameSheet(t, at_) && s == settings_ && t.Zoom != at_.Zoom && t.Zoom > 0 && at_.Zoom > 0;
+    const bool rescale = scaleZoom && ofThisSheet && generation_ == d.Generation && t.Zoom != at_.Zoom &&
+                         t.Zoom > 0 && at_.Zoom > 0;
     if (!rescale) {
       PaintWhole(t, s, d, size);
       return Frame::Painted;
