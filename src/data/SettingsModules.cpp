@@ -111,6 +111,27 @@ TDMC::TDMC(Program& program) : p_(program) {}
 
 TDMC::~TDMC() = default;
 
+namespace {
+// The settings record ready for a field's value; false while it is not there.
+bool EditSettings(tables::Cursor& c) {
+  if (!c.Active() || c.IsEmpty()) return false;
+  if (c.State() != tables::DataSetState::Edit && c.State() != tables::DataSetState::Insert) c.Edit();
+  return true;
+}
+}  // namespace
+
+void TDMC::StoreInteger(const char* field, int64_t value) {
+  if (!EditSettings(Config)) return;
+  Config.FieldByName(field).SetInteger(value);
+  Config.Post();
+}
+
+void TDMC::StoreText(const char* field, std::string_view value) {
+  if (!EditSettings(Config)) return;
+  Config.FieldByName(field).SetString(std::string(value));
+  Config.Post();
+}
+
 void TDMC::SetConfigTableFolder() {
   p_.ConfigFolder = SettingsFolder(p_);
   if (!fs::exists(p_.ConfigFolder)) {

@@ -2,6 +2,9 @@
 // Unit DataCFG.
 // The settings data modules: CONFIG.DB (program and workstation settings) and the default-value
 // sets with the window layout.
+#include <cstdint>
+#include <string_view>
+
 #include "platform/tables/Cursor.h"
 
 namespace data {
@@ -13,6 +16,9 @@ class TDMC {
   explicit TDMC(Program& program);
   ~TDMC();
   tables::Cursor Config{"Config"};
+  // One field of the settings record written and posted; nothing while the record is not there.
+  void StoreInteger(const char* field, int64_t value);
+  void StoreText(const char* field, std::string_view value);
   // The configuration folder under the data folder; created from the templates when missing.
   void SetConfigTableFolder();
 

@@ -167,21 +167,15 @@ std::string TFormGDR::ConfigText(const char* name) const {
 }
 
 void TFormGDR::StoreConfig(const char* name, int value) {
-  tables::Cursor* c = p_.DMC ? &p_.DMC->Config : nullptr;
-  if (!c || !c->Active() || c->IsEmpty()) return;
+  if (!p_.DMC) return;
   tables::Session::ActionScope action(p_.Session);
-  if (!Writing(*c)) c->Edit();
-  c->FieldByName(name).SetInteger(value);
-  c->Post();
+  p_.DMC->StoreInteger(name, value);
 }
 
 void TFormGDR::StoreConfigText(const char* name, std::string_view value) {
-  tables::Cursor* c = p_.DMC ? &p_.DMC->Config : nullptr;
-  if (!c || !c->Active() || c->IsEmpty()) return;
+  if (!p_.DMC) return;
   tables::Session::ActionScope action(p_.Session);
-  if (!Writing(*c)) c->Edit();
-  c->FieldByName(name).SetString(std::string(value));
-  c->Post();
+  p_.DMC->StoreText(name, value);
 }
 
 TOutputFormat TFormGDR::Format() const {

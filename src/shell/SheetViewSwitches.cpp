@@ -88,19 +88,11 @@ const ctl::SheetViewControls& TSheetViewSwitches::Ui() const { return Plan() ? c
 void TSheetViewSwitches::Repaint() { Call(Links.RepaintPane); }
 
 void TSheetViewSwitches::StoreConfig(const char* name, int value) {
-  tables::Cursor* c = p_.DMC ? &p_.DMC->Config : nullptr;
-  if (!c || !c->Active() || c->IsEmpty()) return;
-  if (!Writing(*c)) c->Edit();
-  c->FieldByName(name).SetInteger(value);
-  c->Post();
+  if (p_.DMC) p_.DMC->StoreInteger(name, value);
 }
 
 void TSheetViewSwitches::StoreConfigText(const char* name, const std::string& value) {
-  tables::Cursor* c = p_.DMC ? &p_.DMC->Config : nullptr;
-  if (!c || !c->Active() || c->IsEmpty()) return;
-  if (!Writing(*c)) c->Edit();
-  c->FieldByName(name).SetString(value);
-  c->Post();
+  if (p_.DMC) p_.DMC->StoreText(name, value);
 }
 
 view::TBackground TSheetViewSwitches::Background() const { return BackgroundOf(p_.Controls.ItemIndex(Ui().RGPaint)); }
