@@ -116,12 +116,6 @@ std::string FloatText(double d) {
 
 // ---------------------------------------------------------------- Field
 
-const uint8_t* Field::Data() const {
-  if (calculated_) return owner_->readRec_ && !owner_->filterRec_ ? nullptr : owner_->CalcRecord() + offset_;
-  const uint8_t* r = owner_->ActiveRecord();
-  return r ? r + offset_ : nullptr;
-}
-
 uint8_t* Field::WritableData() {
   Cursor& c = *owner_;
   if (calculated_) {
@@ -185,7 +179,10 @@ double Field::AsFloat() const {
 
 std::string Field::AsString() const {
   const uint8_t* p = Data();
-  if (!p || IsNullField(p, def_.size)) return {};
+  if (!p) return {};
+  // Text ends at its first zero byte: an empty one needs no look at the rest of a null field.
+  if (def_.type == FieldType::Alpha) return p[0] ? text::CodePageToUtf8(CodePage(), DecodeAlphaRaw(p, def_.size)) : std::string();
+  if (IsNullField(p, def_.size)) return {};
   switch (def_.type) {
     case FieldType::Alpha: return text::CodePageToUtf8(CodePage(), DecodeAlphaRaw(p, def_.size));
     case FieldType::Number:
@@ -504,17 +501,6 @@ Field& Cursor::FieldByName(std::string_view name) {
 }
 
 // ---------------------------------------------------------------- records and range
-
-const uint8_t* Cursor::ActiveRecord() const {
-  if (filterRec_) return filterRec_;
-  if (readRec_) return readRec_;
-  if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) return buf_.data();
-  if (state_ == DataSetState::Inactive || !table_) return nullptr;
-  auto* self = const_cast<Cursor*>(this);
-  self->ResolvePosition();
-  if (idx_ == npos || idx_ >= table_->RowCount()) return nullptr;
-  return table_->Row(idx_);
-}
 
 const uint8_t* Cursor::CalcRecord() {
   if (calcBuf_.empty()) return calcBuf_.data();

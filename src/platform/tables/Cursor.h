@@ -13,6 +13,7 @@
 #include "platform/tables/Filter.h"
 #include "platform/tables/RowSet.h"
 #include "platform/tables/Schema.h"
+#include "platform/tables/Table.h"
 
 namespace tables {
 
@@ -354,5 +355,22 @@ class Cursor {
   bool pendingRowReset_ = false;
   int nextListener_ = 1;
 };
+
+// Inline: every field read goes through these two.
+inline const uint8_t* Cursor::ActiveRecord() const {
+  if (filterRec_) return filterRec_;
+  if (readRec_) return readRec_;
+  if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) return buf_.data();
+  if (state_ == DataSetState::Inactive || !table_) return nullptr;
+  if (rowGone_) const_cast<Cursor*>(this)->ResolvePosition();
+  if (idx_ == Table::npos || idx_ >= table_->RowCount()) return nullptr;
+  return table_->Row(idx_);
+}
+
+inline const uint8_t* Field::Data() const {
+  if (calculated_) return owner_->readRec_ && !owner_->filterRec_ ? nullptr : owner_->CalcRecord() + offset_;
+  const uint8_t* r = owner_->ActiveRecord();
+  return r ? r + offset_ : nullptr;
+}
 
 }  // namespace tables

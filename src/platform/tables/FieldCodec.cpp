@@ -6,25 +6,7 @@
 
 namespace tables {
 
-bool IsNullField(const uint8_t* p, uint16_t size) {
-  // Eight bytes at a time: every read of a null field looks at all of its bytes.
-  uint16_t i = 0;
-  for (; i + 8 <= size; i += 8) {
-    uint64_t word;
-    std::memcpy(&word, p + i, 8);
-    if (word) return false;
-  }
-  for (; i < size; ++i)
-    if (p[i]) return false;
-  return true;
-}
-
 void ClearField(uint8_t* p, uint16_t size) { std::memset(p, 0, size); }
-
-int32_t DecodeLong(const uint8_t* p) {
-  uint32_t u = (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
-  return static_cast<int32_t>(u ^ 0x80000000u);
-}
 
 void EncodeLong(uint8_t* p, int32_t v) {
   uint32_t u = static_cast<uint32_t>(v) ^ 0x80000000u;
@@ -34,27 +16,10 @@ void EncodeLong(uint8_t* p, int32_t v) {
   p[3] = u;
 }
 
-int16_t DecodeShort(const uint8_t* p) {
-  uint16_t u = static_cast<uint16_t>((p[0] << 8) | p[1]);
-  return static_cast<int16_t>(u ^ 0x8000u);
-}
-
 void EncodeShort(uint8_t* p, int16_t v) {
   uint16_t u = static_cast<uint16_t>(v) ^ 0x8000u;
   p[0] = u >> 8;
   p[1] = u & 0xFF;
-}
-
-double DecodeNumber(const uint8_t* p) {
-  uint64_t u = 0;
-  for (int i = 0; i < 8; ++i) u = (u << 8) | p[i];
-  if (u & 0x8000000000000000ull)
-    u &= ~0x8000000000000000ull;  // stored positive
-  else
-    u = ~u;  // stored negative
-  double d;
-  std::memcpy(&d, &u, 8);
-  return d;
 }
 
 void EncodeNumber(uint8_t* p, double v) {
