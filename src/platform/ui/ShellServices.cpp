@@ -69,6 +69,13 @@ void ShellServices::ShowMessageBox(std::string_view caption, std::string_view li
   RunBox({BoxKind::Message, caption, line1, line2, log});
 }
 
+bool ShellServices::RunInBackground(std::string_view, std::string_view,
+                                    const std::function<void(BackgroundProgress&)>& work) {
+  BackgroundProgress progress;
+  work(progress);
+  return !progress.StopAsked();
+}
+
 TModalAnswer ShellServices::AskYesNo(std::string_view caption, std::string_view line1, std::string_view line2) {
   return RunBox({BoxKind::YesNo, caption, line1, line2, false});
 }

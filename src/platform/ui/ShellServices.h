@@ -4,8 +4,10 @@
 // show, what a box answers, the message log); an implementation supplies only the windows: the Qt
 // shell on screen, HeadlessShell in tests and tools.
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,9 +56,31 @@ struct WaitNoticeText {
   void Apply(std::string_view line1, std::string_view line2, std::string_view line3);
 };
 
+// What work run away from the windows reports and is told: the part of it done (0 to 1) and
+// whether the user asked it to stop. Read and written from two threads.
+class BackgroundProgress {
+ public:
+  void SetDone(double fraction) { done_ = fraction > 0 ? (fraction < 1 ? fraction : 1.0) : 0.0; }
+  double Done() const { return done_; }
+  void AskStop() { stop_ = true; }
+  bool StopAsked() const { return stop_; }
+
+ private:
+  std::atomic<double> done_{0};
+  std::atomic<bool> stop_{false};
+};
+
 class ShellServices {
  public:
   virtual ~ShellServices() = default;
+
+  // Runs `work` while the windows stay live; a long run shows `line1` and `line2` with its
+  // progress and a button that asks it to stop. The work must read and compute only: it touches
+  // no table, cursor or window (its result is installed by the caller afterwards). True when the
+  // work ran to its end, false when the user asked it to stop; an exception of the work comes
+  // out of this call. Without windows the work runs at once on the calling thread.
+  virtual bool RunInBackground(std::string_view line1, std::string_view line2,
+                               const std::function<void(BackgroundProgress&)>& work);
 
   // Shows or updates the three-line notice and returns at once; it stays until HideWaitNotice.
   // "-" keeps a line, "" empties it.

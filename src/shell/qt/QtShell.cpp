@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -14,12 +15,15 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeDatabase>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <exception>
+#include <thread>
 
 #include "shell/FileCommands.h"
 #include "data/ProjectFile.h"
@@ -361,6 +365,56 @@ void QtShell::Pause(int ms) {
   QDeadlineTimer deadline(ms);
   while (!deadline.hasExpired())
     QApplication::processEvents(QEventLoop::AllEvents, static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
+}
+
+bool QtShell::RunInBackground(std::string_view line1, std::string_view line2,
+                              const std::function<void(ui::BackgroundProgress&)>& work) {
+  ui::BackgroundProgress progress;
+  std::atomic<bool> finished{false};
+  std::exception_ptr failure;
+  std::thread worker([&] {
+    try {
+      work(progress);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    finished = true;
+  });
+  // Until the progress window shows, the windows paint but take no input: nothing may change
+  // what the caller installs afterwards. The window itself is modal.
+  QElapsedTimer clock;
+  clock.start();
+  QPointer<QProgressDialog> dialog;
+  while (!finished) {
+    if (!dialog && clock.elapsed() >= kProgressDelayMs) {
+      dialog = new QProgressDialog(ActiveProgramWindow());
+      dialog->setObjectName("FormProgress");
+      dialog->setWindowTitle(QString::fromStdString(waitText_.Lines[2].empty() ? "Proszę czekać..." : waitText_.Lines[2]));
+      dialog->setLabelText(QString::fromStdString(std::string(line1) + "\n" + std::string(line2)));
+      dialog->setCancelButtonText("Przerwij");
+      dialog->setRange(0, 1000);
+      dialog->setAutoReset(false);
+      dialog->setAutoClose(false);
+      dialog->setMinimumDuration(0);
+      dialog->setWindowModality(Qt::ApplicationModal);
+      QObject::connect(dialog, &QProgressDialog::canceled, [&progress] { progress.AskStop(); });
+      dialog->show();
+    }
+    if (dialog) dialog->setValue(static_cast<int>(progress.Done() * 1000));
+    QEventLoop wait;
+    QTimer::singleShot(15, &wait, &QEventLoop::quit);
+    wait.exec(dialog ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+  }
+  worker.join();
+  delete dialog.data();
+  if (failure) std::rethrow_exception(failure);
+  return !progress.StopAsked();
+}
+
+QProgressDialog* QtShell::ProgressWindow() const {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* d = qobject_cast<QProgressDialog*>(w); d && d->objectName() == "FormProgress" && d->isVisible()) return d;
+  return nullptr;
 }
 
 ui::BoxExit QtShell::RunModalBox(const ui::BoxRequest& request) {

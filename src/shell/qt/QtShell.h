@@ -12,6 +12,7 @@
 #include "platform/ui/ShellServices.h"
 
 class QLabel;
+class QProgressDialog;
 class QFrame;
 class QPushButton;
 class QWidget;
@@ -53,6 +54,12 @@ class QtShell : public ui::ShellServices {
   void HideWaitNotice() override;
   void HideHintStrip() override;
   void Pause(int ms) override;
+  bool RunInBackground(std::string_view line1, std::string_view line2,
+                       const std::function<void(ui::BackgroundProgress&)>& work) override;
+  // A run in the background shows its progress window after this time.
+  static constexpr int kProgressDelayMs = 400;
+  // The progress window of the run now in the background; null when none shows.
+  QProgressDialog* ProgressWindow() const;
   // The strip stays one more period when set (a caller that rewrote its title asks for it).
   void SetHintTag(int tag) { hintTag_ = tag; }
 

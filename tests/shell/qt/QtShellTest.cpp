@@ -6,12 +6,18 @@
 #include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <QScreen>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <map>
 #include <regex>
 #include <sstream>
+#include <thread>
 
 #include "../MainFormFixture.h"
 #include "QtTestSupport.h"
@@ -211,3 +217,45 @@ TEST_F(QtShellTest, WaitNoticeKeepsDashLinesAndHintStripShowsItsKind) {
 }
 
 }  // namespace
+
+// Work run in the background: a short run shows nothing; a long one shows its progress window,
+// "Przerwij" asks it to stop and the call says so; its exception comes out of the call.
+TEST_F(QtShellTest, ABackgroundRunShowsItsProgressAndStopsWhenAsked) {
+  bool windowSeen = false;
+  EXPECT_TRUE(sh.RunInBackground("mapa.dxf", "Odczyt pliku DXF", [&](ui::BackgroundProgress& p) {
+    p.SetDone(1);
+    windowSeen = sh.ProgressWindow() != nullptr;
+  }));
+  EXPECT_FALSE(windowSeen);
+
+  // The user presses "Przerwij" once the window shows; the work runs until it is told to stop.
+  QString label, button;
+  std::atomic<bool> stopSeen{false};
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QProgressDialog* d = sh.ProgressWindow();
+    if (!d) return;
+    label = d->labelText();
+    if (auto* b = d->findChild<QPushButton*>()) {
+      button = b->text();
+      b->click();
+    }
+    poll.stop();
+  });
+  poll.start(20);
+  const bool ended = sh.RunInBackground("mapa.dxf", "Odczyt pliku DXF", [&](ui::BackgroundProgress& p) {
+    for (int i = 0; i < 1000 && !p.StopAsked(); ++i) {
+      p.SetDone(i / 1000.0);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    stopSeen = p.StopAsked();
+  });
+  EXPECT_FALSE(ended);
+  EXPECT_TRUE(stopSeen);
+  EXPECT_EQ(label, "mapa.dxf\nOdczyt pliku DXF");
+  EXPECT_EQ(button, "Przerwij");
+  EXPECT_EQ(sh.ProgressWindow(), nullptr) << "the window outlived its run";
+
+  EXPECT_THROW(sh.RunInBackground("a", "b", [](ui::BackgroundProgress&) { throw std::runtime_error("zły plik"); }),
+               std::runtime_error);
+}
