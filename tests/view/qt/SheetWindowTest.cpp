@@ -963,6 +963,67 @@ TEST_F(SheetWindowTest, ThePlansDetailAndScaleRepaintTheNetworkSheetsGrid) {
   grid->viewport()->removeEventFilter(&counter);
 }
 
+// The plan gives the painter every other project's own drawing configuration by its group (the
+// current project paints with the program's), and the current project's group.
+TEST_F(SheetWindowTest, ThePlanPaintsEachProjectWithItsOwnDrawingConfiguration) {
+  view::qt::SheetPane* pane = Open("SBPlan", 7);
+  ASSERT_NE(pane, nullptr);
+  namespace f = data::field;
+  tables::Cursor projects("fxProjects"), rows("fxRows");
+  projects.SetTable(P().WorkDb(), "Baza1.db");
+  rows.SetTable(P().WorkDb(), "Baza11.db");
+  projects.Open();
+  rows.Open();
+  {
+    // A second project: its configuration is the first's with layer 4 dashed in colour 3; the
+    // first's layer 4 is solid in colour 1.
+    data::BusyScope busy(P());
+    std::vector<std::vector<tables::Value>> second;
+    for (rows.First(); !rows.Eof(); rows.Next()) {
+      if (rows.Fields(f::Projekt).AsInteger() != 1) continue;
+      const bool layer4 = rows.Fields(f::Kolektor).AsInteger() == 4;
+      if (layer4) {
+        rows.Edit();
+        rows.Fields(data::drawingrow::Colour).SetInteger(1);
+        rows.Fields(data::drawingrow::LineType).SetString("CONTINUOUS");
+        rows.Post();
+      }
+      std::vector<tables::Value> v(size_t(rows.FieldCount()));
+      for (int i = 0; i < rows.FieldCount(); ++i) v[size_t(i)] = rows.Fields(i).AsValue();
+      v[f::Projekt] = int64_t(2);
+      if (layer4) {
+        v[data::drawingrow::Colour] = int64_t(3);
+        v[data::drawingrow::LineType] = std::string("DASHED");
+      }
+      second.push_back(std::move(v));
+    }
+    ASSERT_EQ(second.size(), 29u);
+    for (const auto& v : second) rows.AppendRecord(v);
+    projects.AppendRecord({int64_t(2)});
+  }
+  const struct {
+    int32_t current;
+    int currentGroup;
+    int ownGroup;  // the other project's group, with its own configuration
+    int32_t colour;
+    view::TPenStyle type;
+  } cases[] = {{1, 1, 2, 3, view::TPenStyle::Dashed}, {2, 2, 1, 1, view::TPenStyle::Solid}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.current);
+    P().CurrentProject = c.current;
+    view::TPaintSettings s;
+    pane->FillSettings(s);
+    EXPECT_EQ(s.CurrentProject, c.currentGroup);
+    ASSERT_EQ(s.ProjectStyles.size(), 3u);
+    EXPECT_FALSE(s.ProjectStyles[size_t(c.currentGroup)]);
+    ASSERT_TRUE(s.ProjectStyles[size_t(c.ownGroup)]);
+    EXPECT_EQ(s.ProjectStyles[size_t(c.ownGroup)]->Layers[4].Colour, c.colour);
+    EXPECT_EQ(s.ProjectStyles[size_t(c.ownGroup)]->Layers[4].LineType, c.type);
+  }
+  P().CurrentProject = 1;
+  P().SetDataModified(false);
+}
+
 }  // namespace
 
 namespace {
