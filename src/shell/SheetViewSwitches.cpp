@@ -410,19 +410,25 @@ view::TProjectStyle PaintStyleOf(const data::TDrawingConfig& c) {
 }
 
 const TPlanPaintStyles::TStyles& TPlanPaintStyles::For(data::Program& p) {
-  TKey key;
-  tables::Database& db = p.WorkDb();
-  key.Projects = db.Loaded("Baza1.db");
-  key.Rows = db.Loaded("Baza11.db");
-  if (key.Projects) key.ProjectsVersion = key.Projects->DataVersion(), key.ProjectsStructure = key.Projects->StructureVersion();
-  if (key.Rows) key.RowsVersion = key.Rows->DataVersion(), key.RowsStructure = key.Rows->StructureVersion();
-  key.Current = p.CurrentProject;
-  if (read_ && key == key_) return styles_;
-  read_ = true;
-  key_ = key;
-  styles_ = {};
-  if (!key.Projects || !key.Rows) return styles_;
   try {
+    TKey key;
+    tables::Database& db = p.WorkDb();
+    key.Projects = db.Loaded("Baza1.db");
+    key.Rows = db.Loaded("Baza11.db");
+    if (key.Projects) {
+      key.ProjectsVersion = key.Projects->DataVersion();
+      key.ProjectsStructure = key.Projects->StructureVersion();
+    }
+    if (key.Rows) {
+      key.RowsVersion = key.Rows->DataVersion();
+      key.RowsStructure = key.Rows->StructureVersion();
+    }
+    key.Current = p.CurrentProject;
+    if (read_ && key == key_) return styles_;
+    read_ = true;
+    key_ = key;
+    styles_ = {};
+    if (!key.Projects || !key.Rows) return styles_;
     tables::Cursor projects("PlanStyleProjects"), rows("PlanStyleRows");
     projects.SetTable(db, "Baza1.db");
     rows.SetTable(db, "Baza11.db");
