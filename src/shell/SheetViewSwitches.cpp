@@ -7,6 +7,7 @@
 #include "compute/ComparisonLevel.h"
 #include "data/AuxCursorSet.h"
 #include "data/ControlNames.h"
+#include "data/DrawingConfig.h"
 #include "data/MainCursorSet.h"
 #include "data/NumberText.h"
 #include "data/OptionWords.h"
@@ -16,6 +17,8 @@
 #include "drawing/PlanDriver.h"
 #include "drawing/ProfileDriver.h"
 #include "platform/tables/Cursor.h"
+#include "platform/tables/Database.h"
+#include "platform/tables/Table.h"
 #include "platform/ui/ShellServices.h"
 #include "shell/DefaultOptions.h"
 #include "shell/GeneratorPanel.h"
@@ -175,6 +178,7 @@ void TSheetViewSwitches::CmBoxSkalaXChange() {
   sheet_.SetupScale(false);
   if (Plan()) {
     drawing::RegeneratePlanView(0, false);
+    Call(Links.RepaintNetworkGrid);
     Call(Links.FitDrawing);
   } else {
     drawing::RegenerateProfileView(false, true, true);
@@ -211,6 +215,7 @@ void TSheetViewSwitches::CmBoxRysunekChange() {
   if (Plan()) {
     p_.Controls.SetEnabled(ctl::FormGDR.CBox3D, item < 2);
     drawing::RegeneratePlanView(0, false);
+    Call(Links.RepaintNetworkGrid);
   } else {
     if (HasProject(p_)) {
       data::BusyRun busy(p_);
@@ -350,6 +355,19 @@ void TSheetViewSwitches::CBKolizjeClick() {
                                                    "wyłączona.");
 }
 
+void TSheetViewSwitches::FormShow() {
+  if (Links.EnableShortcuts) Links.EnableShortcuts(true);
+}
+
+void TSheetViewSwitches::FormDeactivate() {
+  ui::Controls& ui = p_.Controls;
+  const auto& v = Ui();
+  // "Rysunek" and "Tabela profilu" dock their windows; "Opcje" shows the plan's panel.
+  for (const ui::ControlId& id : {v.SBRysunek, v.SBOpcje, v.SBTabela}) ui.SetChecked(id, false);
+  ui.SetVisible(v.PanelOpcje, false);
+  if (Links.EnableShortcuts) Links.EnableShortcuts(true);
+}
+
 void TSheetViewSwitches::ClosePanelsExcept(TToolGroup keep) {
   ui::Controls& ui = p_.Controls;
   const auto& v = Ui();
@@ -376,6 +394,69 @@ void UpdateViewXYLabels(data::Program& p) {
   const bool geodetic = p.Controls.Checked(ctl::FormMain.CBGeoXY);
   p.Controls.SetText(ctl::PlanView.LabelX, geodetic ? "Y =" : "X =");
   p.Controls.SetText(ctl::PlanView.LabelY, geodetic ? "X =" : "Y =");
+}
+
+view::TProjectStyle PaintStyleOf(const data::TDrawingConfig& c) {
+  view::TProjectStyle s;
+  for (size_t i = 0; i < s.Layers.size() && i < c.LayerTable.size(); ++i)
+    s.Layers[i] = {c.LayerTable[i].Colour, c.LayerTable[i].Weight, view::LineTypeStyle(c.LayerTable[i].LineType)};
+  s.TextStyleHeights.resize(c.TextStyles.size());
+  s.TextStyleWidths.resize(c.TextStyles.size());
+  for (size_t i = 0; i < c.TextStyles.size(); ++i) {
+    s.TextStyleHeights[i] = c.TextStyles[i].Height;
+    s.TextStyleWidths[i] = c.TextStyles[i].WidthFactor;
+  }
+  return s;
+}
+
+const TPlanPaintStyles::TStyles& TPlanPaintStyles::For(data::Program& p) {
+  try {
+    TKey key;
+    tables::Database& db = p.WorkDb();
+    key.Projects = db.Loaded("Baza1.db");
+    key.Rows = db.Loaded("Baza11.db");
+    if (key.Projects) {
+      key.ProjectsVersion = key.Projects->DataVersion();
+      key.ProjectsStructure = key.Projects->StructureVersion();
+    }
+    if (key.Rows) {
+      key.RowsVersion = key.Rows->DataVersion();
+      key.RowsStructure = key.Rows->StructureVersion();
+    }
+    key.Current = p.CurrentProject;
+    if (read_ && key == key_) return styles_;
+    read_ = true;
+    key_ = key;
+    styles_ = {};
+    if (!key.Projects || !key.Rows) return styles_;
+    tables::Cursor projects("PlanStyleProjects"), rows("PlanStyleRows");
+    projects.SetTable(db, "Baza1.db");
+    rows.SetTable(db, "Baza11.db");
+    projects.Open();
+    rows.Open();
+    rows.SetMaster(&projects, {"N0"});
+    // The groups take the projects in the order of their numbers, as the plan's drawing does.
+    std::vector<int32_t> numbers;
+    for (projects.First(); !projects.Eof(); projects.Next())
+      numbers.push_back(int32_t(projects.Fields(field::Projekt).AsInteger()));
+    std::vector<std::optional<view::TProjectStyle>> byGroup(size_t(drawing::PlanGroupCount(numbers)) + 1);
+    for (projects.First(); !projects.Eof(); projects.Next()) {
+      const int32_t n = int32_t(projects.Fields(field::Projekt).AsInteger());
+      const int g = drawing::PlanGroupOf(numbers, n);
+      if (g <= 0 || size_t(g) >= byGroup.size() || n == p.CurrentProject || byGroup[size_t(g)]) continue;
+      rows.Refresh();
+      rows.First();
+      data::TDrawingConfig config;
+      data::LoadDrawingConfigFrom(rows, config, 1);
+      byGroup[size_t(g)] = PaintStyleOf(config);
+    }
+    styles_.ByGroup = std::move(byGroup);
+    styles_.CurrentGroup = drawing::PlanGroupOf(numbers, p.CurrentProject);
+  } catch (const std::exception&) {
+    // A table that cannot be read paints every project as the current one.
+    styles_ = {};
+  }
+  return styles_;
 }
 
 }  // namespace shell

@@ -5,15 +5,21 @@
 // ctl::ProfileView), stores the setting where it belongs (CONFIG.DB, the project row or an option
 // group) and has the sheet painted or drawn again. The window binds its widgets to the same names,
 // sets the registry from what the user did and calls the handler; the caller opens the action.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "view/DisplayPainter.h"
 
 namespace data {
 class Program;
+struct TDrawingConfig;
+}
+namespace tables {
+class Table;
 }
 namespace ctl {
 struct SheetViewControls;
@@ -45,7 +51,11 @@ struct TSheetViewLinks {
   std::function<void()> RepaintPane;       // pane 1 painted again, its pointer feedback cleared
   std::function<void()> FitDrawing;        // the whole drawing fitted into the pane
   std::function<void()> FocusWorkControl;  // the focus back on the window's work control
+  // The view's keys given (true) or taken while a docked panel needs them (false).
   std::function<void(bool)> EnableShortcuts;
+  // The network sheet's parameter grid painted again (its automatic values read the plan's scale
+  // and detail level).
+  std::function<void()> RepaintNetworkGrid;
   std::function<void(int)> SetHelpSheet;
   // The generator panel; created when missing only with `create`.
   std::function<TFormGDR*(bool create)> Generator;
@@ -103,6 +113,12 @@ class TSheetViewSwitches {
   // "Skrzyżowania zewnętrzne" / "Skrzyżowania wewnętrzne".
   void CBKolizjeClick();
 
+  // The window shown: the view's keys are given.
+  void FormShow();
+  // The window deactivated: the configuration windows docked in it close and their buttons come
+  // up ("Opcje" with the plan's options panel), and the view's keys are given back.
+  void FormDeactivate();
+
   // Releases every tool button that is down except those of `keep`, closing its panel.
   void ClosePanelsExcept(TToolGroup keep);
 
@@ -117,5 +133,36 @@ class TSheetViewSwitches {
 
 // The plan's "X =" and "Y =" labels by "Wsp. geodezyjne" (swapped when checked).
 void UpdateViewXYLabels(data::Program& p);
+
+// A drawing configuration's layers and text styles as the painter takes them.
+view::TProjectStyle PaintStyleOf(const data::TDrawingConfig& config);
+
+// The plan paints each project's entries with that project's own drawing configuration. Each is
+// read from the project's own rows through cursors of this object's own, so that painting never
+// moves the auxiliary project cursor, and read again only when the project or configuration
+// tables changed.
+class TPlanPaintStyles {
+ public:
+  struct TStyles {
+    // By display-list group (the projects in the order of their numbers): the project's own
+    // style; none for the current project, which paints with the program's configuration.
+    std::vector<std::optional<view::TProjectStyle>> ByGroup;
+    int CurrentGroup = 0;  // the current project's group; 0 when the file has no such project
+  };
+  // Empty styles when the file's tables cannot be read.
+  const TStyles& For(data::Program& p);
+
+ private:
+  struct TKey {
+    const tables::Table* Projects = nullptr;
+    const tables::Table* Rows = nullptr;
+    uint64_t ProjectsVersion = 0, RowsVersion = 0, ProjectsStructure = 0, RowsStructure = 0;
+    int32_t Current = 0;
+    bool operator==(const TKey&) const = default;
+  };
+  bool read_ = false;
+  TKey key_;
+  TStyles styles_;
+};
 
 }  // namespace shell

@@ -191,8 +191,13 @@ void TDisplayPainter::ClipTo(int left, int top, int width, int height) {
   // rounding of ends and of pen widths. Drawn in sheet units: half the widest layer pen (its width
   // is rounded from the layer weight over the scale) and the arcs' end squares.
   double weight = 0;
-  for (const TLayerStyle& l : s_.Layers)
-    if (std::isfinite(l.Weight)) weight = std::max(weight, l.Weight);
+  auto widest = [&weight](const std::array<TLayerStyle, 29>& layers) {
+    for (const TLayerStyle& l : layers)
+      if (std::isfinite(l.Weight)) weight = std::max(weight, l.Weight);
+  };
+  widest(s_.Layers);
+  for (const auto& own : s_.ProjectStyles)
+    if (own) widest(own->Layers);
   const double smallest = std::min({1.0, t_.HorzScale, t_.VertScale});
   double pad = 8 / z_ + (smallest > 0 ? 0.5 * weight / smallest : 0);
   if (t_.HorzScale > 0) pad += 0.01 / t_.HorzScale;
@@ -235,12 +240,34 @@ bool TDisplayPainter::Outside(double x1, double y1, double x2, double y2) const 
            Overlap(y1, y2, cullWindow_.Bottom, cullWindow_.Top));
 }
 
+const TProjectStyle* TDisplayPainter::OwnStyle(int group) const {
+  if (!plan_ || group <= 0 || size_t(group) >= s_.ProjectStyles.size()) return nullptr;
+  const auto& own = s_.ProjectStyles[size_t(group)];
+  return own ? &*own : nullptr;
+}
+
+const TLayerStyle& TDisplayPainter::LayerOf(int group, int layer) const {
+  const size_t i = size_t(std::clamp(layer, 0, 28));
+  const TProjectStyle* own = OwnStyle(group);
+  return own ? own->Layers[i] : s_.Layers[i];
+}
+
+const std::vector<double>& TDisplayPainter::TextHeightsOf(int group) const {
+  const TProjectStyle* own = OwnStyle(group);
+  return own ? own->TextStyleHeights : s_.TextStyleHeights;
+}
+
+const std::vector<double>& TDisplayPainter::TextWidthsOf(int group) const {
+  const TProjectStyle* own = OwnStyle(group);
+  return own ? own->TextStyleWidths : s_.TextStyleWidths;
+}
+
 uint32_t TDisplayPainter::EntityColour(int group, int layer, int32_t colour) const {
   if (plan_ && group == 0 && !s_.MapInColour && (importLayer_ < 0 || layer != importLayer_)) {
     return AciToColor(s_.Background == TBackground::White ? 9 : 8, false, s_.Background);
   }
   if (layer > 28 || layer < 0) layer = 0;
-  const uint32_t aci = colour > 0 ? uint32_t(colour) : uint32_t(std::max(0, s_.Layers[layer].Colour));
+  const uint32_t aci = colour > 0 ? uint32_t(colour) : uint32_t(std::max(0, LayerOf(group, layer).Colour));
   if (s_.Printing) return AciToColor(s_.MonoPrint ? 7 : aci, false, s_.Background);
   return AciToColor(aci, true, s_.Background);
 }
@@ -280,7 +307,7 @@ void TDisplayPainter::Segment(double ax, double ay, double bx, double by, int gr
       return;
     }
     const double theta = bx == ax ? kPi / 2 : std::atan((by - ay) / (bx - ax));
-    const double half = std::fabs(width) * 0.5, weight = s_.Layers[std::clamp(layer, 0, 28)].Weight;
+    const double half = std::fabs(width) * 0.5, weight = LayerOf(group, layer).Weight;
     const int Q = ToPixel(half * std::sin(theta) * z_ / t_.HorzScale);
     const int P = ToPixel(half * std::cos(theta) * z_ / t_.VertScale);
     if (plan_ && group > 0) {
@@ -312,7 +339,7 @@ void TDisplayPainter::PaintRoute(const cad::EntycjaTr& r, int group, int entry, 
   if (SizeCulled(x1, y1, x2, y2, group) || OutsidePadded(x1, y1, x2, y2, RoutePad(r.Width))) return;
   TPen pen{EntityColour(group, layer, std::abs(r.Colour)), 0, layerStyle_};
   if (r.Width > 0) pen.Width = WidthPx(r.Width, t_.HorzScale);
-  else if (!plan_ || group > 0) pen.Width = WidthPx(s_.Layers[std::clamp(layer, 0, 28)].Weight, 1);
+  else if (!plan_ || group > 0) pen.Width = WidthPx(LayerOf(group, layer).Weight, 1);
   Segment(a.X, a.Y, b.X, b.Y, group, entry, layer, r.Width, cad::kRouteLine, r.Colour, pen);
 }
 
@@ -326,7 +353,7 @@ void TDisplayPainter::PaintLine(const cad::TLineEntity& line, int group, int lay
   if (SizeCulled(x1, y1, x2, y2, group) || OutsidePadded(x1, y1, x2, y2, WidthPad(l.Width))) return;
   TPen pen{EntityColour(group, layer, l.Colour), 0, layerStyle_};
   if (l.Width > 0) pen.Width = WidthPx(l.Width, 1);
-  else if (!plan_ || group > 0) pen.Width = WidthPx(s_.Layers[std::clamp(layer, 0, 28)].Weight, 1);
+  else if (!plan_ || group > 0) pen.Width = WidthPx(LayerOf(group, layer).Weight, 1);
   if (l.Kind == cad::kSectionRect) {
     const double H = s_.PaintHeight;
     const int px1 = Pix(Px(l.X1)), px2 = Pix(Px(l.X2));
@@ -388,7 +415,7 @@ void TDisplayPainter::PaintPolyline(const cad::Entycja2& p, int group, int layer
   if (SizeCulled(sx1, sy1, sx2, sy2, group) || OutsidePadded(sx1, sy1, sx2, sy2, pad)) return;
   TPen pen{EntityColour(group, layer, p.Colour), 0, layerStyle_};
   if (p.Width > 0) pen.Width = WidthPx(p.Width, 1);
-  else if (!plan_ || group > 0) pen.Width = WidthPx(s_.Layers[std::clamp(layer, 0, 28)].Weight, 1);
+  else if (!plan_ || group > 0) pen.Width = WidthPx(LayerOf(group, layer).Weight, 1);
   Pen(pen);
   auto mark = [&](const cad::TDisplayVertex& q) {
     const int x = Pix(Px(q.X)), y = Pix(Py(q.Y));
@@ -554,7 +581,7 @@ bool TDisplayPainter::TextPlace(const cad::Entycja5& t, int group, TTextPlace& a
   const auto style = [&](const std::vector<double>& list, double fallback) {
     return t.Style >= 0 && size_t(t.Style) < list.size() ? list[t.Style] : fallback;
   };
-  const double styleHeight = style(s_.TextStyleHeights, 2.5), styleWidth = style(s_.TextStyleWidths, 1);
+  const double styleHeight = style(TextHeightsOf(group), 2.5), styleWidth = style(TextWidthsOf(group), 1);
   at.X = t.X;
   at.Y = t.Y;
   at.X2 = t.X2;
@@ -646,7 +673,7 @@ void TDisplayPainter::PaintText(const cad::Entycja5& t, int group, int layer) {
   if (t.Kind == cad::kUtilitySymbol) {
     const double a = t.Angle * kPi / 180;
     TPen pen{EntityColour(group, layer, t.Colour), 0, layerStyle_};
-    if (!plan_ || group > 0) pen.Width = WidthPx(s_.Layers[std::clamp(layer, 0, 28)].Weight, 1);
+    if (!plan_ || group > 0) pen.Width = WidthPx(LayerOf(group, layer).Weight, 1);
     Segment(at.X + std::cos(a) * at.Length, at.Y + std::sin(a) * at.Length, at.X - std::cos(a) * at.Back,
             at.Y - std::sin(a) * at.Back, group, 0, layer, 0, cad::kLine, 0, pen);
   }
@@ -847,12 +874,13 @@ void TDisplayPainter::EntryBox(const cad::EntycjeProfilu& e, int group, TDrawnBo
 void TDrawnBoxes::Follow(uint64_t generation, const TSheetTransform& t, const TPaintSettings& s) {
   const double scales[5] = {t.HorzScale, t.VertScale, t.BaseHorzScale, t.OriginX, t.OriginY};
   if (generation == generation_ && std::equal(scales, scales + 5, scales_) && s.TextStyleHeights == heights_ &&
-      s.TextStyleWidths == widths_)
+      s.TextStyleWidths == widths_ && s.ProjectStyles == styles_)
     return;
   generation_ = generation;
   std::copy(scales, scales + 5, scales_);
   heights_ = s.TextStyleHeights;
   widths_ = s.TextStyleWidths;
+  styles_ = s.ProjectStyles;
   boxes_.clear();
   known_.clear();
 }
@@ -933,7 +961,7 @@ void TDisplayPainter::PaintEntry(const cad::EntycjeProfilu& e, int group, int en
     const cad::WarstwaEntycji& L = e.Layers[i];
     const int layer = int(i);
     const bool drawn = L.TrCount + L.LineCount + L.PolylineCount + L.ArcCount + L.TextCount + L.InsertCount > 0;
-    layerStyle_ = i < s_.Layers.size() ? s_.Layers[i].LineType : TPenStyle::Solid;
+    layerStyle_ = i < s_.Layers.size() ? LayerOf(group, layer).LineType : TPenStyle::Solid;
     for (int kind = 0; kind < 6; ++kind) {
       const size_t n = ListSize(L, kind);
       for (size_t from = 0; from < n; from += TDrawnBoxes::kChunk, ++chunk) {

@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -116,6 +117,14 @@ struct TLayerStyle {
   bool operator==(const TLayerStyle&) const = default;
 };
 
+// A project's own drawing configuration as the plan paints its entries: its layers and its text
+// styles' heights and width factors (by style number).
+struct TProjectStyle {
+  std::array<TLayerStyle, 29> Layers{};
+  std::vector<double> TextStyleHeights, TextStyleWidths;
+  bool operator==(const TProjectStyle&) const = default;
+};
+
 // What the painter reads of the window and its switches.
 struct TPaintSettings {
   bool Printing = false, MonoPrint = false;
@@ -145,6 +154,9 @@ struct TPaintSettings {
   int32_t CurrentKolektor = 0, CurrentProfil = 0, CurrentTrasa = 0;
   std::array<TLayerStyle, 29> Layers{};
   std::vector<double> TextStyleHeights, TextStyleWidths;  // by style number
+  // On the plan, by group: the style of that group's project where it has one of its own; a group
+  // without one (the current project's, the map's) is painted with Layers and the text styles above.
+  std::vector<std::optional<TProjectStyle>> ProjectStyles;
   bool operator==(const TPaintSettings&) const = default;
 };
 
@@ -188,6 +200,7 @@ class TDrawnBoxes {
   uint64_t generation_ = ~0ull;
   double scales_[5] = {};
   std::vector<double> heights_, widths_;
+  std::vector<std::optional<TProjectStyle>> styles_;
   std::vector<std::vector<TEntry>> boxes_;
   std::vector<std::vector<uint8_t>> known_;
 };
@@ -276,6 +289,11 @@ class TDisplayPainter {
   void PaintRange(const cad::WarstwaEntycji& L, int kind, size_t from, size_t to, int group, int entry, int layer);
   static size_t ListSize(const cad::WarstwaEntycji& L, int kind);
   void Pen(const TPen& pen);
+  // The style group `group` is painted with: its project's own on the plan, else the settings'.
+  const TLayerStyle& LayerOf(int group, int layer) const;
+  const std::vector<double>& TextHeightsOf(int group) const;
+  const std::vector<double>& TextWidthsOf(int group) const;
+  const TProjectStyle* OwnStyle(int group) const;
   uint32_t EntityColour(int group, int layer, int32_t colour) const;
   // A straight part between two display-list points; pipes (route kind, negative width) as outlines.
   void Segment(double ax, double ay, double bx, double by, int group, int entry, int layer, double width,

@@ -53,6 +53,9 @@ struct TPointerState {
   bool ZoomChecked = false;  // "zaznaczenie obszaru"
   bool ZoomEnabled = true;   // off while a rectangle started with Ctrl holds the switch on
   bool EditorOn = false;     // the editor takes the plain left drag
+  // The window is shown and active: set by its showing and by a move over pane 1 while it is the
+  // active window, cleared by its deactivation. The feedback of a move is drawn only while set.
+  bool ViewActive = false;
 };
 
 struct TMoveResult {

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "../data/DataModulesFixture.h"
 #include "data/ControlNames.h"
@@ -15,6 +16,7 @@
 #include "shell/GeneratorPanel.h"
 #include "shell/SheetViewSwitches.h"
 #include "shell/WorkModeControls.h"
+#include "platform/tables/Database.h"
 
 namespace {
 
@@ -48,7 +50,8 @@ TEST(SheetViewSwitchesRule, ScalesBackgroundsAndTheFrameHint) {
 class SheetViewSwitchesTest : public datatest::DataModulesFixture {
  protected:
   struct Counts {
-    int repaints = 0, fits = 0, focus = 0;
+    int repaints = 0, fits = 0, focus = 0, networkGrid = 0;
+    std::vector<bool> keys;  // the view's keys given (true) or taken, in order
   };
   void SetUp() override {
     DataModulesFixture::SetUp();
@@ -73,6 +76,8 @@ class SheetViewSwitchesTest : public datatest::DataModulesFixture {
     l.RepaintPane = [&c] { ++c.repaints; };
     l.FitDrawing = [&c] { ++c.fits; };
     l.FocusWorkControl = [&c] { ++c.focus; };
+    l.RepaintNetworkGrid = [&c] { ++c.networkGrid; };
+    l.EnableShortcuts = [&c](bool on) { c.keys.push_back(on); };
     l.Generator = [this](bool) { return generator.get(); };
     return l;
   }
@@ -394,6 +399,153 @@ TEST_F(SheetViewSwitchesTest, CrossingAndFrameSwitchesAndLabelsTellTheirState) {
     EXPECT_EQ(ui.Text(ctl::PlanView.LabelX), x);
     EXPECT_EQ(ui.Text(ctl::PlanView.LabelY), y);
   }
+}
+
+// The network sheet's grid reads the plan's scale and detail level for its automatic values: the
+// plan's boxes have it painted again; the profile's leave it alone.
+TEST_F(SheetViewSwitchesTest, ThePlansScaleAndDetailRepaintTheNetworkGrid) {
+  ui::Controls& ui = P().Controls;
+  const struct {
+    bool plan;
+    bool scale;  // CmBoxSkalaX, else CmBoxRysunek
+    int repaints;
+  } cases[] = {{true, true, 1}, {true, false, 1}, {false, true, 0}, {false, false, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.plan ? "plan" : "profile") << (c.scale ? " scale" : " detail"));
+    Counts& counts = c.plan ? planCounts : profileCounts;
+    const ctl::SheetViewControls& v = c.plan ? ctl::PlanView : ctl::ProfileView;
+    shell::TSheetViewSwitches& s = c.plan ? *plan : *profile;
+    const int before = counts.networkGrid;
+    if (c.scale) {
+      ui.SetItemIndex(v.CmBoxSkalaX, 4);
+      s.CmBoxSkalaXChange();
+    } else {
+      ui.SetItemIndex(v.CmBoxRysunek, 2);
+      s.CmBoxRysunekChange();
+    }
+    EXPECT_EQ(counts.networkGrid - before, c.repaints);
+  }
+  // Busy, the boxes do nothing.
+  datatest::Busy busy(P());
+  plan->CmBoxSkalaXChange();
+  plan->CmBoxRysunekChange();
+  EXPECT_EQ(planCounts.networkGrid, 2);
+}
+
+// Shown, the window gives the view's keys. Deactivated, it closes the configuration windows docked
+// in it ("Opcje" with the plan's options panel) and gives the keys back, which the docked generator
+// had taken; the generator itself stays.
+TEST_F(SheetViewSwitchesTest, DeactivationClosesTheDockedWindowsAndGivesTheKeysBack) {
+  ui::Controls& ui = P().Controls;
+  const auto& pv = ctl::PlanView;
+  plan->FormShow();
+  EXPECT_EQ(planCounts.keys, std::vector<bool>{true});
+  ui.SetChecked(pv.SBOpcje, true);
+  plan->SBOpcjeClick();
+  for (const ui::ControlId& id : {pv.SBRysunek, pv.SBTabela}) ui.SetChecked(id, true);
+  plan->FormDeactivate();
+  for (const ui::ControlId& id : {pv.SBRysunek, pv.SBOpcje, pv.SBTabela}) EXPECT_FALSE(ui.Checked(id)) << id.Name;
+  EXPECT_FALSE(ui.Visible(pv.PanelOpcje));
+
+  planCounts.keys.clear();
+  ui.SetChecked(pv.SBGenerator, true);
+  plan->SBGeneratorClick();
+  plan->FormDeactivate();
+  EXPECT_EQ(planCounts.keys, (std::vector<bool>{false, true}));
+  EXPECT_TRUE(generator->Shown());
+  EXPECT_TRUE(ui.Checked(pv.SBGenerator));
+  // Released, the generator gives them too.
+  ui.SetChecked(pv.SBGenerator, false);
+  plan->SBGeneratorClick();
+  EXPECT_EQ(planCounts.keys, (std::vector<bool>{false, true, true}));
+  EXPECT_TRUE(profileCounts.keys.empty()) << "the other window's keys are its own";
+}
+
+// The plan paints every project but the current one with that project's own drawing
+// configuration, read from its own rows; the groups take the projects in the order of their
+// numbers, gaps and all. Reading them leaves the auxiliary project cursor where it stood, and a
+// change of the rows is read again.
+TEST_F(SheetViewSwitchesTest, EachPlanProjectHasItsOwnDrawingConfiguration) {
+  tables::Database& db = P().WorkDb();
+  tables::Cursor rows("fxRows"), projects("fxProjects");
+  rows.SetTable(db, "Baza11.db");
+  projects.SetTable(db, "Baza1.db");
+  rows.Open();
+  projects.Open();
+  // Layer 4 ("Rysunek" row 4) of each project: its colour, line type and weight.
+  auto setLayer = [&](int project, int colour, const char* type, double weight) {
+    data::BusyScope busy(P());
+    for (rows.First(); !rows.Eof(); rows.Next())
+      if (rows.Fields(field::Projekt).AsInteger() == project && rows.Fields(field::Kolektor).AsInteger() == 4) {
+        rows.Edit();
+        rows.Fields(data::drawingrow::Colour).SetInteger(colour);
+        rows.Fields(data::drawingrow::LineType).SetString(type);
+        rows.Fields(data::drawingrow::Weight).SetFloat(weight);
+        rows.Post();
+      }
+  };
+  setLayer(1, 1, "CONTINUOUS", 0.25);
+  setLayer(2, 3, "DASHED", 0.5);
+  // A third project numbered 5, with a configuration of its own: the groups go 1, 2, 3.
+  {
+    data::BusyScope busy(P());
+    projects.Append();
+    projects.Fields(field::Projekt).SetInteger(5);
+    projects.Fields(field::ID).SetString("P5");
+    projects.Post();
+    for (int r = 0; r <= 28; ++r) {
+      rows.Append();
+      rows.Fields(field::Projekt).SetInteger(5);
+      rows.Fields(field::Kolektor).SetInteger(r);
+      rows.Fields(field::Profil).SetInteger(data::DrawingConfigPageMarker(r));
+      rows.Post();
+    }
+  }
+  setLayer(5, 5, "DOTTED", 1);
+  using view::TPenStyle;
+  struct Layer4 {
+    int32_t colour;
+    TPenStyle type;
+    double weight;
+  };
+  const Layer4 one{1, TPenStyle::Solid, 0.25}, two{3, TPenStyle::Dashed, 0.5}, five{5, TPenStyle::Dotted, 1};
+  const struct {
+    int32_t current;
+    int currentGroup;
+    std::optional<Layer4> groups[3];
+  } cases[] = {
+      {1, 1, {std::nullopt, two, five}},
+      {2, 2, {one, std::nullopt, five}},
+      {5, 3, {one, two, std::nullopt}},
+      {7, 0, {one, two, five}},  // no such project: every group its own
+  };
+  shell::TPlanPaintStyles styles;
+  P().DP->LocateProject(2);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.current);
+    P().CurrentProject = c.current;
+    const shell::TPlanPaintStyles::TStyles& s = styles.For(P());
+    EXPECT_EQ(s.CurrentGroup, c.currentGroup);
+    ASSERT_EQ(s.ByGroup.size(), 4u);
+    EXPECT_FALSE(s.ByGroup[0]) << "the map has no project";
+    for (int g = 1; g <= 3; ++g) {
+      const std::optional<Layer4>& want = c.groups[g - 1];
+      ASSERT_EQ(s.ByGroup[size_t(g)].has_value(), want.has_value()) << g;
+      if (!want) continue;
+      const view::TLayerStyle& l = s.ByGroup[size_t(g)]->Layers[4];
+      EXPECT_EQ(l.Colour, want->colour) << g;
+      EXPECT_EQ(l.LineType, want->type) << g;
+      EXPECT_DOUBLE_EQ(l.Weight, want->weight) << g;
+    }
+    EXPECT_EQ(P().DP->ProjektyPom.Fields(field::Projekt).AsInteger(), 2) << "the auxiliary cursor stays";
+  }
+  // The rows change: read again.
+  P().CurrentProject = 1;
+  setLayer(2, 6, "CENTER", 0.5);
+  const shell::TPlanPaintStyles::TStyles& s = styles.For(P());
+  ASSERT_TRUE(s.ByGroup[2]);
+  EXPECT_EQ(s.ByGroup[2]->Layers[4].Colour, 6);
+  EXPECT_EQ(s.ByGroup[2]->Layers[4].LineType, TPenStyle::DashDot);
 }
 
 }  // namespace

@@ -646,3 +646,72 @@ TEST(DisplayPainterTest, PlanEntriesFollowTheRouteSwitchesAndTheScope) {
 }
 
 }  // namespace
+
+namespace {
+
+// On the plan each project's entries are painted with that project's own drawing configuration:
+// its layers' colours, weights and line types and its text styles. A group without one of its own
+// (the current project's, one beyond the list) takes the settings' own, and so does the profile.
+TEST(DisplayPainterTest, EachProjectIsPaintedWithItsOwnDrawingConfiguration) {
+  using view::TPenStyle;
+  auto style = [](int32_t colour, double weight, TPenStyle type, double textHeight) {
+    view::TProjectStyle p;
+    p.Layers[4] = {colour, weight, type};
+    p.TextStyleHeights = {0, 0, 0, textHeight};
+    p.TextStyleWidths = {1, 1, 1, 1};
+    return p;
+  };
+  const view::TProjectStyle settings = style(1, 1, TPenStyle::Solid, 8);
+  // Group 1 is the current project (none of its own); groups 2 and 3 carry their projects'.
+  const std::vector<std::optional<view::TProjectStyle>> own = {
+      std::nullopt, std::nullopt, style(3, 2, TPenStyle::Dashed, 12), style(5, 4, TPenStyle::Dotted, 20)};
+  const struct {
+    bool plan;
+    int group;
+    uint32_t colour;
+    int width;
+    TPenStyle type;
+    double textPx;
+  } cases[] = {
+      {true, 1, 0x0000FF, 1, TPenStyle::Solid, 8},   {true, 2, 0x00FF00, 2, TPenStyle::Dashed, 12},
+      {true, 3, 0xFF0000, 4, TPenStyle::Dotted, 20}, {true, 4, 0x0000FF, 1, TPenStyle::Solid, 8},
+      {false, 2, 0x0000FF, 1, TPenStyle::Solid, 8},
+  };
+  cad::EntycjeProfilu e;
+  e.Layers.resize(29);
+  e.Layers[4].Lines = {Line(10, 10, 200, 10, 0)};  // colour 0: the layer's
+  e.Layers[4].LineCount = 1;
+  cad::Entycja5 text;
+  text.Style = 3;  // height 0: the style's
+  text.X = 50;
+  text.Y = 100;
+  text.Text = "W1";
+  e.Layers[4].Texts = {text};
+  e.Layers[4].TextCount = 1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.plan ? "plan" : "profile") << " group " << c.group);
+    Sheet sh(c.plan);
+    sh.s.Layers = settings.Layers;
+    sh.s.TextStyleHeights = settings.TextStyleHeights;
+    sh.s.TextStyleWidths = settings.TextStyleWidths;
+    sh.s.ProjectStyles = own;
+    {
+      auto p = sh.Painter();
+      p.PaintEntry(e, c.group, 1);
+    }
+    ASSERT_EQ(sh.canvas.Count(Kind::Lines), 1u);
+    ASSERT_EQ(sh.canvas.Count(Kind::Text), 1u);
+    for (const auto& call : sh.canvas.Calls) {
+      if (call.What == Kind::Lines) {
+        EXPECT_EQ(call.Pen.Colour, c.colour);
+        EXPECT_EQ(call.Pen.Width, c.width);
+        EXPECT_EQ(call.Pen.Style, c.type);
+      } else {
+        EXPECT_DOUBLE_EQ(call.Text.HeightPx, c.textPx);
+        EXPECT_EQ(call.Text.Colour, c.colour);
+      }
+    }
+  }
+}
+
+}  // namespace

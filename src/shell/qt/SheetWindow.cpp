@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFont>
@@ -9,6 +11,7 @@
 #include <QHideEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -32,6 +35,7 @@
 #include "platform/tables/Database.h"
 #include "profile/ProfileSheet.h"
 #include "shell/qt/GeneratorPanel.h"
+#include "shell/SheetViewSwitches.h"
 #include "shell/qt/SheetViewPanel.h"
 #include "view/DisplayPainter.h"
 #include "view/FormView.h"
@@ -41,7 +45,8 @@
 namespace shell::qt {
 
 SheetWindow::SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, std::function<void(MainCommand)> run)
-    : p_(p), plan_(plan), controls_(plan ? ctl::PlanView : ctl::ProfileView) {
+    : planStyles_(std::make_unique<TPlanPaintStyles>()), p_(p), plan_(plan),
+      controls_(plan ? ctl::PlanView : ctl::ProfileView) {
   setObjectName("PanelAll");
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(0, 0, 0, 0);
@@ -57,6 +62,8 @@ SheetWindow::SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, st
   links.RepaintPane = [this] { pane_->Repaint(); };
   links.FitDrawing = [this] { pane_->ZoomAll(); };
   links.FocusWorkControl = [this] { pane_->setFocus(); };
+  links.EnableShortcuts = [this](bool on) { pane_->EnableShortcuts(on); };
+  links.RepaintNetworkGrid = [] { RepaintNetworkGrid(); };
   links.SetHelpSheet = [this](int sheet) {
     if (SetHelpSheet) SetHelpSheet(sheet);
   };
@@ -140,12 +147,20 @@ SheetWindow::SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, st
     if (window == controls_.Name) ShowHistory();
     if (window == controls_.Name || window == ctl::FormGDR.Name) PlaceOverlays();
   });
+  BuildPaneMenu();
   ShowHistory();
   ShowFont();
 }
 SheetWindow::~SheetWindow() { p_.Controls.RemoveListener(listener_); }
 
 void SheetWindow::showEvent(QShowEvent* e) {
+  // The frame it stands in tells its deactivation.
+  if (!watchingFrame_ && window() != this) {
+    window()->installEventFilter(this);
+    watchingFrame_ = true;
+  }
+  pane_->SetViewActive(true);
+  panel_->Logic().FormShow();
   p_.Controls.SetChecked(controls_.Showing, true);
   p_.Controls.SetVisible(controls_.PanelAll, true);
   if (plan_) {
@@ -155,6 +170,15 @@ void SheetWindow::showEvent(QShowEvent* e) {
   else drawing::RegenerateProfileView(true, true, true);
   QWidget::showEvent(e);
 }
+bool SheetWindow::eventFilter(QObject* watched, QEvent* e) {
+  // A question box of the window's own command is no leaving of the window.
+  if (watched == window() && e->type() == QEvent::WindowDeactivate && !QApplication::activeModalWidget()) {
+    pane_->SetViewActive(false);
+    panel_->Logic().FormDeactivate();
+  }
+  return QWidget::eventFilter(watched, e);
+}
+
 void SheetWindow::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   PlaceOverlays();
@@ -202,7 +226,7 @@ void SheetWindow::hideEvent(QHideEvent* e) {
 }
 
 // What the painter reads of the program: the detail level and the project's layers and text
-// styles.
+// styles; on the plan each project's own.
 void SheetWindow::Settings(const view::TFormView& sheet, view::TPaintSettings& s) const {
   s.DetailLevel = sheet.DetailLevel;
   s.Background = panel_->Logic().Background();
@@ -214,6 +238,11 @@ void SheetWindow::Settings(const view::TFormView& sheet, view::TPaintSettings& s
     s.ShowRoutes = p_.Controls.Checked(controls_.CBTrasa);
     s.Scope = std::clamp(p_.Controls.ItemIndex(controls_.RGTrasa), 0, 2);
     s.WithConnections = p_.Controls.Checked(controls_.CBPZ);
+    // The groups are the projects in the order of their numbers: the current project's is its
+    // place among them. The other projects paint with their own configurations.
+    const TPlanPaintStyles::TStyles& own = planStyles_->For(p_);
+    if (own.CurrentGroup > 0) s.CurrentProject = own.CurrentGroup;
+    if (!s.EditorDown) s.ProjectStyles = own.ByGroup;
     // The current profile's keys; a profile table that cannot be read leaves none current.
     try {
       namespace f = data::field;
@@ -229,15 +258,10 @@ void SheetWindow::Settings(const view::TFormView& sheet, view::TPaintSettings& s
     }
   }
   if (!p_.DrawingConfig) return;
-  const data::TDrawingConfig& c = *p_.DrawingConfig;
-  for (size_t i = 0; i < s.Layers.size() && i < c.LayerTable.size(); ++i)
-    s.Layers[i] = {c.LayerTable[i].Colour, c.LayerTable[i].Weight, view::LineTypeStyle(c.LayerTable[i].LineType)};
-  s.TextStyleHeights.resize(c.TextStyles.size());
-  s.TextStyleWidths.resize(c.TextStyles.size());
-  for (size_t i = 0; i < c.TextStyles.size(); ++i) {
-    s.TextStyleHeights[i] = c.TextStyles[i].Height;
-    s.TextStyleWidths[i] = c.TextStyles[i].WidthFactor;
-  }
+  view::TProjectStyle current = PaintStyleOf(*p_.DrawingConfig);
+  s.Layers = current.Layers;
+  s.TextStyleHeights = std::move(current.TextStyleHeights);
+  s.TextStyleWidths = std::move(current.TextStyleWidths);
 }
 
 void SheetWindow::BuildPointerControls(QLayout& line, QLabel& status) {
@@ -254,10 +278,7 @@ void SheetWindow::BuildPointerControls(QLayout& line, QLabel& status) {
   };
   zoomBox_ = box(controls_.CBZoom, "zaznaczenie obszaru");
   QCheckBox* split = box(controls_.CBSplitter, "Podziel");
-  connect(zoomBox_, &QCheckBox::clicked, this, [this](bool on) {
-    p_.Controls.SetChecked(controls_.CBZoom, on);
-    pane_->SetZoomSwitch(on);
-  });
+  connect(zoomBox_, &QCheckBox::clicked, this, [this](bool on) { ZoomSwitchClicked(on); });
   connect(split, &QCheckBox::clicked, this, [this](bool on) { SplitClicked(on); });
   connect(splitter_, &QSplitter::splitterMoved, this, [this] {
     // Pane 2 keeps at least 100 pixels and continues the sheet below pane 1.
@@ -287,6 +308,8 @@ void SheetWindow::BuildPointerControls(QLayout& line, QLabel& status) {
     const QSignalBlocker quiet(zoomBox_);
     zoomBox_->setChecked(checked);
     zoomBox_->setEnabled(enabled);
+    // The menu's twin is checked with it.
+    if (oknoMenu_) oknoMenu_->setChecked(checked);
   };
   if (!plan_)
     hooks.Profile = [this](view::TSheetTransform& t) {
@@ -307,6 +330,49 @@ void SheetWindow::BuildPointerControls(QLayout& line, QLabel& status) {
       }
     };
   pane_->SetPointerHooks(std::move(hooks));
+}
+
+void SheetWindow::ZoomSwitchClicked(bool on) {
+  p_.Controls.SetChecked(controls_.CBZoom, on);
+  pane_->SetZoomSwitch(on);
+}
+
+void SheetWindow::BuildPaneMenu() {
+  popup_ = new QMenu(this);
+  popup_->setObjectName("PopupMenu1");
+  auto item = [this](const char* name, const char* caption, std::function<void()> run) {
+    QAction* a = popup_->addAction(QString::fromUtf8(caption));
+    a->setObjectName(QString::fromUtf8(name));
+    connect(a, &QAction::triggered, this, [run = std::move(run)] { run(); });
+    return a;
+  };
+  item("HomeMenu", "Lewy brzeg profilu    <Home>", [this] { pane_->LeftEdge(); });
+  item("EndMenu", "Prawy brzeg profilu   <End>", [this] { pane_->RightEdge(); });
+  item("PageUpMenu", "Powiększenie <Pg Up>", [this] { pane_->StepZoom(-1); });
+  item("PgDnMenu", "Pomniejszenie <Pg Dn>", [this] { pane_->StepZoom(1); });
+  item("ZoomAllMenu", "Całość", [this] { pane_->Whole(); });
+  popup_->addSeparator();
+  // The item turns the switch the other way; the switch checks the item.
+  oknoMenu_ = item("OknoMenu", "Wskazanie obszaru  <Ctrl + M.Left>",
+                   [this] { ZoomSwitchClicked(!p_.Controls.Checked(controls_.CBZoom)); });
+  oknoMenu_->setCheckable(true);
+  oknoMenu_->setChecked(p_.Controls.Checked(controls_.CBZoom));
+  for (QWidget* pane : {static_cast<QWidget*>(pane_), static_cast<QWidget*>(pane2_)}) {
+    pane->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(pane, &QWidget::customContextMenuRequested, this,
+            [this, pane](const QPoint& at) { popup_->popup(pane->mapToGlobal(at)); });
+  }
+}
+
+void SheetWindow::RepaintNetworkGrid() {
+  // The network sheet's parameter grid, both its parts, wherever its window stands.
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (!top->isVisible()) continue;
+    QWidget* sheet = top->objectName() == "FormSiec" ? top : top->findChild<QWidget*>("FormSiec");
+    if (!sheet) continue;
+    for (const char* name : {"DBGrid3", "DBGrid13"})
+      if (auto* grid = sheet->findChild<QAbstractItemView*>(name)) grid->viewport()->update();
+  }
 }
 
 void SheetWindow::SplitClicked(bool on) {

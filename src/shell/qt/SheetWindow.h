@@ -3,14 +3,17 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "platform/ui/Controls.h"
 #include "shell/MainCommands.h"
 
+class QAction;
 class QCheckBox;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QResizeEvent;
 class QSplitter;
@@ -30,6 +33,10 @@ class SecondSheetPane;
 }
 }  // namespace view
 
+namespace shell {
+class TPlanPaintStyles;
+}
+
 namespace shell::qt {
 
 class GeneratorPanel;
@@ -48,11 +55,15 @@ class SheetWindow : public QWidget {
   std::function<GeneratorPanel*(bool create)> GeneratorHost;
   std::function<void(int)> SetHelpSheet;
   view::qt::SecondSheetPane& SecondPane() { return *pane2_; }
+  // The panes' menu ("PopupMenu1"), opened by the right button.
+  QMenu& PaneMenu() { return *popup_; }
 
  protected:
   void showEvent(QShowEvent* e) override;
   void hideEvent(QHideEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
+  // The frame's activation: the window's deactivation.
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   void Settings(const view::TFormView& sheet, view::TPaintSettings& s) const;
@@ -64,11 +75,20 @@ class SheetWindow : public QWidget {
   // The pointer's switches beside the status line and the split view.
   void BuildPointerControls(QLayout& line, QLabel& status);
   void SplitClicked(bool on);
+  // "zaznaczenie obszaru" or its menu twin switched by the user.
+  void ZoomSwitchClicked(bool on);
+  void BuildPaneMenu();
+  static void RepaintNetworkGrid();
 
+  // The plan's projects' own drawing configurations, read when the tables change.
+  std::unique_ptr<TPlanPaintStyles> planStyles_;
   bool splitInitialised_ = false;
   view::qt::SecondSheetPane* pane2_ = nullptr;
   QSplitter* splitter_ = nullptr;
   QCheckBox* zoomBox_ = nullptr;
+  QMenu* popup_ = nullptr;
+  QAction* oknoMenu_ = nullptr;
+  bool watchingFrame_ = false;
 
   data::Program& p_;
   bool plan_;

@@ -176,53 +176,70 @@ void SheetPane::SyncZoomSwitch() {
 void SheetPane::SetZoomSwitch(bool on) {
   if (on) {
     ptr_.ZoomChecked = true;
-    return;
+  } else {
+    // Off: a rectangle half drawn goes, the switch is free again and the next drag pans.
+    ZoomDone(ptr_);
+    UpdatePanes();
   }
-  // Off: a rectangle half drawn goes, and the next drag pans again.
-  ZoomDone(ptr_);
-  UpdatePanes();
+  SyncZoomSwitch();
 }
 
 void SheetPane::MeasuringChanged() {
-  anchorShown_ = hooks_.Measuring && hooks_.Measuring();
+  // The switch repaints the pane: what it drew goes, and the next move draws it again.
+  anchorShown_ = false;
   UpdatePanes();
 }
+
+void SheetPane::SetViewActive(bool on) { ptr_.ViewActive = on; }
 
 void SheetPane::UpdatePanes() {
   update();
   if (second_) second_->update();
 }
 
-void SheetPane::keyPressEvent(QKeyEvent* e) {
-  const bool ctrl = (e->modifiers() & Qt::ControlModifier) != 0;
+void SheetPane::LeftEdge() {
   const TPaneSizes panes = Panes();
+  if (t_.ZoomAt(1, ToPixel(panes.Width1 / 2 + t_.PanX), panes.Height1 / 2, 1.0, panes)) Zoomed();
+}
+
+void SheetPane::RightEdge() {
+  const TPaneSizes panes = Panes();
+  if (t_.ZoomAt(1, ToPixel(t_.PanX + t_.DrawingWidthPx - panes.Width1 / 2), panes.Height1 / 2, 1.0, panes))
+    Zoomed();
+}
+
+void SheetPane::Whole() {
+  ZoomAll();
+  ZoomDone(ptr_);
+  SyncZoomSwitch();
+}
+
+void SheetPane::StepZoom(int n) {
+  if (t_.ZoomStep(n, Panes(), ptr_.LastMouseX, ptr_.LastMouseY)) Zoomed();
+}
+
+void SheetPane::keyPressEvent(QKeyEvent* e) {
+  // Every key the pane takes is one of the view's: off, they go to whoever wants them.
+  if (!shortcuts_) {
+    QWidget::keyPressEvent(e);
+    return;
+  }
+  const bool ctrl = (e->modifiers() & Qt::ControlModifier) != 0;
   int dx = 0, dy = 0;
   switch (e->key()) {
     case Qt::Key_Left: dx = -1; break;
     case Qt::Key_Right: dx = 1; break;
     case Qt::Key_Up: dy = 1; break;
     case Qt::Key_Down: dy = -1; break;
-    case Qt::Key_PageUp:
-      if (t_.ZoomStep(ctrl ? -50 : -1, panes, ptr_.LastMouseX, ptr_.LastMouseY)) Zoomed();
-      return;
-    case Qt::Key_PageDown:
-      if (t_.ZoomStep(ctrl ? 50 : 1, panes, ptr_.LastMouseX, ptr_.LastMouseY)) Zoomed();
-      return;
-    case Qt::Key_Home:
-      // The drawing's left edge to the pane's left edge, the scale kept.
-      if (t_.ZoomAt(1, ToPixel(panes.Width1 / 2 + t_.PanX), panes.Height1 / 2, 1.0, panes)) Zoomed();
-      return;
-    case Qt::Key_End:
-      if (t_.ZoomAt(1, ToPixel(t_.PanX + t_.DrawingWidthPx - panes.Width1 / 2), panes.Height1 / 2, 1.0, panes))
-        Zoomed();
-      return;
+    case Qt::Key_PageUp: StepZoom(ctrl ? -50 : -1); return;
+    case Qt::Key_PageDown: StepZoom(ctrl ? 50 : 1); return;
+    case Qt::Key_Home: LeftEdge(); return;
+    case Qt::Key_End: RightEdge(); return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
       // Shift+Ctrl+Enter: "Całość", the whole drawing centred and fitted.
       if (ctrl && (e->modifiers() & Qt::ShiftModifier)) {
-        ZoomAll();
-        ZoomDone(ptr_);
-        SyncZoomSwitch();
+        Whole();
         return;
       }
       QWidget::keyPressEvent(e);
@@ -297,13 +314,18 @@ void SheetPane::PaneMouseMove(int pane, QMouseEvent* e) {
     UserMoved();
   }
   if (m.What == TMoveResult::Hover) {
+    // Measuring, a move of the active window draws the anchor cross; one drawn stays while
+    // measuring goes on.
     const bool measuring = hooks_.Measuring && hooks_.Measuring();
-    if (measuring != anchorShown_) {
-      anchorShown_ = measuring;
+    const bool shown = measuring && (anchorShown_ || ptr_.ViewActive);
+    if (shown != anchorShown_) {
+      anchorShown_ = shown;
       UpdatePanes();
     }
   }
   ShowStatus();
+  // The pointer over pane 1 of the screen's active window: the window is active for the next move.
+  if (pane == 1 && isActiveWindow()) ptr_.ViewActive = true;
 }
 
 void SheetPane::ShowStatus() {

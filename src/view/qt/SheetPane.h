@@ -72,8 +72,24 @@ class SheetPane : public QWidget {
   const TPointerState& Pointer() const { return ptr_; }
   // "zaznaczenie obszaru": on, a left drag draws the zoom rectangle; off, a rectangle drawn goes.
   void SetZoomSwitch(bool on);
-  // "Pomiar" switched: the anchor cross shows while it is on.
+  // "Pomiar" switched: the cross it left goes; the next move of the active window draws it again.
   void MeasuringChanged();
+  // The window shown (on) or deactivated (off); a move over pane 1 of the active window sets it.
+  void SetViewActive(bool on);
+  bool ViewActive() const { return ptr_.ViewActive; }
+  // The view's keys (pans, zooms, edges, whole drawing): off while a panel docked in the window
+  // needs the keys.
+  void EnableShortcuts(bool on) { shortcuts_ = on; }
+  bool ShortcutsEnabled() const { return shortcuts_; }
+  // The navigation commands of the keys and of the pane's menu: the drawing's left or right edge
+  // to the pane's, scale kept; a zoom step (-1 PgUp, 1 PgDn, -50 and 50 the same with Ctrl).
+  void LeftEdge();
+  void RightEdge();
+  void StepZoom(int n);
+  // "Całość": the whole drawing centred and fitted, as the drawing is now.
+  void Whole();
+  // Whether the anchor cross of measuring is drawn over the picture.
+  bool AnchorShown() const { return anchorShown_; }
 
   // ---- The lower pane of the split view ("Podziel"): the same drawing, zoom and horizontal
   // offset, its own vertical offset.
@@ -135,6 +151,7 @@ class SheetPane : public QWidget {
   TPointerState ptr_;
   TSheetPoints ownPoints_;
   bool anchorShown_ = false;
+  bool shortcuts_ = true;
   bool split_ = false;
   SecondSheetPane* second_ = nullptr;
 };

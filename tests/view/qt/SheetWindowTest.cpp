@@ -6,10 +6,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -742,6 +746,282 @@ TEST_F(SheetWindowTest, TheSplitViewsLowerPanePansOnItsOwn) {
   drag(second->height());
   EXPECT_EQ(second->height(), 100);
   EXPECT_DOUBLE_EQ(t.Pane2PanY, t.PanY - pane->height());
+}
+
+// "Pomiar" draws its anchor cross as the pointer moves over the window while that window is the
+// active one: moves over a window that another window deactivated draw none; active again, its
+// first move only makes it so and the next draws. The status line measures all the same.
+TEST_F(SheetWindowTest, TheMeasuringCrossIsDrawnOnlyWhileTheWindowIsActive) {
+  view::qt::SheetPane* plan = Open("SBPlan", 7);
+  ASSERT_NE(plan, nullptr);
+  QWidget& window = *plan->window();
+  auto* measure = window.findChild<QCheckBox*>("CBPomiar");
+  auto* status = window.findChild<QLabel*>("STView1");
+  ASSERT_TRUE(measure && status);
+  auto crossOnScreen = [&] {
+    return plan->grab().toImage().convertToFormat(QImage::Format_RGB32) != plan->Picture();
+  };
+  EXPECT_TRUE(plan->ViewActive()) << "shown";
+  measure->click();
+  Move(plan, {40, 40});
+  Press(plan, {100, 100}, Qt::LeftButton);
+  Release(plan, {100, 100}, Qt::LeftButton);
+  Move(plan, {110, 100});
+  EXPECT_TRUE(plan->AnchorShown());
+  EXPECT_TRUE(crossOnScreen());
+
+  view::qt::SheetPane* profile = Open("SBProfil", 8);
+  ASSERT_NE(profile, nullptr);
+  profile->window()->activateWindow();
+  ASSERT_TRUE(WaitUntil([&] { return !plan->ViewActive(); }, 3000)) << "deactivated";
+  // "Pomiar" off and on again takes the cross away; the inactive window's moves draw none.
+  measure->click();
+  measure->click();
+  Move(plan, {120, 90});
+  Move(plan, {130, 80});
+  EXPECT_FALSE(plan->AnchorShown());
+  EXPECT_FALSE(crossOnScreen());
+  EXPECT_TRUE(status->text().startsWith("odległość od:  X = ")) << status->text().toStdString();
+
+  window.activateWindow();
+  ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &window; }, 3000));
+  Move(plan, {140, 70});
+  EXPECT_FALSE(plan->AnchorShown()) << "the first move makes the window active";
+  EXPECT_TRUE(plan->ViewActive());
+  Move(plan, {150, 60});
+  EXPECT_TRUE(plan->AnchorShown());
+  EXPECT_TRUE(crossOnScreen());
+}
+
+// The docked generator takes the view's keys (the pans, zooms and edges do nothing) and gives them
+// back when it goes. Deactivated, the window gives them back too, and closes its options panel
+// with "Opcje" released; the generator stays.
+TEST_F(SheetWindowTest, TheDockedGeneratorTakesTheViewsKeysAndDeactivationGivesThemBack) {
+  view::qt::SheetPane* pane = Open("SBPlan", 7);
+  ASSERT_NE(pane, nullptr);
+  QWidget& window = *pane->window();
+  auto* options = window.findChild<QAbstractButton*>("SBOpcje");
+  auto* panel = window.findChild<QWidget*>("PanelOpcje");
+  auto* generator = window.findChild<QAbstractButton*>("SBGenerator");
+  ASSERT_TRUE(options && panel && generator);
+  auto activate = [&](QWidget& w) {
+    w.activateWindow();
+    return WaitUntil([&] { return QApplication::activeWindow() == &w; }, 3000);
+  };
+  ASSERT_TRUE(activate(window));
+  options->click();
+  EXPECT_TRUE(panel->isVisible());
+  ASSERT_TRUE(activate(Main()));
+  EXPECT_TRUE(WaitUntil([&] { return !panel->isVisible(); }, 3000));
+  EXPECT_FALSE(options->isChecked());
+  EXPECT_FALSE(P().Controls.Checked(ctl::PlanView.SBOpcje));
+
+  ASSERT_TRUE(activate(window));
+  pane->setFocus();
+  const view::TSheetTransform& t = pane->Transform();
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  } keys[] = {{Qt::Key_Right, Qt::NoModifier}, {Qt::Key_Up, Qt::ControlModifier}, {Qt::Key_PageUp, Qt::NoModifier},
+              {Qt::Key_PageDown, Qt::ControlModifier}, {Qt::Key_Home, Qt::NoModifier}, {Qt::Key_End, Qt::NoModifier}};
+  // Whether each key moves the view (each from a view the key can move).
+  auto keysMove = [&](bool expected) {
+    for (const auto& k : keys) {
+      QTest::keyClick(pane, Qt::Key_Down);  // the edges then move the view whatever it was
+      const double panX = t.PanX, panY = t.PanY, zoom = t.Zoom;
+      QTest::keyClick(pane, k.key, k.modifiers);
+      const bool moved = t.PanX != panX || t.PanY != panY || t.Zoom != zoom;
+      EXPECT_EQ(moved, expected) << k.key;
+    }
+  };
+  keysMove(true);
+  generator->click();
+  ASSERT_NE(window.findChild<QWidget*>("FormGDR"), nullptr);
+  EXPECT_FALSE(pane->ShortcutsEnabled());
+  keysMove(false);
+  generator->click();
+  EXPECT_TRUE(pane->ShortcutsEnabled());
+  keysMove(true);
+  generator->click();
+  EXPECT_FALSE(pane->ShortcutsEnabled());
+  ASSERT_TRUE(activate(Main()));
+  EXPECT_TRUE(WaitUntil([&] { return pane->ShortcutsEnabled(); }, 3000));
+  EXPECT_TRUE(generator->isChecked()) << "the generator stays docked";
+  ASSERT_TRUE(activate(window));
+  pane->setFocus();
+  keysMove(true);
+  P().SetDataModified(false);
+}
+
+// The right button opens the panes' menu: its navigation items move the view as their keys do,
+// and its zoom-window item is the twin of "zaznaczenie obszaru" both ways.
+TEST_F(SheetWindowTest, TheRightButtonOpensThePanesMenu) {
+  view::qt::SheetPane* pane = Open("SBPlan", 7);
+  ASSERT_NE(pane, nullptr);
+  QWidget& window = *pane->window();
+  auto* menu = window.findChild<QMenu*>("PopupMenu1");
+  auto* zoom = window.findChild<QCheckBox*>("CBZoom");
+  ASSERT_TRUE(menu && zoom);
+  // The right button's press, and the context menu event the window system makes of it.
+  Press(pane, {120, 90}, Qt::RightButton);
+  QContextMenuEvent asked(QContextMenuEvent::Mouse, QPoint(120, 90), pane->mapToGlobal(QPoint(120, 90)));
+  QApplication::sendEvent(pane, &asked);
+  Release(pane, {120, 90}, Qt::RightButton);
+  ASSERT_TRUE(WaitUntil([&] { return menu->isVisible(); }, 3000));
+  std::vector<std::pair<std::string, std::string>> items;
+  for (QAction* a : menu->actions())
+    if (!a->isSeparator()) items.push_back({a->objectName().toStdString(), a->text().toStdString()});
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"HomeMenu", "Lewy brzeg profilu    <Home>"}, {"EndMenu", "Prawy brzeg profilu   <End>"},
+      {"PageUpMenu", "Powiększenie <Pg Up>"},       {"PgDnMenu", "Pomniejszenie <Pg Dn>"},
+      {"ZoomAllMenu", "Całość"},                    {"OknoMenu", "Wskazanie obszaru  <Ctrl + M.Left>"}};
+  EXPECT_EQ(items, expected);
+  qttest::Screenshot(*menu, "plan-pane-menu.png");
+  menu->hide();
+  auto item = [&](const char* name) { return menu->findChild<QAction*>(name); };
+
+  const view::TSheetTransform& t = pane->Transform();
+  const double fitted = t.Zoom;
+  item("PageUpMenu")->trigger();
+  EXPECT_NEAR(t.Zoom, fitted / 0.7, 1e-9);
+  item("PgDnMenu")->trigger();
+  EXPECT_NEAR(t.Zoom, fitted / 0.7 / 1.42, 1e-9);
+  item("HomeMenu")->trigger();
+  EXPECT_NEAR(t.PanX, 0, 0.5);
+  item("EndMenu")->trigger();
+  EXPECT_NEAR(t.PanX + t.DrawingWidthPx, pane->width(), 0.5);
+  item("ZoomAllMenu")->trigger();
+  EXPECT_NEAR(t.Zoom, fitted, 1e-9);
+
+  QAction* okno = item("OknoMenu");
+  ASSERT_TRUE(okno->isCheckable());
+  okno->trigger();
+  EXPECT_TRUE(zoom->isChecked());
+  EXPECT_TRUE(P().Controls.Checked(ctl::PlanView.CBZoom));
+  EXPECT_TRUE(okno->isChecked());
+  zoom->click();
+  EXPECT_FALSE(okno->isChecked());
+  zoom->click();
+  EXPECT_TRUE(okno->isChecked());
+  okno->trigger();
+  EXPECT_FALSE(zoom->isChecked());
+  EXPECT_FALSE(okno->isChecked());
+  // A rectangle that Ctrl started checks the item; the item taking the switch off drops the
+  // rectangle and frees the switch.
+  Move(pane, {30, 30});
+  Press(pane, {60, 50}, Qt::LeftButton, Qt::ControlModifier);
+  Move(pane, {200, 120}, Qt::LeftButton, Qt::ControlModifier);
+  Release(pane, {200, 120}, Qt::LeftButton);
+  EXPECT_TRUE(okno->isChecked());
+  EXPECT_FALSE(zoom->isEnabled());
+  okno->trigger();
+  EXPECT_FALSE(zoom->isChecked());
+  EXPECT_TRUE(zoom->isEnabled());
+  EXPECT_FALSE(pane->Pointer().Rect.Shown);
+  EXPECT_EQ(pane->grab().toImage().convertToFormat(QImage::Format_RGB32), pane->Picture());
+}
+
+// The network sheet's parameter grid shows automatic values that follow the plan's detail level
+// and scale: the plan's boxes have it painted again.
+TEST_F(SheetWindowTest, ThePlansDetailAndScaleRepaintTheNetworkSheetsGrid) {
+  view::qt::SheetPane* pane = Open("SBPlan", 7);
+  ASSERT_NE(pane, nullptr);
+  QWidget& window = *pane->window();
+  Main().GroupButtonClick(2);
+  QWidget& network = Main().CreateGroupWindow(2);
+  ASSERT_TRUE(WaitUntil([&] { return network.isVisible(); }, 3000));
+  auto* pages = network.findChild<QTabWidget*>("PageControl1");
+  auto* grid = network.findChild<QAbstractItemView*>("DBGrid3");
+  ASSERT_TRUE(pages && grid);
+  pages->setCurrentIndex(2);
+  ASSERT_TRUE(WaitUntil([&] { return grid->isVisible(); }, 3000));
+  struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      paints += e->type() == QEvent::Paint;
+      return false;
+    }
+  } counter;
+  grid->viewport()->installEventFilter(&counter);
+  const struct {
+    const char* box;
+    int item;
+  } boxes[] = {{"CmBoxRysunek", 3}, {"CmBoxSkalaX", 4}};
+  for (const auto& b : boxes) {
+    SCOPED_TRACE(b.box);
+    // The grid is quiet first.
+    QTest::qWait(200);
+    counter.paints = 0;
+    QTest::qWait(200);
+    ASSERT_EQ(counter.paints, 0);
+    auto* combo = window.findChild<QComboBox*>(b.box);
+    ASSERT_NE(combo, nullptr);
+    combo->setCurrentIndex(b.item);
+    emit combo->activated(b.item);
+    EXPECT_TRUE(WaitUntil([&] { return counter.paints > 0; }, 3000));
+  }
+  grid->viewport()->removeEventFilter(&counter);
+}
+
+// The plan gives the painter every other project's own drawing configuration by its group (the
+// current project paints with the program's), and the current project's group.
+TEST_F(SheetWindowTest, ThePlanPaintsEachProjectWithItsOwnDrawingConfiguration) {
+  view::qt::SheetPane* pane = Open("SBPlan", 7);
+  ASSERT_NE(pane, nullptr);
+  namespace f = data::field;
+  tables::Cursor projects("fxProjects"), rows("fxRows");
+  projects.SetTable(P().WorkDb(), "Baza1.db");
+  rows.SetTable(P().WorkDb(), "Baza11.db");
+  projects.Open();
+  rows.Open();
+  {
+    // A second project: its configuration is the first's with layer 4 dashed in colour 3; the
+    // first's layer 4 is solid in colour 1.
+    data::BusyScope busy(P());
+    std::vector<std::vector<tables::Value>> second;
+    for (rows.First(); !rows.Eof(); rows.Next()) {
+      if (rows.Fields(f::Projekt).AsInteger() != 1) continue;
+      const bool layer4 = rows.Fields(f::Kolektor).AsInteger() == 4;
+      if (layer4) {
+        rows.Edit();
+        rows.Fields(data::drawingrow::Colour).SetInteger(1);
+        rows.Fields(data::drawingrow::LineType).SetString("CONTINUOUS");
+        rows.Post();
+      }
+      std::vector<tables::Value> v(size_t(rows.FieldCount()));
+      for (int i = 0; i < rows.FieldCount(); ++i) v[size_t(i)] = rows.Fields(i).AsValue();
+      v[f::Projekt] = int64_t(2);
+      if (layer4) {
+        v[data::drawingrow::Colour] = int64_t(3);
+        v[data::drawingrow::LineType] = std::string("DASHED");
+      }
+      second.push_back(std::move(v));
+    }
+    ASSERT_EQ(second.size(), 29u);
+    for (const auto& v : second) rows.AppendRecord(v);
+    projects.AppendRecord({int64_t(2)});
+  }
+  const struct {
+    int32_t current;
+    int currentGroup;
+    int ownGroup;  // the other project's group, with its own configuration
+    int32_t colour;
+    view::TPenStyle type;
+  } cases[] = {{1, 1, 2, 3, view::TPenStyle::Dashed}, {2, 2, 1, 1, view::TPenStyle::Solid}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.current);
+    P().CurrentProject = c.current;
+    view::TPaintSettings s;
+    pane->FillSettings(s);
+    EXPECT_EQ(s.CurrentProject, c.currentGroup);
+    ASSERT_EQ(s.ProjectStyles.size(), 3u);
+    EXPECT_FALSE(s.ProjectStyles[size_t(c.currentGroup)]);
+    ASSERT_TRUE(s.ProjectStyles[size_t(c.ownGroup)]);
+    EXPECT_EQ(s.ProjectStyles[size_t(c.ownGroup)]->Layers[4].Colour, c.colour);
+    EXPECT_EQ(s.ProjectStyles[size_t(c.ownGroup)]->Layers[4].LineType, c.type);
+  }
+  P().CurrentProject = 1;
+  P().SetDataModified(false);
 }
 
 }  // namespace
