@@ -128,6 +128,10 @@ struct Groups {
   std::vector<cad::TDisplayVertex> Vertices;
   bool PendingX = false;
   double PendingXValue = 0;
+  // SPLINE: its fit points, drawn through when it gives no control points.
+  std::vector<cad::TDisplayVertex> Fit;
+  bool FitPending = false;
+  double FitX = 0;
 };
 
 void AddVertex(std::vector<cad::TDisplayVertex>& list, double x, double y, double z) {
@@ -483,7 +487,10 @@ class MapReader {
         }
         break;
       case 11: case 12: case 13:
-        if (kind == EKind::kMText) {
+        if (kind == EKind::kSpline && code == 11) {
+          g.FitPending = true;
+          Real(g, value, g.FitX);
+        } else if (kind == EKind::kMText) {
           Real(g, value, g.DirX);
           g.HasDir = true;
         } else if (!vertexList) {
@@ -491,7 +498,10 @@ class MapReader {
         }
         break;
       case 21: case 22: case 23:
-        if (kind == EKind::kMText) {
+        if (kind == EKind::kSpline && code == 21) {
+          if (g.FitPending) AddVertex(g.Fit, g.FitX, ParseDxfReal(value, r) ? r : (g.Bad = true, 0.0), 0);
+          g.FitPending = false;
+        } else if (kind == EKind::kMText) {
           Real(g, value, g.DirY);
           g.HasDir = true;
         } else if (!vertexList) {
@@ -736,6 +746,7 @@ class MapReader {
     } else if (g.PendingX) {
       AddVertex(g.Vertices, g.PendingXValue, 0, 0);
     }
+    if (kind == EKind::kSpline && g.Vertices.size() < 2 && g.Fit.size() >= 2) g.Vertices.swap(g.Fit);
     const Style s = StyleOf(g, true);
     if (s.Layer < 0) return Skip(g, kSkipLayerOff);
     if (g.Bad || g.Vertices.size() < 2) return Skip(g, kSkipRejected);
