@@ -16,6 +16,7 @@
 #include "shell/MainForm.h"
 #include "view/DxfMap.h"
 #include "view/DxfMapInstall.h"
+#include "view/DxfMapPainter.h"
 #include "view/DxfMapReport.h"
 #include "view/DxfMapTiles.h"
 #include "view/DxfTokenizer.h"
@@ -23,6 +24,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using TRecordingCanvasKind = view::TRecordingCanvas::Kind;
 using Pairs = std::vector<std::pair<int, std::string>>;
 
 enum class Form { kPaddedLf, kBareCrlf, kBomBareLf };
@@ -620,6 +622,44 @@ TEST(DxfMapInstall, AnAcceptedMapReplacesThePlansMapARefusedOneLeavesIt) {
   view::RemoveDxfMap(plan);
   EXPECT_EQ(plan.MapLayerCount, 0);
   EXPECT_EQ(plan.DisplayList[0].HighestEntry, 0);
+}
+
+// The map painted from its tiles over a plan 2000 m wide of which a 350 x 300 px window at
+// 1 m a pixel shows x 0..350: tiles outside are passed over, but an entity that reaches into the
+// view from a tile beyond it is painted, a dashed layer's entity in its own colour.
+TEST(DxfMapPainter, TilesOutsideTheViewArePassedOverNothingVisibleIsLost) {
+  Pairs e = Cat({LineAt(0.5, 0.5, 1999.4, 299.4, "A"),  // the extents, in entry 0
+                 LineAt(50, 50, 90, 60, "A"),          // in view
+                 LineAt(1500, 150, 1550, 160, "A"),    // far outside
+                 LineAt(590, 50, 310, 50, "D"),        // from column 6 leftwards into the view
+                 {{0, "CIRCLE"}, {8, "A"}, {10, "1700"}, {20, "100"}, {40, "20"}}});
+  view::TFormView plan(view::kPlanViewMode);
+  ASSERT_TRUE(view::InstallDxfMap(plan, view::PrepareDxfMap(view::ReadDxfMap(Render(Map(e), Form::kBareCrlf), "m").Map)));
+  view::TSheetTransform t;
+  t.Plan = true;
+  t.BaseHorzScale = t.HorzScale = t.VertScale = 1;
+  t.SheetXMin = 0;
+  t.SheetXMax = 2000;
+  t.SheetYMin = -1700;
+  t.SheetYMax = 300;
+  t.Zoom = 1;
+  t.DrawingWidthPx = t.DrawingHeightPx = 2000;
+  view::TPaintSettings s;
+  s.PaintWidth = 350;
+  s.PaintHeight = 300;
+  view::TRecordingCanvas canvas;
+  {
+    view::TDisplayPainter p(t, s, canvas, t.PanY);
+    ASSERT_TRUE(p.Culling());
+    view::PaintDxfMap(p, t, plan.DisplayList[0], plan.MapLayerLists, plan.MapBlocks);
+  }
+  EXPECT_EQ(canvas.Count(TRecordingCanvasKind::Ellipse), 0u);
+  ASSERT_EQ(canvas.SegmentCount(), 3u);  // the extents' line, the line in view, the dashed line
+  bool dashedSeen = false;
+  for (const auto& c : canvas.Calls)
+    if (c.What == TRecordingCanvasKind::Lines && c.Pen.Colour == view::AciToColor(5, true, view::TBackground::White))
+      dashedSeen = true;
+  EXPECT_TRUE(dashedSeen);
 }
 
 }  // namespace
