@@ -961,10 +961,15 @@ class MapReader {
       } else {
         wf = 0.8;
       }
-      if (size_t brace = chunk.find('{'); brace != std::string::npos) collected = chunk.substr(0, brace);
+      // What was collected before holds no "}" any more: only the new part is searched.
+      size_t from = collected.size();
+      if (size_t brace = chunk.find('{'); brace != std::string::npos) {
+        collected = chunk.substr(0, brace);
+        from = 0;
+      }
       const size_t semi = chunk.rfind(';');
       collected += semi == std::string::npos ? chunk : chunk.substr(semi + 1);
-      if (size_t close = collected.find('}'); close != std::string::npos) collected.resize(close);
+      if (size_t close = collected.find('}', from); close != std::string::npos) collected.resize(close);
     }
     std::string text = TextOf(collected, false);
     if (g.Bad || !g.Has[0] || DxfTrim(text).empty()) return Skip(g, kSkipRejected);
@@ -1004,30 +1009,41 @@ class MapReader {
       x += std::sin(angle) * 1.5 * height;
       y -= std::cos(angle) * 1.5 * height;
     };
+    // The next "\\P" is searched for again only once the text has gone past it.
+    size_t nextBreak = rest.find("\\P");
+    size_t consumed = 0;
+    auto advance = [&](size_t n) {
+      rest.remove_prefix(n);
+      consumed += n;
+    };
     for (;;) {
       const size_t within = text::Utf8PrefixBytes(rest, perLine);
-      const size_t br = rest.find("\\P");
+      if (nextBreak != std::string_view::npos && nextBreak < consumed) {
+        const size_t again = rest.find("\\P");
+        nextBreak = again == std::string_view::npos ? again : consumed + again;
+      }
+      const size_t br = nextBreak == std::string_view::npos ? nextBreak : nextBreak - consumed;
       if (!(within < rest.size() || br != std::string_view::npos) || lines >= kMaxMTextLines) break;
       const size_t blank = rest.substr(0, within).rfind(' ');
       if (blank == std::string_view::npos) {
         if (br == std::string_view::npos) {
           place(rest);
-          rest = {};
+          advance(rest.size());
         } else if (br == 0) {
           place(rest.substr(2));
-          rest = {};
+          advance(rest.size());
         } else {
           place(rest.substr(0, br));
-          rest.remove_prefix(br + 2);
+          advance(br + 2);
         }
       } else {
         const std::string_view line = rest.substr(0, blank);
-        if (size_t b2 = line.find("\\P"); b2 != std::string_view::npos) {
-          place(line.substr(0, b2));
-          rest.remove_prefix(b2 + 2);
+        if (br != std::string_view::npos && br < blank) {
+          place(line.substr(0, br));
+          advance(br + 2);
         } else {
           place(line);
-          rest.remove_prefix(blank + 1);
+          advance(blank + 1);
         }
       }
     }
