@@ -3,7 +3,7 @@
 // attribute), written by the benchmark at 12.5, 25 and 50 MB with padded codes and CR LF: the
 // reading from disk and the tile grid, with bytes per second, and the peak memory of the process
 // against the file's size. Run one size per process to see its own peak:
-//   build/dxf_map_bench --benchmark_filter=/50000$   (sizes in kB)
+//   build/dxf_map_bench --benchmark_filter=/50000/   (sizes in kB)
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
