@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "cad/DisplayListTarget.h"
 #include "shell/MainForm.h"
 #include "view/DxfMap.h"
 #include "view/DxfMapInstall.h"
@@ -703,6 +704,27 @@ TEST(DxfMapPath, StoredNamesAreFoundOrFallBackToTheBareName) {
   int32_t choices[5] = {-1, 0, 2, 3, 7};
   view::ClampMapLayerChoices(choices, 5, 3);
   EXPECT_EQ(std::vector<int32_t>(choices, choices + 5), (std::vector<int32_t>{0, 0, 2, 0, 0}));
+}
+
+// A polyline longer than one record holds is stored as records that meet where they are cut, a
+// closed one ending at its first vertex; it counts once.
+TEST(DxfMapRead, LongPolylinesAreSplitWhereTheirRecordsMeet) {
+  Pairs e = {{0, "LWPOLYLINE"}, {8, "A"}, {70, "1"}};
+  const size_t n = cad::kMaxRecordVertices + 100;
+  for (size_t i = 0; i < n; ++i) {
+    e.push_back({10, std::to_string(0.01 * double(i))});
+    e.push_back({20, std::to_string(i % 2)});
+  }
+  const auto r = view::ReadDxfMap(Render(Map(e), Form::kBareCrlf), "m.dxf");
+  ASSERT_EQ(r.Status, view::TDxfMapStatus::Ok);
+  const auto& p = r.Map.LayerLists.at(1).Polylines;
+  ASSERT_EQ(p.size(), 2u);
+  EXPECT_EQ(p[0].Vertices.size(), cad::kMaxRecordVertices);
+  EXPECT_EQ(p[0].Vertices.back().X, p[1].Vertices.front().X);
+  EXPECT_EQ(p[1].Vertices.back().X, 0);  // closed: back at the first vertex
+  EXPECT_EQ(p[0].Closed + p[1].Closed, 0);
+  EXPECT_EQ(p[0].Vertices.size() + p[1].Vertices.size(), n + 2);
+  EXPECT_EQ(r.Map.Counts[view::kFilterPolyline], 1);
 }
 
 }  // namespace
