@@ -15,7 +15,8 @@ if [ ${#sources[@]} -eq 0 ]; then
     paradox_reader_fuzz) sources=(src/platform/tables/ParadoxFile.cpp src/platform/tables/FieldCodec.cpp) ;;
     project_file_fuzz) sources=(src/data/ProjectFile.cpp) ;;
     version30_import_fuzz) sources=(src/data/Version30Import.cpp src/data/ProjectFile.cpp) ;;
-    block_dxf_fuzz) sources=(src/view/BlockDxfReader.cpp) ;;
+    block_dxf_fuzz) sources=(src/view/BlockDxfReader.cpp src/view/DxfTokenizer.cpp) ;;
+    dxf_map_fuzz) sources=(src/view/DxfMap.cpp src/view/DxfMapTiles.cpp src/view/DxfMapBoxes.cpp src/view/DxfTokenizer.cpp) ;;
     pasted_*_fuzz) sources=(src/sheets/NumericRouteFilesPaste.cpp) ;;
     numeric_route_file_fuzz)
       sources=(src/sheets/NumericRouteFiles.cpp src/sheets/NumericRouteFilesCommands.cpp

@@ -5,7 +5,8 @@
 #   fuzz/run.sh [seconds] [target] [workers]
 # Targets: paradox_reader_fuzz (the default: bytes read as a Paradox table), project_file_fuzz
 # (bytes opened as a project file), version30_import_fuzz (bytes imported as a version 3.0 project
-# file), block_dxf_fuzz (bytes read as the DXF copy of a block), numeric_route_file_fuzz (bytes
+# file), block_dxf_fuzz (bytes read as the DXF copy of a block), dxf_map_fuzz (bytes read as a
+# DXF background map of the plan and tiled), numeric_route_file_fuzz (bytes
 # read as a numeric route or terrain file and a batch template, then imported into a profile),
 # pasted_labels_fuzz, pasted_separated_fuzz, pasted_vertex_fuzz (bytes pasted into the numeric
 # import window's text page: labelled coordinates, separated values and fixed columns, a CAD
@@ -41,7 +42,7 @@ cmake --build "$build" -j4 --target "$target"
 out="$build/findings/$target"
 mkdir -p "$out/corpus" "$out/crashes" "$out/seeds"
 seeds=(tests/fixtures/paradox/*.db tests/fixtures/paradox/*.DB)
-case "$target" in block_dxf_fuzz | numeric_route_file_fuzz | pasted_*_fuzz | journal_replay_fuzz) seeds=() ;; esac
+case "$target" in block_dxf_fuzz | dxf_map_fuzz | numeric_route_file_fuzz | pasted_*_fuzz | journal_replay_fuzz) seeds=() ;; esac
 for f in "${seeds[@]}" "fuzz/seeds/$target"/*; do
   [ -f "$f" ] && cp -n "$f" "$out/seeds/"
 done

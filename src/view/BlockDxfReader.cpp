@@ -9,66 +9,22 @@
 #include "cad/CadText.h"
 #include "cad/DisplayListTarget.h"
 #include "platform/text/CodePage.h"
+#include "view/DxfTokenizer.h"
 #include "view/FormView.h"
 
 namespace view {
 namespace {
 
-std::string_view Trim(std::string_view s) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-bool ParseReal(std::string_view s, double& v) {
-  s = Trim(s);
-  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-  if (s.empty()) return false;
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  return ec == std::errc() && end == s.data() + s.size() && std::isfinite(v);
-}
+bool ParseReal(std::string_view s, double& v) { return ParseDxfReal(s, v); }
 
 bool ParseInt(std::string_view s, long long& v) {
-  s = Trim(s);
-  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-  if (s.empty()) return false;
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  return ec == std::errc() && end == s.data() + s.size();
+  int64_t n = 0;
+  if (!ParseDxfInt(s, n)) return false;
+  v = n;
+  return true;
 }
 
-// Group code and value lines, with LF or CR LF ends.
-class PairReader {
- public:
-  enum Result { kPair, kEnd, kBadCode };
-
-  explicit PairReader(std::string_view bytes) : b_(bytes) {
-    if (b_.starts_with("\xEF\xBB\xBF")) b_.remove_prefix(3);
-  }
-
-  Result Next(long long& code, std::string_view& value) {
-    std::string_view codeLine;
-    if (!NextLine(codeLine)) return kEnd;
-    // Without a number here the pairs are out of step and no later line can be trusted.
-    if (!ParseInt(codeLine, code)) return kBadCode;
-    if (!NextLine(value)) return kEnd;
-    return kPair;
-  }
-
- private:
-  bool NextLine(std::string_view& line) {
-    if (pos_ >= b_.size()) return false;
-    const size_t nl = b_.find('\n', pos_);
-    const size_t end = nl == std::string_view::npos ? b_.size() : nl;
-    line = b_.substr(pos_, end - pos_);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    pos_ = nl == std::string_view::npos ? b_.size() : nl + 1;
-    return true;
-  }
-
-  std::string_view b_;
-  size_t pos_ = 0;
-};
+std::string_view Trim(std::string_view s) { return DxfTrim(s); }
 
 enum class Kind { kNone, kOther, kLine, kLwPolyline, kPolyline, kVertex, kSeqEnd, kCircle, kArc, kText };
 
@@ -113,15 +69,15 @@ class Reader {
   explicit Reader(cad::WarstwaEntycji& out) : out_(out) {}
 
   bool Read(std::string_view bytes) {
-    PairReader pairs(bytes);
+    DxfPairReader pairs(bytes);
     enum class Section { kNone, kHeader, kEntities, kOther } section = Section::kNone;
     bool awaitingName = false, entitiesSeen = false, awaitingVersion = false;
-    long long code = 0;
+    int code = 0;
     std::string_view value;
     for (;;) {
       const auto got = pairs.Next(code, value);
-      if (got == PairReader::kBadCode) return false;
-      if (got == PairReader::kEnd) break;
+      if (got == DxfPairReader::kBadCode) return false;
+      if (got == DxfPairReader::kEnd) break;
       if (awaitingName) {
         if (code != 2) return false;
         const std::string_view name = Trim(value);
@@ -156,6 +112,11 @@ class Reader {
       if (section == Section::kHeader) {
         if (code == 9) {
           awaitingVersion = Trim(value) == "$ACADVER";
+          insBaseNext_ = Trim(value) == "$INSBASE";
+        } else if ((code == 10 || code == 20) && insBaseNext_) {
+          // The drawing's base point: the block's entities are placed relative to it.
+          double r = 0;
+          if (ParseReal(value, r)) (code == 10 ? baseX_ : baseY_) = r;
         } else if (code == 1 && awaitingVersion) {
           // From AutoCAD 2007 (AC1021) on, DXF texts are UTF-8; before it the code page's.
           utf8_ = Trim(value) >= std::string_view("AC1021");
@@ -177,7 +138,7 @@ class Reader {
     return items_ <= kMaxBlockDxfItems;
   }
 
-  bool Apply(long long code, std::string_view value) {
+  bool Apply(int code, std::string_view value) {
     Entity& e = cur_;
     if (e.kind == Kind::kNone || e.kind == Kind::kOther || e.kind == Kind::kSeqEnd || e.bad) return true;
     double r = 0;
@@ -262,6 +223,15 @@ class Reader {
     Entity& e = cur_;
     const Kind kind = e.kind;
     e.kind = Kind::kNone;
+    // Points relative to the drawing's base point.
+    e.p[0] -= baseX_;
+    e.p[1] -= baseY_;
+    e.q[0] -= baseX_;
+    e.q[1] -= baseY_;
+    for (auto& v : e.vertices) {
+      v.X -= baseX_;
+      v.Y -= baseY_;
+    }
     switch (kind) {
       case Kind::kNone:
       case Kind::kOther:
@@ -385,6 +355,8 @@ class Reader {
   OpenPolyline poly_;
   size_t items_ = 0;
   bool utf8_ = false;
+  bool insBaseNext_ = false;
+  double baseX_ = 0, baseY_ = 0;
 };
 
 }  // namespace

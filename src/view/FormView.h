@@ -15,6 +15,7 @@
 #include "cad/PreviewSheet.h"
 #include "cad/SheetScales.h"
 #include "data/PlaneGeometry.h"
+#include "view/DxfMapLayer.h"
 #include "view/SheetPointer.h"
 #include "view/SheetTransform.h"
 
@@ -113,6 +114,14 @@ class TFormView : public cad::TSheetScales, public cad::TPreviewSheet {
   void InsertBlockFile(uint8_t mode, int group, int column, int scaleKind, std::string_view name, double x, double y,
                        double sx, double sy);
   void InsertProjectTitleBlock(uint8_t mode, int group, int column, std::string_view name, double x, double y);
+
+  // The plan's DXF background map (InstallDxfMap): its layers, one entity list per layer, its
+  // blocks (apart from Blocks, which the drawings' inserts index) and, in group 0 of the display
+  // list, its tiles.
+  std::vector<TMapLayerRecord> MapLayers;
+  int32_t MapLayerCount = 0;
+  std::vector<cad::WarstwaEntycji> MapLayerLists;
+  std::vector<cad::TDxfBlock> MapBlocks;
 
   // Reads BlocksFolder/name.dxf and appends it to Blocks; false when nothing usable was read (the
   // list is then unchanged).

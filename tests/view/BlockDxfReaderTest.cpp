@@ -337,3 +337,41 @@ TEST(BlockDxfReaderFindings, KeepOnlyWhatThePreviewCanDraw) {
 }
 
 }  // namespace
+
+namespace {
+
+// The drawing's base point ($INSBASE) is the block's origin: every point of every kind is read
+// relative to it, in each form of the codes.
+TEST(BlockDxfBase, EntitiesAreReadRelativeToTheInsertionBase) {
+  const Pairs header = {{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1015"}, {9, "$INSBASE"},
+                        {10, "100"},    {20, "2.5E+1"}, {30, "0"},       {0, "ENDSEC"}};
+  const Pairs entities = {{0, "LINE"},   {10, "101"},    {20, "26"},     {11, "103"},  {21, "25"},
+                          {0, "CIRCLE"}, {10, "100"},    {20, "25"},     {40, "1"},    {0, "TEXT"},
+                          {10, "102"},   {20, "27"},     {40, "2"},      {1, "A"},     {0, "LWPOLYLINE"},
+                          {10, "100"},   {20, "25"},     {10, "110"},    {20, "35"},   {0, "POLYLINE"},
+                          {0, "VERTEX"}, {10, "99"},     {20, "24"},     {0, "VERTEX"}, {10, "98"},
+                          {20, "23"},    {0, "SEQEND"}};
+  for (CodeForm form : {CodeForm::kPadded, CodeForm::kBare})
+    for (const char* eol : {"\n", "\r\n"}) {
+      cad::WarstwaEntycji b;
+      ASSERT_TRUE(view::ReadBlockDxf(Render(Concat({header, kEntitiesStart, entities, kEntitiesEnd}), form, eol), b));
+      ASSERT_EQ(b.LineCount, 1);
+      EXPECT_EQ(b.Lines[0].X1, 1);
+      EXPECT_EQ(b.Lines[0].Y1, 1);
+      EXPECT_EQ(b.Lines[0].X2, 3);
+      EXPECT_EQ(b.Lines[0].Y2, 0);
+      ASSERT_EQ(b.ArcCount, 1);
+      EXPECT_EQ(b.Arcs[0].X, 0);
+      EXPECT_EQ(b.Arcs[0].Y, 0);
+      ASSERT_EQ(b.TextCount, 1);
+      EXPECT_EQ(b.Texts[0].X, 2);
+      EXPECT_EQ(b.Texts[0].Y, 2);
+      ASSERT_EQ(b.PolylineCount, 2);
+      EXPECT_EQ(b.Polylines[0].Vertices[1].X, 10);
+      EXPECT_EQ(b.Polylines[0].Vertices[1].Y, 10);
+      EXPECT_EQ(b.Polylines[1].Vertices[0].X, -1);
+      EXPECT_EQ(b.Polylines[1].Vertices[1].Y, -2);
+    }
+}
+
+}  // namespace

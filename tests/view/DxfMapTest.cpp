@@ -1,0 +1,730 @@
+// The plan's DXF background map: one small file per rule, each read in the forms other programs
+// write (padded and bare group codes, LF and CR LF, a byte-order mark), the map's area from the
+// bulk of its entities, the tile grid, the filter captions and the report.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cad/DisplayListTarget.h"
+#include "shell/MainForm.h"
+#include "view/DxfMap.h"
+#include "view/DxfMapInstall.h"
+#include "view/DxfMapPainter.h"
+#include "view/DxfMapPath.h"
+#include "view/DxfMapReport.h"
+#include "view/DxfMapTiles.h"
+#include "view/DxfTokenizer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using TRecordingCanvasKind = view::TRecordingCanvas::Kind;
+using Pairs = std::vector<std::pair<int, std::string>>;
+
+enum class Form { kPaddedLf, kBareCrlf, kBomBareLf };
+constexpr Form kForms[] = {Form::kPaddedLf, Form::kBareCrlf, Form::kBomBareLf};
+const char* FormName(Form f) {
+  return f == Form::kPaddedLf ? "padded LF" : f == Form::kBareCrlf ? "bare CR LF" : "BOM bare LF";
+}
+
+std::string Render(const Pairs& pairs, Form form) {
+  std::string out = form == Form::kBomBareLf ? "\xEF\xBB\xBF" : "";
+  const char* eol = form == Form::kBareCrlf ? "\r\n" : "\n";
+  for (const auto& [code, value] : pairs) {
+    std::string c = std::to_string(code);
+    if (form == Form::kPaddedLf && c.size() < 3) c.insert(0, 3 - c.size(), ' ');
+    out += c + eol + value + eol;
+  }
+  return out;
+}
+
+Pairs Cat(std::initializer_list<Pairs> parts) {
+  Pairs all;
+  for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+  return all;
+}
+
+struct Layer {
+  std::string Name;
+  int Colour = 7;
+  int Flags = 0;
+  std::string LineType = "CONTINUOUS";
+  int Weight = -3;
+};
+
+Pairs Tables(const std::vector<Layer>& layers) {
+  Pairs p = {{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}, {70, std::to_string(layers.size())}};
+  for (const auto& l : layers) {
+    p.insert(p.end(), {{0, "LAYER"}, {2, l.Name}, {70, std::to_string(l.Flags)}, {62, std::to_string(l.Colour)},
+                       {6, l.LineType}, {370, std::to_string(l.Weight)}});
+  }
+  p.insert(p.end(), {{0, "ENDTAB"}, {0, "ENDSEC"}});
+  return p;
+}
+Pairs Entities(const Pairs& e) { return Cat({{{0, "SECTION"}, {2, "ENTITIES"}}, e, {{0, "ENDSEC"}, {0, "EOF"}}}); }
+
+// A map: layers "0", "A" (colour 3), "D" (dashed, colour 5, weight 50), then the entities.
+Pairs Map(const Pairs& entities, const Pairs& blocks = {}) {
+  return Cat({Tables({{"0"}, {"A", 3}, {"D", 5, 0, "DASHED", 50}}), blocks, Entities(entities)});
+}
+
+Pairs LineAt(double x1, double y1, double x2, double y2, const std::string& layer = "A") {
+  return {{0, "LINE"}, {8, layer}, {10, std::to_string(x1)}, {20, std::to_string(y1)}, {11, std::to_string(x2)},
+          {21, std::to_string(y2)}};
+}
+
+// Reads the map in every form and checks each reading.
+void ForEachForm(const Pairs& pairs, const std::function<void(const view::TDxfMap&, const std::string&)>& check) {
+  for (Form f : kForms) {
+    const auto r = view::ReadDxfMap(Render(pairs, f), "mapa.dxf");
+    ASSERT_EQ(r.Status, view::TDxfMapStatus::Ok) << FormName(f);
+    check(r.Map, FormName(f));
+  }
+}
+
+const cad::WarstwaEntycji& L(const view::TDxfMap& m, int i) { return m.LayerLists.at(i); }
+int32_t Skipped(const view::TDxfMap& m, int kind, const std::string& name) {
+  for (int i = 1; i <= 8; ++i)
+    if (m.SkippedInEntities[kind][i].Name == name) return m.SkippedInEntities[kind][i].Count;
+  return 0;
+}
+
+TEST(DxfNumbers, ParsersTakeWholeNumbersOnly) {
+  struct Case {
+    const char* text;
+    bool ok;
+    double value;
+  };
+  for (const Case& c : std::vector<Case>{{"2.5E+3", true, 2500},
+                                         {" -5 ", true, -5},
+                                         {"+5", true, 5},
+                                         {".5", true, 0.5},
+                                         {"1,5", false, 0},
+                                         {"12abc", false, 0},
+                                         {"", false, 0},
+                                         {"nan", false, 0},
+                                         {"inf", false, 0},
+                                         {"1e400", false, 0}}) {
+    double v = -1;
+    EXPECT_EQ(view::ParseDxfReal(c.text, v), c.ok) << c.text;
+    if (c.ok) EXPECT_EQ(v, c.value) << c.text;
+  }
+  int64_t n = 0;
+  EXPECT_TRUE(view::ParseDxfInt(" 1.0", n));
+  EXPECT_EQ(n, 1);
+  EXPECT_FALSE(view::ParseDxfInt("1.5", n));
+  EXPECT_FALSE(view::ParseDxfInt("1e300", n));
+  EXPECT_EQ(view::ParseDxfHandle("1A"), 26);
+  EXPECT_EQ(view::ParseDxfHandle("7FFFFFFFFFFFFFFF"), INT64_MAX);
+  EXPECT_EQ(view::ParseDxfHandle("FFFFFFFFFFFFFFFF"), -1);
+  EXPECT_EQ(view::ParseDxfHandle("10000000000000000"), 0);  // more than 64 bits
+  EXPECT_EQ(view::ParseDxfHandle("XYZ"), 0);
+}
+
+// A stream read in blocks gives the pairs a whole file in memory gives, also across the blocks'
+// seams, and cuts an endless line.
+TEST(DxfNumbers, StreamedFileReadsAsBytes) {
+  std::string bytes;
+  for (int i = 0; bytes.size() < (9u << 20); ++i) bytes += "  0\r\nLINE\r\n 10\r\n" + std::to_string(i) + ".25\r\n";
+  bytes += "  1\n" + std::string(view::DxfPairReader::kMaxLine + 10, 'x') + "\n  0\nEOF\n";
+  const fs::path file = fs::temp_directory_path() / "dxfmap_stream_test.dxf";
+  std::ofstream(file, std::ios::binary) << bytes;
+  std::FILE* f = std::fopen(file.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  view::DxfPairReader a(bytes), b(f, bytes.size());
+  int ca = 0, cb = 0;
+  std::string_view va, vb;
+  size_t pairs = 0;
+  for (;;) {
+    const auto ra = a.Next(ca, va), rb = b.Next(cb, vb);
+    ASSERT_EQ(ra, rb) << pairs;
+    if (ra != view::DxfPairReader::kPair) break;
+    ASSERT_EQ(ca, cb);
+    ASSERT_EQ(va, vb) << pairs;
+    if (ca == 1) EXPECT_EQ(va.size(), view::DxfPairReader::kMaxLine);
+    ++pairs;
+  }
+  EXPECT_EQ(cb, 0);
+  EXPECT_EQ(vb, "EOF");
+  std::fclose(f);
+  fs::remove(file);
+}
+
+// The rules of single entities, one small file each.
+TEST(DxfMapRead, EntityRules) {
+  struct Case {
+    const char* name;
+    Pairs pairs;
+    std::function<void(const view::TDxfMap&, const std::string&)> check;
+  };
+  const std::vector<Case> cases = {
+      {"LINE without 30 and 31, values read by their code",
+       Map({{0, "LINE"}, {8, "A"}, {11, "3"}, {21, "4"}, {10, "2.5E+3"}, {20, "-1"}}),
+       [](const view::TDxfMap& m, const std::string& w) {
+         ASSERT_EQ(L(m, 1).LineCount, 1) << w;
+         const auto& l = L(m, 1).Lines[0];
+         EXPECT_EQ(l.X1, 2500) << w;
+         EXPECT_EQ(l.Y1, -1) << w;
+         EXPECT_EQ(l.X2, 3) << w;
+         EXPECT_EQ(l.Y2, 4) << w;
+         EXPECT_EQ(l.Colour, 3) << w;
+       }},
+      {"a line of length 0.00005 is rejected", Map(LineAt(1, 1, 1.00005, 1)),
+       [](const view::TDxfMap& m, const std::string& w) {
+         EXPECT_EQ(L(m, 1).LineCount, 0) << w;
+         EXPECT_EQ(Skipped(m, view::kSkipRejected, "LINE"), 1) << w;
+       }},
+      {"LWPOLYLINE: coincident vertices kept once, a bulge before any vertex dropped, one vertex rejected",
+       Map({{0, "LWPOLYLINE"}, {8, "A"}, {42, "0.5"}, {10, "0"}, {20, "0"}, {10, "0.00005"}, {20, "0"},
+            {10, "5"}, {20, "0"}, {42, "1"}, {10, "5"}, {20, "5"}, {0, "LWPOLYLINE"}, {8, "A"}, {10, "1"},
+            {20, "1"}}),
+       [](const view::TDxfMap& m, const std::string& w) {
+         ASSERT_EQ(L(m, 1).PolylineCount, 1) << w;
+         const auto& v = L(m, 1).Polylines[0].Vertices;
+         ASSERT_EQ(v.size(), 3u) << w;
+         EXPECT_EQ(v[0].Bulge, 0) << w;
+         EXPECT_EQ(v[1].Bulge, 1) << w;
+         EXPECT_EQ(Skipped(m, view::kSkipRejected, "LWPOLYLINE"), 1) << w;
+       }},
+      {"colours: layer 0 keeps 8, 256 is the layer's, a dashed layer stores a negative colour",
+       Map(Cat({LineAt(0, 0, 1, 1, "0"), LineAt(0, 0, 1, 1, "A"), {{62, "256"}}, LineAt(0, 0, 1, 1, "D"),
+                {{0, "ARC"}, {8, "D"}, {62, "3"}, {10, "0"}, {20, "0"}, {40, "1"}, {50, "0"}, {51, "90"}},
+                LineAt(0, 0, 1, 1, "A"), {{6, "HIDDEN2"}, {62, "4"}}})),
+       [](const view::TDxfMap& m, const std::string& w) {
+         EXPECT_EQ(L(m, 0).Lines.at(0).Colour, 8) << w;
+         EXPECT_EQ(L(m, 1).Lines.at(0).Colour, 3) << w;
+         EXPECT_EQ(L(m, 1).Lines.at(1).Colour, -4) << w;
+         EXPECT_EQ(L(m, 2).Lines.at(0).Colour, -5) << w;
+         EXPECT_FLOAT_EQ(L(m, 2).Lines.at(0).Width, 0.5f) << w;
+         EXPECT_EQ(L(m, 2).Arcs.at(0).Colour, -3) << w;
+       }},
+      {"extrusion -1 mirrors an ARC from 0..90 to 90..180 about the y axis",
+       Map({{0, "ARC"}, {8, "A"}, {10, "5"}, {20, "7"}, {40, "2"}, {50, "0"}, {51, "90"}, {210, "0"},
+            {220, "0"}, {230, "-1"}}),
+       [](const view::TDxfMap& m, const std::string& w) {
+         ASSERT_EQ(L(m, 1).ArcCount, 1) << w;
+         const auto& a = L(m, 1).Arcs[0];
+         EXPECT_EQ(a.X, -5) << w;
+         EXPECT_EQ(a.Y, 7) << w;
+         EXPECT_DOUBLE_EQ(a.StartAngle, M_PI / 2) << w;
+         EXPECT_DOUBLE_EQ(a.EndAngle, M_PI) << w;
+       }},
+      {"POINT stores radius 0.1, CIRCLE of radius 0 is stored",
+       Map({{0, "POINT"}, {8, "A"}, {10, "1"}, {20, "2"}, {0, "CIRCLE"}, {8, "A"}, {10, "3"}, {20, "4"},
+            {40, "0"}}),
+       [](const view::TDxfMap& m, const std::string& w) {
+         ASSERT_EQ(L(m, 1).ArcCount, 2) << w;
+         EXPECT_EQ(L(m, 1).Arcs[0].Kind, cad::kPoint) << w;
+         EXPECT_EQ(L(m, 1).Arcs[0].Radius, 0.1) << w;
+         EXPECT_EQ(L(m, 1).Arcs[1].Kind, cad::kCircle) << w;
+         EXPECT_EQ(m.Counts[view::kFilterPoint], 1) << w;
+         EXPECT_EQ(m.Counts[view::kFilterCircle], 1) << w;
+       }},
+      {"a polyface mesh: two edges a face, corners 0 or beyond the mesh draw nothing, the hint is set",
+       Map({{0, "POLYLINE"}, {8, "A"}, {100, "AcDbPolyFaceMesh"}, {66, "1"}, {70, "64"}, {0, "VERTEX"},
+            {10, "0"}, {20, "0"}, {70, "192"}, {0, "VERTEX"}, {10, "10"}, {20, "0"}, {70, "192"},
+            {0, "VERTEX"}, {10, "10"}, {20, "10"}, {70, "192"}, {0, "VERTEX"}, {10, "0"}, {20, "10"},
+            {70, "192"}, {0, "VERTEX"}, {100, "AcDbFaceRecord"}, {10, "0"}, {20, "0"}, {70, "128"}, {71, "1"},
+            {72, "2"}, {73, "-3"}, {74, "4"}, {0, "VERTEX"}, {70, "128"}, {71, "1"}, {72, "3"}, {73, "99"},
+            {74, "0"}, {0, "SEQEND"}}),
+       [](const view::TDxfMap& m, const std::string& w) {
+         EXPECT_TRUE(m.PolyFaceMeshFound) << w;
+         ASSERT_EQ(L(m, 1).LineCount, 2) << w;  // 1-4 and 2-3 of the first face; the second draws none
+         EXPECT_EQ(L(m, 1).Lines[0].X2, 0) << w;
+         EXPECT_EQ(L(m, 1).Lines[0].Y2, 10) << w;
+         EXPECT_EQ(L(m, 1).Lines[1].X1, 10) << w;
+         EXPECT_EQ(L(m, 1).Lines[1].Y2, 10) << w;
+         EXPECT_EQ(m.Counts[view::kFilterLine], 2) << w;
+         EXPECT_EQ(m.Counts[view::kFilterPolyline], 0) << w;
+       }},
+      {"a polyface marker alone sets the hint",
+       Map({{0, "POLYLINE"}, {8, "A"}, {100, "AcDbPolyFaceMesh"}, {0, "VERTEX"}, {10, "0"}, {20, "0"},
+            {0, "VERTEX"}, {10, "1"}, {20, "0"}, {0, "SEQEND"}}),
+       [](const view::TDxfMap& m, const std::string& w) {
+         EXPECT_TRUE(m.PolyFaceMeshFound) << w;
+         EXPECT_EQ(L(m, 1).PolylineCount, 1) << w;
+       }},
+      {"section words only as group 0 and 2 values: texts and layers named so end nothing",
+       Cat({Tables({{"0"}, {"ENTITIES"}, {"ENDSEC"}}),
+            Entities({{0, "TEXT"}, {8, "ENTITIES"}, {10, "1"}, {20, "1"}, {1, "ENDSEC"}, {0, "TEXT"},
+                      {8, "ENDSEC"}, {10, "2"}, {20, "2"}, {1, "EOF"}, {0, "LINE"}, {8, "ENDSEC"}, {10, "0"},
+                      {20, "0"}, {11, "5"}, {21, "5"}})}),
+       [](const view::TDxfMap& m, const std::string& w) {
+         ASSERT_EQ(m.Layers.size(), 3u) << w;
+         EXPECT_EQ(L(m, 1).TextCount, 1) << w;
+         EXPECT_EQ(L(m, 2).TextCount, 1) << w;
+         EXPECT_EQ(L(m, 2).LineCount, 1) << w;
+         EXPECT_EQ(L(m, 1).Texts[0].Text, "ENDSEC") << w;
+       }},
+      {"layers: the first of a name counts, frozen and switched-off ones are not recorded",
+       Cat({Tables({{"0"}, {"A", 3}, {"A", 4}, {"F", 2, 1}, {"N", -2}}),
+            Entities(Cat({LineAt(0, 0, 1, 1, "A"), LineAt(0, 0, 1, 1, "F"), LineAt(0, 0, 1, 1, "N"),
+                          LineAt(0, 0, 1, 1, "?")}))}),
+       [](const view::TDxfMap& m, const std::string& w) {
+         ASSERT_EQ(m.Layers.size(), 2u) << w;
+         EXPECT_EQ(m.Layers[0].Name, "0 + bloki rys.") << w;
+         EXPECT_EQ(L(m, 1).Lines.at(0).Colour, 3) << w;
+         EXPECT_EQ(Skipped(m, view::kSkipLayerOff, "LINE"), 3) << w;
+       }},
+      {"a file without a layer table: one layer; layer 0 maps to it, others count as switched off",
+       Entities(Cat({LineAt(0, 0, 1, 1, "0"), LineAt(0, 0, 1, 1, "X")})),
+       [](const view::TDxfMap& m, const std::string& w) {
+         ASSERT_EQ(m.Layers.size(), 1u) << w;
+         EXPECT_EQ(m.Layers[0].Colour, 8) << w;
+         EXPECT_EQ(L(m, 0).LineCount, 1) << w;
+         EXPECT_EQ(Skipped(m, view::kSkipLayerOff, "LINE"), 1) << w;
+       }},
+      {"64-bit handles; a bad one is 0 and keeps the entity",
+       Map(Cat({LineAt(0, 0, 1, 1), {{5, "1A2B3C4D5E6F"}}, LineAt(0, 0, 2, 2), {{5, "G7"}}})),
+       [](const view::TDxfMap& m, const std::string& w) {
+         ASSERT_EQ(L(m, 1).LineCount, 2) << w;
+         EXPECT_EQ(L(m, 1).Lines[0].Handle, 0x1A2B3C4D5E6F) << w;
+         EXPECT_EQ(L(m, 1).Lines[1].Handle, 0) << w;
+       }},
+      {"an eighth distinct unsupported name is counted under i inne",
+       Map({{0, "E1"}, {0, "E2"}, {0, "E3"}, {0, "E4"}, {0, "E5"}, {0, "E6"}, {0, "E7"}, {0, "E8"}, {0, "E9"},
+            {0, "E1"}, {0, "VIEWPORT"}, {0, "ATTDEF"}}),
+       [](const view::TDxfMap& m, const std::string& w) {
+         const auto& t = m.SkippedInEntities[view::kSkipUnsupported];
+         EXPECT_EQ(t[0].Count, 10) << w;
+         EXPECT_EQ(t[1].Count, 2) << w;
+         EXPECT_EQ(t[7].Name, "E7") << w;
+         EXPECT_EQ(t[8].Name, "i inne") << w;
+         EXPECT_EQ(t[8].Count, 2) << w;
+         EXPECT_EQ(m.EntityTotal, 10) << w;
+       }},
+      {"TEXT: left at its 10 point whatever 72 says; three characters of height 2 run 6",
+       Map({{0, "TEXT"}, {8, "A"}, {10, "100"}, {20, "200"}, {40, "2"}, {1, "abc"}, {72, "1"}, {11, "150"},
+            {21, "200"}, {0, "TEXT"}, {8, "A"}, {10, "1"}, {20, "1"}, {1, "   "}}),
+       [](const view::TDxfMap& m, const std::string& w) {
+         ASSERT_EQ(L(m, 1).TextCount, 1) << w;
+         const auto& t = L(m, 1).Texts[0];
+         EXPECT_EQ(t.X, 100) << w;
+         EXPECT_EQ(t.Y, 200) << w;
+         EXPECT_EQ(t.X2, 106) << w;
+         EXPECT_EQ(t.Y2, 200) << w;
+         EXPECT_EQ(t.Justification, 0) << w;
+         EXPECT_EQ(Skipped(m, view::kSkipRejected, "TEXT"), 1) << w;
+       }},
+      {"MTEXT: a font group in braces gives the word after the semicolon with width 0.8",
+       Map({{0, "MTEXT"}, {8, "A"}, {10, "0"}, {20, "10"}, {40, "2"}, {1, "{\\fArial|b0;Tekst}"}}),
+       [](const view::TDxfMap& m, const std::string& w) {
+         ASSERT_EQ(L(m, 1).TextCount, 1) << w;
+         EXPECT_EQ(L(m, 1).Texts[0].Text, "Tekst") << w;
+         EXPECT_FLOAT_EQ(L(m, 1).Texts[0].WidthFactor, 0.8f) << w;
+         EXPECT_EQ(L(m, 1).Texts[0].Y, 8) << w;  // moved from the top line to the first baseline
+         EXPECT_EQ(L(m, 1).Texts[0].Kind, cad::kMText) << w;
+       }},
+      {"MTEXT: two words joined by \\P, the second line 1.5 heights lower; direction (0, 1) gives angle 0",
+       Map({{0, "MTEXT"}, {8, "A"}, {10, "0"}, {20, "10"}, {40, "2"}, {11, "0"}, {21, "1"},
+            {1, "Jeden\\PDwa"}}),
+       [](const view::TDxfMap& m, const std::string& w) {
+         ASSERT_EQ(L(m, 1).TextCount, 2) << w;
+         EXPECT_EQ(L(m, 1).Texts[0].Text, "Jeden") << w;
+         EXPECT_EQ(L(m, 1).Texts[1].Text, "Dwa") << w;
+         EXPECT_DOUBLE_EQ(L(m, 1).Texts[0].Y - L(m, 1).Texts[1].Y, 3) << w;
+         EXPECT_EQ(L(m, 1).Texts[0].Angle, 0) << w;
+         EXPECT_EQ(m.Counts[view::kFilterMText], 1) << w;
+       }},
+      {"MTEXT: \\W5; gives 0.2, height 0 the default, many lines are capped",
+       Cat({Tables({{"0"}, {"A"}}),
+            Entities(Cat({{{0, "MTEXT"}, {8, "A"}, {10, "0"}, {20, "0"}, {40, "0"}, {41, "1"}},
+                          Pairs(8, {3, [] {
+                                      std::string words;
+                                      for (int i = 0; i < 125; ++i) words += "a ";
+                                      return words;
+                                    }()}),
+                          {{1, "\\W5;b c d"}}}))}),
+       [](const view::TDxfMap& m, const std::string& w) {
+         const auto& t = L(m, 1).Texts;
+         ASSERT_EQ(t.size(), 1000u) << w;  // one word a line, 1003 words
+         EXPECT_EQ(t[0].Text, "a") << w;
+         EXPECT_FLOAT_EQ(t[0].WidthFactor, 0.2f) << w;
+         EXPECT_EQ(t[0].Height, 2.0f) << w;
+         for (const auto& r : t) EXPECT_TRUE(std::isfinite(r.X2) && std::isfinite(r.Y2)) << w;
+       }},
+      {"INSERT: the first block of its name with entities; extrusion -1 rejected; invisible ATTRIB rejected",
+       Map({{0, "INSERT"}, {8, "A"}, {2, "B"}, {10, "5"}, {20, "5"}, {66, "1"}, {0, "ATTRIB"}, {8, "A"},
+            {10, "5"}, {20, "5"}, {1, "wid"}, {0, "ATTRIB"}, {8, "A"}, {10, "5"}, {20, "5"}, {1, "niewid"},
+            {70, "1"}, {0, "SEQEND"}, {0, "INSERT"}, {8, "A"}, {2, "B"}, {10, "5"}, {20, "5"}, {230, "-1"},
+            {0, "INSERT"}, {8, "A"}, {2, "NIC"}, {10, "5"}, {20, "5"}},
+           {{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "*Model_Space"}, {0, "LINE"}, {10, "0"}, {20, "0"},
+            {11, "1"}, {21, "1"}, {0, "ENDBLK"}, {0, "BLOCK"}, {2, "B"}, {0, "ENDBLK"}, {0, "BLOCK"},
+            {2, "B"}, {10, "1"}, {20, "1"}, {0, "LINE"}, {8, "0"}, {10, "1"}, {20, "1"}, {11, "2"}, {21, "3"},
+            {0, "3DFACE"}, {0, "ENDBLK"}, {0, "ENDSEC"}}),
+       [](const view::TDxfMap& m, const std::string& w) {
+         ASSERT_EQ(m.Blocks.size(), 2u) << w;  // "*Model_Space" is never recorded
+         EXPECT_EQ(m.Blocks[1].Entities.Lines.at(0).X2, 1) << w;  // relative to the block's base point
+         EXPECT_EQ(m.Blocks[1].Entities.Lines.at(0).Y2, 2) << w;
+         EXPECT_EQ(m.SkippedInBlocks[view::kSkipUnsupported][1].Name, "3DFACE") << w;
+         ASSERT_EQ(L(m, 1).InsertCount, 1) << w;
+         EXPECT_EQ(L(m, 1).Inserts[0].BlockIndex, 0) << w;  // attributes announced: the first of the name
+         EXPECT_EQ(L(m, 1).TextCount, 1) << w;
+         EXPECT_EQ(L(m, 1).Texts[0].Kind, cad::kAttribute) << w;
+         EXPECT_EQ(Skipped(m, view::kSkipRejected, "ATTRIB"), 1) << w;
+         EXPECT_EQ(Skipped(m, view::kSkipRejected, "INSERT"), 1) << w;
+         EXPECT_EQ(m.EntityTotal, 5) << w;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ForEachForm(c.pairs, c.check);
+  }
+}
+
+// The map's area comes from the bulk of its entities: a stray entity far away neither defines it
+// nor rejects the map, and is counted as outside the map area.
+TEST(DxfMapRead, AreaComesFromTheBulkOfTheEntities) {
+  Pairs e = {{0, "POINT"}, {8, "A"}, {10, "0"}, {20, "0"}};
+  for (int i = 0; i < 40; ++i) {
+    const Pairs l = LineAt(5500000 + 10 * i, 6500000, 5500000 + 10 * i + 5, 6500005);
+    e.insert(e.end(), l.begin(), l.end());
+  }
+  const Pairs far = {{0, "TEXT"}, {8, "A"}, {10, "5540000"}, {20, "6500000"}, {1, "x"}};
+  e.insert(e.end(), far.begin(), far.end());
+  ForEachForm(Map(e), [](const view::TDxfMap& m, const std::string& w) {
+    EXPECT_EQ(L(m, 1).LineCount, 40) << w;
+    EXPECT_EQ(L(m, 1).ArcCount, 0) << w;
+    EXPECT_EQ(L(m, 1).TextCount, 0) << w;
+    EXPECT_EQ(Skipped(m, view::kSkipOutside, "POINT"), 1) << w;
+    EXPECT_EQ(Skipped(m, view::kSkipOutside, "TEXT"), 1) << w;
+    EXPECT_EQ(m.Counts[view::kFilterPoint], 0) << w;
+    EXPECT_EQ(m.Counts[view::kFilterText], 0) << w;
+    EXPECT_EQ(m.Census.at("POINT").Stored, 0) << w;
+    EXPECT_EQ(m.XMin, 5500000) << w;
+    const view::TMapTiles t = view::BuildMapTiles(m);
+    EXPECT_EQ(t.Result, view::TMapTiles::Ok) << w;
+    EXPECT_EQ(t.GridX, 5500000) << w;
+  });
+}
+
+TEST(DxfMapRead, FailuresLeaveNoMapAndSayWhy) {
+  const std::string bytes = Render(Map(LineAt(0, 0, 1, 1)), Form::kPaddedLf);
+  view::TDxfMapReadOptions budget;
+  budget.MemoryBudget = 16;
+  auto r = view::ReadDxfMap(bytes, "/mapy/duza.dxf", budget);
+  EXPECT_EQ(r.Status, view::TDxfMapStatus::TooLarge);
+  EXPECT_EQ(r.Caption, "/mapy/duza.dxf");
+  ASSERT_EQ(r.Lines.size(), 2u);
+  EXPECT_EQ(r.Lines[0], "Obszar mapy jest zbyt duży (lub brak pamięci RAM).");
+  EXPECT_TRUE(r.Map.LayerLists.empty());
+
+  std::atomic<bool> cancel{true};
+  view::TDxfMapReadOptions cancelled;
+  cancelled.Cancel = &cancel;
+  r = view::ReadDxfMap(bytes, "m.dxf", cancelled);
+  EXPECT_EQ(r.Status, view::TDxfMapStatus::Cancelled);
+  EXPECT_TRUE(r.Lines.empty());
+
+  std::string junk;
+  for (int i = 0; i < 1200; ++i) junk += "x\n";
+  r = view::ReadDxfMap(junk, "m.dxf");
+  EXPECT_EQ(r.Status, view::TDxfMapStatus::Damaged);
+  EXPECT_EQ(r.Lines, (std::vector<std::string>{"Niemożliwe odczytanie pliku DXF.", "Błąd przetwarzania danych."}));
+
+  r = view::ReadDxfMapFile("/nonexistent/mapa.dxf");
+  EXPECT_EQ(r.Status, view::TDxfMapStatus::CannotOpen);
+  EXPECT_EQ(r.Caption, "Niemożliwe odczytanie pliku DXF.");
+
+  // A stray line between pairs costs nothing but itself.
+  std::string stray = Render(Map(Cat({LineAt(0, 0, 1, 1), LineAt(0, 0, 2, 2)})), Form::kBareCrlf);
+  stray.insert(stray.find("LINE") + 6, "\r\n");
+  r = view::ReadDxfMap(stray, "m.dxf");
+  ASSERT_EQ(r.Status, view::TDxfMapStatus::Ok);
+  EXPECT_EQ(r.Map.LayerLists.at(1).LineCount, 2);
+}
+
+view::TDxfMap MapOfLines(const std::vector<std::array<double, 4>>& lines) {
+  Pairs e;
+  for (const auto& l : lines) {
+    const Pairs p = LineAt(l[0], l[1], l[2], l[3]);
+    e.insert(e.end(), p.begin(), p.end());
+  }
+  return view::ReadDxfMap(Render(Map(e), Form::kBareCrlf), "m.dxf").Map;
+}
+
+TEST(DxfMapTiles, GridOriginSizeAndRefusals) {
+  struct Case {
+    const char* name;
+    std::vector<std::array<double, 4>> lines;
+    view::TMapTiles::Status status;
+    double gridX, gridY;
+    int64_t n;
+  };
+  const std::vector<Case> cases = {
+      {"xmin -150 gives -200", {{-150, 10, -140, 20}}, view::TMapTiles::Ok, -200, 0, 1},
+      {"xmin 150 gives 100", {{150, 10, 160, 20}}, view::TMapTiles::Ok, 100, 0, 1},
+      {"xmin 0 gives 0", {{0, 10, 10, 20}}, view::TMapTiles::Ok, 0, 0, 1},
+      {"30000 tiles are taken", {{0, 0.5, 149900, 1900}}, view::TMapTiles::Ok, 0, 0, 30000},
+      {"30001 tiles are refused", {{0, 0.5, 157800, 1800}}, view::TMapTiles::TooLarge, 0, 0, 30001},
+  };
+  for (const Case& c : cases) {
+    const view::TMapTiles t = view::BuildMapTiles(MapOfLines(c.lines));
+    EXPECT_EQ(t.Result, c.status) << c.name;
+    EXPECT_EQ(t.N, c.n) << c.name;
+    if (c.status != view::TMapTiles::Ok) {
+      ASSERT_EQ(t.Lines.size(), 2u);
+      EXPECT_EQ(t.Lines[0],
+                "Nieudana analiza powierzchni mapy (30001ha) - zbyt duży obszar lub niewłaściwa skala mapy. Wynik "
+                "powinien być mniejszy od 30 000 ha.");
+      continue;
+    }
+    EXPECT_EQ(t.GridX, c.gridX) << c.name;
+    EXPECT_EQ(t.GridY, c.gridY) << c.name;
+    EXPECT_EQ(t.Group.HighestEntry, c.n) << c.name;
+  }
+  const view::TMapTiles empty = view::BuildMapTiles(MapOfLines({}));
+  EXPECT_EQ(empty.Result, view::TMapTiles::Empty);
+  EXPECT_EQ(empty.Lines,
+            (std::vector<std::string>{"Nieudana próba odczytania mapy.", "Nie wykryto ani jednego elementu rysunkowego."}));
+}
+
+// Which tile an entity is placed in: the one whose widened extents hold its whole box.
+TEST(DxfMapTiles, EntitiesArePlacedByTheirWholeBox) {
+  // A 10 x 5 grid from (0, 0); tile column c spans x from 100 (c - 1) to 100 c.
+  Pairs e = {
+      {0, "LINE"}, {8, "A"}, {10, "0.5"}, {20, "0.5"}, {11, "999.4"}, {21, "499.4"},  // the extents
+  };
+  const Pairs cases = Cat({LineAt(250, 50, 450, 50),   // column 3 to 5: column 4
+                           LineAt(450, 50, 250, 50),   // column 5 to 3: column 4 too
+                           LineAt(250, 50, 550, 50),   // column 3 to 6: entry 0
+                           {{0, "CIRCLE"}, {8, "A"}, {10, "650"}, {20, "250"}, {40, "120"}},  // columns 6..8
+                           {{0, "CIRCLE"}, {8, "A"}, {10, "650"}, {20, "250"}, {40, "160"}},  // 5..9: entry 0
+                           {{0, "ARC"}, {8, "A"}, {10, "650"}, {20, "250"}, {40, "160"}, {50, "80"}, {51, "100"}},
+                           {{0, "TEXT"}, {8, "A"}, {10, "5"}, {20, "320"}, {1, "x"}}}),
+      blocks = {{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "B"}, {0, "LINE"}, {10, "0"}, {20, "0"},
+                {11, "1"},      {21, "1"},       {0, "ENDBLK"}, {0, "ENDSEC"}};
+  e.insert(e.end(), cases.begin(), cases.end());
+  const Pairs insert = {{0, "INSERT"}, {8, "A"}, {2, "B"}, {10, "450"}, {20, "250"}};
+  e.insert(e.end(), insert.begin(), insert.end());
+  const view::TDxfMap m = view::ReadDxfMap(Render(Map(e, blocks), Form::kPaddedLf), "m.dxf").Map;
+  const view::TMapTiles t = view::BuildMapTiles(m);
+  ASSERT_EQ(t.Result, view::TMapTiles::Ok);
+  ASSERT_EQ(t.Nx, 10);
+  ASSERT_EQ(t.Ny, 5);
+  // Where each record of layer A went: kind and index -> tile.
+  std::map<std::pair<int, int>, int> at;
+  for (size_t i = 0; i < t.Group.Entries.size(); ++i)
+    for (const auto& L : t.Group.Entries[i].Layers)
+      for (const auto& o : L.Order) {
+        EXPECT_EQ(o.Entry, 1);
+        at[{o.Kind, o.Index}] = static_cast<int>(i);
+      }
+  const auto tile = [&](int c, int r) { return (r - 1) * 10 + c; };
+  EXPECT_EQ(at.at({cad::kLine, 0}), 0);  // the extents' line spans the map
+  EXPECT_EQ(at.at({cad::kLine, 1}), tile(4, 1));
+  EXPECT_EQ(at.at({cad::kLine, 2}), tile(4, 1));
+  EXPECT_EQ(at.at({cad::kLine, 3}), 0);
+  EXPECT_EQ(at.at({cad::kCircle, 0}), tile(7, 3));
+  EXPECT_EQ(at.at({cad::kCircle, 1}), 0);
+  EXPECT_EQ(at.at({cad::kArc, 2}), tile(7, 5));  // the arc's top reaches row 5 (y 410), its ends row 5
+  EXPECT_EQ(at.at({cad::kText, 0}), tile(1, 4));
+  EXPECT_EQ(at.at({cad::kInsert, 0}), 0);
+  // Every entity has one record; tiles with nothing hold no layer.
+  EXPECT_EQ(at.size(), 9u);
+  size_t holding = 0;
+  for (const auto& entry : t.Group.Entries) holding += entry.Layers.empty() ? 0 : 1;
+  EXPECT_EQ(holding, 5u);
+  // The widened extents of the tile of column 4, row 1.
+  const auto& e4 = t.Group.Entries[tile(4, 1)];
+  EXPECT_EQ(e4.XMin, 200);
+  EXPECT_EQ(e4.XMax, 500);
+  EXPECT_EQ(e4.YMin, -100);
+  EXPECT_EQ(e4.YMax, 200);
+}
+
+TEST(DxfMapReport, CaptionsSummaryAndReport) {
+  // Lines and texts only: two boxes enabled with their counts, the ellipse box hidden.
+  view::TDxfMap m = MapOfLines({{0, 0, 1, 1}, {0, 0, 2, 2}});
+  view::TDxfFilterBoxes boxes = view::ResetDxfFilterCaptions();
+  EXPECT_EQ(boxes[view::kFilterSpline].Caption, "\"splajny\"");
+  view::ShowDxfFilterCounts(m.Counts, boxes);
+  EXPECT_EQ(boxes[view::kFilterLine].Caption, "linie  (2)");
+  EXPECT_TRUE(boxes[view::kFilterLine].Enabled);
+  EXPECT_EQ(boxes[view::kFilterArc].Caption, "łuki");
+  EXPECT_FALSE(boxes[view::kFilterArc].Enabled);
+  EXPECT_FALSE(boxes[view::kFilterEllipse].Visible);
+  EXPECT_FALSE(view::DxfReportWanted(m));
+
+  // Nine distinct unsupported names, a spline, an entity on a switched-off layer and skips in blocks.
+  Pairs e = {{0, "SPLINE"}, {8, "A"}, {10, "0"}, {20, "0"}, {10, "5"}, {20, "5"}, {10, "9"}, {20, "1"}};
+  for (const char* n : {"N1", "N2", "N3", "N4", "N5", "N6", "N7", "N8", "N9"}) e.push_back({0, n});
+  const Pairs off = LineAt(0, 0, 1, 1, "BRAK");
+  e.insert(e.end(), off.begin(), off.end());
+  const Pairs blocks = {{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "B"}, {0, "HATCH"}, {0, "ENDBLK"},
+                        {0, "ENDSEC"}};
+  m = view::ReadDxfMap(Render(Map(e, blocks), Form::kBareCrlf), "m.dxf").Map;
+  EXPECT_TRUE(view::DxfReportWanted(m));
+  EXPECT_EQ(view::DxfSkippedSummary(m), "Pominięto 10:  nieobsługiwanych 9,  na wyłączonych warstwach 1.");
+  EXPECT_EQ(view::DxfSummaryTitle(m), " Komunikat:  Wczytano:  1 z 11  obiektów.");
+  const std::vector<std::string> want = {
+      "dirmap\\m.dxf",
+      "Wczytano:  1 z 11  obiektów.",
+      "",
+      "Wykryto obiekty typu: Splajn (SPLINE).",
+      "Zostały zamienione na linię łamaną (POLYLINE).",
+      "- w obszarze mapy",
+      "   Obiekty te mogą być niewłaściwie odczytane w trybie IMPORT",
+      "   (automatyczna lokalizacja skrzyżowań z obiektami DXF).",
+      "-------------------------------------------------",
+      "Pominięto następujące obiekty DXF: 10",
+      "",
+      "   Elementy nieobsługiwane: 9",
+      "      N1 (1), N2 (1), N3 (1), N4 (1), N5 (1), N6 (1), N7 (1), i inne (2)",
+      "",
+      "   Elementy na wyłączonych warstwach: 1",
+      "      LINE (1)",
+      "",
+      "   Elementy poza obszarem mapy: 0",
+      "",
+      "   Elementy odrzucone: 0",
+      "",
+      "",
+      "Ponadto pominięto następujące obiekty DXF w blokach rysunkowych: 1",
+      "",
+      "   Elementy nieobsługiwane: 1",
+      "      HATCH (1)",
+      "",
+  };
+  const auto lines = view::DxfMapReportLines(m, "dirmap", "m.dxf");
+  EXPECT_EQ(lines, want);
+  // The report as the service window saves it, kept for review.
+  const fs::path folder = fs::path(TEST_OUTPUT_DIR) / "maps";
+  fs::create_directories(folder);
+  fs::remove(folder / "DXF.err");
+  ASSERT_TRUE(shell::SaveDiagnosticReport(folder, view::kDxfReportLog, lines));
+  EXPECT_TRUE(fs::exists(folder / "DXF.err"));
+}
+
+TEST(DxfMapInstall, AnAcceptedMapReplacesThePlansMapARefusedOneLeavesIt) {
+  view::TFormView plan(view::kPlanViewMode);
+  ASSERT_TRUE(plan.SetGroupCount(2));
+  auto first = view::PrepareDxfMap(MapOfLines({{0, 0, 150, 150}, {10, 10, 20, 20}}));
+  ASSERT_TRUE(first.Accepted());
+  const uint64_t before = plan.Generation;
+  ASSERT_TRUE(view::InstallDxfMap(plan, std::move(first)));
+  EXPECT_GT(plan.Generation, before);
+  EXPECT_EQ(plan.MapLayerCount, 3);
+  EXPECT_EQ(plan.MapLayerLists.at(1).LineCount, 2);
+  EXPECT_EQ(plan.DisplayList.size(), 3u);
+  EXPECT_EQ(plan.DisplayList[0].HighestEntry, 4);
+  auto refused = view::PrepareDxfMap(MapOfLines({{0, 0, 1e6, 1e6}}));
+  EXPECT_FALSE(refused.Accepted());
+  EXPECT_FALSE(view::InstallDxfMap(plan, std::move(refused)));
+  EXPECT_EQ(plan.MapLayerLists.at(1).LineCount, 2);
+  EXPECT_EQ(plan.DisplayList[0].HighestEntry, 4);
+  view::RemoveDxfMap(plan);
+  EXPECT_EQ(plan.MapLayerCount, 0);
+  EXPECT_EQ(plan.DisplayList[0].HighestEntry, 0);
+}
+
+// The map painted from its tiles over a plan 2000 m wide of which a 350 x 300 px window at
+// 1 m a pixel shows x 0..350: tiles outside are passed over, but an entity that reaches into the
+// view from a tile beyond it is painted, a dashed layer's entity in its own colour.
+TEST(DxfMapPainter, TilesOutsideTheViewArePassedOverNothingVisibleIsLost) {
+  Pairs e = Cat({LineAt(0.5, 0.5, 1999.4, 299.4, "A"),  // the extents, in entry 0
+                 LineAt(50, 50, 90, 60, "A"),          // in view
+                 LineAt(1500, 150, 1550, 160, "A"),    // far outside
+                 LineAt(590, 50, 310, 50, "D"),        // from column 6 leftwards into the view
+                 {{0, "CIRCLE"}, {8, "A"}, {10, "1700"}, {20, "100"}, {40, "20"}}});
+  view::TFormView plan(view::kPlanViewMode);
+  ASSERT_TRUE(view::InstallDxfMap(plan, view::PrepareDxfMap(view::ReadDxfMap(Render(Map(e), Form::kBareCrlf), "m").Map)));
+  view::TSheetTransform t;
+  t.Plan = true;
+  t.BaseHorzScale = t.HorzScale = t.VertScale = 1;
+  t.SheetXMin = 0;
+  t.SheetXMax = 2000;
+  t.SheetYMin = -1700;
+  t.SheetYMax = 300;
+  t.Zoom = 1;
+  t.DrawingWidthPx = t.DrawingHeightPx = 2000;
+  view::TPaintSettings s;
+  s.PaintWidth = 350;
+  s.PaintHeight = 300;
+  view::TRecordingCanvas canvas;
+  {
+    view::TDisplayPainter p(t, s, canvas, t.PanY);
+    ASSERT_TRUE(p.Culling());
+    view::PaintDxfMap(p, t, plan.DisplayList[0], plan.MapLayerLists, plan.MapBlocks);
+  }
+  EXPECT_EQ(canvas.Count(TRecordingCanvasKind::Ellipse), 0u);
+  ASSERT_EQ(canvas.SegmentCount(), 3u);  // the extents' line, the line in view, the dashed line
+  bool dashedSeen = false;
+  for (const auto& c : canvas.Calls)
+    if (c.What == TRecordingCanvasKind::Lines && c.Pen.Colour == view::AciToColor(5, true, view::TBackground::White))
+      dashedSeen = true;
+  EXPECT_TRUE(dashedSeen);
+}
+
+// A map named in a project file: found in its folder; a Windows folder stored by an older version
+// falls back to the bare name in the projects and maps folders, any case, with a note; a name
+// never leads out of the folder.
+TEST(DxfMapPath, StoredNamesAreFoundOrFallBackToTheBareName) {
+  const fs::path root = fs::temp_directory_path() / "dxfmap_path_test";
+  fs::remove_all(root);
+  const fs::path projects = root / "projekty", maps = root / "mapy", other = root / "inne";
+  for (const auto& f : {projects, maps, other}) fs::create_directories(f);
+  std::ofstream(maps / "Plan.DXF") << "x";
+  std::ofstream(other / "inny.dxf") << "x";
+  std::ofstream(root / "wyzej.dxf") << "x";
+  struct Case {
+    const char* dir;
+    std::string name;
+    fs::path found;
+    bool note;
+  };
+  const std::vector<Case> cases = {
+      {"dirmap", "plan.dxf", maps / "Plan.DXF", false},
+      {"dirprj", "plan.dxf", maps / "Plan.DXF", true},
+      {"C:\\Mapy", "plan.dxf", maps / "Plan.DXF", true},
+      {"C:\\Mapy", "C:\\Mapy\\PLAN.dxf", maps / "Plan.DXF", true},
+      {"", (other / "inny.dxf").string(), {}, false},
+      {"dirmap", "../wyzej.dxf", {}, false},
+      {"dirmap", "brak.dxf", {}, false},
+  };
+  for (const Case& c : cases) {
+    std::string dir = c.dir;
+    if (dir.empty()) dir = other.string();
+    const auto place = view::FindDxfMapFile(dir, c.name, projects, maps);
+    EXPECT_EQ(place.Path, c.found) << c.dir << " " << c.name;
+    EXPECT_EQ(!place.Note.empty(), c.note) << c.dir << " " << c.name;
+  }
+  // A map stored with its folder as the folder entry is read there.
+  EXPECT_EQ(view::FindDxfMapFile(other.string(), "inny.dxf", projects, maps).Path, other / "inny.dxf");
+  fs::remove_all(root);
+
+  int32_t choices[5] = {-1, 0, 2, 3, 7};
+  view::ClampMapLayerChoices(choices, 5, 3);
+  EXPECT_EQ(std::vector<int32_t>(choices, choices + 5), (std::vector<int32_t>{0, 0, 2, 0, 0}));
+}
+
+// A polyline longer than one record holds is stored as records that meet where they are cut, a
+// closed one ending at its first vertex; it counts once.
+TEST(DxfMapRead, LongPolylinesAreSplitWhereTheirRecordsMeet) {
+  Pairs e = {{0, "LWPOLYLINE"}, {8, "A"}, {70, "1"}};
+  const size_t n = cad::kMaxRecordVertices + 100;
+  for (size_t i = 0; i < n; ++i) {
+    e.push_back({10, std::to_string(0.01 * double(i))});
+    e.push_back({20, std::to_string(i % 2)});
+  }
+  const auto r = view::ReadDxfMap(Render(Map(e), Form::kBareCrlf), "m.dxf");
+  ASSERT_EQ(r.Status, view::TDxfMapStatus::Ok);
+  const auto& p = r.Map.LayerLists.at(1).Polylines;
+  ASSERT_EQ(p.size(), 2u);
+  EXPECT_EQ(p[0].Vertices.size(), cad::kMaxRecordVertices);
+  EXPECT_EQ(p[0].Vertices.back().X, p[1].Vertices.front().X);
+  EXPECT_EQ(p[1].Vertices.back().X, 0);  // closed: back at the first vertex
+  EXPECT_EQ(p[0].Closed + p[1].Closed, 0);
+  EXPECT_EQ(p[0].Vertices.size() + p[1].Vertices.size(), n + 2);
+  EXPECT_EQ(r.Map.Counts[view::kFilterPolyline], 1);
+}
+
+}  // namespace
