@@ -28,6 +28,8 @@ struct TErrorJump {
 
 // Decoder memory beyond which a picture is refused (progressive pictures keep all coefficients).
 constexpr long kMaxDecoderBytes = 512L << 20;
+// At least one bit a block: 512 pixels a byte, doubled for the margin.
+constexpr int kPixelsPerByte = 1024;
 // A progressive picture of more scans than this is damage (each scan decodes the whole picture).
 constexpr int kMaxScans = 200;
 
@@ -87,6 +89,13 @@ bool Decode(TJpegState& s, std::span<const uint8_t> bytes, const TMapReadControl
     return true;
   }
   const int64_t w = s.Info.image_width, h = s.Info.image_height;
+  // Every 8 x 8 block of the picture takes at least a bit of the file: a few bytes claiming a huge
+  // picture are damage, and must not size the decoder's buffers (a progressive picture keeps all of
+  // its coefficients, whatever the reduction).
+  if (w * h > int64_t(kPixelsPerByte) * int64_t(bytes.size())) {
+    s.Result = Fail("Plik JPEG jest uszkodzony: wymiary obrazu nie zgadzają się z danymi.");
+    return true;
+  }
   const int k = MapReduction(w, h, control.MaxPixels);
   if (w <= 0 || h <= 0 || k == 0) {
     s.Result = Fail("Obraz mapy jest zbyt duży (" + std::to_string(w) + " x " + std::to_string(h) + " pikseli).");

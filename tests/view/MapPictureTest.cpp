@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -278,7 +279,25 @@ TEST(JpegReader, DamageIsRefusedWithoutEndingTheProgram) {
   c.MaxPixels = 1 << 20;
   const view::TMapRead r = view::ReadJpeg(huge, c);
   EXPECT_FALSE(r.Ok());
-  EXPECT_NE(r.Error.find("zbyt duży"), std::string::npos) << r.Error;
+  EXPECT_NE(r.Error.find("nie zgadzają"), std::string::npos) << r.Error;
+}
+
+// Found by fuzzing: 591 bytes of a progressive picture claiming 4120 x 37888 pixels made the
+// decoder allocate every coefficient of the whole picture (seconds, hundreds of megabytes).
+TEST(JpegReader, AFewBytesClaimingAHugePictureAreRefusedBeforeTheDecoderAllocates) {
+  std::ifstream in(std::string(FIXTURES_DIR) + "/maps/huge-progressive.jpg", std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_EQ(bytes.size(), 591u);
+  const view::TMapRead r = view::ReadJpeg(bytes);
+  EXPECT_FALSE(r.Ok());
+  EXPECT_NE(r.Error.find("nie zgadzają"), std::string::npos) << r.Error;
+}
+
+TEST(JpegReader, ALargePictureOfEnoughDataIsNotTakenForDamage) {
+  // A plain 1024 x 1024 picture compresses to a few kilobytes: still within a bit a block.
+  const std::vector<uint8_t> plain = maptest::MakeJpeg(1024, 1024, [](int, int) { return 0xF0F0F0u; });
+  const view::TMapRead r = view::ReadJpeg(plain);
+  EXPECT_TRUE(r.Ok()) << r.Error << " (" << plain.size() << " bytes)";
 }
 
 class MapPictureFile : public testing::Test {

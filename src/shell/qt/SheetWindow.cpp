@@ -32,6 +32,7 @@
 #include "platform/tables/Database.h"
 #include "profile/ProfileSheet.h"
 #include "shell/qt/GeneratorPanel.h"
+#include "shell/qt/PlanMapControls.h"
 #include "shell/qt/SheetViewPanel.h"
 #include "view/DisplayPainter.h"
 #include "view/FormView.h"
@@ -142,6 +143,7 @@ SheetWindow::SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, st
   });
   ShowHistory();
   ShowFont();
+  if (plan_) maps_ = new PlanMapControls(p_, sheet, *pane_, *panel_, *this);
 }
 SheetWindow::~SheetWindow() { p_.Controls.RemoveListener(listener_); }
 
@@ -151,6 +153,7 @@ void SheetWindow::showEvent(QShowEvent* e) {
   if (plan_) {
     UpdateViewXYLabels(p_);
     drawing::ShowPlanView();
+    if (maps_) maps_->Shown();
   }
   else drawing::RegenerateProfileView(true, true, true);
   QWidget::showEvent(e);
