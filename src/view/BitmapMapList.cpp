@@ -222,8 +222,13 @@ TMapPlacement PlaceMap(const TMapPlacementInput& in) {
   const long double l = std::nearbyint(static_cast<long double>(in.PanX) - in.SheetXMin * static_cast<long double>(in.Zoom));
   const long double t = std::nearbyint(in.SheetYMax * static_cast<long double>(in.Zoom) + in.PanY);
   const long double t2 = std::nearbyint(in.SheetYMax * static_cast<long double>(in.Zoom) + in.Pane2PanY);
-  const long double x = in.CalibrationX > in.OriginX ? in.CalibrationX - in.OriginX : in.CalibrationX;
-  const long double y = in.CalibrationY > in.OriginY ? in.CalibrationY - in.OriginY : in.CalibrationY;
+  // A calibration is absolute or already relative to the origin, whichever lies nearer it: a
+  // corner just left of or below a geodetic origin is absolute too, not millions of metres away.
+  auto relative = [](long double v, long double origin) {
+    return std::fabs(v - origin) < std::fabs(v) ? v - origin : v;
+  };
+  const long double x = relative(in.CalibrationX, in.OriginX);
+  const long double y = relative(in.CalibrationY, in.OriginY);
   const long double widthM = in.WidthPx * in.Scale, heightM = in.HeightPx * in.Scale;
   const long double aspect = in.WidthPx > 0 ? static_cast<long double>(in.HeightPx) / in.WidthPx : 0;
   const long double left = l + x * k, top = t - (y + heightM) * k, top2 = t2 - (y + heightM) * k;

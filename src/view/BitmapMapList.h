@@ -80,8 +80,8 @@ struct TMapPlacement {
   double Left = 0, Top = 0, Top2 = 0, Width = 0, Height = 0;
   bool Shown = false;  // within the limits of a picture control at this zoom
 };
-// The map's lower-left corner at its calibration, taken relative to the origin when it lies above
-// it; shown only when every bound lies within 32-bit pixels on both sides and the width is at most
+// The map's lower-left corner at its calibration, taken as absolute when that lies nearer the
+// origin than the value read as relative to it (0 and small values are relative); shown only when every bound lies within 32-bit pixels on both sides and the width is at most
 // 32,768 pixels.
 TMapPlacement PlaceMap(const TMapPlacementInput& in);
 inline constexpr std::string_view kMapNotShownHint = "W tym powiększeniu mapa:  nie może być wyświetlona";

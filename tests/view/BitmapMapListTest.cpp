@@ -189,7 +189,7 @@ view::TMapPlacementInput Sheet() {
   return in;
 }
 
-TEST(BitmapMapPlacement, CalibrationIsTakenRelativeToTheOriginWhenAboveIt) {
+TEST(BitmapMapPlacement, CalibrationIsAbsoluteOrRelativeWhicheverLiesNearerTheOrigin) {
   struct {
     double originX;
     long double calibrationX;
@@ -198,7 +198,8 @@ TEST(BitmapMapPlacement, CalibrationIsTakenRelativeToTheOriginWhenAboveIt) {
       {0, 0, 10},                // not calibrated: at the origin
       {500000, 500120, 250},     // 120 m right of the origin
       {500000, 120, 250},        // already relative: the same place
-      {500000, 500000, 1000010}, // not above the origin: taken as relative
+      {500000, 499900, -190},    // just left of the origin: absolute, not 499 900 m away
+      {-200, -263, -116},        // a negative origin alike
   };
   for (const auto& c : cases) {
     view::TMapPlacementInput in = Sheet();

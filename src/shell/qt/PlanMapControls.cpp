@@ -349,8 +349,6 @@ PlanMapControls::PlanMapControls(data::Program& p, view::TFormView& sheet, view:
     const int n = layer_->Number();
     if (n < 1 || size_t(n) > list.size()) return false;
     const data::TRecordMapa& m = list[size_t(n - 1)];
-    in.OriginX = sheet_.OriginX;
-    in.OriginY = sheet_.OriginY;
     in.CalibrationX = m.Cells[view::kCalibrationX].Value;
     in.CalibrationY = m.Cells[view::kCalibrationY].Value;
     in.Scale = m.Cells[view::kScale].Value > 0 ? m.Cells[view::kScale].Value : view::kDefaultMapScale;
@@ -415,7 +413,7 @@ PlanMapControls::PlanMapControls(data::Program& p, view::TFormView& sheet, view:
     e->setReadOnly(false);
     e->setEnabled(false);
     const bool x = e == editX_;
-    connect(e, &QLineEdit::textEdited, this, [this, x] { Guarded([&] { OriginEdited(x); }); });
+    connect(e, &QLineEdit::textChanged, this, [this, x] { Guarded([&] { OriginEdited(x); }); });
     connect(e, &QLineEdit::returnPressed, this, [this] { Guarded([&] { OriginEntered(); }); });
     connect(e, &QLineEdit::editingFinished, this, [this, e] {
       if (!e->text().trimmed().isEmpty()) Guarded([&] { SelectMap(Selected()); });
@@ -509,7 +507,11 @@ void PlanMapControls::OriginSwitch(bool on) {
 void PlanMapControls::OriginEdited(bool x) {
   QLineEdit* e = x ? editX_ : editY_;
   if (!e) return;
-  p_.Controls.SetText(x ? ctl::PlanView.EditWX : ctl::PlanView.EditWY, S(e->text()));
+  if (!busy_) {
+    busy_ = true;  // the registry's listener does not write the text back
+    p_.Controls.SetText(x ? ctl::PlanView.EditWX : ctl::PlanView.EditWY, S(e->text()));
+    busy_ = false;
+  }
   if (ucs_ && ucs_->isChecked()) ReadOrigin();
   if (busy_ || !e->text().isEmpty()) {
     sheet_.EnterPending = true;
@@ -700,7 +702,10 @@ void PlanMapControls::ShowList(bool on) {
     list_->Grid().setFocus();
     layer_->Framed = true;
   } else {
-    if (list_) list_->deleteLater();
+    if (list_) {
+      list_->hide();
+      list_->deleteLater();
+    }
     list_ = nullptr;
     layer_->Framed = false;
     pane_.setFocus();

@@ -29,6 +29,7 @@ void MapPictureLayer::Cancel() {
   cancel_ = true;
   Join();
   ++ticket_;
+  loading_ = false;
   if (progress_.isActive()) {
     progress_.stop();
     if (Progress) Progress(-1);
@@ -45,6 +46,7 @@ void MapPictureLayer::Load(int number, const std::filesystem::path& path,
   done_ = std::move(done);
   pendingNumber_ = number;
   const uint64_t ticket = ++ticket_;
+  loading_ = true;
   progressTicks_ = 0;
   progress_.start();
   worker_ = std::thread([this, ticket, path] {
@@ -62,6 +64,7 @@ void MapPictureLayer::Load(int number, const std::filesystem::path& path,
 void MapPictureLayer::Finished(uint64_t ticket) {
   if (ticket != ticket_) return;  // cancelled or replaced
   Join();
+  loading_ = false;
   progress_.stop();
   if (Progress && progressTicks_ >= 2) Progress(-1);
   std::unique_ptr<TMapRead> r = std::move(result_);
@@ -92,6 +95,9 @@ void MapPictureLayer::Clear() {
 TMapPlacement MapPictureLayer::Place(const TSheetTransform& t) const {
   TMapPlacementInput in;
   if (picture_.isNull() || !Where || !Where(in)) return {};
+  // The origin the view was laid out with: a new origin moves the map with the drawing.
+  in.OriginX = t.OriginX;
+  in.OriginY = t.OriginY;
   in.PanX = t.PanX;
   in.PanY = t.PanY;
   in.Pane2PanY = t.Pane2PanY;

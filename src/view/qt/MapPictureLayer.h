@@ -31,7 +31,8 @@ class MapPictureLayer : public QObject {
   void Load(int number, const std::filesystem::path& path, std::function<void(const std::string& error)> done);
   // Stops a read under way (its result is dropped).
   void Cancel();
-  bool Loading() const { return worker_.joinable() && !finished_; }
+  // A read is under way or its picture not yet installed.
+  bool Loading() const { return loading_; }
   // The picture released: nothing is painted.
   void Clear();
   bool HasPicture() const { return !picture_.isNull(); }
@@ -64,6 +65,7 @@ class MapPictureLayer : public QObject {
   std::atomic<int> percent_{0};
   std::atomic<bool> finished_{true};
   uint64_t ticket_ = 0;
+  bool loading_ = false;
   std::unique_ptr<TMapRead> result_;  // written by the worker, taken on this thread
   std::function<void(const std::string&)> done_;
   int pendingNumber_ = 0;

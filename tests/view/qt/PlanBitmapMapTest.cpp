@@ -142,6 +142,9 @@ class PlanBitmapMapTest : public ::testing::Test {
 
 TEST_F(PlanBitmapMapTest, AScanIsAddedCalibratedAndPaintedUnderTheRoutes) {
   ASSERT_TRUE(OpenPlan());
+  // Room for the sheet under the panel.
+  pane->window()->resize(1300, 860);
+  ASSERT_TRUE(WaitUntil([&] { return pane->height() > 500; }, 3000));
   EXPECT_FALSE(Find<QCheckBox>("CBMapa")->isEnabled()) << "no map of either kind";
   EXPECT_TRUE(Find<QLineEdit>("EditWX")->text().isEmpty());
   const int before = Inked(kScanInk);
@@ -172,7 +175,8 @@ TEST_F(PlanBitmapMapTest, AScanIsAddedCalibratedAndPaintedUnderTheRoutes) {
   QTest::mouseClick(pane, Qt::LeftButton, {}, QPoint(100, 200));
   Find<QPushButton>("SBPunkt2")->setChecked(true);
   QTest::mouseClick(pane, Qt::LeftButton, {}, QPoint(300, 200));
-  const std::string measured = Find<QLabel>("LabelOdl")->text().toStdString();
+  // (The panel has a label of that name too: the list's own.)
+  const std::string measured = maps->List()->findChild<QLabel*>("LabelOdl")->text().toStdString();
   ASSERT_FALSE(measured.empty());
   EXPECT_NEAR(std::stod(measured), 200 / t.Zoom * t.BaseHorzScale, 0.01);
   ASSERT_TRUE(Find<QPushButton>("BBOK2")->isEnabled());
@@ -254,7 +258,6 @@ TEST_F(PlanBitmapMapTest, TheOriginEditsGiveWholeMetresWithinThirtyTwoBits) {
       {"5 500 123,4", 5500123},
       {"-250", -250},
       {"99999999999", 2147483647.0},  // clamped, and said
-      {"abc", 2147483647.0},          // no number: the origin stays
   };
   for (const auto& c : cases) {
     x->clear();
@@ -262,6 +265,11 @@ TEST_F(PlanBitmapMapTest, TheOriginEditsGiveWholeMetresWithinThirtyTwoBits) {
     EXPECT_EQ(sheet.OriginX, c.want) << c.text;
     EXPECT_EQ(P().PlanMaps.OriginX, int32_t(c.want)) << c.text;
   }
+  EXPECT_NE(quiet.HintStripText().find("2147483647"), std::string::npos) << quiet.HintStripText();
+  // No number: the origin stays.
+  x->setText("777");
+  QTest::keyClicks(x, "x");
+  EXPECT_EQ(sheet.OriginX, 777);
   EXPECT_TRUE(sheet.EnterPending) << "typed, the plan waits for Enter";
   x->setText("1200");
   QTest::keyClick(x, Qt::Key_Return);
