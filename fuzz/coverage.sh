@@ -22,6 +22,8 @@ if [ ${#sources[@]} -eq 0 ]; then
       sources=(src/sheets/NumericRouteFiles.cpp src/sheets/NumericRouteFilesCommands.cpp
                src/sheets/NumericRouteNames.cpp src/sheets/NumericRouteFilesPaste.cpp) ;;
     journal_replay_fuzz) sources=(src/platform/tables/JournalReplay.cpp) ;;
+    map_bmp_fuzz) sources=(src/view/BmpReader.cpp) ;;
+    map_jpeg_fuzz) sources=(src/view/JpegReader.cpp) ;;
   esac
 fi
 build=build-fuzz-cov

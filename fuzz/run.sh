@@ -11,7 +11,8 @@
 # pasted_labels_fuzz, pasted_separated_fuzz, pasted_vertex_fuzz (bytes pasted into the numeric
 # import window's text page: labelled coordinates, separated values and fixed columns, a CAD
 # vertex listing; each line read alone and the whole text into work-sheet rows), journal_replay_fuzz
-# (bytes as the journal a table folder is opened with after a crash, also as damage to a real one).
+# (bytes as the journal a table folder is opened with after a crash, also as damage to a real one),
+# map_bmp_fuzz and map_jpeg_fuzz (bytes read as a BMP or JPEG map picture).
 #
 # The workers are libFuzzer's fork mode (-fork=N): a run goes on past a crash, a timeout or a leak,
 # so one run collects every finding. What a run finds is kept, per target, under
@@ -42,7 +43,7 @@ cmake --build "$build" -j4 --target "$target"
 out="$build/findings/$target"
 mkdir -p "$out/corpus" "$out/crashes" "$out/seeds"
 seeds=(tests/fixtures/paradox/*.db tests/fixtures/paradox/*.DB)
-case "$target" in block_dxf_fuzz | dxf_map_fuzz | numeric_route_file_fuzz | pasted_*_fuzz | journal_replay_fuzz) seeds=() ;; esac
+case "$target" in block_dxf_fuzz | dxf_map_fuzz | numeric_route_file_fuzz | pasted_*_fuzz | journal_replay_fuzz | map_*_fuzz) seeds=() ;; esac
 for f in "${seeds[@]}" "fuzz/seeds/$target"/*; do
   [ -f "$f" ] && cp -n "$f" "$out/seeds/"
 done

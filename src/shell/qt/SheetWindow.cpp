@@ -36,6 +36,7 @@
 #include "profile/ProfileSheet.h"
 #include "shell/qt/GeneratorPanel.h"
 #include "shell/SheetViewSwitches.h"
+#include "shell/qt/PlanMapControls.h"
 #include "shell/qt/SheetViewPanel.h"
 #include "view/DisplayPainter.h"
 #include "view/FormView.h"
@@ -150,6 +151,7 @@ SheetWindow::SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, st
   BuildPaneMenu();
   ShowHistory();
   ShowFont();
+  if (plan_) maps_ = new PlanMapControls(p_, sheet, *pane_, *panel_, *this);
 }
 SheetWindow::~SheetWindow() { p_.Controls.RemoveListener(listener_); }
 
@@ -166,6 +168,7 @@ void SheetWindow::showEvent(QShowEvent* e) {
   if (plan_) {
     UpdateViewXYLabels(p_);
     drawing::ShowPlanView();
+    if (maps_) maps_->Shown();
   }
   else drawing::RegenerateProfileView(true, true, true);
   QWidget::showEvent(e);

@@ -40,6 +40,7 @@ class TPlanPaintStyles;
 namespace shell::qt {
 
 class GeneratorPanel;
+class PlanMapControls;
 class SheetViewPanel;
 
 // The plan's or the profile's sheet window: pane 1 over the sheet's display list and the status
@@ -57,6 +58,8 @@ class SheetWindow : public QWidget {
   view::qt::SecondSheetPane& SecondPane() { return *pane2_; }
   // The panes' menu ("PopupMenu1"), opened by the right button.
   QMenu& PaneMenu() { return *popup_; }
+  // The plan's bitmap maps and origin (null in the profile's window).
+  PlanMapControls* Maps() { return maps_; }
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -95,6 +98,7 @@ class SheetWindow : public QWidget {
   const ctl::SheetViewControls& controls_;
   view::qt::SheetPane* pane_ = nullptr;
   SheetViewPanel* panel_ = nullptr;
+  PlanMapControls* maps_ = nullptr;
   std::vector<std::pair<ui::ControlId, QPushButton*>> buttons_;
   std::vector<std::pair<ui::ControlId, QLabel*>> labels_;
   ui::Controls::ListenerId listener_ = 0;

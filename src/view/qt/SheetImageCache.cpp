@@ -59,6 +59,7 @@ void SheetImageCache::PaintRect(const TSheetTransform& t, const TPaintSettings& 
   QPainter painter(&image_);
   if (!whole) painter.setClipRect(r);
   painter.fillRect(r, SheetBackground(s.Background));
+  if (underlay_) underlay_(painter, t);
   if (!d.List) return;
   PainterCanvas canvas(painter, font_);
   TDisplayPainter p(t, s, canvas, t.PanY);

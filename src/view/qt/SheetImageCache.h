@@ -8,7 +8,10 @@
 #include <QImage>
 #include <QRect>
 
+class QPainter;
+
 #include <cstdint>
+#include <functional>
 #include <span>
 
 #include "cad/DisplayList.h"
@@ -44,6 +47,11 @@ class SheetImageCache {
   void Invalidate() { valid_ = false; }
 
   void SetFont(const QFont& font) { font_ = font; }
+  // Painted over the background and under the drawing (the plan's bitmap map), in the same clip.
+  void SetUnderlay(std::function<void(QPainter&, const TSheetTransform&)> underlay) {
+    underlay_ = std::move(underlay);
+    valid_ = false;
+  }
   const QImage& Image() const { return image_; }
   // Rectangles of the image painted by the last frame (the strips, or the whole image).
   std::span<const QRect> LastPainted() const { return {painted_, paintedCount_}; }
@@ -65,6 +73,7 @@ class SheetImageCache {
   QRect painted_[2];
   size_t paintedCount_ = 0;
   TPaintSettings settings_;
+  std::function<void(QPainter&, const TSheetTransform&)> underlay_;
 };
 
 // The sheet's background: white, silver (on which colour 9 turns black) or black.

@@ -57,6 +57,11 @@ class SheetPane : public QWidget {
     dirty_ = true;
     update();
   }
+  // What is painted under the drawing (the plan's bitmap map); the picture is painted again.
+  void SetUnderlay(std::function<void(QPainter&, const TSheetTransform&)> underlay) {
+    cache_.SetUnderlay(std::move(underlay));
+    Repaint();
+  }
   // Paintings of the display list so far (not the blits of the cached image).
   int Paintings() const { return paintings_; }
   // Frames that moved the cached image and painted only the strips a pan uncovered.

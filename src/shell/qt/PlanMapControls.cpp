@@ -1,0 +1,776 @@
+#include "shell/qt/PlanMapControls.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QEvent>
+#include <QFont>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "data/ControlNames.h"
+#include "data/NumberText.h"
+#include "data/Program.h"
+#include "drawing/PlanDriver.h"
+#include "platform/ui/ShellServices.h"
+#include "shell/MainForm.h"
+#include "view/FormView.h"
+#include "view/qt/MapPictureLayer.h"
+#include "view/qt/SheetPane.h"
+
+namespace shell::qt {
+
+namespace {
+
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+std::string S(const QString& s) { return s.toStdString(); }
+
+// Controls of the map group that the registry does not name yet.
+const ui::ControlId kUcs{ctl::PlanView.Name, "CBUCS2"};
+const ui::ControlId kMode{ctl::PlanView.Name, "RGMapa"};
+
+constexpr const char* kNoPoint = "X, Y";
+constexpr int kModeDxf = 0, kModeBmp = 1;
+
+// A handler's failure is said in the hint strip; it never leaves the handler.
+template <class F>
+void Guarded(F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    ui::Shell().ShowHintStrip(ui::kHintWarning, e.what());
+  }
+}
+
+std::string Fixed3(long double v) { return FormatFixedDot(double(v), 3); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The map list window.
+
+MapListWindow::MapListWindow(PlanMapControls& owner, QWidget* parent) : QFrame(parent), owner_(owner) {
+  setObjectName("PanelMap");
+  setFrameStyle(QFrame::Panel | QFrame::Raised);
+  setAutoFillBackground(true);
+  auto* v = new QVBoxLayout(this);
+  v->setContentsMargins(4, 4, 4, 4);
+  v->setSpacing(3);
+  grid_ = new QTableWidget(1, 5, this);
+  grid_->setObjectName("SGridMapa");
+  grid_->setHorizontalHeaderLabels({"", "Nazwa pliku", "kalibracja X", "kalibracja Y", "Skala"});
+  grid_->verticalHeader()->hide();
+  grid_->setColumnWidth(0, 14);
+  grid_->setColumnWidth(1, 220);
+  grid_->setColumnWidth(2, 100);
+  grid_->setColumnWidth(3, 100);
+  grid_->setColumnWidth(4, 70);
+  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
+  v->addWidget(grid_);
+  connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+    if (!filling_) Guarded([&] { CellEdited(item->row(), item->column()); });
+  });
+  connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int) {
+    Guarded([&] { owner_.SelectMap(row + 1); });
+  });
+
+  auto* buttons = new QHBoxLayout();
+  auto button = [&](const char* name, const char* caption, auto slot) {
+    auto* b = new QPushButton(Q(caption), this);
+    b->setObjectName(name);
+    connect(b, &QPushButton::clicked, this, [this, slot] { Guarded([&] { (this->*slot)(); }); });
+    buttons->addWidget(b);
+    return b;
+  };
+  button("SBWczytaj2", "Dodaj", &MapListWindow::Add);
+  button("SBUsun2", "Usuń", &MapListWindow::Delete);
+  button("SBUsunAll", "Usuń wszystkie", &MapListWindow::DeleteAll);
+  rows_ = new QSpinBox(this);
+  rows_->setObjectName("SpinEditFile");
+  rows_->setRange(1, 30);
+  buttons->addWidget(rows_);
+  panel_ = new QCheckBox(Q("Panel parametrów i kalibracji"), this);
+  panel_->setObjectName("CBPanel");
+  buttons->addWidget(panel_);
+  buttons->addStretch();
+  v->addLayout(buttons);
+
+  tools_ = new QWidget(this);
+  tools_->setObjectName("PanelTool");
+  auto* t = new QVBoxLayout(tools_);
+  t->setContentsMargins(0, 0, 0, 0);
+  t->addWidget(new QLabel(Q("Mapy BMP bezpośrednio po załadowaniu rysowane są od punktu (0, 0) [cm]."), tools_));
+  auto* switches = new QHBoxLayout();
+  calibrate_ = new QCheckBox(Q("Kalibracja skali mapy"), tools_);
+  calibrate_->setObjectName("CBKalibracja");
+  move_ = new QCheckBox(Q("Przesunięcie względem siatki"), tools_);
+  move_->setObjectName("CBPrzesuniecie");
+  switches->addWidget(calibrate_);
+  switches->addWidget(move_);
+  switches->addStretch();
+  t->addLayout(switches);
+  calibration_ = new QGroupBox(tools_);
+  calibration_->setObjectName("GBKalibracja");
+  auto* c = new QGridLayout(calibration_);
+  point1_ = new QPushButton(Q("Punkt 1"), calibration_);
+  point1_->setObjectName("SBPunkt1");
+  point2_ = new QPushButton(Q("Punkt 2"), calibration_);
+  point2_->setObjectName("SBPunkt2");
+  for (QPushButton* b : {point1_, point2_}) b->setCheckable(true);
+  labelXY_ = new QLabel(Q(kNoPoint), calibration_);
+  labelXY_->setObjectName("LabelXY");
+  edit2_ = new QLineEdit(calibration_);
+  edit2_->setObjectName("Edit2");
+  labelOdl_ = new QLabel(calibration_);
+  labelOdl_->setObjectName("LabelOdl");
+  edit3_ = new QLineEdit(calibration_);
+  edit3_->setObjectName("Edit3");
+  ok_ = new QPushButton(Q("OK"), calibration_);
+  ok_->setObjectName("BBOK2");
+  ok_->setEnabled(false);
+  c->addWidget(point1_, 0, 0);
+  c->addWidget(labelXY_, 0, 1);
+  c->addWidget(point2_, 1, 0);
+  c->addWidget(edit2_, 1, 1);
+  c->addWidget(labelOdl_, 2, 0);
+  c->addWidget(edit3_, 2, 1);
+  c->addWidget(ok_, 2, 2);
+  t->addWidget(calibration_);
+  calibration_->hide();
+  v->addWidget(tools_);
+
+  connect(point1_, &QPushButton::toggled, this, [this](bool on) {
+    if (on) point2_->setChecked(false);
+  });
+  connect(point2_, &QPushButton::toggled, this, [this](bool on) {
+    if (on) point1_->setChecked(false);
+  });
+  connect(edit2_, &QLineEdit::textEdited, this, [this] { UpdateDistance(); });
+  connect(ok_, &QPushButton::clicked, this, [this] { Guarded([&] { Calibrate(); }); });
+  connect(calibrate_, &QCheckBox::toggled, this, [this](bool on) {
+    calibration_->setVisible(on);
+    if (!on) move_->setChecked(false);
+    adjustSize();
+  });
+  connect(move_, &QCheckBox::toggled, this, [](bool on) {
+    if (on) ui::Shell().ShowHintStrip(ui::kHintTip, "Przesuń mapę względem siatki lub wpisz odpowiednie wartości do tabeli.");
+    else ui::Shell().HideHintStrip();
+  });
+  connect(panel_, &QCheckBox::toggled, this, [this](bool on) {
+    tools_->setVisible(on);
+    SetRows(rows_->value());
+  });
+  connect(rows_, &QSpinBox::valueChanged, this, [this](int n) { SetRows(n); });
+  rows_->setValue(5);
+  panel_->setChecked(true);
+  SetRows(5);
+  Fill();
+}
+
+void MapListWindow::SetRows(int rows) {
+  grid_->setFixedHeight(rows * 25 + 27);
+  adjustSize();
+}
+
+bool MapListWindow::Moving() const { return move_->isChecked(); }
+
+void MapListWindow::Fill() {
+  filling_ = true;
+  const auto& list = owner_.P().PlanMaps.BitmapMapList;
+  const int selected = owner_.Selected();
+  const int current = grid_->currentRow();
+  grid_->setRowCount(std::max<int>(1, int(list.size())));
+  for (int r = 0; r < grid_->rowCount(); ++r) {
+    const data::TRecordMapa* m = size_t(r) < list.size() ? &list[size_t(r)] : nullptr;
+    const bool bold = m && r + 1 == selected;
+    for (int col = 0; col < 5; ++col) {
+      auto* item = new QTableWidgetItem();
+      QFont f = grid_->font();
+      f.setBold(bold);
+      item->setFont(f);
+      if (bold) item->setForeground(QColor(0, 0, 128));
+      if (col == 0) {
+        item->setText(r == current ? ">" : "");
+        item->setFlags(Qt::ItemIsEnabled);
+      } else if (col == 1) {
+        item->setText(m ? Q(view::MapFileCellText(*m)) : QString());
+        item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+      } else if (m) {
+        const data::TPoleMap& cell = m->Cells[size_t(col - 2)];
+        // A value not typed shows on a hatched cell, so defaults and typed values differ.
+        item->setText(cell.Text.empty() ? Q(Fixed3(cell.Value)) : Q(cell.Text));
+        if (cell.Text.empty()) item->setBackground(QBrush(QColor(0xC0, 0xC0, 0xC0), Qt::BDiagPattern));
+        item->setTextAlignment((col == 4 ? Qt::AlignHCenter : Qt::AlignRight) | Qt::AlignVCenter);
+      } else {
+        item->setFlags(Qt::ItemIsEnabled);
+      }
+      grid_->setItem(r, col, item);
+    }
+  }
+  if (selected > 0 && current < 0) grid_->setCurrentCell(selected - 1, 1);
+  filling_ = false;
+}
+
+void MapListWindow::CellEdited(int row, int column) {
+  if (column < 1) return;
+  auto& list = owner_.P().PlanMaps.BitmapMapList;
+  const std::string typed = S(grid_->item(row, column)->text());
+  // A number cell showing its value on the hatch was not typed: leaving it changes nothing.
+  if (column >= 2 && size_t(row) < list.size() && list[size_t(row)].Cells[size_t(column - 2)].Text.empty() &&
+      typed == Fixed3(list[size_t(row)].Cells[size_t(column - 2)].Value))
+    return;
+  const view::TCellEdit e = view::ApplyMapCellEdit(list, row + 1, column, typed, owner_.Folders());
+  if (!e.Accepted && !e.Refusal.empty()) ui::Shell().ShowMessageBox("Uwaga!", typed, e.Refusal, true);
+  if (column >= 2 && e.Accepted)
+    ui::Shell().ShowHintStrip(ui::kHintTip, "Dostępne jest kopiowanie tej wartości w dół <Ctrl + Down> i <Ctrl + PgDn>.");
+  if (owner_.Selected() < 1 && size_t(row) < list.size()) {
+    owner_.SelectMap(row + 1);
+  } else if (e.FileChanged && row + 1 == owner_.Selected()) {
+    owner_.ListChanged(true);
+  } else {
+    owner_.ListChanged(false);
+  }
+  Fill();
+}
+
+void MapListWindow::Add() {
+  std::string chosen = owner_.ChooseFile ? owner_.ChooseFile() : std::string();
+  if (chosen.empty()) return;
+  auto& list = owner_.P().PlanMaps.BitmapMapList;
+  list.push_back(view::NewMapEntry(chosen, owner_.Folders()));
+  const int n = int(list.size());
+  owner_.ListChanged(false);
+  owner_.SelectMap(n);
+  Fill();
+  grid_->setCurrentCell(n - 1, 1);
+}
+
+void MapListWindow::Delete() {
+  auto& list = owner_.P().PlanMaps.BitmapMapList;
+  const int row = grid_->currentRow() + 1;
+  if (row < 1 || size_t(row) > list.size()) return;
+  // The DXF map's drawing stays: only the bitmap entry goes.
+  const int selected = owner_.Selected();
+  list.erase(list.begin() + (row - 1));
+  const int remaining = int(list.size());
+  const int next = view::SelectionAfterDelete(selected, row, remaining);
+  owner_.Layer().Clear();
+  if (remaining == 0) {
+    owner_.SelectMap(0);
+    owner_.ListChanged(false);
+    owner_.ClearOrigin();
+  } else {
+    owner_.ListChanged(false);
+    owner_.SelectMap(next);
+  }
+  Fill();
+}
+
+void MapListWindow::DeleteAll() {
+  auto& list = owner_.P().PlanMaps.BitmapMapList;
+  if (list.empty()) return;
+  list.clear();
+  owner_.Layer().Clear();
+  owner_.SelectMap(0);
+  owner_.ListChanged(false);
+  owner_.ClearOrigin();
+  Fill();
+}
+
+bool MapListWindow::TakePoint(double x, double y) {
+  QWidget* target = point1_->isChecked() ? static_cast<QWidget*>(labelXY_) : point2_->isChecked() ? edit2_ : nullptr;
+  if (!target) return false;
+  const QString text = Q(FormatFixedDot(x, 3) + "," + FormatFixedDot(y, 3));
+  if (target == labelXY_) labelXY_->setText(text);
+  else edit2_->setText(text);
+  UpdateDistance();
+  return true;
+}
+
+void MapListWindow::UpdateDistance() {
+  const auto a = view::ParseXYPair(S(labelXY_->text()));
+  const auto b = view::ParseXYPair(S(edit2_->text()));
+  if (labelXY_->text() != kNoPoint && !edit2_->text().isEmpty() && a && b) {
+    const double d = std::hypot(a->first - b->first, a->second - b->second);
+    labelOdl_->setText(Q(FormatFixedDot(d, 2)));
+    edit3_->setText(labelOdl_->text());
+    ok_->setEnabled(!owner_.P().PlanMaps.BitmapMapList.empty());
+  } else {
+    ok_->setEnabled(false);
+  }
+}
+
+void MapListWindow::Calibrate() {
+  if (!ok_->isEnabled()) return;
+  point1_->setChecked(false);
+  point2_->setChecked(false);
+  auto& list = owner_.P().PlanMaps.BitmapMapList;
+  const int row = grid_->currentRow() >= 0 ? grid_->currentRow() : owner_.Selected() - 1;
+  if (list.empty() || row < 0 || size_t(row) >= list.size()) return;
+  if (labelXY_->text() == kNoPoint || edit2_->text() == kNoPoint) return;
+  const auto measured = view::ParseXYPair(S(labelOdl_->text()));
+  const auto real = view::ParseXYPair(S(edit3_->text()));
+  if (!measured || !real) return;
+  data::TPoleMap& scale = list[size_t(row)].Cells[view::kScale];
+  const auto s = view::CalibratedScale(scale.Value, measured->first, real->first);
+  if (!s) return;  // coincident points or no distance: nothing changes
+  scale = {"", *s};
+  labelOdl_->setText(edit3_->text());
+  labelXY_->clear();
+  edit2_->clear();
+  ok_->setEnabled(false);
+  owner_.Replace();
+  Fill();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The plan window's map group and origin.
+
+PlanMapControls::PlanMapControls(data::Program& p, view::TFormView& sheet, view::qt::SheetPane& pane, QWidget& panel,
+                                 QWidget& window)
+    : QObject(&window), p_(p), sheet_(sheet), pane_(pane), window_(window) {
+  layer_ = std::make_unique<view::qt::MapPictureLayer>();
+  layer_->Where = [this](view::TMapPlacementInput& in) {
+    const auto& list = p_.PlanMaps.BitmapMapList;
+    const int n = layer_->Number();
+    if (n < 1 || size_t(n) > list.size()) return false;
+    const data::TRecordMapa& m = list[size_t(n - 1)];
+    in.CalibrationX = m.Cells[view::kCalibrationX].Value;
+    in.CalibrationY = m.Cells[view::kCalibrationY].Value;
+    in.Scale = m.Cells[view::kScale].Value > 0 ? m.Cells[view::kScale].Value : view::kDefaultMapScale;
+    return true;
+  };
+  pane_.SetUnderlay([this](QPainter& painter, const view::TSheetTransform& t) {
+    if (showMap_ && showMap_->isChecked()) layer_->Paint(painter, t);
+  });
+
+  if (auto* box = panel.findChild<QGroupBox*>("GBMapa")) {
+    showMap_ = box->findChild<QCheckBox*>("CBMapa");
+    listButton_ = box->findChild<QPushButton*>("SBMapa");
+    auto* row = new QHBoxLayout();
+    mode_ = new QButtonGroup(box);
+    int id = 0;
+    for (const char* caption : {"DXF", "BMP"}) {
+      auto* r = new QRadioButton(Q(caption), box);
+      r->setObjectName(QString("RGMapa%1").arg(id));
+      mode_->addButton(r, id++);
+      row->addWidget(r);
+    }
+    number_ = new QSpinBox(box);
+    number_->setObjectName("SNrMapa");
+    number_->setRange(0, 999);
+    number_->setEnabled(false);
+    row->addWidget(number_);
+    auto* progress = new QLabel(box);
+    progress->setObjectName("LabelMapProgress");
+    row->addWidget(progress);
+    row->addStretch();
+    if (auto* v = qobject_cast<QVBoxLayout*>(box->layout())) v->insertLayout(1, row);
+    layer_->Progress = [progress](int percent) {
+      progress->setText(percent < 0 ? QString() : QString("Wczytywanie mapy: %1%").arg(percent));
+    };
+    connect(mode_, &QButtonGroup::idClicked, this, [this](int m) { Guarded([&] { ModeClicked(m); }); });
+    connect(number_, &QSpinBox::valueChanged, this, [this](int n) {
+      if (!busy_) Guarded([&] { SelectMap(n); });
+    });
+  }
+  if (showMap_) {
+    showMap_->setEnabled(false);
+    connect(showMap_, &QCheckBox::toggled, this, [this](bool on) {
+      p_.Controls.SetChecked(ctl::PlanView.CBMapa, on);
+      pane_.Repaint();
+    });
+  }
+  if (listButton_) {
+    listButton_->setCheckable(true);
+    listButton_->setEnabled(false);
+    connect(listButton_, &QPushButton::toggled, this, [this](bool on) { Guarded([&] { ShowList(on); }); });
+  }
+  if (auto* box = panel.findChild<QGroupBox*>("GBUklad")) {
+    ucs_ = new QCheckBox(Q("Układ współrzędnych"), box);
+    ucs_->setObjectName("CBUCS2");
+    if (auto* v = qobject_cast<QVBoxLayout*>(box->layout())) v->insertWidget(0, ucs_);
+    connect(ucs_, &QCheckBox::clicked, this, [this](bool on) { Guarded([&] { OriginSwitch(on); }); });
+  }
+  editX_ = panel.findChild<QLineEdit*>("EditWX");
+  editY_ = panel.findChild<QLineEdit*>("EditWY");
+  for (QLineEdit* e : {editX_, editY_}) {
+    if (!e) continue;
+    e->setReadOnly(false);
+    e->setEnabled(false);
+    const bool x = e == editX_;
+    connect(e, &QLineEdit::textChanged, this, [this, x] { Guarded([&] { OriginEdited(x); }); });
+    connect(e, &QLineEdit::returnPressed, this, [this] { Guarded([&] { OriginEntered(); }); });
+    connect(e, &QLineEdit::editingFinished, this, [this, e] {
+      if (!e->text().trimmed().isEmpty()) Guarded([&] { SelectMap(Selected()); });
+    });
+  }
+  ChooseFile = [this] {
+    std::filesystem::path start = Folders().Maps;
+    const auto& list = p_.PlanMaps.BitmapMapList;
+    if (!list.empty()) {
+      const view::TResolvedMap first = view::ResolveMapPath(list[0].Folder, list[0].FileName, Folders());
+      if (!first.Path.empty()) start = first.Path.parent_path();
+    }
+    const auto chosen =
+        ui::Shell().AskOpenFile("Dodaj mapę", "Bitmapy (*.bmp *.jpg *.jpeg)|*.bmp;*.jpg;*.jpeg", start);
+    return chosen ? chosen->string() : std::string();
+  };
+  pane_.installEventFilter(this);
+  window_.installEventFilter(this);
+  listener_ = p_.Controls.AddListener([this](std::string_view window, std::string_view control) {
+    if (window == ctl::PlanView.Name && !busy_ &&
+        (control.empty() || control == ctl::PlanView.EditWX.Name || control == ctl::PlanView.EditWY.Name))
+      SyncFromControls();
+  });
+  SyncFromControls();
+}
+
+PlanMapControls::~PlanMapControls() { p_.Controls.RemoveListener(listener_); }
+
+view::TMapFolders PlanMapControls::Folders() const {
+  view::TMapFolders f;
+  f.Projects = p_.ProjectsFolder;
+  if (TFormMain* m = FormMain()) f.Maps = m->MapsFolder;
+  return f;
+}
+
+int PlanMapControls::Selected() const { return number_ ? number_->value() : 0; }
+
+void PlanMapControls::SyncFromControls() {
+  const bool was = busy_;
+  busy_ = true;
+  for (auto [edit, id] : {std::pair{editX_, ctl::PlanView.EditWX}, std::pair{editY_, ctl::PlanView.EditWY}})
+    if (edit && edit->text() != Q(p_.Controls.Text(id))) edit->setText(Q(p_.Controls.Text(id)));
+  busy_ = was;
+}
+
+void PlanMapControls::ReadOrigin() {
+  if (!ucs_ || !ucs_->isChecked()) {
+    sheet_.OriginX = sheet_.OriginY = 0;
+    p_.PlanMaps.OriginX = p_.PlanMaps.OriginY = 0;
+    return;
+  }
+  for (bool x : {true, false}) {
+    QLineEdit* e = x ? editX_ : editY_;
+    if (!e) continue;
+    const view::TOriginValue o = view::ParseOrigin(S(e->text()));
+    if (!o.Valid) {
+      ui::Shell().ShowHintStrip(ui::kHintMessage, "Początek układu: wpisany tekst nie jest liczbą; początek bez zmian.");
+      continue;
+    }
+    if (o.Clamped)
+      ui::Shell().ShowHintStrip(ui::kHintMessage,
+                                "Początek układu poza zakresem: przyjęto " + std::to_string(o.Value) + " m.");
+    (x ? sheet_.OriginX : sheet_.OriginY) = o.Value;
+    (x ? p_.PlanMaps.OriginX : p_.PlanMaps.OriginY) = o.Value;
+  }
+}
+
+void PlanMapControls::OriginOn() {
+  if (ucs_) ucs_->setChecked(true);
+  p_.Controls.SetChecked(kUcs, true);
+  for (QLineEdit* e : {editX_, editY_})
+    if (e) {
+      e->setEnabled(true);
+      e->setStyleSheet("color: black");
+    }
+  ReadOrigin();
+}
+
+void PlanMapControls::OriginSwitch(bool on) {
+  if (busy_) return;
+  p_.Controls.SetChecked(kUcs, on);
+  for (QLineEdit* e : {editX_, editY_})
+    if (e) {
+      e->setEnabled(on);
+      e->setStyleSheet(on ? "color: black" : "color: gray");
+    }
+  ReadOrigin();
+  Regenerate();
+}
+
+void PlanMapControls::OriginEdited(bool x) {
+  QLineEdit* e = x ? editX_ : editY_;
+  if (!e) return;
+  if (!busy_) {
+    busy_ = true;  // the registry's listener does not write the text back
+    p_.Controls.SetText(x ? ctl::PlanView.EditWX : ctl::PlanView.EditWY, S(e->text()));
+    busy_ = false;
+  }
+  if (ucs_ && ucs_->isChecked()) ReadOrigin();
+  if (busy_ || !e->text().isEmpty()) {
+    sheet_.EnterPending = true;
+    return;
+  }
+  Regenerate();
+  SelectMap(Selected());
+}
+
+void PlanMapControls::OriginEntered() {
+  const bool filled = editX_ && !editX_->text().trimmed().isEmpty();
+  if (!sheet_.EnterPending || !filled) return;
+  Regenerate();
+  SelectMap(Selected());
+}
+
+void PlanMapControls::ClearOrigin() {
+  {
+    const bool was = busy_;
+    busy_ = true;
+    for (QLineEdit* e : {editX_, editY_})
+      if (e) e->clear();
+    p_.Controls.SetText(ctl::PlanView.EditWX, "");
+    p_.Controls.SetText(ctl::PlanView.EditWY, "");
+    busy_ = was;
+  }
+  ReadOrigin();
+  Regenerate();
+}
+
+void PlanMapControls::Regenerate() {
+  sheet_.EnterPending = false;
+  drawing::RegeneratePlanView(0, true);
+  pane_.Repaint();
+}
+
+void PlanMapControls::ModeClicked(int mode) {
+  p_.Controls.SetItemIndex(kMode, mode);
+  const bool bmp = mode == kModeBmp;
+  if (listButton_) {
+    listButton_->setText(bmp ? "Lista" : "Plik");
+    // The DXF map's file choice belongs to its reader.
+    listButton_->setEnabled(bmp);
+  }
+  if (bmp && p_.PlanMaps.BitmapMapList.empty()) {
+    ui::Shell().ShowHintStrip(ui::kHintMessage, "Lista map bitowych jest pusta.");
+    if (number_) number_->setEnabled(false);
+  } else {
+    if (number_) number_->setEnabled(bmp);
+    if (!bmp) ui::Shell().HideHintStrip();
+  }
+  pane_.Repaint();
+}
+
+void PlanMapControls::ListChanged(bool reload) {
+  const int count = int(p_.PlanMaps.BitmapMapList.size());
+  if (number_) {
+    const bool was = busy_;
+    busy_ = true;
+    number_->setMaximum(std::max(count, 0));
+    number_->setEnabled(count > 0 && (!mode_ || mode_->checkedId() != kModeDxf));
+    busy_ = was;
+  }
+  if (reload) {
+    layer_->Clear();
+    SelectMap(Selected());
+    return;
+  }
+  Replace();
+}
+
+void PlanMapControls::Replace() {
+  const view::TMapPlacement at = layer_->Place(pane_.Transform());
+  if (layer_->HasPicture() && !at.Shown && showMap_ && showMap_->isChecked())
+    ui::Shell().ShowHintStrip(ui::kHintMessage, view::kMapNotShownHint);
+  pane_.Repaint();
+}
+
+void PlanMapControls::SelectMap(int n) {
+  if (busy_) return;
+  busy_ = true;
+  struct Release {
+    bool& b;
+    ~Release() { b = false; }
+  } release{busy_};
+  const auto& list = p_.PlanMaps.BitmapMapList;
+  const int count = int(list.size());
+  n = view::ClampMapNumber(n, count);
+  if (number_) {
+    number_->setMaximum(std::max(count, n));
+    number_->setValue(n);
+  }
+  p_.Controls.SetItemIndex(ctl::PlanView.SNrMapa, n);
+  if (n > 0) OriginOn();
+  else ReadOrigin();
+  const bool dxf = !p_.PlanMaps.DxfMapRef.FileName.empty();
+  if (showMap_) {
+    showMap_->setEnabled(n > 0 || dxf);
+    showMap_->setChecked(n > 0 || dxf);
+  }
+  p_.Controls.SetEnabled(ctl::PlanView.CBMapa, n > 0 || dxf);
+  p_.Controls.SetChecked(ctl::PlanView.CBMapa, n > 0 || dxf);
+  if (list_) list_->Fill();
+  if (n == 0) {
+    layer_->Clear();
+    pane_.Repaint();
+    return;
+  }
+  if (layer_->HasPicture() && layer_->Number() == n) {
+    Replace();
+    return;
+  }
+  const data::TRecordMapa& m = list[size_t(n - 1)];
+  const view::TResolvedMap where = view::ResolveMapPath(m.Folder, m.FileName, Folders());
+  if (where.Path.empty()) {
+    // A map whose file is not found is not shown.
+    layer_->Clear();
+    lastError_ = "Nie znaleziono pliku mapy " + view::MapFileCellText(m) + ".";
+    pane_.Repaint();
+    return;
+  }
+  if (!where.Note.empty()) ui::Shell().ShowHintStrip(ui::kHintMessage, where.Note);
+  const int previous = layer_->HasPicture() ? layer_->Number() : 0;
+  layer_->Load(n, where.Path, [this, n, previous](const std::string& error) {
+    lastError_ = error;
+    if (!error.empty()) {
+      // The map shown before stays, and so does its number.
+      ui::Shell().ShowHintStrip(ui::kHintWarning, "Mapa " + std::to_string(n) + ": " + error);
+      if (number_ && number_->value() == n && previous != n) {
+        busy_ = true;
+        number_->setValue(previous);
+        p_.Controls.SetItemIndex(ctl::PlanView.SNrMapa, previous);
+        busy_ = false;
+        if (list_) list_->Fill();
+      }
+      return;
+    }
+    // The first map with no origin yet: the origin becomes the drawing's lower-left corner,
+    // rounded to 100 m.
+    if (n == 1 && sheet_.OriginX == 0 && sheet_.OriginY == 0 && editX_ && editY_) {
+      auto corner = [](double sheetMm, double scale) {
+        const double v = std::nearbyint(sheetMm * scale / 100) * 100;
+        return std::isfinite(v) ? FormatInt(int32_t(std::clamp(v, -2e9, 2e9))) : std::string("0");
+      };
+      const view::TSheetTransform& t = pane_.Transform();
+      busy_ = true;
+      editX_->setText(Q(corner(t.SheetXMin, t.BaseHorzScale)));
+      editY_->setText(Q(corner(t.SheetYMin, t.BaseHorzScale)));
+      p_.Controls.SetText(ctl::PlanView.EditWX, S(editX_->text()));
+      p_.Controls.SetText(ctl::PlanView.EditWY, S(editY_->text()));
+      busy_ = false;
+      ReadOrigin();
+      Regenerate();
+    }
+    Replace();
+  });
+}
+
+void PlanMapControls::Shown() {
+  const auto& maps = p_.PlanMaps;
+  const bool dxf = !maps.DxfMapRef.FileName.empty();
+  const bool bmp = !maps.BitmapMapList.empty();
+  if (mode_) {
+    const int m = bmp && !dxf ? kModeBmp : (dxf ? kModeDxf : kModeBmp);
+    if (auto* b = mode_->button(m)) b->setChecked(true);
+    ModeClicked(m);
+    ui::Shell().HideHintStrip();
+  }
+  SyncFromControls();
+  if (ucs_) {
+    const bool on = ucs_->isChecked() || (bmp && !p_.Controls.Text(ctl::PlanView.EditWX).empty());
+    if (on) OriginOn();
+  }
+  SelectMap(p_.Controls.ItemIndex(ctl::PlanView.SNrMapa));
+}
+
+void PlanMapControls::ShowList(bool on) {
+  if (on) {
+    if (!list_) {
+      list_ = new MapListWindow(*this, &window_);
+      // The point buttons are the plan's: a click of the left button picks.
+      connect(list_, &QObject::destroyed, this, [this] { list_ = nullptr; });
+    }
+    list_->Fill();
+    list_->show();
+    list_->raise();
+    PlaceList();
+    list_->Grid().setFocus();
+    layer_->Framed = true;
+  } else {
+    if (list_) {
+      list_->hide();
+      list_->deleteLater();
+    }
+    list_ = nullptr;
+    layer_->Framed = false;
+    pane_.setFocus();
+  }
+  pane_.Repaint();
+}
+
+void PlanMapControls::PlaceList() {
+  if (!list_) return;
+  const QRect area = pane_.geometry();
+  const QPoint at = pane_.parentWidget() ? pane_.parentWidget()->mapTo(&window_, area.topLeft()) : area.topLeft();
+  list_->adjustSize();
+  list_->move(at);
+}
+
+bool PlanMapControls::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == &window_) {
+    if (event->type() == QEvent::Resize) PlaceList();
+    return false;
+  }
+  if (watched != &pane_) return false;
+  switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+      auto* e = static_cast<QMouseEvent*>(event);
+      if (!list_ || e->button() != Qt::LeftButton) return false;
+      const view::TSheetTransform& t = pane_.Transform();
+      const QPointF at = e->position();
+      const view::TSheetPoint w = t.PixelToWorld(at.x(), at.y(), t.PanX, t.PanY);
+      return list_->TakePoint(w.WorldX, w.WorldY);
+    }
+    case QEvent::MouseMove:
+      if (sheet_.EnterPending) {
+        Guarded([&] {
+          Regenerate();
+          Replace();
+        });
+      }
+      return false;
+    case QEvent::KeyPress: {
+      auto* e = static_cast<QKeyEvent*>(event);
+      auto& list = p_.PlanMaps.BitmapMapList;
+      const int n = Selected();
+      if (!list_ || !list_->Moving() || n < 1 || size_t(n) > list.size()) return false;
+      int dx = 0, dy = 0;
+      switch (e->key()) {
+        case Qt::Key_Left: dx = -1; break;
+        case Qt::Key_Right: dx = 1; break;
+        case Qt::Key_Up: dy = 1; break;
+        case Qt::Key_Down: dy = -1; break;
+        default: return false;
+      }
+      const view::TSheetTransform& t = pane_.Transform();
+      if (!(t.Zoom > 0)) return false;
+      // The pan step in metres: the map moves as the drawing would have.
+      const int step = 100 / ((e->modifiers() & Qt::ControlModifier) ? 5 : 1);
+      const long double metres = static_cast<long double>(step) / t.Zoom * t.BaseHorzScale;
+      data::TRecordMapa& m = list[size_t(n - 1)];
+      m.Cells[view::kCalibrationX] = {"", m.Cells[view::kCalibrationX].Value - dx * metres};
+      m.Cells[view::kCalibrationY] = {"", m.Cells[view::kCalibrationY].Value - dy * metres};
+      list_->Fill();
+      Replace();
+      return true;
+    }
+    default: return false;
+  }
+}
+
+}  // namespace shell::qt

@@ -1,0 +1,142 @@
+#pragma once
+// The plan window's bitmap maps: the map group's "DXF"/"BMP" choice, the selected map number and
+// the "Mapa" switch, the "Lista" button and the map list window it docks (maps added, deleted,
+// typed and calibrated from two points picked on the plan, moved by the pan keys), and the
+// coordinate origin typed in the origin edits. Built by the plan window over its panel and pane.
+#include <QFrame>
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/ui/Controls.h"
+#include "view/BitmapMapList.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+
+namespace data {
+class Program;
+}
+namespace view {
+class TFormView;
+namespace qt {
+class SheetPane;
+class MapPictureLayer;
+}  // namespace qt
+}  // namespace view
+
+namespace shell::qt {
+
+class PlanMapControls;
+
+// TFormMapa: the docked map list.
+class MapListWindow : public QFrame {
+ public:
+  MapListWindow(PlanMapControls& owner, QWidget* parent);
+  // The grid written from the list; the current row kept.
+  void Fill();
+  QTableWidget& Grid() { return *grid_; }
+  // A point picked on the plan while "Punkt 1" or "Punkt 2" is down; false when neither is.
+  bool TakePoint(double x, double y);
+  bool Moving() const;
+  void Calibrate();
+  void SetRows(int rows);
+
+ private:
+  void CellEdited(int row, int column);
+  void Add();
+  void Delete();
+  void DeleteAll();
+  void UpdateDistance();
+
+  PlanMapControls& owner_;
+  QTableWidget* grid_ = nullptr;
+  QSpinBox* rows_ = nullptr;
+  QWidget* tools_ = nullptr;
+  QGroupBox* calibration_ = nullptr;
+  QCheckBox* calibrate_ = nullptr;
+  QCheckBox* move_ = nullptr;
+  QCheckBox* panel_ = nullptr;
+  QPushButton* point1_ = nullptr;
+  QPushButton* point2_ = nullptr;
+  QLabel* labelXY_ = nullptr;
+  QLineEdit* edit2_ = nullptr;
+  QLabel* labelOdl_ = nullptr;
+  QLineEdit* edit3_ = nullptr;
+  QPushButton* ok_ = nullptr;
+  bool filling_ = false;
+  friend class PlanMapControls;
+};
+
+class PlanMapControls : public QObject {
+ public:
+  PlanMapControls(data::Program& p, view::TFormView& sheet, view::qt::SheetPane& pane, QWidget& panel,
+                  QWidget& window);
+  ~PlanMapControls() override;
+
+  // SNrMapaChange: map n selected (0: none), the origin read, the map read and placed.
+  void SelectMap(int n);
+  int Selected() const;
+  // The window was shown: the origin from the edits, the selected map read again.
+  void Shown();
+  // "Lista" down or up.
+  void ShowList(bool on);
+  MapListWindow* List() { return list_; }
+  view::qt::MapPictureLayer& Layer() { return *layer_; }
+  // The file "Dodaj" adds (empty: cancelled); by default the open dialog.
+  std::function<std::string()> ChooseFile;
+  // The last reason a map was not read (empty: read).
+  const std::string& LastError() const { return lastError_; }
+
+  // ---- For the list window.
+  data::Program& P() { return p_; }
+  view::TMapFolders Folders() const;
+  // The list changed: the number's range, "Mapa", the grid; `reload` reads the selected map again.
+  void ListChanged(bool reload);
+  // The picture of the selected map is painted again where its cells now place it.
+  void Replace();
+  // The origin edits read into the origin (CBUCS2 checked, edits enabled).
+  void OriginOn();
+  // The origin edits emptied (the last map went): the origin 0, the plan drawn again.
+  void ClearOrigin();
+  void Regenerate();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void OriginEdited(bool x);
+  void OriginEntered();
+  void OriginSwitch(bool on);
+  void ReadOrigin();
+  void ModeClicked(int mode);
+  void SyncFromControls();
+  void PlaceList();
+
+  data::Program& p_;
+  view::TFormView& sheet_;
+  view::qt::SheetPane& pane_;
+  QWidget& window_;
+  std::unique_ptr<view::qt::MapPictureLayer> layer_;
+  MapListWindow* list_ = nullptr;
+  QSpinBox* number_ = nullptr;
+  QButtonGroup* mode_ = nullptr;
+  QCheckBox* showMap_ = nullptr;
+  QPushButton* listButton_ = nullptr;
+  QCheckBox* ucs_ = nullptr;
+  QLineEdit* editX_ = nullptr;
+  QLineEdit* editY_ = nullptr;
+  bool busy_ = false;
+  std::string lastError_;
+  ui::Controls::ListenerId listener_ = 0;
+};
+
+}  // namespace shell::qt

@@ -1,0 +1,286 @@
+// The plan window's bitmap maps on a started program over the small sample network: "Lista" docks
+// the map list, "Dodaj" adds a scan that is read on a worker thread and painted under the routes,
+// two picked points and a true distance calibrate its scale, a damaged file leaves the map shown
+// before and says why, deleting a scan keeps the DXF map's drawing, and the origin edits give the
+// plan's origin in whole metres.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFont>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTest>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "../../sheets/qt/SampleNetwork.h"
+#include "../../shell/MainFormFixture.h"
+#include "data/Program.h"
+#include "edit/ProfileRecalculation.h"
+#include "platform/ui/HeadlessShell.h"
+#include "shell/qt/MainWindow.h"
+#include "shell/qt/PlanMapControls.h"
+#include "shell/qt/QtTestSupport.h"
+#include "shell/qt/SheetWindow.h"
+#include "shell/qt/Startup.h"
+#include "view/FormView.h"
+#include "view/qt/MapPictureLayer.h"
+#include "view/qt/SheetPane.h"
+
+namespace {
+
+using qttest::WaitUntil;
+namespace fs = std::filesystem;
+
+constexpr QRgb kScanInk = qRgb(0x20, 0x90, 0x30);
+
+class PlanBitmapMapTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = shelltest::FreshFolder("qt-plan-bitmap");
+    dataFolder = folder / "dane";
+    shelltest::CopyTemplates(dataFolder);
+    ASSERT_FALSE(shortFolder.path.empty());
+    shelltest::SetConfig(dataFolder, {{"Path1", shortFolder.path.string()}, {"T1", int64_t{1}}});
+    run = std::make_unique<shell::qt::ProgramRun>();
+    ASSERT_EQ(run->Start(dataFolder, shortFolder.path, std::nullopt), shell::qt::ProgramRun::Outcome::Started);
+    ASSERT_TRUE(WaitUntil([&] { return Main().StartFinished(); }));
+    sheetstest::FillSampleNetwork(P());
+    edit::RecalculateAllProfiles(0);
+    quiet.SetDataFolder(dataFolder);
+    scoped = std::make_unique<ui::ScopedShell>(quiet);
+  }
+  void TearDown() override {
+    if (run && run->Main() && run->Main()->isVisible()) {
+      P().SetDataModified(false);
+      run->Main()->close();
+    }
+    scoped.reset();
+    run.reset();
+  }
+  data::Program& P() { return *run->Program(); }
+  shell::qt::MainWindow& Main() { return *run->Main(); }
+
+  // The plan window, opened by its button; its map controls.
+  bool OpenPlan() {
+    auto* b = Main().findChild<QPushButton*>("SBPlan");
+    if (!b) return false;
+    QTest::mouseClick(b, Qt::LeftButton);
+    QWidget& w = Main().CreateGroupWindow(7);
+    if (!WaitUntil([&] { return w.isVisible(); }, 3000)) return false;
+    window = &w;
+    pane = w.findChild<view::qt::SheetPane*>("PB01");
+    auto* sheet = w.findChild<QWidget*>("PanelAll");
+    if (!pane || !sheet || !WaitUntil([&] { return pane->Paintings() > 0; }, 3000)) return false;
+    maps = static_cast<shell::qt::SheetWindow*>(sheet)->Maps();
+    return maps != nullptr;
+  }
+  template <class T>
+  T* Find(const char* name) {
+    return window->findChild<T*>(name);
+  }
+  // A scan: a pale sheet with a green grid, 400 x 300 pixels, written as `name` in the projects
+  // folder.
+  fs::path WriteScan(const std::string& name) {
+    QImage scan(400, 300, QImage::Format_RGB32);
+    scan.fill(qRgb(0xF4, 0xEE, 0xD8));
+    QPainter p(&scan);
+    p.setPen(QPen(QColor(kScanInk), 3));
+    for (int x = 0; x <= 400; x += 50) p.drawLine(x, 0, x, 300);
+    for (int y = 0; y <= 300; y += 50) p.drawLine(0, y, 400, y);
+    p.setFont(QFont("DejaVu Sans", 28, QFont::Bold));
+    p.drawText(QRect(0, 0, 400, 300), Qt::AlignCenter, "SKAN MAPY");
+    p.end();
+    const fs::path path = P().ProjectsFolder / name;
+    scan.save(QString::fromStdString(path.string()));
+    return path;
+  }
+  // "Lista" down with "BMP" chosen, and a file added through "Dodaj".
+  bool AddMap(const fs::path& file) {
+    if (auto* bmp = Find<QRadioButton>("RGMapa1"); bmp && !bmp->isChecked()) QTest::mouseClick(bmp, Qt::LeftButton);
+    auto* list = Find<QPushButton>("SBMapa");
+    if (!list || !list->isEnabled()) return false;
+    if (!list->isChecked()) QTest::mouseClick(list, Qt::LeftButton);
+    auto* add = Find<QPushButton>("SBWczytaj2");
+    if (!add) return false;
+    quiet.QueueFileAnswer(file);
+    QTest::mouseClick(add, Qt::LeftButton);
+    return WaitUntil([&] { return !maps->Layer().Loading(); }, 5000);
+  }
+  void TypeCell(int row, int column, const QString& text) {
+    QTableWidget* grid = Find<QTableWidget>("SGridMapa");
+    grid->item(row, column)->setText(text);  // as the cell editor commits it
+  }
+  int Inked(QRgb colour) {
+    const QImage image = pane->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) n += (image.pixel(x, y) | 0xFF000000) == colour;
+    return n;
+  }
+
+  qttest::ShortFolder shortFolder;
+  fs::path folder, dataFolder;
+  std::unique_ptr<shell::qt::ProgramRun> run;
+  ui::HeadlessShell quiet;
+  std::unique_ptr<ui::ScopedShell> scoped;
+  QWidget* window = nullptr;
+  view::qt::SheetPane* pane = nullptr;
+  shell::qt::PlanMapControls* maps = nullptr;
+};
+
+TEST_F(PlanBitmapMapTest, AScanIsAddedCalibratedAndPaintedUnderTheRoutes) {
+  ASSERT_TRUE(OpenPlan());
+  // Room for the sheet under the panel.
+  pane->window()->resize(1300, 860);
+  ASSERT_TRUE(WaitUntil([&] { return pane->height() > 500; }, 3000));
+  EXPECT_FALSE(Find<QCheckBox>("CBMapa")->isEnabled()) << "no map of either kind";
+  EXPECT_TRUE(Find<QLineEdit>("EditWX")->text().isEmpty());
+  const int before = Inked(kScanInk);
+  ASSERT_TRUE(AddMap(WriteScan("skan.bmp")));
+  ASSERT_TRUE(maps->LastError().empty()) << maps->LastError();
+  ASSERT_EQ(P().PlanMaps.BitmapMapList.size(), 1u);
+  EXPECT_EQ(P().PlanMaps.BitmapMapList[0].Folder, "dirprj");
+  EXPECT_EQ(Find<QSpinBox>("SNrMapa")->value(), 1);
+  EXPECT_TRUE(Find<QCheckBox>("CBMapa")->isChecked());
+  EXPECT_TRUE(Find<QCheckBox>("CBUCS2")->isChecked()) << "selecting a map switches the origin on";
+  EXPECT_TRUE(maps->Layer().HasPicture());
+  EXPECT_EQ(maps->Layer().SourceWidth(), 400);
+
+  // The scan laid over most of the drawing: its lower-left corner and metres per pixel typed.
+  const view::TSheetTransform& t = pane->Transform();
+  const view::TSheetPoint lowLeft = t.PixelToWorld(40, pane->height() - 40, t.PanX, t.PanY);
+  const view::TSheetPoint upRight = t.PixelToWorld(pane->width() - 40, 40, t.PanX, t.PanY);
+  const double scale = (upRight.WorldX - lowLeft.WorldX) / 400;
+  TypeCell(0, 2, QString::number(lowLeft.WorldX, 'f', 2));
+  TypeCell(0, 3, QString::number(lowLeft.WorldY, 'f', 2));
+  TypeCell(0, 4, QString::number(scale / 2, 'f', 4));
+  QApplication::processEvents();
+  EXPECT_NEAR(double(P().PlanMaps.BitmapMapList[0].Cells[2].Value), scale / 2, 1e-3);
+
+  // Two points picked on the plan, the true distance twice the measured one: the scale doubles.
+  Find<QCheckBox>("CBKalibracja")->setChecked(true);
+  Find<QPushButton>("SBPunkt1")->setChecked(true);
+  QTest::mouseClick(pane, Qt::LeftButton, {}, QPoint(100, 200));
+  Find<QPushButton>("SBPunkt2")->setChecked(true);
+  QTest::mouseClick(pane, Qt::LeftButton, {}, QPoint(300, 200));
+  // (The panel has a label of that name too: the list's own.)
+  const std::string measured = maps->List()->findChild<QLabel*>("LabelOdl")->text().toStdString();
+  ASSERT_FALSE(measured.empty());
+  EXPECT_NEAR(std::stod(measured), 200 / t.Zoom * t.BaseHorzScale, 0.01);
+  ASSERT_TRUE(Find<QPushButton>("BBOK2")->isEnabled());
+  const double before2 = double(P().PlanMaps.BitmapMapList[0].Cells[2].Value);
+  Find<QLineEdit>("Edit3")->setText(QString::number(std::stod(measured) * 2, 'f', 2));
+  QTest::mouseClick(Find<QPushButton>("BBOK2"), Qt::LeftButton);
+  EXPECT_NEAR(double(P().PlanMaps.BitmapMapList[0].Cells[2].Value), before2 * 2, before2 * 0.01);
+  EXPECT_TRUE(P().PlanMaps.BitmapMapList[0].Cells[2].Text.empty()) << "a computed scale is no typed text";
+
+  // "Lista" up: the list goes, the map stays under the drawing.
+  QTest::mouseClick(Find<QPushButton>("SBMapa"), Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(maps->List(), nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return Inked(kScanInk) > before + 500; }, 3000)) << "the scan is painted";
+  qttest::Screenshot(*pane->window(), "plan-bitmap.png");
+
+  // "Mapa" off: the plan without the scan.
+  QTest::mouseClick(Find<QCheckBox>("CBMapa"), Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] { return Inked(kScanInk) <= before; }, 3000));
+}
+
+TEST_F(PlanBitmapMapTest, ADamagedScanLeavesTheMapShownBeforeAndSaysWhy) {
+  ASSERT_TRUE(OpenPlan());
+  ASSERT_TRUE(AddMap(WriteScan("dobry.bmp")));
+  ASSERT_TRUE(maps->Layer().HasPicture());
+  // A scan cut short.
+  const fs::path damaged = WriteScan("uciety.bmp");
+  fs::resize_file(damaged, fs::file_size(damaged) / 2);
+  ASSERT_TRUE(AddMap(damaged));
+  EXPECT_NE(maps->LastError().find("niepełny"), std::string::npos) << maps->LastError();
+  EXPECT_EQ(maps->Layer().Number(), 1) << "the good scan stays";
+  EXPECT_TRUE(maps->Layer().HasPicture());
+  EXPECT_EQ(Find<QSpinBox>("SNrMapa")->value(), 1) << "and so does its number";
+  EXPECT_NE(quiet.HintStripText().find("niepełny"), std::string::npos) << quiet.HintStripText();
+  EXPECT_EQ(P().PlanMaps.BitmapMapList.size(), 2u) << "the entry is kept: its file may be mended";
+}
+
+TEST_F(PlanBitmapMapTest, DeletingScansKeepsTheDxfMapsDrawing) {
+  ASSERT_TRUE(OpenPlan());
+  ASSERT_TRUE(AddMap(WriteScan("a.bmp")));
+  ASSERT_TRUE(AddMap(WriteScan("b.bmp")));
+  ASSERT_TRUE(AddMap(WriteScan("c.bmp")));
+  ASSERT_EQ(Find<QSpinBox>("SNrMapa")->value(), 3);
+  // A DXF map's drawing in group 0, as its reader leaves it.
+  view::TFormView& sheet = const_cast<view::TFormView&>(pane->Sheet());
+  ASSERT_FALSE(sheet.DisplayList.empty());
+  sheet.DisplayList[0].HighestEntry = 1;
+  P().PlanMaps.DxfMapRef = {"dirmap", "podkład.dxf"};
+  QTableWidget* grid = Find<QTableWidget>("SGridMapa");
+  grid->setCurrentCell(0, 1);  // map 1 of 3 while map 3 is selected
+  QTest::mouseClick(Find<QPushButton>("SBUsun2"), Qt::LeftButton);
+  EXPECT_EQ(Find<QSpinBox>("SNrMapa")->value(), 2) << "the selected map, one number less";
+  ASSERT_TRUE(WaitUntil([&] { return !maps->Layer().Loading(); }, 5000));
+  EXPECT_EQ(P().PlanMaps.BitmapMapList[1].FileName, "c.bmp");
+  EXPECT_EQ(sheet.DisplayList[0].HighestEntry, 1u) << "the DXF map's drawing stays";
+  QTest::mouseClick(Find<QPushButton>("SBUsunAll"), Qt::LeftButton);
+  EXPECT_TRUE(P().PlanMaps.BitmapMapList.empty());
+  EXPECT_EQ(Find<QSpinBox>("SNrMapa")->value(), 0);
+  EXPECT_FALSE(maps->Layer().HasPicture());
+  EXPECT_TRUE(Find<QCheckBox>("CBMapa")->isEnabled()) << "the DXF map is still named";
+  EXPECT_EQ(sheet.DisplayList[0].HighestEntry, 1u);
+  EXPECT_TRUE(Find<QLineEdit>("EditWX")->text().isEmpty()) << "the last scan took the origin with it";
+}
+
+TEST_F(PlanBitmapMapTest, TheOriginEditsGiveWholeMetresWithinThirtyTwoBits) {
+  ASSERT_TRUE(OpenPlan());
+  auto* ucs = Find<QCheckBox>("CBUCS2");
+  auto* x = Find<QLineEdit>("EditWX");
+  auto* y = Find<QLineEdit>("EditWY");
+  ASSERT_TRUE(ucs && x && y);
+  EXPECT_FALSE(x->isEnabled());
+  QTest::mouseClick(ucs, Qt::LeftButton);
+  EXPECT_TRUE(x->isEnabled());
+  const view::TFormView& sheet = pane->Sheet();
+  struct {
+    const char* text;
+    double want;
+  } cases[] = {
+      {"5 500 123,4", 5500123},
+      {"-250", -250},
+      {"99999999999", 2147483647.0},  // clamped, and said
+  };
+  for (const auto& c : cases) {
+    x->clear();
+    QTest::keyClicks(x, c.text);
+    EXPECT_EQ(sheet.OriginX, c.want) << c.text;
+    EXPECT_EQ(P().PlanMaps.OriginX, int32_t(c.want)) << c.text;
+  }
+  EXPECT_NE(quiet.HintStripText().find("2147483647"), std::string::npos) << quiet.HintStripText();
+  // No number: the origin stays.
+  x->setText("777");
+  QTest::keyClicks(x, "x");
+  EXPECT_EQ(sheet.OriginX, 777);
+  EXPECT_TRUE(sheet.EnterPending) << "typed, the plan waits for Enter";
+  x->setText("1200");
+  QTest::keyClick(x, Qt::Key_Return);
+  EXPECT_FALSE(sheet.EnterPending);
+  EXPECT_EQ(sheet.OriginX, 1200);
+  // Unchecked: the origin 0, the texts kept; checked again: back from the texts.
+  QTest::mouseClick(ucs, Qt::LeftButton);
+  EXPECT_EQ(sheet.OriginX, 0);
+  EXPECT_EQ(x->text(), "1200");
+  QTest::mouseClick(ucs, Qt::LeftButton);
+  EXPECT_EQ(sheet.OriginX, 1200);
+}
+
+}  // namespace
