@@ -40,6 +40,10 @@ std::string DxfTallyList(const TSkipTally& tally);
 // The report's lines; `dir` as stored (a folder, "dirprj" or "dirmap").
 std::vector<std::string> DxfMapReportLines(const TDxfMap& map, std::string_view dir, std::string_view fileName);
 
+// The hint strip (kind 3) after a map with a polyface mesh was read.
+inline constexpr std::string_view kPolyFaceMeshHint =
+    "Wykryto siatkę polipowierzchni - POLYLINE PolyFaceMesh - zamieniona na linie 3D";
+
 // The service report window's texts for this report.
 inline constexpr std::string_view kDxfReportLabel1 = "Informacja o pominiętych elementach pliku DXF:";
 inline constexpr std::string_view kDxfReportLabel2 = "(może być zapisana do pliku DXF.err)";

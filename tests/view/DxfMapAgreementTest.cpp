@@ -27,8 +27,10 @@ int RunLogged(const std::string& command, const fs::path& log) {
 }
 
 // ezdxf's counts per file, from the census script's output.
-std::map<std::string, Census> EzdxfCensus(const std::vector<fs::path>& files, const fs::path& work) {
-  const fs::path list = work / "census.txt";
+// `name` keeps the output apart from another test's running at the same time.
+std::map<std::string, Census> EzdxfCensus(const std::vector<fs::path>& files, const fs::path& work,
+                                          const std::string& name) {
+  const fs::path list = work / (name + "-census.txt");
   std::string command = "timeout 900 /usr/bin/python3 '" + kScripts + "dxf_map_census.py'";
   for (const auto& f : files) command += " '" + f.string() + "'";
   EXPECT_EQ(RunLogged(command, list), 0);
@@ -86,12 +88,12 @@ TEST(DxfMapAgreement, EzdxfFilesReadWithEzdxfsCounts) {
   for (const char* version : {"R2000", "R2010", "R2018"}) {
     const fs::path f = work / (std::string("ezdxf-") + version + ".dxf");
     ASSERT_EQ(RunLogged("timeout 120 /usr/bin/python3 '" + kScripts + "dxf_map_sample.py' '" + f.string() + "' " + version,
-                  work / "sample.log"),
+                  work / "ezdxf-sample.log"),
               0)
         << version;
     files.push_back(f);
   }
-  const auto census = EzdxfCensus(files, work);
+  const auto census = EzdxfCensus(files, work, "ezdxf");
   for (const auto& f : files) {
     const Census& want = census.at(f.string());
     ASSERT_FALSE(want.count("ERROR")) << f;
@@ -136,7 +138,7 @@ TEST(DxfMapAgreement, LibreCadLibraryReadsWithEzdxfsCounts) {
   ASSERT_GT(files.size(), 100u);
   const fs::path work = fs::path(TEST_OUTPUT_DIR) / "maps";
   fs::create_directories(work);
-  const auto census = EzdxfCensus(files, work);
+  const auto census = EzdxfCensus(files, work, "librecad");
   int compared = 0;
   for (const auto& f : files) {
     const auto r = view::ReadDxfMapFile(f);
