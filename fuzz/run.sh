@@ -44,6 +44,8 @@ out="$build/findings/$target"
 mkdir -p "$out/corpus" "$out/crashes" "$out/seeds"
 seeds=(tests/fixtures/paradox/*.db tests/fixtures/paradox/*.DB)
 case "$target" in block_dxf_fuzz | dxf_map_fuzz | numeric_route_file_fuzz | pasted_*_fuzz | journal_replay_fuzz | map_*_fuzz) seeds=() ;; esac
+# The map reader also starts from the drawings of LibreCAD's library, when installed.
+[ "$target" = dxf_map_fuzz ] && [ -d /usr/share/librecad ] && mapfile -t -O "${#seeds[@]}" seeds < <(find /usr/share/librecad -iname '*.dxf' | sort | head -200)
 for f in "${seeds[@]}" "fuzz/seeds/$target"/*; do
   [ -f "$f" ] && cp -n "$f" "$out/seeds/"
 done
