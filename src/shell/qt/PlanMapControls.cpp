@@ -80,6 +80,7 @@ MapListWindow::MapListWindow(PlanMapControls& owner, QWidget* parent) : QFrame(p
   grid_->setColumnWidth(4, 70);
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
+  grid_->installEventFilter(this);
   v->addWidget(grid_);
   connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
     if (!filling_) Guarded([&] { CellEdited(item->row(), item->column()); });
@@ -247,6 +248,29 @@ void MapListWindow::CellEdited(int row, int column) {
   Fill();
 }
 
+bool MapListWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == grid_ && event->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(event);
+    if (k->modifiers() == Qt::ControlModifier && (k->key() == Qt::Key_Down || k->key() == Qt::Key_PageDown)) {
+      Guarded([&] { CopyDown(k->key() == Qt::Key_PageDown); });
+      return true;
+    }
+  }
+  return QFrame::eventFilter(watched, event);
+}
+
+void MapListWindow::CopyDown(bool toTheEnd) {
+  auto& list = owner_.P().PlanMaps.BitmapMapList;
+  const int row = grid_->currentRow(), column = grid_->currentColumn();
+  if (column < 2 || column > 4 || row < 0 || row + 1 >= int(list.size())) return;
+  const std::string text = list[size_t(row)].Cells[size_t(column - 2)].Text;
+  const int last = toTheEnd ? int(list.size()) - 1 : row + 1;
+  for (int r = row + 1; r <= last; ++r) view::ApplyMapCellEdit(list, r + 1, column, text, owner_.Folders());
+  if (owner_.Selected() < 1) owner_.SelectMap(row + 1);
+  else owner_.ListChanged(false);
+  Fill();
+}
+
 void MapListWindow::Add() {
   std::string chosen = owner_.ChooseFile ? owner_.ChooseFile() : std::string();
   if (chosen.empty()) return;
@@ -361,6 +385,9 @@ PlanMapControls::PlanMapControls(data::Program& p, view::TFormView& sheet, view:
   if (auto* box = panel.findChild<QGroupBox*>("GBMapa")) {
     showMap_ = box->findChild<QCheckBox*>("CBMapa");
     listButton_ = box->findChild<QPushButton*>("SBMapa");
+    // Into the group's first row, after "Mapa": the panel's height is fixed already.
+    auto* first = box->layout() && box->layout()->count() > 0 ? box->layout()->itemAt(0)->layout() : nullptr;
+    auto* top = qobject_cast<QHBoxLayout*>(first);
     auto* row = new QHBoxLayout();
     mode_ = new QButtonGroup(box);
     int id = 0;
@@ -378,8 +405,8 @@ PlanMapControls::PlanMapControls(data::Program& p, view::TFormView& sheet, view:
     auto* progress = new QLabel(box);
     progress->setObjectName("LabelMapProgress");
     row->addWidget(progress);
-    row->addStretch();
-    if (auto* v = qobject_cast<QVBoxLayout*>(box->layout())) v->insertLayout(1, row);
+    if (top) top->insertLayout(1, row);
+    else if (auto* v = qobject_cast<QVBoxLayout*>(box->layout())) v->insertLayout(1, row);
     layer_->Progress = [progress](int percent) {
       progress->setText(percent < 0 ? QString() : QString("Wczytywanie mapy: %1%").arg(percent));
     };

@@ -50,7 +50,12 @@ class MapListWindow : public QFrame {
   void Calibrate();
   void SetRows(int rows);
 
+ protected:
+  // Ctrl+Down and Ctrl+PgDn in the number columns copy the cell down.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  void CopyDown(bool toTheEnd);
   void CellEdited(int row, int column);
   void Add();
   void Delete();

@@ -220,6 +220,12 @@ TEST_F(PlanBitmapMapTest, DeletingScansKeepsTheDxfMapsDrawing) {
   ASSERT_TRUE(AddMap(WriteScan("b.bmp")));
   ASSERT_TRUE(AddMap(WriteScan("c.bmp")));
   ASSERT_EQ(Find<QSpinBox>("SNrMapa")->value(), 3);
+  // A typed scale copied to every row below by Ctrl+PgDn.
+  QTableWidget* cells = Find<QTableWidget>("SGridMapa");
+  TypeCell(0, 4, "0.5");
+  cells->setCurrentCell(0, 4);
+  QTest::keyClick(cells, Qt::Key_PageDown, Qt::ControlModifier);
+  for (const auto& m : P().PlanMaps.BitmapMapList) EXPECT_EQ(m.Cells[2].Text, "0.5") << m.FileName;
   // A DXF map's drawing in group 0, as its reader leaves it.
   view::TFormView& sheet = const_cast<view::TFormView&>(pane->Sheet());
   ASSERT_FALSE(sheet.DisplayList.empty());

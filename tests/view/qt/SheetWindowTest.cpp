@@ -406,8 +406,9 @@ TEST_F(SheetWindowTest, TheBackgroundAndTheGridChangeThePicture) {
   grid->click();
   EXPECT_TRUE(WaitUntil([&] { return count(blue) == before; }, 3000));
 
-  // What comes later stands disabled with its caption.
-  for (const char* name : {"SBVodura", "SBDrukuj", "SBRysunek", "SBTabela", "SBImport", "SBFiltr", "SBMapa"}) {
+  // What comes later stands disabled with its caption ("Lista" of the bitmap maps works: its
+  // own tests are PlanBitmapMapTest).
+  for (const char* name : {"SBVodura", "SBDrukuj", "SBRysunek", "SBTabela", "SBImport", "SBFiltr"}) {
     auto* b = window.findChild<QAbstractButton*>(name);
     ASSERT_NE(b, nullptr) << name;
     EXPECT_FALSE(b->isEnabled()) << name;
