@@ -149,6 +149,10 @@ struct TPaintSettings {
   // by the scope (0 "Profil": the current profile, 1 "Projekt": the current project, 2 "Temat":
   // all), the editor, "Z przyłączami" and the current profile's keys (Wersja is CurrentEntry).
   bool ShowMap = true, ShowRoutes = true;
+  // "Filtry DXF" down: only the map's entity kinds checked in its boxes are painted (by kind
+  // number; a kind without a box is never painted while the filters are on).
+  bool MapFilters = false;
+  std::array<bool, 16> MapKindShown{};
   int Scope = 2;
   bool EditorDown = false, WithConnections = false;
   int32_t CurrentKolektor = 0, CurrentProfil = 0, CurrentTrasa = 0;

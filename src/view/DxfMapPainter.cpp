@@ -25,7 +25,8 @@ void Paint(TDisplayPainter& p, const T& r, int layer, void (TDisplayPainter::*pa
 }  // namespace
 
 void PaintDxfMap(TDisplayPainter& p, const TSheetTransform& t, const cad::TDisplayGroup& tiles,
-                 std::span<const cad::WarstwaEntycji> lists, std::span<const cad::TDxfBlock> blocks) {
+                 std::span<const cad::WarstwaEntycji> lists, std::span<const cad::TDxfBlock> blocks,
+                 const std::array<bool, 16>* kindShown) {
   p.SetBlocks(blocks);
   const TSheetWindow& w = p.Window();
   const double left = std::min(w.Left, w.Right), right = std::max(w.Left, w.Right);
@@ -46,6 +47,7 @@ void PaintDxfMap(TDisplayPainter& p, const TSheetTransform& t, const cad::TDispl
     for (size_t k = 0; k < m; ++k) {
       const cad::TDrawOrderEntry& o = order.Order[k];
       if (o.Entry < 0 || static_cast<size_t>(o.Entry) >= lists.size()) continue;
+      if (kindShown && (o.Kind >= kindShown->size() || !(*kindShown)[o.Kind])) continue;
       const cad::WarstwaEntycji& L = lists[o.Entry];
       const int layer = o.Entry;
       switch (o.Kind) {

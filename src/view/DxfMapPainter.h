@@ -3,6 +3,7 @@
 // are visited (entry 0, which holds what spans many tiles and the inserts, always), and each order
 // record leads to its entity in the map layer lists. The painter's own entry painting leaves the
 // map group out.
+#include <array>
 #include <span>
 
 #include "cad/DisplayList.h"
@@ -12,7 +13,9 @@
 
 namespace view {
 
+// `kindShown`, when given, says by kind number which kinds are painted ("Filtry DXF").
 void PaintDxfMap(TDisplayPainter& painter, const TSheetTransform& t, const cad::TDisplayGroup& tiles,
-                 std::span<const cad::WarstwaEntycji> layerLists, std::span<const cad::TDxfBlock> blocks);
+                 std::span<const cad::WarstwaEntycji> layerLists, std::span<const cad::TDxfBlock> blocks,
+                 const std::array<bool, 16>* kindShown = nullptr);
 
 }  // namespace view

@@ -48,7 +48,10 @@
 #include "shell/qt/ObjectTypeMenus.h"
 #include "shell/qt/QtShell.h"
 #include "shell/qt/ServiceReport.h"
+#include "shell/qt/PlanMapControls.h"
 #include "shell/qt/SheetWindow.h"
+#include "shell/PlanDxfMap.h"
+#include "view/DxfMapInstall.h"
 #include "shell/qt/ToolMenus.h"
 #include "sheets/qt/DescriptionsWindow.h"
 #include "shell/qt/VersionFetcher.h"
@@ -460,6 +463,28 @@ MainWindow::MainWindow(data::Program& program, QtShell& shell)
   // The file commands close the windows before a read and reopen those that were open after it.
   p_.Hooks.CloseGroupWindows = [this](int except) { CloseGroupWindowsExcept(except); };
   p_.Hooks.ReopenGroupWindows = [this] { ReopenGroupWindows(form_.ClosedWindows); };
+  // The plan's maps: the DXF map the project names is read into the plan whether its window
+  // exists or not; the window's map controls follow when it exists.
+  p_.Hooks.ClearBackgroundMapGroup = [this] {
+    if (form_.DrawingSheets) view::RemoveDxfMap(form_.DrawingSheets->PlanView);
+  };
+  p_.Hooks.LoadPlanMaps = [this] {
+    if (PlanMapControls* maps = PlanMaps()) {
+      maps->LoadDxfMap();
+      maps->Shown();
+    } else if (form_.DrawingSheets) {
+      LoadPlanDxfMap(p_, form_.DrawingSheets->PlanView);
+    }
+  };
+  p_.Hooks.ResetPlanMapsForNewFile = [this] {
+    if (PlanMapControls* maps = PlanMaps()) {
+      maps->ShowDxfReading({});
+      maps->Shown();
+    }
+  };
+  p_.Hooks.ShowPlanMapAgain = [this] {
+    if (PlanMapControls* maps = PlanMaps()) maps->SelectMap(maps->Selected());
+  };
   // The numeric import window, made on first use and kept.
   p_.Hooks.ShowNumericImport = [this] {
     auto* w = findChild<sheets::numeric::NumericImportWindow*>("FormGeoXY");
@@ -703,6 +728,14 @@ GroupWindow& MainWindow::CreateGroupWindow(int number) {
   GroupWindow& ref = *w;
   groups_[number] = std::move(w);
   return ref;
+}
+
+PlanMapControls* MainWindow::PlanMaps() {
+  const auto it = groups_.find(7);
+  if (it == groups_.end()) return nullptr;
+  for (SheetWindow* w : it->second->findChildren<SheetWindow*>())
+    if (w->Maps()) return w->Maps();
+  return nullptr;
 }
 
 void MainWindow::RepaintGroupGrids() {

@@ -36,6 +36,7 @@ class Program;
 namespace shell::qt {
 
 class GeneratorPanel;
+class PlanMapControls;
 class ProjectGridPanel;
 class ToolMenus;
 class RouteChangeReportWindow;
@@ -106,6 +107,8 @@ class MainWindow : public QWidget, public MainWindowHost {
   void GroupButtonClick(int group, GroupPress how = GroupPress::Button);
   // The grids of every visible sheet repainted (after the automatic-values switch changed).
   void RepaintGroupGrids();
+  // The plan window's map controls; null while the plan window is not made.
+  PlanMapControls* PlanMaps();
   // Closes the sheets and views the form-access mode closes for `except` (0: all of them) and
   // records the visible ones in the main window's mask of closed windows.
   void CloseGroupWindowsExcept(int except);

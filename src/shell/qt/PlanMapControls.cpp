@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <initializer_list>
 #include <cmath>
 #include <exception>
 
@@ -27,6 +28,7 @@
 #include "drawing/PlanDriver.h"
 #include "platform/ui/ShellServices.h"
 #include "shell/MainForm.h"
+#include "view/DisplayPainter.h"
 #include "view/FormView.h"
 #include "view/qt/MapPictureLayer.h"
 #include "view/qt/SheetPane.h"
@@ -425,8 +427,49 @@ PlanMapControls::PlanMapControls(data::Program& p, view::TFormView& sheet, view:
   if (listButton_) {
     listButton_->setCheckable(true);
     listButton_->setEnabled(false);
-    connect(listButton_, &QPushButton::toggled, this, [this](bool on) { Guarded([&] { ShowList(on); }); });
+    connect(listButton_, &QPushButton::toggled, this, [this](bool on) {
+      if (mode_ && mode_->checkedId() == kModeDxf) {
+        // "Plik" pops up again once the map is read.
+        if (on) {
+          Guarded([&] { ChooseDxfMap(); });
+          listButton_->setChecked(false);
+        }
+        return;
+      }
+      Guarded([&] { ShowList(on); });
+    });
   }
+  // The DXF filters: "Filtry DXF" down paints only the kinds whose boxes are checked.
+  static constexpr const char* kFilterBoxNames[view::kFilterCount] = {
+      "CBLine", "CBPline", "CBSplajn", "CBArc", "CBCircle", "CBElipsy",
+      "CBPunkty", "CBFace", "CBInsert", "CBAtryb", "CBText", "CBMText"};
+  for (int i = 0; i < view::kFilterCount; ++i) {
+    filterBoxes_[size_t(i)] = panel.findChild<QCheckBox*>(kFilterBoxNames[i]);
+    if (QCheckBox* b = filterBoxes_[size_t(i)]) {
+      b->setChecked(true);
+      connect(b, &QCheckBox::clicked, this, [this] { pane_.Repaint(); });
+    }
+  }
+  filterButton_ = panel.findChild<QPushButton*>("SBFiltr");
+  if (filterButton_) {
+    filterButton_->setCheckable(true);
+    connect(filterButton_, &QPushButton::clicked, this, [this] { pane_.Repaint(); });
+  }
+  // "kolor": the map in its own colours; grey otherwise.
+  colourBox_ = panel.findChild<QCheckBox*>("CBKolor");
+  if (colourBox_) connect(colourBox_, &QCheckBox::clicked, this, [this] { pane_.Repaint(); });
+  ShowDxfReading({});
+  ChooseDxfFile = [this] {
+    std::filesystem::path start = Folders().Maps;
+    const data::TRecordDXF& ref = p_.PlanMaps.DxfMapRef;
+    if (!ref.FileName.empty()) {
+      const view::TResolvedMap now = view::ResolveMapPath(ref.Folder, ref.FileName, Folders());
+      if (!now.Path.empty()) start = now.Path.parent_path();
+    }
+    const auto chosen = ui::Shell().AskOpenFile("Mapa DXF", "Pliki DXF (*.dxf)|*.dxf", start);
+    return chosen ? chosen->string() : std::string();
+  };
+
   if (auto* box = panel.findChild<QGroupBox*>("GBUklad")) {
     ucs_ = new QCheckBox(Q("Układ współrzędnych"), box);
     ucs_->setObjectName("CBUCS2");
@@ -580,9 +623,10 @@ void PlanMapControls::ModeClicked(int mode) {
   const bool bmp = mode == kModeBmp;
   if (listButton_) {
     listButton_->setText(bmp ? "Lista" : "Plik");
-    // The DXF map's file choice belongs to its reader.
-    listButton_->setEnabled(bmp);
+    listButton_->setEnabled(true);
   }
+  for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{filterButton_, colourBox_})
+    if (b) b->setEnabled(!bmp && !p_.PlanMaps.DxfMapRef.FileName.empty());
   if (bmp && p_.PlanMaps.BitmapMapList.empty()) {
     ui::Shell().ShowHintStrip(ui::kHintMessage, "Lista map bitowych jest pusta.");
     if (number_) number_->setEnabled(false);
@@ -695,6 +739,67 @@ void PlanMapControls::SelectMap(int n) {
     }
     Replace();
   });
+}
+
+void PlanMapControls::ChooseDxfMap() {
+  const std::string chosen = ChooseDxfFile ? ChooseDxfFile() : std::string();
+  if (chosen.empty()) return;
+  const std::filesystem::path file(chosen);
+  const data::TRecordDXF previous = p_.PlanMaps.DxfMapRef;
+  p_.PlanMaps.DxfMapRef = {view::MapFolderKey(file.parent_path(), Folders()), file.filename().string()};
+  {
+    const bool was = busy_;
+    busy_ = true;
+    if (number_) number_->setEnabled(false);
+    if (auto* b = mode_ ? mode_->button(kModeDxf) : nullptr) b->setChecked(true);
+    p_.Controls.SetItemIndex(kMode, kModeDxf);
+    busy_ = was;
+  }
+  const TDxfMapLoad load = LoadPlanDxfMap(p_, sheet_);
+  // A map that could not be read leaves the map shown before, which stays the project's.
+  if (load.Result != TDxfMapLoad::Installed && !sheet_.MapLayerLists.empty()) p_.PlanMaps.DxfMapRef = previous;
+  else p_.SetDataModified(true);
+  ShowDxfReading(load);
+  if (load.Result == TDxfMapLoad::Installed) pane_.ZoomAll();
+}
+
+void PlanMapControls::LoadDxfMap() { ShowDxfReading(LoadPlanDxfMap(p_, sheet_)); }
+
+void PlanMapControls::ShowDxfReading(const TDxfMapLoad& load) {
+  const bool named = !p_.PlanMaps.DxfMapRef.FileName.empty();
+  // A reading that did not install leaves the boxes of the map still shown.
+  if (load.Result == TDxfMapLoad::Installed || !named || sheet_.MapLayerLists.empty()) {
+    for (size_t i = 0; i < filterBoxes_.size(); ++i) {
+      QCheckBox* b = filterBoxes_[i];
+      if (!b) continue;
+      const view::TDxfFilterBox& f = load.Boxes[i];
+      b->setText(Q(f.Caption));
+      b->setEnabled(f.Enabled);
+      b->setVisible(f.Visible);
+    }
+  }
+  const bool dxfMode = !mode_ || mode_->checkedId() != kModeBmp;
+  for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{filterButton_, colourBox_})
+    if (b) b->setEnabled(dxfMode && named);
+  if (filterButton_ && !named) filterButton_->setChecked(false);
+  const bool any = named || Selected() > 0;
+  if (showMap_) {
+    showMap_->setEnabled(any);
+    if (named && load.Result == TDxfMapLoad::Installed) showMap_->setChecked(true);
+  }
+  p_.Controls.SetEnabled(ctl::PlanView.CBMapa, any);
+  pane_.Repaint();
+}
+
+void PlanMapControls::FillPaint(view::TPaintSettings& s) const {
+  s.MapInColour = colourBox_ && colourBox_->isEnabled() && colourBox_->isChecked();
+  s.MapFilters = filterButton_ && filterButton_->isEnabled() && filterButton_->isChecked();
+  if (!s.MapFilters) return;
+  // Kind numbers of the boxes, in the boxes' order.
+  static constexpr int kKinds[view::kFilterCount] = {1, 2, 3, 5, 4, 15, 12, 13, 9, 10, 7, 14};
+  s.MapKindShown.fill(false);
+  for (size_t i = 0; i < filterBoxes_.size(); ++i)
+    if (filterBoxes_[i] && filterBoxes_[i]->isChecked()) s.MapKindShown[size_t(kKinds[i])] = true;
 }
 
 void PlanMapControls::Shown() {

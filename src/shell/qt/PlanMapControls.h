@@ -6,11 +6,13 @@
 #include <QFrame>
 #include <QObject>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/ui/Controls.h"
+#include "shell/PlanDxfMap.h"
 #include "view/BitmapMapList.h"
 
 class QButtonGroup;
@@ -27,6 +29,7 @@ class Program;
 }
 namespace view {
 class TFormView;
+struct TPaintSettings;
 namespace qt {
 class SheetPane;
 class MapPictureLayer;
@@ -98,6 +101,16 @@ class PlanMapControls : public QObject {
   view::qt::MapPictureLayer& Layer() { return *layer_; }
   // The file "Dodaj" adds (empty: cancelled); by default the open dialog.
   std::function<std::string()> ChooseFile;
+  // "Plik" with "DXF": a DXF map chosen and read under the plan.
+  void ChooseDxfMap();
+  // The DXF map the project names read again (after an open), or none shown.
+  void LoadDxfMap();
+  // The filter boxes, "Filtry DXF" and "Mapa" after a DXF map reading.
+  void ShowDxfReading(const TDxfMapLoad& load);
+  // The DXF map file "Plik" reads (empty: cancelled); by default the open dialog.
+  std::function<std::string()> ChooseDxfFile;
+  // What the painting takes from the map controls ("Filtry DXF" and its boxes).
+  void FillPaint(view::TPaintSettings& s) const;
   // The last reason a map was not read (empty: read).
   const std::string& LastError() const { return lastError_; }
 
@@ -136,6 +149,9 @@ class PlanMapControls : public QObject {
   QButtonGroup* mode_ = nullptr;
   QCheckBox* showMap_ = nullptr;
   QPushButton* listButton_ = nullptr;
+  QPushButton* filterButton_ = nullptr;
+  QCheckBox* colourBox_ = nullptr;
+  std::array<QCheckBox*, view::kFilterCount> filterBoxes_{};
   QCheckBox* ucs_ = nullptr;
   QLineEdit* editX_ = nullptr;
   QLineEdit* editY_ = nullptr;

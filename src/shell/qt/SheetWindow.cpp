@@ -238,6 +238,7 @@ void SheetWindow::Settings(const view::TFormView& sheet, view::TPaintSettings& s
   s.CurrentProject = p_.CurrentProject;
   if (plan_) {
     s.ShowMap = p_.Controls.Checked(controls_.CBMapa);
+    if (maps_) maps_->FillPaint(s);
     s.ShowRoutes = p_.Controls.Checked(controls_.CBTrasa);
     s.Scope = std::clamp(p_.Controls.ItemIndex(controls_.RGTrasa), 0, 2);
     s.WithConnections = p_.Controls.Checked(controls_.CBPZ);

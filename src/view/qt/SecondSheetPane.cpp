@@ -30,7 +30,8 @@ void SecondSheetPane::paintEvent(QPaintEvent*) {
   TSheetTransform t = first_.Transform();
   t.PanY = t.Pane2PanY;
   const TFormView& sheet = first_.Sheet();
-  const SheetImageCache::Drawing drawing{&sheet.DisplayList, sheet.Blocks, sheet.Generation};
+  const SheetImageCache::Drawing drawing{&sheet.DisplayList, sheet.Blocks, sheet.Generation, {}, ~0ull,
+                                         sheet.MapLayerLists, sheet.MapBlocks};
   cache_.SetFont(font());
   const SheetImageCache::Frame frame = cache_.Follow(t, s, drawing, size(), true);
   if (frame == SheetImageCache::Frame::Painted) ++paintings_;

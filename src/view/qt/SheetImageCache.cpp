@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "view/DxfMapPainter.h"
 #include "view/SheetGrid.h"
 #include "view/qt/PainterCanvas.h"
 
@@ -68,6 +69,11 @@ void SheetImageCache::PaintRect(const TSheetTransform& t, const TPaintSettings& 
   p.FindEveryBox();
   p.CutOnTheDrawing();
   if (!whole) p.ClipTo(r.x(), r.y(), r.width(), r.height());
+  if (t.Plan && s.ShowMap && !d.MapLayers.empty() && !d.List->empty()) {
+    p.SetBlocks(d.MapBlocks);
+    PaintDxfMap(p, t, (*d.List)[0], d.MapLayers, d.MapBlocks, s.MapFilters ? &s.MapKindShown : nullptr);
+    p.SetBlocks(d.Blocks);
+  }
   p.PaintList(*d.List);
   if (s.Grid) PaintSheetGrid(t, image_.width(), image_.height(), t.PanY, s.Background, canvas);
 }

@@ -34,6 +34,10 @@ class SheetImageCache {
     // (TPreviewSheet::ChangedEntries); by default the list is taken as laid out anew.
     std::span<const cad::TPreviewSheet::TChangedEntry> Changed;
     uint64_t LaidOut = ~0ull;
+    // The plan's DXF map: its entities by map layer and its blocks, painted from the tiles of
+    // group 0 under the drawing while "Mapa" is on.
+    std::span<const cad::WarstwaEntycji> MapLayers;
+    std::span<const cad::TDxfBlock> MapBlocks;
   };
 
   // The image brought to the view `t` (pane 1, panY = t.PanY) of `size`: moved and its uncovered

@@ -1,4 +1,7 @@
-// The plan window's bitmap maps on a started program over the small sample network: "Lista" docks
+// The plan window's maps on a started program over the small sample network. A DXF map chosen by
+// "Plik" is read and painted under the routes, with its counts in the filter boxes, grey unless
+// "kolor", and only the kinds checked while "Filtry DXF" is down; a damaged one leaves the map
+// shown before. Bitmap maps: "Lista" docks
 // the map list, "Dodaj" adds a scan that is read on a worker thread and painted under the routes,
 // two picked points and a true distance calibrate its scale, a damaged file leaves the map shown
 // before and says why, deleting a scan keeps the DXF map's drawing, and the origin edits give the
@@ -18,10 +21,13 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "../../sheets/qt/SampleNetwork.h"
@@ -45,10 +51,10 @@ namespace fs = std::filesystem;
 
 constexpr QRgb kScanInk = qRgb(0x20, 0x90, 0x30);
 
-class PlanBitmapMapTest : public ::testing::Test {
+class PlanMapsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = shelltest::FreshFolder("qt-plan-bitmap");
+    folder = shelltest::FreshFolder("qt-plan-maps");
     dataFolder = folder / "dane";
     shelltest::CopyTemplates(dataFolder);
     ASSERT_FALSE(shortFolder.path.empty());
@@ -122,6 +128,71 @@ class PlanBitmapMapTest : public ::testing::Test {
     QTableWidget* grid = Find<QTableWidget>("SGridMapa");
     grid->item(row, column)->setText(text);  // as the cell editor commits it
   }
+  // A DXF map of lines, a circle and a text over the middle of what the pane shows, in red
+  // (ACI 1), written with bare group codes as `name` in the projects folder.
+  fs::path WriteDxfMap(const std::string& name) {
+    const view::TSheetTransform& t = pane->Transform();
+    const view::TSheetPoint a = t.PixelToWorld(60, pane->height() - 60, t.PanX, t.PanY);
+    const view::TSheetPoint b = t.PixelToWorld(pane->width() - 60, 60, t.PanX, t.PanY);
+    std::ostringstream dxf;
+    dxf.precision(12);
+    auto pair = [&](int code, const auto& value) { dxf << code << "\n" << value << "\n"; };
+    // The layers an entity names must stand in the layer table.
+    pair(0, "SECTION");
+    pair(2, "TABLES");
+    pair(0, "TABLE");
+    pair(2, "LAYER");
+    for (const char* layer : {"ULICE", "OPISY"}) {
+      pair(0, "LAYER");
+      pair(2, layer);
+      pair(62, 1);
+      pair(6, "CONTINUOUS");
+    }
+    pair(0, "ENDTAB");
+    pair(0, "ENDSEC");
+    pair(0, "SECTION");
+    pair(2, "ENTITIES");
+    for (int i = 0; i <= 10; ++i) {
+      const double x = a.WorldX + (b.WorldX - a.WorldX) * i / 10, y = a.WorldY + (b.WorldY - a.WorldY) * i / 10;
+      for (auto [x1, y1, x2, y2] : {std::array{x, a.WorldY, x, b.WorldY}, std::array{a.WorldX, y, b.WorldX, y}}) {
+        pair(0, "LINE");
+        pair(8, "ULICE");
+        pair(62, 1);
+        pair(10, x1);
+        pair(20, y1);
+        pair(11, x2);
+        pair(21, y2);
+      }
+    }
+    pair(0, "CIRCLE");
+    pair(8, "ULICE");
+    pair(62, 1);
+    pair(10, (a.WorldX + b.WorldX) / 2);
+    pair(20, (a.WorldY + b.WorldY) / 2);
+    pair(40, (b.WorldX - a.WorldX) / 4);
+    pair(0, "TEXT");
+    pair(8, "OPISY");
+    pair(62, 1);
+    pair(10, a.WorldX);
+    pair(20, a.WorldY);
+    pair(40, (b.WorldY - a.WorldY) / 20);
+    pair(1, "ULICA");
+    pair(0, "ENDSEC");
+    pair(0, "EOF");
+    const fs::path path = P().ProjectsFolder / name;
+    std::ofstream(path, std::ios::binary) << dxf.str();
+    return path;
+  }
+  // "Plik" with "DXF" chosen, the file given to its dialog.
+  bool ReadDxfMap(const fs::path& file) {
+    if (auto* dxf = Find<QRadioButton>("RGMapa0"); dxf && !dxf->isChecked()) QTest::mouseClick(dxf, Qt::LeftButton);
+    auto* button = Find<QPushButton>("SBMapa");
+    if (!button || !button->isEnabled() || button->text() != "Plik") return false;
+    quiet.QueueFileAnswer(file);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+    return !button->isChecked();
+  }
   int Inked(QRgb colour) {
     const QImage image = pane->grab().toImage();
     int n = 0;
@@ -140,7 +211,7 @@ class PlanBitmapMapTest : public ::testing::Test {
   shell::qt::PlanMapControls* maps = nullptr;
 };
 
-TEST_F(PlanBitmapMapTest, AScanIsAddedCalibratedAndPaintedUnderTheRoutes) {
+TEST_F(PlanMapsTest, AScanIsAddedCalibratedAndPaintedUnderTheRoutes) {
   ASSERT_TRUE(OpenPlan());
   // Room for the sheet under the panel.
   pane->window()->resize(1300, 860);
@@ -198,7 +269,7 @@ TEST_F(PlanBitmapMapTest, AScanIsAddedCalibratedAndPaintedUnderTheRoutes) {
   ASSERT_TRUE(WaitUntil([&] { return Inked(kScanInk) <= before; }, 3000));
 }
 
-TEST_F(PlanBitmapMapTest, ADamagedScanLeavesTheMapShownBeforeAndSaysWhy) {
+TEST_F(PlanMapsTest, ADamagedScanLeavesTheMapShownBeforeAndSaysWhy) {
   ASSERT_TRUE(OpenPlan());
   ASSERT_TRUE(AddMap(WriteScan("dobry.bmp")));
   ASSERT_TRUE(maps->Layer().HasPicture());
@@ -214,7 +285,7 @@ TEST_F(PlanBitmapMapTest, ADamagedScanLeavesTheMapShownBeforeAndSaysWhy) {
   EXPECT_EQ(P().PlanMaps.BitmapMapList.size(), 2u) << "the entry is kept: its file may be mended";
 }
 
-TEST_F(PlanBitmapMapTest, DeletingScansKeepsTheDxfMapsDrawing) {
+TEST_F(PlanMapsTest, DeletingScansKeepsTheDxfMapsDrawing) {
   ASSERT_TRUE(OpenPlan());
   ASSERT_TRUE(AddMap(WriteScan("a.bmp")));
   ASSERT_TRUE(AddMap(WriteScan("b.bmp")));
@@ -247,7 +318,7 @@ TEST_F(PlanBitmapMapTest, DeletingScansKeepsTheDxfMapsDrawing) {
   EXPECT_TRUE(Find<QLineEdit>("EditWX")->text().isEmpty()) << "the last scan took the origin with it";
 }
 
-TEST_F(PlanBitmapMapTest, TheOriginEditsGiveWholeMetresWithinThirtyTwoBits) {
+TEST_F(PlanMapsTest, TheOriginEditsGiveWholeMetresWithinThirtyTwoBits) {
   ASSERT_TRUE(OpenPlan());
   auto* ucs = Find<QCheckBox>("CBUCS2");
   auto* x = Find<QLineEdit>("EditWX");
@@ -290,3 +361,61 @@ TEST_F(PlanBitmapMapTest, TheOriginEditsGiveWholeMetresWithinThirtyTwoBits) {
 }
 
 }  // namespace
+
+TEST_F(PlanMapsTest, ADxfMapIsReadUnderTheRoutesWithItsCountsColourAndFilters) {
+  ASSERT_TRUE(OpenPlan());
+  pane->window()->resize(1300, 860);
+  ASSERT_TRUE(WaitUntil([&] { return pane->height() > 500; }, 3000));
+  constexpr QRgb kRed = qRgb(255, 0, 0), kGrey = qRgb(0xC0, 0xC0, 0xC0);
+  const int greyBefore = Inked(kGrey);
+  EXPECT_EQ(Find<QCheckBox>("CBLine")->text(), "linie");
+  EXPECT_FALSE(Find<QCheckBox>("CBLine")->isEnabled());
+
+  ASSERT_TRUE(ReadDxfMap(WriteDxfMap("ulice.dxf")));
+  EXPECT_EQ(P().PlanMaps.DxfMapRef.Folder, "dirprj");
+  EXPECT_EQ(P().PlanMaps.DxfMapRef.FileName, "ulice.dxf");
+  // The counts in the boxes; the kinds the map lacks stay bare and disabled.
+  const struct {
+    const char* box;
+    const char* caption;
+    bool enabled;
+  } boxes[] = {{"CBLine", "linie  (22)", true}, {"CBCircle", "okręgi  (1)", true}, {"CBText", "teksty  (1)", true},
+               {"CBArc", "łuki", false},        {"CBMText", "MTEXT", false}};
+  for (const auto& b : boxes) {
+    SCOPED_TRACE(b.box);
+    EXPECT_EQ(Find<QCheckBox>(b.box)->text().toStdString(), b.caption);
+    EXPECT_EQ(Find<QCheckBox>(b.box)->isEnabled(), b.enabled);
+  }
+  EXPECT_FALSE(Find<QCheckBox>("CBElipsy")->isVisible());
+  EXPECT_TRUE(Find<QCheckBox>("CBMapa")->isChecked());
+  EXPECT_TRUE(Find<QPushButton>("SBFiltr")->isEnabled());
+
+  // Grey under the routes until "kolor" gives the map its own red.
+  ASSERT_TRUE(WaitUntil([&] { return Inked(kGrey) > greyBefore + 2000; }, 3000)) << "the map is painted grey";
+  EXPECT_EQ(Inked(kRed), 0);
+  QTest::mouseClick(Find<QCheckBox>("CBKolor"), Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] { return Inked(kRed) > 2000; }, 3000));
+  qttest::Screenshot(*pane->window(), "plan-over-dxf.png");
+
+  // "Filtry DXF" down with "linie" off: the circle and the text stay, the lines go.
+  const int withLines = Inked(kRed);
+  QTest::mouseClick(Find<QPushButton>("SBFiltr"), Qt::LeftButton);
+  QTest::mouseClick(Find<QCheckBox>("CBLine"), Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] { return Inked(kRed) < withLines / 2; }, 3000));
+  EXPECT_GT(Inked(kRed), 50) << "the circle and the text are still painted";
+  // The filters up again: everything back.
+  QTest::mouseClick(Find<QPushButton>("SBFiltr"), Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] { return Inked(kRed) == withLines; }, 3000));
+
+  // A damaged file leaves the map shown before and says why.
+  const fs::path bad = P().ProjectsFolder / "zla.dxf";
+  std::ofstream(bad, std::ios::binary) << "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n1";
+  quiet.ClearCalls();
+  ASSERT_TRUE(ReadDxfMap(bad));
+  EXPECT_TRUE(std::any_of(quiet.Calls().begin(), quiet.Calls().end(),
+                          [](const ui::ShellCall& c) { return c.kind == ui::ShellCall::Kind::MessageBox; }))
+      << "the failure is said";
+  EXPECT_EQ(Inked(kRed), withLines) << "the map shown before stays";
+  EXPECT_EQ(P().PlanMaps.DxfMapRef.FileName, "ulice.dxf") << "and stays the project's map";
+  P().SetDataModified(false);
+}

@@ -1,0 +1,84 @@
+#include "shell/PlanDxfMap.h"
+
+#include <algorithm>
+#include <atomic>
+#include <utility>
+
+#include "data/ControlNames.h"
+#include "data/NumberText.h"
+#include "data/Program.h"
+#include "platform/text/CodePage.h"
+#include "platform/ui/ShellServices.h"
+#include "shell/MainForm.h"
+#include "view/DxfMapInstall.h"
+#include "view/DxfMapPath.h"
+#include "view/FormView.h"
+
+namespace shell {
+
+TDxfMapLoad LoadPlanDxfMap(data::Program& p, view::TFormView& plan) {
+  TDxfMapLoad out;
+  data::TRecordDXF& ref = p.PlanMaps.DxfMapRef;
+  if (ref.FileName.empty()) return out;
+  const std::filesystem::path mapsFolder = FormMain() ? FormMain()->MapsFolder : std::filesystem::path();
+  const view::TDxfMapPlace place = view::FindDxfMapFile(ref.Folder, ref.FileName, p.ProjectsFolder, mapsFolder);
+  if (place.Path.empty() || text::PolishUpper(place.Path.extension().string()) != ".DXF") return out;
+  ui::ShellServices& sh = ui::Shell();
+  if (!place.Note.empty()) sh.ShowHintStrip(ui::kHintMessage, place.Note);
+
+  const std::string path = place.Path.string();
+  view::TDxfMapResult read;
+  view::TPreparedDxfMap prepared;
+  const bool ended = sh.RunInBackground(path, "Odczyt pliku DXF", [&](ui::BackgroundProgress& progress) {
+    std::atomic<bool> stop{false};
+    view::TDxfMapReadOptions options;
+    options.Cancel = &stop;
+    options.Progress = [&](uint64_t done, uint64_t total) {
+      if (total > 0) progress.SetDone(double(done) / double(total));
+      if (progress.StopAsked()) stop = true;
+    };
+    read = view::ReadDxfMapFile(place.Path, options);
+    if (read.Status == view::TDxfMapStatus::Ok) prepared = view::PrepareDxfMap(std::move(read.Map));
+  });
+  if (!ended || read.Status == view::TDxfMapStatus::Cancelled) {
+    out.Result = TDxfMapLoad::Stopped;
+    sh.ShowHintStrip(ui::kHintMessage, "Odczyt mapy DXF przerwano - mapa bez zmian.");
+    return out;
+  }
+  if (read.Status != view::TDxfMapStatus::Ok) {
+    out.Result = TDxfMapLoad::Failed;
+    sh.ShowMessageBox(read.Caption, read.Lines.size() > 0 ? read.Lines[0] : "", read.Lines.size() > 1 ? read.Lines[1] : "",
+                      true);
+    return out;
+  }
+  if (!prepared.Accepted()) {
+    // Too large or empty an area: with no map shown the reference goes, so that the map is not
+    // read again with the project.
+    out.Result = TDxfMapLoad::Refused;
+    if (plan.MapLayerLists.empty()) ref.FileName.clear();
+    const auto& lines = prepared.Tiles.Lines;
+    sh.ShowMessageBox(path, lines.size() > 0 ? lines[0] : "", lines.size() > 1 ? lines[1] : "", true);
+    return out;
+  }
+
+  // What the window shows of the reading stays; the entities move to the plan.
+  const double gridX = prepared.Tiles.GridX, gridY = prepared.Tiles.GridY;
+  view::ShowDxfFilterCounts(prepared.Map.Counts, out.Boxes);
+  const std::string summary = view::DxfSkippedSummary(prepared.Map);
+  const bool polyFace = prepared.Map.PolyFaceMeshFound;
+  view::InstallDxfMap(plan, std::move(prepared));
+  out.Reading = std::move(prepared.Map);
+  out.Result = TDxfMapLoad::Installed;
+  view::ClampMapLayerChoices(p.PlanMaps.MapLayerChoice.data(), int(p.PlanMaps.MapLayerChoice.size()),
+                             plan.MapLayerCount);
+  if (plan.OriginX == 0 && plan.OriginY == 0 && (gridX > 0 || gridY > 0)) {
+    auto whole = [](double v) { return FormatInt(int32_t(std::clamp(v, -2147483648.0, 2147483647.0))); };
+    p.Controls.SetText(ctl::PlanView.EditWX, whole(gridX));
+    p.Controls.SetText(ctl::PlanView.EditWY, whole(gridY));
+  }
+  if (polyFace) sh.ShowHintStrip(ui::kHintMessage, view::kPolyFaceMeshHint);
+  if (!summary.empty()) sh.ShowHintStrip(ui::kHintMessage, summary);
+  return out;
+}
+
+}  // namespace shell

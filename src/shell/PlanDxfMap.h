@@ -1,0 +1,33 @@
+#pragma once
+// The plan's DXF background map: the file the project names, read away from the windows and put
+// under the plan whole. A failed, refused or stopped reading leaves the map shown before and says
+// why.
+#include <string>
+
+#include "view/DxfMap.h"
+#include "view/DxfMapReport.h"
+
+namespace data {
+class Program;
+}
+namespace view {
+class TFormView;
+}
+
+namespace shell {
+
+struct TDxfMapLoad {
+  enum Outcome { NotFound, Installed, Failed, Stopped, Refused };
+  Outcome Result = NotFound;
+  // The reading's counts, tallies and area (its entities went to the plan).
+  view::TDxfMap Reading;
+  // The filter boxes as the reading leaves them.
+  view::TDxfFilterBoxes Boxes = view::ResetDxfFilterCaptions();
+};
+
+// Reads the map of p.PlanMaps.DxfMapRef into `plan`; the plan's origin edits take the map's
+// corner when the plan has no origin yet. Nothing is read for a missing file or one that is not
+// ".dxf".
+TDxfMapLoad LoadPlanDxfMap(data::Program& p, view::TFormView& plan);
+
+}  // namespace shell
