@@ -855,7 +855,8 @@ bool LoadFileIntoWorkTables(TOpenedFile& file, std::string_view message, int32_t
       p.File.FilePath = (folder / (name + (stateText.empty() ? "" : ".db"))).string();
       p.File.FileFolder = folder;
     }
-    if (p.ViewWindowsExist()) Hook(p.Hooks.ClearBackgroundMapGroup);
+    // The plan's maps live with its sheet, which exists from the start, window or not.
+    Hook(p.Hooks.ClearBackgroundMapGroup);
     const int32_t originX = p.PlanMaps.OriginX, originY = p.PlanMaps.OriginY;
     const auto layers = p.PlanMaps.MapLayerChoice;
     p.PlanMaps = std::move(staged.maps);

@@ -150,11 +150,10 @@ void CompleteFileOpen(int32_t projectsBefore, std::string_view version) {
   Call(p.Hooks.RefreshWindowCaptions);
   p.DM->RefreshProjectTables();
   ui::WindowHooks& fh = p.Hooks;
-  if (p.ViewWindowsExist()) {
-    if (fh.MarkViewsForRegeneration) fh.MarkViewsForRegeneration(false);
-    Call(p.Hooks.ClearBackgroundMapGroup);
-    Call(fh.LoadPlanMaps);
-  }
+  if (p.ViewWindowsExist() && fh.MarkViewsForRegeneration) fh.MarkViewsForRegeneration(false);
+  // The plan's maps live with its sheet, which exists from the start, window or not.
+  Call(p.Hooks.ClearBackgroundMapGroup);
+  Call(fh.LoadPlanMaps);
   if (profile::HasSheet()) drawing::RegeneratePlanView(0, true);
   p.BusyFlag = false;
   (void)version;

@@ -256,7 +256,8 @@ bool OpenProjectFile(int32_t projectOffset, std::optional<fs::path> givenFile, b
   }
 
   Call(fh.ReopenGroupWindows);
-  if (p.ViewWindowsExist() && p.Controls.ItemIndex(ctl::PlanView.SNrMapa) > 0) Call(fh.ShowPlanMapAgain);
+  // The plan's maps live with its sheet, which exists from the start, window or not.
+  if (p.Controls.ItemIndex(ctl::PlanView.SNrMapa) > 0) Call(fh.ShowPlanMapAgain);
   FinishOpen();
   return read;
 }
@@ -333,10 +334,9 @@ bool NewProjectFile() {
   p.PlanMaps.DxfMapRef = {};
   p.PlanMaps.MapLayerChoice = {};
   p.PlanMaps.ImportKindList.clear();
-  if (p.ViewWindowsExist()) {
-    Call(p.Hooks.ClearBackgroundMapGroup);
-    Call(fh.ResetPlanMapsForNewFile);
-  }
+  // The plan's maps live with its sheet, which exists from the start, window or not.
+  Call(p.Hooks.ClearBackgroundMapGroup);
+  Call(fh.ResetPlanMapsForNewFile);
   {
     const bool was = p.BusyFlag;
     p.BusyFlag = true;

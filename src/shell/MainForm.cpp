@@ -749,10 +749,9 @@ void TFormMain::LoadSessionState() {
     edit::RestoreCurrentProfile();
     dp.LocateProfile(0, 0, 0);
     dp.RefreshProfileSummary();
-    if (p_.ViewWindowsExist()) {
-      Call(p_.Hooks.ClearBackgroundMapGroup);
-      Call(p_.Hooks.LoadPlanMaps);
-    }
+    // The plan's maps live with its sheet, which exists from the start, window or not.
+    Call(p_.Hooks.ClearBackgroundMapGroup);
+    Call(p_.Hooks.LoadPlanMaps);
     drawing::RegeneratePlanView(0, true);
   }
   data::ApplyRouteModel();

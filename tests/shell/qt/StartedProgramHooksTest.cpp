@@ -79,10 +79,6 @@ const std::map<std::string, std::string> kWindowsNotBuilt = {
     {"RestoreViewState", "the drawing views"},
     {"ResetEditorButtons", "the drawing views"},
     {"StartEditorsOnNewFile", "the drawing views"},
-    {"ClearBackgroundMapGroup", "the plan view"},
-    {"ResetPlanMapsForNewFile", "the plan view"},
-    {"LoadPlanMaps", "the plan view"},
-    {"ShowPlanMapAgain", "the plan view"},
 };
 
 class StartedProgramHooksTest : public segqt::SegmentsSheetFixture {

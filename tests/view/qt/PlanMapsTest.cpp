@@ -35,6 +35,7 @@
 #include "data/Program.h"
 #include "edit/ProfileRecalculation.h"
 #include "platform/ui/HeadlessShell.h"
+#include "shell/FileCommands.h"
 #include "shell/qt/MainWindow.h"
 #include "shell/qt/PlanMapControls.h"
 #include "shell/qt/QtTestSupport.h"
@@ -417,5 +418,16 @@ TEST_F(PlanMapsTest, ADxfMapIsReadUnderTheRoutesWithItsCountsColourAndFilters) {
       << "the failure is said";
   EXPECT_EQ(Inked(kRed), withLines) << "the map shown before stays";
   EXPECT_EQ(P().PlanMaps.DxfMapRef.FileName, "ulice.dxf") << "and stays the project's map";
+
+  // The file keeps the map: a new file has none, the saved file opened again reads it.
+  const view::TFormView& plan = pane->Sheet();
+  quiet.QueueFileAnswer(folder / "z-mapa.db");
+  ASSERT_TRUE(shell::SaveProjectFileAs(0));
+  ASSERT_TRUE(shell::NewProjectFile());
+  EXPECT_TRUE(plan.MapLayerLists.empty());
+  EXPECT_EQ(Find<QCheckBox>("CBLine")->text(), "linie");
+  ASSERT_TRUE(shell::OpenProjectFile(0, folder / "z-mapa.db", false));
+  EXPECT_FALSE(plan.MapLayerLists.empty());
+  EXPECT_EQ(Find<QCheckBox>("CBLine")->text(), "linie  (22)");
   P().SetDataModified(false);
 }
