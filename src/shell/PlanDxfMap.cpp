@@ -11,7 +11,7 @@
 #include "platform/ui/ShellServices.h"
 #include "shell/MainForm.h"
 #include "view/DxfMapInstall.h"
-#include "view/DxfMapPath.h"
+#include "view/BitmapMapList.h"
 #include "view/FormView.h"
 
 namespace shell {
@@ -21,7 +21,7 @@ TDxfMapLoad LoadPlanDxfMap(data::Program& p, view::TFormView& plan) {
   data::TRecordDXF& ref = p.PlanMaps.DxfMapRef;
   if (ref.FileName.empty()) return out;
   const std::filesystem::path mapsFolder = FormMain() ? FormMain()->MapsFolder : std::filesystem::path();
-  const view::TDxfMapPlace place = view::FindDxfMapFile(ref.Folder, ref.FileName, p.ProjectsFolder, mapsFolder);
+  const view::TResolvedMap place = view::ResolveMapPath(ref.Folder, ref.FileName, {p.ProjectsFolder, mapsFolder});
   if (place.Path.empty() || text::PolishUpper(place.Path.extension().string()) != ".DXF") return out;
   ui::ShellServices& sh = ui::Shell();
   if (!place.Note.empty()) sh.ShowHintStrip(ui::kHintMessage, place.Note);

@@ -35,4 +35,9 @@ void RemoveDxfMap(TFormView& plan) {
   plan.LayOut();
 }
 
+void ClampMapLayerChoices(int32_t* choices, int count, int32_t layerCount) {
+  for (int i = 0; i < count; ++i)
+    if (choices[i] < 0 || choices[i] >= layerCount) choices[i] = 0;
+}
+
 }  // namespace view

@@ -25,4 +25,8 @@ bool InstallDxfMap(TFormView& plan, TPreparedDxfMap&& prepared);
 // Takes the map off the plan ("Usuń").
 void RemoveDxfMap(TFormView& plan);
 
+// The map layers chosen for the import kinds: any that names no layer of the map (below 0 or
+// not below the layer count) becomes 0.
+void ClampMapLayerChoices(int32_t* choices, int count, int32_t layerCount);
+
 }  // namespace view

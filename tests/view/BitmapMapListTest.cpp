@@ -52,6 +52,7 @@ TEST_F(MapFoldersTest, StoredMapsAreFoundByFolderKeyFolderOrBareNameIgnoringCase
       {"C:\\WODOLIN\\MAPY", "ORTO.JPG", "PROJEKTY/MAPY/Orto.JPG", true},
       {"D:\\SKANY", "PLAN.BMP", "PROJEKTY/Plan.bmp", true},
       {"C:\\WODOLIN\\MAPY", "brak.bmp", "", false},
+      {"C:\\Mapy", "C:\\Mapy\\ORTO.jpg", "PROJEKTY/MAPY/Orto.JPG", true},
       // A stored name with a folder part keeps only its last part: nothing outside is reached.
       {"dirprj", "..\\..\\inne\\skan.bmp", "", false},
       {"dirprj", "../Plan.bmp", "PROJEKTY/Plan.bmp", false},

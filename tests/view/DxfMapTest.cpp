@@ -18,7 +18,6 @@
 #include "view/DxfMap.h"
 #include "view/DxfMapInstall.h"
 #include "view/DxfMapPainter.h"
-#include "view/DxfMapPath.h"
 #include "view/DxfMapReport.h"
 #include "view/DxfMapTiles.h"
 #include "view/DxfTokenizer.h"
@@ -667,40 +666,7 @@ TEST(DxfMapPainter, TilesOutsideTheViewArePassedOverNothingVisibleIsLost) {
 // A map named in a project file: found in its folder; a Windows folder stored by an older version
 // falls back to the bare name in the projects and maps folders, any case, with a note; a name
 // never leads out of the folder.
-TEST(DxfMapPath, StoredNamesAreFoundOrFallBackToTheBareName) {
-  const fs::path root = fs::temp_directory_path() / "dxfmap_path_test";
-  fs::remove_all(root);
-  const fs::path projects = root / "projekty", maps = root / "mapy", other = root / "inne";
-  for (const auto& f : {projects, maps, other}) fs::create_directories(f);
-  std::ofstream(maps / "Plan.DXF") << "x";
-  std::ofstream(other / "inny.dxf") << "x";
-  std::ofstream(root / "wyzej.dxf") << "x";
-  struct Case {
-    const char* dir;
-    std::string name;
-    fs::path found;
-    bool note;
-  };
-  const std::vector<Case> cases = {
-      {"dirmap", "plan.dxf", maps / "Plan.DXF", false},
-      {"dirprj", "plan.dxf", maps / "Plan.DXF", true},
-      {"C:\\Mapy", "plan.dxf", maps / "Plan.DXF", true},
-      {"C:\\Mapy", "C:\\Mapy\\PLAN.dxf", maps / "Plan.DXF", true},
-      {"", (other / "inny.dxf").string(), {}, false},
-      {"dirmap", "../wyzej.dxf", {}, false},
-      {"dirmap", "brak.dxf", {}, false},
-  };
-  for (const Case& c : cases) {
-    std::string dir = c.dir;
-    if (dir.empty()) dir = other.string();
-    const auto place = view::FindDxfMapFile(dir, c.name, projects, maps);
-    EXPECT_EQ(place.Path, c.found) << c.dir << " " << c.name;
-    EXPECT_EQ(!place.Note.empty(), c.note) << c.dir << " " << c.name;
-  }
-  // A map stored with its folder as the folder entry is read there.
-  EXPECT_EQ(view::FindDxfMapFile(other.string(), "inny.dxf", projects, maps).Path, other / "inny.dxf");
-  fs::remove_all(root);
-
+TEST(DxfMapInstall, LayerChoicesOutsideTheMapBecomeZero) {
   int32_t choices[5] = {-1, 0, 2, 3, 7};
   view::ClampMapLayerChoices(choices, 5, 3);
   EXPECT_EQ(std::vector<int32_t>(choices, choices + 5), (std::vector<int32_t>{0, 0, 2, 0, 0}));
