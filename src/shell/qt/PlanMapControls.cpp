@@ -29,6 +29,7 @@
 #include "platform/ui/ShellServices.h"
 #include "shell/MainForm.h"
 #include "view/DisplayPainter.h"
+#include "view/DxfMapInstall.h"
 #include "view/FormView.h"
 #include "view/qt/MapPictureLayer.h"
 #include "view/qt/SheetPane.h"
@@ -458,6 +459,10 @@ PlanMapControls::PlanMapControls(data::Program& p, view::TFormView& sheet, view:
   // "kolor": the map in its own colours; grey otherwise.
   colourBox_ = panel.findChild<QCheckBox*>("CBKolor");
   if (colourBox_) connect(colourBox_, &QCheckBox::clicked, this, [this] { pane_.Repaint(); });
+  removeButton_ = panel.findChild<QPushButton*>("BBMapaOff");
+  if (removeButton_) connect(removeButton_, &QPushButton::clicked, this, [this] { Guarded([&] { RemoveDxfMap(); }); });
+  reportButton_ = panel.findChild<QPushButton*>("SBAlert");
+  if (reportButton_) connect(reportButton_, &QPushButton::clicked, this, [this] { Guarded([&] { ShowDxfReport(); }); });
   ShowDxfReading({});
   ChooseDxfFile = [this] {
     std::filesystem::path start = Folders().Maps;
@@ -625,7 +630,7 @@ void PlanMapControls::ModeClicked(int mode) {
     listButton_->setText(bmp ? "Lista" : "Plik");
     listButton_->setEnabled(true);
   }
-  for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{filterButton_, colourBox_})
+  for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{filterButton_, colourBox_, removeButton_})
     if (b) b->setEnabled(!bmp && !p_.PlanMaps.DxfMapRef.FileName.empty());
   if (bmp && p_.PlanMaps.BitmapMapList.empty()) {
     ui::Shell().ShowHintStrip(ui::kHintMessage, "Lista map bitowych jest pusta.");
@@ -779,9 +784,11 @@ void PlanMapControls::ShowDxfReading(const TDxfMapLoad& load) {
     }
   }
   const bool dxfMode = !mode_ || mode_->checkedId() != kModeBmp;
-  for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{filterButton_, colourBox_})
+  for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{filterButton_, colourBox_, removeButton_})
     if (b) b->setEnabled(dxfMode && named);
   if (filterButton_ && !named) filterButton_->setChecked(false);
+  if (load.Result == TDxfMapLoad::Installed || !named) lastReading_ = load.Reading;
+  if (reportButton_) reportButton_->setEnabled(named && view::DxfReportWanted(lastReading_));
   const bool any = named || Selected() > 0;
   if (showMap_) {
     showMap_->setEnabled(any);
@@ -789,6 +796,29 @@ void PlanMapControls::ShowDxfReading(const TDxfMapLoad& load) {
   }
   p_.Controls.SetEnabled(ctl::PlanView.CBMapa, any);
   pane_.Repaint();
+}
+
+void PlanMapControls::RemoveDxfMap() {
+  if ((mode_ && mode_->checkedId() != kModeDxf) || p_.PlanMaps.DxfMapRef.FileName.empty()) return;
+  if (ui::Shell().AskYesNo("Mapa DXF", "Czy usunąć mapę DXF z planu sytuacyjnego?", "") != ui::TModalAnswer::Yes)
+    return;
+  p_.PlanMaps.DxfMapRef = {};
+  p_.PlanMaps.MapLayerChoice = {};
+  view::RemoveDxfMap(sheet_);
+  p_.SetDataModified(true);
+  ShowDxfReading({});
+  // Without bitmap maps either, nothing is left to show or to place.
+  if (p_.PlanMaps.BitmapMapList.empty()) {
+    if (number_) number_->setEnabled(false);
+    ClearOrigin();
+  }
+  pane_.Repaint();
+}
+
+void PlanMapControls::ShowDxfReport() {
+  const data::TRecordDXF& ref = p_.PlanMaps.DxfMapRef;
+  if (TFormMain* m = FormMain()) m->Host().ShowServiceReport(view::DxfMapReportLines(lastReading_, ref.Folder, ref.FileName),
+                                                            view::kDxfReportLog);
 }
 
 void PlanMapControls::FillPaint(view::TPaintSettings& s) const {

@@ -109,6 +109,10 @@ class PlanMapControls : public QObject {
   void ShowDxfReading(const TDxfMapLoad& load);
   // The DXF map file "Plik" reads (empty: cancelled); by default the open dialog.
   std::function<std::string()> ChooseDxfFile;
+  // "Usuń" with "DXF": the DXF map taken off the plan when the user agrees.
+  void RemoveDxfMap();
+  // "Raport DXF": what the last reading read and left out, in the service report window.
+  void ShowDxfReport();
   // What the painting takes from the map controls ("Filtry DXF" and its boxes).
   void FillPaint(view::TPaintSettings& s) const;
   // The last reason a map was not read (empty: read).
@@ -151,6 +155,10 @@ class PlanMapControls : public QObject {
   QPushButton* listButton_ = nullptr;
   QPushButton* filterButton_ = nullptr;
   QCheckBox* colourBox_ = nullptr;
+  QPushButton* removeButton_ = nullptr;
+  QPushButton* reportButton_ = nullptr;
+  // The last reading's counts and tallies, for its report.
+  view::TDxfMap lastReading_;
   std::array<QCheckBox*, view::kFilterCount> filterBoxes_{};
   QCheckBox* ucs_ = nullptr;
   QLineEdit* editX_ = nullptr;

@@ -263,6 +263,8 @@ void SheetViewPanel::BuildTop(bool plan) {
     top->addWidget(Later(new QPushButton(Q("Plik"), box), "SBMapa"));
     top->addWidget(Later(new QPushButton(Q("Filtry DXF"), box), "SBFiltr"));
     top->addWidget(Later(new QPushButton(Q("Import"), box), "SBImport"));
+    top->addWidget(Later(new QPushButton(Q("Usuń"), box), "BBMapaOff"));
+    top->addWidget(Later(new QPushButton(Q("Raport DXF"), box), "SBAlert"));
     v->addLayout(top);
     auto* filters = new QGridLayout();
     const struct {

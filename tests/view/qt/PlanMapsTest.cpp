@@ -1,7 +1,7 @@
 // The plan window's maps on a started program over the small sample network. A DXF map chosen by
 // "Plik" is read and painted under the routes, with its counts in the filter boxes, grey unless
 // "kolor", and only the kinds checked while "Filtry DXF" is down; a damaged one leaves the map
-// shown before. Bitmap maps: "Lista" docks
+// shown before; "Raport DXF" tells what was left out and "Usuń" takes the map off. Bitmap maps: "Lista" docks
 // the map list, "Dodaj" adds a scan that is read on a worker thread and painted under the routes,
 // two picked points and a true distance calibrate its scale, a damaged file leaves the map shown
 // before and says why, deleting a scan keeps the DXF map's drawing, and the origin edits give the
@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -171,6 +172,9 @@ class PlanMapsTest : public ::testing::Test {
     pair(10, (a.WorldX + b.WorldX) / 2);
     pair(20, (a.WorldY + b.WorldY) / 2);
     pair(40, (b.WorldX - a.WorldX) / 4);
+    // A hatch, which the map does not take: the report has something to say.
+    pair(0, "HATCH");
+    pair(8, "OPISY");
     pair(0, "TEXT");
     pair(8, "OPISY");
     pair(62, 1);
@@ -194,6 +198,8 @@ class PlanMapsTest : public ::testing::Test {
     QApplication::processEvents();
     return !button->isChecked();
   }
+  // A click on a check box's square (the box may be wider than its caption).
+  static void Tick(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2)); }
   int Inked(QRgb colour) {
     const QImage image = pane->grab().toImage();
     int n = 0;
@@ -394,14 +400,14 @@ TEST_F(PlanMapsTest, ADxfMapIsReadUnderTheRoutesWithItsCountsColourAndFilters) {
   // Grey under the routes until "kolor" gives the map its own red.
   ASSERT_TRUE(WaitUntil([&] { return Inked(kGrey) > greyBefore + 2000; }, 3000)) << "the map is painted grey";
   EXPECT_EQ(Inked(kRed), 0);
-  QTest::mouseClick(Find<QCheckBox>("CBKolor"), Qt::LeftButton);
+  Tick(Find<QCheckBox>("CBKolor"));
   ASSERT_TRUE(WaitUntil([&] { return Inked(kRed) > 2000; }, 3000));
   qttest::Screenshot(*pane->window(), "plan-over-dxf.png");
 
   // "Filtry DXF" down with "linie" off: the circle and the text stay, the lines go.
   const int withLines = Inked(kRed);
   QTest::mouseClick(Find<QPushButton>("SBFiltr"), Qt::LeftButton);
-  QTest::mouseClick(Find<QCheckBox>("CBLine"), Qt::LeftButton);
+  Tick(Find<QCheckBox>("CBLine"));
   ASSERT_TRUE(WaitUntil([&] { return Inked(kRed) < withLines / 2; }, 3000));
   EXPECT_GT(Inked(kRed), 50) << "the circle and the text are still painted";
   // The filters up again: everything back.
@@ -419,6 +425,17 @@ TEST_F(PlanMapsTest, ADxfMapIsReadUnderTheRoutesWithItsCountsColourAndFilters) {
   EXPECT_EQ(Inked(kRed), withLines) << "the map shown before stays";
   EXPECT_EQ(P().PlanMaps.DxfMapRef.FileName, "ulice.dxf") << "and stays the project's map";
 
+  // "Raport DXF": what was read and what was left out, in the service report window.
+  ASSERT_TRUE(Find<QPushButton>("SBAlert")->isEnabled());
+  QString report;
+  qttest::OnNextModal([&](QWidget* w) {
+    if (auto* memo = w->findChild<QPlainTextEdit*>("Memo1")) report = memo->toPlainText();
+    w->close();
+  });
+  QTest::mouseClick(Find<QPushButton>("SBAlert"), Qt::LeftButton);
+  EXPECT_TRUE(report.contains("HATCH (1)")) << report.toStdString();
+  EXPECT_TRUE(report.contains("ulice.dxf")) << report.toStdString();
+
   // The file keeps the map: a new file has none, the saved file opened again reads it.
   const view::TFormView& plan = pane->Sheet();
   quiet.QueueFileAnswer(folder / "z-mapa.db");
@@ -429,5 +446,19 @@ TEST_F(PlanMapsTest, ADxfMapIsReadUnderTheRoutesWithItsCountsColourAndFilters) {
   ASSERT_TRUE(shell::OpenProjectFile(0, folder / "z-mapa.db", false));
   EXPECT_FALSE(plan.MapLayerLists.empty());
   EXPECT_EQ(Find<QCheckBox>("CBLine")->text(), "linie  (22)");
+
+  // "Usuń": asked first; "Nie" keeps the map, "Tak" takes it off the plan and the file.
+  ASSERT_TRUE(Find<QPushButton>("BBMapaOff")->isEnabled());
+  quiet.QueueAnswer(ui::TModalAnswer::No);
+  QTest::mouseClick(Find<QPushButton>("BBMapaOff"), Qt::LeftButton);
+  EXPECT_FALSE(plan.MapLayerLists.empty());
+  quiet.QueueAnswer(ui::TModalAnswer::Yes);
+  QTest::mouseClick(Find<QPushButton>("BBMapaOff"), Qt::LeftButton);
+  EXPECT_TRUE(plan.MapLayerLists.empty());
+  EXPECT_TRUE(P().PlanMaps.DxfMapRef.FileName.empty());
+  EXPECT_EQ(Find<QCheckBox>("CBLine")->text(), "linie");
+  EXPECT_FALSE(Find<QPushButton>("BBMapaOff")->isEnabled());
+  EXPECT_FALSE(Find<QCheckBox>("CBMapa")->isEnabled()) << "no map of either kind is left";
+  ASSERT_TRUE(WaitUntil([&] { return Inked(kRed) == 0; }, 3000));
   P().SetDataModified(false);
 }
