@@ -31,6 +31,7 @@
 #include "view/DisplayPainter.h"
 #include "view/DxfMapInstall.h"
 #include "view/FormView.h"
+#include "view/SheetPointer.h"
 #include "view/qt/MapPictureLayer.h"
 #include "view/qt/SheetPane.h"
 
@@ -752,6 +753,7 @@ void PlanMapControls::ChooseDxfMap() {
   const std::filesystem::path file(chosen);
   const data::TRecordDXF previous = p_.PlanMaps.DxfMapRef;
   p_.PlanMaps.DxfMapRef = {view::MapFolderKey(file.parent_path(), Folders()), file.filename().string()};
+  SetStatusTexts(file.string(), "");
   {
     const bool was = busy_;
     busy_ = true;
@@ -766,6 +768,11 @@ void PlanMapControls::ChooseDxfMap() {
   else p_.SetDataModified(true);
   ShowDxfReading(load);
   if (load.Result == TDxfMapLoad::Installed) pane_.ZoomAll();
+}
+
+void PlanMapControls::SetStatusTexts(const std::string& main, const std::string& detail) {
+  if (auto* l = window_.findChild<QLabel*>("STView2")) l->setText(Q(detail));
+  if (auto* l = window_.findChild<QLabel*>("STView1")) l->setText(Q(view::StatusLine({main, detail})));
 }
 
 void PlanMapControls::LoadDxfMap() { ShowDxfReading(LoadPlanDxfMap(p_, sheet_)); }
@@ -805,6 +812,7 @@ void PlanMapControls::RemoveDxfMap() {
   p_.PlanMaps.DxfMapRef = {};
   p_.PlanMaps.MapLayerChoice = {};
   view::RemoveDxfMap(sheet_);
+  SetStatusTexts("---", "---");
   p_.SetDataModified(true);
   ShowDxfReading({});
   // Without bitmap maps either, nothing is left to show or to place.

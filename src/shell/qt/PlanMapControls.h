@@ -140,6 +140,8 @@ class PlanMapControls : public QObject {
   void OriginSwitch(bool on);
   void ReadOrigin();
   void ModeClicked(int mode);
+  // The status line's two texts (STView1 shows both).
+  void SetStatusTexts(const std::string& main, const std::string& detail);
   void SyncFromControls();
   void PlaceList();
 

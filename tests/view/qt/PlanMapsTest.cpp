@@ -381,6 +381,7 @@ TEST_F(PlanMapsTest, ADxfMapIsReadUnderTheRoutesWithItsCountsColourAndFilters) {
   ASSERT_TRUE(ReadDxfMap(WriteDxfMap("ulice.dxf")));
   EXPECT_EQ(P().PlanMaps.DxfMapRef.Folder, "dirprj");
   EXPECT_EQ(P().PlanMaps.DxfMapRef.FileName, "ulice.dxf");
+  EXPECT_TRUE(Find<QLabel>("STView1")->text().endsWith("ulice.dxf   ")) << "the status line names the map";
   // The counts in the boxes; the kinds the map lacks stay bare and disabled.
   const struct {
     const char* box;
@@ -456,6 +457,7 @@ TEST_F(PlanMapsTest, ADxfMapIsReadUnderTheRoutesWithItsCountsColourAndFilters) {
   QTest::mouseClick(Find<QPushButton>("BBMapaOff"), Qt::LeftButton);
   EXPECT_TRUE(plan.MapLayerLists.empty());
   EXPECT_TRUE(P().PlanMaps.DxfMapRef.FileName.empty());
+  EXPECT_EQ(Find<QLabel>("STView1")->text(), "---   ---");
   EXPECT_EQ(Find<QCheckBox>("CBLine")->text(), "linie");
   EXPECT_FALSE(Find<QPushButton>("BBMapaOff")->isEnabled());
   EXPECT_FALSE(Find<QCheckBox>("CBMapa")->isEnabled()) << "no map of either kind is left";
