@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -628,6 +629,12 @@ void PlanMapControls::ModeClicked(int mode) {
   p_.Controls.SetItemIndex(kMode, mode);
   const bool bmp = mode == kModeBmp;
   if (listButton_) {
+    // "Plik" is a button that pops up: the bitmap list, when open, closes with the switch.
+    if (!bmp && listButton_->isChecked()) {
+      ShowList(false);
+      const QSignalBlocker quiet(listButton_);
+      listButton_->setChecked(false);
+    }
     listButton_->setText(bmp ? "Lista" : "Plik");
     listButton_->setEnabled(true);
   }

@@ -378,6 +378,12 @@ TEST_F(PlanMapsTest, ADxfMapIsReadUnderTheRoutesWithItsCountsColourAndFilters) {
   EXPECT_EQ(Find<QCheckBox>("CBLine")->text(), "linie");
   EXPECT_FALSE(Find<QCheckBox>("CBLine")->isEnabled());
 
+  // The bitmap list open, then "DXF": the list closes and "Plik" asks for a file at once.
+  QTest::mouseClick(Find<QRadioButton>("RGMapa1"), Qt::LeftButton);
+  QTest::mouseClick(Find<QPushButton>("SBMapa"), Qt::LeftButton);
+  ASSERT_NE(maps->List(), nullptr);
+  QTest::mouseClick(Find<QRadioButton>("RGMapa0"), Qt::LeftButton);
+  EXPECT_EQ(maps->List(), nullptr);
   ASSERT_TRUE(ReadDxfMap(WriteDxfMap("ulice.dxf")));
   EXPECT_EQ(P().PlanMaps.DxfMapRef.Folder, "dirprj");
   EXPECT_EQ(P().PlanMaps.DxfMapRef.FileName, "ulice.dxf");
