@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <span>
 
 #include "view/DxfMapBoxes.h"
 
@@ -29,6 +31,28 @@ int64_t Count(double max, double origin) {
   if (!(span >= 0)) return 0;
   if (span > 1e15) return INT64_MAX / 4;
   return static_cast<int64_t>(span) / static_cast<int64_t>(kMapTile) + 1;
+}
+
+// How far a block's drawing reaches from its base point, in block units; nullopt when it cannot be
+// told (a block that inserts others, or one not found): its inserts then go to entry 0.
+std::optional<double> BlockReach(std::span<const cad::TDxfBlock> blocks, int32_t index) {
+  if (index < 0 || static_cast<size_t>(index) >= blocks.size()) return std::nullopt;
+  const cad::WarstwaEntycji& L = blocks[static_cast<size_t>(index)].Entities;
+  if (L.InsertCount > 0) return std::nullopt;
+  double reach = 0, box[4];
+  auto widen = [&](const auto& list, int32_t count) {
+    const size_t m = std::min<size_t>(list.size(), static_cast<size_t>(std::max(count, 0)));
+    for (size_t k = 0; k < m; ++k) {
+      MapRecordBox(list[k], box);
+      for (double v : box) reach = std::max(reach, std::fabs(v));
+    }
+  };
+  widen(L.Lines, L.LineCount);
+  widen(L.Polylines, L.PolylineCount);
+  widen(L.Arcs, L.ArcCount);
+  widen(L.Texts, L.TextCount);
+  // Every corner of the box lies within reach x sqrt(2) of the base, however the insert turns it.
+  return std::isfinite(reach) ? std::optional<double>(reach * std::sqrt(2.0)) : std::nullopt;
 }
 
 }  // namespace
@@ -100,6 +124,22 @@ TMapTiles BuildMapTiles(const TDxfMap& map) {
       each(k, static_cast<uint32_t>(MapTileOfBox(g, box)), list[k].Kind);
     }
   };
+  // An insert lies where its block reaches around its point, at its scale: filed by that box like
+  // any other record, so that painting a strip of the map does not visit every insert.
+  std::vector<std::optional<double>> reach(map.Blocks.size());
+  for (size_t b = 0; b < reach.size(); ++b) reach[b] = BlockReach(map.Blocks, static_cast<int32_t>(b));
+  auto placeInserts = [&](const cad::WarstwaEntycji& L, auto&& each) {
+    const size_t m = std::min<size_t>(L.Inserts.size(), static_cast<size_t>(std::max(L.InsertCount, 0)));
+    for (size_t k = 0; k < m; ++k) {
+      const cad::TInsertEntity& r = L.Inserts[k];
+      const bool known = r.BlockIndex >= 0 && static_cast<size_t>(r.BlockIndex) < reach.size() && reach[size_t(r.BlockIndex)];
+      const double factor = std::max(std::fabs(double(r.XScale)), std::fabs(double(r.YScale)));
+      const double d = known ? *reach[size_t(r.BlockIndex)] * factor : 0;
+      const double box[4] = {r.X - d, r.Y - d, r.X + d, r.Y + d};
+      const bool finite = std::isfinite(box[0]) && std::isfinite(box[1]) && std::isfinite(box[2]) && std::isfinite(box[3]);
+      each(k, known && finite ? static_cast<uint32_t>(MapTileOfBox(g, box)) : 0u, cad::kInsert);
+    }
+  };
   for (const cad::WarstwaEntycji& L : map.LayerLists) {
     auto count = [&](size_t, uint32_t t, uint8_t) {
       ++counts[t];
@@ -109,7 +149,7 @@ TMapTiles BuildMapTiles(const TDxfMap& map) {
     place(L.Polylines, L.PolylineCount, count);
     place(L.Arcs, L.ArcCount, count);
     place(L.Texts, L.TextCount, count);
-    counts[0] += static_cast<uint32_t>(std::min<size_t>(L.Inserts.size(), std::max(L.InsertCount, 0)));
+    placeInserts(L, count);
   }
   for (size_t i = 0; i <= n; ++i) {
     if (counts[i] == 0) continue;
@@ -127,9 +167,7 @@ TMapTiles BuildMapTiles(const TDxfMap& map) {
     place(L.Polylines, L.PolylineCount, write);
     place(L.Arcs, L.ArcCount, write);
     place(L.Texts, L.TextCount, write);
-    const size_t inserts = std::min<size_t>(L.Inserts.size(), std::max(L.InsertCount, 0));
-    for (size_t k = 0; k < inserts; ++k)
-      entries[0].Layers[0].Order.push_back({cad::kInsert, static_cast<int32_t>(l), static_cast<int32_t>(k)});
+    placeInserts(L, write);
   }
   for (auto& e : entries)
     if (!e.Layers.empty()) e.Layers[0].OrderCount = static_cast<int32_t>(e.Layers[0].Order.size());

@@ -526,12 +526,13 @@ TEST(DxfMapTiles, EntitiesArePlacedByTheirWholeBox) {
   EXPECT_EQ(at.at({cad::kCircle, 1}), 0);
   EXPECT_EQ(at.at({cad::kArc, 2}), tile(7, 5));  // the arc's top reaches row 5 (y 410), its ends row 5
   EXPECT_EQ(at.at({cad::kText, 0}), tile(1, 4));
-  EXPECT_EQ(at.at({cad::kInsert, 0}), 0);
+  // An insert by where its block reaches around its point (a unit line: within 1.5 m of 450, 250).
+  EXPECT_EQ(at.at({cad::kInsert, 0}), tile(5, 3));
   // Every entity has one record; tiles with nothing hold no layer.
   EXPECT_EQ(at.size(), 9u);
   size_t holding = 0;
   for (const auto& entry : t.Group.Entries) holding += entry.Layers.empty() ? 0 : 1;
-  EXPECT_EQ(holding, 5u);
+  EXPECT_EQ(holding, 6u);
   // The widened extents of the tile of column 4, row 1.
   const auto& e4 = t.Group.Entries[tile(4, 1)];
   EXPECT_EQ(e4.XMin, 200);
