@@ -7,8 +7,10 @@
 
 #include <cstddef>
 #include <span>
+#include <utility>
 
 #include "data/DrawingConfig.h"
+#include "shell/SheetViewSwitches.h"
 #include "view/DisplayPainter.h"
 #include "view/FormView.h"
 #include "view/SheetTransform.h"
@@ -29,14 +31,10 @@ struct Pane {
   // The layers and text styles of the drawing configuration, as the sheet window hands them over.
   void SettleAsTheWindow(const data::TDrawingConfig& c) {
     s.DetailLevel = sheet.DetailLevel;
-    for (size_t i = 0; i < s.Layers.size() && i < c.LayerTable.size(); ++i)
-      s.Layers[i] = {c.LayerTable[i].Colour, c.LayerTable[i].Weight, view::LineTypeStyle(c.LayerTable[i].LineType)};
-    s.TextStyleHeights.resize(c.TextStyles.size());
-    s.TextStyleWidths.resize(c.TextStyles.size());
-    for (size_t i = 0; i < c.TextStyles.size(); ++i) {
-      s.TextStyleHeights[i] = c.TextStyles[i].Height;
-      s.TextStyleWidths[i] = c.TextStyles[i].WidthFactor;
-    }
+    view::TProjectStyle style = shell::PaintStyleOf(c);
+    s.Layers = style.Layers;
+    s.TextStyleHeights = std::move(style.TextStyleHeights);
+    s.TextStyleWidths = std::move(style.TextStyleWidths);
   }
   void Fit() {
     sheet.TakeSheetInto(t);
