@@ -66,7 +66,11 @@ TDxfMapLoad LoadPlanDxfMap(data::Program& p, view::TFormView& plan) {
   view::ShowDxfFilterCounts(prepared.Map.Counts, out.Boxes);
   const std::string summary = view::DxfSkippedSummary(prepared.Map);
   const bool polyFace = prepared.Map.PolyFaceMeshFound;
-  view::InstallDxfMap(plan, std::move(prepared));
+  // The install moves only the entities out: the counts and tallies stay in the prepared map.
+  if (!view::InstallDxfMap(plan, std::move(prepared))) {
+    out.Result = TDxfMapLoad::Refused;
+    return out;
+  }
   out.Reading = std::move(prepared.Map);
   out.Result = TDxfMapLoad::Installed;
   view::ClampMapLayerChoices(p.PlanMaps.MapLayerChoice.data(), int(p.PlanMaps.MapLayerChoice.size()),
