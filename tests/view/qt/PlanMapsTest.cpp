@@ -41,6 +41,7 @@
 #include "shell/qt/PlanMapControls.h"
 #include "shell/qt/QtTestSupport.h"
 #include "shell/qt/SheetWindow.h"
+#include "SampleNetworkRun.h"
 #include "shell/qt/Startup.h"
 #include "view/FormView.h"
 #include "view/qt/MapPictureLayer.h"
@@ -53,32 +54,9 @@ namespace fs = std::filesystem;
 
 constexpr QRgb kScanInk = qRgb(0x20, 0x90, 0x30);
 
-class PlanMapsTest : public ::testing::Test {
+class PlanMapsTest : public qttest::SampleNetworkRun {
  protected:
-  void SetUp() override {
-    folder = shelltest::FreshFolder("qt-plan-maps");
-    dataFolder = folder / "dane";
-    shelltest::CopyTemplates(dataFolder);
-    ASSERT_FALSE(shortFolder.path.empty());
-    shelltest::SetConfig(dataFolder, {{"Path1", shortFolder.path.string()}, {"T1", int64_t{1}}});
-    run = std::make_unique<shell::qt::ProgramRun>();
-    ASSERT_EQ(run->Start(dataFolder, shortFolder.path, std::nullopt), shell::qt::ProgramRun::Outcome::Started);
-    ASSERT_TRUE(WaitUntil([&] { return Main().StartFinished(); }));
-    sheetstest::FillSampleNetwork(P());
-    edit::RecalculateAllProfiles(0);
-    quiet.SetDataFolder(dataFolder);
-    scoped = std::make_unique<ui::ScopedShell>(quiet);
-  }
-  void TearDown() override {
-    if (run && run->Main() && run->Main()->isVisible()) {
-      P().SetDataModified(false);
-      run->Main()->close();
-    }
-    scoped.reset();
-    run.reset();
-  }
-  data::Program& P() { return *run->Program(); }
-  shell::qt::MainWindow& Main() { return *run->Main(); }
+  PlanMapsTest() : SampleNetworkRun("qt-plan-maps") {}
 
   // The plan window, opened by its button; its map controls.
   bool OpenPlan() {
@@ -208,11 +186,6 @@ class PlanMapsTest : public ::testing::Test {
     return n;
   }
 
-  qttest::ShortFolder shortFolder;
-  fs::path folder, dataFolder;
-  std::unique_ptr<shell::qt::ProgramRun> run;
-  ui::HeadlessShell quiet;
-  std::unique_ptr<ui::ScopedShell> scoped;
   QWidget* window = nullptr;
   view::qt::SheetPane* pane = nullptr;
   shell::qt::PlanMapControls* maps = nullptr;

@@ -43,38 +43,21 @@
 #include "edit/ProfileRecalculation.h"
 #include "view/qt/SecondSheetPane.h"
 #include "view/qt/SheetPane.h"
+#include "SampleNetworkRun.h"
 
 namespace {
 
 using qttest::WaitUntil;
 
-class SheetWindowTest : public ::testing::Test {
+class SheetWindowTest : public qttest::SampleNetworkRun {
  protected:
+  SheetWindowTest() : SampleNetworkRun("qt-sheet-window") {}
   void SetUp() override {
-    folder = shelltest::FreshFolder("qt-sheet-window");
-    dataFolder = folder / "dane";
-    shelltest::CopyTemplates(dataFolder);
-    ASSERT_FALSE(shortFolder.path.empty());
-    shelltest::SetConfig(dataFolder, {{"Path1", shortFolder.path.string()}, {"T1", int64_t{1}}});
-    run = std::make_unique<shell::qt::ProgramRun>();
-    ASSERT_EQ(run->Start(dataFolder, shortFolder.path, std::nullopt), shell::qt::ProgramRun::Outcome::Started);
-    ASSERT_TRUE(WaitUntil([&] { return Main().StartFinished(); }));
-    sheetstest::FillSampleNetwork(P());
-    // Computed as the program leaves a network: the profiles' levels and their routes' extents.
-    edit::RecalculateAllProfiles(0);
+    SampleNetworkRun::SetUp();
+    if (HasFatalFailure()) return;
+    // Computed as the program leaves a network: the profiles' routes' extents too.
     StoreRouteExtents();
-    quiet.SetDataFolder(dataFolder);
-    scoped = std::make_unique<ui::ScopedShell>(quiet);
   }
-  void TearDown() override {
-    if (run && run->Main() && run->Main()->isVisible()) {
-      P().SetDataModified(false);
-      run->Main()->close();
-    }
-    scoped.reset();
-    run.reset();
-  }
-  data::Program& P() { return *run->Program(); }
   // Each profile row's Kt, Az, X, Y: the smallest and largest plan coordinates of its route nodes,
   // as the route geometry stores them after an edit.
   void StoreRouteExtents() {
@@ -109,7 +92,6 @@ class SheetWindowTest : public ::testing::Test {
     P().DM->RefreshProjectTables();
     P().DP->RefreshAuxTables();
   }
-  shell::qt::MainWindow& Main() { return *run->Main(); }
   // Opens the window by its group button and gives back its pane once it painted.
   view::qt::SheetPane* Open(const char* button, int number) {
     auto* b = Main().findChild<QPushButton*>(button);
@@ -152,11 +134,6 @@ class SheetWindowTest : public ::testing::Test {
     return n;
   }
 
-  qttest::ShortFolder shortFolder;
-  std::filesystem::path folder, dataFolder;
-  std::unique_ptr<shell::qt::ProgramRun> run;
-  ui::HeadlessShell quiet;
-  std::unique_ptr<ui::ScopedShell> scoped;
 };
 
 TEST_F(SheetWindowTest, ThePlanPaintsPansZoomsAndReadsOutThePointer) {

@@ -1,0 +1,60 @@
+#pragma once
+// The started program over the small sample network with its profiles computed, for the sheet
+// window tests; questions and notices go to a quiet shell that the tests script and read.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "../../sheets/qt/SampleNetwork.h"
+#include "../../shell/MainFormFixture.h"
+#include "data/Program.h"
+#include "edit/ProfileRecalculation.h"
+#include "platform/ui/HeadlessShell.h"
+#include "shell/qt/MainWindow.h"
+#include "shell/qt/QtTestSupport.h"
+#include "shell/qt/Startup.h"
+
+namespace qttest {
+
+class SampleNetworkRun : public ::testing::Test {
+ protected:
+  // `folderName`: the test's folder under the test output.
+  explicit SampleNetworkRun(std::string folderName) : folderName_(std::move(folderName)) {}
+  void SetUp() override {
+    folder = shelltest::FreshFolder(folderName_);
+    dataFolder = folder / "dane";
+    shelltest::CopyTemplates(dataFolder);
+    ASSERT_FALSE(shortFolder.path.empty());
+    shelltest::SetConfig(dataFolder, {{"Path1", shortFolder.path.string()}, {"T1", int64_t{1}}});
+    run = std::make_unique<shell::qt::ProgramRun>();
+    ASSERT_EQ(run->Start(dataFolder, shortFolder.path, std::nullopt), shell::qt::ProgramRun::Outcome::Started);
+    ASSERT_TRUE(WaitUntil([&] { return Main().StartFinished(); }));
+    sheetstest::FillSampleNetwork(P());
+    edit::RecalculateAllProfiles(0);
+    quiet.SetDataFolder(dataFolder);
+    scoped = std::make_unique<ui::ScopedShell>(quiet);
+  }
+  void TearDown() override {
+    if (run && run->Main() && run->Main()->isVisible()) {
+      P().SetDataModified(false);
+      run->Main()->close();
+    }
+    scoped.reset();
+    run.reset();
+  }
+  data::Program& P() { return *run->Program(); }
+  shell::qt::MainWindow& Main() { return *run->Main(); }
+
+  ShortFolder shortFolder;
+  std::filesystem::path folder, dataFolder;
+  std::unique_ptr<shell::qt::ProgramRun> run;
+  ui::HeadlessShell quiet;
+  std::unique_ptr<ui::ScopedShell> scoped;
+
+ private:
+  std::string folderName_;
+};
+
+}  // namespace qttest
