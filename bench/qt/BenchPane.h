@@ -2,6 +2,8 @@
 // What the sheet pane benchmarks share: a 1600 x 900 pane over a preview sheet, its view fitted
 // whole or at one pixel per sheet millimetre, painted whole through the pane's kept picture as the
 // pane paints it; and a canvas that counts what the painter hands over.
+#include <benchmark/benchmark.h>
+
 #include <QFont>
 #include <QSize>
 
@@ -97,6 +99,22 @@ class CountingCanvas : public view::TCanvas {
     p.PaintList(pane.sheet.DisplayList);
     return canvas;
   }
+  // The counts of the pane's painting and its zoom as a benchmark's counters; an empty sheet is
+  // the benchmark's error.
+  static void Report(benchmark::State& state, const Pane& pane) {
+    const CountingCanvas canvas = Of(pane);
+    state.counters["calls"] = double(canvas.calls);
+    state.counters["lines"] = double(canvas.lines);
+    state.counters["texts"] = double(canvas.texts);
+    if (canvas.calls == 0) state.SkipWithError("the sheet is empty");
+    state.counters["zoom"] = pane.t.Zoom;
+  }
 };
+
+// A fitted view zoomed in `zoom` times about the pane's centre.
+inline view::TSheetTransform ZoomedIn(view::TSheetTransform fitted, int zoom, const view::TPaneSizes& panes) {
+  if (zoom > 1) fitted.ZoomAt(1, panes.Width1 / 2, panes.Height1 / 2, 1.0 / zoom, panes);
+  return fitted;
+}
 
 }  // namespace bench::qt

@@ -12,6 +12,7 @@
 #include <QSize>
 
 #include "../DxfMapBenchFile.h"
+#include "BenchPane.h"
 #include "OffscreenBenchMain.h"
 #include "view/DisplayPainter.h"
 #include "view/DxfMap.h"
@@ -58,11 +59,7 @@ struct Scene {
     drawing.MapLayers = plan.MapLayerLists;
     drawing.MapBlocks = plan.MapBlocks;
   }
-  view::TSheetTransform At(int zoom) const {
-    view::TSheetTransform t = fitted;
-    if (zoom > 1) t.ZoomAt(1, kWidth / 2, kHeight / 2, 1.0 / zoom, panes);
-    return t;
-  }
+  view::TSheetTransform At(int zoom) const { return bench::qt::ZoomedIn(fitted, zoom, panes); }
 };
 
 Scene& TheScene() {

@@ -48,12 +48,7 @@ void BM_ProfileRepaint(benchmark::State& state) {
   if (state.range(0) == 1) pane.OnePixelPerMm();
   else pane.Fit();
   for (auto _ : state) pane.Paint();
-  const CountingCanvas canvas = CountingCanvas::Of(pane);
-  state.counters["calls"] = double(canvas.calls);
-  state.counters["lines"] = double(canvas.lines);
-  state.counters["texts"] = double(canvas.texts);
-  if (canvas.calls == 0) state.SkipWithError("the profile sheet is empty");
-  state.counters["zoom"] = pane.t.Zoom;
+  CountingCanvas::Report(state, pane);
   state.counters["records"] = TheProject().PreviewRecords();
   if (TheProject().PreviewTexts() == 0) state.SkipWithError("the profile's preview has no texts");
 }

@@ -85,12 +85,7 @@ void BM_ProfileRepaint(benchmark::State& state) {
   pane.Fit();
   if (state.range(0) == 1) pane.OnePixelPerMm();
   for (auto _ : state) pane.Paint();
-  const CountingCanvas canvas = CountingCanvas::Of(pane);
-  state.counters["calls"] = double(canvas.calls);
-  state.counters["lines"] = double(canvas.lines);
-  state.counters["texts"] = double(canvas.texts);
-  if (canvas.calls == 0) state.SkipWithError("the profile sheet is empty");
-  state.counters["zoom"] = pane.t.Zoom;
+  CountingCanvas::Report(state, pane);
   project.ShowViews(false, false);
 }
 BENCHMARK(BM_ProfileRepaint)->Arg(0)->Arg(1)->ArgName("working")->Unit(benchmark::kMillisecond);

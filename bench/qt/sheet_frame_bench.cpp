@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "BenchPane.h"
 #include "OffscreenBenchMain.h"
 #include "../PlanBenchProject.h"
 #include "drawing/PlanDriver.h"
@@ -58,11 +59,7 @@ struct Scene {
     drawing.Blocks = project.PlanView().Blocks;
     drawing.Generation = project.PlanView().Generation;
   }
-  view::TSheetTransform At(int zoom) const {
-    view::TSheetTransform t = fitted;
-    if (zoom > 1) t.ZoomAt(1, kWidth / 2, kHeight / 2, 1.0 / zoom, panes);
-    return t;
-  }
+  view::TSheetTransform At(int zoom) const { return bench::qt::ZoomedIn(fitted, zoom, panes); }
 };
 
 Scene& TheScene() {

@@ -927,13 +927,7 @@ bool PlanMapControls::eventFilter(QObject* watched, QEvent* event) {
       const int n = Selected();
       if (!list_ || !list_->Moving() || n < 1 || size_t(n) > list.size()) return false;
       int dx = 0, dy = 0;
-      switch (e->key()) {
-        case Qt::Key_Left: dx = -1; break;
-        case Qt::Key_Right: dx = 1; break;
-        case Qt::Key_Up: dy = 1; break;
-        case Qt::Key_Down: dy = -1; break;
-        default: return false;
-      }
+      if (!view::qt::ArrowDirection(e->key(), dx, dy)) return false;
       const view::TSheetTransform& t = pane_.Transform();
       if (!(t.Zoom > 0)) return false;
       // The pan step in metres: the map moves as the drawing would have.

@@ -227,11 +227,12 @@ void SheetPane::keyPressEvent(QKeyEvent* e) {
   }
   const bool ctrl = (e->modifiers() & Qt::ControlModifier) != 0;
   int dx = 0, dy = 0;
+  if (ArrowDirection(e->key(), dx, dy)) {
+    // Ctrl moves by a fifth of the step.
+    if (t_.PanStep(false, dx, dy, ctrl ? 5 : 1)) UserMoved();
+    return;
+  }
   switch (e->key()) {
-    case Qt::Key_Left: dx = -1; break;
-    case Qt::Key_Right: dx = 1; break;
-    case Qt::Key_Up: dy = 1; break;
-    case Qt::Key_Down: dy = -1; break;
     case Qt::Key_PageUp: StepZoom(ctrl ? -50 : -1); return;
     case Qt::Key_PageDown: StepZoom(ctrl ? 50 : 1); return;
     case Qt::Key_Home: LeftEdge(); return;
@@ -247,8 +248,17 @@ void SheetPane::keyPressEvent(QKeyEvent* e) {
       return;
     default: QWidget::keyPressEvent(e); return;
   }
-  // Ctrl moves by a fifth of the step.
-  if (t_.PanStep(false, dx, dy, ctrl ? 5 : 1)) UserMoved();
+}
+
+bool ArrowDirection(int key, int& dx, int& dy) {
+  dx = dy = 0;
+  switch (key) {
+    case Qt::Key_Left: dx = -1; return true;
+    case Qt::Key_Right: dx = 1; return true;
+    case Qt::Key_Up: dy = 1; return true;
+    case Qt::Key_Down: dy = -1; return true;
+    default: return false;
+  }
 }
 
 void SheetPane::wheelEvent(QWheelEvent* e) { PaneWheel(e); }

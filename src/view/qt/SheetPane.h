@@ -40,6 +40,9 @@ struct TPointerHooks {
   std::function<void()> Hovered;
 };
 
+// The pan direction of an arrow key: x to the right, y up; false for any other key.
+bool ArrowDirection(int key, int& dx, int& dy);
+
 class SheetPane : public QWidget {
   Q_OBJECT
 
