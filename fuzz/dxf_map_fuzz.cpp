@@ -1,12 +1,18 @@
 // libFuzzer target: arbitrary bytes read as a DXF background map of the plan, its tile grid built.
 // A bad file must end in a clear status with a message and no map, never in a crash, a hang or an
 // allocation sized by a number in the file; what a good reading gives must be safe to tile and paint:
-// counters within their lists, finite coordinates, every entity in exactly one tile.
+// counters within their lists, finite coordinates, every entity in exactly one tile. A block
+// reference in the bytes names a drawing made of the same bytes, which joins the map.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <string_view>
+
+#include <unistd.h>
 
 #include "view/DxfMap.h"
 #include "view/DxfMapTiles.h"
@@ -32,6 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   view::TDxfMapReadOptions options;
   options.MemoryBudget = 256u << 20;
+  if (bytes.find("BlockReference") != std::string_view::npos) {
+    static const std::filesystem::path copy =
+        std::filesystem::temp_directory_path() / ("dxf_map_fuzz_" + std::to_string(::getpid()));
+    std::ofstream(copy, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
+    options.FindReference = [](std::string_view) { return copy; };
+  }
   const auto r = view::ReadDxfMap(bytes, "fuzz.dxf", options);
   if (r.Status != view::TDxfMapStatus::Ok) {
     Check(!r.Lines.empty());

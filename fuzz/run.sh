@@ -57,9 +57,9 @@ status=0
 "../../$target" -fork="$workers" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
   -max_total_time="$seconds" -max_len=262144 -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024 \
   -artifact_prefix=crashes/ "${dict[@]}" corpus seeds 2>&1 | tee run.log || status=$?
-# A worker that crashed or timed out left its data folder (FuzzWorld.h); its process is gone.
+# A worker that crashed or timed out left its data folder (FuzzWorld.h) or file; its process is gone.
 for d in /dev/shm/"$target"_* "${TMPDIR:-/tmp}/$target"_*; do
-  [ -d "$d" ] && ! kill -0 "${d##*_}" 2>/dev/null && rm -rf "$d"
+  [ -e "$d" ] && ! kill -0 "${d##*_}" 2>/dev/null && rm -rf "$d"
 done
 echo "Findings in $out/crashes: $(find crashes -type f | wc -l)"
 exit "$status"

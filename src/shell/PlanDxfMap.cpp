@@ -33,6 +33,9 @@ TDxfMapLoad LoadPlanDxfMap(data::Program& p, view::TFormView& plan) {
     std::atomic<bool> stop{false};
     view::TDxfMapReadOptions options;
     options.Cancel = &stop;
+    options.FindReference = [folder = place.Path.parent_path()](std::string_view name) {
+      return view::FindReferencedDxf(folder, name);
+    };
     options.Progress = [&](uint64_t done, uint64_t total) {
       if (total > 0) progress.SetDone(double(done) / double(total));
       if (progress.StopAsked()) stop = true;
@@ -51,6 +54,9 @@ TDxfMapLoad LoadPlanDxfMap(data::Program& p, view::TFormView& plan) {
                       true);
     return out;
   }
+  // A referenced drawing that could not be read is told; the map goes on without it.
+  for (const view::TDxfMapNote& n : prepared.Map.ReferenceFailures)
+    sh.ShowMessageBox(n.Caption, n.Lines.size() > 0 ? n.Lines[0] : "", n.Lines.size() > 1 ? n.Lines[1] : "", true);
   if (!prepared.Accepted()) {
     // Too large or empty an area: with no map shown the reference goes, so that the map is not
     // read again with the project.

@@ -95,6 +95,13 @@ TResolvedMap ResolveMapPath(std::string_view folder, std::string_view fileName, 
   return r;
 }
 
+fs::path FindReferencedDxf(const fs::path& mapFolder, std::string_view fileName) {
+  if (fileName.find_first_of("/\\") != std::string_view::npos) return {};
+  for (unsigned char c : fileName)
+    if (c < 0x20 || c == 0x7F) return {};
+  return FindIn(mapFolder, fileName).value_or(fs::path());
+}
+
 std::string MapFolderKey(const fs::path& folder, const TMapFolders& folders) {
   if (SameFolder(folder, folders.Maps)) return std::string(kMapsFolderKey);
   if (SameFolder(folder, folders.Projects)) return std::string(kProjectsFolderKey);

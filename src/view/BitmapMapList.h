@@ -33,6 +33,10 @@ struct TResolvedMap {
 // bare name is then looked up in the projects and maps folders, ignoring case, and Note says so.
 // Only a bare file name is taken (a stored name with a folder part keeps its last part).
 TResolvedMap ResolveMapPath(std::string_view folder, std::string_view fileName, const TMapFolders& folders);
+// The drawing a block reference of a DXF map names, beside the map (ignoring case); empty when
+// there is none. A name is a file name only: one with a folder part, a control character or a
+// ".." names no file, so that a map cannot reach outside its folder.
+std::filesystem::path FindReferencedDxf(const std::filesystem::path& mapFolder, std::string_view fileName);
 
 // The stored folder of a chosen file: a key for the projects and maps folders, else the folder.
 std::string MapFolderKey(const std::filesystem::path& folder, const TMapFolders& folders);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <new>
 #include <span>
 #include <unordered_map>
@@ -23,21 +24,21 @@ bool IsDashedLineType(std::string_view n) {
   return std::find(std::begin(kDashed), std::end(kDashed), head) != std::end(kDashed);
 }
 
-void CountSkippedEntity(std::string_view name, TSkipTally& tally) {
+namespace {
+
+// The slot a name counts in, named when it is new.
+TSkipSlot& SlotOf(std::string_view name, TSkipTally& tally) {
   for (int i = 1; i <= 7; ++i) {
-    if (tally[i].Name.empty()) {
-      tally[i].Name = std::string(name);
-      ++tally[i].Count;
-      return;
-    }
-    if (tally[i].Name == name) {
-      ++tally[i].Count;
-      return;
-    }
+    if (tally[i].Name.empty()) tally[i].Name = std::string(name);
+    if (tally[i].Name == name) return tally[i];
   }
   tally[8].Name = "i inne";
-  ++tally[8].Count;
+  return tally[8];
 }
+
+}  // namespace
+
+void CountSkippedEntity(std::string_view name, TSkipTally& tally) { ++SlotOf(name, tally).Count; }
 
 int32_t TDxfMap::Read() const {
   int64_t r = 0;
@@ -143,9 +144,12 @@ void AddVertex(std::vector<cad::TDisplayVertex>& list, double x, double y, doubl
   list.push_back(v);
 }
 
+std::vector<std::string> MemoryLines();
+
 class MapReader {
  public:
-  MapReader(TDxfMap& map, const TDxfMapReadOptions& o) : m_(map), o_(o) {}
+  MapReader(TDxfMap& map, const TDxfMapReadOptions& o, std::filesystem::path self = {})
+      : m_(map), o_(o), self_(std::move(self)) {}
 
   void Run(DxfPairReader& pairs) {
     pairs_ = &pairs;
@@ -199,6 +203,11 @@ class MapReader {
           if (word == "SECTION" || word == "ENDSEC" || word == "EOF") {
             EndAll();
           } else if (section == Section::kEntities) {
+            // A referenced drawing ends at its first viewport once the map holds an entity.
+            if (reference_ && word == "VIEWPORT" && m_.EntityTotal + outerTotal_ > 0) {
+              EndAll();
+              break;
+            }
             Begin(word, 0);
             continue;
           } else {
@@ -312,8 +321,11 @@ class MapReader {
 
   void MakeLayers(bool& made) {
     made = true;
-    if (m_.Layers.empty()) m_.Layers.push_back(TMapLayerRecord{"0"});
-    if (m_.Layers[0].Name == "0") m_.Layers[0].Name = "0 + bloki rys.";
+    // A referenced drawing's layers join the map's; it makes no layer of its own.
+    if (!reference_) {
+      if (m_.Layers.empty()) m_.Layers.push_back(TMapLayerRecord{"0"});
+      if (m_.Layers[0].Name == "0") m_.Layers[0].Name = "0 + bloki rys.";
+    }
     m_.LayerLists.resize(m_.Layers.size());
     tickets_.resize(m_.Layers.size());
   }
@@ -1059,6 +1071,15 @@ class MapReader {
     insertOpen_ = g.F66 == 1;
     insertStored_ = false;
     if (g.Bad || DxfTrim(g.Block).empty() || RoundHalfEven(g.ExtrusionZ) != 1) return Skip(g, kSkipRejected);
+    // A block reference naming a drawing beside the map: the drawing joins the map (read after
+    // this file, once); the INSERT itself and its attributes are not kept.
+    if (o_.FindReference && g.Subclass.find("BlockReference") != std::string::npos) {
+      const std::filesystem::path file = o_.FindReference(g.Block + ".dxf");
+      if (!file.empty()) {
+        if (!reference_) FollowLater(file);
+        return;
+      }
+    }
     const Style s = StyleOf(g, false);
     if (s.Layer < 0) return Skip(g, kSkipLayerOff);
     // The first block of the name that has attributes announced or holds an entity.
@@ -1102,6 +1123,137 @@ class MapReader {
     const double deg = RoundHalfEven(std::fmod(g.R50, 360.0));
     PlaceText(s, g, cad::kAttribute, 0, deg, wf, height, x, y, std::move(text), true, kFilterAttribute, x, y);
     Stored(g, kFilterAttribute);
+  }
+
+  // ---- Referenced drawings
+  static bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code ec;
+    if (std::filesystem::equivalent(a, b, ec)) return true;
+    return a.lexically_normal() == b.lexically_normal();
+  }
+
+  void FollowLater(const std::filesystem::path& file) {
+    // "prn.dxf" names a device on the systems the maps come from; the map never reads itself.
+    if (Upper(file.filename().string()) == "PRN.DXF" || SameFile(file, self_)) return;
+    for (const auto& f : pending_)
+      if (SameFile(f, file)) return;
+    pending_.push_back(file);
+  }
+
+ public:
+  void ReadReferences() {
+    for (const std::filesystem::path& file : pending_) ReadReference(file);
+  }
+
+ private:
+  // Reads one referenced drawing aside and joins it to the map; a drawing that cannot be read
+  // leaves the map as it was and is told after the reading.
+  void ReadReference(const std::filesystem::path& file) {
+    const std::string name = file.string();
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(file, ec);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(ec ? nullptr : std::fopen(file.c_str(), "rb"), &std::fclose);
+    if (!f) {
+      m_.ReferenceFailures.push_back(
+          {"Niemożliwe odczytanie referencji DXF.", {"Plik: " + name, "jest już otwarty przez inny program."}});
+      return;
+    }
+    TDxfMap part;
+    part.Layers = m_.Layers;
+    part.LayerLists.resize(m_.Layers.size());
+    TDxfMapReadOptions o;
+    o.Cancel = o_.Cancel;
+    o.FindReference = o_.FindReference;
+    o.MemoryBudget = o_.MemoryBudget > bytes_ ? o_.MemoryBudget - bytes_ : 0;
+    MapReader sub(part, o);
+    sub.reference_ = true;
+    sub.outerTotal_ = m_.EntityTotal;
+    sub.self_ = file;
+    sub.layerIndex_ = layerIndex_;
+    sub.tickets_.resize(part.Layers.size());
+    try {
+      DxfPairReader pairs(f.get(), size);
+      sub.Run(pairs);
+    } catch (const Stopped&) {
+      if (o_.Cancel && o_.Cancel->load()) throw;
+      m_.ReferenceFailures.push_back({name, {"Niemożliwe odczytanie pliku DXF.", "Błąd przetwarzania danych."}});
+      return;
+    } catch (const TooLarge&) {
+      m_.ReferenceFailures.push_back({name, MemoryLines()});
+      return;
+    } catch (const std::bad_alloc&) {
+      m_.ReferenceFailures.push_back({name, MemoryLines()});
+      return;
+    } catch (const std::length_error&) {
+      m_.ReferenceFailures.push_back({name, MemoryLines()});
+      return;
+    }
+    Join(sub);
+    m_.References.push_back(file);
+  }
+
+  template <class T>
+  static void Append(std::vector<T>& to, int32_t& count, std::vector<T>& from) {
+    to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+    count = static_cast<int32_t>(to.size());
+  }
+  void AppendTickets(std::vector<Ticket>& to, const std::vector<Ticket>& from, const std::vector<std::string>& names) {
+    for (Ticket t : from) {
+      t.Name = NameCode(names[t.Name]);
+      to.push_back(t);
+    }
+  }
+  static void AddTally(TSkipTally& to, const TSkipTally& from) {
+    for (int i = 1; i <= 8; ++i) {
+      if (from[i].Count == 0) continue;
+      // What went into "i inne" keeps no names of its own.
+      TSkipSlot& slot = i == 8 ? to[8] : SlotOf(from[i].Name, to);
+      if (i == 8) slot.Name = from[8].Name;
+      slot.Count += from[i].Count;
+    }
+  }
+
+  void Join(MapReader& sub) {
+    TDxfMap& part = sub.m_;
+    for (size_t l = m_.Layers.size(); l < part.Layers.size(); ++l) {
+      layerIndex_.emplace(part.Layers[l].Name, static_cast<int>(l));
+      m_.Layers.push_back(std::move(part.Layers[l]));
+    }
+    m_.LayerLists.resize(m_.Layers.size());
+    tickets_.resize(m_.Layers.size());
+    const int32_t blockBase = static_cast<int32_t>(m_.Blocks.size());
+    for (cad::TDxfBlock& b : part.Blocks) {
+      blockIndex_.emplace(b.Name, static_cast<int>(m_.Blocks.size()));
+      m_.Blocks.push_back(std::move(b));
+    }
+    for (size_t l = 0; l < part.LayerLists.size() && l < m_.LayerLists.size(); ++l) {
+      cad::WarstwaEntycji& to = m_.LayerLists[l];
+      cad::WarstwaEntycji& from = part.LayerLists[l];
+      Append(to.Lines, to.LineCount, from.Lines);
+      Append(to.Polylines, to.PolylineCount, from.Polylines);
+      Append(to.Arcs, to.ArcCount, from.Arcs);
+      Append(to.Texts, to.TextCount, from.Texts);
+      for (cad::TInsertEntity& r : from.Inserts) r.BlockIndex += blockBase;
+      Append(to.Inserts, to.InsertCount, from.Inserts);
+      const LayerTickets& t = sub.tickets_[l];
+      AppendTickets(tickets_[l].Lines, t.Lines, sub.names_);
+      AppendTickets(tickets_[l].Polylines, t.Polylines, sub.names_);
+      AppendTickets(tickets_[l].Arcs, t.Arcs, sub.names_);
+      AppendTickets(tickets_[l].Texts, t.Texts, sub.names_);
+    }
+    for (size_t i = 0; i < m_.Counts.size(); ++i) m_.Counts[i] += part.Counts[i];
+    for (int k = 0; k < 4; ++k) {
+      AddTally(m_.SkippedInEntities[k], part.SkippedInEntities[k]);
+      AddTally(m_.SkippedInBlocks[k], part.SkippedInBlocks[k]);
+    }
+    for (const auto& [name, c] : part.Census) {
+      TEntityCensus& to = m_.Census[name];
+      to.Met += c.Met;
+      to.Stored += c.Stored;
+    }
+    m_.EntityTotal += part.EntityTotal;
+    m_.PolyFaceMeshFound = m_.PolyFaceMeshFound || part.PolyFaceMeshFound;
+    bytes_ += sub.bytes_;
   }
 
   // ---- After the reading
@@ -1196,6 +1348,11 @@ class MapReader {
 
   TDxfMap& m_;
   const TDxfMapReadOptions& o_;
+  // Reading a referenced drawing: it follows no reference of its own.
+  bool reference_ = false;
+  int64_t outerTotal_ = 0;
+  std::filesystem::path self_;
+  std::vector<std::filesystem::path> pending_;
   DxfPairReader* pairs_ = nullptr;
   bool utf8_ = false, tableNameNext_ = false;
   std::unordered_map<std::string, int> layerIndex_;
@@ -1225,8 +1382,9 @@ std::vector<std::string> MemoryLines() {
 TDxfMapResult Read(DxfPairReader& pairs, std::string_view path, const TDxfMapReadOptions& options) {
   TDxfMapResult result;
   try {
-    MapReader reader(result.Map, options);
+    MapReader reader(result.Map, options, std::filesystem::path(path));
     reader.Run(pairs);
+    reader.ReadReferences();
     reader.Finish();
     return result;
   } catch (const TooLarge&) {

@@ -56,6 +56,13 @@ struct TEntityCensus {
   bool operator==(const TEntityCensus&) const = default;
 };
 
+// A message of the reading that does not stop it (a referenced drawing that could not be read).
+struct TDxfMapNote {
+  std::string Caption;
+  std::vector<std::string> Lines;
+  bool operator==(const TDxfMapNote&) const = default;
+};
+
 struct TDxfMap {
   std::vector<TMapLayerRecord> Layers;
   // One per layer: the entities, counters equal to the lists' sizes; the order lists stay empty.
@@ -73,6 +80,9 @@ struct TDxfMap {
   double AreaXMin = 0, AreaYMin = 0, AreaXMax = 0, AreaYMax = 0;
   // Estimated bytes held.
   uint64_t Bytes = 0;
+  // The referenced drawings read into the map, and those that could not be.
+  std::vector<std::filesystem::path> References;
+  std::vector<TDxfMapNote> ReferenceFailures;
 
   int32_t Read() const;  // the sum of the twelve counts
   bool Empty() const { return !(XMax >= XMin && YMax >= YMin); }
@@ -88,6 +98,9 @@ struct TDxfMapReadOptions {
   std::function<void(uint64_t done, uint64_t total)> Progress;
   // Set from another thread to stop the reading.
   const std::atomic<bool>* Cancel = nullptr;
+  // The file an INSERT of a block reference names (its block name + ".dxf" beside the map), or an
+  // empty path when there is none. Without it no reference is followed.
+  std::function<std::filesystem::path(std::string_view fileName)> FindReference;
 };
 
 struct TDxfMapResult {

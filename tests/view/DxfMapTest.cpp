@@ -13,8 +13,11 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 #include "cad/DisplayListTarget.h"
 #include "shell/MainForm.h"
+#include "view/BitmapMapList.h"
 #include "view/DxfMap.h"
 #include "view/DxfMapInstall.h"
 #include "view/DxfMapPainter.h"
@@ -664,9 +667,6 @@ TEST(DxfMapPainter, TilesOutsideTheViewArePassedOverNothingVisibleIsLost) {
   EXPECT_TRUE(dashedSeen);
 }
 
-// A map named in a project file: found in its folder; a Windows folder stored by an older version
-// falls back to the bare name in the projects and maps folders, any case, with a note; a name
-// never leads out of the folder.
 TEST(DxfMapInstall, LayerChoicesOutsideTheMapBecomeZero) {
   int32_t choices[5] = {-1, 0, 2, 3, 7};
   view::ClampMapLayerChoices(choices, 5, 3);
@@ -695,3 +695,137 @@ TEST(DxfMapRead, LongPolylinesAreSplitWhereTheirRecordsMeet) {
 }
 
 }  // namespace
+
+// Block references that name a drawing beside the map: the drawing joins the map once, its layers
+// after the map's and its blocks after the map's blocks; the INSERT itself is not kept. A drawing
+// read as a reference follows no reference, stops at its first viewport, and one that cannot be
+// read leaves the map without it and is told.
+class DxfMapReferences : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("dxfmap_refs_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "maps");
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  void Write(const std::string& name, const Pairs& pairs, Form form = Form::kBareCrlf) {
+    std::ofstream(dir / "maps" / name, std::ios::binary) << Render(pairs, form);
+  }
+  view::TDxfMapResult Read(const std::string& name, uint64_t budget = uint64_t(3) << 30) {
+    view::TDxfMapReadOptions o;
+    o.MemoryBudget = budget;
+    o.FindReference = [this](std::string_view file) { return view::FindReferencedDxf(dir / "maps", file); };
+    return view::ReadDxfMapFile(dir / "maps" / name, o);
+  }
+  static Pairs Reference(const std::string& block, bool withAttribute = false) {
+    Pairs p = {{0, "INSERT"}, {100, "AcDbEntity"}, {8, "A"}, {100, "AcDbBlockReference"}, {2, block},
+               {10, "5"},     {20, "5"},           {30, "0"}};
+    if (withAttribute) {
+      p.insert(p.end(), {{66, "1"}, {0, "ATTRIB"}, {8, "A"}, {10, "5"}, {20, "5"}, {1, "NAPIS"}, {0, "SEQEND"}});
+    }
+    return p;
+  }
+  fs::path dir;
+};
+
+TEST_F(DxfMapReferences, AReferencedDrawingJoinsTheMapOnce) {
+  // The map: its own line, a reference (twice, the first with an attribute), a reference to
+  // itself in another case, one that leads out of its folder, and an INSERT of its own block.
+  const Pairs ownBlock = {{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "WLASNY"}, {10, "0"}, {20, "0"},
+                          {0, "LINE"},    {8, "A"},      {10, "0"},    {20, "0"},     {11, "1"}, {21, "1"},
+                          {0, "ENDBLK"},  {0, "ENDSEC"}};
+  Write("plan.dxf", Map(Cat({LineAt(0, 0, 10, 10), Reference("ulice", true), Reference("ulice"), Reference("PLAN"),
+                             Reference("../obcy"),
+                             {{0, "INSERT"}, {8, "A"}, {2, "WLASNY"}, {10, "1"}, {20, "1"}}}),
+                        ownBlock),
+        Form::kPaddedLf);
+  // The referenced drawing: a layer of the map's name and a new one, a block of its own inserted,
+  // a further reference (not followed), then a viewport after which nothing is read.
+  Write("ulice.dxf",
+        Cat({Tables({{"A", 1}, {"R", 4}}),
+             {{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "ZNAK"}, {10, "0"}, {20, "0"}, {0, "CIRCLE"},
+              {8, "R"}, {10, "0"}, {20, "0"}, {40, "1"}, {0, "ENDBLK"}, {0, "ENDSEC"}},
+             {{0, "SECTION"}, {2, "ENTITIES"}},
+             LineAt(20, 20, 30, 30, "R"), LineAt(20, 0, 30, 0, "A"),
+             {{0, "INSERT"}, {8, "R"}, {2, "ZNAK"}, {10, "25"}, {20, "25"}},
+             Reference("dalsze"),
+             {{0, "VIEWPORT"}, {8, "R"}},
+             LineAt(40, 40, 50, 50, "R"),
+             {{0, "ENDSEC"}, {0, "EOF"}}}));
+  Write("dalsze.dxf", Map(LineAt(60, 60, 70, 70)));
+  std::ofstream(dir / "obcy.dxf") << Render(Map(LineAt(80, 80, 90, 90)), Form::kPaddedLf);
+
+  const auto r = Read("plan.dxf");
+  ASSERT_EQ(r.Status, view::TDxfMapStatus::Ok);
+  const view::TDxfMap& m = r.Map;
+  ASSERT_EQ(m.References.size(), 1u);
+  EXPECT_EQ(m.References[0].filename(), "ulice.dxf");
+  EXPECT_TRUE(m.ReferenceFailures.empty());
+  std::vector<std::string> layers;
+  for (const auto& l : m.Layers) layers.push_back(l.Name);
+  EXPECT_EQ(layers, (std::vector<std::string>{"0 + bloki rys.", "A", "D", "R"}));
+  EXPECT_EQ(m.Layers[1].Colour, 3) << "a layer the map has keeps the map's record";
+  EXPECT_EQ(m.Counts[view::kFilterLine], 3) << "the map's line and the drawing's two before its viewport";
+  EXPECT_EQ(L(m, 1).LineCount, 2);
+  EXPECT_EQ(L(m, 3).LineCount, 1);
+  EXPECT_EQ(m.Counts[view::kFilterAttribute], 0) << "the reference's attribute is passed over";
+  EXPECT_EQ(Skipped(m, view::kSkipRejected, "ATTRIB"), 0);
+  // Two inserts stay: the map's own block and the drawing's, which points at the drawing's block.
+  EXPECT_EQ(m.Counts[view::kFilterInsert], 2);
+  ASSERT_EQ(L(m, 3).InsertCount, 1);
+  const auto& insert = L(m, 3).Inserts[0];
+  ASSERT_LT(size_t(insert.BlockIndex), m.Blocks.size());
+  EXPECT_EQ(m.Blocks[insert.BlockIndex].Name, "ZNAK");
+  EXPECT_EQ(m.Blocks[L(m, 1).Inserts.at(0).BlockIndex].Name, "WLASNY");
+  EXPECT_EQ(m.XMax, 30) << "the drawing's entities widen the map; nothing past its viewport";
+}
+
+TEST_F(DxfMapReferences, ADrawingThatCannotBeReadLeavesTheMapWithoutItAndIsTold) {
+  std::string junk;
+  for (int i = 0; i < 1200; ++i) junk += "x\n";
+  std::ofstream(dir / "maps" / "zla.dxf", std::ios::binary) << junk;
+  Pairs many;
+  for (int i = 0; i < 20000; ++i) {
+    const Pairs l = LineAt(i, 0, i, 1);
+    many.insert(many.end(), l.begin(), l.end());
+  }
+  Write("duza.dxf", Map(many));
+  Write("plan.dxf", Map(Cat({LineAt(0, 0, 10, 10), Reference("zla"), Reference("duza")})));
+
+  const auto r = Read("plan.dxf", 400000);
+  ASSERT_EQ(r.Status, view::TDxfMapStatus::Ok);
+  EXPECT_TRUE(r.Map.References.empty());
+  EXPECT_EQ(r.Map.Counts[view::kFilterLine], 1) << "the map keeps its own line and nothing of the two";
+  EXPECT_EQ(r.Map.Layers.size(), 3u);
+  const std::string bad = (dir / "maps" / "zla.dxf").string(), big = (dir / "maps" / "duza.dxf").string();
+  EXPECT_EQ(r.Map.ReferenceFailures,
+            (std::vector<view::TDxfMapNote>{
+                {bad, {"Niemożliwe odczytanie pliku DXF.", "Błąd przetwarzania danych."}},
+                {big,
+                 {"Obszar mapy jest zbyt duży (lub brak pamięci RAM).",
+                  "Przyczyną mogą być również tzw. \"śmieci rysunkowe\" - można je usunąć poprzez skopiowanie mapy do "
+                  "nowego rysunku."}}}));
+
+  // Without a way to find files no reference is followed: the INSERT is a block's, and there is none.
+  const auto plain = view::ReadDxfMapFile(dir / "maps" / "plan.dxf");
+  EXPECT_EQ(plain.Map.Counts[view::kFilterLine], 1);
+  EXPECT_EQ(plain.Map.Counts[view::kFilterInsert], 0);
+}
+
+TEST(DxfMapReferenceNames, OnlyAFileBesideTheMapIsFound) {
+  const fs::path dir = fs::temp_directory_path() / ("dxfmap_names_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "maps" / "sub.dxf");
+  std::ofstream(dir / "maps" / "Ulice.DXF") << "0\nEOF\n";
+  std::ofstream(dir / "obcy.dxf") << "0\nEOF\n";
+  const struct {
+    const char* name;
+    const char* found;
+  } cases[] = {{"ulice.dxf", "Ulice.DXF"}, {"ULICE.dxf", "Ulice.DXF"}, {"../obcy.dxf", ""}, {"..\\obcy.dxf", ""},
+               {"/etc/passwd", ""},        {"sub.dxf", ""},           {"brak.dxf", ""},    {"ul\nice.dxf", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(view::FindReferencedDxf(dir / "maps", c.name).filename().string(), c.found);
+  }
+  fs::remove_all(dir);
+}

@@ -443,3 +443,34 @@ TEST_F(PlanMapsTest, ADxfMapIsReadUnderTheRoutesWithItsCountsColourAndFilters) {
   ASSERT_TRUE(WaitUntil([&] { return Inked(kRed) == 0; }, 3000));
   P().SetDataModified(false);
 }
+
+// A map whose block references name drawings beside it: the drawing that reads joins the map's
+// counts and picture; the one that does not is told, and the map is shown without it.
+TEST_F(PlanMapsTest, AMapsBlockReferencesBringTheirDrawingsAndABrokenOneIsTold) {
+  ASSERT_TRUE(OpenPlan());
+  pane->window()->resize(1300, 860);
+  ASSERT_TRUE(WaitUntil([&] { return pane->height() > 500; }, 3000));
+  WriteDxfMap("ulice.dxf");
+  std::ostringstream dxf, junk;
+  for (int i = 0; i < 1200; ++i) junk << "x\n";
+  std::ofstream(P().ProjectsFolder / "zla.dxf", std::ios::binary) << junk.str();
+  for (const char* pair : {"0", "SECTION", "2", "ENTITIES"}) dxf << pair << "\n";
+  for (const char* block : {"ulice", "zla"})
+    dxf << "0\nINSERT\n100\nAcDbEntity\n8\n0\n100\nAcDbBlockReference\n2\n" << block << "\n10\n0\n20\n0\n";
+  dxf << "0\nENDSEC\n0\nEOF\n";
+  const fs::path plac = P().ProjectsFolder / "plac.dxf";
+  std::ofstream(plac, std::ios::binary) << dxf.str();
+
+  quiet.ClearCalls();
+  ASSERT_TRUE(ReadDxfMap(plac));
+  EXPECT_EQ(P().PlanMaps.DxfMapRef.FileName, "plac.dxf");
+  EXPECT_EQ(Find<QCheckBox>("CBLine")->text(), "linie  (22)") << "the referenced drawing's lines";
+  EXPECT_EQ(Find<QCheckBox>("CBInsert")->text(), "bloki") << "the references are not inserts";
+  const auto told = std::find_if(quiet.Calls().begin(), quiet.Calls().end(), [](const ui::ShellCall& c) {
+    return c.kind == ui::ShellCall::Kind::MessageBox && c.caption.ends_with("zla.dxf");
+  });
+  ASSERT_NE(told, quiet.Calls().end()) << "the drawing that could not be read is told";
+  EXPECT_EQ(told->line1, "Niemożliwe odczytanie pliku DXF.");
+  Tick(Find<QCheckBox>("CBKolor"));
+  EXPECT_TRUE(WaitUntil([&] { return Inked(qRgb(255, 0, 0)) > 2000; }, 3000)) << "the drawing is painted";
+}
