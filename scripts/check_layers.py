@@ -37,6 +37,7 @@ LAYERS = [
     "profile",
     "plan",
     "drawing",
+    "statements",
     "edit",
     "sheets",
     "shell",
