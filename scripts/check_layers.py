@@ -39,6 +39,7 @@ LAYERS = [
     "drawing",
     "statements",
     "edit",
+    "editor",
     "sheets",
     "shell",
     "app",
