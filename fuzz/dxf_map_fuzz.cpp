@@ -39,8 +39,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   view::TDxfMapReadOptions options;
   options.MemoryBudget = 256u << 20;
   if (bytes.find("BlockReference") != std::string_view::npos) {
-    static const std::filesystem::path copy =
-        std::filesystem::temp_directory_path() / ("dxf_map_fuzz_" + std::to_string(::getpid()));
+    // The copy goes with the process; fuzz/run.sh removes what a crashed worker left.
+    static const struct Copy {
+      std::filesystem::path Path =
+          std::filesystem::temp_directory_path() / ("dxf_map_fuzz_" + std::to_string(::getpid()));
+      ~Copy() {
+        std::error_code ec;
+        std::filesystem::remove(Path, ec);
+      }
+    } copyFile;
+    static const std::filesystem::path& copy = copyFile.Path;
     std::ofstream(copy, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
     options.FindReference = [](std::string_view) { return copy; };
   }
