@@ -25,10 +25,19 @@ TSheetPoint TSheetTransform::PixelToWorld(double px, double py, double panX, dou
     p.WorldY = p.SheetY * BaseHorzScale + OriginY;
     return p;
   }
-  const double along = (p.SheetX - ChainageOriginX) * HorzScale;
-  p.WorldX = Profile.FromEnd ? Profile.EndChainage - along : along;
-  p.WorldY = Profile.Datum + (p.SheetY - RefLineY) * VertScale;
+  p.WorldX = ChainageOfSheetX(p.SheetX);
+  p.WorldY = LevelOfSheetY(p.SheetY);
   return p;
+}
+
+double TSheetTransform::ChainageOfSheetX(double x) const {
+  const double along = (x - ChainageOriginX) * HorzScale;
+  return Profile.FromEnd ? Profile.EndChainage - along : along;
+}
+
+double TSheetTransform::SheetXOfChainage(double chainage) const {
+  const double along = Profile.FromEnd ? Profile.EndChainage - chainage : chainage;
+  return along / HorzScale + ChainageOriginX;
 }
 
 double TSheetTransform::ListToPixelX(double x, double x0, double z) const {

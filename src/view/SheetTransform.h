@@ -67,6 +67,12 @@ struct TSheetTransform {
   // Sheet mm to pixels of a pane.
   double SheetToPixelX(double x) const { return PanX + (x - SheetXMin) * Zoom; }
   double SheetToPixelY(double y, double panY) const { return panY + (SheetYMax - y) * Zoom; }
+  // The profile's chainage of a sheet x (from the end for direction "K") and its level of a sheet
+  // y, and back: the sheet x of a chainage, the sheet y of a level.
+  double ChainageOfSheetX(double x) const;
+  double LevelOfSheetY(double y) const { return Profile.Datum + (y - RefLineY) * VertScale; }
+  double SheetXOfChainage(double chainage) const;
+  double SheetYOfLevel(double level) const { return (level - Profile.Datum) / VertScale + RefLineY; }
 
   // ---- Extents and zoom.
   // Zoom from DrawingWidthPx (1.0 when either is not positive); the drawing's pixel size follows.

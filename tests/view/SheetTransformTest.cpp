@@ -97,6 +97,9 @@ TEST(SheetTransformTest, ProfilePixelToChainageAndLevel) {
     const view::TSheetPoint p2 = t.PixelToWorld(px, t.SheetToPixelY(c.sheetY, t.Pane2PanY), t.PanX, t.Pane2PanY);
     EXPECT_NEAR(p2.WorldX, c.chainage, 1e-9);
     EXPECT_NEAR(p2.WorldY, c.level, 1e-9);
+    // And back: the sheet point of the chainage and the level.
+    EXPECT_NEAR(t.SheetXOfChainage(c.chainage), c.sheetX, 1e-9);
+    EXPECT_NEAR(t.SheetYOfLevel(c.level), c.sheetY, 1e-9);
   }
 }
 
