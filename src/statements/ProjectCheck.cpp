@@ -128,6 +128,13 @@ TCheckReport FormatCheckReport(const std::vector<TCheckEntry>& entries) {
   auto& names = report.Grids[static_cast<int>(CheckGrid::Names)];
   auto& slopes = report.Grids[static_cast<int>(CheckGrid::Slopes)];
   auto& depths = report.Grids[static_cast<int>(CheckGrid::Depths)];
+  size_t counts[3] = {0, 0, 0};
+  for (const TCheckEntry& e : entries) {
+    counts[0] += e.Count > 1 && e.First >= 0;
+    counts[1] += !e.SlopeText.empty();
+    counts[2] += !e.DepthText.empty();
+  }
+  for (size_t g = 0; g < 3; ++g) report.Grids[g].reserve(counts[g]);
   for (const TCheckEntry& e : entries) {
     if (e.Count > 1 && e.First >= 0) {
       const TCheckEntry& first = entries[static_cast<size_t>(e.First)];
