@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -94,10 +95,16 @@ class ProjectCheckWindowTest : public qttest::SampleNetworkRun {
     Main().MenusOnScreen().Refresh();
     return Main().MenusOnScreen().Menu(menu)->findChild<QAction*>(name);
   }
+  // "Zestawienia" pressed, "Kontrola tematu" clicked in its popup.
   statements::qt::ProjectCheckWindow* OpenCheck() {
-    QAction* item = Item(shell::ToolMenu::Reports, "Raport1");
+    auto* button = Main().findChild<QPushButton*>("SBZestawienia");
+    QMenu* menu = Main().MenusOnScreen().Menu(shell::ToolMenu::Reports);
+    if (!button || !menu) return nullptr;
+    QTest::mouseClick(button, Qt::LeftButton);
+    if (!WaitUntil([&] { return menu->isVisible(); }, 3000)) return nullptr;
+    QAction* item = menu->findChild<QAction*>("Raport1");
     if (!item || !item->isEnabled()) return nullptr;
-    item->trigger();
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
     statements::qt::ProjectCheckWindow* w = Main().ProjectCheck();
     return w && WaitUntil([&] { return w->isVisible(); }) ? w : nullptr;
   }
@@ -127,6 +134,9 @@ TEST_F(ProjectCheckWindowTest, TheFindingsOfTheSampleAndAClickTakesTheUserToTheR
   statements::qt::ProjectCheckWindow* w = OpenCheck();
   ASSERT_TRUE(w);
   EXPECT_EQ(w->windowTitle().toStdString(), "Kontrola tematu");
+  // Just under the main window, at its left.
+  EXPECT_EQ(w->pos().x(), Main().frameGeometry().left());
+  EXPECT_GE(w->pos().y(), Main().geometry().top() + shell::qt::MainWindow::kToolBarHeight);
   EXPECT_EQ(w->Pages()->tabText(2).toStdString(), "Zagłębienie");
   EXPECT_EQ(w->Grid(CheckGrid::Slopes)->horizontalHeaderItem(1)->text().toStdString(), " Przekroczony spadek min/max:");
   EXPECT_EQ(Rows(w->Grid(CheckGrid::Names)),
