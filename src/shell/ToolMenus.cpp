@@ -10,6 +10,7 @@
 #include "shell/MainCommands.h"
 #include "shell/MainForm.h"
 #include "shell/VersionCheck.h"
+#include "statements/WaterExchangeFile.h"
 
 namespace shell {
 
@@ -146,6 +147,7 @@ bool TFormMenu::Enabled(const MenuItem& item) const {
     case A::SaveAs:
     case A::ExportProject:
     case A::ArchiveSaveAs:
+    case A::ExportWaterNetwork:
     case A::StoreDefaults: return on;
     case A::FolderSettings: return static_cast<bool>(ToggleFolderSettings);
     case A::WorkstationSettings:
@@ -157,6 +159,7 @@ bool TFormMenu::Enabled(const MenuItem& item) const {
       return OpenWebPage && MakerPageUrl(main_.WebHost(), kTrainingPage);
     case A::WellDesign: return StartProgram && WellDesignProgram(ProgramFolder).has_value();
     case A::DescriptionsList: return on && static_cast<bool>(ToggleDescriptionsList);
+    case A::ProjectCheck: return on && static_cast<bool>(ShowProjectCheck);
     default: return false;  // their windows come later
   }
 }
@@ -218,6 +221,8 @@ void TFormMenu::Run(const MenuItem& item) {
       if (const auto program = WellDesignProgram(ProgramFolder)) StartProgram(*program, {});
       break;
     case A::DescriptionsList: ToggleDescriptionsList(); break;
+    case A::ExportWaterNetwork: statements::ExportWaterNetworkFile(p, main_.TextFolder); break;
+    case A::ProjectCheck: ShowProjectCheck(); break;
     default: break;
   }
 }

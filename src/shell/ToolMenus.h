@@ -94,6 +94,8 @@ class TFormMenu {
   std::function<bool(const std::filesystem::path& program, const std::vector<std::string>& args)> StartProgram;
   // "Zestawienie opisów": shows the vertical descriptions list, or closes it when it is shown.
   std::function<void()> ToggleDescriptionsList;
+  // "Kontrola tematu": the project check window, made on first use, analysed when stale and shown.
+  std::function<void()> ShowProjectCheck;
 
  private:
   TFormMain& main_;

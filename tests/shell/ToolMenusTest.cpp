@@ -157,7 +157,7 @@ TEST_F(ToolMenusTest, AnItemShowingAKeyRunsWhatTheKeyRunsAndIsLiveExactlyWhenThe
 
 TEST_F(ToolMenusTest, LaterWindowsAreDisabledAndRunNothing) {
   StartMenus();
-  for (const char* name : {"EksportdoprogramuHYLO1", "Cofnij1", "Dalej1", "Rysunek",
+  for (const char* name : {"Cofnij1", "Dalej1", "Rysunek",
                            "Wartosci", "ZestawienieOpisy", "Bilans", "Wykaz", "Roboty", "Raport1", "Doweryfikacji1",
                            "Pomoc1", "PlanProgramu1", "Klawiatura1", "Start1", "AutoVodura1", "Elementy_studni1",
                            "PodrecznikAdaptacyjny1"}) {
@@ -167,6 +167,25 @@ TEST_F(ToolMenusTest, LaterWindowsAreDisabledAndRunNothing) {
   EXPECT_TRUE(ran.empty());
   EXPECT_TRUE(log.empty());
   EXPECT_TRUE(shell.Calls().empty());
+}
+
+// "Kontrola tematu" asks for its window; "Eksport do programu HYLO" writes the current project's
+// file into the text output folder. Both wait while the commands are off.
+TEST_F(ToolMenusTest, TheProjectCheckAndTheExchangeFileWhileCommandsAreOn) {
+  StartMenus();
+  menu->ShowProjectCheck = [this] { log.push_back("check"); };
+  form->TextFolder = folder / "DANE-HYLO";
+  for (const bool commandsOn : {false, true}) {
+    form->CommandsEnabled = commandsOn;
+    EXPECT_EQ(menu->Enabled(Item("Raport1")), commandsOn);
+    EXPECT_EQ(menu->Enabled(Item("EksportdoprogramuHYLO1")), commandsOn);
+    menu->Run("Raport1");
+    menu->Run("EksportdoprogramuHYLO1");
+  }
+  EXPECT_EQ(log, std::vector<std::string>{"check"});
+  EXPECT_TRUE(fs::is_regular_file(form->TextFolder / "Projekt1.pro"));
+  EXPECT_EQ(shell.HintStripText(), "Plik dla programu HYLO:   " + (form->TextFolder / "Projekt1.pro").string());
+  EXPECT_TRUE(ran.empty());
 }
 
 TEST_F(ToolMenusTest, TheDescriptionsListItemTogglesItsWindowWhileCommandsAreOn) {

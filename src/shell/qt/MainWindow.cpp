@@ -42,6 +42,8 @@
 #include "shell/qt/GeneratorPanel.h"
 #include "shell/qt/ObjectTypeMenus.h"
 #include "shell/qt/RouteChangeReportWindow.h"
+#include "shell/ProjectCheckNavigation.h"
+#include "statements/qt/ProjectCheckWindow.h"
 #include "sheets/SheetCommands.h"
 #include "sheets/qt/RouteSheetWindow.h"
 #include "sheets/qt/ObjectsSheetWindow.h"
@@ -500,6 +502,7 @@ MainWindow::MainWindow(data::Program& program, QtShell& shell)
     w->ShowCentred();
   };
   InstallReportAndFolderWindows();
+  InstallProjectCheck();
   version->setText(Q(p_.Controls.Text(ctl::FormMain.Label7)));
   setWindowTitle(Q(form_.ProgramTitle));
 }
@@ -593,6 +596,42 @@ void MainWindow::InstallReportAndFolderWindows() {
     if (closeGroups) closeGroups(group);
     if (auto* w = findChild<RouteChangeReportWindow*>("FormAlert", Qt::FindDirectChildrenOnly)) w->close();
   };
+}
+
+void MainWindow::InstallProjectCheck() {
+  menus_.ShowProjectCheck = [this] {
+    // FormShow: just under the main window, at its left.
+    MakeProjectCheck().Open(QPoint(frameGeometry().left(), LineUnderToolBar()));
+  };
+  ui::WindowHooks& h = p_.Hooks;
+  // Any change of the data, a save or an open included, makes the report stale.
+  h.DataModifiedChanged = [this, before = h.DataModifiedChanged](bool modified) {
+    if (before) before(modified);
+    if (projectCheck_) projectCheck_->Logic().MarkStale();
+  };
+  h.CloseGroupWindows = [this, closeGroups = h.CloseGroupWindows](int group) {
+    if (closeGroups) closeGroups(group);
+    if (projectCheck_) projectCheck_->close();
+  };
+}
+
+statements::qt::ProjectCheckWindow* MainWindow::ProjectCheck() const { return projectCheck_; }
+
+statements::qt::ProjectCheckWindow& MainWindow::MakeProjectCheck() {
+  if (projectCheck_) return *projectCheck_;
+  auto* w = new statements::qt::ProjectCheckWindow(p_, this);
+  projectCheck_ = w;
+  w->GoToFinding = [this](statements::CheckGrid grid, const statements::TCheckLocation& at) {
+    // The sheet first: opening it places its cursor, which the finding's row then overrides.
+    const int group = SheetOfFinding(grid);
+    GroupWindow& sheet = CreateGroupWindow(LayoutNumberOfGroup(group));
+    if (!sheet.isVisible()) GroupButtonClick(group);
+    GoToCheckFinding(p_, grid, at);
+    if (!sheet.isVisible()) return;
+    sheet.raise();
+    sheet.activateWindow();
+  };
+  return *w;
 }
 
 RouteChangeReportWindow& MainWindow::RouteChangeReport() {

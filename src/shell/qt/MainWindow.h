@@ -29,6 +29,10 @@ namespace sheets::qt {
 class DescriptionsWindow;
 }
 
+namespace statements::qt {
+class ProjectCheckWindow;
+}
+
 namespace data {
 class Program;
 }
@@ -137,6 +141,8 @@ class MainWindow : public QWidget, public MainWindowHost {
   // The vertical descriptions list while it exists (made by its menu item, freed when closed).
   sheets::qt::DescriptionsWindow* Descriptions() const;
   void ToggleDescriptionsList();
+  // The project check ("Kontrola tematu"), made on first use and kept; null before.
+  statements::qt::ProjectCheckWindow* ProjectCheck() const;
 
   // ---- MainWindowHost
   void StartTimer(MainTimer timer, int intervalMs) override;
@@ -185,6 +191,8 @@ class MainWindow : public QWidget, public MainWindowHost {
   int LineUnderToolBar() const;
   QTimer& TimerOf(MainTimer t);
   void InstallReportAndFolderWindows();
+  void InstallProjectCheck();
+  statements::qt::ProjectCheckWindow& MakeProjectCheck();
   void OpenGroupWindow(GroupWindow& w);
   QPoint PlaceGroupWindow(GroupWindow& w, int top);
   WorkstationPanelWindow* ShowPanel(WorkstationPanelWindow*& slot);
@@ -211,6 +219,7 @@ class MainWindow : public QWidget, public MainWindowHost {
   WindowPlacement placement_;
   std::array<WorkstationPanelWindow*, 3> panels_{};
   QPointer<sheets::qt::DescriptionsWindow> descriptions_;
+  QPointer<statements::qt::ProjectCheckWindow> projectCheck_;
   // Standing on its own under this window, or docked in a sheet window.
   QPointer<GeneratorPanel> generator_;
 
