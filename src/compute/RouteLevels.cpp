@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -17,7 +18,9 @@
 #include "data/Program.h"
 #include "data/RowFields.h"
 #include "platform/tables/Cursor.h"
+#include "platform/tables/Database.h"
 #include "platform/tables/Table.h"
+#include "platform/text/CodePage.h"
 #include "platform/ui/ShellServices.h"
 
 namespace compute {
@@ -649,10 +652,101 @@ size_t WriteRouteLevels(const RouteLevelResult& r, size_t firstIndex) {
 
 namespace {
 
+// The key bytes of the cursor's current row; empty without one.
+std::vector<uint8_t> CurrentKey(Cursor& c) {
+  if (!c.Active() || c.IsEmpty()) return {};
+  const tables::Table* t = c.GetTable();
+  const size_t at = c.RowIndex();
+  if (!t || at >= t->RowCount()) return {};
+  const uint8_t* row = t->Row(at);
+  return std::vector<uint8_t>(row, row + (t->Keyed() ? t->KeySize() : t->RecordSize()));
+}
+
+// The route rows whose description left them as they were, with what it read: the row itself and
+// the next one (the segment after the node). A description reads nothing else of the route, so
+// while those bytes, the profile, the project rows, every other table and the settings stay, a
+// description of the row would leave it as it is again, and a pass passes it over. Kept by the
+// row's place in TrasaPom; a row whose bytes moved on no longer matches.
+struct DescribedRows {
+  struct Row {
+    bool valid = false;
+    bool last = false;  // the row was the last node (its key was the pass's last key)
+    std::vector<uint8_t> bytes;  // the row, then the next row
+  };
+  std::vector<Row> rows;
+  // What every description reads besides the route: the tables (through the listener), the current
+  // project and profile rows by key, and the settings in memory.
+  struct Context {
+    const tables::Table* route = nullptr;
+    const tables::Table* profiles = nullptr;
+    uint32_t recordSize = 0;
+    std::vector<uint8_t> project, auxProject, profile;
+    std::array<int32_t, data::kDrawingConfigRows> options{};
+    char decimalMark = 0;
+    float top = 0, axis = 0;
+    bool operator==(const Context&) const = default;
+  } context;
+  bool changedElsewhere = true;
+  tables::Session::RowListening listening;
+  bool listened = false;
+
+  void Forget() {
+    rows.clear();
+    changedElsewhere = false;
+  }
+};
+
+DescribedRows& Described() { return App().LayerState<DescribedRows>(); }
+
+// Whether only the profile's extent (Kt, Az, X, Y: its box, kept for the crossings) differs
+// between two rows of the profile table: no description reads it.
+bool OnlyExtentDiffers(const tables::Table& t, const uint8_t* before, const uint8_t* after) {
+  const auto& at = t.Offsets();
+  if (at.size() <= static_cast<size_t>(field::Y) + 1) return false;
+  const size_t from = at[field::Kt], to = at[field::Y + 1], size = t.RecordSize();
+  return std::memcmp(before, after, from) == 0 && std::memcmp(before + to, after + to, size - to) == 0;
+}
+
+// Brought up to date for a pass over the current profile: forgotten when anything a description
+// reads outside the route changed since the last pass.
+DescribedRows& DescribedForPass() {
+  data::Program& p = App();
+  DescribedRows& d = Described();
+  DescribedRows::Context now;
+  now.route = p.DP->TrasaPom.GetTable();
+  now.profiles = p.DP->ProfilePom.GetTable();
+  now.recordSize = now.route ? now.route->RecordSize() : 0;
+  now.project = CurrentKey(p.DM->Projekty);
+  now.auxProject = CurrentKey(p.DP->ProjektyPom);
+  now.profile = CurrentKey(p.DP->ProfilePom);
+  if (p.DrawingConfig) now.options = p.DrawingConfig->OptionWords;
+  now.decimalMark = DecimalSeparator;
+  now.top = RouteLevelState().LevelTopFraction;
+  now.axis = RouteLevelState().LevelAxisFraction;
+  if (!d.listened) {
+    // The route's own rows are compared byte for byte; the description list is drawn from the
+    // descriptions and read by none.
+    d.listening = p.Session.ListenToRows([&d](const tables::Table& t, const uint8_t* before, const uint8_t* after) {
+      if (&t == d.context.route) return;
+      if (&t == d.context.profiles && before && after && OnlyExtentDiffers(t, before, after)) return;
+      if (text::EqualsIgnoreCase(t.FileName(), "BAZA5.DB")) return;
+      d.changedElsewhere = true;
+    });
+    d.listened = true;
+  }
+  if (d.changedElsewhere || !(now == d.context)) {
+    d.Forget();
+    d.context = std::move(now);
+  }
+  return d;
+}
+
 // The node description pass: every node from the first, except the first node of a branch
 // unless it is a fitting of the connection. Gives the index of the first node described. The
-// nodes before `from` are taken as described already: the pass skips them. `changed`, when given,
-// takes the first node whose description changed the route table.
+// nodes before `from` are taken as described already: the pass skips them, and so it does the
+// nodes after them whose description would leave them as they are (DescribedRows), the last node
+// always described. `changed`, when given, takes the first node whose description changed the
+// route table.
 size_t DescribeNodes(int32_t lastKey, size_t from = 0, size_t* changed = nullptr) {
   data::Program& p = App();
   Cursor& c = p.DP->TrasaPom;
@@ -680,14 +774,49 @@ size_t DescribeNodes(int32_t lastKey, size_t from = 0, size_t* changed = nullptr
       i = count;
     }
   }
-  NodeDescriptionPass pass;
   const tables::Table* table = c.GetTable();
+  const bool memo = table && !RouteLevelState().WholeDescriptionPasses;
+  DescribedRows* described = memo ? &DescribedForPass() : nullptr;
+  const size_t size = table ? table->RecordSize() : 0;
+  const int32_t count = c.RecordCount();
+  if (described) {
+    described->rows.resize(static_cast<size_t>(std::max(count, 0)));
+    Field& key = c.Fields(field::PZ);
+    // Passed over while the row and the next one hold what they held when a description left the
+    // row as it was.
+    while (!c.Eof() && i + 1 < static_cast<size_t>(count)) {
+      const DescribedRows::Row& r = described->rows[i];
+      const size_t own = c.RowIndex();
+      const bool last = key.AsInteger() == lastKey;
+      if (!r.valid || r.last != last || std::memcmp(r.bytes.data(), table->Row(own), size) != 0) break;
+      c.Next();
+      if (std::memcmp(r.bytes.data() + size, table->Row(c.RowIndex()), size) != 0) {
+        c.Prior();
+        break;
+      }
+      ++i;
+    }
+  }
+  NodeDescriptionPass pass;
   try {
     for (; !c.Eof(); ++i) {
       const uint64_t changes = table ? table->ChangeCount() : 0;
+      const size_t own = described ? c.RowIndex() : 0;
+      const bool last = described && c.Fields(field::PZ).AsInteger() == lastKey;
       UpdateNodeDescription(lastKey);
       c.Next();  // posts the row it leaves
-      if (changed && (!table || table->ChangeCount() != changes)) *changed = std::min(*changed, i);
+      const bool kept = table && table->ChangeCount() == changes;
+      if (changed && !kept) *changed = std::min(*changed, i);
+      if (described && i < described->rows.size()) {
+        DescribedRows::Row& r = described->rows[i];
+        r.valid = kept && !c.Eof();
+        if (r.valid) {
+          r.last = last;
+          r.bytes.resize(2 * size);
+          std::memcpy(r.bytes.data(), table->Row(own), size);
+          std::memcpy(r.bytes.data() + size, table->Row(c.RowIndex()), size);
+        }
+      }
     }
   } catch (...) {
     if (c.State() == tables::DataSetState::Edit) c.Cancel();

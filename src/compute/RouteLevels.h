@@ -31,7 +31,8 @@ struct TRouteLevelState {
   // Tests: a length change recomputes the levels before it moves the items, even where the same
   // edit's profile run recomputes them afterwards.
   bool RecalculateBeforeItemMoves = false;
-  // Tests: the closing description pass starts where it did before it knew which rows changed.
+  // Tests: the closing description pass starts where it did before it knew which rows changed,
+  // and no pass passes over rows whose description would leave them as they are.
   bool WholeDescriptionPasses = false;
   // Tests: an appended point's levels walk the whole profile, not only the tail it can change.
   bool WholeLevelWalks = false;

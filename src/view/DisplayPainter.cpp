@@ -872,10 +872,23 @@ void TDisplayPainter::EntryBox(const cad::EntycjeProfilu& e, int group, TDrawnBo
 }
 
 void TDrawnBoxes::Follow(uint64_t generation, const TSheetTransform& t, const TPaintSettings& s) {
+  Follow(generation, ~0ull, {}, t, s);
+}
+
+void TDrawnBoxes::Follow(uint64_t generation, uint64_t laidOut,
+                         std::span<const cad::TPreviewSheet::TChangedEntry> changed, const TSheetTransform& t,
+                         const TPaintSettings& s) {
   const double scales[5] = {t.HorzScale, t.VertScale, t.BaseHorzScale, t.OriginX, t.OriginY};
-  if (generation == generation_ && std::equal(scales, scales + 5, scales_) && s.TextStyleHeights == heights_ &&
-      s.TextStyleWidths == widths_ && s.ProjectStyles == styles_)
+  const bool sameScales = std::equal(scales, scales + 5, scales_) && s.TextStyleHeights == heights_ &&
+                          s.TextStyleWidths == widths_ && s.ProjectStyles == styles_;
+  if (generation == generation_ && sameScales) return;
+  // An entry not drawn again since the boxes were found draws what it drew then.
+  if (sameScales && generation_ != ~0ull && laidOut <= generation_ && generation > generation_) {
+    for (const auto& c : changed)
+      if (c.Generation > generation_) Forget(c.Group, c.Entry);
+    generation_ = generation;
     return;
+  }
   generation_ = generation;
   std::copy(scales, scales + 5, scales_);
   heights_ = s.TextStyleHeights;

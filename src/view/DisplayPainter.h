@@ -193,6 +193,11 @@ class TDrawnBoxes {
   };
   // Forgets the boxes when the drawing, the scales or the text styles changed since they were found.
   void Follow(uint64_t generation, const TSheetTransform& t, const TPaintSettings& s);
+  // The same for a drawing whose list was laid out at `laidOut` and whose entries `changed` were
+  // drawn again one by one since (TPreviewSheet::ChangedEntries): when the boxes were found on that
+  // layout, only the entries drawn again after them lose theirs.
+  void Follow(uint64_t generation, uint64_t laidOut, std::span<const cad::TPreviewSheet::TChangedEntry> changed,
+              const TSheetTransform& t, const TPaintSettings& s);
   // The entry's boxes; nullptr when not found yet.
   const TEntry* Find(int group, int entry) const;
   const TEntry* Store(int group, int entry, TEntry&& boxes);

@@ -26,6 +26,7 @@
 #include "data/DrawingConfig.h"
 #include "data/MainCursorSet.h"
 #include "data/TableLayouts.h"
+#include "platform/text/DecimalMark.h"
 
 namespace {
 
@@ -519,6 +520,30 @@ class RoutePropertiesTest : public datatest::RouteEditFixture {
     ASSERT_EQ(done[0], done[1]);
     ExpectSameTables(runs[0], runs[1]);
   }
+  static bool SameTables(const Tables& a, const Tables& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t t = 0; t < a.size(); ++t) {
+      if (a[t].size() != b[t].size()) return false;
+      for (size_t i = 0; i < a[t].size(); ++i)
+        if (a[t][i].values != b[t][i].values) return false;
+    }
+    return true;
+  }
+  // A text of project 1's row written as another window writes it, past the route's events.
+  void SetProjectText(int n, const std::string& value) {
+    Cursor c("fxProject");
+    c.SetTable(P().WorkDb(), "Baza1.db");
+    c.Open();
+    for (c.First(); !c.Eof(); c.Next())
+      if (c.Fields(field::Projekt).AsInteger() == 1) {
+        c.Edit();
+        c.Fields(n).SetString(value);
+        c.Post();
+        break;
+      }
+    P().DM->Projekty.Refresh();
+    P().DP->ProjektyPom.Refresh();
+  }
   // Field by field, so that a difference names its row and field.
   static void ExpectSameTables(const Tables& a, const Tables& b) {
     const char* names[] = {"Baza2.db", "Baza3.db", "Baza4.db"};
@@ -823,10 +848,51 @@ TEST_P(RouteProperties, EditsLeaveWhatARecalculationFromScratchGives) {
 
 // A levels recalculation that the same edit follows with another one leaves out its closing node
 // description pass, a length change that the edit's profile run follows leaves out its levels
-// recalculation, and a closing pass starts next to the first row that changed since the opening
-// one: after the same random edits the tables are byte for byte those of every pass made whole.
+// recalculation, a closing pass starts next to the first row that changed since the opening
+// one, and a pass passes over the leading rows whose description would leave them as they are:
+// after the same random edits the tables are byte for byte those of every pass made whole.
 TEST_P(RouteProperties, LeftOutPassesChangeNoByte) {
   for (int k = 0; k < kProfilesPerCase; ++k) CompareLeftOutPasses(Seed(GetParam(), k) + 900, GetParam());
+}
+
+// What a description reads besides the route rows, changed between two edits of the last node,
+// which leave the rows before it as they were: the passes that pass over the rows whose
+// description would leave them as they are describe them again, as the whole passes do.
+TEST_F(RoutePropertiesTest, PassedOverDescriptionsFollowWhatTheyReadBesidesTheRoute) {
+  enum Change { kProjectNodeType, kCapitalNodeTexts, kDecimalMark };
+  const struct {
+    const char* what;
+    Change change;
+  } cases[] = {{"the project's node type", kProjectNodeType},
+               {"capital node texts (option word 27)", kCapitalNodeTexts},
+               {"the decimal mark", kDecimalMark}};
+  const char mark = text::DecimalSeparator;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Tables runs[3];  // passed over, whole passes, passed over without the change
+    for (int run = 0; run < 3; ++run) {
+      TearDown();
+      SetUp();
+      compute::RouteLevelState().WholeDescriptionPasses = run == 1;
+      ProfileRecipe recipe = FixedProfile(false);
+      recipe.Nodes[0].Type = "STUDNIA";
+      Build(recipe);
+      EnterAt("S3", field::Ozn1, Text("komora a"));
+      EnterAt("S5", field::Odl, 45.0);
+      if (run != 2) {
+        switch (c.change) {
+          case kProjectNodeType: SetProjectText(field::Typ, "STUDNIA"); break;
+          case kCapitalNodeTexts: P().DrawingConfig->OptionWords[27] ^= 1; break;
+          case kDecimalMark: text::DecimalSeparator = mark == '.' ? ',' : '.'; break;
+        }
+      }
+      EnterAt("S5", field::Odl, 55.0);
+      runs[run] = Snapshot(1);
+      text::DecimalSeparator = mark;
+    }
+    ExpectSameTables(runs[0], runs[1]);
+    EXPECT_FALSE(SameTables(runs[1], runs[2])) << "the change shows in the tables";
+  }
 }
 
 // A seed a deeper search found: a drop of 0 written as "-0" by a passing state stayed in the row,

@@ -80,7 +80,7 @@ void SheetImageCache::PaintRect(const TSheetTransform& t, const TPaintSettings& 
 
 void SheetImageCache::PaintWhole(const TSheetTransform& t, const TPaintSettings& s, const Drawing& d, QSize size) {
   if (image_.size() != size) image_ = QImage(size, QImage::Format_RGB32);
-  boxes_.Follow(d.Generation, t, s);
+  boxes_.Follow(d.Generation, d.LaidOut, d.Changed, t, s);
   PaintRect(t, s, d, image_.rect(), true);
   painted_[0] = image_.rect();
   paintedCount_ = 1;

@@ -140,7 +140,15 @@ struct Plan {
     e.XMin += dx, e.XMax += dx, e.YMin += dy, e.YMax += dy;
     changed.push_back({++drawing.Generation, 1, k});
     drawing.Changed = changed;
-    drawing.LaidOut = 1;
+    drawing.LaidOut = laidOut;
+  }
+  // The list laid out anew at the present generation, as a regeneration of the whole sheet leaves it.
+  uint64_t laidOut = 1;
+  void LayOut() {
+    laidOut = drawing.Generation;
+    changed.clear();
+    drawing.Changed = changed;
+    drawing.LaidOut = laidOut;
   }
 
   QImage Whole() const {
@@ -271,6 +279,60 @@ TEST(SheetImageCacheTest, EntriesDrawnAgainArePaintedWhereTheyLayAndLie) {
   EXPECT_EQ(cache.Follow(plan.t, plan.s, plan.drawing, size, true), SheetImageCache::Frame::Painted);
   EXPECT_EQ(Differing(cache.Image(), plan.Whole()), 0);
   cache.Image().save(QString::fromStdString((qttest::ScreensFolder() / "sheet-cache-entries-drawn-again.png").string()));
+}
+
+// Entries drawn again and the view moved in the same frame (a plan fitted again after an edit):
+// the picture is painted whole with the boxes of the entries not drawn again kept from before, and
+// equals a whole painting with every box found anew: an entry drawn again is not culled by where
+// it lay. Then a second edit and move, and scales changed with a third.
+TEST(SheetImageCacheTest, AWholePaintingAfterEntriesDrawnAgainKeepsOnlyTheOtherEntriesBoxes) {
+  const struct {
+    const char* what;
+    std::vector<std::array<double, 3>> steps;  // entry, dx, dy; dx 0 and dy 0: emptied
+    bool laidOut = false;                       // then the list laid out anew
+  } cases[] = {
+      {"moved inside the view", {{239, 40, -25}}},
+      {"emptied", {{239, 0, 0}}},
+      {"moved into the view from outside", {{238, 90, 0}}},
+      {"moved from far outside into the view", {{1, 900, 680}}},
+      {"moved out of the view", {{239, -300, 0}}},
+      {"two entries, one twice", {{239, 5, 5}, {240, -30, 0}, {239, 5, 5}}},
+      {"moved from far outside, the list laid out anew", {{1, 900, 680}}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Plan plan(true);
+    SheetImageCache cache;
+    cache.SetFont(QFont("DejaVu Sans"));
+    const QSize size(kWidth, kHeight);
+    ASSERT_EQ(cache.Follow(plan.t, plan.s, plan.drawing, size, false), SheetImageCache::Frame::Painted);
+    const QImage before = cache.Image();
+    for (const auto& [k, dx, dy] : c.steps) plan.DrawAgain(int(k), dx, dy, dx == 0 && dy == 0);
+    if (c.laidOut) plan.LayOut();
+    // Zoomed out about the same middle: 500 x 375 mm of the plan, culled still.
+    plan.t.Zoom = 0.8;
+    plan.t.PanX = -520.25;
+    plan.t.PanY = -370.75;
+    ASSERT_EQ(cache.Follow(plan.t, plan.s, plan.drawing, size, false), SheetImageCache::Frame::Painted);
+    EXPECT_EQ(Differing(cache.Image(), plan.Whole()), 0);
+    // The same entries back where they were and the view back: the first picture again.
+    for (auto it = c.steps.rbegin(); it != c.steps.rend(); ++it) {
+      const auto& [k, dx, dy] = *it;
+      if (dx != 0 || dy != 0) plan.DrawAgain(int(k), -dx, -dy);
+    }
+    plan.t.Zoom = 1;
+    plan.t.PanX = -700.5;
+    plan.t.PanY = -500.5;
+    ASSERT_EQ(cache.Follow(plan.t, plan.s, plan.drawing, size, false), SheetImageCache::Frame::Painted);
+    const QImage whole = plan.Whole();
+    EXPECT_EQ(Differing(cache.Image(), whole), 0);
+    if (std::string(c.what) != "emptied") EXPECT_EQ(Differing(cache.Image(), before), 0);
+    // Another drawn again with the scales changed: every box is found anew.
+    plan.DrawAgain(239, 40, 0);
+    plan.t.HorzScale = plan.t.VertScale = 0.5;
+    ASSERT_EQ(cache.Follow(plan.t, plan.s, plan.drawing, size, false), SheetImageCache::Frame::Painted);
+    EXPECT_EQ(Differing(cache.Image(), plan.Whole()), 0);
+  }
 }
 
 }  // namespace
