@@ -10,6 +10,7 @@
 #include "shell/MainCommands.h"
 #include "shell/MainForm.h"
 #include "shell/VersionCheck.h"
+#include "statements/StatementDriver.h"
 
 namespace shell {
 
@@ -157,6 +158,9 @@ bool TFormMenu::Enabled(const MenuItem& item) const {
       return OpenWebPage && MakerPageUrl(main_.WebHost(), kTrainingPage);
     case A::WellDesign: return StartProgram && WellDesignProgram(ProgramFolder).has_value();
     case A::DescriptionsList: return on && static_cast<bool>(ToggleDescriptionsList);
+    case A::Earthworks:
+      return on && static_cast<bool>(
+                       statements::StatementState(main_.Program()).Window(statements::TStatementKind::Earthworks).Show);
     default: return false;  // their windows come later
   }
 }
@@ -218,6 +222,7 @@ void TFormMenu::Run(const MenuItem& item) {
       if (const auto program = WellDesignProgram(ProgramFolder)) StartProgram(*program, {});
       break;
     case A::DescriptionsList: ToggleDescriptionsList(); break;
+    case A::Earthworks: statements::OpenStatementForm(p, statements::TStatementKind::Earthworks); break;
     default: break;
   }
 }

@@ -28,6 +28,9 @@ class QFrame;
 namespace sheets::qt {
 class DescriptionsWindow;
 }
+namespace statements::qt {
+class EarthworksWindow;
+}
 
 namespace data {
 class Program;
@@ -137,6 +140,9 @@ class MainWindow : public QWidget, public MainWindowHost {
   // The vertical descriptions list while it exists (made by its menu item, freed when closed).
   sheets::qt::DescriptionsWindow* Descriptions() const;
   void ToggleDescriptionsList();
+  // The earthworks statement's window: made on first use, then shown and hidden.
+  statements::qt::EarthworksWindow* Earthworks() const;
+  void ShowEarthworks();
 
   // ---- MainWindowHost
   void StartTimer(MainTimer timer, int intervalMs) override;
@@ -211,6 +217,7 @@ class MainWindow : public QWidget, public MainWindowHost {
   WindowPlacement placement_;
   std::array<WorkstationPanelWindow*, 3> panels_{};
   QPointer<sheets::qt::DescriptionsWindow> descriptions_;
+  QPointer<statements::qt::EarthworksWindow> earthworks_;
   // Standing on its own under this window, or docked in a sheet window.
   QPointer<GeneratorPanel> generator_;
 
