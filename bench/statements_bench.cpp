@@ -3,7 +3,8 @@
 // once and the window's cursor re-read), for the first 75, 150 and 300 profiles of the benchmark
 // project (the exact list "1-75" ...). The project has 300 profiles and 30,000 route rows: three
 // profiles of 100, 400 and 1,600 rows and 297 others of 93 or 94 rows, every fourth row a terrain
-// point; every profile is computed first, with the project's bedding, cover and sloped walls.
+// point; every profile is computed first (levels, terrain, the terrain points placed on the pipe),
+// with the project's bedding, cover and sloped walls.
 //   - BM_EarthworksRefresh/profiles: the refresh; counters: rows of the statement.
 //   - BM_PeerReadTrenchRows/profiles: the peer of the same run, the same profiles' route rows read
 //     once through a cursor, the fields the statement reads of each.
@@ -13,6 +14,7 @@
 
 #include "RouteBenchProject.h"
 #include "compute/ComparisonLevel.h"
+#include "compute/ItemMover.h"
 #include "compute/RouteGeometry.h"
 #include "compute/RouteLevels.h"
 #include "compute/TerrainLevels.h"
@@ -56,6 +58,7 @@ Project& TheProject() {
       compute::UpdateRouteTerrainLevels(p.DP->TerenSpr.RecordCount(), true);
       compute::UpdateComparisonLevel();
       compute::RecalculateRouteLevels(9);
+      compute::RefreshPointDescriptions();
     }
     p.Session.Checkpoint();
     p.DZ->SetStatementTablesFolder();
