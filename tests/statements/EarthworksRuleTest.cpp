@@ -94,6 +94,18 @@ TEST(EarthworksRule, VolumesAgainstIntegralsByHand) {
   }
 }
 
+// The sections of the first case: A0 6 at 2 m, A1 12 at 3 m, the middle one 8.75 at 2.5 m; 1 m deep
+// between vertical walls a metre apart, 1 m²; nothing at or above the bottom.
+TEST(EarthworksRule, CrossSections) {
+  using statements::TrenchArea;
+  EXPECT_DOUBLE_EQ(TrenchArea(1, 1, 2), 6);
+  EXPECT_DOUBLE_EQ(TrenchArea(1, 1, 3), 12);
+  EXPECT_DOUBLE_EQ(TrenchArea(1, 1, 2.5), 8.75);
+  EXPECT_DOUBLE_EQ(TrenchArea(1, 0, 1), 1);
+  EXPECT_DOUBLE_EQ(TrenchArea(1, 1, 0), 0);
+  EXPECT_DOUBLE_EQ(TrenchArea(1, 1, -1), 0);
+}
+
 TEST(EarthworksRule, BeddingAndPipeVolumes) {
   struct Case {
     const char* name;
