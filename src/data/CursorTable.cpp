@@ -234,6 +234,15 @@ std::vector<CursorDef> BuildAll() {
   }
   m.Add("DMT", "Wymiary", "CONFIG4.DB", {});
 
+  // ---- DZ: the statement tables, in the statements folder (unkeyed: rows in computed order) ----
+  m.Add("DZ", "Raport", "Zestaw1.DB", {});
+  m.Add("DZ", "RaportPom", "Zestaw1.DB", {});
+  m.Add("DZ", "Elementy", "ZESTAW5.DB", {});
+  m.Add("DZ", "ElementyPom", "ZESTAW5.DB", {});
+  m.Add("DZ", "Roboty", "ZESTAW3.DB", {});
+  m.Add("DZ", "RobotyPom", "ZESTAW3.DB", {});
+  m.Add("DZ", "Wykaz", "ZESTAW6.DB", {});
+
   // ---- DTK: crossing detection ----
   Subset(m.Add("DTK", "ProjektyPlan", kBaza1, byN0),
          {{0, 0}, {5, 5}, {8, 9}, {13, 13}, {31, 31}, {34, 34}, {40, 40}});

@@ -28,7 +28,7 @@ struct CursorFilter {
 };
 
 struct CursorDef {
-  std::string module;  // "DM", "DP", "DMC", "DMT", "DTK"
+  std::string module;  // "DM", "DP", "DMC", "DMT", "DTK", "DZ"
   std::string name;
   std::string table;  // file name, as in TableLayouts
   // Index fields the cursor is ordered by; empty = the table's stored order (unkeyed tables).

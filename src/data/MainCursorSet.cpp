@@ -10,6 +10,7 @@
 #include "data/ControlNames.h"
 #include "data/ModuleCursors.h"
 #include "data/SettingsResources.h"
+#include "data/StatementCursors.h"
 #include "data/TemplateCopies.h"
 #include "data/Program.h"
 #include "data/DrawingConfig.h"
@@ -186,6 +187,9 @@ void TDM::ResetWorkDatabase() {
   CloseProjectTables();
   if (p_.DP) p_.DP->CloseAuxTables();
   p_.DTK->CloseCrossingTables();
+  // The statement tables are replaced too; they open again when they were open.
+  const bool statementsOpen = p_.DZ && p_.DZ->Roboty.Active();
+  if (p_.DZ) p_.DZ->CloseStatementTables();
 
   // A failed copy has shown its box and armed the fatal close; the reset stops there.
   if (!CopyReportTemplates(p_, p_.TemplateFolder, p_.StatementsFolder)) return;
@@ -202,6 +206,7 @@ void TDM::ResetWorkDatabase() {
   if (p_.DP) p_.DP->OpenAuxTables();
   OpenProjectTables();
   p_.DTK->OpenCrossingTables();
+  if (statementsOpen) p_.DZ->OpenStatementTables();
   RefreshProjectTables();
 }
 

@@ -11,6 +11,7 @@
 #include "data/CrossingCursors.h"
 #include "data/DrawingConfig.h"
 #include "data/SettingsResources.h"
+#include "data/StatementCursors.h"
 #include "data/TableLayouts.h"
 #include "platform/files/FileServices.h"
 
@@ -38,11 +39,12 @@ Program::Program(fs::path dataFolder) : DataFolder(std::move(dataFolder)) {
   previous_ = g_current;
   g_current = this;
   DrawingConfig = std::make_unique<TDrawingConfig>();
-  // Creation order of the modules: the main set first, the auxiliary set and the crossing cursors
-  // last.
+  // Creation order of the modules: the main set first, the statement tables third, the auxiliary
+  // set and the crossing cursors last.
   DM = std::make_unique<TDM>(*this);
   DM->DMCreate();
   DMT = std::make_unique<TDMT>(*this);
+  DZ = std::make_unique<TDZ>(*this);
   DMC = std::make_unique<TDMC>(*this);
   DP = std::make_unique<TDP>(*this);
   DTK = std::make_unique<TDTK>(*this);
@@ -58,6 +60,7 @@ Program::~Program() {
     }
   };
   if (DTK) quietly([&] { DTK->CloseCrossingTables(); });
+  if (DZ) quietly([&] { DZ->CloseStatementTables(); });
   if (DP) quietly([&] { DP->CloseAuxTables(); });
   if (DM) {
     quietly([&] { DM->CloseProjectTables(); });
@@ -107,6 +110,7 @@ void Program::ShowRestorePointState() {
 
 tables::Database& Program::WorkDb() { return Session.Open(WorkFolder); }
 tables::Database& Program::ConfigDb() { return Session.Open(ConfigFolder); }
+tables::Database& Program::StatementsDb() { return Session.Open(StatementsFolder); }
 
 void Program::EnsureProfileCascades() {
   tables::Database& work = WorkDb();

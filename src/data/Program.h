@@ -26,6 +26,7 @@ class TDP;
 class TDMC;
 class TDMT;
 class TDTK;
+class TDZ;
 struct TDrawingConfig;
 
 // A copy of one route node of the auxiliary route cursor, taken before an edit is applied.
@@ -145,6 +146,7 @@ class Program {
 
   std::unique_ptr<TDM> DM;
   std::unique_ptr<TDMT> DMT;
+  std::unique_ptr<TDZ> DZ;  // the statement tables
   std::unique_ptr<TDMC> DMC;
   std::unique_ptr<TDP> DP;
   std::unique_ptr<TDTK> DTK;  // the crossing search's cursors
@@ -170,6 +172,7 @@ class Program {
   // The work and configuration folders as table folders of the session.
   tables::Database& WorkDb();
   tables::Database& ConfigDb();
+  tables::Database& StatementsDb();
 
   // The main window's caption while no project exists; the shell may set its own.
   std::string ProgramTitle = "Profile i plany sieci";

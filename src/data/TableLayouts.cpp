@@ -111,6 +111,7 @@ class Builder {
 
 constexpr auto kWork = TableFolder::Work;
 constexpr auto kConfig = TableFolder::Config;
+constexpr auto kStatements = TableFolder::Statements;
 
 // ---- Work tables ------------------------------------------------------------------------------
 
@@ -244,6 +245,60 @@ TableLayout Baza32() {
   return b.Done();
 }
 
+// ---- Statement tables ------------------------------------------------------------------------
+// Unkeyed: a statement's rows show in the order they were computed, profile by profile as the
+// scope walks them.
+
+TableLayout Zestaw1() {
+  Builder b("Zestaw1.DB", kStatements, "statement");
+  for (int k = 0; k <= 3; ++k) b.Named("N" + std::to_string(k), kL);
+  for (int k = 31; k <= 34; ++k) b.Named("N" + std::to_string(k), kA, 15);
+  b.Named("N37", kA, 50);
+  b.Named("N38", kA, 50);
+  b.Named("Li", kL);
+  b.Named("Dl", kN);
+  return b.Done();
+}
+
+TableLayout Zestaw3() {
+  Builder b("ZESTAW3.DB", kStatements, "statement");
+  b.Named("Lp", kA, 15);
+  b.Named("Mb", kN);
+  b.Named("LR", kN);
+  for (const char* n : {"OID", "Typ", "Rodz"}) b.Named(n, kA, 15);
+  for (const char* n : {"DR", "NP", "Pods", "Obs", "S1", "S2", "Z1", "Z2", "Vr", "Vc", "Dzkan", "Vk", "Vck", "Hp",
+                        "Vp", "Vcp"})
+    b.Named(n, kN);
+  b.Named("Opis1", kA, 100);
+  b.Named("Opis2", kA, 100);
+  return b.Done();
+}
+
+TableLayout Zestaw5() {
+  Builder b("ZESTAW5.DB", kStatements, "statement");
+  for (int k = 0; k <= 5; ++k) b.Named("N" + std::to_string(k), kL);
+  b.Named("Identyfikator", kL);
+  b.Named("Symbol", kA, 15);
+  b.Named("Ozn", kA, 15);
+  b.Named("Typ", kA, 30);
+  b.Named("Rodz", kA, 30);
+  for (const char* n : {"Dn", "Dv", "System"}) b.Named(n, kA, 10);
+  b.Named("Li", kL);
+  for (const char* n : {"Lz", "L", "Hz", "H"}) b.Named(n, kN);
+  return b.Done();
+}
+
+// The stored part of a route row, numbered by the table as rows come.
+TableLayout Zestaw6() {
+  Builder b("ZESTAW6.DB", kStatements, "TRoutePointRow");
+  b.BaseRow(FieldType::AutoInc);
+  b.OtherEndBlock();
+  b.DerivedBlock(true);
+  b.RouteExtras();
+  b.RouteFamilies();
+  return b.Done();
+}
+
 // ---- Settings tables --------------------------------------------------------------------------
 
 TableLayout Config() {
@@ -307,6 +362,10 @@ std::vector<TableLayout> BuildAll() {
   all.push_back(Baza12());
   all.push_back(Baza31());
   all.push_back(Baza32());
+  all.push_back(Zestaw1());
+  all.push_back(Zestaw3());
+  all.push_back(Zestaw5());
+  all.push_back(Zestaw6());
   all.push_back(Config());
   all.push_back(Config1());
   // The dictionary's sets, the window layout, then the catalogue sets of the text-configuration

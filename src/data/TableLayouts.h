@@ -20,6 +20,7 @@ namespace data {
 enum class TableFolder : unsigned char {
   Work,    // the work folder: the open project and the project-file work copies
   Config,  // the configuration folder: program settings and default-value sets
+  Statements,  // the statements folder: scratch tables the statements are computed into
 };
 
 struct TableLayout {
@@ -48,7 +49,7 @@ inline constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kD
     {"Config26.db", "Config36.db"},
 }};
 
-// Every table layout, work tables first, then the settings tables.
+// Every table layout: work tables first, then the statement tables, then the settings tables.
 const std::vector<TableLayout>& AllTableLayouts();
 // The layout of a table file (case-insensitive). Raises tables::DatabaseError(NotFound) for a
 // file name that is no table of the program.

@@ -16,6 +16,7 @@
 #include "platform/tables/Cursor.h"
 #include "platform/ui/ShellServices.h"
 #include "profile/ProfileSheet.h"
+#include "statements/StatementDriver.h"
 
 namespace edit {
 
@@ -78,6 +79,8 @@ void ApplyCurrentProfile() {
     }
   }
   if (p.DMC && p.DMC->Config.Active() && p.DMC->Config.State() != tables::DataSetState::Browse) p.DMC->Config.Post();
+  // The statements shown follow the current profile (and project) when their scope does.
+  statements::RefreshStatementForms(p, false);
   // A new row of the route sheet starts as a node again.
   ui.SetItemIndex(ctl::FormTrasa.RGPunkt, 1);
 }

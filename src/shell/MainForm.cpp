@@ -34,6 +34,7 @@
 #include "data/RouteEditState.h"
 #include "data/RowFields.h"
 #include "data/SettingsResources.h"
+#include "data/StatementCursors.h"
 #include "data/TemplateCopies.h"
 #include "data/WorkTablesAside.h"
 #include "platform/files/FileIo.h"
@@ -342,10 +343,7 @@ void TFormMain::FormShow(int designLeft, int windowWidth) {
   p_.DM->SetWorkFolder();
   p_.DP->SetAuxTableFolder();
   p_.DTK->CloseCrossingTables();
-  if (!IsDirectory(p_.StatementsFolder)) {
-    CreateFolder(p_.StatementsFolder);
-    data::CopyReportTemplates(p_, p_.TemplateFolder, p_.StatementsFolder);
-  }
+  p_.DZ->SetStatementTablesFolder();
 
   try {
     p_.DMC->Config.Open();
@@ -535,8 +533,12 @@ void TFormMain::StartupSequence() {
   try {
     // Work tables of a run that did not end cleanly are never thrown away, whatever W5 says.
     const bool keep = WorkTablesPresent() && (ConfigInt("W5") >= 2 || WorkCopyMarkedInUse());
-    if (keep) OpenWorkTables();
-    else p_.DM->ResetWorkDatabase();
+    if (keep) {
+      OpenWorkTables();
+    } else {
+      p_.DM->ResetWorkDatabase();
+      if (!p_.DZ->Roboty.Active()) p_.DZ->OpenStatementTables();
+    }
   } catch (const tables::DatabaseError&) {
     const std::exception_ptr error = std::current_exception();
     p_.File.FileState = data::kStateInterrupted;
@@ -681,6 +683,7 @@ void TFormMain::OpenWorkTables() {
   p_.DP->OpenAuxTables();
   p_.DM->OpenProjectTables();
   p_.DTK->OpenCrossingTables();
+  p_.DZ->OpenStatementTables();
 }
 
 void TFormMain::LoadSessionState() {
@@ -1050,6 +1053,7 @@ bool TFormMain::FormClose() {
   p_.DP->CloseAuxTables();
   cfg.Close();
   p_.DTK->CloseCrossingTables();
+  p_.DZ->CloseStatementTables();
   ui::Shell().HideWaitNotice();
   return true;
 }
@@ -1118,11 +1122,13 @@ void TFormMain::AppException(const std::exception_ptr& error) {
           host_.ShowDesktopStatus(r.StatusLine1, r.StatusLine2);
           p_.BusyFlag = true;
           p_.DTK->CloseCrossingTables();
+          p_.DZ->CloseStatementTables();
           p_.DM->CloseProjectTables();
           p_.DP->CloseAuxTables();
           p_.DP->OpenAuxTables();
           p_.DM->OpenProjectTables();
           p_.DTK->OpenCrossingTables();
+          p_.DZ->OpenStatementTables();
           host_.HideDesktopStatus();
         });
       } else if (!p_.Closing && r.Action == ErrorAction::OfferRepair) {
@@ -1204,6 +1210,7 @@ void TFormMain::RepairWorkDatabase() {
     ui::Shell().ShowHintStrip(ui::kHintMessage, line);
   }
   p_.DTK->CloseCrossingTables();
+  p_.DZ->CloseStatementTables();
   data::CopyReportTemplates(p_, p_.TemplateFolder, p_.StatementsFolder);
   p_.DM->CloseProjectTables();
   p_.DP->CloseAuxTables();
@@ -1212,6 +1219,7 @@ void TFormMain::RepairWorkDatabase() {
     p_.DP->OpenAuxTables();
     p_.DM->OpenProjectTables();
     p_.DTK->OpenCrossingTables();
+    p_.DZ->OpenStatementTables();
     host_.HideDesktopStatus();
     host_.Refresh();
     ui::Shell().ShowMessageBox(ProgramTitle, "Otwórz plik $$$.db zawierający aktualne dane",

@@ -11,6 +11,7 @@
 #include "shell/MainForm.h"
 #include "shell/VersionCheck.h"
 #include "statements/WaterExchangeFile.h"
+#include "statements/StatementDriver.h"
 
 namespace shell {
 
@@ -160,6 +161,9 @@ bool TFormMenu::Enabled(const MenuItem& item) const {
     case A::WellDesign: return StartProgram && WellDesignProgram(ProgramFolder).has_value();
     case A::DescriptionsList: return on && static_cast<bool>(ToggleDescriptionsList);
     case A::ProjectCheck: return on && static_cast<bool>(ShowProjectCheck);
+    case A::Earthworks:
+      return on && static_cast<bool>(
+                       statements::StatementState(main_.Program()).Window(statements::TStatementKind::Earthworks).Show);
     default: return false;  // their windows come later
   }
 }
@@ -223,6 +227,7 @@ void TFormMenu::Run(const MenuItem& item) {
     case A::DescriptionsList: ToggleDescriptionsList(); break;
     case A::ExportWaterNetwork: statements::ExportWaterNetworkFile(p, main_.TextFolder); break;
     case A::ProjectCheck: ShowProjectCheck(); break;
+    case A::Earthworks: statements::OpenStatementForm(p, statements::TStatementKind::Earthworks); break;
     default: break;
   }
 }

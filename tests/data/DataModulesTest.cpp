@@ -13,6 +13,7 @@
 #include "DataModulesFixture.h"
 #include "data/ControlNames.h"
 #include "data/CrossingCursors.h"
+#include "data/StatementCursors.h"
 #include "data/CursorTable.h"
 #include "data/ProfileReaders.h"
 #include "data/TableLayouts.h"
@@ -278,15 +279,22 @@ TEST_F(DataModulesTest, ResetClosesAndReopensTheNeighboursAroundTheCopies) {
   data::TDTK& crossing = *P().DTK;
   const std::vector<Cursor*> crossingCursors = {&crossing.ProjektyPlan, &crossing.ProfilePlan, &crossing.TrasaPlan};
   for (Cursor* c : crossingCursors) ASSERT_TRUE(c->Active()) << c->Name();
-  // A statement template goes into the statements folder.
-  std::ofstream(P().TemplateFolder / "zestaw1.db") << "zestaw";
+  data::TDZ& statements = *P().DZ;
+  ASSERT_TRUE(statements.SetStatementTablesFolder());
+  statements.OpenStatementTables();
+  const std::vector<Cursor*> statementCursors = {&statements.Roboty, &statements.RobotyPom, &statements.Raport,
+                                                 &statements.RaportPom, &statements.Elementy,
+                                                 &statements.ElementyPom, &statements.Wykaz};
   ASSERT_TRUE(P().DMC->Config.Active());
   P().DM->ResetWorkDatabase();
   EXPECT_EQ(calls, V{"ResetSheetPages"});
   EXPECT_TRUE(Boxes().empty());
   EXPECT_EQ(RowsOnDisk("Baza1.db"), 0);
-  EXPECT_TRUE(fs::exists(P().StatementsFolder / "zestaw1.db"));
+  // The statement templates go into the statements folder.
+  for (const char* t : {"Zestaw1.DB", "ZESTAW3.DB", "ZESTAW5.DB", "ZESTAW6.DB"})
+    EXPECT_TRUE(fs::exists(P().StatementsFolder / t)) << t;
   for (Cursor* c : crossingCursors) EXPECT_TRUE(c->Active()) << c->Name();
+  for (Cursor* c : statementCursors) EXPECT_TRUE(c->Active()) << c->Name();
   // The crossing cursors are on the new tables.
   Put(P().DP->ProjektyPom, {{"N0", int64_t(1)}});
   crossing.ProjektyPlan.Refresh();
@@ -302,6 +310,7 @@ TEST_F(DataModulesTest, ResetClosesAndReopensTheNeighboursAroundTheCopies) {
   EXPECT_FALSE(P().DM->Projekty.Active());
   EXPECT_FALSE(P().DP->ProjektyPom.Active());
   for (Cursor* c : crossingCursors) EXPECT_FALSE(c->Active()) << c->Name();
+  for (Cursor* c : statementCursors) EXPECT_FALSE(c->Active()) << c->Name();
   EXPECT_EQ(RowsOnDisk("Baza1.db"), 0);
 }
 

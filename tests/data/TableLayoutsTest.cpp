@@ -92,11 +92,12 @@ const std::string kFamilies = " A10*10 N*30 A15*10 A10*10 L*10";          // SK1
 
 struct ExpectedTable {
   const char* file;
-  bool config;  // configuration folder, else work folder
+  bool config;  // configuration folder, else the work folder or (statement) the statements folder
   std::string names;
   std::string types;
   int keyFields;
   int fieldCount;
+  bool statement = false;
 };
 
 const std::vector<ExpectedTable>& Expected() {
@@ -121,6 +122,15 @@ const std::vector<ExpectedTable>& Expected() {
       {"Config3.DB", true, "NrZest N1 N2 N9 N27-N30 N32-N35 N39 N40",
        "A15 L L A15 A10*4 A15*4 A50*2", 4, 14},
       {"CONFIG4.DB", true, "TF01-TF09 TF10-TF100", "L*100", 0, 100},
+      // The statement tables, unkeyed: rows in the order they are computed.
+      {"Zestaw1.DB", false, "N0-N3 N31-N34 N37 N38 Li Dl", "L*4 A15*4 A50*2 L N", 0, 12, true},
+      {"ZESTAW3.DB", false,
+       "Lp Mb LR OID Typ Rodz DR NP Pods Obs S1 S2 Z1 Z2 Vr Vc Dzkan Vk Vck Hp Vp Vcp Opis1 Opis2",
+       "A15 N N A15*3 N*16 A100*2", 0, 24, true},
+      {"ZESTAW5.DB", false, "N0-N5 Identyfikator Symbol Ozn Typ Rodz Dn Dv System Li Lz L Hz H",
+       "L*7 A15*2 A30*2 A10*3 L N*4", 0, 19, true},
+      {"ZESTAW6.DB", false, "N0-N138 SK1-SK40 W1-W10 Sm1-Sm10 M1-M10",
+       BaseTypes("+") + kOtherEnd + kDerivedEnd + kDerivedEnd + kRouteExtras + kFamilies, 0, 209, true},
   };
   return e;
 }
@@ -461,8 +471,9 @@ TEST(TableLayouts, LookupIgnoresCaseAndRefusesUnknownNames) {
 
 TEST(TableLayouts, FolderGroups) {
   for (const auto& e : Expected())
-    EXPECT_EQ(data::TableLayoutOf(e.file).folder,
-              e.config ? data::TableFolder::Config : data::TableFolder::Work)
+    EXPECT_EQ(data::TableLayoutOf(e.file).folder, e.config      ? data::TableFolder::Config
+                                                  : e.statement ? data::TableFolder::Statements
+                                                                : data::TableFolder::Work)
         << e.file;
   for (const auto& [a, b] : kCataloguePairs) {
     EXPECT_EQ(data::TableLayoutOf(a).folder, data::TableFolder::Config);
@@ -484,7 +495,7 @@ bool IsLeadingPrefix(const std::vector<std::string>& fields, const std::vector<s
 }
 
 TEST(CursorTable, LinksOrdersAndSubsetsFitTheTables) {
-  const std::set<std::string> modules = {"DM", "DP", "DMC", "DMT", "DTK"};
+  const std::set<std::string> modules = {"DM", "DP", "DMC", "DMT", "DTK", "DZ"};
   std::set<std::string> seen;
   std::vector<std::string> problems;
   for (const auto& c : data::AllCursors()) {
@@ -535,7 +546,7 @@ TEST(CursorTable, LinksOrdersAndSubsetsFitTheTables) {
   std::string all;
   for (const auto& p : problems) all += p + "\n";
   EXPECT_TRUE(problems.empty()) << all;
-  EXPECT_EQ(seen.size(), 42u);
+  EXPECT_EQ(seen.size(), 49u);
 }
 
 TEST(CursorTable, FiltersAsTheTableGivesThem) {
@@ -591,6 +602,13 @@ TEST(CursorTable, FiltersAsTheTableGivesThem) {
       {"DTK", "ProjektyPlan", "Baza1.db", '-', ""},
       {"DTK", "ProfilePlan", "Baza2.db", '-', ""},
       {"DTK", "TrasaPlan", "Baza3.db", 'e', nodes},
+      {"DZ", "Raport", "Zestaw1.DB", '-', ""},
+      {"DZ", "RaportPom", "Zestaw1.DB", '-', ""},
+      {"DZ", "Elementy", "ZESTAW5.DB", '-', ""},
+      {"DZ", "ElementyPom", "ZESTAW5.DB", '-', ""},
+      {"DZ", "Roboty", "ZESTAW3.DB", '-', ""},
+      {"DZ", "RobotyPom", "ZESTAW3.DB", '-', ""},
+      {"DZ", "Wykaz", "ZESTAW6.DB", '-', ""},
   };
   for (const auto& f : cases) {
     SCOPED_TRACE(std::string(f.module) + "." + f.name);

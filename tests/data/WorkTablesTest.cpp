@@ -85,14 +85,14 @@ TEST_F(WorkTablesTest, MainAndAuxiliaryRouteCursorsShareRows) {
 }
 
 TEST_F(WorkTablesTest, EveryTemplateOpensAndTakesARow) {
-  // Work tables start empty; settings tables carry the rows the program ships.
+  // Work and statement tables start empty; settings tables carry the rows the program ships.
   std::map<std::string, int> shipped;
   for (const auto& layout : data::AllTableLayouts()) {
     SCOPED_TRACE(layout.fileName);
     Cursor c(layout.fileName);
     c.SetTable(*db, layout.fileName);
     ASSERT_NO_THROW(c.Open());
-    if (layout.folder == data::TableFolder::Work) {
+    if (layout.folder != data::TableFolder::Config) {
       EXPECT_TRUE(c.IsEmpty());
     }
     shipped[layout.fileName] = c.RecordCount();

@@ -10,6 +10,7 @@
 #include "data/ControlNames.h"
 #include "shell/MainCommands.h"
 #include "shell/ToolMenus.h"
+#include "statements/StatementDriver.h"
 
 namespace shelltest {
 namespace {
@@ -197,6 +198,20 @@ TEST_F(ToolMenusTest, TheDescriptionsListItemTogglesItsWindowWhileCommandsAreOn)
     menu->Run("ZestawienieOpisy");
   }
   EXPECT_EQ(log, std::vector<std::string>{"descriptions"});
+  EXPECT_TRUE(ran.empty());
+}
+
+TEST_F(ToolMenusTest, TheEarthworksItemOpensItsWindowWhileCommandsAreOn) {
+  StartMenus();
+  statements::StatementState(P()).Window(statements::TStatementKind::Earthworks).Show = [this] {
+    log.push_back("earthworks");
+  };
+  for (const bool commandsOn : {false, true}) {
+    form->CommandsEnabled = commandsOn;
+    EXPECT_EQ(menu->Enabled(Item("Roboty")), commandsOn);
+    menu->Run("Roboty");
+  }
+  EXPECT_EQ(log, std::vector<std::string>{"earthworks"});
   EXPECT_TRUE(ran.empty());
 }
 

@@ -56,6 +56,8 @@
 #include "view/DxfMapInstall.h"
 #include "shell/qt/ToolMenus.h"
 #include "sheets/qt/DescriptionsWindow.h"
+#include "statements/StatementDriver.h"
+#include "statements/qt/EarthworksWindow.h"
 #include "shell/qt/VersionFetcher.h"
 #include "view/qt/SheetPane.h"
 #include "drawing/PlanDriver.h"
@@ -545,6 +547,7 @@ void MainWindow::InstallToolMenus() {
     return QProcess::startDetached(QString::fromStdString(program.string()), list);
   };
   menus_.ToggleDescriptionsList = [this] { ToggleDescriptionsList(); };
+  statements::StatementState(p_).Window(statements::TStatementKind::Earthworks).Show = [this] { ShowEarthworks(); };
   toolMenus_ = new ToolMenus(menus_, this);
   for (auto& [menu, button] : menuButtons_) {
     connect(button, &QPushButton::clicked, this, [this, m = menu, b = button] {
@@ -1172,6 +1175,29 @@ void MainWindow::ToggleDescriptionsList() {
   descriptions_->show();
   descriptions_->raise();
   descriptions_->activateWindow();
+}
+
+statements::qt::EarthworksWindow* MainWindow::Earthworks() const { return earthworks_; }
+
+// The sheet windows close first; the statement's window stays once made and keeps its place.
+void MainWindow::ShowEarthworks() {
+  CloseViews();
+  if (!earthworks_) {
+    statements::qt::EarthworksWindowLink link;
+    auto printCommand = [](int mode) {
+      return mode == 0 ? MainCommand::Print : mode == 1 ? MainCommand::PrintCad : MainCommand::PrintText;
+    };
+    link.Print = [this, printCommand](int mode) { commands_.Run(printCommand(mode)); };
+    link.PrintAvailable = [printCommand](int mode) {
+      const MainCommandEntry* e = FindMainCommand(printCommand(mode));
+      return e && e->Available;
+    };
+    link.MainWindowFrame = [this] { return frameGeometry(); };
+    earthworks_ = new statements::qt::EarthworksWindow(p_, std::move(link), this);
+  }
+  earthworks_->show();
+  earthworks_->raise();
+  earthworks_->activateWindow();
 }
 
 void MainWindow::CloseGroupWindows() { CloseGroupWindowsExcept(0); }

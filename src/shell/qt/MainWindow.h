@@ -28,8 +28,8 @@ class QFrame;
 namespace sheets::qt {
 class DescriptionsWindow;
 }
-
 namespace statements::qt {
+class EarthworksWindow;
 class ProjectCheckWindow;
 }
 
@@ -143,6 +143,9 @@ class MainWindow : public QWidget, public MainWindowHost {
   void ToggleDescriptionsList();
   // The project check ("Kontrola tematu"), made on first use and kept; null before.
   statements::qt::ProjectCheckWindow* ProjectCheck() const;
+  // The earthworks statement's window: made on first use, then shown and hidden.
+  statements::qt::EarthworksWindow* Earthworks() const;
+  void ShowEarthworks();
 
   // ---- MainWindowHost
   void StartTimer(MainTimer timer, int intervalMs) override;
@@ -220,6 +223,7 @@ class MainWindow : public QWidget, public MainWindowHost {
   std::array<WorkstationPanelWindow*, 3> panels_{};
   QPointer<sheets::qt::DescriptionsWindow> descriptions_;
   QPointer<statements::qt::ProjectCheckWindow> projectCheck_;
+  QPointer<statements::qt::EarthworksWindow> earthworks_;
   // Standing on its own under this window, or docked in a sheet window.
   QPointer<GeneratorPanel> generator_;
 

@@ -1,0 +1,129 @@
+// The earthworks statement's refresh as the user meets it from its window (one action: the scope
+// walked, every profile's trench rows read and computed, the statement written into its table at
+// once and the window's cursor re-read), for the first 75, 150 and 300 profiles of the benchmark
+// project (the exact list "1-75" ...). The project has 300 profiles and 30,000 route rows: three
+// profiles of 100, 400 and 1,600 rows and 297 others of 93 or 94 rows, every fourth row a terrain
+// point; every profile is computed first (levels, terrain, the terrain points placed on the pipe),
+// with the project's bedding, cover and sloped walls.
+//   - BM_EarthworksRefresh/profiles: the refresh; counters: rows of the statement.
+//   - BM_PeerReadTrenchRows/profiles: the peer of the same run, the same profiles' route rows read
+//     once through a cursor, the fields the statement reads of each.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "RouteBenchProject.h"
+#include "compute/ComparisonLevel.h"
+#include "compute/ItemMover.h"
+#include "compute/RouteGeometry.h"
+#include "compute/RouteLevels.h"
+#include "compute/TerrainLevels.h"
+#include "data/StatementCursors.h"
+#include "statements/Earthworks.h"
+#include "statements/StatementDriver.h"
+
+namespace {
+
+using namespace bench::route;
+
+// The benchmark project with every profile computed and the statement tables open.
+Project& TheProject() {
+  static Project& project = [&]() -> Project& {
+    Project& pr = SharedProject("statements_bench");
+    data::Program& p = pr.P();
+    {
+      data::BusyScope busy(p);
+      tables::Session::ActionScope action(p.Session);
+      Cursor projects("benchProject");
+      projects.SetTable(p.WorkDb(), "Baza1.db");
+      projects.Open();
+      projects.First();
+      projects.Edit();
+      projects.Fields(f::K1).SetFloat(0.1);
+      projects.Fields(f::K2).SetFloat(0.3);
+      projects.Fields(f::K4).SetFloat(1);
+      projects.Post();
+    }
+    p.DM->FirstAllProjectTables();
+    p.DP->RefreshAuxTables();
+    p.DP->SelectProject(1);
+    for (int k = 1; k <= kProfiles; ++k) {
+      data::SelectProfile(k, 0, 0);
+      p.DP->LocateProject(1);
+      p.DP->LocateProfile(k, 0, 0);
+      data::BusyScope busy(p);
+      tables::Session::ActionScope action(p.Session);
+      compute::LinkRouteSegments();
+      p.DP->TerenSpr.Refresh();
+      compute::UpdateRouteTerrainLevels(p.DP->TerenSpr.RecordCount(), true);
+      compute::UpdateComparisonLevel();
+      compute::RecalculateRouteLevels(9);
+      compute::RefreshPointDescriptions();
+    }
+    p.Session.Checkpoint();
+    p.DZ->SetStatementTablesFolder();
+    p.DZ->OpenStatementTables();
+    pr.Select(kSizes[0]);
+    return pr;
+  }();
+  return project;
+}
+
+void UseList(data::Program& p, int profiles) {
+  data::BusyScope busy(p);
+  tables::Session::ActionScope action(p.Session);
+  Cursor& config = p.DMC->Config;
+  config.Edit();
+  config.FieldByName("D8").SetInteger(0);
+  config.FieldByName("D9").SetInteger(1);
+  config.Post();
+  Cursor& projects = p.DM->Projekty;
+  projects.Edit();
+  projects.Fields(f::Ozn1).SetString("1-" + std::to_string(profiles));
+  projects.Post();
+  p.DP->ProjektyPom.Refresh();
+}
+
+void BM_EarthworksRefresh(benchmark::State& state) {
+  const int profiles = static_cast<int>(state.range(0));
+  Project& project = TheProject();
+  data::Program& p = project.P();
+  UseList(p, profiles);
+  for (auto _ : state) {
+    tables::Session::ActionScope action(p.Session);
+    statements::RefreshEarthworks(p);
+  }
+  const int rows = p.DZ->Roboty.RecordCount();
+  if (rows == 0 || statements::StatementState(p).TrenchVolume <= 0) state.SkipWithError("no statement");
+  state.counters["rows"] = rows;
+}
+BENCHMARK(BM_EarthworksRefresh)->Arg(75)->Arg(150)->Arg(300)->ArgName("profiles")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The peer: the profiles' route rows read once, the fields a trench length is read from.
+void BM_PeerReadTrenchRows(benchmark::State& state) {
+  const int profiles = static_cast<int>(state.range(0));
+  Project& project = TheProject();
+  data::Program& p = project.P();
+  Cursor route("peerRoute");
+  route.SetTable(p.WorkDb(), "Baza3.db");
+  route.Open();
+  const int fields[] = {f::Mb, f::RTi, f::RTp, f::RN3, f::RN4, f::K1, f::K2, f::K4, f::OtherEnd(f::Mb),
+                        f::OtherEnd(f::ID), 99, 101, 102, 103, 104, 106, 107};
+  int rows = 0;
+  for (auto _ : state) {
+    double sum = 0;
+    rows = 0;
+    for (route.First(); !route.Eof() && route.Fields(f::Kolektor).AsInteger() <= profiles; route.Next(), ++rows)
+      for (int n : fields) {
+        tables::Field& fld = route.Fields(n);
+        sum += fld.Type() == tables::FieldType::Alpha ? static_cast<double>(fld.AsString().size()) : fld.AsFloat();
+      }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.counters["rows"] = rows;
+}
+BENCHMARK(BM_PeerReadTrenchRows)->Arg(75)->Arg(150)->Arg(300)->ArgName("profiles")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
