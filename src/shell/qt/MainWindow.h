@@ -30,6 +30,8 @@ class DescriptionsWindow;
 }
 namespace statements::qt {
 class EarthworksWindow;
+class MaterialBalanceWindow;
+class NodeListWindow;
 }
 
 namespace data {
@@ -143,6 +145,11 @@ class MainWindow : public QWidget, public MainWindowHost {
   // The earthworks statement's window: made on first use, then shown and hidden.
   statements::qt::EarthworksWindow* Earthworks() const;
   void ShowEarthworks();
+  // The material balance's and the node list's windows, likewise.
+  statements::qt::MaterialBalanceWindow* MaterialBalance() const;
+  statements::qt::NodeListWindow* NodeList() const;
+  void ShowMaterialBalance();
+  void ShowNodeList();
 
   // ---- MainWindowHost
   void StartTimer(MainTimer timer, int intervalMs) override;
@@ -218,6 +225,8 @@ class MainWindow : public QWidget, public MainWindowHost {
   std::array<WorkstationPanelWindow*, 3> panels_{};
   QPointer<sheets::qt::DescriptionsWindow> descriptions_;
   QPointer<statements::qt::EarthworksWindow> earthworks_;
+  QPointer<statements::qt::MaterialBalanceWindow> balance_;
+  QPointer<statements::qt::NodeListWindow> nodeList_;
   // Standing on its own under this window, or docked in a sheet window.
   QPointer<GeneratorPanel> generator_;
 
