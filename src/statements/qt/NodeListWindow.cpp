@@ -113,20 +113,15 @@ qtgrid::CursorGridView* MakeGrid(qtgrid::CursorTableModel& model, std::vector<in
   return g;
 }
 
-// A grid with its legend at the right, shown while the legend's button is down.
+// A grid with its legend at the right, shown while the legend's button under them is down.
 QWidget* WithLegend(QWidget* grid, const char* button, const char* panel, const char* memo, const char* legend,
                     QWidget* parent) {
   auto* page = new QWidget(parent);
-  auto* row = new QHBoxLayout(page);
-  row->setContentsMargins(0, 0, 0, 0);
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(2);
+  auto* row = new QHBoxLayout();
   row->addWidget(grid, 1);
-  auto* side = new QVBoxLayout();
-  auto* toggle = new QToolButton(page);
-  toggle->setObjectName(button);
-  toggle->setText("?");
-  toggle->setToolTip(QString::fromUtf8("Komentarz do oznaczeń"));
-  toggle->setCheckable(true);
-  side->addWidget(toggle, 0, Qt::AlignTop);
   auto* box = new QWidget(page);
   box->setObjectName(panel);
   auto* v = new QVBoxLayout(box);
@@ -137,8 +132,17 @@ QWidget* WithLegend(QWidget* grid, const char* button, const char* panel, const 
   text->setFixedWidth(250);
   v->addWidget(text);
   box->setVisible(false);
-  side->addWidget(box, 1);
-  row->addLayout(side);
+  row->addWidget(box);
+  column->addLayout(row, 1);
+  auto* under = new QHBoxLayout();
+  under->addStretch(1);
+  auto* toggle = new QToolButton(page);
+  toggle->setObjectName(button);
+  toggle->setText(QString::fromUtf8("Komentarz do oznaczeń"));
+  toggle->setCheckable(true);
+  toggle->setFocusPolicy(Qt::NoFocus);
+  under->addWidget(toggle);
+  column->addLayout(under);
   QObject::connect(toggle, &QToolButton::toggled, box, &QWidget::setVisible);
   return page;
 }
