@@ -32,25 +32,11 @@ using tables::Value;
 constexpr const char* kTable = "ZESTAW6.DB";
 constexpr int kKt1 = 122;  // _Kt1.._Kt4 are N122..N125
 
-const std::string& Text(const Value& v) {
-  static const std::string empty;
-  const std::string* s = std::get_if<std::string>(&v);
-  return s ? *s : empty;
-}
-
-bool IsNull(const Value& v) { return std::holds_alternative<std::monostate>(v); }
-
-double Number(const Value& v) {
-  if (const double* d = std::get_if<double>(&v)) return *d;
-  if (const int64_t* i = std::get_if<int64_t>(&v)) return static_cast<double>(*i);
-  return 0;
-}
-
-bool Kept(const TNodeListRow& node, TNodeListScope scope) {
+bool Kept(const TNodeListNode& node, TNodeListScope scope) {
   switch (scope) {
     case TNodeListScope::All: return true;
-    case TNodeListScope::Wells: return !Text(node[field::Stat]).empty();
-    case TNodeListScope::Inlets: return Text(node[derived::Typ]) == "WPUST";
+    case TNodeListScope::Wells: return !node.Stat.empty();
+    case TNodeListScope::Inlets: return node.DerivedType == "WPUST";
   }
   return true;
 }
@@ -60,6 +46,8 @@ bool Kept(const TNodeListRow& node, TNodeListScope scope) {
 Value ReversedAngle(double angle, bool whole) {
   const double v = 180 - angle;
   if (!std::isfinite(v)) return {};
+  // Beyond any angle a drawing shows, and beyond the digits of the text: the value itself.
+  if (std::fabs(v) >= 1e9) return v;
   // The value its text reads: one decimal, or none.
   const std::string t = FormatFixedDot(v, whole ? 0 : 1);
   double out = v;
@@ -67,33 +55,29 @@ Value ReversedAngle(double angle, bool whole) {
   return std::isfinite(out) ? Value{out} : Value{};
 }
 
-std::vector<TNodeListRow> ComputeNodeListProfile(const TNodeListProfile& profile, const TNodeListOptions& o) {
+std::vector<TNodeListRow> ComputeNodeListProfile(TNodeListProfile profile, const TNodeListOptions& o) {
   std::vector<TNodeListRow> rows;
   rows.reserve(profile.Nodes.size());
   size_t first = 0;
   // The parent lists the connection node, unless only this profile is listed.
   if (o.SkipConnectionNode && profile.HasOutlet) first = 1;
   for (size_t i = first; i < profile.Nodes.size(); ++i) {
-    const TNodeListRow& node = profile.Nodes[i];
-    if (static_cast<int>(node.size()) != kNodeListFields || !Kept(node, o.Scope)) continue;
-    TNodeListRow r = node;
-    r[field::ID] = profile.Id;
-    r[field::Nr] = Value{};  // the table numbers the rows
-    if (Text(r[field::Typ]).empty()) r[field::Typ] = profile.ProjectTyp;
+    TNodeListNode& n = profile.Nodes[i];
+    if (!Kept(n, o.Scope)) continue;
+    TNodeListRow r;
+    r.Row = std::move(n.Row);
+    r.Profile = profile.Id;
+    r.Typ = n.Typ.empty() ? profile.ProjectTyp : n.Typ;
     // The outlet's angle and the connections' angles, measured from the outlet.
-    r[field::OtherEnd(field::Kt)] = ReversedAngle(Number(node[field::OtherEnd(field::Kt)]), o.WholeAngles);
-    for (int k = kKt1; k < kKt1 + 4; ++k)
-      if (!IsNull(node[k])) r[k] = ReversedAngle(Number(node[k]), o.WholeAngles);
-    const std::string& stat = Text(node[field::Stat]);
-    if (o.Scope == TNodeListScope::Inlets && !stat.empty())
-      r[derived::Typ] = profile::FormatSlope(Number(node[field::RN3]), o.SlopeRounded, o.SlopePerMille);
+    r.OutletAngle = ReversedAngle(n.OutletAngle.value_or(0), o.WholeAngles);
+    for (size_t k = 0; k < 4; ++k)
+      if (n.ConnectionAngles[k]) r.ConnectionAngles[k] = ReversedAngle(*n.ConnectionAngles[k], o.WholeAngles);
+    if (o.Scope == TNodeListScope::Inlets && !n.Stat.empty())
+      r.DerivedType = profile::FormatSlope(n.Slope, o.SlopeRounded, o.SlopePerMille);
     // The chimney's and the chamber's ring counts and the lower part belong to the catalogue
     // systems; the heights and the steps to the typical well alone.
-    const bool catalogue = stat == "Typowy" || stat == "Pref." || stat == "BS" || stat == "BEWA";
-    if (!catalogue)
-      for (int k : {15, 17, 27}) r[SkField(k)] = Value{};
-    if (stat != "Typowy")
-      for (int k : {24, 26, 30}) r[SkField(k)] = Value{};
+    r.CatalogueParts = n.Stat == "Typowy" || n.Stat == "Pref." || n.Stat == "BS" || n.Stat == "BEWA";
+    r.TypicalParts = n.Stat == "Typowy";
     rows.push_back(std::move(r));
   }
   return rows;
@@ -110,16 +94,40 @@ TNodeListProfile ReadNodeListProfile(data::Program& p) {
   out.HasOutlet = !profile.Fields(field::Pkt).AsString().empty();
   out.ProjectTyp = dp.ProjektyPom.Fields(field::Typ).AsString();
   Cursor& route = dp.TrasaPom;
-  std::vector<tables::Field*> fields;
-  fields.reserve(kNodeListFields);
-  for (int i = 0; i < kNodeListFields; ++i) fields.push_back(&route.Fields(i));
-  for (route.First(); !route.Eof(); route.Next()) {
-    TNodeListRow row;
-    row.reserve(kNodeListFields);
-    for (tables::Field* f : fields) row.push_back(f->AsValue());
-    out.Nodes.push_back(std::move(row));
+  route.First();  // raises when the cursor is closed
+  const tables::Table& table = *route.GetTable();
+  const uint32_t size = table.RecordSize();
+  tables::Field& stat = route.Fields(field::Stat);
+  tables::Field& typ = route.Fields(field::Typ);
+  tables::Field& derivedTyp = route.Fields(derived::Typ);
+  tables::Field& okt = route.Fields(field::OtherEnd(field::Kt));
+  tables::Field& rn3 = route.Fields(field::RN3);
+  std::array<tables::Field*, 4> kt{};
+  for (int k = 0; k < 4; ++k) kt[static_cast<size_t>(k)] = &route.Fields(kKt1 + k);
+  auto number = [](tables::Field& f) { return f.IsNull() ? std::nullopt : std::optional<double>(f.AsFloat()); };
+  for (; !route.Eof(); route.Next()) {
+    TNodeListNode n;
+    n.Stat = stat.AsString();
+    n.Typ = typ.AsString();
+    n.DerivedType = derivedTyp.AsString();
+    n.OutletAngle = number(okt);
+    for (size_t k = 0; k < 4; ++k) n.ConnectionAngles[k] = number(*kt[k]);
+    n.Slope = rn3.AsFloat();
+    n.Row.Bytes.reset(new uint8_t[size]);
+    std::memcpy(n.Row.Bytes.get(), table.Row(route.RowIndex()), size);
+    out.Nodes.push_back(std::move(n));
   }
   return out;
+}
+
+TRouteLayout ReadRouteLayout(data::Program& p) {
+  TRouteLayout l;
+  if (const tables::Table* t = p.DP->TrasaPom.GetTable()) {
+    l.Schema = t->Schema();
+    l.Offsets = t->Offsets();
+    l.CodePage = t->CodePage();
+  }
+  return l;
 }
 
 TNodeListOptions ReadNodeListOptions(data::Program& p) {
@@ -138,25 +146,71 @@ TNodeListOptions ReadNodeListOptions(data::Program& p) {
 
 // ---------------------------------------------------------------- writer
 
-void WriteNodeListRows(data::Program& p, const std::vector<TNodeListRow>& rows) {
+void WriteNodeListRows(data::Program& p, std::vector<TNodeListRow> rows, const TRouteLayout& source) {
   tables::Table& t = p.StatementsDb().OpenTable(kTable);
   const tables::TableSchema& schema = t.Schema();
   const auto& offsets = t.Offsets();
-  const int count = std::min<int>(kNodeListFields, static_cast<int>(schema.fields.size()));
+  const uint32_t size = t.RecordSize();
+  const int copied = std::min<int>(kNodeListFields, static_cast<int>(schema.fields.size()));
+  // The copied fields lie alike in both tables, in one code page: the stored bytes are the values.
+  bool alike = source.CodePage == t.CodePage() && static_cast<int>(source.Schema.fields.size()) >= copied &&
+               source.Offsets.size() >= static_cast<size_t>(copied);
+  for (int i = 0; alike && i < copied; ++i) {
+    const tables::FieldDef &a = source.Schema.fields[static_cast<size_t>(i)], &b = schema.fields[static_cast<size_t>(i)];
+    alike = a.type == b.type && a.size == b.size && source.Offsets[static_cast<size_t>(i)] == offsets[i];
+  }
+  const uint32_t copiedEnd = copied < static_cast<int>(offsets.size()) ? offsets[copied] : size;
+  std::vector<int> numbers;
+  for (int i = 0; i < copied; ++i)
+    if (schema.fields[static_cast<size_t>(i)].type == tables::FieldType::Number) numbers.push_back(i);
+  auto slot = [&](std::string_view name) { return schema.FieldIndex(name); };
+  const int sk[] = {slot("SK15"), slot("SK17"), slot("SK27"), slot("SK24"), slot("SK26"), slot("SK30")};
+
   std::vector<tables::RecordPtr> records;
   records.reserve(rows.size());
   int32_t number = 0;
-  for (const TNodeListRow& r : rows) {
-    tables::RecordPtr rec(new uint8_t[t.RecordSize()]);
-    std::memset(rec.get(), 0, t.RecordSize());
-    const int n = std::min<int>(count, static_cast<int>(r.size()));
-    for (int i = 0; i < n; ++i) {
-      const Value& v = r[static_cast<size_t>(i)];
-      // Nothing that is not finite reaches the table: such a value stays empty.
-      if (const double* d = std::get_if<double>(&v); d && !std::isfinite(*d)) continue;
-      tables::EncodeField(schema.fields[static_cast<size_t>(i)], rec.get() + offsets[i], v);
+  for (TNodeListRow& r : rows) {
+    tables::RecordPtr rec;
+    if (alike && r.Row.Bytes && source.Schema.fields.size() == schema.fields.size()) {
+      rec = std::move(r.Row.Bytes);  // the same layout whole: the copy is the record
+    } else {
+      rec.reset(new uint8_t[size]);
+      std::memset(rec.get(), 0, size);
+      if (r.Row.Bytes) {
+        if (alike) {
+          std::memcpy(rec.get(), r.Row.Bytes.get(), copiedEnd);
+        } else {
+          for (int i = 0; i < copied && static_cast<size_t>(i) < source.Schema.fields.size(); ++i)
+            tables::EncodeField(schema.fields[static_cast<size_t>(i)], rec.get() + offsets[i],
+                                tables::DecodeField(source.Schema.fields[static_cast<size_t>(i)],
+                                                    r.Row.Bytes.get() + source.Offsets[static_cast<size_t>(i)],
+                                                    source.CodePage));
+        }
+      }
     }
-    tables::EncodeField(schema.fields[field::Nr], rec.get() + offsets[field::Nr], int64_t(++number));
+    // The fields after the copied ones stay empty.
+    if (copiedEnd < size) std::memset(rec.get() + copiedEnd, 0, size - copiedEnd);
+    auto put = [&](int f, const Value& v) {
+      if (f < 0 || f >= static_cast<int>(schema.fields.size())) return;
+      // Nothing that is not finite reaches the table: such a value stays empty.
+      const double* d = std::get_if<double>(&v);
+      tables::EncodeField(schema.fields[static_cast<size_t>(f)], rec.get() + offsets[f],
+                          d && !std::isfinite(*d) ? Value{} : v);
+    };
+    for (int f : numbers) {
+      const Value v = tables::DecodeField(schema.fields[static_cast<size_t>(f)], rec.get() + offsets[f]);
+      if (const double* d = std::get_if<double>(&v); d && !std::isfinite(*d)) put(f, Value{});
+    }
+    put(field::ID, r.Profile);
+    put(field::Nr, int64_t(++number));
+    put(field::Typ, r.Typ);
+    put(field::OtherEnd(field::Kt), r.OutletAngle);
+    for (int k = 0; k < 4; ++k) put(kKt1 + k, r.ConnectionAngles[static_cast<size_t>(k)]);
+    if (r.DerivedType) put(derived::Typ, *r.DerivedType);
+    if (!r.CatalogueParts)
+      for (int i = 0; i < 3; ++i) put(sk[i], Value{});
+    if (!r.TypicalParts)
+      for (int i = 3; i < 6; ++i) put(sk[i], Value{});
     records.push_back(std::move(rec));
   }
   // Held back, the cursor's notices become one reset once it has read the new rows.
@@ -185,7 +239,7 @@ std::string NodeListTitle(TNodeListScope scope) {
   }
 }
 
-void ClearNodeList(data::Program& p) { WriteNodeListRows(p, {}); }
+void ClearNodeList(data::Program& p) { WriteNodeListRows(p, {}, {}); }
 
 void RefreshNodeList(data::Program& p) {
   TStatementWindow& window = StatementState(p).Window(TStatementKind::NodeList);
@@ -199,6 +253,7 @@ void RefreshNodeList(data::Program& p) {
   };
   try {
     const TNodeListOptions options = ReadNodeListOptions(p);
+    const TRouteLayout layout = ReadRouteLayout(p);
     std::vector<TNodeListRow> rows;
     const bool computed = ComputeStatements(p, TStatementKind::NodeList, [&] {
       std::vector<TNodeListRow> profile = ComputeNodeListProfile(ReadNodeListProfile(p), options);
@@ -206,7 +261,7 @@ void RefreshNodeList(data::Program& p) {
     });
     // Built whole before it replaces the last one; a list that names no profile leaves it empty.
     if (!computed) rows.clear();
-    WriteNodeListRows(p, rows);
+    WriteNodeListRows(p, std::move(rows), layout);
   } catch (...) {
     finalCaption();
     throw;

@@ -5,7 +5,9 @@
 // settings, and a failed run that leaves the last list.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
+#include <limits>
 #include <iomanip>
 #include <map>
 #include <string>
@@ -22,6 +24,8 @@
 #include "data/SettingsModules.h"
 #include "data/StatementCursors.h"
 #include "platform/tables/Cursor.h"
+#include "platform/tables/FieldCodec.h"
+#include "platform/tables/Table.h"
 #include "statements/NodeList.h"
 #include "statements/StatementDriver.h"
 #include "statements/StatementScope.h"
@@ -253,6 +257,55 @@ TEST_F(NodeListStatementTest, AFailedRunLeavesTheLastList) {
   statements::RefreshNodeList(p);
   EXPECT_EQ(shell.HintStripText(), statements::kNoProfilesHint);
   EXPECT_TRUE(Listed().empty());
+}
+
+// A damaged route row's value that is not finite stays out of the list; a row stored in another
+// code page is copied by its values.
+TEST_F(NodeListStatementTest, ValuesThatAreNotFiniteAndRowsOfAnotherCodePage) {
+  data::Program& p = P();
+  {
+    datatest::Busy busy(p);
+    Cursor route("fxDamaged");
+    route.SetTable(p.WorkDb(), "Baza3.db");
+    route.Open();
+    for (route.First(); !route.Eof(); route.Next())
+      if (route.Fields(f::Pkt).AsString() == "C2") {
+        route.Edit();
+        route.Fields(f::RN4).SetFloat(std::numeric_limits<double>::infinity());
+        route.Fields(f::X).SetFloat(std::numeric_limits<double>::quiet_NaN());
+        route.Post();
+      }
+  }
+  statements::RefreshNodeList(p);
+  Cursor& c = p.DZ->Wykaz;
+  c.Last();
+  ASSERT_EQ(c.FieldByName("N11").AsString(), "C2");
+  EXPECT_TRUE(c.Fields(f::RN4).IsNull());
+  EXPECT_TRUE(c.Fields(f::X).IsNull());
+  EXPECT_EQ(c.Fields(f::Y).AsFloat(), 0);
+
+  // A row of a table read from another program's file, its text in code page 852.
+  statements::TRouteLayout layout = statements::ReadRouteLayout(p);
+  layout.CodePage = 852;
+  const tables::Table& wykaz = *c.GetTable();
+  statements::TNodeListRow row;
+  row.Row.Bytes.reset(new uint8_t[layout.Offsets.back() + 4096]);
+  std::memset(row.Row.Bytes.get(), 0, layout.Offsets.back() + 4096);
+  tables::EncodeField(layout.Schema.fields[f::Pkt], row.Row.Bytes.get() + layout.Offsets[f::Pkt],
+                      std::string("Łódź"), 852);
+  tables::EncodeField(layout.Schema.fields[f::Mb], row.Row.Bytes.get() + layout.Offsets[f::Mb], 12.5);
+  row.Profile = "K9";
+  row.CatalogueParts = row.TypicalParts = true;
+  std::vector<statements::TNodeListRow> rows;
+  rows.push_back(std::move(row));
+  statements::WriteNodeListRows(p, std::move(rows), layout);
+  ASSERT_EQ(wykaz.RowCount(), 1u);
+  c.First();
+  EXPECT_EQ(c.FieldByName("N11").AsString(), "Łódź");
+  EXPECT_EQ(c.FieldByName("N8").AsFloat(), 12.5);
+  EXPECT_EQ(c.FieldByName("N9").AsString(), "K9");
+  EXPECT_EQ(c.FieldByName("N10").AsInteger(), 1);
+  EXPECT_TRUE(c.FieldByName("N48").IsNull());  // the list's own fields as the row gives them
 }
 
 TEST_F(NodeListStatementTest, PrintFieldsKeepTheirBits) {
