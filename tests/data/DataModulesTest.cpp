@@ -285,7 +285,8 @@ TEST_F(DataModulesTest, ResetClosesAndReopensTheNeighboursAroundTheCopies) {
   EXPECT_EQ(calls, V{"ResetSheetPages"});
   EXPECT_TRUE(Boxes().empty());
   EXPECT_EQ(RowsOnDisk("Baza1.db"), 0);
-  EXPECT_TRUE(fs::exists(P().StatementsFolder / "zestaw1.db"));
+  // The template set has its own Zestaw1.DB: one of the two is copied, the name found in any case.
+  EXPECT_TRUE(files::FindCaseInsensitive(P().StatementsFolder, "zestaw1.db").has_value());
   for (Cursor* c : crossingCursors) EXPECT_TRUE(c->Active()) << c->Name();
   // The crossing cursors are on the new tables.
   Put(P().DP->ProjektyPom, {{"N0", int64_t(1)}});
