@@ -51,10 +51,6 @@ class NodeListWindowTest : public qttest::SampleNetworkRun {
     SetConfig("D8", 0);
     SetConfig("D9", 0);
   }
-  void TearDown() override {
-    statements::NodeListState(P()).Scope = statements::TNodeListScope::All;
-    SampleNetworkRun::TearDown();
-  }
 
   void SetConfig(const char* name, int value) {
     tables::Cursor& c = P().DMC->Config;
