@@ -8,6 +8,12 @@
 //   - BM_EarthworksRefresh/profiles: the refresh; counters: rows of the statement.
 //   - BM_PeerReadTrenchRows/profiles: the peer of the same run, the same profiles' route rows read
 //     once through a cursor, the fields the statement reads of each.
+//   - BM_BalanceRefresh/profiles: the material balance's refresh (every profile's nodes, segments
+//     and objects read and counted, the balance written whole); counters: rows of the balance.
+//   - BM_NodeListRefresh/profiles: the node list's refresh (every node's route row copied, the
+//     list written whole); counters: rows of the list.
+//   - BM_PeerReadNodeRows/profiles: its peer, the same profiles' route nodes read once through a
+//     cursor, every field the list copies.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -20,6 +26,8 @@
 #include "compute/TerrainLevels.h"
 #include "data/StatementCursors.h"
 #include "statements/Earthworks.h"
+#include "statements/MaterialBalance.h"
+#include "statements/NodeList.h"
 #include "statements/StatementDriver.h"
 
 namespace {
@@ -123,6 +131,59 @@ void BM_PeerReadTrenchRows(benchmark::State& state) {
   state.counters["rows"] = rows;
 }
 BENCHMARK(BM_PeerReadTrenchRows)->Arg(75)->Arg(150)->Arg(300)->ArgName("profiles")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BalanceRefresh(benchmark::State& state) {
+  const int profiles = static_cast<int>(state.range(0));
+  Project& project = TheProject();
+  data::Program& p = project.P();
+  UseList(p, profiles);
+  for (auto _ : state) {
+    tables::Session::ActionScope action(p.Session);
+    statements::RefreshBalance(p);
+  }
+  const int rows = p.DZ->RaportPom.RecordCount();
+  if (rows == 0) state.SkipWithError("no balance");
+  state.counters["rows"] = rows;
+}
+BENCHMARK(BM_BalanceRefresh)->Arg(75)->Arg(150)->Arg(300)->ArgName("profiles")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_NodeListRefresh(benchmark::State& state) {
+  const int profiles = static_cast<int>(state.range(0));
+  Project& project = TheProject();
+  data::Program& p = project.P();
+  UseList(p, profiles);
+  for (auto _ : state) {
+    tables::Session::ActionScope action(p.Session);
+    statements::RefreshNodeList(p);
+  }
+  const int rows = p.DZ->Wykaz.RecordCount();
+  if (rows == 0) state.SkipWithError("no list");
+  state.counters["rows"] = rows;
+}
+BENCHMARK(BM_NodeListRefresh)->Arg(75)->Arg(150)->Arg(300)->ArgName("profiles")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The peer: the profiles' route nodes read once, every field a listed node copies.
+void BM_PeerReadNodeRows(benchmark::State& state) {
+  const int profiles = static_cast<int>(state.range(0));
+  Project& project = TheProject();
+  data::Program& p = project.P();
+  Cursor route("peerNodes");
+  route.SetTable(p.WorkDb(), "Baza3.db");
+  route.Open();
+  int rows = 0;
+  for (auto _ : state) {
+    size_t sum = 0;
+    rows = 0;
+    for (route.First(); !route.Eof() && route.Fields(f::Kolektor).AsInteger() <= profiles; route.Next()) {
+      if (route.Fields(f::ID).AsString() == "punkt") continue;
+      ++rows;
+      for (int n = 0; n < statements::kNodeListFields; ++n) sum += route.Fields(n).AsValue().index();
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.counters["rows"] = rows;
+}
+BENCHMARK(BM_PeerReadNodeRows)->Arg(75)->Arg(150)->Arg(300)->ArgName("profiles")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

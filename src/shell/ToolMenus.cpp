@@ -164,6 +164,12 @@ bool TFormMenu::Enabled(const MenuItem& item) const {
     case A::Earthworks:
       return on && static_cast<bool>(
                        statements::StatementState(main_.Program()).Window(statements::TStatementKind::Earthworks).Show);
+    case A::MaterialBalance:
+      return on && static_cast<bool>(
+                       statements::StatementState(main_.Program()).Window(statements::TStatementKind::Balance).Show);
+    case A::NodeList:
+      return on && static_cast<bool>(
+                       statements::StatementState(main_.Program()).Window(statements::TStatementKind::NodeList).Show);
     default: return false;  // their windows come later
   }
 }
@@ -228,6 +234,8 @@ void TFormMenu::Run(const MenuItem& item) {
     case A::ExportWaterNetwork: statements::ExportWaterNetworkFile(p, main_.TextFolder); break;
     case A::ProjectCheck: ShowProjectCheck(); break;
     case A::Earthworks: statements::OpenStatementForm(p, statements::TStatementKind::Earthworks); break;
+    case A::MaterialBalance: statements::OpenStatementForm(p, statements::TStatementKind::Balance); break;
+    case A::NodeList: statements::OpenStatementForm(p, statements::TStatementKind::NodeList); break;
     default: break;
   }
 }

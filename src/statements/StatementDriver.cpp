@@ -12,6 +12,8 @@
 #include "platform/text/CodePage.h"
 #include "platform/ui/ShellServices.h"
 #include "statements/Earthworks.h"
+#include "statements/MaterialBalance.h"
+#include "statements/NodeList.h"
 #include "statements/StatementScope.h"
 
 namespace statements {
@@ -112,6 +114,8 @@ void RefreshStatementForms(data::Program& p, bool force) {
       projects.Active() && !projects.IsEmpty() && projects.Fields(field::Projekt).AsInteger() != p.CurrentProject;
   if (!force && !otherProject && !(scope >= 1 && scope <= 3)) return;
   if (const TStatementWindow& w = state.Window(TStatementKind::Earthworks); w.Exists && w.Visible) RefreshEarthworks(p);
+  if (const TStatementWindow& w = state.Window(TStatementKind::Balance); w.Exists && w.Visible) RefreshBalance(p);
+  if (const TStatementWindow& w = state.Window(TStatementKind::NodeList); w.Exists && w.Visible) RefreshNodeList(p);
 }
 
 bool ExactListActive(int scope, bool on) { return on && scope >= 0 && scope <= 2; }

@@ -290,9 +290,10 @@ TEST_F(DataModulesTest, ResetClosesAndReopensTheNeighboursAroundTheCopies) {
   EXPECT_EQ(calls, V{"ResetSheetPages"});
   EXPECT_TRUE(Boxes().empty());
   EXPECT_EQ(RowsOnDisk("Baza1.db"), 0);
-  // The statement templates go into the statements folder.
-  for (const char* t : {"Zestaw1.DB", "ZESTAW3.DB", "ZESTAW5.DB", "ZESTAW6.DB"})
-    EXPECT_TRUE(fs::exists(P().StatementsFolder / t)) << t;
+  // The statement templates go into the statements folder. The template set has its own
+  // Zestaw1.DB beside the test's zestaw1.db: one of the two is copied, found in any case.
+  for (const char* t : {"zestaw1.db", "ZESTAW3.DB", "ZESTAW5.DB", "ZESTAW6.DB"})
+    EXPECT_TRUE(files::FindCaseInsensitive(P().StatementsFolder, t).has_value()) << t;
   for (Cursor* c : crossingCursors) EXPECT_TRUE(c->Active()) << c->Name();
   for (Cursor* c : statementCursors) EXPECT_TRUE(c->Active()) << c->Name();
   // The crossing cursors are on the new tables.

@@ -215,6 +215,25 @@ TEST_F(ToolMenusTest, TheEarthworksItemOpensItsWindowWhileCommandsAreOn) {
   EXPECT_TRUE(ran.empty());
 }
 
+TEST_F(ToolMenusTest, TheBalanceAndNodeListItemsOpenTheirWindowsWhileCommandsAreOn) {
+  StartMenus();
+  const struct {
+    const char* item;
+    statements::TStatementKind kind;
+  } cases[] = {{"Bilans", statements::TStatementKind::Balance}, {"Wykaz", statements::TStatementKind::NodeList}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    statements::StatementState(P()).Window(c.kind).Show = [this, c] { log.push_back(c.item); };
+    for (const bool commandsOn : {false, true}) {
+      form->CommandsEnabled = commandsOn;
+      EXPECT_EQ(menu->Enabled(Item(c.item)), commandsOn);
+      menu->Run(c.item);
+    }
+  }
+  EXPECT_EQ(log, (std::vector<std::string>{"Bilans", "Wykaz"}));
+  EXPECT_TRUE(ran.empty());
+}
+
 TEST_F(ToolMenusTest, TheLastFileThatIsGoneGivesTheLoggedBoxAndOpensNothing) {
   const struct {
     const char *folder, *title, *shown;

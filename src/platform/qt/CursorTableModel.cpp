@@ -351,6 +351,12 @@ QVariant CursorTableModel::headerData(int section, Qt::Orientation orientation, 
   return QAbstractTableModel::headerData(section, orientation, role);
 }
 
+void CursorTableModel::SetTitle(int column, std::string title) {
+  if (column < 0 || column >= columnCount()) return;
+  columns_[static_cast<size_t>(column)].title = std::move(title);
+  emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
 Qt::ItemFlags CursorTableModel::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
   Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;

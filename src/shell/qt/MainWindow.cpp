@@ -58,6 +58,8 @@
 #include "sheets/qt/DescriptionsWindow.h"
 #include "statements/StatementDriver.h"
 #include "statements/qt/EarthworksWindow.h"
+#include "statements/qt/MaterialBalanceWindow.h"
+#include "statements/qt/NodeListWindow.h"
 #include "shell/qt/VersionFetcher.h"
 #include "view/qt/SheetPane.h"
 #include "drawing/PlanDriver.h"
@@ -548,6 +550,8 @@ void MainWindow::InstallToolMenus() {
   };
   menus_.ToggleDescriptionsList = [this] { ToggleDescriptionsList(); };
   statements::StatementState(p_).Window(statements::TStatementKind::Earthworks).Show = [this] { ShowEarthworks(); };
+  statements::StatementState(p_).Window(statements::TStatementKind::Balance).Show = [this] { ShowMaterialBalance(); };
+  statements::StatementState(p_).Window(statements::TStatementKind::NodeList).Show = [this] { ShowNodeList(); };
   toolMenus_ = new ToolMenus(menus_, this);
   for (auto& [menu, button] : menuButtons_) {
     connect(button, &QPushButton::clicked, this, [this, m = menu, b = button] {
@@ -1198,6 +1202,44 @@ void MainWindow::ShowEarthworks() {
   earthworks_->show();
   earthworks_->raise();
   earthworks_->activateWindow();
+}
+
+statements::qt::MaterialBalanceWindow* MainWindow::MaterialBalance() const { return balance_; }
+statements::qt::NodeListWindow* MainWindow::NodeList() const { return nodeList_; }
+
+namespace {
+
+// The statement windows' link to the main window: its output commands and its frame.
+statements::qt::StatementWindowLink StatementLink(MainWindow& main, TMainCommands& commands) {
+  statements::qt::StatementWindowLink link;
+  auto printCommand = [](int mode) {
+    return mode == 0 ? MainCommand::Print : mode == 1 ? MainCommand::PrintCad : MainCommand::PrintText;
+  };
+  link.Print = [&commands, printCommand](int mode) { commands.Run(printCommand(mode)); };
+  link.PrintAvailable = [printCommand](int mode) {
+    const MainCommandEntry* e = FindMainCommand(printCommand(mode));
+    return e && e->Available;
+  };
+  link.MainWindowFrame = [&main] { return main.frameGeometry(); };
+  return link;
+}
+
+}  // namespace
+
+void MainWindow::ShowMaterialBalance() {
+  CloseViews();
+  if (!balance_) balance_ = new statements::qt::MaterialBalanceWindow(p_, StatementLink(*this, commands_), this);
+  balance_->show();
+  balance_->raise();
+  balance_->activateWindow();
+}
+
+void MainWindow::ShowNodeList() {
+  CloseViews();
+  if (!nodeList_) nodeList_ = new statements::qt::NodeListWindow(p_, StatementLink(*this, commands_), this);
+  nodeList_->show();
+  nodeList_->raise();
+  nodeList_->activateWindow();
 }
 
 void MainWindow::CloseGroupWindows() { CloseGroupWindowsExcept(0); }

@@ -31,6 +31,8 @@ class DescriptionsWindow;
 namespace statements::qt {
 class EarthworksWindow;
 class ProjectCheckWindow;
+class MaterialBalanceWindow;
+class NodeListWindow;
 }
 
 namespace data {
@@ -146,6 +148,11 @@ class MainWindow : public QWidget, public MainWindowHost {
   // The earthworks statement's window: made on first use, then shown and hidden.
   statements::qt::EarthworksWindow* Earthworks() const;
   void ShowEarthworks();
+  // The material balance's and the node list's windows, likewise.
+  statements::qt::MaterialBalanceWindow* MaterialBalance() const;
+  statements::qt::NodeListWindow* NodeList() const;
+  void ShowMaterialBalance();
+  void ShowNodeList();
 
   // ---- MainWindowHost
   void StartTimer(MainTimer timer, int intervalMs) override;
@@ -224,6 +231,8 @@ class MainWindow : public QWidget, public MainWindowHost {
   QPointer<sheets::qt::DescriptionsWindow> descriptions_;
   QPointer<statements::qt::ProjectCheckWindow> projectCheck_;
   QPointer<statements::qt::EarthworksWindow> earthworks_;
+  QPointer<statements::qt::MaterialBalanceWindow> balance_;
+  QPointer<statements::qt::NodeListWindow> nodeList_;
   // Standing on its own under this window, or docked in a sheet window.
   QPointer<GeneratorPanel> generator_;
 
