@@ -71,7 +71,8 @@ void SheetImageCache::PaintRect(const TSheetTransform& t, const TPaintSettings& 
   if (!whole) p.ClipTo(r.x(), r.y(), r.width(), r.height());
   if (t.Plan && s.ShowMap && !d.MapLayers.empty() && !d.List->empty()) {
     p.SetBlocks(d.MapBlocks);
-    PaintDxfMap(p, t, (*d.List)[0], d.MapLayers, d.MapBlocks, s.MapFilters ? &s.MapKindShown : nullptr);
+    PaintDxfMap(p, t, (*d.List)[0], d.MapLayers, d.MapBlocks, s.MapFilters ? &s.MapKindShown : nullptr,
+                d.MapTileReach);
     p.SetBlocks(d.Blocks);
   }
   p.PaintList(*d.List);
