@@ -355,7 +355,7 @@ void TDisplayPainter::PaintLine(const cad::TLineEntity& line, int group, int lay
   const double x2 = t_.ListToSheetX(l.X2), y2 = t_.ListToSheetY(l.Y2);
   if (SizeCulled(x1, y1, x2, y2, group) || OutsidePadded(x1, y1, x2, y2, WidthPad(l.Width))) return;
   const int32_t colour = OwnColour(l.Colour);
-  TPen pen{EntityColour(group, layer, colour), 0, layerStyle_};
+  TPen pen{EntityColour(group, layer, colour), 0, PenStyleOf(l.Colour)};
   if (l.Width > 0) pen.Width = WidthPx(l.Width, 1);
   else if (!plan_ || group > 0) pen.Width = WidthPx(LayerOf(group, layer).Weight, 1);
   if (l.Kind == cad::kSectionRect) {
@@ -431,7 +431,7 @@ void TDisplayPainter::PaintPolyline(const cad::Entycja2& p, int group, int layer
   const double pad = WidthPad(p.Width);
   if (SizeCulled(sx1, sy1, sx2, sy2, group) || OutsidePadded(sx1, sy1, sx2, sy2, pad)) return;
   const int32_t colour = OwnColour(p.Colour);
-  TPen pen{EntityColour(group, layer, colour), 0, layerStyle_};
+  TPen pen{EntityColour(group, layer, colour), 0, PenStyleOf(p.Colour)};
   if (p.Width > 0) pen.Width = WidthPx(p.Width, 1);
   else if (!plan_ || group > 0) pen.Width = WidthPx(LayerOf(group, layer).Weight, 1);
   Pen(pen);
@@ -572,7 +572,7 @@ void TDisplayPainter::PaintCircle(const cad::TArcEntity& arc, int group, int lay
   double box[4] = {sx - rxMm, sy - ryMm, sx + rxMm, sy + ryMm};
   if (a.Kind == cad::kArc) ArcBox(sx, sy, rxMm, ryMm, a.StartAngle, a.EndAngle, box);
   if (SizeCulled(box[0], box[1], box[2], box[3], group) || Outside(box[0], box[1], box[2], box[3])) return;
-  const TPen pen{EntityColour(group, layer, OwnColour(a.Colour)), 0, layerStyle_};
+  const TPen pen{EntityColour(group, layer, OwnColour(a.Colour)), 0, PenStyleOf(a.Colour)};
   if (a.Kind == cad::kArc) {
     PaintArc(a.X, a.Y, a.Radius, a.StartAngle, a.EndAngle, a.ScaleMode, pen, fx, fy);
     return;

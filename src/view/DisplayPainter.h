@@ -252,7 +252,8 @@ class TDisplayPainter {
   void PaintInsert(const cad::TInsertEntity& insert, int group, int layer);
   void SetBlocks(std::span<const cad::TDxfBlock> blocks) { blocks_ = blocks; }
   // On while the map is painted: its records keep a dashed line type as a negative colour, which
-  // is then no mark of a line shown on the screen only; the colour is its absolute value.
+  // is then no mark of a line shown on the screen only. Its lines, polylines, arcs and circles are
+  // painted dashed, in the colour's absolute value.
   void SetDashMarks(bool on) { dashMarks_ = on; }
   // Entry boxes kept across paintings (Follow called by the owner); without them each painting
   // finds the boxes it needs again.
@@ -316,9 +317,12 @@ class TDisplayPainter {
   const std::vector<double>& TextWidthsOf(int group) const;
   const TProjectStyle* OwnStyle(int group) const;
   uint32_t EntityColour(int group, int layer, int32_t colour) const;
-  // The colour number of a line, polyline or arc record (SetDashMarks).
+  // The colour number and the pen style of a line, polyline or arc record (SetDashMarks).
   int32_t OwnColour(int32_t colour) const {
     return dashMarks_ && colour < 0 ? (colour == INT32_MIN ? INT32_MAX : -colour) : colour;
+  }
+  TPenStyle PenStyleOf(int32_t colour) const {
+    return dashMarks_ && colour < 0 ? TPenStyle::Dashed : layerStyle_;
   }
   // A straight part between two display-list points; pipes (route kind, negative width) as outlines.
   void Segment(double ax, double ay, double bx, double by, int group, int entry, int layer, double width,

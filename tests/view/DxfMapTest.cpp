@@ -667,6 +667,79 @@ TEST(DxfMapPainter, TilesOutsideTheViewArePassedOverNothingVisibleIsLost) {
   EXPECT_TRUE(dashedSeen);
 }
 
+// A dashed line type (the layer's, or the entity's own) reaches the canvas as a dashed pen in the
+// entity's colour: lines, polylines with their bulged parts, arcs and circles, also inside a block;
+// other entities keep a solid pen. The switch ends with the map: a project's preview-only line
+// (a negative colour) is dotted again.
+TEST(DxfMapPainter, DashedRecordsArePaintedDashedInTheirOwnColour) {
+  const Pairs e = Cat({LineAt(10, 10, 60, 10, "D"),
+                       {{0, "LWPOLYLINE"}, {8, "D"}, {10, "10"}, {20, "40"}, {42, "0.5"}, {10, "60"}, {20, "40"},
+                        {10, "60"}, {20, "90"}},
+                       {{0, "ARC"}, {8, "D"}, {10, "150"}, {20, "50"}, {40, "30"}, {50, "0"}, {51, "120"}},
+                       {{0, "CIRCLE"}, {8, "D"}, {10, "250"}, {20, "50"}, {40, "30"}},
+                       LineAt(10, 150, 90, 150, "A"), {{62, "4"}, {6, "HIDDEN2"}},
+                       LineAt(10, 200, 90, 200, "A"),
+                       {{0, "INSERT"}, {8, "A"}, {2, "B"}, {10, "200"}, {20, "200"}}});
+  const Pairs blocks = {{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "B"}, {0, "LINE"}, {62, "6"},
+                        {6, "DASHED"},  {10, "0"},      {20, "0"},     {11, "50"}, {21, "20"}, {0, "ENDBLK"},
+                        {0, "ENDSEC"}};
+  view::TFormView plan(view::kPlanViewMode);
+  ASSERT_TRUE(
+      view::InstallDxfMap(plan, view::PrepareDxfMap(view::ReadDxfMap(Render(Map(e, blocks), Form::kBareCrlf), "m").Map)));
+  view::TSheetTransform t;
+  t.Plan = true;
+  t.BaseHorzScale = t.HorzScale = t.VertScale = 1;
+  t.SheetXMin = 0;
+  t.SheetXMax = 300;
+  t.SheetYMin = 0;
+  t.SheetYMax = 300;
+  t.Zoom = 1;
+  t.DrawingWidthPx = t.DrawingHeightPx = 300;
+  view::TPaintSettings s;
+  s.PaintWidth = 400;
+  s.PaintHeight = 300;
+  view::TRecordingCanvas canvas;
+  size_t mapCalls = 0;
+  {
+    view::TDisplayPainter p(t, s, canvas, t.PanY);
+    view::PaintDxfMap(p, t, plan.DisplayList[0], plan.MapLayerLists, plan.MapBlocks, nullptr, plan.MapTileReach);
+    mapCalls = canvas.Calls.size();
+    cad::TLineEntity preview;
+    preview.X1 = preview.Y1 = 100;
+    preview.X2 = 200;
+    preview.Y2 = 120;
+    preview.Colour = -3;
+    p.PaintLine(preview, 1, 0);
+  }
+  const auto colour = [](int aci) { return view::AciToColor(uint32_t(aci), true, view::TBackground::White); };
+  const struct {
+    const char* what;
+    TRecordingCanvasKind kind;
+    int aci;
+    view::TPenStyle style;
+  } cases[] = {
+      {"the dashed layer's line and polyline", TRecordingCanvasKind::Lines, 5, view::TPenStyle::Dashed},
+      {"the polyline's bulged part and the arc", TRecordingCanvasKind::Arc, 5, view::TPenStyle::Dashed},
+      {"the circle", TRecordingCanvasKind::Ellipse, 5, view::TPenStyle::Dashed},
+      {"a line of its own dashed type and colour", TRecordingCanvasKind::Lines, 4, view::TPenStyle::Dashed},
+      {"a line of a solid layer", TRecordingCanvasKind::Lines, 3, view::TPenStyle::Solid},
+      {"a block's dashed line", TRecordingCanvasKind::Lines, 6, view::TPenStyle::Dashed},
+  };
+  for (const auto& c : cases) {
+    size_t found = 0;
+    for (size_t k = 0; k < mapCalls; ++k) {
+      const auto& call = canvas.Calls[k];
+      if (call.What != c.kind || call.Pen.Colour != colour(c.aci)) continue;
+      ++found;
+      EXPECT_EQ(call.Pen.Style, c.style) << c.what;
+    }
+    EXPECT_GT(found, 0u) << c.what;
+  }
+  EXPECT_EQ(canvas.Count(TRecordingCanvasKind::Arc), 2u);
+  ASSERT_GT(canvas.Calls.size(), mapCalls);
+  EXPECT_EQ(canvas.Calls.back().Pen.Style, view::TPenStyle::Dotted) << "a project's preview-only line";
+}
+
 // A map of every kind the painter treats apart, on 100 m tiles 2 km x 1.2 km: lines and bulged
 // polylines of every size (some exactly at the size limit of the views below), wide pens of a
 // dashed layer, circles and arcs, long turned texts whose glyphs reach far beyond their tiles, and
