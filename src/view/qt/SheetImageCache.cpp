@@ -63,6 +63,8 @@ void SheetImageCache::PaintRect(const TSheetTransform& t, const TPaintSettings& 
   if (underlay_) underlay_(painter, t);
   if (!d.List) return;
   PainterCanvas canvas(painter, font_);
+  // Strips painted after pans must meet what was painted before them, dashes included.
+  canvas.LayDashes();
   TDisplayPainter p(t, s, canvas, t.PanY);
   p.SetBlocks(d.Blocks);
   p.SetDrawnBoxes(&boxes_);
