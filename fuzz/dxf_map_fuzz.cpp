@@ -82,8 +82,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   Check(t.N >= 1 && t.N <= view::kMaxMapTiles && t.Group.Entries.size() == static_cast<size_t>(t.N) + 1);
   size_t placed = 0;
-  for (const auto& e : t.Group.Entries) {
+  // Every tile's reach has a size per order record, none of them below 0 or not a number.
+  Check(t.Reach.size() == t.Group.Entries.size());
+  for (size_t i = 0; i < t.Group.Entries.size(); ++i) {
+    const auto& e = t.Group.Entries[i];
     Check(e.Layers.size() <= 1);
+    Check(t.Reach[i].Sizes.size() == (e.Layers.empty() ? 0 : e.Layers[0].Order.size()));
+    for (float size : t.Reach[i].Sizes) Check(size >= 0 && size <= t.Reach[i].MaxSize);
     for (const auto& L : e.Layers)
       for (const auto& o : L.Order) {
         Check(o.Entry >= 0 && static_cast<size_t>(o.Entry) < m.LayerLists.size() && o.Index >= 0);

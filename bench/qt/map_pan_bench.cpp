@@ -58,6 +58,7 @@ struct Scene {
     drawing.Generation = plan.Generation;
     drawing.MapLayers = plan.MapLayerLists;
     drawing.MapBlocks = plan.MapBlocks;
+    drawing.MapTileReach = plan.MapTileReach;
   }
   view::TSheetTransform At(int zoom) const { return bench::qt::ZoomedIn(fitted, zoom, panes); }
 };

@@ -32,8 +32,11 @@ int Pix(double v) { return ToPixel(Half(v)); }
 // Half the width (sheet mm) of a pen set by an entity's own width, and of a pipe's outline.
 double WidthPad(double width) { return width > 0 && std::isfinite(width) ? 0.5 * width : 0; }
 
+// A text's font in heights, a glyph's width and the ascent and descent in font heights.
+constexpr double kFontHeights = 1.65, kGlyphWidth = 1.2, kAscent = 1.2, kDescent = 0.5;
+
 // UTF-8 characters of a text: its width in glyphs.
-size_t Characters(const std::string& s) {
+size_t Characters(std::string_view s) {
   size_t n = 0;
   for (unsigned char c : s) n += (c & 0xC0) != 0x80;
   return n;
@@ -230,7 +233,7 @@ int TDisplayPainter::WidthPx(double width, double scale) const {
 // Box in sheet mm: size culling (1 px for project content, 5 px for the map), then the window
 // when the drawing does not fit the surface.
 bool TDisplayPainter::SizeCulled(double x1, double y1, double x2, double y2, int group) const {
-  const double s = !plan_ || group > 0 || s_.CurrentLayerOnly ? 1 : 5;
+  const double s = SizeCullPx(group);
   return z_ * std::fabs(x2 - x1) <= s && z_ * std::fabs(y2 - y1) <= s;
 }
 
@@ -351,7 +354,8 @@ void TDisplayPainter::PaintLine(const cad::TLineEntity& line, int group, int lay
   const double x1 = t_.ListToSheetX(l.X1), y1 = t_.ListToSheetY(l.Y1);
   const double x2 = t_.ListToSheetX(l.X2), y2 = t_.ListToSheetY(l.Y2);
   if (SizeCulled(x1, y1, x2, y2, group) || OutsidePadded(x1, y1, x2, y2, WidthPad(l.Width))) return;
-  TPen pen{EntityColour(group, layer, l.Colour), 0, layerStyle_};
+  const int32_t colour = OwnColour(l.Colour);
+  TPen pen{EntityColour(group, layer, colour), 0, PenStyleOf(l.Colour)};
   if (l.Width > 0) pen.Width = WidthPx(l.Width, 1);
   else if (!plan_ || group > 0) pen.Width = WidthPx(LayerOf(group, layer).Weight, 1);
   if (l.Kind == cad::kSectionRect) {
@@ -368,8 +372,8 @@ void TDisplayPainter::PaintLine(const cad::TLineEntity& line, int group, int lay
     }
   } else {
     // Preview-only lines stay off the printed sheet.
-    if (s_.Printing && (!plan_ || group > 0) && l.Colour < 0) return;
-    Segment(l.X1, l.Y1, l.X2, l.Y2, group, 0, layer, l.Width, l.Kind, l.Colour, pen);
+    if (s_.Printing && (!plan_ || group > 0) && colour < 0) return;
+    Segment(l.X1, l.Y1, l.X2, l.Y2, group, 0, layer, l.Width, l.Kind, colour, pen);
   }
   Cross(Pix(Px(l.X1)), Pix(Py(l.Y1)));
   Cross(Pix(Px(l.X2)), Pix(Py(l.Y2)));
@@ -389,19 +393,28 @@ void TDisplayPainter::PaintPolyline(const cad::Entycja2& p, int group, int layer
   const auto& v = tr_.Active ? placed : p.Vertices;
   if (v.size() < 2) return;
   double x1 = 1e300, y1 = 1e300, x2 = -1e300, y2 = -1e300;
+  bool bulged = false;
   for (const auto& q : v) {
     if (!Finite(q.X, q.Y)) return;
     x1 = std::min(x1, q.X);
     x2 = std::max(x2, q.X);
     y1 = std::min(y1, q.Y);
     y2 = std::max(y2, q.Y);
+    bulged = bulged || q.Bulge != 0;
   }
-  // Bulged parts reach beyond their vertices.
-  for (size_t i = 0; i < v.size(); ++i) {
+  // Bulged parts reach beyond their vertices. Their arcs, found once, by the vertex they start at
+  // (an empty one where the part is straight).
+  std::vector<TBulgeArc>& arcs = arcs_;
+  arcs.clear();
+  if (bulged) arcs.assign(v.size(), TBulgeArc{0, 0, -1, 0, 0});
+  for (size_t i = 0; bulged && i < v.size(); ++i) {
     if (v[i].Bulge == 0 || (i + 1 == v.size() && !p.Closed)) continue;
     const auto& b = v[(i + 1) % v.size()];
-    TBulgeArc arc;
-    if (!BulgeToArc(v[i].X, v[i].Y, b.X, b.Y, v[i].Bulge, arc)) continue;
+    TBulgeArc& arc = arcs[i];
+    if (!BulgeToArc(v[i].X, v[i].Y, b.X, b.Y, v[i].Bulge, arc)) {
+      arc.Radius = -1;
+      continue;
+    }
     double box[4];
     ArcBox(arc.X, arc.Y, arc.Radius, arc.Radius, arc.Start, arc.End, box);
     x1 = std::min(x1, box[0]);
@@ -409,15 +422,23 @@ void TDisplayPainter::PaintPolyline(const cad::Entycja2& p, int group, int layer
     x2 = std::max(x2, box[2]);
     y2 = std::max(y2, box[3]);
   }
+  // The arc of the part from vertex i, or nullptr for a straight part.
+  const auto arcFrom = [&](size_t i) -> const TBulgeArc* {
+    return i < arcs.size() && !(arcs[i].Radius < 0) ? &arcs[i] : nullptr;
+  };
   const double sx1 = t_.ListToSheetX(x1), sy1 = t_.ListToSheetY(y1), sx2 = t_.ListToSheetX(x2),
                sy2 = t_.ListToSheetY(y2);
   const double pad = WidthPad(p.Width);
   if (SizeCulled(sx1, sy1, sx2, sy2, group) || OutsidePadded(sx1, sy1, sx2, sy2, pad)) return;
-  TPen pen{EntityColour(group, layer, p.Colour), 0, layerStyle_};
+  const int32_t colour = OwnColour(p.Colour);
+  TPen pen{EntityColour(group, layer, colour), 0, PenStyleOf(p.Colour)};
   if (p.Width > 0) pen.Width = WidthPx(p.Width, 1);
   else if (!plan_ || group > 0) pen.Width = WidthPx(LayerOf(group, layer).Weight, 1);
   Pen(pen);
+  // Marks only where they are drawn: terrain points, or vertex crosses on the plan outside blocks.
+  const bool marks = s_.TerrainMarks || (plan_ && s_.MarkVertices && !tr_.Active);
   auto mark = [&](const cad::TDisplayVertex& q) {
+    if (!marks) return;
     const int x = Pix(Px(q.X)), y = Pix(Py(q.Y));
     if (s_.TerrainMarks && q.Z == 1.0) {
       const int h = z_ > 10 ? 5 : std::max(1, ToPixel(z_ * 0.5));
@@ -426,12 +447,12 @@ void TDisplayPainter::PaintPolyline(const cad::Entycja2& p, int group, int layer
     }
     Cross(x, y);
   };
-  auto stretch = [&](const cad::TDisplayVertex& a, const cad::TDisplayVertex& b) {
-    TBulgeArc arc;
-    if (a.Bulge != 0 && BulgeToArc(a.X, a.Y, b.X, b.Y, a.Bulge, arc)) {
-      PaintArc(arc.X, arc.Y, arc.Radius, arc.Start, arc.End, 10, pen);
+  auto stretch = [&](size_t from, size_t to) {
+    const cad::TDisplayVertex &a = v[from], &b = v[to];
+    if (const TBulgeArc* arc = arcFrom(from)) {
+      PaintArc(arc->X, arc->Y, arc->Radius, arc->Start, arc->End, 10, pen);
     } else {
-      Segment(a.X, a.Y, b.X, b.Y, group, 0, layer, p.Width, p.Kind, p.Colour, pen);
+      Segment(a.X, a.Y, b.X, b.Y, group, 0, layer, p.Width, p.Kind, colour, pen);
     }
   };
   mark(v[0]);
@@ -441,8 +462,8 @@ void TDisplayPainter::PaintPolyline(const cad::Entycja2& p, int group, int layer
       const double ax = t_.ListToSheetX(v[i - 1].X), ay = t_.ListToSheetY(v[i - 1].Y);
       const double bx = t_.ListToSheetX(v[i].X), by = t_.ListToSheetY(v[i].Y);
       // A bulged part reaches beyond its chord: test the arc's box instead.
-      TBulgeArc arc;
-      if (v[i - 1].Bulge != 0 && BulgeToArc(v[i - 1].X, v[i - 1].Y, v[i].X, v[i].Y, v[i - 1].Bulge, arc)) {
+      if (const TBulgeArc* a = arcFrom(i - 1)) {
+        const TBulgeArc& arc = *a;
         double box[4];
         ArcBox(arc.X, arc.Y, arc.Radius, arc.Radius, arc.Start, arc.End, box);
         if (OutsidePadded(t_.ListToSheetX(box[0]), t_.ListToSheetY(box[1]), t_.ListToSheetX(box[2]),
@@ -452,9 +473,9 @@ void TDisplayPainter::PaintPolyline(const cad::Entycja2& p, int group, int layer
         continue;
       }
     }
-    stretch(v[i - 1], v[i]);
+    stretch(i - 1, i);
   }
-  if (p.Closed) stretch(v.back(), v.front());
+  if (p.Closed) stretch(v.size() - 1, 0);
 }
 
 void TDisplayPainter::PaintArc(double cx, double cy, double r, double start, double end, int mode, const TPen& pen,
@@ -551,7 +572,7 @@ void TDisplayPainter::PaintCircle(const cad::TArcEntity& arc, int group, int lay
   double box[4] = {sx - rxMm, sy - ryMm, sx + rxMm, sy + ryMm};
   if (a.Kind == cad::kArc) ArcBox(sx, sy, rxMm, ryMm, a.StartAngle, a.EndAngle, box);
   if (SizeCulled(box[0], box[1], box[2], box[3], group) || Outside(box[0], box[1], box[2], box[3])) return;
-  const TPen pen{EntityColour(group, layer, a.Colour), 0, layerStyle_};
+  const TPen pen{EntityColour(group, layer, OwnColour(a.Colour)), 0, PenStyleOf(a.Colour)};
   if (a.Kind == cad::kArc) {
     PaintArc(a.X, a.Y, a.Radius, a.StartAngle, a.EndAngle, a.ScaleMode, pen, fx, fy);
     return;
@@ -622,8 +643,8 @@ void TDisplayPainter::TextBox(const cad::Entycja5& t, const TTextPlace& at, doub
   // heights tall, a glyph at most 1.2 times as wide as the font is tall (times the width factor),
   // ascent and descent within 1.2 and 0.5 font heights; the box of that rectangle turned by the
   // text's angle.
-  const double f = 1.65 * std::fabs(at.HeightMm), wf = std::max(1.0, std::fabs(at.WidthFactor));
-  double w = 1.2 * f * wf * double(Characters(t.Text));
+  const double f = kFontHeights * std::fabs(at.HeightMm), wf = std::max(1.0, std::fabs(at.WidthFactor));
+  double w = kGlyphWidth * f * wf * double(Characters(t.Text));
   if (t.Justification == 5) w = std::max(w, std::fabs(t_.ListToSheetX(at.X2) - t_.ListToSheetX(at.X)));
   double x1 = 0, x2 = w;
   if (t.Justification == 1) x1 = -w / 2, x2 = w / 2;
@@ -633,7 +654,7 @@ void TDisplayPainter::TextBox(const cad::Entycja5& t, const TTextPlace& at, doub
   box[0] = box[1] = 1e300;
   box[2] = box[3] = -1e300;
   for (double u : {x1, x2})
-    for (double v : {-0.5 * f, 1.2 * f}) {
+    for (double v : {-kDescent * f, kAscent * f}) {
       const double x = ax + u * c - v * sn, y = ay + u * sn + v * c;
       if (!Finite(x, y)) continue;
       box[0] = std::min(box[0], x);
@@ -705,6 +726,12 @@ void TDisplayPainter::PaintText(const cad::Entycja5& t, int group, int layer) {
   Flush();
   canvas_.Text(run);
   Cross(run.X, run.Y);
+}
+
+double TextReach(std::string_view text, double height, double widthFactor) {
+  const double f = kFontHeights * std::fabs(height), wf = std::max(1.0, std::fabs(widthFactor));
+  // Every corner of the text's box lies within its length and its ascent of the anchor.
+  return kGlyphWidth * f * wf * double(Characters(text)) + std::max(kAscent, kDescent) * f;
 }
 
 void TransformByInsert(const TInsertTransform& t, double& x, double& y) {

@@ -125,6 +125,12 @@ struct TProjectStyle {
   bool operator==(const TProjectStyle&) const = default;
 };
 
+// The arc of a polyline bulge between two points: centre, radius, start and end angles (radians,
+// counter-clockwise); BulgeToArc finds it.
+struct TBulgeArc {
+  double X = 0, Y = 0, Radius = 0, Start = 0, End = 0;
+};
+
 // What the painter reads of the window and its switches.
 struct TPaintSettings {
   bool Printing = false, MonoPrint = false;
@@ -234,6 +240,12 @@ class TDisplayPainter {
 
   const TSheetWindow& Window() const { return window_; }
   bool Culling() const { return cull_; }
+  // What window culling tests against (sheet mm, left < right, bottom < top): the visible window
+  // or the clip rectangle, widened by what shapes draw around them in pixels and by the layers' pens.
+  const TSheetWindow& CullWindow() const { return cullWindow_; }
+  // Size culling: an entity of group `group` whose box is at most this many sheet mm both ways is
+  // not painted.
+  double SizeCullMm(int group) const { return SizeCullPx(group) / z_; }
 
   // The entity painters, public for the tests of single shapes.
   void PaintRoute(const cad::EntycjaTr& r, int group, int entry, int layer);
@@ -244,6 +256,10 @@ class TDisplayPainter {
   // The block of an insert under its transform; blocks come from SetBlocks.
   void PaintInsert(const cad::TInsertEntity& insert, int group, int layer);
   void SetBlocks(std::span<const cad::TDxfBlock> blocks) { blocks_ = blocks; }
+  // On while the map is painted: its records keep a dashed line type as a negative colour, which
+  // is then no mark of a line shown on the screen only. Its lines, polylines, arcs and circles are
+  // painted dashed, in the colour's absolute value.
+  void SetDashMarks(bool on) { dashMarks_ = on; }
   // Entry boxes kept across paintings (Follow called by the owner); without them each painting
   // finds the boxes it needs again.
   void SetDrawnBoxes(TDrawnBoxes* boxes) { boxes_ = boxes; }
@@ -273,6 +289,8 @@ class TDisplayPainter {
  private:
   double Px(double x) const;
   double Py(double y) const;
+  // 1 pixel for the profile's and the projects' entities, 5 for the map's but with "bieżąca".
+  double SizeCullPx(int group) const { return !plan_ || group > 0 || s_.CurrentLayerOnly ? 1 : 5; }
   bool SizeCulled(double x1, double y1, double x2, double y2, int group) const;
   bool Outside(double x1, double y1, double x2, double y2) const;
   bool OutsidePadded(double x1, double y1, double x2, double y2, double pad) const {
@@ -304,6 +322,13 @@ class TDisplayPainter {
   const std::vector<double>& TextWidthsOf(int group) const;
   const TProjectStyle* OwnStyle(int group) const;
   uint32_t EntityColour(int group, int layer, int32_t colour) const;
+  // The colour number and the pen style of a line, polyline or arc record (SetDashMarks).
+  int32_t OwnColour(int32_t colour) const {
+    return dashMarks_ && colour < 0 ? (colour == INT32_MIN ? INT32_MAX : -colour) : colour;
+  }
+  TPenStyle PenStyleOf(int32_t colour) const {
+    return dashMarks_ && colour < 0 ? TPenStyle::Dashed : layerStyle_;
+  }
   // A straight part between two display-list points; pipes (route kind, negative width) as outlines.
   void Segment(double ax, double ay, double bx, double by, int group, int entry, int layer, double width,
                uint8_t kind, int32_t colour, const TPen& pen);
@@ -338,20 +363,23 @@ class TDisplayPainter {
   TPen pen_;
   bool penSet_ = false;
   std::vector<TPixelSegment> batch_;
+  std::vector<TBulgeArc> arcs_;  // a polyline's, kept to spare the allocation
   TInsertTransform tr_;
   std::span<const cad::TDxfBlock> blocks_;
   int importLayer_ = -1;
+  bool dashMarks_ = false;
 };
+
+// How far from its anchor a text may paint at any angle and justification, in the units of
+// `height`: its font is 1.65 heights tall, a glyph at most 1.2 font heights wide times the width
+// factor (at least 1), the text from 0.5 font heights below its base line to 1.2 above it.
+double TextReach(std::string_view text, double height, double widthFactor);
 
 // The arc's extent (centre cx, cy, radius r, counter-clockwise from start to end, radians):
 // {xmin, ymin, xmax, ymax}, the end points widened by every axis crossing swept.
 void ArcBox(double cx, double cy, double rx, double ry, double start, double end, double box[4]);
 
-// The arc of a polyline bulge between two points: centre, radius, start and end angles (radians,
-// counter-clockwise). False when the points are closer than 0.0001.
-struct TBulgeArc {
-  double X = 0, Y = 0, Radius = 0, Start = 0, End = 0;
-};
+// The arc of a polyline bulge between two points. False when the points are closer than 0.0001.
 bool BulgeToArc(double x1, double y1, double x2, double y2, double bulge, TBulgeArc& arc);
 
 }  // namespace view

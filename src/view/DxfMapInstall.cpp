@@ -19,6 +19,7 @@ bool InstallDxfMap(TFormView& plan, TPreparedDxfMap&& prepared) {
   plan.MapLayerLists = std::move(prepared.Map.LayerLists);
   plan.MapBlocks = std::move(prepared.Map.Blocks);
   plan.DisplayList[0] = std::move(prepared.Tiles.Group);
+  plan.MapTileReach = std::move(prepared.Tiles.Reach);
   plan.LayOut();
   return true;
 }
@@ -28,6 +29,7 @@ void RemoveDxfMap(TFormView& plan) {
   plan.MapLayerCount = 0;
   plan.MapLayerLists.clear();
   plan.MapBlocks.clear();
+  plan.MapTileReach.clear();
   if (!plan.DisplayList.empty()) {
     plan.DisplayList[0].HighestEntry = 0;
     plan.DisplayList[0].Entries.assign(1, cad::EntycjeProfilu{});

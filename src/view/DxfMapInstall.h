@@ -17,9 +17,9 @@ struct TPreparedDxfMap {
 
 TPreparedDxfMap PrepareDxfMap(TDxfMap&& map);
 
-// Puts an accepted map into the plan: MapLayers, MapLayerCount, MapLayerLists, MapBlocks and
-// display-list group 0, and lays the list out. False, with the plan unchanged, for a map the tile
-// grid refused (its message is in Tiles.Lines).
+// Puts an accepted map into the plan: MapLayers, MapLayerCount, MapLayerLists, MapBlocks,
+// MapTileReach and display-list group 0, and lays the list out. False, with the plan unchanged,
+// for a map the tile grid refused (its message is in Tiles.Lines).
 bool InstallDxfMap(TFormView& plan, TPreparedDxfMap&& prepared);
 
 // Takes the map off the plan ("Usuń").

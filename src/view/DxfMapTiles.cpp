@@ -1,10 +1,12 @@
 #include "view/DxfMapTiles.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <optional>
 #include <span>
 
+#include "view/DisplayPainter.h"
 #include "view/DxfMapBoxes.h"
 
 namespace view {
@@ -53,6 +55,168 @@ std::optional<double> BlockReach(std::span<const cad::TDxfBlock> blocks, int32_t
   widen(L.Texts, L.TextCount);
   // Every corner of the box lies within reach x sqrt(2) of the base, however the insert turns it.
   return std::isfinite(reach) ? std::optional<double>(reach * std::sqrt(2.0)) : std::nullopt;
+}
+
+// ---- What a record paints: its world box, the pen beyond it (sheet mm) and its size as size
+// culling measures it. Unbounded when the painter's own reading of the record cannot be foretold
+// (a value that is not a number, a radius or text size taken from the view's settings).
+
+constexpr double kFar = 1e300;
+
+struct TRecordReach {
+  double Box[4] = {kFar, kFar, -kFar, -kFar};
+  double Pen = 0;
+  double Size = 0;
+  void Unbounded() {
+    Box[0] = Box[1] = -kFar;
+    Box[2] = Box[3] = kFar;
+    Size = INFINITY;
+  }
+  void Around(double x, double y, double r) {
+    Box[0] = x - r, Box[1] = y - r, Box[2] = x + r, Box[3] = y + r;
+  }
+};
+
+double PenPad(float width) { return width > 0 && std::isfinite(width) ? 0.5 * width : 0; }
+
+bool FiniteBox(const double b[4]) {
+  return std::isfinite(b[0]) && std::isfinite(b[1]) && std::isfinite(b[2]) && std::isfinite(b[3]);
+}
+
+double Largest(const double b[4]) { return std::max(b[2] - b[0], b[3] - b[1]); }
+
+// A text's reach from its anchor in map units; negative when it depends on the view's text styles.
+double TextReachOf(const cad::Entycja5& r) {
+  if (!(r.Height > 0) || !(r.WidthFactor > 0) || r.Kind == cad::kUtilitySymbol) return -1;
+  double reach = TextReach(r.Text, r.Height, r.WidthFactor);
+  if (r.Justification == 5) reach += std::hypot(r.X2 - r.X, r.Y2 - r.Y);
+  return std::isfinite(reach) ? reach : -1;
+}
+
+TRecordReach ReachOf(const cad::TLineEntity& r) {
+  TRecordReach out;
+  MapRecordBox(r, out.Box);
+  out.Pen = PenPad(r.Width);
+  out.Size = Largest(out.Box);
+  if (!FiniteBox(out.Box)) out.Unbounded();
+  return out;
+}
+
+TRecordReach ReachOf(const cad::Entycja2& r) {
+  TRecordReach out;
+  MapRecordBox(r, out.Box);
+  out.Pen = PenPad(r.Width);
+  out.Size = Largest(out.Box);
+  if (!FiniteBox(out.Box)) out.Unbounded();
+  return out;
+}
+
+TRecordReach ReachOf(const cad::TArcEntity& r) {
+  TRecordReach out;
+  // Radii in map units (scale mode 10); a point is one pixel round, which size culling measures
+  // by the view.
+  if (r.ScaleMode != 10 && r.Kind != cad::kPoint) {
+    out.Unbounded();
+    return out;
+  }
+  if (r.Kind == cad::kPoint) {
+    out.Around(r.X, r.Y, 0);
+    out.Size = INFINITY;
+  } else {
+    const double rad = std::fabs(r.Radius);
+    out.Around(r.X, r.Y, rad);
+    double swept[4];
+    MapRecordBox(r, swept);
+    out.Size = Largest(swept);
+  }
+  if (!FiniteBox(out.Box) || std::isnan(out.Size)) out.Unbounded();
+  return out;
+}
+
+TRecordReach ReachOf(const cad::Entycja5& r) {
+  TRecordReach out;
+  const double reach = TextReachOf(r);
+  out.Around(r.X, r.Y, reach);
+  out.Size = std::max(std::fabs(r.X2 - r.X), std::fabs(r.Y2 - r.Y));
+  if (reach < 0 || !FiniteBox(out.Box) || !std::isfinite(out.Size)) out.Unbounded();
+  return out;
+}
+
+// A block's drawing around its base point: how far it reaches, its widest pen and the size of its
+// largest entity, each in a measure that no turn or scale of an insert can exceed once multiplied
+// by the insert's larger factor.
+struct TBlockReach {
+  bool Drawn = false, Known = true;
+  double Reach = 0, Pen = 0, Size = 0;
+};
+
+TBlockReach BlockReachOf(const cad::TDxfBlock& block) {
+  const cad::WarstwaEntycji& L = block.Entities;
+  TBlockReach b;
+  b.Drawn = L.LineCount > 0 || L.PolylineCount > 0 || L.ArcCount > 0 || L.TextCount > 0;
+  auto n = [](int32_t count, size_t size) { return std::min<size_t>(size, size_t(std::max(count, 0))); };
+  auto corners = [](const double box[4]) {
+    return std::max({std::hypot(box[0], box[1]), std::hypot(box[0], box[3]), std::hypot(box[2], box[1]),
+                     std::hypot(box[2], box[3])});
+  };
+  auto take = [&b](double reach, double pen, double size) {
+    b.Reach = std::max(b.Reach, reach);
+    b.Pen = std::max(b.Pen, pen);
+    b.Size = std::max(b.Size, size);
+    if (!std::isfinite(reach) || std::isnan(size)) b.Known = false;
+  };
+  double box[4];
+  for (size_t k = 0; k < n(L.LineCount, L.Lines.size()); ++k) {
+    const cad::TLineEntity& r = L.Lines[k];
+    MapRecordBox(r, box);
+    take(corners(box), PenPad(r.Width), std::hypot(r.X2 - r.X1, r.Y2 - r.Y1));
+  }
+  for (size_t k = 0; k < n(L.PolylineCount, L.Polylines.size()); ++k) {
+    const cad::Entycja2& r = L.Polylines[k];
+    MapRecordBox(r, box);
+    const bool bulged = std::any_of(r.Vertices.begin(), r.Vertices.end(), [](const auto& v) { return v.Bulge != 0; });
+    // Under an uneven scale a bulged part is drawn as the arc of its new chord, which keeps to the
+    // chord's neighbourhood but not to the old arc's box.
+    const double diagonal = std::hypot(box[2] - box[0], box[3] - box[1]);
+    take(corners(box) + (bulged ? diagonal : 0), PenPad(r.Width), bulged ? 3 * diagonal : diagonal);
+  }
+  for (size_t k = 0; k < n(L.ArcCount, L.Arcs.size()); ++k) {
+    const cad::TArcEntity& r = L.Arcs[k];
+    if (r.Kind == cad::kPoint) {
+      take(std::hypot(r.X, r.Y), 0, INFINITY);
+      continue;
+    }
+    const double rad = std::fabs(r.Radius);
+    take(r.ScaleMode == 10 ? std::hypot(r.X, r.Y) + rad : INFINITY, 0, 2 * rad);
+  }
+  for (size_t k = 0; k < n(L.TextCount, L.Texts.size()); ++k) {
+    const cad::Entycja5& r = L.Texts[k];
+    const double reach = TextReachOf(r);
+    take(reach < 0 ? INFINITY : std::hypot(r.X, r.Y) + reach, 0, std::hypot(r.X2 - r.X, r.Y2 - r.Y));
+  }
+  return b;
+}
+
+TRecordReach ReachOf(const cad::TInsertEntity& r, std::span<const TBlockReach> blocks) {
+  TRecordReach out;
+  // What the painter passes over paints nothing.
+  if (r.BlockIndex < 0 || static_cast<size_t>(r.BlockIndex) >= blocks.size()) return out;
+  if (!std::isfinite(r.X) || !std::isfinite(r.Y) || !std::isfinite(r.XScale) || !std::isfinite(r.YScale) ||
+      !std::isfinite(r.Rotation))
+    return out;
+  const TBlockReach& b = blocks[static_cast<size_t>(r.BlockIndex)];
+  if (!b.Drawn) return out;
+  const double factor = std::max(std::fabs(double(r.XScale)), std::fabs(double(r.YScale)));
+  // Without a y factor a block's texts stay where the block gives them.
+  if (!b.Known || r.YScale == 0) {
+    out.Unbounded();
+    return out;
+  }
+  out.Around(r.X, r.Y, factor * b.Reach);
+  out.Pen = b.Pen;
+  out.Size = factor * b.Size;
+  if (!FiniteBox(out.Box) || std::isnan(out.Size)) out.Unbounded();
+  return out;
 }
 
 }  // namespace
@@ -156,18 +320,40 @@ TMapTiles BuildMapTiles(const TDxfMap& map) {
     entries[i].Layers.resize(1);
     entries[i].Layers[0].Order.reserve(counts[i]);
   }
+  std::vector<TBlockReach> blockReach;
+  blockReach.reserve(map.Blocks.size());
+  for (const cad::TDxfBlock& b : map.Blocks) blockReach.push_back(BlockReachOf(b));
+  g.Reach.resize(n + 1);
+  for (size_t i = 0; i <= n; ++i) g.Reach[i].Sizes.reserve(counts[i]);
   size_t next = 0;
   for (size_t l = 0; l < map.LayerLists.size(); ++l) {
     const cad::WarstwaEntycji& L = map.LayerLists[l];
-    auto write = [&](size_t k, uint32_t, uint8_t kind) {
+    auto write = [&](size_t k, uint8_t kind, const TRecordReach& r) {
       const uint32_t t = tileOf[next++];
       entries[t].Layers[0].Order.push_back({kind, static_cast<int32_t>(l), static_cast<int32_t>(k)});
+      TMapTileReach& reach = g.Reach[t];
+      if (r.Box[0] <= r.Box[2] && r.Box[1] <= r.Box[3]) {
+        reach.XMin = std::min(reach.XMin, r.Box[0]);
+        reach.YMin = std::min(reach.YMin, r.Box[1]);
+        reach.XMax = std::max(reach.XMax, r.Box[2]);
+        reach.YMax = std::max(reach.YMax, r.Box[3]);
+      }
+      reach.PenPad = std::max(reach.PenPad, r.Pen);
+      // Rounded up: a record is passed over only when the painter would drop it too.
+      const float size = r.Size < FLT_MAX ? std::nextafter(static_cast<float>(r.Size), INFINITY) : INFINITY;
+      reach.Sizes.push_back(size);
+      reach.MaxSize = std::max(reach.MaxSize, size);
     };
-    place(L.Lines, L.LineCount, write);
-    place(L.Polylines, L.PolylineCount, write);
-    place(L.Arcs, L.ArcCount, write);
-    place(L.Texts, L.TextCount, write);
-    placeInserts(L, write);
+    auto each = [&](const auto& list, int32_t count) {
+      const size_t m = std::min<size_t>(list.size(), static_cast<size_t>(std::max(count, 0)));
+      for (size_t k = 0; k < m; ++k) write(k, list[k].Kind, ReachOf(list[k]));
+    };
+    each(L.Lines, L.LineCount);
+    each(L.Polylines, L.PolylineCount);
+    each(L.Arcs, L.ArcCount);
+    each(L.Texts, L.TextCount);
+    const size_t m = std::min<size_t>(L.Inserts.size(), static_cast<size_t>(std::max(L.InsertCount, 0)));
+    for (size_t k = 0; k < m; ++k) write(k, cad::kInsert, ReachOf(L.Inserts[k], blockReach));
   }
   for (auto& e : entries)
     if (!e.Layers.empty()) e.Layers[0].OrderCount = static_cast<int32_t>(e.Layers[0].Order.size());

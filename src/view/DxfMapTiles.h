@@ -17,6 +17,7 @@
 
 #include "cad/DisplayList.h"
 #include "view/DxfMap.h"
+#include "view/DxfMapReach.h"
 
 namespace view {
 
@@ -30,6 +31,8 @@ struct TMapTiles {
   double GridX = 0, GridY = 0;  // whole metres
   int64_t Nx = 0, Ny = 0, N = 0;
   cad::TDisplayGroup Group;
+  // By entry of Group: what its records paint and how small they are.
+  std::vector<TMapTileReach> Reach;
 };
 
 // The grid of the map and its entities' places in it.

@@ -16,6 +16,7 @@
 #include "cad/SheetScales.h"
 #include "data/PlaneGeometry.h"
 #include "view/DxfMapLayer.h"
+#include "view/DxfMapReach.h"
 #include "view/SheetPointer.h"
 #include "view/SheetTransform.h"
 
@@ -122,6 +123,8 @@ class TFormView : public cad::TSheetScales, public cad::TPreviewSheet {
   int32_t MapLayerCount = 0;
   std::vector<cad::WarstwaEntycji> MapLayerLists;
   std::vector<cad::TDxfBlock> MapBlocks;
+  // By entry of group 0: where its records paint and how small they are.
+  std::vector<TMapTileReach> MapTileReach;
 
   // Reads BlocksFolder/name.dxf and appends it to Blocks; false when nothing usable was read (the
   // list is then unchanged).

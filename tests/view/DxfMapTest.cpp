@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <numbers>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,6 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 using TRecordingCanvasKind = view::TRecordingCanvas::Kind;
 using Pairs = std::vector<std::pair<int, std::string>>;
+constexpr double kPi = std::numbers::pi;
 
 enum class Form { kPaddedLf, kBareCrlf, kBomBareLf };
 constexpr Form kForms[] = {Form::kPaddedLf, Form::kBareCrlf, Form::kBomBareLf};
@@ -665,6 +668,199 @@ TEST(DxfMapPainter, TilesOutsideTheViewArePassedOverNothingVisibleIsLost) {
     if (c.What == TRecordingCanvasKind::Lines && c.Pen.Colour == view::AciToColor(5, true, view::TBackground::White))
       dashedSeen = true;
   EXPECT_TRUE(dashedSeen);
+}
+
+// A dashed line type (the layer's, or the entity's own) reaches the canvas as a dashed pen in the
+// entity's colour: lines, polylines with their bulged parts, arcs and circles, also inside a block;
+// other entities keep a solid pen. The switch ends with the map: a project's preview-only line
+// (a negative colour) is dotted again.
+TEST(DxfMapPainter, DashedRecordsArePaintedDashedInTheirOwnColour) {
+  const Pairs e = Cat({LineAt(10, 10, 60, 10, "D"),
+                       {{0, "LWPOLYLINE"}, {8, "D"}, {10, "10"}, {20, "40"}, {42, "0.5"}, {10, "60"}, {20, "40"},
+                        {10, "60"}, {20, "90"}},
+                       {{0, "ARC"}, {8, "D"}, {10, "150"}, {20, "50"}, {40, "30"}, {50, "0"}, {51, "120"}},
+                       {{0, "CIRCLE"}, {8, "D"}, {10, "250"}, {20, "50"}, {40, "30"}},
+                       LineAt(10, 150, 90, 150, "A"), {{62, "4"}, {6, "HIDDEN2"}},
+                       LineAt(10, 200, 90, 200, "A"),
+                       {{0, "INSERT"}, {8, "A"}, {2, "B"}, {10, "200"}, {20, "200"}}});
+  const Pairs blocks = {{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "B"}, {0, "LINE"}, {62, "6"},
+                        {6, "DASHED"},  {10, "0"},      {20, "0"},     {11, "50"}, {21, "20"}, {0, "ENDBLK"},
+                        {0, "ENDSEC"}};
+  view::TFormView plan(view::kPlanViewMode);
+  ASSERT_TRUE(
+      view::InstallDxfMap(plan, view::PrepareDxfMap(view::ReadDxfMap(Render(Map(e, blocks), Form::kBareCrlf), "m").Map)));
+  view::TSheetTransform t;
+  t.Plan = true;
+  t.BaseHorzScale = t.HorzScale = t.VertScale = 1;
+  t.SheetXMin = 0;
+  t.SheetXMax = 300;
+  t.SheetYMin = 0;
+  t.SheetYMax = 300;
+  t.Zoom = 1;
+  t.DrawingWidthPx = t.DrawingHeightPx = 300;
+  view::TPaintSettings s;
+  s.PaintWidth = 400;
+  s.PaintHeight = 300;
+  view::TRecordingCanvas canvas;
+  size_t mapCalls = 0;
+  {
+    view::TDisplayPainter p(t, s, canvas, t.PanY);
+    view::PaintDxfMap(p, t, plan.DisplayList[0], plan.MapLayerLists, plan.MapBlocks, nullptr, plan.MapTileReach);
+    mapCalls = canvas.Calls.size();
+    cad::TLineEntity preview;
+    preview.X1 = preview.Y1 = 100;
+    preview.X2 = 200;
+    preview.Y2 = 120;
+    preview.Colour = -3;
+    p.PaintLine(preview, 1, 0);
+  }
+  const auto colour = [](int aci) { return view::AciToColor(uint32_t(aci), true, view::TBackground::White); };
+  const struct {
+    const char* what;
+    TRecordingCanvasKind kind;
+    int aci;
+    view::TPenStyle style;
+  } cases[] = {
+      {"the dashed layer's line and polyline", TRecordingCanvasKind::Lines, 5, view::TPenStyle::Dashed},
+      {"the polyline's bulged part and the arc", TRecordingCanvasKind::Arc, 5, view::TPenStyle::Dashed},
+      {"the circle", TRecordingCanvasKind::Ellipse, 5, view::TPenStyle::Dashed},
+      {"a line of its own dashed type and colour", TRecordingCanvasKind::Lines, 4, view::TPenStyle::Dashed},
+      {"a line of a solid layer", TRecordingCanvasKind::Lines, 3, view::TPenStyle::Solid},
+      {"a block's dashed line", TRecordingCanvasKind::Lines, 6, view::TPenStyle::Dashed},
+  };
+  for (const auto& c : cases) {
+    size_t found = 0;
+    for (size_t k = 0; k < mapCalls; ++k) {
+      const auto& call = canvas.Calls[k];
+      if (call.What != c.kind || call.Pen.Colour != colour(c.aci)) continue;
+      ++found;
+      EXPECT_EQ(call.Pen.Style, c.style) << c.what;
+    }
+    EXPECT_GT(found, 0u) << c.what;
+  }
+  EXPECT_EQ(canvas.Count(TRecordingCanvasKind::Arc), 2u);
+  ASSERT_GT(canvas.Calls.size(), mapCalls);
+  EXPECT_EQ(canvas.Calls.back().Pen.Style, view::TPenStyle::Dotted) << "a project's preview-only line";
+}
+
+// A map of every kind the painter treats apart, on 100 m tiles 2 km x 1.2 km: lines and bulged
+// polylines of every size (some exactly at the size limit of the views below), wide pens of a
+// dashed layer, circles and arcs, long turned texts whose glyphs reach far beyond their tiles, and
+// inserts of a block (a text, a bulged polyline, a circle, an arc) turned, scaled unevenly and
+// mirrored.
+view::TFormView& ReachedMap() {
+  static view::TFormView plan(view::kPlanViewMode);
+  static bool installed = false;
+  if (installed) return plan;
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<double> ux(20, 1980), uy(20, 1180), unit(0, 1);
+  const char* layers[] = {"A", "D", "0"};
+  auto num = [](double v) { return std::to_string(v); };
+  Pairs e = LineAt(0.5, 0.5, 1999.5, 1199.5);
+  for (int i = 0; i < 2400; ++i) {
+    const std::string layer = layers[i % 3];
+    const double x = ux(rng), y = uy(rng), size = std::pow(10.0, unit(rng) * 2.5 - 0.5);  // 0.3 .. 100 m
+    const double a = unit(rng) * 2 * kPi;
+    Pairs one;
+    switch (i % 6) {
+      case 0:
+        one = LineAt(x, y, x + size * std::cos(a), y + size * std::sin(a), layer);
+        break;
+      case 1:
+        one = {{0, "LWPOLYLINE"}, {8, layer}, {10, num(x)}, {20, num(y)}, {42, num(unit(rng) * 3 - 1.5)},
+               {10, num(x + size)}, {20, num(y + size / 3)}, {10, num(x + size / 2)}, {20, num(y - size)}};
+        break;
+      case 2:
+        one = {{0, i % 12 == 2 ? "CIRCLE" : "ARC"}, {8, layer}, {10, num(x)}, {20, num(y)}, {40, num(size / 2)},
+               {50, num(unit(rng) * 360)}, {51, num(unit(rng) * 360)}};
+        break;
+      case 3:
+        one = {{0, "TEXT"}, {8, layer}, {10, num(x)}, {20, num(y)}, {40, num(size / 20)}, {41, num(0.5 + unit(rng))},
+               {50, num(unit(rng) * 360)}, {1, std::string(5 + i % 50, 'W')}};
+        break;
+      case 4:
+        one = {{0, "INSERT"}, {8, layer}, {2, "B"}, {10, num(x)}, {20, num(y)}, {41, num(size / 10)},
+               {42, num((i % 4 ? 0.4 : -1.5) * size / 10)}, {50, num(unit(rng) * 360)}};
+        break;
+      default:
+        one = LineAt(x, y, x + (i % 4 ? 10.0 : 50.0 / 3), y, layer);  // at the limit of zoom 0.5, 0.3
+        break;
+    }
+    e.insert(e.end(), one.begin(), one.end());
+  }
+  const Pairs blocks = {{0, "SECTION"}, {2, "BLOCKS"},  {0, "BLOCK"},  {2, "B"},     {0, "TEXT"},   {10, "3"},
+                        {20, "-2"},     {40, "1"},      {50, "70"},    {1, "NAPIS W BLOKU"},            {0, "LWPOLYLINE"},
+                        {10, "0"},      {20, "0"},      {42, "2.5"},   {10, "4"},     {20, "1"},     {10, "5"},
+                        {20, "-3"},     {0, "CIRCLE"},  {10, "-2"},    {20, "1"},     {40, "1.5"},   {0, "ARC"},
+                        {10, "1"},      {20, "4"},      {40, "2"},     {50, "200"},   {51, "20"},    {0, "ENDBLK"},
+                        {0, "ENDSEC"}};
+  auto read = view::ReadDxfMap(Render(Map(e, blocks), Form::kBareCrlf), "m.dxf");
+  EXPECT_EQ(read.Status, view::TDxfMapStatus::Ok);
+  installed = view::InstallDxfMap(plan, view::PrepareDxfMap(std::move(read.Map)));
+  EXPECT_TRUE(installed);
+  return plan;
+}
+
+bool SameCall(const view::TRecordingCanvas::Call& a, const view::TRecordingCanvas::Call& b) {
+  const view::TTextRun &s = a.Text, &t = b.Text;
+  return a.What == b.What && a.Pen == b.Pen && a.Points == b.Points && s.Text == t.Text && s.X == t.X &&
+         s.Y == t.Y && s.X2 == t.X2 && s.HeightPx == t.HeightPx && s.WidthFactor == t.WidthFactor &&
+         s.AngleDeg == t.AngleDeg && s.Colour == t.Colour && s.Justification == t.Justification &&
+         s.Boxed == t.Boxed && s.FontHeight == t.FontHeight;
+}
+
+// Painting with the tiles' reach visits only the tiles that can reach the strip painted and passes
+// over the records too small for the zoom: every call the painter makes when it visits every record
+// it makes with them, in the same order, for whole views and for the strips a pan uncovers. (The
+// tiles' extents alone lose a block's or a text's glyphs reaching into the view from beyond them.)
+TEST(DxfMapPainter, ReachAndSizesPassOverOnlyWhatWouldNotBePainted) {
+  view::TFormView& plan = ReachedMap();
+  cad::TDisplayGroup everywhere = plan.DisplayList.at(0);
+  for (auto& e : everywhere.Entries) e.XMin = e.YMin = -1e9, e.XMax = e.YMax = 1e9;
+  ASSERT_EQ(plan.MapTileReach.size(), plan.DisplayList.at(0).Entries.size());
+  // The extents' line spans the map: entry 0. Tiles with nothing reach nowhere.
+  EXPECT_GT(plan.MapTileReach[0].MaxSize, 1999);
+  size_t empty = 0;
+  for (size_t i = 1; i < plan.MapTileReach.size(); ++i) empty += plan.MapTileReach[i].Sizes.empty();
+  EXPECT_GT(empty, 0u);
+  const struct {
+    double zoom, panX, panY;
+  } views[] = {{0.5, 0, 0}, {0.3, -40, -20}, {2, -900, -700}, {4, -3000, -2000}};
+  const struct {
+    int left, top, width, height;
+  } clips[] = {{0, 0, 0, 0}, {0, 0, 20, 300}, {300, 0, 100, 300}, {120, 0, 7, 300}, {0, 280, 400, 20}};
+  for (const auto& v : views) {
+    view::TSheetTransform t;
+    t.Plan = true;
+    t.BaseHorzScale = t.HorzScale = t.VertScale = 1;
+    t.SheetXMin = 0;
+    t.SheetXMax = 2000;
+    t.SheetYMin = 0;
+    t.SheetYMax = 1200;
+    t.Zoom = v.zoom;
+    t.PanX = v.panX;
+    t.PanY = v.panY;
+    t.DrawingWidthPx = 2000 * v.zoom;
+    t.DrawingHeightPx = 1200 * v.zoom;
+    view::TPaintSettings s;
+    s.PaintWidth = 400;
+    s.PaintHeight = 300;
+    for (const auto& c : clips) {
+      SCOPED_TRACE(testing::Message() << "zoom " << v.zoom << " clip " << c.left << "," << c.top << " " << c.width);
+      view::TRecordingCanvas all, reached;
+      for (bool withReach : {false, true}) {
+        view::TDisplayPainter p(t, s, withReach ? reached : all, t.PanY);
+        p.ClipTo(c.left, c.top, c.width, c.height);
+        if (withReach)
+          view::PaintDxfMap(p, t, plan.DisplayList[0], plan.MapLayerLists, plan.MapBlocks, nullptr, plan.MapTileReach);
+        else
+          view::PaintDxfMap(p, t, everywhere, plan.MapLayerLists, plan.MapBlocks);
+      }
+      ASSERT_EQ(reached.Calls.size(), all.Calls.size());
+      for (size_t k = 0; k < all.Calls.size(); ++k) ASSERT_TRUE(SameCall(all.Calls[k], reached.Calls[k])) << k;
+      if (c.width == 0) EXPECT_GT(all.Calls.size() + all.SegmentCount(), 20u);
+    }
+  }
 }
 
 TEST(DxfMapInstall, LayerChoicesOutsideTheMapBecomeZero) {

@@ -1,12 +1,15 @@
 #include "view/qt/PainterCanvas.h"
 
 #include <QFontMetrics>
+#include <QPaintDevice>
 #include <QPen>
 #include <QTransform>
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <span>
+#include <utility>
 
 namespace view::qt {
 
@@ -25,17 +28,94 @@ PainterCanvas::PainterCanvas(QPainter& painter, const QFont& font) : painter_(pa
 void PainterCanvas::SetPen(const TPen& pen) {
   QPen p(ScreenColour(pen.Colour));
   p.setWidth(std::max(0, pen.Width));
+  static constexpr double kDash[] = {4, 2}, kDot[] = {1, 2}, kDashDot[] = {4, 2, 1, 2};
+  std::span<const double> pattern;
   switch (pen.Style) {
     case TPenStyle::Solid: p.setStyle(Qt::SolidLine); break;
-    case TPenStyle::Dotted: p.setStyle(Qt::DotLine); break;
-    case TPenStyle::Dashed: p.setStyle(Qt::DashLine); break;
-    case TPenStyle::DashDot: p.setStyle(Qt::DashDotLine); break;
+    case TPenStyle::Dotted: p.setStyle(Qt::DotLine), pattern = kDot; break;
+    case TPenStyle::Dashed: p.setStyle(Qt::DashLine), pattern = kDash; break;
+    case TPenStyle::DashDot: p.setStyle(Qt::DashDotLine), pattern = kDashDot; break;
+  }
+  pattern_.clear();
+  period_ = 0;
+  if (layDashes_ && !pattern.empty()) {
+    // The pieces are drawn solid and end where they end.
+    const double unit = std::max(1, pen.Width);
+    for (double v : pattern) pattern_.push_back(v * unit);
+    for (double v : pattern_) period_ += v;
+    p.setStyle(Qt::SolidLine);
+    p.setCapStyle(Qt::FlatCap);
   }
   pen_ = p;
   painter_.setPen(p);
 }
 
+double PainterCanvas::DashAlong(QPointF a, QPointF b, double phase) {
+  const double dx = b.x() - a.x(), dy = b.y() - a.y(), length = std::hypot(dx, dy);
+  if (!(length > 0) || !std::isfinite(length)) return phase;
+  const double after = std::fmod(phase + length, period_);
+  // The part of a to b within the surface and the pen's width around it (Liang-Barsky).
+  const QPaintDevice* device = painter_.device();
+  const double m = pen_.widthF() + 2, w = device ? device->width() : 0, h = device ? device->height() : 0;
+  double t0 = 0, t1 = 1;
+  for (const auto& [p, q] : {std::pair{-dx, a.x() + m}, std::pair{dx, w + m - a.x()}, std::pair{-dy, a.y() + m},
+                             std::pair{dy, h + m - a.y()}}) {
+    if (p == 0) {
+      if (q < 0) return after;
+      continue;
+    }
+    const double r = q / p;
+    if (p < 0) t0 = std::max(t0, r);
+    else t1 = std::min(t1, r);
+  }
+  if (t0 >= t1) return after;
+  // From the pattern's element where the visible part starts, piece by piece.
+  double s = t0 * length;
+  const double end = t1 * length;
+  double into = std::fmod(phase + s, period_);
+  size_t i = 0;
+  while (into >= pattern_[i]) into -= pattern_[i], i = (i + 1) % pattern_.size();
+  const auto at = [&](double d) { return QPointF(a.x() + dx * d / length, a.y() + dy * d / length); };
+  while (s < end) {
+    const double next = std::min(end, s + pattern_[i] - into);
+    if (i % 2 == 0) pieces_.push_back(QLineF(at(s), at(next)));
+    s = next;
+    into = 0;
+    i = (i + 1) % pattern_.size();
+  }
+  return after;
+}
+
+void PainterCanvas::DrawPieces() {
+  if (!pieces_.isEmpty()) painter_.drawLines(pieces_);
+  pieces_.clear();
+}
+
+void PainterCanvas::DashedOutline(const std::vector<QPointF>& points) {
+  double phase = 0;
+  for (size_t i = 1; i < points.size(); ++i) phase = DashAlong(points[i - 1], points[i], phase);
+  DrawPieces();
+}
+
+void PainterCanvas::EllipsePoints(int left, int top, int right, int bottom, double start, double span) {
+  // The ellipse the paint engine draws in the box: from its left and top edge to one pixel past
+  // its right and bottom.
+  const double rx = (right - left + 1) / 2.0, ry = (bottom - top + 1) / 2.0;
+  const double cx = left + rx, cy = top + ry;
+  const int n = static_cast<int>(std::clamp(std::ceil(span * std::max(rx, ry) / 2), 4.0, 20000.0));
+  outline_.clear();
+  for (int k = 0; k <= n; ++k) {
+    const double a = start + span * k / n;
+    outline_.push_back(QPointF(cx + rx * std::cos(a), cy - ry * std::sin(a)));
+  }
+}
+
 void PainterCanvas::Lines(std::span<const TPixelSegment> segments) {
+  if (!pattern_.empty()) {
+    for (const TPixelSegment& s : segments) DashAlong(QPointF(s.A.X, s.A.Y), QPointF(s.B.X, s.B.Y), 0);
+    DrawPieces();
+    return;
+  }
   lines_.resize(static_cast<qsizetype>(segments.size()));
   for (size_t i = 0; i < segments.size(); ++i)
     lines_[static_cast<qsizetype>(i)] = QLine(segments[i].A.X, segments[i].A.Y, segments[i].B.X, segments[i].B.Y);
@@ -43,6 +123,12 @@ void PainterCanvas::Lines(std::span<const TPixelSegment> segments) {
 }
 
 void PainterCanvas::Polyline(std::span<const TPixelPoint> points) {
+  if (!pattern_.empty()) {
+    outline_.clear();
+    for (const TPixelPoint& p : points) outline_.push_back(QPointF(p.X, p.Y));
+    DashedOutline(outline_);
+    return;
+  }
   QVector<QPoint> pts;
   pts.reserve(static_cast<qsizetype>(points.size()));
   for (const TPixelPoint& p : points) pts.push_back(QPoint(p.X, p.Y));
@@ -50,6 +136,11 @@ void PainterCanvas::Polyline(std::span<const TPixelPoint> points) {
 }
 
 void PainterCanvas::Ellipse(int left, int top, int right, int bottom) {
+  if (!pattern_.empty()) {
+    EllipsePoints(left, top, right, bottom, 0, 2 * std::numbers::pi);
+    DashedOutline(outline_);
+    return;
+  }
   painter_.drawEllipse(QRect(QPoint(left, top), QPoint(right, bottom)));
 }
 
@@ -60,6 +151,11 @@ void PainterCanvas::Arc(int left, int top, int right, int bottom, TPixelPoint fr
   const double a1 = std::atan2(cy - from.Y, from.X - cx), a2 = std::atan2(cy - to.Y, to.X - cx);
   double span = a2 - a1;
   if (span <= 0) span += 2 * std::numbers::pi;
+  if (!pattern_.empty()) {
+    EllipsePoints(left, top, right, bottom, a1, span);
+    DashedOutline(outline_);
+    return;
+  }
   const auto sixteenths = [](double radians) {
     return static_cast<int>(std::lround(radians * 180 / std::numbers::pi * 16));
   };
@@ -67,6 +163,11 @@ void PainterCanvas::Arc(int left, int top, int right, int bottom, TPixelPoint fr
 }
 
 void PainterCanvas::Rectangle(int left, int top, int right, int bottom) {
+  if (!pattern_.empty()) {
+    DashedOutline({QPointF(left, top), QPointF(right, top), QPointF(right, bottom), QPointF(left, bottom),
+                   QPointF(left, top)});
+    return;
+  }
   painter_.drawRect(QRect(QPoint(left, top), QPoint(right, bottom)));
 }
 

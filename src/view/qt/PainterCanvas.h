@@ -19,6 +19,11 @@ class PainterCanvas : public TCanvas {
  public:
   // `font` is the base of every text (its family); sizes come with each text.
   PainterCanvas(QPainter& painter, const QFont& font);
+  // Dashes, dots and dash-dots laid out here from each shape's own start, in whole pieces drawn
+  // with a solid pen, instead of by the paint engine from where the surface's edge cuts a shape:
+  // a picture moved by a pan then matches one painted at its new place. Pixels of the pattern as
+  // Qt's: dashes 4 on 2 off, dots 1 on 2 off, dash-dots 4, 2, 1, 2, times the pen's width.
+  void LayDashes() { layDashes_ = true; }
 
   void SetPen(const TPen& pen) override;
   void Lines(std::span<const TPixelSegment> segments) override;
@@ -36,11 +41,25 @@ class PainterCanvas : public TCanvas {
     QFontMetrics Metrics;
   };
   const Face& FaceOf(int size, int stretch);
+  // The pieces of the pattern along a to b that can show on the surface, from `phase` pixels into
+  // the pattern; the phase at b.
+  double DashAlong(QPointF a, QPointF b, double phase);
+  void DrawPieces();
+  // A closed or open outline through points, dashed from its first point.
+  void DashedOutline(const std::vector<QPointF>& points);
+  // The outline of the ellipse in the box from `start` over `span` radians (counter-clockwise on
+  // the sheet), as short chords.
+  void EllipsePoints(int left, int top, int right, int bottom, double start, double span);
 
   QPainter& painter_;
   QFont font_;
   QPen pen_;
   QVector<QLine> lines_;
+  bool layDashes_ = false;
+  std::vector<double> pattern_;  // pixels, on and off in turn; empty for a solid pen
+  double period_ = 0;
+  QVector<QLineF> pieces_;
+  std::vector<QPointF> outline_;
   std::vector<Face> faces_;
   const Face* current_ = nullptr;
   QString text_;

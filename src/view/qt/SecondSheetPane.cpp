@@ -31,7 +31,7 @@ void SecondSheetPane::paintEvent(QPaintEvent*) {
   t.PanY = t.Pane2PanY;
   const TFormView& sheet = first_.Sheet();
   const SheetImageCache::Drawing drawing{&sheet.DisplayList, sheet.Blocks, sheet.Generation, {}, ~0ull,
-                                         sheet.MapLayerLists, sheet.MapBlocks};
+                                         sheet.MapLayerLists, sheet.MapBlocks, sheet.MapTileReach};
   cache_.SetFont(font());
   const SheetImageCache::Frame frame = cache_.Follow(t, s, drawing, size(), true);
   if (frame == SheetImageCache::Frame::Painted) ++paintings_;

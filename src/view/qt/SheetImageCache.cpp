@@ -63,6 +63,8 @@ void SheetImageCache::PaintRect(const TSheetTransform& t, const TPaintSettings& 
   if (underlay_) underlay_(painter, t);
   if (!d.List) return;
   PainterCanvas canvas(painter, font_);
+  // Strips painted after pans must meet what was painted before them, dashes included.
+  canvas.LayDashes();
   TDisplayPainter p(t, s, canvas, t.PanY);
   p.SetBlocks(d.Blocks);
   p.SetDrawnBoxes(&boxes_);
@@ -71,7 +73,8 @@ void SheetImageCache::PaintRect(const TSheetTransform& t, const TPaintSettings& 
   if (!whole) p.ClipTo(r.x(), r.y(), r.width(), r.height());
   if (t.Plan && s.ShowMap && !d.MapLayers.empty() && !d.List->empty()) {
     p.SetBlocks(d.MapBlocks);
-    PaintDxfMap(p, t, (*d.List)[0], d.MapLayers, d.MapBlocks, s.MapFilters ? &s.MapKindShown : nullptr);
+    PaintDxfMap(p, t, (*d.List)[0], d.MapLayers, d.MapBlocks, s.MapFilters ? &s.MapKindShown : nullptr,
+                d.MapTileReach);
     p.SetBlocks(d.Blocks);
   }
   p.PaintList(*d.List);

@@ -17,6 +17,7 @@ class QPainter;
 #include "cad/DisplayList.h"
 #include "cad/PreviewSheet.h"
 #include "view/DisplayPainter.h"
+#include "view/DxfMapReach.h"
 #include "view/SheetTransform.h"
 
 namespace view::qt {
@@ -38,6 +39,8 @@ class SheetImageCache {
     // group 0 under the drawing while "Mapa" is on.
     std::span<const cad::WarstwaEntycji> MapLayers;
     std::span<const cad::TDxfBlock> MapBlocks;
+    // What each tile of group 0 paints (TFormView::MapTileReach).
+    std::span<const TMapTileReach> MapTileReach;
   };
 
   // The image brought to the view `t` (pane 1, panY = t.PanY) of `size`: moved and its uncovered

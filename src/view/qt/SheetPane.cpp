@@ -123,7 +123,7 @@ void SheetPane::paintEvent(QPaintEvent*) {
   cache_.SetFont(font());
   const SheetImageCache::Drawing drawing{&sheet_.DisplayList, sheet_.Blocks,        sheet_.Generation,
                                          sheet_.ChangedEntries, sheet_.LaidOut,       sheet_.MapLayerLists,
-                                         sheet_.MapBlocks};
+                                         sheet_.MapBlocks,      sheet_.MapTileReach};
   SheetImageCache::Frame frame = SheetImageCache::Frame::Painted;
   if (dirty_) cache_.PaintWhole(t_, s, drawing, size());
   else frame = cache_.Follow(t_, s, drawing, size(), true);

@@ -112,4 +112,52 @@ TEST(PainterCanvasTest, ShapesLandWhereTheSheetPutsThem) {
   EXPECT_EQ(sf.Inked(0, 245, 150, 299), 0);
 }
 
+// Laid dashes start where each shape starts, not where the surface's edge cuts it: shapes reaching
+// beyond the edge, painted again one pan further, give the same pixels moved by the pan, for every
+// pattern and pen width, but for the pixel or two in which the paint engine draws a line the edge
+// cuts (as it does a solid one); dashes the engine lays itself start anew at the edge and differ by
+// hundreds. A dashed line is inked about two thirds of its length.
+TEST(PainterCanvasTest, LaidDashesMoveWithThePan) {
+  const auto paint = [](QImage& image, int dx, view::TPenStyle style, int width) {
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    view::qt::PainterCanvas canvas(painter, QFont("DejaVu Sans"));
+    canvas.LayDashes();
+    canvas.SetPen({0x000000, width, style});
+    const view::TPixelSegment lines[] = {{{-75 + dx, 40}, {450 + dx, 261}}, {{410 + dx, 10}, {-33 + dx, 290}}};
+    canvas.Lines(lines);
+    canvas.Arc(-120 + dx, 60, 180 + dx, 280, {180 + dx, 170}, {30 + dx, 60});
+    canvas.Ellipse(-40 + dx, 120, 60 + dx, 220);
+    canvas.Rectangle(-30 + dx, 20, 200 + dx, 100);
+    const view::TPixelPoint outline[] = {{-60 + dx, 150}, {120 + dx, 160}, {100 + dx, 290}};
+    canvas.Polyline(outline);
+  };
+  const auto moved = [&](view::TPenStyle style, int width) {
+    QImage here(kWidth, kHeight, QImage::Format_RGB32), there(kWidth, kHeight, QImage::Format_RGB32);
+    paint(here, 0, style, width);
+    paint(there, 17, style, width);
+    int differ = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x + 17 < kWidth; ++x) differ += here.pixel(x, y) != there.pixel(x + 17, y);
+    return differ;
+  };
+  for (int width : {0, 2}) {
+    const int solid = moved(view::TPenStyle::Solid, width);
+    EXPECT_LE(solid, 3) << width;
+    for (view::TPenStyle style : {view::TPenStyle::Dashed, view::TPenStyle::Dotted, view::TPenStyle::DashDot})
+      EXPECT_LE(moved(style, width), solid) << "style " << int(style) << " width " << width;
+  }
+  Surface sf;
+  {
+    QPainter painter(&sf.image);
+    view::qt::PainterCanvas canvas(painter, QFont("DejaVu Sans"));
+    canvas.LayDashes();
+    canvas.SetPen({0x000000, 0, view::TPenStyle::Dashed});
+    const view::TPixelSegment line[] = {{{0, 50}, {300, 50}}};
+    canvas.Lines(line);
+  }
+  EXPECT_NEAR(sf.Inked(0, 50, 299, 50), 200, 2);
+  EXPECT_EQ(sf.At(4, 50), 0xFFFFFFu) << "the first gap";
+}
+
 }  // namespace
