@@ -20,6 +20,16 @@ SecondSheetPane::SecondSheetPane(SheetPane& first, QWidget* parent) : QWidget(pa
 
 void SecondSheetPane::Invalidate() { update(); }
 
+void SecondSheetPane::Repaint() {
+  cache_.Invalidate();
+  update();
+}
+
+void SecondSheetPane::SetUnderlay(std::function<void(QPainter&, const TSheetTransform&)> underlay) {
+  cache_.SetUnderlay(std::move(underlay));
+  update();
+}
+
 // The picture follows pane 1's view as pane 1's does: moved on a pan, scaled then painted on a
 // zoom, painted whole for a new drawing or new settings.
 void SecondSheetPane::paintEvent(QPaintEvent*) {

@@ -1,9 +1,11 @@
 #pragma once
-// Pane 2 of a sheet window, under the splitter of the split view: the drawing of pane 1 at the
-// same zoom and horizontal offset, with its own vertical offset. The pointer over it takes the
-// same road as over pane 1 with that offset; its picture is cached like pane 1's.
+// Pane 2 of a sheet window, under the splitter of the split view: the drawing of pane 1 with the
+// maps under it, at the same zoom and horizontal offset, with its own vertical offset. The pointer
+// over it takes the same road as over pane 1 with that offset; its picture is cached like pane 1's.
 #include <QImage>
 #include <QWidget>
+
+#include <functional>
 
 #include "view/qt/SheetImageCache.h"
 
@@ -18,6 +20,10 @@ class SecondSheetPane : public QWidget {
   SecondSheetPane(SheetPane& first, QWidget* parent = nullptr);
   // The view moved or the drawing changed: its picture follows when next shown.
   void Invalidate();
+  // Painted again whole when next shown (a switch or the map under the drawing changed).
+  void Repaint();
+  // What is painted under the drawing (pane 1's, here with this pane's vertical offset).
+  void SetUnderlay(std::function<void(QPainter&, const TSheetTransform&)> underlay);
   int Paintings() const { return paintings_; }
   const QImage& CachedImage() const { return cache_.Image(); }
 

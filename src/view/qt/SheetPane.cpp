@@ -77,6 +77,24 @@ void SheetPane::Moved() {
   update();
 }
 
+void SheetPane::Repaint() {
+  dirty_ = true;
+  update();
+  if (second_) second_->Repaint();
+}
+
+void SheetPane::SetUnderlay(std::function<void(QPainter&, const TSheetTransform&)> underlay) {
+  underlay_ = std::move(underlay);
+  cache_.SetUnderlay(underlay_);
+  if (second_) second_->SetUnderlay(underlay_);
+  Repaint();
+}
+
+void SheetPane::SetSecondPane(SecondSheetPane* pane) {
+  second_ = pane;
+  if (second_) second_->SetUnderlay(underlay_);
+}
+
 void SheetPane::Keep() {
   sheet_.PanX = t_.PanX;
   sheet_.PanY = t_.PanY;

@@ -55,16 +55,11 @@ class SheetPane : public QWidget {
   // The drawing's extents taken again from the sheet, and the whole drawing fitted into the pane.
   void ZoomAll();
   const TSheetTransform& Transform() const { return t_; }
-  // Painted again from the display list (a switch changed what the picture shows).
-  void Repaint() {
-    dirty_ = true;
-    update();
-  }
-  // What is painted under the drawing (the plan's bitmap map); the picture is painted again.
-  void SetUnderlay(std::function<void(QPainter&, const TSheetTransform&)> underlay) {
-    cache_.SetUnderlay(std::move(underlay));
-    Repaint();
-  }
+  // Painted again from the display list (a switch changed what the picture shows), in both panes.
+  void Repaint();
+  // What is painted under the drawing (the plan's bitmap map), in both panes, each with its own
+  // view; the pictures are painted again.
+  void SetUnderlay(std::function<void(QPainter&, const TSheetTransform&)> underlay);
   // Paintings of the display list so far (not the blits of the cached image).
   int Paintings() const { return paintings_; }
   // Frames that moved the cached image and painted only the strips a pan uncovered.
@@ -101,7 +96,7 @@ class SheetPane : public QWidget {
 
   // ---- The lower pane of the split view ("Podziel"): the same drawing, zoom and horizontal
   // offset, its own vertical offset.
-  void SetSecondPane(SecondSheetPane* pane) { second_ = pane; }
+  void SetSecondPane(SecondSheetPane* pane);
   // The split switched; `first` tells the lower pane to continue the sheet below pane 1 (the
   // switch's first use), which the splitter's move also does.
   void SplitChanged(bool on, bool first);
@@ -162,6 +157,7 @@ class SheetPane : public QWidget {
   bool shortcuts_ = true;
   bool split_ = false;
   SecondSheetPane* second_ = nullptr;
+  std::function<void(QPainter&, const TSheetTransform&)> underlay_;
 };
 
 }  // namespace view::qt

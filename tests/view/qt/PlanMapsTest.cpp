@@ -5,7 +5,7 @@
 // the map list, "Dodaj" adds a scan that is read on a worker thread and painted under the routes,
 // two picked points and a true distance calibrate its scale, a damaged file leaves the map shown
 // before and says why, deleting a scan keeps the DXF map's drawing, and the origin edits give the
-// plan's origin in whole metres.
+// plan's origin in whole metres. The split view's lower pane paints both maps too.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -45,6 +45,7 @@
 #include "shell/qt/Startup.h"
 #include "view/FormView.h"
 #include "view/qt/MapPictureLayer.h"
+#include "view/qt/SecondSheetPane.h"
 #include "view/qt/SheetPane.h"
 
 namespace {
@@ -178,8 +179,9 @@ class PlanMapsTest : public qttest::SampleNetworkRun {
   }
   // A click on a check box's square (the box may be wider than its caption).
   static void Tick(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2)); }
-  int Inked(QRgb colour) {
-    const QImage image = pane->grab().toImage();
+  int Inked(QRgb colour) { return InkedIn(*pane, colour); }
+  static int InkedIn(QWidget& w, QRgb colour) {
+    const QImage image = w.grab().toImage();
     int n = 0;
     for (int y = 0; y < image.height(); ++y)
       for (int x = 0; x < image.width(); ++x) n += (image.pixel(x, y) | 0xFF000000) == colour;
@@ -247,6 +249,80 @@ TEST_F(PlanMapsTest, AScanIsAddedCalibratedAndPaintedUnderTheRoutes) {
   // "Mapa" off: the plan without the scan.
   QTest::mouseClick(Find<QCheckBox>("CBMapa"), Qt::LeftButton);
   ASSERT_TRUE(WaitUntil([&] { return Inked(kScanInk) <= before; }, 3000));
+}
+
+// With "Podziel" on, pane 2 paints both maps under the routes as pane 1 does, with its own
+// vertical offset: the scan where the plan's placement puts it for pane 2 (its top the placement's
+// second top), painted again as soon as it is calibrated; "Mapa" off takes both maps off pane 2.
+TEST_F(PlanMapsTest, TheSplitViewsLowerPanePaintsBothMaps) {
+  ASSERT_TRUE(OpenPlan());
+  pane->window()->resize(1300, 860);
+  ASSERT_TRUE(WaitUntil([&] { return pane->height() > 500; }, 3000));
+  constexpr QRgb kRed = qRgb(255, 0, 0), kGrey = qRgb(0xC0, 0xC0, 0xC0), kPaper = qRgb(0xF4, 0xEE, 0xD8);
+  ASSERT_TRUE(ReadDxfMap(WriteDxfMap("ulice.dxf")));
+  Tick(Find<QCheckBox>("CBKolor"));
+  auto* second = window->findChild<view::qt::SecondSheetPane*>("PB02");
+  ASSERT_NE(second, nullptr);
+  Find<QCheckBox>("CBSplitter")->click();
+  ASSERT_TRUE(WaitUntil([&] { return second->isVisible() && second->Paintings() > 0; }, 3000));
+  // Pane 2 continues the sheet below pane 1, where the drawing ends: dragged down with Shift, it
+  // shows what pane 1 shows from 50 px down.
+  const double pane2 = pane->Transform().Pane2PanY;
+  Move(second, {600, 20});
+  Move(second, {601, 20});
+  Press(second, {601, 20}, Qt::LeftButton, Qt::ShiftModifier);
+  Move(second, {601, 20 + pane->height() - 50}, Qt::LeftButton, Qt::ShiftModifier);
+  Release(second, {601, 20 + pane->height() - 50}, Qt::LeftButton);
+  ASSERT_DOUBLE_EQ(pane->Transform().Pane2PanY, pane2 + pane->height() - 50);
+  ASSERT_TRUE(WaitUntil([&] { return InkedIn(*second, kRed) > 200; }, 3000)) << "the DXF map in pane 2";
+  EXPECT_EQ(InkedIn(*second, kPaper), 0);
+
+  // A scan calibrated to end 20 px above pane 2's bottom, 40 px in from its sides.
+  ASSERT_TRUE(AddMap(WriteScan("skan.bmp")));
+  ASSERT_TRUE(maps->LastError().empty()) << maps->LastError();
+  const view::TSheetTransform& t = pane->Transform();
+  const view::TSheetPoint lowLeft = t.PixelToWorld(40, second->height() - 20, t.PanX, t.Pane2PanY);
+  const view::TSheetPoint lowRight = t.PixelToWorld(second->width() - 40, second->height() - 20, t.PanX, t.Pane2PanY);
+  TypeCell(0, 2, QString::number(lowLeft.WorldX, 'f', 3));
+  TypeCell(0, 3, QString::number(lowLeft.WorldY, 'f', 3));
+  TypeCell(0, 4, QString::number((lowRight.WorldX - lowLeft.WorldX) / 400, 'f', 6));
+  QApplication::processEvents();
+  // Where the plan places the scan in pane 2, whatever the view became.
+  const auto placed = [&] {
+    view::TSheetTransform t2 = pane->Transform();
+    t2.PanY = t2.Pane2PanY;
+    return maps->Layer().Place(t2);
+  };
+  view::TMapPlacement at = placed();
+  ASSERT_TRUE(at.Shown);
+  EXPECT_NEAR(at.Top + at.Height, second->height() - 20, 2);
+  EXPECT_EQ(at.Top, maps->Layer().Place(pane->Transform()).Top2) << "pane 2's top of the placement";
+  ASSERT_TRUE(WaitUntil([&] { return InkedIn(*second, kScanInk) > 300; }, 3000)) << "the scan in pane 2";
+
+  // "Lista" up: the list goes, the scan stays where the placement puts it in pane 2.
+  QTest::mouseClick(Find<QPushButton>("SBMapa"), Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] { return maps->List() == nullptr && InkedIn(*second, kScanInk) > 300; }, 3000));
+  at = placed();
+  const QImage lower = second->grab().toImage();
+  const int bottom = int(std::lround(at.Top + at.Height)), left = int(std::lround(at.Left));
+  ASSERT_TRUE(bottom > 10 && bottom < lower.height() - 10 && left > 10) << at.Top << " " << at.Height << " " << at.Left;
+  int inside = 0, below = 0, beside = 0;
+  for (int x = left + 5; x < left + 300 && x < lower.width(); ++x) {
+    inside += (lower.pixel(x, bottom - 4) | 0xFF000000) == kPaper;
+    below += (lower.pixel(x, bottom + 4) | 0xFF000000) == kPaper;
+  }
+  for (int y = std::max(0, bottom - 100); y < bottom - 4; ++y) beside += (lower.pixel(left - 4, y) | 0xFF000000) == kPaper;
+  EXPECT_GT(inside, 150) << "the scan's paper just above its lower edge";
+  EXPECT_EQ(below, 0) << "nothing of it below";
+  EXPECT_EQ(beside, 0) << "nor left of it";
+  // The map group on "BMP" leaves "kolor" off: the DXF map is grey.
+  EXPECT_GT(InkedIn(*second, kGrey), 100) << "the DXF map over the scan";
+  qttest::Screenshot(*pane->window(), "plan-bitmap-split.png");
+
+  // "Mapa" off: neither map in pane 2.
+  QTest::mouseClick(Find<QCheckBox>("CBMapa"), Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] { return InkedIn(*second, kScanInk) == 0 && InkedIn(*second, kGrey) == 0; }, 3000));
+  P().SetDataModified(false);
 }
 
 TEST_F(PlanMapsTest, ADamagedScanLeavesTheMapShownBeforeAndSaysWhy) {

@@ -3,6 +3,10 @@
 // window tests; questions and notices go to a quiet shell that the tests script and read.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWidget>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -45,6 +49,21 @@ class SampleNetworkRun : public ::testing::Test {
     run.reset();
   }
   data::Program& P() { return *run->Program(); }
+  // The pointer over a pane as the user moves it: held buttons and keys with each move.
+  static void Move(QWidget* w, QPoint at, Qt::MouseButtons held = Qt::NoButton,
+                   Qt::KeyboardModifiers keys = Qt::NoModifier) {
+    QMouseEvent e(QEvent::MouseMove, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::NoButton, held, keys);
+    QApplication::sendEvent(w, &e);
+  }
+  static void Press(QWidget* w, QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers keys = Qt::NoModifier) {
+    QMouseEvent e(QEvent::MouseButtonPress, QPointF(at), w->mapToGlobal(QPointF(at)), button, button, keys);
+    QApplication::sendEvent(w, &e);
+  }
+  static void Release(QWidget* w, QPoint at, Qt::MouseButton button) {
+    QMouseEvent e(QEvent::MouseButtonRelease, QPointF(at), w->mapToGlobal(QPointF(at)), button, Qt::NoButton,
+                  Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+  }
   shell::qt::MainWindow& Main() { return *run->Main(); }
 
   ShortFolder shortFolder;

@@ -103,20 +103,6 @@ class SheetWindowTest : public qttest::SampleNetworkRun {
     if (!pane || !WaitUntil([&] { return pane->Paintings() > 0; }, 3000)) return nullptr;
     return pane;
   }
-  static void Move(QWidget* w, QPoint at, Qt::MouseButtons held = Qt::NoButton,
-                   Qt::KeyboardModifiers keys = Qt::NoModifier) {
-    QMouseEvent e(QEvent::MouseMove, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::NoButton, held, keys);
-    QApplication::sendEvent(w, &e);
-  }
-  static void Press(QWidget* w, QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers keys = Qt::NoModifier) {
-    QMouseEvent e(QEvent::MouseButtonPress, QPointF(at), w->mapToGlobal(QPointF(at)), button, button, keys);
-    QApplication::sendEvent(w, &e);
-  }
-  static void Release(QWidget* w, QPoint at, Qt::MouseButton button) {
-    QMouseEvent e(QEvent::MouseButtonRelease, QPointF(at), w->mapToGlobal(QPointF(at)), button, Qt::NoButton,
-                  Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-  }
   static std::string Fixed(double v, int decimals) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
