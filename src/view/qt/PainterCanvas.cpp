@@ -38,7 +38,9 @@ void PainterCanvas::SetPen(const TPen& pen) {
   }
   pattern_.clear();
   period_ = 0;
+  engineDashes_ = p;
   if (layDashes_ && !pattern.empty()) {
+    if (const QPaintDevice* device = painter_.device()) surface_ = QSize(device->width(), device->height());
     // The pieces are drawn solid and end where they end.
     const double unit = std::max(1, pen.Width);
     for (double v : pattern) pattern_.push_back(v * unit);
@@ -51,28 +53,32 @@ void PainterCanvas::SetPen(const TPen& pen) {
 }
 
 double PainterCanvas::DashAlong(QPointF a, QPointF b, double phase) {
-  const double dx = b.x() - a.x(), dy = b.y() - a.y(), length = std::hypot(dx, dy);
+  const double dx = b.x() - a.x(), dy = b.y() - a.y(), length = std::sqrt(dx * dx + dy * dy);
   if (!(length > 0) || !std::isfinite(length)) return phase;
-  const double after = std::fmod(phase + length, period_);
-  // The part of a to b within the surface and the pen's width around it (Liang-Barsky).
-  const QPaintDevice* device = painter_.device();
-  const double m = pen_.widthF() + 2, w = device ? device->width() : 0, h = device ? device->height() : 0;
+  double after = phase + length;
+  if (after >= period_) after = std::fmod(after, period_);
+  // The part of a to b within the surface and the pen's width around it (Liang-Barsky), unless
+  // both ends lie there.
+  const double m = pen_.widthF() + 2, w = surface_.width(), h = surface_.height();
+  const auto inside = [&](QPointF p) { return p.x() >= -m && p.x() <= w + m && p.y() >= -m && p.y() <= h + m; };
   double t0 = 0, t1 = 1;
-  for (const auto& [p, q] : {std::pair{-dx, a.x() + m}, std::pair{dx, w + m - a.x()}, std::pair{-dy, a.y() + m},
-                             std::pair{dy, h + m - a.y()}}) {
-    if (p == 0) {
-      if (q < 0) return after;
-      continue;
+  if (!inside(a) || !inside(b)) {
+    for (const auto& [p, q] : {std::pair{-dx, a.x() + m}, std::pair{dx, w + m - a.x()}, std::pair{-dy, a.y() + m},
+                               std::pair{dy, h + m - a.y()}}) {
+      if (p == 0) {
+        if (q < 0) return after;
+        continue;
+      }
+      const double r = q / p;
+      if (p < 0) t0 = std::max(t0, r);
+      else t1 = std::min(t1, r);
     }
-    const double r = q / p;
-    if (p < 0) t0 = std::max(t0, r);
-    else t1 = std::min(t1, r);
+    if (t0 >= t1) return after;
   }
-  if (t0 >= t1) return after;
   // From the pattern's element where the visible part starts, piece by piece.
   double s = t0 * length;
   const double end = t1 * length;
-  double into = std::fmod(phase + s, period_);
+  double into = phase + s < period_ ? phase + s : std::fmod(phase + s, period_);
   size_t i = 0;
   while (into >= pattern_[i]) into -= pattern_[i], i = (i + 1) % pattern_.size();
   const auto at = [&](double d) { return QPointF(a.x() + dx * d / length, a.y() + dy * d / length); };
@@ -102,7 +108,8 @@ void PainterCanvas::EllipsePoints(int left, int top, int right, int bottom, doub
   // its right and bottom.
   const double rx = (right - left + 1) / 2.0, ry = (bottom - top + 1) / 2.0;
   const double cx = left + rx, cy = top + ry;
-  const int n = static_cast<int>(std::clamp(std::ceil(span * std::max(rx, ry) / 2), 4.0, 20000.0));
+  // Chords of about 4 px: less than half a pixel from the curve from a radius of 4 px on.
+  const int n = static_cast<int>(std::clamp(std::ceil(span * std::max(rx, ry) / 4), 8.0, 10000.0));
   outline_.clear();
   for (int k = 0; k <= n; ++k) {
     const double a = start + span * k / n;
@@ -110,7 +117,55 @@ void PainterCanvas::EllipsePoints(int left, int top, int right, int bottom, doub
   }
 }
 
+void PainterCanvas::EngineDashedLines(std::span<const TPixelSegment> segments) {
+  // The engine draws a thin line pixel by pixel along its longer axis from its start, its pattern
+  // reckoned in those steps from the start: the same whole-pixel pan moves it whole, unless the
+  // surface's edge cuts the start, from where the pattern would start again. Such a line is cut
+  // here first, a whole number of steps into the surface, and its pattern moved on by as many.
+  lines_.clear();
+  cuts_.clear();
+  const double w = surface_.width(), h = surface_.height();
+  for (const TPixelSegment& s : segments) {
+    const int dx = s.B.X - s.A.X, dy = s.B.Y - s.A.Y;
+    if (s.A.X >= 0 && s.A.X < w && s.A.Y >= 0 && s.A.Y < h) {
+      lines_.push_back(QLine(s.A.X, s.A.Y, s.B.X, s.B.Y));
+      continue;
+    }
+    const bool alongY = std::abs(dx) < std::abs(dy);
+    const int steps = std::abs(alongY ? dy : dx);
+    if (steps == 0) continue;
+    // Where the line enters the surface and a pixel around it (Liang-Barsky).
+    double t0 = 0, t1 = 1;
+    bool seen = true;
+    for (const auto& [p, q] : {std::pair{-double(dx), s.A.X + 1.0}, std::pair{double(dx), w - s.A.X},
+                               std::pair{-double(dy), s.A.Y + 1.0}, std::pair{double(dy), h - s.A.Y}}) {
+      if (p == 0) {
+        seen = seen && q >= 0;
+        continue;
+      }
+      if (p < 0) t0 = std::max(t0, q / p);
+      else t1 = std::min(t1, q / p);
+    }
+    const int n = static_cast<int>(std::ceil(t0 * steps));
+    if (!seen || t0 > t1 || n >= steps) continue;
+    const double f = double(n) / steps;
+    const QPointF start = alongY ? QPointF(s.A.X + dx * f, s.A.Y + (dy > 0 ? n : -n))
+                                 : QPointF(s.A.X + (dx > 0 ? n : -n), s.A.Y + dy * f);
+    cuts_.push_back({QLineF(start, QPointF(s.B.X, s.B.Y)), n});
+  }
+  painter_.setPen(engineDashes_);
+  if (!lines_.isEmpty()) painter_.drawLines(lines_);
+  for (const auto& [line, steps] : cuts_) {
+    QPen moved = engineDashes_;
+    moved.setDashOffset(steps);
+    painter_.setPen(moved);
+    painter_.drawLine(line);
+  }
+  painter_.setPen(pen_);
+}
+
 void PainterCanvas::Lines(std::span<const TPixelSegment> segments) {
+  if (!pattern_.empty() && engineDashes_.width() <= 1) return EngineDashedLines(segments);
   if (!pattern_.empty()) {
     for (const TPixelSegment& s : segments) DashAlong(QPointF(s.A.X, s.A.Y), QPointF(s.B.X, s.B.Y), 0);
     DrawPieces();

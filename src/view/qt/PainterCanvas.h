@@ -5,7 +5,10 @@
 #include <QFontMetrics>
 #include <QPen>
 #include <QPainter>
+#include <QSize>
 
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "view/DisplayPainter.h"
@@ -19,10 +22,11 @@ class PainterCanvas : public TCanvas {
  public:
   // `font` is the base of every text (its family); sizes come with each text.
   PainterCanvas(QPainter& painter, const QFont& font);
-  // Dashes, dots and dash-dots laid out here from each shape's own start, in whole pieces drawn
-  // with a solid pen, instead of by the paint engine from where the surface's edge cuts a shape:
-  // a picture moved by a pan then matches one painted at its new place. Pixels of the pattern as
-  // Qt's: dashes 4 on 2 off, dots 1 on 2 off, dash-dots 4, 2, 1, 2, times the pen's width.
+  // Dashes, dots and dash-dots kept in step with each shape's own start wherever the surface's edge
+  // cuts it, so that a picture moved by a pan matches one painted at its new place: thin straight
+  // lines keep the paint engine's pattern, started a whole number of its steps inside the surface;
+  // other shapes and wide pens get theirs laid out here in pieces drawn with a solid pen, in Qt's
+  // pattern (dashes 4 on 2 off, dots 1 on 2 off, dash-dots 4, 2, 1, 2, times the pen's width).
   void LayDashes() { layDashes_ = true; }
 
   void SetPen(const TPen& pen) override;
@@ -45,6 +49,8 @@ class PainterCanvas : public TCanvas {
   // the pattern; the phase at b.
   double DashAlong(QPointF a, QPointF b, double phase);
   void DrawPieces();
+  // Thin dashed lines drawn by the engine, each started where the surface's edge does not cut it.
+  void EngineDashedLines(std::span<const TPixelSegment> segments);
   // A closed or open outline through points, dashed from its first point.
   void DashedOutline(const std::vector<QPointF>& points);
   // The outline of the ellipse in the box from `start` over `span` radians (counter-clockwise on
@@ -58,6 +64,9 @@ class PainterCanvas : public TCanvas {
   bool layDashes_ = false;
   std::vector<double> pattern_;  // pixels, on and off in turn; empty for a solid pen
   double period_ = 0;
+  QSize surface_;
+  QPen engineDashes_;  // the pen with the engine's own pattern
+  std::vector<std::pair<QLineF, int>> cuts_;
   QVector<QLineF> pieces_;
   std::vector<QPointF> outline_;
   std::vector<Face> faces_;

@@ -112,11 +112,11 @@ TEST(PainterCanvasTest, ShapesLandWhereTheSheetPutsThem) {
   EXPECT_EQ(sf.Inked(0, 245, 150, 299), 0);
 }
 
-// Laid dashes start where each shape starts, not where the surface's edge cuts it: shapes reaching
-// beyond the edge, painted again one pan further, give the same pixels moved by the pan, for every
-// pattern and pen width, but for the pixel or two in which the paint engine draws a line the edge
-// cuts (as it does a solid one); dashes the engine lays itself start anew at the edge and differ by
-// hundreds. A dashed line is inked about two thirds of its length.
+// Dashes keep in step with where each shape starts, not where the surface's edge cuts it: lines,
+// arcs, circles, rectangles and outlines reaching beyond the edge, painted again one pan further,
+// give the same pixels moved by the pan, for every pattern and pen width, but for the pixel or two
+// in which the paint engine draws a line the edge cuts (as it does a solid one); dashes the engine
+// starts anew at the edge differ by hundreds. A dashed line is inked about two thirds of its length.
 TEST(PainterCanvasTest, LaidDashesMoveWithThePan) {
   const auto paint = [](QImage& image, int dx, view::TPenStyle style, int width) {
     image.fill(Qt::white);
