@@ -1181,32 +1181,6 @@ void MainWindow::ToggleDescriptionsList() {
   descriptions_->activateWindow();
 }
 
-statements::qt::EarthworksWindow* MainWindow::Earthworks() const { return earthworks_; }
-
-// The sheet windows close first; the statement's window stays once made and keeps its place.
-void MainWindow::ShowEarthworks() {
-  CloseViews();
-  if (!earthworks_) {
-    statements::qt::EarthworksWindowLink link;
-    auto printCommand = [](int mode) {
-      return mode == 0 ? MainCommand::Print : mode == 1 ? MainCommand::PrintCad : MainCommand::PrintText;
-    };
-    link.Print = [this, printCommand](int mode) { commands_.Run(printCommand(mode)); };
-    link.PrintAvailable = [printCommand](int mode) {
-      const MainCommandEntry* e = FindMainCommand(printCommand(mode));
-      return e && e->Available;
-    };
-    link.MainWindowFrame = [this] { return frameGeometry(); };
-    earthworks_ = new statements::qt::EarthworksWindow(p_, std::move(link), this);
-  }
-  earthworks_->show();
-  earthworks_->raise();
-  earthworks_->activateWindow();
-}
-
-statements::qt::MaterialBalanceWindow* MainWindow::MaterialBalance() const { return balance_; }
-statements::qt::NodeListWindow* MainWindow::NodeList() const { return nodeList_; }
-
 namespace {
 
 // The statement windows' link to the main window: its output commands and its frame.
@@ -1225,6 +1199,20 @@ statements::qt::StatementWindowLink StatementLink(MainWindow& main, TMainCommand
 }
 
 }  // namespace
+
+statements::qt::EarthworksWindow* MainWindow::Earthworks() const { return earthworks_; }
+
+// The sheet windows close first; the statement's window stays once made and keeps its place.
+void MainWindow::ShowEarthworks() {
+  CloseViews();
+  if (!earthworks_) earthworks_ = new statements::qt::EarthworksWindow(p_, StatementLink(*this, commands_), this);
+  earthworks_->show();
+  earthworks_->raise();
+  earthworks_->activateWindow();
+}
+
+statements::qt::MaterialBalanceWindow* MainWindow::MaterialBalance() const { return balance_; }
+statements::qt::NodeListWindow* MainWindow::NodeList() const { return nodeList_; }
 
 void MainWindow::ShowMaterialBalance() {
   CloseViews();

@@ -4,29 +4,15 @@
 // utilities), the choice of the part of each route and the three output buttons. Made on first
 // use, then only hidden; every show computes the balance afresh. The rules live in
 // statements/MaterialBalance.*.
-#include <QWidget>
-
 #include <array>
-#include <functional>
 
-#include "statements/qt/StatementWindowParts.h"
+#include "statements/qt/StatementWindow.h"
 
 class QButtonGroup;
-class QTabWidget;
-
-namespace data {
-class Program;
-}
-namespace qtgrid {
-class CursorTableModel;
-class CursorGridView;
-}  // namespace qtgrid
 
 namespace statements::qt {
 
-class ScopeControls;
-
-class MaterialBalanceWindow : public QWidget {
+class MaterialBalanceWindow : public StatementWindow {
   Q_OBJECT
 
  public:
@@ -35,28 +21,19 @@ class MaterialBalanceWindow : public QWidget {
   MaterialBalanceWindow(data::Program& program, StatementWindowLink link, QWidget* parent = nullptr);
   ~MaterialBalanceWindow() override;
 
-  qtgrid::CursorTableModel& Model() const { return *model_; }
   qtgrid::CursorGridView& Grid(int tab) const { return *grids_[static_cast<size_t>(tab)]; }
-  QTabWidget& Tabs() const { return *tabs_; }
-  ScopeControls& Scope() const { return *scope_; }
 
  protected:
-  void showEvent(QShowEvent* e) override;
-  void hideEvent(QHideEvent* e) override;
+  void Refresh() override;
+  int PlacementRows() const override;
+  void AfterShow() override;
 
  private:
-  void Run(const std::function<void()>& command);
   // The shown cursor keeps to the rows of the tab's kind.
   void FilterForTab(int tab);
 
-  data::Program& p_;
-  StatementWindowLink link_;
-  qtgrid::CursorTableModel* model_ = nullptr;
   std::array<qtgrid::CursorGridView*, 4> grids_{};
-  QTabWidget* tabs_ = nullptr;
-  ScopeControls* scope_ = nullptr;
   QButtonGroup* part_ = nullptr;
-  bool placed_ = false;
 };
 
 }  // namespace statements::qt

@@ -31,16 +31,8 @@ namespace statements::qt {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
-
-struct Column {
-  const char* field;
-  const char* title;
-  int width;
-};
-
 // The model's columns: DBGrid1's, then the inlets', the connections' and the remarks' own.
-constexpr Column kColumns[] = {
+constexpr StatementColumn kColumns[] = {
     // 0..18 nodes and wells
     {"N9", "Profil", 56}, {"N8", "Mb", 60}, {"N11", "PZ", 50}, {"N15", "X", 80}, {"N16", "Y", 80},
     {"N17", "RTi", 56}, {"N18", "RTp", 56}, {"N32", "Typ", 80}, {"N33", "Rodz", 70}, {"N86", "Dn", 50},
@@ -57,19 +49,6 @@ constexpr Column kColumns[] = {
     // 42..43 remarks
     {"N74", "Informacja 1", 200}, {"N75", "Informacja 2", 200},
 };
-
-std::vector<ui::GridColumn> ModelColumns() {
-  std::vector<ui::GridColumn> out;
-  for (const Column& c : kColumns) {
-    ui::GridColumn g;
-    g.fieldName = c.field;
-    g.title = c.title;
-    g.width = c.width;
-    g.readOnly = true;
-    out.push_back(std::move(g));
-  }
-  return out;
-}
 
 std::vector<int> Range(int from, int to) {
   std::vector<int> out;
@@ -103,15 +82,6 @@ constexpr std::pair<const char*, const char*> kPrintBoxes[10] = {
     {"CBPrintCB", "Drukowanie wybranych pól"}, {"CBMb", "Mb"},   {"CBPZ", "PZ"},   {"CBXY", "X, Y"},
     {"CBRTi", "RTi"},   {"CBRTp", "RTp"},     {"CBTypRodz", "Typ, Rodz"},        {"CBDn", "Dn"},
     {"CBRz1", "Rz. 1"}, {"CBRz2", "Rz. 2"}};
-
-qtgrid::CursorGridView* MakeGrid(qtgrid::CursorTableModel& model, std::vector<int> columns, const char* name,
-                                 QWidget* parent) {
-  auto* g = new qtgrid::CursorGridView(model, std::move(columns), nullptr, parent);
-  g->setObjectName(name);
-  g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  g->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-  return g;
-}
 
 // A grid with its legend at the right, shown while the legend's button under them is down.
 QWidget* WithLegend(QWidget* grid, const char* button, const char* panel, const char* memo, const char* legend,
@@ -150,34 +120,19 @@ QWidget* WithLegend(QWidget* grid, const char* button, const char* panel, const 
 }  // namespace
 
 NodeListWindow::NodeListWindow(data::Program& program, StatementWindowLink link, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      p_(program),
-      link_(std::move(link)) {
-  setObjectName("FormWykaz");
-  setProperty("programWindow", true);
-  resize(kWidth, 420);
-
-  auto* outer = new QHBoxLayout(this);
-  outer->setContentsMargins(4, 4, 4, 4);
-
-  auto* left = new QVBoxLayout();
-  model_ = new qtgrid::CursorTableModel(p_.DZ->Wykaz, ModelColumns(), &p_.Session, this);
-  scope_ = new ScopeControls(p_, [this](const std::function<void()>& c) { Run(c); }, this);
-  left->addWidget(scope_);
-  tabs_ = new QTabWidget(this);
-  tabs_->setObjectName("PageControl1");
-
+    : StatementWindow(program, std::move(link), TStatementKind::NodeList, "FormWykaz", kWidth, program.DZ->Wykaz,
+                      kColumns, NodeListTitle(NodeListState(program).Scope), parent) {
   // The first page: the nodes' grid, or under it the inlets' panel.
   auto* first = new QWidget(tabs_);
   auto* stack = new QVBoxLayout(first);
   stack->setContentsMargins(0, 0, 0, 0);
-  grids_[0] = MakeGrid(*model_, Range(0, 18), "DBGrid1", first);
+  grids_[0] = MakeGrid(Range(0, 18), "DBGrid1", first);
   stack->addWidget(grids_[0], 1);
   inlets_ = new QWidget(first);
   inlets_->setObjectName("PanelWpusty");
   auto* inletColumn = new QVBoxLayout(inlets_);
   inletColumn->setContentsMargins(0, 0, 0, 0);
-  grids_[1] = MakeGrid(*model_, {0, 1, 2, 19, 7, 8, 20, 21, 22, 23, 24}, "DBGrid3", inlets_);
+  grids_[1] = MakeGrid({0, 1, 2, 19, 7, 8, 20, 21, 22, 23, 24}, "DBGrid3", inlets_);
   inletColumn->addWidget(grids_[1], 1);
   for (const char* note : {"Rz. 1 - rzędna dna przykanalika wpustu (wylot)",
                            "Rz. 2 - rzędna dna przykanalika przy wlocie do studni"})
@@ -189,16 +144,14 @@ NodeListWindow::NodeListWindow(data::Program& program, StatementWindowLink link,
 
   std::vector<int> connections{0, 1, 2};
   for (int c : Range(25, 41)) connections.push_back(c);
-  grids_[2] = MakeGrid(*model_, connections, "DBGrid2", tabs_);
+  grids_[2] = MakeGrid(connections, "DBGrid2", tabs_);
   tabs_->addTab(WithLegend(grids_[2], "SBKomentarz2", "PanelK2", "Memo2", kConnectionsLegend, tabs_),
                 QString::fromUtf8("Włączenia"));
-  grids_[3] = MakeGrid(*model_, {0, 1, 2, 5, 6, 7, 8, 9, 42, 43}, "DBGrid4", tabs_);
+  grids_[3] = MakeGrid({0, 1, 2, 5, 6, 7, 8, 9, 42, 43}, "DBGrid4", tabs_);
   tabs_->addTab(grids_[3], QString::fromUtf8("Uwagi"));
-  left->addWidget(tabs_, 1);
-  outer->addLayout(left, 1);
 
   // The side panel: the choice of nodes, the print fields and the outputs.
-  auto* side = new QVBoxLayout();
+  QVBoxLayout* side = side_;
   auto* box = new QGroupBox(this);
   box->setObjectName("RGZakresWykaz");
   auto* column = new QVBoxLayout(box);
@@ -233,31 +186,21 @@ NodeListWindow::NodeListWindow(data::Program& program, StatementWindowLink link,
   }
   side->addWidget(fields);
   side->addStretch(1);
-  auto* row = new QHBoxLayout();
-  AddOutputButtons(*this, *row, link_);
-  side->addLayout(row);
-  outer->addLayout(side);
+  AddOutputButtons();
 
   controlsListener_ = p_.Controls.AddListener([this](std::string_view window, std::string_view control) {
     if (window == ctl::FormMain.Name && control == ctl::FormMain.CBGeoXY.Name) UpdateXYCaptions();
   });
-
-  TStatementWindow& w = StatementState(p_).Window(TStatementKind::NodeList);
-  w.Exists = true;
-  w.SetCaption = [this](const std::string& caption) { setWindowTitle(Q(caption)); };
-  setWindowTitle(Q(FormatProjectCaption(p_, NodeListTitle(NodeListState(p_).Scope))));
   ShowInletsOrNodes();
 }
 
 NodeListWindow::~NodeListWindow() {
   p_.Controls.RemoveListener(controlsListener_);
-  TStatementWindow& w = StatementState(p_).Window(TStatementKind::NodeList);
-  w.Exists = false;
-  w.Visible = false;
-  w.SetCaption = nullptr;
 }
 
-void NodeListWindow::Run(const std::function<void()>& command) { model_->RunUserCommand(command); }
+void NodeListWindow::Refresh() { RefreshNodeList(p_); }
+
+int NodeListWindow::PlacementRows() const { return p_.DZ->Wykaz.Active() ? p_.DZ->Wykaz.RecordCount() : 0; }
 
 void NodeListWindow::ChooseNodes(int item) {
   if (item < 0 || item > 2) return;
@@ -302,30 +245,11 @@ void NodeListWindow::UpdatePrintFieldsEnabled() {
   for (size_t i = 1; i < printFields_.size(); ++i) printFields_[i]->setEnabled(on);
 }
 
-void NodeListWindow::showEvent(QShowEvent* e) {
-  QWidget::showEvent(e);
-  if (e->spontaneous()) return;
-  StatementState(p_).Window(TStatementKind::NodeList).Visible = true;
-  scope_->Load();
-  // Every show computes the list afresh.
-  Run([this] { RefreshNodeList(p_); });
-  if (!placed_) {
-    placed_ = true;
-    const int rows = p_.DZ->Wykaz.Active() ? p_.DZ->Wykaz.RecordCount() : 0;
-    const QRect r = FirstPlacement(*this, link_, scope_->sizeHint().height(), rows, true);
-    resize(r.size());
-    move(r.topLeft());
-  }
+void NodeListWindow::AfterShow() {
   const data::TDrawingConfig* dc = p_.DrawingConfig.get();
   model_->SetTitle(kColumnSlope, dc && (dc->OptionWords[1] & 0x1) ? "Spadek" : "Spadek [%]");
   UpdateXYCaptions();
   LoadPrintFields();
-}
-
-void NodeListWindow::hideEvent(QHideEvent* e) {
-  QWidget::hideEvent(e);
-  if (e->spontaneous()) return;
-  StatementState(p_).Window(TStatementKind::NodeList).Visible = false;
 }
 
 }  // namespace statements::qt

@@ -3,33 +3,18 @@
 // grids (the nodes or wells with their levels and well parts, or the inlets with their
 // connections; the connections' levels, sizes and angles; the remarks), legends of the columns,
 // the choice of all nodes, wells or inlets, the fields of a print of selected fields and the three
-// output buttons. Made on first use, then only hidden; every show computes the list afresh. The
-// rules live in statements/NodeList.*.
-#include <QWidget>
-
+// output buttons. The rules live in statements/NodeList.*.
 #include <array>
-#include <functional>
+#include <cstdint>
 
-#include "statements/qt/StatementWindowParts.h"
+#include "statements/qt/StatementWindow.h"
 
 class QButtonGroup;
 class QCheckBox;
-class QTabWidget;
-class QToolButton;
-
-namespace data {
-class Program;
-}
-namespace qtgrid {
-class CursorTableModel;
-class CursorGridView;
-}  // namespace qtgrid
 
 namespace statements::qt {
 
-class ScopeControls;
-
-class NodeListWindow : public QWidget {
+class NodeListWindow : public StatementWindow {
   Q_OBJECT
 
  public:
@@ -40,39 +25,31 @@ class NodeListWindow : public QWidget {
   NodeListWindow(data::Program& program, StatementWindowLink link, QWidget* parent = nullptr);
   ~NodeListWindow() override;
 
-  qtgrid::CursorTableModel& Model() const { return *model_; }
   // 0 DBGrid1 (nodes, wells), 1 DBGrid3 (inlets), 2 DBGrid2 (connections), 3 DBGrid4 (remarks).
   qtgrid::CursorGridView& Grid(int i) const { return *grids_[static_cast<size_t>(i)]; }
-  QTabWidget& Tabs() const { return *tabs_; }
-  ScopeControls& Scope() const { return *scope_; }
 
   // The titles of DBGrid1's coordinate columns follow the main window's geodetic axes.
   void UpdateXYCaptions();
 
  protected:
-  void showEvent(QShowEvent* e) override;
-  void hideEvent(QHideEvent* e) override;
+  void Refresh() override;
+  int PlacementRows() const override;
+  StatementPlacement Placement() const override { return {.AtMainLeft = true}; }
+  void AfterShow() override;
 
  private:
-  void Run(const std::function<void()>& command);
   void ChooseNodes(int item);
   void ShowInletsOrNodes();
   void LoadPrintFields();
   void SavePrintFields();
   void UpdatePrintFieldsEnabled();
 
-  data::Program& p_;
-  StatementWindowLink link_;
-  qtgrid::CursorTableModel* model_ = nullptr;
   std::array<qtgrid::CursorGridView*, 4> grids_{};
   QWidget* inlets_ = nullptr;  // PanelWpusty
-  QTabWidget* tabs_ = nullptr;
-  ScopeControls* scope_ = nullptr;
   QButtonGroup* nodes_ = nullptr;
   std::array<QCheckBox*, 10> printFields_{};
   int loading_ = 0;
   uint64_t controlsListener_ = 0;
-  bool placed_ = false;
 };
 
 }  // namespace statements::qt

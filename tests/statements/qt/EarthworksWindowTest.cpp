@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "../../view/qt/SampleNetworkRun.h"
+#include "StatementWindowRun.h"
 #include "../EarthworksSample.h"
 #include "data/AuxCursorSet.h"
 #include "data/MainCursorSet.h"
@@ -43,52 +43,10 @@ namespace {
 using qttest::WaitUntil;
 using statements::qt::EarthworksWindow;
 
-class EarthworksWindowTest : public qttest::SampleNetworkRun {
+class EarthworksWindowTest : public statementstest::StatementWindowRun<EarthworksWindow> {
  protected:
-  EarthworksWindowTest() : SampleNetworkRun("qt-earthworks") {}
-  void SetUp() override {
-    SampleNetworkRun::SetUp();
-    if (HasFatalFailure()) return;
-    statementstest::AddEarthworksData(P());
-    statementstest::ComputeSampleProfiles(P());
-    SetConfig("D8", 0);
-    SetConfig("D9", 0);
-  }
+  EarthworksWindowTest() : StatementWindowRun("qt-earthworks", "Roboty", &shell::qt::MainWindow::Earthworks, false) {}
 
-  void SetConfig(const char* name, int value) {
-    tables::Cursor& c = P().DMC->Config;
-    c.Edit();
-    c.FieldByName(name).SetInteger(value);
-    c.Post();
-  }
-  int Config(const char* name) { return P().DMC->Config.FieldByName(name).AsInteger(); }
-
-  QAction& MenuItem() {
-    QAction* a = Main().MenusOnScreen().Menu(shell::ToolMenu::Reports)->findChild<QAction*>("Roboty");
-    EXPECT_NE(a, nullptr);
-    return *a;
-  }
-  EarthworksWindow& Open() {
-    Main().MenusOnScreen().Refresh();
-    EXPECT_TRUE(MenuItem().isEnabled());
-    MenuItem().trigger();
-    EarthworksWindow* w = Main().Earthworks();
-    EXPECT_NE(w, nullptr);
-    EXPECT_TRUE(WaitUntil([&] { return w->isVisible(); }, 5000));
-    QApplication::processEvents();
-    return *w;
-  }
-  template <class T>
-  T* Child(const char* name) {
-    T* c = Main().Earthworks()->findChild<T*>(name);
-    EXPECT_NE(c, nullptr) << name;
-    return c;
-  }
-  void Click(const char* radio) {
-    auto* b = Child<QRadioButton>(radio);
-    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
-    QApplication::processEvents();
-  }
   // The statement's profiles, as the grid shows its rows, each once in order.
   std::vector<std::string> Profiles() {
     std::vector<std::string> out;
@@ -99,7 +57,7 @@ class EarthworksWindowTest : public qttest::SampleNetworkRun {
     }
     return out;
   }
-  std::string Caption() { return Main().Earthworks()->windowTitle().toStdString(); }
+
   std::string List() { return P().DM->Projekty.Fields(data::field::Ozn1).AsString(); }
 };
 

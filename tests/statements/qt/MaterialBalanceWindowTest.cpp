@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "../../view/qt/SampleNetworkRun.h"
+#include "StatementWindowRun.h"
 #include "../EarthworksSample.h"
 #include "../StatementsSample.h"
 #include "data/Program.h"
@@ -35,67 +35,9 @@ namespace {
 using qttest::WaitUntil;
 using statements::qt::MaterialBalanceWindow;
 
-class MaterialBalanceWindowTest : public qttest::SampleNetworkRun {
+class MaterialBalanceWindowTest : public statementstest::StatementWindowRun<MaterialBalanceWindow> {
  protected:
-  MaterialBalanceWindowTest() : SampleNetworkRun("qt-balance") {}
-  void SetUp() override {
-    SampleNetworkRun::SetUp();
-    if (HasFatalFailure()) return;
-    statementstest::AddEarthworksData(P());
-    statementstest::AddStatementsEntries(P());
-    statementstest::ComputeSampleProfiles(P());
-    statementstest::AddStatementsAfterComputation(P());
-    SetConfig("D8", 0);
-    SetConfig("D9", 0);
-  }
-
-  void SetConfig(const char* name, int value) {
-    tables::Cursor& c = P().DMC->Config;
-    c.Edit();
-    c.FieldByName(name).SetInteger(value);
-    c.Post();
-  }
-
-  QAction& MenuItem() {
-    QAction* a = Main().MenusOnScreen().Menu(shell::ToolMenu::Reports)->findChild<QAction*>("Bilans");
-    EXPECT_NE(a, nullptr);
-    return *a;
-  }
-  MaterialBalanceWindow& Open() {
-    Main().MenusOnScreen().Refresh();
-    EXPECT_TRUE(MenuItem().isEnabled());
-    MenuItem().trigger();
-    MaterialBalanceWindow* w = Main().MaterialBalance();
-    EXPECT_NE(w, nullptr);
-    EXPECT_TRUE(WaitUntil([&] { return w->isVisible(); }, 5000));
-    QApplication::processEvents();
-    return *w;
-  }
-  void Click(const char* radio) {
-    auto* b = Main().MaterialBalance()->findChild<QRadioButton*>(radio);
-    ASSERT_NE(b, nullptr) << radio;
-    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
-    QApplication::processEvents();
-  }
-  // The rows the current tab's grid shows, their cells as the grid shows them.
-  std::vector<std::vector<std::string>> Shown(MaterialBalanceWindow& w) {
-    std::vector<std::vector<std::string>> out;
-    const qtgrid::CursorGridView& grid = w.Grid(w.Tabs().currentIndex());
-    qtgrid::CursorTableModel& m = w.Model();
-    for (int r = 0; r < m.rowCount(); ++r) {
-      std::vector<std::string> cells;
-      for (int c : grid.ShownColumns()) cells.push_back(m.data(m.index(r, c)).toString().toStdString());
-      out.push_back(std::move(cells));
-    }
-    return out;
-  }
-  std::vector<std::string> Titles(MaterialBalanceWindow& w, int tab) {
-    std::vector<std::string> out;
-    for (int c : w.Grid(tab).ShownColumns())
-      out.push_back(w.Model().headerData(c, Qt::Horizontal).toString().toStdString());
-    return out;
-  }
-  std::string Caption() { return Main().MaterialBalance()->windowTitle().toStdString(); }
+  MaterialBalanceWindowTest() : StatementWindowRun("qt-balance", "Bilans", &shell::qt::MainWindow::MaterialBalance) {}
 };
 
 TEST_F(MaterialBalanceWindowTest, OpensFromTheReportsMenuWithATabPerKind) {
@@ -125,9 +67,9 @@ TEST_F(MaterialBalanceWindowTest, OpensFromTheReportsMenuWithATabPerKind) {
     w.Tabs().setCurrentIndex(i);
     QApplication::processEvents();
     EXPECT_EQ(w.Tabs().tabText(i).toStdString(), tabs[i].title);
-    EXPECT_EQ(Titles(w, i), tabs[i].columns);
+    EXPECT_EQ(Titles(w.Grid(i)), tabs[i].columns);
     std::vector<std::string> keys;
-    for (const std::vector<std::string>& cells : Shown(w))
+    for (const std::vector<std::string>& cells : Shown(w.Grid(w.Tabs().currentIndex())))
       keys.push_back(cells[tabs[i].sizeColumn] + " " + cells[tabs[i].countColumn]);
     EXPECT_EQ(keys, byKind[static_cast<size_t>(i + 1)]);
     EXPECT_FALSE(keys.empty());
@@ -135,11 +77,11 @@ TEST_F(MaterialBalanceWindowTest, OpensFromTheReportsMenuWithATabPerKind) {
   // A few rows as the sample makes them (see StatementsSample.h).
   w.Tabs().setCurrentIndex(1);
   QApplication::processEvents();
-  ASSERT_FALSE(Shown(w).empty());
-  EXPECT_EQ(Shown(w)[0], (std::vector<std::string>{"--", "200", "3", "50.03", "PVC"}));
+  ASSERT_FALSE(Shown(w.Grid(w.Tabs().currentIndex())).empty());
+  EXPECT_EQ(Shown(w.Grid(w.Tabs().currentIndex()))[0], (std::vector<std::string>{"--", "200", "3", "50.03", "PVC"}));
   w.Tabs().setCurrentIndex(2);
   QApplication::processEvents();
-  EXPECT_EQ(Shown(w), (std::vector<std::vector<std::string>>{
+  EXPECT_EQ(Shown(w.Grid(w.Tabs().currentIndex())), (std::vector<std::vector<std::string>>{
                           {"400", "1", "6.00", "Rura ochronna", "", "stal", "pod rowem"},
                           {"160", "1", "4.00", "Rura osłonowa", "", "PE", "osłona kabla"}}));
 
@@ -157,8 +99,8 @@ TEST_F(MaterialBalanceWindowTest, OpensFromTheReportsMenuWithATabPerKind) {
   EXPECT_EQ(&Open(), &w);
   EXPECT_EQ(Caption(), "ZESTAWIENIE ILOŚCIOWE,   Projekt: 1  Osiedle   Bieżący profil nr: 1");
   EXPECT_EQ(w.Tabs().currentIndex(), 1);
-  ASSERT_EQ(Shown(w).size(), 1u);
-  EXPECT_EQ(Shown(w)[0], (std::vector<std::string>{"--", "200", "2", "38.03", "PVC"}));
+  ASSERT_EQ(Shown(w.Grid(w.Tabs().currentIndex())).size(), 1u);
+  EXPECT_EQ(Shown(w.Grid(w.Tabs().currentIndex()))[0], (std::vector<std::string>{"--", "200", "2", "38.03", "PVC"}));
 }
 
 // No route of the sample has a boundary point: "do gr.dz." counts everything, "od gr. dz." no

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "../../view/qt/SampleNetworkRun.h"
+#include "StatementWindowRun.h"
 #include "../EarthworksSample.h"
 #include "../StatementsSample.h"
 #include "data/ControlNames.h"
@@ -38,68 +38,10 @@ namespace {
 using qttest::WaitUntil;
 using statements::qt::NodeListWindow;
 
-class NodeListWindowTest : public qttest::SampleNetworkRun {
+class NodeListWindowTest : public statementstest::StatementWindowRun<NodeListWindow> {
  protected:
-  NodeListWindowTest() : SampleNetworkRun("qt-node-list") {}
-  void SetUp() override {
-    SampleNetworkRun::SetUp();
-    if (HasFatalFailure()) return;
-    statementstest::AddEarthworksData(P());
-    statementstest::AddStatementsEntries(P());
-    statementstest::ComputeSampleProfiles(P());
-    statementstest::AddStatementsAfterComputation(P());
-    SetConfig("D8", 0);
-    SetConfig("D9", 0);
-  }
+  NodeListWindowTest() : StatementWindowRun("qt-node-list", "Wykaz", &shell::qt::MainWindow::NodeList) {}
 
-  void SetConfig(const char* name, int value) {
-    tables::Cursor& c = P().DMC->Config;
-    c.Edit();
-    c.FieldByName(name).SetInteger(value);
-    c.Post();
-  }
-
-  QAction& MenuItem() {
-    QAction* a = Main().MenusOnScreen().Menu(shell::ToolMenu::Reports)->findChild<QAction*>("Wykaz");
-    EXPECT_NE(a, nullptr);
-    return *a;
-  }
-  NodeListWindow& Open() {
-    Main().MenusOnScreen().Refresh();
-    EXPECT_TRUE(MenuItem().isEnabled());
-    MenuItem().trigger();
-    NodeListWindow* w = Main().NodeList();
-    EXPECT_NE(w, nullptr);
-    EXPECT_TRUE(WaitUntil([&] { return w->isVisible(); }, 5000));
-    QApplication::processEvents();
-    return *w;
-  }
-  template <class T>
-  T* Child(const char* name) {
-    T* c = Main().NodeList()->findChild<T*>(name);
-    EXPECT_NE(c, nullptr) << name;
-    return c;
-  }
-  void Click(const char* radio) {
-    auto* b = Child<QRadioButton>(radio);
-    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
-    QApplication::processEvents();
-  }
-  // A column of the grid's rows, as shown.
-  std::vector<std::string> Column(NodeListWindow& w, int grid, int shown) {
-    std::vector<std::string> out;
-    qtgrid::CursorTableModel& m = w.Model();
-    const int c = w.Grid(grid).ShownColumns()[static_cast<size_t>(shown)];
-    for (int r = 0; r < m.rowCount(); ++r) out.push_back(m.data(m.index(r, c)).toString().toStdString());
-    return out;
-  }
-  std::vector<std::string> Titles(NodeListWindow& w, int grid) {
-    std::vector<std::string> out;
-    for (int c : w.Grid(grid).ShownColumns())
-      out.push_back(w.Model().headerData(c, Qt::Horizontal).toString().toStdString());
-    return out;
-  }
-  std::string Caption() { return Main().NodeList()->windowTitle().toStdString(); }
   int A9() { return P().DMC->Config.FieldByName("A9").AsInteger(); }
 };
 
@@ -109,15 +51,15 @@ TEST_F(NodeListWindowTest, OpensFromTheReportsMenuAndChoosesWellsOrInlets) {
   EXPECT_EQ(w.Tabs().tabText(0).toStdString(), "WĘZŁY");
   EXPECT_EQ(w.Tabs().tabText(1).toStdString(), "Włączenia");
   EXPECT_EQ(w.Tabs().tabText(2).toStdString(), "Uwagi");
-  EXPECT_EQ(Titles(w, 0), (std::vector<std::string>{"Profil", "Mb", "PZ", "X", "Y", "RTi", "RTp", "Typ", "Rodz", "Dn",
+  EXPECT_EQ(Titles(w.Grid(0)), (std::vector<std::string>{"Profil", "Mb", "PZ", "X", "Y", "RTi", "RTp", "Typ", "Rodz", "Dn",
                                                     "Rz. 1", "Rz. 2", "Gł.", "H1", "L1", "H2", "L2", "Hs", "st."}));
-  EXPECT_EQ(Titles(w, 2), (std::vector<std::string>{"Profil", "Mb", "PZ", "RD1", "D1", "K0", "RD2", "D2", "K1", "RW1",
+  EXPECT_EQ(Titles(w.Grid(2)), (std::vector<std::string>{"Profil", "Mb", "PZ", "RD1", "D1", "K0", "RD2", "D2", "K1", "RW1",
                                                     "DW1", "K2", "RW2", "DW2", "K3", "RW3", "DW3", "K4", "RW4",
                                                     "DW4"}));
-  EXPECT_EQ(Titles(w, 3), (std::vector<std::string>{"Profil", "Mb", "PZ", "RTi", "RTp", "Typ", "Rodz", "Dn",
+  EXPECT_EQ(Titles(w.Grid(3)), (std::vector<std::string>{"Profil", "Mb", "PZ", "RTi", "RTp", "Typ", "Rodz", "Dn",
                                                     "Informacja 1", "Informacja 2"}));
-  EXPECT_EQ(Column(w, 0, 2), (std::vector<std::string>{"W2", "W3", "A2", "B2", "C1", "C2"}));
-  EXPECT_EQ(Column(w, 0, 0), (std::vector<std::string>{"K1", "K1", "O1", "P1", "K2", "K2"}));
+  EXPECT_EQ(Column(w.Grid(0), 2), (std::vector<std::string>{"W2", "W3", "A2", "B2", "C1", "C2"}));
+  EXPECT_EQ(Column(w.Grid(0), 0), (std::vector<std::string>{"K1", "K1", "O1", "P1", "K2", "K2"}));
   EXPECT_TRUE(w.Grid(0).isVisible());
   EXPECT_FALSE(Child<QWidget>("PanelWpusty")->isVisible());
   qttest::Screenshot(w, "node-list-window.png");
@@ -125,7 +67,7 @@ TEST_F(NodeListWindowTest, OpensFromTheReportsMenuAndChoosesWellsOrInlets) {
   Click("RGZakresWykaz1");
   EXPECT_EQ(Caption(), "ZESTAWIENIE STUDNI,   Projekt: 1  Osiedle   Wszystkie profile");
   EXPECT_EQ(w.Tabs().tabText(0).toStdString(), "STUDNIE");
-  EXPECT_EQ(Column(w, 0, 2), (std::vector<std::string>{"W2", "W3", "B2", "C1"}));
+  EXPECT_EQ(Column(w.Grid(0), 2), (std::vector<std::string>{"W2", "W3", "B2", "C1"}));
 
   Click("RGZakresWykaz2");
   EXPECT_EQ(Caption(), "ZESTAWIENIE WPUSTÓW,   Projekt: 1  Osiedle   Wszystkie profile");
@@ -134,10 +76,10 @@ TEST_F(NodeListWindowTest, OpensFromTheReportsMenuAndChoosesWellsOrInlets) {
   EXPECT_TRUE(w.Grid(1).isVisible());
   // The slope of 2 % in the unit of the drawing's option (per mille in the program's settings).
   const bool perMille = P().DrawingConfig->OptionWords[1] & 0x1;
-  EXPECT_EQ(Titles(w, 1), (std::vector<std::string>{"Profil", "Mb", "PZ", "Rz. kr.", "Typ", "Rodz", "Rz. 1", "Rz. 2",
+  EXPECT_EQ(Titles(w.Grid(1)), (std::vector<std::string>{"Profil", "Mb", "PZ", "Rz. kr.", "Typ", "Rodz", "Rz. 1", "Rz. 2",
                                                     "Dł.", perMille ? "Spadek" : "Spadek [%]", "Nr studni"}));
-  EXPECT_EQ(Column(w, 1, 2), (std::vector<std::string>{"A2", "B2"}));
-  EXPECT_EQ(Column(w, 1, 9), (std::vector<std::string>{"WPUST", perMille ? "20" : "2"}));
+  EXPECT_EQ(Column(w.Grid(1), 2), (std::vector<std::string>{"A2", "B2"}));
+  EXPECT_EQ(Column(w.Grid(1), 9), (std::vector<std::string>{"WPUST", perMille ? "20" : "2"}));
   qttest::Screenshot(w, "node-list-window-inlets.png");
 
   w.Tabs().setCurrentIndex(1);
@@ -157,7 +99,7 @@ TEST_F(NodeListWindowTest, OpensFromTheReportsMenuAndChoosesWellsOrInlets) {
   data::SelectProfile(1, 1, 0);
   EXPECT_EQ(&Open(), &w);
   EXPECT_EQ(Caption(), "ZESTAWIENIE PUNKTÓW WĘZŁOWYCH,   Projekt: 1  Osiedle   Bieżący profil nr: 1.1");
-  EXPECT_EQ(Column(w, 0, 2), (std::vector<std::string>{"W2", "A2"}));
+  EXPECT_EQ(Column(w.Grid(0), 2), (std::vector<std::string>{"W2", "A2"}));
 }
 
 TEST_F(NodeListWindowTest, CoordinateTitlesFollowTheGeodeticAxes) {
