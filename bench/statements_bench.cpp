@@ -14,6 +14,9 @@
 //     list written whole); counters: rows of the list.
 //   - BM_PeerReadNodeRows/profiles: its peer, the same profiles' route nodes read once through a
 //     cursor, every field the list copies.
+//   - BM_WellElementsRefresh/profiles: the well element bill's refresh (every well's stack read and
+//     broken into parts, the bill written whole); counters: rows of the bill. Its peer is
+//     BM_PeerReadNodeRows: the bill reads fewer fields of the same nodes.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -29,6 +32,7 @@
 #include "statements/MaterialBalance.h"
 #include "statements/NodeList.h"
 #include "statements/StatementDriver.h"
+#include "statements/WellElements.h"
 
 namespace {
 
@@ -92,18 +96,27 @@ void UseList(data::Program& p, int profiles) {
   p.DP->ProjektyPom.Refresh();
 }
 
-void BM_EarthworksRefresh(benchmark::State& state) {
+// One statement's refresh as its window runs it, one action each; counters: the rows of its table.
+// False when the refresh left no rows.
+bool RunRefresh(benchmark::State& state, void (*refresh)(data::Program&), Cursor data::TDZ::*table) {
   const int profiles = static_cast<int>(state.range(0));
   Project& project = TheProject();
   data::Program& p = project.P();
   UseList(p, profiles);
   for (auto _ : state) {
     tables::Session::ActionScope action(p.Session);
-    statements::RefreshEarthworks(p);
+    refresh(p);
   }
-  const int rows = p.DZ->Roboty.RecordCount();
-  if (rows == 0 || statements::StatementState(p).TrenchVolume <= 0) state.SkipWithError("no statement");
-  state.counters["rows"] = rows;
+  Cursor& rows = (*p.DZ).*table;
+  rows.Refresh();
+  state.counters["rows"] = rows.RecordCount();
+  return rows.RecordCount() > 0;
+}
+
+void BM_EarthworksRefresh(benchmark::State& state) {
+  if (!RunRefresh(state, statements::RefreshEarthworks, &data::TDZ::Roboty) ||
+      statements::StatementState(TheProject().P()).TrenchVolume <= 0)
+    state.SkipWithError("no statement");
 }
 BENCHMARK(BM_EarthworksRefresh)->Arg(75)->Arg(150)->Arg(300)->ArgName("profiles")->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -133,34 +146,19 @@ void BM_PeerReadTrenchRows(benchmark::State& state) {
 BENCHMARK(BM_PeerReadTrenchRows)->Arg(75)->Arg(150)->Arg(300)->ArgName("profiles")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BalanceRefresh(benchmark::State& state) {
-  const int profiles = static_cast<int>(state.range(0));
-  Project& project = TheProject();
-  data::Program& p = project.P();
-  UseList(p, profiles);
-  for (auto _ : state) {
-    tables::Session::ActionScope action(p.Session);
-    statements::RefreshBalance(p);
-  }
-  const int rows = p.DZ->RaportPom.RecordCount();
-  if (rows == 0) state.SkipWithError("no balance");
-  state.counters["rows"] = rows;
+  if (!RunRefresh(state, statements::RefreshBalance, &data::TDZ::RaportPom)) state.SkipWithError("no balance");
 }
 BENCHMARK(BM_BalanceRefresh)->Arg(75)->Arg(150)->Arg(300)->ArgName("profiles")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_NodeListRefresh(benchmark::State& state) {
-  const int profiles = static_cast<int>(state.range(0));
-  Project& project = TheProject();
-  data::Program& p = project.P();
-  UseList(p, profiles);
-  for (auto _ : state) {
-    tables::Session::ActionScope action(p.Session);
-    statements::RefreshNodeList(p);
-  }
-  const int rows = p.DZ->Wykaz.RecordCount();
-  if (rows == 0) state.SkipWithError("no list");
-  state.counters["rows"] = rows;
+  if (!RunRefresh(state, statements::RefreshNodeList, &data::TDZ::Wykaz)) state.SkipWithError("no list");
 }
 BENCHMARK(BM_NodeListRefresh)->Arg(75)->Arg(150)->Arg(300)->ArgName("profiles")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_WellElementsRefresh(benchmark::State& state) {
+  if (!RunRefresh(state, statements::RefreshWellElements, &data::TDZ::ElementyPom)) state.SkipWithError("no bill");
+}
+BENCHMARK(BM_WellElementsRefresh)->Arg(75)->Arg(150)->Arg(300)->ArgName("profiles")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The peer: the profiles' route nodes read once, every field a listed node copies.
 void BM_PeerReadNodeRows(benchmark::State& state) {

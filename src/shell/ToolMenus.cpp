@@ -84,7 +84,7 @@ const std::vector<MenuItem>& ToolMenuItems() {
       {kR, "Wykaz", "&Zestawienie węzłów", "", A::NodeList, "", false, false},
       {kR, "Roboty", "&Roboty ziemne", "", A::Earthworks, "", false, false},
       {kR, "Studnie_typowe1", "Studnie typowe", "", A::WellDesign, "", false, true},
-      {kR, "Elementy_studni1", "Elementy studni", "", A::None, "", true, false},
+      {kR, "Elementy_studni1", "Elementy studni", "", A::WellElements, "", false, false},
       {kR, "Raport1", "Kontrola tematu", "", A::ProjectCheck, "", false, true},
       {kR, "Doweryfikacji1", "Do weryfikacji ...", "", A::ForVerification, "", false, false},
 
@@ -170,6 +170,9 @@ bool TFormMenu::Enabled(const MenuItem& item) const {
     case A::NodeList:
       return on && static_cast<bool>(
                        statements::StatementState(main_.Program()).Window(statements::TStatementKind::NodeList).Show);
+    case A::WellElements:
+      return on && static_cast<bool>(
+                       statements::StatementState(main_.Program()).Window(statements::TStatementKind::WellElements).Show);
     default: return false;  // their windows come later
   }
 }
@@ -236,6 +239,7 @@ void TFormMenu::Run(const MenuItem& item) {
     case A::Earthworks: statements::OpenStatementForm(p, statements::TStatementKind::Earthworks); break;
     case A::MaterialBalance: statements::OpenStatementForm(p, statements::TStatementKind::Balance); break;
     case A::NodeList: statements::OpenStatementForm(p, statements::TStatementKind::NodeList); break;
+    case A::WellElements: statements::OpenStatementForm(p, statements::TStatementKind::WellElements); break;
     default: break;
   }
 }

@@ -29,7 +29,7 @@ enum class MenuAction {
   // Pomoc
   HelpCallouts, QuickHelp, KeyboardHelp, ProjectDemo, DataEntryDemo, ManualsFolder, TrainingPage, NewsPage, About,
   // Zestawienia
-  DescriptionsList, MaterialBalance, NodeList, Earthworks, WellDesign, ProjectCheck, ForVerification,
+  DescriptionsList, MaterialBalance, NodeList, Earthworks, WellElements, WellDesign, ProjectCheck, ForVerification,
 };
 
 struct MenuItem {

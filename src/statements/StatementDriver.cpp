@@ -14,6 +14,7 @@
 #include "statements/Earthworks.h"
 #include "statements/MaterialBalance.h"
 #include "statements/NodeList.h"
+#include "statements/WellElements.h"
 #include "statements/StatementScope.h"
 
 namespace statements {
@@ -116,6 +117,8 @@ void RefreshStatementForms(data::Program& p, bool force) {
   if (const TStatementWindow& w = state.Window(TStatementKind::Earthworks); w.Exists && w.Visible) RefreshEarthworks(p);
   if (const TStatementWindow& w = state.Window(TStatementKind::Balance); w.Exists && w.Visible) RefreshBalance(p);
   if (const TStatementWindow& w = state.Window(TStatementKind::NodeList); w.Exists && w.Visible) RefreshNodeList(p);
+  if (const TStatementWindow& w = state.Window(TStatementKind::WellElements); w.Exists && w.Visible)
+    RefreshWellElements(p);
 }
 
 bool ExactListActive(int scope, bool on) { return on && scope >= 0 && scope <= 2; }

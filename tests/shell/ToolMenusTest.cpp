@@ -44,7 +44,7 @@ TEST(ToolMenuTableTest, EveryMenuHoldsItsItemsInOrder) {
        {"Ścieżki dostępu ...", "Rysunek [Ctrl+F9]", "Opcje [Ctrl+F10]", "Tabela [Ctrl+F11]", "Wartości [Ctrl+F12]",
         "Konfiguracja stanowiska ...", "Rozmieszczenie formularzy ...", "Zapis &parametrów globalnych ..."}},
       {ToolMenu::Reports,
-       {"Zestawienie &opisów", "&Bilans ilościowy", "&Zestawienie węzłów", "&Roboty ziemne", "Studnie typowe",
+       {"Zestawienie &opisów", "&Bilans ilościowy", "&Zestawienie węzłów", "&Roboty ziemne", "Studnie typowe", "Elementy studni",
         "Kontrola tematu", "Do weryfikacji ..."}},
       {ToolMenu::Help,
        {"&Opis programu                             F1", "&Szybki dostęp                      Ctrl+F1",

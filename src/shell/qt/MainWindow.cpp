@@ -60,6 +60,7 @@
 #include "statements/qt/EarthworksWindow.h"
 #include "statements/qt/MaterialBalanceWindow.h"
 #include "statements/qt/NodeListWindow.h"
+#include "statements/qt/WellElementsWindow.h"
 #include "shell/qt/VersionFetcher.h"
 #include "view/qt/SheetPane.h"
 #include "drawing/PlanDriver.h"
@@ -552,6 +553,9 @@ void MainWindow::InstallToolMenus() {
   statements::StatementState(p_).Window(statements::TStatementKind::Earthworks).Show = [this] { ShowEarthworks(); };
   statements::StatementState(p_).Window(statements::TStatementKind::Balance).Show = [this] { ShowMaterialBalance(); };
   statements::StatementState(p_).Window(statements::TStatementKind::NodeList).Show = [this] { ShowNodeList(); };
+  statements::StatementState(p_).Window(statements::TStatementKind::WellElements).Show = [this] {
+    ShowWellElements();
+  };
   toolMenus_ = new ToolMenus(menus_, this);
   for (auto& [menu, button] : menuButtons_) {
     connect(button, &QPushButton::clicked, this, [this, m = menu, b = button] {
@@ -1228,6 +1232,17 @@ void MainWindow::ShowNodeList() {
   nodeList_->show();
   nodeList_->raise();
   nodeList_->activateWindow();
+}
+
+statements::qt::WellElementsWindow* MainWindow::WellElements() const { return wellElements_; }
+
+void MainWindow::ShowWellElements() {
+  CloseViews();
+  if (!wellElements_)
+    wellElements_ = new statements::qt::WellElementsWindow(p_, StatementLink(*this, commands_), this);
+  wellElements_->show();
+  wellElements_->raise();
+  wellElements_->activateWindow();
 }
 
 void MainWindow::CloseGroupWindows() { CloseGroupWindowsExcept(0); }

@@ -33,6 +33,7 @@ class EarthworksWindow;
 class ProjectCheckWindow;
 class MaterialBalanceWindow;
 class NodeListWindow;
+class WellElementsWindow;
 }
 
 namespace data {
@@ -153,6 +154,8 @@ class MainWindow : public QWidget, public MainWindowHost {
   statements::qt::NodeListWindow* NodeList() const;
   void ShowMaterialBalance();
   void ShowNodeList();
+  statements::qt::WellElementsWindow* WellElements() const;
+  void ShowWellElements();
 
   // ---- MainWindowHost
   void StartTimer(MainTimer timer, int intervalMs) override;
@@ -233,6 +236,7 @@ class MainWindow : public QWidget, public MainWindowHost {
   QPointer<statements::qt::EarthworksWindow> earthworks_;
   QPointer<statements::qt::MaterialBalanceWindow> balance_;
   QPointer<statements::qt::NodeListWindow> nodeList_;
+  QPointer<statements::qt::WellElementsWindow> wellElements_;
   // Standing on its own under this window, or docked in a sheet window.
   QPointer<GeneratorPanel> generator_;
 
