@@ -57,6 +57,11 @@ TEST_F(WellElementsWindowTest, OpensFromTheReportsMenuAndFiltersBySystemAndCard)
   EXPECT_FALSE(Child<QCheckBox>("CBElementy")->isEnabled());
   EXPECT_FALSE(Child<QGroupBox>("RGKartaElementy")->isEnabled());
   qttest::Screenshot(w, "well-elements-window.png");
+  // The same scope chosen again computes the same bill, and the grid still shows it.
+  const std::vector<std::string> before = Rows();
+  Click("RGZakres20");
+  EXPECT_EQ(Rows(), before);
+  EXPECT_EQ(w.Model().data(w.Model().index(0, 2)).toString().toStdString(), "Pokrywa");
 
   // The individual system: the "Typowy" parts; whole wells of other systems never pass.
   Click("CBSelekcja");
