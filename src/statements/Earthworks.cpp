@@ -17,6 +17,7 @@
 #include "platform/tables/Table.h"
 #include "platform/ui/ShellServices.h"
 #include "statements/StatementDriver.h"
+#include "statements/StatementTable.h"
 
 namespace statements {
 
@@ -293,10 +294,8 @@ TEarthworksChoice ReadEarthworksChoice(data::Program& p) {
 // ---------------------------------------------------------------- writer
 
 void WriteEarthworksRows(data::Program& p, const std::vector<TEarthworksRow>& rows) {
-  tables::Table& t = p.StatementsDb().OpenTable(kTable);
-  const tables::TableSchema& schema = t.Schema();
-  const auto& offsets = t.Offsets();
-  auto slot = [&](std::string_view name) { return schema.FieldIndex(name); };
+  TStatementRecords out(p.StatementsDb().OpenTable(kTable));
+  auto slot = [&](std::string_view name) { return out.Slot(name); };
   struct Text {
     int field;
     const std::string TEarthworksRow::*value;
@@ -317,43 +316,15 @@ void WriteEarthworksRows(data::Program& p, const std::vector<TEarthworksRow>& ro
                            {slot("Dzkan"), &TEarthworksRow::Dzkan}, {slot("Vk"), &TEarthworksRow::Vk},
                            {slot("Vck"), &TEarthworksRow::Vck},     {slot("Hp"), &TEarthworksRow::Hp},
                            {slot("Vp"), &TEarthworksRow::Vp},       {slot("Vcp"), &TEarthworksRow::Vcp}};
-  std::vector<tables::RecordPtr> records;
-  records.reserve(rows.size());
+  out.Reserve(rows.size());
   for (const TEarthworksRow& r : rows) {
-    tables::RecordPtr rec(new uint8_t[t.RecordSize()]);
-    std::memset(rec.get(), 0, t.RecordSize());
-    auto put = [&](int f, const tables::Value& v) {
-      if (f >= 0) tables::EncodeField(schema.fields[static_cast<size_t>(f)], rec.get() + offsets[f], v);
-    };
-    // Nothing that is not finite reaches the table: such a value stays empty.
-    auto number = [&](const Number& n) {
-      const double v = r.*n.value;
-      if (std::isfinite(v)) put(n.field, v);
-    };
-    for (const Text& x : texts)
-      if (!(r.*x.value).empty()) put(x.field, r.*x.value);
-    for (const Number& n : always) number(n);
+    out.Add();
+    for (const Text& x : texts) out.Text(x.field, r.*x.value);
+    for (const Number& n : always) out.Number(n.field, r.*n.value);
     if (!r.NoTrench)
-      for (const Number& n : trench) number(n);
-    records.push_back(std::move(rec));
+      for (const Number& n : trench) out.Number(n.field, r.*n.value);
   }
-  // A rewrite is told to the table's cursors as an emptying, which a grid follows by showing no
-  // rows: held back, the cursors' notices become one reset once they have read the new rows.
-  data::TDZ& dz = *p.DZ;
-  Cursor* shown[] = {&dz.Roboty, &dz.RobotyPom};
-  for (Cursor* c : shown) c->DisableControls();
-  struct Release {
-    Cursor* const (&cursors)[2];
-    ~Release() {
-      for (Cursor* c : cursors) c->EnableControls();
-    }
-  } release{shown};
-  t.ReplaceContents(std::move(records), 0);
-  for (Cursor* c : shown)
-    if (c->Active() && c->GetTable() == &t) {
-      c->Refresh();
-      c->First();
-    }
+  out.Install({&p.DZ->Roboty, &p.DZ->RobotyPom});
 }
 
 // ---------------------------------------------------------------- refresh

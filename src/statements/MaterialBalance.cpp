@@ -19,6 +19,7 @@
 #include "platform/ui/ShellServices.h"
 #include "profile/ProfileSheet.h"
 #include "statements/StatementDriver.h"
+#include "statements/StatementTable.h"
 #include "view/FormView.h"
 
 namespace statements {
@@ -357,49 +358,26 @@ TBalanceSettings ReadBalanceSettings(data::Program& p) {
 // ---------------------------------------------------------------- writer
 
 void WriteBalanceRows(data::Program& p, int32_t project, const std::vector<TBalanceRow>& rows) {
-  tables::Table& t = p.StatementsDb().OpenTable(kTable);
-  const tables::TableSchema& schema = t.Schema();
-  const auto& offsets = t.Offsets();
-  auto slot = [&](std::string_view name) { return schema.FieldIndex(name); };
-  const int n0 = slot("N0"), n1 = slot("N1"), n2 = slot("N2"), n3 = slot("N3"), n31 = slot("N31"), n32 = slot("N32"),
-            n33 = slot("N33"), n34 = slot("N34"), n38 = slot("N38"), li = slot("Li"), dl = slot("Dl");
-  std::vector<tables::RecordPtr> records;
-  records.reserve(rows.size());
+  TStatementRecords out(p.StatementsDb().OpenTable(kTable));
+  const int n0 = out.Slot("N0"), n1 = out.Slot("N1"), n2 = out.Slot("N2"), n3 = out.Slot("N3"), n31 = out.Slot("N31"),
+            n32 = out.Slot("N32"), n33 = out.Slot("N33"), n34 = out.Slot("N34"), n38 = out.Slot("N38"),
+            li = out.Slot("Li"), dl = out.Slot("Dl");
+  out.Reserve(rows.size());
   for (const TBalanceRow& r : rows) {
-    tables::RecordPtr rec(new uint8_t[t.RecordSize()]);
-    std::memset(rec.get(), 0, t.RecordSize());
-    auto put = [&](int f, const tables::Value& v) {
-      if (f >= 0) tables::EncodeField(schema.fields[static_cast<size_t>(f)], rec.get() + offsets[f], v);
-    };
-    auto text = [&](int f, const std::string& s) {
-      if (!s.empty()) put(f, s);
-    };
-    put(n0, int64_t(project));
-    put(n1, int64_t(static_cast<int>(r.Kind)));
-    put(n2, int64_t(1));
-    put(n3, int64_t(1));
-    text(n31, r.System);
-    text(n32, r.Type);
-    text(n33, r.KindText);
-    text(n34, r.Size);
-    text(n38, r.Description);
-    put(li, int64_t(r.Count));
-    if (r.HasLength && std::isfinite(r.Length)) put(dl, r.Length);
-    records.push_back(std::move(rec));
+    out.Add();
+    out.Whole(n0, project);
+    out.Whole(n1, static_cast<int>(r.Kind));
+    out.Whole(n2, 1);
+    out.Whole(n3, 1);
+    out.Text(n31, r.System);
+    out.Text(n32, r.Type);
+    out.Text(n33, r.KindText);
+    out.Text(n34, r.Size);
+    out.Text(n38, r.Description);
+    out.Whole(li, r.Count);
+    if (r.HasLength) out.Number(dl, r.Length);
   }
-  // Held back, the cursors' notices become one reset once they have read the new rows.
-  data::TDZ& dz = *p.DZ;
-  Cursor* shown[] = {&dz.Raport, &dz.RaportPom};
-  for (Cursor* c : shown) c->DisableControls();
-  struct Release {
-    Cursor* const (&cursors)[2];
-    ~Release() {
-      for (Cursor* c : cursors) c->EnableControls();
-    }
-  } release{shown};
-  t.ReplaceContents(std::move(records), 0);
-  for (Cursor* c : shown)
-    if (c->Active() && c->GetTable() == &t) c->Refresh();
+  out.Install({&p.DZ->Raport, &p.DZ->RaportPom});
 }
 
 // ---------------------------------------------------------------- refresh

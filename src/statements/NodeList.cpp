@@ -19,6 +19,7 @@
 #include "platform/ui/ShellServices.h"
 #include "profile/SegmentLabels.h"
 #include "statements/StatementDriver.h"
+#include "statements/StatementTable.h"
 
 namespace statements {
 
@@ -213,18 +214,7 @@ void WriteNodeListRows(data::Program& p, std::vector<TNodeListRow> rows, const T
       for (int i = 3; i < 6; ++i) put(sk[i], Value{});
     records.push_back(std::move(rec));
   }
-  // Held back, the cursor's notices become one reset once it has read the new rows.
-  Cursor& shown = p.DZ->Wykaz;
-  shown.DisableControls();
-  struct Release {
-    Cursor& c;
-    ~Release() { c.EnableControls(); }
-  } release{shown};
-  t.ReplaceContents(std::move(records), number);
-  if (shown.Active() && shown.GetTable() == &t) {
-    shown.Refresh();
-    shown.First();
-  }
+  InstallStatementRows(t, std::move(records), {&p.DZ->Wykaz}, number);
 }
 
 // ---------------------------------------------------------------- refresh

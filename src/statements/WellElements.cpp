@@ -1,7 +1,6 @@
 #include "statements/WellElements.h"
 
 #include <cmath>
-#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -10,14 +9,13 @@
 #include "data/Program.h"
 #include "data/RowFields.h"
 #include "data/StatementCursors.h"
-#include "platform/tables/Cursor.h"
 #include "platform/tables/Database.h"
-#include "platform/tables/FieldCodec.h"
-#include "platform/tables/Table.h"
+#include "platform/tables/Cursor.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/ShellServices.h"
 #include "statements/MaterialBalance.h"
 #include "statements/StatementDriver.h"
+#include "statements/StatementTable.h"
 
 namespace statements {
 
@@ -253,54 +251,31 @@ TWellElementsProfile ReadWellElementsProfile(data::Program& p) {
 }
 
 void WriteWellElementRows(data::Program& p, int32_t project, const std::vector<TWellElementRow>& rows) {
-  tables::Table& t = p.StatementsDb().OpenTable(kTable);
-  const tables::TableSchema& schema = t.Schema();
-  const auto& offsets = t.Offsets();
-  auto slot = [&](std::string_view name) { return schema.FieldIndex(name); };
-  const int n0 = slot("N0"), n1 = slot("N1"), n2 = slot("N2"), n3 = slot("N3"), n4 = slot("N4"), n5 = slot("N5"),
-            id = slot("Identyfikator"), symbol = slot("Symbol"), ozn = slot("Ozn"), typ = slot("Typ"),
-            rodz = slot("Rodz"), dn = slot("Dn"), dv = slot("Dv"), system = slot("System"), li = slot("Li"),
-            lz = slot("Lz");
-  std::vector<tables::RecordPtr> records;
-  records.reserve(rows.size());
+  TStatementRecords out(p.StatementsDb().OpenTable(kTable));
+  const int n0 = out.Slot("N0"), n4 = out.Slot("N4"), n5 = out.Slot("N5"), id = out.Slot("Identyfikator"),
+            symbol = out.Slot("Symbol"), ozn = out.Slot("Ozn"), typ = out.Slot("Typ"), rodz = out.Slot("Rodz"),
+            dn = out.Slot("Dn"), dv = out.Slot("Dv"), system = out.Slot("System"), li = out.Slot("Li"),
+            lz = out.Slot("Lz");
+  const int always1[] = {out.Slot("N1"), out.Slot("N2"), out.Slot("N3")};
+  out.Reserve(rows.size());
   for (const TWellElementRow& r : rows) {
-    tables::RecordPtr rec(new uint8_t[t.RecordSize()]);
-    std::memset(rec.get(), 0, t.RecordSize());
-    auto put = [&](int f, const tables::Value& v) {
-      if (f >= 0) tables::EncodeField(schema.fields[static_cast<size_t>(f)], rec.get() + offsets[f], v);
-    };
-    auto text = [&](int f, const std::string& s) {
-      if (!s.empty()) put(f, s);
-    };
-    put(n0, int64_t(project));
-    for (int f : {n1, n2, n3}) put(f, int64_t(1));
-    put(n4, int64_t(r.System));
-    put(n5, int64_t(r.Card));
-    put(id, int64_t(0));
-    text(symbol, r.Symbol);
-    text(ozn, r.Ozn);
-    text(typ, r.Typ);
-    text(rodz, r.Rodz);
-    text(dn, r.Dn);
-    text(dv, r.Dv);
-    text(system, r.SystemText);
-    put(li, int64_t(r.Count));
-    put(lz, 0.0);
-    records.push_back(std::move(rec));
+    out.Add();
+    out.Whole(n0, project);
+    for (int f : always1) out.Whole(f, 1);
+    out.Whole(n4, r.System);
+    out.Whole(n5, r.Card);
+    out.Whole(id, 0);
+    out.Text(symbol, r.Symbol);
+    out.Text(ozn, r.Ozn);
+    out.Text(typ, r.Typ);
+    out.Text(rodz, r.Rodz);
+    out.Text(dn, r.Dn);
+    out.Text(dv, r.Dv);
+    out.Text(system, r.SystemText);
+    out.Whole(li, r.Count);
+    out.Number(lz, 0);
   }
-  // Held back, the cursors' notices become one reset once they have read the new rows.
-  data::TDZ& dz = *p.DZ;
-  Cursor* shown[] = {&dz.Elementy, &dz.ElementyPom};
-  for (Cursor* c : shown) c->DisableControls();
-  struct Release {
-    Cursor* const (&cursors)[2];
-    ~Release() {
-      for (Cursor* c : cursors) c->EnableControls();
-    }
-  } release{shown};
-  t.ReplaceContents(std::move(records), 0);
-  for (Cursor* c : shown)
-    if (c->Active() && c->GetTable() == &t) c->Refresh();
+  out.Install({&p.DZ->Elementy, &p.DZ->ElementyPom});
 }
 
 std::string WellElementsFilterText(const TWellElementsFilter& f) {
