@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "../data/DataFixture.h"
+#include "StatementsFixture.h"
 #include "../sheets/qt/SampleNetwork.h"
 #include "EarthworksSample.h"
 #include "data/AuxCursorSet.h"
@@ -40,24 +40,11 @@ using tables::Value;
 // The sample network (collector 1 with branch 1.1 and its connection 1.1.2, collector 2) with
 // entered terrain, the project's bedding 0.1 m, cover 0.3 m and walls of slope 1 (45°), every
 // profile computed.
-class EarthworksStatementTest : public datatest::DataFixture {
+class EarthworksStatementTest : public statementstest::StatementsFixture {
  protected:
-  void SetUp() override {
-    DataFixture::SetUp();
-    data::Program& p = P();
-    ASSERT_TRUE(p.DZ->SetStatementTablesFolder());
-    p.DZ->OpenStatementTables();
-    sheetstest::FillSampleNetwork(p);
-    statementstest::AddEarthworksData(p);
-    statementstest::ComputeSampleProfiles(p);
-  }
+  EarthworksStatementTest() : StatementsFixture(false) {}
 
-  void SetConfig(const char* name, int value) {
-    Cursor& c = P().DMC->Config;
-    c.Edit();
-    c.FieldByName(name).SetInteger(value);
-    c.Post();
-  }
+
   void SetList(const std::string& list) {
     data::Program& p = P();
     Cursor& projects = p.DM->Projekty;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../data/DataFixture.h"
+#include "StatementsFixture.h"
 #include "../sheets/qt/SampleNetwork.h"
 #include "EarthworksSample.h"
 #include "StatementsSample.h"
@@ -33,28 +33,8 @@ namespace f = data::field;
 using statements::TStatementKind;
 using tables::Cursor;
 
-class MaterialBalanceStatementTest : public datatest::DataFixture {
+class MaterialBalanceStatementTest : public statementstest::StatementsFixture {
  protected:
-  void SetUp() override {
-    DataFixture::SetUp();
-    data::Program& p = P();
-    ASSERT_TRUE(p.DZ->SetStatementTablesFolder());
-    p.DZ->OpenStatementTables();
-    sheetstest::FillSampleNetwork(p);
-    statementstest::AddEarthworksData(p);
-    statementstest::AddStatementsEntries(p);
-    statementstest::ComputeSampleProfiles(p);
-    statementstest::AddStatementsAfterComputation(p);
-    SetConfig("D8", 0);
-    SetConfig("D9", 0);
-  }
-
-  void SetConfig(const char* name, int value) {
-    Cursor& c = P().DMC->Config;
-    c.Edit();
-    c.FieldByName(name).SetInteger(value);
-    c.Post();
-  }
   void SetList(const std::string& list) {
     data::Program& p = P();
     Cursor& projects = p.DM->Projekty;

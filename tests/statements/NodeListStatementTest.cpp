@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "../data/DataFixture.h"
+#include "StatementsFixture.h"
 #include "../sheets/qt/SampleNetwork.h"
 #include "EarthworksSample.h"
 #include "StatementsSample.h"
@@ -41,28 +41,8 @@ using statements::TStatementKind;
 using tables::Cursor;
 using tables::Value;
 
-class NodeListStatementTest : public datatest::DataFixture {
+class NodeListStatementTest : public statementstest::StatementsFixture {
  protected:
-  void SetUp() override {
-    DataFixture::SetUp();
-    data::Program& p = P();
-    ASSERT_TRUE(p.DZ->SetStatementTablesFolder());
-    p.DZ->OpenStatementTables();
-    sheetstest::FillSampleNetwork(p);
-    statementstest::AddEarthworksData(p);
-    statementstest::AddStatementsEntries(p);
-    statementstest::ComputeSampleProfiles(p);
-    statementstest::AddStatementsAfterComputation(p);
-    SetConfig("D8", 0);
-    SetConfig("D9", 0);
-  }
-
-  void SetConfig(const char* name, int value) {
-    Cursor& c = P().DMC->Config;
-    c.Edit();
-    c.FieldByName(name).SetInteger(value);
-    c.Post();
-  }
   void Current(int k, int b, int t) {
     data::SelectProfile(k, b, t);
     P().DP->LocateProfile(0, 0, 0);

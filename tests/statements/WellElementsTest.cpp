@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../data/DataFixture.h"
+#include "StatementsFixture.h"
 #include "../sheets/qt/SampleNetwork.h"
 #include "EarthworksSample.h"
 #include "StatementsSample.h"
@@ -201,24 +201,8 @@ TEST(WellElementsRule, TheWindowsFilter) {
   EXPECT_STREQ(statements::WellCardCaptions(0)[5], "Kinety");
 }
 
-class WellElementsStatementTest : public datatest::DataFixture {
+class WellElementsStatementTest : public statementstest::StatementsFixture {
  protected:
-  void SetUp() override {
-    DataFixture::SetUp();
-    data::Program& p = P();
-    ASSERT_TRUE(p.DZ->SetStatementTablesFolder());
-    p.DZ->OpenStatementTables();
-    sheetstest::FillSampleNetwork(p);
-    statementstest::AddEarthworksData(p);
-    statementstest::AddStatementsEntries(p);
-    statementstest::ComputeSampleProfiles(p);
-    statementstest::AddStatementsAfterComputation(p);
-    tables::Cursor& c = p.DMC->Config;
-    c.Edit();
-    c.FieldByName("D8").SetInteger(0);
-    c.FieldByName("D9").SetInteger(0);
-    c.Post();
-  }
   // The rows of ZESTAW5: N0 N4 N5 | Symbol | Typ | Rodz | Dn | Dv | System | Ozn | Li.
   std::vector<std::string> Table() {
     tables::Cursor& c = P().DZ->ElementyPom;
@@ -275,10 +259,7 @@ TEST_F(WellElementsStatementTest, TheScopeChoosesTheWells) {
   data::Program& p = P();
   statements::RefreshWellElements(p);
   const size_t whole = Table().size();
-  tables::Cursor& c = p.DMC->Config;
-  c.Edit();
-  c.FieldByName("D8").SetInteger(3);  // the current profile: collector 1
-  c.Post();
+  SetConfig("D8", 3);  // the current profile: collector 1
   statements::RefreshWellElements(p);
   // Profile 1 alone: W2 and W3, without C1's cover and rings and the inlet of 1.1.2.
   EXPECT_LT(Table().size(), whole);
