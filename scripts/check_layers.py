@@ -38,6 +38,7 @@ LAYERS = [
     "plan",
     "drawing",
     "statements",
+    "printing",
     "edit",
     "editor",
     "sheets",
