@@ -46,8 +46,9 @@ bool RowChangeLog::Undo() {
     }
     Table& t = *c.table;
     if (c.after.empty()) {
-      // Deleted: back in.
+      // Deleted: back in (by its key; an unkeyed table's row at the end, its place is not known).
       t.Insert(c.before.data());
+      if (!t.Keyed()) whole = false;
       continue;
     }
     const size_t at = FindRow(t, c.after);

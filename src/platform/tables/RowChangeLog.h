@@ -20,8 +20,9 @@ class RowChangeLog {
   RowChangeLog& operator=(const RowChangeLog&) = delete;
 
   // Every change heard so far undone, newest first; the log stops listening. False when a change
-  // could not be undone (a table emptied or loaded whole, a row no longer found); what could be
-  // undone is undone all the same.
+  // could not be undone exactly (a table emptied or loaded whole, a row no longer found, a row of
+  // an unkeyed table deleted: it comes back at the table's end); what could be undone is undone
+  // all the same.
   bool Undo();
   // Stops listening and forgets the changes: the action stands.
   void Keep();
