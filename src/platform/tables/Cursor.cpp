@@ -62,16 +62,9 @@ std::string Trim(std::string_view s) {
 
 // Number text with the program's decimal mark (a "." is accepted too).
 double ParseNumber(std::string_view s) {
-  std::string t = Trim(s);
-  for (char& c : t)
-    if (c == text::DecimalSeparator) c = '.';
-  if (!t.empty() && t[0] == '+') t.erase(0, 1);
-  double d = 0;
-  auto r = std::from_chars(t.data(), t.data() + t.size(), d);
-  // "nan" and "inf" are texts the conversion takes, but no value a table may hold.
-  if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(d))
-    BadNumber(s, "zmiennoprzecinkową");
-  return d;
+  const std::optional<double> d = text::ReadDecimalNumber(s);
+  if (!d) BadNumber(s, "zmiennoprzecinkową");
+  return *d;
 }
 
 int32_t ParseInteger(std::string_view s) {

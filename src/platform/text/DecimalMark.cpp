@@ -3,7 +3,10 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <charconv>
+#include <cmath>
 #include <cstring>
+#include <string>
 
 namespace text {
 
@@ -21,6 +24,21 @@ char LocaleDecimalSeparator() {
     mark = radix[0];
   freelocale(loc);
   return mark;
+}
+
+std::optional<double> ReadDecimalNumber(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
+  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
+  std::string t(s.substr(b, e - b));
+  for (char& c : t)
+    if (c == DecimalSeparator) c = '.';
+  if (!t.empty() && t[0] == '+') t.erase(0, 1);
+  double d = 0;
+  const auto r = std::from_chars(t.data(), t.data() + t.size(), d);
+  // "nan" and "inf" are texts the conversion takes, but no value a user means.
+  if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(d)) return std::nullopt;
+  return d;
 }
 
 }  // namespace text

@@ -1,0 +1,314 @@
+// The on-sheet editor's confirmations on a real profile: typed values read strictly, a confirmation
+// as one action that a restore point takes back, a refused addition taken back whole, nodes added
+// inside the route or at its end, moves with and without the following points, and the delete
+// commands' checks.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "../compute/RouteFixture.h"
+#include "data/AuxCursorSet.h"
+#include "data/MainCursorSet.h"
+#include "data/Program.h"
+#include "data/RowFields.h"
+#include "editor/EntryWrites.h"
+#include "platform/tables/Cursor.h"
+#include "platform/tables/Database.h"
+#include "platform/ui/HeadlessShell.h"
+#include "shell/RestorePointCommands.h"
+
+namespace {
+
+using editor::TEditOperation;
+using editor::TEditTable;
+using tables::Value;
+
+TEST(TypedNumbers, AreReadWholeOrNotAtAll) {
+  struct Case {
+    const char* typed;
+    bool empty;
+    std::optional<double> value;
+  } cases[] = {
+      {"12.5", false, 12.5}, {" 7 ", false, 7},         {"-3", false, -3},          {"1e3", false, 1000},
+      {"12a", false, {}},    {".", false, {}},          {"--5", false, {}},         {"", true, {}},
+      {"  ", true, {}},      {"nan", false, {}},        {"1.2.3", false, {}},       {"+4", false, 4},
+  };
+  for (const Case& c : cases) {
+    const editor::TTypedNumber t = editor::ReadTypedNumber(c.typed);
+    EXPECT_EQ(t.Empty, c.empty) << c.typed;
+    EXPECT_EQ(t.Value, c.value) << c.typed;
+    EXPECT_EQ(t.Bad(), !c.empty && !c.value) << c.typed;
+  }
+}
+
+// P1 (0, 0) - P2 (30, 40) - P3 (90, 40): chainages 0, 50, 110; a terrain point at 20 and a
+// fitting at 70.
+class EntryWritesTest : public computetest::RouteFixture {
+ protected:
+  void SetUp() override {
+    RouteFixture::SetUp();
+    AddProject(1);
+    AddProfile(1, 1, 0, 0);
+    AddRouteAt(1, 1, 0, 0,
+               {{"P1", 0, 0, "PZ", {{"N17", 100.0}, {"N52", 100.0}}},
+                {"P2", 30, 40, "PZ", {{"N17", 101.0}, {"N52", 101.0}}},
+                {"P3", 90, 40, "PZ", {{"N17", 102.0}, {"N52", 102.0}}}},
+               {{"t1", 20, "punkt", {{"N52", 100.4}, {"N17", 100.4}}}, {"o-valve", 70, "arm"}});
+    Select(1);
+    // Each confirmation is a user's action of its own.
+    EndTestAction();
+    shell.ClearCalls();
+  }
+
+  int32_t Nr(const std::string& tag, const char* table = "Baza3.db") {
+    return static_cast<int32_t>(Row(tag, table)->Int("N10"));
+  }
+
+  // Every route row of the project: kind, name, chainage, plan position, entered terrain level.
+  std::vector<std::string> RouteRows() {
+    tables::Cursor c("fxRows");
+    c.SetTable(P().WorkDb(), "Baza3.db");
+    c.Open();
+    std::vector<std::string> out;
+    for (c.First(); !c.Eof(); c.Next()) {
+      auto num = [&](int n) { return c.Fields(n).IsNull() ? std::string("-") : std::to_string(std::llround(c.Fields(n).AsFloat() * 1000)); };
+      out.push_back(c.Fields(data::field::ID).AsString() + " " + c.Fields(data::field::Pkt).AsString() + " " +
+                    num(data::field::Mb) + " " + num(data::field::X) + " " + num(data::field::Y) + " " +
+                    num(data::field::OtherEnd(data::field::RTi)));
+    }
+    return out;
+  }
+  size_t ObjectCount() {
+    tables::Cursor c("fxObjects");
+    c.SetTable(P().WorkDb(), "Baza4.db");
+    c.Open();
+    return static_cast<size_t>(c.RecordCount());
+  }
+  uint64_t Commits() { return P().WorkDb().Commits(); }
+
+  static editor::TEditorState Editor(bool plan, TEditTable table, bool adding, TEditOperation op = TEditOperation::None) {
+    editor::TEditorState s;
+    s.Plan = plan;
+    s.On = true;
+    s.Table = table;
+    s.Adding = adding;
+    s.Operation = op;
+    return s;
+  }
+
+  static editor::TRouteGrid Grid(std::map<int, std::string> cells, int32_t tag = 0) {
+    editor::TRouteGrid g;
+    for (const auto& [c, v] : cells) g.Values[static_cast<size_t>(c)] = v;
+    g.Tag = tag;
+    return g;
+  }
+
+  std::vector<std::string> Boxes() {
+    std::vector<std::string> out;
+    for (const auto& c : shell.Calls())
+      if (c.kind == ui::ShellCall::Kind::MessageBox) out.push_back(c.line1 + "|" + c.line2);
+    return out;
+  }
+};
+
+// A terrain point's level typed in the level operation: numbers go in whole, anything else is
+// refused with a hint or a box and leaves the tables and the journal as they were.
+TEST_F(EntryWritesTest, TypedLevelsAreReadStrictly) {
+  struct Case {
+    const char* typed;
+    double stored;      // ORTi afterwards (100.4: unchanged)
+    bool hint, box;
+  } cases[] = {
+      {"101.25", 101.25, false, false},
+      {"12a", 100.4, true, false},
+      {"1e3", 1000, false, false},
+      {".", 100.4, true, false},
+      {"--5", 100.4, true, false},
+      // Nothing typed: the pointed level of the grid.
+      {"", 99.5, false, false},
+      {"12000", 100.4, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    // A fresh project for each case (the fixture's own set-up made the first).
+    TearDown();
+    SetUp();
+    editor::TPicks picks;
+    picks.TerrainPointNr = Nr("t1");
+    const uint64_t commits = Commits();
+    const auto r = editor::ConfirmRouteEntry(P(), Editor(false, TEditTable::Terrain, false, TEditOperation::Level),
+                                             picks, Grid({{0, "20.00"}, {1, "20.00"}, {2, "99.50"}}), c.typed, {});
+    const bool refused = c.hint || c.box;
+    EXPECT_EQ(r.Written, !refused);
+    EXPECT_EQ(!r.Hint.empty(), c.hint) << r.Hint;
+    EXPECT_EQ(r.Box.has_value(), c.box);
+    EXPECT_NEAR(Row("t1")->Num("N52"), c.stored, 1e-9);
+    EXPECT_NEAR(Row("t1")->Num("N17"), c.stored, 1e-9);
+    EXPECT_EQ(Commits(), commits + (refused ? 0 : 1));
+    EXPECT_FALSE(P().BusyFlag);
+    EXPECT_EQ(P().Session.ActionDepth(), 0);
+  }
+}
+
+// A node added at the route's end on the plan is one journal action, and one undo step takes it
+// back.
+TEST_F(EntryWritesTest, AConfirmationIsOneActionThatUndoTakesBack) {
+  const std::vector<std::string> before = RouteRows();
+  ASSERT_TRUE(shell::SaveRestorePoint(P()));
+  const uint64_t commits = Commits();
+  editor::TPicks picks;
+  picks.PickedRouteNr = Nr("P3");
+  picks.PickAfterLastRow = true;
+  const auto r = editor::ConfirmRouteEntry(P(), Editor(true, TEditTable::Route, true), picks,
+                                           Grid({{0, "30.00"}, {1, "120.000"}, {2, "40.000"}}), "", {});
+  ASSERT_TRUE(r.Written) << r.Hint;
+  EXPECT_TRUE(r.NodeAdded);
+  EXPECT_EQ(Commits(), commits + 1);
+  const std::vector<std::string> after = RouteRows();
+  ASSERT_EQ(after.size(), before.size() + 1);
+  // The new node lies where it was placed, at the end of the route.
+  const auto order = RouteOrder();
+  ASSERT_FALSE(order.empty());
+  tables::Cursor& route = P().DP->TrasaPom;
+  route.Refresh();
+  route.Last();
+  EXPECT_NEAR(route.Fields(data::field::X).AsFloat(), 120, 1e-6);
+  EXPECT_NEAR(route.Fields(data::field::Y).AsFloat(), 40, 1e-6);
+  EXPECT_NEAR(route.Fields(data::field::Mb).AsFloat(), 140, 1e-6);
+  EXPECT_EQ(picks.PickedRouteNr, route.Fields(data::field::Nr).AsInteger());
+  EXPECT_TRUE(picks.PickAfterLastRow);
+  P().SetDataModified(true);
+  ASSERT_TRUE(shell::UndoRestorePoint(P()));
+  EXPECT_EQ(RouteRows(), before);
+  P().SetDataModified(false);
+}
+
+// A node added with a name another node holds is refused by the name check: the row appended
+// for it goes too, nothing is left behind.
+TEST_F(EntryWritesTest, ARefusedAdditionLeavesNoRowBehind) {
+  const std::vector<std::string> before = RouteRows();
+  const uint64_t commits = Commits();
+  editor::TPicks picks;
+  picks.PickedRouteNr = Nr("P3");
+  picks.PickAfterLastRow = true;
+  const editor::TRouteGrid grid = Grid({{0, "30.00"}, {1, "120.000"}, {2, "40.000"}, {3, "P1"}});
+  const auto r = editor::ConfirmRouteEntry(P(), Editor(true, TEditTable::Route, true), picks, grid, "", {});
+  EXPECT_FALSE(r.Written);
+  EXPECT_EQ(RouteRows(), before);
+  EXPECT_EQ(picks.PickedRouteNr, Nr("P3"));
+  EXPECT_EQ(r.Grid.Values, grid.Values);
+  EXPECT_FALSE(Boxes().empty());
+  EXPECT_FALSE(P().BusyFlag);
+  EXPECT_EQ(P().Session.ActionDepth(), 0);
+  // What the refused road journalled was taken back in the same action.
+  EXPECT_LE(Commits(), commits + 1);
+}
+
+// On the profile a node goes after the picked node, or after the last one when the pick lies
+// beyond the route; the names of the nodes around stay.
+TEST_F(EntryWritesTest, ANodeGoesAfterThePickedNodeOrAfterTheLast) {
+  struct Case {
+    const char* picked;
+    bool afterLast;
+    const char* distance;
+    double mb;
+    size_t index;  // among the nodes afterwards
+  } cases[] = {
+      {"P1", false, "20.00", 20, 1},
+      {"P2", false, "30.00", 80, 2},
+      {"P3", true, "15.00", 125, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.picked);
+    // A fresh project for each case (the fixture's own set-up made the first).
+    TearDown();
+    SetUp();
+    editor::TPicks picks;
+    picks.PickedRouteNr = Nr(c.picked);
+    picks.PickAfterLastRow = c.afterLast;
+    const auto r = editor::ConfirmRouteEntry(P(), Editor(false, TEditTable::Route, true), picks,
+                                             Grid({{0, "0.00"}, {1, c.distance}, {2, "100.00"}}), "", {});
+    ASSERT_TRUE(r.Written) << r.Hint;
+    tables::Cursor& nodes = P().DP->TrasaPom;
+    nodes.Refresh();
+    ASSERT_EQ(nodes.RecordCount(), 4);
+    std::vector<double> mbs;
+    for (nodes.First(); !nodes.Eof(); nodes.Next()) mbs.push_back(nodes.Fields(data::field::Mb).AsFloat());
+    EXPECT_NEAR(mbs[c.index], c.mb, 1e-6);
+    // The nodes that were there keep their chainages.
+    std::vector<double> kept;
+    for (size_t i = 0; i < mbs.size(); ++i)
+      if (i != c.index) kept.push_back(mbs[i]);
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_NEAR(kept[0], 0, 1e-6);
+    EXPECT_NEAR(kept[1], 50, 1e-6);
+    EXPECT_NEAR(kept[2], 110, 1e-6);
+  }
+}
+
+// A typed length of a profile node's segment: with "Przesuń pozostałe" the next node moves along,
+// without it the next node keeps its plan position, and a length that would pass it is refused.
+TEST_F(EntryWritesTest, AMoveTakesTheFollowingNodesAlongOrNot) {
+  struct Case {
+    bool following;
+    const char* typed;
+    bool written;
+    double p2;
+    double p3x, p3y, p3mb;
+  } cases[] = {
+      // P2 moves 10 m on along its segment (36, 48); P3 follows by as much, or stays at (90, 40).
+      {true, "60", true, 60, 96, 48, 120},
+      {false, "60", true, 60, 90, 40, 60 + std::hypot(54.0, 8.0)},
+      {false, "120", false, 50, 90, 40, 110},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.following ? "following " : "staying ") + c.typed);
+    // A fresh project for each case (the fixture's own set-up made the first).
+    TearDown();
+    SetUp();
+    editor::TPicks picks;
+    picks.PickedRouteNr = Nr("P2");
+    editor::TEntryContext ctx;
+    ctx.MoveFollowing = c.following;
+    const auto r = editor::ConfirmRouteEntry(P(), Editor(false, TEditTable::Route, false, TEditOperation::Location),
+                                             picks, Grid({{0, "50.00"}, {1, "0.00"}, {2, "101.00"}}), c.typed, ctx);
+    EXPECT_EQ(r.Written, c.written);
+    EXPECT_EQ(r.Box.has_value(), !c.written);
+    EXPECT_NEAR(Row("P2")->Num("N8"), c.p2, 1e-6);
+    EXPECT_NEAR(Row("P3")->Num("N15"), c.p3x, 1e-6);
+    EXPECT_NEAR(Row("P3")->Num("N16"), c.p3y, 1e-6);
+    EXPECT_NEAR(Row("P3")->Num("N8"), c.p3mb, 1e-6);
+  }
+}
+
+// "Usuń cały obiekt" for the terrain points deletes a terrain point, never the node that the
+// pick left current; a route with one node keeps it.
+TEST_F(EntryWritesTest, DeletingTerrainPointsTouchesOnlyTerrainPoints) {
+  const auto state = Editor(true, TEditTable::Terrain, false, TEditOperation::Location);
+  editor::TPicks picks;
+  picks.TerrainPointNr = Nr("P2");
+  const size_t rows = RouteRows().size();
+  EXPECT_FALSE(editor::DeleteWholeRecord(P(), state, picks).Written);
+  EXPECT_EQ(RouteRows().size(), rows);
+  picks.TerrainPointNr = Nr("t1");
+  EXPECT_TRUE(editor::DeleteWholeRecord(P(), state, picks).Written);
+  EXPECT_EQ(RouteRows().size(), rows - 1);
+  for (const std::string& r : RouteRows()) EXPECT_EQ(r.find("punkt"), std::string::npos) << r;
+}
+
+// "Usuń wartość bieżącą" empties the chosen value of a terrain point, and of nothing else.
+TEST_F(EntryWritesTest, DeletingAValueEmptiesItOnATerrainPointOnly) {
+  const auto state = Editor(false, TEditTable::Terrain, false, TEditOperation::Level);
+  editor::TPicks picks;
+  picks.TerrainPointNr = Nr("P2");
+  EXPECT_FALSE(editor::DeleteCurrentValue(P(), state, picks).Written);
+  EXPECT_NEAR(Row("P2")->Num("N52"), 101, 1e-9);
+  picks.TerrainPointNr = Nr("t1");
+  EXPECT_TRUE(editor::DeleteCurrentValue(P(), state, picks).Written);
+  EXPECT_TRUE(std::isnan(Row("t1")->Num("N52")));
+}
+
+}  // namespace
