@@ -10,6 +10,9 @@
 //   - BM_ProfileLevelMove: the profile's level operation (the segments by chainage).
 //   - BM_PlanMoveWithMainCursor: changing nodes with the main route cursor moved onto the pick, as
 //     the data sheets then follow it.
+//   - BM_DispatcherMove/case:0..2: the whole hover through the editor's mode dispatcher (the
+//     pointer's move, the picks, the placement with its grid and prompt): 0 adding route nodes on
+//     the plan, 1 adding utilities on the plan, 2 the profile's level operation.
 //   - BM_ReadSnapshot: the reader, run once after each regeneration.
 //   - BM_PeerCopySnapshot: the peer of the same run, a plain copy of the rows a move walks.
 #include <benchmark/benchmark.h>
@@ -23,6 +26,8 @@
 #include "data/MainCursorSet.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
+#include "editor/EditorConfirm.h"
+#include "editor/EditorModes.h"
 #include "editor/EditorState.h"
 #include "editor/PickCursors.h"
 #include "editor/PickSnapshot.h"
@@ -217,6 +222,67 @@ void BM_PlanMoveWithMainCursor(benchmark::State& state) {
   state.counters["rows"] = double(rows.Rows.size());
 }
 BENCHMARK(BM_PlanMoveWithMainCursor)->Unit(benchmark::kMicrosecond);
+
+// A confirmation never runs on a hover.
+class NoConfirm : public editor::TConfirmSink {
+ public:
+  editor::TConfirmResult ConfirmRoute(const TEditorState&, const editor::TPicks&, const editor::TRouteGrid&,
+                                      std::string_view) override {
+    return {};
+  }
+  editor::TConfirmResult ConfirmItem(const TEditorState&, const editor::TPicks&, const editor::TItemGrid&,
+                                     std::string_view) override {
+    return {};
+  }
+};
+
+void BM_DispatcherMove(benchmark::State& state) {
+  const editor::TPickSnapshot& rows = Rows();
+  if (!Complete(state, rows)) return;
+  const bool plan = state.range(0) < 2;
+  view::TSheetTransform t;
+  t.Plan = plan;
+  t.HorzScale = t.VertScale = t.BaseHorzScale = 1;
+  if (!plan) {
+    t.VertScale = 0.1;
+    t.ChainageOriginX = 50;
+    t.RefLineY = 100;
+    t.Profile.Datum = 95;
+  }
+  const editor::TPickSheet sheet = editor::PickSheetOf(TheProject().PlanView(), t);
+  NoConfirm sink;
+  editor::TEditorDispatcher d(sink);
+  switch (state.range(0)) {
+    case 0: d.Editor = Editor(true, TEditTable::Route, true, TEditOperation::None); break;
+    case 1: d.Editor = Editor(true, TEditTable::Utilities, true, TEditOperation::None); break;
+    default: d.Editor = Editor(false, TEditTable::Route, false, TEditOperation::Level); break;
+  }
+  d.Placement.ItemGrid.Values[4] = "GAZ";
+  std::vector<view::TSheetPoint> at = plan ? PlanPositions(sheet) : std::vector<view::TSheetPoint>{};
+  for (int i = 0; !plan && i < 1024; ++i) {
+    const double mb = std::fmod(i * 24.37, kRouteLength);
+    at.push_back({sheet.SheetX(mb), sheet.SheetY(97), mb, 97});
+  }
+  editor::TEditorInput in{rows, sheet};
+  in.ViewActive = true;
+  view::TPointerState pointer;
+  pointer.LastMouseX = pointer.LastMouseY = 1;
+  editor::TPicks picks;
+  editor::TPointerEvent e;
+  size_t i = 0;
+  int placed = 0;
+  for (auto _ : state) {
+    e.At = at[i & 1023];
+    e.X = 2 + static_cast<int>(i & 1);  // a new pixel every move
+    ++i;
+    const editor::TMoveOutcome m = d.MouseMove(in, picks, pointer, e);
+    placed += m.Editor.Accepted;
+    benchmark::DoNotOptimize(m);
+  }
+  state.counters["rows"] = double(rows.Rows.size());
+  state.counters["placed"] = double(placed) / double(std::max<size_t>(i, 1));
+}
+BENCHMARK(BM_DispatcherMove)->ArgName("case")->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadSnapshot(benchmark::State& state) {
   data::Program& p = TheProject().P();

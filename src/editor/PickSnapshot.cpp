@@ -54,7 +54,8 @@ void ReadNodes(Cursor& c, std::vector<TPickNode>& out) {
         &ox = c.Fields(f::OtherEnd(f::X)), &oy = c.Fields(f::OtherEnd(f::Y)), &rti = c.Fields(f::RTi),
         &rn2 = c.Fields(f::RN2), &rn4 = c.Fields(f::RN4), &rc1 = c.Fields(d::RC1), &rc2 = c.Fields(d::RC2),
         &dn = c.Fields(d::Dn), &odn = c.Fields(d::OtherEnd(d::Dn)), &oaz = c.Fields(f::OtherEnd(f::Az)),
-        &ok4 = c.Fields(f::OtherEnd(f::K4)), &type = c.Fields(d::Typ);
+        &ok4 = c.Fields(f::OtherEnd(f::K4)), &type = c.Fields(d::Typ), &rn3 = c.Fields(f::RN3),
+        &orti = c.Fields(f::OtherEnd(f::RTi)), &ortp = c.Fields(f::OtherEnd(f::RTp)), &opkt = c.Fields(f::OtherEnd(f::Pkt));
   out.reserve(static_cast<size_t>(c.RecordCount()));
   for (c.First(); !c.Eof(); c.Next()) {
     TPickNode& n = out.emplace_back();
@@ -80,6 +81,10 @@ void ReadNodes(Cursor& c, std::vector<TPickNode>& out) {
     n.OAz = Number(oaz);
     n.OK4 = Number(ok4);
     n.Well = WellKind(type.AsString());
+    n.RN3 = Number(rn3);
+    n.HasORTi = !orti.IsNull();
+    n.HasORTp = !ortp.IsNull();
+    n.OPkt = opkt.AsString();
   }
 }
 
@@ -107,7 +112,7 @@ void ReadObjects(Cursor& c, std::vector<TPickObject>& out) {
   const bool labels = profile::HasSheet();
   const int pipeStyle = plan::GetObjectTextStyle("elem", "RURA");
   Field &nr = c.Fields(f::Nr), &id = c.Fields(f::ID), &mb = c.Fields(f::Mb), &x = c.Fields(f::X),
-        &y = c.Fields(f::Y), &az = c.Fields(f::Az), &rn3 = c.Fields(f::RN3), &orn1 = c.Fields(f::OtherEnd(f::RN1)),
+        &y = c.Fields(f::Y), &az = c.Fields(f::Az), &rn3 = c.Fields(f::RN3), &odl = c.Fields(f::Odl), &orn1 = c.Fields(f::OtherEnd(f::RN1)),
         &type = c.Fields(d::Typ), &dx = c.Fields(d::Dx), &dy = c.Fields(d::Dy), &rc1 = c.Fields(d::RC1),
         &rc2 = c.Fields(d::RC2), &rc4 = c.Fields(d::RC4), &dn = c.Fields(d::Dn);
   out.reserve(static_cast<size_t>(c.RecordCount()));
@@ -120,6 +125,7 @@ void ReadObjects(Cursor& c, std::vector<TPickObject>& out) {
     o.X = Number(x);
     o.Y = Number(y);
     o.RN3 = Number(rn3);
+    o.Odl = Number(odl);
     o.Dx = Number(dx);
     o.Dy = Number(dy);
     o.RC1 = Number(rc1);

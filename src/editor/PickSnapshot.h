@@ -6,6 +6,7 @@
 // number that is not finite as 0 too, so that nothing the picks compute from a row can reach a
 // drawing as a non-number.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace data {
@@ -26,6 +27,11 @@ struct TPickNode {
   double OAz = 0, OK4 = 0;  // plan description distance (cm of paper) and angle (degrees)
   bool Well = false;        // _Typ is a well kind that grows its description point by its size
   bool HasXY = false;       // X and Y are both filled
+  // What the placements read of the node: the segment's slope (a fraction), the entered terrain
+  // levels being filled (ORTi, ORTp) and the segment's start node's name.
+  double RN3 = 0;
+  bool HasORTi = false, HasORTp = false;
+  std::string OPkt;
 };
 
 // A row of the profile's route table of any kind (nodes and terrain points).
@@ -48,7 +54,7 @@ struct TPickObject {
   int32_t Nr = 0;
   TObjectKind Kind = TObjectKind::Other;
   TObjectShape Shape = TObjectShape::Other;
-  double Mb = 0, X = 0, Y = 0, RN3 = 0;
+  double Mb = 0, X = 0, Y = 0, RN3 = 0, Odl = 0;
   double Dx = 0, Dy = 0, RC1 = 0, RC2 = 0, RC4 = 0, Dn = 0;  // _Dx, _Dy, _RC1, _RC2, _RC4, _Dn
   // A pipe element's description point on the plan, from its position: half its length along its
   // direction and its label distance along the label's direction (world metres).
