@@ -12,6 +12,7 @@
 //     changed); 3: as 2 with the plan's view where it was (as after the user moved it) rather than
 //     fitted again. Counters of parts 2 and 3, per edit: edit_ms (the edit with its previews), plan_paint_ms
 //     and profile_paint_ms, plan_patched (the share of plan frames painted in part).
+//     Every part also counts journal_kb: the journal's growth per edit.
 //   - BM_PeerBlit: a blit of a picture of the same size.
 #include <benchmark/benchmark.h>
 
@@ -109,10 +110,15 @@ void BM_EditToBothWindows(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   double editMs = 0, planMs = 0, profileMs = 0;
   int edits = 0, patched = 0;
+  double journalBytes = 0;
+  tables::Database& work = project.P().WorkDb();
   for (auto _ : state) {
+    const uint64_t journal = work.JournalSize();
     const auto t0 = Clock::now();
     node.Edit();
     const auto t1 = Clock::now();
+    // A checkpoint empties the journal: such an edit is not counted.
+    if (work.JournalSize() >= journal) journalBytes += double(work.JournalSize() - journal);
     if (part >= 2) {
       if (part == 2) plan.Fit();
       else plan.Keep();
@@ -132,6 +138,7 @@ void BM_EditToBothWindows(benchmark::State& state) {
   if (part > 0 && (project.Entities(true) == 0 || project.Entities(false) == 0))
     state.SkipWithError("a shown preview was not drawn");
   state.counters["edit_ms"] = edits ? editMs / edits : 0;
+  state.counters["journal_kb"] = edits ? journalBytes / edits / 1024 : 0;
   if (part >= 2) {
     state.counters["plan_paint_ms"] = edits ? planMs / edits : 0;
     state.counters["profile_paint_ms"] = edits ? profileMs / edits : 0;

@@ -121,6 +121,7 @@ Table& Database::LoadTable(const std::string& canon, const fs::path& path) {
   auto t = std::make_unique<Table>(path.filename().string(), std::move(d.schema), this);
   t->Load(std::move(d.records), d.info.autoIncValue, static_cast<uint16_t>(text::TextCodePage(d.info.codePage)));
   Table& ref = *t;
+  if (session_ && session_->DerivedTable(canon)) ref.SetJournalled(false);
   tables_[canon] = std::move(t);
   return ref;
 }
@@ -267,7 +268,7 @@ std::string Database::RowId(const Table& t, const uint8_t* record, size_t index)
 }
 
 void Database::LogInsert(Table& t, const uint8_t* record, size_t at) {
-  if (Rewritten(t)) return;
+  if (!t.Journalled() || Rewritten(t)) return;
   ForgetOpenUpdates(&t);  // record numbers move
   BeginEntry(t, kInsert);
   PutU32(static_cast<uint32_t>(at));
@@ -278,7 +279,7 @@ void Database::LogInsert(Table& t, const uint8_t* record, size_t at) {
 }
 
 void Database::LogUpdate(Table& t, const uint8_t* oldRecord, size_t index, const uint8_t* record) {
-  if (Rewritten(t)) return;
+  if (!t.Journalled() || Rewritten(t)) return;
   DiffRuns(oldRecord, record, t.RecordSize(), runs_);
   if (runs_.empty()) return;
   auto& open = openUpdates_[&t];
@@ -351,7 +352,7 @@ bool Database::CoversRuns(const OpenUpdate& u, const std::vector<Run>& changed) 
 }
 
 void Database::LogDelete(Table& t, const uint8_t* oldRecord, size_t index) {
-  if (Rewritten(t)) return;
+  if (!t.Journalled() || Rewritten(t)) return;
   ForgetOpenUpdates(&t);  // record numbers move; a key may come back as another row
   BeginEntry(t, kDelete);
   PutU32(static_cast<uint32_t>(index));
@@ -362,7 +363,7 @@ void Database::LogDelete(Table& t, const uint8_t* oldRecord, size_t index) {
 }
 
 void Database::LogEmpty(Table& t) {
-  if (Rewritten(t)) return;
+  if (!t.Journalled() || Rewritten(t)) return;
   ForgetOpenUpdates(&t);
   BeginEntry(t, kEmpty);
   EndEntry();
@@ -370,6 +371,7 @@ void Database::LogEmpty(Table& t) {
 }
 
 void Database::LogRewrite(Table& t) {
+  if (!t.Journalled()) return;
   if (!Rewritten(t)) {
     ForgetOpenUpdates(&t);
     rewritten_.push_back(&t);
@@ -562,6 +564,18 @@ Session::~Session() {
   } catch (const std::exception& e) {
     std::cerr << "Closing the tables failed: " << e.what() << "\n";
   }
+}
+
+void Session::SetDerivedTable(std::string_view fileName) {
+  std::string canon = Database::Canon(fileName);
+  if (DerivedTable(canon)) return;
+  derived_.push_back(canon);
+  for (auto& [k, db] : dbs_)
+    if (Table* t = db->Loaded(fileName)) t->SetJournalled(false);
+}
+
+bool Session::DerivedTable(std::string_view canonName) const {
+  return std::find(derived_.begin(), derived_.end(), canonName) != derived_.end();
 }
 
 Database& Session::Open(const fs::path& folder) {

@@ -93,6 +93,7 @@ class Database {
   static constexpr uint64_t kRewriteMinBytes = 4ull << 20;
 
  private:
+  friend class Session;
   static std::string Canon(std::string_view name);
   Table& LoadTable(const std::string& canon, const std::filesystem::path& path);
   void Recover();
@@ -169,6 +170,10 @@ class Session {
   Session& operator=(const Session&) = delete;
 
   Database& Open(const std::filesystem::path& folder);
+  // Tables of derived rows in every folder of the session (see Table::Journalled): their changes
+  // are not journalled. Applies to tables loaded before and after.
+  void SetDerivedTable(std::string_view fileName);
+  bool DerivedTable(std::string_view canonName) const;
   // Ends an action: commits every folder's journal (unless an ActionScope is still open).
   void CommitAction();
   void Checkpoint();
@@ -224,6 +229,7 @@ class Session {
   int nextRowListener_ = 0;
   std::vector<Database*> opened_;  // in the order they were opened
   int actionDepth_ = 0;
+  std::vector<std::string> derived_;  // canonical names
 };
 
 // The program's session.

@@ -82,6 +82,11 @@ class Table {
   uint64_t ChangeCount() const { return changes_; }
   bool Dirty() const { return dirty_; }
   void SetClean() { dirty_ = false; }
+  // A table of derived rows, rebuilt from other tables before every use, is not journalled: its
+  // changes reach the disk with the next checkpoint, and a crash leaves the rows of the last one,
+  // which the next rebuild replaces.
+  bool Journalled() const { return journalled_; }
+  void SetJournalled(bool on) { journalled_ = on; }
 
   void Attach(Cursor* c);
   void Detach(Cursor* c);
@@ -149,6 +154,7 @@ class Table {
   uint64_t dataVersion_ = 1;
   uint64_t changes_ = 0;
   bool dirty_ = false;
+  bool journalled_ = true;
   std::vector<Cursor*> cursors_;
   mutable std::vector<std::unique_ptr<FieldIndex>> indexes_;
 };

@@ -548,3 +548,54 @@ TEST(EngineCrash, KilledWriterLosesNoCompletedAction) {
 }
 
 }  // namespace tables_test
+
+namespace tables_test {
+
+// A table of derived rows (rebuilt before every use) changes in memory and reaches the disk with a
+// checkpoint, but writes nothing into the journal: after a crash the other tables' actions replay
+// and the derived table holds what the last checkpoint wrote.
+TEST_F(EngineTest, ADerivedTableIsNotJournalledAndACrashLeavesItsLastCheckpoint) {
+  db->CreateTable("Baza31.DB", LogSchema());
+  db->CreateTable("Derived.DB", LogSchema());
+  session->SetDerivedTable("derived.db");  // names compare without case
+  Cursor log("log"), derived("derived");
+  log.SetTable(*db, "Baza31.DB");
+  derived.SetTable(*db, "Derived.DB");
+  log.Open();
+  derived.Open();
+  {
+    Session::ActionScope act(*session);
+    derived.AppendRecord({std::string("saved")});
+  }
+  session->Checkpoint();
+  const uint64_t journal = db->JournalSize();
+  {
+    Session::ActionScope act(*session);
+    derived.EmptyTable();
+    for (const char* tag : {"x", "y", "z"}) derived.AppendRecord({std::string(tag)});
+    derived.First();
+    derived.Edit();
+    derived.FieldByName("Tabela").SetString("w");
+    derived.Post();
+  }
+  EXPECT_EQ(db->JournalSize(), journal);  // nothing of it journalled, and no checkpoint either
+  EXPECT_EQ(Tags(*db, "Derived.DB"), (std::vector<std::string>{"w", "y", "z"}));
+  {
+    Session::ActionScope act(*session);
+    log.AppendRecord({std::string("a")});
+  }
+  EXPECT_GT(db->JournalSize(), journal);
+  fs::path crashed = folder.parent_path() / (folder.filename().string() + "-crash");
+  CopyFolder(folder, crashed);
+  {
+    Session after;
+    Database& db2 = after.Open(crashed);
+    EXPECT_EQ(Tags(db2), std::vector<std::string>{"a"});
+    EXPECT_EQ(Tags(db2, "Derived.DB"), std::vector<std::string>{"saved"});
+  }
+  // A checkpoint writes the derived rows as they stand.
+  session->Checkpoint();
+  EXPECT_EQ(ReadParadoxFile(folder / "Derived.DB").records.size(), 3u);
+}
+
+}  // namespace tables_test
