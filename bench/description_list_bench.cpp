@@ -1,8 +1,8 @@
 // The vertical descriptions list of one profile rebuilt: 400 route nodes (every tenth with a name
 // and an angle, every twentieth with a connection) and n objects (utilities, a road in every
 // five, which is described at its middle after a seek of the node before it, and fittings).
-// The table is emptied whole and refilled; the time per rebuild should grow linearly with n
-// (Complexity reports the fit).
+// The table is emptied whole and refilled after an edit of the route (a list built from unchanged
+// tables is kept); the time per rebuild should grow linearly with n (Complexity reports the fit).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -117,8 +117,18 @@ void BM_RebuildDescriptionList(benchmark::State& state) {
   File file(static_cast<int>(state.range(0)));
   data::Program& p = file.P();
   int rows = 0;
+  Cursor& route = p.DP->TrasaPom;
+  double shift = 0;
   for (auto _ : state) {
     tables::Session::ActionScope action(p.Session);
+    // An edit of the route, as before every rebuild in the program: a list built from the same
+    // tables is kept as it is.
+    state.PauseTiming();
+    route.First();
+    route.Edit();
+    route.Fields(f::RTi).SetFloat(100 + (shift = 0.01 - shift));
+    route.Post();
+    state.ResumeTiming();
     compute::RebuildDescriptionList();
     rows = p.DP->OpisyPom.RecordCount();
   }
