@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -170,7 +171,9 @@ EditorPanelWidget::EditorPanelWidget(bool plan, QWidget* parent) : QFrame(parent
     g->horizontalHeader()->hide();
     g->verticalHeader()->hide();
     g->horizontalHeader()->setDefaultSectionSize(56);
-    g->setFixedHeight(2 * g->verticalHeader()->defaultSectionSize() + 6);
+    g->verticalHeader()->setDefaultSectionSize(22);
+    g->setFixedHeight(2 * 22 + g->horizontalScrollBar()->sizeHint().height() + 4);
+    g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (int c = 0; c < columns; ++c) {
       auto* head = new QTableWidgetItem();
       head->setFlags(Qt::ItemIsEnabled);

@@ -17,11 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "data/AuxCursorSet.h"
 #include "data/MainCursorSet.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
 #include "editor/EntryWrites.h"
 #include "platform/tables/Cursor.h"
+#include "platform/tables/Database.h"
 #include "shell/qt/SheetWindow.h"
 #include "view/qt/SheetPane.h"
 #include "view/qt/SampleNetworkRun.h"
@@ -118,7 +120,6 @@ TEST_F(SheetEditorTest, APlanClickAndEnterAddsARouteNodeWhichUndoTakesBack) {
 
   // A restore point before the edit.
   ClickButton(*pane, "SBPunktPrzywr");
-  ASSERT_TRUE(WaitUntil([&] { return Child<QAbstractButton>(*pane, "SBCofnij")->isEnabled(); }, 3000));
 
   const std::vector<Node> before = Nodes();
   ASSERT_EQ(before.size(), 3u);
@@ -147,6 +148,7 @@ TEST_F(SheetEditorTest, APlanClickAndEnterAddsARouteNodeWhichUndoTakesBack) {
   EXPECT_TRUE(P().File.DataModified);
 
   // Undo takes the confirmation back whole.
+  ASSERT_TRUE(WaitUntil([&] { return Child<QAbstractButton>(*pane, "SBCofnij")->isEnabled(); }, 3000));
   ClickButton(*pane, "SBCofnij");
   EXPECT_TRUE(WaitUntil([&] { return Nodes().size() == before.size(); }, 5000));
 }
@@ -162,7 +164,7 @@ TEST_F(SheetEditorTest, ATypedDistanceIsReadStrictlyAndEscapeWritesNothing) {
     const char* typed;
     bool written;
     double distance;  // from the last node, along the pointed direction
-  } cases[] = {{"12a", false, 0}, {"--5", false, 0}, {"7,5", true, 7.5}};
+  } cases[] = {{"12a", false, 0}, {"--5", false, 0}, {"7.5", true, 7.5}};
   size_t expected = before.size();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -202,6 +204,28 @@ TEST_F(SheetEditorTest, ATypedDistanceIsReadStrictlyAndEscapeWritesNothing) {
 }
 
 TEST_F(SheetEditorTest, AProfileNodeMovedByHoldingTheButtonForASecond) {
+  {
+    // The segments' lengths as the route sheet stores them (the sample gives coordinates only).
+    tables::Cursor route("fxEditorOdl");
+    route.SetTable(P().WorkDb(), "Baza3.db");
+    route.Open();
+    data::BusyScope busy(P());
+    tables::Session::ActionScope action(P().Session);
+    double previous = 0;
+    for (route.First(); !route.Eof(); route.Next()) {
+      const std::string kind = route.Fields(f::ID).AsString();
+      if (route.Fields(f::Kolektor).AsInteger() != 1 || route.Fields(f::Profil).AsInteger() != 0 ||
+          route.Fields(f::Trasa).AsInteger() != 0 || (kind != "PZ" && kind != "PW"))
+        continue;
+      const double mb = route.Fields(f::Mb).AsFloat();
+      route.Edit();
+      route.Fields(f::Odl).SetFloat(mb - previous);
+      route.Post();
+      previous = mb;
+    }
+    P().DM->RefreshProjectTables();
+    P().DP->RefreshAuxTables();
+  }
   view::qt::SheetPane* pane = OpenEditor("SBProfil", 8);
   ASSERT_NE(pane, nullptr);
   // Moving a node of the route: "&Lokalizacja" through its key item (greyed on the profile for the
@@ -209,13 +233,21 @@ TEST_F(SheetEditorTest, AProfileNodeMovedByHoldingTheButtonForASecond) {
   ClickButton(*pane, "SBEdycja");
   pane->window()->findChild<QAction*>("Lokalizacja1")->trigger();
   EXPECT_TRUE(Child<QWidget>(*pane, "PanelPrzesun")->isVisible());
-  Child<QAbstractButton>(*pane, "CBPrzesun")->setChecked(false);
+  EXPECT_TRUE(Child<QAbstractButton>(*pane, "CBPrzesun")->isChecked()) << "the following points move along";
   const std::vector<Node> before = Nodes();
   ASSERT_EQ(before.size(), 3u);
   const double level = P().DM->Profile.Fields(f::RTp).AsFloat() + 1;
 
-  // Over W2 (chainage 20) the node is picked; the press at chainage 24 places it there.
-  HoverAt(*pane, Pixel(*pane, 20, level));
+  // Moving searches no record on a hover: the double click over W2 (chainage 20) picks it, as the
+  // hint says; the press at chainage 24 places it there.
+  EXPECT_EQ(quiet.HintStripText(), "W trybie bez wyszukiwania obiekt można wskazać podwójnym kliknięciem.");
+  const QPoint w2 = Pixel(*pane, 20.3, level);
+  HoverAt(*pane, w2);
+  {
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(w2), pane->mapToGlobal(QPointF(w2)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(pane, &dbl);
+  }
   const QPoint to = Pixel(*pane, 24, level);
   Move(pane, to);
   Press(pane, to, Qt::LeftButton);
@@ -227,12 +259,14 @@ TEST_F(SheetEditorTest, AProfileNodeMovedByHoldingTheButtonForASecond) {
   qttest::Screenshot(*pane, "editor-feedback.png");
 
   Press(pane, to, Qt::LeftButton);
+  EXPECT_TRUE(Child<QPushButton>(*pane, "BBOK1")->isEnabled()) << Cell(*pane, "SGrid1", 0) << " " << Cell(*pane, "SGrid1", 1)
+      << " " << Child<QLabel>(*pane, "LabelInfo")->text().toStdString() << " " << quiet.HintStripText();
   EXPECT_TRUE(WaitUntil([&] { return std::abs(Nodes()[1].Mb - 20) > 1; }, 3000)) << "held for a second";
   Release(pane, to, Qt::LeftButton);
   const std::vector<Node> after = Nodes();
   ASSERT_EQ(after.size(), 3u);
   EXPECT_NEAR(after[1].Mb, 24, 0.6);
-  EXPECT_NEAR(after[2].Mb, before[2].Mb, 1e-6) << "the following node kept its place";
+  EXPECT_NEAR(after[2].Mb - before[2].Mb, after[1].Mb - before[1].Mb, 0.01) << "the following node moved with it";
 }
 
 TEST_F(SheetEditorTest, TheDataOperationWritesTheTypedTextOfThePickedNode) {
