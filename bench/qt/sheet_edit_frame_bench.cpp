@@ -13,6 +13,12 @@
 //     fitted again. Counters of parts 2 and 3, per edit: edit_ms (the edit with its previews), plan_paint_ms
 //     and profile_paint_ms, plan_patched (the share of plan frames painted in part).
 //     Every part also counts journal_kb: the journal's growth per edit.
+//   - BM_EditorConfirmedMove: the on-sheet editor's confirmed move of the same middle node on the
+//     profile (in turn a metre further and back, the following points moving with it), written as
+//     the editor writes it (one action, the profile recomputed, both previews regenerated), then the
+//     editor's rows read again for the next pointer move and both panes brought to the new drawings
+//     (the plan where the user left it, the profile fitted). Counters per confirmation: confirm_ms,
+//     rows_ms, plan_paint_ms, profile_paint_ms. Its peer in the run: BM_EditToBothWindows/part:3.
 //   - BM_PeerBlit: a blit of a picture of the same size.
 #include <benchmark/benchmark.h>
 
@@ -27,6 +33,8 @@
 #include <fstream>
 
 #include "OffscreenBenchMain.h"
+#include "editor/EntryWrites.h"
+#include "editor/PickSnapshot.h"
 #include "../RouteBenchProject.h"
 #include "BenchPane.h"
 #include "shell/qt/Startup.h"
@@ -147,6 +155,78 @@ void BM_EditToBothWindows(benchmark::State& state) {
   project.ShowViews(false, false);
 }
 BENCHMARK(BM_EditToBothWindows)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->ArgName("part")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_EditorConfirmedMove(benchmark::State& state) {
+  Project& project = TheProject();
+  project.ShowViews(true, true);
+  project.Select(kSize);
+  data::Program& p = project.P();
+  MiddleNode node(p);
+  node.Edit();
+  node.Edit();
+  // The middle node as the editor's pick leaves it.
+  int32_t nr = 0;
+  {
+    Cursor& route = p.DM->Trasa;
+    int nodes = 0;
+    for (route.First(); !route.Eof(); route.Next())
+      if (route.Fields(f::ID).AsString() == "PZ" && nodes++ == route.RecordCount() / 2) {
+        nr = int32_t(route.Fields(f::Nr).AsInteger());
+        break;
+      }
+  }
+  editor::TEditorState e;
+  e.Plan = false;
+  e.On = true;
+  e.Table = editor::TEditTable::Route;
+  e.Adding = false;
+  e.Operation = editor::TEditOperation::Location;
+  editor::TEntryContext ctx;
+  ctx.MoveFollowing = true;
+  Pane plan(project.View(true)), profile(project.View(false));
+  plan.Fit();
+  profile.Fit();
+  plan.Paint();
+  profile.Paint();
+  using Clock = std::chrono::steady_clock;
+  double confirmMs = 0, rowsMs = 0, planMs = 0, profileMs = 0;
+  int confirmed = 0, written = 0;
+  size_t rows = 0;
+  for (auto _ : state) {
+    editor::TPicks picks;
+    picks.PickedRouteNr = nr;
+    editor::TRouteGrid grid;
+    grid.Values[1] = confirmed % 2 ? "-1" : "1";  // the chainage difference the pointer placed
+    const auto t0 = Clock::now();
+    const editor::TRouteEntryResult r = editor::ConfirmRouteEntry(p, e, picks, grid, "", ctx);
+    const auto t1 = Clock::now();
+    const editor::TPickSnapshot snapshot = editor::ReadPickSnapshot(p);
+    const auto t2 = Clock::now();
+    plan.Keep();
+    plan.Follow();
+    const auto t3 = Clock::now();
+    profile.Fit();
+    profile.Follow();
+    const auto t4 = Clock::now();
+    written += r.Written;
+    rows = snapshot.Rows.size();
+    confirmMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+    rowsMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+    planMs += std::chrono::duration<double, std::milli>(t3 - t2).count();
+    profileMs += std::chrono::duration<double, std::milli>(t4 - t3).count();
+    ++confirmed;
+  }
+  if (written != confirmed) state.SkipWithError("a confirmation wrote nothing");
+  if (project.Entities(true) == 0 || project.Entities(false) == 0) state.SkipWithError("a shown preview was not drawn");
+  const double n = confirmed ? confirmed : 1;
+  state.counters["confirm_ms"] = confirmMs / n;
+  state.counters["rows_ms"] = rowsMs / n;
+  state.counters["plan_paint_ms"] = planMs / n;
+  state.counters["profile_paint_ms"] = profileMs / n;
+  state.counters["rows"] = double(rows);
+  project.ShowViews(false, false);
+}
+BENCHMARK(BM_EditorConfirmedMove)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PeerBlit(benchmark::State& state) { bench::PeerBlit(state, kPaneWidth, kPaneHeight); }
 BENCHMARK(BM_PeerBlit)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 // the running program, made at start-up and installed as the program's sheet for its lifetime.
 #include <memory>
 
+#include "editor/Picks.h"
 #include "profile/ProfileSheet.h"
 #include "view/FormView.h"
 
@@ -22,8 +23,8 @@ class TDrawingSheets {
   view::TFormView PlanView{view::kPlanViewMode};
   view::TFormView ProfileView{view::kProfileViewMode};
   profile::TProfileSheet Sheet;
-  // The pointer's and measuring's points, one set for both windows.
-  view::TSheetPoints Points;
+  // The pointer's, the measuring's and the editor's picks, one set for both windows.
+  editor::TPicks Picks;
 
  private:
   profile::ScopedSheet installed_;

@@ -385,9 +385,35 @@ void TSheetViewSwitches::ClosePanelsExcept(TToolGroup keep) {
     switch (b.group) {
       case TToolGroup::Options: ui.SetVisible(v.PanelOpcje, false); break;
       case TToolGroup::Generator: SBGeneratorClick(); break;
+      case TToolGroup::Editor: SBVoduraClick(); break;
       default: break;  // the modes of the other buttons come with their panels
     }
   }
+}
+
+void TSheetViewSwitches::SBVoduraClick() {
+  ui::Controls& ui = p_.Controls;
+  const auto& v = Ui();
+  const bool on = ui.Checked(v.SBVodura);
+  if (on) {
+    ClosePanelsExcept(TToolGroup::Editor);
+    if (Links.ZoomOff) Links.ZoomOff();
+    if (Plan() && !ui.Checked(v.CBTrasa)) {
+      ui.SetChecked(v.CBTrasa, true);
+      CBTrasaClick();
+    }
+    if (!Plan() && ui.ItemIndex(v.RGTrasa) != 0) {
+      ui.SetItemIndex(v.RGTrasa, 0);
+      RGTrasaClick();
+    }
+    ui.SetChecked(v.CBSplitter, false);
+    if (Links.SplitOff) Links.SplitOff();
+  }
+  for (const ui::ControlId& id : {v.CBTrasa, v.RGTrasa, v.CBSplitter, v.CBPomiar}) ui.SetEnabled(id, !on);
+  ui::Shell().HideHintStrip();
+  ui.SetChecked(v.CBPomiar, on);
+  if (Links.EditorSwitched) Links.EditorSwitched(on);
+  Repaint();
 }
 
 void UpdateViewXYLabels(data::Program& p) {

@@ -44,7 +44,8 @@ view::TBackground BackgroundOf(int item);
 std::string FrameLengthHint(double sheetXMax);
 
 // The tool buttons, in the order in which ClosePanelsExcept releases them.
-enum class TToolGroup { Drawing, Options, Table, Editor, Import, Filter, Generator, Print, MapFile };
+// None keeps no button ("Escape" closes them all).
+enum class TToolGroup { Drawing, Options, Table, Editor, Import, Filter, Generator, Print, MapFile, None };
 
 // What the window does for the handlers; every link may be empty.
 struct TSheetViewLinks {
@@ -59,6 +60,11 @@ struct TSheetViewLinks {
   std::function<void(int)> SetHelpSheet;
   // The generator panel; created when missing only with `create`.
   std::function<TFormGDR*(bool create)> Generator;
+  // The editor switched on or off ("Vodura" down or up): its panel, menus and pointer follow.
+  std::function<void(bool on)> EditorSwitched;
+  // The split view closed and the zoom rectangle's switch released (the editor takes the pane).
+  std::function<void()> SplitOff;
+  std::function<void()> ZoomOff;
 };
 
 class TSheetViewSwitches {
@@ -103,6 +109,9 @@ class TSheetViewSwitches {
   void SBDefaultOutClick();
   // "Generator" pressed or released (the registry's SBGenerator holds the new state).
   void SBGeneratorClick();
+  // "Vodura" pressed or released (the registry's SBVodura holds the new state): the other tools
+  // close, the route shows, the scope, split and measuring switches are held while the editor is on.
+  void SBVoduraClick();
   // "Odśwież": the sheet drawn again.
   void SBRedrawClick();
   // The rounding steps: CONFIG F3 (plan) or F4 (profile), and F5 (plan's angles).

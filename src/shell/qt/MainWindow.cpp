@@ -770,7 +770,7 @@ GroupWindow& MainWindow::CreateGroupWindow(int number) {
   if ((number == 7 || number == 8) && form_.DrawingSheets) {
     const bool plan = number == 7;
     auto* sheet = new SheetWindow(p_, plan ? form_.DrawingSheets->PlanView : form_.DrawingSheets->ProfileView, plan,
-                                  [this](MainCommand c) { commands_.Run(c); });
+                                  form_.DrawingSheets->Picks, [this](MainCommand c) { commands_.Run(c); });
     sheet->GeneratorHost = [this](bool create) { return create || generator_ ? &GeneratorPanelWindow() : nullptr; };
     sheet->SetHelpSheet = [this](int n) { form_.HelpSheet = n; };
     w->SetContent(sheet);

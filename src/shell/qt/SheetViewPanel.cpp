@@ -282,11 +282,11 @@ void SheetViewPanel::BuildTop(bool plan) {
     v->addLayout(filters);
   }
 
-  // The editor: the editor itself comes later; its rounding steps are stored here.
+  // The editor's switch and its rounding steps.
   {
     auto [box, v] = column(QString());
     box->setObjectName("GBZaokr");
-    v->addWidget(Later(new QPushButton(Q("Vodura"), box), "SBVodura"));
+    v->addWidget(Tool(box, ui_.SBVodura, Q("Vodura"), [&s] { s.SBVoduraClick(); }));
     auto* steps = new QGridLayout();
     auto* distance = new QLabel(Q("Odległość:"), box);
     distance->setObjectName(Name(ui_.LabelOdl));

@@ -32,6 +32,8 @@
 #include "data/RowFields.h"
 #include "drawing/PlanDriver.h"
 #include "drawing/ProfileDriver.h"
+#include "editor/qt/EditorPanelWidget.h"
+#include "editor/qt/SheetEditor.h"
 #include "platform/tables/Database.h"
 #include "profile/ProfileSheet.h"
 #include "shell/qt/GeneratorPanel.h"
@@ -45,7 +47,8 @@
 
 namespace shell::qt {
 
-SheetWindow::SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, std::function<void(MainCommand)> run)
+SheetWindow::SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, editor::TPicks& picks,
+                         std::function<void(MainCommand)> run)
     : planStyles_(std::make_unique<TPlanPaintStyles>()), p_(p), plan_(plan),
       controls_(plan ? ctl::PlanView : ctl::ProfileView) {
   setObjectName("PanelAll");
@@ -98,7 +101,29 @@ SheetWindow::SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, st
   splitter_->addWidget(pane2_);
   pane2_->hide();
   pane_->SetSecondPane(pane2_);
-  v->addWidget(splitter_, 1);
+  // The editor's panel stands beside the panes while "Vodura" is down.
+  editor_ = new editor::qt::SheetEditor(p_, sheet, plan_, picks, *pane_, this);
+  editor_->Background = [this] { return panel_->Logic().Background(); };
+  auto* work = new QHBoxLayout();
+  work->setContentsMargins(0, 0, 0, 0);
+  work->setSpacing(0);
+  work->addWidget(&editor_->Panel());
+  work->addWidget(splitter_, 1);
+  v->addLayout(work, 1);
+  links.EditorSwitched = [this](bool on) { editor_->Switched(on); };
+  links.ZoomOff = [this] { ZoomSwitchClicked(false); };
+  links.SplitOff = [this] {
+    if (auto* split = findChild<QCheckBox*>("CBSplitter")) split->setChecked(false);
+    SplitClicked(false);
+  };
+  // "Escape": every tool panel of the window closes, the editor's too (nothing it placed is written).
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  escape->setObjectName("Escape1");
+  escape->setContext(Qt::WindowShortcut);
+  connect(escape, &QShortcut::activated, this, [this] {
+    tables::Session::ActionScope action(p_.Session);
+    panel_->Logic().ClosePanelsExcept(shell::TToolGroup::None);
+  });
   auto* line = new QHBoxLayout();
   line->setContentsMargins(4, 2, 4, 2);
   line->addWidget(status, 1);
@@ -236,6 +261,7 @@ void SheetWindow::Settings(const view::TFormView& sheet, view::TPaintSettings& s
   s.Grid = p_.Controls.Checked(controls_.CBSiatka);
   s.MarkVertices = plan_ && p_.Controls.Checked(controls_.CBZaznacz);
   s.CurrentProject = p_.CurrentProject;
+  s.EditorDown = p_.Controls.Checked(controls_.SBVodura);
   if (plan_) {
     s.ShowMap = p_.Controls.Checked(controls_.CBMapa);
     if (maps_) maps_->FillPaint(s);
@@ -364,7 +390,11 @@ void SheetWindow::BuildPaneMenu() {
   for (QWidget* pane : {static_cast<QWidget*>(pane_), static_cast<QWidget*>(pane2_)}) {
     pane->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(pane, &QWidget::customContextMenuRequested, this,
-            [this, pane](const QPoint& at) { popup_->popup(pane->mapToGlobal(at)); });
+            [this, pane](const QPoint& at) {
+              // While the editor is on, the pane's menu is the editor's.
+              QMenu* menu = editor_ && editor_->On() ? &editor_->EditMenu() : popup_;
+              menu->popup(pane->mapToGlobal(at));
+            });
   }
 }
 

@@ -36,6 +36,12 @@ class SecondSheetPane;
 namespace shell {
 class TPlanPaintStyles;
 }
+namespace editor {
+struct TPicks;
+namespace qt {
+class SheetEditor;
+}
+}  // namespace editor
 
 namespace shell::qt {
 
@@ -48,7 +54,9 @@ class SheetViewPanel;
 // that they draw into it (the plan draws what it held back while hidden).
 class SheetWindow : public QWidget {
  public:
-  SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, std::function<void(MainCommand)> run);
+  // `picks`: the picks both sheet windows share.
+  SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, editor::TPicks& picks,
+              std::function<void(MainCommand)> run);
   ~SheetWindow() override;
   view::qt::SheetPane& Pane() { return *pane_; }
   SheetViewPanel& TopPanel() { return *panel_; }
@@ -60,6 +68,7 @@ class SheetWindow : public QWidget {
   QMenu& PaneMenu() { return *popup_; }
   // The plan's bitmap maps and origin (null in the profile's window).
   PlanMapControls* Maps() { return maps_; }
+  editor::qt::SheetEditor& Editor() { return *editor_; }
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -99,6 +108,7 @@ class SheetWindow : public QWidget {
   view::qt::SheetPane* pane_ = nullptr;
   SheetViewPanel* panel_ = nullptr;
   PlanMapControls* maps_ = nullptr;
+  editor::qt::SheetEditor* editor_ = nullptr;
   std::vector<std::pair<ui::ControlId, QPushButton*>> buttons_;
   std::vector<std::pair<ui::ControlId, QLabel*>> labels_;
   ui::Controls::ListenerId listener_ = 0;

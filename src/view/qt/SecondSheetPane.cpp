@@ -53,6 +53,7 @@ void SecondSheetPane::paintEvent(QPaintEvent*) {
 
 void SecondSheetPane::mousePressEvent(QMouseEvent* e) { first_.PaneMouseDown(2, e); }
 void SecondSheetPane::mouseMoveEvent(QMouseEvent* e) { first_.PaneMouseMove(2, e); }
+void SecondSheetPane::mouseReleaseEvent(QMouseEvent* e) { first_.PaneMouseUp(2, e); }
 void SecondSheetPane::wheelEvent(QWheelEvent* e) { first_.PaneWheel(e); }
 
 }  // namespace view::qt

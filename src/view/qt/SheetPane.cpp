@@ -293,7 +293,31 @@ void SheetPane::PaneWheel(QWheelEvent* e) {
 
 void SheetPane::mousePressEvent(QMouseEvent* e) { PaneMouseDown(1, e); }
 void SheetPane::mouseMoveEvent(QMouseEvent* e) { PaneMouseMove(1, e); }
-void SheetPane::mouseReleaseEvent(QMouseEvent*) {}
+void SheetPane::mouseReleaseEvent(QMouseEvent* e) { PaneMouseUp(1, e); }
+void SheetPane::mouseDoubleClickEvent(QMouseEvent* e) { PaneDoubleClick(1, e); }
+
+TPanePointer SheetPane::PointerOf(int pane, QMouseEvent* e) const {
+  TPanePointer m;
+  const QPoint at = e->position().toPoint();
+  m.Pane = pane;
+  m.Shift = ShiftOf(e->buttons(), e->modifiers());
+  m.X = at.x();
+  m.Y = at.y();
+  m.PaneWidth = pane == 2 && second_ ? second_->width() : width();
+  m.At = t_.PixelToWorld(at.x(), at.y(), t_.PanX, pane == 2 ? t_.Pane2PanY : t_.PanY);
+  return m;
+}
+
+void SheetPane::PaneMouseUp(int pane, QMouseEvent* e) {
+  if (EditorOn() && editor_.Up) editor_.Up(PointerOf(pane, e));
+}
+
+void SheetPane::PaneDoubleClick(int pane, QMouseEvent* e) {
+  if (EditorOn() && editor_.DoubleClick) {
+    TakeProfile();
+    editor_.DoubleClick(PointerOf(pane, e));
+  }
+}
 
 void SheetPane::TakeProfile() {
   if (!t_.Plan && hooks_.Profile) hooks_.Profile(t_);
@@ -304,8 +328,19 @@ void SheetPane::PaneMouseDown(int pane, QMouseEvent* e) {
   const QPoint at = e->position().toPoint();
   const bool measuring = hooks_.Measuring && hooks_.Measuring();
   const int paneWidth = pane == 2 && second_ ? second_->width() : width();
-  const TClickResult r =
-      PointerDown(ptr_, ShiftOf(e->buttons(), e->modifiers()), at.x(), at.y(), pane, paneWidth, measuring);
+  TClickResult r;
+  if (EditorOn() && editor_.Down) {
+    // The editor takes the press, or gives back the pointer's own click (zoom window, pan).
+    TakeProfile();
+    bool taken = false;
+    r = editor_.Down(PointerOf(pane, e), ptr_, taken);
+    if (taken) {
+      UpdatePanes();
+      return;
+    }
+  } else {
+    r = PointerDown(ptr_, ShiftOf(e->buttons(), e->modifiers()), at.x(), at.y(), pane, paneWidth, measuring);
+  }
   if (r.Zoom) {
     t_.ZoomAt(r.Pane, r.Cx, r.Cy, r.Factor, Panes());
     Zoomed();
@@ -336,13 +371,15 @@ void SheetPane::PaneMouseMove(int pane, QMouseEvent* e) {
   if (hooks_.Hovered) hooks_.Hovered();
   TakeProfile();
   Points().Cursor = t_.PixelToWorld(at.x(), at.y(), t_.PanX, pane == 2 ? t_.Pane2PanY : t_.PanY);
-  const TMoveResult m = PointerMove(ptr_, ShiftOf(e->buttons(), e->modifiers()), at.x(), at.y(), pane);
+  const bool editing = EditorOn() && editor_.Move;
+  const TMoveResult m = editing ? editor_.Move(PointerOf(pane, e), ptr_)
+                                : PointerMove(ptr_, ShiftOf(e->buttons(), e->modifiers()), at.x(), at.y(), pane);
   if (m.What == TMoveResult::Rubber) UpdatePanes();
   if (m.Panned) {
     DragPan(t_, pane == 2, m.Dx, m.Dy, m.Divisor);
     UserMoved();
   }
-  if (m.What == TMoveResult::Hover) {
+  if (m.What == TMoveResult::Hover && !editing) {
     // Measuring, a move of the active window draws the anchor cross; one drawn stays while
     // measuring goes on.
     const bool measuring = hooks_.Measuring && hooks_.Measuring();
@@ -352,6 +389,7 @@ void SheetPane::PaneMouseMove(int pane, QMouseEvent* e) {
       UpdatePanes();
     }
   }
+  if (editing) UpdatePanes();
   ShowStatus();
   // The pointer over pane 1 of the screen's active window: the window is active for the next move.
   if (pane == 1 && isActiveWindow()) ptr_.ViewActive = true;
@@ -378,6 +416,7 @@ void SheetPane::ShowStatus() {
 
 void SheetPane::DrawOverlays(QPainter& painter, int pane) const {
   const bool rect = ptr_.Rect.Shown && ptr_.Rect.Pane == pane;
+  if (EditorOn() && editor_.Paint) editor_.Paint(painter, pane);
   if (!rect && !anchorShown_) return;
   painter.save();
   // Inverted dots: visible on every background and on the drawing's own colours.

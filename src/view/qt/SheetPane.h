@@ -40,6 +40,28 @@ struct TPointerHooks {
   std::function<void()> Hovered;
 };
 
+// A pointer event over pane 1 or 2, converted by the pane.
+struct TPanePointer {
+  int Pane = 1;
+  TShiftState Shift;
+  int X = 0, Y = 0;
+  int PaneWidth = 0;
+  TSheetPoint At;
+};
+
+// The on-sheet editor's part of the pane while it is on: the moves and presses run through it
+// (it keeps the pane's pointer state as the pane's own road does and says what the pane pans or
+// zooms), the release and the double click go to it, and its marks are painted over the picture.
+struct TPaneEditorHooks {
+  std::function<bool()> On;
+  std::function<TMoveResult(const TPanePointer&, TPointerState&)> Move;
+  // `taken`: the editor used the press; otherwise the result is the pointer's own click.
+  std::function<TClickResult(const TPanePointer&, TPointerState&, bool& taken)> Down;
+  std::function<void(const TPanePointer&)> Up;
+  std::function<void(const TPanePointer&)> DoubleClick;
+  std::function<void(QPainter&, int pane)> Paint;
+};
+
 // The pan direction of an arrow key: x to the right, y up; false for any other key.
 bool ArrowDirection(int key, int& dx, int& dy);
 
@@ -70,6 +92,14 @@ class SheetPane : public QWidget {
   std::string ReadOut(int px, int py) const;
 
   void SetPointerHooks(TPointerHooks hooks) { hooks_ = std::move(hooks); }
+  void SetEditorHooks(TPaneEditorHooks hooks) { editor_ = std::move(hooks); }
+  // The marks over the picture changed: both panes shown again from their cached pictures.
+  void UpdatePanes();
+  // The transform as the pointer converts with it now (the profile's current profile taken).
+  const TSheetTransform& PointerTransform() {
+    TakeProfile();
+    return t_;
+  }
   // The points the pointer shares with the other sheet window (the sheet's, else the pane's own).
   TSheetPoints& Points() { return sheet_.Points ? *sheet_.Points : ownPoints_; }
   const TPointerState& Pointer() const { return ptr_; }
@@ -106,6 +136,8 @@ class SheetPane : public QWidget {
   // The pointer over pane 1 or 2.
   void PaneMouseDown(int pane, QMouseEvent* e);
   void PaneMouseMove(int pane, QMouseEvent* e);
+  void PaneMouseUp(int pane, QMouseEvent* e);
+  void PaneDoubleClick(int pane, QMouseEvent* e);
   void PaneWheel(QWheelEvent* e);
   // The zoom rectangle and the measuring cross over pane 1 or 2, drawn over the picture.
   void DrawOverlays(QPainter& painter, int pane) const;
@@ -118,6 +150,7 @@ class SheetPane : public QWidget {
   void mousePressEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
   void showEvent(QShowEvent* e) override;
 
  private:
@@ -136,7 +169,8 @@ class SheetPane : public QWidget {
   void SyncZoomSwitch();
   void ShowStatus();
   void TakeProfile();
-  void UpdatePanes();
+  bool EditorOn() const { return editor_.On && editor_.On(); }
+  TPanePointer PointerOf(int pane, QMouseEvent* e) const;
 
   TFormView& sheet_;
   std::function<void(TPaintSettings&)> settings_;
@@ -151,6 +185,7 @@ class SheetPane : public QWidget {
   int shifts_ = 0;
   QTimer watch_;
   TPointerHooks hooks_;
+  TPaneEditorHooks editor_;
   TPointerState ptr_;
   TSheetPoints ownPoints_;
   bool anchorShown_ = false;

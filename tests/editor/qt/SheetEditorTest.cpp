@@ -1,0 +1,302 @@
+// The on-sheet editor in the started program over the small sample network: "Vodura" shows the
+// editor's panel, a click places a route node and Enter, the OK button or the held button writes
+// it, a typed value that is no number is refused with a hint, Escape leaves without writing, and
+// a restore point's undo takes a confirmation back.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTableWidget>
+#include <QTest>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "data/AuxCursorSet.h"
+#include "data/MainCursorSet.h"
+#include "data/Program.h"
+#include "data/RowFields.h"
+#include "editor/EntryWrites.h"
+#include "platform/tables/Cursor.h"
+#include "platform/tables/Database.h"
+#include "shell/qt/SheetWindow.h"
+#include "view/qt/SheetPane.h"
+#include "view/qt/SampleNetworkRun.h"
+
+namespace {
+
+using qttest::WaitUntil;
+namespace f = data::field;
+
+struct Node {
+  std::string Name;
+  double Mb = 0, X = 0, Y = 0;
+};
+
+class SheetEditorTest : public qttest::SampleNetworkRun {
+ protected:
+  SheetEditorTest() : SampleNetworkRun("qt-sheet-editor") {}
+
+  // The window opened by its group button, with "Vodura" down.
+  view::qt::SheetPane* OpenEditor(const char* button, int number) {
+    auto* b = Main().findChild<QPushButton*>(button);
+    if (!b) return nullptr;
+    QTest::mouseClick(b, Qt::LeftButton);
+    QWidget& w = Main().CreateGroupWindow(number);
+    if (!WaitUntil([&] { return w.isVisible(); }, 3000)) return nullptr;
+    w.resize(1400, 800);
+    auto* pane = w.findChild<view::qt::SheetPane*>("PB01");
+    if (!pane || !WaitUntil([&] { return pane->Paintings() > 0; }, 3000)) return nullptr;
+    auto* vodura = w.findChild<QPushButton*>("SBVodura");
+    if (!vodura || !vodura->isEnabled()) return nullptr;
+    QTest::mouseClick(vodura, Qt::LeftButton);
+    if (!WaitUntil([&] { return Panel(*pane) && Panel(*pane)->isVisible(); }, 3000)) return nullptr;
+    // The panel took its room: the pane settles at its new size.
+    QTest::qWait(100);
+    return pane;
+  }
+  static QWidget* Panel(view::qt::SheetPane& pane) { return pane.window()->findChild<QWidget*>("PanelEdycja"); }
+  template <class W>
+  static W* Child(view::qt::SheetPane& pane, const char* name) {
+    return pane.window()->findChild<W*>(name);
+  }
+  static void ClickButton(view::qt::SheetPane& pane, const char* name) {
+    auto* b = Child<QAbstractButton>(pane, name);
+    ASSERT_NE(b, nullptr) << name;
+    QTest::mouseClick(b, Qt::LeftButton);
+  }
+  // The pixel of a plan world point, or of a profile chainage and level.
+  static QPoint Pixel(view::qt::SheetPane& pane, double x, double y) {
+    const view::TSheetTransform& t = pane.PointerTransform();
+    const double sx = t.Plan ? t.ListToSheetX(x) : t.SheetXOfChainage(x);
+    const double sy = t.Plan ? t.ListToSheetY(y) : t.SheetYOfLevel(y);
+    return QPoint(view::ToPixel(t.SheetToPixelX(sx)), view::ToPixel(t.SheetToPixelY(sy, t.PanY)));
+  }
+  // The pointer moved onto `at` as the user moves it (from a pixel beside it).
+  static void HoverAt(view::qt::SheetPane& pane, QPoint at) {
+    Move(&pane, at - QPoint(3, 2));
+    Move(&pane, at);
+  }
+  // The nodes of profile 1 in chainage order, read from the work table.
+  std::vector<Node> Nodes() {
+    tables::Cursor route("fxEditorRoute");
+    route.SetTable(P().WorkDb(), "Baza3.db");
+    route.Open();
+    std::vector<Node> out;
+    for (route.First(); !route.Eof(); route.Next()) {
+      const std::string kind = route.Fields(f::ID).AsString();
+      if (route.Fields(f::Kolektor).AsInteger() != 1 || route.Fields(f::Profil).AsInteger() != 0 ||
+          route.Fields(f::Trasa).AsInteger() != 0 || (kind != "PZ" && kind != "PW"))
+        continue;
+      out.push_back({route.Fields(f::Pkt).AsString(), route.Fields(f::Mb).AsFloat(), route.Fields(f::X).AsFloat(),
+                     route.Fields(f::Y).AsFloat()});
+    }
+    return out;
+  }
+  static std::string Cell(view::qt::SheetPane& pane, const char* grid, int column) {
+    auto* g = Child<QTableWidget>(pane, grid);
+    return g && g->item(1, column) ? g->item(1, column)->text().toStdString() : std::string("?");
+  }
+  void TearDown() override {
+    if (run && run->Main()) P().SetDataModified(false);
+    SampleNetworkRun::TearDown();
+  }
+};
+
+TEST_F(SheetEditorTest, APlanClickAndEnterAddsARouteNodeWhichUndoTakesBack) {
+  view::qt::SheetPane* pane = OpenEditor("SBPlan", 7);
+  ASSERT_NE(pane, nullptr);
+  EXPECT_TRUE(P().Controls.Checked(ctl::PlanView.SBVodura));
+  EXPECT_TRUE(P().Controls.Checked(ctl::PlanView.CBPomiar)) << "measuring goes with the editor";
+  EXPECT_FALSE(P().Controls.Enabled(ctl::PlanView.CBSplitter));
+  ClickButton(*pane, "SBDodaj");
+  EXPECT_TRUE(Child<QWidget>(*pane, "SGrid1")->isVisible());
+  EXPECT_TRUE(Child<QWidget>(*pane, "LabelAzymut")->isVisible());
+
+  // A restore point before the edit.
+  ClickButton(*pane, "SBPunktPrzywr");
+
+  const std::vector<Node> before = Nodes();
+  ASSERT_EQ(before.size(), 3u);
+  const QPoint at = Pixel(*pane, 45, 15);
+  HoverAt(*pane, at);
+  EXPECT_EQ(Child<QLabel>(*pane, "LabelInfo")->text().toStdString(), "Dostawienie nowego punktu na końcu trasy");
+  Press(pane, at, Qt::LeftButton);
+  Release(pane, at, Qt::LeftButton);
+  auto* ok = Child<QPushButton>(*pane, "BBOK1");
+  EXPECT_TRUE(ok->isEnabled());
+  EXPECT_NEAR(std::stod(Cell(*pane, "SGrid1", 1)), 45, 0.5) << "the grid shows the clicked X";
+  EXPECT_NEAR(std::stod(Cell(*pane, "SGrid1", 2)), 15, 0.5);
+  // Released early: nothing is written until the user confirms.
+  QTest::qWait(1200);
+  EXPECT_EQ(Nodes().size(), before.size());
+  qttest::Screenshot(*pane->window(), "editor-panel.png");
+
+  auto* entry = Child<QLineEdit>(*pane, "Edit_1");
+  entry->setFocus();
+  QTest::keyClick(entry, Qt::Key_Return);
+  std::vector<Node> after = Nodes();
+  ASSERT_EQ(after.size(), before.size() + 1) << "Enter added the node";
+  EXPECT_NEAR(after.back().X, 45, 0.5);
+  EXPECT_NEAR(after.back().Y, 15, 0.5);
+  EXPECT_GT(after.back().Mb, before.back().Mb + 10) << "the chainage was computed";
+  EXPECT_TRUE(P().File.DataModified);
+
+  // Undo takes the confirmation back whole.
+  ASSERT_TRUE(WaitUntil([&] { return Child<QAbstractButton>(*pane, "SBCofnij")->isEnabled(); }, 3000));
+  ClickButton(*pane, "SBCofnij");
+  EXPECT_TRUE(WaitUntil([&] { return Nodes().size() == before.size(); }, 5000));
+}
+
+TEST_F(SheetEditorTest, ATypedDistanceIsReadStrictlyAndEscapeWritesNothing) {
+  view::qt::SheetPane* pane = OpenEditor("SBPlan", 7);
+  ASSERT_NE(pane, nullptr);
+  ClickButton(*pane, "SBDodaj");
+  const std::vector<Node> before = Nodes();
+  const QPoint at = Pixel(*pane, 45, 10);
+  auto* entry = Child<QLineEdit>(*pane, "Edit_1");
+  struct Case {
+    const char* typed;
+    bool written;
+    double distance;  // from the last node, along the pointed direction
+  } cases[] = {{"12a", false, 0}, {"--5", false, 0}, {"7.5", true, 7.5}};
+  size_t expected = before.size();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    quiet.ClearCalls();
+    HoverAt(*pane, at);
+    Press(pane, at, Qt::LeftButton);
+    Release(pane, at, Qt::LeftButton);
+    entry->setText(QString::fromUtf8(c.typed));
+    entry->setModified(true);
+    // OK confirms as Enter does.
+    QTest::mouseClick(Child<QPushButton>(*pane, "BBOK1"), Qt::LeftButton);
+    const std::vector<Node> now = Nodes();
+    if (!c.written) {
+      EXPECT_EQ(now.size(), expected);
+      EXPECT_EQ(quiet.HintStripText(), editor::NotANumberHint(c.typed));
+      continue;
+    }
+    ASSERT_EQ(now.size(), ++expected);
+    const Node& last = now.back();
+    const Node& prev = now[now.size() - 2];
+    EXPECT_NEAR(std::hypot(last.X - prev.X, last.Y - prev.Y), c.distance, 1e-6);
+  }
+
+  // A placement waiting for its confirmation; Escape closes the editor and writes nothing.
+  HoverAt(*pane, Pixel(*pane, 60, 20));
+  Press(pane, Pixel(*pane, 60, 20), Qt::LeftButton);
+  Release(pane, Pixel(*pane, 60, 20), Qt::LeftButton);
+  auto* escape = pane->window()->findChild<QShortcut*>("Escape1");
+  ASSERT_NE(escape, nullptr);
+  pane->window()->activateWindow();
+  if (!qttest::PressKey("Esc")) emit escape->activated();
+  EXPECT_TRUE(WaitUntil([&] { return !P().Controls.Checked(ctl::PlanView.SBVodura); }, 2000));
+  EXPECT_FALSE(Panel(*pane)->isVisible());
+  EXPECT_TRUE(P().Controls.Enabled(ctl::PlanView.CBSplitter));
+  QTest::qWait(1100);
+  EXPECT_EQ(Nodes().size(), expected);
+}
+
+TEST_F(SheetEditorTest, AProfileNodeMovedByHoldingTheButtonForASecond) {
+  {
+    // The segments' lengths as the route sheet stores them (the sample gives coordinates only).
+    tables::Cursor route("fxEditorOdl");
+    route.SetTable(P().WorkDb(), "Baza3.db");
+    route.Open();
+    data::BusyScope busy(P());
+    tables::Session::ActionScope action(P().Session);
+    double previous = 0;
+    for (route.First(); !route.Eof(); route.Next()) {
+      const std::string kind = route.Fields(f::ID).AsString();
+      if (route.Fields(f::Kolektor).AsInteger() != 1 || route.Fields(f::Profil).AsInteger() != 0 ||
+          route.Fields(f::Trasa).AsInteger() != 0 || (kind != "PZ" && kind != "PW"))
+        continue;
+      const double mb = route.Fields(f::Mb).AsFloat();
+      route.Edit();
+      route.Fields(f::Odl).SetFloat(mb - previous);
+      route.Post();
+      previous = mb;
+    }
+    P().DM->RefreshProjectTables();
+    P().DP->RefreshAuxTables();
+  }
+  view::qt::SheetPane* pane = OpenEditor("SBProfil", 8);
+  ASSERT_NE(pane, nullptr);
+  // Moving a node of the route: "&Lokalizacja" through its key item (greyed on the profile for the
+  // route, as the panel shows it).
+  ClickButton(*pane, "SBEdycja");
+  pane->window()->findChild<QAction*>("Lokalizacja1")->trigger();
+  EXPECT_TRUE(Child<QWidget>(*pane, "PanelPrzesun")->isVisible());
+  EXPECT_TRUE(Child<QAbstractButton>(*pane, "CBPrzesun")->isChecked()) << "the following points move along";
+  const std::vector<Node> before = Nodes();
+  ASSERT_EQ(before.size(), 3u);
+  const double level = P().DM->Profile.Fields(f::RTp).AsFloat() + 1;
+
+  // Moving searches no record on a hover: the double click over W2 (chainage 20) picks it, as the
+  // hint says; the press at chainage 24 places it there.
+  EXPECT_EQ(quiet.HintStripText(), "W trybie bez wyszukiwania obiekt można wskazać podwójnym kliknięciem.");
+  const QPoint w2 = Pixel(*pane, 20.3, level);
+  HoverAt(*pane, w2);
+  {
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(w2), pane->mapToGlobal(QPointF(w2)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(pane, &dbl);
+  }
+  const QPoint to = Pixel(*pane, 24, level);
+  Move(pane, to);
+  Press(pane, to, Qt::LeftButton);
+  // Released too early: nothing.
+  QTest::qWait(300);
+  Release(pane, to, Qt::LeftButton);
+  QTest::qWait(900);
+  EXPECT_NEAR(Nodes()[1].Mb, 20, 1e-6);
+  qttest::Screenshot(*pane, "editor-feedback.png");
+
+  Press(pane, to, Qt::LeftButton);
+  EXPECT_TRUE(Child<QPushButton>(*pane, "BBOK1")->isEnabled()) << Cell(*pane, "SGrid1", 0) << " " << Cell(*pane, "SGrid1", 1)
+      << " " << Child<QLabel>(*pane, "LabelInfo")->text().toStdString() << " " << quiet.HintStripText();
+  EXPECT_TRUE(WaitUntil([&] { return std::abs(Nodes()[1].Mb - 20) > 1; }, 3000)) << "held for a second";
+  Release(pane, to, Qt::LeftButton);
+  const std::vector<Node> after = Nodes();
+  ASSERT_EQ(after.size(), 3u);
+  EXPECT_NEAR(after[1].Mb, 24, 0.6);
+  EXPECT_NEAR(after[2].Mb - before[2].Mb, after[1].Mb - before[1].Mb, 0.01) << "the following node moved with it";
+}
+
+TEST_F(SheetEditorTest, TheDataOperationWritesTheTypedTextOfThePickedNode) {
+  view::qt::SheetPane* pane = OpenEditor("SBPlan", 7);
+  ASSERT_NE(pane, nullptr);
+  ClickButton(*pane, "SBEdycja");
+  ClickButton(*pane, "SBInne");
+  ASSERT_TRUE(Child<QWidget>(*pane, "RGInne")->isVisible());
+  ClickButton(*pane, "RGInne1");  // "Opis w tabeli"
+  EXPECT_EQ(Child<QAbstractButton>(*pane, "RGInne1")->text().toStdString(), "Opis w tabeli");
+  const QPoint w2 = Pixel(*pane, 20, 0);
+  HoverAt(*pane, w2);
+  Press(pane, w2, Qt::LeftButton);
+  Release(pane, w2, Qt::LeftButton);
+  EXPECT_EQ(Child<QLabel>(*pane, "Lbl1")->text().toStdString(), "Tab :");
+  EXPECT_EQ(P().DM->Trasa.Fields(f::Pkt).AsString(), "W2") << "the data sheets follow the pick";
+  auto* entry = Child<QLineEdit>(*pane, "Edit_1");
+  entry->setFocus();
+  QTest::keyClicks(entry, "studnia A");
+  QTest::mouseClick(Child<QPushButton>(*pane, "BBOK1"), Qt::LeftButton);
+  tables::Cursor route("fxEditorDw");
+  route.SetTable(P().WorkDb(), "Baza3.db");
+  route.Open();
+  std::string dw;
+  for (route.First(); !route.Eof(); route.Next())
+    if (route.Fields(f::Kolektor).AsInteger() == 1 && route.Fields(f::Profil).AsInteger() == 0 &&
+        route.Fields(f::Pkt).AsString() == "W2")
+      dw = route.Fields(f::Dw).AsString();
+  EXPECT_EQ(dw, "studnia A");
+  EXPECT_EQ(Child<QLabel>(*pane, "LabelEdit")->text().toStdString(), "studnia A");
+}
+
+}  // namespace
