@@ -39,8 +39,10 @@ Program::Program(fs::path dataFolder) : DataFolder(std::move(dataFolder)) {
   previous_ = g_current;
   g_current = this;
   DrawingConfig = std::make_unique<TDrawingConfig>();
-  // The vertical descriptions are rebuilt from the route and object tables before every use.
-  Session.SetDerivedTable("BAZA5.DB");
+  // The vertical descriptions and the statements are rebuilt from the route and object tables
+  // before every use.
+  for (const char* derived : {"BAZA5.DB", "Zestaw1.DB", "ZESTAW3.DB", "ZESTAW5.DB", "ZESTAW6.DB"})
+    Session.SetDerivedTable(derived);
   // Creation order of the modules: the main set first, the statement tables third, the auxiliary
   // set and the crossing cursors last.
   DM = std::make_unique<TDM>(*this);
