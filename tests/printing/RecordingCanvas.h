@@ -75,4 +75,31 @@ class RecordingCanvas : public printing::PrintCanvas {
   printing::TPrintFont font_;
 };
 
+// Hands a canvas that the test keeps to a job that owns what it is given.
+class CanvasRef : public printing::PrintCanvas {
+ public:
+  explicit CanvasRef(printing::PrintCanvas& c) : c_(c) {}
+  int LogPixelsX() const override { return c_.LogPixelsX(); }
+  int LogPixelsY() const override { return c_.LogPixelsY(); }
+  int PageWidth() const override { return c_.PageWidth(); }
+  int PageHeight() const override { return c_.PageHeight(); }
+  void SetFont(const printing::TPrintFont& f) override { c_.SetFont(f); }
+  printing::TPrintFont Font() const override { return c_.Font(); }
+  int TextWidth(std::string_view t) override { return c_.TextWidth(t); }
+  int TextHeight(std::string_view t) override { return c_.TextHeight(t); }
+  void TextOut(int x, int y, std::string_view t) override { c_.TextOut(x, y, t); }
+  void TextRect(const printing::TPrintRect& r, std::string_view t, printing::TTextAlign a) override {
+    c_.TextRect(r, t, a);
+  }
+  void Line(int x1, int y1, int x2, int y2) override { c_.Line(x1, y1, x2, y2); }
+  void Box(const printing::TPrintRect& r) override { c_.Box(r); }
+  void NewPage() override { c_.NewPage(); }
+  void Abort() override { c_.Abort(); }
+  bool Aborted() const override { return c_.Aborted(); }
+  void EndDoc() override { c_.EndDoc(); }
+
+ private:
+  printing::PrintCanvas& c_;
+};
+
 }  // namespace printingtest
