@@ -61,6 +61,7 @@
 #include "statements/qt/MaterialBalanceWindow.h"
 #include "statements/qt/NodeListWindow.h"
 #include "statements/qt/WellElementsWindow.h"
+#include "printing/qt/PrintWindow.h"
 #include "shell/qt/VersionFetcher.h"
 #include "view/qt/SheetPane.h"
 #include "drawing/PlanDriver.h"
@@ -515,6 +516,7 @@ MainWindow::MainWindow(data::Program& program, QtShell& shell)
 // The command set's keys (the group buttons bind their own above). A command whose window comes
 // later keeps its key disabled, so the key still reaches whatever has the focus.
 void MainWindow::BindCommandKeys() {
+  commands_.ShowPrintWindow = [this](int output) { ShowPrintWindow(output); };
   commands_.FocusProjectGrid = [this] {
     if (!desktopOpen_) OpenDesktop();
     desktopPages_->setCurrentIndex(0);
@@ -1254,6 +1256,76 @@ void MainWindow::ResetSheetPages() {
 }
 
 void MainWindow::MinimizeProgram() { showMinimized(); }
+
+printing::qt::PrintWindow* MainWindow::PrintSettings() const { return print_; }
+
+namespace {
+
+printing::TOpenWindow StatementWindowState(statements::qt::StatementWindow* w) {
+  printing::TOpenWindow out;
+  if (!w) return out;
+  out.Exists = true;
+  out.Visible = w->isVisible();
+  out.Page = w->Tabs().currentIndex();
+  return out;
+}
+
+}  // namespace
+
+// The window printed from decides the content; it is read before the views close.
+void MainWindow::ShowPrintWindow(int output) {
+  QWidget* active = QApplication::activeWindow();
+  CloseViews();
+  if (print_) {
+    print_->raise();
+    print_->activateWindow();
+    return;
+  }
+  printing::qt::PrintWindowLink link;
+  link.OpenWindows = [this, active] {
+    printing::TPrintWindows w;
+    using O = printing::TPrintOpener;
+    if (auto* g = dynamic_cast<GroupWindow*>(active)) {
+      switch (GroupOfLayoutNumber(g->Number())) {
+        case 2: w.Active = O::Network; break;
+        case 3: w.Active = O::Route; break;
+        case 4: w.Active = O::Segments; break;
+        case 5: w.Active = O::Objects; break;
+        default: break;
+      }
+    } else if (active && active == earthworks_.data()) {
+      w.Active = O::Earthworks;
+    } else if (active && active == balance_.data()) {
+      w.Active = O::Balance;
+    } else if (active && active == nodeList_.data()) {
+      w.Active = O::NodeList;
+    } else if (active && active == descriptions_.data()) {
+      w.Active = O::Descriptions;
+    }
+    ui::Controls& c = p_.Controls;
+    auto sheet = [&c](ui::ControlId showing, ui::ControlId pages) {
+      printing::TOpenWindow s;
+      s.Exists = s.Visible = c.Checked(showing);
+      s.Page = c.ItemIndex(pages);
+      return s;
+    };
+    w.Network = sheet(ctl::FormSiec.Showing, ctl::FormSiec.PageControl1);
+    w.Route = sheet(ctl::FormTrasa.Showing, ctl::FormTrasa.PageControl1);
+    w.Segments = sheet(ctl::FormOdcinki.Showing, ctl::FormOdcinki.PageControl1);
+    w.Objects = sheet(ctl::FormObiekty.Showing, ctl::FormObiekty.PageControl1);
+    w.ObjectsAllKinds = c.Checked(ctl::FormObiekty.CBObiektyAll);
+    w.ObjectsKind = c.ItemIndex(ctl::FormObiekty.RGZakres);
+    w.Earthworks = StatementWindowState(earthworks_);
+    w.Balance = StatementWindowState(balance_);
+    w.NodeList = StatementWindowState(nodeList_);
+    w.DescriptionsExists = !descriptions_.isNull();
+    return w;
+  };
+  link.MainWindowFrame = [this] { return frameGeometry(); };
+  link.DockTop = [this] { return LineUnderToolBar(); };
+  print_ = new printing::qt::PrintWindow(p_, std::move(link), this);
+  print_->ShowFor(output, active && active != this ? active : nullptr);
+}
 
 void MainWindow::CloseViews() {
   for (int n : {7, 8})
