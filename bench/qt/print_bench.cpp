@@ -20,14 +20,14 @@ bench::route::Project& Shared() {
   return project;
 }
 
-printing::TPrintSettings RouteTable() {
-  printing::TPrintSettings s;
-  s.Output = printing::TPrintOutput::Printer;
-  s.ContentKind = 1;
-  s.Boxes.fill(0);
-  s.Boxes[1] = 1;
-  s.Scope = 3;  // the current profile
-  return s;
+printing::PrintWindowChoice RouteTable() {
+  printing::PrintWindowChoice c;
+  c.Output = printing::kOutputPrinter;
+  c.ContentKind = 1;
+  c.Masks.Mask = {0, 1, 0, 0, 0, 0, 0, 1, 1};
+  c.Settings.A7 = 0;
+  c.Settings.D8 = 3;  // the current profile
+  return c;
 }
 
 void BM_PrintRouteTableToPdf(benchmark::State& state) {
@@ -51,8 +51,7 @@ void BM_PeerReadRouteCells(benchmark::State& state) {
   data::Program& p = project.P();
   printing::TLayoutQuery q;
   q.Kind = 1;
-  q.Masks.fill(0);
-  q.Masks[1] = 1;
+  q.Masks.Mask[1] = 1;
   const printing::TPrintTableLayout layout = *printing::GetPrintTableLayout(q);
   printing::TCellContext ctx;
   ctx.Kind = 1;

@@ -9,12 +9,14 @@ namespace printing {
 
 enum class TTextAlign { Left, Center, Right };
 
-// A font as the table printing asks for it: the family of the job's font, a size and a style.
+// A font as the table printing asks for it and as the user chooses it for the printer: a family, a
+// size and a style.
 struct TPrintFont {
   std::string Family;  // empty: the canvas's default family
   double SizePt = 10;
   bool Bold = false;
   bool Underline = false;
+  bool Italic = false;
   friend bool operator==(const TPrintFont&, const TPrintFont&) = default;
 };
 

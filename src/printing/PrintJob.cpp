@@ -35,10 +35,6 @@ namespace field = data::field;
 using tables::Cursor;
 using Key3 = std::tuple<int32_t, int32_t, int32_t>;
 
-int ConfigInt(Cursor& c, const char* name) {
-  tables::Field* f = c.FindField(name);
-  return f ? f->AsInteger() : 0;
-}
 std::string ConfigText(Cursor& c, const char* name) {
   tables::Field* f = c.FindField(name);
   return f ? f->AsString() : std::string();
@@ -99,23 +95,6 @@ bool ExactActive(const TPrintScope& in) { return statements::ExactListActive(in.
 
 }  // namespace
 
-TPrintMasks FillPrintMasks(const TPrintSettings& s, const TPrintWindows& w) {
-  TPrintMasks m = s.Boxes;
-  m[7] = 1;
-  m[8] = 1;
-  const int page = w.SheetPage;
-  const auto bitOfPage = [](int p) { return p >= 1 && p <= 5 ? 1 << (p - 1) : 0; };
-  if (w.ActiveSheet == 0 && s.ContentKind == 0 && page <= 3) m[0] = bitOfPage(page);
-  if (w.ActiveSheet == 1 && s.ContentKind == 1) m[1] = bitOfPage(page);
-  if (w.ActiveSheet == 2 && s.ContentKind == 2 && page <= 3) m[2] = bitOfPage(page);
-  if (w.ActiveSheet == 3 && s.ContentKind == 3)
-    m[3] = !w.ObjectsAll ? 1 : (w.ObjectsRange >= 0 && w.ObjectsRange <= 3 ? 2 << w.ObjectsRange : 0);
-  if (w.EarthworksVisible && w.EarthworksPage >= 1 && w.EarthworksPage <= 3) m[4] = bitOfPage(w.EarthworksPage);
-  if (w.BalanceVisible && w.BalancePage >= 1 && w.BalancePage <= 4) m[5] = bitOfPage(w.BalancePage);
-  if (w.NodeListVisible && w.NodeListPage >= 1 && w.NodeListPage <= 3) m[6] = bitOfPage(w.NodeListPage);
-  return m;
-}
-
 std::vector<size_t> NetworkRows(const TPrintScope& in) {
   if (ExactActive(in) || in.Scope == 3) {
     std::vector<size_t> all(in.Profiles.size());
@@ -167,26 +146,6 @@ std::vector<size_t> PlanPrintProfiles(const TPrintScope& in, int kind, bool stat
     return out;
   }
   return ScopeProfiles(in);
-}
-
-TPrintSettings ReadPrintSettings(data::Program& p) {
-  TPrintSettings s;
-  Cursor& c = p.DMC->Config;
-  if (!c.Active() || c.IsEmpty()) return s;
-  s.NoPageHeader = ConfigInt(c, "A1") == 1;
-  s.NoGrid = ConfigInt(c, "A2") == 1;
-  s.SeparatePages = ConfigInt(c, "A3") == 1;
-  s.OneAndHalfRows = ConfigInt(c, "A4") == 1;
-  s.ValueKind = ConfigInt(c, "A7");
-  s.TextNoHeader = ConfigInt(c, "B1") == 1;
-  s.TextNoColumns = ConfigInt(c, "B2") == 1;
-  s.TextDelimit = ConfigInt(c, "B3") == 1;
-  s.TextDoubleQuote = ConfigInt(c, "B4") == 1;
-  s.TextCombined = ConfigInt(c, "B5") == 1;
-  for (int k = 0; k < 7; ++k) s.Boxes[static_cast<size_t>(k)] = ConfigInt(c, ("D" + std::to_string(k + 1)).c_str());
-  s.Scope = ConfigInt(c, "D8");
-  s.Exact = ConfigInt(c, "D9") == 1;
-  return s;
 }
 
 namespace {
@@ -342,8 +301,8 @@ class AuxRestore {
 
 class Job {
  public:
-  Job(data::Program& p, const TPrintSettings& s, const TPrintWindows& w, const TPrintLinks& l)
-      : p_(p), s_(s), w_(w), l_(l), masks_(FillPrintMasks(s, w)) {}
+  Job(data::Program& p, const PrintWindowChoice& c, const TPrintWindows& w, const TPrintLinks& l)
+      : p_(p), c_(c), s_(c.Settings), w_(w), l_(l) {}
 
   TPrintJobResult Run();
 
@@ -352,29 +311,29 @@ class Job {
     TLayoutQuery q;
     q.Kind = kind;
     q.Bit = bit;
-    q.Masks = masks_;
-    q.TextOutput = s_.Output == TPrintOutput::Text;
-    q.Combined = s_.TextCombined;
-    q.Scope = s_.Scope;
-    q.EarthworksVisible = w_.EarthworksVisible;
-    q.BalanceVisible = w_.BalanceVisible;
-    q.NodeListVisible = w_.NodeListVisible;
-    q.NodeListPage = w_.NodeListPage;
+    q.Masks = c_.Masks;
+    q.TextOutput = c_.Output == kOutputText;
+    q.Combined = s_.B5 == 1;
+    q.Scope = s_.D8;
+    q.EarthworksVisible = w_.Earthworks.Visible;
+    q.BalanceVisible = w_.Balance.Visible;
+    q.NodeListVisible = w_.NodeList.Visible;
+    q.NodeListPage = w_.NodeList.Page + 1;
     q.NodeListPrintFields = w_.NodeListPrintFields;
     q.NodeListFields = w_.NodeListFields;
     q.NodeListScope = w_.NodeListScope;
     return q;
   }
   std::vector<int> Kinds() const {
-    if (s_.ContentKind == -1) return {0, 1, 2, 3, 4, 5, 6};
-    return {s_.ContentKind};
+    if (c_.ContentKind == -1) return {0, 1, 2, 3, 4, 5, 6};
+    return {c_.ContentKind};
   }
   std::vector<int> Bits(int kind) const {
-    if (s_.Output == TPrintOutput::Text && s_.TextCombined && HasCombinedLayout(kind)) return {1};
+    if (c_.Output == kOutputText && s_.B5 == 1 && HasCombinedLayout(kind)) return {1};
     return {1, 2, 4, 8, 16};
   }
   bool StatementWindowShown() const {
-    return w_.DescriptionsExist || w_.EarthworksVisible || w_.BalanceVisible || w_.NodeListVisible;
+    return w_.DescriptionsExists || w_.Earthworks.Visible || w_.Balance.Visible || w_.NodeList.Visible;
   }
   double WidestTableMm() const;
   void Tables(TableSink& sink);
@@ -387,18 +346,18 @@ class Job {
   void ReadScope();
 
   data::Program& p_;
+  PrintWindowChoice c_;
   TPrintSettings s_;
   TPrintWindows w_;
   TPrintLinks l_;
-  TPrintMasks masks_;
   TPrintScope scope_;
   bool any_ = false;
 };
 
 void Job::ReadScope() {
   const statements::TScopeInput in = statements::ReadScopeInput(p_);
-  scope_.Scope = s_.Scope;
-  scope_.Exact = s_.Exact;
+  scope_.Scope = s_.D8;
+  scope_.Exact = s_.D9 == 1;
   scope_.List = in.List;
   scope_.Current = {in.Current.Kolektor, in.Current.Profil, in.Current.Trasa};
   scope_.Profiles.clear();
@@ -418,9 +377,9 @@ double Job::WidestTableMm() const {
 }
 
 std::optional<std::string> Job::Caption(int kind) const {
-  const int scope = s_.Scope;
+  const int scope = s_.D8;
   if (kind < 1 && !(scope >= 0 && scope <= 2)) return std::nullopt;
-  const bool statementShown = w_.EarthworksVisible || w_.BalanceVisible || w_.NodeListVisible;
+  const bool statementShown = w_.Earthworks.Visible || w_.Balance.Visible || w_.NodeList.Visible;
   data::TDP& dp = *p_.DP;
   const std::string id = dp.AuxProfileId();
   if ((kind == 0 || (kind >= 4 && statementShown)) && scope != 3) {
@@ -453,18 +412,18 @@ Cursor& Job::RowsCursor(const TPrintTableLayout& l) {
 }
 
 void Job::ComputeProfileStatement(int kind) {
-  if (kind == 4 && !w_.EarthworksVisible) {
+  if (kind == 4 && !w_.Earthworks.Visible) {
     statements::TEarthworksTotals totals;
     const auto rows = statements::ComputeEarthworksProfile(statements::ReadEarthworksProfile(p_),
                                                            statements::ReadEarthworksChoice(p_), totals);
     statements::WriteEarthworksRows(p_, rows);
-  } else if (kind == 5 && !w_.BalanceVisible) {
+  } else if (kind == 5 && !w_.Balance.Visible) {
     const statements::TBalanceSettings settings = statements::ReadBalanceSettings(p_);
     statements::TBalance balance;
     balance.AddProfile(statements::ReadBalanceProfile(p_), settings.Part);
     if (settings.RoundLengths) balance.RoundSegmentLengths(settings.StepIndex, settings.MetresPerMm);
     statements::WriteBalanceRows(p_, settings.Project, balance.TakeRows());
-  } else if (kind == 6 && !w_.NodeListVisible) {
+  } else if (kind == 6 && !w_.NodeList.Visible) {
     statements::TNodeListOptions options = statements::ReadNodeListOptions(p_);
     // One profile alone: its connection node is listed with it.
     options.SkipConnectionNode = false;
@@ -479,7 +438,7 @@ TCellContext Job::Context(int kind, int bit, TCellPurpose purpose) {
   c.Kind = kind;
   c.Bit = bit;
   c.Purpose = purpose;
-  c.ValueKind = s_.ValueKind;
+  c.ValueKind = s_.A7;
   c.GeodeticXY = w_.GeodeticXY;
   if (p_.DrawingConfig) c.CoordinateDecimals = RoundEven(p_.DrawingConfig->OptionFloats[25]) + 2;
   if (c.CoordinateDecimals < 0 || c.CoordinateDecimals > 8) c.CoordinateDecimals = 2;
@@ -502,7 +461,7 @@ void Job::EmitOne(TableSink& sink, int kind, int bit, const TPrintTableLayout& l
   TTableEmission e;
   e.Kind = kind;
   e.Caption = Caption(kind);
-  e.TwoColumns = kind == 6 && w_.NodeListVisible && w_.NodeListPrintFields;
+  e.TwoColumns = kind == 6 && w_.NodeList.Visible && w_.NodeListPrintFields;
   TCellContext ctx = Context(kind, bit, sink.Purpose());
   Cursor& rows = RowsCursor(layout);
   if (!rows.Active()) {
@@ -611,22 +570,22 @@ TPrintJobResult Job::Run() {
   const std::string town = config.Active() && !config.IsEmpty() ? ConfigText(config, "Txt10") : std::string();
   const std::string projectId = dp.ProjektyPom.Fields(field::ID).AsString();
 
-  if (s_.Output == TPrintOutput::Text) {
+  if (c_.Output == kOutputText) {
     std::filesystem::path folder = l_.TextFolder;
     if (folder.empty()) {
       const std::string configured = config.Active() && !config.IsEmpty() ? ConfigText(config, "Path7") : "";
       folder = configured.empty() ? p_.DataFolder / "DANE" : std::filesystem::path(configured);
     }
-    const std::filesystem::path file = folder / (SafeTextFileName(s_.FileName) + ".txt");
+    const std::filesystem::path file = folder / (SafeTextFileName(c_.FileName) + ".txt");
     result.File = file;
     ui::Shell().ShowWaitNotice("", "Zapis do pliku tekstowego: ", file.string());
     struct HideNotice {
       ~HideNotice() { ui::Shell().HideWaitNotice(); }
     } hide;
-    TextSink sink({s_.TextNoColumns, s_.TextDelimit, s_.TextDoubleQuote ? '"' : '\''}, s_.ValueKind);
+    TextSink sink({s_.B2 == 1, s_.B3 == 1, s_.B4 == 1 ? '"' : '\''}, s_.A7);
     TextExportWriter& w = sink.Writer();
-    const auto head = [&](const std::string& t) { return s_.TextDelimit ? w.Delimited(t) : t; };
-    if (!s_.TextNoHeader) {
+    const auto head = [&](const std::string& t) { return s_.B3 == 1 ? w.Delimited(t) : t; };
+    if (s_.B1 != 1) {
       w.Line(head(office));
       w.Line(head("Temat: " + p_.File.FilePath));
       w.Line(head(town + ", " + today));
@@ -656,7 +615,7 @@ TPrintJobResult Job::Run() {
     return result;
   }
 
-  if (s_.Output == TPrintOutput::Cad) return result;  // the CAD file of tables is not built yet
+  if (c_.Output == kOutputCad) return result;  // the CAD file of tables is not built yet
 
   if (!l_.OpenPrinter) return result;
   std::unique_ptr<PrintCanvas> canvas = l_.OpenPrinter(WidestTableMm());
@@ -679,17 +638,17 @@ TPrintJobResult Job::Run() {
     }
   } end{*canvas, l_};
   TPageOptions o;
-  o.NoPageHeader = s_.NoPageHeader;
-  o.NoGrid = s_.NoGrid;
-  o.OneAndHalfRows = s_.OneAndHalfRows;
-  o.ValueKind = s_.ValueKind;
-  o.Font = s_.Font;
+  o.NoPageHeader = s_.A1 == 1;
+  o.NoGrid = s_.A2 == 1;
+  o.OneAndHalfRows = s_.A4 == 1;
+  o.ValueKind = s_.A7;
+  o.Font = c_.Font;
   o.FilePath = p_.File.FilePath;
   o.Office = office;
   o.Town = town;
   o.Date = today;
   o.ProjectId = projectId;
-  PrinterSink sink(*canvas, o, s_.SeparatePages);
+  PrinterSink sink(*canvas, o, s_.A3 == 1);
   if (l_.ProcessEvents) l_.ProcessEvents();
   Tables(sink);
   end.any = any_ && !canvas->Aborted();
@@ -704,9 +663,9 @@ TPrintJobResult Job::Run() {
 
 }  // namespace
 
-TPrintJobResult RunPrintJob(data::Program& p, const TPrintSettings& settings, const TPrintWindows& windows,
+TPrintJobResult RunPrintJob(data::Program& p, const PrintWindowChoice& choice, const TPrintWindows& windows,
                             const TPrintLinks& links) {
-  Job job(p, settings, windows, links);
+  Job job(p, choice, windows, links);
   return job.Run();
 }
 

@@ -318,7 +318,7 @@ std::vector<TPrintColumn> BuildNodeListFieldColumns(const std::array<bool, 9>& b
 std::optional<TPrintTableLayout> GetPrintTableLayout(const TLayoutQuery& q) {
   const bool combined = q.TextOutput && q.Combined && HasCombinedLayout(q.Kind);
   if (q.Kind < 0 || q.Kind > 8) return std::nullopt;
-  const int32_t mask = (q.Kind == 7 || q.Kind == 8) ? 1 : q.Masks[static_cast<size_t>(q.Kind)];
+  const int32_t mask = (q.Kind == 7 || q.Kind == 8) ? 1 : q.Masks[q.Kind];
   if (!combined && (mask & q.Bit) == 0) return std::nullopt;
   TLayoutQuery x = q;
   x.Combined = combined;

@@ -33,10 +33,18 @@ struct TPrintTableLayout {
   std::optional<std::string> Filter;
 };
 
+// The content masks of a job: one per table kind 0..8, the sum of the bits of the tables asked for
+// (kind 7 is never asked for; kinds 7 and 8 are always 1).
+struct TPrintMasks {
+  std::array<int32_t, 9> Mask{};
+  int32_t operator[](int kind) const { return kind >= 0 && kind < 9 ? Mask[static_cast<size_t>(kind)] : 0; }
+  bool operator==(const TPrintMasks&) const = default;
+};
+
 struct TLayoutQuery {
   TPrintTableKind Kind = 0;
   int Bit = 1;
-  std::array<int32_t, 9> Masks{};
+  TPrintMasks Masks;
   bool TextOutput = false;  // the text file
   bool Combined = false;    // B5, with the text file only
   int Scope = 0;            // D8

@@ -189,6 +189,8 @@ TPrintSettings ReadPrintSettings(data::Program& p) {
   s.B4 = get("B4");
   s.B5 = get("B5");
   for (int g = 0; g < kContentGroups; ++g) s.D[static_cast<size_t>(g)] = get(ContentGroups()[static_cast<size_t>(g)].Field);
+  s.D8 = get("D8");
+  s.D9 = get("D9");
   return s;
 }
 

@@ -9,6 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "printing/PrintCanvas.h"
+#include "printing/PrintLayouts.h"
+
 namespace data {
 class Program;
 }
@@ -18,34 +21,36 @@ namespace printing {
 // The output of a job: the RGZapis item.
 enum TPrintOutput : int { kOutputPrinter = 0, kOutputCad = 1, kOutputText = 2 };
 
-// One mask per table kind 0..8 (kind 7 is never asked for; kinds 7 and 8 are always 1).
-struct TPrintMasks {
-  std::array<int, 9> Mask{};
-  int operator[](int kind) const { return kind >= 0 && kind < 9 ? Mask[static_cast<size_t>(kind)] : 0; }
-  bool operator==(const TPrintMasks&) const = default;
-};
+// ---- Settings in CONFIG.DB.
 
-// The font the user chose for the printer; an empty family leaves the printer's default.
-struct TPrintFont {
-  std::string Family;
-  double PointSize = 0;
-  bool Bold = false, Italic = false;
-  bool operator==(const TPrintFont&) const = default;
+struct TPrintSettings {
+  int A1 = 0;  // no page header on printed pages
+  int A2 = 0;  // no cell grid (printer and CAD file)
+  int A3 = 0;  // each profile's table starts a new printed page
+  int A4 = 0;  // row spacing: 0 single, 1 one and a half
+  int A7 = 1;  // TPrintValueKind: 0 absolute, 1 screen, 2 user
+  int B1 = 0;  // no header lines in the text file
+  int B2 = 0;  // cells separated by one blank instead of fixed-width columns
+  int B3 = 0;  // texts of the text file enclosed in the delimiter
+  int B4 = 0;  // the delimiter: 0 "'", 1 '"'
+  int B5 = 0;  // one combined table per group in the text file
+  std::array<int, 7> D{};  // D1..D7: the groups' content masks
+  int D8 = 0;  // scope: 0 project, 1 collector, 2 branch, 3 current profile
+  int D9 = 0;  // the project's exact profile list replaces the scope
 };
+// Zero (A7 one) while CONFIG is not open.
+TPrintSettings ReadPrintSettings(data::Program& p);
+// One user action: the field written and posted; nothing while CONFIG is not open.
+void WritePrintSetting(data::Program& p, const char* field, int value);
 
 // What "Wykonaj" hands to the job.
 struct PrintWindowChoice {
   int Output = kOutputPrinter;
   int ContentKind = -1;  // 0..6, 8 descriptions, -1 all groups 0..6
   TPrintMasks Masks;
-  int NoHeader = 0;       // A1
-  int NoGrid = 0;         // A2
-  int SeparatePages = 0;  // A3
-  int Spacing = 0;        // A4: 0 single, 1 one and a half
-  int ValueKind = 1;      // A7: TPrintValueKind 0, 1, 2
-  int OneLine = 0;        // B5: one combined table per group in the text file
-  TPrintFont Font;
-  std::string FileName;
+  TPrintSettings Settings;  // CONFIG as the job starts
+  TPrintFont Font;          // the font dialog's choice for the printer
+  std::string FileName;     // FileEdit: the text file's name without folder and extension
 };
 
 // ---- Content groups (RGZawartosc) and their boxes.
@@ -110,7 +115,14 @@ struct TPrintWindows {
   bool ObjectsAllKinds = true;
   int ObjectsKind = 0;
   TOpenWindow Earthworks, Balance, NodeList;
+  // The node-list window's CBPrintCB, its field boxes (CBMb, CBPZ, CBXY, CBRTi, CBRTp, CBTypRodz,
+  // CBDn, CBRz1, CBRz2 in this order) and its scope (0 nodes, 1 wells, 2 gullies).
+  bool NodeListPrintFields = false;
+  std::array<bool, 9> NodeListFields{};
+  int NodeListScope = 0;
   bool DescriptionsExists = false;
+  // The main window's "Wsp. geodezyjne": the X and Y columns swap their fields.
+  bool GeodeticXY = false;
 };
 
 struct TContentPreset {
@@ -135,15 +147,6 @@ bool ScopeShown(const TPrintWindows& w);
 
 // ---- Settings in CONFIG.DB.
 
-struct TPrintSettings {
-  int A1 = 0, A2 = 0, A3 = 0, A4 = 0, A7 = 1;
-  int B1 = 0, B2 = 0, B3 = 0, B4 = 0, B5 = 0;
-  std::array<int, kContentGroups> D{};
-};
-// Zero (A7 one) while CONFIG is not open.
-TPrintSettings ReadPrintSettings(data::Program& p);
-// One user action: the field written and posted; nothing while CONFIG is not open.
-void WritePrintSetting(data::Program& p, const char* field, int value);
 // One user action: the group's mask into its D field.
 void StoreGroupMask(data::Program& p, int group, int mask);
 

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "../statements/StatementsFixture.h"
+#include "PrintChoice.h"
 #include "RecordingCanvas.h"
 #include "data/AuxCursorSet.h"
 #include "data/StatementCursors.h"
@@ -26,15 +27,8 @@ std::string ReadFile(const std::filesystem::path& f) {
 
 class PrintJobTest : public statementstest::StatementsFixture {
  protected:
-  TPrintSettings Settings(TPrintOutput out, int kind, int mask) {
-    TPrintSettings s;
-    s.Output = out;
-    s.ContentKind = kind;
-    s.Boxes.fill(0);
-    if (kind >= 0 && kind <= 6) s.Boxes[static_cast<size_t>(kind)] = mask;
-    return s;
-  }
-  TPrintJobResult Print(const TPrintSettings& s, RecordingCanvas*& canvas, TPrintWindows w = {}) {
+  PrintWindowChoice Settings(int out, int kind, int mask) { return printingtest::TableChoice(out, kind, mask); }
+  TPrintJobResult Print(const PrintWindowChoice& s, RecordingCanvas*& canvas, TPrintWindows w = {}) {
     TPrintLinks l;
     l.Today = "2024-3-7";
     l.OpenPrinter = [&](double) -> std::unique_ptr<PrintCanvas> {
@@ -44,7 +38,7 @@ class PrintJobTest : public statementstest::StatementsFixture {
     };
     return RunPrintJob(P(), s, w, l);
   }
-  TPrintJobResult Text(TPrintSettings s, const std::string& name) {
+  TPrintJobResult Text(PrintWindowChoice s, const std::string& name) {
     s.FileName = name;
     TPrintLinks l;
     l.Today = "2024-3-7";
@@ -56,7 +50,7 @@ class PrintJobTest : public statementstest::StatementsFixture {
 
 TEST_F(PrintJobTest, RouteTablePerProfileWithCaptions) {
   RecordingCanvas* c = nullptr;
-  const TPrintJobResult r = Print(Settings(TPrintOutput::Printer, 1, 1), c);
+  const TPrintJobResult r = Print(Settings(kOutputPrinter, 1, 1), c);
   ASSERT_TRUE(r.AnyTable);
   ASSERT_TRUE(c);
   int captions = 0;
@@ -73,8 +67,8 @@ TEST_F(PrintJobTest, ExactListAndCurrentProfileScope) {
   project.Edit();
   project.Fields(data::field::Ozn1).SetString("4-3");
   project.Post();
-  TPrintSettings s = Settings(TPrintOutput::Printer, 1, 1);
-  s.Exact = true;
+  PrintWindowChoice s = Settings(kOutputPrinter, 1, 1);
+  s.Settings.D9 = 1;
   RecordingCanvas* c = nullptr;
   Print(s, c);
   std::vector<std::string> captions;
@@ -82,16 +76,16 @@ TEST_F(PrintJobTest, ExactListAndCurrentProfileScope) {
     if (d.text.rfind("Profil nr ", 0) == 0) captions.push_back(d.text.substr(10, d.text.find(' ', 10) - 10));
   EXPECT_EQ(captions, (std::vector<std::string>{"1.1.2", "2"}));
 
-  s.Exact = false;
-  s.Scope = 3;
+  s.Settings.D9 = 0;
+  s.Settings.D8 = 3;
   Print(s, c);
   captions.clear();
   for (const auto& d : c->items)
     if (d.text.rfind("Profil nr ", 0) == 0) captions.push_back(d.text);
   EXPECT_EQ(captions.size(), 1u);
   // The network table of the current profile's scope has no caption.
-  TPrintSettings network = Settings(TPrintOutput::Printer, 0, 1);
-  network.Scope = 3;
+  PrintWindowChoice network = Settings(kOutputPrinter, 0, 1);
+  network.Settings.D8 = 3;
   Print(network, c);
   EXPECT_TRUE(c->Find("STRUKTURA PROFILI"));
   for (const auto& d : c->items) EXPECT_EQ(d.text.find("wszystkie profile"), std::string::npos);
@@ -99,7 +93,7 @@ TEST_F(PrintJobTest, ExactListAndCurrentProfileScope) {
 
 TEST_F(PrintJobTest, NothingCheckedPrintsNoPage) {
   RecordingCanvas* c = nullptr;
-  const TPrintJobResult r = Print(Settings(TPrintOutput::Printer, -1, 0), c);
+  const TPrintJobResult r = Print(Settings(kOutputPrinter, -1, 0), c);
   EXPECT_FALSE(r.AnyTable);
   ASSERT_TRUE(c);
   EXPECT_TRUE(c->aborted);
@@ -113,9 +107,9 @@ TEST_F(PrintJobTest, JobLeavesFiltersAndProfileAsFound) {
   const bool objectsFiltered = dp.ObiektyPom.Filtered();
   const bool balanceFiltered = P().DZ->Raport.Filtered();
   RecordingCanvas* c = nullptr;
-  TPrintSettings s = Settings(TPrintOutput::Printer, 3, 4);  // fittings: a filtered objects table
+  PrintWindowChoice s = Settings(kOutputPrinter, 3, 4);  // fittings: a filtered objects table
   Print(s, c);
-  s = Settings(TPrintOutput::Printer, 5, 2);
+  s = Settings(kOutputPrinter, 5, 2);
   Print(s, c);
   EXPECT_EQ(dp.ObiektyPom.Filtered(), objectsFiltered);
   EXPECT_EQ(P().DZ->Raport.Filtered(), balanceFiltered);
@@ -136,8 +130,8 @@ TEST_F(PrintJobTest, DescriptionsReadTheirTexts) {
   d.Fields(data::field::Opis1).SetString("Opis pierwszy");
   d.Fields(data::field::Opis2).SetString("Opis drugi");
   d.Post();
-  TPrintSettings s = Settings(TPrintOutput::Printer, 8, 1);
-  s.Scope = 3;
+  PrintWindowChoice s = Settings(kOutputPrinter, 8, 1);
+  s.Settings.D8 = 3;
   RecordingCanvas* c = nullptr;
   Print(s, c);
   EXPECT_TRUE(c->Find("Opis pierwszy"));
@@ -160,12 +154,12 @@ TEST_F(PrintJobTest, TextFilesMatchGoldenFiles) {
   const bool update = std::getenv("UPDATE_GOLDEN") != nullptr;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TPrintSettings s = Settings(TPrintOutput::Text, c.kind, c.mask);
-    s.TextNoColumns = c.noColumns;
-    s.TextDelimit = c.delimit;
-    s.TextDoubleQuote = c.doubleQuote;
-    s.TextCombined = c.combined;
-    s.TextNoHeader = c.noHeader;
+    PrintWindowChoice s = Settings(kOutputText, c.kind, c.mask);
+    s.Settings.B2 = c.noColumns;
+    s.Settings.B3 = c.delimit;
+    s.Settings.B4 = c.doubleQuote;
+    s.Settings.B5 = c.combined;
+    s.Settings.B1 = c.noHeader;
     const TPrintJobResult r = Text(s, c.name);
     ASSERT_TRUE(r.AnyTable);
     ASSERT_EQ(r.File.filename(), std::string(c.name) + ".txt");
@@ -180,11 +174,11 @@ TEST_F(PrintJobTest, TextFilesMatchGoldenFiles) {
 }
 
 TEST_F(PrintJobTest, TextFileNameStaysInItsFolder) {
-  const TPrintJobResult r = Text(Settings(TPrintOutput::Text, 1, 1), "../../poza");
+  const TPrintJobResult r = Text(Settings(kOutputText, 1, 1), "../../poza");
   EXPECT_EQ(r.File, P().DataFolder / "poza.txt");
   EXPECT_TRUE(std::filesystem::exists(r.File));
   EXPECT_EQ(shell.HintStripText(), "Dane zostały zapisane w pliku: " + r.File.string());
-  const TPrintJobResult none = Text(Settings(TPrintOutput::Text, 3, 0), "pusty");
+  const TPrintJobResult none = Text(Settings(kOutputText, 3, 0), "pusty");
   EXPECT_FALSE(none.AnyTable);
   EXPECT_EQ(shell.HintStripText(), "Bieżące ustawienia zapisu nie wskazują żadnej tabeli");
 }

@@ -40,8 +40,8 @@ TLayoutQuery Q(int kind, int bit, int mask) {
   TLayoutQuery q;
   q.Kind = kind;
   q.Bit = bit;
-  q.Masks.fill(0);
-  q.Masks[static_cast<size_t>(kind)] = mask;
+  q.Masks.Mask.fill(0);
+  q.Masks.Mask[static_cast<size_t>(kind)] = mask;
   return q;
 }
 
@@ -302,25 +302,22 @@ TEST(PrintScope, ExactListsAndScopes) {
 }
 
 TEST(PrintMasks, OpenWindowsDecide) {
-  TPrintSettings s;
-  s.Boxes = {1, 3, 0, 0, 0, 0, 0, 0, 0};
-  s.ContentKind = 1;
+  const std::array<int, kContentGroups> stored{1, 3, 0, 0, 0, 0, 0};
   TPrintWindows w;
-  w.ActiveSheet = 1;
-  w.SheetPage = 4;
-  w.BalanceVisible = true;
-  w.BalancePage = 2;
-  const TPrintMasks m = FillPrintMasks(s, w);
+  w.Active = TPrintOpener::Route;
+  w.Route = {true, true, 3};
+  w.Balance = {true, true, 1};
+  const TPrintMasks m = FillPrintMasks(stored, 1, w);
   EXPECT_EQ(m[0], 1);
   EXPECT_EQ(m[1], 8);
   EXPECT_EQ(m[5], 2);
   EXPECT_EQ(m[8], 1);
   w = {};
-  w.ActiveSheet = 3;
-  w.ObjectsAll = true;
-  w.ObjectsRange = 2;
-  s.ContentKind = 3;
-  EXPECT_EQ(FillPrintMasks(s, w)[3], 8);
+  w.Active = TPrintOpener::Objects;
+  w.Objects = {true, true, 0};
+  w.ObjectsAllKinds = true;
+  w.ObjectsKind = 2;
+  EXPECT_EQ(FillPrintMasks(stored, 3, w)[3], 8);
 }
 
 }  // namespace

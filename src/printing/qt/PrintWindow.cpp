@@ -193,7 +193,7 @@ PrintWindow::PrintWindow(data::Program& program, PrintWindowLink link, QWidget* 
     QFont initial = font();
     if (!f.Family.empty()) {
       initial.setFamily(Q(f.Family));
-      if (f.PointSize > 0) initial.setPointSizeF(f.PointSize);
+      if (f.SizePt > 0) initial.setPointSizeF(f.SizePt);
       initial.setBold(f.Bold);
       initial.setItalic(f.Italic);
     }
@@ -201,7 +201,7 @@ PrintWindow::PrintWindow(data::Program& program, PrintWindowLink link, QWidget* 
     const QFont chosen = QFontDialog::getFont(&ok, initial, this, "Czcionka");
     if (!ok) return;
     f.Family = chosen.family().toStdString();
-    f.PointSize = chosen.pointSizeF() > 0 ? chosen.pointSizeF() : 0;
+    f.SizePt = chosen.pointSizeF() > 0 ? chosen.pointSizeF() : 10;
     f.Bold = chosen.bold();
     f.Italic = chosen.italic();
   });
@@ -358,12 +358,7 @@ std::optional<PrintWindowChoice> PrintWindow::Choice() const {
   c.Output = output_->checkedId() < 0 ? kOutputPrinter : output_->checkedId();
   c.ContentKind = *kind;
   c.Masks = FillPrintMasks(s.D, contentItem_->checkedId(), windows_);
-  c.NoHeader = s.A1;
-  c.NoGrid = s.A2;
-  c.SeparatePages = s.A3;
-  c.Spacing = s.A4;
-  c.ValueKind = s.A7;
-  c.OneLine = s.B5;
+  c.Settings = s;
   c.Font = PrintWindowState(p_).Font;
   c.FileName = file_->text().toStdString();
   return c;

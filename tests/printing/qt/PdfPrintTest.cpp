@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "../../statements/StatementsFixture.h"
+#include "../PrintChoice.h"
 #include "printing/PrintJob.h"
 #include "printing/qt/QtPrintCanvas.h"
 
@@ -59,7 +60,7 @@ std::vector<Page> ReadPages(const fs::path& pdf) {
 
 class PdfPrintTest : public statementstest::StatementsFixture {
  protected:
-  fs::path Print(const std::string& name, TPrintSettings s, TPrintWindows w = {}) {
+  fs::path Print(const std::string& name, PrintWindowChoice s, TPrintWindows w = {}) {
     const fs::path dir = fs::path(TEST_OUTPUT_DIR) / "print";
     fs::create_directories(dir);
     const fs::path pdf = dir / (name + ".pdf");
@@ -70,13 +71,8 @@ class PdfPrintTest : public statementstest::StatementsFixture {
     last = RunPrintJob(P(), s, w, l);
     return pdf;
   }
-  static TPrintSettings Settings(int kind, int mask) {
-    TPrintSettings s;
-    s.Output = TPrintOutput::Printer;
-    s.ContentKind = kind;
-    s.Boxes.fill(0);
-    if (kind <= 6) s.Boxes[static_cast<size_t>(kind)] = mask;
-    return s;
+  static PrintWindowChoice Settings(int kind, int mask) {
+    return printingtest::TableChoice(kOutputPrinter, kind, mask);
   }
   // Every page: its number in the footer, nothing below the footer, nothing past the right edge.
   static void CheckPages(const std::vector<Page>& pages) {
@@ -111,9 +107,9 @@ TEST_F(PdfPrintTest, EveryTableAndStatementOfTheSampleNetwork) {
 }
 
 TEST_F(PdfPrintTest, LongTablesBreakWithHeadAndContinuedTitle) {
-  TPrintSettings s = Settings(1, 1);
+  PrintWindowChoice s = Settings(1, 1);
   s.Font = {"DejaVu Sans", 18};  // large rows: the route of four profiles spans pages
-  s.OneAndHalfRows = true;
+  s.Settings.A4 = 1;
   const fs::path pdf = Print("trasa_strony", s);
   const auto pages = ReadPages(pdf);
   ASSERT_GE(pages.size(), 2u);

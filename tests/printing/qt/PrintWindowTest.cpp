@@ -283,12 +283,12 @@ TEST_F(PrintWindowTest, SettingsAreStoredAndShownAgain) {
   ASSERT_TRUE(choice.has_value());
   EXPECT_EQ(choice->Output, 0);
   EXPECT_EQ(choice->ContentKind, 1);
-  EXPECT_EQ(choice->NoHeader, 1);
-  EXPECT_EQ(choice->NoGrid, 1);
-  EXPECT_EQ(choice->SeparatePages, 1);
-  EXPECT_EQ(choice->Spacing, 1);
-  EXPECT_EQ(choice->ValueKind, 2);
-  EXPECT_EQ(choice->OneLine, 1);
+  EXPECT_EQ(choice->Settings.A1, 1);
+  EXPECT_EQ(choice->Settings.A2, 1);
+  EXPECT_EQ(choice->Settings.A3, 1);
+  EXPECT_EQ(choice->Settings.A4, 1);
+  EXPECT_EQ(choice->Settings.A7, 2);
+  EXPECT_EQ(choice->Settings.B5, 1);
   EXPECT_EQ(choice->Masks[1], 17);
   EXPECT_EQ(choice->Masks[4], 4);
   EXPECT_EQ(choice->Masks[8], 1);
