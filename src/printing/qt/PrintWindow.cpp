@@ -373,7 +373,7 @@ void PrintWindow::Execute() {
     PrintWindow* w;
     ~CloseAfter() { QMetaObject::invokeMethod(w, "close", Qt::QueuedConnection); }
   } closeAfter{this};
-  link_.RunJob(*choice);
+  link_.RunJob(*choice, windows_);
 }
 
 }  // namespace printing::qt

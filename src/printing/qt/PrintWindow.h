@@ -30,8 +30,9 @@ class ScopeControls;
 namespace printing::qt {
 
 struct PrintWindowLink {
-  // Runs the job with the window's choice; empty: "Wykonaj" stays disabled.
-  std::function<void(const PrintWindowChoice&)> RunJob;
+  // Runs the job with the window's choice and the windows read when it was shown; empty: "Wykonaj"
+  // stays disabled.
+  std::function<void(const PrintWindowChoice&, const TPrintWindows&)> RunJob;
   // What the caller reads of its windows (the active one, the sheets' and statements' pages).
   std::function<TPrintWindows()> OpenWindows;
   // The main window's frame and the screen line where docked windows start, for the placement.

@@ -41,6 +41,7 @@ void QtPrintCanvas::SetFont(const TPrintFont& font) {
   f.setPointSizeF(font.SizePt > 0 ? font.SizePt : 10);
   f.setBold(font.Bold);
   f.setUnderline(font.Underline);
+  f.setItalic(font.Italic);
   if (painter_.isActive()) painter_.setFont(f);
 }
 
@@ -106,9 +107,11 @@ TOpenPrinter PdfPrinter(std::filesystem::path file, int dpi) {
   };
 }
 
+bool PrinterMissing() { return QPrinterInfo::availablePrinters().isEmpty(); }
+
 TOpenPrinter DialogPrinter(QWidget* parent, std::filesystem::path fallbackPdf) {
   return [parent, fallbackPdf = std::move(fallbackPdf)](double widestMm) -> std::unique_ptr<PrintCanvas> {
-    if (QPrinterInfo::availablePrinters().isEmpty()) return PdfPrinter(fallbackPdf)(widestMm);
+    if (PrinterMissing()) return PdfPrinter(fallbackPdf)(widestMm);
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setPageOrientation(WantsLandscape(widestMm) ? QPageLayout::Landscape : QPageLayout::Portrait);
     QPrintDialog dialog(printer.get(), parent);

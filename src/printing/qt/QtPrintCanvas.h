@@ -52,6 +52,8 @@ bool WantsLandscape(double widestTableMm);
 
 // A PDF file as the printer: A4, turned to landscape for wide tables.
 TOpenPrinter PdfPrinter(std::filesystem::path file, int dpi = 600);
+// No printer is set up on this machine.
+bool PrinterMissing();
 // The print dialog over the system's printers; with no printer set up, a PDF file at `fallbackPdf`.
 TOpenPrinter DialogPrinter(QWidget* parent, std::filesystem::path fallbackPdf);
 

@@ -56,12 +56,18 @@
 #include "view/DxfMapInstall.h"
 #include "shell/qt/ToolMenus.h"
 #include "sheets/qt/DescriptionsWindow.h"
+#include "statements/NodeList.h"
 #include "statements/StatementDriver.h"
 #include "statements/qt/EarthworksWindow.h"
 #include "statements/qt/MaterialBalanceWindow.h"
 #include "statements/qt/NodeListWindow.h"
 #include "statements/qt/WellElementsWindow.h"
+#include "platform/tables/Database.h"
+#include "platform/ui/ShellServices.h"
+#include "printing/PrintJob.h"
+#include "printing/TextExport.h"
 #include "printing/qt/PrintWindow.h"
+#include "printing/qt/QtPrintCanvas.h"
 #include "shell/qt/VersionFetcher.h"
 #include "view/qt/SheetPane.h"
 #include "drawing/PlanDriver.h"
@@ -1318,8 +1324,27 @@ void MainWindow::ShowPrintWindow(int output) {
     w.Earthworks = StatementWindowState(earthworks_);
     w.Balance = StatementWindowState(balance_);
     w.NodeList = StatementWindowState(nodeList_);
+    const statements::TNodeListPrintFields fields = statements::LoadNodeListPrintFields(p_);
+    w.NodeListPrintFields = fields[0];
+    for (size_t i = 0; i < w.NodeListFields.size(); ++i) w.NodeListFields[i] = fields[i + 1];
+    w.NodeListScope = static_cast<int>(statements::NodeListState(p_).Scope);
     w.DescriptionsExists = !descriptions_.isNull();
+    w.GeodeticXY = c.Checked(ctl::FormMain.CBGeoXY);
     return w;
+  };
+  // "Wykonaj": one job, one user command. With no printer set up the pages go to a PDF file beside
+  // the text files, and the hint strip says where.
+  link.RunJob = [this](const printing::PrintWindowChoice& choice, const printing::TPrintWindows& windows) {
+    printing::TPrintLinks links;
+    links.TextFolder = form_.TextFolder;
+    const std::filesystem::path pdf =
+        form_.TextFolder / (printing::SafeTextFileName(choice.FileName.empty() ? "dane" : choice.FileName) + ".pdf");
+    const bool toPdf = printing::qt::PrinterMissing();
+    links.OpenPrinter = printing::qt::DialogPrinter(print_, pdf);
+    tables::Session::ActionScope action(p_.Session);
+    const printing::TPrintJobResult r = printing::RunPrintJob(p_, choice, windows, links);
+    if (choice.Output == printing::kOutputPrinter && toPdf && r.AnyTable)
+      ui::Shell().ShowHintStrip(ui::kHintMessage, "Dane zostały zapisane w pliku: " + pdf.string());
   };
   link.MainWindowFrame = [this] { return frameGeometry(); };
   link.DockTop = [this] { return LineUnderToolBar(); };

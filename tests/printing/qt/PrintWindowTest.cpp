@@ -13,7 +13,11 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +26,8 @@
 #include "data/RowFields.h"
 #include "data/SettingsModules.h"
 #include "platform/tables/Cursor.h"
+#include "platform/text/CodePage.h"
+#include "printing/qt/QtPrintCanvas.h"
 #include "printing/qt/PrintWindow.h"
 #include "shell/qt/MainWindow.h"
 #include "statements/qt/EarthworksWindow.h"
@@ -31,6 +37,25 @@ namespace {
 
 using printing::qt::PrintWindow;
 using qttest::WaitUntil;
+namespace fs = std::filesystem;
+
+std::string Command(const std::string& cmd) {
+  std::string out;
+  FILE* f = popen(cmd.c_str(), "r");
+  if (!f) return out;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+  pclose(f);
+  return out;
+}
+
+std::string ReadCp1250(const fs::path& f) {
+  std::ifstream in(f, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return text::Cp1250ToUtf8(s.str());
+}
 
 class PrintWindowTest : public qttest::SampleNetworkRun {
  protected:
@@ -125,8 +150,8 @@ TEST_F(PrintWindowTest, KeysOpenTheWindowForTheirOutputWithScopeAndContent) {
     EXPECT_TRUE(Shown("PanelControl"));
     const std::string id = P().DP->ProjektyPom.Fields(data::field::ID).AsString();
     EXPECT_EQ(Child<QLineEdit>("FileEdit")->text().toStdString(), id.empty() ? "dane" : id);
-    // The job is not connected yet: "Wykonaj" waits for it; "Przerwij..." only while a print runs.
-    EXPECT_FALSE(Enabled("BBOK"));
+    // "Wykonaj" runs the job; "Przerwij..." only while a print runs.
+    EXPECT_TRUE(Enabled("BBOK"));
     EXPECT_FALSE(Enabled("BBCancel"));
     EXPECT_TRUE(Enabled("BBClose"));
     CloseWindow();
@@ -312,7 +337,7 @@ TEST_F(PrintWindowTest, SettingsAreStoredAndShownAgain) {
 TEST_F(PrintWindowTest, ExecuteHandsTheChoiceToTheJob) {
   std::vector<printing::PrintWindowChoice> jobs;
   printing::qt::PrintWindowLink link;
-  link.RunJob = [&](const printing::PrintWindowChoice& c) { jobs.push_back(c); };
+  link.RunJob = [&](const printing::PrintWindowChoice& c, const printing::TPrintWindows&) { jobs.push_back(c); };
   QPointer<PrintWindow> w = new PrintWindow(P(), std::move(link), &Main());
   w->ShowFor(1, nullptr);
   ASSERT_TRUE(WaitUntil([&] { return w->isVisible(); }, 3000));
@@ -334,6 +359,90 @@ TEST_F(PrintWindowTest, ExecuteHandsTheChoiceToTheJob) {
   EXPECT_EQ(jobs[0].Masks[7], 1);
   EXPECT_EQ(jobs[0].FileName, w->findChild<QLineEdit*>("FileEdit")->text().toStdString());
   EXPECT_TRUE(WaitUntil([&] { return w.isNull(); }, 3000)) << "the job closes the window";
+}
+
+// "Wykonaj" runs the job over the started program: the route to the printer (a PDF file beside
+// the text files on a machine without printers) and to the text file, the earthworks statement
+// from its window's text button, and a choice that names no table; each job closes the window.
+TEST_F(PrintWindowTest, JobsWriteThePrintedAndTextTables) {
+  if (!printing::qt::PrinterMissing()) GTEST_SKIP() << "a printer is set up: the print dialog would ask";
+  const fs::path folder = Main().Form().TextFolder;
+  const std::string id = P().DP->ProjektyPom.Fields(data::field::ID).AsString();
+  const std::string name = id.empty() ? "dane" : id;
+  const fs::path out = fs::path(TEST_OUTPUT_DIR) / "print";
+  fs::create_directories(out);
+  auto runJob = [&](const char* screenshot) {
+    QPointer<PrintWindow> w = Window();
+    if (screenshot) qttest::Screenshot(*w, screenshot);
+    Child<QPushButton>("BBOK")->click();
+    EXPECT_TRUE(WaitUntil([&] { return w.isNull(); }, 10000)) << "the job closes the window";
+  };
+  auto routeOnly = [&] {
+    Click("RGZawartosc1");
+    for (const char* box : {"CBTrasa1", "CBTrasa2", "CBTrasa3", "CBTrasa4", "CBTrasa5"})
+      if (Checked(box) != (std::string(box) == "CBTrasa1")) Click(box);
+  };
+
+  // The printer: the route tables of every profile.
+  ASSERT_NO_FATAL_FAILURE(Activate(Main()));
+  OpenByKey("Ctrl+Shift+P");
+  routeOnly();
+  const fs::path pdf = folder / (name + ".pdf");
+  fs::remove(pdf);
+  runJob("print-window-printer.png");
+  ASSERT_TRUE(fs::exists(pdf));
+  EXPECT_EQ(quiet.HintStripText(), "Dane zostały zapisane w pliku: " + pdf.string());
+  const std::string printed = Command("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null");
+  EXPECT_NE(printed.find("TRASA SIECI"), std::string::npos);
+  EXPECT_NE(printed.find("nr 1.1"), std::string::npos);  // pdftotext joins "fi" into one glyph
+  EXPECT_NE(printed.find("W3"), std::string::npos);
+  fs::copy_file(pdf, out / "okno-trasa.pdf", fs::copy_options::overwrite_existing);
+  Command("pdftoppm -r 50 -png -f 1 -l 1 '" + pdf.string() + "' '" + (out / "okno-trasa").string() + "'");
+
+  // The text file: the same tables, under the name in "Nazwa pliku:".
+  ASSERT_NO_FATAL_FAILURE(Activate(Main()));
+  OpenByKey("Ctrl+Shift+T");
+  routeOnly();
+  Child<QLineEdit>("FileEdit")->setText("trasa z okna");
+  const fs::path txt = folder / "trasa z okna.txt";
+  fs::remove(txt);
+  runJob("print-window-text.png");
+  ASSERT_TRUE(fs::exists(txt));
+  EXPECT_EQ(quiet.HintStripText(), "Dane zostały zapisane w pliku: " + txt.string());
+  const std::string text = ReadCp1250(txt);
+  EXPECT_NE(text.find("TRASA SIECI"), std::string::npos);
+  EXPECT_NE(text.find("Projekt: " + id), std::string::npos);
+  fs::copy_file(txt, out / "okno-trasa.txt", fs::copy_options::overwrite_existing);
+
+  // The earthworks window's text button: its statement, once for the scope.
+  Main().ShowEarthworks();
+  statements::qt::EarthworksWindow* e = Main().Earthworks();
+  ASSERT_NE(e, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return e->isVisible(); }, 5000));
+  ASSERT_NO_FATAL_FAILURE(Activate(*e));
+  e->findChild<QPushButton*>("BBTXT")->click();
+  Opened();
+  Child<QLineEdit>("FileEdit")->setText("wykopy");
+  const fs::path works = folder / "wykopy.txt";
+  fs::remove(works);
+  runJob(nullptr);
+  ASSERT_TRUE(fs::exists(works));
+  const std::string worksText = ReadCp1250(works);
+  EXPECT_NE(worksText.find("ROBOTY ZIEMNE"), std::string::npos);
+  EXPECT_NE(worksText.find("CAŁKOWITY BILANS : ROBOTY ZIEMNE"), std::string::npos);
+  EXPECT_NE(worksText.find("wszystkie profile"), std::string::npos) << "one table for the whole scope";
+  EXPECT_EQ(worksText.find("Profil nr"), std::string::npos);
+  e->close();
+  ASSERT_TRUE(WaitUntil([&] { return !e->isVisible(); }, 3000));
+
+  // Nothing ticked in the chosen group: no file, the hint says so.
+  ASSERT_NO_FATAL_FAILURE(Activate(Main()));
+  OpenByKey("Ctrl+Shift+T");
+  Click("RGZawartosc1");
+  for (const char* box : {"CBTrasa1", "CBTrasa2", "CBTrasa3", "CBTrasa4", "CBTrasa5"})
+    if (Checked(box)) Click(box);
+  runJob(nullptr);
+  EXPECT_EQ(quiet.HintStripText(), "Bieżące ustawienia zapisu nie wskazują żadnej tabeli");
 }
 
 }  // namespace
