@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <tuple>
 
+#include "compute/CrossingDetection.h"
+#include "compute/DescriptionList.h"
 #include "data/AuxCursorSet.h"
 #include "data/DrawingConfig.h"
 #include "data/MainCursorSet.h"
@@ -429,6 +431,10 @@ void Job::ComputeProfileStatement(int kind) {
     options.SkipConnectionNode = false;
     statements::WriteNodeListRows(p_, statements::ComputeNodeListProfile(statements::ReadNodeListProfile(p_), options),
                                   statements::ReadRouteLayout(p_));
+  } else if (kind == 8) {
+    // The descriptions list the profile's crossings as they stand now.
+    compute::UpdateCrossings(true);
+    if (w_.DescriptionsExists) compute::RebuildDescriptionList();
   }
 }
 

@@ -136,6 +136,16 @@ TEST_F(PrintJobTest, DescriptionsReadTheirTexts) {
   Print(s, c);
   EXPECT_TRUE(c->Find("Opis pierwszy"));
   EXPECT_TRUE(c->Find("Opis drugi"));
+
+  // With the descriptions window open the list is built again for the printed profile: the row
+  // typed above gives way to the profile's own descriptions.
+  TPrintWindows open;
+  open.DescriptionsExists = true;
+  Print(s, c, open);
+  EXPECT_FALSE(c->Find("Opis pierwszy"));
+  EXPECT_TRUE(c->Find("ZESTAWIENIE OPISÓW"));
+  EXPECT_FALSE(c->Find("brak danych"));
+  EXPECT_GT(dp.OpisyPom.RecordCount(), 0);
 }
 
 // The text variants against golden files (code page 1250 on disk).
