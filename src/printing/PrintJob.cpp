@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <tuple>
 
+#include "cad/DrawingOutput.h"
 #include "compute/CrossingDetection.h"
 #include "compute/DescriptionList.h"
 #include "data/AuxCursorSet.h"
@@ -19,6 +20,8 @@
 #include "platform/tables/Cursor.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/ShellServices.h"
+#include "drawing/GenerateDrawing.h"
+#include "printing/CadTableFile.h"
 #include "printing/CellValues.h"
 #include "printing/PrintLayouts.h"
 #include "printing/TablePrinter.h"
@@ -40,6 +43,13 @@ using Key3 = std::tuple<int32_t, int32_t, int32_t>;
 std::string ConfigText(Cursor& c, const char* name) {
   tables::Field* f = c.FindField(name);
   return f ? f->AsString() : std::string();
+}
+
+size_t CharCount(std::string_view s) {
+  size_t n = 0;
+  for (char ch : s)
+    if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80) ++n;
+  return n;
 }
 
 std::string_view Trimmed(std::string_view s) {
@@ -259,6 +269,86 @@ class TextSink : public TableSink {
   TextExportWriter w_;
   bool delimit_;
   int valueKind_;
+};
+
+// The CAD file of tables: the printer's drawing operations in sheet millimetres, y falling from
+// 300 as rows are written; no pages, no footer, cell texts from the cell's left edge.
+class CadSink : public TableSink {
+ public:
+  CadSink(CadTableCanvas& c, TPageOptions o) : c_(c), o_(std::move(o)) {
+    font_ = RoundEven(c_.StyleHeight());
+    row_ = PrintRowHeight(font_, o_.OneAndHalfRows);
+  }
+  void TitleBlock(int kind, const TPrintTableLayout& layout) override {
+    if (o_.NoPageHeader) {
+      y_ -= kHeadStep;
+    } else {
+      c_.Text(o_.Town + ", " + o_.Date, x_, y_, false);
+      std::string topic = "Temat: " + o_.FilePath;
+      if (kind >= 0 && kind <= 3)
+        topic += o_.ValueKind == 1   ? " (Wartości ekranowe)"
+                 : o_.ValueKind == 2 ? " (Wartości użytkownika)"
+                                     : " (Wartości bezwzględne)";
+      c_.Text(topic, x_, y_ - RoundEven(0.5 * kHeadStep), false);
+      y_ -= 2 * RoundEven(0.5 * kHeadStep);
+    }
+    c_.Text("Projekt: ", x_, y_, false);
+    c_.Text(o_.ProjectId, x_ + 11.0 * kCharWidth, y_, false);
+    const double l = static_cast<double>(CharCount(o_.ProjectId) + 5);
+    c_.Text(layout.Title, x_ + RoundEven((l + 11) * kCharWidth), y_, false);
+  }
+  void Emit(const TPrintTableLayout& layout, const TTableEmission& e, int) override {
+    y_ -= kHeadStep;
+    if (e.Caption) TitleLine(*e.Caption, row_);
+    x_ = kUnit;
+    if (e.RowCount <= 0) {
+      TitleLine("brak danych", 0);
+      return;
+    }
+    std::vector<TPrintCell> cells;
+    for (const TPrintColumn& col : layout.Columns) cells.push_back({col.Head, col.Width});
+    Row(cells, e.RowCount);
+    for (int n = 1; n <= e.RowCount; ++n) {
+      cells.clear();
+      if (!e.Row(n, cells)) break;
+      Row(cells, -1);
+    }
+    if (e.Closing) TitleLine(*e.Closing, row_);
+  }
+  void AfterProfile(int, bool) override {}
+  bool Aborted() const override { return false; }
+  TCellPurpose Purpose() const override { return TCellPurpose::Print; }
+
+ private:
+  static constexpr int kUnit = 10, kHeadStep = 10, kCharWidth = 2;
+  void TitleLine(const std::string& text, int step) {
+    c_.Text(text, x_, y_, false);
+    y_ -= step;
+  }
+  // A head row (with the number of data rows under it) or a data row (-1).
+  void Row(const std::vector<TPrintCell>& cells, int dataRows) {
+    const double bottom = y_ - row_;
+    double x = x_;
+    std::vector<double> edges;
+    for (const TPrintCell& cell : cells) {
+      c_.Text(cell.Text, x, bottom - 0.1, true);
+      edges.push_back(x);
+      x += 2.0 * cell.Width;
+    }
+    if (!o_.NoGrid) {
+      c_.Line(x_ - 1, bottom - 0.8, x + 1, bottom - 0.8);
+      if (dataRows >= 0) {
+        edges.push_back(x + 2);  // the right end plus 1, as the left edges minus 1
+        const double down = dataRows * static_cast<double>(row_);
+        for (double e : edges) c_.Line(e - 1, bottom - 0.8, e - 1, bottom - 0.8 - down);
+      }
+    }
+    y_ -= row_;
+  }
+  CadTableCanvas& c_;
+  TPageOptions o_;
+  int font_ = 0, row_ = 0;
+  double y_ = 300, x_ = kUnit;
 };
 
 // Puts back what the job changes on the auxiliary cursors, however it ends.
@@ -621,7 +711,39 @@ TPrintJobResult Job::Run() {
     return result;
   }
 
-  if (c_.Output == kOutputCad) return result;  // the CAD file of tables is not built yet
+  TPageOptions o;
+  o.NoPageHeader = s_.A1 == 1;
+  o.NoGrid = s_.A2 == 1;
+  o.OneAndHalfRows = s_.A4 == 1;
+  o.ValueKind = s_.A7;
+  o.Font = c_.Font;
+  o.FilePath = p_.File.FilePath;
+  o.Office = office;
+  o.Town = town;
+  o.Date = today;
+  o.ProjectId = projectId;
+
+  if (c_.Output == kOutputCad) {
+    cad::TDrawingOutput& out = cad::Output();
+    drawing::ReadGeneratorSettings(p_, out);
+    out.OpenDrawingFile(TableExportFileName(out));
+    try {
+      CadTableCanvas canvas(out);
+      canvas.Begin();
+      CadSink sink(canvas, o);
+      Tables(sink);
+      out.CloseDrawingFile();
+    } catch (...) {
+      // The file is dropped and a "zestawienia" written earlier stays as it was.
+      out.AbandonDrawingFile();
+      throw;
+    }
+    result.AnyTable = any_;
+    result.File = out.WrittenFile();
+    ui::Shell().ShowHintStrip(ui::kHintMessage, any_ ? "Dane zostały zapisane w pliku: " + result.File.string()
+                                                     : std::string("Bieżące ustawienia wydruku nie wskazują żadnej tabeli"));
+    return result;
+  }
 
   if (!l_.OpenPrinter) return result;
   std::unique_ptr<PrintCanvas> canvas = l_.OpenPrinter(WidestTableMm());
@@ -643,17 +765,6 @@ TPrintJobResult Job::Run() {
       if (l.PrinterRunning) l.PrinterRunning(false);
     }
   } end{*canvas, l_};
-  TPageOptions o;
-  o.NoPageHeader = s_.A1 == 1;
-  o.NoGrid = s_.A2 == 1;
-  o.OneAndHalfRows = s_.A4 == 1;
-  o.ValueKind = s_.A7;
-  o.Font = c_.Font;
-  o.FilePath = p_.File.FilePath;
-  o.Office = office;
-  o.Town = town;
-  o.Date = today;
-  o.ProjectId = projectId;
   PrinterSink sink(*canvas, o, s_.A3 == 1);
   if (l_.ProcessEvents) l_.ProcessEvents();
   Tables(sink);
