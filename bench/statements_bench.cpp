@@ -17,8 +17,12 @@
 //   - BM_WellElementsRefresh/profiles: the well element bill's refresh (every well's stack read and
 //     broken into parts, the bill written whole); counters: rows of the bill. Its peer is
 //     BM_PeerReadNodeRows: the bill reads fewer fields of the same nodes.
+//   - BM_NodeListToDxf/profiles: "Wykonaj" for the CAD file of tables from the open node-list
+//     window: the list refreshed over the scope and written as one table to zestawienia.dxf;
+//     counters: the file's bytes. Its peer is BM_NodeListRefresh, the refresh alone.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <string>
 
 #include "RouteBenchProject.h"
@@ -27,7 +31,10 @@
 #include "compute/RouteGeometry.h"
 #include "compute/RouteLevels.h"
 #include "compute/TerrainLevels.h"
+#include "cad/DrawingOutput.h"
+#include "data/DrawingConfig.h"
 #include "data/StatementCursors.h"
+#include "printing/PrintJob.h"
 #include "statements/Earthworks.h"
 #include "statements/MaterialBalance.h"
 #include "statements/NodeList.h"
@@ -184,5 +191,42 @@ void BM_PeerReadNodeRows(benchmark::State& state) {
 BENCHMARK(BM_PeerReadNodeRows)->Arg(75)->Arg(150)->Arg(300)->ArgName("profiles")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+
+void BM_NodeListToDxf(benchmark::State& state) {
+  const int profiles = static_cast<int>(state.range(0));
+  data::Program& p = TheProject().P();
+  UseList(p, profiles);
+  data::LoadDrawingConfig();
+  if (!(p.DrawingConfig->TextStyles[2].Height > 0)) p.DrawingConfig->TextStyles[2] = {"Tabele", "isocp", 2.5, 0.8};
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "statements_bench_cad";
+  std::filesystem::create_directories(folder);
+  {
+    tables::Session::ActionScope action(p.Session);
+    Cursor& config = p.DMC->Config;
+    config.Edit();
+    config.FieldByName("R1").SetInteger(4);  // DXF
+    config.FieldByName("R2").SetInteger(0);  // version 2000
+    config.FieldByName("Path5").SetString(folder.string());
+    config.Post();
+  }
+  printing::PrintWindowChoice choice;
+  choice.Output = printing::kOutputCad;
+  choice.ContentKind = 6;
+  choice.Masks.Mask = {0, 0, 0, 0, 0, 0, 1, 1, 1};
+  choice.Settings.D9 = 1;
+  printing::TPrintWindows windows;
+  windows.NodeList = {true, true, 0};
+  printing::TPrintJobResult r;
+  for (auto _ : state) {
+    tables::Session::ActionScope action(p.Session);
+    r = printing::RunPrintJob(p, choice, windows, {});
+  }
+  if (!r.AnyTable || r.File.empty()) {
+    state.SkipWithError("no table");
+    return;
+  }
+  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(r.File));
+}
+BENCHMARK(BM_NodeListToDxf)->Arg(300)->ArgName("profiles")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -91,9 +91,10 @@ const std::vector<MainCommandEntry>& MainCommandTable() {
       {C::GroupBoreholes, "Geologia1", "Alt+G", kGroup, kAll, true},
       {C::Projects, "Projekty", "Alt+P", kOwn, kMain, true},
       {C::AutoValues, "Auto1", "Ctrl+/", kOwn, kAll, true},
-      {C::Print, "Print1", "Ctrl+Shift+P", kOwn, kMain, false},
-      {C::PrintCad, "GDR1", "", kOwn, kMain, false},
-      {C::PrintText, "Text1", "Ctrl+Shift+T", kOwn, kMain, false},
+      // The print keys work in the sheets too: the window then presets the sheet's page.
+      {C::Print, "Print1", "Ctrl+Shift+P", kOwn, kAll, true},
+      {C::PrintCad, "GDR1", "", kOwn, kMain, true},
+      {C::PrintText, "Text1", "Ctrl+Shift+T", kOwn, kAll, true},
       {C::Undo, "Cofnij1", "Alt+Backspace", kOwn, kMain, true},
       {C::Redo, "Dalej1", "Shift+Alt+Backspace", kOwn, kMain, true},
       // Stays live while no point can be saved: the key then shows why nothing was saved.
@@ -132,6 +133,7 @@ bool TMainCommands::Enabled(MainCommand command) const {
   if (!e || !e->Available) return false;
   if (command == C::RestorePoint || command == C::Taken) return true;
   if (!form_.CommandsEnabled) return false;
+  if (command == C::Print || command == C::PrintCad || command == C::PrintText) return static_cast<bool>(ShowPrintWindow);
   const data::TRestoreHistory& history = form_.Program().Restore;
   if (command == C::Undo) return history.UndoEnabled;
   if (command == C::Redo) return history.RedoEnabled;
@@ -185,6 +187,9 @@ void TMainCommands::Run(MainCommand command) {
       else ui::Shell().ShowHintStrip(ui::kHintMessage, kRestorePointHint);
       break;
     case C::Collapse: host.CollapseActiveWindow(); break;
+    case C::Print: ShowPrintWindow(0); break;
+    case C::PrintCad: ShowPrintWindow(1); break;
+    case C::PrintText: ShowPrintWindow(2); break;
     case C::Undo: UndoRestorePoint(form_.Program()); break;
     case C::Redo: RedoRestorePoint(form_.Program()); break;
     default: break;  // the group keys run through their buttons; the taken keys do nothing

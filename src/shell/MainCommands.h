@@ -89,6 +89,9 @@ class TMainCommands {
   std::function<void()> RepaintGroupGrids;
   std::function<void()> PopupFilesMenu;  // Alt+M: the "Pliki" button's popup
   std::function<void(MainCommand)> Dispatched;  // told of every command that ran (tests, logs)
+  // The print settings window for an output (0 printer, 1 CAD file, 2 text file); while it is not
+  // provided the print commands are disabled.
+  std::function<void(int output)> ShowPrintWindow;
 
   // A click on the busy panel: the user's way out of a busy state left behind. It clears the busy
   // flag and hides the panel only while nothing runs (no command and no box under way); a click

@@ -102,6 +102,21 @@ TEST_F(MainCommandsTest, LaterWindowsStayDisabledAndTheRestorePointKeyStaysLive)
   EXPECT_TRUE(ran.empty()) << "a disabled command runs nothing";
 }
 
+// The print commands open the print window once it is provided, each for its output.
+TEST_F(MainCommandsTest, PrintCommandsOpenThePrintWindowForTheirOutput) {
+  std::vector<int> opened;
+  commands->ShowPrintWindow = [&](int output) { opened.push_back(output); };
+  form->CommandsEnabled = true;
+  for (MainCommand c : {MainCommand::Print, MainCommand::PrintCad, MainCommand::PrintText}) {
+    EXPECT_TRUE(commands->Enabled(c));
+    commands->Run(c);
+  }
+  EXPECT_EQ(opened, (std::vector<int>{0, 1, 2}));
+  form->CommandsEnabled = false;
+  commands->Run(MainCommand::Print);
+  EXPECT_EQ(opened.size(), 3u) << "not while the commands are off";
+}
+
 TEST_F(MainCommandsTest, RestorePointWithoutChangesShowsWhyAsAMessageHint) {
   form->CommandsEnabled = false;
   commands->Run(MainCommand::RestorePoint);

@@ -56,11 +56,18 @@
 #include "view/DxfMapInstall.h"
 #include "shell/qt/ToolMenus.h"
 #include "sheets/qt/DescriptionsWindow.h"
+#include "statements/NodeList.h"
 #include "statements/StatementDriver.h"
 #include "statements/qt/EarthworksWindow.h"
 #include "statements/qt/MaterialBalanceWindow.h"
 #include "statements/qt/NodeListWindow.h"
 #include "statements/qt/WellElementsWindow.h"
+#include "platform/tables/Database.h"
+#include "platform/ui/ShellServices.h"
+#include "printing/PrintJob.h"
+#include "printing/TextExport.h"
+#include "printing/qt/PrintWindow.h"
+#include "printing/qt/QtPrintCanvas.h"
 #include "shell/qt/VersionFetcher.h"
 #include "view/qt/SheetPane.h"
 #include "drawing/PlanDriver.h"
@@ -515,6 +522,7 @@ MainWindow::MainWindow(data::Program& program, QtShell& shell)
 // The command set's keys (the group buttons bind their own above). A command whose window comes
 // later keeps its key disabled, so the key still reaches whatever has the focus.
 void MainWindow::BindCommandKeys() {
+  commands_.ShowPrintWindow = [this](int output) { ShowPrintWindow(output); };
   commands_.FocusProjectGrid = [this] {
     if (!desktopOpen_) OpenDesktop();
     desktopPages_->setCurrentIndex(0);
@@ -1254,6 +1262,95 @@ void MainWindow::ResetSheetPages() {
 }
 
 void MainWindow::MinimizeProgram() { showMinimized(); }
+
+printing::qt::PrintWindow* MainWindow::PrintSettings() const { return print_; }
+
+namespace {
+
+printing::TOpenWindow StatementWindowState(statements::qt::StatementWindow* w) {
+  printing::TOpenWindow out;
+  if (!w) return out;
+  out.Exists = true;
+  out.Visible = w->isVisible();
+  out.Page = w->Tabs().currentIndex();
+  return out;
+}
+
+}  // namespace
+
+// The window printed from decides the content; it is read before the views close.
+void MainWindow::ShowPrintWindow(int output) {
+  QWidget* active = QApplication::activeWindow();
+  CloseViews();
+  if (print_) {
+    print_->raise();
+    print_->activateWindow();
+    return;
+  }
+  printing::qt::PrintWindowLink link;
+  link.OpenWindows = [this, active] {
+    printing::TPrintWindows w;
+    using O = printing::TPrintOpener;
+    if (auto* g = dynamic_cast<GroupWindow*>(active)) {
+      switch (GroupOfLayoutNumber(g->Number())) {
+        case 2: w.Active = O::Network; break;
+        case 3: w.Active = O::Route; break;
+        case 4: w.Active = O::Segments; break;
+        case 5: w.Active = O::Objects; break;
+        default: break;
+      }
+    } else if (active && active == earthworks_.data()) {
+      w.Active = O::Earthworks;
+    } else if (active && active == balance_.data()) {
+      w.Active = O::Balance;
+    } else if (active && active == nodeList_.data()) {
+      w.Active = O::NodeList;
+    } else if (active && active == descriptions_.data()) {
+      w.Active = O::Descriptions;
+    }
+    ui::Controls& c = p_.Controls;
+    auto sheet = [&c](ui::ControlId showing, ui::ControlId pages) {
+      printing::TOpenWindow s;
+      s.Exists = s.Visible = c.Checked(showing);
+      s.Page = c.ItemIndex(pages);
+      return s;
+    };
+    w.Network = sheet(ctl::FormSiec.Showing, ctl::FormSiec.PageControl1);
+    w.Route = sheet(ctl::FormTrasa.Showing, ctl::FormTrasa.PageControl1);
+    w.Segments = sheet(ctl::FormOdcinki.Showing, ctl::FormOdcinki.PageControl1);
+    w.Objects = sheet(ctl::FormObiekty.Showing, ctl::FormObiekty.PageControl1);
+    w.ObjectsAllKinds = c.Checked(ctl::FormObiekty.CBObiektyAll);
+    w.ObjectsKind = c.ItemIndex(ctl::FormObiekty.RGZakres);
+    w.Earthworks = StatementWindowState(earthworks_);
+    w.Balance = StatementWindowState(balance_);
+    w.NodeList = StatementWindowState(nodeList_);
+    const statements::TNodeListPrintFields fields = statements::LoadNodeListPrintFields(p_);
+    w.NodeListPrintFields = fields[0];
+    for (size_t i = 0; i < w.NodeListFields.size(); ++i) w.NodeListFields[i] = fields[i + 1];
+    w.NodeListScope = static_cast<int>(statements::NodeListState(p_).Scope);
+    w.DescriptionsExists = !descriptions_.isNull();
+    w.GeodeticXY = c.Checked(ctl::FormMain.CBGeoXY);
+    return w;
+  };
+  // "Wykonaj": one job, one user command. With no printer set up the pages go to a PDF file beside
+  // the text files, and the hint strip says where.
+  link.RunJob = [this](const printing::PrintWindowChoice& choice, const printing::TPrintWindows& windows) {
+    printing::TPrintLinks links;
+    links.TextFolder = form_.TextFolder;
+    const std::filesystem::path pdf =
+        form_.TextFolder / (printing::SafeTextFileName(choice.FileName.empty() ? "dane" : choice.FileName) + ".pdf");
+    const bool toPdf = printing::qt::PrinterMissing();
+    links.OpenPrinter = printing::qt::DialogPrinter(print_, pdf);
+    tables::Session::ActionScope action(p_.Session);
+    const printing::TPrintJobResult r = printing::RunPrintJob(p_, choice, windows, links);
+    if (choice.Output == printing::kOutputPrinter && toPdf && r.AnyTable)
+      ui::Shell().ShowHintStrip(ui::kHintMessage, "Dane zostały zapisane w pliku: " + pdf.string());
+  };
+  link.MainWindowFrame = [this] { return frameGeometry(); };
+  link.DockTop = [this] { return LineUnderToolBar(); };
+  print_ = new printing::qt::PrintWindow(p_, std::move(link), this);
+  print_->ShowFor(output, active && active != this ? active : nullptr);
+}
 
 void MainWindow::CloseViews() {
   for (int n : {7, 8})

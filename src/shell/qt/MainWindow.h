@@ -36,6 +36,10 @@ class NodeListWindow;
 class WellElementsWindow;
 }
 
+namespace printing::qt {
+class PrintWindow;
+}
+
 namespace data {
 class Program;
 }
@@ -156,6 +160,11 @@ class MainWindow : public QWidget, public MainWindowHost {
   void ShowNodeList();
   statements::qt::WellElementsWindow* WellElements() const;
   void ShowWellElements();
+  // The print settings window while it is shown (made by the print commands, freed when closed).
+  printing::qt::PrintWindow* PrintSettings() const;
+  // The print commands: the drawing views close, the window opens modally for the output (0
+  // printer, 1 CAD file, 2 text file) with the content of the window printed from.
+  void ShowPrintWindow(int output);
 
   // ---- MainWindowHost
   void StartTimer(MainTimer timer, int intervalMs) override;
@@ -237,6 +246,7 @@ class MainWindow : public QWidget, public MainWindowHost {
   QPointer<statements::qt::MaterialBalanceWindow> balance_;
   QPointer<statements::qt::NodeListWindow> nodeList_;
   QPointer<statements::qt::WellElementsWindow> wellElements_;
+  QPointer<printing::qt::PrintWindow> print_;
   // Standing on its own under this window, or docked in a sheet window.
   QPointer<GeneratorPanel> generator_;
 

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
@@ -35,6 +36,7 @@
 #include "platform/tables/Table.h"
 #include "platform/ui/HeadlessShell.h"
 #include "sheets/qt/DescriptionsWindow.h"
+#include "printing/qt/PrintWindow.h"
 #include "shell/qt/MainWindow.h"
 #include "shell/qt/QtTestSupport.h"
 #include "shell/qt/Startup.h"
@@ -391,30 +393,31 @@ TEST_F(DescriptionsWindowTest, TheTextColumnFollowsTheDictionaryMode) {
   }
 }
 
-// Printing does not exist yet: the three print buttons are disabled and their hint says when it
-// comes; a click on one does nothing and opens no box.
-TEST_F(DescriptionsWindowTest, ThePrintButtonsWaitForPrintingWithAHint) {
+// The three print buttons open the print window for their output; it prints the descriptions
+// list, so it shows its printer panel alone.
+TEST_F(DescriptionsWindowTest, ThePrintButtonsOpenThePrintWindowForTheirOutput) {
   DescriptionsWindow& w = Open();
-  for (const char* name : {"BBDrukuj", "BBGDR", "BBTXT"}) {
+  const std::pair<const char*, int> buttons[] = {{"BBDrukuj", 0}, {"BBGDR", 1}, {"BBTXT", 2}};
+  for (const auto& [name, output] : buttons) {
     SCOPED_TRACE(name);
+    w.activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &w; }, 3000));
     auto* b = w.findChild<QPushButton*>(name);
     ASSERT_NE(b, nullptr);
-    EXPECT_FALSE(b->isEnabled());
-    EXPECT_EQ(b->toolTip().toStdString(), DescriptionsWindow::kPrintLaterHint);
-    // The hint reaches the user over the disabled button.
-    const QPoint at = b->rect().center();
-    QHelpEvent help(QEvent::ToolTip, at, b->mapToGlobal(at));
-    QApplication::sendEvent(b, &help);
-    EXPECT_TRUE(WaitUntil([] { return QToolTip::isVisible(); }, 2000));
-    EXPECT_EQ(QToolTip::text().toStdString(), DescriptionsWindow::kPrintLaterHint);
-    QToolTip::hideText();
-    qttest::UnansweredBoxes boxes(500);
-    QTest::mouseClick(b, Qt::LeftButton, {}, at);
-    QApplication::processEvents();
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_TRUE(boxes.Left().isEmpty());
+    EXPECT_TRUE(b->isEnabled());
+    EXPECT_EQ(b->toolTip().toStdString(), "Shift + Ctrl + P lub T");
+    b->click();
+    ASSERT_TRUE(WaitUntil([&] { return Main().PrintSettings() && Main().PrintSettings()->isVisible(); }, 3000));
+    QPointer<printing::qt::PrintWindow> print = Main().PrintSettings();
+    EXPECT_EQ(print->RequestedOutput(), output);
+    auto* chosen = print->findChild<QRadioButton*>(QString("RGZapis%1").arg(output));
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_TRUE(chosen->isChecked());
+    EXPECT_FALSE(print->findChild<QWidget*>("GBZakres")->isVisibleTo(print));
+    EXPECT_FALSE(print->findChild<QWidget*>("PanelControl")->isVisibleTo(print));
+    print->close();
+    ASSERT_TRUE(WaitUntil([&] { return print.isNull(); }, 3000));
   }
-  qttest::Screenshot(w, "descriptions-print-buttons.png");
 }
 
 }  // namespace

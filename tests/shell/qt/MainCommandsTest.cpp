@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QAction>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTest>
@@ -99,6 +100,12 @@ TEST_F(MainCommandsQtTest, EveryKeyOfTheCommandSetReachesItsHandler) {
     EXPECT_LE(ran.size(), 1u) << "one key, one command";
     // Alt+M leaves the file popup open, and it would take the next keys.
     while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    // The print keys leave the modal print window open.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      QPointer<QWidget> w = modal;
+      modal->close();
+      ASSERT_TRUE(WaitUntil([&] { return w.isNull() || !w->isVisible(); }, 3000));
+    }
   }
   EXPECT_GT(pressed, 0);
   // Each key bound by the command set is one shortcut of the main window.

@@ -1,0 +1,196 @@
+// The print job over the computed sample network: tables per profile and scope on a recording
+// printer, the text file against golden files, and what the job leaves on the auxiliary cursors.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "../statements/StatementsFixture.h"
+#include "PrintChoice.h"
+#include "RecordingCanvas.h"
+#include "data/AuxCursorSet.h"
+#include "data/StatementCursors.h"
+#include "platform/text/CodePage.h"
+#include "printing/PrintJob.h"
+
+namespace {
+
+using namespace printing;
+using printingtest::RecordingCanvas;
+
+std::string ReadFile(const std::filesystem::path& f) {
+  std::ifstream in(f, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class PrintJobTest : public statementstest::StatementsFixture {
+ protected:
+  PrintWindowChoice Settings(int out, int kind, int mask) { return printingtest::TableChoice(out, kind, mask); }
+  TPrintJobResult Print(const PrintWindowChoice& s, RecordingCanvas*& canvas, TPrintWindows w = {}) {
+    TPrintLinks l;
+    l.Today = "2024-3-7";
+    l.OpenPrinter = [&](double) -> std::unique_ptr<PrintCanvas> {
+      owned_ = std::make_unique<RecordingCanvas>(300, 2300, 3300, 25, 40);
+      canvas = owned_.get();
+      return std::make_unique<printingtest::CanvasRef>(*owned_);
+    };
+    return RunPrintJob(P(), s, w, l);
+  }
+  TPrintJobResult Text(PrintWindowChoice s, const std::string& name) {
+    s.FileName = name;
+    TPrintLinks l;
+    l.Today = "2024-3-7";
+    l.TextFolder = P().DataFolder;
+    return RunPrintJob(P(), s, {}, l);
+  }
+  std::unique_ptr<RecordingCanvas> owned_;
+};
+
+TEST_F(PrintJobTest, RouteTablePerProfileWithCaptions) {
+  RecordingCanvas* c = nullptr;
+  const TPrintJobResult r = Print(Settings(kOutputPrinter, 1, 1), c);
+  ASSERT_TRUE(r.AnyTable);
+  ASSERT_TRUE(c);
+  int captions = 0;
+  for (const auto& d : c->items)
+    if (d.text.rfind("Profil nr ", 0) == 0) ++captions;
+  EXPECT_EQ(captions, 4);  // every profile of the project
+  EXPECT_TRUE(c->Find("TRASA SIECI"));
+  EXPECT_TRUE(c->Find("W1"));
+  EXPECT_TRUE(c->Find("Strona: 1"));
+}
+
+TEST_F(PrintJobTest, ExactListAndCurrentProfileScope) {
+  tables::Cursor& project = P().DM->Projekty;
+  project.Edit();
+  project.Fields(data::field::Ozn1).SetString("4-3");
+  project.Post();
+  PrintWindowChoice s = Settings(kOutputPrinter, 1, 1);
+  s.Settings.D9 = 1;
+  RecordingCanvas* c = nullptr;
+  Print(s, c);
+  std::vector<std::string> captions;
+  for (const auto& d : c->items)
+    if (d.text.rfind("Profil nr ", 0) == 0) captions.push_back(d.text.substr(10, d.text.find(' ', 10) - 10));
+  EXPECT_EQ(captions, (std::vector<std::string>{"1.1.2", "2"}));
+
+  s.Settings.D9 = 0;
+  s.Settings.D8 = 3;
+  Print(s, c);
+  captions.clear();
+  for (const auto& d : c->items)
+    if (d.text.rfind("Profil nr ", 0) == 0) captions.push_back(d.text);
+  EXPECT_EQ(captions.size(), 1u);
+  // The network table of the current profile's scope has no caption.
+  PrintWindowChoice network = Settings(kOutputPrinter, 0, 1);
+  network.Settings.D8 = 3;
+  Print(network, c);
+  EXPECT_TRUE(c->Find("STRUKTURA PROFILI"));
+  for (const auto& d : c->items) EXPECT_EQ(d.text.find("wszystkie profile"), std::string::npos);
+}
+
+TEST_F(PrintJobTest, NothingCheckedPrintsNoPage) {
+  RecordingCanvas* c = nullptr;
+  const TPrintJobResult r = Print(Settings(kOutputPrinter, -1, 0), c);
+  EXPECT_FALSE(r.AnyTable);
+  ASSERT_TRUE(c);
+  EXPECT_TRUE(c->aborted);
+  EXPECT_FALSE(c->ended);
+  EXPECT_EQ(shell.HintStripText(), "Bieżące ustawienia wydruku nie wskazują żadnej tabeli");
+}
+
+TEST_F(PrintJobTest, JobLeavesFiltersAndProfileAsFound) {
+  data::TDP& dp = *P().DP;
+  dp.LocateProfile(2, 0, 0);
+  const bool objectsFiltered = dp.ObiektyPom.Filtered();
+  const bool balanceFiltered = P().DZ->Raport.Filtered();
+  RecordingCanvas* c = nullptr;
+  PrintWindowChoice s = Settings(kOutputPrinter, 3, 4);  // fittings: a filtered objects table
+  Print(s, c);
+  s = Settings(kOutputPrinter, 5, 2);
+  Print(s, c);
+  EXPECT_EQ(dp.ObiektyPom.Filtered(), objectsFiltered);
+  EXPECT_EQ(P().DZ->Raport.Filtered(), balanceFiltered);
+  EXPECT_EQ(dp.AuxProfileId(), "2");
+  EXPECT_TRUE(c->ended);
+}
+
+TEST_F(PrintJobTest, DescriptionsReadTheirTexts) {
+  // A description row of the current profile with both texts.
+  data::TDP& dp = *P().DP;
+  dp.LocateProfile(0, 0, 0);
+  tables::Cursor& d = dp.OpisyPom;
+  d.Append();
+  for (int f : {data::field::Projekt, data::field::Kolektor, data::field::Profil, data::field::Trasa})
+    d.Fields(f).SetValue(dp.ProfilePom.Fields(f).AsValue());
+  d.Fields(data::field::ID).SetString("teren");
+  d.Fields(data::field::Mb).SetFloat(5);
+  d.Fields(data::field::Opis1).SetString("Opis pierwszy");
+  d.Fields(data::field::Opis2).SetString("Opis drugi");
+  d.Post();
+  PrintWindowChoice s = Settings(kOutputPrinter, 8, 1);
+  s.Settings.D8 = 3;
+  RecordingCanvas* c = nullptr;
+  Print(s, c);
+  EXPECT_TRUE(c->Find("Opis pierwszy"));
+  EXPECT_TRUE(c->Find("Opis drugi"));
+
+  // With the descriptions window open the list is built again for the printed profile: the row
+  // typed above gives way to the profile's own descriptions.
+  TPrintWindows open;
+  open.DescriptionsExists = true;
+  Print(s, c, open);
+  EXPECT_FALSE(c->Find("Opis pierwszy"));
+  EXPECT_TRUE(c->Find("ZESTAWIENIE OPISÓW"));
+  EXPECT_FALSE(c->Find("brak danych"));
+  EXPECT_GT(dp.OpisyPom.RecordCount(), 0);
+}
+
+// The text variants against golden files (code page 1250 on disk).
+TEST_F(PrintJobTest, TextFilesMatchGoldenFiles) {
+  struct Case {
+    const char* name;
+    int kind, mask;
+    bool noColumns, delimit, doubleQuote, combined, noHeader;
+  } cases[] = {
+      {"trasa_kolumny", 1, 1 | 8, false, false, false, false, false},
+      {"trasa_ogranicznik", 1, 2, false, true, true, false, true},
+      {"trasa_jedna_linia", 1, 0, true, false, false, true, true},
+      {"odcinki", 2, 1, false, false, false, false, true},
+      {"siec", 0, 1, false, true, false, false, true},
+  };
+  const bool update = std::getenv("UPDATE_GOLDEN") != nullptr;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrintWindowChoice s = Settings(kOutputText, c.kind, c.mask);
+    s.Settings.B2 = c.noColumns;
+    s.Settings.B3 = c.delimit;
+    s.Settings.B4 = c.doubleQuote;
+    s.Settings.B5 = c.combined;
+    s.Settings.B1 = c.noHeader;
+    const TPrintJobResult r = Text(s, c.name);
+    ASSERT_TRUE(r.AnyTable);
+    ASSERT_EQ(r.File.filename(), std::string(c.name) + ".txt");
+    const std::string got = text::Cp1250ToUtf8(ReadFile(r.File));
+    const std::filesystem::path golden = std::filesystem::path(FIXTURES_DIR) / "printing" / (std::string(c.name) + ".txt");
+    if (update) {
+      std::filesystem::create_directories(golden.parent_path());
+      std::ofstream(golden, std::ios::binary) << got;
+    }
+    EXPECT_EQ(got, ReadFile(golden));
+  }
+}
+
+TEST_F(PrintJobTest, TextFileNameStaysInItsFolder) {
+  const TPrintJobResult r = Text(Settings(kOutputText, 1, 1), "../../poza");
+  EXPECT_EQ(r.File, P().DataFolder / "poza.txt");
+  EXPECT_TRUE(std::filesystem::exists(r.File));
+  EXPECT_EQ(shell.HintStripText(), "Dane zostały zapisane w pliku: " + r.File.string());
+  const TPrintJobResult none = Text(Settings(kOutputText, 3, 0), "pusty");
+  EXPECT_FALSE(none.AnyTable);
+  EXPECT_EQ(shell.HintStripText(), "Bieżące ustawienia zapisu nie wskazują żadnej tabeli");
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+// Tables of the sample network printed to PDF files under the test output, read back with
+// pdftotext -bbox page by page and rendered with pdftoppm for a look.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "../../statements/StatementsFixture.h"
+#include "../PrintChoice.h"
+#include "printing/PrintJob.h"
+#include "printing/qt/QtPrintCanvas.h"
+
+namespace {
+
+using namespace printing;
+namespace fs = std::filesystem;
+
+struct Word {
+  double x0, y0, x1, y1;
+  std::string text;
+};
+struct Page {
+  double width = 0, height = 0;
+  std::vector<Word> words;
+  bool Has(const std::string& t) const {
+    for (const Word& w : words)
+      if (w.text == t) return true;
+    return false;
+  }
+};
+
+std::string Shell(const std::string& cmd) {
+  std::string out;
+  FILE* f = popen(cmd.c_str(), "r");
+  if (!f) return out;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+  pclose(f);
+  return out;
+}
+
+std::vector<Page> ReadPages(const fs::path& pdf) {
+  const std::string html = Shell("pdftotext -bbox '" + pdf.string() + "' - 2>/dev/null");
+  std::vector<Page> pages;
+  static const std::regex page(R"re(<page width="([\d.]+)" height="([\d.]+)">)re");
+  static const std::regex word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+  std::istringstream in(html);
+  std::string line;
+  std::smatch m;
+  while (std::getline(in, line)) {
+    if (std::regex_search(line, m, page)) pages.push_back({std::stod(m[1]), std::stod(m[2]), {}});
+    else if (!pages.empty() && std::regex_search(line, m, word))
+      pages.back().words.push_back({std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), m[5]});
+  }
+  return pages;
+}
+
+class PdfPrintTest : public statementstest::StatementsFixture {
+ protected:
+  fs::path Print(const std::string& name, PrintWindowChoice s, TPrintWindows w = {}) {
+    const fs::path dir = fs::path(TEST_OUTPUT_DIR) / "print";
+    fs::create_directories(dir);
+    const fs::path pdf = dir / (name + ".pdf");
+    fs::remove(pdf);
+    TPrintLinks l;
+    l.Today = "2024-3-7";
+    l.OpenPrinter = qt::PdfPrinter(pdf, 300);
+    last = RunPrintJob(P(), s, w, l);
+    return pdf;
+  }
+  static PrintWindowChoice Settings(int kind, int mask) {
+    return printingtest::TableChoice(kOutputPrinter, kind, mask);
+  }
+  // Every page: its number in the footer, nothing below the footer, nothing past the right edge.
+  static void CheckPages(const std::vector<Page>& pages) {
+    for (size_t i = 0; i < pages.size(); ++i) {
+      SCOPED_TRACE("page " + std::to_string(i + 1));
+      const Page& p = pages[i];
+      const Word* footer = nullptr;
+      for (size_t k = 0; k + 1 < p.words.size(); ++k)
+        if (p.words[k].text == "Strona:" && p.words[k + 1].text == std::to_string(i + 1)) footer = &p.words[k];
+      ASSERT_TRUE(footer);
+      for (const Word& w : p.words) {
+        if (&w != footer && w.text != std::to_string(i + 1)) EXPECT_LT(w.y1, footer->y0 + 0.5) << w.text;
+        EXPECT_LE(w.x1, p.width) << w.text;
+      }
+    }
+  }
+  TPrintJobResult last;
+};
+
+TEST_F(PdfPrintTest, EveryTableAndStatementOfTheSampleNetwork) {
+  const char* names[] = {"siec", "trasa", "odcinki", "obiekty", "wykopy", "bilans", "wykaz"};
+  for (int kind = 0; kind <= 6; ++kind) {
+    SCOPED_TRACE(names[kind]);
+    const fs::path pdf = Print(names[kind], Settings(kind, 31));
+    ASSERT_TRUE(last.AnyTable);
+    const auto pages = ReadPages(pdf);
+    ASSERT_FALSE(pages.empty());
+    CheckPages(pages);
+  }
+  const fs::path pdf = Print("opisy", Settings(8, 1));
+  CheckPages(ReadPages(pdf));
+}
+
+TEST_F(PdfPrintTest, LongTablesBreakWithHeadAndContinuedTitle) {
+  PrintWindowChoice s = Settings(1, 1);
+  s.Font = {"DejaVu Sans", 18};  // large rows: the route of four profiles spans pages
+  s.Settings.A4 = 1;
+  const fs::path pdf = Print("trasa_strony", s);
+  const auto pages = ReadPages(pdf);
+  ASSERT_GE(pages.size(), 2u);
+  CheckPages(pages);
+  for (size_t i = 0; i < pages.size(); ++i) {
+    SCOPED_TRACE(i + 1);
+    EXPECT_TRUE(pages[i].Has("Temat:"));
+    EXPECT_TRUE(pages[i].Has("Mb"));  // the head row on every page
+    // A page goes on with the table under its continued title, or starts a profile's table.
+    if (i > 0) EXPECT_TRUE(pages[i].Has("c.d.") || pages[i].Has("nr")) << i;
+  }
+  Shell("pdftoppm -r 40 -png -f 1 -l 2 '" + pdf.string() + "' '" + (pdf.parent_path() / "trasa_strony").string() + "'");
+}
+
+TEST_F(PdfPrintTest, WideNodeListTurnsToLandscapeWithEveryColumn) {
+  const fs::path pdf = Print("wlaczenia", Settings(6, 2));
+  const auto pages = ReadPages(pdf);
+  ASSERT_FALSE(pages.empty());
+  EXPECT_GT(pages[0].width, pages[0].height);  // landscape
+  CheckPages(pages);
+  EXPECT_TRUE(pages[0].Has("DW4"));  // the last column is on the page
+  EXPECT_EQ(last.NarrowedTables, 0);
+  Shell("pdftoppm -r 40 -png -f 1 -l 1 '" + pdf.string() + "' '" + (pdf.parent_path() / "wlaczenia").string() + "'");
+}
+
+}  // namespace

@@ -1,0 +1,448 @@
+// The print settings window in the started program over the sample network: opened by the print
+// keys and the statement windows' output buttons with their output, its controls offered by the
+// output and content chosen, its settings kept in CONFIG.DB, and "Wykonaj" handing the choice on.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../../view/qt/SampleNetworkRun.h"
+#include "data/AuxCursorSet.h"
+#include "data/RowFields.h"
+#include "data/SettingsModules.h"
+#include "platform/tables/Cursor.h"
+#include "platform/text/CodePage.h"
+#include "printing/qt/QtPrintCanvas.h"
+#include "printing/qt/PrintWindow.h"
+#include "shell/qt/MainWindow.h"
+#include "statements/qt/EarthworksWindow.h"
+#include "statements/qt/ScopeControls.h"
+
+namespace {
+
+using printing::qt::PrintWindow;
+using qttest::WaitUntil;
+namespace fs = std::filesystem;
+
+std::string Command(const std::string& cmd) {
+  std::string out;
+  FILE* f = popen(cmd.c_str(), "r");
+  if (!f) return out;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+  pclose(f);
+  return out;
+}
+
+std::string ReadCp1250(const fs::path& f) {
+  std::ifstream in(f, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return text::Cp1250ToUtf8(s.str());
+}
+
+class PrintWindowTest : public qttest::SampleNetworkRun {
+ protected:
+  PrintWindowTest() : SampleNetworkRun("qt-print-window") {}
+
+  void TearDown() override {
+    if (run && run->Main())
+      if (PrintWindow* w = Main().PrintSettings()) w->close();
+    SampleNetworkRun::TearDown();
+  }
+
+  void SetConfig(const char* name, int value) {
+    tables::Cursor& c = P().DMC->Config;
+    c.Edit();
+    c.FieldByName(name).SetInteger(value);
+    c.Post();
+  }
+  int Config(const char* name) { return static_cast<int>(P().DMC->Config.FieldByName(name).AsInteger()); }
+
+  void Activate(QWidget& w) {
+    w.activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &w; }, 3000));
+  }
+  PrintWindow* Window() { return Main().PrintSettings(); }
+  // The window a key or button opened, shown and modal.
+  PrintWindow& Opened() {
+    EXPECT_TRUE(WaitUntil([&] { return Window() && Window()->isVisible(); }, 3000));
+    PrintWindow* w = Window();
+    EXPECT_EQ(QApplication::activeModalWidget(), w);
+    return *w;
+  }
+  PrintWindow& OpenByKey(const char* key) {
+    EXPECT_TRUE(qttest::PressKey(key));
+    return Opened();
+  }
+  void CloseWindow() {
+    QPointer<PrintWindow> w = Window();
+    if (!w) return;
+    Child<QPushButton>("BBClose")->click();
+    EXPECT_TRUE(WaitUntil([&] { return w.isNull(); }, 3000)) << "the window frees itself when closed";
+  }
+  template <class T>
+  T* Child(const char* name) {
+    T* c = Window() ? Window()->findChild<T*>(name) : nullptr;
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+  }
+  // A radio button or a check box clicked on its mark, as a user does.
+  void Click(const char* name) {
+    auto* b = Child<QAbstractButton>(name);
+    if (!b) return;
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
+    QApplication::processEvents();
+  }
+  bool Checked(const char* name) {
+    auto* b = Child<QAbstractButton>(name);
+    return b && b->isChecked();
+  }
+  bool Enabled(const char* name) {
+    auto* w = Child<QWidget>(name);
+    return w && w->isEnabledTo(Window());
+  }
+  bool Shown(const char* name) {
+    auto* w = Child<QWidget>(name);
+    return w && w->isVisibleTo(Window());
+  }
+  // The output chosen and the controls it shows.
+  void ExpectOutput(int output) {
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Checked(("RGZapis" + std::to_string(i)).c_str()), i == output) << i;
+    EXPECT_EQ(Shown("GBOpcjePrint"), output != 2);
+    EXPECT_EQ(Shown("BBFonty"), output != 2);
+    EXPECT_EQ(Shown("GBOpcjeTxt"), output == 2);
+    EXPECT_EQ(Enabled("FileEdit"), output == 2);
+  }
+};
+
+TEST_F(PrintWindowTest, KeysOpenTheWindowForTheirOutputWithScopeAndContent) {
+  const struct {
+    const char* key;
+    int output;
+  } cases[] = {{"Ctrl+Shift+P", 0}, {"Ctrl+Shift+T", 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    ASSERT_NO_FATAL_FAILURE(Activate(Main()));
+    PrintWindow& w = OpenByKey(c.key);
+    EXPECT_EQ(w.RequestedOutput(), c.output);
+    EXPECT_EQ(w.windowTitle().toStdString(), "Ustawienia drukowania");
+    ExpectOutput(c.output);
+    // From the desktop: the printer panel, the scope and the content.
+    EXPECT_TRUE(Shown("PanelPrinter"));
+    EXPECT_TRUE(Shown("GBZakres"));
+    EXPECT_TRUE(Shown("PanelControl"));
+    const std::string id = P().DP->ProjektyPom.Fields(data::field::ID).AsString();
+    EXPECT_EQ(Child<QLineEdit>("FileEdit")->text().toStdString(), id.empty() ? "dane" : id);
+    // "Wykonaj" runs the job; "Przerwij..." only while a print runs.
+    EXPECT_TRUE(Enabled("BBOK"));
+    EXPECT_FALSE(Enabled("BBCancel"));
+    EXPECT_TRUE(Enabled("BBClose"));
+    CloseWindow();
+  }
+}
+
+TEST_F(PrintWindowTest, StatementOutputButtonsOpenItForTheirOutputWithoutTheScope) {
+  Main().ShowEarthworks();
+  statements::qt::EarthworksWindow* e = Main().Earthworks();
+  ASSERT_NE(e, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return e->isVisible(); }, 5000));
+  const struct {
+    const char* button;
+    int output;
+  } cases[] = {{"BBDrukuj", 0}, {"BBGDR", 1}, {"BBTXT", 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    ASSERT_NO_FATAL_FAILURE(Activate(*e));
+    auto* b = e->findChild<QPushButton*>(c.button);
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(b->isEnabled());
+    EXPECT_EQ(b->toolTip().toStdString(), "Shift + Ctrl + P lub T");
+    b->click();
+    PrintWindow& w = Opened();
+    ExpectOutput(c.output);
+    EXPECT_EQ(w.windowTitle().toStdString(), "Drukowanie: Roboty ziemne");
+    EXPECT_TRUE(Checked("RGZawartosc4"));
+    // The statement window shows the scope itself: the printer panel alone.
+    EXPECT_TRUE(Shown("PanelPrinter"));
+    EXPECT_FALSE(Shown("GBZakres"));
+    EXPECT_FALSE(Shown("PanelControl"));
+    CloseWindow();
+  }
+}
+
+TEST_F(PrintWindowTest, FromTheRouteSheetItsPageIsTickedAndStored) {
+  SetConfig("D2", 1);
+  Main().GroupButtonClick(3);
+  auto* route = Main().findChild<QWidget*>("FormTrasa");
+  ASSERT_NE(route, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return route->isVisible(); }, 5000));
+  auto* pages = route->findChild<QTabWidget*>("PageControl1");
+  ASSERT_NE(pages, nullptr);
+  pages->setCurrentIndex(3);
+  QApplication::processEvents();
+  ASSERT_NO_FATAL_FAILURE(Activate(*route->window()));
+  PrintWindow& w = OpenByKey("Ctrl+Shift+P");
+  EXPECT_EQ(w.windowTitle().toStdString(), "Drukowanie danych z grupy TRASA");
+  EXPECT_TRUE(Checked("RGZawartosc1"));
+  EXPECT_TRUE(Checked("CBTrasa4")) << "the page shown";
+  EXPECT_TRUE(Checked("CBTrasa1")) << "ticked before";
+  EXPECT_EQ(Config("D2"), 1 + 8);
+  EXPECT_FALSE(Shown("PanelControl")) << "a data sheet's group is chosen already";
+  EXPECT_TRUE(Shown("GBZakres"));
+  // The job prints the shown page of the route alone.
+  const auto choice = w.Choice();
+  ASSERT_TRUE(choice.has_value());
+  EXPECT_EQ(choice->ContentKind, 1);
+  EXPECT_EQ(choice->Masks[1], 8);
+  CloseWindow();
+}
+
+TEST_F(PrintWindowTest, ControlsFollowTheOutputAndTheContentChosen) {
+  SetConfig("B3", 0);
+  ASSERT_NO_FATAL_FAILURE(Activate(Main()));
+  OpenByKey("Ctrl+Shift+P");
+  const std::vector<std::string> all = {"CBProfile1", "CBTrasa5", "CBOdcinki2", "CBObiekty4",
+                                        "CBWykopy3", "CBBilans1", "CBWykaz4"};
+  const struct {
+    const char* click;
+    std::map<std::string, bool> enabled;
+    std::map<std::string, bool> shown;
+  } steps[] = {
+      {"RGZapis2", {{"FileEdit", true}, {"STxtEdit", true}, {"DBRadioOgranicznik", false}},
+       {{"GBOpcjeTxt", true}, {"GBOpcjePrint", false}, {"BBFonty", false}}},
+      {"DBCBFormatTxt", {{"DBRadioOgranicznik", true}}, {}},
+      {"DBCBFormatTxt", {{"DBRadioOgranicznik", false}}, {}},
+      {"RGZapis1", {{"FileEdit", false}, {"STxtEdit", false}}, {{"GBOpcjeTxt", false}, {"GBOpcjePrint", true}, {"BBFonty", true}}},
+      // No group chosen from the desktop: every box waits.
+      {"RGZapis0",
+       {{"CBProfile1", false}, {"CBTrasa5", false}, {"CBWykaz4", false}, {"RGZawartosc0", true}},
+       {}},
+      {"RGZawartosc3",
+       {{"CBObiekty1", true}, {"CBObiekty4", true}, {"CBTrasa5", false}, {"CBWykopy3", false}},
+       {}},
+      {"CBAll",
+       {{"CBProfile1", true}, {"CBTrasa5", true}, {"CBOdcinki2", true}, {"CBObiekty4", true}, {"CBWykopy3", true},
+        {"CBBilans1", true}, {"CBWykaz4", true}, {"RGZawartosc3", false}},
+       {}},
+      {"CBAll", {{"CBObiekty4", false}, {"CBTrasa5", false}, {"RGZawartosc3", true}}, {}},
+      {"RGZawartosc1", {{"CBTrasa5", true}, {"CBTrasa1", true}, {"CBObiekty1", false}}, {}},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.click);
+    Click(s.click);
+    for (const auto& [name, on] : s.enabled) EXPECT_EQ(Enabled(name.c_str()), on) << name;
+    for (const auto& [name, on] : s.shown) EXPECT_EQ(Shown(name.c_str()), on) << name;
+  }
+  // "Całość" leaves no group chosen.
+  Click("CBAll");
+  for (int g = 0; g < 7; ++g) EXPECT_FALSE(Checked(("RGZawartosc" + std::to_string(g)).c_str())) << g;
+  EXPECT_EQ(Window()->Choice()->ContentKind, -1);
+  Click("CBAll");
+  EXPECT_FALSE(Window()->Choice().has_value()) << "no group and no \"Całość\": nothing to print";
+  CloseWindow();
+}
+
+TEST_F(PrintWindowTest, SettingsAreStoredAndShownAgain) {
+  for (const char* f : {"A1", "A2", "A3", "A4", "B1", "B2", "B3", "B5"}) SetConfig(f, 0);
+  SetConfig("A7", 1);
+  SetConfig("B4", 1);
+  SetConfig("D2", 1);
+  SetConfig("D5", 0);
+  ASSERT_NO_FATAL_FAILURE(Activate(Main()));
+  OpenByKey("Ctrl+Shift+T");
+  EXPECT_TRUE(Checked("DBRadioAUTO1"));
+  EXPECT_TRUE(Checked("DBRadioOgranicznik1"));
+  // Filling the window stored nothing.
+  EXPECT_EQ(Config("D2"), 1);
+  EXPECT_EQ(Config("A7"), 1);
+  Click("RGZawartosc1");
+  Click("RGZawartosc4");
+  const struct {
+    const char* click;
+    const char* field;
+    int value;
+  } cases[] = {
+      {"DBCBNgTxt", "B1", 1},      {"DBCBSiatkaTxt", "B2", 1},   {"DBCBFormatTxt", "B3", 1},
+      {"DBRadioOgranicznik0", "B4", 0}, {"DBCBPlansza", "B5", 1}, {"DBRadioAUTO2", "A7", 2},
+      {"CBWykopy2", "D5", 2},      {"CBWykopy3", "D5", 6},       {"CBWykopy2", "D5", 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.click);
+    Click(c.click);
+    EXPECT_EQ(Config(c.field), c.value);
+  }
+  Click("RGZawartosc1");
+  Click("CBTrasa5");
+  EXPECT_EQ(Config("D2"), 1 + 16) << "\"Uwagi\" is bit 16 of D2";
+  Click("RGZapis0");
+  const struct {
+    const char* click;
+    const char* field;
+    int value;
+  } printer[] = {{"DBCBNgPrint", "A1", 1}, {"DBCBSiatkaPrint", "A2", 1}, {"DBCBProfilePrint", "A3", 1},
+                 {"DBRadioOdstep1", "A4", 1}};
+  for (const auto& c : printer) {
+    SCOPED_TRACE(c.click);
+    Click(c.click);
+    EXPECT_EQ(Config(c.field), c.value);
+  }
+  EXPECT_EQ(P().DMC->Config.State(), tables::DataSetState::Browse) << "every change is posted";
+  const auto choice = Window()->Choice();
+  ASSERT_TRUE(choice.has_value());
+  EXPECT_EQ(choice->Output, 0);
+  EXPECT_EQ(choice->ContentKind, 1);
+  EXPECT_EQ(choice->Settings.A1, 1);
+  EXPECT_EQ(choice->Settings.A2, 1);
+  EXPECT_EQ(choice->Settings.A3, 1);
+  EXPECT_EQ(choice->Settings.A4, 1);
+  EXPECT_EQ(choice->Settings.A7, 2);
+  EXPECT_EQ(choice->Settings.B5, 1);
+  EXPECT_EQ(choice->Masks[1], 17);
+  EXPECT_EQ(choice->Masks[4], 4);
+  EXPECT_EQ(choice->Masks[8], 1);
+  CloseWindow();
+
+  // Shown again from the settings.
+  ASSERT_NO_FATAL_FAILURE(Activate(Main()));
+  OpenByKey("Ctrl+Shift+T");
+  for (const char* on : {"DBCBNgTxt", "DBCBSiatkaTxt", "DBCBFormatTxt", "DBRadioOgranicznik0", "DBCBPlansza",
+                         "DBRadioAUTO2", "CBWykopy3", "CBTrasa1", "CBTrasa5", "DBCBNgPrint", "DBCBSiatkaPrint",
+                         "DBCBProfilePrint", "DBRadioOdstep1"})
+    EXPECT_TRUE(Checked(on)) << on;
+  for (const char* off : {"CBWykopy1", "CBWykopy2", "CBTrasa2", "DBRadioAUTO1", "DBRadioOgranicznik1"})
+    EXPECT_FALSE(Checked(off)) << off;
+  EXPECT_TRUE(Enabled("DBRadioOgranicznik")) << "the delimiter follows the stored switch";
+  CloseWindow();
+}
+
+// "Wykonaj" hands the window's choice to the job, which ends by closing the window; with nothing
+// to print it starts nothing.
+TEST_F(PrintWindowTest, ExecuteHandsTheChoiceToTheJob) {
+  std::vector<printing::PrintWindowChoice> jobs;
+  printing::qt::PrintWindowLink link;
+  link.RunJob = [&](const printing::PrintWindowChoice& c, const printing::TPrintWindows&) { jobs.push_back(c); };
+  QPointer<PrintWindow> w = new PrintWindow(P(), std::move(link), &Main());
+  w->ShowFor(1, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return w->isVisible(); }, 3000));
+  auto* ok = w->findChild<QPushButton*>("BBOK");
+  ASSERT_NE(ok, nullptr);
+  EXPECT_TRUE(ok->isEnabled());
+  qttest::Screenshot(*w, "print-window.png");
+  ok->click();
+  QApplication::processEvents();
+  EXPECT_TRUE(jobs.empty()) << "no group chosen";
+  EXPECT_TRUE(w->isVisible());
+  auto* all = w->findChild<QCheckBox*>("CBAll");
+  ASSERT_NE(all, nullptr);
+  QTest::mouseClick(all, Qt::LeftButton, {}, QPoint(8, all->height() / 2));
+  ok->click();
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0].Output, 1);
+  EXPECT_EQ(jobs[0].ContentKind, -1);
+  EXPECT_EQ(jobs[0].Masks[7], 1);
+  EXPECT_EQ(jobs[0].FileName, w->findChild<QLineEdit*>("FileEdit")->text().toStdString());
+  EXPECT_TRUE(WaitUntil([&] { return w.isNull(); }, 3000)) << "the job closes the window";
+}
+
+// "Wykonaj" runs the job over the started program: the route to the printer (a PDF file beside
+// the text files on a machine without printers) and to the text file, the earthworks statement
+// from its window's text button, and a choice that names no table; each job closes the window.
+TEST_F(PrintWindowTest, JobsWriteThePrintedAndTextTables) {
+  if (!printing::qt::PrinterMissing()) GTEST_SKIP() << "a printer is set up: the print dialog would ask";
+  const fs::path folder = Main().Form().TextFolder;
+  const std::string id = P().DP->ProjektyPom.Fields(data::field::ID).AsString();
+  const std::string name = id.empty() ? "dane" : id;
+  const fs::path out = fs::path(TEST_OUTPUT_DIR) / "print";
+  fs::create_directories(out);
+  auto runJob = [&](const char* screenshot) {
+    QPointer<PrintWindow> w = Window();
+    if (screenshot) qttest::Screenshot(*w, screenshot);
+    Child<QPushButton>("BBOK")->click();
+    EXPECT_TRUE(WaitUntil([&] { return w.isNull(); }, 10000)) << "the job closes the window";
+  };
+  auto routeOnly = [&] {
+    Click("RGZawartosc1");
+    for (const char* box : {"CBTrasa1", "CBTrasa2", "CBTrasa3", "CBTrasa4", "CBTrasa5"})
+      if (Checked(box) != (std::string(box) == "CBTrasa1")) Click(box);
+  };
+
+  // The printer: the route tables of every profile.
+  ASSERT_NO_FATAL_FAILURE(Activate(Main()));
+  OpenByKey("Ctrl+Shift+P");
+  routeOnly();
+  const fs::path pdf = folder / (name + ".pdf");
+  fs::remove(pdf);
+  runJob("print-window-printer.png");
+  ASSERT_TRUE(fs::exists(pdf));
+  EXPECT_EQ(quiet.HintStripText(), "Dane zostały zapisane w pliku: " + pdf.string());
+  const std::string printed = Command("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null");
+  EXPECT_NE(printed.find("TRASA SIECI"), std::string::npos);
+  EXPECT_NE(printed.find("nr 1.1"), std::string::npos);  // pdftotext joins "fi" into one glyph
+  EXPECT_NE(printed.find("W3"), std::string::npos);
+  fs::copy_file(pdf, out / "okno-trasa.pdf", fs::copy_options::overwrite_existing);
+  Command("pdftoppm -r 50 -png -f 1 -l 1 '" + pdf.string() + "' '" + (out / "okno-trasa").string() + "'");
+
+  // The text file: the same tables, under the name in "Nazwa pliku:".
+  ASSERT_NO_FATAL_FAILURE(Activate(Main()));
+  OpenByKey("Ctrl+Shift+T");
+  routeOnly();
+  Child<QLineEdit>("FileEdit")->setText("trasa z okna");
+  const fs::path txt = folder / "trasa z okna.txt";
+  fs::remove(txt);
+  runJob("print-window-text.png");
+  ASSERT_TRUE(fs::exists(txt));
+  EXPECT_EQ(quiet.HintStripText(), "Dane zostały zapisane w pliku: " + txt.string());
+  const std::string text = ReadCp1250(txt);
+  EXPECT_NE(text.find("TRASA SIECI"), std::string::npos);
+  EXPECT_NE(text.find("Projekt: " + id), std::string::npos);
+  fs::copy_file(txt, out / "okno-trasa.txt", fs::copy_options::overwrite_existing);
+
+  // The earthworks window's text button: its statement, once for the scope.
+  Main().ShowEarthworks();
+  statements::qt::EarthworksWindow* e = Main().Earthworks();
+  ASSERT_NE(e, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return e->isVisible(); }, 5000));
+  ASSERT_NO_FATAL_FAILURE(Activate(*e));
+  e->findChild<QPushButton*>("BBTXT")->click();
+  Opened();
+  Child<QLineEdit>("FileEdit")->setText("wykopy");
+  const fs::path works = folder / "wykopy.txt";
+  fs::remove(works);
+  runJob(nullptr);
+  ASSERT_TRUE(fs::exists(works));
+  const std::string worksText = ReadCp1250(works);
+  EXPECT_NE(worksText.find("ROBOTY ZIEMNE"), std::string::npos);
+  EXPECT_NE(worksText.find("CAŁKOWITY BILANS : ROBOTY ZIEMNE"), std::string::npos);
+  EXPECT_NE(worksText.find("wszystkie profile"), std::string::npos) << "one table for the whole scope";
+  EXPECT_EQ(worksText.find("Profil nr"), std::string::npos);
+  e->close();
+  ASSERT_TRUE(WaitUntil([&] { return !e->isVisible(); }, 3000));
+
+  // Nothing ticked in the chosen group: no file, the hint says so.
+  ASSERT_NO_FATAL_FAILURE(Activate(Main()));
+  OpenByKey("Ctrl+Shift+T");
+  Click("RGZawartosc1");
+  for (const char* box : {"CBTrasa1", "CBTrasa2", "CBTrasa3", "CBTrasa4", "CBTrasa5"})
+    if (Checked(box)) Click(box);
+  runJob(nullptr);
+  EXPECT_EQ(quiet.HintStripText(), "Bieżące ustawienia zapisu nie wskazują żadnej tabeli");
+}
+
+}  // namespace
