@@ -204,28 +204,7 @@ TEST_F(SheetEditorTest, ATypedDistanceIsReadStrictlyAndEscapeWritesNothing) {
 }
 
 TEST_F(SheetEditorTest, AProfileNodeMovedByHoldingTheButtonForASecond) {
-  {
-    // The segments' lengths as the route sheet stores them (the sample gives coordinates only).
-    tables::Cursor route("fxEditorOdl");
-    route.SetTable(P().WorkDb(), "Baza3.db");
-    route.Open();
-    data::BusyScope busy(P());
-    tables::Session::ActionScope action(P().Session);
-    double previous = 0;
-    for (route.First(); !route.Eof(); route.Next()) {
-      const std::string kind = route.Fields(f::ID).AsString();
-      if (route.Fields(f::Kolektor).AsInteger() != 1 || route.Fields(f::Profil).AsInteger() != 0 ||
-          route.Fields(f::Trasa).AsInteger() != 0 || (kind != "PZ" && kind != "PW"))
-        continue;
-      const double mb = route.Fields(f::Mb).AsFloat();
-      route.Edit();
-      route.Fields(f::Odl).SetFloat(mb - previous);
-      route.Post();
-      previous = mb;
-    }
-    P().DM->RefreshProjectTables();
-    P().DP->RefreshAuxTables();
-  }
+  // The sample network stores coordinates only: the move measures the segment by the chainages.
   view::qt::SheetPane* pane = OpenEditor("SBProfil", 8);
   ASSERT_NE(pane, nullptr);
   // Moving a node of the route: "&Lokalizacja" through its key item (greyed on the profile for the
