@@ -445,6 +445,19 @@ double DirectionDeg(double dx, double dy) {
   return a;
 }
 
+// The length of the segment ending at the current node: its stored length, or, for a route kept
+// as coordinates only (no length stored), the chainage step from the node before it.
+double SegmentLength(data::Program& p, Cursor& route) {
+  if (!route.Fields(f::Odl).IsNull()) return route.Fields(f::Odl).AsFloat();
+  const double mb = route.Fields(f::Mb).AsFloat();
+  Cursor& nodes = DP(p).TrasaPom;
+  const int32_t nr = nodes.Fields(f::Nr).AsInteger();
+  nodes.Prior();
+  const double previous = nodes.Bof() ? mb : nodes.Fields(f::Mb).AsFloat();
+  DP(p).LocateTrasaPomByNr(nr);
+  return mb - previous;
+}
+
 // Lokalizacja: the node moved on the plan or along the profile.
 bool MoveNode(data::Program& p, const TEditorState& state, const TPicks& picks, const TRouteGrid& grid,
               std::string_view entryText, const TEntryContext& ctx, TRouteEntryResult& r) {
@@ -500,12 +513,12 @@ bool MoveNode(data::Program& p, const TEditorState& state, const TPicks& picks, 
   }
   double length;
   if (typed.Or0() <= kOnNode) {
-    length = route.Fields(f::Odl).AsFloat() + Cell(grid.Values[1]);
+    length = SegmentLength(p, route) + Cell(grid.Values[1]);
     if (auto box = edit::CheckEnteredNumber(edit::EntryRule::Distance, length)) RefuseBox(*box);
   } else {
     length = *typed.Value;
     if (keepFollowing) {
-      const double mb = route.Fields(f::Mb).AsFloat(), odl = route.Fields(f::Odl).AsFloat();
+      const double mb = route.Fields(f::Mb).AsFloat(), odl = SegmentLength(p, route);
       Cursor& nodes = dp.TrasaPom;
       nodes.Next();
       if (!nodes.Eof() && mb - odl + length > nodes.Fields(f::Mb).AsFloat()) {

@@ -63,7 +63,8 @@ void ReadNodes(Cursor& c, std::vector<TPickNode>& out) {
     n.PZ = pz.AsInteger();
     n.ODC = odc.AsInteger();
     n.Mb = Number(mb);
-    n.Odl = Number(odl);
+    // A route kept as coordinates only stores no lengths: the chainage step is the segment's.
+    n.Odl = odl.IsNull() && out.size() > 1 ? n.Mb - out[out.size() - 2].Mb : Number(odl);
     n.Az = Number(az);
     n.X = Number(x);
     n.Y = Number(y);

@@ -284,6 +284,53 @@ TEST_F(EntryWritesTest, AMoveTakesTheFollowingNodesAlongOrNot) {
   }
 }
 
+// A node moved along the profile by the pointer lands at the pointed chainage, and a typed length
+// is checked against the next node, whether the segments' lengths are stored or the route is kept
+// as coordinates only (no lengths stored).
+TEST_F(EntryWritesTest, AProfileMoveMeasuresTheSegmentWithOrWithoutStoredLengths) {
+  struct Case {
+    bool lengthsStored;
+    bool following;
+    const char* pointed;  // the pointer's distance from the node
+    const char* typed;
+    double p2, p3mb;
+  } cases[] = {
+      {true, true, "10.00", "", 60, 120},
+      {false, true, "10.00", "", 60, 120},
+      {false, true, "-20.00", "", 30, 90},
+      // A typed length short of the next node is no overrun.
+      {true, false, "0.00", "70", 70, 70 + std::hypot(90 - 42.0, 40 - 56.0)},
+      {false, false, "0.00", "70", 70, 70 + std::hypot(90 - 42.0, 40 - 56.0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.lengthsStored ? "stored " : "coordinates ") + c.pointed + " " + c.typed);
+    TearDown();
+    SetUp();
+    if (!c.lengthsStored) {
+      tables::Session::ActionScope action(P().Session);
+      data::BusyScope busy(P());
+      for (const char* tag : {"P1", "P2", "P3"}) {
+        auto row = Row(tag);
+        row->c.Edit();
+        row->c.FieldByName("N12").Clear();
+        row->c.Post();
+      }
+      P().DM->RefreshProjectTables();
+      P().DP->RefreshAuxTables();
+    }
+    editor::TPicks picks;
+    picks.PickedRouteNr = Nr("P2");
+    editor::TEntryContext ctx;
+    ctx.MoveFollowing = c.following;
+    const auto r = editor::ConfirmRouteEntry(P(), Editor(false, TEditTable::Route, false, TEditOperation::Location),
+                                             picks, Grid({{0, "50.00"}, {1, c.pointed}, {2, "101.00"}}), c.typed, ctx);
+    ASSERT_TRUE(r.Written) << r.Hint;
+    EXPECT_FALSE(r.Box.has_value());
+    EXPECT_NEAR(Row("P2")->Num("N8"), c.p2, 1e-6);
+    EXPECT_NEAR(Row("P3")->Num("N8"), c.p3mb, 1e-6);
+  }
+}
+
 // "Usuń cały obiekt" for the terrain points deletes a terrain point, never the node that the
 // pick left current; a route with one node keeps it.
 TEST_F(EntryWritesTest, DeletingTerrainPointsTouchesOnlyTerrainPoints) {

@@ -24,6 +24,7 @@
 #include "editor/EntryWrites.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Database.h"
+#include "shell/FileCommands.h"
 #include "shell/qt/SheetWindow.h"
 #include "view/qt/SheetPane.h"
 #include "view/qt/SampleNetworkRun.h"
@@ -101,6 +102,72 @@ class SheetEditorTest : public qttest::SampleNetworkRun {
   static std::string Cell(view::qt::SheetPane& pane, const char* grid, int column) {
     auto* g = Child<QTableWidget>(pane, grid);
     return g && g->item(1, column) ? g->item(1, column)->text().toStdString() : std::string("?");
+  }
+  // Every row of a work table, each field as text: what a saved file must give back.
+  std::vector<std::string> TableRows(const char* table) {
+    tables::Cursor c("fxEditorDump");
+    c.SetTable(P().WorkDb(), table);
+    c.Open();
+    std::vector<std::string> out;
+    for (c.First(); !c.Eof(); c.Next()) {
+      std::string row;
+      for (int i = 0; i < c.FieldCount(); ++i) row += c.Fields(i).AsString() + "|";
+      out.push_back(row);
+    }
+    return out;
+  }
+  // What a file keeps of the route and objects: kind, name, chainage, levels (the row numbers and
+  // the derived values are given anew on opening).
+  std::vector<std::string> KeptRows(const char* table) {
+    tables::Cursor c("fxEditorKept");
+    c.SetTable(P().WorkDb(), table);
+    c.Open();
+    std::vector<std::string> out;
+    for (c.First(); !c.Eof(); c.Next())
+      out.push_back(c.Fields(f::ID).AsString() + "|" + c.Fields(f::Pkt).AsString() + "|" +
+                    std::to_string(std::llround(c.Fields(f::Mb).AsFloat() * 100)) + "|" + c.Fields(f::RC1).AsString() +
+                    "|" + c.Fields(f::RC2).AsString() + "|" + c.Fields(f::Typ).AsString());
+    return out;
+  }
+  // Save As and opening the saved file give the same route and objects back.
+  void ExpectSavedAndReopened(const char* name) {
+    const std::vector<std::string> route = KeptRows("Baza3.db"), objects = KeptRows("Baza4.db");
+    const auto file = folder / name;
+    quiet.QueueFileAnswer(file);
+    ASSERT_TRUE(shell::SaveProjectFileAs(0));
+    ASSERT_TRUE(shell::OpenProjectFile(0, file, false));
+    EXPECT_EQ(KeptRows("Baza3.db"), route);
+    EXPECT_EQ(KeptRows("Baza4.db"), objects);
+  }
+  // The route sheet's cursor on the row named `name` of profile 1 (a node or a terrain point).
+  tables::Cursor& SheetRow(const std::string& name) {
+    tables::Cursor& route = *&P().DM->Trasa;
+    route.Refresh();
+    for (route.First(); !route.Eof(); route.Next())
+      if (route.Fields(f::Pkt).AsString() == name) return route;
+    ADD_FAILURE() << "no row " << name;
+    return route;
+  }
+  // The boxes shown since the last ClearCalls, as "caption|line1".
+  std::vector<std::string> Boxes() {
+    std::vector<std::string> out;
+    for (const auto& c : quiet.Calls())
+      if (c.kind == ui::ShellCall::Kind::MessageBox) out.push_back(c.caption + "|" + c.line1);
+    return out;
+  }
+  // A click on the pane: hover, press, release.
+  static void ClickAt(view::qt::SheetPane& pane, QPoint at) {
+    HoverAt(pane, at);
+    Press(&pane, at, Qt::LeftButton);
+    Release(&pane, at, Qt::LeftButton);
+  }
+  // Enter in the entry field with `typed` in it.
+  static void EnterTyped(view::qt::SheetPane& pane, const char* typed) {
+    auto* entry = Child<QLineEdit>(pane, "Edit_1");
+    entry->setFocus();
+    entry->setText(QString::fromUtf8(typed));
+    entry->setModified(true);
+    QTest::keyClick(entry, Qt::Key_Return);
   }
   void TearDown() override {
     if (run && run->Main()) P().SetDataModified(false);
@@ -204,28 +271,7 @@ TEST_F(SheetEditorTest, ATypedDistanceIsReadStrictlyAndEscapeWritesNothing) {
 }
 
 TEST_F(SheetEditorTest, AProfileNodeMovedByHoldingTheButtonForASecond) {
-  {
-    // The segments' lengths as the route sheet stores them (the sample gives coordinates only).
-    tables::Cursor route("fxEditorOdl");
-    route.SetTable(P().WorkDb(), "Baza3.db");
-    route.Open();
-    data::BusyScope busy(P());
-    tables::Session::ActionScope action(P().Session);
-    double previous = 0;
-    for (route.First(); !route.Eof(); route.Next()) {
-      const std::string kind = route.Fields(f::ID).AsString();
-      if (route.Fields(f::Kolektor).AsInteger() != 1 || route.Fields(f::Profil).AsInteger() != 0 ||
-          route.Fields(f::Trasa).AsInteger() != 0 || (kind != "PZ" && kind != "PW"))
-        continue;
-      const double mb = route.Fields(f::Mb).AsFloat();
-      route.Edit();
-      route.Fields(f::Odl).SetFloat(mb - previous);
-      route.Post();
-      previous = mb;
-    }
-    P().DM->RefreshProjectTables();
-    P().DP->RefreshAuxTables();
-  }
+  // The sample network stores coordinates only: the move measures the segment by the chainages.
   view::qt::SheetPane* pane = OpenEditor("SBProfil", 8);
   ASSERT_NE(pane, nullptr);
   // Moving a node of the route: "&Lokalizacja" through its key item (greyed on the profile for the
@@ -297,6 +343,63 @@ TEST_F(SheetEditorTest, TheDataOperationWritesTheTypedTextOfThePickedNode) {
       dw = route.Fields(f::Dw).AsString();
   EXPECT_EQ(dw, "studnia A");
   EXPECT_EQ(Child<QLabel>(*pane, "LabelEdit")->text().toStdString(), "studnia A");
+}
+
+// "Rzędna" on the profile: the picked node's bottom level typed and written, in the route sheet's
+// row and in the saved file; a level of 1e9 gets the box and changes nothing.
+TEST_F(SheetEditorTest, AProfileNodeReLevelledByATypedLevel) {
+  view::qt::SheetPane* pane = OpenEditor("SBProfil", 8);
+  ASSERT_NE(pane, nullptr);
+  ClickButton(*pane, "SBEdycja");
+  ClickButton(*pane, "SBRzedna");
+  const double level = P().DM->Profile.Fields(f::RTp).AsFloat() - 1.5;
+  ClickAt(*pane, Pixel(*pane, 20, level));
+  EXPECT_EQ(Child<QLabel>(*pane, "Lbl1")->text().toStdString(), "Rz.d. =");
+  EXPECT_EQ(Cell(*pane, "SGrid1", 0), "20.00") << "W2 picked";
+  EnterTyped(*pane, "98.25");
+  EXPECT_EQ(SheetRow("W2").Fields(f::RC2).AsString(), "98.25");
+
+  quiet.ClearCalls();
+  const std::vector<std::string> before = TableRows("Baza3.db");
+  ClickAt(*pane, Pixel(*pane, 20, level));
+  EnterTyped(*pane, "1e9");
+  EXPECT_EQ(Boxes().size(), 1u);
+  for (const std::string& b : Boxes()) EXPECT_EQ(b.rfind(std::string(editor::kRefusalCaption) + "|", 0), 0u) << b;
+  EXPECT_EQ(TableRows("Baza3.db"), before);
+  EXPECT_EQ(SheetRow("W2").Fields(f::RC2).AsString(), "98.25");
+  ExpectSavedAndReopened("z-rzedna.db");
+}
+
+// "Teren dod.", "2. Dodaj" on the profile: without a level (none typed, "Rzędna z ekranu" off) the
+// hint asks for one and nothing is written.
+TEST_F(SheetEditorTest, ATerrainPointWithoutALevelIsNotAdded) {
+  view::qt::SheetPane* pane = OpenEditor("SBProfil", 8);
+  ASSERT_NE(pane, nullptr);
+  ClickButton(*pane, "RGTabela1");
+  ClickButton(*pane, "SBDodaj");
+  ASSERT_FALSE(Child<QAbstractButton>(*pane, "CBRzedna")->isChecked());
+  const double level = P().DM->Profile.Fields(f::RTp).AsFloat() + 0.5;
+  const std::vector<std::string> before = TableRows("Baza3.db");
+  ClickAt(*pane, Pixel(*pane, 15, level));
+  EnterTyped(*pane, "");
+  EXPECT_EQ(quiet.HintStripText(), "Wymagane jest określenie rzędnej terenu.");
+  EXPECT_EQ(TableRows("Baza3.db"), before);
+
+}
+
+// "Uzbrojenie", "2. Dodaj" on the profile: without a type the hint asks for one and nothing is
+// written.
+TEST_F(SheetEditorTest, AnObjectWithoutATypeIsNotAdded) {
+  view::qt::SheetPane* pane = OpenEditor("SBProfil", 8);
+  ASSERT_NE(pane, nullptr);
+  ClickButton(*pane, "RGTabela2");
+  ClickButton(*pane, "SBDodaj");
+  const double level = P().DM->Profile.Fields(f::RTp).AsFloat() - 1;
+  ClickAt(*pane, Pixel(*pane, 12, level));
+  EnterTyped(*pane, "");
+  EXPECT_EQ(quiet.HintStripText(), "Wymagane jest określenie typu obiektu.");
+  EXPECT_TRUE(TableRows("Baza4.db").empty());
+
 }
 
 }  // namespace
