@@ -315,6 +315,37 @@ TEST_F(SheetEditorTest, AProfileNodeMovedByHoldingTheButtonForASecond) {
   EXPECT_NEAR(after[2].Mb - before[2].Mb, after[1].Mb - before[1].Mb, 0.01) << "the following node moved with it";
 }
 
+TEST_F(SheetEditorTest, APlanNodePickedByADoubleClickIsMovedToTheClickedPoint) {
+  view::qt::SheetPane* pane = OpenEditor("SBPlan", 7);
+  ASSERT_NE(pane, nullptr);
+  ClickButton(*pane, "SBEdycja");
+  ClickButton(*pane, "SBLokalizacja");
+  const std::vector<Node> before = Nodes();
+  ASSERT_EQ(before.size(), 3u);
+  // Moving searches no record on a hover: the double click on W2 picks it.
+  const QPoint w2 = Pixel(*pane, before[1].X, before[1].Y);
+  HoverAt(*pane, w2);
+  {
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(w2), pane->mapToGlobal(QPointF(w2)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(pane, &dbl);
+  }
+  const double x = before[1].X + 4, y = before[1].Y + 3;
+  ClickAt(*pane, Pixel(*pane, x, y));
+  EXPECT_NEAR(std::stod(Cell(*pane, "SGrid1", 1)), x, 0.5) << "the grid shows the new place";
+  auto* entry = Child<QLineEdit>(*pane, "Edit_1");
+  entry->setFocus();
+  QTest::keyClick(entry, Qt::Key_Return);
+  const std::vector<Node> after = Nodes();
+  ASSERT_EQ(after.size(), 3u);
+  EXPECT_EQ(after[1].Name, "W2");
+  EXPECT_NEAR(after[1].X, x, 0.5);
+  EXPECT_NEAR(after[1].Y, y, 0.5);
+  EXPECT_NEAR(after[0].X, before[0].X, 1e-9) << "the node before it stays";
+  EXPECT_NE(after[1].Mb, before[1].Mb) << "the chainage follows the new place";
+  ExpectSavedAndReopened("plan-move.db");
+}
+
 TEST_F(SheetEditorTest, TheDataOperationWritesTheTypedTextOfThePickedNode) {
   view::qt::SheetPane* pane = OpenEditor("SBPlan", 7);
   ASSERT_NE(pane, nullptr);
