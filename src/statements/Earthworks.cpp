@@ -337,37 +337,24 @@ void ClearEarthworks(data::Program& p) {
 
 void RefreshEarthworks(data::Program& p) {
   TStatementState& state = StatementState(p);
-  TStatementWindow& window = state.Window(TStatementKind::Earthworks);
-  const bool shown = window.Exists && window.SetCaption;
-  if (shown) window.SetCaption(FormatProjectCaption(p, kEarthworksBusyTitle) + "     przeliczenie danych...");
-  else ui::Shell().ShowWaitNotice("", kEarthworksWaitText, "");
-  auto finalCaption = [&] {
-    ui::Shell().HideWaitNotice();
-    if (shown) window.SetCaption(FormatProjectCaption(p, kEarthworksTitle) + "   " + window.ScopeHeader);
-  };
-  try {
-    const TEarthworksChoice choice = ReadEarthworksChoice(p);
-    std::vector<TEarthworksRow> rows;
-    TEarthworksTotals totals;
-    const bool computed = ComputeStatements(p, TStatementKind::Earthworks, [&] {
-      std::vector<TEarthworksRow> profile = ComputeEarthworksProfile(ReadEarthworksProfile(p), choice, totals);
-      rows.insert(rows.end(), std::make_move_iterator(profile.begin()), std::make_move_iterator(profile.end()));
-    });
-    // The statement is built whole before it replaces the last one; a list that names no profile
-    // leaves it empty.
-    if (!computed) {
-      rows.clear();
-      totals = {};
-    }
-    WriteEarthworksRows(p, rows);
-    state.TrenchVolume = totals.Trench;
-    state.PipeVolume = totals.Pipe;
-    state.BeddingVolume = totals.Bedding;
-  } catch (...) {
-    finalCaption();
-    throw;
+  TStatementBusy busy(p, TStatementKind::Earthworks, kEarthworksBusyTitle, kEarthworksWaitText, kEarthworksTitle);
+  const TEarthworksChoice choice = ReadEarthworksChoice(p);
+  std::vector<TEarthworksRow> rows;
+  TEarthworksTotals totals;
+  const bool computed = ComputeStatements(p, TStatementKind::Earthworks, [&] {
+    std::vector<TEarthworksRow> profile = ComputeEarthworksProfile(ReadEarthworksProfile(p), choice, totals);
+    rows.insert(rows.end(), std::make_move_iterator(profile.begin()), std::make_move_iterator(profile.end()));
+  });
+  // The statement is built whole before it replaces the last one; a list that names no profile
+  // leaves it empty.
+  if (!computed) {
+    rows.clear();
+    totals = {};
   }
-  finalCaption();
+  WriteEarthworksRows(p, rows);
+  state.TrenchVolume = totals.Trench;
+  state.PipeVolume = totals.Pipe;
+  state.BeddingVolume = totals.Bedding;
 }
 
 }  // namespace statements

@@ -391,33 +391,20 @@ void ClearBalance(data::Program& p) {
 }
 
 void RefreshBalance(data::Program& p) {
-  TStatementWindow& window = StatementState(p).Window(TStatementKind::Balance);
-  const bool shown = window.Exists && window.SetCaption;
-  if (shown) window.SetCaption(FormatProjectCaption(p, kBalanceBusyTitle) + "     przeliczenie danych...");
-  else ui::Shell().ShowWaitNotice("", kBalanceWaitText, "");
-  auto finalCaption = [&] {
-    ui::Shell().HideWaitNotice();
-    if (shown) window.SetCaption(FormatProjectCaption(p, kBalanceTitle) + "   " + window.ScopeHeader);
-  };
-  try {
-    const TBalanceSettings settings = ReadBalanceSettings(p);
-    TBalance balance;
-    const bool computed = ComputeStatements(p, TStatementKind::Balance,
-                                            [&] { balance.AddProfile(ReadBalanceProfile(p), settings.Part); });
-    // The totals are rounded once, over all profiles: rounding after every profile would lose
-    // what each rounding dropped.
-    if (settings.RoundLengths) balance.RoundSegmentLengths(settings.StepIndex, settings.MetresPerMm);
-    // Built whole before it replaces the last one; a list that names no profile leaves it empty.
-    std::vector<TBalanceRow> rows;
-    if (computed) rows = balance.TakeRows();
-    Cursor& pom = p.DZ->RaportPom;
-    if (pom.Active()) pom.SetFiltered(false);
-    WriteBalanceRows(p, settings.Project, rows);
-  } catch (...) {
-    finalCaption();
-    throw;
-  }
-  finalCaption();
+  TStatementBusy busy(p, TStatementKind::Balance, kBalanceBusyTitle, kBalanceWaitText, kBalanceTitle);
+  const TBalanceSettings settings = ReadBalanceSettings(p);
+  TBalance balance;
+  const bool computed =
+      ComputeStatements(p, TStatementKind::Balance, [&] { balance.AddProfile(ReadBalanceProfile(p), settings.Part); });
+  // The totals are rounded once, over all profiles: rounding after every profile would lose what
+  // each rounding dropped.
+  if (settings.RoundLengths) balance.RoundSegmentLengths(settings.StepIndex, settings.MetresPerMm);
+  // Built whole before it replaces the last one; a list that names no profile leaves it empty.
+  std::vector<TBalanceRow> rows;
+  if (computed) rows = balance.TakeRows();
+  Cursor& pom = p.DZ->RaportPom;
+  if (pom.Active()) pom.SetFiltered(false);
+  WriteBalanceRows(p, settings.Project, rows);
 }
 
 }  // namespace statements

@@ -232,31 +232,18 @@ std::string NodeListTitle(TNodeListScope scope) {
 void ClearNodeList(data::Program& p) { WriteNodeListRows(p, {}, {}); }
 
 void RefreshNodeList(data::Program& p) {
-  TStatementWindow& window = StatementState(p).Window(TStatementKind::NodeList);
-  const bool shown = window.Exists && window.SetCaption;
-  if (shown) window.SetCaption(FormatProjectCaption(p, kNodeListBusyTitle) + "     przeliczenie danych...");
-  else ui::Shell().ShowWaitNotice("", kNodeListWaitText, "");
-  auto finalCaption = [&] {
-    ui::Shell().HideWaitNotice();
-    if (shown)
-      window.SetCaption(FormatProjectCaption(p, NodeListTitle(NodeListState(p).Scope)) + "   " + window.ScopeHeader);
-  };
-  try {
-    const TNodeListOptions options = ReadNodeListOptions(p);
-    const TRouteLayout layout = ReadRouteLayout(p);
-    std::vector<TNodeListRow> rows;
-    const bool computed = ComputeStatements(p, TStatementKind::NodeList, [&] {
-      std::vector<TNodeListRow> profile = ComputeNodeListProfile(ReadNodeListProfile(p), options);
-      rows.insert(rows.end(), std::make_move_iterator(profile.begin()), std::make_move_iterator(profile.end()));
-    });
-    // Built whole before it replaces the last one; a list that names no profile leaves it empty.
-    if (!computed) rows.clear();
-    WriteNodeListRows(p, std::move(rows), layout);
-  } catch (...) {
-    finalCaption();
-    throw;
-  }
-  finalCaption();
+  TStatementBusy busy(p, TStatementKind::NodeList, kNodeListBusyTitle, kNodeListWaitText,
+                      NodeListTitle(NodeListState(p).Scope));
+  const TNodeListOptions options = ReadNodeListOptions(p);
+  const TRouteLayout layout = ReadRouteLayout(p);
+  std::vector<TNodeListRow> rows;
+  const bool computed = ComputeStatements(p, TStatementKind::NodeList, [&] {
+    std::vector<TNodeListRow> profile = ComputeNodeListProfile(ReadNodeListProfile(p), options);
+    rows.insert(rows.end(), std::make_move_iterator(profile.begin()), std::make_move_iterator(profile.end()));
+  });
+  // Built whole before it replaces the last one; a list that names no profile leaves it empty.
+  if (!computed) rows.clear();
+  WriteNodeListRows(p, std::move(rows), layout);
 }
 
 // ---------------------------------------------------------------- print fields

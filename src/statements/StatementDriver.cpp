@@ -65,6 +65,22 @@ std::string FormatProjectCaption(data::Program& p, const std::string& title) {
          (row ? projects.Fields(field::ID).AsString() : std::string());
 }
 
+TStatementBusy::TStatementBusy(data::Program& p, TStatementKind kind, const std::string& busyTitle,
+                               const std::string& waitText, std::string title)
+    : p_(p), window_(StatementState(p).Window(kind)), title_(std::move(title)) {
+  shown_ = window_.Exists && window_.SetCaption;
+  if (shown_) window_.SetCaption(FormatProjectCaption(p_, busyTitle) + "     przeliczenie danych...");
+  else ui::Shell().ShowWaitNotice("", waitText, "");
+}
+
+TStatementBusy::~TStatementBusy() {
+  try {
+    ui::Shell().HideWaitNotice();
+    if (shown_ && window_.SetCaption) window_.SetCaption(FormatProjectCaption(p_, title_) + "   " + window_.ScopeHeader);
+  } catch (...) {
+  }
+}
+
 bool ComputeStatements(data::Program& p, TStatementKind kind, const std::function<void()>& perProfile) {
   data::TDP& dp = *p.DP;
   if (!dp.ProjektyPom.Active() || !dp.ProfilePom.Active()) return true;

@@ -47,6 +47,24 @@ bool ComputeStatements(data::Program& p, TStatementKind kind, const std::functio
 // title + ",   Projekt: " + the current project's number + "  " + its identifier.
 std::string FormatProjectCaption(data::Program& p, const std::string& title);
 
+// While a statement is computed its shown window's caption says so (`busyTitle` and
+// "przeliczenie danych..."), or the wait notice shows `waitText`; however the computation ends, the
+// notice goes and the caption names the statement (`title`) and its scope.
+class TStatementBusy {
+ public:
+  TStatementBusy(data::Program& p, TStatementKind kind, const std::string& busyTitle, const std::string& waitText,
+                 std::string title);
+  ~TStatementBusy();
+  TStatementBusy(const TStatementBusy&) = delete;
+  TStatementBusy& operator=(const TStatementBusy&) = delete;
+
+ private:
+  data::Program& p_;
+  TStatementWindow& window_;
+  bool shown_;
+  std::string title_;
+};
+
 // Posts pending edits of the project row and the settings, puts the auxiliary cursors on the
 // current project and shows the kind's window (kinds 1 to 4 whose window is provided).
 void OpenStatementForm(data::Program& p, TStatementKind kind);

@@ -298,20 +298,7 @@ const std::array<const char*, 7>& WellCardCaptions(int system) {
 void ClearWellElements(data::Program& p) { WriteWellElementRows(p, 0, {}); }
 
 void RefreshWellElements(data::Program& p) {
-  TStatementWindow& window = StatementState(p).Window(TStatementKind::WellElements);
-  const bool shown = window.Exists && window.SetCaption;
-  if (shown) window.SetCaption(FormatProjectCaption(p, kWellElementsTitle) + "     przeliczenie danych...");
-  else ui::Shell().ShowWaitNotice("", kWellElementsWaitText, "");
-  struct Caption {
-    data::Program& p;
-    TStatementWindow& window;
-    bool shown;
-    ~Caption() {
-      ui::Shell().HideWaitNotice();
-      if (shown && window.SetCaption)
-        window.SetCaption(FormatProjectCaption(p, kWellElementsTitle) + "   " + window.ScopeHeader);
-    }
-  } caption{p, window, shown};
+  TStatementBusy busy(p, TStatementKind::WellElements, kWellElementsTitle, kWellElementsWaitText, kWellElementsTitle);
   const int32_t project = p.DP->ProjektyPom.Active() && !p.DP->ProjektyPom.IsEmpty()
                               ? p.DP->ProjektyPom.Fields(field::Projekt).AsInteger()
                               : 0;
