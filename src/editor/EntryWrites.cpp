@@ -428,9 +428,11 @@ bool ChangeNodeLevel(data::Program& p, const TPicks& picks, const TRouteGrid& gr
     field = kORC2;
     column = 1;
   }
+  // Nothing typed and nothing pointed (Enter again after a confirmation): no level to write, not 0.
+  const std::string& pointed = grid.Values[static_cast<size_t>(column)];
+  if (typed.empty() && Trim(pointed).empty()) return false;
   // A pointed level is absolute, also at or below 10 m, which the parser would take as relative.
-  const std::string value = typed.empty() ? AbsoluteLevel(Cell(grid.Values[static_cast<size_t>(column)],
-                                                               edit::EntryRule::Level))
+  const std::string value = typed.empty() ? AbsoluteLevel(Cell(pointed, edit::EntryRule::Level))
                                           : LevelText(typed);
   if (!OnNode(p, picks.PickedRouteNr)) return false;
   RouteText(p, field, value);

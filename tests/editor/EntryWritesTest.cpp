@@ -358,4 +358,71 @@ TEST_F(EntryWritesTest, DeletingAValueEmptiesItOnATerrainPointOnly) {
   EXPECT_TRUE(std::isnan(Row("t1")->Num("N52")));
 }
 
+
+// A terrain point moved by a typed distance lands that far from its segment's start, whether its
+// own distance is stored or was left empty (a row from an older file).
+TEST_F(EntryWritesTest, ATerrainPointMovedByATypedDistanceLandsFromItsSegmentStart) {
+  struct Case {
+    bool plan;
+    bool odlStored;
+  } cases[] = {{true, true}, {true, false}, {false, true}, {false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.plan ? "plan" : "profile") + (c.odlStored ? ", Odl stored" : ", Odl empty"));
+    TearDown();
+    SetUp();
+    if (!c.odlStored) {
+      auto row = Row("t1");
+      row->c.Edit();
+      row->c.Fields(data::field::Odl).Clear();
+      row->c.Post();
+      EndTestAction();
+      ASSERT_TRUE(Row("t1")->c.Fields(data::field::Odl).IsNull());
+    }
+    editor::TPicks picks;
+    picks.TerrainPointNr = Nr("t1");
+    const auto r = editor::ConfirmRouteEntry(P(), Editor(c.plan, TEditTable::Terrain, false, TEditOperation::Location),
+                                             picks, Grid({{0, "20.00"}, {1, "20.00"}, {2, "99.50"}}), "45", {});
+    EXPECT_TRUE(r.Written);
+    auto row = Row("t1");
+    EXPECT_NEAR(row->c.Fields(data::field::Mb).AsFloat(), 45, 1e-9);
+    EXPECT_NEAR(row->c.Fields(data::field::Odl).AsFloat(), 45, 1e-9);
+  }
+}
+
+// A node re-levelled: a typed level goes in as typed, a pointed one as an absolute level, and with
+// neither nothing is written (not a level of 0).
+TEST_F(EntryWritesTest, ANodeLevelIsTheTypedOrThePointedOneOrNone) {
+  struct Case {
+    const char* typed;
+    const char* pointed;
+    bool written;
+    const char* rc2;
+  } cases[] = {
+      {"98.25", "", true, "98.25"},
+      {"", "99.50", true, "$99.50"},
+      {"", "", false, "old"},
+      {"  ", " ", false, "old"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("typed '") + c.typed + "', pointed '" + c.pointed + "'");
+    TearDown();
+    SetUp();
+    {
+      auto row = Row("P2");
+      row->c.Edit();
+      row->c.Fields(data::field::RC2).SetString("old");
+      row->c.Post();
+      EndTestAction();
+    }
+    editor::TPicks picks;
+    picks.PickedRouteNr = Nr("P2");
+    const uint64_t commits = Commits();
+    const auto r = editor::ConfirmRouteEntry(P(), Editor(false, TEditTable::Route, false, TEditOperation::Level), picks,
+                                             Grid({{0, "50.00"}, {1, "0.00"}, {2, c.pointed}}), c.typed, {});
+    EXPECT_EQ(r.Written, c.written);
+    EXPECT_EQ(Row("P2")->c.Fields(data::field::RC2).AsString(), c.rc2);
+    EXPECT_EQ(Commits(), commits + (c.written ? 1 : 0));
+  }
+}
+
 }  // namespace

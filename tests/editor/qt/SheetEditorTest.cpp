@@ -13,7 +13,9 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,7 @@
 #include "editor/EntryWrites.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Database.h"
+#include "shell/CompleteFileOpen.h"
 #include "shell/FileCommands.h"
 #include "shell/qt/SheetWindow.h"
 #include "view/qt/SheetPane.h"
@@ -32,6 +35,16 @@
 namespace {
 
 using qttest::WaitUntil;
+
+// Every text a sheet's display list draws.
+std::set<std::string> ListTexts(const cad::TDisplayList& list) {
+  std::set<std::string> out;
+  for (const auto& group : list)
+    for (const auto& entry : group.Entries)
+      for (const auto& layer : entry.Layers)
+        for (int i = 0; i < layer.TextCount && i < int(layer.Texts.size()); ++i) out.insert(layer.Texts[i].Text);
+  return out;
+}
 namespace f = data::field;
 
 struct Node {
@@ -42,6 +55,14 @@ struct Node {
 class SheetEditorTest : public qttest::SampleNetworkRun {
  protected:
   SheetEditorTest() : SampleNetworkRun("qt-sheet-editor") {}
+  // The sample as a user meets it after opening its file: the opening's checks link the segments
+  // (the node names objects take from them), so that a saved and reopened file compares alike.
+  void SetUp() override {
+    SampleNetworkRun::SetUp();
+    if (HasFatalFailure()) return;
+    shell::RunFileDiagnostics(0);
+    P().SetDataModified(false);
+  }
 
   // The window opened by its group button, with "Vodura" down.
   view::qt::SheetPane* OpenEditor(const char* button, int number) {
@@ -57,8 +78,18 @@ class SheetEditorTest : public qttest::SampleNetworkRun {
     if (!vodura || !vodura->isEnabled()) return nullptr;
     QTest::mouseClick(vodura, Qt::LeftButton);
     if (!WaitUntil([&] { return Panel(*pane) && Panel(*pane)->isVisible(); }, 3000)) return nullptr;
-    // The panel took its room: the pane settles at its new size.
-    QTest::qWait(100);
+    // The panel took its room: the pane settles at its new size (later on a loaded machine), else
+    // the pixels computed here would point elsewhere once the layout lands.
+    QSize last;
+    int still = 0;
+    WaitUntil(
+        [&] {
+          QTest::qWait(20);
+          still = pane->size() == last ? still + 1 : 0;
+          last = pane->size();
+          return still >= 5;
+        },
+        3000);
     return pane;
   }
   static QWidget* Panel(view::qt::SheetPane& pane) { return pane.window()->findChild<QWidget*>("PanelEdycja"); }
@@ -129,15 +160,21 @@ class SheetEditorTest : public qttest::SampleNetworkRun {
                     "|" + c.Fields(f::RC2).AsString() + "|" + c.Fields(f::Typ).AsString());
     return out;
   }
-  // Save As and opening the saved file give the same route and objects back.
+  // Save As and opening the saved file give the same route and objects back (a row added in the
+  // session comes back in its key's place).
   void ExpectSavedAndReopened(const char* name) {
-    const std::vector<std::string> route = KeptRows("Baza3.db"), objects = KeptRows("Baza4.db");
+    auto sorted = [this](const char* table) {
+      std::vector<std::string> rows = KeptRows(table);
+      std::sort(rows.begin(), rows.end());
+      return rows;
+    };
+    const std::vector<std::string> route = sorted("Baza3.db"), objects = sorted("Baza4.db");
     const auto file = folder / name;
     quiet.QueueFileAnswer(file);
     ASSERT_TRUE(shell::SaveProjectFileAs(0));
     ASSERT_TRUE(shell::OpenProjectFile(0, file, false));
-    EXPECT_EQ(KeptRows("Baza3.db"), route);
-    EXPECT_EQ(KeptRows("Baza4.db"), objects);
+    EXPECT_EQ(sorted("Baza3.db"), route);
+    EXPECT_EQ(sorted("Baza4.db"), objects);
   }
   // The route sheet's cursor on the row named `name` of profile 1 (a node or a terrain point).
   tables::Cursor& SheetRow(const std::string& name) {
@@ -431,6 +468,77 @@ TEST_F(SheetEditorTest, AnObjectWithoutATypeIsNotAdded) {
   EXPECT_EQ(quiet.HintStripText(), "Wymagane jest określenie typu obiektu.");
   EXPECT_TRUE(TableRows("Baza4.db").empty());
 
+}
+
+// "Teren dod.", "2. Dodaj" on the profile with "Rzędna z ekranu" on: a click and Enter add a
+// terrain point at the pointed chainage and level; the route sheet and a saved and reopened file
+// hold it.
+TEST_F(SheetEditorTest, ATerrainPointAddedAtThePointedLevel) {
+  view::qt::SheetPane* pane = OpenEditor("SBProfil", 8);
+  ASSERT_NE(pane, nullptr);
+  ClickButton(*pane, "RGTabela1");
+  ClickButton(*pane, "SBDodaj");
+  // A check box takes a click on its box or caption only, not on the empty room beside them.
+  {
+    auto* b = Child<QAbstractButton>(*pane, "CBRzedna");
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
+  }
+  ASSERT_TRUE(Child<QAbstractButton>(*pane, "CBRzedna")->isChecked());
+  const double level = P().DM->Profile.Fields(f::RTp).AsFloat() + 0.5;
+  const size_t rows = TableRows("Baza3.db").size();
+  ClickAt(*pane, Pixel(*pane, 15, level));
+  Child<QTableWidget>(*pane, "SGrid1")->item(1, 3)->setText("tq");
+  const std::string pointedMb = Cell(*pane, "SGrid1", 0), pointedLevel = Cell(*pane, "SGrid1", 2);
+  ASSERT_FALSE(ListTexts(pane->Sheet().DisplayList).count(pointedMb)) << pointedMb;
+  EnterTyped(*pane, "");
+  EXPECT_EQ(quiet.HintStripText().rfind("Wymagane", 0), std::string::npos) << quiet.HintStripText();
+  ASSERT_EQ(TableRows("Baza3.db").size(), rows + 1);
+  tables::Cursor* point = nullptr;
+  tables::Cursor& route = *&P().DM->Trasa;
+  route.Refresh();
+  for (route.First(); !route.Eof(); route.Next())
+    if (route.Fields(f::ID).AsString() == "punkt") point = &route;
+  ASSERT_NE(point, nullptr) << "no terrain point in the route sheet";
+  EXPECT_NEAR(point->Fields(f::Mb).AsFloat(), std::stod(pointedMb), 0.005) << pointedMb;
+  EXPECT_NEAR(point->Fields(f::Mb).AsFloat(), 15, 0.5);
+  EXPECT_NEAR(point->Fields(f::RTp).AsFloat(), std::stod(pointedLevel), 0.005) << "the pointed design level";
+  EXPECT_NEAR(point->Fields(f::RTp).AsFloat(), level, 0.05);
+  EXPECT_EQ(point->Fields(f::Pkt).AsString(), "tq");
+  // The profile writes its chainage in the distance row (the plan draws no terrain points).
+  EXPECT_TRUE(ListTexts(pane->Sheet().DisplayList).count(pointedMb)) << pointedMb;
+  ExpectSavedAndReopened("z-teren.db");
+}
+
+// "Uzbrojenie", "2. Dodaj" on the profile: a click, the type typed in the grid and Enter add a
+// crossing at the pointed chainage; the objects sheet and a saved and reopened file hold it.
+TEST_F(SheetEditorTest, AnObjectAddedWithItsTypedType) {
+  view::qt::SheetPane* pane = OpenEditor("SBProfil", 8);
+  ASSERT_NE(pane, nullptr);
+  ClickButton(*pane, "RGTabela2");
+  ClickButton(*pane, "SBDodaj");
+  const double level = P().DM->Profile.Fields(f::RTp).AsFloat() - 1;
+  ASSERT_FALSE(ListTexts(pane->Sheet().DisplayList).count("gaz"));
+  ClickAt(*pane, Pixel(*pane, 12, level));
+  auto* grid = Child<QTableWidget>(*pane, "SGrid2");
+  ASSERT_NE(grid, nullptr);
+  grid->item(1, 4)->setText("gaz");
+  EnterTyped(*pane, "");
+  const std::vector<std::string> objects = TableRows("Baza4.db");
+  ASSERT_EQ(objects.size(), 1u);
+  tables::Cursor& sheet = *&P().DM->Obiekty;
+  sheet.Refresh();
+  ASSERT_EQ(sheet.RecordCount(), 1);
+  sheet.First();
+  EXPECT_EQ(sheet.Fields(f::Typ).AsString(), "gaz");
+  EXPECT_EQ(sheet.Fields(f::Pkt).AsString(), "W1") << "the node at the segment's start";
+  // Both windows show it.
+  EXPECT_TRUE(ListTexts(pane->Sheet().DisplayList).count("gaz"));
+  QTest::mouseClick(Main().findChild<QPushButton*>("SBPlan"), Qt::LeftButton);
+  view::qt::SheetPane* plan = Main().CreateGroupWindow(7).findChild<view::qt::SheetPane*>("PB01");
+  ASSERT_TRUE(plan && WaitUntil([&] { return plan->Paintings() > 0; }, 3000));
+  EXPECT_TRUE(ListTexts(plan->Sheet().DisplayList).count("gaz ")) << "the plan labels it by its type";
+  EXPECT_NEAR(sheet.Fields(f::Mb).AsFloat(), 12, 0.5);
+  ExpectSavedAndReopened("z-obiekt.db");
 }
 
 }  // namespace
