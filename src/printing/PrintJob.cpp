@@ -206,6 +206,41 @@ class TableSink {
   virtual TCellPurpose Purpose() const = 0;
 };
 
+// The printer's canvas that lets the window's messages run after every page, so that "Przerwij..."
+// stops a long table at its next row rather than at its end.
+class PumpedCanvas : public PrintCanvas {
+ public:
+  PumpedCanvas(PrintCanvas& c, const TPrintLinks& l) : c_(c), l_(l) {}
+  // Pending messages run; a pressed "Przerwij..." aborts the document.
+  void Pump() {
+    if (l_.ProcessEvents) l_.ProcessEvents();
+    if (l_.AbortRequested && l_.AbortRequested() && !c_.Aborted()) c_.Abort();
+  }
+  int LogPixelsX() const override { return c_.LogPixelsX(); }
+  int LogPixelsY() const override { return c_.LogPixelsY(); }
+  int PageWidth() const override { return c_.PageWidth(); }
+  int PageHeight() const override { return c_.PageHeight(); }
+  void SetFont(const TPrintFont& font) override { c_.SetFont(font); }
+  TPrintFont Font() const override { return c_.Font(); }
+  int TextWidth(std::string_view text) override { return c_.TextWidth(text); }
+  int TextHeight(std::string_view text) override { return c_.TextHeight(text); }
+  void TextOut(int x, int y, std::string_view text) override { c_.TextOut(x, y, text); }
+  void TextRect(const TPrintRect& r, std::string_view text, TTextAlign align) override { c_.TextRect(r, text, align); }
+  void Line(int x1, int y1, int x2, int y2) override { c_.Line(x1, y1, x2, y2); }
+  void Box(const TPrintRect& r) override { c_.Box(r); }
+  void NewPage() override {
+    c_.NewPage();
+    Pump();
+  }
+  void Abort() override { c_.Abort(); }
+  bool Aborted() const override { return c_.Aborted(); }
+  void EndDoc() override { c_.EndDoc(); }
+
+ private:
+  PrintCanvas& c_;
+  const TPrintLinks& l_;
+};
+
 class PrinterSink : public TableSink {
  public:
   PrinterSink(PrintCanvas& c, TPageOptions o, bool separatePages)
@@ -444,6 +479,7 @@ class Job {
   TPrintLinks l_;
   TPrintScope scope_;
   bool any_ = false;
+  PumpedCanvas* pumped_ = nullptr;  // while printing
 };
 
 void Job::ReadScope() {
@@ -553,7 +589,8 @@ TCellContext Job::Context(int kind, int bit, TCellPurpose purpose) {
 
 void Job::EmitOne(TableSink& sink, int kind, int bit, const TPrintTableLayout& layout,
                   const std::vector<size_t>* rowsOf) {
-  if (l_.ProcessEvents) l_.ProcessEvents();
+  if (pumped_) pumped_->Pump();
+  else if (l_.ProcessEvents) l_.ProcessEvents();
   TTableEmission e;
   e.Kind = kind;
   e.Caption = Caption(kind);
@@ -765,14 +802,19 @@ TPrintJobResult Job::Run() {
       if (l.PrinterRunning) l.PrinterRunning(false);
     }
   } end{*canvas, l_};
-  PrinterSink sink(*canvas, o, s_.A3 == 1);
-  if (l_.ProcessEvents) l_.ProcessEvents();
+  PumpedCanvas pumped(*canvas, l_);
+  pumped_ = &pumped;
+  PrinterSink sink(pumped, o, s_.A3 == 1);
+  pumped.Pump();
   Tables(sink);
+  pumped_ = nullptr;
   end.any = any_ && !canvas->Aborted();
+  result.Aborted = canvas->Aborted();
   result.AnyTable = any_;
   result.Pages = sink.Printer().State().PageNo;
   result.NarrowedTables = sink.Printer().NarrowedTables();
-  if (!any_) ui::Shell().ShowHintStrip(ui::kHintMessage, "Bieżące ustawienia wydruku nie wskazują żadnej tabeli");
+  if (result.Aborted) ui::Shell().ShowHintStrip(ui::kHintMessage, "Wydruk został przerwany.");
+  else if (!any_) ui::Shell().ShowHintStrip(ui::kHintMessage, "Bieżące ustawienia wydruku nie wskazują żadnej tabeli");
   else if (result.NarrowedTables > 0)
     ui::Shell().ShowHintStrip(ui::kHintAdvice, "Tabele szersze niż strona zostały zwężone do jej szerokości.");
   return result;

@@ -29,6 +29,8 @@ struct TPrintLinks {
   std::function<void()> ProcessEvents;
   // The job begins and ends on the printer: "Przerwij..." enabled and "Zamknij" disabled, and back.
   std::function<void(bool running)> PrinterRunning;
+  // "Przerwij..." was pressed while the messages ran: the document is dropped.
+  std::function<bool()> AbortRequested;
   // The text file's folder; empty: CONFIG Path7, else "DANE" under the data folder.
   std::filesystem::path TextFolder;
   // The date of the headers (year-month-day); empty: today.
@@ -40,6 +42,7 @@ struct TPrintJobResult {
   std::filesystem::path File;  // the written file (text output)
   int Pages = 0;               // printed pages
   int NarrowedTables = 0;      // tables narrowed to the page's width
+  bool Aborted = false;        // "Przerwij...": the document was dropped
 };
 
 // The profiles a table kind is emitted for, as positions in the project's profiles, in order (a

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCoreApplication>
+#include <QCloseEvent>
 #include <QCheckBox>
 #include <QFontDialog>
 #include <QGridLayout>
@@ -132,7 +134,7 @@ PrintWindow::PrintWindow(data::Program& program, PrintWindowLink link, QWidget* 
     b->setAutoDefault(false);
     right->addWidget(b);
   }
-  // The job runs to its end before the window takes another click, so there is nothing to abort.
+  // Enabled only while a job prints.
   cancel_->setEnabled(false);
   ok_->setEnabled(static_cast<bool>(link_.RunJob));
   ph->addLayout(right);
@@ -211,6 +213,9 @@ PrintWindow::PrintWindow(data::Program& program, PrintWindowLink link, QWidget* 
   });
   connect(ok_, &QPushButton::clicked, this, [this] { Execute(); });
   connect(close_, &QPushButton::clicked, this, [this] { close(); });
+  connect(cancel_, &QPushButton::clicked, this, [this] {
+    if (running_) abortRequested_ = true;
+  });
 }
 
 QCheckBox* PrintWindow::OptionBox(const char* name, const char* caption, const char* field, QWidget* parent) {
@@ -374,6 +379,52 @@ void PrintWindow::Execute() {
     ~CloseAfter() { QMetaObject::invokeMethod(w, "close", Qt::QueuedConnection); }
   } closeAfter{this};
   link_.RunJob(*choice, windows_);
+}
+
+void PrintWindow::SetPrinterRunning(bool running) {
+  if (running == running_) return;
+  running_ = running;
+  if (running) {
+    abortRequested_ = false;
+    qApp->installEventFilter(this);
+  } else {
+    qApp->removeEventFilter(this);
+  }
+  cancel_->setEnabled(running);
+  close_->setEnabled(!running);
+  ok_->setEnabled(!running && static_cast<bool>(link_.RunJob));
+}
+
+void PrintWindow::ProcessEvents() {
+  if (running_) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+bool PrintWindow::eventFilter(QObject* watched, QEvent* e) {
+  if (!running_) return false;
+  switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+      return watched != cancel_;
+    case QEvent::Close:
+      // No window closes under the job (the program's end included).
+      return watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow();
+    default:
+      return false;
+  }
+}
+
+void PrintWindow::closeEvent(QCloseEvent* e) {
+  if (running_) {
+    e->ignore();
+    return;
+  }
+  QDialog::closeEvent(e);
 }
 
 }  // namespace printing::qt

@@ -56,6 +56,17 @@ class PrintWindow : public QDialog {
 
   int RequestedOutput() const { return requested_; }
 
+  // The job on the printer: while it runs "Przerwij..." is the only control that takes the user's
+  // input (of every window), so that the data cannot change under the pages.
+  void SetPrinterRunning(bool running);
+  // Lets the pending messages run (a click on "Przerwij...").
+  void ProcessEvents();
+  bool AbortRequested() const { return abortRequested_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+
  private:
   void Load();
   void UpdateOutputControls();
@@ -71,6 +82,8 @@ class PrintWindow : public QDialog {
   PrintWindowLink link_;
   int requested_ = 0;
   int loading_ = 0;
+  bool running_ = false;
+  bool abortRequested_ = false;
   TPrintWindows windows_;
 
   QWidget* printer_ = nullptr;       // PanelPrinter

@@ -1,5 +1,6 @@
 #include "printing/qt/QtPrintCanvas.h"
 
+#include <QFile>
 #include <QFontMetrics>
 #include <QPageLayout>
 #include <QPageSize>
@@ -84,6 +85,9 @@ void QtPrintCanvas::Abort() {
   aborted_ = true;
   printer_->abort();
   if (painter_.isActive()) painter_.end();
+  // A PDF printer cannot drop what it wrote: the partial file goes.
+  if (printer_->outputFormat() == QPrinter::PdfFormat && !printer_->outputFileName().isEmpty())
+    QFile::remove(printer_->outputFileName());
 }
 
 void QtPrintCanvas::EndDoc() {

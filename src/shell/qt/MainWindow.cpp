@@ -1341,9 +1341,12 @@ void MainWindow::ShowPrintWindow(int output) {
         form_.TextFolder / (printing::SafeTextFileName(choice.FileName.empty() ? "dane" : choice.FileName) + ".pdf");
     const bool toPdf = printing::qt::PrinterMissing();
     links.OpenPrinter = printing::qt::DialogPrinter(print_, pdf);
+    links.ProcessEvents = [this] { print_->ProcessEvents(); };
+    links.PrinterRunning = [this](bool running) { print_->SetPrinterRunning(running); };
+    links.AbortRequested = [this] { return print_->AbortRequested(); };
     tables::Session::ActionScope action(p_.Session);
     const printing::TPrintJobResult r = printing::RunPrintJob(p_, choice, windows, links);
-    if (choice.Output == printing::kOutputPrinter && toPdf && r.AnyTable)
+    if (choice.Output == printing::kOutputPrinter && toPdf && r.AnyTable && !r.Aborted)
       ui::Shell().ShowHintStrip(ui::kHintMessage, "Dane zostały zapisane w pliku: " + pdf.string());
   };
   link.MainWindowFrame = [this] { return frameGeometry(); };

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdio>
 #include <filesystem>
@@ -121,6 +122,12 @@ class PrintWindowTest : public qttest::SampleNetworkRun {
   bool Shown(const char* name) {
     auto* w = Child<QWidget>(name);
     return w && w->isVisibleTo(Window());
+  }
+  // "Tabele", with the route table alone ticked.
+  void RouteTablesOnly() {
+    Click("RGZawartosc1");
+    for (const char* box : {"CBTrasa1", "CBTrasa2", "CBTrasa3", "CBTrasa4", "CBTrasa5"})
+      if (Checked(box) != (std::string(box) == "CBTrasa1")) Click(box);
   }
   // The output chosen and the controls it shows.
   void ExpectOutput(int output) {
@@ -377,16 +384,11 @@ TEST_F(PrintWindowTest, JobsWriteThePrintedAndTextTables) {
     Child<QPushButton>("BBOK")->click();
     EXPECT_TRUE(WaitUntil([&] { return w.isNull(); }, 10000)) << "the job closes the window";
   };
-  auto routeOnly = [&] {
-    Click("RGZawartosc1");
-    for (const char* box : {"CBTrasa1", "CBTrasa2", "CBTrasa3", "CBTrasa4", "CBTrasa5"})
-      if (Checked(box) != (std::string(box) == "CBTrasa1")) Click(box);
-  };
 
   // The printer: the route tables of every profile.
   ASSERT_NO_FATAL_FAILURE(Activate(Main()));
   OpenByKey("Ctrl+Shift+P");
-  routeOnly();
+  RouteTablesOnly();
   const fs::path pdf = folder / (name + ".pdf");
   fs::remove(pdf);
   runJob("print-window-printer.png");
@@ -402,7 +404,7 @@ TEST_F(PrintWindowTest, JobsWriteThePrintedAndTextTables) {
   // The text file: the same tables, under the name in "Nazwa pliku:".
   ASSERT_NO_FATAL_FAILURE(Activate(Main()));
   OpenByKey("Ctrl+Shift+T");
-  routeOnly();
+  RouteTablesOnly();
   Child<QLineEdit>("FileEdit")->setText("trasa z okna");
   const fs::path txt = folder / "trasa z okna.txt";
   fs::remove(txt);
@@ -443,6 +445,53 @@ TEST_F(PrintWindowTest, JobsWriteThePrintedAndTextTables) {
     if (Checked(box)) Click(box);
   runJob(nullptr);
   EXPECT_EQ(quiet.HintStripText(), "Bieżące ustawienia zapisu nie wskazują żadnej tabeli");
+}
+
+// "Przerwij..." while the pages print: it is the one control that takes a click (a click on the
+// main window's buttons goes nowhere), the document is dropped with no file left behind and no
+// word of a saved file, and "Zamknij" and "Przerwij..." are back as before.
+TEST_F(PrintWindowTest, PrzerwijDropsThePrintedDocument) {
+  if (!printing::qt::PrinterMissing()) GTEST_SKIP() << "a printer is set up: the print dialog would ask";
+  const fs::path folder = Main().Form().TextFolder;
+  const std::string id = P().DP->ProjektyPom.Fields(data::field::ID).AsString();
+  const fs::path pdf = folder / ((id.empty() ? std::string("dane") : id) + ".pdf");
+  fs::remove(pdf);
+  ASSERT_NO_FATAL_FAILURE(Activate(Main()));
+  OpenByKey("Ctrl+Shift+P");
+  RouteTablesOnly();
+  EXPECT_FALSE(Enabled("BBCancel"));
+  EXPECT_TRUE(Enabled("BBClose"));
+  QPointer<PrintWindow> w = Window();
+  auto* cancel = Child<QPushButton>("BBCancel");
+  auto* planButton = Main().findChild<QPushButton*>("SBPlan");
+  ASSERT_TRUE(cancel && planButton);
+  bool sawRunning = false, planOpened = false;
+  // Runs inside the job, when it first lets the messages run.
+  QTimer::singleShot(0, [&] {
+    sawRunning = cancel->isEnabled() && !Window()->findChild<QPushButton*>("BBClose")->isEnabled();
+    QTest::mouseClick(planButton, Qt::LeftButton);
+    QApplication::processEvents();
+    planOpened = Main().CreateGroupWindow(7).isVisible();
+    QTest::mouseClick(cancel, Qt::LeftButton);
+  });
+  quiet.ClearCalls();
+  Child<QPushButton>("BBOK")->click();
+  EXPECT_TRUE(sawRunning) << "Przerwij enabled and Zamknij disabled while printing";
+  EXPECT_FALSE(planOpened) << "the main window took a click during the job";
+  EXPECT_TRUE(WaitUntil([&] { return w.isNull(); }, 10000)) << "the job closes the window";
+  EXPECT_FALSE(fs::exists(pdf));
+  EXPECT_EQ(quiet.HintStripText(), "Wydruk został przerwany.");
+
+  // The next job prints whole.
+  ASSERT_NO_FATAL_FAILURE(Activate(Main()));
+  OpenByKey("Ctrl+Shift+P");
+  RouteTablesOnly();
+  EXPECT_FALSE(Enabled("BBCancel"));
+  EXPECT_TRUE(Enabled("BBClose"));
+  w = Window();
+  Child<QPushButton>("BBOK")->click();
+  EXPECT_TRUE(WaitUntil([&] { return w.isNull(); }, 10000));
+  EXPECT_TRUE(fs::exists(pdf));
 }
 
 }  // namespace
