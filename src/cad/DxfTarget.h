@@ -20,6 +20,7 @@ class DxfTarget : public FileTarget {
   void WritePreamble() override;
   void WriteDefinitions(int kind) override;
   void WriteClosing() override;
+  void HoldDrawnPoint(double x, double y) override { drawn_.Hold(x, y); }
   void WriteLayerLine(int n) override;
   void WriteSegment(const DrawCtx& c, double x1, double y1, double x2, double y2, double stroke) override;
   void WriteRouteSegment(const DrawCtx& c, double x1, double y1, double x2, double y2, double stroke, int colour,

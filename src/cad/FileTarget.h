@@ -33,6 +33,9 @@ class FileTarget : public DrawingTarget {
   virtual void WriteClosing() = 0;
   // SCR and MST: the set-layer line of SelectDrawingLayer (n as given); DXF and CDL write nothing.
   virtual void WriteLayerLine(int n) {}
+  // A point of what was written past the target's own entities (the tables' file): DXF takes it
+  // into the header's extents and the view.
+  virtual void HoldDrawnPoint(double x, double y) {}
 
   void SelectLayer(int n) override;
   // A line: nothing for a preview-only colour; above detail level 1 a negative width draws the

@@ -8,8 +8,10 @@
 #include "cad/DrawingOutput.h"
 #include "cad/DxfFormat.h"
 #include "cad/DxfSections.h"
+#include "cad/FileTarget.h"
 #include "data/DrawingConfig.h"
 #include "data/NumberText.h"
+#include "platform/text/CodePage.h"
 
 namespace printing {
 
@@ -68,6 +70,8 @@ void CadTableCanvas::Line(double x1, double y1, double x2, double y2) {
     }
     sink.Text(8, out_.DxfNames ? out_.DxfNames->EntityLayer(out_.CurrentLayer) : std::string("0"));
     if (!sink.R12()) sink.Fixed(100, "AcDbLine");
+    out_.Writer().HoldDrawnPoint(x1, y1);
+    out_.Writer().HoldDrawnPoint(x2, y2);
     sink.Real(10, x1, 3);
     sink.Real(20, y1, 3);
     sink.Fixed(30, "0.0");
@@ -113,6 +117,9 @@ void CadTableCanvas::Text(std::string_view raw, double x, double y, bool convert
     }
     sink.Text(8, out_.DxfNames ? out_.DxfNames->EntityLayer(out_.CurrentLayer) : std::string("0"));
     if (!sink.R12()) sink.Fixed(100, "AcDbText");
+    // The text's box: its length by height and width factor, up by its height.
+    out_.Writer().HoldDrawnPoint(x, y);
+    out_.Writer().HoldDrawnPoint(x + static_cast<double>(text::Utf8Length(text)) * height * widthFactor, y + height);
     sink.Real(10, x, 3);
     sink.Real(20, y, 3);
     sink.Fixed(30, "0.0");

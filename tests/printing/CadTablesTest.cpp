@@ -130,6 +130,32 @@ TEST_F(CadTablesTest, EveryFormatWritesTheRouteTables) {
       EXPECT_TRUE(fs::exists(png.replace_extension(".png")));
       const bool r12 = c.variant == 1;
       EXPECT_EQ(text.find("AcDbText") == std::string::npos, r12);
+      // The header's extents hold every line's ends (a CAD program's "zoom extents" shows the
+      // tables, not the origin).
+      const std::vector<std::string> l = Lines(text);
+      auto header = [&](const std::string& name) {
+        for (size_t i = 0; i + 4 < l.size(); ++i)
+          if (l[i] == name) return std::pair(std::stod(l[i + 2]), std::stod(l[i + 4]));
+        ADD_FAILURE() << name;
+        return std::pair(0.0, 0.0);
+      };
+      const auto [minX, minY] = header("$EXTMIN");
+      const auto [maxX, maxY] = header("$EXTMAX");
+      EXPECT_GT(maxX - minX, 50);
+      EXPECT_GT(maxY - minY, 50);
+      for (size_t i = 0; i + 12 < l.size(); ++i) {
+        if (l[i] != "LINE") continue;
+        for (size_t j = i + 1; j + 1 < l.size() && l[j] != "  0" && l[j] != "0"; j += 2) {
+          const std::string code = l[j].substr(l[j].find_first_not_of(' '));
+          if (code == "10" || code == "11") {
+            EXPECT_GE(std::stod(l[j + 1]), minX - 1e-6);
+            EXPECT_LE(std::stod(l[j + 1]), maxX + 1e-6);
+          } else if (code == "20" || code == "21") {
+            EXPECT_GE(std::stod(l[j + 1]), minY - 1e-6);
+            EXPECT_LE(std::stod(l[j + 1]), maxY + 1e-6);
+          }
+        }
+      }
     }
   }
   // No table: nothing new is claimed.
