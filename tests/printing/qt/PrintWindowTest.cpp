@@ -494,4 +494,27 @@ TEST_F(PrintWindowTest, PrzerwijDropsThePrintedDocument) {
   EXPECT_TRUE(fs::exists(pdf));
 }
 
+// "Plik GDR" in the window: the chosen tables go into the CAD file of the drawing settings'
+// format, and the hint names it.
+TEST_F(PrintWindowTest, PlikGdrWritesTheTablesFile) {
+  ASSERT_NO_FATAL_FAILURE(Activate(Main()));
+  OpenByKey("Ctrl+Shift+P");
+  Click("RGZapis1");
+  ExpectOutput(1);
+  RouteTablesOnly();
+  QPointer<PrintWindow> w = Window();
+  quiet.ClearCalls();
+  Child<QPushButton>("BBOK")->click();
+  EXPECT_TRUE(WaitUntil([&] { return w.isNull(); }, 10000)) << "the job closes the window";
+  const std::string said = "Dane zostały zapisane w pliku: ";
+  const std::string hint = quiet.HintStripText();
+  ASSERT_EQ(hint.rfind(said, 0), 0u) << hint;
+  const fs::path file = hint.substr(said.size());
+  EXPECT_EQ(file.stem(), "zestawienia");
+  ASSERT_TRUE(fs::exists(file));
+  const std::string text = ReadCp1250(file);
+  EXPECT_NE(text.find("TRASA SIECI"), std::string::npos);
+  EXPECT_NE(text.find("W3"), std::string::npos);
+}
+
 }  // namespace
