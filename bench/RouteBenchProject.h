@@ -52,7 +52,8 @@ inline constexpr int kORC3 = f::OtherEnd(f::RC3);
 
 class Project {
  public:
-  explicit Project(const char* folderName) : scoped_(shell_) {
+  // `extraRows`: one more profile (the last, collector kProfiles + 1) of that many rows.
+  explicit Project(const char* folderName, int extraRows = 0) : scoped_(shell_), extraRows_(extraRows) {
     // Questions are answered "Tak" (terrain points and objects keep their distance from the node).
     shell_.SetRecording(false);
     shell_.SetDefaultExit(ui::BoxExit::Button1);
@@ -68,8 +69,11 @@ class Project {
     p.DMT->Wymiary.Open();
     Fill();
     // The measured profiles computed once, as the program leaves them after an edit.
-    for (int size : kSizes) {
-      Select(size);
+    std::vector<int> measured;
+    for (int c = 1; c <= 3; ++c) measured.push_back(c);
+    if (extraRows_ > 0) measured.push_back(kProfiles + 1);
+    for (int collector : measured) {
+      SelectCollector(collector);
       data::BusyScope busy(p);
       tables::Session::ActionScope action(p.Session);
       compute::LinkRouteSegments();
@@ -125,12 +129,17 @@ class Project {
 
   // Both cursor sets on the measured profile of this size, as the user selects it.
   void Select(int size) {
-    data::Program& p = *program_;
     int collector = 1;
     for (int s : kSizes) {
       if (s == size) break;
       ++collector;
     }
+    SelectCollector(collector);
+  }
+  // The extra profile of the constructor.
+  void SelectExtra() { SelectCollector(kProfiles + 1); }
+  void SelectCollector(int collector) {
+    data::Program& p = *program_;
     p.DM->FirstAllProjectTables();
     p.DP->RefreshAuxTables();
     p.DP->SelectProject(1);
@@ -172,7 +181,8 @@ class Project {
     project[f::Dw] = std::string("1200");
     rows.AppendRecord(project);
     open("Baza2.db");
-    for (int k = 1; k <= kProfiles; ++k) rows.AppendRecord({int64_t(1), int64_t(k), int64_t(0), int64_t(0)});
+    for (int k = 1; k <= kProfiles + (extraRows_ > 0 ? 1 : 0); ++k)
+      rows.AppendRecord({int64_t(1), int64_t(k), int64_t(0), int64_t(0)});
     open("Baza3.db");
     const int measured = kSizes[0] + kSizes[1] + kSizes[2];
     const int others = kProfiles - 3;
@@ -186,6 +196,7 @@ class Project {
       }
       AddProfile(rows, k, size);
     }
+    if (extraRows_ > 0) AddProfile(rows, kProfiles + 1, extraRows_);
   }
 
   // A route along a gentle curve; every fourth row a terrain point halfway along its segment.
@@ -271,6 +282,7 @@ class Project {
 
   ui::HeadlessShell shell_;
   ui::ScopedShell scoped_;
+  int extraRows_ = 0;
   fs::path folder_;
   std::unique_ptr<data::Program> program_;
   std::unique_ptr<shell::TDrawingSheets> sheets_;

@@ -1,6 +1,6 @@
-// Printing the route table of the benchmark project's longest profile (1,600 route rows, 1,200
-// nodes) to a PDF file, beside its peer: the same rows read once from the cursor with their cells
-// formatted, drawn nowhere.
+// Printing the route table of a 2,000-row profile (1,500 nodes and 500 terrain points) of the
+// benchmark project to a PDF file, beside its peer: the same rows read once from the cursor with
+// their cells formatted, drawn nowhere.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -15,8 +15,8 @@
 namespace {
 
 bench::route::Project& Shared() {
-  static bench::route::Project& project = bench::route::SharedProject("print_bench");
-  project.Select(1600);
+  static bench::route::Project project("print_bench", 2000);
+  project.SelectExtra();
   return project;
 }
 
@@ -41,6 +41,7 @@ void BM_PrintRouteTableToPdf(benchmark::State& state) {
     pages = r.Pages;
   }
   state.counters["pages"] = pages;
+  state.counters["rows"] = static_cast<double>(project.P().DP->TrasaPom.RecordCount());
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(pdf));
 }
 BENCHMARK(BM_PrintRouteTableToPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
