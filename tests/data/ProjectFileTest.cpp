@@ -24,6 +24,7 @@
 #include "platform/tables/ParadoxFile.h"
 #include "platform/tables/Table.h"
 #include "platform/text/CodePage.h"
+#include "../support/CommandOutput.h"
 
 namespace datatest {
 namespace {
@@ -293,22 +294,11 @@ TEST_F(ProjectFileTest, PxlibReadsTheSavedFile) {
   ASSERT_TRUE(data::SaveWorkCopyToFile(target, "Zapis pliku", 0));
   const std::string tool = std::string(HELPER_BIN_DIR) + "/pxlib_dump";
   ASSERT_TRUE(fs::exists(tool)) << tool;
-  const std::string cmd = "'" + tool + "' '" + target.string() + "'";
-  FILE* pipe = popen(cmd.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
+  const auto [status, out] = testsupport::CommandOutput("'" + tool + "' '" + target.string() + "'");
+  ASSERT_EQ(status, 0) << "pxlib reported errors";
   std::vector<std::string> lines;
-  char buf[8192];
-  std::string line;
-  while (fgets(buf, sizeof buf, pipe)) {
-    line += buf;
-    if (!line.empty() && line.back() == '\n') {
-      line.pop_back();
-      lines.push_back(line);
-      line.clear();
-    }
-  }
-  const int status = pclose(pipe);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "pxlib reported errors";
+  std::istringstream outLines(out);
+  for (std::string line; std::getline(outLines, line);) lines.push_back(line);
   ASSERT_GE(lines.size(), 4u);
 
   // Field list: Tabela A8, N0..N40 with the types of the common row.

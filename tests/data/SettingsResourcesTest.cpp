@@ -15,6 +15,7 @@
 #include "data/TableLayouts.h"
 #include "platform/tables/FieldCodec.h"
 #include "platform/tables/ParadoxFile.h"
+#include "../support/CommandOutput.h"
 
 namespace {
 
@@ -345,13 +346,7 @@ TEST_F(SettingsBuild, MissingFoldersAreReported) {
 // ---- The build tool ----------------------------------------------------------------------------
 
 std::pair<int, std::string> RunTool(const std::string& args) {
-  const std::string cmd = std::string(HELPER_BIN_DIR) + "/make_templates " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[256];
-  while (p && fgets(buf, sizeof buf, p)) out += buf;
-  const int status = p ? pclose(p) : -1;
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+  return testsupport::CommandOutput(std::string(HELPER_BIN_DIR) + "/make_templates " + args + " 2>&1");
 }
 
 TEST_F(SettingsBuild, TheTemplateToolFailsTheBuildWithACompilerStyleMessage) {

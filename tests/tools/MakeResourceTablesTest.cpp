@@ -12,6 +12,8 @@
 #include <string>
 #include <utility>
 
+#include "../support/CommandOutput.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -19,14 +21,8 @@ namespace fs = std::filesystem;
 const fs::path kResources = fs::path(SETTINGS_RESOURCES_DIR).parent_path();
 
 std::pair<int, std::string> RunTool(const std::string& mode, const fs::path& in, const fs::path& out) {
-  const std::string cmd = std::string(HELPER_BIN_DIR) + "/make_resource_tables " + mode + " '" + in.string() + "' '" +
-                          out.string() + "' 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string text;
-  char buf[256];
-  while (p && fgets(buf, sizeof buf, p)) text += buf;
-  const int status = p ? pclose(p) : -1;
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
+  return testsupport::CommandOutput(std::string(HELPER_BIN_DIR) + "/make_resource_tables " + mode + " '" +
+                                    in.string() + "' '" + out.string() + "' 2>&1");
 }
 
 std::string ReadAll(const fs::path& file) {

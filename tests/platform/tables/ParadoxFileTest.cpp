@@ -19,6 +19,7 @@
 #include "platform/tables/FieldCodec.h"
 #include "platform/tables/TextRecoding.h"
 #include "platform/text/CodePage.h"
+#include "../../support/CommandOutput.h"
 
 namespace tables {
 namespace {
@@ -340,17 +341,8 @@ INSTANTIATE_TEST_SUITE_P(Paradox, RoundTrip, ::testing::Values(0, 1),
                          [](const auto& info) { return info.param ? "Keyed" : "Unkeyed"; });
 
 std::string RunPxlibDump(const fs::path& table, int& status) {
-  const std::string cmd = std::string(HELPER_BIN_DIR) + "/pxlib_dump '" + table.string() + "'";
-  FILE* pipe = popen(cmd.c_str(), "r");
-  std::string out;
-  if (!pipe) {
-    status = -1;
-    return out;
-  }
-  char buf[4096];
-  for (size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
-  const int raw = pclose(pipe);
-  status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  auto [code, out] = testsupport::CommandOutput(std::string(HELPER_BIN_DIR) + "/pxlib_dump '" + table.string() + "'");
+  status = code;
   return out;
 }
 

@@ -11,6 +11,7 @@
 #include "../PrintChoice.h"
 #include "printing/PrintJob.h"
 #include "printing/qt/QtPrintCanvas.h"
+#include "../../support/CommandOutput.h"
 
 namespace {
 
@@ -31,16 +32,7 @@ struct Page {
   }
 };
 
-std::string Shell(const std::string& cmd) {
-  std::string out;
-  FILE* f = popen(cmd.c_str(), "r");
-  if (!f) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  pclose(f);
-  return out;
-}
+std::string Shell(const std::string& cmd) { return testsupport::CommandOutput(cmd).second; }
 
 std::vector<Page> ReadPages(const fs::path& pdf) {
   const std::string html = Shell("pdftotext -bbox '" + pdf.string() + "' - 2>/dev/null");

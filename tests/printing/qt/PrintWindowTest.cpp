@@ -33,6 +33,7 @@
 #include "shell/qt/MainWindow.h"
 #include "statements/qt/EarthworksWindow.h"
 #include "statements/qt/ScopeControls.h"
+#include "../../support/CommandOutput.h"
 
 namespace {
 
@@ -40,16 +41,7 @@ using printing::qt::PrintWindow;
 using qttest::WaitUntil;
 namespace fs = std::filesystem;
 
-std::string Command(const std::string& cmd) {
-  std::string out;
-  FILE* f = popen(cmd.c_str(), "r");
-  if (!f) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  pclose(f);
-  return out;
-}
+std::string Command(const std::string& cmd) { return testsupport::CommandOutput(cmd).second; }
 
 std::string ReadCp1250(const fs::path& f) {
   std::ifstream in(f, std::ios::binary);
