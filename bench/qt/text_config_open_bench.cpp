@@ -57,14 +57,14 @@ void FillWords(data::Program& p) {
     texts.Append();
     texts.Fields(data::field::Projekt).SetInteger(1);
     texts.Fields(data::field::Kolektor).SetInteger(0);
-    texts.Fields(data::field::Profil).SetInteger(data::LetterIndex(id));
+    texts.Fields(data::field::Profil).SetInteger(LetterIndex(id));
     texts.Fields(data::field::ID).SetString(id);
     texts.Fields(data::field::Opis1).SetString("znaczenie " + std::to_string(i));
     texts.Post();
     setRows.Append();
     setRows.FieldByName("NrZest").SetString("+Ogólny");
     setRows.FieldByName("N1").SetInteger(0);
-    setRows.FieldByName("N2").SetInteger(data::LetterIndex(id));
+    setRows.FieldByName("N2").SetInteger(LetterIndex(id));
     setRows.FieldByName("N9").SetString(id);
     setRows.Post();
   }

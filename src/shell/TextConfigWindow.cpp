@@ -225,7 +225,6 @@ void TFormTxt::TabChange(int tab) {
 
 void TFormTxt::CBZestawClick(bool ticked) {
   p_.Controls.SetChecked(ctl::FormTxt.CBZestaw, ticked);
-  DictionaryGridHeight = ticked ? 382 : 298;
   RGStronaClick(Direction());
 }
 
@@ -237,6 +236,7 @@ void TFormTxt::RGStronaClick(int item) {
   const std::string number = haveProject ? std::to_string(project.Fields(field::Projekt).AsInteger()) : "";
   const std::string id = haveProject ? project.Fields(field::ID).AsString() : "";
   const bool setRows = DefaultSets() && Direction() == kFromSetToProject;
+  DictionaryGridHeight = DefaultSets() ? 382 : 298;
   if (!setRows) {
     Caption = FormatProjectCaption(kTextConfigTitle, GatherCaptionFacts(p_));
     ui.SetText(ctl::FormTxt.LabelInfo, "Projekt nr: " + number + "   " + id);

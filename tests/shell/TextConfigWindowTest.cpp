@@ -14,6 +14,7 @@
 
 #include "../data/DataModulesFixture.h"
 #include "data/ControlNames.h"
+#include "data/NumberText.h"
 #include "data/MainCursorSet.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
@@ -200,7 +201,7 @@ class TextConfigWindowTest : public datatest::DataModulesFixture {
       setRows.Append();
       setRows.FieldByName("NrZest").SetString(kSet);
       setRows.FieldByName("N1").SetInteger(category);
-      setRows.FieldByName("N2").SetInteger(data::LetterIndex(id));
+      setRows.FieldByName("N2").SetInteger(LetterIndex(id));
       setRows.FieldByName("N9").SetString(id);
       setRows.FieldByName("N27").SetString("1.5");
       setRows.FieldByName("N39").SetString(opis1);
@@ -440,7 +441,9 @@ TEST_F(TextConfigWindowTest, CopiedRowsNameTheirSetAndTheQuestionNamesBothSides)
 TEST_F(TextConfigWindowTest, RowByRowWalksDownTheSetAndStopsAtItsEnd) {
   Open(1);
   DefaultSets(kToProject, kRow);
-  P().DMT->Dane.Last();  // ID9
+  // The last row chosen as the grid moves to it (Last would stand past it, as at the end).
+  P().DMT->Dane.First();
+  P().DMT->Dane.Next();  // ID9
   form->AddClick();
   EXPECT_EQ(ProjectRows(1), kAllButId1);
   EXPECT_EQ(CatalogueRuns(), 1);

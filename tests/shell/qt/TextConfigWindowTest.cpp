@@ -18,6 +18,7 @@
 
 #include "../../view/qt/SampleNetworkRun.h"
 #include "data/ControlNames.h"
+#include "data/NumberText.h"
 #include "data/MainCursorSet.h"
 #include "data/RowFields.h"
 #include "data/SettingsModules.h"
@@ -58,7 +59,7 @@ class TextConfigWindowQtTest : public qttest::SampleNetworkRun {
       setRows.Append();
       setRows.FieldByName("NrZest").SetString("+Ogólny");
       setRows.FieldByName("N1").SetInteger(category);
-      setRows.FieldByName("N2").SetInteger(data::LetterIndex(r[0]));
+      setRows.FieldByName("N2").SetInteger(LetterIndex(r[0]));
       setRows.FieldByName("N9").SetString(r[0]);
       setRows.FieldByName("N27").SetString("1.2");
       setRows.FieldByName("N39").SetString(r[1]);
