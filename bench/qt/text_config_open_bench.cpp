@@ -12,11 +12,13 @@
 
 #include "OffscreenBenchMain.h"
 #include "compute/NewProfiles.h"
+#include "data/AuxCursorSet.h"
 #include "data/MainCursorSet.h"
 #include "data/NumberText.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
 #include "data/SettingsModules.h"
+#include "platform/qt/TwinGridView.h"
 #include "platform/tables/Cursor.h"
 #include "shell/MainCommands.h"
 #include "shell/TextConfigWindow.h"
