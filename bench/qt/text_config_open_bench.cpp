@@ -45,7 +45,8 @@ fs::path MakeDataFolder() {
 void FillWords(data::Program& p) {
   data::BusyScope busy(p);
   tables::Session::ActionScope action(p.Session);
-  compute::CreateProjectFromConfigSet(1);
+  // The started program's file may already hold its first project.
+  if (p.DM->Projekty.IsEmpty()) compute::CreateProjectFromConfigSet(1);
   tables::Cursor texts("words"), sets("sets"), setRows("setRows");
   texts.SetTable(p.WorkDb(), "Baza12.db");
   sets.SetTable(p.ConfigDb(), "Config2.DB");
