@@ -92,6 +92,9 @@ class TMainCommands {
   // The print settings window for an output (0 printer, 1 CAD file, 2 text file); while it is not
   // provided the print commands are disabled.
   std::function<void(int output)> ShowPrintWindow;
+  // Ctrl+F12: the descriptions and default-sets window shown, closed or brought forward; while it
+  // is not provided the command is disabled.
+  std::function<void()> ShowTextConfig;
 
   // A click on the busy panel: the user's way out of a busy state left behind. It clears the busy
   // flag and hides the panel only while nothing runs (no command and no box under way); a click

@@ -162,6 +162,8 @@ class TFormMain {
   int ActiveGroup = 1, PreviousGroup = 1;
   // The help sheet the windows set on activation and page change (NrArkusza, 1 to 36).
   int HelpSheet = 1;
+  // The tab the descriptions and default-sets window opens on next (its tab when it last closed).
+  int DescriptionsWindowTab = 0;
   // A file named on the command line (the first argument), as a full path (CommandLineFilePath):
   // the start changes the working folder before it opens the file.
   std::optional<std::filesystem::path> CommandLineFile;

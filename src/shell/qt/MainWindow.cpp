@@ -37,6 +37,7 @@
 #include "shell/SingleInstance.h"
 #include "shell/qt/FolderSettingsWindow.h"
 #include "shell/qt/ProjectGridPanel.h"
+#include "shell/qt/TextConfigWindow.h"
 #include "shell/qt/WorkModePanel.h"
 #include "shell/qt/WorkstationPanels.h"
 #include "shell/qt/GeneratorPanel.h"
@@ -515,6 +516,7 @@ MainWindow::MainWindow(data::Program& program, QtShell& shell)
   };
   InstallReportAndFolderWindows();
   InstallProjectCheck();
+  InstallTextConfigWindow(*this, p_);
   version->setText(Q(p_.Controls.Text(ctl::FormMain.Label7)));
   setWindowTitle(Q(form_.ProgramTitle));
 }
@@ -1103,6 +1105,13 @@ void MainWindow::CollapseActiveWindow() {
   // An open descriptions window takes the key, whether it is active or not (it has no collapse
   // button of its own yet).
   if (descriptions_ && descriptions_->isVisible()) return;
+  // The descriptions and default-sets window: its own button while it is the active window.
+  if (auto* t = findChild<TextConfigWindow*>("FormTxt", Qt::FindDirectChildrenOnly); t && t->isVisible()) {
+    if (t->isActiveWindow()) {
+      t->Logic().SBTopClick();
+    }
+    return;
+  }
   for (const auto& [number, g] : groups_)
     if (g->isVisible() && g->isActiveWindow()) return g->ClickTop();
 }

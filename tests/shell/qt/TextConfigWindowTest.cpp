@@ -1,0 +1,222 @@
+// The descriptions, dictionary and default-set window in the started program over the sample
+// network: Ctrl+F12 and "Wartości" open it, every tab shown over the project's rows and over a set
+// (screenshots), a "Zastąp" answered "Nie" changes and computes nothing while "Tak" switches the
+// dictionary on and computes the profiles, a dismissed picker leaves no row, and Ctrl+F12 on the
+// active window closes it.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTimer>
+
+#include <string>
+
+#include "../../view/qt/SampleNetworkRun.h"
+#include "data/ControlNames.h"
+#include "data/NumberText.h"
+#include "data/MainCursorSet.h"
+#include "data/RowFields.h"
+#include "data/SettingsModules.h"
+#include "platform/qt/TwinGridView.h"
+#include "platform/tables/Cursor.h"
+#include "shell/MainCommands.h"
+#include "shell/ToolMenus.h"
+#include "shell/qt/TextConfigWindow.h"
+
+namespace {
+
+using qttest::WaitUntil;
+using shell::qt::TextConfigWindow;
+namespace field = data::field;
+
+class TextConfigWindowQtTest : public qttest::SampleNetworkRun {
+ protected:
+  TextConfigWindowQtTest() : SampleNetworkRun("qt-text-config") {}
+  void SetUp() override {
+    SampleNetworkRun::SetUp();
+    if (HasFatalFailure()) return;
+    // A dictionary set of two words, and a utilities' set.
+    Fill("Config2.DB", "Config3.DB", 0, {{"KAN", "kanał", "sewer"}, {"WOD", "wodociąg", "water main"}});
+    Fill("Config21.db", "Config31.db", 1, {{"Kabel", "kabel energetyczny", ""}});
+  }
+  void Fill(const char* setTable, const char* rowTable, int category,
+            const std::vector<std::array<std::string, 3>>& rows) {
+    data::BusyScope busy(P());
+    tables::Cursor sets("fxSets"), setRows("fxRows");
+    sets.SetTable(P().ConfigDb(), setTable);
+    setRows.SetTable(P().ConfigDb(), rowTable);
+    sets.Open();
+    setRows.Open();
+    setRows.EmptyTable();
+    sets.EmptyTable();
+    sets.AppendRecord({std::string("+Ogólny")});
+    for (const auto& r : rows) {
+      setRows.Append();
+      setRows.FieldByName("NrZest").SetString("+Ogólny");
+      setRows.FieldByName("N1").SetInteger(category);
+      setRows.FieldByName("N2").SetInteger(LetterIndex(r[0]));
+      setRows.FieldByName("N9").SetString(r[0]);
+      setRows.FieldByName("N27").SetString("1.2");
+      setRows.FieldByName("N39").SetString(r[1]);
+      setRows.FieldByName("N40").SetString(r[2]);
+      setRows.Post();
+    }
+  }
+  TextConfigWindow* Window() { return Main().findChild<TextConfigWindow*>("FormTxt", Qt::FindDirectChildrenOnly); }
+  TextConfigWindow* OpenByKey() {
+    Main().activateWindow();
+    QApplication::processEvents();
+    Main().Commands().Run(shell::MainCommand::Descriptions);
+    EXPECT_TRUE(WaitUntil([&] { return Window() && Window()->isVisible(); }, 3000));
+    return Window();
+  }
+  template <class W>
+  W* Child(const char* name) {
+    W* w = Window()->findChild<W*>(name);
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  void ClickTab(int tab) {
+    auto* tabs = Child<QTabBar>("TabControl1");
+    tabs->setCurrentIndex(tab);
+    emit tabs->tabBarClicked(tab);
+    QApplication::processEvents();
+  }
+  int32_t Wersja() { return P().DM->Projekty.Fields(field::Wersja).AsInteger(); }
+  int Recalculations() {
+    int n = 0;
+    for (const ui::ShellCall& c : quiet.Calls())
+      if (c.kind == ui::ShellCall::Kind::ShowWaitNotice && c.line2.rfind("Przebieg profilu nr", 0) == 0) ++n;
+    return n;
+  }
+  int TextRows(int category) {
+    const int32_t project = P().DM->Projekty.Fields(field::Projekt).AsInteger();
+    tables::Cursor c("fxProbe");
+    c.SetTable(P().WorkDb(), "Baza12.db");
+    c.Open();
+    int n = 0;
+    for (c.First(); !c.Eof(); c.Next())
+      if (c.Fields(field::Projekt).AsInteger() == project && c.Fields(field::Kolektor).AsInteger() == category) ++n;
+    return n;
+  }
+};
+
+TEST_F(TextConfigWindowQtTest, TheKeyAndTheMenuOpenItAndEveryTabShows) {
+  const shell::MenuItem* item = shell::FindMenuItem("Wartosci");
+  ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(Main().Menus().Enabled(*item));
+  EXPECT_TRUE(Main().Commands().Enabled(shell::MainCommand::Descriptions));
+  TextConfigWindow* w = OpenByKey();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->width(), shell::kTextWindowWidth);
+  EXPECT_TRUE(P().Controls.Checked(ctl::FormTxt.exists));
+  EXPECT_EQ(Main().Form().ActiveGroup == shell::kTextConfigGroup || !w->isActiveWindow(), true);
+
+  const char* names[] = {"slownik", "uzbrojenie", "armatura", "elementy", "odcinki", "studnie"};
+  for (int tab = 0; tab < shell::kTextTabCount; ++tab) {
+    ClickTab(tab);
+    EXPECT_EQ(w->Logic().Tab(), tab);
+    EXPECT_EQ(Main().Form().HelpSheet, shell::kFirstTextHelpSheet + tab);
+    ASSERT_NE(w->Grid(), nullptr);
+    // The wells' depth column shows over the project's rows only.
+    if (tab == shell::kWellsTab) EXPECT_EQ(w->Grid()->model()->columnCount(), 10);
+    qttest::Screenshot(*w, std::string("text-config-") + names[tab] + ".png");
+    // The same tab over the set.
+    Child<QCheckBox>("CBZestaw")->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(w->Logic().DefaultSets());
+    EXPECT_TRUE(Child<QWidget>("GBPanel")->isVisible());
+    ASSERT_NE(w->SetList(), nullptr);
+    EXPECT_EQ(&w->Logic().Shown(), &P().DMT->Dane);
+    if (tab == shell::kWellsTab) EXPECT_EQ(w->Grid()->model()->columnCount(), 9);
+    qttest::Screenshot(*w, std::string("text-config-") + names[tab] + "-zestaw.png");
+    Child<QCheckBox>("CBZestaw")->click();
+    QApplication::processEvents();
+  }
+  // Ctrl+F12 on the active window closes it; the tab is kept for the next opening.
+  w->activateWindow();
+  QApplication::processEvents();
+  QPointer<TextConfigWindow> guard = w;
+  if (w->isActiveWindow()) {
+    Main().Commands().Run(shell::MainCommand::Descriptions);
+    EXPECT_TRUE(WaitUntil([&] { return guard.isNull(); }, 3000));
+  } else {
+    w->close();
+    EXPECT_TRUE(WaitUntil([&] { return guard.isNull(); }, 3000));
+  }
+  EXPECT_FALSE(P().Controls.Checked(ctl::FormTxt.exists));
+  EXPECT_EQ(Main().Form().DescriptionsWindowTab, shell::kWellsTab);
+  TextConfigWindow* again = OpenByKey();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->Logic().Tab(), shell::kWellsTab);
+  again->close();
+}
+
+TEST_F(TextConfigWindowQtTest, ReplaceAnsweredNoChangesAndComputesNothing) {
+  TextConfigWindow* w = OpenByKey();
+  ASSERT_NE(w, nullptr);
+  ClickTab(0);
+  const int rowsBefore = TextRows(0);
+  ASSERT_EQ(Wersja() & 1, 0);
+  Child<QCheckBox>("CBZestaw")->click();
+  Child<QAbstractButton>("RGStrona0")->click();
+  quiet.ClearCalls();
+  quiet.QueueExit(ui::BoxExit::Button2);
+  Child<QPushButton>("BPrzypisz1")->click();
+  QApplication::processEvents();
+  EXPECT_EQ(quiet.PendingExits(), 0u) << "the question was asked";
+  EXPECT_EQ(Wersja() & 1, 0);
+  EXPECT_EQ(Recalculations(), 0);
+  EXPECT_EQ(TextRows(0), rowsBefore);
+
+  // "Tak": the set's words become the project's, the dictionary goes on and the profiles are
+  // computed with it.
+  if (!w->Logic().DefaultSets()) Child<QCheckBox>("CBZestaw")->click();
+  Child<QAbstractButton>("RGStrona0")->click();
+  quiet.QueueExit(ui::BoxExit::Button1);
+  Child<QPushButton>("BPrzypisz1")->click();
+  QApplication::processEvents();
+  EXPECT_EQ(TextRows(0), 2);
+  EXPECT_EQ(Wersja() & 1, 1);
+  EXPECT_GT(Recalculations(), 0);
+  // Back on the project's rows, with the dictionary's switches shown.
+  EXPECT_FALSE(w->Logic().DefaultSets());
+  EXPECT_TRUE(Child<QWidget>("GBoxUserSlownik")->isVisible());
+  qttest::Screenshot(*w, "text-config-slownik-wlaczony.png");
+  // "Słownik zaawansowany" clicked: stored at once, the details shown.
+  Child<QCheckBox>("CB2506")->click();
+  QApplication::processEvents();
+  EXPECT_EQ(Wersja(), 1 + 32);
+  EXPECT_TRUE(Child<QWidget>("GBoxOpisy")->isVisible());
+  qttest::Screenshot(*w, "text-config-slownik-zaawansowany.png");
+  w->close();
+}
+
+TEST_F(TextConfigWindowQtTest, ADismissedPickerLeavesNoRow) {
+  TextConfigWindow* w = OpenByKey();
+  ASSERT_NE(w, nullptr);
+  ClickTab(1);
+  const int rows = P().DM->CfgTxt.RecordCount(), stored = TextRows(1);
+  bool popped = false;
+  // The picker pops up; the user leaves it with Escape.
+  QTimer::singleShot(100, [&] {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+      popped = true;
+      popup->close();
+    }
+  });
+  Child<QPushButton>("SBUzbrojenie")->click();
+  QApplication::processEvents();
+  EXPECT_TRUE(popped);
+  EXPECT_EQ(P().DM->CfgTxt.State(), tables::DataSetState::Browse);
+  EXPECT_EQ(P().DM->CfgTxt.RecordCount(), rows);
+  EXPECT_EQ(TextRows(1), stored);
+  w->close();
+}
+
+}  // namespace
