@@ -78,9 +78,9 @@ const std::vector<MainCommandEntry>& MainCommandTable() {
       {C::PreviousProject, "CF61", "Ctrl+F6", kOwn, kMain, true},
       {C::NextProject, "CF71", "Ctrl+F7", kOwn, kMain, true},
       {C::LastProject, "CF81", "Ctrl+F8", kOwn, kMain, true},
-      {C::DrawingConfig, "CF91", "Ctrl+F9", kOwn, kMain, false},
-      {C::Options, "CF101", "Ctrl+F10", kOwn, kMain, false},
-      {C::TableConfig, "CF111", "Ctrl+F11", kOwn, kMain, false},
+      {C::DrawingConfig, "CF91", "Ctrl+F9", kOwn, kMain, true},
+      {C::Options, "CF101", "Ctrl+F10", kOwn, kMain, true},
+      {C::TableConfig, "CF111", "Ctrl+F11", kOwn, kMain, true},
       {C::Descriptions, "CF121", "Ctrl+F12", kOwn, kMain, false},
       {C::Cancel, "ESC1", "Esc", kOwn, kMain, true},
       {C::FilesPopup, "Temat1", "Alt+M", kOwn, kAll, true},
@@ -134,6 +134,8 @@ bool TMainCommands::Enabled(MainCommand command) const {
   if (command == C::RestorePoint || command == C::Taken) return true;
   if (!form_.CommandsEnabled) return false;
   if (command == C::Print || command == C::PrintCad || command == C::PrintText) return static_cast<bool>(ShowPrintWindow);
+  if (command == C::DrawingConfig || command == C::Options || command == C::TableConfig)
+    return static_cast<bool>(ToggleConfigWindow);
   const data::TRestoreHistory& history = form_.Program().Restore;
   if (command == C::Undo) return history.UndoEnabled;
   if (command == C::Redo) return history.RedoEnabled;
@@ -190,6 +192,15 @@ void TMainCommands::Run(MainCommand command) {
     case C::Print: ShowPrintWindow(0); break;
     case C::PrintCad: ShowPrintWindow(1); break;
     case C::PrintText: ShowPrintWindow(2); break;
+    case C::DrawingConfig:
+    case C::Options:
+    case C::TableConfig:
+      if (!form_.CheckProjectExists()) break;
+      host.CloseSettingsPanels();
+      host.HideDesktopStatus();
+      if (FocusProjectGrid) FocusProjectGrid();
+      ToggleConfigWindow(command);
+      break;
     case C::Undo: UndoRestorePoint(form_.Program()); break;
     case C::Redo: RedoRestorePoint(form_.Program()); break;
     default: break;  // the group keys run through their buttons; the taken keys do nothing

@@ -35,6 +35,7 @@
 #include "sheets/qt/NetworkSheetWindow.h"
 #include "sheets/qt/NumericImportWindow.h"
 #include "shell/SingleInstance.h"
+#include "shell/qt/ConfigWindows.h"
 #include "shell/qt/FolderSettingsWindow.h"
 #include "shell/qt/ProjectGridPanel.h"
 #include "shell/qt/WorkModePanel.h"
@@ -523,6 +524,15 @@ MainWindow::MainWindow(data::Program& program, QtShell& shell)
 // later keeps its key disabled, so the key still reaches whatever has the focus.
 void MainWindow::BindCommandKeys() {
   commands_.ShowPrintWindow = [this](int output) { ShowPrintWindow(output); };
+  configWindows_ = new ConfigWindows(p_, *this);
+  configWindows_->ActiveGroup = &form_.ActiveGroup;
+  configWindows_->PreviousGroup = &form_.PreviousGroup;
+  configWindows_->HideStatementWindows = [this] {
+    for (QWidget* w : std::initializer_list<QWidget*>{earthworks_, balance_, nodeList_, wellElements_})
+      if (w && w->isVisible()) w->hide();
+  };
+  commands_.ToggleConfigWindow = [this](MainCommand c) { configWindows_->Toggle(c); };
+  sheetShell_.CloseConfigWindows = [this](int except) { configWindows_->CloseConfigWindows(except); };
   commands_.FocusProjectGrid = [this] {
     if (!desktopOpen_) OpenDesktop();
     desktopPages_->setCurrentIndex(0);
@@ -1100,6 +1110,7 @@ void MainWindow::CollapseDesktop() {
 }
 
 void MainWindow::CollapseActiveWindow() {
+  if (configWindows_ && configWindows_->CollapseShown()) return;
   // An open descriptions window takes the key, whether it is active or not (it has no collapse
   // button of its own yet).
   if (descriptions_ && descriptions_->isVisible()) return;
