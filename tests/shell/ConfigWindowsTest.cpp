@@ -79,7 +79,7 @@ TEST(ConfigWindowRules, CollapseRouteColourAndNames) {
     EXPECT_EQ(shell::CollapsedOnShow(2, collapsed), collapsed);
   }
   const std::pair<const char*, int> colours[] = {{"0", 0}, {"", 0}, {"-12", 12}, {"255", 255}, {"256", 0},
-                                                 {"7,4", 7}, {"abc", 0}, {"1e400", 0}, {"0.4", 0}};
+                                                 {"7,4", 7}, {"abc", 0}, {"1000000000", 0}, {"0.4", 0}};
   for (const auto& [text, colour] : colours) EXPECT_EQ(shell::RouteColourOf(text), colour) << text;
   EXPECT_EQ(shell::RouteColourText(0), "");
   EXPECT_EQ(shell::RouteColourText(12), "12");
@@ -259,13 +259,18 @@ TEST_F(ConfigWindowsTest, OptionsWindowStoresEveryGroupItsControlsHold) {
   EXPECT_FLOAT_EQ(p.DrawingConfig->FrameValues[1], 125);
   ui.SetChecked(O.CBRamka10, true);
   window.Changed(O.CBRamka10.Name);
-  EXPECT_EQ(Own(10).Fields(row::FrameValue).AsFloat(), 1);
+  // Row 10 is a switch: 1 in memory, a tenth in the row, as every frame value.
+  EXPECT_FLOAT_EQ(Own(10).Fields(row::FrameValue).AsFloat(), 0.1);
+  EXPECT_FLOAT_EQ(p.DrawingConfig->FrameValues[10], 1);
   // An absurd frame is refused and the edit shows the stored value again.
-  ui.SetText(O.EditR[1], "1e9");
+  const double before = Own(2).Fields(row::FrameValue).AsFloat();
+  shell.ClearCalls();
+  ui.SetText(O.EditR[1], "5000");
   window.Changed(O.EditR[1].Name);
-  EXPECT_EQ(shell.Calls().back().line1, "Niepoprawna wartość: 1e9");
-  EXPECT_TRUE(std::isfinite(Own(2).Fields(row::FrameValue).AsFloat()));
-  EXPECT_NE(Own(2).Fields(row::FrameValue).AsFloat(), 1e8);
+  ASSERT_FALSE(shell.Calls().empty());
+  EXPECT_EQ(shell.Calls()[0].line1, "Niepoprawna wartość: 5000");
+  EXPECT_EQ(Own(2).Fields(row::FrameValue).AsFloat(), before);
+  EXPECT_NE(ui.Text(O.EditR[1]), "5000");
 
   ui.SetItemIndex(O.RGDec, 2);
   window.Changed(O.RGDec.Name);
@@ -365,8 +370,6 @@ TEST_F(ConfigWindowsTest, DefaultsRestoredAndSavedPerKindByKey) {
 // The question with the warnings on: only "Tak" moves anything, "Nie" and a box closed by its
 // title bar leave both sides alone; each window and direction asks with its own words.
 TEST_F(ConfigWindowsTest, TransfersMoveOnlyOnYes) {
-  data::Program& p = P();
-  SetWarnings(1);
   struct Case {
     const char* window;
     bool restore;
@@ -380,6 +383,7 @@ TEST_F(ConfigWindowsTest, TransfersMoveOnlyOnYes) {
       TearDown();
       SetUp();
       SetWarnings(1);
+      data::Program& p = P();  // a fresh program each round
       const std::string label = std::string(c.what) + (c.restore ? " restore " : " save ") +
                                 std::to_string(static_cast<int>(answer));
       shell.ClearCalls();
@@ -406,15 +410,24 @@ TEST_F(ConfigWindowsTest, TransfersMoveOnlyOnYes) {
           << label;
       // What a transfer of this page would have written.
       const bool tableRow = w == "table" && c.restore;
-      if (tableRow) EXPECT_EQ(Own(9).Fields(row::Caption1).AsString() == "def0-9", done) << label;
-      if (w == "table" && !c.restore)
+      if (tableRow) {
+        EXPECT_EQ(Own(9).Fields(row::Caption1).AsString() == "def0-9", done) << label;
+      }
+      if (w == "table" && !c.restore) {
         EXPECT_EQ(Default(0, 20).Fields(row::OptionWord).AsInteger() != Mark(0, 20), done) << label;
-      if (w == "drawing" && c.restore) EXPECT_EQ(Own(9).Fields(row::HatchName).AsString() == "def0-9", done) << label;
-      if (w == "drawing" && !c.restore)
+      }
+      if (w == "drawing" && c.restore) {
+        EXPECT_EQ(Own(9).Fields(row::HatchName).AsString() == "def0-9", done) << label;
+      }
+      if (w == "drawing" && !c.restore) {
         EXPECT_EQ(Default(0, 9).Fields(row::LayerName).AsString() != "def0-9", done) << label;
-      if (w == "options" && c.restore) EXPECT_EQ(Own(20).Fields(row::OptionWord).AsInteger() == Mark(0, 20), done) << label;
-      if (w == "options" && !c.restore)
+      }
+      if (w == "options" && c.restore) {
+        EXPECT_EQ(Own(20).Fields(row::OptionWord).AsInteger() == Mark(0, 20), done) << label;
+      }
+      if (w == "options" && !c.restore) {
         EXPECT_EQ(Default(0, 13).Fields(row::OptionWord).AsInteger() != Mark(0, 13), done) << label;
+      }
       EXPECT_EQ(p.File.DataModified, done && c.restore) << label;
       p.SetDataModified(false);
     }
