@@ -110,10 +110,11 @@ void TFormTab::FormShow() {
   for (tables::Cursor* c : {&dm.CfgDwg1, &dm.CfgDwg2})
     if (c->Active()) c->SetFiltered(true);
   {
+    // Filling: the layout follows the project's switch, nothing is stored.
     data::BusyScope busy(p_);
     p_.Controls.SetChecked(T.CBTabGrid, TwoLineCaptions(p_));
+    CBTabGridClick();
   }
-  CBTabGridClick();
   Refresh();
   if (dm.CfgDwg1.Active()) dm.CfgDwg1.First();
 }

@@ -1,6 +1,8 @@
 #include "shell/qt/ConfigWindows.h"
 
 #include <QApplication>
+#include <QKeySequence>
+#include <QShortcut>
 #include <QWidget>
 
 #include "data/ControlNames.h"
@@ -75,6 +77,12 @@ ConfigWindow& ConfigWindows::Make(int group) {
   else if (group == kGroupOptions) w = options_ = new OptionsWindow(p_, &main_);
   else w = table_ = new TableConfigWindow(p_, &main_);
   w->Activated = [this](ConfigWindow& win) { Activated(win); };
+  // Its own key pressed again while it is the active window closes it.
+  const MainCommand command = group == kGroupDrawingConfig ? MainCommand::DrawingConfig
+                              : group == kGroupOptions     ? MainCommand::Options
+                                                           : MainCommand::TableConfig;
+  auto* key = new QShortcut(QKeySequence(QString::fromLatin1(FindMainCommand(command)->Key)), w);
+  connect(key, &QShortcut::activated, w, [this, command] { Toggle(command); });
   // Centred on the screen's width, at the main window's left when it stands anywhere.
   w->move(main_.frameGeometry().left(), main_.frameGeometry().top() + 95);
   return *w;

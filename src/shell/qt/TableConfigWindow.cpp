@@ -104,8 +104,8 @@ QWidget* TableConfigWindow::BuildTablePage() {
   l->addLayout(captions);
   grid1_ = CaptionGrid(P(), model1_, false, left);
   grid2_ = CaptionGrid(P(), model2_, true, left);
-  grid1_->setMinimumHeight(240);
-  grid2_->setMinimumHeight(240);
+  grid1_->setMinimumHeight(200);
+  grid2_->setMinimumHeight(200);
   l->addWidget(grid1_, 1);
   l->addWidget(grid2_, 1);
   l->addWidget(Box(left, T.CBTabGrid, Q("Opis dwuwierszowy"), [this] {
@@ -115,22 +115,24 @@ QWidget* TableConfigWindow::BuildTablePage() {
   l->addWidget(new QLabel(Q("Uwaga: Nazwy wierszy nie uwzględniają danych ze słownika"), left));
   grid->addWidget(left, 0, 0);
 
+  // The four boxes of the rows, two by two.
   auto* right = new QWidget(page);
-  auto* r = new QVBoxLayout(right);
+  auto* r = new QGridLayout(right);
   r->setContentsMargins(0, 0, 0, 0);
   r->setSpacing(2);
   QGroupBox* box = nullptr;
   const char* boxTitle = "";
+  int boxes = 0;
   for (int i = 1; i <= 28; ++i) {
     const TTableRowCaption& c = TableRowCaption(i);
     if (!box || std::string_view(boxTitle) != c.Box) {
       boxTitle = c.Box;
       box = GroupBox(right, c.Box);
-      r->addWidget(box);
+      r->addWidget(box, boxes / 2, boxes % 2, Qt::AlignTop);
+      ++boxes;
     }
     Lay(box)->addWidget(Box(box, T.CheckBox[size_t(i - 1)], Q(c.Caption), [this, i] { logic_.CheckBoxClick(i); }));
   }
-  r->addStretch();
   grid->addWidget(right, 0, 1);
 
   grid->addWidget(FootButtons(page, "SpeedButton1", "SBClose1", "SpeedButton2",

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -149,7 +150,9 @@ TEST_F(ConfigWindowsQtTest, TableWindowSwitchesRowsAndShowsBothPages) {
   Shot(w, "config-table-tabela.png");
   auto* twoLines = w.findChild<QCheckBox*>("CBTabGrid");
   twoLines->click();
-  EXPECT_TRUE(w.Grid(true).isVisible());
+  EXPECT_TRUE(w.Grid(twoLines->isChecked()).isVisible());
+  EXPECT_FALSE(w.Grid(!twoLines->isChecked()).isVisible());
+  EXPECT_EQ(P().DM->Projekty.Fields(data::field::RTi).AsFloat(), twoLines->isChecked() ? 1 : 0);
   Shot(w, "config-table-tabela-two-lines.png");
   w.findChild<QTabWidget*>("Pages")->setCurrentIndex(1);
   auto* distances = w.findChild<QCheckBox*>("CB104");
@@ -182,8 +185,16 @@ TEST_F(ConfigWindowsQtTest, DrawingWindowShowsEveryTabAndItsGrids) {
   Shot(w, "config-drawing-warstwy.png");
   // A layer name with a character the CAD files cannot carry is refused and kept as it was.
   const std::string name = Own(1).Fields(row::LayerName).AsString();
+  qttest::SeenBox seen;
+  qttest::OnNextModal(
+      [](QWidget* box) {
+        if (auto* d = qobject_cast<QDialog*>(box)) d->accept();
+        else box->close();
+      },
+      &seen);
   w.Grid(1).model()->setData(w.Grid(1).model()->index(0, 0), "A;B");
   EXPECT_EQ(Own(1).Fields(row::LayerName).AsString(), name);
+  EXPECT_EQ(seen.title, "Nieodpowiednia wartość!");
   w.Tabs().setCurrentIndex(1);
   Shot(w, "config-drawing-teksty-profil.png");
   w.findChild<QWidget*>("RGStyl0")->setFocus();
