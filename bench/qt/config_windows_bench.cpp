@@ -1,11 +1,9 @@
-// The configuration windows on a started program (offscreen): opening and closing each by its key
-// command, a click's store and redraw, and Ctrl+PgDn over the drawing grid's rows, beside the
-// opening of the network sheet in the same run.
+// The configuration windows on a started program (offscreen): opening each by its key command and
+// a click's store and redraw, beside the opening of the network sheet in the same run.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QKeyEvent>
 
 #include <filesystem>
 
@@ -15,8 +13,6 @@
 #include "data/Program.h"
 #include "data/RowFields.h"
 #include "data/SettingsModules.h"
-#include "platform/qt/CursorTableModel.h"
-#include "platform/qt/TwinGridView.h"
 #include "platform/tables/Cursor.h"
 #include "shell/WindowGroups.h"
 #include "shell/qt/ConfigWindowKinds.h"
@@ -130,37 +126,6 @@ void BM_OptionClickStoreAndRedraw(benchmark::State& state) {
 }
 BENCHMARK(BM_OptionClickStoreAndRedraw)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Ctrl+PgDn on the colour column of the drawing grid's first row: 13 rows written, one redraw.
-void BM_CopyColourDownTheGrid(benchmark::State& state) {
-  shell::qt::MainWindow* main = Main(state);
-  if (!main) return;
-  main->Commands().Run(shell::MainCommand::DrawingConfig);
-  QApplication::processEvents();
-  shell::qt::DrawingConfigWindow* w = main->Config().Drawing();
-  if (!w) {
-    state.SkipWithError("no drawing configuration window");
-    return;
-  }
-  qtgrid::CursorGridView& grid = w->Grid(1);
-  tables::Cursor& rows = grid.Model().Cursor();
-  int colour = 1;
-  for (auto _ : state) {
-    state.PauseTiming();
-    rows.First();
-    rows.Edit();
-    rows.Fields(data::drawingrow::Colour).SetInteger(colour++ % 250 + 1);
-    rows.Post();
-    grid.setCurrentIndex(grid.model()->index(0, 2));
-    state.ResumeTiming();
-    QKeyEvent key(QEvent::KeyPress, Qt::Key_PageDown, Qt::ControlModifier);
-    QApplication::sendEvent(&grid, &key);
-    QApplication::processEvents();
-  }
-  Program().Program()->SetDataModified(false);
-  main->Config().CloseConfigWindows(0);
-  QApplication::processEvents();
-}
-BENCHMARK(BM_CopyColourDownTheGrid)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
