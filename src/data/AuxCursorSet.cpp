@@ -456,7 +456,7 @@ void TDP::RefreshProjectSummary() {
   CfgTxtPom.SetFiltered(false);
   CfgTxtPom.SetFilter("");
 
-  if (h.UpdateOptionControlStates && ui.Checked(ctl::FormDwg.exists) && ui.Visible(ctl::FormDwg.TabControl1))
+  if (h.UpdateOptionControlStates && ui.Checked(ctl::FormOpcje.exists) && ui.Visible(ctl::FormOpcje.PageControl1))
     h.UpdateOptionControlStates();
   if (h.ShowDictionaryOptions && ui.Checked(ctl::FormTxt.exists) && ui.Visible(ctl::FormTxt.TabControl1))
     h.ShowDictionaryOptions();

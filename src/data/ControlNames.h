@@ -22,7 +22,12 @@ struct FormDwgControls {
   std::string_view Name;
   ui::WindowId Window{Name};
   CTL(exists);
+  // Visible while the window shows its tabs (on its own or docked in a view).
   CTL(TabControl1);
+  // TEKSTY: 0 "Plan", 1 "Profil".
+  CTL(RGStyl);
+  // The project's route colour in the plan.
+  CTL(EditNr);
 };
 inline constexpr FormDwgControls FormDwg{"FormDwg"};
 
@@ -344,8 +349,51 @@ struct FormOpcjeControls {
   CTL(RGDec);
   CTL7(EditR);
   CTL(CBRamka10);
+  // Visible while the window shows its pages; ItemIndex: 0 "RYSUNEK", 1 "OPISY".
+  CTL(PageControl1);
+  // The labels beside Edit13 (their texts follow RG1205) and those of Edit12.
+  CTL(Label13Plus);
+  CTL(Label13Minus);
+  CTL(Label12Below);
+  CTL(Label12Above);
+  CTL(Label12Unit);
+  // The note under CB1304: enabled (coloured) while CB1304 is ticked.
+  CTL(Memo1);
 };
 inline constexpr FormOpcjeControls FormOpcje{"FormOpcje"};
+
+// The table-configuration window: the 28 rows of the table under the profile, the comparison
+// line, option groups 1..10 and option numbers 11 and 15.
+struct FormTabControls {
+  std::string_view Name;
+  ui::WindowId Window{Name};
+  CTL(exists);
+  // Visible while the window shows its pages; ItemIndex: 0 "TABELA PROJEKTU", 1 "ZAWARTOŚĆ".
+  CTL(PageControl1);
+  CTL(CBPoziom);
+  // The current profile's comparison level, read-only.
+  CTL(LabelPoziom);
+  CTL(Edit1);
+  CTL(Edit2);
+  CTL(CBTabGrid);
+  CTL(CBox1);
+  CTL(CBox2);
+  // Group 1 beyond CB101..CB110.
+  CTL(CBLiniaPP);
+  CTL(CBZmianaPP);
+  CTL(CBSpadkiPZ);
+  CTL(CBLiniaSP);
+  CTL(CBNrProfilu);
+  CTL(CBZRTi);
+  // CheckBox1..CheckBox28: the rows drawn.
+  std::array<ui::ControlId, 28> CheckBox{{{Name, "CheckBox1"}, {Name, "CheckBox2"}, {Name, "CheckBox3"}, {Name, "CheckBox4"}, {Name, "CheckBox5"}, {Name, "CheckBox6"}, {Name, "CheckBox7"}, {Name, "CheckBox8"}, {Name, "CheckBox9"}, {Name, "CheckBox10"}, {Name, "CheckBox11"}, {Name, "CheckBox12"}, {Name, "CheckBox13"}, {Name, "CheckBox14"}, {Name, "CheckBox15"}, {Name, "CheckBox16"}, {Name, "CheckBox17"}, {Name, "CheckBox18"}, {Name, "CheckBox19"}, {Name, "CheckBox20"}, {Name, "CheckBox21"}, {Name, "CheckBox22"}, {Name, "CheckBox23"}, {Name, "CheckBox24"}, {Name, "CheckBox25"}, {Name, "CheckBox26"}, {Name, "CheckBox27"}, {Name, "CheckBox28"}}};
+  // CB101..CB110 (group 1 bits 0..9), CB201, CB202.
+  std::array<ui::ControlId, 10> CB10{{{Name, "CB101"}, {Name, "CB102"}, {Name, "CB103"}, {Name, "CB104"}, {Name, "CB105"}, {Name, "CB106"}, {Name, "CB107"}, {Name, "CB108"}, {Name, "CB109"}, {Name, "CB110"}}};
+  std::array<ui::ControlId, 2> CB20{{{Name, "CB201"}, {Name, "CB202"}}};
+  // CB<g>01..CB<g>06 of groups 3..10 (value kinds), index [g - 3][kind - 1].
+  std::array<std::array<ui::ControlId, 6>, 8> CBValue{{{{{Name, "CB301"}, {Name, "CB302"}, {Name, "CB303"}, {Name, "CB304"}, {Name, "CB305"}, {Name, "CB306"}}}, {{{Name, "CB401"}, {Name, "CB402"}, {Name, "CB403"}, {Name, "CB404"}, {Name, "CB405"}, {Name, "CB406"}}}, {{{Name, "CB501"}, {Name, "CB502"}, {Name, "CB503"}, {Name, "CB504"}, {Name, "CB505"}, {Name, "CB506"}}}, {{{Name, "CB601"}, {Name, "CB602"}, {Name, "CB603"}, {Name, "CB604"}, {Name, "CB605"}, {Name, "CB606"}}}, {{{Name, "CB701"}, {Name, "CB702"}, {Name, "CB703"}, {Name, "CB704"}, {Name, "CB705"}, {Name, "CB706"}}}, {{{Name, "CB801"}, {Name, "CB802"}, {Name, "CB803"}, {Name, "CB804"}, {Name, "CB805"}, {Name, "CB806"}}}, {{{Name, "CB901"}, {Name, "CB902"}, {Name, "CB903"}, {Name, "CB904"}, {Name, "CB905"}, {Name, "CB906"}}}, {{{Name, "CB1001"}, {Name, "CB1002"}, {Name, "CB1003"}, {Name, "CB1004"}, {Name, "CB1005"}, {Name, "CB1006"}}}}};
+};
+inline constexpr FormTabControls FormTab{"FormTab"};
 
 // The vertical-descriptions sheet.
 struct FormOpisyControls {

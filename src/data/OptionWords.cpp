@@ -139,6 +139,15 @@ std::vector<TOptionControl> MakeOptionControls() {
       Box(26, pv.CBWlacz, 16),
       Box(26, pv.CBSzerRur, 17),
   };
+  // 1..10: the table under the profile (table-configuration window).
+  const auto& tab = ctl::FormTab;
+  for (int i = 0; i < 10; ++i) t.push_back(Box(1, tab.CB10[size_t(i)], i));
+  const ui::ControlId group1[] = {tab.CBLiniaPP, tab.CBZmianaPP, tab.CBSpadkiPZ, tab.CBLiniaSP, tab.CBNrProfilu,
+                                  tab.CBZRTi};
+  for (int i = 0; i < 6; ++i) t.push_back(Box(1, group1[i], 10 + i));
+  for (int i = 0; i < 2; ++i) t.push_back(Box(2, tab.CB20[size_t(i)], i));
+  for (int g = 3; g <= 10; ++g)
+    for (int k = 0; k < 6; ++k) t.push_back(Box(g, tab.CBValue[size_t(g - 3)][size_t(k)], k));
   // Seven boxes in a row: 20 (leaders with a level, never shown), 24 (utilities), 27 and 28
   // (capital letters).
   for (int i = 0; i < 7; ++i) {
@@ -171,7 +180,7 @@ void WriteProjectDrawingRow(Program& p, int group, int field, const tables::Valu
   p.SetDataModified(true);
 }
 
-bool ValidGroup(int group) { return group >= 11 && group < kDrawingConfigRows; }
+bool ValidGroup(int group) { return group >= 1 && group < kDrawingConfigRows; }
 
 // Lengths are centimetres on the sheet: a kilometre is already far beyond any sheet.
 constexpr double kLongestOptionLength = 100000;
@@ -233,8 +242,10 @@ std::span<const TOptionNumber> OptionNumbers() {
       {3, ctl::FormGeologia.ComboBox3, K::Corner},
       {5, o.ComboBox5, K::Corner},
       {6, o.ComboBox6, K::Corner},
+      {11, ctl::FormTab.CBox1, K::Rounding},
       {12, o.Edit12, K::Length},
       {13, o.Edit13, K::Length},
+      {15, ctl::FormTab.CBox2, K::Rounding},
       {18, o.Edit18, K::Length},
       {21, ctl::FormOdcinki.Edit21, K::Length},
       {22, ctl::FormOdcinki.Edit22, K::Length},
@@ -257,6 +268,7 @@ std::optional<double> ReadOptionNumber(ui::Controls& ui, int number) {
   if (!n) return std::nullopt;
   switch (n->Kind) {
     case TOptionNumberControl::Corner:
+    case TOptionNumberControl::Rounding:
     case TOptionNumberControl::Precision: return double(std::max(0, ui.ItemIndex(n->Control)));
     case TOptionNumberControl::Length:
     case TOptionNumberControl::Typed: {

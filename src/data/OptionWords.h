@@ -1,8 +1,8 @@
 #pragma once
-// The project's option groups 11..28: which control holds which bits of which option word, and the
+// The project's option groups 1..28: which control holds which bits of which option word, and the
 // moves between the controls, the drawing configuration in memory and the project's Baza11 rows.
-// Groups 1..10 belong to the table configuration. Storing a group rebuilds its whole word from its
-// controls (a bit without a control becomes 0); showing sets the controls of one window from it.
+// Groups 1..10 belong to the table-configuration window. Storing a group rebuilds its whole word
+// from its controls (a bit without a control becomes 0); showing sets the controls of one window from it.
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -34,7 +34,7 @@ struct TOptionControl {
   bool Shown = true;       // false: stored with the word but set elsewhere (CBKolizje)
 };
 
-// Every control of groups 11..28.
+// Every control of groups 1..28.
 std::span<const TOptionControl> OptionControls();
 
 // The word of `group` built from the controls' states. Group 17's bits 0 and 1 belong to the
@@ -44,7 +44,8 @@ int32_t ComposeOptionWord(ui::Controls& ui, int group, int32_t stored);
 void ShowOptionWord(ui::Controls& ui, int group, int32_t word, std::string_view window);
 
 // The option numbers with a control, and how each is read and shown.
-enum class TOptionNumberControl : uint8_t { Corner, Length, Typed, Precision };
+// Corner, Rounding and Precision are item indices; Length and Typed edits.
+enum class TOptionNumberControl : uint8_t { Corner, Length, Typed, Precision, Rounding };
 struct TOptionNumber {
   int Number;
   ui::ControlId Control;

@@ -18,6 +18,7 @@
 #include "drawing/ProfileDriver.h"
 #include "edit/TableEventSupport.h"
 #include "platform/tables/Errors.h"
+#include "platform/text/CodePage.h"
 #include "platform/ui/ShellServices.h"
 
 namespace edit {
@@ -163,7 +164,9 @@ class ConfigEvents {
       ui::Shell().ShowMessageBox("Nieodpowiednia wartość!", line1, line2, false);
       if (c.State() == tables::DataSetState::Edit || c.State() == tables::DataSetState::Insert) c.Cancel();
     };
-    if (!name.empty()) {
+    if (const std::string fault = CadNameFault(name); !fault.empty()) {
+      refuse(fault, kCadNameRule);
+    } else if (!name.empty()) {
       if (DrawingConfigNameExists(p_, r.kind, c.Fields(drawingrow::RowNo).AsInteger(), name))
         refuse(r.exists, r.repeat);
       else
@@ -227,6 +230,16 @@ class ConfigEvents {
 };
 
 }  // namespace
+
+std::string CadNameFault(std::string_view name) {
+  for (unsigned char c : name)
+    if (c < 0x20 || c == 0x7f || std::string_view(kCadNameForbidden).find(char(c)) != std::string_view::npos)
+      return c < 0x20 || c == 0x7f ? std::string("Niedozwolony znak sterujący.")
+                                   : "Niedozwolony znak: " + std::string(1, char(c));
+  // The CAD files carry names in code page 1250: a character it lacks would arrive as "?".
+  if (text::Cp1250ToUtf8(text::Utf8ToCp1250(name)) != name) return "Znak spoza polskiego alfabetu.";
+  return {};
+}
 
 bool DrawingConfigNameExists(Program& p, int kind, int32_t row, std::string_view name) {
   Cursor& all = p.DM->CfgDwgAll;

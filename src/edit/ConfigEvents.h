@@ -4,6 +4,7 @@
 // hatch names, the configuration in memory reloaded after every change, and the category and
 // look-up index of text rows.
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace data {
@@ -19,6 +20,13 @@ void AttachConfigEvents(data::TDM& dm, data::Program& p);
 // kind 1 compares the layer name, 2 the profile text style, 3 the hatch, 4 the plan text style
 // (any other kind an empty text). Row 0 is never compared.
 bool DrawingConfigNameExists(data::Program& p, int kind, int32_t row, std::string_view name);
+
+// Layer, style and hatch names go into DXF tables and script commands: these characters would end
+// an argument or break a table there (blanks are removed before). What refuses a name: a line
+// for the box, or empty when the name is acceptable.
+inline constexpr const char* kCadNameForbidden = "<>/\\\":;?*|=`,";
+inline constexpr const char* kCadNameRule = "Nazwa nie może zawierać znaków:  < > / \\ \" : ; ? * | = ` ,";
+std::string CadNameFault(std::string_view name);
 
 // The category a text row gets on each tab of the text-configuration window (tab 3 "ELEMENTY"
 // holds category 4, tab 4 "ODCINKI" category 3); -1 for no tab.

@@ -108,6 +108,7 @@ void ApplyCurrentProject() {
   p.CurrentProject = project;
   if (p.Hooks.HideDesktopStatus) p.Hooks.HideDesktopStatus();
   if (dp.ProjektyPom.Active()) dp.ProjektyPom.Refresh();
+  if (p.Hooks.RefreshConfigWindows) p.Hooks.RefreshConfigWindows();
 }
 
 }  // namespace edit

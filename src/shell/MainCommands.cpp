@@ -78,9 +78,9 @@ const std::vector<MainCommandEntry>& MainCommandTable() {
       {C::PreviousProject, "CF61", "Ctrl+F6", kOwn, kMain, true},
       {C::NextProject, "CF71", "Ctrl+F7", kOwn, kMain, true},
       {C::LastProject, "CF81", "Ctrl+F8", kOwn, kMain, true},
-      {C::DrawingConfig, "CF91", "Ctrl+F9", kOwn, kMain, false},
-      {C::Options, "CF101", "Ctrl+F10", kOwn, kMain, false},
-      {C::TableConfig, "CF111", "Ctrl+F11", kOwn, kMain, false},
+      {C::DrawingConfig, "CF91", "Ctrl+F9", kOwn, kMain, true},
+      {C::Options, "CF101", "Ctrl+F10", kOwn, kMain, true},
+      {C::TableConfig, "CF111", "Ctrl+F11", kOwn, kMain, true},
       {C::Descriptions, "CF121", "Ctrl+F12", kOwn, kMain, true},
       {C::Cancel, "ESC1", "Esc", kOwn, kMain, true},
       {C::FilesPopup, "Temat1", "Alt+M", kOwn, kAll, true},
@@ -135,6 +135,8 @@ bool TMainCommands::Enabled(MainCommand command) const {
   if (!form_.CommandsEnabled) return false;
   if (command == C::Print || command == C::PrintCad || command == C::PrintText) return static_cast<bool>(ShowPrintWindow);
   if (command == C::Descriptions) return static_cast<bool>(ShowTextConfig);
+  if (command == C::DrawingConfig || command == C::Options || command == C::TableConfig)
+    return static_cast<bool>(ToggleConfigWindow);
   const data::TRestoreHistory& history = form_.Program().Restore;
   if (command == C::Undo) return history.UndoEnabled;
   if (command == C::Redo) return history.RedoEnabled;
@@ -192,11 +194,15 @@ void TMainCommands::Run(MainCommand command) {
     case C::PrintCad: ShowPrintWindow(1); break;
     case C::PrintText: ShowPrintWindow(2); break;
     case C::Descriptions:
+    case C::DrawingConfig:
+    case C::Options:
+    case C::TableConfig:
       if (!form_.CheckProjectExists()) break;
       host.CloseSettingsPanels();
       host.HideDesktopStatus();
       if (FocusProjectGrid) FocusProjectGrid();
-      ShowTextConfig();
+      if (command == C::Descriptions) ShowTextConfig();
+      else ToggleConfigWindow(command);
       break;
     case C::Undo: UndoRestorePoint(form_.Program()); break;
     case C::Redo: RedoRestorePoint(form_.Program()); break;

@@ -95,6 +95,10 @@ class TMainCommands {
   // Ctrl+F12: the descriptions and default-sets window shown, closed or brought forward; while it
   // is not provided the command is disabled.
   std::function<void()> ShowTextConfig;
+  // Ctrl+F9, Ctrl+F10, Ctrl+F11: the drawing-configuration, options or table-configuration window
+  // shown when its contents are hidden, closed when it is the active window, else brought forward
+  // (or the sheet window it is docked in); while it is not provided the commands are disabled.
+  std::function<void(MainCommand)> ToggleConfigWindow;
 
   // A click on the busy panel: the user's way out of a busy state left behind. It clears the busy
   // flag and hides the panel only while nothing runs (no command and no box under way); a click

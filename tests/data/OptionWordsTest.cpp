@@ -169,7 +169,8 @@ TEST(OptionWords, EveryControlOfTheTableIsInTheCases) {
   int missing = 0;
   for (const data::TOptionControl& c : data::OptionControls()) {
     const bool seven = c.Group == 20 || c.Group == 24 || c.Group == 27 || c.Group == 28;
-    if (!cased.contains({c.Control.Window, c.Control.Name}) && !seven) {
+    // Groups 1..10 have their table in the table-configuration window's test.
+    if (!cased.contains({c.Control.Window, c.Control.Name}) && !seven && c.Group > 10) {
       ++missing;
       ADD_FAILURE() << c.Control.Window << "." << c.Control.Name << " has no case";
     }

@@ -357,6 +357,12 @@ void CursorTableModel::SetTitle(int column, std::string title) {
   emit headerDataChanged(Qt::Horizontal, column, column);
 }
 
+void CursorTableModel::SetReadOnly(int column, bool readOnly) {
+  if (column < 0 || static_cast<size_t>(column) >= columns_.size()) return;
+  columns_[static_cast<size_t>(column)].readOnly = readOnly;
+  if (rowCount() > 0) emit dataChanged(index(0, column), index(rowCount() - 1, column));
+}
+
 Qt::ItemFlags CursorTableModel::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
   Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;

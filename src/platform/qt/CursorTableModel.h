@@ -43,6 +43,8 @@ class CursorTableModel : public QAbstractTableModel {
   int FieldOf(int column) const { return fields_[column]; }
   // The column shows another field of the cursor (its title stays); its cells repaint.
   void BindColumn(int column, int field);
+  // The column's cells can be edited or not (the view's other columns keep theirs).
+  void SetReadOnly(int column, bool readOnly);
   // The column's title becomes `title`; the headers repaint.
   void SetTitle(int column, std::string title);
   // The table row of a grid row; npos for the pending insert.

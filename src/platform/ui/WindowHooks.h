@@ -69,6 +69,8 @@ struct WindowHooks {
   // The project's options shown in the options and text-configuration windows (while they show
   // their pages).
   std::function<void()> ShowDictionaryOptions, UpdateOptionControlStates;
+  // The open configuration windows (drawing, options, table) filled again for the current project.
+  std::function<void()> RefreshConfigWindows;
   std::function<std::string(std::string_view group)> FormatGroupCaption;
   // The sheets' pan and widths written into a project-file header, and taken back from one
   // (reset 1: both sheets back to their default view; 0: from the values given); while the sheets'

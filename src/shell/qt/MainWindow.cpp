@@ -35,6 +35,7 @@
 #include "sheets/qt/NetworkSheetWindow.h"
 #include "sheets/qt/NumericImportWindow.h"
 #include "shell/SingleInstance.h"
+#include "shell/qt/ConfigWindows.h"
 #include "shell/qt/FolderSettingsWindow.h"
 #include "shell/qt/ProjectGridPanel.h"
 #include "shell/qt/TextConfigWindow.h"
@@ -525,6 +526,16 @@ MainWindow::MainWindow(data::Program& program, QtShell& shell)
 // later keeps its key disabled, so the key still reaches whatever has the focus.
 void MainWindow::BindCommandKeys() {
   commands_.ShowPrintWindow = [this](int output) { ShowPrintWindow(output); };
+  configWindows_ = new ConfigWindows(p_, *this);
+  configWindows_->ActiveGroup = &form_.ActiveGroup;
+  configWindows_->PreviousGroup = &form_.PreviousGroup;
+  configWindows_->CloseOtherWindows = [this] {
+    for (QWidget* w : std::initializer_list<QWidget*>{earthworks_, balance_, nodeList_, wellElements_})
+      if (w && w->isVisible()) w->hide();
+    if (auto* t = findChild<TextConfigWindow*>("FormTxt", Qt::FindDirectChildrenOnly); t && t->isVisible()) t->close();
+  };
+  commands_.ToggleConfigWindow = [this](MainCommand c) { configWindows_->Toggle(c); };
+  sheetShell_.CloseConfigWindows = [this](int except) { configWindows_->CloseConfigWindows(except); };
   commands_.FocusProjectGrid = [this] {
     if (!desktopOpen_) OpenDesktop();
     desktopPages_->setCurrentIndex(0);
@@ -1102,6 +1113,7 @@ void MainWindow::CollapseDesktop() {
 }
 
 void MainWindow::CollapseActiveWindow() {
+  if (configWindows_ && configWindows_->CollapseShown()) return;
   // An open descriptions window takes the key, whether it is active or not (it has no collapse
   // button of its own yet).
   if (descriptions_ && descriptions_->isVisible()) return;
@@ -1170,6 +1182,10 @@ void MainWindow::FileStateChanged() {
 }
 
 sheets::qt::DescriptionsWindow* MainWindow::Descriptions() const { return descriptions_; }
+
+void MainWindow::CloseConfigWindows(int except) {
+  if (configWindows_) configWindows_->CloseOwnWindows(except);
+}
 
 // The vertical descriptions list: shown when it is not, closed (and freed) when it is.
 void MainWindow::ToggleDescriptionsList() {

@@ -46,6 +46,7 @@ class Program;
 
 namespace shell::qt {
 
+class ConfigWindows;
 class GeneratorPanel;
 class PlanMapControls;
 class ProjectGridPanel;
@@ -126,6 +127,8 @@ class MainWindow : public QWidget, public MainWindowHost {
   // Opens again the windows of a closed-windows mask, in their order.
   void ReopenGroupWindows(int mask);
   const WindowPlacement& Placement() const { return placement_; }
+  // The configuration windows of Ctrl+F9, Ctrl+F10, Ctrl+F11.
+  ConfigWindows& Config() { return *configWindows_; }
   // The generator settings panel, created on first use.
   GeneratorPanel& GeneratorPanelWindow();
   // The route-change report (the program's ShowRouteChangeReport) and the folder settings (shown
@@ -147,6 +150,8 @@ class MainWindow : public QWidget, public MainWindowHost {
   bool StartFinished() const { return startFinished_; }
   // The vertical descriptions list while it exists (made by its menu item, freed when closed).
   sheets::qt::DescriptionsWindow* Descriptions() const;
+  // The drawing, options and table configuration windows closed but the one of group `except`.
+  void CloseConfigWindows(int except);
   void ToggleDescriptionsList();
   // The project check ("Kontrola tematu"), made on first use and kept; null before.
   statements::qt::ProjectCheckWindow* ProjectCheck() const;
@@ -249,6 +254,8 @@ class MainWindow : public QWidget, public MainWindowHost {
   QPointer<printing::qt::PrintWindow> print_;
   // Standing on its own under this window, or docked in a sheet window.
   QPointer<GeneratorPanel> generator_;
+  // The drawing-configuration, options and table-configuration windows.
+  ConfigWindows* configWindows_ = nullptr;
 
   QFrame* busy_;
   QPushButton* pulpit_;

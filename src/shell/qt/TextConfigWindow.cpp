@@ -599,6 +599,8 @@ void InstallTextConfigWindow(MainWindow& main, data::Program& program) {
         for (QWidget* s : std::initializer_list<QWidget*>{mainWindow->Earthworks(), mainWindow->MaterialBalance(),
                                                           mainWindow->NodeList(), mainWindow->WellElements()})
           if (s && s->isVisible()) s->close();
+        // The drawing, options and table windows too: one configuration window at a time.
+        mainWindow->CloseConfigWindows(except);
       };
       w = new TextConfigWindow(program, std::move(links), mainWindow);
     }

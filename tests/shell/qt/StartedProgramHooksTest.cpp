@@ -36,7 +36,7 @@ namespace fs = std::filesystem;
   F(HideDesktopStatus) F(MarkViewsForRegeneration) F(ResetPlanMapsForNewFile) F(LoadPlanMaps)                 \
   F(ShowPlanMapAgain) F(ResetEditorButtons) F(StartEditorsOnNewFile)                                          \
   F(ResetSheetPages)                                                                    \
-  F(ShowDictionaryOptions) F(UpdateOptionControlStates)          \
+  F(ShowDictionaryOptions) F(UpdateOptionControlStates) F(RefreshConfigWindows) \
   F(FormatGroupCaption) F(SaveViewState)                                                                      \
   F(RestoreViewState) F(ClearBackgroundMapGroup) F(ShowNumericImport) F(EnableMainCommands)                   \
   F(SuspendAutosave) F(ResumeAutosave) F(UpdateFileLabel) F(RefreshWindowCaptions) F(CloseMainWindow)         \
@@ -66,10 +66,8 @@ const std::vector<Hook> kHooks = {WINDOW_HOOKS(HOOK_ENTRY)};
 static_assert(sizeof(ui::WindowHooks) == (0 WINDOW_HOOKS(HOOK_COUNT)) * sizeof(std::function<void()>));
 #undef HOOK_COUNT
 
-// The hooks of windows not built yet, with the window each waits for.
+// The hooks of windows not built yet or filled only while their window exists, with that window.
 const std::map<std::string, std::string> kWindowsNotBuilt = {
-    {"ShowLayerColour", "the drawing configuration window"},
-    {"UpdateOptionControlStates", "the options window"},
     {"EnableProjectDictionary", "the text configuration window"},
     {"ShowDictionaryOptions", "the text configuration window"},
     {"ApplyProfileZoom", "the profile view"},

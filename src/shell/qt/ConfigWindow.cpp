@@ -1,0 +1,277 @@
+#include "shell/qt/ConfigWindow.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "data/Program.h"
+#include "data/SettingsModules.h"
+#include "platform/tables/Cursor.h"
+#include "shell/ConfigWindows.h"
+#include "shell/WindowGroups.h"
+
+namespace shell::qt {
+
+namespace {
+QString Name(ui::ControlId id) { return QString::fromUtf8(id.Name.data(), int(id.Name.size())); }
+constexpr int kWidth = 800;
+}  // namespace
+
+ConfigWindow::ConfigWindow(data::Program& p, int group, std::string_view window, ui::ControlId exists,
+                           ui::ControlId contents, QWidget* main)
+    : QWidget(main, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      p_(p), group_(group), window_(window), exists_(exists), contentsId_(contents) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setObjectName(QString::fromUtf8(window.data(), int(window.size())));
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  auto* topRow = new QHBoxLayout();
+  topRow->setContentsMargins(2, 2, 2, 0);
+  topRow->addStretch();
+  top_ = new QPushButton(QString::fromUtf8(ConfigWindowHeight(false).TopCaption), this);
+  top_->setObjectName("SBTop");
+  top_->setToolTip("<F11>");
+  top_->setFocusPolicy(Qt::NoFocus);
+  connect(top_, &QPushButton::clicked, this, [this] { ClickTop(); });
+  topRow->addWidget(top_);
+  outer->addLayout(topRow);
+  scroller_ = new QScrollArea(this);
+  scroller_->setObjectName("Scroller");
+  scroller_->setWidgetResizable(true);
+  scroller_->setFrameShape(QFrame::NoFrame);
+  contents_ = new QWidget();
+  contents_->setObjectName(Name(contents));
+  scroller_->setWidget(contents_);
+  outer->addWidget(scroller_, 1);
+  resize(kWidth, kConfigExpandedHeight);
+  {
+    data::BusyScope busy(p_);
+    p_.Controls.SetChecked(exists_, true);
+    p_.Controls.SetVisible(contentsId_, false);
+  }
+  listener_ = p_.Controls.AddListener([this](std::string_view w, std::string_view control) {
+    if (w != window_ || syncing_) return;
+    for (const Bound& b : bound_)
+      if (control.empty() || b.id.Name == control) SyncOne(b);
+  });
+}
+
+ConfigWindow::~ConfigWindow() {
+  p_.Controls.RemoveListener(listener_);
+  data::BusyScope busy(p_);
+  p_.Controls.SetVisible(contentsId_, false);
+  p_.Controls.SetChecked(exists_, false);
+}
+
+void ConfigWindow::Run(const std::function<void()>& handler) {
+  if (syncing_) return;
+  tables::Session::ActionScope action(p_.Session);
+  handler();
+}
+
+QCheckBox* ConfigWindow::Box(QWidget* parent, ui::ControlId id, const QString& caption, std::function<void()> h) {
+  auto* box = new QCheckBox(caption, parent);
+  box->setObjectName(Name(id));
+  connect(box, &QCheckBox::clicked, this, [this, id, h](bool on) {
+    if (syncing_) return;
+    p_.Controls.SetChecked(id, on);
+    Run(h);
+  });
+  bound_.push_back({.id = id, .button = box, .widget = box});
+  return box;
+}
+
+QGroupBox* ConfigWindow::Radios(QWidget* parent, ui::ControlId id, const QString& title, const QStringList& items,
+                                std::function<void()> h, bool vertical) {
+  auto* holder = new QGroupBox(title, parent);
+  holder->setObjectName(Name(id));
+  QBoxLayout* row = vertical ? static_cast<QBoxLayout*>(new QVBoxLayout(holder)) : new QHBoxLayout(holder);
+  row->setContentsMargins(4, 2, 4, 2);
+  row->setSpacing(1);
+  auto* group = new QButtonGroup(holder);
+  for (int i = 0; i < items.size(); ++i) {
+    auto* b = new QRadioButton(items[i], holder);
+    b->setObjectName(Name(id) + QString::number(i));
+    group->addButton(b, i);
+    row->addWidget(b);
+  }
+  connect(group, &QButtonGroup::idClicked, this, [this, id, h](int index) {
+    if (syncing_) return;
+    p_.Controls.SetItemIndex(id, index);
+    Run(h);
+  });
+  bound_.push_back({.id = id, .radios = group, .widget = holder});
+  return holder;
+}
+
+QComboBox* ConfigWindow::Combo(QWidget* parent, ui::ControlId id, const QStringList& items, std::function<void()> h) {
+  auto* combo = new QComboBox(parent);
+  combo->setObjectName(Name(id));
+  combo->addItems(items);
+  connect(combo, &QComboBox::activated, this, [this, id, h](int index) {
+    if (syncing_) return;
+    p_.Controls.SetItemIndex(id, index);
+    Run(h);
+  });
+  bound_.push_back({.id = id, .combo = combo, .widget = combo});
+  return combo;
+}
+
+QLineEdit* ConfigWindow::Edit(QWidget* parent, ui::ControlId id, int width, std::function<void()> h) {
+  auto* edit = new QLineEdit(parent);
+  edit->setObjectName(Name(id));
+  if (width > 0) edit->setFixedWidth(width);
+  connect(edit, &QLineEdit::textEdited, this, [this, id, h](const QString& text) {
+    if (syncing_) return;
+    p_.Controls.SetText(id, text.toStdString());
+    Run(h);
+  });
+  bound_.push_back({.id = id, .edit = edit, .widget = edit});
+  return edit;
+}
+
+QLabel* ConfigWindow::Label(QWidget* parent, ui::ControlId id, const QString& text) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(Name(id));
+  if (!text.isEmpty() && p_.Controls.Text(id).empty()) {
+    data::BusyScope busy(p_);
+    p_.Controls.SetText(id, text.toStdString());
+  }
+  bound_.push_back({.id = id, .label = label, .widget = label});
+  return label;
+}
+
+QPushButton* ConfigWindow::Button(QWidget* parent, const char* name, const QString& caption, std::function<void()> h) {
+  auto* b = new QPushButton(caption, parent);
+  b->setObjectName(name);
+  connect(b, &QPushButton::clicked, this, [this, h] { Run(h); });
+  return b;
+}
+
+QWidget* ConfigWindow::FootButtons(QWidget* parent, const char* restoreName, const char* closeName,
+                                   const char* saveName, std::function<void()> restore, std::function<void()> save) {
+  auto* foot = new QWidget(parent);
+  auto* row = new QHBoxLayout(foot);
+  row->setContentsMargins(4, 2, 4, 2);
+  row->addWidget(Button(foot, restoreName, "Przywróć ustawienia domyślne", std::move(restore)));
+  row->addStretch();
+  auto* close = new QPushButton("Zamknij", foot);
+  close->setObjectName(closeName);
+  connect(close, &QPushButton::clicked, this, [this] { this->close(); });
+  row->addWidget(close);
+  row->addStretch();
+  row->addWidget(Button(foot, saveName, "Zapisz jako domyślne", std::move(save)));
+  return foot;
+}
+
+void ConfigWindow::SyncOne(const Bound& b) {
+  const ui::ControlState& s = p_.Controls.Get(b.id);
+  syncing_ = true;
+  b.widget->setEnabled(s.enabled);
+  b.widget->setVisible(s.visible);
+  if (b.button) b.button->setChecked(s.checked);
+  if (b.radios) {
+    if (QAbstractButton* r = b.radios->button(s.itemIndex)) {
+      r->setChecked(true);
+    } else if (QAbstractButton* on = b.radios->checkedButton()) {
+      b.radios->setExclusive(false);
+      on->setChecked(false);
+      b.radios->setExclusive(true);
+    }
+  }
+  if (b.combo && b.combo->currentIndex() != s.itemIndex) b.combo->setCurrentIndex(s.itemIndex);
+  if (b.edit && b.edit->text().toStdString() != s.text) b.edit->setText(QString::fromStdString(s.text));
+  if (b.label && !s.text.empty()) b.label->setText(QString::fromStdString(s.text));
+  syncing_ = false;
+}
+
+void ConfigWindow::Sync() {
+  for (const Bound& b : bound_) SyncOne(b);
+}
+
+bool ConfigWindow::ContentsVisible() const { return p_.Controls.Visible(contentsId_); }
+
+void ConfigWindow::ClickTop() {
+  collapsed_ = !collapsed_;
+  Place();
+}
+
+void ConfigWindow::Place() {
+  const TConfigWindowHeight h = ConfigWindowHeight(collapsed_);
+  top_->setText(QString::fromUtf8(h.TopCaption));
+  if (dockedIn_) return;
+  // Collapsed, the contents keep their expanded height and scroll.
+  contents_->setMinimumHeight(h.ScrollRange ? h.ScrollRange : 0);
+  resize(width(), h.Height);
+}
+
+void ConfigWindow::ShowContents(const std::string& caption) {
+  setWindowTitle(QString::fromStdString(caption));
+  {
+    data::BusyScope busy(p_);
+    p_.Controls.SetVisible(contentsId_, true);
+  }
+  int f10 = -1;
+  tables::Cursor* config = p_.DMC ? &p_.DMC->Config : nullptr;
+  if (config && config->Active() && !config->IsEmpty()) f10 = config->FieldByName("F10").AsInteger();
+  collapsed_ = CollapsedOnShow(f10, collapsed_);
+  Place();
+  contents_->show();
+}
+
+void ConfigWindow::DockInto(QWidget* host) {
+  if (!host) return;
+  dockedIn_ = host;
+  contents_->setParent(host);
+  contents_->move(0, 0);
+  contents_->resize(std::min(host->width(), kWidth), std::min(host->height(), kConfigExpandedHeight));
+  contents_->show();
+  contents_->raise();
+}
+
+void ConfigWindow::Undock() {
+  if (!dockedIn_) return;
+  dockedIn_ = nullptr;
+  scroller_->setWidget(contents_);
+  Place();
+}
+
+void ConfigWindow::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+}
+
+void ConfigWindow::changeEvent(QEvent* e) {
+  QWidget::changeEvent(e);
+  if (e->type() == QEvent::ActivationChange && isActiveWindow() && Activated) Activated(*this);
+}
+
+void ConfigWindow::closeEvent(QCloseEvent* e) {
+  BeforeClose();
+  if (dockedIn_) {
+    // The docked contents go with the window.
+    contents_->setParent(nullptr);
+    contents_->deleteLater();
+    contents_ = nullptr;
+  }
+  {
+    data::BusyScope busy(p_);
+    p_.Controls.SetVisible(contentsId_, false);
+  }
+  // Nothing is shown again from here on: the widgets may be gone with the docked contents.
+  syncing_ = true;
+  if (Closed) Closed(*this);
+  QWidget::closeEvent(e);
+}
+
+}  // namespace shell::qt

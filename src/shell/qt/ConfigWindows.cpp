@@ -1,0 +1,146 @@
+#include "shell/qt/ConfigWindows.h"
+
+#include <QApplication>
+#include <QKeySequence>
+#include <QShortcut>
+#include <QWidget>
+
+#include "data/ControlNames.h"
+#include "data/Program.h"
+#include "shell/ConfigWindows.h"
+#include "shell/OptionsWindow.h"
+#include "shell/WindowGroups.h"
+#include "shell/qt/ConfigWindowKinds.h"
+
+namespace shell::qt {
+
+namespace {
+
+int GroupOf(MainCommand c) {
+  switch (c) {
+    case MainCommand::DrawingConfig: return kGroupDrawingConfig;
+    case MainCommand::Options: return kGroupOptions;
+    case MainCommand::TableConfig: return kGroupTableConfig;
+    default: return 0;
+  }
+}
+
+const char* TitleOf(int group) {
+  switch (group) {
+    case kGroupDrawingConfig: return "Konfiguracja rysunku";
+    case kGroupOptions: return "Ustawienie opcji";
+    default: return "Konfiguracja tabeli";
+  }
+}
+
+}  // namespace
+
+ConfigWindows::ConfigWindows(data::Program& p, QWidget& main) : QObject(&main), p_(p), main_(main) {
+  p_.Hooks.UpdateOptionControlStates = [this] {
+    if (options_) {
+      UpdateOptionControlStates(p_);
+      options_->Sync();
+    }
+  };
+  p_.Hooks.RefreshConfigWindows = [this] {
+    for (ConfigWindow* w : {static_cast<ConfigWindow*>(drawing_.data()), static_cast<ConfigWindow*>(options_.data()),
+                            static_cast<ConfigWindow*>(table_.data())})
+      if (w && w->ContentsVisible()) {
+        w->setWindowTitle(QString::fromStdString(FormatProjectCaption(TitleOf(w->Group()), GatherCaptionFacts(p_))));
+        w->Refresh();
+      }
+  };
+  p_.Hooks.ShowLayerColour = [this](int row, int colour) {
+    if (drawing_) drawing_->ShowLayerColour(row, colour);
+  };
+}
+
+ConfigWindows::~ConfigWindows() {
+  p_.Hooks.UpdateOptionControlStates = nullptr;
+  p_.Hooks.RefreshConfigWindows = nullptr;
+  p_.Hooks.ShowLayerColour = nullptr;
+}
+
+ConfigWindow* ConfigWindows::Window(int group) const {
+  switch (group) {
+    case kGroupDrawingConfig: return drawing_;
+    case kGroupOptions: return options_;
+    case kGroupTableConfig: return table_;
+    default: return nullptr;
+  }
+}
+
+ConfigWindow& ConfigWindows::Make(int group) {
+  if (ConfigWindow* w = Window(group)) return *w;
+  ConfigWindow* w = nullptr;
+  if (group == kGroupDrawingConfig) w = drawing_ = new DrawingConfigWindow(p_, &main_);
+  else if (group == kGroupOptions) w = options_ = new OptionsWindow(p_, &main_);
+  else w = table_ = new TableConfigWindow(p_, &main_);
+  w->Activated = [this](ConfigWindow& win) { Activated(win); };
+  // Its own key pressed again while it is the active window closes it.
+  const MainCommand command = group == kGroupDrawingConfig ? MainCommand::DrawingConfig
+                              : group == kGroupOptions     ? MainCommand::Options
+                                                           : MainCommand::TableConfig;
+  auto* key = new QShortcut(QKeySequence(QString::fromLatin1(FindMainCommand(command)->Key)), w);
+  connect(key, &QShortcut::activated, w, [this, command] { Toggle(command); });
+  // Centred on the screen's width, at the main window's left when it stands anywhere.
+  w->move(main_.frameGeometry().left(), main_.frameGeometry().top() + 95);
+  return *w;
+}
+
+void ConfigWindows::Open(ConfigWindow& w) {
+  const std::string caption = FormatProjectCaption(TitleOf(w.Group()), GatherCaptionFacts(p_));
+  if (auto* d = dynamic_cast<DrawingConfigWindow*>(&w)) d->Open(caption, false);
+  else if (auto* o = dynamic_cast<OptionsWindow*>(&w)) o->Open(caption);
+  else if (auto* t = dynamic_cast<TableConfigWindow*>(&w)) t->Open(caption);
+  w.show();
+  w.raise();
+  w.activateWindow();
+  // Activation may come later from the window system; the rules hold from now on.
+  Activated(w);
+}
+
+void ConfigWindows::Activated(ConfigWindow& w) {
+  CloseConfigWindows(w.Group());
+  if (ActiveGroup) {
+    if (*ActiveGroup != w.Group() && PreviousGroup) *PreviousGroup = *ActiveGroup;
+    *ActiveGroup = w.Group();
+  }
+}
+
+void ConfigWindows::Toggle(MainCommand command) {
+  const int group = GroupOf(command);
+  if (!group) return;
+  ConfigWindow& w = Make(group);
+  if (!w.ContentsVisible()) {
+    Open(w);
+  } else if (QApplication::activeWindow() == &w) {
+    w.close();
+  } else {
+    QWidget* target = w.DockedIn() ? w.DockedIn()->window() : &w;
+    target->raise();
+    target->activateWindow();
+  }
+}
+
+void ConfigWindows::CloseConfigWindows(int exceptGroup) {
+  CloseOwnWindows(exceptGroup);
+  if (CloseOtherWindows) CloseOtherWindows();
+}
+
+void ConfigWindows::CloseOwnWindows(int exceptGroup) {
+  for (int g : {kGroupDrawingConfig, kGroupOptions, kGroupTableConfig})
+    if (g != exceptGroup)
+      if (ConfigWindow* w = Window(g); w && w->ContentsVisible()) w->close();
+}
+
+bool ConfigWindows::CollapseShown() {
+  for (int g : {kGroupDrawingConfig, kGroupOptions, kGroupTableConfig})
+    if (ConfigWindow* w = Window(g); w && w->ContentsVisible()) {
+      w->ClickTop();
+      return true;
+    }
+  return false;
+}
+
+}  // namespace shell::qt

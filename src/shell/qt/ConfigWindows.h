@@ -1,0 +1,61 @@
+#pragma once
+// The main window's three configuration windows: made on first use by Ctrl+F9, Ctrl+F10,
+// Ctrl+F11 (or their menu items), freed when closed; only one stays open, and opening one hides
+// the statement windows. Fills the program's hooks that reach them.
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <string>
+
+#include "shell/MainCommands.h"
+#include "shell/qt/ConfigWindowKinds.h"
+
+class QWidget;
+
+namespace data {
+class Program;
+}
+
+namespace shell::qt {
+
+class ConfigWindows : public QObject {
+ public:
+  ConfigWindows(data::Program& p, QWidget& main);
+  ~ConfigWindows() override;
+
+  // The command's window shown when its contents are hidden, closed when it is the active window,
+  // else brought forward.
+  void Toggle(MainCommand command);
+  // Closes the configuration windows but the one of `exceptGroup` (0: all), and hides the
+  // statement windows.
+  void CloseConfigWindows(int exceptGroup);
+  // The three windows alone closed but the one of `exceptGroup`.
+  void CloseOwnWindows(int exceptGroup);
+  // F11: the first shown configuration window collapses or expands; false when none is shown.
+  bool CollapseShown();
+
+  DrawingConfigWindow* Drawing() const { return drawing_; }
+  OptionsWindow* Options() const { return options_; }
+  TableConfigWindow* Table() const { return table_; }
+  ConfigWindow* Window(int group) const;
+
+  // The windows that give way when one of these opens: the statements and the descriptions window.
+  std::function<void()> CloseOtherWindows;
+  // The main window's ActiveGroup and PreviousGroup, set when a configuration window is activated.
+  int* ActiveGroup = nullptr;
+  int* PreviousGroup = nullptr;
+
+ private:
+  ConfigWindow& Make(int group);
+  void Open(ConfigWindow& w);
+  void Activated(ConfigWindow& w);
+
+  data::Program& p_;
+  QWidget& main_;
+  QPointer<DrawingConfigWindow> drawing_;
+  QPointer<OptionsWindow> options_;
+  QPointer<TableConfigWindow> table_;
+};
+
+}  // namespace shell::qt

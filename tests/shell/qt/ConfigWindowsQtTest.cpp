@@ -1,0 +1,232 @@
+// The configuration windows on a started program: Ctrl+F9, Ctrl+F10, Ctrl+F11 and the menu's
+// items open them, only one stays open, a user's click is stored in the project's rows at once,
+// a refilled window stores nothing, and every page and tab is shot for people to look at.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include <memory>
+
+#include "../MainFormFixture.h"
+#include "QtTestSupport.h"
+#include "data/ControlNames.h"
+#include "data/MainCursorSet.h"
+#include "data/Program.h"
+#include "data/RowFields.h"
+#include "data/SettingsModules.h"
+#include "platform/qt/TwinGridView.h"
+#include "platform/tables/Cursor.h"
+#include "shell/ToolMenus.h"
+#include "shell/qt/ConfigWindowKinds.h"
+#include "shell/qt/ConfigWindows.h"
+#include "shell/qt/MainWindow.h"
+#include "shell/qt/Startup.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace row = data::drawingrow;
+using qttest::WaitUntil;
+using shell::qt::ProgramRun;
+
+class ConfigWindowsQtTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = shelltest::FreshFolder("qt-config");
+    data = folder / "dane";
+    shelltest::CopyTemplates(data);
+    instance = shortFolder.path;
+    ASSERT_FALSE(instance.empty());
+    std::map<std::string, tables::Value> config;
+    config["Path1"] = instance.string();
+    config["P4"] = int64_t{0};
+    shelltest::SetConfig(data, config);
+    run = std::make_unique<ProgramRun>();
+    ASSERT_EQ(run->Start(data, instance, std::nullopt), ProgramRun::Outcome::Started);
+    ASSERT_TRUE(WaitUntil([&] { return Main().StartFinished(); }));
+    Activate(Main());
+  }
+  void TearDown() override {
+    if (run && run->Program()) run->Program()->SetDataModified(false);
+    if (run && run->Main() && run->Main()->isVisible()) run->Main()->close();
+    run.reset();
+  }
+  shell::qt::MainWindow& Main() { return *run->Main(); }
+  data::Program& P() { return *run->Program(); }
+  void Activate(QWidget& w) {
+    w.activateWindow();
+    WaitUntil([&] { return QApplication::activeWindow() == &w; }, 3000);
+  }
+  void Press(const char* key) { ASSERT_TRUE(qttest::PressKey(QString::fromLatin1(key))) << key; }
+  void Shot(QWidget& w, const std::string& file) {
+    QApplication::processEvents();
+    w.grab().save(QString::fromStdString((qttest::ScreensFolder() / file).string()));
+  }
+  tables::Cursor& Own(int r) {
+    tables::Cursor& own = P().DM->CfgDwgAll;
+    const int64_t project = P().DM->Projekty.Fields(data::field::Projekt).AsInteger();
+    EXPECT_TRUE(own.FindKey({project, int64_t(r)})) << r;
+    return own;
+  }
+  shell::qt::ConfigWindows& Config() { return Main().Config(); }
+
+  qttest::ShortFolder shortFolder;
+  fs::path folder, data, instance;
+  std::unique_ptr<ProgramRun> run;
+};
+
+TEST_F(ConfigWindowsQtTest, OptionsWindowStoresClicksAndShowsBothPages) {
+  const shell::MenuItem* item = shell::FindMenuItem("Opcje");
+  ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(Main().Menus().Enabled(*item));
+  Press("Ctrl+F10");
+  ASSERT_TRUE(WaitUntil([&] { return Config().Options() && Config().Options()->isVisible(); }));
+  shell::qt::OptionsWindow& w = *Config().Options();
+  EXPECT_TRUE(w.windowTitle().startsWith("Ustawienie opcji"));
+  // The controls are filled just after the window shows, and filling stores nothing.
+  const int64_t before = Own(12).Fields(row::OptionWord).AsInteger();
+  ASSERT_TRUE(WaitUntil([&] { return !P().BusyFlag; }));
+  QTest::qWait(50);
+  EXPECT_EQ(Own(12).Fields(row::OptionWord).AsInteger(), before);
+  EXPECT_FALSE(P().File.DataModified);
+
+  auto* axis = w.findChild<QCheckBox*>("CB1201");
+  ASSERT_NE(axis, nullptr);
+  const bool was = axis->isChecked();
+  axis->click();
+  EXPECT_EQ((Own(12).Fields(row::OptionWord).AsInteger() & 1) != 0, !was);
+  EXPECT_TRUE(P().File.DataModified);
+  // Typing into a frame edit stores as it is typed.
+  auto* height = w.findChild<QLineEdit*>("EditR1");
+  ASSERT_NE(height, nullptr);
+  height->clear();
+  QTest::keyClicks(height, "12,5");
+  EXPECT_EQ(Own(1).Fields(row::FrameValue).AsFloat(), 12.5);
+  // Unticking "Oznaczenie węzłów:" disables its radio group.
+  auto* nodes = w.findChild<QCheckBox*>("CB1202");
+  if (!nodes->isChecked()) nodes->click();
+  EXPECT_TRUE(w.findChild<QWidget*>("RG1203")->isEnabled());
+  nodes->click();
+  EXPECT_FALSE(w.findChild<QWidget*>("RG1203")->isEnabled());
+
+  auto* pages = w.findChild<QTabWidget*>("Pages");
+  Shot(w, "config-options-rysunek.png");
+  pages->setCurrentIndex(1);
+  Shot(w, "config-options-opisy.png");
+  // Closed on "OPISY", it opens on "OPISY".
+  w.close();
+  ASSERT_TRUE(WaitUntil([&] { return !Config().Options(); }));
+  Activate(Main());
+  Press("Ctrl+F10");
+  ASSERT_TRUE(WaitUntil([&] { return Config().Options() && Config().Options()->isVisible(); }));
+  EXPECT_EQ(Config().Options()->findChild<QTabWidget*>("Pages")->currentIndex(), 1);
+  // Ctrl+F10 again while it is the active window closes it.
+  Activate(*Config().Options());
+  Press("Ctrl+F10");
+  EXPECT_TRUE(WaitUntil([&] { return !Config().Options(); }));
+}
+
+TEST_F(ConfigWindowsQtTest, TableWindowSwitchesRowsAndShowsBothPages) {
+  Press("Ctrl+F11");
+  ASSERT_TRUE(WaitUntil([&] { return Config().Table() && Config().Table()->isVisible(); }));
+  shell::qt::TableConfigWindow& w = *Config().Table();
+  EXPECT_TRUE(w.windowTitle().startsWith("Konfiguracja tabeli"));
+  EXPECT_FALSE(P().File.DataModified);
+  // Row 19 ("---") is off in the shipped sets: switching it on adds it to the grid.
+  auto* box = w.findChild<QCheckBox*>("CheckBox19");
+  ASSERT_NE(box, nullptr);
+  const bool was = box->isChecked();
+  const int rows = w.Grid(false).model()->rowCount();
+  box->click();
+  EXPECT_EQ(Own(19).Fields(row::TableRowOn).AsInteger(), was ? 0 : 1);
+  EXPECT_EQ(w.Grid(false).model()->rowCount(), rows + (was ? -1 : 1));
+  Shot(w, "config-table-tabela.png");
+  auto* twoLines = w.findChild<QCheckBox*>("CBTabGrid");
+  twoLines->click();
+  EXPECT_TRUE(w.Grid(twoLines->isChecked()).isVisible());
+  EXPECT_FALSE(w.Grid(!twoLines->isChecked()).isVisible());
+  EXPECT_EQ(P().DM->Projekty.Fields(data::field::RTi).AsFloat(), twoLines->isChecked() ? 1 : 0);
+  Shot(w, "config-table-tabela-two-lines.png");
+  w.findChild<QTabWidget*>("Pages")->setCurrentIndex(1);
+  auto* distances = w.findChild<QCheckBox*>("CB104");
+  if (distances->isChecked()) distances->click();
+  EXPECT_FALSE(w.findChild<QWidget*>("CBox1")->isEnabled());
+  EXPECT_FALSE(w.findChild<QWidget*>("CBox2")->isEnabled());
+  distances->click();
+  EXPECT_TRUE(w.findChild<QWidget*>("CBox1")->isEnabled());
+  EXPECT_EQ((Own(1).Fields(row::OptionWord).AsInteger() >> 3) & 1, 1);
+  Shot(w, "config-table-zawartosc.png");
+
+  // Opening another configuration window closes this one.
+  Activate(Main());
+  Press("Ctrl+F10");
+  ASSERT_TRUE(WaitUntil([&] { return Config().Options() && Config().Options()->isVisible(); }));
+  EXPECT_TRUE(WaitUntil([&] { return !Config().Table(); }));
+}
+
+TEST_F(ConfigWindowsQtTest, DrawingWindowShowsEveryTabAndItsGrids) {
+  const shell::MenuItem* item = shell::FindMenuItem("Rysunek");
+  ASSERT_NE(item, nullptr);
+  ASSERT_TRUE(Main().Menus().Enabled(*item));
+  Main().Menus().Run(*item);
+  ASSERT_TRUE(WaitUntil([&] { return Config().Drawing() && Config().Drawing()->isVisible(); }));
+  shell::qt::DrawingConfigWindow& w = *Config().Drawing();
+  EXPECT_TRUE(w.windowTitle().startsWith("Konfiguracja rysunku"));
+  // The grids show the tab's 14 rows each while the window is open.
+  EXPECT_EQ(w.Grid(1).model()->rowCount(), 14);
+  EXPECT_EQ(w.Grid(2).model()->rowCount(), 14);
+  Shot(w, "config-drawing-warstwy.png");
+  // A layer name with a character the CAD files cannot carry is refused and kept as it was.
+  const std::string name = Own(1).Fields(row::LayerName).AsString();
+  qttest::SeenBox seen;
+  qttest::OnNextModal(
+      [](QWidget* box) {
+        if (auto* d = qobject_cast<QDialog*>(box)) d->accept();
+        else box->close();
+      },
+      &seen);
+  w.Grid(1).model()->setData(w.Grid(1).model()->index(0, 0), "A;B");
+  EXPECT_EQ(Own(1).Fields(row::LayerName).AsString(), name);
+  EXPECT_EQ(seen.title, "Nieodpowiednia wartość!");
+  w.Tabs().setCurrentIndex(1);
+  Shot(w, "config-drawing-teksty-profil.png");
+  w.findChild<QWidget*>("RGStyl0")->setFocus();
+  static_cast<QAbstractButton*>(w.findChild<QWidget*>("RGStyl0"))->click();
+  Shot(w, "config-drawing-teksty-plan.png");
+  w.Tabs().setCurrentIndex(2);
+  Shot(w, "config-drawing-kreskowanie.png");
+  EXPECT_EQ(w.Grid(1).model()->rowCount(), 14);
+  w.close();
+  ASSERT_TRUE(WaitUntil([&] { return !Config().Drawing(); }));
+  // Closed, the first grid's cursor shows the table's switched-on rows again.
+  tables::Cursor& g = P().DM->CfgDwg1;
+  g.Refresh();
+  for (g.First(); !g.Eof(); g.Next()) EXPECT_EQ(g.Fields(row::TableRowOn).AsInteger(), 1);
+}
+
+// One configuration window at a time: the options window gives way to the descriptions window
+// (Ctrl+F12) and that one to the table window.
+TEST_F(ConfigWindowsQtTest, TheDescriptionsWindowAndTheOthersTakeTurns) {
+  auto textWindow = [&] { return Main().findChild<QWidget*>("FormTxt", Qt::FindDirectChildrenOnly); };
+  Press("Ctrl+F10");
+  ASSERT_TRUE(WaitUntil([&] { return Config().Options() && Config().Options()->isVisible(); }));
+  Activate(Main());
+  Press("Ctrl+F12");
+  ASSERT_TRUE(WaitUntil([&] { return textWindow() && textWindow()->isVisible(); }));
+  EXPECT_TRUE(WaitUntil([&] { return !Config().Options() || !Config().Options()->isVisible(); }))
+      << "the options window stayed open beside the descriptions window";
+  Activate(Main());
+  Press("Ctrl+F11");
+  ASSERT_TRUE(WaitUntil([&] { return Config().Table() && Config().Table()->isVisible(); }));
+  EXPECT_TRUE(WaitUntil([&] { return !textWindow() || !textWindow()->isVisible(); }))
+      << "the descriptions window stayed open beside the table window";
+}
+
+}  // namespace
