@@ -134,7 +134,7 @@ class TCrosser {
         if (import_ || !RouteNodes) return;
         if (size_t(index) < L.Arcs.size() && index < L.ArcCount) {
           const cad::TArcEntity& c = L.Arcs[size_t(index)];
-          if (c.Kind == cad::kCircle) Caught({c.X, c.Y, c.Z});
+          if (c.Kind == cad::kCircle && Near(c.X, PX, Tolerance) && Near(c.Y, PY, Tolerance)) Caught({c.X, c.Y, c.Z});
         }
         return;
       case cad::kArc:

@@ -225,6 +225,7 @@ TEST(MapSnap, TheFirstLayerWithACandidateDecidesAndWithinItTheLastCandidate) {
   m.Polyline(0, {{102, 101, 0, 0}, {112, 115, 0, 0}});
   m.Polyline(1, {{100, 100, 0, 0}, {105, 108, 0, 0}});
   m.Arc(2, 100.5, 100.5, 0, 0.3, 0, 0, cad::kCircle);
+  m.Arc(2, 104, 104, 0, 0.3, 0, 0, cad::kCircle);  // its centre out of reach
   m.Line(2, 100, 100, 0, 110, 100, 0);  // line ends are no vertices
   const view::TMapLayerSource s = m.Source();
   auto in = Pointer(s, 100, 100);
