@@ -55,27 +55,30 @@ TImportRoute ReadImportRoute(data::Program& p) {
   data::TDP& dp = *p.DP;
   if (Cursor& c = dp.TrasaSpr; c.Active()) {
     Field &mb = c.Fields(f::Mb), &odl = c.Fields(f::Odl), &x = c.Fields(f::X), &y = c.Fields(f::Y),
-          &ox = c.Fields(f::OtherEnd(f::X)), &oy = c.Fields(f::OtherEnd(f::Y)), &odc = c.Fields(f::ODC),
-          &opkt = c.Fields(f::OtherEnd(f::Pkt));
+          &odc = c.Fields(f::ODC), &pkt = c.Fields(f::Pkt);
     bool first = true;
-    double before = 0;
+    double before = 0, bx = 0, by = 0;
+    std::string name;
     for (c.First(); !c.Eof(); c.Next()) {
       const double chainage = Number(mb);
-      // The first node ends no segment.
+      // The first node ends no segment; a segment starts where the node before it stands.
       if (!first) {
         view::TCrossingSegment& s = r.Segments.emplace_back();
-        s.OX = Number(ox);
-        s.OY = Number(oy);
+        s.OX = bx;
+        s.OY = by;
         s.X = Number(x);
         s.Y = Number(y);
         s.Mb = chainage;
         // A route kept as coordinates stores no lengths: the chainage step is the segment's.
         s.Odl = odl.IsNull() ? chainage - before : Number(odl);
         s.Odc = odc.AsInteger();
-        s.Pkt = opkt.AsString();
+        s.Pkt = name;
       }
       first = false;
       before = chainage;
+      bx = Number(x);
+      by = Number(y);
+      name = pkt.AsString();
     }
   }
   if (Cursor& c = dp.TerenPom; c.Active()) {

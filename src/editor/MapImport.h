@@ -38,7 +38,7 @@ struct TExistingObject {
 };
 
 // The current profile as the import reads it: its segments in route order (each from the node
-// before to the node that ends it), its terrain points and its objects (any kind), in table order.
+// before, whose name it takes, to the node that ends it), its terrain points and its objects (any kind), in table order.
 struct TImportRoute {
   std::vector<view::TCrossingSegment> Segments;
   std::vector<TExistingTerrainPoint> Terrain;

@@ -418,8 +418,8 @@ std::optional<view::TMapSnap> SheetEditor::SnapAt(const view::qt::TPanePointer& 
   if (!in.RouteNodes) {
     const int row = picks_.NodeRow;
     if (row < 1 || size_t(row) >= rows_.Nodes.size()) return std::nullopt;
-    const TPickNode& n = rows_.Nodes[size_t(row)];
-    in.Segment = view::TCrossingSegment{n.OX, n.OY, n.X, n.Y, n.Mb, n.Odl, n.ODC, n.OPkt};
+    const TPickNode &n = rows_.Nodes[size_t(row)], &start = rows_.Nodes[size_t(row) - 1];
+    in.Segment = view::TCrossingSegment{start.X, start.Y, n.X, n.Y, n.Mb, n.Odl, n.ODC, n.OPkt};
   }
   snapPane_ = m.Pane;
   return view::SnapToMapVertices(in);

@@ -129,7 +129,8 @@ MapImportPanel::MapImportPanel(data::Program& p, view::TFormView& plan, QWidget&
   spacingCm_->setValue(100);
   jumpCm_->setValue(10);
   ok_ = new QPushButton(Q("OK"), filters);
-  ok_->setObjectName("BBOK2");
+  // "BBOK2" names the map list's OK in this window already.
+  ok_->setObjectName("BBOK2Import");
   fg->addWidget(ok_, 4, 0);
   erase_ = new QPushButton(filters);
   erase_->setObjectName("SBKasuj");
