@@ -12,7 +12,7 @@ TPickInput PickInputOf(const TModeContext& c) {
 }
 
 TPlacementInput PlacementInputOf(const TModeContext& c) {
-  return {c.In.Rows, c.In.Sheet, c.Editor, c.In.CurrentRowHasXY, c.In.ProfileNumber};
+  return {c.In.Rows, c.In.Sheet, c.Editor, c.In.CurrentRowHasXY, c.In.ProfileNumber, &c.In.Snap};
 }
 
 // The route row under the pointer: the pick of every hover that searches, and of every hover of

@@ -52,6 +52,8 @@ struct TEditorInput {
   bool PanelVisible = true;     // the editor panel is shown
   bool Measuring = false;       // "Pomiar"
   std::string_view EntryText;   // the entry field
+  // Plan, adding: the map point that caught the pointer on this move.
+  std::optional<TSnapPoint> Snap;
 };
 
 enum class TFeedbackDraw : uint8_t {

@@ -1,6 +1,7 @@
 // The on-sheet editor's confirmations and delete commands: what reaches the tables.
 #include "editor/EntryWrites.h"
 
+#include <charconv>
 #include <cmath>
 #include <exception>
 #include <functional>
@@ -32,6 +33,7 @@
 #include "platform/tables/RowChangeLog.h"
 #include "platform/text/CodePage.h"
 #include "platform/text/DecimalMark.h"
+#include "platform/ui/ShellServices.h"
 
 namespace editor {
 
@@ -708,18 +710,20 @@ std::string FullType(TEditTable t, std::string_view typ) {
 }
 
 // The object placed again from its fields: keys, position, levels, texts; then both views.
-void PlaceObject(data::Program& p, TEditTable table) {
+void PlaceObjectRow(data::Program& p) {
   data::TDP& dp = DP(p);
   Cursor& objects = DM(p).Obiekty;
   const int n = dp.TerenSpr.RecordCount();
-  {
-    data::BusyScope busy(p);
-    dp.ObiektyPom.Refresh();
-    dp.SyncAuxCursor(dp.ObiektyPom, objects);
-    compute::PlaceItemOnRoute(n, dp.ObiektyPom, ' ');
-    compute::UpdateObjectDescription(n);
-    objects.Refresh();
-  }
+  data::BusyScope busy(p);
+  dp.ObiektyPom.Refresh();
+  dp.SyncAuxCursor(dp.ObiektyPom, objects);
+  compute::PlaceItemOnRoute(n, dp.ObiektyPom, ' ');
+  compute::UpdateObjectDescription(n);
+  objects.Refresh();
+}
+
+void PlaceObject(data::Program& p, TEditTable table) {
+  PlaceObjectRow(p);
   // The plan shows the table's objects while its display switch is on; the editor turns it on.
   const ui::ControlId shown = table == TEditTable::Utilities ? ctl::PlanView.CBoxObiekt1
                               : table == TEditTable::Fittings ? ctl::PlanView.CBoxObiekt2
@@ -862,6 +866,97 @@ bool ConfirmObject(data::Program& p, const TEditorState& state, TPicks& picks, c
   }
   PlaceObject(p, table);
   return true;
+}
+
+// ---- the map-layer import
+
+// A grid's segment key, or none for a text that is not a whole number.
+std::optional<int32_t> SegmentKey(const std::string& cell) {
+  const std::string t = Trim(cell);
+  int32_t v = 0;
+  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (t.empty() || ec != std::errc() || end != t.data() + t.size()) return std::nullopt;
+  return v;
+}
+
+// A terrain point appended at the crossing and placed by the terrain-point road.
+bool ImportTerrainRow(data::Program& p, const TImportRow& row) {
+  const std::optional<int32_t> key = SegmentKey(row[kImportKeyColumn]);
+  if (!key) return false;
+  std::optional<double> levels[2];
+  for (int i = 0; i < 2; ++i)
+    if (const std::string cell = Trim(row[size_t(6 + i)]); !cell.empty()) levels[i] = Cell(cell, edit::EntryRule::Level);
+  const double mb = Cell(row[2]), odl = Cell(row[4]);
+  data::TDM& dm = DM(p);
+  Cursor& route = dm.Trasa;
+  LocateCurrent(p);
+  ShowAllRouteRows(p);
+  {
+    data::BusyScope busy(p);
+    route.Append();
+    route.Fields(f::Projekt).SetInteger(CurrentProject(p));
+    for (int k : {int(f::Kolektor), int(f::Profil), int(f::Trasa)})
+      route.Fields(k).SetInteger(dm.Profile.Fields(k).AsInteger());
+    route.Fields(f::Wersja).SetInteger(1);
+    route.Fields(f::Obiekt).SetInteger(1);
+    route.Fields(f::PZ).SetInteger(*key);
+    route.Fields(f::ODC).SetInteger(*key);
+    route.Fields(f::Mb).SetFloat(mb);
+    route.Fields(f::ID).SetString("punkt");
+    route.Fields(f::Odl).SetFloat(odl);
+    if (const std::string name = Trim(row[5]); !name.empty()) route.Fields(f::Pkt).SetString(name);
+    if (levels[0]) {
+      route.Fields(kORTi).SetFloat(*levels[0]);
+      route.Fields(f::RTi).SetFloat(*levels[0]);
+    }
+    if (levels[1]) {
+      route.Fields(kORTp).SetFloat(*levels[1]);
+      route.Fields(f::RTp).SetFloat(*levels[1]);
+    }
+    route.Post();
+  }
+  edit::RecomputeAfterTerrainPointEdit(f::Mb);
+  return true;
+}
+
+// A utility appended at the crossing, anchored by its chainage and placed on the route.
+bool ImportUtilityRow(data::Program& p, const TImportRow& row) {
+  const std::optional<int32_t> key = SegmentKey(row[kImportKeyColumn]);
+  if (!key) return false;
+  std::string levels[2] = {Trim(row[9]), Trim(row[10])};
+  for (std::string& l : levels)
+    if (!l.empty()) l = LevelText(l);
+  data::TDM& dm = DM(p);
+  Cursor& objects = dm.Obiekty;
+  LocateCurrent(p);
+  {
+    data::BusyScope busy(p);
+    objects.Append();
+    objects.Fields(f::Projekt).SetInteger(CurrentProject(p));
+    for (int k : {int(f::Kolektor), int(f::Profil), int(f::Trasa)})
+      objects.Fields(k).SetInteger(dm.Profile.Fields(k).AsInteger());
+    objects.Fields(f::PZ).SetInteger(*key);
+    objects.Fields(f::ODC).SetInteger(*key);
+    objects.Fields(f::Mb).SetFloat(Cell(row[2]));
+    objects.Fields(f::ID).SetString("uzbr");
+    if (compute::AnchorObjectToRoute(f::Mb, 0)) DP(p).ObiektyPom.Refresh();
+    if (objects.State() == tables::DataSetState::Browse) objects.Edit();
+    static constexpr struct {
+      int column, field;
+    } kTexts[] = {{5, f::Stat}, {6, f::Typ}, {7, f::Rodz}, {8, f::Mat}, {11, f::Dn}};
+    for (const auto& t : kTexts)
+      if (const std::string cell = Trim(row[size_t(t.column)]); !cell.empty()) objects.Fields(t.field).SetString(cell);
+    if (!levels[0].empty()) objects.Fields(f::RC1).SetString(levels[0]);
+    if (!levels[1].empty()) objects.Fields(f::RC2).SetString(levels[1]);
+    if (objects.State() != tables::DataSetState::Browse) objects.Post();
+  }
+  PlaceObjectRow(p);
+  return true;
+}
+
+int64_t Centimetres(double mb) {
+  const double c = std::nearbyint(mb * 100);
+  return std::isfinite(c) && std::fabs(c) < 9e15 ? static_cast<int64_t>(c) : INT64_MIN;
 }
 
 }  // namespace
@@ -1031,6 +1126,98 @@ TEntryResult DeleteWholeRecord(data::Program& p, const TEditorState& state, cons
       }
     }
   });
+  return r;
+}
+
+TMapImportResult ImportMapRows(data::Program& p, TImportKind kind, const std::vector<TImportRow>& rows,
+                               const TImportFilters& filters) {
+  TMapImportResult r;
+  const std::vector<size_t> chosen = RowsToImport(rows, kind, filters);
+  RunConfirmation(p, r, [&] {
+    // Every level read first: a refused one writes nothing.
+    for (size_t i : chosen) {
+      const TImportRow& row = rows[i];
+      for (int c : TerrainKind(kind) ? std::vector<int>{6, 7} : std::vector<int>{})
+        if (!Trim(row[size_t(c)]).empty()) Cell(row[size_t(c)], edit::EntryRule::Level);
+      for (int c : TerrainKind(kind) ? std::vector<int>{} : std::vector<int>{9, 10})
+        if (!Trim(row[size_t(c)]).empty()) LevelText(row[size_t(c)]);
+      Cell(row[2]);
+      Cell(row[4]);
+    }
+    for (size_t i : chosen)
+      if (TerrainKind(kind) ? ImportTerrainRow(p, rows[i]) : ImportUtilityRow(p, rows[i])) ++r.Count;
+    if (r.Count == 0) return false;
+    ui::Controls& ui = p.Controls;
+    if (kind == TImportKind::Design) ui.SetChecked(ctl::PlanView.CBoxTeren, true);
+    if (kind == TImportKind::Utilities) ui.SetChecked(ctl::PlanView.CBoxObiekt1, true);
+    LocateCurrent(p);
+    drawing::RegeneratePlanView(CurrentProject(p), false);
+    drawing::RegenerateProfileView(false, false, false);
+    return true;
+  });
+  if (!r.Written) r.Count = 0;
+  if (r.Count == 0 && r.Hint.empty() && !r.Box)
+    r.Hint = TerrainKind(kind) ? "Polecenie obejmuje tylko obiekty z wypełnionym polem rzędna terenu (jeszcze nie "
+                                 "wstawione do arkusza danych)."
+                               : "Polecenie obejmuje tylko obiekty z wypełnionym polem Typ (jeszcze nie wstawione do "
+                                 "arkusza danych).";
+  return r;
+}
+
+TMapImportResult DeleteImportedRows(data::Program& p, TImportKind kind, const std::vector<TImportCrossing>& crossings,
+                                    std::string_view caption) {
+  TMapImportResult r;
+  std::set<int64_t> at;
+  for (const TImportCrossing& c : crossings)
+    if (c.Exists) at.insert(Centimetres(c.Mb));
+  // The records standing at the crossings: what an import of this kind wrote there.
+  std::vector<int32_t> numbers;
+  LocateCurrent(p);
+  data::TDP& dp = DP(p);
+  Cursor& source = TerrainKind(kind) ? dp.TerenPom : dp.ObiektyPom;
+  source.Refresh();
+  for (source.First(); !source.Eof(); source.Next()) {
+    const std::string id = source.Fields(f::ID).AsString();
+    if (id != (TerrainKind(kind) ? "punkt" : "uzbr") || !at.count(Centimetres(source.Fields(f::Mb).AsFloat()))) continue;
+    if (kind == TImportKind::Design && source.Fields(kORTp).IsNull()) continue;
+    numbers.push_back(source.Fields(f::Nr).AsInteger());
+  }
+  if (numbers.empty()) {
+    r.Hint = "Brak zaimportowanych obiektów z bieżącej warstwy mapy DXF.";
+    return r;
+  }
+  const std::string what = kind == TImportKind::Design    ? "Rzędne terenu proj. do skasowania: "
+                           : kind == TImportKind::Existing ? "Punkty terenu do skasowania: "
+                                                          : "Uzbrojenie do skasowania: ";
+  if (ui::Shell().AskYesNo(caption, what + std::to_string(numbers.size()), "Czy kontynuować ?") != ui::TModalAnswer::Yes)
+    return r;
+  RunConfirmation(p, r, [&] {
+    Cursor& route = DM(p).Trasa;
+    for (int32_t nr : numbers) {
+      if (TerrainKind(kind)) {
+        if (!OnRouteRow(p, nr) || !IsTerrainPoint(route)) continue;
+        if (kind == TImportKind::Design) {
+          RouteClear(p, kORTp);
+          if (!OnRouteRow(p, nr) || !route.Fields(kORTi).IsNull()) {
+            ++r.Count;
+            continue;
+          }
+        }
+        route.Delete();
+      } else {
+        if (!OnObject(p, nr)) continue;
+        DM(p).Obiekty.Delete();
+      }
+      ++r.Count;
+    }
+    if (r.Count == 0) return false;
+    LocateCurrent(p);
+    DP(p).RefreshAuxTables();
+    drawing::RegeneratePlanView(CurrentProject(p), false);
+    drawing::RegenerateProfileView(false, false, false);
+    return true;
+  });
+  if (!r.Written) r.Count = 0;
   return r;
 }
 

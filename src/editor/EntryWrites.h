@@ -14,9 +14,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "edit/EnteredValues.h"
 #include "editor/EditorState.h"
+#include "editor/MapImport.h"
 #include "editor/Picks.h"
 #include "editor/PlacementGrid.h"
 
@@ -89,5 +91,21 @@ TEntryResult DeleteCurrentValue(data::Program& p, const TEditorState& state, con
 // "Usuń cały obiekt": the picked node (not the route's only one), terrain point (a "punkt" row
 // only) or object deleted through its table's own delete road.
 TEntryResult DeleteWholeRecord(data::Program& p, const TEditorState& state, const TPicks& picks);
+
+// The import panel's OK: the grid rows RowsToImport lets through written as terrain points with
+// their levels (through the terrain-point road, as the editor adds one) or as utilities (anchored
+// and placed as the editor places one), all as one action. A level that is no number or out of
+// bounds refuses the whole import. Without a row written the hint says what the command needs.
+struct TMapImportResult : TEntryResult {
+  int Count = 0;  // rows written, or records deleted
+};
+TMapImportResult ImportMapRows(data::Program& p, TImportKind kind, const std::vector<TImportRow>& rows,
+                               const TImportFilters& filters);
+// The import panel's delete button (`caption`): the records an import of the kind left at the
+// layer's crossings (the crossings marked as existing) are counted and, when the user agrees,
+// deleted as one action; for the design terrain only their design levels are emptied and a point
+// goes when it has no existing level either. Other records of the profile stay.
+TMapImportResult DeleteImportedRows(data::Program& p, TImportKind kind, const std::vector<TImportCrossing>& crossings,
+                                    std::string_view caption);
 
 }  // namespace editor

@@ -128,7 +128,16 @@ std::string PointedLevelText(double level, bool always) {
   return always || printed <= 10 ? "$" + text : text;
 }
 
+namespace {
+void TakeSnap(const TPlacementInput& in, TPicks& picks) {
+  if (!in.Editor.Plan || !in.Snap || !*in.Snap) return;
+  picks.Points.Cursor.WorldX = (*in.Snap)->X;
+  picks.Points.Cursor.WorldY = (*in.Snap)->Y;
+}
+}  // namespace
+
 TPlaceResult PlaceRoutePoint(const TPlacementInput& in, TPicks& picks, TPlacement& placement, TEditFeedback& feedback) {
+  TakeSnap(in, picks);
   double l = 0;
   if (in.Editor.Plan) PlaceRouteOnPlan(in, picks, placement, l);
   else PlaceRouteOnProfile(in, picks, l);
@@ -184,6 +193,7 @@ void ShowRoutePlacement(const TPlacementInput& in, const TPicks& picks, TPlaceme
 
 TPlaceResult PlaceItem(const TPlacementInput& in, TPicks& picks, TPlacement& placement, TEditFeedback& feedback,
                        bool report) {
+  TakeSnap(in, picks);
   const TEditorState& e = in.Editor;
   const int t = e.TableIndex();
   view::TSheetPoint& c = picks.Points.Cursor;

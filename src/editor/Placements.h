@@ -21,6 +21,11 @@
 
 namespace editor {
 
+// A point of the DXF map that caught the pointer, world metres.
+struct TSnapPoint {
+  double X = 0, Y = 0;
+};
+
 // What the placements read besides the picks.
 struct TPlacementInput {
   const TPickSnapshot& Rows;
@@ -30,6 +35,9 @@ struct TPlacementInput {
   bool CurrentRowHasXY = true;
   // The current profile's number in network order (its Wersja), for the hints.
   int32_t ProfileNumber = 0;
+  // Plan: the pointer caught by a map vertex or crossing (SnapToMapVertices); the placement takes
+  // that point's world X and Y instead of the pointer's.
+  const std::optional<TSnapPoint>* Snap = nullptr;
 };
 
 // One window's placement: the two grids, the confirm button's state ("BBOK1") and the plan's

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -20,6 +21,7 @@
 #include "data/SettingsModules.h"
 #include "editor/EditFeedback.h"
 #include "editor/EntryWrites.h"
+#include "editor/MapImport.h"
 #include "editor/PickCursors.h"
 #include "editor/Placements.h"
 #include "editor/qt/EditorPanelWidget.h"
@@ -29,6 +31,7 @@
 #include "platform/tables/Table.h"
 #include "platform/ui/ShellServices.h"
 #include "view/FormView.h"
+#include "view/MapLayerCrossings.h"
 #include "view/qt/PainterCanvas.h"
 #include "view/qt/SheetPane.h"
 
@@ -246,7 +249,11 @@ view::TMoveResult SheetEditor::Move(const view::qt::TPanePointer& m, view::TPoin
   lastPane_ = m.Pane;
   TMoveOutcome o;
   try {
-    const TEditorInput in = Input();
+    TEditorInput in = Input();
+    const bool marked = snap_.has_value();
+    snap_ = SnapAt(m);
+    if (snap_) in.Snap = TSnapPoint{snap_->X, snap_->Y};
+    if (marked || snap_) pane_.UpdatePanes();
     o = dispatcher_.MouseMove(in, picks_, ptr, EventOf(m));
     Apply(o.Editor);
   } catch (const std::exception& e) {
@@ -374,7 +381,48 @@ void SheetEditor::Paint(QPainter& painter, int pane) {
   painter.save();
   view::qt::PainterCanvas canvas(painter, painter.font());
   PaintEditFeedback(dispatcher_.Feedback, pane, Background ? Background() : view::TBackground{}, canvas);
+  // The map point that caught the pointer: a blue square.
+  if (snap_ && pane == snapPane_) {
+    const view::TSheetTransform& t = pane_.PointerTransform();
+    const double x = t.SheetToPixelX(t.ListToSheetX(snap_->X));
+    const double y = t.SheetToPixelY(t.ListToSheetY(snap_->Y), pane == 2 ? sheet_.Pane2PanY : t.PanY);
+    if (std::isfinite(x) && std::isfinite(y) && std::fabs(x) < 1e6 && std::fabs(y) < 1e6) {
+      painter.setPen(QPen(Qt::blue, 2));
+      painter.setBrush(Qt::NoBrush);
+      painter.drawRect(QRectF(x - 5, y - 5, 10, 10));
+    }
+  }
   painter.restore();
+}
+
+std::optional<view::TMapSnap> SheetEditor::SnapAt(const view::qt::TPanePointer& m) {
+  const TEditorState& e = dispatcher_.Editor;
+  const ctl::SheetViewControls& v = ctl::PlanView;
+  const view::TSheetTransform& t = pane_.PointerTransform();
+  // On the plan, adding, without the rounded read-out, close enough (more than two pixels a metre)
+  // and with the DXF map shown.
+  if (!plan_ || !e.On || !e.Adding || e.RoundedReadOut() || m.Pane < 1 || !(t.Zoom > 2 * t.HorzScale) ||
+      !p_.Controls.Checked(v.CBMapa) || sheet_.MapLayerLists.empty())
+    return std::nullopt;
+  view::TMapSnapInput in;
+  in.Map = view::MapLayerSourceOf(sheet_);
+  in.X = m.At.WorldX;
+  in.Y = m.At.WorldY;
+  in.Tolerance = view::SnapTolerance(t.Zoom, t.HorzScale);
+  if (p_.Controls.Checked(v.CBWarstwa)) {
+    const int kind = std::clamp(p_.Controls.ItemIndex(kImportKindSwitch), 0, int(p_.PlanMaps.MapLayerChoice.size()) - 1);
+    in.OnlyLayer = p_.PlanMaps.MapLayerChoice[size_t(kind)];
+  }
+  in.RouteNodes = e.Table == TEditTable::Route;
+  // Terrain points and objects: the crossings of the segment the pointer was on at the last pick.
+  if (!in.RouteNodes) {
+    const int row = picks_.NodeRow;
+    if (row < 1 || size_t(row) >= rows_.Nodes.size()) return std::nullopt;
+    const TPickNode &n = rows_.Nodes[size_t(row)], &start = rows_.Nodes[size_t(row) - 1];
+    in.Segment = view::TCrossingSegment{start.X, start.Y, n.X, n.Y, n.Mb, n.Odl, n.ODC, n.OPkt};
+  }
+  snapPane_ = m.Pane;
+  return view::SnapToMapVertices(in);
 }
 
 void SheetEditor::RefreshEntry() {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "editor/EditorModes.h"
@@ -17,6 +18,7 @@
 #include "editor/EntryPanel.h"
 #include "editor/PickSnapshot.h"
 #include "view/DisplayPainter.h"
+#include "view/MapLayerCrossings.h"
 
 class QMenu;
 class QAction;
@@ -96,6 +98,8 @@ class SheetEditor : public QObject {
   void LocateCurrent();
   // The pointer tracked once where it last was, a pixel further.
   void TrackOnce();
+  // The map point that catches the pointer of a move while points are added on the plan.
+  std::optional<view::TMapSnap> SnapAt(const view::qt::TPanePointer& m);
 
   data::Program& p_;
   view::TFormView& sheet_;
@@ -120,6 +124,8 @@ class SheetEditor : public QObject {
   TPickSheet pickSheet_;
   std::string entry_;
   int lastPane_ = 1;
+  std::optional<view::TMapSnap> snap_;
+  int snapPane_ = 1;
 };
 
 }  // namespace editor::qt

@@ -37,6 +37,7 @@
 #include "platform/tables/Database.h"
 #include "profile/ProfileSheet.h"
 #include "shell/qt/GeneratorPanel.h"
+#include "shell/qt/MapImportPanel.h"
 #include "shell/SheetViewSwitches.h"
 #include "shell/qt/PlanMapControls.h"
 #include "shell/qt/SheetViewPanel.h"
@@ -109,6 +110,8 @@ SheetWindow::SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, ed
   work->setSpacing(0);
   work->addWidget(&editor_->Panel());
   work->addWidget(splitter_, 1);
+  // The plan's import of points from a map layer stands beside the panes while "Import" is down.
+  if (plan_) work->addWidget(import_ = new MapImportPanel(p_, sheet, *panel_, *pane_, this));
   v->addLayout(work, 1);
   links.EditorSwitched = [this](bool on) { editor_->Switched(on); };
   links.ZoomOff = [this] { ZoomSwitchClicked(false); };

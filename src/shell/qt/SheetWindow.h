@@ -46,6 +46,7 @@ class SheetEditor;
 namespace shell::qt {
 
 class GeneratorPanel;
+class MapImportPanel;
 class PlanMapControls;
 class SheetViewPanel;
 
@@ -69,6 +70,8 @@ class SheetWindow : public QWidget {
   // The plan's bitmap maps and origin (null in the profile's window).
   PlanMapControls* Maps() { return maps_; }
   editor::qt::SheetEditor& Editor() { return *editor_; }
+  // The plan's map-layer import (null in the profile's window).
+  MapImportPanel* Import() { return import_; }
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -109,6 +112,7 @@ class SheetWindow : public QWidget {
   SheetViewPanel* panel_ = nullptr;
   PlanMapControls* maps_ = nullptr;
   editor::qt::SheetEditor* editor_ = nullptr;
+  MapImportPanel* import_ = nullptr;
   std::vector<std::pair<ui::ControlId, QPushButton*>> buttons_;
   std::vector<std::pair<ui::ControlId, QLabel*>> labels_;
   ui::Controls::ListenerId listener_ = 0;

@@ -1,0 +1,337 @@
+#include "shell/qt/MapImportPanel.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <exception>
+
+#include "data/AuxCursorSet.h"
+#include "data/ControlNames.h"
+#include "data/Program.h"
+#include "editor/EntryWrites.h"
+#include "platform/tables/Database.h"
+#include "platform/tables/Errors.h"
+#include "platform/ui/ShellServices.h"
+#include "view/FormView.h"
+#include "view/MapLayerCrossings.h"
+#include "view/qt/SheetPane.h"
+
+namespace shell::qt {
+
+namespace {
+
+QString Q(const char* s) { return QString::fromUtf8(s); }
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+constexpr int kColumns = 12;
+
+const char* const kLabels[editor::kImportKindCount] = {"Punkty terenu istn. z bieżącej warstwy mapy DXF.",
+                                                       "Punkty terenu proj. z bieżącej warstwy mapy DXF.",
+                                                       "Uzbrojenie terenu z bieżącej warstwy mapy DXF."};
+const char* const kErase[editor::kImportKindCount] = {"Skasowanie dodatkowych punktów terenu",
+                                                      "Skasowanie terenu projektowanego",
+                                                      "Skasowanie uzbrojenia w bieżącym profilu"};
+
+// Runs a command of the panel as one user action; a guard's silent abort ends it quietly.
+template <class F>
+void Command(data::Program& p, F&& f) {
+  tables::Session::ActionScope action(p.Session);
+  try {
+    f();
+  } catch (const tables::SilentAbort&) {
+  } catch (const std::exception& e) {
+    ui::Shell().ShowMessageBox("Błąd", e.what(), "", false);
+  }
+}
+
+}  // namespace
+
+MapImportPanel::MapImportPanel(data::Program& p, view::TFormView& plan, QWidget& top, view::qt::SheetPane& pane,
+                               QWidget* parent)
+    : QFrame(parent), p_(p), plan_(plan), pane_(pane) {
+  setObjectName("PanelImport");
+  setFrameShape(QFrame::StyledPanel);
+  setFixedWidth(620);
+  auto* v = new QVBoxLayout(this);
+  v->setContentsMargins(4, 4, 4, 4);
+  label_ = new QLabel(this);
+  label_->setObjectName("Label2");
+  v->addWidget(label_);
+
+  auto* head = new QHBoxLayout();
+  auto* kindBox = new QGroupBox(Q("Typ"), this);
+  kindBox->setObjectName("RGImport");
+  auto* kv = new QVBoxLayout(kindBox);
+  kinds_ = new QButtonGroup(this);
+  int id = 0;
+  for (const char* caption : {"Teren &istn.", "Teren &proj.", "U&zbrojenie"}) {
+    auto* r = new QRadioButton(Q(caption), kindBox);
+    r->setObjectName(QString("RGImport%1").arg(id));
+    kinds_->addButton(r, id++);
+    kv->addWidget(r);
+  }
+  kinds_->button(0)->setChecked(true);
+  head->addWidget(kindBox);
+  auto* layerBox = new QVBoxLayout();
+  layerName_ = new QLabel(this);
+  layerName_->setObjectName("STxtWarstwa");
+  layerBox->addWidget(layerName_);
+  layers_ = new QListWidget(this);
+  layers_->setObjectName("LBox1");
+  layers_->setMaximumHeight(110);
+  layerBox->addWidget(layers_);
+  head->addLayout(layerBox, 1);
+
+  auto* filters = new QGroupBox(this);
+  filters->setObjectName("GBImport");
+  auto* fg = new QGridLayout(filters);
+  all_ = new QCheckBox(Q("wszystkie znalezione obiekty"), filters);
+  all_->setObjectName("CBOK3");
+  fg->addWidget(all_, 0, 0, 1, 3);
+  range_ = new QButtonGroup(this);
+  auto* rangeBox = new QGroupBox(Q("Punkty"), filters);
+  rangeBox->setObjectName("RGZakres");
+  auto* rv = new QHBoxLayout(rangeBox);
+  id = 0;
+  for (const char* caption : {"całość", "konstr."}) {
+    auto* r = new QRadioButton(Q(caption), rangeBox);
+    r->setObjectName(QString("RGZakres%1").arg(id));
+    range_->addButton(r, id++);
+    rv->addWidget(r);
+  }
+  range_->button(0)->setChecked(true);
+  fg->addWidget(rangeBox, 1, 0, 1, 3);
+  auto spin = [&](QCheckBox*& box, QSpinBox*& edit, const char* caption, const char* boxName, const char* editName,
+                  int row) {
+    box = new QCheckBox(Q(caption), filters);
+    box->setObjectName(boxName);
+    edit = new QSpinBox(filters);
+    edit->setObjectName(editName);
+    edit->setRange(0, 100000);
+    fg->addWidget(box, row, 0);
+    fg->addWidget(edit, row, 1);
+    fg->addWidget(new QLabel(Q("[cm]"), filters), row, 2);
+  };
+  spin(spacing_, spacingCm_, "odstęp", "CBOdstep", "SEDeltaMb", 2);
+  spin(jump_, jumpCm_, "skok", "CBSkok", "SESkokRz", 3);
+  spacingCm_->setValue(100);
+  jumpCm_->setValue(10);
+  ok_ = new QPushButton(Q("OK"), filters);
+  // "BBOK2" names the map list's OK in this window already.
+  ok_->setObjectName("BBOK2Import");
+  fg->addWidget(ok_, 4, 0);
+  erase_ = new QPushButton(filters);
+  erase_->setObjectName("SBKasuj");
+  fg->addWidget(erase_, 5, 0, 1, 3);
+  head->addWidget(filters);
+  v->addLayout(head);
+
+  grid_ = new QTableWidget(1, kColumns, this);
+  grid_->setObjectName("SGrid3");
+  grid_->horizontalHeader()->hide();
+  grid_->verticalHeader()->hide();
+  grid_->verticalHeader()->setDefaultSectionSize(20);
+  static const int kWidths[kColumns] = {30, 0, 60, 50, 55, 50, 70, 70, 50, 55, 55, 40};
+  for (int c = 0; c < kColumns; ++c) grid_->setColumnWidth(c, kWidths[c]);
+  grid_->setColumnHidden(1, true);
+  v->addWidget(grid_, 1);
+
+  connect(kinds_, &QButtonGroup::idClicked, this, [this](int k) { ChooseKind(k); });
+  connect(layers_, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (!filling_ && row >= 0) ChooseLayer(row);
+  });
+  connect(range_, &QButtonGroup::idClicked, this, [this] { KindControls(); });
+  for (QCheckBox* b : {spacing_, jump_}) connect(b, &QCheckBox::clicked, this, [this] { KindControls(); });
+  connect(all_, &QCheckBox::clicked, this, [this](bool on) {
+    const std::string text = on ? "Polecenie OK obejmuje wszystkie znalezione obiekty (jeszcze nie wstawione do arkusza "
+                                  "danych)."
+                           : Kind() == editor::TImportKind::Utilities
+                               ? "Polecenie OK obejmuje tylko obiekty z wypełnionym polem Typ (jeszcze nie wstawione do "
+                                 "arkusza danych)."
+                               : "Polecenie OK obejmuje tylko obiekty z wypełnionym polem rzędna terenu (jeszcze nie "
+                                 "wstawione do arkusza danych).";
+    ui::Shell().ShowHintStrip(ui::kHintTip, text);
+  });
+  connect(ok_, &QPushButton::clicked, this, [this] { Confirm(); });
+  connect(erase_, &QPushButton::clicked, this, [this] { DeleteImported(); });
+
+  // "Import" in the top panel: a switch of this panel.
+  button_ = top.findChild<QPushButton*>("SBImport");
+  if (button_) {
+    button_->setCheckable(true);
+    button_->setEnabled(true);
+    connect(button_, &QPushButton::toggled, this, [this](bool on) { Switch(on); });
+  }
+  hide();
+}
+
+bool MapImportPanel::On() const { return isVisible() || (button_ && button_->isChecked()); }
+
+editor::TImportKind MapImportPanel::Kind() const {
+  return static_cast<editor::TImportKind>(std::clamp(kinds_->checkedId(), 0, editor::kImportKindCount - 1));
+}
+
+editor::TImportFilters MapImportPanel::Filters() const {
+  editor::TImportFilters f;
+  f.All = all_->isChecked();
+  f.Construction = range_->checkedId() == 1;
+  f.Spacing = spacing_->isEnabled() && spacing_->isChecked();
+  f.SpacingCm = spacingCm_->value();
+  f.Jump = jump_->isEnabled() && jump_->isChecked();
+  f.JumpCm = jumpCm_->value();
+  return f;
+}
+
+void MapImportPanel::Switch(bool on) {
+  const ctl::SheetViewControls& v = ctl::PlanView;
+  p_.Controls.SetChecked(v.SBImport, on);
+  if (button_ && button_->isChecked() != on) button_->setChecked(on);
+  if (on) {
+    // The other tool panels close: the editor's first.
+    if (auto* vodura = window()->findChild<QPushButton*>("SBVodura"); vodura && vodura->isChecked()) vodura->click();
+    p_.Controls.SetChecked(v.CBPomiar, false);
+  }
+  p_.Controls.SetEnabled(v.CBPomiar, !on);
+  setVisible(on);
+  if (!on) return;
+  ChooseKind(std::clamp(p_.Controls.ItemIndex(editor::kImportKindSwitch), 0, editor::kImportKindCount - 1));
+}
+
+void MapImportPanel::KindControls() {
+  const editor::TImportKind kind = Kind();
+  const bool terrain = editor::TerrainKind(kind);
+  for (QAbstractButton* b : range_->buttons()) b->setEnabled(terrain);
+  const bool whole = terrain && range_->checkedId() == 0;
+  spacing_->setEnabled(whole);
+  jump_->setEnabled(whole);
+  spacingCm_->setEnabled(whole && spacing_->isChecked());
+  jumpCm_->setEnabled(whole && jump_->isChecked());
+}
+
+void MapImportPanel::ChooseKind(int kind) {
+  kind = std::clamp(kind, 0, editor::kImportKindCount - 1);
+  if (kinds_->checkedId() != kind) kinds_->button(kind)->setChecked(true);
+  p_.Controls.SetItemIndex(editor::kImportKindSwitch, kind);
+  KindControls();
+  label_->setText(Q(kLabels[kind]));
+  erase_->setText(Q(kErase[kind]));
+  static const char* const kTerrain[kColumns] = {"Lp", "", "Mb", "PZ", "Odl", "Status", "Ter. istn.", "Ter. proj.",
+                                                 "", "", "", ""};
+  static const char* const kUtilities[kColumns] = {"Lp",     "",    "Mb",  "PZ",      "Odl",     "Status",
+                                                   "Typ",    "Rodz", "Ozn", "Rz. osi", "Rz. dna", "Dn"};
+  const char* const* headers = kind == 2 ? kUtilities : kTerrain;
+  for (int c = 0; c < kColumns; ++c) {
+    auto* item = new QTableWidgetItem(Q(headers[c]));
+    item->setFlags(Qt::ItemIsEnabled);
+    QFont f = item->font();
+    f.setBold(true);
+    item->setFont(f);
+    grid_->setItem(0, c, item);
+  }
+  ui::Shell().HideHintStrip();
+  FillLayers();
+  FindCrossings(true);
+}
+
+void MapImportPanel::FillLayers() {
+  filling_ = true;
+  layers_->clear();
+  for (const view::TMapLayerRecord& l : plan_.MapLayers) layers_->addItem(Q(l.Name));
+  const int kind = int(Kind());
+  const int32_t layer = p_.PlanMaps.MapLayerChoice[size_t(kind)];
+  if (layer >= 0 && layer < layers_->count()) {
+    layers_->setCurrentRow(layer);
+    layerName_->setText(Q(plan_.MapLayers[size_t(layer)].Name));
+  } else {
+    layerName_->clear();
+  }
+  filling_ = false;
+}
+
+void MapImportPanel::ChooseLayer(int layer) {
+  if (layer < 0 || size_t(layer) >= plan_.MapLayers.size()) return;
+  p_.PlanMaps.MapLayerChoice[size_t(Kind())] = layer;
+  layerName_->setText(Q(plan_.MapLayers[size_t(layer)].Name));
+  FindCrossings(false);
+}
+
+void MapImportPanel::FindCrossings(bool itemTextsOnly) {
+  if (!On()) return;
+  const editor::TImportKind kind = Kind();
+  std::vector<editor::TImportRow> rows;
+  Command(p_, [&] {
+    p_.DP->LocateProject(0);
+    p_.DP->LocateProfile(0, 0, 0);
+    const editor::TImportRoute route = editor::ReadImportRoute(p_);
+    std::vector<view::TMapCrossing> found;
+    if (p_.Controls.Checked(ctl::PlanView.CBMapa))
+      found = view::CrossRouteWithMapLayer(view::MapLayerSourceOf(plan_), p_.PlanMaps.MapLayerChoice[size_t(kind)],
+                                           kind == editor::TImportKind::Design, route.Segments);
+    crossings_ = editor::MarkImportCrossings(found, kind, route);
+    const auto text = [this](int c) { return grid_->rowCount() > 1 && grid_->item(1, c) ? grid_->item(1, c)->text().toStdString() : std::string(); };
+    rows = editor::ImportGridRows(crossings_, kind, p_.PlanMaps.ImportKindList, itemTextsOnly, text(6), text(7));
+  });
+  FillGrid(rows);
+}
+
+void MapImportPanel::FillGrid(const std::vector<editor::TImportRow>& rows) {
+  grid_->setRowCount(int(rows.size()) + 1);
+  const bool utilities = Kind() == editor::TImportKind::Utilities;
+  for (size_t r = 0; r < rows.size(); ++r) {
+    const bool imported = !rows[r][1].empty();
+    for (int c = 0; c < kColumns; ++c) {
+      auto* item = new QTableWidgetItem(Q(rows[r][size_t(c)]));
+      const bool field = c >= 5 && (utilities || c <= 7);
+      item->setFlags(field ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable : Qt::ItemIsEnabled);
+      item->setTextAlignment(c == 3 ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignVCenter);
+      if (!field || !imported) item->setBackground(QColor(Qt::lightGray));
+      grid_->setItem(int(r) + 1, c, item);
+    }
+  }
+}
+
+std::vector<editor::TImportRow> MapImportPanel::GridRows() const {
+  std::vector<editor::TImportRow> rows;
+  for (int r = 1; r < grid_->rowCount(); ++r) {
+    editor::TImportRow& row = rows.emplace_back();
+    for (int c = 0; c < kColumns; ++c)
+      if (const QTableWidgetItem* item = grid_->item(r, c)) row[size_t(c)] = item->text().toStdString();
+  }
+  return rows;
+}
+
+void MapImportPanel::Confirm() {
+  if (!On()) return;
+  editor::TMapImportResult r;
+  const editor::TImportKind kind = Kind();
+  const std::vector<editor::TImportRow> rows = GridRows();
+  Command(p_, [&] { r = editor::ImportMapRows(p_, kind, rows, Filters()); });
+  if (r.Box) ui::Shell().ShowMessageBox(editor::kRefusalCaption, r.Box->Line1, r.Box->Line2, false);
+  else if (!r.Hint.empty()) ui::Shell().ShowHintStrip(ui::kHintTip, r.Hint);
+  FindCrossings(false);
+  pane_.Repaint();
+}
+
+void MapImportPanel::DeleteImported() {
+  if (!On()) return;
+  editor::TMapImportResult r;
+  const editor::TImportKind kind = Kind();
+  Command(p_, [&] { r = editor::DeleteImportedRows(p_, kind, crossings_, kErase[int(kind)]); });
+  if (!r.Hint.empty()) ui::Shell().ShowHintStrip(ui::kHintTip, r.Hint);
+  FindCrossings(false);
+  pane_.Repaint();
+}
+
+}  // namespace shell::qt

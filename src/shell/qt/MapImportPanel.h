@@ -1,0 +1,84 @@
+#pragma once
+// The plan window's import of points from a DXF map layer: "Import" shows the panel with the
+// import kind, the map's layers, the grid of the current profile's crossings with the chosen layer
+// and the filters; its OK writes the grid's rows into the project as one action, and its delete
+// button takes the imported records away again after asking.
+#include <QFrame>
+
+#include <string>
+#include <vector>
+
+#include "editor/MapImport.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+
+namespace data {
+class Program;
+}
+namespace view {
+class TFormView;
+namespace qt {
+class SheetPane;
+}
+}  // namespace view
+
+namespace shell::qt {
+
+class MapImportPanel : public QFrame {
+ public:
+  // `top`: the window's top panel, whose "Import" button shows this panel.
+  MapImportPanel(data::Program& p, view::TFormView& plan, QWidget& top, view::qt::SheetPane& pane, QWidget* parent);
+
+  bool On() const;
+  // "Import" down or up.
+  void Switch(bool on);
+  // The crossings searched again and the grid filled from them.
+  void FindCrossings(bool itemTextsOnly);
+  // The import kind (0 existing terrain, 1 design terrain, 2 utilities) chosen.
+  void ChooseKind(int kind);
+  // A map layer chosen in the list for the current kind.
+  void ChooseLayer(int layer);
+  // "OK" and the delete button.
+  void Confirm();
+  void DeleteImported();
+
+  QTableWidget& Grid() { return *grid_; }
+  const std::vector<editor::TImportCrossing>& Crossings() const { return crossings_; }
+
+ private:
+  editor::TImportKind Kind() const;
+  editor::TImportFilters Filters() const;
+  // The grid's data rows as they stand (the user may have typed into them).
+  std::vector<editor::TImportRow> GridRows() const;
+  void FillGrid(const std::vector<editor::TImportRow>& rows);
+  void FillLayers();
+  void KindControls();
+
+  data::Program& p_;
+  view::TFormView& plan_;
+  view::qt::SheetPane& pane_;
+  QPushButton* button_ = nullptr;  // "Import"
+  QLabel* label_ = nullptr;        // Label2
+  QLabel* layerName_ = nullptr;    // STxtWarstwa
+  QButtonGroup* kinds_ = nullptr;  // RGImport
+  QListWidget* layers_ = nullptr;  // LBox1
+  QTableWidget* grid_ = nullptr;   // SGrid3
+  QCheckBox* all_ = nullptr;       // CBOK3
+  QButtonGroup* range_ = nullptr;  // RGZakres
+  QCheckBox* spacing_ = nullptr;   // CBOdstep
+  QSpinBox* spacingCm_ = nullptr;  // SEDeltaMb
+  QCheckBox* jump_ = nullptr;      // CBSkok
+  QSpinBox* jumpCm_ = nullptr;     // SESkokRz
+  QPushButton* ok_ = nullptr;      // BBOK2
+  QPushButton* erase_ = nullptr;   // SBKasuj
+  std::vector<editor::TImportCrossing> crossings_;
+  bool filling_ = false;
+};
+
+}  // namespace shell::qt

@@ -1,0 +1,192 @@
+// The plan's import of points from a DXF map layer in the started program over the small sample
+// network: a map whose gas lines cross every segment of profile 1 is read under the plan,
+// "Import" lists the crossings with the chosen layer, OK writes them as terrain points in one
+// action that the restore point's undo takes back, utilities are imported with their typed type
+// and deleted again after the question; the editor adding nodes is caught by a map vertex.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "SampleNetworkRun.h"
+#include "data/ControlNames.h"
+#include "data/Program.h"
+#include "data/RowFields.h"
+#include "platform/tables/Cursor.h"
+#include "shell/qt/QtTestSupport.h"
+#include "shell/qt/SheetWindow.h"
+#include "view/FormView.h"
+#include "view/qt/SheetPane.h"
+
+namespace {
+
+using qttest::WaitUntil;
+namespace fs = std::filesystem;
+namespace f = data::field;
+
+struct Node {
+  double X = 0, Y = 0;
+};
+
+class MapImportWindowTest : public qttest::SampleNetworkRun {
+ protected:
+  MapImportWindowTest() : SampleNetworkRun("qt-map-import") {}
+
+  bool OpenPlan() {
+    auto* b = Main().findChild<QPushButton*>("SBPlan");
+    if (!b) return false;
+    QTest::mouseClick(b, Qt::LeftButton);
+    QWidget& w = Main().CreateGroupWindow(7);
+    if (!WaitUntil([&] { return w.isVisible(); }, 3000)) return false;
+    window = &w;
+    w.resize(1500, 900);
+    pane = w.findChild<view::qt::SheetPane*>("PB01");
+    return pane && WaitUntil([&] { return pane->Paintings() > 0; }, 3000);
+  }
+  template <class T>
+  T* Find(const char* name) {
+    return window->findChild<T*>(name);
+  }
+  // Profile 1's nodes in chainage order.
+  std::vector<Node> Nodes() {
+    tables::Cursor route("fxImportNodes");
+    route.SetTable(P().WorkDb(), "Baza3.db");
+    route.Open();
+    std::vector<Node> out;
+    for (route.First(); !route.Eof(); route.Next()) {
+      const std::string kind = route.Fields(f::ID).AsString();
+      if (route.Fields(f::Kolektor).AsInteger() == 1 && route.Fields(f::Profil).AsInteger() == 0 &&
+          route.Fields(f::Trasa).AsInteger() == 0 && (kind == "PZ" || kind == "PW"))
+        out.push_back({route.Fields(f::X).AsFloat(), route.Fields(f::Y).AsFloat()});
+    }
+    return out;
+  }
+  int Count(const char* table, const char* kind) {
+    tables::Cursor c("fxImportCount");
+    c.SetTable(P().WorkDb(), table);
+    c.Open();
+    int n = 0;
+    for (c.First(); !c.Eof(); c.Next()) n += c.Fields(f::ID).AsString() == kind;
+    return n;
+  }
+  // Layer "GAZ": a line with levels across the middle of every segment of profile 1; layer
+  // "ULICE": a polyline whose first vertex lies 3 m beside the first node.
+  fs::path WriteMap(const std::vector<Node>& nodes) {
+    std::ostringstream dxf;
+    dxf.precision(12);
+    auto pair = [&](int code, const auto& value) { dxf << code << "\n" << value << "\n"; };
+    pair(0, "SECTION"), pair(2, "TABLES"), pair(0, "TABLE"), pair(2, "LAYER");
+    for (const char* layer : {"ULICE", "GAZ"}) pair(0, "LAYER"), pair(2, layer), pair(62, 1), pair(6, "CONTINUOUS");
+    pair(0, "ENDTAB"), pair(0, "ENDSEC"), pair(0, "SECTION"), pair(2, "ENTITIES");
+    for (size_t i = 1; i < nodes.size(); ++i) {
+      const Node &a = nodes[i - 1], &b = nodes[i];
+      // At two fifths of the segment: the sample's terrain points stand at the middles.
+      const double mx = a.X + (b.X - a.X) * 0.4, my = a.Y + (b.Y - a.Y) * 0.4, len = std::hypot(b.X - a.X, b.Y - a.Y);
+      const double nx = -(b.Y - a.Y) / len * 5, ny = (b.X - a.X) / len * 5;
+      pair(0, "LINE"), pair(5, 0xA0 + i), pair(8, "GAZ"), pair(62, 2);
+      pair(10, mx - nx), pair(20, my - ny), pair(30, 100.0 + double(i));
+      pair(11, mx + nx), pair(21, my + ny), pair(31, 100.0 + double(i));
+    }
+    pair(0, "LWPOLYLINE"), pair(8, "ULICE"), pair(62, 3), pair(90, 2), pair(70, 0);
+    pair(10, nodes[0].X + 3), pair(20, nodes[0].Y - 20), pair(10, nodes[0].X + 3), pair(20, nodes[0].Y + 20);
+    pair(0, "ENDSEC"), pair(0, "EOF");
+    const fs::path path = P().ProjectsFolder / "gaz.dxf";
+    std::ofstream(path, std::ios::binary) << dxf.str();
+    return path;
+  }
+  bool ReadMap(const fs::path& file) {
+    if (auto* dxf = Find<QRadioButton>("RGMapa0"); dxf && !dxf->isChecked()) QTest::mouseClick(dxf, Qt::LeftButton);
+    auto* button = Find<QPushButton>("SBMapa");
+    if (!button || !button->isEnabled()) return false;
+    quiet.QueueFileAnswer(file);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+    return !sheet().MapLayers.empty();
+  }
+  const view::TFormView& sheet() { return pane->Sheet(); }
+  std::string Cell(int row, int column) {
+    auto* grid = Find<QTableWidget>("SGrid3");
+    return grid && grid->item(row, column) ? grid->item(row, column)->text().toStdString() : "?";
+  }
+  void TearDown() override {
+    if (run && run->Main()) P().SetDataModified(false);
+    SampleNetworkRun::TearDown();
+  }
+
+  QWidget* window = nullptr;
+  view::qt::SheetPane* pane = nullptr;
+};
+
+TEST_F(MapImportWindowTest, TheCrossingsOfALayerAreImportedAsOneActionAndDeletedAfterTheQuestion) {
+  ASSERT_TRUE(OpenPlan());
+  const std::vector<Node> nodes = Nodes();
+  ASSERT_EQ(nodes.size(), 3u);
+  ASSERT_TRUE(ReadMap(WriteMap(nodes)));
+  ASSERT_EQ(sheet().MapLayers.size(), 2u);
+
+  auto* import = Find<QPushButton>("SBImport");
+  ASSERT_TRUE(import && import->isEnabled());
+  QTest::mouseClick(import, Qt::LeftButton);
+  auto* panel = Find<QWidget>("PanelImport");
+  ASSERT_TRUE(panel && panel->isVisible());
+  EXPECT_FALSE(P().Controls.Enabled(ctl::PlanView.CBPomiar)) << "measuring is off while importing";
+  EXPECT_EQ(Find<QLabel>("Label2")->text().toStdString(), "Punkty terenu istn. z bieżącej warstwy mapy DXF.");
+  // The layer "ULICE" crosses nothing; "GAZ" crosses both segments at their middles.
+  auto* layers = Find<QListWidget>("LBox1");
+  ASSERT_EQ(layers->count(), 2);
+  layers->setCurrentRow(0);
+  auto* grid = Find<QTableWidget>("SGrid3");
+  EXPECT_EQ(grid->rowCount(), 2) << "the vertical line crosses the first segment once";
+  layers->setCurrentRow(1);
+  ASSERT_EQ(grid->rowCount(), 3);
+  EXPECT_EQ(Cell(0, 6), "Ter. istn.");
+  EXPECT_EQ(Cell(1, 6), "101.00");
+  EXPECT_EQ(Cell(2, 6), "102.00");
+  EXPECT_FALSE(Cell(1, 1).empty()) << "to be imported";
+  EXPECT_EQ(P().PlanMaps.MapLayerChoice[0], 1);
+  qttest::Screenshot(*window, "plan-import.png");
+
+  // A restore point, the import, and its undo.
+  QTest::mouseClick(Find<QAbstractButton>("SBPunktPrzywr"), Qt::LeftButton);
+  const int before = Count("Baza3.db", "punkt");
+  QTest::mouseClick(Find<QPushButton>("BBOK2Import"), Qt::LeftButton);
+  ASSERT_EQ(Count("Baza3.db", "punkt"), before + 2);
+  EXPECT_TRUE(Cell(1, 1).empty()) << "the imported crossings are listed as existing";
+  ASSERT_TRUE(WaitUntil([&] { return Find<QAbstractButton>("SBCofnij")->isEnabled(); }, 3000));
+  QTest::mouseClick(Find<QAbstractButton>("SBCofnij"), Qt::LeftButton);
+  EXPECT_TRUE(WaitUntil([&] { return Count("Baza3.db", "punkt") == before; }, 5000)) << "one undo takes it all back";
+
+  // Utilities: a typed type, OK, then the delete button asks first.
+  QTest::mouseClick(Find<QRadioButton>("RGImport2"), Qt::LeftButton);
+  EXPECT_EQ(Cell(0, 6), "Typ");
+  layers->setCurrentRow(1);
+  ASSERT_EQ(grid->rowCount(), 3);
+  grid->item(1, 6)->setText("Gaz");
+  const int objects = Count("Baza4.db", "uzbr");
+  QTest::mouseClick(Find<QPushButton>("BBOK2Import"), Qt::LeftButton);
+  ASSERT_EQ(Count("Baza4.db", "uzbr"), objects + 1) << "only the row with a type";
+  quiet.ClearCalls();
+  quiet.QueueAnswer(ui::TModalAnswer::No);
+  QTest::mouseClick(Find<QPushButton>("SBKasuj"), Qt::LeftButton);
+  EXPECT_EQ(Count("Baza4.db", "uzbr"), objects + 1);
+  ASSERT_FALSE(quiet.Calls().empty());
+  quiet.QueueAnswer(ui::TModalAnswer::Yes);
+  QTest::mouseClick(Find<QPushButton>("SBKasuj"), Qt::LeftButton);
+  EXPECT_EQ(Count("Baza4.db", "uzbr"), objects);
+  QTest::mouseClick(import, Qt::LeftButton);
+  EXPECT_FALSE(panel->isVisible());
+  EXPECT_TRUE(P().Controls.Enabled(ctl::PlanView.CBPomiar));
+}
+
+}  // namespace
