@@ -540,9 +540,10 @@ TEST_F(DataModulesReadersTest, ProjectSummaryCountsAndShowsTheOptions) {
   EXPECT_FALSE(DP().CfgTxtPom.Filtered());
   EXPECT_EQ(DP().CfgTxtPom.RecordCount(), 10);
 
-  // The drawing options window with its pages gets its enable rules.
+  // The options window with its pages gets its enable rules.
   calls.clear();
-  ui.SetChecked(ctl::FormDwg.exists, true);
+  ui.SetChecked(ctl::FormOpcje.exists, true);
+  ui.SetVisible(ctl::FormOpcje.PageControl1, true);
   ui.SetVisible(ctl::FormTxt.TabControl1, false);
   DP().RefreshProjectSummary();
   EXPECT_NE(std::find(calls.begin(), calls.end(), "UpdateOptionControlStates"), calls.end());
