@@ -92,6 +92,9 @@ class TMainCommands {
   // The print settings window for an output (0 printer, 1 CAD file, 2 text file); while it is not
   // provided the print commands are disabled.
   std::function<void(int output)> ShowPrintWindow;
+  // F1 (help callouts on or off), Ctrl+F1 (the quick-help panel shown or hidden) and the hidden
+  // "Vodura" command (the training window shown or hidden); disabled while not provided.
+  std::function<void()> ToggleHelpCallouts, ToggleQuickHelp, ToggleTraining;
 
   // A click on the busy panel: the user's way out of a busy state left behind. It clears the busy
   // flag and hides the panel only while nothing runs (no command and no box under way); a click

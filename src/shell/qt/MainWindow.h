@@ -47,7 +47,10 @@ class Program;
 namespace shell::qt {
 
 class GeneratorPanel;
+class HelpSheets;
 class PlanMapControls;
+class QuickHelpPanel;
+class TrainingWindow;
 class ProjectGridPanel;
 class ToolMenus;
 class RouteChangeReportWindow;
@@ -166,6 +169,13 @@ class MainWindow : public QWidget, public MainWindowHost {
   // printer, 1 CAD file, 2 text file) with the content of the window printed from.
   void ShowPrintWindow(int output);
 
+  // The help sheets (F1) with their callouts, the quick-help panel (Ctrl+F1; made on first use,
+  // freed when closed, null while not shown) and the training window (made on first use, kept).
+  HelpSheets& Help() { return *help_; }
+  QuickHelpPanel* QuickHelp() const;
+  void ToggleQuickHelp();
+  TrainingWindow& Training();
+
   // ---- MainWindowHost
   void StartTimer(MainTimer timer, int intervalMs) override;
   void StopTimer(MainTimer timer) override;
@@ -249,6 +259,9 @@ class MainWindow : public QWidget, public MainWindowHost {
   QPointer<printing::qt::PrintWindow> print_;
   // Standing on its own under this window, or docked in a sheet window.
   QPointer<GeneratorPanel> generator_;
+  HelpSheets* help_ = nullptr;
+  QPointer<QuickHelpPanel> quickHelp_;
+  TrainingWindow* training_ = nullptr;
 
   QFrame* busy_;
   QPushButton* pulpit_;
