@@ -119,9 +119,10 @@ TEST(HelpSheetLayout, GivesTheTitlesTextsAndLayoutsOfTheSheets) {
   EXPECT_EQ(shell::HelpSheetLayout(15, c).TextY[3], 250);
 
   // Every sheet has a title; those whose windows lay out their own callouts have no texts here.
+  const shell::HelpSheetContext plain;
   for (int n = 1; n <= shell::kHelpSheets; ++n) {
-    EXPECT_FALSE(shell::HelpSheetTitle(n, c).empty()) << n;
-    const shell::THelpCallouts h = shell::HelpSheetLayout(n, c);
+    EXPECT_FALSE(shell::HelpSheetTitle(n, plain).empty()) << n;
+    const shell::THelpCallouts h = shell::HelpSheetLayout(n, plain);
     const bool own = n == 4 || (n >= 20 && n <= 22);
     EXPECT_EQ(h.Texts[0].empty(), own) << n;
   }

@@ -449,9 +449,10 @@ void TrainingWindow::BeginStep(int step, bool interactive, bool silent) {
   f.DemoStep = step;
   if (step == 1 && routeRows > 1) RemoveRouteDownToFirst();
   const DemoStepInfo* info = FindDemoStep(step);
-  const int segmentRows = p.DM->Wykopy.Active() ? p.DM->Wykopy.RecordCount() : 0;
-  const std::vector<DemoEntry> entries =
-      DemoStepEntries(step, {p.DM->Trasa.Active() ? p.DM->Trasa.RecordCount() : 0, segmentRows});
+  // The segments' pages show route and trench rows; an entry past a grid's last row is skipped.
+  const int routeNow = p.DM->Trasa.Active() ? p.DM->Trasa.RecordCount() : 0;
+  const int segmentRows = std::max(routeNow, p.DM->Wykopy.Active() ? p.DM->Wykopy.RecordCount() : 0);
+  const std::vector<DemoEntry> entries = DemoStepEntries(step, {routeNow, segmentRows});
   if (!entries.empty() && entries.front().Window != DemoWindow::Project)
     OpenSheet(entries.front().Window, entries.front().Page);
   if (info && interactive) {
@@ -495,10 +496,13 @@ QWidget* TrainingWindow::OpenSheet(DemoWindow w, int page) {
 
 qtgrid::CursorTableModel* TrainingWindow::ModelWith(QWidget* w, const std::string& field, QTableView** view,
                                                     int* column) {
+  data::Program& p = main_.Form().Program();
   for (auto* m : w->findChildren<qtgrid::CursorTableModel*>()) {
-    const auto& cols = m->Columns();
-    for (int i = 0; i < static_cast<int>(cols.size()); ++i) {
-      if (cols[i].fieldName != field) continue;
+    if (&m->Cursor() == &p.DM->Projekty) continue;  // the project's defaults beside the grids
+    const tables::Field* f = m->Cursor().FindField(field);
+    if (!f) continue;
+    for (int i = 0; i < m->columnCount(); ++i) {
+      if (m->FieldOf(i) != f->Index()) continue;
       for (QTableView* v : w->findChildren<QTableView*>())
         if (v->model() == m && v->isVisible() && !v->isColumnHidden(i)) {
           *view = v;
