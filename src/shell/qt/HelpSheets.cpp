@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSpinBox>
@@ -27,11 +28,11 @@ namespace {
 
 constexpr int kNetwork = 2, kRoute = 3, kSegments = 4, kObjects = 5, kGeology = 6, kPlan = 9, kProfile = 10;
 
-QLabel* NavyLabel(const QString& text, QWidget* parent, const char* name) {
+QLabel* NavyLabel(const QString& text, QWidget* parent, const char* name, int px) {
   auto* l = new QLabel(text, parent);
   l->setObjectName(name);
   QFont f = l->font();
-  f.setPixelSize(19);
+  f.setPixelSize(px);
   l->setFont(f);
   QPalette pal = l->palette();
   pal.setColor(QPalette::WindowText, QColor(0, 0, 128));
@@ -62,18 +63,23 @@ HelpSheets::HelpSheets(MainWindow& main, QWidget* bar, QHBoxLayout* row, std::ve
     : QObject(&main), main_(main), covers_(std::move(covers)) {
   strip_ = new QWidget(bar);
   strip_->setObjectName("PanelNr");
-  auto* h = new QHBoxLayout(strip_);
+  // The number over the title: the tool bar keeps its group buttons beside them.
+  auto* h = new QGridLayout(strip_);
   h->setContentsMargins(0, 0, 0, 0);
-  label_ = NavyLabel("Arkusz nr", strip_, "LabelNr");
+  h->setSpacing(1);
+  label_ = NavyLabel("Arkusz nr", strip_, "LabelNr", 17);
   spinner_ = new QSpinBox(strip_);
   spinner_->setObjectName("NrArkusza");
   spinner_->setRange(1, kHelpSheets);
   spinner_->setValue(1);
   spinner_->setStyleSheet("QSpinBox { background: navy; color: yellow; font-size: 16px; }");
-  title_ = NavyLabel("", strip_, "LabelArkusz");
-  h->addWidget(label_);
-  h->addWidget(spinner_);
-  h->addWidget(title_);
+  spinner_->setFixedWidth(56);
+  title_ = NavyLabel("", strip_, "LabelArkusz", 15);
+  h->addWidget(label_, 0, 0);
+  h->addWidget(spinner_, 0, 1, Qt::AlignLeft);
+  h->addWidget(title_, 1, 0, 1, 3);
+  h->setColumnStretch(2, 1);
+  strip_->setMinimumWidth(300);
   strip_->hide();
   row->insertWidget(0, strip_);
   // Arrows and typed digits both land here; the guard in ShowHelpSheet stops re-entry.

@@ -30,6 +30,8 @@ class HelpSheets : public QObject {
   ~HelpSheets() override;
 
   bool On() const { return static_cast<bool>(callouts_); }
+  // One more tool-bar control that the strip stands for while help is on.
+  void Cover(QWidget* w) { covers_.push_back(w); }
   // F1: help on (the callouts made, the strip shown, the current sheet laid out) or off (the
   // callouts destroyed, the command buttons back).
   void Toggle();

@@ -386,6 +386,7 @@ MainWindow::MainWindow(data::Program& program, QtShell& shell)
   // The generator settings standing on their own; the sheet windows dock them by their own button.
   QPushButton* generator = addButton("SBGenerator", "Generator");
   generator->setToolTip("Ustawienia generatora rysunku");
+  help_->Cover(generator);
   connect(generator, &QPushButton::clicked, this, [this] { GeneratorPanelWindow().ShowUndocked(); });
   row->addStretch();
   repair_ = addButton("SBKopiaBazy", "Regeneracja plików bazy danych");

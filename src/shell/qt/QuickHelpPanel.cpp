@@ -39,7 +39,9 @@ void Paint(QWidget* w, const QColor& c) {
 QGroupBox* Group(const char* title, QWidget* parent) {
   auto* g = new QGroupBox(QString::fromUtf8(title), parent);
   g->setStyleSheet("QGroupBox { color: #800000; font-size: 16px; } QPushButton { color: black; font-size: 13px; }");
-  new QVBoxLayout(g);
+  auto* v = new QVBoxLayout(g);
+  v->setSpacing(2);
+  v->setContentsMargins(6, 2, 6, 4);
   return g;
 }
 
@@ -66,7 +68,8 @@ QuickHelpPanel::QuickHelpPanel(MainWindow& main) : QWidget(&main, Qt::Tool | Qt:
   all->setGeometry(0, 0, 794, 528);
   Paint(all, kMoneyGreen);
   auto* v = new QVBoxLayout(all);
-  v->setContentsMargins(6, 4, 6, 34);
+  v->setContentsMargins(6, 2, 6, 32);
+  v->setSpacing(2);
 
   auto* top = new QWidget(all);
   top->setObjectName("PanelTop");
@@ -143,11 +146,22 @@ QuickHelpPanel::QuickHelpPanel(MainWindow& main) : QWidget(&main, Qt::Tool | Qt:
   grid->addWidget(extra, 2, 2);
 
   auto* scope = Group("Rozszerzenie projektu i tematu", all);
-  Jump(scope, "SBZakres1", "Wprowadzenie kolejnego profilu", "Dostawienie kolejnego profilu");
-  Jump(scope, "SBZakres2", "Wprowadzenie kolejnego projektu", "Dostawienie kolejnego projektu");
-  Jump(scope, "SBViewPlan", "Podgląd planu", "Podgląd planu sytuacyjnego (wszystkie projekty)");
-  Jump(scope, "SBViewProfil", "Podgląd profilu", "Podgląd rysunku bieżącego profilu");
+  {
+    // Two buttons a row: the panel keeps its height.
+    auto* pair1 = new QWidget(scope);
+    auto* pair2 = new QWidget(scope);
+    for (QWidget* w : {pair1, pair2}) {
+      auto* h = new QHBoxLayout(w);
+      h->setContentsMargins(0, 0, 0, 0);
+      scope->layout()->addWidget(w);
+    }
+    Jump(pair1, "SBZakres1", "Wprowadzenie kolejnego profilu", "Dostawienie kolejnego profilu");
+    Jump(pair1, "SBZakres2", "Wprowadzenie kolejnego projektu", "Dostawienie kolejnego projektu");
+    Jump(pair2, "SBViewPlan", "Podgląd planu", "Podgląd planu sytuacyjnego (wszystkie projekty)");
+    Jump(pair2, "SBViewProfil", "Podgląd profilu", "Podgląd rysunku bieżącego profilu");
+  }
   grid->addWidget(scope, 3, 0, 1, 3);
+  grid->setVerticalSpacing(2);
 
   keys_ = new QTabWidget(this);
   keys_->setObjectName("PageControlKey");
@@ -238,6 +252,7 @@ QPushButton* QuickHelpPanel::Jump(QWidget* parent, const char* name, const char*
   auto* b = new QPushButton(QString::fromUtf8(caption), parent);
   b->setObjectName(name);
   if (*hint) b->setToolTip(QString::fromUtf8(hint));
+  b->setMinimumHeight(21);
   parent->layout()->addWidget(b);
   return b;
 }
@@ -317,11 +332,13 @@ void KeyRow(QGridLayout* g, int row, const char* key, const char* meaning, const
             QWidget* parent) {
   auto* b = new QPushButton(QString::fromUtf8(key), parent);
   b->setObjectName(QString("Key") + key);
-  b->setFixedWidth(70);
+  b->setFixedWidth(64);
   if (act) QObject::connect(b, &QPushButton::clicked, parent, act);
   else b->setEnabled(false);  // pictures only
   g->addWidget(b, row, 0);
-  g->addWidget(Text(meaning, parent), row, 1);
+  QLabel* l = Text(meaning, parent);
+  l->setWordWrap(true);
+  g->addWidget(l, row, 1);
 }
 
 }  // namespace

@@ -212,10 +212,11 @@ QWidget* TrainingWindow::NotesPage(const char* upperHeading, std::initializer_li
     auto* pv = new QVBoxLayout(p);
     pv->setSpacing(1);
     pv->addWidget(Line(QString::fromUtf8(heading), p, 16));
-    for (const char* l : lines) pv->addWidget(Line("     " + QString::fromUtf8(l), p, 13));
+    // Item lines at 12 pixels: the longest of them fit the panel's width in this font.
+    for (const char* l : lines) pv->addWidget(Line("     " + QString::fromUtf8(l), p, 12));
     bool first = true;
     for (const char* l : maroon) {
-      pv->addWidget(Line(QString(first ? 5 : 10, ' ') + QString::fromUtf8(l), p, 13, kMaroon));
+      pv->addWidget(Line(QString(first ? 5 : 10, ' ') + QString::fromUtf8(l), p, 12, kMaroon));
       first = false;
     }
     pv->addStretch();
