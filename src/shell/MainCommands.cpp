@@ -58,7 +58,7 @@ const std::vector<MainCommandEntry>& MainCommandTable() {
   // with a digit, Shift+Enter) and Alt+F4, which closes the window that has the keyboard, stay
   // with the main window.
   static const std::vector<MainCommandEntry> table = {
-      {C::HelpCallouts, "F11", "F1", kOwn, kMain, false},
+      {C::HelpCallouts, "F11", "F1", kOwn, kMain, true},
       {C::Save, "F21", "F2", kOwn, kAll, true},
       {C::Open, "F31", "F3", kOwn, kAll, true},
       {C::DrawProfile, "F41", "F4", kOwn, kAll, true},
@@ -70,7 +70,7 @@ const std::vector<MainCommandEntry>& MainCommandTable() {
       {C::ProfileButton, "F101", "F10", kGroup, kAll, true},
       {C::Collapse, "F111", "F11", kOwn, kAll, true},
       {C::Desktop, "Pulpit2", "F12", kOwn, kAll, true},
-      {C::QuickHelp, "CF11", "Ctrl+F1", kOwn, kMain, false},
+      {C::QuickHelp, "CF11", "Ctrl+F1", kOwn, kMain, true},
       {C::TemporaryCopy, "CF21", "Ctrl+F2", kOwn, kAll, true},
       {C::NewFile, "CF31", "Ctrl+F3", kOwn, kAll, true},
       {C::DrawPlan, "CF41", "Ctrl+F4", kOwn, kAll, true},
@@ -99,7 +99,7 @@ const std::vector<MainCommandEntry>& MainCommandTable() {
       {C::Redo, "Dalej1", "Shift+Alt+Backspace", kOwn, kMain, true},
       // Stays live while no point can be saved: the key then shows why nothing was saved.
       {C::RestorePoint, "PunktPrzywr1", "Ctrl+Tab", kOwn, kMain, true},
-      {C::Training, "Vodura1", "", kOwn, kMain, false},
+      {C::Training, "Vodura1", "", kOwn, kMain, true},
       {C::Quit, "Koniec1", "Alt+F4", kOwn, kMain, true},
       {C::Taken, "Rysunek41", "Shift+Return", kOwn, kMain, true},
       {C::Taken, "Zest1", "Ctrl+1", kOwn, kMain, true},
@@ -133,6 +133,9 @@ bool TMainCommands::Enabled(MainCommand command) const {
   if (!e || !e->Available) return false;
   if (command == C::RestorePoint || command == C::Taken) return true;
   if (!form_.CommandsEnabled) return false;
+  if (command == C::HelpCallouts) return static_cast<bool>(ToggleHelpCallouts);
+  if (command == C::QuickHelp) return static_cast<bool>(ToggleQuickHelp);
+  if (command == C::Training) return static_cast<bool>(ToggleTraining);
   if (command == C::Print || command == C::PrintCad || command == C::PrintText) return static_cast<bool>(ShowPrintWindow);
   if (command == C::Descriptions) return static_cast<bool>(ShowTextConfig);
   if (command == C::DrawingConfig || command == C::Options || command == C::TableConfig)
@@ -204,6 +207,9 @@ void TMainCommands::Run(MainCommand command) {
       if (command == C::Descriptions) ShowTextConfig();
       else ToggleConfigWindow(command);
       break;
+    case C::HelpCallouts: ToggleHelpCallouts(); break;
+    case C::QuickHelp: ToggleQuickHelp(); break;
+    case C::Training: ToggleTraining(); break;
     case C::Undo: UndoRestorePoint(form_.Program()); break;
     case C::Redo: RedoRestorePoint(form_.Program()); break;
     default: break;  // the group keys run through their buttons; the taken keys do nothing

@@ -99,6 +99,9 @@ class TMainCommands {
   // shown when its contents are hidden, closed when it is the active window, else brought forward
   // (or the sheet window it is docked in); while it is not provided the commands are disabled.
   std::function<void(MainCommand)> ToggleConfigWindow;
+  // F1 (help callouts on or off), Ctrl+F1 (the quick-help panel shown or hidden) and the hidden
+  // "Vodura" command (the training window shown or hidden); disabled while not provided.
+  std::function<void()> ToggleHelpCallouts, ToggleQuickHelp, ToggleTraining;
 
   // A click on the busy panel: the user's way out of a busy state left behind. It clears the busy
   // flag and hides the panel only while nothing runs (no command and no box under way); a click

@@ -161,6 +161,9 @@ bool TFormMenu::Enabled(const MenuItem& item) const {
     case A::WellDesign: return StartProgram && WellDesignProgram(ProgramFolder).has_value();
     case A::DescriptionsList: return on && static_cast<bool>(ToggleDescriptionsList);
     case A::ProjectCheck: return on && static_cast<bool>(ShowProjectCheck);
+    case A::KeyboardHelp: return static_cast<bool>(ToggleKeyboardHelp);
+    case A::ProjectDemo:
+    case A::DataEntryDemo: return on && static_cast<bool>(ToggleTraining);
     case A::Earthworks:
       return on && static_cast<bool>(
                        statements::StatementState(main_.Program()).Window(statements::TStatementKind::Earthworks).Show);
@@ -236,6 +239,9 @@ void TFormMenu::Run(const MenuItem& item) {
     case A::DescriptionsList: ToggleDescriptionsList(); break;
     case A::ExportWaterNetwork: statements::ExportWaterNetworkFile(p, main_.TextFolder); break;
     case A::ProjectCheck: ShowProjectCheck(); break;
+    case A::KeyboardHelp: ToggleKeyboardHelp(); break;
+    case A::ProjectDemo: ToggleTraining(false); break;
+    case A::DataEntryDemo: ToggleTraining(true); break;
     case A::Earthworks: statements::OpenStatementForm(p, statements::TStatementKind::Earthworks); break;
     case A::MaterialBalance: statements::OpenStatementForm(p, statements::TStatementKind::Balance); break;
     case A::NodeList: statements::OpenStatementForm(p, statements::TStatementKind::NodeList); break;

@@ -96,6 +96,11 @@ class TFormMenu {
   std::function<void()> ToggleDescriptionsList;
   // "Kontrola tematu": the project check window, made on first use, analysed when stale and shown.
   std::function<void()> ShowProjectCheck;
+  // "Wykorzystanie &klawiatury": the quick-help panel hidden when shown, else shown on its keyboard
+  // reference. The training window on its notes ("Charakterystyka projektu") or on the
+  // demonstration's list ("Ilustracja &wprowadzania danych ...").
+  std::function<void()> ToggleKeyboardHelp;
+  std::function<void(bool demoList)> ToggleTraining;
 
  private:
   TFormMain& main_;

@@ -170,6 +170,35 @@ TEST_F(ToolMenusTest, LaterWindowsAreDisabledAndRunNothing) {
   EXPECT_TRUE(shell.Calls().empty());
 }
 
+// The help items run their windows once the main window provides them; the demonstration's two
+// items wait while the commands are off, the help keys do not.
+TEST_F(ToolMenusTest, HelpItemsRunTheirWindowsOnceProvided) {
+  StartMenus();
+  commands->ToggleHelpCallouts = [this] { log.push_back("F1"); };
+  commands->ToggleQuickHelp = [this] { log.push_back("Ctrl+F1"); };
+  menu->ToggleKeyboardHelp = [this] { log.push_back("keys"); };
+  menu->ToggleTraining = [this](bool list) { log.push_back(list ? "demo" : "notes"); };
+  const struct {
+    const char* item;
+    const char* ran;
+    bool whileBusy;
+  } cases[] = {{"Pomoc1", "F1", false},
+               {"PlanProgramu1", "Ctrl+F1", false},
+               {"Klawiatura1", "keys", true},
+               {"Start1", "notes", false},
+               {"AutoVodura1", "demo", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    form->CommandsEnabled = false;
+    EXPECT_EQ(menu->Enabled(Item(c.item)), c.whileBusy);
+    form->CommandsEnabled = true;
+    ASSERT_TRUE(menu->Enabled(Item(c.item)));
+    log.clear();
+    menu->Run(c.item);
+    EXPECT_EQ(log, std::vector<std::string>{c.ran});
+  }
+}
+
 // "Kontrola tematu" asks for its window; "Eksport do programu HYLO" writes the current project's
 // file into the text output folder. Both wait while the commands are off.
 TEST_F(ToolMenusTest, TheProjectCheckAndTheExchangeFileWhileCommandsAreOn) {

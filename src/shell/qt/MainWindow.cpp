@@ -1,5 +1,8 @@
 #include "data/ControlNames.h"
 #include "shell/qt/MainWindow.h"
+#include "shell/qt/HelpSheets.h"
+#include "shell/qt/QuickHelpPanel.h"
+#include "shell/qt/TrainingWindow.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -356,6 +359,12 @@ MainWindow::MainWindow(data::Program& program, QtShell& shell)
     return b;
   };
   for (const MenuButton& m : ToolMenuButtons()) menuButtons_[m.Menu] = addButton(m.Name, QString::fromUtf8(m.Caption));
+  {
+    // While help is on, "Arkusz nr" with its spinner and title stands where the command buttons do.
+    std::vector<QWidget*> covers;
+    for (auto& [menu, button] : menuButtons_) covers.push_back(button);
+    help_ = new HelpSheets(*this, bar, row, std::move(covers));
+  }
   QPushButton* pulpit = pulpit_ = addButton("SBPulpit", "Pulpit");
   pulpit->setCheckable(true);
   pulpit->setChecked(true);
@@ -379,6 +388,7 @@ MainWindow::MainWindow(data::Program& program, QtShell& shell)
   // The generator settings standing on their own; the sheet windows dock them by their own button.
   QPushButton* generator = addButton("SBGenerator", "Generator");
   generator->setToolTip("Ustawienia generatora rysunku");
+  help_->Cover(generator);
   connect(generator, &QPushButton::clicked, this, [this] { GeneratorPanelWindow().ShowUndocked(); });
   row->addStretch();
   repair_ = addButton("SBKopiaBazy", "Regeneracja plików bazy danych");
@@ -536,6 +546,9 @@ void MainWindow::BindCommandKeys() {
   };
   commands_.ToggleConfigWindow = [this](MainCommand c) { configWindows_->Toggle(c); };
   sheetShell_.CloseConfigWindows = [this](int except) { configWindows_->CloseConfigWindows(except); };
+  commands_.ToggleHelpCallouts = [this] { help_->Toggle(); };
+  commands_.ToggleQuickHelp = [this] { ToggleQuickHelp(); };
+  commands_.ToggleTraining = [this] { Training().Toggle(false); };
   commands_.FocusProjectGrid = [this] {
     if (!desktopOpen_) OpenDesktop();
     desktopPages_->setCurrentIndex(0);
@@ -571,6 +584,17 @@ void MainWindow::InstallToolMenus() {
     return QProcess::startDetached(QString::fromStdString(program.string()), list);
   };
   menus_.ToggleDescriptionsList = [this] { ToggleDescriptionsList(); };
+  menus_.ToggleKeyboardHelp = [this] {
+    if (quickHelp_ && quickHelp_->isVisible()) {
+      quickHelp_->close();
+      return;
+    }
+    ToggleQuickHelp();
+    QTimer::singleShot(200, this, [this] {
+      if (quickHelp_ && !quickHelp_->KeysShown()) quickHelp_->ToggleKeys();
+    });
+  };
+  menus_.ToggleTraining = [this](bool demoList) { Training().Toggle(demoList); };
   statements::StatementState(p_).Window(statements::TStatementKind::Earthworks).Show = [this] { ShowEarthworks(); };
   statements::StatementState(p_).Window(statements::TStatementKind::Balance).Show = [this] { ShowMaterialBalance(); };
   statements::StatementState(p_).Window(statements::TStatementKind::NodeList).Show = [this] { ShowNodeList(); };
@@ -722,6 +746,25 @@ WorkstationPanelWindow* MainWindow::ShowPanel(WorkstationPanelWindow*& slot) {
 void MainWindow::CloseSettingsPanels() {
   for (WorkstationPanelWindow* w : panels_)
     if (w) w->close();
+  if (quickHelp_ && quickHelp_->isVisible()) quickHelp_->close();
+  if (training_ && training_->isVisible()) training_->close();
+}
+
+QuickHelpPanel* MainWindow::QuickHelp() const { return quickHelp_; }
+
+// Ctrl+F1: the quick-help panel shown over the desktop, or closed when it is shown.
+void MainWindow::ToggleQuickHelp() {
+  if (quickHelp_ && quickHelp_->isVisible()) {
+    quickHelp_->close();
+    return;
+  }
+  if (!quickHelp_) quickHelp_ = new QuickHelpPanel(*this);
+  quickHelp_->ShowUnder();
+}
+
+TrainingWindow& MainWindow::Training() {
+  if (!training_) training_ = new TrainingWindow(*this);
+  return *training_;
 }
 
 GroupWindow& MainWindow::CreateGroupWindow(int number) {
@@ -767,7 +810,7 @@ GroupWindow& MainWindow::CreateGroupWindow(int number) {
       if (!plan.isVisible()) OpenGroupWindow(plan);
       plan.raise();
     };
-    network->Sheet().Links.SetHelpSheet = [this](int sheet) { form_.HelpSheet = sheet; };
+    network->Sheet().Links.SetHelpSheet = [this](int sheet) { help_->SetSheet(sheet); };
     network->Sheet().Links.ShowRouteImport = [this] {
       if (p_.Hooks.ShowNumericImport) p_.Hooks.ShowNumericImport();
     };
@@ -777,7 +820,7 @@ GroupWindow& MainWindow::CreateGroupWindow(int number) {
     sheets::RouteSheetLink route;
     route.ShowAutoValues = [this] { return form_.ShowAutoValues; };
     route.ToggleSidewaysCursor = [this](int sheet) { sheets::ToggleSidewaysCursor(p_, sheet); };
-    route.SetHelpSheet = [this](int sheet) { form_.HelpSheet = sheet; };
+    route.SetHelpSheet = [this](int sheet) { help_->SetSheet(sheet); };
     route.PopNodePicker = [this](int x, int y) {
       auto* menu = findChild<QMenu*>("WezlyMenu", Qt::FindDirectChildrenOnly);
       if (!menu) menu = BuildObjectTypeMenu(sheets::TypeFamily::Node, this);
@@ -793,7 +836,7 @@ GroupWindow& MainWindow::CreateGroupWindow(int number) {
     auto* sheet = new SheetWindow(p_, plan ? form_.DrawingSheets->PlanView : form_.DrawingSheets->ProfileView, plan,
                                   form_.DrawingSheets->Picks, [this](MainCommand c) { commands_.Run(c); });
     sheet->GeneratorHost = [this](bool create) { return create || generator_ ? &GeneratorPanelWindow() : nullptr; };
-    sheet->SetHelpSheet = [this](int n) { form_.HelpSheet = n; };
+    sheet->SetHelpSheet = [this](int n) { help_->SetSheet(n); };
     w->SetContent(sheet);
   }
   GroupWindow& ref = *w;

@@ -48,7 +48,10 @@ namespace shell::qt {
 
 class ConfigWindows;
 class GeneratorPanel;
+class HelpSheets;
 class PlanMapControls;
+class QuickHelpPanel;
+class TrainingWindow;
 class ProjectGridPanel;
 class ToolMenus;
 class RouteChangeReportWindow;
@@ -171,6 +174,13 @@ class MainWindow : public QWidget, public MainWindowHost {
   // printer, 1 CAD file, 2 text file) with the content of the window printed from.
   void ShowPrintWindow(int output);
 
+  // The help sheets (F1) with their callouts, the quick-help panel (Ctrl+F1; made on first use,
+  // freed when closed, null while not shown) and the training window (made on first use, kept).
+  HelpSheets& Help() { return *help_; }
+  QuickHelpPanel* QuickHelp() const;
+  void ToggleQuickHelp();
+  TrainingWindow& Training();
+
   // ---- MainWindowHost
   void StartTimer(MainTimer timer, int intervalMs) override;
   void StopTimer(MainTimer timer) override;
@@ -256,6 +266,9 @@ class MainWindow : public QWidget, public MainWindowHost {
   QPointer<GeneratorPanel> generator_;
   // The drawing-configuration, options and table-configuration windows.
   ConfigWindows* configWindows_ = nullptr;
+  HelpSheets* help_ = nullptr;
+  QPointer<QuickHelpPanel> quickHelp_;
+  TrainingWindow* training_ = nullptr;
 
   QFrame* busy_;
   QPushButton* pulpit_;

@@ -1,0 +1,71 @@
+#pragma once
+// The help sheets: numbered descriptions of a window or a page by up to seven callouts (a framed
+// text, a red marker on the control it names and a vertical line joining them). This holds the
+// plain part: the record the windows fill, the sheets' titles and texts, the row line that makes
+// callouts follow a growing grid, and the geometry of one callout. The windows lay it out (qt/).
+#include <array>
+#include <string>
+
+namespace shell {
+
+inline constexpr int kHelpSheets = 36;
+inline constexpr int kCallouts = 7;
+inline constexpr int kMarkerSize = 10;
+inline constexpr int kLeaderWidth = 3;
+inline constexpr int kGridRowHeight = 21;
+
+// What a window's SetupHelpCallouts fills: the title and seven callouts (an empty text: unused).
+// AnchorX: the marker centre's x (its absolute value); negative also puts the text left of it.
+// MarkerY: the marker centre's y. TextY: the y of the text edge facing the marker.
+struct THelpCallouts {
+  std::string Title;
+  std::array<std::string, kCallouts> Texts{};
+  std::array<int, kCallouts> AnchorX{}, MarkerY{}, TextY{};
+};
+
+struct CalloutBox {
+  int Left = 0, Top = 0, Width = 0, Height = 0;
+  bool Shown = false;
+  bool operator==(const CalloutBox&) const = default;
+};
+
+struct CalloutGeometry {
+  CalloutBox Marker, Text, Line;
+};
+
+// One callout laid out in its parent's client area: the marker centred on (|anchorX|, markerY);
+// the text right of the marker, or left of it when anchorX is negative or the text would pass the
+// parent's right edge; below the marker when the marker's top lies above textY (text top at
+// textY), else above it (text bottom at textY); the line from the marker's centre to the nearer
+// edge of the text. An empty text shows nothing. A line that would run backwards (text over its
+// own marker) gets no height.
+CalloutGeometry LayOutCallout(bool hasText, int anchorX, int markerY, int textY, int textWidth, int textHeight,
+                              int parentWidth);
+
+// The row line R under a grid's last row, where the next row is typed, so that the callouts of
+// the grid's columns follow the table as it grows; never lower than 20 pixels above the bottom.
+// The sheets: 21 x rows + the first page's top + the grid's top + 21.
+int SheetRowLine(int rows, int pageTop, int gridTop, int clientHeight);
+// The objects sheet: the grid's top + 51 + 21 x rows, or the grid's top + 72 when empty.
+int ObjectsRowLine(int rows, int gridTop, int clientHeight);
+// The vertical descriptions list: the grid's top + 21 x rows + 21, or the grid's top + 42 when empty.
+int DescriptionsRowLine(int rows, int gridTop, int clientHeight);
+
+// What a sheet's layout needs to know beside its row line.
+struct HelpSheetContext {
+  int RowLine = 0;          // R of the described grid (sheets that follow rows)
+  int Width = 800;          // the reference control's client width
+  int Height = 500;         // and height
+  bool RouteSpace = false;  // "&Przestrzeń" ticked (sheet 8)
+  bool RouteTerrain = false;  // "Podgląd pun&któw terenu" ticked (sheet 8)
+  bool BranchProfile = false; // the current profile's Profil is not 0 (sheet 14)
+  int ObjectsGroup = 0;       // 0 "&Uzbrojenie", 1 "&Armatura", 2 "&Elementy", 3 "B&loki" (sheet 15)
+};
+
+// The sheet's title (the route sheet's PRZEBIEG by its two check boxes); "" outside 1..36. The
+// print settings and the drawing views (4, 20 to 22) lay out their own callouts: no texts here.
+std::string HelpSheetTitle(int sheet, const HelpSheetContext& c = {});
+// The title, texts and positions of a sheet; a sheet without texts of its own gives an empty record.
+THelpCallouts HelpSheetLayout(int sheet, const HelpSheetContext& c);
+
+}  // namespace shell

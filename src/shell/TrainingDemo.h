@@ -1,0 +1,69 @@
+#pragma once
+// Unit Vodura (the demonstration's rules): the training demonstration enters a small example
+// project by itself, step by step, the way a user would. This holds what needs no window: the
+// steps' titles, the pauses by the speed setting, the steps a step needs first, the demonstration
+// file and the entries each step types. The training window runs them (qt/).
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace shell {
+
+inline constexpr int kDemoStop = 100;
+inline constexpr int kDemoSpeedMax = 10;
+inline constexpr const char* kDemoFileName = "demo.db";
+
+// The pauses of a step: before a field is written (short) and after it (long).
+struct DemoDelays {
+  int ShortMs = 0, LongMs = 0;
+};
+// Speed p (CONFIG P9, 0 "Wolno" .. 10 "Szybko"; out of range held to it): (10 - p) x 100 + 100 and
+// (10 - p) x 200 + 100 milliseconds.
+DemoDelays DemoSpeedDelays(int speed);
+
+struct DemoStepInfo {
+  int Step;
+  const char* Button;  // the training window's button
+  const char* Title;   // the announcement
+};
+// The steps with buttons, in the window's order (1 to 13, 16 to 19, 21, 22).
+const std::vector<DemoStepInfo>& DemoSteps();
+const DemoStepInfo* FindDemoStep(int step);
+
+// The steps a step runs first, silently: 4 to 21 need a route of 7 rows (steps 1 and 2); 2 and 3
+// need step 1 on a short route and 3 also step 2 when the profile's RTp is negative; 8 needs the
+// seven utilities of step 7.
+std::vector<int> DemoPrerequisites(int step, int routeRows, bool rtpNegative, int objectRows);
+
+// The step after `step` in a full run: 23 to 97 go to 97 (the end), 98 and 99 follow, 100 stops.
+int NextDemoStep(int step);
+
+// The demonstration's file: demo.db in the projects folder, known by its full path, so that no
+// user file that happens to be named "demo" is ever taken for it.
+std::filesystem::path DemoFilePath(const std::filesystem::path& projectsFolder);
+bool IsDemoFile(const std::filesystem::path& openFile, const std::filesystem::path& projectsFolder);
+
+// Where an entry is typed.
+enum class DemoWindow { Route, Segments, Project };
+
+// One value the demonstration types: the window and page, the grid row (0 = the first) or a new
+// row appended first, the field and the text. Numbers are written as the user types them.
+struct DemoEntry {
+  DemoWindow Window = DemoWindow::Route;
+  int Page = 0;
+  int Row = 0;
+  bool Append = false;
+  std::string Field, Value;
+  bool operator==(const DemoEntry&) const = default;
+};
+
+// What a step's entries depend on.
+struct DemoStepInput {
+  int RouteRows = 0;    // rows of the current profile's route
+  int SegmentRows = 0;  // rows of its segments (trench) table
+};
+
+// The entries of a step, in typing order; empty for the steps that type nothing here.
+std::vector<DemoEntry> DemoStepEntries(int step, const DemoStepInput& in);
+
+}  // namespace shell

@@ -1,0 +1,308 @@
+// The help windows on a started program: F1's callouts follow the user through the windows and
+// survive the window they stand on being freed, Ctrl+F1's quick-help panel jumps and shows its
+// keyboard reference, and the training window's demonstration types its steps at top speed into
+// its own demo.db, never into a user's file of that name.
+#include <gtest/gtest.h>
+
+#include <QAbstractSlider>
+#include <QApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "data/MainCursorSet.h"
+#include "data/Program.h"
+#include "data/SettingsModules.h"
+#include "platform/tables/Cursor.h"
+#include "platform/ui/HeadlessShell.h"
+#include "shell/MainFormFixture.h"
+#include "shell/WindowGroups.h"
+#include "shell/qt/HelpCalloutSet.h"
+#include "shell/qt/HelpSheets.h"
+#include "shell/qt/MainWindow.h"
+#include "shell/qt/QtTestSupport.h"
+#include "shell/qt/QuickHelpPanel.h"
+#include "shell/qt/Startup.h"
+#include "shell/qt/TrainingWindow.h"
+#include "sheets/qt/DescriptionsWindow.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qttest::WaitUntil;
+
+class HelpWindowsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = shelltest::FreshFolder("qt-help");
+    data = folder / "dane";
+    shelltest::CopyTemplates(data);
+    ASSERT_FALSE(instance.path.empty());
+    // The blocks folder holds the demonstration's title block.
+    const fs::path blocks = folder / "bloki";
+    fs::create_directories(blocks);
+    std::ofstream(blocks / "tabdemo.dwg") << "AC1015";
+    shelltest::SetConfig(data, {{"Path1", instance.path.string()}, {"T1", int64_t{1}}, {"Path6", blocks.string()}});
+    run = std::make_unique<shell::qt::ProgramRun>();
+    ASSERT_EQ(run->Start(data, instance.path, std::nullopt), shell::qt::ProgramRun::Outcome::Started);
+    ASSERT_TRUE(WaitUntil([&] { return run->Main()->StartFinished(); }));
+    ActivateMain();
+  }
+  void TearDown() override {
+    if (run && run->Program()) run->Program()->SetDataModified(false);
+    ui::HeadlessShell quiet;
+    quiet.SetDataFolder(data);
+    quiet.QueueAnswer(ui::TModalAnswer::No);
+    ui::ScopedShell scoped(quiet);
+    if (run && run->Main() && run->Main()->isVisible()) run->Main()->close();
+    run.reset();
+  }
+  shell::qt::MainWindow& Main() { return *run->Main(); }
+  data::Program& P() { return *run->Program(); }
+  shell::qt::HelpSheets& Help() { return Main().Help(); }
+  void ActivateMain() {
+    Main().activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &Main(); }, 3000));
+  }
+  QWidget& Group(int group) { return Main().CreateGroupWindow(shell::LayoutNumberOfGroup(group)); }
+  int ShownTexts() {
+    int n = 0;
+    for (int i = 0; i < shell::kCallouts; ++i)
+      if (Help().Callouts()->Text(i)->isVisible()) ++n;
+    return n;
+  }
+  // The window with the main window's tool bar above it, as the user sees them together.
+  void Shot(QWidget& w, const std::string& name) {
+    const QPixmap bar = Main().grab(QRect(0, 0, Main().width(), shell::qt::MainWindow::kToolBarHeight));
+    const QPixmap body = w.grab();
+    QPixmap all(std::max(bar.width(), body.width()), bar.height() + body.height());
+    all.fill(Qt::white);
+    QPainter painter(&all);
+    painter.drawPixmap(0, 0, bar);
+    painter.drawPixmap(0, bar.height(), body);
+    painter.end();
+    all.save(QString::fromStdString((qttest::ScreensFolder() / name).string()));
+  }
+  int ChildOrder(QWidget* parent, QWidget* child) { return parent->children().indexOf(child); }
+
+  fs::path folder, data;
+  qttest::ShortFolder instance;
+  std::unique_ptr<shell::qt::ProgramRun> run;
+};
+
+TEST_F(HelpWindowsTest, CalloutsFollowTheUserAndOutliveTheWindowTheyStandOn) {
+  ASSERT_TRUE(qttest::PressKey("F1"));
+  ASSERT_TRUE(Help().On());
+  QSpinBox* spinner = Help().Spinner();
+  EXPECT_TRUE(spinner->isVisible());
+  EXPECT_FALSE(Main().findChild<QPushButton*>("SBTemat")->isVisible()) << "the strip stands for the command buttons";
+  EXPECT_EQ(spinner->value(), 1);
+  EXPECT_EQ(Help().Title()->text(), QString::fromUtf8("Pasek narzędzi"));
+  shell::qt::HelpCalloutSet& c = *Help().Callouts();
+  EXPECT_EQ(c.Target(), &Main());
+  EXPECT_EQ(ShownTexts(), 6);
+  EXPECT_FALSE(c.Marker(3)->isVisible()) << "an empty callout shows no marker";
+  // The text at x 990 does not fit and stands left of its marker.
+  EXPECT_EQ(c.Text(2)->geometry().right() + 1, 990);
+  // Lines over texts over markers.
+  EXPECT_GT(ChildOrder(&Main(), c.Line(0)), ChildOrder(&Main(), c.Text(6)));
+  EXPECT_GT(ChildOrder(&Main(), c.Text(0)), ChildOrder(&Main(), c.Marker(6)));
+  Shot(Main(), "help-sheet-01.png");
+
+  // The route sheet opened by the user puts its own sheet up; its pages switch it.
+  ASSERT_TRUE(qttest::PressKey("Alt+T"));
+  QWidget& route = Group(3);
+  ASSERT_TRUE(WaitUntil([&] { return route.isVisible() && QApplication::activeWindow() == &route; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return spinner->value() == 8; }, 3000)) << spinner->value();
+  EXPECT_EQ(c.Target(), &route);
+  // PRZEBIEG's variant by its two check boxes: A to D.
+  EXPECT_TRUE(QString("ABCD").contains(Help().Title()->text().left(1)) && Help().Title()->text().mid(1, 2) == ". ")
+      << Help().Title()->text().toStdString();
+  EXPECT_GT(ShownTexts(), 0);
+  Shot(route, "help-sheet-08.png");
+  route.findChild<QTabWidget*>("PageControl1")->setCurrentIndex(1);
+  ASSERT_TRUE(WaitUntil([&] { return spinner->value() == 9; }, 3000));
+  EXPECT_EQ(Help().Title()->text(), QString::fromUtf8("Charakterystyka węzłów"));
+  EXPECT_EQ(ShownTexts(), 7);
+  Shot(route, "help-sheet-09.png");
+
+  // While another window is active the main window's own sheets change nothing, not the title.
+  spinner->setValue(2);
+  EXPECT_EQ(Help().Title()->text(), QString::fromUtf8("Charakterystyka węzłów"));
+
+  // A number typed in the spinner opens the window it describes.
+  spinner->setValue(13);
+  QWidget& segments = Group(4);
+  ASSERT_TRUE(WaitUntil([&] { return segments.isVisible(); }, 5000));
+  EXPECT_EQ(Help().Title()->text(), QString::fromUtf8("Opis odcinków"));
+  EXPECT_EQ(c.Target(), &segments);
+  EXPECT_EQ(ShownTexts(), 4);
+  Shot(segments, "help-sheet-13.png");
+
+  // The descriptions list frees itself when closed: the callouts on it are taken back first.
+  spinner->setValue(23);
+  QPointer<QWidget> list = Main().Descriptions();
+  ASSERT_TRUE(list);
+  ASSERT_TRUE(WaitUntil([&] { return list->isVisible(); }, 3000));
+  EXPECT_EQ(c.Target(), list.data());
+  EXPECT_EQ(Help().Title()->text(), QString::fromUtf8("Zestawienie opisów"));
+  EXPECT_EQ(ShownTexts(), 3);
+  Shot(*list, "help-sheet-23.png");
+  QPointer<QLabel> text = c.Text(0);
+  list->close();
+  ASSERT_TRUE(WaitUntil([&] { return list.isNull(); }, 3000));
+  ASSERT_TRUE(text) << "the callouts died with the window";
+  // They went back to their owner and on to the window the user is in now.
+  EXPECT_TRUE(c.Target() == nullptr || c.Target() == QApplication::activeWindow());
+  EXPECT_EQ(text->parent(), c.Target());
+  // The next layout puts them up again.
+  spinner->setValue(9);
+  ASSERT_TRUE(WaitUntil([&] { return c.Target() == &route; }, 3000));
+  EXPECT_TRUE(text->isVisible());
+
+  // F1 again: help off, the callouts gone, the command buttons back.
+  ActivateMain();
+  ASSERT_TRUE(qttest::PressKey("F1"));
+  EXPECT_FALSE(Help().On());
+  EXPECT_TRUE(text.isNull());
+  EXPECT_TRUE(Main().findChild<QPushButton*>("SBTemat")->isVisible());
+  EXPECT_FALSE(spinner->isVisible());
+}
+
+TEST_F(HelpWindowsTest, QuickHelpJumpsToTheSheetsAndShowsTheKeys) {
+  ASSERT_TRUE(qttest::PressKey("Ctrl+F1"));
+  shell::qt::QuickHelpPanel* panel = Main().QuickHelp();
+  ASSERT_TRUE(panel);
+  ASSERT_TRUE(panel->isVisible());
+  EXPECT_EQ(panel->size(), QSize(792, 498));
+  EXPECT_FALSE(panel->findChild<QPushButton*>("SBOpcje1")->isEnabled()) << "no options window here yet";
+  qttest::Screenshot(*panel, "quick-help.png");
+
+  panel->findChild<QPushButton*>("SBKey")->click();
+  EXPECT_TRUE(panel->KeysShown());
+  for (int i = 0; i < panel->Keys()->count(); ++i) {
+    panel->Keys()->setCurrentIndex(i);
+    qttest::Screenshot(*panel, "quick-help-keys-" + std::to_string(i + 1) + ".png");
+  }
+  panel->Keys()->setCurrentIndex(0);
+  panel->findChild<QPushButton*>("KeyEsc")->click();
+  EXPECT_FALSE(panel->KeysShown()) << "Esc hides the reference";
+
+  // Objects need a route of two points: the message, and nothing opens.
+  qttest::SeenBox seen;
+  qttest::OnNextModal([](QWidget* w) { w->close(); }, &seen);
+  panel->findChild<QPushButton*>("SBUzbrojenie1")->click();
+  EXPECT_EQ(seen.line1, QString::fromUtf8("Wprowadzanie danych należy zacząć od trasy profilu."));
+  EXPECT_FALSE(Group(5).isVisible());
+
+  // "Charakterystyka punktów węzłowych": the route sheet on its WĘZŁY page.
+  panel->findChild<QPushButton*>("SBTrasa2")->click();
+  QWidget& route = Group(3);
+  ASSERT_TRUE(WaitUntil([&] { return route.isVisible(); }, 5000));
+  EXPECT_EQ(route.findChild<QTabWidget*>("PageControl1")->currentIndex(), 1);
+
+  // Ctrl+F1's command shows it again and once more hides it.
+  Main().Commands().Run(shell::MainCommand::QuickHelp);
+  ASSERT_TRUE(Main().QuickHelp() && Main().QuickHelp()->isVisible());
+  Main().Commands().Run(shell::MainCommand::QuickHelp);
+  ASSERT_TRUE(WaitUntil([&] { return !Main().QuickHelp() || !Main().QuickHelp()->isVisible(); }, 3000));
+}
+
+std::string Bytes(const fs::path& f) {
+  std::ifstream in(f, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST_F(HelpWindowsTest, TheDemonstrationTypesItsStepsIntoItsOwnFileOnly) {
+  // A user's own demo.db elsewhere, and a user's unsaved work in the open file.
+  const fs::path mine = folder / "moje" / "demo.db";
+  fs::create_directories(mine.parent_path());
+  std::ofstream(mine, std::ios::binary) << "dane uzytkownika";
+  const fs::path demo = P().ProjectsFolder / "demo.db";
+  ASSERT_FALSE(fs::exists(demo));
+
+  Main().Menus().Run("AutoVodura1");
+  shell::qt::TrainingWindow& t = Main().Training();
+  ASSERT_TRUE(WaitUntil([&] { return t.isVisible() && t.ListShown(); }, 3000));
+  qttest::Screenshot(t, "training-list.png");
+  // The speed bar moved by the user stores at once; the list opens on the stored value.
+  t.SpeedBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+  EXPECT_EQ(t.Speed(), 10);
+  t.SpeedBar()->setValue(3);
+  t.ShowList(false);
+  t.ShowList(true);
+  EXPECT_EQ(t.SpeedBar()->value(), 10);
+
+  // The new-file question cancelled: the user's work stays where it is, nothing is saved.
+  P().SetDataModified(true);
+  const std::string title = P().File.FileTitle;
+  qttest::OnNextModal([](QWidget* w) {
+    qttest::Press("B1")(w);  // "Tak": a new file
+    qttest::OnNextModal(qttest::Press("B3"));  // "Czy zachować zmiany ?": "Anuluj"
+  });
+  t.findChild<QPushButton*>("SBInsertTI")->click();
+  EXPECT_FALSE(t.Running());
+  EXPECT_FALSE(fs::exists(demo));
+  EXPECT_EQ(P().File.FileTitle, title);
+  EXPECT_TRUE(P().File.DataModified) << "the user's work was neither saved nor emptied";
+  // "Nie": nothing at all.
+  qttest::OnNextModal(qttest::Press("B2"));
+  t.findChild<QPushButton*>("SBInsertTI")->click();
+  EXPECT_FALSE(t.Running());
+  EXPECT_FALSE(fs::exists(demo));
+
+  // "Tak" with the work given up: the demonstration file in the projects folder, step 1 typed.
+  P().SetDataModified(false);
+  qttest::UnansweredBoxes guard(5000);
+  qttest::OnNextModal(qttest::Press("B1"));
+  t.findChild<QPushButton*>("SBInsertTI")->click();
+  ASSERT_TRUE(fs::exists(demo));
+  EXPECT_EQ(P().File.FileTitle, "demo");
+  ASSERT_TRUE(WaitUntil([&] { return !t.Running(); }, 60000)) << "step 1 did not end";
+  tables::Cursor& route = P().DM->Trasa;
+  EXPECT_EQ(route.RecordCount(), 7);
+  route.Last();
+  EXPECT_DOUBLE_EQ(route.FieldByName("Odl").AsFloat(), 27.0);
+  EXPECT_TRUE(t.ListShown()) << "a step's button brings the list back";
+
+  // Then the steps by their buttons, each under a time-out.
+  for (const char* step : {"SBInsertTI", "SBInsertTP", "SBInsertPZ", "SBInsertODC", "SBInsertOpisODC", "SBInsertPO",
+                           "SBInsertTabFirm"}) {
+    t.findChild<QPushButton*>(step)->click();
+    ASSERT_TRUE(WaitUntil([&] { return !t.Running(); }, 60000)) << step;
+  }
+  route.First();
+  EXPECT_DOUBLE_EQ(route.FieldByName("ORTi").AsFloat(), 227.32);
+  P().DM->Projekty.First();
+  EXPECT_EQ(P().DM->Projekty.FieldByName("Pkt").AsString(), "tabdemo");
+  Shot(Group(3), "training-demo-route.png");
+  Shot(Group(4), "training-demo-segments.png");
+  EXPECT_TRUE(guard.Left().isEmpty()) << guard.Left().join("; ").toStdString();
+
+  // Esc while a step types: asked, and the step ends before its next entry.
+  t.findChild<QPushButton*>("SBInsertOpisODC")->click();
+  ASSERT_TRUE(t.Running());
+  ASSERT_TRUE(WaitUntil([&] { return Main().Form().DemoRunning; }, 3000));
+  qttest::OnNextModal(qttest::Press("B1"));
+  Main().Commands().Cancel();
+  ASSERT_TRUE(WaitUntil([&] { return !t.Running(); }, 5000));
+
+  EXPECT_EQ(Bytes(mine), "dane uzytkownika") << "a user's demo.db elsewhere is never touched";
+  t.ShowList(false);
+  t.Notes()->setCurrentIndex(1);
+  qttest::Screenshot(t, "training-notes.png");
+}
+
+}  // namespace
