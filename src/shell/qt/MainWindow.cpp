@@ -778,7 +778,12 @@ GroupWindow& MainWindow::CreateGroupWindow(int number) {
   if ((number == 7 || number == 8) && form_.DrawingSheets) {
     const bool plan = number == 7;
     auto* sheet = new SheetWindow(p_, plan ? form_.DrawingSheets->PlanView : form_.DrawingSheets->ProfileView, plan,
-                                  form_.DrawingSheets->Picks, [this](MainCommand c) { commands_.Run(c); });
+                                  form_.DrawingSheets->Picks, [this](MainCommand c) {
+                                    // The sheet's data buttons press the group buttons.
+                                    const int group = int(c) - int(MainCommand::GroupNetwork) + kGroupNetwork;
+                                    if (group >= kGroupNetwork && group <= kGroupBoreholes) GroupButtonClick(group);
+                                    else commands_.Run(c);
+                                  });
     sheet->GeneratorHost = [this](bool create) { return create || generator_ ? &GeneratorPanelWindow() : nullptr; };
     sheet->SetHelpSheet = [this](int n) { form_.HelpSheet = n; };
     w->SetContent(sheet);

@@ -47,6 +47,7 @@ namespace shell::qt {
 
 class GeneratorPanel;
 class PlanMapControls;
+class SheetPrintPanel;
 class SheetViewPanel;
 
 // The plan's or the profile's sheet window: pane 1 over the sheet's display list and the status
@@ -69,6 +70,8 @@ class SheetWindow : public QWidget {
   // The plan's bitmap maps and origin (null in the profile's window).
   PlanMapControls* Maps() { return maps_; }
   editor::qt::SheetEditor& Editor() { return *editor_; }
+  // The working print's panels ("Drukuj").
+  SheetPrintPanel& Print() { return *print_; }
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -108,6 +111,8 @@ class SheetWindow : public QWidget {
   view::qt::SheetPane* pane_ = nullptr;
   SheetViewPanel* panel_ = nullptr;
   PlanMapControls* maps_ = nullptr;
+  SheetPrintPanel* print_ = nullptr;
+  bool printShown_ = false;
   editor::qt::SheetEditor* editor_ = nullptr;
   std::vector<std::pair<ui::ControlId, QPushButton*>> buttons_;
   std::vector<std::pair<ui::ControlId, QLabel*>> labels_;
