@@ -57,6 +57,7 @@ SheetSidePanels::SheetSidePanels(data::Program& p, view::qt::SheetPane& pane, bo
                                  std::function<void(MainCommand)> run, QWidget* parent)
     : QWidget(parent), p_(p), pane_(pane), plan_(plan), config_(configPanel) {
   setObjectName("PanelSide");
+  setAutoFillBackground(true);
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(2, 2, 2, 2);
   v->setSpacing(4);
@@ -164,10 +165,16 @@ SheetSidePanels::~SheetSidePanels() { p_.Controls.RemoveListener(listener_); }
 
 void SheetSidePanels::MenuClicked() {
   panelDane_->setVisible(dane_->isChecked());
+  // Laid over the sheet, the column is as high as what it shows.
+  const auto refit = [this] {
+    adjustSize();
+    resize(sizeHint());
+  };
   if (config_) config_->setVisible(konfig_->isChecked());
   // The import grid takes the navigation's place.
   const QWidget* grid = window() ? window()->findChild<QWidget*>("PanelDodaj2") : nullptr;
   panelZoom_->setVisible(sterowanie_->isChecked() && !(grid && grid->isVisible()));
+  refit();
 }
 
 void SheetSidePanels::BuildLayout(QWidget* box) {

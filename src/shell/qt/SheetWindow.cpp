@@ -109,8 +109,9 @@ SheetWindow::SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, ed
   auto* work = new QHBoxLayout();
   work->setContentsMargins(0, 0, 0, 0);
   work->setSpacing(0);
-  // The panel menu, the data and navigation buttons and the profile's layout and range.
-  work->addWidget(new SheetSidePanels(p_, *pane_, plan_, panel_->findChild<QWidget*>("PanelKonfig"), run, this));
+  // The panel menu, the data and navigation buttons and the profile's layout and range, laid over
+  // the sheet's left side.
+  side_ = new SheetSidePanels(p_, *pane_, plan_, panel_->findChild<QWidget*>("PanelKonfig"), run, this);
   work->addWidget(&editor_->Panel());
   work->addWidget(splitter_, 1);
   v->addLayout(work, 1);
@@ -235,6 +236,12 @@ void SheetWindow::PlaceOverlays() {
   const QRect area = pane_->geometry();
   panel_->PlaceOptions(area);
   if (print_) print_->Place(QRect(pane_->mapTo(this, QPoint(0, 0)), pane_->size()));
+  if (side_) {
+    const QPoint at = splitter_->mapTo(this, QPoint(0, 0));
+    const QSize size = side_->sizeHint();
+    side_->setGeometry(at.x(), at.y(), size.width(), std::min(size.height(), std::max(0, height() - at.y())));
+    side_->raise();
+  }
   GeneratorPanel* g = GeneratorHost ? GeneratorHost(false) : nullptr;
   if (!g) return;
   const bool here = p_.Controls.Checked(controls_.SBGenerator) && p_.Controls.Visible(ctl::FormGDR.PanelGenerator);

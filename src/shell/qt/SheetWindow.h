@@ -48,6 +48,7 @@ namespace shell::qt {
 class GeneratorPanel;
 class PlanMapControls;
 class SheetPrintPanel;
+class SheetSidePanels;
 class SheetViewPanel;
 
 // The plan's or the profile's sheet window: pane 1 over the sheet's display list and the status
@@ -112,6 +113,7 @@ class SheetWindow : public QWidget {
   SheetViewPanel* panel_ = nullptr;
   PlanMapControls* maps_ = nullptr;
   SheetPrintPanel* print_ = nullptr;
+  SheetSidePanels* side_ = nullptr;
   bool printShown_ = false;
   editor::qt::SheetEditor* editor_ = nullptr;
   std::vector<std::pair<ui::ControlId, QPushButton*>> buttons_;
