@@ -12,7 +12,7 @@ namespace view {
 
 namespace {
 
-double ClampPan(double v) { return std::isfinite(v) ? std::clamp(v, -kStoredViewLimit, kStoredViewLimit) : 0.0; }
+double ClampPan(double v) { return std::isnan(v) ? 0.0 : std::clamp(v, -kStoredViewLimit, kStoredViewLimit); }
 
 double ClampWidth(double v) {
   // "Not at least 1" covers a NaN too.

@@ -11,6 +11,7 @@
 #include "../data/DataModulesFixture.h"
 #include "data/ProjectFile.h"
 #include "platform/tables/FieldCodec.h"
+#include "platform/text/DecimalMark.h"
 #include "platform/tables/ParadoxFile.h"
 #include "shell/DrawingSheets.h"
 #include "view/ViewState.h"
