@@ -128,11 +128,9 @@ SheetSidePanels::SheetSidePanels(data::Program& p, view::qt::SheetPane& pane, bo
   }
   auto* zoomIn = new QPushButton(Q("Powiększenie"), panelZoom_);
   zoomIn->setObjectName("BPageUp");
-  zoomIn->setToolTip(Q("Powiększenie <Pg Up>"));
   connect(zoomIn, &QPushButton::clicked, this, [this] { pane_.StepZoom(-1); });
   auto* zoomOut = new QPushButton(Q("Pomniejszenie"), panelZoom_);
   zoomOut->setObjectName("BPageDn");
-  zoomOut->setToolTip(Q("Pomniejszenie <Pg Dn>"));
   connect(zoomOut, &QPushButton::clicked, this, [this] { pane_.StepZoom(1); });
   auto* whole = new QPushButton(Q("Całość"), panelZoom_);
   whole->setObjectName("BBProfilAll");
