@@ -869,7 +869,7 @@ bool LoadFileIntoWorkTables(TOpenedFile& file, std::string_view message, int32_t
   const bool targetReadOnly = files::IsReadOnly(opening ? file.Path : fs::path(p.File.FilePath));
   if (targetReadOnly) p.File.FileState = kStateReadOnly;
 
-  if (p.ViewWindowsExist() && p.Hooks.RestoreViewState) p.Hooks.RestoreViewState(0, ViewStateOf(header));
+  if (p.Hooks.RestoreViewState) p.Hooks.RestoreViewState(0, ViewStateOf(header));
   if (staged.droppedRepeated)
     sh.ShowHintStrip(ui::kHintWarning,
                      "Usunięto powtórzone wartości konfiguracyjne - plik należy zapisać i otworzyć ponownie.");
@@ -1024,7 +1024,7 @@ void WriteProjectFileHeader(bool newFile, std::string_view state) {
     f(Title).SetString(p.File.FileTitle);
     KeepWholeFileName(f(Folder).AsString(), f(Title).AsString(), p.File.FileFolder, p.File.FileTitle);
     SetIfIndex(f(MapSet), ui.ItemIndex(ctl::PlanView.ODSetMap));
-    if (p.ViewWindowsExist() && p.Hooks.SaveViewState) {
+    if (p.Hooks.SaveViewState) {
       ui::TFileViewState v;
       p.Hooks.SaveViewState(v);
       f(PlanPanX).SetFloat(v.PlanPanX);

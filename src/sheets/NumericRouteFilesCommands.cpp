@@ -537,7 +537,7 @@ void RegenerateViews(data::Program& p) {
   drawing::RegenerateProfileView(true, true, true);
   data::TDP& dp = *p.DP;
   dp.ProfilePom.Refresh();
-  if (dp.ProfilePom.RecordCount() == 1 && p.ViewWindowsExist() && h.RestoreViewState)
+  if (dp.ProfilePom.RecordCount() == 1 && h.RestoreViewState)
     h.RestoreViewState(1, ui::TFileViewState{});
 }
 

@@ -1,14 +1,53 @@
 #include "shell/DrawingSheets.h"
 
+#include "data/MainCursorSet.h"
+#include "data/Program.h"
+#include "platform/ui/ShellServices.h"
+
 namespace shell {
 
-TDrawingSheets::TDrawingSheets(data::Program& program) : Sheet(program, ProfileView, PlanView), installed_(Sheet) {
+TDrawingSheets::TDrawingSheets(data::Program& program)
+    : Sheet(program, ProfileView, PlanView), program_(program), installed_(Sheet) {
   // The profile sheet draws into group 0; the plan's groups follow the projects as they are drawn.
   ProfileView.SetGroupCount(0);
   PlanView.SetGroupCount(0);
   ProfileView.Points = PlanView.Points = &Picks.Points;
+  // The views a project file keeps: the sheets hold them whether their windows are open or not.
+  program.Hooks.SaveViewState = [this](ui::TFileViewState& out) { SaveViewState(out); };
+  program.Hooks.RestoreViewState = [this](int reset, const ui::TFileViewState& header) {
+    RestoreViewState(reset != 0, header);
+  };
 }
 
-TDrawingSheets::~TDrawingSheets() = default;
+TDrawingSheets::~TDrawingSheets() {
+  program_.Hooks.SaveViewState = nullptr;
+  program_.Hooks.RestoreViewState = nullptr;
+}
+
+void TDrawingSheets::SaveViewState(ui::TFileViewState& out) const {
+  const view::TStoredView plan = PlanView.KeptView(), profile = ProfileView.KeptView();
+  out.PlanPanX = plan.PanX;
+  out.PlanPanY = plan.PanY;
+  out.PlanWidth = plan.WidthPx;
+  out.ProfilePanX = view::StoredViewText(profile.PanX, 2);
+  out.ProfilePanY = view::StoredViewText(profile.PanY, 2);
+  out.ProfileWidth = view::StoredViewText(profile.WidthPx, 0);
+}
+
+void TDrawingSheets::RestoreViewState(bool reset, const ui::TFileViewState& header) {
+  data::Program& p = program_;
+  if (p.DM && p.DM->Projekty.Active() && !p.DM->Projekty.IsEmpty())
+    ui::Shell().ShowWaitNotice("", "Ustalenie danych rysunku", "");
+  if (reset) {
+    for (view::TFormView* v : {&PlanView, &ProfileView}) {
+      v->ComputeDrawingExtents(true, true);
+      v->RestoreView({}, true);
+    }
+    return;
+  }
+  PlanView.RestoreView(view::ClampStoredView(header.PlanPanX, header.PlanPanY, header.PlanWidth), false);
+  ProfileView.RestoreView(
+      view::ReadStoredViewTexts(header.ProfilePanX, header.ProfilePanY, header.ProfileWidth), false);
+}
 
 }  // namespace shell

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "editor/Picks.h"
+#include "platform/ui/WindowHooks.h"
 #include "profile/ProfileSheet.h"
 #include "view/FormView.h"
 
@@ -26,7 +27,13 @@ class TDrawingSheets {
   // The pointer's, the measuring's and the editor's picks, one set for both windows.
   editor::TPicks Picks;
 
+  // The project file's view fields (the program's hooks, filled while this object lives): the
+  // sheets' pans and widths written, and taken back (`reset`: both sheets to their neutral view).
+  void SaveViewState(ui::TFileViewState& out) const;
+  void RestoreViewState(bool reset, const ui::TFileViewState& header);
+
  private:
+  data::Program& program_;
   profile::ScopedSheet installed_;
 };
 

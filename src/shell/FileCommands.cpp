@@ -235,7 +235,7 @@ bool OpenProjectFile(int32_t projectOffset, std::optional<fs::path> givenFile, b
         const std::string version = p.File.LoadedVersion;
         if (opened.Version3) {
           compute::UpdateProjectsAfterRead(true, 0);
-          if (p.ViewWindowsExist() && p.Hooks.RestoreViewState) p.Hooks.RestoreViewState(1, ui::TFileViewState{});
+          if (p.Hooks.RestoreViewState) p.Hooks.RestoreViewState(1, ui::TFileViewState{});
         } else {
           const bool analyse = p.File.LoadedProgramId != p.ProgramId || version.empty() || version[0] != '{';
           compute::UpdateProjectsAfterRead(analyse, appending ? projectOffset : 0);
@@ -363,7 +363,7 @@ bool NewProjectFile() {
     ui.SetChecked(ctl::PlanView.CBoxPZ1, true);
   }
   if (profile::HasSheet()) drawing::RegenerateProfileView(true, true, true);
-  if (p.ViewWindowsExist() && p.Hooks.RestoreViewState) p.Hooks.RestoreViewState(1, ui::TFileViewState{});
+  if (p.Hooks.RestoreViewState) p.Hooks.RestoreViewState(1, ui::TFileViewState{});
 
   sh.HideWaitNotice();
   Call(fh.HideDesktopStatus);

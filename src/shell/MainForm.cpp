@@ -711,6 +711,18 @@ void TFormMain::LoadSessionState() {
       else
         file.FilePath = whole.Title;
       file.FileFolder = fs::path(file.FilePath).parent_path();
+      // The sheets' views as the work copy's header kept them.
+      if (p_.Hooks.RestoreViewState) {
+        auto f = [&](int k) -> decltype(auto) { return dest.Fields(FileField(k)); };
+        ui::TFileViewState view;
+        view.PlanPanX = f(headerrow::PlanPanX).AsFloat();
+        view.PlanPanY = f(headerrow::PlanPanY).AsFloat();
+        view.PlanWidth = f(headerrow::PlanWidth).AsFloat();
+        view.ProfilePanX = f(headerrow::ProfilePanX).AsString();
+        view.ProfilePanY = f(headerrow::ProfilePanY).AsString();
+        view.ProfileWidth = f(headerrow::ProfileWidth).AsString();
+        p_.Hooks.RestoreViewState(0, view);
+      }
     }
     dest.Close();
   } else {

@@ -19,6 +19,7 @@
 #include "view/DxfMapReach.h"
 #include "view/SheetPointer.h"
 #include "view/SheetTransform.h"
+#include "view/ViewState.h"
 
 namespace view {
 
@@ -61,6 +62,21 @@ class TFormView : public cad::TSheetScales, public cad::TPreviewSheet {
   // window's pans (pixels) and zoom (pixels per sheet millimetre; -1 until the window computes it).
   double SheetXMin = 0, SheetXMax = 0, SheetYMin = 0, SheetYMax = 0, WorldXMin = 0, WorldYMax = 0;
   double PanX = 0, PanY = 0, Pane2PanY = 0, Zoom = -1;
+  double DrawingWidthPx = 0;
+  // The view a project file gave (RestoreView), or with ViewReset the window's neutral view: taken
+  // by the window the next time it takes the sheet; until then it is the view a file keeps.
+  TStoredView StoredView;
+  bool ViewReset = false;
+  uint64_t ViewSerial = 0, ViewTaken = 0;
+  void RestoreView(const TStoredView& v, bool reset) {
+    StoredView = reset ? TStoredView{} : v;
+    ViewReset = reset;
+    ++ViewSerial;
+  }
+  // The view as a project file keeps it: the pending one, else the window's.
+  TStoredView KeptView() const {
+    return ViewTaken != ViewSerial ? StoredView : ClampStoredView(PanX, PanY, DrawingWidthPx);
+  }
   // The pointer's points, shared by both sheet windows of a program (null: the window keeps its
   // own).
   TSheetPoints* Points = nullptr;

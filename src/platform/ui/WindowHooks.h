@@ -73,8 +73,8 @@ struct WindowHooks {
   std::function<void()> RefreshConfigWindows;
   std::function<std::string(std::string_view group)> FormatGroupCaption;
   // The sheets' pan and widths written into a project-file header, and taken back from one
-  // (reset 1: both sheets back to their default view; 0: from the values given); while the sheets'
-  // windows exist.
+  // (reset 1: both sheets back to their default view; 0: from the values given); filled with the
+  // sheets, which hold their views whether their windows are open or not.
   std::function<void(TFileViewState& out)> SaveViewState;
   std::function<void(int reset, const TFileViewState& header)> RestoreViewState;
   // The plan sheet's background-map group emptied (entry 0 of group 0 zeroed, highest entry 0),

@@ -6,6 +6,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QTabBar>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -758,7 +759,10 @@ void MainWindow::ToggleQuickHelp() {
     quickHelp_->close();
     return;
   }
-  if (!quickHelp_) quickHelp_ = new QuickHelpPanel(*this);
+  if (!quickHelp_) {
+    quickHelp_ = new QuickHelpPanel(*this);
+    quickHelp_->SelectConfigPage = [this](MainCommand command, int page) { SelectConfigPage(command, page); };
+  }
   quickHelp_->ShowUnder();
 }
 
@@ -834,7 +838,12 @@ GroupWindow& MainWindow::CreateGroupWindow(int number) {
   if ((number == 7 || number == 8) && form_.DrawingSheets) {
     const bool plan = number == 7;
     auto* sheet = new SheetWindow(p_, plan ? form_.DrawingSheets->PlanView : form_.DrawingSheets->ProfileView, plan,
-                                  form_.DrawingSheets->Picks, [this](MainCommand c) { commands_.Run(c); });
+                                  form_.DrawingSheets->Picks, [this](MainCommand c) {
+                                    // The sheet's data buttons press the group buttons.
+                                    const int group = int(c) - int(MainCommand::GroupNetwork) + kGroupNetwork;
+                                    if (group >= kGroupNetwork && group <= kGroupBoreholes) GroupButtonClick(group);
+                                    else commands_.Run(c);
+                                  });
     sheet->GeneratorHost = [this](bool create) { return create || generator_ ? &GeneratorPanelWindow() : nullptr; };
     sheet->SetHelpSheet = [this](int n) { help_->SetSheet(n); };
     w->SetContent(sheet);
@@ -1225,6 +1234,26 @@ void MainWindow::FileStateChanged() {
 }
 
 sheets::qt::DescriptionsWindow* MainWindow::Descriptions() const { return descriptions_; }
+
+// A quick-help jump: the configuration window its command opened, on the page asked for.
+void MainWindow::SelectConfigPage(MainCommand command, int page) {
+  if (command == MainCommand::Descriptions) {
+    auto* t = findChild<TextConfigWindow*>("FormTxt", Qt::FindDirectChildrenOnly);
+    if (!t || !t->isVisible()) return;
+    if (auto* bar = t->findChild<QTabBar*>("TabControl1"); bar && page < bar->count()) {
+      bar->setCurrentIndex(page);
+      t->Run([t, page] { t->Logic().TabChange(page); });
+    }
+    return;
+  }
+  if (!configWindows_) return;
+  const ConfigWindow* w = command == MainCommand::DrawingConfig ? static_cast<ConfigWindow*>(configWindows_->Drawing())
+                          : command == MainCommand::Options     ? static_cast<ConfigWindow*>(configWindows_->Options())
+                                                                : static_cast<ConfigWindow*>(configWindows_->Table());
+  if (!w || !w->isVisible()) return;
+  if (auto* pages = w->findChild<QTabWidget*>("Pages"); pages && page < pages->count()) pages->setCurrentIndex(page);
+  else if (auto* tabs = w->findChild<QTabBar*>("Tabs"); tabs && page < tabs->count()) tabs->setCurrentIndex(page);
+}
 
 void MainWindow::CloseConfigWindows(int except) {
   if (configWindows_) configWindows_->CloseOwnWindows(except);

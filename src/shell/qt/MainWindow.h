@@ -155,6 +155,7 @@ class MainWindow : public QWidget, public MainWindowHost {
   sheets::qt::DescriptionsWindow* Descriptions() const;
   // The drawing, options and table configuration windows closed but the one of group `except`.
   void CloseConfigWindows(int except);
+  void SelectConfigPage(MainCommand command, int page);
   void ToggleDescriptionsList();
   // The project check ("Kontrola tematu"), made on first use and kept; null before.
   statements::qt::ProjectCheckWindow* ProjectCheck() const;

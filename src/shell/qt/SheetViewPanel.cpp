@@ -172,16 +172,23 @@ void SheetViewPanel::BuildTop(bool plan) {
   // The configuration: the two configuration windows come later; the preview font.
   {
     auto [box, v] = column(QString());
-    box->setObjectName("PanelKonfig");
+    box->setObjectName("GBKonfig");
+    // The configuration proper, which the panel menu's "Konfiguracja" shows.
+    auto* konfig = new QWidget(box);
+    konfig->setObjectName("PanelKonfig");
+    auto* kv = new QVBoxLayout(konfig);
+    kv->setContentsMargins(0, 0, 0, 0);
+    kv->setSpacing(2);
     auto* buttons = new QHBoxLayout();
-    buttons->addWidget(Later(new QPushButton(Q("Rysunek"), box), "SBRysunek"));
-    buttons->addWidget(Later(new QPushButton(Q("Tabela profilu"), box), "SBTabela"));
-    v->addLayout(buttons);
-    QComboBox* font = Combo(box, ui_.CmBoxFont, QFontDatabase::families(), &L::CmBoxFontChange);
+    buttons->addWidget(Later(new QPushButton(Q("Rysunek"), konfig), "SBRysunek"));
+    buttons->addWidget(Later(new QPushButton(Q("Tabela profilu"), konfig), "SBTabela"));
+    kv->addLayout(buttons);
+    QComboBox* font = Combo(konfig, ui_.CmBoxFont, QFontDatabase::families(), &L::CmBoxFontChange);
     font->setEditable(true);
     font->setInsertPolicy(QComboBox::NoInsert);
     font->setMaximumWidth(170);
-    v->addWidget(font);
+    kv->addWidget(font);
+    v->addWidget(konfig);
     auto* tools = new QHBoxLayout();
     tools->addWidget(Tool(box, ui_.SBOpcje, Q("Opcje"), [&s] { s.SBOpcjeClick(); }));
     tools->addWidget(Tool(box, ui_.SBGenerator, Q("Generator"), [&s] { s.SBGeneratorClick(); }));
@@ -333,11 +340,13 @@ void SheetViewPanel::BuildTop(bool plan) {
     v->addLayout(xy);
   }
 
-  // Printing comes later; the service redraw.
+  // The working print (its panels are the window's); the service redraw.
   {
     auto [box, v] = column(QString());
     box->setObjectName("GBDrukuj");
-    v->addWidget(Later(new QPushButton(Q("Drukuj"), box), "SBDrukuj"));
+    v->addWidget(Tool(box, ui_.SBDrukuj, Q("Drukuj"), [this, &s] {
+      if (p_.Controls.Checked(ui_.SBDrukuj)) s.ClosePanelsExcept(TToolGroup::Print);
+    }));
     auto* redraw = new QPushButton(Q("Odśwież"), box);
     redraw->setObjectName("SBRedraw");
     redraw->setToolTip(Q("Przycisk serwisowy"));

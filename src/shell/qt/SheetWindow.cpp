@@ -40,6 +40,8 @@
 #include "shell/qt/MapImportPanel.h"
 #include "shell/SheetViewSwitches.h"
 #include "shell/qt/PlanMapControls.h"
+#include "shell/qt/SheetPrintPanel.h"
+#include "shell/qt/SheetSidePanels.h"
 #include "shell/qt/SheetViewPanel.h"
 #include "view/DisplayPainter.h"
 #include "view/FormView.h"
@@ -108,6 +110,9 @@ SheetWindow::SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, ed
   auto* work = new QHBoxLayout();
   work->setContentsMargins(0, 0, 0, 0);
   work->setSpacing(0);
+  // The panel menu, the data and navigation buttons and the profile's layout and range, laid over
+  // the sheet's left side.
+  side_ = new SheetSidePanels(p_, *pane_, plan_, panel_->findChild<QWidget*>("PanelKonfig"), run, this);
   work->addWidget(&editor_->Panel());
   work->addWidget(splitter_, 1);
   // The plan's import of points from a map layer stands beside the panes while "Import" is down.
@@ -172,7 +177,21 @@ SheetWindow::SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, ed
   top->setFocusPolicy(Qt::NoFocus);
   line->addWidget(top);
   v->addLayout(line);
-  listener_ = p_.Controls.AddListener([this](std::string_view window, std::string_view) {
+  // "Drukuj": its panels over the sheet while the button is down; Shift+Ctrl+P presses it.
+  print_ = new SheetPrintPanel(p_, *pane_, plan_, this);
+  auto* printKey = new QShortcut(QKeySequence(QStringLiteral("Shift+Ctrl+P")), this);
+  printKey->setObjectName("Drukuj1");
+  printKey->setContext(Qt::WindowShortcut);
+  connect(printKey, &QShortcut::activated, this, [this] {
+    if (auto* b = findChild<QPushButton*>("SBDrukuj")) b->click();
+  });
+  listener_ = p_.Controls.AddListener([this](std::string_view window, std::string_view control) {
+    if (window == controls_.Name && (control.empty() || control == controls_.SBDrukuj.Name) &&
+        printShown_ != p_.Controls.Checked(controls_.SBDrukuj)) {
+      printShown_ = !printShown_;
+      print_->Switched(printShown_);
+      PlaceOverlays();
+    }
     if (window == controls_.Name) ShowHistory();
     if (window == controls_.Name || window == ctl::FormGDR.Name) PlaceOverlays();
   });
@@ -219,6 +238,13 @@ void SheetWindow::PlaceOverlays() {
   if (!pane_ || !panel_) return;
   const QRect area = pane_->geometry();
   panel_->PlaceOptions(area);
+  if (print_) print_->Place(QRect(pane_->mapTo(this, QPoint(0, 0)), pane_->size()));
+  if (side_) {
+    const QPoint at = splitter_->mapTo(this, QPoint(0, 0));
+    const QSize size = side_->sizeHint();
+    side_->setGeometry(at.x(), at.y(), size.width(), std::min(size.height(), std::max(0, height() - at.y())));
+    side_->raise();
+  }
   GeneratorPanel* g = GeneratorHost ? GeneratorHost(false) : nullptr;
   if (!g) return;
   const bool here = p_.Controls.Checked(controls_.SBGenerator) && p_.Controls.Visible(ctl::FormGDR.PanelGenerator);
@@ -245,6 +271,11 @@ void SheetWindow::ShowFont() {
 }
 
 void SheetWindow::hideEvent(QHideEvent* e) {
+  // Closed, the window lets its print panels go.
+  if (!e->spontaneous()) {
+    if (p_.Controls.Checked(controls_.SBDrukuj)) p_.Controls.SetChecked(controls_.SBDrukuj, false);
+    print_->Closed();
+  }
   p_.Controls.SetChecked(controls_.Showing, false);
   p_.Controls.SetVisible(controls_.PanelAll, false);
   // A closed window lets its generator go (not a minimised one).

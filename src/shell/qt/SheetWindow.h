@@ -48,6 +48,8 @@ namespace shell::qt {
 class GeneratorPanel;
 class MapImportPanel;
 class PlanMapControls;
+class SheetPrintPanel;
+class SheetSidePanels;
 class SheetViewPanel;
 
 // The plan's or the profile's sheet window: pane 1 over the sheet's display list and the status
@@ -72,6 +74,8 @@ class SheetWindow : public QWidget {
   editor::qt::SheetEditor& Editor() { return *editor_; }
   // The plan's map-layer import (null in the profile's window).
   MapImportPanel* Import() { return import_; }
+  // The working print's panels ("Drukuj").
+  SheetPrintPanel& Print() { return *print_; }
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -111,6 +115,9 @@ class SheetWindow : public QWidget {
   view::qt::SheetPane* pane_ = nullptr;
   SheetViewPanel* panel_ = nullptr;
   PlanMapControls* maps_ = nullptr;
+  SheetPrintPanel* print_ = nullptr;
+  SheetSidePanels* side_ = nullptr;
+  bool printShown_ = false;
   editor::qt::SheetEditor* editor_ = nullptr;
   MapImportPanel* import_ = nullptr;
   std::vector<std::pair<ui::ControlId, QPushButton*>> buttons_;

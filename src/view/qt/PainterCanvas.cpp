@@ -36,6 +36,7 @@ void PainterCanvas::SetPen(const TPen& pen) {
     case TPenStyle::Dashed: p.setStyle(Qt::DashLine), pattern = kDash; break;
     case TPenStyle::DashDot: p.setStyle(Qt::DashDotLine), pattern = kDashDot; break;
   }
+  if (flatCaps_) p.setCapStyle(Qt::FlatCap);
   pattern_.clear();
   period_ = 0;
   engineDashes_ = p;

@@ -28,6 +28,8 @@ class PainterCanvas : public TCanvas {
   // other shapes and wide pens get theirs laid out here in pieces drawn with a solid pen, in Qt's
   // pattern (dashes 4 on 2 off, dots 1 on 2 off, dash-dots 4, 2, 1, 2, times the pen's width).
   void LayDashes() { layDashes_ = true; }
+  // Lines end where they end, without caps beyond their end points (a print measures true).
+  void FlatCaps() { flatCaps_ = true; }
 
   void SetPen(const TPen& pen) override;
   void Lines(std::span<const TPixelSegment> segments) override;
@@ -62,6 +64,7 @@ class PainterCanvas : public TCanvas {
   QPen pen_;
   QVector<QLine> lines_;
   bool layDashes_ = false;
+  bool flatCaps_ = false;
   std::vector<double> pattern_;  // pixels, on and off in turn; empty for a solid pen
   double period_ = 0;
   QSize surface_;

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "view/DxfMapPainter.h"
+#include "view/SheetPrint.h"
 #include "view/qt/PainterCanvas.h"
 #include "view/qt/SecondSheetPane.h"
 
@@ -41,6 +43,8 @@ TPaneSizes SheetPane::Panes() const {
 
 void SheetPane::TakeSheet(bool whole) {
   sheet_.TakeSheetInto(t_);
+  if (sheet_.ViewTaken != sheet_.ViewSerial && width() > 0 && height() > 0) TakeStoredView();
+  if (held_ && width() > 0 && height() > 0) ApplyHeldView();
   if (!fitted_ && width() > 0 && height() > 0) {
     fitted_ = true;
     // The first zoom spreads the drawing over the pane's width; the fit then brings all of it in.
@@ -58,7 +62,35 @@ void SheetPane::TakeSheet(bool whole) {
   }
 }
 
+void SheetPane::TakeStoredView() {
+  sheet_.ViewTaken = sheet_.ViewSerial;
+  held_.reset();
+  if (sheet_.ViewReset) {
+    // The neutral view: the whole drawing, as a new drawing shows.
+    fitted_ = false;
+    userMoved_ = false;
+    return;
+  }
+  // Held until the user moves the view: the drawings that follow a file's reading bring the
+  // extents the stored width was measured on.
+  held_ = sheet_.StoredView;
+}
+
+void SheetPane::ApplyHeldView() {
+  const TPaneView v = PaneViewOf(*held_, width(), height(), t_.SheetXMin, t_.SheetXMax, t_.SheetYMin, t_.SheetYMax);
+  t_.PanX = v.PanX;
+  t_.PanY = v.PanY;
+  t_.Pane2PanY = v.Pane2PanY;
+  t_.DrawingWidthPx = v.DrawingWidthPx;
+  t_.DrawingHeightPx = v.DrawingHeightPx;
+  t_.ApplyZoom();
+  // The user's view: kept over the drawings that follow.
+  fitted_ = true;
+  userMoved_ = true;
+}
+
 void SheetPane::ZoomAll() {
+  held_.reset();
   fitted_ = false;
   userMoved_ = false;
   TakeSheet();
@@ -66,6 +98,7 @@ void SheetPane::ZoomAll() {
 
 void SheetPane::UserMoved() {
   userMoved_ = true;
+  held_.reset();
   // The cached picture follows: moved for a pan, scaled for a zoom, painted whole otherwise.
   Keep();
   update();
@@ -100,6 +133,7 @@ void SheetPane::Keep() {
   sheet_.PanY = t_.PanY;
   sheet_.Pane2PanY = t_.Pane2PanY;
   sheet_.Zoom = t_.Zoom;
+  sheet_.DrawingWidthPx = t_.DrawingWidthPx;
   sheet_.SheetXMin = t_.SheetXMin;
   sheet_.SheetXMax = t_.SheetXMax;
   sheet_.SheetYMin = t_.SheetYMin;
@@ -110,8 +144,13 @@ void SheetPane::Keep() {
 }
 
 void SheetPane::CheckGeneration() {
-  if (sheet_.Generation == painted_) return;
+  const bool restored = sheet_.ViewTaken != sheet_.ViewSerial && isVisible();
+  if (sheet_.Generation == painted_ && !restored) return;
   painted_ = sheet_.Generation;
+  if (restored) {
+    TakeSheet();
+    return;
+  }
   // A new drawing is shown whole until the user moves the view.
   if (!userMoved_) fitted_ = false;
   // Entries drawn again alone are painted again where they lay and lie, when the view stays.
@@ -153,6 +192,40 @@ void SheetPane::paintEvent(QPaintEvent*) {
   QPainter screen(this);
   screen.drawImage(0, 0, cache_.Image());
   DrawOverlays(screen, 1);
+}
+
+void SheetPane::PaintPage(QPainter& painter, QSize size, double z, bool mono) const {
+  if (!(z > 0) || !(t_.Zoom > 0)) return;
+  TPaintSettings s;
+  if (settings_) settings_(s);
+  s.Printing = true;
+  s.MonoPrint = mono;
+  s.Background = TBackground::White;
+  s.Grid = false;
+  s.MarkVertices = false;
+  s.PaintWidth = size.width();
+  s.PaintHeight = size.height();
+  const TSheetTransform t = PrintTransform(t_, z);
+  painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+  PainterCanvas canvas(painter, font());
+  canvas.FlatCaps();
+  TDisplayPainter p(t, s, canvas, t.PanY);
+  if (t.Plan && s.ShowMap && !sheet_.MapLayerLists.empty() && !sheet_.DisplayList.empty()) {
+    p.SetBlocks(sheet_.MapBlocks);
+    PaintDxfMap(p, t, sheet_.DisplayList[0], sheet_.MapLayerLists, sheet_.MapBlocks,
+                s.MapFilters ? &s.MapKindShown : nullptr, sheet_.MapTileReach);
+  }
+  p.SetBlocks(sheet_.Blocks);
+  p.PaintList(sheet_.DisplayList);
+}
+
+void SheetPane::MoveView(const std::function<void(TSheetTransform&)>& move) {
+  move(t_);
+  userMoved_ = true;
+  held_.reset();
+  fitted_ = true;
+  Moved();
+  if (second_) second_->Repaint();
 }
 
 std::string SheetPane::ReadOut(int px, int py) const {

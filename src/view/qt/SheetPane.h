@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "view/DisplayPainter.h"
@@ -121,6 +122,12 @@ class SheetPane : public QWidget {
   void StepZoom(int n);
   // "Całość": the whole drawing centred and fitted, as the drawing is now.
   void Whole();
+  // The working print: the display list alone (no grid, marks or editor feedback) painted on a
+  // page or its preview of `size` pixels at z pixels per sheet millimetre, from the sheet point
+  // at pixel (0, 0) of this pane; "mono" all in black.
+  void PaintPage(QPainter& painter, QSize size, double z, bool mono) const;
+  // The view moved by the caller (the print alignment), as the user moves it.
+  void MoveView(const std::function<void(TSheetTransform&)>& move);
   // Whether the anchor cross of measuring is drawn over the picture.
   bool AnchorShown() const { return anchorShown_; }
 
@@ -158,6 +165,9 @@ class SheetPane : public QWidget {
   // The sheet's scales and extents into the transform; the first time, the drawing fitted.
   // The view taken from the sheet; `whole`: the picture painted whole, else it follows the view.
   void TakeSheet(bool whole = true);
+  // The view a project file gave the sheet (or its reset), taken after the sheet's extents.
+  void TakeStoredView();
+  void ApplyHeldView();
   // The view moved: painted again, the sheet keeps the pan and the zoom.
   void Moved();
   void UserMoved();
@@ -193,6 +203,8 @@ class SheetPane : public QWidget {
   bool split_ = false;
   SecondSheetPane* second_ = nullptr;
   std::function<void(QPainter&, const TSheetTransform&)> underlay_;
+  // The view a project file gave, kept over the drawings that follow until the user moves it.
+  std::optional<TStoredView> held_;
 };
 
 }  // namespace view::qt

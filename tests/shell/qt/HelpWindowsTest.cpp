@@ -27,6 +27,8 @@
 #include "platform/ui/HeadlessShell.h"
 #include "shell/MainFormFixture.h"
 #include "shell/WindowGroups.h"
+#include "shell/qt/ConfigWindowKinds.h"
+#include "shell/qt/ConfigWindows.h"
 #include "shell/qt/HelpCalloutSet.h"
 #include "shell/qt/HelpSheets.h"
 #include "shell/qt/MainWindow.h"
@@ -185,7 +187,7 @@ TEST_F(HelpWindowsTest, QuickHelpJumpsToTheSheetsAndShowsTheKeys) {
   ASSERT_TRUE(panel);
   ASSERT_TRUE(panel->isVisible());
   EXPECT_EQ(panel->size(), QSize(792, 498));
-  EXPECT_FALSE(panel->findChild<QPushButton*>("SBOpcje1")->isEnabled()) << "no options window here yet";
+  EXPECT_TRUE(panel->findChild<QPushButton*>("SBOpcje1")->isEnabled());
   qttest::Screenshot(*panel, "quick-help.png");
 
   panel->findChild<QPushButton*>("SBKey")->click();
@@ -210,6 +212,16 @@ TEST_F(HelpWindowsTest, QuickHelpJumpsToTheSheetsAndShowsTheKeys) {
   QWidget& route = Group(3);
   ASSERT_TRUE(WaitUntil([&] { return route.isVisible(); }, 5000));
   EXPECT_EQ(route.findChild<QTabWidget*>("PageControl1")->currentIndex(), 1);
+
+  // "OPISY" of the options: the options window on its second page.
+  Main().Commands().Run(shell::MainCommand::QuickHelp);
+  ASSERT_TRUE(Main().QuickHelp() && Main().QuickHelp()->isVisible());
+  Main().QuickHelp()->findChild<QPushButton*>("SBOpcje2")->click();
+  shell::qt::ConfigWindows& config = Main().Config();
+  ASSERT_TRUE(WaitUntil([&] { return config.Options() && config.Options()->isVisible(); }, 3000));
+  EXPECT_EQ(config.Options()->findChild<QTabWidget*>("Pages")->currentIndex(), 1);
+  config.Options()->close();
+  if (Main().QuickHelp() && Main().QuickHelp()->isVisible()) Main().Commands().Run(shell::MainCommand::QuickHelp);
 
   // Ctrl+F1's command shows it again and once more hides it.
   Main().Commands().Run(shell::MainCommand::QuickHelp);

@@ -73,8 +73,6 @@ const std::map<std::string, std::string> kWindowsNotBuilt = {
     {"ApplyProfileZoom", "the profile view"},
     {"RepaintProfileView", "the profile view"},
     {"MarkViewsForRegeneration", "the drawing views"},
-    {"SaveViewState", "the drawing views"},
-    {"RestoreViewState", "the drawing views"},
     {"ResetEditorButtons", "the drawing views"},
     {"StartEditorsOnNewFile", "the drawing views"},
 };

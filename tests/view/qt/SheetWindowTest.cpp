@@ -371,7 +371,7 @@ TEST_F(SheetWindowTest, TheBackgroundAndTheGridChangeThePicture) {
 
   // What comes later stands disabled with its caption ("Lista" of the bitmap maps works: its
   // own tests are PlanBitmapMapTest).
-  for (const char* name : {"SBDrukuj", "SBRysunek", "SBTabela", "SBFiltr"}) {
+  for (const char* name : {"SBRysunek", "SBTabela", "SBFiltr"}) {
     auto* b = window.findChild<QAbstractButton*>(name);
     ASSERT_NE(b, nullptr) << name;
     EXPECT_FALSE(b->isEnabled()) << name;

@@ -1,0 +1,59 @@
+#pragma once
+// The left side of a sheet window: the panel menu ("Dane", "Konfiguracja", "Sterowanie") over the
+// data buttons that open the data sheets and the navigation buttons; on the profile the layout of
+// several profiles on one sheet ("Kolumny", "Wiersze") and the drawing range ("Dokładnie" with its
+// two lists). The configuration panel stands in the window's top panel; the menu shows or hides it.
+#include <QWidget>
+
+#include <functional>
+
+#include "platform/ui/Controls.h"
+#include "shell/MainCommands.h"
+
+class QComboBox;
+class QPushButton;
+class QSpinBox;
+
+namespace data {
+class Program;
+}
+namespace view::qt {
+class SheetPane;
+}
+
+namespace shell::qt {
+
+class SheetSidePanels : public QWidget {
+ public:
+  SheetSidePanels(data::Program& p, view::qt::SheetPane& pane, bool plan, QWidget* configPanel,
+                  std::function<void(MainCommand)> run, QWidget* parent);
+  ~SheetSidePanels() override;
+  // The panels shown by the menu's buttons (also when the window shows).
+  void MenuClicked();
+
+ private:
+  void BuildLayout(QWidget* box);
+  void BuildRange(QWidget* box);
+  void SpinChanged(const ui::ControlId& id, int value);
+  void RangeChecked(bool on);
+  void FillRange(QComboBox* list, bool startList);
+  void Sync();
+
+  data::Program& p_;
+  view::qt::SheetPane& pane_;
+  bool plan_;
+  QWidget* config_;
+  QPushButton* dane_ = nullptr;
+  QPushButton* konfig_ = nullptr;
+  QPushButton* sterowanie_ = nullptr;
+  QWidget* panelDane_ = nullptr;
+  QWidget* panelZoom_ = nullptr;
+  QSpinBox* columns_ = nullptr;
+  QSpinBox* rows_ = nullptr;
+  QComboBox* from_ = nullptr;
+  QComboBox* to_ = nullptr;
+  int syncing_ = 0;
+  ui::Controls::ListenerId listener_ = 0;
+};
+
+}  // namespace shell::qt
