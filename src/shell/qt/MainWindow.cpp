@@ -365,6 +365,7 @@ MainWindow::MainWindow(data::Program& program, QtShell& shell)
     std::vector<QWidget*> covers;
     for (auto& [menu, button] : menuButtons_) covers.push_back(button);
     help_ = new HelpSheets(*this, bar, row, std::move(covers));
+    help_->OpenConfigWindow = [this](int sheet) { return ShowConfigSheet(sheet); };
   }
   QPushButton* pulpit = pulpit_ = addButton("SBPulpit", "Pulpit");
   pulpit->setCheckable(true);
@@ -1234,6 +1235,36 @@ void MainWindow::FileStateChanged() {
 }
 
 sheets::qt::DescriptionsWindow* MainWindow::Descriptions() const { return descriptions_; }
+
+// Help sheets 24 to 36: the configuration window a sheet describes, opened on its page.
+QWidget* MainWindow::ShowConfigSheet(int sheet) {
+  MainCommand command;
+  int page;
+  if (sheet >= 24 && sheet <= 26) command = MainCommand::DrawingConfig, page = sheet - 24;
+  else if (sheet <= 28) command = MainCommand::Options, page = sheet - 27;
+  else if (sheet <= 30) command = MainCommand::TableConfig, page = sheet - 29;
+  else if (sheet <= 36) command = MainCommand::Descriptions, page = sheet - 31;
+  else return nullptr;
+  QWidget* w = nullptr;
+  auto shown = [&]() -> QWidget* {
+    if (command == MainCommand::Descriptions) return findChild<TextConfigWindow*>("FormTxt", Qt::FindDirectChildrenOnly);
+    if (!configWindows_) return nullptr;
+    return command == MainCommand::DrawingConfig ? static_cast<QWidget*>(configWindows_->Drawing())
+           : command == MainCommand::Options     ? static_cast<QWidget*>(configWindows_->Options())
+                                                 : static_cast<QWidget*>(configWindows_->Table());
+  };
+  w = shown();
+  if (!w || !w->isVisible()) {
+    // Not open: its command opens it (the project check and the other windows' closing included).
+    commands_.Run(command);
+    w = shown();
+  }
+  if (!w || !w->isVisible()) return nullptr;
+  SelectConfigPage(command, page);
+  w->raise();
+  w->activateWindow();
+  return w;
+}
 
 // A quick-help jump: the configuration window its command opened, on the page asked for.
 void MainWindow::SelectConfigPage(MainCommand command, int page) {

@@ -156,6 +156,7 @@ class MainWindow : public QWidget, public MainWindowHost {
   // The drawing, options and table configuration windows closed but the one of group `except`.
   void CloseConfigWindows(int except);
   void SelectConfigPage(MainCommand command, int page);
+  QWidget* ShowConfigSheet(int sheet);
   void ToggleDescriptionsList();
   // The project check ("Kontrola tematu"), made on first use and kept; null before.
   statements::qt::ProjectCheckWindow* ProjectCheck() const;

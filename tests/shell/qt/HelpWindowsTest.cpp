@@ -181,6 +181,56 @@ TEST_F(HelpWindowsTest, CalloutsFollowTheUserAndOutliveTheWindowTheyStandOn) {
   EXPECT_FALSE(spinner->isVisible());
 }
 
+// Sheets 24 to 36 open the configuration window they describe on its page and lay their callouts
+// on it; the options window closed with the callouts on it takes them back first.
+TEST_F(HelpWindowsTest, TheConfigurationSheetsOpenTheirWindows) {
+  ASSERT_TRUE(qttest::PressKey("F1"));
+  ASSERT_TRUE(Help().On());
+  QSpinBox* spinner = Help().Spinner();
+  shell::qt::HelpCalloutSet& c = *Help().Callouts();
+  shell::qt::ConfigWindows& config = Main().Config();
+
+  spinner->setValue(28);
+  ASSERT_TRUE(WaitUntil([&] { return config.Options() && config.Options()->isVisible(); }, 3000));
+  QPointer<QWidget> options = config.Options();
+  EXPECT_EQ(options->findChild<QTabWidget*>("Pages")->currentIndex(), 1);
+  EXPECT_EQ(Help().Title()->text(), QString::fromUtf8("Opcje 2 - Rozmieszczenie opisów"));
+  EXPECT_EQ(c.Target(), options.data());
+  EXPECT_EQ(ShownTexts(), 5);
+  Shot(*options, "help-sheet-28.png");
+
+  spinner->setValue(24);
+  ASSERT_TRUE(WaitUntil([&] { return config.Drawing() && config.Drawing()->isVisible(); }, 3000));
+  EXPECT_EQ(c.Target(), static_cast<QWidget*>(config.Drawing()));
+  EXPECT_EQ(ShownTexts(), 6);
+
+  spinner->setValue(35);
+  QWidget* text = nullptr;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        text = Main().findChild<QWidget*>("FormTxt", Qt::FindDirectChildrenOnly);
+        return text && text->isVisible();
+      },
+      3000));
+  EXPECT_EQ(text->findChild<QTabBar*>("TabControl1")->currentIndex(), 4);
+  EXPECT_EQ(Help().Title()->text(), QString::fromUtf8("Konfiguracja odcinków"));
+  EXPECT_EQ(c.Target(), text);
+  Shot(*text, "help-sheet-35.png");
+
+  // The options window once more, then closed under its callouts.
+  spinner->setValue(27);
+  ASSERT_TRUE(WaitUntil([&] { return config.Options() && config.Options()->isVisible(); }, 3000));
+  options = config.Options();
+  ASSERT_EQ(c.Target(), options.data());
+  QPointer<QLabel> label = c.Text(0);
+  const QWidget* closed = options.data();
+  options->close();
+  ASSERT_TRUE(WaitUntil([&] { return options.isNull() || !options->isVisible(); }, 3000));
+  QApplication::processEvents();
+  ASSERT_FALSE(label.isNull()) << "the callouts went down with the window";
+  EXPECT_NE(c.Target(), closed);
+}
+
 TEST_F(HelpWindowsTest, QuickHelpJumpsToTheSheetsAndShowsTheKeys) {
   ASSERT_TRUE(qttest::PressKey("Ctrl+F1"));
   shell::qt::QuickHelpPanel* panel = Main().QuickHelp();
