@@ -132,11 +132,12 @@ MapImportPanel::MapImportPanel(data::Program& p, view::TFormView& plan, QWidget&
   // "BBOK2" names the map list's OK in this window already.
   ok_->setObjectName("BBOK2Import");
   fg->addWidget(ok_, 4, 0);
-  erase_ = new QPushButton(filters);
-  erase_->setObjectName("SBKasuj");
-  fg->addWidget(erase_, 5, 0, 1, 3);
   head->addWidget(filters);
   v->addLayout(head);
+  // Its caption names what it deletes in full: the panel's width, not the filters' column.
+  erase_ = new QPushButton(this);
+  erase_->setObjectName("SBKasuj");
+  v->addWidget(erase_);
 
   grid_ = new QTableWidget(1, kColumns, this);
   grid_->setObjectName("SGrid3");
