@@ -7,11 +7,13 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <cmath>
 #include <fstream>
@@ -187,6 +189,68 @@ TEST_F(MapImportWindowTest, TheCrossingsOfALayerAreImportedAsOneActionAndDeleted
   QTest::mouseClick(import, Qt::LeftButton);
   EXPECT_FALSE(panel->isVisible());
   EXPECT_TRUE(P().Controls.Enabled(ctl::PlanView.CBPomiar));
+}
+
+// The editor adding route nodes on the plan is caught by a map vertex 8 px from the click (the node
+// stands on the vertex) and not by one 25 px away in x (the node stands where the user clicked).
+TEST_F(MapImportWindowTest, ANodeAddedNearAMapVertexStandsOnIt) {
+  ASSERT_TRUE(OpenPlan());
+  const std::vector<Node> nodes = Nodes();
+  ASSERT_EQ(nodes.size(), 3u);
+  ASSERT_TRUE(ReadMap(WriteMap(nodes)));
+  if (auto* map = Find<QAbstractButton>("CBMapa"); map && !map->isChecked()) QTest::mouseClick(map, Qt::LeftButton);
+  ASSERT_TRUE(P().Controls.Checked(ctl::PlanView.CBMapa));
+  auto* vodura = Find<QPushButton>("SBVodura");
+  ASSERT_TRUE(vodura && vodura->isEnabled());
+  QTest::mouseClick(vodura, Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] { return Find<QWidget>("PanelEdycja") && Find<QWidget>("PanelEdycja")->isVisible(); }));
+  QTest::mouseClick(Find<QPushButton>("SBDodaj"), Qt::LeftButton);
+  if (auto* rounding = Find<QAbstractButton>("CBZaokr"); rounding && rounding->isChecked())
+    QTest::mouseClick(rounding, Qt::LeftButton, {}, QPoint(8, rounding->height() / 2));
+  // The pane settles at its size once the panel took its room.
+  QSize last;
+  int still = 0;
+  WaitUntil([&] {
+    QTest::qWait(20);
+    still = pane->size() == last ? still + 1 : 0;
+    last = pane->size();
+    return still >= 5;
+  });
+  auto pixel = [&](double x, double y) {
+    const view::TSheetTransform& t = pane->PointerTransform();
+    return QPoint(view::ToPixel(t.SheetToPixelX(t.ListToSheetX(x))), view::ToPixel(t.SheetToPixelY(t.ListToSheetY(y), t.PanY)));
+  };
+  // The polyline's upper vertex, 20 m beside the first node.
+  const Node vertex{nodes[0].X + 3, nodes[0].Y + 20};
+  // Zoomed in at the vertex by the wheel: the snap needs more than 2 px a metre.
+  for (int i = 0; i < 12 && pixel(vertex.X + 1, vertex.Y).x() - pixel(vertex.X, vertex.Y).x() < 6; ++i) {
+    const QPoint at = pixel(vertex.X, vertex.Y);
+    QWheelEvent wheel(QPointF(at), pane->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(pane, &wheel);
+    QApplication::processEvents();
+  }
+  ASSERT_GE(pixel(vertex.X + 1, vertex.Y).x() - pixel(vertex.X, vertex.Y).x(), 6);
+  ASSERT_TRUE(pane->rect().contains(pixel(vertex.X, vertex.Y) + QPoint(25, 8)));
+  auto add = [&](QPoint at) {
+    Move(pane, at - QPoint(3, 2));
+    Move(pane, at);
+    Press(pane, at, Qt::LeftButton);
+    Release(pane, at, Qt::LeftButton);
+    auto* entry = Find<QLineEdit>("Edit_1");
+    entry->setFocus();
+    entry->clear();
+    QTest::keyClick(entry, Qt::Key_Return);
+    return Nodes();
+  };
+  const std::vector<Node> caught = add(pixel(vertex.X, vertex.Y) + QPoint(8, 8));
+  ASSERT_EQ(caught.size(), 4u);
+  EXPECT_NEAR(caught.back().X, vertex.X, 1e-6);
+  EXPECT_NEAR(caught.back().Y, vertex.Y, 1e-6);
+  const std::vector<Node> free = add(pixel(vertex.X, vertex.Y) + QPoint(25, 0));
+  ASSERT_EQ(free.size(), 5u);
+  EXPECT_GT(std::abs(free.back().X - vertex.X), 0.5) << "a vertex 25 px away caught the click";
+  qttest::Screenshot(*window, "plan-snap.png");
 }
 
 }  // namespace
