@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <unordered_map>
 
 #include "data/AuxCursorSet.h"
@@ -229,4 +230,26 @@ std::vector<size_t> RowsToImport(const std::vector<TImportRow>& rows, TImportKin
   return out;
 }
 
+std::string_view ImportStatusWord(int key) {
+  switch (key) {
+    case 'I': return "Istn.";
+    case 'P': return "Proj.";
+    case 'W': return "Włącz.";
+    case 'L': return "Likw.";
+    case 'Y': return "Wylot";
+    case 'N': return "Niecz.";
+    default: return {};
+  }
+}
+
+std::optional<size_t> StepImportGridRow(std::vector<TImportRow>& rows, size_t row, int column, bool down) {
+  if (row >= rows.size() || column < 0 || column >= int(std::tuple_size_v<TImportRow>)) return std::nullopt;
+  if (down ? row + 1 >= rows.size() : row == 0) return std::nullopt;
+  const size_t to = down ? row + 1 : row - 1;
+  rows[to][size_t(column)] = rows[row][size_t(column)];
+  if (column == 6) rows[to][7] = rows[row][7];
+  return to;
+}
+
 }  // namespace editor
+

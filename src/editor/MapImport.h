@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ui/Controls.h"
@@ -88,5 +89,14 @@ struct TImportFilters {
 // (terrain) or a type (utilities); terrain rows further thinned by the spacing and the level jump
 // ("całość") or kept at each segment's first and last crossing ("konstr.").
 std::vector<size_t> RowsToImport(const std::vector<TImportRow>& rows, TImportKind kind, const TImportFilters& f);
+
+// The status a Ctrl key writes into the import grid's status column: I "Istn.", P "Proj.",
+// W "Włącz.", L "Likw.", Y "Wylot", N "Niecz."; empty for any other key.
+std::string_view ImportStatusWord(int key);
+inline constexpr int kImportStatusColumn = 5;
+// Ctrl+Down (`down`) or Ctrl+Up on data row `row`: the text of `column` (in the type column the
+// kind's too) copied into the next or the previous data row, which the grid then makes current;
+// nullopt at the last row going down or the first going up (nothing copied).
+std::optional<size_t> StepImportGridRow(std::vector<TImportRow>& rows, size_t row, int column, bool down);
 
 }  // namespace editor

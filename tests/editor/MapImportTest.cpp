@@ -4,6 +4,7 @@
 // writes nothing, and the deletion of the imported rows only, after the user agreed.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,48 @@ editor::TImportCrossing Crossing(double mb, const char* node, const char* level,
   c.Handle = handle;
   c.Exists = exists;
   return c;
+}
+
+TEST(MapImportGridKeys, StatusWordsAndRowStepsAsTheCtrlKeysSay) {
+  const struct {
+    int key;
+    const char* word;
+  } words[] = {{'I', "Istn."}, {'P', "Proj."}, {'W', "Włącz."}, {'L', "Likw."}, {'Y', "Wylot"}, {'N', "Niecz."},
+               {'O', ""},      {'X', ""}};
+  for (const auto& w : words) EXPECT_EQ(editor::ImportStatusWord(w.key), w.word) << char(w.key);
+
+  auto rows = [] {
+    std::vector<TImportRow> r(3);
+    for (size_t i = 0; i < r.size(); ++i) {
+      r[i][5] = "s" + std::to_string(i);
+      r[i][6] = "t" + std::to_string(i);
+      r[i][7] = "k" + std::to_string(i);
+    }
+    return r;
+  };
+  const struct {
+    size_t row;
+    int column;
+    bool down;
+    std::optional<size_t> to;
+    std::vector<std::string> after;  // column 5, 6, 7 of each row
+  } steps[] = {
+      {0, 5, true, 1, {"s0 t0 k0", "s0 t1 k1", "s2 t2 k2"}},
+      // The type takes its kind along.
+      {1, 6, true, 2, {"s0 t0 k0", "s1 t1 k1", "s2 t1 k1"}},
+      {2, 7, false, 1, {"s0 t0 k0", "s1 t1 k2", "s2 t2 k2"}},
+      // Not past the last row, nor above the first.
+      {2, 5, true, std::nullopt, {"s0 t0 k0", "s1 t1 k1", "s2 t2 k2"}},
+      {0, 6, false, std::nullopt, {"s0 t0 k0", "s1 t1 k1", "s2 t2 k2"}},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(std::to_string(s.row) + "/" + std::to_string(s.column) + (s.down ? " down" : " up"));
+    std::vector<TImportRow> r = rows();
+    EXPECT_EQ(editor::StepImportGridRow(r, s.row, s.column, s.down), s.to);
+    std::vector<std::string> after;
+    for (const TImportRow& row : r) after.push_back(row[5] + " " + row[6] + " " + row[7]);
+    EXPECT_EQ(after, s.after);
+  }
 }
 
 TEST(MapImportGrid, RowsShowRepeatedLevelsOnceAndUtilitiesTheirRememberedTexts) {

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -147,6 +148,7 @@ MapImportPanel::MapImportPanel(data::Program& p, view::TFormView& plan, QWidget&
   static const int kWidths[kColumns] = {30, 0, 60, 50, 55, 50, 70, 70, 50, 55, 55, 40};
   for (int c = 0; c < kColumns; ++c) grid_->setColumnWidth(c, kWidths[c]);
   grid_->setColumnHidden(1, true);
+  grid_->installEventFilter(this);
   v->addWidget(grid_, 1);
 
   connect(kinds_, &QButtonGroup::idClicked, this, [this](int k) { ChooseKind(k); });
@@ -301,6 +303,30 @@ void MapImportPanel::FillGrid(const std::vector<editor::TImportRow>& rows) {
       grid_->setItem(int(r) + 1, c, item);
     }
   }
+}
+
+bool MapImportPanel::eventFilter(QObject* watched, QEvent* e) {
+  if (watched != grid_ || e->type() != QEvent::KeyPress) return QFrame::eventFilter(watched, e);
+  auto* k = static_cast<QKeyEvent*>(e);
+  if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) return true;
+  if (k->modifiers() != Qt::ControlModifier) return false;
+  const int row = grid_->currentRow(), column = grid_->currentColumn();
+  if (row >= 1 && column == editor::kImportStatusColumn) {
+    const std::string_view word = editor::ImportStatusWord(k->key());
+    if (!word.empty())
+      if (QTableWidgetItem* item = grid_->item(row, column); item && (item->flags() & Qt::ItemIsEditable))
+        item->setText(QString::fromUtf8(word.data(), qsizetype(word.size())));
+  } else if (row >= 1 && (k->key() == Qt::Key_Down || k->key() == Qt::Key_Up)) {
+    std::vector<editor::TImportRow> rows = GridRows();
+    if (const auto to = editor::StepImportGridRow(rows, size_t(row - 1), column, k->key() == Qt::Key_Down)) {
+      const int target = int(*to) + 1;
+      for (int c : {column, column == 6 ? 7 : column})
+        if (QTableWidgetItem* item = grid_->item(target, c)) item->setText(Q(rows[*to][size_t(c)]));
+      grid_->setCurrentCell(target, column);
+    }
+  }
+  // After any Ctrl key the grid's own handling of it is left out.
+  return true;
 }
 
 std::vector<editor::TImportRow> MapImportPanel::GridRows() const {

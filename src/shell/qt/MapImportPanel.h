@@ -51,6 +51,11 @@ class MapImportPanel : public QFrame {
   QTableWidget& Grid() { return *grid_; }
   const std::vector<editor::TImportCrossing>& Crossings() const { return crossings_; }
 
+ protected:
+  // The grid's Ctrl keys: status words, copying a value to the next or previous row; Enter does
+  // nothing there.
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
  private:
   editor::TImportKind Kind() const;
   editor::TImportFilters Filters() const;

@@ -174,7 +174,19 @@ TEST_F(MapImportWindowTest, TheCrossingsOfALayerAreImportedAsOneActionAndDeleted
   EXPECT_EQ(Cell(0, 6), "Typ");
   layers->setCurrentRow(1);
   ASSERT_EQ(grid->rowCount(), 3);
+  // The grid's Ctrl keys: a status word, and the type copied to the row below with Ctrl+Down.
+  grid->setFocus();
+  grid->setCurrentCell(1, 5);
+  QTest::keyClick(grid, Qt::Key_L, Qt::ControlModifier);
+  EXPECT_EQ(Cell(1, 5), "Likw.");
   grid->item(1, 6)->setText("Gaz");
+  grid->setCurrentCell(1, 6);
+  QTest::keyClick(grid, Qt::Key_Up, Qt::ControlModifier);
+  EXPECT_EQ(grid->currentRow(), 1) << "nothing above the first row";
+  QTest::keyClick(grid, Qt::Key_Down, Qt::ControlModifier);
+  EXPECT_EQ(Cell(2, 6), "Gaz");
+  EXPECT_EQ(grid->currentRow(), 2);
+  grid->item(2, 6)->setText("");
   const int objects = Count("Baza4.db", "uzbr");
   QTest::mouseClick(Find<QPushButton>("BBOK2Import"), Qt::LeftButton);
   ASSERT_EQ(Count("Baza4.db", "uzbr"), objects + 1) << "only the row with a type";
