@@ -1,6 +1,7 @@
 #include "data/ControlNames.h"
 #include "shell/qt/MainWindow.h"
 #include "shell/qt/HelpSheets.h"
+#include "shell/qt/MapImportPanel.h"
 #include "shell/qt/QuickHelpPanel.h"
 #include "shell/qt/TrainingWindow.h"
 
@@ -847,6 +848,8 @@ GroupWindow& MainWindow::CreateGroupWindow(int number) {
                                   });
     sheet->GeneratorHost = [this](bool create) { return create || generator_ ? &GeneratorPanelWindow() : nullptr; };
     sheet->SetHelpSheet = [this](int n) { help_->SetSheet(n); };
+    // The plan's import lists the current profile's crossings: its drawing anew searches them again.
+    if (MapImportPanel* import = sheet->Import()) import->FollowProfile(&form_.DrawingSheets->ProfileView);
     w->SetContent(sheet);
   }
   GroupWindow& ref = *w;

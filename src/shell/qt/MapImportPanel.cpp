@@ -1,5 +1,6 @@
 #include "shell/qt/MapImportPanel.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -20,7 +21,9 @@
 
 #include "data/AuxCursorSet.h"
 #include "data/ControlNames.h"
+#include "data/MainCursorSet.h"
 #include "data/Program.h"
+#include "data/RowFields.h"
 #include "editor/EntryWrites.h"
 #include "platform/tables/Database.h"
 #include "platform/tables/Errors.h"
@@ -303,6 +306,40 @@ void MapImportPanel::FillGrid(const std::vector<editor::TImportRow>& rows) {
       grid_->setItem(int(r) + 1, c, item);
     }
   }
+}
+
+void MapImportPanel::FollowProfile(const view::TFormView* profile) {
+  profile_ = profile;
+  searched_ = SearchedNow();
+  if (!profile_) {
+    watch_.stop();
+    return;
+  }
+  watch_.setInterval(100);
+  connect(&watch_, &QTimer::timeout, this, &MapImportPanel::CheckProfile, Qt::UniqueConnection);
+  watch_.start();
+}
+
+MapImportPanel::TSearchedFor MapImportPanel::SearchedNow() const {
+  TSearchedFor s;
+  if (profile_) s.Generation = profile_->Generation;
+  if (p_.DM && p_.DM->Profile.Active() && !p_.DM->Profile.IsEmpty()) {
+    s.Kolektor = p_.DM->Profile.Fields(data::field::Kolektor).AsInteger();
+    s.Profil = p_.DM->Profile.Fields(data::field::Profil).AsInteger();
+    s.Trasa = p_.DM->Profile.Fields(data::field::Trasa).AsInteger();
+  }
+  return s;
+}
+
+void MapImportPanel::CheckProfile() {
+  // Not under a command, nor under the user's typing in the grid: the next tick looks again.
+  const QWidget* focus = QApplication::focusWidget();
+  const bool typing = focus && focus != grid_ && grid_->isAncestorOf(focus);
+  if (!On() || p_.BusyFlag || typing) return;
+  const TSearchedFor now = SearchedNow();
+  if (now == searched_) return;
+  searched_ = now;
+  FindCrossings(false);
 }
 
 bool MapImportPanel::eventFilter(QObject* watched, QEvent* e) {

@@ -4,6 +4,7 @@
 // and the filters; its OK writes the grid's rows into the project as one action, and its delete
 // button takes the imported records away again after asking.
 #include <QFrame>
+#include <QTimer>
 
 #include <string>
 #include <vector>
@@ -48,6 +49,10 @@ class MapImportPanel : public QFrame {
   void Confirm();
   void DeleteImported();
 
+  // The profile's drawing: while "Import" is down, a new drawing of it (a regeneration after an
+  // edit) or another current profile searches the crossings again.
+  void FollowProfile(const view::TFormView* profile);
+
   QTableWidget& Grid() { return *grid_; }
   const std::vector<editor::TImportCrossing>& Crossings() const { return crossings_; }
 
@@ -65,8 +70,20 @@ class MapImportPanel : public QFrame {
   void FillLayers();
   void KindControls();
 
+  // The profile drawing's generation and the current profile the crossings were searched for.
+  struct TSearchedFor {
+    uint64_t Generation = 0;
+    int64_t Kolektor = 0, Profil = 0, Trasa = 0;
+    bool operator==(const TSearchedFor&) const = default;
+  };
+  TSearchedFor SearchedNow() const;
+  void CheckProfile();
+
   data::Program& p_;
   view::TFormView& plan_;
+  const view::TFormView* profile_ = nullptr;
+  TSearchedFor searched_;
+  QTimer watch_;
   view::qt::SheetPane& pane_;
   QPushButton* button_ = nullptr;  // "Import"
   QLabel* label_ = nullptr;        // Label2

@@ -22,6 +22,9 @@
 #include <vector>
 
 #include "SampleNetworkRun.h"
+#include "data/AuxCursorSet.h"
+#include "data/ProfileReaders.h"
+#include "edit/CurrentProfile.h"
 #include "data/ControlNames.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
@@ -158,6 +161,14 @@ TEST_F(MapImportWindowTest, TheCrossingsOfALayerAreImportedAsOneActionAndDeleted
   EXPECT_FALSE(Cell(1, 1).empty()) << "to be imported";
   EXPECT_EQ(P().PlanMaps.MapLayerChoice[0], 1);
   qttest::Screenshot(*window, "plan-import.png");
+
+  // Another current profile lists its own crossings (profile 2 meets no gas line), and back.
+  data::SelectProfile(2, 0, 0);
+  edit::ApplyCurrentProfile();
+  EXPECT_TRUE(WaitUntil([&] { return grid->rowCount() == 1; }, 3000)) << grid->rowCount();
+  data::SelectProfile(1, 0, 0);
+  edit::ApplyCurrentProfile();
+  EXPECT_TRUE(WaitUntil([&] { return grid->rowCount() == 3; }, 3000)) << grid->rowCount();
 
   // A restore point, the import, and its undo.
   QTest::mouseClick(Find<QAbstractButton>("SBPunktPrzywr"), Qt::LeftButton);
