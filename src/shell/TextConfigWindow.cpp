@@ -357,14 +357,19 @@ int TFormTxt::AddSetToProject() {
   PostWhenEditing(p_.DMT->Zestaw);
   PostWhenEditing(set);
   if (!set.Active() || set.IsEmpty()) return 0;
+  return CopyInScope(set, [this] { return CopySetRowToProject(true); });
+}
+
+int TFormTxt::CopyInScope(Cursor& from, const std::function<int()>& copyRow) {
   int copied = 0;
   if (Scope == kScopeAll) {
-    // Noted first: a copy moves nothing in the set, but a refused row must not stop the walk.
-    for (set.First(); !set.Eof(); set.Next()) copied += CopySetRowToProject(true);
-    set.First();
-  } else if (!set.Eof()) {
-    copied += CopySetRowToProject(true);
-    set.Next();
+    // A copy moves nothing in the source, and a refused row does not stop the walk.
+    for (from.First(); !from.Eof(); from.Next()) copied += copyRow();
+    from.First();
+  } else if (!from.Eof()) {
+    // "wiersz": the current row, and the next one becomes current.
+    copied += copyRow();
+    from.Next();
   }
   return copied;
 }
@@ -378,15 +383,7 @@ int TFormTxt::AddProjectToSet() {
     return 0;
   }
   if (texts.IsEmpty()) return 0;
-  int copied = 0;
-  if (Scope == kScopeAll) {
-    for (texts.First(); !texts.Eof(); texts.Next()) copied += CopyProjectRowToSet(true);
-    texts.First();
-  } else if (!texts.Eof()) {
-    copied += CopyProjectRowToSet(true);
-    texts.Next();
-  }
-  return copied;
+  return CopyInScope(texts, [this] { return CopyProjectRowToSet(true); });
 }
 
 int TFormTxt::ReplaceProjectFromSet() {

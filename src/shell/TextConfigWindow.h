@@ -170,6 +170,8 @@ class TFormTxt {
   // The transfers; each returns how many rows reached the receiving side (or were deleted there).
   int AddSetToProject();
   int AddProjectToSet();
+  // Every row of `from` ("całość") or its current one ("wiersz"), copied by `copyRow`; the rows copied.
+  int CopyInScope(tables::Cursor& from, const std::function<int()>& copyRow);
   int ReplaceProjectFromSet();
   int ReplaceSetFromProject();
   bool CopySetRowToProject(bool ask);
