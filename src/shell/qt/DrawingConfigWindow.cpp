@@ -97,7 +97,9 @@ QWidget* DrawingConfigWindow::BuildGridBox(int n) {
   titles->setSpacing(0);
   for (int c = 0; c < 4; ++c) {
     auto* t = new QLabel(box);
-    t->setFixedWidth(kWidths[c]);
+    // The last title may run past its narrow column ("grubość", "Wsp. szer.").
+    if (c < 3) t->setFixedWidth(kWidths[c]);
+    else t->setMinimumWidth(kWidths[c]);
     titles_[size_t(n - 1)][size_t(c)] = t;
     titles->addWidget(t);
   }
@@ -122,7 +124,7 @@ QWidget* DrawingConfigWindow::BuildGridBox(int n) {
     cl->addWidget(strip);
   }
   cl->addStretch();
-  captions->setFixedWidth(120);
+  captions->setMinimumWidth(120);
   g->addWidget(captions, 1, 0);
   const TDrawingTabView view = DrawingTabView(TDrawingTab::Layers, false);
   std::vector<ui::GridColumn> columns;
@@ -134,7 +136,11 @@ QWidget* DrawingConfigWindow::BuildGridBox(int n) {
   model = new qtgrid::CursorTableModel(cursor, columns, &P().Session, box);
   model->PostAtOnce = true;
   auto*& grid = n == 1 ? grid1_ : grid2_;
-  grid = new qtgrid::CursorGridView(*model, {0, 1, 2, 3}, {}, box);
+  // Read-only columns show yellow.
+  ui::CellPainter painter = [model](const ui::GridRow&, int column, const ui::CellState&, ui::CellLook& look) {
+    if (model->Columns()[size_t(column)].readOnly) look.background = ui::RgbOf(255, 255, 0);
+  };
+  grid = new qtgrid::CursorGridView(*model, {0, 1, 2, 3}, std::move(painter), box);
   grid->setObjectName(n == 1 ? "DBGrid1" : "DBGrid2");
   grid->verticalHeader()->hide();
   grid->horizontalHeader()->hide();
