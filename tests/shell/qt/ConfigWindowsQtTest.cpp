@@ -81,9 +81,11 @@ class ConfigWindowsQtTest : public ::testing::Test {
     return own;
   }
   shell::qt::ConfigWindows& Config() { return Main().Config(); }
-  std::string Widths(QWidget& w) {
+  // The boxes' least widths, to tell which one is too wide.
+  static std::string Widths(QWidget& w) {
     std::string out;
-    for (auto* g : w.findChildren<QGroupBox*>()) out += " [" + g->title().toStdString() + " " + std::to_string(g->minimumSizeHint().width()) + "]";
+    for (auto* g : w.findChildren<QGroupBox*>())
+      out += " [" + g->title().toStdString() + " " + std::to_string(g->minimumSizeHint().width()) + "]";
     return out;
   }
   // Every page fits the window's width, expanded and collapsed (the vertical bar shown): none
