@@ -1,5 +1,6 @@
 // The drawing-configuration window on screen ("Konfiguracja rysunku").
 #include <QButtonGroup>
+#include <QFont>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -37,7 +38,7 @@ constexpr int kWidths[] = {70, 100, 35, 35};
 DrawingConfigWindow::DrawingConfigWindow(data::Program& p, QWidget* main)
     : ConfigWindow(p, kGroupDrawingConfig, D.Name, D.exists, D.TabControl1, main), logic_(p) {
   auto* v = new QVBoxLayout(contents_);
-  v->setContentsMargins(4, 0, 4, 4);
+  v->setContentsMargins(2, 0, 2, 2);
   auto* head = new QHBoxLayout();
   tabs_ = new QTabBar(contents_);
   tabs_->setObjectName("Tabs");
@@ -56,6 +57,7 @@ DrawingConfigWindow::DrawingConfigWindow(data::Program& p, QWidget* main)
   head->addStretch();
   v->addLayout(head);
   auto* grids = new QHBoxLayout();
+  grids->setSpacing(4);
   grids->addWidget(BuildGridBox(1));
   grids->addWidget(BuildGridBox(2));
   v->addLayout(grids);
@@ -97,7 +99,9 @@ QWidget* DrawingConfigWindow::BuildGridBox(int n) {
   titles->setSpacing(0);
   for (int c = 0; c < 4; ++c) {
     auto* t = new QLabel(box);
-    t->setFixedWidth(kWidths[c]);
+    // The last title may run past its narrow column ("grubość", "Wsp. szer.").
+    if (c < 3) t->setFixedWidth(kWidths[c]);
+    else t->setMinimumWidth(kWidths[c]);
     titles_[size_t(n - 1)][size_t(c)] = t;
     titles->addWidget(t);
   }
@@ -112,6 +116,10 @@ QWidget* DrawingConfigWindow::BuildGridBox(int n) {
     auto* l = new QLabel(captions);
     l->setObjectName(QString("Label%1").arg(r + 1));
     l->setFixedHeight(kRowHeight - 3);
+    // A caption and its strip share a grid row: the caption's font fits what the strip leaves.
+    QFont f = l->font();
+    f.setPixelSize(kRowHeight - 6);
+    l->setFont(f);
     captions_[size_t(r)] = l;
     auto* strip = new QFrame(captions);
     strip->setObjectName(QString("Panel%1").arg(r + 1));
@@ -122,8 +130,11 @@ QWidget* DrawingConfigWindow::BuildGridBox(int n) {
     cl->addWidget(strip);
   }
   cl->addStretch();
-  captions->setFixedWidth(120);
+  captions->setMinimumWidth(100);
   g->addWidget(captions, 1, 0);
+  g->setColumnStretch(0, 1);  // the captions take what the fixed grid leaves
+  // Room right of the grid for the last title, wider than its column.
+  g->setColumnMinimumWidth(1, kWidths[0] + kWidths[1] + kWidths[2] + kWidths[3] + 26);
   const TDrawingTabView view = DrawingTabView(TDrawingTab::Layers, false);
   std::vector<ui::GridColumn> columns;
   const char* names[] = {"N9", "N32", "N10", "N18"};
@@ -134,7 +145,11 @@ QWidget* DrawingConfigWindow::BuildGridBox(int n) {
   model = new qtgrid::CursorTableModel(cursor, columns, &P().Session, box);
   model->PostAtOnce = true;
   auto*& grid = n == 1 ? grid1_ : grid2_;
-  grid = new qtgrid::CursorGridView(*model, {0, 1, 2, 3}, {}, box);
+  // Read-only columns show yellow.
+  ui::CellPainter painter = [model](const ui::GridRow&, int column, const ui::CellState&, ui::CellLook& look) {
+    if (model->Columns()[size_t(column)].readOnly) look.background = ui::RgbOf(255, 255, 0);
+  };
+  grid = new qtgrid::CursorGridView(*model, {0, 1, 2, 3}, std::move(painter), box);
   grid->setObjectName(n == 1 ? "DBGrid1" : "DBGrid2");
   grid->verticalHeader()->hide();
   grid->horizontalHeader()->hide();
@@ -179,6 +194,8 @@ void DrawingConfigWindow::TabChanged() {
     captions_[size_t(r - 1)]->setText(Q(c.Text));
     captions_[size_t(r - 1)]->setStyleSheet(c.Grey ? "color: grey;" : "");
     strips_[size_t(r - 1)]->setVisible(tab == TDrawingTab::Layers);
+    // Without its strip a caption takes the whole row, level with the grid's.
+    captions_[size_t(r - 1)]->setFixedHeight(tab == TDrawingTab::Layers ? kRowHeight - 3 : kRowHeight);
   }
   // WARSTWY: the second grid's line type and weight are fixed.
   for (int c : {1, 3}) model2_->SetReadOnly(c, view.SecondGridFixedColumns);

@@ -33,7 +33,7 @@ QGroupBox* GroupBox(QWidget* parent, const char* title, const char* name = "") {
   auto* g = new QGroupBox(Q(title), parent);
   if (*name) g->setObjectName(name);
   auto* v = new QVBoxLayout(g);
-  v->setContentsMargins(6, 4, 6, 4);
+  v->setContentsMargins(3, 2, 3, 2);
   v->setSpacing(2);
   return g;
 }
@@ -49,6 +49,23 @@ QWidget* Row(QWidget* parent, std::initializer_list<QWidget*> ws) {
   }
   h->addStretch();
   return r;
+}
+// Two labels stacked, so a row with an edit stays narrow.
+QWidget* Stack(QWidget* parent, std::initializer_list<QWidget*> ws) {
+  auto* r = new QWidget(parent);
+  auto* v = new QVBoxLayout(r);
+  v->setContentsMargins(0, 0, 0, 0);
+  v->setSpacing(0);
+  for (QWidget* w : ws) {
+    w->setParent(r);
+    v->addWidget(w);
+  }
+  return r;
+}
+QLabel* Wrapped(const QString& text, QWidget* parent = nullptr) {
+  auto* l = new QLabel(text, parent);
+  l->setWordWrap(true);
+  return l;
 }
 }  // namespace
 
@@ -87,6 +104,7 @@ QWidget* OptionsWindow::BuildDrawingPage() {
   page->setObjectName("RYSUNEK");
   auto* grid = new QGridLayout(page);
   grid->setContentsMargins(4, 4, 4, 4);
+  grid->setHorizontalSpacing(4);
   auto on = [this](ui::ControlId id) { return [this, id] { Changed(id); }; };
 
   QGroupBox* net = GroupBox(page, "Sieć");
@@ -95,20 +113,19 @@ QWidget* OptionsWindow::BuildDrawingPage() {
   n->addWidget(Box(net, O.CB1206, Q("Schemat sieci:"), on(O.CB1206)));
   n->addWidget(Radios(net, O.RG1207, "", {Q("pod profilem"), Q("nad profilem")}, on(O.RG1207), false));
   n->addWidget(Box(net, O.CB1308, Q("Łańcuch wymiarowy"), on(O.CB1308)));
-  n->addWidget(Row(net, {new QLabel(Q("( -  ) pod ramką")), Edit(nullptr, O.Edit18, 50, on(O.Edit18)),
-                         new QLabel("[cm]"), new QLabel(Q("( + ) nad tabelą"))}));
+  n->addWidget(Row(net, {Edit(nullptr, O.Edit18, 50, on(O.Edit18)), new QLabel("[cm]"),
+                         Stack(nullptr, {new QLabel(Q("( -  ) pod ramką")), new QLabel(Q("( + ) nad tabelą"))})}));
   n->addWidget(Box(net, O.CB1309, Q("Załom"), on(O.CB1309)));
   n->addWidget(Box(net, O.CB1210, Q("Oś studni i zbiorników"), on(O.CB1210)));
-  n->addWidget(Row(net, {Box(nullptr, O.CB1212, Q("Współrzędne X,Y"), on(O.CB1212)),
-                         Radios(nullptr, O.RGDec, Q("Precyzja"), {"2", "3", "4"}, on(O.RGDec), false)}));
+  n->addWidget(Box(net, O.CB1212, Q("Współrzędne X,Y"), on(O.CB1212)));
+  n->addWidget(Row(net, {Radios(nullptr, O.RGDec, Q("Precyzja"), {"2", "3", "4"}, on(O.RGDec), false)}));
   QGroupBox* nodes = GroupBox(net, "");
   nodes->setObjectName("FrameNodes");
   Lay(nodes)->addWidget(Box(nodes, O.CB1202, Q("Oznaczenie węzłów:"), on(O.CB1202)));
   Lay(nodes)->addWidget(Radios(nodes, O.RG1203, "", {Q("nad węzłem"), Q("w odnośniku")}, on(O.RG1203), false));
-  Lay(nodes)->addWidget(Row(nodes, {Label(nullptr, O.Label12Below, Q("( -  ) pod ramką")),
-                                    Edit(nullptr, O.Edit12, 50, on(O.Edit12)),
-                                    Label(nullptr, O.Label12Unit, "[cm]"),
-                                    Label(nullptr, O.Label12Above, Q("( + ) nad tabelą"))}));
+  Lay(nodes)->addWidget(Row(nodes, {Edit(nullptr, O.Edit12, 50, on(O.Edit12)), Label(nullptr, O.Label12Unit, "[cm]"),
+                                    Stack(nullptr, {Label(nullptr, O.Label12Below, Q("( -  ) pod ramką")),
+                                                    Label(nullptr, O.Label12Above, Q("( + ) nad tabelą"))})}));
   n->addWidget(nodes);
   n->addWidget(Box(net, O.CB1306, Q("Studnie bez fundamentów"), on(O.CB1306)));
   n->addWidget(Box(net, O.CB1905, Q("Odnośnik przy fundamencie studni"), on(O.CB1905)));
@@ -145,16 +162,17 @@ QWidget* OptionsWindow::BuildDrawingPage() {
   const char* captions[] = {"Wysokość", "Wewnętrzny margines", "Dodatkowy lewy margines", "Odległość rysunku (od lewej)",
                             "Odległość rysunku (od dołu)", "Miejsce na tabelkę", "Szerokość arkusza"};
   for (int r = 0; r < 7; ++r) {
-    fg->addWidget(new QLabel(Q(captions[r]), frame), r, 0);
-    fg->addWidget(Edit(frame, O.EditR[size_t(r)], 50, on(O.EditR[size_t(r)])), r, 1);
+    fg->addWidget(Wrapped(Q(captions[r]), frame), r, 0);
+    fg->addWidget(Edit(frame, O.EditR[size_t(r)], 45, on(O.EditR[size_t(r)])), r, 1);
     fg->addWidget(new QLabel("[cm]", frame), r, 2);
   }
   Lay(frame)->addLayout(fg);
-  Lay(frame)->addWidget(Box(frame, O.CBRamka10, Q("Długość ramki wielokrotnością arkusza"), on(O.CBRamka10)));
-  Lay(frame)->addWidget(new QLabel(Q("(pomniejszonego o lewy margines)"), frame));
+  // A check box does not wrap: its long caption is broken by hand to keep the column narrow.
+  Lay(frame)->addWidget(Box(frame, O.CBRamka10, Q("Długość ramki wielokrotnością\narkusza"), on(O.CBRamka10)));
+  Lay(frame)->addWidget(Wrapped(Q("(pomniejszonego o lewy margines)"), frame));
   auto* pkt = new QLabel(frame);
   pkt->setObjectName("DBGridPkt");
-  auto* pktRow = Row(frame, {pkt, new QLabel(Q("- nazwa tabelki zakładowej"))});
+  auto* pktRow = Row(frame, {pkt, Wrapped(Q("- nazwa tabelki zakładowej"))});
   Lay(frame)->addWidget(pktRow);
   Lay(frame)->addStretch();
   grid->addWidget(frame, 0, 2);
@@ -177,22 +195,21 @@ QWidget* OptionsWindow::BuildDescriptionsPage() {
   QVBoxLayout* m = Lay(marks);
   m->addWidget(Box(marks, O.CB1204, Q("Schemat"), on(O.CB1204)));
   m->addWidget(Radios(marks, O.RG1205, "", {Q("pod węzłem"), Q("nad węzłem")}, on(O.RG1205), false));
-  m->addWidget(Row(marks, {Radios(nullptr, O.RG1213, "", {Q("Lokalny"), Q("Rzeczywisty")}, on(O.RG1213), false),
-                           Box(nullptr, O.CB1214, Q("z opisem kątów"), on(O.CB1214)),
+  m->addWidget(Row(marks, {Radios(nullptr, O.RG1213, "", {Q("Lokalny"), Q("Rzeczywisty")}, on(O.RG1213), false)}));
+  m->addWidget(Row(marks, {Box(nullptr, O.CB1214, Q("z opisem kątów"), on(O.CB1214)),
                            Radios(nullptr, O.RG1212, "", kZalKat, on(O.RG1212), false)}));
   m->addWidget(Row(marks, {Box(nullptr, O.CB1208, Q("Opis tekstowy:"), on(O.CB1208)),
                            Radios(nullptr, O.RG1211, "", kZalKat, on(O.RG1211), false)}));
-  m->addWidget(Radios(marks, O.RG1209, "", {Q("dołączony do opisu PZ"), Q("osobny opis na linii PZ")}, on(O.RG1209),
-                      false));
+  m->addWidget(Radios(marks, O.RG1209, "", {Q("dołączony do opisu PZ"), Q("osobny opis na linii PZ")}, on(O.RG1209)));
   m->addWidget(Row(marks, {new QLabel(Q("położenie")), Edit(nullptr, O.Edit13, 50, on(O.Edit13)), new QLabel("[cm]"),
-                           Label(nullptr, O.Label13Plus), Label(nullptr, O.Label13Minus)}));
+                           Stack(nullptr, {Label(nullptr, O.Label13Plus), Label(nullptr, O.Label13Minus)})}));
   m->addWidget(Box(marks, O.CB1215, Q("Zaokrąglenie wartości kąta"), on(O.CB1215)));
   m->addWidget(Box(marks, O.CB1216, Q("Wymiar odcinka zamiast nr kąta"), on(O.CB1216)));
   grid->addWidget(marks, 0, 0);
 
   QGroupBox* layout = GroupBox(page, "");
   layout->setObjectName("LayoutBox");
-  Lay(layout)->addWidget(new QLabel(Q("Domyślne ułożenie odnośników i tekstów z tabeli OBIEKTY"), layout));
+  Lay(layout)->addWidget(Wrapped(Q("Domyślne ułożenie odnośników i tekstów z tabeli OBIEKTY"), layout));
   Lay(layout)->addWidget(Row(layout, {Radios(nullptr, O.RG2201, Q("Odnośniki"), {Q("Poziome"), Q("Pionowe")}, on(O.RG2201)),
                                       Radios(nullptr, O.RG2202, Q("Teksty"), {Q("Poziome"), Q("Pionowe")}, on(O.RG2202)),
                                       Radios(nullptr, O.RG2203, Q("Kierunek"), {Q("w górę"), Q("w dół")}, on(O.RG2203))}));
@@ -213,10 +230,12 @@ QWidget* OptionsWindow::BuildDescriptionsPage() {
   vv->addWidget(Box(vertical, O.CB2301, Q("przesunięcie poziome"), on(O.CB2301)));
   vv->addWidget(Box(vertical, O.CB2302, Q("przesunięcie opisu za linię"), on(O.CB2302)));
   vv->addWidget(Row(vertical, {new QLabel(Q("Dodatkowo:")),
-                               Box(nullptr, O.CB2303, Q("przesunięcie opisu węzła w górę"), on(O.CB2303)),
-                               new QLabel(Q("bez przesunięcia poziomego"))}));
-  vv->addWidget(Row(vertical, {new QLabel(Q("Opisy nad terenem:")), Edit(nullptr, O.Edit23, 50, on(O.Edit23)),
-                               new QLabel(Q("(- ) pod ramką, (+) nad terenem,  (0) przy obiekcie"))}));
+                               Box(nullptr, O.CB2303, Q("przesunięcie opisu węzła w górę"), on(O.CB2303))}));
+  auto* continued = new QLabel(Q("bez przesunięcia poziomego"), vertical);
+  continued->setContentsMargins(24, 0, 0, 0);
+  vv->addWidget(continued);
+  vv->addWidget(Row(vertical, {new QLabel(Q("Opisy nad terenem:")), Edit(nullptr, O.Edit23, 50, on(O.Edit23))}));
+  vv->addWidget(Wrapped(Q("(- ) pod ramką, (+) nad terenem,  (0) przy obiekcie"), vertical));
   auto* note = new QLabel(Q("(Dopuszczalne tylko dla krótkich opisów lub przy obniżonym poziomie porównawczym i "
                             "zwiększonej wysokości ramki rysunkowej)"),
                           vertical);
@@ -232,7 +251,7 @@ QWidget* OptionsWindow::BuildDescriptionsPage() {
   for (int i = 0; i < 7; ++i)
     Lay(vUtilities)->addWidget(Box(vUtilities, O.CB240[size_t(i)], Q(utilities[i]), on(O.CB240[size_t(i)])));
   vv->addWidget(Row(vertical, {vObjects, vUtilities}));
-  grid->addWidget(vertical, 1, 0);
+  grid->addWidget(vertical, 1, 0, 2, 1);
 
   QGroupBox* capitals = GroupBox(page, "Wielkie litery");
   QGroupBox* cObjects = GroupBox(capitals, "Obiekty");
@@ -249,12 +268,14 @@ QWidget* OptionsWindow::BuildDescriptionsPage() {
   star->setWordWrap(true);
   Lay(capitals)->addWidget(star);
   Lay(capitals)->addStretch();
-  grid->addWidget(capitals, 0, 2, 2, 1);
+  // Two columns: the page is as wide as the window.
+  grid->addWidget(capitals, 1, 1);
+  grid->setRowStretch(2, 1);
 
   grid->addWidget(FootButtons(page, "SpeedButton5", "SBClose2", "SpeedButton6",
                               [this] { logic_.TransferDefaults(1, true); ShowColours(); },
                               [this] { logic_.TransferDefaults(1, false); }),
-                  2, 0, 1, 3);
+                  3, 0, 1, 2);
   return page;
 }
 

@@ -31,7 +31,7 @@ namespace row = data::drawingrow;
 QGroupBox* GroupBox(QWidget* parent, const char* title) {
   auto* g = new QGroupBox(Q(title), parent);
   auto* v = new QVBoxLayout(g);
-  v->setContentsMargins(6, 4, 6, 4);
+  v->setContentsMargins(3, 2, 3, 2);
   v->setSpacing(1);
   return g;
 }
@@ -76,7 +76,8 @@ QWidget* TableConfigWindow::BuildTablePage() {
   auto* page = new QWidget();
   page->setObjectName("TABELA");
   auto* grid = new QGridLayout(page);
-  grid->setContentsMargins(4, 4, 4, 4);
+  grid->setContentsMargins(2, 2, 2, 2);
+  grid->setHorizontalSpacing(4);
   auto group1 = [this] { logic_.OptionBoxClick(1); };
 
   auto* left = new QWidget(page);
@@ -84,10 +85,10 @@ QWidget* TableConfigWindow::BuildTablePage() {
   l->setContentsMargins(0, 0, 0, 0);
   auto* top = new QHBoxLayout();
   top->addWidget(Box(left, T.CBLiniaPP, Q("Pogrubiona linia PP"), group1));
-  top->addWidget(Box(left, T.CBZmianaPP, Q("Opis zmiany poziomu na linii PP"), group1));
   top->addWidget(Box(left, T.CBNrProfilu, Q("Nr profilu"), group1));
   top->addStretch();
   l->addLayout(top);
+  l->addWidget(Box(left, T.CBZmianaPP, Q("Opis zmiany poziomu na linii PP"), group1));
   auto* level = new QHBoxLayout();
   level->addWidget(Box(left, T.CBPoziom, Q("Dodatkowy opis PP"), [this] { logic_.CBPoziomClick(); }));
   level->addWidget(new QLabel(Q("(przy każdym profilu)"), left));
@@ -99,6 +100,8 @@ QWidget* TableConfigWindow::BuildTablePage() {
   captions->addWidget(Edit(left, T.Edit1, 408, [this] { logic_.Edit1Change(); }));
   captions->addWidget(Edit(left, T.Edit2, 204, [this] { logic_.Edit2Change(); }));
   auto* heights = new QLabel(Q("Wys.\n[cm]"), left);
+  heights->setFixedWidth(30);  // over the grid's height column
+  captions->setSpacing(2);
   captions->addWidget(heights);
   captions->addStretch();
   l->addLayout(captions);
@@ -189,7 +192,9 @@ QWidget* TableConfigWindow::BuildContentsPage() {
   grid->addWidget(check, 0, 2);
 
   QGroupBox* extra = GroupBox(page, "Dane dodatkowe");
-  auto* eg = new QHBoxLayout();
+  // Three object boxes a line: six side by side are wider than the window.
+  auto* eg = new QGridLayout();
+  eg->setSpacing(2);
   const char* kinds[] = {"Punkty dodatkowe", "Uzbr. podziemne", "Uzbr. nadziemne", "Skrzyżowania", "Armatura",
                          "Rury ochronne"};
   const char* values8[] = {"teren proj.", "teren istn.", "rzędne sieci", "rzędna wykopu", "zagł. sieci",
@@ -198,7 +203,7 @@ QWidget* TableConfigWindow::BuildContentsPage() {
     QGroupBox* kb = GroupBox(extra, kinds[k]);
     for (int g = 3; g <= 10; ++g)
       Lay(kb)->addWidget(Box(kb, T.CBValue[size_t(g - 3)][size_t(k)], Q(values8[g - 3]), group(g)));
-    eg->addWidget(kb);
+    eg->addWidget(kb, k / 3, k % 3);
   }
   Lay(extra)->addLayout(eg);
   grid->addWidget(extra, 1, 0, 1, 3);

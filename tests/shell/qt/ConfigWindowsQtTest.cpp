@@ -8,6 +8,9 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QGroupBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -21,6 +24,8 @@
 #include "data/Program.h"
 #include "data/RowFields.h"
 #include "data/SettingsModules.h"
+#include "platform/qt/CellPainterDelegate.h"
+#include "platform/qt/CursorTableModel.h"
 #include "platform/qt/TwinGridView.h"
 #include "platform/tables/Cursor.h"
 #include "shell/ToolMenus.h"
@@ -76,6 +81,31 @@ class ConfigWindowsQtTest : public ::testing::Test {
     return own;
   }
   shell::qt::ConfigWindows& Config() { return Main().Config(); }
+  // The boxes' least widths, to tell which one is too wide.
+  static std::string Widths(QWidget& w) {
+    std::string out;
+    for (auto* g : w.findChildren<QGroupBox*>())
+      out += " [" + g->title().toStdString() + " " + std::to_string(g->minimumSizeHint().width()) + "]";
+    return out;
+  }
+  // Every page fits the window's width, expanded and collapsed (the vertical bar shown): none
+  // scrolls sideways. `show` brings page i up.
+  void ExpectNoSidewaysScroll(shell::qt::ConfigWindow& w, int pages, const std::function<void(int)>& show) {
+    auto* scroller = w.findChild<QScrollArea*>("Scroller");
+    ASSERT_NE(scroller, nullptr);
+    for (int turn = 0; turn < 2; ++turn) {
+      for (int i = 0; i < pages; ++i) {
+        show(i);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(scroller->horizontalScrollBar()->maximum(), 0)
+            << w.objectName().toStdString() << " page " << i << (w.Collapsed() ? " collapsed" : " expanded") << ": "
+            << w.Contents().minimumSizeHint().width() << " px wide in " << scroller->viewport()->width() << Widths(w);
+      }
+      w.ClickTop();
+    }
+    show(0);
+  }
 
   qttest::ShortFolder shortFolder;
   fs::path folder, data, instance;
@@ -117,6 +147,7 @@ TEST_F(ConfigWindowsQtTest, OptionsWindowStoresClicksAndShowsBothPages) {
   EXPECT_FALSE(w.findChild<QWidget*>("RG1203")->isEnabled());
 
   auto* pages = w.findChild<QTabWidget*>("Pages");
+  ExpectNoSidewaysScroll(w, 2, [&](int i) { pages->setCurrentIndex(i); });
   Shot(w, "config-options-rysunek.png");
   pages->setCurrentIndex(1);
   Shot(w, "config-options-opisy.png");
@@ -163,6 +194,9 @@ TEST_F(ConfigWindowsQtTest, TableWindowSwitchesRowsAndShowsBothPages) {
   EXPECT_TRUE(w.findChild<QWidget*>("CBox1")->isEnabled());
   EXPECT_EQ((Own(1).Fields(row::OptionWord).AsInteger() >> 3) & 1, 1);
   Shot(w, "config-table-zawartosc.png");
+  ExpectNoSidewaysScroll(w, 2, [&](int i) { w.findChild<QTabWidget*>("Pages")->setCurrentIndex(i); });
+  twoLines->click();
+  ExpectNoSidewaysScroll(w, 1, [&](int i) { w.findChild<QTabWidget*>("Pages")->setCurrentIndex(i); });
 
   // Opening another configuration window closes this one.
   Activate(Main());
@@ -183,6 +217,16 @@ TEST_F(ConfigWindowsQtTest, DrawingWindowShowsEveryTabAndItsGrids) {
   EXPECT_EQ(w.Grid(1).model()->rowCount(), 14);
   EXPECT_EQ(w.Grid(2).model()->rowCount(), 14);
   Shot(w, "config-drawing-warstwy.png");
+  // On WARSTWY the second grid's line type and weight are read-only and yellow, nothing else is.
+  auto yellow = [&](int grid, int column) {
+    const auto& g = w.Grid(grid);
+    return g.Delegate().LookOf(g.model()->index(0, column), {}).background == ui::RgbOf(255, 255, 0);
+  };
+  for (int c = 0; c < 4; ++c) {
+    EXPECT_EQ(yellow(2, c), c == 1 || c == 3) << c;
+    EXPECT_FALSE(yellow(1, c)) << c;
+  }
+  ExpectNoSidewaysScroll(w, 3, [&](int i) { w.Tabs().setCurrentIndex(i); });
   // A layer name with a character the CAD files cannot carry is refused and kept as it was.
   const std::string name = Own(1).Fields(row::LayerName).AsString();
   qttest::SeenBox seen;
@@ -202,6 +246,7 @@ TEST_F(ConfigWindowsQtTest, DrawingWindowShowsEveryTabAndItsGrids) {
   Shot(w, "config-drawing-teksty-plan.png");
   w.Tabs().setCurrentIndex(2);
   Shot(w, "config-drawing-kreskowanie.png");
+  for (int c = 0; c < 4; ++c) EXPECT_FALSE(yellow(2, c)) << c;
   EXPECT_EQ(w.Grid(1).model()->rowCount(), 14);
   w.close();
   ASSERT_TRUE(WaitUntil([&] { return !Config().Drawing(); }));
