@@ -311,6 +311,20 @@ TEST_F(HelpWindowsTest, TheDemonstrationTypesItsStepsIntoItsOwnFileOnly) {
       {45, {"Droga", "Proj. droga osiedlowa"}},       {60, {"Rów", ""}},      {76, {"Ogrodzenie", ""}}};
   EXPECT_EQ(utilities, expected);
   Shot(Group(5), "training-demo-objects.png");
+  // The fittings, then the elements' steps, each emptying the elements first: the vectors stay.
+  for (const char* step : {"SBInsertArmatura", "SBInsertRO", "SBInsertODN", "SBInsertTeksty", "SBInsertWymiary",
+                           "SBInsertWektory"}) {
+    t.findChild<QPushButton*>(step)->click();
+    ASSERT_TRUE(WaitUntil([&] { return !t.Running(); }, 60000)) << step;
+  }
+  std::map<double, std::pair<std::string, std::string>> elements;
+  for (objects.First(); !objects.Eof(); objects.Next())
+    elements[objects.FieldByName("Mb").AsFloat()] = {objects.FieldByName("Typ").AsString(),
+                                                     objects.FieldByName("Ozn1").AsString()};
+  const std::map<double, std::pair<std::string, std::string>> vectors = {
+      {-5, {"Wektor", ""}}, {28, {"Wektor", ""}}, {61, {"Wektor", "1 wiersz opisu"}}, {71, {"Wektor", ""}}};
+  EXPECT_EQ(elements, vectors);
+  Shot(Group(5), "training-demo-elements.png");
   Shot(Group(3), "training-demo-route.png");
   Shot(Group(4), "training-demo-segments.png");
   EXPECT_TRUE(guard.Left().isEmpty()) << guard.Left().join("; ").toStdString();
