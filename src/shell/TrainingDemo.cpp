@@ -1,6 +1,10 @@
 #include "shell/TrainingDemo.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string_view>
+#include <ostream>
 #include <system_error>
 
 namespace shell {
@@ -73,6 +77,154 @@ bool IsDemoFile(const fs::path& openFile, const fs::path& projectsFolder) {
   return a == b;
 }
 
+std::ostream& operator<<(std::ostream& o, const DemoEntry& e) {
+  return o << "{window " << static_cast<int>(e.Window) << " page " << e.Page << " row " << e.Row
+           << (e.Append ? " append " : " ") << e.Field << "=\"" << e.Value << "\" kind " << static_cast<int>(e.Kind)
+           << (e.OnlyIfEmpty ? " if empty}" : "}");
+}
+
+namespace {
+
+// An object the demonstration enters: placed by chainage (`Pkt` empty) or by the route point
+// found for it ("?") at the distance `Odl`; then the texts of columns 4 to 16 of the objects sheet.
+struct DemoObject {
+  double Mb = 0;
+  const char* Pkt = "";
+  double Odl = 0;
+  const char* Columns[13] = {};
+};
+// Columns 4 to 16 of the objects sheet.
+constexpr const char* kObjectColumnFields[13] = {"Stat", "Typ", "Rodz", "Mat",  "RC1", "RC2", "Dn",
+                                                 "Dw",   "Ozn1", "Ozn2", "OMb", "RC3", "RC4"};
+constexpr int kFirstColumn = 4, kDescriptionColumn = 11, kLastColumn = 16;
+
+//                Stat     Typ   Rodz  Mat  RC1  RC2  Dn  | Dw  Ozn1  Ozn2  OMb  RC3  RC4
+const DemoObject kUtilities[] = {
+    {15, "", 0, {"Istn.", "Kan.", "", "", "", "224.82", "300"}},
+    {22, "", 0, {"Proj.", "Wod.", "Dosyłowy", "wA150", "-1.7"}},
+    {24, "?", 24, {"Proj.", "Gaz.", "", "", "-1.1"}},
+    {43, "?", 15, {"Istn.", "Kabel", "", "", "", "", "", "", "+do likwidacji"}},
+    {45, "", 0, {"Proj.", "Droga", "", "", "", "", "7", "", "Proj. droga osiedlowa"}},
+    {60, "?", -11, {"Proj.", "Rów", "", "", "@-2", "", "3"}},
+    {76, "?", 5, {"", "Ogrodzenie"}},
+};
+const DemoObject kFittings[] = {
+    {3, "", 0, {"", "Armatura", "Zasuwa", "", "", "", "300"}},
+    {90, "", 0, {"Proj.", "Trójnik"}},
+};
+const DemoObject kSleeves[] = {
+    {13.5, "", 0, {"", "Rura", "Ochronna", "R1", "", "", "300", "", "", "", "-1", "-0.5"}},
+    {20, "", 0, {"", "Rura", "Ochronna", "", "", "5", "", "", "+R2", "", "", "1.5", "-1"}},
+    {45, "?", 17,
+     {"", "Rura", "Ochronna", "", "", "8", "400", "", "przecisk pod drogą", "stal Dn400 L = 8m", "1", "|", "1.5"}},
+    {58, "?", 30, {"", "Rura", "", "R12", "Dno", "7", "", "", "rura osłonowa", "", "", "-1", "-1"}},
+};
+const DemoObject kReferences[] = {
+    {3, "", 0, {"", "Odnośnik", "Poziomy", "", "", "", "", "", "1 wiersz opisu", "2 wiersz opisu", "", "0.5"}},
+    {3, "", 0, {"", "Odnośnik", "Pionowy", "", "Teren", "", "", "", "1 wiersz opisu", "2 wiersz opisu", "", "0.5", "2"}},
+    {29, "?", 1, {"", "Odnośnik", "Poziomy", "", "-0.3", "", "3", "", "", "2 wiersz opisu", "", "0.0", "-0.4"}},
+    {51, "?", 23, {"", "Odnośnik", "Pionowy", "", "Teren", "", "", "", "1 wiersz opisu", "", "", "0.0", "1.5"}},
+};
+const DemoObject kTexts[] = {
+    {-15, "", 0, {"", "Tekst", "Poziomy", "", "", "", "", "", "1 wiersz tekstu", "2 wiersz tekstu"}},
+    {12, "", 0, {"", "Tekst", "Pionowy", "", "Teren", "", "", "", "1 wiersz tekstu"}},
+    {50, "?", 22, {"", "Tekst", "Poziomy", "", "2", "", "", "", "", "2 wiersz tekstu"}},
+    {178, "?", 5, {"", "Tekst", "Poziomy", "", "", "", "", "", "1 wiersz tekstu", "2 wiersz tekstu"}},
+};
+const DemoObject kDimensions[] = {
+    {0, "", 0, {"", "Wymiar", "Poziomy", "", "230", "28", "", "", "1 wiersz opisu", "2 wiersz opisu"}},
+    {28, "", 0, {"", "Wymiar", "Poziomy", "", "230,5", "30", "", "", "1 wiersz opisu", "2 wiersz opisu"}},
+    {45, "?", 17, {"", "Wymiar", "Poziomy", "", "229", "7", "3", "", "7m", "", "", "", "0,2"}},
+    {58, "?", 30, {"", "Wymiar", "Pionowy", "", "226,92", "2", "", "", "2m", "", "", "-0,2"}},
+};
+const DemoObject kVectors[] = {
+    {-5, "", 0, {"", "Wektor", "Poziomy", "", "", "-2", "0.0"}},
+    {28, "", 0, {"", "Wektor", "Poziomy", "", "229", "-2", "-120"}},
+    {61, "?", 33, {"", "Wektor", "Pionowy", "", "230", "-0.2", "0.0", "", "1 wiersz opisu", "2 wiersz opisu"}},
+    {71, "?", 0, {"", "Wektor", "Poziomy", "", "231", "1.2", "-120"}},
+};
+
+struct DemoObjectStep {
+  int Step;
+  DemoObjectKind Kind;
+  const DemoObject* Records;
+  int Count;
+  bool Append, Describe;  // columns 4 to 10 of appended rows; columns 11 to 16 into the first rows
+};
+template <size_t N>
+constexpr DemoObjectStep ObjectStep(int step, DemoObjectKind kind, const DemoObject (&r)[N], bool append,
+                                    bool describe) {
+  return {step, kind, r, static_cast<int>(N), append, describe};
+}
+const DemoObjectStep kObjectSteps[] = {
+    ObjectStep(7, DemoObjectKind::Utilities, kUtilities, true, false),
+    ObjectStep(8, DemoObjectKind::Utilities, kUtilities, false, true),
+    ObjectStep(9, DemoObjectKind::Fittings, kFittings, true, false),
+    ObjectStep(10, DemoObjectKind::Elements, kSleeves, true, true),
+    ObjectStep(16, DemoObjectKind::Elements, kReferences, true, true),
+    ObjectStep(17, DemoObjectKind::Elements, kTexts, true, true),
+    ObjectStep(18, DemoObjectKind::Elements, kDimensions, true, true),
+    ObjectStep(19, DemoObjectKind::Elements, kVectors, true, true),
+};
+const DemoObjectStep* FindObjectStep(int step) {
+  for (const DemoObjectStep& s : kObjectSteps)
+    if (s.Step == step) return &s;
+  return nullptr;
+}
+
+// A chainage or distance as typed: no trailing zeros.
+std::string Typed(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f", v);
+  std::string s = buf;
+  while (!s.empty() && s.back() == '0') s.pop_back();
+  if (!s.empty() && s.back() == '.') s.pop_back();
+  return s == "-0" ? "0" : s;
+}
+
+// An empty value and "0" are not typed ("0.0" is).
+bool Typed(const char* v) { return v && *v && std::string_view(v) != "0"; }
+
+void AppendObjects(const DemoObjectStep& s, const DemoStepInput& in, std::vector<DemoEntry>& out) {
+  for (int i = 0; i < s.Count; ++i) {
+    const DemoObject& r = s.Records[i];
+    auto add = [&](bool append, const char* field, std::string value, bool onlyIfEmpty = false) {
+      out.push_back({DemoWindow::Objects, 0, -1, append, field, std::move(value), s.Kind, onlyIfEmpty});
+    };
+    std::string point;
+    if (std::string_view(r.Pkt) == "?" && in.PointAtOrBefore) {
+      // A negative distance is measured back from the point before the next object.
+      const double at = r.Odl < 0 && i + 1 < s.Count ? s.Records[i + 1].Mb : r.Mb;
+      point = in.PointAtOrBefore(static_cast<int32_t>(std::lround(at * 100)));
+    }
+    if (point.empty()) {
+      add(true, "Mb", Typed(r.Mb));
+    } else {
+      add(true, "Pkt", point);
+      add(false, "Odl", Typed(r.Odl));
+    }
+    for (int c = kFirstColumn; c < kDescriptionColumn; ++c) {
+      const char* v = r.Columns[c - kFirstColumn];
+      if (Typed(v)) add(false, kObjectColumnFields[c - kFirstColumn], v, c == 5);
+    }
+  }
+}
+
+void DescribeObjects(const DemoObjectStep& s, std::vector<DemoEntry>& out) {
+  for (int i = 0; i < s.Count; ++i)
+    for (int c = kDescriptionColumn; c <= kLastColumn; ++c) {
+      const char* v = s.Records[i].Columns[c - kFirstColumn];
+      if (Typed(v)) out.push_back({DemoWindow::Objects, 1, i, false, kObjectColumnFields[c - kFirstColumn], v, s.Kind});
+    }
+}
+
+}  // namespace
+
+DemoObjectKind DemoObjectKindCleared(int step) {
+  const DemoObjectStep* s = FindObjectStep(step);
+  return s && s->Append ? s->Kind : DemoObjectKind::None;
+}
+
 std::vector<DemoEntry> DemoStepEntries(int step, const DemoStepInput& in) {
   std::vector<DemoEntry> out;
   auto add = [&](DemoWindow w, int page, int row, const char* field, std::string value, bool append = false) {
@@ -120,7 +272,12 @@ std::vector<DemoEntry> DemoStepEntries(int step, const DemoStepInput& in) {
       }
       break;
     case 22: add(DemoWindow::Project, 0, 0, "Pkt", "tabdemo"); break;
-    default: break;
+    default:
+      if (const DemoObjectStep* s = FindObjectStep(step)) {
+        if (s->Append) AppendObjects(*s, in, out);
+        if (s->Describe) DescribeObjects(*s, out);
+      }
+      break;
   }
   return out;
 }

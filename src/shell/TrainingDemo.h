@@ -3,7 +3,10 @@
 // project by itself, step by step, the way a user would. This holds what needs no window: the
 // steps' titles, the pauses by the speed setting, the steps a step needs first, the demonstration
 // file and the entries each step types. The training window runs them (qt/).
+#include <cstdint>
 #include <filesystem>
+#include <iosfwd>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,24 +47,38 @@ std::filesystem::path DemoFilePath(const std::filesystem::path& projectsFolder);
 bool IsDemoFile(const std::filesystem::path& openFile, const std::filesystem::path& projectsFolder);
 
 // Where an entry is typed.
-enum class DemoWindow { Route, Segments, Project };
+enum class DemoWindow { Route, Segments, Project, Objects };
 
-// One value the demonstration types: the window and page, the grid row (0 = the first) or a new
-// row appended first, the field and the text. Numbers are written as the user types them.
+// The objects sheet's kind buttons: "&Uzbrojenie", "&Armatura", "&Elementy".
+enum class DemoObjectKind { None = -1, Utilities = 0, Fittings = 1, Elements = 2 };
+
+// One value the demonstration types: the window and page, the grid row (0 = the first; -1 the
+// row being typed, where the cursor stands) or a new row appended first, the field and the text.
+// Numbers are written as the user types them. `OnlyIfEmpty`: the sheet may have filled the field
+// already (an object's type), then it is left as it is.
 struct DemoEntry {
   DemoWindow Window = DemoWindow::Route;
   int Page = 0;
   int Row = 0;
   bool Append = false;
   std::string Field, Value;
+  DemoObjectKind Kind = DemoObjectKind::None;
+  bool OnlyIfEmpty = false;
   bool operator==(const DemoEntry&) const = default;
 };
+std::ostream& operator<<(std::ostream& o, const DemoEntry& e);
 
 // What a step's entries depend on.
 struct DemoStepInput {
   int RouteRows = 0;    // rows of the current profile's route
   int SegmentRows = 0;  // rows of its segments (trench) table
+  // The name of the route point at or before a chainage key (whole centimetres), as the route's
+  // locator finds it; objects placed by a point are placed at the chainage when it is missing.
+  std::function<std::string(int32_t key)> PointAtOrBefore;
 };
+
+// The objects kind whose rows a step deletes before appending its own (None: it deletes nothing).
+DemoObjectKind DemoObjectKindCleared(int step);
 
 // The entries of a step, in typing order; empty for the steps that type nothing here.
 std::vector<DemoEntry> DemoStepEntries(int step, const DemoStepInput& in);

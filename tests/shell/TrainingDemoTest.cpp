@@ -2,6 +2,7 @@
 // the demonstration file known by its full path, and what the steps type.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -97,6 +98,88 @@ TEST(TrainingDemo, StepsTypeTheirValuesIntoTheirRows) {
   EXPECT_EQ(shell::DemoStepEntries(11, in).size(), 12u);
   EXPECT_EQ(shell::DemoStepEntries(22, in).front().Value, "tabdemo");
   EXPECT_TRUE(shell::DemoStepEntries(14, in).empty());
+}
+
+// The objects steps: each record appended and placed by chainage or by the route point found for
+// it, its columns typed where they hold a value ("0" never, "0.0" yes), the type only into an
+// empty field; the descriptions go into the first rows on OPIS.
+TEST(TrainingDemo, ObjectStepsPlaceAndTypeTheirRecords) {
+  using shell::DemoEntry;
+  using shell::DemoObjectKind;
+  using shell::DemoWindow;
+  // The demonstration's route: points at 0, 28, 71, 85, 110, 146 and 173 m.
+  const struct {
+    int32_t key;
+    const char* name;
+  } route[] = {{0, "1"}, {2800, "2"}, {7100, "3"}, {8500, "4"}, {11000, "5"}, {14600, "6"}, {17300, "7"}};
+  std::vector<int32_t> asked;
+  shell::DemoStepInput in{7, 6, [&](int32_t key) {
+                            asked.push_back(key);
+                            std::string name = route[0].name;
+                            for (const auto& r : route)
+                              if (r.key <= key) name = r.name;
+                            return name;
+                          }};
+  const auto add = [](DemoObjectKind k, bool append, const char* field, const char* value, bool ifEmpty = false) {
+    return DemoEntry{DemoWindow::Objects, 0, -1, append, field, value, k, ifEmpty};
+  };
+  const auto u = DemoObjectKind::Utilities;
+  const auto utilities = shell::DemoStepEntries(7, in);
+  const struct {
+    size_t at;
+    DemoEntry entry;
+  } cases[] = {
+      {0, add(u, true, "Mb", "15")},
+      {1, add(u, false, "Stat", "Istn.")},
+      {2, add(u, false, "Typ", "Kan.", true)},
+      {3, add(u, false, "RC2", "224.82")},
+      {4, add(u, false, "Dn", "300")},
+      {5, add(u, true, "Mb", "22")},
+      {11, add(u, true, "Pkt", "1")},   // 24 m: the route's first point
+      {12, add(u, false, "Odl", "24")},
+      {16, add(u, true, "Pkt", "2")},   // 43 m: the point at 28 m
+      {17, add(u, false, "Odl", "15")},
+      {24, add(u, true, "Pkt", "3")},   // a negative distance: found for the next object's 76 m
+      {25, add(u, false, "Odl", "-11")},
+      {30, add(u, true, "Pkt", "3")},
+      {31, add(u, false, "Odl", "5")},
+      {32, add(u, false, "Typ", "Ogrodzenie", true)},
+  };
+  ASSERT_EQ(utilities.size(), 33u);
+  for (const auto& c : cases) EXPECT_EQ(utilities[c.at], c.entry) << "entry " << c.at;
+  EXPECT_EQ(asked, (std::vector<int32_t>{2400, 4300, 7600, 7600}));
+  EXPECT_EQ(shell::DemoObjectKindCleared(7), u);
+
+  // Without a route locator the objects are placed by their chainage.
+  const auto byChainage = shell::DemoStepEntries(7, {7, 6, {}});
+  EXPECT_EQ(byChainage[11], add(u, true, "Mb", "24"));
+
+  // Step 8 appends nothing and deletes nothing: two descriptions into rows 4 and 5 on OPIS.
+  EXPECT_EQ(shell::DemoObjectKindCleared(8), DemoObjectKind::None);
+  EXPECT_EQ(shell::DemoStepEntries(8, in),
+            (std::vector<DemoEntry>{{DemoWindow::Objects, 1, 3, false, "Ozn1", "+do likwidacji", u},
+                                    {DemoWindow::Objects, 1, 4, false, "Ozn1", "Proj. droga osiedlowa", u}}));
+
+  // Fittings: two records by chainage, "0" untyped.
+  const auto fittings = shell::DemoStepEntries(9, in);
+  ASSERT_EQ(fittings.size(), 7u);
+  EXPECT_EQ(fittings[0], add(DemoObjectKind::Fittings, true, "Mb", "3"));
+  EXPECT_EQ(fittings[4], add(DemoObjectKind::Fittings, true, "Mb", "90"));
+
+  // Elements: a chainage with decimals, "0.0" typed, "0" not, a bar as a text.
+  const auto sleeves = shell::DemoStepEntries(10, in);
+  EXPECT_EQ(sleeves[0], add(DemoObjectKind::Elements, true, "Mb", "13.5"));
+  EXPECT_EQ(shell::DemoObjectKindCleared(10), DemoObjectKind::Elements);
+  const auto has = [](const std::vector<DemoEntry>& es, int page, const char* field, const char* value) {
+    return std::any_of(es.begin(), es.end(),
+                       [&](const DemoEntry& e) { return e.Page == page && e.Field == field && e.Value == value; });
+  };
+  EXPECT_TRUE(has(sleeves, 1, "RC3", "|"));
+  EXPECT_TRUE(has(sleeves, 1, "OMb", "-1"));
+  const auto vectors = shell::DemoStepEntries(19, in);
+  EXPECT_TRUE(has(vectors, 0, "Dn", "0.0"));
+  EXPECT_TRUE(has(vectors, 0, "Odl", "0")) << "a placement's distance is written even when 0";
+  EXPECT_TRUE(has(shell::DemoStepEntries(16, in), 1, "RC3", "0.0"));
 }
 
 }  // namespace

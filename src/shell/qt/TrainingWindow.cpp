@@ -1,6 +1,7 @@
 #include "shell/qt/TrainingWindow.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -24,6 +25,8 @@
 #include "shell/FileCommands.h"
 #include "shell/WindowGroups.h"
 #include "shell/qt/MainWindow.h"
+#include "data/AuxCursorSet.h"
+#include "sheets/qt/ObjectsSheetWindow.h"
 
 namespace shell::qt {
 
@@ -51,7 +54,7 @@ QLabel* Line(const QString& text, QWidget* parent, int px, const QColor& colour 
   return l;
 }
 
-constexpr int kRouteGroup = 3, kSegmentsGroup = 4;
+constexpr int kRouteGroup = 3, kSegmentsGroup = 4, kObjectsGroup = 5;
 
 }  // namespace
 
@@ -453,9 +456,18 @@ void TrainingWindow::BeginStep(int step, bool interactive, bool silent) {
   // The segments' pages show route and trench rows; an entry past a grid's last row is skipped.
   const int routeNow = p.DM->Trasa.Active() ? p.DM->Trasa.RecordCount() : 0;
   const int segmentRows = std::max(routeNow, p.DM->Wykopy.Active() ? p.DM->Wykopy.RecordCount() : 0);
-  const std::vector<DemoEntry> entries = DemoStepEntries(step, {routeNow, segmentRows});
+  DemoStepInput in{routeNow, segmentRows, {}};
+  in.PointAtOrBefore = [&p](int32_t key) -> std::string {
+    if (!p.DP) return {};
+    p.DP->LocateProfile(0, 0, 0);
+    p.DP->SeekTrasaSprAtOrBefore(key);
+    return p.DP->TrasaSpr.IsEmpty() ? std::string() : p.DP->TrasaSpr.FieldByName("Pkt").AsString();
+  };
+  const std::vector<DemoEntry> entries = DemoStepEntries(step, in);
   if (!entries.empty() && entries.front().Window != DemoWindow::Project)
-    OpenSheet(entries.front().Window, entries.front().Page);
+    OpenSheet(entries.front().Window, entries.front().Page, entries.front().Kind);
+  if (const DemoObjectKind cleared = DemoObjectKindCleared(step); cleared != DemoObjectKind::None)
+    RemoveObjectsOfKind(cleared);
   if (info && interactive) {
     if (ui::Shell().AskYesNo("Przerwanie prezentacji!", "Wprowadzono: ", std::string("Następny: ") + info->Title) !=
         ui::TModalAnswer::Yes)
@@ -483,13 +495,22 @@ void TrainingWindow::BeginStep(int step, bool interactive, bool silent) {
   for (auto it = typed.rbegin(); it != typed.rend(); ++it) tasks_.push_front(std::move(*it));
 }
 
-QWidget* TrainingWindow::OpenSheet(DemoWindow w, int page) {
-  const int group = w == DemoWindow::Route ? kRouteGroup : kSegmentsGroup;
+QWidget* TrainingWindow::OpenSheet(DemoWindow w, int page, DemoObjectKind kind) {
+  const int group = w == DemoWindow::Route ? kRouteGroup : w == DemoWindow::Objects ? kObjectsGroup : kSegmentsGroup;
   GroupWindow& g = main_.CreateGroupWindow(LayoutNumberOfGroup(group));
   if (!g.isVisible()) main_.GroupButtonClick(group);
   if (!g.isVisible()) return nullptr;
   if (auto* tabs = g.findChild<QTabWidget*>("PageControl1"); tabs && tabs->currentIndex() != page)
     tabs->setCurrentIndex(page);
+  if (auto* objects = g.findChild<sheets::qt::ObjectsSheetWindow*>()) {
+    // The kind's button and the object filter, as the user chooses them, then the tab.
+    static const char* const kKindButtons[] = {"SBUzbrojenie", "SBArmatura", "SBElementy"};
+    if (kind != DemoObjectKind::None)
+      if (auto* b = objects->findChild<QPushButton*>(kKindButtons[static_cast<int>(kind)]); b && !b->isChecked())
+        b->click();
+    if (auto* filter = objects->findChild<QCheckBox*>("CBObiektyAll"); filter && !filter->isChecked()) filter->click();
+    if (objects->Tabs().currentIndex() != page) objects->Tabs().setCurrentIndex(page);
+  }
   g.raise();
   g.activateWindow();
   return &g;
@@ -526,7 +547,7 @@ void TrainingWindow::TypeEntry(const DemoEntry& e, bool focusOnly) {
     prj.Post();
     return;
   }
-  QWidget* w = OpenSheet(e.Window, e.Page);
+  QWidget* w = OpenSheet(e.Window, e.Page, e.Kind);
   QTableView* view = nullptr;
   int column = 0;
   qtgrid::CursorTableModel* m = w ? ModelWith(w, e.Field, &view, &column) : nullptr;
@@ -537,8 +558,17 @@ void TrainingWindow::TypeEntry(const DemoEntry& e, bool focusOnly) {
   if (focusOnly) {
     const int last = std::max(0, m->rowCount() - 1);
     view->setFocus();
-    view->setCurrentIndex(m->index(e.Append ? last : std::min(e.Row, last), column));
-    if (e.Append) {
+    const int at = e.Append ? last : e.Row < 0 ? std::max(0, m->CurrentRow()) : std::min(e.Row, last);
+    view->setCurrentIndex(m->index(at, column));
+    if (e.Append && e.Window == DemoWindow::Objects) {
+      // The objects grid appends as the data grid does on Down past its last row (also when empty).
+      tables::Cursor& c = m->Cursor();
+      m->RunUserCommand([&] {
+        if (c.State() != tables::DataSetState::Browse) c.Post();
+        c.Append();
+      });
+      if (m->CurrentRow() >= 0) view->setCurrentIndex(m->index(m->CurrentRow(), column));
+    } else if (e.Append) {
       // The Down key on the last row appends, as the user's does.
       QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
       QCoreApplication::sendEvent(view, &down);
@@ -547,9 +577,26 @@ void TrainingWindow::TypeEntry(const DemoEntry& e, bool focusOnly) {
     }
     return;
   }
-  const int row = e.Append ? m->rowCount() - 1 : e.Row;
+  const int row = e.Append && e.Window != DemoWindow::Objects ? m->rowCount() - 1 : e.Append || e.Row < 0 ? m->CurrentRow() : e.Row;
   if (row < 0 || row >= m->rowCount()) return;
+  if (e.OnlyIfEmpty && !m->data(m->index(row, column), Qt::DisplayRole).toString().trimmed().isEmpty()) return;
   m->setData(m->index(row, column), QString::fromStdString(e.Value), Qt::EditRole);
+}
+
+// The objects steps start from an empty group: the rows the filter shows for it go.
+void TrainingWindow::RemoveObjectsOfKind(DemoObjectKind kind) {
+  data::Program& p = main_.Form().Program();
+  tables::Cursor& o = p.DM->Obiekty;
+  if (!o.Active()) return;
+  OpenSheet(DemoWindow::Objects, 0, kind);
+  tables::Session::ActionScope action(p.Session);
+  try {
+    o.CheckBrowseMode();
+    o.First();
+    while (!o.IsEmpty()) o.Delete();
+  } catch (const std::exception&) {
+    // a row a guard keeps stays: the new rows go beside it
+  }
 }
 
 // Step 1 starts from the route's first point: the demonstration file's later points go.

@@ -63,9 +63,10 @@ class TrainingWindow : public QWidget {
   void Finish();
   void BeginStep(int step, bool interactive, bool silent);
   void TypeEntry(const DemoEntry& e, bool focusOnly);
-  QWidget* OpenSheet(DemoWindow w, int page);
+  QWidget* OpenSheet(DemoWindow w, int page, DemoObjectKind kind = DemoObjectKind::None);
   qtgrid::CursorTableModel* ModelWith(QWidget* w, const std::string& field, QTableView** view, int* column);
   void RemoveRouteDownToFirst();
+  void RemoveObjectsOfKind(DemoObjectKind kind);
   QWidget* NotesPage(const char* upperHeading, std::initializer_list<const char*> upper,
                      std::initializer_list<const char*> lower, std::initializer_list<const char*> warning);
 

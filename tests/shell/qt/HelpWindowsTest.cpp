@@ -17,6 +17,7 @@
 #include <QTabWidget>
 
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 
@@ -341,7 +342,7 @@ TEST_F(HelpWindowsTest, TheDemonstrationTypesItsStepsIntoItsOwnFileOnly) {
 
   // Then the steps by their buttons, each under a time-out.
   for (const char* step : {"SBInsertTI", "SBInsertTP", "SBInsertPZ", "SBInsertODC", "SBInsertOpisODC", "SBInsertPO",
-                           "SBInsertTabFirm"}) {
+                           "SBInsertUT", "SBInsertOpisUT", "SBInsertTabFirm"}) {
     t.findChild<QPushButton*>(step)->click();
     ASSERT_TRUE(WaitUntil([&] { return !t.Running(); }, 60000)) << step;
   }
@@ -349,6 +350,31 @@ TEST_F(HelpWindowsTest, TheDemonstrationTypesItsStepsIntoItsOwnFileOnly) {
   EXPECT_DOUBLE_EQ(route.FieldByName("ORTi").AsFloat(), 227.32);
   P().DM->Projekty.First();
   EXPECT_EQ(P().DM->Projekty.FieldByName("Pkt").AsString(), "tabdemo");
+  // The utilities: seven rows of the group, placed by chainage and by route points, described.
+  std::map<double, std::pair<std::string, std::string>> utilities;  // Mb: Typ, Ozn1
+  tables::Cursor& objects = P().DM->Obiekty;
+  for (objects.First(); !objects.Eof(); objects.Next())
+    utilities[objects.FieldByName("Mb").AsFloat()] = {objects.FieldByName("Typ").AsString(),
+                                                      objects.FieldByName("Ozn1").AsString()};
+  const std::map<double, std::pair<std::string, std::string>> expected = {
+      {15, {"Kan.", ""}},       {22, {"Wod.", ""}},  {24, {"Gaz.", ""}},       {43, {"Kabel", "+do likwidacji"}},
+      {45, {"Droga", "Proj. droga osiedlowa"}},       {60, {"Rów", ""}},      {76, {"Ogrodzenie", ""}}};
+  EXPECT_EQ(utilities, expected);
+  Shot(Group(5), "training-demo-objects.png");
+  // The fittings, then the elements' steps, each emptying the elements first: the vectors stay.
+  for (const char* step : {"SBInsertArmatura", "SBInsertRO", "SBInsertODN", "SBInsertTeksty", "SBInsertWymiary",
+                           "SBInsertWektory"}) {
+    t.findChild<QPushButton*>(step)->click();
+    ASSERT_TRUE(WaitUntil([&] { return !t.Running(); }, 60000)) << step;
+  }
+  std::map<double, std::pair<std::string, std::string>> elements;
+  for (objects.First(); !objects.Eof(); objects.Next())
+    elements[objects.FieldByName("Mb").AsFloat()] = {objects.FieldByName("Typ").AsString(),
+                                                     objects.FieldByName("Ozn1").AsString()};
+  const std::map<double, std::pair<std::string, std::string>> vectors = {
+      {-5, {"Wektor", ""}}, {28, {"Wektor", ""}}, {61, {"Wektor", "1 wiersz opisu"}}, {71, {"Wektor", ""}}};
+  EXPECT_EQ(elements, vectors);
+  Shot(Group(5), "training-demo-elements.png");
   Shot(Group(3), "training-demo-route.png");
   Shot(Group(4), "training-demo-segments.png");
   EXPECT_TRUE(guard.Left().isEmpty()) << guard.Left().join("; ").toStdString();
