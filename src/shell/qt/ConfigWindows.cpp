@@ -108,6 +108,11 @@ void ConfigWindows::Activated(ConfigWindow& w) {
   }
 }
 
+ConfigWindow* ConfigWindows::WindowOf(MainCommand command) const {
+  const int group = GroupOf(command);
+  return group ? Window(group) : nullptr;
+}
+
 void ConfigWindows::Toggle(MainCommand command) {
   const int group = GroupOf(command);
   if (!group) return;

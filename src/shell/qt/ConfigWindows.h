@@ -39,6 +39,8 @@ class ConfigWindows : public QObject {
   OptionsWindow* Options() const { return options_; }
   TableConfigWindow* Table() const { return table_; }
   ConfigWindow* Window(int group) const;
+  // The window Ctrl+F9, Ctrl+F10 or Ctrl+F11 opens, when it exists; null for any other command.
+  ConfigWindow* WindowOf(MainCommand command) const;
 
   // The windows that give way when one of these opens: the statements and the descriptions window.
   std::function<void()> CloseOtherWindows;

@@ -1241,26 +1241,18 @@ sheets::qt::DescriptionsWindow* MainWindow::Descriptions() const { return descri
 
 // Help sheets 24 to 36: the configuration window a sheet describes, opened on its page.
 QWidget* MainWindow::ShowConfigSheet(int sheet) {
+  if (sheet < 24 || sheet > 36) return nullptr;
   MainCommand command;
   int page;
-  if (sheet >= 24 && sheet <= 26) command = MainCommand::DrawingConfig, page = sheet - 24;
+  if (sheet <= 26) command = MainCommand::DrawingConfig, page = sheet - 24;
   else if (sheet <= 28) command = MainCommand::Options, page = sheet - 27;
   else if (sheet <= 30) command = MainCommand::TableConfig, page = sheet - 29;
-  else if (sheet <= 36) command = MainCommand::Descriptions, page = sheet - 31;
-  else return nullptr;
-  QWidget* w = nullptr;
-  auto shown = [&]() -> QWidget* {
-    if (command == MainCommand::Descriptions) return findChild<TextConfigWindow*>("FormTxt", Qt::FindDirectChildrenOnly);
-    if (!configWindows_) return nullptr;
-    return command == MainCommand::DrawingConfig ? static_cast<QWidget*>(configWindows_->Drawing())
-           : command == MainCommand::Options     ? static_cast<QWidget*>(configWindows_->Options())
-                                                 : static_cast<QWidget*>(configWindows_->Table());
-  };
-  w = shown();
+  else command = MainCommand::Descriptions, page = sheet - 31;
+  QWidget* w = ConfigWindowOf(command);
   if (!w || !w->isVisible()) {
     // Not open: its command opens it (the project check and the other windows' closing included).
     commands_.Run(command);
-    w = shown();
+    w = ConfigWindowOf(command);
   }
   if (!w || !w->isVisible()) return nullptr;
   SelectConfigPage(command, page);
@@ -1269,22 +1261,23 @@ QWidget* MainWindow::ShowConfigSheet(int sheet) {
   return w;
 }
 
+QWidget* MainWindow::ConfigWindowOf(MainCommand command) const {
+  if (command == MainCommand::Descriptions) return findChild<TextConfigWindow*>("FormTxt", Qt::FindDirectChildrenOnly);
+  return configWindows_ ? configWindows_->WindowOf(command) : nullptr;
+}
+
 // A quick-help jump: the configuration window its command opened, on the page asked for.
 void MainWindow::SelectConfigPage(MainCommand command, int page) {
+  QWidget* w = ConfigWindowOf(command);
+  if (!w || !w->isVisible()) return;
   if (command == MainCommand::Descriptions) {
-    auto* t = findChild<TextConfigWindow*>("FormTxt", Qt::FindDirectChildrenOnly);
-    if (!t || !t->isVisible()) return;
+    auto* t = static_cast<TextConfigWindow*>(w);
     if (auto* bar = t->findChild<QTabBar*>("TabControl1"); bar && page < bar->count()) {
       bar->setCurrentIndex(page);
       t->Run([t, page] { t->Logic().TabChange(page); });
     }
     return;
   }
-  if (!configWindows_) return;
-  const ConfigWindow* w = command == MainCommand::DrawingConfig ? static_cast<ConfigWindow*>(configWindows_->Drawing())
-                          : command == MainCommand::Options     ? static_cast<ConfigWindow*>(configWindows_->Options())
-                                                                : static_cast<ConfigWindow*>(configWindows_->Table());
-  if (!w || !w->isVisible()) return;
   if (auto* pages = w->findChild<QTabWidget*>("Pages"); pages && page < pages->count()) pages->setCurrentIndex(page);
   else if (auto* tabs = w->findChild<QTabBar*>("Tabs"); tabs && page < tabs->count()) tabs->setCurrentIndex(page);
 }

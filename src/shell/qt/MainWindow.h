@@ -157,6 +157,8 @@ class MainWindow : public QWidget, public MainWindowHost {
   void CloseConfigWindows(int except);
   void SelectConfigPage(MainCommand command, int page);
   QWidget* ShowConfigSheet(int sheet);
+  // The configuration window a Ctrl+F9..F12 command opens, when it exists.
+  QWidget* ConfigWindowOf(MainCommand command) const;
   void ToggleDescriptionsList();
   // The project check ("Kontrola tematu"), made on first use and kept; null before.
   statements::qt::ProjectCheckWindow* ProjectCheck() const;
