@@ -6,6 +6,7 @@
 
 #include <QAbstractSlider>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -37,7 +38,9 @@
 #include "shell/qt/QuickHelpPanel.h"
 #include "shell/qt/Startup.h"
 #include "shell/qt/TrainingWindow.h"
+#include "sheets/GeologySheetRules.h"
 #include "sheets/qt/DescriptionsWindow.h"
+#include "sheets/qt/GeologySheetWindow.h"
 
 namespace {
 
@@ -375,6 +378,67 @@ TEST_F(HelpWindowsTest, TheDemonstrationTypesItsStepsIntoItsOwnFileOnly) {
       {-5, {"Wektor", ""}}, {28, {"Wektor", ""}}, {61, {"Wektor", "1 wiersz opisu"}}, {71, {"Wektor", ""}}};
   EXPECT_EQ(elements, vectors);
   Shot(Group(5), "training-demo-elements.png");
+
+  // The boreholes, then the layers: each page's own grid and panel, placed by chainage and by
+  // the route point found for the chainage.
+  for (const char* step : {"SBInsertOG", "SBInsertWG"}) {
+    t.findChild<QPushButton*>(step)->click();
+    ASSERT_TRUE(WaitUntil([&] { return !t.Running(); }, 60000)) << step;
+  }
+  const auto rows = [](tables::Cursor& c, std::initializer_list<const char*> fields) {
+    std::vector<std::vector<std::string>> out;
+    for (c.First(); !c.Eof(); c.Next()) {
+      std::vector<std::string> row;
+      for (const char* f : fields) {
+        const std::string_view name = f;
+        if (name != "Mb" && name != "Odl") {
+          row.push_back(c.FieldByName(f).AsString());
+          continue;
+        }
+        std::ostringstream n;
+        n << c.FieldByName(f).AsFloat();
+        row.push_back(n.str());
+      }
+      out.push_back(std::move(row));
+    }
+    return out;
+  };
+  using Rows = std::vector<std::vector<std::string>>;
+  const auto pieces = [](const std::string& joined) {
+    const auto p = sheets::geology::SplitPieces(joined);
+    return std::string(p[0] + "/" + p[1] + "/" + p[2] + "/" + p[3] + "/" + p[4]);
+  };
+  Rows boreholes = rows(P().DM->Odwierty, {"Mb", "Pkt", "Odl", "Mat", "Opis1", "Opis2"});
+  for (auto& r : boreholes) r[4] = pieces(r[4]), r[5] = pieces(r[5]);
+  // Placed by chainage, a row finds its route point itself; the second borehole is placed 9 m on
+  // from the route point at or before 81 m (71 m), the second layer 7 m on from the one before 54 m.
+  EXPECT_EQ(boreholes, (Rows{{"38", "S2", "10", "T1", "-1/-2/-3/-4/", "Pg/Gp/S/W/"},
+                             {"80", "S3", "9", "T2", "-1/-2/-3/-4/", "Pg/Gp/S/W/"}}));
+  Rows layers = rows(P().DM->Warstwy, {"Mb", "Pkt", "Odl", "RC1", "Ozn2", "Opis2"});
+  for (auto& r : layers) r[4] = pieces(r[4]), r[5] = pieces(r[5]);
+  EXPECT_EQ(layers, (Rows{{"5", "S1", "5", "-1", "0/5/10/17/", "/Gp/Gp//"},
+                          {"35", "S2", "7", "-6.5", "1/11/23/32/", "/W//w/"}}));
+  auto* geology = Group(6).findChild<sheets::qt::GeologySheetWindow*>();
+  ASSERT_NE(geology, nullptr);
+  EXPECT_EQ(geology->Pages().currentIndex(), 1) << "the layers' step ends on its page";
+  Shot(Group(6), "training-demo-layers.png");
+  geology->Pages().setCurrentIndex(0);
+  Shot(Group(6), "training-demo-boreholes.png");
+
+  // The table description: the two rows ticked in the table configuration, then cleared again.
+  t.findChild<QPushButton*>("SBInsertTabela")->click();
+  const auto box = [&](const char* name) -> QCheckBox* {
+    shell::qt::TableConfigWindow* w = Main().Config().Table();
+    return w ? w->Contents().findChild<QCheckBox*>(name) : nullptr;
+  };
+  const auto ticked = [&](const char* name) { return box(name) && box(name)->isChecked(); };
+  ASSERT_TRUE(WaitUntil([&] { return ticked("CheckBox4") && ticked("CheckBox7"); }, 60000))
+      << "the two rows were not ticked";
+  qttest::Screenshot(*Main().Config().Table(), "training-demo-table.png");
+  ASSERT_TRUE(WaitUntil([&] { return !t.Running(); }, 60000)) << "SBInsertTabela";
+  EXPECT_FALSE(ticked("CheckBox4"));
+  EXPECT_FALSE(ticked("CheckBox7"));
+  if (Main().Config().Table()) Main().Config().Table()->close();
   Shot(Group(3), "training-demo-route.png");
   Shot(Group(4), "training-demo-segments.png");
   EXPECT_TRUE(guard.Left().isEmpty()) << guard.Left().join("; ").toStdString();
