@@ -16,6 +16,7 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <fstream>
 #include <map>
@@ -455,6 +456,58 @@ TEST_F(HelpWindowsTest, TheDemonstrationTypesItsStepsIntoItsOwnFileOnly) {
   t.ShowList(false);
   t.Notes()->setCurrentIndex(1);
   qttest::Screenshot(t, "training-notes.png");
+}
+
+// The full run at top speed: one question before it, one before every step, the closing message;
+// every step types its entries, the boreholes, the layers and the table's rows among them.
+TEST_F(HelpWindowsTest, TheFullRunAsksBeforeEachStepAndTypesThemAll) {
+  const fs::path mine = folder / "moje" / "demo.db";
+  fs::create_directories(mine.parent_path());
+  std::ofstream(mine, std::ios::binary) << "dane uzytkownika";
+  Main().Menus().Run("AutoVodura1");
+  shell::qt::TrainingWindow& t = Main().Training();
+  ASSERT_TRUE(WaitUntil([&] { return t.isVisible() && t.ListShown(); }, 3000));
+  t.SpeedBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+  ASSERT_EQ(t.Speed(), 10);
+  P().SetDataModified(false);
+
+  // Every box answered "Tak" (or "Ok"), its last line kept; ticks of the table rows seen.
+  std::vector<std::string> asked;
+  bool tableTicked = false;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    if (shell::qt::TableConfigWindow* w = Main().Config().Table()) {
+      auto* a = w->Contents().findChild<QCheckBox*>("CheckBox4");
+      auto* b = w->Contents().findChild<QCheckBox*>("CheckBox7");
+      if (a && b && a->isChecked() && b->isChecked()) tableTicked = true;
+    }
+    QWidget* box = QApplication::activeModalWidget();
+    if (!box || !box->isVisible()) return;
+    auto* line1 = box->findChild<QLabel*>("Label1");
+    auto* line2 = box->findChild<QLabel*>("Label2");
+    const QLabel* last = line2 && !line2->text().isEmpty() ? line2 : line1;
+    asked.push_back(last ? last->text().toStdString() : std::string());
+    if (auto* yes = box->findChild<QPushButton*>("B1")) yes->click();
+  });
+  answer.start(10);
+  t.findChild<QPushButton*>("SBInsertObiektyAll")->click();
+  ASSERT_TRUE(WaitUntil([&] { return !t.Running(); }, 300000)) << "the full run did not end";
+  answer.stop();
+
+  std::vector<std::string> expected = {"Kontynuować ?"};
+  for (const shell::DemoStepInfo& s : shell::DemoSteps()) expected.push_back(std::string("Następny: ") + s.Title);
+  expected.push_back("Koniec procedury pokazowej");
+  EXPECT_EQ(asked, expected);
+  EXPECT_TRUE(shell::IsDemoFile(P().File.FilePath, P().ProjectsFolder));
+  EXPECT_EQ(P().DM->Trasa.RecordCount(), 7);
+  EXPECT_EQ(P().DM->Odwierty.RecordCount(), 2);
+  EXPECT_EQ(P().DM->Warstwy.RecordCount(), 2);
+  P().DM->Warstwy.Last();
+  EXPECT_EQ(P().DM->Warstwy.FieldByName("RC1").AsString(), "-6.5");
+  EXPECT_TRUE(tableTicked) << "the table's two rows were never ticked";
+  P().DM->Projekty.First();
+  EXPECT_EQ(P().DM->Projekty.FieldByName("Pkt").AsString(), "tabdemo");
+  EXPECT_EQ(Bytes(mine), "dane uzytkownika") << "a user's demo.db elsewhere is never touched";
 }
 
 }  // namespace
