@@ -555,12 +555,12 @@ QWidget* TrainingWindow::OpenSheet(DemoWindow w, int page, DemoObjectKind kind) 
   return &g;
 }
 
-qtgrid::CursorTableModel* TrainingWindow::ModelWith(QWidget* w, const std::string& field, QTableView** view,
-                                                    int* column) {
+qtgrid::CursorTableModel* TrainingWindow::ModelWith(QWidget* w, const std::string& field, int page,
+                                                    QTableView** view, int* column) {
   data::Program& p = main_.Form().Program();
   if (auto* geology = w->findChild<sheets::qt::GeologySheetWindow*>()) {
-    // Both grids have Mb, Pkt, Odl and RC1: the page's own grid is the one typed into.
-    const sheets::geology::GeologyGrid grid = GridOfPage(geology->Pages().currentIndex());
+    // Both grids have Mb, Pkt, Odl and RC1: the entry's page names the grid typed into.
+    const sheets::geology::GeologyGrid grid = GridOfPage(page);
     qtgrid::CursorTableModel& m = geology->Model(grid);
     const tables::Field* f = m.Cursor().FindField(field);
     for (int i = 0; f && i < m.columnCount(); ++i)
@@ -607,7 +607,7 @@ void TrainingWindow::TypeEntry(const DemoEntry& e, bool focusOnly) {
   if (e.Window == DemoWindow::Geology && TypeJoinedField(w, e, focusOnly)) return;
   QTableView* view = nullptr;
   int column = 0;
-  qtgrid::CursorTableModel* m = w ? ModelWith(w, e.Field, &view, &column) : nullptr;
+  qtgrid::CursorTableModel* m = w ? ModelWith(w, e.Field, e.Page, &view, &column) : nullptr;
   if (!m) {
     main_.Form().DemoStep = kDemoStop;  // the window the step types into is not there
     return;

@@ -71,7 +71,9 @@ class TrainingWindow : public QWidget {
   // A row box of the table configuration ticked ("1") or cleared ("0") as the user clicks it.
   void TypeTableBox(const DemoEntry& e, bool focusOnly);
   QWidget* OpenSheet(DemoWindow w, int page, DemoObjectKind kind = DemoObjectKind::None);
-  qtgrid::CursorTableModel* ModelWith(QWidget* w, const std::string& field, QTableView** view, int* column);
+  // The grid model showing `field` in the sheet `w`; in the boreholes and layers sheet, the grid of
+  // `page`.
+  qtgrid::CursorTableModel* ModelWith(QWidget* w, const std::string& field, int page, QTableView** view, int* column);
   void RemoveRouteDownToFirst();
   void RemoveObjectsOfKind(DemoObjectKind kind);
   void RemoveGeologyRows(int page);
