@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string_view>
 #include <ostream>
+#include <span>
 #include <system_error>
 
 namespace shell {
@@ -185,24 +186,28 @@ std::string Typed(double v) {
 // An empty value and "0" are not typed ("0.0" is).
 bool Typed(const char* v) { return v && *v && std::string_view(v) != "0"; }
 
+// A new row placed by its chainage, or by the route point found for `at` and the distance from it.
+void PlaceAppended(DemoWindow w, int page, DemoObjectKind kind, double mb, bool byPoint, double at, double odl,
+                   const DemoStepInput& in, std::vector<DemoEntry>& out) {
+  std::string point;
+  if (byPoint && in.PointAtOrBefore) point = in.PointAtOrBefore(static_cast<int32_t>(std::lround(at * 100)));
+  if (point.empty()) {
+    out.push_back({w, page, -1, true, "Mb", Typed(mb), kind});
+  } else {
+    out.push_back({w, page, -1, true, "Pkt", point, kind});
+    out.push_back({w, page, -1, false, "Odl", Typed(odl), kind});
+  }
+}
+
 void AppendObjects(const DemoObjectStep& s, const DemoStepInput& in, std::vector<DemoEntry>& out) {
   for (int i = 0; i < s.Count; ++i) {
     const DemoObject& r = s.Records[i];
     auto add = [&](bool append, const char* field, std::string value, bool onlyIfEmpty = false) {
       out.push_back({DemoWindow::Objects, 0, -1, append, field, std::move(value), s.Kind, onlyIfEmpty});
     };
-    std::string point;
-    if (std::string_view(r.Pkt) == "?" && in.PointAtOrBefore) {
-      // A negative distance is measured back from the point before the next object.
-      const double at = r.Odl < 0 && i + 1 < s.Count ? s.Records[i + 1].Mb : r.Mb;
-      point = in.PointAtOrBefore(static_cast<int32_t>(std::lround(at * 100)));
-    }
-    if (point.empty()) {
-      add(true, "Mb", Typed(r.Mb));
-    } else {
-      add(true, "Pkt", point);
-      add(false, "Odl", Typed(r.Odl));
-    }
+    // A negative distance is measured back from the point before the next object.
+    const double at = r.Odl < 0 && i + 1 < s.Count ? s.Records[i + 1].Mb : r.Mb;
+    PlaceAppended(DemoWindow::Objects, 0, s.Kind, r.Mb, std::string_view(r.Pkt) == "?", at, r.Odl, in, out);
     for (int c = kFirstColumn; c < kDescriptionColumn; ++c) {
       const char* v = r.Columns[c - kFirstColumn];
       if (Typed(v)) add(false, kObjectColumnFields[c - kFirstColumn], v, c == 5);
@@ -218,11 +223,45 @@ void DescribeObjects(const DemoObjectStep& s, std::vector<DemoEntry>& out) {
     }
 }
 
+// A borehole or a layer: placed as an object, then its fields one by one (the joined ones, the
+// depths and names, as the panel's pieces separated by "|").
+struct DemoGeologyRecord {
+  double Mb = 0;
+  bool ByPoint = false;
+  double Odl = 0;
+  std::pair<const char*, const char*> Fields[3];
+};
+const DemoGeologyRecord kBoreholes[] = {
+    {38, false, 0, {{"Opis1", "-1|-2|-3|-4"}, {"Opis2", "Pg|Gp|S|W"}, {"Mat", "T1"}}},
+    {81, true, 9, {{"Opis1", "-1|-2|-3|-4"}, {"Opis2", "Pg|Gp|S|W"}, {"Mat", "T2"}}},
+};
+const DemoGeologyRecord kLayers[] = {
+    {5, false, 0, {{"Ozn2", "0|5|10|17"}, {"Opis2", "|Gp|Gp"}, {"RC1", "-1"}}},
+    {54, true, 7, {{"Ozn2", "1|11|23|32"}, {"Opis2", "|W||w"}, {"RC1", "-6.5"}}},
+};
+
+void AppendGeology(int page, const DemoStepInput& in, std::vector<DemoEntry>& out) {
+  for (const DemoGeologyRecord& r : page == kDemoBoreholesPage ? std::span(kBoreholes) : std::span(kLayers)) {
+    PlaceAppended(DemoWindow::Geology, page, DemoObjectKind::None, r.Mb, r.ByPoint, r.Mb, r.Odl, in, out);
+    for (const auto& [field, value] : r.Fields) out.push_back({DemoWindow::Geology, page, -1, false, field, value});
+  }
+}
+
 }  // namespace
 
 DemoObjectKind DemoObjectKindCleared(int step) {
   const DemoObjectStep* s = FindObjectStep(step);
   return s && s->Append ? s->Kind : DemoObjectKind::None;
+}
+
+int DemoGeologyPageCleared(int step) {
+  return step == 12 ? kDemoBoreholesPage : step == 13 ? kDemoLayersPage : -1;
+}
+
+DemoAnnouncementPauses DemoPausesAroundAnnouncement(int step) {
+  if (step == 21) return {true, true};
+  if (step == 22) return {true, false};
+  return {};
 }
 
 std::vector<DemoEntry> DemoStepEntries(int step, const DemoStepInput& in) {
@@ -270,6 +309,13 @@ std::vector<DemoEntry> DemoStepEntries(int step, const DemoStepInput& in) {
         add(S, 2, r, "K1", "0.2");
         add(S, 2, r, "K2", "0.3");
       }
+      break;
+    case 12: AppendGeology(kDemoBoreholesPage, in, out); break;
+    case 13: AppendGeology(kDemoLayersPage, in, out); break;
+    case 21:
+      // "Strop sieci" and "Dno wykopu" of the levels ticked, then both cleared again.
+      for (const char* value : {"1", "0"})
+        for (const char* box : {"CheckBox4", "CheckBox7"}) add(DemoWindow::TableConfig, 0, 0, box, value);
       break;
     case 22: add(DemoWindow::Project, 0, 0, "Pkt", "tabdemo"); break;
     default:

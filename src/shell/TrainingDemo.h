@@ -46,8 +46,12 @@ int NextDemoStep(int step);
 std::filesystem::path DemoFilePath(const std::filesystem::path& projectsFolder);
 bool IsDemoFile(const std::filesystem::path& openFile, const std::filesystem::path& projectsFolder);
 
-// Where an entry is typed.
-enum class DemoWindow { Route, Segments, Project, Objects };
+// Where an entry is typed. The boreholes and layers sheet holds two grids with the same field
+// names; its entry's page says which: 0 the boreholes (ODWIERTY), 1 the layers (WARSTWY), each
+// with its panel of joined fields. The table configuration's entries tick or clear a row's box
+// (field: the box's name, value "1" or "0").
+enum class DemoWindow { Route, Segments, Project, Objects, Geology, TableConfig };
+inline constexpr int kDemoBoreholesPage = 0, kDemoLayersPage = 1;
 
 // The objects sheet's kind buttons: "&Uzbrojenie", "&Armatura", "&Elementy".
 enum class DemoObjectKind { None = -1, Utilities = 0, Fittings = 1, Elements = 2 };
@@ -79,6 +83,14 @@ struct DemoStepInput {
 
 // The objects kind whose rows a step deletes before appending its own (None: it deletes nothing).
 DemoObjectKind DemoObjectKindCleared(int step);
+// The boreholes and layers page whose rows a step deletes first (-1: none).
+int DemoGeologyPageCleared(int step);
+
+// The pauses around a step's announcement, for the steps that announce once their window is open.
+struct DemoAnnouncementPauses {
+  bool Before = false, After = false;
+};
+DemoAnnouncementPauses DemoPausesAroundAnnouncement(int step);
 
 // The entries of a step, in typing order; empty for the steps that type nothing here.
 std::vector<DemoEntry> DemoStepEntries(int step, const DemoStepInput& in);

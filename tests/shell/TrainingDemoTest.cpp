@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "MainFormFixture.h"
+#include "shell/TableConfigWindow.h"
 #include "shell/TrainingDemo.h"
 
 namespace {
@@ -180,6 +181,58 @@ TEST(TrainingDemo, ObjectStepsPlaceAndTypeTheirRecords) {
   EXPECT_TRUE(has(vectors, 0, "Dn", "0.0"));
   EXPECT_TRUE(has(vectors, 0, "Odl", "0")) << "a placement's distance is written even when 0";
   EXPECT_TRUE(has(shell::DemoStepEntries(16, in), 1, "RC3", "0.0"));
+
+  // Boreholes and layers: each sheet page names its own grid (both have Mb, Pkt, Odl, RC1 and
+  // Opis2); the second of each placed by the route point found for its chainage.
+  asked.clear();
+  const auto geo = [](int page, bool append, const char* field, const char* value) {
+    return DemoEntry{DemoWindow::Geology, page, -1, append, field, value};
+  };
+  const int b = shell::kDemoBoreholesPage, l = shell::kDemoLayersPage;
+  EXPECT_EQ(shell::DemoStepEntries(12, in),
+            (std::vector<DemoEntry>{geo(b, true, "Mb", "38"), geo(b, false, "Opis1", "-1|-2|-3|-4"),
+                                    geo(b, false, "Opis2", "Pg|Gp|S|W"), geo(b, false, "Mat", "T1"),
+                                    geo(b, true, "Pkt", "3"), geo(b, false, "Odl", "9"),
+                                    geo(b, false, "Opis1", "-1|-2|-3|-4"), geo(b, false, "Opis2", "Pg|Gp|S|W"),
+                                    geo(b, false, "Mat", "T2")}));
+  EXPECT_EQ(shell::DemoStepEntries(13, in),
+            (std::vector<DemoEntry>{geo(l, true, "Mb", "5"), geo(l, false, "Ozn2", "0|5|10|17"),
+                                    geo(l, false, "Opis2", "|Gp|Gp"), geo(l, false, "RC1", "-1"),
+                                    geo(l, true, "Pkt", "2"), geo(l, false, "Odl", "7"),
+                                    geo(l, false, "Ozn2", "1|11|23|32"), geo(l, false, "Opis2", "|W||w"),
+                                    geo(l, false, "RC1", "-6.5")}));
+  EXPECT_EQ(asked, (std::vector<int32_t>{8100, 5400}));
+  // Without a route locator the second ones are placed by chainage too.
+  EXPECT_EQ(shell::DemoStepEntries(13, {7, 6, {}})[4], geo(l, true, "Mb", "54"));
+  const struct {
+    int step, cleared;
+  } clears[] = {{12, b}, {13, l}, {7, -1}, {21, -1}};
+  for (const auto& c : clears) EXPECT_EQ(shell::DemoGeologyPageCleared(c.step), c.cleared) << c.step;
+  EXPECT_EQ(shell::DemoObjectKindCleared(12), DemoObjectKind::None);
+}
+
+// The table description step ticks the levels' "Strop sieci" and "Dno wykopu" rows, then clears
+// them again, and pauses around its announcement once its window is open.
+TEST(TrainingDemo, TableStepTicksTwoRowsAndClearsThem) {
+  using shell::DemoEntry;
+  using shell::DemoWindow;
+  const auto box = [](const char* name, const char* value) {
+    return DemoEntry{DemoWindow::TableConfig, 0, 0, false, name, value};
+  };
+  EXPECT_STREQ(shell::TableRowCaption(4).Caption, "Strop sieci");
+  EXPECT_STREQ(shell::TableRowCaption(7).Caption, "Dno wykopu");
+  EXPECT_EQ(shell::DemoStepEntries(21, {7, 6, {}}),
+            (std::vector<DemoEntry>{box("CheckBox4", "1"), box("CheckBox7", "1"), box("CheckBox4", "0"),
+                                    box("CheckBox7", "0")}));
+  const struct {
+    int step;
+    bool before, after;
+  } cases[] = {{21, true, true}, {22, true, false}, {12, false, false}, {1, false, false}};
+  for (const auto& c : cases) {
+    const shell::DemoAnnouncementPauses p = shell::DemoPausesAroundAnnouncement(c.step);
+    EXPECT_EQ(p.Before, c.before) << c.step;
+    EXPECT_EQ(p.After, c.after) << c.step;
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
@@ -19,6 +20,7 @@
 #include "data/Program.h"
 #include "data/SettingsModules.h"
 #include "platform/qt/CursorTableModel.h"
+#include "platform/qt/TwinGridView.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Database.h"
 #include "platform/ui/ShellServices.h"
@@ -26,7 +28,10 @@
 #include "shell/WindowGroups.h"
 #include "shell/qt/MainWindow.h"
 #include "data/AuxCursorSet.h"
+#include "sheets/GeologySheetRules.h"
+#include "sheets/qt/GeologySheetWindow.h"
 #include "sheets/qt/ObjectsSheetWindow.h"
+#include "shell/qt/ConfigWindows.h"
 
 namespace shell::qt {
 
@@ -54,7 +59,11 @@ QLabel* Line(const QString& text, QWidget* parent, int px, const QColor& colour 
   return l;
 }
 
-constexpr int kRouteGroup = 3, kSegmentsGroup = 4, kObjectsGroup = 5;
+constexpr int kRouteGroup = 3, kSegmentsGroup = 4, kObjectsGroup = 5, kGeologyGroup = 6;
+
+sheets::geology::GeologyGrid GridOfPage(int page) {
+  return page == kDemoLayersPage ? sheets::geology::GeologyGrid::Layers : sheets::geology::GeologyGrid::Boreholes;
+}
 
 }  // namespace
 
@@ -452,7 +461,6 @@ void TrainingWindow::BeginStep(int step, bool interactive, bool silent) {
   }
   f.DemoStep = step;
   if (step == 1 && routeRows > 1) RemoveRouteDownToFirst();
-  const DemoStepInfo* info = FindDemoStep(step);
   // The segments' pages show route and trench rows; an entry past a grid's last row is skipped.
   const int routeNow = p.DM->Trasa.Active() ? p.DM->Trasa.RecordCount() : 0;
   const int segmentRows = std::max(routeNow, p.DM->Wykopy.Active() ? p.DM->Wykopy.RecordCount() : 0);
@@ -468,6 +476,20 @@ void TrainingWindow::BeginStep(int step, bool interactive, bool silent) {
     OpenSheet(entries.front().Window, entries.front().Page, entries.front().Kind);
   if (const DemoObjectKind cleared = DemoObjectKindCleared(step); cleared != DemoObjectKind::None)
     RemoveObjectsOfKind(cleared);
+  if (const int page = DemoGeologyPageCleared(step); page >= 0) RemoveGeologyRows(page);
+  const DemoAnnouncementPauses pauses = DemoPausesAroundAnnouncement(step);
+  if (pauses.Before)
+    tasks_.push_front({delays_.LongMs, [this, step, interactive, silent, entries, after = pauses.After] {
+                         AnnounceStep(step, interactive, silent, entries, after);
+                       }});
+  else
+    AnnounceStep(step, interactive, silent, entries, pauses.After);
+}
+
+void TrainingWindow::AnnounceStep(int step, bool interactive, bool silent, const std::vector<DemoEntry>& entries,
+                                  bool pauseFirst) {
+  TFormMain& f = main_.Form();
+  const DemoStepInfo* info = FindDemoStep(step);
   if (info && interactive) {
     if (ui::Shell().AskYesNo("Przerwanie prezentacji!", "Wprowadzono: ", std::string("Następny: ") + info->Title) !=
         ui::TModalAnswer::Yes)
@@ -479,13 +501,14 @@ void TrainingWindow::BeginStep(int step, bool interactive, bool silent) {
   // The entries: focus the field, a short pause, write it, a long pause.
   std::deque<Task> typed;
   for (const DemoEntry& e : entries) {
-    typed.push_back({typed.empty() ? 0 : delays_.LongMs, [this, e] { TypeEntry(e, true); }});
+    typed.push_back({typed.empty() && !pauseFirst ? 0 : delays_.LongMs, [this, e] { TypeEntry(e, true); }});
     typed.push_back({delays_.ShortMs, [this, e] { TypeEntry(e, false); }});
   }
   // The end of a step: its last edit posted, a pause while the result is shown.
   typed.push_back({delays_.LongMs, [this, &f] {
                      data::Program& pr = f.Program();
-                     for (tables::Cursor* c : {&pr.DM->Trasa, &pr.DM->Wykopy, &pr.DM->Projekty})
+                     for (tables::Cursor* c :
+                          {&pr.DM->Trasa, &pr.DM->Wykopy, &pr.DM->Projekty, &pr.DM->Odwierty, &pr.DM->Warstwy})
                        if (c->Active() && c->State() != tables::DataSetState::Browse) {
                          tables::Session::ActionScope action(pr.Session);
                          c->Post();
@@ -496,7 +519,23 @@ void TrainingWindow::BeginStep(int step, bool interactive, bool silent) {
 }
 
 QWidget* TrainingWindow::OpenSheet(DemoWindow w, int page, DemoObjectKind kind) {
-  const int group = w == DemoWindow::Route ? kRouteGroup : w == DemoWindow::Objects ? kObjectsGroup : kSegmentsGroup;
+  if (w == DemoWindow::TableConfig) {
+    // Through its Ctrl command when hidden, on the page asked for.
+    ConfigWindows& config = main_.Config();
+    if (!config.Table() || !config.Table()->ContentsVisible()) config.Toggle(MainCommand::TableConfig);
+    TableConfigWindow* t = config.Table();
+    if (!t) return nullptr;
+    if (auto* pages = t->Contents().findChild<QTabWidget*>("Pages"); pages && pages->currentIndex() != page)
+      pages->setCurrentIndex(page);
+    QWidget* top = t->DockedIn() ? t->DockedIn()->window() : t;
+    top->raise();
+    top->activateWindow();
+    return &t->Contents();
+  }
+  const int group = w == DemoWindow::Route     ? kRouteGroup
+                    : w == DemoWindow::Objects ? kObjectsGroup
+                    : w == DemoWindow::Geology ? kGeologyGroup
+                                               : kSegmentsGroup;
   GroupWindow& g = main_.CreateGroupWindow(LayoutNumberOfGroup(group));
   if (!g.isVisible()) main_.GroupButtonClick(group);
   if (!g.isVisible()) return nullptr;
@@ -516,9 +555,22 @@ QWidget* TrainingWindow::OpenSheet(DemoWindow w, int page, DemoObjectKind kind) 
   return &g;
 }
 
-qtgrid::CursorTableModel* TrainingWindow::ModelWith(QWidget* w, const std::string& field, QTableView** view,
-                                                    int* column) {
+qtgrid::CursorTableModel* TrainingWindow::ModelWith(QWidget* w, const std::string& field, int page,
+                                                    QTableView** view, int* column) {
   data::Program& p = main_.Form().Program();
+  if (auto* geology = w->findChild<sheets::qt::GeologySheetWindow*>()) {
+    // Both grids have Mb, Pkt, Odl and RC1: the entry's page names the grid typed into.
+    const sheets::geology::GeologyGrid grid = GridOfPage(page);
+    qtgrid::CursorTableModel& m = geology->Model(grid);
+    const tables::Field* f = m.Cursor().FindField(field);
+    for (int i = 0; f && i < m.columnCount(); ++i)
+      if (m.FieldOf(i) == f->Index()) {
+        *view = &geology->Grid(grid);
+        *column = i;
+        return &m;
+      }
+    return nullptr;
+  }
   for (auto* m : w->findChildren<qtgrid::CursorTableModel*>()) {
     if (&m->Cursor() == &p.DM->Projekty) continue;  // the project's defaults beside the grids
     const tables::Field* f = m->Cursor().FindField(field);
@@ -547,10 +599,15 @@ void TrainingWindow::TypeEntry(const DemoEntry& e, bool focusOnly) {
     prj.Post();
     return;
   }
+  if (e.Window == DemoWindow::TableConfig) {
+    TypeTableBox(e, focusOnly);
+    return;
+  }
   QWidget* w = OpenSheet(e.Window, e.Page, e.Kind);
+  if (e.Window == DemoWindow::Geology && TypeJoinedField(w, e, focusOnly)) return;
   QTableView* view = nullptr;
   int column = 0;
-  qtgrid::CursorTableModel* m = w ? ModelWith(w, e.Field, &view, &column) : nullptr;
+  qtgrid::CursorTableModel* m = w ? ModelWith(w, e.Field, e.Page, &view, &column) : nullptr;
   if (!m) {
     main_.Form().DemoStep = kDemoStop;  // the window the step types into is not there
     return;
@@ -560,8 +617,9 @@ void TrainingWindow::TypeEntry(const DemoEntry& e, bool focusOnly) {
     view->setFocus();
     const int at = e.Append ? last : e.Row < 0 ? std::max(0, m->CurrentRow()) : std::min(e.Row, last);
     view->setCurrentIndex(m->index(at, column));
-    if (e.Append && e.Window == DemoWindow::Objects) {
-      // The objects grid appends as the data grid does on Down past its last row (also when empty).
+    if (e.Append && (e.Window == DemoWindow::Objects || e.Window == DemoWindow::Geology)) {
+      // The objects and geology grids append as the data grid does on Down past its last row
+      // (also when empty).
       tables::Cursor& c = m->Cursor();
       m->RunUserCommand([&] {
         if (c.State() != tables::DataSetState::Browse) c.Post();
@@ -577,10 +635,61 @@ void TrainingWindow::TypeEntry(const DemoEntry& e, bool focusOnly) {
     }
     return;
   }
-  const int row = e.Append && e.Window != DemoWindow::Objects ? m->rowCount() - 1 : e.Append || e.Row < 0 ? m->CurrentRow() : e.Row;
+  const bool appendsItself = e.Window == DemoWindow::Objects || e.Window == DemoWindow::Geology;
+  const int row = e.Append && !appendsItself ? m->rowCount() - 1 : e.Append || e.Row < 0 ? m->CurrentRow() : e.Row;
   if (row < 0 || row >= m->rowCount()) return;
   if (e.OnlyIfEmpty && !m->data(m->index(row, column), Qt::DisplayRole).toString().trimmed().isEmpty()) return;
   m->setData(m->index(row, column), QString::fromStdString(e.Value), Qt::EditRole);
+  if (e.Window == DemoWindow::Geology) {
+    // A borehole's or layer's field is posted as it is written, so that its panel stores into it.
+    tables::Cursor& c = m->Cursor();
+    m->RunUserCommand([&] {
+      if (c.State() != tables::DataSetState::Browse) c.Post();
+    });
+  }
+}
+
+bool TrainingWindow::TypeJoinedField(QWidget* sheet, const DemoEntry& e, bool focusOnly) {
+  using namespace sheets::geology;
+  auto* geology = sheet ? sheet->findChild<sheets::qt::GeologySheetWindow*>() : nullptr;
+  if (!geology) return false;
+  const GeologyGrid grid = GridOfPage(e.Page);
+  const tables::Field* f = geology->Form().CursorOf(grid).FindField(e.Field);
+  if (!f) return false;
+  for (JoinedGroup group : {JoinedGroup::ZO, JoinedGroup::OO, JoinedGroup::OP, JoinedGroup::RP, JoinedGroup::LP}) {
+    const JoinedFieldSpec& spec = JoinedField(group);
+    if (spec.grid != grid || spec.field != f->Index()) continue;
+    if (focusOnly) {
+      geology->Edit(group, 0).setFocus();
+      return true;
+    }
+    // Each piece typed over its edit as the user types it; the panel stores the joined text.
+    const Pieces pieces = SplitPieces(e.Value);
+    for (int i = 0; i < static_cast<int>(pieces.size()); ++i) {
+      QLineEdit& edit = geology->Edit(group, i);
+      const QString piece = QString::fromStdString(pieces[static_cast<size_t>(i)]);
+      if (edit.text() == piece) continue;
+      edit.setFocus();
+      edit.selectAll();
+      edit.insert(piece);
+    }
+    return true;
+  }
+  return false;
+}
+
+void TrainingWindow::TypeTableBox(const DemoEntry& e, bool focusOnly) {
+  QWidget* contents = OpenSheet(DemoWindow::TableConfig, e.Page);
+  auto* box = contents ? contents->findChild<QCheckBox*>(QString::fromStdString(e.Field)) : nullptr;
+  if (!box) {
+    main_.Form().DemoStep = kDemoStop;  // the window the step works in is not there
+    return;
+  }
+  if (focusOnly) {
+    box->setFocus();
+    return;
+  }
+  if (box->isChecked() != (e.Value == "1")) box->click();
 }
 
 // The objects steps start from an empty group: the rows the filter shows for it go.
@@ -594,6 +703,21 @@ void TrainingWindow::RemoveObjectsOfKind(DemoObjectKind kind) {
     o.CheckBrowseMode();
     o.First();
     while (!o.IsEmpty()) o.Delete();
+  } catch (const std::exception&) {
+    // a row a guard keeps stays: the new rows go beside it
+  }
+}
+
+// The boreholes and layers steps start from an empty page: the profile's rows of it go.
+void TrainingWindow::RemoveGeologyRows(int page) {
+  data::Program& p = main_.Form().Program();
+  tables::Cursor& c = page == kDemoLayersPage ? p.DM->Warstwy : p.DM->Odwierty;
+  if (!c.Active()) return;
+  tables::Session::ActionScope action(p.Session);
+  try {
+    c.CheckBrowseMode();
+    c.First();
+    while (!c.IsEmpty()) c.Delete();
   } catch (const std::exception&) {
     // a row a guard keeps stays: the new rows go beside it
   }

@@ -62,11 +62,21 @@ class TrainingWindow : public QWidget {
   bool Checkpoint();
   void Finish();
   void BeginStep(int step, bool interactive, bool silent);
+  // The step announced (asked in a full run), then its entries queued to be typed.
+  void AnnounceStep(int step, bool interactive, bool silent, const std::vector<DemoEntry>& entries, bool pauseFirst);
   void TypeEntry(const DemoEntry& e, bool focusOnly);
+  // A joined field of the boreholes and layers sheet, typed piece by piece into its panel's edits;
+  // false when the field is not one of the page's joined fields.
+  bool TypeJoinedField(QWidget* sheet, const DemoEntry& e, bool focusOnly);
+  // A row box of the table configuration ticked ("1") or cleared ("0") as the user clicks it.
+  void TypeTableBox(const DemoEntry& e, bool focusOnly);
   QWidget* OpenSheet(DemoWindow w, int page, DemoObjectKind kind = DemoObjectKind::None);
-  qtgrid::CursorTableModel* ModelWith(QWidget* w, const std::string& field, QTableView** view, int* column);
+  // The grid model showing `field` in the sheet `w`; in the boreholes and layers sheet, the grid of
+  // `page`.
+  qtgrid::CursorTableModel* ModelWith(QWidget* w, const std::string& field, int page, QTableView** view, int* column);
   void RemoveRouteDownToFirst();
   void RemoveObjectsOfKind(DemoObjectKind kind);
+  void RemoveGeologyRows(int page);
   QWidget* NotesPage(const char* upperHeading, std::initializer_list<const char*> upper,
                      std::initializer_list<const char*> lower, std::initializer_list<const char*> warning);
 

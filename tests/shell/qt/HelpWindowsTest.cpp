@@ -6,6 +6,7 @@
 
 #include <QAbstractSlider>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -15,6 +16,7 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <fstream>
 #include <map>
@@ -37,7 +39,9 @@
 #include "shell/qt/QuickHelpPanel.h"
 #include "shell/qt/Startup.h"
 #include "shell/qt/TrainingWindow.h"
+#include "sheets/GeologySheetRules.h"
 #include "sheets/qt/DescriptionsWindow.h"
+#include "sheets/qt/GeologySheetWindow.h"
 
 namespace {
 
@@ -375,6 +379,67 @@ TEST_F(HelpWindowsTest, TheDemonstrationTypesItsStepsIntoItsOwnFileOnly) {
       {-5, {"Wektor", ""}}, {28, {"Wektor", ""}}, {61, {"Wektor", "1 wiersz opisu"}}, {71, {"Wektor", ""}}};
   EXPECT_EQ(elements, vectors);
   Shot(Group(5), "training-demo-elements.png");
+
+  // The boreholes, then the layers: each page's own grid and panel, placed by chainage and by
+  // the route point found for the chainage.
+  for (const char* step : {"SBInsertOG", "SBInsertWG"}) {
+    t.findChild<QPushButton*>(step)->click();
+    ASSERT_TRUE(WaitUntil([&] { return !t.Running(); }, 60000)) << step;
+  }
+  const auto rows = [](tables::Cursor& c, std::initializer_list<const char*> fields) {
+    std::vector<std::vector<std::string>> out;
+    for (c.First(); !c.Eof(); c.Next()) {
+      std::vector<std::string> row;
+      for (const char* f : fields) {
+        const std::string_view name = f;
+        if (name != "Mb" && name != "Odl") {
+          row.push_back(c.FieldByName(f).AsString());
+          continue;
+        }
+        std::ostringstream n;
+        n << c.FieldByName(f).AsFloat();
+        row.push_back(n.str());
+      }
+      out.push_back(std::move(row));
+    }
+    return out;
+  };
+  using Rows = std::vector<std::vector<std::string>>;
+  const auto pieces = [](const std::string& joined) {
+    const auto p = sheets::geology::SplitPieces(joined);
+    return std::string(p[0] + "/" + p[1] + "/" + p[2] + "/" + p[3] + "/" + p[4]);
+  };
+  Rows boreholes = rows(P().DM->Odwierty, {"Mb", "Pkt", "Odl", "Mat", "Opis1", "Opis2"});
+  for (auto& r : boreholes) r[4] = pieces(r[4]), r[5] = pieces(r[5]);
+  // Placed by chainage, a row finds its route point itself; the second borehole is placed 9 m on
+  // from the route point at or before 81 m (71 m), the second layer 7 m on from the one before 54 m.
+  EXPECT_EQ(boreholes, (Rows{{"38", "S2", "10", "T1", "-1/-2/-3/-4/", "Pg/Gp/S/W/"},
+                             {"80", "S3", "9", "T2", "-1/-2/-3/-4/", "Pg/Gp/S/W/"}}));
+  Rows layers = rows(P().DM->Warstwy, {"Mb", "Pkt", "Odl", "RC1", "Ozn2", "Opis2"});
+  for (auto& r : layers) r[4] = pieces(r[4]), r[5] = pieces(r[5]);
+  EXPECT_EQ(layers, (Rows{{"5", "S1", "5", "-1", "0/5/10/17/", "/Gp/Gp//"},
+                          {"35", "S2", "7", "-6.5", "1/11/23/32/", "/W//w/"}}));
+  auto* geology = Group(6).findChild<sheets::qt::GeologySheetWindow*>();
+  ASSERT_NE(geology, nullptr);
+  EXPECT_EQ(geology->Pages().currentIndex(), 1) << "the layers' step ends on its page";
+  Shot(Group(6), "training-demo-layers.png");
+  geology->Pages().setCurrentIndex(0);
+  Shot(Group(6), "training-demo-boreholes.png");
+
+  // The table description: the two rows ticked in the table configuration, then cleared again.
+  t.findChild<QPushButton*>("SBInsertTabela")->click();
+  const auto box = [&](const char* name) -> QCheckBox* {
+    shell::qt::TableConfigWindow* w = Main().Config().Table();
+    return w ? w->Contents().findChild<QCheckBox*>(name) : nullptr;
+  };
+  const auto ticked = [&](const char* name) { return box(name) && box(name)->isChecked(); };
+  ASSERT_TRUE(WaitUntil([&] { return ticked("CheckBox4") && ticked("CheckBox7"); }, 60000))
+      << "the two rows were not ticked";
+  qttest::Screenshot(*Main().Config().Table(), "training-demo-table.png");
+  ASSERT_TRUE(WaitUntil([&] { return !t.Running(); }, 60000)) << "SBInsertTabela";
+  EXPECT_FALSE(ticked("CheckBox4"));
+  EXPECT_FALSE(ticked("CheckBox7"));
+  if (Main().Config().Table()) Main().Config().Table()->close();
   Shot(Group(3), "training-demo-route.png");
   Shot(Group(4), "training-demo-segments.png");
   EXPECT_TRUE(guard.Left().isEmpty()) << guard.Left().join("; ").toStdString();
@@ -391,6 +456,58 @@ TEST_F(HelpWindowsTest, TheDemonstrationTypesItsStepsIntoItsOwnFileOnly) {
   t.ShowList(false);
   t.Notes()->setCurrentIndex(1);
   qttest::Screenshot(t, "training-notes.png");
+}
+
+// The full run at top speed: one question before it, one before every step, the closing message;
+// every step types its entries, the boreholes, the layers and the table's rows among them.
+TEST_F(HelpWindowsTest, TheFullRunAsksBeforeEachStepAndTypesThemAll) {
+  const fs::path mine = folder / "moje" / "demo.db";
+  fs::create_directories(mine.parent_path());
+  std::ofstream(mine, std::ios::binary) << "dane uzytkownika";
+  Main().Menus().Run("AutoVodura1");
+  shell::qt::TrainingWindow& t = Main().Training();
+  ASSERT_TRUE(WaitUntil([&] { return t.isVisible() && t.ListShown(); }, 3000));
+  t.SpeedBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+  ASSERT_EQ(t.Speed(), 10);
+  P().SetDataModified(false);
+
+  // Every box answered "Tak" (or "Ok"), its last line kept; ticks of the table rows seen.
+  std::vector<std::string> asked;
+  bool tableTicked = false;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    if (shell::qt::TableConfigWindow* w = Main().Config().Table()) {
+      auto* a = w->Contents().findChild<QCheckBox*>("CheckBox4");
+      auto* b = w->Contents().findChild<QCheckBox*>("CheckBox7");
+      if (a && b && a->isChecked() && b->isChecked()) tableTicked = true;
+    }
+    QWidget* box = QApplication::activeModalWidget();
+    if (!box || !box->isVisible()) return;
+    auto* line1 = box->findChild<QLabel*>("Label1");
+    auto* line2 = box->findChild<QLabel*>("Label2");
+    const QLabel* last = line2 && !line2->text().isEmpty() ? line2 : line1;
+    asked.push_back(last ? last->text().toStdString() : std::string());
+    if (auto* yes = box->findChild<QPushButton*>("B1")) yes->click();
+  });
+  answer.start(10);
+  t.findChild<QPushButton*>("SBInsertObiektyAll")->click();
+  ASSERT_TRUE(WaitUntil([&] { return !t.Running(); }, 300000)) << "the full run did not end";
+  answer.stop();
+
+  std::vector<std::string> expected = {"Kontynuować ?"};
+  for (const shell::DemoStepInfo& s : shell::DemoSteps()) expected.push_back(std::string("Następny: ") + s.Title);
+  expected.push_back("Koniec procedury pokazowej");
+  EXPECT_EQ(asked, expected);
+  EXPECT_TRUE(shell::IsDemoFile(P().File.FilePath, P().ProjectsFolder));
+  EXPECT_EQ(P().DM->Trasa.RecordCount(), 7);
+  EXPECT_EQ(P().DM->Odwierty.RecordCount(), 2);
+  EXPECT_EQ(P().DM->Warstwy.RecordCount(), 2);
+  P().DM->Warstwy.Last();
+  EXPECT_EQ(P().DM->Warstwy.FieldByName("RC1").AsString(), "-6.5");
+  EXPECT_TRUE(tableTicked) << "the table's two rows were never ticked";
+  P().DM->Projekty.First();
+  EXPECT_EQ(P().DM->Projekty.FieldByName("Pkt").AsString(), "tabdemo");
+  EXPECT_EQ(Bytes(mine), "dane uzytkownika") << "a user's demo.db elsewhere is never touched";
 }
 
 }  // namespace
