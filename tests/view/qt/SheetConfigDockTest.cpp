@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 
 #include "SampleNetworkRun.h"
 #include "data/ControlNames.h"
+#include "data/DrawingConfig.h"
 #include "data/MainCursorSet.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
@@ -220,6 +222,43 @@ TEST_F(SheetConfigDockTest, CtrlF9FindsTheDockedWindowInThePlan) {
   ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &own; }, 3000));
   ASSERT_TRUE(qttest::PressKey("Ctrl+F9"));
   EXPECT_TRUE(WaitUntil([&] { return Config().Drawing() == nullptr; }, 3000));
+}
+
+// The plan's "Opcje" shows its own panel: "Zapisz jako domyślne" keeps groups 25 and 26 as the
+// network kind's defaults, "Przywróć ustwienia domyślne" brings them back and draws the plan
+// again, each only when the question is answered yes; "Zamknij" hides the panel, button up.
+TEST_F(SheetConfigDockTest, ThePlansOptionsPanelSavesAndRestoresItsDefaults) {
+  shell::qt::SheetWindow* plan = Open("SBPlan", 7);
+  ASSERT_NE(plan, nullptr);
+  Click(*plan, "SBOpcje");
+  auto* panel = plan->findChild<QWidget*>("PanelOpcje");
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->isVisible());
+  EXPECT_EQ(plan->Docked(), nullptr) << "the plan's options are a panel, not the options window";
+  auto* levels = panel->findChild<QCheckBox*>("CBoxPZ2");
+  ASSERT_NE(levels, nullptr);
+  const int32_t word = P().DrawingConfig->OptionWords[25];
+  const bool was = levels->isChecked();
+
+  quiet.QueueAnswer(ui::TModalAnswer::Yes);
+  Click(*panel, "SBDefaultOut");
+  levels->click();
+  ASSERT_EQ(P().DrawingConfig->OptionWords[25], word ^ 2);
+
+  quiet.QueueAnswer(ui::TModalAnswer::No);
+  Click(*panel, "SBDefaultIn");
+  EXPECT_EQ(P().DrawingConfig->OptionWords[25], word ^ 2) << "refused, nothing is restored";
+
+  const int paintings = plan->Pane().Paintings();
+  quiet.QueueAnswer(ui::TModalAnswer::Yes);
+  Click(*panel, "SBDefaultIn");
+  EXPECT_EQ(P().DrawingConfig->OptionWords[25], word);
+  EXPECT_EQ(levels->isChecked(), was);
+  EXPECT_TRUE(WaitUntil([&] { return plan->Pane().Paintings() > paintings; }, 3000)) << "the plan is drawn again";
+
+  Click(*panel, "SBClose");
+  EXPECT_FALSE(panel->isVisible());
+  EXPECT_FALSE(Button(*plan, "SBOpcje")->isChecked());
 }
 
 }  // namespace
