@@ -1,9 +1,11 @@
-// The configuration windows on a started program (offscreen): opening each by its key command and
-// a click's store and redraw, beside the opening of the network sheet in the same run.
+// The configuration windows on a started program (offscreen): opening each by its key command or
+// docked into the sheet windows by their buttons, and a click's store and redraw, beside the
+// opening of the network sheet in the same run.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QPushButton>
 
 #include <filesystem>
 
@@ -18,6 +20,7 @@
 #include "shell/qt/ConfigWindowKinds.h"
 #include "shell/qt/ConfigWindows.h"
 #include "shell/qt/MainWindow.h"
+#include "shell/qt/SheetWindow.h"
 #include "shell/qt/Startup.h"
 
 namespace fs = std::filesystem;
@@ -88,6 +91,43 @@ void BM_OpenConfigWindow(benchmark::State& state) {
   state.SetLabel("window made, filled and shown");
 }
 BENCHMARK(BM_OpenConfigWindow)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Arg: 0 the plan's "Rysunek", 1 the plan's "Tabela profilu", 2 the profile's "Opcje": the window
+// made, filled and docked into the sheet window; pressed again (untimed) it closes.
+void BM_DockConfigWindow(benchmark::State& state) {
+  shell::qt::MainWindow* main = Main(state);
+  if (!main) return;
+  const bool plan = state.range(0) < 2;
+  const char* names[] = {"SBRysunek", "SBTabela", "SBOpcje"};
+  main->GroupButtonClick(plan ? shell::kGroupPlan : shell::kGroupProfile);
+  QApplication::processEvents();
+  QWidget& frame = main->CreateGroupWindow(plan ? 7 : 8);
+  auto* sheet = frame.findChild<shell::qt::SheetWindow*>();
+  auto* button = sheet ? sheet->findChild<QPushButton*>(names[state.range(0)]) : nullptr;
+  if (!button) {
+    state.SkipWithError("no sheet window");
+    return;
+  }
+  frame.activateWindow();
+  QApplication::processEvents();
+  for (auto _ : state) {
+    button->click();
+    QApplication::processEvents();
+    if (!sheet->Docked()) {
+      state.SkipWithError("nothing docked");
+      break;
+    }
+    state.PauseTiming();
+    button->click();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    state.ResumeTiming();
+  }
+  frame.close();
+  QApplication::processEvents();
+  state.SetLabel("window made, filled and docked");
+}
+BENCHMARK(BM_DockConfigWindow)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The peer: the network sheet opened and closed by its button.
 void BM_PeerOpenNetworkSheet(benchmark::State& state) {

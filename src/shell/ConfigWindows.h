@@ -24,6 +24,7 @@ struct TConfigWindowHeight {
   const char* TopCaption = "";
   bool operator==(const TConfigWindowHeight&) const = default;
 };
+inline constexpr int kConfigWindowWidth = 800;
 inline constexpr int kConfigCollapsedHeight = 250;
 inline constexpr int kConfigCollapsedScroll = 450;
 inline constexpr int kConfigExpandedHeight = 480;

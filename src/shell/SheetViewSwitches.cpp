@@ -20,6 +20,7 @@
 #include "platform/tables/Database.h"
 #include "platform/tables/Table.h"
 #include "platform/ui/ShellServices.h"
+#include "shell/ConfigWindows.h"
 #include "shell/DefaultOptions.h"
 #include "shell/GeneratorPanel.h"
 #include "view/FormView.h"
@@ -32,6 +33,9 @@ namespace field = data::field;
 
 void Call(const std::function<void()>& f) {
   if (f) f();
+}
+void Call(const std::function<void(bool)>& f, bool on) {
+  if (f) f(on);
 }
 
 bool HasProject(data::Program& p) { return p.DM && p.DM->Projekty.Active() && !p.DM->Projekty.IsEmpty(); }
@@ -256,11 +260,7 @@ void TSheetViewSwitches::PlanOptionClick(int group) {
 }
 
 void TSheetViewSwitches::SBOpcjeClick() {
-  // The profile's options are the options window's, which this window does not dock yet.
-  if (!Plan()) {
-    p_.Controls.SetChecked(Ui().SBOpcje, false);
-    return;
-  }
+  if (!Plan()) return DockOptions();
   const bool show = p_.Controls.Checked(ctl::PlanView.SBOpcje);
   if (show) {
     ClosePanelsExcept(TToolGroup::Options);
@@ -268,6 +268,70 @@ void TSheetViewSwitches::SBOpcjeClick() {
   }
   p_.Controls.SetVisible(ctl::PlanView.PanelOpcje, show);
   p_.Controls.SetChecked(ctl::PlanView.SBOpcje, show);
+}
+
+void TSheetViewSwitches::CloseWindowOf(int group) {
+  if (Links.ConfigWindowExists && Links.ConfigWindowExists(group) && Links.CloseConfigWindow)
+    Links.CloseConfigWindow(group);
+}
+
+void TSheetViewSwitches::DockOptions() {
+  ui::Controls& ui = p_.Controls;
+  const auto& v = Ui();
+  ClosePanelsExcept(TToolGroup::Options);
+  if (Links.ConfigWindowExists && Links.ConfigWindowExists(kGroupOptions)) {
+    CloseWindowOf(kGroupOptions);
+    ui.SetChecked(v.SBOpcje, false);
+    return;
+  }
+  // Without windows to dock the button stays up.
+  if (!Links.DockConfigWindow) {
+    ui.SetChecked(v.SBOpcje, false);
+    return;
+  }
+  ui.SetChecked(v.SBOpcje, true);
+  Links.DockConfigWindow(kGroupOptions);
+  Call(Links.EnableShortcuts, false);
+  Call(Links.ShowConfigPanel);
+}
+
+void TSheetViewSwitches::SBRysunekClick() { DockClick(TToolGroup::Drawing); }
+
+void TSheetViewSwitches::SBTabelaClick() { DockClick(TToolGroup::Table); }
+
+void TSheetViewSwitches::DockClick(TToolGroup which) {
+  ui::Controls& ui = p_.Controls;
+  const auto& v = Ui();
+  const bool drawing = which == TToolGroup::Drawing;
+  const ui::ControlId& own = drawing ? v.SBRysunek : v.SBTabela;
+  const ui::ControlId& other = drawing ? v.SBTabela : v.SBRysunek;
+  const int group = drawing ? kGroupDrawingConfig : kGroupTableConfig;
+  // The editor, the map file, the print and the options give way, and the other configuration.
+  if (ui.Checked(v.SBVodura)) {
+    ui.SetChecked(v.SBVodura, false);
+    SBVoduraClick();
+  }
+  ui.SetChecked(v.SBMapa, false);
+  ui.SetChecked(v.SBDrukuj, false);
+  ui.SetChecked(v.SBOpcje, false);
+  ui.SetVisible(v.PanelOpcje, false);
+  CloseWindowOf(kGroupOptions);
+  CloseWindowOf(drawing ? kGroupTableConfig : kGroupDrawingConfig);
+  ui.SetChecked(other, false);
+  // Pressed again (or open elsewhere) it closes.
+  if (Links.ConfigWindowExists && Links.ConfigWindowExists(group)) {
+    CloseWindowOf(group);
+    ui.SetChecked(own, false);
+    return;
+  }
+  if (!Links.DockConfigWindow) {
+    ui.SetChecked(own, false);
+    return;
+  }
+  ui.SetChecked(own, true);
+  Links.DockConfigWindow(group);
+  Call(Links.EnableShortcuts, false);
+  Call(Links.ShowConfigPanel);
 }
 
 void TSheetViewSwitches::SBCloseClick() {
@@ -362,10 +426,19 @@ void TSheetViewSwitches::FormShow() {
 void TSheetViewSwitches::FormDeactivate() {
   ui::Controls& ui = p_.Controls;
   const auto& v = Ui();
-  // "Rysunek" and "Tabela profilu" dock their windows; "Opcje" shows the plan's panel.
-  for (const ui::ControlId& id : {v.SBRysunek, v.SBOpcje, v.SBTabela}) ui.SetChecked(id, false);
+  // "Rysunek" and "Tabela profilu" dock their windows; "Opcje" the options window on the profile
+  // and the options panel on the plan.
+  const struct {
+    const ui::ControlId& button;
+    int group;
+  } docked[] = {{v.SBRysunek, kGroupDrawingConfig}, {v.SBOpcje, Plan() ? 0 : kGroupOptions},
+                {v.SBTabela, kGroupTableConfig}};
+  for (const auto& d : docked) {
+    if (ui.Checked(d.button) && d.group) CloseWindowOf(d.group);
+    ui.SetChecked(d.button, false);
+  }
   ui.SetVisible(v.PanelOpcje, false);
-  if (Links.EnableShortcuts) Links.EnableShortcuts(true);
+  Call(Links.EnableShortcuts, true);
 }
 
 void TSheetViewSwitches::ClosePanelsExcept(TToolGroup keep) {
@@ -383,7 +456,13 @@ void TSheetViewSwitches::ClosePanelsExcept(TToolGroup keep) {
     if (b.group == keep || !ui.Checked(b.button)) continue;
     ui.SetChecked(b.button, false);
     switch (b.group) {
-      case TToolGroup::Options: ui.SetVisible(v.PanelOpcje, false); break;
+      case TToolGroup::Drawing: CloseWindowOf(kGroupDrawingConfig); break;
+      case TToolGroup::Table: CloseWindowOf(kGroupTableConfig); break;
+      case TToolGroup::Options:
+        // The plan's "Opcje" holds the options panel, the profile's the docked options window.
+        ui.SetVisible(v.PanelOpcje, false);
+        if (!Plan()) CloseWindowOf(kGroupOptions);
+        break;
       case TToolGroup::Generator: SBGeneratorClick(); break;
       case TToolGroup::Editor: SBVoduraClick(); break;
       default: break;  // the modes of the other buttons come with their panels

@@ -65,6 +65,14 @@ struct TSheetViewLinks {
   // The split view closed and the zoom rectangle's switch released (the editor takes the pane).
   std::function<void()> SplitOff;
   std::function<void()> ZoomOff;
+  // The configuration windows by group (11 drawing, 12 options, 13 table): whether one exists,
+  // anywhere; its closing (a window docked in a sheet window releases that window's button as it
+  // closes); and its docking into this window's sheet panel, shown and activated.
+  std::function<bool(int group)> ConfigWindowExists;
+  std::function<void(int group)> CloseConfigWindow;
+  std::function<void(int group)> DockConfigWindow;
+  // The panel menu switched as for a click on "Konfiguracja".
+  std::function<void()> ShowConfigPanel;
 };
 
 class TSheetViewSwitches {
@@ -104,6 +112,10 @@ class TSheetViewSwitches {
   // "Opcje" pressed or released (the registry's SBOpcje holds the new state) shows or hides the
   // plan's options panel; "Zamknij" closes it; the two default buttons.
   void SBOpcjeClick();
+  // "Rysunek" and "Tabela profilu": the drawing or table configuration docked into the sheet
+  // panel, or closed when it exists already.
+  void SBRysunekClick();
+  void SBTabelaClick();
   void SBCloseClick();
   void SBDefaultInClick();
   void SBDefaultOutClick();
@@ -133,6 +145,12 @@ class TSheetViewSwitches {
 
  private:
   void Repaint();
+  // "Rysunek" or "Tabela profilu" (`which` Drawing or Table).
+  void DockClick(TToolGroup which);
+  // The profile's "Opcje": the options window docked or closed.
+  void DockOptions();
+  // The window of a configuration button closed, when it exists.
+  void CloseWindowOf(int group);
   void StoreConfig(const char* field, int value);
   void StoreConfigText(const char* field, const std::string& value);
 

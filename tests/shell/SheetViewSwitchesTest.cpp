@@ -3,6 +3,7 @@
 // comparison levels recomputed by the fixed-level switch.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "data/DrawingConfig.h"
 #include "data/OptionWords.h"
 #include "data/RowFields.h"
+#include "shell/ConfigWindows.h"
 #include "shell/DrawingSheets.h"
 #include "shell/GeneratorPanel.h"
 #include "shell/SheetViewSwitches.h"
@@ -459,6 +461,137 @@ TEST_F(SheetViewSwitchesTest, DeactivationClosesTheDockedWindowsAndGivesTheKeysB
   plan->SBGeneratorClick();
   EXPECT_EQ(planCounts.keys, (std::vector<bool>{false, true, true}));
   EXPECT_TRUE(profileCounts.keys.empty()) << "the other window's keys are its own";
+}
+
+// The configuration windows as the sheet windows see them: which exist, in which window each is
+// docked, and the button of that window released as one closes (as the windows do).
+struct DockedWindows {
+  data::Program* p = nullptr;
+  std::map<int, const ctl::SheetViewControls*> open;  // group -> the sheet window it is docked in
+  std::vector<std::string> log;
+  static const ui::ControlId& ButtonOf(const ctl::SheetViewControls& v, int group) {
+    return group == shell::kGroupDrawingConfig ? v.SBRysunek : group == shell::kGroupOptions ? v.SBOpcje : v.SBTabela;
+  }
+  void Link(shell::TSheetViewSwitches& s, const ctl::SheetViewControls& v, std::vector<std::string>& panels) {
+    const std::string where = v.Name == ctl::PlanView.Name ? "plan" : "profile";
+    s.Links.ConfigWindowExists = [this](int g) { return open.count(g) > 0; };
+    s.Links.CloseConfigWindow = [this](int g) {
+      log.push_back("close " + std::to_string(g));
+      const auto it = open.find(g);
+      if (it == open.end()) return;
+      p->Controls.SetChecked(ButtonOf(*it->second, g), false);
+      open.erase(it);
+    };
+    s.Links.DockConfigWindow = [this, &v, where](int g) {
+      log.push_back("dock " + std::to_string(g) + " " + where);
+      // Activated, the window closes the other configuration windows.
+      for (auto it = open.begin(); it != open.end();) {
+        if (it->first == g) {
+          ++it;
+          continue;
+        }
+        p->Controls.SetChecked(ButtonOf(*it->second, it->first), false);
+        it = open.erase(it);
+      }
+      open[g] = &v;
+    };
+    s.Links.ShowConfigPanel = [&panels, where] { panels.push_back(where); };
+  }
+};
+
+// "Rysunek" and "Tabela profilu" dock their windows into the sheet window and take its keys; the
+// other tool panels and the other window give way; pressed again the window closes with its
+// button up; the profile's "Opcje" docks the options window the same way, the plan's shows its
+// panel. Deactivation and the exclusion rule close only what is docked.
+TEST_F(SheetViewSwitchesTest, ConfigurationButtonsDockOneWindowAtATime) {
+  ui::Controls& ui = P().Controls;
+  const auto& pv = ctl::PlanView;
+  const auto& fv = ctl::ProfileView;
+  DockedWindows w;
+  w.p = &P();
+  std::vector<std::string> panels;
+  w.Link(*plan, pv, panels);
+  w.Link(*profile, fv, panels);
+  const auto press = [&](shell::TSheetViewSwitches& s, const ui::ControlId& id, void (shell::TSheetViewSwitches::*h)()) {
+    ui.SetChecked(id, !ui.Checked(id));
+    (s.*h)();
+  };
+  using S = shell::TSheetViewSwitches;
+  const std::vector<std::string> none;
+
+  // Over the plan's options panel, the print and the editor.
+  press(*plan, pv.SBOpcje, &S::SBOpcjeClick);
+  ui.SetChecked(pv.SBDrukuj, true);
+  ui.SetChecked(pv.SBVodura, true);
+  planCounts.keys.clear();
+  press(*plan, pv.SBRysunek, &S::SBRysunekClick);
+  EXPECT_TRUE(ui.Checked(pv.SBRysunek));
+  for (const ui::ControlId& id : {pv.SBOpcje, pv.SBDrukuj, pv.SBVodura, pv.SBTabela})
+    EXPECT_FALSE(ui.Checked(id)) << id.Name;
+  EXPECT_FALSE(ui.Visible(pv.PanelOpcje));
+  EXPECT_EQ(w.open.count(shell::kGroupDrawingConfig), 1u);
+  EXPECT_EQ(w.log.back(), "dock 11 plan");
+  EXPECT_EQ(planCounts.keys.back(), false) << "docked, the window takes the view's keys";
+  EXPECT_EQ(panels, std::vector<std::string>{"plan"});
+
+  // "Tabela profilu" closes the drawing configuration first.
+  w.log.clear();
+  press(*plan, pv.SBTabela, &S::SBTabelaClick);
+  EXPECT_EQ(w.log, (std::vector<std::string>{"close 11", "dock 13 plan"}));
+  EXPECT_FALSE(ui.Checked(pv.SBRysunek));
+  EXPECT_TRUE(ui.Checked(pv.SBTabela));
+
+  // Pressed again: closed, button up, nothing docked.
+  w.log.clear();
+  press(*plan, pv.SBTabela, &S::SBTabelaClick);
+  EXPECT_EQ(w.log, std::vector<std::string>{"close 13"});
+  EXPECT_FALSE(ui.Checked(pv.SBTabela));
+  EXPECT_TRUE(w.open.empty());
+
+  // Docked in the plan, it gives way to the profile's: the plan's button comes up.
+  press(*plan, pv.SBRysunek, &S::SBRysunekClick);
+  press(*profile, fv.SBTabela, &S::SBTabelaClick);
+  EXPECT_FALSE(ui.Checked(pv.SBRysunek));
+  EXPECT_TRUE(ui.Checked(fv.SBTabela));
+  EXPECT_EQ(w.open.size(), 1u);
+
+  // The profile's "Opcje" docks the options window and closes the table's; again, it closes.
+  w.log.clear();
+  press(*profile, fv.SBOpcje, &S::SBOpcjeClick);
+  EXPECT_EQ(w.log, (std::vector<std::string>{"close 13", "dock 12 profile"}));
+  EXPECT_TRUE(ui.Checked(fv.SBOpcje));
+  EXPECT_FALSE(ui.Checked(fv.SBTabela));
+  press(*profile, fv.SBOpcje, &S::SBOpcjeClick);
+  EXPECT_FALSE(ui.Checked(fv.SBOpcje));
+  EXPECT_TRUE(w.open.empty());
+
+  // Another tool closes the docked window; deactivation too, and gives the keys back.
+  press(*profile, fv.SBRysunek, &S::SBRysunekClick);
+  profile->ClosePanelsExcept(TToolGroup::Print);
+  EXPECT_TRUE(w.open.empty());
+  EXPECT_FALSE(ui.Checked(fv.SBRysunek));
+  press(*profile, fv.SBOpcje, &S::SBOpcjeClick);
+  profileCounts.keys.clear();
+  profile->FormDeactivate();
+  EXPECT_TRUE(w.open.empty());
+  EXPECT_FALSE(ui.Checked(fv.SBOpcje));
+  EXPECT_EQ(profileCounts.keys, std::vector<bool>{true});
+
+  // The plan's "Opcje" is its own panel: its deactivation leaves the options window (opened on
+  // its own, not docked) alone.
+  w.open[shell::kGroupOptions] = &fv;
+  ui.SetChecked(fv.SBOpcje, false);
+  press(*plan, pv.SBOpcje, &S::SBOpcjeClick);
+  w.log.clear();
+  plan->FormDeactivate();
+  EXPECT_EQ(w.log, none);
+  EXPECT_FALSE(ui.Visible(pv.PanelOpcje));
+  w.open.clear();
+
+  // Without the windows (no link), the buttons stay up.
+  plan->Links.DockConfigWindow = nullptr;
+  press(*plan, pv.SBRysunek, &S::SBRysunekClick);
+  EXPECT_FALSE(ui.Checked(pv.SBRysunek));
 }
 
 // The plan paints every project but the current one with that project's own drawing

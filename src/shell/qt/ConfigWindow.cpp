@@ -24,7 +24,6 @@ namespace shell::qt {
 
 namespace {
 QString Name(ui::ControlId id) { return QString::fromUtf8(id.Name.data(), int(id.Name.size())); }
-constexpr int kWidth = 800;
 }  // namespace
 
 ConfigWindow::ConfigWindow(data::Program& p, int group, std::string_view window, ui::ControlId exists,
@@ -54,7 +53,7 @@ ConfigWindow::ConfigWindow(data::Program& p, int group, std::string_view window,
   contents_->setObjectName(Name(contents));
   scroller_->setWidget(contents_);
   outer->addWidget(scroller_, 1);
-  resize(kWidth, kConfigExpandedHeight);
+  resize(kConfigWindowWidth, kConfigExpandedHeight);
   {
     data::BusyScope busy(p_);
     p_.Controls.SetChecked(exists_, true);
@@ -69,6 +68,8 @@ ConfigWindow::ConfigWindow(data::Program& p, int group, std::string_view window,
 
 ConfigWindow::~ConfigWindow() {
   p_.Controls.RemoveListener(listener_);
+  // Docked pages are the host's children: they go with this window.
+  if (dockedIn_ && contents_) delete contents_;
   data::BusyScope busy(p_);
   p_.Controls.SetVisible(contentsId_, false);
   p_.Controls.SetChecked(exists_, false);
@@ -197,6 +198,7 @@ void ConfigWindow::SyncOne(const Bound& b) {
 }
 
 void ConfigWindow::Sync() {
+  if (closing_) return;
   for (const Bound& b : bound_) SyncOne(b);
 }
 
@@ -210,7 +212,7 @@ void ConfigWindow::ClickTop() {
 void ConfigWindow::Place() {
   const TConfigWindowHeight h = ConfigWindowHeight(collapsed_);
   top_->setText(QString::fromUtf8(h.TopCaption));
-  if (dockedIn_) return;
+  if (dockedIn_ || !contents_) return;
   // Collapsed, the contents keep their expanded height and scroll.
   contents_->setMinimumHeight(h.ScrollRange ? h.ScrollRange : 0);
   resize(width(), h.Height);
@@ -230,21 +232,16 @@ void ConfigWindow::ShowContents(const std::string& caption) {
   contents_->show();
 }
 
-void ConfigWindow::DockInto(QWidget* host) {
+QScrollArea* ConfigWindow::DockedIn() const { return dockedIn_; }
+
+void ConfigWindow::DockInto(QScrollArea* host) {
   if (!host) return;
   dockedIn_ = host;
-  contents_->setParent(host);
-  contents_->move(0, 0);
-  contents_->resize(std::min(host->width(), kWidth), std::min(host->height(), kConfigExpandedHeight));
+  // Out of its own scroller into the host's, which the sheet window places.
+  scroller_->takeWidget();
+  contents_->setMinimumHeight(0);
+  host->setWidget(contents_);
   contents_->show();
-  contents_->raise();
-}
-
-void ConfigWindow::Undock() {
-  if (!dockedIn_) return;
-  dockedIn_ = nullptr;
-  scroller_->setWidget(contents_);
-  Place();
 }
 
 void ConfigWindow::showEvent(QShowEvent* e) {
@@ -257,20 +254,27 @@ void ConfigWindow::changeEvent(QEvent* e) {
 }
 
 void ConfigWindow::closeEvent(QCloseEvent* e) {
+  if (closing_) return QWidget::closeEvent(e);
   BeforeClose();
-  if (dockedIn_) {
+  closing_ = true;
+  // Nothing is shown again from here on: the widgets may be gone with the docked contents.
+  syncing_ = true;
+  const bool docked = dockedIn_;
+  if (docked) {
     // The docked contents go with the window.
+    dockedIn_->takeWidget();
+    contents_->hide();
     contents_->setParent(nullptr);
     contents_->deleteLater();
     contents_ = nullptr;
+    dockedIn_ = nullptr;
   }
   {
     data::BusyScope busy(p_);
     p_.Controls.SetVisible(contentsId_, false);
   }
-  // Nothing is shown again from here on: the widgets may be gone with the docked contents.
-  syncing_ = true;
   if (Closed) Closed(*this);
+  if (docked && Released) Released();
   QWidget::closeEvent(e);
 }
 

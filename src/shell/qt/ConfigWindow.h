@@ -43,10 +43,11 @@ class ConfigWindow : public QWidget {
   int Group() const { return group_; }
   // The tab or page control: what a sheet window's panel takes in.
   QWidget& Contents() { return *contents_; }
-  // Laid into `host` (a sheet window) at its top left, or back into this window.
-  void DockInto(QWidget* host);
-  void Undock();
-  QWidget* DockedIn() const { return dockedIn_; }
+  // Laid into `host` (a scroller of a sheet window), shown there; the host places it.
+  void DockInto(QScrollArea* host);
+  QScrollArea* DockedIn() const;
+  // Closed (its contents hidden and on their way out): it no longer counts as existing.
+  bool Closing() const { return closing_; }
   // Whether the contents are shown (on their own or docked).
   bool ContentsVisible() const;
   // Collapsed to 250 pixels with a scroll range of 450, or expanded to 480 ("Rozwiń" / "Zwiń").
@@ -60,6 +61,8 @@ class ConfigWindow : public QWidget {
   // The main window's part: told when the window becomes the active one and when it is closed.
   std::function<void(ConfigWindow&)> Activated;
   std::function<void(ConfigWindow&)> Closed;
+  // The sheet window it is docked in: told as it closes, after the window's own closing.
+  std::function<void()> Released;
 
  protected:
   // The widgets bound to the registry. Each handler runs as one user action.
@@ -80,6 +83,11 @@ class ConfigWindow : public QWidget {
   data::Program& P() { return p_; }
   // The widget that the contents live in (pages and tabs are built into it).
   QWidget* contents_ = nullptr;
+  // A named widget of the contents, wherever they stand; null once they are gone.
+  template <class T>
+  T Find(const QString& name) const {
+    return contents_ ? contents_->findChild<T>(name) : nullptr;
+  }
 
   void showEvent(QShowEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
@@ -106,8 +114,9 @@ class ConfigWindow : public QWidget {
   ui::ControlId exists_, contentsId_;
   QScrollArea* scroller_ = nullptr;
   QPushButton* top_ = nullptr;
-  QPointer<QWidget> dockedIn_;
+  QPointer<QScrollArea> dockedIn_;
   bool collapsed_ = false;
+  bool closing_ = false;
   bool syncing_ = false;
   std::vector<Bound> bound_;
   ui::Controls::ListenerId listener_ = 0;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeySequence>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QWidget>
 
@@ -62,12 +63,14 @@ ConfigWindows::~ConfigWindows() {
 }
 
 ConfigWindow* ConfigWindows::Window(int group) const {
+  ConfigWindow* w = nullptr;
   switch (group) {
-    case kGroupDrawingConfig: return drawing_;
-    case kGroupOptions: return options_;
-    case kGroupTableConfig: return table_;
-    default: return nullptr;
+    case kGroupDrawingConfig: w = drawing_; break;
+    case kGroupOptions: w = options_; break;
+    case kGroupTableConfig: w = table_; break;
+    default: break;
   }
+  return w && !w->Closing() ? w : nullptr;
 }
 
 ConfigWindow& ConfigWindows::Make(int group) {
@@ -88,16 +91,30 @@ ConfigWindow& ConfigWindows::Make(int group) {
   return *w;
 }
 
-void ConfigWindows::Open(ConfigWindow& w) {
+void ConfigWindows::Fill(ConfigWindow& w, bool inPlan) {
   const std::string caption = FormatProjectCaption(TitleOf(w.Group()), GatherCaptionFacts(p_));
-  if (auto* d = dynamic_cast<DrawingConfigWindow*>(&w)) d->Open(caption, false);
+  if (auto* d = dynamic_cast<DrawingConfigWindow*>(&w)) d->Open(caption, inPlan);
   else if (auto* o = dynamic_cast<OptionsWindow*>(&w)) o->Open(caption);
   else if (auto* t = dynamic_cast<TableConfigWindow*>(&w)) t->Open(caption);
+}
+
+void ConfigWindows::Open(ConfigWindow& w) {
+  Fill(w, false);
   w.show();
   w.raise();
   w.activateWindow();
   // Activation may come later from the window system; the rules hold from now on.
   Activated(w);
+}
+
+ConfigWindow& ConfigWindows::Dock(int group, QScrollArea& host, bool inPlan, std::function<void()> released) {
+  ConfigWindow& w = Make(group);
+  Fill(w, inPlan);
+  w.DockInto(&host);
+  w.Released = std::move(released);
+  // Docked, it is activated as it shows: the others close.
+  Activated(w);
+  return w;
 }
 
 void ConfigWindows::Activated(ConfigWindow& w) {

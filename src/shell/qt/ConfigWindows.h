@@ -11,6 +11,7 @@
 #include "shell/MainCommands.h"
 #include "shell/qt/ConfigWindowKinds.h"
 
+class QScrollArea;
 class QWidget;
 
 namespace data {
@@ -32,12 +33,16 @@ class ConfigWindows : public QObject {
   void CloseConfigWindows(int exceptGroup);
   // The three windows alone closed but the one of `exceptGroup`.
   void CloseOwnWindows(int exceptGroup);
+  // Docks the window of `group` (made when missing) into `host`, a sheet window's scroller (`inPlan`: the
+  // plan's), filled as it shows and activated there; `released` runs when it closes.
+  ConfigWindow& Dock(int group, QScrollArea& host, bool inPlan, std::function<void()> released);
   // F11: the first shown configuration window collapses or expands; false when none is shown.
   bool CollapseShown();
 
   DrawingConfigWindow* Drawing() const { return drawing_; }
   OptionsWindow* Options() const { return options_; }
   TableConfigWindow* Table() const { return table_; }
+  // The window of a group while it exists and is not closing.
   ConfigWindow* Window(int group) const;
   // The window Ctrl+F9, Ctrl+F10 or Ctrl+F11 opens, when it exists; null for any other command.
   ConfigWindow* WindowOf(MainCommand command) const;
@@ -51,6 +56,8 @@ class ConfigWindows : public QObject {
  private:
   ConfigWindow& Make(int group);
   void Open(ConfigWindow& w);
+  // The window's own show: its contents filled and visible.
+  void Fill(ConfigWindow& w, bool inPlan);
   void Activated(ConfigWindow& w);
 
   data::Program& p_;

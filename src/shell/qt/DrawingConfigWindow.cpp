@@ -180,6 +180,7 @@ bool DrawingConfigWindow::GridKey(qtgrid::CursorGridView& grid, QKeyEvent& e) {
 }
 
 void DrawingConfigWindow::TabChanged() {
+  if (Closing()) return;
   const TDrawingTab tab = static_cast<TDrawingTab>(std::clamp(tabs_->currentIndex(), 0, 2));
   const bool plan = P().Controls.ItemIndex(D.RGStyl) == 0;
   const TDrawingTabView view = DrawingTabView(tab, plan);
@@ -207,10 +208,11 @@ void DrawingConfigWindow::TabChanged() {
   routeColour_->setVisible(tab == TDrawingTab::Layers);
   notes_->setVisible(tab == TDrawingTab::Texts);
   Sync();
-  if (isVisible()) grid1_->setFocus();
+  if (contents_ && contents_->isVisible()) grid1_->setFocus();
 }
 
 void DrawingConfigWindow::ShowLayerColour(int r, int colour) {
+  if (Closing()) return;
   if (r < 1 || r > 28) return;
   const uint32_t c = view::AciToColor(uint32_t(std::max(0, colour)), false, view::TBackground::White);
   QPalette pal = strips_[size_t(r - 1)]->palette();
@@ -235,6 +237,7 @@ void DrawingConfigWindow::Open(const std::string& caption, bool inPlanView) {
 }
 
 void DrawingConfigWindow::Refresh() {
+  if (Closing()) return;
   logic_.Refresh();
   Sync();
 }

@@ -280,6 +280,7 @@ QWidget* OptionsWindow::BuildDescriptionsPage() {
 }
 
 void OptionsWindow::ShowColours() {
+  if (Closing()) return;
   ui::Controls& ui = P().Controls;
   const bool memo = ui.Enabled(O.Memo1);
   QPalette pal = memo_->palette();
@@ -287,7 +288,7 @@ void OptionsWindow::ShowColours() {
   pal.setColor(QPalette::WindowText, memo ? Qt::black : QColor(128, 128, 128));
   memo_->setPalette(pal);
   for (const ui::ControlId& id : {O.Edit12, O.Edit18})
-    if (auto* e = findChild<QLineEdit*>(QString::fromUtf8(id.Name.data(), int(id.Name.size()))))
+    if (auto* e = Find<QLineEdit*>(QString::fromUtf8(id.Name.data(), int(id.Name.size()))))
       e->setStyleSheet(ui.Enabled(id) ? "background: white;" : "background: silver;");
 }
 
@@ -299,9 +300,10 @@ void OptionsWindow::Open(const std::string& caption) {
 }
 
 void OptionsWindow::Refresh() {
+  if (Closing()) return;
   logic_.Refresh();
   tables::Cursor& projects = P().DM->Projekty;
-  if (auto* pkt = findChild<QLabel*>("DBGridPkt"))
+  if (auto* pkt = Find<QLabel*>("DBGridPkt"))
     pkt->setText(projects.Active() && !projects.IsEmpty()
                      ? QString::fromStdString(projects.Fields(data::field::Pkt).AsString())
                      : QString());

@@ -49,8 +49,6 @@ SheetViewPanel::SheetViewPanel(data::Program& p, view::TFormView& sheet, bool pl
     }
     for (const ui::ControlId& id : {ui_.CBox1, ui_.CBox2})
       if (ui.ItemIndex(id) < 0) ui.SetItemIndex(id, 0);
-    // The profile's options are the options window's, which comes later.
-    if (!plan) ui.SetEnabled(ui_.SBOpcje, false);
     // The profile's "Wariantowo" and "Rysuj od bieżącego" work only over the whole project.
     if (!plan && ui.ItemIndex(ui_.RGTrasa) != 2)
       for (const ui::ControlId& id : {ui_.CBTrasa, ui_.CBBiezacy}) {
@@ -169,7 +167,7 @@ void SheetViewPanel::BuildTop(bool plan) {
     return std::pair{box, v};
   };
 
-  // The configuration: the two configuration windows come later; the preview font.
+  // The configuration: the two configuration windows docked here; the preview font.
   {
     auto [box, v] = column(QString());
     box->setObjectName("GBKonfig");
@@ -180,8 +178,8 @@ void SheetViewPanel::BuildTop(bool plan) {
     kv->setContentsMargins(0, 0, 0, 0);
     kv->setSpacing(2);
     auto* buttons = new QHBoxLayout();
-    buttons->addWidget(Later(new QPushButton(Q("Rysunek"), konfig), "SBRysunek"));
-    buttons->addWidget(Later(new QPushButton(Q("Tabela profilu"), konfig), "SBTabela"));
+    buttons->addWidget(Tool(konfig, ui_.SBRysunek, Q("Rysunek"), [&s] { s.SBRysunekClick(); }));
+    buttons->addWidget(Tool(konfig, ui_.SBTabela, Q("Tabela profilu"), [&s] { s.SBTabelaClick(); }));
     kv->addLayout(buttons);
     QComboBox* font = Combo(konfig, ui_.CmBoxFont, QFontDatabase::families(), &L::CmBoxFontChange);
     font->setEditable(true);

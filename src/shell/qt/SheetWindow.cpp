@@ -36,6 +36,9 @@
 #include "editor/qt/SheetEditor.h"
 #include "platform/tables/Database.h"
 #include "profile/ProfileSheet.h"
+#include "shell/ConfigWindows.h"
+#include "shell/qt/ConfigWindow.h"
+#include "shell/qt/ConfigWindows.h"
 #include "shell/qt/GeneratorPanel.h"
 #include "shell/qt/MapImportPanel.h"
 #include "shell/SheetViewSwitches.h"
@@ -78,6 +81,15 @@ SheetWindow::SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, ed
     GeneratorPanel* g = GeneratorHost ? GeneratorHost(create) : nullptr;
     return g ? &g->Logic() : nullptr;
   };
+  links.ConfigWindowExists = [this](int group) {
+    ConfigWindows* c = ConfigHost ? ConfigHost() : nullptr;
+    return c && c->Window(group);
+  };
+  links.CloseConfigWindow = [this](int group) {
+    ConfigWindows* c = ConfigHost ? ConfigHost() : nullptr;
+    if (ConfigWindow* w = c ? c->Window(group) : nullptr) w->close();
+  };
+  links.DockConfigWindow = [this](int group) { DockConfig(group); };
   panel_->Changed = [this](std::string_view control) {
     // What the painter reads of the panel: the picture follows whoever changed it.
     for (const ui::ControlId& id : {controls_.RGPaint, controls_.CBSiatka, controls_.CBZaznacz})
@@ -113,6 +125,7 @@ SheetWindow::SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, ed
   // The panel menu, the data and navigation buttons and the profile's layout and range, laid over
   // the sheet's left side.
   side_ = new SheetSidePanels(p_, *pane_, plan_, panel_->findChild<QWidget*>("PanelKonfig"), run, this);
+  links.ShowConfigPanel = [this] { side_->MenuClicked(); };
   work->addWidget(&editor_->Panel());
   work->addWidget(splitter_, 1);
   // The plan's import of points from a map layer stands beside the panes while "Import" is down.
@@ -200,7 +213,14 @@ SheetWindow::SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, ed
   ShowFont();
   if (plan_) maps_ = new PlanMapControls(p_, sheet, *pane_, *panel_, *this);
 }
-SheetWindow::~SheetWindow() { p_.Controls.RemoveListener(listener_); }
+SheetWindow::~SheetWindow() {
+  p_.Controls.RemoveListener(listener_);
+  // A window docked here goes before its pages go with this window.
+  if (docked_) {
+    docked_->Released = nullptr;
+    docked_->close();
+  }
+}
 
 void SheetWindow::showEvent(QShowEvent* e) {
   // The frame it stands in tells its deactivation.
@@ -245,6 +265,18 @@ void SheetWindow::PlaceOverlays() {
     side_->setGeometry(at.x(), at.y(), size.width(), std::min(size.height(), std::max(0, height() - at.y())));
     side_->raise();
   }
+  if (docked_ && dockArea_ && docked_->DockedIn() == dockArea_) {
+    // Beside the panel menu, at the sheet's top, as large as the sheet lets it be.
+    const QRect sheet(splitter_->mapTo(this, QPoint(0, 0)), splitter_->size());
+    const int left = side_ && side_->isVisible() ? side_->geometry().right() + 1 : sheet.left();
+    const QSize want = docked_->Contents().sizeHint().expandedTo(QSize(kConfigWindowWidth, kConfigExpandedHeight)) +
+                       QSize(dockArea_->verticalScrollBar()->sizeHint().width() + 2 * dockArea_->frameWidth(),
+                             2 * dockArea_->frameWidth());
+    const int w = std::max(0, std::min(want.width(), width() - left));
+    const int h = std::max(0, std::min(want.height(), sheet.height()));
+    dockArea_->setGeometry(left, sheet.top(), w, h);
+    dockArea_->raise();
+  }
   GeneratorPanel* g = GeneratorHost ? GeneratorHost(false) : nullptr;
   if (!g) return;
   const bool here = p_.Controls.Checked(controls_.SBGenerator) && p_.Controls.Visible(ctl::FormGDR.PanelGenerator);
@@ -258,6 +290,35 @@ void SheetWindow::PlaceOverlays() {
   } else if (g->parentWidget() == this) {
     g->Undock();
   }
+}
+
+ConfigWindow* SheetWindow::Docked() const { return docked_; }
+
+void SheetWindow::DockConfig(int group) {
+  ConfigWindows* c = ConfigHost ? ConfigHost() : nullptr;
+  if (!c) return;
+  const ctl::SheetViewControls& v = controls_;
+  const ui::ControlId& button = group == kGroupDrawingConfig ? v.SBRysunek
+                                : group == kGroupOptions     ? v.SBOpcje
+                                                             : v.SBTabela;
+  if (!dockArea_) {
+    dockArea_ = new QScrollArea(this);
+    dockArea_->setObjectName("PanelDock");
+    dockArea_->setWidgetResizable(true);
+    dockArea_->setFrameShape(QFrame::StyledPanel);
+    dockArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  }
+  docked_ = &c->Dock(group, *dockArea_, plan_, [this, &button] {
+    // Closed, by its own button, a key or another window: the button comes up, the keys come
+    // back and the sheet takes the focus.
+    docked_ = nullptr;
+    dockArea_->hide();
+    p_.Controls.SetChecked(button, false);
+    pane_->EnableShortcuts(true);
+    if (isVisible()) pane_->setFocus();
+  });
+  dockArea_->show();
+  PlaceOverlays();
 }
 
 void SheetWindow::ShowFont() {
@@ -278,6 +339,11 @@ void SheetWindow::hideEvent(QHideEvent* e) {
   }
   p_.Controls.SetChecked(controls_.Showing, false);
   p_.Controls.SetVisible(controls_.PanelAll, false);
+  // A closed window lets its docked configuration window go (not a minimised one).
+  if (!e->spontaneous() && docked_) {
+    tables::Session::ActionScope action(p_.Session);
+    docked_->close();
+  }
   // A closed window lets its generator go (not a minimised one).
   if (!e->spontaneous() && p_.Controls.Checked(controls_.SBGenerator)) {
     tables::Session::ActionScope action(p_.Session);

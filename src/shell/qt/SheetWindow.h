@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -16,6 +17,7 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QResizeEvent;
+class QScrollArea;
 class QSplitter;
 
 namespace data {
@@ -45,6 +47,8 @@ class SheetEditor;
 
 namespace shell::qt {
 
+class ConfigWindow;
+class ConfigWindows;
 class GeneratorPanel;
 class MapImportPanel;
 class PlanMapControls;
@@ -66,6 +70,11 @@ class SheetWindow : public QWidget {
   // The generator panel that "Generator" docks here; with `create` false, null while none exists.
   std::function<GeneratorPanel*(bool create)> GeneratorHost;
   std::function<void(int)> SetHelpSheet;
+  // The main window's configuration windows, which "Rysunek", "Tabela profilu" and the profile's
+  // "Opcje" dock here.
+  std::function<ConfigWindows*()> ConfigHost;
+  // The configuration window docked here; null when none is.
+  ConfigWindow* Docked() const;
   view::qt::SecondSheetPane& SecondPane() { return *pane2_; }
   // The panes' menu ("PopupMenu1"), opened by the right button.
   QMenu& PaneMenu() { return *popup_; }
@@ -97,6 +106,8 @@ class SheetWindow : public QWidget {
   // "zaznaczenie obszaru" or its menu twin switched by the user.
   void ZoomSwitchClicked(bool on);
   void BuildPaneMenu();
+  // The configuration window of `group` docked beside the side panel at the sheet's top.
+  void DockConfig(int group);
   static void RepaintNetworkGrid();
 
   // The plan's projects' own drawing configurations, read when the tables change.
@@ -108,6 +119,9 @@ class SheetWindow : public QWidget {
   QMenu* popup_ = nullptr;
   QAction* oknoMenu_ = nullptr;
   bool watchingFrame_ = false;
+  QPointer<ConfigWindow> docked_;
+  // Holds the docked configuration window's pages, scrolled when the sheet is lower than they.
+  QScrollArea* dockArea_ = nullptr;
 
   data::Program& p_;
   bool plan_;

@@ -221,8 +221,9 @@ QWidget* TableConfigWindow::BuildContentsPage() {
 }
 
 void TableConfigWindow::Layout() {
+  if (Closing()) return;
   const TTableCaptionLayout l = TableCaptionLayout(P().Controls.Checked(T.CBTabGrid));
-  if (auto* e = findChild<QLineEdit*>("Edit1")) e->setFixedWidth(l.Edit1Width);
+  if (auto* e = Find<QLineEdit*>("Edit1")) e->setFixedWidth(l.Edit1Width);
   grid1_->setVisible(!l.TwoColumns);
   grid2_->setVisible(l.TwoColumns);
   Sync();
@@ -237,6 +238,7 @@ void TableConfigWindow::Open(const std::string& caption) {
 }
 
 void TableConfigWindow::Refresh() {
+  if (Closing()) return;
   logic_.Refresh();
   // The two overground depths stay off whatever the rules did.
   {

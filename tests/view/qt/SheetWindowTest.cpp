@@ -370,11 +370,11 @@ TEST_F(SheetWindowTest, TheBackgroundAndTheGridChangeThePicture) {
   EXPECT_TRUE(WaitUntil([&] { return count(blue) == before; }, 3000));
 
   // What comes later stands disabled with its caption ("Lista" of the bitmap maps works: its
-  // own tests are PlanBitmapMapTest).
+  // own tests are PlanBitmapMapTest; "Rysunek" and "Tabela profilu" SheetConfigDockTest).
   for (const char* name : {"SBRysunek", "SBTabela", "SBFiltr"}) {
     auto* b = window.findChild<QAbstractButton*>(name);
     ASSERT_NE(b, nullptr) << name;
-    EXPECT_FALSE(b->isEnabled()) << name;
+    EXPECT_EQ(b->isEnabled(), std::string(name) != "SBFiltr") << name;
     EXPECT_TRUE(b->isVisible()) << name;
   }
 }
@@ -477,8 +477,8 @@ TEST_F(SheetWindowTest, TheProfilesScaleIsTheProjects) {
   QTest::keyClick(vertical, Qt::Key_Return);
   EXPECT_EQ(P().DM->Projekty.Fields(data::field::Y).AsFloat(), 100);
   EXPECT_EQ(vertical->text(), "100");
-  // The profile's options are a window still to come.
-  EXPECT_FALSE(window.findChild<QAbstractButton*>("SBOpcje")->isEnabled());
+  // The profile's options are the options window, docked by "Opcje" (SheetConfigDockTest).
+  EXPECT_TRUE(window.findChild<QAbstractButton*>("SBOpcje")->isEnabled());
   window.resize(1200, window.height());
   qttest::Screenshot(window, "profile-top-panel.png");
   P().SetDataModified(false);
