@@ -1,10 +1,23 @@
 // Where Ctrl+Enter in the descriptions window sends a value: per tab, field and the sheets that
-// stand open on which page, the target sheet, page and field, or the refusal's lines.
+// stand open on which page, the target sheet, page and field, or the refusal's lines; and the
+// window's copy over the sample network, written into the row of the sheet shown as one action.
 #include "shell/TextValueCopy.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+
+#include "../data/DataFixture.h"
+#include "../sheets/qt/SampleNetwork.h"
+#include "data/ControlNames.h"
+#include "data/MainCursorSet.h"
+#include "data/NumberText.h"
+#include "data/Program.h"
+#include "data/RowFields.h"
+#include "edit/ProfileRecalculation.h"
+#include "platform/tables/Cursor.h"
+#include "shell/TextConfigWindow.h"
 
 namespace {
 
@@ -12,6 +25,7 @@ using shell::TextCopySheet;
 using shell::TOpenSheets;
 using shell::TTextCopyTarget;
 using S = TextCopySheet;
+namespace field = data::field;
 
 constexpr int kOzn1 = 37, kOzn2 = 38, kOOzn1 = 72, kRC1 = 27, kRC2 = 28, kRC3 = 29, kDn = 34, kID = 9,
               kOpis1 = 39, kOpis2 = 40;
@@ -114,6 +128,148 @@ TEST(TextValueCopy, RefusalsNameTheTableToOpen) {
   const TTextCopyTarget fittings = shell::TextCopyTarget(2, kDn, {});
   EXPECT_EQ(std::string(fittings.Line2), "Węzły lub Armatura. Należy najpierw otworzyć właściwą tabelę.");
   EXPECT_EQ(std::string(shell::kTextCopyCaption), "Uwaga !");
+}
+
+// ---------------------------------------------------------------- the copy over the sample network
+
+class TextValueCopyWrite : public datatest::DataFixture {
+ protected:
+  void SetUp() override {
+    DataFixture::SetUp();
+    sheetstest::FillSampleNetwork(P());
+    edit::RecalculateAllProfiles(0);
+    P().DM->FirstAllProjectTables();
+    AddText(0, "KAN", "", "", "kanał sanitarny");
+    AddText(2, "Zasuwa", "101.25", "99.5", "DN150");
+    form = std::make_unique<shell::TFormTxt>(P());
+    form->Links.HelpSheet = &helpSheet;
+    form->Links.DescriptionsWindowTab = &windowTab;
+    form->Links.Close = [this] { ++closed; };
+    form->FormShow();
+  }
+  void TearDown() override {
+    form.reset();
+    DataFixture::TearDown();
+  }
+  // A project row of the category: ID, RC1, RC2, Dn, Opis1.
+  void AddText(int category, const std::string& id, const std::string& rc1, const std::string& rc2,
+               const std::string& text) {
+    datatest::Busy busy(P());
+    tables::Cursor c("fxTexts");
+    c.SetTable(P().WorkDb(), "Baza12.db");
+    c.Open();
+    c.Append();
+    c.Fields(field::Projekt).SetInteger(1);
+    c.Fields(field::Kolektor).SetInteger(category);
+    c.Fields(field::Profil).SetInteger(LetterIndex(id));
+    c.Fields(field::ID).SetString(id);
+    if (!rc1.empty()) c.Fields(field::RC1).SetString(rc1);
+    if (!rc2.empty()) c.Fields(field::RC2).SetString(rc2);
+    if (category == 2) c.Fields(field::Dn).SetString(text);
+    else c.Fields(field::Opis1).SetString(text);
+    c.Post();
+  }
+  // The window on the tab, standing on the project row `id`.
+  void StandOn(int tab, const std::string& id) {
+    form->TabChange(tab);
+    tables::Cursor& c = P().DM->CfgTxt;
+    for (c.First(); !c.Eof(); c.Next())
+      if (c.Fields(field::ID).AsString() == id) return;
+    FAIL() << "no project row " << id;
+  }
+  // Only this sheet shown, on that page.
+  void Show(const ui::ControlId& showing, const ui::ControlId& page, int index) {
+    for (const ui::ControlId& s : {ctl::FormSiec.Showing, ctl::FormTrasa.Showing, ctl::FormOdcinki.Showing,
+                                   ctl::FormObiekty.Showing})
+      P().Controls.SetChecked(s, false);
+    P().Controls.SetChecked(showing, true);
+    P().Controls.SetItemIndex(page, index);
+  }
+
+  // Message boxes and questions shown since the calls were cleared (the computation's notices aside).
+  int Boxes() {
+    int n = 0;
+    for (const ui::ShellCall& c : shell.Calls())
+      n += c.kind == ui::ShellCall::Kind::MessageBox || c.kind == ui::ShellCall::Kind::AskYesNo ||
+           c.kind == ui::ShellCall::Kind::AskYesNoCancel;
+    return n;
+  }
+
+  std::unique_ptr<shell::TFormTxt> form;
+  int helpSheet = 0, windowTab = 0, closed = 0;
+};
+
+TEST_F(TextValueCopyWrite, TheSheetsRowTakesTheValueAsOneActionAndTheWindowCloses) {
+  struct Case {
+    const char* what;
+    int tab;
+    std::string id;
+    int fromField;
+    ui::ControlId showing, page;
+    int pageIndex;
+    tables::Cursor* target;
+    int targetField;
+    std::string written;
+  } cases[] = {
+      {"outlets: the profile's description", 0, "KAN", kOpis1, ctl::FormSiec.Showing, ctl::FormSiec.PageControl1, 1,
+       &P().DM->Profile, kOzn1, "kanał sanitarny"},
+      {"route nodes: the node's description", 0, "KAN", kOpis1, ctl::FormTrasa.Showing, ctl::FormTrasa.PageControl1,
+       1, &P().DM->Trasa, kOzn1, "kanał sanitarny"},
+      {"the word itself", 0, "KAN", kID, ctl::FormTrasa.Showing, ctl::FormTrasa.PageControl1, 1, &P().DM->Trasa,
+       kOzn1, "KAN"},
+      {"trenches: the other end's description", 0, "KAN", kOpis1, ctl::FormOdcinki.Showing,
+       ctl::FormOdcinki.PageControl1, 2, &P().DM->Wykopy, kOOzn1, "kanał sanitarny"},
+      {"a fitting's size into the node", 2, "Zasuwa", kDn, ctl::FormTrasa.Showing, ctl::FormTrasa.PageControl1, 1,
+       &P().DM->Trasa, kDn, "DN150"},
+      {"a fitting's top level into the node's dimensions", 2, "Zasuwa", kRC1, ctl::FormTrasa.Showing,
+       ctl::FormTrasa.PageControl1, 2, &P().DM->Trasa, kRC1, "101.25"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NO_FATAL_FAILURE(StandOn(c.tab, c.id));
+    Show(c.showing, c.page, c.pageIndex);
+    tables::Cursor& target = *c.target;
+    ASSERT_FALSE(target.IsEmpty());
+    const size_t row = target.RowIndex();
+    const uint64_t commits = P().WorkDb().Commits();
+    closed = 0;
+    shell.ClearCalls();
+    EXPECT_TRUE(form->CopyValueToSheet(c.fromField));
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(P().WorkDb().Commits(), commits + 1);
+    EXPECT_EQ(Boxes(), 0);
+    EXPECT_EQ(target.State(), tables::DataSetState::Browse);
+    EXPECT_EQ(target.RowIndex(), row);
+    EXPECT_EQ(target.Fields(c.targetField).AsString(), c.written);
+    EXPECT_FALSE(P().BusyFlag);
+  }
+}
+
+TEST_F(TextValueCopyWrite, NothingIsWrittenWithoutASuitableSheetOrInDefaultSetMode) {
+  // No sheet: the message, the window stays.
+  Show(ctl::FormTrasa.Showing, ctl::FormTrasa.PageControl1, 0);
+  P().Controls.SetChecked(ctl::FormTrasa.Showing, false);
+  ASSERT_NO_FATAL_FAILURE(StandOn(0, "KAN"));
+  const std::string before = P().DM->Trasa.Fields(kOzn1).AsString();
+  shell.ClearCalls();
+  EXPECT_TRUE(form->CopyValueToSheet(kOpis1));
+  ASSERT_EQ(Boxes(), 1);
+  EXPECT_EQ(shell.Calls().back().caption, "Uwaga !");
+  EXPECT_EQ(closed, 0);
+  // The route sheet on "PRZEBIEG": the same.
+  Show(ctl::FormTrasa.Showing, ctl::FormTrasa.PageControl1, 0);
+  shell.ClearCalls();
+  EXPECT_TRUE(form->CopyValueToSheet(kOpis1));
+  EXPECT_EQ(Boxes(), 1);
+  EXPECT_EQ(closed, 0);
+  // "Zestawy domyślne" ticked: the key is not taken and nothing is asked or written.
+  Show(ctl::FormTrasa.Showing, ctl::FormTrasa.PageControl1, 1);
+  form->CBZestawClick(true);
+  shell.ClearCalls();
+  EXPECT_FALSE(form->CopyValueToSheet(kOpis1));
+  EXPECT_EQ(Boxes(), 0);
+  EXPECT_EQ(closed, 0);
+  EXPECT_EQ(P().DM->Trasa.Fields(kOzn1).AsString(), before);
 }
 
 }  // namespace
