@@ -224,8 +224,11 @@ int TFormDwg::CopyCell(tables::Cursor& grid, int field, TCopyDirection direction
   if (!written || !copied) return written;
   // One redraw for the whole run, as one typed value would give.
   if (field == row::Colour) {
-    if (p_.Hooks.RepaintProfileView) p_.Hooks.RepaintProfileView(0);
-    if (p_.Controls.Checked(ctl::PlanView.Showing)) p_.Controls.Repaint(ctl::PlanView.Window);
+    // The shown views repainted, as after a typed colour.
+    ui::Controls& ui = p_.Controls;
+    if (ui.Checked(ctl::ProfileView.Showing) && ui.Visible(ctl::ProfileView.PanelAll))
+      ui.Repaint(ctl::ProfileView.Window);
+    if (ui.Checked(ctl::PlanView.Showing)) ui.Repaint(ctl::PlanView.Window);
   } else {
     if (p_.Hooks.ApplyProfileZoom) p_.Hooks.ApplyProfileZoom();
     drawing::RegeneratePlanView(0, false);

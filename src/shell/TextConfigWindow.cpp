@@ -10,10 +10,12 @@
 #include "data/RowFields.h"
 #include "data/SettingsModules.h"
 #include "drawing/ProfileDriver.h"
+#include "edit/FieldEdit.h"
 #include "edit/ProfileRecalculation.h"
 #include "platform/tables/Cursor.h"
 #include "platform/ui/ShellServices.h"
 #include "sheets/ObjectTypePickers.h"
+#include "shell/TextValueCopy.h"
 #include "shell/WindowGroups.h"
 
 namespace shell {
@@ -530,6 +532,66 @@ bool TFormTxt::GridKey(TextGridKey key, int fieldNo) {
     PostWhenEditing(c);
     c.Refresh();
   }
+  return true;
+}
+
+namespace {
+
+TOpenSheets OpenSheets(ui::Controls& c) {
+  TOpenSheets o;
+  if (c.Checked(ctl::FormSiec.Showing)) o.NetworkPage = c.ItemIndex(ctl::FormSiec.PageControl1);
+  if (c.Checked(ctl::FormTrasa.Showing)) o.RoutePage = c.ItemIndex(ctl::FormTrasa.PageControl1);
+  if (c.Checked(ctl::FormOdcinki.Showing)) o.SegmentsPage = c.ItemIndex(ctl::FormOdcinki.PageControl1);
+  if (c.Checked(ctl::FormObiekty.Showing)) {
+    o.ObjectsTab = c.ItemIndex(ctl::FormObiekty.TabControl1);
+    o.ObjectsRange = c.ItemIndex(ctl::FormObiekty.RGZakres);
+  }
+  return o;
+}
+
+}  // namespace
+
+bool TFormTxt::CopyValueToSheet(int fieldNo) {
+  if (DefaultSets()) return false;
+  const TTextCopyTarget t = TextCopyTarget(Tab(), fieldNo, OpenSheets(p_.Controls));
+  if (t.Refused()) {
+    ui::Shell().ShowMessageBox(kTextCopyCaption, t.Line1, t.Line2, false);
+    return true;
+  }
+  if (t.Sheet == TextCopySheet::None) return false;
+  Cursor& from = p_.DM->CfgTxt;
+  Cursor& to = t.Sheet == TextCopySheet::Network ? p_.DM->Profile
+               : t.Sheet == TextCopySheet::Route  ? p_.DM->Trasa
+               : t.Sheet == TextCopySheet::Segments ? p_.DM->Wykopy
+                                                   : p_.DM->Obiekty;
+  // Nothing to copy, or no row to take it: the window stays.
+  if (!from.Active() || from.IsEmpty() || !to.Active() || (to.IsEmpty() && !Editing(to))) return true;
+  {
+    tables::Session::ActionScope action(p_.Session);
+    PostWhenEditing(from);
+    const std::string value = from.Fields(fieldNo).AsString();
+    const bool wasBrowsing = !Editing(to);
+    const auto write = [&](Cursor& row) { row.Fields(t.Field).SetString(value); };
+    try {
+      // The route and segment rows take the value as a cell of the target page, with its guards.
+      if (t.Field < 0) {
+        // A field the target does not take: the row is only posted.
+      } else if (t.Sheet == TextCopySheet::Route) {
+        edit::EditRouteCell(p_, {t.Field, t.Page, p_.Controls.ItemIndex(ctl::FormTrasa.RGPunkt)}, write);
+      } else if (t.Sheet == TextCopySheet::Segments) {
+        edit::EditSegmentCell(p_, {t.Field, t.Page, 1}, write);
+      } else {
+        if (wasBrowsing) to.Edit();
+        write(to);
+      }
+      PostWhenEditing(to);
+    } catch (...) {
+      // A refused value leaves the sheet's row as it was.
+      if (wasBrowsing && to.State() == DataSetState::Edit) to.Cancel();
+      throw;
+    }
+  }
+  if (Links.Close) Links.Close();
   return true;
 }
 

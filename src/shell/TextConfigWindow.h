@@ -154,6 +154,10 @@ class TFormTxt {
   void OptionClick(const TDictionaryTicks& ticks, bool extraClick);
   // True when the key was taken; `field` is the grid's selected field (N).
   bool GridKey(TextGridKey key, int field);
+  // Ctrl+Enter: the selected field's value of the project row written into the row of the sheet
+  // that stands open for it, as one edit; the window closes after the copy, and stays with a
+  // message when no such sheet is open. True when the key was taken.
+  bool CopyValueToSheet(int field);
   void SBTopClick();
 
   // The project's switches shown again from its Wersja.

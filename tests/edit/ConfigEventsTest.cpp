@@ -1,7 +1,7 @@
 // The drawing and text configuration cursors as their windows drive them: names without blanks and
 // unique within the project (row 0 not compared), empty names refused but for hatches, the
-// configuration reloaded after every accepted change, a row height of 0, and the category, look-up
-// index and change flags of text rows.
+// configuration reloaded after every accepted change, a row height of 0, a copy down a grid's column
+// drawn once like one typed value, and the category, look-up index and change flags of text rows.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -17,6 +17,7 @@
 #include "data/RowFields.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Errors.h"
+#include "shell/DrawingConfigWindow.h"
 
 namespace {
 
@@ -173,6 +174,50 @@ TEST_F(ConfigEventsTest, DrawingValuesArePostedReloadedAndDrawnAgain) {
   EXPECT_EQ(swatches, (std::vector<std::pair<int, int>>{{4, 9}}));
   EXPECT_EQ(datatest::Num(Stored(4, row::Colour)), 9);
   EXPECT_FALSE(P().BusyFlag);
+}
+
+// Ctrl+PgDn and Ctrl+Down in the drawing-configuration window: however many rows the copy writes,
+// each view shown is drawn once after it, as after one typed value; declined or on a name column,
+// nothing is drawn.
+TEST_F(ConfigEventsTest, ACopyDownTheGridIsDrawnOnce) {
+  using shell::TCopyDirection;
+  struct Case {
+    const char* what;
+    int field;
+    TCopyDirection direction;
+    ui::TModalAnswer answer;
+    int written, profile, plan;
+  } cases[] = {
+      {"colour to the grid's end", row::Colour, TCopyDirection::AllDown, ui::TModalAnswer::Yes, 13, 1, 1},
+      {"line weight to the grid's end", row::Weight, TCopyDirection::AllDown, ui::TModalAnswer::Yes, 13, 1, 1},
+      {"line weight to the next row", row::Weight, TCopyDirection::Down, ui::TModalAnswer::Yes, 1, 1, 1},
+      {"declined", row::Colour, TCopyDirection::AllDown, ui::TModalAnswer::No, 0, 0, 0},
+      {"a name column steps only", row::LayerName, TCopyDirection::AllDown, ui::TModalAnswer::Yes, 13, 0, 0},
+  };
+  P().Controls.SetChecked(ctl::FormDwg.exists, true);
+  shell::TFormDwg window(P());
+  window.FormShow();
+  Cursor& grid = P().DM->CfgDwg1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(grid.FindKey({int64_t(1), int64_t(1)}));
+    {
+      datatest::Busy busy(P());
+      grid.Edit();
+      if (c.field == row::Colour) grid.Fields(c.field).SetInteger(77);
+      else if (c.field == row::Weight) grid.Fields(c.field).SetFloat(0.35);
+      grid.Post();
+    }
+    profileRegenerations = planRegenerations = 0;
+    if (c.direction == TCopyDirection::AllDown) shell.QueueAnswer(c.answer);
+    EXPECT_EQ(window.CopyCell(grid, c.field, c.direction), c.written);
+    EXPECT_EQ(profileRegenerations, c.profile);
+    EXPECT_EQ(planRegenerations, c.plan);
+    if (c.written && c.field != row::LayerName)
+      EXPECT_EQ(datatest::Num(Stored(1 + c.written, c.field)), datatest::Num(Stored(1, c.field)));
+    EXPECT_FALSE(P().BusyFlag);
+    EXPECT_EQ(shell.PendingExits(), 0u);
+  }
 }
 
 TEST_F(ConfigEventsTest, GridsRefuseInsertAndDeleteButForTheProgram) {

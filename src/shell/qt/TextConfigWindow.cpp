@@ -512,6 +512,12 @@ bool TextConfigWindow::OnGridKey(QKeyEvent& e) {
       case Qt::Key_Right: return form_->GridKey(TextGridKey::CtrlRight, fieldNo);
       case Qt::Key_Up: return form_->GridKey(TextGridKey::CtrlUp, fieldNo);
       case Qt::Key_Down: return form_->GridKey(TextGridKey::CtrlDown, fieldNo);
+      case Qt::Key_Return:
+      case Qt::Key_Enter: {
+        bool taken = true;
+        Run([&] { taken = form_->CopyValueToSheet(fieldNo); });
+        return taken;
+      }
       case Qt::Key_Delete:
         // The data grid's deletion of the current row; the set rows ask through their guard.
         if (form_->Mode.ReadOnly || c.IsEmpty()) return true;

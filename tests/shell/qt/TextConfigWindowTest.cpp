@@ -1,8 +1,9 @@
 // The descriptions, dictionary and default-set window in the started program over the sample
 // network: Ctrl+F12 and "Wartości" open it, every tab shown over the project's rows and over a set
 // (screenshots), a "Zastąp" answered "Nie" changes and computes nothing while "Tak" switches the
-// dictionary on and computes the profiles, a dismissed picker leaves no row, and Ctrl+F12 on the
-// active window closes it.
+// dictionary on and computes the profiles, a dismissed picker leaves no row, Ctrl+F12 on the
+// active window closes it, and Ctrl+Enter copies a word into the open route sheet (or says which
+// table to open).
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -12,6 +13,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <string>
@@ -22,11 +25,14 @@
 #include "data/MainCursorSet.h"
 #include "data/RowFields.h"
 #include "data/SettingsModules.h"
+#include "platform/qt/CursorTableModel.h"
 #include "platform/qt/TwinGridView.h"
 #include "platform/tables/Cursor.h"
+#include "shell/FileCommands.h"
 #include "shell/MainCommands.h"
 #include "shell/ToolMenus.h"
 #include "shell/qt/TextConfigWindow.h"
+#include "sheets/qt/RouteSheetWindow.h"
 
 namespace {
 
@@ -93,6 +99,59 @@ class TextConfigWindowQtTest : public qttest::SampleNetworkRun {
     for (const ui::ShellCall& c : quiet.Calls())
       if (c.kind == ui::ShellCall::Kind::ShowWaitNotice && c.line2.rfind("Przebieg profilu nr", 0) == 0) ++n;
     return n;
+  }
+  // A word of the project's dictionary, as a transfer from a set leaves it.
+  void AddProjectWord(const std::string& id, const std::string& meaning) {
+    data::BusyScope busy(P());
+    tables::Cursor c("fxWords");
+    c.SetTable(P().WorkDb(), "Baza12.db");
+    c.Open();
+    c.Append();
+    c.Fields(field::Projekt).SetInteger(P().DM->Projekty.Fields(field::Projekt).AsInteger());
+    c.Fields(field::Kolektor).SetInteger(0);
+    c.Fields(field::Profil).SetInteger(LetterIndex(id));
+    c.Fields(field::ID).SetString(id);
+    c.Fields(field::Opis1).SetString(meaning);
+    c.Post();
+    P().DM->CfgTxt.Refresh();
+  }
+  // The shown grid's cell of the project row `id` in the column of `fieldNo` becomes current.
+  void SelectCell(const std::string& id, int fieldNo) {
+    auto* model = dynamic_cast<qtgrid::CursorTableModel*>(Window()->Grid()->model());
+    ASSERT_NE(model, nullptr);
+    int column = -1;
+    for (int c = 0; c < model->columnCount(); ++c)
+      if (model->FieldOf(c) == fieldNo) column = c;
+    ASSERT_GE(column, 0);
+    for (int r = 0; r < model->rowCount(); ++r)
+      if (model->data(model->index(r, 0)).toString().toStdString() == id) {
+        Window()->Grid()->setCurrentIndex(model->index(r, column));
+        QApplication::processEvents();
+        ASSERT_EQ(P().DM->CfgTxt.Fields(field::ID).AsString(), id);
+        return;
+      }
+    FAIL() << "no row " << id;
+  }
+  void CtrlEnter() {
+    Window()->Grid()->setFocus();
+    QTest::keyClick(Window()->Grid(), Qt::Key_Return, Qt::ControlModifier);
+    QApplication::processEvents();
+  }
+  std::vector<std::string> Boxes() {
+    std::vector<std::string> out;
+    for (const ui::ShellCall& c : quiet.Calls())
+      if (c.kind == ui::ShellCall::Kind::MessageBox) out.push_back(c.caption + "|" + c.line1 + "|" + c.line2);
+    return out;
+  }
+  // Ozn1 of the route row named `name` in the work table.
+  std::string StoredRouteDescription(const std::string& name) {
+    tables::Cursor c("fxRoute");
+    c.SetTable(P().WorkDb(), "Baza3.db");
+    c.Open();
+    for (c.First(); !c.Eof(); c.Next())
+      if (c.Fields(field::Pkt).AsString() == name) return c.Fields(field::Ozn1).AsString();
+    ADD_FAILURE() << "no route row " << name;
+    return {};
   }
   int TextRows(int category) {
     const int32_t project = P().DM->Projekty.Fields(field::Projekt).AsInteger();
@@ -217,6 +276,88 @@ TEST_F(TextConfigWindowQtTest, ADismissedPickerLeavesNoRow) {
   EXPECT_EQ(P().DM->CfgTxt.RecordCount(), rows);
   EXPECT_EQ(TextRows(1), stored);
   w->close();
+}
+
+// Ctrl+Enter on a dictionary word with the route sheet on "WĘZŁY": the node's description takes the
+// word as one edit, the window closes, and a saved and reopened file keeps it.
+TEST_F(TextConfigWindowQtTest, CtrlEnterCopiesAWordIntoTheRouteNode) {
+  AddProjectWord("KAN", "kanał sanitarny");
+  Main().activateWindow();
+  ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &Main(); }, 3000));
+  ASSERT_TRUE(qttest::PressKey("Alt+T"));
+  sheets::qt::RouteSheetWindow* route = nullptr;
+  ASSERT_TRUE(WaitUntil([&] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (!route) route = top->findChild<sheets::qt::RouteSheetWindow*>("FormTrasa");
+    return route && route->isVisible();
+  }, 3000));
+  auto* pages = route->findChild<QTabWidget*>("PageControl1");
+  ASSERT_NE(pages, nullptr);
+  pages->setCurrentIndex(1);  // "WĘZŁY"
+  QApplication::processEvents();
+  ASSERT_EQ(P().Controls.ItemIndex(ctl::FormTrasa.PageControl1), 1);
+  tables::Cursor& node = P().DM->Trasa;
+  ASSERT_FALSE(node.IsEmpty());
+  const std::string name = node.Fields(field::Pkt).AsString();
+  ASSERT_NE(node.Fields(field::Ozn1).AsString(), "kanał sanitarny");
+
+  TextConfigWindow* w = OpenByKey();
+  ASSERT_NE(w, nullptr);
+  ClickTab(0);
+  ASSERT_FALSE(w->Logic().DefaultSets());
+  ASSERT_NO_FATAL_FAILURE(SelectCell("KAN", field::Opis1));
+  qttest::Screenshot(*w, "text-config-ctrl-enter.png");
+  QPointer<TextConfigWindow> guard = w;
+  quiet.ClearCalls();
+  const uint64_t commits = P().WorkDb().Commits();
+  CtrlEnter();
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(P().WorkDb().Commits(), commits + 1) << "one edit";
+  EXPECT_TRUE(WaitUntil([&] { return guard.isNull(); }, 3000)) << "the window closes";
+  EXPECT_EQ(node.State(), tables::DataSetState::Browse);
+  EXPECT_EQ(node.Fields(field::Pkt).AsString(), name);
+  EXPECT_EQ(node.Fields(field::Ozn1).AsString(), "kanał sanitarny");
+  EXPECT_EQ(StoredRouteDescription(name), "kanał sanitarny");
+  qttest::Screenshot(*route->window(), "text-config-ctrl-enter-route.png");
+
+  const auto file = folder / "opis.db";
+  quiet.QueueFileAnswer(file);
+  ASSERT_TRUE(shell::SaveProjectFileAs(0));
+  ASSERT_TRUE(shell::OpenProjectFile(0, file, false));
+  EXPECT_EQ(StoredRouteDescription(name), "kanał sanitarny");
+}
+
+// With no sheet open the key says which table to open and the window stays.
+TEST_F(TextConfigWindowQtTest, CtrlEnterWithoutASheetSaysWhatToOpen) {
+  AddProjectWord("WOD", "wodociąg");
+  for (const ui::ControlId& shown : {ctl::FormSiec.Showing, ctl::FormTrasa.Showing, ctl::FormOdcinki.Showing,
+                                     ctl::FormObiekty.Showing})
+    ASSERT_FALSE(P().Controls.Checked(shown));
+  TextConfigWindow* w = OpenByKey();
+  ASSERT_NE(w, nullptr);
+  ClickTab(0);
+  ASSERT_NO_FATAL_FAILURE(SelectCell("WOD", field::Opis1));
+  quiet.ClearCalls();
+  CtrlEnter();
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{"Uwaga !|Przepisanie tej wartości możliwe jest tylko do pola Opis.|"
+                                               "Należy najpierw otworzyć właściwą tabelę."}));
+  QApplication::processEvents();
+  ASSERT_NE(Window(), nullptr);
+  EXPECT_TRUE(Window()->isVisible());
+  // The utilities' tab names its own table.
+  ClickTab(1);
+  quiet.ClearCalls();
+  if (P().DM->CfgTxt.IsEmpty()) {
+    data::BusyScope busy(P());
+    P().DM->CfgTxt.Append();
+    P().DM->CfgTxt.Fields(field::ID).SetString("Kabel");
+    P().DM->CfgTxt.Post();
+  }
+  CtrlEnter();
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{"Uwaga !|Przepisanie tej wartości możliwe jest tylko do tabeli "
+                                               "Uzbrojenie.|Należy najpierw otworzyć właściwą tabelę w grupie OBIEKTY."}));
+  EXPECT_TRUE(Window() && Window()->isVisible());
+  Window()->close();
 }
 
 }  // namespace
