@@ -473,8 +473,20 @@ void TrainingWindow::BeginStep(int step, bool interactive, bool silent) {
     return p.DP->TrasaSpr.IsEmpty() ? std::string() : p.DP->TrasaSpr.FieldByName("Pkt").AsString();
   };
   const std::vector<DemoEntry> entries = DemoStepEntries(step, in);
+  // Every step starts from the profile view alone, with the step's own window opened over it.
+  main_.CloseGroupWindowsExcept(0);
+  if (GroupWindow& view = main_.CreateGroupWindow(LayoutNumberOfGroup(kGroupProfile)); !view.isVisible())
+    main_.GroupButtonClick(kGroupProfile);
   if (!entries.empty() && entries.front().Window != DemoWindow::Project)
     OpenSheet(entries.front().Window, entries.front().Page, entries.front().Kind);
+  // A window just opened refreshes its rows on a short timer of its own; the step types after it.
+  constexpr int kSettleMs = 60;
+  tasks_.push_front({kSettleMs, [this, step, interactive, silent, entries] {
+                       if (main_.Form().DemoStep == step) ClearAndAnnounce(step, interactive, silent, entries);
+                     }});
+}
+
+void TrainingWindow::ClearAndAnnounce(int step, bool interactive, bool silent, const std::vector<DemoEntry>& entries) {
   if (const DemoObjectKind cleared = DemoObjectKindCleared(step); cleared != DemoObjectKind::None)
     RemoveObjectsOfKind(cleared);
   if (const int page = DemoGeologyPageCleared(step); page >= 0) RemoveGeologyRows(page);

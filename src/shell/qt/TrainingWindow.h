@@ -63,6 +63,7 @@ class TrainingWindow : public QWidget {
   void Finish();
   void BeginStep(int step, bool interactive, bool silent);
   // The step announced (asked in a full run), then its entries queued to be typed.
+  void ClearAndAnnounce(int step, bool interactive, bool silent, const std::vector<DemoEntry>& entries);
   void AnnounceStep(int step, bool interactive, bool silent, const std::vector<DemoEntry>& entries, bool pauseFirst);
   void TypeEntry(const DemoEntry& e, bool focusOnly);
   // A joined field of the boreholes and layers sheet, typed piece by piece into its panel's edits;
