@@ -473,6 +473,8 @@ void SheetPane::ShowStatus() {
   in.Plan = t_.Plan;
   in.Measuring = hooks_.Measuring && hooks_.Measuring();
   in.GeoAxes = hooks_.GeoAxes && hooks_.GeoAxes();
+  in.ImportOn = hooks_.ImportOn && hooks_.ImportOn();
+  if (hooks_.ImportLayer) in.ImportLayer = hooks_.ImportLayer();
   in.HorzScale = t_.HorzScale;
   const TSheetPoints& points = Points();
   in.Cursor = points.Cursor;
