@@ -292,6 +292,10 @@ TEST_F(MapImportWindowTest, TheImportGridShowsWhatIsImportedAndTheStatusNamesThe
   Move(pane, pane->rect().center());
   Move(pane, pane->rect().center() + QPoint(5, 5));
   EXPECT_EQ(Status().rfind("Odczyt z warstwy:  GAZ   odl.= ", 0), 0u) << Status();
+  // The pointer over "Import" names the layer again.
+  QEvent enter(QEvent::Enter);
+  QApplication::sendEvent(Find<QPushButton>("SBImport"), &enter);
+  EXPECT_EQ(Status(), "Bieżąca warstwa: GAZ (1)   ");
 }
 
 // "Filtry DXF" going down closes the other tool panels: the import, and the editor.
