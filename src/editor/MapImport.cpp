@@ -251,5 +251,16 @@ std::optional<size_t> StepImportGridRow(std::vector<TImportRow>& rows, size_t ro
   return to;
 }
 
+std::optional<std::string> ChosenLayerName(const std::vector<view::TMapLayerRecord>& layers, int64_t index) {
+  if (index < 0 || uint64_t(index) >= layers.size()) return std::nullopt;
+  return layers[size_t(index)].Name;
+}
+
+std::optional<std::string> CurrentLayerStatus(const std::vector<view::TMapLayerRecord>& layers, int64_t index) {
+  const std::optional<std::string> name = ChosenLayerName(layers, index);
+  if (!name) return std::nullopt;
+  return "Bieżąca warstwa: " + *name + " (" + std::to_string(index) + ")";
+}
+
 }  // namespace editor
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/ui/Controls.h"
+#include "view/DxfMapLayer.h"
 #include "view/MapLayerCrossings.h"
 
 namespace data {
@@ -98,5 +99,12 @@ inline constexpr int kImportStatusColumn = 5;
 // kind's too) copied into the next or the previous data row, which the grid then makes current;
 // nullopt at the last row going down or the first going up (nothing copied).
 std::optional<size_t> StepImportGridRow(std::vector<TImportRow>& rows, size_t row, int column, bool down);
+
+// The name of the map layer an import kind has chosen (its stored index); none when the map has no
+// such layer.
+std::optional<std::string> ChosenLayerName(const std::vector<view::TMapLayerRecord>& layers, int64_t index);
+// The status line's text for that layer: "Bieżąca warstwa: " + name + " (" + index + ")"; none
+// when the map has no such layer.
+std::optional<std::string> CurrentLayerStatus(const std::vector<view::TMapLayerRecord>& layers, int64_t index);
 
 }  // namespace editor

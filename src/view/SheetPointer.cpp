@@ -144,9 +144,8 @@ TStatusTexts PlanTexts(const TReadOutInput& in) {
     return {second + F2(in.Cursor.WorldX) + ",     " + first + F2(in.Cursor.WorldY), Cm(in.Cursor)};
   const double distance = std::hypot(in.Cursor.WorldX - in.Base.WorldX, in.Cursor.WorldY - in.Base.WorldY);
   const std::string angle = F2(SegmentAzimuthDeg(in.Base, in.Cursor, in.ReferenceAzimuth));
-  const bool layer = !in.ImportLayer.empty();
-  if (layer && in.ImportOn) return {"Odczyt z warstwy:  " + in.ImportLayer, ""};
-  if (layer) return {"Odczyt z warstwy:  " + in.ImportLayer, "odl.= " + F2(distance) + "m   (< " + angle + "°)"};
+  if (in.ImportLayer && in.ImportOn) return {"Odczyt z warstwy:  " + *in.ImportLayer, ""};
+  if (in.ImportLayer) return {"Odczyt z warstwy:  " + *in.ImportLayer, "odl.= " + F2(distance) + "m   (< " + angle + "°)"};
   return {"odległość od:  " + second + F2(in.Base.WorldX) + ",   " + first + F2(in.Base.WorldY),
           "wynosi  " + F2(distance) + "m   (< " + angle + "°)"};
 }

@@ -4,6 +4,7 @@
 // rectangle, starts one, starts a pan, sets the measuring base), and the texts of the status line
 // for the pointer's position or for a measurement. The widget keeps one TPointerState per window
 // and draws what it says.
+#include <optional>
 #include <string>
 
 #include "view/SheetTransform.h"
@@ -104,9 +105,9 @@ struct TReadOutInput {
   bool Measuring = false;   // "Pomiar" on, or the editor adding
   bool GeoAxes = false;     // "Wsp. geodezyjne": the horizontal coordinate is announced as "Y = "
   // Plan: the import reads a map layer (`ImportOn`); `ImportLayer` is the chosen layer's name when
-  // the loaded map has it, empty when not.
+  // the loaded map has it (a layer may have an empty name), none when not.
   bool ImportOn = false;
-  std::string ImportLayer;
+  std::optional<std::string> ImportLayer;
   // Profile: the editor adjusts the route's slope (the chainage difference and the slope shown).
   bool AdjustingSlope = false;
   // Profile measuring while adding with the rounded read-out: the chainage difference is rounded

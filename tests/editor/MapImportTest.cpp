@@ -329,3 +329,31 @@ TEST_F(MapImportWritesTest, DeletingDesignLevelsKeepsPointsWithAnExistingLevel) 
 }
 
 }  // namespace
+
+namespace {
+
+// The status line names the layer an import kind chose, with its index, only when the map has it.
+TEST(MapImportLayerStatus, NamesTheChosenLayerOnlyWhenTheMapHasIt) {
+  std::vector<view::TMapLayerRecord> layers(3);
+  layers[0].Name = "0";
+  layers[1].Name = "SIEĆ WOD";
+  layers[2].Name = "";
+  const struct {
+    int64_t index;
+    std::optional<std::string> status;
+  } cases[] = {
+      {0, "Bieżąca warstwa: 0 (0)"},
+      {1, "Bieżąca warstwa: SIEĆ WOD (1)"},
+      {2, "Bieżąca warstwa:  (2)"},
+      {3, std::nullopt},
+      {-1, std::nullopt},
+      {int64_t(1) << 32 | 1, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(editor::CurrentLayerStatus(layers, c.index), c.status) << c.index;
+    EXPECT_EQ(editor::ChosenLayerName(layers, c.index).has_value(), c.status.has_value()) << c.index;
+  }
+  EXPECT_EQ(editor::CurrentLayerStatus({}, 0), std::nullopt) << "no map";
+}
+
+}  // namespace

@@ -18,6 +18,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "platform/qt/CellPainterDelegate.h"
+
 namespace editor::qt {
 
 namespace {
@@ -163,7 +165,7 @@ EditorPanelWidget::EditorPanelWidget(bool plan, QWidget* parent) : QFrame(parent
   panelDodaj_->setObjectName("PanelDodaj1");
   auto* dodaj = new QVBoxLayout(panelDodaj_);
   dodaj->setContentsMargins(0, 0, 0, 0);
-  auto grid = [this](QGroupBox* box, const char* name, int columns) {
+  auto grid = [this](QGroupBox* box, const char* name, int columns, bool itemGrid) {
     auto* l = new QVBoxLayout(box);
     l->setContentsMargins(2, 2, 2, 2);
     auto* g = new QTableWidget(2, columns, box);
@@ -180,15 +182,21 @@ EditorPanelWidget::EditorPanelWidget(bool plan, QWidget* parent) : QFrame(parent
       g->setItem(0, c, head);
       g->setItem(1, c, new QTableWidgetItem());
     }
+    // Row 1 is painted by the rules of its columns; the headers as the grid draws them.
+    g->setItemDelegate(new qtgrid::ItemLookDelegate(
+        [this, itemGrid](const QModelIndex& index, const ui::CellState& state) {
+          return index.row() == 1 ? GridCellLook(itemGrid, index.column(), state.focused) : ui::CellLook{};
+        },
+        g));
     l->addWidget(g);
     return g;
   };
   gbTrasa_ = new QGroupBox(panelDodaj_);
   gbTrasa_->setObjectName("GBTrasa");
-  grid1_ = grid(gbTrasa_, "SGrid1", kRouteGridColumns);
+  grid1_ = grid(gbTrasa_, "SGrid1", kRouteGridColumns, false);
   gbUzbrojenie_ = new QGroupBox(panelDodaj_);
   gbUzbrojenie_->setObjectName("GBUzbrojenie");
-  grid2_ = grid(gbUzbrojenie_, "SGrid2", kItemGridColumns);
+  grid2_ = grid(gbUzbrojenie_, "SGrid2", kItemGridColumns, true);
   dodaj->addWidget(gbTrasa_);
   dodaj->addWidget(gbUzbrojenie_);
   v->addWidget(panelDodaj_);
@@ -305,6 +313,20 @@ void EditorPanelWidget::FillGrid(QTableWidget* grid, const std::string* headers,
       continue;
     grid->item(1, c)->setText(Q(values[c]));
   }
+}
+
+ui::CellLook EditorPanelWidget::GridCellLook(bool itemGrid, int column, bool selected) const {
+  const QTableWidget* g = itemGrid ? grid2_ : grid1_;
+  TPlacementCell c;
+  c.Column = column;
+  if (const QTableWidgetItem* item = g->item(1, column)) c.Text = item->text().toStdString();
+  c.GridEnabled = g->isEnabled();
+  c.LevelFromScreen = levelFromPointer_->isChecked();
+  c.TerrainTable = table_->checkedId() == 1;
+  c.State.WindowActive = isActiveWindow();
+  c.State.Selected = selected;
+  if (CellContext) CellContext(c);
+  return itemGrid ? ObjectGridCellLook(c) : EntryGridCellLook(c);
 }
 
 void EditorPanelWidget::ShowPlacement(const TPlacement& pl) {

@@ -12,6 +12,7 @@
 #include "editor/EditorPanel.h"
 #include "editor/EditorState.h"
 #include "editor/EntryPanel.h"
+#include "editor/PlacementGridPaint.h"
 #include "editor/Placements.h"
 
 class QAbstractButton;
@@ -38,6 +39,8 @@ class EditorPanelWidget : public QFrame {
   std::function<void()> OkClicked;       // the confirm button
   std::function<void()> EnterPressed;    // Enter in the entry field
   std::function<void(bool itemGrid)> GridEdited;
+  // The project's defaults and the main window's highlighting, for the grids' painting.
+  std::function<void(TPlacementCell& cell)> CellContext;
 
   // The switches as the controls stand (distance and angle steps are the window's).
   void ReadInto(TEditorState& e) const;
@@ -63,6 +66,8 @@ class EditorPanelWidget : public QFrame {
  private:
   QButtonGroup* Radios(QGroupBox* box, const char* name, const std::vector<const char*>& items, bool vertical);
   QPushButton* Button(const char* name, const char* caption, QButtonGroup* group);
+  // The look of a data cell (row 1) of the route grid or the object grid (`itemGrid`).
+  ui::CellLook GridCellLook(bool itemGrid, int column, bool selected) const;
   void FillGrid(QTableWidget* grid, const std::string* headers, const std::string* values, int columns);
 
   bool plan_;

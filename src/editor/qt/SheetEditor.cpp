@@ -64,6 +64,13 @@ SheetEditor::SheetEditor(data::Program& p, view::TFormView& sheet, bool plan, TP
     }
     ModeChanged();
   };
+  panel_->CellContext = [this](TPlacementCell& c) {
+    c.State.Highlighting = !Highlighting || Highlighting();
+    if (p_.DM && p_.DM->Projekty.Active() && !p_.DM->Projekty.IsEmpty()) {
+      c.ProjectType = p_.DM->Projekty.Fields(f::Typ).AsString();
+      c.ProjectWidth = p_.DM->Projekty.Fields(f::Dw).AsString();
+    }
+  };
   panel_->SearchClicked = [this] { SearchClicked(); };
   panel_->LevelClicked = [this] {
     panel_->ReadInto(dispatcher_.Editor);

@@ -56,6 +56,9 @@ class SheetEditor : public QObject {
   std::function<view::TBackground()> Background;
   std::function<void(int& distanceStep, int& angleStep)> Steps;
   std::function<bool()> Measuring;
+  // The main window shows automatic values: the placement grids' selected field is hatched in the
+  // active colour rather than filled with it.
+  std::function<bool()> Highlighting;
 
   // "Vodura" went down or up.
   void Switched(bool on);

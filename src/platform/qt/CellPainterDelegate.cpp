@@ -1,5 +1,6 @@
 #include "platform/qt/CellPainterDelegate.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QPainter>
 
@@ -45,21 +46,23 @@ void CellPainterDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
   ui::CellState state;
   state.selected = option.state & QStyle::State_Selected;
   state.focused = state.selected && (option.state & QStyle::State_HasFocus);
-  const ui::CellLook look = LookOf(index, state);
-
   QStyleOptionViewItem opt(option);
   initStyleOption(&opt, index);
+  PaintCellLook(p, opt, LookOf(index, state), state);
+}
+
+void PaintCellLook(QPainter* p, QStyleOptionViewItem opt, const ui::CellLook& look, const ui::CellState& state) {
   if (look.text) opt.text = QString::fromStdString(*look.text);
   if (look.alignment) opt.displayAlignment = ToAlign(*look.alignment);
   if (look.bold) {
-    opt.font = CellFont(true);
+    opt.font.setBold(true);
     opt.fontMetrics = QFontMetrics(opt.font);
   }
   if (!look.background && !look.textColour && !look.hatch && !look.textBackground && !look.textMargin &&
-      !look.rightPart && !look.frame) {
+      !look.rightPart && !look.frame && !look.bottomLine) {
     // The painter changed only the text, alignment or weight: the style draws the rest.
-    opt.widget ? opt.widget->style()->drawControl(QStyle::CE_ItemViewItem, &opt, p, opt.widget)
-               : QStyledItemDelegate::paint(p, opt, index);
+    QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, p, opt.widget);
     return;
   }
   p->save();
@@ -110,7 +113,24 @@ void CellPainterDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     p->setPen(fore);
     p->drawRect(r.adjusted(0, 0, -1, -1));
   }
+  if (look.bottomLine) {
+    p->setPen(ToColor(*look.bottomLine));
+    p->drawLine(r.bottomLeft(), r.bottomRight());
+  }
   p->restore();
+}
+
+ItemLookDelegate::ItemLookDelegate(Painter painter, QObject* parent)
+    : QStyledItemDelegate(parent), painter_(std::move(painter)) {}
+
+void ItemLookDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  ui::CellState state;
+  state.selected = option.state & QStyle::State_Selected;
+  state.focused = state.selected && (option.state & QStyle::State_HasFocus);
+  const ui::CellLook look = painter_ ? painter_(index, state) : ui::CellLook{};
+  QStyleOptionViewItem opt(option);
+  initStyleOption(&opt, index);
+  PaintCellLook(p, opt, look, state);
 }
 
 void CellPainterDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {

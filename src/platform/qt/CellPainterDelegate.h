@@ -3,9 +3,15 @@
 // alignment, bold, hatch, text box, right part); without a painter the default drawing stays.
 #include <QStyledItemDelegate>
 
+#include <functional>
+
 #include "platform/ui/GridCells.h"
 
 namespace qtgrid {
+
+// Paints one cell with a look; `opt` holds the cell's rectangle, font and text. A look that sets
+// only the text, alignment or weight leaves the rest to the style.
+void PaintCellLook(QPainter* p, QStyleOptionViewItem opt, const ui::CellLook& look, const ui::CellState& state);
 
 class CursorTableModel;
 
@@ -40,6 +46,19 @@ class CellPainterDelegate : public QStyledItemDelegate {
   CursorTableModel& model_;
   ui::CellPainter painter_;
   QWidget* committing_ = nullptr;
+};
+
+// The same painting for a grid of plain items (a string grid): the look comes from the item's
+// place, an empty look keeps the default drawing.
+class ItemLookDelegate : public QStyledItemDelegate {
+ public:
+  using Painter = std::function<ui::CellLook(const QModelIndex& index, const ui::CellState& state)>;
+  ItemLookDelegate(Painter painter, QObject* parent = nullptr);
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+ private:
+  Painter painter_;
 };
 
 }  // namespace qtgrid

@@ -59,6 +59,8 @@ struct CellLook {
   std::optional<Rgb> hatchColour;  // else the text's colour
   // A 1-pixel frame of this colour round the cell, drawn over the background.
   std::optional<Rgb> frame;
+  // A 1-pixel line of this colour along the cell's bottom edge, over everything else.
+  std::optional<Rgb> bottomLine;
   // A box of its own colour just behind the text; the cell's background stays around it.
   std::optional<Rgb> textBackground;
   // Pixels between the text and the edge it is aligned to (left or right); else 2.

@@ -25,9 +25,12 @@
 #include "data/Program.h"
 #include "data/RowFields.h"
 #include "editor/EntryWrites.h"
+#include "editor/PlacementGridPaint.h"
+#include "platform/qt/CellPainterDelegate.h"
 #include "platform/tables/Database.h"
 #include "platform/tables/Errors.h"
 #include "platform/ui/ShellServices.h"
+#include "shell/MainForm.h"
 #include "view/FormView.h"
 #include "view/MapLayerCrossings.h"
 #include "view/qt/SheetPane.h"
@@ -152,6 +155,14 @@ MapImportPanel::MapImportPanel(data::Program& p, view::TFormView& plan, QWidget&
   for (int c = 0; c < kColumns; ++c) grid_->setColumnWidth(c, kWidths[c]);
   grid_->setColumnHidden(1, true);
   grid_->installEventFilter(this);
+  // The data rows are painted by their columns' rules; the header row as the grid draws it.
+  grid_->setItemDelegate(new qtgrid::ItemLookDelegate(
+      [this](const QModelIndex& index, const ui::CellState& state) {
+        return index.row() >= 1 ? CellLook(index.row(), index.column(), state.focused) : ui::CellLook{};
+      },
+      grid_));
+  // The current row's bold number follows the current cell.
+  connect(grid_, &QTableWidget::currentCellChanged, grid_->viewport(), qOverload<>(&QWidget::update));
   v->addWidget(grid_, 1);
 
   connect(kinds_, &QButtonGroup::idClicked, this, [this](int k) { ChooseKind(k); });
@@ -179,9 +190,20 @@ MapImportPanel::MapImportPanel(data::Program& p, view::TFormView& plan, QWidget&
     button_->setCheckable(true);
     button_->setEnabled(true);
     connect(button_, &QPushButton::toggled, this, [this](bool on) { Switch(on); });
+    // The pointer over "Import" names the layer the import reads.
+    button_->installEventFilter(this);
   }
+  // Another tool panel opening releases "Import" through the switches.
+  listener_ = p_.Controls.AddListener([this](std::string_view window, std::string_view control) {
+    const ctl::SheetViewControls& v = ctl::PlanView;
+    if (window == v.Name && (control.empty() || control == v.SBImport.Name) && button_ && button_->isChecked() &&
+        !p_.Controls.Checked(v.SBImport))
+      button_->setChecked(false);
+  });
   hide();
 }
+
+MapImportPanel::~MapImportPanel() { p_.Controls.RemoveListener(listener_); }
 
 bool MapImportPanel::On() const { return isVisible() || (button_ && button_->isChecked()); }
 
@@ -205,8 +227,7 @@ void MapImportPanel::Switch(bool on) {
   p_.Controls.SetChecked(v.SBImport, on);
   if (button_ && button_->isChecked() != on) button_->setChecked(on);
   if (on) {
-    // The other tool panels close: the editor's first.
-    if (auto* vodura = window()->findChild<QPushButton*>("SBVodura"); vodura && vodura->isChecked()) vodura->click();
+    if (CloseOtherPanels) CloseOtherPanels();
     p_.Controls.SetChecked(v.CBPomiar, false);
   }
   p_.Controls.SetEnabled(v.CBPomiar, !on);
@@ -264,12 +285,24 @@ void MapImportPanel::FillLayers() {
     layerName_->clear();
   }
   filling_ = false;
+  ShowLayerStatus();
+}
+
+std::optional<std::string> MapImportPanel::ChosenLayer() const {
+  return editor::ChosenLayerName(plan_.MapLayers, p_.PlanMaps.MapLayerChoice[size_t(Kind())]);
+}
+
+void MapImportPanel::ShowLayerStatus() {
+  const std::optional<std::string> status =
+      editor::CurrentLayerStatus(plan_.MapLayers, p_.PlanMaps.MapLayerChoice[size_t(Kind())]);
+  if (status && SetStatusTexts) SetStatusTexts({*status, ""});
 }
 
 void MapImportPanel::ChooseLayer(int layer) {
   if (layer < 0 || size_t(layer) >= plan_.MapLayers.size()) return;
   p_.PlanMaps.MapLayerChoice[size_t(Kind())] = layer;
   layerName_->setText(Q(plan_.MapLayers[size_t(layer)].Name));
+  ShowLayerStatus();
   FindCrossings(false);
 }
 
@@ -296,16 +329,27 @@ void MapImportPanel::FillGrid(const std::vector<editor::TImportRow>& rows) {
   grid_->setRowCount(int(rows.size()) + 1);
   const bool utilities = Kind() == editor::TImportKind::Utilities;
   for (size_t r = 0; r < rows.size(); ++r) {
-    const bool imported = !rows[r][1].empty();
     for (int c = 0; c < kColumns; ++c) {
       auto* item = new QTableWidgetItem(Q(rows[r][size_t(c)]));
       const bool field = c >= 5 && (utilities || c <= 7);
       item->setFlags(field ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable : Qt::ItemIsEnabled);
-      item->setTextAlignment(c == 3 ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignVCenter);
-      if (!field || !imported) item->setBackground(QColor(Qt::lightGray));
       grid_->setItem(int(r) + 1, c, item);
     }
   }
+}
+
+ui::CellLook MapImportPanel::CellLook(int row, int column, bool selected) const {
+  editor::TImportCell c;
+  c.Column = column;
+  if (const QTableWidgetItem* item = grid_->item(row, column)) c.Text = item->text().toStdString();
+  c.Kind = Kind();
+  const QTableWidgetItem* key = grid_->item(row, editor::kImportKeyColumn);
+  c.ToImport = key && !key->text().isEmpty();
+  c.SelectedRow = row == grid_->currentRow();
+  c.State.WindowActive = isActiveWindow();
+  c.State.Highlighting = FormMain() && FormMain()->ShowAutoValues;
+  c.State.Selected = selected;
+  return editor::ImportGridCellLook(c);
 }
 
 void MapImportPanel::FollowProfile(const view::TFormView* profile) {
@@ -343,6 +387,7 @@ void MapImportPanel::CheckProfile() {
 }
 
 bool MapImportPanel::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == button_ && e->type() == QEvent::Enter) ShowLayerStatus();
   if (watched != grid_ || e->type() != QEvent::KeyPress) return QFrame::eventFilter(watched, e);
   auto* k = static_cast<QKeyEvent*>(e);
   if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) return true;

@@ -6,10 +6,15 @@
 #include <QFrame>
 #include <QTimer>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "editor/MapImport.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/GridCells.h"
+#include "view/SheetPointer.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -35,6 +40,7 @@ class MapImportPanel : public QFrame {
  public:
   // `top`: the window's top panel, whose "Import" button shows this panel.
   MapImportPanel(data::Program& p, view::TFormView& plan, QWidget& top, view::qt::SheetPane& pane, QWidget* parent);
+  ~MapImportPanel() override;
 
   bool On() const;
   // "Import" down or up.
@@ -53,6 +59,13 @@ class MapImportPanel : public QFrame {
   // edit) or another current profile searches the crossings again.
   void FollowProfile(const view::TFormView* profile);
 
+  // The name of the map layer the current kind reads, when the map has it.
+  std::optional<std::string> ChosenLayer() const;
+  // The window's tool panels other than the import closed ("Import" going down).
+  std::function<void()> CloseOtherPanels;
+  // The window's status line.
+  std::function<void(const view::TStatusTexts&)> SetStatusTexts;
+
   QTableWidget& Grid() { return *grid_; }
   const std::vector<editor::TImportCrossing>& Crossings() const { return crossings_; }
 
@@ -67,7 +80,11 @@ class MapImportPanel : public QFrame {
   // The grid's data rows as they stand (the user may have typed into them).
   std::vector<editor::TImportRow> GridRows() const;
   void FillGrid(const std::vector<editor::TImportRow>& rows);
+  // The look of a data cell of the grid (`selected`: the current cell with the keyboard).
+  ui::CellLook CellLook(int row, int column, bool selected) const;
   void FillLayers();
+  // The status line names the chosen layer, when the map has it.
+  void ShowLayerStatus();
   void KindControls();
 
   // The profile drawing's generation and the current profile the crossings were searched for.
@@ -101,6 +118,7 @@ class MapImportPanel : public QFrame {
   QPushButton* erase_ = nullptr;   // SBKasuj
   std::vector<editor::TImportCrossing> crossings_;
   bool filling_ = false;
+  ui::Controls::ListenerId listener_ = 0;
 };
 
 }  // namespace shell::qt

@@ -456,7 +456,7 @@ PlanMapControls::PlanMapControls(data::Program& p, view::TFormView& sheet, view:
   filterButton_ = panel.findChild<QPushButton*>("SBFiltr");
   if (filterButton_) {
     filterButton_->setCheckable(true);
-    connect(filterButton_, &QPushButton::clicked, this, [this] { pane_.Repaint(); });
+    connect(filterButton_, &QPushButton::clicked, this, [this](bool down) { Guarded([&] { FilterClicked(down); }); });
   }
   // "kolor": the map in its own colours; grey otherwise.
   colourBox_ = panel.findChild<QCheckBox*>("CBKolor");
@@ -513,6 +513,7 @@ PlanMapControls::PlanMapControls(data::Program& p, view::TFormView& sheet, view:
     if (window == ctl::PlanView.Name && !busy_ &&
         (control.empty() || control == ctl::PlanView.EditWX.Name || control == ctl::PlanView.EditWY.Name))
       SyncFromControls();
+    if (window == ctl::PlanView.Name) FollowToolButtons(control);
   });
   SyncFromControls();
 }
@@ -800,7 +801,10 @@ void PlanMapControls::ShowDxfReading(const TDxfMapLoad& load) {
   const bool dxfMode = !mode_ || mode_->checkedId() != kModeBmp;
   for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{filterButton_, colourBox_, removeButton_})
     if (b) b->setEnabled(dxfMode && named);
-  if (filterButton_ && !named) filterButton_->setChecked(false);
+  if (filterButton_ && !named) {
+    filterButton_->setChecked(false);
+    p_.Controls.SetChecked(ctl::PlanView.SBFiltr, false);
+  }
   if (load.Result == TDxfMapLoad::Installed || !named) lastReading_ = load.Reading;
   if (reportButton_) reportButton_->setEnabled(named && view::DxfReportWanted(lastReading_));
   const bool any = named || Selected() > 0;
@@ -865,6 +869,24 @@ void PlanMapControls::Shown() {
   SelectMap(p_.Controls.ItemIndex(ctl::PlanView.SNrMapa));
 }
 
+void PlanMapControls::FilterClicked(bool down) {
+  if (down && CloseOtherPanels) CloseOtherPanels();
+  p_.Controls.SetChecked(ctl::PlanView.SBFiltr, down);
+  pane_.Repaint();
+}
+
+void PlanMapControls::FollowToolButtons(std::string_view control) {
+  const auto& v = ctl::PlanView;
+  if (filterButton_ && filterButton_->isChecked() && (control.empty() || control == v.SBFiltr.Name) &&
+      !p_.Controls.Checked(v.SBFiltr)) {
+    filterButton_->setChecked(false);
+    pane_.Repaint();
+  }
+  if (list_ && listButton_ && listButton_->isChecked() && (control.empty() || control == v.SBMapa.Name) &&
+      !p_.Controls.Checked(v.SBMapa))
+    listButton_->setChecked(false);
+}
+
 void PlanMapControls::ShowList(bool on) {
   if (on) {
     if (!list_) {
@@ -887,6 +909,8 @@ void PlanMapControls::ShowList(bool on) {
     layer_->Framed = false;
     pane_.setFocus();
   }
+  // The switches know the list is open, so that another tool panel closes it.
+  p_.Controls.SetChecked(ctl::PlanView.SBMapa, on);
   pane_.Repaint();
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/ui/Controls.h"
 #include "shell/PlanDxfMap.h"
@@ -97,6 +98,10 @@ class PlanMapControls : public QObject {
   void Shown();
   // "Lista" down or up.
   void ShowList(bool on);
+  // "Filtry DXF" down (the window's other tool panels close first) or up.
+  void FilterClicked(bool down);
+  // The window's tool panels other than the filters' closed.
+  std::function<void()> CloseOtherPanels;
   MapListWindow* List() { return list_; }
   view::qt::MapPictureLayer& Layer() { return *layer_; }
   // The file "Dodaj" adds (empty: cancelled); by default the open dialog.
@@ -168,6 +173,8 @@ class PlanMapControls : public QObject {
   bool busy_ = false;
   std::string lastError_;
   ui::Controls::ListenerId listener_ = 0;
+  // A tool panel closed through the switches: the filters and the list follow.
+  void FollowToolButtons(std::string_view control);
 };
 
 }  // namespace shell::qt

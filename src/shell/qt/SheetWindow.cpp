@@ -27,6 +27,7 @@
 #include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
 #include "data/MainCursorSet.h"
+#include "shell/MainForm.h"
 #include "data/Program.h"
 #include "data/ProfileReaders.h"
 #include "data/RowFields.h"
@@ -119,6 +120,7 @@ SheetWindow::SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, ed
   // The editor's panel stands beside the panes while "Vodura" is down.
   editor_ = new editor::qt::SheetEditor(p_, sheet, plan_, picks, *pane_, this);
   editor_->Background = [this] { return panel_->Logic().Background(); };
+  editor_->Highlighting = [] { return FormMain() && FormMain()->ShowAutoValues; };
   auto* work = new QHBoxLayout();
   work->setContentsMargins(0, 0, 0, 0);
   work->setSpacing(0);
@@ -211,7 +213,17 @@ SheetWindow::SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, ed
   BuildPaneMenu();
   ShowHistory();
   ShowFont();
-  if (plan_) maps_ = new PlanMapControls(p_, sheet, *pane_, *panel_, *this);
+  if (plan_) {
+    maps_ = new PlanMapControls(p_, sheet, *pane_, *panel_, *this);
+    auto closeExcept = [this](shell::TToolGroup keep) {
+      return [this, keep] {
+        tables::Session::ActionScope action(p_.Session);
+        panel_->Logic().ClosePanelsExcept(keep);
+      };
+    };
+    maps_->CloseOtherPanels = closeExcept(shell::TToolGroup::Filter);
+    import_->CloseOtherPanels = closeExcept(shell::TToolGroup::Import);
+  }
 }
 SheetWindow::~SheetWindow() {
   p_.Controls.RemoveListener(listener_);
@@ -422,6 +434,11 @@ void SheetWindow::BuildPointerControls(QLayout& line, QLabel& status) {
     detail->setText(QString::fromStdString(t.Detail));
     line1->setText(QString::fromStdString(view::StatusLine(t)));
   };
+  if (import_) {
+    hooks.ImportOn = [this] { return import_->On(); };
+    hooks.ImportLayer = [this] { return import_->ChosenLayer(); };
+    import_->SetStatusTexts = hooks.Status;
+  }
   hooks.Hovered = [this] {
     QWidget* active = QApplication::activeWindow();
     if (!isVisible() || !active || active == window() || !active->inherits("shell::qt::MainWindow")) return;

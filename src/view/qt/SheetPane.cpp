@@ -3,9 +3,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "view/DxfMapPainter.h"
@@ -166,6 +168,11 @@ void SheetPane::showEvent(QShowEvent* e) {
 
 void SheetPane::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
+  // Pane 2 continuing the sheet right below pane 1 goes on continuing it when pane 1's height
+  // changes: the split's layout landing after the switch, the window resized. An offset of its
+  // own stays.
+  const int before = e->oldSize().height();
+  if (split_ && before >= 0 && std::abs(t_.PanY - t_.Pane2PanY - before) < 0.5) t_.Pane2PanY = t_.PanY - height();
   // Until the user moves the view, it shows the whole drawing in whatever size the pane takes.
   if (!userMoved_) fitted_ = false;
   TakeSheet();
@@ -473,6 +480,8 @@ void SheetPane::ShowStatus() {
   in.Plan = t_.Plan;
   in.Measuring = hooks_.Measuring && hooks_.Measuring();
   in.GeoAxes = hooks_.GeoAxes && hooks_.GeoAxes();
+  in.ImportOn = hooks_.ImportOn && hooks_.ImportOn();
+  if (hooks_.ImportLayer) in.ImportLayer = hooks_.ImportLayer();
   in.HorzScale = t_.HorzScale;
   const TSheetPoints& points = Points();
   in.Cursor = points.Cursor;

@@ -32,6 +32,9 @@ class SecondSheetPane;
 struct TPointerHooks {
   std::function<bool()> Measuring;
   std::function<bool()> GeoAxes;
+  // The plan's import: "Import" down, and the name of the map layer it reads when the map has it.
+  std::function<bool()> ImportOn;
+  std::function<std::optional<std::string>()> ImportLayer;
   std::function<void(TSheetTransform&)> Profile;
   std::function<void(const TStatusTexts&)> Status;
   std::function<void()> Caption;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QImage>
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -211,6 +213,60 @@ class SheetEditorTest : public qttest::SampleNetworkRun {
     SampleNetworkRun::TearDown();
   }
 };
+
+// The placement grid's row 1 as the user sees it after a click: the placement values bold navy on
+// silver, the empty fields hatched white, "Rzędna z ekranu" blanking the level columns.
+TEST_F(SheetEditorTest, ThePlacementGridPaintsItsFixedColumnsAndHatchesItsEmptyFields) {
+  view::qt::SheetPane* pane = OpenEditor("SBPlan", 7);
+  ASSERT_NE(pane, nullptr);
+  ClickButton(*pane, "SBDodaj");
+  const QPoint at = Pixel(*pane, 45, 15);
+  HoverAt(*pane, at);
+  Press(pane, at, Qt::LeftButton);
+  Release(pane, at, Qt::LeftButton);
+  auto* grid = Child<QTableWidget>(*pane, "SGrid1");
+  ASSERT_TRUE(grid && grid->isVisible());
+  ASSERT_FALSE(Cell(*pane, "SGrid1", 1).empty());
+  QApplication::processEvents();
+  // The grid is narrower than its columns: each is scrolled into sight first.
+  const auto colours = [&](int column) {
+    grid->scrollTo(grid->model()->index(1, column));
+    QApplication::processEvents();
+    const QImage image = grid->viewport()->grab().toImage();
+    const QRect r = grid->visualRect(grid->model()->index(1, column)).adjusted(1, 1, -1, -1) & image.rect();
+    std::map<QRgb, int> out;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x) ++out[image.pixel(x, y) | 0xff000000];
+    return out;
+  };
+  constexpr QRgb kWhite = 0xffffffff, kSilver = 0xffc0c0c0, kNavy = 0xff000080;
+  const auto placed = colours(1);
+  EXPECT_GT(placed.count(kSilver) ? placed.at(kSilver) : 0, 0) << "the X on silver";
+  EXPECT_TRUE(placed.count(kNavy)) << "written in navy";
+  EXPECT_FALSE(placed.count(kWhite));
+  int hatched = 0;
+  for (int column = 3; column <= 8; ++column) {
+    if (!Cell(*pane, "SGrid1", column).empty()) continue;
+    const auto c = colours(column);
+    EXPECT_TRUE(c.count(kWhite) && c.count(kSilver) && c.at(kWhite) > c.at(kSilver)) << "empty field " << column;
+    ++hatched;
+  }
+  EXPECT_GT(hatched, 0) << "some field is empty after a click";
+  grid->scrollTo(grid->model()->index(1, 8));
+  QApplication::processEvents();
+  qttest::Screenshot(*grid, "editor-grid.png");
+
+  // "Rzędna z ekranu": the terrain levels come from the pointer and show silver without text.
+  auto* fromScreen = Child<QAbstractButton>(*pane, "CBRzedna");
+  if (fromScreen && fromScreen->isVisible() && fromScreen->isEnabled()) {
+    if (!fromScreen->isChecked()) QTest::mouseClick(fromScreen, Qt::LeftButton);
+    QApplication::processEvents();
+    const auto level = colours(4);
+    EXPECT_EQ(level.size(), 1u) << "silver only";
+    EXPECT_TRUE(level.count(kSilver));
+  }
+  P().SetDataModified(false);
+}
 
 TEST_F(SheetEditorTest, APlanClickAndEnterAddsARouteNodeWhichUndoTakesBack) {
   view::qt::SheetPane* pane = OpenEditor("SBPlan", 7);

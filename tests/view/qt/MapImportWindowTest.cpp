@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -17,6 +18,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -124,6 +126,26 @@ class MapImportWindowTest : public qttest::SampleNetworkRun {
     auto* grid = Find<QTableWidget>("SGrid3");
     return grid && grid->item(row, column) ? grid->item(row, column)->text().toStdString() : "?";
   }
+  // How many pixels of each colour a cell of the import grid shows (its edge left out).
+  std::map<QRgb, int> CellColours(int row, int column) {
+    auto* grid = Find<QTableWidget>("SGrid3");
+    const QImage image = grid->viewport()->grab().toImage();
+    const QRect r = grid->visualRect(grid->model()->index(row, column)).adjusted(1, 1, -1, -1) & image.rect();
+    std::map<QRgb, int> out;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x) ++out[image.pixel(x, y) | 0xff000000];
+    return out;
+  }
+  // The bottom pixel row of a cell, where an existing record's line runs.
+  std::map<QRgb, int> CellBottom(int row, int column) {
+    auto* grid = Find<QTableWidget>("SGrid3");
+    const QImage image = grid->viewport()->grab().toImage();
+    const QRect r = grid->visualRect(grid->model()->index(row, column));
+    std::map<QRgb, int> out;
+    for (int x = r.left() + 1; x < r.right(); ++x) ++out[image.pixel(x, r.bottom()) | 0xff000000];
+    return out;
+  }
+  std::string Status() { return Find<QLabel>("STView1")->text().toStdString(); }
   void TearDown() override {
     if (run && run->Main()) P().SetDataModified(false);
     SampleNetworkRun::TearDown();
@@ -212,6 +234,104 @@ TEST_F(MapImportWindowTest, TheCrossingsOfALayerAreImportedAsOneActionAndDeleted
   QTest::mouseClick(import, Qt::LeftButton);
   EXPECT_FALSE(panel->isVisible());
   EXPECT_TRUE(P().Controls.Enabled(ctl::PlanView.CBPomiar));
+}
+
+constexpr QRgb kWhite = 0xffffffff, kSilver = 0xffc0c0c0, kBlack = 0xff000000;
+
+// The import grid as the user sees it: rows to import white with their empty fields hatched, an
+// imported (existing) record's row silver and underlined, the fixed columns silver; the status
+// line names the chosen layer, and measuring after the import reads from it.
+TEST_F(MapImportWindowTest, TheImportGridShowsWhatIsImportedAndTheStatusNamesTheLayer) {
+  ASSERT_TRUE(OpenPlan());
+  const std::vector<Node> nodes = Nodes();
+  ASSERT_TRUE(ReadMap(WriteMap(nodes)));
+  QTest::mouseClick(Find<QPushButton>("SBImport"), Qt::LeftButton);
+  QTest::mouseClick(Find<QRadioButton>("RGImport2"), Qt::LeftButton);
+  auto* layers = Find<QListWidget>("LBox1");
+  layers->setCurrentRow(1);
+  EXPECT_EQ(Status(), "Bieżąca warstwa: GAZ (1)   ");
+  layers->setCurrentRow(0);
+  EXPECT_EQ(Status(), "Bieżąca warstwa: ULICE (0)   ");
+  layers->setCurrentRow(1);
+  auto* grid = Find<QTableWidget>("SGrid3");
+  ASSERT_EQ(grid->rowCount(), 3);
+  // The first crossing imported with a type: it becomes an existing record's row.
+  grid->item(1, 6)->setText("Gaz");
+  QTest::mouseClick(Find<QPushButton>("BBOK2Import"), Qt::LeftButton);
+  ASSERT_EQ(grid->rowCount(), 3);
+  ASSERT_TRUE(Cell(1, 1).empty());
+  ASSERT_FALSE(Cell(2, 1).empty());
+  grid->setCurrentCell(2, 6);
+  grid->setFocus();
+  QApplication::processEvents();
+
+  const auto silverOnly = [&](int row, int column) {
+    const auto c = CellColours(row, column);
+    return c.size() == 1 && c.count(kSilver);
+  };
+  const auto hatched = [&](int row, int column) {
+    const auto c = CellColours(row, column);
+    return c.count(kWhite) && c.count(kSilver) && c.at(kWhite) > c.at(kSilver) && c.at(kSilver) > 10;
+  };
+  EXPECT_TRUE(hatched(2, 8)) << "an empty marking to import";
+  EXPECT_TRUE(hatched(2, 11)) << "an empty size to import";
+  EXPECT_FALSE(hatched(2, 2)) << "the chainage is no field";
+  EXPECT_TRUE(CellColours(2, 2).count(kSilver));
+  EXPECT_TRUE(silverOnly(1, 8)) << "an existing record's empty field is silver, not hatched";
+  for (int column : {5, 8, 11}) EXPECT_GT(CellBottom(1, column)[kBlack], 0) << "the line under column " << column;
+  EXPECT_EQ(CellBottom(2, 8).count(kBlack), 0u) << "no line under a row to import";
+  EXPECT_EQ(CellBottom(1, 4).count(kBlack), 0u) << "the line starts at the status column";
+  qttest::Screenshot(*grid, "plan-import-grid.png");
+
+  // Measuring after the import reads from the chosen layer.
+  QTest::mouseClick(Find<QPushButton>("SBImport"), Qt::LeftButton);
+  auto* measuring = Find<QAbstractButton>("CBPomiar");
+  ASSERT_TRUE(measuring->isEnabled());
+  QTest::mouseClick(measuring, Qt::LeftButton);
+  ASSERT_TRUE(P().Controls.Checked(ctl::PlanView.CBPomiar));
+  Move(pane, pane->rect().center());
+  Move(pane, pane->rect().center() + QPoint(5, 5));
+  EXPECT_EQ(Status().rfind("Odczyt z warstwy:  GAZ   odl.= ", 0), 0u) << Status();
+  // The pointer over "Import" names the layer again.
+  QEvent enter(QEvent::Enter);
+  QApplication::sendEvent(Find<QPushButton>("SBImport"), &enter);
+  EXPECT_EQ(Status(), "Bieżąca warstwa: GAZ (1)   ");
+}
+
+// "Filtry DXF" going down closes the other tool panels: the import, and the editor.
+TEST_F(MapImportWindowTest, OpeningTheFiltersClosesTheOtherToolPanels) {
+  ASSERT_TRUE(OpenPlan());
+  ASSERT_TRUE(ReadMap(WriteMap(Nodes())));
+  auto* import = Find<QPushButton>("SBImport");
+  auto* filters = Find<QPushButton>("SBFiltr");
+  ASSERT_TRUE(filters && filters->isEnabled());
+  QTest::mouseClick(import, Qt::LeftButton);
+  ASSERT_TRUE(Find<QWidget>("PanelImport")->isVisible());
+  QTest::mouseClick(filters, Qt::LeftButton);
+  EXPECT_TRUE(filters->isChecked());
+  EXPECT_TRUE(P().Controls.Checked(ctl::PlanView.SBFiltr));
+  EXPECT_FALSE(import->isChecked());
+  EXPECT_FALSE(Find<QWidget>("PanelImport")->isVisible());
+  EXPECT_FALSE(P().Controls.Checked(ctl::PlanView.SBImport));
+  EXPECT_TRUE(P().Controls.Enabled(ctl::PlanView.CBPomiar)) << "the import's switch-off ran";
+
+  // The filters go up again by their own button; the editor then closes when they go down.
+  QTest::mouseClick(filters, Qt::LeftButton);
+  EXPECT_FALSE(filters->isChecked());
+  EXPECT_FALSE(P().Controls.Checked(ctl::PlanView.SBFiltr));
+  auto* vodura = Find<QPushButton>("SBVodura");
+  QTest::mouseClick(vodura, Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] { return Find<QWidget>("PanelEdycja")->isVisible(); }));
+  QTest::mouseClick(filters, Qt::LeftButton);
+  EXPECT_FALSE(vodura->isChecked());
+  EXPECT_TRUE(WaitUntil([&] { return !Find<QWidget>("PanelEdycja")->isVisible(); }));
+  EXPECT_TRUE(filters->isChecked());
+
+  // Another tool going down ("Import") releases the filters.
+  QTest::mouseClick(import, Qt::LeftButton);
+  EXPECT_TRUE(Find<QWidget>("PanelImport")->isVisible());
+  EXPECT_FALSE(filters->isChecked());
+  EXPECT_FALSE(P().Controls.Checked(ctl::PlanView.SBFiltr));
 }
 
 // The editor adding route nodes on the plan is caught by a map vertex 8 px from the click (the node

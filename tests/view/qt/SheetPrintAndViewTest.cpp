@@ -45,6 +45,27 @@ class SheetPrintAndViewTest : public qttest::SampleNetworkRun {
     return pane;
   }
   view::TFormView& ProfileSheet() { return Main().Form().DrawingSheets->ProfileView; }
+  // Until the pane keeps its size for a few turns of the event loop: the window's layout landed.
+  static void Settle(QWidget& pane) {
+    QSize last;
+    int still = 0;
+    WaitUntil(
+        [&] {
+          QTest::qWait(20);
+          still = pane.size() == last ? still + 1 : 0;
+          last = pane.size();
+          return still >= 5;
+        },
+        3000);
+  }
+  // The share of pixels two pictures differ in (1 for pictures of different sizes).
+  static double Differing(const QImage& a, const QImage& b) {
+    if (a.size() != b.size() || a.isNull()) return 1;
+    long n = 0;
+    for (int y = 0; y < a.height(); ++y)
+      for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+    return double(n) / (double(a.width()) * a.height());
+  }
   template <class T>
   static T* Child(QWidget& w, const char* name) {
     T* c = w.findChild<T*>(QString::fromUtf8(name));
@@ -239,6 +260,12 @@ TEST_F(SheetPrintAndViewTest, TheViewSurvivesSaveCloseAndReopen) {
   Child<QCheckBox>(window, "CBSplitter")->click();
   auto* second = Child<view::qt::SecondSheetPane>(window, "PB02");
   ASSERT_TRUE(WaitUntil([&] { return second->isVisible() && second->Paintings() > 0; }, 3000));
+  Settle(*profile);
+  EXPECT_NEAR(profile->Transform().Pane2PanY, profile->Transform().PanY - profile->height(), 1e-9)
+      << "pane 2 continues the sheet right below pane 1 once the split's layout landed";
+  const QImage savedTop = profile->grab().toImage(), savedBottom = second->grab().toImage();
+  const QSize savedWindow = window.size();
+  qttest::Screenshot(window, "profile-split-saved.png");
 
   const fs::path file = folder / "widok.db";
   {
@@ -269,6 +296,12 @@ TEST_F(SheetPrintAndViewTest, TheViewSurvivesSaveCloseAndReopen) {
   if (!split->isChecked()) split->click();
   auto* second2 = Child<view::qt::SecondSheetPane>(*profile->window(), "PB02");
   ASSERT_TRUE(WaitUntil([&] { return second2->isVisible() && second2->Paintings() > 0; }, 3000));
+  // In a window of the size it was saved in, both panes show what they showed then.
+  profile->window()->resize(savedWindow);
+  Settle(*profile);
+  EXPECT_EQ(profile->size(), savedTop.size() / savedTop.devicePixelRatio());
+  EXPECT_LT(Differing(profile->grab().toImage(), savedTop), 0.01);
+  EXPECT_LT(Differing(second2->grab().toImage(), savedBottom), 0.01);
   qttest::Screenshot(*profile->window(), "profile-split-reopened.png");
   P().SetDataModified(false);
 }
