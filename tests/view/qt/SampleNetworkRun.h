@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
 #include <QWidget>
 
 #include <filesystem>
@@ -19,6 +21,7 @@
 #include "shell/qt/MainWindow.h"
 #include "shell/qt/QtTestSupport.h"
 #include "shell/qt/Startup.h"
+#include "view/qt/SheetPane.h"
 
 namespace qttest {
 
@@ -65,6 +68,18 @@ class SampleNetworkRun : public ::testing::Test {
     QApplication::sendEvent(w, &e);
   }
   shell::qt::MainWindow& Main() { return *run->Main(); }
+  // The sheet window of the plan (7) or the profile (8), opened by its group button when hidden,
+  // once its first pane has painted.
+  view::qt::SheetPane* OpenSheetPane(const char* button, int number) {
+    auto* b = Main().findChild<QPushButton*>(button);
+    if (!b) return nullptr;
+    QWidget& w = Main().CreateGroupWindow(number);
+    if (!w.isVisible()) QTest::mouseClick(b, Qt::LeftButton);
+    if (!WaitUntil([&] { return w.isVisible(); }, 3000)) return nullptr;
+    auto* pane = w.findChild<view::qt::SheetPane*>("PB01");
+    if (!pane || !WaitUntil([&] { return pane->Paintings() > 0; }, 3000)) return nullptr;
+    return pane;
+  }
 
   ShortFolder shortFolder;
   std::filesystem::path folder, dataFolder;

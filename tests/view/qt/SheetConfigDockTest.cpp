@@ -37,15 +37,10 @@ using qttest::WaitUntil;
 class SheetConfigDockTest : public qttest::SampleNetworkRun {
  protected:
   SheetConfigDockTest() : SampleNetworkRun("qt-sheet-config-dock") {}
-  // The sheet window of the plan (7) or the profile (8), opened by its group button, painted.
+  // The sheet window opened and painted, made the active window.
   shell::qt::SheetWindow* Open(const char* button, int number) {
-    auto* b = Main().findChild<QPushButton*>(button);
-    if (!b) return nullptr;
+    if (!OpenSheetPane(button, number)) return nullptr;
     QWidget& w = Main().CreateGroupWindow(number);
-    if (!w.isVisible()) QTest::mouseClick(b, Qt::LeftButton);
-    if (!WaitUntil([&] { return w.isVisible(); }, 3000)) return nullptr;
-    auto* pane = w.findChild<view::qt::SheetPane*>("PB01");
-    if (!pane || !WaitUntil([&] { return pane->Paintings() > 0; }, 3000)) return nullptr;
     w.activateWindow();
     WaitUntil([&] { return QApplication::activeWindow() == &w; }, 3000);
     return w.findChild<shell::qt::SheetWindow*>();

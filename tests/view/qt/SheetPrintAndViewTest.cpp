@@ -34,16 +34,7 @@ using qttest::WaitUntil;
 class SheetPrintAndViewTest : public qttest::SampleNetworkRun {
  protected:
   SheetPrintAndViewTest() : SampleNetworkRun("qt-sheet-print") {}
-  view::qt::SheetPane* Open(const char* button, int number) {
-    auto* b = Main().findChild<QPushButton*>(button);
-    if (!b) return nullptr;
-    QWidget& w = Main().CreateGroupWindow(number);
-    if (!w.isVisible()) QTest::mouseClick(b, Qt::LeftButton);
-    if (!WaitUntil([&] { return w.isVisible(); }, 3000)) return nullptr;
-    auto* pane = w.findChild<view::qt::SheetPane*>("PB01");
-    if (!pane || !WaitUntil([&] { return pane->Paintings() > 0; }, 3000)) return nullptr;
-    return pane;
-  }
+  view::qt::SheetPane* Open(const char* button, int number) { return OpenSheetPane(button, number); }
   view::TFormView& ProfileSheet() { return Main().Form().DrawingSheets->ProfileView; }
   // Until the pane keeps its size for a few turns of the event loop: the window's layout landed.
   static void Settle(QWidget& pane) {
