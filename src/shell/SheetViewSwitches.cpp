@@ -424,6 +424,7 @@ void TSheetViewSwitches::FormShow() {
 }
 
 void TSheetViewSwitches::FormDeactivate() {
+  if (Links.HelpShown && Links.HelpShown()) return;
   ui::Controls& ui = p_.Controls;
   const auto& v = Ui();
   // "Rysunek" and "Tabela profilu" dock their windows; "Opcje" the options window on the profile

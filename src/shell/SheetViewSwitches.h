@@ -58,6 +58,8 @@ struct TSheetViewLinks {
   // and detail level).
   std::function<void()> RepaintNetworkGrid;
   std::function<void(int)> SetHelpSheet;
+  // While help is on the user walks between windows reading it: leaving this one closes nothing.
+  std::function<bool()> HelpShown;
   // The generator panel; created when missing only with `create`.
   std::function<TFormGDR*(bool create)> Generator;
   // The editor switched on or off ("Vodura" down or up): its panel, menus and pointer follow.

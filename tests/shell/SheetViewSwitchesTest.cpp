@@ -571,7 +571,15 @@ TEST_F(SheetViewSwitchesTest, ConfigurationButtonsDockOneWindowAtATime) {
   EXPECT_TRUE(w.open.empty());
   EXPECT_FALSE(ui.Checked(fv.SBRysunek));
   press(*profile, fv.SBOpcje, &S::SBOpcjeClick);
+  // While help is shown the user reads it across the windows: leaving this one closes nothing.
+  bool help = true;
+  profile->Links.HelpShown = [&help] { return help; };
   profileCounts.keys.clear();
+  profile->FormDeactivate();
+  EXPECT_EQ(w.open.count(shell::kGroupOptions), 1u);
+  EXPECT_TRUE(ui.Checked(fv.SBOpcje));
+  EXPECT_TRUE(profileCounts.keys.empty());
+  help = false;
   profile->FormDeactivate();
   EXPECT_TRUE(w.open.empty());
   EXPECT_FALSE(ui.Checked(fv.SBOpcje));

@@ -848,6 +848,7 @@ GroupWindow& MainWindow::CreateGroupWindow(int number) {
                                   });
     sheet->GeneratorHost = [this](bool create) { return create || generator_ ? &GeneratorPanelWindow() : nullptr; };
     sheet->SetHelpSheet = [this](int n) { help_->SetSheet(n); };
+    sheet->HelpShown = [this] { return help_ && help_->On(); };
     sheet->ConfigHost = [this] { return configWindows_; };
     // The plan's import lists the current profile's crossings: its drawing anew searches them again.
     if (MapImportPanel* import = sheet->Import()) import->FollowProfile(&form_.DrawingSheets->ProfileView);

@@ -75,6 +75,7 @@ SheetWindow::SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, ed
   links.FocusWorkControl = [this] { pane_->setFocus(); };
   links.EnableShortcuts = [this](bool on) { pane_->EnableShortcuts(on); };
   links.RepaintNetworkGrid = [] { RepaintNetworkGrid(); };
+  links.HelpShown = [this] { return HelpShown && HelpShown(); };
   links.SetHelpSheet = [this](int sheet) {
     if (SetHelpSheet) SetHelpSheet(sheet);
   };

@@ -70,6 +70,7 @@ class SheetWindow : public QWidget {
   // The generator panel that "Generator" docks here; with `create` false, null while none exists.
   std::function<GeneratorPanel*(bool create)> GeneratorHost;
   std::function<void(int)> SetHelpSheet;
+  std::function<bool()> HelpShown;
   // The main window's configuration windows, which "Rysunek", "Tabela profilu" and the profile's
   // "Opcje" dock here.
   std::function<ConfigWindows*()> ConfigHost;

@@ -27,6 +27,7 @@
 #include "shell/MainCommands.h"
 #include "shell/qt/ConfigWindowKinds.h"
 #include "shell/qt/ConfigWindows.h"
+#include "shell/qt/HelpSheets.h"
 #include "shell/qt/SheetWindow.h"
 #include "view/qt/SheetPane.h"
 
@@ -217,6 +218,28 @@ TEST_F(SheetConfigDockTest, CtrlF9FindsTheDockedWindowInThePlan) {
   ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &own; }, 3000));
   ASSERT_TRUE(qttest::PressKey("Ctrl+F9"));
   EXPECT_TRUE(WaitUntil([&] { return Config().Drawing() == nullptr; }, 3000));
+}
+
+// With help on the user reads it across the windows: leaving the plan keeps its docked window,
+// and Ctrl+F9 from the main window brings the plan forward with it.
+TEST_F(SheetConfigDockTest, WithHelpOnLeavingThePlanKeepsItsDockedWindow) {
+  shell::qt::SheetWindow* plan = Open("SBPlan", 7);
+  ASSERT_NE(plan, nullptr);
+  Click(*plan, "SBRysunek");
+  ExpectDocked(*plan, shell::kGroupDrawingConfig);
+  if (HasFatalFailure()) return;
+  Main().Help().Toggle();
+  ASSERT_TRUE(Main().Help().On());
+  Main().activateWindow();
+  ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &Main(); }, 3000));
+  QApplication::processEvents();
+  ExpectDocked(*plan, shell::kGroupDrawingConfig);
+  EXPECT_TRUE(Button(*plan, "SBRysunek")->isChecked());
+  Main().Commands().Run(shell::MainCommand::DrawingConfig);
+  EXPECT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == plan->window(); }, 3000));
+  ExpectDocked(*plan, shell::kGroupDrawingConfig);
+  Main().Help().Toggle();
+  EXPECT_FALSE(Main().Help().On());
 }
 
 // The plan's "Opcje" shows its own panel: "Zapisz jako domyślne" keeps groups 25 and 26 as the
