@@ -19,6 +19,7 @@
 #include "platform/tables/Cursor.h"
 #include "platform/ui/ShellServices.h"
 #include "shell/WindowGroups.h"
+#include "shell/qt/HelpPanelStyle.h"
 #include "shell/qt/MainWindow.h"
 #include "shell/qt/WorkstationPanels.h"
 
@@ -26,15 +27,6 @@ namespace shell::qt {
 
 namespace {
 
-const QColor kMoneyGreen(0xC0, 0xDC, 0xC0);
-const QColor kMaroon(0x80, 0, 0);
-
-void Paint(QWidget* w, const QColor& c) {
-  w->setAutoFillBackground(true);
-  QPalette pal = w->palette();
-  pal.setColor(QPalette::Window, c);
-  w->setPalette(pal);
-}
 
 QGroupBox* Group(const char* title, QWidget* parent) {
   auto* g = new QGroupBox(QString::fromUtf8(title), parent);
@@ -46,14 +38,7 @@ QGroupBox* Group(const char* title, QWidget* parent) {
 }
 
 QLabel* Text(const char* text, QWidget* parent, int px = 13, const QColor& colour = Qt::black) {
-  auto* l = new QLabel(QString::fromUtf8(text), parent);
-  QFont f = l->font();
-  f.setPixelSize(px);
-  l->setFont(f);
-  QPalette pal = l->palette();
-  pal.setColor(QPalette::WindowText, colour);
-  l->setPalette(pal);
-  return l;
+  return HelpLabel(QString::fromUtf8(text), parent, px, colour);
 }
 
 }  // namespace
@@ -62,22 +47,22 @@ QuickHelpPanel::QuickHelpPanel(MainWindow& main) : QWidget(&main, Qt::Tool | Qt:
   setObjectName("FormHelp");
   setAttribute(Qt::WA_DeleteOnClose);
   setFixedSize(792, 498);
-  Paint(this, kMoneyGreen);
+  PaintHelpBackground(this, kHelpMoneyGreen);
   auto* all = new QWidget(this);
   all->setObjectName("PanelAll");
   all->setGeometry(0, 0, 794, 528);
-  Paint(all, kMoneyGreen);
+  PaintHelpBackground(all, kHelpMoneyGreen);
   auto* v = new QVBoxLayout(all);
   v->setContentsMargins(6, 2, 6, 32);
   v->setSpacing(2);
 
   auto* top = new QWidget(all);
   top->setObjectName("PanelTop");
-  Paint(top, kMoneyGreen);
+  PaintHelpBackground(top, kHelpMoneyGreen);
   auto* th = new QHBoxLayout(top);
   th->setContentsMargins(0, 0, 0, 0);
   th->addWidget(Text("Przewodnik po programie:", top, 16));
-  auto* program = Text("", top, 16, kMaroon);
+  auto* program = Text("", top, 16, kHelpMaroon);
   program->setObjectName("LabelProgram");
   program->setText(QString::fromStdString(main_.Form().ProgramTitle + " " + main_.Form().VersionNumber));
   th->addWidget(program);
@@ -90,7 +75,7 @@ QuickHelpPanel::QuickHelpPanel(MainWindow& main) : QWidget(&main, Qt::Tool | Qt:
   th->addWidget(sbKey_);
   v->addWidget(top);
 
-  auto* heading = Text("SZYBKI  DOSTĘP", all, 16, kMaroon);
+  auto* heading = Text("SZYBKI  DOSTĘP", all, 16, kHelpMaroon);
   heading->setAlignment(Qt::AlignCenter);
   v->addWidget(heading);
   auto* grid = new QGridLayout();
@@ -345,7 +330,7 @@ void KeyRow(QGridLayout* g, int row, const char* key, const char* meaning, const
 
 QWidget* QuickHelpPanel::KeyboardPage() {
   auto* page = new QWidget();
-  Paint(page, QColor(0xC0, 0xC0, 0xC0));
+  PaintHelpBackground(page, QColor(0xC0, 0xC0, 0xC0));
   auto* h = new QHBoxLayout(page);
   auto run = [this](MainCommand c) { return [this, c] { main_.Commands().Run(c); }; };
   auto hide = [this] { ToggleKeys(); };
@@ -396,7 +381,7 @@ QWidget* QuickHelpPanel::KeyboardPage() {
 
 QWidget* QuickHelpPanel::EditingPage() {
   auto* page = new QWidget();
-  Paint(page, QColor(0xC0, 0xC0, 0xC0));
+  PaintHelpBackground(page, QColor(0xC0, 0xC0, 0xC0));
   auto* h = new QHBoxLayout(page);
   auto column = [&](const char* title, std::initializer_list<std::pair<const char*, const char*>> rows) {
     auto* g = new QGroupBox(QString::fromUtf8(title), page);
@@ -435,10 +420,10 @@ QWidget* QuickHelpPanel::EditingPage() {
 
 QWidget* QuickHelpPanel::SignsPage() {
   auto* page = new QWidget();
-  Paint(page, kMoneyGreen);
+  PaintHelpBackground(page, kHelpMoneyGreen);
   auto* g = new QGridLayout(page);
   const char* heads[] = {"", "Przykład:", "Miejsce:", "Znaczenie:"};
-  for (int c = 0; c < 4; ++c) g->addWidget(Text(heads[c], page, 13, kMaroon), 0, c);
+  for (int c = 0; c < 4; ++c) g->addWidget(Text(heads[c], page, 13, kHelpMaroon), 0, c);
   const char* rows[][4] = {
       {" + ", "+wA110;   +do likwidacji;", "Pole typu \"opis\"", "dołączenie do opisu automatycznego"},
       {" | ", "|S12/234;   |S1istn.;", "\"oznaczenie\" PZ", "pionowe oznaczenie węzła pod tabelą"},
@@ -466,10 +451,10 @@ QWidget* QuickHelpPanel::SignsPage() {
 
 QWidget* QuickHelpPanel::CommandsPage() {
   auto* page = new QWidget();
-  Paint(page, kMoneyGreen);
+  PaintHelpBackground(page, kHelpMoneyGreen);
   auto* g = new QGridLayout(page);
   const char* heads[] = {"Kombinacja klawiszy:", "Miejsce:", "Znaczenie:"};
-  for (int c = 0; c < 3; ++c) g->addWidget(Text(heads[c], page, 13, kMaroon), 0, c);
+  for (int c = 0; c < 3; ++c) g->addWidget(Text(heads[c], page, 13, kHelpMaroon), 0, c);
   const char* rows[][3] = {
       {" Ctrl+Enter ", "Pole typu \"Auto\"", "przepisanie/przywrócenie wartości pola \"Auto\""},
       {"", "Pole wartości konfiguracyjnych", "przepisanie wartości konfiguracyjnej do tabeli"},

@@ -1,4 +1,5 @@
 #include "shell/qt/TrainingWindow.h"
+#include "shell/qt/HelpPanelStyle.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -38,27 +39,8 @@ namespace shell::qt {
 
 namespace {
 
-const QColor kMoneyGreen(0xC0, 0xDC, 0xC0);
 const QColor kInfo(0xFF, 0xFF, 0xE1);
-const QColor kMaroon(0x80, 0, 0);
 
-void Paint(QWidget* w, const QColor& c) {
-  w->setAutoFillBackground(true);
-  QPalette pal = w->palette();
-  pal.setColor(QPalette::Window, c);
-  w->setPalette(pal);
-}
-
-QLabel* Line(const QString& text, QWidget* parent, int px, const QColor& colour = Qt::black) {
-  auto* l = new QLabel(text, parent);
-  QFont f = l->font();
-  f.setPixelSize(px);
-  l->setFont(f);
-  QPalette pal = l->palette();
-  pal.setColor(QPalette::WindowText, colour);
-  l->setPalette(pal);
-  return l;
-}
 
 constexpr int kRouteGroup = 3, kSegmentsGroup = 4, kObjectsGroup = 5, kGeologyGroup = 6;
 
@@ -74,7 +56,7 @@ TrainingWindow::TrainingWindow(MainWindow& main) : QWidget(&main, Qt::Tool | Qt:
   auto* all = new QWidget(this);
   all->setObjectName("PanelAll");
   all->setGeometry(0, 0, 792, 528);
-  Paint(all, kMoneyGreen);
+  PaintHelpBackground(all, kHelpMoneyGreen);
 
   list_ = new QPushButton("Ilustracja wprowadzania danych", all);
   list_->setObjectName("SBAutoVodura");
@@ -158,16 +140,16 @@ TrainingWindow::TrainingWindow(MainWindow& main) : QWidget(&main, Qt::Tool | Qt:
   panel_ = new QWidget(all);
   panel_->setObjectName("PanelAutoVodura");
   panel_->setGeometry(2, 39, 788, 465);
-  Paint(panel_, kMoneyGreen);
+  PaintHelpBackground(panel_, kHelpMoneyGreen);
   auto* pv = new QVBoxLayout(panel_);
-  pv->addWidget(Line("Ilustracja wprowadzania danych", panel_, 16, kMaroon));
+  pv->addWidget(HelpLabel("Ilustracja wprowadzania danych", panel_, 16, kHelpMaroon));
   auto* all_ = new QPushButton("Wprowadzenie wszystkich obiektów profilu", panel_);
   all_->setObjectName("SBInsertObiektyAll");
   connect(all_, &QPushButton::clicked, this, [this] { RunAll(); });
   pv->addWidget(all_);
-  pv->addWidget(Line("Szybkość wprowadzania danych", panel_, 13));
+  pv->addWidget(HelpLabel("Szybkość wprowadzania danych", panel_, 13));
   auto* sh = new QHBoxLayout();
-  sh->addWidget(Line("Wolno", panel_, 13));
+  sh->addWidget(HelpLabel("Wolno", panel_, 13));
   speed_ = new QSlider(Qt::Horizontal, panel_);
   speed_->setObjectName("TrackBar1");
   speed_->setRange(0, kDemoSpeedMax);
@@ -177,7 +159,7 @@ TrainingWindow::TrainingWindow(MainWindow& main) : QWidget(&main, Qt::Tool | Qt:
   connect(speed_, &QSlider::sliderMoved, this, [this](int v) { StoreSpeed(v); });
   connect(speed_, &QSlider::actionTriggered, this, [this] { StoreSpeed(speed_->sliderPosition()); });
   sh->addWidget(speed_, 1);
-  sh->addWidget(Line("Szybko", panel_, 13));
+  sh->addWidget(HelpLabel("Szybko", panel_, 13));
   pv->addLayout(sh);
   auto* groups = new QHBoxLayout();
   const struct {
@@ -193,7 +175,7 @@ TrainingWindow::TrainingWindow(MainWindow& main) : QWidget(&main, Qt::Tool | Qt:
   };
   for (const auto& box : boxes) {
     auto* g = new QGroupBox(QString::fromUtf8(box.title), panel_);
-    Paint(g, kInfo);
+    PaintHelpBackground(g, kInfo);
     auto* gv = new QVBoxLayout(g);
     for (const auto& [name, step] : box.buttons) {
       auto* b = new QPushButton(QString::fromUtf8(FindDemoStep(step)->Button), g);
@@ -214,22 +196,22 @@ TrainingWindow::TrainingWindow(MainWindow& main) : QWidget(&main, Qt::Tool | Qt:
 QWidget* TrainingWindow::NotesPage(const char* upperHeading, std::initializer_list<const char*> upper,
                                    std::initializer_list<const char*> lower, std::initializer_list<const char*> warning) {
   auto* page = new QWidget();
-  Paint(page, kMoneyGreen);
+  PaintHelpBackground(page, kHelpMoneyGreen);
   auto* v = new QVBoxLayout(page);
   auto panel = [&](const char* heading, std::initializer_list<const char*> lines, int height,
                    std::initializer_list<const char*> maroon) {
     auto* p = new QFrame(page);
     p->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     p->setFixedSize(770, height);
-    Paint(p, kInfo);
+    PaintHelpBackground(p, kInfo);
     auto* pv = new QVBoxLayout(p);
     pv->setSpacing(1);
-    pv->addWidget(Line(QString::fromUtf8(heading), p, 16));
+    pv->addWidget(HelpLabel(QString::fromUtf8(heading), p, 16));
     // Item lines at 12 pixels: the longest of them fit the panel's width in this font.
-    for (const char* l : lines) pv->addWidget(Line("     " + QString::fromUtf8(l), p, 12));
+    for (const char* l : lines) pv->addWidget(HelpLabel("     " + QString::fromUtf8(l), p, 12));
     bool first = true;
     for (const char* l : maroon) {
-      pv->addWidget(Line(QString(first ? 5 : 10, ' ') + QString::fromUtf8(l), p, 12, kMaroon));
+      pv->addWidget(HelpLabel(QString(first ? 5 : 10, ' ') + QString::fromUtf8(l), p, 12, kHelpMaroon));
       first = false;
     }
     pv->addStretch();

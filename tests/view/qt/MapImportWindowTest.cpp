@@ -51,15 +51,11 @@ class MapImportWindowTest : public qttest::SampleNetworkRun {
   MapImportWindowTest() : SampleNetworkRun("qt-map-import") {}
 
   bool OpenPlan() {
-    auto* b = Main().findChild<QPushButton*>("SBPlan");
-    if (!b) return false;
-    QTest::mouseClick(b, Qt::LeftButton);
-    QWidget& w = Main().CreateGroupWindow(7);
-    if (!WaitUntil([&] { return w.isVisible(); }, 3000)) return false;
-    window = &w;
-    w.resize(1500, 900);
-    pane = w.findChild<view::qt::SheetPane*>("PB01");
-    return pane && WaitUntil([&] { return pane->Paintings() > 0; }, 3000);
+    pane = OpenSheetPane("SBPlan", 7);
+    if (!pane) return false;
+    window = &Main().CreateGroupWindow(7);
+    window->resize(1500, 900);
+    return true;
   }
   template <class T>
   T* Find(const char* name) {

@@ -61,15 +61,11 @@ class PlanMapsTest : public qttest::SampleNetworkRun {
 
   // The plan window, opened by its button; its map controls.
   bool OpenPlan() {
-    auto* b = Main().findChild<QPushButton*>("SBPlan");
-    if (!b) return false;
-    QTest::mouseClick(b, Qt::LeftButton);
-    QWidget& w = Main().CreateGroupWindow(7);
-    if (!WaitUntil([&] { return w.isVisible(); }, 3000)) return false;
-    window = &w;
-    pane = w.findChild<view::qt::SheetPane*>("PB01");
-    auto* sheet = w.findChild<QWidget*>("PanelAll");
-    if (!pane || !sheet || !WaitUntil([&] { return pane->Paintings() > 0; }, 3000)) return false;
+    pane = OpenSheetPane("SBPlan", 7);
+    if (!pane) return false;
+    window = &Main().CreateGroupWindow(7);
+    auto* sheet = window->findChild<QWidget*>("PanelAll");
+    if (!sheet) return false;
     maps = static_cast<shell::qt::SheetWindow*>(sheet)->Maps();
     return maps != nullptr;
   }
