@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "shell/qt/Startup.h"
@@ -33,12 +34,15 @@ inline void PeerBlit(benchmark::State& state, int width, int height) {
   }
 }
 
-inline int RunQtBenchmarks(int argc, char** argv, const std::string& name, int width) {
+// `atEnd` runs while the application still stands (a started program closed there).
+inline int RunQtBenchmarks(int argc, char** argv, const std::string& name, int width,
+                           const std::function<void()>& atEnd = {}) {
   UseOffscreenScreen(name, width);
   shell::qt::Application app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  if (atEnd) atEnd();
   return 0;
 }
 

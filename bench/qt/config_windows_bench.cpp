@@ -170,14 +170,10 @@ BENCHMARK(BM_OptionClickStoreAndRedraw)->Unit(benchmark::kMillisecond)->UseRealT
 }  // namespace
 
 int main(int argc, char** argv) {
-  bench::UseOffscreenScreen("config_windows_bench", 1280);
-  shell::qt::Application app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  if (Program().Main()) {
-    Program().Program()->SetDataModified(false);
-    Program().Main()->close();
-  }
-  return 0;
+  return bench::RunQtBenchmarks(argc, argv, "config_windows_bench", 1280, [] {
+    if (Program().Main()) {
+      Program().Program()->SetDataModified(false);
+      Program().Main()->close();
+    }
+  });
 }

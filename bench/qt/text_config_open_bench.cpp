@@ -126,14 +126,10 @@ BENCHMARK(BM_PeerBlit)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  bench::UseOffscreenScreen("text_config_open_bench", 1280);
-  shell::qt::Application app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  if (Program().Main()) {
-    Program().Program()->SetDataModified(false);
-    Program().Main()->close();
-  }
-  return 0;
+  return bench::RunQtBenchmarks(argc, argv, "text_config_open_bench", 1280, [] {
+    if (Program().Main()) {
+      Program().Program()->SetDataModified(false);
+      Program().Main()->close();
+    }
+  });
 }
