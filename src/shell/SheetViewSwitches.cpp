@@ -275,24 +275,28 @@ void TSheetViewSwitches::CloseWindowOf(int group) {
     Links.CloseConfigWindow(group);
 }
 
-void TSheetViewSwitches::DockOptions() {
+void TSheetViewSwitches::DockOrClose(const ui::ControlId& button, int group) {
   ui::Controls& ui = p_.Controls;
-  const auto& v = Ui();
-  ClosePanelsExcept(TToolGroup::Options);
-  if (Links.ConfigWindowExists && Links.ConfigWindowExists(kGroupOptions)) {
-    CloseWindowOf(kGroupOptions);
-    ui.SetChecked(v.SBOpcje, false);
+  // Pressed again (or open elsewhere) it closes.
+  if (Links.ConfigWindowExists && Links.ConfigWindowExists(group)) {
+    CloseWindowOf(group);
+    ui.SetChecked(button, false);
     return;
   }
   // Without windows to dock the button stays up.
   if (!Links.DockConfigWindow) {
-    ui.SetChecked(v.SBOpcje, false);
+    ui.SetChecked(button, false);
     return;
   }
-  ui.SetChecked(v.SBOpcje, true);
-  Links.DockConfigWindow(kGroupOptions);
+  ui.SetChecked(button, true);
+  Links.DockConfigWindow(group);
   Call(Links.EnableShortcuts, false);
   Call(Links.ShowConfigPanel);
+}
+
+void TSheetViewSwitches::DockOptions() {
+  ClosePanelsExcept(TToolGroup::Options);
+  DockOrClose(Ui().SBOpcje, kGroupOptions);
 }
 
 void TSheetViewSwitches::SBRysunekClick() { DockClick(TToolGroup::Drawing); }
@@ -318,20 +322,7 @@ void TSheetViewSwitches::DockClick(TToolGroup which) {
   CloseWindowOf(kGroupOptions);
   CloseWindowOf(drawing ? kGroupTableConfig : kGroupDrawingConfig);
   ui.SetChecked(other, false);
-  // Pressed again (or open elsewhere) it closes.
-  if (Links.ConfigWindowExists && Links.ConfigWindowExists(group)) {
-    CloseWindowOf(group);
-    ui.SetChecked(own, false);
-    return;
-  }
-  if (!Links.DockConfigWindow) {
-    ui.SetChecked(own, false);
-    return;
-  }
-  ui.SetChecked(own, true);
-  Links.DockConfigWindow(group);
-  Call(Links.EnableShortcuts, false);
-  Call(Links.ShowConfigPanel);
+  DockOrClose(own, group);
 }
 
 void TSheetViewSwitches::SBCloseClick() {

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ui/Controls.h"
 #include "view/DisplayPainter.h"
 
 namespace data {
@@ -153,6 +154,8 @@ class TSheetViewSwitches {
   void DockOptions();
   // The window of a configuration button closed, when it exists.
   void CloseWindowOf(int group);
+  // The window of `group` closed when it exists, else docked here under `button`, down.
+  void DockOrClose(const ui::ControlId& button, int group);
   void StoreConfig(const char* field, int value);
   void StoreConfigText(const char* field, const std::string& value);
 
