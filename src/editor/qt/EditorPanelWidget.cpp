@@ -62,7 +62,11 @@ EditorPanelWidget::EditorPanelWidget(bool plan, QWidget* parent) : QFrame(parent
   v->setSpacing(3);
 
   auto* tableBox = new QGroupBox(this);
-  table_ = Radios(tableBox, "RGTabela", {"&Przebieg", "Tere&n dod.", "&Uzbrojenie", "&Armatura", "&Elementy"}, true);
+  // The first two tables are named as each window edits them: the plan's route and extra terrain,
+  // the profile's network and terrain.
+  table_ = Radios(tableBox, "RGTabela",
+                  {plan ? "Tr&asa" : "S&ieć", plan ? "Tere&n dod." : "Tere&n", "&Uzbrojenie", "&Armatura", "&Elementy"},
+                  true);
   v->addWidget(tableBox);
 
   // "&1. Edycja" / "&2. Dodaj".

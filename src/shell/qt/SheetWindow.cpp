@@ -79,6 +79,9 @@ SheetWindow::SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, ed
   links.SetHelpSheet = [this](int sheet) {
     if (SetHelpSheet) SetHelpSheet(sheet);
   };
+  links.SetCaption = [this](const std::string& caption) {
+    if (window() != this) window()->setWindowTitle(QString::fromStdString(caption));
+  };
   links.Generator = [this](bool create) -> shell::TFormGDR* {
     GeneratorPanel* g = GeneratorHost ? GeneratorHost(create) : nullptr;
     return g ? &g->Logic() : nullptr;
@@ -225,8 +228,11 @@ SheetWindow::SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, ed
     maps_->CloseOtherPanels = closeExcept(shell::TToolGroup::Filter);
     import_->CloseOtherPanels = closeExcept(shell::TToolGroup::Import);
   }
+  // The file commands set the sheet's editor and options only while its window exists.
+  p_.Controls.SetChecked(controls_.exists, true);
 }
 SheetWindow::~SheetWindow() {
+  p_.Controls.SetChecked(controls_.exists, false);
   p_.Controls.RemoveListener(listener_);
   // A window docked here goes before its pages go with this window.
   if (docked_) {
@@ -363,7 +369,24 @@ void SheetWindow::hideEvent(QHideEvent* e) {
     p_.Controls.SetChecked(controls_.SBGenerator, false);
     panel_->Logic().SBGeneratorClick();
   }
+  if (!e->spontaneous()) {
+    // Nothing the editor was placing is written; it comes back off when the window opens again.
+    SwitchEditorOff();
+    // The bitmap-map list goes with its button ("Lista" up), as when the user releases it.
+    if (auto* list = findChild<QPushButton*>(QString::fromUtf8(controls_.SBMapa.Name.data(), int(controls_.SBMapa.Name.size())));
+        list && list->isChecked())
+      list->setChecked(false);
+    if (plan_) drawing::ReleasePlanViewSlot();
+    else drawing::ReleaseProfileViewSlot();
+  }
   QWidget::hideEvent(e);
+}
+
+void SheetWindow::SwitchEditorOff() {
+  if (!p_.Controls.Checked(controls_.SBVodura)) return;
+  tables::Session::ActionScope action(p_.Session);
+  p_.Controls.SetChecked(controls_.SBVodura, false);
+  panel_->Logic().SBVoduraClick();
 }
 
 // What the painter reads of the program: the detail level and the project's layers and text

@@ -102,7 +102,9 @@ class SheetEditorTest : public qttest::SampleNetworkRun {
   static void ClickButton(view::qt::SheetPane& pane, const char* name) {
     auto* b = Child<QAbstractButton>(pane, name);
     ASSERT_NE(b, nullptr) << name;
-    QTest::mouseClick(b, Qt::LeftButton);
+    // A radio button takes a click on its mark or caption, not on the room beside a short caption.
+    const bool radio = b->inherits("QRadioButton");
+    QTest::mouseClick(b, Qt::LeftButton, {}, radio ? QPoint(8, b->height() / 2) : b->rect().center());
   }
   // The pixel of a plan world point, or of a profile chainage and level.
   static QPoint Pixel(view::qt::SheetPane& pane, double x, double y) {
