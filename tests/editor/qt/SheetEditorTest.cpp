@@ -735,6 +735,7 @@ TEST_F(SheetEditorTest, TheLibraryInTheDataOperationWritesThePickedNodesType) {
 TEST_F(SheetEditorTest, ThePlacementGridsCtrlKeysWriteStatusesAndTypes) {
   view::qt::SheetPane* pane = OpenEditor("SBPlan", 7);
   ASSERT_NE(pane, nullptr);
+  pane->window()->resize(1024, 768);
   ClickButton(*pane, "SBDodaj");
   ClickRadio(*pane, "RGTabela2");
   auto* grid = Child<QTableWidget>(*pane, "SGrid2");

@@ -450,6 +450,7 @@ TEST_F(MapImportWindowTest, ANodeAddedNearAMapVertexStandsOnIt) {
 // as terrain points show the terrain import's notice.
 TEST_F(MapImportWindowTest, PlotBoundariesOfAMapLayerComeInAsUtilityRowsWithoutAType) {
   ASSERT_TRUE(OpenPlan());
+  window->resize(1024, 768);
   ASSERT_TRUE(ReadFixtureMap());
   auto* import = Find<QPushButton>("SBImport");
   ClickOn(import, import->rect().center());
@@ -486,7 +487,7 @@ TEST_F(MapImportWindowTest, PlotBoundariesOfAMapLayerComeInAsUtilityRowsWithoutA
   }
   for (int c = 5; c < 12; ++c) EXPECT_EQ(Cell(0, c), "") << "no header past the distance";
   QApplication::processEvents();
-  qttest::Screenshot(*Find<QWidget>("PanelImport"), "plan-import-plot-boundaries.png");
+  qttest::Screenshot(*window, "plan-import-plot-boundaries.png");
 
   // Without "wszystkie znalezione obiekty" nothing comes in: the rows carry no type.
   const std::vector<std::string> before = Objects();
@@ -547,6 +548,7 @@ TEST_F(MapImportWindowTest, PlotBoundariesOfAMapLayerComeInAsUtilityRowsWithoutA
 // crossings' grid, and OK imports the row with it.
 TEST_F(MapImportWindowTest, ATypePickedFromTheLibraryLandsInTheCurrentRow) {
   ASSERT_TRUE(OpenPlan());
+  window->resize(1280, 1024);
   ASSERT_TRUE(ReadFixtureMap());
   auto* import = Find<QPushButton>("SBImport");
   ClickOn(import, import->rect().center());
