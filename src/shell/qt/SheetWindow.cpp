@@ -46,6 +46,7 @@
 #include "shell/qt/PlanMapControls.h"
 #include "shell/qt/SheetPrintPanel.h"
 #include "shell/qt/SheetSidePanels.h"
+#include "shell/qt/SheetTypePickers.h"
 #include "shell/qt/SheetViewPanel.h"
 #include "view/DisplayPainter.h"
 #include "view/FormView.h"
@@ -137,6 +138,8 @@ SheetWindow::SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, ed
   // The plan's import of points from a map layer stands beside the panes while "Import" is down.
   if (plan_) work->addWidget(import_ = new MapImportPanel(p_, sheet, *panel_, *pane_, this));
   v->addLayout(work, 1);
+  // The type pickers write into this window's grids while it lives.
+  new SheetTypePickers(p_, *editor_, import_, plan_, this);
   links.EditorSwitched = [this](bool on) { editor_->Switched(on); };
   links.ZoomOff = [this] { ZoomSwitchClicked(false); };
   links.SplitOff = [this] {
