@@ -32,10 +32,12 @@
 #include "shell/MainCommands.h"
 #include "shell/qt/MainWindow.h"
 #include "shell/qt/ObjectTypeMenus.h"
+#include "shell/qt/SheetWindow.h"
 #include "statements/qt/EarthworksWindow.h"
 #include "statements/qt/MaterialBalanceWindow.h"
 #include "statements/qt/NodeListWindow.h"
 #include "statements/qt/WellElementsWindow.h"
+#include "view/qt/SheetPane.h"
 #include "sheets/qt/DescriptionsWindow.h"
 
 namespace shell::qt {
@@ -607,6 +609,11 @@ void InstallTextConfigWindow(MainWindow& main, data::Program& program) {
           if (s && s->isVisible()) s->close();
         // The drawing, options and table windows too: one configuration window at a time.
         mainWindow->CloseConfigWindows(except);
+      };
+      // Closed, it gives every shown drawing sheet its keys back.
+      links.EnableViewShortcuts = [mainWindow] {
+        for (int number : {7, 8})
+          if (SheetWindow* w = mainWindow->SheetWindowOf(number); w && w->isVisible()) w->Pane().EnableShortcuts(true);
       };
       w = new TextConfigWindow(program, std::move(links), mainWindow);
     }

@@ -31,6 +31,7 @@
 #include "shell/FileCommands.h"
 #include "shell/MainCommands.h"
 #include "shell/ToolMenus.h"
+#include "shell/qt/HelpSheets.h"
 #include "shell/qt/TextConfigWindow.h"
 #include "sheets/qt/RouteSheetWindow.h"
 
@@ -361,3 +362,22 @@ TEST_F(TextConfigWindowQtTest, CtrlEnterWithoutASheetSaysWhatToOpen) {
 }
 
 }  // namespace
+
+// With help on, leaving the plan keeps its docked generator and with it the plan's keys switched
+// off; the descriptions window closing gives the shown plan its keys back.
+TEST_F(TextConfigWindowQtTest, ClosedItGivesTheShownPlanItsKeysBack) {
+  view::qt::SheetPane* pane = OpenSheetPane("SBPlan", 7);
+  ASSERT_NE(pane, nullptr);
+  auto* generator = pane->window()->findChild<QPushButton*>("SBGenerator");
+  ASSERT_NE(generator, nullptr);
+  QTest::mouseClick(generator, Qt::LeftButton);
+  ASSERT_FALSE(pane->ShortcutsEnabled()) << "the docked generator takes the plan's keys";
+  Main().Help().Toggle();
+  ASSERT_TRUE(Main().Help().On());
+  TextConfigWindow* window = OpenByKey();
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(pane->ShortcutsEnabled());
+  window->close();
+  EXPECT_TRUE(WaitUntil([&] { return pane->ShortcutsEnabled(); }, 3000));
+  Main().Help().Toggle();
+}
