@@ -342,6 +342,8 @@ class MapReader {
     }
     if (word == "ENDBLK") {
       EndAll();
+      // An empty block (model and paper space in most files) ends right after its header.
+      inBlockHeader_ = false;
       block_ = -1;
       blockSkip_ = true;
       return;

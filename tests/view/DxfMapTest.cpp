@@ -864,6 +864,22 @@ TEST(DxfMapPainter, ReachAndSizesPassOverOnlyWhatWouldNotBePainted) {
   }
 }
 
+// Most files hold empty blocks for model and paper space before their entities: the entities
+// after them are read as entities, not as those blocks' header.
+TEST(DxfMapRead, EmptyBlocksLeaveTheEntitiesAfterThemWhole) {
+  const Pairs blocks = {{0, "SECTION"}, {2, "BLOCKS"},       {0, "BLOCK"}, {2, "*Model_Space"}, {10, "0"}, {20, "0"},
+                        {0, "ENDBLK"},  {8, "0"},            {0, "BLOCK"}, {2, "*Paper_Space"}, {10, "5"}, {20, "5"},
+                        {0, "ENDBLK"},  {0, "ENDSEC"}};
+  ForEachForm(Map(Cat({LineAt(10, 10, 60, 10, "A"), {{0, "CIRCLE"}, {8, "D"}, {10, "40"}, {20, "40"}, {40, "5"}}}),
+                  blocks),
+              [](const view::TDxfMap& m, const std::string& form) {
+                EXPECT_EQ(m.Read(), 2) << form;
+                EXPECT_EQ(m.Counts[view::kFilterLine], 1) << form;
+                EXPECT_EQ(m.Counts[view::kFilterCircle], 1) << form;
+                EXPECT_TRUE(m.Blocks.empty()) << form;
+              });
+}
+
 // "bieżąca" paints of the map only the layer the import kind has chosen, none when it names no
 // layer of the map; without "kolor" that layer alone keeps its colour while the editor or the
 // import works on it, the others are grey.

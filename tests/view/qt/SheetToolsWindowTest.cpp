@@ -128,6 +128,7 @@ class SheetToolsWindowTest : public qttest::SampleNetworkRun {
     quiet.QueueFileAnswer(file);
     QTest::mouseClick(button, Qt::LeftButton);
     QApplication::processEvents();
+    for (const auto& c : quiet.Calls()) fprintf(stderr, "CALL %d %s | %s | %s\n", int(c.kind), c.caption.c_str(), c.line1.c_str(), c.line2.c_str());
     return !pane->Sheet().MapLayers.empty();
   }
   // The pane's menu opened by the right button, as the window system makes it of the press.
