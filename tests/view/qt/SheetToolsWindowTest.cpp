@@ -128,7 +128,6 @@ class SheetToolsWindowTest : public qttest::SampleNetworkRun {
     quiet.QueueFileAnswer(file);
     QTest::mouseClick(button, Qt::LeftButton);
     QApplication::processEvents();
-    for (const auto& c : quiet.Calls()) fprintf(stderr, "CALL %d %s | %s | %s\n", int(c.kind), c.caption.c_str(), c.line1.c_str(), c.line2.c_str());
     return !pane->Sheet().MapLayers.empty();
   }
   // The pane's menu opened by the right button, as the window system makes it of the press.
@@ -176,15 +175,27 @@ TEST_F(SheetToolsWindowTest, ThePlansFrameAndOriginMarkerArePainted) {
     }
     ASSERT_TRUE(pane->rect().contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width();
     ASSERT_FALSE(Find<QCheckBox>("CBSiatka")->isChecked());
+    Settle(*pane);
+    // An edge of the frame: the line of pixels it is drawn on, one beyond the rectangle's right and
+    // bottom pixel as the painter strokes them.
+    auto edge = [&](const QImage& image, bool vertical, int at, int from, int length) {
+      int best = 0;
+      for (int d : {0, 1})
+        best = std::max(best, Count(image, vertical ? QRect(at + d, from, 1, length) : QRect(from, at + d, length, 1),
+                                    kBlack));
+      return best;
+    };
     ASSERT_TRUE(WaitUntil([&] {
       const QImage image = Picture(*pane);
-      // The frame's four edges are black lines, the grid off.
-      // (a route crossing an edge may take a few of its pixels).
-      return Count(image, QRect(frame.left() + 3, frame.top(), frame.width() - 6, 1), kBlack) >= frame.width() - 20 &&
-             Count(image, QRect(frame.left(), frame.top() + 3, 1, frame.height() - 6), kBlack) >= frame.height() - 20 &&
-             Count(image, QRect(frame.right(), frame.top() + 3, 1, frame.height() - 6), kBlack) >= frame.height() - 20 &&
-             Count(image, QRect(frame.left() + 3, frame.bottom(), frame.width() - 6, 1), kBlack) >= frame.width() - 20;
+      // The frame's four edges are black lines, the grid off (a route crossing an edge may take a
+      // few of its pixels).
+      const int w = frame.width() - 6, h = frame.height() - 6;
+      return edge(image, false, frame.top(), frame.left() + 3, w) >= w - 12 &&
+             edge(image, false, frame.bottom(), frame.left() + 3, w) >= w - 12 &&
+             edge(image, true, frame.left(), frame.top() + 3, h) >= h - 12 &&
+             edge(image, true, frame.right(), frame.top() + 3, h) >= h - 12;
     }, 3000));
+    qttest::Screenshot(*window, std::string("plan-frame-") + size.Name + ".png");
 
     // The origin at a world point in the middle of the pane, whole metres, typed into the edits.
     auto* ucs = Find<QCheckBox>("CBUCS2");
@@ -263,6 +274,9 @@ TEST_F(SheetToolsWindowTest, TheProfileFramesTheCurrentProfileAndItsGridSpansThe
     }, 3000));
     const view::TFormView& sheet = pane->Sheet();
     ASSERT_GE(sheet.DisplayList.at(0).HighestEntry, 2) << "several profiles on the sheet";
+    // The whole sheet in the pane ("Całość").
+    pane->setFocus();
+    QTest::keyClick(pane, Qt::Key_Return, Qt::ShiftModifier | Qt::ControlModifier);
     const cad::EntycjeProfilu& e = sheet.DisplayList[0].Entries.at(size_t(s.FramedEntry));
     EXPECT_EQ(e.Kolektor, P().DM->Profile.Fields(data::field::Kolektor).AsInteger());
     EXPECT_EQ(e.Profil, P().DM->Profile.Fields(data::field::Profil).AsInteger());
@@ -270,14 +284,17 @@ TEST_F(SheetToolsWindowTest, TheProfileFramesTheCurrentProfileAndItsGridSpansThe
     const QRect frame =
         PixelRect(pane->Transform(), double(e.XMin) - 10, double(e.YMin) - 10, double(e.XMax) + 10, double(e.YMax) + 10);
     // Its left and right edges dashed: about two thirds of each edge inked where it shows.
-    const QRect left = QRect(frame.left(), frame.top() + 2, 1, frame.height() - 4) & pane->rect();
-    const QRect right = QRect(frame.right(), frame.top() + 2, 1, frame.height() - 4) & pane->rect();
-    ASSERT_GT(left.height(), 20);
-    ASSERT_GT(right.height(), 20);
+    // The first profile drawn owns the header column from the sheet's left edge, where the frame
+    // lies outside the pane: its right and bottom edges are dashed, about two thirds inked.
+    const QRect right = QRect(frame.right(), frame.top() + 2, 2, frame.height() - 4) & pane->rect();
+    const QRect bottom = QRect(frame.left() + 2, frame.bottom(), frame.width() - 4, 2) & pane->rect();
+    ASSERT_GT(right.height(), 100);
+    ASSERT_GT(bottom.width(), 100);
     ASSERT_TRUE(WaitUntil([&] {
       const QImage image = Picture(*pane);
-      const int l = Count(image, left, kBlack), r = Count(image, right, kBlack);
-      return l > left.height() / 2 && l < left.height() * 9 / 10 && r > right.height() / 2;
+      const int r = Count(image, right, kBlack), b = Count(image, bottom, kBlack);
+      return r > right.height() / 2 && r < right.height() * 9 / 10 && b > bottom.width() / 2 &&
+             b < bottom.width() * 9 / 10;
     }, 3000));
     qttest::Screenshot(*window, std::string("profile-current-framed-") + size.Name + ".png");
     // "Wariantowo" draws the variants in one frame of their own: no frame.
@@ -297,29 +314,36 @@ TEST_F(SheetToolsWindowTest, TheProfileFramesTheCurrentProfileAndItsGridSpansThe
                                                fv[7]);
     ASSERT_TRUE(want.has_value());
     EXPECT_EQ(*s.ProfileGridRange, *want);
-    EXPECT_GT((*want)[2], sheet.SheetXMax) << "the range reaches beyond the drawing's extents";
-    // Zoomed in on the range's top left corner until the metre lines stand apart; the blue lines
-    // start at the range's left, not at the extents'.
+    // The range is not the extents: from the profile's start, up to the frame's top.
+    EXPECT_GT((*want)[0], sheet.SheetXMin);
+    EXPECT_NE((*want)[2], sheet.SheetXMax);
+    // Zoomed in until the metre lines stand apart; the blue lines stand within the range: seen at
+    // its top left corner, then at its right end.
     Tick(Find<QCheckBox>("CBSiatka"));
-    pane->MoveView([&](view::TSheetTransform& t) {
-      // Metre lines 1 / HorzScale mm apart, the lines up 10 mm: both over 20 px.
-      const double zoom = std::max(3.0, 30 * t.HorzScale);
-      t.DrawingWidthPx = (t.SheetXMax - t.SheetXMin) * zoom;
-      t.ApplyZoom();
-      t.PanX = 40 - ((*want)[0] - t.SheetXMin) * t.Zoom;
-      t.PanY = 40 - (t.SheetYMax - (*want)[3]) * t.Zoom;
-    });
-    Settle(*pane);
-    const view::TSheetTransform& t = pane->Transform();
-    const QRect range = PixelRect(t, (*want)[0], (*want)[1], (*want)[2], (*want)[3]);
     const QRgb blue = qRgb(0, 0, 255);
-    ASSERT_TRUE(WaitUntil([&] {
-      const QImage image = Picture(*pane);
-      return Count(image, QRect(range.left() + 2, 0, pane->width(), pane->height()), blue) > 200 &&
-             Count(image, QRect(0, 0, range.left() - 2, pane->height()), blue) == 0 &&
-             Count(image, QRect(0, 0, pane->width(), range.top() - 2), blue) == 0;
-    }, 3000));
-    qttest::Screenshot(*window, std::string("profile-grid-frame-values-") + size.Name + ".png");
+    for (bool rightEnd : {false, true}) {
+      SCOPED_TRACE(rightEnd ? "right end" : "top left");
+      pane->MoveView([&](view::TSheetTransform& t) {
+        // Metre lines 1 / HorzScale mm apart, the lines up 10 mm: both over 20 px.
+        const double zoom = std::max(3.0, 30 * t.HorzScale);
+        t.DrawingWidthPx = (t.SheetXMax - t.SheetXMin) * zoom;
+        t.ApplyZoom();
+        const double x = rightEnd ? (*want)[2] : (*want)[0];
+        t.PanX = (rightEnd ? pane->width() - 200 : 40) - (x - t.SheetXMin) * t.Zoom;
+        t.PanY = 40 - (t.SheetYMax - (*want)[3]) * t.Zoom;
+      });
+      Settle(*pane);
+      const QRect range = PixelRect(pane->Transform(), (*want)[0], (*want)[1], (*want)[2], (*want)[3]);
+      ASSERT_TRUE(WaitUntil([&] {
+        const QImage image = Picture(*pane);
+        const QRect inside = range.adjusted(2, 2, -2, -2) & pane->rect();
+        return Count(image, inside, blue) > 200 && Count(image, QRect(0, 0, range.left() - 1, pane->height()), blue) == 0 &&
+               Count(image, QRect(0, 0, pane->width(), range.top() - 1), blue) == 0 &&
+               Count(image, QRect(range.right() + 2, 0, pane->width(), pane->height()), blue) == 0;
+      }, 3000));
+      qttest::Screenshot(*window, std::string("profile-grid-frame-values-") + (rightEnd ? "right-" : "left-") +
+                                      size.Name + ".png");
+    }
     Tick(Find<QCheckBox>("CBSiatka"));
     window->close();
     ASSERT_TRUE(WaitUntil([&] { return !window->isVisible(); }));
@@ -336,31 +360,41 @@ TEST_F(SheetToolsWindowTest, APointerReleaseWithTheEditorOnShowsItsHint) {
   Settle(*pane);
   const std::string move = "Widok można przesunąć bez wyłączania \"Voduraa\" poprzez kombinację:  <Shift + Mouse Left>.";
   const std::string hold = "Potwierdzenie poprzez przytrzymanie lewego klawisza myszki przez 1s.";
+  const std::string enterOrMove =
+      "Potwierdzenie klawiszem <Enter>.  Widok można przesunąć poprzez kombinację:  <Shift + Mouse Left>.";
 
-  // Zoomed in to 5 px per mm or more, a plain click away from everything: how to move the view.
+  // Zoomed in to 5 px per mm or more. A press places the node where it is: its one-second hold
+  // runs and the entry field has the keyboard. A press with Shift pans: no hold.
   pane->setFocus();
   for (int i = 0; i < 20 && pane->Transform().Zoom < 5; ++i) QTest::keyClick(pane, Qt::Key_PageUp);
   ASSERT_GE(pane->Transform().Zoom, 5);
   const QPoint at(pane->width() - 40, 30);
-  quiet.ClearCalls();
-  Move(pane, at);
-  Press(pane, at, Qt::LeftButton);
-  Release(pane, at, Qt::LeftButton);
-  EXPECT_TRUE(HintShown(move)) << quiet.HintStripText();
-  // Tracked again a pixel further right and down.
-  const view::TSheetTransform& t = pane->PointerTransform();
-  const view::TSheetPoint further = t.PixelToWorld(at.x() + 1, at.y() + 1, t.PanX, t.PanY);
-  EXPECT_DOUBLE_EQ(pane->Points().Cursor.SheetX, further.SheetX);
-  EXPECT_DOUBLE_EQ(pane->Points().Cursor.SheetY, further.SheetY);
-
-  // Below 5 px per mm with no hold running: nothing to say.
-  pane->Whole();
-  ASSERT_LT(pane->Transform().Zoom, 5);
-  quiet.ClearCalls();
-  Press(pane, at, Qt::LeftButton);
-  Release(pane, at, Qt::LeftButton);
-  EXPECT_FALSE(HintShown(move));
-  EXPECT_FALSE(HintShown(hold));
+  const struct {
+    bool zoomedIn;
+    Qt::KeyboardModifiers keys;
+    std::string want;  // empty: none of the hints
+  } cases[] = {
+      {true, Qt::NoModifier, enterOrMove},
+      {true, Qt::ShiftModifier, move},
+      {false, Qt::NoModifier, "Potwierdzenie klawiszem <Enter>."},
+      {false, Qt::ShiftModifier, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "zoomed in " << c.zoomedIn << " shift " << (c.keys == Qt::ShiftModifier));
+    if (!c.zoomedIn && pane->Transform().Zoom >= 5) pane->Whole();
+    ASSERT_EQ(pane->Transform().Zoom >= 5, c.zoomedIn);
+    Move(pane, at);
+    quiet.ClearCalls();
+    Press(pane, at, Qt::LeftButton, c.keys);
+    Release(pane, at, Qt::LeftButton);
+    for (const std::string& hint : {move, enterOrMove, hold, std::string("Potwierdzenie klawiszem <Enter>.")})
+      EXPECT_EQ(HintShown(hint), hint == c.want) << hint;
+    // Tracked again a pixel further right and down.
+    const view::TSheetTransform& t = pane->PointerTransform();
+    const view::TSheetPoint further = t.PixelToWorld(at.x() + 1, at.y() + 1, t.PanX, t.PanY);
+    EXPECT_DOUBLE_EQ(pane->Points().Cursor.SheetX, further.SheetX);
+    EXPECT_DOUBLE_EQ(pane->Points().Cursor.SheetY, further.SheetY);
+  }
 
   // A node picked for moving and pressed where it goes: released before the second is up, the hold
   // is let go and the hint says how to confirm.
