@@ -557,7 +557,6 @@ void SheetWindow::BuildPaneMenu() {
                    [this] { ZoomSwitchClicked(!p_.Controls.Checked(controls_.CBZoom)); });
   oknoMenu_->setCheckable(true);
   oknoMenu_->setChecked(p_.Controls.Checked(controls_.CBZoom));
-
   for (QWidget* pane : {static_cast<QWidget*>(pane_), static_cast<QWidget*>(pane2_)}) {
     pane->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(pane, &QWidget::customContextMenuRequested, this,
