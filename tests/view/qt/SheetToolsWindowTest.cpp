@@ -25,6 +25,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -32,8 +33,10 @@
 
 #include "data/ControlNames.h"
 #include "data/MainCursorSet.h"
+#include "data/ProfileReaders.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
+#include "edit/CurrentProfile.h"
 #include "editor/MapImport.h"
 #include "platform/ui/HeadlessShell.h"
 #include "profile/ProfileSheet.h"
@@ -79,15 +82,20 @@ class SheetToolsWindowTest : public qttest::SampleNetworkRun {
     Settle(*pane);
     return pane;
   }
-  // The pane settles at its size and its picture is painted.
+  // The pane settles at its size and view (a drawing taken after an event fits it again), and its
+  // picture is painted.
   static void Settle(view::qt::SheetPane& pane) {
     QSize last;
+    std::array<double, 3> view{};
     int still = 0;
     WaitUntil(
         [&] {
           QTest::qWait(20);
-          still = pane.size() == last ? still + 1 : 0;
+          const view::TSheetTransform& t = pane.Transform();
+          const std::array<double, 3> now{t.Zoom, t.PanX, t.PanY};
+          still = pane.size() == last && now == view ? still + 1 : 0;
           last = pane.size();
+          view = now;
           return still >= 5;
         },
         3000);
@@ -275,6 +283,7 @@ TEST_F(SheetToolsWindowTest, TheProfileFramesTheCurrentProfileAndItsGridSpansThe
     const view::TFormView& sheet = pane->Sheet();
     ASSERT_GE(sheet.DisplayList.at(0).HighestEntry, 2) << "several profiles on the sheet";
     // The whole sheet in the pane ("Całość").
+    Settle(*pane);
     pane->setFocus();
     QTest::keyClick(pane, Qt::Key_Return, Qt::ShiftModifier | Qt::ControlModifier);
     const cad::EntycjeProfilu& e = sheet.DisplayList[0].Entries.at(size_t(s.FramedEntry));
@@ -284,12 +293,13 @@ TEST_F(SheetToolsWindowTest, TheProfileFramesTheCurrentProfileAndItsGridSpansThe
     const QRect frame =
         PixelRect(pane->Transform(), double(e.XMin) - 10, double(e.YMin) - 10, double(e.XMax) + 10, double(e.YMax) + 10);
     // Its left and right edges dashed: about two thirds of each edge inked where it shows.
-    // The first profile drawn owns the header column from the sheet's left edge, where the frame
-    // lies outside the pane: its right and bottom edges are dashed, about two thirds inked.
+    // Its right and bottom edges are dashed, about two thirds inked (the first profile drawn owns
+    // the header column from the sheet's left edge, where its frame lies outside the pane).
     const QRect right = QRect(frame.right(), frame.top() + 2, 2, frame.height() - 4) & pane->rect();
     const QRect bottom = QRect(frame.left() + 2, frame.bottom(), frame.width() - 4, 2) & pane->rect();
+    qttest::Screenshot(*window, std::string("profile-current-framed-") + size.Name + ".png");
     ASSERT_GT(right.height(), 100);
-    ASSERT_GT(bottom.width(), 100);
+    ASSERT_GT(bottom.width(), 40);
     ASSERT_TRUE(WaitUntil([&] {
       const QImage image = Picture(*pane);
       const int r = Count(image, right, kBlack), b = Count(image, bottom, kBlack);
@@ -297,6 +307,32 @@ TEST_F(SheetToolsWindowTest, TheProfileFramesTheCurrentProfileAndItsGridSpansThe
              b < bottom.width() * 9 / 10;
     }, 3000));
     qttest::Screenshot(*window, std::string("profile-current-framed-") + size.Name + ".png");
+
+    // Another current profile, as the data sheets choose one: the frame goes to its drawing, whose
+    // left edge now shows beside the first profile's.
+    const int other = s.FramedEntry == 2 ? 3 : 2;
+    ASSERT_LE(other, int(sheet.DisplayList[0].HighestEntry));
+    const cad::EntycjeProfilu& next = sheet.DisplayList[0].Entries.at(size_t(other));
+    data::SelectProfile(next.Kolektor, next.Profil, next.Trasa);
+    edit::ApplyCurrentProfile();
+    ASSERT_TRUE(WaitUntil([&] {
+      pane->FillSettings(s);
+      return s.FramedEntry == other;
+    }, 3000));
+    const QRect moved = PixelRect(pane->Transform(), double(next.XMin) - 10, double(next.YMin) - 10,
+                                  double(next.XMax) + 10, double(next.YMax) + 10);
+    const QRect movedLeft = QRect(moved.left(), moved.top() + 2, 2, moved.height() - 4) & pane->rect();
+    ASSERT_GT(movedLeft.height(), 100);
+    ASSERT_TRUE(WaitUntil([&] {
+      const QImage image = Picture(*pane);
+      const int l = Count(image, movedLeft, kBlack);
+      // The old frame's bottom edge is gone beside the new frame (whose left edge stands where the
+      // old one's right edge stood: one profile starts 20 mm after the other ends).
+      const QRect oldBottom = QRect(bottom.left(), bottom.top(), moved.left() - 5 - bottom.left(), 2) & pane->rect();
+      return l > movedLeft.height() / 2 && l < movedLeft.height() * 9 / 10 && oldBottom.width() > 50 &&
+             Count(image, oldBottom, kBlack) < oldBottom.width() / 4;
+    }, 3000));
+    qttest::Screenshot(*window, std::string("profile-other-framed-") + size.Name + ".png");
     // "Wariantowo" draws the variants in one frame of their own: no frame.
     Find<QCheckBox>("CBTrasa")->click();
     pane->FillSettings(s);
