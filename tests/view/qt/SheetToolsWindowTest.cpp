@@ -461,7 +461,8 @@ TEST_F(SheetToolsWindowTest, APointerReleaseWithTheEditorOnShowsItsHint) {
 }
 
 // "Warstwa" lists the DXF map's layers over the sheet; a layer picked there is the import kind's,
-// named in the status line; "bieżąca" paints that layer alone. The map controls are enabled only
+// named in the status line, except while the editor works on fittings or elements; the editor
+// going off takes the list with it; "bieżąca" paints that layer alone. The map controls are enabled only
 // with "DXF" and a map; Escape lets the list go before the window's tool panels.
 TEST_F(SheetToolsWindowTest, TheLayerButtonListsTheMapsLayersForTheImport) {
   if (!fs::exists(kLibraryMap)) GTEST_SKIP() << "librecad's part library is not installed";
@@ -515,6 +516,22 @@ TEST_F(SheetToolsWindowTest, TheLayerButtonListsTheMapsLayersForTheImport) {
     EXPECT_EQ(P().PlanMaps.MapLayerChoice[size_t(kind)], tube);
     EXPECT_EQ(Find<QLabel>("STView1")->text().toStdString(),
               std::string("Bieżąca warstwa: ") + pickedName + " (" + std::to_string(tube) + ")   ");
+
+    // Over "Armatura" the editor reads no map layer: a layer picked then changes nothing. The editor
+    // switched off takes the list with it.
+    QTest::mouseClick(Find<QPushButton>("SBVodura"), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return Find<QWidget>("PanelEdycja")->isVisible(); }, 3000));
+    window->findChild<QAction*>("Armatura1")->trigger();
+    ASSERT_TRUE(list->isVisible());
+    const int third = tube == 1 ? 2 : 1;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(third)).center());
+    EXPECT_EQ(P().PlanMaps.MapLayerChoice[size_t(kind)], tube);
+    EXPECT_EQ(list->currentRow(), tube);
+    QTest::mouseClick(Find<QPushButton>("SBVodura"), Qt::LeftButton);
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_FALSE(layersButton->isChecked());
+    QTest::mouseClick(layersButton, Qt::LeftButton);
+    ASSERT_TRUE(list->isVisible());
 
     // "bieżąca": of the map only that layer. The map is grey (no "kolor"), the routes are not.
     pane->Whole();
