@@ -34,6 +34,7 @@
 #include "profile/TableLayout.h"
 #include "profile/TerrainLines.h"
 #include "profile/Trenches.h"
+#include "view/SheetGrid.h"
 
 namespace drawing {
 namespace f = data::field;
@@ -395,6 +396,8 @@ void DrawProfile(uint8_t mode, int objects, int group, int column, bool updateCr
     v.ProfileStartX = fv[2] + fv[3] + fv[4] + gCaptionWidth;
     v.ProfileOriginX = v.ProfileStartX + startOffset;
     st.SheetStartX = v.ProfileOriginX;
+    if (mode == 0)
+      v.ProfileGridRange = view::ProfileGridRangeOf(v.ProfileOriginX, st.FrameBottomY, fv[1], fv[2], fv[7]);
     v.SheetCursorX = st.SheetStartX + length / v.HorzScale;
   } else if (o.Scope == 2 && o.ContinueRoute) {
     // Each profile's table lies one table height below the previous one; the x values stay.

@@ -167,6 +167,14 @@ struct TPaintSettings {
   // On the plan, by group: the style of that group's project where it has one of its own; a group
   // without one (the current project's, the map's) is painted with Layers and the text styles above.
   std::vector<std::optional<TProjectStyle>> ProjectStyles;
+  // Over the drawing on the screen, never printed: the plan's coordinate origin marker ("Układ
+  // współrzędnych") with the labels of its upward and rightward arrows; the profile's grid range
+  // (left, bottom, right, top in sheet mm) from its frame values, none to span its extents; and the
+  // profile's entry framed dashed in group 0 (-1: none).
+  bool OriginMarker = false;
+  std::string OriginUpLabel, OriginRightLabel;
+  std::optional<std::array<double, 4>> ProfileGridRange;
+  int FramedEntry = -1;
   bool operator==(const TPaintSettings&) const = default;
 };
 

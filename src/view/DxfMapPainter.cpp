@@ -24,7 +24,9 @@ struct DashMarks {
 
 void PaintDxfMap(TDisplayPainter& p, const TSheetTransform& t, const cad::TDisplayGroup& tiles,
                  std::span<const cad::WarstwaEntycji> lists, std::span<const cad::TDxfBlock> blocks,
-                 const std::array<bool, 16>* kindShown, std::span<const TMapTileReach> reach) {
+                 const std::array<bool, 16>* kindShown, std::span<const TMapTileReach> reach,
+                 std::optional<int> onlyLayer) {
+  if (onlyLayer && *onlyLayer < 0) return;
   p.SetBlocks(blocks);
   const DashMarks marks(p);
   const TSheetWindow& w = p.Window();
@@ -69,6 +71,7 @@ void PaintDxfMap(TDisplayPainter& p, const TSheetTransform& t, const cad::TDispl
       const cad::TDrawOrderEntry& o = order.Order[k];
       if (o.Entry < 0 || static_cast<size_t>(o.Entry) >= lists.size()) continue;
       if (kindShown && (o.Kind >= kindShown->size() || !(*kindShown)[o.Kind])) continue;
+      if (onlyLayer && o.Entry != *onlyLayer) continue;
       const cad::WarstwaEntycji& L = lists[o.Entry];
       const int layer = o.Entry;
       switch (o.Kind) {
@@ -99,6 +102,11 @@ void PaintDxfMap(TDisplayPainter& p, const TSheetTransform& t, const cad::TDispl
     }
   }
   p.Flush();
+}
+
+std::optional<int> OnlyMapLayer(const TPaintSettings& s) {
+  if (!s.CurrentLayerOnly) return std::nullopt;
+  return AcceptMapLayer(s.ImportLayer, s.MapLayerCount);
 }
 
 }  // namespace view

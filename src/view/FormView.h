@@ -3,8 +3,10 @@
 // positions, the generator controls the drivers read, its display list and its list of blocks read
 // from DXF files, and the drawing primitives, which write the CAD file in file mode and fill this
 // window's display list in preview mode. The Qt window paints what this holds.
+#include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -56,6 +58,9 @@ class TFormView : public cad::TSheetScales, public cad::TPreviewSheet {
   // Sheet millimetres per metre of the plan's screen scale.
   double PlanScale = 1;
   double RefLineY = 0, SheetCursorX = 0, ProfileStartX = 0, ProfileOriginX = 0;
+  // The profile's grid range (left, bottom, right, top in sheet mm) by the frame values of its last
+  // preview; none while they give none, and the grid spans the extents.
+  std::optional<std::array<double, 4>> ProfileGridRange;
   double OriginX = 0, OriginY = 0;
   bool RegenPending = false, EnterPending = false;
   // The drawing's extents (sheet millimetres) and its left and top in display-list units, and the

@@ -170,4 +170,17 @@ TStatusTexts StatusTexts(const TReadOutInput& in) { return in.Plan ? PlanTexts(i
 
 std::string StatusLine(const TStatusTexts& t) { return t.Main + "   " + t.Detail; }
 
+std::optional<std::string> ReleaseHint(double zoom, bool holdRunning, bool entryFocused) {
+  static constexpr const char* kHold = "Potwierdzenie poprzez przytrzymanie lewego klawisza myszki przez 1s.";
+  if (zoom >= 5) {
+    if (!holdRunning)
+      return "Widok można przesunąć bez wyłączania \"Voduraa\" poprzez kombinację:  <Shift + Mouse Left>.";
+    if (entryFocused)
+      return "Potwierdzenie klawiszem <Enter>.  Widok można przesunąć poprzez kombinację:  <Shift + Mouse Left>.";
+    return kHold;
+  }
+  if (!holdRunning) return std::nullopt;
+  return entryFocused ? "Potwierdzenie klawiszem <Enter>." : kHold;
+}
+
 }  // namespace view

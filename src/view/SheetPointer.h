@@ -125,4 +125,10 @@ TStatusTexts StatusTexts(const TReadOutInput& in);
 // The status line shows both: Main, three blanks, Detail.
 std::string StatusLine(const TStatusTexts& t);
 
+// The hint a pointer release over the sheet shows while the editor is on, by the zoom (pixels per
+// sheet mm), whether the one-second hold that confirms is running and whether the entry field has
+// the keyboard: from 5 px per mm how to confirm or how to move the view; below that only how to
+// confirm, and nothing while no hold runs.
+std::optional<std::string> ReleaseHint(double zoom, bool holdRunning, bool entryFocused);
+
 }  // namespace view

@@ -3,6 +3,7 @@
 // bulk of its entities, the tile grid, the filter captions and the report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -385,8 +386,6 @@ TEST(DxfMapRead, EntityRules) {
   }
 }
 
-// The map's area comes from the bulk of its entities: a stray entity far away neither defines it
-// nor rejects the map, and is counted as outside the map area.
 // Every drawing from AutoCAD 2000 on has the empty blocks of model and paper space; a last block
 // without entities (as there, or a user's empty block) must leave the entities after it whole. The
 // plot boundary map ezdxf wrote has only such blocks.
@@ -408,6 +407,8 @@ TEST(DxfMapRead, EmptyBlocksLeaveTheEntitiesAfterThemWhole) {
   EXPECT_EQ(view::BuildMapTiles(r.Map).Result, view::TMapTiles::Ok);
 }
 
+// The map's area comes from the bulk of its entities: a stray entity far away neither defines it
+// nor rejects the map, and is counted as outside the map area.
 TEST(DxfMapRead, AreaComesFromTheBulkOfTheEntities) {
   Pairs e = {{0, "POINT"}, {8, "A"}, {10, "0"}, {20, "0"}};
   for (int i = 0; i < 40; ++i) {
@@ -881,6 +882,91 @@ TEST(DxfMapPainter, ReachAndSizesPassOverOnlyWhatWouldNotBePainted) {
       for (size_t k = 0; k < all.Calls.size(); ++k) ASSERT_TRUE(SameCall(all.Calls[k], reached.Calls[k])) << k;
       if (c.width == 0) EXPECT_GT(all.Calls.size() + all.SegmentCount(), 20u);
     }
+  }
+}
+
+// Most files hold empty blocks for model and paper space before their entities: the entities
+// after them are read as entities, not as those blocks' header, and the two are kept as no block.
+TEST(DxfMapRead, EmptyModelAndPaperSpaceBlocksAreNoBlocks) {
+  const Pairs blocks = {{0, "SECTION"}, {2, "BLOCKS"},       {0, "BLOCK"}, {2, "*Model_Space"}, {10, "0"}, {20, "0"},
+                        {0, "ENDBLK"},  {8, "0"},            {0, "BLOCK"}, {2, "*Paper_Space"}, {10, "5"}, {20, "5"},
+                        {0, "ENDBLK"},  {0, "ENDSEC"}};
+  ForEachForm(Map(Cat({LineAt(10, 10, 60, 10, "A"), {{0, "CIRCLE"}, {8, "D"}, {10, "40"}, {20, "40"}, {40, "5"}}}),
+                  blocks),
+              [](const view::TDxfMap& m, const std::string& form) {
+                EXPECT_EQ(m.Read(), 2) << form;
+                EXPECT_EQ(m.Counts[view::kFilterLine], 1) << form;
+                EXPECT_EQ(m.Counts[view::kFilterCircle], 1) << form;
+                EXPECT_TRUE(m.Blocks.empty()) << form;
+              });
+}
+
+// "bieżąca" paints of the map only the layer the import kind has chosen, none when it names no
+// layer of the map; without "kolor" that layer alone keeps its colour while the editor or the
+// import works on it, the others are grey.
+TEST(DxfMapPainter, TheCurrentLayerAloneIsPaintedAndKeepsItsColour) {
+  const Pairs e = Cat({LineAt(10, 10, 200, 10, "A"), LineAt(10, 100, 200, 100, "D")});
+  view::TFormView plan(view::kPlanViewMode);
+  ASSERT_TRUE(view::InstallDxfMap(plan, view::PrepareDxfMap(view::ReadDxfMap(Render(Map(e), Form::kBareCrlf), "m").Map)));
+  int a = -1, d = -1;
+  for (size_t i = 0; i < plan.MapLayers.size(); ++i) {
+    if (plan.MapLayers[i].Name == "A") a = int(i);
+    if (plan.MapLayers[i].Name == "D") d = int(i);
+  }
+  ASSERT_GE(a, 0);
+  ASSERT_GE(d, 0);
+  view::TSheetTransform t;
+  t.Plan = true;
+  t.BaseHorzScale = t.HorzScale = t.VertScale = 1;
+  t.SheetXMin = 0;
+  t.SheetXMax = 300;
+  t.SheetYMin = 0;
+  t.SheetYMax = 300;
+  t.Zoom = 1;
+  t.DrawingWidthPx = t.DrawingHeightPx = 300;
+  const uint32_t grey = 0x808080, green = view::AciToColor(3, false, view::TBackground::White);
+  const uint32_t blue = view::AciToColor(5, false, view::TBackground::White);
+  const struct {
+    bool current, inColour, keeps;
+    int64_t layer;
+    size_t segments;
+    std::vector<uint32_t> colours;
+  } cases[] = {
+      {false, true, false, a, 2, {green, blue}},
+      {true, true, false, a, 1, {green}},
+      {true, true, false, d, 1, {blue}},
+      {true, true, false, 7, 0, {}},  // no such layer: nothing of the map
+      {false, false, false, a, 2, {grey}},
+      {false, false, true, a, 2, {green, grey}},
+      {true, false, true, d, 1, {blue}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.current << c.inColour << c.keeps << " layer " << c.layer);
+    view::TPaintSettings s;
+    s.PaintWidth = 400;
+    s.PaintHeight = 300;
+    s.Background = view::TBackground::Grey;
+    s.CurrentLayerOnly = c.current;
+    s.MapInColour = c.inColour;
+    s.ImportLayerKeepsColour = c.keeps;
+    s.ImportLayer = c.layer;
+    s.MapLayerCount = plan.MapLayerCount;
+    view::TRecordingCanvas canvas;
+    {
+      view::TDisplayPainter p(t, s, canvas, t.PanY);
+      view::PaintDxfMap(p, t, plan.DisplayList[0], plan.MapLayerLists, plan.MapBlocks, nullptr, plan.MapTileReach,
+                        view::OnlyMapLayer(s));
+    }
+    EXPECT_EQ(canvas.SegmentCount(), c.segments);
+    std::vector<uint32_t> colours;
+    for (const auto& call : canvas.Calls)
+      if (call.What == TRecordingCanvasKind::Lines &&
+          std::find(colours.begin(), colours.end(), call.Pen.Colour) == colours.end())
+        colours.push_back(call.Pen.Colour);
+    std::sort(colours.begin(), colours.end());
+    std::vector<uint32_t> want = c.colours;
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(colours, want);
   }
 }
 

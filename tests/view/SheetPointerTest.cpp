@@ -2,6 +2,7 @@
 // clicks do to the zoom rectangle, the pan and the measuring base, and the status line's texts.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "view/SheetPointer.h"
@@ -320,6 +321,27 @@ TEST(SheetPointerTest, StatusTextsOfThePlanAndTheProfile) {
     EXPECT_EQ(t.Detail, c.detail) << c.name;
     EXPECT_EQ(view::StatusLine(t), std::string(c.main) + "   " + c.detail) << c.name;
   }
+}
+
+// A release over the sheet with the editor on: how to confirm or how to move the view.
+TEST(SheetPointerTest, TheReleaseHintFollowsTheZoomTheHoldAndTheFocus) {
+  const std::string move = "Widok można przesunąć bez wyłączania \"Voduraa\" poprzez kombinację:  <Shift + Mouse Left>.";
+  const std::string enterOrMove =
+      "Potwierdzenie klawiszem <Enter>.  Widok można przesunąć poprzez kombinację:  <Shift + Mouse Left>.";
+  const std::string hold = "Potwierdzenie poprzez przytrzymanie lewego klawisza myszki przez 1s.";
+  const struct {
+    double zoom;
+    bool hold, entry;
+    std::optional<std::string> want;
+  } cases[] = {
+      {5, false, false, move},          {5, false, true, move},
+      {12, true, true, enterOrMove},    {5, true, false, hold},
+      {4.99, true, true, "Potwierdzenie klawiszem <Enter>."},
+      {0.5, true, false, hold},         {4.99, false, true, std::nullopt},
+      {0.5, false, false, std::nullopt},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(view::ReleaseHint(c.zoom, c.hold, c.entry), c.want) << c.zoom << " " << c.hold << " " << c.entry;
 }
 
 }  // namespace

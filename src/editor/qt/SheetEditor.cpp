@@ -285,8 +285,18 @@ view::TClickResult SheetEditor::Down(const view::qt::TPanePointer& m, view::TPoi
 }
 
 void SheetEditor::Up(const view::qt::TPanePointer& m) {
+  // How to confirm or move the view, before the release cancels the hold.
+  const QWidget* focus = QApplication::focusWidget();
+  if (const std::optional<std::string> hint = view::ReleaseHint(
+          pane_.Transform().Zoom, dispatcher_.Hold.Running(), focus && focus->objectName() == "Edit_1"))
+    ui::Shell().ShowHintStrip(ui::kHintTip, *hint);
   dispatcher_.MouseUp(EventOf(m));
   hold_.stop();
+  // The feedback follows the released position: tracked once a pixel further, with no keys, on the
+  // pane released over.
+  const QPointF at(m.X + 1, m.Y + 1);
+  QMouseEvent move(QEvent::MouseMove, at, pane_.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  pane_.PaneMouseMove(m.Pane, &move);
 }
 
 void SheetEditor::HoldTick() {

@@ -8,11 +8,14 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -27,12 +30,18 @@
 #include "data/NumberText.h"
 #include "data/Program.h"
 #include "drawing/PlanDriver.h"
+#include "editor/MapImport.h"
+#include "editor/qt/SheetEditor.h"
 #include "platform/ui/ShellServices.h"
 #include "shell/MainForm.h"
+#include "shell/SheetMarks.h"
+#include "shell/qt/MapImportPanel.h"
+#include "shell/qt/SheetWindow.h"
 #include "view/DisplayPainter.h"
 #include "view/DxfMapInstall.h"
 #include "view/FormView.h"
 #include "view/SheetPointer.h"
+#include "view/qt/GridWheelZoom.h"
 #include "view/qt/MapPictureLayer.h"
 #include "view/qt/SheetPane.h"
 
@@ -86,6 +95,8 @@ MapListWindow::MapListWindow(PlanMapControls& owner, QWidget* parent) : QFrame(p
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
   grid_->installEventFilter(this);
+  // Shift with the wheel zooms the plan; the wheel alone scrolls the list.
+  view::qt::ZoomSheetByWheel(grid_, owner.Pane(), view::qt::TGridWheel::ShiftZoomOnly);
   v->addWidget(grid_);
   connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
     if (!filling_) Guarded([&] { CellEdited(item->row(), item->column()); });
@@ -458,6 +469,24 @@ PlanMapControls::PlanMapControls(data::Program& p, view::TFormView& sheet, view:
     filterButton_->setCheckable(true);
     connect(filterButton_, &QPushButton::clicked, this, [this](bool down) { Guarded([&] { FilterClicked(down); }); });
   }
+  // "Warstwa": the map's layers listed over the sheet, to choose the import kind's layer.
+  if (auto* box = panel.findChild<QGroupBox*>("GBMapa"); box && filterButton_) {
+    auto* first = box->layout() && box->layout()->count() > 0 ? box->layout()->itemAt(0)->layout() : nullptr;
+    if (auto* top = qobject_cast<QHBoxLayout*>(first)) {
+      layersButton_ = new QPushButton(Q("Warstwa"), box);
+      layersButton_->setObjectName("SBWarstwy");
+      layersButton_->setCheckable(true);
+      layersButton_->setFocusPolicy(Qt::NoFocus);
+      top->insertWidget(top->indexOf(filterButton_) + 1, layersButton_);
+      connect(layersButton_, &QPushButton::toggled, this, [this](bool down) { Guarded([&] { LayersClicked(down); }); });
+      // The pointer over it names the layer the import kind reads.
+      layersButton_->installEventFilter(this);
+    }
+  }
+  importButton_ = panel.findChild<QPushButton*>("SBImport");
+  // "bieżąca": of the map only the import kind's layer.
+  currentLayerBox_ = panel.findChild<QCheckBox*>("CBWarstwa");
+  if (currentLayerBox_) connect(currentLayerBox_, &QCheckBox::clicked, this, [this] { pane_.Repaint(); });
   // "kolor": the map in its own colours; grey otherwise.
   colourBox_ = panel.findChild<QCheckBox*>("CBKolor");
   if (colourBox_) connect(colourBox_, &QCheckBox::clicked, this, [this] { pane_.Repaint(); });
@@ -514,6 +543,9 @@ PlanMapControls::PlanMapControls(data::Program& p, view::TFormView& sheet, view:
         (control.empty() || control == ctl::PlanView.EditWX.Name || control == ctl::PlanView.EditWY.Name))
       SyncFromControls();
     if (window == ctl::PlanView.Name) FollowToolButtons(control);
+    // The marker's labels name the axes as the geodetic switch does.
+    if (window == ctl::FormMain.Name && control == ctl::FormMain.CBGeoXY.Name && ucs_ && ucs_->isChecked())
+      pane_.Repaint();
   });
   SyncFromControls();
 }
@@ -639,8 +671,7 @@ void PlanMapControls::ModeClicked(int mode) {
     listButton_->setText(bmp ? "Lista" : "Plik");
     listButton_->setEnabled(true);
   }
-  for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{filterButton_, colourBox_, removeButton_})
-    if (b) b->setEnabled(!bmp && !p_.PlanMaps.DxfMapRef.FileName.empty());
+  EnableDxfMapControls();
   if (bmp && p_.PlanMaps.BitmapMapList.empty()) {
     ui::Shell().ShowHintStrip(ui::kHintMessage, "Lista map bitowych jest pusta.");
     if (number_) number_->setEnabled(false);
@@ -798,9 +829,7 @@ void PlanMapControls::ShowDxfReading(const TDxfMapLoad& load) {
       b->setVisible(f.Visible);
     }
   }
-  const bool dxfMode = !mode_ || mode_->checkedId() != kModeBmp;
-  for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{filterButton_, colourBox_, removeButton_})
-    if (b) b->setEnabled(dxfMode && named);
+  EnableDxfMapControls();
   if (filterButton_ && !named) {
     filterButton_->setChecked(false);
     p_.Controls.SetChecked(ctl::PlanView.SBFiltr, false);
@@ -841,6 +870,15 @@ void PlanMapControls::ShowDxfReport() {
 }
 
 void PlanMapControls::FillPaint(view::TPaintSettings& s) const {
+  const ctl::SheetViewControls& v = ctl::PlanView;
+  FillOriginMarker(p_, ucs_ && ucs_->isChecked(), editX_ ? S(editX_->text()) : std::string(),
+                   editY_ ? S(editY_->text()) : std::string(), s);
+  s.MapLayerCount = sheet_.MapLayerCount;
+  s.ImportLayer = p_.PlanMaps.MapLayerChoice[size_t(ImportKind())];
+  s.CurrentLayerOnly = currentLayerBox_ && currentLayerBox_->isEnabled() && currentLayerBox_->isChecked();
+  // The layer being worked on keeps its colour while the editor or the import is on.
+  s.ImportLayerKeepsColour =
+      p_.Controls.Checked(v.SBVodura) || !p_.Controls.Enabled(v.SBVodura) || p_.Controls.Checked(v.SBImport);
   s.MapInColour = colourBox_ && colourBox_->isEnabled() && colourBox_->isChecked();
   s.MapFilters = filterButton_ && filterButton_->isEnabled() && filterButton_->isChecked();
   if (!s.MapFilters) return;
@@ -885,6 +923,108 @@ void PlanMapControls::FollowToolButtons(std::string_view control) {
   if (list_ && listButton_ && listButton_->isChecked() && (control.empty() || control == v.SBMapa.Name) &&
       !p_.Controls.Checked(v.SBMapa))
     listButton_->setChecked(false);
+  // The editor or the import going up takes the layer list with it.
+  if ((control == v.SBVodura.Name && !p_.Controls.Checked(v.SBVodura)) ||
+      (control == v.SBImport.Name && !p_.Controls.Checked(v.SBImport)))
+    ReleaseLayers();
+}
+
+void PlanMapControls::EnableDxfMapControls() {
+  const bool dxfMode = !mode_ || mode_->checkedId() != kModeBmp;
+  const bool on = dxfMode && !p_.PlanMaps.DxfMapRef.FileName.empty();
+  for (QWidget* w : std::initializer_list<QWidget*>{colourBox_, removeButton_, filterButton_, layersButton_,
+                                                    currentLayerBox_, importButton_})
+    if (w) w->setEnabled(on);
+  p_.Controls.SetEnabled(ctl::PlanView.CBWarstwa, on);
+  if (!on) ReleaseLayers();
+  else if (layerList_ && layerList_->isVisible()) FillLayerList();
+}
+
+int PlanMapControls::ImportKind() const {
+  return std::clamp(p_.Controls.ItemIndex(editor::kImportKindSwitch), 0, editor::kImportKindCount - 1);
+}
+
+int32_t& PlanMapControls::KindLayer() { return p_.PlanMaps.MapLayerChoice[size_t(ImportKind())]; }
+
+void PlanMapControls::ShowLayerStatus() {
+  const auto& layers = sheet_.MapLayers;
+  if (const std::optional<std::string> status =
+          editor::CurrentLayerStatus(layers, p_.PlanMaps.MapLayerChoice[size_t(ImportKind())]))
+    SetStatusTexts(*status, "");
+}
+
+void PlanMapControls::LayersClicked(bool down) {
+  const ctl::SheetViewControls& v = ctl::PlanView;
+  if (p_.Controls.Checked(v.SBDrukuj)) p_.Controls.SetChecked(v.SBDrukuj, false);
+  if (down && !layerList_) {
+    layerList_ = new QListWidget(&window_);
+    layerList_->setObjectName("LBoxWarstwy");
+    layerList_->setFrameShape(QFrame::Box);
+    layerList_->installEventFilter(this);
+    connect(layerList_, &QListWidget::currentRowChanged, this, [this](int row) {
+      if (!busy_) Guarded([&] { LayerPicked(row); });
+    });
+    layersEscape_ = new QShortcut(QKeySequence(Qt::Key_Escape), &window_);
+    layersEscape_->setContext(Qt::WindowShortcut);
+    layersEscape_->setEnabled(false);
+    connect(layersEscape_, &QShortcut::activated, this, [this] { ReleaseLayers(); });
+  }
+  if (!layerList_) return;
+  // Escape lets the list go first; the window's own Escape waits meanwhile.
+  if (auto* escape = window_.findChild<QShortcut*>("Escape1")) escape->setEnabled(!down);
+  layersEscape_->setEnabled(down);
+  if (down) {
+    FillLayerList();
+    PlaceLayerList();
+    layerList_->show();
+    layerList_->raise();
+    return;
+  }
+  layerList_->hide();
+  if (!p_.Controls.Checked(v.SBImport)) pane_.EnableShortcuts(true);
+}
+
+void PlanMapControls::ReleaseLayers() {
+  if (layersButton_ && layersButton_->isChecked()) layersButton_->setChecked(false);
+}
+
+void PlanMapControls::FillLayerList() {
+  const bool was = busy_;
+  busy_ = true;
+  layerList_->clear();
+  for (const view::TMapLayerRecord& l : sheet_.MapLayers) layerList_->addItem(Q(l.Name));
+  const int32_t layer = KindLayer();
+  layerList_->setCurrentRow(layer >= 0 && layer < layerList_->count() ? layer : -1);
+  busy_ = was;
+}
+
+void PlanMapControls::PlaceLayerList() {
+  if (!layerList_) return;
+  // At the sheet's top right, as high as its layers but not beyond the sheet.
+  const QRect area(pane_.mapTo(&window_, QPoint(0, 0)), pane_.size());
+  const int rows = std::max(1, layerList_->count());
+  const int w = std::min(220, area.width());
+  const int h = std::min(rows * layerList_->sizeHintForRow(0) + 2 * layerList_->frameWidth() + 4, area.height());
+  layerList_->setGeometry(area.right() + 1 - w, area.top(), w, std::max(h, 40));
+}
+
+void PlanMapControls::LayerPicked(int row) {
+  if (row < 0 || size_t(row) >= sheet_.MapLayers.size()) return;
+  // Over "Armatura" and "Elementy" the editor reads no map layer: the choice stays.
+  auto* sheetWindow = dynamic_cast<SheetWindow*>(&window_);
+  if (sheetWindow && sheetWindow->Editor().On() && sheetWindow->Editor().Dispatcher().Editor.TableIndex() >= 3) {
+    FillLayerList();
+    return;
+  }
+  int32_t& layer = KindLayer();
+  if (layer != row) {
+    layer = row;
+    pane_.Repaint();
+  }
+  ShowLayerStatus();
+  // The import shows the same layer and its crossings with the route.
+  if (auto* import = dynamic_cast<MapImportPanel*>(window_.findChild<QFrame*>("PanelImport")); import && import->On())
+    import->ChooseKind(ImportKind());
 }
 
 void PlanMapControls::ShowList(bool on) {
@@ -924,7 +1064,19 @@ void PlanMapControls::PlaceList() {
 
 bool PlanMapControls::eventFilter(QObject* watched, QEvent* event) {
   if (watched == &window_) {
-    if (event->type() == QEvent::Resize) PlaceList();
+    if (event->type() == QEvent::Resize) {
+      PlaceList();
+      PlaceLayerList();
+    }
+    return false;
+  }
+  if (watched == layersButton_) {
+    if (event->type() == QEvent::Enter) Guarded([&] { ShowLayerStatus(); });
+    return false;
+  }
+  if (watched == layerList_) {
+    // In the list the arrow keys walk its layers, not the view.
+    if (event->type() == QEvent::FocusIn) pane_.EnableShortcuts(false);
     return false;
   }
   if (watched != &pane_) return false;

@@ -21,7 +21,9 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
+class QShortcut;
 class QSpinBox;
 class QTableWidget;
 
@@ -118,13 +120,24 @@ class PlanMapControls : public QObject {
   void RemoveDxfMap();
   // "Raport DXF": what the last reading read and left out, in the service report window.
   void ShowDxfReport();
-  // What the painting takes from the map controls ("Filtry DXF" and its boxes).
+  // What the painting takes from the map controls: "Filtry DXF" and its boxes, "kolor", "bieżąca"
+  // with the import kind's layer, and the origin marker of "Układ współrzędnych".
   void FillPaint(view::TPaintSettings& s) const;
+  // "kolor", "Usuń", "Filtry DXF", "Warstwa", "bieżąca" and "Import": enabled exactly while "DXF" is
+  // chosen and a DXF map is named.
+  void EnableDxfMapControls();
+  // "Warstwa" down or up: the map's layers listed over the sheet, or the list hidden.
+  void LayersClicked(bool down);
+  // A layer picked in the list: the current import kind's layer.
+  void LayerPicked(int row);
+  // The layer list over the sheet (null while it was never shown).
+  QListWidget* LayerList() { return layerList_; }
   // The last reason a map was not read (empty: read).
   const std::string& LastError() const { return lastError_; }
 
   // ---- For the list window.
   data::Program& P() { return p_; }
+  view::qt::SheetPane& Pane() { return pane_; }
   view::TMapFolders Folders() const;
   // The list changed: the number's range, "Mapa", the grid; `reload` reads the selected map again.
   void ListChanged(bool reload);
@@ -149,6 +162,15 @@ class PlanMapControls : public QObject {
   void SetStatusTexts(const std::string& main, const std::string& detail);
   void SyncFromControls();
   void PlaceList();
+  // The current import kind and its layer index.
+  int ImportKind() const;
+  int32_t& KindLayer();
+  // The status line names the import kind's layer, when the map has it.
+  void ShowLayerStatus();
+  void FillLayerList();
+  void PlaceLayerList();
+  // "Warstwa" raised and the list hidden (the editor or the import switched off, Escape).
+  void ReleaseLayers();
 
   data::Program& p_;
   view::TFormView& sheet_;
@@ -164,6 +186,12 @@ class PlanMapControls : public QObject {
   QCheckBox* colourBox_ = nullptr;
   QPushButton* removeButton_ = nullptr;
   QPushButton* reportButton_ = nullptr;
+  QPushButton* layersButton_ = nullptr;  // SBWarstwy
+  QCheckBox* currentLayerBox_ = nullptr;  // CBWarstwa
+  QPushButton* importButton_ = nullptr;  // SBImport
+  QListWidget* layerList_ = nullptr;
+  // While the list is down, Escape raises "Warstwa" in place of closing the window's tool panels.
+  QShortcut* layersEscape_ = nullptr;
   // The last reading's counts and tallies, for its report.
   view::TDxfMap lastReading_;
   std::array<QCheckBox*, view::kFilterCount> filterBoxes_{};

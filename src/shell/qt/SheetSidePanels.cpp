@@ -1,6 +1,7 @@
 #include "shell/qt/SheetSidePanels.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <string>
@@ -141,7 +143,16 @@ SheetSidePanels::SheetSidePanels(data::Program& p, view::qt::SheetPane& pane, bo
   zg->addWidget(whole, 5, 0, 1, 3);
   v->addWidget(panelZoom_);
 
-  if (!plan_) {
+  if (plan_) {
+    // What "Z przyłączami" draws besides the current profile, shown while it is checked.
+    auto* family = new QLabel(Q("do odgał. - wszystkie, do przyłączy - tylko bezpośrednie"), this);
+    family->setObjectName("LabelOdg");
+    family->setWordWrap(true);
+    family->setFixedWidth(panelZoom_->sizeHint().width() + 20);
+    family->hide();
+    labelOdg_ = family;
+    v->addWidget(family);
+  } else {
     auto* layout = new QGroupBox(this);
     layout->setObjectName("GBPoziom");
     BuildLayout(layout);
@@ -152,11 +163,43 @@ SheetSidePanels::SheetSidePanels(data::Program& p, view::qt::SheetPane& pane, bo
     v->addWidget(range);
   }
   v->addStretch();
-  listener_ = p_.Controls.AddListener([this](std::string_view window, std::string_view) {
+  listener_ = p_.Controls.AddListener([this](std::string_view window, std::string_view control) {
     if (window == ctl::ProfileView.Name && !plan_) Sync();
+    const ui::ControlId& family = ctl::PlanView.CBPZ;
+    if (window == ctl::PlanView.Name && plan_ && (control.empty() || control == family.Name)) ShowFamilyLabel();
   });
   MenuClicked();
   if (!plan_) Sync();
+  else ShowFamilyLabel();
+  // The import panel is made after this one: it is watched from the first turn of the event loop.
+  QTimer::singleShot(0, this, [this] { WatchImportGrid(); });
+}
+
+void SheetSidePanels::ShowFamilyLabel() {
+  if (!labelOdg_) return;
+  const ui::ControlId& family = ctl::PlanView.CBPZ;
+  // Its switch hidden (the scopes beyond "Profil"), the switch draws nothing and the label goes too.
+  const bool on = p_.Controls.Checked(family) && p_.Controls.Visible(family);
+  if (labelOdg_->isHidden() == on) {
+    labelOdg_->setVisible(on);
+    adjustSize();
+    resize(sizeHint());
+  }
+}
+
+void SheetSidePanels::WatchImportGrid() {
+  if (importGrid_ || !parentWidget()) return;
+  importGrid_ = parentWidget()->findChild<QWidget*>("PanelImport");
+  if (!importGrid_) return;
+  importGrid_->installEventFilter(this);
+  MenuClicked();
+}
+
+bool SheetSidePanels::eventFilter(QObject* watched, QEvent* e) {
+  // The import grid shown or hidden: the navigation gives it its place or takes it back.
+  if (watched == importGrid_ && (e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent))
+    MenuClicked();
+  return QWidget::eventFilter(watched, e);
 }
 
 SheetSidePanels::~SheetSidePanels() { p_.Controls.RemoveListener(listener_); }
@@ -169,9 +212,9 @@ void SheetSidePanels::MenuClicked() {
     resize(sizeHint());
   };
   if (config_) config_->setVisible(konfig_->isChecked());
-  // The import grid takes the navigation's place.
-  const QWidget* grid = window() ? window()->findChild<QWidget*>("PanelDodaj2") : nullptr;
-  panelZoom_->setVisible(sterowanie_->isChecked() && !(grid && grid->isVisible()));
+  // The import grid (the plan's import panel holds it) takes the navigation's place.
+  WatchImportGrid();
+  panelZoom_->setVisible(sterowanie_->isChecked() && !(importGrid_ && !importGrid_->isHidden()));
   refit();
 }
 

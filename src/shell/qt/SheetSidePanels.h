@@ -3,6 +3,7 @@
 // data buttons that open the data sheets and the navigation buttons; on the profile the layout of
 // several profiles on one sheet ("Kolumny", "Wiersze") and the drawing range ("Dokładnie" with its
 // two lists). The configuration panel stands in the window's top panel; the menu shows or hides it.
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -28,10 +29,17 @@ class SheetSidePanels : public QWidget {
   SheetSidePanels(data::Program& p, view::qt::SheetPane& pane, bool plan, QWidget* configPanel,
                   std::function<void(MainCommand)> run, QWidget* parent);
   ~SheetSidePanels() override;
-  // The panels shown by the menu's buttons (also when the window shows).
+  // The panels shown by the menu's buttons (also when the window shows). The navigation stands
+  // only while the import grid does not.
   void MenuClicked();
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
  private:
+  // The plan's "do odgał. ..." label, shown while "Z przyłączami" is.
+  void ShowFamilyLabel();
+  void WatchImportGrid();
   void BuildLayout(QWidget* box);
   void BuildRange(QWidget* box);
   void SpinChanged(const ui::ControlId& id, int value);
@@ -48,6 +56,9 @@ class SheetSidePanels : public QWidget {
   QPushButton* sterowanie_ = nullptr;
   QWidget* panelDane_ = nullptr;
   QWidget* panelZoom_ = nullptr;
+  QWidget* labelOdg_ = nullptr;
+  // The plan window's import panel, which holds the import grid.
+  QPointer<QWidget> importGrid_;
   QSpinBox* columns_ = nullptr;
   QSpinBox* rows_ = nullptr;
   QComboBox* from_ = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -19,6 +20,7 @@
 #include <QShortcut>
 #include <QShowEvent>
 #include <QSplitter>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -48,8 +50,10 @@
 #include "shell/qt/SheetSidePanels.h"
 #include "shell/qt/SheetTypePickers.h"
 #include "shell/qt/SheetViewPanel.h"
+#include "shell/SheetMarks.h"
 #include "view/DisplayPainter.h"
 #include "view/FormView.h"
+#include "view/qt/GridWheelZoom.h"
 #include "view/qt/SecondSheetPane.h"
 #include "view/qt/SheetPane.h"
 
@@ -218,6 +222,23 @@ SheetWindow::SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, ed
     if (window == controls_.Name || window == ctl::FormGDR.Name) PlaceOverlays();
   });
   BuildPaneMenu();
+  {
+    // The view drawn again as its scope switch draws it; the drawing generated as F4 (profile) or
+    // Ctrl+F4 (plan) does.
+    popup_->addSeparator();
+    QAction* redraw = popup_->addAction("Redraw");
+    redraw->setObjectName("Redraw1");
+    connect(redraw, &QAction::triggered, this, [this] {
+      tables::Session::ActionScope action(p_.Session);
+      panel_->Logic().RGTrasaClick();
+    });
+    QAction* generate = popup_->addAction("Generator");
+    generate->setObjectName("Generator1");
+    connect(generate, &QAction::triggered, this,
+            [this, run] {
+              if (run) run(plan_ ? MainCommand::DrawPlan : MainCommand::DrawProfile);
+            });
+  }
   ShowHistory();
   ShowFont();
   if (plan_) {
@@ -231,6 +252,12 @@ SheetWindow::SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, ed
     maps_->CloseOtherPanels = closeExcept(shell::TToolGroup::Filter);
     import_->CloseOtherPanels = closeExcept(shell::TToolGroup::Import);
   }
+  // The wheel over the editor's placement grids zooms the sheet (the grid scrolls too); over the
+  // import grid it only zooms.
+  for (const char* grid : {"SGrid1", "SGrid2"})
+    view::qt::ZoomSheetByWheel(editor_->Panel().findChild<QAbstractScrollArea*>(grid), *pane_,
+                               view::qt::TGridWheel::ZoomAndScroll);
+  if (import_) view::qt::ZoomSheetByWheel(&import_->Grid(), *pane_, view::qt::TGridWheel::ZoomOnly);
   // The file commands set the sheet's editor and options only while its window exists.
   p_.Controls.SetChecked(controls_.exists, true);
 }
@@ -425,6 +452,8 @@ void SheetWindow::Settings(const view::TFormView& sheet, view::TPaintSettings& s
     } catch (const std::exception&) {
       s.CurrentEntry = -1;
     }
+  } else {
+    FillProfileFrame(p_, sheet, s);
   }
   if (!p_.DrawingConfig) return;
   view::TProjectStyle current = PaintStyleOf(*p_.DrawingConfig);

@@ -74,11 +74,12 @@ void SheetImageCache::PaintRect(const TSheetTransform& t, const TPaintSettings& 
   if (t.Plan && s.ShowMap && !d.MapLayers.empty() && !d.List->empty()) {
     p.SetBlocks(d.MapBlocks);
     PaintDxfMap(p, t, (*d.List)[0], d.MapLayers, d.MapBlocks, s.MapFilters ? &s.MapKindShown : nullptr,
-                d.MapTileReach);
+                d.MapTileReach, OnlyMapLayer(s));
     p.SetBlocks(d.Blocks);
   }
   p.PaintList(*d.List);
-  if (s.Grid) PaintSheetGrid(t, image_.width(), image_.height(), t.PanY, s.Background, canvas);
+  p.Flush();
+  PaintGridAndFrame(t, s, d.List, image_.width(), image_.height(), t.PanY, canvas);
 }
 
 void SheetImageCache::PaintWhole(const TSheetTransform& t, const TPaintSettings& s, const Drawing& d, QSize size) {

@@ -181,7 +181,7 @@ void SheetPane::resizeEvent(QResizeEvent* e) {
 void SheetPane::paintEvent(QPaintEvent*) {
   CheckGeneration();
   TPaintSettings s;
-  if (settings_) settings_(s);
+  FillSettings(s);
   s.PaintWidth = width();
   s.PaintHeight = height();
   cache_.SetFont(font());
@@ -220,7 +220,7 @@ void SheetPane::PaintPage(QPainter& painter, QSize size, double z, bool mono) co
   if (t.Plan && s.ShowMap && !sheet_.MapLayerLists.empty() && !sheet_.DisplayList.empty()) {
     p.SetBlocks(sheet_.MapBlocks);
     PaintDxfMap(p, t, sheet_.DisplayList[0], sheet_.MapLayerLists, sheet_.MapBlocks,
-                s.MapFilters ? &s.MapKindShown : nullptr, sheet_.MapTileReach);
+                s.MapFilters ? &s.MapKindShown : nullptr, sheet_.MapTileReach, OnlyMapLayer(s));
   }
   p.SetBlocks(sheet_.Blocks);
   p.PaintList(sheet_.DisplayList);
@@ -245,6 +245,8 @@ std::string SheetPane::ReadOut(int px, int py) const {
 
 void SheetPane::FillSettings(TPaintSettings& s) const {
   if (settings_) settings_(s);
+  // The profile's grid spans what its frame values make of the sheet.
+  if (!t_.Plan) s.ProfileGridRange = sheet_.ProfileGridRange;
 }
 
 // ---- Keys, wheel and pointer.

@@ -410,11 +410,14 @@ TEST_F(SheetEditorTest, AProfileNodeMovedByHoldingTheButtonForASecond) {
   EXPECT_NEAR(Nodes()[1].Mb, 20, 1e-6);
   qttest::Screenshot(*pane, "editor-feedback.png");
 
-  Press(pane, to, Qt::LeftButton);
+  // Chainage 24 pointed again where the sheet shows it now (the release tracked the pointer there).
+  const QPoint again = Pixel(*pane, 24, level);
+  Move(pane, again);
+  Press(pane, again, Qt::LeftButton);
   EXPECT_TRUE(Child<QPushButton>(*pane, "BBOK1")->isEnabled()) << Cell(*pane, "SGrid1", 0) << " " << Cell(*pane, "SGrid1", 1)
       << " " << Child<QLabel>(*pane, "LabelInfo")->text().toStdString() << " " << quiet.HintStripText();
   EXPECT_TRUE(WaitUntil([&] { return std::abs(Nodes()[1].Mb - 20) > 1; }, 3000)) << "held for a second";
-  Release(pane, to, Qt::LeftButton);
+  Release(pane, again, Qt::LeftButton);
   const std::vector<Node> after = Nodes();
   ASSERT_EQ(after.size(), 3u);
   EXPECT_NEAR(after[1].Mb, 24, 0.6);

@@ -41,6 +41,7 @@
 #include "shell/qt/Startup.h"
 #include "drawing/ProfileDriver.h"
 #include "edit/ProfileRecalculation.h"
+#include "view/SheetGrid.h"
 #include "view/qt/SecondSheetPane.h"
 #include "view/qt/SheetPane.h"
 #include "SampleNetworkRun.h"
@@ -311,7 +312,21 @@ TEST_F(SheetWindowTest, ThePlansRouteSwitchAndScopeChooseWhatItPaints) {
   const int all = Inked(*pane);
   ASSERT_GT(all, 0);
   route->click();
-  EXPECT_TRUE(WaitUntil([&] { return Inked(*pane) == 0; }, 3000)) << "no routes without Trasa:";
+  // Without "Trasa:" only the frame around the grid range is left.
+  const view::TSheetTransform& t = pane->Transform();
+  const view::TGridRange range = view::PlanGridRange(t.SheetXMin, t.SheetYMin, t.SheetXMax, t.SheetYMax);
+  const QRect frame(QPoint(view::ToPixel(t.SheetToPixelX(range.Left)), view::ToPixel(t.SheetToPixelY(range.Top, t.PanY))),
+                    QPoint(view::ToPixel(t.SheetToPixelX(range.Right)),
+                           view::ToPixel(t.SheetToPixelY(range.Bottom, t.PanY))));
+  auto inkedInside = [&] {
+    const QImage image = pane->grab().toImage();
+    const QRect inside = frame.adjusted(1, 1, -1, -1) & image.rect();
+    int n = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+      for (int x = inside.left(); x <= inside.right(); ++x) n += (image.pixel(x, y) | 0xFF000000) != qRgb(255, 255, 255);
+    return n;
+  };
+  EXPECT_TRUE(WaitUntil([&] { return inkedInside() == 0; }, 3000)) << "no routes without Trasa:";
   route->click();
   EXPECT_TRUE(WaitUntil([&] { return Inked(*pane) == all; }, 3000));
   profile->click();
@@ -838,7 +853,8 @@ TEST_F(SheetWindowTest, TheRightButtonOpensThePanesMenu) {
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"HomeMenu", "Lewy brzeg profilu    <Home>"}, {"EndMenu", "Prawy brzeg profilu   <End>"},
       {"PageUpMenu", "Powiększenie <Pg Up>"},       {"PgDnMenu", "Pomniejszenie <Pg Dn>"},
-      {"ZoomAllMenu", "Całość"},                    {"OknoMenu", "Wskazanie obszaru  <Ctrl + M.Left>"}};
+      {"ZoomAllMenu", "Całość"},                    {"OknoMenu", "Wskazanie obszaru  <Ctrl + M.Left>"},
+      {"Redraw1", "Redraw"},                        {"Generator1", "Generator"}};
   EXPECT_EQ(items, expected);
   qttest::Screenshot(*menu, "plan-pane-menu.png");
   menu->hide();
