@@ -73,8 +73,6 @@ class MainCommandsQtTest : public ::testing::Test {
 };
 
 TEST_F(MainCommandsQtTest, EveryKeyOfTheCommandSetReachesItsHandler) {
-  std::vector<MainCommand> ran;
-  Main().Commands().Dispatched = [&](MainCommand c) { ran.push_back(c); };
   // The commands' boxes and file dialogs answer at once here (a cancelled dialog, the default
   // button), so every key can be pressed in one run.
   ui::HeadlessShell quiet;
@@ -88,16 +86,17 @@ TEST_F(MainCommandsQtTest, EveryKeyOfTheCommandSetReachesItsHandler) {
     if (!*e.Key || e.Owner != shell::KeyOwner::Commands) continue;
     SCOPED_TRACE(std::string(e.Item) + " " + e.Key);
     ASSERT_NO_FATAL_FAILURE(ActivateMain());
-    ran.clear();
+    const uint64_t runs = Main().Commands().RunCount();
     // Undo and redo are live only once the history has points to go to.
     const bool history = e.Command == MainCommand::Undo || e.Command == MainCommand::Redo;
     const bool live = e.Available && !history;
     EXPECT_EQ(Main().Commands().Enabled(e.Command), live);
     ASSERT_TRUE(qttest::PressKey(QString::fromLatin1(e.Key)));
     ++pressed;
-    const bool reached = std::find(ran.begin(), ran.end(), e.Command) != ran.end();
+    const uint64_t ran = Main().Commands().RunCount() - runs;
+    const bool reached = ran > 0 && Main().Commands().LastRun() == e.Command;
     EXPECT_EQ(reached, live) << (live ? "the key fires nothing" : "a disabled key fired");
-    EXPECT_LE(ran.size(), 1u) << "one key, one command";
+    EXPECT_LE(ran, 1u) << "one key, one command";
     // Alt+M leaves the file popup open, and it would take the next keys.
     while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
     // The print keys leave the modal print window open.
