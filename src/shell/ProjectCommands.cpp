@@ -239,6 +239,8 @@ void CommitProjectCell(data::Program& p, int field, const std::string& text) {
   // An unchanged text is no edit: its handler would run its work again (a terrain shift twice).
   if (row.State() == tables::DataSetState::Browse && f.AsString() == text) return;
   edit::EditProjectCell(p, edit::TFieldEdit{field}, [&](tables::Cursor& c) { c.Fields(field).SetString(text); });
+  // The windows' captions name the project.
+  if (field == data::field::ID && p.Hooks.RefreshWindowCaptions) p.Hooks.RefreshWindowCaptions();
 }
 
 void StatusTextClick(TFormMain& form) {

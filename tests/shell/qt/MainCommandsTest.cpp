@@ -1,10 +1,15 @@
 // The main window's keys on a started program: every key of the command set reaches its handler
 // through Qt's shortcut handling (a key bound twice would fire nothing), the keys of commands
-// whose windows come later fire nothing, and F12 and Ctrl+Tab do what they say.
+// whose windows come later fire nothing, and F12 and Ctrl+Tab do what they say. The logo opens
+// the maker's site, and the wheel over the main window zooms the profile window.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QAction>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QUrl>
+#include <QWheelEvent>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -21,6 +26,9 @@
 #include "../MainFormFixture.h"
 #include "QtTestSupport.h"
 #include "data/Program.h"
+#include "data/SettingsModules.h"
+#include "shell/WindowGroups.h"
+#include "view/qt/SheetPane.h"
 #include "platform/ui/HeadlessShell.h"
 #include "shell/MainCommands.h"
 #include "shell/qt/MainWindow.h"
@@ -28,6 +36,14 @@
 #include "shell/qt/WorkstationPanels.h"
 #include "shell/WorkstationPanels.h"
 #include "shell/qt/Startup.h"
+
+// Takes the addresses the program hands to the desktop's browser.
+class UrlCatcher : public QObject {
+  Q_OBJECT
+ public:
+  QStringList urls;
+  Q_INVOKABLE void Open(const QUrl& url) { urls << url.toString(); }
+};
 
 namespace {
 
@@ -226,4 +242,78 @@ TEST_F(MainCommandsQtTest, TheToolBarFollowsTheMainCommandsState) {
   EXPECT_EQ(Main().findChild<QPushButton*>("SBPulpit")->isChecked(), Main().DesktopOpen());
 }
 
+// The logo opens the maker's site once a host is set; the wheel over the main window zooms the
+// profile window about the pointer's last place there, up in, down out, and nothing while that
+// window is hidden.
+TEST_F(MainCommandsQtTest, TheLogoOpensTheSiteAndTheWheelOverTheMainWindowZoomsTheProfile) {
+  UrlCatcher browser;
+  QDesktopServices::setUrlHandler("http", &browser, "Open");
+  struct Unset {
+    ~Unset() { QDesktopServices::unsetUrlHandler("http"); }
+  } unset;
+  auto* logo = Main().findChild<QPushButton*>("LogoImage");
+  ASSERT_NE(logo, nullptr);
+  ASSERT_TRUE(logo->isVisible());
+  QTest::mouseClick(logo, Qt::LeftButton, {}, logo->rect().center());
+  EXPECT_TRUE(browser.urls.isEmpty()) << "no host set: nothing to open";
+  {
+    data::Program& p = Main().Form().Program();
+    data::BusyScope busy(p);
+    tables::Cursor& config = p.DMC->Config;
+    config.First();
+    config.Edit();
+    config.FieldByName("Txt9").SetString("127.0.0.1:9");
+    config.Post();
+  }
+  QTest::mouseClick(logo, Qt::LeftButton, {}, logo->rect().center());
+  EXPECT_EQ(browser.urls, QStringList{"http://127.0.0.1:9/"});
+
+  auto* fileLabel = Main().findChild<QLabel*>("LabelPlik");
+  ASSERT_NE(fileLabel, nullptr);
+  auto wheel = [&](int delta) {
+    const QPointF at = fileLabel->rect().center();
+    QWheelEvent e(at, fileLabel->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(fileLabel, &e);
+    QApplication::processEvents();
+  };
+  // The profile window, its pointer last at a third of the pane.
+  Main().findChild<QPushButton*>("SBProfil")->click();
+  QWidget& window = Main().CreateGroupWindow(shell::LayoutNumberOfGroup(shell::kGroupProfile));
+  ASSERT_TRUE(WaitUntil([&] { return window.isVisible(); }, 5000));
+  auto* pane = window.findChild<view::qt::SheetPane*>("PB01");
+  ASSERT_NE(pane, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return pane->Paintings() > 0 && pane->Transform().Zoom > 0; }, 5000));
+  const QPoint at(pane->width() / 3, pane->height() / 3);
+  for (const QPoint& p : {at + QPoint(1, 1), at}) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(p), pane->mapToGlobal(QPointF(p)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(pane, &move);
+  }
+  ASSERT_EQ(pane->Pointer().LastMouseX, at.x());
+  auto under = [&] {
+    const view::TSheetTransform& t = pane->Transform();
+    return t.PixelToWorld(at.x(), at.y(), t.PanX, t.PanY);
+  };
+  const double z0 = pane->Transform().Zoom;
+  const view::TSheetPoint p0 = under();
+  ASSERT_NO_FATAL_FAILURE(ActivateMain());
+  wheel(120);
+  const double z1 = pane->Transform().Zoom;
+  EXPECT_NEAR(z1, z0 / 0.9, z0 * 1e-6) << "the wheel up zooms in";
+  EXPECT_NEAR(under().SheetX, p0.SheetX, 0.5 / z1) << "about the pointer's last place";
+  EXPECT_NEAR(under().SheetY, p0.SheetY, 0.5 / z1);
+  wheel(-120);
+  EXPECT_LT(pane->Transform().Zoom, z1) << "the wheel down zooms out";
+  qttest::Screenshot(window, "profile-after-main-window-wheel.png");
+
+  window.hide();
+  const double hidden = pane->Transform().Zoom;
+  wheel(120);
+  EXPECT_EQ(pane->Transform().Zoom, hidden) << "a hidden profile window is not zoomed";
+}
+
 }  // namespace
+
+#include "MainCommandsTest.moc"
+
