@@ -15,11 +15,13 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 #include <QTimer>
 
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -270,14 +272,17 @@ TEST_F(MainCommandsQtTest, TheLogoOpensTheSiteAndTheWheelOverTheMainWindowZoomsT
 
   auto* fileLabel = Main().findChild<QLabel*>("LabelPlik");
   ASSERT_NE(fileLabel, nullptr);
-  auto wheel = [&](int delta) {
-    const QPointF at = fileLabel->rect().center();
-    QWheelEvent e(at, fileLabel->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-                  Qt::NoScrollPhase, false);
-    QApplication::sendEvent(fileLabel, &e);
+  // A wheel turn over a widget, as the window system delivers it: what the widget does not take
+  // goes on to its parents.
+  auto wheel = [&](QWidget* over, QPoint at, int delta) {
+    QWheelEvent e(QPointF(at), over->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&e);
+    qApp->notify(over, &e);  // sendEvent would make it the program's own
     QApplication::processEvents();
   };
-  // The profile window, its pointer last at a third of the pane.
+  auto overMain = [&](int delta) { wheel(fileLabel, fileLabel->rect().center(), delta); };
+  // The profile window, the whole drawing fitted, its pointer last at a third of the pane.
   Main().findChild<QPushButton*>("SBProfil")->click();
   QWidget& window = Main().CreateGroupWindow(shell::LayoutNumberOfGroup(shell::kGroupProfile));
   ASSERT_TRUE(WaitUntil([&] { return window.isVisible(); }, 5000));
@@ -285,31 +290,50 @@ TEST_F(MainCommandsQtTest, TheLogoOpensTheSiteAndTheWheelOverTheMainWindowZoomsT
   ASSERT_NE(pane, nullptr);
   ASSERT_TRUE(WaitUntil([&] { return pane->Paintings() > 0 && pane->Transform().Zoom > 0; }, 5000));
   const QPoint at(pane->width() / 3, pane->height() / 3);
-  for (const QPoint& p : {at + QPoint(1, 1), at}) {
-    QMouseEvent move(QEvent::MouseMove, QPointF(p), pane->mapToGlobal(QPointF(p)), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(pane, &move);
-  }
-  ASSERT_EQ(pane->Pointer().LastMouseX, at.x());
-  auto under = [&] {
-    const view::TSheetTransform& t = pane->Transform();
-    return t.PixelToWorld(at.x(), at.y(), t.PanX, t.PanY);
+  auto start = [&] {
+    pane->Whole();
+    for (const QPoint& p : {at + QPoint(1, 1), at}) {
+      QMouseEvent move(QEvent::MouseMove, QPointF(p), pane->mapToGlobal(QPointF(p)), Qt::NoButton, Qt::NoButton,
+                       Qt::NoModifier);
+      QApplication::sendEvent(pane, &move);
+    }
+    ASSERT_EQ(pane->Pointer().LastMouseX, at.x());
+    ASSERT_NO_FATAL_FAILURE(ActivateMain());
   };
-  const double z0 = pane->Transform().Zoom;
-  const view::TSheetPoint p0 = under();
-  ASSERT_NO_FATAL_FAILURE(ActivateMain());
-  wheel(120);
-  const double z1 = pane->Transform().Zoom;
-  EXPECT_NEAR(z1, z0 / 0.9, z0 * 1e-6) << "the wheel up zooms in";
-  EXPECT_NEAR(under().SheetX, p0.SheetX, 0.5 / z1) << "about the pointer's last place";
-  EXPECT_NEAR(under().SheetY, p0.SheetY, 0.5 / z1);
-  wheel(-120);
-  EXPECT_LT(pane->Transform().Zoom, z1) << "the wheel down zooms out";
+  // The sheet point under the pointer's place, and the zoom.
+  struct View {
+    double zoom, x, y;
+  };
+  auto view = [&] {
+    const view::TSheetTransform& t = pane->Transform();
+    const view::TSheetPoint p = t.PixelToWorld(at.x(), at.y(), t.PanX, t.PanY);
+    return View{t.Zoom, p.SheetX, p.SheetY};
+  };
+  // Over the profile itself, then over the main window from the same start: the same step.
+  ASSERT_NO_FATAL_FAILURE(start());
+  const View ownBefore = view();
+  wheel(pane, at, 120);
+  const View own = view();
+  ASSERT_NO_FATAL_FAILURE(start());
+  const View before = view();
+  const double z0 = before.zoom;
+  ASSERT_NEAR(z0, ownBefore.zoom, z0 * 1e-9);
+  overMain(120);
+  const View forwarded = view();
+  EXPECT_NEAR(forwarded.zoom, z0 / 0.9, z0 * 1e-6) << "the wheel up zooms in";
+  EXPECT_NEAR(forwarded.zoom, own.zoom, z0 * 1e-9);
+  // The point under the pointer's last place stays, as under the profile's own wheel.
+  EXPECT_NEAR(forwarded.x, before.x, 1 / forwarded.zoom) << "about the pointer's last place";
+  EXPECT_NEAR(forwarded.y, before.y, 1 / forwarded.zoom);
+  EXPECT_NEAR(forwarded.x - before.x, own.x - ownBefore.x, 1e-6);
+  EXPECT_NEAR(forwarded.y - before.y, own.y - ownBefore.y, 1e-6);
+  overMain(-120);
+  EXPECT_LT(pane->Transform().Zoom, forwarded.zoom) << "the wheel down zooms out";
   qttest::Screenshot(window, "profile-after-main-window-wheel.png");
 
   window.hide();
   const double hidden = pane->Transform().Zoom;
-  wheel(120);
+  overMain(120);
   EXPECT_EQ(pane->Transform().Zoom, hidden) << "a hidden profile window is not zoomed";
 }
 

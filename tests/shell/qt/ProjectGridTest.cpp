@@ -117,6 +117,13 @@ class ProjectGridQtTest : public ::testing::Test {
     Main().activateWindow();
     ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &Main(); }, 3000));
   }
+  // Keys typed into a widget, Polish letters too (each key carries its character).
+  static void Type(QWidget* w, const QString& text) {
+    for (const QChar ch : text) {
+      if (ch.unicode() < 0x80) QTest::keyClick(w, ch.toLatin1());
+      else QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+  }
   // A cell of the list typed as the user types it: clicked, the first key opens its editor, the
   // rest typed there, Enter.
   void TypeIntoCell(int row, int column, const QString& text) {
@@ -126,10 +133,10 @@ class ProjectGridQtTest : public ::testing::Test {
     ASSERT_TRUE(cell.isValid()) << "the cell is not shown";
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
     ASSERT_EQ(grid.currentIndex(), grid.model()->index(row, column));
-    QTest::keyClicks(&grid, text.left(1));
+    Type(&grid, text.left(1));
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_NE(editor, nullptr) << "typing opens no editor";
-    QTest::keyClicks(editor, text.mid(1));
+    Type(editor, text.mid(1));
     QTest::keyClick(editor, Qt::Key_Return);
     QApplication::processEvents();
   }

@@ -12,7 +12,6 @@
 #include <QScreen>
 #include <QTest>
 
-#include <chrono>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -101,6 +100,25 @@ class TitleBlockQtTest : public ::testing::Test {
           for (int i = 0; i < layer.TextCount && i < int(layer.Texts.size()); ++i) out.insert(layer.Texts[i].Text);
     return out;
   }
+  // F4: the profile's drawing file written, as text.
+  std::string DrawProfile() {
+    const fs::path drawings = P().DataFolder / "RYSUNEK";
+    std::error_code ec;
+    for (const auto& e : fs::recursive_directory_iterator(drawings, ec))
+      if (e.path().extension() == ".scr") fs::remove(e.path(), ec);
+    EXPECT_NO_FATAL_FAILURE(Activate(Main()));
+    EXPECT_TRUE(qttest::PressKey("F4"));
+    fs::path script;
+    EXPECT_TRUE(WaitUntil([&] {
+      for (const auto& e : fs::recursive_directory_iterator(drawings, ec))
+        if (e.path().extension() == ".scr") script = e.path();
+      return !script.empty() && !P().BusyFlag;
+    }, 20000));
+    std::ifstream in(script, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
   static std::string ScreenSuffix() {
     const QSize s = QGuiApplication::primaryScreen()->size();
     return s == QSize(1280, 1024) ? "" : "-" + std::to_string(s.width()) + "x" + std::to_string(s.height());
@@ -124,6 +142,9 @@ TEST_F(TitleBlockQtTest, ANameTypedIntoTheOptionsGridIsCheckedStoredAndDrawn) {
   auto* pane = profile.findChild<view::qt::SheetPane*>("PB01");
   ASSERT_NE(pane, nullptr);
   ASSERT_TRUE(WaitUntil([&] { return pane->Paintings() > 0; }, 5000));
+  // A drawing without a title block first: the view draws with the generator's settings of the
+  // last drawing written (the format, the blocks folder).
+  EXPECT_EQ(DrawProfile().find("Firma"), std::string::npos);
   ASSERT_NO_FATAL_FAILURE(Activate(Main()));
   ASSERT_TRUE(qttest::PressKey("Ctrl+F10"));
   shell::qt::ConfigWindows& config = Main().Config();
@@ -163,31 +184,24 @@ TEST_F(TitleBlockQtTest, ANameTypedIntoTheOptionsGridIsCheckedStoredAndDrawn) {
   EXPECT_EQ(P().DM->Projekty.State(), tables::DataSetState::Browse);
   qttest::Screenshot(options, "options-title-block" + ScreenSuffix() + ".png");
 
-  // The profile sheet draws the block by the typed name ...
+  // The profile sheet draws the block by the typed name, on the profile window and in the drawing
+  // file F4 writes, which inserts it from the blocks folder.
   const std::string label = "Tabelka projektu: " + (blocks / "Firma.dwg").string();
-  EXPECT_TRUE(WaitUntil([&] { return Texts(*pane).count(label) > 0; }, 5000)) << label;
+  const std::string insert = "_-insert \"" + (blocks / "Firma").string() + "\"";
+  EXPECT_TRUE(WaitUntil([&] { return Texts(*pane).count(label) > 0; }, 5000)) << label << " among: " << [&] {
+    std::string all;
+    for (const std::string& t : Texts(*pane)) all += "[" + t + "] ";
+    return all;
+  }();
+  EXPECT_NE(DrawProfile().find(insert), std::string::npos);
   options.close();
   ASSERT_TRUE(WaitUntil([&] { return !config.Options(); }));
+  auto& window = static_cast<shell::qt::GroupWindow&>(profile);
+  if (!window.Expanded()) window.ClickTop();
+  QApplication::processEvents();
   pane->Whole();
   QApplication::processEvents();
   qttest::Screenshot(profile, "profile-title-block" + ScreenSuffix() + ".png");
-
-  // ... and the drawing file F4 writes inserts it from the blocks folder.
-  const fs::path drawings = P().DataFolder / "RYSUNEK";
-  const auto started = fs::file_time_type::clock::now() - std::chrono::seconds(2);
-  ASSERT_NO_FATAL_FAILURE(Activate(Main()));
-  Main().Commands().Run(shell::MainCommand::DrawProfile);
-  fs::path script;
-  ASSERT_TRUE(WaitUntil([&] {
-    std::error_code ec;
-    for (const auto& e : fs::recursive_directory_iterator(drawings, ec))
-      if (e.path().extension() == ".scr" && e.last_write_time(ec) >= started) script = e.path();
-    return !script.empty();
-  }, 20000));
-  std::ifstream in(script, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_NE(text.str().find("_-insert \"" + (blocks / "Firma").string() + "\""), std::string::npos) << script;
   EXPECT_TRUE(guard.Left().isEmpty()) << guard.Left().join("; ").toStdString();
 }
 
