@@ -117,28 +117,10 @@ class ProjectGridQtTest : public ::testing::Test {
     Main().activateWindow();
     ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &Main(); }, 3000));
   }
-  // Keys typed into a widget, Polish letters too (each key carries its character).
-  static void Type(QWidget* w, const QString& text) {
-    for (const QChar ch : text) {
-      if (ch.unicode() < 0x80) QTest::keyClick(w, ch.toLatin1());
-      else QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
-  }
-  // A cell of the list typed as the user types it: clicked, the first key opens its editor, the
-  // rest typed there, Enter.
+  // A cell of the list typed as the user types it.
   void TypeIntoCell(int row, int column, const QString& text) {
     ASSERT_NO_FATAL_FAILURE(ActivateMain());
-    QAbstractItemView& grid = Grid();
-    const QRect cell = grid.visualRect(grid.model()->index(row, column));
-    ASSERT_TRUE(cell.isValid()) << "the cell is not shown";
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
-    ASSERT_EQ(grid.currentIndex(), grid.model()->index(row, column));
-    Type(&grid, text.left(1));
-    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    ASSERT_NE(editor, nullptr) << "typing opens no editor";
-    Type(editor, text.mid(1));
-    QTest::keyClick(editor, Qt::Key_Return);
-    QApplication::processEvents();
+    ASSERT_TRUE(qttest::TypeIntoCell(Grid(), Grid().model()->index(row, column), text)) << "the cell takes no typing";
   }
   // The file dialog answered as a user: the name typed into its name field, then Enter.
   static std::function<void(QWidget*)> TypeFileName(const QString& name) {

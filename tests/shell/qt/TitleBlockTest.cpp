@@ -77,19 +77,10 @@ class TitleBlockQtTest : public ::testing::Test {
     EXPECT_TRUE(c.FindKey({int64_t(project)}));
     return c.Fields(field::Pkt).AsString();
   }
-  // The grid's one cell typed as the user types it: clicked, the first key opens its editor, the
-  // rest typed there, Enter.
+  // The grid's one cell typed as the user types it.
   void TypeInto(qtgrid::CursorGridView& grid, const QString& text) {
     ASSERT_NO_FATAL_FAILURE(Activate(*grid.window()));
-    const QRect cell = grid.visualRect(grid.currentIndex());
-    ASSERT_TRUE(cell.isValid());
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
-    QTest::keyClicks(&grid, text.left(1));
-    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    ASSERT_NE(editor, nullptr) << "typing opens no editor";
-    QTest::keyClicks(editor, text.mid(1));
-    QTest::keyClick(editor, Qt::Key_Return);
-    QApplication::processEvents();
+    ASSERT_TRUE(qttest::TypeIntoCell(grid, grid.currentIndex(), text)) << "the cell takes no typing";
   }
   // The texts of the profile window's drawing.
   static std::set<std::string> Texts(const view::qt::SheetPane& pane) {
