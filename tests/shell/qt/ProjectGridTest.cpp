@@ -235,6 +235,22 @@ TEST_F(ProjectGridQtTest, ANameTypedIntoTheListIsOneActionAndComesBackWithTheFil
   EXPECT_EQ(Child<QAbstractItemView>("DBGrid11").model()->index(0, 0).data().toString(), "1");
   qttest::Screenshot(Main(), "desktop-project-named" + ScreenSuffix() + ".png");
 
+  // Esc leaves a cell's editor and what was typed there.
+  {
+    ASSERT_NO_FATAL_FAILURE(ActivateMain());
+    QAbstractItemView& grid = Grid();
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(0, 1)).center());
+    qttest::TypeText(&grid, "I");
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    qttest::TypeText(editor, "nna");
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(qobject_cast<QLineEdit*>(QApplication::focusWidget())) << "the editor stays open";
+    EXPECT_EQ(Cell(0, 1), name.toStdString());
+    EXPECT_EQ(P().DM->Projekty.Fields(field::ID).AsString(), name.toStdString());
+  }
+
   // The list's keys for a new row and a deleted one do nothing: projects come from "Dodaj" only.
   ASSERT_NO_FATAL_FAILURE(ActivateMain());
   Grid().setFocus();
