@@ -47,6 +47,16 @@ constexpr int kOtherProfiles = 200;
 constexpr int kOtherRows = 100;
 constexpr int kImportProfiles = 12;  // collectors 1..12 take the imports; others follow
 
+// The quiet shell, counting the import's wait notices as the window's notice would show them.
+class CountingShell : public ui::HeadlessShell {
+ public:
+  void ShowWaitNotice(std::string_view line1, std::string_view line2, std::string_view line3) override {
+    ++Notices;
+    HeadlessShell::ShowWaitNotice(line1, line2, line3);
+  }
+  int64_t Notices = 0;
+};
+
 class Project {
  public:
   Project() : scoped_(shell_) {
@@ -82,6 +92,7 @@ class Project {
     p.DP->SelectProject(1);
     data::SelectProfile(collector, 0, 0);
   }
+  int64_t Notices() const { return shell_.Notices; }
 
  private:
   void Fill() {
@@ -147,7 +158,7 @@ class Project {
     }
   }
 
-  ui::HeadlessShell shell_;
+  CountingShell shell_;
   ui::ScopedShell scoped_;
   fs::path folder_;
   std::unique_ptr<data::Program> program_;
@@ -164,7 +175,7 @@ void BM_RouteFileImport(benchmark::State& state) {
   static int next = 1;
   sheets::numeric::FileRequest request;
   request.RoutesFolder = project.Routes();
-  int notices = 0;
+  int64_t notices = 0;
   int64_t points = 0;
   double seconds = 0;
   for (auto _ : state) {
@@ -176,12 +187,13 @@ void BM_RouteFileImport(benchmark::State& state) {
     request.RouteName = "duza" + std::to_string(next);
     project.Select(next++);
     sheets::numeric::FileLinks links;
-    links.WaitNotice = [&](std::string_view, std::string_view) { ++notices; };
+    const int64_t noticesBefore = project.Notices();
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
     sheets::numeric::RunFileCommand(p, request, false, links);
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.PauseTiming();
+    notices += project.Notices() - noticesBefore;
     p.DP->TrasaAll.Refresh();
     points += p.DP->TrasaAll.RecordCount();
     state.ResumeTiming();

@@ -424,14 +424,23 @@ void DrawPlanProfile(uint8_t mode, int group, int entry) {
 }
 
 void ReleasePlanViewSlot() {
-  // The main window's window-placement table belongs to the shell's window manager, which is not
-  // built yet: the plan button goes up, and the plan no longer waits for a regeneration nor for an
-  // entry on the sheet.
+  // The main window frees the window's place and its button's hint; the plan button goes up, and
+  // the plan no longer waits for a regeneration nor for an entry on the sheet.
   data::App().Controls.SetChecked(ctl::FormMain.SBPlan, false);
   if (!profile::HasSheet()) return;
   view::TFormView& v = profile::Sheet().PlanView;
   v.RegenPending = false;
   v.EnterPending = false;
+}
+
+void MarkViewsForRegeneration(bool clearPlanExtent) {
+  if (!profile::HasSheet()) return;
+  profile::TProfileSheet& s = profile::Sheet();
+  for (view::TFormView* v : {&s.PlanView, &s.View}) {
+    v->Zoom = -1;
+    v->RegenPending = true;
+  }
+  if (clearPlanExtent) s.PlanView.SheetXMin = s.PlanView.SheetXMax = 0;
 }
 
 }  // namespace drawing

@@ -33,6 +33,10 @@ void DrawPlanProfileEntry(uint8_t mode, int group, int entry);
 void DrawPlanProfile(uint8_t mode, int group, int entry);
 // The plan window closed.
 void ReleasePlanViewSlot();
+// A file opened or made: both sheets wait for a regeneration and compute their zoom anew; with
+// `clearPlanExtent` the plan also forgets its horizontal extent, so that its next drawing keeps
+// no place of the former file's.
+void MarkViewsForRegeneration(bool clearPlanExtent);
 
 // ---- The driver's rules that need no sheet.
 

@@ -480,7 +480,8 @@ void RegenerateProfileView(bool updateCrossings, bool fitX, bool fitY) {
     if (sized) GenerateProfileDrawing(0, 0, updateCrossings);
     dp.LocateProfile(0, 0, 0);
     v.RegenPending = false;
-    if ((fitX || fitY) && p.Hooks.ApplyProfileZoom) p.Hooks.ApplyProfileZoom();
+    // The window's pane takes the new drawing with its extents and zoom as it paints it.
+    if (fitX || fitY) v.ComputeDrawingExtents(fitX, fitY);
     ui.Repaint(ctl::ProfileView.Window);
   } else {
     ui::Shell().HideWaitNotice();
@@ -495,8 +496,8 @@ ScopedProfileContent::~ScopedProfileContent() {
 }
 
 void ReleaseProfileViewSlot() {
-  // The main window's view button and its window-top table belong to the window groups manager,
-  // which is not built yet; the view's own part is that it no longer waits for a regeneration.
+  // The main window frees the window's place and its button; the view's own part is that it no
+  // longer waits for a regeneration.
   if (profile::HasSheet()) profile::Sheet().View.RegenPending = false;
 }
 

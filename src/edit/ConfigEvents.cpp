@@ -101,7 +101,7 @@ class ConfigEvents {
     p_.SetDataModified(true);
     RefreshWhenOpen(dm_.CfgDwgAll);
     Reload();
-    CallHook(p_.Hooks.RepaintProfileView, 0);
+    p_.Controls.Repaint(ctl::ProfileView.Window);
   }
 
   // The value handlers: the row posted and the configuration reloaded under BusyFlag, the views
@@ -143,7 +143,8 @@ class ConfigEvents {
   }
 
   void SizeChange(Cursor& c) {
-    PostAndReload(c, nullptr, [this] { CallHook(p_.Hooks.ApplyProfileZoom); },
+    // The drawings that follow bring the new sizes; the windows take their extents from them.
+    PostAndReload(c, nullptr, nullptr,
                   [this] {
                     drawing::RegeneratePlanView(0, false);  // every project
                     RegenerateProfile();

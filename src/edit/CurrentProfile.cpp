@@ -74,8 +74,8 @@ void ApplyCurrentProfile() {
   if (p.DM->Profile.State() == tables::DataSetState::Browse) {
     if (range < 2 || p.DM->Projekty.Fields(field::Projekt).AsInteger() != p.CurrentProject) {
       if (profile::HasSheet()) drawing::RegenerateProfileView(true, true, true);
-    } else if (p.Hooks.RepaintProfileView) {
-      p.Hooks.RepaintProfileView(0);
+    } else {
+      ui.Repaint(ctl::ProfileView.Window);
     }
   }
   if (p.DMC && p.DMC->Config.Active() && p.DMC->Config.State() != tables::DataSetState::Browse) p.DMC->Config.Post();

@@ -15,6 +15,7 @@
 #include "compute/InsertedRoutePoints.h"
 #include "compute/NodeTypes.h"
 #include "compute/ObjectAnchoring.h"
+#include "compute/RouteGeometry.h"
 #include "data/AuxCursorSet.h"
 #include "data/ControlNames.h"
 #include "data/MainCursorSet.h"
@@ -25,6 +26,7 @@
 #include "drawing/ProfileDriver.h"
 #include "edit/EditDispatcher.h"
 #include "edit/FieldEdit.h"
+#include "edit/ProfileRecalculation.h"
 #include "edit/SegmentEvents.h"
 #include "edit/TableEventSupport.h"
 #include "edit/TerrainPointEdits.h"
@@ -1144,14 +1146,21 @@ TMapImportResult ImportMapRows(data::Program& p, TImportKind kind, const std::ve
       Cell(row[2]);
       Cell(row[4]);
     }
+    // The notice stays while the rows are written and the views follow them.
+    struct HideAtEnd {
+      ~HideAtEnd() { ui::Shell().HideWaitNotice(); }
+    } hide;
+    if (TerrainKind(kind)) ui::Shell().ShowWaitNotice("", "Import punktów terenu", "");
     for (size_t i : chosen)
       if (TerrainKind(kind) ? ImportTerrainRow(p, rows[i]) : ImportUtilityRow(p, rows[i])) ++r.Count;
     if (r.Count == 0) return false;
     ui::Controls& ui = p.Controls;
     if (kind == TImportKind::Design) ui.SetChecked(ctl::PlanView.CBoxTeren, true);
-    if (kind == TImportKind::Utilities) ui.SetChecked(ctl::PlanView.CBoxObiekt1, true);
+    // Utilities and plot boundaries are object rows: the plan shows them.
+    if (!TerrainKind(kind)) ui.SetChecked(ctl::PlanView.CBoxObiekt1, true);
     LocateCurrent(p);
     drawing::RegeneratePlanView(CurrentProject(p), false);
+    ui::Shell().ShowWaitNotice("", "Aktualizacja danych", "");
     drawing::RegenerateProfileView(false, false, false);
     return true;
   });
@@ -1167,6 +1176,8 @@ TMapImportResult ImportMapRows(data::Program& p, TImportKind kind, const std::ve
 TMapImportResult DeleteImportedRows(data::Program& p, TImportKind kind, const std::vector<TImportCrossing>& crossings,
                                     std::string_view caption) {
   TMapImportResult r;
+  // Plot boundaries are refreshed, never deleted here.
+  if (kind == TImportKind::PlotBoundaries) return r;
   std::set<int64_t> at;
   for (const TImportCrossing& c : crossings)
     if (c.Exists) at.insert(Centimetres(c.Mb));
@@ -1218,6 +1229,20 @@ TMapImportResult DeleteImportedRows(data::Program& p, TImportKind kind, const st
     return true;
   });
   if (!r.Written) r.Count = 0;
+  return r;
+}
+
+TMapImportResult RefreshPlotBoundaries(data::Program& p) {
+  TMapImportResult r;
+  RunConfirmation(p, r, [&] {
+    LocateCurrent(p);
+    compute::LinkRouteSegments();
+    edit::RecalculateAfterSettingChange();
+    LocateCurrent(p);
+    DP(p).RefreshAuxTables();
+    drawing::RegenerateProfileView(false, false, false);
+    return true;
+  });
   return r;
 }
 

@@ -101,11 +101,15 @@ struct TMapImportResult : TEntryResult {
 };
 TMapImportResult ImportMapRows(data::Program& p, TImportKind kind, const std::vector<TImportRow>& rows,
                                const TImportFilters& filters);
-// The import panel's delete button (`caption`): the records an import of the kind left at the
+// The import panel's delete button (`caption`) for terrain and utilities: the records an import of the kind left at the
 // layer's crossings (the crossings marked as existing) are counted and, when the user agrees,
 // deleted as one action; for the design terrain only their design levels are emptied and a point
 // goes when it has no existing level either. Other records of the profile stay.
 TMapImportResult DeleteImportedRows(data::Program& p, TImportKind kind, const std::vector<TImportCrossing>& crossings,
                                     std::string_view caption);
+// The delete button of the plot boundaries ("Odświeżenie informacji o granicach działek"): nothing
+// is deleted; the route's segments are linked and the profiles computed again, as one action, so
+// that the boundaries imported before show with what they hold now.
+TMapImportResult RefreshPlotBoundaries(data::Program& p);
 
 }  // namespace editor

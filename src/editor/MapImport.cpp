@@ -156,6 +156,7 @@ std::vector<TImportRow> ImportGridRows(const std::vector<TImportCrossing>& sorte
     row[2] = FormatFixed8(c.Mb, 2);
     row[3] = c.Pkt;
     row[4] = FormatFixed8(c.Odl, 2);
+    if (kind == TImportKind::PlotBoundaries) continue;
     const bool dup = r > 0 && row[2] == rows[r - 1][2] && c.Level1 == sorted[r - 1].Level1;
     if (TerrainKind(kind)) {
       row[6] = dup ? std::string() : c.Level1;
@@ -228,18 +229,6 @@ std::vector<size_t> RowsToImport(const std::vector<TImportRow>& rows, TImportKin
     lastMb = m;
   }
   return out;
-}
-
-std::string_view ImportStatusWord(int key) {
-  switch (key) {
-    case 'I': return "Istn.";
-    case 'P': return "Proj.";
-    case 'W': return "Włącz.";
-    case 'L': return "Likw.";
-    case 'Y': return "Wylot";
-    case 'N': return "Niecz.";
-    default: return {};
-  }
 }
 
 std::optional<size_t> StepImportGridRow(std::vector<TImportRow>& rows, size_t row, int column, bool down) {

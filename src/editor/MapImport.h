@@ -23,12 +23,13 @@ struct TImportKindEntry;
 
 namespace editor {
 
-// The import kinds ("Teren &istn.", "Teren &proj.", "U&zbrojenie").
-enum class TImportKind : int8_t { Existing = 0, Design = 1, Utilities = 2 };
-inline constexpr int kImportKindCount = 3;
+// The import kinds ("Teren &istn.", "Teren &proj.", "U&zbrojenie", "&Granice działek"). Plot
+// boundaries come in as utility rows without a type.
+enum class TImportKind : int8_t { Existing = 0, Design = 1, Utilities = 2, PlotBoundaries = 3 };
+inline constexpr int kImportKindCount = 4;
 // The plan window's import kind switch (its item index).
 inline constexpr ui::ControlId kImportKindSwitch{"PlanView", "RGImport"};
-inline bool TerrainKind(TImportKind k) { return k != TImportKind::Utilities; }
+inline bool TerrainKind(TImportKind k) { return k == TImportKind::Existing || k == TImportKind::Design; }
 
 struct TExistingTerrainPoint {
   double Mb = 0;
@@ -50,7 +51,8 @@ struct TImportRoute {
 TImportRoute ReadImportRoute(data::Program& p);
 
 // A crossing with what the project already holds at its chainage (to the centimetre): a terrain
-// point for the terrain kinds, an object of any kind for utilities.
+// point for the terrain kinds, an object of any kind for utilities and plot boundaries (so that a
+// second OK does not write a boundary twice).
 struct TImportCrossing : view::TMapCrossing {
   std::string Stat, Typ, Rodz, Mat, Dn;
   bool Exists = false;
@@ -72,7 +74,7 @@ inline constexpr int kImportKeyColumn = 1;
 // The grid's data rows for the sorted crossings. Utilities to import take their texts from the
 // entries remembered per map entity (`kinds` grows by the entities met first); with
 // `itemTextsOnly` false an existing record without a type or kind shows the grid's row-1 texts
-// of columns 6 and 7 from before (`before6`, `before7`).
+// of columns 6 and 7 from before (`before6`, `before7`). Plot boundaries fill columns 0 to 4 only.
 std::vector<TImportRow> ImportGridRows(const std::vector<TImportCrossing>& sorted, TImportKind kind,
                                        std::vector<data::TImportKindEntry>& kinds, bool itemTextsOnly,
                                        const std::string& before6, const std::string& before7);
@@ -88,12 +90,10 @@ struct TImportFilters {
 };
 // The indices of the rows the import writes: rows with a key, and unless `All` with a level
 // (terrain) or a type (utilities); terrain rows further thinned by the spacing and the level jump
-// ("całość") or kept at each segment's first and last crossing ("konstr.").
+// ("całość") or kept at each segment's first and last crossing ("konstr."). Plot boundaries carry
+// no type: only `All` lets them through.
 std::vector<size_t> RowsToImport(const std::vector<TImportRow>& rows, TImportKind kind, const TImportFilters& f);
 
-// The status a Ctrl key writes into the import grid's status column: I "Istn.", P "Proj.",
-// W "Włącz.", L "Likw.", Y "Wylot", N "Niecz."; empty for any other key.
-std::string_view ImportStatusWord(int key);
 inline constexpr int kImportStatusColumn = 5;
 // Ctrl+Down (`down`) or Ctrl+Up on data row `row`: the text of `column` (in the type column the
 // kind's too) copied into the next or the previous data row, which the grid then makes current;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace editor {
 
@@ -23,5 +24,25 @@ struct TPlacementGrid {
 };
 using TRouteGrid = TPlacementGrid<kRouteGridColumns>;  // SGrid1
 using TItemGrid = TPlacementGrid<kItemGridColumns>;    // SGrid2
+
+// The columns of the grids where Ctrl keys act: the object grid's status, type and kind; the route
+// grid's type and kind.
+inline constexpr int kItemStatusColumn = 3, kItemTypeColumn = 4, kItemKindColumn = 5;
+inline constexpr int kRouteTypeColumn = 6, kRouteKindColumn = 7;
+
+// The status a Ctrl key writes into a status column (the object grid's, the import grid's): I
+// "Istn.", P "Proj.", W "Włącz.", L "Likw.", Y "Wylot", N "Niecz."; empty for any other key (a
+// letter's code is its capital).
+inline std::string_view StatusKeyWord(int key) {
+  switch (key) {
+    case 'I': return "Istn.";
+    case 'P': return "Proj.";
+    case 'W': return "Włącz.";
+    case 'L': return "Likw.";
+    case 'Y': return "Wylot";
+    case 'N': return "Niecz.";
+    default: return {};
+  }
+}
 
 }  // namespace editor

@@ -89,9 +89,13 @@ ui::CellLook ImportGridCellLook(const TImportCell& c) {
     else Place(look, Align::Right, 3);
     return look;
   }
-  if (terrain && col >= 8) {
+  // Columns no kind fills: terrain has no columns past its levels, a plot boundary nothing past
+  // the distance; a boundary already in the project keeps its row's line.
+  const bool boundary = c.Kind == TImportKind::PlotBoundaries;
+  if ((terrain && col >= 8) || boundary) {
     look.background = kGridSilver;
     look.text = "";
+    if (boundary && !c.ToImport) look.bottomLine = kGridBlack;
     return look;
   }
   const bool selected = c.State.Selected && !c.Text.empty();

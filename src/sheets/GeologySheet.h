@@ -42,7 +42,6 @@ struct GeologySheetIdentity {
   static constexpr const char* CaptionWord = "GEOLOGIA";
   static constexpr const char* OpenHint = "Otwarcie grupy GEOLOGIA <Alt + G>";
   static constexpr const char* CloseHint = "Zamknięcie grupy GEOLOGIA <Alt + G>";
-  static constexpr int Width = 800, MinHeight = 250;
   // Both grids and both panels take the client height less this.
   static constexpr int GridHeightMargin = 40;
 };

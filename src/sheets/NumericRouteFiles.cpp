@@ -307,8 +307,7 @@ int64_t SteadyMs() {
 void NoticeThrottle::Now(std::string_view line1, std::string_view line2) {
   last_ = links_.Clock ? links_.Clock() : SteadyMs();
   ++updates_;
-  if (links_.WaitNotice) links_.WaitNotice(line1, line2);
-  else ui::Shell().ShowWaitNotice(line1, line2, "-");
+  ui::Shell().ShowWaitNotice(line1, line2, "-");
 }
 
 void NoticeThrottle::Row(std::string_view line1, int64_t row) {

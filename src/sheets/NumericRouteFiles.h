@@ -141,9 +141,6 @@ struct FileRequest {
 
 // What the commands tell the window.
 struct FileLinks {
-  // The wait notice's second line ("wiersz nr ..."): at most one update every 100 ms reaches it.
-  // Empty: the shell's wait notice.
-  std::function<void(std::string_view line1, std::string_view line2)> WaitNotice;
   // The information label.
   std::function<void(std::string_view text)> SetInfo;
   // Milliseconds of a steady clock; tests and benchmarks count notices on their own clock.
@@ -152,7 +149,8 @@ struct FileLinks {
   std::function<bool(std::string_view id, std::string_view pkt)> AppendProfile;
 };
 
-// The notice between rows: the first update and then at most one per interval.
+// The shell's wait notice between rows ("wiersz nr ..."): the first update and then at most one per
+// interval.
 class NoticeThrottle {
  public:
   NoticeThrottle(const FileLinks& links, int64_t intervalMs = 100) : links_(links), interval_(intervalMs) {}

@@ -258,8 +258,6 @@ struct ObjectsSheetIdentity {
   static constexpr const char* CaptionWord = "OBIEKTY";
   static constexpr const char* OpenHint = "Otwarcie grupy OBIEKTY <Alt + O>";
   static constexpr const char* CloseHint = "Zamknięcie grupy OBIEKTY <Alt + O>";
-  static constexpr int ForcedWidth = 800;
-  static constexpr int MinHeight = 165;
   // The five grids are the client height less this.
   static constexpr int GridHeightMargin = 91;
   static constexpr int GridTop = 65;

@@ -65,8 +65,6 @@ SheetTraits RouteTraits() {
   SheetTraits t;
   t.Group = 3;
   t.CaptionWord = "TRASA";
-  t.ForcedWidth = SheetSizeOfGroup(3).Width;
-  t.MinHeight = SheetSizeOfGroup(3).MinHeight;
   return t;
 }
 

@@ -149,8 +149,6 @@ void TFormOdcinki::SetBehaviour(SheetShellLink shell, SheetSteps window) {
   SheetTraits traits;
   traits.Group = 4;
   traits.CaptionWord = "ODCINKI";
-  traits.ForcedWidth = SheetSizeOfGroup(4).Width;
-  traits.MinHeight = SheetSizeOfGroup(4).MinHeight;
   traits.PageTip = kSegmentPageTip;
   SheetSteps steps = std::move(window);
   steps.OnShow = Then([this] { ShowOwnSteps(); }, std::move(steps.OnShow));

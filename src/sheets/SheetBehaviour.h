@@ -1,8 +1,7 @@
 #pragma once
-// What every data sheet does the same way when it is shown, refreshed, activated, left, closed,
-// resized, collapsed or expanded, and when its page changes. Each sheet passes what differs (its
-// group, caption word, tip and its own steps); the shell passes what the main window does around
-// a sheet. Without Qt: the sheet's Qt window calls these handlers from its events.
+// What every data sheet does the same way when it is shown, refreshed, activated, left or closed,
+// and when its page changes. Each sheet passes what differs (its group, caption word, tip and its
+// own steps); the shell passes what the main window does around a sheet. Without Qt: the sheet's Qt window calls these handlers from its events.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -16,35 +15,25 @@ inline constexpr const char* kCollapseCaption = "Zwiń";
 inline constexpr const char* kPageKeysTip = "Przechodzenie do sąsiednich kart umożliwiają klawisze: <Ctrl + strzałka>";
 
 // What the main window does for a sheet; the shell fills one set and gives it to every sheet. Each
-// empty function does nothing (or answers 0 / false).
+// empty function does nothing (or answers 0 / false). Where a sheet stands, its height, its group
+// button and the active group are the main window's (shell/WindowGroups*), which opens, places,
+// activates and closes the window around it.
 struct SheetShellLink {
   std::function<void(bool on)> SetDeferRecalc;
   // The main window's one automatic-values switch, which every sheet paints by (empty: on).
   std::function<void(bool on)> SetShowAutoValues;
   std::function<bool()> ShowAutoValues;
-  // The group button pressed or released, with its hint for the next press.
-  std::function<void(int group, bool down)> SetGroupButton;
   std::function<std::string(std::string_view word)> FormatGroupCaption;
-  // The window's top from the placement table; the table's entry freed.
-  std::function<int(int group)> PlaceGroupWindow;
-  std::function<void(int group)> ReleaseGroupSlot;
-  std::function<int(int group)> GroupTop;
-  std::function<int()> MainWindowLeft, ScreenHeight, LowerOffset;
-  // CONFIG T1 (placement synchronised) and F8 (0 half height, 1 full).
-  std::function<bool()> PlacementSynchronised;
-  std::function<int()> SheetSizeSetting;
+  // The project desktop open, collapsed; the help callouts shown.
   std::function<bool()> DesktopOpen;
   std::function<void()> CollapseDesktop;
   std::function<bool()> HelpCalloutsOpen;
   std::function<void(int exceptGroup)> CloseConfigWindows;
   // RepaintGroupGrids: the editable grids of every visible sheet repainted.
-  std::function<void()> CloseSettingsPanels, RepaintGroupGrids, RefocusAfterGroupClose;
-  // The main window's active and previous group (ActiveGroup, PreviousGroup).
-  int* ActiveGroup = nullptr;
-  int* PreviousGroup = nullptr;
+  std::function<void()> CloseSettingsPanels, RepaintGroupGrids;
 };
 
-// The size every data sheet's resize keeps: its width and least height (groups 2 network, 3 route,
+// The size every data sheet keeps: its width and least height (groups 2 network, 3 route,
 // 4 segments, 5 objects, 6 boreholes); {0, 0} for any other window.
 struct SheetSize {
   int Width = 0, MinHeight = 0;
@@ -55,19 +44,16 @@ SheetSize SheetSizeOfGroup(int group);
 struct SheetTraits {
   int Group = 0;                 // 2 network ... 6 boreholes
   std::string CaptionWord;       // "TRASA"
-  int ForcedWidth = 0;           // the width a resize keeps (0: free)
-  int MinHeight = 120;
   int TipAfterChanges = 50;      // the tip comes with the change after this many
   std::string PageTip = kPageKeysTip;
 };
 
 // The sheet's own steps inside the shared ones; each empty one is skipped.
 struct SheetSteps {
-  std::function<void()> OnShow;        // after placement, before the page counter is reset
+  std::function<void()> OnShow;        // after the caption, before the page counter is reset
   std::function<void()> OnRefresh;     // after the grids were repainted
   std::function<void()> Focus;         // the page's grid takes the focus (FocusRouteGrid, ...)
   std::function<void()> SetHelpSheet;   // by the page now shown
-  std::function<void()> ResizeGrids;
   std::function<void()> CancelPendingEdit;    // deactivation: edit or insert, without a message
   std::function<void()> CancelPendingInsert;  // page change
   std::function<void()> OnClose;              // after the page counter is reset
@@ -89,36 +75,26 @@ class SheetBehaviour {
   void Activate();
   void Deactivate();
   void Close();
-  // The window was resized by the user or the system to `g`; the width and the least height are
-  // kept.
-  void Resize(const SheetGeometry& g);
-  // "Rozwiń" / "Zwiń" (F11 of the main window runs it for the active sheet).
-  void ToggleCollapse();
   // The page control shows another page.
   void PageChanged();
   // A click that switches the page itself counts as no change (the description edits of the route
   // sheet).
   void ResetPageChanges() { pageChanges_ = 0; }
 
+  // Where the window stands (its pickers pop up beside it); the window tells it.
   const SheetGeometry& Geometry() const { return geometry_; }
   void SetGeometry(const SheetGeometry& g) { geometry_ = g; }
-  // The collapse button's caption: "Rozwiń" while collapsed.
-  const std::string& CollapseButtonCaption() const { return collapseCaption_; }
   int PageChanges() const { return pageChanges_; }
   const std::string& Caption() const { return caption_; }
   const SheetTraits& Traits() const { return traits_; }
-  // Told after every geometry change (the Qt window moves and resizes itself).
-  std::function<void(const SheetGeometry&)> GeometryChanged;
 
  private:
   void RebuildCaption();
-  void ApplyGeometry(const SheetGeometry& g);
 
   SheetTraits traits_;
   SheetShellLink& shell_;
   SheetSteps steps_;
   SheetGeometry geometry_;
-  std::string collapseCaption_ = kExpandCaption;
   std::string caption_;
   int pageChanges_ = 0;
 };

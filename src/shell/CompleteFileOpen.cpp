@@ -150,7 +150,8 @@ void CompleteFileOpen(int32_t projectsBefore, std::string_view version) {
   Call(p.Hooks.RefreshWindowCaptions);
   p.DM->RefreshProjectTables();
   ui::WindowHooks& fh = p.Hooks;
-  if (p.ViewWindowsExist() && fh.MarkViewsForRegeneration) fh.MarkViewsForRegeneration(false);
+  // The sheets exist from the start, window or not: they take the new file's drawings whole.
+  drawing::MarkViewsForRegeneration(false);
   // The plan's maps live with its sheet, which exists from the start, window or not.
   Call(p.Hooks.ClearBackgroundMapGroup);
   Call(fh.LoadPlanMaps);

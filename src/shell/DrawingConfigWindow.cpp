@@ -230,7 +230,6 @@ int TFormDwg::CopyCell(tables::Cursor& grid, int field, TCopyDirection direction
       ui.Repaint(ctl::ProfileView.Window);
     if (ui.Checked(ctl::PlanView.Showing)) ui.Repaint(ctl::PlanView.Window);
   } else {
-    if (p_.Hooks.ApplyProfileZoom) p_.Hooks.ApplyProfileZoom();
     drawing::RegeneratePlanView(0, false);
     drawing::RegenerateProfileView(false, false, false);
   }

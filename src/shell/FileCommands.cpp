@@ -242,7 +242,7 @@ bool OpenProjectFile(int32_t projectOffset, std::optional<fs::path> givenFile, b
         }
         if (appending || ProjectCount() == 1) RenumberProjects();
         CompleteFileOpen(appending ? projectOffset : 0, version);
-        if (p.ViewWindowsExist() && fh.MarkViewsForRegeneration) fh.MarkViewsForRegeneration(true);
+        drawing::MarkViewsForRegeneration(true);
       }
     }
   }
@@ -356,7 +356,7 @@ bool NewProjectFile() {
   Call(p.Hooks.ResetSheetPages);
   ApplyRouteModel();
 
-  if (p.ViewWindowsExist() && fh.MarkViewsForRegeneration) fh.MarkViewsForRegeneration(false);
+  drawing::MarkViewsForRegeneration(false);
   if (p.DrawingConfig && p.DrawingConfig->OptionWords[25] != 0) {
     if (profile::HasSheet()) drawing::RegeneratePlanView(0, true);
   } else {
@@ -367,8 +367,9 @@ bool NewProjectFile() {
 
   sh.HideWaitNotice();
   Call(fh.HideDesktopStatus);
+  // No editor is on to start adding here: the windows closed above, and a sheet window switches
+  // its editor off as it closes.
   p.SetDataModified(false);
-  if (p.ViewWindowsExist()) Call(fh.StartEditorsOnNewFile);
   return true;
 }
 

@@ -750,7 +750,7 @@ void TFormMain::LoadSessionState() {
     dp.SelectProject(p_.CurrentProject);
     data::LoadProjectDrawingConfig();
   }
-  if (p_.ViewWindowsExist() && p_.Hooks.MarkViewsForRegeneration) p_.Hooks.MarkViewsForRegeneration(false);
+  drawing::MarkViewsForRegeneration(false);
   ResetSheetPages();
   if (projects) compute::LoadLabelDictionary();
   p_.BusyFlag = false;

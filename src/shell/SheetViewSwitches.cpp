@@ -121,10 +121,22 @@ void TSheetViewSwitches::CBTrasaClick() {
   else drawing::RegenerateProfileView(true, true, true);
 }
 
+std::string ScopeCaption(int item) {
+  switch (item) {
+    case 0: return "Podgląd trasy profilu";
+    case 1: return "Podgląd tras projektu";
+    case 2: return "Podgląd tras tematu";
+    default: return {};
+  }
+}
+
 void TSheetViewSwitches::RGTrasaClick() {
   if (p_.BusyFlag) return;
   ui::Controls& ui = p_.Controls;
   const int index = ui.ItemIndex(Ui().RGTrasa);
+  // The window's own caption comes back with the next refresh of the captions (the profile's
+  // drawing below ends with one).
+  if (const std::string caption = ScopeCaption(index); !caption.empty() && Links.SetCaption) Links.SetCaption(caption);
   if (Plan()) {
     ui.SetVisible(Ui().CBPZ, index == 0);
     Repaint();

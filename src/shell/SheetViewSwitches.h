@@ -76,7 +76,13 @@ struct TSheetViewLinks {
   std::function<void(int group)> DockConfigWindow;
   // The panel menu switched as for a click on "Konfiguracja".
   std::function<void()> ShowConfigPanel;
+  // The window's caption (the scope switch names what the window shows).
+  std::function<void(const std::string& caption)> SetCaption;
 };
+
+// The caption of the scope switch's item (0 the profile, 1 the project, 2 the file); "" for any
+// other.
+std::string ScopeCaption(int item);
 
 class TSheetViewSwitches {
  public:

@@ -289,6 +289,10 @@ CaptionFacts GatherCaptionFacts(data::Program& p) {
   return f;
 }
 
+int ExpandedHeight(int top, int bottom, int border) {
+  return std::max(kLeastExpandedHeight, bottom - top - border);
+}
+
 int SheetOpeningHeight(int storedF8, int standardHeight, int top, int screenBottom) {
   if (storedF8 != 1) return standardHeight;
   return std::max(standardHeight, screenBottom - top);

@@ -44,6 +44,13 @@ const char* PlacementModeField(int group);
 // A stored mode value; anything but 1 and 2 is "Auto".
 PlacementMode PlacementModeOf(int stored);
 
+// "Rozwiń" and "Zwiń" of a sheet or view: expanded, the window whose frame stands at `top` reaches
+// down to `bottom` (the first line under the screen's free area) with its frame's `border` (title
+// bar and edges), yet never gets lower than 250; collapsed, it takes the standard height (the
+// placement's lower offset).
+inline constexpr int kLeastExpandedHeight = 250;
+int ExpandedHeight(int top, int bottom, int border);
+
 // The height a data sheet opens with (CONFIG F8): 1 "pełny" reaches from its top to the screen's
 // bottom, anything else keeps the standard height (as does a top too low for more).
 int SheetOpeningHeight(int storedF8, int standardHeight, int top, int screenBottom);

@@ -202,6 +202,7 @@ class MapReader {
         if (section == Section::kEntities || section == Section::kBlocks) {
           if (word == "SECTION" || word == "ENDSEC" || word == "EOF") {
             EndAll();
+            inBlockHeader_ = false;
           } else if (section == Section::kEntities) {
             // A referenced drawing ends at its first viewport once the map holds an entity.
             if (reference_ && word == "VIEWPORT" && m_.EntityTotal + outerTotal_ > 0) {
@@ -342,6 +343,9 @@ class MapReader {
     }
     if (word == "ENDBLK") {
       EndAll();
+      // An empty block (model and paper space in every drawing from AutoCAD 2000 on) ends
+      // in its header.
+      inBlockHeader_ = false;
       block_ = -1;
       blockSkip_ = true;
       return;

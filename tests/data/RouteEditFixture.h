@@ -229,7 +229,7 @@ class RouteEditFixture : public DataFixture {
   void Note(std::string s) { calls.push_back(std::move(s)); }
 
   // The previews, drawn for real on the drawing sheets installed here: each repaint that ends a
-  // regeneration is noted ("profile", "profile+zoom", "plan"; see PreviewSheets).
+  // regeneration is noted ("profile", "plan"; see PreviewSheets).
   std::unique_ptr<drawingtest::PreviewSheets> previews;
   void RecordViews() {
     previews.reset();  // the sheet installed before goes first

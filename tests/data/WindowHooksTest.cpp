@@ -15,15 +15,15 @@ TEST(WindowHooksTest, AFreshProgramBringsFreshHooks) {
   {
     data::Program first(folder);
     edit::Install(first);
-    first.Hooks.RepaintProfileView = [&](int) { ++calls; };
+    first.Hooks.ResetEditorButtons = [&] { ++calls; };
     first.Hooks.SaveProjectFileAs = [&](int) { ++calls; };
     EXPECT_EQ(&data::App(), &first);
-    data::App().Hooks.RepaintProfileView(0);
+    data::App().Hooks.ResetEditorButtons();
   }
   data::Program second(folder);
   EXPECT_EQ(&data::App(), &second);
   // Nothing the first program was given is left.
-  EXPECT_FALSE(second.Hooks.RepaintProfileView);
+  EXPECT_FALSE(second.Hooks.ResetEditorButtons);
   EXPECT_FALSE(second.Hooks.SaveProjectFileAs);
   EXPECT_EQ(calls, 1);
 }
@@ -31,13 +31,13 @@ TEST(WindowHooksTest, AFreshProgramBringsFreshHooks) {
 TEST(WindowHooksTest, NestedProgramsKeepTheirOwnHooks) {
   const auto folder = datatest::FreshTestFolder("hooks-nested");
   data::Program outer(folder);
-  outer.Hooks.RepaintProfileView = [](int) {};
+  outer.Hooks.ResetEditorButtons = [] {};
   {
     data::Program inner(folder);
-    EXPECT_FALSE(data::App().Hooks.RepaintProfileView);
+    EXPECT_FALSE(data::App().Hooks.ResetEditorButtons);
   }
   EXPECT_EQ(&data::App(), &outer);
-  EXPECT_TRUE(data::App().Hooks.RepaintProfileView);
+  EXPECT_TRUE(data::App().Hooks.ResetEditorButtons);
 }
 
 }  // namespace

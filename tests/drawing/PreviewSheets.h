@@ -63,19 +63,14 @@ inline bool ShowsText(const view::TFormView& v, std::string_view text) {
   return false;
 }
 
-// Each repaint of a preview window, which ends its regeneration, noted: "profile" (with "+zoom"
-// when its zoom was applied again since the last note, counted in `zooms`), "plan"; either with
-// "(empty)" when the preview holds no entity. The listener stays as long as the controls.
+// Each repaint of a preview window, which ends its regeneration, noted: "profile", "plan"; either
+// with "(empty)" when the preview holds no entity. The listener stays as long as the controls.
 inline void NoteRepaints(ui::Controls& controls, const view::TFormView& profile, const view::TFormView& plan,
-                         std::function<void(std::string)> note, const int* zooms = nullptr) {
-  auto noted = std::make_shared<int>(0);
-  controls.AddListener([&profile, &plan, note = std::move(note), zooms, noted](std::string_view window,
-                                                                             std::string_view control) {
+                         std::function<void(std::string)> note) {
+  controls.AddListener([&profile, &plan, note = std::move(note)](std::string_view window, std::string_view control) {
     if (!control.empty()) return;
     if (window == ctl::ProfileView.Name) {
-      const bool zoomed = zooms && *zooms > *noted;
-      if (zooms) *noted = *zooms;
-      note(std::string("profile") + (zoomed ? "+zoom" : "") + (Entities(profile) ? "" : "(empty)"));
+      note(std::string("profile") + (Entities(profile) ? "" : "(empty)"));
     } else if (window == ctl::PlanView.Name) {
       note(std::string("plan") + (Entities(plan) ? "" : "(empty)"));
     }
@@ -99,7 +94,6 @@ class PreviewSheets {
     }
     p.Controls.SetChecked(ctl::ProfileView.Showing, true);
     p.Controls.SetChecked(ctl::PlanView.Showing, true);
-    p.Hooks.ApplyProfileZoom = [this] { ++zooms; };
   }
   // One per program, destroyed after it (the fixtures reset the program in TearDown): the
   // listener of NoteRepaints stays with the controls.
@@ -108,7 +102,7 @@ class PreviewSheets {
 
   // Each repaint of a preview after its regeneration, in order: see NoteRepaints below.
   void NoteRepaints(std::function<void(std::string)> note) {
-    drawingtest::NoteRepaints(p_.Controls, profile, plan, std::move(note), &zooms);
+    drawingtest::NoteRepaints(p_.Controls, profile, plan, std::move(note));
   }
 
   // The configuration loaded now stored as the project's own, which each regeneration loads again.
@@ -126,7 +120,6 @@ class PreviewSheets {
   }
   view::TFormView profile{view::kProfileViewMode};
   view::TFormView plan{view::kPlanViewMode};
-  int zooms = 0;
 
  private:
   data::Program& p_;

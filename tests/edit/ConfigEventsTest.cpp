@@ -157,14 +157,9 @@ TEST_F(ConfigEventsTest, DrawingValuesArePostedReloadedAndDrawnAgain) {
   EXPECT_TRUE(Reloaded());
   EXPECT_EQ(profileRegenerations, 1);
 
-  int zooms = 0;
-  P().Hooks.ApplyProfileZoom = [&] {
-    EXPECT_TRUE(P().BusyFlag);  // before the views are told
-    ++zooms;
-  };
+  // A size: both views drawn again, and they take the new extents from their drawings.
   Type(20, row::ProfileHeight, 3.5);
   EXPECT_EQ(datatest::Num(Stored(20, row::ProfileHeight)), 3.5);
-  EXPECT_EQ(zooms, 1);
   EXPECT_EQ(planRegenerations, 1);
   EXPECT_EQ(profileRegenerations, 2);
 

@@ -156,11 +156,11 @@ TEST_F(EditDispatcherTest, EachFieldLeavesTheProfileAsAWholeRecalculation) {
     std::vector<std::string> views;
     std::function<void()> effect;
   } cases[] = {
-      {field::Odl, 50.5, {"profile+zoom", "plan"},
+      {field::Odl, 50.5, {"profile", "plan"},
        [this] { EXPECT_NEAR(RouteNumber("S4", field::Mb), 150.5, 1e-9); }},
-      {field::Kt, 10.0, {"profile+zoom", "plan"},
+      {field::Kt, 10.0, {"profile", "plan"},
        [this] { EXPECT_GT(std::fabs(RouteNumber("S4", field::Y)), 1); }},
-      {field::X, 101.0, {"profile+zoom", "plan"},
+      {field::X, 101.0, {"profile", "plan"},
        [this] { EXPECT_NEAR(RouteNumber("S3", field::Odl), 51, 1e-6); }},
       {52, 102.0, {"profile", "plan"},
        [this] { EXPECT_NEAR(RouteNumber("S3", field::RTi), 102, 1e-9); }},

@@ -320,7 +320,7 @@ TEST_F(ProfileEventsTest, DeletingTheOnlyProfileLeavesANewProfileOne) {
   EXPECT_EQ(Prof().Fields(f::Nr).AsInteger(), left[0].nr) << "the sheet stands on it";
   // The new profile has a single point: nothing of it on the plan.
   EXPECT_EQ(std::vector<std::string>(calls.end() - 2, calls.end()),
-            (std::vector<std::string>{"profile+zoom", "plan(empty)"}));
+            (std::vector<std::string>{"profile", "plan(empty)"}));
   ExpectNoGuardLeft();
 }
 
@@ -449,7 +449,7 @@ TEST_F(ProfileNetworkTest, AnOutletEnteredAttachesOrIsRefused) {
   EXPECT_EQ(Prof().Fields(f::ID).AsString(), "2") << "the sheet follows the attached profile";
   // A new outlet without branches below: the current profile computed again and both views drawn.
   EXPECT_FALSE(RecalculatedAll());
-  EXPECT_TRUE(Called("profile+zoom")) << testing::PrintToString(calls);
+  EXPECT_TRUE(Called("profile")) << testing::PrintToString(calls);
   EXPECT_EQ(OrphanRows(), 0);
 }
 
@@ -550,8 +550,8 @@ TEST_F(ProfileEventsTest, EachFieldRunsItsOwnRecalculation) {
   } cases[] = {
       {1, f::Mb, 5.0, {"profile"}},
       {1, f::Opis1, Str("opis"), {"profile"}},
-      {1, f::RTi, 95.0, {"profile+zoom"}},
-      {2, f::RTi, 95.0, {"profile+zoom"}},
+      {1, f::RTi, 95.0, {"profile"}},
+      {2, f::RTi, 95.0, {"profile"}},
       {2, f::RN4, 97.0, {"profile", "plan"}},
       {2, f::K1, 0.8, {"profile"}, false, false, true},
       {2, f::Dn, Str("0.3"), {"plan", "profile"}, true, true},

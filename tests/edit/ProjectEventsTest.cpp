@@ -244,9 +244,9 @@ TEST_F(ProjectEventsTest, EachSettingRedrawsWhatDependsOnIt) {
     bool recalculated = false;  // every profile computed again
   } cases[] = {
       {field::ID, Text("Osiedle"), {"plan"}},
-      {field::X, 500.0, {"profile+zoom"}},
-      {field::Y, 200.0, {"profile+zoom"}},
-      {field::RN2, 0.4, {"profile+zoom"}},
+      {field::X, 500.0, {"profile"}},
+      {field::Y, 200.0, {"profile"}},
+      {field::RN2, 0.4, {"profile"}},
       {field::RC1, Text("0.5"), {"plan", "profile"}, true},
       {field::K2, 1.0, {"plan", "profile"}, true},
       {field::Stat, Text("x"), {}},

@@ -269,36 +269,36 @@ TEST_F(RouteEditCasesTest, NodeGeometryEditsMoveTheRouteAndItsItems) {
       {"lengthened, the point on the next segment moved", 0, "S2", field::Odl, 60.0, {ui::TModalAnswer::Yes},
        {0, 60, 110, 160}, {0, 60, 110, 160}, {20, 80, 130}, {"t20", "t70", "t120"}, 100 + 20.0 / 60,
        "S1 - S2 50.00>60.00, S2 - S3 50.00>50.00, 0/0", {kAsk70},
-       {"profile+zoom", "plan"}},
+       {"profile", "plan"}},
       {"lengthened, the point on the next segment kept", 0, "S2", field::Odl, 60.0, {ui::TModalAnswer::No},
        {0, 60, 110, 160}, {0, 60, 110, 160}, {20, 70, 130}, {"t20", "t70", "t120"}, 100 + 20.0 / 60,
        "S1 - S2 50.00>60.00, S2 - S3 50.00>50.00, 0/0", {kAsk70},
-       {"profile+zoom", "plan"}},
+       {"profile", "plan"}},
       {"shortened past a point of the first segment", 0, "S2", field::Odl, 15.0, {ui::TModalAnswer::Yes},
        {0, 15, 65, 115}, {0, 15, 65, 115}, {20, 35, 85}, {"?t20", "t70", "t120"}, 101.1,
        "S1 - S2 50.00>15.00, S2 - S3 50.00>50.00, 1/0",
        {"Zmiana długości profilu nr 1|Czy przesunąć punkt terenu 101.40 (utrzymanie odl. = 20.00m)|"
         "Dotychczasowy mb = 70.00   proponowany = 35.00"},
-       {"report", "profile+zoom", "plan"}},
+       {"report", "profile", "plan"}},
       {"below a hundredth", 0, "S2", field::Odl, 0.005, {},
        {0, 50, 100, 150}, {0, 50, 100, 150}, {20, 70, 120}, {"t20", "t70", "t120"}, 100.4,
        "S1 - S2 50.00>50.00, S2 - S3 50.00>50.00, 0/0",
        {"Nieodpowiednia wartość!|Podano niewłaściwą długość odcinka|Odległość nie może być mniejsza od 0.01"},
-       {"profile+zoom", "plan"}},
+       {"profile", "plan"}},
       {"the last node", 0, "S4", field::Odl, 70.0, {},
        {0, 50, 100, 170}, {0, 50, 100, 170}, {20, 70, 120}, {"t20", "t70", "t120"}, 100.4,
        "S3 - S4 50.00>70.00, S4 -  0.00>0.00, 0/0", {},
-       {"profile+zoom", "plan"}},
+       {"profile", "plan"}},
       {"an angle turns the node and carries the rest along", 0, "S3", field::Kt, 90.0, {},
        {0, 50, 100, 150}, {0, 50, 50, 100}, {20, 70, 120}, {"t20", "t70", "t120"}, 100.4,
        "S2 - S3 50.00>50.00, S3 - S4 50.00>50.00, 0/0", {},
-       {"profile+zoom", "plan"}},
+       {"profile", "plan"}},
       {"coordinates, linear model: the rest moves along", 0, "S3", field::X, 110.0, {ui::TModalAnswer::Yes},
        {0, 50, 110, 160}, {0, 50, 110, 160}, {20, 70, 130}, {"t20", "t70", "t120"}, 100.4,
        "S2 - S3 50.00>60.00, S3 - S4 50.00>50.00, 0/0",
        {"Zmiana długości profilu nr 1|Czy przesunąć punkt terenu 102.40 (utrzymanie odl. = 20.00m)|"
         "Dotychczasowy mb = 120.00   proponowany = 130.00"},
-       {"profile+zoom", "plan"}},
+       {"profile", "plan"}},
       // The segment keeps a tenth of a millimetre and the previous direction; the point on it is
       // left beyond its end, the one after it keeps its distance from the moved node.
       {"a node moved onto the previous one", 0, "S3", field::X, 50.0, {ui::TModalAnswer::Yes},
@@ -306,17 +306,17 @@ TEST_F(RouteEditCasesTest, NodeGeometryEditsMoveTheRouteAndItsItems) {
        "S2 - S3 50.00>0.00, S3 - S4 50.00>50.00, 1/0",
        {"Zmiana długości profilu nr 1|Czy przesunąć punkt terenu 102.40 (utrzymanie odl. = 20.00m)|"
         "Dotychczasowy mb = 120.00   proponowany = 70.00"},
-       {"report", "profile+zoom", "plan"}},
+       {"report", "profile", "plan"}},
       // The edited node keeps its chainage and the next one moves away: the point on the edited
       // node's own segment, whose length did not change, stays where it is; the one on the next
       // segment moves with the next node.
       {"an angle, spatial model: the next segment takes the change", 1, "S3", field::Kt, 90.0, {},
        {0, 50, 100, 211.803}, {0, 50, 50, 150}, {20, 70, 181.803}, {"t20", "t70", "t120"}, 100.4,
-       "S2 - S3 50.00>50.00, S3 - S4 50.00>111.80, 0/0", {}, {"profile+zoom", "plan"}},
+       "S2 - S3 50.00>50.00, S3 - S4 50.00>111.80, 0/0", {}, {"profile", "plan"}},
       {"coordinates, spatial model: the next node stays", 1, "S3", field::X, 110.0, {},
        {0, 50, 110, 150}, {0, 50, 110, 150}, {20, 70, 120}, {"t20", "t70", "t120"}, 100.4,
        "S2 - S3 50.00>60.00, S3 - S4 50.00>40.00, 0/0", {},
-       {"profile+zoom", "plan"}},
+       {"profile", "plan"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -445,7 +445,7 @@ TEST_F(RouteEditCasesTest, ARefusedOrAbortedEditLeavesNoGuardAndTheNextEditRuns)
     std::vector<double> nodes;
     for (Route().First(); !Route().Eof(); Route().Next()) nodes.push_back(Route().Fields(field::Mb).AsFloat());
     EXPECT_EQ(nodes, (std::vector<double>{0, 60, 110, 160}));
-    EXPECT_EQ(calls, (Strings{"profile+zoom", "plan"}));
+    EXPECT_EQ(calls, (Strings{"profile", "plan"}));
     ExpectClean();
   }
 }
@@ -716,7 +716,7 @@ TEST_F(RouteEditCasesTest, DeletingANodeMergesItsSegmentsInPlace) {
                                 (c.deleted == std::string("S2") ? "S1" : c.deleted == std::string("S3") ? "S2" : "S3") +
                                 "-" + c.deleted + "|Nowy odcinek utworzony zostanie z punktów sąsiednich."}));
     EXPECT_TRUE(Hints().empty());  // nothing had to be relocated
-    EXPECT_EQ(calls, (Strings{"profile+zoom", "plan"}));
+    EXPECT_EQ(calls, (Strings{"profile", "plan"}));
     ExpectClean();
     EXPECT_EQ(P().NodeDeletePending, 1);
 
@@ -754,26 +754,26 @@ TEST_F(RouteEditCasesTest, ANewNodeIsPlacedNamedAndKeyed) {
     Strings views;
   } cases[] = {
       {"appended with a distance", "S4", true, field::Odl, 30.0, {"S1", "S2", "S3", "S4", "S5"},
-       {0, 50, 100, 150, 180}, {0, 50, 50, 50, 30}, {}, {"profile+zoom", "plan"}},
+       {0, 50, 100, 150, 180}, {0, 50, 50, 50, 30}, {}, {"profile", "plan"}},
       {"appended 1000 m on", "S4", true, field::Odl, 1000.0, {"S1", "S2", "S3", "S4", "S5"},
-       {0, 50, 100, 150, 1150}, {0, 50, 50, 50, 1000}, {}, {"profile+zoom", "plan"}},
+       {0, 50, 100, 150, 1150}, {0, 50, 50, 50, 1000}, {}, {"profile", "plan"}},
       {"appended with its name typed first", "S4", true, field::Pkt, Text("S9"), {"S1", "S2", "S3", "S4", "S9"},
        {0, 50, 100, 150, 150.01}, {0, 50, 50, 50, 0.01}, {}, {"profile", "plan"}},
       {"inserted with a distance", "S3", false, field::Odl, 30.0, {"S1", "S2", "", "S3", "S4"},
-       {0, 50, 80, 100, 150}, {0, 50, 30, 20, 50}, {}, {"profile+zoom", "plan"}},
+       {0, 50, 80, 100, 150}, {0, 50, 30, 20, 50}, {}, {"profile", "plan"}},
       {"inserted past the segment it splits", "S3", false, field::Odl, 60.0, {"S1", "S2", "", "S3", "S4"},
        {0, 50, 75, 100, 150}, {0, 50, 25, 25, 50},
        {"Nieodpowiednia wartość!|Nowy punkt trasy umieszczony został poza odcinkiem: S2 - S3|"
         "Odległość zostanie zmieniona na 25.00m"},
-       {"profile+zoom", "plan"}},
+       {"profile", "plan"}},
       {"inserted with its name typed first: a distance edit", "S3", false, field::Pkt, Text("W1"),
        {"S1", "S2", "W1", "S3", "S4"}, {0, 50, 99.99, 100, 150}, {0, 50, 49.99, 0.01, 50}, {},
-       {"profile+zoom", "plan"}},
+       {"profile", "plan"}},
       {"appended with a generated name another profile holds", "S4", true, field::Odl, 30.0,
        {"S1", "S2", "S3", "S4", "PZ???1"}, {0, 50, 100, 150, 180}, {0, 50, 50, 50, 30},
        {"Nieodpowiednia wartość!|Powtórzenie nazwy punktu węzłowego w ramach jednego projektu|Podany punkt S5 jest "
         "już określony w profilu: 2"},
-       {"profile+zoom", "plan"}},
+       {"profile", "plan"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -1045,7 +1045,7 @@ TEST_F(RouteEditCasesTest, DeletingANodeOffTheLineScalesThePointsOnItsSegments) 
     EXPECT_EQ(chainages, c.chainages);
     ExpectKeyedToSegments();
     EXPECT_EQ(Hints(), (Strings{"4:Niezbędna jest korekta lokalizacji 2 punktów terenu.   (zaznaczone znakiem: ~ )"}));
-    EXPECT_EQ(calls, (Strings{"profile+zoom", "plan"}));
+    EXPECT_EQ(calls, (Strings{"profile", "plan"}));
     EXPECT_EQ(P().RelocatedTerrainCount, 2);
     ExpectClean();
   }

@@ -387,7 +387,7 @@ TEST_F(RouteEventsTest, ANodeIsDeletedOnlyAfterTheQuestion) {
   EXPECT_TRUE(Remove(Route()));
   EXPECT_EQ(RouteRows(1, 0), 5);
   // The merged segment runs from S2 to S4.
-  EXPECT_EQ(calls, (std::vector<std::string>{"profile+zoom", "plan"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"profile", "plan"}));
   EXPECT_NEAR(RouteNumber("S4", field::Odl), 100, 1e-9);
   EXPECT_NEAR(RouteNumber("S4", field::Mb), 150, 1e-9);
   EXPECT_TRUE(P().File.DataModified);

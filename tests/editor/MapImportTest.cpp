@@ -1,19 +1,23 @@
 // The import of points from a map layer: the filters that thin the grid's rows, the grid's rows
-// (existing records, repeated levels, the attributes remembered per map entity and their keys), and
-// on a real profile the import as one action that a restore point takes back, a refused level that
-// writes nothing, and the deletion of the imported rows only, after the user agreed.
+// (existing records, repeated levels, the attributes remembered per map entity and their keys, the
+// columns each kind writes), and on a real profile the import as one action that a restore point
+// takes back under its wait notices, a refused level that writes nothing, the deletion of the
+// imported rows only, after the user agreed, and plot boundaries as utility rows without a type.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "../compute/RouteFixture.h"
 #include "data/AuxCursorSet.h"
+#include "data/ControlNames.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
 #include "editor/EntryWrites.h"
 #include "editor/MapImport.h"
+#include "editor/PlacementGrid.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Database.h"
 #include "platform/ui/HeadlessShell.h"
@@ -78,6 +82,11 @@ TEST(MapImportFilters, ThinTheRowsAsTheirSwitchesSay) {
        {"1.00", "3.00"}},
       {"utilities need a type", TImportKind::Utilities, {}, {typed, untyped, existing}, {"1.00"}},
       {"utilities, every row found", TImportKind::Utilities, {.All = true}, {typed, untyped, existing}, {"1.00", "2.00"}},
+      // Boundaries carry no type: without "wszystkie znalezione obiekty" nothing goes.
+      {"plot boundaries need every row found", TImportKind::PlotBoundaries, {}, {untyped, existing}, {}},
+      {"plot boundaries, every row found", TImportKind::PlotBoundaries, {.All = true}, {untyped, existing}, {"2.00"}},
+      {"plot boundaries ignore the terrain filters", TImportKind::PlotBoundaries,
+       {.All = true, .Construction = true, .Spacing = true, .SpacingCm = 100000}, {typed, untyped}, {"1.00", "2.00"}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(Chainages(c.rows, editor::RowsToImport(c.rows, c.kind, c.filters)), c.want) << c.name;
@@ -109,13 +118,42 @@ editor::TImportCrossing Crossing(double mb, const char* node, const char* level,
   return c;
 }
 
+// Which columns of the grid each kind writes, for a crossing to import and for one where a record
+// stands ('x' a filled cell): terrain its levels, utilities the remembered or the object's texts,
+// plot boundaries nothing past the distance.
+TEST(MapImportGrid, EachKindWritesItsOwnColumns) {
+  editor::TImportCrossing fresh = Crossing(12, "P1", "100.00", 7), existing = Crossing(15, "P2", "101.00", 9, true);
+  existing.Stat = "Istn.", existing.Typ = "Gaz", existing.Rodz = "Ś/C", existing.Mat = "PE", existing.Dn = "110";
+  existing.Level2 = "99.00";
+  const struct {
+    TImportKind kind;
+    const char *fresh, *existing;
+  } cases[] = {
+      {TImportKind::Existing, "xxxxx.x.....", "x.xxx.xx...."},
+      {TImportKind::Design, "xxxxx.x.....", "x.xxx.xx...."},
+      {TImportKind::Utilities, "xxxxxxxxxx.x", "x.xxxxxxxxxx"},
+      {TImportKind::PlotBoundaries, "xxxxx.......", "x.xxx......."},
+  };
+  for (const auto& c : cases) {
+    std::vector<data::TImportKindEntry> kinds = {{7, "Proj.", "Wod", "Ciśn", "PE", "160"}};
+    const auto rows = editor::ImportGridRows({fresh, existing}, c.kind, kinds, true, "", "");
+    ASSERT_EQ(rows.size(), 2u);
+    std::string filled[2];
+    for (size_t r = 0; r < 2; ++r)
+      for (const std::string& cell : rows[r]) filled[r] += cell.empty() ? '.' : 'x';
+    EXPECT_EQ(filled[0], c.fresh) << int(c.kind);
+    EXPECT_EQ(filled[1], c.existing) << int(c.kind);
+    EXPECT_EQ(kinds.size(), 1u) << "only utilities remember entities, and entity 7 is known";
+  }
+}
+
 TEST(MapImportGridKeys, StatusWordsAndRowStepsAsTheCtrlKeysSay) {
   const struct {
     int key;
     const char* word;
   } words[] = {{'I', "Istn."}, {'P', "Proj."}, {'W', "Włącz."}, {'L', "Likw."}, {'Y', "Wylot"}, {'N', "Niecz."},
                {'O', ""},      {'X', ""}};
-  for (const auto& w : words) EXPECT_EQ(editor::ImportStatusWord(w.key), w.word) << char(w.key);
+  for (const auto& w : words) EXPECT_EQ(editor::StatusKeyWord(w.key), w.word) << char(w.key);
 
   auto rows = [] {
     std::vector<TImportRow> r(3);
@@ -220,6 +258,16 @@ class MapImportWritesTest : public computetest::RouteFixture {
     return out;
   }
   uint64_t Commits() { return P().WorkDb().Commits(); }
+  // The middle lines of the wait notices shown since the calls were cleared.
+  std::vector<std::string> Notices() {
+    std::vector<std::string> out;
+    for (const ui::ShellCall& c : shell.Calls())
+      if (c.kind == ui::ShellCall::Kind::ShowWaitNotice) out.push_back(c.line2);
+    return out;
+  }
+  static bool Has(const std::vector<std::string>& lines, const char* line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  }
   // The crossings at 40 and 60 m (segment 0) and 150 m (segment 10000) as the grid lists them.
   std::vector<editor::TImportCrossing> Found(TImportKind kind) {
     std::vector<view::TMapCrossing> found;
@@ -248,10 +296,18 @@ TEST_F(MapImportWritesTest, TheImportIsOneActionThatARestorePointTakesBack) {
   ASSERT_EQ(before, (std::vector<std::string>{"3000 10030 "}));
   ASSERT_TRUE(shell::SaveRestorePoint(P()));
   const uint64_t commits = Commits();
+  shell.ClearCalls();
   const auto r = editor::ImportMapRows(P(), TImportKind::Existing, Grid(TImportKind::Existing), {});
   ASSERT_TRUE(r.Written) << r.Hint;
   EXPECT_EQ(r.Count, 3);
   EXPECT_EQ(Commits(), commits + 1) << "one action";
+  // The wait notices: the import, then the views brought up to date; none stays.
+  const std::vector<std::string> notices = Notices();
+  ASSERT_TRUE(Has(notices, "Import punktów terenu")) << ::testing::PrintToString(notices);
+  ASSERT_TRUE(Has(notices, "Aktualizacja danych"));
+  EXPECT_LT(std::find(notices.begin(), notices.end(), "Import punktów terenu") - notices.begin(),
+            std::find(notices.begin(), notices.end(), "Aktualizacja danych") - notices.begin());
+  EXPECT_FALSE(shell.WaitNoticeShown());
   EXPECT_EQ(Rows("Baza3.db", "punkt"),
             (std::vector<std::string>{"3000 10030 ", "4000 9950 ", "6000 9950 ", "15000 9950 "}));
   // The points were placed on their segments.
@@ -288,9 +344,13 @@ TEST_F(MapImportWritesTest, UtilitiesAreImportedAndOnlyTheImportedOnesDeletedAft
   EXPECT_EQ(rows[2][1], "") << "the utility entered by hand stands at 150";
   rows[0][6] = "Gaz";
   rows[1][6] = "Tel";
+  shell.ClearCalls();
   const auto r = editor::ImportMapRows(P(), TImportKind::Utilities, rows, {});
   ASSERT_TRUE(r.Written) << r.Hint;
   EXPECT_EQ(r.Count, 2);
+  EXPECT_FALSE(Has(Notices(), "Import punktów terenu")) << "no terrain points";
+  EXPECT_TRUE(Has(Notices(), "Aktualizacja danych"));
+  EXPECT_FALSE(shell.WaitNoticeShown());
   EXPECT_EQ(Rows("Baza4.db", "uzbr"), (std::vector<std::string>{"4000 - Gaz", "6000 - Tel", "15000 - Wod"}));
 
   // The user says no: nothing goes.
@@ -311,6 +371,42 @@ TEST_F(MapImportWritesTest, UtilitiesAreImportedAndOnlyTheImportedOnesDeletedAft
   EXPECT_EQ(Commits(), commits + 1);
   EXPECT_TRUE(Rows("Baza4.db", "uzbr").empty());
   EXPECT_EQ(Rows("Baza3.db", "punkt"), (std::vector<std::string>{"3000 10030 "}));
+}
+
+// Plot boundaries come in as utility rows without a type, only with "wszystkie znalezione
+// obiekty", as one action. A boundary where an object stands is not written, nor, listed again,
+// one written before; their button refreshes and deletes nothing.
+TEST_F(MapImportWritesTest, PlotBoundariesComeInAsUtilityRowsWithoutATypeOnlyWithEveryFoundObject) {
+  std::vector<TImportRow> rows = Grid(TImportKind::PlotBoundaries);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[2][1], "") << "the utility entered by hand stands at 150";
+  const uint64_t commits = Commits();
+  auto r = editor::ImportMapRows(P(), TImportKind::PlotBoundaries, rows, {});
+  EXPECT_FALSE(r.Written);
+  EXPECT_EQ(r.Hint,
+            "Polecenie obejmuje tylko obiekty z wypełnionym polem Typ (jeszcze nie wstawione do arkusza danych).");
+  EXPECT_EQ(Commits(), commits);
+  EXPECT_EQ(Rows("Baza4.db", "uzbr"), (std::vector<std::string>{"15000 - Wod"}));
+
+  r = editor::ImportMapRows(P(), TImportKind::PlotBoundaries, rows, {.All = true});
+  ASSERT_TRUE(r.Written) << r.Hint;
+  EXPECT_EQ(r.Count, 2);
+  EXPECT_EQ(Commits(), commits + 1) << "one action";
+  EXPECT_EQ(Rows("Baza4.db", "uzbr"), (std::vector<std::string>{"4000 - ", "6000 - ", "15000 - Wod"}));
+  EXPECT_TRUE(P().Controls.Checked(ctl::PlanView.CBoxObiekt1)) << "the plan shows the objects";
+
+  rows = Grid(TImportKind::PlotBoundaries);
+  for (const TImportRow& row : rows) EXPECT_EQ(row[1], "") << "written before: " << row[2];
+  EXPECT_FALSE(editor::ImportMapRows(P(), TImportKind::PlotBoundaries, rows, {.All = true}).Written);
+  EXPECT_EQ(Rows("Baza4.db", "uzbr").size(), 3u);
+
+  shell.ClearCalls();
+  EXPECT_TRUE(editor::RefreshPlotBoundaries(P()).Written);
+  EXPECT_FALSE(editor::DeleteImportedRows(P(), TImportKind::PlotBoundaries, Found(TImportKind::PlotBoundaries),
+                                          "Odświeżenie informacji o granicach działek")
+                   .Written);
+  EXPECT_EQ(Rows("Baza4.db", "uzbr"), (std::vector<std::string>{"4000 - ", "6000 - ", "15000 - Wod"}));
+  for (const ui::ShellCall& c : shell.Calls()) EXPECT_NE(c.kind, ui::ShellCall::Kind::AskYesNo) << c.line1;
 }
 
 TEST_F(MapImportWritesTest, DeletingDesignLevelsKeepsPointsWithAnExistingLevel) {

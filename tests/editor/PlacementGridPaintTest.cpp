@@ -110,7 +110,7 @@ TEST(PlacementGridPaint, TheObjectGridHasItsOwnScreenLevelsAndNoHints) {
 }
 
 TEST(PlacementGridPaint, TheImportGridTellsRowsToImportFromExistingRecords) {
-  constexpr auto E = TImportKind::Existing, U = TImportKind::Utilities;
+  constexpr auto E = TImportKind::Existing, U = TImportKind::Utilities, B = TImportKind::PlotBoundaries;
   const struct {
     const char* what;
     TImportCell cell;
@@ -153,6 +153,12 @@ TEST(PlacementGridPaint, TheImportGridTellsRowsToImportFromExistingRecords) {
       {"a selected empty cell keeps white, its hatch navy",
        {.Column = 6, .Text = "", .Kind = U, .ToImport = true, .State = Selected()},
        "bg=ffffff fg=000000 '' left2 hatch=000080 frame=ffffff"},
+      // Plot boundaries have no fields: nothing to hatch or type, an existing one underlined.
+      {"plot boundary's distance", {.Column = 4, .Text = "8.00", .Kind = B, .ToImport = true},
+       "bg=c0c0c0 fg=000000 '8.00' right3"},
+      {"plot boundary's status unused", {.Column = 5, .Text = "x", .Kind = B, .ToImport = true}, "bg=c0c0c0 ''"},
+      {"plot boundary's type unused", {.Column = 6, .Text = "", .Kind = B, .ToImport = true}, "bg=c0c0c0 ''"},
+      {"existing plot boundary underlined", {.Column = 11, .Text = "", .Kind = B}, "bg=c0c0c0 '' line=000000"},
   };
   for (const auto& c : cases) EXPECT_EQ(Describe(editor::ImportGridCellLook(c.cell)), c.look) << c.what;
 }

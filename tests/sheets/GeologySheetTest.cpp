@@ -64,7 +64,7 @@ class GeologySheetTest : public datatest::DataModulesFixture {
     // The profile preview drawn for real; a regeneration counts when its repaint shows a drawing.
     previews = std::make_unique<drawingtest::PreviewSheets>(P(), std::initializer_list<int32_t>{1});
     previews->NoteRepaints([this](const std::string& s) {
-      if (s == "profile" || s == "profile+zoom") ++regenerations;
+      if (s == "profile") ++regenerations;
     });
     sheet = std::make_unique<GeologySheet>(P());
     sheet->Shown();

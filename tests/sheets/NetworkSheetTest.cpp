@@ -477,9 +477,6 @@ TEST_F(NetworkSheetTest, ShowRefreshAndPagesGoThroughTheMainWindow) {
   };
   link.ShowAutoValues = [&] { return autoValues; };
   link.RepaintGroupGrids = [&] { log.push_back("repaint sheets"); };
-  int active = 3, previous = 0;
-  link.ActiveGroup = &active;
-  link.PreviousGroup = &previous;
   NetworkSheet s(P(), link);
   s.StartRefreshTimer = [&] { log.push_back("timer"); };
   s.RepaintGrids = [&] { log.push_back("repaint own"); };
@@ -494,8 +491,6 @@ TEST_F(NetworkSheetTest, ShowRefreshAndPagesGoThroughTheMainWindow) {
 
   P().Controls.SetItemIndex(ctl::FormSiec.PageControl1, 1);
   s.Behaviour().Activate();
-  EXPECT_EQ(active, 2);
-  EXPECT_EQ(previous, 3);
   EXPECT_EQ(help, 6);
   s.PageChanged(NetworkPage::Parameters);
   EXPECT_EQ(help, 7);
@@ -581,7 +576,7 @@ TEST_F(NetworkSheetTest, MovingToAnotherRowMakesItTheProgramsProfile) {
   // The profile preview drawn for real: a regeneration counts when its repaint shows a drawing.
   int applied = 0;
   previews = std::make_unique<drawingtest::PreviewSheets>(P(), std::initializer_list<int32_t>{1});
-  previews->NoteRepaints([&](const std::string& s) { applied += s == "profile" || s == "profile+zoom"; });
+  previews->NoteRepaints([&](const std::string& s) { applied += s == "profile"; });
   const auto remembered = [&] { return P().DM->Projekty.Fields(field::Trasa).AsInteger(); };
   P().Controls.SetItemIndex(ctl::FormTrasa.RGPunkt, 2);
   // The version number a project remembers its profile by.

@@ -19,6 +19,7 @@
 #include "data/RowFields.h"
 #include "data/SettingsModules.h"
 #include "platform/text/CodePage.h"
+#include "platform/ui/HeadlessShell.h"
 #include "sheets/NumericRouteFiles.h"
 #include "sheets/NumericRouteFilesPaste.h"
 
@@ -200,15 +201,19 @@ TEST(NumericFileRules, StepsNamesAndThrottle) {
                             {"C:\\trasa", false}, {"..\\trasa", false}, {" trasa", false}, {"a\nb", false}})
     EXPECT_EQ(IsBareFileName(c.name), c.ok) << c.name;
 
-  // 300 rows 7 ms apart take 2.1 s: the notice moves at most once per 100 ms.
+  // 300 rows 7 ms apart take 2.1 s: the shell's notice moves at most once per 100 ms (rows 1, 16,
+  // ..., 286).
   int64_t now = 0;
-  int shown = 0;
+  ui::HeadlessShell shell;
+  ui::ScopedShell scoped(shell);
   FileLinks links;
   links.Clock = [&] { return now; };
-  links.WaitNotice = [&](std::string_view, std::string_view) { ++shown; };
   NoticeThrottle t(links);
   for (int row = 1; row <= 300; ++row, now += 7) t.Row("x", row);
+  int shown = 0;
+  for (const ui::ShellCall& c : shell.Calls()) shown += c.kind == ui::ShellCall::Kind::ShowWaitNotice;
   EXPECT_EQ(shown, t.Updates());
+  EXPECT_EQ(shell.WaitNoticeLines()[1], "wiersz nr 286");
   EXPECT_GE(shown, 20);
   EXPECT_LE(shown, 22);
 }
@@ -463,12 +468,18 @@ TEST_F(NumericRouteFilesTest, ReadingThatStopsHalfWayIsStillRecomputedOnceAsOneA
       "PZ|N5|40|10|50|0|0|0|<>|<>|<>|<>|N4|",   "PZ|N6|50|10|60|0|0|0|<>|<>|<>|<>|N5|"};
   EXPECT_EQ(ProfileRows(3), linked);
 
-  // Stopped at row 4 (the notice's owner throws): rows 1-3 stay, and the profile is recomputed.
+  // Stopped at row 4 (the wait notice throws): rows 1-3 stay, and the profile is recomputed.
+  struct StoppingShell : ui::HeadlessShell {
+    void ShowWaitNotice(std::string_view line1, std::string_view line2, std::string_view line3) override {
+      if (line2 == "wiersz nr 4") throw std::runtime_error("przerwano");
+      HeadlessShell::ShowWaitNotice(line1, line2, line3);
+    }
+  } stopping;
+  stopping.SetDataFolder(folder);
+  stopping.SetDefaultExit(ui::BoxExit::Button1);
+  ui::ScopedShell scoped(stopping);
   int64_t now = 0;
   links.Clock = [&] { return now += 1000; };
-  links.WaitNotice = [&](std::string_view, std::string_view line2) {
-    if (line2 == "wiersz nr 4") throw std::runtime_error("przerwano");
-  };
   Select(3, 0, 0, 2);
   EXPECT_THROW(RunFileCommand(P(), request, false, links), std::runtime_error);
   EXPECT_EQ(ProfileRows(3, 2), std::vector<std::string>(linked.begin(), linked.begin() + 3));

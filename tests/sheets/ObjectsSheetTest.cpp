@@ -79,7 +79,7 @@ class ObjectsSheetTest : public datatest::DataModulesFixture {
     // The profile preview drawn for real; a regeneration counts when its repaint shows a drawing.
     previews = std::make_unique<drawingtest::PreviewSheets>(P(), std::initializer_list<int32_t>{1});
     previews->NoteRepaints([this](const std::string& s) {
-      if (s == "profile" || s == "profile+zoom") ++regenerations;
+      if (s == "profile") ++regenerations;
     });
     sheet->ApplyObjectKindFilter();
     shell.ClearCalls();

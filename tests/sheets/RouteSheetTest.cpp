@@ -141,7 +141,7 @@ TEST_F(RouteSheetTest, ATypedDistanceRedrawsTheProfilePreview) {
   ASSERT_TRUE(Enter(Route(), rf::Odl, 60.0));  // S4 - S5: 50 m become 60 m
 
   EXPECT_DOUBLE_EQ(RouteNumber("S5", rf::Mb), 210);
-  EXPECT_EQ(calls, (std::vector<std::string>{"profile+zoom", "plan"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"profile", "plan"}));
   EXPECT_NEAR(drawingtest::TerrainLength(previews->profile), before + 10 / previews->profile.HorzScale, 1e-6);
   EXPECT_TRUE(drawingtest::ShowsText(previews->profile, "210.00")) << "the end's new chainage";
   EXPECT_FALSE(drawingtest::ShowsText(previews->profile, "200.00"));

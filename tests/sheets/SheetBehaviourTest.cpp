@@ -14,115 +14,48 @@ struct SheetBehaviourFixture : ::testing::Test {
   ui::HeadlessShell shell;
   ui::ScopedShell scoped{shell};
   std::vector<std::string> log;
-  int active = 1, previous = 1;
-  bool defer = true, autoValues = false, desktopOpen = false, synchronised = false;
-  int screenHeight = 768, sizeSetting = 0;
+  bool defer = true, autoValues = false, desktopOpen = false, helpOn = false;
   sheets::SheetShellLink link;
   sheets::SheetSteps steps;
 
   void SetUp() override {
     link.SetDeferRecalc = [this](bool on) { defer = on; };
     link.SetShowAutoValues = [this](bool on) { autoValues = on; };
-    link.SetGroupButton = [this](int g, bool down) { log.push_back("button " + std::to_string(g) + (down ? " down" : " up")); };
     link.FormatGroupCaption = [](std::string_view w) { return std::string(w) + " - Profil: 1"; };
-    link.PlaceGroupWindow = [this](int g) { log.push_back("place " + std::to_string(g)); return 200; };
-    link.ReleaseGroupSlot = [this](int g) { log.push_back("release " + std::to_string(g)); };
-    link.GroupTop = [](int) { return 180; };
-    link.MainWindowLeft = [] { return 7; };
-    link.ScreenHeight = [this] { return screenHeight; };
-    link.LowerOffset = [this] { return screenHeight <= 700 ? 250 : 332; };
-    link.PlacementSynchronised = [this] { return synchronised; };
-    link.SheetSizeSetting = [this] { return sizeSetting; };
     link.DesktopOpen = [this] { return desktopOpen; };
     link.CollapseDesktop = [this] { log.push_back("collapse desktop"); };
+    link.HelpCalloutsOpen = [this] { return helpOn; };
+    link.CloseConfigWindows = [this](int except) { log.push_back("close config " + std::to_string(except)); };
     link.CloseSettingsPanels = [this] { log.push_back("close panels"); };
     link.RepaintGroupGrids = [this] { log.push_back("repaint groups"); };
-    link.RefocusAfterGroupClose = [this] { log.push_back("refocus"); };
-    link.ActiveGroup = &active;
-    link.PreviousGroup = &previous;
     steps.Focus = [this] { log.push_back("focus"); };
+    steps.SetHelpSheet = [this] { log.push_back("help sheet"); };
     steps.CancelPendingEdit = [this] { log.push_back("cancel edit"); };
     steps.CancelPendingInsert = [this] { log.push_back("cancel insert"); };
     steps.StartRefreshTimer = [this] { log.push_back("timer"); };
     steps.OnShow = [this] { log.push_back("own show"); };
     steps.OnRefresh = [this] { log.push_back("own refresh"); };
+    steps.OnClose = [this] { log.push_back("own close"); };
     steps.TakeFocus = [this] { log.push_back("take focus"); };
   }
   sheets::SheetTraits Route() {
     sheets::SheetTraits t;
     t.Group = 3;
     t.CaptionWord = "TRASA";
-    t.ForcedWidth = 800;
     return t;
   }
 };
 
-TEST_F(SheetBehaviourFixture, ShowPlacesTheSheetAndArmsTheRefresh) {
+TEST_F(SheetBehaviourFixture, ShowCaptionsTheSheetAndArmsTheRefresh) {
   sheets::SheetBehaviour b(Route(), link, steps);
   b.Show();
   EXPECT_FALSE(defer);
   EXPECT_EQ(b.Caption(), "TRASA - Profil: 1");
-  EXPECT_EQ(b.Geometry().Top, 200);
-  EXPECT_EQ(log, (std::vector<std::string>{"button 3 down", "place 3", "own show", "timer"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"own show", "timer"}));
   EXPECT_FALSE(autoValues);
   b.RefreshTimer();
   EXPECT_TRUE(autoValues);
   EXPECT_EQ(log.back(), "own refresh");
-}
-
-TEST_F(SheetBehaviourFixture, SynchronisedPlacementAppliesTheStoredSize) {
-  synchronised = true;
-  const struct {
-    int setting;
-    int height;
-    const char* button;
-  } cases[] = {{0, 332, sheets::kExpandCaption}, {1, 768 - 180 - 25, sheets::kCollapseCaption}};
-  for (const auto& c : cases) {
-    sizeSetting = c.setting;
-    sheets::SheetBehaviour b(Route(), link, steps);
-    b.Show();
-    EXPECT_EQ(b.Geometry().Left, 7) << c.setting;
-    EXPECT_EQ(b.Geometry().Top, 180) << c.setting;
-    EXPECT_EQ(b.Geometry().Height, c.height) << c.setting;
-    EXPECT_EQ(b.CollapseButtonCaption(), c.button) << c.setting;
-  }
-}
-
-TEST_F(SheetBehaviourFixture, CollapseAndExpandHeights) {
-  const struct {
-    int screen, top;
-    int expanded, collapsed;
-  } cases[] = {{768, 200, 543, 332}, {700, 200, 475, 250}, {600, 400, 250, 250}, {1080, 0, 1055, 332}};
-  for (const auto& c : cases) {
-    screenHeight = c.screen;
-    sheets::SheetBehaviour b(Route(), link, steps);
-    b.SetGeometry({0, c.top, 800, 332});
-    b.ToggleCollapse();
-    EXPECT_EQ(b.Geometry().Height, c.expanded) << c.screen << " " << c.top;
-    EXPECT_EQ(b.CollapseButtonCaption(), sheets::kCollapseCaption);
-    b.ToggleCollapse();
-    EXPECT_EQ(b.Geometry().Height, c.collapsed) << c.screen << " " << c.top;
-    EXPECT_EQ(b.CollapseButtonCaption(), sheets::kExpandCaption);
-  }
-}
-
-TEST_F(SheetBehaviourFixture, ResizeKeepsTheWidthAndTheLeastHeight) {
-  const struct {
-    int forcedWidth;
-    int width, height;
-    int keptWidth, keptHeight;
-  } cases[] = {{800, 500, 90, 800, 120}, {800, 1200, 400, 800, 400}, {0, 640, 119, 640, 120}, {0, 640, 120, 640, 120}};
-  for (const auto& c : cases) {
-    sheets::SheetTraits t = Route();
-    t.ForcedWidth = c.forcedWidth;
-    int resized = 0;
-    steps.ResizeGrids = [&] { ++resized; };
-    sheets::SheetBehaviour b(t, link, steps);
-    b.Resize({3, 4, c.width, c.height});
-    EXPECT_EQ(b.Geometry().Width, c.keptWidth);
-    EXPECT_EQ(b.Geometry().Height, c.keptHeight);
-    EXPECT_EQ(resized, 1);
-  }
 }
 
 // Every data sheet keeps 800 pixels; its least height is its own. The views and the main window
@@ -137,31 +70,31 @@ TEST(SheetSizeTest, EverySheetHasItsWidthAndLeastHeight) {
   }
 }
 
-TEST_F(SheetBehaviourFixture, ActivationTakesTheGroupAndClosingGivesItBack) {
-  desktopOpen = true;
-  active = 2;
-  sheets::SheetBehaviour b(Route(), link, steps);
-  b.Activate();
-  EXPECT_EQ(active, 3);
-  EXPECT_EQ(previous, 2);
-  EXPECT_EQ(log, (std::vector<std::string>{"collapse desktop", "close panels", "focus"}));
-  b.Activate();  // again: the previous group stays the one before this sheet
-  EXPECT_EQ(previous, 2);
+// Activating a sheet collapses an open desktop first and, while help is on, closes the
+// configuration windows, so that only the sheet's own callouts stand; the settings panels go
+// whatever the state.
+TEST_F(SheetBehaviourFixture, ActivationCollapsesTheDesktopAndWithHelpOnClosesTheConfigurationWindows) {
+  const struct {
+    bool desktopOpen, helpOn;
+    std::vector<std::string> steps;
+  } cases[] = {
+      {false, false, {"close panels", "focus", "help sheet"}},
+      {true, false, {"collapse desktop", "close panels", "focus", "help sheet"}},
+      {false, true, {"close config 0", "close panels", "focus", "help sheet"}},
+      {true, true, {"collapse desktop", "close config 0", "close panels", "focus", "help sheet"}},
+  };
+  for (const auto& c : cases) {
+    desktopOpen = c.desktopOpen;
+    helpOn = c.helpOn;
+    log.clear();
+    sheets::SheetBehaviour b(Route(), link, steps);
+    b.Activate();
+    EXPECT_EQ(log, c.steps) << c.desktopOpen << " " << c.helpOn;
+  }
   log.clear();
+  sheets::SheetBehaviour b(Route(), link, steps);
   b.Deactivate();
   EXPECT_EQ(log, std::vector<std::string>{"cancel edit"});
-  log.clear();
-  b.Close();
-  EXPECT_EQ(active, 2);
-  EXPECT_EQ(log, (std::vector<std::string>{"button 3 up", "release 3", "refocus"}));
-}
-
-TEST_F(SheetBehaviourFixture, ClosingAnInactiveSheetLeavesTheActiveGroup) {
-  active = 4;
-  previous = 2;
-  sheets::SheetBehaviour b(Route(), link, steps);
-  b.Close();
-  EXPECT_EQ(active, 4);
 }
 
 TEST_F(SheetBehaviourFixture, PageTipComesWithTheChangeAfterTheGivenCount) {
@@ -179,7 +112,7 @@ TEST_F(SheetBehaviourFixture, PageTipComesWithTheChangeAfterTheGivenCount) {
     EXPECT_EQ(shell.HintStripKind(), ui::kHintAdvice);
     EXPECT_EQ(shell.HintStripText(), sheets::kPageKeysTip);
     EXPECT_EQ(b.PageChanges(), 0);
-    EXPECT_EQ(log, (std::vector<std::string>{"cancel insert", "focus", "take focus"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"help sheet", "cancel insert", "focus", "take focus"}));
     // Counting starts again: the next change hides the tip and shows nothing.
     b.PageChanged();
     EXPECT_FALSE(shell.HintStripShown());

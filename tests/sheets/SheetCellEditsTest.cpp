@@ -105,7 +105,7 @@ TEST_F(SheetCellEditsTest, EachCommittedFieldRecomputesWhatItTouches) {
     std::optional<std::vector<std::string>> views;  // unset: not looked at
     std::function<void()> effect;
   } cases[] = {
-      {"a node's distance", false, 0, "S3", field::Odl, "55", true, Views{"profile+zoom", "plan"},
+      {"a node's distance", false, 0, "S3", field::Odl, "55", true, Views{"profile", "plan"},
        [this] {
          EXPECT_NEAR(RouteNumber("S3", field::Mb), 105, 1e-9);
          EXPECT_NEAR(RouteNumber("S4", field::Mb), 155, 1e-9);

@@ -143,7 +143,7 @@ class GeneratorPanelTest : public drawingtest::DriverFixture {
     ShowProfileView();
     UI().SetChecked(ctl::PlanView.Showing, true);
     drawingtest::NoteRepaints(P().Controls, profileView, planView, [this](const std::string& s) {
-      profileRegenerations += s == "profile" || s == "profile+zoom";
+      profileRegenerations += s == "profile";
       planRegenerations += s == "plan";
     });
     EndTestAction();  // each handler is an action of its own

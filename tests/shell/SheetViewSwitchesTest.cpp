@@ -49,6 +49,15 @@ TEST(SheetViewSwitchesRule, ScalesBackgroundsAndTheFrameHint) {
   EXPECT_EQ(shell::FrameLengthHint(1234), "Całkowita długość rysunku z ramką:  123.4cm");
 }
 
+// The scope switch's items name what the window shows; no other item names anything.
+TEST(SheetViewSwitchesRule, ScopeCaptions) {
+  const struct {
+    int item;
+    const char* caption;
+  } cases[] = {{0, "Podgląd trasy profilu"}, {1, "Podgląd tras projektu"}, {2, "Podgląd tras tematu"}, {-1, ""}, {3, ""}};
+  for (const auto& c : cases) EXPECT_EQ(shell::ScopeCaption(c.item), c.caption) << c.item;
+}
+
 class SheetViewSwitchesTest : public datatest::DataModulesFixture {
  protected:
   struct Counts {

@@ -110,6 +110,20 @@ TEST(WindowPlacementTest, LowerOffsetFollowsTheScreenHeight) {
   }
 }
 
+// "Rozwiń" takes the window down to the bottom of the screen's free area with its frame, never
+// lower than 250 pixels (a window standing low on a small screen); "Zwiń" gives the lower offset.
+TEST(WindowPlacementTest, ExpandedWindowsReachTheBottomAndCollapsedOnesTheStandardHeight) {
+  const struct {
+    int screen, top, border;
+    int expanded, collapsed;
+  } cases[] = {{768, 200, 25, 543, 332}, {700, 200, 25, 475, 250}, {600, 400, 25, 250, 250},
+               {1080, 0, 25, 1055, 332}, {1024, 87, 0, 937, 332},   {768, 700, 30, 250, 332}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(shell::ExpandedHeight(c.top, c.screen, c.border), c.expanded) << c.screen << " " << c.top;
+    EXPECT_EQ(WindowPlacement(55, c.screen).LowerOffset(), c.collapsed) << c.screen;
+  }
+}
+
 TEST(WindowPlacementTest, FullHeightSheetsReachTheScreenBottom) {
   const struct {
     int f8, top, bottom, height;

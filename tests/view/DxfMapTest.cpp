@@ -387,6 +387,27 @@ TEST(DxfMapRead, EntityRules) {
 
 // The map's area comes from the bulk of its entities: a stray entity far away neither defines it
 // nor rejects the map, and is counted as outside the map area.
+// Every drawing from AutoCAD 2000 on has the empty blocks of model and paper space; a last block
+// without entities (as there, or a user's empty block) must leave the entities after it whole. The
+// plot boundary map ezdxf wrote has only such blocks.
+TEST(DxfMapRead, EmptyBlocksLeaveTheEntitiesAfterThemWhole) {
+  for (const char* name : {"*Model_Space", "$Paper_Space", "PUSTY"}) {
+    const Pairs blocks = {{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"},   {8, "0"},  {2, name}, {70, "0"},
+                          {10, "0.0"},    {20, "0.0"},   {30, "0.0"},    {3, name}, {0, "ENDBLK"}, {8, "0"},
+                          {0, "ENDSEC"}};
+    ForEachForm(Map(LineAt(30, -5, 31, 20), blocks), [&](const view::TDxfMap& m, const std::string& w) {
+      EXPECT_EQ(L(m, 1).LineCount, 1) << name << " " << w;
+      EXPECT_EQ(L(m, 1).Lines.at(0).X1, 30) << name << " " << w;
+      EXPECT_FALSE(m.Empty()) << name << " " << w;
+    });
+  }
+  const view::TDxfMapResult r = view::ReadDxfMapFile(fs::path(FIXTURES_DIR) / "maps" / "plot-boundaries.dxf");
+  ASSERT_EQ(r.Status, view::TDxfMapStatus::Ok);
+  EXPECT_EQ(r.Map.Census.at("LWPOLYLINE").Stored, 4);
+  EXPECT_EQ(r.Map.Census.at("LINE").Stored, 1);
+  EXPECT_EQ(view::BuildMapTiles(r.Map).Result, view::TMapTiles::Ok);
+}
+
 TEST(DxfMapRead, AreaComesFromTheBulkOfTheEntities) {
   Pairs e = {{0, "POINT"}, {8, "A"}, {10, "0"}, {20, "0"}};
   for (int i = 0; i < 40; ++i) {

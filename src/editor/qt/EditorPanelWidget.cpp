@@ -11,6 +11,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -62,8 +63,30 @@ EditorPanelWidget::EditorPanelWidget(bool plan, QWidget* parent) : QFrame(parent
   v->setSpacing(3);
 
   auto* tableBox = new QGroupBox(this);
-  table_ = Radios(tableBox, "RGTabela", {"&Przebieg", "Tere&n dod.", "&Uzbrojenie", "&Armatura", "&Elementy"}, true);
+  // The first two tables are named as each window edits them: the plan's route and extra terrain,
+  // the profile's network and terrain.
+  table_ = Radios(tableBox, "RGTabela",
+                  {plan ? "Tr&asa" : "S&ieć", plan ? "Tere&n dod." : "Tere&n", "&Uzbrojenie", "&Armatura", "&Elementy"},
+                  true);
   v->addWidget(tableBox);
+
+  // The library of the table's types, with the thin strip under its button that acts as it.
+  panelB1_ = new QWidget(this);
+  panelB1_->setObjectName("PanelB1");
+  auto* b1 = new QVBoxLayout(panelB1_);
+  b1->setContentsMargins(0, 0, 0, 0);
+  b1->setSpacing(0);
+  library_ = new QPushButton(Q("Biblioteka"), panelB1_);
+  library_->setObjectName("SBBiblioteka1");
+  library_->setFocusPolicy(Qt::NoFocus);
+  libraryStrip_ = new QFrame(panelB1_);
+  libraryStrip_->setObjectName("PanelBiblioteka1");
+  static_cast<QFrame*>(libraryStrip_)->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  libraryStrip_->setFixedHeight(6);
+  libraryStrip_->installEventFilter(this);
+  b1->addWidget(library_);
+  b1->addWidget(libraryStrip_);
+  v->addWidget(panelB1_);
 
   // "&1. Edycja" / "&2. Dodaj".
   addEdit_ = new QButtonGroup(this);
@@ -216,6 +239,8 @@ EditorPanelWidget::EditorPanelWidget(bool plan, QWidget* parent) : QFrame(parent
   connect(terrainLevel_, &QButtonGroup::idClicked, this, [this, run](int) { run(LevelClicked); });
   connect(rounding_, &QCheckBox::clicked, this, [this, run] { run(RoundingClicked); });
   connect(ok_, &QPushButton::clicked, this, [this, run] { run(OkClicked); });
+  connect(library_, &QPushButton::clicked, this, [this] { OpenLibrary(); });
+  grid2_->installEventFilter(this);
   connect(grid1_, &QTableWidget::cellChanged, this, [this](int row, int) {
     if (!syncing_ && row == 1 && GridEdited) GridEdited(false);
   });
@@ -224,7 +249,35 @@ EditorPanelWidget::EditorPanelWidget(bool plan, QWidget* parent) : QFrame(parent
   });
 }
 
+void EditorPanelWidget::OpenLibrary() {
+  if (syncing_ || !LibraryClicked || !library_->isEnabled()) return;
+  // Beside the panel's library at the window's top, as the pickers open in the sheet windows.
+  QWidget* w = window();
+  LibraryClicked(w->mapToGlobal(QPoint(mapTo(w, QPoint(0, 0)).x() + panelB1_->x(), 100)));
+}
+
+bool EditorPanelWidget::StatusKey(QEvent* e) {
+  if (e->type() != QEvent::KeyPress && e->type() != QEvent::ShortcutOverride) return false;
+  auto* k = static_cast<QKeyEvent*>(e);
+  if (k->modifiers() != Qt::ControlModifier || grid2_->currentColumn() != kItemStatusColumn) return false;
+  const std::string_view word = StatusKeyWord(k->key());
+  if (word.empty()) return false;
+  // The key is the grid's: no window shortcut takes it.
+  if (e->type() == QEvent::ShortcutOverride) {
+    e->accept();
+    return true;
+  }
+  if (grid2_->isEnabled()) grid2_->item(1, kItemStatusColumn)->setText(QString::fromUtf8(word.data(), qsizetype(word.size())));
+  return true;
+}
+
 bool EditorPanelWidget::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == libraryStrip_ && e->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+    OpenLibrary();
+    return true;
+  }
+  if (watched == grid2_ && StatusKey(e)) return true;
   if (watched == edit_ && e->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(e);
     if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
@@ -276,6 +329,8 @@ void EditorPanelWidget::ShowState(const TEditorState& e) {
 
 void EditorPanelWidget::ShowPanel(const TEditorPanel& p) {
   ++syncing_;
+  panelB1_->setVisible(p.LibraryEnabled);
+  library_->setEnabled(p.LibraryEnabled);
   rzedna_->setEnabled(p.LevelEnabled);
   lokalizacja_->setEnabled(p.LocationEnabled);
   dostosuj_->setEnabled(p.AdjustEnabled);
@@ -350,6 +405,20 @@ void EditorPanelWidget::ShowEntry(const TEntryPanel& entry) {
   value_->setText(Q(entry.Value));
   // The text being typed stays until the record under the pointer changes it.
   if (entry.EditText && !edit_->isModified()) edit_->setText(Q(*entry.EditText));
+}
+
+int EditorPanelWidget::TableChoice() const { return table_->checkedId(); }
+
+void EditorPanelWidget::SetGridCell(bool itemGrid, int column, const std::string& text) {
+  QTableWidget* g = itemGrid ? grid2_ : grid1_;
+  if (column < 0 || column >= g->columnCount()) return;
+  ++syncing_;
+  g->item(1, column)->setText(Q(text));
+  --syncing_;
+}
+
+void EditorPanelWidget::NotifyGridEdited(bool itemGrid) {
+  if (GridEdited) GridEdited(itemGrid);
 }
 
 void EditorPanelWidget::ShowPrompt(const std::string& prompt) { info_->setText(Q(prompt)); }

@@ -4,6 +4,7 @@
 // panel with its confirm button and the two placement grids. The user's actions are read into the
 // editor's switches and handed to the window's handlers; what the panel rules say is shown back.
 #include <QFrame>
+#include <QPoint>
 
 #include <array>
 #include <functional>
@@ -39,6 +40,8 @@ class EditorPanelWidget : public QFrame {
   std::function<void()> OkClicked;       // the confirm button
   std::function<void()> EnterPressed;    // Enter in the entry field
   std::function<void(bool itemGrid)> GridEdited;
+  // The library button (or the strip under it) clicked: `at` is where its menu opens on screen.
+  std::function<void(QPoint at)> LibraryClicked;
   // The project's defaults and the main window's highlighting, for the grids' painting.
   std::function<void(TPlacementCell& cell)> CellContext;
 
@@ -59,11 +62,22 @@ class EditorPanelWidget : public QFrame {
   bool MoveFollowing() const;
   QLineEdit* Entry() const { return edit_; }
   QPushButton* OkButton() const { return ok_; }
+  QTableWidget* RouteGrid() const { return grid1_; }
+  QTableWidget* ItemGrid() const { return grid2_; }
+  // The table radio as it stands (0 "&Przebieg" .. 4 "&Elementy").
+  int TableChoice() const;
+  // A cell of row 1 written by a pick, quietly: NotifyGridEdited tells the editor once the pick is
+  // done.
+  void SetGridCell(bool itemGrid, int column, const std::string& text);
+  void NotifyGridEdited(bool itemGrid);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
+  void OpenLibrary();
+  // Ctrl+I, P, W, L, Y, N in the object grid's status column write the status.
+  bool StatusKey(QEvent* e);
   QButtonGroup* Radios(QGroupBox* box, const char* name, const std::vector<const char*>& items, bool vertical);
   QPushButton* Button(const char* name, const char* caption, QButtonGroup* group);
   // The look of a data cell (row 1) of the route grid or the object grid (`itemGrid`).
@@ -101,6 +115,8 @@ class EditorPanelWidget : public QFrame {
   QTableWidget* grid1_ = nullptr;
   QTableWidget* grid2_ = nullptr;
   QWidget* panelB1_ = nullptr;
+  QPushButton* library_ = nullptr;  // SBBiblioteka1
+  QWidget* libraryStrip_ = nullptr;  // PanelBiblioteka1
 };
 
 }  // namespace editor::qt

@@ -52,10 +52,8 @@ class SheetEditor : public QObject {
   TPicks& Picks() { return picks_; }
   QMenu& EditMenu() { return *menu_; }
   bool On() const { return dispatcher_.Editor.On; }
-  // The window's background and the distance and angle steps (its top panel's).
+  // The window's background.
   std::function<view::TBackground()> Background;
-  std::function<void(int& distanceStep, int& angleStep)> Steps;
-  std::function<bool()> Measuring;
   // The main window shows automatic values: the placement grids' selected field is hatched in the
   // active colour rather than filled with it.
   std::function<bool()> Highlighting;

@@ -32,11 +32,8 @@ struct WindowHooks {
   // The objects sheet: its edit panel coloured by the value-source flags, its tab laid out, its
   // grid focused.
   std::function<void()> RefreshObjectEditPanel, LayoutObjectTab, FocusObjectGrid;
-  // The drawing-configuration window's colour swatch of a row; the profile sheet's zoom applied
-  // again and its drawing repainted (mode 0: as it stands).
+  // The drawing-configuration window's colour swatch of a row.
   std::function<void(int row, int colour)> ShowLayerColour;
-  std::function<void()> ApplyProfileZoom;
-  std::function<void(int mode)> RepaintProfileView;
   // The project's dictionary switches offered again after the dictionary changed.
   std::function<void()> EnableProjectDictionary;
 
@@ -49,20 +46,15 @@ struct WindowHooks {
   std::function<void()> OpenDesktop;
   std::function<void(std::string_view line1, std::string_view line2)> ShowDesktopStatus;
   std::function<void()> HideDesktopStatus;
-  // The drawing sheets' windows, called only while they exist (PlanView, ProfileView `exists`).
-  // Both sheets: zoom recomputed at the next paint and regeneration pending; with
-  // `clearPlanExtent` the plan sheet's first two stored extent values become 0.
-  std::function<void(bool clearPlanExtent)> MarkViewsForRegeneration;
   // The plan sheet's background maps: emptied for a new file (entity counters of group 0, the map
   // number's change handler), loaded again after an open (DXF map, bitmap maps), shown again
   // after an open when a map number is chosen.
   std::function<void()> ResetPlanMapsForNewFile;
   std::function<void()> LoadPlanMaps;
   std::function<void()> ShowPlanMapAgain;
-  // The sheets' editor buttons after an open (profile editor off, both sheets in edit mode) and
-  // after a new file (sheets with the editor on start adding at the located point).
+  // The sheet windows' editors after an open, called while the windows exist (PlanView,
+  // ProfileView `exists`): the profile's editor off, both editors back to "Edycja".
   std::function<void()> ResetEditorButtons;
-  std::function<void()> StartEditorsOnNewFile;
 
   // ---- Operations of the shell, sheets and views that the data modules call.
   std::function<void()> ResetSheetPages;

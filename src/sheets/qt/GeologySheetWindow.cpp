@@ -198,8 +198,6 @@ GeologySheetWindow::GeologySheetWindow(data::Program& program, SheetShellLink sh
   SheetTraits traits;
   traits.Group = GeologySheetIdentity::Group;
   traits.CaptionWord = GeologySheetIdentity::CaptionWord;
-  traits.ForcedWidth = GeologySheetIdentity::Width;
-  traits.MinHeight = GeologySheetIdentity::MinHeight;
   SheetSteps steps;
   steps.OnShow = [this] {
     p_.Controls.SetChecked(ctl::FormGeologia.Showing, true);
@@ -221,10 +219,6 @@ GeologySheetWindow::GeologySheetWindow(data::Program& program, SheetShellLink sh
     if (window() != this) window()->setWindowTitle(QString::fromStdString(caption));
   };
   behaviour_ = std::make_unique<SheetBehaviour>(std::move(traits), shell_, std::move(steps));
-  connect(sbTop_, &QPushButton::clicked, this, [this] {
-    behaviour_->ToggleCollapse();
-    sbTop_->setText(QString::fromStdString(behaviour_->CollapseButtonCaption()));
-  });
   connect(pages_, &QTabWidget::currentChanged, this, &GeologySheetWindow::OnPageChanged);
   connect(qApp, &QApplication::focusChanged, this, &GeologySheetWindow::OnFocusChanged);
   BindRegistry();

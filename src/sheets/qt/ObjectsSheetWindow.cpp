@@ -230,8 +230,6 @@ ObjectsSheetWindow::ObjectsSheetWindow(data::Program& program, SheetShellLink sh
   SheetTraits traits;
   traits.Group = ObjectsSheetIdentity::Group;
   traits.CaptionWord = ObjectsSheetIdentity::CaptionWord;
-  traits.ForcedWidth = ObjectsSheetIdentity::ForcedWidth;
-  traits.MinHeight = ObjectsSheetIdentity::MinHeight;
   SheetSteps steps;
   steps.OnShow = [this] {
     p_.Controls.SetChecked(kUi.Showing, true);
@@ -252,11 +250,8 @@ ObjectsSheetWindow::ObjectsSheetWindow(data::Program& program, SheetShellLink sh
     if (window() != this) window()->setWindowTitle(QString::fromStdString(caption));
   };
   behaviour_ = std::make_unique<SheetBehaviour>(std::move(traits), shell_, std::move(steps));
-  connect(sbTop_, &QPushButton::clicked, this, [this] {
-    sheet_.FocusObjectGrid();
-    behaviour_->ToggleCollapse();
-    sbTop_->setText(QString::fromStdString(behaviour_->CollapseButtonCaption()));
-  });
+  // The window it stands in collapses and expands it; the grid keeps the keyboard.
+  connect(sbTop_, &QPushButton::clicked, this, [this] { sheet_.FocusObjectGrid(); });
   BindRegistry();
 }
 

@@ -280,10 +280,6 @@ SegmentsSheetWindow::SegmentsSheetWindow(data::Program& program, SheetShellLink 
     if (window() != this) window()->setWindowTitle(QString::fromStdString(caption));
   };
   form_.SetBehaviour(std::move(shell), std::move(steps));
-  connect(sbTop_, &QPushButton::clicked, this, [this] {
-    Behaviour().ToggleCollapse();
-    sbTop_->setText(QString::fromStdString(Behaviour().CollapseButtonCaption()));
-  });
   connect(pages_, &QTabWidget::currentChanged, this, &SegmentsSheetWindow::OnPageChanged);
   data::ShowSegmentOptions(p_);
   BindRegistry();

@@ -82,6 +82,8 @@
 #include "drawing/PlanDriver.h"
 #include "drawing/ProfileDriver.h"
 #include "data/DrawingConfig.h"
+#include "editor/EditorPanel.h"
+#include "editor/qt/SheetEditor.h"
 #include "sheets/qt/SegmentsSheetWindow.h"
 #include "sheets/qt/GeologySheetWindow.h"
 
@@ -139,17 +141,9 @@ std::string GroupCaption(data::Program& p, std::string_view word) {
   return p.Hooks.FormatGroupCaption ? p.Hooks.FormatGroupCaption(word) : std::string(word);
 }
 
-QWidget* NewSegmentsSheet(data::Program& p, MainWindow& main) {
+QWidget* NewSegmentsSheet(data::Program& p, MainWindow& main, const sheets::SheetShellLink& link) {
   TFormMain& f = main.Form();
-  sheets::SheetShellLink link;
-  link.SetDeferRecalc = [&f](bool on) { f.DeferRecalc = on; };
-  link.SetShowAutoValues = [&f](bool on) { f.ShowAutoValues = on; };
-  link.RepaintGroupGrids = [&main] { main.RepaintGroupGrids(); };
-  link.CloseSettingsPanels = [&main] { main.CloseSettingsPanels(); };
-  link.FormatGroupCaption = [&p](std::string_view word) { return GroupCaption(p, word); };
-  link.ActiveGroup = &f.ActiveGroup;
-  link.PreviousGroup = &f.PreviousGroup;
-  auto* sheet = new sheets::qt::SegmentsSheetWindow(p, std::move(link));
+  auto* sheet = new sheets::qt::SegmentsSheetWindow(p, link);
   sheets::TSegmentsSheetServices& s = sheet->Form().Services;
   s.ShowAutoValues = [&f] { return f.ShowAutoValues; };
   s.SetDeferRecalc = [&f](bool on) { f.DeferRecalc = on; };
@@ -284,14 +278,19 @@ void GroupWindow::changeEvent(QEvent* e) {
   if (e->type() == QEvent::ActivationChange && isActiveWindow() && Activated) Activated(*this);
 }
 
+void GroupWindow::SetExpanded(bool expanded) {
+  expanded_ = expanded;
+  if (top_) top_->setText(QString::fromUtf8(expanded_ ? sheets::kCollapseCaption : sheets::kExpandCaption));
+}
+
 void GroupWindow::ToggleExpanded() {
-  expanded_ = !expanded_;
-  if (top_) top_->setText(expanded_ ? "Zwiń" : "Rozwiń");
-  if (QScreen* s = screen()) {
-    const QRect r = s->availableGeometry();
-    // Expanded, the frame ends at the bottom of the screen's free area.
-    const int frame = frameGeometry().height() - height();
-    resize(width(), expanded_ ? std::max(100, r.bottom() + 1 - y() - frame) : 332);
+  SetExpanded(!expanded_);
+  if (!expanded_) {
+    resize(width(), standardHeight_);
+  } else if (QScreen* s = screen()) {
+    // The frame ends at the bottom of the screen's free area.
+    const int border = frameGeometry().height() - height();
+    resize(width(), ExpandedHeight(frameGeometry().top(), s->availableGeometry().bottom() + 1, border));
   }
 }
 
@@ -516,6 +515,13 @@ MainWindow::MainWindow(data::Program& program, QtShell& shell)
   };
   p_.Hooks.ShowPlanMapAgain = [this] {
     if (PlanMapControls* maps = PlanMaps()) maps->SelectMap(maps->Selected());
+  };
+  // After an open the profile's editor is off and both editors start from "Edycja" when the user
+  // switches them on.
+  p_.Hooks.ResetEditorButtons = [this] {
+    if (SheetWindow* profile = SheetWindowOf(8)) profile->SwitchEditorOff();
+    for (int number : {7, 8})
+      if (SheetWindow* w = SheetWindowOf(number)) w->Editor().MenuItem(editor::TEditorMenuItem::Edit);
   };
   // The numeric import window, made on first use and kept.
   p_.Hooks.ShowNumericImport = [this] {
@@ -792,6 +798,7 @@ GroupWindow& MainWindow::CreateGroupWindow(int number) {
     qtgrid::ApplySheetFont(*w);
   }
   w->resize(w->width(), placement_.LowerOffset());
+  w->SetStandardHeight(placement_.LowerOffset());
   w->Open = [this](GroupWindow& win) {
     if (!win.isVisible()) OpenGroupWindow(win);
     win.raise();
@@ -800,17 +807,25 @@ GroupWindow& MainWindow::CreateGroupWindow(int number) {
   w->Activated = [this](GroupWindow& win) {
     const int group = GroupOfLayoutNumber(win.Number());
     if (form_.ActiveGroup != group) form_.PreviousGroup = std::exchange(form_.ActiveGroup, group);
+    // A sheet window collapses the desktop and closes the settings panels as the data sheets do
+    // through their shared behaviour.
+    if (IsGroupView(group)) {
+      if (desktopOpen_) CollapseDesktop();
+      CloseSettingsPanels();
+    }
   };
   // The sheets' windows, with the main window's part of their behaviour.
-  if (!sheetShell_.ActiveGroup) {
+  if (!sheetShell_.FormatGroupCaption) {
     sheetShell_.SetDeferRecalc = [this](bool on) { form_.DeferRecalc = on; };
     sheetShell_.SetShowAutoValues = [this](bool on) { form_.ShowAutoValues = on; };
     sheetShell_.ShowAutoValues = [this] { return form_.ShowAutoValues; };
     sheetShell_.FormatGroupCaption = [this](std::string_view word) { return GroupCaption(p_, word); };
     sheetShell_.RepaintGroupGrids = [this] { RepaintGroupGrids(); };
+    sheetShell_.CloseSettingsPanels = [this] { CloseSettingsPanels(); };
+    sheetShell_.DesktopOpen = [this] { return desktopOpen_; };
+    sheetShell_.CollapseDesktop = [this] { CollapseDesktop(); };
+    sheetShell_.HelpCalloutsOpen = [this] { return help_ && help_->On(); };
     commands_.RepaintGroupGrids = [this] { RepaintGroupGrids(); };
-    sheetShell_.ActiveGroup = &form_.ActiveGroup;
-    sheetShell_.PreviousGroup = &form_.PreviousGroup;
   }
   if (number == 2) {
     auto* network = new sheets::network::NetworkSheetWindow(p_, sheetShell_);
@@ -837,7 +852,7 @@ GroupWindow& MainWindow::CreateGroupWindow(int number) {
     };
     w->SetContent(new sheets::qt::RouteSheetWindow(p_, sheetShell_, std::move(route)));
   }
-  if (number == 4) w->SetContent(NewSegmentsSheet(p_, *this));
+  if (number == 4) w->SetContent(NewSegmentsSheet(p_, *this, sheetShell_));
   if (number == 5) w->SetContent(NewObjectsSheet(p_, *this, sheetShell_));
   if (number == 6) w->SetContent(NewGeologySheet(p_, *this, sheetShell_));
   if ((number == 7 || number == 8) && form_.DrawingSheets) {
@@ -863,11 +878,13 @@ GroupWindow& MainWindow::CreateGroupWindow(int number) {
 }
 
 PlanMapControls* MainWindow::PlanMaps() {
-  const auto it = groups_.find(7);
-  if (it == groups_.end()) return nullptr;
-  for (SheetWindow* w : it->second->findChildren<SheetWindow*>())
-    if (w->Maps()) return w->Maps();
-  return nullptr;
+  SheetWindow* plan = SheetWindowOf(7);
+  return plan ? plan->Maps() : nullptr;
+}
+
+SheetWindow* MainWindow::SheetWindowOf(int number) const {
+  const auto it = groups_.find(number);
+  return it == groups_.end() ? nullptr : it->second->findChild<SheetWindow*>();
 }
 
 void MainWindow::RepaintGroupGrids() {
@@ -924,6 +941,8 @@ void MainWindow::OpenGroupWindow(GroupWindow& w) {
   // may not have been known when the table was made.
   const bool placed = ConfigValue("T1") == 1;
   const QPoint at = placed ? PlaceGroupWindow(w, top + LineUnderToolBar() - placement_.UpperTop()) : QPoint();
+  // A sheet placed at its full height (CONFIG F8) offers "Zwiń" first.
+  if (placed && !IsGroupView(group)) w.SetExpanded(ConfigValue("F8") == 1);
   if (p_.Hooks.FormatGroupCaption) w.setWindowTitle(Q(p_.Hooks.FormatGroupCaption(GroupName(group))));
   w.show();
   // A window the window system has framed already (a platform that knows its frame at once) and

@@ -55,6 +55,7 @@ class TrainingWindow;
 class ProjectGridPanel;
 class ToolMenus;
 class RouteChangeReportWindow;
+class SheetWindow;
 class QtShell;
 class VersionFetcher;
 class WorkstationPanelWindow;
@@ -78,6 +79,10 @@ class GroupWindow : public QWidget, public LayoutWindow {
   void OpenByGroupButton() override;
   // The window's "Rozwiń" / "Zwiń" button pressed (its sheet's own handler runs too).
   void ClickTop();
+  // The height "Zwiń" gives back (the placement's lower offset).
+  void SetStandardHeight(int height) { standardHeight_ = height; }
+  // Placed at its full or its standard height: the button says what its next press does.
+  void SetExpanded(bool expanded);
   // The sheet or view it holds; a button of it named "SBTop" becomes the window's "Rozwiń" button.
   void SetContent(QWidget* content);
   // The group button's own action: open (placed under the main window) or close.
@@ -94,6 +99,7 @@ class GroupWindow : public QWidget, public LayoutWindow {
  private:
   int number_;
   bool expanded_ = false;
+  int standardHeight_ = 332;
   bool maximiseOnShow_ = false;
   QPushButton* top_ = nullptr;
 };
@@ -124,6 +130,8 @@ class MainWindow : public QWidget, public MainWindowHost {
   void RepaintGroupGrids();
   // The plan window's map controls; null while the plan window is not made.
   PlanMapControls* PlanMaps();
+  // The plan's (7) or the profile's (8) sheet window; null while it is not made.
+  SheetWindow* SheetWindowOf(int number) const;
   // Closes the sheets and views the form-access mode closes for `except` (0: all of them) and
   // records the visible ones in the main window's mask of closed windows.
   void CloseGroupWindowsExcept(int except);

@@ -10,6 +10,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -25,12 +27,15 @@
 #include "data/Program.h"
 #include "data/RowFields.h"
 #include "editor/EntryWrites.h"
+#include "editor/PlacementGrid.h"
 #include "editor/PlacementGridPaint.h"
 #include "platform/qt/CellPainterDelegate.h"
 #include "platform/tables/Database.h"
 #include "platform/tables/Errors.h"
 #include "platform/ui/ShellServices.h"
+#include "sheets/ObjectTypePickers.h"
 #include "shell/MainForm.h"
+#include "shell/qt/ObjectTypeMenus.h"
 #include "view/FormView.h"
 #include "view/MapLayerCrossings.h"
 #include "view/qt/SheetPane.h"
@@ -44,12 +49,12 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 constexpr int kColumns = 12;
 
-const char* const kLabels[editor::kImportKindCount] = {"Punkty terenu istn. z bieżącej warstwy mapy DXF.",
-                                                       "Punkty terenu proj. z bieżącej warstwy mapy DXF.",
-                                                       "Uzbrojenie terenu z bieżącej warstwy mapy DXF."};
-const char* const kErase[editor::kImportKindCount] = {"Skasowanie dodatkowych punktów terenu",
-                                                      "Skasowanie terenu projektowanego",
-                                                      "Skasowanie uzbrojenia w bieżącym profilu"};
+const char* const kLabels[editor::kImportKindCount] = {
+    "Punkty terenu istn. z bieżącej warstwy mapy DXF.", "Punkty terenu proj. z bieżącej warstwy mapy DXF.",
+    "Uzbrojenie terenu z bieżącej warstwy mapy DXF.", "Granice działek z bieżącej warstwy mapy DXF."};
+const char* const kErase[editor::kImportKindCount] = {
+    "Skasowanie dodatkowych punktów terenu", "Skasowanie terenu projektowanego",
+    "Skasowanie uzbrojenia w bieżącym profilu", "Odświeżenie informacji o granicach działek"};
 
 // Runs a command of the panel as one user action; a guard's silent abort ends it quietly.
 template <class F>
@@ -83,7 +88,7 @@ MapImportPanel::MapImportPanel(data::Program& p, view::TFormView& plan, QWidget&
   auto* kv = new QVBoxLayout(kindBox);
   kinds_ = new QButtonGroup(this);
   int id = 0;
-  for (const char* caption : {"Teren &istn.", "Teren &proj.", "U&zbrojenie"}) {
+  for (const char* caption : {"Teren &istn.", "Teren &proj.", "U&zbrojenie", "&Granice działek"}) {
     auto* r = new QRadioButton(Q(caption), kindBox);
     r->setObjectName(QString("RGImport%1").arg(id));
     kinds_->addButton(r, id++);
@@ -142,11 +147,36 @@ MapImportPanel::MapImportPanel(data::Program& p, view::TFormView& plan, QWidget&
   head->addWidget(filters);
   v->addLayout(head);
   // Its caption names what it deletes in full: the panel's width, not the filters' column.
+  auto* line = new QHBoxLayout();
   erase_ = new QPushButton(this);
   erase_->setObjectName("SBKasuj");
-  v->addWidget(erase_);
+  line->addWidget(erase_, 1);
+  // The utilities' library, with the thin strip under its button that acts as it.
+  library_ = new QWidget(this);
+  library_->setObjectName("PanelB2");
+  auto* b2 = new QVBoxLayout(library_);
+  b2->setContentsMargins(0, 0, 0, 0);
+  b2->setSpacing(0);
+  auto* libraryButton = new QPushButton(Q("Biblioteka"), library_);
+  libraryButton->setObjectName("SBBiblioteka2");
+  libraryButton->setFocusPolicy(Qt::NoFocus);
+  libraryStrip_ = new QFrame(library_);
+  libraryStrip_->setObjectName("PanelBiblioteka2");
+  libraryStrip_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  libraryStrip_->setFixedHeight(6);
+  libraryStrip_->installEventFilter(this);
+  b2->addWidget(libraryButton);
+  b2->addWidget(libraryStrip_);
+  line->addWidget(library_);
+  v->addLayout(line);
+  connect(libraryButton, &QPushButton::clicked, this, [this] { OpenLibrary(); });
 
-  grid_ = new QTableWidget(1, kColumns, this);
+  // The crossings' grid in its own panel, which the side panels make room for.
+  auto* gridPanel = new QWidget(this);
+  gridPanel->setObjectName("PanelDodaj2");
+  auto* gv = new QVBoxLayout(gridPanel);
+  gv->setContentsMargins(0, 0, 0, 0);
+  grid_ = new QTableWidget(1, kColumns, gridPanel);
   grid_->setObjectName("SGrid3");
   grid_->horizontalHeader()->hide();
   grid_->verticalHeader()->hide();
@@ -163,7 +193,8 @@ MapImportPanel::MapImportPanel(data::Program& p, view::TFormView& plan, QWidget&
       grid_));
   // The current row's bold number follows the current cell.
   connect(grid_, &QTableWidget::currentCellChanged, grid_->viewport(), qOverload<>(&QWidget::update));
-  v->addWidget(grid_, 1);
+  gv->addWidget(grid_);
+  v->addWidget(gridPanel, 1);
 
   connect(kinds_, &QButtonGroup::idClicked, this, [this](int k) { ChooseKind(k); });
   connect(layers_, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -174,7 +205,7 @@ MapImportPanel::MapImportPanel(data::Program& p, view::TFormView& plan, QWidget&
   connect(all_, &QCheckBox::clicked, this, [this](bool on) {
     const std::string text = on ? "Polecenie OK obejmuje wszystkie znalezione obiekty (jeszcze nie wstawione do arkusza "
                                   "danych)."
-                           : Kind() == editor::TImportKind::Utilities
+                           : !editor::TerrainKind(Kind())
                                ? "Polecenie OK obejmuje tylko obiekty z wypełnionym polem Typ (jeszcze nie wstawione do "
                                  "arkusza danych)."
                                : "Polecenie OK obejmuje tylko obiekty z wypełnionym polem rzędna terenu (jeszcze nie "
@@ -239,6 +270,8 @@ void MapImportPanel::Switch(bool on) {
 void MapImportPanel::KindControls() {
   const editor::TImportKind kind = Kind();
   const bool terrain = editor::TerrainKind(kind);
+  library_->setVisible(kind == editor::TImportKind::Utilities);
+  library_->setEnabled(kind == editor::TImportKind::Utilities);
   for (QAbstractButton* b : range_->buttons()) b->setEnabled(terrain);
   const bool whole = terrain && range_->checkedId() == 0;
   spacing_->setEnabled(whole);
@@ -247,7 +280,9 @@ void MapImportPanel::KindControls() {
   jumpCm_->setEnabled(whole && jump_->isChecked());
 }
 
-void MapImportPanel::ChooseKind(int kind) {
+void MapImportPanel::ChooseKind(int kind) { ChooseKind(kind, true); }
+
+void MapImportPanel::ChooseKind(int kind, bool search) {
   kind = std::clamp(kind, 0, editor::kImportKindCount - 1);
   if (kinds_->checkedId() != kind) kinds_->button(kind)->setChecked(true);
   p_.Controls.SetItemIndex(editor::kImportKindSwitch, kind);
@@ -260,7 +295,8 @@ void MapImportPanel::ChooseKind(int kind) {
                                                    "Typ",    "Rodz", "Ozn", "Rz. osi", "Rz. dna", "Dn"};
   const char* const* headers = kind == 2 ? kUtilities : kTerrain;
   for (int c = 0; c < kColumns; ++c) {
-    auto* item = new QTableWidgetItem(Q(headers[c]));
+    // Plot boundaries fill the first five columns only.
+    auto* item = new QTableWidgetItem(kind == 3 && c > 4 ? QString() : Q(headers[c]));
     item->setFlags(Qt::ItemIsEnabled);
     QFont f = item->font();
     f.setBold(true);
@@ -269,7 +305,7 @@ void MapImportPanel::ChooseKind(int kind) {
   }
   ui::Shell().HideHintStrip();
   FillLayers();
-  FindCrossings(true);
+  if (search) FindCrossings(true);
 }
 
 void MapImportPanel::FillLayers() {
@@ -327,11 +363,12 @@ void MapImportPanel::FindCrossings(bool itemTextsOnly) {
 
 void MapImportPanel::FillGrid(const std::vector<editor::TImportRow>& rows) {
   grid_->setRowCount(int(rows.size()) + 1);
-  const bool utilities = Kind() == editor::TImportKind::Utilities;
+  const editor::TImportKind kind = Kind();
+  const bool utilities = kind == editor::TImportKind::Utilities, terrain = editor::TerrainKind(kind);
   for (size_t r = 0; r < rows.size(); ++r) {
     for (int c = 0; c < kColumns; ++c) {
       auto* item = new QTableWidgetItem(Q(rows[r][size_t(c)]));
-      const bool field = c >= 5 && (utilities || c <= 7);
+      const bool field = c >= 5 && (utilities || (terrain && c <= 7));
       item->setFlags(field ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable : Qt::ItemIsEnabled);
       grid_->setItem(int(r) + 1, c, item);
     }
@@ -386,7 +423,28 @@ void MapImportPanel::CheckProfile() {
   FindCrossings(false);
 }
 
+void MapImportPanel::OpenLibrary() {
+  if (!library_->isVisible() || !library_->isEnabled()) return;
+  auto& pickers = p_.LayerState<sheets::TPickerState>();
+  pickers.PickerContext = "Plan";
+  if (!libraryMenu_) libraryMenu_ = BuildObjectTypeMenu(sheets::TypeFamily::Utility, this);
+  QWidget* w = window();
+  libraryMenu_->popup(w->mapToGlobal(QPoint(library_->mapTo(w, QPoint(0, 0)).x() + 5, 140)));
+}
+
+void MapImportPanel::SetCurrentRowCell(int column, const std::string& text) {
+  const int row = grid_->currentRow();
+  if (row < 1 || column < 0 || column >= kColumns) return;
+  QTableWidgetItem* item = grid_->item(row, column);
+  if (item && (item->flags() & Qt::ItemIsEditable)) item->setText(Q(text));
+}
+
 bool MapImportPanel::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == libraryStrip_ && e->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+    OpenLibrary();
+    return true;
+  }
   if (watched == button_ && e->type() == QEvent::Enter) ShowLayerStatus();
   if (watched != grid_ || e->type() != QEvent::KeyPress) return QFrame::eventFilter(watched, e);
   auto* k = static_cast<QKeyEvent*>(e);
@@ -394,7 +452,7 @@ bool MapImportPanel::eventFilter(QObject* watched, QEvent* e) {
   if (k->modifiers() != Qt::ControlModifier) return false;
   const int row = grid_->currentRow(), column = grid_->currentColumn();
   if (row >= 1 && column == editor::kImportStatusColumn) {
-    const std::string_view word = editor::ImportStatusWord(k->key());
+    const std::string_view word = editor::StatusKeyWord(k->key());
     if (!word.empty())
       if (QTableWidgetItem* item = grid_->item(row, column); item && (item->flags() & Qt::ItemIsEditable))
         item->setText(QString::fromUtf8(word.data(), qsizetype(word.size())));
@@ -437,7 +495,13 @@ void MapImportPanel::DeleteImported() {
   if (!On()) return;
   editor::TMapImportResult r;
   const editor::TImportKind kind = Kind();
-  Command(p_, [&] { r = editor::DeleteImportedRows(p_, kind, crossings_, kErase[int(kind)]); });
+  if (kind == editor::TImportKind::PlotBoundaries) {
+    // Nothing goes: the profiles are computed again and the crossings listed anew.
+    Command(p_, [&] { r = editor::RefreshPlotBoundaries(p_); });
+    ChooseKind(int(kind), false);
+  } else {
+    Command(p_, [&] { r = editor::DeleteImportedRows(p_, kind, crossings_, kErase[int(kind)]); });
+  }
   if (!r.Hint.empty()) ui::Shell().ShowHintStrip(ui::kHintTip, r.Hint);
   FindCrossings(false);
   pane_.Repaint();

@@ -20,6 +20,7 @@ class QButtonGroup;
 class QCheckBox;
 class QLabel;
 class QListWidget;
+class QMenu;
 class QPushButton;
 class QSpinBox;
 class QTableWidget;
@@ -47,8 +48,10 @@ class MapImportPanel : public QFrame {
   void Switch(bool on);
   // The crossings searched again and the grid filled from them.
   void FindCrossings(bool itemTextsOnly);
-  // The import kind (0 existing terrain, 1 design terrain, 2 utilities) chosen.
+  // The import kind (0 existing terrain, 1 design terrain, 2 utilities, 3 plot boundaries) chosen.
   void ChooseKind(int kind);
+  // A type picker's choice written into the current row of the crossings' grid (its fields only).
+  void SetCurrentRowCell(int column, const std::string& text);
   // A map layer chosen in the list for the current kind.
   void ChooseLayer(int layer);
   // "OK" and the delete button.
@@ -86,6 +89,10 @@ class MapImportPanel : public QFrame {
   // The status line names the chosen layer, when the map has it.
   void ShowLayerStatus();
   void KindControls();
+  // The kind's controls, headers and layers; `search`: the crossings searched again too.
+  void ChooseKind(int kind, bool search);
+  // "Biblioteka": the utilities' picker for the current row.
+  void OpenLibrary();
 
   // The profile drawing's generation and the current profile the crossings were searched for.
   struct TSearchedFor {
@@ -116,6 +123,9 @@ class MapImportPanel : public QFrame {
   QSpinBox* jumpCm_ = nullptr;     // SESkokRz
   QPushButton* ok_ = nullptr;      // BBOK2
   QPushButton* erase_ = nullptr;   // SBKasuj
+  QWidget* library_ = nullptr;     // PanelB2
+  QFrame* libraryStrip_ = nullptr;  // PanelBiblioteka2
+  QMenu* libraryMenu_ = nullptr;   // UzbrMenu
   std::vector<editor::TImportCrossing> crossings_;
   bool filling_ = false;
   ui::Controls::ListenerId listener_ = 0;

@@ -46,6 +46,7 @@
 #include "shell/qt/PlanMapControls.h"
 #include "shell/qt/SheetPrintPanel.h"
 #include "shell/qt/SheetSidePanels.h"
+#include "shell/qt/SheetTypePickers.h"
 #include "shell/qt/SheetViewPanel.h"
 #include "view/DisplayPainter.h"
 #include "view/FormView.h"
@@ -78,6 +79,9 @@ SheetWindow::SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, ed
   links.HelpShown = [this] { return HelpShown && HelpShown(); };
   links.SetHelpSheet = [this](int sheet) {
     if (SetHelpSheet) SetHelpSheet(sheet);
+  };
+  links.SetCaption = [this](const std::string& caption) {
+    if (window() != this) window()->setWindowTitle(QString::fromStdString(caption));
   };
   links.Generator = [this](bool create) -> shell::TFormGDR* {
     GeneratorPanel* g = GeneratorHost ? GeneratorHost(create) : nullptr;
@@ -134,6 +138,8 @@ SheetWindow::SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, ed
   // The plan's import of points from a map layer stands beside the panes while "Import" is down.
   if (plan_) work->addWidget(import_ = new MapImportPanel(p_, sheet, *panel_, *pane_, this));
   v->addLayout(work, 1);
+  // The type pickers write into this window's grids while it lives.
+  new SheetTypePickers(p_, *editor_, import_, plan_, this);
   links.EditorSwitched = [this](bool on) { editor_->Switched(on); };
   links.ZoomOff = [this] { ZoomSwitchClicked(false); };
   links.SplitOff = [this] {
@@ -225,8 +231,11 @@ SheetWindow::SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, ed
     maps_->CloseOtherPanels = closeExcept(shell::TToolGroup::Filter);
     import_->CloseOtherPanels = closeExcept(shell::TToolGroup::Import);
   }
+  // The file commands set the sheet's editor and options only while its window exists.
+  p_.Controls.SetChecked(controls_.exists, true);
 }
 SheetWindow::~SheetWindow() {
+  p_.Controls.SetChecked(controls_.exists, false);
   p_.Controls.RemoveListener(listener_);
   // A window docked here goes before its pages go with this window.
   if (docked_) {
@@ -363,7 +372,24 @@ void SheetWindow::hideEvent(QHideEvent* e) {
     p_.Controls.SetChecked(controls_.SBGenerator, false);
     panel_->Logic().SBGeneratorClick();
   }
+  if (!e->spontaneous()) {
+    // Nothing the editor was placing is written; it comes back off when the window opens again.
+    SwitchEditorOff();
+    // The bitmap-map list goes with its button ("Lista" up), as when the user releases it.
+    if (auto* list = findChild<QPushButton*>(QString::fromUtf8(controls_.SBMapa.Name.data(), int(controls_.SBMapa.Name.size())));
+        list && list->isChecked())
+      list->setChecked(false);
+    if (plan_) drawing::ReleasePlanViewSlot();
+    else drawing::ReleaseProfileViewSlot();
+  }
   QWidget::hideEvent(e);
+}
+
+void SheetWindow::SwitchEditorOff() {
+  if (!p_.Controls.Checked(controls_.SBVodura)) return;
+  tables::Session::ActionScope action(p_.Session);
+  p_.Controls.SetChecked(controls_.SBVodura, false);
+  panel_->Logic().SBVoduraClick();
 }
 
 // What the painter reads of the program: the detail level and the project's layers and text

@@ -86,9 +86,13 @@ class SheetWindow : public QWidget {
   MapImportPanel* Import() { return import_; }
   // The working print's panels ("Drukuj").
   SheetPrintPanel& Print() { return *print_; }
+  // "Vodura" released when it is down, and the editor switched off.
+  void SwitchEditorOff();
 
  protected:
   void showEvent(QShowEvent* e) override;
+  // Closed (not minimised): the print panels, the docked windows, the generator, the editor and
+  // the map list let go, and the sheet stops waiting for what only its window uses.
   void hideEvent(QHideEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   // The frame's activation: the window's deactivation.

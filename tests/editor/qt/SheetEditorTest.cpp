@@ -1,7 +1,9 @@
 // The on-sheet editor in the started program over the small sample network: "Vodura" shows the
 // editor's panel, a click places a route node and Enter, the OK button or the held button writes
 // it, a typed value that is no number is refused with a hint, Escape leaves without writing, and
-// a restore point's undo takes a confirmation back.
+// a restore point's undo takes a confirmation back. The library buttons open the table's picker,
+// whose choice lands in the placement grid or the picked record, and the placement grids' Ctrl
+// keys write statuses and types.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -9,6 +11,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTableWidget>
@@ -28,6 +31,7 @@
 #include "editor/EntryWrites.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Database.h"
+#include "sheets/ObjectTypes.h"
 #include "shell/CompleteFileOpen.h"
 #include "shell/FileCommands.h"
 #include "shell/qt/SheetWindow.h"
@@ -102,7 +106,16 @@ class SheetEditorTest : public qttest::SampleNetworkRun {
   static void ClickButton(view::qt::SheetPane& pane, const char* name) {
     auto* b = Child<QAbstractButton>(pane, name);
     ASSERT_NE(b, nullptr) << name;
-    QTest::mouseClick(b, Qt::LeftButton);
+    // A radio button takes a click on its mark or caption, not on the room beside a short caption.
+    const bool radio = b->inherits("QRadioButton");
+    QTest::mouseClick(b, Qt::LeftButton, {}, radio ? QPoint(8, b->height() / 2) : b->rect().center());
+  }
+  // A radio button takes a click on its circle or caption, not on the room beside them.
+  static void ClickRadio(view::qt::SheetPane& pane, const char* name) {
+    auto* b = Child<QAbstractButton>(pane, name);
+    ASSERT_NE(b, nullptr) << name;
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
+    EXPECT_TRUE(b->isChecked()) << name;
   }
   // The pixel of a plan world point, or of a profile chainage and level.
   static QPoint Pixel(view::qt::SheetPane& pane, double x, double y) {
@@ -595,6 +608,178 @@ TEST_F(SheetEditorTest, AnObjectAddedWithItsTypedType) {
   EXPECT_TRUE(ListTexts(plan->Sheet().DisplayList).count("gaz ")) << "the plan labels it by its type";
   EXPECT_NEAR(sheet.Fields(f::Mb).AsFloat(), 12, 0.5);
   ExpectSavedAndReopened("z-obiekt.db");
+}
+
+// A click on a cell of row 1 of a placement grid, as the user gives it.
+void ClickGridCell(QTableWidget* grid, int column) {
+  grid->scrollTo(grid->model()->index(1, column));
+  QApplication::processEvents();
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, column)).center());
+}
+
+// The open popup, waited for.
+QMenu* OpenPopup() {
+  QMenu* menu = nullptr;
+  WaitUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }, 2000);
+  return menu;
+}
+
+QAction* TopItem(QMenu& menu, const char* caption) {
+  for (QAction* a : menu.actions())
+    if (a->text() == QString::fromUtf8(caption)) return a;
+  return nullptr;
+}
+
+// "Biblioteka" by the table: the node picker for route nodes (its well items enabled) and for
+// fittings (disabled), the utility picker, none for terrain points. A utility picked by the pointer
+// lands in the object grid, and Enter adds the object with it.
+TEST_F(SheetEditorTest, TheLibraryOpensTheTablesPickerAndThePickLandsInTheGrid) {
+  view::qt::SheetPane* pane = OpenEditor("SBProfil", 8);
+  ASSERT_NE(pane, nullptr);
+  ClickButton(*pane, "SBDodaj");
+  auto* library = Child<QPushButton>(*pane, "SBBiblioteka1");
+  ASSERT_NE(library, nullptr);
+  const struct {
+    const char* table;
+    const char* menu;  // none: no library
+    bool wellsEnabled;
+  } tables[] = {{"RGTabela0", "WezlyMenu", true},
+                {"RGTabela3", "WezlyMenu", false},
+                {"RGTabela4", "ElementyMenu", true},
+                {"RGTabela1", nullptr, false}};
+  for (const auto& t : tables) {
+    SCOPED_TRACE(t.table);
+    ClickRadio(*pane, t.table);
+    if (!t.menu) {
+      EXPECT_FALSE(library->isVisible());
+      EXPECT_FALSE(library->isEnabled());
+      continue;
+    }
+    ASSERT_TRUE(library->isVisible() && library->isEnabled());
+    QTest::mouseClick(library, Qt::LeftButton);
+    QMenu* menu = OpenPopup();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->objectName().toStdString(), t.menu);
+    if (std::string(t.menu) == "WezlyMenu") {
+      ASSERT_NE(TopItem(*menu, "&Studnia"), nullptr);
+      EXPECT_EQ(TopItem(*menu, "&Studnia")->isEnabled(), t.wellsEnabled);
+      EXPECT_TRUE(TopItem(*menu, "&Armatura")->isEnabled());
+      if (t.wellsEnabled) qttest::Screenshot(*pane->window(), "editor-library.png");
+      qttest::Screenshot(*menu, t.wellsEnabled ? "editor-library-nodes.png" : "editor-library-fittings.png");
+    }
+    QTest::keyClick(menu, Qt::Key_Escape);
+    WaitUntil([] { return !QApplication::activePopupWidget(); }, 2000);
+  }
+
+  // Utilities: a click places the object, "Kab&el" > "&NN" picked by the pointer.
+  ClickRadio(*pane, "RGTabela2");
+  const double level = P().DM->Profile.Fields(f::RTp).AsFloat() - 1;
+  ClickAt(*pane, Pixel(*pane, 12, level));
+  // The thin strip under the button opens the library as the button does.
+  auto* strip = Child<QWidget>(*pane, "PanelBiblioteka1");
+  ASSERT_TRUE(strip && strip->isVisible());
+  QTest::mouseClick(strip, Qt::LeftButton, {}, strip->rect().center());
+  QMenu* menu = OpenPopup();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->objectName(), "UzbrMenu");
+  QAction* cable = TopItem(*menu, "Kab&el");
+  ASSERT_NE(cable, nullptr);
+  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(cable).center());
+  QMenu* kinds = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (kinds = cable->menu()) && kinds->isVisible(); }, 2000));
+  QAction* nn = TopItem(*kinds, "&NN");
+  ASSERT_NE(nn, nullptr);
+  QTest::mouseClick(kinds, Qt::LeftButton, {}, kinds->actionGeometry(nn).center());
+  WaitUntil([] { return !QApplication::activePopupWidget(); }, 2000);
+  const std::string typ(sheets::ObjectTypeRow(sheets::TypeFamily::Utility, 7).Typ);
+  const std::string rodz(sheets::ObjectTypeKind(sheets::TypeFamily::Utility, 7, 2));
+  EXPECT_EQ(Cell(*pane, "SGrid2", 4), typ);
+  EXPECT_EQ(Cell(*pane, "SGrid2", 5), rodz);
+  EnterTyped(*pane, "");
+  tables::Cursor& objects = *&P().DM->Obiekty;
+  objects.Refresh();
+  ASSERT_EQ(objects.RecordCount(), 1) << quiet.HintStripText();
+  objects.First();
+  EXPECT_EQ(objects.Fields(f::Typ).AsString(), typ);
+  EXPECT_EQ(objects.Fields(f::Rodz).AsString(), rodz);
+}
+
+// The data operation's library writes the picked node's type in one action.
+TEST_F(SheetEditorTest, TheLibraryInTheDataOperationWritesThePickedNodesType) {
+  view::qt::SheetPane* pane = OpenEditor("SBPlan", 7);
+  ASSERT_NE(pane, nullptr);
+  ClickButton(*pane, "SBEdycja");
+  ClickButton(*pane, "SBInne");
+  ClickAt(*pane, Pixel(*pane, 20, 0));
+  ASSERT_EQ(P().DM->Trasa.Fields(f::Pkt).AsString(), "W2");
+  const uint64_t commits = P().WorkDb().Commits();
+  QTest::mouseClick(Child<QPushButton>(*pane, "SBBiblioteka1"), Qt::LeftButton);
+  QMenu* menu = OpenPopup();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->objectName(), "WezlyMenu");
+  // "&Komora", then "&Zasuw", by their keys.
+  QTest::keyClick(menu, Qt::Key_K);
+  QMenu* kinds = OpenPopup();
+  ASSERT_TRUE(kinds && kinds != menu);
+  QTest::keyClick(kinds, Qt::Key_Z);
+  WaitUntil([] { return !QApplication::activePopupWidget(); }, 2000);
+  const std::string typ(sheets::ObjectTypeRow(sheets::TypeFamily::Node, 2).Typ);
+  std::string written;
+  for (const std::string& row : KeptRows("Baza3.db"))
+    if (row.rfind("PW|W2|", 0) == 0 || row.rfind("PZ|W2|", 0) == 0) written = row.substr(row.rfind('|') + 1);
+  EXPECT_EQ(written, typ) << "posted in the pick's action";
+  EXPECT_EQ(P().WorkDb().Commits(), commits + 1) << "one action";
+}
+
+// The placement grids' Ctrl keys where the user stands: the object grid's status column takes the
+// six status words, its type and kind columns the table's picker; the route grid's type column the
+// node picker. Other keys and columns change nothing.
+TEST_F(SheetEditorTest, ThePlacementGridsCtrlKeysWriteStatusesAndTypes) {
+  view::qt::SheetPane* pane = OpenEditor("SBPlan", 7);
+  ASSERT_NE(pane, nullptr);
+  pane->window()->resize(1024, 768);
+  ClickButton(*pane, "SBDodaj");
+  ClickRadio(*pane, "RGTabela2");
+  auto* grid = Child<QTableWidget>(*pane, "SGrid2");
+  ASSERT_TRUE(grid && grid->isVisible());
+  ClickGridCell(grid, 3);
+  ASSERT_EQ(grid->currentColumn(), 3);
+  const struct {
+    Qt::Key key;
+    const char* status;
+  } statuses[] = {{Qt::Key_I, "Istn."}, {Qt::Key_P, "Proj."}, {Qt::Key_W, "Włącz."},
+                  {Qt::Key_L, "Likw."}, {Qt::Key_Y, "Wylot"}, {Qt::Key_N, "Niecz."}};
+  for (const auto& s : statuses) {
+    QTest::keyClick(grid, s.key, Qt::ControlModifier);
+    EXPECT_EQ(Cell(*pane, "SGrid2", 3), s.status);
+  }
+  QTest::keyClick(grid, Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_EQ(Cell(*pane, "SGrid2", 3), "Niecz.") << "no status on Ctrl+Q";
+  QTest::keyClick(grid, Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Cell(*pane, "SGrid2", 3), "Niecz.") << "only with Ctrl alone";
+
+  // The type column: Ctrl+G the gas line; the kind column then its kinds.
+  ClickGridCell(grid, 4);
+  QTest::keyClick(grid, Qt::Key_G, Qt::ControlModifier);
+  EXPECT_EQ(Cell(*pane, "SGrid2", 4), sheets::ObjectTypeRow(sheets::TypeFamily::Utility, 6).Typ);
+  ClickGridCell(grid, 5);
+  QTest::keyClick(grid, Qt::Key_W, Qt::ControlModifier);
+  EXPECT_EQ(Cell(*pane, "SGrid2", 5), sheets::ObjectTypeKind(sheets::TypeFamily::Utility, 6, 3));
+  QTest::keyClick(grid, Qt::Key_I, Qt::ControlModifier);
+  EXPECT_EQ(Cell(*pane, "SGrid2", 3), "Niecz.") << "the status keys belong to the status column";
+  qttest::Screenshot(*grid, "editor-object-grid-keys.png");
+
+  // Route nodes: Ctrl+K in the type column chooses the chamber.
+  ClickRadio(*pane, "RGTabela0");
+  auto* nodes = Child<QTableWidget>(*pane, "SGrid1");
+  ASSERT_TRUE(nodes && nodes->isVisible());
+  ClickGridCell(nodes, 6);
+  QTest::keyClick(nodes, Qt::Key_K, Qt::ControlModifier);
+  EXPECT_EQ(Cell(*pane, "SGrid1", 6), sheets::ObjectTypeRow(sheets::TypeFamily::Node, 2).Typ);
+  ClickGridCell(nodes, 3);
+  const std::string name = Cell(*pane, "SGrid1", 3);
+  QTest::keyClick(nodes, Qt::Key_K, Qt::ControlModifier);
+  EXPECT_EQ(Cell(*pane, "SGrid1", 3), name) << "no picker in the name column";
 }
 
 }  // namespace

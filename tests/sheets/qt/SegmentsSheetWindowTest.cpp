@@ -461,7 +461,7 @@ TEST_F(SegmentsSheetWindowTest, OptionControlsStoreTheProjectsOptions) {
   P().Controls.SetChecked(ctl::ProfileView.Showing, true);
   auto drawn = std::make_shared<int>(0);
   drawingtest::NoteRepaints(P().Controls, profile::Sheet().View, profile::Sheet().PlanView,
-                            [drawn](const std::string& s) { *drawn += s == "profile" || s == "profile+zoom"; });
+                            [drawn](const std::string& s) { *drawn += s == "profile"; });
   int& redrawn = *drawn;
   // A recomputation shows in a terrain level entered at S5 that no computation has seen yet.
   constexpr int kEnteredTerrain = field::OtherEnd(field::RTi);

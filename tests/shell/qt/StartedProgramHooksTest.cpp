@@ -1,8 +1,8 @@
 // The hooks of the started program: what start-up and the windows fill. Every hook is filled once
-// the sheets' windows exist, except those of windows not built yet, and those are called only
-// while their window exists: a session of the program's commands (edits of a route, a segment, a
-// profile and the project, a pending recalculation, Save As, a new file, an open) calls none of
-// them.
+// the sheets' and the sheet windows exist, except those of the windows the program makes on first
+// use, and those are called only while their window exists: a session of the program's commands
+// (edits of a route, a segment, a profile and the project, a pending recalculation, Save As, a new
+// file, an open) calls none of them.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -31,10 +31,10 @@ namespace fs = std::filesystem;
   F(ResetRouteChangeReport) F(ShowRouteChangeReport)                                                        \
   F(FocusNetworkGrid) F(DeferRecalc) F(DemoRunning) F(FocusRouteGrid)                  \
   F(RefreshRouteEditPanel) F(RefreshSegmentEditPanel) F(FocusField) F(RefreshObjectEditPanel)                 \
-  F(LayoutObjectTab) F(FocusObjectGrid) F(ShowLayerColour) F(ApplyProfileZoom) F(RepaintProfileView)          \
+  F(LayoutObjectTab) F(FocusObjectGrid) F(ShowLayerColour)                                                   \
   F(EnableProjectDictionary) F(CloseGroupWindows) F(ReopenGroupWindows) F(OpenDesktop) F(ShowDesktopStatus)   \
-  F(HideDesktopStatus) F(MarkViewsForRegeneration) F(ResetPlanMapsForNewFile) F(LoadPlanMaps)                 \
-  F(ShowPlanMapAgain) F(ResetEditorButtons) F(StartEditorsOnNewFile)                                          \
+  F(HideDesktopStatus) F(ResetPlanMapsForNewFile) F(LoadPlanMaps)                                             \
+  F(ShowPlanMapAgain) F(ResetEditorButtons)                                                                   \
   F(ResetSheetPages)                                                                    \
   F(ShowDictionaryOptions) F(UpdateOptionControlStates) F(RefreshConfigWindows) \
   F(FormatGroupCaption) F(SaveViewState)                                                                      \
@@ -66,15 +66,10 @@ const std::vector<Hook> kHooks = {WINDOW_HOOKS(HOOK_ENTRY)};
 static_assert(sizeof(ui::WindowHooks) == (0 WINDOW_HOOKS(HOOK_COUNT)) * sizeof(std::function<void()>));
 #undef HOOK_COUNT
 
-// The hooks of windows not built yet or filled only while their window exists, with that window.
+// The hooks filled only while their window exists, with that window (made on first use).
 const std::map<std::string, std::string> kWindowsNotBuilt = {
     {"EnableProjectDictionary", "the text configuration window"},
     {"ShowDictionaryOptions", "the text configuration window"},
-    {"ApplyProfileZoom", "the profile view"},
-    {"RepaintProfileView", "the profile view"},
-    {"MarkViewsForRegeneration", "the drawing views"},
-    {"ResetEditorButtons", "the drawing views"},
-    {"StartEditorsOnNewFile", "the drawing views"},
 };
 
 class StartedProgramHooksTest : public segqt::SegmentsSheetFixture {
@@ -82,8 +77,9 @@ class StartedProgramHooksTest : public segqt::SegmentsSheetFixture {
   void SetUp() override {
     SegmentsSheetFixture::SetUp();
     if (HasFatalFailure()) return;
-    // The sheets' windows: the network, route, segments, objects and boreholes sheets.
-    for (int group : {2, 3, 4, 5, 6}) Main().CreateGroupWindow(group);
+    // The sheets' windows: the network, route, segments, objects and boreholes sheets, the plan and
+    // the profile.
+    for (int number : {2, 3, 4, 5, 6, 7, 8}) Main().CreateGroupWindow(number);
     QApplication::processEvents();
   }
   void TearDown() override {
@@ -121,7 +117,10 @@ TEST_F(StartedProgramHooksTest, EveryHookIsFilledButThoseOfWindowsNotBuilt) {
     else
       EXPECT_TRUE(hook.filled(h)) << hook.name << " is empty in the started program";
   }
-  EXPECT_FALSE(P().ViewWindowsExist());
+  // The sheet windows are there: the file commands set their editors and options.
+  EXPECT_TRUE(P().Controls.Checked(ctl::PlanView.exists));
+  EXPECT_TRUE(P().Controls.Checked(ctl::ProfileView.exists));
+  EXPECT_TRUE(P().ViewWindowsExist());
   EXPECT_FALSE(P().Controls.Checked(ctl::FormTxt.exists));
   EXPECT_FALSE(P().Controls.Checked(ctl::FormDwg.exists));
 }

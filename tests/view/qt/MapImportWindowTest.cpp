@@ -2,20 +2,25 @@
 // network: a map whose gas lines cross every segment of profile 1 is read under the plan,
 // "Import" lists the crossings with the chosen layer, OK writes them as terrain points in one
 // action that the restore point's undo takes back, utilities are imported with their typed type
-// and deleted again after the question; the editor adding nodes is caught by a map vertex.
+// (or one picked from the library) and deleted again after the question; plot boundaries from a
+// map another program wrote come in as utility rows without a type; the editor adding nodes is
+// caught by a map vertex.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -27,10 +32,13 @@
 #include "data/AuxCursorSet.h"
 #include "data/ProfileReaders.h"
 #include "edit/CurrentProfile.h"
+#include "editor/MapImport.h"
 #include "data/ControlNames.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
 #include "platform/tables/Cursor.h"
+#include "platform/tables/Database.h"
+#include "sheets/ObjectTypes.h"
 #include "shell/qt/QtTestSupport.h"
 #include "shell/qt/SheetWindow.h"
 #include "view/FormView.h"
@@ -142,6 +150,49 @@ class MapImportWindowTest : public qttest::SampleNetworkRun {
     return out;
   }
   std::string Status() { return Find<QLabel>("STView1")->text().toStdString(); }
+  // The fixture map (written by another program) read under the plan.
+  bool ReadFixtureMap() {
+    const fs::path path = P().ProjectsFolder / "plot-boundaries.dxf";
+    fs::copy_file(fs::path(FIXTURES_DIR) / "maps" / "plot-boundaries.dxf", path, fs::copy_options::overwrite_existing);
+    return ReadMap(path);
+  }
+  // A click on a widget's spot as the user gives it.
+  static void ClickOn(QWidget* w, QPoint at) { QTest::mouseClick(w, Qt::LeftButton, {}, at); }
+  // A check box takes a click on its box, not on the room beside its caption.
+  static void ClickBox(QAbstractButton* b) { ClickOn(b, QPoint(8, b->height() / 2)); }
+  // The layer named `name` chosen in the layer list by a click on its line.
+  bool ChooseLayer(const char* name) {
+    auto* layers = Find<QListWidget>("LBox1");
+    const auto found = layers->findItems(QString::fromUtf8(name), Qt::MatchExactly);
+    if (found.size() != 1) return false;
+    layers->scrollToItem(found[0]);
+    ClickOn(layers->viewport(), layers->visualItemRect(found[0]).center());
+    return layers->currentItem() == found[0];
+  }
+  // A click on a cell of the crossings' grid.
+  void ClickCell(int row, int column) {
+    auto* grid = Find<QTableWidget>("SGrid3");
+    grid->scrollToItem(grid->item(row, column));
+    ClickOn(grid->viewport(), grid->visualItemRect(grid->item(row, column)).center());
+  }
+  // The objects of profile 1 as "chainage in cm|type".
+  std::vector<std::string> Objects() {
+    tables::Cursor c("fxImportObjects");
+    c.SetTable(P().WorkDb(), "Baza4.db");
+    c.Open();
+    std::vector<std::string> out;
+    for (c.First(); !c.Eof(); c.Next())
+      if (c.Fields(f::ID).AsString() == "uzbr")
+        out.push_back(std::to_string(std::llround(c.Fields(f::Mb).AsFloat() * 100)) + "|" + c.Fields(f::Typ).AsString());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  std::vector<std::string> Notices() {
+    std::vector<std::string> out;
+    for (const ui::ShellCall& c : quiet.Calls())
+      if (c.kind == ui::ShellCall::Kind::ShowWaitNotice) out.push_back(c.line2);
+    return out;
+  }
   void TearDown() override {
     if (run && run->Main()) P().SetDataModified(false);
     SampleNetworkRun::TearDown();
@@ -390,6 +441,150 @@ TEST_F(MapImportWindowTest, ANodeAddedNearAMapVertexStandsOnIt) {
   ASSERT_EQ(free.size(), 5u);
   EXPECT_GT(std::abs(free.back().X - vertex.X), 0.5) << "a vertex 25 px away caught the click";
   qttest::Screenshot(*window, "plan-snap.png");
+}
+
+// The fourth kind on a map another program wrote: the boundary lines of layer "GRANICE_DZIALEK"
+// crossing profile 1 are listed by chainage with nothing past the distance, come in only with
+// "wszystkie znalezione obiekty" as utility rows without a type in one action under the wait notice,
+// are not written twice, and their button refreshes without deleting or asking. The same crossings
+// as terrain points show the terrain import's notice.
+TEST_F(MapImportWindowTest, PlotBoundariesOfAMapLayerComeInAsUtilityRowsWithoutAType) {
+  ASSERT_TRUE(OpenPlan());
+  window->resize(1024, 768);
+  ASSERT_TRUE(ReadFixtureMap());
+  auto* import = Find<QPushButton>("SBImport");
+  ClickOn(import, import->rect().center());
+  ASSERT_TRUE(Find<QWidget>("PanelImport")->isVisible());
+  auto* kind = Find<QRadioButton>("RGImport3");
+  ASSERT_NE(kind, nullptr);
+  EXPECT_EQ(kind->text().toStdString(), "&Granice działek");
+  ClickOn(kind, QPoint(8, kind->height() / 2));
+  ASSERT_TRUE(kind->isChecked());
+  EXPECT_EQ(P().Controls.ItemIndex(editor::kImportKindSwitch), 3);
+  EXPECT_EQ(Find<QLabel>("Label2")->text().toStdString(), "Granice działek z bieżącej warstwy mapy DXF.");
+  EXPECT_EQ(Find<QPushButton>("SBKasuj")->text().toStdString(), "Odświeżenie informacji o granicach działek");
+  EXPECT_FALSE(Find<QWidget>("PanelB2")->isVisible()) << "the library is the utilities'";
+  EXPECT_FALSE(Find<QWidget>("RGZakres0")->isEnabled()) << "the terrain filters are off";
+  EXPECT_FALSE(Find<QWidget>("CBOdstep")->isEnabled());
+
+  // The building's layer lists its own crossings; the boundaries' layer is kept for this kind.
+  ASSERT_TRUE(ChooseLayer("BUDYNKI"));
+  auto* grid = Find<QTableWidget>("SGrid3");
+  EXPECT_EQ(grid->rowCount(), 3);
+  ASSERT_TRUE(ChooseLayer("GRANICE_DZIALEK"));
+  ASSERT_EQ(grid->rowCount(), 4);
+  const int layer = Find<QListWidget>("LBox1")->currentRow();
+  EXPECT_EQ(P().PlanMaps.MapLayerChoice[3], layer);
+  const struct {
+    const char *mb, *node, *odl;
+  } crossings[] = {{"8.00", "W1", "8.00"}, {"26.10", "W2", "6.10"}, {"32.59", "W2", "12.59"}};
+  for (int r = 1; r <= 3; ++r) {
+    EXPECT_EQ(Cell(r, 2), crossings[r - 1].mb);
+    EXPECT_EQ(Cell(r, 3), crossings[r - 1].node);
+    EXPECT_EQ(Cell(r, 4), crossings[r - 1].odl);
+    EXPECT_FALSE(Cell(r, 1).empty()) << "to be imported";
+    for (int c = 5; c < 12; ++c) EXPECT_EQ(Cell(r, c), "") << r << "/" << c;
+  }
+  for (int c = 5; c < 12; ++c) EXPECT_EQ(Cell(0, c), "") << "no header past the distance";
+  QApplication::processEvents();
+  qttest::Screenshot(*window, "plan-import-plot-boundaries.png");
+
+  // Without "wszystkie znalezione obiekty" nothing comes in: the rows carry no type.
+  const std::vector<std::string> before = Objects();
+  auto* ok = Find<QPushButton>("BBOK2Import");
+  ClickOn(ok, ok->rect().center());
+  EXPECT_EQ(Objects(), before);
+  EXPECT_EQ(quiet.HintStripText(),
+            "Polecenie obejmuje tylko obiekty z wypełnionym polem Typ (jeszcze nie wstawione do arkusza danych).");
+
+  auto* all = Find<QCheckBox>("CBOK3");
+  ClickBox(all);
+  ASSERT_TRUE(all->isChecked());
+  EXPECT_EQ(quiet.HintStripText(),
+            "Polecenie OK obejmuje wszystkie znalezione obiekty (jeszcze nie wstawione do arkusza danych).");
+  quiet.ClearCalls();
+  const uint64_t commits = P().WorkDb().Commits();
+  ClickOn(ok, ok->rect().center());
+  std::vector<std::string> want = before;
+  for (const char* mb : {"800|", "2610|", "3259|"}) want.push_back(mb);
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(Objects(), want) << "three utility rows without a type";
+  EXPECT_EQ(P().WorkDb().Commits(), commits + 1) << "one action";
+  const std::vector<std::string> notices = Notices();
+  EXPECT_NE(std::find(notices.begin(), notices.end(), "Aktualizacja danych"), notices.end());
+  EXPECT_FALSE(quiet.WaitNoticeShown());
+  for (int r = 1; r <= 3; ++r) EXPECT_TRUE(Cell(r, 1).empty()) << "listed as existing: " << Cell(r, 2);
+  QApplication::processEvents();
+  qttest::Screenshot(*grid, "plan-import-plot-boundaries-imported.png");
+
+  // A second OK writes nothing; the refresh deletes nothing and asks nothing.
+  ClickOn(ok, ok->rect().center());
+  EXPECT_EQ(Objects(), want);
+  quiet.ClearCalls();
+  auto* refresh = Find<QPushButton>("SBKasuj");
+  ClickOn(refresh, refresh->rect().center());
+  EXPECT_EQ(Objects(), want);
+  for (const ui::ShellCall& c : quiet.Calls()) EXPECT_NE(c.kind, ui::ShellCall::Kind::AskYesNo) << c.line1;
+  EXPECT_EQ(grid->rowCount(), 4) << "listed again";
+  EXPECT_EQ(Find<QPushButton>("SBKasuj")->text().toStdString(), "Odświeżenie informacji o granicach działek");
+
+  // The same crossings as existing terrain points, every one found: the terrain import's notice.
+  ClickOn(Find<QRadioButton>("RGImport0"), QPoint(8, Find<QRadioButton>("RGImport0")->height() / 2));
+  ASSERT_TRUE(ChooseLayer("GRANICE_DZIALEK"));
+  ASSERT_EQ(grid->rowCount(), 4);
+  ASSERT_TRUE(all->isChecked());
+  const int points = Count("Baza3.db", "punkt");
+  quiet.ClearCalls();
+  ClickOn(ok, ok->rect().center());
+  EXPECT_EQ(Count("Baza3.db", "punkt"), points + 3);
+  const std::vector<std::string> terrain = Notices();
+  const auto importing = std::find(terrain.begin(), terrain.end(), "Import punktów terenu");
+  ASSERT_NE(importing, terrain.end()) << ::testing::PrintToString(terrain);
+  EXPECT_NE(std::find(importing, terrain.end(), "Aktualizacja danych"), terrain.end()) << "after the import";
+  EXPECT_FALSE(quiet.WaitNoticeShown());
+}
+
+// "Biblioteka" of the utilities: a type picked from its menu lands in the current row of the
+// crossings' grid, and OK imports the row with it.
+TEST_F(MapImportWindowTest, ATypePickedFromTheLibraryLandsInTheCurrentRow) {
+  ASSERT_TRUE(OpenPlan());
+  window->resize(1280, 1024);
+  ASSERT_TRUE(ReadFixtureMap());
+  auto* import = Find<QPushButton>("SBImport");
+  ClickOn(import, import->rect().center());
+  auto* kind = Find<QRadioButton>("RGImport2");
+  ClickOn(kind, QPoint(8, kind->height() / 2));
+  ASSERT_TRUE(ChooseLayer("GRANICE_DZIALEK"));
+  auto* grid = Find<QTableWidget>("SGrid3");
+  ASSERT_EQ(grid->rowCount(), 4);
+  auto* library = Find<QPushButton>("SBBiblioteka2");
+  ASSERT_TRUE(library && library->isVisible() && library->isEnabled());
+  ClickCell(2, 6);
+  ASSERT_EQ(grid->currentRow(), 2);
+  ClickOn(library, library->rect().center());
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr) << "the picker is open";
+  EXPECT_EQ(menu->objectName(), "UzbrMenu");
+  qttest::Screenshot(*Find<QWidget>("PanelImport")->window(), "plan-import-library.png");
+  qttest::Screenshot(*menu, "plan-import-library-menu.png");
+  // "&Gazociąg", then "&Niskoprężny", by their keys.
+  QTest::keyClick(menu, Qt::Key_G);
+  auto* sub = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_TRUE(sub && sub != menu);
+  QTest::keyClick(sub, Qt::Key_N);
+  EXPECT_TRUE(WaitUntil([&] { return !QApplication::activePopupWidget(); }, 2000));
+  const std::string typ(sheets::ObjectTypeRow(sheets::TypeFamily::Utility, 6).Typ);
+  const std::string rodz(sheets::ObjectTypeKind(sheets::TypeFamily::Utility, 6, 1));
+  EXPECT_EQ(Cell(2, 6), typ);
+  EXPECT_EQ(Cell(2, 7), rodz);
+  EXPECT_EQ(Cell(1, 6), "") << "only the current row";
+  const std::vector<std::string> before = Objects();
+  auto* ok = Find<QPushButton>("BBOK2Import");
+  ClickOn(ok, ok->rect().center());
+  std::vector<std::string> want = before;
+  want.push_back("2610|" + typ);
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(Objects(), want);
 }
 
 }  // namespace
