@@ -6,6 +6,7 @@
 
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Errors.h"
+#include "platform/text/CodePage.h"
 #include "platform/ui/ShellServices.h"
 
 namespace edit {
@@ -173,6 +174,19 @@ std::optional<ValueRefusal> CheckEnteredText(EntryRule rule, std::string_view te
     }
     case EntryRule::None: break;
   }
+  return std::nullopt;
+}
+
+std::optional<ValueRefusal> CheckStoredText(std::string_view text, size_t chars, int codePage) {
+  size_t length = 0;
+  for (size_t at = 0; at < text.size(); ++length) {
+    const std::string_view one = text.substr(at, text::Utf8PrefixBytes(text.substr(at), 1));
+    if (text::CodePageToUtf8(codePage, text::Utf8ToCodePage(codePage, one)) != one)
+      return ValueRefusal{"Tekst zawiera znak, którego nie można zapisać w pliku projektu: " + std::string(one), ""};
+    at += one.size();
+  }
+  if (length > chars)
+    return ValueRefusal{"Tekst jest dłuższy niż pole", "Pole mieści najwyżej " + std::to_string(chars) + " znaków"};
   return std::nullopt;
 }
 

@@ -47,6 +47,11 @@ std::optional<ValueRefusal> CheckEnteredNumber(EntryRule rule, double value);
 // no "+", no further minus; "nan" and "inf" are no words of the program. Empty texts clear the entry.
 std::optional<ValueRefusal> CheckEnteredText(EntryRule rule, std::string_view text);
 
+// A text typed into a text field: refused when the field would cut it (more than `chars`
+// characters) or when the table's code page has no byte for one of its characters (it would be
+// stored as "?"): what is stored is what was typed, or nothing.
+std::optional<ValueRefusal> CheckStoredText(std::string_view text, size_t chars, int codePage);
+
 // The rule of the field's N-number applied to the value the field holds now; a refusal shows its
 // box and ends the edit with a silent abort (the field takes its previous value back).
 void RefuseAbsurdRouteEntry(const tables::Field& field);

@@ -40,4 +40,8 @@ void EditSegmentCell(data::Program& p, const TFieldEdit& edit, const std::functi
   EditCell(p, p.DM->Wykopy, edit, write);
 }
 
+void EditProjectCell(data::Program& p, const TFieldEdit& edit, const std::function<void(tables::Cursor&)>& write) {
+  EditCell(p, p.DM->Projekty, edit, write);
+}
+
 }  // namespace edit

@@ -43,5 +43,8 @@ const TFieldEdit* EditUnderWay(data::Program& p);
 // throws tables::SilentAbort. The row is left in edit state for the caller to post.
 void EditRouteCell(data::Program& p, const TFieldEdit& edit, const std::function<void(tables::Cursor&)>& write);
 void EditSegmentCell(data::Program& p, const TFieldEdit& edit, const std::function<void(tables::Cursor&)>& write);
+// The same for the current project row (the desktop's project list, the options window's title
+// block): the project's field handlers post the row themselves.
+void EditProjectCell(data::Program& p, const TFieldEdit& edit, const std::function<void(tables::Cursor&)>& write);
 
 }  // namespace edit

@@ -240,10 +240,16 @@ class ProjectEvents {
     p_.BusyFlag = true;
     BusyClearedOnThrow guard(p_);
     const std::string rodz = f.AsString();
+    const std::optional<TerrainShiftCommand> command = ParseTerrainShiftCommand(rodz);
+    if (command && command->Refusal) {
+      ui::Shell().ShowMessageBox("Nieodpowiednia wartość!", command->Refusal->Line1, command->Refusal->Line2, false);
+      dm_.Projekty.Cancel();
+      p_.BusyFlag = false;
+      return;
+    }
     PostWhenEditing(dm_.Projekty);
     TDP& dp = *p_.DP;
     dp.ProjektyPom.Refresh();
-    const std::optional<TerrainShiftCommand> command = ParseTerrainShiftCommand(rodz);
     if (!command) {
       p_.BusyFlag = false;
       RegenerateProfile(p_, false, false);
@@ -311,6 +317,12 @@ std::optional<TerrainShiftCommand> ParseTerrainShiftCommand(std::string_view rod
   command.Design = rodz[at + 2] == 'p';
   command.Raise = rodz[at + 3] == '+';
   command.Amount = text::Utf8Truncate(rodz.substr(at + 4), 10);
+  const bool blank = command.Amount.find_first_not_of(" \t") == std::string::npos;
+  command.Refusal = blank ? CheckEnteredNumber(EntryRule::Level, NAN) : CheckEnteredText(EntryRule::Level, command.Amount);
+  if (command.Refusal) {
+    command.Refusal->Line1 = "Podano niewłaściwą zmianę rzędnych: " + command.Amount;
+    return command;
+  }
   command.Delta = ParseLeadingFloat(command.Amount);
   if (!command.Raise) command.Delta = -command.Delta;
   return command;

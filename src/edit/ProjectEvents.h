@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "edit/EnteredValues.h"
+
 namespace data {
 class Program;
 class TDM;
@@ -29,12 +31,15 @@ TrenchWall ProjectWallFromAngle(std::optional<double> angle);
 TrenchWall ProjectWallFromSlope(std::optional<double> slope);
 
 // The terrain shift command a project's Rodz may hold: "RTp-0.5" lowers every entered design
-// terrain level by 0.5 m. The command is read where it stands in the text.
+// terrain level by 0.5 m. The command is read where it stands in the text. An amount that is no
+// plain number ("abc", "1e3", "1.2.3", nothing) or lies beyond any level is refused: the levels of
+// every profile would move by another amount than the one typed.
 struct TerrainShiftCommand {
   bool Design = false;  // RTp; else the existing terrain RTi
   bool Raise = false;
   std::string Amount;   // the ten characters after the sign
-  double Delta = 0;     // signed change in metres
+  double Delta = 0;     // signed change in metres; 0 when refused
+  std::optional<ValueRefusal> Refusal;
 };
 std::optional<TerrainShiftCommand> ParseTerrainShiftCommand(std::string_view rodz);
 

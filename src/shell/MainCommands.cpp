@@ -14,6 +14,8 @@
 #include "shell/ProjectCommands.h"
 #include "shell/WorkstationPanels.h"
 #include "shell/RestorePointCommands.h"
+#include "shell/ToolMenus.h"
+#include "statements/WaterExchangeFile.h"
 
 namespace shell {
 
@@ -148,7 +150,8 @@ bool TMainCommands::Enabled(MainCommand command) const {
 
 void TMainCommands::Run(MainCommand command) {
   if (!Enabled(command)) return;
-  if (Dispatched) Dispatched(command);
+  ++runs_;
+  last_ = command;
   struct Running {
     int& n;
     explicit Running(int& count) : n(++count) {}
@@ -250,5 +253,11 @@ void TMainCommands::Cancel() {
   }
   sh.HideHintStrip();
 }
+
+void TMainCommands::ExportWaterNetworkClick() {
+  statements::ExportWaterNetworkFile(form_.Program(), form_.TextFolder);
+}
+
+std::optional<std::string> TMainCommands::MakerSite() const { return MakerPageUrl(form_.WebHost(), ""); }
 
 }  // namespace shell

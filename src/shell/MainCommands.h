@@ -2,7 +2,9 @@
 // The main window's keyboard commands: one table of every command with its item name, its key
 // and whether its handler is in place, and the dispatcher that runs a command's handler. The Qt
 // main window binds each key of the table once; the tool bar's buttons call the same handlers.
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,7 +90,6 @@ class TMainCommands {
   std::function<void()> FocusProjectGrid;
   std::function<void()> RepaintGroupGrids;
   std::function<void()> PopupFilesMenu;  // Alt+M: the "Pliki" button's popup
-  std::function<void(MainCommand)> Dispatched;  // told of every command that ran (tests, logs)
   // The print settings window for an output (0 printer, 1 CAD file, 2 text file); while it is not
   // provided the print commands are disabled.
   std::function<void(int output)> ShowPrintWindow;
@@ -112,9 +113,21 @@ class TMainCommands {
   // the hint strip hidden.
   void Cancel();
 
+  // The label "EX-TAV" clicked: the current project's exchange file for the water-network
+  // program written into the text folder (its path in the hint strip).
+  void ExportWaterNetworkClick();
+  // The logo clicked: the maker's site, when a valid host is set.
+  std::optional<std::string> MakerSite() const;
+
+  // Commands run so far and the last of them: which command a key reached.
+  uint64_t RunCount() const { return runs_; }
+  MainCommand LastRun() const { return last_; }
+
  private:
   TFormMain& form_;
   int running_ = 0;  // commands under way (a box of one runs the event loop)
+  uint64_t runs_ = 0;
+  MainCommand last_ = MainCommand::Taken;
 };
 
 }  // namespace shell

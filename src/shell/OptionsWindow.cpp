@@ -11,6 +11,7 @@
 #include "data/NumberText.h"
 #include "data/OptionWords.h"
 #include "data/Program.h"
+#include "platform/tables/Errors.h"
 #include "drawing/PlanDriver.h"
 #include "drawing/ProfileDriver.h"
 #include "edit/ProfileRecalculation.h"
@@ -204,6 +205,10 @@ bool TFormOpcje::TransferDefaults(int page, bool restore) {
   const bool done = TransferDefaultOptions(p_, page == 1 ? "OPISY" : "PARAMETRY", restore);
   if (done && restore) UpdateOptionControlStates(p_);
   return done;
+}
+
+void TFormOpcje::DBGridPktKeyDown(TPktGridKey key) {
+  if (key != TPktGridKey::Other) throw tables::SilentAbort();
 }
 
 }  // namespace shell

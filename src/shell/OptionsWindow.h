@@ -68,6 +68,10 @@ class TFormOpcje {
   // The page's "Przywróć ustawienia domyślne" and "Zapisz jako domyślne" (0 RYSUNEK "PARAMETRY",
   // 1 OPISY "OPISY"): asked first; false when declined.
   bool TransferDefaults(int page, bool restore);
+  // A key in the title block's one-row grid: Up and Down end with a silent abort, so the grid
+  // never moves to another project.
+  enum class TPktGridKey { Up, Down, Other };
+  static void DBGridPktKeyDown(TPktGridKey key);
 
  private:
   data::Program& p_;

@@ -13,9 +13,12 @@
 #include "drawing/PlanDriver.h"
 #include "drawing/ProfileDriver.h"
 #include "edit/CurrentProfile.h"
+#include "edit/EnteredValues.h"
+#include "edit/FieldEdit.h"
 #include "edit/ProfileRecalculation.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Database.h"
+#include "platform/tables/Errors.h"
 #include "platform/ui/ShellServices.h"
 #include "profile/ProfileSheet.h"
 #include "shell/FileCommands.h"
@@ -223,6 +226,22 @@ void StepProject(TFormMain& form, Step step) {
 }
 
 void ProjectNavigatorClick(TFormMain& form, Step step) { StepProject(form, step); }
+
+void CommitProjectCell(data::Program& p, int field, const std::string& text) {
+  tables::Cursor& row = p.DM->Projekty;
+  tables::Field& f = row.Fields(field);
+  // An edit stores text in code page 1250 (a table read in another page is recoded first).
+  if (f.Type() == tables::FieldType::Alpha)
+    if (const auto refusal = edit::CheckStoredText(text, f.Size(), 1250)) {
+      ui::Shell().ShowMessageBox("Nieodpowiednia wartość!", refusal->Line1, refusal->Line2, false);
+      throw tables::SilentAbort();
+    }
+  // An unchanged text is no edit: its handler would run its work again (a terrain shift twice).
+  if (row.State() == tables::DataSetState::Browse && f.AsString() == text) return;
+  edit::EditProjectCell(p, edit::TFieldEdit{field}, [&](tables::Cursor& c) { c.Fields(field).SetString(text); });
+  // The windows' captions name the project.
+  if (field == data::field::ID && p.Hooks.RefreshWindowCaptions) p.Hooks.RefreshWindowCaptions();
+}
 
 void StatusTextClick(TFormMain& form) {
   tables::Session::ActionScope action(form.Program().Session);

@@ -3,6 +3,12 @@
 // "Usuń" and "Kopiuj"), stepping through the profiles (F5 to F8) and the projects (Ctrl+F5 to
 // Ctrl+F8) and the two navigators that do the same, the click on the status text and the two scope
 // switches. Each command is one action of the journal, opened here where it is dispatched.
+#include <string>
+
+namespace data {
+class Program;
+}
+
 namespace shell {
 
 class TFormMain;
@@ -29,6 +35,12 @@ void StepProject(TFormMain& form, Step step);
 // profile current whatever its running number.
 void ProjectNavigatorClick(TFormMain& form, Step step);
 void ProfileNavigatorClick(TFormMain& form, Step step);
+
+// A cell of the project row typed by the user (the desktop's "Nazwa projektu" and "Rodzaj", the
+// options window's title block): a text the field would cut or the file cannot hold is refused
+// with a box; otherwise it is written and the field's handler posts it and does its work (a title
+// block that is not in the blocks folder is refused there). A refusal ends with a silent abort.
+void CommitProjectCell(data::Program& p, int field, const std::string& text);
 
 // The status text clicked: the pending recalculation, unless it reads "wykonane".
 void StatusTextClick(TFormMain& form);

@@ -148,4 +148,32 @@ TEST(EnteredValues, AcceptedNumbersReadAsWritten) {
   }
 }
 
+// A typed text is stored as typed or refused: never cut to the field's width, never with a
+// character the file's code page turns into "?".
+TEST(EnteredValues, StoredTextsAreWhatWasTyped) {
+  const std::string tooLong = "Tekst jest dłuższy niż pole";
+  const struct {
+    const char* text;
+    size_t chars;
+    const char* line1;  // "" when accepted
+  } cases[] = {
+      {"", 10, ""},
+      {"Osiedle Zielone", 15, ""},                  // exactly the width
+      {"Łódź, ul. Żółkiewskiego", 30, ""},          // Polish letters count one each
+      {"Osiedle Zielone", 14, "Tekst jest dłuższy niż pole"},
+      {"Kanał – etap II €", 20, ""},                 // the dash and the euro sign are in the page
+      {"Kanał 水", 20, "Tekst zawiera znak, którego nie można zapisać w pliku projektu: 水"},
+      {"a\xff" "b", 20, "Tekst zawiera znak, którego nie można zapisać w pliku projektu: \xff"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::optional<ValueRefusal> r = edit::CheckStoredText(c.text, c.chars, 1250);
+    EXPECT_EQ(r ? r->Line1 : std::string(), c.line1);
+    if (r && r->Line1 == tooLong) {
+      EXPECT_EQ(r->Line2, "Pole mieści najwyżej " + std::to_string(c.chars) + " znaków");
+    }
+  }
+}
+
 }  // namespace
+

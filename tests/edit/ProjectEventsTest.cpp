@@ -102,15 +102,27 @@ TEST_F(ProjectEventsTest, TheWallFieldsAreWrittenBeforeThePost) {
 }
 
 TEST(TerrainShiftCommand, IsReadWhereItStands) {
+  const std::string notANumber = "Wartość należy podać liczbą dziesiętną bez wykładnika, np. 123.45";
   struct Case {
     const char* rodz;
     bool found, design, raise;
     const char* amount;
     double delta;
+    std::string refusal;  // the box's second line; "" when the command stands
   } cases[] = {
-      {"RTp-0.5", true, true, false, "0.5", -0.5},   {"RTi+1,25", true, false, true, "1,25", 1.25},
-      {"teren RTp+2", true, true, true, "2", 2},     {"RTx-1", false, false, false, "", 0},
-      {"RTp-0.123456789012", true, true, false, "0.12345678", -0.12345678},
+      {"RTp-0.5", true, true, false, "0.5", -0.5, ""},
+      {"RTi+1,25", true, false, true, "1,25", 1.25, ""},
+      {"teren RTp+2", true, true, true, "2", 2, ""},
+      {"RTx-1", false, false, false, "", 0, ""},
+      {"RTp-0.123456789012", true, true, false, "0.12345678", -0.12345678, ""},
+      {"RTp-0.5 m", true, true, false, "0.5 m", -0.5, ""},
+      // What the reader would take for another amount, or for none, moves no level.
+      {"RTp-abc", true, true, false, "abc", 0, notANumber},
+      {"RTi+1e3", true, false, true, "1e3", 0, notANumber},
+      {"RTp-1.2.3", true, true, false, "1.2.3", 0, notANumber},
+      {"RTp+", true, true, true, "", 0, notANumber},
+      {"RTi-   ", true, false, false, "   ", 0, notANumber},
+      {"RTp+12345", true, true, true, "12345", 0, "Rzędna nie może być większa od 9999.99"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rodz);
@@ -121,6 +133,10 @@ TEST(TerrainShiftCommand, IsReadWhereItStands) {
     EXPECT_EQ(command->Raise, c.raise);
     EXPECT_EQ(command->Amount, c.amount);
     EXPECT_NEAR(command->Delta, c.delta, 1e-9);
+    EXPECT_EQ(command->Refusal ? command->Refusal->Line2 : std::string(), c.refusal);
+    if (command->Refusal) {
+      EXPECT_EQ(command->Refusal->Line1, "Podano niewłaściwą zmianę rzędnych: " + std::string(c.amount));
+    }
   }
 }
 
@@ -155,6 +171,20 @@ TEST_F(ProjectEventsTest, TheTerrainShiftMovesEveryEnteredLevelOnYes) {
   calls.clear();
   EXPECT_TRUE(Enter(Projects(), field::Rodz, Text("zwykły")));
   EXPECT_EQ(calls, (std::vector<std::string>{"profile"}));
+
+  // An amount the program would read as another one: the box, no question, the text not taken,
+  // no level moved and nothing recalculated.
+  calls.clear();
+  shell.ClearCalls();
+  Enter(Projects(), field::Rodz, Text("RTp+1e3"));
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{"Nieodpowiednia wartość!|Podano niewłaściwą zmianę rzędnych: 1e3|"
+                                               "Wartość należy podać liczbą dziesiętną bez wykładnika, np. 123.45"}));
+  EXPECT_EQ(ProjectValue(field::Rodz), Value(std::string("zwykły")));
+  EXPECT_EQ(RouteNumber("S1", kORTp), 100.5);
+  EXPECT_TRUE(Recalculations().empty());
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(Projects().State(), tables::DataSetState::Browse);
+  EXPECT_FALSE(P().BusyFlag);
 }
 
 TEST_F(ProjectEventsTest, TheTitleBlockMustExistInTheBlocksFolder) {

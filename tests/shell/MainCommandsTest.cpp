@@ -67,7 +67,6 @@ class MainCommandsTest : public MainFormFixture {
     MainFormFixture::SetUp();
     Start();
     commands = std::make_unique<shell::TMainCommands>(*form);
-    commands->Dispatched = [this](MainCommand c) { ran.push_back(c); };
     shell.ClearCalls();
   }
   void TearDown() override {
@@ -75,7 +74,6 @@ class MainCommandsTest : public MainFormFixture {
     MainFormFixture::TearDown();
   }
   std::unique_ptr<shell::TMainCommands> commands;
-  std::vector<MainCommand> ran;
 };
 
 TEST_F(MainCommandsTest, LaterWindowsStayDisabledAndTheRestorePointKeyStaysLive) {
@@ -99,7 +97,7 @@ TEST_F(MainCommandsTest, LaterWindowsStayDisabledAndTheRestorePointKeyStaysLive)
   }
   form->CommandsEnabled = false;
   commands->Run(MainCommand::Desktop);
-  EXPECT_TRUE(ran.empty()) << "a disabled command runs nothing";
+  EXPECT_EQ(commands->RunCount(), 0u) << "a disabled command runs nothing";
 }
 
 // The print commands open the print window once it is provided, each for its output.
@@ -144,8 +142,8 @@ TEST_F(MainCommandsTest, TheHistoryKeysSaveUndoAndRedoPoints) {
   ASSERT_TRUE(commands->Enabled(MainCommand::Redo));
   commands->Run(MainCommand::Redo);
   EXPECT_EQ(data::HistoryText(p.Restore), "2/2");
-  EXPECT_EQ(ran, (std::vector<MainCommand>{MainCommand::RestorePoint, MainCommand::RestorePoint, MainCommand::Undo,
-                                           MainCommand::Redo}));
+  EXPECT_EQ(commands->RunCount(), 4u);
+  EXPECT_EQ(commands->LastRun(), MainCommand::Redo);
   p.SetDataModified(false);
 }
 

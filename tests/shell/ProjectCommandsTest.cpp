@@ -21,6 +21,7 @@
 #include "data/RowFields.h"
 #include "edit/ProfileRecalculation.h"
 #include "platform/tables/Database.h"
+#include "platform/tables/Errors.h"
 #include "shell/FileCommands.h"
 #include "shell/MainCommands.h"
 #include "shell/ProjectCommands.h"
@@ -349,6 +350,42 @@ TEST_F(ProjectCommandsTest, EachCommandIsOneActionThatMarksTheDataChanged) {
   }
   // Added after the highest number: the new project is the last and the current one.
   EXPECT_EQ(CurrentProject(), P().CurrentProject);
+}
+
+// A typed project name is one action; a refused one (the file would cut it) and an unchanged one
+// (its handler would run again) write nothing.
+TEST_F(ProjectCommandsTest, ATypedNameIsOneActionAndARefusedOneWritesNothing) {
+  auto type = [&](const std::string& text) {
+    tables::Session::ActionScope action(P().Session);
+    try {
+      shell::CommitProjectCell(P(), field::ID, text);
+      return true;
+    } catch (const tables::SilentAbort&) {
+      return false;
+    }
+  };
+  const int width = P().DM->Projekty.Fields(field::ID).Size();
+  ASSERT_GT(width, 4);
+  P().SetDataModified(false);
+  uint64_t before = Commits();
+  EXPECT_TRUE(type("Osiedle Żółte"));
+  EXPECT_EQ(Commits() - before, 1u);
+  EXPECT_EQ(ProjectIds(), std::vector<std::string>{"Osiedle Żółte"});
+  EXPECT_TRUE(P().File.DataModified);
+  EXPECT_EQ(P().DM->Projekty.State(), tables::DataSetState::Browse);
+
+  shell.ClearCalls();
+  before = Commits();
+  EXPECT_TRUE(type("Osiedle Żółte"));
+  EXPECT_FALSE(type(std::string(size_t(width) + 1, 'x')));
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Nieodpowiednia wartość! / Tekst jest dłuższy niż pole"});
+  ASSERT_FALSE(shell.Calls().empty());
+  EXPECT_EQ(shell.Calls().back().line2, "Pole mieści najwyżej " + std::to_string(width) + " znaków");
+  EXPECT_TRUE(type(std::string(size_t(width), 'x'))) << "the whole width is taken";
+  EXPECT_EQ(Commits() - before, 1u);
+  EXPECT_EQ(ProjectIds(), std::vector<std::string>{std::string(size_t(width), 'x')});
+  EXPECT_EQ(P().DM->Projekty.State(), tables::DataSetState::Browse);
+  EXPECT_FALSE(P().BusyFlag);
 }
 
 TEST_F(ProjectCommandsTest, RenumberingClosesTheGapsAndCarriesEveryRowOfAProject) {

@@ -84,7 +84,6 @@ class ToolMenusTest : public MainFormFixture {
   void StartMenus() {
     Start();
     commands = std::make_unique<shell::TMainCommands>(*form);
-    commands->Dispatched = [this](shell::MainCommand c) { ran.push_back(c); };
     menu = std::make_unique<shell::TFormMenu>(*form, *commands);
     menu->ToggleFolderSettings = [this] { log.push_back("folders"); };
     menu->ShowWorkstationPanel = [this](int n) {
@@ -117,7 +116,6 @@ class ToolMenusTest : public MainFormFixture {
   }
   std::unique_ptr<shell::TMainCommands> commands;
   std::unique_ptr<shell::TFormMenu> menu;
-  std::vector<shell::MainCommand> ran;
   std::vector<std::string> log;
 };
 
@@ -143,16 +141,18 @@ TEST_F(ToolMenusTest, AnItemShowingAKeyRunsWhatTheKeyRunsAndIsLiveExactlyWhenThe
           key->Command == shell::MainCommand::DrawPlan || key->Command == shell::MainCommand::Save ||
           key->Command == shell::MainCommand::TemporaryCopy || key->Command == shell::MainCommand::RestorePoint)
         continue;  // the file, drawing and history commands have their own tests; here only the dispatch
-      ran.clear();
+      const uint64_t runs = commands->RunCount();
       menu->Run(i);
-      EXPECT_EQ(ran, std::vector<shell::MainCommand>{key->Command});
+      EXPECT_EQ(commands->RunCount(), runs + 1);
+      EXPECT_EQ(commands->LastRun(), key->Command);
     }
   }
   // The dispatch of the file commands, through the ones that ask nothing of an empty file.
   form->CommandsEnabled = true;
-  ran.clear();
+  const uint64_t runs = commands->RunCount();
   menu->Run("Koniec1");
-  EXPECT_EQ(ran, std::vector<shell::MainCommand>{shell::MainCommand::Quit});
+  EXPECT_EQ(commands->RunCount(), runs + 1);
+  EXPECT_EQ(commands->LastRun(), shell::MainCommand::Quit);
   EXPECT_TRUE(host.closeRequested);
 }
 
@@ -165,7 +165,7 @@ TEST_F(ToolMenusTest, LaterWindowsAreDisabledAndRunNothing) {
     EXPECT_FALSE(menu->Enabled(Item(name))) << name;
     menu->Run(name);
   }
-  EXPECT_TRUE(ran.empty());
+  EXPECT_EQ(commands->RunCount(), 0u) << "no command of the key set ran";
   EXPECT_TRUE(log.empty());
   EXPECT_TRUE(shell.Calls().empty());
 }
@@ -215,7 +215,7 @@ TEST_F(ToolMenusTest, TheProjectCheckAndTheExchangeFileWhileCommandsAreOn) {
   EXPECT_EQ(log, std::vector<std::string>{"check"});
   EXPECT_TRUE(fs::is_regular_file(form->TextFolder / "Projekt1.pro"));
   EXPECT_EQ(shell.HintStripText(), "Plik dla programu HYLO:   " + (form->TextFolder / "Projekt1.pro").string());
-  EXPECT_TRUE(ran.empty());
+  EXPECT_EQ(commands->RunCount(), 0u) << "no command of the key set ran";
 }
 
 TEST_F(ToolMenusTest, TheDescriptionsListItemTogglesItsWindowWhileCommandsAreOn) {
@@ -227,7 +227,7 @@ TEST_F(ToolMenusTest, TheDescriptionsListItemTogglesItsWindowWhileCommandsAreOn)
     menu->Run("ZestawienieOpisy");
   }
   EXPECT_EQ(log, std::vector<std::string>{"descriptions"});
-  EXPECT_TRUE(ran.empty());
+  EXPECT_EQ(commands->RunCount(), 0u) << "no command of the key set ran";
 }
 
 TEST_F(ToolMenusTest, TheEarthworksItemOpensItsWindowWhileCommandsAreOn) {
@@ -241,7 +241,7 @@ TEST_F(ToolMenusTest, TheEarthworksItemOpensItsWindowWhileCommandsAreOn) {
     menu->Run("Roboty");
   }
   EXPECT_EQ(log, std::vector<std::string>{"earthworks"});
-  EXPECT_TRUE(ran.empty());
+  EXPECT_EQ(commands->RunCount(), 0u) << "no command of the key set ran";
 }
 
 TEST_F(ToolMenusTest, TheBalanceAndNodeListItemsOpenTheirWindowsWhileCommandsAreOn) {
@@ -260,7 +260,7 @@ TEST_F(ToolMenusTest, TheBalanceAndNodeListItemsOpenTheirWindowsWhileCommandsAre
     }
   }
   EXPECT_EQ(log, (std::vector<std::string>{"Bilans", "Wykaz"}));
-  EXPECT_TRUE(ran.empty());
+  EXPECT_EQ(commands->RunCount(), 0u) << "no command of the key set ran";
 }
 
 TEST_F(ToolMenusTest, TheLastFileThatIsGoneGivesTheLoggedBoxAndOpensNothing) {
@@ -360,7 +360,7 @@ TEST_F(ToolMenusTest, FileItemsWaitWhileTheCommandsAreOff) {
     menu->Run(name);
   }
   EXPECT_TRUE(shell.Calls().empty());
-  EXPECT_TRUE(ran.empty());
+  EXPECT_EQ(commands->RunCount(), 0u) << "no command of the key set ran";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPainter>
 
 #include <algorithm>
@@ -159,6 +160,13 @@ QWidget* CellPainterDelegate::createEditor(QWidget* parent, const QStyleOptionVi
       columns[static_cast<size_t>(index.column())].pickList.empty()) {
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     if (editor) editor->setFont(CellFont());
+    // A text typed beyond the field's width would be cut when stored.
+    const bool fit = index.isValid() && index.column() < static_cast<int>(columns.size()) &&
+                     columns[static_cast<size_t>(index.column())].fitField;
+    const int field = fit ? model_.FieldOf(index.column()) : -1;
+    if (auto* line = qobject_cast<QLineEdit*>(editor); line && field >= 0 && model_.Cursor().Active() &&
+                                                        model_.Cursor().Fields(field).Type() == tables::FieldType::Alpha)
+      line->setMaxLength(model_.Cursor().Fields(field).Size());
     return editor;
   }
   // A pick list offers its texts; any other text may still be typed.

@@ -380,8 +380,7 @@ bool CursorTableModel::RunUserCommand(const std::function<void()>& command) {
   } catch (const tables::SilentAbort&) {
     return false;
   } catch (const std::exception& e) {
-    if (ShowError) ShowError(e);
-    else if (ErrorHandler()) ErrorHandler()(std::current_exception());
+    if (ErrorHandler()) ErrorHandler()(std::current_exception());
     else ui::Shell().ShowMessageBox("Błąd", e.what(), "", false);
     return false;
   }

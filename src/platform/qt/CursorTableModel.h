@@ -65,8 +65,6 @@ class CursorTableModel : public QAbstractTableModel {
   // Writes a committed cell into the cursor's current row (field position, typed text); empty: the
   // row is put in edit and the field assigned. A sheet sets it to hand the edit on as a value.
   std::function<void(int field, const std::string& text)> CommitCell;
-  // Shows an error other than a guard's silent abort; by default the program's error handler.
-  std::function<void(const std::exception&)> ShowError;
   // The program's handler of errors that end a user's command (it names them in the program's
   // boxes); while none is set, the ui services' box shows the error's text.
   static void SetErrorHandler(std::function<void(const std::exception_ptr&)> handler);

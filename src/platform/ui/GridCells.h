@@ -25,6 +25,7 @@ struct GridColumn {
   std::optional<tables::Field::Align> alignment;  // else the field's own
   std::vector<std::string> pickList;  // the cell editor offers these texts (typing stays free)
   std::string hint;                   // what the column's title and cells say when pointed at
+  bool fitField = false;              // the cell editor takes no more characters than the field holds
 };
 
 // A row as the grid shows it. Reading it never moves the cursor nor fires an event: a row other

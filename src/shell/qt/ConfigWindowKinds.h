@@ -33,6 +33,7 @@ class OptionsWindow : public ConfigWindow {
  private:
   QWidget* BuildDrawingPage();
   QWidget* BuildDescriptionsPage();
+  qtgrid::CursorGridView* TitleBlockGrid(QWidget* parent);
   void Changed(ui::ControlId id);
   void ShowColours();
   void BeforeClose() override;
@@ -40,6 +41,7 @@ class OptionsWindow : public ConfigWindow {
   TFormOpcje logic_;
   QTabWidget* pages_ = nullptr;
   QLabel* memo_ = nullptr;
+  qtgrid::CursorTableModel* pktModel_ = nullptr;
 };
 
 class TableConfigWindow : public ConfigWindow {

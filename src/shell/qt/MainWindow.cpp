@@ -7,6 +7,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QWheelEvent>
 #include <QTabBar>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -77,6 +78,7 @@
 #include "printing/qt/QtPrintCanvas.h"
 #include "shell/qt/VersionFetcher.h"
 #include "view/qt/SheetPane.h"
+#include "shell/qt/DesktopLinks.h"
 #include "drawing/PlanDriver.h"
 #include "drawing/ProfileDriver.h"
 #include "data/DrawingConfig.h"
@@ -450,6 +452,7 @@ MainWindow::MainWindow(data::Program& program, QtShell& shell)
   version->setObjectName("Label7");
   version->setAlignment(Qt::AlignRight | Qt::AlignTop);
   fileRow->addWidget(version);
+  fileRow->addWidget(new DesktopLinks(form_, commands_, menus_, desktop_));
   dv->addLayout(fileRow);
 
   desktopPages_ = new QStackedWidget(desktop_);
@@ -1068,6 +1071,23 @@ void MainWindow::paintEvent(QPaintEvent* e) {
   if (std::exchange(painted_, true)) return;
   QTimer& start = TimerOf(MainTimer::Start);
   if (start.isActive()) start.start(0);
+}
+
+// The wheel over the main window zooms the profile window as the wheel over the profile itself
+// does, about the pointer's last place there; while the profile window is hidden it goes nowhere.
+void MainWindow::wheelEvent(QWheelEvent* e) {
+  const auto it = groups_.find(LayoutNumberOfGroup(kGroupProfile));
+  auto* pane = it != groups_.end() && it->second->isVisible() ? it->second->findChild<view::qt::SheetPane*>("PB01")
+                                                              : nullptr;
+  if (!pane) {
+    QWidget::wheelEvent(e);
+    return;
+  }
+  const QPointF at(pane->Pointer().LastMouseX, pane->Pointer().LastMouseY);
+  QWheelEvent forwarded(at, pane->mapToGlobal(at), e->pixelDelta(), e->angleDelta(), e->buttons(), e->modifiers(),
+                        e->phase(), e->inverted());
+  QApplication::sendEvent(pane, &forwarded);
+  e->accept();
 }
 
 bool MainWindow::TimerActive(MainTimer timer) const { return timers_.at(timer)->isActive(); }

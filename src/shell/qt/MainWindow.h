@@ -234,6 +234,7 @@ class MainWindow : public QWidget, public MainWindowHost {
   void paintEvent(QPaintEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void changeEvent(QEvent* e) override;
+  void wheelEvent(QWheelEvent* e) override;
 
  private:
   // The first screen line under the tool bar, frame and all, where the main window stands now.

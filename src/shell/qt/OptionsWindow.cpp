@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,7 +19,10 @@
 #include "data/MainCursorSet.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
+#include "platform/qt/CursorTableModel.h"
+#include "platform/qt/TwinGridView.h"
 #include "platform/tables/Cursor.h"
+#include "shell/ProjectCommands.h"
 #include "shell/ConfigWindows.h"
 #include "shell/qt/ConfigWindowKinds.h"
 
@@ -170,9 +175,7 @@ QWidget* OptionsWindow::BuildDrawingPage() {
   // A check box does not wrap: its long caption is broken by hand to keep the column narrow.
   Lay(frame)->addWidget(Box(frame, O.CBRamka10, Q("Długość ramki wielokrotnością\narkusza"), on(O.CBRamka10)));
   Lay(frame)->addWidget(Wrapped(Q("(pomniejszonego o lewy margines)"), frame));
-  auto* pkt = new QLabel(frame);
-  pkt->setObjectName("DBGridPkt");
-  auto* pktRow = Row(frame, {pkt, Wrapped(Q("- nazwa tabelki zakładowej"))});
+  auto* pktRow = Row(frame, {TitleBlockGrid(frame), Wrapped(Q("- nazwa tabelki zakładowej"))});
   Lay(frame)->addWidget(pktRow);
   Lay(frame)->addStretch();
   grid->addWidget(frame, 0, 2);
@@ -182,6 +185,38 @@ QWidget* OptionsWindow::BuildDrawingPage() {
                               [this] { logic_.TransferDefaults(0, false); }),
                   1, 0, 1, 3);
   return page;
+}
+
+// The company title block's name: one row over the current project, typed in place as one edit
+// of the project row; the arrows never take it to another project.
+qtgrid::CursorGridView* OptionsWindow::TitleBlockGrid(QWidget* parent) {
+  ui::GridColumn pkt{.field = data::field::Pkt, .fieldName = "Pkt", .width = 110, .fitField = true};
+  pktModel_ = new qtgrid::CursorTableModel(P().DM->Projekty, {pkt}, &P().Session, this);
+  pktModel_->PostAtOnce = true;
+  pktModel_->CommitCell = [this](int field, const std::string& text) { CommitProjectCell(P(), field, text); };
+  // One row that is always the current one: drawn as an edit box, not as a selection.
+  auto* grid = new qtgrid::CursorGridView(
+      *pktModel_, {0},
+      [](const ui::GridRow&, int, const ui::CellState&, ui::CellLook& look) {
+        look.background = ui::RgbOf(255, 255, 255);
+        look.textColour = ui::RgbOf(0, 0, 0);
+      },
+      parent);
+  grid->setObjectName("DBGridPkt");
+  grid->horizontalHeader()->hide();
+  grid->verticalHeader()->hide();
+  grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                        QAbstractItemView::AnyKeyPressed);
+  grid->setFixedSize(pkt.width + 2 * grid->frameWidth(),
+                     grid->verticalHeader()->defaultSectionSize() + 2 * grid->frameWidth());
+  grid->KeyHandler = [](QKeyEvent& e) {
+    using K = TFormOpcje::TPktGridKey;
+    TFormOpcje::DBGridPktKeyDown(e.key() == Qt::Key_Up ? K::Up : e.key() == Qt::Key_Down ? K::Down : K::Other);
+    return false;
+  };
+  return grid;
 }
 
 QWidget* OptionsWindow::BuildDescriptionsPage() {
@@ -302,11 +337,6 @@ void OptionsWindow::Open(const std::string& caption) {
 void OptionsWindow::Refresh() {
   if (Closing()) return;
   logic_.Refresh();
-  tables::Cursor& projects = P().DM->Projekty;
-  if (auto* pkt = Find<QLabel*>("DBGridPkt"))
-    pkt->setText(projects.Active() && !projects.IsEmpty()
-                     ? QString::fromStdString(projects.Fields(data::field::Pkt).AsString())
-                     : QString());
   Sync();
   ShowColours();
 }

@@ -42,18 +42,22 @@ ProjectGridPanel::ProjectGridPanel(data::Program& p, TFormMain& form, QWidget* p
   auto* outer = new QHBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
 
+  // The number stands in a fixed grid of its own; the name and the kind are typed in place, each
+  // cell one edit of the project row through its field's handler.
   const std::vector<ui::GridColumn> columns = {
       {.field = field::Projekt, .fieldName = "Projekt", .title = "Nr", .width = 50, .readOnly = true},
-      {.field = field::ID, .fieldName = "ID", .title = "Nazwa projektu", .width = 360, .readOnly = true},
-      {.field = field::Rodz, .fieldName = "Rodz", .title = "Rodzaj", .width = 200, .readOnly = true}};
+      {.field = field::ID, .fieldName = "ID", .title = "Nazwa projektu", .width = 360, .fitField = true},
+      {.field = field::Rodz, .fieldName = "Rodz", .title = "Rodzaj", .width = 200, .fitField = true}};
   model_ = new qtgrid::CursorTableModel(p_.DM->Projekty, columns, &p_.Session, this);
-  grid_ = new qtgrid::CursorGridView(*model_, {0, 1, 2}, {}, this);
+  model_->PostAtOnce = true;
+  model_->CommitCell = [this](int field, const std::string& text) { CommitProjectCell(p_, field, text); };
+  auto* grids = new qtgrid::TwinGridView(*model_, {0}, {1, 2}, {}, {}, this);
+  grids->setObjectName("ProjectGrids");
+  grids->Fixed().setObjectName("DBGrid11");
+  grid_ = &grids->Editable();
   grid_->setObjectName("DBGrid1");
-  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid_->verticalHeader()->hide();
   grid_->horizontalHeader()->setStretchLastSection(true);
-  outer->addWidget(grid_, 1);
+  outer->addWidget(grids, 1);
 
   auto* side = new QVBoxLayout();
   side->setContentsMargins(0, 0, 0, 0);

@@ -243,6 +243,7 @@ QPushButton* QuickHelpPanel::Jump(QWidget* parent, const char* name, const char*
 }
 
 void QuickHelpPanel::ShowUnder() {
+  setWindowTitle(QString::fromStdString(FormatGroupCaption("PLAN PROJEKTU", GatherCaptionFacts(main_.Form().Program()))));
   main_.CloseSettingsPanels();
   main_.HideDesktopStatus();
   const QRect m = main_.frameGeometry();
@@ -312,9 +313,15 @@ void QuickHelpPanel::ConfigJump(MainCommand command, int page) {
 
 namespace {
 
-// A key button with its meaning beside it.
+// A key button with its meaning beside it; a row without a key is a heading over the keys below.
 void KeyRow(QGridLayout* g, int row, const char* key, const char* meaning, const std::function<void()>& act,
             QWidget* parent) {
+  if (!*key) {
+    QLabel* heading = Text(meaning, parent, 11, kHelpMaroon);
+    heading->setObjectName(QString("Head") + meaning);
+    g->addWidget(heading, row, 0, 1, 2);
+    return;
+  }
   auto* b = new QPushButton(QString::fromUtf8(key), parent);
   b->setObjectName(QString("Key") + key);
   b->setFixedWidth(64);
@@ -345,17 +352,20 @@ QWidget* QuickHelpPanel::KeyboardPage() {
   box("Obsługa środowiska", {{"Esc", "Rezygnacja:", hide},
                               {"Ctrl + F1", "Szybki dostęp", run(MainCommand::QuickHelp)},
                               {"Alt + ...", "Skróty systemowe", nullptr},
-                              {"F1", "", run(MainCommand::HelpCallouts)}});
+                              {"F1", "Od czego zacząć ...", run(MainCommand::HelpCallouts)}});
   box("Obsługa danych", {{"F2", "Zapis", run(MainCommand::Save)},
                          {"F3", "Otwórz plik", run(MainCommand::Open)},
+                         {"", "Zadanie zewnętrzne", nullptr},
                          {"F4", "Generator", run(MainCommand::DrawProfile)},
                          {"Ctrl + F2", "Zapis w Archiwum", run(MainCommand::TemporaryCopy)},
                          {"Ctrl + F3", "Nowy plik", run(MainCommand::NewFile)},
                          {"Ctrl + F4", "---", run(MainCommand::DrawPlan)}});
-  box("Zmiana profilu / projektu", {{"F5", "Pierwszy", run(MainCommand::FirstProfile)},
+  box("Zmiana profilu / projektu", {{"", "PROFILE", nullptr},
+                                    {"F5", "Pierwszy", run(MainCommand::FirstProfile)},
                                     {"F6", "Poprzedni", run(MainCommand::PreviousProfile)},
                                     {"F7", "Następny", run(MainCommand::NextProfile)},
                                     {"F8", "Ostatni", run(MainCommand::LastProfile)},
+                                    {"", "PROJEKTY", nullptr},
                                     {"Ctrl + F5", "Pierwszy", run(MainCommand::FirstProject)},
                                     {"Ctrl + F6", "Poprzedni", run(MainCommand::PreviousProject)},
                                     {"Ctrl + F7", "Następny", run(MainCommand::NextProject)},
@@ -364,10 +374,14 @@ QWidget* QuickHelpPanel::KeyboardPage() {
                                  {"F10", "Profil", [this] { main_.GroupButtonClick(10, GroupPress::Key); }},
                                  {"F11", "Zwiń/rozwiń", run(MainCommand::Collapse)},
                                  {"F12", "Pulpit", run(MainCommand::Desktop)},
+                                 {"", "KONFIGURACJA", nullptr},
                                  {"Ctrl + F9", "DWG", run(MainCommand::DrawingConfig)},
                                  {"Ctrl + F10", "Opcje", run(MainCommand::Options)},
                                  {"Ctrl + F11", "Tabela", run(MainCommand::TableConfig)},
                                  {"Ctrl + F12", "Wartości", run(MainCommand::Descriptions)}});
+  // F1's meaning stays hidden.
+  for (QLabel* l : page->findChildren<QLabel*>())
+    if (l->text() == QString::fromUtf8("Od czego zacząć ...")) l->hide();
   // F1 twice in a row rebuilds shown callouts from the current window.
   if (auto* f1 = page->findChild<QPushButton*>("KeyF1")) {
     f1->disconnect();

@@ -245,8 +245,30 @@ TEST_F(HelpWindowsTest, QuickHelpJumpsToTheSheetsAndShowsTheKeys) {
   EXPECT_TRUE(panel->findChild<QPushButton*>("SBOpcje1")->isEnabled());
   qttest::Screenshot(*panel, "quick-help.png");
 
+  EXPECT_TRUE(panel->windowTitle().startsWith("PLAN PROJEKTU")) << panel->windowTitle().toStdString();
   panel->findChild<QPushButton*>("SBKey")->click();
   EXPECT_TRUE(panel->KeysShown());
+  // The keyboard tab's headings over their keys; F1's meaning stays hidden.
+  for (const char* heading : {"Zadanie zewnętrzne", "PROFILE", "PROJEKTY", "KONFIGURACJA"}) {
+    auto* label = panel->findChild<QLabel*>(QString("Head") + QString::fromUtf8(heading));
+    ASSERT_NE(label, nullptr) << heading;
+    EXPECT_TRUE(label->isVisible()) << heading;
+    EXPECT_EQ(label->text(), QString::fromUtf8(heading));
+  }
+  for (QLabel* l : panel->Keys()->widget(0)->findChildren<QLabel*>())
+    if (l->text() == QString::fromUtf8("Od czego zacząć ...")) EXPECT_FALSE(l->isVisible());
+  // Each heading stands over the first key it heads.
+  auto below = [&](const char* heading, const char* key) {
+    auto* h = panel->findChild<QLabel*>(QString("Head") + QString::fromUtf8(heading));
+    auto* k = panel->findChild<QPushButton*>(QString("Key") + key);
+    ASSERT_TRUE(h && k) << heading;
+    EXPECT_LT(h->mapTo(panel, QPoint(0, h->height())).y(), k->mapTo(panel, QPoint(0, 1)).y() + 1) << heading;
+    EXPECT_GT(h->mapTo(panel, QPoint(0, 0)).y(), k->mapTo(panel, QPoint(0, 0)).y() - 2 * k->height()) << heading;
+  };
+  below("Zadanie zewnętrzne", "F4");
+  below("PROFILE", "F5");
+  below("PROJEKTY", "Ctrl + F5");
+  below("KONFIGURACJA", "Ctrl + F9");
   for (int i = 0; i < panel->Keys()->count(); ++i) {
     panel->Keys()->setCurrentIndex(i);
     qttest::Screenshot(*panel, "quick-help-keys-" + std::to_string(i + 1) + ".png");

@@ -1,26 +1,36 @@
 // The main window's keys on a started program: every key of the command set reaches its handler
 // through Qt's shortcut handling (a key bound twice would fire nothing), the keys of commands
-// whose windows come later fire nothing, and F12 and Ctrl+Tab do what they say.
+// whose windows come later fire nothing, and F12 and Ctrl+Tab do what they say. The logo opens
+// the maker's site, and the wheel over the main window zooms the profile window.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QAction>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QUrl>
+#include <QWheelEvent>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 #include <QTimer>
 
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 
 #include "../MainFormFixture.h"
 #include "QtTestSupport.h"
 #include "data/Program.h"
+#include "data/SettingsModules.h"
+#include "shell/WindowGroups.h"
+#include "view/qt/SheetPane.h"
 #include "platform/ui/HeadlessShell.h"
 #include "shell/MainCommands.h"
 #include "shell/qt/MainWindow.h"
@@ -28,6 +38,14 @@
 #include "shell/qt/WorkstationPanels.h"
 #include "shell/WorkstationPanels.h"
 #include "shell/qt/Startup.h"
+
+// Takes the addresses the program hands to the desktop's browser.
+class UrlCatcher : public QObject {
+  Q_OBJECT
+ public:
+  QStringList urls;
+  Q_INVOKABLE void Open(const QUrl& url) { urls << url.toString(); }
+};
 
 namespace {
 
@@ -73,8 +91,6 @@ class MainCommandsQtTest : public ::testing::Test {
 };
 
 TEST_F(MainCommandsQtTest, EveryKeyOfTheCommandSetReachesItsHandler) {
-  std::vector<MainCommand> ran;
-  Main().Commands().Dispatched = [&](MainCommand c) { ran.push_back(c); };
   // The commands' boxes and file dialogs answer at once here (a cancelled dialog, the default
   // button), so every key can be pressed in one run.
   ui::HeadlessShell quiet;
@@ -88,16 +104,17 @@ TEST_F(MainCommandsQtTest, EveryKeyOfTheCommandSetReachesItsHandler) {
     if (!*e.Key || e.Owner != shell::KeyOwner::Commands) continue;
     SCOPED_TRACE(std::string(e.Item) + " " + e.Key);
     ASSERT_NO_FATAL_FAILURE(ActivateMain());
-    ran.clear();
+    const uint64_t runs = Main().Commands().RunCount();
     // Undo and redo are live only once the history has points to go to.
     const bool history = e.Command == MainCommand::Undo || e.Command == MainCommand::Redo;
     const bool live = e.Available && !history;
     EXPECT_EQ(Main().Commands().Enabled(e.Command), live);
     ASSERT_TRUE(qttest::PressKey(QString::fromLatin1(e.Key)));
     ++pressed;
-    const bool reached = std::find(ran.begin(), ran.end(), e.Command) != ran.end();
+    const uint64_t ran = Main().Commands().RunCount() - runs;
+    const bool reached = ran > 0 && Main().Commands().LastRun() == e.Command;
     EXPECT_EQ(reached, live) << (live ? "the key fires nothing" : "a disabled key fired");
-    EXPECT_LE(ran.size(), 1u) << "one key, one command";
+    EXPECT_LE(ran, 1u) << "one key, one command";
     // Alt+M leaves the file popup open, and it would take the next keys.
     while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
     // The print keys leave the modal print window open.
@@ -227,4 +244,100 @@ TEST_F(MainCommandsQtTest, TheToolBarFollowsTheMainCommandsState) {
   EXPECT_EQ(Main().findChild<QPushButton*>("SBPulpit")->isChecked(), Main().DesktopOpen());
 }
 
+// The logo opens the maker's site once a host is set; the wheel over the main window zooms the
+// profile window about the pointer's last place there, up in, down out, and nothing while that
+// window is hidden.
+TEST_F(MainCommandsQtTest, TheLogoOpensTheSiteAndTheWheelOverTheMainWindowZoomsTheProfile) {
+  UrlCatcher browser;
+  QDesktopServices::setUrlHandler("http", &browser, "Open");
+  struct Unset {
+    ~Unset() { QDesktopServices::unsetUrlHandler("http"); }
+  } unset;
+  auto* logo = Main().findChild<QPushButton*>("LogoImage");
+  ASSERT_NE(logo, nullptr);
+  ASSERT_TRUE(logo->isVisible());
+  QTest::mouseClick(logo, Qt::LeftButton, {}, logo->rect().center());
+  EXPECT_TRUE(browser.urls.isEmpty()) << "no host set: nothing to open";
+  {
+    data::Program& p = Main().Form().Program();
+    data::BusyScope busy(p);
+    tables::Cursor& config = p.DMC->Config;
+    config.First();
+    config.Edit();
+    config.FieldByName("Txt9").SetString("127.0.0.1:9");
+    config.Post();
+  }
+  QTest::mouseClick(logo, Qt::LeftButton, {}, logo->rect().center());
+  EXPECT_EQ(browser.urls, QStringList{"http://127.0.0.1:9/"});
+
+  auto* fileLabel = Main().findChild<QLabel*>("LabelPlik");
+  ASSERT_NE(fileLabel, nullptr);
+  // A wheel turn over a widget, as the window system delivers it: what the widget does not take
+  // goes on to its parents.
+  auto wheel = [&](QWidget* over, QPoint at, int delta) {
+    QWheelEvent e(QPointF(at), over->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&e);
+    qApp->notify(over, &e);  // sendEvent would make it the program's own
+    QApplication::processEvents();
+  };
+  auto overMain = [&](int delta) { wheel(fileLabel, fileLabel->rect().center(), delta); };
+  // The profile window, the whole drawing fitted, its pointer last at a third of the pane.
+  Main().findChild<QPushButton*>("SBProfil")->click();
+  QWidget& window = Main().CreateGroupWindow(shell::LayoutNumberOfGroup(shell::kGroupProfile));
+  ASSERT_TRUE(WaitUntil([&] { return window.isVisible(); }, 5000));
+  auto* pane = window.findChild<view::qt::SheetPane*>("PB01");
+  ASSERT_NE(pane, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return pane->Paintings() > 0 && pane->Transform().Zoom > 0; }, 5000));
+  const QPoint at(pane->width() / 3, pane->height() / 3);
+  auto start = [&] {
+    pane->Whole();
+    for (const QPoint& p : {at + QPoint(1, 1), at}) {
+      QMouseEvent move(QEvent::MouseMove, QPointF(p), pane->mapToGlobal(QPointF(p)), Qt::NoButton, Qt::NoButton,
+                       Qt::NoModifier);
+      QApplication::sendEvent(pane, &move);
+    }
+    ASSERT_EQ(pane->Pointer().LastMouseX, at.x());
+    ASSERT_NO_FATAL_FAILURE(ActivateMain());
+  };
+  // The sheet point under the pointer's place, and the zoom.
+  struct View {
+    double zoom, x, y;
+  };
+  auto view = [&] {
+    const view::TSheetTransform& t = pane->Transform();
+    const view::TSheetPoint p = t.PixelToWorld(at.x(), at.y(), t.PanX, t.PanY);
+    return View{t.Zoom, p.SheetX, p.SheetY};
+  };
+  // Over the profile itself, then over the main window from the same start: the same step.
+  ASSERT_NO_FATAL_FAILURE(start());
+  const View ownBefore = view();
+  wheel(pane, at, 120);
+  const View own = view();
+  ASSERT_NO_FATAL_FAILURE(start());
+  const View before = view();
+  const double z0 = before.zoom;
+  ASSERT_NEAR(z0, ownBefore.zoom, z0 * 1e-9);
+  overMain(120);
+  const View forwarded = view();
+  EXPECT_NEAR(forwarded.zoom, z0 / 0.9, z0 * 1e-6) << "the wheel up zooms in";
+  EXPECT_NEAR(forwarded.zoom, own.zoom, z0 * 1e-9);
+  // The point under the pointer's last place stays, as under the profile's own wheel.
+  EXPECT_NEAR(forwarded.x, before.x, 1 / forwarded.zoom) << "about the pointer's last place";
+  EXPECT_NEAR(forwarded.y, before.y, 1 / forwarded.zoom);
+  EXPECT_NEAR(forwarded.x - before.x, own.x - ownBefore.x, 1e-6);
+  EXPECT_NEAR(forwarded.y - before.y, own.y - ownBefore.y, 1e-6);
+  overMain(-120);
+  EXPECT_LT(pane->Transform().Zoom, forwarded.zoom) << "the wheel down zooms out";
+  qttest::Screenshot(window, "profile-after-main-window-wheel.png");
+
+  window.hide();
+  const double hidden = pane->Transform().Zoom;
+  overMain(120);
+  EXPECT_EQ(pane->Transform().Zoom, hidden) << "a hidden profile window is not zoomed";
+}
+
 }  // namespace
+
+#include "MainCommandsTest.moc"
+

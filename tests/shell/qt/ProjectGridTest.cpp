@@ -1,13 +1,22 @@
 // The project list of the desktop on a started program: its buttons add, copy and delete projects
 // (the projects after a deleted one move up), its navigators and a click on a row change the
-// current project, and the status text and scope switches show their controls.
+// current project, and the status text and scope switches show their controls. A project's name
+// and kind are typed into the list: the name is one action that the saved file keeps, the kind's
+// terrain-shift command asks before it moves levels, and an amount it would misread is refused.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QTest>
+
+#include <fstream>
+#include <sstream>
 
 #include <map>
 #include <memory>
@@ -21,6 +30,7 @@
 #include "data/Program.h"
 #include "data/RowFields.h"
 #include "platform/tables/Cursor.h"
+#include "platform/tables/Database.h"
 #include "shell/qt/MainWindow.h"
 #include "shell/qt/Startup.h"
 
@@ -103,6 +113,41 @@ class ProjectGridQtTest : public ::testing::Test {
     return Grid().model()->index(row, column).data().toString().toStdString();
   }
   int CurrentProject() { return P().DM->Projekty.Fields(field::Projekt).AsInteger(); }
+  void ActivateMain() {
+    Main().activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &Main(); }, 3000));
+  }
+  // A cell of the list typed as the user types it.
+  void TypeIntoCell(int row, int column, const QString& text) {
+    ASSERT_NO_FATAL_FAILURE(ActivateMain());
+    ASSERT_TRUE(qttest::TypeIntoCell(Grid(), Grid().model()->index(row, column), text)) << "the cell takes no typing";
+  }
+  // The file dialog answered as a user: the name typed into its name field, then Enter.
+  static std::function<void(QWidget*)> TypeFileName(const QString& name) {
+    return [name](QWidget* w) {
+      auto* edit = w->findChild<QLineEdit*>("fileNameEdit");
+      if (!qobject_cast<QFileDialog*>(w) || !edit) {
+        ADD_FAILURE() << "no file dialog: " << w->windowTitle().toStdString();
+        w->close();
+        return;
+      }
+      w->activateWindow();
+      edit->setFocus();
+      QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(edit, name);
+      QTest::keyClick(edit, Qt::Key_Return);
+    };
+  }
+  void Key(const char* key) {
+    ASSERT_NO_FATAL_FAILURE(ActivateMain());
+    ASSERT_TRUE(qttest::PressKey(QString::fromLatin1(key))) << key;
+  }
+  std::string FileLabel() { return Main().findChild<QLabel*>("LabelPlik")->text().toStdString(); }
+  // "-1024x768" when the screen is not the usual 1280 x 1024.
+  static std::string ScreenSuffix() {
+    const QSize s = QGuiApplication::primaryScreen()->size();
+    return s == QSize(1280, 1024) ? "" : "-" + std::to_string(s.width()) + "x" + std::to_string(s.height());
+  }
 
   qttest::ShortFolder shortFolder;
   fs::path folder, data, instance;
@@ -174,4 +219,107 @@ TEST_F(ProjectGridQtTest, ProjectsAreAddedCopiedDeletedAndRenumberedThroughTheGr
   qttest::Screenshot(Main(), "desktop-projects.png");
 }
 
+// A name typed into "Nazwa projektu" is one action of the journal; F2 saves it into the file, a
+// new file forgets it, and F3 brings it back in the list. The list takes no new or deleted rows.
+TEST_F(ProjectGridQtTest, ANameTypedIntoTheListIsOneActionAndComesBackWithTheFile) {
+  qttest::UnansweredBoxes guard;
+  const QString name = QString::fromUtf8("Osiedle Żółte");
+  const uint64_t commits = P().WorkDb().Commits();
+  ASSERT_NO_FATAL_FAILURE(TypeIntoCell(0, 1, name));
+  EXPECT_EQ(P().WorkDb().Commits() - commits, 1u) << "one edit, one action";
+  EXPECT_EQ(Projects(), (std::vector<std::pair<int, std::string>>{{1, name.toStdString()}}));
+  EXPECT_EQ(Cell(0, 1), name.toStdString());
+  EXPECT_TRUE(P().File.DataModified);
+  EXPECT_EQ(P().DM->Projekty.State(), tables::DataSetState::Browse);
+  EXPECT_TRUE(Main().windowTitle().endsWith(": " + name + ", grawitacyjny")) << Main().windowTitle().toStdString();
+  EXPECT_EQ(Child<QAbstractItemView>("DBGrid11").model()->index(0, 0).data().toString(), "1");
+  qttest::Screenshot(Main(), "desktop-project-named" + ScreenSuffix() + ".png");
+
+  // Esc leaves a cell's editor and what was typed there.
+  {
+    ASSERT_NO_FATAL_FAILURE(ActivateMain());
+    QAbstractItemView& grid = Grid();
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(0, 1)).center());
+    qttest::TypeText(&grid, "I");
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    qttest::TypeText(editor, "nna");
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(qobject_cast<QLineEdit*>(QApplication::focusWidget())) << "the editor stays open";
+    EXPECT_EQ(Cell(0, 1), name.toStdString());
+    EXPECT_EQ(P().DM->Projekty.Fields(field::ID).AsString(), name.toStdString());
+  }
+
+  // The list's keys for a new row and a deleted one do nothing: projects come from "Dodaj" only.
+  ASSERT_NO_FATAL_FAILURE(ActivateMain());
+  Grid().setFocus();
+  QTest::keyClick(&Grid(), Qt::Key_Insert);
+  QTest::keyClick(&Grid(), Qt::Key_Delete, Qt::ControlModifier);
+  QTest::keyClick(&Grid(), Qt::Key_Down);
+  QApplication::processEvents();
+  EXPECT_EQ(Projects().size(), 1u);
+  EXPECT_EQ(Grid().model()->rowCount(), 1);
+  EXPECT_TRUE(guard.Left().isEmpty()) << guard.Left().join("; ").toStdString();
+
+  // F2 on an untitled file asks for its name.
+  qttest::OnNextModal(TypeFileName("osiedle"));
+  ASSERT_NO_FATAL_FAILURE(Key("F2"));
+  ASSERT_TRUE(WaitUntil([&] { return FileLabel() == "Plik: osiedle"; }, 10000)) << FileLabel();
+  EXPECT_FALSE(P().File.DataModified);
+  // A new file has a project of no name; the saved one has it back.
+  ASSERT_NO_FATAL_FAILURE(Key("Ctrl+F3"));
+  ASSERT_TRUE(WaitUntil([&] { return FileLabel() == "Plik: Bez nazwy"; }, 10000)) << FileLabel();
+  EXPECT_EQ(Cell(0, 1), "");
+  qttest::OnNextModal(TypeFileName("osiedle.db"));
+  ASSERT_NO_FATAL_FAILURE(Key("F3"));
+  ASSERT_TRUE(WaitUntil([&] { return FileLabel() == "Plik: osiedle"; }, 10000)) << FileLabel();
+  EXPECT_EQ(Cell(0, 1), name.toStdString());
+  EXPECT_EQ(P().DM->Projekty.Fields(field::ID).AsString(), name.toStdString());
+  EXPECT_TRUE(guard.Left().isEmpty()) << guard.Left().join("; ").toStdString();
+
+  // "EX-TAV" writes the project's exchange file under its name.
+  const fs::path exchange = Main().Form().TextFolder / (name.toStdString() + ".pro");
+  std::error_code ec;
+  fs::remove(exchange, ec);
+  auto& extav = Child("LabelEXTAV");
+  EXPECT_EQ(extav.toolTip(), "Eksport danych projektu");
+  QTest::mouseClick(&extav, Qt::LeftButton, {}, extav.rect().center());
+  ASSERT_TRUE(fs::is_regular_file(exchange)) << exchange;
+  std::ifstream in(exchange, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  EXPECT_NE(bytes.str().find("*\r\n"), std::string::npos) << "the separator line of the exchange file";
+}
+
+// "Rodzaj" holds the terrain-shift command: typed, it asks before it moves any level, and an
+// amount it would read as another number is refused with its box, the kind kept as it was.
+TEST_F(ProjectGridQtTest, ATerrainShiftTypedIntoTheKindAsksAndAMisreadAmountIsRefused) {
+  qttest::UnansweredBoxes guard;
+  qttest::SeenBox asked;
+  qttest::OnNextModal(qttest::Press("B2"), &asked);
+  ASSERT_NO_FATAL_FAILURE(TypeIntoCell(0, 2, "RTp-0.5"));
+  EXPECT_EQ(asked.title, "Edycja");
+  EXPECT_EQ(asked.line1, "Zmiana terenu projektowanego");
+  EXPECT_EQ(asked.line2, QString::fromUtf8("Obniżenie rzędnych o 0.5"));
+  EXPECT_EQ(P().DM->Projekty.Fields(field::Rodz).AsString(), "RTp-0.5") << "the command stays in the kind";
+  EXPECT_EQ(Cell(0, 2), "RTp-0.5");
+
+  qttest::SeenBox refused;
+  qttest::OnNextModal([](QWidget* w) { qttest::Screenshot(*w, "desktop-kind-refused.png"); qttest::Press("B1")(w); },
+                      &refused);
+  const uint64_t commits = P().WorkDb().Commits();
+  ASSERT_NO_FATAL_FAILURE(TypeIntoCell(0, 2, "RTi+1e3"));
+  EXPECT_EQ(refused.title, QString::fromUtf8("Nieodpowiednia wartość!"));
+  EXPECT_EQ(refused.line1, QString::fromUtf8("Podano niewłaściwą zmianę rzędnych: 1e3"));
+  EXPECT_EQ(refused.line2, QString::fromUtf8("Wartość należy podać liczbą dziesiętną bez wykładnika, np. 123.45"));
+  EXPECT_EQ(P().DM->Projekty.Fields(field::Rodz).AsString(), "RTp-0.5");
+  EXPECT_EQ(Cell(0, 2), "RTp-0.5");
+  EXPECT_EQ(P().WorkDb().Commits(), commits) << "a refused value writes nothing";
+  EXPECT_EQ(P().DM->Projekty.State(), tables::DataSetState::Browse);
+  EXPECT_FALSE(P().BusyFlag);
+  EXPECT_TRUE(guard.Left().isEmpty()) << guard.Left().join("; ").toStdString();
+}
+
 }  // namespace
+

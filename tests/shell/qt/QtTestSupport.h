@@ -1,11 +1,13 @@
 #pragma once
 // Helpers of the window tests: waiting while the event loop runs, acting on the next modal box,
 // screenshots for people to look at.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
 #include <QKeySequence>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
 #include <QTest>
@@ -32,6 +34,31 @@ inline bool PressKey(const QString& key) {
   // The entry Qt's own key simulation uses: the press goes through the application's shortcut map
   // as a key from the window system would.
   qt_sendShortcutOverrideEvent(target, 0, k.key(), k.keyboardModifiers());
+  QApplication::processEvents();
+  return true;
+}
+
+// Keys typed into a widget as the user types them, Polish letters too (each key carries its
+// character).
+inline void TypeText(QWidget* w, const QString& text) {
+  for (const QChar ch : text) {
+    if (ch.unicode() < 0x80) QTest::keyClick(w, ch.toLatin1());
+    else QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+  }
+}
+
+// A grid's cell typed into as the user does it: the cell clicked, the first key opens its editor,
+// the rest typed there, Enter. False when the cell is not shown or typing opened no editor.
+inline bool TypeIntoCell(QAbstractItemView& grid, const QModelIndex& cell, const QString& text) {
+  const QRect place = grid.visualRect(cell);
+  if (!place.isValid()) return false;
+  QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, place.center());
+  if (grid.currentIndex() != cell) return false;
+  TypeText(&grid, text.left(1));
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  if (!editor) return false;
+  TypeText(editor, text.mid(1));
+  QTest::keyClick(editor, Qt::Key_Return);
   QApplication::processEvents();
   return true;
 }

@@ -149,14 +149,12 @@ TEST_F(WindowStackingTest, AClickOnTheMainWindowBuriesNoWindowAndItsKeyBringsItF
   }
   ScreenShot("stacking-all-open.png");
   // The main window's own keys stay with it: Esc and Ctrl+Tab in the route sheet are the sheet's.
-  std::vector<shell::MainCommand> ran;
-  Main().Commands().Dispatched = [&](shell::MainCommand c) { ran.push_back(c); };
+  const uint64_t runs = Main().Commands().RunCount();
   Window(3).activateWindow();
   ASSERT_TRUE(WaitUntil([&] { return Active() == &Window(3); }, 3000));
   Press("Esc");
   Press("Ctrl+Tab");
-  EXPECT_TRUE(ran.empty()) << ran.size() << " commands of the main window ran";
-  Main().Commands().Dispatched = nullptr;
+  EXPECT_EQ(Main().Commands().RunCount(), runs) << "a command of the main window ran";
 
   for (const GroupKey& k : kGroupKeys) {
     SCOPED_TRACE(k.key);
