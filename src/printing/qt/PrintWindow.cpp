@@ -53,13 +53,17 @@ PrintWindow::PrintWindow(data::Program& program, PrintWindowLink link, QWidget* 
   setWindowModality(Qt::ApplicationModal);
   setWindowTitle("Ustawienia drukowania");
 
-  auto* all = new QVBoxLayout(this);
-  all->setObjectName("PanelAll");
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSizeConstraint(QLayout::SetFixedSize);
+  panel_ = new QWidget(this);
+  panel_->setObjectName("PanelAll");
+  outer->addWidget(panel_);
+  auto* all = new QVBoxLayout(panel_);
   all->setContentsMargins(6, 6, 6, 6);
-  all->setSizeConstraint(QLayout::SetFixedSize);
 
   // ---- PanelPrinter: options, output, file name and the buttons.
-  printer_ = new QWidget(this);
+  printer_ = new QWidget(panel_);
   printer_->setObjectName("PanelPrinter");
   auto* ph = new QHBoxLayout(printer_);
   ph->setContentsMargins(0, 0, 0, 0);
@@ -141,12 +145,12 @@ PrintWindow::PrintWindow(data::Program& program, PrintWindowLink link, QWidget* 
   all->addWidget(printer_);
 
   // ---- GBZakres: the scope of the statements and of printing is one setting.
-  scope_ = new statements::qt::ScopeControls(p_, [this](const std::function<void()>& c) { Run(c); }, this);
+  scope_ = new statements::qt::ScopeControls(p_, [this](const std::function<void()>& c) { Run(c); }, panel_);
   scope_->setTitle("Zakres wydruku");
   all->addWidget(scope_);
 
   // ---- PanelControl: the content groups, each item heading its tables' boxes.
-  content_ = new QWidget(this);
+  content_ = new QWidget(panel_);
   content_->setObjectName("PanelControl");
   auto* ch = new QHBoxLayout(content_);
   ch->setContentsMargins(0, 0, 0, 0);
@@ -216,6 +220,29 @@ PrintWindow::PrintWindow(data::Program& program, PrintWindowLink link, QWidget* 
   connect(cancel_, &QPushButton::clicked, this, [this] {
     if (running_) abortRequested_ = true;
   });
+}
+
+PrintWindow::~PrintWindow() {
+  // A panel lent to another window is not among this window's children.
+  if (panel_ && panel_->parent() != this) delete panel_;
+}
+
+QWidget& PrintWindow::LendPanel(QWidget* host, QPoint at) {
+  // FormShow and FormActivate as the main window's print command runs them.
+  requested_ = kOutputPrinter;
+  windows_ = link_.OpenWindows ? link_.OpenWindows() : TPrintWindows{};
+  Load();
+  ++loading_;
+  CheckRadio(output_, OutputOnActivate(requested_));
+  --loading_;
+  panel_->setParent(host);
+  // It stands over what the host shows there.
+  panel_->setAutoFillBackground(true);
+  UpdateOutputControls();
+  panel_->move(at);
+  panel_->show();
+  panel_->raise();
+  return *panel_;
 }
 
 QCheckBox* PrintWindow::OptionBox(const char* name, const char* caption, const char* field, QWidget* parent) {
@@ -331,7 +358,8 @@ void PrintWindow::UpdateOutputControls() {
   file_->setEnabled(c.FileName);
   fileLabel_->setEnabled(c.FileName);
   delimiterBox_->setEnabled(DelimiterEnabled(delimit_->isChecked()));
-  adjustSize();
+  if (panel_->parent() != this) panel_->adjustSize();
+  else adjustSize();
 }
 
 void PrintWindow::UpdateContentEnabling() {
@@ -424,6 +452,8 @@ void PrintWindow::closeEvent(QCloseEvent* e) {
     e->ignore();
     return;
   }
+  // A lent panel leaves its host with the window.
+  if (panel_ && panel_->parent() != this) panel_->hide();
   QDialog::closeEvent(e);
 }
 

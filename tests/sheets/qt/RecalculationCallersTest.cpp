@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QRadioButton>
 #include <QTest>
 
 #include <cmath>
@@ -177,6 +178,55 @@ TEST_F(RecalculationCallersTest, RouteSheetCopyDownInTheCurrentScope) {
   EXPECT_NEAR(RouteValue("S5", field::RTi), 104.0, 1e-9);
   EXPECT_FALSE(Same(Read(1), before)) << "the copy changed the profile's levels";
   ExpectWhole(1);
+}
+
+// The same copy with "wszystkie" chosen by the user: the run ends as that choice does, with the
+// pending recalculation, which carries it through the network; the status leaves "oczekiwane".
+TEST_F(RecalculationCallersTest, RouteSheetCopyDownWithEveryProfileChosen) {
+  auto* all = Main().findChild<QRadioButton*>("RBProfileAll");
+  ASSERT_NE(all, nullptr);
+  P().Controls.SetChecked(ctl::FormMain.RBProfileAll, false);
+  P().Controls.SetChecked(ctl::FormMain.RBProfileLokal, true);
+  QTest::mouseClick(all, Qt::LeftButton, {}, QPoint(4, all->height() / 2));
+  QApplication::processEvents();
+  ASSERT_TRUE(P().Controls.Checked(ctl::FormMain.RBProfileAll));
+  // Entries no computation has seen yet: a terrain level on the collector, a slope on the branch.
+  WriteUncomputed("S3", kEnteredTerrain, 104.0);
+  WriteUncomputed("K2", kEnteredSlope, std::string("1.5"));
+  ASSERT_GT(std::fabs(RouteValue("K2", field::RN3) - 0.015), 1e-6);
+  Main().GroupButtonClick(3);
+  sheets::qt::RouteSheetWindow* sheet = nullptr;
+  ASSERT_TRUE(WaitUntil([&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if ((sheet = w->findChild<sheets::qt::RouteSheetWindow*>("FormTrasa")) && sheet->isVisible()) return true;
+    return false;
+  }));
+  tables::Cursor& route = P().DM->Trasa;
+  for (route.First(); !route.Eof() && route.Fields(field::Pkt).AsString() != "S3";) route.Next();
+  ASSERT_EQ(route.Fields(field::Pkt).AsString(), "S3");
+  sheet->Pages().setCurrentIndex(static_cast<int>(sheets::RoutePage::Course));
+  qtgrid::CursorGridView& grid = sheet->EditableGrid(sheets::RoutePage::Course);
+  grid.setFocus();
+  const int row = sheet->Model(sheets::RoutePage::Course).CurrentRow();
+  grid.setCurrentIndex(grid.model()->index(row, sheet->ColumnOfField(sheets::RoutePage::Course, rf::ORTi)));
+  QApplication::processEvents();
+  {
+    ui::HeadlessShell quiet;
+    quiet.SetDataFolder(dataFolder);
+    quiet.QueueAnswer(ui::TModalAnswer::Yes);
+    ui::ScopedShell answering(quiet);
+    QTest::keyClick(&grid, Qt::Key_PageDown, Qt::ControlModifier);
+    QApplication::processEvents();
+  }
+  EXPECT_EQ(P().Controls.Text(ctl::FormMain.STxtObliczenia), "wykonane");
+  EXPECT_TRUE(P().Controls.Checked(ctl::FormMain.RBProfileAll));
+  EXPECT_FALSE(P().Controls.Checked(ctl::FormMain.RBProfileLokal));
+  EXPECT_TRUE(all->isChecked()) << "the main window shows the scope chosen again";
+  EXPECT_FALSE(Main().Form().DeferRecalc);
+  EXPECT_FALSE(P().BusyFlag);
+  EXPECT_NEAR(RouteValue("S5", field::RTi), 104.0, 1e-9);
+  EXPECT_NEAR(RouteValue("K2", field::RN3), 0.015, 1e-9) << "the connected branch was computed again";
+  ExpectWhole();
 }
 
 // A change in the profile table that the computation depends on: each recomputes every profile

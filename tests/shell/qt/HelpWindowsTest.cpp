@@ -16,6 +16,7 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <fstream>
@@ -39,9 +40,12 @@
 #include "shell/qt/QuickHelpPanel.h"
 #include "shell/qt/Startup.h"
 #include "shell/qt/TrainingWindow.h"
+#include "edit/ProfileRecalculation.h"
+#include "printing/qt/PrintWindow.h"
 #include "sheets/GeologySheetRules.h"
 #include "sheets/qt/DescriptionsWindow.h"
 #include "sheets/qt/GeologySheetWindow.h"
+#include "../../sheets/qt/SampleNetwork.h"
 
 namespace {
 
@@ -222,6 +226,13 @@ TEST_F(HelpWindowsTest, TheConfigurationSheetsOpenTheirWindows) {
   EXPECT_EQ(c.Target(), text);
   Shot(*text, "help-sheet-35.png");
 
+  // The vertical descriptions list activated while help is on closes the configuration windows.
+  QPointer<QWidget> textWindow = text;
+  spinner->setValue(23);
+  ASSERT_TRUE(WaitUntil([&] { return Main().Descriptions() && Main().Descriptions()->isActiveWindow(); }, 3000));
+  EXPECT_TRUE(WaitUntil([&] { return textWindow.isNull() || !textWindow->isVisible(); }, 3000));
+  Main().Descriptions()->close();
+
   // The options window once more, then closed under its callouts.
   spinner->setValue(27);
   ASSERT_TRUE(WaitUntil([&] { return config.Options() && config.Options()->isVisible(); }, 3000));
@@ -234,6 +245,147 @@ TEST_F(HelpWindowsTest, TheConfigurationSheetsOpenTheirWindows) {
   QApplication::processEvents();
   ASSERT_FALSE(label.isNull()) << "the callouts went down with the window";
   EXPECT_NE(c.Target(), closed);
+}
+
+// The print settings' sheet and the drawing views' sheets, opened as the user opens them: each
+// shown callout has the sheet's text and its marker on the control that text names, its text whole
+// inside the window. Sheet 4 lends the print window's panel to the main window under the tool bar;
+// another sheet takes it away with the window. The views' sheets follow the generator's button.
+TEST_F(HelpWindowsTest, PrintAndViewSheetsPointAtTheControlsTheyName) {
+  sheetstest::FillSampleNetwork(P());
+  {
+    tables::Session::ActionScope action(P().Session);
+    edit::RecalculateAllProfiles(0);
+  }
+  ASSERT_TRUE(qttest::PressKey("F1"));
+  ASSERT_TRUE(Help().On());
+  QSpinBox* spinner = Help().Spinner();
+  shell::qt::HelpCalloutSet& c = *Help().Callouts();
+  // A number typed into the spinner, as the user types it.
+  auto type = [&](int n) {
+    ActivateMain();
+    spinner->setFocus();
+    QTest::keyClick(spinner, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(spinner, QString::number(n));
+    QApplication::processEvents();
+  };
+  struct Callout {
+    int i;
+    const char* text;
+    const char* control;
+  };
+  // The callouts shown are those listed, each on its control (the first of its name `in` shows).
+  auto expectCallouts = [&](QWidget& in, std::vector<Callout> expected) {
+    QTest::qWait(150);  // the second layout, once docked panels have laid out their controls
+    ASSERT_NE(c.Target(), nullptr);
+    EXPECT_EQ(ShownTexts(), static_cast<int>(expected.size()));
+    for (const Callout& e : expected) {
+      SCOPED_TRACE(e.text);
+      QLabel* text = c.Text(e.i);
+      ASSERT_TRUE(text->isVisible());
+      EXPECT_EQ(text->text(), QString::fromUtf8(e.text));
+      EXPECT_TRUE(c.Target()->rect().contains(text->geometry())) << "the text is cut at the window's edge";
+      QWidget* control = nullptr;
+      for (QWidget* w : in.findChildren<QWidget*>(e.control))
+        if (w->isVisible()) {
+          control = w;
+          break;
+        }
+      ASSERT_NE(control, nullptr) << e.control;
+      const QPoint marker = c.Marker(e.i)->mapToGlobal(c.Marker(e.i)->rect().center());
+      EXPECT_TRUE(QRect(control->mapToGlobal(QPoint(0, 0)), control->size()).contains(marker)) << e.control;
+      EXPECT_TRUE(c.Line(e.i)->isVisible());
+    }
+  };
+
+  // Sheet 4: the print settings in the main window, 65 pixels from its top; the window not shown.
+  type(4);
+  EXPECT_EQ(Help().Title()->text(), QString::fromUtf8("Opcje wydruku"));
+  printing::qt::PrintWindow* print = Main().PrintSettings();
+  ASSERT_NE(print, nullptr);
+  EXPECT_FALSE(print->isVisible());
+  QWidget& panel = print->Panel();
+  EXPECT_EQ(panel.parentWidget(), &Main());
+  EXPECT_TRUE(panel.isVisible());
+  EXPECT_EQ(panel.y(), shell::qt::MainWindow::kToolBarHeight + 10);
+  expectCallouts(panel, {{0, "Opcje wydruku", "GBOpcjePrint"},
+                         {1, "Lista profili do wyboru (aktywna po zaznaczeniu opcji \"Dokładnie\")", "SBLBox2"},
+                         {2, "Zakres wydruku", "GBZakres"},
+                         {3, "Drukowanie selektywne", "CBLpProfil2"},
+                         {4, "Wybór urządzenia", "RGZapis"},
+                         {5, "Wybór arkusza danych (tylko z poziomu pulpitu)", "RGZawartosc0"},
+                         {6, "Wybór tabel do jednoczesnego wydrukowania", "CBTrasa1"}});
+  Shot(Main(), "help-sheet-04.png");
+  // Another sheet: the panel goes with its window.
+  QPointer<QWidget> lent = &panel;
+  type(1);
+  EXPECT_EQ(Main().PrintSettings(), nullptr);
+  EXPECT_TRUE(lent.isNull());
+  EXPECT_EQ(ShownTexts(), 6);
+
+  // The plan opened by its button: sheet 20 on it.
+  QWidget& plan = Group(9);
+  QTest::mouseClick(Main().findChild<QPushButton*>("SBPlan"), Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] { return plan.isVisible() && QApplication::activeWindow() == &plan; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return spinner->value() == 20; }, 3000)) << spinner->value();
+  EXPECT_EQ(Help().Title()->text(), QString::fromUtf8("Podgląd planu sytuacyjnego"));
+  EXPECT_EQ(c.Target(), &plan);
+  expectCallouts(plan, {{0, "Konfiguracja podglądu", "PanelKonfig"},
+                        {1, "Ustawienia generatora", "SBGenerator"},
+                        {2, "Obsługa widoku (prawy klawisz myszki)", "PB01"},
+                        {3, "Zakres podglądu", "RGTrasa"},
+                        {4, "Obszar podglądu planu sytuacyjnego", "PB01"},
+                        {5, "Ładowanie map DXF, JPEG, BMP i WMF", "SBMapa"},
+                        {6, "Wydruk roboczy", "SBDrukuj"}});
+  Shot(plan, "help-sheet-20.png");
+
+  // Its "Generator": sheet 22 on the panel docked in the plan.
+  auto* planGenerator = plan.findChild<QPushButton*>("SBGenerator");
+  QTest::mouseClick(planGenerator, Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] { return spinner->value() == 22; }, 3000)) << spinner->value();
+  EXPECT_EQ(Help().Title()->text(), QString::fromUtf8("Parametry generatora"));
+  const std::vector<Callout> generatorCallouts = {{0, "Dokładność wykonania rysunku", "CmBoxRysunek"},
+                                                  {1, "Skala rysunkowa", "CmBoxSkalaX"},
+                                                  {2, "Zakres wydruku", "RGTrasa"},
+                                                  {4, "Selektywny wybór profili", "CBLpProfil1"},
+                                                  {5, "Format rysunku", "DBFormat"},
+                                                  {6, "Opcje rysunkowe", "DBRodzKresk"}};
+  std::vector<Callout> planGeneratorCallouts = generatorCallouts;
+  planGeneratorCallouts.push_back({3, "Układ współrzędnych w punkcie 0.0,0.0 [cm]", "CBUCS2"});
+  expectCallouts(plan, planGeneratorCallouts);
+  Shot(plan, "help-sheet-22-plan.png");
+
+  // Sheet 21 typed: the profile opens; sheet 22 from its own "Generator" moves the panel there.
+  type(21);
+  QWidget& profile = Group(10);
+  ASSERT_TRUE(WaitUntil([&] { return profile.isVisible(); }, 5000));
+  EXPECT_EQ(Help().Title()->text(), QString::fromUtf8("Podgląd profilu podłużnego"));
+  EXPECT_EQ(c.Target(), &profile);
+  expectCallouts(profile, {{1, "Ustawienia generatora", "SBGenerator"},
+                           {2, "Obsługa widoku (prawy klawisz myszki)", "PB01"},
+                           {3, "Zakres podglądu", "RGTrasa"},
+                           {4, "Obszar podglądu profilu podłużnego", "PB01"},
+                           {6, "Wydruk roboczy", "SBDrukuj"}});
+  Shot(profile, "help-sheet-21.png");
+  QTest::mouseClick(profile.findChild<QPushButton*>("SBGenerator"), Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] { return spinner->value() == 22; }, 3000)) << spinner->value();
+  EXPECT_EQ(c.Target(), &profile);
+  std::vector<Callout> profileGeneratorCallouts = generatorCallouts;
+  profileGeneratorCallouts.push_back({3, "Ograniczenie profilu do wybranych PZ", "CmBoxPZ1"});
+  expectCallouts(profile, profileGeneratorCallouts);
+  Shot(profile, "help-sheet-22-profile.png");
+
+  // Sheet 21 typed while the generator is down in the profile: the panel goes, the view's sheet.
+  type(21);
+  QTest::qWait(50);
+  EXPECT_FALSE(profile.findChild<QPushButton*>("SBGenerator")->isChecked());
+  EXPECT_EQ(Help().Title()->text(), QString::fromUtf8("Podgląd profilu podłużnego"));
+  EXPECT_EQ(ShownTexts(), 5);
+
+  // Help off: the callouts go.
+  ActivateMain();
+  ASSERT_TRUE(qttest::PressKey("F1"));
+  EXPECT_FALSE(Help().On());
 }
 
 TEST_F(HelpWindowsTest, QuickHelpJumpsToTheSheetsAndShowsTheKeys) {
