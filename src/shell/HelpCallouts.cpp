@@ -192,43 +192,44 @@ const ControlCallouts kPrintCallouts = {{
     {"Drukowanie selektywne", "CBLpProfil2", 15, 0.1},
     {"Wybór urządzenia", "RGZapis", -20},
     {"Wybór arkusza danych (tylko z poziomu pulpitu)", "RGZawartosc0", 20, 0.2},
-    {"Wybór tabel do jednoczesnego wydrukowania", "CBTrasa1", 20, 0.2},
+    {"Wybór tabel do jednoczesnego wydrukowania", "CBBilans1", 20, 0.2},
 }};
 
 // The drawing views (20, 21); the pane carries two callouts, the view's handling and its area.
 const ControlCallouts kPlanCallouts = {{
-    {"Konfiguracja podglądu", "PanelKonfig", 40},
-    {"Ustawienia generatora", "SBGenerator", 70},
+    {"Konfiguracja podglądu", "PanelKonfig", 70},
+    {"Ustawienia generatora", "SBGenerator", 130},
     {"Obsługa widoku (prawy klawisz myszki)", "PB01", 25, 0.3, 0.25},
-    {"Zakres podglądu", "RGTrasa", 100},
+    {"Zakres podglądu", "RGTrasa", 60},
     {"Obszar podglądu planu sytuacyjnego", "PB01", 30, 0.5, 0.55},
     {"Ładowanie map DXF, JPEG, BMP i WMF", "SBMapa", 40},
     {"Wydruk roboczy", "SBDrukuj", 70},
 }};
 const ControlCallouts kProfileCallouts = {{
     {},
-    {"Ustawienia generatora", "SBGenerator", 70},
+    {"Ustawienia generatora", "SBGenerator", 130},
     {"Obsługa widoku (prawy klawisz myszki)", "PB01", 25, 0.3, 0.25},
-    {"Zakres podglądu", "RGTrasa", 100},
+    {"Zakres podglądu", "RGTrasa", 60},
     {"Obszar podglądu profilu podłużnego", "PB01", 30, 0.5, 0.55},
     {},
     {"Wydruk roboczy", "SBDrukuj", 70},
 }};
 
 // The generator's panel docked in a view (22): the view's drawing settings and the panel's own.
+// The two boxes of one column are marked at either end, so that neither line crosses a text.
 const ControlCallouts kPlanGeneratorCallouts = {{
-    {"Dokładność wykonania rysunku", "CmBoxRysunek", 40},
-    {"Skala rysunkowa", "CmBoxSkalaX", 70},
-    {"Zakres wydruku", "RGTrasa", 100},
+    {"Dokładność wykonania rysunku", "CmBoxRysunek", 60, 0.85},
+    {"Skala rysunkowa", "CmBoxSkalaX", 110, 0.15},
+    {"Zakres wydruku", "RGTrasa", 40},
     {"Układ współrzędnych w punkcie 0.0,0.0 [cm]", "CBUCS2", 40},
     {"Selektywny wybór profili", "CBLpProfil1", 20},
     {"Format rysunku", "DBFormat", 20},
     {"Opcje rysunkowe", "DBRodzKresk", 20},
 }};
 const ControlCallouts kProfileGeneratorCallouts = {{
-    {"Dokładność wykonania rysunku", "CmBoxRysunek", 40},
-    {"Skala rysunkowa", "CmBoxSkalaX", 70},
-    {"Zakres wydruku", "RGTrasa", 100},
+    {"Dokładność wykonania rysunku", "CmBoxRysunek", 60, 0.85},
+    {"Skala rysunkowa", "CmBoxSkalaX", 110, 0.15},
+    {"Zakres wydruku", "RGTrasa", 40},
     {"Ograniczenie profilu do wybranych PZ", "CmBoxPZ1", 20},
     {"Selektywny wybór profili", "CBLpProfil1", 20},
     {"Format rysunku", "DBFormat", 20},

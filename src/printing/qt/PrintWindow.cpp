@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 #include "data/Program.h"
@@ -100,11 +101,16 @@ PrintWindow::PrintWindow(data::Program& program, PrintWindowLink link, QWidget* 
   }
   options->addWidget(printOptions_);
   options->addWidget(textOptions_);
+  options->addStretch(1);
+  ph->addLayout(options);
+  // Side by side, so that the panel also fits under the main window's tool bar (help sheet 4).
+  auto* valuesColumn = new QVBoxLayout();
   auto* values = new QGroupBox("Wartości", printer_);
   values->setObjectName("DBRadioAUTO");
   OptionRadio(values, "A7", {"bezwzględne", "ekranowe", "użytkownika"});
-  options->addWidget(values);
-  ph->addLayout(options);
+  valuesColumn->addWidget(values);
+  valuesColumn->addStretch(1);
+  ph->addLayout(valuesColumn);
 
   auto* right = new QVBoxLayout();
   auto* kind = new QGroupBox("Rodzaj wydruku", printer_);
@@ -128,6 +134,8 @@ PrintWindow::PrintWindow(data::Program& program, PrintWindowLink link, QWidget* 
   right->addWidget(fileLabel_);
   right->addWidget(file_);
   right->addStretch(1);
+  ph->addLayout(right);
+  auto* buttons = new QVBoxLayout();
   ok_ = new QPushButton("Wykonaj", printer_);
   ok_->setObjectName("BBOK");
   cancel_ = new QPushButton("Przerwij...", printer_);
@@ -136,12 +144,13 @@ PrintWindow::PrintWindow(data::Program& program, PrintWindowLink link, QWidget* 
   close_->setObjectName("BBClose");
   for (QPushButton* b : {ok_, cancel_, close_}) {
     b->setAutoDefault(false);
-    right->addWidget(b);
+    buttons->addWidget(b);
   }
+  buttons->addStretch(1);
   // Enabled only while a job prints.
   cancel_->setEnabled(false);
   ok_->setEnabled(static_cast<bool>(link_.RunJob));
-  ph->addLayout(right);
+  ph->addLayout(buttons);
   all->addWidget(printer_);
 
   // ---- GBZakres: the scope of the statements and of printing is one setting.
@@ -189,6 +198,8 @@ PrintWindow::PrintWindow(data::Program& program, PrintWindowLink link, QWidget* 
   ch->addWidget(dane);
   ch->addWidget(wyniki);
   all->addWidget(content_);
+  // Lent to a larger host, the panel keeps its controls at its top.
+  all->addStretch(1);
 
   connect(output_, &QButtonGroup::idClicked, this, [this] {
     if (!loading_) UpdateOutputControls();
@@ -236,10 +247,10 @@ QWidget& PrintWindow::LendPanel(QWidget* host, QPoint at) {
   CheckRadio(output_, OutputOnActivate(requested_));
   --loading_;
   panel_->setParent(host);
-  // It stands over what the host shows there.
+  // It covers what the host shows from there to its corner.
   panel_->setAutoFillBackground(true);
-  UpdateOutputControls();
   panel_->move(at);
+  UpdateOutputControls();
   panel_->show();
   panel_->raise();
   return *panel_;
@@ -358,8 +369,11 @@ void PrintWindow::UpdateOutputControls() {
   file_->setEnabled(c.FileName);
   fileLabel_->setEnabled(c.FileName);
   delimiterBox_->setEnabled(DelimiterEnabled(delimit_->isChecked()));
-  if (panel_->parent() != this) panel_->adjustSize();
-  else adjustSize();
+  if (QWidget* host = panel_->parentWidget(); host != this)
+    panel_->resize(std::max(panel_->sizeHint().width(), host->width() - panel_->x()),
+                   std::max(panel_->sizeHint().height(), host->height() - panel_->y()));
+  else
+    adjustSize();
 }
 
 void PrintWindow::UpdateContentEnabling() {

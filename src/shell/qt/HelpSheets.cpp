@@ -1,7 +1,6 @@
 #include "shell/qt/HelpSheets.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -87,7 +86,8 @@ HelpSheets::HelpSheets(MainWindow& main, QWidget* bar, QHBoxLayout* row, std::ve
   row->insertWidget(0, strip_);
   // Arrows and typed digits both land here; the guard in ShowHelpSheet stops re-entry.
   connect(spinner_, &QSpinBox::valueChanged, this, [this](int) { ShowHelpSheet(); });
-  connect(qApp, &QApplication::focusChanged, this, [this] { Follow(); });
+  // Queued: the focus also moves while a window is being destroyed, whose children are half gone.
+  connect(qApp, &QApplication::focusChanged, this, [this] { Follow(); }, Qt::QueuedConnection);
 }
 
 HelpSheets::~HelpSheets() = default;
@@ -160,6 +160,10 @@ void HelpSheets::ShowHelpSheet() {
     if (n == 4) {
       // The window itself stays hidden; its panel stands under the tool bar.
       QWidget& panel = main_.PrintWindowFor(nullptr).LendPanel(&main_, QPoint(0, MainWindow::kToolBarHeight + 10));
+      // A job run from the panel ends its window: the callouts go with the panel.
+      connect(&panel, &QObject::destroyed, this, [this] {
+        if (On() && callouts_->Target() == &main_ && spinner_->value() == 4) callouts_->Attach(nullptr);
+      });
       // Over the main window, so that no text is cut at the panel's edge.
       LayOutOnControls(n, panel, main_, c);
       return;
@@ -174,8 +178,9 @@ void HelpSheets::ShowHelpSheet() {
   } else if (n <= 11) {
     if ((ref = OpenSheetWindow(kRoute, n - 8))) {
       rowLine(ref, Rows(p, &data::TDM::Trasa));
-      if (auto* b = ref->findChild<QCheckBox*>("CBTeren")) c.RouteTerrain = b->isChecked();
-      if (auto* b = ref->findChild<QCheckBox*>("CBPlanXY")) c.RouteSpace = b->isChecked();
+      // The sheet's own state: its boxes on screen follow it later.
+      c.RouteTerrain = p.Controls.Checked(ctl::FormTrasa.CBTeren);
+      c.RouteSpace = p.Controls.Checked(ctl::FormTrasa.CBPlanXY);
     }
   } else if (n <= 14) {
     if ((ref = OpenSheetWindow(kSegments, n - 12))) rowLine(ref, Rows(p, &data::TDM::Wykopy));
@@ -254,14 +259,19 @@ void HelpSheets::ClosePrintWindow(bool lentOnly) {
 
 namespace {
 
-// The first of the controls of that name that `in` shows, in the client area of `on`.
+// The part of the first control of that name that `in` shows and no ancestor cuts off (a panel
+// scrolled sideways), in the client area of `on`; not shown when nothing of it is in view.
 ControlPlace PlaceOf(QWidget& in, QWidget& on, const std::string& name) {
   if (name.empty()) return {};
-  for (QWidget* w : in.findChildren<QWidget*>(QString::fromStdString(name)))
-    if (w->isVisibleTo(&in)) {
-      const QPoint at = w->mapTo(&on, QPoint(0, 0));
-      return {at.x(), at.y(), w->width(), w->height(), true};
-    }
+  for (QWidget* w : in.findChildren<QWidget*>(QString::fromStdString(name))) {
+    if (!w->isVisibleTo(&in)) continue;
+    QRect seen(w->mapTo(&on, QPoint(0, 0)), w->size());
+    for (QWidget* a = w->parentWidget(); a && a != &on; a = a->parentWidget())
+      seen &= QRect(a->mapTo(&on, QPoint(0, 0)), a->size());
+    seen &= on.rect();
+    if (seen.isEmpty()) continue;
+    return {seen.x(), seen.y(), seen.width(), seen.height(), true};
+  }
   return {};
 }
 

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QUrl>
@@ -834,7 +835,11 @@ GroupWindow& MainWindow::CreateGroupWindow(int number) {
     route.ShowAutoValues = [this] { return form_.ShowAutoValues; };
     route.ToggleSidewaysCursor = [this](int sheet) { sheets::ToggleSidewaysCursor(p_, sheet); };
     route.SetHelpSheet = [this](int sheet) { help_->SetSheet(sheet); };
-    route.ShowHelpSheet = [this] { help_->ShowHelpSheet(); };
+    // Only while the sheet shown describes the route sheet: its refresh must not bring forward
+    // the window another sheet describes.
+    route.ShowHelpSheet = [this] {
+      if (const int n = help_->Spinner()->value(); n >= 8 && n <= 11) help_->ShowHelpSheet();
+    };
     route.PopNodePicker = [this](int x, int y) {
       auto* menu = findChild<QMenu*>("WezlyMenu", Qt::FindDirectChildrenOnly);
       if (!menu) menu = BuildObjectTypeMenu(sheets::TypeFamily::Node, this);
@@ -1313,7 +1318,6 @@ void MainWindow::ToggleDescriptionsList() {
     link.Logic.PreviousGroup = &form_.PreviousGroup;
     link.Logic.HelpCalloutsOpen = [this] { return help_ && help_->On(); };
     link.Logic.CloseConfigWindows = [this](int except) { configWindows_->CloseConfigWindows(except); };
-    link.Logic.SetHelpSheet = [this](int sheet) { help_->SetSheet(sheet); };
     auto printCommand = [](int mode) {
       return mode == 0 ? MainCommand::Print : mode == 1 ? MainCommand::PrintCad : MainCommand::PrintText;
     };

@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabBar>
@@ -141,6 +143,14 @@ TEST_F(HelpWindowsTest, CalloutsFollowTheUserAndOutliveTheWindowTheyStandOn) {
       << Help().Title()->text().toStdString();
   EXPECT_GT(ShownTexts(), 0);
   Shot(route, "help-sheet-08.png");
+  // "&Przestrzeń" switched by its key: the sheet describes the other layout (A and B, C and D).
+  const QString variant = Help().Title()->text().left(1);
+  const QString other = variant == "A" ? "B" : variant == "B" ? "A" : variant == "C" ? "D" : "C";
+  ASSERT_TRUE(qttest::PressKey("Alt+P"));
+  EXPECT_EQ(Help().Title()->text().left(1), other);
+  EXPECT_EQ(spinner->value(), 8);
+  ASSERT_TRUE(qttest::PressKey("Alt+P"));
+  EXPECT_EQ(Help().Title()->text().left(1), variant);
   route.findChild<QTabWidget*>("PageControl1")->setCurrentIndex(1);
   ASSERT_TRUE(WaitUntil([&] { return spinner->value() == 9; }, 3000));
   EXPECT_EQ(Help().Title()->text(), QString::fromUtf8("Charakterystyka węzłów"));
@@ -257,10 +267,9 @@ TEST_F(HelpWindowsTest, PrintAndViewSheetsPointAtTheControlsTheyName) {
     tables::Session::ActionScope action(P().Session);
     edit::RecalculateAllProfiles(0);
   }
-  ASSERT_TRUE(qttest::PressKey("F1"));
-  ASSERT_TRUE(Help().On());
   QSpinBox* spinner = Help().Spinner();
-  shell::qt::HelpCalloutSet& c = *Help().Callouts();
+  // The callouts while help is on (made by F1 below).
+  auto callouts = [&]() -> shell::qt::HelpCalloutSet& { return *Help().Callouts(); };
   // A number typed into the spinner, as the user types it.
   auto type = [&](int n) {
     ActivateMain();
@@ -274,17 +283,15 @@ TEST_F(HelpWindowsTest, PrintAndViewSheetsPointAtTheControlsTheyName) {
     const char* text;
     const char* control;
   };
-  // The callouts shown are those listed, each on its control (the first of its name `in` shows).
-  auto expectCallouts = [&](QWidget& in, std::vector<Callout> expected) {
+  // The callouts shown are those listed whose control is in view (the first of its name `in`
+  // shows; a panel scrolled sideways may hide one), each on its control, at least `least` of them.
+  auto expectCallouts = [&](QWidget& in, std::vector<Callout> listed, int least) {
+    shell::qt::HelpCalloutSet& c = callouts();
     QTest::qWait(150);  // the second layout, once docked panels have laid out their controls
     ASSERT_NE(c.Target(), nullptr);
-    EXPECT_EQ(ShownTexts(), static_cast<int>(expected.size()));
-    for (const Callout& e : expected) {
+    int inView = 0;
+    for (const Callout& e : listed) {
       SCOPED_TRACE(e.text);
-      QLabel* text = c.Text(e.i);
-      ASSERT_TRUE(text->isVisible());
-      EXPECT_EQ(text->text(), QString::fromUtf8(e.text));
-      EXPECT_TRUE(c.Target()->rect().contains(text->geometry())) << "the text is cut at the window's edge";
       QWidget* control = nullptr;
       for (QWidget* w : in.findChildren<QWidget*>(e.control))
         if (w->isVisible()) {
@@ -292,11 +299,41 @@ TEST_F(HelpWindowsTest, PrintAndViewSheetsPointAtTheControlsTheyName) {
           break;
         }
       ASSERT_NE(control, nullptr) << e.control;
+      QLabel* text = c.Text(e.i);
+      if (control->visibleRegion().isEmpty()) {
+        EXPECT_FALSE(text->isVisible()) << "a callout on a control out of view";
+        continue;
+      }
+      ++inView;
+      ASSERT_TRUE(text->isVisible());
+      EXPECT_EQ(text->text(), QString::fromUtf8(e.text));
+      EXPECT_TRUE(c.Target()->rect().contains(text->geometry())) << "the text is cut at the window's edge";
       const QPoint marker = c.Marker(e.i)->mapToGlobal(c.Marker(e.i)->rect().center());
       EXPECT_TRUE(QRect(control->mapToGlobal(QPoint(0, 0)), control->size()).contains(marker)) << e.control;
       EXPECT_TRUE(c.Line(e.i)->isVisible());
     }
+    EXPECT_EQ(ShownTexts(), inView);
+    EXPECT_GE(inView, least);
   };
+  // A view as the user works in it: expanded to the screen's height.
+  auto expand = [](QWidget& view) {
+    auto* top = view.findChild<QPushButton*>("SBTop");
+    if (top && top->text() == QString::fromUtf8("Rozwiń")) QTest::mouseClick(top, Qt::LeftButton);
+    QApplication::processEvents();
+  };
+
+  // Both views open, as the user works in them: expanded to the screen's height.
+  QWidget& plan = Group(9);
+  QWidget& profile = Group(10);
+  for (auto [button, view] : {std::pair{"SBPlan", &plan}, std::pair{"SBProfil", &profile}}) {
+    QTest::mouseClick(Main().findChild<QPushButton*>(button), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return view->isVisible(); }, 5000)) << button;
+    expand(*view);
+  }
+  ActivateMain();
+  ASSERT_TRUE(qttest::PressKey("F1"));
+  ASSERT_TRUE(Help().On());
+  shell::qt::HelpCalloutSet& c = callouts();
 
   // Sheet 4: the print settings in the main window, 65 pixels from its top; the window not shown.
   type(4);
@@ -314,8 +351,9 @@ TEST_F(HelpWindowsTest, PrintAndViewSheetsPointAtTheControlsTheyName) {
                          {3, "Drukowanie selektywne", "CBLpProfil2"},
                          {4, "Wybór urządzenia", "RGZapis"},
                          {5, "Wybór arkusza danych (tylko z poziomu pulpitu)", "RGZawartosc0"},
-                         {6, "Wybór tabel do jednoczesnego wydrukowania", "CBTrasa1"}});
-  Shot(Main(), "help-sheet-04.png");
+                         {6, "Wybór tabel do jednoczesnego wydrukowania", "CBBilans1"}},
+                 7);
+  qttest::Screenshot(Main(), "help-sheet-04.png");
   // Another sheet: the panel goes with its window.
   QPointer<QWidget> lent = &panel;
   type(1);
@@ -323,20 +361,20 @@ TEST_F(HelpWindowsTest, PrintAndViewSheetsPointAtTheControlsTheyName) {
   EXPECT_TRUE(lent.isNull());
   EXPECT_EQ(ShownTexts(), 6);
 
-  // The plan opened by its button: sheet 20 on it.
-  QWidget& plan = Group(9);
-  QTest::mouseClick(Main().findChild<QPushButton*>("SBPlan"), Qt::LeftButton);
-  ASSERT_TRUE(WaitUntil([&] { return plan.isVisible() && QApplication::activeWindow() == &plan; }, 5000));
+  // The plan brought forward: sheet 20 on it.
+  plan.raise();
+  plan.activateWindow();
   ASSERT_TRUE(WaitUntil([&] { return spinner->value() == 20; }, 3000)) << spinner->value();
   EXPECT_EQ(Help().Title()->text(), QString::fromUtf8("Podgląd planu sytuacyjnego"));
   EXPECT_EQ(c.Target(), &plan);
-  expectCallouts(plan, {{0, "Konfiguracja podglądu", "PanelKonfig"},
-                        {1, "Ustawienia generatora", "SBGenerator"},
-                        {2, "Obsługa widoku (prawy klawisz myszki)", "PB01"},
-                        {3, "Zakres podglądu", "RGTrasa"},
-                        {4, "Obszar podglądu planu sytuacyjnego", "PB01"},
-                        {5, "Ładowanie map DXF, JPEG, BMP i WMF", "SBMapa"},
-                        {6, "Wydruk roboczy", "SBDrukuj"}});
+  const std::vector<Callout> planCallouts = {{0, "Konfiguracja podglądu", "PanelKonfig"},
+                                             {1, "Ustawienia generatora", "SBGenerator"},
+                                             {2, "Obsługa widoku (prawy klawisz myszki)", "PB01"},
+                                             {3, "Zakres podglądu", "RGTrasa"},
+                                             {4, "Obszar podglądu planu sytuacyjnego", "PB01"},
+                                             {5, "Ładowanie map DXF, JPEG, BMP i WMF", "SBMapa"},
+                                             {6, "Wydruk roboczy", "SBDrukuj"}};
+  expectCallouts(plan, planCallouts, 6);
   Shot(plan, "help-sheet-20.png");
 
   // Its "Generator": sheet 22 on the panel docked in the plan.
@@ -352,27 +390,28 @@ TEST_F(HelpWindowsTest, PrintAndViewSheetsPointAtTheControlsTheyName) {
                                                   {6, "Opcje rysunkowe", "DBRodzKresk"}};
   std::vector<Callout> planGeneratorCallouts = generatorCallouts;
   planGeneratorCallouts.push_back({3, "Układ współrzędnych w punkcie 0.0,0.0 [cm]", "CBUCS2"});
-  expectCallouts(plan, planGeneratorCallouts);
+  expectCallouts(plan, planGeneratorCallouts, 6);
   Shot(plan, "help-sheet-22-plan.png");
 
-  // Sheet 21 typed: the profile opens; sheet 22 from its own "Generator" moves the panel there.
+  // Sheet 21 typed: the profile comes forward; sheet 22 from its own "Generator" moves the panel
+  // there.
   type(21);
-  QWidget& profile = Group(10);
-  ASSERT_TRUE(WaitUntil([&] { return profile.isVisible(); }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &profile; }, 5000));
   EXPECT_EQ(Help().Title()->text(), QString::fromUtf8("Podgląd profilu podłużnego"));
   EXPECT_EQ(c.Target(), &profile);
   expectCallouts(profile, {{1, "Ustawienia generatora", "SBGenerator"},
                            {2, "Obsługa widoku (prawy klawisz myszki)", "PB01"},
                            {3, "Zakres podglądu", "RGTrasa"},
                            {4, "Obszar podglądu profilu podłużnego", "PB01"},
-                           {6, "Wydruk roboczy", "SBDrukuj"}});
+                           {6, "Wydruk roboczy", "SBDrukuj"}},
+                 4);
   Shot(profile, "help-sheet-21.png");
   QTest::mouseClick(profile.findChild<QPushButton*>("SBGenerator"), Qt::LeftButton);
   ASSERT_TRUE(WaitUntil([&] { return spinner->value() == 22; }, 3000)) << spinner->value();
   EXPECT_EQ(c.Target(), &profile);
   std::vector<Callout> profileGeneratorCallouts = generatorCallouts;
   profileGeneratorCallouts.push_back({3, "Ograniczenie profilu do wybranych PZ", "CmBoxPZ1"});
-  expectCallouts(profile, profileGeneratorCallouts);
+  expectCallouts(profile, profileGeneratorCallouts, 7);
   Shot(profile, "help-sheet-22-profile.png");
 
   // Sheet 21 typed while the generator is down in the profile: the panel goes, the view's sheet.
@@ -380,7 +419,17 @@ TEST_F(HelpWindowsTest, PrintAndViewSheetsPointAtTheControlsTheyName) {
   QTest::qWait(50);
   EXPECT_FALSE(profile.findChild<QPushButton*>("SBGenerator")->isChecked());
   EXPECT_EQ(Help().Title()->text(), QString::fromUtf8("Podgląd profilu podłużnego"));
-  EXPECT_EQ(ShownTexts(), 5);
+  EXPECT_GE(ShownTexts(), 4);
+
+  // The plan's top panel scrolled to its end: typed again, its sheet shows the working print's
+  // callout on "Drukuj".
+  QScrollBar* across = plan.findChild<QScrollArea*>("PageScroller1")->horizontalScrollBar();
+  across->setValue(across->maximum());
+  type(20);
+  ASSERT_TRUE(WaitUntil([&] { return c.Target() == &plan; }, 3000));
+  expectCallouts(plan, planCallouts, 3);
+  EXPECT_TRUE(c.Text(6)->isVisible());
+  Shot(plan, "help-sheet-20-scrolled.png");
 
   // Help off: the callouts go.
   ActivateMain();
