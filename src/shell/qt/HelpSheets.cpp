@@ -86,8 +86,11 @@ HelpSheets::HelpSheets(MainWindow& main, QWidget* bar, QHBoxLayout* row, std::ve
   row->insertWidget(0, strip_);
   // Arrows and typed digits both land here; the guard in ShowHelpSheet stops re-entry.
   connect(spinner_, &QSpinBox::valueChanged, this, [this](int) { ShowHelpSheet(); });
-  // Queued: the focus also moves while a window is being destroyed, whose children are half gone.
-  connect(qApp, &QApplication::focusChanged, this, [this] { Follow(); }, Qt::QueuedConnection);
+  // The dispatcher's own moves are not the user's. The rest are followed once the event is done:
+  // the focus also moves while a window is being destroyed, whose children are half gone.
+  connect(qApp, &QApplication::focusChanged, this, [this] {
+    if (!laying_) QMetaObject::invokeMethod(this, [this] { Follow(); }, Qt::QueuedConnection);
+  });
 }
 
 HelpSheets::~HelpSheets() = default;

@@ -218,6 +218,14 @@ TEST_F(HelpWindowsTest, TheConfigurationSheetsOpenTheirWindows) {
   EXPECT_EQ(ShownTexts(), 5);
   Shot(*options, "help-sheet-28.png");
 
+  // The vertical descriptions list activated while help is on closes the configuration windows.
+  spinner->setValue(23);
+  QPointer<QWidget> list = Main().Descriptions();
+  ASSERT_TRUE(WaitUntil([&] { return list && list->isActiveWindow(); }, 3000));
+  EXPECT_TRUE(WaitUntil([&] { return options.isNull() || !options->isVisible(); }, 3000));
+  list->close();
+  ASSERT_TRUE(WaitUntil([&] { return list.isNull(); }, 3000));
+
   spinner->setValue(24);
   ASSERT_TRUE(WaitUntil([&] { return config.Drawing() && config.Drawing()->isVisible(); }, 3000));
   EXPECT_EQ(c.Target(), static_cast<QWidget*>(config.Drawing()));
@@ -235,13 +243,6 @@ TEST_F(HelpWindowsTest, TheConfigurationSheetsOpenTheirWindows) {
   EXPECT_EQ(Help().Title()->text(), QString::fromUtf8("Konfiguracja odcinków"));
   EXPECT_EQ(c.Target(), text);
   Shot(*text, "help-sheet-35.png");
-
-  // The vertical descriptions list activated while help is on closes the configuration windows.
-  QPointer<QWidget> textWindow = text;
-  spinner->setValue(23);
-  ASSERT_TRUE(WaitUntil([&] { return Main().Descriptions() && Main().Descriptions()->isActiveWindow(); }, 3000));
-  EXPECT_TRUE(WaitUntil([&] { return textWindow.isNull() || !textWindow->isVisible(); }, 3000));
-  Main().Descriptions()->close();
 
   // The options window once more, then closed under its callouts.
   spinner->setValue(27);
@@ -430,6 +431,21 @@ TEST_F(HelpWindowsTest, PrintAndViewSheetsPointAtTheControlsTheyName) {
   expectCallouts(plan, planCallouts, 3);
   EXPECT_TRUE(c.Text(6)->isVisible());
   Shot(plan, "help-sheet-20-scrolled.png");
+
+  // The print command while sheet 4 shows: the window opens with its own panel, the one lent to
+  // the main window goes and its callouts with it.
+  type(4);
+  QPointer<QWidget> lentAgain = &Main().PrintSettings()->Panel();
+  ASSERT_EQ(lentAgain->parentWidget(), &Main());
+  Main().Commands().Run(shell::MainCommand::Print);
+  printing::qt::PrintWindow* shown = Main().PrintSettings();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(shown->isVisible());
+  EXPECT_EQ(shown->Panel().parentWidget(), shown);
+  EXPECT_TRUE(lentAgain.isNull());
+  EXPECT_EQ(ShownTexts(), 0);
+  shown->close();
+  QApplication::processEvents();
 
   // Help off: the callouts go.
   ActivateMain();
