@@ -238,14 +238,18 @@ PrintWindow::~PrintWindow() {
   if (panel_ && panel_->parent() != this) delete panel_;
 }
 
-QWidget& PrintWindow::LendPanel(QWidget* host, QPoint at) {
-  // FormShow and FormActivate as the main window's print command runs them.
-  requested_ = kOutputPrinter;
+void PrintWindow::Prepare(int requestedOutput) {
+  requested_ = requestedOutput;
   windows_ = link_.OpenWindows ? link_.OpenWindows() : TPrintWindows{};
   Load();
+  // FormActivate: the requested output, with its options.
   ++loading_;
   CheckRadio(output_, OutputOnActivate(requested_));
   --loading_;
+}
+
+QWidget& PrintWindow::LendPanel(QWidget* host, QPoint at) {
+  Prepare(kOutputPrinter);
   panel_->setParent(host);
   // It covers what the host shows from there to its corner.
   panel_->setAutoFillBackground(true);
@@ -292,13 +296,7 @@ void PrintWindow::Run(const std::function<void()>& command) {
 }
 
 void PrintWindow::ShowFor(int requestedOutput, QWidget* active) {
-  requested_ = requestedOutput;
-  windows_ = link_.OpenWindows ? link_.OpenWindows() : TPrintWindows{};
-  Load();
-  // FormActivate: the requested output, with its options.
-  ++loading_;
-  CheckRadio(output_, OutputOnActivate(requested_));
-  --loading_;
+  Prepare(requestedOutput);
   UpdateOutputControls();
   adjustSize();
 

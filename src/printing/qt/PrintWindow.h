@@ -75,6 +75,9 @@ class PrintWindow : public QDialog {
   void closeEvent(QCloseEvent* e) override;
 
  private:
+  // FormShow and FormActivate for the opener's request: the controls filled from the settings and
+  // the windows open now, the requested output chosen.
+  void Prepare(int requestedOutput);
   void Load();
   void UpdateOutputControls();
   void UpdateContentEnabling();

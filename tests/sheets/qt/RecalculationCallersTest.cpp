@@ -140,15 +140,9 @@ class RecalculationCallersTest : public segqt::SegmentsSheetFixture {
     if (c.State() != tables::DataSetState::Browse) c.Post();
     ASSERT_FALSE(P().BusyFlag);
   }
-};
-
-// Ctrl+PgDn in the route sheet copies the existing terrain down the nodes with "bieżące" chosen:
-// the current profile is computed as a whole at the end of the run.
-TEST_F(RecalculationCallersTest, RouteSheetCopyDownInTheCurrentScope) {
-  P().Controls.SetChecked(ctl::FormMain.RBProfileAll, false);
-  P().Controls.SetChecked(ctl::FormMain.RBProfileLokal, true);
-  WriteUncomputed("S3", kEnteredTerrain, 104.0);
-  const Levels before = Read(1);
+  // The route sheet opened by its group button, its terrain column at S3, and Ctrl+PgDn typed
+  // there with the copy's question answered "Tak".
+  void CopyTerrainDownFromS3() {
   Main().GroupButtonClick(3);
   sheets::qt::RouteSheetWindow* sheet = nullptr;
   ASSERT_TRUE(WaitUntil([&] {
@@ -173,6 +167,17 @@ TEST_F(RecalculationCallersTest, RouteSheetCopyDownInTheCurrentScope) {
     QTest::keyClick(&grid, Qt::Key_PageDown, Qt::ControlModifier);
     QApplication::processEvents();
   }
+  }
+};
+
+// Ctrl+PgDn in the route sheet copies the existing terrain down the nodes with "bieżące" chosen:
+// the current profile is computed as a whole at the end of the run.
+TEST_F(RecalculationCallersTest, RouteSheetCopyDownInTheCurrentScope) {
+  P().Controls.SetChecked(ctl::FormMain.RBProfileAll, false);
+  P().Controls.SetChecked(ctl::FormMain.RBProfileLokal, true);
+  WriteUncomputed("S3", kEnteredTerrain, 104.0);
+  const Levels before = Read(1);
+  ASSERT_NO_FATAL_FAILURE(CopyTerrainDownFromS3());
   EXPECT_FALSE(P().BusyFlag);
   EXPECT_TRUE(P().Controls.Checked(ctl::FormMain.RBProfileLokal));
   EXPECT_NEAR(RouteValue("S5", field::RTi), 104.0, 1e-9);
@@ -192,30 +197,7 @@ TEST_F(RecalculationCallersTest, RouteSheetCopyDownWithEveryProfileChosen) {
   ASSERT_TRUE(P().Controls.Checked(ctl::FormMain.RBProfileAll));
   // An entry no computation has seen yet.
   WriteUncomputed("S3", kEnteredTerrain, 104.0);
-  Main().GroupButtonClick(3);
-  sheets::qt::RouteSheetWindow* sheet = nullptr;
-  ASSERT_TRUE(WaitUntil([&] {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if ((sheet = w->findChild<sheets::qt::RouteSheetWindow*>("FormTrasa")) && sheet->isVisible()) return true;
-    return false;
-  }));
-  tables::Cursor& route = P().DM->Trasa;
-  for (route.First(); !route.Eof() && route.Fields(field::Pkt).AsString() != "S3";) route.Next();
-  ASSERT_EQ(route.Fields(field::Pkt).AsString(), "S3");
-  sheet->Pages().setCurrentIndex(static_cast<int>(sheets::RoutePage::Course));
-  qtgrid::CursorGridView& grid = sheet->EditableGrid(sheets::RoutePage::Course);
-  grid.setFocus();
-  const int row = sheet->Model(sheets::RoutePage::Course).CurrentRow();
-  grid.setCurrentIndex(grid.model()->index(row, sheet->ColumnOfField(sheets::RoutePage::Course, rf::ORTi)));
-  QApplication::processEvents();
-  {
-    ui::HeadlessShell quiet;
-    quiet.SetDataFolder(dataFolder);
-    quiet.QueueAnswer(ui::TModalAnswer::Yes);
-    ui::ScopedShell answering(quiet);
-    QTest::keyClick(&grid, Qt::Key_PageDown, Qt::ControlModifier);
-    QApplication::processEvents();
-  }
+  ASSERT_NO_FATAL_FAILURE(CopyTerrainDownFromS3());
   EXPECT_EQ(P().Controls.Text(ctl::FormMain.STxtObliczenia), "wykonane");
   EXPECT_TRUE(P().Controls.Checked(ctl::FormMain.RBProfileAll));
   EXPECT_FALSE(P().Controls.Checked(ctl::FormMain.RBProfileLokal));
