@@ -164,6 +164,14 @@ void RunPendingRecalculation() {
   sh.HideWaitNotice();
 }
 
+void SelectAllProfilesScope() {
+  ui::Controls& ui = App().Controls;
+  ui.SetChecked(ctl::FormMain.RBProfileLokal, false);
+  ui.SetChecked(ctl::FormMain.RBProfileAll, true);
+  RunPendingRecalculation();
+  drawing::RegenerateProfileView(true, true, false);
+}
+
 namespace {
 
 int32_t ProjectNumber() { return App().DM->Projekty.Fields(field::Projekt).AsInteger(); }

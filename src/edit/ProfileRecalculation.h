@@ -19,6 +19,10 @@ void RecalculateCurrentProfileAndRedraw();
 // end. The views are not drawn again here.
 void RunPendingRecalculation();
 
+// The scope "wszystkie" chosen (by the user or again at the end of a copy run): the main window
+// shows it, the pending recalculation runs and the profile view is drawn again with its crossings.
+void SelectAllProfilesScope();
+
 // Every profile of the current project computed again: each collector as a whole, then through its
 // connection points every branch and connection after it. The scope reads "wszystkie" meanwhile
 // and is given back, the status word is "wykonane" at the end and the plan drawn again. Mode 1 is

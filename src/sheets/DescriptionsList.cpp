@@ -102,6 +102,7 @@ void TDescriptionsList::ApplyFilter(int item) {
   list.First();
 }
 
+// The help sheet (23) follows the active window in the shell's help strip.
 void TDescriptionsList::Activated() {
   if (Links.HelpCalloutsOpen && Links.HelpCalloutsOpen() && Links.CloseConfigWindows)
     Links.CloseConfigWindows(kDescriptionsGroup);
@@ -109,7 +110,6 @@ void TDescriptionsList::Activated() {
     *Links.PreviousGroup = *Links.ActiveGroup;
     *Links.ActiveGroup = kDescriptionsGroup;
   }
-  if (Links.SetHelpSheet) Links.SetHelpSheet(kDescriptionsHelpSheet);
 }
 
 bool TDescriptionsList::FollowAuxProfile() {

@@ -16,7 +16,6 @@ namespace sheets {
 
 inline constexpr const char* kDescriptionsCaptionWord = "OPISY PIONOWE";
 inline constexpr int kDescriptionsGroup = 15;
-inline constexpr int kDescriptionsHelpSheet = 23;
 // The build waits this long after the window shows, so the window appears first.
 inline constexpr int kDescriptionsTimerMs = 100;
 
@@ -75,7 +74,6 @@ struct TDescriptionsLinks {
   std::function<void()> RefreshWindowCaptions;
   std::function<bool()> HelpCalloutsOpen;
   std::function<void(int exceptGroup)> CloseConfigWindows;
-  std::function<void(int sheet)> SetHelpSheet;
   // Makes the grid the window's active control (the filter's first step).
   std::function<void()> FocusGrid;
   int* ActiveGroup = nullptr;

@@ -258,10 +258,9 @@ void RouteSheet::CopyRouteValue(int p, GridKey key) {
           BusyScope busy(p_);
           compute::UpdateRouteTerrainLevels(p_.DP->TerenSpr.RecordCount(), true);
         }
+        // "wszystkie" chosen again carries the run into the connected profiles.
         if (scopeAll) {
-          p_.Controls.SetChecked(ctl::FormMain.RBProfileLokal, false);
-          p_.Controls.SetChecked(ctl::FormMain.RBProfileAll, true);
-          Call(link_.SelectAllProfilesScope);
+          edit::SelectAllProfilesScope();
         } else {
           edit::RecalculateCurrentProfileAndRedraw();
         }

@@ -31,8 +31,6 @@ inline constexpr const char* kChainageHint =
 // What the route sheet asks of the main window and the route engine beyond the shared steps; each
 // empty one does nothing.
 struct RouteSheetLink {
-  // The recalculation scope "wszystkie" chosen again (the main window's handler runs).
-  std::function<void()> SelectAllProfilesScope;
   // The main window's help sheet number.
   std::function<void(int sheet)> SetHelpSheet;
   // The help callouts of the help sheet now set laid out again.

@@ -441,12 +441,8 @@ void TFormOdcinki::CopySegmentValue(int key) {
     p_.RouteModelSpatial = 0;
     edit::CallHook(Services.SetDeferRecalc, false);
     if (allProfiles) {
-      // "wszystkie" chosen again runs what that choice runs: the pending recalculation, which
-      // carries the run into the connected profiles, and the profile view drawn with its crossings.
-      ui.SetChecked(ctl::FormMain.RBProfileLokal, false);
-      ui.SetChecked(ctl::FormMain.RBProfileAll, true);
-      edit::RunPendingRecalculation();
-      drawing::RegenerateProfileView(true, true, false);
+      // "wszystkie" chosen again carries the run into the connected profiles.
+      edit::SelectAllProfilesScope();
     } else {
       edit::RecalculateCurrentProfileAndRedraw();
     }
@@ -565,11 +561,8 @@ void TFormOdcinki::SBKatalogClick(bool down) {
   if (cfg.IsEmpty()) {
     ui.SetChecked(ctl::FormOdcinki.SBKatalog, false);
     ui.SetVisible(ctl::FormOdcinki.Panel1, false);
-    // The catalogue is filled in its editor; until that window exists the user is told so.
-    if (Services.OpenCatalogueEditor)
-      Services.OpenCatalogueEditor();
-    else
-      ui::Shell().ShowHintStrip(ui::kHintMessage, kEmptySegmentCatalogueHint);
+    // The catalogue is filled in its editor: the user is handed over to it.
+    edit::CallHook(Services.OpenCatalogueEditor);
     return;
   }
   DnCatalogue.clear();

@@ -80,7 +80,7 @@ struct TSegmentsSheetServices {
   std::function<void(int sheet)> ToggleSidewaysCursor;
   std::function<void(TSegmentPage page)> FocusGrid;  // the page's grid takes the focus
   std::function<void(int sheet)> SetHelpSheet;
-  // The descriptions window on its segment-catalogue tab; empty while that window does not exist.
+  // The catalogue's editor: the descriptions window on its ODCINKI tab with the default sets shown.
   std::function<void()> OpenCatalogueEditor;
   // The main window's level precision: decimals and the rounding factor the drawing compares with.
   std::function<void(int decimals, int roundingFactor)> SetLevelPrecision;
@@ -170,8 +170,5 @@ class TFormOdcinki {
 
 // The page-change tip shown on the 51st change.
 inline constexpr const char* kSegmentPageTip = kPageKeysTip;
-// "DN" with an empty segment catalogue while the catalogue's editor does not exist.
-inline constexpr const char* kEmptySegmentCatalogueHint =
-    "Katalog odcinków projektu jest pusty. Edycja katalogu będzie dostępna w kolejnej wersji programu.";
 
 }  // namespace sheets

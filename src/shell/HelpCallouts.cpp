@@ -63,6 +63,7 @@ const SheetTexts kSheets[] = {
      {{1, "Spadek sieci"}, {2, "Projektowana rzędna sieci"}, {3, "Metoda określania zagłębień"},
       {4, "Kierunek projektowania sieci"}, {5, "Metoda wprowadzania trasy"},
       {6, "Domyślny kierunek projektowania profilu"}, {7, "Opcje opisowe"}}},
+    // The print settings and the drawing views: their callouts stand on named controls (below).
     {4, "Opcje wydruku", {}},
     {5, "Struktura sieci",
      {{1, "Numer porządkowy profilu"}, {2, "Numer strukturalny profilu"}, {3, "Numer sieci lub miejsce włączenia"},
@@ -109,7 +110,6 @@ const SheetTexts kSheets[] = {
       {3, "Rzędna pierwszego punktu warstwy"}, {4, "Rzędna odniesienia (dla warstw poza trasą)"},
       {5, "Lokalizacja kolejnych punktów warstwy"}, {6, "Rzędna kolejnych punktów warstwy (opcjonalna)"},
       {7, "Oznaczenie kolejnych punktów warstwy (opcjonalne)"}}},
-    // The drawing views and the generator panel: their windows lay out their own callouts.
     {20, "Podgląd planu sytuacyjnego", {}},
     {21, "Podgląd profilu podłużnego", {}},
     {22, "Parametry generatora", {}},
@@ -174,6 +174,96 @@ const SheetTexts kRouteVariants[] = {
     {8, "D. Współrzędne punktów terenu", {{7, "Załamanie, azymut i współrzędne terenu - tylko do odczytu"}}},
 };
 
+// A callout standing on a named control of its window: the marker at the fractions (Fx, Fy) of
+// the control's box, the text's edge facing the marker TextDy below it (above when negative).
+struct ControlCallout {
+  const char* Text = nullptr;
+  const char* Control = nullptr;
+  int TextDy = 0;
+  double Fx = 0.5, Fy = 0.5;
+};
+using ControlCallouts = std::array<ControlCallout, kCallouts>;
+
+// The print settings' panel (sheet 4).
+const ControlCallouts kPrintCallouts = {{
+    {"Opcje wydruku", "GBOpcjePrint", 40},
+    {"Lista profili do wyboru (aktywna po zaznaczeniu opcji \"Dokładnie\")", "SBLBox2", 20},
+    {"Zakres wydruku", "GBZakres", -20, 0.3, 0.2},
+    {"Drukowanie selektywne", "CBLpProfil2", 15, 0.1},
+    {"Wybór urządzenia", "RGZapis", -20},
+    {"Wybór arkusza danych (tylko z poziomu pulpitu)", "RGZawartosc0", 20, 0.2},
+    {"Wybór tabel do jednoczesnego wydrukowania", "CBBilans1", 20, 0.2},
+}};
+
+// The drawing views (20, 21); the pane carries two callouts, the view's handling and its area.
+const ControlCallouts kPlanCallouts = {{
+    {"Konfiguracja podglądu", "PanelKonfig", 70},
+    {"Ustawienia generatora", "SBGenerator", 130},
+    {"Obsługa widoku (prawy klawisz myszki)", "PB01", 25, 0.3, 0.25},
+    {"Zakres podglądu", "RGTrasa", 60},
+    {"Obszar podglądu planu sytuacyjnego", "PB01", 30, 0.5, 0.55},
+    {"Ładowanie map DXF, JPEG, BMP i WMF", "SBMapa", 40},
+    {"Wydruk roboczy", "SBDrukuj", 70},
+}};
+const ControlCallouts kProfileCallouts = {{
+    {},
+    {"Ustawienia generatora", "SBGenerator", 130},
+    {"Obsługa widoku (prawy klawisz myszki)", "PB01", 25, 0.3, 0.25},
+    {"Zakres podglądu", "RGTrasa", 60},
+    {"Obszar podglądu profilu podłużnego", "PB01", 30, 0.5, 0.55},
+    {},
+    {"Wydruk roboczy", "SBDrukuj", 70},
+}};
+
+// The generator's panel docked in a view (22): the view's drawing settings and the panel's own.
+// The two boxes of one column are marked at either end, so that neither line crosses a text.
+const ControlCallouts kPlanGeneratorCallouts = {{
+    {"Dokładność wykonania rysunku", "CmBoxRysunek", 60, 0.85},
+    {"Skala rysunkowa", "CmBoxSkalaX", 110, 0.15},
+    {"Zakres wydruku", "RGTrasa", 40},
+    {"Układ współrzędnych w punkcie 0.0,0.0 [cm]", "CBUCS2", 40},
+    {"Selektywny wybór profili", "CBLpProfil1", 20},
+    {"Format rysunku", "DBFormat", 20},
+    {"Opcje rysunkowe", "DBRodzKresk", 20},
+}};
+const ControlCallouts kProfileGeneratorCallouts = {{
+    {"Dokładność wykonania rysunku", "CmBoxRysunek", 60, 0.85},
+    {"Skala rysunkowa", "CmBoxSkalaX", 110, 0.15},
+    {"Zakres wydruku", "RGTrasa", 40},
+    {"Ograniczenie profilu do wybranych PZ", "CmBoxPZ1", 20},
+    {"Selektywny wybór profili", "CBLpProfil1", 20},
+    {"Format rysunku", "DBFormat", 20},
+    {"Opcje rysunkowe", "DBRodzKresk", 20},
+}};
+
+const ControlCallouts* ControlCalloutsOf(int sheet, const HelpSheetContext& c) {
+  switch (sheet) {
+    case 4: return &kPrintCallouts;
+    case 20: return &kPlanCallouts;
+    case 21: return &kProfileCallouts;
+    case 22: return c.PlanView ? &kPlanGeneratorCallouts : &kProfileGeneratorCallouts;
+    default: return nullptr;
+  }
+}
+
+// Room a callout's text needs beside its edge: it turns to the other side of its marker rather
+// than leave the window.
+constexpr int kTextRoom = 24;
+
+void LayOutOnControls(THelpCallouts& h, const ControlCallouts& items, const HelpSheetContext& c) {
+  for (int i = 0; i < kCallouts; ++i) {
+    const ControlCallout& item = items[static_cast<size_t>(i)];
+    const ControlPlace& at = c.Controls[static_cast<size_t>(i)];
+    if (!item.Text || !at.Shown) continue;
+    h.Texts[i] = item.Text;
+    h.AnchorX[i] = at.Left + static_cast<int>(at.Width * item.Fx);
+    h.MarkerY[i] = at.Top + static_cast<int>(at.Height * item.Fy);
+    int dy = item.TextDy;
+    if ((dy > 0 && h.MarkerY[i] + dy + kTextRoom > c.Height) || (dy < 0 && h.MarkerY[i] + dy - kTextRoom < 0)) dy = -dy;
+    h.TextY[i] = h.MarkerY[i] + dy;
+  }
+}
+
 const SheetTexts* TextsOf(int sheet, const HelpSheetContext& c) {
   if (sheet == 8) return &kRouteVariants[(c.RouteTerrain ? 2 : 0) + (c.RouteSpace ? 1 : 0)];
   for (const SheetTexts& s : kSheets)
@@ -205,6 +295,14 @@ void SpreadLayout(THelpCallouts& h, int line, bool flip, int width) {
 
 }  // namespace
 
+std::array<std::string, kCallouts> HelpSheetControls(int sheet, const HelpSheetContext& c) {
+  std::array<std::string, kCallouts> names{};
+  if (const ControlCallouts* items = ControlCalloutsOf(sheet, c))
+    for (size_t i = 0; i < names.size(); ++i)
+      if ((*items)[i].Control) names[i] = (*items)[i].Control;
+  return names;
+}
+
 std::string HelpSheetTitle(int sheet, const HelpSheetContext& c) {
   const SheetTexts* s = TextsOf(sheet, c);
   return s ? s->Title : "";
@@ -215,6 +313,10 @@ THelpCallouts HelpSheetLayout(int sheet, const HelpSheetContext& c) {
   const SheetTexts* s = TextsOf(sheet, c);
   if (!s) return h;
   h.Title = s->Title;
+  if (const ControlCallouts* items = ControlCalloutsOf(sheet, c)) {
+    LayOutOnControls(h, *items, c);
+    return h;
+  }
   for (const auto& [n, text] : s->Items) h.Texts[n - 1] = text;
   if (sheet == 14)
     h.Texts[5] = c.BranchProfile ? "Wartości domyślne dla profilu" : "Wartości domyślne dla projektu";

@@ -252,8 +252,7 @@ void ScopeAllClick(TFormMain& form) {
   data::Program& p = form.Program();
   if (p.BusyFlag) return;
   tables::Session::ActionScope action(p.Session);
-  edit::RunPendingRecalculation();
-  if (profile::HasSheet()) drawing::RegenerateProfileView(true, true, false);
+  edit::SelectAllProfilesScope();
 }
 
 void ScopeLocalClick(TFormMain&) {}

@@ -499,18 +499,10 @@ TEST_F(SegmentsSheetTest, CatalogueEntryIsTakenOnlyWhenAsked) {
 TEST_F(SegmentsSheetTest, CatalogueListFromTheProjectsSegmentTexts) {
   Append("Baza12.db", {{"N0", int64_t(1)}, {"N1", int64_t(2)}, {"N9", Text("other")}, {"N39", Text("not listed")}});
   P().DM->CfgTxt.Refresh();
-  // An empty catalogue without its editor: the button comes up and the user is told why.
-  shell.ClearCalls();
-  sheet->SBKatalogClick(true);
-  EXPECT_FALSE(P().Controls.Visible(ctl::FormOdcinki.Panel1));
-  EXPECT_FALSE(P().Controls.Checked(ctl::FormOdcinki.SBKatalog));
-  ASSERT_EQ(shell.Calls().size(), 1u);
-  EXPECT_EQ(shell.Calls()[0].kind, ui::ShellCall::Kind::ShowHintStrip);
-  EXPECT_EQ(shell.Calls()[0].line1, kEmptySegmentCatalogueHint);
-
+  // An empty catalogue (other categories do not count) hands the user over to its editor; the
+  // button comes up (the window's own road: SegmentsSheetCopyRunTest).
   int editorOpened = 0;
   sheet->Services.OpenCatalogueEditor = [&] { ++editorOpened; };
-  // With its editor, an empty catalogue hands the user over to it.
   sheet->SBKatalogClick(true);
   EXPECT_EQ(editorOpened, 1);
   EXPECT_FALSE(P().Controls.Visible(ctl::FormOdcinki.Panel1));

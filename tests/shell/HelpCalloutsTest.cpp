@@ -1,6 +1,10 @@
 // The callouts' geometry and the help sheets' row line and layouts.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdlib>
+#include <string>
+
 #include "shell/HelpCallouts.h"
 
 namespace {
@@ -129,6 +133,79 @@ TEST(HelpSheetLayout, GivesTheTitlesTextsAndLayoutsOfTheSheets) {
   EXPECT_EQ(shell::HelpSheetTitle(36, c), "Konfiguracja studni");
   EXPECT_TRUE(shell::HelpSheetLayout(0, c).Title.empty());
   EXPECT_TRUE(shell::HelpSheetLayout(37, c).Title.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Sheets 4 and 20 to 22: the Part's texts, each marker on the control its text names wherever the
+// window has put that control, nothing for a control the window does not show, and a text near
+// the bottom turned above its marker.
+TEST(HelpSheetLayout, PrintAndViewSheetsStandOnTheControlsTheyName) {
+  using Texts = std::array<const char*, shell::kCallouts>;
+  const struct {
+    int sheet;
+    bool plan;
+    Texts texts;
+  } sheets[] = {
+      {4, true,
+       {"Opcje wydruku", "Lista profili do wyboru (aktywna po zaznaczeniu opcji \"Dokładnie\")", "Zakres wydruku",
+        "Drukowanie selektywne", "Wybór urządzenia", "Wybór arkusza danych (tylko z poziomu pulpitu)",
+        "Wybór tabel do jednoczesnego wydrukowania"}},
+      {20, true,
+       {"Konfiguracja podglądu", "Ustawienia generatora", "Obsługa widoku (prawy klawisz myszki)", "Zakres podglądu",
+        "Obszar podglądu planu sytuacyjnego", "Ładowanie map DXF, JPEG, BMP i WMF", "Wydruk roboczy"}},
+      {21, false,
+       {"", "Ustawienia generatora", "Obsługa widoku (prawy klawisz myszki)", "Zakres podglądu",
+        "Obszar podglądu profilu podłużnego", "", "Wydruk roboczy"}},
+      {22, true,
+       {"Dokładność wykonania rysunku", "Skala rysunkowa", "Zakres wydruku",
+        "Układ współrzędnych w punkcie 0.0,0.0 [cm]", "Selektywny wybór profili", "Format rysunku",
+        "Opcje rysunkowe"}},
+      {22, false,
+       {"Dokładność wykonania rysunku", "Skala rysunkowa", "Zakres wydruku", "Ograniczenie profilu do wybranych PZ",
+        "Selektywny wybór profili", "Format rysunku", "Opcje rysunkowe"}},
+  };
+  for (const auto& s : sheets) {
+    SCOPED_TRACE(std::to_string(s.sheet) + (s.plan ? " plan" : " profile"));
+    shell::HelpSheetContext c;
+    c.Width = 1200;
+    c.Height = 700;
+    c.PlanView = s.plan;
+    const std::array<std::string, shell::kCallouts> names = shell::HelpSheetControls(s.sheet, c);
+    // Every control shown, each in its own box.
+    for (int i = 0; i < shell::kCallouts; ++i) c.Controls[i] = {100 + 140 * i, 30 + 20 * i, 120, 40, true};
+    const shell::THelpCallouts h = shell::HelpSheetLayout(s.sheet, c);
+    EXPECT_EQ(h.Title, shell::HelpSheetTitle(s.sheet, c));
+    for (int i = 0; i < shell::kCallouts; ++i) {
+      SCOPED_TRACE(i + 1);
+      EXPECT_EQ(h.Texts[i], s.texts[i]);
+      EXPECT_EQ(names[i].empty(), h.Texts[i].empty()) << "a used callout names its control";
+      if (h.Texts[i].empty()) continue;
+      const shell::ControlPlace& at = c.Controls[i];
+      EXPECT_GE(h.AnchorX[i], at.Left);
+      EXPECT_LT(h.AnchorX[i], at.Left + at.Width);
+      EXPECT_GE(h.MarkerY[i], at.Top);
+      EXPECT_LT(h.MarkerY[i], at.Top + at.Height);
+      // The text stands clear of its marker, inside the window.
+      EXPECT_GE(std::abs(h.TextY[i] - h.MarkerY[i]), shell::kMarkerSize);
+      EXPECT_GE(h.TextY[i], 0);
+      EXPECT_LE(h.TextY[i], c.Height);
+    }
+    // A control the window does not show leaves its callout out; the others stay.
+    c.Controls[1].Shown = false;
+    const shell::THelpCallouts without = shell::HelpSheetLayout(s.sheet, c);
+    EXPECT_TRUE(without.Texts[1].empty());
+    EXPECT_EQ(without.Texts[6], h.Texts[6]);
+    // A control at the window's bottom: its text goes above the marker rather than out.
+    c.Controls[6] = {300, c.Height - 12, 100, 10, true};
+    const shell::THelpCallouts low = shell::HelpSheetLayout(s.sheet, c);
+    EXPECT_LT(low.TextY[6], low.MarkerY[6] - shell::kMarkerSize / 2);
+  }
+  // The other sheets name no controls.
+  for (int n : {1, 8, 23, 36})
+    for (const std::string& name : shell::HelpSheetControls(n, {})) EXPECT_TRUE(name.empty()) << n;
 }
 
 }  // namespace

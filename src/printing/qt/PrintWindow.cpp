@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 #include "data/Program.h"
@@ -53,13 +54,17 @@ PrintWindow::PrintWindow(data::Program& program, PrintWindowLink link, QWidget* 
   setWindowModality(Qt::ApplicationModal);
   setWindowTitle("Ustawienia drukowania");
 
-  auto* all = new QVBoxLayout(this);
-  all->setObjectName("PanelAll");
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSizeConstraint(QLayout::SetFixedSize);
+  panel_ = new QWidget(this);
+  panel_->setObjectName("PanelAll");
+  outer->addWidget(panel_);
+  auto* all = new QVBoxLayout(panel_);
   all->setContentsMargins(6, 6, 6, 6);
-  all->setSizeConstraint(QLayout::SetFixedSize);
 
   // ---- PanelPrinter: options, output, file name and the buttons.
-  printer_ = new QWidget(this);
+  printer_ = new QWidget(panel_);
   printer_->setObjectName("PanelPrinter");
   auto* ph = new QHBoxLayout(printer_);
   ph->setContentsMargins(0, 0, 0, 0);
@@ -96,11 +101,16 @@ PrintWindow::PrintWindow(data::Program& program, PrintWindowLink link, QWidget* 
   }
   options->addWidget(printOptions_);
   options->addWidget(textOptions_);
+  options->addStretch(1);
+  ph->addLayout(options);
+  // Side by side, so that the panel also fits under the main window's tool bar (help sheet 4).
+  auto* valuesColumn = new QVBoxLayout();
   auto* values = new QGroupBox("Wartości", printer_);
   values->setObjectName("DBRadioAUTO");
   OptionRadio(values, "A7", {"bezwzględne", "ekranowe", "użytkownika"});
-  options->addWidget(values);
-  ph->addLayout(options);
+  valuesColumn->addWidget(values);
+  valuesColumn->addStretch(1);
+  ph->addLayout(valuesColumn);
 
   auto* right = new QVBoxLayout();
   auto* kind = new QGroupBox("Rodzaj wydruku", printer_);
@@ -124,6 +134,8 @@ PrintWindow::PrintWindow(data::Program& program, PrintWindowLink link, QWidget* 
   right->addWidget(fileLabel_);
   right->addWidget(file_);
   right->addStretch(1);
+  ph->addLayout(right);
+  auto* buttons = new QVBoxLayout();
   ok_ = new QPushButton("Wykonaj", printer_);
   ok_->setObjectName("BBOK");
   cancel_ = new QPushButton("Przerwij...", printer_);
@@ -132,21 +144,22 @@ PrintWindow::PrintWindow(data::Program& program, PrintWindowLink link, QWidget* 
   close_->setObjectName("BBClose");
   for (QPushButton* b : {ok_, cancel_, close_}) {
     b->setAutoDefault(false);
-    right->addWidget(b);
+    buttons->addWidget(b);
   }
+  buttons->addStretch(1);
   // Enabled only while a job prints.
   cancel_->setEnabled(false);
   ok_->setEnabled(static_cast<bool>(link_.RunJob));
-  ph->addLayout(right);
+  ph->addLayout(buttons);
   all->addWidget(printer_);
 
   // ---- GBZakres: the scope of the statements and of printing is one setting.
-  scope_ = new statements::qt::ScopeControls(p_, [this](const std::function<void()>& c) { Run(c); }, this);
+  scope_ = new statements::qt::ScopeControls(p_, [this](const std::function<void()>& c) { Run(c); }, panel_);
   scope_->setTitle("Zakres wydruku");
   all->addWidget(scope_);
 
   // ---- PanelControl: the content groups, each item heading its tables' boxes.
-  content_ = new QWidget(this);
+  content_ = new QWidget(panel_);
   content_->setObjectName("PanelControl");
   auto* ch = new QHBoxLayout(content_);
   ch->setContentsMargins(0, 0, 0, 0);
@@ -185,6 +198,8 @@ PrintWindow::PrintWindow(data::Program& program, PrintWindowLink link, QWidget* 
   ch->addWidget(dane);
   ch->addWidget(wyniki);
   all->addWidget(content_);
+  // Lent to a larger host, the panel keeps its controls at its top.
+  all->addStretch(1);
 
   connect(output_, &QButtonGroup::idClicked, this, [this] {
     if (!loading_) UpdateOutputControls();
@@ -216,6 +231,33 @@ PrintWindow::PrintWindow(data::Program& program, PrintWindowLink link, QWidget* 
   connect(cancel_, &QPushButton::clicked, this, [this] {
     if (running_) abortRequested_ = true;
   });
+}
+
+PrintWindow::~PrintWindow() {
+  // A panel lent to another window is not among this window's children.
+  if (panel_ && panel_->parent() != this) delete panel_;
+}
+
+void PrintWindow::Prepare(int requestedOutput) {
+  requested_ = requestedOutput;
+  windows_ = link_.OpenWindows ? link_.OpenWindows() : TPrintWindows{};
+  Load();
+  // FormActivate: the requested output, with its options.
+  ++loading_;
+  CheckRadio(output_, OutputOnActivate(requested_));
+  --loading_;
+}
+
+QWidget& PrintWindow::LendPanel(QWidget* host, QPoint at) {
+  Prepare(kOutputPrinter);
+  panel_->setParent(host);
+  // It covers what the host shows from there to its corner.
+  panel_->setAutoFillBackground(true);
+  panel_->move(at);
+  UpdateOutputControls();
+  panel_->show();
+  panel_->raise();
+  return *panel_;
 }
 
 QCheckBox* PrintWindow::OptionBox(const char* name, const char* caption, const char* field, QWidget* parent) {
@@ -254,13 +296,7 @@ void PrintWindow::Run(const std::function<void()>& command) {
 }
 
 void PrintWindow::ShowFor(int requestedOutput, QWidget* active) {
-  requested_ = requestedOutput;
-  windows_ = link_.OpenWindows ? link_.OpenWindows() : TPrintWindows{};
-  Load();
-  // FormActivate: the requested output, with its options.
-  ++loading_;
-  CheckRadio(output_, OutputOnActivate(requested_));
-  --loading_;
+  Prepare(requestedOutput);
   UpdateOutputControls();
   adjustSize();
 
@@ -331,7 +367,11 @@ void PrintWindow::UpdateOutputControls() {
   file_->setEnabled(c.FileName);
   fileLabel_->setEnabled(c.FileName);
   delimiterBox_->setEnabled(DelimiterEnabled(delimit_->isChecked()));
-  adjustSize();
+  if (QWidget* host = panel_->parentWidget(); host != this)
+    panel_->resize(std::max(panel_->sizeHint().width(), host->width() - panel_->x()),
+                   std::max(panel_->sizeHint().height(), host->height() - panel_->y()));
+  else
+    adjustSize();
 }
 
 void PrintWindow::UpdateContentEnabling() {
@@ -424,6 +464,8 @@ void PrintWindow::closeEvent(QCloseEvent* e) {
     e->ignore();
     return;
   }
+  // A lent panel leaves its host with the window.
+  if (panel_ && panel_->parent() != this) panel_->hide();
   QDialog::closeEvent(e);
 }
 

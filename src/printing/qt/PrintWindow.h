@@ -4,6 +4,7 @@
 // main window's print commands, shown modally and freed when closed. "Wykonaj" hands the choice
 // to the print job through the link. The rules live in printing/PrintSettings.h.
 #include <QDialog>
+#include <QPointer>
 
 #include <array>
 #include <functional>
@@ -45,6 +46,7 @@ class PrintWindow : public QDialog {
 
  public:
   PrintWindow(data::Program& program, PrintWindowLink link, QWidget* parent = nullptr);
+  ~PrintWindow() override;
 
   // The opener's request (0 printer, 1 CAD file, 2 text file): the controls filled from the
   // settings and the windows open now, then shown modally and placed. `active`: the window the
@@ -55,6 +57,11 @@ class PrintWindow : public QDialog {
   std::optional<PrintWindowChoice> Choice() const;
 
   int RequestedOutput() const { return requested_; }
+
+  // Help sheet 4 shows the settings inside `host`: the window stays hidden and lends its panel
+  // ("PanelAll"), filled as on showing, with its top left at `at`. The panel goes with the window.
+  QWidget& LendPanel(QWidget* host, QPoint at);
+  QWidget& Panel() const { return *panel_; }
 
   // The job on the printer: while it runs "Przerwij..." is the only control that takes the user's
   // input (of every window), so that the data cannot change under the pages.
@@ -68,6 +75,9 @@ class PrintWindow : public QDialog {
   void closeEvent(QCloseEvent* e) override;
 
  private:
+  // FormShow and FormActivate for the opener's request: the controls filled from the settings and
+  // the windows open now, the requested output chosen.
+  void Prepare(int requestedOutput);
   void Load();
   void UpdateOutputControls();
   void UpdateContentEnabling();
@@ -86,6 +96,7 @@ class PrintWindow : public QDialog {
   bool abortRequested_ = false;
   TPrintWindows windows_;
 
+  QPointer<QWidget> panel_;          // PanelAll
   QWidget* printer_ = nullptr;       // PanelPrinter
   QGroupBox* printOptions_ = nullptr;  // GBOpcjePrint
   QGroupBox* textOptions_ = nullptr;   // GBOpcjeTxt

@@ -106,7 +106,7 @@ DescriptionsWindow::DescriptionsWindow(data::Program& program, DescriptionsWindo
     b->setObjectName(buttons[mode].first);
     const bool available = link_.Print && link_.PrintAvailable && link_.PrintAvailable(mode);
     b->setEnabled(available);
-    b->setToolTip(available ? QString("Shift + Ctrl + P lub T") : Q(kPrintLaterHint));
+    b->setToolTip("Shift + Ctrl + P lub T");
     b->setFocusPolicy(Qt::NoFocus);
     connect(b, &QPushButton::clicked, this, [this, mode] {
       if (link_.Print) link_.Print(mode);

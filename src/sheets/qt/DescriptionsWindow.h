@@ -44,9 +44,6 @@ class DescriptionsWindow : public QWidget {
 
  public:
   static constexpr int kWidth = 1018, kHeight = 413, kTop = 125;
-  // The print buttons' hint while printing does not exist.
-  static constexpr const char* kPrintLaterHint =
-      "Wydruki zestawień (drukarka, pliki GDR i TXT) będą dostępne w kolejnej wersji programu.";
 
   DescriptionsWindow(data::Program& program, DescriptionsWindowLink link, QWidget* parent = nullptr);
   ~DescriptionsWindow() override;

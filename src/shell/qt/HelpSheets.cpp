@@ -1,14 +1,15 @@
 #include "shell/qt/HelpSheets.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 
 #include <algorithm>
 #include <exception>
@@ -17,6 +18,7 @@
 #include "data/MainCursorSet.h"
 #include "data/Program.h"
 #include "platform/tables/Cursor.h"
+#include "printing/qt/PrintWindow.h"
 #include "sheets/qt/DescriptionsWindow.h"
 #include "shell/WindowGroups.h"
 #include "shell/qt/HelpCalloutSet.h"
@@ -84,7 +86,11 @@ HelpSheets::HelpSheets(MainWindow& main, QWidget* bar, QHBoxLayout* row, std::ve
   row->insertWidget(0, strip_);
   // Arrows and typed digits both land here; the guard in ShowHelpSheet stops re-entry.
   connect(spinner_, &QSpinBox::valueChanged, this, [this](int) { ShowHelpSheet(); });
-  connect(qApp, &QApplication::focusChanged, this, [this] { Follow(); });
+  // The dispatcher's own moves are not the user's. The rest are followed once the event is done:
+  // the focus also moves while a window is being destroyed, whose children are half gone.
+  connect(qApp, &QApplication::focusChanged, this, [this] {
+    if (!laying_) QMetaObject::invokeMethod(this, [this] { Follow(); }, Qt::QueuedConnection);
+  });
 }
 
 HelpSheets::~HelpSheets() = default;
@@ -97,6 +103,7 @@ void HelpSheets::NumberShown(bool on) {
 
 void HelpSheets::Toggle() {
   if (On()) {
+    ClosePrintWindow(true);
     callouts_.reset();
     NumberShown(false);
     title_->clear();
@@ -146,13 +153,26 @@ void HelpSheets::ShowHelpSheet() {
     c.Height = w->height();
     c.RowLine = SheetRowLine(rows, 0, GridTop(*w), w->height());
   };
+  // The print settings' panel shows in the main window for sheet 4 alone.
+  ClosePrintWindow(n > 4);
   if (n <= 4) {
     if (!main_.DesktopOpen()) {
       if (n == 4) main_.OpenDesktop();
       else NumberShown(false);  // no callouts over a collapsed desktop
     }
+    if (n == 4) {
+      // The window itself stays hidden; its panel stands under the tool bar.
+      QWidget& panel = main_.PrintWindowFor(nullptr).LendPanel(&main_, QPoint(0, MainWindow::kToolBarHeight + 10));
+      // A job run from the panel ends its window: the callouts go with the panel.
+      connect(&panel, &QObject::destroyed, this, [this] {
+        if (On() && callouts_->Target() == &main_ && spinner_->value() == 4) callouts_->Attach(nullptr);
+      });
+      // Over the main window, so that no text is cut at the panel's edge.
+      LayOutOnControls(n, panel, main_, c);
+      return;
+    }
     // The main window describes itself only while it is the active window.
-    if (n <= 3 && QApplication::activeWindow() != &main_) return;
+    if (QApplication::activeWindow() != &main_) return;
     ref = &main_;
     c.Width = main_.width();
     c.Height = main_.height();
@@ -161,8 +181,9 @@ void HelpSheets::ShowHelpSheet() {
   } else if (n <= 11) {
     if ((ref = OpenSheetWindow(kRoute, n - 8))) {
       rowLine(ref, Rows(p, &data::TDM::Trasa));
-      if (auto* b = ref->findChild<QCheckBox*>("CBTeren")) c.RouteTerrain = b->isChecked();
-      if (auto* b = ref->findChild<QCheckBox*>("CBPlanXY")) c.RouteSpace = b->isChecked();
+      // The sheet's own state: its boxes on screen follow it later.
+      c.RouteTerrain = p.Controls.Checked(ctl::FormTrasa.CBTeren);
+      c.RouteSpace = p.Controls.Checked(ctl::FormTrasa.CBPlanXY);
     }
   } else if (n <= 14) {
     if ((ref = OpenSheetWindow(kSegments, n - 12))) rowLine(ref, Rows(p, &data::TDM::Wykopy));
@@ -182,7 +203,10 @@ void HelpSheets::ShowHelpSheet() {
     if ((ref = OpenSheetWindow(kGeology, n - 18)))
       rowLine(ref, Rows(p, n == 18 ? &data::TDM::Odwierty : &data::TDM::Warstwy));
   } else if (n <= 22) {
-    ref = OpenSheetWindow(n == 20 ? kPlan : kProfile, -1);
+    if ((ref = OpenViewSheet(n, c))) {
+      LayOutOnControls(n, *ref, *ref, c);
+      return;
+    }
   } else if (n == 23) {
     if (!main_.Descriptions() || !main_.Descriptions()->isVisible()) main_.ToggleDescriptionsList();
     if ((ref = main_.Descriptions())) {
@@ -200,6 +224,80 @@ void HelpSheets::ShowHelpSheet() {
   title_->repaint();
   callouts_->Attach(ref);
   callouts_->LayOut(h, !spinner_->isHidden());
+}
+
+QWidget* HelpSheets::OpenViewSheet(int n, HelpSheetContext& c) {
+  auto generator = [](QWidget& w, bool down) {
+    // The user's button: the view docks or lets go of the panel and sets its own sheet.
+    if (auto* b = w.findChild<QPushButton*>("SBGenerator"); b && b->isChecked() != down) b->click();
+  };
+  GroupWindow& plan = main_.CreateGroupWindow(LayoutNumberOfGroup(kPlan));
+  GroupWindow& profile = main_.CreateGroupWindow(LayoutNumberOfGroup(kProfile));
+  if (n != 22) {
+    GroupWindow& w = n == 20 ? plan : profile;
+    c.PlanView = n == 20;
+    if (w.isVisible()) generator(w, false);
+    return OpenSheetWindow(n == 20 ? kPlan : kProfile, -1);
+  }
+  if (!plan.isVisible() && !profile.isVisible()) OpenSheetWindow(kProfile, -1);
+  // The plan while the user is in it, else the profile, else a plan shown behind another window.
+  GroupWindow* w = plan.isVisible() && QApplication::activeWindow() == &plan ? &plan
+                   : profile.isVisible()                                     ? &profile
+                   : plan.isVisible()                                        ? &plan
+                                                                             : nullptr;
+  if (!w) return nullptr;
+  c.PlanView = w == &plan;
+  generator(*w, true);
+  w->raise();
+  w->activateWindow();
+  return w;
+}
+
+void HelpSheets::ClosePrintWindow(bool lentOnly) {
+  printing::qt::PrintWindow* w = main_.PrintSettings();
+  if (!w || (lentOnly && w->isVisible())) return;
+  if (callouts_ && (callouts_->Target() == &w->Panel() || callouts_->Target() == w)) callouts_->Attach(nullptr);
+  delete w;
+}
+
+namespace {
+
+// The part of the first control of that name that `in` shows and no ancestor cuts off (a panel
+// scrolled sideways), in the client area of `on`; not shown when nothing of it is in view.
+ControlPlace PlaceOf(QWidget& in, QWidget& on, const std::string& name) {
+  if (name.empty()) return {};
+  for (QWidget* w : in.findChildren<QWidget*>(QString::fromStdString(name))) {
+    if (!w->isVisibleTo(&in)) continue;
+    QRect seen(w->mapTo(&on, QPoint(0, 0)), w->size());
+    for (QWidget* a = w->parentWidget(); a && a != &on; a = a->parentWidget())
+      seen &= QRect(a->mapTo(&on, QPoint(0, 0)), a->size());
+    seen &= on.rect();
+    if (seen.isEmpty()) continue;
+    return {seen.x(), seen.y(), seen.width(), seen.height(), true};
+  }
+  return {};
+}
+
+}  // namespace
+
+void HelpSheets::LayOutOnControls(int n, QWidget& controls, QWidget& on, HelpSheetContext c) {
+  auto layOut = [this, n, c](QWidget& in, QWidget& over) mutable {
+    c.Width = over.width();
+    c.Height = over.height();
+    const std::array<std::string, kCallouts> names = HelpSheetControls(n, c);
+    for (size_t i = 0; i < names.size(); ++i) c.Controls[i] = PlaceOf(in, over, names[i]);
+    const THelpCallouts h = HelpSheetLayout(n, c);
+    title_->setText(QString::fromStdString(h.Title));
+    title_->repaint();
+    callouts_->Attach(&over);
+    callouts_->LayOut(h, !spinner_->isHidden());
+  };
+  layOut(controls, on);
+  // A panel just docked or shown lays its controls out when the events come: once more then, if
+  // the user still looks at this sheet.
+  QTimer::singleShot(100, this, [this, n, layOut, in = QPointer<QWidget>(&controls), over = QPointer<QWidget>(&on)]() mutable {
+    if (On() && in && over && spinner_->value() == n && callouts_->Target() == over) layOut(*in, *over);
+  });
 }
 
 // The sheet the active window describes now: a sheet's number by its page, the views', the list's.

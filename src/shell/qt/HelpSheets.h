@@ -53,8 +53,15 @@ class HelpSheets : public QObject {
   int SheetOfActiveWindow() const;
   void NumberShown(bool on);
   QWidget* OpenSheetWindow(int group, int page);
-  void SetupMain(int sheet);
-  void SetupGroup(int sheet, int group, int page);
+  // Sheets 20 to 22: the view described, opened when closed, with the generator's panel shown in
+  // it for 22 and put away for 20 and 21; null when the user declined.
+  QWidget* OpenViewSheet(int sheet, HelpSheetContext& c);
+  // The print window goes (its panel lent to the main window with it); `lentOnly`: only while
+  // it is not shown as a window of its own.
+  void ClosePrintWindow(bool lentOnly);
+  // Sheets 4 and 20 to 22: the places of the controls their callouts name (found in `controls`),
+  // then the layout over `on`.
+  void LayOutOnControls(int sheet, QWidget& controls, QWidget& on, HelpSheetContext c);
 
   MainWindow& main_;
   QWidget* strip_;

@@ -7,6 +7,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QWheelEvent>
 #include <QTabBar>
 #include <QCloseEvent>
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QUrl>
@@ -152,6 +154,12 @@ QWidget* NewSegmentsSheet(data::Program& p, MainWindow& main, const sheets::Shee
     f.LevelRoundingFactor = rounding;
   };
   s.ToggleSidewaysCursor = [&p](int sheetNumber) { sheets::ToggleSidewaysCursor(p, sheetNumber); };
+  // An empty catalogue is filled in its editor: the descriptions window's ODCINKI tab (help sheet
+  // 35 describes it), with the default sets shown to take the sizes from.
+  s.OpenCatalogueEditor = [&main] {
+    QWidget* w = main.ShowConfigSheet(35);
+    if (auto* sets = w ? w->findChild<QCheckBox*>("CBZestaw") : nullptr; sets && !sets->isChecked()) sets->click();
+  };
   return sheet;
 }
 
@@ -845,6 +853,11 @@ GroupWindow& MainWindow::CreateGroupWindow(int number) {
     route.ShowAutoValues = [this] { return form_.ShowAutoValues; };
     route.ToggleSidewaysCursor = [this](int sheet) { sheets::ToggleSidewaysCursor(p_, sheet); };
     route.SetHelpSheet = [this](int sheet) { help_->SetSheet(sheet); };
+    // Only while the sheet shown describes the route sheet: its refresh must not bring forward
+    // the window another sheet describes.
+    route.ShowHelpSheet = [this] {
+      if (const int n = help_->Spinner()->value(); n >= 8 && n <= 11) help_->ShowHelpSheet();
+    };
     route.PopNodePicker = [this](int x, int y) {
       auto* menu = findChild<QMenu*>("WezlyMenu", Qt::FindDirectChildrenOnly);
       if (!menu) menu = BuildObjectTypeMenu(sheets::TypeFamily::Node, this);
@@ -1342,6 +1355,8 @@ void MainWindow::ToggleDescriptionsList() {
     link.Logic.RefreshWindowCaptions = [this] { Refresh(); };
     link.Logic.ActiveGroup = &form_.ActiveGroup;
     link.Logic.PreviousGroup = &form_.PreviousGroup;
+    link.Logic.HelpCalloutsOpen = [this] { return help_ && help_->On(); };
+    link.Logic.CloseConfigWindows = [this](int except) { configWindows_->CloseConfigWindows(except); };
     auto printCommand = [](int mode) {
       return mode == 0 ? MainCommand::Print : mode == 1 ? MainCommand::PrintCad : MainCommand::PrintText;
     };
@@ -1447,11 +1462,18 @@ printing::TOpenWindow StatementWindowState(statements::qt::StatementWindow* w) {
 void MainWindow::ShowPrintWindow(int output) {
   QWidget* active = QApplication::activeWindow();
   CloseViews();
-  if (print_) {
+  if (print_ && print_->isVisible()) {
     print_->raise();
     print_->activateWindow();
     return;
   }
+  // One whose panel help sheet 4 shows goes: the window opens for the window printed from.
+  delete print_;
+  PrintWindowFor(active).ShowFor(output, active && active != this ? active : nullptr);
+}
+
+printing::qt::PrintWindow& MainWindow::PrintWindowFor(QWidget* active) {
+  if (print_) return *print_;
   printing::qt::PrintWindowLink link;
   link.OpenWindows = [this, active] {
     printing::TPrintWindows w;
@@ -1517,7 +1539,7 @@ void MainWindow::ShowPrintWindow(int output) {
   link.MainWindowFrame = [this] { return frameGeometry(); };
   link.DockTop = [this] { return LineUnderToolBar(); };
   print_ = new printing::qt::PrintWindow(p_, std::move(link), this);
-  print_->ShowFor(output, active && active != this ? active : nullptr);
+  return *print_;
 }
 
 void MainWindow::CloseViews() {

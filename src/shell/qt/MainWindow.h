@@ -180,11 +180,15 @@ class MainWindow : public QWidget, public MainWindowHost {
   void ShowNodeList();
   statements::qt::WellElementsWindow* WellElements() const;
   void ShowWellElements();
-  // The print settings window while it is shown (made by the print commands, freed when closed).
+  // The print settings window while it exists (made by the print commands or for help sheet 4,
+  // freed when closed).
   printing::qt::PrintWindow* PrintSettings() const;
   // The print commands: the drawing views close, the window opens modally for the output (0
   // printer, 1 CAD file, 2 text file) with the content of the window printed from.
   void ShowPrintWindow(int output);
+  // The print settings window, made when missing and not shown; `active`: the window printed from
+  // (null: this one).
+  printing::qt::PrintWindow& PrintWindowFor(QWidget* active);
 
   // The help sheets (F1) with their callouts, the quick-help panel (Ctrl+F1; made on first use,
   // freed when closed, null while not shown) and the training window (made on first use, kept).

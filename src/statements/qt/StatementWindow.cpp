@@ -20,9 +20,6 @@ namespace statements::qt {
 
 namespace {
 
-constexpr const char* kPrintLaterHint =
-    "Wydruki zestawień (drukarka, pliki GDR i TXT) będą dostępne w kolejnej wersji programu.";
-
 QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 
 std::vector<ui::GridColumn> ModelColumns(std::span<const StatementColumn> columns) {
@@ -98,7 +95,7 @@ void StatementWindow::AddOutputButtons() {
     const int mode = modes[i];
     const bool available = link_.Print && link_.PrintAvailable && link_.PrintAvailable(mode);
     b->setEnabled(available);
-    b->setToolTip(available ? QString("Shift + Ctrl + P lub T") : QString::fromUtf8(kPrintLaterHint));
+    b->setToolTip("Shift + Ctrl + P lub T");
     b->setFocusPolicy(Qt::NoFocus);
     connect(b, &QPushButton::clicked, this, [this, mode] {
       if (link_.Print) link_.Print(mode);

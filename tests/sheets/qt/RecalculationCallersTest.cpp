@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QRadioButton>
 #include <QTest>
 
 #include <cmath>
@@ -139,15 +140,9 @@ class RecalculationCallersTest : public segqt::SegmentsSheetFixture {
     if (c.State() != tables::DataSetState::Browse) c.Post();
     ASSERT_FALSE(P().BusyFlag);
   }
-};
-
-// Ctrl+PgDn in the route sheet copies the existing terrain down the nodes with "bieżące" chosen:
-// the current profile is computed as a whole at the end of the run.
-TEST_F(RecalculationCallersTest, RouteSheetCopyDownInTheCurrentScope) {
-  P().Controls.SetChecked(ctl::FormMain.RBProfileAll, false);
-  P().Controls.SetChecked(ctl::FormMain.RBProfileLokal, true);
-  WriteUncomputed("S3", kEnteredTerrain, 104.0);
-  const Levels before = Read(1);
+  // The route sheet opened by its group button, its terrain column at S3, and Ctrl+PgDn typed
+  // there with the copy's question answered "Tak".
+  void CopyTerrainDownFromS3() {
   Main().GroupButtonClick(3);
   sheets::qt::RouteSheetWindow* sheet = nullptr;
   ASSERT_TRUE(WaitUntil([&] {
@@ -172,11 +167,45 @@ TEST_F(RecalculationCallersTest, RouteSheetCopyDownInTheCurrentScope) {
     QTest::keyClick(&grid, Qt::Key_PageDown, Qt::ControlModifier);
     QApplication::processEvents();
   }
+  }
+};
+
+// Ctrl+PgDn in the route sheet copies the existing terrain down the nodes with "bieżące" chosen:
+// the current profile is computed as a whole at the end of the run.
+TEST_F(RecalculationCallersTest, RouteSheetCopyDownInTheCurrentScope) {
+  P().Controls.SetChecked(ctl::FormMain.RBProfileAll, false);
+  P().Controls.SetChecked(ctl::FormMain.RBProfileLokal, true);
+  WriteUncomputed("S3", kEnteredTerrain, 104.0);
+  const Levels before = Read(1);
+  ASSERT_NO_FATAL_FAILURE(CopyTerrainDownFromS3());
   EXPECT_FALSE(P().BusyFlag);
   EXPECT_TRUE(P().Controls.Checked(ctl::FormMain.RBProfileLokal));
   EXPECT_NEAR(RouteValue("S5", field::RTi), 104.0, 1e-9);
   EXPECT_FALSE(Same(Read(1), before)) << "the copy changed the profile's levels";
   ExpectWhole(1);
+}
+
+// The same copy with "wszystkie" chosen by the user: the run ends as that choice does, with the
+// pending recalculation, which carries it through the network; the status leaves "oczekiwane".
+TEST_F(RecalculationCallersTest, RouteSheetCopyDownWithEveryProfileChosen) {
+  auto* all = Main().findChild<QRadioButton*>("RBProfileAll");
+  ASSERT_NE(all, nullptr);
+  P().Controls.SetChecked(ctl::FormMain.RBProfileAll, false);
+  P().Controls.SetChecked(ctl::FormMain.RBProfileLokal, true);
+  QTest::mouseClick(all, Qt::LeftButton, {}, QPoint(4, all->height() / 2));
+  QApplication::processEvents();
+  ASSERT_TRUE(P().Controls.Checked(ctl::FormMain.RBProfileAll));
+  // An entry no computation has seen yet.
+  WriteUncomputed("S3", kEnteredTerrain, 104.0);
+  ASSERT_NO_FATAL_FAILURE(CopyTerrainDownFromS3());
+  EXPECT_EQ(P().Controls.Text(ctl::FormMain.STxtObliczenia), "wykonane");
+  EXPECT_TRUE(P().Controls.Checked(ctl::FormMain.RBProfileAll));
+  EXPECT_FALSE(P().Controls.Checked(ctl::FormMain.RBProfileLokal));
+  EXPECT_TRUE(all->isChecked()) << "the main window shows the scope chosen again";
+  EXPECT_FALSE(Main().Form().DeferRecalc);
+  EXPECT_FALSE(P().BusyFlag);
+  EXPECT_NEAR(RouteValue("S5", field::RTi), 104.0, 1e-9);
+  ExpectWhole();
 }
 
 // A change in the profile table that the computation depends on: each recomputes every profile

@@ -1,11 +1,12 @@
 // The segments sheet's copy runs and its catalogue button in the started program, with the
 // program's own boxes and hint strip: Ctrl+PgDn and Ctrl+PgUp write the column and then compute
 // the profile again (the current one alone, or with its connections when "wszystkie" is chosen),
-// and "DN" over an empty catalogue tells the user why no list opens.
+// and "DN" over an empty catalogue opens the catalogue's editor.
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QLabel>
+#include <QCheckBox>
+#include <QTabBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -20,7 +21,7 @@
 #include "platform/qt/CursorTableModel.h"
 #include "platform/qt/TwinGridView.h"
 #include "platform/ui/HeadlessShell.h"
-#include "shell/qt/QtShell.h"
+#include "shell/qt/TextConfigWindow.h"
 #include "sheets/SegmentsSheet.h"
 #include "sheets/qt/SegmentsSheetWindow.h"
 
@@ -162,9 +163,9 @@ TEST_F(SegmentsSheetCopyRunTest, CtrlPgUpWithEveryProfileChosenRunsThePendingRec
   EXPECT_FALSE(P().BusyFlag);
 }
 
-// "DN" over an empty segment catalogue: the catalogue's editor does not exist yet, so the button
-// comes up again and the program's hint strip says why no list opened.
-TEST_F(SegmentsSheetCopyRunTest, TheCatalogueButtonOverAnEmptyCatalogueSaysWhy) {
+// "DN" over an empty segment catalogue hands the user over to the catalogue's editor: the
+// descriptions window on its ODCINKI tab with the default sets shown, to take the sizes from.
+TEST_F(SegmentsSheetCopyRunTest, TheCatalogueButtonOverAnEmptyCatalogueOpensItsEditor) {
   ClickCell("S3", segcol::ODn);
   auto* button = sheet->findChild<QToolButton*>("SBKatalog");
   ASSERT_NE(button, nullptr);
@@ -172,13 +173,19 @@ TEST_F(SegmentsSheetCopyRunTest, TheCatalogueButtonOverAnEmptyCatalogueSaysWhy) 
   QApplication::processEvents();
   EXPECT_FALSE(button->isChecked());
   EXPECT_FALSE(sheet->findChild<QWidget*>("Panel1")->isVisible());
-  QWidget* strip = run->Shell()->HintStrip();
-  ASSERT_NE(strip, nullptr);
-  EXPECT_TRUE(strip->isVisible());
-  auto* text = strip->findChild<QLabel*>("HintText");
-  ASSERT_NE(text, nullptr);
-  EXPECT_EQ(text->text().toStdString(), kEmptySegmentCatalogueHint);
-  qttest::Screenshot(*sheet->window(), "segments-empty-catalogue.png");
+  auto* editor = Main().findChild<shell::qt::TextConfigWindow*>("FormTxt", Qt::FindDirectChildrenOnly);
+  ASSERT_NE(editor, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return editor->isVisible(); }, 3000));
+  auto* tabs = editor->findChild<QTabBar*>("TabControl1");
+  ASSERT_NE(tabs, nullptr);
+  EXPECT_EQ(tabs->tabText(tabs->currentIndex()), "ODCINKI");
+  auto* sets = editor->findChild<QCheckBox*>("CBZestaw");
+  ASSERT_NE(sets, nullptr);
+  EXPECT_TRUE(sets->isChecked());
+  EXPECT_TRUE(editor->Logic().DefaultSets()) << "the window shows the default sets, not the box alone";
+  EXPECT_EQ(editor->Logic().Tab(), 4);
+  EXPECT_FALSE(P().BusyFlag);
+  qttest::Screenshot(*editor, "segments-empty-catalogue-editor.png");
 }
 
 }  // namespace

@@ -12,10 +12,13 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <fstream>
@@ -39,9 +42,12 @@
 #include "shell/qt/QuickHelpPanel.h"
 #include "shell/qt/Startup.h"
 #include "shell/qt/TrainingWindow.h"
+#include "edit/ProfileRecalculation.h"
+#include "printing/qt/PrintWindow.h"
 #include "sheets/GeologySheetRules.h"
 #include "sheets/qt/DescriptionsWindow.h"
 #include "sheets/qt/GeologySheetWindow.h"
+#include "../../sheets/qt/SampleNetwork.h"
 
 namespace {
 
@@ -137,6 +143,14 @@ TEST_F(HelpWindowsTest, CalloutsFollowTheUserAndOutliveTheWindowTheyStandOn) {
       << Help().Title()->text().toStdString();
   EXPECT_GT(ShownTexts(), 0);
   Shot(route, "help-sheet-08.png");
+  // "&Przestrzeń" switched by its key: the sheet describes the other layout (A and B, C and D).
+  const QString variant = Help().Title()->text().left(1);
+  const QString other = variant == "A" ? "B" : variant == "B" ? "A" : variant == "C" ? "D" : "C";
+  ASSERT_TRUE(qttest::PressKey("Alt+P"));
+  EXPECT_EQ(Help().Title()->text().left(1), other);
+  EXPECT_EQ(spinner->value(), 8);
+  ASSERT_TRUE(qttest::PressKey("Alt+P"));
+  EXPECT_EQ(Help().Title()->text().left(1), variant);
   route.findChild<QTabWidget*>("PageControl1")->setCurrentIndex(1);
   ASSERT_TRUE(WaitUntil([&] { return spinner->value() == 9; }, 3000));
   EXPECT_EQ(Help().Title()->text(), QString::fromUtf8("Charakterystyka węzłów"));
@@ -204,6 +218,14 @@ TEST_F(HelpWindowsTest, TheConfigurationSheetsOpenTheirWindows) {
   EXPECT_EQ(ShownTexts(), 5);
   Shot(*options, "help-sheet-28.png");
 
+  // The vertical descriptions list activated while help is on closes the configuration windows.
+  spinner->setValue(23);
+  QPointer<QWidget> list = Main().Descriptions();
+  ASSERT_TRUE(WaitUntil([&] { return list && list->isActiveWindow(); }, 3000));
+  EXPECT_TRUE(WaitUntil([&] { return options.isNull() || !options->isVisible(); }, 3000));
+  list->close();
+  ASSERT_TRUE(WaitUntil([&] { return list.isNull(); }, 3000));
+
   spinner->setValue(24);
   ASSERT_TRUE(WaitUntil([&] { return config.Drawing() && config.Drawing()->isVisible(); }, 3000));
   EXPECT_EQ(c.Target(), static_cast<QWidget*>(config.Drawing()));
@@ -234,6 +256,201 @@ TEST_F(HelpWindowsTest, TheConfigurationSheetsOpenTheirWindows) {
   QApplication::processEvents();
   ASSERT_FALSE(label.isNull()) << "the callouts went down with the window";
   EXPECT_NE(c.Target(), closed);
+}
+
+// The print settings' sheet and the drawing views' sheets, opened as the user opens them: each
+// shown callout has the sheet's text and its marker on the control that text names, its text whole
+// inside the window. Sheet 4 lends the print window's panel to the main window under the tool bar;
+// another sheet takes it away with the window. The views' sheets follow the generator's button.
+TEST_F(HelpWindowsTest, PrintAndViewSheetsPointAtTheControlsTheyName) {
+  sheetstest::FillSampleNetwork(P());
+  {
+    tables::Session::ActionScope action(P().Session);
+    edit::RecalculateAllProfiles(0);
+  }
+  QSpinBox* spinner = Help().Spinner();
+  // The callouts while help is on (made by F1 below).
+  auto callouts = [&]() -> shell::qt::HelpCalloutSet& { return *Help().Callouts(); };
+  // A number typed into the spinner, as the user types it.
+  auto type = [&](int n) {
+    ActivateMain();
+    spinner->setFocus();
+    QTest::keyClick(spinner, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(spinner, QString::number(n));
+    QApplication::processEvents();
+  };
+  struct Callout {
+    int i;
+    const char* text;
+    const char* control;
+  };
+  // The callouts shown are those listed whose control is in view (the first of its name `in`
+  // shows; a panel scrolled sideways may hide one), each on its control, at least `least` of them.
+  auto expectCallouts = [&](QWidget& in, std::vector<Callout> listed, int least) {
+    shell::qt::HelpCalloutSet& c = callouts();
+    QTest::qWait(150);  // the second layout, once docked panels have laid out their controls
+    ASSERT_NE(c.Target(), nullptr);
+    int inView = 0;
+    for (const Callout& e : listed) {
+      SCOPED_TRACE(e.text);
+      QWidget* control = nullptr;
+      for (QWidget* w : in.findChildren<QWidget*>(e.control))
+        if (w->isVisible()) {
+          control = w;
+          break;
+        }
+      ASSERT_NE(control, nullptr) << e.control;
+      QLabel* text = c.Text(e.i);
+      if (control->visibleRegion().isEmpty()) {
+        EXPECT_FALSE(text->isVisible()) << "a callout on a control out of view";
+        continue;
+      }
+      ++inView;
+      ASSERT_TRUE(text->isVisible());
+      EXPECT_EQ(text->text(), QString::fromUtf8(e.text));
+      EXPECT_TRUE(c.Target()->rect().contains(text->geometry())) << "the text is cut at the window's edge";
+      const QPoint marker = c.Marker(e.i)->mapToGlobal(c.Marker(e.i)->rect().center());
+      EXPECT_TRUE(QRect(control->mapToGlobal(QPoint(0, 0)), control->size()).contains(marker)) << e.control;
+      EXPECT_TRUE(c.Line(e.i)->isVisible());
+    }
+    EXPECT_EQ(ShownTexts(), inView);
+    EXPECT_GE(inView, least);
+  };
+  // A view as the user works in it: expanded to the screen's height.
+  auto expand = [](QWidget& view) {
+    auto* top = view.findChild<QPushButton*>("SBTop");
+    if (top && top->text() == QString::fromUtf8("Rozwiń")) QTest::mouseClick(top, Qt::LeftButton);
+    QApplication::processEvents();
+  };
+
+  // Both views open, as the user works in them: expanded to the screen's height.
+  QWidget& plan = Group(9);
+  QWidget& profile = Group(10);
+  for (auto [button, view] : {std::pair{"SBPlan", &plan}, std::pair{"SBProfil", &profile}}) {
+    QTest::mouseClick(Main().findChild<QPushButton*>(button), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return view->isVisible(); }, 5000)) << button;
+    expand(*view);
+  }
+  ActivateMain();
+  ASSERT_TRUE(qttest::PressKey("F1"));
+  ASSERT_TRUE(Help().On());
+  shell::qt::HelpCalloutSet& c = callouts();
+
+  // Sheet 4: the print settings in the main window, 65 pixels from its top; the window not shown.
+  type(4);
+  EXPECT_EQ(Help().Title()->text(), QString::fromUtf8("Opcje wydruku"));
+  printing::qt::PrintWindow* print = Main().PrintSettings();
+  ASSERT_NE(print, nullptr);
+  EXPECT_FALSE(print->isVisible());
+  QWidget& panel = print->Panel();
+  EXPECT_EQ(panel.parentWidget(), &Main());
+  EXPECT_TRUE(panel.isVisible());
+  EXPECT_EQ(panel.y(), shell::qt::MainWindow::kToolBarHeight + 10);
+  expectCallouts(panel, {{0, "Opcje wydruku", "GBOpcjePrint"},
+                         {1, "Lista profili do wyboru (aktywna po zaznaczeniu opcji \"Dokładnie\")", "SBLBox2"},
+                         {2, "Zakres wydruku", "GBZakres"},
+                         {3, "Drukowanie selektywne", "CBLpProfil2"},
+                         {4, "Wybór urządzenia", "RGZapis"},
+                         {5, "Wybór arkusza danych (tylko z poziomu pulpitu)", "RGZawartosc0"},
+                         {6, "Wybór tabel do jednoczesnego wydrukowania", "CBBilans1"}},
+                 7);
+  qttest::Screenshot(Main(), "help-sheet-04.png");
+  // Another sheet: the panel goes with its window.
+  QPointer<QWidget> lent = &panel;
+  type(1);
+  EXPECT_EQ(Main().PrintSettings(), nullptr);
+  EXPECT_TRUE(lent.isNull());
+  EXPECT_EQ(ShownTexts(), 6);
+
+  // The plan brought forward: sheet 20 on it.
+  plan.raise();
+  plan.activateWindow();
+  ASSERT_TRUE(WaitUntil([&] { return spinner->value() == 20; }, 3000)) << spinner->value();
+  EXPECT_EQ(Help().Title()->text(), QString::fromUtf8("Podgląd planu sytuacyjnego"));
+  EXPECT_EQ(c.Target(), &plan);
+  const std::vector<Callout> planCallouts = {{0, "Konfiguracja podglądu", "PanelKonfig"},
+                                             {1, "Ustawienia generatora", "SBGenerator"},
+                                             {2, "Obsługa widoku (prawy klawisz myszki)", "PB01"},
+                                             {3, "Zakres podglądu", "RGTrasa"},
+                                             {4, "Obszar podglądu planu sytuacyjnego", "PB01"},
+                                             {5, "Ładowanie map DXF, JPEG, BMP i WMF", "SBMapa"},
+                                             {6, "Wydruk roboczy", "SBDrukuj"}};
+  expectCallouts(plan, planCallouts, 6);
+  Shot(plan, "help-sheet-20.png");
+
+  // Its "Generator": sheet 22 on the panel docked in the plan.
+  auto* planGenerator = plan.findChild<QPushButton*>("SBGenerator");
+  QTest::mouseClick(planGenerator, Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] { return spinner->value() == 22; }, 3000)) << spinner->value();
+  EXPECT_EQ(Help().Title()->text(), QString::fromUtf8("Parametry generatora"));
+  const std::vector<Callout> generatorCallouts = {{0, "Dokładność wykonania rysunku", "CmBoxRysunek"},
+                                                  {1, "Skala rysunkowa", "CmBoxSkalaX"},
+                                                  {2, "Zakres wydruku", "RGTrasa"},
+                                                  {4, "Selektywny wybór profili", "CBLpProfil1"},
+                                                  {5, "Format rysunku", "DBFormat"},
+                                                  {6, "Opcje rysunkowe", "DBRodzKresk"}};
+  std::vector<Callout> planGeneratorCallouts = generatorCallouts;
+  planGeneratorCallouts.push_back({3, "Układ współrzędnych w punkcie 0.0,0.0 [cm]", "CBUCS2"});
+  expectCallouts(plan, planGeneratorCallouts, 6);
+  Shot(plan, "help-sheet-22-plan.png");
+
+  // Sheet 21 typed: the profile comes forward; sheet 22 from its own "Generator" moves the panel
+  // there.
+  type(21);
+  ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &profile; }, 5000));
+  EXPECT_EQ(Help().Title()->text(), QString::fromUtf8("Podgląd profilu podłużnego"));
+  EXPECT_EQ(c.Target(), &profile);
+  expectCallouts(profile, {{1, "Ustawienia generatora", "SBGenerator"},
+                           {2, "Obsługa widoku (prawy klawisz myszki)", "PB01"},
+                           {3, "Zakres podglądu", "RGTrasa"},
+                           {4, "Obszar podglądu profilu podłużnego", "PB01"},
+                           {6, "Wydruk roboczy", "SBDrukuj"}},
+                 4);
+  Shot(profile, "help-sheet-21.png");
+  QTest::mouseClick(profile.findChild<QPushButton*>("SBGenerator"), Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] { return spinner->value() == 22; }, 3000)) << spinner->value();
+  EXPECT_EQ(c.Target(), &profile);
+  std::vector<Callout> profileGeneratorCallouts = generatorCallouts;
+  profileGeneratorCallouts.push_back({3, "Ograniczenie profilu do wybranych PZ", "CmBoxPZ1"});
+  expectCallouts(profile, profileGeneratorCallouts, 7);
+  Shot(profile, "help-sheet-22-profile.png");
+
+  // Sheet 21 typed while the generator is down in the profile: the panel goes, the view's sheet.
+  type(21);
+  QTest::qWait(50);
+  EXPECT_FALSE(profile.findChild<QPushButton*>("SBGenerator")->isChecked());
+  EXPECT_EQ(Help().Title()->text(), QString::fromUtf8("Podgląd profilu podłużnego"));
+  EXPECT_GE(ShownTexts(), 4);
+
+  // The plan's top panel scrolled to its end: typed again, its sheet shows the working print's
+  // callout on "Drukuj".
+  QScrollBar* across = plan.findChild<QScrollArea*>("PageScroller1")->horizontalScrollBar();
+  across->setValue(across->maximum());
+  type(20);
+  ASSERT_TRUE(WaitUntil([&] { return c.Target() == &plan; }, 3000));
+  expectCallouts(plan, planCallouts, 3);
+  EXPECT_TRUE(c.Text(6)->isVisible());
+  Shot(plan, "help-sheet-20-scrolled.png");
+
+  // The print command while sheet 4 shows: the window opens with its own panel, the one lent to
+  // the main window goes and its callouts with it.
+  type(4);
+  QPointer<QWidget> lentAgain = &Main().PrintSettings()->Panel();
+  ASSERT_EQ(lentAgain->parentWidget(), &Main());
+  Main().Commands().Run(shell::MainCommand::Print);
+  printing::qt::PrintWindow* shown = Main().PrintSettings();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(shown->isVisible());
+  EXPECT_EQ(shown->Panel().parentWidget(), shown);
+  EXPECT_TRUE(lentAgain.isNull());
+  EXPECT_EQ(ShownTexts(), 0);
+  shown->close();
+  QApplication::processEvents();
+
+  // Help off: the callouts go.
+  ActivateMain();
+  ASSERT_TRUE(qttest::PressKey("F1"));
+  EXPECT_FALSE(Help().On());
 }
 
 TEST_F(HelpWindowsTest, QuickHelpJumpsToTheSheetsAndShowsTheKeys) {
