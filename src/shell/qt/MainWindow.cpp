@@ -640,6 +640,9 @@ void MainWindow::InstallToolMenus() {
 }
 
 MainWindow::~MainWindow() {
+  // The descriptions window gives the sheet windows their keys back as it goes: it goes while they
+  // stand.
+  delete findChild<TextConfigWindow*>("FormTxt", Qt::FindDirectChildrenOnly);
   shell_.SetMainWindow(nullptr);
   shell_.DesktopOpen = nullptr;
   shell_.AfterBox = nullptr;

@@ -574,7 +574,8 @@ TEST_F(SheetEditorTest, ATerrainPointAddedAtThePointedLevel) {
   EXPECT_NEAR(point->Fields(f::Mb).AsFloat(), std::stod(pointedMb), 0.005) << pointedMb;
   EXPECT_NEAR(point->Fields(f::Mb).AsFloat(), 15, 0.5);
   EXPECT_NEAR(point->Fields(f::RTp).AsFloat(), std::stod(pointedLevel), 0.005) << "the pointed design level";
-  EXPECT_NEAR(point->Fields(f::RTp).AsFloat(), level, 0.05);
+  // The release tracks the pointer again a pixel further on, and the level rounds to 5 cm.
+  EXPECT_NEAR(point->Fields(f::RTp).AsFloat(), level, 0.1);
   EXPECT_EQ(point->Fields(f::Pkt).AsString(), "tq");
   // The profile writes its chainage in the distance row (the plan draws no terrain points).
   EXPECT_TRUE(ListTexts(pane->Sheet().DisplayList).count(pointedMb)) << pointedMb;
