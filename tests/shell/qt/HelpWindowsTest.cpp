@@ -25,6 +25,8 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "data/MainCursorSet.h"
 #include "data/Program.h"
@@ -47,6 +49,7 @@
 #include "sheets/GeologySheetRules.h"
 #include "sheets/qt/DescriptionsWindow.h"
 #include "sheets/qt/GeologySheetWindow.h"
+#include "view/qt/SheetPane.h"
 #include "../../sheets/qt/SampleNetwork.h"
 
 namespace {
@@ -747,6 +750,49 @@ TEST_F(HelpWindowsTest, TheFullRunAsksBeforeEachStepAndTypesThemAll) {
   P().DM->Projekty.First();
   EXPECT_EQ(P().DM->Projekty.FieldByName("Pkt").AsString(), "tabdemo");
   EXPECT_EQ(Bytes(mine), "dane uzytkownika") << "a user's demo.db elsewhere is never touched";
+
+  // PLAN and PROFIL then show the network the demonstration typed: each pane draws it, dark on the
+  // white sheet. Under the tool bar, the two make the picture of the README.
+  std::vector<QWidget*> shown;
+  for (const auto& [button, number] : {std::pair{"SBPlan", 7}, std::pair{"SBProfil", 8}}) {
+    QWidget& w = Main().CreateGroupWindow(number);
+    if (!w.isVisible()) QTest::mouseClick(Main().findChild<QPushButton*>(button), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return w.isVisible(); }, 3000)) << button;
+    auto* pane = w.findChild<view::qt::SheetPane*>("PB01");
+    ASSERT_NE(pane, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return pane->Paintings() > 0; }, 3000)) << button;
+    // "Rozwiń": the window reaches down the screen and the sheet fits it again.
+    auto* expand = w.findChild<QPushButton*>("SBTop");
+    ASSERT_NE(expand, nullptr);
+    const int paintings = pane->Paintings(), before = w.height();
+    QTest::mouseClick(expand, Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return w.height() > before && pane->Paintings() > paintings; }, 3000)) << button;
+    const QImage image = pane->grab().toImage();
+    int dark = 0;
+    for (int y = 0; y < image.height(); y += 2)
+      for (int x = 0; x < image.width(); x += 2) dark += qGray(image.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 200) << button << ": the pane shows next to nothing of the network";
+    shown.push_back(&w);
+  }
+  const QPixmap bar = Main().grab(QRect(0, 0, Main().width(), shell::qt::MainWindow::kToolBarHeight));
+  int height = bar.height(), width = bar.width();
+  std::vector<QPixmap> windows;
+  for (QWidget* w : shown) {
+    windows.push_back(w->grab());
+    height += windows.back().height();
+    width = std::max(width, windows.back().width());
+  }
+  QPixmap all(width, height);
+  all.fill(Qt::white);
+  QPainter painter(&all);
+  painter.drawPixmap(0, 0, bar);
+  int y = bar.height();
+  for (const QPixmap& w : windows) {
+    painter.drawPixmap(0, y, w);
+    y += w.height();
+  }
+  painter.end();
+  all.save(QString::fromStdString((qttest::ScreensFolder() / "demo-plan-and-profile.png").string()));
 }
 
 }  // namespace
