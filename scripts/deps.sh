@@ -4,9 +4,14 @@ DEPS=(build-essential cmake ninja-build ccache googletest libgtest-dev libbenchm
       fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n python3-matplotlib poppler-utils)
 
 install_deps() {
-  local missing=()
+  # One query for all: a start should not wait on twenty dpkg runs.
+  local missing=() p
+  local -A installed=()
+  while read -r p; do installed[$p]=1; done < <(
+    dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "${DEPS[@]}" 2>/dev/null |
+      awk '$1 == "ii" { sub(/:.*/, "", $2); print $2 }')
   for p in "${DEPS[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    [[ -n "${installed[$p]:-}" ]] || missing+=("$p")
   done
   if ((${#missing[@]})); then
     echo "Installing: ${missing[*]}"
