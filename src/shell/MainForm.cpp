@@ -200,14 +200,15 @@ bool SaveDiagnosticReport(const fs::path& dataFolder, std::string_view logName,
                           const std::vector<std::string>& lines) noexcept {
   if (dataFolder.empty() || logName.empty()) return false;
   try {
+    const fs::path file = files::ResolveCaseInsensitive(dataFolder, std::string(logName) + ".err");
+    const bool cp1250 = ui::LogTakesCp1250(file);
     std::string text;
-    text::AppendUtf8ToCp1250(ui::FormatLogStamp(ui::CurrentLogTime()), text);
+    ui::AppendLogText(ui::FormatLogStamp(ui::CurrentLogTime()), cp1250, text);
     text += "\r\n";
     for (const std::string& line : lines) {
-      text::AppendUtf8ToCp1250(line, text);
+      ui::AppendLogText(line, cp1250, text);
       text += "\r\n";
     }
-    const fs::path file = files::ResolveCaseInsensitive(dataFolder, std::string(logName) + ".err");
     return files::AppendToFile(file, text) == 0;
   } catch (...) {
     return false;

@@ -16,7 +16,7 @@
 
 namespace shell {
 
-TDxfMapLoad LoadPlanDxfMap(data::Program& p, view::TFormView& plan) {
+TDxfMapLoad LoadPlanDxfMap(data::Program& p, view::TFormView& plan, bool planShown) {
   TDxfMapLoad out;
   data::TRecordDXF& ref = p.PlanMaps.DxfMapRef;
   if (ref.FileName.empty()) return out;
@@ -24,7 +24,7 @@ TDxfMapLoad LoadPlanDxfMap(data::Program& p, view::TFormView& plan) {
   const view::TResolvedMap place = view::ResolveMapPath(ref.Folder, ref.FileName, {p.ProjectsFolder, mapsFolder});
   if (place.Path.empty() || text::PolishUpper(place.Path.extension().string()) != ".DXF") return out;
   ui::ShellServices& sh = ui::Shell();
-  if (!place.Note.empty()) sh.ShowHintStrip(ui::kHintMessage, place.Note);
+  if (!place.Note.empty() && planShown) sh.ShowHintStrip(ui::kHintMessage, place.Note);
 
   const std::string path = place.Path.string();
   view::TDxfMapResult read;
@@ -45,7 +45,7 @@ TDxfMapLoad LoadPlanDxfMap(data::Program& p, view::TFormView& plan) {
   });
   if (!ended || read.Status == view::TDxfMapStatus::Cancelled) {
     out.Result = TDxfMapLoad::Stopped;
-    sh.ShowHintStrip(ui::kHintMessage, "Odczyt mapy DXF przerwano - mapa bez zmian.");
+    if (planShown) sh.ShowHintStrip(ui::kHintMessage, "Odczyt mapy DXF przerwano - mapa bez zmian.");
     return out;
   }
   if (read.Status != view::TDxfMapStatus::Ok) {
@@ -86,8 +86,8 @@ TDxfMapLoad LoadPlanDxfMap(data::Program& p, view::TFormView& plan) {
     p.Controls.SetText(ctl::PlanView.EditWX, whole(gridX));
     p.Controls.SetText(ctl::PlanView.EditWY, whole(gridY));
   }
-  if (polyFace) sh.ShowHintStrip(ui::kHintMessage, view::kPolyFaceMeshHint);
-  if (!summary.empty()) sh.ShowHintStrip(ui::kHintMessage, summary);
+  if (planShown && polyFace) sh.ShowHintStrip(ui::kHintMessage, view::kPolyFaceMeshHint);
+  if (planShown && !summary.empty()) sh.ShowHintStrip(ui::kHintMessage, summary);
   return out;
 }
 

@@ -27,7 +27,8 @@ struct TDxfMapLoad {
 
 // Reads the map of p.PlanMaps.DxfMapRef into `plan`; the plan's origin edits take the map's
 // corner when the plan has no origin yet. Nothing is read for a missing file or one that is not
-// ".dxf".
-TDxfMapLoad LoadPlanDxfMap(data::Program& p, view::TFormView& plan);
+// ".dxf". With `planShown` false (the map read with a project while no plan window is open) the
+// reading's hints about the plan stay unsaid; its boxes are still shown.
+TDxfMapLoad LoadPlanDxfMap(data::Program& p, view::TFormView& plan, bool planShown = true);
 
 }  // namespace shell

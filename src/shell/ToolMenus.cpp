@@ -186,6 +186,11 @@ std::string TFormMenu::Caption(const MenuItem& item) const {
   return last.empty() ? "/" : last;  // no last file: the folder and name joined, both empty
 }
 
+bool TFormMenu::Shown(const MenuItem& item) const {
+  if (item.Hidden) return false;
+  return item.Action != A::OpenLast || !main_.Program().Controls.Text(ctl::FormMain.OstatniPlik).empty();
+}
+
 void TFormMenu::Run(std::string_view name) {
   if (const MenuItem* item = FindMenuItem(name)) Run(*item);
 }

@@ -80,6 +80,9 @@ class TFormMenu {
   bool Enabled(const MenuItem& item) const;
   // The caption shown: the last file's item shows the last file, the others their own.
   std::string Caption(const MenuItem& item) const;
+  // Shown in its menu: not a hidden item, and the last-file item only while there is a last file
+  // (with none its caption would be the bare separator of an empty folder and name).
+  bool Shown(const MenuItem& item) const;
   // Runs the item's action; nothing for a disabled item.
   void Run(const MenuItem& item);
   void Run(std::string_view name);

@@ -51,7 +51,7 @@ class DataModulesReadersTest : public DataModulesFixture {
   std::string MessageLog() const {
     std::ifstream in(folder / std::string(ui::kMessageLogName), std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return text::Cp1250ToUtf8(bytes);
+    return bytes;
   }
 
   // Adds a profile of project 1 through the auxiliary profile cursor.

@@ -58,7 +58,7 @@ class DataModulesTest : public DataModulesFixture {
   std::string MessageLog() const {
     std::ifstream in(folder / std::string(ui::kMessageLogName), std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return text::Cp1250ToUtf8(bytes);
+    return bytes;
   }
 
   // Rows of a work table as the file on disk holds them (the table is loaded anew).

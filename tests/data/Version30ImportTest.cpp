@@ -143,7 +143,7 @@ class Import30Test : public DataFixture {
   };
   std::vector<LogEntry> MessageLog() const {
     std::ifstream in(folder / std::string(ui::kMessageLogName), std::ios::binary);
-    const std::string text = text::Cp1250ToUtf8(std::string(std::istreambuf_iterator<char>(in), {}));
+    const std::string text(std::istreambuf_iterator<char>(in), {});
     std::vector<std::string> lines;
     for (size_t at = 0; at < text.size();) {
       const size_t end = text.find("\r\n", at);

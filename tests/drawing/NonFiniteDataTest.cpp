@@ -104,7 +104,7 @@ TEST_F(NonFiniteData, NoNumberThatIsNotFiniteReachesAFileOrThePreview) {
       EXPECT_NE(shell.HintStripText().find("punkt S3"), std::string::npos) << shell.HintStripText();
     }
   }
-  const std::string log = text::Cp1250ToUtf8(files::ReadFile(folder / "Komunikaty.err"));
+  const std::string log = files::ReadFile(folder / "Komunikaty.err");
   for (const char* row : {"projekt 1, profil 1, punkt S3 (wiersz nr ", "pole Y (N16)",
                           "projekt 1, profil 1, punkt S5 (wiersz nr ", "pole X (N15)"})
     EXPECT_NE(log.find(row), std::string::npos) << row << " in:\n" << log;

@@ -158,7 +158,7 @@ TEST_F(DrawingCommandsTest, F4OntoATargetItCannotReplaceNamesTheFileAndTheReason
       EXPECT_NE(box->line2.find(shown.string()), std::string::npos) << box->line2;
       const std::string reason = f.format == 4 ? "pod tą nazwą jest folder" : t.reason;
       EXPECT_NE(box->line2.find(reason), std::string::npos) << box->line2;
-      const std::string log = text::Cp1250ToUtf8(files::ReadFile(folder / "Komunikaty.err"));
+      const std::string log = files::ReadFile(folder / "Komunikaty.err");
       EXPECT_NE(log.find(box->line2), std::string::npos) << "the box is in the message log";
       EXPECT_EQ(before(), entries) << "nothing is left beside the target";
       if (t.target == Target::ReadOnlyFile) EXPECT_EQ(files::ReadFile(target), "old drawing");

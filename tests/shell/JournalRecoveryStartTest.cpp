@@ -37,10 +37,10 @@ class JournalRecoveryStartTest : public MainFormFixture {
     fs::remove(folder / std::string(ui::kMessageLogName));
     Restart();
   }
-  // The message log as text (it is kept in code page 1250).
+  // The message log as text (a new log is written in UTF-8).
   std::string MessageLog() const {
     std::ifstream in(folder / std::string(ui::kMessageLogName), std::ios::binary);
-    return text::Cp1250ToUtf8(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   static constexpr const char* kCaption = "Odtworzenie danych po awarii";
 };

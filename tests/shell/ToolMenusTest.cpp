@@ -281,6 +281,8 @@ TEST_F(ToolMenusTest, TheLastFileThatIsGoneGivesTheLoggedBoxAndOpensNothing) {
     cfg.FieldByName("Txt3").SetString(c.title);
     cfg.Post();
     P().Controls.SetText(ctl::FormMain.OstatniPlik, *c.folder ? std::string(c.folder) + "/" + c.title : "");
+    // With nothing stored the item is not offered: its caption would be a bare "/".
+    EXPECT_EQ(menu->Shown(Item("OstatniPlik")), *c.folder != '\0');
     const std::string before = P().File.FilePath;
     menu->Run("OstatniPlik");
     EXPECT_EQ(Boxes(), std::vector<std::string>{std::string("Uwaga! / ") + c.shown});

@@ -559,6 +559,26 @@ size_t Utf8PrefixBytes(std::string_view utf8, size_t chars) {
   return static_cast<size_t>(p - begin);
 }
 
+bool IsWellFormedUtf8(std::string_view bytes, bool cutAllowed) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* end = p + bytes.size();
+  while (p < end) {
+    if (end - p >= 8 && AllAscii8(p)) {
+      p += 8;
+    } else if (*p < 0x80) {
+      ++p;
+    } else {
+      const Step s = DecodeStep(p, end);
+      if (s.cp == kIllFormed) {
+        // Cut short: every byte up to the end fitted the sequence's start.
+        return cutAllowed && p + s.len == end && *p >= 0xC2 && *p < 0xF5;
+      }
+      p += s.len;
+    }
+  }
+  return true;
+}
+
 size_t Utf8Length(std::string_view utf8) {
   const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
   const auto* end = p + utf8.size();

@@ -46,6 +46,10 @@ char Cp1250Lower(char c);
 // Case-insensitive equality of two UTF-8 texts under the mapping above.
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 
+// True when the bytes are well-formed UTF-8; a sequence cut short by the end of the text counts as
+// well-formed when `cutAllowed` (a prefix read from a longer file).
+bool IsWellFormedUtf8(std::string_view bytes, bool cutAllowed = false);
+
 // Length in characters (code points) of UTF-8 text. An ill-formed subsequence counts as one
 // character, so the length equals the byte count of the text converted to a single-byte code page.
 size_t Utf8Length(std::string_view utf8);

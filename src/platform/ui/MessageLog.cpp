@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <fstream>
 
 #include "platform/files/FileIo.h"
 #include "platform/files/FileServices.h"
@@ -35,6 +36,27 @@ std::string FormatLogStamp(const LogTime& t) {
          std::to_string(t.Millisecond);
 }
 
+bool LogTakesCp1250(const std::filesystem::path& file) noexcept {
+  try {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    // The beginning decides: a log is written in one encoding from its first entry.
+    std::string head(64 * 1024, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<size_t>(in.gcount()));
+    return !text::IsWellFormedUtf8(head, /*cutAllowed=*/head.size() == 64 * 1024);
+  } catch (...) {
+    return false;
+  }
+}
+
+void AppendLogText(std::string_view utf8, bool cp1250, std::string& out) {
+  if (cp1250)
+    text::AppendUtf8ToCp1250(utf8, out);
+  else
+    out += utf8;
+}
+
 bool AppendLogEntry(const std::filesystem::path& file, std::string_view title, std::string_view line1,
                     std::string_view line2, const LogTime& when) noexcept {
   try {
@@ -45,9 +67,10 @@ bool AppendLogEntry(const std::filesystem::path& file, std::string_view title, s
         if (c == '\r' || c == '\n') c = ' ';
       return out;
     };
+    const bool cp1250 = LogTakesCp1250(file);
     std::string entry;
     for (const std::string& line : {FormatLogStamp(when), oneLine(title), oneLine(line1), oneLine(line2), std::string()}) {
-      text::AppendUtf8ToCp1250(line, entry);
+      AppendLogText(line, cp1250, entry);
       entry += "\r\n";
     }
     // One write for the whole entry, so a failure does not leave half an entry behind.

@@ -1,7 +1,8 @@
 #pragma once
 // The message logs in the data folder: a dated copy of every logged box ("Komunikaty.err") and of
-// service notes ("Serwis.err"). Entries are appended in code page 1250 with CR LF line ends, like
-// the program's other text files; the file is created when missing.
+// service notes ("Serwis.err"). Entries are appended with CR LF line ends; the file is created when
+// missing. A new log is written in UTF-8, which a Linux editor shows as it is; a log an earlier
+// version began in code page 1250 goes on in it, so no file mixes the two.
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -29,6 +30,12 @@ LogTime CurrentLogTime();
 // "2013-2-5   9:7 : 3:45": year-month-day, three blanks, hour:minute : second:millisecond,
 // no leading zeros.
 std::string FormatLogStamp(const LogTime& t);
+
+// True when text appended to `file` goes in code page 1250: the file exists and its beginning is
+// not UTF-8.
+bool LogTakesCp1250(const std::filesystem::path& file) noexcept;
+// `utf8` in the encoding of the log (above), appended to `out`.
+void AppendLogText(std::string_view utf8, bool cp1250, std::string& out);
 
 // Appends one entry (the stamp, the title, the two lines and an empty line) to `file`. Returns
 // false when the file cannot be written; never throws, since it runs inside error handling, where

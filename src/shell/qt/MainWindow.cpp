@@ -509,10 +509,11 @@ MainWindow::MainWindow(data::Program& program, QtShell& shell)
   };
   p_.Hooks.LoadPlanMaps = [this] {
     if (PlanMapControls* maps = PlanMaps()) {
-      maps->LoadDxfMap();
+      const SheetWindow* plan = SheetWindowOf(7);
+      maps->LoadDxfMap(plan && plan->isVisible());
       maps->Shown();
     } else if (form_.DrawingSheets) {
-      LoadPlanDxfMap(p_, form_.DrawingSheets->PlanView);
+      LoadPlanDxfMap(p_, form_.DrawingSheets->PlanView, /*planShown=*/false);
     }
   };
   p_.Hooks.ResetPlanMapsForNewFile = [this] {

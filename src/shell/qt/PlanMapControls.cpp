@@ -814,7 +814,7 @@ void PlanMapControls::SetStatusTexts(const std::string& main, const std::string&
   if (auto* l = window_.findChild<QLabel*>("STView1")) l->setText(Q(view::StatusLine({main, detail})));
 }
 
-void PlanMapControls::LoadDxfMap() { ShowDxfReading(LoadPlanDxfMap(p_, sheet_)); }
+void PlanMapControls::LoadDxfMap(bool planShown) { ShowDxfReading(LoadPlanDxfMap(p_, sheet_, planShown)); }
 
 void PlanMapControls::ShowDxfReading(const TDxfMapLoad& load) {
   const bool named = !p_.PlanMaps.DxfMapRef.FileName.empty();

@@ -111,7 +111,8 @@ class PlanMapControls : public QObject {
   // "Plik" with "DXF": a DXF map chosen and read under the plan.
   void ChooseDxfMap();
   // The DXF map the project names read again (after an open), or none shown.
-  void LoadDxfMap();
+  // `planShown` false: read with a project while the plan window is closed (no hints about it).
+  void LoadDxfMap(bool planShown = true);
   // The filter boxes, "Filtry DXF" and "Mapa" after a DXF map reading.
   void ShowDxfReading(const TDxfMapLoad& load);
   // The DXF map file "Plik" reads (empty: cancelled); by default the open dialog.

@@ -41,7 +41,7 @@ ToolMenus::ToolMenus(TFormMenu& logic, QWidget* owner) : QObject(owner), logic_(
     }
     QAction* a = menu->addAction(TextOf(logic_, item));
     a->setObjectName(QString::fromLatin1(item.Name));
-    a->setVisible(!item.Hidden);
+    a->setVisible(logic_.Shown(item));
     const MenuItem* it = &item;
     connect(a, &QAction::triggered, this, [this, it] { logic_.Run(*it); });
     actions_[it] = a;
@@ -52,6 +52,7 @@ ToolMenus::ToolMenus(TFormMenu& logic, QWidget* owner) : QObject(owner), logic_(
 void ToolMenus::Refresh() {
   for (auto& [item, action] : actions_) {
     action->setText(TextOf(logic_, *item));
+    action->setVisible(logic_.Shown(*item));
     action->setEnabled(logic_.Enabled(*item));
   }
 }

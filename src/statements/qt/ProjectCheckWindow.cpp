@@ -80,6 +80,7 @@ void ProjectCheckWindow::Sync() {
     QTableWidget* grid = grids_[g];
     const auto& rows = report.Grids[g];
     grid->clearContents();
+    grid->clearSpans();
     grid->setRowCount(static_cast<int>(rows.size()));
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
       const TCheckRow& row = rows[static_cast<size_t>(r)];
@@ -89,6 +90,13 @@ void ProjectCheckWindow::Sync() {
         // The values and limits of a finding line up on their decimal marks.
         if (g != 0 && c >= 2 && row.At.Project > 0) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         grid->setItem(r, c, item);
+      }
+      // The no-finding line belongs to a value column narrower than it; the row's other columns
+      // are empty, so it is shown across them from the first after the point's and read whole.
+      if (row.At.Project == 0 && !row.Cells[2].empty() && row.Cells[1].empty()) {
+        grid->item(r, 1)->setText(Q(row.Cells[2]));
+        grid->item(r, 2)->setText(QString());
+        grid->setSpan(r, 1, 1, grid->columnCount() - 1);
       }
     }
   }

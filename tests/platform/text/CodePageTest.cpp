@@ -414,3 +414,29 @@ TEST(CodePage, LengthAndTruncationCountCharacters) {
 }
 
 }  // namespace
+
+TEST(CodePage, WellFormedUtf8AndAPrefixCutInsideACharacter) {
+  struct Case {
+    std::string bytes;
+    bool whole;  // as a whole text
+    bool cut;    // as a prefix of a longer one
+  };
+  const Case cases[] = {
+      {"", true, true},
+      {"żółć abcdefghij", true, true},
+      {"\xbf\xf3\xb3\xe6", false, false},         // "żółć" in code page 1250
+      {"abc\xc5", false, true},                   // first byte of "ż" at the end
+      {"abc\xe2\x82", false, true},               // two of the three bytes of "€"
+      {"abc\xf0\x9f\x98", false, true},           // three of four
+      {"abc\x80", false, false},                  // a lone continuation byte
+      {"abc\xc5x", false, false},                 // cut in the middle, not at the end
+      {"\xed\xa0\x80", false, false},             // a surrogate
+      {"\xc0\xaf", false, false},                 // an overlong form
+      {"\xe0\x80", false, false},                 // can never become well-formed
+      {std::string("a\0b", 3), true, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(text::IsWellFormedUtf8(c.bytes), c.whole) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(text::IsWellFormedUtf8(c.bytes, true), c.cut) << testing::PrintToString(c.bytes);
+  }
+}

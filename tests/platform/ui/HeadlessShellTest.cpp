@@ -210,8 +210,9 @@ class MessageLogFileTest : public ::testing::Test {
     return s.str();
   }
 
-  // The log's lines, converted back to UTF-8; every line must end in CR LF.
-  static std::vector<std::string> ReadLines(const fs::path& p) {
+  // The log's lines in UTF-8 (a log begun in code page 1250 converted back); every line must end
+  // in CR LF.
+  static std::vector<std::string> ReadLines(const fs::path& p, bool cp1250 = false) {
     const std::string bytes = ReadBytes(p);
     std::vector<std::string> lines;
     size_t start = 0;
@@ -219,7 +220,8 @@ class MessageLogFileTest : public ::testing::Test {
       const size_t end = bytes.find("\r\n", start);
       EXPECT_NE(end, std::string::npos) << "line without CR LF";
       if (end == std::string::npos) break;
-      lines.push_back(text::Cp1250ToUtf8(bytes.substr(start, end - start)));
+      const std::string line = bytes.substr(start, end - start);
+      lines.push_back(cp1250 ? text::Cp1250ToUtf8(line) : line);
       start = end + 2;
     }
     return lines;
@@ -228,7 +230,7 @@ class MessageLogFileTest : public ::testing::Test {
   fs::path folder_;
 };
 
-TEST_F(MessageLogFileTest, LoggedBoxAppendsDatedEntriesInCodePage1250) {
+TEST_F(MessageLogFileTest, LoggedBoxAppendsDatedEntriesInUtf8) {
   HeadlessShell sh;
   sh.SetDataFolder(folder_);
   bool busy = false;
@@ -238,7 +240,7 @@ TEST_F(MessageLogFileTest, LoggedBoxAppendsDatedEntriesInCodePage1250) {
 
   const fs::path log = folder_ / "Komunikaty.err";
   ASSERT_TRUE(fs::exists(log));
-  EXPECT_NE(ReadBytes(log).find("Wewn\xeatrzny"), std::string::npos);  // "ę" as code page 1250 byte
+  EXPECT_TRUE(text::IsWellFormedUtf8(ReadBytes(log)));
 
   const std::vector<std::string> lines = ReadLines(log);
   ASSERT_EQ(lines.size(), 10u);
@@ -255,14 +257,17 @@ TEST_F(MessageLogFileTest, LoggedBoxAppendsDatedEntriesInCodePage1250) {
   EXPECT_EQ(lines[9], "");
 }
 
-TEST_F(MessageLogFileTest, ExistingLogIsFoundUnderAnyCaseAndLineBreaksStayInsideTheirLine) {
+TEST_F(MessageLogFileTest, ExistingLogIsFoundUnderAnyCaseAndGoesOnInItsOwnEncoding) {
+  // Begun in code page 1250 ("ż" is one byte there): the new entry follows it, so a reader of the
+  // file meets one encoding.
   const fs::path upper = folder_ / "KOMUNIKATY.ERR";
-  { std::ofstream(upper, std::ios::binary) << "stary wpis\r\n"; }
+  { std::ofstream(upper, std::ios::binary) << "stary wpis \xbf\r\n"; }
   ASSERT_TRUE(ui::AppendMessageLog(folder_, "Tytuł", "pierwsza\nlinia", "druga"));
   EXPECT_FALSE(fs::exists(folder_ / "Komunikaty.err"));
-  const std::vector<std::string> lines = ReadLines(upper);
+  const std::vector<std::string> lines = ReadLines(upper, /*cp1250=*/true);
   ASSERT_EQ(lines.size(), 6u);
-  EXPECT_EQ(lines[0], "stary wpis");
+  EXPECT_EQ(lines[0], "stary wpis ż");
+  EXPECT_EQ(lines[2], "Tytuł");
   EXPECT_EQ(lines[3], "pierwsza linia");
 
   ASSERT_TRUE(ui::AppendServiceLog(folder_, "Serwis", "a", "b"));

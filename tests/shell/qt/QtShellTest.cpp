@@ -99,7 +99,7 @@ TEST_F(QtShellTest, LoggedBoxWritesItsEntryInTheLogLayout) {
   std::ifstream in(folder / "Komunikaty.err", std::ios::binary);
   std::stringstream raw;
   raw << in.rdbuf();
-  const std::string text = text::Cp1250ToUtf8(raw.str());
+  const std::string text = raw.str();
   std::vector<std::string> lines;
   for (size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
     lines.push_back(text.substr(start, end - start));

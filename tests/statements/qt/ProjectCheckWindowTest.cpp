@@ -201,6 +201,36 @@ TEST_F(ProjectCheckWindowTest, AChangeOfTheDataIsAnalysedAtTheNextOpeningAndTheW
   EXPECT_EQ(Main().ProjectCheck(), w) << "kept for the next opening";
 }
 
+TEST_F(ProjectCheckWindowTest, TheNoFindingLineIsShownWholeOnEveryPage) {
+  {
+    data::BusyScope busy(P());
+    tables::Cursor route("empty");
+    route.SetTable(P().WorkDb(), "Baza3.db");
+    route.Open();
+    route.First();
+    while (!route.Eof()) route.Delete();
+  }
+  P().SetDataModified(true);
+  statements::qt::ProjectCheckWindow* w = OpenCheck();
+  ASSERT_TRUE(w);
+  const char* const lines[] = {"Nazwy punktów trasy nie powtarzają się", "Spadki sieci mieszczą się w ustalonym korytarzu",
+                               "Zagłębienie sieci mieści się w ustalonym korytarzu"};
+  for (int g = 0; g < 3; ++g) {
+    SCOPED_TRACE(lines[g]);
+    w->Pages()->setCurrentIndex(g);
+    QApplication::processEvents();
+    QTableWidget* grid = w->Grid(static_cast<CheckGrid>(g));
+    ASSERT_EQ(grid->rowCount(), 1);
+    // The line is the one text of its row, in a cell wide enough for it (the slopes' and depths'
+    // value column alone is 89 pixels, where it read "Spadki siec…").
+    const QModelIndex shown = grid->indexAt(QPoint(grid->columnViewportPosition(2) + 4, grid->rowViewportPosition(0) + 4));
+    ASSERT_TRUE(shown.isValid());
+    EXPECT_EQ(shown.data().toString().toStdString(), lines[g]);
+    EXPECT_GE(grid->visualRect(shown).width(), grid->fontMetrics().horizontalAdvance(shown.data().toString()) + 8);
+    qttest::Screenshot(*w, "project-check-no-finding-" + std::to_string(g + 1) + ".png");
+  }
+}
+
 // The sample's file, kept under build/test-output/statements/ to look at: W1 (0,0), W2 (20,0),
 // W3 (35,10) on collector 1; the branch from W2 to A2 (20,15); the connection from A2 to B2
 // (12,15); C1 (100,0) and C2 renamed W3 (112,0) on collector 2; all 200 mm.

@@ -516,6 +516,26 @@ TEST_F(PlanMapsTest, ADxfMapIsReadUnderTheRoutesWithItsCountsColourAndFilters) {
   P().SetDataModified(false);
 }
 
+// A project whose map is read while no plan window is open: the map is under the plan when it
+// opens, and the reading's hint about skipped entities is not shown over the other windows.
+TEST_F(PlanMapsTest, AMapReadWithTheProjectAndNoPlanShownSaysNothingOfThePlan) {
+  ASSERT_TRUE(OpenPlan());
+  ASSERT_TRUE(ReadDxfMap(WriteDxfMap("ulice.dxf")));
+  quiet.QueueFileAnswer(folder / "z-mapa.db");
+  ASSERT_TRUE(shell::SaveProjectFileAs(0));
+  P().Hooks.CloseGroupWindows(0);
+  ASSERT_TRUE(WaitUntil([&] { return !window->isVisible(); }));
+  const view::TFormView& plan = pane->Sheet();
+  ASSERT_TRUE(shell::NewProjectFile());
+  quiet.ClearCalls();
+  ASSERT_TRUE(shell::OpenProjectFile(0, folder / "z-mapa.db", false));
+  EXPECT_FALSE(plan.MapLayerLists.empty()) << "the map is read with the project";
+  for (const ui::ShellCall& c : quiet.Calls())
+    EXPECT_FALSE(c.kind == ui::ShellCall::Kind::ShowHintStrip && c.line1.find("Pominięto") != std::string::npos)
+        << c.line1;
+  P().SetDataModified(false);
+}
+
 // A map whose block references name drawings beside it: the drawing that reads joins the map's
 // counts and picture; the one that does not is told, and the map is shown without it.
 TEST_F(PlanMapsTest, AMapsBlockReferencesBringTheirDrawingsAndABrokenOneIsTold) {
