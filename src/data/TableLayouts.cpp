@@ -254,7 +254,9 @@ TableLayout Zestaw1() {
   for (int k = 0; k <= 3; ++k) b.Named("N" + std::to_string(k), kL);
   for (int k = 31; k <= 34; ++k) b.Named("N" + std::to_string(k), kA, 15);
   b.Named("N37", kA, 50);
-  b.Named("N38", kA, 50);
+  // A description whole, as the route's derived descriptions hold it: two pipes whose texts part
+  // late are two rows and must read differently.
+  b.Named("N38", kA, 100);
   b.Named("Li", kL);
   b.Named("Dl", kN);
   return b.Done();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <limits>
 #include <numbers>
 #include <string_view>
 
@@ -81,7 +82,9 @@ double NetworkLevelAt(const std::vector<TNetworkNode>& nodes, double x) {
 }
 
 double TrenchArea(double b, double w, double h) {
-  if (!(h > 0)) return 0;
+  // A depth of a damaged level is no depth at all: the area is unknown, not nothing.
+  if (!std::isfinite(h)) return std::numeric_limits<double>::quiet_NaN();
+  if (h <= 0) return 0;
   const double top = w > 0 ? b + 2 * h / w : b;
   return (top + b) / 2 * h;
 }
@@ -134,34 +137,44 @@ std::vector<TEarthworksRow> ComputeEarthworksProfile(const TEarthworksProfile& p
     const double z0 = z1 - in.Slope * len;
     const double h0 = t0 - z0;
     const double hp = cover > 0 ? bedding + outer + cover : bedding;
-    auto top = [&](double h) { return h > 0 && w > 0 ? b + 2 * h / w : b; };
+    // A top width of an unknown depth is unknown too.
+    auto top = [&](double h) {
+      if (!std::isfinite(h)) return std::numeric_limits<double>::quiet_NaN();
+      return h > 0 && w > 0 ? b + 2 * h / w : b;
+    };
     const double a0 = TrenchArea(b, w, h0), a1 = TrenchArea(b, w, h1);
     const double ap = (top(hp) + b) / 2 * hp;
 
     // The depth runs straight along the length; where it crosses zero only the part below the
     // terrain is dug, and the prismoidal formula is taken over that part alone (its middle section
-    // at its middle), which is exact for a depth that varies linearly.
-    double wet = 0, middle = -1, endAreas = 0;
-    if (h0 > 0 && h1 > 0) {
-      wet = len;
-      middle = s + len / 2;
-      endAreas = a0 + a1;
-    } else if (h0 > 0) {
-      wet = len * h0 / (h0 - h1);
-      middle = s + wet / 2;
-      endAreas = a0;
-    } else if (h1 > 0) {
-      wet = len * h1 / (h1 - h0);
-      middle = s + len - wet / 2;
-      endAreas = a1;
+    // at its middle), which is exact for a depth that varies linearly. A depth of a damaged level
+    // or terrain at either end leaves the volume unknown.
+    double vr = std::numeric_limits<double>::quiet_NaN();
+    if (std::isfinite(h0) && std::isfinite(h1)) {
+      double wet = 0, middle = 0, endAreas = 0;
+      if (h0 > 0 && h1 > 0) {
+        wet = len;
+        middle = s + len / 2;
+        endAreas = a0 + a1;
+      } else if (h0 > 0) {
+        wet = len * h0 / (h0 - h1);
+        middle = s + wet / 2;
+        endAreas = a0;
+      } else if (h1 > 0) {
+        wet = len * h1 / (h1 - h0);
+        middle = s + len - wet / 2;
+        endAreas = a1;
+      }
+      vr = 0;
+      if (wet > 0) {
+        const double tm = TerrainLevelAt(profile.Terrain, choice.Design, middle);
+        double zm = TrenchBottom(NetworkLevelAt(profile.Nodes, middle), levelRef, inner, outer, bedding);
+        // A damaged level at the segment's node is not this length's: its bottom runs straight
+        // between its own ends.
+        if (!std::isfinite(zm)) zm = z0 + (z1 - z0) * (middle - s) / len;
+        vr = (endAreas + 4 * TrenchArea(b, w, tm - zm)) * wet / 6;
+      }
     }
-    double am = 0;
-    if (middle > 0) {
-      const double tm = TerrainLevelAt(profile.Terrain, choice.Design, middle);
-      const double zm = TrenchBottom(NetworkLevelAt(profile.Nodes, middle), levelRef, inner, outer, bedding);
-      am = TrenchArea(b, w, tm - zm);
-    }
-    const double vr = wet > 0 ? (endAreas + 4 * am) * wet / 6 : 0;
     const double vk = std::numbers::pi * outer * outer / 4 * len;
     const double vp = ap * len;
     // A volume of values that are not finite (a damaged row) is shown empty and left out of the

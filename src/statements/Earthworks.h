@@ -81,10 +81,12 @@ double TerrainLevelAt(const std::vector<TTerrainSample>& terrain, bool design, d
 double NetworkLevelAt(const std::vector<TNetworkNode>& nodes, double x);
 
 // The trench's cross-section area at depth h: a trapezium of bottom b and walls of slope w
-// (tan of the wall's angle to the horizontal; 0 vertical).
+// (tan of the wall's angle to the horizontal; 0 vertical). Nothing at or above the bottom; a depth
+// that is not finite (a damaged level) gives no number, so that what it feeds shows empty.
 double TrenchArea(double b, double w, double h);
 
-// The rows of one profile, the totals carried on.
+// The rows of one profile, the totals carried on. A length whose depth at either end is not finite
+// has no depths, top widths or trench volume, and adds nothing to the trench total.
 std::vector<TEarthworksRow> ComputeEarthworksProfile(const TEarthworksProfile& profile, const TEarthworksChoice& choice,
                                                      TEarthworksTotals& totals);
 

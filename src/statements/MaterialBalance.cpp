@@ -32,8 +32,7 @@ using tables::Cursor;
 using tables::Field;
 
 constexpr const char* kTable = "Zestaw1.DB";
-constexpr size_t kKeyWidth = 15;          // N31..N34
-constexpr size_t kDescriptionWidth = 50;  // N38
+constexpr size_t kKeyWidth = 15;  // N31..N34
 
 std::string Cut(const std::string& s, size_t width) { return text::Utf8Truncate(s, width); }
 
@@ -83,7 +82,9 @@ void TBalance::Add(const TBalanceItem& in) {
   r.Type = Cut(in.Type, kKeyWidth);
   r.KindText = Cut(in.Kind, kKeyWidth);
   r.Size = Cut(in.Size, kKeyWidth);
-  r.Description = Cut(in.Description, kDescriptionWidth);
+  // Pipes whose descriptions differ only near their end ("klasa S", "klasa N") are different
+  // pipes: the whole description is compared, and the table's field holds all of it.
+  r.Description = in.Description;
   const std::string full = Key({&r.System, &r.Type, &r.KindText, &r.Size});
   const std::string shape = Key({&r.Type, &r.KindText, &r.Size});
   const double len = in.Length;

@@ -79,8 +79,8 @@ enum class TBalancePart : int { Whole = 0, ToBoundary = 1, FromBoundary = 2 };
 // The balance being gathered. A new item adds to the first row of its kind whose keys are equal
 // (node rows: system, type, kind and size; a fitting: type, kind and size, so it can add to a node
 // row of another system; segments: size and description; protective pipes: material, type, kind
-// and size; utilities: type, kind and size), else it appends a row. Texts are compared as the
-// table keeps them, cut to their field widths.
+// and size; utilities: type, kind and size), else it appends a row. System, type, kind and size
+// are compared as the table keeps them, cut to 15 characters; a description whole.
 class TBalance {
  public:
   void Add(const TBalanceItem& item);

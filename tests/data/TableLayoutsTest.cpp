@@ -123,7 +123,7 @@ const std::vector<ExpectedTable>& Expected() {
        "A15 L L A15 A10*4 A15*4 A50*2", 4, 14},
       {"CONFIG4.DB", true, "TF01-TF09 TF10-TF100", "L*100", 0, 100},
       // The statement tables, unkeyed: rows in the order they are computed.
-      {"Zestaw1.DB", false, "N0-N3 N31-N34 N37 N38 Li Dl", "L*4 A15*4 A50*2 L N", 0, 12, true},
+      {"Zestaw1.DB", false, "N0-N3 N31-N34 N37 N38 Li Dl", "L*4 A15*4 A50 A100 L N", 0, 12, true},
       {"ZESTAW3.DB", false,
        "Lp Mb LR OID Typ Rodz DR NP Pods Obs S1 S2 Z1 Z2 Vr Vc Dzkan Vk Vck Hp Vp Vcp Opis1 Opis2",
        "A15 N N A15*3 N*16 A100*2", 0, 24, true},

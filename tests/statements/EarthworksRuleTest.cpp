@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -267,6 +268,8 @@ TEST(EarthworksRule, LevelsAlongTheRoute) {
     EXPECT_NEAR(TerrainLevelAt(terrain, true, t.x), t.design, 1e-12);
   }
   EXPECT_EQ(TerrainLevelAt({}, false, 3), 0);
+  // Rows a hand's width apart are still a slope, not a step.
+  EXPECT_NEAR(TerrainLevelAt({{30, 100, 100}, {30.2, 101, 101}}, false, 30.05), 100.25, 1e-9);
   // Nodes at 0, 10 (a 2 m chamber) and 20; RN2 is the pipe level at the segment's start. The
   // segment is the one of the first node whose key lies above the chainage's: at the chamber's
   // own chainage the next one, whose line starts a metre on.
@@ -279,6 +282,121 @@ TEST(EarthworksRule, LevelsAlongTheRoute) {
                     N{20, 92}, N{30, 92}}) {
     SCOPED_TRACE(n.x);
     EXPECT_NEAR(NetworkLevelAt(nodes, n.x), n.level, 1e-12);
+  }
+}
+
+
+// A length short of a metre, first on its route, or on a route whose chainage starts below zero,
+// still has its middle section: V = L (h̄ + (h0² + h0 h1 + h1²) / 3) for b = 1 and walls at 45°.
+TEST(EarthworksRule, ShortAndEarlyLengthsKeepTheirMiddleSection) {
+  struct Case {
+    const char* name;
+    double len, start;
+  };
+  for (const Case c : {Case{"0.8 m from chainage 0", 0.8, 0}, Case{"10 m from chainage -20", 10, -20}}) {
+    SCOPED_TRACE(c.name);
+    TEarthworksTotals totals;
+    const auto rows = ComputeEarthworksProfile(Straight(1, 1, 2, 3, c.len, c.start), {}, totals);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_NEAR(rows[0].Vr, c.len * (2.5 + (4.0 + 6 + 9) / 3), 1e-9);
+  }
+}
+
+// Collector A (0) - B (12) - C (20) with a terrain point b1 at 6, so three lengths: A - b1 and
+// b1 - B of the segment A - B, then B - C. Terrain 102 - x / 10; the pipe (0.2 m, inverts, 0.1 m
+// of bedding, so the bottom lies 0.1 m under the level) falls 1 % from 100.1: depths 2, 1.46,
+// 0.92 and 0.2; b = 1, walls at 45°, so A(h) = h + h². Each length's volume integrated by hand:
+// L ((h0 + h1) / 2 + (h0² + h0 h1 + h1²) / 3).
+TEarthworksProfile Collector() {
+  TEarthworksProfile p;
+  p.Number = "2";
+  p.StartMb = 0;
+  p.StartExisting = p.StartDesign = 102;
+  auto terrain = [](double x) { return 102 - x / 10; };
+  auto level = [](double x) { return 100.1 - x / 100; };
+  const auto key = [](double mb) { return static_cast<int32_t>(std::lround(mb * 100)); };
+  double start = 0;
+  for (const double end : {6.0, 12.0, 20.0}) {
+    TTrenchLength l;
+    l.Mb = end;
+    l.Existing = l.Design = terrain(end);
+    l.PipeLevel = level(end);
+    l.Slope = -0.01;
+    l.Length = end - start;
+    l.Width = 1;
+    l.WallSlope = 1;
+    l.Bedding = 0.1;
+    l.InnerSize = l.OuterSize = 0.2;
+    l.Id = end == 6 ? "A - b1" : end == 12 ? "b1 - B" : "B - C";
+    p.Lengths.push_back(l);
+    start = end;
+  }
+  for (const double x : {0.0, 6.0, 12.0, 20.0}) p.Terrain.push_back({x, terrain(x), terrain(x)});
+  p.Nodes = {{key(0), 0, level(0), level(0), false, 0},
+             {key(12), 12, level(0), level(12), false, 0},
+             {key(20), 20, level(12), level(20), false, 0}};
+  return p;
+}
+
+// A level or terrain that is not a number (a damaged row) leaves empty what it is used for and
+// nothing else: the length it ends has no depths, top widths or trench volume, its pipe and
+// bedding stand; the other lengths of its segment keep their true volumes; the totals go on
+// without it.
+TEST(EarthworksRule, ADamagedValueEmptiesOnlyWhatUsesIt) {
+  auto integral = [](double len, double h0, double h1) {
+    return len * ((h0 + h1) / 2 + (h0 * h0 + h0 * h1 + h1 * h1) / 3);
+  };
+  const double v[] = {integral(6, 2, 1.46), integral(6, 1.46, 0.92), integral(8, 0.92, 0.2)};
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  {
+    TEarthworksTotals totals;
+    const auto rows = ComputeEarthworksProfile(Collector(), {}, totals);
+    ASSERT_EQ(rows.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(rows[i].Vr, v[i], 1e-9) << i;
+  }
+  struct Case {
+    const char* name;
+    void (*damage)(TEarthworksProfile&, double);
+    double value;
+    size_t damaged;  // the length left without a volume
+  };
+  auto levelAtB = [](TEarthworksProfile& p, double x) { p.Lengths[1].PipeLevel = p.Nodes[1].EndLevel = x; };
+  auto terrainInTheFirstLength = [](TEarthworksProfile& p, double x) {
+    p.Terrain.insert(p.Terrain.begin() + 1, {3, x, x});
+  };
+  const Case cases[] = {
+      {"level at B not a number", levelAtB, nan, 1},
+      {"level at B infinite", levelAtB, inf, 1},
+      {"level at B infinitely low", levelAtB, -inf, 1},
+      {"terrain under the first length's middle not a number", terrainInTheFirstLength, nan, 0},
+      {"terrain under the first length's middle infinitely low", terrainInTheFirstLength, -inf, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TEarthworksProfile p = Collector();
+    c.damage(p, c.value);
+    TEarthworksTotals totals;
+    const auto rows = ComputeEarthworksProfile(p, {}, totals);
+    ASSERT_EQ(rows.size(), 3u);
+    double total = 0;
+    for (size_t i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      const TEarthworksRow& r = rows[i];
+      if (i == c.damaged) {
+        EXPECT_TRUE(std::isnan(r.Vr));
+      } else {
+        EXPECT_NEAR(r.Vr, v[i], 1e-9);
+        total += v[i];
+      }
+      EXPECT_NEAR(r.Vc, total, 1e-9);
+      EXPECT_NEAR(r.Vk, std::numbers::pi * 0.01 * r.LR, 1e-12);
+      EXPECT_NEAR(r.Vp, (1.2 + 1) / 2 * 0.1 * r.LR, 1e-12);
+      EXPECT_DOUBLE_EQ(r.Hp, 0.1);
+    }
+    EXPECT_NEAR(static_cast<double>(totals.Trench), total, 1e-9);
+    if (c.damaged == 1) {
+      for (const double x : {rows[1].Z1, rows[1].Z2, rows[1].S1, rows[1].S2}) EXPECT_FALSE(std::isfinite(x));
+    }
   }
 }
 

@@ -308,36 +308,57 @@ TEST_F(EarthworksStatementTest, AFailedRunLeavesTheLastStatement) {
   EXPECT_EQ(p.DP->AuxProfileId(), p.DP->CurrentProfileId());
 }
 
-// A pipe level that is not a number (a damaged row) empties that length's values and leaves the
-// totals to the other lengths; nothing that is not finite reaches the table.
-TEST_F(EarthworksStatementTest, ValuesThatAreNotFiniteStayOutOfTheTable) {
+// A pipe level that is not finite at node C2 (a damaged row) empties what it is used for and
+// nothing else: length c1 - C2 shows no depths, top widths or trench volume while its pipe and
+// bedding stand; C1 - c1, of the same segment, keeps its volume (19.39 m³); every other row is as
+// before, and the totals go on without the damaged length.
+TEST_F(EarthworksStatementTest, ADamagedPipeLevelEmptiesOnlyTheLengthItEnds) {
   data::Program& p = P();
-  {
-    datatest::Busy busy(p);
-    Cursor route("fxDamaged");
-    route.SetTable(p.WorkDb(), "Baza3.db");
-    route.Open();
-    for (route.First(); !route.Eof(); route.Next())
-      if (route.Fields(f::Pkt).AsString() == "C2") {
-        route.Edit();
-        route.Fields(f::RN4).SetFloat(std::numeric_limits<double>::infinity());
-        route.Post();
-      }
-  }
   statements::RefreshEarthworks(p);
-  Cursor& rows = p.DZ->Roboty;
-  int empty = 0;
-  for (rows.First(); !rows.Eof(); rows.Next())
-    for (int i = 0; i < rows.FieldCount(); ++i) {
-      tables::Field& fld = rows.Fields(i);
-      if (fld.Type() != tables::FieldType::Number) continue;
-      if (fld.IsNull()) {
-        empty += fld.Name() == "Vr";
-        continue;
-      }
-      EXPECT_TRUE(std::isfinite(fld.AsFloat())) << fld.Name();
+  const std::vector<std::vector<Value>> sound = TableRows();
+  const long double soundTotal = statements::StatementState(p).TrenchVolume;
+  const tables::TableSchema& schema = p.DZ->Roboty.GetTable()->Schema();
+  auto at = [&](const char* name) { return static_cast<size_t>(schema.FieldIndex(name)); };
+  // Collector 2 comes last: C1 - c1, then c1 - C2.
+  ASSERT_GE(sound.size(), 2u);
+  const size_t damaged = sound.size() - 1, neighbour = damaged - 1;
+  ASSERT_EQ(std::get<std::string>(sound[damaged][at("Lp")]), "2");
+  ASSERT_EQ(std::get<std::string>(sound[neighbour][at("Lp")]), "2");
+  EXPECT_NEAR(std::get<double>(sound[neighbour][at("Vr")]), 19.39, 0.005);
+  const double damagedVolume = std::get<double>(sound[damaged][at("Vr")]);
+  ASSERT_GT(damagedVolume, 0);
+
+  for (const double level : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity()}) {
+    SCOPED_TRACE(level);
+    {
+      datatest::Busy busy(p);
+      Cursor route("fxDamaged");
+      route.SetTable(p.WorkDb(), "Baza3.db");
+      route.Open();
+      for (route.First(); !route.Eof(); route.Next())
+        if (route.Fields(f::Pkt).AsString() == "C2") {
+          route.Edit();
+          route.Fields(f::RN4).SetFloat(level);
+          route.Post();
+        }
     }
-  EXPECT_GT(empty, 0);
-  EXPECT_TRUE(std::isfinite(static_cast<double>(statements::StatementState(p).TrenchVolume)));
-  EXPECT_GT(statements::StatementState(p).TrenchVolume, 0);
+    statements::RefreshEarthworks(p);
+    const std::vector<std::vector<Value>> rows = TableRows();
+    ASSERT_EQ(rows.size(), sound.size());
+    for (size_t i = 0; i < damaged; ++i) EXPECT_EQ(rows[i], sound[i]) << "row " << i;
+    for (size_t k = 0; k < schema.fields.size(); ++k) {
+      const std::string& name = schema.fields[k].name;
+      SCOPED_TRACE(name);
+      const Value& v = rows[damaged][k];
+      if (name == "Vr" || name == "Z1" || name == "Z2" || name == "S1" || name == "S2")
+        EXPECT_TRUE(std::holds_alternative<std::monostate>(v));
+      else if (name == "Vc")
+        EXPECT_EQ(v, sound[neighbour][k]);
+      else
+        EXPECT_EQ(v, sound[damaged][k]);
+    }
+    EXPECT_NEAR(static_cast<double>(statements::StatementState(p).TrenchVolume),
+                static_cast<double>(soundTotal) - damagedVolume, 1e-9);
+  }
 }

@@ -60,6 +60,9 @@ TEST(MaterialBalanceRule, Grouping) {
     std::vector<Row> rows;
   };
   const std::string longType = "Studnia rewizyjna";  // 17 characters: the table keeps 15
+  // Two pipes whose descriptions part only after their 50th character.
+  const std::string classS = "Rura PVC-U lita SN8 kanalizacyjna zewnętrzna, kielichowa, klasa S";
+  const std::string classN = "Rura PVC-U lita SN8 kanalizacyjna zewnętrzna, kielichowa, klasa N";
   const Case cases[] = {
       {"nodes of one description of two systems, then a fitting of it",
        {{S::Node, "--", "Studnia", "bet.", "1000"},
@@ -90,6 +93,10 @@ TEST(MaterialBalanceRule, Grouping) {
        {{2, "--", "", "", "200", "PVC", 2, "38.50"},
         {2, "--", "", "", "200", "PE", 1, "5.00"},
         {2, "--", "", "", "160", "PVC", 1, "8.00"}}},
+      {"descriptions parting after 50 characters are two pipes, each described whole",
+       {{S::Segment, "--", "", "", "200", classS, 20}, {S::Segment, "--", "", "", "200", classN, 18.03},
+        {S::Segment, "--", "", "", "200", classS, 5}},
+       {{2, "--", "", "", "200", classS, 2, "25.00"}, {2, "--", "", "", "200", classN, 1, "18.03"}}},
       {"a segment's type and kind are not kept",
        {{S::Segment, "--", "Rura", "lita", "200", "", 3}},
        {{2, "--", "", "", "200", "", 1, "3.00"}}},
@@ -100,6 +107,9 @@ TEST(MaterialBalanceRule, Grouping) {
         {S::Segment, "--", "", "", "160", "", -1},
         {S::Segment, "--", "", "", "200", "", 7}},
        {{2, "--", "", "", "200", "", 3, "7.00"}, {2, "--", "", "", "160", "", 2, "4.00"}}},
+      {"a group of segments of no length never gets a length",
+       {{S::Segment, "--", "", "", "200", "", 0}, {S::Segment, "--", "", "", "200", "", 0}},
+       {{2, "--", "", "", "200", "", 2, ""}}},
       {"protective pipes: material, type, kind and size; the first description stays; every length adds",
        {{S::ProtectivePipe, "stal", "Rura ochr.", "", "400", "pod drogą", 6},
         {S::ProtectivePipe, "stal", "Rura ochr.", "", "400", "pod rowem", -1},

@@ -218,6 +218,36 @@ TEST_F(MaterialBalanceStatementTest, SegmentDescriptionsFollowTheProjectsBits) {
   }
 }
 
+// Two pipes of one size whose descriptions part only after their 50th character ("klasa S" and
+// "klasa N") are two rows, each with its whole description; collector 2's "PVC" pipe, counted
+// with them before, is a row of its own, after the branches'.
+TEST_F(MaterialBalanceStatementTest, PipesWhoseDescriptionsPartLateAreTwoRows) {
+  data::Program& p = P();
+  const std::string stem = "Rura PVC-U lita SN8 kanalizacyjna zewnętrzna, kielichowa, ";
+  {
+    datatest::Busy busy(p);
+    Cursor route("fxLongTexts");
+    route.SetTable(p.WorkDb(), "Baza3.db");
+    route.Open();
+    for (route.First(); !route.Eof(); route.Next()) {
+      const std::string name = route.Fields(f::Pkt).AsString();
+      if (data::TDP::ProfileIdOfRow(route) != "1" || (name != "W2" && name != "W3")) continue;
+      route.Edit();
+      route.Fields(data::derived::Text2).SetString(stem + (name == "W2" ? "klasa S" : "klasa N"));
+      route.Post();
+    }
+  }
+  statements::RefreshBalance(p);
+  std::vector<std::string> segments;
+  for (const std::string& l : Lines())
+    if (l.front() == '2') segments.push_back(l);
+  EXPECT_EQ(segments, (std::vector<std::string>{"2 | -- |  |  | 200 | " + stem + "klasa S | 1 | 20.00",
+                                                "2 | -- |  |  | 200 | " + stem + "klasa N | 1 | 18.03",
+                                                "2 |  |  |  | 0.3 | ¤0.3 | 1 | 15.00",
+                                                "2 |  |  |  | 160 | PE | 1 | 8.00",
+                                                "2 | Pref. |  |  | 200 | PVC | 1 | 12.00"}));
+}
+
 // A run that fails half-way leaves the last balance.
 TEST_F(MaterialBalanceStatementTest, AFailedRunLeavesTheLastBalance) {
   data::Program& p = P();
