@@ -552,10 +552,10 @@ void Job::ComputeProfileStatement(int kind) {
     if (settings.RoundLengths) balance.RoundSegmentLengths(settings.StepIndex, settings.MetresPerMm);
     statements::WriteBalanceRows(p_, settings.Project, balance.TakeRows());
   } else if (kind == 6 && !w_.NodeList.Visible) {
-    statements::TNodeListOptions options = statements::ReadNodeListOptions(p_);
-    // One profile alone: its connection node is listed with it.
-    options.SkipConnectionNode = false;
-    statements::WriteNodeListRows(p_, statements::ComputeNodeListProfile(statements::ReadNodeListProfile(p_), options),
+    // The statement's own rule: outside the current profile's scope a connection node is its parent's.
+    statements::WriteNodeListRows(p_,
+                                  statements::ComputeNodeListProfile(statements::ReadNodeListProfile(p_),
+                                                                     statements::ReadNodeListOptions(p_)),
                                   statements::ReadRouteLayout(p_));
   } else if (kind == 8) {
     // The descriptions list the profile's crossings as they stand now.
@@ -671,8 +671,9 @@ void Job::TableForScope(TableSink& sink, int kind, int bit) {
     if (sink.Aborted()) return;
     const auto& pr = scope_.Profiles[plan[i]];
     if (!dp.ProfilePom.FindKey({project, int64_t(pr[0]), int64_t(pr[1]), int64_t(pr[2])})) continue;
-    if (!once && kind >= 4) ComputeProfileStatement(kind);
-    if (kind == 8) ComputeProfileStatement(kind);
+    // Without a statement window each printed profile has its statement computed, the current
+    // profile's alone too.
+    if (kind == 8 || (kind >= 4 && !shown)) ComputeProfileStatement(kind);
     EmitOne(sink, kind, bit, *layout, nullptr);
     sink.AfterProfile(kind, i + 1 == plan.size());
   }

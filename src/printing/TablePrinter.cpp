@@ -1,5 +1,6 @@
 #include "printing/TablePrinter.h"
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 
@@ -135,16 +136,30 @@ void TablePrinter::EnsureRoom(TPrintTableKind kind, int height) {
 
 void TablePrinter::NewPageAfterProfile(TPrintTableKind kind) { StartPage(kind); }
 
+std::optional<int> TablePrinter::SecondColumnX(const TPrintTableLayout& layout) const {
+  int width = 0;
+  for (const TPrintColumn& col : layout.Columns) width += ColumnPixels(col.Width);
+  // At 12 cm, moved left as far as the page's edge needs, but never onto the first column.
+  const int x = std::max(s_.Unit + width + s_.Unit / 2, std::min(12 * s_.Unit, c_.PageWidth() - width));
+  if (x + width > c_.PageWidth()) return std::nullopt;
+  return x;
+}
+
 void TablePrinter::PageBreak(TPrintTableKind kind, const TPrintTableLayout& layout, bool twoColumns) {
   if (twoColumns && column_ == 0) {
-    column_ = 1;
-    s_.X = 12 * s_.Unit;
-    s_.Y = (o_.NoPageHeader ? s_.HeadStep : RoundEven(1.5 * s_.HeadStep)) + s_.HeadStep + s_.RowHeight;
-    DrawHeadRow(layout);
-    return;
+    if (const std::optional<int> x = SecondColumnX(layout)) {
+      column_ = 1;
+      firstColumnEnd_ = s_.Y;
+      s_.X = *x;
+      // Level with the first column's head row: above it stand this page's earlier lines.
+      s_.Y = headY_;
+      DrawHeadRow(layout);
+      return;
+    }
   }
   StartPage(kind);
   ProjectTitle(layout.Title + " c.d.", s_.HeadStep);
+  headY_ = s_.Y;
   DrawHeadRow(layout);
 }
 
@@ -158,16 +173,23 @@ void TablePrinter::Emit(const TPrintTableLayout& layout, const TTableEmission& e
     DrawTitleLine(s_.X, 0, "brak danych");
     return;
   }
+  headY_ = s_.Y;
   DrawHeadRow(layout);
   std::vector<TPrintCell> cells;
   for (int n = 1; n <= e.RowCount; ++n) {
-    if (c_.Aborted()) return;
+    if (c_.Aborted()) break;
     cells.clear();
     if (!e.Row(n, cells)) break;
     DrawRow(true, cells, layout, e.Kind);
     if (c_.PageHeight() < s_.Y + 3 * s_.RowHeight && n < e.RowCount) PageBreak(e.Kind, layout, e.TwoColumns);
   }
-  if (e.Closing) {
+  if (column_ == 1) {
+    // What follows goes under the first column, which reaches lower.
+    column_ = 0;
+    s_.X = s_.Unit;
+    s_.Y = std::max(s_.Y, firstColumnEnd_);
+  }
+  if (e.Closing && !c_.Aborted()) {
     EnsureRoom(e.Kind, s_.RowHeight);
     DrawTitleLine(s_.X, s_.RowHeight, *e.Closing);
   }

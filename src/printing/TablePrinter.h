@@ -81,6 +81,8 @@ class TablePrinter {
 
  private:
   void PageBreak(TPrintTableKind kind, const TPrintTableLayout& layout, bool twoColumns);
+  // The left edge of a second column beside the table, or none when two do not fit the page.
+  std::optional<int> SecondColumnX(const TPrintTableLayout& layout) const;
   void StartPage(TPrintTableKind kind);
   void FitToPage(const TPrintTableLayout& layout);
   // A new page when less than `height` and the footer's room is left.
@@ -93,7 +95,9 @@ class TablePrinter {
   TPrintFont base_;
   double scale_ = 1;
   int narrowed_ = 0;
-  int column_ = 0;  // 0 first, 1 second column of a two-column page
+  int column_ = 0;          // 0 first, 1 second column of a two-column page
+  int headY_ = 0;           // where the current table's head row stands on this page
+  int firstColumnEnd_ = 0;  // the bottom of the first column's last row
   std::string title_;
 };
 

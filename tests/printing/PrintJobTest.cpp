@@ -9,9 +9,11 @@
 #include "PrintChoice.h"
 #include "RecordingCanvas.h"
 #include "data/AuxCursorSet.h"
+#include "data/ProfileReaders.h"
 #include "data/StatementCursors.h"
 #include "platform/text/CodePage.h"
 #include "printing/PrintJob.h"
+#include "statements/NodeList.h"
 
 namespace {
 
@@ -89,6 +91,70 @@ TEST_F(PrintJobTest, ExactListAndCurrentProfileScope) {
   Print(network, c);
   EXPECT_TRUE(c->Find("STRUKTURA PROFILI"));
   for (const auto& d : c->items) EXPECT_EQ(d.text.find("wszystkie profile"), std::string::npos);
+}
+
+// The printed node rows as "profile:point": the first and third cells of every data row.
+std::vector<std::string> PrintedNodes(const RecordingCanvas& c) {
+  std::vector<std::string> out;
+  std::vector<const printingtest::Drawn*> row;
+  const auto flush = [&] {
+    if (row.size() >= 3) out.push_back(row[0]->text + ":" + row[2]->text);
+    row.clear();
+  };
+  for (const auto& d : c.items) {
+    if (d.kind == printingtest::Drawn::Box || d.kind == printingtest::Drawn::Line) continue;
+    if (d.kind == printingtest::Drawn::Text || d.font.Bold) {
+      flush();
+      continue;
+    }
+    if (!row.empty() && (d.page != row[0]->page || d.rect.Bottom != row[0]->rect.Bottom)) flush();
+    row.push_back(&d);
+  }
+  flush();
+  return out;
+}
+
+// The printed node list is the statement's: with its window closed each profile's table leaves a
+// connection node to the parent profile outside the current profile's scope, as the statement
+// over the scope does when the window is open.
+TEST_F(PrintJobTest, NodeListPrintsTheStatementsRows) {
+  data::Program& p = P();
+  const std::vector<std::string> project = {"K1:W2", "K1:W3", "O1:A2", "P1:B2", "K2:C1", "K2:C2"};
+  struct Case {
+    const char* name;
+    int scope;
+    int k, b, t;
+    bool window;
+    std::vector<std::string> listed;
+  } cases[] = {
+      {"whole project, window closed", 0, 1, 0, 0, false, project},
+      {"whole project, window open", 0, 1, 0, 0, true, project},
+      {"branch with its connections, window closed", 2, 1, 1, 0, false, {"O1:A2", "P1:B2"}},
+      {"current profile, window closed: its connection node too", 3, 1, 1, 0, false, {"O1:W2", "O1:A2"}},
+      {"current profile, window open", 3, 1, 1, 0, true, {"O1:W2", "O1:A2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetConfig("D8", c.scope);
+    data::SelectProfile(c.k, c.b, c.t);
+    p.DP->LocateProfile(0, 0, 0);
+    statements::RefreshNodeList(p);
+    std::vector<std::string> statement;
+    tables::Cursor& list = p.DZ->Wykaz;
+    for (list.First(); !list.Eof(); list.Next())
+      statement.push_back(list.FieldByName("N9").AsString() + ":" + list.FieldByName("N11").AsString());
+    EXPECT_EQ(statement, c.listed);
+    statements::ClearNodeList(p);  // the job computes what it prints
+
+    PrintWindowChoice s = Settings(kOutputPrinter, 6, 1);
+    s.Settings.D8 = c.scope;
+    TPrintWindows w;
+    w.NodeList.Exists = w.NodeList.Visible = c.window;
+    w.NodeList.Page = c.window ? 0 : -1;
+    RecordingCanvas* canvas = nullptr;
+    ASSERT_TRUE(Print(s, canvas, w).AnyTable);
+    EXPECT_EQ(PrintedNodes(*canvas), c.listed);
+  }
 }
 
 TEST_F(PrintJobTest, NothingCheckedPrintsNoPage) {

@@ -2,6 +2,8 @@
 // continued title, the node list's two columns, the grid, narrowing of wide tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "RecordingCanvas.h"
 #include "printing/TablePrinter.h"
 
@@ -80,6 +82,14 @@ TEST(PrintPages, BreaksFootersAndContinuedTitles) {
     EXPECT_TRUE(c.Find("H0", p));
     if (p > 1) EXPECT_TRUE(c.Find("TRASA SIECI c.d.", p));
     EXPECT_TRUE(c.Find("Temat: /dane/osiedle.pro (Wartości bezwzględne)", p));
+    // A page goes on while three row heights are left under a row: its last row ends with less
+    // than three, but never less than two (a free row over the footer's).
+    if (p == pages) continue;
+    int last = 0;
+    for (const Drawn& d : c.items)
+      if (d.page == p && d.kind == Drawn::Box) last = std::max(last, d.rect.Bottom);
+    EXPECT_GT(last, 1000 - 3 * rh);
+    EXPECT_LE(last, 1000 - 2 * rh);
   }
   // Every row printed once.
   int rows = 0;
@@ -141,42 +151,123 @@ TEST(PrintPages, GridInsetAndNoGrid) {
   EXPECT_TRUE(bare.Find("H0")->font.Underline);
 }
 
-TEST(PrintPages, NodeListOfSelectedFieldsFillsTwoColumns) {
-  RecordingCanvas c(254, 3000, 1000, 10, 20);
-  TablePrinter t(c, Options());
-  t.Begin();
-  TPrintTableLayout l = Layout(2, 5);
-  l.Title = "LISTA WĘZŁÓW";
-  t.TitleBlock(6, l);
-  TTableEmission e = Rows(30, 2, 5);
-  e.Kind = 6;
-  e.TwoColumns = true;
-  t.Emit(l, e);
-  // Page 1 holds the head row twice: at the left and in the second column at 12 units.
-  int heads = 0;
-  bool second = false;
-  for (const Drawn* d : c.TextsOn(1))
-    if (d->text == "H0") {
-      ++heads;
-      second |= d->rect.Left == 1200;
+// What a page shows: cell boxes, head cells and the extent of the lines of text. Data texts stand
+// in their boxes.
+std::vector<std::pair<const Drawn*, TPrintRect>> Marks(const RecordingCanvas& c, int page) {
+  std::vector<std::pair<const Drawn*, TPrintRect>> out;
+  for (const Drawn& d : c.items) {
+    if (d.page != page) continue;
+    if (d.kind == Drawn::Box || (d.kind == Drawn::TextInRect && d.font.Bold)) out.push_back({&d, d.rect});
+    if (d.kind == Drawn::Text) {
+      const int size = d.font.SizePt > 0 ? d.font.SizePt : 10;
+      const int chars = static_cast<int>(std::count_if(d.text.begin(), d.text.end(), [](char ch) {
+        return (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+      }));
+      out.push_back({&d, {d.rect.Left, d.rect.Top, d.rect.Left + chars * size, d.rect.Top + 2 * size}});
     }
-  EXPECT_EQ(heads, 2);
-  EXPECT_TRUE(second);
+  }
+  return out;
+}
+
+void ExpectNothingOverprinted(const RecordingCanvas& c, int pageWidth) {
+  for (int p = 1; p <= c.page; ++p) {
+    const auto marks = Marks(c, p);
+    for (size_t i = 0; i < marks.size(); ++i) {
+      const TPrintRect& a = marks[i].second;
+      EXPECT_LE(a.Right, pageWidth) << "page " << p << ": " << marks[i].first->text;
+      for (size_t k = i + 1; k < marks.size(); ++k) {
+        const TPrintRect& b = marks[k].second;
+        // A later table on the page draws the header's lines again in place.
+        const std::string &s = marks[i].first->text, &t = marks[k].first->text;
+        if (a.Left == b.Left && a.Top == b.Top && a.Top < 100 && (s.rfind(t, 0) == 0 || t.rfind(s, 0) == 0)) continue;
+        const bool overlap = a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+        EXPECT_FALSE(overlap) << "page " << p << ": \"" << marks[i].first->text << "\" at " << a.Left << "," << a.Top
+                              << " and \"" << marks[k].first->text << "\" at " << b.Left << "," << b.Top;
+      }
+    }
+  }
+}
+
+// The node list of selected fields goes on in a second column at 12 units, moved left to end on
+// the page but never onto the first column, or in one column when two do not fit; its head row
+// stands level with the first column's, also when the list starts under another table, and what
+// follows it starts under the first column.
+TEST(PrintPages, NodeListOfSelectedFieldsFillsTwoColumnsWithoutOverprinting) {
+  struct Case {
+    const char* name;
+    int pageWidth, columns, width;
+    int second;  // the second column's left edge; 0: one column
+  } cases[] = {
+      {"narrow: at 12 units", 3000, 2, 5, 1200},
+      {"wider than 11 units: after the first", 3000, 7, 10, 1550},
+      {"at 12 units past the edge: moved left", 2000, 9, 5, 1100},
+      {"two do not fit: one column", 2000, 10, 5, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    RecordingCanvas c(254, k.pageWidth, 1000, 10, 20);  // Unit 100, rows of 30 pixels
+    TablePrinter t(c, Options());
+    t.Begin();
+    // A wide table first: the list starts under it.
+    const TPrintTableLayout before = Layout(7);
+    t.TitleBlock(1, before);
+    t.Emit(before, Rows(4, 7));
+    TPrintTableLayout l = Layout(k.columns, k.width);
+    l.Title = "LISTA WĘZŁÓW";
+    for (size_t i = 0; i < l.Columns.size(); ++i) l.Columns[i].Head = "L" + std::to_string(i);
+    t.TitleBlock(6, l);
+    // 12 rows on the first page, 44 on the next ones: the list ends in the third page's second column.
+    TTableEmission e = Rows(83, k.columns, k.width);
+    e.Kind = 6;
+    e.TwoColumns = true;
+    t.Emit(l, e);
+    const int listEnd = c.page;
+    t.TitleBlock(1, before);
+    t.Emit(before, Rows(3, 7));
+
+    ExpectNothingOverprinted(c, k.pageWidth);
+    int rows = 0;
+    for (const Drawn& d : c.items) rows += d.kind == Drawn::TextInRect && !d.font.Bold && d.text.rfind("r", 0) == 0;
+    EXPECT_EQ(rows, 4 * 7 + 83 * k.columns + 3 * 7);  // every row once
+    for (int p = 1; p <= listEnd; ++p) {
+      SCOPED_TRACE(p);
+      std::vector<const Drawn*> heads;
+      for (const Drawn* d : c.TextsOn(p))
+        if (d->text == "L0") heads.push_back(d);
+      EXPECT_EQ(heads.size(), k.second ? 2u : 1u);
+      if (heads.size() != (k.second ? 2u : 1u)) continue;
+      EXPECT_EQ(heads[0]->rect.Left, 100);
+      if (!k.second) continue;
+      EXPECT_EQ(heads[1]->rect.Left, k.second);
+      EXPECT_EQ(heads[1]->rect.Top, heads[0]->rect.Top);
+    }
+    // After a list ending in its second column, what follows starts under the first: on a new page.
+    if (k.second) EXPECT_TRUE(c.Find("TRASA SIECI", listEnd + 1));
+  }
 }
 
 TEST(PrintPages, WideTablesAreNarrowedToThePage) {
-  RecordingCanvas c(254, 2000, 3000);
-  TablePrinter t(c, Options());
-  t.Begin();
-  const TPrintTableLayout l = Layout(20, 10);  // 20 × 200 pixels on a 2000-pixel page
-  t.TitleBlock(1, l);
-  t.Emit(l, Rows(2, 20));
-  EXPECT_EQ(t.NarrowedTables(), 1);
-  int right = 0;
-  for (const Drawn& d : c.items)
-    if (d.kind == Drawn::Box) right = std::max(right, d.rect.Right);
-  EXPECT_LE(right, 2000);
-  EXPECT_GE(right, 1950);
+  // Columns of 200 pixels on a 2000-pixel page starting at 100.
+  struct Case {
+    int columns;
+    bool narrowed;
+    int right;  // the right edge of the widest row, at least
+  } cases[] = {{9, false, 1900}, {10, true, 1990}, {20, true, 1950}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.columns);
+    RecordingCanvas c(254, 2000, 3000);
+    TablePrinter t(c, Options());
+    t.Begin();
+    const TPrintTableLayout l = Layout(k.columns, 10);
+    t.TitleBlock(1, l);
+    t.Emit(l, Rows(2, k.columns));
+    EXPECT_EQ(t.NarrowedTables(), k.narrowed ? 1 : 0);
+    int right = 0;
+    for (const Drawn& d : c.items)
+      if (d.kind == Drawn::Box) right = std::max(right, d.rect.Right);
+    EXPECT_LE(right, 2000);
+    EXPECT_GE(right, k.right);
+  }
 }
 
 TEST(PrintPages, NoRowsAndClosingLine) {

@@ -2,6 +2,8 @@
 // pdftotext -bbox page by page and rendered with pdftoppm for a look.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <regex>
@@ -84,6 +86,72 @@ class PdfPrintTest : public statementstest::StatementsFixture {
   TPrintJobResult last;
 };
 
+// No two words of a page overlap.
+void ExpectNoOverlappingWords(const std::vector<Page>& pages) {
+  for (size_t n = 0; n < pages.size(); ++n) {
+    const std::vector<Word>& w = pages[n].words;
+    for (size_t i = 0; i < w.size(); ++i)
+      for (size_t k = i + 1; k < w.size(); ++k) {
+        const bool overlap = std::min(w[i].x1, w[k].x1) - std::max(w[i].x0, w[k].x0) > 0.1 &&
+                             std::min(w[i].y1, w[k].y1) - std::max(w[i].y0, w[k].y0) > 0.1;
+        EXPECT_FALSE(overlap) << "page " << n + 1 << ": \"" << w[i].text << "\" at " << w[i].x0 << "," << w[i].y0
+                              << " and \"" << w[k].text << "\" at " << w[k].x0 << "," << w[k].y0;
+      }
+  }
+}
+
+// Collector 3 beside the sample's: `wells` wells 20 m apart on falling ground, computed as the
+// program computes a profile; with the sample's own nodes its node list fills more than a page.
+void AddLongCollector(data::Program& p, int wells) {
+  namespace f = data::field;
+  {
+    data::BusyScope busy(p);
+    tables::Cursor profiles("pdfLongProfiles"), route("pdfLongRoute");
+    profiles.SetTable(p.WorkDb(), "Baza2.db");
+    route.SetTable(p.WorkDb(), "Baza3.db");
+    profiles.Open();
+    route.Open();
+    sheetstest::PutRow(profiles, {{f::Projekt, int64_t(1)}, {f::Kolektor, int64_t(3)}, {f::Profil, int64_t(0)},
+                                  {f::Trasa, int64_t(0)}, {f::PZ, int64_t(0)}, {f::ODC, int64_t(0)},
+                                  {f::ID, std::string("K3")}, {f::Opis1, std::string("3")},
+                                  {f::Wersja, int64_t(5)}, {f::RTp, 105.0}});
+    std::vector<std::string> names;
+    for (int i = 1; i <= wells; ++i) names.push_back("S" + std::to_string(i));
+    std::vector<sheetstest::SamplePoint> points;
+    for (int i = 0; i < wells; ++i) points.push_back({names[size_t(i)].c_str(), 20.0 * i, 200.0 + 20 * i, 0});
+    sheetstest::PutSampleRoute(route, 3, 0, 0, points);
+    for (route.First(); !route.Eof(); route.Next()) {
+      if (route.Fields(f::Kolektor).AsInteger() != 3) continue;
+      const double mb = route.Fields(f::Mb).AsFloat();
+      route.Edit();
+      route.Fields(f::Odl).SetFloat(mb > 0 ? 20 : 0);
+      route.Fields(f::OtherEnd(f::RTi)).SetFloat(100 - mb / 50);
+      route.Fields(f::OtherEnd(f::RTp)).SetFloat(100 - mb / 50);
+      route.Fields(f::Typ).SetString("Studnia");
+      route.Fields(f::Rodz).SetString("bet.");
+      route.Fields(f::Dn).SetString("1000");
+      if (mb > 0) route.Fields(f::OtherEnd(f::Dn)).SetString("200");
+      if (mb > 0) route.Fields(f::OtherEnd(f::RC3)).SetString("-0.5");
+      else route.Fields(f::OtherEnd(f::RC4)).SetString("97.5");
+      route.Post();
+    }
+  }
+  p.DM->FirstAllProjectTables();
+  p.DP->RefreshAuxTables();
+  p.DP->SelectProject(1);
+  tables::Session::ActionScope action(p.Session);
+  data::SelectProfile(3, 0, 0);
+  p.DP->LocateProject(1);
+  p.DP->LocateProfile(3, 0, 0);
+  {
+    data::BusyScope busy(p);
+    compute::LinkRouteSegments();
+  }
+  data::SelectProfile(1, 0, 0);
+  p.DP->LocateProfile(0, 0, 0);
+  edit::RecalculateAllProfiles(0);
+}
+
 TEST_F(PdfPrintTest, EveryTableAndStatementOfTheSampleNetwork) {
   const char* names[] = {"siec", "trasa", "odcinki", "obiekty", "wykopy", "bilans", "wykaz"};
   for (int kind = 0; kind <= 6; ++kind) {
@@ -125,6 +193,49 @@ TEST_F(PdfPrintTest, WideNodeListTurnsToLandscapeWithEveryColumn) {
   EXPECT_TRUE(pages[0].Has("DW4"));  // the last column is on the page
   EXPECT_EQ(last.NarrowedTables, 0);
   Shell("pdftoppm -r 40 -png -f 1 -l 1 '" + pdf.string() + "' '" + (pdf.parent_path() / "wlaczenia").string() + "'");
+}
+
+}  // namespace
+
+namespace {
+
+// The node list printed from its open window with "Drukowanie wybranych pól": two columns a page
+// where two fit beside each other, one where they do not (the window's nine fields); no word
+// printed over another.
+TEST_F(PdfPrintTest, NodeListOfSelectedFieldsNeverOverprints) {
+  AddLongCollector(P(), 90);
+  struct Case {
+    const char* name;
+    std::array<bool, 9> fields;  // Mb, PZ, X Y, RTi, RTp, Typ Rodz, Dn, Rz1, Rz2
+    bool twoColumns;
+  } cases[] = {
+      {"wykaz_dwie_kolumny", {true, true, false, false, true, false, true, true, true}, true},
+      {"wykaz_dziewiec_pol", {true, true, true, true, true, true, true, true, true}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TPrintWindows w;
+    w.NodeList.Exists = w.NodeList.Visible = true;
+    w.NodeList.Page = 0;
+    w.NodeListPrintFields = true;
+    w.NodeListFields = c.fields;
+    const fs::path pdf = Print(c.name, Settings(6, 1), w);
+    ASSERT_TRUE(last.AnyTable);
+    const auto pages = ReadPages(pdf);
+    ASSERT_GE(pages.size(), 2u);
+    CheckPages(pages);
+    ExpectNoOverlappingWords(pages);
+    // The head row once a column; in the second column the rows go on.
+    int heads = 0;
+    double right = 0;
+    for (const Word& word : pages[0].words) {
+      heads += word.text == "Mb";
+      if (word.text == "S60") right = word.x0;
+    }
+    EXPECT_EQ(heads, c.twoColumns ? 2 : 1);
+    if (c.twoColumns) EXPECT_GT(right, pages[0].width / 2);
+    Shell("pdftoppm -r 50 -png -f 1 -l 2 '" + pdf.string() + "' '" + (pdf.parent_path() / c.name).string() + "'");
+  }
 }
 
 }  // namespace
