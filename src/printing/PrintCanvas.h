@@ -2,6 +2,7 @@
 // The page canvas the table printing draws on. The printer (src/printing/qt) and the CAD file of
 // tables are two implementations; tests record the calls. Coordinates are device pixels of the
 // printable area, y growing downwards from its top; texts are UTF-8.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,12 @@ struct TPrintFont {
   bool Underline = false;
   bool Italic = false;
   friend bool operator==(const TPrintFont&, const TPrintFont&) = default;
+};
+
+// Why a document's file is not there, for the user.
+struct TDocFailure {
+  std::string File;    // the file the document was to be
+  std::string Reason;  // what failed ("brak miejsca na dysku")
 };
 
 struct TPrintRect {
@@ -54,8 +61,9 @@ class PrintCanvas {
   // The user's "Przerwij...": the document is dropped and further drawing is skipped.
   virtual void Abort() = 0;
   virtual bool Aborted() const = 0;
-  // Finishes the document (the printer prints it, the file is written).
-  virtual void EndDoc() = 0;
+  // Finishes the document (the printer prints it, the file is written); what failed when its file
+  // could not be written, and then the file is as it was before the job.
+  virtual std::optional<TDocFailure> EndDoc() = 0;
 };
 
 }  // namespace printing

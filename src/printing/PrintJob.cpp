@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <ctime>
-#include <fstream>
 #include <stdexcept>
 #include <tuple>
 
@@ -17,6 +16,7 @@
 #include "data/RowFields.h"
 #include "data/SettingsModules.h"
 #include "data/StatementCursors.h"
+#include "platform/files/FileServices.h"
 #include "platform/tables/Cursor.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/ShellServices.h"
@@ -234,7 +234,7 @@ class PumpedCanvas : public PrintCanvas {
   }
   void Abort() override { c_.Abort(); }
   bool Aborted() const override { return c_.Aborted(); }
-  void EndDoc() override { c_.EndDoc(); }
+  std::optional<TDocFailure> EndDoc() override { return c_.EndDoc(); }
 
  private:
   PrintCanvas& c_;
@@ -687,6 +687,12 @@ void Job::Tables(TableSink& sink) {
     }
 }
 
+// A file the job was to write is not there (or is as it was): the box names it and says why.
+void NotWritten(const std::string& file, const std::string& reason) {
+  ui::Shell().ShowMessageBox("Błąd zapisu pliku!", "Dane nie zostały zapisane do pliku: " + file,
+                             "Przyczyna: " + reason + ".", true);
+}
+
 TPrintJobResult Job::Run() {
   TPrintJobResult result;
   data::TDP& dp = *p_.DP;
@@ -727,22 +733,15 @@ TPrintJobResult Job::Run() {
     }
     w.Line(head("Projekt: " + projectId));
     Tables(sink);
-    // The whole text is written at once, replacing the file only when every byte got there.
-    const std::filesystem::path part = file.string() + ".part";
-    {
-      std::ofstream out(part, std::ios::binary | std::ios::trunc);
-      const std::string bytes = text::Utf8ToCp1250(w.Text());
-      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-      out.close();
-      if (!out) {
-        std::error_code ec;
-        std::filesystem::remove(part, ec);
-        ui::Shell().ShowMessageBox("Uwaga!", "Nie można zapisać pliku:", file.string(), true);
-        result.File.clear();
-        return result;
-      }
+    // Written beside and renamed over: the file is the earlier one or the whole new one.
+    try {
+      files::AtomicWriteFile(file, text::Utf8ToCp1250(w.Text()));
+    } catch (const files::FileError& e) {
+      ui::Shell().HideWaitNotice();
+      NotWritten(file.string(), files::FailureReason(e.Code()));
+      result.File.clear();
+      return result;
     }
-    std::filesystem::rename(part, file);
     result.AnyTable = any_;
     ui::Shell().ShowHintStrip(ui::kHintMessage, any_ ? "Dane zostały zapisane w pliku: " + file.string()
                                                      : std::string("Bieżące ustawienia zapisu nie wskazują żadnej tabeli"));
@@ -787,17 +786,21 @@ TPrintJobResult Job::Run() {
   std::unique_ptr<PrintCanvas> canvas = l_.OpenPrinter(WidestTableMm());
   if (!canvas) return result;
   if (l_.PrinterRunning) l_.PrinterRunning(true);
-  // The document is ended or dropped however the job ends.
+  // The document is ended when tables were printed, else dropped, however the job ends.
   struct DocEnd {
     PrintCanvas& c;
     const TPrintLinks& l;
-    bool any = false;
+    bool open = true;
+    std::optional<TDocFailure> End() {
+      open = false;
+      std::optional<TDocFailure> failed = c.EndDoc();
+      if (l.PrinterRunning) l.PrinterRunning(false);
+      return failed;
+    }
     ~DocEnd() {
+      if (!open) return;
       try {
-        if (!c.Aborted()) {
-          if (any) c.EndDoc();
-          else c.Abort();
-        }
+        if (!c.Aborted()) c.Abort();
       } catch (...) {
       }
       if (l.PrinterRunning) l.PrinterRunning(false);
@@ -809,12 +812,15 @@ TPrintJobResult Job::Run() {
   pumped.Pump();
   Tables(sink);
   pumped_ = nullptr;
-  end.any = any_ && !canvas->Aborted();
+  std::optional<TDocFailure> failed;
+  if (any_ && !canvas->Aborted()) failed = end.End();
   result.Aborted = canvas->Aborted();
   result.AnyTable = any_;
+  result.Finished = any_ && !result.Aborted && !failed;
   result.Pages = sink.Printer().State().PageNo;
   result.NarrowedTables = sink.Printer().NarrowedTables();
-  if (result.Aborted) ui::Shell().ShowHintStrip(ui::kHintMessage, "Wydruk został przerwany.");
+  if (failed) NotWritten(failed->File, failed->Reason);
+  else if (result.Aborted) ui::Shell().ShowHintStrip(ui::kHintMessage, "Wydruk został przerwany.");
   else if (!any_) ui::Shell().ShowHintStrip(ui::kHintMessage, "Bieżące ustawienia wydruku nie wskazują żadnej tabeli");
   else if (result.NarrowedTables > 0)
     ui::Shell().ShowHintStrip(ui::kHintAdvice, "Tabele szersze niż strona zostały zwężone do jej szerokości.");

@@ -43,6 +43,7 @@ struct TPrintJobResult {
   int Pages = 0;               // printed pages
   int NarrowedTables = 0;      // tables narrowed to the page's width
   bool Aborted = false;        // "Przerwij...": the document was dropped
+  bool Finished = false;       // the printed document was ended whole (its file written)
 };
 
 // The profiles a table kind is emitted for, as positions in the project's profiles, in order (a

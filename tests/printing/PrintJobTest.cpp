@@ -2,7 +2,10 @@
 // printer, the text file against golden files, and what the job leaves on the auxiliary cursors.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <sstream>
 
 #include "../statements/StatementsFixture.h"
@@ -11,6 +14,8 @@
 #include "data/AuxCursorSet.h"
 #include "data/ProfileReaders.h"
 #include "data/StatementCursors.h"
+#include "platform/files/FileServices.h"
+#include "platform/files/StepProbe.h"
 #include "platform/text/CodePage.h"
 #include "printing/PrintJob.h"
 #include "statements/NodeList.h"
@@ -40,11 +45,11 @@ class PrintJobTest : public statementstest::StatementsFixture {
     };
     return RunPrintJob(P(), s, w, l);
   }
-  TPrintJobResult Text(PrintWindowChoice s, const std::string& name) {
+  TPrintJobResult Text(PrintWindowChoice s, const std::string& name, std::filesystem::path folder = {}) {
     s.FileName = name;
     TPrintLinks l;
     l.Today = "2024-3-7";
-    l.TextFolder = P().DataFolder;
+    l.TextFolder = folder.empty() ? P().DataFolder : folder;
     return RunPrintJob(P(), s, {}, l);
   }
   std::unique_ptr<RecordingCanvas> owned_;
@@ -257,6 +262,65 @@ TEST_F(PrintJobTest, TextFileNameStaysInItsFolder) {
   const TPrintJobResult none = Text(Settings(kOutputText, 3, 0), "pusty");
   EXPECT_FALSE(none.AnyTable);
   EXPECT_EQ(shell.HintStripText(), "Bieżące ustawienia zapisu nie wskazują żadnej tabeli");
+}
+
+// A text file that cannot be written: the job ends as usual, one box names the file and the
+// reason, the hint claims no file, and the folder holds what it held before, nothing beside.
+TEST_F(PrintJobTest, TextFileNotWrittenSaysWhyAndLeavesTheFolderAsItWas) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* name;
+    enum { Folder, Old, Missing } target;
+    std::optional<files::Step> fail;  // the file step that fails with a full disk
+    const char* reason;
+  } cases[] = {
+      {"onto a folder", Case::Folder, std::nullopt, "pod tą nazwą jest folder"},
+      {"disk full while writing", Case::Old, files::Step::Write, "brak miejsca na dysku"},
+      {"disk full at the rename", Case::Old, files::Step::Rename, "brak miejsca na dysku"},
+      {"folder missing", Case::Missing, std::nullopt, "folder nie istnieje"},
+  };
+  // Every entry under the folder with the bytes of its files.
+  const auto contents = [](const fs::path& folder) {
+    std::map<std::string, std::string> out;
+    if (!fs::exists(folder)) return out;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+      out[fs::relative(e.path(), folder).string()] = e.is_regular_file() ? files::ReadFile(e.path()) : "<folder>";
+    return out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = P().DataFolder / "wydruki" / c.name;
+    if (c.target != Case::Missing) fs::create_directories(folder);
+    if (c.target == Case::Folder) {
+      fs::create_directories(folder / "dane.txt");
+      files::AtomicWriteFile(folder / "dane.txt" / "w folderze.txt", "bez zmian");
+    }
+    if (c.target == Case::Old) files::AtomicWriteFile(folder / "dane.txt", "wcześniejszy");
+    const auto before = contents(folder);
+    shell.ClearCalls();
+    TPrintJobResult r;
+    {
+      files::StepProbe probe;
+      if (c.fail) probe.FailAt(*c.fail, 1, ENOSPC);
+      ASSERT_NO_THROW(r = Text(Settings(kOutputText, 1, 1), "dane", folder));
+      EXPECT_EQ(probe.Fired(), c.fail.has_value());
+    }
+    EXPECT_TRUE(r.File.empty());
+    EXPECT_EQ(contents(folder), before);
+    EXPECT_EQ(fs::exists(folder), c.target != Case::Missing);
+    std::vector<ui::ShellCall> boxes;
+    for (const ui::ShellCall& call : shell.Calls()) {
+      if (call.kind == ui::ShellCall::Kind::MessageBox) boxes.push_back(call);
+      if (call.kind == ui::ShellCall::Kind::ShowHintStrip) {
+        EXPECT_NE(call.line1.rfind("Dane zostały zapisane", 0), 0u) << call.line1;
+      }
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Błąd zapisu pliku!");
+    EXPECT_EQ(boxes[0].line1, "Dane nie zostały zapisane do pliku: " + (folder / "dane.txt").string());
+    EXPECT_EQ(boxes[0].line2, "Przyczyna: " + std::string(c.reason) + ".");
+    EXPECT_FALSE(shell.WaitNoticeShown());
+  }
 }
 
 }  // namespace

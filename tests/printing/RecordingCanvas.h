@@ -51,7 +51,10 @@ class RecordingCanvas : public printing::PrintCanvas {
   void NewPage() override { ++page; }
   void Abort() override { aborted = true; }
   bool Aborted() const override { return aborted; }
-  void EndDoc() override { ended = true; }
+  std::optional<printing::TDocFailure> EndDoc() override {
+    ended = true;
+    return std::nullopt;
+  }
 
   // Texts drawn on a page, in order.
   std::vector<const Drawn*> TextsOn(int p) const {
@@ -96,7 +99,7 @@ class CanvasRef : public printing::PrintCanvas {
   void NewPage() override { c_.NewPage(); }
   void Abort() override { c_.Abort(); }
   bool Aborted() const override { return c_.Aborted(); }
-  void EndDoc() override { c_.EndDoc(); }
+  std::optional<printing::TDocFailure> EndDoc() override { return c_.EndDoc(); }
 
  private:
   printing::PrintCanvas& c_;

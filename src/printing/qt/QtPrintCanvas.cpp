@@ -7,6 +7,8 @@
 #include <QPrintDialog>
 #include <QPrinterInfo>
 
+#include "platform/files/FileServices.h"
+
 namespace printing::qt {
 
 namespace {
@@ -19,10 +21,26 @@ constexpr double kPortraitRoomMm = 190;
 }  // namespace
 
 QtPrintCanvas::QtPrintCanvas(std::unique_ptr<QPrinter> printer) : printer_(std::move(printer)) {
-  if (!painter_.begin(printer_.get())) return;
-  page_ = printer_->pageLayout().paintRectPixels(printer_->resolution());
+  device_ = printer_.get();
+  Begin();
+}
+
+QtPrintCanvas::QtPrintCanvas(std::filesystem::path file, const QPageLayout& layout, int dpi) : file_(std::move(file)) {
+  // Tables of text and lines make small documents: held in memory until they are whole.
+  if (!pdfBytes_.open(QIODevice::WriteOnly)) return;
+  pdf_ = std::make_unique<QPdfWriter>(&pdfBytes_);
+  pdf_->setResolution(dpi);
+  pdf_->setPageLayout(layout);
+  device_ = pdf_.get();
+  Begin();
+}
+
+void QtPrintCanvas::Begin() {
+  if (!device_ || !painter_.begin(device_)) return;
+  const int dpi = printer_ ? printer_->resolution() : pdf_->resolution();
+  page_ = device_->pageLayout().paintRectPixels(dpi);
   QPen pen(Qt::black);
-  pen.setWidth(std::max(1, printer_->resolution() / 300));
+  pen.setWidth(std::max(1, dpi / 300));
   painter_.setPen(pen);
   SetFont(font_);
 }
@@ -31,8 +49,8 @@ QtPrintCanvas::~QtPrintCanvas() {
   if (painter_.isActive()) painter_.end();
 }
 
-int QtPrintCanvas::LogPixelsX() const { return printer_->logicalDpiX(); }
-int QtPrintCanvas::LogPixelsY() const { return printer_->logicalDpiY(); }
+int QtPrintCanvas::LogPixelsX() const { return device_->logicalDpiX(); }
+int QtPrintCanvas::LogPixelsY() const { return device_->logicalDpiY(); }
 int QtPrintCanvas::PageWidth() const { return page_.width(); }
 int QtPrintCanvas::PageHeight() const { return page_.height(); }
 
@@ -77,38 +95,55 @@ void QtPrintCanvas::Box(const TPrintRect& r) {
 
 void QtPrintCanvas::NewPage() {
   if (aborted_ || !painter_.isActive()) return;
-  printer_->newPage();
+  device_->newPage();
 }
 
 void QtPrintCanvas::Abort() {
   if (aborted_) return;
   aborted_ = true;
-  printer_->abort();
+  if (printer_) printer_->abort();
   if (painter_.isActive()) painter_.end();
-  // A PDF printer cannot drop what it wrote: the partial file goes.
-  if (printer_->outputFormat() == QPrinter::PdfFormat && !printer_->outputFileName().isEmpty())
-    QFile::remove(printer_->outputFileName());
+  // A PDF file was never touched: what was drawn goes with the memory.
+  pdfBytes_.close();
+  pdfBytes_.setData(QByteArray());
 }
 
-void QtPrintCanvas::EndDoc() {
-  if (painter_.isActive()) painter_.end();
+std::optional<TDocFailure> QtPrintCanvas::EndDoc() {
+  if (aborted_ || !painter_.isActive()) return std::nullopt;
+  painter_.end();
+  if (!pdf_) return std::nullopt;
+  pdfBytes_.close();
+  const QByteArray& bytes = pdfBytes_.data();
+  try {
+    files::AtomicWriteFile(file_, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+  } catch (const files::FileError& e) {
+    return TDocFailure{file_.string(), files::FailureReason(e.Code())};
+  }
+  return std::nullopt;
 }
 
 bool WantsLandscape(double widestTableMm) { return widestTableMm + 10 > kPortraitRoomMm; }
 
 TOpenPrinter PdfPrinter(std::filesystem::path file, int dpi) {
   return [file = std::move(file), dpi](double widestMm) -> std::unique_ptr<PrintCanvas> {
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(QString::fromStdString(file.string()));
-    printer->setResolution(dpi);
-    printer->setPageSize(QPageSize(QPageSize::A4));
-    printer->setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
-    printer->setPageOrientation(WantsLandscape(widestMm) ? QPageLayout::Landscape : QPageLayout::Portrait);
-    auto canvas = std::make_unique<QtPrintCanvas>(std::move(printer));
+    const QPageLayout a4(QPageSize(QPageSize::A4), WantsLandscape(widestMm) ? QPageLayout::Landscape : QPageLayout::Portrait,
+                         QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+    auto canvas = std::make_unique<QtPrintCanvas>(file, a4, dpi);
     if (!canvas->Started()) return nullptr;
     return canvas;
   };
+}
+
+std::unique_ptr<PrintCanvas> CanvasFor(std::unique_ptr<QPrinter> printer) {
+  std::unique_ptr<QtPrintCanvas> canvas;
+  // Printing to a file: the PDF engine would write over the file as it goes.
+  if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty())
+    canvas = std::make_unique<QtPrintCanvas>(std::filesystem::path(QFile::encodeName(printer->outputFileName()).toStdString()),
+                                             printer->pageLayout(), printer->resolution());
+  else
+    canvas = std::make_unique<QtPrintCanvas>(std::move(printer));
+  if (!canvas->Started()) return nullptr;
+  return canvas;
 }
 
 bool PrinterMissing() { return QPrinterInfo::availablePrinters().isEmpty(); }
@@ -120,9 +155,7 @@ TOpenPrinter DialogPrinter(QWidget* parent, std::filesystem::path fallbackPdf) {
     printer->setPageOrientation(WantsLandscape(widestMm) ? QPageLayout::Landscape : QPageLayout::Portrait);
     QPrintDialog dialog(printer.get(), parent);
     if (dialog.exec() != QDialog::Accepted) return nullptr;
-    auto canvas = std::make_unique<QtPrintCanvas>(std::move(printer));
-    if (!canvas->Started()) return nullptr;
-    return canvas;
+    return CanvasFor(std::move(printer));
   };
 }
 

@@ -1,7 +1,10 @@
 #pragma once
-// The printer canvas: QPainter on a QPrinter (a system printer or a PDF file).
+// The printer canvas: QPainter on a system printer, or on a PDF document for a file.
+#include <QBuffer>
 #include <QFont>
+#include <QPageLayout>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 
 #include <filesystem>
@@ -16,8 +19,12 @@ namespace printing::qt {
 
 class QtPrintCanvas : public PrintCanvas {
  public:
-  // Begins the document on the printer (which must outlive the canvas when not owned).
+  // Begins the document on a system printer.
   explicit QtPrintCanvas(std::unique_ptr<QPrinter> printer);
+  // Begins a PDF document for `file`. It is drawn in memory and written beside the file, then
+  // renamed over it when whole: a full disk, a missing folder or "Przerwij..." leave the file as
+  // it was.
+  QtPrintCanvas(std::filesystem::path file, const QPageLayout& layout, int dpi);
   ~QtPrintCanvas() override;
 
   bool Started() const { return painter_.isActive(); }
@@ -37,10 +44,17 @@ class QtPrintCanvas : public PrintCanvas {
   void NewPage() override;
   void Abort() override;
   bool Aborted() const override { return aborted_; }
-  void EndDoc() override;
+  std::optional<TDocFailure> EndDoc() override;
 
  private:
+  void Begin();
+
   std::unique_ptr<QPrinter> printer_;
+  // A PDF file: the document's bytes and the file they go to.
+  QBuffer pdfBytes_;
+  std::unique_ptr<QPdfWriter> pdf_;
+  std::filesystem::path file_;
+  QPagedPaintDevice* device_ = nullptr;
   QPainter painter_;
   TPrintFont font_;
   QRect page_;
@@ -54,6 +68,9 @@ bool WantsLandscape(double widestTableMm);
 TOpenPrinter PdfPrinter(std::filesystem::path file, int dpi = 600);
 // No printer is set up on this machine.
 bool PrinterMissing();
+// The canvas for a printer as the print dialog left it: a file it names is written as a PDF file
+// is (QtPrintCanvas's file constructor). Null when the document could not begin.
+std::unique_ptr<PrintCanvas> CanvasFor(std::unique_ptr<QPrinter> printer);
 // The print dialog over the system's printers; with no printer set up, a PDF file at `fallbackPdf`.
 TOpenPrinter DialogPrinter(QWidget* parent, std::filesystem::path fallbackPdf);
 

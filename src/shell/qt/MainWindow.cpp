@@ -1537,7 +1537,7 @@ printing::qt::PrintWindow& MainWindow::PrintWindowFor(QWidget* active) {
     links.AbortRequested = [this] { return print_->AbortRequested(); };
     tables::Session::ActionScope action(p_.Session);
     const printing::TPrintJobResult r = printing::RunPrintJob(p_, choice, windows, links);
-    if (choice.Output == printing::kOutputPrinter && toPdf && r.AnyTable && !r.Aborted)
+    if (choice.Output == printing::kOutputPrinter && toPdf && r.Finished)
       ui::Shell().ShowHintStrip(ui::kHintMessage, "Dane zostały zapisane w pliku: " + pdf.string());
   };
   link.MainWindowFrame = [this] { return frameGeometry(); };

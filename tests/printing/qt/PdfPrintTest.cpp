@@ -2,15 +2,21 @@
 // pdftotext -bbox page by page and rendered with pdftoppm for a look.
 #include <gtest/gtest.h>
 
+#include <QPrinter>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <sstream>
 
 #include "../../statements/StatementsFixture.h"
 #include "../PrintChoice.h"
+#include "platform/files/FileServices.h"
+#include "platform/files/StepProbe.h"
 #include "printing/PrintJob.h"
 #include "printing/qt/QtPrintCanvas.h"
 #include "../../support/CommandOutput.h"
@@ -193,6 +199,106 @@ TEST_F(PdfPrintTest, WideNodeListTurnsToLandscapeWithEveryColumn) {
   EXPECT_TRUE(pages[0].Has("DW4"));  // the last column is on the page
   EXPECT_EQ(last.NarrowedTables, 0);
   Shell("pdftoppm -r 40 -png -f 1 -l 1 '" + pdf.string() + "' '" + (pdf.parent_path() / "wlaczenia").string() + "'");
+}
+
+// The PDF file is the earlier one or the whole new one: a full disk at any step of writing it, a
+// missing folder and "Przerwij..." leave the earlier file and nothing beside it; a failure is
+// told in a box with the file and the reason, and the job does not call the document finished.
+TEST_F(PdfPrintTest, PdfFileIsTheEarlierOneOrTheWholeNewOne) {
+  struct Case {
+    const char* name;
+    std::optional<files::Step> fail;  // the file step that fails with a full disk
+    bool missingFolder, abort;
+    const char* reason;  // empty: no box
+  } cases[] = {
+      {"whole", std::nullopt, false, false, ""},
+      {"disk full creating it", files::Step::Create, false, false, "brak miejsca na dysku"},
+      {"disk full writing it", files::Step::Write, false, false, "brak miejsca na dysku"},
+      {"disk full flushing it", files::Step::Flush, false, false, "brak miejsca na dysku"},
+      {"disk full renaming it", files::Step::Rename, false, false, "brak miejsca na dysku"},
+      {"folder missing", std::nullopt, true, false, "folder nie istnieje"},
+      {"Przerwij", std::nullopt, false, true, ""},
+  };
+  const fs::path root = fs::path(TEST_OUTPUT_DIR) / "print" / "niezapisane";
+  fs::remove_all(root);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path dir = root / c.name;
+    const fs::path pdf = (c.missingFolder ? dir / "brak" : dir) / "trasa.pdf";
+    fs::create_directories(dir);
+    if (!c.missingFolder) files::AtomicWriteFile(pdf, "wcześniejszy");
+    TPrintLinks l;
+    l.Today = "2024-3-7";
+    l.OpenPrinter = qt::PdfPrinter(pdf, 300);
+    int pumps = 0;
+    l.AbortRequested = [&] { return c.abort && ++pumps == 2; };  // after the first page
+    shell.ClearCalls();
+    {
+      files::StepProbe probe;
+      if (c.fail) probe.FailAt(*c.fail, 1, ENOSPC);
+      PrintWindowChoice s = Settings(1, 1);
+      s.Settings.A3 = 1;  // a page a profile: "Przerwij..." comes mid-document
+      last = RunPrintJob(P(), s, {}, l);
+      EXPECT_EQ(probe.Fired(), c.fail.has_value());
+    }
+    const bool written = !c.fail && !c.missingFolder && !c.abort;
+    EXPECT_EQ(last.Finished, written);
+    EXPECT_EQ(last.Aborted, c.abort);
+    if (written) {
+      const auto pages = ReadPages(pdf);
+      EXPECT_GE(pages.size(), 2u);
+      EXPECT_TRUE(!pages.empty() && pages[0].Has("TRASA"));
+    } else if (!c.missingFolder) {
+      EXPECT_TRUE(files::ReadFile(pdf) == "wcześniejszy") << "the earlier file stays";
+    }
+    EXPECT_FALSE(fs::exists(dir / "brak"));
+    for (const auto& e : fs::directory_iterator(dir)) EXPECT_EQ(e.path().filename(), "trasa.pdf") << "nothing beside";
+    std::vector<ui::ShellCall> boxes;
+    for (const ui::ShellCall& call : shell.Calls())
+      if (call.kind == ui::ShellCall::Kind::MessageBox) boxes.push_back(call);
+    ASSERT_EQ(boxes.size(), *c.reason ? 1u : 0u);
+    if (boxes.empty()) continue;
+    EXPECT_EQ(boxes[0].caption, "Błąd zapisu pliku!");
+    EXPECT_EQ(boxes[0].line1, "Dane nie zostały zapisane do pliku: " + pdf.string());
+    EXPECT_EQ(boxes[0].line2, "Przyczyna: " + std::string(c.reason) + ".");
+  }
+}
+
+// A file chosen in the print dialog is written the same way: a dropped document leaves the
+// earlier file, a finished one replaces it whole.
+TEST_F(PdfPrintTest, FileChosenInThePrintDialogIsWrittenWhole) {
+  const fs::path dir = fs::path(TEST_OUTPUT_DIR) / "print" / "z-okna-drukowania";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path pdf = dir / "tabela.pdf";
+  files::AtomicWriteFile(pdf, "wcześniejszy");
+  // The printer as the dialog leaves it when the user prints to a file.
+  const auto chosen = [&] {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(QString::fromStdString(pdf.string()));
+    return qt::CanvasFor(std::move(printer));
+  };
+  for (const bool abort : {true, false}) {
+    SCOPED_TRACE(abort ? "dropped" : "finished");
+    std::unique_ptr<PrintCanvas> canvas = chosen();
+    ASSERT_TRUE(canvas);
+    canvas->TextOut(100, 100, "Tabela z okna");
+    canvas->NewPage();
+    EXPECT_TRUE(files::ReadFile(pdf) == "wcześniejszy") << "nothing written while it is drawn";
+    if (abort) {
+      canvas->Abort();
+      canvas.reset();
+      EXPECT_TRUE(files::ReadFile(pdf) == "wcześniejszy") << "the earlier file stays";
+    } else {
+      EXPECT_FALSE(canvas->EndDoc());
+      canvas.reset();
+      const auto pages = ReadPages(pdf);
+      ASSERT_EQ(pages.size(), 2u);
+      EXPECT_TRUE(pages[0].Has("Tabela"));
+    }
+    for (const auto& e : fs::directory_iterator(dir)) EXPECT_EQ(e.path().filename(), "tabela.pdf") << "nothing beside";
+  }
 }
 
 }  // namespace

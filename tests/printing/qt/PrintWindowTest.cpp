@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +28,8 @@
 #include "data/AuxCursorSet.h"
 #include "data/RowFields.h"
 #include "data/SettingsModules.h"
+#include "platform/files/FileServices.h"
+#include "platform/files/StepProbe.h"
 #include "platform/tables/Cursor.h"
 #include "platform/text/CodePage.h"
 #include "printing/qt/QtPrintCanvas.h"
@@ -440,14 +444,23 @@ TEST_F(PrintWindowTest, JobsWriteThePrintedAndTextTables) {
 }
 
 // "Przerwij..." while the pages print: it is the one control that takes a click (a click on the
-// main window's buttons goes nowhere), the document is dropped with no file left behind and no
-// word of a saved file, and "Zamknij" and "Przerwij..." are back as before.
+// main window's buttons goes nowhere), the document is dropped, a PDF file of the same name from
+// before the job stays as it was, nothing is left beside it and there is no word of a saved file;
+// "Zamknij" and "Przerwij..." are back as before.
 TEST_F(PrintWindowTest, PrzerwijDropsThePrintedDocument) {
   if (!printing::qt::PrinterMissing()) GTEST_SKIP() << "a printer is set up: the print dialog would ask";
   const fs::path folder = Main().Form().TextFolder;
   const std::string id = P().DP->ProjektyPom.Fields(data::field::ID).AsString();
   const fs::path pdf = folder / ((id.empty() ? std::string("dane") : id) + ".pdf");
-  fs::remove(pdf);
+  fs::create_directories(folder);
+  const auto entries = [&] {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  files::AtomicWriteFile(pdf, "wydruk sprzed zadania");
+  const std::vector<std::string> before = entries();
   ASSERT_NO_FATAL_FAILURE(Activate(Main()));
   OpenByKey("Ctrl+Shift+P");
   RouteTablesOnly();
@@ -471,7 +484,8 @@ TEST_F(PrintWindowTest, PrzerwijDropsThePrintedDocument) {
   EXPECT_TRUE(sawRunning) << "Przerwij enabled and Zamknij disabled while printing";
   EXPECT_FALSE(planOpened) << "the main window took a click during the job";
   EXPECT_TRUE(WaitUntil([&] { return w.isNull(); }, 10000)) << "the job closes the window";
-  EXPECT_FALSE(fs::exists(pdf));
+  EXPECT_TRUE(files::ReadFile(pdf) == "wydruk sprzed zadania") << "the earlier file stays";
+  EXPECT_EQ(entries(), before) << "nothing left beside";
   EXPECT_EQ(quiet.HintStripText(), "Wydruk został przerwany.");
 
   // The next job prints whole.
@@ -483,7 +497,72 @@ TEST_F(PrintWindowTest, PrzerwijDropsThePrintedDocument) {
   w = Window();
   Child<QPushButton>("BBOK")->click();
   EXPECT_TRUE(WaitUntil([&] { return w.isNull(); }, 10000));
-  EXPECT_TRUE(fs::exists(pdf));
+  EXPECT_NE(Command("pdftotext '" + pdf.string() + "' - 2>/dev/null").find("TRASA SIECI"), std::string::npos);
+  EXPECT_EQ(entries(), before);
+}
+
+// The PDF file of a machine without printers that cannot be written: with the disk full while it
+// is written, and into a text folder that is gone, a box names the file and the reason, the hint
+// strip says nothing of a saved file, and the earlier file stays.
+TEST_F(PrintWindowTest, PdfNotWrittenIsToldAndNotCalledSaved) {
+  if (!printing::qt::PrinterMissing()) GTEST_SKIP() << "a printer is set up: the print dialog would ask";
+  const fs::path folder = Main().Form().TextFolder;
+  const std::string id = P().DP->ProjektyPom.Fields(data::field::ID).AsString();
+  const std::string pdfName = (id.empty() ? std::string("dane") : id) + ".pdf";
+  fs::create_directories(folder);
+  const auto print = [&] {
+    ASSERT_NO_FATAL_FAILURE(Activate(Main()));
+    OpenByKey("Ctrl+Shift+P");
+    RouteTablesOnly();
+    QPointer<PrintWindow> w = Window();
+    quiet.ClearCalls();
+    Child<QPushButton>("BBOK")->click();
+    EXPECT_TRUE(WaitUntil([&] { return w.isNull(); }, 10000)) << "the job closes the window";
+  };
+  const auto expectBox = [&](const fs::path& pdf, const std::string& reason) {
+    std::vector<ui::ShellCall> boxes;
+    for (const ui::ShellCall& c : quiet.Calls())
+      if (c.kind == ui::ShellCall::Kind::MessageBox) boxes.push_back(c);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Błąd zapisu pliku!");
+    EXPECT_EQ(boxes[0].line1, "Dane nie zostały zapisane do pliku: " + pdf.string());
+    EXPECT_EQ(boxes[0].line2, "Przyczyna: " + reason + ".");
+    for (const ui::ShellCall& c : quiet.Calls()) {
+      if (c.kind == ui::ShellCall::Kind::ShowHintStrip) {
+        EXPECT_NE(c.line1.rfind("Dane zostały zapisane", 0), 0u) << c.line1;
+      }
+    }
+  };
+
+  // The disk fills at the first write of the PDF file (the job's other files write as usual).
+  const fs::path pdf = folder / pdfName;
+  uint64_t pdfWrite = 0;
+  {
+    files::StepProbe count;
+    print();
+    uint64_t writes = 0;
+    for (const std::string& step : count.Trace())
+      if (step.rfind("write ", 0) == 0 && ++writes && !pdfWrite && step.find("." + pdfName + ".") != std::string::npos)
+        pdfWrite = writes;
+  }
+  ASSERT_GT(pdfWrite, 0u) << "the PDF file is written through the file steps";
+  files::AtomicWriteFile(pdf, "wydruk sprzed zadania");
+  {
+    files::StepProbe full;
+    full.FailAt(files::Step::Write, pdfWrite, ENOSPC);
+    print();
+    EXPECT_TRUE(full.Fired());
+  }
+  expectBox(pdf, "brak miejsca na dysku");
+  EXPECT_TRUE(files::ReadFile(pdf) == "wydruk sprzed zadania") << "the earlier file stays";
+
+  // The text folder is gone: it is named, and not made.
+  const fs::path gone = folder / "usunięty";
+  Main().Form().TextFolder = gone;
+  print();
+  Main().Form().TextFolder = folder;
+  expectBox(gone / pdfName, "folder nie istnieje");
+  EXPECT_FALSE(fs::exists(gone));
 }
 
 // "Plik GDR" in the window: the chosen tables go into the CAD file of the drawing settings'
