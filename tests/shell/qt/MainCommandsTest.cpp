@@ -187,8 +187,8 @@ TEST_F(MainCommandsQtTest, ToolBarPopupsShowTheirItemsBindNoKeysAndRunTheirComma
         for (QMenu* sub : menu->findChildren<QMenu*>())
           if ((a = sub->findChild<QAction*>(QString::fromLatin1(i.Name)))) break;
       ASSERT_NE(a, nullptr) << i.Name;
-      EXPECT_EQ(a->isVisible(), !i.Hidden) << i.Name;
-      EXPECT_EQ(a->isEnabled(), logic.Enabled(i)) << i.Name;
+      EXPECT_EQ(a->isVisible(), logic.Shown(i)) << i.Name;
+      if (a->isVisible()) EXPECT_EQ(a->isEnabled(), logic.Enabled(i)) << i.Name;  // Qt disables a hidden action
       EXPECT_TRUE(a->shortcut().isEmpty()) << i.Name;
     }
     qttest::Screenshot(*menu, shots.at(b.Menu));
