@@ -101,8 +101,18 @@ TPlaceResult TRouteAddMode::Place(TModeContext& c, bool) {
   return PlaceRoutePoint(PlacementInputOf(c), c.Picks, c.Placement, c.Feedback);
 }
 
-TPlaceResult TRouteChangeMode::Place(TModeContext& c, bool) {
-  return PlaceRoutePoint(PlacementInputOf(c), c.Picks, c.Placement, c.Feedback);
+TPlaceResult TRouteChangeMode::Place(TModeContext& c, bool report) {
+  if (c.Picks.PickedRouteNr > 0 || c.Editor.Searching())
+    return PlaceRoutePoint(PlacementInputOf(c), c.Picks, c.Placement, c.Feedback);
+  // Without the search no node is chosen until it is double-clicked (the mode changed with the
+  // pointer off the sheet): the click places nothing, rather than moving a node the user did not
+  // point at.
+  TPlaceResult r;
+  for (int i = 0; i < 3; ++i) c.Placement.RouteGrid.Values[static_cast<size_t>(i)].clear();
+  c.Placement.ConfirmEnabled = false;
+  c.Feedback.RouteFeedbackPending = false;
+  if (report) r.Hint = THint::Show(kDoubleClickHint);
+  return r;
 }
 bool TRouteChangeMode::ConfirmsAtOnce(const TModeContext& c) const { return AdjustConfirmsAtOnce(c); }
 void TRouteChangeMode::Accepted(TModeContext& c) { AnchorAtPointerLevel(c); }

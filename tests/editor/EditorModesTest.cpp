@@ -8,6 +8,7 @@
 
 #include "editor/EditorConfirm.h"
 #include "editor/EditorModes.h"
+#include "editor/EditorPanel.h"
 #include "editor/EditorState.h"
 #include "editor/PickSnapshot.h"
 #include "editor/Picks.h"
@@ -146,6 +147,28 @@ TEST(EditorModes, AdjustmentWithSearchConfirmsAtOnce) {
   EXPECT_FALSE(waiting.Editor.ConfirmNow);
   EXPECT_TRUE(f.D.Hold.Running());
   EXPECT_EQ(f.Sink.Calls.size(), 1u);
+}
+
+// Moving a node searches nothing on a hover: with no node chosen (none double-clicked) a click
+// places nothing and says how to choose one; once a node is chosen the click places it.
+TEST(EditorModes, AMoveWithoutAChosenNodePlacesNothing) {
+  Fixture f;
+  f.D.Editor.Operation = O::Location;
+  ASSERT_FALSE(f.D.Editor.Searching());
+  f.Hover(1039, 2001);
+  editor::TMouseDownOutcome down = f.Click(1039, 2001);
+  ASSERT_EQ(down.Branch, Branch::Editor);
+  EXPECT_FALSE(down.Editor.Accepted);
+  EXPECT_EQ(down.Editor.Hint.Text, editor::kDoubleClickHint);
+  EXPECT_FALSE(f.D.Placement.ConfirmEnabled);
+  EXPECT_TRUE(f.D.Placement.RouteGrid.Values[1].empty());
+  EXPECT_FALSE(f.D.Hold.Running());
+  f.Picks.PickedRouteNr = 3;
+  f.Picks.Points.Route = f.Sheet.PlanPoint(1040, 2000);
+  down = f.Click(1039, 2001);
+  EXPECT_TRUE(down.Editor.Accepted);
+  EXPECT_TRUE(f.D.Placement.ConfirmEnabled);
+  EXPECT_EQ(f.D.Placement.RouteGrid.Values[1], "1039.000");
 }
 
 TEST(EditorModes, ObjectWithoutTypeIsNotAccepted) {
