@@ -263,6 +263,7 @@ TPointerEvent SheetEditor::EventOf(const view::qt::TPanePointer& m) {
   e.PaneWidth = m.PaneWidth;
   e.At = m.At;
   e.TimeMs = Now();
+  e.Synthetic = tracking_;
   return e;
 }
 
@@ -312,7 +313,9 @@ void SheetEditor::Up(const view::qt::TPanePointer& m) {
   // pane released over.
   const QPointF at(m.X + 1, m.Y + 1);
   QMouseEvent move(QEvent::MouseMove, at, pane_.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  tracking_ = true;
   pane_.PaneMouseMove(m.Pane, &move);
+  tracking_ = false;
 }
 
 void SheetEditor::HoldTick() {
@@ -686,7 +689,9 @@ void SheetEditor::TrackOnce() {
   if (!now && ptr.LastMouseX == 0 && ptr.LastMouseY == 0) return;
   const QPointF at = now ? QPointF(*now + QPoint(1, 1)) : QPointF(ptr.LastMouseX + 1, ptr.LastMouseY + 1);
   QMouseEvent move(QEvent::MouseMove, at, pane_.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  tracking_ = true;
   pane_.PaneMouseMove(lastPane_, &move);
+  tracking_ = false;
 }
 
 }  // namespace editor::qt

@@ -141,6 +141,8 @@ class SheetEditor : public QObject {
   TPickSheet pickSheet_;
   std::string entry_;
   int lastPane_ = 1;
+  // The pointer is tracked again by the window itself (TrackOnce), not moved by the user.
+  bool tracking_ = false;
   std::optional<view::TMapSnap> snap_;
   int snapPane_ = 1;
 };

@@ -330,6 +330,9 @@ TEST_F(SheetEditorTest, APlanClickAndEnterAddsARouteNodeWhichUndoTakesBack) {
   EXPECT_NEAR(after.back().Y, 15, 0.5);
   EXPECT_GT(after.back().Mb, before.back().Mb + 10) << "the chainage was computed";
   EXPECT_TRUE(P().File.DataModified);
+  // Enter again, with nothing placed since: no second node (none at 0, 0).
+  QTest::keyClick(entry, Qt::Key_Return);
+  EXPECT_EQ(Nodes().size(), after.size());
 
   // Undo takes the confirmation back whole.
   ASSERT_TRUE(WaitUntil([&] { return Child<QAbstractButton>(*pane, "SBCofnij")->isEnabled(); }, 3000));
