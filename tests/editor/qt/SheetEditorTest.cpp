@@ -3,7 +3,8 @@
 // it, a typed value that is no number is refused with a hint, Escape leaves without writing, and
 // a restore point's undo takes a confirmation back. The library buttons open the table's picker,
 // whose choice lands in the placement grid or the picked record, and the placement grids' Ctrl
-// keys write statuses and types.
+// keys write statuses and types. With the panel shown the window keeps its size inside the screen
+// and the picks follow the nodes where the pane paints them, at 1280 x 1024 and 1024 x 768.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -97,17 +98,21 @@ class SheetEditorTest : public qttest::SampleNetworkRun {
     if (!WaitUntil([&] { return Panel(*pane) && Panel(*pane)->isVisible(); }, 3000)) return nullptr;
     // The panel took its room: the pane settles at its new size (later on a loaded machine), else
     // the pixels computed here would point elsewhere once the layout lands.
+    Settle(*pane);
+    return pane;
+  }
+  // The pane keeps one size for five turns of the event loop: its layout has landed.
+  static void Settle(view::qt::SheetPane& pane) {
     QSize last;
     int still = 0;
     WaitUntil(
         [&] {
           QTest::qWait(20);
-          still = pane->size() == last ? still + 1 : 0;
-          last = pane->size();
+          still = pane.size() == last ? still + 1 : 0;
+          last = pane.size();
           return still >= 5;
         },
         3000);
-    return pane;
   }
   static QWidget* Panel(view::qt::SheetPane& pane) { return pane.window()->findChild<QWidget*>("PanelEdycja"); }
   template <class W>
@@ -946,19 +951,7 @@ TEST_F(SheetEditorTest, ThePanelFitsTheWindowAndThePickFollowsThePaintedNodes) {
   ASSERT_TRUE(WaitUntil([&] { return w.isVisible(); }, 3000));
   auto* pane = w.findChild<view::qt::SheetPane*>("PB01");
   ASSERT_TRUE(pane && WaitUntil([&] { return pane->Paintings() > 0; }, 3000));
-  const auto settle = [&] {
-    QSize last;
-    int still = 0;
-    WaitUntil(
-        [&] {
-          QTest::qWait(20);
-          still = pane->size() == last ? still + 1 : 0;
-          last = pane->size();
-          return still >= 5;
-        },
-        3000);
-  };
-  settle();
+  Settle(*pane);
   const QRect area = w.screen()->availableGeometry();
   const QRect frame = w.frameGeometry(), paneBefore(pane->mapTo(&w, QPoint(0, 0)), pane->size());
   ASSERT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
@@ -971,7 +964,7 @@ TEST_F(SheetEditorTest, ThePanelFitsTheWindowAndThePickFollowsThePaintedNodes) {
   QTest::mouseMove(vodura, vodura->rect().center());
   QTest::mouseClick(vodura, Qt::LeftButton, {}, vodura->rect().center());
   ASSERT_TRUE(WaitUntil([&] { return Panel(*pane) && Panel(*pane)->isVisible(); }, 3000));
-  settle();
+  Settle(*pane);
 
   // The window keeps its place and size; the panel stands beside the pane inside it, its entry and
   // confirm button reached by scrolling it, the status line and the restore-point buttons shown.
@@ -1091,7 +1084,7 @@ TEST_F(SheetEditorTest, ThePanelFitsTheWindowAndThePickFollowsThePaintedNodes) {
   // "Vodura" off: the window and the pane stand as before it was on.
   QTest::mouseClick(vodura, Qt::LeftButton, {}, vodura->rect().center());
   ASSERT_TRUE(WaitUntil([&] { return !holder->isVisible(); }, 3000));
-  settle();
+  Settle(*pane);
   EXPECT_EQ(w.frameGeometry(), frame);
   EXPECT_EQ(QRect(pane->mapTo(&w, QPoint(0, 0)), pane->size()), paneBefore);
   P().SetDataModified(false);
