@@ -14,6 +14,9 @@ namespace edit {
 namespace {
 
 constexpr std::string_view kNotANumber = "Wartość należy podać liczbą dziesiętną bez wykładnika, np. 123.45";
+constexpr std::string_view kTooLong = "Wartość może mieć najwyżej 10 znaków, np. 123.45";
+// The readers of entry texts take the first ten characters of the number.
+constexpr size_t kReaderChars = 10;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -36,7 +39,7 @@ bool StartsWithWord(std::string_view s, std::string_view lowerWord) {
 // What the readers of entry texts (a leading number of digits, marks and minus signs) make of a
 // text, told apart from what the user wrote.
 struct LeadingNumber {
-  enum class Kind { Word, Number, Malformed } Kind = Kind::Word;
+  enum class Kind { Word, Number, Malformed, TooLong } Kind = Kind::Word;
   double Value = 0;
 };
 
@@ -78,6 +81,11 @@ LeadingNumber ReadLeadingNumber(std::string_view t) {
   // An exponent: the readers stop at it and take the mantissa alone ("1e9" as 1).
   if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
     out.Kind = LeadingNumber::Kind::Malformed;
+    return out;
+  }
+  // The readers would read the first ten characters alone ("0000000000123.5" as 0).
+  if (i > kReaderChars) {
+    out.Kind = LeadingNumber::Kind::TooLong;
     return out;
   }
   if (canonical.back() == '.') canonical.pop_back();
@@ -155,6 +163,7 @@ std::optional<ValueRefusal> CheckEnteredText(EntryRule rule, std::string_view te
       t = Trimmed(t);
       const LeadingNumber n = ReadLeadingNumber(t);
       if (n.Kind == LeadingNumber::Kind::Malformed) return LevelRefusal(std::string(kNotANumber));
+      if (n.Kind == LeadingNumber::Kind::TooLong) return LevelRefusal(std::string(kTooLong));
       if (n.Kind == LeadingNumber::Kind::Number) return CheckLevel(n.Value);
       return std::nullopt;
     }
@@ -163,6 +172,7 @@ std::optional<ValueRefusal> CheckEnteredText(EntryRule rule, std::string_view te
       const LeadingNumber n = ReadLeadingNumber(t);
       if (n.Kind == LeadingNumber::Kind::Number) return CheckSlope(n.Value);
       if (n.Kind == LeadingNumber::Kind::Malformed) return SlopeRefusal(std::string(kNotANumber));
+      if (n.Kind == LeadingNumber::Kind::TooLong) return SlopeRefusal(std::string(kTooLong));
       return std::nullopt;
     }
     case EntryRule::Level:

@@ -101,8 +101,18 @@ TPlaceResult TRouteAddMode::Place(TModeContext& c, bool) {
   return PlaceRoutePoint(PlacementInputOf(c), c.Picks, c.Placement, c.Feedback);
 }
 
-TPlaceResult TRouteChangeMode::Place(TModeContext& c, bool) {
-  return PlaceRoutePoint(PlacementInputOf(c), c.Picks, c.Placement, c.Feedback);
+TPlaceResult TRouteChangeMode::Place(TModeContext& c, bool report) {
+  if (c.Picks.PickedRouteNr > 0 || c.Editor.Searching())
+    return PlaceRoutePoint(PlacementInputOf(c), c.Picks, c.Placement, c.Feedback);
+  // Without the search no node is chosen until it is double-clicked (the mode changed with the
+  // pointer off the sheet): the click places nothing, rather than moving a node the user did not
+  // point at.
+  TPlaceResult r;
+  for (int i = 0; i < 3; ++i) c.Placement.RouteGrid.Values[static_cast<size_t>(i)].clear();
+  c.Placement.ConfirmEnabled = false;
+  c.Feedback.RouteFeedbackPending = false;
+  if (report) r.Hint = THint::Show(kDoubleClickHint);
+  return r;
 }
 bool TRouteChangeMode::ConfirmsAtOnce(const TModeContext& c) const { return AdjustConfirmsAtOnce(c); }
 void TRouteChangeMode::Accepted(TModeContext& c) { AnchorAtPointerLevel(c); }
@@ -182,6 +192,7 @@ TMoveOutcome TEditorDispatcher::MouseMove(const TEditorInput& in, TPicks& picks,
                                           const TPointerEvent& e) {
   TMoveOutcome out;
   if (e.Pane >= 1) picks.Points.Cursor = e.At;
+  if (!e.Synthetic) placedSinceConfirm_ = true;
   out.Pointer = view::PointerMove(pointer, e.Shift, e.X, e.Y, e.Pane);
   if (out.Pointer.What != view::TMoveResult::Hover) return out;
   TModeOutcome& r = out.Editor;
@@ -210,6 +221,7 @@ TMoveOutcome TEditorDispatcher::MouseMove(const TEditorInput& in, TPicks& picks,
 TMouseDownOutcome TEditorDispatcher::MouseDown(const TEditorInput& in, TPicks& picks, view::TPointerState& pointer,
                                                const TPointerEvent& e) {
   TMouseDownOutcome out;
+  placedSinceConfirm_ = true;
   TModeContext c{in, Editor, picks, Placement, Feedback};
   if (Editor.On && Editor.DataMode()) {
     out.Branch = TMouseDownOutcome::TBranch::DataPick;
@@ -244,16 +256,24 @@ TConfirmOutcome TEditorDispatcher::Confirm(const TEditorInput& in, const TPicks&
   out.Result = Editor.TableIndex() < 2 ? sink_.ConfirmRoute(Editor, picks, Placement.RouteGrid, in.EntryText)
                                        : sink_.ConfirmItem(Editor, picks, Placement.ItemGrid, in.EntryText);
   if (out.Result.Refusal) out.Hint = THint::Show(*out.Result.Refusal);
+  if (out.Result.Written) placedSinceConfirm_ = false;
   return out;
 }
 
+bool TEditorDispatcher::Confirmable(const TEditorInput& in) const {
+  if (placedSinceConfirm_ || Editor.DataMode()) return true;
+  for (char ch : in.EntryText)
+    if (ch != ' ' && ch != '\t') return true;
+  return false;
+}
+
 std::optional<TConfirmOutcome> TEditorDispatcher::Key(const TEditorInput& in, const TPicks& picks, const TKeyEvent& e) {
-  if (e.Key != kEnterKey) return std::nullopt;
+  if (e.Key != kEnterKey || !Confirmable(in)) return std::nullopt;
   return Confirm(in, picks);
 }
 
 std::optional<TConfirmOutcome> TEditorDispatcher::OkButton(const TEditorInput& in, const TPicks& picks) {
-  if (!in.PanelVisible) return std::nullopt;
+  if (!in.PanelVisible || !Confirmable(in)) return std::nullopt;
   return Confirm(in, picks);
 }
 

@@ -35,6 +35,8 @@ struct TPointerEvent {
   int PaneWidth = 0;  // for the zoom window's factor
   view::TSheetPoint At;
   uint64_t TimeMs = 0;  // the window's clock
+  // Made by the window (the pointer tracked again after a confirmation), not by the user.
+  bool Synthetic = false;
 };
 
 struct TKeyEvent {
@@ -230,7 +232,9 @@ class TEditorDispatcher {
                               const TPointerEvent& e);
   // The release stops the held-button confirmation.
   void MouseUp(const TPointerEvent& e);
-  // A key in the entry field: Enter confirms.
+  // A key in the entry field: Enter confirms. The confirmations (Enter, the OK button, the held
+  // button) confirm what the user placed since the last one that wrote, or what is typed: Enter
+  // again after an addition adds nothing (outside the data fields, whose typed text is the value).
   std::optional<TConfirmOutcome> Key(const TEditorInput& in, const TPicks& picks, const TKeyEvent& e);
   // The OK button: confirms while the panel is shown.
   std::optional<TConfirmOutcome> OkButton(const TEditorInput& in, const TPicks& picks);
@@ -246,6 +250,9 @@ class TEditorDispatcher {
 
  private:
   TConfirmOutcome Confirm(const TEditorInput& in, const TPicks& picks);
+  // Something to confirm: a placement the user made since the last written confirmation, a typed
+  // text, or the data fields.
+  bool Confirmable(const TEditorInput& in) const;
   void NoteMoves(TModeOutcome& out, const TPicks& picks);
 
   TConfirmSink& sink_;
@@ -256,6 +263,8 @@ class TEditorDispatcher {
   TDataFieldMode data_;
   // The records the data cursors were last moved onto.
   int32_t movedRouteNr_ = INT32_MIN, movedTerrainNr_ = INT32_MIN, movedObjectNr_ = INT32_MIN;
+  // The user moved or pressed over the sheet since the last written confirmation.
+  bool placedSinceConfirm_ = false;
 };
 
 }  // namespace editor

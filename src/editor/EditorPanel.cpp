@@ -195,7 +195,7 @@ TModeChange ChangeMode(const TPromptInput& in, bool viewActive) {
   c.DeleteEnabled = e.Editing();
   c.Repick = viewActive && e.Editing() && (e.Down(E::Adjust) || e.Down(E::Location));
   c.Hint = e.Searching() ? THint::Remove()
-                         : THint::Show("W trybie bez wyszukiwania obiekt można wskazać podwójnym kliknięciem.");
+                         : THint::Show(kDoubleClickHint);
   return c;
 }
 

@@ -44,6 +44,9 @@ struct THint {
   bool operator==(const THint&) const = default;
 };
 
+// The hint of the modes without the search: how a record is chosen there.
+inline constexpr const char* kDoubleClickHint = "W trybie bez wyszukiwania obiekt można wskazać podwójnym kliknięciem.";
+
 struct TEditorPanel {
   // Enabled.
   bool LevelEnabled = false, LocationEnabled = false, AdjustEnabled = false;  // SBRzedna, SBLokalizacja, SBDostosuj

@@ -1,6 +1,7 @@
 // The on-sheet editor's confirmations and delete commands: what reaches the tables.
 #include "editor/EntryWrites.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <exception>
@@ -84,11 +85,70 @@ double Cell(const std::string& cell, edit::EntryRule rule = edit::EntryRule::Non
   return Typed(cell, rule).Or0();
 }
 
-// A level text typed for the level parser, refused as the route sheet refuses it.
+// A grid cell or a typed text holds something (the placement's cells are emptied after a
+// confirmation: Enter again has nothing to write).
+bool Filled(std::string_view s) { return !Trim(s).empty(); }
+
+// The readers of level and offset texts take the first ten characters of their number.
+constexpr size_t kParserNumberChars = 10;
+
+// A number read by the editor's reader written back as the text readers of stored texts read it:
+// the shortest fixed form in the program's decimal mark ("1e3" as "1000", "0000000000123.5" as
+// "123.5"); refused when that form is longer than those readers read.
+std::string ParserNumber(double v, const char* what) {
+  if (v == 0) v = 0;  // no "-0"
+  char buf[400];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+  std::string out = ec == std::errc() ? std::string(buf, end) : std::string();
+  if (out.empty() || out.size() > kParserNumberChars)
+    RefuseBox({what, "Wartość może mieć najwyżej 10 znaków, np. 123" + std::string(1, text::DecimalSeparator) + "45"});
+  for (char& c : out)
+    if (c == '.') c = text::DecimalSeparator;
+  return out;
+}
+
+const char* RefusalLine(edit::EntryRule rule) {
+  return rule == edit::EntryRule::SlopeText ? "Podano niewłaściwy spadek" : "Podano niewłaściwą rzędną";
+}
+
+// A level (or slope) text typed for the level parser: its marks ("L"/"P", "@", "$", "#", "~", "^")
+// as typed and its number read by the editor's reader, then written as the parser reads it; a word
+// ("Dno") and a run marker ("->", "<-") go as typed. Refused as the route sheet refuses them: no
+// number, out of bounds.
 std::string LevelText(std::string_view text, edit::EntryRule rule = edit::EntryRule::LevelText) {
   std::string t = Trim(text);
-  if (auto box = edit::CheckEnteredText(rule, t)) RefuseBox(*box);
-  return t;
+  if (t.empty()) return t;
+  if (rule == edit::EntryRule::SlopeText && (t.starts_with("->") || t.starts_with("<-"))) return t;
+  size_t marks = 0;
+  if (rule == edit::EntryRule::LevelText) {
+    if (std::string_view("LlPp").find(t[0]) != std::string_view::npos) marks = 1;
+    while (marks < t.size() && std::string_view("@$#~^").find(t[marks]) != std::string_view::npos) ++marks;
+    // "L" or "P" beginning a word is the word's.
+    if (marks == 1 && std::string_view("LlPp").find(t[0]) != std::string_view::npos &&
+        (t.size() == 1 || !(std::isdigit(static_cast<unsigned char>(t[1])) || t[1] == '-' || t[1] == '+' ||
+                            t[1] == '.' || t[1] == ',' || t[1] == ' ')))
+      marks = 0;
+  }
+  const std::string rest = Trim(std::string_view(t).substr(marks));
+  const bool number = rest.empty() || std::isdigit(static_cast<unsigned char>(rest[0])) || rest[0] == '-' ||
+                      rest[0] == '+' || rest[0] == '.' || rest[0] == ',' || rest[0] == text::DecimalSeparator;
+  if (!number) {
+    if (auto box = edit::CheckEnteredText(rule, t)) RefuseBox(*box);
+    return t;
+  }
+  const std::optional<double> v = ReadTypedNumber(rest).Value;
+  if (!v) RefuseHint(NotANumberHint(text));
+  if (auto box = edit::CheckEnteredNumber(rule, *v)) RefuseBox(*box);
+  return t.substr(0, marks) + ParserNumber(*v, RefusalLine(rule));
+}
+
+// A description's distance or offset on the paper, in centimetres: no description stands a metre
+// of paper away from what it describes.
+constexpr double kPaperOffsetLimitCm = 100;
+double PaperOffset(double cm) {
+  if (std::fabs(cm) > kPaperOffsetLimitCm)
+    RefuseBox({"Podano niewłaściwą odległość opisu", "Odległość opisu nie może być większa od 100 cm"});
+  return cm;
 }
 
 // A pointed level as the level parser's absolute level: "$" and two decimals.
@@ -268,6 +328,10 @@ bool AddRouteNode(data::Program& p, const TEditorState& state, TPicks& picks, co
   const bool plan = state.Plan;
   const TTypedNumber typed = Typed(entryText, edit::EntryRule::Distance);
   const bool distanceTyped = typed.Or0() > kOnNode;
+  // Nothing placed and nothing typed: no node at 0 (Enter again after an addition).
+  if (!distanceTyped && !(plan ? Filled(grid.Values[1]) && Filled(grid.Values[2]) : Filled(grid.Values[1])))
+    return false;
+  if (!plan && state.LevelFromPointer && !Filled(grid.Values[2])) return false;
 
   // The placed values first, so that a refused one writes nothing.
   double x = 0, y = 0, distance = 0, level = 0;
@@ -395,8 +459,9 @@ bool AdjustNode(data::Program& p, const TEditorState& state, const TPicks& picks
                 std::string_view entryText) {
   if (state.Plan) {
     const TTypedNumber typed = Typed(entryText);
+    if (!Filled(grid.Values[1]) || (typed.Or0() <= 0 && !Filled(grid.Values[2]))) return false;
     const double direction = Cell(grid.Values[1]);
-    const double length = typed.Or0() > 0 ? typed.Or0() : Cell(grid.Values[2]);
+    const double length = PaperOffset(typed.Or0() > 0 ? typed.Or0() : Cell(grid.Values[2]));
     if (!OnNode(p, picks.PickedRouteNr)) return false;
     DM(p).SnapshotRoutePoint(1);
     Cursor& route = DM(p).Trasa;
@@ -416,6 +481,7 @@ bool AdjustNode(data::Program& p, const TEditorState& state, const TPicks& picks
   }
   if (picks.LevelSource != TLevelSource::SegmentStart) return false;
   const std::string typed = Trim(entryText);
+  if (typed.empty() && !Filled(grid.Values[1])) return false;
   const std::string slope = LevelText(typed.empty() ? grid.Values[1] : typed, edit::EntryRule::SlopeText);
   if (!OnNode(p, picks.PickedRouteNr)) return false;
   RouteText(p, edit::kEntrySlope, slope);
@@ -468,6 +534,11 @@ double SegmentLength(data::Program& p, Cursor& route) {
 bool MoveNode(data::Program& p, const TEditorState& state, const TPicks& picks, const TRouteGrid& grid,
               std::string_view entryText, const TEntryContext& ctx, TRouteEntryResult& r) {
   const TTypedNumber typed = Typed(entryText, edit::EntryRule::Distance);
+  // The plan's move needs the placed point (a typed length keeps its direction); the profile's a
+  // placed shift or a typed length.
+  if (state.Plan ? !Filled(grid.Values[1]) || !Filled(grid.Values[2])
+                 : typed.Or0() <= kOnNode && !Filled(grid.Values[1]))
+    return false;
   if (!OnNode(p, picks.PickedRouteNr)) return false;
   data::TDM& dm = DM(p);
   data::TDP& dp = DP(p);
@@ -595,15 +666,22 @@ bool ConfirmTerrainPoint(data::Program& p, const TEditorState& state, TPicks& pi
   }
   const bool plan = state.Plan;
   const bool levelOperation = state.Editing() && state.Chosen(TEditOperation::Level);
-  const TTypedNumber typed = Typed(entryText, levelOperation ? edit::EntryRule::Level : edit::EntryRule::None);
+  const bool adjusting = plan && state.Editing() && state.Chosen(TEditOperation::Adjust);
+  // Typed: a level in the level operation, a leader's length in centimetres of paper in the
+  // adjustment, else a distance from the segment's start.
+  const TTypedNumber typed = Typed(entryText, levelOperation ? edit::EntryRule::Level
+                                              : adjusting    ? edit::EntryRule::None
+                                                             : edit::EntryRule::Distance);
   const bool onNode = !plan && Cell(grid.Values[1]) <= kOnNode;
   const int levelField = state.TerrainLevel == 0 ? kORTi : kORTp;
 
-  // The terrain level the point takes: typed in the level operation, else the pointed one.
+  // The terrain level the point takes: typed in the level operation, else the pointed one (none
+  // when nothing is pointed).
   std::optional<double> level;
   if (!plan && (state.Adding || levelOperation)) {
     if (levelOperation && typed.Value) level = *typed.Value;
-    else if (state.LevelFromPointer || levelOperation) level = Cell(grid.Values[2], edit::EntryRule::Level);
+    else if ((state.LevelFromPointer || levelOperation) && Filled(grid.Values[2]))
+      level = Cell(grid.Values[2], edit::EntryRule::Level);
   }
   std::optional<double> gridLevels[2];
   if (state.Adding && !state.LevelFromPointer)
@@ -612,6 +690,9 @@ bool ConfirmTerrainPoint(data::Program& p, const TEditorState& state, TPicks& pi
         gridLevels[i] = Cell(cell, edit::EntryRule::Level);
 
   if (state.Adding && !onNode) {
+    // Nothing placed and nothing typed: no point at the segment's start (Enter again).
+    if (typed.Empty && !Filled(grid.Values[0])) return false;
+    if (state.LevelFromPointer && !level) return false;
     if (!state.LevelFromPointer && !gridLevels[0] && !gridLevels[1] && state.Searching()) {
       r.Hint = "Wymagane jest określenie rzędnej terenu.";
       return false;
@@ -652,11 +733,18 @@ bool ConfirmTerrainPoint(data::Program& p, const TEditorState& state, TPicks& pi
       RouteNumber(p, levelField, *level);
       return true;
     }
+    // What the operation writes must have been placed or typed (Enter again writes nothing).
+    const bool moving = state.Editing() && state.Chosen(TEditOperation::Location);
+    if (moving && ((typed.Or0() > 0 || plan) ? typed.Or0() <= 0 && !Filled(grid.Values[0])
+                                             : !Filled(grid.Values[0]) || !Filled(grid.Values[1])))
+      return false;
+    if (!moving && adjusting && (!Filled(grid.Values[1]) || (typed.Or0() <= 0 && !Filled(grid.Values[2]))))
+      return false;
     int field = 0;
     {
       data::BusyScope busy(p);
       route.Edit();
-      if (state.Editing() && state.Chosen(TEditOperation::Location)) {
+      if (moving) {
         const double mb = route.Fields(f::Mb).AsFloat(), odl = route.Fields(f::Odl).AsFloat();
         if (typed.Or0() > 0 || plan) {
           const double distance = typed.Or0() > 0 ? typed.Or0() : Cell(grid.Values[0]);
@@ -668,11 +756,11 @@ bool ConfirmTerrainPoint(data::Program& p, const TEditorState& state, TPicks& pi
           route.Fields(f::Odl).SetFloat(Cell(grid.Values[1]));
           field = f::Mb;
         }
-      } else if (plan && state.Editing() && state.Chosen(TEditOperation::Adjust)) {
+      } else if (adjusting) {
         const double direction = Cell(grid.Values[1]);
         route.Fields(kOK3).SetFloat(direction);
         route.Fields(kOK4).SetFloat(direction);
-        route.Fields(kOAz).SetFloat(typed.Or0() > 0 ? typed.Or0() : Cell(grid.Values[2]));
+        route.Fields(kOAz).SetFloat(PaperOffset(typed.Or0() > 0 ? typed.Or0() : Cell(grid.Values[2])));
         field = kOAz;
       } else if (level) {
         route.Fields(levelField).SetFloat(*level);
@@ -763,11 +851,14 @@ bool ConfirmObject(data::Program& p, const TEditorState& state, TPicks& picks, c
   const std::string fullType = FullType(table, Trim(grid.Values[4]));
 
   if (state.Adding) {
+    // A typed distance from the segment's start, or the placed chainage; with neither (Enter again
+    // after an addition) nothing is added.
+    const TTypedNumber typed = Typed(entryText, edit::EntryRule::Distance);
+    if (typed.Empty && !Filled(grid.Values[0])) return false;
     if (Trim(grid.Values[4]).empty() && state.Searching()) {
       r.Hint = "Wymagane jest określenie typu obiektu.";
       return false;
     }
-    const TTypedNumber typed = Typed(entryText);
     // The levels first: a refused one writes nothing.
     std::string levels[2] = {Trim(grid.Values[7]), Trim(grid.Values[8])};
     for (std::string& l : levels)
@@ -815,29 +906,34 @@ bool ConfirmObject(data::Program& p, const TEditorState& state, TPicks& picks, c
     picks.ObjectPointNr = objects.Fields(f::Nr).AsInteger();
   } else {
     if (objects.IsEmpty() || !OnObject(p, picks.ObjectPointNr)) return false;
-    const std::string typedText = Trim(entryText);
     const std::string type = objects.Fields(d::Typ).AsString();
     data::BusyScope busy(p);
     if (state.Chosen(TEditOperation::Adjust)) {
       const TTypedNumber typed = Typed(entryText);
+      // The description's place must have been pointed (Enter again writes nothing).
+      if (!Filled(grid.Values[1]) || (plan ? typed.Empty && !Filled(grid.Values[2]) : !Filled(grid.Values[2])))
+        return false;
+      constexpr const char* kOffset = "Podano niewłaściwą odległość opisu";
       objects.Edit();
       if (plan) {
         objects.Fields(kORN1).SetFloat(Cell(grid.Values[1]));
-        objects.Fields(kORN3).SetFloat(typed.Empty ? Cell(grid.Values[2]) : typed.Or0());
+        objects.Fields(kORN3).SetFloat(PaperOffset(typed.Empty ? Cell(grid.Values[2]) : typed.Or0()));
       } else if (objects.Fields(f::ID).AsString() == "elem") {
-        const double dx = Cell(grid.Values[1]), dy = Cell(grid.Values[2]);
+        // Offsets in centimetres of paper, written as their text readers read them.
+        const double dx = PaperOffset(Cell(grid.Values[1])), dy = PaperOffset(Cell(grid.Values[2]));
+        const auto offset = [&](double cm) { return ParserNumber(PaperOffset(cm), kOffset); };
         if (type != "WYMIAR") {
-          objects.Fields(f::RC3).SetString(typed.Empty ? Trim(grid.Values[1]) : typedText);
-          objects.Fields(f::RC4).SetString(Trim(grid.Values[2]));
+          objects.Fields(f::RC3).SetString(offset(typed.Empty ? dx : typed.Or0()));
+          objects.Fields(f::RC4).SetString(offset(dy));
         } else if (text::PolishUpper(objects.Fields(d::Rodz).AsString()) != "POZIOMY") {
           // A vertical dimension moves along the chainage by centimetres of paper.
           objects.Fields(f::Mb).SetFloat(objects.Fields(f::Mb).AsFloat() + dx * 10 * ctx.HorzScale);
           objects.Fields(f::RC3).SetString(
-              typed.Empty ? FormatFixed8(ParseLeadingFloat(objects.Fields(f::RC3).AsString()) + dx, 2) : typedText);
+              typed.Empty ? FormatFixed8(ParseLeadingFloat(objects.Fields(f::RC3).AsString()) + dx, 2) : offset(typed.Or0()));
           objects.Fields(f::RC4).SetString(FormatFixed8(dy, 2));
         } else {
           objects.Fields(f::RC1).SetString(AbsoluteLevel(objects.Fields(d::RC1).AsFloat() + dy));
-          objects.Fields(f::RC3).SetString(typed.Empty ? Trim(grid.Values[1]) : typedText);
+          objects.Fields(f::RC3).SetString(offset(typed.Empty ? dx : typed.Or0()));
           objects.Fields(f::RC4).SetString(FormatFixed8(ParseLeadingFloat(objects.Fields(f::RC4).AsString()) + dy, 2));
         }
       } else {
@@ -847,13 +943,15 @@ bool ConfirmObject(data::Program& p, const TEditorState& state, TPicks& picks, c
       objects.Post();
     } else if (state.Chosen(TEditOperation::Level)) {
       const TTypedNumber typed = Typed(entryText, edit::EntryRule::Level);
+      if (typed.Empty && !Filled(grid.Values[2])) return false;
       const double level = typed.Empty ? Cell(grid.Values[2], edit::EntryRule::Level) : *typed.Value;
       objects.Edit();
       objects.Fields(type == "KAN." ? f::RC2 : f::RC1)
-          .SetString(typed.Empty ? AbsoluteLevel(level) : "$" + typedText);
+          .SetString(typed.Empty ? AbsoluteLevel(level) : "$" + ParserNumber(level, "Podano niewłaściwą rzędną"));
       objects.Post();
     } else if (state.Chosen(TEditOperation::Location)) {
       const TTypedNumber typed = Typed(entryText, edit::EntryRule::Distance);
+      if (typed.Or0() <= 0 && !Filled(grid.Values[0])) return false;
       objects.Edit();
       if (typed.Or0() > 0) {
         objects.Fields(f::Mb).SetFloat(objects.Fields(f::Mb).AsFloat() - objects.Fields(f::Odl).AsFloat() + *typed.Value);

@@ -75,6 +75,7 @@ TEST(EnteredValues, NumbersOutOfRangeAreRefusedWithTheirBox) {
 
 TEST(EnteredValues, EntryTextsMustReadAsTheyWereWritten) {
   const std::string notANumber = "Wartość należy podać liczbą dziesiętną bez wykładnika, np. 123.45";
+  const std::string tooLong = "Wartość może mieć najwyżej 10 znaków, np. 123.45";
   const struct {
     EntryRule rule;
     const char* text;
@@ -112,6 +113,10 @@ TEST(EnteredValues, EntryTextsMustReadAsTheyWereWritten) {
       {EntryRule::LevelText, "1,5.2", notANumber.c_str()},
       {EntryRule::LevelText, "-", notANumber.c_str()},
       {EntryRule::LevelText, "100000", "Rzędna nie może być większa od 9999.99"},
+      // The readers take ten characters of the number: a longer one would be read as another.
+      {EntryRule::LevelText, "0000000000123.5", tooLong.c_str()},
+      {EntryRule::LevelText, "$118.4500001", tooLong.c_str()},
+      {EntryRule::SlopeText, "0.500000001", tooLong.c_str()},
       {EntryRule::LevelText, "$-12000", "Rzędna nie może być mniejsza od -9999.99"},
       // Slopes: per cent or a run marker.
       {EntryRule::SlopeText, "0.5", nullptr},
@@ -141,7 +146,8 @@ TEST(EnteredValues, AcceptedNumbersReadAsWritten) {
   const struct {
     const char* text;
     double value;
-  } cases[] = {{"118.45", 118.45}, {"-0.5", -0.5}, {"9999.99", 9999.99}, {"120.5 m", 120.5}, {"7", 7}};
+  } cases[] = {{"118.45", 118.45}, {"-0.5", -0.5}, {"9999.99", 9999.99}, {"120.5 m", 120.5}, {"7", 7},
+               {"0000118.45", 118.45}};
   for (const auto& c : cases) {
     ASSERT_FALSE(CheckEnteredText(EntryRule::LevelText, c.text).has_value()) << c.text;
     EXPECT_DOUBLE_EQ(ParseLeadingFloat(c.text), c.value) << c.text;

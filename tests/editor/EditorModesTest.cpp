@@ -8,6 +8,7 @@
 
 #include "editor/EditorConfirm.h"
 #include "editor/EditorModes.h"
+#include "editor/EditorPanel.h"
 #include "editor/EditorState.h"
 #include "editor/PickSnapshot.h"
 #include "editor/Picks.h"
@@ -121,6 +122,8 @@ TEST(EditorModes, HeldButtonConfirmsAfterOneSecond) {
   EXPECT_FALSE(f.D.Key(f.In(), f.Picks, {27}).has_value());
   EXPECT_TRUE(f.D.Key(f.In("2.5"), f.Picks, {editor::kEnterKey}).has_value());
   EXPECT_EQ(f.Sink.Calls.back(), "route 10.00 [2.5]");
+  // Placed anew: the OK button confirms while the panel is shown.
+  f.Hover(1050, 2000);
   editor::TEditorInput hidden = f.In();
   hidden.PanelVisible = false;
   EXPECT_FALSE(f.D.OkButton(hidden, f.Picks).has_value());
@@ -146,6 +149,63 @@ TEST(EditorModes, AdjustmentWithSearchConfirmsAtOnce) {
   EXPECT_FALSE(waiting.Editor.ConfirmNow);
   EXPECT_TRUE(f.D.Hold.Running());
   EXPECT_EQ(f.Sink.Calls.size(), 1u);
+}
+
+// Moving a node searches nothing on a hover: with no node chosen (none double-clicked) a click
+// places nothing and says how to choose one; once a node is chosen the click places it.
+TEST(EditorModes, AMoveWithoutAChosenNodePlacesNothing) {
+  Fixture f;
+  f.D.Editor.Operation = O::Location;
+  ASSERT_FALSE(f.D.Editor.Searching());
+  f.Hover(1039, 2001);
+  editor::TMouseDownOutcome down = f.Click(1039, 2001);
+  ASSERT_EQ(down.Branch, Branch::Editor);
+  EXPECT_FALSE(down.Editor.Accepted);
+  EXPECT_EQ(down.Editor.Hint.Text, editor::kDoubleClickHint);
+  EXPECT_FALSE(f.D.Placement.ConfirmEnabled);
+  EXPECT_TRUE(f.D.Placement.RouteGrid.Values[1].empty());
+  EXPECT_FALSE(f.D.Hold.Running());
+  f.Picks.PickedRouteNr = 3;
+  f.Picks.Points.Route = f.Sheet.PlanPoint(1040, 2000);
+  down = f.Click(1039, 2001);
+  EXPECT_TRUE(down.Editor.Accepted);
+  EXPECT_TRUE(f.D.Placement.ConfirmEnabled);
+  EXPECT_EQ(f.D.Placement.RouteGrid.Values[1], "1039.000");
+}
+
+// A confirmation that wrote consumes the placement: Enter, the OK button or the held button again
+// confirm nothing until the user places anew (the window's own re-tracking of the pointer is no
+// placement) or types a value; the data fields confirm their typed text, empty or not.
+TEST(EditorModes, AConfirmationIsNotRepeatedWithoutANewPlacement) {
+  Fixture f;
+  f.D.Editor.Adding = true;
+  f.Hover(1050, 2000);
+  f.Click(1050, 2000);
+  f.D.MouseUp(f.At(1050, 2000));
+  ASSERT_TRUE(f.D.Key(f.In(), f.Picks, {editor::kEnterKey}).has_value());
+  EXPECT_FALSE(f.D.Key(f.In(), f.Picks, {editor::kEnterKey}).has_value());
+  EXPECT_FALSE(f.D.OkButton(f.In(" "), f.Picks).has_value());
+  editor::TPointerEvent again = f.At(1051, 2000);
+  again.Synthetic = true;
+  f.D.MouseMove(f.In(), f.Picks, f.Pointer, again);
+  EXPECT_FALSE(f.D.Key(f.In(), f.Picks, {editor::kEnterKey}).has_value());
+  EXPECT_EQ(f.Sink.Calls.size(), 1u);
+  // A typed value, then a move of the user's.
+  EXPECT_TRUE(f.D.Key(f.In("2.5"), f.Picks, {editor::kEnterKey}).has_value());
+  f.Hover(1052, 2000);
+  EXPECT_TRUE(f.D.OkButton(f.In(), f.Picks).has_value());
+  EXPECT_EQ(f.Sink.Calls.size(), 3u);
+  // A refused confirmation wrote nothing: Enter tries again.
+  f.Sink.Refuse = "nie";
+  f.Hover(1053, 2000);
+  EXPECT_TRUE(f.D.Key(f.In(), f.Picks, {editor::kEnterKey}).has_value());
+  EXPECT_TRUE(f.D.Key(f.In(), f.Picks, {editor::kEnterKey}).has_value());
+  f.Sink.Refuse.reset();
+  // The data fields write the typed text each time.
+  f.D.Editor.Adding = false;
+  f.D.Editor.Operation = O::Data;
+  EXPECT_TRUE(f.D.Key(f.In(""), f.Picks, {editor::kEnterKey}).has_value());
+  EXPECT_TRUE(f.D.Key(f.In(""), f.Picks, {editor::kEnterKey}).has_value());
 }
 
 TEST(EditorModes, ObjectWithoutTypeIsNotAccepted) {

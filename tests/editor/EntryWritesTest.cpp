@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -104,6 +105,22 @@ class EntryWritesTest : public computetest::RouteFixture {
     for (const auto& [c, v] : cells) g.Values[static_cast<size_t>(c)] = v;
     g.Tag = tag;
     return g;
+  }
+
+  // Every field of every row of the route and object tables: whatever a confirmation may change.
+  std::vector<std::string> AllRows() {
+    std::vector<std::string> out;
+    for (const char* table : {"Baza3.db", "Baza4.db"}) {
+      tables::Cursor c("fxAll");
+      c.SetTable(P().WorkDb(), table);
+      c.Open();
+      for (c.First(); !c.Eof(); c.Next()) {
+        std::string row = table;
+        for (int i = 0; i < c.FieldCount(); ++i) row += "|" + c.Fields(i).AsString();
+        out.push_back(row);
+      }
+    }
+    return out;
   }
 
   std::vector<std::string> Boxes() {
@@ -422,6 +439,143 @@ TEST_F(EntryWritesTest, ANodeLevelIsTheTypedOrThePointedOneOrNone) {
     EXPECT_EQ(r.Written, c.written);
     EXPECT_EQ(Row("P2")->c.Fields(data::field::RC2).AsString(), c.rc2);
     EXPECT_EQ(Commits(), commits + (c.written ? 1 : 0));
+  }
+}
+
+// Enter again after a confirmation finds the placement's cells emptied and nothing typed: no
+// operation writes anything then (no node, point or object at 0, no value of 0), while the same
+// operation with its cells placed does write.
+TEST_F(EntryWritesTest, NothingPlacedAndNothingTypedWritesNothing) {
+  using O = TEditOperation;
+  using T = TEditTable;
+  struct Case {
+    const char* what;
+    bool plan;
+    T table;
+    bool adding;
+    O op;
+    std::map<int, std::string> placed;  // the cells a placement fills
+    int32_t tag = 0;
+    bool noSearch = false;
+  } cases[] = {
+      {"plan: node added at the end", true, T::Route, true, O::None, {{0, "30.00"}, {1, "120.000"}, {2, "40.000"}}, 0, false},
+      {"plan: node moved", true, T::Route, false, O::Location, {{0, "5.00"}, {1, "35.000"}, {2, "45.000"}}, 0, false},
+      {"plan: node's leader", true, T::Route, false, O::Adjust, {{0, "50.00"}, {1, "30.00"}, {2, "5.00"}}, 0, false},
+      {"profile: node moved", false, T::Route, false, O::Location, {{0, "55.00"}, {1, "5.00"}, {2, "101.00"}}, 0, false},
+      {"profile: segment's slope", false, T::Route, false, O::Adjust, {{0, "50.00"}, {1, "1.50"}}, 0, false},
+      {"profile: node's level", false, T::Route, false, O::Level, {{0, "50.00"}, {1, "0.00"}, {2, "99.50"}}, 0, false},
+      {"plan: terrain point added", true, T::Terrain, true, O::None, {{0, "10.00"}, {1, "6.00"}, {2, "8.00"}}, 0, true},
+      {"profile: terrain point added", false, T::Terrain, true, O::None, {{0, "30.00"}, {1, "30.00"}}, 0, true},
+      {"plan: terrain point moved", true, T::Terrain, false, O::Location, {{0, "25.00"}, {1, "15.00"}, {2, "20.00"}}, 0, false},
+      {"profile: terrain point moved", false, T::Terrain, false, O::Location, {{0, "25.00"}, {1, "25.00"}}, 0, false},
+      {"plan: terrain point's leader", true, T::Terrain, false, O::Adjust, {{0, "20.00"}, {1, "45.00"}, {2, "3.00"}}, 0, false},
+      {"profile: terrain point's level", false, T::Terrain, false, O::Level, {{0, "20.00"}, {1, "20.00"}, {2, "99.75"}}, 0, false},
+      {"plan: fitting added", true, T::Fittings, true, O::None, {{0, "60.00"}}, 5000, true},
+      {"plan: fitting moved", true, T::Fittings, false, O::Location, {{0, "75.00"}}, 0, false},
+      {"plan: fitting's description", true, T::Fittings, false, O::Adjust, {{1, "30.00"}, {2, "4.00"}}, 0, false},
+      {"profile: fitting's level", false, T::Fittings, false, O::Level, {{0, "70.00"}, {2, "99.60"}}, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const bool placed : {false, true}) {
+      TearDown();
+      SetUp();
+      editor::TEditorState state = Editor(c.plan, c.table, c.adding, c.op);
+      state.NoSearch = c.noSearch;
+      editor::TPicks picks;
+      picks.PickedRouteNr = Nr(c.adding && c.table == T::Route ? "P3" : "P2");
+      picks.PickAfterLastRow = c.adding && c.table == T::Route;
+      picks.LevelSource = editor::TLevelSource::SegmentStart;
+      picks.TerrainPointNr = Nr("t1");
+      picks.ObjectPointNr = Nr("o-valve", "Baza4.db");
+      const std::map<int, std::string> none;
+      const std::map<int, std::string>& cells = placed ? c.placed : none;
+      const std::vector<std::string> before = AllRows();
+      const uint64_t commits = Commits();
+      bool written;
+      if (c.table == T::Route || c.table == T::Terrain) {
+        written = editor::ConfirmRouteEntry(P(), state, picks, Grid(cells, c.tag), "", {}).Written;
+      } else {
+        editor::TItemGrid grid;
+        for (const auto& [column, value] : cells) grid.Values[static_cast<size_t>(column)] = value;
+        grid.Tag = c.tag;
+        written = editor::ConfirmItemEntry(P(), state, picks, grid, "", {}).Written;
+      }
+      EXPECT_EQ(written, placed);
+      if (placed) continue;
+      EXPECT_EQ(AllRows(), before);
+      EXPECT_EQ(Commits(), commits);
+      EXPECT_TRUE(Boxes().empty());
+    }
+  }
+}
+
+// Every number typed into the editor's entry is read by one reader, the sheets' own: an exponent
+// is the number it writes ("1e3" is 1000 in every operation), leading zeros are read whole, and a
+// level text is stored as the level parser reads it; what no one means is refused with a message.
+TEST_F(EntryWritesTest, EveryTypedNumberIsReadOneWay) {
+  enum class Where { NodeLevel, FittingLevel, NodeLeader };
+  struct Case {
+    Where where;
+    const char* typed;
+    const char* stored;  // nullptr: refused, the field as it was
+    bool box;            // refused with a box rather than a hint
+  } cases[] = {
+      {Where::NodeLevel, "98.25", "98.25", false},
+      {Where::NodeLevel, "0000000000123.5", "123.5", false},
+      {Where::NodeLevel, "1e3", "1000", false},
+      {Where::NodeLevel, "@0.5", "@0.5", false},
+      {Where::NodeLevel, "$1e1", "$10", false},
+      {Where::NodeLevel, "L 98.5", "L98.5", false},
+      {Where::NodeLevel, "12a", nullptr, false},
+      {Where::NodeLevel, "1e300", nullptr, true},
+      {Where::NodeLevel, "123.456789012", nullptr, true},
+      {Where::FittingLevel, "1e3", "$1000", false},
+      {Where::FittingLevel, "0000000000123.5", "$123.5", false},
+      {Where::FittingLevel, "1e5", nullptr, true},
+      {Where::NodeLeader, "12.5", "12.5", false},
+      {Where::NodeLeader, "1e1", "10", false},
+      {Where::NodeLeader, "1e300", nullptr, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    TearDown();
+    SetUp();
+    editor::TPicks picks;
+    picks.PickedRouteNr = Nr("P2");
+    picks.ObjectPointNr = Nr("o-valve", "Baza4.db");
+    std::function<std::string()> stored;
+    editor::TEntryResult r;
+    switch (c.where) {
+      case Where::NodeLevel:
+        stored = [this] { return Row("P2")->c.Fields(data::field::RC2).AsString(); };
+        r = editor::ConfirmRouteEntry(P(), Editor(false, TEditTable::Route, false, TEditOperation::Level), picks,
+                                      Grid({{0, "50.00"}, {1, "0.00"}, {2, "99.50"}}), c.typed, {});
+        break;
+      case Where::FittingLevel:
+        stored = [this] { return Object("o-valve")->c.Fields(data::field::RC1).AsString(); };
+        {
+          editor::TItemGrid grid;
+          grid.Values[0] = "70.00";
+          grid.Values[2] = "99.60";
+          r = editor::ConfirmItemEntry(P(), Editor(false, TEditTable::Fittings, false, TEditOperation::Level), picks,
+                                       grid, c.typed, {});
+        }
+        break;
+      case Where::NodeLeader:
+        stored = [this] { return Row("P2")->c.Fields(data::field::OtherEnd(data::field::Az)).AsString(); };
+        r = editor::ConfirmRouteEntry(P(), Editor(true, TEditTable::Route, false, TEditOperation::Adjust), picks,
+                                      Grid({{0, "50.00"}, {1, "30.00"}, {2, "5.00"}}), c.typed, {});
+        break;
+    }
+    if (c.stored) {
+      EXPECT_TRUE(r.Written) << r.Hint;
+      EXPECT_EQ(stored(), c.stored);
+      continue;
+    }
+    EXPECT_FALSE(r.Written);
+    EXPECT_EQ(r.Box.has_value(), c.box);
+    EXPECT_EQ(r.Hint.empty(), c.box);
   }
 }
 

@@ -4,10 +4,13 @@
 #include <QAction>
 #include <QKeySequence>
 #include <QApplication>
+#include <QCursor>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <cmath>
@@ -53,7 +56,14 @@ SheetEditor::SheetEditor(data::Program& p, view::TFormView& sheet, bool plan, TP
   dispatcher_.Editor.Rounding = p_.Controls.Checked(v.CBZaokr);
   panel_ = new EditorPanelWidget(plan, panelParent);
   panel_->ShowState(dispatcher_.Editor);
-  panel_->hide();
+  holder_ = new QScrollArea(panelParent);
+  holder_->setObjectName("PanelEdycjaHolder");
+  holder_->setFrameShape(QFrame::NoFrame);
+  holder_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  holder_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  holder_->setWidgetResizable(true);
+  holder_->setWidget(panel_);
+  holder_->hide();
   panel_->ModeClicked = [this] { ModeChanged(); };
   panel_->TableClicked = [this] {
     // The route table's terrain levels typed for another table go.
@@ -166,7 +176,9 @@ SheetEditor::SheetEditor(data::Program& p, view::TFormView& sheet, bool plan, TP
   };
   hooks.Up = [this](const view::qt::TPanePointer& m) { Up(m); };
   hooks.DoubleClick = [this](const view::qt::TPanePointer& m) {
+    // The record under the double click, where the pane shows it now.
     lastPane_ = m.Pane;
+    picks_.Points.Cursor = m.At;
     Repick();
   };
   hooks.Paint = [this](QPainter& painter, int pane) { Paint(painter, pane); };
@@ -174,6 +186,8 @@ SheetEditor::SheetEditor(data::Program& p, view::TFormView& sheet, bool plan, TP
 }
 
 SheetEditor::~SheetEditor() = default;
+
+QWidget& SheetEditor::Holder() { return *holder_; }
 
 bool SheetEditor::RunCommand(const std::function<void()>& command) {
   tables::Session::ActionScope action(p_.Session);
@@ -249,6 +263,7 @@ TPointerEvent SheetEditor::EventOf(const view::qt::TPanePointer& m) {
   e.PaneWidth = m.PaneWidth;
   e.At = m.At;
   e.TimeMs = Now();
+  e.Synthetic = tracking_;
   return e;
 }
 
@@ -275,6 +290,8 @@ view::TClickResult SheetEditor::Down(const view::qt::TPanePointer& m, view::TPoi
   // A click may confirm at once: the press is one command.
   RunCommand([&] { o = dispatcher_.MouseDown(Input(), picks_, ptr, EventOf(m)); });
   taken = o.Branch != TMouseDownOutcome::TBranch::Pointer;
+  // The data fields pick the record under the press.
+  if (o.Branch == TMouseDownOutcome::TBranch::DataPick) picks_.Points.Cursor = m.At;
   if (!taken) {
     if (o.Editor.Feedback == TFeedbackDraw::AtPointer) DrawFeedback(o.Editor.FeedbackX, o.Editor.FeedbackY, o.Editor.FeedbackAngle, m.Pane);
     return o.Pointer;
@@ -296,7 +313,9 @@ void SheetEditor::Up(const view::qt::TPanePointer& m) {
   // pane released over.
   const QPointF at(m.X + 1, m.Y + 1);
   QMouseEvent move(QEvent::MouseMove, at, pane_.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  tracking_ = true;
   pane_.PaneMouseMove(m.Pane, &move);
+  tracking_ = false;
 }
 
 void SheetEditor::HoldTick() {
@@ -398,6 +417,25 @@ void SheetEditor::Paint(QPainter& painter, int pane) {
   painter.save();
   view::qt::PainterCanvas canvas(painter, painter.font());
   PaintEditFeedback(dispatcher_.Feedback, pane, Background ? Background() : view::TBackground{}, canvas);
+  // The record a change acts on: a blue square on pane 1 at the route row, terrain point or object
+  // picked last, so that the user sees which one a click moves or a confirmation writes.
+  const TEditorState& e = dispatcher_.Editor;
+  if (pane == 1 && e.Editing() && holder_->isVisible() && !pane_.Pointer().ZoomChecked) {
+    const view::TSheetPoint* at = nullptr;
+    if (e.Table == TEditTable::Route && picks_.PickedRouteNr > 0) at = &picks_.Points.Route;
+    else if (e.Table == TEditTable::Terrain && picks_.TerrainPointNr > 0) at = &picks_.Points.Terrain;
+    else if (e.TableIndex() > 1 && picks_.ObjectPointNr > 0) at = &picks_.Points.Object;
+    if (at) {
+      const view::TSheetTransform& t = pane_.Transform();
+      const double x = t.SheetToPixelX(plan_ ? t.ListToSheetX(at->WorldX) : at->SheetX);
+      const double y = t.SheetToPixelY(plan_ ? t.ListToSheetY(at->WorldY) : at->SheetY, t.PanY);
+      if (std::isfinite(x) && std::isfinite(y) && std::fabs(x) < 1e6 && std::fabs(y) < 1e6) {
+        painter.setPen(QPen(QColor(0, 0, 255), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(view::ToPixel(x) - 5, view::ToPixel(y) - 5, 10, 10));
+      }
+    }
+  }
   // The map point that caught the pointer: a blue square.
   if (snap_ && pane == snapPane_) {
     const view::TSheetTransform& t = pane_.PointerTransform();
@@ -463,8 +501,48 @@ void SheetEditor::ModeChanged() {
   panel_->ShowPlacement(dispatcher_.Placement);
   RefreshEntry();
   ShowHint(c.Hint);
-  if (c.Repick) Repick();
+  if (c.Repick) RepickAtPointer();
   pane_.UpdatePanes();
+}
+
+std::optional<QPoint> SheetEditor::PointerOnSheet() const {
+  if (!pane_.isVisible()) return std::nullopt;
+  const QPoint global = QCursor::pos();
+  if (QApplication::widgetAt(global) != &pane_) return std::nullopt;
+  return pane_.mapFromGlobal(global);
+}
+
+void SheetEditor::ClearChoice() {
+  picks_.PickedRouteNr = 0;
+  picks_.TerrainPointNr = -1;
+  picks_.ObjectPointNr = -1;
+  picks_.ObjectRow = -1;
+}
+
+void SheetEditor::RepickAtPointer() {
+  if (const std::optional<QPoint> at = PointerOnSheet()) {
+    const view::TSheetTransform& t = pane_.PointerTransform();
+    picks_.Points.Cursor = t.PixelToWorld(at->x(), at->y(), t.PanX, t.PanY);
+    lastPane_ = 1;
+    Repick();
+    return;
+  }
+  ClearChoice();
+  dispatcher_.Feedback.Clear();
+  panel_->ShowPlacement(dispatcher_.Placement);
+  RefreshEntry();
+  pane_.UpdatePanes();
+}
+
+void SheetEditor::AnchorAfterLastNode(bool mainObjectHorizontal) {
+  const TEditorState& e = dispatcher_.Editor;
+  // Adding route nodes without the search goes on after the route's last node.
+  if (!e.Adding || e.Table != TEditTable::Route || rows_.Nodes.empty()) return;
+  TRowOnSheet at;
+  at.Row = rows_.Nodes.size() - 1;
+  at.Fallback = picks_.Points.Cursor;
+  LocateRouteRowOnSheet({rows_, pickSheet_, e, mainObjectHorizontal}, picks_, at);
+  picks_.PickAfterLastRow = true;
 }
 
 void SheetEditor::SearchClicked() {
@@ -481,14 +559,7 @@ void SheetEditor::SearchClicked() {
     RunCommand([&] {
       const TEditorInput in = Input();
       prompt = dispatcher_.GridEdited(in, picks_, e.TableIndex() > 1);
-      // Adding route nodes without the search goes on after the route's last node.
-      if (e.Adding && e.Table == TEditTable::Route && !rows_.Nodes.empty()) {
-        TRowOnSheet at;
-        at.Row = rows_.Nodes.size() - 1;
-        at.Fallback = picks_.Points.Cursor;
-        LocateRouteRowOnSheet({rows_, pickSheet_, e, in.MainObjectHorizontal}, picks_, at);
-        picks_.PickAfterLastRow = true;
-      }
+      AnchorAfterLastNode(in.MainObjectHorizontal);
     });
     ui::Shell().ShowHintStrip(
         1, "Potwierdzenie automatyczne po upływie 1 s. (przed podniesieniem lewego przycisku myszki)");
@@ -513,14 +584,24 @@ void SheetEditor::Switched(bool on) {
       e.Table = TEditTable::Route;
       panel_->ShowState(e);
     }
-    panel_->show();
-    if (plan_) {
-      const TPickInput in{rows_, pickSheet_, e, false};
-      picks_ = HitTestRoute(in, picks_).Picks;
+    // As wide as the panel wants, with room for the scroll bar a low window shows.
+    holder_->setFixedWidth(panel_->sizeHint().width() + holder_->verticalScrollBar()->sizeHint().width());
+    holder_->show();
+    // The record under the pointer when it is on the sheet; none under a position it had before.
+    if (const std::optional<QPoint> at = PointerOnSheet()) {
+      const view::TSheetTransform& t = pane_.PointerTransform();
+      picks_.Points.Cursor = t.PixelToWorld(at->x(), at->y(), t.PanX, t.PanY);
+      if (plan_) {
+        const TPickInput in{rows_, pickSheet_, e, false};
+        picks_ = HitTestRoute(in, picks_).Picks;
+      }
+    } else {
+      ClearChoice();
+      if (e.NoSearch) AnchorAfterLastNode(false);
     }
     ModeChanged();
   } else {
-    panel_->hide();
+    holder_->hide();
     ui::Shell().HideHintStrip();
   }
   pane_.UpdatePanes();
@@ -603,10 +684,14 @@ void SheetEditor::Repick() {
 
 void SheetEditor::TrackOnce() {
   const view::TPointerState& ptr = pane_.Pointer();
-  if (ptr.LastMouseX == 0 && ptr.LastMouseY == 0) return;
-  const QPointF at(ptr.LastMouseX + 1, ptr.LastMouseY + 1);
+  // Where the pointer is on the sheet now, else where the pane last had it.
+  const std::optional<QPoint> now = lastPane_ == 1 ? PointerOnSheet() : std::nullopt;
+  if (!now && ptr.LastMouseX == 0 && ptr.LastMouseY == 0) return;
+  const QPointF at = now ? QPointF(*now + QPoint(1, 1)) : QPointF(ptr.LastMouseX + 1, ptr.LastMouseY + 1);
   QMouseEvent move(QEvent::MouseMove, at, pane_.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  tracking_ = true;
   pane_.PaneMouseMove(lastPane_, &move);
+  tracking_ = false;
 }
 
 }  // namespace editor::qt

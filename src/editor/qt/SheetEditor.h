@@ -5,6 +5,7 @@
 // run as one user command whose writes the tables, the previews and the data sheets show.
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPoint>
 #include <QTimer>
 
 #include <cstdint>
@@ -23,6 +24,7 @@
 class QMenu;
 class QAction;
 class QPainter;
+class QScrollArea;
 class QWidget;
 
 namespace data {
@@ -48,6 +50,9 @@ class SheetEditor : public QObject {
   ~SheetEditor() override;
 
   EditorPanelWidget& Panel() { return *panel_; }
+  // What the window lays beside the panes: the panel in a holder that scrolls it when the window
+  // is lower than the panel, so that the panel never makes the window taller.
+  QWidget& Holder();
   TEditorDispatcher& Dispatcher() { return dispatcher_; }
   TPicks& Picks() { return picks_; }
   QMenu& EditMenu() { return *menu_; }
@@ -99,6 +104,16 @@ class SheetEditor : public QObject {
   void LocateCurrent();
   // The pointer tracked once where it last was, a pixel further.
   void TrackOnce();
+  // The pointer's pixel over pane 1 as the screen has it now (the editor's panel shifts the pane
+  // after the pane's last event); none while the pointer is elsewhere.
+  std::optional<QPoint> PointerOnSheet() const;
+  // No record chosen for a change: a change then needs its record picked (the double click).
+  void ClearChoice();
+  // Picks again where the pointer is on the sheet now; with the pointer elsewhere no record is
+  // chosen, rather than the one under a position the pointer had before the pane moved.
+  void RepickAtPointer();
+  // Adding route nodes without the search: the next node goes after the route's last one.
+  void AnchorAfterLastNode(bool mainObjectHorizontal);
   // The map point that catches the pointer of a move while points are added on the plan.
   std::optional<view::TMapSnap> SnapAt(const view::qt::TPanePointer& m);
 
@@ -110,6 +125,7 @@ class SheetEditor : public QObject {
   TEntryConfirmSink sink_;
   TEditorDispatcher dispatcher_;
   EditorPanelWidget* panel_ = nullptr;
+  QScrollArea* holder_ = nullptr;
   QMenu* menu_ = nullptr;
   QAction* delete1_ = nullptr;
   QAction* delete2_ = nullptr;
@@ -125,6 +141,8 @@ class SheetEditor : public QObject {
   TPickSheet pickSheet_;
   std::string entry_;
   int lastPane_ = 1;
+  // The pointer is tracked again by the window itself (TrackOnce), not moved by the user.
+  bool tracking_ = false;
   std::optional<view::TMapSnap> snap_;
   int snapPane_ = 1;
 };

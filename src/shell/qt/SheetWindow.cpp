@@ -137,7 +137,7 @@ SheetWindow::SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, ed
   // the sheet's left side.
   side_ = new SheetSidePanels(p_, *pane_, plan_, panel_->findChild<QWidget*>("PanelKonfig"), run, this);
   links.ShowConfigPanel = [this] { side_->MenuClicked(); };
-  work->addWidget(&editor_->Panel());
+  work->addWidget(&editor_->Holder());
   work->addWidget(splitter_, 1);
   // The plan's import of points from a map layer stands beside the panes while "Import" is down.
   if (plan_) work->addWidget(import_ = new MapImportPanel(p_, sheet, *panel_, *pane_, this));

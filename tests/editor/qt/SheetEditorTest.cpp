@@ -3,31 +3,43 @@
 // it, a typed value that is no number is refused with a hint, Escape leaves without writing, and
 // a restore point's undo takes a confirmation back. The library buttons open the table's picker,
 // whose choice lands in the placement grid or the picked record, and the placement grids' Ctrl
-// keys write statuses and types.
+// keys write statuses and types. With the panel shown the window keeps its size inside the screen
+// and the picks follow the nodes where the pane paints them, at 1280 x 1024 and 1024 x 768.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QImage>
 #include <QAction>
 #include <QLabel>
+#include <QLineF>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTableWidget>
 #include <QTest>
+#include <QWheelEvent>
+#include <QScreen>
+#include <QScrollBar>
+#include <QScrollArea>
+#include <QProcess>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "data/AuxCursorSet.h"
+#include "data/ControlNames.h"
 #include "data/MainCursorSet.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
+#include "editor/EditorPanel.h"
 #include "editor/EntryWrites.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Database.h"
@@ -86,17 +98,21 @@ class SheetEditorTest : public qttest::SampleNetworkRun {
     if (!WaitUntil([&] { return Panel(*pane) && Panel(*pane)->isVisible(); }, 3000)) return nullptr;
     // The panel took its room: the pane settles at its new size (later on a loaded machine), else
     // the pixels computed here would point elsewhere once the layout lands.
+    Settle(*pane);
+    return pane;
+  }
+  // The pane keeps one size for five turns of the event loop: its layout has landed.
+  static void Settle(view::qt::SheetPane& pane) {
     QSize last;
     int still = 0;
     WaitUntil(
         [&] {
           QTest::qWait(20);
-          still = pane->size() == last ? still + 1 : 0;
-          last = pane->size();
+          still = pane.size() == last ? still + 1 : 0;
+          last = pane.size();
           return still >= 5;
         },
         3000);
-    return pane;
   }
   static QWidget* Panel(view::qt::SheetPane& pane) { return pane.window()->findChild<QWidget*>("PanelEdycja"); }
   template <class W>
@@ -319,6 +335,9 @@ TEST_F(SheetEditorTest, APlanClickAndEnterAddsARouteNodeWhichUndoTakesBack) {
   EXPECT_NEAR(after.back().Y, 15, 0.5);
   EXPECT_GT(after.back().Mb, before.back().Mb + 10) << "the chainage was computed";
   EXPECT_TRUE(P().File.DataModified);
+  // Enter again, with nothing placed since: no second node (none at 0, 0).
+  QTest::keyClick(entry, Qt::Key_Return);
+  EXPECT_EQ(Nodes().size(), after.size());
 
   // Undo takes the confirmation back whole.
   ASSERT_TRUE(WaitUntil([&] { return Child<QAbstractButton>(*pane, "SBCofnij")->isEnabled(); }, 3000));
@@ -784,6 +803,294 @@ TEST_F(SheetEditorTest, ThePlacementGridsCtrlKeysWriteStatusesAndTypes) {
   const std::string name = Cell(*pane, "SGrid1", 3);
   QTest::keyClick(nodes, Qt::Key_K, Qt::ControlModifier);
   EXPECT_EQ(Cell(*pane, "SGrid1", 3), name) << "no picker in the name column";
+}
+
+}  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The route's colour on the plan of the sample (its collectors' layer), and the marker's.
+constexpr QRgb kRouteColour = 0xff673425;
+constexpr QRgb kMarkerColour = 0xff0000ff;
+
+// Where pane 1's own picture (the drawing as painted, without the marks over it) shows the sample's
+// first collector: W1 at the left end of its line, W2 where the line turns, W3 at the far end of the
+// line going up to the right. Read as the pixels of the route's colour joined to the longest
+// horizontal run of that colour.
+struct PaintedCollector {
+  bool Found = false;
+  QPoint W1, W2, W3;
+};
+PaintedCollector FindPaintedCollector(const QImage& image) {
+  PaintedCollector out;
+  auto route = [&](int x, int y) {
+    return image.rect().contains(x, y) && (image.pixel(x, y) | 0xff000000) == kRouteColour;
+  };
+  // The longest horizontal run of the route's colour: the line W1 - W2.
+  int bestRow = -1, bestLeft = 0, bestRight = -1;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width();) {
+      if (!route(x, y)) {
+        ++x;
+        continue;
+      }
+      int end = x;
+      while (route(end + 1, y)) ++end;
+      if (end - x > bestRight - bestLeft) {
+        bestRow = y;
+        bestLeft = x;
+        bestRight = end;
+      }
+      x = end + 1;
+    }
+  if (bestRow < 0 || bestRight - bestLeft < 40) return out;
+  // The pixels joined to it: the collector with its branch and its arrows.
+  std::vector<QPoint> stack{QPoint(bestLeft, bestRow)};
+  std::vector<char> seen(size_t(image.width() * image.height()), 0);
+  QPoint left(bestLeft, bestRow);
+  while (!stack.empty()) {
+    const QPoint q = stack.back();
+    stack.pop_back();
+    if (!route(q.x(), q.y())) continue;
+    char& s = seen[size_t(q.y() * image.width() + q.x())];
+    if (s) continue;
+    s = 1;
+    if (q.x() < left.x()) left = q;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (dx || dy) stack.push_back(q + QPoint(dx, dy));
+  }
+  // W2: where the branch going straight up from the line meets it (its column holds the most of
+  // the joined pixels above the line).
+  std::vector<int> column(size_t(image.width()), 0);
+  for (int y = 0; y < bestRow - 2; ++y)
+    for (int x = 0; x < image.width(); ++x) column[size_t(x)] += seen[size_t(y * image.width() + x)];
+  const QPoint turn(int(std::max_element(column.begin(), column.end()) - column.begin()), bestRow);
+  // The line going up to the right from W2 (texts drawn over it break it): its direction from the
+  // joined part, then its farthest pixel along that direction.
+  QPoint far = turn;
+  for (int y = 0; y < turn.y() - 3; ++y)
+    for (int x = turn.x() + 3; x < image.width(); ++x)
+      if (seen[size_t(y * image.width() + x)] && QLineF(turn, QPoint(x, y)).length() > QLineF(turn, far).length())
+        far = QPoint(x, y);
+  if (far == turn) return out;
+  const QPointF u = QPointF(far - turn) / QLineF(turn, far).length();
+  QPoint end = far;
+  double reach = QLineF(turn, far).length();
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      if (!route(x, y)) continue;
+      const QPointF d = QPointF(x, y) - QPointF(turn);
+      const double along = d.x() * u.x() + d.y() * u.y(), across = std::fabs(d.x() * u.y() - d.y() * u.x());
+      if (across <= 2.5 && along > reach) {
+        reach = along;
+        end = QPoint(x, y);
+      }
+    }
+  out.Found = true;
+  out.W1 = left;
+  out.W2 = turn;
+  out.W3 = end;
+  return out;
+}
+
+// The centre of the pixels of `colour` in the picture; (-1, -1) when there are none.
+QPoint CentreOf(const QImage& image, QRgb colour) {
+  long sx = 0, sy = 0, n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if ((image.pixel(x, y) | 0xff000000) == colour) {
+        sx += x;
+        sy += y;
+        ++n;
+      }
+  return n ? QPoint(int(sx / n), int(sy / n)) : QPoint(-1, -1);
+}
+
+// The window tests' second screen: this program run again on a 1024 x 768 screen for one test.
+constexpr const char* kSmallScreenRun = "WDL_EDITOR_SMALL_SCREEN";
+
+void RunAgainOnASmallScreen(const fs::path& folder, const std::string& test) {
+  const fs::path screen = folder / "ekran-1024x768.json";
+  std::ofstream(screen) << R"({"screens": [{"name": "s1", "x": 0, "y": 0, "width": 1024, "height": 768,)"
+                        << R"( "logicalDpiX": 96, "logicalDpiY": 96}]})";
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", QString::fromStdString("offscreen:configfile=" + screen.string()));
+  env.insert(kSmallScreenRun, "1");
+  child.setProcessEnvironment(env);
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.start(QCoreApplication::applicationFilePath(), {QString::fromStdString("--gtest_filter=" + test)});
+  ASSERT_TRUE(child.waitForFinished(240000));
+  const QString output = QString::fromUtf8(child.readAll());
+  EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+  EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+}
+
+std::string ScreenName() {
+  const QRect s = QGuiApplication::primaryScreen()->geometry();
+  return std::to_string(s.width()) + "x" + std::to_string(s.height());
+}
+
+// "Vodura" on the plan as the program places its window, on this screen and on a 1024 x 768 one:
+// the panel stands beside the pane and scrolls inside the window, which keeps its place and size
+// inside the screen's free area, and switched off the window's layout is as it was. With the panel
+// shown, the pointer and the picks follow the nodes where the pane paints them: a move picks the
+// node double-clicked as painted and moves it to the pixel clicked, never a node under a position
+// the pointer had before the panel shifted the pane; with no node chosen a click moves nothing.
+TEST_F(SheetEditorTest, ThePanelFitsTheWindowAndThePickFollowsThePaintedNodes) {
+  const std::string screen = ScreenName();
+  SCOPED_TRACE(screen);
+  auto* button = Main().findChild<QPushButton*>("SBPlan");
+  ASSERT_NE(button, nullptr);
+  QTest::mouseClick(button, Qt::LeftButton);
+  QWidget& w = Main().CreateGroupWindow(7);
+  ASSERT_TRUE(WaitUntil([&] { return w.isVisible(); }, 3000));
+  auto* pane = w.findChild<view::qt::SheetPane*>("PB01");
+  ASSERT_TRUE(pane && WaitUntil([&] { return pane->Paintings() > 0; }, 3000));
+  Settle(*pane);
+  const QRect area = w.screen()->availableGeometry();
+  const QRect frame = w.frameGeometry(), paneBefore(pane->mapTo(&w, QPoint(0, 0)), pane->size());
+  ASSERT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+
+  // The pointer rests on the sheet's left part, then goes up to "Vodura".
+  QTest::mouseMove(pane, QPoint(20, pane->height() / 2));
+  QTest::mouseMove(pane, QPoint(20, 2));
+  auto* vodura = w.findChild<QPushButton*>("SBVodura");
+  ASSERT_TRUE(vodura && vodura->isEnabled());
+  QTest::mouseMove(vodura, vodura->rect().center());
+  QTest::mouseClick(vodura, Qt::LeftButton, {}, vodura->rect().center());
+  ASSERT_TRUE(WaitUntil([&] { return Panel(*pane) && Panel(*pane)->isVisible(); }, 3000));
+  Settle(*pane);
+
+  // The window keeps its place and size; the panel stands beside the pane inside it, its entry and
+  // confirm button reached by scrolling it, the status line and the restore-point buttons shown.
+  EXPECT_EQ(w.frameGeometry(), frame);
+  EXPECT_TRUE(area.contains(w.frameGeometry()));
+  auto* holder = w.findChild<QScrollArea*>("PanelEdycjaHolder");
+  ASSERT_NE(holder, nullptr);
+  const QRect inWindow(QPoint(0, 0), w.size());
+  EXPECT_TRUE(inWindow.contains(QRect(holder->mapTo(&w, QPoint(0, 0)), holder->size())));
+  EXPECT_GE(pane->mapTo(&w, QPoint(0, 0)).x(), holder->mapTo(&w, QPoint(0, 0)).x() + holder->width())
+      << "the pane beside the panel";
+  for (const char* name : {"STView1", "SBPunktPrzywr", "SBCofnij", "SBDalej"}) {
+    auto* c = w.findChild<QWidget*>(name);
+    ASSERT_NE(c, nullptr) << name;
+    EXPECT_TRUE(inWindow.contains(QRect(c->mapTo(&w, QPoint(0, 0)), c->size()))) << name;
+  }
+  for (const char* name : {"Edit_1", "BBOK1"}) {
+    auto* c = w.findChild<QWidget*>(name);
+    ASSERT_NE(c, nullptr) << name;
+    holder->ensureWidgetVisible(c);
+    QApplication::processEvents();
+    EXPECT_FALSE(c->visibleRegion().isEmpty()) << name << " reached by scrolling the panel";
+  }
+  holder->verticalScrollBar()->setValue(0);
+
+  // "1. Edycja" and "Lokalizacja" on the panel: the pointer is there, not on the sheet, so no
+  // node is chosen for the move (the pointer's last place on the sheet was taken before the panel
+  // shifted the pane).
+  for (const char* name : {"SBEdycja", "SBLokalizacja"}) {
+    auto* b = Child<QAbstractButton>(*pane, name);
+    QTest::mouseMove(b, b->rect().center());
+    QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+  }
+  ASSERT_TRUE(Child<QAbstractButton>(*pane, "SBLokalizacja")->isChecked());
+
+  // Closer to the first collector, by the wheel over it (aimed where the pane says W2 lies: what
+  // is checked below is read from the picture).
+  const std::vector<Node> before = Nodes();
+  ASSERT_EQ(before.size(), 3u);
+  for (int i = 0; i < 60; ++i) {
+    const QPoint w1 = Pixel(*pane, before[0].X, before[0].Y), w3 = Pixel(*pane, before[2].X, before[2].Y);
+    if (w3.x() - w1.x() > pane->width() / 3 || w1.y() - w3.y() > pane->height() / 3) break;
+    const QPoint aim = Pixel(*pane, before[1].X, before[1].Y);
+    QTest::mouseMove(pane, aim);
+    QWheelEvent e(QPointF(aim), pane->mapToGlobal(QPointF(aim)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, true);
+    QApplication::sendEvent(pane, &e);
+  }
+  QTest::qWait(100);
+  // The picture as painted now (the grab paints what is due).
+  const auto paintedNow = [&] {
+    pane->grab();
+    return FindPaintedCollector(pane->Picture().convertToFormat(QImage::Format_RGB32));
+  };
+  const PaintedCollector painted = paintedNow();
+  ASSERT_TRUE(painted.Found);
+  qttest::Screenshot(w, "editor-pick-" + screen + ".png");
+  // The picture's scale from the painted nodes (W2 20 m right of W1, W3 35 m right and 10 m up),
+  // and the world point painted at a pixel.
+  const double pxPerMetre =
+      double((painted.W2.x() - painted.W1.x()) + (painted.W3.x() - painted.W1.x()) + (painted.W1.y() - painted.W3.y())) /
+      (20 + 35 + 10);
+  ASSERT_GT(pxPerMetre, 2);
+  const auto worldAt = [&](QPoint px) {
+    return QPointF((px.x() - painted.W1.x()) / pxPerMetre, (painted.W1.y() - px.y()) / pxPerMetre);
+  };
+  for (const auto& [node, at] : {std::pair{before[1], painted.W2}, std::pair{before[2], painted.W3}}) {
+    EXPECT_NEAR(worldAt(at).x(), node.X, 3 / pxPerMetre) << node.Name;
+    EXPECT_NEAR(worldAt(at).y(), node.Y, 3 / pxPerMetre) << node.Name;
+  }
+
+  EXPECT_EQ(CentreOf(pane->grab().toImage().convertToFormat(QImage::Format_RGB32), kMarkerColour), QPoint(-1, -1))
+      << "no node marked";
+  // Hovering W3 and clicking beside it moves nothing: the hint says how to choose the node.
+  quiet.ClearCalls();
+  const std::vector<std::string> rows = TableRows("Baza3.db");
+  const QPoint beside = painted.W3 + QPoint(int(4 * pxPerMetre), int(-3 * pxPerMetre) / 2);
+  QTest::mouseMove(pane, painted.W3);
+  QTest::mouseMove(pane, beside);
+  QTest::mouseClick(pane, Qt::LeftButton, {}, beside);
+  EnterTyped(*pane, "");
+  EXPECT_EQ(TableRows("Baza3.db"), rows);
+  EXPECT_EQ(quiet.HintStripText(), editor::kDoubleClickHint);
+
+  // The double click on W3 where it is painted chooses it: the blue square stands on it.
+  QTest::mouseMove(pane, painted.W3);
+  QTest::mousePress(pane, Qt::LeftButton, {}, painted.W3);
+  QTest::mouseRelease(pane, Qt::LeftButton, {}, painted.W3);
+  QTest::mouseDClick(pane, Qt::LeftButton, {}, painted.W3);
+  QTest::mouseRelease(pane, Qt::LeftButton, {}, painted.W3);
+  QApplication::processEvents();
+  const QPoint marker = CentreOf(pane->grab().toImage().convertToFormat(QImage::Format_RGB32), kMarkerColour);
+  EXPECT_NEAR(marker.x(), painted.W3.x(), 3);
+  EXPECT_NEAR(marker.y(), painted.W3.y(), 3);
+  qttest::Screenshot(w, "editor-pick-chosen-" + screen + ".png");
+  // A click beside it and Enter move W3 to the world point painted there, and the pane paints it
+  // at the clicked pixel; W1 and W2 stay where they were, in the tables and in the picture.
+  QTest::mouseMove(pane, beside);
+  QTest::mouseClick(pane, Qt::LeftButton, {}, beside);
+  EnterTyped(*pane, "");
+  const std::vector<Node> after = Nodes();
+  ASSERT_EQ(after.size(), 3u);
+  EXPECT_EQ(after[2].Name, "W3");
+  EXPECT_NEAR(after[2].X, worldAt(beside).x(), 4 / pxPerMetre);
+  EXPECT_NEAR(after[2].Y, worldAt(beside).y(), 4 / pxPerMetre);
+  for (size_t i : {0u, 1u}) {
+    EXPECT_EQ(after[i].X, before[i].X) << after[i].Name;
+    EXPECT_EQ(after[i].Y, before[i].Y) << after[i].Name;
+  }
+  const PaintedCollector moved = paintedNow();
+  ASSERT_TRUE(moved.Found);
+  EXPECT_LE((moved.W3 - beside).manhattanLength(), 3);
+  EXPECT_LE((moved.W1 - painted.W1).manhattanLength(), 1);
+  EXPECT_LE((moved.W2 - painted.W2).manhattanLength(), 1);
+  qttest::Screenshot(w, "editor-pick-moved-" + screen + ".png");
+
+  // "Vodura" off: the window and the pane stand as before it was on.
+  QTest::mouseClick(vodura, Qt::LeftButton, {}, vodura->rect().center());
+  ASSERT_TRUE(WaitUntil([&] { return !holder->isVisible(); }, 3000));
+  Settle(*pane);
+  EXPECT_EQ(w.frameGeometry(), frame);
+  EXPECT_EQ(QRect(pane->mapTo(&w, QPoint(0, 0)), pane->size()), paneBefore);
+  P().SetDataModified(false);
+
+  if (!std::getenv(kSmallScreenRun))
+    RunAgainOnASmallScreen(folder, "SheetEditorTest.ThePanelFitsTheWindowAndThePickFollowsThePaintedNodes");
 }
 
 }  // namespace
