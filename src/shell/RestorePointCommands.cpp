@@ -35,9 +35,11 @@ class PointNotice {
   PointNotice& operator=(const PointNotice&) = delete;
 };
 
-void ReportFailure(const std::string& what, const std::exception& e) {
-  ui::Shell().ShowMessageBox("Punkt przywracania", what, e.what(), true);
+void ReportFailure(const std::string& what, const std::string& why) {
+  ui::Shell().ShowMessageBox("Punkt przywracania", what, why, true);
 }
+
+constexpr const char* kNothingChanged = "Dane projektu i historia punktów przywracania pozostały bez zmian.";
 
 // After the tables were replaced: the project that was current (the first when it is gone, as
 // after undoing the addition of a project), its profile and the rows that were current, then
@@ -84,9 +86,11 @@ bool RunRestore(Program& p, const data::TRestoreHistory& before, const data::TRe
     if (step.saveAs > 0) data::SaveRestorePointFiles(p, FolderOfPoint(p, step.saveAs));
     data::RestoreRestorePointFiles(p, FolderOfPoint(p, step.restore));
   } catch (const std::exception& e) {
+    // The restore is all or nothing: the tables, their cursors and the history are as before.
     p.Restore = before;
     p.ShowRestorePointState();
-    ReportFailure("Nie można odtworzyć punktu przywracania nr " + std::to_string(step.restore), e);
+    ReportFailure("Nie można odtworzyć punktu przywracania nr " + std::to_string(step.restore),
+                  std::string(e.what()) + " " + kNothingChanged);
     return false;
   }
   p.ShowRestorePointState();
@@ -115,7 +119,7 @@ bool SaveRestorePoint(Program& p) {
   } catch (const std::exception& e) {
     p.Restore = before;
     p.ShowRestorePointState();
-    ReportFailure("Nie można zapisać punktu przywracania nr " + std::to_string(n), e);
+    ReportFailure("Nie można zapisać punktu przywracania nr " + std::to_string(n), e.what());
     return false;
   }
   return true;

@@ -91,6 +91,7 @@ class Table {
   void Attach(Cursor* c);
   void Detach(Cursor* c);
   size_t CursorCount() const { return cursors_.size(); }
+  const std::vector<Cursor*>& Cursors() const { return cursors_; }
 
   // Replay of journalled changes (no notifications to listeners beyond position fixes).
   void ReplayInsert(const uint8_t* record, size_t at);
