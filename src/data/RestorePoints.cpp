@@ -304,7 +304,7 @@ void RestoreRestorePointFiles(Program& p, const fs::path& folder) {
       work.Checkpoint();
     } catch (const std::exception& again) {
       // The tables stay marked changed: the next action's checkpoint writes them.
-      why += " Nie można też zapisać ich poprzedniej zawartości: " + std::string(again.what());
+      why += "; nie można też zapisać ich poprzedniej zawartości: " + std::string(again.what());
     }
     Fail(why);
   }

@@ -41,6 +41,12 @@ void ReportFailure(const std::string& what, const std::string& why) {
 
 constexpr const char* kNothingChanged = "Dane projektu i historia punktów przywracania pozostały bez zmian.";
 
+// A reason followed by another sentence ends with its full stop.
+std::string Sentence(std::string text) {
+  if (!text.empty() && text.back() != '.') text += '.';
+  return text;
+}
+
 // After the tables were replaced: the project that was current (the first when it is gone, as
 // after undoing the addition of a project), its profile and the rows that were current, then
 // everything shown drawn again.
@@ -90,7 +96,7 @@ bool RunRestore(Program& p, const data::TRestoreHistory& before, const data::TRe
     p.Restore = before;
     p.ShowRestorePointState();
     ReportFailure("Nie można odtworzyć punktu przywracania nr " + std::to_string(step.restore),
-                  std::string(e.what()) + " " + kNothingChanged);
+                  Sentence(e.what()) + " " + kNothingChanged);
     return false;
   }
   p.ShowRestorePointState();
