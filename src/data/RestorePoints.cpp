@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstring>
 #include <stdexcept>
 #include <system_error>
 
@@ -127,23 +126,14 @@ void CopyWhole(const fs::path& from, const fs::path& to) {
   }
 }
 
-// A table as it stood before a restore: its rows, counter and code page.
+// A table as it stood before a restore: its rows (handed back by the replacement), counter and
+// code page.
 struct KeptTable {
   tables::Table* table;
   std::vector<tables::RecordPtr> rows;
   int32_t autoInc;
   uint16_t codePage;
 };
-
-KeptTable Keep(tables::Table& t) {
-  KeptTable k{&t, {}, t.AutoIncValue(), t.CodePage()};
-  k.rows.reserve(t.RowCount());
-  for (size_t i = 0; i < t.RowCount(); ++i) {
-    k.rows.emplace_back(new uint8_t[t.RecordSize()]);
-    std::memcpy(k.rows.back().get(), t.Row(i), t.RecordSize());
-  }
-  return k;
-}
 
 // Where a cursor of a restored table stood: its row (npos: none) and whether it was at an end.
 struct CursorPlace {
@@ -285,20 +275,25 @@ void RestoreRestorePointFiles(Program& p, const fs::path& folder) {
   }
   // What the tables and their cursors were, so that a failed restore changes nothing.
   std::vector<KeptTable> kept;
-  for (const Read& r : reads) kept.push_back(Keep(*r.table));
+  for (const Read& r : reads) kept.push_back({r.table, {}, r.table->AutoIncValue(), r.table->CodePage()});
   const std::vector<CursorPlace> places = CursorPlaces(kept);
+  size_t replaced = 0;
   tables::Session::ActionScope action(p.Session);
   try {
-    for (Read& r : reads)
-      r.table->ReplaceContents(std::move(r.data.records), r.data.info.autoIncValue,
-                               static_cast<uint16_t>(text::TextCodePage(r.data.info.codePage)));
+    for (; replaced < reads.size(); ++replaced) {
+      Read& r = reads[replaced];
+      kept[replaced].rows =
+          r.table->ReplaceContents(std::move(r.data.records), r.data.info.autoIncValue,
+                                   static_cast<uint16_t>(text::TextCodePage(r.data.info.codePage)));
+    }
     // Committed here rather than when the action ends, so that a failure reaches the caller.
     work.Checkpoint();
   } catch (const std::exception& e) {
     // A full disk in the middle of the checkpoint: the tables and cursors go back as they were,
     // and the files with them, so that a later save or undo keeps the user's state, not the point.
     std::string why = "Nie można zapisać tabel roboczych: " + std::string(e.what());
-    for (KeptTable& k : kept) k.table->ReplaceContents(std::move(k.rows), k.autoInc, k.codePage);
+    for (size_t i = 0; i < replaced; ++i)
+      kept[i].table->ReplaceContents(std::move(kept[i].rows), kept[i].autoInc, kept[i].codePage);
     PutCursorsBack(places);
     try {
       work.Checkpoint();
