@@ -1,10 +1,8 @@
 #include "data/RestorePoints.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
+#include <algorithm>
 #include <stdexcept>
 #include <system_error>
 
@@ -12,7 +10,6 @@
 #include "data/MainCursorSet.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
-#include "platform/files/FileIo.h"
 #include "platform/files/FileServices.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Database.h"
@@ -119,17 +116,66 @@ void EmptyFolder(const fs::path& folder) {
   if (ec) Fail("Nie można odczytać folderu " + folder.string() + ": " + ec.message());
 }
 
-void CopyFlushed(const fs::path& from, const fs::path& to) {
-  std::error_code ec;
-  if (!fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec))
-    Fail("Nie można skopiować pliku " + from.string() + ": " + ec.message());
-  const int fd = ::open(to.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0 || files::Sync(fd) != 0) {
-    const int err = errno;
-    if (fd >= 0) ::close(fd);
-    Fail("Nie można zapisać pliku " + to.string() + ": " + std::strerror(err));
+// Written beside and renamed into place, flushed: a point never holds half a table.
+void CopyWhole(const fs::path& from, const fs::path& to) {
+  try {
+    files::CopyFileOverwrite(from, to);
+  } catch (const files::FileError& e) {
+    Fail("Nie można skopiować pliku " + from.string() + " do folderu " + to.parent_path().string() + ": " +
+         files::FailureReason(e.Code()));
   }
-  ::close(fd);
+}
+
+// A table as it stood before a restore: its rows (handed back by the replacement), counter and
+// code page.
+struct KeptTable {
+  tables::Table* table;
+  std::vector<tables::RecordPtr> rows;
+  int32_t autoInc;
+  uint16_t codePage;
+};
+
+// Where a cursor of a restored table stood: its row (npos: none) and whether it was at an end.
+struct CursorPlace {
+  tables::Cursor* cursor;
+  size_t row;
+  bool bof, eof;
+};
+
+std::vector<CursorPlace> CursorPlaces(const std::vector<KeptTable>& kept) {
+  std::vector<CursorPlace> places;
+  for (const KeptTable& k : kept)
+    for (tables::Cursor* c : k.table->Cursors())
+      if (c->Active()) places.push_back({c, c->RowIndex(), c->Bof(), c->Eof()});
+  return places;
+}
+
+// Each cursor back on its row, masters before their details (a master's move sends its details to
+// their first row).
+void PutCursorsBack(const std::vector<CursorPlace>& places) {
+  std::vector<const CursorPlace*> left;
+  for (const CursorPlace& place : places) left.push_back(&place);
+  auto waitsForMaster = [&](const CursorPlace* place) {
+    return std::any_of(left.begin(), left.end(),
+                       [&](const CursorPlace* other) { return other->cursor == place->cursor->Master(); });
+  };
+  while (!left.empty()) {
+    auto next = std::find_if(left.begin(), left.end(), [&](const CursorPlace* place) { return !waitsForMaster(place); });
+    if (next == left.end()) next = left.begin();  // a ring of masters: no order serves
+    const CursorPlace& place = **next;
+    left.erase(next);
+    tables::Cursor& c = *place.cursor;
+    if (!c.Active() || place.row == tables::Table::npos) continue;
+    try {
+      if (c.RowIndex() == place.row && c.Bof() == place.bof && c.Eof() == place.eof) continue;
+      c.GotoRowIndex(place.row);
+      // Back at an end without leaving the row: a step past the first or the last row.
+      if (place.bof && c.RecNo() == 1) c.Prior();
+      if (place.eof && c.RecNo() == c.RecordCount()) c.Next();
+    } catch (const std::exception&) {
+      // The row is no longer in the cursor's range: it stays where the table left it.
+    }
+  }
 }
 
 }  // namespace
@@ -196,7 +242,7 @@ void SaveRestorePointFiles(Program& p, const fs::path& folder) {
         if (!ec && space.available < bytes)
           Fail("Brak miejsca na dysku na punkt przywracania w folderze " + folder.string());
       }
-      CopyFlushed(s.path, to);
+      CopyWhole(s.path, to);
     }
     files::SyncFolder(folder);
   } catch (...) {
@@ -227,12 +273,36 @@ void RestoreRestorePointFiles(Program& p, const fs::path& folder) {
       Fail("Tabela " + found->string() + " ma inny układ niż tabela robocza.");
     reads.push_back({&t, std::move(d)});
   }
+  // What the tables and their cursors were, so that a failed restore changes nothing.
+  std::vector<KeptTable> kept;
+  for (const Read& r : reads) kept.push_back({r.table, {}, r.table->AutoIncValue(), r.table->CodePage()});
+  const std::vector<CursorPlace> places = CursorPlaces(kept);
+  size_t replaced = 0;
   tables::Session::ActionScope action(p.Session);
-  for (Read& r : reads)
-    r.table->ReplaceContents(std::move(r.data.records), r.data.info.autoIncValue,
-                             static_cast<uint16_t>(text::TextCodePage(r.data.info.codePage)));
-  // Committed here rather than when the action ends, so that a failure reaches the caller.
-  work.Checkpoint();
+  try {
+    for (; replaced < reads.size(); ++replaced) {
+      Read& r = reads[replaced];
+      kept[replaced].rows =
+          r.table->ReplaceContents(std::move(r.data.records), r.data.info.autoIncValue,
+                                   static_cast<uint16_t>(text::TextCodePage(r.data.info.codePage)));
+    }
+    // Committed here rather than when the action ends, so that a failure reaches the caller.
+    work.Checkpoint();
+  } catch (const std::exception& e) {
+    // A full disk in the middle of the checkpoint: the tables and cursors go back as they were,
+    // and the files with them, so that a later save or undo keeps the user's state, not the point.
+    std::string why = "Nie można zapisać tabel roboczych: " + std::string(e.what());
+    for (size_t i = 0; i < replaced; ++i)
+      kept[i].table->ReplaceContents(std::move(kept[i].rows), kept[i].autoInc, kept[i].codePage);
+    PutCursorsBack(places);
+    try {
+      work.Checkpoint();
+    } catch (const std::exception& again) {
+      // The tables stay marked changed: the next action's checkpoint writes them.
+      why += "; nie można też zapisać ich poprzedniej zawartości: " + std::string(again.what());
+    }
+    Fail(why);
+  }
 }
 
 }  // namespace data

@@ -3,7 +3,8 @@
 // undo and redo. A point is taken after a checkpoint by hard links (a table file is only ever
 // replaced by rename, never written in place, so a link keeps the point's bytes); a restore reads
 // the point's tables back into the loaded tables as one rewrite, which the table engine commits
-// with one checkpoint, so that a crash leaves either the state before or the whole point.
+// with one checkpoint, so that a crash leaves either the state before or the whole point, and a
+// checkpoint that fails puts the tables and their cursors back as they were.
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -69,13 +70,14 @@ TRememberedRows RememberRows(Program& p);
 // found; after the last row when the row is gone).
 void RelocateRememberedRows(Program& p, const TRememberedRows& rows);
 
-// Pending edits posted, the work tables checkpointed, and every table of the point linked (copied
-// where links fail, after a check that the folder's disk has room) into `folder`, whose old
-// contents go. Raises std::runtime_error with a Polish message; the folder is then left empty.
+// The work tables checkpointed, and every table of the point linked (copied where links fail,
+// after a check that the folder's disk has room) into `folder`, whose old contents go. Raises
+// std::runtime_error with a Polish message; the folder is then left empty.
 void SaveRestorePointFiles(Program& p, const std::filesystem::path& folder);
 // The point in `folder` read whole, then put into the loaded work tables as one action. Raises
 // std::runtime_error with a Polish message before any table changed when a file is missing,
-// damaged or of another layout.
+// damaged or of another layout, and when the tables cannot be written, after they, their cursors
+// and (disk permitting) their files were put back as they were.
 void RestoreRestorePointFiles(Program& p, const std::filesystem::path& folder);
 
 // The folder of a slot (1..9) under the data folder.

@@ -35,8 +35,16 @@ class PointNotice {
   PointNotice& operator=(const PointNotice&) = delete;
 };
 
-void ReportFailure(const std::string& what, const std::exception& e) {
-  ui::Shell().ShowMessageBox("Punkt przywracania", what, e.what(), true);
+void ReportFailure(const std::string& what, const std::string& why) {
+  ui::Shell().ShowMessageBox("Punkt przywracania", what, why, true);
+}
+
+constexpr const char* kNothingChanged = "Dane projektu i historia punktów przywracania pozostały bez zmian.";
+
+// A reason followed by another sentence ends with its full stop.
+std::string Sentence(std::string text) {
+  if (!text.empty() && text.back() != '.') text += '.';
+  return text;
 }
 
 // After the tables were replaced: the project that was current (the first when it is gone, as
@@ -84,9 +92,11 @@ bool RunRestore(Program& p, const data::TRestoreHistory& before, const data::TRe
     if (step.saveAs > 0) data::SaveRestorePointFiles(p, FolderOfPoint(p, step.saveAs));
     data::RestoreRestorePointFiles(p, FolderOfPoint(p, step.restore));
   } catch (const std::exception& e) {
+    // The restore is all or nothing: the tables, their cursors and the history are as before.
     p.Restore = before;
     p.ShowRestorePointState();
-    ReportFailure("Nie można odtworzyć punktu przywracania nr " + std::to_string(step.restore), e);
+    ReportFailure("Nie można odtworzyć punktu przywracania nr " + std::to_string(step.restore),
+                  Sentence(e.what()) + " " + kNothingChanged);
     return false;
   }
   p.ShowRestorePointState();
@@ -115,7 +125,7 @@ bool SaveRestorePoint(Program& p) {
   } catch (const std::exception& e) {
     p.Restore = before;
     p.ShowRestorePointState();
-    ReportFailure("Nie można zapisać punktu przywracania nr " + std::to_string(n), e);
+    ReportFailure("Nie można zapisać punktu przywracania nr " + std::to_string(n), e.what());
     return false;
   }
   return true;

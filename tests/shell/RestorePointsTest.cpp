@@ -1,10 +1,14 @@
 // Restore points: the history's rules, and undo and redo over the real work tables checked against
-// a model of the points; a crash in the middle of a restore; the command's failures and guards.
+// a model of the points; a crash in the middle of a restore; a disk that fails at any step of an
+// undo; a point copied to another disk; the command's failures and guards.
 #include "shell/RestorePointCommands.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <random>
 #include <string>
@@ -14,6 +18,7 @@
 #include "data/ControlNames.h"
 #include "data/RestorePoints.h"
 #include "data/RowFields.h"
+#include "platform/files/StepProbe.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Database.h"
 #include "platform/tables/Table.h"
@@ -134,6 +139,15 @@ Snapshot Capture(tables::Database& db) {
   return s;
 }
 
+// "" when the two hold the same tables, else the first table that differs.
+std::string Difference(const Snapshot& got, const Snapshot& want) {
+  for (const auto& [name, bytes] : want) {
+    auto it = got.find(name);
+    if (it == got.end() || it->second != bytes) return name;
+  }
+  return got.size() == want.size() ? "" : "other tables";
+}
+
 class RestorePointsTest : public datatest::DataModulesFixture {
  protected:
   void SetUp() override {
@@ -154,6 +168,74 @@ class RestorePointsTest : public datatest::DataModulesFixture {
     for (c.First(); !c.Eof(); c.Next())
       if (c.Fields(data::field::Pkt).AsString() == name) return true;
     return false;
+  }
+
+  // The work folder as the next process would find it: its files copied and opened afresh.
+  Snapshot OnDisk() {
+    const fs::path copy = folder / "on-disk";
+    fs::remove_all(copy);
+    fs::create_directories(copy);
+    for (const auto& e : fs::directory_iterator(P().WorkFolder))
+      if (e.is_regular_file()) fs::copy_file(e.path(), copy / e.path().filename());
+    tables::Session fresh;
+    return Capture(fresh.Open(copy));
+  }
+
+  // Where every open cursor of both data modules stands: its row and whether it is at an end.
+  std::vector<std::string> CursorPlaces() {
+    data::Program& p = P();
+    std::vector<Cursor*> cursors;
+    for (const char* name : {"Projekty", "Profile", "Trasa", "Wykopy", "Obiekty", "Warstwy", "Odwierty", "Opisy",
+                             "CfgTxt", "CfgDwg1", "CfgDwg2", "CfgDwgAll", "TableDest", "Table32", "TableVer"})
+      cursors.push_back(p.DM->CursorNamed(name));
+    for (const char* name : {"ProjektyPom", "ProfilePom", "ProfileSpr", "TrasaPom", "TrasaSpr", "TrasaAll",
+                             "TrasaPlan2", "TerenSpr", "TerenOdl", "TerenPom", "WykopyPom", "WykopyAll", "ObiektyPom",
+                             "ObiektyOdl", "WarstwyPom", "OdwiertyPom", "OpisyPom", "CfgDwgPom", "CfgTxtPom"})
+      cursors.push_back(p.DP->CursorNamed(name));
+    std::vector<std::string> out;
+    for (Cursor* c : cursors) {
+      if (!c || !c->Active()) continue;
+      const size_t row = c->RowIndex();
+      out.push_back(c->Name() + " " + (row == tables::Table::npos ? "-" : std::to_string(row)) +
+                    (c->Bof() ? " bof" : "") + (c->Eof() ? " eof" : ""));
+    }
+    return out;
+  }
+
+  // The user's place: a route node of the main set, the last node of a branch in the auxiliary
+  // set, the objects run past their end.
+  void PlaceCursors() {
+    data::Program& p = P();
+    datatest::Busy busy(p);
+    SelectMain(1, 1, 0, 0);
+    ASSERT_TRUE(MoveToTag(p.DM->Trasa, "W3"));
+    LocateAux(1, 1, 1, 0);
+    ASSERT_TRUE(MoveToTag(p.DP->TrasaPom, "A2"));
+    p.DM->Obiekty.Last();
+    p.DM->Obiekty.Next();
+    ASSERT_TRUE(p.DM->Obiekty.Eof());
+  }
+
+  // Unsaved changes in two tables, as one action: a node moved and an object added.
+  void ChangeData(int i) {
+    data::Program& p = P();
+    {
+      tables::Session::ActionScope action(p.Session);
+      datatest::Busy busy(p);
+      Cursor route("changeRoute"), objects("changeObjects");
+      route.SetTable(Work(), "Baza3.db");
+      objects.SetTable(Work(), "Baza4.db");
+      route.Open();
+      objects.Open();
+      ASSERT_TRUE(MoveToTag(route, "t2"));
+      route.Edit();
+      route.Fields(data::field::Mb).SetFloat(30 + i / 1000.0);
+      route.Post();
+      Put(objects, {{"N0", int64_t(1)}, {"N1", int64_t(1)}, {"N2", int64_t(0)}, {"N3", int64_t(0)}, {"N4", int64_t(0)},
+                    {"N5", int64_t(1)}, {"N6", int64_t(5000 + i)}, {"N8", 1.0 + i}, {"N9", std::string("uzbr")},
+                    {"N39", "o-new" + std::to_string(i)}});
+    }
+    p.SetDataModified(true);
   }
 
   // One user edit of a random kind, as one action, marking the data modified.
@@ -440,6 +522,127 @@ TEST_F(RestorePointsTest, AFailedRestoreKeepsTheTablesAndTheHistory) {
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_NE(Boxes()[0].find("Nie można odtworzyć punktu przywracania nr 2"), std::string::npos);
   EXPECT_FALSE(p.BusyFlag);
+  p.SetDataModified(false);
+}
+
+// A disk that fails at any one step of an undo with unsaved changes (keeping them as the newest
+// point, restoring the point, writing the tables): the undo is refused and changes nothing, in
+// memory, in the cursors, in the history or on disk; the retry goes back to the point and redo
+// brings the user's changes back.
+TEST_F(RestorePointsTest, AnUndoFailingAtAnyStepChangesNothingAndTheRetryKeepsTheChanges) {
+  data::Program& p = P();
+  ASSERT_TRUE(shell::SaveRestorePoint(p));
+  Snapshot point = Capture(Work());
+  int edits = 0, failures = 0;
+  for (int k = 0; k < files::kStepKinds; ++k) {
+    const files::Step kind = static_cast<files::Step>(k);
+    const int err = kind == files::Step::Write || kind == files::Step::Create ? ENOSPC : EIO;
+    bool fired = true;
+    for (uint64_t n = 1; fired; ++n) {
+      ASSERT_LT(n, 1000u);
+      SCOPED_TRACE(std::string(files::StepName(kind)) + " " + std::to_string(n));
+      ChangeData(++edits);
+      PlaceCursors();
+      const Snapshot now = Capture(Work());
+      ASSERT_NE(Difference(now, point), "");
+      const TRestoreHistory before = p.Restore;
+      const std::vector<std::string> places = CursorPlaces();
+      const std::string counter = p.Controls.Text(ctl::PlanView.LabelHistoria);
+      shell.ClearCalls();
+      bool undone = false;
+      std::string failedStep;
+      {
+        files::StepProbe probe;
+        probe.FailAt(kind, n, err);
+        undone = shell::UndoRestorePoint(p);
+        fired = probe.Fired();
+        failedStep = probe.FiredStep();
+      }
+      SCOPED_TRACE(failedStep);
+      if (!undone) {
+        ASSERT_TRUE(fired);
+        ++failures;
+        EXPECT_EQ(Difference(Capture(Work()), now), "");
+        EXPECT_EQ(CursorPlaces(), places);
+        EXPECT_EQ(p.Restore.Position, before.Position);
+        EXPECT_EQ(p.Restore.Top, before.Top);
+        EXPECT_TRUE(p.Restore.ChangedSincePoint);
+        EXPECT_TRUE(p.Restore.UndoEnabled);
+        EXPECT_FALSE(p.Restore.RedoEnabled);
+        EXPECT_TRUE(p.Restore.SaveEnabled);
+        EXPECT_EQ(p.Controls.Text(ctl::PlanView.LabelHistoria), counter);
+        EXPECT_EQ(Difference(OnDisk(), now), "");
+        const std::vector<std::string> boxes = Boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find("|Nie można odtworzyć punktu przywracania nr " + std::to_string(before.Position) + "|"),
+                  std::string::npos)
+            << boxes[0];
+        EXPECT_NE(boxes[0].find("pozostały bez zmian"), std::string::npos) << boxes[0];
+        EXPECT_FALSE(p.BusyFlag);
+        // The user tries again.
+        ASSERT_TRUE(shell::UndoRestorePoint(p));
+      }
+      EXPECT_EQ(Difference(Capture(Work()), point), "");
+      ASSERT_TRUE(shell::RedoRestorePoint(p));
+      EXPECT_EQ(Difference(Capture(Work()), now), "");
+      EXPECT_EQ(Difference(OnDisk(), now), "");
+      point = now;
+    }
+  }
+  // Every kind of step failed somewhere, and most failures refused the undo.
+  EXPECT_GT(failures, 20);
+  p.SetDataModified(false);
+}
+
+// Links cannot cross disks: a point folder on another disk gets copies, after a check that they
+// fit, so that a full disk refuses the point before anything is copied rather than halfway.
+TEST_F(RestorePointsTest, APointOnAnotherDiskIsCopiedWhenItFitsAndRefusedBeforeCopyingWhenNot) {
+  data::Program& p = P();
+  const fs::path other = fs::path("/dev/shm") / ("restore-point-test-" + std::to_string(::getpid()));
+  struct stat work {}, shm {};
+  if (::stat(p.WorkFolder.c_str(), &work) != 0 || ::stat("/dev/shm", &shm) != 0 || work.st_dev == shm.st_dev)
+    GTEST_SKIP() << "no second file system at /dev/shm";
+  const fs::path slot = data::RestoreSlotFolder(p, 1);
+  // A map table larger than the other disk's free room by half: sparse, so it takes no room here.
+  const fs::path map = p.WorkFolder / "Baza42.db";
+  struct Cleanup {
+    std::vector<fs::path> paths;
+    ~Cleanup() {
+      std::error_code ec;
+      for (const fs::path& path : paths) fs::remove_all(path, ec);
+    }
+  } cleanup{{slot, other, map}};
+  fs::remove_all(other);
+  fs::create_directories(other);
+  fs::remove_all(slot);
+  fs::create_directory_symlink(other, slot);
+  Work().Checkpoint();
+
+  const uintmax_t room = fs::space(other).available;
+  { std::ofstream(map, std::ios::binary).put('\0'); }
+  fs::resize_file(map, room + room / 2);
+  shell.ClearCalls();
+  {
+    // Were anything copied, the copy's first file would be refused at once.
+    files::StepProbe probe;
+    probe.FailAt(files::Step::Create, 1, ENOSPC);
+    EXPECT_FALSE(shell::SaveRestorePoint(p));
+    for (const std::string& step : probe.Trace()) EXPECT_EQ(step.find(slot.string()), std::string::npos) << step;
+  }
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_NE(Boxes()[0].find("|Brak miejsca na dysku na punkt przywracania w folderze "), std::string::npos)
+      << Boxes()[0];
+  EXPECT_TRUE(fs::is_empty(other));
+  EXPECT_EQ(p.Restore.Position, 0);
+
+  // With room the point is copied, and an undo brings it back.
+  fs::remove(map);
+  ASSERT_TRUE(shell::SaveRestorePoint(p));
+  EXPECT_EQ(fs::hard_link_count(other / "Baza3.db"), 1u);
+  const Snapshot saved = Capture(Work());
+  ChangeData(1);
+  ASSERT_TRUE(shell::UndoRestorePoint(p));
+  EXPECT_EQ(Difference(Capture(Work()), saved), "");
   p.SetDataModified(false);
 }
 

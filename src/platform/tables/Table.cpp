@@ -411,12 +411,23 @@ void Table::Load(std::vector<RecordPtr> rows, int32_t autoInc, uint16_t codePage
   dirty_ = false;
 }
 
-void Table::ReplaceContents(std::vector<RecordPtr> rows, int32_t autoInc, uint16_t codePage) {
+std::vector<RecordPtr> Table::ReplaceContents(std::vector<RecordPtr> rows, int32_t autoInc, uint16_t codePage) {
+  const int32_t oldAutoInc = autoInc_;
+  const uint16_t oldCodePage = codePage_;
+  const bool wasDirty = dirty_;
+  std::vector<RecordPtr> old = rows_.TakeAll();
   Load(std::move(rows), autoInc, codePage);
-  RecodeTo1250();
+  try {
+    RecodeTo1250();
+  } catch (...) {
+    Load(std::move(old), oldAutoInc, oldCodePage);
+    dirty_ = wasDirty;
+    throw;
+  }
   dirty_ = true;
   NotifyEmptied();
   if (db_) db_->LogRewrite(*this);
+  return old;
 }
 
 void Table::WriteFile(const std::filesystem::path& path) const {

@@ -71,8 +71,10 @@ class Table {
   void Load(std::vector<RecordPtr> rows, int32_t autoInc, uint16_t codePage = 1250);
   // Every row replaced at once by `rows` and the counter set to `autoInc` (a restore of a copy of the
   // table): journalled as a rewrite, so the action commits with a checkpoint and a crash leaves
-  // either the old rows or these. Cursors are told as by Empty.
-  void ReplaceContents(std::vector<RecordPtr> rows, int32_t autoInc, uint16_t codePage = 1250);
+  // either the old rows or these. Cursors are told as by Empty. Returns the rows replaced, in the
+  // code page the table had, for a caller that may have to put them back; rows that cannot be
+  // recoded to 1250 are refused as by Insert, the table left as it was.
+  std::vector<RecordPtr> ReplaceContents(std::vector<RecordPtr> rows, int32_t autoInc, uint16_t codePage = 1250);
   // Writes the table file now (atomically), always in code page 1250.
   void WriteFile(const std::filesystem::path& path) const;
 
@@ -91,6 +93,7 @@ class Table {
   void Attach(Cursor* c);
   void Detach(Cursor* c);
   size_t CursorCount() const { return cursors_.size(); }
+  const std::vector<Cursor*>& Cursors() const { return cursors_; }
 
   // Replay of journalled changes (no notifications to listeners beyond position fixes).
   void ReplayInsert(const uint8_t* record, size_t at);

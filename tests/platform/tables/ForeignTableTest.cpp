@@ -257,8 +257,8 @@ TEST_F(EngineTest, DetailRowsInAnotherCodePageFollowTheirMaster) {
 }
 
 // Keys that differ only in letters 1250 lacks would become one: such a table cannot be recoded,
-// so no edit starts on it (it stays readable in its page, its file as it was); emptied, it needs
-// no recoding and is saved as an empty 1250 table.
+// so no edit starts on it and no copy replaces it (it stays readable in its page, its file as it
+// was); emptied, it needs no recoding and is saved as an empty 1250 table.
 TEST_F(EngineTest, AForeignTableWhoseKeysWouldMeetIsNotChanged) {
   WriteForeignTable(folder / "Wyspy.db", 1252, {"Ærø", "Øræ", "Bornholm"});
   const std::string before = FileBytes(folder / "Wyspy.db");
@@ -274,6 +274,16 @@ TEST_F(EngineTest, AForeignTableWhoseKeysWouldMeetIsNotChanged) {
               std::vector<uint8_t> r(c.GetTable()->RecordSize(), 0);
               EncodeField(c.GetTable()->Schema().fields[0], r.data(), std::string("Fanø"), 1252);
               c.GetTable()->Insert(r.data());
+            }},
+           {"rows replaced", [&] {
+              // Two rows of the table as a copy of it holds them, their keys meeting in 1250.
+              Table& t = *c.GetTable();
+              std::vector<RecordPtr> rows;
+              for (size_t i = 1; i < 3; ++i) {
+                rows.emplace_back(new uint8_t[t.RecordSize()]);
+                std::memcpy(rows.back().get(), t.Row(i), t.RecordSize());
+              }
+              t.ReplaceContents(std::move(rows), 9, 1252);
             }}}) {
     SCOPED_TRACE(what);
     try {

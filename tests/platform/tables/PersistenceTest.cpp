@@ -275,7 +275,8 @@ TEST_F(EngineTest, ABulkActionIsWrittenByTheCheckpointThatCommitsIt) {
 }
 
 // Rows handed over whole (a restore of a copy of the table) replace the table with its counter;
-// with no action open they reach the file at once, and the cursors start again from nothing.
+// with no action open they reach the file at once, and the cursors start again from nothing. The
+// rows replaced are handed back.
 TEST_F(EngineTest, RowsReplacedWholeTakeTheirCounterAndReachTheFileAtOnce) {
   db->CreateTable("Prof.db", ProfileSchema());
   Cursor prof("prof");
@@ -284,12 +285,16 @@ TEST_F(EngineTest, RowsReplacedWholeTakeTheirCounterAndReachTheFileAtOnce) {
   for (int k = 1; k <= 3; ++k) prof.AppendRecord({int64_t(1), int64_t(k), int64_t(0), int64_t(0), double(k)});
   prof.Last();
   Table& t = *prof.GetTable();
+  // The replaced rows come back to the caller.
+  const std::vector<uint8_t> kept(t.Row(2), t.Row(2) + t.RecordSize());
   std::vector<RecordPtr> rows;
   for (size_t i = 0; i < 2; ++i) {
     rows.emplace_back(new uint8_t[t.RecordSize()]);
     std::memcpy(rows.back().get(), t.Row(i), t.RecordSize());
   }
-  t.ReplaceContents(std::move(rows), 41);
+  const std::vector<RecordPtr> replaced = t.ReplaceContents(std::move(rows), 41);
+  ASSERT_EQ(replaced.size(), 3u);
+  EXPECT_EQ(std::memcmp(replaced[2].get(), kept.data(), kept.size()), 0);
   EXPECT_TRUE(prof.Eof());
   EXPECT_EQ(prof.RecordCount(), 2);
   EXPECT_EQ(t.AutoIncValue(), 41);
