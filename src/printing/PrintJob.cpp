@@ -19,6 +19,7 @@
 #include "data/StatementCursors.h"
 #include "platform/tables/Cursor.h"
 #include "platform/text/CodePage.h"
+#include "platform/text/ShownNumber.h"
 #include "platform/ui/ShellServices.h"
 #include "drawing/GenerateDrawing.h"
 #include "printing/CadTableFile.h"
@@ -628,7 +629,7 @@ void Job::EmitOne(TableSink& sink, int kind, int bit, const TPrintTableLayout& l
     };
     if (kind == 2 && e.RowCount > 0) {
       rows.Last();
-      e.Closing = "DLc = " + ::FormatFixed8(values.Number("N8"), 2) + "m";
+      e.Closing = "DLc = " + text::ShownNumber(values.Number("N8"), 2, ::DecimalSeparator) + "m";
     }
   }
   sink.Emit(layout, e, bit);
