@@ -12,6 +12,7 @@
 #include "data/StatementCursors.h"
 #include "platform/text/CodePage.h"
 #include "printing/PrintJob.h"
+#include "statements/StatementDriver.h"
 
 namespace {
 
@@ -89,6 +90,47 @@ TEST_F(PrintJobTest, ExactListAndCurrentProfileScope) {
   Print(network, c);
   EXPECT_TRUE(c->Find("STRUKTURA PROFILI"));
   for (const auto& d : c->items) EXPECT_EQ(d.text.find("wszystkie profile"), std::string::npos);
+}
+
+// The statement window and the print read an exact list alike: the profiles the driver computes
+// are the profiles whose tables are printed, a profile named twice in both twice.
+TEST_F(PrintJobTest, ExactListNamesTheSameProfilesInTheWindowAndOnPaper) {
+  data::Program& p = P();
+  struct Case {
+    const char* list;
+    std::vector<std::string> profiles;
+  } cases[] = {
+      {"1,abc", {"1"}},
+      {"1-3,2", {"1", "1.1", "1.1.2", "1.1"}},
+      {",4", {"2"}},
+  };
+  SetConfig("D8", 0);
+  SetConfig("D9", 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.list);
+    {
+      datatest::Busy busy(p);
+      tables::Cursor& project = p.DM->Projekty;
+      project.Edit();
+      project.Fields(data::field::Ozn1).SetString(c.list);
+      project.Post();
+      p.DP->ProjektyPom.Refresh();
+    }
+    std::vector<std::string> computed;
+    EXPECT_TRUE(statements::ComputeStatements(p, statements::TStatementKind::Earthworks,
+                                              [&] { computed.push_back(p.DP->AuxProfileId()); }));
+    PrintWindowChoice s = Settings(kOutputPrinter, 1, 1);
+    s.Settings.D8 = 0;
+    s.Settings.D9 = 1;
+    RecordingCanvas* canvas = nullptr;
+    Print(s, canvas);
+    ASSERT_TRUE(canvas);
+    std::vector<std::string> printed;
+    for (const auto& d : canvas->items)
+      if (d.text.rfind("Profil nr ", 0) == 0) printed.push_back(d.text.substr(10, d.text.find(' ', 10) - 10));
+    EXPECT_EQ(computed, c.profiles);
+    EXPECT_EQ(printed, c.profiles);
+  }
 }
 
 // A number reads the same in the grid and on paper, however it lies against the rounding: exact
