@@ -1,8 +1,9 @@
 #include "data/LabelRounding.h"
 
-#include <cmath>
+#include <optional>
 
 #include "data/NumberText.h"
+#include "platform/text/ShownNumber.h"
 
 namespace data {
 
@@ -27,13 +28,10 @@ TRoundedValue RoundToStep(bool round, int32_t stepIndex, double value, double me
     multiplier = StepDivisor(stepIndex);
     if (stepIndex == 1 || stepIndex == 4) decimals = 2;
   }
-  // Nothing that is not a number is rounded into one.
-  if (!std::isfinite(value)) return {value, decimals};
-  const long double product = static_cast<long double>(value) * multiplier;
-  // llrintl rounds in the current mode, which the program never changes from to-nearest-even;
-  // a product beyond 64 bits is left as it is.
-  if (std::fabs(product) >= 9.2e18L) return {value, decimals};
-  return {static_cast<long double>(std::llrintl(product)) / multiplier, decimals};
+  // Nothing that is not a number is rounded into one; a product beyond 64 bits stays as it is.
+  const std::optional<int64_t> steps = text::NearestMultiple(value, multiplier);
+  if (!steps) return {value, decimals};
+  return {static_cast<long double>(*steps) / multiplier, decimals};
 }
 
 TRoundedValue RoundChainageFolded(bool round, int32_t stepIndex, bool fold, double value, double metresPerMm) {

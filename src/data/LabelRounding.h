@@ -1,8 +1,8 @@
 #pragma once
 // The rounding of every chainage, distance and angle shown as a label or a pointer read-out: to
 // one of six fixed steps or to a step chosen from the drawing scale, with the decimals to print.
-// The product with the step's multiplier is rounded in extended precision, a tie going to the even
-// integer, so that labels agree with the read-outs whatever the value's binary form.
+// The product with the step's multiplier is rounded as every shown number is (text::NearestMultiple),
+// so that labels agree with the read-outs, the grids and the paper whatever the value's binary form.
 #include <cstdint>
 
 namespace data {

@@ -1,17 +1,14 @@
 #include "printing/CellValues.h"
 
-#include <cmath>
-
 #include "data/NumberText.h"
+#include "platform/text/ShownNumber.h"
 
 namespace printing {
 
 namespace {
 
-std::string F(double v, int decimals) {
-  if (!std::isfinite(v)) return std::string();
-  return ::FormatFixed8(v, decimals);
-}
+// Rounded as the grids show the same value: paper and window agree to the last digit.
+std::string F(double v, int decimals) { return text::ShownNumber(v, decimals, ::DecimalSeparator); }
 
 int FieldNo(const std::string& field) { return FieldPosition(0, field); }
 
@@ -73,9 +70,7 @@ std::string Network(const TCellContext& ctx, const std::string& f, TRowValues& r
 std::string Coordinate(const TCellContext& ctx, const std::string& f, TRowValues& row) {
   std::string use = f;
   if (ctx.GeodeticXY) use = f == "N15" ? "N16" : "N15";
-  const double v = row.Number(use);
-  if (!std::isfinite(v)) return std::string();
-  return ::FormatFixed12(v, ctx.CoordinateDecimals);
+  return F(row.Number(use), ctx.CoordinateDecimals);
 }
 
 std::string Route(const TCellContext& ctx, const std::string& f, TRowValues& row) {

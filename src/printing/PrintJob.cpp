@@ -19,6 +19,7 @@
 #include "platform/files/FileServices.h"
 #include "platform/tables/Cursor.h"
 #include "platform/text/CodePage.h"
+#include "platform/text/ShownNumber.h"
 #include "platform/ui/ShellServices.h"
 #include "drawing/GenerateDrawing.h"
 #include "printing/CadTableFile.h"
@@ -50,43 +51,6 @@ size_t CharCount(std::string_view s) {
   for (char ch : s)
     if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80) ++n;
   return n;
-}
-
-std::string_view Trimmed(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
-std::optional<int32_t> Digits(std::string_view s) {
-  if (s.empty() || s.size() > 9) return std::nullopt;
-  int32_t v = 0;
-  for (char ch : s) {
-    if (ch < '0' || ch > '9') return std::nullopt;
-    v = v * 10 + (ch - '0');
-  }
-  return v;
-}
-
-// A running number stands for its profile; otherwise "k", "k.b", "k.b.c".
-std::optional<Key3> ProfileNumber(std::string_view text, const TPrintScope& in) {
-  text = Trimmed(text);
-  if (const auto whole = Digits(text)) {
-    for (const auto& p : in.Profiles)
-      if (p[3] == *whole) return Key3{p[0], p[1], p[2]};
-    return Key3{*whole, 0, 0};
-  }
-  int32_t parts[3] = {0, 0, 0};
-  for (int n = 0;; ++n) {
-    if (n == 3) return std::nullopt;
-    const size_t dot = text.find('.');
-    const auto part = Digits(text.substr(0, dot));
-    if (!part) return std::nullopt;
-    parts[n] = *part;
-    if (dot == std::string_view::npos) break;
-    text.remove_prefix(dot + 1);
-  }
-  return Key3{parts[0], parts[1], parts[2]};
 }
 
 Key3 KeyOf(const std::array<int32_t, 4>& p) { return {p[0], p[1], p[2]}; }
@@ -130,27 +94,11 @@ std::vector<size_t> PlanPrintProfiles(const TPrintScope& in, int kind, bool stat
     return out;
   }
   if (kind >= 1 && ExactActive(in)) {
-    const auto items = ::SplitText20(in.List, U',');
-    for (const std::string& raw : items) {
-      const std::string_view item = Trimmed(raw);
-      if (item.empty()) continue;
-      std::string from(item), to(item);
-      if (const size_t dash = item.find('-'); dash != std::string_view::npos) {
-        from = std::string(Trimmed(item.substr(0, dash)));
-        to = std::string(Trimmed(item.substr(dash + 1)));
-        if (from.empty()) from = "1";
-        if (to.empty()) to = std::to_string(in.Profiles.size());
-      }
-      auto a = ProfileNumber(from, in), b = ProfileNumber(to, in);
-      if (!a || !b) continue;  // not a profile number: names nothing
-      if (*b < *a) std::swap(a, b);
-      for (size_t i = 0; i < in.Profiles.size(); ++i) {
-        const Key3 k = KeyOf(in.Profiles[i]);
-        if (k > *b) break;
-        if (k >= *a) out.push_back(i);
-      }
-    }
-    return out;
+    // The statements' own reading of the list: the window and the paper list the same profiles.
+    std::vector<statements::TScopeProfile> profiles;
+    profiles.reserve(in.Profiles.size());
+    for (const auto& p : in.Profiles) profiles.push_back({p[0], p[1], p[2], p[3]});
+    return statements::ExactListProfiles(in.List, profiles);
   }
   if (in.Scope == 3 || kind == 0) {
     once = true;
@@ -628,7 +576,7 @@ void Job::EmitOne(TableSink& sink, int kind, int bit, const TPrintTableLayout& l
     };
     if (kind == 2 && e.RowCount > 0) {
       rows.Last();
-      e.Closing = "DLc = " + ::FormatFixed8(values.Number("N8"), 2) + "m";
+      e.Closing = "DLc = " + text::ShownNumber(values.Number("N8"), 2, ::DecimalSeparator) + "m";
     }
   }
   sink.Emit(layout, e, bit);

@@ -1,11 +1,11 @@
 #include "sheets/RouteSheetPaint.h"
 
 #include <cmath>
-#include <cstdio>
 #include <initializer_list>
 #include <string_view>
 
 #include "platform/text/DecimalMark.h"
+#include "platform/text/ShownNumber.h"
 #include "sheets/RouteSheetFields.h"
 
 namespace sheets {
@@ -65,16 +65,7 @@ bool TerrainLit(const RouteRowFacts& row, const RouteCellFacts& c) { return !row
 
 }  // namespace
 
-std::string FixedText(double value, int decimals) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
-  std::string s = buf;
-  // No minus before a value that rounds to zero.
-  if (s.starts_with('-') && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
-  for (char& ch : s)
-    if (ch == '.') ch = text::DecimalSeparator;
-  return s;
-}
+std::string FixedText(double value, int decimals) { return text::ShownNumber(value, decimals, text::DecimalSeparator); }
 
 std::string RouteAutoValue(const RouteRowFacts& row, const RouteCellFacts& c) {
   const int p = c.Field;

@@ -68,7 +68,7 @@ struct RouteCellFacts {
   bool OptionWordsHitMask1 = false;
 };
 
-// A number with fixed decimals and the program's decimal mark.
+// A number with fixed decimals and the program's decimal mark, rounded as every shown number is.
 std::string FixedText(double value, int decimals);
 // The column's automatic value for an empty cell ("" when it has none).
 std::string RouteAutoValue(const RouteRowFacts& row, const RouteCellFacts& cell);

@@ -81,44 +81,45 @@ std::optional<Range> EntryRange(std::string_view entry, const std::vector<TScope
   return Range{*a, *b};
 }
 
+// The list's entries, blanks around them cut.
+std::array<std::string, 20> ListEntries(std::string_view list) {
+  std::array<std::string, 20> entries = SplitText20(list, U',');
+  for (std::string& e : entries) e = std::string(Trimmed(e));
+  return entries;
+}
+
 TScopePlan PlanExactList(const TScopeInput& in) {
   TScopePlan plan;
-  std::array<std::string, 20> entries = SplitText20(in.List, U',');
-  for (std::string& e : entries) e = std::string(Trimmed(e));
-  if (entries[0].empty()) {
+  std::vector<std::string> named;
+  for (const std::string& e : ListEntries(in.List))
+    if (!e.empty()) named.push_back(e);
+  if (named.empty()) {
     plan.NoProfilesHint = true;
     return plan;
   }
-  std::vector<Range> ranges;
-  for (const std::string& e : entries) {
-    if (e.empty()) continue;
-    const auto r = EntryRange(e, in.Profiles);
-    if (!r) {
-      plan.NoProfilesHint = true;
-      return plan;
-    }
-    ranges.push_back(*r);
-  }
-  std::string header = (entries[0].find('-') != std::string::npos ? "Profile: " : "Profil: ") + entries[0];
-  if (!entries[1].empty()) header = "Profile: " + entries[0] + ", " + entries[1];
-  for (size_t i = 2; i < entries.size(); ++i)
-    if (!entries[i].empty()) header += ", " + entries[i];
+  std::string header = (named.size() > 1 || named[0].find('-') != std::string::npos ? "Profile: " : "Profil: ") + named[0];
+  for (size_t i = 1; i < named.size(); ++i) header += ", " + named[i];
   plan.Header = std::move(header);
-  // Entries that overlap name a profile more than once: it is computed once, where first named.
-  std::vector<bool> taken(in.Profiles.size(), false);
-  for (const Range& r : ranges)
-    for (size_t i = 0; i < in.Profiles.size(); ++i) {
-      const Triple k = Key(in.Profiles[i]);
-      if (k > r.to) break;
-      if (k >= r.from && !taken[i]) {
-        taken[i] = true;
-        plan.Visit.push_back(i);
-      }
-    }
+  plan.Visit = ExactListProfiles(in.List, in.Profiles);
   return plan;
 }
 
 }  // namespace
+
+std::vector<size_t> ExactListProfiles(std::string_view list, const std::vector<TScopeProfile>& profiles) {
+  std::vector<size_t> named;
+  for (const std::string& e : ListEntries(list)) {
+    if (e.empty()) continue;
+    const auto r = EntryRange(e, profiles);
+    if (!r) continue;
+    for (size_t i = 0; i < profiles.size(); ++i) {
+      const Triple k = Key(profiles[i]);
+      if (k > r->to) break;
+      if (k >= r->from) named.push_back(i);
+    }
+  }
+  return named;
+}
 
 std::string ProfileNumberText(const TScopeProfile& p) {
   std::string s = std::to_string(p.Kolektor);

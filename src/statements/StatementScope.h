@@ -35,7 +35,7 @@ struct TScopeInput {
 
 // What the scope asks for.
 struct TScopePlan {
-  std::vector<size_t> Visit;          // positions in Profiles, each once, in the order computed
+  std::vector<size_t> Visit;          // positions in Profiles, in the order computed
   std::optional<std::string> Header;  // the scope's text; none: the previous one stays
   bool NoProfilesHint = false;        // the hint "brak wskazania profili" is due; nothing is computed
 };
@@ -43,12 +43,18 @@ struct TScopePlan {
 inline constexpr const char* kNoProfilesHint = "brak wskazania profili";
 
 // The exact list is in force while "Dokładnie:" is on and the scope is not the current profile
-// (the switch is disabled for that scope). Entries are split at "," (20 at most); an entry is a
-// profile number or a range "a-b" whose ends may be left open ("-b" from the first profile, "a-"
-// to the last one); a whole number equal to a profile's running number stands for that profile,
-// any other number is read as "k.b.c". The ends of a range are put in order. A list whose first
-// entry is empty, or with an entry that is no profile number, gives the hint and no profiles.
+// (the switch is disabled for that scope); its profiles are those of ExactListProfiles. A list
+// without a single entry gives the hint and no profiles.
 TScopePlan PlanStatementScope(const TScopeInput& in);
+
+// The profiles an exact list ("3-1,5,7-") names, as positions in `profiles` (the project's, in key
+// order), for the statements and the print alike. The list is split at "," (20 entries at most);
+// each entry, in the list's order, is a profile number or a range "a-b" whose ends may be left open
+// ("-b" from the first profile, "a-" to the last one). A whole number equal to a profile's running
+// number stands for that profile, any other number is read as "k.b.c"; the ends of a range are put
+// in order. An entry that is empty, or with an end that is no profile number, names nothing; a
+// profile that two entries name is named twice.
+std::vector<size_t> ExactListProfiles(std::string_view list, const std::vector<TScopeProfile>& profiles);
 
 // The scope as it stands: CONFIG D8, D9, the auxiliary project's Ozn1, the current project's
 // profiles and the main set's current profile.

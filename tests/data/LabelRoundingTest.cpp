@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/text/ShownNumber.h"
+
 namespace {
 
 TEST(LabelRounding, StepDivisors) {
@@ -73,6 +75,14 @@ TEST(LabelRounding, TheHectometreFold) {
     EXPECT_NEAR(static_cast<double>(data::RoundChainageFolded(true, 1, c.fold, c.value, 1).Value),
                 static_cast<double>(c.rounded), 1e-9)
         << c.fold << " " << c.value;
+}
+
+// A label at the step of 0.1 m reads as a one-decimal grid cell and printed cell of the same value.
+TEST(LabelRounding, LabelsReadAsTheGridsAndThePaper) {
+  for (double v : {0.25, -0.25, 0.35, 0.05, 0.15, 12.45, 2.675, -0.005, 1e-9, 1234567.891, 5500000.25}) {
+    const data::TRoundedValue r = data::RoundToStep(true, 2, v, 1);
+    EXPECT_EQ(text::ShownNumber(static_cast<double>(r.Value), r.Decimals, '.'), text::ShownNumber(v, 1, '.')) << v;
+  }
 }
 
 TEST(LabelRounding, NoNumberBecomesANumber) {

@@ -19,6 +19,7 @@
 #include "platform/text/CodePage.h"
 #include "printing/PrintJob.h"
 #include "statements/NodeList.h"
+#include "statements/StatementDriver.h"
 
 namespace {
 
@@ -159,6 +160,117 @@ TEST_F(PrintJobTest, NodeListPrintsTheStatementsRows) {
     RecordingCanvas* canvas = nullptr;
     ASSERT_TRUE(Print(s, canvas, w).AnyTable);
     EXPECT_EQ(PrintedNodes(*canvas), c.listed);
+  }
+}
+
+// The statement window and the print read an exact list alike: the profiles the driver computes
+// are the profiles whose tables are printed, a profile named twice in both twice.
+TEST_F(PrintJobTest, ExactListNamesTheSameProfilesInTheWindowAndOnPaper) {
+  data::Program& p = P();
+  struct Case {
+    const char* list;
+    std::vector<std::string> profiles;
+  } cases[] = {
+      {"1,abc", {"1"}},
+      {"1-3,2", {"1", "1.1", "1.1.2", "1.1"}},
+      {",4", {"2"}},
+  };
+  SetConfig("D8", 0);
+  SetConfig("D9", 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.list);
+    {
+      datatest::Busy busy(p);
+      tables::Cursor& project = p.DM->Projekty;
+      project.Edit();
+      project.Fields(data::field::Ozn1).SetString(c.list);
+      project.Post();
+      p.DP->ProjektyPom.Refresh();
+    }
+    std::vector<std::string> computed;
+    EXPECT_TRUE(statements::ComputeStatements(p, statements::TStatementKind::Earthworks,
+                                              [&] { computed.push_back(p.DP->AuxProfileId()); }));
+    PrintWindowChoice s = Settings(kOutputPrinter, 1, 1);
+    s.Settings.D8 = 0;
+    s.Settings.D9 = 1;
+    RecordingCanvas* canvas = nullptr;
+    Print(s, canvas);
+    ASSERT_TRUE(canvas);
+    std::vector<std::string> printed;
+    for (const auto& d : canvas->items)
+      if (d.text.rfind("Profil nr ", 0) == 0) printed.push_back(d.text.substr(10, d.text.find(' ', 10) - 10));
+    EXPECT_EQ(computed, c.profiles);
+    EXPECT_EQ(printed, c.profiles);
+  }
+}
+
+// A number reads the same in the grid and on paper, however it lies against the rounding: exact
+// ties, values stored just off a tie, more digits than eight, tiny values of either sign. The
+// route's stored chainages, lengths and coordinates of profile 1 take the values; the grid's text
+// is the field's display text, the paper's the printed route table's cell.
+TEST_F(PrintJobTest, GridAndPaperRoundAlike) {
+  data::Program& p = P();
+  namespace f = data::field;
+  struct Case {
+    const char* node;
+    int field;
+    int column;  // in the printed "TRASA SIECI": Mb 0, Odc 2, X 8, Y 9
+    double value;
+    const char* shown;
+  } cases[] = {
+      {"W1", f::X, 8, 0.125, "0.12"},                {"W1", f::Y, 9, 2.675, "2.67"},
+      {"W1", f::Odl, 2, 1234567.891, "1234567.89"},  {"W2", f::X, 8, -0.005, "-0.01"},
+      {"W2", f::Y, 9, 1e-9, "0.00"},                 {"W2", f::Odl, 2, -1e-9, "0.00"},
+      {"W2", f::Mb, 0, 0.375, "0.38"},               {"W3", f::X, 8, 5500000.125, "5500000.12"},
+      {"W3", f::Y, 9, -0.125, "-0.12"},              {"W3", f::Mb, 0, 1234567.891, "1234567.89"},
+  };
+  {
+    datatest::Busy busy(p);
+    tables::Cursor route("roundingRoute");
+    route.SetTable(p.WorkDb(), "Baza3.db");
+    route.Open();
+    for (route.First(); !route.Eof(); route.Next()) {
+      if (route.Fields(f::Kolektor).AsInteger() != 1 || route.Fields(f::Profil).AsInteger() != 0) continue;
+      const std::string node = route.Fields(f::Pkt).AsString();
+      for (const Case& c : cases)
+        if (node == c.node) {
+          route.Edit();
+          route.Fields(c.field).SetFloat(c.value);
+          route.Post();
+        }
+    }
+  }
+  p.DM->Trasa.Refresh();
+  p.DP->RefreshAuxTables();
+  p.DrawingConfig->OptionFloats[25] = 0;  // coordinates with two decimals, as the grid shows them
+
+  PrintWindowChoice s = Settings(kOutputPrinter, 1, 1);
+  s.Settings.D8 = 3;
+  RecordingCanvas* canvas = nullptr;
+  Print(s, canvas);
+  ASSERT_TRUE(canvas);
+  // The printed cells of a node's row, in column order.
+  auto printedRow = [&](const std::string& node) {
+    std::vector<std::string> row;
+    const printingtest::Drawn* name = nullptr;
+    for (const auto& d : canvas->items)
+      if (d.kind == printingtest::Drawn::TextInRect && d.text == node) name = &d;
+    if (!name) return row;
+    for (const auto& d : canvas->items)
+      if (d.kind == printingtest::Drawn::TextInRect && d.page == name->page && d.rect.Bottom == name->rect.Bottom)
+        row.push_back(d.text);
+    return row;
+  };
+  tables::Cursor& grid = p.DM->Trasa;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.node << " " << c.value);
+    std::string shown;
+    for (grid.First(); !grid.Eof(); grid.Next())
+      if (grid.Fields(f::Pkt).AsString() == c.node) shown = grid.Fields(c.field).DisplayText();
+    EXPECT_EQ(shown, c.shown);
+    const std::vector<std::string> row = printedRow(c.node);
+    ASSERT_GT(row.size(), static_cast<size_t>(c.column));
+    EXPECT_EQ(row[static_cast<size_t>(c.column)], c.shown);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "printing/PrintJob.h"
 #include "printing/PrintLayouts.h"
 #include "printing/TextExport.h"
+#include "statements/StatementScope.h"
 
 namespace {
 
@@ -267,28 +268,66 @@ TEST(PrintTextRows, SafeFileNames) {
   for (const Case& c : cases) EXPECT_EQ(SafeTextFileName(c.typed), c.name) << c.typed;
 }
 
-TEST(PrintScope, ExactListsAndScopes) {
-  TPrintScope in;
-  for (int i = 1; i <= 14; ++i) in.Profiles.push_back({i, 0, 0, i});
-  in.Exact = true;
-  in.Current = {2, 0, 0};
+// One table for the statement windows and the print: every list names the same profiles, in the
+// same order, in both.
+TEST(PrintScope, ExactListsReadAlikeByTheWindowsAndThePrint) {
+  // Eight profiles in key order, numbered 1..8 in network order.
+  const std::vector<statements::TScopeProfile> network = {{1, 0, 0, 1}, {1, 1, 0, 2}, {1, 1, 1, 3}, {1, 2, 0, 4},
+                                                           {2, 0, 0, 5}, {2, 1, 0, 6}, {3, 0, 0, 7}, {4, 0, 0, 8}};
   struct Case {
     const char* list;
-    std::vector<int> profiles;
-  } cases[] = {{"5-3", {3, 4, 5}},
-               {"12-", {12, 13, 14}},
-               {"-4", {1, 2, 3, 4}},
-               {"2,2", {2, 2}},  // named twice, printed twice
-               {"x,7", {7}}};
+    std::vector<std::string> profiles;
+  } cases[] = {
+      {"5-3", {"1.1.1", "1.2", "2"}},       // the ends are put in order
+      {"6-", {"2.1", "3", "4"}},            // to the last profile
+      {"-2", {"1", "1.1"}},                 // from the first one
+      {"4", {"1.2"}},                       // running number 4
+      {"1-3,2", {"1", "1.1", "1.1.1", "1.1"}},  // named twice, listed twice
+      {"2,2", {"1.1", "1.1"}},
+      {"7,1-2", {"3", "1", "1.1"}},         // in the list's order
+      {"1,abc", {"1"}},                     // an entry that is no profile number names nothing
+      {"abc,1", {"1"}},
+      {"1-x,3", {"1.1.1"}},
+      {",2", {"1.1"}},                      // empty entries name nothing
+      {"5,,7", {"2", "3"}},
+      {" 6 ,\t8\t", {"2.1", "4"}},
+      {"1.1", {"1.1"}},                     // a structural number, not running number 1
+      {"2.1-1.2", {"1.2", "2", "2.1"}},
+      {"1.1-1.1.1", {"1.1", "1.1.1"}},
+      {"9", {}},                            // collector 9, which does not exist
+      {"1.2.3.4", {}},
+      {"1--3", {}},
+      {"99999999999", {}},
+      {"", {}},
+      // 25 entries: twenty ones, then 2 to 6, past the twentieth and not read.
+      {"1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,2,3,4,5,6", std::vector<std::string>(20, "1")},
+  };
   for (const Case& c : cases) {
-    in.List = c.list;
+    SCOPED_TRACE(c.list);
+    TPrintScope print;
+    print.Exact = true;
+    print.List = c.list;
+    for (const auto& p : network) print.Profiles.push_back({p.Kolektor, p.Profil, p.Trasa, p.Wersja});
     bool once = true;
-    const auto plan = PlanPrintProfiles(in, 1, false, once);
-    std::vector<int> got;
-    for (size_t i : plan) got.push_back(in.Profiles[i][0]);
-    EXPECT_EQ(got, c.profiles) << c.list;
+    std::vector<std::string> printed;
+    for (size_t i : PlanPrintProfiles(print, 1, false, once)) printed.push_back(statements::ProfileNumberText(network[i]));
     EXPECT_FALSE(once);
+    statements::TScopeInput window;
+    window.Exact = true;
+    window.List = c.list;
+    window.Profiles = network;
+    std::vector<std::string> computed;
+    for (size_t i : statements::PlanStatementScope(window).Visit)
+      computed.push_back(statements::ProfileNumberText(network[i]));
+    EXPECT_EQ(printed, c.profiles);
+    EXPECT_EQ(computed, c.profiles);
   }
+}
+
+TEST(PrintScope, ScopesAroundTheCurrentProfile) {
+  TPrintScope in;
+  for (int i = 1; i <= 14; ++i) in.Profiles.push_back({i, 0, 0, i});
+  in.Current = {2, 0, 0};
   // The current profile alone; the network table once; a statement from its open window once.
   in.Exact = false;
   in.Scope = 3;

@@ -90,7 +90,7 @@ TEST_F(EarthworksStatementTest, DriverWalksTheScope) {
       {"current profile", 3, false, "", 1, 1, 2, {"1.1.2"}},
       {"list 3-1", 0, true, "3-1", 2, 0, 0, {"1", "1.1", "1.1.2"}},
       {"list 4-, 1", 1, true, "4-,1", 2, 0, 0, {"2", "1"}},
-      {"list 1-3,2", 2, true, "1-3,2", 2, 0, 0, {"1", "1.1", "1.1.2"}},
+      {"list 1-3,2: named twice, computed twice", 2, true, "1-3,2", 2, 0, 0, {"1", "1.1", "1.1.2", "1.1"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -123,9 +123,9 @@ TEST_F(EarthworksStatementTest, ScopeTextAndTheHintOfAnEmptyList) {
   EXPECT_FALSE(TableRows().empty());
   EXPECT_FALSE(shell.WaitNoticeShown());
 
-  // A list that begins with a comma: the hint, an empty statement, the scope text kept.
+  // A list without a single entry: the hint, an empty statement, the scope text kept.
   SetConfig("D9", 1);
-  SetList(",2");
+  SetList(" , ");
   shell.ClearCalls();
   statements::RefreshEarthworks(p);
   EXPECT_EQ(shell.HintStripText(), statements::kNoProfilesHint);

@@ -156,10 +156,10 @@ TEST_F(MaterialBalanceStatementTest, ScopeCaptionAndTheShownKind) {
   statements::RefreshBalance(p);
   EXPECT_EQ(Lines().size(), 2u);
 
-  // A list that begins with a comma: the hint and an empty balance.
+  // A list without a single entry: the hint and an empty balance.
   SetConfig("D8", 0);
   SetConfig("D9", 1);
-  SetList(",2");
+  SetList(",");
   statements::RefreshBalance(p);
   EXPECT_EQ(shell.HintStripText(), statements::kNoProfilesHint);
   EXPECT_TRUE(Lines().empty());

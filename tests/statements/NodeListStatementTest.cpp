@@ -230,7 +230,7 @@ TEST_F(NodeListStatementTest, AFailedRunLeavesTheLastList) {
     datatest::Busy busy(p);
     Cursor& projects = p.DM->Projekty;
     projects.Edit();
-    projects.Fields(f::Ozn1).SetString(",1");
+    projects.Fields(f::Ozn1).SetString(",,");
     projects.Post();
     p.DP->ProjektyPom.Refresh();
   }

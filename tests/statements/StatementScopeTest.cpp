@@ -1,6 +1,5 @@
-// The profiles a statement walks: the four scopes around the current profile and the exact list
-// with its ranges, open ends, overlapping entries, its twenty-entry limit and the entries that name
-// no profile.
+// The profiles a statement walks: the four scopes around the current profile, and the caption and
+// the hint of the exact list.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -64,6 +63,8 @@ TEST(StatementScope, ScopesAroundTheCurrentProfile) {
   }
 }
 
+// The statement window's caption and hint for an exact list; which profiles a list names is held,
+// for the window and the print together, by the print's scope table.
 TEST(StatementScope, ExactList) {
   struct Case {
     const char* list;
@@ -71,28 +72,21 @@ TEST(StatementScope, ExactList) {
     std::optional<std::string> header;  // none: the hint, nothing computed, the header kept
   };
   const Case cases[] = {
-      {"3-1", {"1", "1.1", "1.1.1"}, "Profile: 3-1"},        // the ends are put in order
-      {"-2", {"1", "1.1"}, "Profile: -2"},                   // from the first profile
-      {"4-", {"1.2", "2", "2.1", "3", "4"}, "Profile: 4-"},  // to the last one
-      {"5", {"2"}, "Profil: 5"},                             // running number 5
-      {"1-3,2", {"1", "1.1", "1.1.1"}, "Profile: 1-3, 2"},   // each profile once
-      {"7,1-2,2", {"3", "1", "1.1"}, "Profile: 7, 1-2, 2"},  // in the order the list names them
-      {"1.1", {"1.1"}, "Profil: 1.1"},                       // a structural number, not running number 1
-      {"2.1-1.2", {"1.2", "2", "2.1"}, "Profile: 2.1-1.2"},
+      {"3-1", {"1", "1.1", "1.1.1"}, "Profile: 3-1"},             // the ends are put in order
+      {"5", {"2"}, "Profil: 5"},                                  // running number 5
+      {"1-3,2", {"1", "1.1", "1.1.1", "1.1"}, "Profile: 1-3, 2"},  // named twice, computed twice
+      {"7,1-2,2", {"3", "1", "1.1", "1.1"}, "Profile: 7, 1-2, 2"},
       {" 6 , 8 ", {"2.1", "4"}, "Profile: 6, 8"},
-      {"5,,7", {"2", "3"}, "Profil: 5, 7"},
+      {"5,,7", {"2", "3"}, "Profile: 5, 7"},                      // empty entries name nothing
+      {",2", {"1.1"}, "Profil: 2"},
+      {"1,abc", {"1"}, "Profile: 1, abc"},                        // "abc" names nothing
+      {"abc", {}, "Profil: abc"},
       {"9", {}, "Profil: 9"},  // no running number 9: collector 9, which does not exist
       // 25 entries: twenty ones, then 2 to 6, which are past the twentieth and not read.
-      {"1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,2,3,4,5,6", {"1"},
+      {"1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,2,3,4,5,6", std::vector<std::string>(20, "1"),
        "Profile: 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1"},
-      {",2", {}, std::nullopt},  // the first entry is empty
-      {"", {}, std::nullopt},
-      {"abc", {}, std::nullopt},  // entries that name no profile
-      {"2,x", {}, std::nullopt},
-      {"1-x", {}, std::nullopt},
-      {"1.2.3.4", {}, std::nullopt},
-      {"1--3", {}, std::nullopt},
-      {"99999999999", {}, std::nullopt},
+      {"", {}, std::nullopt},  // no entry at all
+      {" , ,", {}, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.list);

@@ -13,6 +13,7 @@
 #include "platform/tables/Table.h"
 #include "platform/text/CodePage.h"
 #include "platform/text/DecimalMark.h"
+#include "platform/text/ShownNumber.h"
 
 namespace tables {
 
@@ -195,15 +196,7 @@ std::string Field::DisplayText() const {
   if (DisplayDecimals < 0 || IsNull()) return AsString();
   switch (def_.type) {
     case FieldType::Number:
-    case FieldType::Currency: {
-      char b[400];  // fixed notation of the largest double fits
-      auto r = std::to_chars(b, b + sizeof b, AsFloat(), std::chars_format::fixed,
-                             DisplayDecimals > 15 ? 15 : DisplayDecimals);
-      std::string s(b, r.ptr);
-      for (char& c : s)
-        if (c == '.') c = text::DecimalSeparator;
-      return s;
-    }
+    case FieldType::Currency: return text::ShownNumber(AsFloat(), DisplayDecimals, text::DecimalSeparator);
     default: return AsString();
   }
 }

@@ -61,7 +61,8 @@ class Field {
   std::function<void(Field&)> OnChange;
 
   // How grids show the value: a number with a fixed count of decimals (-1 = the shortest exact
-  // form) and the decimal mark of the moment; the column's alignment.
+  // form), rounded as printed tables round it (ShownNumber), with the decimal mark of the moment;
+  // the column's alignment.
   enum class Align : uint8_t { Left, Right, Center };
   int DisplayDecimals = -1;
   Align Alignment = Align::Left;

@@ -16,6 +16,8 @@
 
 #include <cmath>
 #include <optional>
+#include <iterator>
+#include <sstream>
 
 #include "RouteSheetFixture.h"
 #include "SheetFit.h"
@@ -23,6 +25,10 @@
 #include "data/ControlNames.h"
 #include "platform/ui/HeadlessShell.h"
 #include "sheets/CoordinatePaste.h"
+#include "../../printing/PrintChoice.h"
+#include "../../support/CommandOutput.h"
+#include "printing/PrintJob.h"
+#include "printing/qt/QtPrintCanvas.h"
 
 namespace routeqt {
 namespace {
@@ -182,6 +188,60 @@ TEST_F(RouteSheetWindowTest, AnEditThroughTheGridsEditorIsAssignedToTheFieldAndR
   ASSERT_TRUE(GoTo("W2"));
   EXPECT_NEAR(Route().Fields(rf::ORTi).AsFloat(), 123.45, 1e-9);
   EXPECT_GE(edits, 1) << "the route table's change handler ran the computation";
+}
+
+// A coordinate typed on an exact tie of its last shown digit, which makes the node's length and
+// chainage ties too: the grid's cells and the route table printed to PDF from the same program
+// read the same digits.
+TEST_F(RouteSheetWindowTest, ATypedCoordinateReadsTheSameInTheGridAndOnThePrintedPage) {
+  // The last node: its longer segment moves no point that the program would ask about.
+  qttest::UnansweredBoxes boxes;
+  ASSERT_TRUE(GoTo("W4"));
+  qtgrid::CursorGridView& g = OnPage(RoutePage::Course, rf::X);
+  g.edit(g.currentIndex());
+  auto* editor = g.findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->selectAll();
+  QTest::keyClicks(editor, "1150.125");
+  QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents();
+  Type(g, Qt::Key_Up);
+  EXPECT_TRUE(boxes.Left().isEmpty()) << boxes.Left().join("; ").toStdString();
+  ASSERT_TRUE(GoTo("W4"));
+  ASSERT_EQ(Route().Fields(rf::X).AsFloat(), 1150.125);
+  ASSERT_EQ(Route().Fields(rf::Odl).AsFloat(), 50.125);
+  OnPage(RoutePage::Course, rf::X);
+  const int row = W().Model(RoutePage::Course).CurrentRow();
+  auto shown = [&](int field) {
+    const QModelIndex i = g.model()->index(row, W().ColumnOfField(RoutePage::Course, field));
+    return g.Delegate().LookOf(i, {}).text.value_or(g.model()->data(i).toString().toStdString());
+  };
+  const std::string mb = shown(rf::Mb), odl = shown(rf::Odl), x = shown(rf::X);
+  EXPECT_EQ(mb, "150.12");
+  EXPECT_EQ(odl, "50.12");
+  EXPECT_EQ(x, "1150.12");  // the current cell shows the field's own two decimals
+  qttest::Screenshot(*W().window(), "route-typed-coordinate.png");
+
+  const fs::path dir = fs::path(TEST_OUTPUT_DIR) / "print";
+  fs::create_directories(dir);
+  const fs::path pdf = dir / "route-typed-coordinate.pdf";
+  fs::remove(pdf);
+  printing::PrintWindowChoice choice = printingtest::TableChoice(printing::kOutputPrinter, 1, 1);
+  choice.Settings.D8 = 3;  // the current profile
+  printing::TPrintLinks links;
+  links.Today = "2024-3-7";
+  links.OpenPrinter = printing::qt::PdfPrinter(pdf, 300);
+  ASSERT_TRUE(printing::RunPrintJob(P(), choice, {}, links).AnyTable);
+  const std::string words = testsupport::CommandOutput("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null").second;
+  std::string printed;  // the printed row of W4: Mb, Pkt, Odc, ..., X, Y
+  for (std::istringstream in(words); std::getline(in, printed);)
+    if (printed.find(" W4 ") != std::string::npos) break;
+  std::istringstream cells(printed);
+  std::vector<std::string> c{std::istream_iterator<std::string>(cells), {}};
+  ASSERT_EQ(c.size(), 10u) << printed;
+  EXPECT_EQ(c[0], mb);
+  EXPECT_EQ(c[2], odl);
+  EXPECT_EQ(c[8], x);
 }
 
 // The share of a cell's pixels in exactly that colour.

@@ -122,8 +122,8 @@ TEST_F(EarthworksWindowTest, ScopeControlsWriteTheSettingsAndRecompute) {
   EXPECT_EQ(Profiles(), (std::vector<std::string>{"2", "1.1", "1.1.2"}));
   EXPECT_EQ(Caption(), "BILANS ROBÓT ZIEMNYCH,   Projekt: 1  Osiedle   Profile: 4, 2-3");
 
-  // A list that begins with a comma: the hint and an empty statement.
-  text->setText(",3");
+  // A list without a single entry: the hint and an empty statement.
+  text->setText(", ,");
   emit text->editingFinished();
   QApplication::processEvents();
   EXPECT_EQ(quiet.HintStripText(), statements::kNoProfilesHint);

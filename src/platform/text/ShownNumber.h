@@ -1,0 +1,20 @@
+#pragma once
+// The one rounding of numbers that the user reads: grid cells, printed and exported tables, labels
+// and pointer read-outs. The exact binary value goes to the nearest step, a tie to the even
+// neighbour, so a window and the paper never disagree by a last digit.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace text {
+
+// value x multiplier rounded to the nearest integer, a tie to the even one. The product is formed
+// in extended precision, exact for multipliers up to 10^4, so a tie is a tie of the stored value.
+// Empty for a value that is not finite or a product beyond 64 bits.
+std::optional<int64_t> NearestMultiple(double value, int32_t multiplier);
+
+// The value with exactly `decimals` decimals (0 to 15) after `mark`, rounded as above; no "-" on a
+// value that rounds to zero; empty for a value that is not finite (a damaged value shows nothing).
+std::string ShownNumber(double value, int decimals, char mark);
+
+}  // namespace text
