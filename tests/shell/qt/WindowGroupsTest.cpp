@@ -25,10 +25,13 @@
 #include "data/RestorePoints.h"
 #include "data/RowFields.h"
 #include "platform/files/FileServices.h"
+#include "platform/qt/CursorTableModel.h"
+#include "platform/qt/TwinGridView.h"
 #include "platform/tables/Cursor.h"
 #include "shell/WindowGroups.h"
 #include "shell/qt/MainWindow.h"
 #include "shell/qt/Startup.h"
+#include "sheets/qt/SampleNetwork.h"
 
 namespace {
 
@@ -388,6 +391,91 @@ TEST_F(WindowGroupsQtTest, UndoAndRedoWithEverySheetOpenBringBackWhatTheGridsSho
   QApplication::processEvents();
   EXPECT_TRUE(GridShows(Window(3), "ZMIANA"));
   for (int g : shell::kGroupWindows) EXPECT_TRUE(Window(g).isVisible()) << g;
+  p.SetDataModified(false);  // closing would ask about the change
+}
+
+// After an undo every grid of every open window shows the rows of its cursor, the desktop's list
+// of projects among them: the tables are read back whole, with as many rows as before.
+TEST_F(WindowGroupsQtTest, AfterAnUndoEveryOpenGridShowsTheRowsOfItsCursor) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  data::Program& p = *run->Program();
+  sheetstest::FillSampleNetwork(p);
+  auto* projects = Main().findChild<QAbstractItemView*>("DBGrid1");
+  ASSERT_NE(projects, nullptr);
+  if (!projects->isVisible()) Press("F12");
+  ASSERT_TRUE(WaitUntil([&] { return projects->isVisible(); }, 3000));
+  Button("SBDodaj").click();
+  QApplication::processEvents();
+  ASSERT_EQ(projects->model()->rowCount(), 2);
+  // Back to the sample's project, as the desktop's navigator goes there.
+  auto* navigator = Main().findChild<QWidget*>("DBNavigator1");
+  ASSERT_NE(navigator, nullptr);
+  navigator->findChild<QPushButton*>("First")->click();
+  QApplication::processEvents();
+  ASSERT_EQ(p.DM->Projekty.Fields(data::field::Projekt).AsInteger(), 1);
+  for (const char* key : {"Alt+S", "Alt+T", "Alt+D", "Alt+O", "Alt+G", "F9", "F10"}) {
+    ASSERT_NO_FATAL_FAILURE(Activate(Main()));
+    Press(key);
+  }
+  ASSERT_NO_FATAL_FAILURE(Activate(Main()));
+  Press("Ctrl+Tab");
+  ASSERT_EQ(data::HistoryText(p.Restore), "1/1");
+
+  // Every grid's rows against its cursor's; a grid whose window is open counts, whatever its page.
+  auto mismatches = [&] {
+    std::vector<std::string> out;
+    int grids = 0;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (!top->isVisible()) continue;
+      for (qtgrid::CursorGridView* g : top->findChildren<qtgrid::CursorGridView*>()) {
+        tables::Cursor& c = g->Model().Cursor();
+        if (!c.Active()) continue;
+        ++grids;
+        const int pending = c.State() == tables::DataSetState::Insert ? 1 : 0;
+        if (g->Model().rowCount() != c.RecordCount() + pending)
+          out.push_back(top->objectName().toStdString() + "/" + g->objectName().toStdString() + ": " +
+                        std::to_string(g->Model().rowCount()) + " of " + std::to_string(c.RecordCount()));
+      }
+    }
+    EXPECT_GE(grids, 20) << "the open windows' grids";
+    return out;
+  };
+  EXPECT_EQ(mismatches(), std::vector<std::string>{});
+
+  // A route point renamed, as the route grid posts it: every table keeps its number of rows.
+  tables::Cursor& route = p.DM->Trasa;
+  route.First();
+  {
+    tables::Session::ActionScope action(p.Session);
+    route.Edit();
+    route.Fields(data::field::Pkt).SetString("ZMIANA");
+    route.Post();
+  }
+  p.SetDataModified(true);
+  QApplication::processEvents();
+  ASSERT_TRUE(GridShows(Window(3), "ZMIANA"));
+
+  ASSERT_NO_FATAL_FAILURE(Activate(Main()));
+  Press("Alt+Backspace");
+  ASSERT_EQ(data::HistoryText(p.Restore), "1/2");
+  QApplication::processEvents();
+  EXPECT_EQ(mismatches(), std::vector<std::string>{});
+  EXPECT_EQ(projects->model()->rowCount(), 2);
+  EXPECT_EQ(projects->model()->index(0, 1).data().toString(), "Osiedle");
+  EXPECT_TRUE(Main().windowTitle().simplified().contains("2 projekty")) << Main().windowTitle().toStdString();
+  EXPECT_TRUE(GridShows(Window(3), "W1"));
+  EXPECT_FALSE(GridShows(Window(3), "ZMIANA"));
+  EXPECT_TRUE(GridShows(Window(2), "K1"));
+  const QSize screen = QGuiApplication::primaryScreen()->size();
+  const std::string suffix =
+      screen == QSize(1280, 1024) ? "" : "-" + std::to_string(screen.width()) + "x" + std::to_string(screen.height());
+  ScreenShot("undo-every-grid" + suffix + ".png");
+  // The desktop, which the sheets' activation folded, opened again: both projects are listed.
+  ASSERT_NO_FATAL_FAILURE(Activate(Main()));
+  if (!projects->isVisible()) Press("F12");
+  ASSERT_TRUE(WaitUntil([&] { return projects->isVisible(); }, 3000));
+  EXPECT_TRUE(projects->visualRect(projects->model()->index(1, 1)).isValid());
+  qttest::Screenshot(Main(), "undo-desktop-projects" + suffix + ".png");
   p.SetDataModified(false);  // closing would ask about the change
 }
 
