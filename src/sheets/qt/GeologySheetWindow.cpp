@@ -252,6 +252,7 @@ QWidget* GeologySheetWindow::BuildGrid(GeologyGrid grid, QWidget* page) {
                      QAbstractItemView::AnyKeyPressed);
   g->verticalHeader()->setFixedWidth(12);
   g->CancelInsertOnExit = true;
+  g->DeletesRowOnCtrlDelete = true;
   g->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(g, &QWidget::customContextMenuRequested, this,
           [this, g](const QPoint& at) { popup_->popup(g->viewport()->mapToGlobal(at)); });
