@@ -20,6 +20,7 @@
 
 #include "data/MainCursorSet.h"
 #include "data/Program.h"
+#include "data/RestorePoints.h"
 #include "data/RowFields.h"
 #include "platform/qt/CellPainterDelegate.h"
 #include "platform/qt/CursorTableModel.h"
@@ -561,6 +562,47 @@ TEST_F(RouteAppendSessionTest, CtrlDeleteDeletesAPointAfterItsQuestionAndAnInser
   EXPECT_NE(Hint().find("Skasowanie węzła możliwe jest w tabeli: PRZEBIEG TRASY"), std::string::npos) << Hint();
   ExpectNoStrayEditors();
   qttest::Screenshot(*Route().window(), "route-ctrl-delete" + ScreenSuffix() + ".png");
+}
+
+// Ctrl+Tab writes a restore point and Alt+Backspace goes back to it while TRASA's grid has the
+// keyboard, also with a cell being typed into; the grid's cell stays where it was.
+TEST_F(RouteAppendSessionTest, RestorePointKeysWorkFromTheRouteGrid) {
+  data::Program& p = *run->Program();
+  OpenRouteSheet();
+  TypeRoute({"30"});
+  Click(1, rf::ORTi);
+  Type("110");
+  Key(Qt::Key_Return);
+  ASSERT_EQ(Cell(1, rf::ORTi), "110.00");
+
+  Click(1, rf::ORTi);
+  const QModelIndex cell = Grid().currentIndex();
+  KeyWith(Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(data::HistoryText(p.Restore), "1/1");
+  EXPECT_EQ(Grid().currentIndex(), cell) << "Ctrl+Tab moved the grid's cell";
+
+  Type("111");
+  Key(Qt::Key_Return);
+  ASSERT_EQ(Cell(1, rf::ORTi), "111.00");
+  Click(1, rf::ORTi);
+  KeyWith(Qt::Key_Backspace, Qt::AltModifier);
+  EXPECT_EQ(data::HistoryText(p.Restore), "1/2");
+  EXPECT_EQ(Cell(1, rf::ORTi), "110.00");
+  ASSERT_EQ(Names(), (std::vector<std::string>{"S1", "S2"})) << "the grid shows the restored rows";
+
+  // Forward again, and a point written while a cell is being typed into.
+  ActivateRoute();
+  KeyWith(Qt::Key_Backspace, Qt::AltModifier | Qt::ShiftModifier);
+  EXPECT_EQ(data::HistoryText(p.Restore), "2/2");
+  EXPECT_EQ(Cell(1, rf::ORTi), "111.00");
+  Click(0, rf::ORTi);
+  Type("99");
+  ASSERT_TRUE(Grid().Editing());
+  p.SetDataModified(true);
+  KeyWith(Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(data::HistoryText(p.Restore), "3/3");
+  qttest::Screenshot(*Route().window(), "route-restore-keys" + ScreenSuffix() + ".png");
+  p.SetDataModified(false);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QScreen>
+#include <QTest>
 
 #include <stdlib.h>
 
@@ -476,6 +477,59 @@ TEST_F(WindowGroupsQtTest, AfterAnUndoEveryOpenGridShowsTheRowsOfItsCursor) {
   ASSERT_TRUE(WaitUntil([&] { return projects->isVisible(); }, 3000));
   EXPECT_TRUE(projects->visualRect(projects->model()->index(1, 1)).isValid());
   qttest::Screenshot(Main(), "undo-desktop-projects" + suffix + ".png");
+  p.SetDataModified(false);  // closing would ask about the change
+}
+
+// The restore points' keys are the program's in every window, with the keyboard in the window's
+// grid: Ctrl+Tab writes a point and Alt+Backspace goes back. The geology sheet keeps its own
+// Ctrl+Tab, which goes to the next window.
+TEST_F(WindowGroupsQtTest, TheRestorePointKeysWorkFromEveryWindow) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  data::Program& p = *run->Program();
+  for (const char* key : {"Alt+S", "Alt+T", "Alt+D", "Alt+O", "Alt+G", "F9", "F10"}) {
+    ASSERT_NO_FATAL_FAILURE(Activate(Main()));
+    Press(key);
+  }
+  auto keyClick = [](Qt::Key key, Qt::KeyboardModifiers mods) {
+    QWidget* w = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+    ASSERT_NE(w, nullptr);
+    QTest::keyClick(w, key, mods);
+    QApplication::processEvents();
+  };
+  // A first point, from the main window.
+  ASSERT_NO_FATAL_FAILURE(Activate(Main()));
+  p.SetDataModified(true);
+  Press("Ctrl+Tab");
+  ASSERT_EQ(data::HistoryText(p.Restore), "1/1");
+  auto history = [](int32_t n, int32_t t) { return std::to_string(n) + "/" + std::to_string(t); };
+  for (int g : shell::kGroupWindows) {
+    SCOPED_TRACE(g);
+    QWidget& w = Window(g);
+    ASSERT_NO_FATAL_FAILURE(Activate(w));
+    for (qtgrid::CursorGridView* grid : w.findChildren<qtgrid::CursorGridView*>())
+      if (grid->isVisible() && grid->focusPolicy() != Qt::NoFocus) {
+        grid->setFocus();
+        break;
+      }
+    QApplication::processEvents();
+    p.SetDataModified(true);  // a change since the last point
+    const int32_t before = p.Restore.Position;
+    const uint64_t runs = Main().Commands().RunCount();
+    keyClick(Qt::Key_Tab, Qt::ControlModifier);
+    if (g == shell::kGroupBoreholes) {
+      EXPECT_EQ(Main().Commands().RunCount(), runs) << "the sheet's own Ctrl+Tab ran a command";
+      EXPECT_EQ(p.Restore.Position, before);
+      EXPECT_TRUE(WaitUntil([&] { return QApplication::activeWindow() != &w; }, 3000)) << "no other window came";
+      ASSERT_NO_FATAL_FAILURE(Activate(w));
+      // Undo keeps the change as the newest point and goes back to the last one.
+      keyClick(Qt::Key_Backspace, Qt::AltModifier);
+      EXPECT_EQ(data::HistoryText(p.Restore), history(before, before + 1));
+    } else {
+      EXPECT_EQ(data::HistoryText(p.Restore), history(before + 1, before + 1));
+      keyClick(Qt::Key_Backspace, Qt::AltModifier);
+      EXPECT_EQ(data::HistoryText(p.Restore), history(before, before + 1));
+    }
+  }
   p.SetDataModified(false);  // closing would ask about the change
 }
 
