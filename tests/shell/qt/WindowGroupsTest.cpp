@@ -91,6 +91,28 @@ class WindowGroupsQtTest : public ::testing::Test {
     all.save(QString::fromStdString((qttest::ScreensFolder() / file).string()));
   }
   QPushButton& Button(const char* name) { return *Main().findChild<QPushButton*>(name); }
+  // Every sheet and view opened with its key from the main window.
+  void OpenEveryWindow() {
+    for (const char* key : {"Alt+S", "Alt+T", "Alt+D", "Alt+O", "Alt+G", "F9", "F10"}) {
+      ASSERT_NO_FATAL_FAILURE(Activate(Main()));
+      Press(key);
+    }
+  }
+  // The first route point renamed, as the route grid posts it.
+  void RenameFirstRoutePoint(const char* name) {
+    data::Program& p = *run->Program();
+    tables::Cursor& route = p.DM->Trasa;
+    ASSERT_FALSE(route.IsEmpty());
+    route.First();
+    {
+      tables::Session::ActionScope action(p.Session);
+      route.Edit();
+      route.Fields(data::field::Pkt).SetString(name);
+      route.Post();
+    }
+    p.SetDataModified(true);
+    QApplication::processEvents();
+  }
 
   qttest::ShortFolder shortFolder;  // the instance channel's socket needs a short path
   fs::path folder, data, instance;
@@ -352,28 +374,17 @@ bool GridShows(QWidget& window, const QString& text) {
 TEST_F(WindowGroupsQtTest, UndoAndRedoWithEverySheetOpenBringBackWhatTheGridsShow) {
   ASSERT_NO_FATAL_FAILURE(Start());
   data::Program& p = *run->Program();
-  for (const char* key : {"Alt+S", "Alt+T", "Alt+D", "Alt+O", "Alt+G", "F9", "F10"}) {
-    ASSERT_NO_FATAL_FAILURE(Activate(Main()));
-    Press(key);
-  }
+  ASSERT_NO_FATAL_FAILURE(OpenEveryWindow());
   for (int g : shell::kGroupWindows) EXPECT_TRUE(Window(g).isVisible()) << g;
   ASSERT_NO_FATAL_FAILURE(Activate(Main()));
   Press("Ctrl+Tab");
   ASSERT_EQ(p.Restore.Position, 1);
 
-  // The first route point renamed, as the route grid posts it.
   tables::Cursor& route = p.DM->Trasa;
   ASSERT_FALSE(route.IsEmpty());
   route.First();
   const QString before = QString::fromStdString(route.Fields(data::field::Pkt).AsString());
-  {
-    tables::Session::ActionScope action(p.Session);
-    route.Edit();
-    route.Fields(data::field::Pkt).SetString("ZMIANA");
-    route.Post();
-  }
-  p.SetDataModified(true);
-  QApplication::processEvents();
+  ASSERT_NO_FATAL_FAILURE(RenameFirstRoutePoint("ZMIANA"));
   ASSERT_TRUE(GridShows(Window(3), "ZMIANA"));
 
   ASSERT_NO_FATAL_FAILURE(Activate(Main()));
@@ -414,10 +425,7 @@ TEST_F(WindowGroupsQtTest, AfterAnUndoEveryOpenGridShowsTheRowsOfItsCursor) {
   navigator->findChild<QPushButton*>("First")->click();
   QApplication::processEvents();
   ASSERT_EQ(p.DM->Projekty.Fields(data::field::Projekt).AsInteger(), 1);
-  for (const char* key : {"Alt+S", "Alt+T", "Alt+D", "Alt+O", "Alt+G", "F9", "F10"}) {
-    ASSERT_NO_FATAL_FAILURE(Activate(Main()));
-    Press(key);
-  }
+  ASSERT_NO_FATAL_FAILURE(OpenEveryWindow());
   ASSERT_NO_FATAL_FAILURE(Activate(Main()));
   Press("Ctrl+Tab");
   ASSERT_EQ(data::HistoryText(p.Restore), "1/1");
@@ -443,17 +451,8 @@ TEST_F(WindowGroupsQtTest, AfterAnUndoEveryOpenGridShowsTheRowsOfItsCursor) {
   };
   EXPECT_EQ(mismatches(), std::vector<std::string>{});
 
-  // A route point renamed, as the route grid posts it: every table keeps its number of rows.
-  tables::Cursor& route = p.DM->Trasa;
-  route.First();
-  {
-    tables::Session::ActionScope action(p.Session);
-    route.Edit();
-    route.Fields(data::field::Pkt).SetString("ZMIANA");
-    route.Post();
-  }
-  p.SetDataModified(true);
-  QApplication::processEvents();
+  // Every table keeps its number of rows.
+  ASSERT_NO_FATAL_FAILURE(RenameFirstRoutePoint("ZMIANA"));
   ASSERT_TRUE(GridShows(Window(3), "ZMIANA"));
 
   ASSERT_NO_FATAL_FAILURE(Activate(Main()));
@@ -486,10 +485,7 @@ TEST_F(WindowGroupsQtTest, AfterAnUndoEveryOpenGridShowsTheRowsOfItsCursor) {
 TEST_F(WindowGroupsQtTest, TheRestorePointKeysWorkFromEveryWindow) {
   ASSERT_NO_FATAL_FAILURE(Start());
   data::Program& p = *run->Program();
-  for (const char* key : {"Alt+S", "Alt+T", "Alt+D", "Alt+O", "Alt+G", "F9", "F10"}) {
-    ASSERT_NO_FATAL_FAILURE(Activate(Main()));
-    Press(key);
-  }
+  ASSERT_NO_FATAL_FAILURE(OpenEveryWindow());
   auto keyClick = [](Qt::Key key, Qt::KeyboardModifiers mods) {
     QWidget* w = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
     ASSERT_NE(w, nullptr);
