@@ -2,7 +2,8 @@
 // the terrain level of the first point, then points appended with Down on the last row, after a
 // click on a distance cell and right after Return in one; each point lands at its typed distance
 // with its automatic name, and the captions of TRASA and ODCINKI count the nodes and segments after
-// every append.
+// every append. A cell typed and left by a key or a click is committed first, Ctrl+Delete deletes
+// a point with the route's rules, and the restore points' keys work from the route grid.
 #include <gtest/gtest.h>
 
 #include <QApplication>
