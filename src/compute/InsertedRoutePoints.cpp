@@ -160,6 +160,18 @@ void NameNewLastNode(int32_t newNr) {
   WriteRow(p.DP->TrasaPom, {{f::Pkt, name}});
 }
 
+// Names the node just inserted before another, at TrasaPom, unless it has a name. The node after
+// it holds the name that would follow the node before it, so a sub-number is the usual outcome:
+// no box for that.
+void NameInsertedNode(int32_t newNr) {
+  data::Program& p = App();
+  Cursor& at = p.DP->TrasaPom;
+  if (!at.Fields(f::Pkt).AsString().empty()) return;
+  auto taken = [&](const std::string& n) { return LocateNodeNamed(n, newNr); };
+  const std::optional<std::string> name = InsertedNodeName(p.RouteSlots[0].Pkt, taken);
+  WriteRow(at, {{f::Pkt, name ? *name : FallbackNodeName(taken)}});
+}
+
 }  // namespace
 
 void InitInsertedRoutePoint(std::string_view kind, int& field) {
@@ -248,6 +260,7 @@ void InitInsertedRoutePoint(std::string_view kind, int& field) {
       // The new node now starts the next node's segment, with the entries it took over.
       WriteRow(nodes, {{f::OtherEnd(f::RC1), std::string()}, {f::OtherEnd(f::RC2), std::string()}});
       nodes.Prior();
+      NameInsertedNode(newNr);
     } else if (field != f::Pkt) {
       NameNewLastNode(newNr);
     }

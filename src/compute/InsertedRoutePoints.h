@@ -47,6 +47,21 @@ InsertValues PlanInsertedPoint(const InsertInput& in);
 // appended to a branch whose start carries the connection point's name, that name + ".1"; cut to
 // 8 characters.
 std::string GeneratedNodeName(std::string_view previousName, bool firstOfBranch);
+// The name of a node inserted between two others: the name that would follow the node before it
+// when no node holds it, else a sub-number of the node before it ("S2.1", then "S2.2", ...), each
+// cut to 8 characters; none when the node before has no name or every try is taken.
+template <class Taken>
+std::optional<std::string> InsertedNodeName(std::string_view previousName, Taken taken) {
+  if (previousName.empty()) return std::nullopt;
+  std::string name = GeneratedNodeName(previousName, false);
+  if (!name.empty() && !taken(name)) return name;
+  name = GeneratedNodeName(previousName, true);
+  for (int tries = 0; tries < 100 && !name.empty(); ++tries) {
+    if (!taken(name)) return name;
+    name = GeneratedNodeName(name, false);
+  }
+  return std::nullopt;
+}
 // A name for a node whose generated name is taken: "PZ???" and a number, the first that `taken`
 // refuses not. It shows that the name must be corrected, and unlike a bare "???" it is unique and
 // found by name look-ups (which drop a leading "?").

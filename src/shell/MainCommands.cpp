@@ -55,10 +55,11 @@ std::string CanonicalKey(const std::string& key) {
 const std::vector<MainCommandEntry>& MainCommandTable() {
   // The item F121 carries F12 as well, without an action; binding it twice would make F12 fire
   // nothing, so only the desktop item holds it.
-  // The file keys, the drawings, the desktop, the file popup, the automatic values and F11 (for
-  // the active window) work in every window of the program; the keys a sheet takes itself (Esc, Alt+P, Ctrl+Tab, Ctrl
-  // with a digit, Shift+Enter) and Alt+F4, which closes the window that has the keyboard, stay
-  // with the main window.
+  // The file keys, the drawings, the desktop, the file popup, the automatic values, the restore
+  // points and F11 (for the active window) work in every window of the program (a window that
+  // binds one of them itself, as the geology sheet its Ctrl+Tab, keeps it); the keys a sheet takes
+  // itself (Esc, Alt+P, Ctrl with a digit, Shift+Enter) and Alt+F4, which closes the window that
+  // has the keyboard, stay with the main window.
   static const std::vector<MainCommandEntry> table = {
       {C::HelpCallouts, "F11", "F1", kOwn, kMain, true},
       {C::Save, "F21", "F2", kOwn, kAll, true},
@@ -97,10 +98,10 @@ const std::vector<MainCommandEntry>& MainCommandTable() {
       {C::Print, "Print1", "Ctrl+Shift+P", kOwn, kAll, true},
       {C::PrintCad, "GDR1", "", kOwn, kMain, true},
       {C::PrintText, "Text1", "Ctrl+Shift+T", kOwn, kAll, true},
-      {C::Undo, "Cofnij1", "Alt+Backspace", kOwn, kMain, true},
-      {C::Redo, "Dalej1", "Shift+Alt+Backspace", kOwn, kMain, true},
+      {C::Undo, "Cofnij1", "Alt+Backspace", kOwn, kAll, true},
+      {C::Redo, "Dalej1", "Shift+Alt+Backspace", kOwn, kAll, true},
       // Stays live while no point can be saved: the key then shows why nothing was saved.
-      {C::RestorePoint, "PunktPrzywr1", "Ctrl+Tab", kOwn, kMain, true},
+      {C::RestorePoint, "PunktPrzywr1", "Ctrl+Tab", kOwn, kAll, true},
       {C::Training, "Vodura1", "", kOwn, kMain, true},
       {C::Quit, "Koniec1", "Alt+F4", kOwn, kMain, true},
       {C::Taken, "Rysunek41", "Shift+Return", kOwn, kMain, true},

@@ -30,13 +30,6 @@ void TStatementRecords::Install(std::initializer_list<tables::Cursor*> shown, in
 
 void InstallStatementRows(tables::Table& t, std::vector<tables::RecordPtr> records,
                           std::initializer_list<tables::Cursor*> shown, int32_t nextAutoInc) {
-  for (tables::Cursor* c : shown) c->DisableControls();
-  struct Release {
-    std::initializer_list<tables::Cursor*> cursors;
-    ~Release() {
-      for (tables::Cursor* c : cursors) c->EnableControls();
-    }
-  } release{shown};
   t.ReplaceContents(std::move(records), nextAutoInc);
   for (tables::Cursor* c : shown)
     if (c->Active() && c->GetTable() == &t) {

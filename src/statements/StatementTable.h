@@ -36,10 +36,8 @@ class TStatementRecords {
   void Number(int field, double v);
   void Whole(int field, int64_t v) { Put(field, v); }
 
-  // Replaces the table's rows by these. A rewrite is told to the table's cursors as an emptying,
-  // which a grid follows by showing no rows: held back, the shown cursors' notices become one reset
-  // once they have read the new rows, each standing on its first row. `nextAutoInc`: the table's
-  // next running number.
+  // Replaces the table's rows by these; the shown cursors read them again, each standing on its
+  // first row. `nextAutoInc`: the table's next running number.
   void Install(std::initializer_list<tables::Cursor*> shown, int32_t nextAutoInc = 0);
 
  private:

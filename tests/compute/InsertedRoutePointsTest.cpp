@@ -108,6 +108,28 @@ TEST(InsertedPointRulesTest, GeneratedAndFallbackNames) {
   EXPECT_LE(far.size(), 8u);
 }
 
+TEST(InsertedPointRulesTest, InsertedNodeNames) {
+  const struct {
+    const char* previous;
+    std::vector<std::string> taken;
+    const char* name;  // "" none
+  } cases[] = {
+      {"S2", {}, "S3"},                        // the name after the node before is free
+      {"S2", {"S3"}, "S2.1"},                  // the node after holds it
+      {"S2", {"S3", "S2.1", "S2.2"}, "S2.3"},  // earlier inserts
+      {"K1.1", {"K1.2"}, "K1.1.1"},
+      {"ABCDEFG9", {"ABCDEFG1"}, "ABCDEFG2"},  // cut to 8, the sub-number is lost: names step on
+      {"", {}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.previous);
+    auto taken = [&](const std::string& n) {
+      return n == c.previous || std::find(c.taken.begin(), c.taken.end(), n) != c.taken.end();
+    };
+    EXPECT_EQ(compute::InsertedNodeName(c.previous, taken).value_or(""), c.name);
+  }
+}
+
 // ---- On the cursors -----------------------------------------------------------------------------
 
 class InsertedRoutePointsTest : public RouteFixture {
@@ -344,6 +366,31 @@ TEST_F(InsertedRoutePointsTest, ANodeInsertedWithoutADistanceBecomesADistanceEdi
   EXPECT_NEAR(Row("S3")->Num("Mb"), 70, 1e-9);
   EXPECT_NEAR(Row("S3")->Num("Odl"), 0.01, 1e-9);
   EXPECT_NEAR(Row("S4")->Num("Mb"), 100, 1e-9);
+}
+
+// A node inserted with Insert is named as an appended one is, after the node before it; the node
+// after it holds that name, so it takes a sub-number, and the next insert behind it the next one.
+TEST_F(InsertedRoutePointsTest, ANodeInsertedBeforeAnotherIsNamedAfterTheNodeBeforeIt) {
+  const struct {
+    const char* tag;
+    double distance;
+    const char* name;
+    double mb;
+  } inserts[] = {{"new1", 10, "S2.1", 60}, {"new2", 5, "S2.2", 65}};
+  for (const auto& i : inserts) {
+    SCOPED_TRACE(i.tag);
+    shell.ClearCalls();
+    PrepareInsert("S3", f::Odl, {{"N12", i.distance}});
+    int field = f::Odl;
+    compute::InitInsertedRoutePoint("PZ", field);
+    TagNewRow(i.tag);
+    RunDistanceRoad();
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(Row(i.tag)->Text("Pkt"), i.name);
+    EXPECT_NEAR(Row(i.tag)->Num("Mb"), i.mb, 1e-9);
+    data::ApplyRouteModel();
+  }
+  EXPECT_EQ(RouteOrder(), (std::vector<std::string>{"S1", "S2", "new1", "t1", "new2", "S3", "S4"}));
 }
 
 TEST_F(InsertedRoutePointsTest, ANodeInsertedPastTheSegmentItSplitsGoesToItsMiddle) {

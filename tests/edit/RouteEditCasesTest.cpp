@@ -759,9 +759,9 @@ TEST_F(RouteEditCasesTest, ANewNodeIsPlacedNamedAndKeyed) {
        {0, 50, 100, 150, 1150}, {0, 50, 50, 50, 1000}, {}, {"profile", "plan"}},
       {"appended with its name typed first", "S4", true, field::Pkt, Text("S9"), {"S1", "S2", "S3", "S4", "S9"},
        {0, 50, 100, 150, 150.01}, {0, 50, 50, 50, 0.01}, {}, {"profile", "plan"}},
-      {"inserted with a distance", "S3", false, field::Odl, 30.0, {"S1", "S2", "", "S3", "S4"},
+      {"inserted with a distance", "S3", false, field::Odl, 30.0, {"S1", "S2", "S2.1", "S3", "S4"},
        {0, 50, 80, 100, 150}, {0, 50, 30, 20, 50}, {}, {"profile", "plan"}},
-      {"inserted past the segment it splits", "S3", false, field::Odl, 60.0, {"S1", "S2", "", "S3", "S4"},
+      {"inserted past the segment it splits", "S3", false, field::Odl, 60.0, {"S1", "S2", "S2.1", "S3", "S4"},
        {0, 50, 75, 100, 150}, {0, 50, 25, 25, 50},
        {"Nieodpowiednia wartość!|Nowy punkt trasy umieszczony został poza odcinkiem: S2 - S3|"
         "Odległość zostanie zmieniona na 25.00m"},

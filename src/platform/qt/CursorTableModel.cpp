@@ -436,6 +436,7 @@ bool CursorTableModel::setData(const QModelIndex& index, const QVariant& value, 
     if (PostAtOnce) cursor_.Post();
   });
   if (!ok) {
+    ++refused_;
     // A refused edit leaves the row as it was: an edit this one opened is dropped.
     if (wasBrowsing && cursor_.State() == DataSetState::Edit) RunUserCommand([&] { cursor_.Cancel(); });
     if (target.isValid()) emit dataChanged(this->index(target.row(), 0), this->index(target.row(), columnCount() - 1));

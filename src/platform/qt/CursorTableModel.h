@@ -79,6 +79,8 @@ class CursorTableModel : public QAbstractTableModel {
 
   // How many times the model was reset (for the grid's own checks and benchmarks).
   uint64_t ResetCount() const { return resets_; }
+  // How many committed cells were refused (a view tells from it whether its editor's text went in).
+  uint64_t RefusedCount() const { return refused_; }
 
  signals:
   // The cursor's row in the grid changed (-1: none).
@@ -119,6 +121,7 @@ class CursorTableModel : public QAbstractTableModel {
   int insertAt_ = -1;           // grid row of the pending insert; -1 none
   int current_ = -1;
   uint64_t resets_ = 0;
+  uint64_t refused_ = 0;
   int following_ = 0;
 };
 

@@ -4,7 +4,11 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScrollBar>
+#include <QTimer>
+
+#include <utility>
 
 #include "platform/qt/CellPainterDelegate.h"
 #include "platform/qt/CursorTableModel.h"
@@ -84,7 +88,16 @@ void CursorGridView::commitData(QWidget* editor) {
   // to a box the commit shows) is not committed twice.
   if (CellPainterDelegate::Released(editor) || editor == delegate_->Committing()) return;
   delegate_->SetCommitting(editor);
+  // A press elsewhere in the grid commits the editor as it takes the keyboard, before the press
+  // itself arrives.
+  const bool inPress = QGuiApplication::mouseButtons() != Qt::NoButton;
+  const uint64_t refused = model_.RefusedCount();
   QTableView::commitData(editor);
+  refusedAtCommit_ = model_.RefusedCount() != refused;
+  if (refusedAtCommit_ && inPress) {
+    refusedInPress_ = true;
+    QTimer::singleShot(0, this, [this] { refusedInPress_ = false; });
+  }
   delegate_->SetCommitting(nullptr);
   if (CellPainterDelegate::Released(editor)) editor->deleteLater();
 }
@@ -92,6 +105,9 @@ void CursorGridView::commitData(QWidget* editor) {
 void CursorGridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
   // The close that follows the commit closes it.
   if (editor == delegate_->Committing()) return;
+  // Tab after a refused value does not go on to the next cell.
+  if (refusedAtCommit_ && (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem))
+    hint = QAbstractItemDelegate::NoHint;
   if (!CellPainterDelegate::Released(editor)) QTableView::closeEditor(editor, hint);
   std::vector<std::function<void()>> pending;
   pending.swap(whenNotEditing_);
@@ -99,7 +115,38 @@ void CursorGridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEdit
   for (auto& f : pending) f();
 }
 
+bool CursorGridView::CommitEditor() {
+  QWidget* editor = indexWidget(currentIndex());
+  if (!editor || CellPainterDelegate::Released(editor)) return true;
+  refusedAtCommit_ = false;
+  KeepKeyboard([&] {
+    commitData(editor);
+    if (!CellPainterDelegate::Released(editor) && Editing()) closeEditor(editor, QAbstractItemDelegate::NoHint);
+  });
+  return !refusedAtCommit_;
+}
+
+namespace {
+bool LeavesCell(const QKeyEvent& e) {
+  switch (e.key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return true;
+    default: return false;
+  }
+}
+}  // namespace
+
 void CursorGridView::keyPressEvent(QKeyEvent* e) {
+  // The editor's text goes in before the sheet or the view act on the key (an append on the last
+  // row, a move): what was typed is never left behind in a closed editor.
+  if (Editing() && LeavesCell(*e) && !CommitEditor()) {
+    e->accept();
+    return;
+  }
   if (KeyHandler) {
     bool handled = false;
     // A guard's silent abort ends the key event too: the grid must not act on it.
@@ -108,7 +155,25 @@ void CursorGridView::keyPressEvent(QKeyEvent* e) {
       return;
     }
   }
+  if (DeletesRowOnCtrlDelete && e->key() == Qt::Key_Delete &&
+      (e->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+    tables::Cursor& c = model_.Cursor();
+    model_.RunUserCommand([&] {
+      if (c.Active() && (c.State() == tables::DataSetState::Insert || !c.IsEmpty())) c.Delete();
+    });
+    e->accept();
+    return;
+  }
   QTableView::keyPressEvent(e);
+}
+
+void CursorGridView::mousePressEvent(QMouseEvent* e) {
+  // The press whose commit was refused goes no further: the grid stays on the refused cell.
+  if (std::exchange(refusedInPress_, false)) {
+    e->accept();
+    return;
+  }
+  QTableView::mousePressEvent(e);
 }
 
 void CursorGridView::focusOutEvent(QFocusEvent* e) {

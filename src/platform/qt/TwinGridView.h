@@ -38,14 +38,20 @@ class CursorGridView : public QTableView {
   void WhenNotEditing(std::function<void()> f);
 
   // The sheet's key rules: called before the grid's own keys; true when the key was handled. Runs
-  // as a user's command (a guard's silent abort is swallowed there).
+  // as a user's command (a guard's silent abort is swallowed there). A key that leaves the cell
+  // (Up, Down, Page Up, Page Down, Tab) first commits an open cell editor, as Enter does; a refused
+  // value keeps the grid where it is and the key goes no further.
   std::function<bool(QKeyEvent&)> KeyHandler;
   // Leaving the grid (the focus going elsewhere) drops a pending insert.
   bool CancelInsertOnExit = false;
+  // Ctrl+Delete deletes the cursor's row (a pending insert is dropped), as one user's command: the
+  // grid asks nothing itself; the cursor's delete handlers decide and confirm.
+  bool DeletesRowOnCtrlDelete = false;
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
   void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
   void commitData(QWidget* editor) override;
@@ -57,6 +63,8 @@ class CursorGridView : public QTableView {
 
  private:
   void FollowCursor(int row);
+  // Commits and closes the open cell editor; false when the model refused its text.
+  bool CommitEditor();
   // Runs a step that may let the open editor go; the grid takes the keyboard back when the editor
   // had it.
   void KeepKeyboard(const std::function<void()>& step);
@@ -65,6 +73,8 @@ class CursorGridView : public QTableView {
   std::vector<int> columns_;
   CellPainterDelegate* delegate_;
   bool following_ = false;
+  bool refusedAtCommit_ = false;  // the last commit of an editor was refused
+  bool refusedInPress_ = false;   // ... by a mouse press that took the keyboard from it
   std::vector<std::function<void()>> whenNotEditing_;
 };
 

@@ -1077,11 +1077,12 @@ void Cursor::Refresh() {
   RequireActive();
   CheckBrowseMode();
   // The range is read again. Without a filter handler (which a refresh asks again) the visible
-  // rows stay while the range is the same: they follow every change of the table.
+  // rows stay while the range is the same: they follow every change of the table. Rows the
+  // listeners were told had gone with an emptying come back whatever the range.
   const size_t lo = lo_, hi = hi_;
   rangeVersion_ = 0;
   EnsureRange();
-  const bool rangeChanged = lo_ != lo || hi_ != hi || (filtered_ && OnFilterRecord);
+  const bool rangeChanged = lo_ != lo || hi_ != hi || (filtered_ && OnFilterRecord) || rowsDropped_;
   if (rangeChanged) DropVisibleRows();
   ResolvePosition();
   if (idx_ != npos && !Visible(idx_)) {
@@ -1346,6 +1347,8 @@ void Cursor::RemoveRowListener(int id) {
 }
 
 void Cursor::NotifyRows(RowNotice::Kind kind, size_t at, size_t to) {
+  if (kind == RowNotice::Kind::Reset) rowsDropped_ = false;
+  if (kind == RowNotice::Kind::Emptied) rowsDropped_ = true;
   if (rowListeners_.empty()) return;
   if (disableCount_ > 0) {
     pendingRowReset_ = true;

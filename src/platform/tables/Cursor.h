@@ -354,6 +354,9 @@ class Cursor {
   std::vector<std::pair<int, Listener>> listeners_;
   std::vector<std::pair<int, RowListener>> rowListeners_;
   bool pendingRowReset_ = false;
+  // The listeners were told the table was emptied and have had no reset since: a table rewritten
+  // whole (emptied, then loaded) holds rows they do not show.
+  bool rowsDropped_ = false;
   int nextListener_ = 1;
 };
 

@@ -24,6 +24,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <functional>
+
 #include "data/ControlNames.h"
 #include "data/MainCursorSet.h"
 #include "data/Program.h"
@@ -39,6 +41,32 @@ using namespace geology;
 namespace field = data::field;
 
 namespace {
+
+// Ctrl+Tab and Shift+Ctrl+Tab switch windows here: taken before any widget of the window and
+// before the program's own Ctrl+Tab (a restore point), which a shortcut bound here would make
+// ambiguous, so that neither fired.
+class WindowSwitchKeys : public QObject {
+ public:
+  WindowSwitchKeys(QWidget& owner, std::function<void(bool back)> run) : QObject(&owner), owner_(owner), run_(std::move(run)) {}
+
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress) return false;
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || w->window() != owner_.window()) return false;
+    const auto* k = static_cast<QKeyEvent*>(e);
+    const Qt::KeyboardModifiers m = k->modifiers() & ~Qt::KeypadModifier;
+    const bool next = k->key() == Qt::Key_Tab && m == Qt::ControlModifier;
+    const bool back = (k->key() == Qt::Key_Backtab || k->key() == Qt::Key_Tab) && m == (Qt::ControlModifier | Qt::ShiftModifier);
+    if (!next && !back) return false;
+    e->accept();
+    if (e->type() == QEvent::KeyPress) run_(back);
+    return true;
+  }
+
+ private:
+  QWidget& owner_;
+  std::function<void(bool)> run_;
+};
 
 constexpr int kSheetWidth = 800;
 constexpr JoinedGroup kGroups[] = {JoinedGroup::ZO, JoinedGroup::OO, JoinedGroup::OP, JoinedGroup::RP,
@@ -182,18 +210,7 @@ GeologySheetWindow::GeologySheetWindow(data::Program& program, SheetShellLink sh
   });
 
   // The hidden menu's window switching.
-  auto* next = new QAction(this);
-  next->setObjectName("CtrlTab1");
-  next->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab));
-  next->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  connect(next, &QAction::triggered, this, [this] { form_.SwitchWindow(false); });
-  auto* back = new QAction(this);
-  back->setObjectName("ShiftCtrlTab1");
-  back->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)});
-  back->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  connect(back, &QAction::triggered, this, [this] { form_.SwitchWindow(true); });
-  addAction(next);
-  addAction(back);
+  qApp->installEventFilter(new WindowSwitchKeys(*this, [this](bool back) { form_.SwitchWindow(back); }));
 
   SheetTraits traits;
   traits.Group = GeologySheetIdentity::Group;
@@ -252,6 +269,7 @@ QWidget* GeologySheetWindow::BuildGrid(GeologyGrid grid, QWidget* page) {
                      QAbstractItemView::AnyKeyPressed);
   g->verticalHeader()->setFixedWidth(12);
   g->CancelInsertOnExit = true;
+  g->DeletesRowOnCtrlDelete = true;
   g->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(g, &QWidget::customContextMenuRequested, this,
           [this, g](const QPoint& at) { popup_->popup(g->viewport()->mapToGlobal(at)); });

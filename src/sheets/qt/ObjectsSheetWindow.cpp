@@ -378,6 +378,7 @@ void ObjectsSheetWindow::BuildGrids(QVBoxLayout* v) {
     g.setItemDelegate(new qtgrid::CellPainterDelegate(*model_, editPainter, &g));
     g.KeyHandler = [this](QKeyEvent& e) { return OnGridKey(e); };
     g.CancelInsertOnExit = true;
+    g.DeletesRowOnCtrlDelete = true;
     connect(g.selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { NoteColumn(); });
     connect(&g, &QAbstractItemView::clicked, this, [this] {
       NoteColumn();
@@ -853,10 +854,13 @@ void ObjectsSheetWindow::hideEvent(QHideEvent* e) {
   Run([&] { behaviour_->Close(); });
 }
 
-void ObjectsSheetWindow::changeEvent(QEvent* e) {
-  QWidget::changeEvent(e);
-  if (e->type() != QEvent::ActivationChange || !shown_) return;
-  if (window()->isActiveWindow()) {
+bool ObjectsSheetWindow::event(QEvent* e) {
+  // The window's activation reaches its children as these two events (no change event comes to a
+  // widget inside a window).
+  const bool activate = e->type() == QEvent::WindowActivate, deactivate = e->type() == QEvent::WindowDeactivate;
+  const bool handled = QWidget::event(e);
+  if ((!activate && !deactivate) || !shown_) return handled;
+  if (activate) {
     p_.Controls.SetText(ctl::Screen.ActiveForm, kUi.Name);
     Run([&] { behaviour_->Activate(); });
   } else {
@@ -864,6 +868,7 @@ void ObjectsSheetWindow::changeEvent(QEvent* e) {
     Run([&] { behaviour_->Deactivate(); });
   }
   RepaintGrids();
+  return handled;
 }
 
 void ObjectsSheetWindow::resizeEvent(QResizeEvent* e) {

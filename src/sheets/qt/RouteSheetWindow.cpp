@@ -554,6 +554,8 @@ void RouteSheetWindow::BindGrid(RoutePage page, CursorGridView& grid, const char
     Run([&] { sheet_->CellClick(Model(page).FieldOf(cur.column())); });
   });
   grid.KeyHandler = [this, page, &grid](QKeyEvent& e) { return GridKeyDown(page, grid, e); };
+  // Deleting a point: the route's delete handler refuses it outside PRZEBIEG and asks for a node.
+  grid.DeletesRowOnCtrlDelete = true;
   grid.installEventFilter(this);
 }
 

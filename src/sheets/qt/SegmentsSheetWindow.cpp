@@ -248,6 +248,8 @@ SegmentsSheetWindow::SegmentsSheetWindow(data::Program& program, SheetShellLink 
     twin->Editable().setMinimumWidth(editWidth);
     qtgrid::CursorGridView& editable = twin->Editable();
     editable.KeyHandler = [this](QKeyEvent& e) { return OnGridKey(e); };
+    // The segments' delete handler says where a segment is deleted.
+    editable.DeletesRowOnCtrlDelete = true;
     const TSegmentPage which = layout.Page;
     connect(editable.selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this, which] { OnColumnChanged(which); });

@@ -163,19 +163,17 @@ SheetWindow::SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, ed
   line->addWidget(status, 1);
   BuildPointerControls(*line, *status);
   // The restore points: the commands' buttons and the counters, as the history publishes them.
-  // Their keys work in the window as in the main window (the command refuses what is not
-  // available, and Ctrl+Tab then says why).
+  // Their keys are the program's, live in this window as in every other (the command refuses what
+  // is not available, and Ctrl+Tab then says why); bound here too, they would fire nothing.
   const struct {
     const ui::ControlId& id;
     const char* caption;
     const char* hint;
-    const char* key;
     MainCommand command;
   } buttons[] = {
-      {controls_.SBPunktPrzywr, "Zapisz punkt", "Zapisz punkt przywracania < Ctrl+Tab >", "Ctrl+Tab",
-       MainCommand::RestorePoint},
-      {controls_.SBCofnij, "Cofnij", "Cofnij < Alt+Bksp >", "Alt+Backspace", MainCommand::Undo},
-      {controls_.SBDalej, "Dalej", "Dalej < Shift+Alt+Bksp >", "Shift+Alt+Backspace", MainCommand::Redo},
+      {controls_.SBPunktPrzywr, "Zapisz punkt", "Zapisz punkt przywracania < Ctrl+Tab >", MainCommand::RestorePoint},
+      {controls_.SBCofnij, "Cofnij", "Cofnij < Alt+Bksp >", MainCommand::Undo},
+      {controls_.SBDalej, "Dalej", "Dalej < Shift+Alt+Bksp >", MainCommand::Redo},
   };
   for (const auto& b : buttons) {
     auto* button = new QPushButton(QString::fromUtf8(b.caption), this);
@@ -185,9 +183,6 @@ SheetWindow::SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, ed
     connect(button, &QPushButton::clicked, this, [run, command = b.command] { run(command); });
     line->addWidget(button);
     buttons_.push_back({b.id, button});
-    auto* key = new QShortcut(QKeySequence(QString::fromLatin1(b.key)), this);
-    key->setContext(Qt::WindowShortcut);
-    connect(key, &QShortcut::activated, this, [run, command = b.command] { run(command); });
   }
   for (const ui::ControlId& id : {controls_.LabelHistoria, controls_.LabelCofnij}) {
     auto* label = new QLabel(this);

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -236,6 +237,54 @@ TEST_F(GridTest, FilterChangesAndEmptying) {
   EXPECT_EQ(resets, 0);
   EXPECT_EQ(model->rowCount(), 0);
   EXPECT_EQ(removed.size(), 1u);
+}
+
+// A table rewritten whole (a restore point read back) is told as an emptying; the refresh that
+// follows brings the new rows back into the grid, also when there are as many as before, so that
+// the cursor's range comes out the same.
+TEST_F(GridTest, ARewrittenTableShowsItsNewRowsAfterARefresh) {
+  double raiseBy = 0;
+  for (const char* filter : {"", "N2 = 'a'"}) {
+    SCOPED_TRACE(std::string("filter: ") + filter);
+    raiseBy += 100;
+    cur.SetFilter(filter);
+    cur.SetFiltered(*filter != 0);
+    MakeModel();
+    const int shown = model->rowCount();
+    ASSERT_GT(shown, 0);
+    Table& t = *cur.GetTable();
+    std::vector<RecordPtr> rows;
+    for (size_t i = 0; i < t.RowCount(); ++i) {
+      rows.emplace_back(new uint8_t[t.RecordSize()]);
+      std::memcpy(rows.back().get(), t.Row(i), t.RecordSize());
+    }
+    // The same keys, each row's number raised.
+    for (int i = 0; i < kRows; ++i) {
+      SeekOther(10 * (i + 1));
+      other.Edit();
+      other["N1"].SetFloat(raiseBy + i);
+      other.Post();
+    }
+    auto firstNumber = [&] { return model->data(model->index(0, 1)).toString(); };
+    const QString raised = firstNumber();
+    std::vector<RecordPtr> rewritten;
+    for (size_t i = 0; i < t.RowCount(); ++i) {
+      rewritten.emplace_back(new uint8_t[t.RecordSize()]);
+      std::memcpy(rewritten.back().get(), t.Row(i), t.RecordSize());
+    }
+    t.ReplaceContents(std::move(rows), 0);
+    EXPECT_EQ(model->rowCount(), 0) << "the emptying is told at once";
+    cur.Refresh();
+    ASSERT_EQ(model->rowCount(), shown);
+    EXPECT_EQ(GridKeys(), CursorKeys());
+    EXPECT_NE(firstNumber(), raised) << "the rows read back, not the ones shown before";
+    EXPECT_EQ(model->CurrentRow(), 0) << "the grid stands on the cursor's row";
+    t.ReplaceContents(std::move(rewritten), 0);
+    cur.Refresh();
+    ASSERT_EQ(model->rowCount(), shown);
+    EXPECT_EQ(firstNumber(), raised);
+    model.reset();
+  }
 }
 
 // Reading every cell and painting a view read the rows where they lie: the cursor stays and no

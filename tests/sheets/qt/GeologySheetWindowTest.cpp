@@ -294,6 +294,39 @@ TEST_F(GeologySheetWindowTest, DownOnTheLastRowAppendsAnEmptyRowInThePointNameCo
   EXPECT_EQ(Column(B, field::Mat), names);
 }
 
+// The grids' Ctrl+Delete deletes the borehole or layer line they stand on, without a question,
+// and a new row not yet posted is dropped.
+TEST_F(GeologySheetWindowTest, CtrlDeleteDeletesABoreholeAndALayerLine) {
+  const struct {
+    GeologyGrid grid;
+    double mb;
+    int name;  // the field holding the row's name
+    const char* gone;
+  } cases[] = {{B, 20, field::Mat, "O3"}, {L, 12, field::Typ, "G2"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.gone);
+    ShowPage(c.grid);
+    const int rows = sheet->Model(c.grid).rowCount();
+    Values names = Column(c.grid, c.name);
+    ClickCell(c.grid, c.mb, field::RC1);
+    quiet.ClearCalls();
+    Key(c.grid, Qt::Key_Delete, Qt::ControlModifier);
+    for (const ui::ShellCall& call : quiet.Calls()) EXPECT_NE(call.kind, ui::ShellCall::Kind::AskYesNo) << "the grid asked";
+    names.erase(c.mb);
+    EXPECT_EQ(Column(c.grid, c.name), names);
+    EXPECT_EQ(sheet->Model(c.grid).rowCount(), rows - 1);
+    // Down on the last row opens a new one; Ctrl+Delete drops it, the rows stay.
+    const double last = sheet->Model(c.grid).RowAt(rows - 2).Float(field::Mb);
+    ClickCell(c.grid, last, field::RC1);
+    Key(c.grid, Qt::Key_Down);
+    ASSERT_EQ(Cursor(c.grid).State(), tables::DataSetState::Insert);
+    Key(c.grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(Cursor(c.grid).State(), tables::DataSetState::Browse);
+    EXPECT_EQ(sheet->Model(c.grid).rowCount(), rows - 1);
+    EXPECT_EQ(Column(c.grid, c.name), names);
+  }
+}
+
 TEST_F(GeologySheetWindowTest, EmptyLevelCellsArePaintedHatchedOverTheTerrainLevel) {
   ShowPage(B);
   const QColor yellow(255, 255, 0), silver(192, 192, 192), navy(0, 0, 128);

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -310,6 +311,37 @@ TEST_F(NetworkSheetWindowTest, ATypedCellIsAssignedToItsFieldAndPostedWhenTheRow
   EXPECT_EQ(Column(field::ID)["1.1"], "O7");
   EXPECT_EQ(Column(field::ID)["1"], "K1");
   EXPECT_EQ(Profile().Fields(field::Opis1).AsString(), "1.1.2");
+}
+
+// The grid's Ctrl+Delete deletes the profile it stands on, after the data module's question: "Nie"
+// keeps it, "Tak" takes it with its route.
+TEST_F(NetworkSheetWindowTest, CtrlDeleteDeletesAProfileAfterItsQuestion) {
+  auto routeNames = [&] {
+    std::vector<std::string> out;
+    tables::Cursor c("checkRoute");
+    c.SetTable(P().WorkDb(), "Baza3.db");
+    c.Open();
+    for (c.First(); !c.Eof(); c.Next()) out.push_back(c.Fields(field::Pkt).AsString());
+    return out;
+  };
+  for (const char* answer : {"B2", "B1"}) {
+    SCOPED_TRACE(answer);
+    qtgrid::CursorGridView& g = StandOn(NetworkPage::Structure, "1.1.2", "ID");
+    qttest::SeenBox seen;
+    OnNextModal(Press(answer), &seen);
+    Key(g, Qt::Key_Delete, Qt::ControlModifier);
+    ASSERT_TRUE(WaitUntil([&] { return !seen.title.isEmpty(); }, 3000));
+    QTest::qWait(30);
+    EXPECT_EQ(seen.title.toStdString(), "Potwierdzenie usunięcia profilu!");
+    EXPECT_EQ(seen.line1.toStdString(), "Usunięte zostaną wszystkie dane dotyczące profilu nr: 1.1.2");
+  }
+  const auto profiles = Column(field::ID);
+  EXPECT_EQ(profiles.size(), 3u);
+  EXPECT_EQ(profiles.count("1.1.2"), 0u);
+  EXPECT_EQ(sheet->Model().rowCount(), 3);
+  const std::vector<std::string> names = routeNames();
+  EXPECT_EQ(std::count(names.begin(), names.end(), "B1") + std::count(names.begin(), names.end(), "B2"), 0);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "A2"), 1);
 }
 
 TEST_F(NetworkSheetWindowTest, TheDialogTurnsAProfileOrChangesNothingOnCancelAndUnusableAngles) {

@@ -140,6 +140,53 @@ TEST_F(ObjectsSheetWindowTest, KeysChangeTheTablesAsTheRulesSay) {
   }
 }
 
+// The grid's Ctrl+Delete deletes the object it stands on, without a question; the data module
+// refuses a crossing and a deletion on another page, each with its hint.
+TEST_F(ObjectsSheetWindowTest, CtrlDeleteDeletesAnObjectAsTheDataModuleAllows) {
+  const int rows = ObjectRows();
+  const struct {
+    const char* name;
+    ObjectPage page;
+    double mb;
+    int field;
+    const char* hint;  // "" deleted
+  } cases[] = {
+      {"a crossing", ObjectPage::Object, 20, field::Typ,
+       "Nieodpowiednie polecenie. Skrzyżowanie wyznaczane jest automatycznie i nie może być skasowane."},
+      {"on the descriptions", ObjectPage::Description, 16, field::Dw,
+       "Nieodpowiednie miejsce polecenia. Skasowanie obiektu możliwe jest w tabeli: OBIEKT"},
+      {"an object", ObjectPage::Object, 16, field::Typ, ""},
+  };
+  // The handler's page rule holds while the user works in the sheet: the user comes to it from
+  // the main window.
+  QWidget* window = Sheet().window();
+  Main().activateWindow();
+  ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &Main(); }, 3000));
+  window->activateWindow();
+  ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == window; }, 3000));
+  ASSERT_EQ(P().Controls.Text(ctl::Screen.ActiveForm), "FormObiekty");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShowPage(c.page);
+    ClickCell(c.mb, c.field);
+    quiet.ClearCalls();
+    Key(Qt::Key_Delete, Qt::ControlModifier);
+    std::vector<std::string> hints;
+    for (const ui::ShellCall& call : quiet.Calls()) {
+      EXPECT_NE(call.kind, ui::ShellCall::Kind::AskYesNo) << "the grid asked";
+      if (call.kind == ui::ShellCall::Kind::ShowHintStrip) hints.push_back(call.line1);
+    }
+    if (*c.hint) {
+      EXPECT_EQ(hints, std::vector<std::string>{c.hint});
+      EXPECT_EQ(ObjectRows(), rows);
+    } else {
+      EXPECT_EQ(ObjectRows(), rows - 1);
+      EXPECT_EQ(ValueAt(16, field::Typ), "<none>");
+    }
+    EXPECT_EQ(Objects().State(), tables::DataSetState::Browse);
+  }
+}
+
 TEST_F(ObjectsSheetWindowTest, DownAppendsNoRowOnTheDescriptionPages) {
   const int rows = ObjectRows();
   for (ObjectPage page : {ObjectPage::Description, ObjectPage::Addition}) {

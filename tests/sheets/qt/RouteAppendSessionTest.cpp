@@ -2,7 +2,8 @@
 // the terrain level of the first point, then points appended with Down on the last row, after a
 // click on a distance cell and right after Return in one; each point lands at its typed distance
 // with its automatic name, and the captions of TRASA and ODCINKI count the nodes and segments after
-// every append.
+// every append. A cell typed and left by a key or a click is committed first, Ctrl+Delete deletes
+// a point with the route's rules, and the restore points' keys work from the route grid.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,14 +11,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScreen>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "data/MainCursorSet.h"
 #include "data/Program.h"
+#include "data/RestorePoints.h"
 #include "data/RowFields.h"
 #include "platform/qt/CellPainterDelegate.h"
 #include "platform/qt/CursorTableModel.h"
@@ -135,6 +139,44 @@ class RouteAppendSessionTest : public ::testing::Test {
       QTest::keyClick(w, c.toLatin1());
       QApplication::processEvents();
     }
+  }
+
+  static void KeyWith(Qt::Key key, Qt::KeyboardModifiers mods) {
+    QWidget* w = QApplication::focusWidget();
+    ASSERT_NE(w, nullptr);
+    QTest::keyClick(w, key, mods);
+    QApplication::processEvents();
+  }
+  // The hint strip's text, empty while it is hidden.
+  std::string Hint() {
+    QWidget* strip = run->Shell()->HintStrip();
+    if (!strip || !strip->isVisible()) return {};
+    auto* text = strip->findChild<QLabel*>("HintText");
+    return text ? text->text().toStdString() : std::string();
+  }
+  // The route typed as the user types it: from the first point, each distance after Down on the
+  // last row, then Return.
+  void TypeRoute(const std::vector<const char*>& distances) {
+    for (const char* d : distances) {
+      Click(Rows() - 1, rf::Odl);
+      Key(Qt::Key_Down);
+      Type(d);
+      Key(Qt::Key_Return);
+    }
+  }
+  std::vector<std::string> Names() {
+    std::vector<std::string> out;
+    for (int r = 0; r < Rows(); ++r) out.push_back(Cell(r, rf::Pkt));
+    return out;
+  }
+  void ActivateRoute() {
+    Route().window()->activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == Route().window(); }, 3000));
+  }
+  // "-1024x768" when the screen is not the usual 1280 x 1024.
+  static std::string ScreenSuffix() {
+    const QSize s = QGuiApplication::primaryScreen()->size();
+    return s == QSize(1280, 1024) ? "" : "-" + std::to_string(s.width()) + "x" + std::to_string(s.height());
   }
 
   QString Caption(QWidget* w) { return w ? w->windowTitle() : QString(); }
@@ -370,6 +412,198 @@ TEST_F(RouteAppendSessionTest, ARefusedDistanceDropsTheNewRowSaysWhyAndTheNextAp
   EXPECT_EQ(Cell(1, rf::Pkt), "S2");
   EXPECT_EQ(Cell(1, rf::Mb), "1000.00");
   ExpectNoStrayEditors();
+}
+
+// What is typed into a cell goes in when the key or click that leaves the cell comes, as with
+// Enter: Down on the new last row commits it and appends the next, Up commits and goes up, Tab
+// commits and moves on, a click on another cell commits; a refused value shows Enter's box and the
+// grid stays where it was.
+TEST_F(RouteAppendSessionTest, TheKeyOrClickThatLeavesACellCommitsWhatWasTypedFirst) {
+  qttest::UnansweredBoxes boxes(800);
+  OpenRouteSheet();
+  tables::Cursor& route = run->Program()->DM->Trasa;
+  // As the new user met it: Down on the last row opens a row; 50, then Down.
+  Click(0, rf::Odl);
+  Key(Qt::Key_Down);
+  ASSERT_EQ(Rows(), 2);
+  Type("50");
+  Key(Qt::Key_Down);
+  EXPECT_EQ(Cell(1, rf::Pkt), "S2");
+  EXPECT_EQ(Cell(1, rf::Mb), "50.00");
+  ASSERT_EQ(Rows(), 3) << "the next row is appended";
+  EXPECT_EQ(route.State(), tables::DataSetState::Insert);
+  EXPECT_EQ(Grid().currentIndex().row(), 2);
+  EXPECT_FALSE(Grid().Editing());
+
+  // 30, then Up: the new point is posted and the grid goes up to S2.
+  Type("30");
+  Key(Qt::Key_Up);
+  ASSERT_EQ(Rows(), 3);
+  EXPECT_EQ(Cell(2, rf::Pkt), "S3");
+  EXPECT_EQ(Cell(2, rf::Mb), "80.00");
+  EXPECT_EQ(route.State(), tables::DataSetState::Browse);
+  EXPECT_EQ(Grid().currentIndex().row(), 1);
+
+  // A terrain level, then Tab; another, then a click on another row's cell.
+  Click(0, rf::ORTi);
+  Type("120.5");
+  Key(Qt::Key_Tab);
+  EXPECT_EQ(Cell(0, rf::ORTi), "120.50");
+  EXPECT_NE(Model().FieldOf(Grid().currentIndex().column()), rf::ORTi) << "Tab moved on";
+  if (Grid().Editing()) Key(Qt::Key_Escape);  // the next cell's editor Tab opened, left untouched
+  Click(1, rf::ORTi);
+  Type("119");
+  Click(2, rf::Odl);
+  EXPECT_EQ(Cell(1, rf::ORTi), "119.00");
+  EXPECT_EQ(Grid().currentIndex().row(), 2);
+  EXPECT_TRUE(boxes.Left().isEmpty()) << boxes.Left().join("; ").toStdString();
+
+  // A distance the new row cannot have: Down shows Enter's box, drops the row and appends none.
+  Key(Qt::Key_Down);
+  ASSERT_EQ(Rows(), 4);
+  qttest::SeenBox seen;
+  qttest::OnNextModal(qttest::Press("B1"), &seen);
+  Type("2000");
+  Key(Qt::Key_Down);
+  ASSERT_TRUE(WaitUntil([&] { return !seen.title.isEmpty(); }, 3000));
+  QTest::qWait(30);
+  EXPECT_EQ(seen.title.toStdString(), "Nieodpowiednia wartość!");
+  EXPECT_EQ(seen.line2.toStdString(), "Długość odcinka nie może być większa od 1000");
+  EXPECT_EQ(Rows(), 3);
+  EXPECT_EQ(route.State(), tables::DataSetState::Browse);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"S1", "S2", "S3"}));
+  // A terrain level beyond what a level can be, left by Up, Tab or a click on another row: the
+  // box, and the grid stays on the cell.
+  const struct {
+    const char* how;
+    std::function<void()> leave;
+  } leaves[] = {{"Up", [&] { Key(Qt::Key_Up); }},
+                {"Tab", [&] { Key(Qt::Key_Tab); }},
+                {"a click", [&] { Click(2, rf::Odl); }}};
+  for (const auto& l : leaves) {
+    SCOPED_TRACE(l.how);
+    ActivateRoute();
+    Click(1, rf::ORTi);
+    seen = {};
+    qttest::OnNextModal(qttest::Press("B1"), &seen);
+    Type("99999");
+    l.leave();
+    ASSERT_TRUE(WaitUntil([&] { return !seen.title.isEmpty(); }, 3000));
+    QTest::qWait(30);
+    EXPECT_EQ(seen.line2.toStdString(), "Rzędna nie może być większa od 9999.99");
+    EXPECT_EQ(Cell(1, rf::ORTi), "119.00");
+    EXPECT_EQ(Grid().currentIndex().row(), 1) << "a refused value keeps the grid on its row";
+    EXPECT_EQ(Model().FieldOf(Grid().currentIndex().column()), rf::ORTi) << "and on its column";
+    EXPECT_EQ(route.State(), tables::DataSetState::Browse);
+  }
+  ExpectNoStrayEditors();
+  qttest::Screenshot(*Route().window(), "route-commit-on-leaving" + ScreenSuffix() + ".png");
+}
+
+// The grid's Ctrl+Delete deletes a point with the route's own rules: a node asks first, the first
+// point stays with the hint, other pages say where points are deleted. A node added with Insert is
+// named after the node before it.
+TEST_F(RouteAppendSessionTest, CtrlDeleteDeletesAPointAfterItsQuestionAndAnInsertedNodeIsNamed) {
+  OpenRouteSheet();
+  TypeRoute({"30", "50"});
+  ASSERT_EQ(Names(), (std::vector<std::string>{"S1", "S2", "S3"}));
+
+  // Insert on S3, its distance, Return: a node between S2 and S3.
+  Click(2, rf::Odl);
+  Key(Qt::Key_Insert);
+  ASSERT_EQ(Rows(), 4);
+  Type("10");
+  Key(Qt::Key_Return);
+  ASSERT_EQ(Names(), (std::vector<std::string>{"S1", "S2", "S2.1", "S3"}));
+  EXPECT_EQ(Cell(2, rf::Mb), "40.00");
+  EXPECT_EQ(Cell(3, rf::Mb), "80.00");
+
+  struct Step {
+    int row;
+    const char* answer;  // the question's button; nullptr: no question
+    std::vector<std::string> names;
+    const char* hint;
+  };
+  const Step steps[] = {
+      {2, "B2", {"S1", "S2", "S2.1", "S3"}, ""},  // "Nie": nothing goes
+      {2, "B1", {"S1", "S2", "S3"}, ""},
+      {0, nullptr, {"S1", "S2", "S3"}, "Niedozwolone polecenie: Pierwszy punkt nie może być usunięty."},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.row);
+    ActivateRoute();
+    run->Shell()->HideHintStrip();
+    Click(s.row, rf::Odl);
+    qttest::SeenBox seen;
+    if (s.answer) qttest::OnNextModal(qttest::Press(s.answer), &seen);
+    KeyWith(Qt::Key_Delete, Qt::ControlModifier);
+    if (s.answer) {
+      ASSERT_TRUE(WaitUntil([&] { return !seen.title.isEmpty(); }, 3000));
+      EXPECT_EQ(seen.title.toStdString(), "Potwierdzenie usunięcia punktu trasy!");
+      EXPECT_EQ(seen.line1.toStdString(), "Usunięty zostanie punkt: S2.1 wyznaczający odcinek: S2-S2.1");
+      QTest::qWait(30);
+    }
+    EXPECT_EQ(Names(), s.names);
+    if (*s.hint) EXPECT_NE(Hint().find(s.hint), std::string::npos) << Hint();
+  }
+  // The merged segment S2 - S3 is 50 m long; S3 stays where it was.
+  EXPECT_EQ(Cell(2, rf::Mb), "80.00");
+  EXPECT_EQ(Cell(2, rf::Odl), "50.00");
+
+  // On another page the route's handler says where points are deleted.
+  ActivateRoute();
+  Route().Pages().setCurrentIndex(static_cast<int>(RoutePage::Nodes));
+  QApplication::processEvents();
+  qtgrid::CursorGridView& nodes = Route().EditableGrid(RoutePage::Nodes);
+  nodes.setFocus();
+  const QModelIndex at = nodes.model()->index(2, nodes.ShownColumns().front());
+  QTest::mouseClick(nodes.viewport(), Qt::LeftButton, {}, nodes.visualRect(at).center());
+  KeyWith(Qt::Key_Delete, Qt::ControlModifier);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"S1", "S2", "S3"}));
+  EXPECT_NE(Hint().find("Skasowanie węzła możliwe jest w tabeli: PRZEBIEG TRASY"), std::string::npos) << Hint();
+  ExpectNoStrayEditors();
+  qttest::Screenshot(*Route().window(), "route-ctrl-delete" + ScreenSuffix() + ".png");
+}
+
+// Ctrl+Tab writes a restore point and Alt+Backspace goes back to it while TRASA's grid has the
+// keyboard, also with a cell being typed into; the grid's cell stays where it was.
+TEST_F(RouteAppendSessionTest, RestorePointKeysWorkFromTheRouteGrid) {
+  data::Program& p = *run->Program();
+  OpenRouteSheet();
+  TypeRoute({"30"});
+  Click(1, rf::ORTi);
+  Type("110");
+  Key(Qt::Key_Return);
+  ASSERT_EQ(Cell(1, rf::ORTi), "110.00");
+
+  Click(1, rf::ORTi);
+  const QModelIndex cell = Grid().currentIndex();
+  KeyWith(Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(data::HistoryText(p.Restore), "1/1");
+  EXPECT_EQ(Grid().currentIndex(), cell) << "Ctrl+Tab moved the grid's cell";
+
+  Type("111");
+  Key(Qt::Key_Return);
+  ASSERT_EQ(Cell(1, rf::ORTi), "111.00");
+  Click(1, rf::ORTi);
+  KeyWith(Qt::Key_Backspace, Qt::AltModifier);
+  EXPECT_EQ(data::HistoryText(p.Restore), "1/2");
+  EXPECT_EQ(Cell(1, rf::ORTi), "110.00");
+  ASSERT_EQ(Names(), (std::vector<std::string>{"S1", "S2"})) << "the grid shows the restored rows";
+
+  // Forward again, and a point written while a cell is being typed into.
+  ActivateRoute();
+  KeyWith(Qt::Key_Backspace, Qt::AltModifier | Qt::ShiftModifier);
+  EXPECT_EQ(data::HistoryText(p.Restore), "2/2");
+  EXPECT_EQ(Cell(1, rf::ORTi), "111.00");
+  Click(0, rf::ORTi);
+  Type("99");
+  ASSERT_TRUE(Grid().Editing());
+  p.SetDataModified(true);
+  KeyWith(Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(data::HistoryText(p.Restore), "3/3");
+  qttest::Screenshot(*Route().window(), "route-restore-keys" + ScreenSuffix() + ".png");
+  p.SetDataModified(false);
 }
 
 }  // namespace

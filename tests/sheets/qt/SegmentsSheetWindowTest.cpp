@@ -181,6 +181,20 @@ TEST_F(SegmentsSheetWindowTest, DownNeverLeavesTheLastNode) {
   EXPECT_FALSE(P().Controls.Checked(ctl::FormOdcinki.MovedDown));
 }
 
+// The grid's Ctrl+Delete reaches the segments' delete handler, which says where segments go.
+TEST_F(SegmentsSheetWindowTest, CtrlDeleteSaysWhereASegmentIsDeleted) {
+  const int rows = sheet->Model().rowCount();
+  ClickCell("S4", segcol::ORC2);
+  quiet.ClearCalls();
+  Key(Qt::Key_Delete, Qt::ControlModifier);
+  std::vector<std::string> hints;
+  for (const ui::ShellCall& c : quiet.Calls())
+    if (c.kind == ui::ShellCall::Kind::ShowHintStrip) hints.push_back(c.line1);
+  EXPECT_EQ(hints, std::vector<std::string>{"Nieodpowiednie miejsce polecenia. Skasowanie odcinka możliwe jest w grupie TRASA."});
+  EXPECT_EQ(sheet->Model().rowCount(), rows);
+  EXPECT_EQ(Current(), "S4");
+}
+
 TEST_F(SegmentsSheetWindowTest, CtrlPgDnCopiesTheRunAndRecomputesTheProfile) {
   // A terrain level entered at S5 that no computation has seen: the run's recalculation of the
   // profile takes it.

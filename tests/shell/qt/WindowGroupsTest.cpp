@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QScreen>
+#include <QTest>
 
 #include <stdlib.h>
 
@@ -25,10 +26,13 @@
 #include "data/RestorePoints.h"
 #include "data/RowFields.h"
 #include "platform/files/FileServices.h"
+#include "platform/qt/CursorTableModel.h"
+#include "platform/qt/TwinGridView.h"
 #include "platform/tables/Cursor.h"
 #include "shell/WindowGroups.h"
 #include "shell/qt/MainWindow.h"
 #include "shell/qt/Startup.h"
+#include "sheets/qt/SampleNetwork.h"
 
 namespace {
 
@@ -87,6 +91,28 @@ class WindowGroupsQtTest : public ::testing::Test {
     all.save(QString::fromStdString((qttest::ScreensFolder() / file).string()));
   }
   QPushButton& Button(const char* name) { return *Main().findChild<QPushButton*>(name); }
+  // Every sheet and view opened with its key from the main window.
+  void OpenEveryWindow() {
+    for (const char* key : {"Alt+S", "Alt+T", "Alt+D", "Alt+O", "Alt+G", "F9", "F10"}) {
+      ASSERT_NO_FATAL_FAILURE(Activate(Main()));
+      Press(key);
+    }
+  }
+  // The first route point renamed, as the route grid posts it.
+  void RenameFirstRoutePoint(const char* name) {
+    data::Program& p = *run->Program();
+    tables::Cursor& route = p.DM->Trasa;
+    ASSERT_FALSE(route.IsEmpty());
+    route.First();
+    {
+      tables::Session::ActionScope action(p.Session);
+      route.Edit();
+      route.Fields(data::field::Pkt).SetString(name);
+      route.Post();
+    }
+    p.SetDataModified(true);
+    QApplication::processEvents();
+  }
 
   qttest::ShortFolder shortFolder;  // the instance channel's socket needs a short path
   fs::path folder, data, instance;
@@ -348,28 +374,17 @@ bool GridShows(QWidget& window, const QString& text) {
 TEST_F(WindowGroupsQtTest, UndoAndRedoWithEverySheetOpenBringBackWhatTheGridsShow) {
   ASSERT_NO_FATAL_FAILURE(Start());
   data::Program& p = *run->Program();
-  for (const char* key : {"Alt+S", "Alt+T", "Alt+D", "Alt+O", "Alt+G", "F9", "F10"}) {
-    ASSERT_NO_FATAL_FAILURE(Activate(Main()));
-    Press(key);
-  }
+  ASSERT_NO_FATAL_FAILURE(OpenEveryWindow());
   for (int g : shell::kGroupWindows) EXPECT_TRUE(Window(g).isVisible()) << g;
   ASSERT_NO_FATAL_FAILURE(Activate(Main()));
   Press("Ctrl+Tab");
   ASSERT_EQ(p.Restore.Position, 1);
 
-  // The first route point renamed, as the route grid posts it.
   tables::Cursor& route = p.DM->Trasa;
   ASSERT_FALSE(route.IsEmpty());
   route.First();
   const QString before = QString::fromStdString(route.Fields(data::field::Pkt).AsString());
-  {
-    tables::Session::ActionScope action(p.Session);
-    route.Edit();
-    route.Fields(data::field::Pkt).SetString("ZMIANA");
-    route.Post();
-  }
-  p.SetDataModified(true);
-  QApplication::processEvents();
+  ASSERT_NO_FATAL_FAILURE(RenameFirstRoutePoint("ZMIANA"));
   ASSERT_TRUE(GridShows(Window(3), "ZMIANA"));
 
   ASSERT_NO_FATAL_FAILURE(Activate(Main()));
@@ -388,6 +403,129 @@ TEST_F(WindowGroupsQtTest, UndoAndRedoWithEverySheetOpenBringBackWhatTheGridsSho
   QApplication::processEvents();
   EXPECT_TRUE(GridShows(Window(3), "ZMIANA"));
   for (int g : shell::kGroupWindows) EXPECT_TRUE(Window(g).isVisible()) << g;
+  p.SetDataModified(false);  // closing would ask about the change
+}
+
+// After an undo every grid of every open window shows the rows of its cursor, the desktop's list
+// of projects among them: the tables are read back whole, with as many rows as before.
+TEST_F(WindowGroupsQtTest, AfterAnUndoEveryOpenGridShowsTheRowsOfItsCursor) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  data::Program& p = *run->Program();
+  sheetstest::FillSampleNetwork(p);
+  auto* projects = Main().findChild<QAbstractItemView*>("DBGrid1");
+  ASSERT_NE(projects, nullptr);
+  if (!projects->isVisible()) Press("F12");
+  ASSERT_TRUE(WaitUntil([&] { return projects->isVisible(); }, 3000));
+  Button("SBDodaj").click();
+  QApplication::processEvents();
+  ASSERT_EQ(projects->model()->rowCount(), 2);
+  // Back to the sample's project, as the desktop's navigator goes there.
+  auto* navigator = Main().findChild<QWidget*>("DBNavigator1");
+  ASSERT_NE(navigator, nullptr);
+  navigator->findChild<QPushButton*>("First")->click();
+  QApplication::processEvents();
+  ASSERT_EQ(p.DM->Projekty.Fields(data::field::Projekt).AsInteger(), 1);
+  ASSERT_NO_FATAL_FAILURE(OpenEveryWindow());
+  ASSERT_NO_FATAL_FAILURE(Activate(Main()));
+  Press("Ctrl+Tab");
+  ASSERT_EQ(data::HistoryText(p.Restore), "1/1");
+
+  // Every grid's rows against its cursor's; a grid whose window is open counts, whatever its page.
+  auto mismatches = [&] {
+    std::vector<std::string> out;
+    int grids = 0;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (!top->isVisible()) continue;
+      for (qtgrid::CursorGridView* g : top->findChildren<qtgrid::CursorGridView*>()) {
+        tables::Cursor& c = g->Model().Cursor();
+        if (!c.Active()) continue;
+        ++grids;
+        const int pending = c.State() == tables::DataSetState::Insert ? 1 : 0;
+        if (g->Model().rowCount() != c.RecordCount() + pending)
+          out.push_back(top->objectName().toStdString() + "/" + g->objectName().toStdString() + ": " +
+                        std::to_string(g->Model().rowCount()) + " of " + std::to_string(c.RecordCount()));
+      }
+    }
+    EXPECT_GE(grids, 20) << "the open windows' grids";
+    return out;
+  };
+  EXPECT_EQ(mismatches(), std::vector<std::string>{});
+
+  // Every table keeps its number of rows.
+  ASSERT_NO_FATAL_FAILURE(RenameFirstRoutePoint("ZMIANA"));
+  ASSERT_TRUE(GridShows(Window(3), "ZMIANA"));
+
+  ASSERT_NO_FATAL_FAILURE(Activate(Main()));
+  Press("Alt+Backspace");
+  ASSERT_EQ(data::HistoryText(p.Restore), "1/2");
+  QApplication::processEvents();
+  EXPECT_EQ(mismatches(), std::vector<std::string>{});
+  EXPECT_EQ(projects->model()->rowCount(), 2);
+  EXPECT_EQ(projects->model()->index(0, 1).data().toString(), "Osiedle");
+  EXPECT_TRUE(Main().windowTitle().simplified().contains("2 projekty")) << Main().windowTitle().toStdString();
+  EXPECT_TRUE(GridShows(Window(3), "W1"));
+  EXPECT_FALSE(GridShows(Window(3), "ZMIANA"));
+  EXPECT_TRUE(GridShows(Window(2), "K1"));
+  const QSize screen = QGuiApplication::primaryScreen()->size();
+  const std::string suffix =
+      screen == QSize(1280, 1024) ? "" : "-" + std::to_string(screen.width()) + "x" + std::to_string(screen.height());
+  ScreenShot("undo-every-grid" + suffix + ".png");
+  // The desktop, which the sheets' activation folded, opened again: both projects are listed.
+  ASSERT_NO_FATAL_FAILURE(Activate(Main()));
+  if (!projects->isVisible()) Press("F12");
+  ASSERT_TRUE(WaitUntil([&] { return projects->isVisible(); }, 3000));
+  EXPECT_TRUE(projects->visualRect(projects->model()->index(1, 1)).isValid());
+  qttest::Screenshot(Main(), "undo-desktop-projects" + suffix + ".png");
+  p.SetDataModified(false);  // closing would ask about the change
+}
+
+// The restore points' keys are the program's in every window, with the keyboard in the window's
+// grid: Ctrl+Tab writes a point and Alt+Backspace goes back. The geology sheet keeps its own
+// Ctrl+Tab, which goes to the next window.
+TEST_F(WindowGroupsQtTest, TheRestorePointKeysWorkFromEveryWindow) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  data::Program& p = *run->Program();
+  ASSERT_NO_FATAL_FAILURE(OpenEveryWindow());
+  auto keyClick = [](Qt::Key key, Qt::KeyboardModifiers mods) {
+    QWidget* w = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+    ASSERT_NE(w, nullptr);
+    QTest::keyClick(w, key, mods);
+    QApplication::processEvents();
+  };
+  // A first point, from the main window.
+  ASSERT_NO_FATAL_FAILURE(Activate(Main()));
+  p.SetDataModified(true);
+  Press("Ctrl+Tab");
+  ASSERT_EQ(data::HistoryText(p.Restore), "1/1");
+  auto history = [](int32_t n, int32_t t) { return std::to_string(n) + "/" + std::to_string(t); };
+  for (int g : shell::kGroupWindows) {
+    SCOPED_TRACE(g);
+    QWidget& w = Window(g);
+    ASSERT_NO_FATAL_FAILURE(Activate(w));
+    for (qtgrid::CursorGridView* grid : w.findChildren<qtgrid::CursorGridView*>())
+      if (grid->isVisible() && grid->focusPolicy() != Qt::NoFocus) {
+        grid->setFocus();
+        break;
+      }
+    QApplication::processEvents();
+    p.SetDataModified(true);  // a change since the last point
+    const int32_t before = p.Restore.Position;
+    const uint64_t runs = Main().Commands().RunCount();
+    keyClick(Qt::Key_Tab, Qt::ControlModifier);
+    if (g == shell::kGroupBoreholes) {
+      EXPECT_EQ(Main().Commands().RunCount(), runs) << "the sheet's own Ctrl+Tab ran a command";
+      EXPECT_EQ(p.Restore.Position, before);
+      EXPECT_TRUE(WaitUntil([&] { return QApplication::activeWindow() != &w; }, 3000)) << "no other window came";
+      ASSERT_NO_FATAL_FAILURE(Activate(w));
+      // Undo keeps the change as the newest point and goes back to the last one.
+      keyClick(Qt::Key_Backspace, Qt::AltModifier);
+      EXPECT_EQ(data::HistoryText(p.Restore), history(before, before + 1));
+    } else {
+      EXPECT_EQ(data::HistoryText(p.Restore), history(before + 1, before + 1));
+      keyClick(Qt::Key_Backspace, Qt::AltModifier);
+      EXPECT_EQ(data::HistoryText(p.Restore), history(before, before + 1));
+    }
+  }
   p.SetDataModified(false);  // closing would ask about the change
 }
 

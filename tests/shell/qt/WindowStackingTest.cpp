@@ -148,13 +148,15 @@ TEST_F(WindowStackingTest, AClickOnTheMainWindowBuriesNoWindowAndItsKeyBringsItF
     EXPECT_EQ(w.windowHandle()->transientParent(), Main().windowHandle());
   }
   ScreenShot("stacking-all-open.png");
-  // The main window's own keys stay with it: Esc and Ctrl+Tab in the route sheet are the sheet's.
+  // The main window's own keys stay with it: Esc in the route sheet is the sheet's. Ctrl+Tab is
+  // the program's, there as everywhere: a restore point.
   const uint64_t runs = Main().Commands().RunCount();
   Window(3).activateWindow();
   ASSERT_TRUE(WaitUntil([&] { return Active() == &Window(3); }, 3000));
   Press("Esc");
-  Press("Ctrl+Tab");
   EXPECT_EQ(Main().Commands().RunCount(), runs) << "a command of the main window ran";
+  Press("Ctrl+Tab");
+  EXPECT_EQ(Main().Commands().RunCount(), runs + 1) << "the restore point's key did nothing";
 
   for (const GroupKey& k : kGroupKeys) {
     SCOPED_TRACE(k.key);
