@@ -74,7 +74,8 @@ struct TDxfMap {
   std::map<std::string, TEntityCensus, std::less<>> Census;
   bool PolyFaceMeshFound = false;
   double InsBaseX = 0, InsBaseY = 0;
-  // The true bounding box of the stored entities (inserts aside); empty: xmin > xmax.
+  // The extents of the points the stored entities are placed by (inserts aside: a line's ends, the
+  // vertices, an arc's ends, a circle's centre, a text's point); empty: xmin > xmax.
   double XMin = 1e9, YMin = 1e9, XMax = -1e9, YMax = -1e9;
   // The area an entity had to lie in (the bulk of the entities, widened).
   double AreaXMin = 0, AreaYMin = 0, AreaXMax = 0, AreaYMax = 0;

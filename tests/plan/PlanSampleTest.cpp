@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@
 #include "data/RowFields.h"
 #include "plan/PlanSegments.h"
 #include "plan/PlanUnits.h"
+#include "view/DxfMap.h"
+#include "view/DxfMapTiles.h"
 #include "view/FormView.h"
 
 namespace plantest {
@@ -259,6 +262,50 @@ TEST_F(PlanSample, FileRunsLeaveThePreviewAsItWas) {
   for (size_t i = 0; i < after.Anchors.size(); ++i) {
     EXPECT_DOUBLE_EQ(after.Anchors[i].X, before.Anchors[i].X) << after.Anchors[i].What;
     EXPECT_DOUBLE_EQ(after.Anchors[i].Y, before.Anchors[i].Y) << after.Anchors[i].What;
+  }
+}
+
+// What Ctrl+F4 writes reads back as the plan's DXF map whole, R2000 and R12: every entity of the
+// file, as ezdxf counts them, is stored on the map and placed in its tiles, and none is left out.
+TEST_F(PlanSample, ThePlansDxfReadsBackAsAMapWhole) {
+  for (const auto& c : cadtest::AllFormatCases()) {
+    if (c.Format != TOutputFormat::Dxf) continue;
+    SCOPED_TRACE(c.Name);
+    const fs::path file = Generate(c, "plan-as-map", 0, "plan");
+    EXPECT_EQ(cadtest::RenderDxfToPng(file).first, 0);
+    // ezdxf's count of each entity type of the file.
+    const fs::path census = fs::path(file).replace_extension(".census.txt");
+    ASSERT_EQ(cadtest::RunCommand("/usr/bin/python3 '" FIXTURES_DIR "/../view/dxf_map_census.py' '" + file.string() + "'",
+                                  census)
+                  .first,
+              0);
+    std::map<std::string, int64_t> want, stored;
+    std::ifstream in(census);
+    std::string line;
+    while (std::getline(in, line)) {
+      const size_t blank = line.find(' ');
+      ASSERT_NE(line.substr(0, blank), "ERROR") << line;
+      if (line.substr(0, blank) != "FILE") want[line.substr(0, blank)] = std::stoll(line.substr(blank + 1));
+    }
+    ASSERT_FALSE(want.empty());
+    const view::TDxfMapResult r = view::ReadDxfMapFile(file);
+    ASSERT_EQ(r.Status, view::TDxfMapStatus::Ok);
+    int64_t total = 0;
+    for (const auto& [name, count] : r.Map.Census) {
+      EXPECT_EQ(count.Stored, count.Met) << name;
+      stored[name] = count.Stored;
+      total += count.Stored;
+    }
+    EXPECT_EQ(stored, want);
+    EXPECT_EQ(r.Map.EntityTotal, total);
+    for (const auto& tally : r.Map.SkippedInEntities) EXPECT_EQ(tally[0].Count, 0);
+    const view::TMapTiles tiles = view::BuildMapTiles(r.Map);
+    ASSERT_EQ(tiles.Result, view::TMapTiles::Ok);
+    size_t records = 0, placed = 0;
+    for (const auto& L : r.Map.LayerLists) records += L.Lines.size() + L.Polylines.size() + L.Arcs.size() + L.Texts.size();
+    for (const auto& e : tiles.Group.Entries)
+      for (const auto& L : e.Layers) placed += L.Order.size();
+    EXPECT_EQ(placed, records);
   }
 }
 
