@@ -509,7 +509,8 @@ class MapReader {
       block_ = static_cast<int>(m_.Blocks.size()) - 1;
       blockSkip_ = false;
       blockIndex_.emplace(name, block_);
-      Take(sizeof(cad::TDxfBlock) + name.size());
+      // The record, its name and the index's node of it.
+      Take(sizeof(cad::TDxfBlock) + name.size() + 8 * sizeof(void*));
     } else if (code == 10 && ParseDxfReal(value, r)) {
       blockBaseX_ = r;
     } else if (code == 20 && ParseDxfReal(value, r)) {

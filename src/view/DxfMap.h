@@ -65,12 +65,14 @@ struct TDxfMapNote {
 
 struct TDxfMap {
   std::vector<TMapLayerRecord> Layers;
-  // One per layer: the entities, counters equal to the lists' sizes; the order lists stay empty.
+  // By layer, up to the last layer an entity lies on (a map of a million layers holds lists only
+  // where it draws): the entities, counters equal to the lists' sizes; the order lists stay empty.
   std::vector<cad::WarstwaEntycji> LayerLists;
   std::vector<cad::TDxfBlock> Blocks;
   TSkipTallies SkippedInBlocks{}, SkippedInEntities{};
   std::array<int32_t, kFilterCount> Counts{};
   int64_t EntityTotal = 0;  // entities met outside blocks, each attribute counted
+  // At most 256 names: the further names of a file of made-up ones count under "i inne".
   std::map<std::string, TEntityCensus, std::less<>> Census;
   bool PolyFaceMeshFound = false;
   double InsBaseX = 0, InsBaseY = 0;

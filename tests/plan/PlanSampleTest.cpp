@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -266,7 +267,8 @@ TEST_F(PlanSample, FileRunsLeaveThePreviewAsItWas) {
 }
 
 // What Ctrl+F4 writes reads back as the plan's DXF map whole, R2000 and R12: every entity of the
-// file, as ezdxf counts them, is stored on the map and placed in its tiles, and none is left out.
+// file, as ezdxf counts them, is stored on the map and placed in its tiles, but the texts of blanks
+// only that some objects write, which a map refuses and its report counts as rejected.
 TEST_F(PlanSample, ThePlansDxfReadsBackAsAMapWhole) {
   for (const auto& c : cadtest::AllFormatCases()) {
     if (c.Format != TOutputFormat::Dxf) continue;
@@ -279,26 +281,34 @@ TEST_F(PlanSample, ThePlansDxfReadsBackAsAMapWhole) {
                                   census)
                   .first,
               0);
-    std::map<std::string, int64_t> want, stored;
+    std::map<std::string, int64_t> want, left, stored;
     std::ifstream in(census);
     std::string line;
     while (std::getline(in, line)) {
-      const size_t blank = line.find(' ');
-      ASSERT_NE(line.substr(0, blank), "ERROR") << line;
-      if (line.substr(0, blank) != "FILE") want[line.substr(0, blank)] = std::stoll(line.substr(blank + 1));
+      std::istringstream words(line);
+      std::string key, type;
+      int64_t n = 0;
+      words >> key;
+      ASSERT_NE(key, "ERROR") << line;
+      if (key == "LEFT" && words >> type >> n) left[type] = n;
+      else if (key != "FILE" && words >> n) want[key] = n;
     }
     ASSERT_FALSE(want.empty());
+    for (const auto& [type, n] : left) want[type] -= n;
     const view::TDxfMapResult r = view::ReadDxfMapFile(file);
     ASSERT_EQ(r.Status, view::TDxfMapStatus::Ok);
-    int64_t total = 0;
+    int64_t total = 0, blank = 0;
     for (const auto& [name, count] : r.Map.Census) {
-      EXPECT_EQ(count.Stored, count.Met) << name;
       stored[name] = count.Stored;
       total += count.Stored;
     }
+    for (const auto& [type, n] : left) blank += n;
     EXPECT_EQ(stored, want);
-    EXPECT_EQ(r.Map.EntityTotal, total);
-    for (const auto& tally : r.Map.SkippedInEntities) EXPECT_EQ(tally[0].Count, 0);
+    EXPECT_EQ(r.Map.EntityTotal, total + blank);
+    EXPECT_EQ(r.Map.SkippedInEntities[view::kSkipRejected][0].Count, blank);
+    EXPECT_EQ(r.Map.SkippedInEntities[view::kSkipUnsupported][0].Count, 0);
+    EXPECT_EQ(r.Map.SkippedInEntities[view::kSkipLayerOff][0].Count, 0);
+    EXPECT_EQ(r.Map.SkippedInEntities[view::kSkipOutside][0].Count, 0);
     const view::TMapTiles tiles = view::BuildMapTiles(r.Map);
     ASSERT_EQ(tiles.Result, view::TMapTiles::Ok);
     size_t records = 0, placed = 0;

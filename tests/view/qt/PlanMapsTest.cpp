@@ -531,13 +531,19 @@ TEST_F(PlanMapsTest, AMapAsEzdxfWritesItByDefaultIsReadAndPainted) {
   for (const auto& size : sizes) {
     SCOPED_TRACE(size.name);
     pane->window()->resize(size.width, size.height - 60);
+    // The pane settles at its size and view.
     QSize last;
+    std::array<double, 3> view{};
+    int still = 0;
     ASSERT_TRUE(WaitUntil(
         [&] {
-          QTest::qWait(50);
-          const bool still = pane->size() == last;
+          QTest::qWait(20);
+          const view::TSheetTransform& t = pane->Transform();
+          const std::array<double, 3> now{t.Zoom, t.PanX, t.PanY};
+          still = pane->size() == last && now == view ? still + 1 : 0;
           last = pane->size();
-          return still;
+          view = now;
+          return still >= 5;
         },
         3000));
     const int greyBefore = Inked(kGrey);
