@@ -802,12 +802,15 @@ class MapReader {
     ++CensusOf(g.Name).Stored;
   }
 
-  TEntityCensus& CensusOf(std::string_view name) {
+  // `charge` false: counted without the budget's check (a referenced drawing being joined).
+  TEntityCensus& CensusOf(std::string_view name, bool charge = true) {
     if (auto it = m_.Census.find(name); it != m_.Census.end()) return it->second;
     if (m_.Census.size() + 1 >= kMaxCensusNames) name = kOtherNames;
     if (auto it = m_.Census.find(name); it != m_.Census.end()) return it->second;
     // A tree node and the name.
-    Take(4 * sizeof(void*) + sizeof(std::string) + sizeof(TEntityCensus) + name.size());
+    const uint64_t cost = 4 * sizeof(void*) + sizeof(std::string) + sizeof(TEntityCensus) + name.size();
+    if (charge) Take(cost);
+    else bytes_ += cost;
     return m_.Census.emplace(std::string(name), TEntityCensus{}).first->second;
   }
 
@@ -821,8 +824,10 @@ class MapReader {
   void Ticketed(std::vector<Ticket>& list, const Groups& g, double x, double y, bool first, TMapFilter filter,
                 bool each) {
     if (b_ != 0) return;
-    list.push_back(Ticket{static_cast<float>(x), static_cast<float>(y), NameCode(g.Name), uint8_t(first ? 1 : 0),
-                          static_cast<uint8_t>(filter), uint8_t(each ? 1 : 0)});
+    // Beyond a float's range a place is as far as a float goes: the map's area stays finite.
+    auto place = [](double v) { return static_cast<float>(std::clamp(v, double(-FLT_MAX), double(FLT_MAX))); };
+    list.push_back(Ticket{place(x), place(y), NameCode(g.Name), uint8_t(first ? 1 : 0), static_cast<uint8_t>(filter),
+                          uint8_t(each ? 1 : 0)});
   }
   LayerTickets& TicketsOf(const Style& s) {
     ReachLayer(s.Layer);
@@ -1405,11 +1410,15 @@ class MapReader {
 
   void Join(MapReader& sub) {
     TDxfMap& part = sub.m_;
+    // The drawing was read within what the budget left; joining it refuses nothing.
     for (size_t l = m_.Layers.size(); l < part.Layers.size(); ++l) {
       m_.Layers.push_back(std::move(part.Layers[l]));
-      layerIndex_.Add(static_cast<int32_t>(l), LayerKey());
+      bytes_ += layerIndex_.Add(static_cast<int32_t>(l), LayerKey());
     }
-    if (!part.LayerLists.empty()) ReachLayer(static_cast<int>(part.LayerLists.size()) - 1);
+    if (part.LayerLists.size() > m_.LayerLists.size()) {
+      m_.LayerLists.resize(part.LayerLists.size());
+      tickets_.resize(part.LayerLists.size());
+    }
     const int32_t blockBase = static_cast<int32_t>(m_.Blocks.size());
     for (cad::TDxfBlock& b : part.Blocks) {
       blockIndex_.emplace(b.Name, static_cast<int>(m_.Blocks.size()));
@@ -1436,7 +1445,7 @@ class MapReader {
       AddTally(m_.SkippedInBlocks[k], part.SkippedInBlocks[k]);
     }
     for (const auto& [name, c] : part.Census) {
-      TEntityCensus& to = CensusOf(name);
+      TEntityCensus& to = CensusOf(name, false);
       to.Met += c.Met;
       to.Stored += c.Stored;
     }

@@ -575,6 +575,15 @@ TEST(DxfMapRead, NumbersBeyondWhatIsStoredRefuseTheirEntity) {
       EXPECT_EQ(m.SkippedInBlocks[view::kSkipRejected][0].Count, 2) << w;
     });
   }
+  // Found by fuzzing: a map of a few lines, one of them beyond a float's range, is stored whole and
+  // its area stays finite.
+  ForEachForm(Map(Cat({LineAt(0, 0, 1, 1), LineAt(1e300, 0, 1e300, 1)})), [](const view::TDxfMap& m, const std::string& w) {
+    view::TDxfMapResult r;
+    r.Map = m;
+    EXPECT_STREQ(dxfmapcheck::Fault(r), nullptr) << w;
+    EXPECT_EQ(L(m, 1).LineCount, 2) << w;
+    EXPECT_TRUE(std::isfinite(m.AreaXMax)) << w;
+  });
 }
 
 // What a map holds besides its entities is charged to the reading's budget: the layer records of
@@ -672,7 +681,7 @@ TEST(DxfMapRead, EveryFuzzSeedKeepsTheReadersPromise) {
     EXPECT_STREQ(dxfmapcheck::Fault(r), nullptr) << e.path();
     ++seeds;
   }
-  EXPECT_GE(seeds, 13);
+  EXPECT_GE(seeds, 14);
 }
 
 TEST(DxfMapRead, FailuresLeaveNoMapAndSayWhy) {
