@@ -1,17 +1,19 @@
 #include "view/DxfMap.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <new>
 #include <span>
 #include <unordered_map>
+#include <utility>
 
 #include "cad/CadText.h"
 #include "cad/DisplayListTarget.h"
 #include "platform/text/CodePage.h"
-#include "view/DxfMapBoxes.h"
 #include "view/DxfTokenizer.h"
 
 namespace view {
@@ -65,6 +67,20 @@ std::string Upper(std::string_view s) {
 }
 
 double RoundHalfEven(double v) { return std::nearbyint(v); }
+
+// Whether a value survives being stored: finite, and within a float for the records' float fields.
+// A hostile map's 1e308 must be refused, not turned into an infinity that paints or tiles as junk.
+bool Finite(std::initializer_list<double> values) {
+  for (double v : values)
+    if (!std::isfinite(v)) return false;
+  return true;
+}
+bool FitsFloat(double v) { return std::fabs(v) <= FLT_MAX; }
+bool FiniteVertices(const std::vector<cad::TDisplayVertex>& list) {
+  for (const auto& v : list)
+    if (!Finite({v.X, v.Y, v.Z, v.Bulge})) return false;
+  return true;
+}
 
 // The record of where a stored entity lies, kept beside each record of the map's lists until the
 // map's area is known.
@@ -145,6 +161,116 @@ void AddVertex(std::vector<cad::TDisplayVertex>& list, double x, double y, doubl
 }
 
 std::vector<std::string> MemoryLines();
+
+// The code page `$DWGCODEPAGE` names ("ANSI_1252", "DOS852"), when the program knows it; else
+// the program's own 1250.
+int DrawingCodePage(std::string_view name) {
+  const std::string n = Upper(name);
+  std::string_view digits;
+  if (n.starts_with("ANSI_")) digits = std::string_view(n).substr(5);
+  else if (n.starts_with("DOS")) digits = std::string_view(n).substr(3);
+  int page = 0;
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), page);
+  if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size()) return 1250;
+  return text::IsKnownCodePage(page) ? page : 1250;
+}
+
+void AppendUtf8(char32_t c, std::string& out) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// "\U+XXXX" (four hexadecimal digits) as the character it names; a control character or a
+// half of a surrogate pair stays as written.
+std::string DecodeUnicodeEscapes(std::string text) {
+  size_t at = text.find("\\U+");
+  if (at == std::string::npos) return text;
+  std::string out(text, 0, at);
+  while (at < text.size()) {
+    char32_t c = 0;
+    bool escape = text.compare(at, 3, "\\U+") == 0 && at + 7 <= text.size();
+    for (size_t k = at + 3; escape && k < at + 7; ++k) {
+      const char h = text[k];
+      const int d = h >= '0' && h <= '9' ? h - '0' : h >= 'A' && h <= 'F' ? h - 'A' + 10 : h >= 'a' && h <= 'f' ? h - 'a' + 10 : -1;
+      if (d < 0) escape = false;
+      c = c * 16 + static_cast<char32_t>(d < 0 ? 0 : d);
+    }
+    if (escape && c >= 0x20 && !(c >= 0xD800 && c <= 0xDFFF)) {
+      AppendUtf8(c, out);
+      at += 7;
+    } else {
+      out += text[at++];
+    }
+  }
+  return out;
+}
+
+// The map's layers by name: slots holding layer numbers (-1 free), probed in turn. The names stay
+// in the layer records, so that a map of millions of layers keeps them once; `key` gives a layer's
+// name.
+class LayerIndex {
+ public:
+  template <class Key>
+  int Find(std::string_view name, const Key& key) const {
+    if (slots_.empty()) return -1;
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = Hash(name) & mask;; i = (i + 1) & mask) {
+      const int32_t v = slots_[i];
+      if (v < 0) return -1;
+      if (key(v) == name) return v;
+    }
+  }
+  // Adds a layer not yet in the index; the bytes the slots took more are returned.
+  template <class Key>
+  size_t Add(int32_t layer, const Key& key) {
+    size_t grown = 0;
+    if ((count_ + 1) * 2 > slots_.size()) {
+      std::vector<int32_t> old = std::exchange(slots_, std::vector<int32_t>(std::max<size_t>(16, slots_.size() * 2), -1));
+      grown = (slots_.size() - old.size()) * sizeof(int32_t);
+      for (int32_t v : old)
+        if (v >= 0) Put(v, key);
+    }
+    Put(layer, key);
+    ++count_;
+    return grown;
+  }
+
+ private:
+  static size_t Hash(std::string_view name) { return std::hash<std::string_view>{}(name); }
+  template <class Key>
+  void Put(int32_t layer, const Key& key) {
+    const size_t mask = slots_.size() - 1;
+    size_t i = Hash(key(layer)) & mask;
+    while (slots_[i] >= 0) i = (i + 1) & mask;
+    slots_[i] = layer;
+  }
+  std::vector<int32_t> slots_;
+  size_t count_ = 0;
+};
+
+// The census keeps this many distinct entity names; a file of endless made-up names counts the
+// rest under one, as the skip tallies do.
+constexpr size_t kMaxCensusNames = 256;
+constexpr std::string_view kOtherNames = "i inne";
+// The first layer's name when the file calls it "0"; entities on "0" still find it.
+constexpr std::string_view kLayerZero = "0 + bloki rys.";
+
+// A layer's name as the index knows it: the first layer renamed from "0" is still "0".
+struct LayerKeyOf {
+  const std::vector<TMapLayerRecord>* Layers;
+  std::string_view operator()(int32_t i) const {
+    const std::string& n = (*Layers)[static_cast<size_t>(i)].Name;
+    return i == 0 && n == kLayerZero ? std::string_view("0") : std::string_view(n);
+  }
+};
 
 class MapReader {
  public:
@@ -246,6 +372,8 @@ class MapReader {
           } else if (variable == "$ACADVER" && code == 1) {
             // From version 2007 (AC1021) on, DXF texts are UTF-8; before it the code page's.
             utf8_ = DxfTrim(value) >= std::string_view("AC1021");
+          } else if (variable == "$DWGCODEPAGE" && code == 3) {
+            codePage_ = DrawingCodePage(DxfTrim(value));
           }
           break;
         case Section::kTables:
@@ -291,7 +419,7 @@ class MapReader {
   void LayerGroup(int code, std::string_view value, TMapLayerRecord& layer, std::string& name, int64_t& flags) {
     int64_t n = 0;
     switch (code) {
-      case 2: name = std::string(value); break;
+      case 2: name = DecodeName(value); break;
       case 62:
         if (ParseDxfInt(value, n)) layer.Colour = static_cast<int32_t>(std::clamp<int64_t>(n, INT32_MIN, INT32_MAX));
         break;
@@ -310,14 +438,29 @@ class MapReader {
   }
 
   void FinishLayer(TMapLayerRecord& layer, const std::string& name, int64_t flags) {
-    if (name.empty() || layerIndex_.count(name)) return;
+    if (name.empty() || FindLayer(name) >= 0) return;
     // Frozen and switched-off layers are not recorded: their entities count as on switched-off layers.
     if ((flags & 1) != 0 || layer.Colour < 0) return;
     layer.Name = name;
-    layerIndex_.emplace(name, static_cast<int>(m_.Layers.size()));
+    // A file of millions of layers costs what its records hold; the lists of a layer are made
+    // only when an entity lands on it.
+    Take(sizeof(TMapLayerRecord) + (name.capacity() > 15 ? name.capacity() : 0) +
+         (layer.LineType.capacity() > 15 ? layer.LineType.capacity() : 0));
     m_.Layers.push_back(std::move(layer));
-    m_.LayerLists.resize(m_.Layers.size());
-    tickets_.resize(m_.Layers.size());
+    Take(layerIndex_.Add(static_cast<int32_t>(m_.Layers.size() - 1), LayerKey()));
+  }
+
+  LayerKeyOf LayerKey() const { return LayerKeyOf{&m_.Layers}; }
+  int FindLayer(std::string_view name) const { return layerIndex_.Find(name, LayerKey()); }
+
+  // The lists of map layers up to `layer`: a map of many layers holds lists only up to the last
+  // layer an entity lies on.
+  void ReachLayer(int layer) {
+    const size_t want = static_cast<size_t>(layer) + 1;
+    if (want <= m_.LayerLists.size()) return;
+    Take((want - m_.LayerLists.size()) * (sizeof(cad::WarstwaEntycji) + sizeof(LayerTickets)));
+    m_.LayerLists.resize(want);
+    tickets_.resize(want);
   }
 
   void MakeLayers(bool& made) {
@@ -325,10 +468,8 @@ class MapReader {
     // A referenced drawing's layers join the map's; it makes no layer of its own.
     if (!reference_) {
       if (m_.Layers.empty()) m_.Layers.push_back(TMapLayerRecord{"0"});
-      if (m_.Layers[0].Name == "0") m_.Layers[0].Name = "0 + bloki rys.";
+      if (m_.Layers[0].Name == "0") m_.Layers[0].Name = kLayerZero;
     }
-    m_.LayerLists.resize(m_.Layers.size());
-    tickets_.resize(m_.Layers.size());
   }
 
   // ---- Blocks
@@ -368,7 +509,8 @@ class MapReader {
       block_ = static_cast<int>(m_.Blocks.size()) - 1;
       blockSkip_ = false;
       blockIndex_.emplace(name, block_);
-      Take(sizeof(cad::TDxfBlock) + name.size());
+      // The record, its name and the index's node of it.
+      Take(sizeof(cad::TDxfBlock) + name.size() + 8 * sizeof(void*));
     } else if (code == 10 && ParseDxfReal(value, r)) {
       blockBaseX_ = r;
     } else if (code == 20 && ParseDxfReal(value, r)) {
@@ -389,7 +531,7 @@ class MapReader {
       attribOpen_ = true;
       vx_ = Groups{};
       vx_.Name = "ATTRIB";
-      if (b == 0) ++m_.Census["ATTRIB"].Met;
+      if (b == 0) ++CensusOf("ATTRIB").Met;
       return;
     }
     if (word == "SEQEND" && (poly_ || insertOpen_)) {
@@ -407,7 +549,7 @@ class MapReader {
     }
     if (b == 0) {
       ++m_.EntityTotal;
-      ++m_.Census[e_.Name].Met;
+      ++CensusOf(e_.Name).Met;
     }
     if (e_.Kind == EKind::kUnsupported) {
       CountSkippedEntity(e_.Name, Tallies()[kSkipUnsupported]);
@@ -469,7 +611,7 @@ class MapReader {
         g.Dashed6 = IsDashedLineType(Upper(DxfTrim(value)));
         break;
       case 8:
-        g.Layer = std::string(value);
+        g.Layer = DecodeName(value);
         g.HasLayer = true;
         break;
       case 10:
@@ -611,9 +753,9 @@ class MapReader {
     const std::string_view name = g.HasLayer ? std::string_view(g.Layer) : std::string_view("0");
     if (name == "0") {
       s.Layer = 0;
-    } else if (auto it = layerIndex_.find(std::string(name)); it != layerIndex_.end()) {
-      const TMapLayerRecord& l = m_.Layers[it->second];
-      s.Layer = it->second;
+    } else if (const int i = FindLayer(name); i >= 0) {
+      const TMapLayerRecord& l = m_.Layers[static_cast<size_t>(i)];
+      s.Layer = i;
       s.Colour = l.Colour;
       if (l.Dashed) s.Sign = -1;
       if (l.LineWeight > 0) s.Width = l.LineWeight / 100.0;
@@ -638,7 +780,9 @@ class MapReader {
   }
 
   cad::WarstwaEntycji& Target(const Style& s) {
-    return b_ == 0 ? m_.LayerLists[s.Layer] : m_.Blocks[b_ - 1].Entities;
+    if (b_ != 0) return m_.Blocks[b_ - 1].Entities;
+    ReachLayer(s.Layer);
+    return m_.LayerLists[s.Layer];
   }
 
   void Take(uint64_t bytes) {
@@ -655,7 +799,19 @@ class MapReader {
   void Stored(const Groups& g, TMapFilter filter, int count = 1) {
     if (b_ != 0) return;
     m_.Counts[filter] += count;
-    ++m_.Census[g.Name].Stored;
+    ++CensusOf(g.Name).Stored;
+  }
+
+  // `charge` false: counted without the budget's check (a referenced drawing being joined).
+  TEntityCensus& CensusOf(std::string_view name, bool charge = true) {
+    if (auto it = m_.Census.find(name); it != m_.Census.end()) return it->second;
+    if (m_.Census.size() + 1 >= kMaxCensusNames) name = kOtherNames;
+    if (auto it = m_.Census.find(name); it != m_.Census.end()) return it->second;
+    // A tree node and the name.
+    const uint64_t cost = 4 * sizeof(void*) + sizeof(std::string) + sizeof(TEntityCensus) + name.size();
+    if (charge) Take(cost);
+    else bytes_ += cost;
+    return m_.Census.emplace(std::string(name), TEntityCensus{}).first->second;
   }
 
   uint8_t NameCode(const std::string& name) {
@@ -668,10 +824,15 @@ class MapReader {
   void Ticketed(std::vector<Ticket>& list, const Groups& g, double x, double y, bool first, TMapFilter filter,
                 bool each) {
     if (b_ != 0) return;
-    list.push_back(Ticket{static_cast<float>(x), static_cast<float>(y), NameCode(g.Name), uint8_t(first ? 1 : 0),
-                          static_cast<uint8_t>(filter), uint8_t(each ? 1 : 0)});
+    // Beyond a float's range a place is as far as a float goes: the map's area stays finite.
+    auto place = [](double v) { return static_cast<float>(std::clamp(v, double(-FLT_MAX), double(FLT_MAX))); };
+    list.push_back(Ticket{place(x), place(y), NameCode(g.Name), uint8_t(first ? 1 : 0), static_cast<uint8_t>(filter),
+                          uint8_t(each ? 1 : 0)});
   }
-  LayerTickets& TicketsOf(const Style& s) { return tickets_[s.Layer]; }
+  LayerTickets& TicketsOf(const Style& s) {
+    ReachLayer(s.Layer);
+    return tickets_[s.Layer];
+  }
 
   // ---- The kinds
   void FinishEntity() {
@@ -709,6 +870,7 @@ class MapReader {
       return Skip(g, kSkipRejected);
     Shift(x1, y1);
     Shift(x2, y2);
+    if (!Finite({x1, y1, x2, y2})) return Skip(g, kSkipRejected);
     Take(sizeof(cad::TLineEntity) + sizeof(Ticket));
     cad::WarstwaEntycji& t = Target(s);
     cad::TLineEntity r;
@@ -773,6 +935,7 @@ class MapReader {
     double width = s.Width;
     if (kind == EKind::kLwPolyline && g.R43 > 0) width = g.R43;
     width = LineWidth(g, width);
+    if (!FitsFloat(width) || !FiniteVertices(g.Vertices)) return Skip(g, kSkipRejected);
     const uint8_t record = kind == EKind::kSpline ? cad::kSpline : kind == EKind::kFace ? cad::kFace3D : cad::kPolyline;
     const TMapFilter filter = kind == EKind::kSpline ? kFilterSpline : kind == EKind::kFace ? kFilterFace : kFilterPolyline;
     const bool closed = kind == EKind::kFace || (g.F70 & 1) != 0;
@@ -818,6 +981,8 @@ class MapReader {
     double width = s.Width;
     if (g.Has40 && g.R40 > 0) width = g.R40;
     width = LineWidth(g, width);
+    if (!FitsFloat(width) || !FiniteVertices(polyVertices_) || !FiniteVertices(meshVertices_))
+      return Skip(g, kSkipRejected);
     if (faces_.size() < 2) {
       StorePolyline(s, g, polyVertices_, cad::kPolyline, (g.F70 & 1) != 0, width, kFilterPolyline);
       return;
@@ -849,7 +1014,7 @@ class MapReader {
     t.LineCount = static_cast<int32_t>(t.Lines.size());
     if (b_ == 0) {
       m_.Counts[kFilterLine] += edges;
-      ++m_.Census[g.Name].Stored;
+      ++CensusOf(g.Name).Stored;
     }
   }
 
@@ -867,15 +1032,15 @@ class MapReader {
       end = kPi - s0;
     }
     Shift(x, y);
-    double width = s.Width;
-    if (g.R39 > 0) width = g.R39;
-    width = LineWidth(g, width);
-    StoreArc(s, g, cad::kArc, x, y, g.P[0][2], g.R40, start, end, width, kFilterArc,
-             x + g.R40 * std::cos(start), y + g.R40 * std::sin(start));
+    // An angle of 1e308 degrees has no radians, and an arc of 1e308 m no end points.
+    const double sx = x + g.R40 * std::cos(start), sy = y + g.R40 * std::sin(start);
+    const double ex = x + g.R40 * std::cos(end), ey = y + g.R40 * std::sin(end);
+    if (!Finite({x, y, start, end, sx, sy, ex, ey})) return Skip(g, kSkipRejected);
+    StoreArc(s, g, cad::kArc, x, y, g.P[0][2], g.R40, start, end, kFilterArc, sx, sy);
   }
 
   void StoreArc(const Style& s, const Groups& g, uint8_t kind, double x, double y, double z, double radius,
-                double start, double end, double, TMapFilter filter, double rx, double ry) {
+                double start, double end, TMapFilter filter, double rx, double ry) {
     Take(sizeof(cad::TArcEntity) + sizeof(Ticket));
     cad::WarstwaEntycji& t = Target(s);
     cad::TArcEntity r;
@@ -900,19 +1065,32 @@ class MapReader {
     double x = g.P[0][0], y = g.P[0][1];
     if (kind == EKind::kCircle && Mirrored(g)) x = -x;
     Shift(x, y);
+    if (!Finite({x, y})) return Skip(g, kSkipRejected);
     const bool point = kind == EKind::kPoint;
-    StoreArc(s, g, point ? cad::kPoint : cad::kCircle, x, y, g.P[0][2], point ? 0.1 : g.R40, 0, 0, 0,
+    StoreArc(s, g, point ? cad::kPoint : cad::kCircle, x, y, g.P[0][2], point ? 0.1 : g.R40, 0, 0,
              point ? kFilterPoint : kFilterCircle, x, y);
   }
 
+  // A text of the file in UTF-8: a version before 2007 writes its code page, and every version
+  // writes the characters its code page lacks as \U+XXXX.
+  std::string Decode(std::string_view raw) const {
+    return DecodeUnicodeEscapes(utf8_ ? std::string(raw) : text::CodePageToUtf8(codePage_, raw));
+  }
+  // A layer's name, decoded alike, so that the layer list shows it and entities find it.
+  std::string DecodeName(std::string_view raw) const {
+    const bool plain = std::all_of(raw.begin(), raw.end(), [](char c) { return c != '\\' && static_cast<unsigned char>(c) < 0x80; });
+    return plain ? std::string(raw) : Decode(raw);
+  }
+
   std::string TextOf(std::string_view raw, bool cut = true) const {
-    std::string text = cad::PreparePreviewText(utf8_ ? std::string(raw) : text::Cp1250ToUtf8(raw));
+    std::string text = cad::PreparePreviewText(Decode(raw));
     if (cut && text::Utf8Length(text) > cad::kMaxCadTextChars) text = text::Utf8Truncate(text, cad::kMaxCadTextChars);
     return text;
   }
 
   // Both points of a text from its justification (0 left, 1 centre, 2 right); stored left-justified.
-  void PlaceText(const Style& s, const Groups& g, uint8_t kind, int just, double angleDeg, double widthFactor,
+  // False, storing nothing, when a point or a size would not be finite.
+  bool PlaceText(const Style& s, const Groups& g, uint8_t kind, int just, double angleDeg, double widthFactor,
                  double height, double x, double y, std::string text, bool first, TMapFilter filter,
                  double tx, double ty) {
     const double a = angleDeg * kPi / 180;
@@ -921,6 +1099,7 @@ class MapReader {
     double x1 = x, y1 = y, x2 = x + L * c, y2 = y + L * sn;
     if (just == 1) x1 = x - L / 2 * c, y1 = y - L / 2 * sn, x2 = x + L / 2 * c, y2 = y + L / 2 * sn;
     if (just == 2) x1 = x - L * c, y1 = y - L * sn, x2 = x, y2 = y;
+    if (!Finite({x1, y1, x2, y2, tx, ty}) || !FitsFloat(height) || !FitsFloat(widthFactor)) return false;
     Take(sizeof(cad::Entycja5) + text.capacity() + sizeof(Ticket));
     cad::WarstwaEntycji& t = Target(s);
     cad::Entycja5 r;
@@ -936,6 +1115,7 @@ class MapReader {
     t.Texts.push_back(std::move(r));
     t.TextCount = static_cast<int32_t>(t.Texts.size());
     if (b_ == 0) Ticketed(TicketsOf(s).Texts, g, tx, ty, first, filter, false);
+    return true;
   }
 
   void Text(Groups& g) {
@@ -949,7 +1129,8 @@ class MapReader {
     const double height = g.Has40 && g.R40 > 0 ? g.R40 : 2.0;
     const double wf = g.Has41 && g.R41 > 0 ? g.R41 : 1.0;
     const double deg = RoundHalfEven(std::fmod(g.R50, 360.0));
-    PlaceText(s, g, cad::kText, 0, deg, wf, height, x, y, std::move(text), true, kFilterText, x, y);
+    if (!PlaceText(s, g, cad::kText, 0, deg, wf, height, x, y, std::move(text), true, kFilterText, x, y))
+      return Skip(g, kSkipRejected);
     Stored(g, kFilterText);
   }
 
@@ -1012,15 +1193,19 @@ class MapReader {
     perLine = std::max<size_t>(perLine, 1);
     // Split by index into the text: each line is cut once, and the number of lines is capped.
     std::string_view rest = text;
-    bool first = true;
+    bool first = true, refused = false;
     size_t lines = 0;
+    // Where the lines go, so that an MTEXT whose later line would not be finite goes whole.
+    std::vector<cad::Entycja5>& list = Target(s).Texts;
+    std::vector<Ticket>* tickets = b_ == 0 ? &TicketsOf(s).Texts : nullptr;
+    const size_t listBefore = list.size(), ticketsBefore = tickets ? tickets->size() : 0;
     auto place = [&](std::string_view line) {
       if (line.starts_with("\\L")) line.remove_prefix(2);
-      if (lines >= kMaxMTextLines) return;
+      if (lines >= kMaxMTextLines || refused) return;
       ++lines;
       std::string one(line);
       if (text::Utf8Length(one) > cad::kMaxCadTextChars) one = text::Utf8Truncate(one, cad::kMaxCadTextChars);
-      PlaceText(s, g, cad::kMText, just, deg, wf, height, x, y, std::move(one), first, kFilterMText, tx, ty);
+      refused = !PlaceText(s, g, cad::kMText, just, deg, wf, height, x, y, std::move(one), first, kFilterMText, tx, ty);
       first = false;
       x += std::sin(angle) * 1.5 * height;
       y -= std::cos(angle) * 1.5 * height;
@@ -1067,7 +1252,12 @@ class MapReader {
       if (rest.starts_with("\\L")) rest.remove_prefix(2);
       if (!rest.empty()) place(rest);
     }
-    if (lines == 0) return Skip(g, kSkipRejected);
+    if (refused) {
+      list.resize(listBefore);
+      Target(s).TextCount = static_cast<int32_t>(list.size());
+      if (tickets) tickets->resize(ticketsBefore);
+    }
+    if (lines == 0 || refused) return Skip(g, kSkipRejected);
     Stored(g, kFilterMText);
   }
 
@@ -1095,6 +1285,8 @@ class MapReader {
       }
     }
     if (found < 0) return;
+    // Scales beyond a float would be stored as infinities.
+    if ((g.Has41 && !FitsFloat(g.R41)) || (g.Has42 && !FitsFloat(g.R42))) return Skip(g, kSkipRejected);
     Take(sizeof(cad::TInsertEntity));
     cad::WarstwaEntycji& t = Target(s);
     cad::TInsertEntity r;
@@ -1125,7 +1317,8 @@ class MapReader {
     const double height = g.Has40 && g.R40 > 0 ? g.R40 : 2.0;
     const double wf = g.Has41 && g.R41 > 0 ? g.R41 : 1.0;
     const double deg = RoundHalfEven(std::fmod(g.R50, 360.0));
-    PlaceText(s, g, cad::kAttribute, 0, deg, wf, height, x, y, std::move(text), true, kFilterAttribute, x, y);
+    if (!PlaceText(s, g, cad::kAttribute, 0, deg, wf, height, x, y, std::move(text), true, kFilterAttribute, x, y))
+      return Skip(g, kSkipRejected);
     Stored(g, kFilterAttribute);
   }
 
@@ -1164,7 +1357,6 @@ class MapReader {
     }
     TDxfMap part;
     part.Layers = m_.Layers;
-    part.LayerLists.resize(m_.Layers.size());
     TDxfMapReadOptions o;
     o.Cancel = o_.Cancel;
     o.FindReference = o_.FindReference;
@@ -1174,7 +1366,6 @@ class MapReader {
     sub.outerTotal_ = m_.EntityTotal;
     sub.self_ = file;
     sub.layerIndex_ = layerIndex_;
-    sub.tickets_.resize(part.Layers.size());
     try {
       DxfPairReader pairs(f.get(), size);
       sub.Run(pairs);
@@ -1219,12 +1410,15 @@ class MapReader {
 
   void Join(MapReader& sub) {
     TDxfMap& part = sub.m_;
+    // The drawing was read within what the budget left; joining it refuses nothing.
     for (size_t l = m_.Layers.size(); l < part.Layers.size(); ++l) {
-      layerIndex_.emplace(part.Layers[l].Name, static_cast<int>(l));
       m_.Layers.push_back(std::move(part.Layers[l]));
+      bytes_ += layerIndex_.Add(static_cast<int32_t>(l), LayerKey());
     }
-    m_.LayerLists.resize(m_.Layers.size());
-    tickets_.resize(m_.Layers.size());
+    if (part.LayerLists.size() > m_.LayerLists.size()) {
+      m_.LayerLists.resize(part.LayerLists.size());
+      tickets_.resize(part.LayerLists.size());
+    }
     const int32_t blockBase = static_cast<int32_t>(m_.Blocks.size());
     for (cad::TDxfBlock& b : part.Blocks) {
       blockIndex_.emplace(b.Name, static_cast<int>(m_.Blocks.size()));
@@ -1251,7 +1445,7 @@ class MapReader {
       AddTally(m_.SkippedInBlocks[k], part.SkippedInBlocks[k]);
     }
     for (const auto& [name, c] : part.Census) {
-      TEntityCensus& to = m_.Census[name];
+      TEntityCensus& to = CensusOf(name, false);
       to.Met += c.Met;
       to.Stored += c.Stored;
     }
@@ -1311,7 +1505,7 @@ class MapReader {
       if (k.Each || k.First) --m_.Counts[k.Filter];
       if (k.First) {
         CountSkippedEntity(names_[k.Name], m_.SkippedInEntities[kSkipOutside]);
-        --m_.Census[names_[k.Name]].Stored;
+        --CensusOf(names_[k.Name]).Stored;
       }
     }
     list.resize(keep);
@@ -1330,21 +1524,37 @@ class MapReader {
     }
   }
 
+  // The extents grow by the points an entity is placed by, not by what it paints: both ends of a
+  // line, every vertex, an arc's two ends, a circle's centre, a text's point. One wide circle or
+  // long text must not stretch a small map's grid (painting finds their reach in the tiles). A
+  // point on an axis counts too: stray entities left at 0, 0 are outside the map's area already,
+  // and a drawing about the origin (a symbol, a block's drawing) is a map all the same.
   void FindExtents() {
     double box[4] = {1e300, 1e300, -1e300, -1e300};
-    auto widen = [&](const double b[4]) {
-      box[0] = std::min(box[0], b[0]);
-      box[1] = std::min(box[1], b[1]);
-      box[2] = std::max(box[2], b[2]);
-      box[3] = std::max(box[3], b[3]);
+    auto widen = [&](double x, double y) {
+      box[0] = std::min(box[0], x);
+      box[1] = std::min(box[1], y);
+      box[2] = std::max(box[2], x);
+      box[3] = std::max(box[3], y);
     };
-    double b[4];
     for (const cad::WarstwaEntycji& L : m_.LayerLists) {
-      for (const auto& r : L.Lines) MapRecordBox(r, b), widen(b);
-      for (const auto& r : L.Polylines) MapRecordBox(r, b), widen(b);
-      for (const auto& r : L.Arcs) MapRecordBox(r, b), widen(b);
-      for (const auto& r : L.Texts) MapRecordBox(r, b), widen(b);
+      for (const auto& r : L.Lines) widen(r.X1, r.Y1), widen(r.X2, r.Y2);
+      for (const auto& r : L.Polylines)
+        for (const auto& v : r.Vertices) widen(v.X, v.Y);
+      for (const auto& r : L.Arcs) {
+        if (r.Kind != cad::kArc) {
+          widen(r.X, r.Y);
+          continue;
+        }
+        widen(r.X + r.Radius * std::cos(r.StartAngle), r.Y + r.Radius * std::sin(r.StartAngle));
+        widen(r.X + r.Radius * std::cos(r.EndAngle), r.Y + r.Radius * std::sin(r.EndAngle));
+      }
+      for (const auto& r : L.Texts) widen(r.X, r.Y);
     }
+    // A map drawn only with inserts of its blocks lies where they are inserted.
+    if (box[0] > box[2])
+      for (const cad::WarstwaEntycji& L : m_.LayerLists)
+        for (const auto& r : L.Inserts) widen(r.X, r.Y);
     if (box[0] <= box[2]) {
       m_.XMin = box[0], m_.YMin = box[1], m_.XMax = box[2], m_.YMax = box[3];
     }
@@ -1359,7 +1569,8 @@ class MapReader {
   std::vector<std::filesystem::path> pending_;
   DxfPairReader* pairs_ = nullptr;
   bool utf8_ = false, tableNameNext_ = false;
-  std::unordered_map<std::string, int> layerIndex_;
+  int codePage_ = 1250;
+  LayerIndex layerIndex_;
   std::unordered_multimap<std::string, int> blockIndex_;
   std::vector<LayerTickets> tickets_;
   std::vector<std::string> names_;

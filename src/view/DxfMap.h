@@ -65,16 +65,19 @@ struct TDxfMapNote {
 
 struct TDxfMap {
   std::vector<TMapLayerRecord> Layers;
-  // One per layer: the entities, counters equal to the lists' sizes; the order lists stay empty.
+  // By layer, up to the last layer an entity lies on (a map of a million layers holds lists only
+  // where it draws): the entities, counters equal to the lists' sizes; the order lists stay empty.
   std::vector<cad::WarstwaEntycji> LayerLists;
   std::vector<cad::TDxfBlock> Blocks;
   TSkipTallies SkippedInBlocks{}, SkippedInEntities{};
   std::array<int32_t, kFilterCount> Counts{};
   int64_t EntityTotal = 0;  // entities met outside blocks, each attribute counted
+  // At most 256 names: the further names of a file of made-up ones count under "i inne".
   std::map<std::string, TEntityCensus, std::less<>> Census;
   bool PolyFaceMeshFound = false;
   double InsBaseX = 0, InsBaseY = 0;
-  // The true bounding box of the stored entities (inserts aside); empty: xmin > xmax.
+  // The extents of the points the stored entities are placed by (inserts aside: a line's ends, the
+  // vertices, an arc's ends, a circle's centre, a text's point); empty: xmin > xmax.
   double XMin = 1e9, YMin = 1e9, XMax = -1e9, YMax = -1e9;
   // The area an entity had to lie in (the bulk of the entities, widened).
   double AreaXMin = 0, AreaYMin = 0, AreaXMax = 0, AreaYMax = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <span>
 
@@ -28,11 +29,33 @@ double Origin(double v) {
   return o;
 }
 
-int64_t Count(double max, double origin) {
-  const double span = std::nearbyint(max - origin);
+// The cells of an axis from `origin` to `max`, as a whole number (0 when there are none); long
+// double, so that no span between two finite coordinates overflows.
+long double Cells(double max, double origin) {
+  const long double span = std::nearbyint(static_cast<long double>(max) - origin);
   if (!(span >= 0)) return 0;
-  if (span > 1e15) return INT64_MAX / 4;
-  return static_cast<int64_t>(span) / static_cast<int64_t>(kMapTile) + 1;
+  if (span <= 1e15L) return static_cast<long double>(static_cast<int64_t>(span) / static_cast<int64_t>(kMapTile) + 1);
+  return std::floor(span / kMapTile) + 1;
+}
+
+// The decimal digits of a whole number.
+std::string WholeDigits(long double v) {
+  char buf[5000];
+  std::snprintf(buf, sizeof buf, "%.0Lf", v);
+  return buf;
+}
+
+// The product of two whole numbers as decimal digits, so that no figure of a huge map overflows.
+std::string ProductDigits(long double a, long double b) {
+  const std::string x = WholeDigits(a), y = WholeDigits(b);
+  std::vector<int> d(x.size() + y.size(), 0);
+  for (size_t i = x.size(); i-- > 0;)
+    for (size_t j = y.size(); j-- > 0;) d[i + j + 1] += (x[i] - '0') * (y[j] - '0');
+  for (size_t k = d.size(); k-- > 1;) d[k - 1] += d[k] / 10, d[k] %= 10;
+  std::string out;
+  for (int v : d)
+    if (!out.empty() || v != 0) out += char('0' + v);
+  return out.empty() ? "0" : out;
 }
 
 // How far a block's drawing reaches from its base point, in block units; nullopt when it cannot be
@@ -233,18 +256,18 @@ int64_t MapTileOfBox(const TMapTiles& g, const double box[4]) {
 TMapTiles BuildMapTiles(const TDxfMap& map) {
   TMapTiles g;
   const bool empty = map.Empty();
-  if (!empty && map.XMax > map.XMin) g.GridX = Origin(map.XMin);
-  if (!empty && map.YMax > map.YMin) g.GridY = Origin(map.YMin);
+  // The hundred below the smallest value, also on an axis along which the map has no width: a
+  // single line across the national grid is one column of tiles, not 55,000.
+  if (!empty) g.GridX = Origin(map.XMin), g.GridY = Origin(map.YMin);
+  long double cellsX = 0, cellsY = 0;
   if (!empty) {
-    g.Nx = Count(map.XMax, g.GridX);
-    g.Ny = Count(map.YMax, g.GridY);
-    g.N = g.Nx > 0 && g.Ny > 0 && g.Nx <= kMaxMapTiles && g.Ny <= kMaxMapTiles ? g.Nx * g.Ny
-          : g.Nx > 0 && g.Ny > 0                                               ? INT64_MAX / 4
-                                                                               : 0;
-    if (g.Nx > 0 && g.Ny > 0 && g.N == INT64_MAX / 4) {
-      const double n = double(g.Nx) * double(g.Ny);
-      g.N = n < 9e18 ? static_cast<int64_t>(n) : INT64_MAX;
-    }
+    cellsX = Cells(map.XMax, g.GridX);
+    cellsY = Cells(map.YMax, g.GridY);
+    auto whole = [](long double cells) { return cells < 9e15L ? static_cast<int64_t>(cells) : INT64_MAX / 4; };
+    g.Nx = whole(cellsX);
+    g.Ny = whole(cellsY);
+    const long double n = cellsX * cellsY;
+    g.N = n < 9e18L ? static_cast<int64_t>(n) : INT64_MAX;
   }
   if (empty || g.N < 1 || g.N > kMaxMapTiles) {
     g.Group.HighestEntry = 0;
@@ -254,7 +277,7 @@ TMapTiles BuildMapTiles(const TDxfMap& map) {
       g.Lines = {"Nieudana próba odczytania mapy.", "Nie wykryto ani jednego elementu rysunkowego."};
     } else {
       g.Result = TMapTiles::TooLarge;
-      g.Lines = {"Nieudana analiza powierzchni mapy (" + std::to_string(g.N) +
+      g.Lines = {"Nieudana analiza powierzchni mapy (" + ProductDigits(cellsX, cellsY) +
                      "ha) - zbyt duży obszar lub niewłaściwa skala mapy. Wynik powinien być mniejszy od 30 000 ha.",
                  "Przyczyną mogą być również tzw. \"śmieci rysunkowe\" - można je usunąć poprzez skopiowanie mapy do "
                  "nowego rysunku."};

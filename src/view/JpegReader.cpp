@@ -23,7 +23,9 @@ struct TErrorJump {
   bool Truncated = false;
   bool Cancelled = false;
   const TMapReadControl* Control = nullptr;
-  char Message[JMSG_LENGTH_MAX] = {};
+  // The library's error (its code, told in Polish below), or a reason of our own.
+  int Code = 0;
+  const char* Reason = nullptr;
 };
 
 // Decoder memory beyond which a picture is refused (progressive pictures keep all coefficients).
@@ -35,8 +37,39 @@ constexpr int kMaxScans = 200;
 
 [[noreturn]] void JumpBack(j_common_ptr c) {
   auto* e = reinterpret_cast<TErrorJump*>(c->err);
-  (*c->err->format_message)(c, e->Message);
+  e->Code = c->err->msg_code;
   std::longjmp(e->Back, 1);
+}
+
+// What the user reads for the library's error: its own texts are English and name its internals.
+std::string ErrorText(int code) {
+  switch (code) {
+    case JERR_IMAGE_TOO_BIG:
+    case JERR_WIDTH_OVERFLOW:
+      return "Obraz mapy jest zbyt duży: bok obrazu JPEG może mieć najwyżej 65500 pikseli.";
+    case JERR_OUT_OF_MEMORY:
+    case JERR_VIRTUAL_BUG:
+      return "Brak pamięci na odczyt pliku JPEG.";
+    case JERR_NO_SOI:
+      return "To nie jest plik JPEG.";
+    case JERR_NO_IMAGE:
+    case JERR_EMPTY_IMAGE:
+    case JERR_INPUT_EMPTY:
+      return "Plik JPEG nie zawiera obrazu.";
+    case JERR_INPUT_EOF:
+      return "Plik JPEG jest niepełny: brak części obrazu.";
+    case JERR_ARITH_NOTIMPL:
+    case JERR_SOF_UNSUPPORTED:
+    case JERR_NOT_COMPILED:
+    case JERR_NOTIMPL:
+    case JERR_BAD_PRECISION:
+    case JERR_CONVERSION_NOTIMPL:
+    case JERR_FRACT_SAMPLE_NOTIMPL:
+    case JERR_CCIR601_NOTIMPL:
+      return "Plik JPEG ma nieobsługiwany układ obrazu.";
+    default:
+      return "Plik JPEG jest uszkodzony: błędne dane obrazu.";
+  }
 }
 
 void Warn(j_common_ptr c, int level) {
@@ -54,7 +87,7 @@ void Monitor(j_common_ptr c) {
     std::longjmp(e->Back, 1);
   }
   if (d->input_scan_number > kMaxScans) {
-    std::snprintf(e->Message, sizeof e->Message, "zbyt wiele przebiegów obrazu");
+    e->Reason = "Plik JPEG jest uszkodzony: zbyt wiele przebiegów obrazu.";
     std::longjmp(e->Back, 1);
   }
 }
@@ -165,7 +198,7 @@ TMapRead ReadJpeg(std::span<const uint8_t> bytes, const TMapReadControl& control
       r.Cancelled = true;
       return r;
     }
-    return Fail(std::string("Plik JPEG jest uszkodzony: ") + s->Error.Message + ".");
+    return Fail(s->Error.Reason ? s->Error.Reason : ErrorText(s->Error.Code));
   }
   if (s->Result.Ok() && control.Progress) control.Progress->store(100);
   if (!s->Result.Ok()) s->Result.Picture = {};

@@ -8,6 +8,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,8 @@
 #include "data/RowFields.h"
 #include "plan/PlanSegments.h"
 #include "plan/PlanUnits.h"
+#include "view/DxfMap.h"
+#include "view/DxfMapTiles.h"
 #include "view/FormView.h"
 
 namespace plantest {
@@ -259,6 +263,59 @@ TEST_F(PlanSample, FileRunsLeaveThePreviewAsItWas) {
   for (size_t i = 0; i < after.Anchors.size(); ++i) {
     EXPECT_DOUBLE_EQ(after.Anchors[i].X, before.Anchors[i].X) << after.Anchors[i].What;
     EXPECT_DOUBLE_EQ(after.Anchors[i].Y, before.Anchors[i].Y) << after.Anchors[i].What;
+  }
+}
+
+// What Ctrl+F4 writes reads back as the plan's DXF map whole, R2000 and R12: every entity of the
+// file, as ezdxf counts them, is stored on the map and placed in its tiles, but the texts of blanks
+// only that some objects write, which a map refuses and its report counts as rejected.
+TEST_F(PlanSample, ThePlansDxfReadsBackAsAMapWhole) {
+  for (const auto& c : cadtest::AllFormatCases()) {
+    if (c.Format != TOutputFormat::Dxf) continue;
+    SCOPED_TRACE(c.Name);
+    const fs::path file = Generate(c, "plan-as-map", 0, "plan");
+    EXPECT_EQ(cadtest::RenderDxfToPng(file).first, 0);
+    // ezdxf's count of each entity type of the file.
+    const fs::path census = fs::path(file).replace_extension(".census.txt");
+    ASSERT_EQ(cadtest::RunCommand("/usr/bin/python3 '" FIXTURES_DIR "/../view/dxf_map_census.py' '" + file.string() + "'",
+                                  census)
+                  .first,
+              0);
+    std::map<std::string, int64_t> want, left, stored;
+    std::ifstream in(census);
+    std::string line;
+    while (std::getline(in, line)) {
+      std::istringstream words(line);
+      std::string key, type;
+      int64_t n = 0;
+      words >> key;
+      ASSERT_NE(key, "ERROR") << line;
+      if (key == "LEFT" && words >> type >> n) left[type] = n;
+      else if (key != "FILE" && words >> n) want[key] = n;
+    }
+    ASSERT_FALSE(want.empty());
+    for (const auto& [type, n] : left) want[type] -= n;
+    const view::TDxfMapResult r = view::ReadDxfMapFile(file);
+    ASSERT_EQ(r.Status, view::TDxfMapStatus::Ok);
+    int64_t total = 0, blank = 0;
+    for (const auto& [name, count] : r.Map.Census) {
+      stored[name] = count.Stored;
+      total += count.Stored;
+    }
+    for (const auto& [type, n] : left) blank += n;
+    EXPECT_EQ(stored, want);
+    EXPECT_EQ(r.Map.EntityTotal, total + blank);
+    EXPECT_EQ(r.Map.SkippedInEntities[view::kSkipRejected][0].Count, blank);
+    EXPECT_EQ(r.Map.SkippedInEntities[view::kSkipUnsupported][0].Count, 0);
+    EXPECT_EQ(r.Map.SkippedInEntities[view::kSkipLayerOff][0].Count, 0);
+    EXPECT_EQ(r.Map.SkippedInEntities[view::kSkipOutside][0].Count, 0);
+    const view::TMapTiles tiles = view::BuildMapTiles(r.Map);
+    ASSERT_EQ(tiles.Result, view::TMapTiles::Ok);
+    size_t records = 0, placed = 0;
+    for (const auto& L : r.Map.LayerLists) records += L.Lines.size() + L.Polylines.size() + L.Arcs.size() + L.Texts.size();
+    for (const auto& e : tiles.Group.Entries)
+      for (const auto& L : e.Layers) placed += L.Order.size();
+    EXPECT_EQ(placed, records);
   }
 }
 

@@ -18,6 +18,7 @@
 
 #include <unistd.h>
 
+#include "../../fuzz/dxf_map_check.h"
 #include "cad/DisplayListTarget.h"
 #include "shell/MainForm.h"
 #include "view/BitmapMapList.h"
@@ -96,7 +97,12 @@ void ForEachForm(const Pairs& pairs, const std::function<void(const view::TDxfMa
   }
 }
 
-const cad::WarstwaEntycji& L(const view::TDxfMap& m, int i) { return m.LayerLists.at(i); }
+// The lists of map layer i; a layer no entity lies on has none made (empty here).
+const cad::WarstwaEntycji& L(const view::TDxfMap& m, int i) {
+  static const cad::WarstwaEntycji none;
+  EXPECT_LT(size_t(i), m.Layers.size());
+  return size_t(i) < m.LayerLists.size() ? m.LayerLists[size_t(i)] : none;
+}
 int32_t Skipped(const view::TDxfMap& m, int kind, const std::string& name) {
   for (int i = 1; i <= 8; ++i)
     if (m.SkippedInEntities[kind][i].Name == name) return m.SkippedInEntities[kind][i].Count;
@@ -433,6 +439,251 @@ TEST(DxfMapRead, AreaComesFromTheBulkOfTheEntities) {
   });
 }
 
+// 20 lines in a patch of 25 x 10 m on the national grid, where each case adds one entity.
+Pairs Patch(const Pairs& extra) {
+  Pairs e;
+  for (int i = 0; i < 20; ++i) {
+    const Pairs l = LineAt(5500000 + (i % 5) * 5, 6500000 + (i / 5) * 2.5, 5500005 + (i % 5) * 5, 6500000 + (i / 5) * 2.5);
+    e.insert(e.end(), l.begin(), l.end());
+  }
+  e.insert(e.end(), extra.begin(), extra.end());
+  return e;
+}
+
+// The extents grow by the points an entity is placed by (a line's ends, the vertices, an arc's
+// ends, a circle's centre, a text's point), not by all it paints: one large entity keeps a small
+// map small, and is painted all the same, its tile reaching as far as it does.
+TEST(DxfMapRead, ExtentsGrowByThePointsEntitiesArePlacedBy) {
+  const struct {
+    const char* name;
+    Pairs entity;
+    double reach;  // how far beyond the patch the entity paints, at least
+  } cases[] = {
+      {"a circle of radius 9 km at the patch's middle",
+       {{0, "CIRCLE"}, {8, "A"}, {10, "5500012.5"}, {20, "6500005"}, {40, "9000"}}, 8900},
+      {"an arc of 9 km whose ends lie in the patch, swept nearly round",
+       {{0, "ARC"}, {8, "A"}, {10, "5500012.5"}, {20, "6491005"}, {40, "9000"}, {50, "90.05"}, {51, "89.95"}},
+       8900},
+      {"a text 5 km long", {{0, "TEXT"}, {8, "A"}, {10, "5500001"}, {20, "6500001"}, {40, "500"}, {1, "ABCDEFGHIJ"}},
+       4900},
+      {"a polyline bulged 2 km out",
+       {{0, "LWPOLYLINE"}, {8, "A"}, {10, "5500000"}, {20, "6500000"}, {42, "1000"}, {10, "5500010"}, {20, "6500000"}},
+       2000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ForEachForm(Map(Patch(c.entity)), [&](const view::TDxfMap& m, const std::string& w) {
+      EXPECT_EQ(m.Read(), 21) << w;
+      EXPECT_EQ(m.XMin, 5500000) << w;
+      EXPECT_EQ(m.YMin, 6500000) << w;
+      EXPECT_EQ(m.XMax, 5500025) << w;
+      EXPECT_EQ(m.YMax, 6500007.5) << w;
+      const view::TMapTiles t = view::BuildMapTiles(m);
+      ASSERT_EQ(t.Result, view::TMapTiles::Ok) << w << ": " << (t.Lines.empty() ? "" : t.Lines[0]);
+      EXPECT_EQ(t.N, 1) << w;
+      double reach = 0;
+      for (const auto& r : t.Reach)
+        if (r.XMin <= r.XMax) reach = std::max({reach, 5500000 - r.XMin, r.XMax - 5500025, 6500000 - r.YMin, r.YMax - 6500007.5});
+      EXPECT_GE(reach, c.reach) << w;
+    });
+  }
+}
+
+// Drawings about the origin (a symbol, a piece of furniture, a title block of inserts) are maps:
+// a circle and a text at 0, 0 give the extents, and a map drawn only with inserts lies where they
+// are inserted.
+TEST(DxfMapRead, DrawingsAboutTheOriginAndOfInsertsAloneAreMaps) {
+  const Pairs block = {{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "B"},  {10, "0"}, {20, "0"},
+                       {0, "LINE"},    {8, "A"},      {10, "-1"},   {20, "0"}, {11, "1"}, {21, "0"},
+                       {0, "ENDBLK"},  {0, "ENDSEC"}};
+  const struct {
+    const char* name;
+    Pairs entities;
+    double xmin, ymin, xmax, ymax;
+  } cases[] = {
+      {"a circle and a centred MTEXT at the origin",
+       {{0, "CIRCLE"}, {8, "A"}, {10, "0"}, {20, "0"}, {40, "6"}, {0, "MTEXT"}, {8, "A"}, {10, "0"}, {20, "0"},
+        {40, "2.5"}, {71, "5"}, {1, "G"}},
+       -1, -2.5, 0, 0},
+      {"inserts alone",
+       {{0, "INSERT"}, {8, "A"}, {2, "B"}, {10, "-40"}, {20, "15"}, {0, "INSERT"}, {8, "A"}, {2, "B"}, {10, "260"},
+        {20, "-5"}},
+       -40, -5, 260, 15},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ForEachForm(Map(c.entities, block), [&](const view::TDxfMap& m, const std::string& w) {
+      EXPECT_DOUBLE_EQ(m.XMin, c.xmin) << w;
+      EXPECT_DOUBLE_EQ(m.YMin, c.ymin) << w;
+      EXPECT_DOUBLE_EQ(m.XMax, c.xmax) << w;
+      EXPECT_DOUBLE_EQ(m.YMax, c.ymax) << w;
+      EXPECT_EQ(view::BuildMapTiles(m).Result, view::TMapTiles::Ok) << w;
+    });
+  }
+}
+
+// A hostile map's numbers that overflow what a record holds: the entity is refused (counted among
+// the rejected), the rest of the map is read as if it were not there, and nothing non-finite is
+// stored, also not the map's area, which a NaN would make reject every entity.
+TEST(DxfMapRead, NumbersBeyondWhatIsStoredRefuseTheirEntity) {
+  const Pairs block = {{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "B"},   {10, "-1.7e308"}, {20, "0"},
+                       {0, "LINE"},    {8, "A"},      {10, "0"},    {20, "0"},  {11, "1"},        {21, "1"},
+                       {0, "LINE"},    {8, "A"},      {10, "1.7e308"}, {20, "0"}, {11, "1"},     {21, "1"},
+                       {0, "CIRCLE"},  {8, "A"},      {10, "1.7e308"}, {20, "0"}, {40, "1"},     {0, "ENDBLK"},
+                       {0, "ENDSEC"}};
+  auto text = [](const char* code, const char* value) {
+    return Pairs{{0, "TEXT"}, {8, "A"}, {10, "5500001"}, {20, "6500001"}, {std::stoi(code), value}, {1, "ABC"}};
+  };
+  const struct {
+    const char* name;
+    const char* type;
+    Pairs entity;
+  } cases[] = {
+      {"a text of height 1e308", "TEXT", text("40", "1e308")},
+      {"a text of height 1e300, beyond a float", "TEXT", text("40", "1e300")},
+      {"a text of width factor 1e308", "TEXT", text("41", "1e308")},
+      {"an MTEXT of height 1e308", "MTEXT",
+       {{0, "MTEXT"}, {8, "A"}, {10, "5500001"}, {20, "6500001"}, {40, "1e308"}, {1, "A\\PB"}}},
+      {"an attribute of height 1e308", "ATTRIB",
+       {{0, "INSERT"}, {8, "A"}, {2, "B"}, {66, "1"}, {10, "5500001"}, {20, "6500001"}, {0, "ATTRIB"}, {8, "A"},
+        {10, "5500001"}, {20, "6500001"}, {40, "1e308"}, {1, "NR"}, {0, "SEQEND"}}},
+      {"an arc angle of 1e308 degrees", "ARC",
+       {{0, "ARC"}, {8, "A"}, {10, "5500001"}, {20, "6500001"}, {40, "3"}, {50, "1e308"}, {51, "90"}}},
+      {"insert scales of 1e300", "INSERT",
+       {{0, "INSERT"}, {8, "A"}, {2, "B"}, {10, "5500001"}, {20, "6500001"}, {41, "1e300"}, {42, "1e300"}}},
+      {"a polyline width of 1e300", "LWPOLYLINE",
+       {{0, "LWPOLYLINE"}, {8, "A"}, {43, "1e300"}, {10, "5500001"}, {20, "6500001"}, {10, "5500002"}, {20, "6500001"}}},
+      {"a polyline starting 1e300 wide", "POLYLINE",
+       {{0, "POLYLINE"}, {8, "A"}, {40, "1e300"}, {0, "VERTEX"}, {10, "5500001"}, {20, "6500001"}, {0, "VERTEX"},
+        {10, "5500002"}, {20, "6500001"}, {0, "SEQEND"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ForEachForm(Map(Patch(c.entity), block), [&](const view::TDxfMap& m, const std::string& w) {
+      view::TDxfMapResult r;
+      r.Map = m;
+      EXPECT_STREQ(dxfmapcheck::Fault(r), nullptr) << w;
+      EXPECT_EQ(Skipped(m, view::kSkipRejected, c.type), 1) << w;
+      EXPECT_EQ(m.Census.at(c.type).Stored, 0) << w;
+      EXPECT_EQ(L(m, 1).LineCount, 20) << w;
+      EXPECT_EQ(m.SkippedInEntities[view::kSkipOutside][0].Count, 0) << w;
+      EXPECT_TRUE(std::isfinite(m.AreaXMin) && std::isfinite(m.AreaXMax)) << w;
+      // The block's line and circle whose shift by its base point overflows are left out of it.
+      ASSERT_EQ(m.Blocks.size(), 1u) << w;
+      EXPECT_EQ(m.Blocks[0].Entities.LineCount, 1) << w;
+      EXPECT_EQ(m.Blocks[0].Entities.ArcCount, 0) << w;
+      EXPECT_EQ(m.SkippedInBlocks[view::kSkipRejected][0].Count, 2) << w;
+    });
+  }
+  // Found by fuzzing: a map of a few lines, one of them beyond a float's range, is stored whole and
+  // its area stays finite.
+  ForEachForm(Map(Cat({LineAt(0, 0, 1, 1), LineAt(1e300, 0, 1e300, 1)})), [](const view::TDxfMap& m, const std::string& w) {
+    view::TDxfMapResult r;
+    r.Map = m;
+    EXPECT_STREQ(dxfmapcheck::Fault(r), nullptr) << w;
+    EXPECT_EQ(L(m, 1).LineCount, 2) << w;
+    EXPECT_TRUE(std::isfinite(m.AreaXMax)) << w;
+  });
+}
+
+// What a map holds besides its entities is charged to the reading's budget: the layer records of
+// a file of many layers, and the names of a file of made-up entity names, which the census keeps
+// only so many of. A layer's lists are made only when an entity lies on it.
+TEST(DxfMapRead, LayersAndEntityNamesAreChargedToTheBudget) {
+  auto read = [](const std::string& bytes, uint64_t budget) {
+    view::TDxfMapReadOptions o;
+    o.MemoryBudget = budget;
+    return view::ReadDxfMap(bytes, "m.dxf", o);
+  };
+  // 20,000 layers, one line on the first.
+  std::vector<Layer> many = {{"0"}};
+  for (int i = 0; i < 20000; ++i) many.push_back({"W" + std::to_string(i)});
+  const std::string layers = Render(Cat({Tables(many), Entities(LineAt(0, 0, 5, 5, "W0"))}), Form::kBareCrlf);
+  auto r = read(layers, 1 << 30);
+  ASSERT_EQ(r.Status, view::TDxfMapStatus::Ok);
+  EXPECT_EQ(r.Map.Layers.size(), 20001u);
+  EXPECT_EQ(r.Map.LayerLists.size(), 2u);
+  EXPECT_GE(r.Map.Bytes, 20000 * sizeof(view::TMapLayerRecord));
+  EXPECT_EQ(read(layers, 20000 * sizeof(view::TMapLayerRecord) / 2).Status, view::TDxfMapStatus::TooLarge);
+  // The entities on the last of them find it.
+  r = read(Render(Cat({Tables(many), Entities(LineAt(0, 0, 5, 5, "W19999"))}), Form::kBareCrlf), 1 << 30);
+  ASSERT_EQ(r.Status, view::TDxfMapStatus::Ok);
+  EXPECT_EQ(r.Map.LayerLists.size(), 20001u);
+  EXPECT_EQ(r.Map.LayerLists.back().LineCount, 1);
+
+  // 2,000 made-up names of 1,000 characters: the census keeps 255 of them and counts the rest
+  // under "i inne"; what it keeps is charged.
+  Pairs junk = LineAt(0, 0, 5, 5, "A");
+  for (int i = 0; i < 2000; ++i) junk.push_back({0, std::string(1000, 'X') + std::to_string(i)});
+  const std::string names = Render(Map(junk), Form::kBareCrlf);
+  r = read(names, 1 << 30);
+  ASSERT_EQ(r.Status, view::TDxfMapStatus::Ok);
+  EXPECT_EQ(r.Map.Census.size(), 256u);
+  EXPECT_EQ(r.Map.Census.at("i inne").Met, 2000 - 254);
+  EXPECT_EQ(r.Map.Census.at("LINE").Stored, 1);
+  EXPECT_EQ(r.Map.SkippedInEntities[view::kSkipUnsupported][0].Count, 2000);
+  EXPECT_EQ(read(names, 100000).Status, view::TDxfMapStatus::TooLarge);
+}
+
+// Texts and layer names of a version before 2007 are in the code page its header names, when the
+// program knows it (else in 1250), and every version writes the characters its code page lacks as
+// \U+XXXX.
+TEST(DxfMapRead, TextsAreReadInTheDrawingsCodePageWithTheirEscapes) {
+  auto header = [](const char* version, const char* codePage) {
+    Pairs h = {{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, version}};
+    if (*codePage) h.insert(h.end(), {{9, "$DWGCODEPAGE"}, {3, codePage}});
+    h.insert(h.end(), {{0, "ENDSEC"}});
+    return h;
+  };
+  const struct {
+    const char* name;
+    const char* version;
+    const char* codePage;
+    std::string text;
+    const char* read;
+  } cases[] = {
+      {"ANSI_1252 with escapes, as ezdxf writes", "AC1015", "ANSI_1252", "Za\\U+017c\xF3\\U+0142\\U+0107 \xE9", "Zażółć é"},
+      {"ANSI_1250", "AC1015", "ANSI_1250", "Za\xBF\xF3\xB3\xE6", "Zażółć"},
+      {"DOS852", "AC1009", "dos852", "Za\xBE\xA2\x88\x86", "Zażółć"},
+      {"no code page named: 1250", "AC1009", "", "Za\xBF\xF3\xB3\xE6", "Zażółć"},
+      {"a code page the program does not know: 1250", "AC1015", "ANSI_932", "Za\xBF\xF3\xB3\xE6", "Zażółć"},
+      {"UTF-8 from 2007 on, escapes too", "AC1021", "ANSI_1252", "Za\\U+017C\xC3\xB3\xC5\x82\xC4\x87", "Zażółć"},
+      {"what is no escape stays", "AC1015", "ANSI_1250", "\\U+12 \\U+D800 \\U+0007 \\U+00e9x", "\\U+12 \\U+D800 \\U+0007 éx"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string& rawLayer = c.text;  // a layer named with the text, as the file writes it
+    const Pairs e = {{0, "TEXT"},  {8, rawLayer}, {10, "1"}, {20, "1"}, {1, c.text}, {0, "MTEXT"}, {8, rawLayer},
+                     {10, "1"},    {20, "5"},     {1, c.text}, {0, "LINE"}, {8, rawLayer}, {10, "0"}, {20, "0"},
+                     {11, "9"},    {21, "9"}};
+    ForEachForm(Cat({header(c.version, c.codePage), Tables({{"0"}, {rawLayer, 4}}), Entities(e)}),
+                [&](const view::TDxfMap& m, const std::string& w) {
+                  ASSERT_EQ(m.Layers.size(), 2u) << w;
+                  EXPECT_EQ(m.Layers[1].Name, c.read) << w;
+                  const auto& lists = L(m, 1);
+                  ASSERT_EQ(lists.TextCount, 2) << w;
+                  EXPECT_EQ(lists.Texts[0].Text, c.read) << w;
+                  EXPECT_EQ(lists.Texts[1].Text, c.read) << w;
+                  EXPECT_EQ(lists.LineCount, 1) << w;
+                  EXPECT_EQ(lists.Lines[0].Colour, 4) << w;
+                });
+  }
+}
+
+// The seeds of the map's fuzz target (the hostile one-entity maps among them) keep the promise the
+// target holds every input to.
+TEST(DxfMapRead, EveryFuzzSeedKeepsTheReadersPromise) {
+  int seeds = 0;
+  for (const auto& e : fs::directory_iterator(fs::path(FIXTURES_DIR) / ".." / ".." / "fuzz" / "seeds" / "dxf_map_fuzz")) {
+    std::ifstream in(e.path(), std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto r = view::ReadDxfMap(bytes, e.path().string());
+    EXPECT_STREQ(dxfmapcheck::Fault(r), nullptr) << e.path();
+    ++seeds;
+  }
+  EXPECT_GE(seeds, 14);
+}
+
 TEST(DxfMapRead, FailuresLeaveNoMapAndSayWhy) {
   const std::string bytes = Render(Map(LineAt(0, 0, 1, 1)), Form::kPaddedLf);
   view::TDxfMapReadOptions budget;
@@ -485,13 +736,21 @@ TEST(DxfMapTiles, GridOriginSizeAndRefusals) {
     view::TMapTiles::Status status;
     double gridX, gridY;
     int64_t n;
+    const char* hectares = "";  // the refusal's figure
   };
   const std::vector<Case> cases = {
       {"xmin -150 gives -200", {{-150, 10, -140, 20}}, view::TMapTiles::Ok, -200, 0, 1},
       {"xmin 150 gives 100", {{150, 10, 160, 20}}, view::TMapTiles::Ok, 100, 0, 1},
       {"xmin 0 gives 0", {{0, 10, 10, 20}}, view::TMapTiles::Ok, 0, 0, 1},
       {"30000 tiles are taken", {{0, 0.5, 149900, 1900}}, view::TMapTiles::Ok, 0, 0, 30000},
-      {"30001 tiles are refused", {{0, 0.5, 157800, 1800}}, view::TMapTiles::TooLarge, 0, 0, 30001},
+      // An axis along which the map has no width starts at its own hundred too.
+      {"a north-south line on the national grid is one column", {{5500000, 6500000, 5500000, 6500150}},
+       view::TMapTiles::Ok, 5500000, 6500000, 2},
+      {"a line of no width at negative x", {{-250, 10, -250, 20}}, view::TMapTiles::Ok, -300, 0, 1},
+      {"30001 tiles are refused", {{0, 0.5, 157800, 1800}}, view::TMapTiles::TooLarge, 0, 0, 30001, "30001"},
+      // 10^18 + 1 cells each way: the figure is the whole product, past what 64 bits hold.
+      {"a box past 64 bits", {{0.5, 0.5, 1e20, 1e20}}, view::TMapTiles::TooLarge, 0, 0, INT64_MAX,
+       "1000000000000000002000000000000000001"},
   };
   for (const Case& c : cases) {
     const view::TMapTiles t = view::BuildMapTiles(MapOfLines(c.lines));
@@ -499,9 +758,10 @@ TEST(DxfMapTiles, GridOriginSizeAndRefusals) {
     EXPECT_EQ(t.N, c.n) << c.name;
     if (c.status != view::TMapTiles::Ok) {
       ASSERT_EQ(t.Lines.size(), 2u);
-      EXPECT_EQ(t.Lines[0],
-                "Nieudana analiza powierzchni mapy (30001ha) - zbyt duży obszar lub niewłaściwa skala mapy. Wynik "
-                "powinien być mniejszy od 30 000 ha.");
+      EXPECT_EQ(t.Lines[0], "Nieudana analiza powierzchni mapy (" + std::string(c.hectares) +
+                                "ha) - zbyt duży obszar lub niewłaściwa skala mapy. Wynik powinien być mniejszy od "
+                                "30 000 ha.")
+          << c.name;
       continue;
     }
     EXPECT_EQ(t.GridX, c.gridX) << c.name;

@@ -251,30 +251,41 @@ TEST(JpegReader, DamageIsRefusedWithoutEndingTheProgram) {
   const std::vector<uint8_t> good = maptest::MakeJpeg(32, 32, Gradient);
   size_t scan = 0;  // the start of scan mark
   while (scan + 1 < good.size() && !(good[scan] == 0xFF && good[scan + 1] == 0xDA)) ++scan;
+  // A frame header of the given size (at most 65535 a side).
+  auto frame = [&good](int width, int height) {
+    std::vector<uint8_t> bytes = good;
+    for (size_t i = 0; i + 8 < bytes.size(); ++i)
+      if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) {
+        bytes[i + 5] = uint8_t(height >> 8), bytes[i + 6] = uint8_t(height), bytes[i + 7] = uint8_t(width >> 8),
+                  bytes[i + 8] = uint8_t(width);
+        break;
+      }
+    return bytes;
+  };
+  // Each reason in Polish: the library's own texts are English.
   struct {
     const char* name;
     std::vector<uint8_t> bytes;
     const char* reason;
   } cases[] = {
-      {"cut_in_the_scan", {good.begin(), good.begin() + long(scan + (good.size() - scan) / 2)}, "niepełny"},
-      {"cut_in_the_header", {good.begin(), good.begin() + 40}, "JPEG"},
-      {"only_the_start_mark", {0xFF, 0xD8, 0xFF, 0xD9}, "uszkodzony"},
-      {"not_a_jpeg", {'B', 'M', 0, 0, 0}, "To nie jest plik JPEG"},
-      {"empty", {}, "To nie jest plik JPEG"},
+      {"cut_in_the_scan", {good.begin(), good.begin() + long(scan + (good.size() - scan) / 2)},
+       "Plik JPEG jest niepełny: brak części obrazu."},
+      {"cut_in_the_header", {good.begin(), good.begin() + 40}, "Plik JPEG nie zawiera obrazu."},
+      {"only_the_start_mark", {0xFF, 0xD8, 0xFF, 0xD9}, "Plik JPEG nie zawiera obrazu."},
+      {"a_side_over_65500_pixels", frame(65535, 32),
+       "Obraz mapy jest zbyt duży: bok obrazu JPEG może mieć najwyżej 65500 pikseli."},
+      {"a_bogus_marker_length", {0xFF, 0xD8, 0xFF, 0xDB, 0x00, 0x01, 0x00}, "Plik JPEG jest uszkodzony: błędne dane obrazu."},
+      {"not_a_jpeg", {'B', 'M', 0, 0, 0}, "To nie jest plik JPEG."},
+      {"empty", {}, "To nie jest plik JPEG."},
   };
   for (const auto& c : cases) {
     const view::TMapRead r = view::ReadJpeg(c.bytes);
     EXPECT_FALSE(r.Ok()) << c.name;
-    EXPECT_NE(r.Error.find(c.reason), std::string::npos) << c.name << ": " << r.Error;
+    EXPECT_EQ(r.Error, c.reason) << c.name;
     EXPECT_TRUE(r.Picture.Pixels.empty()) << c.name;
   }
   // A frame header claiming 65000 x 65000 pixels.
-  std::vector<uint8_t> huge = good;
-  for (size_t i = 0; i + 8 < huge.size(); ++i)
-    if (huge[i] == 0xFF && huge[i + 1] == 0xC0) {
-      huge[i + 5] = 0xFD, huge[i + 6] = 0xE8, huge[i + 7] = 0xFD, huge[i + 8] = 0xE8;
-      break;
-    }
+  const std::vector<uint8_t> huge = frame(65000, 65000);
   view::TMapReadControl c;
   c.MaxPixels = 1 << 20;
   const view::TMapRead r = view::ReadJpeg(huge, c);

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -410,6 +411,70 @@ TEST_F(PlanMapsTest, TheOriginEditsGiveWholeMetresWithinThirtyTwoBits) {
   EXPECT_EQ(x->text(), "1200");
   QTest::mouseClick(ucs, Qt::LeftButton);
   EXPECT_EQ(sheet.OriginX, 1200);
+}
+
+// A map as ezdxf writes a drawing by default (its header and tables, the empty blocks of model and
+// paper space before the entities), written over what the pane shows at either screen size: "Plik"
+// reads it whole, its counts in the filter boxes, its Polish texts whole, and it is painted under
+// the routes; "Usuń" takes it off again.
+TEST_F(PlanMapsTest, AMapAsEzdxfWritesItByDefaultIsReadAndPainted) {
+  ASSERT_TRUE(OpenPlan());
+  constexpr QRgb kGrey = qRgb(0xC0, 0xC0, 0xC0);
+  const struct {
+    int width, height;
+    const char* name;
+  } sizes[] = {{1280, 1024, "1280x1024"}, {1024, 768, "1024x768"}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(size.name);
+    pane->window()->resize(size.width, size.height - 60);
+    // The pane settles at its size and view.
+    QSize last;
+    std::array<double, 3> view{};
+    int still = 0;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          QTest::qWait(20);
+          const view::TSheetTransform& t = pane->Transform();
+          const std::array<double, 3> now{t.Zoom, t.PanX, t.PanY};
+          still = pane->size() == last && now == view ? still + 1 : 0;
+          last = pane->size();
+          view = now;
+          return still >= 5;
+        },
+        3000));
+    const int greyBefore = Inked(kGrey);
+    // 400 entities in 20 columns from 60 px inside the pane's lower left corner to as far inside
+    // its right edge.
+    const view::TSheetTransform& t = pane->Transform();
+    const view::TSheetPoint a = t.PixelToWorld(60, pane->height() - 60, t.PanX, t.PanY);
+    const view::TSheetPoint b = t.PixelToWorld(pane->width() - 60, 60, t.PanX, t.PanY);
+    const std::string name = std::string("ezdxf-") + size.name + ".dxf";
+    const fs::path file = P().ProjectsFolder / name;
+    const std::string command = "timeout 120 /usr/bin/python3 '" FIXTURES_DIR "/../view/dxf_map_default.py' '" +
+                                file.string() + "' R2000 400 " + std::to_string(a.WorldX) + " " +
+                                std::to_string(a.WorldY) + " " + std::to_string((b.WorldX - a.WorldX) / 250) +
+                                " > /dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    ASSERT_TRUE(ReadDxfMap(file));
+    EXPECT_EQ(P().PlanMaps.DxfMapRef.FileName, name);
+    const struct {
+      const char* box;
+      const char* caption;
+    } boxes[] = {{"CBLine", "linie  (58)"},   {"CBPline", "polilinie  (57)"}, {"CBCircle", "okręgi  (57)"},
+                 {"CBArc", "łuki  (57)"},     {"CBPunkty", "punkty  (57)"},   {"CBText", "teksty  (114)"}};
+    for (const auto& box : boxes) EXPECT_EQ(Find<QCheckBox>(box.box)->text().toStdString(), box.caption);
+    int polish = 0;
+    for (const auto& L : pane->Sheet().MapLayerLists)
+      for (const auto& text : L.Texts) polish += text.Text == "Zażółć gęślą jaźń";
+    EXPECT_EQ(polish, 57);
+    ASSERT_TRUE(WaitUntil([&] { return Inked(kGrey) > greyBefore + 2000; }, 3000)) << "the map is painted grey";
+    qttest::Screenshot(*pane->window(), std::string("plan-ezdxf-map-") + size.name + ".png");
+    quiet.QueueAnswer(ui::TModalAnswer::Yes);
+    QTest::mouseClick(Find<QPushButton>("BBMapaOff"), Qt::LeftButton);
+    ASSERT_TRUE(pane->Sheet().MapLayerLists.empty());
+    ASSERT_TRUE(WaitUntil([&] { return Inked(kGrey) <= greyBefore; }, 3000));
+  }
+  P().SetDataModified(false);
 }
 
 }  // namespace
