@@ -80,11 +80,12 @@ def main():
         if other is not None and other == own:
             fault("the check cannot tell code pages apart: the wrong code page renders the same")
     if not faults:
-        # The renders are only evidence of a fault; a plan's PDF weighs some 50 MB.
+        # The renders and the recoded copies are only evidence of a fault; a plan's PDF weighs some 50 MB.
         for name in (stem, stem + "-escaped", stem + "-cp1252"):
-            pdf = os.path.join(folder, name + ".pdf")
-            if os.path.exists(pdf):
-                os.remove(pdf)
+            for kept in (name + ".pdf", name + ".dxf") if name != stem else (name + ".pdf",):
+                path = os.path.join(folder, kept)
+                if os.path.exists(path):
+                    os.remove(path)
         print("OK")
     sys.exit(min(len(faults), 100))
 

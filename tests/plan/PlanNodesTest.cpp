@@ -667,7 +667,7 @@ TEST_F(PlanNodesTest, WellCircleInTheFileAtEachDrawingScale) {
     P().Controls.SetItemIndex(ctl::FormGDR.RGSkala, static_cast<int>(c.scale));
     output.Settings.PlanScale = c.scale;
     planView.SetupScale(true);
-    const fs::path dxf = folder / "scale.dxf";
+    const fs::path dxf = folder / (std::string("scale-") + c.radius + ".dxf");
     output.OpenDrawingFile(dxf);
     output.WriteDrawingDefinitions(0);
     AtNode("S1");
@@ -688,6 +688,8 @@ TEST_F(PlanNodesTest, WellCircleInTheFileAtEachDrawingScale) {
     }
     ASSERT_EQ(radii.size(), 1u);
     EXPECT_NEAR(std::stod(radii[0]), std::stod(c.radius), 1e-9);
+    const auto [code, log] = cadtest::RenderDxfToPng(dxf);
+    EXPECT_EQ(code, 0) << log;
   }
 }
 

@@ -314,6 +314,11 @@ class PlanObjectsTest : public profiletest::ProfileFixture {
     output.WriteDrawingDefinitions(2);
     draw();
     output.CloseDrawingFile();
+    // Every drawing a case writes is rendered for a person to look at, and ezdxf must read it
+    // cleanly; some cases mean to draw nothing, so an empty model space is the cases' own check.
+    const auto [code, log] = cadtest::RenderDxfToPng(path);
+    const bool empty = log.find("FAULT: no entities in model space") != std::string::npos;
+    EXPECT_EQ(code, empty ? 1 : 0) << log;
     return path;
   }
   static DxfContent Read(const fs::path& path) {
@@ -820,8 +825,6 @@ TEST_F(PlanObjectsTest, PlanOfEveryKindRendersToPng) {
   // Both levels, the utility and its pipe, the road, the fitting and its pipe, two element pipes,
   // the borehole and the layer.
   EXPECT_GE(content.Texts.size(), 14u);
-  const auto [code, log] = cadtest::RenderDxfToPng(dxf);
-  EXPECT_EQ(code, 0) << log;
   fs::path png = dxf;
   png.replace_extension(".png");
   EXPECT_TRUE(fs::exists(png));
