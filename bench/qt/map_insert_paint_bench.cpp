@@ -19,12 +19,10 @@
 
 #include "../DxfMapBenchFile.h"
 #include "BenchPane.h"
+#include "MapBenchScene.h"
 #include "OffscreenBenchMain.h"
 #include "view/DisplayPainter.h"
-#include "view/DxfMap.h"
-#include "view/DxfMapInstall.h"
 #include "view/DxfMapPainter.h"
-#include "view/FormView.h"
 #include "view/SheetTransform.h"
 #include "view/qt/SheetImageCache.h"
 
@@ -54,53 +52,20 @@ fs::path WriteDenseMap(int n) {
   return file;
 }
 
-struct Scene {
-  view::TFormView plan{view::kPlanViewMode};
-  view::TSheetTransform fitted;
-  view::TPaintSettings s;
-  view::TPaneSizes panes{kWidth, kHeight, kHeight, kHeight, false};
-  SheetImageCache::Drawing drawing;
-  double fileBytes = 0;
-  bool installed = false;
-
-  explicit Scene(const fs::path& file) {
-    fileBytes = double(fs::file_size(file));
-    view::TDxfMapResult read = view::ReadDxfMapFile(file);
-    const view::TDxfMap& m = read.Map;
-    fitted.Plan = true;
-    fitted.BaseHorzScale = fitted.HorzScale = fitted.VertScale = 1;
-    fitted.SheetXMin = m.XMin;
-    fitted.SheetXMax = m.XMax;
-    fitted.SheetYMin = m.YMin;
-    fitted.SheetYMax = m.YMax;
-    installed = read.Status == view::TDxfMapStatus::Ok &&
-                view::InstallDxfMap(plan, view::PrepareDxfMap(std::move(read.Map)));
-    fitted.DrawingWidthPx = kWidth;
-    fitted.ApplyZoom();
-    fitted.ZoomAll(panes);
-    s.PaintWidth = kWidth;
-    s.PaintHeight = kHeight;
-    drawing.List = &plan.DisplayList;
-    drawing.Blocks = plan.Blocks;
-    drawing.Generation = plan.Generation;
-    drawing.MapLayers = plan.MapLayerLists;
-    drawing.MapBlocks = plan.MapBlocks;
-    drawing.MapTileReach = plan.MapTileReach;
-  }
-};
+using Scene = bench::qt::MapScene;
 
 Scene& Dense() {
-  static Scene scene(WriteDenseMap(kDense));
+  static Scene scene(WriteDenseMap(kDense), kWidth, kHeight);
   return scene;
 }
 Scene& Survey() {
-  static Scene scene(bench::dxfmap::WriteMap(double(fs::file_size(WriteDenseMap(kDense))) / 1e6));
+  static Scene scene(bench::dxfmap::WriteMap(double(fs::file_size(WriteDenseMap(kDense))) / 1e6), kWidth, kHeight);
   return scene;
 }
 
 void Paint(benchmark::State& state, Scene& scene) {
   if (!scene.installed) return state.SkipWithError("the map was not installed");
-  const view::TSheetTransform t = bench::qt::ZoomedIn(scene.fitted, int(state.range(0)), scene.panes);
+  const view::TSheetTransform t = scene.At(int(state.range(0)));
   SheetImageCache cache;
   cache.SetFont(QFont("DejaVu Sans"));
   for (auto _ : state) cache.PaintWhole(t, scene.s, scene.drawing, QSize(kWidth, kHeight));
