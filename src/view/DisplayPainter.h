@@ -276,7 +276,8 @@ class TDisplayPainter {
   // entities, each painted, froze the window. The work of a record is kVisitWork (a polyline's for
   // each vertex) and what it hands to the canvas: kCallWork a shape, and the pixels stepped along
   // it (a line's longer axis within the surface, an outline's box, a text's characters times its
-  // height). A real map paints its symbols again for a few million at the most in one view.
+  // height). The limit is about a quarter of a second of painting; a survey map of 30,000 symbols
+  // costs less than a tenth of it in any view.
   static constexpr uint64_t kBlockWork = 25'000'000, kVisitWork = 8, kCallWork = 10;
   void SetBlockWork(uint64_t limit) { blockWorkLimit_ = limit; }
   // Whether this painting passed inserts over for want of work left.
