@@ -13,12 +13,8 @@
 
 #include "../DxfMapBenchFile.h"
 #include "BenchPane.h"
+#include "MapBenchScene.h"
 #include "OffscreenBenchMain.h"
-#include "view/DisplayPainter.h"
-#include "view/DxfMap.h"
-#include "view/DxfMapInstall.h"
-#include "view/FormView.h"
-#include "view/SheetTransform.h"
 #include "view/qt/SheetImageCache.h"
 
 namespace {
@@ -27,44 +23,10 @@ using view::qt::SheetImageCache;
 
 constexpr int kWidth = 1600, kHeight = 900;
 
-struct Scene {
-  view::TFormView plan{view::kPlanViewMode};
-  view::TSheetTransform fitted;
-  view::TPaintSettings s;
-  view::TPaneSizes panes{kWidth, kHeight, kHeight, kHeight, false};
-  SheetImageCache::Drawing drawing;
-  bool installed = false;
-
-  Scene() {
-    view::TDxfMapResult read = view::ReadDxfMapFile(bench::dxfmap::WriteMap(50));
-    const view::TDxfMap& m = read.Map;
-    fitted.Plan = true;
-    fitted.BaseHorzScale = fitted.HorzScale = fitted.VertScale = 1;
-    fitted.SheetXMin = m.XMin;
-    fitted.SheetXMax = m.XMax;
-    fitted.SheetYMin = m.YMin;
-    fitted.SheetYMax = m.YMax;
-    installed = read.Status == view::TDxfMapStatus::Ok &&
-                view::InstallDxfMap(plan, view::PrepareDxfMap(std::move(read.Map)));
-    fitted.DrawingWidthPx = kWidth;
-    fitted.ApplyZoom();
-    fitted.ZoomAll(panes);
-    s.PaintWidth = kWidth;
-    s.PaintHeight = kHeight;
-    s.ShowMap = true;
-    s.MapInColour = true;
-    drawing.List = &plan.DisplayList;
-    drawing.Blocks = plan.Blocks;
-    drawing.Generation = plan.Generation;
-    drawing.MapLayers = plan.MapLayerLists;
-    drawing.MapBlocks = plan.MapBlocks;
-    drawing.MapTileReach = plan.MapTileReach;
-  }
-  view::TSheetTransform At(int zoom) const { return bench::qt::ZoomedIn(fitted, zoom, panes); }
-};
+using Scene = bench::qt::MapScene;
 
 Scene& TheScene() {
-  static Scene scene;
+  static Scene scene(bench::dxfmap::WriteMap(50), kWidth, kHeight);
   return scene;
 }
 

@@ -218,6 +218,17 @@ void TDisplayPainter::Flush() {
   batch_.clear();
 }
 
+double TDisplayPainter::Steps(TPixelPoint a, TPixelPoint b) const {
+  const double w = s_.PaintWidth + 2 * kMargin, h = s_.PaintHeight + 2 * kMargin;
+  const double dx = std::min(std::fabs(double(b.X) - a.X), w), dy = std::min(std::fabs(double(b.Y) - a.Y), h);
+  return std::max(dx, dy);
+}
+
+void TDisplayPainter::Drew(double steps) {
+  const double most = 4.0 * (s_.PaintWidth + s_.PaintHeight + 4 * kMargin);
+  drawn_ += kCallWork + uint64_t(std::isfinite(steps) ? std::clamp(steps, 0.0, most) : most);
+}
+
 void TDisplayPainter::Pen(const TPen& pen) {
   if (penSet_ && pen == pen_) return;
   Flush();
@@ -279,8 +290,8 @@ void TDisplayPainter::Cross(int x, int y) {
   if (!plan_ || !s_.MarkVertices || tr_.Active) return;
   const TPen keep = pen_;
   Pen({pen_.Colour, 2, TPenStyle::Solid});
-  batch_.push_back({{x - 3, y - 3}, {x + 3, y + 3}});
-  batch_.push_back({{x - 3, y + 3}, {x + 3, y - 3}});
+  Emit({{x - 3, y - 3}, {x + 3, y + 3}});
+  Emit({{x - 3, y + 3}, {x + 3, y - 3}});
   Pen(keep);
 }
 
@@ -306,7 +317,7 @@ void TDisplayPainter::Segment(double ax, double ay, double bx, double by, int gr
     const bool highlight = plan_ && s_.HighlightCurrent;
     if (highlight && (group != s_.CurrentProject || (!s_.HighlightWholeProject && entry != s_.CurrentEntry))) {
       Pen({pen.Colour, pen.Width, TPenStyle::Dotted});
-      batch_.push_back({p1, p2});
+      Emit({p1, p2});
       return;
     }
     const double theta = bx == ax ? kPi / 2 : std::atan((by - ay) / (bx - ax));
@@ -324,12 +335,13 @@ void TDisplayPainter::Segment(double ax, double ay, double bx, double by, int gr
       Flush();
       const TPixelPoint outline[5] = {{p1.X - Q, p1.Y - P}, {p2.X - Q, p2.Y - P}, {p2.X + Q, p2.Y + P},
                                       {p1.X + Q, p1.Y + P}, {p1.X - Q, p1.Y - P}};
+      for (size_t k = 1; k < 5; ++k) Drew(Steps(outline[k - 1], outline[k]));
       canvas_.Polyline(outline);
       return;
     }
   }
   Pen(use);
-  batch_.push_back({p1, p2});
+  Emit({p1, p2});
 }
 
 void TDisplayPainter::PaintRoute(const cad::EntycjaTr& r, int group, int entry, int layer) {
@@ -365,9 +377,10 @@ void TDisplayPainter::PaintLine(const cad::TLineEntity& line, int group, int lay
     Pen(pen);
     if (std::abs(px1 - px2) < 2 || std::abs(py1 - py2) < 2) {
       const int mid = Pix((double(px1) + px2) / 2);
-      batch_.push_back({{mid, py1}, {mid, py2}});
+      Emit({{mid, py1}, {mid, py2}});
     } else {
       Flush();
+      Drew(2.0 * (std::abs(px1 - px2) + std::abs(py1 - py2)));
       canvas_.Rectangle(std::min(px1, px2), std::min(py1, py2), std::max(px1, px2), std::max(py1, py2));
     }
   } else {
@@ -443,6 +456,7 @@ void TDisplayPainter::PaintPolyline(const cad::Entycja2& p, int group, int layer
     if (s_.TerrainMarks && q.Z == 1.0) {
       const int h = z_ > 10 ? 5 : std::max(1, ToPixel(z_ * 0.5));
       Flush();
+      Drew(8.0 * h);
       canvas_.Rectangle(x - h, y - h, x + h, y + h);
     }
     Cross(x, y);
@@ -529,7 +543,7 @@ void TDisplayPainter::PaintArc(double cx, double cy, double r, double start, dou
       for (int k = 0; k <= steps; ++k) {
         const double a = start + a0 + (a1 - a0) * k / steps;
         const double qx = pcx + std::cos(a) * rx, qy = pcy - std::sin(a) * ry;
-        if (k > 0) batch_.push_back({{Pix(px), Pix(py)}, {Pix(qx), Pix(qy)}});
+        if (k > 0) Emit({{Pix(px), Pix(py)}, {Pix(qx), Pix(qy)}});
         px = qx;
         py = qy;
       }
@@ -538,11 +552,13 @@ void TDisplayPainter::PaintArc(double cx, double cy, double r, double start, dou
     chords(rel - 2 * kPi, rel - 2 * kPi + span);
   } else {
     Flush();
+    Drew(2 * (rx + ry) * sweep / kPi);
     canvas_.Arc(Pix(pcx - rx), Pix(pcy - ry), Pix(pcx + rx), Pix(pcy + ry), from, to);
   }
   const int g = ToPixel(z_ * 0.01 / t_.HorzScale);
   if (g > 1) {
     Flush();
+    Drew(16.0 * g);
     canvas_.Rectangle(from.X - g, from.Y - g, from.X + g, from.Y + g);
     canvas_.Rectangle(to.X - g, to.Y - g, to.X + g, to.Y + g);
   }
@@ -593,6 +609,7 @@ void TDisplayPainter::PaintCircle(const cad::TArcEntity& arc, int group, int lay
     PaintArc(a.X, a.Y, a.Radius, 0, 2 * kPi, a.ScaleMode, pen, fx, fy);
   } else {
     Flush();
+    Drew(4 * (rx + ry));
     canvas_.Ellipse(Pix(cx - rx), Pix(cy - ry), Pix(cx + rx), Pix(cy + ry));
   }
   Cross(Pix(cx), Pix(cy));
@@ -724,6 +741,7 @@ void TDisplayPainter::PaintText(const cad::Entycja5& t, int group, int layer) {
   }
   if (!write) return;
   Flush();
+  Drew(double(Characters(run.Text)) * (run.Boxed ? run.FontHeight : run.HeightPx));
   canvas_.Text(run);
   Cross(run.X, run.Y);
 }
@@ -744,18 +762,63 @@ void TransformByInsert(const TInsertTransform& t, double& x, double& y) {
   y = d * std::sin(a) + t.Y;
 }
 
+bool TDisplayPainter::InsertUnseen(const cad::TInsertEntity& r, const TBlockReach& b, int group) const {
+  // Without a y factor a block's texts stay where the block gives them.
+  if (!b.Known || r.YScale == 0) return false;
+  const double factor = std::max(std::fabs(double(r.XScale)), std::fabs(double(r.YScale)));
+  // Block units to sheet mm at most: by the smaller scale (the profile's list is in sheet mm, its
+  // circles' radii by the vertical scale), texts' heights on the map by the base scale and in the
+  // projects as they stand.
+  const double sizeScale = plan_ ? std::min(t_.HorzScale, t_.VertScale) : std::min(1.0, t_.VertScale);
+  const double reachScale = std::min({sizeScale, 1.0, plan_ && group == 0 ? t_.BaseHorzScale : 1.0});
+  if (!(reachScale > 0)) return false;
+  // Kept clear of the rounding of the painter's own measures by a margin.
+  const double size = factor * b.Size / sizeScale;
+  if (std::isfinite(size) && z_ * size * (1 + 1e-6) + 1e-6 <= SizeCullPx(group)) return true;
+  if (!cull_) return false;
+  const double x = t_.ListToSheetX(r.X), y = t_.ListToSheetY(r.Y);
+  const double reach = factor * b.Reach / reachScale + b.Pen;
+  if (!Finite(x, y) || !std::isfinite(reach)) return false;
+  return OutsidePadded(x, y, x, y, reach * (1 + 1e-6) + 1e-6 * (1 + std::fabs(x) + std::fabs(y)));
+}
+
 void TDisplayPainter::PaintInsert(const cad::TInsertEntity& insert, int group, int layer) {
   if (tr_.Active) return;  // a block's own inserts are not drawn
   if (insert.BlockIndex < 0 || size_t(insert.BlockIndex) >= blocks_.size()) return;
   if (!Finite(insert.X, insert.Y) || !Finite(insert.XScale, insert.YScale) || !std::isfinite(insert.Rotation)) return;
   const cad::WarstwaEntycji& b = blocks_[insert.BlockIndex].Entities;
   if (b.LineCount <= 0 && b.PolylineCount <= 0 && b.ArcCount <= 0 && b.TextCount <= 0) return;
+  if (blockStates_.size() != blocks_.size()) blockStates_.assign(blocks_.size(), {});
+  TBlockState& state = blockStates_[size_t(insert.BlockIndex)];
+  const bool first = !state.Walked;
+  if (!first && blockWorkSpent_) return;
+  if (!state.Found) {
+    state.Reach = BlockReachOf(blocks_[insert.BlockIndex]);
+    state.Found = true;
+  }
+  if (InsertUnseen(insert, state.Reach, group)) return;
+  state.Walked = true;
   tr_ = {true, insert.X, insert.Y, insert.XScale, insert.YScale, insert.Rotation};
   auto n = [](int32_t count, size_t size) { return std::min<size_t>(size, size_t(std::max(count, 0))); };
-  for (size_t k = 0; k < n(b.LineCount, b.Lines.size()); ++k) PaintLine(b.Lines[k], group, layer);
-  for (size_t k = 0; k < n(b.PolylineCount, b.Polylines.size()); ++k) PaintPolyline(b.Polylines[k], group, layer);
-  for (size_t k = 0; k < n(b.ArcCount, b.Arcs.size()); ++k) PaintCircle(b.Arcs[k], group, layer);
-  for (size_t k = 0; k < n(b.TextCount, b.Texts.size()); ++k) PaintText(b.Texts[k], group, layer);
+  // Records are painted while work is left, and each is charged its visit and what it drew.
+  const auto walk = [&](const auto& list, int32_t count, auto&& paint, auto&& visits) {
+    for (size_t k = 0; k < n(count, list.size()); ++k) {
+      if (!first && blockWork_ >= blockWorkLimit_) {
+        blockWorkSpent_ = true;
+        return false;
+      }
+      const uint64_t before = drawn_;
+      paint(list[k]);
+      if (!first) blockWork_ += kVisitWork * visits(list[k]) + (drawn_ - before);
+    }
+    return true;
+  };
+  const auto one = [](const auto&) { return uint64_t(1); };
+  const auto vertices = [](const cad::Entycja2& p) { return std::max<uint64_t>(1, p.Vertices.size()); };
+  walk(b.Lines, b.LineCount, [&](const auto& r) { PaintLine(r, group, layer); }, one) &&
+      walk(b.Polylines, b.PolylineCount, [&](const auto& r) { PaintPolyline(r, group, layer); }, vertices) &&
+      walk(b.Arcs, b.ArcCount, [&](const auto& r) { PaintCircle(r, group, layer); }, one) &&
+      walk(b.Texts, b.TextCount, [&](const auto& r) { PaintText(r, group, layer); }, one);
   tr_ = {};
 }
 

@@ -18,6 +18,7 @@
 
 #include "cad/DisplayList.h"
 #include "cad/PreviewSheet.h"
+#include "view/DxfMapReach.h"
 #include "view/SheetTransform.h"
 
 namespace view {
@@ -261,9 +262,28 @@ class TDisplayPainter {
   void PaintPolyline(const cad::Entycja2& p, int group, int layer);
   void PaintCircle(const cad::TArcEntity& a, int group, int layer);
   void PaintText(const cad::Entycja5& t, int group, int layer);
-  // The block of an insert under its transform; blocks come from SetBlocks.
+  // The block of an insert under its transform; blocks come from SetBlocks. An insert whose block
+  // cannot reach the culling window, or whose every entity is below size culling's limit, is passed
+  // over before its contents are walked.
   void PaintInsert(const cad::TInsertEntity& insert, int group, int layer);
-  void SetBlocks(std::span<const cad::TDxfBlock> blocks) { blocks_ = blocks; }
+  void SetBlocks(std::span<const cad::TDxfBlock> blocks) {
+    blocks_ = blocks;
+    blockStates_.clear();
+  }
+  // A block's first painting costs what its records cost; every painting of a block after its
+  // first is charged against this limit, and what is left of the inserts once it is spent is passed
+  // over: a small file can insert a block of many entities many times at one place, and inserts x
+  // entities, each painted, froze the window. The work of a record is kVisitWork (a polyline's for
+  // each vertex) and what it hands to the canvas: kCallWork a shape, and the pixels stepped along
+  // it (a line's longer axis within the surface, an outline's box, a text's characters times its
+  // height). The limit is about a quarter of a second of painting; a survey map of 30,000 symbols
+  // costs less than a tenth of it in any view.
+  static constexpr uint64_t kBlockWork = 25'000'000, kVisitWork = 8, kCallWork = 10;
+  void SetBlockWork(uint64_t limit) { blockWorkLimit_ = limit; }
+  // Whether this painting passed inserts over for want of work left.
+  bool BlockWorkSpent() const { return blockWorkSpent_; }
+  // Lines go to the canvas in runs of at most this many, so a long run of one pen keeps little.
+  static constexpr size_t kBatch = 16384;
   // On while the map is painted: its records keep a dashed line type as a negative colour, which
   // is then no mark of a line shown on the screen only. Its lines, polylines, arcs and circles are
   // painted dashed, in the colour's absolute value.
@@ -347,6 +367,18 @@ class TDisplayPainter {
   }
   void Cross(int x, int y);
   int WidthPx(double worldWidth, double scale) const;
+  void Emit(const TPixelSegment& segment) {
+    Drew(Steps(segment.A, segment.B));
+    batch_.push_back(segment);
+    if (batch_.size() >= kBatch) Flush();
+  }
+  // The pixels stepped along from a to b within the surface and its margin.
+  double Steps(TPixelPoint a, TPixelPoint b) const;
+  // The work of a shape handed to the canvas, `steps` pixels long.
+  void Drew(double steps);
+  // Whether nothing of the block can show for this insert: out of reach of the culling window, or
+  // every entity below size culling's limit.
+  bool InsertUnseen(const cad::TInsertEntity& insert, const TBlockReach& block, int group) const;
 
   const TSheetTransform& t_;
   const TPaintSettings& s_;
@@ -374,6 +406,15 @@ class TDisplayPainter {
   std::vector<TBulgeArc> arcs_;  // a polyline's, kept to spare the allocation
   TInsertTransform tr_;
   std::span<const cad::TDxfBlock> blocks_;
+  // By block of blocks_: its reach, found when first inserted, and whether it was painted once.
+  struct TBlockState {
+    bool Found = false, Walked = false;
+    TBlockReach Reach;
+  };
+  std::vector<TBlockState> blockStates_;
+  uint64_t blockWork_ = 0, blockWorkLimit_ = kBlockWork;
+  uint64_t drawn_ = 0;  // the work handed to the canvas so far
+  bool blockWorkSpent_ = false;
   int importLayer_ = -1;
   bool dashMarks_ = false;
 };

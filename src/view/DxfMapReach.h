@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "cad/DisplayList.h"
+
 namespace view {
 
 struct TMapTileReach {
@@ -19,5 +21,16 @@ struct TMapTileReach {
   std::vector<float> Sizes;
   float MaxSize = 0;
 };
+
+// A block's drawing around its base point: how far it reaches (block units), its widest pen (sheet
+// mm) and the size of its largest entity, each in a measure that no turn or scale of an insert can
+// exceed once multiplied by the insert's larger factor. Not Known when a record's reach depends on
+// the view (a text of its style's size, a circle in sheet units); not Drawn when it holds nothing
+// an insert paints.
+struct TBlockReach {
+  bool Drawn = false, Known = true;
+  double Reach = 0, Pen = 0, Size = 0;
+};
+TBlockReach BlockReachOf(const cad::TDxfBlock& block);
 
 }  // namespace view

@@ -165,13 +165,29 @@ TRecordReach ReachOf(const cad::Entycja5& r) {
   return out;
 }
 
-// A block's drawing around its base point: how far it reaches, its widest pen and the size of its
-// largest entity, each in a measure that no turn or scale of an insert can exceed once multiplied
-// by the insert's larger factor.
-struct TBlockReach {
-  bool Drawn = false, Known = true;
-  double Reach = 0, Pen = 0, Size = 0;
-};
+TRecordReach ReachOf(const cad::TInsertEntity& r, std::span<const TBlockReach> blocks) {
+  TRecordReach out;
+  // What the painter passes over paints nothing.
+  if (r.BlockIndex < 0 || static_cast<size_t>(r.BlockIndex) >= blocks.size()) return out;
+  if (!std::isfinite(r.X) || !std::isfinite(r.Y) || !std::isfinite(r.XScale) || !std::isfinite(r.YScale) ||
+      !std::isfinite(r.Rotation))
+    return out;
+  const TBlockReach& b = blocks[static_cast<size_t>(r.BlockIndex)];
+  if (!b.Drawn) return out;
+  const double factor = std::max(std::fabs(double(r.XScale)), std::fabs(double(r.YScale)));
+  // Without a y factor a block's texts stay where the block gives them.
+  if (!b.Known || r.YScale == 0) {
+    out.Unbounded();
+    return out;
+  }
+  out.Around(r.X, r.Y, factor * b.Reach);
+  out.Pen = b.Pen;
+  out.Size = factor * b.Size;
+  if (!FiniteBox(out.Box) || std::isnan(out.Size)) out.Unbounded();
+  return out;
+}
+
+}  // namespace
 
 TBlockReach BlockReachOf(const cad::TDxfBlock& block) {
   const cad::WarstwaEntycji& L = block.Entities;
@@ -219,30 +235,6 @@ TBlockReach BlockReachOf(const cad::TDxfBlock& block) {
   }
   return b;
 }
-
-TRecordReach ReachOf(const cad::TInsertEntity& r, std::span<const TBlockReach> blocks) {
-  TRecordReach out;
-  // What the painter passes over paints nothing.
-  if (r.BlockIndex < 0 || static_cast<size_t>(r.BlockIndex) >= blocks.size()) return out;
-  if (!std::isfinite(r.X) || !std::isfinite(r.Y) || !std::isfinite(r.XScale) || !std::isfinite(r.YScale) ||
-      !std::isfinite(r.Rotation))
-    return out;
-  const TBlockReach& b = blocks[static_cast<size_t>(r.BlockIndex)];
-  if (!b.Drawn) return out;
-  const double factor = std::max(std::fabs(double(r.XScale)), std::fabs(double(r.YScale)));
-  // Without a y factor a block's texts stay where the block gives them.
-  if (!b.Known || r.YScale == 0) {
-    out.Unbounded();
-    return out;
-  }
-  out.Around(r.X, r.Y, factor * b.Reach);
-  out.Pen = b.Pen;
-  out.Size = factor * b.Size;
-  if (!FiniteBox(out.Box) || std::isnan(out.Size)) out.Unbounded();
-  return out;
-}
-
-}  // namespace
 
 int64_t MapTileOfBox(const TMapTiles& g, const double box[4]) {
   const int64_t c1 = Cell(box[0], g.GridX, g.Nx), c2 = Cell(box[2], g.GridX, g.Nx);

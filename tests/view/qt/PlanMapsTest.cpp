@@ -601,6 +601,48 @@ TEST_F(PlanMapsTest, AMapReadWithTheProjectAndNoPlanShownSaysNothingOfThePlan) {
   P().SetDataModified(false);
 }
 
+// A small map that inserts a block of 3,000 red lines 3,000 times at the middle of the view (the
+// work of such a painting is bounded, see the map insert painting tests): read by "Plik", its block
+// is painted whole, and the window answers: "Mapa" off takes the map away, on brings it back.
+TEST_F(PlanMapsTest, AMapOfOneDenseBlockInsertedManyTimesPaintsAndTheWindowAnswers) {
+  ASSERT_TRUE(OpenPlan());
+  pane->window()->resize(1300, 860);
+  ASSERT_TRUE(WaitUntil([&] { return pane->height() > 500; }, 3000));
+  const view::TSheetTransform& t = pane->Transform();
+  const view::TSheetPoint a = t.PixelToWorld(60, pane->height() - 60, t.PanX, t.PanY);
+  const view::TSheetPoint b = t.PixelToWorld(pane->width() - 60, 60, t.PanX, t.PanY);
+  const double w = (b.WorldX - a.WorldX) / 4, h = (b.WorldY - a.WorldY) / 4;
+  std::ostringstream dxf;
+  dxf.precision(12);
+  dxf << "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nGESTY\n10\n0\n20\n0\n";
+  constexpr int n = 3000;
+  for (int k = 0; k < n; ++k)
+    dxf << "0\nLINE\n8\n0\n62\n1\n10\n0\n20\n" << h * k / n << "\n11\n" << w << "\n21\n" << h * k / n + h / 4 << "\n";
+  dxf << "0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+  dxf << "0\nLINE\n8\n0\n62\n1\n10\n" << a.WorldX << "\n20\n" << a.WorldY << "\n11\n" << b.WorldX << "\n21\n"
+      << b.WorldY << "\n";
+  const double x = (a.WorldX + b.WorldX) / 2, y = (a.WorldY + b.WorldY) / 2;
+  for (int k = 0; k < n; ++k) dxf << "0\nINSERT\n8\n0\n2\nGESTY\n10\n" << x << "\n20\n" << y << "\n";
+  dxf << "0\nENDSEC\n0\nEOF\n";
+  const fs::path file = P().ProjectsFolder / "gesty.dxf";
+  std::ofstream(file, std::ios::binary) << dxf.str();
+  ASSERT_LT(fs::file_size(file), 500'000u);
+
+  ASSERT_TRUE(ReadDxfMap(file));
+  Tick(Find<QCheckBox>("CBKolor"));
+  constexpr QRgb kRed = qRgb(255, 0, 0);
+  ASSERT_TRUE(WaitUntil([&] { return Inked(kRed) > 5000; }, 5000)) << "the block is painted";
+  qttest::Screenshot(*pane->window(), "plan-dense-inserts.png");
+  QCheckBox* shown = Find<QCheckBox>("CBMapa");
+  Tick(shown);
+  EXPECT_TRUE(WaitUntil([&] { return Inked(kRed) == 0; }, 3000)) << "the window answers";
+  Tick(shown);
+  EXPECT_TRUE(WaitUntil([&] { return Inked(kRed) > 5000; }, 3000));
+  quiet.QueueAnswer(ui::TModalAnswer::Yes);
+  QTest::mouseClick(Find<QPushButton>("BBMapaOff"), Qt::LeftButton);
+  P().SetDataModified(false);
+}
+
 // A map whose block references name drawings beside it: the drawing that reads joins the map's
 // counts and picture; the one that does not is told, and the map is shown without it.
 TEST_F(PlanMapsTest, AMapsBlockReferencesBringTheirDrawingsAndABrokenOneIsTold) {
