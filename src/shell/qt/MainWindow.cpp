@@ -59,6 +59,7 @@
 #include "sheets/qt/ObjectsSheetWindow.h"
 #include "shell/qt/ObjectTypeMenus.h"
 #include "shell/qt/QtShell.h"
+#include "shell/qt/ScreenFit.h"
 #include "shell/qt/ServiceReport.h"
 #include "shell/qt/PlanMapControls.h"
 #include "shell/qt/SheetWindow.h"
@@ -118,17 +119,6 @@ const GroupInfo* GroupOf(int number) {
   for (const GroupInfo& g : kGroups)
     if (g.number == number) return &g;
   return nullptr;
-}
-
-// Moves a shown window, frame and all, inside the available part of its screen (a layout stored
-// on a larger screen, a sheet docked under the main window on a small one).
-void KeepFrameInside(QWidget& w) {
-  const QScreen* s = w.screen() ? w.screen() : QGuiApplication::primaryScreen();
-  if (!s) return;
-  const QRect on = s->availableGeometry(), f = w.frameGeometry();
-  const WindowRect placed = KeepOnScreen({f.left(), f.top(), f.width(), f.height()},
-                                         {{on.left(), on.top(), on.width(), on.height()}});
-  if (placed.Left != f.left() || placed.Top != f.top()) w.move(placed.Left, placed.Top);
 }
 
 QString HintOf(const char* button) {
@@ -267,12 +257,12 @@ WindowRect GroupWindow::Geometry() const {
 
 void GroupWindow::Move(int left, int top) {
   move(left, top);
-  if (isVisible()) KeepFrameInside(*this);
+  if (isVisible()) FitFrameOnScreen(*this);
 }
 
 void GroupWindow::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
-  KeepFrameInside(*this);
+  FitFrameOnScreen(*this);
 }
 void GroupWindow::Resize(int width, int height) { resize(width, height); }
 
@@ -1124,7 +1114,7 @@ std::vector<WindowRect> MainWindow::Screens() const {
 
 void MainWindow::MoveMainWindow(int left, int top) {
   move(left, top);
-  if (isVisible()) KeepFrameInside(*this);
+  if (isVisible()) FitFrameOnScreen(*this);
 }
 
 std::vector<WindowRect> MainWindow::AvailableAreas() const {
