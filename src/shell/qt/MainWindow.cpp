@@ -1099,36 +1099,14 @@ void MainWindow::wheelEvent(QWheelEvent* e) {
 
 bool MainWindow::TimerActive(MainTimer timer) const { return timers_.at(timer)->isActive(); }
 
-std::vector<WindowRect> MainWindow::Screens() const {
-  std::vector<WindowRect> out;
-  const QScreen* primary = QGuiApplication::primaryScreen();
-  auto add = [&](const QScreen* s) {
-    const QRect r = s->geometry();
-    out.push_back({r.left(), r.top(), r.width(), r.height()});
-  };
-  if (primary) add(primary);
-  for (const QScreen* s : QGuiApplication::screens())
-    if (s != primary) add(s);
-  return out;
-}
+std::vector<WindowRect> MainWindow::Screens() const { return ScreenAreas(false); }
 
 void MainWindow::MoveMainWindow(int left, int top) {
   move(left, top);
   if (isVisible()) FitFrameOnScreen(*this);
 }
 
-std::vector<WindowRect> MainWindow::AvailableAreas() const {
-  std::vector<WindowRect> out;
-  const QScreen* primary = QGuiApplication::primaryScreen();
-  auto add = [&](const QScreen* s) {
-    const QRect r = s->availableGeometry();
-    out.push_back({r.left(), r.top(), r.width(), r.height()});
-  };
-  if (primary) add(primary);
-  for (const QScreen* s : QGuiApplication::screens())
-    if (s != primary) add(s);
-  return out;
-}
+std::vector<WindowRect> MainWindow::AvailableAreas() const { return ScreenAreas(true); }
 
 WindowRect MainWindow::MainGeometry() const {
   const QRect g = frameGeometry();

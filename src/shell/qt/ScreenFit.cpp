@@ -7,9 +7,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <vector>
-
-#include "shell/WindowLayout.h"
 
 namespace shell::qt {
 
@@ -59,16 +56,21 @@ class ScreenFitFilter : public QObject {
 
 }  // namespace
 
-void FitFrameOnScreen(QWidget& w) {
-  std::vector<WindowRect> areas;
+std::vector<WindowRect> ScreenAreas(bool available) {
+  std::vector<WindowRect> out;
   const QScreen* primary = QGuiApplication::primaryScreen();
   auto add = [&](const QScreen* s) {
-    const QRect r = s->availableGeometry();
-    areas.push_back({r.left(), r.top(), r.width(), r.height()});
+    const QRect r = available ? s->availableGeometry() : s->geometry();
+    out.push_back({r.left(), r.top(), r.width(), r.height()});
   };
   if (primary) add(primary);
   for (const QScreen* s : QGuiApplication::screens())
     if (s != primary) add(s);
+  return out;
+}
+
+void FitFrameOnScreen(QWidget& w) {
+  const std::vector<WindowRect> areas = ScreenAreas(true);
   if (areas.empty()) return;
   // A window the window system has not framed yet is taken to get the frame its owner has.
   const QWidget* owner = w.parentWidget() ? w.parentWidget()->window() : nullptr;

@@ -3,10 +3,18 @@
 // shown, or moved or resized by the program while shown, is moved in, and shrunk when larger than the area (never below
 // its smallest size), whoever placed it (the placement rules, a layout stored on a larger screen,
 // a window's own design size).
+#include <vector>
+
+#include "shell/WindowLayout.h"
+
 class QApplication;
 class QWidget;
 
 namespace shell::qt {
+
+// The screens, the primary first: whole, or the parts windows may take (without the desktop's
+// panels).
+std::vector<WindowRect> ScreenAreas(bool available);
 
 // Fits the window's frame into the screens' available areas now.
 void FitFrameOnScreen(QWidget& w);
