@@ -46,8 +46,9 @@ const char* LayoutFieldName(int number) {
   return names.at(static_cast<size_t>(number)).c_str();
 }
 
-WindowRect KeepOnScreen(WindowRect w, const std::vector<WindowRect>& areas) {
-  if (areas.empty()) return w;
+namespace {
+// The area a window overlaps most, else the first.
+const WindowRect& BestArea(const WindowRect& w, const std::vector<WindowRect>& areas) {
   auto overlap = [&](const WindowRect& a) {
     const long x = std::max(0, std::min(w.Left + w.Width, a.Left + a.Width) - std::max(w.Left, a.Left));
     const long y = std::max(0, std::min(w.Top + w.Height, a.Top + a.Height) - std::max(w.Top, a.Top));
@@ -56,10 +57,24 @@ WindowRect KeepOnScreen(WindowRect w, const std::vector<WindowRect>& areas) {
   const WindowRect* best = &areas.front();
   for (const WindowRect& a : areas)
     if (overlap(a) > overlap(*best)) best = &a;
-  const WindowRect& a = *best;
+  return *best;
+}
+}  // namespace
+
+WindowRect KeepOnScreen(WindowRect w, const std::vector<WindowRect>& areas) {
+  if (areas.empty()) return w;
+  const WindowRect& a = BestArea(w, areas);
   w.Left = std::max(a.Left, std::min(w.Left, a.Left + a.Width - w.Width));
   w.Top = std::max(a.Top, std::min(w.Top, a.Top + a.Height - w.Height));
   return w;
+}
+
+WindowRect FitOnScreen(WindowRect frame, int minWidth, int minHeight, const std::vector<WindowRect>& areas) {
+  if (areas.empty()) return frame;
+  const WindowRect a = BestArea(frame, areas);
+  frame.Width = std::min(frame.Width, std::max(a.Width, minWidth));
+  frame.Height = std::min(frame.Height, std::max(a.Height, minHeight));
+  return KeepOnScreen(frame, {a});
 }
 
 WindowRect FitPlacedWindow(WindowRect frame, int minHeight, const WindowRect& area) {

@@ -60,6 +60,11 @@ WindowRect KeepOnScreen(WindowRect window, const std::vector<WindowRect>& areas)
 // what still lies outside moves in as KeepOnScreen moves it.
 WindowRect FitPlacedWindow(WindowRect frame, int minHeight, const WindowRect& area);
 
+// A shown window made to lie inside one area (chosen as KeepOnScreen chooses it): a frame wider or
+// taller than the area shrinks to it, though never below `minWidth` by `minHeight` (the frame of
+// the window's smallest client area), then moves in as KeepOnScreen moves it.
+WindowRect FitOnScreen(WindowRect frame, int minWidth, int minHeight, const std::vector<WindowRect>& areas);
+
 // The field name TFnm ("TF01".."TF100").
 const char* LayoutFieldName(int number);
 

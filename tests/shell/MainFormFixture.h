@@ -7,6 +7,7 @@
 
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -32,7 +33,11 @@ namespace shelltest {
 namespace fs = std::filesystem;
 
 using datatest::CopyTemplates;
-inline fs::path FreshFolder(const std::string& area) { return datatest::FreshTestFolder(area); }
+// A second run of the same tests beside the first (another screen size) has folders of its own.
+inline fs::path FreshFolder(const std::string& area) {
+  const char* tag = std::getenv("WDL_TEST_OUTPUT_TAG");
+  return datatest::FreshTestFolder(tag && *tag ? area + "-" + tag : area);
+}
 
 // A field of a project file's (or work copy's) header row: "Tabela" is position 0, N<k> is k + 1.
 struct HeaderRow {

@@ -1,8 +1,10 @@
 // A window the placement rules put under the main window stays inside the screen's available area:
-// cut at its bottom down to its smallest height, moved up only when even that does not fit.
+// cut at its bottom down to its smallest height, moved up only when even that does not fit. Any
+// window shown is fitted to the area too, shrunk down to its smallest size.
 #include <gtest/gtest.h>
 
 #include <tuple>
+#include <vector>
 
 #include "shell/WindowLayout.h"
 
@@ -32,6 +34,37 @@ TEST(WindowFitTest, PlacedWindowsAreCutAtTheBottomThenMovedIn) {
     const WindowRect r = shell::FitPlacedWindow(c.frame, c.minHeight, c.area);
     EXPECT_EQ(std::tie(r.Left, r.Top, r.Width, r.Height),
               std::tie(c.placed.Left, c.placed.Top, c.placed.Width, c.placed.Height))
+        << c.what;
+  }
+}
+
+// A window shown anywhere, at any size (its design size, a layout stored on a larger screen), ends
+// inside the area it overlaps most, shrunk to it when larger, yet never below its smallest size.
+TEST(WindowFitTest, ShownWindowsShrinkToTheAreaDownToTheirSmallestSize) {
+  const std::vector<WindowRect> small{{0, 0, 1024, 768}}, panel{{0, 30, 1024, 738}},
+      two{{0, 0, 1280, 1024}, {1280, 0, 1024, 768}};
+  const struct {
+    const char* what;
+    WindowRect frame;
+    int minWidth, minHeight;
+    std::vector<WindowRect> areas;
+    WindowRect fitted;
+  } cases[] = {
+      {"inside: stays", {12, 95, 1004, 484}, 600, 300, small, {12, 95, 1004, 484}},
+      {"design width 1024 with its frame, at the main window's left", {12, 95, 1028, 484}, 600, 300, small,
+       {0, 95, 1024, 484}},
+      {"a view a stored layout made 1050 wide", {0, 491, 1050, 277}, 626, 160, small, {0, 491, 1024, 277}},
+      {"taller than the area under a panel", {12, 0, 804, 800}, 800, 120, panel, {12, 30, 804, 738}},
+      {"its smallest size wider than the area: its left edge on the area's", {40, 0, 1100, 500}, 1100, 100, small,
+       {0, 0, 1100, 500}},
+      {"mostly on the smaller second screen: fitted to that one", {1400, 100, 1100, 900}, 300, 200, two,
+       {1280, 0, 1024, 768}},
+      {"no areas known: stays", {5000, 0, 3000, 3000}, 10, 10, {}, {5000, 0, 3000, 3000}},
+  };
+  for (const auto& c : cases) {
+    const WindowRect r = shell::FitOnScreen(c.frame, c.minWidth, c.minHeight, c.areas);
+    EXPECT_EQ(std::tie(r.Left, r.Top, r.Width, r.Height),
+              std::tie(c.fitted.Left, c.fitted.Top, c.fitted.Width, c.fitted.Height))
         << c.what;
   }
 }

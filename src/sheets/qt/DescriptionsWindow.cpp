@@ -73,7 +73,10 @@ DescriptionsWindow::DescriptionsWindow(data::Program& program, DescriptionsWindo
   setObjectName("FormOpisy");
   setAttribute(Qt::WA_DeleteOnClose);
   setProperty("programWindow", true);
-  setFixedSize(kWidth, kHeight);
+  // Its design width, narrower on a screen that has not got it (the grid gives way).
+  setFixedHeight(kHeight);
+  setMaximumWidth(kWidth);
+  resize(kWidth, kHeight);
   logic_.Links = link_.Logic;
   logic_.Links.FocusGrid = [this] { grid_->setFocus(Qt::OtherFocusReason); };
   if (!logic_.Links.RefreshWindowCaptions) logic_.Links.RefreshWindowCaptions = [this] { Caption(); };

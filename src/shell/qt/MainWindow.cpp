@@ -59,6 +59,7 @@
 #include "sheets/qt/ObjectsSheetWindow.h"
 #include "shell/qt/ObjectTypeMenus.h"
 #include "shell/qt/QtShell.h"
+#include "shell/qt/ScreenFit.h"
 #include "shell/qt/ServiceReport.h"
 #include "shell/qt/PlanMapControls.h"
 #include "shell/qt/SheetWindow.h"
@@ -118,17 +119,6 @@ const GroupInfo* GroupOf(int number) {
   for (const GroupInfo& g : kGroups)
     if (g.number == number) return &g;
   return nullptr;
-}
-
-// Moves a shown window, frame and all, inside the available part of its screen (a layout stored
-// on a larger screen, a sheet docked under the main window on a small one).
-void KeepFrameInside(QWidget& w) {
-  const QScreen* s = w.screen() ? w.screen() : QGuiApplication::primaryScreen();
-  if (!s) return;
-  const QRect on = s->availableGeometry(), f = w.frameGeometry();
-  const WindowRect placed = KeepOnScreen({f.left(), f.top(), f.width(), f.height()},
-                                         {{on.left(), on.top(), on.width(), on.height()}});
-  if (placed.Left != f.left() || placed.Top != f.top()) w.move(placed.Left, placed.Top);
 }
 
 QString HintOf(const char* button) {
@@ -267,12 +257,12 @@ WindowRect GroupWindow::Geometry() const {
 
 void GroupWindow::Move(int left, int top) {
   move(left, top);
-  if (isVisible()) KeepFrameInside(*this);
+  if (isVisible()) FitFrameOnScreen(*this);
 }
 
 void GroupWindow::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
-  KeepFrameInside(*this);
+  FitFrameOnScreen(*this);
 }
 void GroupWindow::Resize(int width, int height) { resize(width, height); }
 
@@ -1109,36 +1099,14 @@ void MainWindow::wheelEvent(QWheelEvent* e) {
 
 bool MainWindow::TimerActive(MainTimer timer) const { return timers_.at(timer)->isActive(); }
 
-std::vector<WindowRect> MainWindow::Screens() const {
-  std::vector<WindowRect> out;
-  const QScreen* primary = QGuiApplication::primaryScreen();
-  auto add = [&](const QScreen* s) {
-    const QRect r = s->geometry();
-    out.push_back({r.left(), r.top(), r.width(), r.height()});
-  };
-  if (primary) add(primary);
-  for (const QScreen* s : QGuiApplication::screens())
-    if (s != primary) add(s);
-  return out;
-}
+std::vector<WindowRect> MainWindow::Screens() const { return ScreenAreas(false); }
 
 void MainWindow::MoveMainWindow(int left, int top) {
   move(left, top);
-  if (isVisible()) KeepFrameInside(*this);
+  if (isVisible()) FitFrameOnScreen(*this);
 }
 
-std::vector<WindowRect> MainWindow::AvailableAreas() const {
-  std::vector<WindowRect> out;
-  const QScreen* primary = QGuiApplication::primaryScreen();
-  auto add = [&](const QScreen* s) {
-    const QRect r = s->availableGeometry();
-    out.push_back({r.left(), r.top(), r.width(), r.height()});
-  };
-  if (primary) add(primary);
-  for (const QScreen* s : QGuiApplication::screens())
-    if (s != primary) add(s);
-  return out;
-}
+std::vector<WindowRect> MainWindow::AvailableAreas() const { return ScreenAreas(true); }
 
 WindowRect MainWindow::MainGeometry() const {
   const QRect g = frameGeometry();

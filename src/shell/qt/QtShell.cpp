@@ -325,7 +325,14 @@ void QtShell::PresentHintStrip(int kind, std::string_view caption, std::string_v
   pal.setColor(QPalette::Window, pal.color(QPalette::ToolTipBase));
   pal.setColor(QPalette::WindowText, pal.color(QPalette::ToolTipText));
   hintPanel_->setPalette(pal);
-  const int top = host == main_ && DesktopOpen && DesktopOpen() ? 55 : 0;
+  // Under the tool bar while the desktop is open, unless a window of the program stands over that
+  // place (a sheet opened over the desktop): then over the tool bar, as with the desktop folded.
+  int top = host == main_ && DesktopOpen && DesktopOpen() ? 55 : 0;
+  if (top != 0) {
+    const QRect place(host->mapToGlobal(QPoint(0, top)), QSize(host->width() - 2, 55));
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w != host && w->parentWidget() == host && w->isVisible() && w->frameGeometry().intersects(place)) top = 0;
+  }
   hintPanel_->setGeometry(0, top, host->width() - 2, 55);
   hintTitle_->setFixedWidth(host->width() - 4);
   hintTitle_->setText(Q(caption));

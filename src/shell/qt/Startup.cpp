@@ -23,6 +23,7 @@
 #include "shell/qt/InstanceChannel.h"
 #include "shell/qt/MainWindow.h"
 #include "shell/qt/QtShell.h"
+#include "shell/qt/ScreenFit.h"
 #include "shell/qt/Splash.h"
 
 namespace shell::qt {
@@ -34,6 +35,7 @@ namespace fs = std::filesystem;
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName("wodoliniarz");
   setQuitOnLastWindowClosed(false);
+  InstallScreenFit(*this);
   if (!LoadPolishQtTranslations(*this))
     std::fprintf(stderr, "wodoliniarz: brak polskich tłumaczeń Qt (pakiet qt6-translations-l10n)\n");
 }

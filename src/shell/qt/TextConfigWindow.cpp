@@ -333,7 +333,8 @@ TextConfigWindow::TextConfigWindow(data::Program& program, TTextConfigLinks link
   controlsListener_ = p_.Controls.AddListener([this](std::string_view window, std::string_view) {
     if (window == ctl::FormTxt.Name) SyncLabels();
   });
-  setFixedWidth(kTextWindowWidth);
+  // Its design width, narrower on a screen that has not got it (the grid gives way).
+  setMaximumWidth(kTextWindowWidth);
   resize(kTextWindowWidth, kTextWindowHeight);
 }
 

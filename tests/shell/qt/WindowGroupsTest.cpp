@@ -91,6 +91,11 @@ class WindowGroupsQtTest : public ::testing::Test {
     all.save(QString::fromStdString((qttest::ScreensFolder() / file).string()));
   }
   QPushButton& Button(const char* name) { return *Main().findChild<QPushButton*>(name); }
+  // "-1024x768" when the screen is not the usual 1280 x 1024.
+  static std::string ScreenSuffix() {
+    const QSize s = QGuiApplication::primaryScreen()->size();
+    return s == QSize(1280, 1024) ? "" : "-" + std::to_string(s.width()) + "x" + std::to_string(s.height());
+  }
   // Every sheet and view opened with its key from the main window.
   void OpenEveryWindow() {
     for (const char* key : {"Alt+S", "Alt+T", "Alt+D", "Alt+O", "Alt+G", "F9", "F10"}) {
@@ -125,7 +130,8 @@ TEST_F(WindowGroupsQtTest, ButtonsAndKeysOpenAndCloseWindowsWhereTheRulesPutThem
   ASSERT_NO_FATAL_FAILURE(Start());
   const shell::WindowPlacement& place = Main().Placement();
   const int upper = place.UpperTop(), lower = upper + place.LowerOffset();
-  EXPECT_EQ(place.LowerOffset(), 332);  // a 1024-pixel screen
+  EXPECT_EQ(place.LowerOffset(), 332);  // a screen above 700 pixels: 1024 and 768 alike
+  const QRect area = Main().screen()->availableGeometry();
   EXPECT_EQ(Button("SBSiec").toolTip(), "Otwarcie grupy SIEĆ <Alt + S>");
 
   Button("SBSiec").click();
@@ -145,10 +151,12 @@ TEST_F(WindowGroupsQtTest, ButtonsAndKeysOpenAndCloseWindowsWhereTheRulesPutThem
   Press("F9");
   ASSERT_TRUE(Window(9).isVisible());
   EXPECT_EQ(Window(9).frameGeometry().top(), lower + 20);
-  EXPECT_EQ(Window(9).frameGeometry().left(), 0);
-  EXPECT_EQ(Window(9).frameGeometry().width(), 1280);
+  // A view across the screen, cut at its bottom where the cascade reaches it.
+  EXPECT_EQ(Window(9).frameGeometry().left(), area.left());
+  EXPECT_EQ(Window(9).frameGeometry().width(), area.width());
+  EXPECT_LE(Window(9).frameGeometry().bottom(), area.bottom());
   EXPECT_EQ(Button("SBPlan").toolTip(), "Zamknięcie podglądu Planu sytuacyjnego");
-  ScreenShot("window-groups.png");
+  ScreenShot("window-groups" + ScreenSuffix() + ".png");
 
   // Alt+S while the route sheet is in front only brings the network forward; again, it closes it.
   ASSERT_NO_FATAL_FAILURE(Activate(Window(3)));
@@ -171,6 +179,8 @@ TEST_F(WindowGroupsQtTest, ButtonsAndKeysOpenAndCloseWindowsWhereTheRulesPutThem
   EXPECT_EQ(Window(6).frameGeometry().top(), lower + 20);
   Press("F10");
   EXPECT_EQ(Window(10).frameGeometry().top(), lower + 40);
+  for (int g : shell::kGroupWindows)
+    if (Window(g).isVisible()) EXPECT_TRUE(area.contains(Window(g).frameGeometry())) << g;
 
   // Closing the plan through its button and the profile from its own window.
   ASSERT_NO_FATAL_FAILURE(Activate(Main()));
@@ -220,12 +230,17 @@ TEST_F(WindowGroupsQtTest, FormAccessModeAndAFileReadCloseAndReopenWindows) {
 
   // With the program's placement off (T1 other than 1) a window opens where it was left, while
   // the placement table still counts it.
+  // The place is low on the screen, well away from where the rules would put the sheet, and
+  // inside the screen whatever its size.
   SetConfigValue("T1", 0);
-  Window(4).move(100, 600);
+  const QRect area = Main().screen()->availableGeometry();
+  const QPoint left(area.left() + 100, area.bottom() + 1 - Window(4).frameGeometry().height() - 20);
+  ASSERT_GT(left.y(), Main().Placement().UpperTop() + 332 + 20);
+  Window(4).move(left);
   ASSERT_NO_FATAL_FAILURE(Activate(Main()));
   Press("Alt+D");
   ASSERT_TRUE(Window(4).isVisible());
-  EXPECT_EQ(Window(4).frameGeometry().topLeft(), QPoint(100, 600));
+  EXPECT_EQ(Window(4).frameGeometry().topLeft(), left);
   EXPECT_EQ(Main().Placement().GroupTop(shell::kGroupSegments), Main().Placement().UpperTop() + 332);
 }
 
@@ -466,9 +481,7 @@ TEST_F(WindowGroupsQtTest, AfterAnUndoEveryOpenGridShowsTheRowsOfItsCursor) {
   EXPECT_TRUE(GridShows(Window(3), "W1"));
   EXPECT_FALSE(GridShows(Window(3), "ZMIANA"));
   EXPECT_TRUE(GridShows(Window(2), "K1"));
-  const QSize screen = QGuiApplication::primaryScreen()->size();
-  const std::string suffix =
-      screen == QSize(1280, 1024) ? "" : "-" + std::to_string(screen.width()) + "x" + std::to_string(screen.height());
+  const std::string suffix = ScreenSuffix();
   ScreenShot("undo-every-grid" + suffix + ".png");
   // The desktop, which the sheets' activation folded, opened again: both projects are listed.
   ASSERT_NO_FATAL_FAILURE(Activate(Main()));

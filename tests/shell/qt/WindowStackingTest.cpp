@@ -342,15 +342,20 @@ TEST_F(WindowStackingTest, WindowsStayInsideASmallScreenAndComeBackOnALargerOne)
 TEST_F(WindowStackingTest, WindowsStandWhereTheyStoodAfterEachRestart) {
   config["T1"] = int64_t{0};  // the sheets keep the places the user gave them
   ASSERT_NO_FATAL_FAILURE(Start());
-  Main().move(137, 0);
+  // Places inside the screen whatever its size, and away from where the program puts them.
+  const QRect area = Available();
+  const QPoint mainPlace(area.right() + 1 - Main().frameGeometry().width(), area.top());
+  Main().move(mainPlace);
   ASSERT_NO_FATAL_FAILURE(ClickMain());
   Press("Alt+T");
   ASSERT_TRUE(Window(3).isVisible());
-  Window(3).move(201, 433);
+  const QPoint sheetPlace(area.left() + 5, area.bottom() + 1 - Window(3).frameGeometry().height() - 7);
+  Window(3).move(sheetPlace);
   const QPoint mainAt = Main().frameGeometry().topLeft(), sheetAt = Window(3).frameGeometry().topLeft();
   const QSize mainSize = Main().size(), sheetSize = Window(3).size();
-  ASSERT_EQ(mainAt, QPoint(137, 0));
-  ASSERT_EQ(sheetAt, QPoint(201, 433));
+  ASSERT_EQ(mainAt, mainPlace);
+  ASSERT_EQ(sheetAt, sheetPlace);
+  ASSERT_NE(mainAt.x(), (area.width() - Main().frameGeometry().width()) / 2) << "the centre is where it starts";
   for (int start = 1; start <= 3; ++start) {
     SCOPED_TRACE(start);
     ASSERT_NO_FATAL_FAILURE(Close());
