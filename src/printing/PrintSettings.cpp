@@ -173,6 +173,10 @@ bool ScopeShown(const TPrintWindows& w) {
   return !(w.Earthworks.Visible || w.Balance.Visible || w.NodeList.Visible);
 }
 
+bool ContentShown(const TPrintWindows& w, const TContentPreset& preset) {
+  return preset.ContentPanel && w.Active != TPrintOpener::Descriptions;
+}
+
 TPrintSettings ReadPrintSettings(data::Program& p) {
   TPrintSettings s;
   Cursor& c = p.DMC->Config;

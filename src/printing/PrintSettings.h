@@ -144,6 +144,9 @@ std::optional<int> JobContentKind(bool descriptionsExists, int item, bool all);
 // Whether the print window shows its scope and content panels: not while a shown statement
 // window holds the scope, nor for the descriptions window; then the printer panel alone.
 bool ScopeShown(const TPrintWindows& w);
+// Whether it shows the content panel: printed from the desktop, also while a statement window
+// holds the scope (the choice of tables is the user's there too); never for the descriptions.
+bool ContentShown(const TPrintWindows& w, const TContentPreset& preset);
 
 // ---- Settings in CONFIG.DB.
 

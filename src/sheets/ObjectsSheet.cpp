@@ -1,5 +1,6 @@
 #include "sheets/ObjectsSheet.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -23,6 +24,7 @@
 #include "plan/PlanObjects.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Errors.h"
+#include "platform/text/PolishOrder.h"
 #include "platform/ui/ShellServices.h"
 #include "sheets/CoordinatePaste.h"
 #include "sheets/TypeShortcuts.h"
@@ -528,6 +530,8 @@ std::vector<std::string> ObjectsSheet::AbbreviationItems() {
                                     compute::ExpandPipeObjectType(id) != id;
       if (AbbreviationOffered(id, typeAbbreviation)) items.push_back(id);
     }
+  // Read in the alphabet's order: the buckets put every word with a Polish first letter after Z.
+  std::stable_sort(items.begin(), items.end(), [](const std::string& a, const std::string& b) { return text::PolishLess(a, b); });
   return items;
 }
 

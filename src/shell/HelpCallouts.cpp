@@ -184,6 +184,35 @@ struct ControlCallout {
 };
 using ControlCallouts = std::array<ControlCallout, kCallouts>;
 
+// The main window (sheets 1 to 3): its tool bar, desktop and the project's work modes.
+const ControlCallouts kToolBarCallouts = {{
+    {"Pasek menu", "PanelNr", 60, 0.1},
+    {"Formularze danych projektowych", "SBSiec", 200},
+    {"Formularze okien podglądu", "SBPlan", 130},
+    {},
+    {"Przełącznik zakresu obliczeń", "RBProfileAll", 40},
+    {"Aktualny stan obliczeń", "STxtObliczenia", -40, 0.2},
+    {"Parametry globalne projektu", "WorkModes", -30, 0.6, 0.05},
+}};
+const ControlCallouts kDesktopCallouts = {{
+    {"Przycisk dostępu do pulpitu", "SBPulpit", 90},
+    {"Tabela projektów", "ProjectGrid", 60, 0.3, 0.3},
+    {"Parametry edytora", "WorkModes", 30, 0.15, 0.3},
+    {"Nawigator projektów", "DBNavigator1", -40},
+    {"Informacja o zawartości bieżącego projektu", "DBEditOpis1", -40, 0.3},
+    {},
+    {"Nawigator profili", "DBNavigator2", 40},
+}};
+const ControlCallouts kWorkModeCallouts = {{
+    {"Spadek sieci", "CmBoxSpadek", -30, 0.3},
+    {"Projektowana rzędna sieci", "CmBoxSiec", -60, 0.6},
+    {"Metoda określania zagłębień", "CmBoxZg", 30, 0.2},
+    {"Kierunek projektowania sieci", "CmBoxConfig", -60, 0.2},
+    {"Metoda wprowadzania trasy", "RGModel", -30, 0.6},
+    {"Domyślny kierunek projektowania profilu", "RG1401", 60, 0.7},
+    {"Opcje opisowe", "RG1104", 40, 0.3},
+}};
+
 // The print settings' panel (sheet 4).
 const ControlCallouts kPrintCallouts = {{
     {"Opcje wydruku", "GBOpcjePrint", 40},
@@ -238,6 +267,9 @@ const ControlCallouts kProfileGeneratorCallouts = {{
 
 const ControlCallouts* ControlCalloutsOf(int sheet, const HelpSheetContext& c) {
   switch (sheet) {
+    case 1: return &kToolBarCallouts;
+    case 2: return &kDesktopCallouts;
+    case 3: return &kWorkModeCallouts;
     case 4: return &kPrintCallouts;
     case 20: return &kPlanCallouts;
     case 21: return &kProfileCallouts;
@@ -323,9 +355,6 @@ THelpCallouts HelpSheetLayout(int sheet, const HelpSheetContext& c) {
   const int r = c.RowLine;
   const bool high = r <= 200;
   switch (sheet) {
-    case 1:
-      Set(h, {10, 270, 990, 0, 540, 800, 770}, {15, 40, 40, 0, 45, 45, 15}, {70, 220, 170, 0, 120, 70, 220});
-      break;
     case 5:
     case 6:
       Set(h, {20, 100, 150, 360, 610, 420, 520}, {r, r, r, r, 40, r, r},
@@ -353,7 +382,7 @@ THelpCallouts HelpSheetLayout(int sheet, const HelpSheetContext& c) {
       break;
     default:
       if (FollowsRows(sheet)) SpreadLayout(h, r, !high, c.Width);
-      else SpreadLayout(h, sheet <= 3 ? 45 : 60, false, c.Width);
+      else SpreadLayout(h, 60, false, c.Width);
       break;
   }
   return h;

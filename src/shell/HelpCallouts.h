@@ -67,18 +67,18 @@ struct HelpSheetContext {
   bool BranchProfile = false; // the current profile's Profil is not 0 (sheet 14)
   int ObjectsGroup = 0;       // 0 "&Uzbrojenie", 1 "&Armatura", 2 "&Elementy", 3 "B&loki" (sheet 15)
   bool PlanView = true;       // sheet 22: the generator stands in the plan's window, else the profile's
-  // Sheets 4 and 20 to 22: where the control each callout names stands (HelpSheetControls).
+  // Sheets 1 to 4 and 20 to 22: where the control each callout names stands (HelpSheetControls).
   std::array<ControlPlace, kCallouts> Controls{};
 };
 
 // The sheet's title (the route sheet's PRZEBIEG by its two check boxes); "" outside 1..36.
 std::string HelpSheetTitle(int sheet, const HelpSheetContext& c = {});
-// The print settings (4) and the drawing views (20 to 22) put each marker on the control its text
-// names, wherever the window has laid that control out: the controls' object names by callout, ""
+// The main window (1 to 3), the print settings (4) and the drawing views (20 to 22) put each marker
+// on the control its text names, wherever the window has laid that control out: the controls' object names by callout, ""
 // for a callout the sheet leaves empty; all "" for the other sheets.
 std::array<std::string, kCallouts> HelpSheetControls(int sheet, const HelpSheetContext& c);
 // The title, texts and positions of a sheet; a sheet without texts of its own gives an empty record.
-// On sheets 4 and 20 to 22 a callout whose control is not shown stays empty.
+// On sheets 1 to 4 and 20 to 22 a callout whose control is not shown stays empty.
 THelpCallouts HelpSheetLayout(int sheet, const HelpSheetContext& c);
 
 }  // namespace shell

@@ -523,7 +523,9 @@ bool TFormTxt::GridKey(TextGridKey key, int fieldNo) {
   PostWhenEditing(c);
   const tables::Value value = c.Fields(fieldNo).AsValue();
   const size_t from = c.RowIndex();
-  if (key == TextGridKey::CtrlDown) c.Next();
+  // The neighbour is the row the user sees next to it.
+  if (Links.StepShownRow) Links.StepShownRow(key == TextGridKey::CtrlDown);
+  else if (key == TextGridKey::CtrlDown) c.Next();
   else c.Prior();
   const bool moved = c.RowIndex() != from;
   if (moved && CopiedField(fieldNo) && !Mode.ReadOnly) {

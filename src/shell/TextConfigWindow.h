@@ -106,6 +106,9 @@ struct TTextConfigLinks {
   std::function<void(int exceptGroup)> CloseConfigWindows;
   // The drawing sheet windows get their keys back.
   std::function<void()> EnableViewShortcuts;
+  // Moves the shown cursor to the row the grid shows next (down) or before it, where the grid
+  // shows the rows in an order of its own (the dictionary's words alphabetically).
+  std::function<void(bool down)> StepShownRow;
   // The main window's values.
   int* HelpSheet = nullptr;
   int* DescriptionsWindowTab = nullptr;

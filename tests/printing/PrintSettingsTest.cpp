@@ -233,6 +233,12 @@ TEST(PrintSettingsRules, TheJobsContentKindAndWhatTheWindowShows) {
   TPrintWindows d;
   d.Active = O::Descriptions;
   EXPECT_FALSE(ScopeShown(d));
+  // The content panel: from the desktop, whether or not a statement window holds the scope.
+  EXPECT_TRUE(ContentShown(w, PresetPrintContent(w))) << "the desktop with the node list shown";
+  EXPECT_FALSE(ContentShown(d, PresetPrintContent(d)));
+  TPrintWindows route = w;
+  route.Active = O::Route;
+  EXPECT_FALSE(ContentShown(route, PresetPrintContent(route)));
 }
 
 class PrintSettingsStore : public datatest::DataFixture {};

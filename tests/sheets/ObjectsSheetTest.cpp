@@ -468,14 +468,15 @@ TEST_F(ObjectsSheetTest, LibraryNeedsAPlacedRowAndOpensTheKindsPicker) {
 
 TEST_F(ObjectsSheetTest, AbbreviationListOffersDictionaryWordsAndWritesTheChosenOne) {
   auto& buckets = compute::LabelDictionary().Buckets;
-  for (const char* id : {"stal", "stu", "Istn.", "asfalt", "L=", "Żwir"})
+  for (const char* id : {"stal", "stu", "Istn.", "Żwir", "asfalt", "L=", "Ściek", "Łata", "Zasuwa", "ściana", "beton"})
     buckets[compute::DictionaryBucket(id)].push_back({id, "", ""});
   std::vector<std::string> shown;
   sheet->Links.ShowAbbreviationList = [&](const std::vector<std::string>& items) { shown = items; };
   At("o-g2");
   P().Controls.SetItemIndex(ctl::FormObiekty.TabControl1, static_cast<int>(ObjectPage::Description));
   sheet->Library();
-  EXPECT_EQ(shown, (std::vector<std::string>{"asfalt", "stal", "Żwir"}));
+  // In the alphabet's order, the words with Polish first letters in their places.
+  EXPECT_EQ(shown, (std::vector<std::string>{"asfalt", "beton", "Łata", "stal", "ściana", "Ściek", "Zasuwa", "Żwir"}));
 
   sheet->AbbreviationChosen("asfalt");
   EXPECT_EQ(Objects().State(), tables::DataSetState::Browse);

@@ -75,12 +75,11 @@ TEST(HelpRowLine, FollowsTheRowsAndStopsAboveTheBottom) {
 
 TEST(HelpSheetLayout, GivesTheTitlesTextsAndLayoutsOfTheSheets) {
   shell::HelpSheetContext c;
-  // Sheet 1: the fourth callout is unused, the 990 text has to go left of its marker.
+  // Sheet 1: the fourth callout is unused; a text at the right edge has to go left of its marker.
   const shell::THelpCallouts one = shell::HelpSheetLayout(1, c);
   EXPECT_EQ(one.Title, "Pasek narzędzi");
   EXPECT_TRUE(one.Texts[3].empty());
-  EXPECT_EQ(one.AnchorX[2], 990);
-  EXPECT_EQ(LayOutCallout(true, one.AnchorX[2], one.MarkerY[2], one.TextY[2], 200, 20, 1000).Text.Left, 790);
+  EXPECT_EQ(LayOutCallout(true, 990, 40, 170, 200, 20, 1000).Text.Left, 790);
 
   // Route sheet PRZEBIEG: the variant follows the two check boxes.
   const struct {
@@ -127,7 +126,7 @@ TEST(HelpSheetLayout, GivesTheTitlesTextsAndLayoutsOfTheSheets) {
   for (int n = 1; n <= shell::kHelpSheets; ++n) {
     EXPECT_FALSE(shell::HelpSheetTitle(n, plain).empty()) << n;
     const shell::THelpCallouts h = shell::HelpSheetLayout(n, plain);
-    const bool own = n == 4 || (n >= 20 && n <= 22);
+    const bool own = n <= 4 || (n >= 20 && n <= 22);
     EXPECT_EQ(h.Texts[0].empty(), own) << n;
   }
   EXPECT_EQ(shell::HelpSheetTitle(36, c), "Konfiguracja studni");
@@ -139,7 +138,7 @@ TEST(HelpSheetLayout, GivesTheTitlesTextsAndLayoutsOfTheSheets) {
 
 namespace {
 
-// Sheets 4 and 20 to 22: the Part's texts, each marker on the control its text names wherever the
+// Sheets 1 to 4 and 20 to 22: the texts, each marker on the control its text names wherever the
 // window has put that control, nothing for a control the window does not show, and a text near
 // the bottom turned above its marker.
 TEST(HelpSheetLayout, PrintAndViewSheetsStandOnTheControlsTheyName) {
@@ -149,6 +148,15 @@ TEST(HelpSheetLayout, PrintAndViewSheetsStandOnTheControlsTheyName) {
     bool plan;
     Texts texts;
   } sheets[] = {
+      {1, true,
+       {"Pasek menu", "Formularze danych projektowych", "Formularze okien podglądu", "",
+        "Przełącznik zakresu obliczeń", "Aktualny stan obliczeń", "Parametry globalne projektu"}},
+      {2, true,
+       {"Przycisk dostępu do pulpitu", "Tabela projektów", "Parametry edytora", "Nawigator projektów",
+        "Informacja o zawartości bieżącego projektu", "", "Nawigator profili"}},
+      {3, true,
+       {"Spadek sieci", "Projektowana rzędna sieci", "Metoda określania zagłębień", "Kierunek projektowania sieci",
+        "Metoda wprowadzania trasy", "Domyślny kierunek projektowania profilu", "Opcje opisowe"}},
       {4, true,
        {"Opcje wydruku", "Lista profili do wyboru (aktywna po zaznaczeniu opcji \"Dokładnie\")", "Zakres wydruku",
         "Drukowanie selektywne", "Wybór urządzenia", "Wybór arkusza danych (tylko z poziomu pulpitu)",
@@ -204,7 +212,7 @@ TEST(HelpSheetLayout, PrintAndViewSheetsStandOnTheControlsTheyName) {
     EXPECT_LT(low.TextY[6], low.MarkerY[6] - shell::kMarkerSize / 2);
   }
   // The other sheets name no controls.
-  for (int n : {1, 8, 23, 36})
+  for (int n : {5, 8, 23, 36})
     for (const std::string& name : shell::HelpSheetControls(n, {})) EXPECT_TRUE(name.empty()) << n;
 }
 

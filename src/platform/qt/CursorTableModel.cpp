@@ -75,6 +75,70 @@ void CursorTableModel::Rebuild() {
   rows_.reserve(n);
   for (size_t i = 0; i < n; ++i)
     if (cursor_.RowVisible(i)) rows_.push_back(static_cast<uint32_t>(i));
+  if (order_) std::stable_sort(rows_.begin(), rows_.end(), [this](uint32_t a, uint32_t b) { return order_(a, b); });
+}
+
+int CursorTableModel::PendingInsertAt() const {
+  const size_t t = cursor_.PendingInsertRow();
+  return static_cast<int>(order_ || t == npos ? rows_.size() : Lower(t));
+}
+
+void CursorTableModel::SetRowOrder(std::function<bool(size_t, size_t)> less) {
+  beginResetModel();
+  order_ = std::move(less);
+  Rebuild();
+  if (cursor_.Active() && cursor_.State() == DataSetState::Insert) insertAt_ = PendingInsertAt();
+  current_ = FindCurrent();
+  endResetModel();
+  ++resets_;
+}
+
+void CursorTableModel::OnOrderedRows(const tables::Cursor::RowNotice& n) {
+  // A row changed or moved in the table while the same rows show: the grid is laid out again and
+  // the views' indexes stay on their rows. Anything else reads the rows anew.
+  const size_t visible = [&] {
+    size_t count = 0;
+    const size_t all = cursor_.Active() && cursor_.GetTable() ? cursor_.GetTable()->RowCount() : 0;
+    for (size_t i = 0; i < all; ++i) count += cursor_.RowVisible(i) ? 1 : 0;
+    return count;
+  }();
+  if ((n.kind != Kind::Changed && n.kind != Kind::Moved) || visible != rows_.size()) {
+    OnRows({Kind::Reset, 0, 0});
+    return;
+  }
+  const auto carried = [&n](size_t t) -> size_t {
+    if (n.kind != Kind::Moved || t == npos) return t;
+    if (t == n.at) return n.to;
+    if (n.at < t && t <= n.to) return t - 1;
+    if (n.to <= t && t < n.at) return t + 1;
+    return t;
+  };
+  emit layoutAboutToBeChanged();
+  const QModelIndexList before = persistentIndexList();
+  std::vector<size_t> stood;
+  stood.reserve(static_cast<size_t>(before.size()));
+  for (const QModelIndex& i : before) stood.push_back(carried(TableRowAt(i.row())));
+  const bool inserting = insertAt_ >= 0;
+  Rebuild();
+  if (inserting) insertAt_ = PendingInsertAt();
+  QModelIndexList after;
+  after.reserve(before.size());
+  for (qsizetype k = 0; k < before.size(); ++k) {
+    const QModelIndex& i = before[k];
+    const size_t t = stood[static_cast<size_t>(k)];
+    int row = -1;
+    if (t == npos) {
+      row = insertAt_;
+    } else {
+      const auto at = std::find(rows_.begin(), rows_.end(), static_cast<uint32_t>(t));
+      if (at != rows_.end()) row = GridRow(static_cast<size_t>(at - rows_.begin()));
+    }
+    after.push_back(row < 0 ? QModelIndex() : index(row, i.column()));
+  }
+  changePersistentIndexList(before, after);
+  current_ = FindCurrent();
+  emit layoutChanged();
+  emit currentRowChanged(current_);
 }
 
 size_t CursorTableModel::Lower(size_t tableRow) const {
@@ -105,16 +169,17 @@ void CursorTableModel::RemoveMapped(size_t q) {
 
 void CursorTableModel::OnRows(const tables::Cursor::RowNotice& n) {
   FollowScope f(following_);
+  if (order_ && n.kind != Kind::Reset) {
+    OnOrderedRows(n);
+    return;
+  }
   const int lastColumn = columnCount() - 1;
   switch (n.kind) {
     case Kind::Reset: {
       beginResetModel();
       if (cursor_.FieldsId() != fieldsId_) ResolveFields();
       Rebuild();
-      if (cursor_.Active() && cursor_.State() == DataSetState::Insert) {
-        const size_t t = cursor_.PendingInsertRow();
-        insertAt_ = static_cast<int>(t == npos ? rows_.size() : Lower(t));
-      }
+      if (cursor_.Active() && cursor_.State() == DataSetState::Insert) insertAt_ = PendingInsertAt();
       current_ = FindCurrent();
       endResetModel();
       ++resets_;
@@ -216,8 +281,7 @@ void CursorTableModel::OnRows(const tables::Cursor::RowNotice& n) {
 void CursorTableModel::SyncInsertRow() {
   const bool inserting = cursor_.Active() && cursor_.State() == DataSetState::Insert;
   if (inserting && insertAt_ < 0) {
-    const size_t t = cursor_.PendingInsertRow();
-    const int g = static_cast<int>(t == npos ? rows_.size() : Lower(t));
+    const int g = PendingInsertAt();
     beginInsertRows({}, g, g);
     insertAt_ = g;
     Came(g);
@@ -236,6 +300,10 @@ int CursorTableModel::FindCurrent() {
   if (!cursor_.Active()) return -1;
   const size_t t = cursor_.RowIndex();
   if (t == npos) return -1;
+  if (order_) {
+    const auto at = std::find(rows_.begin(), rows_.end(), static_cast<uint32_t>(t));
+    return at == rows_.end() ? -1 : GridRow(static_cast<size_t>(at - rows_.begin()));
+  }
   const size_t q = Lower(t);
   return q < rows_.size() && rows_[q] == t ? GridRow(q) : -1;
 }

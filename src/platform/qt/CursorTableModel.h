@@ -59,6 +59,11 @@ class CursorTableModel : public QAbstractTableModel {
   // The grid was left: an insert not yet posted is dropped.
   void CancelPendingInsert();
 
+  // The grid shows the rows in this order rather than the table's (`less` compares two table
+  // rows, read with Cursor::RowRead); a pending insert shows last. Every change of the rows then
+  // lays the grid out again, so it suits short lists. Empty: the table's order.
+  void SetRowOrder(std::function<bool(size_t tableRowA, size_t tableRowB)> less);
+
   // Posting of a committed cell: at once (true) or when the row is left (false, the default, as a
   // data grid does).
   bool PostAtOnce = false;
@@ -88,6 +93,9 @@ class CursorTableModel : public QAbstractTableModel {
 
  private:
   void OnRows(const tables::Cursor::RowNotice& n);
+  // OnRows for a grid in its own order.
+  void OnOrderedRows(const tables::Cursor::RowNotice& n);
+  int PendingInsertAt() const;
   void OnCursor(tables::CursorEvent e);
   void Rebuild();
   void ResolveFields();
@@ -117,7 +125,8 @@ class CursorTableModel : public QAbstractTableModel {
   tables::Session* session_;
   int listener_ = 0, rowListener_ = 0;
 
-  std::vector<uint32_t> rows_;  // table rows shown, in table order
+  std::vector<uint32_t> rows_;  // table rows shown, in table order (or in order_)
+  std::function<bool(size_t, size_t)> order_;
   int insertAt_ = -1;           // grid row of the pending insert; -1 none
   int current_ = -1;
   uint64_t resets_ = 0;

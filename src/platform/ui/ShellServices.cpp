@@ -99,6 +99,19 @@ std::filesystem::path WithDefaultExtension(const std::filesystem::path& chosen, 
   return out;
 }
 
+std::optional<std::filesystem::path> AskFileToWrite(ShellServices& shell, std::string_view title, std::string_view filter,
+                                                    const std::filesystem::path& folder, std::string_view proposedName,
+                                                    std::string_view extension) {
+  const std::optional<std::filesystem::path> chosen = shell.AskSaveFile(title, filter, folder, proposedName);
+  if (!chosen || chosen->empty()) return std::nullopt;
+  const std::filesystem::path target = WithDefaultExtension(*chosen, extension);
+  std::error_code ec;
+  if (std::filesystem::exists(target, ec) &&
+      shell.AskYesNo("Uwaga !", "Plik " + target.string() + " istnieje.", "Kontynuować ?") != TModalAnswer::Yes)
+    return std::nullopt;
+  return target;
+}
+
 namespace {
 
 ShellServices*& CurrentShell() {

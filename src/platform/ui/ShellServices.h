@@ -147,6 +147,13 @@ class ShellServices {
 // default extension does; a name that has one keeps it.
 std::filesystem::path WithDefaultExtension(const std::filesystem::path& chosen, std::string_view extension);
 
+// The save dialog for a file the program writes: the name typed gets `extension` when it has none,
+// and a file that exists is written over only when the user confirms it (as the project save asks).
+// nullopt: cancelled, or the user would not write over the file.
+std::optional<std::filesystem::path> AskFileToWrite(ShellServices& shell, std::string_view title, std::string_view filter,
+                                                    const std::filesystem::path& folder, std::string_view proposedName,
+                                                    std::string_view extension);
+
 // The shell that core code talks to. Until one is set (and after SetShell(nullptr)) a quiet
 // headless stand-in answers: it records, answers every question as Escape would, logs nothing.
 ShellServices& Shell();

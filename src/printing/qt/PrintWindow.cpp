@@ -354,9 +354,8 @@ void PrintWindow::Load() {
   AllClicked();
 
   // A statement window shown holds the scope; the descriptions print their own list.
-  const bool scopeHere = ScopeShown(windows_);
-  scope_->setVisible(scopeHere);
-  content_->setVisible(scopeHere && preset.ContentPanel);
+  scope_->setVisible(ScopeShown(windows_));
+  content_->setVisible(ContentShown(windows_, preset));
 }
 
 void PrintWindow::UpdateOutputControls() {

@@ -148,9 +148,12 @@ std::unique_ptr<PrintCanvas> CanvasFor(std::unique_ptr<QPrinter> printer) {
 
 bool PrinterMissing() { return QPrinterInfo::availablePrinters().isEmpty(); }
 
-TOpenPrinter DialogPrinter(QWidget* parent, std::filesystem::path fallbackPdf) {
-  return [parent, fallbackPdf = std::move(fallbackPdf)](double widestMm) -> std::unique_ptr<PrintCanvas> {
-    if (PrinterMissing()) return PdfPrinter(fallbackPdf)(widestMm);
+TOpenPrinter DialogPrinter(QWidget* parent, TAskPdfFile askPdfFile) {
+  return [parent, askPdfFile = std::move(askPdfFile)](double widestMm) -> std::unique_ptr<PrintCanvas> {
+    if (PrinterMissing()) {
+      const std::optional<std::filesystem::path> file = askPdfFile ? askPdfFile() : std::nullopt;
+      return file ? PdfPrinter(*file)(widestMm) : nullptr;
+    }
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setPageOrientation(WantsLandscape(widestMm) ? QPageLayout::Landscape : QPageLayout::Portrait);
     QPrintDialog dialog(printer.get(), parent);

@@ -8,6 +8,8 @@
 #include <QPrinter>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <memory>
 
 #include "printing/PrintCanvas.h"
@@ -71,7 +73,9 @@ bool PrinterMissing();
 // The canvas for a printer as the print dialog left it: a file it names is written as a PDF file
 // is (QtPrintCanvas's file constructor). Null when the document could not begin.
 std::unique_ptr<PrintCanvas> CanvasFor(std::unique_ptr<QPrinter> printer);
-// The print dialog over the system's printers; with no printer set up, a PDF file at `fallbackPdf`.
-TOpenPrinter DialogPrinter(QWidget* parent, std::filesystem::path fallbackPdf);
+// The print dialog over the system's printers; with no printer set up, a PDF file at the path
+// `askPdfFile` gives (nullopt: nothing is printed).
+using TAskPdfFile = std::function<std::optional<std::filesystem::path>()>;
+TOpenPrinter DialogPrinter(QWidget* parent, TAskPdfFile askPdfFile);
 
 }  // namespace printing::qt

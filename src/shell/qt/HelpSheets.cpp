@@ -173,6 +173,10 @@ void HelpSheets::ShowHelpSheet() {
     }
     // The main window describes itself only while it is the active window.
     if (QApplication::activeWindow() != &main_) return;
+    if (main_.DesktopOpen()) {
+      LayOutOnControls(n, main_, main_, c);
+      return;
+    }
     ref = &main_;
     c.Width = main_.width();
     c.Height = main_.height();

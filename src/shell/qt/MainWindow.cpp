@@ -1491,15 +1491,21 @@ printing::qt::PrintWindow& MainWindow::PrintWindowFor(QWidget* active) {
     w.GeodeticXY = c.Checked(ctl::FormMain.CBGeoXY);
     return w;
   };
-  // "Wykonaj": one job, one user command. With no printer set up the pages go to a PDF file beside
-  // the text files, and the hint strip says where.
+  // "Wykonaj": one job, one user command. With no printer set up the pages go to a PDF file the
+  // user names (the text folder and the file name proposed), and the hint strip says where.
   link.RunJob = [this](const printing::PrintWindowChoice& choice, const printing::TPrintWindows& windows) {
     printing::TPrintLinks links;
     links.TextFolder = form_.TextFolder;
-    const std::filesystem::path pdf =
-        form_.TextFolder / (printing::SafeTextFileName(choice.FileName.empty() ? "dane" : choice.FileName) + ".pdf");
+    const std::string proposed =
+        printing::SafeTextFileName(choice.FileName.empty() ? "dane" : choice.FileName) + ".pdf";
     const bool toPdf = printing::qt::PrinterMissing();
-    links.OpenPrinter = printing::qt::DialogPrinter(print_, pdf);
+    std::filesystem::path pdf;
+    links.OpenPrinter = printing::qt::DialogPrinter(print_, [this, &pdf, &proposed]() -> std::optional<std::filesystem::path> {
+      std::optional<std::filesystem::path> file = ui::AskFileToWrite(ui::Shell(), "Drukowanie do pliku",
+                                                                     "Pliki PDF (*.pdf)|*.pdf", form_.TextFolder, proposed, "pdf");
+      if (file) pdf = *file;
+      return file;
+    });
     links.ProcessEvents = [this] { print_->ProcessEvents(); };
     links.PrinterRunning = [this](bool running) { print_->SetPrinterRunning(running); };
     links.AbortRequested = [this] { return print_->AbortRequested(); };

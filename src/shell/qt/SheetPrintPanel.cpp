@@ -1,6 +1,7 @@
 #include "shell/qt/SheetPrintPanel.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,6 +13,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -19,10 +21,12 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cerrno>
 
 #include "data/AuxCursorSet.h"
 #include "data/MainCursorSet.h"
 #include "data/Program.h"
+#include "platform/files/FileServices.h"
 #include "platform/tables/Database.h"
 #include "platform/ui/ShellServices.h"
 #include "view/qt/SheetPane.h"
@@ -292,34 +296,64 @@ void SheetPrintPanel::PaintPreview(QPainter& painter, QSize size) {
 void SheetPrintPanel::PrintClicked() {
   tables::Session::ActionScope action(p_.Session);
   ui::ShellServices& sh = ui::Shell();
-  QString file;
+  std::filesystem::path file;
   const bool toPdf = printers_->currentText() == PdfEntry() || printers_->currentIndex() < 0;
   if (toPdf) {
-    const std::optional<std::filesystem::path> chosen =
-        sh.AskSaveFile("Drukowanie do pliku", "Pliki PDF (*.pdf)|*.pdf", p_.ProjectsFolder, plan_ ? "Plan" : "Profil");
+    const std::optional<std::filesystem::path> chosen = ui::AskFileToWrite(
+        sh, "Drukowanie do pliku", "Pliki PDF (*.pdf)|*.pdf", p_.ProjectsFolder, plan_ ? "Plan" : "Profil", "pdf");
     if (!chosen) return;
-    file = QString::fromStdString(ui::WithDefaultExtension(*chosen, "pdf").string());
+    file = *chosen;
   }
-  std::unique_ptr<QPrinter> printer = MakePrinter(file);
-  printer->setDocName(QApplication::applicationDisplayName() +
-                      (plan_ ? Q(" - Drukowanie planu") : Q(" - Drukowanie profilu")));
+  std::unique_ptr<QPrinter> printer = MakePrinter(QString());
+  const QString docName = QApplication::applicationDisplayName() +
+                          (plan_ ? Q(" - Drukowanie planu") : Q(" - Drukowanie profilu"));
+  printer->setDocName(docName);
+  // A PDF file is drawn in memory and replaces the file only when whole: Qt's PDF engine would
+  // write over the file as it goes, and a full disk would leave half a page under the old name.
+  QBuffer bytes;
+  std::unique_ptr<QPdfWriter> pdf;
+  QPagedPaintDevice* device = printer.get();
+  int dpi = printer->resolution();
+  if (toPdf) {
+    bytes.open(QIODevice::WriteOnly);
+    pdf = std::make_unique<QPdfWriter>(&bytes);
+    pdf->setTitle(docName);
+    pdf->setResolution(dpi);
+    pdf->setPageLayout(printer->pageLayout());
+    device = pdf.get();
+  }
   AuxOnCurrent located(p_);
   QPainter painter;
-  if (!painter.begin(printer.get())) {
+  if (!painter.begin(device)) {
     sh.ShowMessageBox("Drukowanie", "Nie udało się rozpocząć wydruku na:", printers_->currentText().toStdString(),
                       false);
     return;
   }
-  const QPageLayout layout = printer->pageLayout();
-  const QRect px = layout.paintRectPixels(printer->resolution());
+  const QPageLayout layout = device->pageLayout();
+  const QRect px = layout.paintRectPixels(dpi);
   page_.WidthPx = px.width();
   page_.HeightPx = px.height();
   page_.WidthMm = layout.paintRect(QPageLayout::Millimeter).width();
   const double z = view::PrintZoom(Scale(), page_, page_.WidthPx, pane_.Transform().Zoom, pane_.width());
   painter.setClipRect(QRect(0, 0, page_.WidthPx, page_.HeightPx));
   pane_.PaintPage(painter, QSize(page_.WidthPx, page_.HeightPx), z, colour_->checkedId() == 1);
-  painter.end();
-  if (toPdf) sh.ShowHintStrip(ui::kHintMessage, "Dane zostały zapisane w pliku: " + file.toStdString());
+  const bool ended = painter.end();
+  if (!toPdf) {
+    if (!ended)
+      sh.ShowMessageBox("Drukowanie", "Nie udało się zakończyć wydruku na:", printers_->currentText().toStdString(),
+                        false);
+    return;
+  }
+  bytes.close();
+  try {
+    if (!ended) throw files::FileError(file.string(), EIO);
+    files::AtomicWriteFile(file, std::string_view(bytes.data().constData(), static_cast<size_t>(bytes.data().size())));
+  } catch (const files::FileError& e) {
+    sh.ShowMessageBox("Błąd zapisu pliku!", "Dane nie zostały zapisane do pliku: " + file.string(),
+                      "Przyczyna: " + files::FailureReason(e.Code()) + ".", true);
+    return;
+  }
+  sh.ShowHintStrip(ui::kHintMessage, "Dane zostały zapisane w pliku: " + file.string());
 }
 
 }  // namespace shell::qt

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <string>
 
 #include "data/ControlNames.h"
 #include "data/MainCursorSet.h"
@@ -28,6 +29,7 @@
 #include "platform/qt/TwinGridView.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Errors.h"
+#include "platform/text/PolishOrder.h"
 #include "platform/ui/ShellServices.h"
 #include "shell/MainCommands.h"
 #include "shell/qt/MainWindow.h"
@@ -126,6 +128,13 @@ TextConfigWindow::TextConfigWindow(data::Program& program, TTextConfigLinks link
     if (grid_) grid_->setFocus(Qt::OtherFocusReason);
   };
   form_->Links.Close = [this] { close(); };
+  form_->Links.StepShownRow = [this](bool down) {
+    if (!model_) return;
+    tables::Cursor& c = model_->Cursor();
+    const int row = model_->CurrentRow() + (down ? 1 : -1);
+    const size_t t = model_->TableRowAt(row);
+    if (row >= 0 && t != qtgrid::CursorTableModel::npos) c.GotoRowIndex(t);
+  };
   form_->Links.PopupPicker = [this](sheets::TypeFamily family) {
     // The picker's item writes the row in its own handler; the menu says whether one was chosen.
     QMenu* menu = BuildObjectTypeMenu(family, this);
@@ -470,6 +479,22 @@ void TextConfigWindow::RebuildGrid() {
                                      [colour](const ui::GridRow&, int, const ui::CellState& s, ui::CellLook& look) {
                                        if (!s.selected) look.background = colour;
                                      });
+  if (TextTabLayout(tab).Grid == TextGrid::Dictionary) {
+    // The words in the alphabet's order; the table keeps its key order for the files.
+    model_->SetRowOrder([&shown](size_t a, size_t b) {
+      tables::Field& id = shown.FieldByName("N9");
+      std::string x, y;
+      {
+        tables::Cursor::RowRead at(shown, a);
+        x = id.AsString();
+      }
+      {
+        tables::Cursor::RowRead at(shown, b);
+        y = id.AsString();
+      }
+      return text::PolishLess(x, y);
+    });
+  }
   grid_->setObjectName(QString("DBGrid%1").arg(static_cast<int>(TextTabLayout(tab).Grid)));
   const GridLook look = LookOf(TextTabLayout(tab).Grid);
   grid_->horizontalHeader()->setStyleSheet(

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QLabel>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -35,6 +38,7 @@
 #include "printing/qt/QtPrintCanvas.h"
 #include "printing/qt/PrintWindow.h"
 #include "shell/qt/MainWindow.h"
+#include "shell/qt/QtShell.h"
 #include "statements/qt/EarthworksWindow.h"
 #include "statements/qt/ScopeControls.h"
 #include "../../support/CommandOutput.h"
@@ -387,8 +391,19 @@ TEST_F(PrintWindowTest, JobsWriteThePrintedAndTextTables) {
   RouteTablesOnly();
   const fs::path pdf = folder / (name + ".pdf");
   fs::remove(pdf);
+  quiet.ClearCalls();
+  quiet.QueueFileAnswer(pdf);
   runJob("print-window-printer.png");
   ASSERT_TRUE(fs::exists(pdf));
+  {
+    // The file is the user's to name: the save dialog proposes the project's name in the text folder.
+    const auto asked = std::find_if(quiet.Calls().begin(), quiet.Calls().end(),
+                                    [](const ui::ShellCall& c) { return c.kind == ui::ShellCall::Kind::SaveFileDialog; });
+    ASSERT_NE(asked, quiet.Calls().end());
+    EXPECT_EQ(asked->caption, "Drukowanie do pliku");
+    EXPECT_EQ(asked->line2, folder.string());
+    EXPECT_EQ(asked->line3, name + ".pdf");
+  }
   EXPECT_EQ(quiet.HintStripText(), "Dane zostały zapisane w pliku: " + pdf.string());
   const std::string printed = Command("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null");
   EXPECT_NE(printed.find("TRASA SIECI"), std::string::npos);
@@ -443,6 +458,166 @@ TEST_F(PrintWindowTest, JobsWriteThePrintedAndTextTables) {
   EXPECT_EQ(quiet.HintStripText(), "Bieżące ustawienia zapisu nie wskazują żadnej tabeli");
 }
 
+// With no printer set up, "Wykonaj" asks for the PDF file's name in the program's own save
+// dialog, answered by typing: the text folder and the project's name are proposed, the file named
+// is written and the hint strip on the main window names it. A name that exists is written over
+// only after "Tak"; "Nie" leaves the file as it was and says nothing of a saved file.
+TEST_F(PrintWindowTest, PrinterlessPrintingAsksForTheFileAndWritesOverOnlyWhenTold) {
+  if (!printing::qt::PrinterMissing()) GTEST_SKIP() << "a printer is set up: the print dialog would ask";
+  scoped.reset();  // the program's own shell: its file dialog, boxes and hint strip
+  auto* shell = dynamic_cast<shell::qt::QtShell*>(&ui::Shell());
+  ASSERT_NE(shell, nullptr);
+  const fs::path folder = Main().Form().TextFolder;
+  const std::string id = P().DP->ProjektyPom.Fields(data::field::ID).AsString();
+  const std::string name = id.empty() ? "dane" : id;
+  fs::create_directories(folder);
+  const fs::path earlier = folder / (name + ".pdf");
+  files::AtomicWriteFile(earlier, "wydruk sprzed zadania");
+
+  // What the save dialog proposed, and the name typed into it.
+  struct Asked {
+    bool seen = false;
+    QString title, folder, proposed;
+  };
+  // Acts once on the first modal window that `match` accepts (polled while the job's own modal
+  // loops run).
+  const auto onModal = [](std::function<bool(QWidget*)> match, std::function<void(QWidget*)> act) {
+    auto* timer = new QTimer();
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, match, act] {
+      QWidget* w = QApplication::activeModalWidget();
+      if (!w || !w->isVisible() || !match(w)) return;
+      timer->stop();
+      timer->deleteLater();
+      act(w);
+    });
+    timer->start();
+  };
+  const auto typeName = [&](Asked& asked, const QString& typed, const char* screenshot) {
+    onModal([](QWidget* w) { return qobject_cast<QFileDialog*>(w) != nullptr; },
+            [&asked, typed, screenshot](QWidget* w) {
+              auto* dialog = qobject_cast<QFileDialog*>(w);
+              auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+              ASSERT_NE(edit, nullptr);
+              asked.seen = true;
+              asked.title = dialog->windowTitle();
+              asked.folder = dialog->directory().absolutePath();
+              asked.proposed = edit->text();
+              if (screenshot) qttest::Screenshot(*dialog, screenshot);
+              dialog->activateWindow();
+              edit->setFocus();
+              EXPECT_TRUE(WaitUntil([&] { return edit->hasFocus(); }, 3000));
+              QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+              QTest::keyClicks(edit, typed);
+              QTest::keyClick(edit, Qt::Key_Return);
+            });
+  };
+  // The program's question box: its lines read, the button with `caption` clicked.
+  const auto answerBox = [&](qttest::SeenBox& seen, const char* caption) {
+    onModal([](QWidget* w) { return w->objectName() == "FormQst"; },
+            [&seen, caption](QWidget* w) {
+              seen.title = w->windowTitle();
+              seen.line1 = w->findChild<QLabel*>("Label1")->text();
+              seen.line2 = w->findChild<QLabel*>("Label2")->text();
+              for (QPushButton* b : w->findChildren<QPushButton*>())
+                if (b->isVisible() && b->text() == QString::fromUtf8(caption)) {
+                  QTest::mouseClick(b, Qt::LeftButton);
+                  return;
+                }
+              ADD_FAILURE() << "no button " << caption;
+            });
+  };
+  const auto print = [&] {
+    ASSERT_NO_FATAL_FAILURE(Activate(Main()));
+    OpenByKey("Ctrl+Shift+P");
+    RouteTablesOnly();
+    QPointer<PrintWindow> w = Window();
+    auto* ok = Child<QPushButton>("BBOK");
+    ASSERT_NE(ok, nullptr);
+    QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center());
+    EXPECT_TRUE(WaitUntil([&] { return w.isNull(); }, 10000)) << "the job closes the window";
+  };
+  const auto hint = [&]() -> std::string {
+    QWidget* strip = shell->HintStrip();
+    if (!strip || !strip->isVisible()) return {};
+    auto* text = strip->findChild<QLabel*>("HintText");
+    return text ? text->text().toStdString() : std::string();
+  };
+
+  // A new name, typed without its extension.
+  Asked asked;
+  typeName(asked, "trasa z drukarki", "print-pdf-file-dialog.png");
+  ASSERT_NO_FATAL_FAILURE(print());
+  ASSERT_TRUE(asked.seen) << "no save dialog";
+  EXPECT_EQ(asked.title.toStdString(), "Drukowanie do pliku");
+  EXPECT_EQ(fs::path(asked.folder.toStdString()), fs::canonical(folder));
+  EXPECT_EQ(asked.proposed.toStdString(), name + ".pdf");
+  const fs::path named = folder / "trasa z drukarki.pdf";
+  ASSERT_TRUE(fs::exists(named));
+  EXPECT_NE(Command("pdftotext '" + named.string() + "' - 2>/dev/null").find("TRASA SIECI"), std::string::npos);
+  EXPECT_TRUE(files::ReadFile(earlier) == "wydruk sprzed zadania") << "a file the user did not name stays";
+  ASSERT_TRUE(WaitUntil([&] { return !hint().empty(); }, 3000)) << "no hint strip on screen";
+  EXPECT_EQ(hint(), "Dane zostały zapisane w pliku: " + named.string());
+  EXPECT_EQ(shell->HintStrip()->window(), &Main()) << "the strip stays when the print window has gone";
+  qttest::Screenshot(Main(), "print-pdf-saved-hint.png");
+
+  // The name of the earlier file: "Nie" leaves it, "Tak" writes the pages over it.
+  shell->HideHintStrip();
+  for (const char* answer : {"&Nie", "&Tak"}) {
+    SCOPED_TRACE(answer);
+    Asked again;
+    qttest::SeenBox box;
+    typeName(again, QString::fromStdString(name), nullptr);
+    answerBox(box, answer);
+    ASSERT_NO_FATAL_FAILURE(print());
+    EXPECT_TRUE(again.seen);
+    EXPECT_EQ(box.title.toStdString(), "Uwaga !");
+    EXPECT_EQ(box.line1.toStdString(), "Plik " + earlier.string() + " istnieje.");
+    EXPECT_EQ(box.line2.toStdString(), "Kontynuować ?");
+    if (std::string(answer) == "&Nie") {
+      EXPECT_TRUE(files::ReadFile(earlier) == "wydruk sprzed zadania");
+      EXPECT_EQ(hint().rfind("Dane zostały zapisane", 0), std::string::npos) << hint();
+    } else {
+      EXPECT_NE(Command("pdftotext '" + earlier.string() + "' - 2>/dev/null").find("TRASA SIECI"), std::string::npos);
+      EXPECT_EQ(hint(), "Dane zostały zapisane w pliku: " + earlier.string());
+    }
+  }
+}
+
+// From the desktop while a statement window holds the scope, the print window still offers the
+// content: the groups and their tables, chosen with the pointer, decide what is printed.
+TEST_F(PrintWindowTest, FromTheDesktopTheContentIsOfferedWhileAStatementWindowHoldsTheScope) {
+  Main().ShowEarthworks();
+  statements::qt::EarthworksWindow* e = Main().Earthworks();
+  ASSERT_NE(e, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return e->isVisible(); }, 5000));
+  ASSERT_NO_FATAL_FAILURE(Activate(Main()));
+  PrintWindow& w = OpenByKey("Ctrl+Shift+T");
+  EXPECT_EQ(w.windowTitle().toStdString(), "Ustawienia drukowania");
+  EXPECT_FALSE(Shown("GBZakres")) << "the earthworks window shows the scope";
+  ASSERT_TRUE(Shown("PanelControl"));
+  // Every content control lies inside the window as shown.
+  for (const char* name : {"CBAll", "RGZawartosc1", "CBTrasa1", "RGZawartosc6", "CBWykaz4"}) {
+    auto* c = Child<QWidget>(name);
+    ASSERT_NE(c, nullptr);
+    const QRect at(c->mapTo(&w, QPoint(0, 0)), c->size());
+    EXPECT_TRUE(w.rect().contains(at)) << name;
+  }
+  qttest::Screenshot(w, "print-window-desktop-with-statement.png");
+  RouteTablesOnly();
+  Child<QLineEdit>("FileEdit")->setText("trasa przy wykopach");
+  const fs::path txt = Main().Form().TextFolder / "trasa przy wykopach.txt";
+  fs::remove(txt);
+  QPointer<PrintWindow> shown = &w;
+  auto* ok = Child<QPushButton>("BBOK");
+  QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center());
+  EXPECT_TRUE(WaitUntil([&] { return shown.isNull(); }, 10000));
+  ASSERT_TRUE(fs::exists(txt));
+  const std::string text = ReadCp1250(txt);
+  EXPECT_NE(text.find("TRASA SIECI"), std::string::npos) << "the route group chosen";
+  EXPECT_EQ(text.find("ROBOTY ZIEMNE"), std::string::npos);
+}
+
 // "Przerwij..." while the pages print: it is the one control that takes a click (a click on the
 // main window's buttons goes nowhere), the document is dropped, a PDF file of the same name from
 // before the job stays as it was, nothing is left beside it and there is no word of a saved file;
@@ -480,6 +655,8 @@ TEST_F(PrintWindowTest, PrzerwijDropsThePrintedDocument) {
     QTest::mouseClick(cancel, Qt::LeftButton);
   });
   quiet.ClearCalls();
+  quiet.QueueFileAnswer(pdf);
+  quiet.QueueAnswer(ui::TModalAnswer::Yes);  // written over, as the user said
   Child<QPushButton>("BBOK")->click();
   EXPECT_TRUE(sawRunning) << "Przerwij enabled and Zamknij disabled while printing";
   EXPECT_FALSE(planOpened) << "the main window took a click during the job";
@@ -495,8 +672,11 @@ TEST_F(PrintWindowTest, PrzerwijDropsThePrintedDocument) {
   EXPECT_FALSE(Enabled("BBCancel"));
   EXPECT_TRUE(Enabled("BBClose"));
   w = Window();
+  quiet.QueueFileAnswer(pdf);
+  quiet.QueueAnswer(ui::TModalAnswer::Yes);
   Child<QPushButton>("BBOK")->click();
   EXPECT_TRUE(WaitUntil([&] { return w.isNull(); }, 10000));
+  EXPECT_EQ(quiet.PendingExits(), 0u) << "asked before writing over the earlier file";
   EXPECT_NE(Command("pdftotext '" + pdf.string() + "' - 2>/dev/null").find("TRASA SIECI"), std::string::npos);
   EXPECT_EQ(entries(), before);
 }
@@ -510,12 +690,15 @@ TEST_F(PrintWindowTest, PdfNotWrittenIsToldAndNotCalledSaved) {
   const std::string id = P().DP->ProjektyPom.Fields(data::field::ID).AsString();
   const std::string pdfName = (id.empty() ? std::string("dane") : id) + ".pdf";
   fs::create_directories(folder);
-  const auto print = [&] {
+  // The file named in the save dialog (and written over when it exists, as the user confirms).
+  const auto print = [&](const fs::path& named) {
     ASSERT_NO_FATAL_FAILURE(Activate(Main()));
     OpenByKey("Ctrl+Shift+P");
     RouteTablesOnly();
     QPointer<PrintWindow> w = Window();
     quiet.ClearCalls();
+    quiet.QueueFileAnswer(named);
+    if (fs::exists(named)) quiet.QueueAnswer(ui::TModalAnswer::Yes);
     Child<QPushButton>("BBOK")->click();
     EXPECT_TRUE(WaitUntil([&] { return w.isNull(); }, 10000)) << "the job closes the window";
   };
@@ -539,7 +722,7 @@ TEST_F(PrintWindowTest, PdfNotWrittenIsToldAndNotCalledSaved) {
   uint64_t pdfWrite = 0;
   {
     files::StepProbe count;
-    print();
+    print(pdf);
     uint64_t writes = 0;
     for (const std::string& step : count.Trace())
       if (step.rfind("write ", 0) == 0 && ++writes && !pdfWrite && step.find("." + pdfName + ".") != std::string::npos)
@@ -550,7 +733,7 @@ TEST_F(PrintWindowTest, PdfNotWrittenIsToldAndNotCalledSaved) {
   {
     files::StepProbe full;
     full.FailAt(files::Step::Write, pdfWrite, ENOSPC);
-    print();
+    print(pdf);
     EXPECT_TRUE(full.Fired());
   }
   expectBox(pdf, "brak miejsca na dysku");
@@ -559,7 +742,7 @@ TEST_F(PrintWindowTest, PdfNotWrittenIsToldAndNotCalledSaved) {
   // The text folder is gone: it is named, and not made.
   const fs::path gone = folder / "usunięty";
   Main().Form().TextFolder = gone;
-  print();
+  print(gone / pdfName);
   Main().Form().TextFolder = folder;
   expectBox(gone / pdfName, "folder nie istnieje");
   EXPECT_FALSE(fs::exists(gone));

@@ -17,10 +17,15 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabBar>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -128,8 +133,18 @@ TEST_F(HelpWindowsTest, CalloutsFollowTheUserAndOutliveTheWindowTheyStandOn) {
   EXPECT_EQ(c.Target(), &Main());
   EXPECT_EQ(ShownTexts(), 6);
   EXPECT_FALSE(c.Marker(3)->isVisible()) << "an empty callout shows no marker";
-  // The text at x 990 does not fit and stands left of its marker.
-  EXPECT_EQ(c.Text(2)->geometry().right() + 1, 990);
+  // "Formularze okien podglądu" stands on the plan's button (once the tool bar has laid out its
+  // help strip), its text inside the window.
+  {
+    auto* planButton = Main().findChild<QPushButton*>("SBPlan");
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          const QPoint marker = c.Marker(2)->mapToGlobal(c.Marker(2)->rect().center());
+          return QRect(planButton->mapToGlobal(QPoint(0, 0)), planButton->size()).contains(marker);
+        },
+        1000));
+    EXPECT_TRUE(Main().rect().contains(c.Text(2)->geometry()));
+  }
   // Lines over texts over markers.
   EXPECT_GT(ChildOrder(&Main(), c.Line(0)), ChildOrder(&Main(), c.Text(6)));
   EXPECT_GT(ChildOrder(&Main(), c.Text(0)), ChildOrder(&Main(), c.Marker(6)));
@@ -265,6 +280,102 @@ TEST_F(HelpWindowsTest, TheConfigurationSheetsOpenTheirWindows) {
 // shown callout has the sheet's text and its marker on the control that text names, its text whole
 // inside the window. Sheet 4 lends the print window's panel to the main window under the tool bar;
 // another sheet takes it away with the window. The views' sheets follow the generator's button.
+// Sheets 1 to 3 describe the main window: each marker on the control its text names, each text
+// inside the window, at the size of the screen the program runs on (both sizes below).
+TEST_F(HelpWindowsTest, MainWindowSheetsPointAtTheControlsTheyName) {
+  ASSERT_TRUE(qttest::PressKey("F1"));
+  ASSERT_TRUE(Help().On());
+  const QSize screen = QGuiApplication::primaryScreen()->size();
+  const std::string at = std::to_string(screen.width()) + "x" + std::to_string(screen.height());
+  QSpinBox* spinner = Help().Spinner();
+  struct Callout {
+    int i;
+    const char* text;
+    const char* control;
+  };
+  const struct {
+    int sheet;
+    std::vector<Callout> callouts;
+  } sheets[] = {
+      {1,
+       {{0, "Pasek menu", "PanelNr"},
+        {1, "Formularze danych projektowych", "SBSiec"},
+        {2, "Formularze okien podglądu", "SBPlan"},
+        {4, "Przełącznik zakresu obliczeń", "RBProfileAll"},
+        {5, "Aktualny stan obliczeń", "STxtObliczenia"},
+        {6, "Parametry globalne projektu", "WorkModes"}}},
+      {2,
+       {{0, "Przycisk dostępu do pulpitu", "SBPulpit"},
+        {1, "Tabela projektów", "ProjectGrid"},
+        {2, "Parametry edytora", "WorkModes"},
+        {3, "Nawigator projektów", "DBNavigator1"},
+        {4, "Informacja o zawartości bieżącego projektu", "DBEditOpis1"},
+        {6, "Nawigator profili", "DBNavigator2"}}},
+      {3,
+       {{0, "Spadek sieci", "CmBoxSpadek"},
+        {1, "Projektowana rzędna sieci", "CmBoxSiec"},
+        {2, "Metoda określania zagłębień", "CmBoxZg"},
+        {3, "Kierunek projektowania sieci", "CmBoxConfig"},
+        {4, "Metoda wprowadzania trasy", "RGModel"},
+        {5, "Domyślny kierunek projektowania profilu", "RG1401"},
+        {6, "Opcje opisowe", "RG1104"}}},
+  };
+  for (const auto& sheet : sheets) {
+    SCOPED_TRACE(sheet.sheet);
+    // The number typed into the spinner, as the user types it.
+    ActivateMain();
+    spinner->setFocus();
+    QTest::keyClick(spinner, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(spinner, QString::number(sheet.sheet));
+    QTest::qWait(150);  // the second layout, once the tool bar shows the help strip
+    shell::qt::HelpCalloutSet& c = *Help().Callouts();
+    ASSERT_EQ(c.Target(), &Main());
+    for (const Callout& e : sheet.callouts) {
+      SCOPED_TRACE(e.text);
+      QWidget* control = nullptr;
+      for (QWidget* w : Main().findChildren<QWidget*>(e.control))
+        if (w->isVisible() && w->window() == &Main()) {
+          control = w;
+          break;
+        }
+      ASSERT_NE(control, nullptr) << e.control;
+      QLabel* text = c.Text(e.i);
+      ASSERT_TRUE(text->isVisible());
+      EXPECT_EQ(text->text(), QString::fromUtf8(e.text));
+      EXPECT_TRUE(Main().rect().contains(text->geometry())) << "the text is cut at the window's edge";
+      const QPoint marker = c.Marker(e.i)->mapToGlobal(c.Marker(e.i)->rect().center());
+      EXPECT_TRUE(QRect(control->mapToGlobal(QPoint(0, 0)), control->size()).contains(marker)) << e.control;
+    }
+    EXPECT_EQ(ShownTexts(), static_cast<int>(sheet.callouts.size()));
+    char name[64];
+    std::snprintf(name, sizeof name, "help-sheet-%02d-%s.png", sheet.sheet, at.c_str());
+    qttest::Screenshot(Main(), name);
+  }
+}
+
+// The same at 1280 x 1024 and 1024 x 768, each in a program of its own on a screen of that size.
+TEST_F(HelpWindowsTest, MainWindowSheetsPointAtTheirControlsOnBothScreens) {
+  if (std::getenv("WDL_HELP_SCREEN")) GTEST_SKIP() << "run by this test";
+  for (const QSize size : {QSize(1280, 1024), QSize(1024, 768)}) {
+    SCOPED_TRACE(size.width());
+    const fs::path screen = folder / ("ekran-" + std::to_string(size.width()) + ".json");
+    std::ofstream(screen) << R"({"screens": [{"name": "s1", "x": 0, "y": 0, "width": )" << size.width()
+                          << R"(, "height": )" << size.height() << R"(, "logicalDpiX": 96, "logicalDpiY": 96}]})";
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", QString::fromStdString("offscreen:configfile=" + screen.string()));
+    env.insert("WDL_HELP_SCREEN", "1");
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=HelpWindowsTest.MainWindowSheetsPointAtTheControlsTheyName"});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    const QString output = QString::fromUtf8(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+  }
+}
+
 TEST_F(HelpWindowsTest, PrintAndViewSheetsPointAtTheControlsTheyName) {
   sheetstest::FillSampleNetwork(P());
   {
@@ -364,6 +475,7 @@ TEST_F(HelpWindowsTest, PrintAndViewSheetsPointAtTheControlsTheyName) {
   EXPECT_EQ(Main().PrintSettings(), nullptr);
   EXPECT_TRUE(lent.isNull());
   EXPECT_EQ(ShownTexts(), 6);
+
 
   // The plan brought forward: sheet 20 on it.
   plan.raise();

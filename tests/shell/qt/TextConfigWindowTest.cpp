@@ -17,7 +17,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "../../view/qt/SampleNetworkRun.h"
 #include "data/ControlNames.h"
@@ -28,6 +30,7 @@
 #include "platform/qt/CursorTableModel.h"
 #include "platform/qt/TwinGridView.h"
 #include "platform/tables/Cursor.h"
+#include "platform/text/CodePage.h"
 #include "shell/FileCommands.h"
 #include "shell/MainCommands.h"
 #include "shell/ToolMenus.h"
@@ -215,6 +218,72 @@ TEST_F(TextConfigWindowQtTest, TheKeyAndTheMenuOpenItAndEveryTabShows) {
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->Logic().Tab(), shell::kWellsTab);
   again->close();
+}
+
+// The dictionary's words show in the alphabet's order, Polish first letters in their places and
+// capitals with small letters, however the table keeps them; Ctrl+Down copies a meaning into the
+// word shown below, and a word typed into the grid takes its place among the others.
+TEST_F(TextConfigWindowQtTest, DictionaryWordsShowInTheAlphabetsOrder) {
+  const std::vector<std::string> added = {"Żwir", "asfalt", "Ściek", "beton", "Łata", "zasuwa", "Abak", "ściana", "łuk"};
+  for (const std::string& word : added)
+    if (word != "łuk") AddProjectWord(word, "znaczy " + word);
+  TextConfigWindow* w = OpenByKey();
+  ASSERT_NE(w, nullptr);
+  ClickTab(0);
+  auto* grid = w->Grid();
+  ASSERT_NE(grid, nullptr);
+  // The rows as the grid paints them, top to bottom (the project's own words among them).
+  const auto shown = [&] {
+    std::vector<std::string> words;
+    QAbstractItemModel* m = grid->model();
+    for (int r = 0; r < m->rowCount(); ++r) {
+      const std::string id = m->data(m->index(r, 0)).toString().toStdString();
+      if (!id.empty()) words.push_back(id);
+    }
+    return words;
+  };
+  // The words added, in the order they show.
+  const auto ours = [&] {
+    std::vector<std::string> words;
+    for (const std::string& id : shown())
+      if (std::find(added.begin(), added.end(), id) != added.end()) words.push_back(id);
+    return words;
+  };
+  EXPECT_EQ(ours(), (std::vector<std::string>{"Abak", "asfalt", "beton", "Łata", "ściana", "Ściek", "zasuwa", "Żwir"}));
+  // No word with a Polish first letter stands before the A words.
+  ASSERT_FALSE(shown().empty());
+  EXPECT_EQ(text::PolishUpper(shown().front().substr(0, 1)), "A") << shown().front();
+  qttest::Screenshot(*w, "text-config-slownik-order.png");
+
+  // Ctrl+Down in "Znaczenie" on "Łata" writes its meaning into the word shown below it.
+  const std::vector<std::string> before = shown();
+  const auto below = std::find(before.begin(), before.end(), "Łata") + 1;
+  ASSERT_NE(below, before.end());
+  ASSERT_NO_FATAL_FAILURE(SelectCell("Łata", field::Opis1));
+  grid->setFocus();
+  QTest::keyClick(grid, Qt::Key_Down, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(P().DM->CfgTxt.Fields(field::ID).AsString(), *below);
+  EXPECT_EQ(P().DM->CfgTxt.Fields(field::Opis1).AsString(), "znaczy Łata");
+
+  // A word typed into the grid's new row goes to its place once it is posted.
+  auto* model = dynamic_cast<qtgrid::CursorTableModel*>(grid->model());
+  ASSERT_NE(model, nullptr);
+  grid->setCurrentIndex(model->index(model->rowCount() - 1, 0));
+  QApplication::processEvents();
+  grid->setFocus();
+  QTest::keyClick(grid, Qt::Key_Down);
+  QApplication::processEvents();
+  ASSERT_EQ(P().DM->CfgTxt.State(), tables::DataSetState::Insert);
+  ASSERT_TRUE(qttest::TypeIntoCell(*grid, model->index(model->rowCount() - 1, 0), QString::fromUtf8("łuk")));
+  // Up leaves the new row: it is posted.
+  grid->setFocus();
+  QTest::keyClick(grid, Qt::Key_Up);
+  QApplication::processEvents();
+  EXPECT_EQ(P().DM->CfgTxt.State(), tables::DataSetState::Browse);
+  EXPECT_EQ(ours(),
+            (std::vector<std::string>{"Abak", "asfalt", "beton", "Łata", "łuk", "ściana", "Ściek", "zasuwa", "Żwir"}));
+  w->close();
 }
 
 TEST_F(TextConfigWindowQtTest, ReplaceAnsweredNoChangesAndComputesNothing) {

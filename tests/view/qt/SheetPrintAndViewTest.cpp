@@ -13,13 +13,17 @@
 #include <QSplitter>
 #include <QTest>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "SampleNetworkRun.h"
 #include "cad/DrawingOutput.h"
 #include "data/ControlNames.h"
+#include "platform/files/FileServices.h"
+#include "platform/files/StepProbe.h"
 #include "platform/text/DecimalMark.h"
 #include "shell/FileCommands.h"
 #include "shell/qt/SheetPrintPanel.h"
@@ -165,6 +169,57 @@ TEST_F(SheetPrintAndViewTest, TheDrawingScalePrintsAHundredMillimetresAsAHundred
             0);
   const DarkRun spread = LongestDarkRow(QImage(QString::fromStdString(fitPng.string() + ".png")));
   EXPECT_NEAR(spread.Length(), 100 * t.Zoom * 1900.0 / pane->width(), 3);
+
+  // Printed again to a file that exists: written over only when the user says so; a full disk is
+  // told with its reason, never called saved, and leaves the earlier file whole.
+  const std::string earlier = files::ReadFile(fit);
+  const auto printTo = [&](ui::TModalAnswer overwrite) {
+    quiet.ClearCalls();
+    quiet.QueueFileAnswer(fit);
+    quiet.QueueAnswer(overwrite);
+    Child<QPushButton>(window, "SBPrint")->click();
+  };
+  const auto said = [&](ui::ShellCall::Kind kind) {
+    std::vector<ui::ShellCall> out;
+    for (const ui::ShellCall& c : quiet.Calls())
+      if (c.kind == kind) out.push_back(c);
+    return out;
+  };
+  ChooseRadio(window, "RGPrintSkala", 1);
+  printTo(ui::TModalAnswer::No);
+  const std::vector<ui::ShellCall> asked = said(ui::ShellCall::Kind::AskYesNo);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].line1, "Plik " + fit.string() + " istnieje.");
+  EXPECT_TRUE(files::ReadFile(fit) == earlier) << "not written over after No";
+  EXPECT_TRUE(said(ui::ShellCall::Kind::ShowHintStrip).empty());
+  uint64_t pdfWrite = 0;
+  {
+    files::StepProbe count;
+    printTo(ui::TModalAnswer::Yes);
+    uint64_t writes = 0;
+    for (const std::string& step : count.Trace())
+      if (step.rfind("write ", 0) == 0 && ++writes && !pdfWrite && step.find(".profil-strona.pdf.") != std::string::npos)
+        pdfWrite = writes;
+  }
+  ASSERT_GT(pdfWrite, 0u) << "the PDF file is written beside and renamed over";
+  const std::string replaced = files::ReadFile(fit);
+  EXPECT_FALSE(replaced == earlier) << "written over after Yes, at the other scale";
+  ASSERT_EQ(said(ui::ShellCall::Kind::ShowHintStrip).size(), 1u);
+  EXPECT_EQ(quiet.HintStripText(), "Dane zostały zapisane w pliku: " + fit.string());
+  {
+    files::StepProbe full;
+    full.FailAt(files::Step::Write, pdfWrite, ENOSPC);
+    ChooseRadio(window, "RGPrintSkala", 0);
+    printTo(ui::TModalAnswer::Yes);
+    EXPECT_TRUE(full.Fired());
+  }
+  const std::vector<ui::ShellCall> boxes = said(ui::ShellCall::Kind::MessageBox);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "Błąd zapisu pliku!");
+  EXPECT_EQ(boxes[0].line1, "Dane nie zostały zapisane do pliku: " + fit.string());
+  EXPECT_EQ(boxes[0].line2, "Przyczyna: brak miejsca na dysku.");
+  EXPECT_TRUE(said(ui::ShellCall::Kind::ShowHintStrip).empty()) << "no word of a saved file";
+  EXPECT_TRUE(files::ReadFile(fit) == replaced) << "the earlier file stays whole";
   P().SetDataModified(false);
 }
 
