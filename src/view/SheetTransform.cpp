@@ -127,7 +127,7 @@ bool TSheetTransform::ZoomAll(const TPaneSizes& panes) {
   const double fit = std::max(DrawingHeightPx / panes.ViewHeight, DrawingWidthPx / (panes.Width1 - covered));
   if (!ZoomAt(1, ToPixel(DrawingWidthPx / 2 + PanX), ToPixel(DrawingHeightPx / 2 + PanY), fit, panes)) return false;
   // Centred in the part right of the panel.
-  PanX += covered / 2.0;
+  PanX += covered / 2;
   return true;
 }
 
