@@ -119,8 +119,11 @@ std::vector<QRectF> SheetPane::PartRects(double panY) const {
 }
 
 bool SheetPane::ShowsDrawing() const {
+  // Near the pane is near enough: the pane may not have its last size yet, and a view the user left
+  // just beside the drawing is still the user's.
+  const double w = std::max(width(), 800), h = std::max(height(), 600);
   for (const QRectF& r : PartRects(t_.PanY))
-    if (r.right() >= 0 && r.left() <= width() && r.bottom() >= 0 && r.top() <= height() &&
+    if (r.right() >= -w && r.left() <= 2 * w && r.bottom() >= -h && r.top() <= 2 * h &&
         std::max(r.width(), r.height()) >= 2)
       return true;
   return false;

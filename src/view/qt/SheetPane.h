@@ -197,7 +197,7 @@ class SheetPane : public QWidget {
   TPanePointer PointerOf(int pane, QMouseEvent* e) const;
   // The drawing's parts (the plan's map and projects) in pixels of a pane with vertical offset panY.
   std::vector<QRectF> PartRects(double panY) const;
-  // Whether any part of the drawing lies in pane 1 at least a few pixels large.
+  // Whether any part of the drawing lies in or near pane 1 at least a few pixels large.
   bool ShowsDrawing() const;
 
   TFormView& sheet_;
