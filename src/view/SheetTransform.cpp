@@ -123,34 +123,47 @@ bool TSheetTransform::ZoomAt(int pane, int px, int py, double factor, const TPan
 
 bool TSheetTransform::ZoomAll(const TPaneSizes& panes) {
   if (panes.Width1 <= 0 || panes.ViewHeight <= 0) return false;
-  const double fit = std::max(DrawingHeightPx / panes.ViewHeight, DrawingWidthPx / panes.Width1);
-  return ZoomAt(1, ToPixel(DrawingWidthPx / 2 + PanX), ToPixel(DrawingHeightPx / 2 + PanY), fit, panes);
+  const int covered = panes.CoveredLeft > 0 && panes.CoveredLeft <= panes.Width1 / 2 ? panes.CoveredLeft : 0;
+  const double fit = std::max(DrawingHeightPx / panes.ViewHeight, DrawingWidthPx / (panes.Width1 - covered));
+  if (!ZoomAt(1, ToPixel(DrawingWidthPx / 2 + PanX), ToPixel(DrawingHeightPx / 2 + PanY), fit, panes)) return false;
+  // Centred in the part right of the panel.
+  PanX += covered / 2;
+  return true;
+}
+
+std::vector<std::array<double, 4>> DrawingParts(const cad::TDisplayList& list, bool plan) {
+  std::vector<std::array<double, 4>> parts;
+  for (size_t g = 0; g < list.size(); ++g) {
+    const cad::TDisplayGroup& group = list[g];
+    std::array<double, 4> box{1e300, 1e300, -1e300, -1e300};
+    auto widen = [&](const cad::EntycjeProfilu& e) {
+      const double x1 = double(e.XMin), y1 = double(e.YMin), x2 = double(e.XMax), y2 = double(e.YMax);
+      // An entry whose extents are not numbers would make the whole drawing unusable.
+      if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return;
+      box = {std::min(box[0], x1), std::min(box[1], y1), std::max(box[2], x2), std::max(box[3], y2)};
+    };
+    if (!plan) {
+      for (const auto& e : group.Entries) widen(e);
+    } else if (group.HighestEntry != 0) {
+      for (size_t i = 0; i <= group.HighestEntry && i < group.Entries.size(); ++i) {
+        const auto& e = group.Entries[i];
+        // A profile counts by its route lines: a profile without coordinates would pull the
+        // extents to the origin.
+        if (g == 0 || (e.Layers.size() >= 9 && e.Layers[8].TrCount > 0)) widen(e);
+      }
+    }
+    if (box[0] <= box[2]) parts.push_back(box);
+  }
+  return parts;
 }
 
 void DrawingBox(const cad::TDisplayList& list, bool plan, double originX, double originY, double box[4]) {
   double xmin = 1e9, ymin = 1e9, xmax = -1e9, ymax = -1e9;
-  auto widen = [&](const cad::EntycjeProfilu& e) {
-    const double x1 = double(e.XMin), y1 = double(e.YMin), x2 = double(e.XMax), y2 = double(e.YMax);
-    // An entry whose extents are not numbers would make the whole drawing unusable.
-    if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return;
-    xmin = std::min(xmin, x1);
-    ymin = std::min(ymin, y1);
-    xmax = std::max(xmax, x2);
-    ymax = std::max(ymax, y2);
-  };
-  for (size_t g = 0; g < list.size(); ++g) {
-    const cad::TDisplayGroup& group = list[g];
-    if (!plan) {
-      for (const auto& e : group.Entries) widen(e);
-      continue;
-    }
-    if (group.HighestEntry == 0) continue;
-    for (size_t i = 0; i <= group.HighestEntry && i < group.Entries.size(); ++i) {
-      const auto& e = group.Entries[i];
-      // A profile counts by its route lines: a profile without coordinates would pull the
-      // extents to the origin.
-      if (g == 0 || (e.Layers.size() >= 9 && e.Layers[8].TrCount > 0)) widen(e);
-    }
+  for (const auto& part : DrawingParts(list, plan)) {
+    xmin = std::min(xmin, part[0]);
+    ymin = std::min(ymin, part[1]);
+    xmax = std::max(xmax, part[2]);
+    ymax = std::max(ymax, part[3]);
   }
   if (xmin > xmax) {
     xmin = xmax = plan ? originX : 0;

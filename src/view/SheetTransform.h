@@ -7,7 +7,9 @@
 // Plan coordinates are geodetic (six and seven digits): every conversion subtracts the origin in
 // double before it scales, and pixels are rounded (ties to even) in double and clamped to
 // kPixelLimit before they become integers, so a huge or non-finite value never reaches a cast.
+#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "cad/DisplayList.h"
 
@@ -25,6 +27,9 @@ int ToPixel(double v);
 struct TPaneSizes {
   int Width1 = 0, Height1 = 0, Height2 = 0, ViewHeight = 0;
   bool Split = false;
+  // Pixels of pane 1's left side under a panel laid over it: the whole drawing is fitted right of
+  // them (ignored when they leave less than half the pane).
+  int CoveredLeft = 0;
 };
 
 // The current profile of the profile sheet, for pixel -> chainage and elevation.
@@ -90,10 +95,16 @@ struct TSheetTransform {
   // the drawing smaller); the drawing never grows beyond about 100 widths of pane 1. False when
   // nothing changed.
   bool ZoomAt(int pane, int px, int py, double factor, const TPaneSizes& panes);
-  // The whole drawing centred and fitted (after the extents were recomputed).
+  // The whole drawing centred and fitted (after the extents were recomputed) into the part of the
+  // panes no panel covers.
   bool ZoomAll(const TPaneSizes& panes);
 };
 
+// The parts the drawing's extents are made of, each a box {xmin, ymin, xmax, ymax} in
+// display-list units without margins: on the plan the map's group and each project group by the
+// entries that hold route lines in layer 8; on the profile each group by all its entries. Entries
+// whose extents are not numbers are left out; a group with nothing that counts gives no part.
+std::vector<std::array<double, 4>> DrawingParts(const cad::TDisplayList& list, bool plan);
 // The drawing's box over the display list in display-list units, with the minimum-size margins:
 // {xmin, ymin, xmax, ymax}. Plan: the map group's entries and the project entries that hold route
 // lines in layer 8; profile: every entry; nothing: a box around the origin.

@@ -206,6 +206,28 @@ TEST(SheetTransformTest, ZoomAboutAPointHomeEndAndTheWholeDrawing) {
   EXPECT_EQ(t.DrawingWidthPx, before.DrawingWidthPx);
 }
 
+// A panel laid over pane 1's left side: the whole drawing is fitted and centred right of it, so
+// that nothing of it lies under the panel; a panel wider than half the pane is not fitted around.
+TEST(SheetTransformTest, TheWholeDrawingStandsRightOfAPanelOverThePane) {
+  const struct {
+    int covered;
+    double left;  // where the visible part begins
+  } cases[] = {{0, 0}, {150, 150}, {400, 400}, {401, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.covered);
+    TSheetTransform t = Fitted();
+    TPaneSizes panes = kPanes;
+    panes.CoveredLeft = c.covered;
+    ASSERT_TRUE(t.ZoomAll(panes));
+    EXPECT_GE(t.PanX, c.left - 1e-9) << "the drawing's left edge";
+    EXPECT_LE(t.PanX + t.DrawingWidthPx, panes.Width1 + 1e-9);
+    EXPECT_LE(t.DrawingHeightPx, panes.ViewHeight + 1e-9);
+    EXPECT_NEAR(t.PanX + t.DrawingWidthPx / 2, (c.left + panes.Width1) / 2, 1) << "centred in the visible part";
+    // This drawing is wider than high for the part left: it fills that part's width.
+    EXPECT_NEAR(t.DrawingWidthPx, panes.Width1 - c.left, 1);
+  }
+}
+
 // In the split view the two panes show one sheet: pane 2 continues below pane 1.
 TEST(SheetTransformTest, SplitPanesStayJoinedWhenZooming) {
   TPaneSizes split = kPanes;

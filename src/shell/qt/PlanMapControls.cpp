@@ -792,7 +792,6 @@ void PlanMapControls::ChooseDxfMap() {
   const std::filesystem::path file(chosen);
   const data::TRecordDXF previous = p_.PlanMaps.DxfMapRef;
   p_.PlanMaps.DxfMapRef = {view::MapFolderKey(file.parent_path(), Folders()), file.filename().string()};
-  SetStatusTexts(file.string(), "");
   {
     const bool was = busy_;
     busy_ = true;
@@ -805,6 +804,9 @@ void PlanMapControls::ChooseDxfMap() {
   // A map that could not be read leaves the map shown before, which stays the project's.
   if (load.Result != TDxfMapLoad::Installed && !sheet_.MapLayerLists.empty()) p_.PlanMaps.DxfMapRef = previous;
   else p_.SetDataModified(true);
+  // The status line names the map the plan now has; a refused file leaves it naming the one before.
+  if (load.Result == TDxfMapLoad::Installed || (sheet_.MapLayerLists.empty() && !p_.PlanMaps.DxfMapRef.FileName.empty()))
+    SetStatusTexts(file.string(), "");
   ShowDxfReading(load);
   if (load.Result == TDxfMapLoad::Installed) pane_.ZoomAll();
 }
@@ -1057,7 +1059,10 @@ void PlanMapControls::ShowList(bool on) {
 void PlanMapControls::PlaceList() {
   if (!list_) return;
   const QRect area = pane_.geometry();
-  const QPoint at = pane_.parentWidget() ? pane_.parentWidget()->mapTo(&window_, area.topLeft()) : area.topLeft();
+  QPoint at = pane_.parentWidget() ? pane_.parentWidget()->mapTo(&window_, area.topLeft()) : area.topLeft();
+  // Beside the panel menu laid over the sheet's left side, so that none of its buttons lies under it.
+  if (auto* side = window_.findChild<QWidget*>("PanelSide"); side && !side->isHidden())
+    at.setX(std::max(at.x(), side->geometry().right() + 1));
   list_->adjustSize();
   list_->move(at);
 }

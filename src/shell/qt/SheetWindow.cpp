@@ -308,6 +308,8 @@ void SheetWindow::PlaceOverlays() {
     const QSize size = side_->sizeHint();
     side_->setGeometry(at.x(), at.y(), size.width(), std::min(size.height(), std::max(0, height() - at.y())));
     side_->raise();
+    // The whole drawing stands right of the panel, never under it.
+    pane_->SetCoveredLeft(side_->isHidden() ? 0 : side_->geometry().right() + 1 - pane_->mapTo(this, QPoint(0, 0)).x());
   }
   if (docked_ && dockArea_ && docked_->DockedIn() == dockArea_) {
     // Beside the panel menu, at the sheet's top, as large as the sheet lets it be.

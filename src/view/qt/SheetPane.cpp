@@ -35,6 +35,7 @@ TPaneSizes SheetPane::Panes() const {
   p.Height1 = height();
   p.Height2 = height();
   p.ViewHeight = height();
+  p.CoveredLeft = coveredLeft_;
   if (split_ && second_) {
     p.Split = true;
     p.Height2 = second_->height();
@@ -80,15 +81,52 @@ void SheetPane::TakeStoredView() {
 
 void SheetPane::ApplyHeldView() {
   const TPaneView v = PaneViewOf(*held_, width(), height(), t_.SheetXMin, t_.SheetXMax, t_.SheetYMin, t_.SheetYMax);
+  const TSheetTransform before = t_;
   t_.PanX = v.PanX;
   t_.PanY = v.PanY;
   t_.Pane2PanY = v.Pane2PanY;
   t_.DrawingWidthPx = v.DrawingWidthPx;
   t_.DrawingHeightPx = v.DrawingHeightPx;
   t_.ApplyZoom();
+  if (!ShowsDrawing() && !PartRects(t_.PanY).empty()) {
+    // A view kept for another drawing, window or map shows none of this one: the whole drawing,
+    // as a new drawing shows.
+    t_ = before;
+    held_.reset();
+    fitted_ = false;
+    userMoved_ = false;
+    return;
+  }
   // The user's view: kept over the drawings that follow.
   fitted_ = true;
   userMoved_ = true;
+}
+
+std::vector<QRectF> SheetPane::PartRects(double panY) const {
+  if (partsOf_ != sheet_.Generation) {
+    parts_ = DrawingParts(sheet_.DisplayList, t_.Plan);
+    partsOf_ = sheet_.Generation;
+  }
+  std::vector<QRectF> out;
+  if (!(t_.Zoom > 0)) return out;
+  for (const auto& b : parts_) {
+    const double x1 = t_.SheetToPixelX(t_.ListToSheetX(b[0])), x2 = t_.SheetToPixelX(t_.ListToSheetX(b[2]));
+    const double y1 = t_.SheetToPixelY(t_.ListToSheetY(b[3]), panY), y2 = t_.SheetToPixelY(t_.ListToSheetY(b[1]), panY);
+    if (std::isfinite(x1) && std::isfinite(x2) && std::isfinite(y1) && std::isfinite(y2))
+      out.push_back(QRectF(QPointF(std::min(x1, x2), std::min(y1, y2)), QPointF(std::max(x1, x2), std::max(y1, y2))));
+  }
+  return out;
+}
+
+bool SheetPane::ShowsDrawing() const {
+  // Near the pane is near enough: the pane may not have its last size yet, and a view the user left
+  // just beside the drawing is still the user's.
+  const double w = std::max(width(), 800), h = std::max(height(), 600);
+  for (const QRectF& r : PartRects(t_.PanY))
+    if (r.right() >= -w && r.left() <= 2 * w && r.bottom() >= -h && r.top() <= 2 * h &&
+        std::max(r.width(), r.height()) >= 2)
+      return true;
+  return false;
 }
 
 void SheetPane::ZoomAll() {
@@ -315,6 +353,15 @@ void SheetPane::Whole() {
   SyncZoomSwitch();
 }
 
+void SheetPane::SetCoveredLeft(int px) {
+  px = std::max(0, px);
+  if (px == coveredLeft_) return;
+  coveredLeft_ = px;
+  if (userMoved_) return;
+  fitted_ = false;
+  TakeSheet();
+}
+
 void SheetPane::StepZoom(int n) {
   if (t_.ZoomStep(n, Panes(), ptr_.LastMouseX, ptr_.LastMouseY)) Zoomed();
 }
@@ -501,6 +548,29 @@ void SheetPane::ShowStatus() {
 void SheetPane::DrawOverlays(QPainter& painter, int pane) const {
   const bool rect = ptr_.Rect.Shown && ptr_.Rect.Pane == pane;
   if (EditorOn() && editor_.Paint) editor_.Paint(painter, pane);
+  if (t_.Plan) {
+    // A part of the plan too small to see at this scale (a map far from the routes makes the whole
+    // drawing thousands of kilometres wide) is marked where it lies, so that the whole drawing
+    // never shows as an empty sheet.
+    painter.save();
+    painter.setPen(QPen(QColor::fromRgb(kSmallPartColour), 2));
+    painter.setBrush(Qt::NoBrush);
+    for (const QRectF& r : PartRects(pane == 2 ? t_.Pane2PanY : t_.PanY)) {
+      if (std::max(r.width(), r.height()) >= kSmallPart) continue;
+      QPointF c = r.center();
+      if (!(std::fabs(c.x()) < kPixelLimit && std::fabs(c.y()) < kPixelLimit)) continue;
+      // A part on the pane's edge (the whole drawing puts its outer parts there) is marked whole
+      // inside it.
+      const double w = pane == 2 && second_ ? second_->width() : width();
+      const double h = pane == 2 && second_ ? second_->height() : height();
+      if (c.x() > -8 && c.x() < w + 8 && c.y() > -8 && c.y() < h + 8 && w > 16 && h > 16)
+        c = QPointF(std::clamp(c.x(), 7.0, w - 8), std::clamp(c.y(), 7.0, h - 8));
+      painter.drawRect(QRectF(c.x() - 6, c.y() - 6, 12, 12));
+      painter.drawLine(QPointF(c.x() - 2, c.y()), QPointF(c.x() + 2, c.y()));
+      painter.drawLine(QPointF(c.x(), c.y() - 2), QPointF(c.x(), c.y() + 2));
+    }
+    painter.restore();
+  }
   if (!rect && !anchorShown_) return;
   painter.save();
   // Inverted dots: visible on every background and on the drawing's own colours.

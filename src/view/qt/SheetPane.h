@@ -9,12 +9,15 @@
 // when the sheet's drawing changed (its generation moved) or the view moved; the rectangle and the
 // measuring cross are drawn over the picture, never into it.
 #include <QImage>
+#include <QRectF>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
+#include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "view/DisplayPainter.h"
 #include "view/FormView.h"
@@ -65,6 +68,11 @@ struct TPaneEditorHooks {
   std::function<void(const TPanePointer&)> DoubleClick;
   std::function<void(QPainter&, int pane)> Paint;
 };
+
+// A part of the plan (its map, a project) smaller than this many pixels is marked where it lies,
+// in this colour.
+inline constexpr double kSmallPart = 6;
+inline constexpr QRgb kSmallPartColour = 0xFFFF00FF;
 
 // The pan direction of an arrow key: x to the right, y up; false for any other key.
 bool ArrowDirection(int key, int& dx, int& dy);
@@ -125,6 +133,9 @@ class SheetPane : public QWidget {
   void StepZoom(int n);
   // "Całość": the whole drawing centred and fitted, as the drawing is now.
   void Whole();
+  // Pixels of the pane's left side that a panel of the window lies over: the whole drawing is
+  // fitted right of them, and a view the user has not moved is fitted again when they change.
+  void SetCoveredLeft(int px);
   // The working print: the display list alone (no grid, marks or editor feedback) painted on a
   // page or its preview of `size` pixels at z pixels per sheet millimetre, from the sheet point
   // at pixel (0, 0) of this pane; "mono" all in black.
@@ -184,6 +195,10 @@ class SheetPane : public QWidget {
   void TakeProfile();
   bool EditorOn() const { return editor_.On && editor_.On(); }
   TPanePointer PointerOf(int pane, QMouseEvent* e) const;
+  // The drawing's parts (the plan's map and projects) in pixels of a pane with vertical offset panY.
+  std::vector<QRectF> PartRects(double panY) const;
+  // Whether any part of the drawing lies in or near pane 1 at least a few pixels large.
+  bool ShowsDrawing() const;
 
   TFormView& sheet_;
   std::function<void(TPaintSettings&)> settings_;
@@ -204,10 +219,14 @@ class SheetPane : public QWidget {
   bool anchorShown_ = false;
   bool shortcuts_ = true;
   bool split_ = false;
+  int coveredLeft_ = 0;
   SecondSheetPane* second_ = nullptr;
   std::function<void(QPainter&, const TSheetTransform&)> underlay_;
   // The view a project file gave, kept over the drawings that follow until the user moves it.
   std::optional<TStoredView> held_;
+  // The drawing's parts at the sheet's generation partsOf_.
+  mutable std::vector<std::array<double, 4>> parts_;
+  mutable uint64_t partsOf_ = ~0ull;
 };
 
 }  // namespace view::qt

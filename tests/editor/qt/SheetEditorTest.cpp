@@ -817,18 +817,21 @@ constexpr QRgb kMarkerColour = 0xff0000ff;
 
 // Where pane 1's own picture (the drawing as painted, without the marks over it) shows the sample's
 // first collector: W1 at the left end of its line, W2 where the line turns, W3 at the far end of the
-// line going up to the right. Read as the pixels of the route's colour joined to the longest
-// horizontal run of that colour.
+// line going up to the right. Read from the pixels of the route's colour: the longest horizontal run
+// of that colour, the branch rising from its right end, the line going on from there.
 struct PaintedCollector {
   bool Found = false;
   QPoint W1, W2, W3;
 };
-PaintedCollector FindPaintedCollector(const QImage& image) {
+// `w2ToW3`: W3's place from W2 in metres, x to the right and y up.
+PaintedCollector FindPaintedCollector(const QImage& image, QPointF w2ToW3) {
   PaintedCollector out;
   auto route = [&](int x, int y) {
     return image.rect().contains(x, y) && (image.pixel(x, y) | 0xff000000) == kRouteColour;
   };
-  // The longest horizontal run of the route's colour: the line W1 - W2.
+  // The longest horizontal run of the route's colour: the line W1 - W2. The arrow drawn on the line
+  // breaks the colour for a few pixels: a gap that short does not end the run.
+  constexpr int kArrowGap = 12;
   int bestRow = -1, bestLeft = 0, bestRight = -1;
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width();) {
@@ -837,7 +840,8 @@ PaintedCollector FindPaintedCollector(const QImage& image) {
         continue;
       }
       int end = x;
-      while (route(end + 1, y)) ++end;
+      for (int next = end + 1; next <= end + kArrowGap + 1 && next < image.width(); ++next)
+        if (route(next, y)) end = next;
       if (end - x > bestRight - bestLeft) {
         bestRow = y;
         bestLeft = x;
@@ -846,51 +850,35 @@ PaintedCollector FindPaintedCollector(const QImage& image) {
       x = end + 1;
     }
   if (bestRow < 0 || bestRight - bestLeft < 40) return out;
-  // The pixels joined to it: the collector with its branch and its arrows.
-  std::vector<QPoint> stack{QPoint(bestLeft, bestRow)};
-  std::vector<char> seen(size_t(image.width() * image.height()), 0);
-  QPoint left(bestLeft, bestRow);
-  while (!stack.empty()) {
-    const QPoint q = stack.back();
-    stack.pop_back();
-    if (!route(q.x(), q.y())) continue;
-    char& s = seen[size_t(q.y() * image.width() + q.x())];
-    if (s) continue;
-    s = 1;
-    if (q.x() < left.x()) left = q;
-    for (int dy = -1; dy <= 1; ++dy)
-      for (int dx = -1; dx <= 1; ++dx)
-        if (dx || dy) stack.push_back(q + QPoint(dx, dy));
-  }
-  // W2: where the branch going straight up from the line meets it (its column holds the most of
-  // the joined pixels above the line).
+  // W2: where the branch going straight up from the line meets it, at the line's right end (its
+  // column holds the most of the route's pixels above the line: texts drawn over the branch break
+  // it, so its pieces are counted whether joined or not).
   std::vector<int> column(size_t(image.width()), 0);
   for (int y = 0; y < bestRow - 2; ++y)
-    for (int x = 0; x < image.width(); ++x) column[size_t(x)] += seen[size_t(y * image.width() + x)];
+    for (int x = bestLeft; x <= std::min(image.width() - 1, bestRight + 2); ++x) column[size_t(x)] += route(x, y);
   const QPoint turn(int(std::max_element(column.begin(), column.end()) - column.begin()), bestRow);
-  // The line going up to the right from W2 (texts drawn over it break it): its direction from the
-  // joined part, then its farthest pixel along that direction.
-  QPoint far = turn;
-  for (int y = 0; y < turn.y() - 3; ++y)
-    for (int x = turn.x() + 3; x < image.width(); ++x)
-      if (seen[size_t(y * image.width() + x)] && QLineF(turn, QPoint(x, y)).length() > QLineF(turn, far).length())
-        far = QPoint(x, y);
-  if (far == turn) return out;
-  const QPointF u = QPointF(far - turn) / QLineF(turn, far).length();
-  QPoint end = far;
-  double reach = QLineF(turn, far).length();
+  // The line going up to the right from W2 (texts drawn over it break it, the nodes' label leaders
+  // join it): its farthest pixel in W3's direction.
+  const QPoint& turnPoint = turn;
+  const double length = std::hypot(w2ToW3.x(), w2ToW3.y());
+  if (!(length > 0)) return out;
+  const QPointF u = QPointF(w2ToW3.x(), -w2ToW3.y()) / length;
+  QPoint end = turnPoint;
+  double reach = 3;
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x) {
       if (!route(x, y)) continue;
-      const QPointF d = QPointF(x, y) - QPointF(turn);
+      const QPointF d = QPointF(x, y) - QPointF(turnPoint);
       const double along = d.x() * u.x() + d.y() * u.y(), across = std::fabs(d.x() * u.y() - d.y() * u.x());
       if (across <= 2.5 && along > reach) {
         reach = along;
         end = QPoint(x, y);
       }
     }
+  if (end == turnPoint) return out;
   out.Found = true;
-  out.W1 = left;
+  // W1: the left end of the line (the label leader joined to it reaches farther left).
+  out.W1 = QPoint(bestLeft, bestRow);
   out.W2 = turn;
   out.W3 = end;
   return out;
@@ -1017,7 +1005,9 @@ TEST_F(SheetEditorTest, ThePanelFitsTheWindowAndThePickFollowsThePaintedNodes) {
   // The picture as painted now (the grab paints what is due).
   const auto paintedNow = [&] {
     pane->grab();
-    return FindPaintedCollector(pane->Picture().convertToFormat(QImage::Format_RGB32));
+    const std::vector<Node> now = Nodes();
+    const QPointF w2ToW3 = now.size() == 3 ? QPointF(now[2].X - now[1].X, now[2].Y - now[1].Y) : QPointF();
+    return FindPaintedCollector(pane->Picture().convertToFormat(QImage::Format_RGB32), w2ToW3);
   };
   const PaintedCollector painted = paintedNow();
   ASSERT_TRUE(painted.Found);
