@@ -140,6 +140,13 @@ class SheetEditorTest : public qttest::SampleNetworkRun {
     const double sy = t.Plan ? t.ListToSheetY(y) : t.SheetYOfLevel(y);
     return QPoint(view::ToPixel(t.SheetToPixelX(sx)), view::ToPixel(t.SheetToPixelY(sy, t.PanY)));
   }
+  // How far a click can land from the place it aims at on a plan: the aim is rounded to a whole
+  // pixel and the pane reads the click through its own view, so within about a pixel; never
+  // tighter than half a metre.
+  static double PlanClickReach(view::qt::SheetPane& pane) {
+    const int px = std::abs(Pixel(pane, 100, 0).x() - Pixel(pane, 0, 0).x());
+    return px > 0 ? std::max(0.5, 1.1 * 100.0 / px) : 0.5;
+  }
   // The pointer moved onto `at` as the user moves it (from a pixel beside it).
   static void HoverAt(view::qt::SheetPane& pane, QPoint at) {
     Move(&pane, at - QPoint(3, 2));
@@ -313,14 +320,15 @@ TEST_F(SheetEditorTest, APlanClickAndEnterAddsARouteNodeWhichUndoTakesBack) {
   const std::vector<Node> before = Nodes();
   ASSERT_EQ(before.size(), 3u);
   const QPoint at = Pixel(*pane, 45, 15);
+  const double reach = PlanClickReach(*pane);
   HoverAt(*pane, at);
   EXPECT_EQ(Child<QLabel>(*pane, "LabelInfo")->text().toStdString(), "Dostawienie nowego punktu na końcu trasy");
   Press(pane, at, Qt::LeftButton);
   Release(pane, at, Qt::LeftButton);
   auto* ok = Child<QPushButton>(*pane, "BBOK1");
   EXPECT_TRUE(ok->isEnabled());
-  EXPECT_NEAR(std::stod(Cell(*pane, "SGrid1", 1)), 45, 0.5) << "the grid shows the clicked X";
-  EXPECT_NEAR(std::stod(Cell(*pane, "SGrid1", 2)), 15, 0.5);
+  EXPECT_NEAR(std::stod(Cell(*pane, "SGrid1", 1)), 45, reach) << "the grid shows the clicked X";
+  EXPECT_NEAR(std::stod(Cell(*pane, "SGrid1", 2)), 15, reach);
   // Released early: nothing is written until the user confirms.
   QTest::qWait(1200);
   EXPECT_EQ(Nodes().size(), before.size());
@@ -331,8 +339,8 @@ TEST_F(SheetEditorTest, APlanClickAndEnterAddsARouteNodeWhichUndoTakesBack) {
   QTest::keyClick(entry, Qt::Key_Return);
   std::vector<Node> after = Nodes();
   ASSERT_EQ(after.size(), before.size() + 1) << "Enter added the node";
-  EXPECT_NEAR(after.back().X, 45, 0.5);
-  EXPECT_NEAR(after.back().Y, 15, 0.5);
+  EXPECT_NEAR(after.back().X, 45, reach);
+  EXPECT_NEAR(after.back().Y, 15, reach);
   EXPECT_GT(after.back().Mb, before.back().Mb + 10) << "the chainage was computed";
   EXPECT_TRUE(P().File.DataModified);
   // Enter again, with nothing placed since: no second node (none at 0, 0).
