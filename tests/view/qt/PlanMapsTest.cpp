@@ -428,20 +428,7 @@ TEST_F(PlanMapsTest, AMapAsEzdxfWritesItByDefaultIsReadAndPainted) {
     SCOPED_TRACE(size.name);
     pane->window()->resize(size.width, size.height - 60);
     // The pane settles at its size and view.
-    QSize last;
-    std::array<double, 3> view{};
-    int still = 0;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-          QTest::qWait(20);
-          const view::TSheetTransform& t = pane->Transform();
-          const std::array<double, 3> now{t.Zoom, t.PanX, t.PanY};
-          still = pane->size() == last && now == view ? still + 1 : 0;
-          last = pane->size();
-          view = now;
-          return still >= 5;
-        },
-        3000));
+    ASSERT_TRUE(qttest::WaitForPaneToSettle(*pane));
     const int greyBefore = Inked(kGrey);
     // 400 entities in 20 columns from 60 px inside the pane's lower left corner to as far inside
     // its right edge.

@@ -61,22 +61,7 @@ class PlanWholeViewTest : public qttest::SampleNetworkRun {
     pane->window()->resize(screen.width(), screen.height() - 60);
     Settle();
   }
-  void Settle() {
-    QSize last;
-    std::array<double, 3> view{};
-    int still = 0;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-          QTest::qWait(20);
-          const view::TSheetTransform& t = pane->Transform();
-          const std::array<double, 3> now{t.Zoom, t.PanX, t.PanY};
-          still = pane->size() == last && now == view ? still + 1 : 0;
-          last = pane->size();
-          view = now;
-          return still >= 5;
-        },
-        3000));
-  }
+  void Settle() { ASSERT_TRUE(qttest::WaitForPaneToSettle(*pane)); }
   // A click where a control is painted: the pointer goes to the widget the window shows there.
   void ClickWhereShown(QWidget* control) {
     ASSERT_NE(control, nullptr);

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -24,6 +25,25 @@
 #include "view/qt/SheetPane.h"
 
 namespace qttest {
+
+// Until the pane keeps its size and its view for five turns of the event loop: its layout landed
+// and its picture is painted. False when it never settles within `timeoutMs`.
+inline bool WaitForPaneToSettle(view::qt::SheetPane& pane, int timeoutMs = 3000) {
+  QSize last;
+  std::array<double, 3> view{};
+  int still = 0;
+  return WaitUntil(
+      [&] {
+        QTest::qWait(20);
+        const view::TSheetTransform& t = pane.Transform();
+        const std::array<double, 3> now{t.Zoom, t.PanX, t.PanY};
+        still = pane.size() == last && now == view ? still + 1 : 0;
+        last = pane.size();
+        view = now;
+        return still >= 5;
+      },
+      timeoutMs);
+}
 
 class SampleNetworkRun : public ::testing::Test {
  protected:

@@ -84,22 +84,7 @@ class SheetToolsWindowTest : public qttest::SampleNetworkRun {
   }
   // The pane settles at its size and view (a drawing taken after an event fits it again), and its
   // picture is painted.
-  static void Settle(view::qt::SheetPane& pane) {
-    QSize last;
-    std::array<double, 3> view{};
-    int still = 0;
-    WaitUntil(
-        [&] {
-          QTest::qWait(20);
-          const view::TSheetTransform& t = pane.Transform();
-          const std::array<double, 3> now{t.Zoom, t.PanX, t.PanY};
-          still = pane.size() == last && now == view ? still + 1 : 0;
-          last = pane.size();
-          view = now;
-          return still >= 5;
-        },
-        3000);
-  }
+  static void Settle(view::qt::SheetPane& pane) { qttest::WaitForPaneToSettle(pane); }
   template <class T>
   T* Find(const char* name) {
     return window->findChild<T*>(name);
