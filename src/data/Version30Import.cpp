@@ -17,7 +17,7 @@
 #include "data/DrawingConfig.h"
 #include "data/NewProject.h"
 #include "data/Program.h"
-#include "data/ProjectFile.h"
+#include "data/ProjectFileFormat.h"
 #include "data/RowFields.h"
 #include "platform/files/FileServices.h"
 #include "platform/tables/Cursor.h"
