@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cmath>
+#include <utility>
 
 #include "compute/NamedFields.h"
 #include "compute/RouteLevels.h"
@@ -114,302 +115,323 @@ double ParseLevelValue(std::string_view entry, double reference, bool relativeOn
   return v;
 }
 
-WellConstruction ComputeWellConstruction(const WellNodeInput& in) {
-  WellConstruction out;
-  out.RC1 = in.RC1;
-  out.RC2 = in.RC2;
-  out.SK = in.SK;
+namespace {
 
-  // 1. Inputs.
-  const int32_t key = in.PZ;
-  const std::string& system = in.Stat;
-  const std::string& type = in.Typ;
-  const std::string& kind = in.Rodz;
-  const double T = in.T;
-  double D = in.D;
-  const double slopeOut = in.SlopeOut, L = in.L, dn = in.Size, slopeIn = in.SlopeIn;
-  const std::string letter0 = text::PolishUpper(FirstChar(in.Dn));
-  const double Din = in.D0 ? *in.D0 : D;
-  const double Lin = in.RW0 ? *in.RW0 : L;
-
-  const TWellCatalogueValues& wc = in.Well;
-  std::array<std::string, 11> e;  // e[1]..e[10]
-  const std::array<const std::string*, 11> defaults = {nullptr, &wc.RC1, &wc.RC2, &wc.RC3, &wc.RC4, nullptr,
-                                                       &wc.Typ, nullptr, &wc.Rodz, &wc.Dn,  &wc.Dw};
-  for (int i = 1; i <= 10; ++i) {
-    e[i] = in.SK[static_cast<size_t>(i - 1)];
-    if (e[i].empty() && defaults[i]) e[i] = *defaults[i];
-  }
-  for (int i : {5, 7})
-    if (StartsWith(e[i], "!")) e[i] = AfterFirst(e[i], 9);
-
-  // 2. The first node of a profile that is no connected branch takes the incoming diameter.
-  if (key == 0 && D == 0 && !in.ConnectedBranch) D = Din;
-
-  // 3. The deeper pipe is the reference.
-  const double offset = in.LevelAxisFraction;
-  double refLevel = L, refD = D;
-  if (!(Lin - offset * Din >= L - offset * D)) {
-    refLevel = Lin;
-    refD = Din;
-  }
-  double invertRef = refLevel - offset * refD;
-  const double axisRef = refLevel + (0.5 - offset) * refD;
-
-  // 4. Wall inverts and crown.
-  double outWall, inWall;
-  if (letter0 == "B") {  // rectangular chamber
-    outWall = L;
-    inWall = Lin;
-  } else {
-    outWall = key == 0 ? L : L - dn * slopeOut * 0.5;
-    inWall = Lin + dn * slopeIn * 0.5;
-  }
-  outWall -= offset * D;
-  inWall -= offset * Din;
-  const double crown = std::max(outWall + D, inWall + Din) + (type == "WPUST" ? 0.0 : 0.2);
-
-  // 5. Level texts.
-  std::string topMark, bottomMark;
-  const std::string topText = LevelText(in.RC1, in.Fitting.RC1, topMark);
-  const std::string bottomText = text::PolishUpper(LevelText(in.RC2, in.Fitting.RC2, bottomMark));
-  const bool relOnlyAt = in.RelativeLevelsOnlyWithAt;
-
-  // 6. Top level.
-  double top;
-  if (!topText.empty()) {
-    top = ParseLevelValue(topText, T, relOnlyAt);
-  } else if (type == "ZNACZNIK") {
-    top = T + 0.5;
-  } else if (type == "HYDRANT" && (kind == "NADZIEMNY" || kind == "BEZ ZASUWY")) {
-    top = T + 1.0;
-  } else if (type == "KOLUMNA" || (type == "BUDYNEK" && kind == "SCIANA") ||
-             (type == "RYNNA" && kind != "PRZY BUD.")) {
-    top = T + 2.0;
-  } else if (type == "WYLOT" || type == "WLOT") {
-    top = T + 0.2;
-  } else {
-    top = T;
-  }
-  if (IsOneOf(system, {"Kamionka", "Typowy", "Pref.", "BS", "BEWA", "???"}) && topText.empty() &&
-      crown + 0.25 > top) {
-    top = crown + 0.25;
-    out.RC1 = ReplacedByMark(topMark);
+// One node's construction, computed in the order of its steps; each step reads what the earlier
+// ones left in the members.
+class WellRun {
+ public:
+  explicit WellRun(const WellNodeInput& in) : in_(in), wc(in.Well) {
+    out_.RC1 = in.RC1;
+    out_.RC2 = in.RC2;
+    out_.SK = in.SK;
   }
 
-  // 7. Bottom level.
-  const std::string& wellMat = wc.Mat;
-  const bool nearBuilding = type == "BUDYNEK" || ((type == "RYNNA" || type == "SKRZYNKA") && kind == "PRZY BUD.");
-  double bottom;
-  if (bottomText.empty() || type == "ARMATURA") {
-    if (!wellMat.empty()) {
-      const double depth = ValueOf(wellMat);
-      invertRef = T - depth;
-      bottom = T - depth;
-    } else if (type == "KOMORA" && kind == "C.O.") {
-      bottom = top - 0.3 - 0.3 - 0.06 - 0.26 - 2.0;
-    } else if (type == "OSADNIK") {
-      bottom = invertRef - 2.0;
-    } else if (type == "WPUST" && (kind == "KORYTO" || kind == "ACO")) {
-      bottom = top - 1.5 * D;
-    } else if (type == "WPUST") {
-      bottom = invertRef - 0.8;
-    } else if (IsOneOf(system, {"Kamionka", "Typowy", "Pref.", "BS", "BEWA", "PVC", "WAVIN"}) ||
-               type == "PODPORA") {
-      bottom = invertRef;
-    } else if (type == "ZNACZNIK") {
-      bottom = T - 0.3;
-    } else if (type == "KOLUMNA") {
-      bottom = T + 0.5;
-    } else if (type == "ROW") {
-      bottom = invertRef;
-    } else if (type == "WYLOT" || type == "WLOT") {
-      bottom = Lin - invertRef <= 0.001 ? invertRef - 0.15 : invertRef;
-    } else if (nearBuilding) {
-      bottom = std::min(top, T) - 1.0;
-    } else {
-      bottom = in.Axis ? axisRef : invertRef;
-    }
-  } else if (bottomText == "DNO") {
-    bottom = invertRef;
-  } else if (bottomText == "OŚ") {
-    bottom = axisRef;
-  } else if (bottomText == "STROP") {
-    bottom = invertRef + refD;
-  } else {
-    std::string t = bottomText;
-    if (StartsWith(t, "#") || StartsWith(t, "~") || StartsWith(t, "^")) t.erase(0, 1);
-    double reference = refLevel;
-    if (!system.empty() || type == "PODPORA") reference = invertRef;
-    else if (type == "ZNACZNIK" || type == "KOLUMNA" || nearBuilding ||
-             (type == "WPUST" && (kind == "KORYTO" || kind == "ACO")))
-      reference = T;
-    bottom = ParseLevelValue(t, reference, relOnlyAt);
+  WellConstruction Run() {
+    ReadEntries();
+    ChooseReferencePipe();
+    WallLevels();
+    TopLevel();
+    BottomLevel();
+    FloorLevel();
+    // Nothing more without a construction system.
+    if (in_.Stat.empty()) return Finish(0.0);
+    ClassDefaults();
+    ApplyEntries();
+    EstimateLowerRings();
+    FitBottomToStack();
+    if (!fitted_) DistributeRest();
+    CompleteCounts();
+    Corrections();
+    DerivedValues();
+    Texts();
+    // The base is stored relative to the bottom level, except in the precast systems.
+    return Finish(precast_ ? S(27) : floor_ + S(27) - bottom_);
   }
 
-  // 8. Floor level.
-  double floor;
-  if (type == "WYLOT" || type == "WLOT" || type == "ROW") floor = bottom - 0.4;
-  else if (bottom >= invertRef && wellMat.empty()) floor = std::min(outWall, inWall) - 0.1;
-  else floor = bottom - 0.1;
-
-  // 9. Nothing more without a construction system.
-  std::array<float, 30> v{};  // SK11..SK40, single precision while computed
-  auto S = [&](int n) -> double { return v[static_cast<size_t>(n - 11)]; };
-  auto Set = [&](int n, double x) { v[static_cast<size_t>(n - 11)] = static_cast<float>(x); };
-  auto W = [&](int n) -> std::string& { return out.W[static_cast<size_t>(n - 1)]; };
-  auto Sm = [&](int n) -> std::string& { return out.Sm[static_cast<size_t>(n - 1)]; };
-  auto Take = [&](int n, const TPrecastElement& el) {
+ private:
+  // SK11..SK40, single precision while computed.
+  double S(int n) const { return v_[static_cast<size_t>(n - 11)]; }
+  void Set(int n, double x) { v_[static_cast<size_t>(n - 11)] = static_cast<float>(x); }
+  std::string& W(int n) { return out_.W[static_cast<size_t>(n - 1)]; }
+  std::string& Sm(int n) { return out_.Sm[static_cast<size_t>(n - 1)]; }
+  void Take(int n, const TPrecastElement& el) {
     Sm(n) = std::string(el.Code);
     W(n) = std::string(el.Label);
-  };
+  }
 
-  auto finish = [&](double storedSk27) {
-    out.Top = top;
-    out.Bottom = bottom;
-    out.Floor = floor;
-    for (int n = 11; n <= 40; ++n) out.Values[static_cast<size_t>(n - 11)] = S(n);
-    out.Values[27 - 11] = storedSk27;
-    // Rejected construction entries leave the row, so the next recalculation starts afresh.
-    for (int n : {2, 4, 6})
-      if (e[n].empty()) out.SK[static_cast<size_t>(n - 1)].clear();
-    return out;
-  };
-  if (system.empty()) return finish(0.0);
-
-  // 10. Class and defaults.
-  const int wc_ = WellClassOf(kind, type);
-  const bool precastClass = wc_ >= 1 && wc_ <= 3;
-  const bool chamberCO = type == "KOMORA" && kind == "C.O.";
-  const double openHeight = crown - floor;
-  if (precastClass) {
-    const TPrecastElement& slab = Slot(PrecastTable::CoverSlabs, wc_, 1);
-    const TPrecastElement& ring = Slot(PrecastTable::ShaftRings, wc_, DefaultShaftSlot(wc_));
-    const TPrecastElement& base = Slot(PrecastTable::Bases, wc_, BaseSlot(wc_, kind));
-    Set(11, 0.15);
-    Set(12, slab.HeightM());
-    Take(2, slab);
-    Set(16, ring.HeightM());
-    Take(6, ring);
-    Set(18, 0.15);
-    Set(25, 0.26);
-    Set(27, base.HeightM());
-    Take(8, base);
-    Set(31, 0.6);
-    Set(32, slab.OuterDiameterM());
-    Set(36, ring.OuterDiameterM());
-    Set(37, base.OuterDiameterM());
-  } else if (wc_ >= 4) {
-    const bool inlet = wc_ == 8;
-    Set(11, inlet ? 0.1 : 0.15);
-    Set(12, wc_ == 4 ? 0.12 : inlet ? 0.1 : 0.15);
-    if (chamberCO) {
-      Set(14, 0.3);
-      Set(15, 1);
+  // The construction entries e[1]..e[10], each the catalogue's default when not entered.
+  void ReadEntries() {
+    const std::array<const std::string*, 11> defaults = {nullptr, &wc.RC1, &wc.RC2, &wc.RC3, &wc.RC4, nullptr,
+                                                         &wc.Typ, nullptr, &wc.Rodz, &wc.Dn,  &wc.Dw};
+    for (int i = 1; i <= 10; ++i) {
+      e_[i] = in_.SK[static_cast<size_t>(i - 1)];
+      if (e_[i].empty() && defaults[i]) e_[i] = *defaults[i];
     }
-    double ring = 0.6;
-    if (wc_ == 4) ring = kind.empty() ? 0.6 : 0.5;
-    else if (wc_ == 6) ring = 0.5;
-    if (chamberCO) ring = 0;
-    Set(16, ring);
-    double foundation = 0.25;
-    if (wc_ == 4) foundation = 0.2;
-    else if (inlet) foundation = 0.1;
-    if (chamberCO) foundation = 0;
-    Set(18, foundation);
-    Set(19, inlet || chamberCO ? 0.0 : 0.1);
-    if (chamberCO) Set(20, 0.2);
-    Set(25, 0.26);
-    Set(27, chamberCO ? 2.0 : openHeight);
-    Set(31, 0.6);
-    Set(36, 1.2 * dn);
-    Set(37, 1.32 * dn);
-    Set(38, 1.44 * dn);
-    Set(39, 1.44 * dn);
-  }
-  // The prefabricated base height in millimetres.
-  float ac = 0;
-  if (precastClass) {
-    ac = static_cast<float>(S(27) * 1000);
-  } else if (!in.Mat.empty()) {
-    const double m = ValueOf(in.Mat);
-    ac = static_cast<float>(m <= 10 ? m * 1000 : m);
+    for (int i : {5, 7})
+      if (StartsWith(e_[i], "!")) e_[i] = AfterFirst(e_[i], 9);
   }
 
-  // 11. Entries.
-  if (!e[1].empty()) Set(11, MmRule(ValueOf(e[1])));
-  if (!e[2].empty()) {
-    if (!StartsWith(e[2], "/")) Set(12, ValueOf(e[2]));
-    Set(12, MmRule(S(12)));
-    if (precastClass) {
-      const PrecastTable table = S(12) > 0.25 ? PrecastTable::Cones : PrecastTable::CoverSlabs;
-      if (const TPrecastElement* el = FindPrecastElement(table, wc_, v[12 - 11])) {
-        Take(2, *el);
+  // The deeper of the outgoing and incoming pipes is the reference. The first node of a profile
+  // that is no connected branch takes the incoming diameter.
+  void ChooseReferencePipe() {
+    D_ = in_.D;
+    Din_ = in_.D0 ? *in_.D0 : D_;
+    Lin_ = in_.RW0 ? *in_.RW0 : in_.L;
+    if (in_.PZ == 0 && D_ == 0 && !in_.ConnectedBranch) D_ = Din_;
+    const double offset = in_.LevelAxisFraction;
+    refLevel_ = in_.L;
+    refD_ = D_;
+    if (!(Lin_ - offset * Din_ >= in_.L - offset * D_)) {
+      refLevel_ = Lin_;
+      refD_ = Din_;
+    }
+    invertRef_ = refLevel_ - offset * refD_;
+    axisRef_ = refLevel_ + (0.5 - offset) * refD_;
+  }
+
+  // Wall inverts and crown.
+  void WallLevels() {
+    const double L = in_.L, dn = in_.Size;
+    if (text::PolishUpper(FirstChar(in_.Dn)) == "B") {  // rectangular chamber
+      outWall_ = L;
+      inWall_ = Lin_;
+    } else {
+      outWall_ = in_.PZ == 0 ? L : L - dn * in_.SlopeOut * 0.5;
+      inWall_ = Lin_ + dn * in_.SlopeIn * 0.5;
+    }
+    outWall_ -= in_.LevelAxisFraction * D_;
+    inWall_ -= in_.LevelAxisFraction * Din_;
+    crown_ = std::max(outWall_ + D_, inWall_ + Din_) + (in_.Typ == "WPUST" ? 0.0 : 0.2);
+  }
+
+  void TopLevel() {
+    const std::string& type = in_.Typ;
+    const std::string& kind = in_.Rodz;
+    const double T = in_.T;
+    const std::string topText = LevelText(in_.RC1, in_.Fitting.RC1, topMark_);
+    if (!topText.empty()) {
+      top_ = ParseLevelValue(topText, T, in_.RelativeLevelsOnlyWithAt);
+    } else if (type == "ZNACZNIK") {
+      top_ = T + 0.5;
+    } else if (type == "HYDRANT" && (kind == "NADZIEMNY" || kind == "BEZ ZASUWY")) {
+      top_ = T + 1.0;
+    } else if (type == "KOLUMNA" || (type == "BUDYNEK" && kind == "SCIANA") ||
+               (type == "RYNNA" && kind != "PRZY BUD.")) {
+      top_ = T + 2.0;
+    } else if (type == "WYLOT" || type == "WLOT") {
+      top_ = T + 0.2;
+    } else {
+      top_ = T;
+    }
+    if (IsOneOf(in_.Stat, {"Kamionka", "Typowy", "Pref.", "BS", "BEWA", "???"}) && topText.empty() &&
+        crown_ + 0.25 > top_) {
+      top_ = crown_ + 0.25;
+      out_.RC1 = ReplacedByMark(topMark_);
+    }
+  }
+
+  void BottomLevel() {
+    const std::string& system = in_.Stat;
+    const std::string& type = in_.Typ;
+    const std::string& kind = in_.Rodz;
+    const double T = in_.T;
+    const std::string bottomText = text::PolishUpper(LevelText(in_.RC2, in_.Fitting.RC2, bottomMark_));
+    const bool nearBuilding =
+        type == "BUDYNEK" || ((type == "RYNNA" || type == "SKRZYNKA") && kind == "PRZY BUD.");
+    if (bottomText.empty() || type == "ARMATURA") {
+      if (!wc.Mat.empty()) {
+        const double depth = ValueOf(wc.Mat);
+        invertRef_ = T - depth;
+        bottom_ = T - depth;
+      } else if (type == "KOMORA" && kind == "C.O.") {
+        bottom_ = top_ - 0.3 - 0.3 - 0.06 - 0.26 - 2.0;
+      } else if (type == "OSADNIK") {
+        bottom_ = invertRef_ - 2.0;
+      } else if (type == "WPUST" && (kind == "KORYTO" || kind == "ACO")) {
+        bottom_ = top_ - 1.5 * D_;
+      } else if (type == "WPUST") {
+        bottom_ = invertRef_ - 0.8;
+      } else if (IsOneOf(system, {"Kamionka", "Typowy", "Pref.", "BS", "BEWA", "PVC", "WAVIN"}) ||
+                 type == "PODPORA") {
+        bottom_ = invertRef_;
+      } else if (type == "ZNACZNIK") {
+        bottom_ = T - 0.3;
+      } else if (type == "KOLUMNA") {
+        bottom_ = T + 0.5;
+      } else if (type == "ROW") {
+        bottom_ = invertRef_;
+      } else if (type == "WYLOT" || type == "WLOT") {
+        bottom_ = Lin_ - invertRef_ <= 0.001 ? invertRef_ - 0.15 : invertRef_;
+      } else if (nearBuilding) {
+        bottom_ = std::min(top_, T) - 1.0;
       } else {
-        const TPrecastElement& slab = Slot(PrecastTable::CoverSlabs, wc_, 1);
-        Set(12, slab.HeightM());
-        Take(2, slab);
-        e[2].clear();
+        bottom_ = in_.Axis ? axisRef_ : invertRef_;
       }
-    } else if (const size_t slash = e[2].find('/'); slash != std::string::npos) {
-      // The slab between chimney and lower rings; a length, so millimetres above 10 as everywhere.
-      const double slabHeight = MmRule(ValueOf(text::Utf8Truncate(std::string_view(e[2]).substr(slash + 1), 10)));
-      Set(25, slabHeight == 0 ? 0.26 : slabHeight);
+    } else if (bottomText == "DNO") {
+      bottom_ = invertRef_;
+    } else if (bottomText == "OŚ") {
+      bottom_ = axisRef_;
+    } else if (bottomText == "STROP") {
+      bottom_ = invertRef_ + refD_;
+    } else {
+      std::string t = bottomText;
+      if (StartsWith(t, "#") || StartsWith(t, "~") || StartsWith(t, "^")) t.erase(0, 1);
+      double reference = refLevel_;
+      if (!system.empty() || type == "PODPORA") reference = invertRef_;
+      else if (type == "ZNACZNIK" || type == "KOLUMNA" || nearBuilding ||
+               (type == "WPUST" && (kind == "KORYTO" || kind == "ACO")))
+        reference = T;
+      bottom_ = ParseLevelValue(t, reference, in_.RelativeLevelsOnlyWithAt);
     }
   }
-  if (!e[3].empty()) {
-    Set(13, MmRule(ValueOf(e[3])));
-    if (S(13) > 0) Set(23, 0.05);
+
+  void FloorLevel() {
+    const std::string& type = in_.Typ;
+    if (type == "WYLOT" || type == "WLOT" || type == "ROW") floor_ = bottom_ - 0.4;
+    else if (bottom_ >= invertRef_ && wc.Mat.empty()) floor_ = std::min(outWall_, inWall_) - 0.1;
+    else floor_ = bottom_ - 0.1;
   }
-  if (!e[4].empty()) {
-    Set(14, MmRule(ValueOf(e[4])));
-    Set(34, 1.2);
-    if (precastClass) {
-      if (const TPrecastElement* el = FindPrecastElement(PrecastTable::UpperRings, wc_, v[14 - 11])) {
-        Take(4, *el);
-      } else {
-        Set(14, 0);
-        e[4].clear();
+
+  // The well class and its default elements; the prefabricated base height in millimetres.
+  void ClassDefaults() {
+    const std::string& type = in_.Typ;
+    const std::string& kind = in_.Rodz;
+    const double dn = in_.Size;
+    class_ = WellClassOf(kind, type);
+    precastClass_ = class_ >= 1 && class_ <= 3;
+    chamberCO_ = type == "KOMORA" && kind == "C.O.";
+    if (precastClass_) {
+      const TPrecastElement& slab = Slot(PrecastTable::CoverSlabs, class_, 1);
+      const TPrecastElement& ring = Slot(PrecastTable::ShaftRings, class_, DefaultShaftSlot(class_));
+      const TPrecastElement& base = Slot(PrecastTable::Bases, class_, BaseSlot(class_, kind));
+      Set(11, 0.15);
+      Set(12, slab.HeightM());
+      Take(2, slab);
+      Set(16, ring.HeightM());
+      Take(6, ring);
+      Set(18, 0.15);
+      Set(25, 0.26);
+      Set(27, base.HeightM());
+      Take(8, base);
+      Set(31, 0.6);
+      Set(32, slab.OuterDiameterM());
+      Set(36, ring.OuterDiameterM());
+      Set(37, base.OuterDiameterM());
+    } else if (class_ >= 4) {
+      const bool inlet = class_ == 8;
+      Set(11, inlet ? 0.1 : 0.15);
+      Set(12, class_ == 4 ? 0.12 : inlet ? 0.1 : 0.15);
+      if (chamberCO_) {
+        Set(14, 0.3);
+        Set(15, 1);
       }
+      double ring = 0.6;
+      if (class_ == 4) ring = kind.empty() ? 0.6 : 0.5;
+      else if (class_ == 6) ring = 0.5;
+      if (chamberCO_) ring = 0;
+      Set(16, ring);
+      double foundation = 0.25;
+      if (class_ == 4) foundation = 0.2;
+      else if (inlet) foundation = 0.1;
+      if (chamberCO_) foundation = 0;
+      Set(18, foundation);
+      Set(19, inlet || chamberCO_ ? 0.0 : 0.1);
+      if (chamberCO_) Set(20, 0.2);
+      Set(25, 0.26);
+      Set(27, chamberCO_ ? 2.0 : crown_ - floor_);
+      Set(31, 0.6);
+      Set(36, 1.2 * dn);
+      Set(37, 1.32 * dn);
+      Set(38, 1.44 * dn);
+      Set(39, 1.44 * dn);
+    }
+    if (precastClass_) {
+      ac_ = static_cast<float>(S(27) * 1000);
+    } else if (!in_.Mat.empty()) {
+      const double m = ValueOf(in_.Mat);
+      ac_ = static_cast<float>(m <= 10 ? m * 1000 : m);
     }
   }
-  if (!e[5].empty()) Set(15, ValueOf(e[5]));
-  if (chamberCO) {
-    // A heating chamber's lower rings are fixed: its ring entries count as not given.
-    e[6].clear();
-    e[7].clear();
-  } else {
-    if (!e[6].empty()) {
-      Set(16, MmRule(ValueOf(e[6])));
-      if (precastClass) {
-        if (const TPrecastElement* el = FindPrecastElement(PrecastTable::ShaftRings, wc_, v[16 - 11])) {
-          Take(6, *el);
+
+  // The entered elements over the defaults; a precast element the catalogue lacks is refused.
+  void ApplyEntries() {
+    if (!e_[1].empty()) Set(11, MmRule(ValueOf(e_[1])));
+    if (!e_[2].empty()) {
+      if (!StartsWith(e_[2], "/")) Set(12, ValueOf(e_[2]));
+      Set(12, MmRule(S(12)));
+      if (precastClass_) {
+        const PrecastTable table = S(12) > 0.25 ? PrecastTable::Cones : PrecastTable::CoverSlabs;
+        if (const TPrecastElement* el = FindPrecastElement(table, class_, v_[12 - 11])) {
+          Take(2, *el);
         } else {
-          // Back to the class's default ring: height, code and label stay one element.
-          const TPrecastElement& ring = Slot(PrecastTable::ShaftRings, wc_, DefaultShaftSlot(wc_));
-          Set(16, ring.HeightM());
-          Take(6, ring);
-          e[6].clear();
+          const TPrecastElement& slab = Slot(PrecastTable::CoverSlabs, class_, 1);
+          Set(12, slab.HeightM());
+          Take(2, slab);
+          e_[2].clear();
+        }
+      } else if (const size_t slash = e_[2].find('/'); slash != std::string::npos) {
+        // The slab between chimney and lower rings; a length, so millimetres above 10 as everywhere.
+        const double slabHeight =
+            MmRule(ValueOf(text::Utf8Truncate(std::string_view(e_[2]).substr(slash + 1), 10)));
+        Set(25, slabHeight == 0 ? 0.26 : slabHeight);
+      }
+    }
+    if (!e_[3].empty()) {
+      Set(13, MmRule(ValueOf(e_[3])));
+      if (S(13) > 0) Set(23, 0.05);
+    }
+    if (!e_[4].empty()) {
+      Set(14, MmRule(ValueOf(e_[4])));
+      Set(34, 1.2);
+      if (precastClass_) {
+        if (const TPrecastElement* el = FindPrecastElement(PrecastTable::UpperRings, class_, v_[14 - 11])) {
+          Take(4, *el);
+        } else {
+          Set(14, 0);
+          e_[4].clear();
         }
       }
     }
-    if (!e[7].empty()) Set(17, ValueOf(e[7]));
+    if (!e_[5].empty()) Set(15, ValueOf(e_[5]));
+    if (chamberCO_) {
+      // A heating chamber's lower rings are fixed: its ring entries count as not given.
+      e_[6].clear();
+      e_[7].clear();
+    } else {
+      if (!e_[6].empty()) {
+        Set(16, MmRule(ValueOf(e_[6])));
+        if (precastClass_) {
+          if (const TPrecastElement* el = FindPrecastElement(PrecastTable::ShaftRings, class_, v_[16 - 11])) {
+            Take(6, *el);
+          } else {
+            // Back to the class's default ring: height, code and label stay one element.
+            const TPrecastElement& ring = Slot(PrecastTable::ShaftRings, class_, DefaultShaftSlot(class_));
+            Set(16, ring.HeightM());
+            Take(6, ring);
+            e_[6].clear();
+          }
+        }
+      }
+      if (!e_[7].empty()) Set(17, ValueOf(e_[7]));
+    }
+    if (!e_[8].empty()) Set(18, MmRule(ValueOf(e_[8])));
+    if (!e_[9].empty()) Set(19, MmRule(ValueOf(e_[9])));
+    if (!e_[10].empty()) Set(20, MmRule(ValueOf(e_[10])));
+
+    // Allowance for joints.
+    precast_ = IsOneOf(in_.Stat, {"Pref.", "BS", "BEWA"});
+    g_ = precast_ ? 0.0 : 0.06;
+    e5_ = !e_[5].empty();
+    e7_ = !e_[7].empty();
+    bothCounts_ = S(14) > 0 && e5_ && S(16) > 0 && e7_;
   }
-  if (!e[8].empty()) Set(18, MmRule(ValueOf(e[8])));
-  if (!e[9].empty()) Set(19, MmRule(ValueOf(e[9])));
-  if (!e[10].empty()) Set(20, MmRule(ValueOf(e[10])));
 
-  // 12. Allowance for joints.
-  const bool precast = IsOneOf(system, {"Pref.", "BS", "BEWA"});
-  const double g = precast ? 0.0 : 0.06;
-  const bool e5 = !e[5].empty(), e7 = !e[7].empty();
-  const bool bothCounts = S(14) > 0 && e5 && S(16) > 0 && e7;
-
-  // 13. First estimate of the lower rings.
-  {
-    double H = top - S(11) - S(12) - g - S(14) * S(15) - S(25) - floor;
-    if (system == "Pref." && ac > 0 && ac / 1000.0 < H) Set(27, ac / 1000.0);
-    if (S(14) > 0 && !e7) {
+  // The first estimate of the lower rings.
+  void EstimateLowerRings() {
+    double H = top_ - S(11) - S(12) - g_ - S(14) * S(15) - S(25) - floor_;
+    if (in_.Stat == "Pref." && ac_ > 0 && ac_ / 1000.0 < H) Set(27, ac_ / 1000.0);
+    if (S(14) > 0 && !e7_) {
       const double h = S(16);
       const double cap = h >= 1 ? h / 4 + 2 : h >= 0.5 ? h / 2 + 2 : 2.1;
       H = std::max(std::min(H, cap), 0.0);
@@ -423,50 +445,52 @@ WellConstruction ComputeWellConstruction(const WellNodeInput& in) {
     }
   }
 
-  // 14. Stack height.
-  double stack;
-  if (bothCounts) {
-    stack = S(11) + S(12) + g + S(14) * S(15) + S(25) + g + S(16) * S(17) + S(27);
-  } else {
-    if (S(16) > 0 && e7) stack = S(11) + S(12) + S(16) * S(17) + S(27);
-    else stack = S(11) + S(12) + S(14) * S(15) + S(16) * S(17) + S(27);
-    if (S(14) > 0) stack += S(25);
-    if (S(15) > 0) stack += g;
-    if (S(17) > 0) stack += g;
-  }
-  const double stackBottom = floor + stack;
-  const double stackTop = top - stack;
-
-  // 15. Fitting the bottom to the stack.
-  bool fitted = false;
-  if (precast && top - 0.2 > stackBottom && (bothCounts || (S(14) == 0 && S(16) > 0 && e7))) {
-    out.RC2 = ReplacedByMark(bottomMark);
-    Set(21, 0.2);
-    floor = stackTop - 0.2;
-    bottom = floor + 0.1;
-    fitted = true;
-  } else if (stackTop < floor && wellMat.empty()) {
-    fitted = true;
-    if (precastClass || (wc_ >= 4 && system == "Pref." && ac > 0)) {
-      out.RC2 = ReplacedByMark(bottomMark);
-      floor = stackTop;
-      bottom = floor + 0.1;
-    } else if (floor - stackTop >= S(27)) {
-      out.RC2 = ReplacedByMark(bottomMark);
-      floor = stackTop + S(27);
-      bottom = floor + 0.1;
-      Set(27, 0);
+  // The stack's height, and the bottom moved to fit it when the stack is fixed or too tall.
+  void FitBottomToStack() {
+    const double g = g_;
+    double stack;
+    if (bothCounts_) {
+      stack = S(11) + S(12) + g + S(14) * S(15) + S(25) + g + S(16) * S(17) + S(27);
     } else {
-      if (bottom > invertRef) out.RC2 = ReplacedByMark(bottomMark);
-      Set(27, std::max(S(27) - (floor - stackTop), 0.0));
+      if (S(16) > 0 && e7_) stack = S(11) + S(12) + S(16) * S(17) + S(27);
+      else stack = S(11) + S(12) + S(14) * S(15) + S(16) * S(17) + S(27);
+      if (S(14) > 0) stack += S(25);
+      if (S(15) > 0) stack += g;
+      if (S(17) > 0) stack += g;
+    }
+    const double stackBottom = floor_ + stack;
+    const double stackTop = top_ - stack;
+
+    if (precast_ && top_ - 0.2 > stackBottom && (bothCounts_ || (S(14) == 0 && S(16) > 0 && e7_))) {
+      out_.RC2 = ReplacedByMark(bottomMark_);
+      Set(21, 0.2);
+      floor_ = stackTop - 0.2;
+      bottom_ = floor_ + 0.1;
+      fitted_ = true;
+    } else if (stackTop < floor_ && wc.Mat.empty()) {
+      fitted_ = true;
+      if (precastClass_ || (class_ >= 4 && in_.Stat == "Pref." && ac_ > 0)) {
+        out_.RC2 = ReplacedByMark(bottomMark_);
+        floor_ = stackTop;
+        bottom_ = floor_ + 0.1;
+      } else if (floor_ - stackTop >= S(27)) {
+        out_.RC2 = ReplacedByMark(bottomMark_);
+        floor_ = stackTop + S(27);
+        bottom_ = floor_ + 0.1;
+        Set(27, 0);
+      } else {
+        if (bottom_ > invertRef_) out_.RC2 = ReplacedByMark(bottomMark_);
+        Set(27, std::max(S(27) - (floor_ - stackTop), 0.0));
+      }
     }
   }
 
-  // 16. Distributing the rest over levelling (precast) or base (cast).
-  if (!fitted) {
-    const double rest = top - S(11) - S(21) - S(12) - S(23) - (floor + S(27));
+  // The rest of the height goes to the levelling (precast) or the base (cast).
+  void DistributeRest() {
+    const double g = g_;
+    const double rest = top_ - S(11) - S(21) - S(12) - S(23) - (floor_ + S(27));
     auto put = [&](double r) {
-      if (precast) Set(21, r);
+      if (precast_) Set(21, r);
       else Set(27, S(27) + r);
     };
     auto halfAndQuarter = [&](int countField, double h, double& r) {
@@ -479,10 +503,10 @@ WellConstruction ComputeWellConstruction(const WellNodeInput& in) {
         r -= h / 4;
       }
     };
-    if (bothCounts) {
-      if (precast) Set(21, rest - S(14) * S(15) - S(25) - S(16) * S(17));
+    if (bothCounts_) {
+      if (precast_) Set(21, rest - S(14) * S(15) - S(25) - S(16) * S(17));
       else Set(27, S(27) + rest - g - S(14) * S(15) - S(25) - g - S(16) * S(17));
-    } else if (S(14) > 0 && e5) {
+    } else if (S(14) > 0 && e5_) {
       double r = WrapToStep(rest - g - S(14) * S(15) - S(25) - g, S(16));
       halfAndQuarter(17, S(16), r);
       put(r);
@@ -490,7 +514,7 @@ WellConstruction ComputeWellConstruction(const WellNodeInput& in) {
       double r = WrapToStep(rest - g - S(25) - g - S(16) * S(17), S(14));
       halfAndQuarter(15, S(14), r);
       put(r);
-    } else if (e7) {
+    } else if (e7_) {
       put(rest - g - S(16) * S(17));
     } else {
       double r = WrapToStep(rest - g, S(16));
@@ -499,56 +523,62 @@ WellConstruction ComputeWellConstruction(const WellNodeInput& in) {
     }
   }
 
-  // 17. Completing the counts.
-  auto count = [&](int countField, double avail, double h, double a) {
-    Set(countField, Trunc(avail / h));
-    if (h / 2 < avail - h * S(countField) - a) Set(countField, S(countField) + 0.5);
-    if (h / 4 < avail - h * S(countField) - a) Set(countField, S(countField) + 0.25);
-  };
-  if (S(14) > 0 && !e5) {
-    const double avail = top - S(11) - S(21) - S(12) - S(23) - (S(25) + floor + S(27) + S(16) * S(17)) + 0.01;
-    count(15, avail, S(14), g);
-  } else if (S(14) > 0 && e5 && !e7 && S(16) > 0) {
-    const double avail = top - S(11) - S(21) - S(12) - S(23) - S(14) * S(15) - S(25) - (floor + S(27)) + 0.01;
-    count(17, avail, S(16), g);
-  } else if (S(14) <= 0 && !e7 && S(16) > 0) {
-    const double avail = top - S(11) - S(21) - S(12) - S(23) - (floor + S(27)) + 0.01;
-    count(17, avail, S(16), 0);
-  }
-
-  // 18. Corrections.
-  if (!fitted) {
-    if (S(14) > 0 && S(15) == 0) Set(27, S(27) + g);
-    if (S(17) == 0) Set(27, S(27) + g);
-  }
-  if ((wc_ == 2 || wc_ == 3) && S(15) > 0) Take(10, Slot(PrecastTable::ReducingSlabs, wc_, 1));
-  const bool bsLike = system == "BS" || system == "BEWA";
-  if (!bsLike) {
-    if (S(13) > 0) {
-      const double size = S(15) > 0 ? 1.5 : 1.5 * dn;
-      Set(32, size);
-      Set(33, size);
-    } else {
-      Set(32, S(14) > 0 ? 1.2 : 1.2 * dn);
+  // The ring counts not entered.
+  void CompleteCounts() {
+    auto count = [&](int countField, double avail, double h, double a) {
+      Set(countField, Trunc(avail / h));
+      if (h / 2 < avail - h * S(countField) - a) Set(countField, S(countField) + 0.5);
+      if (h / 4 < avail - h * S(countField) - a) Set(countField, S(countField) + 0.25);
+    };
+    if (S(14) > 0 && !e5_) {
+      const double avail =
+          top_ - S(11) - S(21) - S(12) - S(23) - (S(25) + floor_ + S(27) + S(16) * S(17)) + 0.01;
+      count(15, avail, S(14), g_);
+    } else if (S(14) > 0 && e5_ && !e7_ && S(16) > 0) {
+      const double avail = top_ - S(11) - S(21) - S(12) - S(23) - S(14) * S(15) - S(25) - (floor_ + S(27)) + 0.01;
+      count(17, avail, S(16), g_);
+    } else if (S(14) <= 0 && !e7_ && S(16) > 0) {
+      const double avail = top_ - S(11) - S(21) - S(12) - S(23) - (floor_ + S(27)) + 0.01;
+      count(17, avail, S(16), 0);
     }
   }
 
-  // 19. Derived values.
-  Set(24, S(14) * S(15));
-  Set(26, S(16) * S(17));
-  {
-    double x = S(26) + S(27) - 0.15 - 0.7 * std::max(D, Din) - 0.15;
+  void Corrections() {
+    const double dn = in_.Size;
+    if (!fitted_) {
+      if (S(14) > 0 && S(15) == 0) Set(27, S(27) + g_);
+      if (S(17) == 0) Set(27, S(27) + g_);
+    }
+    if ((class_ == 2 || class_ == 3) && S(15) > 0) Take(10, Slot(PrecastTable::ReducingSlabs, class_, 1));
+    if (!BsLike()) {
+      if (S(13) > 0) {
+        const double size = S(15) > 0 ? 1.5 : 1.5 * dn;
+        Set(32, size);
+        Set(33, size);
+      } else {
+        Set(32, S(14) > 0 ? 1.2 : 1.2 * dn);
+      }
+    }
+  }
+
+  void DerivedValues() {
+    Set(24, S(14) * S(15));
+    Set(26, S(16) * S(17));
+    double x = S(26) + S(27) - 0.15 - 0.7 * std::max(D_, Din_) - 0.15;
     if (S(14) > 0) x += S(24) + S(25);
     Set(30, x > 0.3 ? Trunc(x / 0.3) + 1 : x > 0 ? 1 : 0);
   }
 
-  // 20. Texts.
-  auto frac = [](double c) { return c - Trunc(c); };
-  auto partial = [](double c) { return Trunc(c) < c; };
-  if (bsLike) {
-    if (partial(S(15))) W(5) = "1000 x " + Mm(frac(S(15)) * S(14));
-    if (partial(S(17))) W(7) = Mm(dn) + " x " + Mm(frac(S(17)) * S(16));
-  } else {
+  // The dimension texts W1..W10.
+  void Texts() {
+    const double dn = in_.Size;
+    auto frac = [](double c) { return c - Trunc(c); };
+    auto partial = [](double c) { return Trunc(c) < c; };
+    if (BsLike()) {
+      if (partial(S(15))) W(5) = "1000 x " + Mm(frac(S(15)) * S(14));
+      if (partial(S(17))) W(7) = Mm(dn) + " x " + Mm(frac(S(17)) * S(16));
+      return;
+    }
     W(1) = Mm(S(31));
     W(2) = Mm(S(32)) + "/" + Mm(S(31)) + "/" + Mm(S(12));
     W(3) = S(15) > 0 ? Mm(S(33)) + "/1300/" + Mm(S(13)) : Mm(S(33)) + "/" + Mm(1.3 * dn) + "/" + Mm(S(13));
@@ -556,14 +586,47 @@ WellConstruction ComputeWellConstruction(const WellNodeInput& in) {
     if (partial(S(15))) W(5) = Mm(S(34)) + "/1000/" + Mm(frac(S(15)) * S(14));
     W(6) = Mm(S(36)) + "/" + Mm(dn) + "/" + Mm(S(16));
     if (partial(S(17))) W(7) = Mm(S(36)) + "/" + Mm(dn) + "/" + Mm(frac(S(17)) * S(16));
-    W(8) = system == "Pref." ? Mm(dn) + "/" + Mm(S(27)) : Mm(S(38)) + "(" + Mm(dn) + ")/" + Mm(S(18));
+    W(8) = in_.Stat == "Pref." ? Mm(dn) + "/" + Mm(S(27)) : Mm(S(38)) + "(" + Mm(dn) + ")/" + Mm(S(18));
     W(9) = Mm(S(39)) + "(" + Mm(dn) + ")/" + Mm(S(19));
     if (S(14) > 0) W(10) = (S(17) > 0 ? Mm(S(36)) : Mm(1.2 * dn)) + "/1000/100";
   }
 
-  // 21. The base is stored relative to the bottom level, except in the precast systems.
-  return finish(precast ? S(27) : floor + S(27) - bottom);
-}
+  bool BsLike() const { return in_.Stat == "BS" || in_.Stat == "BEWA"; }
+
+  WellConstruction Finish(double storedSk27) {
+    out_.Top = top_;
+    out_.Bottom = bottom_;
+    out_.Floor = floor_;
+    for (int n = 11; n <= 40; ++n) out_.Values[static_cast<size_t>(n - 11)] = S(n);
+    out_.Values[27 - 11] = storedSk27;
+    // Rejected construction entries leave the row, so the next recalculation starts afresh.
+    for (int n : {2, 4, 6})
+      if (e_[n].empty()) out_.SK[static_cast<size_t>(n - 1)].clear();
+    return std::move(out_);
+  }
+
+  const WellNodeInput& in_;
+  const TWellCatalogueValues& wc;
+  WellConstruction out_;
+  std::array<std::string, 11> e_;  // e_[1]..e_[10]
+  std::array<float, 30> v_{};      // SK11..SK40
+  double D_ = 0, Din_ = 0, Lin_ = 0;
+  double refLevel_ = 0, refD_ = 0, invertRef_ = 0, axisRef_ = 0;
+  double outWall_ = 0, inWall_ = 0, crown_ = 0;
+  std::string topMark_, bottomMark_;
+  double top_ = 0, bottom_ = 0, floor_ = 0;
+  int class_ = 0;
+  bool precastClass_ = false, chamberCO_ = false;
+  float ac_ = 0;
+  bool precast_ = false;
+  double g_ = 0;
+  bool e5_ = false, e7_ = false, bothCounts_ = false;
+  bool fitted_ = false;
+};
+
+}  // namespace
+
+WellConstruction ComputeWellConstruction(const WellNodeInput& in) { return WellRun(in).Run(); }
 
 // ---- the route row ----
 
