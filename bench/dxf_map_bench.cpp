@@ -17,8 +17,8 @@
 #include <string>
 
 #include "DxfMapBenchFile.h"
-#include "view/DxfMap.h"
-#include "view/DxfMapInstall.h"
+#include "map/DxfMap.h"
+#include "map/DxfMapInstall.h"
 
 namespace {
 

@@ -20,10 +20,10 @@
 
 #include "data/Program.h"
 #include "editor/MapImport.h"
-#include "view/DxfMap.h"
-#include "view/DxfMapBoxes.h"
-#include "view/DxfMapTiles.h"
-#include "view/MapLayerCrossings.h"
+#include "map/DxfMap.h"
+#include "map/DxfMapBoxes.h"
+#include "map/DxfMapTiles.h"
+#include "map/MapLayerCrossings.h"
 
 namespace {
 

@@ -16,14 +16,14 @@ if [ ${#sources[@]} -eq 0 ]; then
     project_file_fuzz) sources=(src/data/ProjectFile.cpp) ;;
     version30_import_fuzz) sources=(src/data/Version30Import.cpp src/data/ProjectFile.cpp) ;;
     block_dxf_fuzz) sources=(src/view/BlockDxfReader.cpp src/view/DxfTokenizer.cpp) ;;
-    dxf_map_fuzz) sources=(src/view/DxfMap.cpp src/view/DxfMapTiles.cpp src/view/DxfMapBoxes.cpp src/view/DxfTokenizer.cpp) ;;
+    dxf_map_fuzz) sources=(src/map/DxfMap.cpp src/map/DxfMapTiles.cpp src/map/DxfMapBoxes.cpp src/view/DxfTokenizer.cpp) ;;
     pasted_*_fuzz) sources=(src/sheets/NumericRouteFilesPaste.cpp) ;;
     numeric_route_file_fuzz)
       sources=(src/sheets/NumericRouteFiles.cpp src/sheets/NumericRouteFilesCommands.cpp
                src/sheets/NumericRouteNames.cpp src/sheets/NumericRouteFilesPaste.cpp) ;;
     journal_replay_fuzz) sources=(src/platform/tables/JournalReplay.cpp) ;;
-    map_bmp_fuzz) sources=(src/view/BmpReader.cpp) ;;
-    map_jpeg_fuzz) sources=(src/view/JpegReader.cpp) ;;
+    map_bmp_fuzz) sources=(src/map/BmpReader.cpp) ;;
+    map_jpeg_fuzz) sources=(src/map/JpegReader.cpp) ;;
   esac
 fi
 build=build-fuzz-cov

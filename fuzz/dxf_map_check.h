@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "view/DxfMap.h"
-#include "view/DxfMapTiles.h"
+#include "map/DxfMap.h"
+#include "map/DxfMapTiles.h"
 
 namespace dxfmapcheck {
 

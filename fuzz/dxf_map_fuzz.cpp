@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 #include "dxf_map_check.h"
-#include "view/DxfMap.h"
+#include "map/DxfMap.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "view/MapPicture.h"
+#include "map/MapPicture.h"
 
 #define MapCheck(ok)                                              \
   do {                                                            \

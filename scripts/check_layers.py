@@ -10,11 +10,12 @@ Fails, naming file and line, on:
   compared with their namespaces, read by a small scanner over the files without comments;
 - a Qt header included outside a qt/ folder.
 
-A new folder takes its place in the list where its callers put it: drawing content above the
-view's primitives (the plan's content above the profile's, whose symbols it shares), the drawing
-drivers above the content, the user's edits (table events and the dispatcher) above the computation
-and the drawings they call, the data sheets above the edits, the shell above them all. A qt/ folder
-belongs to the layer it sits in. A folder of the list that does not exist is fine.
+A new folder takes its place in the list where its callers put it: the map readers and their
+tiles above the view they paint into, drawing content above the view's primitives (the plan's
+content above the profile's, whose symbols it shares), the drawing drivers above the content, the
+user's edits (table events and the dispatcher) above the computation and the drawings they call,
+the data sheets above the edits, the shell above them all. A qt/ folder belongs to the layer it
+sits in. A folder of the list that does not exist is fine.
 
 Usage: check_layers.py [ROOT]   (ROOT holds src/; by default the repository of this script)
 """
@@ -34,6 +35,7 @@ LAYERS = [
     "compute",
     "cad",
     "view",
+    "map",
     "profile",
     "plan",
     "drawing",

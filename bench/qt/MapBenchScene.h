@@ -6,8 +6,8 @@
 
 #include "BenchPane.h"
 #include "view/DisplayPainter.h"
-#include "view/DxfMap.h"
-#include "view/DxfMapInstall.h"
+#include "map/DxfMap.h"
+#include "map/DxfMapInstall.h"
 #include "view/FormView.h"
 #include "view/SheetTransform.h"
 #include "view/qt/SheetImageCache.h"

@@ -14,7 +14,7 @@
 
 #include "platform/ui/Controls.h"
 #include "view/DxfMapLayer.h"
-#include "view/MapLayerCrossings.h"
+#include "map/MapLayerCrossings.h"
 
 namespace data {
 class Program;

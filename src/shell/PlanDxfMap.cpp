@@ -10,8 +10,8 @@
 #include "platform/text/CodePage.h"
 #include "platform/ui/ShellServices.h"
 #include "shell/MainForm.h"
-#include "view/DxfMapInstall.h"
-#include "view/BitmapMapList.h"
+#include "map/DxfMapInstall.h"
+#include "map/BitmapMapList.h"
 #include "view/FormView.h"
 
 namespace shell {

@@ -4,8 +4,8 @@
 // why.
 #include <string>
 
-#include "view/DxfMap.h"
-#include "view/DxfMapReport.h"
+#include "map/DxfMap.h"
+#include "map/DxfMapReport.h"
 
 namespace data {
 class Program;

@@ -27,8 +27,8 @@
 #include "data/RowFields.h"
 #include "plan/PlanSegments.h"
 #include "plan/PlanUnits.h"
-#include "view/DxfMap.h"
-#include "view/DxfMapTiles.h"
+#include "map/DxfMap.h"
+#include "map/DxfMapTiles.h"
 #include "view/FormView.h"
 
 namespace plantest {
@@ -277,7 +277,7 @@ TEST_F(PlanSample, ThePlansDxfReadsBackAsAMapWhole) {
     EXPECT_EQ(cadtest::RenderDxfToPng(file).first, 0);
     // ezdxf's count of each entity type of the file.
     const fs::path census = fs::path(file).replace_extension(".census.txt");
-    ASSERT_EQ(cadtest::RunCommand("/usr/bin/python3 '" FIXTURES_DIR "/../view/dxf_map_census.py' '" + file.string() + "'",
+    ASSERT_EQ(cadtest::RunCommand("/usr/bin/python3 '" FIXTURES_DIR "/../map/dxf_map_census.py' '" + file.string() + "'",
                                   census)
                   .first,
               0);

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "view/DisplayPainter.h"
-#include "view/DxfMap.h"
-#include "view/DxfMapInstall.h"
+#include "map/DxfMap.h"
+#include "map/DxfMapInstall.h"
 #include "view/DxfMapPainter.h"
 #include "view/FormView.h"
 #include "view/SheetTransform.h"

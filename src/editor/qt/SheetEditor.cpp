@@ -34,7 +34,7 @@
 #include "platform/tables/Table.h"
 #include "platform/ui/ShellServices.h"
 #include "view/FormView.h"
-#include "view/MapLayerCrossings.h"
+#include "map/MapLayerCrossings.h"
 #include "view/qt/PainterCanvas.h"
 #include "view/qt/SheetPane.h"
 

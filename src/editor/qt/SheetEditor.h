@@ -19,7 +19,7 @@
 #include "editor/EntryPanel.h"
 #include "editor/PickSnapshot.h"
 #include "view/DisplayPainter.h"
-#include "view/MapLayerCrossings.h"
+#include "map/MapLayerCrossings.h"
 
 class QMenu;
 class QAction;

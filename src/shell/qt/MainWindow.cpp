@@ -64,7 +64,7 @@
 #include "shell/qt/PlanMapControls.h"
 #include "shell/qt/SheetWindow.h"
 #include "shell/PlanDxfMap.h"
-#include "view/DxfMapInstall.h"
+#include "map/DxfMapInstall.h"
 #include "shell/qt/ToolMenus.h"
 #include "sheets/qt/DescriptionsWindow.h"
 #include "statements/NodeList.h"

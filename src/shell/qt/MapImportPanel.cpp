@@ -37,7 +37,7 @@
 #include "shell/MainForm.h"
 #include "shell/qt/ObjectTypeMenus.h"
 #include "view/FormView.h"
-#include "view/MapLayerCrossings.h"
+#include "map/MapLayerCrossings.h"
 #include "view/qt/SheetPane.h"
 
 namespace shell::qt {

@@ -38,11 +38,11 @@
 #include "shell/qt/MapImportPanel.h"
 #include "shell/qt/SheetWindow.h"
 #include "view/DisplayPainter.h"
-#include "view/DxfMapInstall.h"
+#include "map/DxfMapInstall.h"
 #include "view/FormView.h"
 #include "view/SheetPointer.h"
 #include "view/qt/GridWheelZoom.h"
-#include "view/qt/MapPictureLayer.h"
+#include "map/qt/MapPictureLayer.h"
 #include "view/qt/SheetPane.h"
 
 namespace shell::qt {

@@ -14,7 +14,7 @@
 
 #include "platform/ui/Controls.h"
 #include "shell/PlanDxfMap.h"
-#include "view/BitmapMapList.h"
+#include "map/BitmapMapList.h"
 
 class QButtonGroup;
 class QCheckBox;

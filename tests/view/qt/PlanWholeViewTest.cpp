@@ -31,7 +31,7 @@
 #include "shell/qt/PlanMapControls.h"
 #include "shell/qt/SheetWindow.h"
 #include "view/FormView.h"
-#include "view/qt/MapPictureLayer.h"
+#include "map/qt/MapPictureLayer.h"
 
 namespace {
 

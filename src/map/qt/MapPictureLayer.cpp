@@ -1,4 +1,4 @@
-#include "view/qt/MapPictureLayer.h"
+#include "map/qt/MapPictureLayer.h"
 
 #include <QMetaObject>
 #include <QPainter>

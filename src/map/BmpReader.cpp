@@ -6,7 +6,7 @@
 #include <bit>
 #include <cstring>
 
-#include "view/MapPicture.h"
+#include "map/MapPicture.h"
 
 namespace view {
 

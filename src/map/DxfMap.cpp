@@ -1,4 +1,4 @@
-#include "view/DxfMap.h"
+#include "map/DxfMap.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -1,4 +1,4 @@
-#include "view/DxfMapBoxes.h"
+#include "map/DxfMapBoxes.h"
 
 #include <algorithm>
 #include <cmath>

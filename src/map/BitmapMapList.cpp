@@ -1,5 +1,5 @@
 // Rules of the plan's bitmap map list.
-#include "view/BitmapMapList.h"
+#include "map/BitmapMapList.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 
 #include "data/NumberText.h"
 #include "platform/files/FileServices.h"
-#include "view/MapPicture.h"
+#include "map/MapPicture.h"
 
 namespace view {
 

@@ -11,7 +11,7 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
-#include "view/MapPicture.h"
+#include "map/MapPicture.h"
 
 namespace view {
 

@@ -1,4 +1,4 @@
-#include "view/DxfMapInstall.h"
+#include "map/DxfMapInstall.h"
 
 #include <utility>
 

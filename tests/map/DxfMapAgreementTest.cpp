@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "view/DxfMap.h"
-#include "view/DxfMapTiles.h"
+#include "map/DxfMap.h"
+#include "map/DxfMapTiles.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-const std::string kScripts = FIXTURES_DIR "/../view/";
+const std::string kScripts = FIXTURES_DIR "/../map/";
 using Census = std::map<std::string, int64_t>;
 // The census's key of the entities of a type a map leaves out by its rules (dxf_map_census.py).
 const std::string kLeft = "LEFT ";

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "view/MapPicture.h"
+#include "map/MapPicture.h"
 
 namespace view {
 

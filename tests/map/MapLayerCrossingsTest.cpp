@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "view/DxfMap.h"
-#include "view/DxfMapBoxes.h"
-#include "view/DxfMapTiles.h"
-#include "view/MapLayerCrossings.h"
+#include "map/DxfMap.h"
+#include "map/DxfMapBoxes.h"
+#include "map/DxfMapTiles.h"
+#include "map/MapLayerCrossings.h"
 
 namespace {
 

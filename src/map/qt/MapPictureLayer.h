@@ -13,8 +13,8 @@
 #include <string>
 #include <thread>
 
-#include "view/BitmapMapList.h"
-#include "view/MapPicture.h"
+#include "map/BitmapMapList.h"
+#include "map/MapPicture.h"
 #include "view/SheetTransform.h"
 
 class QPainter;

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "cad/DisplayList.h"
-#include "view/DxfMap.h"
+#include "map/DxfMap.h"
 #include "view/DxfMapReach.h"
 
 namespace view {

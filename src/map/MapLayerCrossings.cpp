@@ -1,4 +1,4 @@
-#include "view/MapLayerCrossings.h"
+#include "map/MapLayerCrossings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include "data/NumberText.h"
 #include "data/PlaneGeometry.h"
 #include "view/DisplayPainter.h"
-#include "view/DxfMapTiles.h"
+#include "map/DxfMapTiles.h"
 #include "view/FormView.h"
 
 namespace view {

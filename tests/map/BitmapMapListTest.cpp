@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "view/BitmapMapList.h"
+#include "map/BitmapMapList.h"
 
 namespace {
 

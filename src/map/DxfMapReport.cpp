@@ -1,4 +1,4 @@
-#include "view/DxfMapReport.h"
+#include "map/DxfMapReport.h"
 
 namespace view {
 

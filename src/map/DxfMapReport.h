@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "view/DxfMap.h"
+#include "map/DxfMap.h"
 
 namespace view {
 

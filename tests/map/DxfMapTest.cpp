@@ -21,12 +21,12 @@
 #include "../../fuzz/dxf_map_check.h"
 #include "cad/DisplayListTarget.h"
 #include "shell/MainForm.h"
-#include "view/BitmapMapList.h"
-#include "view/DxfMap.h"
-#include "view/DxfMapInstall.h"
+#include "map/BitmapMapList.h"
+#include "map/DxfMap.h"
+#include "map/DxfMapInstall.h"
 #include "view/DxfMapPainter.h"
-#include "view/DxfMapReport.h"
-#include "view/DxfMapTiles.h"
+#include "map/DxfMapReport.h"
+#include "map/DxfMapTiles.h"
 #include "view/DxfTokenizer.h"
 
 namespace {

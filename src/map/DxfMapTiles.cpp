@@ -1,4 +1,4 @@
-#include "view/DxfMapTiles.h"
+#include "map/DxfMapTiles.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -8,7 +8,7 @@
 #include <span>
 
 #include "view/DisplayPainter.h"
-#include "view/DxfMapBoxes.h"
+#include "map/DxfMapBoxes.h"
 
 namespace view {
 

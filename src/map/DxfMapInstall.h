@@ -3,8 +3,8 @@
 // tile grid and may run on the worker thread with the reading; installing only moves the prepared
 // value into the plan window's core, so the window swaps maps in one short step and a map that
 // cannot be shown leaves the previous one in place.
-#include "view/DxfMap.h"
-#include "view/DxfMapTiles.h"
+#include "map/DxfMap.h"
+#include "map/DxfMapTiles.h"
 #include "view/FormView.h"
 
 namespace view {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "MapPictureFiles.h"
-#include "view/MapPicture.h"
+#include "map/MapPicture.h"
 
 namespace {
 

@@ -42,10 +42,10 @@
 #include "shell/qt/PlanMapControls.h"
 #include "shell/qt/QtTestSupport.h"
 #include "shell/qt/SheetWindow.h"
-#include "SampleNetworkRun.h"
+#include "../../view/qt/SampleNetworkRun.h"
 #include "shell/qt/Startup.h"
 #include "view/FormView.h"
-#include "view/qt/MapPictureLayer.h"
+#include "map/qt/MapPictureLayer.h"
 #include "view/qt/SecondSheetPane.h"
 #include "view/qt/SheetPane.h"
 
@@ -437,7 +437,7 @@ TEST_F(PlanMapsTest, AMapAsEzdxfWritesItByDefaultIsReadAndPainted) {
     const view::TSheetPoint b = t.PixelToWorld(pane->width() - 60, 60, t.PanX, t.PanY);
     const std::string name = std::string("ezdxf-") + size.name + ".dxf";
     const fs::path file = P().ProjectsFolder / name;
-    const std::string command = "timeout 120 /usr/bin/python3 '" FIXTURES_DIR "/../view/dxf_map_default.py' '" +
+    const std::string command = "timeout 120 /usr/bin/python3 '" FIXTURES_DIR "/../map/dxf_map_default.py' '" +
                                 file.string() + "' R2000 400 " + std::to_string(a.WorldX) + " " +
                                 std::to_string(a.WorldY) + " " + std::to_string((b.WorldX - a.WorldX) / 250) +
                                 " > /dev/null 2>&1";
