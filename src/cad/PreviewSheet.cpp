@@ -1,5 +1,6 @@
 #include "cad/PreviewSheet.h"
 
+#include <algorithm>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -68,8 +69,26 @@ namespace {
 constexpr size_t kChangedEntriesKept = 64;
 }  // namespace
 
-void TPreviewSheet::LayOut() {
+void TPreviewSheet::AddListener(TSheetListener* l) {
+  if (std::find(listeners_.begin(), listeners_.end(), l) == listeners_.end()) listeners_.push_back(l);
+}
+
+void TPreviewSheet::RemoveListener(TSheetListener* l) { std::erase(listeners_, l); }
+
+void TPreviewSheet::TellListeners() {
+  // A copy: a window told may close another.
+  const std::vector<TSheetListener*> told = listeners_;
+  for (TSheetListener* l : told)
+    if (std::find(listeners_.begin(), listeners_.end(), l) != listeners_.end()) l->SheetChanged();
+}
+
+void TPreviewSheet::Advance() {
   ++Generation;
+  TellListeners();
+}
+
+void TPreviewSheet::LayOut() {
+  Advance();
   LaidOut = Generation;
   ChangedEntries.clear();
 }
@@ -77,7 +96,7 @@ void TPreviewSheet::LayOut() {
 bool TPreviewSheet::SetGroupCount(int n) {
   const bool fits = n >= -1 && n < kMaxDisplayCount;
   if (fits && static_cast<size_t>(n + 1) == DisplayList.size()) {
-    ++Generation;  // the groups stay as they were
+    Advance();  // the groups stay as they were
     return true;
   }
   LayOut();
@@ -137,7 +156,7 @@ void TPreviewSheet::ResetEntityCounters(int group, int column) {
   } else if (ChangedEntries.size() >= kChangedEntriesKept) {
     LayOut();
   } else {
-    ++Generation;
+    Advance();
     ChangedEntries.push_back({Generation, group, column});
   }
   if (group < 0 || group >= static_cast<int>(DisplayList.size())) return;

@@ -31,9 +31,26 @@ TArcEntity* GrowArcList(WarstwaEntycji& layer);
 Entycja5* GrowTextList(WarstwaEntycji& layer);
 TInsertEntity* GrowInsertList(WarstwaEntycji& layer);
 
+// A window that shows a sheet: told when the sheet's drawing moved on or a view waits to be taken.
+// It looks at the sheet when the event that changed it is over, as a drawing is built within one.
+class TSheetListener {
+ public:
+  virtual ~TSheetListener() = default;
+  virtual void SheetChanged() {}
+};
+
 class TPreviewSheet {
  public:
+  TPreviewSheet() = default;
+  // The windows listening belong to this sheet alone.
+  TPreviewSheet(const TPreviewSheet&) = delete;
+  TPreviewSheet& operator=(const TPreviewSheet&) = delete;
   virtual ~TPreviewSheet() = default;
+
+  void AddListener(TSheetListener* l);
+  void RemoveListener(TSheetListener* l);
+  // Every listening window told once.
+  void TellListeners();
 
   TDisplayList DisplayList;
   std::vector<TDxfBlock> Blocks;
@@ -78,6 +95,10 @@ class TPreviewSheet {
   virtual bool LoadBlockDxf(std::string_view name) { return false; }
   // The index of the block, read on first use; -1 when it gives nothing to draw.
   int BlockIndex(std::string_view name);
+
+ private:
+  void Advance();
+  std::vector<TSheetListener*> listeners_;
 };
 
 }  // namespace cad

@@ -77,6 +77,7 @@ class TFormView : public cad::TSheetScales, public cad::TPreviewSheet {
     StoredView = reset ? TStoredView{} : v;
     ViewReset = reset;
     ++ViewSerial;
+    TellListeners();
   }
   // The view as a project file keeps it: the pending one, else the window's.
   TStoredView KeptView() const {

@@ -24,9 +24,19 @@ SheetPane::SheetPane(TFormView& sheet, std::function<void(TPaintSettings&)> sett
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);
-  // A regeneration runs inside one event; the pane looks for a new drawing between events.
-  watch_.setInterval(40);
-  connect(&watch_, &QTimer::timeout, this, [this] { CheckGeneration(); });
+  sheet_.AddListener(this);
+}
+
+SheetPane::~SheetPane() { sheet_.RemoveListener(this); }
+
+void SheetPane::SheetChanged() {
+  // A regeneration runs inside one event: the pane looks at the drawing when it is over.
+  if (!following_ || checkQueued_) return;
+  checkQueued_ = true;
+  QTimer::singleShot(0, this, [this] {
+    checkQueued_ = false;
+    CheckGeneration();
+  });
 }
 
 TPaneSizes SheetPane::Panes() const {
@@ -199,7 +209,7 @@ void SheetPane::CheckGeneration() {
 
 void SheetPane::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
-  watch_.start();
+  following_ = true;
   painted_ = sheet_.Generation;
   TakeSheet();
 }

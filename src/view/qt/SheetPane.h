@@ -77,7 +77,7 @@ inline constexpr QRgb kSmallPartColour = 0xFFFF00FF;
 // The pan direction of an arrow key: x to the right, y up; false for any other key.
 bool ArrowDirection(int key, int& dx, int& dy);
 
-class SheetPane : public QWidget {
+class SheetPane : public QWidget, private cad::TSheetListener {
   Q_OBJECT
 
  public:
@@ -85,6 +85,7 @@ class SheetPane : public QWidget {
   // each painting; `status` gets the read-out of the pointer's position.
   SheetPane(TFormView& sheet, std::function<void(TPaintSettings&)> settings,
             std::function<void(const std::string&)> status, QWidget* parent = nullptr);
+  ~SheetPane() override;
 
   // The drawing's extents taken again from the sheet, and the whole drawing fitted into the pane.
   void ZoomAll();
@@ -188,6 +189,8 @@ class SheetPane : public QWidget {
   // The transform's pans, zoom and extents kept in the sheet.
   void Keep();
   void CheckGeneration();
+  // The sheet told of a new drawing or a view to take: looked at once the event is over.
+  void SheetChanged() override;
   // A zoom of any kind ends the zoom rectangle.
   void Zoomed();
   void SyncZoomSwitch();
@@ -211,7 +214,9 @@ class SheetPane : public QWidget {
   uint64_t painted_ = ~0ull;
   int paintings_ = 0;
   int shifts_ = 0;
-  QTimer watch_;
+  // Shown once: from then on the pane follows the sheet's notices.
+  bool following_ = false;
+  bool checkQueued_ = false;
   TPointerHooks hooks_;
   TPaneEditorHooks editor_;
   TPointerState ptr_;

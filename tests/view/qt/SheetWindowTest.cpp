@@ -40,6 +40,7 @@
 #include "shell/qt/QtTestSupport.h"
 #include "shell/qt/Startup.h"
 #include "drawing/ProfileDriver.h"
+#include "profile/ProfileSheet.h"
 #include "edit/ProfileRecalculation.h"
 #include "view/SheetGrid.h"
 #include "view/qt/SecondSheetPane.h"
@@ -221,6 +222,13 @@ TEST_F(SheetWindowTest, TheProfilePaintsAndFollowsAnEdit) {
   const int paintings = pane->Paintings();
   drawing::RegenerateProfileView(false, false, false);
   EXPECT_TRUE(WaitUntil([&] { return pane->Paintings() > paintings; }, 3000));
+
+  // Told, not left to look: a new drawing is painted once the events it queued are handled, with
+  // no timer to wait for.
+  const int told = pane->Paintings();
+  profile::Sheet().View.LayOut();
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  EXPECT_GT(pane->Paintings(), told);
 }
 
 TEST_F(SheetWindowTest, ARouteEditShowsInBothWindows) {
