@@ -444,7 +444,7 @@ void TDP::RefreshProjectSummary() {
   ShowMainFormOptions(p_);
   ShowGeologyOptions(p_);
   ShowSegmentOptions(p_);
-  if (p_.ViewWindowsExist()) ShowPlanViewOptions(p_);
+  p_.Tell(&TProgramListener::ProjectOptionsShown);
   p_.BusyFlag = true;
 
   int category = 0;

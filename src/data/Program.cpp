@@ -1,5 +1,6 @@
 #include "data/Program.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -85,8 +86,17 @@ Program::~Program() {
   if (g_current == this) g_current = previous_;
 }
 
-bool Program::ViewWindowsExist() {
-  return Controls.Checked(ctl::PlanView.exists) || Controls.Checked(ctl::ProfileView.exists);
+void Program::AddListener(TProgramListener* l) {
+  if (std::find(listeners_.begin(), listeners_.end(), l) == listeners_.end()) listeners_.push_back(l);
+}
+
+void Program::RemoveListener(TProgramListener* l) { std::erase(listeners_, l); }
+
+void Program::Tell(void (TProgramListener::*notice)()) {
+  // A copy: a window told may close another, which then is not told.
+  const std::vector<TProgramListener*> told = listeners_;
+  for (TProgramListener* l : told)
+    if (std::find(listeners_.begin(), listeners_.end(), l) != listeners_.end()) (l->*notice)();
 }
 
 void Program::SetDataModified(bool modified) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/RestorePoints.h"
+#include "data/ProgramListener.h"
 #include "platform/ui/WindowHooks.h"
 #include "platform/tables/Database.h"
 #include "platform/ui/Controls.h"
@@ -166,8 +167,10 @@ class Program {
   TRestoreHistory Restore;
   // Publishes the restore-point commands' state and counters through the control registry.
   void ShowRestorePointState();
-  // Whether the drawing sheets' windows exist: their pans, maps and editors are set only then.
-  bool ViewWindowsExist();
+  // The windows listening, told in the order they came.
+  void AddListener(TProgramListener* l);
+  void RemoveListener(TProgramListener* l);
+  void Tell(void (TProgramListener::*notice)());
 
   // The work and configuration folders as table folders of the session.
   tables::Database& WorkDb();
@@ -198,6 +201,7 @@ class Program {
  private:
   tables::Database* cascadesOn_ = nullptr;
   Program* previous_ = nullptr;  // the program that was App() before this one
+  std::vector<TProgramListener*> listeners_;
   struct LayerStateSlot {
     std::type_index type;
     std::shared_ptr<void> value;

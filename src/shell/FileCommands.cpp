@@ -90,7 +90,7 @@ void FinishOpen() {
   Program& p = App();
   if (p.Hooks.EnableMainCommands) p.Hooks.EnableMainCommands(true);
   p.Controls.SetEnabled(ctl::FormMain.GroupBox0, true);
-  if (p.ViewWindowsExist()) Call(p.Hooks.ResetEditorButtons);
+  p.Tell(&data::TProgramListener::FileOpenEnded);
 }
 
 // The folder the open dialog starts in: the open file's, else the projects folder.

@@ -185,7 +185,7 @@ void NetworkKindChanged(data::Program& p) {
       data::ShowMainFormOptions(p);
       data::ShowGeologyOptions(p);
       data::ShowSegmentOptions(p);
-      if (p.ViewWindowsExist()) data::ShowPlanViewOptions(p);
+      p.Tell(&data::TProgramListener::ProjectOptionsShown);
       // A project of one profile with one route point: its first point takes the kind's node.
       Cursor& profiles = p.DP->ProfilePom;
       profiles.Refresh();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "DataModulesFixture.h"
+#include "data/OptionWords.h"
 #include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
 #include "data/ProfileReaders.h"
@@ -526,8 +527,16 @@ TEST_F(DataModulesReadersTest, ProjectSummaryCountsAndShowsTheOptions) {
   EXPECT_FALSE(ui.Checked(ctl::PlanView.CBoxPZ1));
   EXPECT_EQ(calls, (V{"ShowDictionaryOptions"}));
   calls.clear();
-  ui.SetChecked(ctl::PlanView.exists, true);
-  DP().RefreshProjectSummary();
+  {
+    // A plan window listening shows its options when told, as the sheet window does.
+    struct PlanWindow : data::TProgramListener {
+      data::Program& p;
+      explicit PlanWindow(data::Program& program) : p(program) { p.AddListener(this); }
+      ~PlanWindow() override { p.RemoveListener(this); }
+      void ProjectOptionsShown() override { data::ShowPlanViewOptions(p); }
+    } plan(P());
+    DP().RefreshProjectSummary();
+  }
   EXPECT_TRUE(ui.Checked(ctl::PlanView.CBoxPZ1));
   EXPECT_EQ(calls, (V{"ShowDictionaryOptions"}));
   for (const auto& [label, text] : std::vector<std::pair<ui::ControlId, const char*>>{

@@ -193,7 +193,6 @@ TEST_F(ProjectFileTest, FullProjectSavedAndReadBackFieldByField) {
   data::Program& p = P();
   ui::Controls& ui = p.Controls;
   ViewRecorder view;
-  ui.SetChecked(ctl::PlanView.exists, true);
   p.Hooks.SaveViewState = [&](ui::TFileViewState& v) { v = view.toSave; };
   p.Hooks.RestoreViewState = [&](int reset, const ui::TFileViewState& v) {
     view.restoredWith = reset;

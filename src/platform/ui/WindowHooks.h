@@ -52,9 +52,6 @@ struct WindowHooks {
   std::function<void()> ResetPlanMapsForNewFile;
   std::function<void()> LoadPlanMaps;
   std::function<void()> ShowPlanMapAgain;
-  // The sheet windows' editors after an open, called while the windows exist (PlanView,
-  // ProfileView `exists`): the profile's editor off, both editors back to "Edycja".
-  std::function<void()> ResetEditorButtons;
 
   // ---- Operations of the shell, sheets and views that the data modules call.
   std::function<void()> ResetSheetPages;

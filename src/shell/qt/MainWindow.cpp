@@ -515,13 +515,6 @@ MainWindow::MainWindow(data::Program& program, QtShell& shell)
   p_.Hooks.ShowPlanMapAgain = [this] {
     if (PlanMapControls* maps = PlanMaps()) maps->SelectMap(maps->Selected());
   };
-  // After an open the profile's editor is off and both editors start from "Edycja" when the user
-  // switches them on.
-  p_.Hooks.ResetEditorButtons = [this] {
-    if (SheetWindow* profile = SheetWindowOf(8)) profile->SwitchEditorOff();
-    for (int number : {7, 8})
-      if (SheetWindow* w = SheetWindowOf(number)) w->Editor().MenuItem(editor::TEditorMenuItem::Edit);
-  };
   // The numeric import window, made on first use and kept.
   p_.Hooks.ShowNumericImport = [this] {
     auto* w = findChild<sheets::numeric::NumericImportWindow*>("FormGeoXY");

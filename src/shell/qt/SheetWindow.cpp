@@ -30,6 +30,7 @@
 #include "data/DrawingConfig.h"
 #include "data/MainCursorSet.h"
 #include "shell/MainForm.h"
+#include "data/OptionWords.h"
 #include "data/Program.h"
 #include "data/ProfileReaders.h"
 #include "data/RowFields.h"
@@ -253,11 +254,21 @@ SheetWindow::SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, ed
     view::qt::ZoomSheetByWheel(editor_->Panel().findChild<QAbstractScrollArea*>(grid), *pane_,
                                view::qt::TGridWheel::ZoomAndScroll);
   if (import_) view::qt::ZoomSheetByWheel(&import_->Grid(), *pane_, view::qt::TGridWheel::ZoomOnly);
-  // The file commands set the sheet's editor and options only while its window exists.
-  p_.Controls.SetChecked(controls_.exists, true);
+  // The file commands reach the sheet's editor and options through this window while it lives.
+  p_.AddListener(this);
 }
+
+void SheetWindow::ProjectOptionsShown() { data::ShowPlanViewOptions(p_); }
+
+void SheetWindow::FileOpenEnded() {
+  // After an open the profile's editor is off, and both editors start from "Edycja" when the user
+  // switches them on.
+  if (!plan_) SwitchEditorOff();
+  editor_->MenuItem(editor::TEditorMenuItem::Edit);
+}
+
 SheetWindow::~SheetWindow() {
-  p_.Controls.SetChecked(controls_.exists, false);
+  p_.RemoveListener(this);
   p_.Controls.RemoveListener(listener_);
   // A window docked here goes before its pages go with this window.
   if (docked_) {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/ProgramListener.h"
 #include "platform/ui/Controls.h"
 #include "shell/MainCommands.h"
 
@@ -59,7 +60,7 @@ class SheetViewPanel;
 // The plan's or the profile's sheet window: pane 1 over the sheet's display list and the status
 // line with the pointer's read-out. Shown, it tells the drawings that the sheet is showing, so
 // that they draw into it (the plan draws what it held back while hidden).
-class SheetWindow : public QWidget {
+class SheetWindow : public QWidget, private data::TProgramListener {
  public:
   // `picks`: the picks both sheet windows share.
   SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, editor::TPicks& picks,
@@ -99,6 +100,9 @@ class SheetWindow : public QWidget {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
+  // What the program's commands tell the window: the plan's options shown, the editors reset.
+  void ProjectOptionsShown() override;
+  void FileOpenEnded() override;
   void Settings(const view::TFormView& sheet, view::TPaintSettings& s) const;
   void ShowHistory();
   // The docked generator and the options panel laid over the sheet where they belong.

@@ -115,7 +115,6 @@ TEST_F(SheetWindowLifecycleTest, AnOpenDrawsBothWindowsAnewAndPutsTheEditorsBack
   QWidget& plan = OpenView(7);
   QWidget& profile = OpenView(8);
   ASSERT_FALSE(HasFatalFailure());
-  EXPECT_TRUE(P().ViewWindowsExist());
   data::SelectProfile(1, 0, 0);
   const fs::path file = SaveSample("siec.db");
   const double savedTop = PlanSheet().SheetYMax;

@@ -34,7 +34,7 @@ namespace fs = std::filesystem;
   F(LayoutObjectTab) F(FocusObjectGrid) F(ShowLayerColour)                                                   \
   F(EnableProjectDictionary) F(CloseGroupWindows) F(ReopenGroupWindows) F(OpenDesktop) F(ShowDesktopStatus)   \
   F(HideDesktopStatus) F(ResetPlanMapsForNewFile) F(LoadPlanMaps)                                             \
-  F(ShowPlanMapAgain) F(ResetEditorButtons)                                                                   \
+  F(ShowPlanMapAgain)                                                                   \
   F(ResetSheetPages)                                                                    \
   F(ShowDictionaryOptions) F(UpdateOptionControlStates) F(RefreshConfigWindows) \
   F(FormatGroupCaption) F(SaveViewState)                                                                      \
@@ -117,10 +117,11 @@ TEST_F(StartedProgramHooksTest, EveryHookIsFilledButThoseOfWindowsNotBuilt) {
     else
       EXPECT_TRUE(hook.filled(h)) << hook.name << " is empty in the started program";
   }
-  // The sheet windows are there: the file commands set their editors and options.
-  EXPECT_TRUE(P().Controls.Checked(ctl::PlanView.exists));
-  EXPECT_TRUE(P().Controls.Checked(ctl::ProfileView.exists));
-  EXPECT_TRUE(P().ViewWindowsExist());
+  // The sheet windows are there and listen: told that the project's options were shown, the plan
+  // shows its own.
+  P().Controls.SetItemIndex(ctl::PlanView.RGDec, -1);
+  P().Tell(&data::TProgramListener::ProjectOptionsShown);
+  EXPECT_GE(P().Controls.ItemIndex(ctl::PlanView.RGDec), 0);
   EXPECT_FALSE(P().Controls.Checked(ctl::FormTxt.exists));
   EXPECT_FALSE(P().Controls.Checked(ctl::FormDwg.exists));
 }
