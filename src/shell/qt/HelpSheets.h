@@ -72,6 +72,7 @@ class HelpSheets : public QObject {
   std::unique_ptr<HelpCalloutSet> callouts_;
   bool laying_ = false;
   std::vector<QPointer<QObject>> watched_;
+  std::vector<QMetaObject::Connection> rowWatch_;  // the rows of the grids the sheet's callouts stand on
 };
 
 }  // namespace shell::qt
