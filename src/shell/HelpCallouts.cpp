@@ -341,7 +341,7 @@ const ControlCallouts kLayers = {{
 const ControlCallouts kDescriptionsList = {{
     {"Filtr opisów", "RGOpis", 20, 0.3},
     {"Dane bieżącego obiektu", "GroupBox1", 20, 0.6, 0.7},
-    {"Wykaz pionowych opisów nad tabelą profilu", "DBGrid1|N88", 20, 0.3, 0.5, R},
+    {"Wykaz pionowych opisów nad tabelą profilu", "DBGrid1|Opis1", 20, 0.3, 0.5, R},
 }};
 
 // The drawing configuration (24 to 26): the columns of its left table, the texts over the rows.

@@ -331,8 +331,12 @@ void HelpSheets::LayOutOnControls(int n, QWidget& controls, QWidget& on, HelpShe
     callouts_->LayOut(h, !spinner_->isHidden());
   };
   layOut(controls, on);
-  auto again = [this, n, layOut, in = QPointer<QWidget>(&controls), over = QPointer<QWidget>(&on)]() mutable {
-    if (On() && !laying_ && in && over && spinner_->value() == n && callouts_->Target() == over) layOut(*in, *over);
+  // Only the last layout is repeated: an earlier one knows an earlier state of its window.
+  auto again = [this, n, layOut, in = QPointer<QWidget>(&controls), over = QPointer<QWidget>(&on),
+                generation = ++layouts_]() mutable {
+    if (On() && !laying_ && generation == layouts_ && in && over && spinner_->value() == n &&
+        callouts_->Target() == over)
+      layOut(*in, *over);
   };
   // A panel just docked or shown lays its controls out when the events come: once more then, if
   // the user still looks at this sheet.

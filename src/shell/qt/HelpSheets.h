@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -72,7 +73,8 @@ class HelpSheets : public QObject {
   std::unique_ptr<HelpCalloutSet> callouts_;
   bool laying_ = false;
   std::vector<QPointer<QObject>> watched_;
-  std::vector<QMetaObject::Connection> rowWatch_;  // the rows of the grids the sheet's callouts stand on
+  std::vector<QMetaObject::Connection> rowWatch_;
+  uint64_t layouts_ = 0;  // layouts made so far  // the rows of the grids the sheet's callouts stand on
 };
 
 }  // namespace shell::qt

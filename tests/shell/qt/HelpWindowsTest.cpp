@@ -23,6 +23,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTableView>
+#include <QRadioButton>
+#include <set>
 #include <QHeaderView>
 #include <QTimer>
 
@@ -174,7 +176,8 @@ TEST_F(HelpWindowsTest, CalloutsFollowTheUserAndOutliveTheWindowTheyStandOn) {
   route.findChild<QTabWidget*>("PageControl1")->setCurrentIndex(1);
   ASSERT_TRUE(WaitUntil([&] { return spinner->value() == 9; }, 3000));
   EXPECT_EQ(Help().Title()->text(), QString::fromUtf8("Charakterystyka węzłów"));
-  EXPECT_EQ(ShownTexts(), 7);
+  // The library's button shows once the page has set up its controls, its callout with it.
+  EXPECT_TRUE(WaitUntil([&] { return ShownTexts() == 7; }, 1000)) << ShownTexts();
   Shot(route, "help-sheet-09.png");
 
   // While another window is active the main window's own sheets change nothing, not the title.
@@ -675,12 +678,25 @@ TEST_F(SheetCalloutsTest, GeologySheetCalloutsStandOnTheirControls) {
 }
 
 TEST_F(SheetCalloutsTest, DescriptionsListCalloutsStandOnTheirControls) {
-  CheckTyped({
-      {23,
-       {{0, "Filtr opisów", "RGOpis"},
-        {1, "Dane bieżącego obiektu", "GroupBox1"},
-        {2, "Wykaz pionowych opisów nad tabelą profilu", "DBGrid1|Opis1", RowLine}}},
-  });
+  const Sheet sheet = {23,
+                       {{0, "Filtr opisów", "RGOpis"},
+                        {1, "Dane bieżącego obiektu", "GroupBox1"},
+                        {2, "Wykaz pionowych opisów nad tabelą profilu", "DBGrid1|Opis1", RowLine}}};
+  CheckTyped({sheet});
+  // Each filter clicked: the list is built again with other rows, the callout of its column
+  // follows the line under the last one.
+  QWidget& list = *Main().Descriptions();
+  std::set<int> lines;
+  for (const char* filter : {"RGOpis3", "RGOpis1", "RGOpis0"}) {
+    SCOPED_TRACE(filter);
+    auto* b = list.findChild<QRadioButton*>(filter);
+    ASSERT_NE(b, nullptr);
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
+    QTest::qWait(300);  // the list is built on its timer
+    Check(sheet);
+    lines.insert(Help().Callouts()->Marker(2)->y());
+  }
+  EXPECT_GT(lines.size(), 1u) << "no filter changed the rows";
 }
 
 TEST_F(SheetCalloutsTest, ConfigurationSheetCalloutsStandOnTheirControls) {
