@@ -242,10 +242,11 @@ TEST(HelpSheetLayout, TextsKeepOffOneAnotherAndInsideTheWindow) {
   shell::HelpSheetContext c = AtRowLine(150);
   c.TextWidth.fill(200);
   c.TextHeight = 22;
-  // The sixth and seventh columns side by side: the seventh text (50 below) would cover nothing,
-  // so its place stays; moved next to the first, it has to give way.
+  // The columns 110 pixels apart, the seventh 20 pixels beside the first: both texts 50 below the
+  // row line would lie one over the other. The last column's text would pass the right edge.
   for (int i = 0; i < shell::kCallouts; ++i) c.Controls[i].Left = 20 + 110 * i;
   c.Controls[6].Left = c.Controls[0].Left + 20;
+  c.Controls[5].Left = 760;
   const shell::THelpCallouts h = shell::HelpSheetLayout(5, c);
   std::vector<shell::CalloutBox> texts;
   for (int i = 0; i < shell::kCallouts; ++i) {

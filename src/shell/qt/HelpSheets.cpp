@@ -239,8 +239,8 @@ void HelpSheets::ClosePrintWindow(bool lentOnly) {
 
 namespace {
 
-// What `seen` keeps of `w`'s rectangle `r` (in `w`) once every ancestor up to `on` has cut it, in
-// the client area of `on`.
+// What is left of `w`'s rectangle `r` (in `w`) once every ancestor up to `on` has cut it, in the
+// client area of `on`.
 QRect Seen(QWidget& w, QRect r, QWidget& on) {
   r.moveTopLeft(w.mapTo(&on, r.topLeft()));
   for (QWidget* a = &w; a && a != &on; a = a->parentWidget()) r &= QRect(a->mapTo(&on, QPoint(0, 0)), a->size());
