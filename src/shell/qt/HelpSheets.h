@@ -60,8 +60,9 @@ class HelpSheets : public QObject {
   // The print window goes (its panel lent to the main window with it); `lentOnly`: only while
   // it is not shown as a window of its own.
   void ClosePrintWindow(bool lentOnly);
-  // Sheets 4 and 20 to 22: the places of the controls their callouts name (found in `controls`),
-  // then the layout over `on`.
+  // The places of the controls the sheet's callouts name (found in `controls`), then the layout
+  // over `on`; laid out again once the window has settled and whenever the rows of a grid it
+  // names come or go.
   void LayOutOnControls(int sheet, QWidget& controls, QWidget& on, HelpSheetContext c);
 
   MainWindow& main_;
