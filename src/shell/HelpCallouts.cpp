@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 namespace shell {
 
@@ -26,161 +27,80 @@ CalloutGeometry LayOutCallout(bool hasText, int anchorX, int markerY, int textY,
 }
 
 namespace {
-int Capped(int r, int clientHeight) { return std::min(r, clientHeight - 20); }
-}  // namespace
 
-int SheetRowLine(int rows, int pageTop, int gridTop, int clientHeight) {
-  return Capped(kGridRowHeight * std::max(rows, 0) + pageTop + gridTop + kGridRowHeight, clientHeight);
-}
-
-int ObjectsRowLine(int rows, int gridTop, int clientHeight) {
-  return Capped(rows > 0 ? gridTop + 51 + kGridRowHeight * rows : gridTop + 72, clientHeight);
-}
-
-int DescriptionsRowLine(int rows, int gridTop, int clientHeight) {
-  return Capped(rows > 0 ? gridTop + kGridRowHeight * rows + kGridRowHeight : gridTop + 42, clientHeight);
-}
-
-namespace {
-
-using Texts = std::initializer_list<std::pair<int, const char*>>;
-
+// The sheets' titles; sheet 8's by its variant, chosen in TextsOf.
 struct SheetTexts {
   int Sheet;
   const char* Title;
-  Texts Items;
 };
 
-// Sheet 8 has four variants and sheet 14 one text of two; they are chosen in HelpSheetLayout.
 const SheetTexts kSheets[] = {
-    {1, "Pasek narzędzi",
-     {{1, "Pasek menu"}, {2, "Formularze danych projektowych"}, {3, "Formularze okien podglądu"},
-      {5, "Przełącznik zakresu obliczeń"}, {6, "Aktualny stan obliczeń"}, {7, "Parametry globalne projektu"}}},
-    {2, "Pulpit programu",
-     {{1, "Przycisk dostępu do pulpitu"}, {2, "Tabela projektów"}, {3, "Parametry edytora"},
-      {4, "Nawigator projektów"}, {5, "Informacja o zawartości bieżącego projektu"}, {7, "Nawigator profili"}}},
-    {3, "Parametry edytora",
-     {{1, "Spadek sieci"}, {2, "Projektowana rzędna sieci"}, {3, "Metoda określania zagłębień"},
-      {4, "Kierunek projektowania sieci"}, {5, "Metoda wprowadzania trasy"},
-      {6, "Domyślny kierunek projektowania profilu"}, {7, "Opcje opisowe"}}},
-    // The print settings and the drawing views: their callouts stand on named controls (below).
-    {4, "Opcje wydruku", {}},
-    {5, "Struktura sieci",
-     {{1, "Numer porządkowy profilu"}, {2, "Numer strukturalny profilu"}, {3, "Numer sieci lub miejsce włączenia"},
-      {4, "Kolejność włączenia"}, {5, "Kopiowanie, Obracanie, Szukanie profilu"},
-      {6, "Nazwa punktu włączenia (pierwszy pusty)"}, {7, "Oznaczenie profilu"}}},
-    {6, "Opis wylotu", {{1, "Dane dotyczące wylotu profilu"}, {7, "Opis wylotu"}}},
-    {7, "Parametry profilu",
-     {{1, "Początkowa wartość metrażu"}, {2, "Odstęp między profilami"}, {3, "Poziom porównawczy"},
-      {4, "Indywidualna skala pozioma"}, {5, "Strefa ochronna"}, {6, "Wartości graniczne spadku profilu"},
-      {7, "Wartości graniczne zagłębienia profilu"}}},
-    {9, "Charakterystyka węzłów",
-     {{1, "Biblioteka obiektów węzłowych"}, {2, "Typ węzła"}, {3, "Rodzaj węzła"}, {4, "Szerokość węzła"},
-      {5, "Opis węzła"}, {6, "Opis w tabeli"}, {7, "Wymiar węzła"}}},
-    {10, "Wymiary węzłów",
-     {{1, "Rzędna górna (dla studni - rzędna włazu)"}, {2, "Rzędna dolna (dla studni - rzędna dna)"},
-      {3, "Grubość płyty stropowej"}, {4, "Wysokość kręgów kominowych"}, {5, "Wysokość kręgów części dolnej"},
-      {6, "Liczba kręgów"}, {7, "Grubość fundamentów"}}},
-    {11, "Opis punktów włączeń", {{1, "Automatyczny opis włączenia kolejnego profilu"}}},
-    {12, "Przebieg odcinków",
-     {{1, "Kierunek obliczeń"}, {2, "Wymiar odcinka wylotowego"}, {3, "Wymiar odcinka"}, {4, "Próg"},
-      {5, "Rzędna początkowa"}, {6, "Spadek"}, {7, "Rzędna końcowa"}}},
-    {13, "Opis odcinków",
-     {{1, "Zakreskowany (szary): automatyczny (powtórzenie wymiaru)"},
-      {2, "Zakreskowany (oliwka): automatyczny (katalogowy)"}, {3, "Poprzedzony znakiem '+': wartość dodana do opisu"},
-      {4, "Pozostałe: opis indywidualny"}}},
-    {14, "Wykopy",
-     {{1, "Nazwa odcinka"}, {2, "Parametr szerokości wykopu"}, {3, "Opis wykopu na rysunku"},
-      {4, "Położenie linii bazowej opisu"}, {5, "Wartość opisu wykopu"}}},
-    {15, "Wykaz obiektów",
-     {{1, "Lokalizacja obiektu"}, {2, "Wprowadzanie samej odległości do PZ"}, {3, "Oznaczenie obiektu"},
-      {4, "Rzędne obiektu"}, {5, "Wymiar obiektu (0-10 [m], od 11 [mm])"}, {6, "Aktywna grupa obiektów"},
-      {7, "Biblioteka obiektów (Typ i Rodzaj)"}}},
-    {16, "Opis obiektów",
-     {{1, "Dane w tabeli pod obiektem"}, {4, "Pierwsza linia opisu"}, {5, "Druga linia opisu"},
-      {6, "Położenie opisu"}}},
-    {17, "Elementy dodatkowe (sprzężone z obiektem)",
-     {{1, "Typ, Rodzaj dodatkowego elementu"}, {3, "Oznaczenie obiektu"}, {4, "Pierwsza linia opisu"},
-      {5, "Druga linia opisu"}, {6, "Położenie opisu"}, {7, "Biblioteka dodatków (Element II i Rodzaj)"}}},
-    {18, "Odwierty geologiczne",
-     {{1, "Lokalizacja odwiertu"}, {2, "Oznaczenie odwiertu"}, {3, "Rzędna odniesienia"}, {4, "Zagłębienie warstw"},
-      {5, "Oznaczenie warstw"}}},
-    {19, "Warstwy geologiczne",
-     {{1, "Lokalizacja pierwszego punktu"}, {2, "Oznaczenie pierwszego punktu warstwy"},
-      {3, "Rzędna pierwszego punktu warstwy"}, {4, "Rzędna odniesienia (dla warstw poza trasą)"},
-      {5, "Lokalizacja kolejnych punktów warstwy"}, {6, "Rzędna kolejnych punktów warstwy (opcjonalna)"},
-      {7, "Oznaczenie kolejnych punktów warstwy (opcjonalne)"}}},
-    {20, "Podgląd planu sytuacyjnego", {}},
-    {21, "Podgląd profilu podłużnego", {}},
-    {22, "Parametry generatora", {}},
-    {23, "Zestawienie opisów",
-     {{1, "Filtr opisów"}, {2, "Dane bieżącego obiektu"}, {3, "Wykaz pionowych opisów nad tabelą profilu"}}},
-    {24, "Warstwy rysunkowe",
-     {{1, "Nazwa warstwy"}, {2, "Rodzaj linii"}, {3, "Kolor warstwy"}, {4, "Grubość linii"},
-      {5, "Wartość niedostępna (tylko do odczytu)"}, {6, "Symulacja koloru warstwy (tylko nr 0-9)"}}},
-    {25, "Style tekstu",
-     {{1, "Nazwa stylu"}, {2, "Rodzaj czcionki"}, {3, "Wysokość czcionki"}, {4, "Współczynnik szerokości czcionki"}}},
-    {26, "Kreskowanie",
-     {{1, "Nazwa kreskowania (niewykorzystana)"}, {2, "Rodzaj kreskowania (wg konfiguracja CAD)"},
-      {3, "Kąt kreskowania"}, {4, "Skala kreskowania (indywidualna)"}}},
-    {27, "Opcje 1 - Zawartość rysunku",
-     {{1, "Opcje rysunkowe węzłów"}, {2, "Opcje rysunkowe obiektów"}, {5, "Wymiary ramki rysunkowej względem rysunku"},
-      {6, "Przedłużenie ramki"}, {7, "Umowna szerokość arkusza rysunku"}}},
-    {28, "Opcje 2 - Rozmieszczenie opisów",
-     {{1, "Schemat rysunkowy węzła"}, {2, "Dołączenie zał. do opisu węzła"},
-      {3, "Dotyczy również odnośników sprzężonych z obiektami"}, {4, "Opcje przydatne w przypadku zagęszczenia opisów"},
-      {5, "Konwersja wybranej grupy na wielkie litery"}}},
-    {29, "Konfiguracja tabeli",
-     {{1, "Opis dwuwierszowy"}, {2, "Opis poziomu porównawczego"}, {3, "Podgląd nagłówka tabeli"},
-      {4, "Wysokość wiersza tabeli"}, {5, "Włączenie/wyłączenie wybranego wiersza"}}},
-    {30, "Zawartość tabeli",
-     {{1, "Rysunkowa zmiana jednostki spadku i symbolu hektometru"}, {2, "Zaokrąglanie/obcinanie wartości"},
-      {3, "Pominięcie w tabeli wartości (dodatkowych) położonych zbyt blisko siebie"},
-      {4, "Włączenie/wyłączenie wartości w tabeli pod obiektem"}}},
-    {31, "Konfiguracja opisów",
-     {{1, "Identyfikator wartości"}, {2, "Wartość identyfikatora w opisach automatycznych (metoda: znaczenie)"},
-      {3, "Wartość identyfikatora w opisach automatycznych (metoda: tłumaczenie)"}, {4, "Opcje zaawansowane"},
-      {7, "Biblioteka nazw wewnętrznych"}}},
-    {32, "Konfiguracja uzbrojenia",
-     {{1, "Identyfikator typu"}, {2, "Domyślna rzędna"}, {3, "Domyślny wymiar"}, {4, "Domyślny opis"},
-      {7, "Biblioteka uzbrojenia"}}},
-    {33, "Konfiguracja armatury",
-     {{1, "Identyfikator typu"}, {2, "Domyślna rzędna"}, {3, "Domyślny wymiar"}, {4, "Domyślny opis"},
-      {7, "Biblioteka armatury"}}},
-    {34, "Konfiguracja elementów",
-     {{1, "Identyfikator typu"}, {2, "Domyślna długość"}, {3, "Domyślny wymiar"}, {4, "Domyślny opis"},
-      {7, "Biblioteka elementów"}}},
-    {35, "Konfiguracja odcinków",
-     {{1, "Identyfikator wymiaru"}, {2, "Wymiar zewnętrzny"}, {3, "Grubość ścianek"}, {4, "Izolacja"},
-      {7, "Opis odcinka"}}},
-    {36, "Konfiguracja studni",
-     {{1, "Identyfikator wymiaru"}, {2, "Wysokość włazu"}, {3, "Grubość płyty stropowej"},
-      {4, "Grubość pierścienia odciążającego"}, {5, "Wysokość kręgów kominowych"},
-      {6, "Wysokość kręgów części dolnej"}, {7, "Grubość fundamentów"}}},
+    {1, "Pasek narzędzi"},
+    {2, "Pulpit programu"},
+    {3, "Parametry edytora"},
+    {4, "Opcje wydruku"},
+    {5, "Struktura sieci"},
+    {6, "Opis wylotu"},
+    {7, "Parametry profilu"},
+    {9, "Charakterystyka węzłów"},
+    {10, "Wymiary węzłów"},
+    {11, "Opis punktów włączeń"},
+    {12, "Przebieg odcinków"},
+    {13, "Opis odcinków"},
+    {14, "Wykopy"},
+    {15, "Wykaz obiektów"},
+    {16, "Opis obiektów"},
+    {17, "Elementy dodatkowe (sprzężone z obiektem)"},
+    {18, "Odwierty geologiczne"},
+    {19, "Warstwy geologiczne"},
+    {20, "Podgląd planu sytuacyjnego"},
+    {21, "Podgląd profilu podłużnego"},
+    {22, "Parametry generatora"},
+    {23, "Zestawienie opisów"},
+    {24, "Warstwy rysunkowe"},
+    {25, "Style tekstu"},
+    {26, "Kreskowanie"},
+    {27, "Opcje 1 - Zawartość rysunku"},
+    {28, "Opcje 2 - Rozmieszczenie opisów"},
+    {29, "Konfiguracja tabeli"},
+    {30, "Zawartość tabeli"},
+    {31, "Konfiguracja opisów"},
+    {32, "Konfiguracja uzbrojenia"},
+    {33, "Konfiguracja armatury"},
+    {34, "Konfiguracja elementów"},
+    {35, "Konfiguracja odcinków"},
+    {36, "Konfiguracja studni"},
 };
 
 const SheetTexts kRouteVariants[] = {
-    {8, "A. Punkty trasy",
-     {{1, "Status punktu"}, {2, "Opcja modelu trasy"}, {3, "Rodzaj dostawianego punktu trasy"},
-      {4, "Odległość od początku trasy (tylko do odczytu)"}, {5, "Obowiązkowe oznaczenie punktów"},
-      {6, "Odległość między punktami"}, {7, "Poziom porównawczy wewnątrz profilu"}}},
-    {8, "B. Współrzędne punktów trasy",
-     {{1, "Przełącznik danych przestrzennych"}, {2, "Import współrzędnych z programu CAD (schowek)"},
-      {3, "Załamanie odcinka"}, {4, "Azymut odcinka"}, {5, "Współrzędne X, Y"}}},
-    {8, "C. Rzędne terenu",
-     {{1, "Odległość od początku trasy"}, {2, "Opcjonalne oznaczenie punktów"}, {3, "Odległość od punktu trasy"},
-      {4, "Podgląd punktów terenu"}, {5, "Teren istniejący"}, {6, "Teren projektowany"},
-      {7, "Poziom porównawczy między punktami trasy"}}},
-    {8, "D. Współrzędne punktów terenu", {{7, "Załamanie, azymut i współrzędne terenu - tylko do odczytu"}}},
+    {8, "A. Punkty trasy"},
+    {8, "B. Współrzędne punktów trasy"},
+    {8, "C. Rzędne terenu"},
+    {8, "D. Współrzędne punktów terenu"},
 };
 
-// A callout standing on a named control of its window: the marker at the fractions (Fx, Fy) of
-// the control's box, the text's edge facing the marker TextDy below it (above when negative).
+// Where a callout's marker stands on its control.
+enum class At {
+  Box,       // at the fractions (Fx, Fy) of the control's box
+  RowLine,   // a grid column on the line under its last row (the text turns above it beyond 200
+             // pixels on the sheets that say so)
+  LastRow,   // a grid column on its last row
+  FirstRow,  // a grid column on its first row (the values the others default to)
+  FixedY,    // at the given height
+};
+
+// A callout standing on a named control of its window: the marker where `Where` says (Dx pixels
+// further right), the text's edge facing the marker TextDy below it (above when negative), the
+// text left of the marker with Left.
 struct ControlCallout {
   const char* Text = nullptr;
   const char* Control = nullptr;
   int TextDy = 0;
   double Fx = 0.5, Fy = 0.5;
+  At Where = At::Box;
+  bool Left = false;
+  int Dx = 0;
+  int Y = 0;  // At::FixedY
 };
 using ControlCallouts = std::array<ControlCallout, kCallouts>;
 
@@ -265,35 +185,414 @@ const ControlCallouts kProfileGeneratorCallouts = {{
     {"Opcje rysunkowe", "DBRodzKresk", 20},
 }};
 
+// The network sheet (5 to 7): its grids' columns on the row line, the texts at fixed offsets.
+constexpr At R = At::RowLine;
+const ControlCallouts kNetworkStructure = {{
+    {"Numer porządkowy profilu", "DBGrid11|Wersja", 50, 0.5, 0.5, R},
+    {"Numer strukturalny profilu", "DBGrid11|Kolektor", 20, 0.5, 0.5, R},
+    {"Numer sieci lub miejsce włączenia", "DBGrid11|PZ", -20, 0.5, 0.5, R},
+    {"Kolejność włączenia", "DBGrid11|Stat", 20, 0.5, 0.5, R},
+    {"Kopiowanie, Obracanie, Szukanie profilu", "BObrot", -15},
+    {"Nazwa punktu włączenia (pierwszy pusty)", "DBGrid1|Pkt", -20, 0.5, 0.5, R},
+    {"Oznaczenie profilu", "DBGrid1|ID", 50, 0.5, 0.5, R},
+}};
+const ControlCallouts kNetworkOutlets = {{
+    {"Dane dotyczące wylotu profilu", "DBGrid12|Pkt", 50, 0.5, 0.5, R},
+    {}, {}, {}, {}, {},
+    {"Opis wylotu", "DBGrid2|Ozn1", 50, 0.5, 0.5, R, true},
+}};
+const ControlCallouts kNetworkParameters = {{
+    {"Początkowa wartość metrażu", "DBGrid3|Mb", 50, 0.5, 0.5, R},
+    {"Odstęp między profilami", "DBGrid3|Odl", 20, 0.5, 0.5, R},
+    {"Poziom porównawczy", "DBGrid3|RTi", -50, 0.5, 0.5, R},
+    {"Indywidualna skala pozioma", "DBGrid3|Skala", -20, 0.5, 0.5, R},
+    {"Strefa ochronna", "DBGrid3|RN4", -20, 0.5, 0.5, R},
+    {"Wartości graniczne spadku profilu", "DBGrid3|RC1", -50, 0.5, 0.5, R},
+    {"Wartości graniczne zagłębienia profilu", "DBGrid3|RC3", 50, 0.5, 0.5, R},
+}};
+
+// The route sheet (8 to 11). PRZEBIEG shows its linear grid (DBGrid21) or, with "&Przestrzeń",
+// the spatial one (DBGrid1).
+const ControlCallouts kRoutePoints = {{
+    {"Status punktu", "DBGrid11|#0", 20, 0.5, 0.5, R},
+    {"Opcja modelu trasy", "CBProjektPZ", 20},
+    {"Rodzaj dostawianego punktu trasy", "RGPunkt", 20},
+    {"Odległość od początku trasy (tylko do odczytu)", "DBGrid21|Mb", 50, 0.5, 0.5, R},
+    {"Obowiązkowe oznaczenie punktów", "DBGrid21|PZ", 80, 0.5, 0.5, R},
+    {"Odległość między punktami", "DBGrid21|Odl.", 20, 0.5, 0.5, R},
+    {"Poziom porównawczy wewnątrz profilu", "DBGrid21|PP", 50, 0.5, 0.5, R},
+}};
+const ControlCallouts kRouteCoordinates = {{
+    {"Przełącznik danych przestrzennych", "CBPlanXY", 20},
+    {"Import współrzędnych z programu CAD (schowek)", "CBEditXY", 50},
+    {"Załamanie odcinka", "DBGrid1|Zał.[°]", 20, 0.5, 0.5, R, true},
+    {"Azymut odcinka", "DBGrid1|Az. [°]", 50, 0.5, 0.5, R, true},
+    {"Współrzędne X, Y", "DBGrid1|X", 80, 0.5, 0.5, R, true},
+}};
+const ControlCallouts kRouteTerrain = {{
+    {"Odległość od początku trasy", "DBGrid21|Mb", 20, 0.5, 0.5, R},
+    {"Opcjonalne oznaczenie punktów", "DBGrid21|PZ", 50, 0.5, 0.5, R},
+    {"Odległość od punktu trasy", "DBGrid21|Odl.", 80, 0.5, 0.5, R},
+    {"Podgląd punktów terenu", "CBTeren", 20},
+    {"Teren istniejący", "DBGrid21|Ter. istn.", 20, 0.5, 0.5, R},
+    {"Teren projektowany", "DBGrid21|Ter. proj.", 50, 0.5, 0.5, R},
+    {"Poziom porównawczy między punktami trasy", "DBGrid21|PP", 110, 0.5, 0.5, R},
+}};
+const ControlCallouts kRouteTerrainCoordinates = {{
+    {}, {}, {}, {}, {}, {},
+    {"Załamanie, azymut i współrzędne terenu - tylko do odczytu", "DBGrid1|Zał.[°]", 20, 0.5, 0.5, R, true},
+}};
+const ControlCallouts kRouteNodes = {{
+    {"Biblioteka obiektów węzłowych", "SBBiblioteka", 20},
+    {"Typ węzła", "DBGrid2|Typ", 20, 0.5, 0.5, R},
+    {"Rodzaj węzła", "DBGrid2|Rodz", 50, 0.5, 0.5, R},
+    {"Szerokość węzła", "DBGrid2|Szer.", 80, 0.5, 0.5, R},
+    {"Opis węzła", "DBGrid2|Opis nad tabelą", 20, 0.5, 0.5, R},
+    {"Opis w tabeli", "DBGrid2|Tabela", 50, 0.5, 0.5, R},
+    {"Wymiar węzła", "DBGrid2|H pref.", 110, 0.5, 0.5, R},
+}};
+const ControlCallouts kRouteDimensions = {{
+    {"Rzędna górna (dla studni - rzędna włazu)", "DBGrid3|Rz. górna", 20, 0.5, 0.5, R},
+    {"Rzędna dolna (dla studni - rzędna dna)", "DBGrid3|Rz. dolna", 50, 0.5, 0.5, R},
+    {"Grubość płyty stropowej", "DBGrid3|PP", 80, 0.5, 0.5, R},
+    {"Wysokość kręgów kominowych", "DBGrid3|Kr.- komin", 110, 0.5, 0.5, R},
+    {"Wysokość kręgów części dolnej", "DBGrid3|Kr.- komora", 20, 0.5, 0.5, R},
+    {"Liczba kręgów", "DBGrid3|liczba", 50, 0.5, 0.5, R},
+    {"Grubość fundamentów", "DBGrid3|F1", 80, 0.5, 0.5, R},
+}};
+const ControlCallouts kRouteConnections = {{
+    {"Automatyczny opis włączenia kolejnego profilu", "DBGrid4|Włączenie 1", 20, 0.3, 0.5, R},
+}};
+
+// The segments sheet (12 to 14).
+const ControlCallouts kSegmentCourse = {{
+    {"Kierunek obliczeń", "LabelPrzebieg", 20},
+    {"Wymiar odcinka wylotowego", "DBGridODn", -20},
+    {"Wymiar odcinka", "DBGrid1|ODn", 20, 0.5, 0.5, At::LastRow},
+    {"Próg", "DBGrid1|ORC1", 50, 0.5, 0.5, At::LastRow},
+    {"Rzędna początkowa", "DBGrid1|ORC2", 80, 0.5, 0.5, At::LastRow},
+    {"Spadek", "DBGrid1|ORC3", 20, 0.5, 0.5, At::LastRow},
+    {"Rzędna końcowa", "DBGrid1|ORC4", 50, 0.5, 0.5, At::LastRow},
+}};
+// Four callouts fanned at the description's column, each leader passing left of the texts nearer
+// to the row line (the order turns with the texts, HelpSheetLayout).
+const ControlCallouts kSegmentMaterial = {{
+    {"Zakreskowany (szary): automatyczny (powtórzenie wymiaru)", "DBGrid2|Ozn2", 20, 0, 0.5, R, false, 20},
+    {"Zakreskowany (oliwka): automatyczny (katalogowy)", "DBGrid2|Ozn2", 50, 0, 0.5, R, false, 15},
+    {"Poprzedzony znakiem '+': wartość dodana do opisu", "DBGrid2|Ozn2", 80, 0, 0.5, R, false, 10},
+    {"Pozostałe: opis indywidualny", "DBGrid2|Ozn2", 110, 0, 0.5, R, false, 5},
+}};
+const ControlCallouts kSegmentTrenches = {{
+    {"Nazwa odcinka", "DBGrid13|OID", 20, 0.5, 0.5, R},
+    {"Parametr szerokości wykopu", "DBGrid3|ODw", 50, 0.5, 0.5, R},
+    {"Opis wykopu na rysunku", "CB2102", 20, 0.3},
+    {"Położenie linii bazowej opisu", "Edit22", 50},
+    {"Wartość opisu wykopu", "DBGrid3|OOzn1", 20, 0.5, 0.5, R},
+    // The first row's values are what the profile's (or the project's) rows default to.
+    {"", "DBGrid3|K1", 80, 0.5, 0.5, At::FirstRow},
+}};
+
+// The objects sheet (15 to 17); the active group's button is chosen in HelpSheetLayout.
+const ControlCallouts kObjectsList = {{
+    {"Lokalizacja obiektu", "DBGrid1|[mb]", 20, 0.5, 0.5, R},
+    {"Wprowadzanie samej odległości do PZ", "CBKontynuacja", 15, 0.1},
+    {"Oznaczenie obiektu", "DBGrid1|Ozn", 20, 0.5, 0.5, R, true},
+    {"Rzędne obiektu", "DBGrid1|[m]", 50, 0.5, 0.5, R},
+    {"Wymiar obiektu (0-10 [m], od 11 [mm])", "DBGrid1|[mm,m]", -20, 0.5, 0.5, R},
+    {"Aktywna grupa obiektów", "SBUzbrojenie", 15},
+    {"Biblioteka obiektów (Typ i Rodzaj)", "SBBiblioteka", -15},
+}};
+const ControlCallouts kObjectsDescriptions = {{
+    {"Dane w tabeli pod obiektem", "DBGrid2|Tabela", 20, 0.5, 0.5, R},
+    {}, {},
+    {"Pierwsza linia opisu", "DBGrid2|Opis 1", 50, 0.5, 0.5, R},
+    {"Druga linia opisu", "DBGrid2|Opis 2", 20, 0.5, 0.5, R},
+    {"Położenie opisu", "DBGrid2|Odl.", 50, 0.5, 0.5, R, true},
+}};
+const ControlCallouts kObjectsExtras = {{
+    {"Typ, Rodzaj dodatkowego elementu", "DBGrid3|Element II", 20, 0.5, 0.5, R},
+    {},
+    {"Oznaczenie obiektu", "DBGrid3|Ozn", 50, 0.5, 0.5, R},
+    {"Pierwsza linia opisu", "DBGrid3|Opis 1", 20, 0.5, 0.5, R},
+    {"Druga linia opisu", "DBGrid3|Opis 2", 50, 0.5, 0.5, R},
+    {"Położenie opisu", "DBGrid3|Odl.", 80, 0.5, 0.5, R, true},
+    {"Biblioteka dodatków (Element II i Rodzaj)", "SBBiblioteka", 20},
+}};
+
+// The boreholes and layers sheet (18, 19).
+const ControlCallouts kBoreholes = {{
+    {"Lokalizacja odwiertu", "DBGrid1|Mb", 20, 0.5, 0.5, R},
+    {"Oznaczenie odwiertu", "DBGrid1|Mat", 50, 0.5, 0.5, R},
+    {"Rzędna odniesienia", "DBGrid1|RC1", 20, 0.5, 0.5, R},
+    {"Zagłębienie warstw", "ZO1", 20},
+    {"Oznaczenie warstw", "OO1", 50},
+}};
+const ControlCallouts kLayers = {{
+    {"Lokalizacja pierwszego punktu", "DBGrid2|Mb", 20, 0.5, 0.5, R},
+    {"Oznaczenie pierwszego punktu warstwy", "DBGrid2|Typ", 50, 0.5, 0.5, R},
+    {"Rzędna pierwszego punktu warstwy", "DBGrid2|RC2", 80, 0.5, 0.5, R},
+    {"Rzędna odniesienia (dla warstw poza trasą)", "DBGrid2|RC1", 20, 0.5, 0.5, R},
+    {"Lokalizacja kolejnych punktów warstwy", "OP1", 110, 0.5, 0.5, At::Box, false, 0},
+    {"Rzędna kolejnych punktów warstwy (opcjonalna)", "RP3", 80},
+    {"Oznaczenie kolejnych punktów warstwy (opcjonalne)", "LP5", 50},
+}};
+
+// The vertical descriptions list (23).
+const ControlCallouts kDescriptionsList = {{
+    {"Filtr opisów", "RGOpis", 20, 0.3},
+    {"Dane bieżącego obiektu", "GroupBox1", 20, 0.6, 0.7},
+    {"Wykaz pionowych opisów nad tabelą profilu", "DBGrid1|Opis1", 20, 0.3, 0.5, R},
+}};
+
+// The drawing configuration (24 to 26): the columns of its left table, the texts over the rows.
+const ControlCallouts kDrawingLayers = {{
+    {"Nazwa warstwy", "DBGrid1|#0", 20, 0.5, 0.05},
+    {"Rodzaj linii", "DBGrid1|#1", 50, 0.5, 0.05},
+    {"Kolor warstwy", "DBGrid1|#2", 80, 0.5, 0.05},
+    {"Grubość linii", "DBGrid1|#3", 110, 0.5, 0.05},
+    {"Wartość niedostępna (tylko do odczytu)", "DBGrid2|#1", 20, 0.5, 0.05},
+    {"Symulacja koloru warstwy (tylko nr 0-9)", "Panel1", 140, 0.3},
+}};
+const ControlCallouts kDrawingTexts = {{
+    {"Nazwa stylu", "DBGrid1|#0", 20, 0.5, 0.05},
+    {"Rodzaj czcionki", "DBGrid1|#1", 50, 0.5, 0.05},
+    {"Wysokość czcionki", "DBGrid1|#2", 80, 0.5, 0.05},
+    {"Współczynnik szerokości czcionki", "DBGrid1|#3", 110, 0.5, 0.05},
+}};
+const ControlCallouts kDrawingHatches = {{
+    {"Nazwa kreskowania (niewykorzystana)", "DBGrid1|#0", 20, 0.5, 0.05},
+    {"Rodzaj kreskowania (wg konfiguracja CAD)", "DBGrid1|#1", 50, 0.5, 0.05},
+    {"Kąt kreskowania", "DBGrid1|#2", 80, 0.5, 0.05},
+    {"Skala kreskowania (indywidualna)", "DBGrid1|#3", 110, 0.5, 0.05},
+}};
+
+// The options (27, 28).
+const ControlCallouts kOptionsDrawing = {{
+    {"Opcje rysunkowe węzłów", "FrameNodes", -20, 0.3, 0.1},
+    {"Opcje rysunkowe obiektów", "CB1305", 20, 0.2},
+    {}, {},
+    {"Wymiary ramki rysunkowej względem rysunku", "EditR2", 20},
+    {"Przedłużenie ramki", "CBRamka10", 20, 0.1},
+    {"Umowna szerokość arkusza rysunku", "EditR7", -20},
+}};
+const ControlCallouts kOptionsDescriptions = {{
+    {"Schemat rysunkowy węzła", "CB1204", 20, 0.2},
+    {"Dołączenie zał. do opisu węzła", "RG1209", 20, 0.3},
+    {"Dotyczy również odnośników sprzężonych z obiektami", "RG2201", 20},
+    {"Opcje przydatne w przypadku zagęszczenia opisów", "CB2301", 20, 0.2},
+    {"Konwersja wybranej grupy na wielkie litery", "CB2701", 20, 0.2},
+}};
+
+// The table configuration (29, 30).
+const ControlCallouts kTableRows = {{
+    {"Opis dwuwierszowy", "CBTabGrid", -20, 0.2},
+    {"Opis poziomu porównawczego", "CBPoziom", 20, 0.3},
+    {"Podgląd nagłówka tabeli", "DBGrid1|Opis1", 20, 0.3, 0.1},
+    {"Wysokość wiersza tabeli", "DBGrid1|Mb", 50, 0.5, 0.1},
+    {"Włączenie/wyłączenie wybranego wiersza", "CheckBox1", 20, 0.2},
+}};
+const ControlCallouts kTableContents = {{
+    {"Rysunkowa zmiana jednostki spadku i symbolu hektometru", "CB101", 20, 0.2},
+    {"Zaokrąglanie/obcinanie wartości", "CB104", 20, 0.2},
+    {"Pominięcie w tabeli wartości (dodatkowych) położonych zbyt blisko siebie", "CB107", 20, 0.2},
+    {"Włączenie/wyłączenie wartości w tabeli pod obiektem", "CB301", 20, 0.2},
+}};
+
+// The descriptions and default sets (31 to 36): their tables' columns near the top rows.
+const ControlCallouts kDictionary = {{
+    {"Identyfikator wartości", "DBGrid1|N9", 20, 0.5, 0.05},
+    {"Wartość identyfikatora w opisach automatycznych (metoda: znaczenie)", "DBGrid1|N39", 50, 0.3, 0.05},
+    {"Wartość identyfikatora w opisach automatycznych (metoda: tłumaczenie)", "DBGrid1|N40", 80, 0.3, 0.05},
+    {"Opcje zaawansowane", "GBoxUserSlownik", -20, 0.2},
+    {}, {},
+    {"Biblioteka nazw wewnętrznych", "PanelEdycja", 20, 0.5, 0.2},
+}};
+constexpr ControlCallouts DefaultSet(const char* library, const char* second, const char* secondColumn,
+                                     const char* third, const char* thirdColumn, const char* libraryText) {
+  return {{
+      {"Identyfikator typu", "DBGrid2|N9", 20, 0.5, 0.05},
+      {second, secondColumn, 50, 0.5, 0.05},
+      {third, thirdColumn, 80, 0.5, 0.05},
+      {"Domyślny opis", "DBGrid2|N39", 110, 0.3, 0.05},
+      {}, {},
+      {libraryText, library, 20},
+  }};
+}
+const ControlCallouts kUtilitySets =
+    DefaultSet("SBUzbrojenie", "Domyślna rzędna", "DBGrid2|N27", "Domyślny wymiar", "DBGrid2|Wymiar", "Biblioteka uzbrojenia");
+const ControlCallouts kFittingSets =
+    DefaultSet("SBArmatura", "Domyślna rzędna", "DBGrid2|N27", "Domyślny wymiar", "DBGrid2|N34", "Biblioteka armatury");
+const ControlCallouts kElementSets =
+    DefaultSet("SBElementy", "Domyślna długość", "DBGrid2|N28", "Domyślny wymiar", "DBGrid2|N34", "Biblioteka elementów");
+const ControlCallouts kSegmentCatalogue = {{
+    {"Identyfikator wymiaru", "DBGrid3|N9", 20, 0.5, 0.05},
+    {"Wymiar zewnętrzny", "DBGrid3|N27", 50, 0.5, 0.05},
+    {"Grubość ścianek", "DBGrid3|N28", 80, 0.5, 0.05},
+    {"Izolacja", "DBGrid3|N29", 110, 0.5, 0.05},
+    {}, {},
+    {"Opis odcinka", "DBGrid3|N39", 20, 0.3, 0.05},
+}};
+// A staircase of texts under one row of markers.
+constexpr int kStair = 100;
+const ControlCallouts kManholeCatalogue = {{
+    {"Identyfikator wymiaru", "DBGrid4|N9", 200, 0.5, 0.5, At::FixedY, false, 0, kStair},
+    {"Wysokość włazu", "DBGrid4|N27", 170, 0.5, 0.5, At::FixedY, false, 0, kStair},
+    {"Grubość płyty stropowej", "DBGrid4|N28", 140, 0.5, 0.5, At::FixedY, false, 0, kStair},
+    {"Grubość pierścienia odciążającego", "DBGrid4|N29", 110, 0.5, 0.5, At::FixedY, false, 0, kStair},
+    {"Wysokość kręgów kominowych", "DBGrid4|N30", 80, 0.5, 0.5, At::FixedY, false, 0, kStair},
+    {"Wysokość kręgów części dolnej", "DBGrid4|N32", 50, 0.5, 0.5, At::FixedY, false, 0, kStair},
+    {"Grubość fundamentów", "DBGrid4|N33", 20, 0.5, 0.5, At::FixedY, false, 0, kStair},
+}};
+
 const ControlCallouts* ControlCalloutsOf(int sheet, const HelpSheetContext& c) {
+  static const ControlCallouts* const kRouteVariantCallouts[] = {&kRoutePoints, &kRouteCoordinates, &kRouteTerrain,
+                                                                 &kRouteTerrainCoordinates};
   switch (sheet) {
     case 1: return &kToolBarCallouts;
     case 2: return &kDesktopCallouts;
     case 3: return &kWorkModeCallouts;
     case 4: return &kPrintCallouts;
+    case 5: return &kNetworkStructure;
+    case 6: return &kNetworkOutlets;
+    case 7: return &kNetworkParameters;
+    case 8: return kRouteVariantCallouts[(c.RouteTerrain ? 2 : 0) + (c.RouteSpace ? 1 : 0)];
+    case 9: return &kRouteNodes;
+    case 10: return &kRouteDimensions;
+    case 11: return &kRouteConnections;
+    case 12: return &kSegmentCourse;
+    case 13: return &kSegmentMaterial;
+    case 14: return &kSegmentTrenches;
+    case 15: return &kObjectsList;
+    case 16: return &kObjectsDescriptions;
+    case 17: return &kObjectsExtras;
+    case 18: return &kBoreholes;
+    case 19: return &kLayers;
     case 20: return &kPlanCallouts;
     case 21: return &kProfileCallouts;
     case 22: return c.PlanView ? &kPlanGeneratorCallouts : &kProfileGeneratorCallouts;
+    case 23: return &kDescriptionsList;
+    case 24: return &kDrawingLayers;
+    case 25: return &kDrawingTexts;
+    case 26: return &kDrawingHatches;
+    case 27: return &kOptionsDrawing;
+    case 28: return &kOptionsDescriptions;
+    case 29: return &kTableRows;
+    case 30: return &kTableContents;
+    case 31: return &kDictionary;
+    case 32: return &kUtilitySets;
+    case 33: return &kFittingSets;
+    case 34: return &kElementSets;
+    case 35: return &kSegmentCatalogue;
+    case 36: return &kManholeCatalogue;
     default: return nullptr;
   }
+}
+
+// The sheets whose texts on a grid's row line turn above it once it lies low in the window; the
+// network sheet keeps its offsets.
+bool TurnsBelowRows(int sheet) { return (sheet >= 8 && sheet <= 19) || sheet == 23; }
+constexpr int kHighRows = 200;
+
+// The callouts of the sheet as this window shows it: the objects sheet's active group, sheet 14's
+// defaults by the profile.
+ControlCallouts CalloutsOf(int sheet, const HelpSheetContext& c) {
+  ControlCallouts items = *ControlCalloutsOf(sheet, c);
+  if (sheet == 14)
+    items[5].Text = c.BranchProfile ? "Wartości domyślne dla profilu" : "Wartości domyślne dla projektu";
+  if (sheet == 15) {
+    static const char* const kGroups[] = {"SBUzbrojenie", "SBArmatura", "SBElementy", "SBUzbrojenie"};
+    const int g = std::clamp(c.ObjectsGroup, 0, 3);
+    items[5].Control = kGroups[g];
+    items[5].Left = g == 2;
+  }
+  return items;
 }
 
 // Room a callout's text needs beside its edge: it turns to the other side of its marker rather
 // than leave the window.
 constexpr int kTextRoom = 24;
 
-void LayOutOnControls(THelpCallouts& h, const ControlCallouts& items, const HelpSheetContext& c) {
+int MarkerYOf(const ControlCallout& item, const ControlPlace& at, const HelpSheetContext& c) {
+  const int line = std::min(at.Line >= 0 ? at.Line : at.Top + at.Height, c.Height - 20);
+  switch (item.Where) {
+    case At::RowLine: return line;
+    case At::LastRow: return std::max(at.Top + at.RowHeight / 2, line - at.RowHeight / 2);
+    case At::FirstRow: return at.Top + at.RowHeight / 2;
+    case At::FixedY: return item.Y;
+    case At::Box: break;
+  }
+  return at.Top + static_cast<int>(at.Height * item.Fy);
+}
+
+bool Overlap(const CalloutBox& a, const CalloutBox& b) {
+  return a.Shown && b.Shown && a.Left < b.Left + b.Width && b.Left < a.Left + a.Width && a.Top < b.Top + b.Height &&
+         b.Top < a.Top + a.Height;
+}
+
+// Texts whose usual place overlaps an earlier text or another marker, or leaves the window, go
+// to the first free place of a fan around their marker: further away on the same side, then on
+// the other side, then with the text on the other side of the marker.
+void SpreadTexts(THelpCallouts& h, const HelpSheetContext& c) {
+  std::array<CalloutBox, kCallouts> markers{}, texts{};
+  auto box = [&](int i, int anchorX, int textY) {
+    return LayOutCallout(true, anchorX, h.MarkerY[i], textY, c.TextWidth[i], c.TextHeight, c.Width);
+  };
+  for (int i = 0; i < kCallouts; ++i)
+    if (!h.Texts[i].empty()) markers[i] = box(i, h.AnchorX[i], h.TextY[i]).Marker;
+  auto fits = [&](int i, const CalloutBox& t) {
+    if (t.Left < 0 || t.Top < 0 || t.Left + t.Width > c.Width || t.Top + t.Height > c.Height) return false;
+    for (int j = 0; j < kCallouts; ++j) {
+      if (j < i && Overlap(t, texts[j])) return false;
+      if (j != i && Overlap(t, markers[j])) return false;
+    }
+    return true;
+  };
+  for (int i = 0; i < kCallouts; ++i) {
+    if (h.Texts[i].empty()) continue;
+    const int dy = h.TextY[i] - h.MarkerY[i];
+    const int side = dy < 0 ? -1 : 1;
+    std::vector<std::pair<int, int>> tries{{h.AnchorX[i], dy}};
+    for (int x : {h.AnchorX[i], -h.AnchorX[i]})
+      for (int s : {side, -side})
+        for (int d : {20, 50, 80, 110, 140, 170, 200}) tries.emplace_back(x, s * d);
+    for (const auto& [x, d] : tries) {
+      const CalloutBox t = box(i, x, h.MarkerY[i] + d).Text;
+      if (!fits(i, t)) continue;
+      h.AnchorX[i] = x;
+      h.TextY[i] = h.MarkerY[i] + d;
+      break;
+    }
+    texts[i] = box(i, h.AnchorX[i], h.TextY[i]).Text;
+  }
+}
+
+void LayOutOnControls(int sheet, THelpCallouts& h, const ControlCallouts& items, const HelpSheetContext& c) {
+  const bool turns = TurnsBelowRows(sheet);
   for (int i = 0; i < kCallouts; ++i) {
     const ControlCallout& item = items[static_cast<size_t>(i)];
     const ControlPlace& at = c.Controls[static_cast<size_t>(i)];
-    if (!item.Text || !at.Shown) continue;
+    if (!item.Text || !*item.Text || !at.Shown) continue;
     h.Texts[i] = item.Text;
-    h.AnchorX[i] = at.Left + static_cast<int>(at.Width * item.Fx);
-    h.MarkerY[i] = at.Top + static_cast<int>(at.Height * item.Fy);
+    const int x = at.Left + static_cast<int>(at.Width * item.Fx) + item.Dx;
+    h.AnchorX[i] = item.Left ? -x : x;
+    h.MarkerY[i] = MarkerYOf(item, at, c);
     int dy = item.TextDy;
+    if (turns && (item.Where == At::RowLine || item.Where == At::LastRow) && h.MarkerY[i] > kHighRows)
+      dy = -std::abs(dy);
     if ((dy > 0 && h.MarkerY[i] + dy + kTextRoom > c.Height) || (dy < 0 && h.MarkerY[i] + dy - kTextRoom < 0)) dy = -dy;
     h.TextY[i] = h.MarkerY[i] + dy;
   }
+  // The fan of one column: once its texts stand above the row line, the farthest text takes the
+  // leftmost leader, so that every leader passes left of the texts nearer to the line.
+  if (sheet == 13 && h.TextY[0] < h.MarkerY[0]) {
+    for (int i = 0; i < 4; ++i) {
+      const ControlPlace& at = c.Controls[static_cast<size_t>(i)];
+      if (!at.Shown) continue;
+      h.AnchorX[i] = at.Left + items[static_cast<size_t>(3 - i)].Dx;
+      h.TextY[i] = h.MarkerY[i] - std::abs(items[static_cast<size_t>(3 - i)].TextDy);
+    }
+  }
+  if (c.TextHeight > 0) SpreadTexts(h, c);
 }
 
 const SheetTexts* TextsOf(int sheet, const HelpSheetContext& c) {
@@ -303,35 +602,14 @@ const SheetTexts* TextsOf(int sheet, const HelpSheetContext& c) {
   return nullptr;
 }
 
-void Set(THelpCallouts& h, std::initializer_list<int> x, std::initializer_list<int> my, std::initializer_list<int> ty) {
-  std::copy(x.begin(), x.end(), h.AnchorX.begin());
-  std::copy(my.begin(), my.end(), h.MarkerY.begin());
-  std::copy(ty.begin(), ty.end(), h.TextY.begin());
-}
-
-// The sheets whose callouts point at grid columns on the row line, their texts below it while it
-// lies high in the window and above it beyond 200 pixels.
-bool FollowsRows(int sheet) { return (sheet >= 8 && sheet <= 19) || sheet == 23; }
-
-// Where no layout is given: markers spread along the row line (or along a fixed line for the
-// controls of a configuration window), the texts fanned at 20, 50, 80 and 110 pixels from it.
-void SpreadLayout(THelpCallouts& h, int line, bool flip, int width) {
-  const int step = std::max(40, (width - 80) / kCallouts);
-  for (int i = 0; i < kCallouts; ++i) {
-    const int off = 20 + 30 * (i % 4);
-    h.AnchorX[i] = std::min(40 + step * i, width - 20);
-    h.MarkerY[i] = line;
-    h.TextY[i] = flip ? line - off : line + off;
-  }
-}
-
 }  // namespace
 
 std::array<std::string, kCallouts> HelpSheetControls(int sheet, const HelpSheetContext& c) {
   std::array<std::string, kCallouts> names{};
-  if (const ControlCallouts* items = ControlCalloutsOf(sheet, c))
-    for (size_t i = 0; i < names.size(); ++i)
-      if ((*items)[i].Control) names[i] = (*items)[i].Control;
+  if (!ControlCalloutsOf(sheet, c)) return names;
+  const ControlCallouts items = CalloutsOf(sheet, c);
+  for (size_t i = 0; i < names.size(); ++i)
+    if (items[i].Control) names[i] = items[i].Control;
   return names;
 }
 
@@ -345,46 +623,7 @@ THelpCallouts HelpSheetLayout(int sheet, const HelpSheetContext& c) {
   const SheetTexts* s = TextsOf(sheet, c);
   if (!s) return h;
   h.Title = s->Title;
-  if (const ControlCallouts* items = ControlCalloutsOf(sheet, c)) {
-    LayOutOnControls(h, *items, c);
-    return h;
-  }
-  for (const auto& [n, text] : s->Items) h.Texts[n - 1] = text;
-  if (sheet == 14)
-    h.Texts[5] = c.BranchProfile ? "Wartości domyślne dla profilu" : "Wartości domyślne dla projektu";
-  const int r = c.RowLine;
-  const bool high = r <= 200;
-  switch (sheet) {
-    case 5:
-    case 6:
-      Set(h, {20, 100, 150, 360, 610, 420, 520}, {r, r, r, r, 40, r, r},
-          {r + 50, r + 20, r - 20, r + 20, 25, r - 20, r + 50});
-      if (sheet == 6) h.AnchorX = {220, 300, 360, 420, 480, 540, -650};
-      break;
-    case 7:
-      Set(h, {170, 220, 270, 320, 770, 540, 700}, {r, r, r, r, r, r, r},
-          {r + 50, r + 20, r - 50, r - 20, r - 20, r - 50, r + 50});
-      break;
-    case 13:
-      if (high) Set(h, {365, 360, 355, 350}, {r, r, r, r}, {r + 20, r + 50, r + 80, r + 110});
-      else Set(h, {350, 355, 360, 365}, {r, r, r, r}, {r - 110, r - 80, r - 50, r - 20});
-      break;
-    case 15: {
-      static constexpr int kGroupX[] = {80, 105, -260, 80};
-      const int g = kGroupX[std::clamp(c.ObjectsGroup, 0, 3)];
-      if (high) Set(h, {40, 105, -370, 450, 510, g, 445}, {r, 80, r, r, r, 35, 40}, {r + 20, 95, r + 20, r + 20, r - 20, 50, 25});
-      else Set(h, {40, 105, -370, 450, 510, g, 445}, {r, 80, r, r, r, 35, 40}, {r - 20, 95, r - 20, r - 50, r - 20, 50, 25});
-      break;
-    }
-    case 36:
-      Set(h, {220, 300, 360, 420, 480, 540, 720}, {100, 100, 100, 100, 100, 100, 100},
-          {300, 270, 240, 210, 180, 150, 120});
-      break;
-    default:
-      if (FollowsRows(sheet)) SpreadLayout(h, r, !high, c.Width);
-      else SpreadLayout(h, 60, false, c.Width);
-      break;
-  }
+  if (ControlCalloutsOf(sheet, c)) LayOutOnControls(sheet, h, CalloutsOf(sheet, c), c);
   return h;
 }
 

@@ -42,43 +42,43 @@ struct CalloutGeometry {
 CalloutGeometry LayOutCallout(bool hasText, int anchorX, int markerY, int textY, int textWidth, int textHeight,
                               int parentWidth);
 
-// The row line R under a grid's last row, where the next row is typed, so that the callouts of
-// the grid's columns follow the table as it grows; never lower than 20 pixels above the bottom.
-// The sheets: 21 x rows + the first page's top + the grid's top + 21.
-int SheetRowLine(int rows, int pageTop, int gridTop, int clientHeight);
-// The objects sheet: the grid's top + 51 + 21 x rows, or the grid's top + 72 when empty.
-int ObjectsRowLine(int rows, int gridTop, int clientHeight);
-// The vertical descriptions list: the grid's top + 21 x rows + 21, or the grid's top + 42 when empty.
-int DescriptionsRowLine(int rows, int gridTop, int clientHeight);
-
-// Where a control stands in the reference control's client area; not Shown: it is not there.
+// Where a control stands in the reference control's client area; not Shown: it is not there. A
+// grid's column is the part of it the grid shows; Line is then the line under the grid's last row,
+// where the user types the next one (its top when the grid has no rows), RowHeight its rows'.
 struct ControlPlace {
   int Left = 0, Top = 0, Width = 0, Height = 0;
   bool Shown = false;
+  int Line = -1;
+  int RowHeight = 0;
 };
 
-// What a sheet's layout needs to know beside its row line.
+// What a sheet's layout needs to know beside the places of its controls.
 struct HelpSheetContext {
-  int RowLine = 0;          // R of the described grid (sheets that follow rows)
-  int Width = 800;          // the reference control's client width
-  int Height = 500;         // and height
-  bool RouteSpace = false;  // "&Przestrzeń" ticked (sheet 8)
+  int Width = 800;            // the reference control's client width
+  int Height = 500;           // and height
+  bool RouteSpace = false;    // "&Przestrzeń" ticked (sheet 8)
   bool RouteTerrain = false;  // "Podgląd pun&któw terenu" ticked (sheet 8)
   bool BranchProfile = false; // the current profile's Profil is not 0 (sheet 14)
   int ObjectsGroup = 0;       // 0 "&Uzbrojenie", 1 "&Armatura", 2 "&Elementy", 3 "B&loki" (sheet 15)
   bool PlanView = true;       // sheet 22: the generator stands in the plan's window, else the profile's
-  // Sheets 1 to 4 and 20 to 22: where the control each callout names stands (HelpSheetControls).
+  // Where the control each callout names stands (HelpSheetControls).
   std::array<ControlPlace, kCallouts> Controls{};
+  // The size of each callout's framed text; with a height, texts are moved off one another, off
+  // the other markers and into the window where their usual place would not do.
+  std::array<int, kCallouts> TextWidth{};
+  int TextHeight = 0;
 };
 
 // The sheet's title (the route sheet's PRZEBIEG by its two check boxes); "" outside 1..36.
 std::string HelpSheetTitle(int sheet, const HelpSheetContext& c = {});
-// The main window (1 to 3), the print settings (4) and the drawing views (20 to 22) put each marker
-// on the control its text names, wherever the window has laid that control out: the controls' object names by callout, ""
-// for a callout the sheet leaves empty; all "" for the other sheets.
+// Every sheet puts each marker on the control its text names, wherever the window has laid that
+// control out: the controls by callout, "" for a callout the sheet leaves empty. A name is a
+// control's object name, or "grid|column" for a column of that grid, named by its field, its
+// title's first line or "#" and its model column.
 std::array<std::string, kCallouts> HelpSheetControls(int sheet, const HelpSheetContext& c);
-// The title, texts and positions of a sheet; a sheet without texts of its own gives an empty record.
-// On sheets 1 to 4 and 20 to 22 a callout whose control is not shown stays empty.
+// The title, texts and positions of a sheet; a callout whose control is not shown stays empty.
+// Callouts on a grid's columns follow its rows (most sheets' texts turn above the row line beyond
+// 200 pixels); those of fixed controls stand on the controls.
 THelpCallouts HelpSheetLayout(int sheet, const HelpSheetContext& c);
 
 }  // namespace shell

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "shell/HelpCallouts.h"
 
@@ -54,23 +55,36 @@ TEST(HelpCalloutGeometry, EmptyTextShowsNeitherMarkerTextNorLine) {
   EXPECT_FALSE(g.Line.Shown);
 }
 
+// A grid's column at the given row line (rows 18 pixels high), in a window 800 x 500.
+shell::HelpSheetContext AtRowLine(int line) {
+  shell::HelpSheetContext c;
+  for (auto& at : c.Controls) at = {300, 100, 60, 380, true, line, 18};
+  return c;
+}
+
 TEST(HelpRowLine, FollowsTheRowsAndStopsAboveTheBottom) {
   struct Case {
     const char* what;
-    int r, expected;
+    int sheet, line, marker, text;
   };
   const Case cases[] = {
-      {"sheet, empty table", shell::SheetRowLine(0, 30, 40, 500), 91},
-      {"sheet, one more row moves 21 down", shell::SheetRowLine(1, 30, 40, 500), 112},
-      {"sheet, long table capped", shell::SheetRowLine(100, 30, 40, 500), 480},
-      {"objects, empty", shell::ObjectsRowLine(0, 60, 500), 132},
-      {"objects, two rows", shell::ObjectsRowLine(2, 60, 500), 153},
-      {"objects, capped", shell::ObjectsRowLine(50, 60, 400), 380},
-      {"descriptions list, empty", shell::DescriptionsRowLine(0, 50, 500), 92},
-      {"descriptions list, three rows", shell::DescriptionsRowLine(3, 50, 500), 134},
-      {"descriptions list, capped", shell::DescriptionsRowLine(40, 50, 300), 280},
+      {"empty table: the line under the titles", 18, 91, 91, 111},
+      {"one more row moves the marker down with it", 18, 109, 109, 129},
+      {"a long table stops 20 pixels above the bottom", 18, 600, 480, 460},
+      {"at 200 the text stays below", 18, 200, 200, 220},
+      {"beyond 200 it turns above the line", 18, 201, 201, 181},
+      {"the network sheet keeps its offset below", 5, 201, 201, 251},
+      {"the segments' course stands on the last row", 12, 200, 191, 211},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.r, c.expected) << c.what;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    const int i = k.sheet == 12 ? 2 : 0;
+    const shell::THelpCallouts h = shell::HelpSheetLayout(k.sheet, AtRowLine(k.line));
+    ASSERT_FALSE(h.Texts[i].empty());
+    EXPECT_EQ(h.AnchorX[i], 330);
+    EXPECT_EQ(h.MarkerY[i], k.marker);
+    EXPECT_EQ(h.TextY[i], k.text);
+  }
 }
 
 TEST(HelpSheetLayout, GivesTheTitlesTextsAndLayoutsOfTheSheets) {
@@ -96,38 +110,47 @@ TEST(HelpSheetLayout, GivesTheTitlesTextsAndLayoutsOfTheSheets) {
   }
 
   // Sheet 14's sixth text by the current profile's branch number.
-  c.BranchProfile = true;
-  EXPECT_EQ(shell::HelpSheetLayout(14, c).Texts[5], "Wartości domyślne dla profilu");
-  c.BranchProfile = false;
-  EXPECT_EQ(shell::HelpSheetLayout(14, c).Texts[5], "Wartości domyślne dla projektu");
+  shell::HelpSheetContext trenches = AtRowLine(150);
+  trenches.BranchProfile = true;
+  EXPECT_EQ(shell::HelpSheetLayout(14, trenches).Texts[5], "Wartości domyślne dla profilu");
+  trenches.BranchProfile = false;
+  EXPECT_EQ(shell::HelpSheetLayout(14, trenches).Texts[5], "Wartości domyślne dla projektu");
 
   // Sheet 13: texts below the row line up to 200, above beyond it, the leaders passing left.
-  c.RowLine = 200;
-  shell::THelpCallouts s13 = shell::HelpSheetLayout(13, c);
+  shell::THelpCallouts s13 = shell::HelpSheetLayout(13, AtRowLine(200));
   EXPECT_EQ(s13.TextY[0], 220);
-  EXPECT_EQ(s13.AnchorX[0], 365);
-  c.RowLine = 201;
-  s13 = shell::HelpSheetLayout(13, c);
+  EXPECT_EQ(s13.AnchorX[0], 320);
+  EXPECT_EQ(s13.AnchorX[3], 305);
+  s13 = shell::HelpSheetLayout(13, AtRowLine(201));
   EXPECT_EQ(s13.TextY[0], 91);
-  EXPECT_EQ(s13.AnchorX[0], 350);
+  EXPECT_EQ(s13.AnchorX[0], 305);
+  EXPECT_EQ(s13.TextY[3], 181);
+  EXPECT_EQ(s13.AnchorX[3], 320);
 
-  // Sheet 15: the group marker follows the selected group; "&Elementy" puts its text left.
-  c.RowLine = 150;
-  const int groupX[] = {80, 105, -260, 80};
+  // Sheet 15: the group marker stands on the selected group's button; "&Elementy" puts its text
+  // left.
+  shell::HelpSheetContext objects = AtRowLine(150);
+  const char* groupButton[] = {"SBUzbrojenie", "SBArmatura", "SBElementy", "SBUzbrojenie"};
   for (int g = 0; g < 4; ++g) {
-    c.ObjectsGroup = g;
-    EXPECT_EQ(shell::HelpSheetLayout(15, c).AnchorX[5], groupX[g]) << g;
+    objects.ObjectsGroup = g;
+    EXPECT_EQ(shell::HelpSheetControls(15, objects)[5], groupButton[g]) << g;
+    EXPECT_EQ(shell::HelpSheetLayout(15, objects).AnchorX[5] < 0, g == 2) << g;
   }
-  c.RowLine = 300;
-  EXPECT_EQ(shell::HelpSheetLayout(15, c).TextY[3], 250);
+  EXPECT_EQ(shell::HelpSheetLayout(15, AtRowLine(300)).TextY[3], 250);
 
-  // Every sheet has a title; those whose windows lay out their own callouts have no texts here.
-  const shell::HelpSheetContext plain;
+  // Every sheet has a title, and a text for each control it names that the window shows.
   for (int n = 1; n <= shell::kHelpSheets; ++n) {
-    EXPECT_FALSE(shell::HelpSheetTitle(n, plain).empty()) << n;
-    const shell::THelpCallouts h = shell::HelpSheetLayout(n, plain);
-    const bool own = n <= 4 || (n >= 20 && n <= 22);
-    EXPECT_EQ(h.Texts[0].empty(), own) << n;
+    SCOPED_TRACE(n);
+    const shell::HelpSheetContext none;
+    EXPECT_FALSE(shell::HelpSheetTitle(n, none).empty());
+    const shell::THelpCallouts hidden = shell::HelpSheetLayout(n, none);
+    const shell::THelpCallouts shown = shell::HelpSheetLayout(n, AtRowLine(150));
+    const std::array<std::string, shell::kCallouts> names = shell::HelpSheetControls(n, none);
+    for (int i = 0; i < shell::kCallouts; ++i) {
+      EXPECT_TRUE(hidden.Texts[i].empty()) << i;
+      EXPECT_EQ(shown.Texts[i].empty(), names[i].empty()) << i;
+    }
+    EXPECT_NE(shown.Texts[n == 21 ? 1 : 0], "");
   }
   EXPECT_EQ(shell::HelpSheetTitle(36, c), "Konfiguracja studni");
   EXPECT_TRUE(shell::HelpSheetLayout(0, c).Title.empty());
@@ -211,9 +234,37 @@ TEST(HelpSheetLayout, PrintAndViewSheetsStandOnTheControlsTheyName) {
     const shell::THelpCallouts low = shell::HelpSheetLayout(s.sheet, c);
     EXPECT_LT(low.TextY[6], low.MarkerY[6] - shell::kMarkerSize / 2);
   }
-  // The other sheets name no controls.
-  for (int n : {5, 8, 23, 36})
-    for (const std::string& name : shell::HelpSheetControls(n, {})) EXPECT_TRUE(name.empty()) << n;
+}
+
+// With the texts' sizes known, a text whose place overlaps an earlier text or another marker, or
+// leaves the window, goes to the next free place around its marker.
+TEST(HelpSheetLayout, TextsKeepOffOneAnotherAndInsideTheWindow) {
+  shell::HelpSheetContext c = AtRowLine(150);
+  c.TextWidth.fill(200);
+  c.TextHeight = 22;
+  // The columns 110 pixels apart, the seventh 20 pixels beside the first: both texts 50 below the
+  // row line would lie one over the other. The last column's text would pass the right edge.
+  for (int i = 0; i < shell::kCallouts; ++i) c.Controls[i].Left = 20 + 110 * i;
+  c.Controls[6].Left = c.Controls[0].Left + 20;
+  c.Controls[5].Left = 760;
+  const shell::THelpCallouts h = shell::HelpSheetLayout(5, c);
+  std::vector<shell::CalloutBox> texts;
+  for (int i = 0; i < shell::kCallouts; ++i) {
+    if (h.Texts[i].empty()) continue;
+    const shell::CalloutGeometry g = LayOutCallout(true, h.AnchorX[i], h.MarkerY[i], h.TextY[i], 200, 22, c.Width);
+    EXPECT_GE(g.Text.Left, 0) << i;
+    EXPECT_LE(g.Text.Left + g.Text.Width, c.Width) << i;
+    EXPECT_GE(g.Text.Top, 0) << i;
+    EXPECT_LE(g.Text.Top + g.Text.Height, c.Height) << i;
+    for (const shell::CalloutBox& t : texts)
+      EXPECT_FALSE(t.Left < g.Text.Left + g.Text.Width && g.Text.Left < t.Left + t.Width &&
+                   t.Top < g.Text.Top + g.Text.Height && g.Text.Top < t.Top + t.Height)
+          << i;
+    texts.push_back(g.Text);
+  }
+  // Without the sizes the places are the sheet's own.
+  c.TextHeight = 0;
+  EXPECT_EQ(shell::HelpSheetLayout(5, c).TextY[6], 200);
 }
 
 }  // namespace

@@ -69,6 +69,12 @@ void HelpCalloutSet::Attach(QWidget* target) {
   if (target) watch_ = connect(target, &QObject::destroyed, this, [this] { Attach(nullptr); });
 }
 
+QSize HelpCalloutSet::SizeOf(int i, const std::string& text) {
+  texts_[i]->setText(QString::fromStdString(text));
+  texts_[i]->adjustSize();
+  return text.empty() ? QSize() : texts_[i]->size();
+}
+
 void HelpCalloutSet::LayOut(const THelpCallouts& h, bool numbered) {
   for (int i = 0; i < kCallouts; ++i) {
     texts_[i]->setText(numbered ? QString::fromStdString(h.Texts[i]) : QString());

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <array>
+#include <string>
 
 #include "shell/HelpCallouts.h"
 
@@ -29,6 +30,9 @@ class HelpCalloutSet : public QObject {
   // is emptied; then the markers, the texts and the lines, which end up over the texts and the
   // texts over the markers.
   void LayOut(const THelpCallouts& h, bool numbered);
+
+  // The size text i takes with that caption (its caption until the next layout).
+  QSize SizeOf(int i, const std::string& text);
 
   QLabel* Text(int i) const { return texts_[i]; }
   QFrame* Marker(int i) const { return markers_[i]; }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -12,11 +13,14 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <ranges>
 #include <exception>
 
 #include "data/ControlNames.h"
 #include "data/MainCursorSet.h"
 #include "data/Program.h"
+#include "platform/qt/CursorTableModel.h"
+#include "platform/qt/TwinGridView.h"
 #include "platform/tables/Cursor.h"
 #include "printing/qt/PrintWindow.h"
 #include "sheets/qt/DescriptionsWindow.h"
@@ -40,23 +44,6 @@ QLabel* NavyLabel(const QString& text, QWidget* parent, const char* name, int px
   pal.setColor(QPalette::WindowText, QColor(0, 0, 128));
   l->setPalette(pal);
   return l;
-}
-
-int Rows(data::Program& p, tables::Cursor data::TDM::*table) {
-  if (!p.DM) return 0;
-  tables::Cursor& c = (*p.DM).*table;
-  try {
-    return c.Active() ? c.RecordCount() : 0;
-  } catch (const std::exception&) {
-    return 0;  // a table that cannot be counted has no row line to follow
-  }
-}
-
-// The top of the first grid shown in `w`, in its client area.
-int GridTop(QWidget& w) {
-  for (QTableView* t : w.findChildren<QTableView*>())
-    if (t->isVisibleTo(&w)) return t->mapTo(&w, QPoint(0, 0)).y();
-  return 0;
 }
 
 }  // namespace
@@ -148,11 +135,6 @@ void HelpSheets::ShowHelpSheet() {
   data::Program& p = main_.Form().Program();
   HelpSheetContext c;
   QWidget* ref = nullptr;
-  auto rowLine = [&](QWidget* w, int rows) {
-    c.Width = w->width();
-    c.Height = w->height();
-    c.RowLine = SheetRowLine(rows, 0, GridTop(*w), w->height());
-  };
   // The print settings' panel shows in the main window for sheet 4 alone.
   ClosePrintWindow(n > 4);
   if (n <= 4) {
@@ -178,19 +160,16 @@ void HelpSheets::ShowHelpSheet() {
       return;
     }
     ref = &main_;
-    c.Width = main_.width();
-    c.Height = main_.height();
   } else if (n <= 7) {
-    if ((ref = OpenSheetWindow(kNetwork, n - 5))) rowLine(ref, Rows(p, &data::TDM::Profile));
+    ref = OpenSheetWindow(kNetwork, n - 5);
   } else if (n <= 11) {
     if ((ref = OpenSheetWindow(kRoute, n - 8))) {
-      rowLine(ref, Rows(p, &data::TDM::Trasa));
       // The sheet's own state: its boxes on screen follow it later.
       c.RouteTerrain = p.Controls.Checked(ctl::FormTrasa.CBTeren);
       c.RouteSpace = p.Controls.Checked(ctl::FormTrasa.CBPlanXY);
     }
   } else if (n <= 14) {
-    if ((ref = OpenSheetWindow(kSegments, n - 12))) rowLine(ref, Rows(p, &data::TDM::Wykopy));
+    ref = OpenSheetWindow(kSegments, n - 12);
     if (ref && p.DM && p.DM->Profile.Active()) {
       try {
         c.BranchProfile = p.DM->Profile.FieldByName("Profil").AsInteger() != 0;
@@ -198,31 +177,25 @@ void HelpSheets::ShowHelpSheet() {
       }
     }
   } else if (n <= 17) {
-    if ((ref = OpenSheetWindow(kObjects, n - 15))) {
-      c.Width = ref->width();
-      c.RowLine = ObjectsRowLine(Rows(p, &data::TDM::Obiekty), GridTop(*ref), ref->height());
-      c.ObjectsGroup = p.Controls.ItemIndex(ctl::FormObiekty.RGZakres);
-    }
+    if ((ref = OpenSheetWindow(kObjects, n - 15))) c.ObjectsGroup = p.Controls.ItemIndex(ctl::FormObiekty.RGZakres);
   } else if (n <= 19) {
-    if ((ref = OpenSheetWindow(kGeology, n - 18)))
-      rowLine(ref, Rows(p, n == 18 ? &data::TDM::Odwierty : &data::TDM::Warstwy));
+    ref = OpenSheetWindow(kGeology, n - 18);
   } else if (n <= 22) {
-    if ((ref = OpenViewSheet(n, c))) {
-      LayOutOnControls(n, *ref, *ref, c);
-      return;
-    }
+    ref = OpenViewSheet(n, c);
   } else if (n == 23) {
     if (!main_.Descriptions() || !main_.Descriptions()->isVisible()) main_.ToggleDescriptionsList();
     if ((ref = main_.Descriptions())) {
       ref->raise();
       ref->activateWindow();
-      c.Width = ref->width();
-      c.RowLine = DescriptionsRowLine(Rows(p, &data::TDM::Opisy), GridTop(*ref), ref->height());
     }
   } else if (OpenConfigWindow) {
     ref = OpenConfigWindow(n);
-    if (ref) c.Width = ref->width();
   }
+  if (ref && !(n <= 3 && ref == &main_)) {
+    LayOutOnControls(n, *ref, *ref, c);
+    return;
+  }
+  // Nothing to describe (the user declined the window): the title alone.
   const THelpCallouts h = HelpSheetLayout(n, c);
   title_->setText(QString::fromStdString(h.Title));
   title_->repaint();
@@ -266,16 +239,70 @@ void HelpSheets::ClosePrintWindow(bool lentOnly) {
 
 namespace {
 
+// What is left of `w`'s rectangle `r` (in `w`) once every ancestor up to `on` has cut it, in the
+// client area of `on`.
+QRect Seen(QWidget& w, QRect r, QWidget& on) {
+  r.moveTopLeft(w.mapTo(&on, r.topLeft()));
+  for (QWidget* a = &w; a && a != &on; a = a->parentWidget()) r &= QRect(a->mapTo(&on, QPoint(0, 0)), a->size());
+  return r & on.rect();
+}
+
+// The column `key` of a grid: the field it shows, its title's first line, or "#" and its model
+// column.
+bool IsColumn(QTableView& grid, int column, const QString& key) {
+  if (key.startsWith('#')) return key.mid(1).toInt() == column;
+  if (auto* g = dynamic_cast<qtgrid::CursorGridView*>(&grid)) {
+    qtgrid::CursorTableModel& m = g->Model();
+    if (QString::fromStdString(m.Columns()[static_cast<size_t>(column)].fieldName) == key) return true;
+    const int field = m.FieldOf(column);
+    if (field >= 0 && field < m.Cursor().FieldCount() && QString::fromStdString(m.Cursor().Fields(field).Name()) == key)
+      return true;
+  }
+  const QString title = grid.model()->headerData(column, Qt::Horizontal).toString();
+  return title.section('\n', 0, 0).trimmed() == key;
+}
+
+// A grid's column as the grid shows it, with the line under its last row.
+ControlPlace ColumnPlace(QTableView& grid, const QString& key, QWidget& on) {
+  QAbstractItemModel* m = grid.model();
+  if (!m) return {};
+  for (int col = 0; col < m->columnCount(); ++col) {
+    if (grid.isColumnHidden(col) || !IsColumn(grid, col, key)) continue;
+    QWidget& port = *grid.viewport();
+    const QRect seen = Seen(port, QRect(grid.columnViewportPosition(col), 0, grid.columnWidth(col), port.height()), on);
+    if (seen.isEmpty()) return {};
+    int rows = m->rowCount();
+    int below = 0;  // the line under the last row, in the viewport
+    int rowHeight = grid.verticalHeader()->defaultSectionSize();
+    if (rows > 0) {
+      below = grid.rowViewportPosition(rows - 1) + grid.rowHeight(rows - 1);
+      rowHeight = grid.rowHeight(rows - 1);
+    }
+    const int top = port.mapTo(&on, QPoint(0, 0)).y();
+    // The marker whole inside the column: an empty table's first row, a long table's last line
+    // the grid shows.
+    const int line = std::clamp(top + below, seen.top() + kMarkerSize / 2,
+                                std::max(seen.top() + kMarkerSize / 2, seen.bottom() - kMarkerSize / 2));
+    return {seen.x(), seen.y(), seen.width(), seen.height(), true, line, rowHeight};
+  }
+  return {};
+}
+
 // The part of the first control of that name that `in` shows and no ancestor cuts off (a panel
-// scrolled sideways), in the client area of `on`; not shown when nothing of it is in view.
+// scrolled sideways), in the client area of `on`; not shown when nothing of it is in view. A name
+// "grid|column" is that column of the grid.
 ControlPlace PlaceOf(QWidget& in, QWidget& on, const std::string& name) {
   if (name.empty()) return {};
-  for (QWidget* w : in.findChildren<QWidget*>(QString::fromStdString(name))) {
+  const QString full = QString::fromStdString(name);
+  const QString object = full.section('|', 0, 0);
+  for (QWidget* w : in.findChildren<QWidget*>(object)) {
     if (!w->isVisibleTo(&in)) continue;
-    QRect seen(w->mapTo(&on, QPoint(0, 0)), w->size());
-    for (QWidget* a = w->parentWidget(); a && a != &on; a = a->parentWidget())
-      seen &= QRect(a->mapTo(&on, QPoint(0, 0)), a->size());
-    seen &= on.rect();
+    if (full.contains('|')) {
+      if (auto* grid = qobject_cast<QTableView*>(w))
+        if (const ControlPlace at = ColumnPlace(*grid, full.section('|', 1), on); at.Shown) return at;
+      continue;
+    }
+    const QRect seen = Seen(*w, w->rect(), on);
     if (seen.isEmpty()) continue;
     return {seen.x(), seen.y(), seen.width(), seen.height(), true};
   }
@@ -290,6 +317,13 @@ void HelpSheets::LayOutOnControls(int n, QWidget& controls, QWidget& on, HelpShe
     c.Height = over.height();
     const std::array<std::string, kCallouts> names = HelpSheetControls(n, c);
     for (size_t i = 0; i < names.size(); ++i) c.Controls[i] = PlaceOf(in, over, names[i]);
+    // The texts' sizes, so that none is laid over another or out of the window.
+    c.TextHeight = 0;
+    for (const THelpCallouts first = HelpSheetLayout(n, c); int i : std::views::iota(0, kCallouts)) {
+      const QSize size = callouts_->SizeOf(i, first.Texts[static_cast<size_t>(i)]);
+      c.TextWidth[static_cast<size_t>(i)] = size.width();
+      c.TextHeight = std::max(c.TextHeight, size.height());
+    }
     const THelpCallouts h = HelpSheetLayout(n, c);
     title_->setText(QString::fromStdString(h.Title));
     title_->repaint();
@@ -297,11 +331,34 @@ void HelpSheets::LayOutOnControls(int n, QWidget& controls, QWidget& on, HelpShe
     callouts_->LayOut(h, !spinner_->isHidden());
   };
   layOut(controls, on);
+  // Only the last layout is repeated: an earlier one knows an earlier state of its window.
+  auto again = [this, n, layOut, in = QPointer<QWidget>(&controls), over = QPointer<QWidget>(&on),
+                generation = ++layouts_]() mutable {
+    if (On() && !laying_ && generation == layouts_ && in && over && spinner_->value() == n &&
+        callouts_->Target() == over)
+      layOut(*in, *over);
+  };
   // A panel just docked or shown lays its controls out when the events come: once more then, if
   // the user still looks at this sheet.
-  QTimer::singleShot(100, this, [this, n, layOut, in = QPointer<QWidget>(&controls), over = QPointer<QWidget>(&on)]() mutable {
-    if (On() && in && over && spinner_->value() == n && callouts_->Target() == over) layOut(*in, *over);
-  });
+  QTimer::singleShot(100, this, again);
+  // Callouts on a grid's columns follow its rows as they come and go (a list built after it
+  // shows, a row typed), once the grid has laid them out.
+  for (QMetaObject::Connection& k : rowWatch_) disconnect(k);
+  rowWatch_.clear();
+  std::vector<QAbstractItemModel*> models;
+  for (const std::string& name : HelpSheetControls(n, c)) {
+    const size_t bar = name.find('|');
+    if (bar == std::string::npos) continue;
+    for (QTableView* t : controls.findChildren<QTableView*>(QString::fromStdString(name.substr(0, bar))))
+      if (QAbstractItemModel* m = t->model(); m && std::find(models.begin(), models.end(), m) == models.end())
+        models.push_back(m);
+  }
+  auto follow = [this, again]() mutable { QTimer::singleShot(0, this, again); };
+  for (QAbstractItemModel* m : models) {
+    rowWatch_.push_back(connect(m, &QAbstractItemModel::rowsInserted, this, follow));
+    rowWatch_.push_back(connect(m, &QAbstractItemModel::rowsRemoved, this, follow));
+    rowWatch_.push_back(connect(m, &QAbstractItemModel::modelReset, this, follow));
+  }
 }
 
 // The sheet the active window describes now: a sheet's number by its page, the views', the list's.

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -59,8 +60,9 @@ class HelpSheets : public QObject {
   // The print window goes (its panel lent to the main window with it); `lentOnly`: only while
   // it is not shown as a window of its own.
   void ClosePrintWindow(bool lentOnly);
-  // Sheets 4 and 20 to 22: the places of the controls their callouts name (found in `controls`),
-  // then the layout over `on`.
+  // The places of the controls the sheet's callouts name (found in `controls`), then the layout
+  // over `on`; laid out again once the window has settled and whenever the rows of a grid it
+  // names come or go.
   void LayOutOnControls(int sheet, QWidget& controls, QWidget& on, HelpSheetContext c);
 
   MainWindow& main_;
@@ -72,6 +74,8 @@ class HelpSheets : public QObject {
   std::unique_ptr<HelpCalloutSet> callouts_;
   bool laying_ = false;
   std::vector<QPointer<QObject>> watched_;
+  std::vector<QMetaObject::Connection> rowWatch_;
+  uint64_t layouts_ = 0;  // layouts made so far  // the rows of the grids the sheet's callouts stand on
 };
 
 }  // namespace shell::qt

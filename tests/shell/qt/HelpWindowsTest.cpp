@@ -22,6 +22,10 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
+#include <QTableView>
+#include <QRadioButton>
+#include <set>
+#include <QHeaderView>
 #include <QTimer>
 
 #include <cstdio>
@@ -172,7 +176,8 @@ TEST_F(HelpWindowsTest, CalloutsFollowTheUserAndOutliveTheWindowTheyStandOn) {
   route.findChild<QTabWidget*>("PageControl1")->setCurrentIndex(1);
   ASSERT_TRUE(WaitUntil([&] { return spinner->value() == 9; }, 3000));
   EXPECT_EQ(Help().Title()->text(), QString::fromUtf8("Charakterystyka węzłów"));
-  EXPECT_EQ(ShownTexts(), 7);
+  // The library's button shows once the page has set up its controls, its callout with it.
+  EXPECT_TRUE(WaitUntil([&] { return ShownTexts() == 7; }, 1000)) << ShownTexts();
   Shot(route, "help-sheet-09.png");
 
   // While another window is active the main window's own sheets change nothing, not the title.
@@ -373,6 +378,432 @@ TEST_F(HelpWindowsTest, MainWindowSheetsPointAtTheirControlsOnBothScreens) {
     const QString output = QString::fromUtf8(child.readAll());
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+  }
+}
+
+// The sheets of the data and configuration windows, opened as the user opens them (the number
+// typed into the spinner): each shown callout has the sheet's text and its marker on the control
+// that text names (a column of a grid on the line under its last row, where the next row is
+// typed), its text whole inside the window and clear of the other texts. One table per window
+// family; the same at 1280 x 1024 and 1024 x 768 below.
+class SheetCalloutsTest : public HelpWindowsTest {
+ protected:
+  // Where a callout's marker stands on its control.
+  enum Kind { Plain, RowLine, LastRow, FirstRow, Optional };
+  struct Callout {
+    int i;
+    const char* text;
+    std::string control;  // an object name, or "grid|column title" ("grid|#n": model column n)
+    Kind kind = Plain;
+  };
+  struct Sheet {
+    int sheet;
+    std::vector<Callout> callouts;
+  };
+
+  void SetUp() override {
+    HelpWindowsTest::SetUp();
+    sheetstest::FillSampleNetwork(P());
+    {
+      tables::Session::ActionScope action(P().Session);
+      edit::RecalculateAllProfiles(0);
+    }
+    ASSERT_TRUE(qttest::PressKey("F1"));
+    ASSERT_TRUE(Help().On());
+  }
+  static std::string ScreenName() {
+    const QSize s = QGuiApplication::primaryScreen()->size();
+    return std::to_string(s.width()) + "x" + std::to_string(s.height());
+  }
+  // The number typed into the spinner, as the user types it.
+  void Type(int n) {
+    ActivateMain();
+    QSpinBox* spinner = Help().Spinner();
+    spinner->setFocus();
+    QTest::keyClick(spinner, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(spinner, QString::number(n));
+    QTest::qWait(200);  // the second layout, once the window has laid out its controls
+  }
+  // The painted rectangle of a control of `w` on screen: a widget, or the part of a grid's column
+  // that the grid shows; `line` gets a column's line under its last row and `row` its row height.
+  static QRect ControlRect(QWidget& w, const std::string& name, int* line = nullptr, int* row = nullptr) {
+    const QString full = QString::fromUtf8(name.c_str());
+    for (QWidget* c : w.findChildren<QWidget*>(full.section('|', 0, 0))) {
+      if (!c->isVisible() || c->visibleRegion().isEmpty()) continue;
+      if (!full.contains('|')) return QRect(c->mapToGlobal(QPoint(0, 0)), c->size());
+      auto* grid = qobject_cast<QTableView*>(c);
+      if (!grid) continue;
+      const QString key = full.section('|', 1);
+      for (int col = 0; col < grid->model()->columnCount(); ++col) {
+        const bool named =
+            key.startsWith('#')
+                ? key.mid(1).toInt() == col
+                : grid->model()->headerData(col, Qt::Horizontal).toString().section('\n', 0, 0).trimmed() == key;
+        if (!named || grid->isColumnHidden(col)) continue;
+        QWidget* port = grid->viewport();
+        const QRect all(port->mapToGlobal(QPoint(0, 0)), port->size());
+        const QRect column(port->mapToGlobal(QPoint(grid->columnViewportPosition(col), 0)),
+                           QSize(grid->columnWidth(col), port->height()));
+        const int rows = grid->model()->rowCount();
+        if (line)
+          *line = all.top() + (rows ? grid->rowViewportPosition(rows - 1) + grid->rowHeight(rows - 1) : 0);
+        if (row) *row = rows ? grid->rowHeight(rows - 1) : grid->verticalHeader()->defaultSectionSize();
+        return column & all;
+      }
+    }
+    return {};
+  }
+  // The sheet's callouts as the window shows them now.
+  void Check(const Sheet& sheet, const QString& title = {}) {
+    SCOPED_TRACE(sheet.sheet);
+    shell::qt::HelpCalloutSet& c = *Help().Callouts();
+    ASSERT_NE(c.Target(), nullptr);
+    QWidget& on = *c.Target();
+    if (!title.isEmpty()) EXPECT_EQ(Help().Title()->text(), title);
+    int shown = 0;
+    for (const Callout& e : sheet.callouts) {
+      SCOPED_TRACE(e.text);
+      int line = 0, row = 0;
+      const QRect control = ControlRect(on, e.control, &line, &row);
+      QLabel* text = c.Text(e.i);
+      if (control.isEmpty()) {
+        ASSERT_EQ(e.kind, Optional) << e.control << " is not on the window";
+        EXPECT_FALSE(text->isVisible()) << "a callout on a control the window does not show";
+        continue;
+      }
+      ++shown;
+      ASSERT_TRUE(text->isVisible());
+      EXPECT_EQ(text->text(), QString::fromUtf8(e.text));
+      EXPECT_TRUE(on.rect().contains(text->geometry())) << "the text is cut at the window's edge";
+      const QPoint marker = c.Marker(e.i)->mapToGlobal(c.Marker(e.i)->rect().center());
+      EXPECT_TRUE(control.contains(marker)) << e.control << ": marker at " << marker.x() << "," << marker.y()
+                                            << ", control " << control.x() << "," << control.y() << " "
+                                            << control.width() << "x" << control.height();
+      // A callout of a grid's column stands where the rows end: under the last row (in the first
+      // row of an empty table, on the lowest line the grid shows of a long one), on the last row,
+      // or on the first row for the defaults.
+      const int lowest = control.bottom() - shell::kMarkerSize / 2;
+      const int highest = control.top() + shell::kMarkerSize / 2;
+      if (e.kind == RowLine) EXPECT_NEAR(marker.y(), std::clamp(line, highest, std::max(highest, lowest)), 1);
+      if (e.kind == LastRow) EXPECT_NEAR(marker.y(), std::min(line, lowest) - row / 2, row / 2);
+      if (e.kind == FirstRow) EXPECT_LT(marker.y(), control.top() + row);
+      EXPECT_TRUE(c.Line(e.i)->isVisible());
+    }
+    EXPECT_EQ(ShownTexts(), shown);
+    // No text lies over another.
+    for (int a = 0; a < shell::kCallouts; ++a)
+      for (int b = a + 1; b < shell::kCallouts; ++b)
+        if (c.Text(a)->isVisible() && c.Text(b)->isVisible())
+          EXPECT_FALSE(c.Text(a)->geometry().intersects(c.Text(b)->geometry()))
+              << c.Text(a)->text().toStdString() << " over " << c.Text(b)->text().toStdString();
+  }
+  void CheckTyped(const std::vector<Sheet>& sheets) {
+    for (const Sheet& s : sheets) {
+      Type(s.sheet);
+      Check(s);
+      char name[64];
+      std::snprintf(name, sizeof name, "help-sheet-%02d-%s.png", s.sheet, ScreenName().c_str());
+      if (QWidget* on = Help().Callouts()->Target()) Shot(*on->window(), name);
+    }
+  }
+};
+
+TEST_F(SheetCalloutsTest, NetworkSheetCalloutsStandOnTheirControls) {
+  CheckTyped({
+      {5,
+       {{0, "Numer porządkowy profilu", "DBGrid11|Lp", RowLine},
+        {1, "Numer strukturalny profilu", "DBGrid11|Status profilu", RowLine},
+        {2, "Numer sieci lub miejsce włączenia", "DBGrid11|Lokalizacja profilu", RowLine},
+        {3, "Kolejność włączenia", "DBGrid11|kolejność", RowLine},
+        {4, "Kopiowanie, Obracanie, Szukanie profilu", "BObrot"},
+        {5, "Nazwa punktu włączenia (pierwszy pusty)", "DBGrid1|Wylot", RowLine},
+        {6, "Oznaczenie profilu", "DBGrid1|Ozn", RowLine}}},
+      {6,
+       {{0, "Dane dotyczące wylotu profilu", "DBGrid12|Wylot", RowLine},
+        {6, "Opis wylotu", "DBGrid2|Opis wylotu na początku profilu", RowLine}}},
+      {7,
+       {{0, "Początkowa wartość metrażu", "DBGrid3|Metraż", RowLine},
+        {1, "Odstęp między profilami", "DBGrid3|Odstęp", RowLine},
+        {2, "Poziom porównawczy", "DBGrid3|PP", RowLine},
+        {3, "Indywidualna skala pozioma", "DBGrid3|Skala", RowLine},
+        {4, "Strefa ochronna", "DBGrid3|Strefa", RowLine},
+        {5, "Wartości graniczne spadku profilu", "DBGrid3|I min.", RowLine},
+        {6, "Wartości graniczne zagłębienia profilu", "DBGrid3|Z min.", RowLine}}},
+  });
+}
+
+// PRZEBIEG's four variants by its two check boxes, clicked as the user clicks them.
+TEST_F(SheetCalloutsTest, RouteSheetCalloutsStandOnTheirControls) {
+  const std::map<QString, Sheet> variants = {
+      {"A",
+       {8,
+        {{0, "Status punktu", "DBGrid11|#0", RowLine},
+         {1, "Opcja modelu trasy", "CBProjektPZ"},
+         {2, "Rodzaj dostawianego punktu trasy", "RGPunkt"},
+         {3, "Odległość od początku trasy (tylko do odczytu)", "DBGrid21|Mb", RowLine},
+         {4, "Obowiązkowe oznaczenie punktów", "DBGrid21|PZ", RowLine},
+         {5, "Odległość między punktami", "DBGrid21|Odl.", RowLine},
+         {6, "Poziom porównawczy wewnątrz profilu", "DBGrid21|PP", RowLine}}}},
+      {"B",
+       {8,
+        {{0, "Przełącznik danych przestrzennych", "CBPlanXY"},
+         {1, "Import współrzędnych z programu CAD (schowek)", "CBEditXY"},
+         {2, "Załamanie odcinka", "DBGrid1|Zał.[°]", RowLine},
+         {3, "Azymut odcinka", "DBGrid1|Az. [°]", RowLine},
+         {4, "Współrzędne X, Y", "DBGrid1|X", RowLine}}}},
+      {"C",
+       {8,
+        {{0, "Odległość od początku trasy", "DBGrid21|Mb", RowLine},
+         {1, "Opcjonalne oznaczenie punktów", "DBGrid21|PZ", RowLine},
+         {2, "Odległość od punktu trasy", "DBGrid21|Odl.", RowLine},
+         {3, "Podgląd punktów terenu", "CBTeren"},
+         {4, "Teren istniejący", "DBGrid21|Ter. istn.", RowLine},
+         {5, "Teren projektowany", "DBGrid21|Ter. proj.", RowLine},
+         {6, "Poziom porównawczy między punktami trasy", "DBGrid21|PP", RowLine}}}},
+      {"D", {8, {{6, "Załamanie, azymut i współrzędne terenu - tylko do odczytu", "DBGrid1|Zał.[°]", RowLine}}}},
+  };
+  Type(8);
+  QWidget& route = Group(3);
+  ASSERT_TRUE(route.isVisible());
+  // Each box clicked where it is painted, the sheet typed again: all four variants in turn.
+  auto click = [&](const char* box) {
+    auto* b = route.findChild<QCheckBox*>(box);
+    ASSERT_NE(b, nullptr);
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
+    Type(8);
+  };
+  for (const char* box : {"CBPlanXY", "CBTeren", "CBPlanXY", "CBTeren"}) {
+    const QString variant = Help().Title()->text().left(1);
+    ASSERT_TRUE(variants.count(variant)) << Help().Title()->text().toStdString();
+    Check(variants.at(variant));
+    Shot(route, "help-sheet-08" + variant.toLower().toStdString() + "-" + ScreenName() + ".png");
+    click(box);
+  }
+  CheckTyped({
+      {9,
+       {{0, "Biblioteka obiektów węzłowych", "SBBiblioteka"},
+        {1, "Typ węzła", "DBGrid2|Typ", RowLine},
+        {2, "Rodzaj węzła", "DBGrid2|Rodz", RowLine},
+        {3, "Szerokość węzła", "DBGrid2|Szer.", RowLine},
+        {4, "Opis węzła", "DBGrid2|Opis nad tabelą", RowLine},
+        {5, "Opis w tabeli", "DBGrid2|Tabela", RowLine},
+        {6, "Wymiar węzła", "DBGrid2|H pref.", RowLine}}},
+      {10,
+       {{0, "Rzędna górna (dla studni - rzędna włazu)", "DBGrid3|Rz. górna", RowLine},
+        {1, "Rzędna dolna (dla studni - rzędna dna)", "DBGrid3|Rz. dolna", RowLine},
+        {2, "Grubość płyty stropowej", "DBGrid3|PP", RowLine},
+        {3, "Wysokość kręgów kominowych", "DBGrid3|Kr.- komin", RowLine},
+        {4, "Wysokość kręgów części dolnej", "DBGrid3|Kr.- komora", RowLine},
+        {5, "Liczba kręgów", "DBGrid3|liczba", RowLine},
+        {6, "Grubość fundamentów", "DBGrid3|F1", RowLine}}},
+      {11, {{0, "Automatyczny opis włączenia kolejnego profilu", "DBGrid4|Włączenie 1", RowLine}}},
+  });
+}
+
+TEST_F(SheetCalloutsTest, SegmentsSheetCalloutsStandOnTheirControls) {
+  CheckTyped({
+      {12,
+       {{0, "Kierunek obliczeń", "LabelPrzebieg"},
+        {1, "Wymiar odcinka wylotowego", "DBGridODn"},
+        {2, "Wymiar odcinka", "DBGrid1|#9", LastRow},
+        {3, "Próg", "DBGrid1|#10", LastRow},
+        {4, "Rzędna początkowa", "DBGrid1|#11", LastRow},
+        {5, "Spadek", "DBGrid1|#12", LastRow},
+        {6, "Rzędna końcowa", "DBGrid1|#13", LastRow}}},
+      {13,
+       {{0, "Zakreskowany (szary): automatyczny (powtórzenie wymiaru)", "DBGrid2|#20", RowLine},
+        {1, "Zakreskowany (oliwka): automatyczny (katalogowy)", "DBGrid2|#20", RowLine},
+        {2, "Poprzedzony znakiem '+': wartość dodana do opisu", "DBGrid2|#20", RowLine},
+        {3, "Pozostałe: opis indywidualny", "DBGrid2|#20", RowLine}}},
+      {14,
+       {{0, "Nazwa odcinka", "DBGrid13|Odc.", RowLine},
+        {1, "Parametr szerokości wykopu", "DBGrid3|#23", RowLine},
+        {2, "Opis wykopu na rysunku", "CB2102"},
+        {3, "Położenie linii bazowej opisu", "Edit22"},
+        {4, "Wartość opisu wykopu", "DBGrid3|Typ", RowLine},
+        {5, "Wartości domyślne dla projektu", "DBGrid3|#24", FirstRow}}},
+  });
+  // On MATERIAŁ the four leaders of one column pass left of the texts nearer to the row line.
+  Type(13);
+  shell::qt::HelpCalloutSet& c = *Help().Callouts();
+  for (int i = 0; i + 1 < 4; ++i) {
+    const QRect nearer = c.Text(i)->geometry(), farther = c.Text(i + 1)->geometry();
+    EXPECT_LT(std::abs(nearer.top() - c.Marker(i)->y()), std::abs(farther.top() - c.Marker(i + 1)->y()));
+    EXPECT_LT(c.Line(i + 1)->x() + c.Line(i + 1)->width(), nearer.left() + 1) << i;
+  }
+}
+
+TEST_F(SheetCalloutsTest, ObjectsSheetCalloutsStandOnTheirControls) {
+  CheckTyped({
+      {15,
+       {{0, "Lokalizacja obiektu", "DBGrid1|[mb]", RowLine},
+        {1, "Wprowadzanie samej odległości do PZ", "CBKontynuacja"},
+        {2, "Oznaczenie obiektu", "DBGrid1|Ozn", RowLine},
+        {3, "Rzędne obiektu", "DBGrid1|#14", RowLine},
+        {4, "Wymiar obiektu (0-10 [m], od 11 [mm])", "DBGrid1|[mm,m]", RowLine},
+        {5, "Aktywna grupa obiektów", "SBUzbrojenie"},
+        {6, "Biblioteka obiektów (Typ i Rodzaj)", "SBBiblioteka"}}},
+      {16,
+       {{0, "Dane w tabeli pod obiektem", "DBGrid2|Tabela", RowLine},
+        {3, "Pierwsza linia opisu", "DBGrid2|Opis 1", RowLine},
+        {4, "Druga linia opisu", "DBGrid2|Opis 2", RowLine},
+        {5, "Położenie opisu", "DBGrid2|Odl.", RowLine}}},
+      {17,
+       {{0, "Typ, Rodzaj dodatkowego elementu", "DBGrid3|Element II", RowLine},
+        {2, "Oznaczenie obiektu", "DBGrid3|Ozn", RowLine},
+        {3, "Pierwsza linia opisu", "DBGrid3|Opis 1", RowLine},
+        {4, "Druga linia opisu", "DBGrid3|Opis 2", RowLine},
+        {5, "Położenie opisu", "DBGrid3|Odl.", RowLine},
+        {6, "Biblioteka dodatków (Element II i Rodzaj)", "SBBiblioteka"}}},
+  });
+}
+
+TEST_F(SheetCalloutsTest, GeologySheetCalloutsStandOnTheirControls) {
+  CheckTyped({
+      {18,
+       {{0, "Lokalizacja odwiertu", "DBGrid1|[mb]", RowLine},
+        {1, "Oznaczenie odwiertu", "DBGrid1|Ozn", RowLine},
+        {2, "Rzędna odniesienia", "DBGrid1|#5", RowLine},
+        {3, "Zagłębienie warstw", "ZO1"},
+        {4, "Oznaczenie warstw", "OO1"}}},
+      {19,
+       {{0, "Lokalizacja pierwszego punktu", "DBGrid2|[mb]", RowLine},
+        {1, "Oznaczenie pierwszego punktu warstwy", "DBGrid2|Ozn", RowLine},
+        {2, "Rzędna pierwszego punktu warstwy", "DBGrid2|#5", RowLine},
+        {3, "Rzędna odniesienia (dla warstw poza trasą)", "DBGrid2|#6", RowLine},
+        {4, "Lokalizacja kolejnych punktów warstwy", "OP1"},
+        {5, "Rzędna kolejnych punktów warstwy (opcjonalna)", "RP3"},
+        {6, "Oznaczenie kolejnych punktów warstwy (opcjonalne)", "LP5"}}},
+  });
+}
+
+TEST_F(SheetCalloutsTest, DescriptionsListCalloutsStandOnTheirControls) {
+  const Sheet sheet = {23,
+                       {{0, "Filtr opisów", "RGOpis"},
+                        {1, "Dane bieżącego obiektu", "GroupBox1"},
+                        {2, "Wykaz pionowych opisów nad tabelą profilu", "DBGrid1|Opis1", RowLine}}};
+  CheckTyped({sheet});
+  // Each filter clicked: the list is built again with other rows, the callout of its column
+  // follows the line under the last one.
+  QWidget& list = *Main().Descriptions();
+  std::set<int> lines;
+  for (const char* filter : {"RGOpis3", "RGOpis1", "RGOpis0"}) {
+    SCOPED_TRACE(filter);
+    auto* b = list.findChild<QRadioButton*>(filter);
+    ASSERT_NE(b, nullptr);
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
+    QTest::qWait(300);  // the list is built on its timer
+    Check(sheet);
+    lines.insert(Help().Callouts()->Marker(2)->y());
+  }
+  EXPECT_GT(lines.size(), 1u) << "no filter changed the rows";
+}
+
+TEST_F(SheetCalloutsTest, ConfigurationSheetCalloutsStandOnTheirControls) {
+  auto columns = [](const char* grid, std::vector<std::pair<int, const char*>> texts) {
+    std::vector<Callout> out;
+    for (auto [i, text] : texts) out.push_back({i, text, std::string(grid) + "|#" + std::to_string(i)});
+    return out;
+  };
+  std::vector<Sheet> sheets = {
+      {24, columns("DBGrid1", {{0, "Nazwa warstwy"}, {1, "Rodzaj linii"}, {2, "Kolor warstwy"}, {3, "Grubość linii"}})},
+      {25, columns("DBGrid1", {{0, "Nazwa stylu"}, {1, "Rodzaj czcionki"}, {2, "Wysokość czcionki"},
+                               {3, "Współczynnik szerokości czcionki"}})},
+      {26, columns("DBGrid1", {{0, "Nazwa kreskowania (niewykorzystana)"}, {1, "Rodzaj kreskowania (wg konfiguracja CAD)"},
+                               {2, "Kąt kreskowania"}, {3, "Skala kreskowania (indywidualna)"}})},
+      {27,
+       {{0, "Opcje rysunkowe węzłów", "FrameNodes"},
+        {1, "Opcje rysunkowe obiektów", "CB1305"},
+        {4, "Wymiary ramki rysunkowej względem rysunku", "EditR2"},
+        {5, "Przedłużenie ramki", "CBRamka10"},
+        {6, "Umowna szerokość arkusza rysunku", "EditR7"}}},
+      {28,
+       {{0, "Schemat rysunkowy węzła", "CB1204"},
+        {1, "Dołączenie zał. do opisu węzła", "RG1209"},
+        {2, "Dotyczy również odnośników sprzężonych z obiektami", "RG2201"},
+        {3, "Opcje przydatne w przypadku zagęszczenia opisów", "CB2301"},
+        {4, "Konwersja wybranej grupy na wielkie litery", "CB2701"}}},
+      {29,
+       {{0, "Opis dwuwierszowy", "CBTabGrid", Optional},  // under the page's fold in a small window
+        {1, "Opis poziomu porównawczego", "CBPoziom"},
+        {2, "Podgląd nagłówka tabeli", "DBGrid1|#0"},
+        {3, "Wysokość wiersza tabeli", "DBGrid1|#1"},
+        {4, "Włączenie/wyłączenie wybranego wiersza", "CheckBox1"}}},
+      {30,
+       {{0, "Rysunkowa zmiana jednostki spadku i symbolu hektometru", "CB101"},
+        {1, "Zaokrąglanie/obcinanie wartości", "CB104"},
+        {2, "Pominięcie w tabeli wartości (dodatkowych) położonych zbyt blisko siebie", "CB107"},
+        {3, "Włączenie/wyłączenie wartości w tabeli pod obiektem", "CB301"}}},
+      {31,
+       {{0, "Identyfikator wartości", "DBGrid1|Identyfikator"},
+        {1, "Wartość identyfikatora w opisach automatycznych (metoda: znaczenie)", "DBGrid1|Znaczenie"},
+        {2, "Wartość identyfikatora w opisach automatycznych (metoda: tłumaczenie)", "DBGrid1|Tłumaczenie"},
+        {3, "Opcje zaawansowane", "GBoxUserSlownik", Optional},
+        {6, "Biblioteka nazw wewnętrznych", "PanelEdycja"}}},
+      {32,
+       {{0, "Identyfikator typu", "DBGrid2|Typ lub Rodz"},
+        {1, "Domyślna rzędna", "DBGrid2|Rz. osi"},
+        {2, "Domyślny wymiar", "DBGrid2|Wymiar"},
+        {3, "Domyślny opis", "DBGrid2|Opis 1"},
+        {6, "Biblioteka uzbrojenia", "SBUzbrojenie"}}},
+      {33,
+       {{0, "Identyfikator typu", "DBGrid2|Typ lub Rodz"},
+        {1, "Domyślna rzędna", "DBGrid2|Rz. górna"},
+        {2, "Domyślny wymiar", "DBGrid2|Szer. (dł.)"},
+        {3, "Domyślny opis", "DBGrid2|Opis 1"},
+        {6, "Biblioteka armatury", "SBArmatura"}}},
+      {34,
+       {{0, "Identyfikator typu", "DBGrid2|Typ lub Rodz"},
+        {1, "Domyślna długość", "DBGrid2|Długość"},
+        {2, "Domyślny wymiar", "DBGrid2|Wymiar"},
+        {3, "Domyślny opis", "DBGrid2|Opis 1"},
+        {6, "Biblioteka elementów", "SBElementy"}}},
+      {35,
+       {{0, "Identyfikator wymiaru", "DBGrid3|Wymiar"},
+        {1, "Wymiar zewnętrzny", "DBGrid3|Dz"},
+        {2, "Grubość ścianek", "DBGrid3|gr"},
+        {3, "Izolacja", "DBGrid3|Izolacja"},
+        {6, "Opis odcinka", "DBGrid3|Opis"}}},
+      {36,
+       {{0, "Identyfikator wymiaru", "DBGrid4|Wymiar"},
+        {1, "Wysokość włazu", "DBGrid4|Właz"},
+        {2, "Grubość płyty stropowej", "DBGrid4|PP"},
+        {3, "Grubość pierścienia odciążającego", "DBGrid4|P. odc."},
+        {4, "Wysokość kręgów kominowych", "DBGrid4|Kr. komin"},
+        {5, "Wysokość kręgów części dolnej", "DBGrid4|Kr. komora"},
+        {6, "Grubość fundamentów", "DBGrid4|Fund. 1"}}},
+  };
+  sheets[0].callouts.push_back({4, "Wartość niedostępna (tylko do odczytu)", "DBGrid2|#1"});
+  sheets[0].callouts.push_back({5, "Symulacja koloru warstwy (tylko nr 0-9)", "Panel1"});
+  CheckTyped(sheets);
+  // Sheet 36's staircase: one row of markers, each text one step nearer to it than the last.
+  shell::qt::HelpCalloutSet& c = *Help().Callouts();
+  for (int i = 0; i + 1 < shell::kCallouts; ++i) {
+    EXPECT_EQ(c.Marker(i)->y(), c.Marker(i + 1)->y());
+    EXPECT_GT(c.Text(i)->y(), c.Text(i + 1)->y()) << i;
+  }
+}
+
+// The sheets above at 1280 x 1024 and 1024 x 768, each in a program of its own on a screen of
+// that size.
+TEST_F(HelpWindowsTest, SheetCalloutsStandOnTheirControlsOnBothScreens) {
+  if (std::getenv("WDL_HELP_SCREEN")) GTEST_SKIP() << "run by this test";
+  for (const QSize size : {QSize(1280, 1024), QSize(1024, 768)}) {
+    SCOPED_TRACE(size.width());
+    const fs::path screen = folder / ("ekran-" + std::to_string(size.width()) + ".json");
+    std::ofstream(screen) << R"({"screens": [{"name": "s1", "x": 0, "y": 0, "width": )" << size.width()
+                          << R"(, "height": )" << size.height() << R"(, "logicalDpiX": 96, "logicalDpiY": 96}]})";
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", QString::fromStdString("offscreen:configfile=" + screen.string()));
+    env.insert("WDL_HELP_SCREEN", "1");
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SheetCalloutsTest.*"});
+    ASSERT_TRUE(child.waitForFinished(600000));
+    const QString output = QString::fromUtf8(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 7 tests")) << output.toStdString();
   }
 }
 
