@@ -188,18 +188,33 @@ class BranchLabelsSheet : public SheetFixture {
 TEST_F(BranchLabelsSheet, TextsAtTheBranchPointKeepTheirOwnPlaces) {
   AddBranch("117");
   RecalculateWholeNetwork();
+  // The branch's description mode ("+" and a phrase lengthens the label at the parent).
+  const std::string longer = "+przez studzienkę działki 12/3";
   const struct {
     const char* what;
     int32_t word23, word24;
+    std::string mode = "";
   } cases[] = {
       {"table-lane", 0x2, 0},
       {"both-above-terrain", 0x2, 0x80 | 0x200},
       {"labels-above-terrain", 0x2, 0x200},
       {"node-above-terrain", 0x2, 0x80},
       {"node-moved-up", 0x2 | 0x4, 0},
+      {"node-moved-up-long-label", 0x2 | 0x4, 0, longer},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    {
+      datatest::Busy busy(P());
+      tables::Cursor profile("fxBranchMode");
+      profile.SetTable(P().WorkDb(), "Baza2.db");
+      profile.Open();
+      ASSERT_TRUE(profile.FindKey({int64_t(1), int64_t(1), int64_t(1), int64_t(0)}));
+      profile.Edit();
+      profile.Fields(data::field::Opis2).SetString(c.mode);
+      profile.Post();
+    }
+    RecalculateWholeNetwork();
     const std::vector<DxfText> texts = DrawCollectorAtS3(std::string("branch-") + c.what, c.word23, c.word24);
     const DxfText* node = Find(texts, "Rz.d.=115.00");
     const DxfText* label = Find(texts, "włączenie kanału");

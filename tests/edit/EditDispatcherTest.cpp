@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -478,6 +479,7 @@ struct BranchRecordCase {
   bool startLevel;
   const char* text;
 };
+void PrintTo(const BranchRecordCase& c, std::ostream* os) { *os << c.what; }
 class BranchRecordTest : public EditDispatcherTest, public ::testing::WithParamInterface<BranchRecordCase> {};
 
 TEST_P(BranchRecordTest, TheParentRecordsTheLevelOnlyWhenThereIsOne) {
