@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "compute/ComparisonLevel.h"
 #include "compute/ItemMover.h"
@@ -17,6 +18,7 @@
 #include "data/DrawingConfig.h"
 #include "data/MainCursorSet.h"
 #include "data/NumberText.h"
+#include "data/TextParts.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
 #include "platform/tables/Cursor.h"
@@ -133,11 +135,30 @@ std::array<std::string, 3> ConnectionDescriptions(const ConnectionTextInput& in,
     } else {
       text = labels.StateLabel[v] + " " + phrase[v] + " " + in.Subject +
              (in.SizeOnly ? in.SizeLabel : in.SegmentTexts[v]);
-      if (plus) text += (in.AtParent ? " " : "") + translator.Phrase(text::Utf8Truncate(in.Mode.substr(1), 50), k);
+      // A branch without an id or a segment text leaves no blank before what follows.
+      if (plus) {
+        if (in.AtParent) text = WithoutTrailingBlanks(std::move(text)) + " ";
+        text += translator.Phrase(text::Utf8Truncate(in.Mode.substr(1), 50), k);
+      }
     }
-    out[v] = text + ", " + labels.LevelLabel[v] + in.LevelText;
+    out[v] = WithoutTrailingBlanks(std::move(text));
+    // A pipe with no level yet is described without one, never as level 0.
+    if (!in.LevelText.empty()) out[v] += ", " + labels.LevelLabel[v] + in.LevelText;
   }
   return out;
+}
+
+bool BranchStartLevelKnown(bool firstPointHasLevel, std::string_view startLevelEntry) {
+  return firstPointHasLevel || startLevelEntry.find_first_not_of(' ') != std::string_view::npos;
+}
+
+bool AuxBranchStartLevelKnown() {
+  Cursor& route = App().DP->TrasaPom;
+  if (route.IsEmpty()) return false;
+  route.First();
+  const bool firstPointHasLevel = !route.Fields(field::RN4).IsNull();
+  route.Next();
+  return !route.Eof() && BranchStartLevelKnown(firstPointHasLevel, route.Fields(kORC2).AsString());
 }
 
 bool IsConnectionFitting(std::string_view t) {
@@ -170,6 +191,7 @@ void ReadRoutePointSnapshot(RekordTabeliTrasa& out) {
   auto segment = [&](int endEntry, int level) {
     out.EndLevelEntry = c.Fields(endEntry).AsString();
     out.RN4 = c.Fields(level).AsFloat();
+    out.NoLevel = c.Fields(level).IsNull();
     out.ODn = c.Fields(kODn).AsString();
     out.ODnSize = c.Fields(kODnSize).AsFloat();
     out.SizeLabel = FormatDiameterLabel();
@@ -198,7 +220,7 @@ void WriteRoutePointSnapshot(const RekordTabeliTrasa& r) {
   Add(v, field::Kt, 0.0);
   Add(v, field::X, r.X);
   Add(v, field::Y, r.Y);
-  Add(v, field::RN4, r.RN4);
+  Add(v, field::RN4, r.NoLevel ? Value{} : Value{r.RN4});
   Add(v, kOdlOther, 0.0);
   Add(v, kORTi, r.ExistingTerrain);
   Add(v, kORTp, r.DesignTerrain);
@@ -319,7 +341,7 @@ void SetConnectionSlot(const compute::TConnectionSlotEntry& e) {
   const int slot = SlotIndex(e.SlotName);
   if (slot >= 0) {
     const SlotFields f = SlotFieldsOf(slot);
-    Add(v, point.FieldByName(f.level).Index(), e.Level);
+    Add(v, point.FieldByName(f.level).Index(), e.LevelText.empty() ? Value{} : Value{e.Level});
     Add(v, point.FieldByName(f.diameter).Index(), e.OutsideDiameter);
     Add(v, point.FieldByName(f.angle).Index(),
         e.AngleText.empty() ? Value{} : Value{ParseFloatLoose(e.AngleText)});
@@ -368,13 +390,14 @@ void AttachConnectionToParent(const std::string& pointName) {
   double angle = 0;
   if (GoToAuxProfile(k, b, c)) {
     Cursor& route = dp.TrasaPom;
-    route.First();
-    route.Next();
+    const bool levelKnown = AuxBranchStartLevelKnown();
     if (!route.Eof() && route.RecordCount() > 1) {
-      e.Level = route.Fields(field::RN2).AsFloat();
       e.OutsideDiameter = route.Fields(kODnSize).AsFloat();
       angle = route.Fields(field::Kt).AsFloat();
-      e.LevelText = FormatFixed8(e.Level, 2);
+      if (levelKnown) {
+        e.Level = route.Fields(field::RN2).AsFloat();
+        e.LevelText = FormatFixed8(e.Level, 2);
+      }
       e.DiameterText = FormatFixed8(e.OutsideDiameter, 3);
       e.AngleText = FormatFixed8(angle, 2);
       e.SizeLabel = FormatDiameterLabel();

@@ -40,7 +40,7 @@ struct ConnectionTextInput {
   std::string Subject;  // the parent's id (own description) or the branch's id (at the parent)
   std::string SizeLabel;
   std::array<std::string, 3> SegmentTexts;
-  std::string LevelText;  // with "." as the decimal mark
+  std::string LevelText;  // with "." as the decimal mark; empty: no level yet, none is written
   bool SizeOnly = false;  // option 11 bit 3: "tylko wymiar odcinka"
   bool AtParent = false;
 };
@@ -53,6 +53,7 @@ std::array<std::string, 3> ConnectionDescriptions(const ConnectionTextInput& in,
 struct RekordTabeliTrasa {
   std::string Pkt;
   double X = 0, Y = 0, RN4 = 0, ODnSize = 0;  // ODnSize: _ODn, the outside diameter
+  bool NoLevel = false;                        // RN4 empty: the point has no level yet
   std::string EndLevelEntry, ODn, SizeLabel;   // ORC4, ODn, its label
   std::array<std::string, 3> SegmentTexts;     // _Text2, _Ozn2, _Opis2
   std::string ExistingTerrain, DesignTerrain;  // texts for ORTi and ORTp
@@ -79,9 +80,18 @@ struct TConnectionSlotEntry {
   std::string SlotName, DescriptionMode, ProfileId;
   int Mode = 2;
   std::string Text0, Text1, Text2;  // segment texts, variants 0 to 2
-  std::string SizeLabel, AngleText, DiameterText, LevelText;
+  std::string SizeLabel, AngleText, DiameterText;
+  std::string LevelText;  // empty: the branch has no level yet; the slot records none
   double OutsideDiameter = 0, Level = 0;
 };
+
+// Whether a branch's first segment starts at a real level: its first point has one (its parent's)
+// or a start level is entered on the segment. Otherwise the levels walk from nothing and their 0
+// is no level.
+bool BranchStartLevelKnown(bool firstPointHasLevel, std::string_view startLevelEntry);
+// The same for the profile at the auxiliary cursors; TrasaPom is left on its second row (past
+// the end when it has none, and then there is no level).
+bool AuxBranchStartLevelKnown();
 
 void SetConnectionSlot(const compute::TConnectionSlotEntry& entry);
 void ChooseConnectionSlot(compute::TConnectionSlotEntry& entry);

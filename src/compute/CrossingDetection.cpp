@@ -13,6 +13,7 @@
 #include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
 #include "data/NumberText.h"
+#include "data/TextParts.h"
 #include "data/PlaneGeometry.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
@@ -184,22 +185,22 @@ bool TestPair(const CrossingSegment& S, const Prepared& ps, size_t s, const Cros
   const std::string& prev = t == 0 ? profile.FirstPkt : profile.Segments[t - 1].Pkt;
   const std::string size = options.SizeOnly ? CrossingSizeText(T.ODn, profile.Dn, project.Dn) : std::string();
   for (size_t v = 0; v < 3; ++v) {
+    // A part that is empty (a partner named only after "|", a segment without a text of its own)
+    // leaves no blank behind.
     std::string desc;
     if (hit.AtNodes) {
       desc = project.State[v];
-      if (!project.Connection[v].empty()) desc += " " + project.Connection[v];
-      if (!project.CrossingWords[0].empty()) desc += " " + project.Partner[v];
+      AppendPart(desc, " ", project.Connection[v]);
+      if (!project.CrossingWords[0].empty()) AppendPart(desc, " ", project.Partner[v]);
     } else {
       desc = project.CrossingWords[v].empty() ? project.State[v] : project.CrossingWords[v] + " " + project.State[v];
-      desc += " " + project.Partner[v];
+      AppendPart(desc, " ", project.Partner[v]);
     }
-    if (options.ProfileLabel) desc += " " + profile.Label;
-    if (options.SegmentName) desc += "  " + prev + "-" + T.Pkt;
-    // A segment without a text of its own leaves no blank behind.
-    const std::string& what = options.SizeOnly ? size : T.Texts[v];
-    if (!what.empty()) desc += " " + what;
-    if (!options.NoLevel) desc += ", " + project.LevelLabel[v] + FormatFixedDot(project.AxisLevels ? F : E, 2);
-    hit.Description[v] = std::move(desc);
+    if (options.ProfileLabel) AppendPart(desc, " ", profile.Label);
+    if (options.SegmentName) AppendPart(desc, "  ", prev + "-" + T.Pkt);
+    AppendPart(desc, " ", options.SizeOnly ? size : T.Texts[v]);
+    if (!options.NoLevel) AppendPart(desc, ", ", project.LevelLabel[v] + FormatFixedDot(project.AxisLevels ? F : E, 2));
+    hit.Description[v] = WithoutTrailingBlanks(std::move(desc));
   }
   hit.S = s;
   hit.T = t;

@@ -184,7 +184,7 @@ void PropagateToBranchesAtPoint(bool allPoints, bool second, int progressLength)
       compute::TConnectionSlotEntry s;
       s.Level = profile.FieldByName("_RW2").AsFloat();
       s.OutsideDiameter = profile.FieldByName("_D2").AsFloat();
-      s.LevelText = FormatFixed8(s.Level, 2);
+      if (AuxBranchStartLevelKnown()) s.LevelText = FormatFixed8(s.Level, 2);
       s.DiameterText = profile.FieldByName("_D2").AsString();
       s.AngleText = profile.FieldByName("_Kt2").AsString();
       s.SizeLabel = profile.FieldByName("_Rodz2").AsString();

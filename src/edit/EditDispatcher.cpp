@@ -563,6 +563,7 @@ size_t UpdateProfileRun(int n) {
   if (profile.Fields(field::Profil).AsInteger() > 0 && (firstSegment || outletLevel || fromEnd)) {
     nodes.First();
     const std::string point = nodes.Fields(field::Pkt).AsString();
+    const bool levelKnown = AuxBranchStartLevelKnown();
     compute::TConnectionSlotEntry entry;
     entry.SlotName = profile.Fields(field::Stat).AsString();
     entry.DescriptionMode = profile.Fields(field::Opis2).AsString();
@@ -574,7 +575,7 @@ size_t UpdateProfileRun(int n) {
     entry.SizeLabel = profile.FieldByName("_Rodz2").AsString();
     entry.Level = profile.FieldByName("_RW2").AsFloat();
     entry.OutsideDiameter = profile.FieldByName("_D2").AsFloat();
-    entry.LevelText = FormatFixed8(entry.Level, 2);
+    if (levelKnown) entry.LevelText = FormatFixed8(entry.Level, 2);
     entry.DiameterText = FormatFixed8(entry.OutsideDiameter, 3);
     entry.AngleText = FormatFixed8(profile.FieldByName("_Kt2").AsFloat(), 2);
     sh.ShowWaitNotice("Punkt włączenia: " + point, "", "");

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "cad/DrawingOutput.h"
@@ -151,7 +152,17 @@ bool DrawNodeDescriptions(uint8_t mode, int group, int column, TNodeValues& v, T
   const double h15 = s.Style(kNodeDescStyle).Height;
   const double descTop = v.BaseY - (((w12 & 0x8) && !(w12 & 0x10)) ? 15 : 5);
   const bool tooClose = h15 + 0.5 + 0.0001 > (v.NodeX - run.PrevExtent.TableX) * d;
-  double x = -0.5;
+  // Each lane keeps its own columns from the node: the texts rising from the comparison line step
+  // to the right one by one, and so do those above the terrain, which all start at one height. A
+  // node description moved up hangs from the top of the table lane; the texts rising below it
+  // share its column only while they end below it.
+  double x = -0.5, xAbove = -0.5;
+  double hangingLow = std::numeric_limits<double>::infinity(), hangingColumns = 0;
+  auto tableColumn = [&](double y, double length) -> double& {
+    if (y + length > hangingLow) x += hangingColumns;
+    hangingLow = std::numeric_limits<double>::infinity();
+    return x;
+  };
 
   if (!lines[0].empty() || !lines[1].empty() || !lines[2].empty()) {
     const bool aboveTerrain = v.DescMark == "^" || ((w24 & 0x80) && v.DescMark != "&");
@@ -174,14 +185,28 @@ bool DrawNodeDescriptions(uint8_t mode, int group, int column, TNodeValues& v, T
         run.DescriptionWidth += run.PrevLabelLength;
       }
     }
-    const bool advance = v.DescMark != "^" && !(w23 & 0x4) && (!(w24 & 0x80) || v.DescMark == "&");
-    DrawNodeDescriptionLines(mode, advance, group, column, kNodeDescLayer, kNodeDescStyle, j, v.NodeX, f, x, lines[0],
-                             lines[1], lines[2]);
+    if (aboveTerrain) {
+      DrawNodeDescriptionLines(mode, true, group, column, kNodeDescLayer, kNodeDescStyle, j, v.NodeX, f, xAbove,
+                               lines[0], lines[1], lines[2]);
+    } else if (w23 & 0x4) {
+      double after = x;
+      DrawNodeDescriptionLines(mode, true, group, column, kNodeDescLayer, kNodeDescStyle, j, v.NodeX, f, after,
+                               lines[0], lines[1], lines[2]);
+      hangingLow = f - NodeDescriptionLength(kNodeDescStyle, lines[0], lines[1], lines[2]);
+      hangingColumns = after - x;
+    } else {
+      DrawNodeDescriptionLines(mode, true, group, column, kNodeDescLayer, kNodeDescStyle, j, v.NodeX, f, x, lines[0],
+                               lines[1], lines[2]);
+    }
   }
 
-  if (bendShown && separateBend)
-    DrawNodeDescriptionLines(mode, true, group, column, kNodeDescLayer, kNodeDescStyle, 0, v.NodeX, refY + 1, x,
-                             captions[0] + angle, captions[1] + angle, captions[2] + angle);
+  if (bendShown && separateBend) {
+    const std::string bendLines[] = {captions[0] + angle, captions[1] + angle, captions[2] + angle};
+    double& column0 =
+        tableColumn(refY + 1, NodeDescriptionLength(kNodeDescStyle, bendLines[0], bendLines[1], bendLines[2]));
+    DrawNodeDescriptionLines(mode, true, group, column, kNodeDescLayer, kNodeDescStyle, 0, v.NodeX, refY + 1, column0,
+                             bendLines[0], bendLines[1], bendLines[2]);
+  }
 
   // Connection labels with the connected pipes' sections.
   double y = refY + 1;
@@ -189,15 +214,19 @@ bool DrawNodeDescriptions(uint8_t mode, int group, int column, TNodeValues& v, T
     const double place = s.Float(23);
     y = place > 0 ? v.UpperY + place * 10 : v.UpperY + s.Style(13).Height + 3;
   }
-  const bool advance = !(w24 & 0x200);
+  const bool labelsAbove = w24 & 0x200;
+  auto labelColumn = [&](std::string_view a, std::string_view b, std::string_view c) -> double& {
+    return labelsAbove ? xAbove : tableColumn(y, NodeDescriptionLength(kInletDescStyle, a, b, c));
+  };
   const bool axisLevels = project.Fields(field::Kt).AsFloat() != 0;
   auto axisY = [&](double level, double size) { return LevelToSheetY(axisLevels ? level : level + size / 2); };
   const double h = s.View.HorzScale;
 
   if (profileConnection) {
-    DrawNodeDescriptionLines(mode, advance, group, column, kInletDescLayer, kInletDescStyle, 0, v.NodeX, y, x,
-                             profileRow.Fields(kProfileOpis).AsString(), profileRow.Fields(kProfileOpis1).AsString(),
-                             profileRow.Fields(kProfileOpis2).AsString());
+    const std::string texts[] = {profileRow.Fields(kProfileOpis).AsString(), profileRow.Fields(kProfileOpis1).AsString(),
+                                 profileRow.Fields(kProfileOpis2).AsString()};
+    DrawNodeDescriptionLines(mode, true, group, column, kInletDescLayer, kInletDescStyle, 0, v.NodeX, y,
+                             labelColumn(texts[0], texts[1], texts[2]), texts[0], texts[1], texts[2]);
     const double size = profileRow.Fields(kProfileSize).AsFloat();
     DrawConnectionSection(mode, false, false, group, column, kPipeLayer, v.NodeX,
                           axisY(profileRow.Fields(kProfileLevel).AsFloat(), size), v.InCrownY, v.InInvertY, size,
@@ -205,9 +234,10 @@ bool DrawNodeDescriptions(uint8_t mode, int group, int column, TNodeValues& v, T
   }
   for (int k = 0; k < 4; ++k) {
     if (!slotUsed(k)) continue;
-    DrawNodeDescriptionLines(mode, advance, group, column, kInletDescLayer, kInletDescStyle, 0, v.NodeX, y, x,
-                             row.Fields(kSlotPlain1 + k).AsString(), row.Fields(kSlotOzn1 + k).AsString(),
-                             row.Fields(kSlotOpis1 + k).AsString());
+    const std::string texts[] = {row.Fields(kSlotPlain1 + k).AsString(), row.Fields(kSlotOzn1 + k).AsString(),
+                                 row.Fields(kSlotOpis1 + k).AsString()};
+    DrawNodeDescriptionLines(mode, true, group, column, kInletDescLayer, kInletDescStyle, 0, v.NodeX, y,
+                             labelColumn(texts[0], texts[1], texts[2]), texts[0], texts[1], texts[2]);
     const double size = row.Fields(kSlotSize1 + k).AsFloat();
     DrawConnectionSection(mode, true, v.Stat.empty(), group, column, kPipeLayer, v.NodeX,
                           axisY(row.Fields(kSlotLevel1 + k).AsFloat(), size), v.InCrownY, v.InInvertY, size, size / 20,

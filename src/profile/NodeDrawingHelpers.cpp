@@ -1,6 +1,7 @@
 // Node drawing helpers.
 #include "profile/NodeDrawingHelpers.h"
 
+#include <algorithm>
 #include <string>
 
 #include "cad/DrawingOutput.h"
@@ -8,6 +9,7 @@
 #include "data/NumberText.h"
 #include "data/RowFields.h"
 #include "platform/tables/Cursor.h"
+#include "platform/text/CodePage.h"
 #include "profile/PipeSections.h"
 #include "profile/ProfileSheet.h"
 
@@ -20,20 +22,40 @@ constexpr int kHeatingNetwork = 2;
 constexpr int kRectangularShape = 1;
 }  // namespace
 
+namespace {
+
+struct TDescriptionLines {
+  std::string_view Line1, Line2;
+};
+
+// The project's version bits choose between the plain text and the marking/description pair.
+TDescriptionLines ChosenLines(std::string_view plainText, std::string_view oznText, std::string_view opisText) {
+  const int32_t version = Sheet().DP().ProjektyPom.Fields(field::Wersja).AsInteger();
+  TDescriptionLines l{plainText, {}};
+  if (version & 0x1) {
+    const bool opisFirst = version & 0x2;
+    l.Line1 = opisFirst ? opisText : oznText;
+    if (version & 0x4) l.Line2 = opisFirst ? oznText : opisText;
+  }
+  return l;
+}
+
+}  // namespace
+
+double NodeDescriptionLength(int style, std::string_view plainText, std::string_view oznText,
+                             std::string_view opisText) {
+  const TDescriptionLines l = ChosenLines(plainText, oznText, opisText);
+  const auto& st = Sheet().Style(style);
+  return static_cast<double>(std::max(text::Utf8Length(l.Line1), text::Utf8Length(l.Line2))) * st.Height *
+         st.WidthFactor;
+}
+
 void DrawNodeDescriptionLines(uint8_t mode, bool advance, int group, int column, int layer, int style,
                               int justification, double dx, double y, double& x, std::string_view plainText,
                               std::string_view oznText, std::string_view opisText) {
   TProfileSheet& s = Sheet();
   cad::SelectDrawingLayer(mode, layer);
-
-  // The project's version bits choose between the plain text and the marking/description pair.
-  const int32_t version = s.DP().ProjektyPom.Fields(field::Wersja).AsInteger();
-  std::string_view line1 = plainText, line2;
-  if (version & 0x1) {
-    const bool opisFirst = version & 0x2;
-    line1 = opisFirst ? opisText : oznText;
-    if (version & 0x4) line2 = opisFirst ? oznText : opisText;
-  }
+  const auto [line1, line2] = ChosenLines(plainText, oznText, opisText);
 
   const double h = s.Style(style).Height;
   double next = x;

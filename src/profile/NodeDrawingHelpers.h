@@ -9,6 +9,10 @@ namespace profile {
 void DrawNodeDescriptionLines(uint8_t mode, bool advance, int group, int column, int layer, int style,
                               int justification, double dx, double y, double& x, std::string_view plainText,
                               std::string_view oznText, std::string_view opisText);
+// How far along the text the longest of the lines DrawNodeDescriptionLines would draw reaches
+// (sheet millimetres, style `style`): the extent a CAD program gives the text.
+double NodeDescriptionLength(int style, std::string_view plainText, std::string_view oznText,
+                             std::string_view opisText);
 void DrawConnectionSection(uint8_t mode, bool riser, bool forceRiser, int group, int column, int layer, double x,
                            double y, double top, double bottom, double size, double wall, double divisor);
 // Sheet millimetres, by the pipe size (m) and the route row's integer code.

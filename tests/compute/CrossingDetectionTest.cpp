@@ -191,6 +191,16 @@ TEST(CrossingRulesTest, LevelsTextsAndDecimalMarks) {
   CrossingProject unnamed = invert;
   unnamed.CrossingWords = {"", "", ""};
   unnamed.Partner = {"skrzyż.", "cross.", "[skrzyż.]"};
+  // A project whose description is "|Woda" names its partner only in the third variant; one whose
+  // description is "Woda |" ends the name with a blank.
+  CrossingProject barFirst = invert;
+  barFirst.Partner = {"", "", "Woda"};
+  CrossingProject blankEnd = invert;
+  blankEnd.Partner = {"Woda ", "Woda ", ""};
+  std::vector<CrossingSegment> untitled = other;
+  untitled[0].Texts = {"", "", ""};
+  CrossingProject barFirstUntitled = Project(2, false, {untitled});
+  barFirstUntitled.Partner = barFirst.Partner;
   const struct {
     const char* what;
     CrossingProject project;
@@ -213,6 +223,18 @@ TEST(CrossingRulesTest, LevelsTextsAndDecimalMarks) {
         "Kreuzung mit [Proj.] Wasser Kanal ¤300"}},
       {"a project without name", unnamed, noLevel, "", "98,05",
        {"Proj. skrzyż. Kan. ¤300", "Design cross. Sewer ¤300", "[Proj.] [skrzyż.] Kanal ¤300"}},
+      {"a partner named after the bar", barFirst, plain, "", "98,05",
+       {"Skrzyżowanie z Proj. Kan. ¤300, Rz.d.=98.05", "Crossing with Design Sewer ¤300, Invert=98.05",
+        "Kreuzung mit [Proj.] Woda Kanal ¤300, Sohle=98.05"}},
+      {"a partner ending in a blank", blankEnd, all, "", "98,05",
+       {"Skrzyżowanie z Proj. Woda Profil: 1  T1-T2 ¤0.3, Rz.d.=98.05",
+        "Crossing with Design Woda Profil: 1  T1-T2 ¤0.3, Invert=98.05",
+        "Kreuzung mit [Proj.] Profil: 1  T1-T2 ¤0.3, Sohle=98.05"}},
+      {"no partner name, no segment text", barFirstUntitled, plain, "", "98,05",
+       {"Skrzyżowanie z Proj., Rz.d.=98.05", "Crossing with Design, Invert=98.05",
+        "Kreuzung mit [Proj.] Woda, Sohle=98.05"}},
+      {"no partner name, no segment text, no level", barFirstUntitled, noLevel, "", "98,05",
+       {"Skrzyżowanie z Proj.", "Crossing with Design", "Kreuzung mit [Proj.] Woda"}},
   };
   for (const auto& c : cases) {
     const std::vector<CrossingHit> hits = compute::FindCrossings(current, {c.project}, c.options);
@@ -248,6 +270,15 @@ TEST(CrossingRulesTest, AMeetingAtNodesNamesTheConnection) {
   hits = compute::FindCrossings(current, {unnamed}, noLevel);
   ASSERT_EQ(hits.size(), 1u);
   EXPECT_EQ(hits[0].Description[1], "Design sewer inlet Sewer ¤300");
+  // A partner named only after "|" leaves no doubled blank, nor one before the comma.
+  CrossingProject barFirst = named;
+  barFirst.Partner = {"", "", "Wasser"};
+  hits = compute::FindCrossings(current, {barFirst}, noLevel);
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0].Description[0], "Proj. włączenie kanału Kan. ¤300");
+  hits = compute::FindCrossings(current, {barFirst}, CrossingTextOptions{});
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0].Description[0], "Proj. włączenie kanału Kan. ¤300, Rz.d.=100.00");
 }
 
 TEST(CrossingRulesTest, ClearanceBetweenTheOuterSurfaces) {

@@ -83,10 +83,15 @@ TEST(ConnectionTexts, ModesBuildTheThreeVariants) {
   labels.ConnectionToLabel = {"włączenie do kanału", "włączenie do kanału", "włączenie do kanału"};
   labels.LevelLabel = {"Rz.d.=", "Rz.d.=", "Rz.d.="};
   compute::TTranslator t;
+  // The subject carries its blank (an id and one blank, or nothing), the segment text and the level
+  // may be missing: a branch drawn but not given an id, pipes or levels yet.
   struct Case {
     const char* mode;
     bool atParent, sizeOnly;
     const char* expected;
+    const char* subject = "1.2 ";
+    const char* segment = "KB 0.2";
+    const char* level = "98.50";
   } cases[] = {
       {"", false, false, "Proj. włączenie do kanału 1.2 KB 0.2, Rz.d.=98.50"},
       {"AUTO", false, false, "Proj. włączenie do kanału 1.2 KB 0.2, Rz.d.=98.50"},
@@ -97,15 +102,28 @@ TEST(ConnectionTexts, ModesBuildTheThreeVariants) {
       {"wlot", false, false, "wlot, Rz.d.=98.50"},
       {"-", false, false, ""},
       {"-", true, false, ""},
+      // No blank before the comma or doubled before a phrase, whatever part is missing.
+      {"", true, false, "Proj. włączenie kanału, Rz.d.=98.50", "", ""},
+      {"", false, false, "Proj. włączenie do kanału, Rz.d.=98.50", "", ""},
+      {"", true, false, "Proj. włączenie kanału 2, Rz.d.=98.50", "2 ", ""},
+      {"", true, true, "Proj. włączenie kanału 2, Rz.d.=98.50", "2 ", ""},  // size label missing too
+      {"+nowy", true, false, "Proj. włączenie kanału nowy, Rz.d.=98.50", "", ""},
+      {"+nowy", false, false, "Proj. włączenie do kanału nowy, Rz.d.=98.50", "", ""},
+      {"+", true, false, "Proj. włączenie kanału 2, Rz.d.=98.50", "2 ", ""},
+      // A pipe with no level yet: no level part at all, never "0.00".
+      {"", true, false, "Proj. włączenie kanału 1.2 KB 0.2", "1.2 ", "KB 0.2", ""},
+      {"", true, false, "Proj. włączenie kanału", "", "", ""},
+      {"wlot", true, false, "wlot", "1.2 ", "KB 0.2", ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.mode) + (c.atParent ? " at the parent" : " own"));
+    SCOPED_TRACE(std::string(c.mode) + (c.atParent ? " at the parent" : " own") + " [" + c.subject + "|" +
+                 c.segment + "|" + c.level + "]");
     compute::ConnectionTextInput in;
     in.Mode = c.mode;
-    in.Subject = "1.2 ";
-    in.SizeLabel = "¤200";
-    in.SegmentTexts = {"KB 0.2", "KB 0.2", "KB 0.2"};
-    in.LevelText = "98.50";
+    in.Subject = c.subject;
+    in.SizeLabel = *c.segment ? "¤200" : "";
+    in.SegmentTexts = {c.segment, c.segment, c.segment};
+    in.LevelText = c.level;
     in.AtParent = c.atParent;
     in.SizeOnly = c.sizeOnly;
     const auto texts = compute::ConnectionDescriptions(in, labels, t);
@@ -265,7 +283,8 @@ TEST_F(NetworkTest, ATraceCarriesEveryPointIntoTheBranchesBelowIt) {
     EXPECT_DOUBLE_EQ(first.rn4, parent.rn4);
     EXPECT_EQ(r.stat, "pierwszy");
     EXPECT_EQ(parent.kind, "PW");
-    EXPECT_NE(parent.slotText[0].find(r.id + " "), std::string::npos) << parent.slotText[0];
+    // The branch's id ends its part of the text: no blank before the comma.
+    EXPECT_NE(parent.slotText[0].find("kanału " + r.id + ", "), std::string::npos) << parent.slotText[0];
     EXPECT_EQ(parent.slotLevel[1], 0);
   }
   KeepTables("worked-network-traced");
@@ -560,7 +579,7 @@ TEST_F(NetworkTest, ATraceOfOneCollectorSeesOnlyItsOwnBranches) {
   EXPECT_DOUBLE_EQ(PointsOf({1, 1, 0})[0].x, 50);
   EXPECT_DOUBLE_EQ(PointsOf({2, 1, 0})[0].x, 45) << "another collector's profile is left alone";
   const PointRow s2 = PointsOf({1, 0, 0})[1];
-  EXPECT_NE(s2.slotText[0].find("1.1 "), std::string::npos) << s2.slotText[0];
+  EXPECT_NE(s2.slotText[0].find("kanału 1.1"), std::string::npos) << s2.slotText[0];
   EXPECT_EQ(s2.slotText[1], "");
   EXPECT_EQ(ProfileNamed("2.1").stat, "");
 }
@@ -634,7 +653,7 @@ TEST_P(RandomNetworkTest, NumbersTraceSlotsEditsAndDeletionHold) {
       SCOPED_TRACE(r.name + " slot " + std::to_string(s));
       EXPECT_EQ(!r.slotText[s].empty(), s < hanging);
       if (s < hanging) {
-        EXPECT_NE(r.slotText[s].find(it->second[s] + " "), std::string::npos) << r.slotText[s];
+        EXPECT_NE(r.slotText[s].find("kanału " + it->second[s] + ","), std::string::npos) << r.slotText[s];
       }
     }
     if (hanging) {

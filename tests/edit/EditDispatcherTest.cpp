@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -468,5 +469,55 @@ TEST_F(EditDispatcherTest, ABranchsFirstSegmentIsRecordedAtItsParent) {
   EXPECT_NEAR(datatest::Num(parent("N22")), 97.8, 1e-9) << "the parent's level at its point";
   ExpectNoGuardLeft();
 }
+
+// A branch typed at S3 as a new user types it: its first point, then the Down key and a length.
+// The parent's point records the branch with its level when the branch starts at one; a branch
+// whose first point has no level yet (its levels walk from nothing) is recorded without a level,
+// never as "0.00", and leaves no blank before a comma.
+struct BranchRecordCase {
+  const char* what;
+  bool startLevel;
+  const char* text;
+};
+void PrintTo(const BranchRecordCase& c, std::ostream* os) { *os << c.what; }
+class BranchRecordTest : public EditDispatcherTest, public ::testing::WithParamInterface<BranchRecordCase> {};
+
+TEST_P(BranchRecordTest, TheParentRecordsTheLevelOnlyWhenThereIsOne) {
+  const BranchRecordCase& c = GetParam();
+  datatest::Values first{{"N11", Text("S3")}, {"N15", RouteNumber("S3", field::X)}, {"N16", 0.0}, {"N17", 101.3}};
+  if (c.startLevel) first.push_back({"N22", RouteNumber("S3", field::RN4)});
+  AddProfile(1, 1, 1, 0, {{"N11", Text("S3")}, {"N6", int64_t(0)}, {"N7", int64_t(0)}});
+  AddRoute(1, 1, 1, 0, {{0, "PZ", first}});
+  Select(1, 1, 1, 0);
+  OnRouteSheet();
+  P().Controls.SetChecked(ctl::FormTrasa.MovedDown, true);
+  ASSERT_TRUE(RowNamed(Route(), "S3"));
+  ASSERT_TRUE(StartInsert(Route()));
+  {
+    const edit::TFieldEditScope typed(P(), SheetEdit(Route(), field::Odl));
+    Route().Fields(field::Odl).SetValue(20.0);
+    if (Route().State() != tables::DataSetState::Browse) Route().Post();
+  }
+  // The collector's S3: slot "pierwszy" (_RW1 N113, OpisW1 N126).
+  tables::Cursor parent("fxParentSlot");
+  parent.SetTable(P().WorkDb(), "Baza3.db");
+  parent.Open();
+  bool found = false;
+  for (parent.First(); !parent.Eof() && !found; parent.Next()) {
+    if (parent.Fields(field::Profil).AsInteger() != 0 || parent.Fields(field::Pkt).AsString() != "S3") continue;
+    found = true;
+    EXPECT_EQ(parent.Fields(field::ID).AsString(), "PW");
+    EXPECT_EQ(parent.Fields(126).AsString(), c.text);
+    EXPECT_EQ(parent.Fields(113).IsNull(), !c.startLevel) << parent.Fields(113).AsString();
+  }
+  EXPECT_TRUE(found);
+  ExpectNoGuardLeft();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Branches, BranchRecordTest,
+    ::testing::Values(BranchRecordCase{"AtItsParentsLevel", true, "Proj. włączenie kanału, Rz.d.=101.30"},
+                      BranchRecordCase{"WithNoLevelYet", false, "Proj. włączenie kanału"}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace

@@ -213,7 +213,7 @@ class ProfileEventsTest : public NetworkFixture {
       const size_t n = it == hanging.end() ? 0 : it->second.size();
       for (size_t s = 0; s < 4; ++s) {
         EXPECT_EQ(!r.slotText[s].empty(), s < n) << r.name << " slot " << s;
-        if (s < n) EXPECT_NE(r.slotText[s].find(it->second[s] + " "), std::string::npos) << r.slotText[s];
+        if (s < n) EXPECT_NE(r.slotText[s].find("kanału " + it->second[s] + ","), std::string::npos) << r.slotText[s];
       }
       EXPECT_EQ(r.kind, n ? "PW" : "PZ") << r.name;
     }
