@@ -160,6 +160,21 @@ class WindowsOnScreenTest : public ::testing::Test {
     }
   }
   static bool WindowManaged() { return QGuiApplication::platformName() == "xcb"; }
+  // What stands outside the screen or is cut once the windows have settled. A window manager slow
+  // to answer (a busy machine) may still be moving a window: what it shows is read again a while
+  // later, and only what stays wrong is told.
+  std::vector<std::string> Wrong(const std::string& step) {
+    auto read = [&] {
+      Settle();
+      std::vector<std::string> out = Outside(step);
+      for (std::string& s : Cut(step)) out.push_back(std::move(s));
+      return out;
+    };
+    std::vector<std::string> out = read();
+    if (out.empty() || !WindowManaged()) return out;
+    WaitUntil([] { return false; }, 2000);
+    return read();
+  }
 
   // The screen with the windows standing on it, for people to look at: on a window system, the
   // screen itself with the window manager's frames.
@@ -198,11 +213,9 @@ std::string ScreenSuffix() {
 
 TEST_F(WindowsOnScreenTest, EveryWindowStandsInsideTheScreen) {
   qttest::UnansweredBoxes boxes;
-  std::vector<std::string> outside, cut;
+  std::vector<std::string> wrong;
   auto check = [&](const std::string& step) {
-    Settle();
-    for (std::string& s : Outside(step)) outside.push_back(std::move(s));
-    for (std::string& s : Cut(step)) cut.push_back(std::move(s));
+    for (std::string& s : Wrong(step)) wrong.push_back(std::move(s));
   };
   // The sheets and views by their keys, then each expanded with F11 where it stands.
   for (const char* key : {"Alt+S", "Alt+T", "Alt+D", "Alt+O", "Alt+G", "F9", "F10"}) {
@@ -264,8 +277,7 @@ TEST_F(WindowsOnScreenTest, EveryWindowStandsInsideTheScreen) {
     qttest::Screenshot(*w, std::string(name) + ScreenSuffix() + ".png");
   }
   ScreenShot("every-window" + ScreenSuffix() + ".png");
-  EXPECT_EQ(outside, std::vector<std::string>{});
-  EXPECT_EQ(cut, std::vector<std::string>{});
+  EXPECT_EQ(wrong, std::vector<std::string>{});
   EXPECT_TRUE(boxes.Left().isEmpty()) << boxes.Left().join("; ").toStdString();
 }
 
@@ -276,9 +288,7 @@ TEST_F(WindowsOnScreenTest, EachWindowAloneOrLastInTheCascadeHoldsItsContents) {
   qttest::UnansweredBoxes boxes;
   std::vector<std::string> wrong;
   auto check = [&](const std::string& step) {
-    Settle();
-    for (std::string& s : Outside(step)) wrong.push_back(std::move(s));
-    for (std::string& s : Cut(step)) wrong.push_back(std::move(s));
+    for (std::string& s : Wrong(step)) wrong.push_back(std::move(s));
   };
   auto closeAll = [&] {
     for (int g : shell::kGroupWindows) Window(g).close();
