@@ -21,6 +21,7 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 #include "data/ControlNames.h"
@@ -242,8 +243,12 @@ SegmentsSheetWindow::SegmentsSheetWindow(data::Program& program, SheetShellLink 
       rightGrid_ = g;
     }
     list.push_back(&twin->Editable());
-    // The editable grid shows all its columns without scrolling sideways.
-    int editWidth = twin->Editable().frameWidth() * 2 + twin->Editable().verticalHeader()->width() + 20;
+    // The editable grid shows all its columns without scrolling sideways, beside its vertical
+    // scroll bar as wide as the style draws it (a guess wider than that widened the sheet past its
+    // own width).
+    QWidget& e = twin->Editable();
+    int editWidth = twin->Editable().frameWidth() * 2 + twin->Editable().verticalHeader()->width() +
+                    e.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &e);
     for (int c : twin->Editable().ShownColumns()) editWidth += twin->Editable().columnWidth(c);
     twin->Editable().setMinimumWidth(editWidth);
     qtgrid::CursorGridView& editable = twin->Editable();
@@ -332,15 +337,16 @@ void SegmentsSheetWindow::BuildSpadekControls(QWidget* page) {
   side->addWidget(panel1_, 1);
   panel1_->hide();
 
-  // The group's caption as a wrapped label (a group box title never wraps), the items in one row.
+  // The group's caption on two lines in a label (a group box title never wraps), the items in one
+  // row. Broken by hand: a wrapped label's lines are not in the layout's least height, so a low
+  // sheet cut them.
   auto* rg15 = new QGroupBox(sidePanel);
   rg15->setObjectName("RG15");
   rg15_ = new QButtonGroup(rg15);
   auto* r15 = new QVBoxLayout(rg15);
   r15->setContentsMargins(3, 2, 3, 2);
   r15->setSpacing(1);
-  auto* r15Caption = new QLabel(QString::fromUtf8("Łączenie odcinków kanalizacji"), rg15);
-  r15Caption->setWordWrap(true);
+  auto* r15Caption = new QLabel(QString::fromUtf8("Łączenie odcinków\nkanalizacji"), rg15);
   r15Caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   r15->addWidget(r15Caption);
   auto* r15Items = new QHBoxLayout();

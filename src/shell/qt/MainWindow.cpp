@@ -457,6 +457,7 @@ MainWindow::MainWindow(data::Program& program, QtShell& shell)
   auto* group = new QFrame(desktopPages_);
   group->setObjectName("GroupBox0");
   auto* gv = new QVBoxLayout(group);
+  gv->setContentsMargins(4, 2, 4, 2);  // the work modes take the desktop's height to its last line
   gv->addWidget(new QLabel("Projekty", group));
   projects_ = new ProjectGridPanel(p_, form_, group);
   gv->addWidget(projects_);
@@ -976,8 +977,9 @@ QPoint MainWindow::PlaceGroupWindow(GroupWindow& w, int top) {
   frame.Height = down + (view ? w.height()
                               : SheetOpeningHeight(ConfigValue("F8"), placement_.LowerOffset(), top + down,
                                                    area.bottom() + 1));
-  const WindowRect fitted = FitPlacedWindow(frame, w.minimumHeight() + down,
-                                            {area.left(), area.top(), area.width(), area.height()});
+  // Never lower than its contents need: its set least height is lower, for the user shrinking it by hand.
+  const int least = std::max(w.minimumHeight(), w.minimumSizeHint().height());
+  const WindowRect fitted = FitPlacedWindow(frame, least + down, {area.left(), area.top(), area.width(), area.height()});
   w.resize(fitted.Width - across, fitted.Height - down);
   w.move(fitted.Left, fitted.Top);
   return {fitted.Left, fitted.Top};

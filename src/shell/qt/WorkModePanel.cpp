@@ -33,6 +33,9 @@ WorkModePanel::WorkModePanel(data::Program& p, TFormMain& form, QWidget* parent)
   const auto& m = ctl::FormMain;
   auto* grid = new QGridLayout(this);
   grid->setContentsMargins(0, 4, 0, 0);
+  // Nine rows of switches under the project grid in the desktop's fixed height: rows close
+  // together, else the layout squeezes each below its combo box's height and cuts them.
+  grid->setVerticalSpacing(1);
   auto label = [this](const char* text) { return new QLabel(Q(text), this); };
   using S = TProjectSwitch;
   using W = TWorkOption;

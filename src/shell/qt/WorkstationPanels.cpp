@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -182,6 +183,9 @@ void WorkstationPanelWindow::Sync() {
 void WorkstationPanelWindow::ShowUnder(const QRect& mainFrame, int upperTop) {
   Run([this] { LogicShow(); });
   const PanelPlace at = WorkstationPanelPlace(which_, mainFrame.left(), mainFrame.top(), upperTop);
+  // Its own size, or larger where its captions need more (a larger font, a screen of more dots
+  // per inch): never cut.
+  if (layout()) setFixedSize(size().expandedTo(layout()->totalMinimumSize()));
   move(at.Left, at.Top);
   show();
   raise();

@@ -7,6 +7,9 @@
 #include <QAction>
 #include <QLabel>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QLayout>
+#include <QThread>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
@@ -64,9 +67,22 @@ class WindowsOnScreenTest : public ::testing::Test {
   }
   shell::qt::MainWindow& Main() { return *run->Main(); }
   QWidget& Window(int group) { return Main().CreateGroupWindow(shell::LayoutNumberOfGroup(group)); }
+  // A window manager may pass over a request while windows come and go, or hand the focus to a
+  // window just shown a moment later: asked again until the window has stayed active a while.
   void Activate(QWidget& w) {
-    w.activateWindow();
-    ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &w; }, 3000)) << w.objectName().toStdString();
+    QElapsedTimer asked, active;
+    ASSERT_TRUE(WaitUntil([&] {
+      if (QApplication::activeWindow() != &w) {
+        active.invalidate();
+        if (!asked.isValid() || asked.elapsed() > 300) {
+          w.activateWindow();
+          asked.start();
+        }
+        return false;
+      }
+      if (!active.isValid()) active.start();
+      return !WindowManaged() || active.elapsed() > 150;
+    }, 5000)) << w.objectName().toStdString();
   }
   void Press(const char* key) { ASSERT_TRUE(qttest::PressKey(QString::fromLatin1(key))) << key; }
   // A tool bar button pressed and an item of its popup clicked.
@@ -97,8 +113,76 @@ class WindowsOnScreenTest : public ::testing::Test {
     return out;
   }
 
-  // The screen with the windows standing on it, for people to look at.
+  // The visible windows smaller than what they hold needs: a window below the least size of its
+  // layout shows its contents cut (a part that scrolls asks only for its scroll area's least).
+  std::vector<std::string> Cut(const std::string& step) {
+    std::vector<std::string> out;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (!w->isVisible() || qobject_cast<QMenu*>(w) || !w->layout()) continue;
+      const QSize need = w->layout()->totalMinimumSize();
+      if (w->width() >= need.width() && w->height() >= need.height()) continue;
+      out.push_back(step + ": " + w->objectName().toStdString() + " " + std::to_string(w->width()) + "x" +
+                    std::to_string(w->height()) + " holds " + std::to_string(need.width()) + "x" +
+                    std::to_string(need.height()));
+    }
+    // A wrapped caption's lines are not in its layout's least size: each shown one is as high as
+    // its lines at its width.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (!w->isVisible() || qobject_cast<QMenu*>(w)) continue;
+      for (QLabel* l : w->findChildren<QLabel*>())
+        if (l->window() == w && l->isVisible() && l->wordWrap() && !l->text().isEmpty() && l->height() < l->heightForWidth(l->width()))
+          out.push_back(step + ": " + w->objectName().toStdString() + " cuts \"" + l->text().toStdString() + "\" " +
+                        std::to_string(l->height()) + " of " + std::to_string(l->heightForWidth(l->width())) + " px");
+    }
+    return out;
+  }
+  // A window manager answers moves and resizes in its own time: the windows' frames are read once
+  // they have stood still for a while.
+  static void Settle() {
+    auto frames = [] {
+      std::vector<QRect> out;
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) out.push_back(w->frameGeometry());
+      return out;
+    };
+    QElapsedTimer total;
+    total.start();
+    std::vector<QRect> last = frames();
+    QElapsedTimer still;
+    still.start();
+    while (total.elapsed() < 5000 && still.elapsed() < (WindowManaged() ? 300 : 20)) {
+      QApplication::processEvents(QEventLoop::AllEvents, 10);
+      QThread::msleep(5);
+      if (std::vector<QRect> now = frames(); now != last) {
+        last = std::move(now);
+        still.restart();
+      }
+    }
+  }
+  static bool WindowManaged() { return QGuiApplication::platformName() == "xcb"; }
+  // What stands outside the screen or is cut once the windows have settled. A window manager slow
+  // to answer (a busy machine) may still be moving a window: what it shows is read again a while
+  // later, and only what stays wrong is told.
+  std::vector<std::string> Wrong(const std::string& step) {
+    auto read = [&] {
+      Settle();
+      std::vector<std::string> out = Outside(step);
+      for (std::string& s : Cut(step)) out.push_back(std::move(s));
+      return out;
+    };
+    std::vector<std::string> out = read();
+    if (out.empty() || !WindowManaged()) return out;
+    WaitUntil([] { return false; }, 2000);
+    return read();
+  }
+
+  // The screen with the windows standing on it, for people to look at: on a window system, the
+  // screen itself with the window manager's frames.
   void ScreenShot(const std::string& file) {
+    if (WindowManaged()) {
+      Main().screen()->grabWindow(0).save(QString::fromStdString((qttest::ScreensFolder() / file).string()));
+      return;
+    }
     const QRect screen = Main().screen()->geometry();
     QPixmap all(screen.size());
     all.fill(Qt::darkCyan);
@@ -120,18 +204,18 @@ class WindowsOnScreenTest : public ::testing::Test {
   std::unique_ptr<ProgramRun> run;
 };
 
-// "-1024x768" when the screen is not the usual 1280 x 1024.
+// "-1024x768" when the screen is not the usual 1280 x 1024; "-wm" under a window manager.
 std::string ScreenSuffix() {
   const QSize s = QGuiApplication::primaryScreen()->size();
-  return s == QSize(1280, 1024) ? "" : "-" + std::to_string(s.width()) + "x" + std::to_string(s.height());
+  const std::string size = s == QSize(1280, 1024) ? "" : "-" + std::to_string(s.width()) + "x" + std::to_string(s.height());
+  return QGuiApplication::platformName() == "xcb" ? size + "-wm" : size;
 }
 
 TEST_F(WindowsOnScreenTest, EveryWindowStandsInsideTheScreen) {
   qttest::UnansweredBoxes boxes;
-  std::vector<std::string> outside;
+  std::vector<std::string> wrong;
   auto check = [&](const std::string& step) {
-    QApplication::processEvents();
-    for (std::string& s : Outside(step)) outside.push_back(std::move(s));
+    for (std::string& s : Wrong(step)) wrong.push_back(std::move(s));
   };
   // The sheets and views by their keys, then each expanded with F11 where it stands.
   for (const char* key : {"Alt+S", "Alt+T", "Alt+D", "Alt+O", "Alt+G", "F9", "F10"}) {
@@ -144,6 +228,8 @@ TEST_F(WindowsOnScreenTest, EveryWindowStandsInsideTheScreen) {
     ASSERT_NO_FATAL_FAILURE(Activate(w));
     Press("F11");
     check("F11 in " + w.objectName().toStdString());
+    if (g == shell::kGroupSegments || g == shell::kGroupProfile)
+      ScreenShot("expanded-" + w.objectName().toStdString() + ScreenSuffix() + ".png");
   }
   ScreenShot("every-window-expanded" + ScreenSuffix() + ".png");
   // The configuration windows by their keys (the descriptions and default sets on Ctrl+F12) and
@@ -191,7 +277,50 @@ TEST_F(WindowsOnScreenTest, EveryWindowStandsInsideTheScreen) {
     qttest::Screenshot(*w, std::string(name) + ScreenSuffix() + ".png");
   }
   ScreenShot("every-window" + ScreenSuffix() + ".png");
-  EXPECT_EQ(outside, std::vector<std::string>{});
+  EXPECT_EQ(wrong, std::vector<std::string>{});
+  EXPECT_TRUE(boxes.Left().isEmpty()) << boxes.Left().join("; ").toStdString();
+}
+
+// Each sheet and view opened alone and expanded with F11, then opened last, at the foot of the
+// placement rules' cascade under all the others: it stands inside the screen and holds what it
+// shows, at either place.
+TEST_F(WindowsOnScreenTest, EachWindowAloneOrLastInTheCascadeHoldsItsContents) {
+  qttest::UnansweredBoxes boxes;
+  std::vector<std::string> wrong;
+  auto check = [&](const std::string& step) {
+    for (std::string& s : Wrong(step)) wrong.push_back(std::move(s));
+  };
+  auto closeAll = [&] {
+    for (int g : shell::kGroupWindows) Window(g).close();
+    Settle();
+  };
+  for (int g : shell::kGroupWindows) {
+    const std::string key = shell::GroupKey(g);
+    QWidget& w = Window(g);
+    const std::string name = w.objectName().toStdString();
+    ASSERT_NO_FATAL_FAILURE(Activate(Main()));
+    Press(key.c_str());
+    ASSERT_TRUE(w.isVisible()) << key;
+    check(name + " alone");
+    ASSERT_NO_FATAL_FAILURE(Activate(w));
+    Press("F11");
+    check(name + " alone, F11");
+    if (g == shell::kGroupSegments || g == shell::kGroupProfile)
+      ScreenShot("alone-expanded-" + name + ScreenSuffix() + ".png");
+    closeAll();
+    for (int other : shell::kGroupWindows) {
+      if (other == g) continue;
+      ASSERT_NO_FATAL_FAILURE(Activate(Main()));
+      Press(shell::GroupKey(other));
+    }
+    ASSERT_NO_FATAL_FAILURE(Activate(Main()));
+    Press(key.c_str());
+    ASSERT_TRUE(w.isVisible()) << key;
+    check(name + " last");
+    if (g == shell::kGroupSegments) ScreenShot("last-" + name + ScreenSuffix() + ".png");
+    closeAll();
+  }
+  EXPECT_EQ(wrong, std::vector<std::string>{});
   EXPECT_TRUE(boxes.Left().isEmpty()) << boxes.Left().join("; ").toStdString();
 }
 

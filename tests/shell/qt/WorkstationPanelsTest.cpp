@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLayout>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -303,7 +304,9 @@ TEST_F(WorkstationPanelsQtTest, PanelsStandUnderTheToolBarAndGoWhenASheetOpens) 
     EXPECT_EQ(Main().Panel(c.which), w);
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(w->windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_EQ(w->size(), c.client);
+    // Its own size, widened only where its captions need more room.
+    ASSERT_NE(w->layout(), nullptr);
+    EXPECT_EQ(w->size(), c.client.expandedTo(w->layout()->totalMinimumSize()));
     EXPECT_EQ(w->pos(), QPoint(frame.left() + c.left, top));
     EXPECT_EQ(w->palette().color(QPalette::Window), QColor(192, 220, 192));
     qttest::Screenshot(*w, c.screenshot);
