@@ -16,7 +16,7 @@
 #include "data/PlaneGeometry.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
-#include "platform/ui/ShellServices.h"
+#include "platform/ui/Reporter.h"
 
 namespace compute {
 
@@ -379,7 +379,7 @@ struct ProjectRowValues {
 
 }  // namespace
 
-void FindCrossingsInAllProjects() {
+void FindCrossingsInAllProjects(ui::Reporter& report) {
   data::Program& p = App();
   data::TDP& dp = *p.DP;
   data::TDTK& dtk = *p.DTK;
@@ -421,7 +421,7 @@ void FindCrossingsInAllProjects() {
       other.Trasa = static_cast<int32_t>(profiles.Fields(f::Trasa).AsInteger());
       other.Label = OtherProfileLabel(profiles.Fields(f::ID).AsString(), other.Kolektor, other.Profil, other.Trasa);
       other.Dn = profiles.Fields(f::Dn).AsString();
-      ui::Shell().ShowWaitNotice("-", "-", "Projekt: " + FormatInt(project.Projekt) + "  " + other.Label);
+      report.ShowWaitNotice("-", "-", "Projekt: " + FormatInt(project.Projekt) + "  " + other.Label);
       Cursor& route = dtk.TrasaPlan;
       route.First();
       if (route.Eof()) continue;
@@ -510,7 +510,7 @@ void FindCrossingsInAllProjects() {
   }
 }
 
-void UpdateCrossings(bool quiet) {
+void UpdateCrossings(ui::Reporter& report, bool quiet) {
   data::Program& p = App();
   data::TDP& dp = *p.DP;
   SetLevelFractions(dp.ProjektyPom.Fields(f::Kt).AsInteger() != 0);
@@ -533,8 +533,8 @@ void UpdateCrossings(bool quiet) {
   if (!dtk.ProjektyPlan.Active()) return;
   if (p.Controls.Checked(ctl::FormObiekty.Showing) || p.Controls.Checked(ctl::ProfileView.Showing) ||
       p.Controls.Checked(ctl::FormOpisy.exists))
-    ui::Shell().ShowWaitNotice(quiet ? "" : "Profil nr: " + dp.AuxProfileId(), "Aktualizacja skrzyżowań", "");
-  FindCrossingsInAllProjects();
+    report.ShowWaitNotice(quiet ? "" : "Profil nr: " + dp.AuxProfileId(), "Aktualizacja skrzyżowań", "");
+  FindCrossingsInAllProjects(report);
   dp.TrasaPom.Last();
 }
 

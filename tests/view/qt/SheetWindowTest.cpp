@@ -219,7 +219,7 @@ TEST_F(SheetWindowTest, TheProfilePaintsAndFollowsAnEdit) {
 
   // A regeneration of the profile is painted again without being asked.
   const int paintings = pane->Paintings();
-  drawing::RegenerateProfileView(false, false, false);
+  drawing::RegenerateProfileView(ui::Shell(), false, false, false);
   EXPECT_TRUE(WaitUntil([&] { return pane->Paintings() > paintings; }, 3000));
 }
 
