@@ -28,6 +28,7 @@
 #include "edit/Install.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Database.h"
+#include "platform/ui/ShellServices.h"
 #include "view/FormView.h"
 
 namespace bench::profile {
@@ -67,9 +68,9 @@ class Project : public bench::DrawingProject {
       compute::LoadLabelDictionary();
       compute::LinkRouteSegments();
       p.DP->TerenSpr.Refresh();
-      compute::UpdateRouteTerrainLevels(p.DP->TerenSpr.RecordCount(), true);
+      compute::UpdateRouteTerrainLevels(ui::Shell(), p.DP->TerenSpr.RecordCount(), true);
       compute::UpdateComparisonLevel();
-      compute::RecalculateRouteLevels(9);
+      compute::RecalculateRouteLevels(ui::Shell(), 9);
       AddFittings(p);
     }
     // The project's drawing configuration, the sewer kind's defaults as a new project copies them:

@@ -78,9 +78,9 @@ class Project {
       tables::Session::ActionScope action(p.Session);
       compute::LinkRouteSegments();
       p.DP->TerenSpr.Refresh();
-      compute::UpdateRouteTerrainLevels(p.DP->TerenSpr.RecordCount(), true);
+      compute::UpdateRouteTerrainLevels(ui::Shell(), p.DP->TerenSpr.RecordCount(), true);
       compute::UpdateComparisonLevel();
-      compute::RecalculateRouteLevels(9);
+      compute::RecalculateRouteLevels(ui::Shell(), 9);
     }
     p.Session.Checkpoint();
     sheets_ = std::make_unique<shell::TDrawingSheets>(p);

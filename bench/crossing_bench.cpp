@@ -33,6 +33,7 @@
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Database.h"
 #include "platform/tables/ParadoxFile.h"
+#include "platform/ui/ShellServices.h"
 
 namespace fs = std::filesystem;
 
@@ -208,7 +209,7 @@ void BM_EditedProfileAgainstTheFile(benchmark::State& state) {
   for (auto _ : state) {
     tables::Session::ActionScope action(p.Session);
     data::BusyScope busy(p);
-    compute::UpdateCrossings(true);
+    compute::UpdateCrossings(ui::Shell(), true);
   }
   crossings = file.Crossings();
   state.counters["crossings"] = crossings;
@@ -226,7 +227,7 @@ void BM_WholeFile(benchmark::State& state) {
         file.Select(project, k);
         tables::Session::ActionScope action(p.Session);
         data::BusyScope busy(p);
-        compute::UpdateCrossings(true);
+        compute::UpdateCrossings(ui::Shell(), true);
         state.PauseTiming();
         crossings += file.Crossings();
         state.ResumeTiming();

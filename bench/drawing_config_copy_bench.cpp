@@ -30,7 +30,7 @@ using bench::profile::Project;
 struct WithWindow : Project {
   WithWindow() : Project("drawing_config_copy_bench", false) {
     Select(1, 0);
-    drawing::RegenerateProfileView(false, false, false);
+    drawing::RegenerateProfileView(ui::Shell(), false, false, false);
     data::Program& p = *program_;
     p.Controls.SetChecked(ctl::FormDwg.exists, true);
     p.Controls.SetVisible(ctl::FormDwg.TabControl1, true);
@@ -106,7 +106,7 @@ BENCHMARK(BM_PeerGridRowsReadOnce)->Unit(benchmark::kMicrosecond);
 
 void BM_PeerProfileRegeneration(benchmark::State& state) {
   TheProject();
-  for (auto _ : state) drawing::RegenerateProfileView(false, false, false);
+  for (auto _ : state) drawing::RegenerateProfileView(ui::Shell(), false, false, false);
 }
 BENCHMARK(BM_PeerProfileRegeneration)->Unit(benchmark::kMillisecond);
 

@@ -16,6 +16,7 @@
 #include "data/NumberText.h"
 #include "data/DrawingConfig.h"
 #include "view/FormView.h"
+#include "platform/ui/ShellServices.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ void BM_DxfWrite(benchmark::State& state) {
   const fs::path path = fs::temp_directory_path() / "dxf_write_bench.dxf";
   int64_t bytes = 0;
   for (auto _ : state) {
-    out.OpenDrawingFile(path);
+    out.OpenDrawingFile(ui::Shell(), path);
     out.WriteDrawingDefinitions(2);
     DrawMix(view, kEntities);
     out.CloseDrawingFile();

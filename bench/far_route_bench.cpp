@@ -22,6 +22,7 @@
 #include "drawing/ProfileDriver.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Database.h"
+#include "platform/ui/ShellServices.h"
 
 namespace fs = std::filesystem;
 
@@ -146,7 +147,7 @@ Project& TheProject() {
 void BM_ProfilePreview(benchmark::State& state) {
   Project& project = TheProject();
   project.Select(static_cast<int>(state.range(0)));
-  for (auto _ : state) drawing::RegenerateProfileView(false, false, false);
+  for (auto _ : state) drawing::RegenerateProfileView(ui::Shell(), false, false, false);
   state.counters["records"] = project.PreviewRecords();
 }
 BENCHMARK(BM_ProfilePreview)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
@@ -154,7 +155,7 @@ BENCHMARK(BM_ProfilePreview)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 void BM_ProfileAsDxf(benchmark::State& state) {
   Project& project = TheProject();
   project.Select(static_cast<int>(state.range(0)));
-  for (auto _ : state) drawing::GenerateDrawing(2);
+  for (auto _ : state) drawing::GenerateDrawing(ui::Shell(), 2);
   state.counters["bytes"] = static_cast<double>(fs::file_size(project.Drawing()));
 }
 BENCHMARK(BM_ProfileAsDxf)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);

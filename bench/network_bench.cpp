@@ -35,6 +35,7 @@
 #include "data/SettingsResources.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Database.h"
+#include "platform/ui/ShellServices.h"
 #include "profile/ProfileSheet.h"
 #include "view/FormView.h"
 
@@ -133,16 +134,16 @@ class Network {
     }
     Select();
     tables::Session::ActionScope action(p.Session);
-    compute::AnalyseNetworkStructure(true);
+    compute::AnalyseNetworkStructure(ui::Shell(), true);
     compute::LoadLabelDictionary();
     // A first full computation of collector 1 and its branches.
     p.DP->LocateProfile(1, 0, 0);
     int terrain = p.DP->TerenSpr.RecordCount();
-    compute::UpdateRouteTerrainLevels(terrain, true);
+    compute::UpdateRouteTerrainLevels(ui::Shell(), terrain, true);
     compute::UpdateComparisonLevel();
-    compute::RecalculateRouteLevels(3);
+    compute::RecalculateRouteLevels(ui::Shell(), 3);
     p.DP->TrasaPom.First();
-    compute::TraceProfileRun(true, false);
+    compute::TraceProfileRun(ui::Shell(), true, false);
   }
   ~Network() {
     program_.reset();
@@ -270,7 +271,7 @@ void BM_AnalyseNetworkStructure(benchmark::State& state) {
   for (auto _ : state) {
     tables::Session::ActionScope action(p.Session);
     net.Select();
-    compute::AnalyseNetworkStructure(true);
+    compute::AnalyseNetworkStructure(ui::Shell(), true);
   }
   state.counters["profiles"] = kProfiles;
 }
@@ -303,7 +304,7 @@ void BM_AnalyseNetworkStructureRenumbering(benchmark::State& state) {
     state.ResumeTiming();
     tables::Session::ActionScope action(p.Session);
     net.SelectProject();
-    compute::AnalyseNetworkStructure(true);
+    compute::AnalyseNetworkStructure(ui::Shell(), true);
   }
   state.counters["profiles"] = kProfiles;
 }

@@ -23,6 +23,7 @@
 #include "drawing/ProfileDriver.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Database.h"
+#include "platform/ui/ShellServices.h"
 #include "profile/ProfileSheet.h"
 #include "view/FormView.h"
 
@@ -179,7 +180,7 @@ void BM_PreviewOfA400PointProfile(benchmark::State& state) {
   Project& project = TheProject();
   project.Content(state.range(0) == 1);
   project.Select(1, 0);
-  for (auto _ : state) drawing::RegenerateProfileView(false, false, false);
+  for (auto _ : state) drawing::RegenerateProfileView(ui::Shell(), false, false, false);
   state.counters["records"] = project.PreviewRecords();
 }
 BENCHMARK(BM_PreviewOfA400PointProfile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -189,7 +190,7 @@ void BM_WholeProjectAsDxf(benchmark::State& state) {
   Project& project = TheProject();
   project.Content(state.range(1) == 1);
   project.Select(state.range(0) == 150 ? 2 : 3, 2);
-  for (auto _ : state) drawing::GenerateDrawing(2);
+  for (auto _ : state) drawing::GenerateDrawing(ui::Shell(), 2);
   state.counters["bytes"] = static_cast<double>(fs::file_size(project.Drawing()));
 }
 BENCHMARK(BM_WholeProjectAsDxf)->Args({150, 0})->Args({300, 0})->Args({150, 1})->Args({300, 1})->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -7,6 +7,7 @@
 
 #include "PlanBenchProject.h"
 #include "drawing/PlanDriver.h"
+#include "platform/ui/ShellServices.h"
 #include "view/DisplayPainter.h"
 #include "view/SheetTransform.h"
 
@@ -40,7 +41,7 @@ struct Scene {
   view::TPaneSizes panes{1600, 900, 0, 900, false};
 
   Scene() {
-    drawing::RegeneratePlanView(0, true);
+    drawing::RegeneratePlanView(ui::Shell(), 0, true);
     project.PlanView().TakeSheetInto(t);
     t.ApplyZoom();
     t.ZoomAll(panes);

@@ -7,6 +7,7 @@
 
 #include "PlanBenchProject.h"
 #include "drawing/PlanDriver.h"
+#include "platform/ui/ShellServices.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ Project& TheProject() {
 
 void BM_PlanPreviewOf300Profiles(benchmark::State& state) {
   Project& project = TheProject();
-  for (auto _ : state) drawing::RegeneratePlanView(0, true);
+  for (auto _ : state) drawing::RegeneratePlanView(ui::Shell(), 0, true);
   if (project.Entries() != 300) state.SkipWithError("the project's profiles were not all drawn");
   state.counters["entries"] = project.Entries();
   state.counters["records"] = project.Records();

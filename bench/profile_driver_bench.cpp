@@ -11,6 +11,7 @@
 #include "ProfileBenchProject.h"
 #include "drawing/GenerateDrawing.h"
 #include "drawing/ProfileDriver.h"
+#include "platform/ui/ShellServices.h"
 
 namespace fs = std::filesystem;
 
@@ -30,7 +31,7 @@ void BM_PreviewOfA400PointProfile(benchmark::State& state) {
   project.Select(1, 0, static_cast<int>(state.range(0)));
   const auto [wells, nodes] = project.ComputedWells();
   if (nodes != 200 || wells < 150) state.SkipWithError("the profile's wells were not computed");
-  for (auto _ : state) drawing::RegenerateProfileView(false, false, false);
+  for (auto _ : state) drawing::RegenerateProfileView(ui::Shell(), false, false, false);
   state.counters["records"] = project.PreviewRecords();
   state.counters["wells"] = wells;
   state.counters["fittings"] = project.Fittings();
@@ -40,7 +41,7 @@ BENCHMARK(BM_PreviewOfA400PointProfile)->Arg(2)->Arg(3)->Unit(benchmark::kMillis
 void BM_WholeProjectAsDxf(benchmark::State& state) {
   Project& project = TheProject();
   project.Select(state.range(0) == 150 ? 2 : 3, 2);
-  for (auto _ : state) drawing::GenerateDrawing(2);
+  for (auto _ : state) drawing::GenerateDrawing(ui::Shell(), 2);
   state.counters["bytes"] = static_cast<double>(fs::file_size(project.Drawing()));
 }
 BENCHMARK(BM_WholeProjectAsDxf)->Arg(150)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(3);

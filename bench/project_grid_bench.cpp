@@ -104,8 +104,8 @@ class Projects {
     {
       data::BusyScope busy(p);
       tables::Session::ActionScope action(p.Session);
-      compute::CreateProjectFromConfigSet(small);
-      compute::CreateProjectFromConfigSet(large);
+      compute::CreateProjectFromConfigSet(ui::Shell(), small);
+      compute::CreateProjectFromConfigSet(ui::Shell(), large);
       // The large project's own profiles replace the one it was made with.
       Cursor rows("rows");
       auto open = [&](const char* table) {
@@ -166,7 +166,7 @@ class Projects {
     }
     tables::Session::ActionScope action(p.Session);
     SelectProject(large);
-    compute::AnalyseNetworkStructure(true);
+    compute::AnalyseNetworkStructure(ui::Shell(), true);
     compute::LoadLabelDictionary();
   }
 

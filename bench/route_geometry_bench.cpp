@@ -35,6 +35,7 @@
 #include "platform/tables/Database.h"
 #include "platform/tables/Errors.h"
 #include "platform/tables/ParadoxFile.h"
+#include "platform/ui/ShellServices.h"
 
 namespace fs = std::filesystem;
 
@@ -211,8 +212,8 @@ void BM_MiddleNodeDistanceEdit(benchmark::State& state) {
       dp.LocateTrasaPomByNr(nr);
       p.EditedNodeKey = nodes.Fields(f::PZ).AsInteger();
       p.EditedIsLast = 0;
-      compute::CheckSegmentLengthEdit();
-      compute::PropagateNodeMove();
+      compute::CheckSegmentLengthEdit(ui::Shell());
+      compute::PropagateNodeMove(ui::Shell());
       compute::LinkRouteSegments();
       p.BusyFlag = false;
     }
@@ -256,7 +257,7 @@ void BM_AppendNode(benchmark::State& state) {
       route.Last();
       route.Append();
       int field = f::Typ;
-      compute::InitInsertedRoutePoint("PZ", field);
+      compute::InitInsertedRoutePoint(ui::Shell(), "PZ", field);
       compute::LinkRouteSegments();
       data::ApplyRouteModel();
       p.BusyFlag = false;

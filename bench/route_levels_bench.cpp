@@ -30,6 +30,7 @@
 #include "data/SettingsResources.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Database.h"
+#include "platform/ui/ShellServices.h"
 
 namespace fs = std::filesystem;
 
@@ -95,9 +96,9 @@ class Profile {
     p.DP->LocateProject(1);
     p.DP->LocateProfile(1, 0, 0);
     // A first full computation, so that each iteration only rewrites what its change moves.
-    compute::UpdateRouteTerrainLevels(p.DP->TerenSpr.RecordCount(), true);
+    compute::UpdateRouteTerrainLevels(ui::Shell(), p.DP->TerenSpr.RecordCount(), true);
     compute::UpdateComparisonLevel();
-    compute::RecalculateRouteLevels(9);
+    compute::RecalculateRouteLevels(ui::Shell(), 9);
   }
   ~Profile() {
     program_.reset();
@@ -167,8 +168,10 @@ void BM_RecalculateRouteLevels(benchmark::State& state) {
   }
   Measure(
       state,
-      [](Profile& pr, bool odd) { pr.ChangeMiddleNode(data::field::OtherEnd(data::field::RC3), odd, std::string("0.8"), std::string("")); },
-      [](data::Program&) { compute::RecalculateRouteLevels(9); });
+      [](Profile& pr, bool odd) {
+        pr.ChangeMiddleNode(data::field::OtherEnd(data::field::RC3), odd, std::string("0.8"), std::string(""));
+      },
+      [](data::Program&) { compute::RecalculateRouteLevels(ui::Shell(), 9); });
   state.SetLabel(backward ? "backward" : "forward");
 }
 BENCHMARK(BM_RecalculateRouteLevels)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -183,7 +186,7 @@ void BM_RouteLevelWalkOnTheRows(benchmark::State& state) {
       [](data::Program&) {
         compute::RouteLevelInput in = compute::ReadRouteLevelInput();
         in.PipesResolvedFrom = 0;
-        compute::WriteRouteLevels(compute::ComputeRouteLevels(in));
+        compute::WriteRouteLevels(ui::Shell(), compute::ComputeRouteLevels(in));
       });
 }
 BENCHMARK(BM_RouteLevelWalkOnTheRows)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -230,7 +233,7 @@ void BM_UpdateRouteTerrainLevels(benchmark::State& state) {
   Measure(
       state,
       [](Profile& pr, bool odd) { pr.ChangeMiddleNode(data::field::OtherEnd(data::field::RTi), odd, 120.0, 110.0); },
-      [](data::Program& p) { compute::UpdateRouteTerrainLevels(p.DP->TerenSpr.RecordCount(), false); });
+      [](data::Program& p) { compute::UpdateRouteTerrainLevels(ui::Shell(), p.DP->TerenSpr.RecordCount(), false); });
   state.counters["rows"] = TheProfile().P().DP->TerenSpr.RecordCount();
 }
 BENCHMARK(BM_UpdateRouteTerrainLevels)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -34,6 +34,7 @@
 #include "cad/DrawingOutput.h"
 #include "data/DrawingConfig.h"
 #include "data/StatementCursors.h"
+#include "platform/ui/ShellServices.h"
 #include "printing/PrintJob.h"
 #include "statements/Earthworks.h"
 #include "statements/MaterialBalance.h"
@@ -74,9 +75,9 @@ Project& TheProject() {
       tables::Session::ActionScope action(p.Session);
       compute::LinkRouteSegments();
       p.DP->TerenSpr.Refresh();
-      compute::UpdateRouteTerrainLevels(p.DP->TerenSpr.RecordCount(), true);
+      compute::UpdateRouteTerrainLevels(ui::Shell(), p.DP->TerenSpr.RecordCount(), true);
       compute::UpdateComparisonLevel();
-      compute::RecalculateRouteLevels(9);
+      compute::RecalculateRouteLevels(ui::Shell(), 9);
       compute::RefreshPointDescriptions();
     }
     p.Session.Checkpoint();

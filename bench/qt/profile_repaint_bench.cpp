@@ -19,6 +19,7 @@
 #include "../ProfileBenchProject.h"
 #include "BenchPane.h"
 #include "drawing/ProfileDriver.h"
+#include "platform/ui/ShellServices.h"
 #include "shell/qt/Startup.h"
 
 namespace fs = std::filesystem;
@@ -34,7 +35,7 @@ using bench::qt::Pane;
 struct Drawn : bench::profile::Project {
   Drawn() : Project("profile_repaint_bench", false) {
     Select(1, 0);
-    drawing::RegenerateProfileView(false, false, false);
+    drawing::RegenerateProfileView(ui::Shell(), false, false, false);
   }
 };
 bench::profile::Project& TheProject() {

@@ -25,6 +25,7 @@
 #include "OffscreenBenchMain.h"
 #include "../PlanBenchProject.h"
 #include "drawing/PlanDriver.h"
+#include "platform/ui/ShellServices.h"
 #include "shell/qt/Startup.h"
 #include "view/DisplayPainter.h"
 #include "view/SheetTransform.h"
@@ -46,7 +47,7 @@ struct Scene {
   SheetImageCache::Drawing drawing;
 
   Scene() {
-    drawing::RegeneratePlanView(0, true);
+    drawing::RegeneratePlanView(ui::Shell(), 0, true);
     project.PlanView().TakeSheetInto(fitted);
     fitted.DrawingWidthPx = kWidth;
     fitted.ApplyZoom();

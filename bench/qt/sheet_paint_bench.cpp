@@ -16,6 +16,7 @@
 #include "OffscreenBenchMain.h"
 #include "../PlanBenchProject.h"
 #include "drawing/PlanDriver.h"
+#include "platform/ui/ShellServices.h"
 #include "shell/qt/Startup.h"
 #include "view/DisplayPainter.h"
 #include "view/SheetTransform.h"
@@ -35,7 +36,7 @@ struct Scene {
   QImage image{kWidth, kHeight, QImage::Format_RGB32};
 
   Scene() {
-    drawing::RegeneratePlanView(0, true);
+    drawing::RegeneratePlanView(ui::Shell(), 0, true);
     project.PlanView().TakeSheetInto(t);
     t.DrawingWidthPx = kWidth;
     t.ApplyZoom();

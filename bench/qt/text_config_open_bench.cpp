@@ -20,6 +20,7 @@
 #include "data/SettingsModules.h"
 #include "platform/qt/TwinGridView.h"
 #include "platform/tables/Cursor.h"
+#include "platform/ui/ShellServices.h"
 #include "shell/MainCommands.h"
 #include "shell/TextConfigWindow.h"
 #include "shell/qt/MainWindow.h"
@@ -46,7 +47,7 @@ void FillWords(data::Program& p) {
   data::BusyScope busy(p);
   tables::Session::ActionScope action(p.Session);
   // The started program's file may already hold its first project.
-  if (p.DM->Projekty.IsEmpty()) compute::CreateProjectFromConfigSet(1);
+  if (p.DM->Projekty.IsEmpty()) compute::CreateProjectFromConfigSet(ui::Shell(), 1);
   tables::Cursor texts("words"), sets("sets"), setRows("setRows");
   texts.SetTable(p.WorkDb(), "Baza12.db");
   sets.SetTable(p.ConfigDb(), "Config2.DB");

@@ -13,7 +13,6 @@
 #include "cad/PreviewSheet.h"
 #include "data/NumberText.h"
 #include "data/DrawingConfig.h"
-#include "platform/ui/ShellServices.h"
 
 namespace cad {
 namespace {
@@ -39,7 +38,7 @@ bool Built(Build build, const char* warning) {
     build();
     return true;
   } catch (const std::bad_alloc&) {
-    ui::Shell().ShowHintStrip(4, warning);
+    Output().Found.push_back(ui::Message::Hint(ui::kHintWarning, warning));
     return false;
   }
 }

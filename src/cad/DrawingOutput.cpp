@@ -58,60 +58,61 @@ std::filesystem::path TDrawingOutput::BlockPath(std::string_view name, std::stri
   return files::ResolveCaseInsensitive(BlocksFolder, std::string(name) + std::string(extension));
 }
 
-void ShowBadDrawingFileName(std::string_view name) {
+ui::Message BadDrawingFileNameBox(std::string_view name) {
   // A long name is cut on a character boundary.
   size_t end = std::min<size_t>(name.size(), 120);
   while (end < name.size() && end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
   std::string shown;
   for (const char c : name.substr(0, end)) shown += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
-  ui::Shell().ShowMessageBox("Uwaga!", "Niedozwolona nazwa pliku rysunku: " + shown,
-                             "Podaj samą nazwę pliku, bez folderu i bez znaków \\ / : * ? \" < > |", false);
+  return ui::Message::Box("Uwaga!", "Niedozwolona nazwa pliku rysunku: " + shown,
+                          "Podaj samą nazwę pliku, bez folderu i bez znaków \\ / : * ? \" < > |", false);
 }
 
-std::filesystem::path TDrawingOutput::DrawingFileName(int kind) const {
+std::filesystem::path TDrawingOutput::DrawingFileName(ui::Reporter& report, int kind) const {
   const std::filesystem::path* folder = &ScrDxfFolder;
   if (Settings.Format == TOutputFormat::Mst) folder = &MstFolder;
   if (Settings.Format == TOutputFormat::Cdl) folder = &CdlFolder;
   const std::string name = DrawingBaseName(Settings.FileName, false);
   if (!IsBareDrawingFileName(name)) {
-    ui::Shell().HideWaitNotice();
-    ShowBadDrawingFileName(name);
+    report.HideWaitNotice();
+    report.Show(BadDrawingFileNameBox(name));
     throw tables::SilentAbort();
   }
   return *folder / (DrawingBaseName(Settings.FileName, kind == 0) +
                     std::string(DrawingFileExtension(Settings.Format, Settings.Variant)));
 }
 
-void RaiseDrawingFileNotCreated(const std::filesystem::path& path, int err) {
-  ui::Shell().HideWaitNotice();
+void RaiseDrawingFileNotCreated(ui::Reporter& report, const std::filesystem::path& path, int err) {
+  report.HideWaitNotice();
   throw DrawingIoError("Nie można zapisać pliku rysunku " + path.string() + ": " + files::FailureReason(err) + ".");
 }
 
-void TDrawingOutput::OpenDrawingFile(const std::filesystem::path& path) {
+void TDrawingOutput::OpenDrawingFile(ui::Reporter& report, const std::filesystem::path& path) {
   if (file_.IsOpen()) file_.Close();
   writer_.reset();
   if (!file_.Create(path)) {
     // The old drawing stays where the user looks for the new one: the run must not end unseen.
-    if (Settings.Format != TOutputFormat::Dxf) RaiseDrawingFileNotCreated(path, errno);
+    if (Settings.Format != TOutputFormat::Dxf) RaiseDrawingFileNotCreated(report, path, errno);
     // DXF: another program may hold the file; ask for another name until one differs.
     std::filesystem::path chosen = path;
     while (!chosen.empty() && text::EqualsIgnoreCase(chosen.string(), path.string())) {
-      auto answer = ui::Shell().AskSaveFile("Zapis w formacie DXF", "DXF|*.DXF", ScrDxfFolder, path.string());
+      auto answer = report.AskSaveFile("Zapis w formacie DXF", "DXF|*.DXF", ScrDxfFolder, path.string());
       if (!answer) {
         chosen.clear();
         break;
       }
       chosen = ui::WithDefaultExtension(*answer, "dxf");
       if (std::filesystem::exists(chosen) && text::EqualsIgnoreCase(chosen.string(), path.string())) {
-        ui::Shell().ShowMessageBox("Zapis w formacie DXF", "Plik " + path.string() + " jest już otwarty przez inny program.",
-                                      "Podaj nową nazwę pliku", false);
+        report.Show(ui::Message::Box("Zapis w formacie DXF",
+                                     "Plik " + path.string() + " jest już otwarty przez inny program.",
+                                     "Podaj nową nazwę pliku", false));
       }
     }
     if (chosen.empty()) {
-      ui::Shell().HideWaitNotice();
+      report.HideWaitNotice();
       throw tables::SilentAbort();
     }
-    if (!file_.Create(chosen)) RaiseDrawingFileNotCreated(chosen, errno);
+    if (!file_.Create(chosen)) RaiseDrawingFileNotCreated(report, chosen, errno);
   }
   LeftOutEntities = 0;
   LeftOutRow.clear();

@@ -13,6 +13,7 @@
 
 #include "cad/DrawingFile.h"
 #include "cad/OutputFormat.h"
+#include "platform/ui/Reporter.h"
 
 namespace data {
 struct TDrawingConfig;
@@ -33,11 +34,11 @@ struct TPlanProject {
 
 // The box refusing a drawing's file name that is no bare name (IsBareDrawingFileName); the name
 // is shown with its control characters as "?".
-void ShowBadDrawingFileName(std::string_view name);
+ui::Message BadDrawingFileNameBox(std::string_view name);
 
 // Hides the wait notice and raises DrawingIoError naming the file and why it could not be
 // written (errno `err`); the program-wide handler shows it in a logged box.
-[[noreturn]] void RaiseDrawingFileNotCreated(const std::filesystem::path& path, int err);
+[[noreturn]] void RaiseDrawingFileNotCreated(ui::Reporter& report, const std::filesystem::path& path, int err);
 
 class TDrawingOutput {
  public:
@@ -75,6 +76,9 @@ class TDrawingOutput {
   int LeftOutEntities = 0;
   std::string LeftOutRow;
   std::set<std::string> LoggedRows;
+  // What the drawing content found to tell the user (hints, log entries) since the driver that ran
+  // it last handed them on: content draws without a window of its own.
+  ui::Messages Found;
 
   // DXF counters, set when a DXF file is opened.
   int64_t DxfEntityHandle = 2000, DxfTableHandle = 1000, DxfOwner = 1;
@@ -96,13 +100,13 @@ class TDrawingOutput {
   // or of the plan's (kind 0), DrawingBaseName. A stored name that is no bare file name (an old
   // file, a hand-edited setting) never reaches the folder: its box is shown, the wait notice
   // hidden, and the run ends with a silent abort.
-  std::filesystem::path DrawingFileName(int kind) const;
+  std::filesystem::path DrawingFileName(ui::Reporter& report, int kind) const;
 
   // Creates the file and writes the format's preamble. When it cannot be created (a read-only
   // target, a folder in its name, a folder that may not be written) RaiseDrawingFileNotCreated
   // ends the run; DXF first asks for another name (the dialog's cancel hides the wait notice and
   // ends with a silent abort), and raises the same way when that one cannot be created either.
-  void OpenDrawingFile(const std::filesystem::path& path);
+  void OpenDrawingFile(ui::Reporter& report, const std::filesystem::path& path);
   // The format's closing lines, then the file is closed and takes the target's name. Nothing when
   // no file is open.
   void CloseDrawingFile();

@@ -9,7 +9,6 @@
 #include "data/RowFields.h"
 #include "platform/tables/Cursor.h"
 #include "platform/ui/MessageLog.h"
-#include "platform/ui/ShellServices.h"
 
 namespace cad {
 namespace {
@@ -101,10 +100,11 @@ void FiniteTarget::LeftOut() {
   if (out.LeftOutEntities++ == 0) out.LeftOutRow = row;
   // Each row once: a preview regenerated at every edit would fill the log with it.
   if (out.LoggedRows.size() >= 1000 || !out.LoggedRows.insert(row).second) return;
-  ui::AppendMessageLog(ui::Shell().DataFolder(), "Pominięty element rysunku",
-                       "Liczba nieokreślona lub nieskończona w danych:", row);
-  ui::Shell().ShowHintStrip(ui::kHintWarning, "Pominięto element rysunku z nieprawidłową liczbą: " + row +
-                                                  " (zob. plik " + std::string(ui::kMessageLogName) + ").");
+  out.Found.push_back(
+      ui::Message::Log("Pominięty element rysunku", "Liczba nieokreślona lub nieskończona w danych:", row));
+  out.Found.push_back(ui::Message::Hint(ui::kHintWarning, "Pominięto element rysunku z nieprawidłową liczbą: " + row +
+                                                              " (zob. plik " + std::string(ui::kMessageLogName) +
+                                                              ")."));
 }
 
 void FiniteTarget::Line3D(const DrawCtx& c, double x1, double y1, double z1, double x2, double y2, double z2,

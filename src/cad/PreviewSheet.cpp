@@ -7,13 +7,12 @@
 
 #include "cad/DrawingOutput.h"
 #include "platform/text/CodePage.h"
-#include "platform/ui/ShellServices.h"
 
 // Display-list maintenance of a sheet window and its list of blocks.
 namespace cad {
 namespace {
 
-void Warn(const char* text) { ui::Shell().ShowHintStrip(4, text); }
+void Warn(const char* text) { Output().Found.push_back(ui::Message::Hint(ui::kHintWarning, text)); }
 
 // Sizes a vector to `n` records; false when the memory cannot be had.
 template <class T>

@@ -438,8 +438,8 @@ void RecomputeDirection() {
 
 }  // namespace
 
-void ReseatBranchStart(bool recomputeTerrain, bool spatial, long double newX, long double newY, long double dX,
-                       long double dY) {
+void ReseatBranchStart(ui::Reporter& report, bool recomputeTerrain, bool spatial, long double newX, long double newY,
+                       long double dX, long double dY) {
   data::Program& p = App();
   data::TDP& dp = *p.DP;
   Cursor& route = dp.TrasaPom;
@@ -452,7 +452,7 @@ void ReseatBranchStart(bool recomputeTerrain, bool spatial, long double newX, lo
   int terrainRows = dp.TerenSpr.RecordCount();
   auto terrain = [&] {
     if (recomputeTerrain || flags.RegenerateAll || flags.TerrainChanged) {
-      UpdateRouteTerrainLevels(terrainRows, false);
+      UpdateRouteTerrainLevels(report, terrainRows, false);
       UpdateComparisonLevel();
     }
   };
@@ -486,13 +486,13 @@ void ReseatBranchStart(bool recomputeTerrain, bool spatial, long double newX, lo
       RecomputeDirection();
     }
     terrain();
-    RecalculateRouteLevels(13);
+    RecalculateRouteLevels(report, 13);
     if (v != 0) {
       const int entry = ReportEntryOfSlot(dp.ProfilePom.Fields(field::Stat).AsString());
       auto& relocated = RecalcFlags().ReportEntryRelocated;
       if (entry < 5) relocated[static_cast<size_t>(entry)] = 0;
       dp.TerenPom.Refresh();
-      MoveItemsAfterLengthChange(terrainRows, 0, entry, v, 0, 0, 0, t);
+      MoveItemsAfterLengthChange(report, terrainRows, 0, entry, v, 0, 0, 0, t);
       if (entry < 5 && relocated[static_cast<size_t>(entry)]) {
         route.First();
         const std::string a = route.Fields(field::Pkt).AsString();
@@ -526,7 +526,7 @@ void ReseatBranchStart(bool recomputeTerrain, bool spatial, long double newX, lo
   }
   terrain();
   LinkRouteSegments();
-  RecalculateRouteLevels(14);
+  RecalculateRouteLevels(report, 14);
   RefreshPointDescriptions();
 }
 

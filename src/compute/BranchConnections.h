@@ -13,6 +13,7 @@
 
 #include "compute/LabelDictionary.h"
 #include "platform/tables/FieldCodec.h"
+#include "platform/ui/Reporter.h"
 
 namespace compute {
 
@@ -98,8 +99,8 @@ void ChooseConnectionSlot(compute::TConnectionSlotEntry& entry);
 void ClearConnectionAtPoint(int32_t collector, int32_t branch, int32_t connection, const std::string& pointName,
                             const std::string& slotName);
 void AttachConnectionToParent(const std::string& pointName);
-void ReseatBranchStart(bool recomputeTerrain, bool spatial, long double newX, long double newY, long double dX,
-                       long double dY);
+void ReseatBranchStart(ui::Reporter& report, bool recomputeTerrain, bool spatial, long double newX, long double newY,
+                       long double dX, long double dY);
 
 // TrasaPom on the node with that record number. A walk that ran past the last row leaves Eof set
 // on it; the locator keeps a cursor that already stands on the number, so the flag is cleared

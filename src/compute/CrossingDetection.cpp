@@ -17,7 +17,7 @@
 #include "data/PlaneGeometry.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
-#include "platform/ui/ShellServices.h"
+#include "platform/ui/Reporter.h"
 
 namespace compute {
 
@@ -380,7 +380,7 @@ struct ProjectRowValues {
 
 }  // namespace
 
-void FindCrossingsInAllProjects() {
+void FindCrossingsInAllProjects(ui::Reporter& report) {
   data::Program& p = App();
   data::TDP& dp = *p.DP;
   data::TDTK& dtk = *p.DTK;
@@ -422,7 +422,7 @@ void FindCrossingsInAllProjects() {
       other.Trasa = static_cast<int32_t>(profiles.Fields(f::Trasa).AsInteger());
       other.Label = OtherProfileLabel(profiles.Fields(f::ID).AsString(), other.Kolektor, other.Profil, other.Trasa);
       other.Dn = profiles.Fields(f::Dn).AsString();
-      ui::Shell().ShowWaitNotice("-", "-", "Projekt: " + FormatInt(project.Projekt) + "  " + other.Label);
+      report.ShowWaitNotice("-", "-", "Projekt: " + FormatInt(project.Projekt) + "  " + other.Label);
       Cursor& route = dtk.TrasaPlan;
       route.First();
       if (route.Eof()) continue;
@@ -511,7 +511,7 @@ void FindCrossingsInAllProjects() {
   }
 }
 
-void UpdateCrossings(bool quiet) {
+void UpdateCrossings(ui::Reporter& report, bool quiet) {
   data::Program& p = App();
   data::TDP& dp = *p.DP;
   SetLevelFractions(dp.ProjektyPom.Fields(f::Kt).AsInteger() != 0);
@@ -534,8 +534,8 @@ void UpdateCrossings(bool quiet) {
   if (!dtk.ProjektyPlan.Active()) return;
   if (p.Controls.Checked(ctl::FormObiekty.Showing) || p.Controls.Checked(ctl::ProfileView.Showing) ||
       p.Controls.Checked(ctl::FormOpisy.exists))
-    ui::Shell().ShowWaitNotice(quiet ? "" : "Profil nr: " + dp.AuxProfileId(), "Aktualizacja skrzyżowań", "");
-  FindCrossingsInAllProjects();
+    report.ShowWaitNotice(quiet ? "" : "Profil nr: " + dp.AuxProfileId(), "Aktualizacja skrzyżowań", "");
+  FindCrossingsInAllProjects(report);
   dp.TrasaPom.Last();
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/tables/Cursor.h"
+#include "platform/ui/Reporter.h"
 
 namespace compute {
 
@@ -125,7 +126,7 @@ std::string CrossingSizeText(std::string_view segment, std::string_view profile,
 // Deletes the "sk" rows of the auxiliary set's current profile and, when a crossing switch of the
 // profile sheet is ticked, finds and writes them again. Leaves TrasaPom at its end and ObiektyPom on
 // the last row appended.
-void UpdateCrossings(bool quiet);
-void FindCrossingsInAllProjects();
+void UpdateCrossings(ui::Reporter& report, bool quiet);
+void FindCrossingsInAllProjects(ui::Reporter& report);
 
 }  // namespace compute

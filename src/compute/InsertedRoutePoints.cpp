@@ -14,7 +14,7 @@
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Errors.h"
 #include "platform/text/CodePage.h"
-#include "platform/ui/ShellServices.h"
+#include "platform/ui/Reporter.h"
 
 namespace compute {
 
@@ -104,17 +104,18 @@ bool LocateNodeNamed(std::string_view name, int32_t ownNr) {
   return false;
 }
 
-void ShowEmptyNameBox() {
-  ui::Shell().ShowMessageBox("Nieodpowiednia wartość!", "Wymagana jest niepowtarzalna nazwa punktu węzłowego",
-                             "we wszystkich profilach aktualnego projektu", false);
+void ShowEmptyNameBox(ui::Reporter& report) {
+  report.Show(ui::Message::Box("Nieodpowiednia wartość!", "Wymagana jest niepowtarzalna nazwa punktu węzłowego",
+                               "we wszystkich profilach aktualnego projektu", false));
 }
 
 // At the duplicate TrasaPlan2 stands on.
-void ShowDuplicateNameBox(std::string_view name) {
-  ui::Shell().ShowMessageBox("Nieodpowiednia wartość!", "Powtórzenie nazwy punktu węzłowego w ramach jednego projektu",
-                             "Podany punkt " + std::string(name) + " jest już określony w profilu: " +
-                                 data::TDP::ProfileIdOfRow(App().DP->TrasaPlan2),
-                             false);
+void ShowDuplicateNameBox(ui::Reporter& report, std::string_view name) {
+  report.Show(ui::Message::Box("Nieodpowiednia wartość!",
+                               "Powtórzenie nazwy punktu węzłowego w ramach jednego projektu",
+                               "Podany punkt " + std::string(name) +
+                                   " jest już określony w profilu: " + data::TDP::ProfileIdOfRow(App().DP->TrasaPlan2),
+                               false));
 }
 
 // The route edit ends here: nothing that called it goes on.
@@ -142,7 +143,7 @@ InsertSlot SlotOf(const data::TRouteSlot& s) {
 
 // Names the new last node at TrasaPom. A generated name that another node holds (its neighbour's
 // too, which the name check lets pass for an edited node) gets the box and a unique stand-in.
-void NameNewLastNode(int32_t newNr) {
+void NameNewLastNode(ui::Reporter& report, int32_t newNr) {
   data::Program& p = App();
   Cursor& row = p.DM->Trasa;
   const data::TRouteSlot& slot = p.RouteSlots[1];
@@ -150,10 +151,10 @@ void NameNewLastNode(int32_t newNr) {
   std::string name = GeneratedNodeName(slot.Pkt, firstOfBranch);
   bool taken = false;
   if (name.empty()) {
-    ShowEmptyNameBox();
+    ShowEmptyNameBox(report);
     taken = true;
   } else if (LocateNodeNamed(name, newNr)) {
-    ShowDuplicateNameBox(name);
+    ShowDuplicateNameBox(report, name);
     taken = true;
   }
   if (taken) name = FallbackNodeName([&](const std::string& n) { return LocateNodeNamed(n, newNr); });
@@ -174,7 +175,7 @@ void NameInsertedNode(int32_t newNr) {
 
 }  // namespace
 
-void InitInsertedRoutePoint(std::string_view kind, int& field) {
+void InitInsertedRoutePoint(ui::Reporter& report, std::string_view kind, int& field) {
   data::Program& p = App();
   data::TDP& dp = *p.DP;
   Cursor& row = p.DM->Trasa;
@@ -209,7 +210,7 @@ void InitInsertedRoutePoint(std::string_view kind, int& field) {
 
   if (field == 12) {
     if (const auto line2 = InsertedDistanceRefusal(in.Distance)) {
-      ui::Shell().ShowMessageBox("Nieodpowiednia wartość!", "Podano niewłaściwą długość odcinka", *line2, false);
+      report.Show(ui::Message::Box("Nieodpowiednia wartość!", "Podano niewłaściwą długość odcinka", *line2, false));
       row.Cancel();
       EndEdit();
     }
@@ -262,21 +263,21 @@ void InitInsertedRoutePoint(std::string_view kind, int& field) {
       nodes.Prior();
       NameInsertedNode(newNr);
     } else if (field != f::Pkt) {
-      NameNewLastNode(newNr);
+      NameNewLastNode(report, newNr);
     }
   }
   p.DM->SnapshotRoutePoint(1);
 }
 
-bool CheckNodeNameUnique(std::string_view name) {
+bool CheckNodeNameUnique(ui::Reporter& report, std::string_view name) {
   if (name.empty()) {
-    ShowEmptyNameBox();
+    ShowEmptyNameBox(report);
     return false;
   }
   // The edited node still holds its old name in the table.
   if (name == App().RouteSlots[1].Pkt) return true;
   if (!LocateNodeNamed(name, 0)) return true;
-  ShowDuplicateNameBox(name);
+  ShowDuplicateNameBox(report, name);
   return false;
 }
 

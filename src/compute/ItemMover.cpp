@@ -12,7 +12,7 @@
 #include "data/Program.h"
 #include "data/RowFields.h"
 #include "platform/tables/Cursor.h"
-#include "platform/ui/ShellServices.h"
+#include "platform/ui/Reporter.h"
 
 namespace compute {
 
@@ -109,7 +109,7 @@ void Locate(Cursor& c, int32_t nr) {
 std::string TwoDecimals(long double v) { return FormatFixed8(static_cast<double>(v), 2); }
 
 // One item of the changed stretch at the cursor's current row.
-void MoveItem(Cursor& c, ItemMove& m, bool object) {
+void MoveItem(ui::Reporter& report, Cursor& c, ItemMove& m, bool object) {
   data::Program& p = App();
   const long double mb = c.Fields(f::Mb).AsFloat();
   const long double odl = c.Fields(f::Odl).AsFloat();
@@ -122,10 +122,9 @@ void MoveItem(Cursor& c, ItemMove& m, bool object) {
     const std::string what =
         object ? "Czy przesunąć obiekt: " + c.Fields(f::Typ).AsString()
                : "Czy przesunąć punkt terenu " + TwoDecimals(c.Fields(f::RTp).AsFloat());
-    const ui::TModalAnswer answer =
-        ui::Shell().AskYesNo("Zmiana długości profilu nr " + DP().AuxProfileId(),
-                             what + " (utrzymanie odl. = " + TwoDecimals(odl) + "m)",
-                             "Dotychczasowy mb = " + TwoDecimals(mb) + "   proponowany = " + TwoDecimals(*step.Proposed));
+    const ui::TModalAnswer answer = report.AskYesNo(
+        "Zmiana długości profilu nr " + DP().AuxProfileId(), what + " (utrzymanie odl. = " + TwoDecimals(odl) + "m)",
+        "Dotychczasowy mb = " + TwoDecimals(mb) + "   proponowany = " + TwoDecimals(*step.Proposed));
     if (answer == ui::TModalAnswer::Yes) placed = *step.Proposed;
   }
 
@@ -159,7 +158,7 @@ void Shift(Cursor& c, int count, long double difference, bool object) {
 
 // The two passes over one kind of item: the stretch behind the change and the changed stretch,
 // in the order of the walks that collect them (growing: from the end back; otherwise forward).
-void MoveItems(Cursor& c, ItemMove& m, bool object) {
+void MoveItems(ui::Reporter& report, Cursor& c, ItemMove& m, bool object) {
   const bool back = RouteGrows(m) && m.Mode == 0;
   if (!back) m.Ratio = std::min<long double>(m.Ratio, 1);
   std::vector<int32_t> changed, behind;
@@ -184,7 +183,7 @@ void MoveItems(Cursor& c, ItemMove& m, bool object) {
   auto moveChanged = [&] {
     for (int32_t nr : changed) {
       Locate(c, nr);
-      MoveItem(c, m, object);
+      MoveItem(report, c, m, object);
     }
   };
   if (back) {
@@ -196,12 +195,12 @@ void MoveItems(Cursor& c, ItemMove& m, bool object) {
   }
 }
 
-void ReportMismatchedFirstSegment() {
+void ReportMismatchedFirstSegment(ui::Reporter& report) {
   data::TDP& dp = DP();
-  ui::Shell().ShowMessageBox("Kontrolowane przerwanie obliczeń !",
-                             "Projekt " + std::to_string(dp.ProfilePom.Fields(f::Projekt).AsInteger()) +
-                                 ": korekta błędu w profilu nr " + dp.AuxProfileId(),
-                             "Mb pierwszego odcinka nie pokrywał się z długością.", true);
+  report.Show(ui::Message::Box("Kontrolowane przerwanie obliczeń !",
+                               "Projekt " + std::to_string(dp.ProfilePom.Fields(f::Projekt).AsInteger()) +
+                                   ": korekta błędu w profilu nr " + dp.AuxProfileId(),
+                               "Mb pierwszego odcinka nie pokrywał się z długością.", true));
 }
 
 // Record numbers of a cursor's rows from the last to the first (those `keep` lets through).
@@ -230,33 +229,33 @@ void RefreshObjects(int count, bool flaggedOnly, double fromMb = -1) {
 
 }  // namespace
 
-void MoveItemsAfterLengthChange(int count, int mode, int entry, long double difference, long double prev,
-                                long double old, long double now, long double next) {
+void MoveItemsAfterLengthChange(ui::Reporter& report, int count, int mode, int entry, long double difference,
+                                long double prev, long double old, long double now, long double next) {
   data::Program& p = App();
   if (p.FirstSegmentMismatch) {
-    ReportMismatchedFirstSegment();
+    ReportMismatchedFirstSegment(report);
     p.FirstSegmentMismatch = 0;
     RefreshPointDescriptions();
     return;
   }
   ItemMove m = MakeItemMove(count, mode, entry, difference, prev, old, now, next);
-  MoveTerrainPoints(m);
-  MoveObjects(m);
+  MoveTerrainPoints(report, m);
+  MoveObjects(report, m);
 }
 
-void MoveTerrainPoints(ItemMove& m) {
+void MoveTerrainPoints(ui::Reporter& report, ItemMove& m) {
   if (m.Count <= 0) return;
-  MoveItems(DP().TerenPom, m, false);
+  MoveItems(report, DP().TerenPom, m, false);
 }
 
-void MoveObjects(ItemMove& m) {
+void MoveObjects(ui::Reporter& report, ItemMove& m) {
   Cursor& objects = DP().ObiektyPom;
   if (objects.IsEmpty()) return;
-  MoveItems(objects, m, true);
+  MoveItems(report, objects, m, true);
 }
 
-void MoveTerrainPoint(ItemMove& m) { MoveItem(DP().TerenPom, m, false); }
-void MoveObject(ItemMove& m) { MoveItem(DP().ObiektyPom, m, true); }
+void MoveTerrainPoint(ui::Reporter& report, ItemMove& m) { MoveItem(report, DP().TerenPom, m, false); }
+void MoveObject(ui::Reporter& report, ItemMove& m) { MoveItem(report, DP().ObiektyPom, m, true); }
 
 void ShiftTerrainPoint(int count, long double difference) { Shift(DP().TerenPom, count, difference, false); }
 void ShiftObject(int count, long double difference) { Shift(DP().ObiektyPom, count, difference, true); }

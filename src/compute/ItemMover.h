@@ -14,6 +14,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/ui/Reporter.h"
+
 namespace compute {
 
 // The parameters of one move, chainages in metres (computed by the length change).
@@ -68,14 +70,14 @@ int DoubtfulSegment(const ItemMove& m, bool beforeEdited, long double mb);
 // ---- the mover --------------------------------------------------------------------------------
 
 // Entry point of the length change and of the re-seating of branches.
-void MoveItemsAfterLengthChange(int count, int mode, int entry, long double difference, long double prev,
-                                long double old, long double now, long double next);
+void MoveItemsAfterLengthChange(ui::Reporter& report, int count, int mode, int entry, long double difference,
+                                long double prev, long double old, long double now, long double next);
 // The two drivers.
-void MoveTerrainPoints(ItemMove& m);
-void MoveObjects(ItemMove& m);
+void MoveTerrainPoints(ui::Reporter& report, ItemMove& m);
+void MoveObjects(ui::Reporter& report, ItemMove& m);
 // One item at the current row of TerenPom / ObiektyPom.
-void MoveTerrainPoint(ItemMove& m);
-void MoveObject(ItemMove& m);
+void MoveTerrainPoint(ui::Reporter& report, ItemMove& m);
+void MoveObject(ui::Reporter& report, ItemMove& m);
 // The current item shifted by the difference and placed again.
 void ShiftTerrainPoint(int count, long double difference);
 void ShiftObject(int count, long double difference);

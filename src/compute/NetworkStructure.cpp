@@ -17,7 +17,7 @@
 #include "data/RouteEditState.h"
 #include "data/RowFields.h"
 #include "platform/tables/Cursor.h"
-#include "platform/ui/ShellServices.h"
+#include "platform/ui/Reporter.h"
 
 namespace compute {
 
@@ -131,7 +131,9 @@ class Numbering {
   std::unordered_map<std::string, int> profilesAt_;
 };
 
-void Notice(std::string_view l1, std::string_view l2, std::string_view l3) { ui::Shell().ShowWaitNotice(l1, l2, l3); }
+void Notice(ui::Reporter& report, std::string_view l1, std::string_view l2, std::string_view l3) {
+  report.ShowWaitNotice(l1, l2, l3);
+}
 
 }  // namespace
 
@@ -178,11 +180,10 @@ bool HasBranchPointsFromHere() {
   return false;
 }
 
-void AnalyseNetworkStructure(bool allPoints) {
+void AnalyseNetworkStructure(ui::Reporter& report, bool allPoints) {
   data::Program& p = App();
   data::TDP& dp = *p.DP;
   ui::Controls& ui = p.Controls;
-  ui::ShellServices& sh = ui::Shell();
   const bool local = ui.Checked(ctl::FormMain.RBProfileLokal);
   ui.SetChecked(ctl::FormMain.RBProfileAll, true);
   ui.SetChecked(ctl::FormMain.RBProfileLokal, false);
@@ -193,7 +194,7 @@ void AnalyseNetworkStructure(bool allPoints) {
   Cursor& profiles = dp.ProfilePom;
   profiles.Refresh();
   if (!profiles.IsEmpty()) {
-    sh.ShowWaitNotice("Projekt " + std::to_string(project), "Analiza struktury sieci", "");
+    report.ShowWaitNotice("Projekt " + std::to_string(project), "Analiza struktury sieci", "");
     // The reader: every profile in table order with its nodes.
     std::vector<NetworkProfile> in;
     for (profiles.First(); !profiles.Eof(); profiles.Next()) {
@@ -245,10 +246,10 @@ void AnalyseNetworkStructure(bool allPoints) {
         Add(values, field::Ozn2, o.Ozn2);
       }
       WriteRow(profiles, values);
-      if (o.Connected) Notice("-", "-", "Profil nr " + dp.AuxProfileId());
+      if (o.Connected) Notice(report, "-", "-", "Profil nr " + dp.AuxProfileId());
     }
     p.FirstSegmentMismatch = 0;
-    sh.ShowWaitNotice("-", "-", "");
+    report.ShowWaitNotice("-", "-", "");
     ProfileIndex().Entries.clear();
     dp.SetProfileListScope(0, 0, false);
     BuildProfileIndex();

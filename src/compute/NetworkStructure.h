@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/Reporter.h"
+
 namespace compute {
 
 // ---- rules
@@ -43,7 +45,7 @@ std::vector<NetworkNumbers> NumberNetwork(const std::vector<NetworkProfile>& pro
 // Reads the project's profiles and their nodes, numbers them, and writes the numbers: profiles
 // whose numbers change are parked on temporary collector numbers first, so that no intermediate
 // key meets another; the others are not re-keyed at all.
-void AnalyseNetworkStructure(bool allPoints);
+void AnalyseNetworkStructure(ui::Reporter& report, bool allPoints);
 
 // Whether another profile of ProfileSpr's scope than (k, b, c) starts at TrasaPom's point.
 // ProfileSpr is left on its first row.

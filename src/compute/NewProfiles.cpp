@@ -38,15 +38,15 @@ int32_t RoundedInt(double v) {
 
 }  // namespace
 
-void CreateProjectFromConfigSet(int32_t projectNumber) {
+void CreateProjectFromConfigSet(ui::Reporter& report, int32_t projectNumber) {
   data::Program& p = App();
   data::BusyRun busy(p);
   tables::Session::ActionScope action(p.Session);
   data::AppendProjectFromConfigSet(projectNumber);
-  AddProfile(projectNumber, 1, 0, 0);
+  AddProfile(report, projectNumber, 1, 0, 0);
 }
 
-void AddProfile(int32_t projectNumber, int32_t collector, int32_t branch, int32_t connection) {
+void AddProfile(ui::Reporter& report, int32_t projectNumber, int32_t collector, int32_t branch, int32_t connection) {
   data::Program& p = App();
   tables::Session::ActionScope action(p.Session);
   std::vector<Value> v(field::ODC + 1);
@@ -59,10 +59,11 @@ void AddProfile(int32_t projectNumber, int32_t collector, int32_t branch, int32_
   v[field::PZ] = int64_t(0);
   v[field::ODC] = int64_t(0);
   p.DM->Profile.AppendRecord(v);
-  AddFirstRoutePoint(projectNumber, collector, branch, connection);
+  AddFirstRoutePoint(report, projectNumber, collector, branch, connection);
 }
 
-void AddFirstRoutePoint(int32_t projectNumber, int32_t collector, int32_t branch, int32_t connection) {
+void AddFirstRoutePoint(ui::Reporter& report, int32_t projectNumber, int32_t collector, int32_t branch,
+                        int32_t connection) {
   data::Program& p = App();
   data::TDP& dp = *p.DP;
   // The profile in the auxiliary set, by its numbers: the main set may stand on another project.
@@ -108,7 +109,7 @@ void AddFirstRoutePoint(int32_t projectNumber, int32_t collector, int32_t branch
   }
   for (; !route.Eof(); route.Next()) UpdateNodeDescription(lastKey);
   UpdateComparisonLevel();
-  RecalculateRouteLevels(12);
+  RecalculateRouteLevels(report, 12);
 }
 
 }  // namespace compute

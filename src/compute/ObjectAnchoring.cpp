@@ -17,7 +17,7 @@
 #include "data/RowFields.h"
 #include "platform/tables/Cursor.h"
 #include "platform/text/CodePage.h"
-#include "platform/ui/ShellServices.h"
+#include "platform/ui/Reporter.h"
 
 namespace compute {
 
@@ -112,7 +112,7 @@ ObjectLevels ComputeObjectLevels(const ObjectLevelsInput& in) {
 namespace {
 
 // The shared steps of the three anchorings on a main cursor's row in edit state.
-bool Anchor(Cursor& c, int field, bool object, const char* kind) {
+bool Anchor(ui::Reporter& report, Cursor& c, int field, bool object, const char* kind) {
   data::TDP& dp = *App().DP;
   Cursor& route = dp.TrasaSpr;
   auto refuse = [&] {
@@ -125,8 +125,8 @@ bool Anchor(Cursor& c, int field, bool object, const char* kind) {
     const std::string name = c.Fields(f::Pkt).AsString();
     // The locator takes an empty name for the first node; here it places nothing.
     if (name.empty() || (name.size() == 1 && IsMarker(name.front()))) {
-      ui::Shell().ShowMessageBox("Nieodpowiednia wartość!", "Brak danych o lokalizacji",
-                                 "Wymagany jest mb lub nazwa punktu z bieżącej trasy.", false);
+      report.Show(ui::Message::Box("Nieodpowiednia wartość!", "Brak danych o lokalizacji",
+                                   "Wymagany jest mb lub nazwa punktu z bieżącej trasy.", false));
       return refuse();
     }
     if (!dp.LocateRoutePointByName(name, true)) return refuse();
@@ -149,13 +149,17 @@ bool Anchor(Cursor& c, int field, bool object, const char* kind) {
 
 }  // namespace
 
-bool AnchorLayerToRoute(int field) { return Anchor(App().DM->Warstwy, field, false, "warstwa"); }
+bool AnchorLayerToRoute(ui::Reporter& report, int field) {
+  return Anchor(report, App().DM->Warstwy, field, false, "warstwa");
+}
 
-bool AnchorBoreholeToRoute(int field) { return Anchor(App().DM->Odwierty, field, false, "odwiert"); }
+bool AnchorBoreholeToRoute(ui::Reporter& report, int field) {
+  return Anchor(report, App().DM->Odwierty, field, false, "odwiert");
+}
 
-bool AnchorObjectToRoute(int field, int kind) {
+bool AnchorObjectToRoute(ui::Reporter& report, int field, int kind) {
   static constexpr const char* kKinds[] = {"uzbr", "arm", "elem"};
-  return Anchor(App().DM->Obiekty, field, true, kind >= 0 && kind < 3 ? kKinds[kind] : nullptr);
+  return Anchor(report, App().DM->Obiekty, field, true, kind >= 0 && kind < 3 ? kKinds[kind] : nullptr);
 }
 
 void PlaceItemOnRoute(int terrainRows, Cursor& c, char prefix) {

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ui/Reporter.h"
+
 namespace tables {
 class Cursor;
 }
@@ -73,10 +75,10 @@ ObjectLevels ComputeObjectLevels(const ObjectLevelsInput& in);
 // On the main cursors' current rows (in edit state): `field` is the N-number of the field edited,
 // 8 when the chainage was entered, any other when a point name and distance were. False when the
 // point is not on the route (the locator's box was shown and the edit cancelled).
-bool AnchorLayerToRoute(int field);
-bool AnchorBoreholeToRoute(int field);
+bool AnchorLayerToRoute(ui::Reporter& report, int field);
+bool AnchorBoreholeToRoute(ui::Reporter& report, int field);
 // `kind` is the objects window's kind choice: 0 "uzbr", 1 "arm", 2 "elem" (3 blocks writes none).
-bool AnchorObjectToRoute(int field, int kind);
+bool AnchorObjectToRoute(ui::Reporter& report, int field, int kind);
 
 // Places the current row of an auxiliary cursor (TerenPom, ObiektyPom, OdwiertyPom or WarstwyPom)
 // on the route; `terrainRows` is the number of rows of TerenSpr, `prefix` a blank or the marker

@@ -23,7 +23,7 @@
 #include "data/RowFields.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Errors.h"
-#include "platform/ui/ShellServices.h"
+#include "platform/ui/Reporter.h"
 
 namespace compute {
 
@@ -122,11 +122,10 @@ bool FindPointInOwnNetwork(int32_t k, int32_t b, int32_t c, const std::string& n
 
 // ---- tracing
 
-void PropagateToBranchesAtPoint(bool allPoints, bool second, int progressLength) {
+void PropagateToBranchesAtPoint(ui::Reporter& report, bool allPoints, bool second, int progressLength) {
   data::Program& p = App();
   data::TDP& dp = *p.DP;
-  ui::ShellServices& sh = ui::Shell();
-  sh.CheckCallConditions("Szukaj ProfPkt", p.BusyFlag);
+  if (const auto box = ui::CallConditionsBox("Szukaj ProfPkt", p.BusyFlag)) report.Show(*box);
   Cursor& profile = dp.ProfilePom;
   Cursor& route = dp.TrasaPom;
   if (route.IsEmpty() || route.Eof()) return;
@@ -163,7 +162,7 @@ void PropagateToBranchesAtPoint(bool allPoints, bool second, int progressLength)
       trace.Path = trace.Path.substr(0, std::min<size_t>(trace.Path.size(), size_t(progressLength))) + " - " + id;
     else
       trace.Path = "Przebieg profilu:  " + id;
-    sh.ShowWaitNotice("-", "-", trace.Path);
+    report.ShowWaitNotice("-", "-", trace.Path);
 
     const int n = route.RecordCount();
     if (n > 0) {
@@ -176,7 +175,8 @@ void PropagateToBranchesAtPoint(bool allPoints, bool second, int progressLength)
       WriteRow(route, {{kOID, ConnectionTag(k, b, c)}});
       WriteRoutePointSnapshot(snapshot);
       if (n > 1)
-        ReseatBranchStart(allPoints, p.RouteModelSpatial != 0, snapshot.X, snapshot.Y, snapshot.X - x0, snapshot.Y - y0);
+        ReseatBranchStart(report, allPoints, p.RouteModelSpatial != 0, snapshot.X, snapshot.Y, snapshot.X - x0,
+                          snapshot.Y - y0);
     }
     // The level computation may leave the auxiliary set elsewhere.
     if (!GoToAuxProfile(e.Kolektor, e.Profil, e.Trasa)) continue;
@@ -206,7 +206,7 @@ void PropagateToBranchesAtPoint(bool allPoints, bool second, int progressLength)
       for (int32_t nr : rows) {
         if (!GoToAuxProfile(e.Kolektor, e.Profil, e.Trasa)) break;
         AtNodeNr(nr);
-        PropagateToBranchesAtPoint(allPoints, second, length);
+        PropagateToBranchesAtPoint(report, allPoints, second, length);
       }
     }
     p.FirstSegmentMismatch = 0;
@@ -221,11 +221,10 @@ void PropagateToBranchesAtPoint(bool allPoints, bool second, int progressLength)
   }
 }
 
-void TraceProfileRun(bool allPoints, bool second) {
+void TraceProfileRun(ui::Reporter& report, bool allPoints, bool second) {
   data::Program& p = App();
   data::TDP& dp = *p.DP;
-  ui::ShellServices& sh = ui::Shell();
-  sh.CheckCallConditions("Przebieg Profilu", p.BusyFlag);
+  if (const auto box = ui::CallConditionsBox("Przebieg Profilu", p.BusyFlag)) report.Show(*box);
   Cursor& profile = dp.ProfilePom;
   Cursor& route = dp.TrasaPom;
   if (profile.IsEmpty() || route.IsEmpty()) return;
@@ -261,9 +260,10 @@ void TraceProfileRun(bool allPoints, bool second) {
     if (!GoToAuxProfile(std::get<0>(own), std::get<1>(own), std::get<2>(own))) break;
     AtNodeNr(rows[i]);
     firstRow = rows[i] == firstNr;
-    sh.ShowWaitNotice("-", "Profil nr " + dp.AuxProfileId() + ",   punkt  " + route.Fields(field::Pkt).AsString(), "-");
+    report.ShowWaitNotice("-", "Profil nr " + dp.AuxProfileId() + ",   punkt  " + route.Fields(field::Pkt).AsString(),
+                          "-");
     if (!(firstRow && connected) && (allPoints || route.Fields(field::ID).AsString() == "PW")) {
-      PropagateToBranchesAtPoint(allPoints, second, 0);
+      PropagateToBranchesAtPoint(report, allPoints, second, 0);
       GoToAuxProfile(std::get<0>(own), std::get<1>(own), std::get<2>(own));
     }
     if (i + 1 < rows.size()) {
@@ -276,7 +276,7 @@ void TraceProfileRun(bool allPoints, bool second) {
   p.DM->Profile.Refresh();
 }
 
-void UpdateDirectConnections() {
+void UpdateDirectConnections(ui::Reporter& report) {
   data::Program& p = App();
   data::TDP& dp = *p.DP;
   Cursor& profile = dp.ProfilePom;
@@ -298,7 +298,7 @@ void UpdateDirectConnections() {
   }
   for (const auto& [bk, bb, bc] : branches) {
     if (!GoToAuxProfile(bk, bb, bc)) continue;
-    ui::Shell().ShowWaitNotice("", "Aktualizacja bezpośrednich przyłączy", "");
+    report.ShowWaitNotice("", "Aktualizacja bezpośrednich przyłączy", "");
     WriteRow(profile, {{field::Pkt, name}});
     route.First();
     if (route.Eof()) continue;
@@ -338,9 +338,9 @@ struct DeleteState {
 };
 DeleteState& Deleting() { return App().LayerState<DeleteState>(); }
 
-void DeleteBranchesAt(DeleteState& state);
+void DeleteBranchesAt(ui::Reporter& report, DeleteState& state);
 
-void DeleteProfile(DeleteState& state) {
+void DeleteProfile(ui::Reporter& report, DeleteState& state) {
   data::TDP& dp = *App().DP;
   Cursor& profile = dp.ProfilePom;
   Cursor& route = dp.TrasaPom;
@@ -360,8 +360,8 @@ void DeleteProfile(DeleteState& state) {
   for (int32_t nr : rows) {
     if (!GoToAuxProfile(std::get<0>(own), std::get<1>(own), std::get<2>(own))) return;
     AtNodeNr(nr);
-    ui::Shell().ShowWaitNotice("-", "Profil nr " + id, "-");
-    DeleteBranchesAt(state);
+    report.ShowWaitNotice("-", "Profil nr " + id, "-");
+    DeleteBranchesAt(report, state);
   }
   if (!GoToAuxProfile(std::get<0>(own), std::get<1>(own), std::get<2>(own))) return;
 
@@ -391,21 +391,21 @@ void DeleteProfile(DeleteState& state) {
   dp.ProfileSpr.Refresh();
 }
 
-void DeleteBranchesAt(DeleteState& state) {
+void DeleteBranchesAt(ui::Reporter& report, DeleteState& state) {
   data::TDP& dp = *App().DP;
   const ProfileKey own = KeyOf(dp.ProfilePom);
   for (const auto& [k, b, c] : ProfilesConnectedHere()) {
     if (!GoToAuxProfile(k, b, c)) continue;
     if (state.Reached.count(dp.ProfilePom.Fields(field::Nr).AsInteger())) continue;
-    ui::Shell().ShowWaitNotice("-", "-", "Profil nr " + dp.AuxProfileId());
-    DeleteProfile(state);
+    report.ShowWaitNotice("-", "-", "Profil nr " + dp.AuxProfileId());
+    DeleteProfile(report, state);
   }
   GoToAuxProfile(std::get<0>(own), std::get<1>(own), std::get<2>(own));
 }
 
 }  // namespace
 
-void DeleteBranchesAtPoint() {
+void DeleteBranchesAtPoint(ui::Reporter& report) {
   DeleteState& state = Deleting();
   const bool outermost = state.Depth++ == 0;
   if (outermost) state.Reached.insert(App().DP->ProfilePom.Fields(field::Nr).AsInteger());
@@ -415,10 +415,10 @@ void DeleteBranchesAtPoint() {
       if (--s.Depth == 0) s = {};
     }
   } leave{state};
-  DeleteBranchesAt(state);
+  DeleteBranchesAt(report, state);
 }
 
-void DeleteProfileWithBranches() {
+void DeleteProfileWithBranches(ui::Reporter& report) {
   DeleteState& state = Deleting();
   ++state.Depth;
   struct Leave {
@@ -427,16 +427,15 @@ void DeleteProfileWithBranches() {
       if (--s.Depth == 0) s = {};
     }
   } leave{state};
-  DeleteProfile(state);
+  DeleteProfile(report, state);
 }
 
 // ---- attaching
 
-void AttachProfileToOutlet() {
+void AttachProfileToOutlet(ui::Reporter& report) {
   data::Program& p = App();
   data::TDP& dp = *p.DP;
-  ui::ShellServices& sh = ui::Shell();
-  sh.CheckCallConditions("Przylącz Profil", p.BusyFlag);
+  if (const auto box = ui::CallConditionsBox("Przylącz Profil", p.BusyFlag)) report.Show(*box);
   LoadLabelDictionary();
   Cursor& main = p.DM->Profile;
   const auto [k, b, c] = KeyOf(main);
@@ -447,8 +446,9 @@ void AttachProfileToOutlet() {
 
   auto refuse = [&](int count) {
     p.BusyFlag = false;
-    sh.ShowMessageBox("Nieodpowiednia wartość!", "Podano niewłaściwą nazwę wylotu", OutletRefusalLine(count, name), false);
-    sh.HideWaitNotice();
+    report.Show(ui::Message::Box("Nieodpowiednia wartość!", "Podano niewłaściwą nazwę wylotu",
+                                 OutletRefusalLine(count, name), false));
+    report.HideWaitNotice();
     if (main.State() != tables::DataSetState::Browse) main.Cancel();
     throw tables::SilentAbort();
   };
@@ -468,19 +468,19 @@ void AttachProfileToOutlet() {
       Cursor& route = dp.TrasaPom;
       route.Refresh();
       if (route.IsEmpty()) {
-        AddFirstRoutePoint(projectNo, next, 0, 0);
+        AddFirstRoutePoint(report, projectNo, next, 0, 0);
       } else {
         route.First();
         WriteRow(route, {{kOID, std::string()}, {field::Az, 0.0}});
         if (route.RecordCount() > 1) {
-          RecalculateRouteLevels(15);
+          RecalculateRouteLevels(report, 15);
           UpdateBranchConnectionData();
         }
       }
     }
     ClearConnectionAtPoint(saved.Kolektor, saved.ParentProfil, saved.ParentTrasa, saved.Pkt, saved.Stat);
     p.FirstSegmentMismatch = 0;
-    AnalyseNetworkStructure(false);
+    AnalyseNetworkStructure(report, false);
   } else {
     if (k > 0 && FindPointInOwnNetwork(k, b, c, name)) refuse(-1);
     // Candidates: every named point of the other profiles, except a connected profile's first row.
@@ -522,7 +522,7 @@ void AttachProfileToOutlet() {
       SetProfileConnection(snapshot.SizeLabel, snapshot.SegmentTexts, 2, snapshot.RN4, snapshot.ODnSize);
       Cursor& route = dp.TrasaPom;
       route.Refresh();
-      if (route.IsEmpty()) AddFirstRoutePoint(projectNo, fk, 1000, 1000);
+      if (route.IsEmpty()) AddFirstRoutePoint(report, projectNo, fk, 1000, 1000);
       GoToAuxProfile(fk, 1000, 1000);
       route.Refresh();
       const int n = route.RecordCount();
@@ -538,7 +538,7 @@ void AttachProfileToOutlet() {
                          {field::OtherEnd(field::X), double(dx)},
                          {field::OtherEnd(field::Y), double(dy)}});
         WriteRoutePointSnapshot(snapshot);
-        if (n > 1) ReseatBranchStart(true, p.RouteModelSpatial != 0, snapshot.X, snapshot.Y, dx, dy);
+        if (n > 1) ReseatBranchStart(report, true, p.RouteModelSpatial != 0, snapshot.X, snapshot.Y, dx, dy);
       }
       dp.TrasaAll.Refresh();
       UpdateComparisonLevel();
@@ -549,7 +549,7 @@ void AttachProfileToOutlet() {
       AttachConnectionToParent(name);
     }
     p.FirstSegmentMismatch = 0;
-    AnalyseNetworkStructure(true);
+    AnalyseNetworkStructure(report, true);
   }
   SelectProfileByRecordNumber(nr);
   p.BusyFlag = true;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/ui/Reporter.h"
+
 namespace compute {
 
 // ---- rules
@@ -16,13 +18,13 @@ std::string OutletRefusalLine(int count, const std::string& name);
 
 // ---- on the cursors
 
-void AttachProfileToOutlet();
+void AttachProfileToOutlet(ui::Reporter& report);
 bool FindPointInOwnNetwork(int32_t collector, int32_t branch, int32_t connection, const std::string& name);
-void TraceProfileRun(bool allPoints, bool second);
-void PropagateToBranchesAtPoint(bool allPoints, bool second, int progressLength);
-void UpdateDirectConnections();
-void DeleteBranchesAtPoint();
-void DeleteProfileWithBranches();
+void TraceProfileRun(ui::Reporter& report, bool allPoints, bool second);
+void PropagateToBranchesAtPoint(ui::Reporter& report, bool allPoints, bool second, int progressLength);
+void UpdateDirectConnections(ui::Reporter& report);
+void DeleteBranchesAtPoint(ui::Reporter& report);
+void DeleteProfileWithBranches(ui::Reporter& report);
 bool HasConnectedProfiles(bool byName);
 
 }  // namespace compute

@@ -20,7 +20,7 @@ namespace {
 
 }  // namespace
 
-void UpdateProjectsAfterRead(bool analyse, int skip) {
+void UpdateProjectsAfterRead(ui::Reporter& report, bool analyse, int skip) {
   data::Program& p = App();
   data::BusyRun busy(p);
   tables::Session::ActionScope action(p.Session);
@@ -43,7 +43,7 @@ void UpdateProjectsAfterRead(bool analyse, int skip) {
     p.DP->ProjektyPom.Refresh();
     if (analyse) {
       p.DP->LocateProject(projects.Fields(field::Projekt).AsInteger());
-      AnalyseNetworkStructure(true);
+      AnalyseNetworkStructure(report, true);
     }
     projects.Next();
   }

@@ -1,10 +1,11 @@
 #pragma once
 // The pass over the projects after a project file has been read.
+#include "platform/ui/Reporter.h"
 
 namespace compute {
 
 // Sets the dictionary switch (Wersja bit 0) of every project from the one after `skip` projects to
 // the last; with `analyse` renumbers each project's network.
-void UpdateProjectsAfterRead(bool analyse, int skip);
+void UpdateProjectsAfterRead(ui::Reporter& report, bool analyse, int skip);
 
 }  // namespace compute

@@ -13,7 +13,7 @@
 #include "data/Program.h"
 #include "data/RowFields.h"
 #include "platform/tables/Cursor.h"
-#include "platform/ui/ShellServices.h"
+#include "platform/ui/Reporter.h"
 
 namespace compute {
 
@@ -235,7 +235,7 @@ void ApplyDeflectionAngleEdit() {
   WriteRow(c, {{f::Az, az}, {f::X, at.X}, {f::Y, at.Y}});
 }
 
-void CheckSegmentLengthEdit() {
+void CheckSegmentLengthEdit(ui::Reporter& report) {
   data::Program& p = App();
   Cursor& c = Nodes();
   SegmentLengthInput in;
@@ -264,8 +264,8 @@ void CheckSegmentLengthEdit() {
 
   const SegmentLengthVerdict v = CheckSegmentLength(in);
   if (!v.Accepted) {
-    ui::Shell().HideWaitNotice();
-    ui::Shell().ShowMessageBox("Nieodpowiednia wartość!", v.Line1, v.Line2, false);
+    report.HideWaitNotice();
+    report.Show(ui::Message::Box("Nieodpowiednia wartość!", v.Line1, v.Line2, false));
     if (v.Mb)
       WriteRow(c, {{f::Odl, v.Length}, {f::Mb, *v.Mb}});
     else
@@ -280,7 +280,7 @@ void ApplyCoordinateEdit() {
   if (Nodes().Fields(f::Obiekt).AsInteger() > 0) ComputeSegmentFromCoordinates();
 }
 
-void PropagateNodeMove() {
+void PropagateNodeMove(ui::Reporter& report) {
   data::Program& p = App();
   Cursor& c = Nodes();
   RecalcFlags().RegenerateAll = 1;
@@ -298,7 +298,8 @@ void PropagateNodeMove() {
   }
   const bool alone = c.Fields(f::Obiekt).AsInteger() == 0 && c.Fields(f::PZ).AsInteger() == p.RouteLastKey;
   if (!alone)
-    ApplyRouteLengthChange(0, p.EditedNodeKey, p.RouteLastKey, static_cast<double>(dx), static_cast<double>(dy));
+    ApplyRouteLengthChange(report, 0, p.EditedNodeKey, p.RouteLastKey, static_cast<double>(dx),
+                           static_cast<double>(dy));
 }
 
 // ---- the whole profile ------------------------------------------------------------------------

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/Reporter.h"
+
 namespace compute {
 
 // ---- rules ------------------------------------------------------------------------------------
@@ -121,12 +123,12 @@ void PlaceNodeFromDirection();
 void ApplyDeflectionAngleEdit();
 // After an edit of Odl (posted, so read from the node's row): the box and the correction of a
 // length out of range, then the position.
-void CheckSegmentLengthEdit();
+void CheckSegmentLengthEdit(ui::Reporter& report);
 // After an edit of X or Y: the segment from the coordinates (not on the profile's first point).
 void ApplyCoordinateEdit();
 // After any of the three edits: the next node's segment start follows the node, and the length
 // change moves the following nodes.
-void PropagateNodeMove();
+void PropagateNodeMove(ui::Reporter& report);
 
 // ---- the whole profile ------------------------------------------------------------------------
 

@@ -15,7 +15,7 @@
 #include "data/RowFields.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Errors.h"
-#include "platform/ui/ShellServices.h"
+#include "platform/ui/Reporter.h"
 
 namespace compute {
 
@@ -61,16 +61,17 @@ void Rekey(Cursor& c, long double mb) {
                {f::ODC, int64_t(ChainageKeyOf(static_cast<long double>(stored) - length))}});
 }
 
-void ReportRunawayShift() {
+void ReportRunawayShift(ui::Reporter& report) {
   data::TDP& dp = *App().DP;
-  ui::Shell().ShowMessageBox("Kontrolowane przerwanie obliczeń !",
-                             "Projekt " + std::to_string(dp.ProfilePom.Fields(f::Projekt).AsInteger()) +
-                                 ": nieprawidłowe przeliczenie profilu nr " + dp.AuxProfileId(),
-                             "Wartości Mb przebiegu trasy wymagają odtworzenia.", true);
+  report.Show(ui::Message::Box("Kontrolowane przerwanie obliczeń !",
+                               "Projekt " + std::to_string(dp.ProfilePom.Fields(f::Projekt).AsInteger()) +
+                                   ": nieprawidłowe przeliczenie profilu nr " + dp.AuxProfileId(),
+                               "Wartości Mb przebiegu trasy wymagają odtworzenia.", true));
 }
 
 // Shifts TrasaPom's current node; false once more rows were shifted than the profile has.
-bool ShiftRow(long double from, long double dx, long double dy, long double difference, int& count, int limit) {
+bool ShiftRow(ui::Reporter& report, long double from, long double dx, long double dy, long double difference,
+              int& count, int limit) {
   Cursor& c = Nodes();
   const long double mb = Chainage(c);
   std::vector<FieldValue> values;
@@ -91,7 +92,7 @@ bool ShiftRow(long double from, long double dx, long double dy, long double diff
   ComputeSegmentAzimuth();
   ComputeDeflectionAngle();
   if (++count > limit) {
-    ReportRunawayShift();
+    ReportRunawayShift(report);
     return false;
   }
   return true;
@@ -99,27 +100,28 @@ bool ShiftRow(long double from, long double dx, long double dy, long double diff
 
 }  // namespace
 
-bool ShiftRouteTailFromEnd(int limit, long double fromChainage, long double dx, long double dy,
+bool ShiftRouteTailFromEnd(ui::Reporter& report, int limit, long double fromChainage, long double dx, long double dy,
                            long double difference) {
   Cursor& c = Nodes();
   int count = 0;
   for (c.Last(); !c.Bof() && Chainage(c) >= fromChainage; c.Prior())
-    if (!ShiftRow(fromChainage, dx, dy, difference, count, limit)) return false;
+    if (!ShiftRow(report, fromChainage, dx, dy, difference, count, limit)) return false;
   return true;
 }
 
-bool ShiftRouteTailFromStart(int limit, long double fromChainage, long double dx, long double dy,
+bool ShiftRouteTailFromStart(ui::Reporter& report, int limit, long double fromChainage, long double dx, long double dy,
                              long double difference) {
   Cursor& c = Nodes();
   int count = 0;
   for (; !c.Eof(); c.Next())
-    if (!ShiftRow(fromChainage, dx, dy, difference, count, limit)) return false;
+    if (!ShiftRow(report, fromChainage, dx, dy, difference, count, limit)) return false;
   return true;
 }
 
 namespace {
 
-void ChangeRouteLength(int mode, int32_t editedKey, int32_t lastKey, long double dx, long double dy) {
+void ChangeRouteLength(ui::Reporter& report, int mode, int32_t editedKey, int32_t lastKey, long double dx,
+                       long double dy) {
   data::Program& p = App();
   data::TDP& dp = *p.DP;
   Cursor& c = dp.TrasaPom;
@@ -165,14 +167,14 @@ void ChangeRouteLength(int mode, int32_t editedKey, int32_t lastKey, long double
     }
     difference = RoundSmallDifference(difference);
     if (difference > 0) {
-      ShiftRouteTailFromEnd(rows, next, dx, dy, difference);
+      ShiftRouteTailFromEnd(report, rows, next, dx, dy, difference);
       dp.LocateTrasaPomByNr(editedNr);
       Rekey(c, now);
     } else {
       dp.LocateTrasaPomByNr(editedNr);
       Rekey(c, now);
       dp.LocateTrasaPomByNr(nextNr);
-      ShiftRouteTailFromStart(rows, next, dx, dy, difference);
+      ShiftRouteTailFromStart(report, rows, next, dx, dy, difference);
     }
   }
 
@@ -180,16 +182,16 @@ void ChangeRouteLength(int mode, int32_t editedKey, int32_t lastKey, long double
     // Where the edit's profile run recomputes the levels and places every item again afterwards,
     // a recalculation here would only be overwritten.
     const TRouteLevelState& levels = RouteLevelState();
-    if (levels.RecalculatedAgain == 0 || levels.RecalculateBeforeItemMoves) RecalculateRouteLevels(8);
+    if (levels.RecalculatedAgain == 0 || levels.RecalculateBeforeItemMoves) RecalculateRouteLevels(report, 8);
     if ((mode == 0 && last) || (mode == 1 && difference == 0)) {
-      if (mode == 1) ui::Shell().ShowWaitNotice("", "Aktualizacja położenia obiektów", "");
+      if (mode == 1) report.ShowWaitNotice("", "Aktualizacja położenia obiektów", "");
       // Nothing moves with an edited last node, but an item it passed now lies in another
       // segment: re-keyed here, it is in its place for the terrain line and the links that follow,
       // which read the rows in key order.
       RefreshPointDescriptions();
     } else {
       dp.TerenPom.Refresh();
-      MoveItemsAfterLengthChange(dp.TerenSpr.RecordCount(), mode, 0, difference, prev, old, now, next);
+      MoveItemsAfterLengthChange(report, dp.TerenSpr.RecordCount(), mode, 0, difference, prev, old, now, next);
     }
     const LengthChangeLengths l = ReportLengths(prev, old, now, next, difference);
     AddRouteChangeEntry(0, prevName, editedName, nextName, l.Old1, l.Old2, l.New1, l.New2);
@@ -201,11 +203,11 @@ void ChangeRouteLength(int mode, int32_t editedKey, int32_t lastKey, long double
 
 }  // namespace
 
-void ApplyRouteLengthChange(int mode, int32_t editedKey, int32_t lastKey, double dx, double dy) {
+void ApplyRouteLengthChange(ui::Reporter& report, int mode, int32_t editedKey, int32_t lastKey, double dx, double dy) {
   data::Program& p = App();
   p.RouteChangeInProgress = true;
   try {
-    ChangeRouteLength(mode, editedKey, lastKey, dx, dy);
+    ChangeRouteLength(report, mode, editedKey, lastKey, dx, dy);
   } catch (const tables::SilentAbort&) {
     // A refusal that has told the user is no fault of the computation.
     p.RouteChangeInProgress = false;

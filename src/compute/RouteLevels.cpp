@@ -21,7 +21,7 @@
 #include "platform/tables/Database.h"
 #include "platform/tables/Table.h"
 #include "platform/text/CodePage.h"
-#include "platform/ui/ShellServices.h"
+#include "platform/ui/Reporter.h"
 
 namespace compute {
 
@@ -586,7 +586,7 @@ RouteLevelInput ReadRouteLevelInput(size_t tailRows, size_t nodeCount) {
   return in;
 }
 
-size_t WriteRouteLevels(const RouteLevelResult& r, size_t firstIndex) {
+size_t WriteRouteLevels(ui::Reporter& report, const RouteLevelResult& r, size_t firstIndex) {
   size_t firstWritten = static_cast<size_t>(-1);
   data::Program& p = App();
   Cursor& c = p.DP->TrasaPom;
@@ -646,7 +646,7 @@ size_t WriteRouteLevels(const RouteLevelResult& r, size_t firstIndex) {
       throw;
     }
   }
-  for (const LevelWarning& w : r.Warnings) ui::Shell().ShowMessageBox(w.Caption, w.Line1, w.Line2, true);
+  for (const LevelWarning& w : r.Warnings) report.Show(ui::Message::Box(w.Caption, w.Line1, w.Line2, true));
   return firstWritten;
 }
 
@@ -864,13 +864,14 @@ class GuardScope {
 
 }  // namespace
 
-void RecalculateRouteLevels(int callerTag) {
+void RecalculateRouteLevels(ui::Reporter& report, int callerTag) {
   data::Program& p = App();
   data::TDP& dp = *p.DP;
   Cursor& nodes = dp.TrasaPom;
   if (!nodes.Active() || nodes.IsEmpty()) return;
   GuardScope guard(p);
-  ui::Shell().CheckCallConditions("Przebieg Trasy - " + std::to_string(callerTag), p.BusyFlag);
+  if (const auto box = ui::CallConditionsBox("Przebieg Trasy - " + std::to_string(callerTag), p.BusyFlag))
+    report.Show(*box);
 
   Cursor& project = ProfileProjectRow();
   SetLevelFractions(project.Active() && !project.IsEmpty() && project.Fields(field::Kt).AsFloat() != 0);
@@ -893,7 +894,7 @@ void RecalculateRouteLevels(int callerTag) {
                               : 0;
   RouteLevelInput in = ReadRouteLevelInput(tailRows, tailRows ? static_cast<size_t>(nodes.RecordCount()) : 0);
   in.PipesResolvedFrom = described;
-  const size_t written = WriteRouteLevels(ComputeRouteLevels(in), in.FirstIndex);
+  const size_t written = WriteRouteLevels(report, ComputeRouteLevels(in), in.FirstIndex);
   const size_t changed = std::min(tail, written);
   const size_t segmentsChanged = UpdateSegmentDerivedValuesFrom(changed > 0 ? changed - 1 : 0);
   const TRouteLevelState& state = RouteLevelState();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "compute/SlopeCorridor.h"
+#include "platform/ui/Reporter.h"
 
 namespace tables {
 class Cursor;
@@ -170,10 +171,11 @@ double ComputePipeJoinOffset(std::string_view code, std::string_view startType, 
 RouteLevelInput ReadRouteLevelInput(size_t tailRows = 0, size_t nodeCount = 0);
 // Edits and posts the node rows from `firstIndex` on (the result's node 0 is that row), the
 // profile row's first segment and shows the warnings.
-size_t WriteRouteLevels(const RouteLevelResult& result, size_t firstIndex = 0);  // the first node row written, or -1
+size_t WriteRouteLevels(ui::Reporter& report, const RouteLevelResult& result,
+                        size_t firstIndex = 0);  // the first node row written, or -1
 
 // The levels and slopes of the profile at ProfilePom. The tag names the caller in the guard's log
 // text. Leaves TrasaPom on its first node and refreshes TrasaSpr.
-void RecalculateRouteLevels(int callerTag);
+void RecalculateRouteLevels(ui::Reporter& report, int callerTag);
 
 }  // namespace compute

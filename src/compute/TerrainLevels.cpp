@@ -14,7 +14,7 @@
 #include "data/ProfileReaders.h"
 #include "data/RowFields.h"
 #include "platform/tables/Cursor.h"
-#include "platform/ui/ShellServices.h"
+#include "platform/ui/Reporter.h"
 
 namespace compute {
 
@@ -331,8 +331,8 @@ bool ConnectedBranch() {
 
 TerrainKind KindOf(std::string_view kind) { return kind == "TP" ? TerrainKind::Design : TerrainKind::Existing; }
 
-void ShowStops(const std::vector<std::string>& stops) {
-  for (const std::string& reason : stops) StopComputation(reason);
+void ShowStops(ui::Reporter& report, const std::vector<std::string>& stops) {
+  for (const std::string& reason : stops) StopComputation(report, reason);
 }
 
 // The index among the rows read of the row that `c` stands on; the last row when none.
@@ -404,21 +404,22 @@ void MarkTerrainEdit() {
 
 std::vector<TerrainRow> ReadTerrainRows(Cursor& rows) { return ReadRows(rows, nullptr); }
 
-bool StopComputation(std::string_view reason) {
-  ui::Shell().ShowMessageBox("Kontrolowane przerwanie obliczeń", reason, "Należy sprawdzić poprawność danych!", true);
+bool StopComputation(ui::Reporter& report, std::string_view reason) {
+  report.Show(
+      ui::Message::Box("Kontrolowane przerwanie obliczeń", reason, "Należy sprawdzić poprawność danych!", true));
   return true;
 }
 
 namespace {
 
-bool FindEnteredTerrain(std::string_view kind, int count, bool forward) {
+bool FindEnteredTerrain(ui::Reporter& report, std::string_view kind, int count, bool forward) {
   Cursor& c = App().DP->TerenSpr;
   if (!c.Active() || c.IsEmpty()) return false;
   Field& entry = c.Fields(kind == "TP" ? field::OtherEnd(field::RTp) : field::OtherEnd(field::RTi));
   for (long looked = 1;; ++looked) {
     if (!entry.IsNull()) return true;
     if (looked > static_cast<long>(count) + 1) {
-      StopComputation(forward ? kTerrainSearchForward : kTerrainSearchBackward);
+      StopComputation(report, forward ? kTerrainSearchForward : kTerrainSearchBackward);
       return false;
     }
     if (forward) c.Next();
@@ -429,17 +430,21 @@ bool FindEnteredTerrain(std::string_view kind, int count, bool forward) {
 
 }  // namespace
 
-bool FindNextEnteredTerrain(std::string_view kind, int count) { return FindEnteredTerrain(kind, count, true); }
-bool FindPriorEnteredTerrain(std::string_view kind, int count) { return FindEnteredTerrain(kind, count, false); }
+bool FindNextEnteredTerrain(ui::Reporter& report, std::string_view kind, int count) {
+  return FindEnteredTerrain(report, kind, count, true);
+}
+bool FindPriorEnteredTerrain(ui::Reporter& report, std::string_view kind, int count) {
+  return FindEnteredTerrain(report, kind, count, false);
+}
 
-double TerrainLevelAt(int count, std::string_view kind, double chainage) {
+double TerrainLevelAt(ui::Reporter& report, int count, std::string_view kind, double chainage) {
   Cursor& terrain = App().DP->TerenSpr;
   if (!terrain.Active() || terrain.IsEmpty()) return 0;
   if (count <= 0) return terrain.Fields(field::RTi).AsFloat();  // the row it stands on
   const TerrainLine line(ReadRows(terrain, nullptr), DesignLikeExisting());
   std::vector<std::string> stops;
   const double level = line.LevelAt(KindOf(kind), chainage, count, &stops);
-  ShowStops(stops);
+  ShowStops(report, stops);
   return level;
 }
 
@@ -484,7 +489,7 @@ std::optional<TerrainLevelPair> AppendedRowLevels(Cursor& rows, int count) {
 
 }  // namespace
 
-void UpdateRouteTerrainLevels(int count, bool all) {
+void UpdateRouteTerrainLevels(ui::Reporter& report, int count, bool all) {
   data::Program& p = App();
   data::TDP& dp = *p.DP;
   Cursor& rows = dp.TrasaAll;
@@ -509,7 +514,7 @@ void UpdateRouteTerrainLevels(int count, bool all) {
                                   : line.LevelAt(TerrainKind::Existing, last.Mb, count, &stops, standing);
       const double design = last.HasDesignEntry ? last.DesignEntry
                                                 : line.LevelAt(TerrainKind::Design, last.Mb, count, &stops, standing);
-      ShowStops(stops);
+      ShowStops(report, stops);
       rows.Last();
       WriteLevels(rows, existing, design);
     }
@@ -521,7 +526,7 @@ void UpdateRouteTerrainLevels(int count, bool all) {
     const bool keepFirst = ConnectedBranch();
     const std::vector<TerrainLevelPair> levels =
         RouteTerrainPass(read, designLikeExisting, keepFirst, count, &stops, StandingRow(dp.TerenSpr, tableRows));
-    ShowStops(stops);
+    ShowStops(report, stops);
     size_t i = 0;
     for (rows.First(); !rows.Eof() && i < levels.size(); rows.Next(), ++i)
       if (i > 0 || !keepFirst) WriteLevels(rows, levels[i].Existing, levels[i].Design);
@@ -530,24 +535,24 @@ void UpdateRouteTerrainLevels(int count, bool all) {
     if (c->Active()) c->Refresh();
 }
 
-void UpdateNodeExistingTerrain(int count) {
+void UpdateNodeExistingTerrain(ui::Reporter& report, int count) {
   MarkTerrainEdit();
   Cursor& node = App().DP->TrasaPom;
   if (!node.Active() || node.IsEmpty()) return;
   Field& entry = node.Fields(field::OtherEnd(field::RTi));
   const double level =
-      entry.IsNull() ? TerrainLevelAt(count, "TI", node.Fields(field::Mb).AsFloat()) : entry.AsFloat();
+      entry.IsNull() ? TerrainLevelAt(report, count, "TI", node.Fields(field::Mb).AsFloat()) : entry.AsFloat();
   WriteOne(node, field::RTi, level);
-  UpdateNodeDesignTerrain(count);
+  UpdateNodeDesignTerrain(report, count);
 }
 
-void UpdateNodeDesignTerrain(int count) {
+void UpdateNodeDesignTerrain(ui::Reporter& report, int count) {
   MarkTerrainEdit();
   Cursor& node = App().DP->TrasaPom;
   if (!node.Active() || node.IsEmpty()) return;
   Field& entry = node.Fields(field::OtherEnd(field::RTp));
   const double level =
-      entry.IsNull() ? TerrainLevelAt(count, "TP", node.Fields(field::Mb).AsFloat()) : entry.AsFloat();
+      entry.IsNull() ? TerrainLevelAt(report, count, "TP", node.Fields(field::Mb).AsFloat()) : entry.AsFloat();
   WriteOne(node, field::RTp, level);
 }
 

@@ -16,11 +16,12 @@
 #include "data/Program.h"
 #include "data/RowFields.h"
 #include "data/SettingsModules.h"
+#include "drawing/FoundMessages.h"
 #include "drawing/PlanDriver.h"
 #include "drawing/ProfileDriver.h"
 #include "drawing/ProfileLists.h"
 #include "platform/text/DecimalMark.h"
-#include "platform/ui/ShellServices.h"
+#include "platform/ui/Reporter.h"
 #include "profile/ProfileSheet.h"
 
 namespace drawing {
@@ -94,11 +95,10 @@ std::vector<cad::TPlanProject> ListProjects(tables::Cursor& projects) {
   return out;
 }
 
-
-void DrawPlan(data::Program& p, cad::TDrawingOutput& out, profile::TProfileSheet& sheet) {
+void DrawPlan(ui::Reporter& report, data::Program& p, cad::TDrawingOutput& out, profile::TProfileSheet& sheet) {
   const int32_t current = static_cast<int32_t>(p.DP->ProjektyPom.Fields(Projekt).AsInteger());
   if (p.Controls.Checked(ctl::FormGDR.CBLpProfil1)) {
-    GeneratePlanDrawing(1, current);
+    GeneratePlanDrawing(report, 1, current);
     return;
   }
   const bool all = p.Controls.ItemIndex(ctl::PlanView.RGTrasa) == 2;
@@ -123,7 +123,7 @@ void DrawPlan(data::Program& p, cad::TDrawingOutput& out, profile::TProfileSheet
     plan.SetupScale(true);
     data::LoadDrawingConfigForDrawing(plan.PlanScale);
     out.RebuildStyleTexts();
-    GeneratePlanDrawing(1, group);
+    GeneratePlanDrawing(report, 1, group);
   }
 }
 
@@ -189,19 +189,20 @@ void ReadGeneratorSettings(data::Program& p, cad::TDrawingOutput& out) {
   out.BlocksFolder = folder("Path6", root / "BLOKI");
 }
 
-void GenerateDrawing(int kind) {
+void GenerateDrawing(ui::Reporter& report, int kind) {
   data::Program& p = data::App();
   cad::TDrawingOutput& out = cad::Output();
   profile::TProfileSheet& sheet = profile::Sheet();
   if (p.DMC && Writing(p.DMC->Config)) p.DMC->Config.Post();
   ReadGeneratorSettings(p, out);
-  ui::Shell().ShowWaitNotice(
-      "-", std::string(kind ? "Profil podłużny" : "Plan sytuacyjny") +
-               std::string(cad::FormatNoticeSuffix(out.Settings.Format, out.Settings.Variant)),
-      "-");
+  report.ShowWaitNotice("-",
+                        std::string(kind ? "Profil podłużny" : "Plan sytuacyjny") +
+                            std::string(cad::FormatNoticeSuffix(out.Settings.Format, out.Settings.Variant)),
+                        "-");
   // From here on everything the run moves is put back on every way out: a failure must not leave
   // the output's configuration or moved cursors behind for the previews that follow.
   RunRestore restore(p, out, sheet);
+  FoundShownAtEnd found(report);
   data::TDP& dp = *p.DP;
   out.PlanProjects = ListProjects(dp.ProjektyPom);
   dp.LocateProject(0);
@@ -219,23 +220,26 @@ void GenerateDrawing(int kind) {
   std::error_code ec;
   if (!out.DrawingRootFolder.empty()) fs::current_path(out.DrawingRootFolder, ec);
   text::DecimalSeparator = text::LocaleDecimalSeparator();
-  out.OpenDrawingFile(out.DrawingFileName(kind));
+  out.OpenDrawingFile(report, out.DrawingFileName(report, kind));
   out.WriteDrawingDefinitions(kind);
   if (out.Settings.UcsWorld && out.Settings.Scr()) out.WriteLine("_UCS _World");
-  if (kind != 0) GenerateProfileDrawing(1, 0, true);
-  else DrawPlan(p, out, sheet);
+  if (kind != 0)
+    GenerateProfileDrawing(report, 1, 0, true);
+  else
+    DrawPlan(report, p, out, sheet);
   restore.Finish();
+  ShowFound(report);
   if (!p.ProjectsFolder.empty()) fs::current_path(p.ProjectsFolder, ec);
-  ui::Shell().HideWaitNotice();
+  report.HideWaitNotice();
   p.Controls.Repaint(ctl::FormMain.Window);
   const std::string written = WrittenDrawingHint(kind, out.WrittenFile());
   if (out.LeftOutEntities == 0) {
-    ui::Shell().ShowHintStrip(ui::kHintMessage, written);
+    report.Show(ui::Message::Hint(ui::kHintMessage, written));
     return;
   }
   // The file lacks what damaged data could not draw: the strip says so rather than only "written".
-  ui::Shell().ShowHintStrip(ui::kHintWarning, written + "; pominięto elementy z nieprawidłową liczbą: " +
-                                                  out.LeftOutRow + " (zob. plik Komunikaty.err).");
+  report.Show(ui::Message::Hint(ui::kHintWarning, written + "; pominięto elementy z nieprawidłową liczbą: " +
+                                                      out.LeftOutRow + " (zob. plik Komunikaty.err)."));
 }
 
 std::string WrittenDrawingHint(int kind, const std::filesystem::path& file) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ui/Reporter.h"
+
 namespace data {
 class Program;
 }
@@ -22,7 +24,7 @@ namespace drawing {
 // loaded again and the plan view has its screen scales back; errors go on to the caller.
 // A run that ends whole says in the hint strip (a message, CONFIG P3) which file it wrote; a warning
 // (P4) when entities with a number that is not finite were left out of it, naming the first row.
-void GenerateDrawing(int kind);
+void GenerateDrawing(ui::Reporter& report, int kind);
 // That hint: "Profil podłużny zapisano w pliku: " (or "Plan sytuacyjny ...") + the file's name, then
 // its folder.
 std::string WrittenDrawingHint(int kind, const std::filesystem::path& file);

@@ -18,6 +18,7 @@
 #include "data/Program.h"
 #include "data/RowFields.h"
 #include "data/SettingsModules.h"
+#include "drawing/FoundMessages.h"
 #include "drawing/GenerateDrawing.h"
 #include "drawing/ProfileDriver.h"
 #include "drawing/ProfileLists.h"
@@ -25,7 +26,7 @@
 #include "plan/PlanObjects.h"
 #include "plan/PlanSegments.h"
 #include "platform/text/DecimalMark.h"
-#include "platform/ui/ShellServices.h"
+#include "platform/ui/Reporter.h"
 #include "profile/ProfileSheet.h"
 
 namespace drawing {
@@ -79,11 +80,11 @@ void Repaint(data::Program& p) {
 }
 
 // The walk of an explicit profile list ("Dokładnie:"): every listed profile into entry 0.
-void DrawExplicitList(uint8_t mode, int group) {
+void DrawExplicitList(ui::Reporter& report, uint8_t mode, int group) {
   data::TDP& dp = *data::App().DP;
   Cursor& profiles = dp.ProfilePom;
   const auto parts = SplitText20(dp.ProjektyPom.Fields(f::Ozn2).AsString(), U',');
-  if (parts[0].empty()) ui::Shell().ShowHintStrip(ui::kHintAdvice, "brak wskazania profili");
+  if (parts[0].empty()) report.Show(ui::Message::Hint(ui::kHintAdvice, "brak wskazania profili"));
   ForEachListedProfile(profiles, parts, [&] { DrawPlanProfileEntry(mode, group, 0); });
 }
 
@@ -129,7 +130,8 @@ namespace {
 bool DrawChangedEntries(profile::TProfileSheet& s, int group, int32_t project);
 void PreparePlanDrawing(profile::TProfileSheet& s, uint8_t mode);
 
-void Regenerate(int project, bool force, bool changedOnly) {
+void Regenerate(ui::Reporter& report, int project, bool force, bool changedOnly) {
+  FoundShownAtEnd found(report);
   if (!profile::HasSheet()) return;  // no drawing windows: nothing to show
   profile::TProfileSheet& s = profile::Sheet();
   data::Program& p = s.P;
@@ -170,9 +172,10 @@ void Regenerate(int project, bool force, bool changedOnly) {
 
   if (project == 0) {
     struct NoticeOff {
-      ~NoticeOff() { ui::Shell().HideWaitNotice(); }
-    } noticeOff;
-    ui::Shell().ShowWaitNotice("", "Regeneracja planu", "");
+      ui::Reporter& report;
+      ~NoticeOff() { report.HideWaitNotice(); }
+    } noticeOff{report};
+    report.ShowWaitNotice("", "Regeneracja planu", "");
     for (dp.ProjektyPom.First(); !dp.ProjektyPom.Eof(); dp.ProjektyPom.Next()) {
       const int32_t n = static_cast<int32_t>(dp.ProjektyPom.Fields(f::Projekt).AsInteger());
       const int g = PlanGroupOf(numbers, n);
@@ -180,7 +183,7 @@ void Regenerate(int project, bool force, bool changedOnly) {
       data::LoadDrawingConfig();
       if (!v.EnsureEntryCount(g, ProfileCount(dp.ProfilePom))) continue;
       v.ResetEntityCounters(g, -1);
-      GeneratePlanDrawing(0, g);
+      GeneratePlanDrawing(report, 0, g);
       // The content may have moved the project cursor; the walk goes on after this project.
       if (dp.ProjektyPom.Eof() || dp.ProjektyPom.Fields(f::Projekt).AsInteger() != n) {
         dp.ProjektyPom.FindKey({int64_t(n)});
@@ -202,7 +205,7 @@ void Regenerate(int project, bool force, bool changedOnly) {
       data::LoadDrawingConfig();
       if (!changedOnly || !DrawChangedEntries(s, g, project)) {
         v.ResetEntityCounters(g, -1);
-        GeneratePlanDrawing(0, g);
+        GeneratePlanDrawing(report, 0, g);
       }
       s.PlanChanges.Drawn(project, numbers);
       v.RegenPending = false;
@@ -258,15 +261,17 @@ bool DrawChangedEntries(profile::TProfileSheet& s, int group, int32_t project) {
 
 }  // namespace
 
-void RegeneratePlanView(int project, bool force) { Regenerate(project, force, false); }
+void RegeneratePlanView(ui::Reporter& report, int project, bool force) { Regenerate(report, project, force, false); }
 
-void RegeneratePlanViewOfChanges(int project, bool force) { Regenerate(project, force, true); }
+void RegeneratePlanViewOfChanges(ui::Reporter& report, int project, bool force) {
+  Regenerate(report, project, force, true);
+}
 
-void ShowPlanView() {
+void ShowPlanView(ui::Reporter& report) {
   if (!profile::HasSheet()) return;
   profile::TProfileSheet& s = profile::Sheet();
   s.P.Controls.SetChecked(ctl::PlanView.Showing, true);
-  if (s.PlanView.RegenPending) RegeneratePlanView(0, true);
+  if (s.PlanView.RegenPending) RegeneratePlanView(report, 0, true);
 }
 
 namespace {
@@ -287,18 +292,19 @@ void PreparePlanDrawing(profile::TProfileSheet& s, uint8_t mode) {
 }
 }  // namespace
 
-void GeneratePlanDrawing(uint8_t mode, int project) {
+void GeneratePlanDrawing(ui::Reporter& report, uint8_t mode, int project) {
+  FoundShownAtEnd found(report);
   profile::TProfileSheet& s = profile::Sheet();
   data::Program& p = s.P;
   data::TDP& dp = s.DP();
-  if (p.Controls.Text(ctl::Screen.ActiveForm) == ctl::PlanView.Name) ui::Shell().HideHintStrip();
+  if (p.Controls.Text(ctl::Screen.ActiveForm) == ctl::PlanView.Name) report.HideHintStrip();
 
   dp.LocateProfile(0, 0, 0);
   Cursor& profiles = dp.ProfilePom;
   PreparePlanDrawing(s, mode);
 
   if (p.Controls.Checked(ctl::FormGDR.CBLpProfil1)) {
-    DrawExplicitList(mode, project);
+    DrawExplicitList(report, mode, project);
   } else if (mode != 0 && p.Controls.ItemIndex(ctl::PlanView.RGTrasa) == 0) {
     // File mode with the scope "Profil": the current profile alone.
     if (!profiles.IsEmpty()) DrawPlanProfileEntry(mode, project, 1);

@@ -9,6 +9,8 @@
 #include <span>
 #include <string_view>
 
+#include "platform/ui/Reporter.h"
+
 namespace plan {
 struct TPlanSegmentArgs;
 }
@@ -18,15 +20,15 @@ namespace drawing {
 // Rebuilds the plan preview of the current project into group `project` (project > 0), or of
 // every project (0). While no window shows the plan it is only marked RegenPending, `force` or
 // not; ShowPlanView draws it then. `force` keeps the view's place when the drawing grows.
-void RegeneratePlanView(int project, bool force);
+void RegeneratePlanView(ui::Reporter& report, int project, bool force);
 // The same after an edit of stored rows: only the entries of the profiles whose rows changed
 // since the plan was drawn are drawn again, when nothing else changed.
-void RegeneratePlanViewOfChanges(int project, bool force);
+void RegeneratePlanViewOfChanges(ui::Reporter& report, int project, bool force);
 // The plan window shown: a plan left stale while hidden is drawn now, whole.
-void ShowPlanView();
+void ShowPlanView(ui::Reporter& report);
 // The profiles in scope of the project at the auxiliary project cursor; in preview `project` is
 // the display-list group.
-void GeneratePlanDrawing(uint8_t mode, int project);
+void GeneratePlanDrawing(ui::Reporter& report, uint8_t mode, int project);
 // Registers the entry of the profile at the auxiliary profile cursor and draws it.
 void DrawPlanProfileEntry(uint8_t mode, int group, int entry);
 // The plan content of the profile at the auxiliary cursors.

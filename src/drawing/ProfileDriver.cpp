@@ -19,10 +19,11 @@
 #include "data/Program.h"
 #include "data/RowFields.h"
 #include "data/SettingsModules.h"
+#include "drawing/FoundMessages.h"
 #include "drawing/GenerateDrawing.h"
 #include "drawing/ProfileLists.h"
 #include "platform/text/DecimalMark.h"
-#include "platform/ui/ShellServices.h"
+#include "platform/ui/Reporter.h"
 #include "profile/Crossings.h"
 #include "profile/ElementsOnProfile.h"
 #include "profile/Fittings.h"
@@ -108,8 +109,8 @@ class ProfileListRestore {
 // The run over the profiles in scope.
 class Run {
  public:
-  Run(profile::TProfileSheet& s, uint8_t mode, int group, bool updateCrossings)
-      : s_(s), dp_(s.DP()), mode_(mode), group_(group), update_(updateCrossings) {}
+  Run(ui::Reporter& report, profile::TProfileSheet& s, uint8_t mode, int group, bool updateCrossings)
+      : report_(report), s_(s), dp_(s.DP()), mode_(mode), group_(group), update_(updateCrossings) {}
 
   int count = 0;
 
@@ -120,7 +121,7 @@ class Run {
     // than the project has.
     if (mode_ == 0 && !s_.View.EnsureEntryCount(group_, count)) return;
     const TProfileNumber at = ProfileNumberAt(dp_.ProfilePom);
-    DrawProfile(mode_, objects, group_, count, update_);
+    DrawProfile(report_, mode_, objects, group_, count, update_);
     ReseatProfile(dp_.ProfilePom, at);
     s_.State.AccumulatedLength += s_.State.ProfileLength;
     const auto& o = s_.Options;
@@ -131,6 +132,7 @@ class Run {
   std::string TitleBlock() { return dp_.ProjektyPom.Fields(f::Pkt).AsString(); }
 
  private:
+  ui::Reporter& report_;
   profile::TProfileSheet& s_;
   data::TDP& dp_;
   uint8_t mode_;
@@ -138,12 +140,12 @@ class Run {
   bool update_;
 };
 
-std::string DrawExplicitList(profile::TProfileSheet& s, Run& run) {
+std::string DrawExplicitList(ui::Reporter& report, profile::TProfileSheet& s, Run& run) {
   data::TDP& dp = s.DP();
   Cursor& profiles = dp.ProfilePom;
   const auto parts = SplitText20(dp.ProjektyPom.Fields(f::Ozn2).AsString(), U',');
   const std::string info = ExplicitListInfo(parts);
-  if (parts[0].empty()) ui::Shell().ShowHintStrip(ui::kHintAdvice, info);
+  if (parts[0].empty()) report.Show(ui::Message::Hint(ui::kHintAdvice, info));
   ForEachListedProfile(profiles, parts, [&] { run.DrawNext(1); });
   return info;
 }
@@ -278,14 +280,15 @@ std::string BranchScopeInfo(int n, bool currentIsBranch, std::string_view id) {
   return std::to_string(n) + " " + word + "eń" + tail;
 }
 
-void GenerateProfileDrawing(uint8_t mode, int group, bool updateCrossings) {
+void GenerateProfileDrawing(ui::Reporter& report, uint8_t mode, int group, bool updateCrossings) {
+  FoundShownAtEnd found(report);
   profile::TProfileSheet& s = profile::Sheet();
   data::Program& p = s.P;
   data::TDP& dp = s.DP();
   s.ReadOptions();
   const auto& o = s.Options;
-  if (mode == 0 && o.Scope > 0) ui::Shell().ShowWaitNotice("-", "Generowanie rysunku profilu", "-");
-  if (p.Controls.Text(ctl::Screen.ActiveForm) == ctl::ProfileView.Name) ui::Shell().HideHintStrip();
+  if (mode == 0 && o.Scope > 0) report.ShowWaitNotice("-", "Generowanie rysunku profilu", "-");
+  if (p.Controls.Text(ctl::Screen.ActiveForm) == ctl::ProfileView.Name) report.HideHintStrip();
 
   if (Writing(p.DM->Projekty)) p.DM->Projekty.Post();
   dp.ProjektyPom.Refresh();
@@ -311,8 +314,8 @@ void GenerateProfileDrawing(uint8_t mode, int group, bool updateCrossings) {
   // The frame's entry is sized before the profiles are drawn: a grid draws the frame of every full
   // page among them, and an entry without layers would drop it from the preview.
   if (mode == 0) s.View.EnsureLayerCount(group, 0, 29);
-  Run run(s, mode, group, updateCrossings);
-  const std::string info = o.ExplicitList ? DrawExplicitList(s, run) : DrawViewScope(s, run);
+  Run run(report, s, mode, group, updateCrossings);
+  const std::string info = o.ExplicitList ? DrawExplicitList(report, s, run) : DrawViewScope(s, run);
 
   const auto& fv = s.Config().FrameValues;
   if (run.count > 0) {
@@ -330,13 +333,16 @@ void GenerateProfileDrawing(uint8_t mode, int group, bool updateCrossings) {
       DrawSheetFrame(mode, group, 0, 0, run.TitleBlock());
     }
   }
+  ShowFound(report);
   if (o.FrameLengthInfo && info != "brak wskazania profili")
-    ui::Shell().ShowHintStrip(ui::kHintMessage, "Całkowita długość rysunku z ramką (" + info + "):  " +
-                                                    FormatFixed8((s.View.SheetCursorX + fv[6] + fv[2]) / 10, 1) + "cm");
-  if (st.BeyondSheet) ui::Shell().ShowHintStrip(ui::kHintWarning, profile::kBeyondSheetNotice);
+    report.Show(ui::Message::Hint(ui::kHintMessage,
+                                  "Całkowita długość rysunku z ramką (" + info +
+                                      "):  " + FormatFixed8((s.View.SheetCursorX + fv[6] + fv[2]) / 10, 1) + "cm"));
+  if (st.BeyondSheet) report.Show(ui::Message::Hint(ui::kHintWarning, profile::kBeyondSheetNotice));
 }
 
-void DrawProfile(uint8_t mode, int objects, int group, int column, bool updateCrossings) {
+void DrawProfile(ui::Reporter& report, uint8_t mode, int objects, int group, int column, bool updateCrossings) {
+  FoundShownAtEnd found(report);
   profile::TProfileSheet& s = profile::Sheet();
   data::TDP& dp = s.DP();
   const auto& o = s.Options;
@@ -345,8 +351,8 @@ void DrawProfile(uint8_t mode, int objects, int group, int column, bool updateCr
   Cursor& profile = dp.ProfilePom;
   Cursor& route = dp.TrasaSpr;
 
-  if (mode == 0 && o.Scope > 0) ui::Shell().ShowWaitNotice("", "-", "Profil nr " + std::to_string(column));
-  if (updateCrossings || mode != 0) compute::UpdateCrossings(/*quiet=*/mode != 0);
+  if (mode == 0 && o.Scope > 0) report.ShowWaitNotice("", "-", "Profil nr " + std::to_string(column));
+  if (updateCrossings || mode != 0) compute::UpdateCrossings(report, /*quiet=*/mode != 0);
   compute::RebuildDescriptionList();
 
   st.StartFound = st.EndFound = false;
@@ -449,7 +455,7 @@ void DrawProfile(uint8_t mode, int objects, int group, int column, bool updateCr
   if (o.Columns > 0 && column % o.Columns == 0) st.HeaderDrawn = false;
 }
 
-void RegenerateProfileView(bool updateCrossings, bool fitX, bool fitY) {
+void RegenerateProfileView(ui::Reporter& report, bool updateCrossings, bool fitX, bool fitY) {
   if (!profile::HasSheet()) return;  // no drawing windows: nothing to show
   profile::TProfileSheet& s = profile::Sheet();
   data::Program& p = s.P;
@@ -463,31 +469,32 @@ void RegenerateProfileView(bool updateCrossings, bool fitX, bool fitY) {
   const int scope = std::max(0, ui.ItemIndex(ctl::ProfileView.RGTrasa));
   const bool descriptions = ui.Checked(ctl::FormOpisy.exists);
   if ((!shown || scope > 0) && (ui.Checked(ctl::FormObiekty.Showing) || descriptions)) {
-    if (updateCrossings) compute::UpdateCrossings(/*quiet=*/false);
+    if (updateCrossings) compute::UpdateCrossings(report, /*quiet=*/false);
     if (descriptions) compute::RebuildDescriptionList();
   }
   if (shown) {
     // The notice goes however the regeneration ends: a preview that failed must not leave it up.
     struct NoticeOff {
-      ~NoticeOff() { ui::Shell().HideWaitNotice(); }
-    } noticeOff;
+      ui::Reporter& report;
+      ~NoticeOff() { report.HideWaitNotice(); }
+    } noticeOff{report};
     // Positioned first, so that the notice names the profile regenerated.
     dp.LocateProfile(0, 0, 0);
     if (dp.TrasaPom.Active() && dp.TrasaPom.RecordCount() > 20)
-      ui::Shell().ShowWaitNotice("-", "-", "Regeneracja profilu nr: " + dp.AuxProfileId());
+      report.ShowWaitNotice("-", "-", "Regeneracja profilu nr: " + dp.AuxProfileId());
     if (p.DMC && Writing(p.DMC->Config)) p.DMC->Config.Post();
     const bool many = scope > 0 || ui.Checked(ctl::FormGDR.CBLpProfil1);
     if (v.DisplayList.empty()) v.SetGroupCount(0);
     const bool sized = v.EnsureEntryCount(0, many ? ProfileCount(dp.ProfilePom) : 1);
     v.ResetEntityCounters(0, -1);
-    if (sized) GenerateProfileDrawing(0, 0, updateCrossings);
+    if (sized) GenerateProfileDrawing(report, 0, 0, updateCrossings);
     dp.LocateProfile(0, 0, 0);
     v.RegenPending = false;
     // The window's pane takes the new drawing with its extents and zoom as it paints it.
     if (fitX || fitY) v.ComputeDrawingExtents(fitX, fitY);
     ui.Repaint(ctl::ProfileView.Window);
   } else {
-    ui::Shell().HideWaitNotice();
+    report.HideWaitNotice();
   }
   Call(p.Hooks.RefreshWindowCaptions);
 }

@@ -9,17 +9,19 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ui/Reporter.h"
+
 namespace profile {
 class TProfileSheet;
 }
 
 namespace drawing {
 
-void GenerateProfileDrawing(uint8_t mode, int group, bool updateCrossings);
+void GenerateProfileDrawing(ui::Reporter& report, uint8_t mode, int group, bool updateCrossings);
 // The profile at the auxiliary profile cursor at place `column`; objects 0 leaves out fittings,
 // crossings, elements and geology.
-void DrawProfile(uint8_t mode, int objects, int group, int column, bool updateCrossings);
-void RegenerateProfileView(bool updateCrossings, bool fitX, bool fitY);
+void DrawProfile(ui::Reporter& report, uint8_t mode, int objects, int group, int column, bool updateCrossings);
+void RegenerateProfileView(ui::Reporter& report, bool updateCrossings, bool fitX, bool fitY);
 void ReleaseProfileViewSlot();
 
 // Tests: called in place of profile::DrawProfileSheetFrame when set, to see where the driver puts

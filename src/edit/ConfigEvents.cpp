@@ -94,7 +94,7 @@ class ConfigEvents {
   }
 
   void Reload() { data::LoadProjectDrawingConfig(); }
-  void RegenerateProfile() { drawing::RegenerateProfileView(false, false, false); }
+  void RegenerateProfile() { drawing::RegenerateProfileView(ui::Shell(), false, false, false); }
 
   void DrawingAfterPost() {
     if (p_.BusyFlag) return;
@@ -144,11 +144,10 @@ class ConfigEvents {
 
   void SizeChange(Cursor& c) {
     // The drawings that follow bring the new sizes; the windows take their extents from them.
-    PostAndReload(c, nullptr, nullptr,
-                  [this] {
-                    drawing::RegeneratePlanView(0, false);  // every project
-                    RegenerateProfile();
-                  });
+    PostAndReload(c, nullptr, nullptr, [this] {
+      drawing::RegeneratePlanView(ui::Shell(), 0, false);  // every project
+      RegenerateProfile();
+    });
   }
 
   void CaptionChange(Cursor& c) { PostAndReload(c, nullptr, nullptr, [this] { RegenerateProfile(); }); }

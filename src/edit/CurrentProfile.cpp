@@ -73,7 +73,7 @@ void ApplyCurrentProfile() {
     }
   if (p.DM->Profile.State() == tables::DataSetState::Browse) {
     if (range < 2 || p.DM->Projekty.Fields(field::Projekt).AsInteger() != p.CurrentProject) {
-      if (profile::HasSheet()) drawing::RegenerateProfileView(true, true, true);
+      if (profile::HasSheet()) drawing::RegenerateProfileView(ui::Shell(), true, true, true);
     } else {
       ui.Repaint(ctl::ProfileView.Window);
     }
@@ -104,7 +104,7 @@ void ApplyCurrentProject() {
   RestoreCurrentProfile();
   dp.RefreshProjectSummary();
   ApplyCurrentProfile();
-  if (changed && p.Controls.Checked(ctl::PlanView.Showing)) drawing::RegeneratePlanView(project, false);
+  if (changed && p.Controls.Checked(ctl::PlanView.Showing)) drawing::RegeneratePlanView(ui::Shell(), project, false);
   p.CurrentProject = project;
   if (p.Hooks.HideDesktopStatus) p.Hooks.HideDesktopStatus();
   if (dp.ProjektyPom.Active()) dp.ProjektyPom.Refresh();

@@ -277,7 +277,7 @@ void RecomputeAfterNodeEdit(int n, std::string_view source, bool all) {
   FieldSteps steps = StepsForField(n);
 
   bool refused = false;
-  if (steps.NameCheck && !CheckNodeNameUnique(route.Fields(field::Pkt).AsString())) {
+  if (steps.NameCheck && !CheckNodeNameUnique(ui::Shell(), route.Fields(field::Pkt).AsString())) {
     route.Cancel();
     refused = true;
   }
@@ -290,7 +290,7 @@ void RecomputeAfterNodeEdit(int n, std::string_view source, bool all) {
     p.EditedIsLast = 0;
     if (route.Fields(field::Mb).IsNull()) {
       // A row just inserted: placed and keyed; an insert before a node becomes a distance edit.
-      InitInsertedRoutePoint("PZ", n);
+      InitInsertedRoutePoint(ui::Shell(), "PZ", n);
       steps = StepsForField(n);
     } else {
       PostWhenEditing(route);
@@ -310,8 +310,8 @@ void RecomputeAfterNodeEdit(int n, std::string_view source, bool all) {
     p.EditedNodeKey = nodes.Fields(field::PZ).AsInteger();
     if (p.EditedNodeKey == p.RouteLastKey) p.EditedIsLast = 1;
 
-    if (n == kORTi || all) UpdateNodeExistingTerrain(count);
-    if (n == kORTp || all) UpdateNodeDesignTerrain(count);
+    if (n == kORTi || all) UpdateNodeExistingTerrain(ui::Shell(), count);
+    if (n == kORTp || all) UpdateNodeDesignTerrain(ui::Shell(), count);
     dp.TrasaAll.Refresh();
     dp.TrasaSpr.Refresh();
 
@@ -320,7 +320,7 @@ void RecomputeAfterNodeEdit(int n, std::string_view source, bool all) {
       if (!p.EditedIsLast)
         sh.ShowHintStrip(ui::kHintTip, "Automatyczne przenumerowanie nazwy PZ w kolejnym wierszu umożliwia polecenie <Ctrl + Down>.");
     }
-    if (n == field::Odl) CheckSegmentLengthEdit();
+    if (n == field::Odl) CheckSegmentLengthEdit(ui::Shell());
     if (n == field::Kt) ApplyDeflectionAngleEdit();
     if (n == field::X || n == field::Y) ApplyCoordinateEdit();
     if (steps.CategoryTexts) JoinNodeCategoryTexts();
@@ -328,13 +328,13 @@ void RecomputeAfterNodeEdit(int n, std::string_view source, bool all) {
     if (steps.MovesNode) {
       sh.ShowWaitNotice("", "Aktualizacja trasy profilu", "-");
       LevelsRecalculatedAgain later;  // by the profile run below
-      PropagateNodeMove();
+      PropagateNodeMove(ui::Shell());
     }
     if (steps.TerrainLine) {
       sh.ShowWaitNotice("-", "Aktualizacja przebiegu terenu", "-");
       dp.TerenSpr.Refresh();
       count = dp.TerenSpr.RecordCount();
-      UpdateRouteTerrainLevels(count, all);
+      UpdateRouteTerrainLevels(ui::Shell(), count, all);
     }
 
     if (steps.Datum) flags.DatumEntryChanged = 1;
@@ -375,11 +375,11 @@ void RecomputeAfterNodeEdit(int n, std::string_view source, bool all) {
     p.BusyFlag = false;
     const int32_t project = CurrentProject();
     if (flags.RegenerateAll) {
-      drawing::RegenerateProfileView(true, true, true);
-      drawing::RegeneratePlanViewOfChanges(project, true);
+      drawing::RegenerateProfileView(ui::Shell(), true, true, true);
+      drawing::RegeneratePlanViewOfChanges(ui::Shell(), project, true);
     } else {
-      drawing::RegenerateProfileView(false, false, false);
-      drawing::RegeneratePlanViewOfChanges(project, false);
+      drawing::RegenerateProfileView(ui::Shell(), false, false, false);
+      drawing::RegeneratePlanViewOfChanges(ui::Shell(), project, false);
     }
     p.BusyFlag = false;
   }
@@ -494,7 +494,7 @@ size_t UpdateProfileRun(int n) {
   if (moved) sh.ShowWaitNotice("", "Aktualizacja przebiegu profilu", "");
   {
     LevelsWatch watch(watched);
-    RecalculateRouteLevels(9);
+    RecalculateRouteLevels(ui::Shell(), 9);
   }
 
   if (moved || flags.NameChanged || flags.DatumEntryChanged) {
@@ -534,7 +534,7 @@ size_t UpdateProfileRun(int n) {
     NetworkScope scope;
     scope.Force();
     BackToEditedNode();
-    if (flags.NameChanged) UpdateDirectConnections();
+    if (flags.NameChanged) UpdateDirectConnections(ui::Shell());
     for (Cursor* c : {&dp.ProfilePom, &dp.ProfileSpr, &nodes}) c->Refresh();
     dp.LocateProfile(0, 0, 0);
     if (moved || flags.DescriptionChanged) {
@@ -545,7 +545,7 @@ size_t UpdateProfileRun(int n) {
       const int32_t from = nodes.Fields(field::Nr).AsInteger();
       if (HasConnectedProfiles(false)) {
         dp.LocateTrasaPomByNr(from);
-        TraceProfileRun(false, false);
+        TraceProfileRun(ui::Shell(), false, false);
       }
     }
     dp.LocateProfile(0, 0, 0);
@@ -603,7 +603,7 @@ size_t UpdateProfileRun(int n) {
         nodes.Edit();
         nodes.Fields(kEntryEndLevel).SetString(route.Fields(kEntryEndLevel).AsString());
         nodes.Post();
-        RecalculateRouteLevels(10);
+        RecalculateRouteLevels(ui::Shell(), 10);
         if (dp.ProfilePom.Fields(field::Profil).AsInteger() == 0 || dp.ProfilePom.Fields(field::Pkt).AsString().empty())
           UpdateBranchConnectionData();
         RefreshPointDescriptions();
@@ -611,7 +611,7 @@ size_t UpdateProfileRun(int n) {
         scope.Force();
         nodes.First();
         p.RouteModelSpatial = 0;
-        TraceProfileRun(true, false);
+        TraceProfileRun(ui::Shell(), true, false);
         scope.Restore();
       } else if (found) {
         ChooseConnectionSlot(entry);

@@ -125,8 +125,8 @@ class ObjectEvents {
   int TerrainRows() { return p_.DP->TerenSpr.RecordCount(); }
 
   void RegenerateViews() {
-    drawing::RegeneratePlanView(Project(), false);
-    drawing::RegenerateProfileView(false, false, false);
+    drawing::RegeneratePlanView(ui::Shell(), Project(), false);
+    drawing::RegenerateProfileView(ui::Shell(), false, false, false);
   }
 
   // ---- the objects list
@@ -182,8 +182,8 @@ class ObjectEvents {
   void AfterDelete() {
     if (p_.BusyFlag) return;
     p_.SetDataModified(true);
-    drawing::RegenerateProfileView(false, false, false);
-    drawing::RegeneratePlanView(Project(), false);
+    drawing::RegenerateProfileView(ui::Shell(), false, false, false);
+    drawing::RegeneratePlanView(ui::Shell(), Project(), false);
   }
 
   // ---- an object's position
@@ -200,7 +200,7 @@ class ObjectEvents {
   }
 
   bool Anchor(int selected) {
-    return compute::AnchorObjectToRoute(selected, p_.Controls.ItemIndex(ctl::FormObiekty.RGZakres));
+    return compute::AnchorObjectToRoute(ui::Shell(), selected, p_.Controls.ItemIndex(ctl::FormObiekty.RGZakres));
   }
 
   void ObjectMbChange() {
@@ -381,11 +381,12 @@ class ObjectEvents {
     else
       AdvanceLayerColumn(p_, selected);
     p_.BusyFlag = false;
-    drawing::RegenerateProfileView(false, false, false);
+    drawing::RegenerateProfileView(ui::Shell(), false, false, false);
   }
 
   bool AnchorGeology(bool boreholes, int selected) {
-    return boreholes ? compute::AnchorBoreholeToRoute(selected) : compute::AnchorLayerToRoute(selected);
+    return boreholes ? compute::AnchorBoreholeToRoute(ui::Shell(), selected)
+                     : compute::AnchorLayerToRoute(ui::Shell(), selected);
   }
 
   TDM& dm_;

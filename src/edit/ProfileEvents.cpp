@@ -104,7 +104,7 @@ class ProfileEvents {
   TDP& DP() { return *p_.DP; }
   int32_t Project() { return dm_.Projekty.Fields(field::Projekt).AsInteger(); }
   void RegenerateProfile(bool a = false, bool b = false, bool c = false) {
-    drawing::RegenerateProfileView(a, b, c);
+    drawing::RegenerateProfileView(ui::Shell(), a, b, c);
   }
   void RefreshAux() {
     RefreshWhenOpen(DP().ProfilePom);
@@ -119,8 +119,9 @@ class ProfileEvents {
   void EnsureFirstRoutePoint() {
     Cursor& c = Profile();
     if (!dm_.Trasa.IsEmpty()) return;
-    compute::AddFirstRoutePoint(c.Fields(field::Projekt).AsInteger(), c.Fields(field::Kolektor).AsInteger(),
-                                c.Fields(field::Profil).AsInteger(), c.Fields(field::Trasa).AsInteger());
+    compute::AddFirstRoutePoint(ui::Shell(), c.Fields(field::Projekt).AsInteger(),
+                                c.Fields(field::Kolektor).AsInteger(), c.Fields(field::Profil).AsInteger(),
+                                c.Fields(field::Trasa).AsInteger());
     BusyAgain();
   }
   // The profile selectors give BusyFlag back clear; the handler still holds it.
@@ -253,7 +254,7 @@ class ProfileEvents {
       dp.LocateTrasaPomByNr(point);
       if (route.Eof() || route.Fields(field::Nr).AsInteger() != point) continue;
       ui::Shell().ShowWaitNotice("-", "Profil nr " + dp.AuxProfileId(), "-");
-      compute::DeleteBranchesAtPoint();
+      compute::DeleteBranchesAtPoint(ui::Shell());
     }
     Profile().Refresh();
     compute::SelectProfileByRecordNumber(nr);
@@ -280,14 +281,14 @@ class ProfileEvents {
     RefreshAux();
     Cursor& c = Profile();
     const int32_t nr = c.IsEmpty() ? 0 : c.Fields(field::Nr).AsInteger();
-    compute::AnalyseNetworkStructure(true);
+    compute::AnalyseNetworkStructure(ui::Shell(), true);
     BusyAgain();
     RefreshAux();
     c.Refresh();
     // The project is never left without a profile.
     const bool none = c.IsEmpty();
     if (none) {
-      compute::AddProfile(saved.Projekt ? saved.Projekt : Project(), 1, 0, 0);
+      compute::AddProfile(ui::Shell(), saved.Projekt ? saved.Projekt : Project(), 1, 0, 0);
       c.Refresh();
       RefreshAux();
     }
@@ -304,7 +305,7 @@ class ProfileEvents {
                                 "Usunięcie pierwszego profilu powoduje automatyczne wykonanie polecenia: Dodaj profil.");
     p_.BusyFlag = false;
     RegenerateProfile(false, true, true);
-    drawing::RegeneratePlanView(0, true);
+    drawing::RegeneratePlanView(ui::Shell(), 0, true);
   }
 
   // ---- field changes
@@ -359,7 +360,7 @@ class ProfileEvents {
     Edit([this] {
       Cursor& c = Profile();
       TDP& dp = DP();
-      compute::AttachProfileToOutlet();
+      compute::AttachProfileToOutlet(ui::Shell());
       BusyAgain();
       Advance();
       dm_.Trasa.First();
@@ -379,7 +380,7 @@ class ProfileEvents {
         BusyAgain();
         dm_.Trasa.Refresh();
         RepaintSheets();
-        drawing::RegeneratePlanView(0, true);
+        drawing::RegeneratePlanView(ui::Shell(), 0, true);
       }
       ApplyRouteModel();
       CallHook(p_.Hooks.RefreshWindowCaptions);
@@ -417,7 +418,7 @@ class ProfileEvents {
       RefreshAux();
       p_.BusyFlag = false;
       RegenerateProfile();
-      drawing::RegeneratePlanView(Project(), false);
+      drawing::RegeneratePlanView(ui::Shell(), Project(), false);
     });
   }
 
@@ -521,7 +522,7 @@ class ProfileEvents {
       Advance();
       RefreshAux();
       p_.BusyFlag = false;
-      drawing::RegeneratePlanView(Project(), false);
+      drawing::RegeneratePlanView(ui::Shell(), Project(), false);
     });
   }
 

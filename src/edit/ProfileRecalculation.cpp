@@ -51,9 +51,9 @@ void RecomputeAuxProfile(int callerTag) {
   dp.LocateProfile(0, 0, 0);
   edit::RefreshWhenOpen(dp.TerenSpr);
   int count = dp.TerenSpr.Active() ? dp.TerenSpr.RecordCount() : 0;
-  UpdateRouteTerrainLevels(count, true);
+  UpdateRouteTerrainLevels(ui::Shell(), count, true);
   UpdateComparisonLevel();
-  RecalculateRouteLevels(callerTag);
+  RecalculateRouteLevels(ui::Shell(), callerTag);
   if (dp.ProfilePom.Fields(field::Profil).AsInteger() == 0 || dp.ProfilePom.Fields(field::Pkt).AsString().empty())
     UpdateBranchConnectionData();
   RefreshPointDescriptions();
@@ -101,7 +101,7 @@ void RecalculateProfileAfterChange(data::Program& p) {
   PostWhenEditing(p.DM->Profile);
   dp.LocateProfile(0, 0, 0);
   LoadLabelDictionary();
-  RecalculateRouteLevels(1);
+  RecalculateRouteLevels(ui::Shell(), 1);
   RefreshPointDescriptions();
   RefreshWhenOpen(dp.ProfilePom);
   RefreshWhenOpen(dp.ProfileSpr);
@@ -109,7 +109,7 @@ void RecalculateProfileAfterChange(data::Program& p) {
   // A run that only follows levels starts with the moved-lengths flag clear.
   p.RouteModelSpatial = 0;
   dp.TrasaPom.First();
-  TraceProfileRun(true, false);
+  TraceProfileRun(ui::Shell(), true, false);
   dp.LocateProfile(0, 0, 0);
   RefreshWhenOpen(p.DM->Profile);
   RefreshWhenOpen(p.DM->Trasa);
@@ -126,8 +126,8 @@ void RecalculateCurrentProfileAndRedraw() {
     RefreshMainCursors();
   }
   const int32_t project = p.DM->Projekty.Fields(field::Projekt).AsInteger();
-  drawing::RegenerateProfileView(false, false, true);
-  drawing::RegeneratePlanView(project, false);
+  drawing::RegenerateProfileView(ui::Shell(), false, false, true);
+  drawing::RegeneratePlanView(ui::Shell(), project, false);
 }
 
 void RunPendingRecalculation() {
@@ -154,7 +154,7 @@ void RunPendingRecalculation() {
     if (HasConnectedProfiles(false)) {
       p.RouteModelSpatial = 0;
       nodes.First();
-      TraceProfileRun(true, false);
+      TraceProfileRun(ui::Shell(), true, false);
     }
     dp.LocateProfile(0, 0, 0);
     RefreshMainCursors();
@@ -169,7 +169,7 @@ void SelectAllProfilesScope() {
   ui.SetChecked(ctl::FormMain.RBProfileLokal, false);
   ui.SetChecked(ctl::FormMain.RBProfileAll, true);
   RunPendingRecalculation();
-  drawing::RegenerateProfileView(true, true, false);
+  drawing::RegenerateProfileView(ui::Shell(), true, true, false);
 }
 
 namespace {
@@ -182,9 +182,9 @@ void RecomputeCollector(int mode) {
   data::Program& p = App();
   data::TDP& dp = *p.DP;
   edit::RefreshWhenOpen(dp.TerenSpr);
-  UpdateRouteTerrainLevels(dp.TerenSpr.Active() ? dp.TerenSpr.RecordCount() : 0, true);
+  UpdateRouteTerrainLevels(ui::Shell(), dp.TerenSpr.Active() ? dp.TerenSpr.RecordCount() : 0, true);
   UpdateComparisonLevel();
-  RecalculateRouteLevels(3);
+  RecalculateRouteLevels(ui::Shell(), 3);
   UpdateBranchConnectionData();
   RefreshPointDescriptions();
   Cursor& nodes = dp.TrasaPom;
@@ -193,7 +193,7 @@ void RecomputeCollector(int mode) {
   if (HasConnectedProfiles(mode != 0)) {
     p.RouteModelSpatial = 0;
     nodes.First();
-    TraceProfileRun(true, mode != 0);
+    TraceProfileRun(ui::Shell(), true, mode != 0);
   }
 }
 
@@ -243,7 +243,7 @@ void RecalculateAllProfiles(int mode) {
     ui.SetText(ctl::FormMain.STxtObliczenia, kStatusDone);
     if (mode == 0) sh.HideWaitNotice();
   }
-  drawing::RegeneratePlanView(ProjectNumber(), false);
+  drawing::RegeneratePlanView(ui::Shell(), ProjectNumber(), false);
 }
 
 void ReapplyCatalogueCards() {

@@ -52,7 +52,7 @@ void Store(Field& f, std::optional<double> v) {
 int32_t CurrentProject(Program& p) { return p.DM->Projekty.Fields(field::Projekt).AsInteger(); }
 
 void RegenerateProfile(Program& p, bool crossings, bool extents) {
-  drawing::RegenerateProfileView(crossings, extents, extents);
+  drawing::RegenerateProfileView(ui::Shell(), crossings, extents, extents);
 }
 
 // A title block or block name from project data names a file in the blocks folder only when it
@@ -135,7 +135,7 @@ class ProjectEvents {
 
   void IDChange(Field&) {
     tables::Session::ActionScope action(p_.Session);
-    if (Simple()) drawing::RegeneratePlanView(CurrentProject(p_), true);
+    if (Simple()) drawing::RegeneratePlanView(ui::Shell(), CurrentProject(p_), true);
   }
   void XChange(Field&) {
     tables::Session::ActionScope action(p_.Session);
@@ -281,7 +281,7 @@ class ProjectEvents {
         rows.Post();
       }
       int count = dp.TerenSpr.RecordCount();
-      compute::UpdateRouteTerrainLevels(count, true);
+      compute::UpdateRouteTerrainLevels(ui::Shell(), count, true);
     }
   }
 

@@ -118,7 +118,7 @@ class RouteEvents {
       if (n == kEditorAngleMarker) RefreshLabelAngle(t);
       PostWhenEditing(t);
       p_.BusyFlag = false;
-      drawing::RegenerateProfileView(false, false, false);
+      drawing::RegenerateProfileView(ui::Shell(), false, false, false);
     } else {
       if (n == field::Rodz && text::PolishUpper(t.Fields(field::Typ).AsString()) == "PLIK") CheckBlockFile(p_, t.Fields(field::Rodz).AsString());
       RouteFieldChanged(n, edit ? edit->PointKind : TFieldEdit().PointKind);
@@ -351,7 +351,7 @@ class RouteEvents {
         p_.RouteLastKey = dp.TrasaPom.Fields(field::PZ).AsInteger();
         dp.LocateTrasaPomByNr(nr);
         compute::ComputeSegmentFromCoordinates();
-        compute::ApplyRouteLengthChange(1, p_.EditedNodeKey, p_.RouteLastKey, 0.0, 0.0);
+        compute::ApplyRouteLengthChange(ui::Shell(), 1, p_.EditedNodeKey, p_.RouteLastKey, 0.0, 0.0);
 
         t.Refresh();
         dp.ProfilePom.Refresh();
@@ -360,7 +360,7 @@ class RouteEvents {
         dp.LocateTrasaPomByNr(nr);
         if (compute::HasConnectedProfiles(false)) {
           dp.LocateTrasaPomByNr(nr);
-          compute::TraceProfileRun(false, false);
+          compute::TraceProfileRun(ui::Shell(), false, false);
         }
         dp.LocateProfile(0, 0, 0);
         dp.LocateTrasaPomByNr(nr);
@@ -380,10 +380,10 @@ class RouteEvents {
     compute::UpdateSegmentDerivedValues();
     dp.TerenSpr.Refresh();
     int count = dp.TerenSpr.RecordCount();
-    compute::UpdateRouteTerrainLevels(count, false);
+    compute::UpdateRouteTerrainLevels(ui::Shell(), count, false);
     compute::UpdateComparisonLevel();
     p_.BusyFlag = true;
-    compute::RecalculateRouteLevels(2);
+    compute::RecalculateRouteLevels(ui::Shell(), 2);
     // The items were placed by the length change, before the terrain and the levels followed the
     // merged segment: their terrain and pipe levels are taken again, as after any node edit.
     if (p_.NodeDeletePending && t.RecordCount() >= 2) compute::RefreshPointDescriptions();
@@ -396,8 +396,8 @@ class RouteEvents {
       Hint(ui::kHintWarning, RelocationHint(p_.RelocatedTerrainCount, p_.RelocatedObjectCount));
 
     p_.BusyFlag = false;
-    drawing::RegenerateProfileView(true, false, true);
-    drawing::RegeneratePlanView(dm_.Projekty.Fields(field::Projekt).AsInteger(), true);
+    drawing::RegenerateProfileView(ui::Shell(), true, false, true);
+    drawing::RegeneratePlanView(ui::Shell(), dm_.Projekty.Fields(field::Projekt).AsInteger(), true);
     ui::Shell().HideWaitNotice();
     p_.BusyFlag = false;
   }

@@ -51,7 +51,7 @@ bool IsNode(Cursor& c) {
   return id == "PZ" || id == "PW";
 }
 
-void Regenerate(Program& p) { drawing::RegenerateProfileView(false, false, false); }
+void Regenerate(Program& p) { drawing::RegenerateProfileView(ui::Shell(), false, false, false); }
 
 class SegmentEvents {
  public:
@@ -240,7 +240,7 @@ class SegmentEvents {
   // A pipe's plan labels: only the plan is drawn again.
   void RC3Change(Field& f) {
     if (PostSegmentValue(f, false))
-      drawing::RegeneratePlanView(dm_.Projekty.Fields(field::Projekt).AsInteger(), false);
+      drawing::RegeneratePlanView(ui::Shell(), dm_.Projekty.Fields(field::Projekt).AsInteger(), false);
   }
 
   TDM& dm_;

@@ -88,7 +88,7 @@ void RecomputeAfterTerrainPointEdit(int n) {
   }
   p.BusyFlag = true;
   TerrainEditGuard guard;
-  if (row.Fields(field::Mb).IsNull()) InitInsertedRoutePoint("punkt", n);
+  if (row.Fields(field::Mb).IsNull()) InitInsertedRoutePoint(ui::Shell(), "punkt", n);
 
   const int32_t nr = row.Fields(field::Nr).AsInteger();
   const int64_t pointKey = Key(row.Fields(field::Mb).AsFloat());
@@ -125,7 +125,7 @@ void RecomputeAfterTerrainPointEdit(int n) {
     for (const auto& [entry, level, kind] :
          {std::tuple{kORTi, int(field::RTi), "TI"}, std::tuple{kORTp, int(field::RTp), "TP"}}) {
       tables::Field& entered = row.Fields(entry);
-      const double value = !entered.IsNull() ? entered.AsFloat() : TerrainLevelAt(count, kind, mb);
+      const double value = !entered.IsNull() ? entered.AsFloat() : TerrainLevelAt(ui::Shell(), count, kind, mb);
       row.Fields(level).SetFloat(value);
     }
     const double az = node.Fields(field::Az).AsFloat() * std::numbers::pi / 180;
@@ -138,13 +138,13 @@ void RecomputeAfterTerrainPointEdit(int n) {
   ui.SetText(ctl::FormMain.STxtObliczenia, kStatusPending);
   ui.Repaint(ctl::FormMain.Window);
   for (Cursor* c : {&dp.TrasaPom, &dp.TrasaSpr, &dp.TerenSpr}) c->Refresh();
-  UpdateRouteTerrainLevels(count, false);
+  UpdateRouteTerrainLevels(ui::Shell(), count, false);
   dp.ProfilePom.Refresh();
   dp.ProfileSpr.Refresh();
   dp.LocateProfile(0, 0, 0);
   LoadLabelDictionary();
   LinkRouteSegments();
-  RecalculateRouteLevels(11);
+  RecalculateRouteLevels(ui::Shell(), 11);
   RefreshPointDescriptions();
 
   if (dp.ProfilePom.RecordCount() > 1 && ui.Checked(ctl::FormMain.RBProfileAll)) {
@@ -154,7 +154,7 @@ void RecomputeAfterTerrainPointEdit(int n) {
     if (!dp.ProfilePom.Fields(field::Pkt).AsString().empty()) nodes.Next();
     if (HasConnectedProfiles(false)) {
       nodes.First();
-      TraceProfileRun(false, false);
+      TraceProfileRun(ui::Shell(), false, false);
     }
     ui.SetText(ctl::FormMain.STxtObliczenia, kStatusDone);
     ui.Repaint(ctl::FormMain.Window);
@@ -168,8 +168,8 @@ void RecomputeAfterTerrainPointEdit(int n) {
   row.GotoCurrent(dp.TrasaAll);
   p.BusyFlag = false;
 
-  drawing::RegenerateProfileView(false, false, false);
-  drawing::RegeneratePlanView(dm.Projekty.Fields(field::Projekt).AsInteger(), false);
+  drawing::RegenerateProfileView(ui::Shell(), false, false, false);
+  drawing::RegeneratePlanView(ui::Shell(), dm.Projekty.Fields(field::Projekt).AsInteger(), false);
   row.Refresh();
   ui::Shell().HideWaitNotice();
   data::ApplyRouteModel();

@@ -288,8 +288,8 @@ void RunConfirmation(data::Program& p, Result& r, const std::function<bool()>& b
     LocateCurrent(p);
   }
   // The views showed what the refused edit computed on its way.
-  drawing::RegenerateProfileView(false, false, false);
-  drawing::RegeneratePlanView(CurrentProject(p), false);
+  drawing::RegenerateProfileView(ui::Shell(), false, false, false);
+  drawing::RegeneratePlanView(ui::Shell(), CurrentProject(p), false);
 }
 
 // ---- route nodes
@@ -476,7 +476,7 @@ bool AdjustNode(data::Program& p, const TEditorState& state, const TPicks& picks
     data::TDP& dp = DP(p);
     for (Cursor* c : {&dp.TrasaPom, &dp.TrasaAll, &dp.TrasaSpr, &dp.TerenPom}) edit::RefreshWhenOpen(*c);
     // Only the plan draws the leader.
-    drawing::RegeneratePlanView(CurrentProject(p), false);
+    drawing::RegeneratePlanView(ui::Shell(), CurrentProject(p), false);
     return true;
   }
   if (picks.LevelSource != TLevelSource::SegmentStart) return false;
@@ -819,8 +819,8 @@ void PlaceObject(data::Program& p, TEditTable table) {
                               : table == TEditTable::Fittings ? ctl::PlanView.CBoxObiekt2
                                                               : ctl::PlanView.CBoxObiekt3;
   p.Controls.SetChecked(shown, true);
-  drawing::RegeneratePlanView(CurrentProject(p), false);
-  drawing::RegenerateProfileView(false, false, false);
+  drawing::RegeneratePlanView(ui::Shell(), CurrentProject(p), false);
+  drawing::RegenerateProfileView(ui::Shell(), false, false, false);
 }
 
 bool WriteObjectData(data::Program& p, const TEditorState& state, const TPicks& picks, std::string_view entryText) {
@@ -883,7 +883,7 @@ bool ConfirmObject(data::Program& p, const TEditorState& state, TPicks& picks, c
       objects.Fields(f::Mb).SetFloat(s);
       objects.Fields(f::ID).SetString(ObjectKind(table));
       // Anchored by its chainage: the segment's keys, the node's name, the kind; posted.
-      if (compute::AnchorObjectToRoute(f::Mb, state.TableIndex() - 2)) DP(p).ObiektyPom.Refresh();
+      if (compute::AnchorObjectToRoute(ui::Shell(), f::Mb, state.TableIndex() - 2)) DP(p).ObiektyPom.Refresh();
       if (objects.State() == tables::DataSetState::Browse) objects.Edit();
       for (int c = 3; c <= 6; ++c) {
         const std::string cell = Trim(grid.Values[static_cast<size_t>(c)]);
@@ -1039,7 +1039,7 @@ bool ImportUtilityRow(data::Program& p, const TImportRow& row) {
     objects.Fields(f::ODC).SetInteger(*key);
     objects.Fields(f::Mb).SetFloat(Cell(row[2]));
     objects.Fields(f::ID).SetString("uzbr");
-    if (compute::AnchorObjectToRoute(f::Mb, 0)) DP(p).ObiektyPom.Refresh();
+    if (compute::AnchorObjectToRoute(ui::Shell(), f::Mb, 0)) DP(p).ObiektyPom.Refresh();
     if (objects.State() == tables::DataSetState::Browse) objects.Edit();
     static constexpr struct {
       int column, field;
@@ -1257,9 +1257,9 @@ TMapImportResult ImportMapRows(data::Program& p, TImportKind kind, const std::ve
     // Utilities and plot boundaries are object rows: the plan shows them.
     if (!TerrainKind(kind)) ui.SetChecked(ctl::PlanView.CBoxObiekt1, true);
     LocateCurrent(p);
-    drawing::RegeneratePlanView(CurrentProject(p), false);
+    drawing::RegeneratePlanView(ui::Shell(), CurrentProject(p), false);
     ui::Shell().ShowWaitNotice("", "Aktualizacja danych", "");
-    drawing::RegenerateProfileView(false, false, false);
+    drawing::RegenerateProfileView(ui::Shell(), false, false, false);
     return true;
   });
   if (!r.Written) r.Count = 0;
@@ -1322,8 +1322,8 @@ TMapImportResult DeleteImportedRows(data::Program& p, TImportKind kind, const st
     if (r.Count == 0) return false;
     LocateCurrent(p);
     DP(p).RefreshAuxTables();
-    drawing::RegeneratePlanView(CurrentProject(p), false);
-    drawing::RegenerateProfileView(false, false, false);
+    drawing::RegeneratePlanView(ui::Shell(), CurrentProject(p), false);
+    drawing::RegenerateProfileView(ui::Shell(), false, false, false);
     return true;
   });
   if (!r.Written) r.Count = 0;
@@ -1338,7 +1338,7 @@ TMapImportResult RefreshPlotBoundaries(data::Program& p) {
     edit::RecalculateAfterSettingChange();
     LocateCurrent(p);
     DP(p).RefreshAuxTables();
-    drawing::RegenerateProfileView(false, false, false);
+    drawing::RegenerateProfileView(ui::Shell(), false, false, false);
     return true;
   });
   return r;

@@ -507,7 +507,7 @@ void Job::ComputeProfileStatement(int kind) {
                                   statements::ReadRouteLayout(p_));
   } else if (kind == 8) {
     // The descriptions list the profile's crossings as they stand now.
-    compute::UpdateCrossings(true);
+    compute::UpdateCrossings(ui::Shell(), true);
     if (w_.DescriptionsExists) compute::RebuildDescriptionList();
   }
 }
@@ -711,7 +711,7 @@ TPrintJobResult Job::Run() {
   if (c_.Output == kOutputCad) {
     cad::TDrawingOutput& out = cad::Output();
     drawing::ReadGeneratorSettings(p_, out);
-    out.OpenDrawingFile(TableExportFileName(out));
+    out.OpenDrawingFile(ui::Shell(), TableExportFileName(out));
     try {
       CadTableCanvas canvas(out);
       canvas.Begin();

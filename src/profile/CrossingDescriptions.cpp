@@ -13,7 +13,7 @@
 #include "data/RowFields.h"
 #include "platform/tables/Cursor.h"
 #include "platform/text/CodePage.h"
-#include "platform/ui/ShellServices.h"
+#include "platform/ui/Reporter.h"
 #include "profile/HeaderAndTable.h"
 #include "profile/ProfileSheet.h"
 
@@ -393,7 +393,8 @@ void DescribeCrossingRow(uint8_t mode, int group, int column, const TCrossingRow
 
   const TPlacement p = PlaceDescription(in, ctx, text::PolishUpper(c.Fields(f::Dw).AsString()), run);
   if (p.TooTallHint)
-    ui::Shell().ShowHintStrip(ui::kHintMessage, "Niektóre opisy są zbyt duże aby zastosować przesunięcie pionowe.");
+    cad::Output().Found.push_back(
+        ui::Message::Hint(ui::kHintMessage, "Niektóre opisy są zbyt duże aby zastosować przesunięcie pionowe."));
 
   const int layer = t == "Armatura" ? 20 : t == "Kolizja" || t == "INNE" ? 22 : row.Category == 32 ? 24 : 23;
   cad::SelectDrawingLayer(mode, layer);

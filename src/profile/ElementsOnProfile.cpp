@@ -9,7 +9,7 @@
 #include "data/RowFields.h"
 #include "platform/tables/Cursor.h"
 #include "platform/text/CodePage.h"
-#include "platform/ui/ShellServices.h"
+#include "platform/ui/Reporter.h"
 #include "profile/AngleMarks.h"
 #include "profile/HeaderAndTable.h"
 #include "profile/PipeSections.h"
@@ -181,7 +181,8 @@ class ElementDrawer {
     dp_.SeekTrasaSprAfter(static_cast<int32_t>(std::clamp(std::round(chainage * 100), -2e9, 2e9)));
     tables::Cursor& seg = dp_.TrasaSpr;
     if (e.Type == "RURA" && text::PolishUpper(seg.Fields(f::OtherEnd(f::Stat)).AsString()) == "PLONAT") {
-      ui::Shell().ShowHintStrip(ui::kHintAdvice, "Rury ochronne na kanałach kamionkowych są pomijane.");
+      cad::Output().Found.push_back(
+          ui::Message::Hint(ui::kHintAdvice, "Rury ochronne na kanałach kamionkowych są pomijane."));
       return;
     }
     const tables::Field& k1Field = seg.Fields(f::K1);

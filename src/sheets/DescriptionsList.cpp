@@ -79,7 +79,7 @@ void TDescriptionsList::Shown() {
 void TDescriptionsList::TimerFired() {
   const bool kept = (Links.ObjectsSheetVisible && Links.ObjectsSheetVisible()) ||
                     (Links.ProfileViewVisible && Links.ProfileViewVisible());
-  if (!kept) compute::UpdateCrossings(/*quiet=*/false);
+  if (!kept) compute::UpdateCrossings(ui::Shell(), /*quiet=*/false);
   compute::RebuildDescriptionList();
   ui::Shell().HideWaitNotice();
   if (p_.DM->Opisy.Active()) p_.DM->Opisy.Refresh();

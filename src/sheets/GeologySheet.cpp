@@ -53,7 +53,7 @@ std::optional<double> TerrainLevel(Cursor& c) {
   return rti.AsFloat();
 }
 
-void RegenerateProfileView(data::Program& p) { drawing::RegenerateProfileView(false, false, false); }
+void RegenerateProfileView(data::Program& p) { drawing::RegenerateProfileView(ui::Shell(), false, false, false); }
 
 }  // namespace
 

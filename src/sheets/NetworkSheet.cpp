@@ -345,7 +345,7 @@ void NetworkSheet::Copy() {
   profile.Fields(field::Pkt).SetString(a.Text);
   edit::PostWhenEditing(profile);
   data::ApplyRouteModel();
-  drawing::RegeneratePlanView(0, true);
+  drawing::RegeneratePlanView(ui::Shell(), 0, true);
 }
 
 void NetworkSheet::Search() {
@@ -411,7 +411,7 @@ void NetworkSheet::Rotate() {
   NetworkDialogRequest rq;
   rq.LabelText = "Podaj kąt obrotu :";
   const NetworkDialogAnswer a = Links.AskInput ? Links.AskInput(rq) : NetworkDialogAnswer{};
-  drawing::RegeneratePlanView(0, true);
+  drawing::RegeneratePlanView(ui::Shell(), 0, true);
   const std::optional<double> angle = a.Cancelled ? std::nullopt : UsableRotationAngle(a.Text);
   if (!angle) return;
 
@@ -447,9 +447,9 @@ void NetworkSheet::Rotate() {
     dp.LocateProfile(0, 0, 0);
     for (Cursor* c : {&p_.DM->Trasa, &p_.DM->Obiekty, &p_.DM->Odwierty, &p_.DM->Warstwy})
       edit::RefreshWhenOpen(*c);
-    drawing::RegeneratePlanView(0, true);
+    drawing::RegeneratePlanView(ui::Shell(), 0, true);
   }
-  drawing::RegenerateProfileView(false, false, false);
+  drawing::RegenerateProfileView(ui::Shell(), false, false, false);
   data::ApplyRouteModel();
   sh.HideWaitNotice();
 }
@@ -486,7 +486,7 @@ void NetworkSheet::Add() {
     return;
   }
   tables::Session::ActionScope action(p_.Session);
-  compute::AddProfile(p_.DM->Projekty.Fields(field::Projekt).AsInteger(), 1, 0, 0);
+  compute::AddProfile(ui::Shell(), p_.DM->Projekty.Fields(field::Projekt).AsInteger(), 1, 0, 0);
   profile.Refresh();
 }
 

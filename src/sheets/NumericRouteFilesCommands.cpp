@@ -127,11 +127,11 @@ void RecomputeProfile(data::Program& p, NoticeThrottle& notices, int levelsTag, 
   if (steps.Descriptions) compute::RefreshPointDescriptions();
   dp.TerenSpr.Refresh();
   int count = dp.TerenSpr.RecordCount();
-  compute::UpdateRouteTerrainLevels(count, false);
+  compute::UpdateRouteTerrainLevels(ui::Shell(), count, false);
   p.DM->Trasa.Refresh();
-  compute::UpdateRouteTerrainLevels(count, false);
+  compute::UpdateRouteTerrainLevels(ui::Shell(), count, false);
   compute::LinkRouteSegments();
-  compute::RecalculateRouteLevels(levelsTag);
+  compute::RecalculateRouteLevels(ui::Shell(), levelsTag);
   compute::UpdateComparisonLevel();
   p.DM->Profile.Refresh();
   p.DM->Trasa.Refresh();
@@ -533,8 +533,8 @@ namespace {
 // After a reading: the views of the project and the profile.
 void RegenerateViews(data::Program& p) {
   ui::WindowHooks& h = p.Hooks;
-  drawing::RegeneratePlanView(p.CurrentProject, true);
-  drawing::RegenerateProfileView(true, true, true);
+  drawing::RegeneratePlanView(ui::Shell(), p.CurrentProject, true);
+  drawing::RegenerateProfileView(ui::Shell(), true, true, true);
   data::TDP& dp = *p.DP;
   dp.ProfilePom.Refresh();
   if (dp.ProfilePom.RecordCount() == 1 && h.RestoreViewState)

@@ -83,7 +83,7 @@ ObjectsSheet::ObjectsSheet(data::Program& p, SheetShellLink& shell) : p_(p), she
   if (ui.ItemIndex(ui_.RGView) < 0) ui.SetItemIndex(ui_.RGView, static_cast<int>(PlacementView::Profile));
   ui.SetChecked(ui_.CBObiektyAll, true);
   ui.SetEnabled(ui_.Wklej1, false);
-  Links.UpdateCrossings = [] { compute::UpdateCrossings(false); };
+  Links.UpdateCrossings = [] { compute::UpdateCrossings(ui::Shell(), false); };
   Links.ObjectBasePoint = [this] { return AnchorPoint(); };
 }
 
@@ -384,7 +384,7 @@ void ObjectsSheet::SetObjectStatus(std::string_view word) {
     compute::UpdateObjectDescription(dp.TerenSpr.RecordCount());
     o.Refresh();
   }
-  drawing::RegenerateProfileView(false, false, false);
+  drawing::RegenerateProfileView(ui::Shell(), false, false, false);
   throw tables::SilentAbort();
 }
 

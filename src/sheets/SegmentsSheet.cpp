@@ -518,7 +518,7 @@ void TFormOdcinki::OptionChanged(TSegmentOption option) {
   // The pipe wall and the joining rule change levels; the rest only the drawing.
   if (option == TSegmentOption::CB2103 || option == TSegmentOption::RG15)
     edit::RecalculateAfterSettingChange();
-  drawing::RegenerateProfileView(false, false, false);
+  drawing::RegenerateProfileView(ui::Shell(), false, false, false);
 }
 
 std::string TFormOdcinki::EditPanelText(int n) {

@@ -155,7 +155,7 @@ void CompleteFileOpen(int32_t projectsBefore, std::string_view version) {
   // The plan's maps live with its sheet, which exists from the start, window or not.
   Call(p.Hooks.ClearBackgroundMapGroup);
   Call(fh.LoadPlanMaps);
-  if (profile::HasSheet()) drawing::RegeneratePlanView(0, true);
+  if (profile::HasSheet()) drawing::RegeneratePlanView(ui::Shell(), 0, true);
   p.BusyFlag = false;
   (void)version;
 }

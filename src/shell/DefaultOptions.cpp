@@ -14,6 +14,7 @@
 #include "drawing/PlanDriver.h"
 #include "drawing/ProfileDriver.h"
 #include "platform/tables/Cursor.h"
+#include "platform/ui/ShellServices.h"
 
 namespace shell {
 
@@ -88,7 +89,7 @@ void RestoreDefaultOptions(data::Program& p, std::string_view what, int first, i
     data::ShowGeologyOptions(p);
     data::ShowSegmentOptions(p);
   }
-  drawing::RegenerateProfileView(true, false, false);
+  drawing::RegenerateProfileView(ui::Shell(), true, false, false);
   data::ReportDefaultsTransfer(p, true, what);
 }
 
@@ -106,7 +107,7 @@ bool TransferDefaultOptions(data::Program& p, std::string_view what, bool restor
     if (restore) RestoreDefaultOptions(p, what, first, last);
     else SaveDefaultOptions(p, what, first, last);
   }
-  if (restore && what == "PLAN") drawing::RegeneratePlanView(0, false);
+  if (restore && what == "PLAN") drawing::RegeneratePlanView(ui::Shell(), 0, false);
   return true;
 }
 

@@ -15,6 +15,7 @@
 #include "drawing/PlanDriver.h"
 #include "drawing/ProfileDriver.h"
 #include "platform/tables/Cursor.h"
+#include "platform/ui/ShellServices.h"
 #include "sheets/SheetCommands.h"
 #include "shell/ConfigWindows.h"
 
@@ -185,7 +186,7 @@ void TFormDwg::EditNrChange() {
     p_.Controls.SetText(D.EditNr, RouteColourText(colour));
   }
   const int project = projects.Active() && !projects.IsEmpty() ? projects.Fields(data::field::Projekt).AsInteger() : 0;
-  drawing::RegeneratePlanView(project, true);
+  drawing::RegeneratePlanView(ui::Shell(), project, true);
 }
 
 int TFormDwg::CopyCell(tables::Cursor& grid, int field, TCopyDirection direction) {
@@ -230,8 +231,8 @@ int TFormDwg::CopyCell(tables::Cursor& grid, int field, TCopyDirection direction
       ui.Repaint(ctl::ProfileView.Window);
     if (ui.Checked(ctl::PlanView.Showing)) ui.Repaint(ctl::PlanView.Window);
   } else {
-    drawing::RegeneratePlanView(0, false);
-    drawing::RegenerateProfileView(false, false, false);
+    drawing::RegeneratePlanView(ui::Shell(), 0, false);
+    drawing::RegenerateProfileView(ui::Shell(), false, false, false);
   }
   return written;
 }
@@ -258,7 +259,7 @@ bool TFormDwg::RestoreDefaults(TDrawingTab tab) {
     data::LoadProjectDrawingConfig();
   }
   Refresh();
-  drawing::RegenerateProfileView(false, false, false);
+  drawing::RegenerateProfileView(ui::Shell(), false, false, false);
   data::ReportDefaultsTransfer(p_, true, what);
   return true;
 }

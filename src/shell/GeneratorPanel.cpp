@@ -331,7 +331,7 @@ bool TFormGDR::Edit1Change(std::string_view text) {
   // The name is joined to the output folder: only a bare file name that fits its field is taken
   // (empty stands for "Rysunek").
   if (!text.empty() && (!cad::IsBareDrawingFileName(text) || CharCount(text) > 50)) {
-    cad::ShowBadDrawingFileName(text);
+    ui::Shell().Show(cad::BadDrawingFileNameBox(text));
     const std::string previous = ConfigText("Txt4");
     p_.Controls.SetText(ctl::FormGDR.Edit1, previous.empty() ? std::string("Rysunek") : previous);
     return false;
@@ -375,13 +375,14 @@ void TFormGDR::CBNazwaProjektuClick(bool checked) {
   tables::Session::ActionScope action(p_.Session);
   p_.Controls.SetChecked(ctl::FormGDR.CBNazwaProjektu, checked);
   StoreConfig("G10", checked ? 1 : 0);
-  drawing::RegenerateProfileView(true, true, true);
+  drawing::RegenerateProfileView(ui::Shell(), true, true, true);
 }
 
 void TFormGDR::RegeneratePreviews() {
   if (p_.DM && p_.DM->Projekty.Active())
-    drawing::RegeneratePlanView(static_cast<int>(p_.DM->Projekty.Fields(field::Projekt).AsInteger()), true);
-  drawing::RegenerateProfileView(true, true, true);
+    drawing::RegeneratePlanView(ui::Shell(), static_cast<int>(p_.DM->Projekty.Fields(field::Projekt).AsInteger()),
+                                true);
+  drawing::RegenerateProfileView(ui::Shell(), true, true, true);
 }
 
 void TFormGDR::CBLpProfil1Click(bool checked) {
@@ -476,10 +477,12 @@ void TFormGDR::LBoxProfilClick(int item) {
 void TFormGDR::SBRysujClick() {
   if (dock_ == GeneratorDock::Plan) {
     if (RunCtrlF4) RunCtrlF4();
-    else drawing::GenerateDrawing(0);
+    else
+      drawing::GenerateDrawing(ui::Shell(), 0);
   } else {
     if (RunF4) RunF4();
-    else drawing::GenerateDrawing(2);
+    else
+      drawing::GenerateDrawing(ui::Shell(), 2);
   }
 }
 

@@ -318,18 +318,18 @@ bool TFormMain::CheckProfileExists(const std::function<void()>& openNetworkSheet
     return false;
   if (openNetworkSheet) openNetworkSheet();
   UserAction action(p_);
-  compute::AddProfile(p_.DM->Projekty.Fields(data::field::Projekt).AsInteger(), 1, 0, 0);
+  compute::AddProfile(ui::Shell(), p_.DM->Projekty.Fields(data::field::Projekt).AsInteger(), 1, 0, 0);
   return true;
 }
 
 void TFormMain::F41Click() {
   const bool plan = p_.Controls.Text(ctl::Screen.ActiveForm) == ctl::PlanView.Name;
-  drawing::GenerateDrawing(plan ? 0 : 2);
+  drawing::GenerateDrawing(ui::Shell(), plan ? 0 : 2);
   if (ConfigInt("R7") > 0) host_.MinimizeProgram();
 }
 
 void TFormMain::CF41Click() {
-  drawing::GenerateDrawing(0);
+  drawing::GenerateDrawing(ui::Shell(), 0);
   if (ConfigInt("R7") > 0) host_.MinimizeProgram();
 }
 
@@ -768,7 +768,7 @@ void TFormMain::LoadSessionState() {
     // The plan's maps live with its sheet, which exists from the start, window or not.
     Call(p_.Hooks.ClearBackgroundMapGroup);
     Call(p_.Hooks.LoadPlanMaps);
-    drawing::RegeneratePlanView(0, true);
+    drawing::RegeneratePlanView(ui::Shell(), 0, true);
   }
   data::ApplyRouteModel();
   CreatePlanTextStyleDefaults();
@@ -1055,7 +1055,7 @@ bool TFormMain::FormClose() {
   if (dm.Profile.Active()) {
     dm.Profile.First();
     p_.BusyFlag = false;
-    drawing::RegenerateProfileView(true, true, true);
+    drawing::RegenerateProfileView(ui::Shell(), true, true, true);
   }
   p_.BusyFlag = false;
 

@@ -151,14 +151,18 @@ void TFormOpcje::Changed(std::string_view control) {
   switch (h->Redraw) {
     case R::Recalc:
       edit::RecalculateAfterSettingChange();
-      drawing::RegenerateProfileView(false, false, false);
+      drawing::RegenerateProfileView(ui::Shell(), false, false, false);
       break;
-    case R::Crossings: drawing::RegenerateProfileView(true, false, false); break;
+    case R::Crossings:
+      drawing::RegenerateProfileView(ui::Shell(), true, false, false);
+      break;
     case R::Precision:
-      drawing::RegeneratePlanView(0, false);
-      drawing::RegenerateProfileView(false, false, false);
+      drawing::RegeneratePlanView(ui::Shell(), 0, false);
+      drawing::RegenerateProfileView(ui::Shell(), false, false, false);
       break;
-    default: drawing::RegenerateProfileView(false, false, false); break;
+    default:
+      drawing::RegenerateProfileView(ui::Shell(), false, false, false);
+      break;
   }
   if (h->HintKind && p_.Controls.Checked(h->Controls.front()))
     ui::Shell().ShowHintStrip(h->HintKind, h->Hint);
@@ -198,7 +202,7 @@ void TFormOpcje::StoreFrameValue(int row) {
       p_.SetDataModified(true);
     }
   }
-  drawing::RegenerateProfileView(false, true, true);
+  drawing::RegenerateProfileView(ui::Shell(), false, true, true);
 }
 
 bool TFormOpcje::TransferDefaults(int page, bool restore) {

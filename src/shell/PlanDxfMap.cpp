@@ -7,6 +7,7 @@
 #include "data/ControlNames.h"
 #include "data/NumberText.h"
 #include "data/Program.h"
+#include "drawing/FoundMessages.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/ShellServices.h"
 #include "shell/MainForm.h"
@@ -73,7 +74,10 @@ TDxfMapLoad LoadPlanDxfMap(data::Program& p, view::TFormView& plan, bool planSho
   const std::string summary = view::DxfSkippedSummary(prepared.Map);
   const bool polyFace = prepared.Map.PolyFaceMeshFound;
   // The install moves only the entities out: the counts and tallies stay in the prepared map.
-  if (!view::InstallDxfMap(plan, std::move(prepared))) {
+  const bool installed = view::InstallDxfMap(plan, std::move(prepared));
+  // A display list that could not be sized left its warning with the drawing output.
+  drawing::ShowFound(sh);
+  if (!installed) {
     out.Result = TDxfMapLoad::Refused;
     return out;
   }

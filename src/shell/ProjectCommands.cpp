@@ -103,7 +103,7 @@ void AddProject(TFormMain& form) {
   host.HideDesktopStatus();
   p.DP->RefreshProjectSummary();
   edit::ApplyCurrentProject();
-  drawing::RegeneratePlanView(0, false);
+  drawing::RegeneratePlanView(ui::Shell(), 0, false);
   p.SetDataModified(true);
   host.Refresh();
 }
@@ -174,7 +174,7 @@ bool DeleteProjectClick(TFormMain& form) {
   }
   p.SetDataModified(true);
   RenumberProjects();
-  if (PlanShown(p)) drawing::RegeneratePlanView(0, false);
+  if (PlanShown(p)) drawing::RegeneratePlanView(ui::Shell(), 0, false);
   if (HasRows(projects)) {
     FollowMainProject(p);
     edit::ApplyCurrentProject();
@@ -207,8 +207,8 @@ void CopyProjectClick(TFormMain& form) {
   }
   p.DP->RefreshProjectSummary();
   edit::ApplyCurrentProject();
-  drawing::RegeneratePlanView(0, false);
-  if (profile::HasSheet()) drawing::RegenerateProfileView(false, false, false);
+  drawing::RegeneratePlanView(ui::Shell(), 0, false);
+  if (profile::HasSheet()) drawing::RegenerateProfileView(ui::Shell(), false, false, false);
   p.SetDataModified(true);
   host.Refresh();
 }

@@ -70,8 +70,8 @@ void ShowRestoredState(Program& p, const data::TRememberedRows& rows) {
     dp.LocateProfile(0, 0, 0);
   }
   dp.RefreshProjectSummary();
-  drawing::RegeneratePlanView(0, false);
-  if (profile::HasSheet()) drawing::RegenerateProfileView(true, true, true);
+  drawing::RegeneratePlanView(ui::Shell(), 0, false);
+  if (profile::HasSheet()) drawing::RegenerateProfileView(ui::Shell(), true, true, true);
 }
 
 // The restored tables differ from the open file: closing asks, and F2 writes them to the file the

@@ -118,7 +118,8 @@ void TSheetViewSwitches::RGPaintClick() {
 void TSheetViewSwitches::CBTrasaClick() {
   if (p_.BusyFlag) return;
   if (Plan()) Repaint();
-  else drawing::RegenerateProfileView(true, true, true);
+  else
+    drawing::RegenerateProfileView(ui::Shell(), true, true, true);
 }
 
 std::string ScopeCaption(int item) {
@@ -151,7 +152,7 @@ void TSheetViewSwitches::RGTrasaClick() {
     ui.SetItemIndex(Ui().CmBoxPZ1, -1);
     ui.SetItemIndex(Ui().CmBoxPZ2, -1);
   }
-  drawing::RegenerateProfileView(true, true, true);
+  drawing::RegenerateProfileView(ui::Shell(), true, true, true);
 }
 
 void TSheetViewSwitches::CBSiatkaClick() { Repaint(); }
@@ -178,7 +179,7 @@ void TSheetViewSwitches::CB1101Click() {
       dp.LocateProfile(0, 0, 0);
     }
   }
-  drawing::RegenerateProfileView(false, false, false);
+  drawing::RegenerateProfileView(ui::Shell(), false, false, false);
 }
 
 void TSheetViewSwitches::CmBoxSkalaXChange() {
@@ -193,11 +194,11 @@ void TSheetViewSwitches::CmBoxSkalaXChange() {
   }
   sheet_.SetupScale(false);
   if (Plan()) {
-    drawing::RegeneratePlanView(0, false);
+    drawing::RegeneratePlanView(ui::Shell(), 0, false);
     Call(Links.RepaintNetworkGrid);
     Call(Links.FitDrawing);
   } else {
-    drawing::RegenerateProfileView(false, true, true);
+    drawing::RegenerateProfileView(ui::Shell(), false, true, true);
   }
   Call(Links.FocusWorkControl);
 }
@@ -221,7 +222,7 @@ bool TSheetViewSwitches::SkalaYEnter() {
   }
   // The vertical scale sets the profile's levels on the sheet: the drawing is made again at it.
   sheet_.SetupScale(false);
-  drawing::RegenerateProfileView(false, true, true);
+  drawing::RegenerateProfileView(ui::Shell(), false, true, true);
   return true;
 }
 
@@ -230,7 +231,7 @@ void TSheetViewSwitches::CmBoxRysunekChange() {
   const int item = std::max(0, p_.Controls.ItemIndex(Ui().CmBoxRysunek));
   if (Plan()) {
     p_.Controls.SetEnabled(ctl::FormGDR.CBox3D, item < 2);
-    drawing::RegeneratePlanView(0, false);
+    drawing::RegeneratePlanView(ui::Shell(), 0, false);
     Call(Links.RepaintNetworkGrid);
   } else {
     if (HasProject(p_)) {
@@ -239,7 +240,7 @@ void TSheetViewSwitches::CmBoxRysunekChange() {
     }
     // The summary does nothing while busy: asked once the flag is down.
     p_.DP->RefreshProjectSummary();
-    drawing::RegenerateProfileView(false, false, false);
+    drawing::RegenerateProfileView(ui::Shell(), false, false, false);
   }
   Call(Links.FocusWorkControl);
 }
@@ -260,15 +261,15 @@ void TSheetViewSwitches::RGDecClick() {
     p_.Controls.SetItemIndex(ctl::FormOpcje.RGDec, p_.Controls.ItemIndex(ctl::PlanView.RGDec));
   }
   data::StoreOptionFloat(p_, 25);
-  drawing::RegeneratePlanView(0, false);
-  drawing::RegenerateProfileView(false, false, false);
+  drawing::RegeneratePlanView(ui::Shell(), 0, false);
+  drawing::RegenerateProfileView(ui::Shell(), false, false, false);
 }
 
 void TSheetViewSwitches::PlanOptionClick(int group) {
   if (p_.BusyFlag || (group != 18 && group != 25 && group != 26)) return;
   data::StoreOptionGroup(p_, group);
   data::ShowPlanViewOptions(p_);
-  drawing::RegeneratePlanView(0, false);
+  drawing::RegeneratePlanView(ui::Shell(), 0, false);
 }
 
 void TSheetViewSwitches::SBOpcjeClick() {
@@ -370,8 +371,10 @@ void TSheetViewSwitches::SBGeneratorClick() {
 }
 
 void TSheetViewSwitches::SBRedrawClick() {
-  if (Plan()) drawing::RegeneratePlanView(0, true);
-  else drawing::RegenerateProfileView(false, true, true);
+  if (Plan())
+    drawing::RegeneratePlanView(ui::Shell(), 0, true);
+  else
+    drawing::RegenerateProfileView(ui::Shell(), false, true, true);
   Call(Links.FocusWorkControl);
 }
 
@@ -413,8 +416,8 @@ void TSheetViewSwitches::CmBoxFontChange() {
 void TSheetViewSwitches::CBKolizjeClick() {
   if (p_.BusyFlag) return;
   if (p_.Hooks.RefreshWindowCaptions) p_.Hooks.RefreshWindowCaptions();
-  drawing::RegenerateProfileView(true, false, false);
-  drawing::RegeneratePlanView(0, false);
+  drawing::RegenerateProfileView(ui::Shell(), true, false, false);
+  drawing::RegeneratePlanView(ui::Shell(), 0, false);
   ui::Controls& ui = p_.Controls;
   const bool on = ui.Checked(ctl::ProfileView.CBKolizje) || ui.Checked(ctl::ProfileView.CBKolizjeWewn);
   ui::Shell().ShowHintStrip(ui::kHintMessage, on ? "Automatyczna lokalizacja skrzyżowań w bieżącym pliku jest aktywna."

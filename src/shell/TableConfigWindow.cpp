@@ -17,6 +17,7 @@
 #include "drawing/PlanDriver.h"
 #include "drawing/ProfileDriver.h"
 #include "platform/tables/Cursor.h"
+#include "platform/ui/ShellServices.h"
 #include "shell/ConfigWindows.h"
 
 namespace shell {
@@ -67,7 +68,7 @@ tables::Cursor* ProjectRow(data::Program& p, int n) {
 
 int64_t CurrentProject(data::Program& p) { return p.DM->Projekty.Fields(data::field::Projekt).AsInteger(); }
 
-void RedrawProfile() { drawing::RegenerateProfileView(false, false, false); }
+void RedrawProfile() { drawing::RegenerateProfileView(ui::Shell(), false, false, false); }
 
 bool TwoLineCaptions(data::Program& p) {
   tables::Cursor& projects = p.DM->Projekty;
@@ -173,7 +174,7 @@ void TFormTab::OptionBoxClick(int group) {
     data::StoreOptionGroup(p_, group);
     if (group == 1) ApplyTableEnableStates(p_.Controls);
   }
-  drawing::RegeneratePlanView(0, false);
+  drawing::RegeneratePlanView(ui::Shell(), 0, false);
   RedrawProfile();
 }
 
@@ -183,7 +184,7 @@ void TFormTab::CBox1Change() {
     data::BusyScope busy(p_);
     data::StoreOptionFloat(p_, 11);
   }
-  drawing::RegeneratePlanView(0, false);
+  drawing::RegeneratePlanView(ui::Shell(), 0, false);
   RedrawProfile();
 }
 

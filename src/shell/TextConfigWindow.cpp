@@ -175,13 +175,13 @@ void TFormTxt::FormDeactivate() {
   PostWhenEditing(p_.DMT->Dane);
   if (p_.CatalogueTextsChanged) {
     edit::ReapplyCatalogueCards();
-    drawing::RegenerateProfileView(false, false, false);
+    drawing::RegenerateProfileView(ui::Shell(), false, false, false);
   } else if (p_.ObjectTextsChanged) {
     edit::RecalculateAllProfiles(0);
-    drawing::RegenerateProfileView(false, false, false);
+    drawing::RegenerateProfileView(ui::Shell(), false, false, false);
   } else if (p_.DictionaryChanged) {
     edit::RecalculateAllProfiles(0);
-    drawing::RegenerateProfileView(true, false, false);
+    drawing::RegenerateProfileView(ui::Shell(), true, false, false);
   }
 }
 
@@ -304,7 +304,7 @@ void TFormTxt::OptionClick(const TDictionaryTicks& ticks, bool extraClick) {
     ShowDictionaryOptions();
   }
   if (extraClick) edit::RecalculateAllProfiles(0);
-  drawing::RegenerateProfileView(true, false, false);
+  drawing::RegenerateProfileView(ui::Shell(), true, false, false);
 }
 
 // ---- transfers
@@ -443,7 +443,7 @@ void TFormTxt::AfterTransferIntoProject(int copied) {
   } else {
     edit::ReapplyCatalogueCards();
   }
-  drawing::RegenerateProfileView(true, false, true);
+  drawing::RegenerateProfileView(ui::Shell(), true, false, true);
 }
 
 void TFormTxt::AfterTransfer(bool wholeOrReplace) {

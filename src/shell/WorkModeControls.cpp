@@ -83,7 +83,7 @@ void ProjectSwitchChanged(data::Program& p, TProjectSwitch which) {
         break;
     }
   }
-  drawing::RegenerateProfileView(which == TProjectSwitch::CrossSection, false, false);
+  drawing::RegenerateProfileView(ui::Shell(), which == TProjectSwitch::CrossSection, false, false);
 }
 
 void ShowCrossingDescriptionHint(data::Program& p) {
@@ -119,7 +119,7 @@ void WorkOptionChanged(data::Program& p, TWorkOption which) {
       ShowCrossingDescriptionHint(p);
       break;
   }
-  drawing::RegenerateProfileView(crossings, false, false);
+  drawing::RegenerateProfileView(ui::Shell(), crossings, false, false);
   if (which == TWorkOption::ProfileSlope)
     sh.ShowHintStrip(ui::kHintTip,
                      p.Controls.ItemIndex(ctl::FormMain.CmBoxSp) == 1
@@ -137,7 +137,7 @@ void SlopeDirectionClicked(data::Program& p) {
     edit::RecalculateAfterSettingChange();
     p.DP->RefreshProfileSummary();
   }
-  drawing::RegenerateProfileView(false, false, false);
+  drawing::RegenerateProfileView(ui::Shell(), false, false, false);
 }
 
 void NetworkKindChanged(data::Program& p) {
@@ -203,7 +203,7 @@ void NetworkKindChanged(data::Program& p) {
       edit::RecalculateAfterSettingChange();
     }
   }
-  drawing::RegenerateProfileView(false, true, true);
+  drawing::RegenerateProfileView(ui::Shell(), false, true, true);
 }
 
 namespace {
@@ -236,8 +236,8 @@ void ProjectDescriptionExit(data::Program& p) {
 void GeoAxesClicked(data::Program& p) {
   if (p.BusyFlag) return;
   UpdateViewXYLabels(p);
-  drawing::RegenerateProfileView(false, false, false);
-  drawing::RegeneratePlanView(0, false);
+  drawing::RegenerateProfileView(ui::Shell(), false, false, false);
+  drawing::RegeneratePlanView(ui::Shell(), 0, false);
 }
 
 void UpdateWorkModeEnabling(data::Program& p) {

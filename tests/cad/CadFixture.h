@@ -14,6 +14,7 @@
 #include "cad/OutputFormat.h"
 #include "data/DrawingConfig.h"
 #include "view/FormView.h"
+#include "platform/ui/ShellServices.h"
 
 namespace cadtest {
 
@@ -47,7 +48,7 @@ class CadFixture : public datatest::DataFixture {
   // runs `draw` in file mode and closes the file.
   template <class Draw>
   void WriteDrawing(const fs::path& path, int kind, Draw draw) {
-    output.OpenDrawingFile(path);
+    output.OpenDrawingFile(ui::Shell(), path);
     output.WriteDrawingDefinitions(kind);
     draw();
     output.CloseDrawingFile();

@@ -16,6 +16,7 @@
 #include "cad/DxfFormat.h"
 #include "cad/DxfSections.h"
 #include "data/NumberText.h"
+#include "platform/ui/ShellServices.h"
 
 namespace cadtest {
 namespace {
@@ -587,7 +588,7 @@ TEST_F(DxfFile, WriteErrorsRaiseOnceAndCloseQuietly) {
   for (const auto& c : cases) {
     bool raised = false;
     try {
-      output.OpenDrawingFile("/dev/full");
+      output.OpenDrawingFile(ui::Shell(), "/dev/full");
       output.WriteDrawingDefinitions(2);
       for (int i = 0; i < c.profiles; ++i) DrawSampleDrawing(profileView, planView, 1);
       output.CloseDrawingFile();

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/text/CodePage.h"
+#include "platform/ui/ShellServices.h"
 
 namespace cadtest {
 
@@ -18,7 +19,7 @@ std::vector<std::string> ScriptFixture::Written(const std::function<void()>& dra
   const fs::path path = CadOutputFolder("forms") / (std::string(info->test_suite_name()) + "." + info->name() + "-" +
                                                     std::to_string(++fileCount_) +
                                                     std::string(cad::DrawingFileExtension(s.Format, s.Variant)));
-  output.OpenDrawingFile(path);
+  output.OpenDrawingFile(ui::Shell(), path);
   if (definitions) output.WriteDrawingDefinitions(kind);
   draw();
   output.CloseDrawingFile();

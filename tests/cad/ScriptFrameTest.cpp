@@ -7,6 +7,7 @@
 #include "ScriptFixture.h"
 #include "cad/DrawingOutput.h"
 #include "platform/text/CodePage.h"
+#include "platform/ui/ShellServices.h"
 
 namespace cadtest {
 namespace {
@@ -39,7 +40,7 @@ TEST_F(ScriptFrame, PreambleAndClosingLines) {
     output.Settings.EraseAll = c.erase;
     output.Settings.OsModeText = c.osmode;
     const fs::path path = CadOutputFolder("forms") / "frame.txt";
-    output.OpenDrawingFile(path);
+    output.OpenDrawingFile(ui::Shell(), path);
     output.CloseDrawingFile();
     EXPECT_EQ(ReadCrlfLines(path), c.lines) << static_cast<int>(c.format) << " " << c.osmode;
   }

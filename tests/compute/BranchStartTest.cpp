@@ -41,7 +41,7 @@ class BranchStartTest : public NetworkFixture {
     On(1);
     shell.ClearCalls();
     P().BusyFlag = true;
-    compute::TraceProfileRun(true, false);
+    compute::TraceProfileRun(shell, true, false);
     P().BusyFlag = false;
   }
 
@@ -55,7 +55,7 @@ class BranchStartTest : public NetworkFixture {
     tables::Cursor& profile = P().DM->Profile;
     profile.Edit();
     profile.Fields(field::Pkt).SetString(outlet);
-    compute::AttachProfileToOutlet();
+    compute::AttachProfileToOutlet(shell);
     P().BusyFlag = false;
   }
 

@@ -155,8 +155,8 @@ class ItemMoverTest : public RouteFixture {
     compute::ResetRouteChangeReport();
     compute::ClearRecalcFlags();
     EditNode(node, f::Odl, odl);
-    compute::CheckSegmentLengthEdit();
-    compute::PropagateNodeMove();
+    compute::CheckSegmentLengthEdit(shell);
+    compute::PropagateNodeMove(shell);
   }
   std::vector<ui::ShellCall> Questions() const {
     std::vector<ui::ShellCall> out;
@@ -236,7 +236,7 @@ TEST_F(ItemMoverTest, ADeletedRowScalesTheStretchBeforeTheEditedNodeAndShiftsThe
   p.RelocatedTerrainCount = 0;
   // As the route table's after-delete handler calls it, with the arguments the length change
   // declares (no move in the plan).
-  compute::ApplyRouteLengthChange(1, p.EditedNodeKey, p.RouteLastKey, 0, 0);
+  compute::ApplyRouteLengthChange(shell, 1, p.EditedNodeKey, p.RouteLastKey, 0, 0);
   EXPECT_NEAR(Row("C2")->Num("Mb"), 40, 1e-9);
   EXPECT_NEAR(Row("D2")->Num("Mb"), 60, 1e-9);
   EXPECT_NEAR(Row("D2")->Num("X"), 60, 1e-9);  // a deleted row moves nothing in the plan
@@ -261,7 +261,7 @@ TEST_F(ItemMoverTest, AJoiningObjectAtItsSegmentStartIsAskedAboutEvenWithoutADif
   compute::ClearRecalcFlags();
   DP().TerenPom.Refresh();
   // The node moved from 50 to 60 with nothing behind it changing length.
-  compute::MoveItemsAfterLengthChange(DP().TerenSpr.RecordCount(), 0, 0, 0, 0, 50, 60, 100);
+  compute::MoveItemsAfterLengthChange(shell, DP().TerenSpr.RecordCount(), 0, 0, 0, 0, 50, 60, 100);
   const auto q = Questions();
   ASSERT_EQ(q.size(), 1u);
   EXPECT_EQ(q[0].line1, "Czy przesunąć obiekt: ZASUWA (utrzymanie odl. = 0.00m)");
@@ -299,7 +299,7 @@ TEST_F(ItemMoverTest, EveryPointOfALongStretchIsMoved) {
   // As if a node at 50 had been deleted and C had come from 50 to 40; one user action.
   {
     tables::Session::ActionScope action(P().Session);
-    compute::MoveItemsAfterLengthChange(DP().TerenSpr.RecordCount(), 1, 0, -10, 0, 50, 40, 70);
+    compute::MoveItemsAfterLengthChange(shell, DP().TerenSpr.RecordCount(), 1, 0, -10, 0, 50, 40, 70);
   }
   EXPECT_EQ(P().RelocatedTerrainCount, 1200);
   tables::Cursor& t = DP().TerenPom;
@@ -316,7 +316,7 @@ TEST_F(ItemMoverTest, EveryPointOfALongStretchIsMoved) {
 TEST_F(ItemMoverTest, AMismatchedFirstSegmentMovesNothingAndIsReported) {
   P().FirstSegmentMismatch = 1;
   shell.ClearCalls();
-  compute::MoveItemsAfterLengthChange(DP().TerenSpr.RecordCount(), 0, 0, 10, 0, 50, 60, 100);
+  compute::MoveItemsAfterLengthChange(shell, DP().TerenSpr.RecordCount(), 0, 0, 10, 0, 50, 60, 100);
   EXPECT_EQ(P().FirstSegmentMismatch, 0);
   ASSERT_EQ(shell.Calls().size(), 1u);
   const ui::ShellCall& box = shell.Calls()[0];
@@ -332,7 +332,7 @@ TEST_F(ItemMoverTest, EntriesFromFiveOnCountNothing) {
   compute::ClearRecalcFlags();
   DP().TerenPom.Refresh();
   // The route as it would be after B came from 50 to 20 (not moved here).
-  compute::MoveItemsAfterLengthChange(DP().TerenSpr.RecordCount(), 0, 5, -30, 0, 50, 20, 100);
+  compute::MoveItemsAfterLengthChange(shell, DP().TerenSpr.RecordCount(), 0, 5, -30, 0, 50, 20, 100);
   EXPECT_EQ(Row("p30")->Text("Pkt"), "p30");
   for (const auto& e : compute::TheRouteChangeReport().Entries) {
     EXPECT_EQ(e.MovedInSegment1, (std::array<int32_t, 8>{}));

@@ -223,7 +223,7 @@ class NetworkFixture : public RouteFixture {
   void Analyse(bool allPoints = true) {
     datatest::Busy busy(P());
     Position(1);
-    compute::AnalyseNetworkStructure(allPoints);
+    compute::AnalyseNetworkStructure(shell, allPoints);
   }
 
   // The whole project from scratch: every collector's terrain and levels, then everything
@@ -239,19 +239,19 @@ class NetworkFixture : public RouteFixture {
       DP().LocateProfile(std::get<0>(r.key), std::get<1>(r.key), std::get<2>(r.key));
       DP().TerenSpr.Refresh();
       int terrain = DP().TerenSpr.RecordCount();
-      compute::UpdateRouteTerrainLevels(terrain, true);
+      compute::UpdateRouteTerrainLevels(shell, terrain, true);
     }
     for (const auto& [k, b, c] : collectors) {
       DP().LocateProfile(k, b, c);
       DP().TerenSpr.Refresh();
       int terrain = DP().TerenSpr.RecordCount();
-      compute::UpdateRouteTerrainLevels(terrain, true);
+      compute::UpdateRouteTerrainLevels(shell, terrain, true);
       compute::UpdateComparisonLevel();
-      compute::RecalculateRouteLevels(3);
+      compute::RecalculateRouteLevels(shell, 3);
       compute::UpdateBranchConnectionData();
       DP().LocateProfile(k, b, c);
       DP().TrasaPom.First();
-      compute::TraceProfileRun(true, false);
+      compute::TraceProfileRun(shell, true, false);
     }
   }
 

@@ -255,9 +255,9 @@ TEST_F(NetworkTest, ACycleOfConnectionsEndsTheAnalysisAndTheTrace) {
   Position(1);
   compute::LoadLabelDictionary();
   On(1);
-  compute::TraceProfileRun(true, false);
+  compute::TraceProfileRun(shell, true, false);
   On(1);
-  compute::TraceProfileRun(true, true);
+  compute::TraceProfileRun(shell, true, true);
   EXPECT_TRUE(P().BusyFlag) << "the trace ran to its end";
 }
 
@@ -408,7 +408,7 @@ TEST_F(NetworkTest, DeletingAProfileTakesEverythingBelowIt) {
   datatest::Busy busy(P());
   Position(1);
   DP().LocateProfile(1, 1, 0);  // B with D and E below it
-  compute::DeleteProfileWithBranches();
+  compute::DeleteProfileWithBranches(shell);
   std::set<Key> keys;
   for (const ProfileRow& r : Profiles()) keys.insert(r.key);
   EXPECT_EQ(keys, (std::set<Key>{{1, 0, 0}, {1, 2, 0}, {2, 0, 0}}));
@@ -426,7 +426,7 @@ TEST_F(NetworkTest, ARenamedPointIsCarriedIntoItsBranches) {
   DP().TrasaPom.Edit();
   DP().TrasaPom.Fields(field::Pkt).SetString("S2N");
   DP().TrasaPom.Post();
-  compute::UpdateDirectConnections();
+  compute::UpdateDirectConnections(shell);
   EXPECT_EQ(ById()["3.5"].pkt, "S2N");
   const auto b = PointsOf({1, 1, 0});
   EXPECT_EQ(b[0].name, "S2N");
@@ -486,7 +486,7 @@ TEST_F(NetworkTest, AttachingToAnOutletRefusesWhatIsNotExactlyOnePointOfAnotherN
     profile.Fields(field::Pkt).SetString(c.outlet);
     bool refused = false;
     try {
-      compute::AttachProfileToOutlet();
+      compute::AttachProfileToOutlet(shell);
     } catch (const tables::SilentAbort&) {
       refused = true;
     }
@@ -553,7 +553,7 @@ TEST_F(NetworkTest, ATraceWithoutAllPointsPassesOverPlainNodes) {
     SCOPED_TRACE(c.collector);
     On(c.collector);
     P().BusyFlag = true;
-    compute::TraceProfileRun(c.allPoints, false);
+    compute::TraceProfileRun(shell, c.allPoints, false);
     const auto branch = PointsOf({c.collector, 1, 0});
     EXPECT_DOUBLE_EQ(branch[0].x, c.carried ? 50 : 40);
     EXPECT_DOUBLE_EQ(branch[1].x, c.carried ? 50 : 40);
@@ -575,7 +575,7 @@ TEST_F(NetworkTest, ATraceOfOneCollectorSeesOnlyItsOwnBranches) {
   Position(1);
   compute::LoadLabelDictionary();
   On(1);
-  compute::TraceProfileRun(true, false);
+  compute::TraceProfileRun(shell, true, false);
   EXPECT_DOUBLE_EQ(PointsOf({1, 1, 0})[0].x, 50);
   EXPECT_DOUBLE_EQ(PointsOf({2, 1, 0})[0].x, 45) << "another collector's profile is left alone";
   const PointRow s2 = PointsOf({1, 0, 0})[1];
@@ -693,7 +693,7 @@ TEST_P(RandomNetworkTest, NumbersTraceSlotsEditsAndDeletionHold) {
     const ProfileRow victim = all[GetParam() % all.size()];
     Position(1);
     DP().LocateProfile(std::get<0>(victim.key), std::get<1>(victim.key), std::get<2>(victim.key));
-    compute::DeleteProfileWithBranches();
+    compute::DeleteProfileWithBranches(shell);
     std::set<std::pair<Key, std::string>> named;
     for (const PointRow& r : Points()) named.insert({r.key, r.name});
     std::set<Key> left;

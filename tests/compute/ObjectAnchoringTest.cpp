@@ -203,7 +203,7 @@ class ObjectAnchoringTest : public RouteFixture {
 
 TEST_F(ObjectAnchoringTest, ByPointAndDistanceObjectsCountFromTheKeyBoreholesFromTheChainage) {
   Typed(P().DM->Obiekty, "o-arm", {{"N11", Str("P2")}, {"N12", 3.0}, {"N9", Str("")}});
-  EXPECT_TRUE(compute::AnchorObjectToRoute(f::Pkt, 0));
+  EXPECT_TRUE(compute::AnchorObjectToRoute(shell, f::Pkt, 0));
   auto o = Object("o-arm");
   EXPECT_NEAR(o->Num("Mb"), 48.68, 1e-9);
   EXPECT_EQ(o->Int("PZ"), 4568);
@@ -214,13 +214,13 @@ TEST_F(ObjectAnchoringTest, ByPointAndDistanceObjectsCountFromTheKeyBoreholesFro
   EXPECT_EQ(o->Text("ID"), "uzbr");  // written when empty, by the kind choice
 
   Typed(P().DM->Odwierty, "b-1", {{"N11", Str("~P2")}, {"N12", 3.0}});
-  EXPECT_TRUE(compute::AnchorBoreholeToRoute(f::Odl));
+  EXPECT_TRUE(compute::AnchorBoreholeToRoute(shell, f::Odl));
   EXPECT_NEAR(Object("b-1")->Num("Mb"), 48.678, 1e-9);
   EXPECT_EQ(Object("b-1")->Text("Pkt"), "P2");
   EXPECT_EQ(Object("b-1")->Text("ID"), "odwiert");
 
   Typed(P().DM->Warstwy, "w-1", {{"N8", 60.0}});
-  EXPECT_TRUE(compute::AnchorLayerToRoute(f::Mb));
+  EXPECT_TRUE(compute::AnchorLayerToRoute(shell, f::Mb));
   auto w = Object("w-1");
   EXPECT_NEAR(w->Num("Mb"), 60, 1e-12);  // the chainage as entered
   EXPECT_EQ(w->Int("PZ"), 4568);
@@ -230,13 +230,13 @@ TEST_F(ObjectAnchoringTest, ByPointAndDistanceObjectsCountFromTheKeyBoreholesFro
 
 TEST_F(ObjectAnchoringTest, AChainageBeforeTheFirstPointTakesTheFirstAndKindsWrittenOnlyWhenEmpty) {
   Typed(P().DM->Obiekty, "o-end", {{"N8", -5.0}});
-  EXPECT_TRUE(compute::AnchorObjectToRoute(f::Mb, 1));
+  EXPECT_TRUE(compute::AnchorObjectToRoute(shell, f::Mb, 1));
   auto o = Object("o-end");
   EXPECT_EQ(o->Text("Pkt"), "P1");
   EXPECT_EQ(o->Int("PZ"), 0);
   EXPECT_EQ(o->Text("ID"), "elem");  // it had a kind
   Typed(P().DM->Obiekty, "o-end", {{"N8", 70.0}, {"N9", Str("")}});
-  EXPECT_TRUE(compute::AnchorObjectToRoute(f::Mb, 3));  // blocks: no kind written
+  EXPECT_TRUE(compute::AnchorObjectToRoute(shell, f::Mb, 3));  // blocks: no kind written
   EXPECT_EQ(Object("o-end")->Text("ID"), "");
   EXPECT_EQ(Object("o-end")->Text("Pkt"), "P2");
 }
@@ -251,7 +251,7 @@ TEST_F(ObjectAnchoringTest, AnUnknownOrEmptyPointIsReportedAndTheEditCancelled) 
   for (const auto& c : cases) {
     shell.ClearCalls();
     tables::Cursor& objects = Typed(P().DM->Obiekty, "o-arm", {{"N11", Str(c.name)}, {"N12", 3.0}});
-    EXPECT_FALSE(compute::AnchorObjectToRoute(f::Pkt, 1)) << c.name;
+    EXPECT_FALSE(compute::AnchorObjectToRoute(shell, f::Pkt, 1)) << c.name;
     EXPECT_EQ(objects.State(), tables::DataSetState::Browse) << c.name;
     const auto boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1u) << c.name;

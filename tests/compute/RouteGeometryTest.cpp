@@ -381,28 +381,43 @@ TEST_F(RouteGeometryTest, ADeflectionPastNorthWrapsTheDirection) {
   EXPECT_NEAR(s4->Num("Y"), 40 + 50 * std::sin(10 * M_PI / 180), 1e-9);
 }
 
+// The box goes to the shell the edit hands in, never to the program-wide one: a computation run
+// for a window other than the main one, or for a tool, tells its own caller.
 TEST_F(RouteGeometryTest, ARefusedLengthOfAnExistingNodeComesBackAndTheBoxNamesIt) {
-  EditNode("S3", data::field::Odl, 1500.0);
-  shell.ClearCalls();
-  compute::CheckSegmentLengthEdit();
-  ASSERT_EQ(shell.Calls().size(), 2u);
-  EXPECT_EQ(shell.Calls()[0].kind, ui::ShellCall::Kind::HideWaitNotice);
-  const ui::ShellCall& box = shell.Calls()[1];
-  EXPECT_EQ(box.caption, "Nieodpowiednia wartość!");
-  EXPECT_EQ(box.line1, "Podano niewłaściwą długość odcinka");
-  EXPECT_EQ(box.line2, "Odległość zostanie zmieniona na 40.00m");
-  EXPECT_FALSE(box.logged);
-  auto s3 = Row("S3");
-  EXPECT_DOUBLE_EQ(s3->Num("Odl"), 40);
-  EXPECT_NEAR(s3->Num("X"), 50, 1e-9);
-  EXPECT_NEAR(s3->Num("Y"), 40, 1e-9);
-  EXPECT_DOUBLE_EQ(P().DM->Trasa.FieldByName("Odl").AsFloat(), 40);
+  const struct {
+    double typed;
+    const char* line2;
+  } cases[] = {{1500.0, "Odległość zostanie zmieniona na 40.00m"},
+               {0.0, "Odległość nie może być mniejsza od 0.01"},
+               {-3.0, "Odległość nie może być mniejsza od 0.01"}};
+  for (const auto& c : cases) {
+    EditNode("S3", data::field::Odl, c.typed);
+    shell.ClearCalls();
+    ui::HeadlessShell elsewhere;
+    {
+      ui::ScopedShell programWide(elsewhere);
+      compute::CheckSegmentLengthEdit(shell);
+    }
+    EXPECT_TRUE(elsewhere.Calls().empty()) << c.typed;
+    ASSERT_EQ(shell.Calls().size(), 2u) << c.typed;
+    EXPECT_EQ(shell.Calls()[0].kind, ui::ShellCall::Kind::HideWaitNotice);
+    const ui::ShellCall& box = shell.Calls()[1];
+    EXPECT_EQ(box.caption, "Nieodpowiednia wartość!");
+    EXPECT_EQ(box.line1, "Podano niewłaściwą długość odcinka");
+    EXPECT_EQ(box.line2, c.line2) << c.typed;
+    EXPECT_FALSE(box.logged);
+    auto s3 = Row("S3");
+    EXPECT_DOUBLE_EQ(s3->Num("Odl"), 40) << c.typed;
+    EXPECT_NEAR(s3->Num("X"), 50, 1e-9);
+    EXPECT_NEAR(s3->Num("Y"), 40, 1e-9);
+    EXPECT_DOUBLE_EQ(P().DM->Trasa.FieldByName("Odl").AsFloat(), 40);
+  }
 }
 
 TEST_F(RouteGeometryTest, AnAcceptedLengthPlacesTheNodeAlongItsDirection) {
   EditNode("S3", data::field::Odl, 60.0);
   shell.ClearCalls();
-  compute::CheckSegmentLengthEdit();
+  compute::CheckSegmentLengthEdit(shell);
   EXPECT_TRUE(shell.Calls().empty());
   auto s3 = Row("S3");
   EXPECT_NEAR(s3->Num("X"), 50, 1e-9);
@@ -412,9 +427,9 @@ TEST_F(RouteGeometryTest, AnAcceptedLengthPlacesTheNodeAlongItsDirection) {
 TEST_F(RouteGeometryTest, TheNodeMoveCarriesTheNextSegmentStartAndTheLengthChange) {
   // Linear model: S3 10 m further north moves S4 with it.
   EditNode("S3", data::field::Odl, 50.0);
-  compute::CheckSegmentLengthEdit();
+  compute::CheckSegmentLengthEdit(shell);
   compute::ClearRecalcFlags();
-  compute::PropagateNodeMove();
+  compute::PropagateNodeMove(shell);
   EXPECT_EQ(compute::RecalcFlags().RegenerateAll, 1);
   auto s4 = Row("S4");
   EXPECT_NEAR(s4->Num("OX"), 50, 1e-9);
@@ -432,7 +447,7 @@ TEST_F(RouteGeometryTest, TheOnlyRowOfAProfileMovesNothing) {
   Select(1, 2);
   EditNode("K1", data::field::X, 7.0);
   compute::ApplyCoordinateEdit();  // the first point has no segment
-  compute::PropagateNodeMove();
+  compute::PropagateNodeMove(shell);
   auto k1 = Row("K1");
   EXPECT_DOUBLE_EQ(k1->Num("X"), 7);
   EXPECT_DOUBLE_EQ(k1->Num("Odl"), 0);

@@ -43,7 +43,7 @@ class RouteLevelsRowTest : public computetest::ComputeRowsFixture {
 
   void Recalculate(int tag = 9) {
     datatest::Busy busy(P());
-    compute::RecalculateRouteLevels(tag);
+    compute::RecalculateRouteLevels(shell, tag);
   }
   double F(const char* name) { return Nodes().FieldByName(name).AsFloat(); }
 
@@ -124,7 +124,7 @@ TEST_F(RouteLevelsRowTest, BackwardWithAxisLevels) {
     P().DP->ProfilePom.Edit();
     P().DP->ProfilePom.FieldByName("Typ").SetString("K");
     P().DP->ProfilePom.Post();
-    compute::RecalculateRouteLevels(5);
+    compute::RecalculateRouteLevels(shell, 5);
   }
   ASSERT_TRUE(NodeAt(120));
   EXPECT_NEAR(F("RN4"), 103 - 1.2, 1e-9);  // backward: the minimum cover at the last node
@@ -166,7 +166,7 @@ TEST_F(RouteLevelsRowTest, TheGuardLeavesTheBusyFlagAsItFoundIt) {
   ASSERT_FALSE(P().BusyFlag);
   for (int call = 0; call < 2; ++call) {
     shell.ClearCalls();
-    compute::RecalculateRouteLevels(9);
+    compute::RecalculateRouteLevels(shell, 9);
     ASSERT_EQ(shell.Calls().size(), 1u) << call;
     const ui::ShellCall& box = shell.Calls()[0];
     EXPECT_EQ(box.caption, "Wewnętrzny komunikat serwisowy:");
@@ -182,7 +182,7 @@ TEST_F(RouteLevelsRowTest, TheGuardLeavesTheBusyFlagAsItFoundIt) {
 TEST_F(RouteLevelsRowTest, AProfileWithoutRouteIsLeftAlone) {
   Position(1, 2, 0, 0);
   const std::vector<std::string> before = Snapshot();
-  compute::RecalculateRouteLevels(9);
+  compute::RecalculateRouteLevels(shell, 9);
   EXPECT_EQ(Snapshot(), before);
   EXPECT_TRUE(shell.Calls().empty());
   EXPECT_FALSE(P().BusyFlag);
@@ -216,7 +216,7 @@ TEST_F(RouteLevelsRowTest, TheFlowIsTheProjectRowsOwn) {
     level -= 1;
   }
   EXPECT_FALSE(compute::ReadRouteLevelInput().Slopes.Gravity);
-  compute::RecalculateRouteLevels(9);
+  compute::RecalculateRouteLevels(shell, 9);
   ASSERT_TRUE(NodeAt(40));
   EXPECT_NEAR(F("RN3"), -1.0 / 40, 1e-9);  // the terrain's slope, within the depth and cover
 }

@@ -419,7 +419,7 @@ TEST_F(TerrainRowsTest, PassOverTheTablesEqualsTheLiteralRescan) {
     SetLevels(before);
     {
       datatest::Busy busy(P());
-      compute::UpdateRouteTerrainLevels(Count(), false);
+      compute::UpdateRouteTerrainLevels(shell, Count(), false);
     }
     const auto swept = Levels();
     ASSERT_EQ(swept.size(), literal.size());
@@ -455,12 +455,12 @@ class ProfileTerrainTest : public TerrainRowsTest {
 TEST_F(ProfileTerrainTest, AnAppendedRowAloneUnlessAllAreAsked) {
   datatest::Busy busy(P());
   P().AppendAtEnd = 1;
-  compute::UpdateRouteTerrainLevels(Count(), false);
+  compute::UpdateRouteTerrainLevels(shell, Count(), false);
   // The last row: its own entry and, the design terrain past its last entry, the existing one.
   auto levels = Levels();
   EXPECT_EQ(levels.back(), std::make_pair(104.0, 104.0));
   EXPECT_EQ(levels[1], std::make_pair(1.0, 1.0));  // untouched
-  compute::UpdateRouteTerrainLevels(Count(), true);
+  compute::UpdateRouteTerrainLevels(shell, Count(), true);
   levels = Levels();
   const std::pair<double, double> expected[] = {{100, 100}, {101, 101}, {102, 102}, {103, 110}, {104, 104}};
   for (size_t i = 0; i < levels.size(); ++i) {
@@ -474,7 +474,7 @@ TEST_F(ProfileTerrainTest, TheEditedNodeTakesItsEntryOrTheLineAndMarksTheEdit) {
   datatest::Busy busy(P());
   compute::ClearRecalcFlags();
   ASSERT_TRUE(NodeAt(20));
-  compute::UpdateNodeExistingTerrain(Count());
+  compute::UpdateNodeExistingTerrain(shell, Count());
   EXPECT_NEAR(Nodes().FieldByName("RTi").AsFloat(), 102, 1e-9);
   EXPECT_NEAR(Nodes().FieldByName("RTp").AsFloat(), 102, 1e-9);  // no design terrain defined here
   const compute::TRecalcFlags& f = compute::RecalcFlags();
@@ -486,22 +486,22 @@ TEST_F(ProfileTerrainTest, TheEditedNodeTakesItsEntryOrTheLineAndMarksTheEdit) {
   Nodes().FieldByName("ORTi").SetFloat(99.5);
   Nodes().FieldByName("ORTp").SetFloat(98.25);
   Nodes().Post();
-  compute::UpdateNodeDesignTerrain(Count());
+  compute::UpdateNodeDesignTerrain(shell, Count());
   EXPECT_EQ(Nodes().FieldByName("RTp").AsFloat(), 98.25);
   EXPECT_NEAR(Nodes().FieldByName("RTi").AsFloat(), 102, 1e-9);  // the design update alone
   EXPECT_TRUE(compute::RecalcFlags().TerrainChanged);
-  compute::UpdateNodeExistingTerrain(Count());
+  compute::UpdateNodeExistingTerrain(shell, Count());
   EXPECT_EQ(Nodes().FieldByName("RTi").AsFloat(), 99.5);
   EXPECT_TRUE(shell.Calls().empty());
 }
 
 TEST_F(ProfileTerrainTest, TerrainLevelAtReadsTheProfileAndStopsAStaleCount) {
-  EXPECT_NEAR(compute::TerrainLevelAt(Count(), "TI", 20), 102, 1e-9);
-  EXPECT_NEAR(compute::TerrainLevelAt(Count(), "TP", 20), 102, 1e-9);
+  EXPECT_NEAR(compute::TerrainLevelAt(shell, Count(), "TI", 20), 102, 1e-9);
+  EXPECT_NEAR(compute::TerrainLevelAt(shell, Count(), "TP", 20), 102, 1e-9);
   // A count taken before rows were added bounds the searches: the logged box, and the walk goes
   // on with what it has.
   shell.ClearCalls();
-  compute::TerrainLevelAt(1, "TP", 35);
+  compute::TerrainLevelAt(shell, 1, "TP", 35);
   ASSERT_FALSE(shell.Calls().empty());
   const ui::ShellCall& box = shell.Calls().front();
   EXPECT_EQ(box.kind, ui::ShellCall::Kind::MessageBox);
@@ -514,13 +514,13 @@ TEST_F(ProfileTerrainTest, TerrainLevelAtReadsTheProfileAndStopsAStaleCount) {
 TEST_F(ProfileTerrainTest, FindEnteredTerrainMovesTheCursorBothWays) {
   tables::Cursor& t = Terrain();
   t.First();
-  ASSERT_TRUE(compute::FindNextEnteredTerrain("TP", Count()));
+  ASSERT_TRUE(compute::FindNextEnteredTerrain(shell, "TP", Count()));
   EXPECT_EQ(t.FieldByName("Mb").AsFloat(), 30);
   t.Next();
-  EXPECT_FALSE(compute::FindNextEnteredTerrain("TP", Count()));
+  EXPECT_FALSE(compute::FindNextEnteredTerrain(shell, "TP", Count()));
   t.Last();
   t.Prior();
-  ASSERT_TRUE(compute::FindPriorEnteredTerrain("TI", Count()));
+  ASSERT_TRUE(compute::FindPriorEnteredTerrain(shell, "TI", Count()));
   EXPECT_EQ(t.FieldByName("Mb").AsFloat(), 0);
   EXPECT_TRUE(shell.Calls().empty());
 }

@@ -20,6 +20,7 @@
 #include "data/DrawingConfig.h"
 #include "drawing/GenerateDrawing.h"
 #include "drawing/ProfileDriver.h"
+#include "platform/ui/ShellServices.h"
 
 namespace drawingtest {
 namespace {
@@ -92,7 +93,7 @@ class CrossingSheet : public SheetFixture {
 };
 
 TEST_F(CrossingSheet, EveryFormatAgreesWithThePreviewAndTheDescriptionsStayData) {
-  drawing::RegenerateProfileView(true, false, false);
+  drawing::RegenerateProfileView(shell, true, false, false);
   // The list the preview drew from: the utilities, the road, the fitting and the crossing with B.
   int crossings = 0, rows = 0;
   tables::Cursor& list = DP().OpisyPom;

@@ -51,8 +51,8 @@ TEST(DrawingFileNames, TheProfileAndThePlanNeverShareAFile) {
     out.Settings.Format = c.format;
     out.Settings.Variant = c.variant;
     out.Settings.FileName = c.name;
-    EXPECT_EQ(out.DrawingFileName(2), fs::path(c.profile));
-    EXPECT_EQ(out.DrawingFileName(0), fs::path(c.plan));
+    EXPECT_EQ(out.DrawingFileName(ui::Shell(), 2), fs::path(c.profile));
+    EXPECT_EQ(out.DrawingFileName(ui::Shell(), 0), fs::path(c.plan));
   }
 }
 
@@ -76,13 +76,13 @@ class DrawingFilesWritten : public DriverFixture {
 
 TEST_F(DrawingFilesWritten, EachRunNamesItsOwnFile) {
   const fs::path profile = drawings / "Rysunek.dxf", plan = drawings / "Rysunek_plan.dxf";
-  drawing::GenerateDrawing(2);
+  drawing::GenerateDrawing(shell, 2);
   ASSERT_TRUE(fs::exists(profile));
   EXPECT_EQ(shell.HintStripKind(), ui::kHintMessage);
   EXPECT_EQ(shell.HintStripText(), "Profil podłużny zapisano w pliku: Rysunek.dxf   (folder: " + drawings.string() + ")");
   const std::string profileText = ReadAll(profile);
 
-  drawing::GenerateDrawing(0);
+  drawing::GenerateDrawing(shell, 0);
   ASSERT_TRUE(fs::exists(plan));
   EXPECT_EQ(shell.HintStripText(), "Plan sytuacyjny zapisano w pliku: Rysunek_plan.dxf   (folder: " + drawings.string() + ")");
   EXPECT_EQ(ReadAll(profile), profileText) << "the plan wrote over the profile";
@@ -92,7 +92,7 @@ TEST_F(DrawingFilesWritten, EachRunNamesItsOwnFile) {
   shell.HideHintStrip();
   content.Nodes = [](uint8_t, int, int, double&) { throw cad::DrawingIoError("disk full"); };
   InstallContent();
-  EXPECT_THROW(drawing::GenerateDrawing(2), cad::DrawingIoError);
+  EXPECT_THROW(drawing::GenerateDrawing(shell, 2), cad::DrawingIoError);
   EXPECT_EQ(shell.HintStripText(), "");
   EXPECT_EQ(ReadAll(profile), profileText);
 }
@@ -102,7 +102,7 @@ TEST_F(DrawingFilesWritten, EachRunNamesItsOwnFile) {
 TEST_F(DrawingFilesWritten, TheHintNamesTheFileChosenInTheSaveDialog) {
   fs::create_directories(drawings / "Rysunek.dxf");
   shell.QueueFileAnswer(drawings / "Inny");
-  drawing::GenerateDrawing(2);
+  drawing::GenerateDrawing(shell, 2);
   ASSERT_TRUE(fs::is_regular_file(drawings / "Inny.dxf"));
   EXPECT_EQ(shell.HintStripText(), "Profil podłużny zapisano w pliku: Inny.dxf   (folder: " + drawings.string() + ")");
 }

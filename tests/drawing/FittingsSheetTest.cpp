@@ -26,6 +26,7 @@
 #include "data/RowFields.h"
 #include "drawing/GenerateDrawing.h"
 #include "drawing/ProfileDriver.h"
+#include "platform/ui/ShellServices.h"
 
 namespace drawingtest {
 namespace {
@@ -162,7 +163,7 @@ TEST_F(FittingsSheet, EveryFormatBothWaysAgreesWithThePreview) {
     const std::string stem = k == 1 ? "fittings" : "fittings-from-end";
     SCOPED_TRACE(stem);
     On(k);
-    drawing::RegenerateProfileView(false, false, false);
+    drawing::RegenerateProfileView(shell, false, false, false);
     const cadtest::Expected e = cadtest::CollectViews({&profileView});
     ASSERT_GT(e.Texts, 20);
     EXPECT_GE(e.Inserts, 1);  // the external drawing

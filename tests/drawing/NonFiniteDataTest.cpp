@@ -23,6 +23,7 @@
 #include "drawing/ProfileDriver.h"
 #include "platform/files/FileServices.h"
 #include "platform/text/CodePage.h"
+#include "platform/ui/ShellServices.h"
 
 namespace drawingtest {
 namespace {
@@ -102,6 +103,13 @@ TEST_F(NonFiniteData, NoNumberThatIsNotFiniteReachesAFileOrThePreview) {
       // The run says what it left out, in the strip and in the message log.
       EXPECT_EQ(shell.HintStripKind(), ui::kHintWarning);
       EXPECT_NE(shell.HintStripText().find("punkt S3"), std::string::npos) << shell.HintStripText();
+      // The drawing's own strips about what it left out reach the run's shell before the run's.
+      std::vector<std::string> strips;
+      for (const ui::ShellCall& call : shell.Calls())
+        if (call.kind == ui::ShellCall::Kind::ShowHintStrip) strips.push_back(call.line1);
+      ASSERT_GE(strips.size(), 3u);
+      EXPECT_TRUE(strips[0].starts_with("Pominięto element rysunku z nieprawidłową liczbą: ")) << strips[0];
+      EXPECT_NE(strips.back().find("zapisano w pliku"), std::string::npos) << strips.back();
     }
   }
   const std::string log = files::ReadFile(folder / "Komunikaty.err");
@@ -110,8 +118,8 @@ TEST_F(NonFiniteData, NoNumberThatIsNotFiniteReachesAFileOrThePreview) {
     EXPECT_NE(log.find(row), std::string::npos) << row << " in:\n" << log;
 
   // The previews: nothing of the two nodes' numbers in the display lists, the rest drawn.
-  drawing::RegenerateProfileView(false, false, false);
-  drawing::RegeneratePlanView(0, true);
+  drawing::RegenerateProfileView(shell, false, false, false);
+  drawing::RegeneratePlanView(shell, 0, true);
   for (const view::TFormView* v : {&profileView, &planView}) {
     const auto dump = cadtest::DumpDisplayList(*v);
     EXPECT_EQ(NonFiniteLines(dump), std::vector<std::string>{});

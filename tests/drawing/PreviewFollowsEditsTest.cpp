@@ -16,6 +16,7 @@
 #include "drawing/PlanDriver.h"
 #include "drawing/ProfileDriver.h"
 #include "platform/tables/Errors.h"
+#include "platform/ui/ShellServices.h"
 
 namespace drawingtest {
 namespace {
@@ -127,7 +128,7 @@ class PreviewFollowsEdits : public profiletest::ProfileFixture {
 };
 
 TEST_F(PreviewFollowsEdits, ADistanceTypedIntoTheRouteSheetMovesTheSheet) {
-  drawing::RegenerateProfileView(false, false, false);
+  drawing::RegenerateProfileView(shell, false, false, false);
   const double before = TerrainEndX();
   ASSERT_FALSE(std::isnan(before));
 
@@ -138,7 +139,7 @@ TEST_F(PreviewFollowsEdits, ADistanceTypedIntoTheRouteSheetMovesTheSheet) {
 }
 
 TEST_F(PreviewFollowsEdits, ADistanceTypedIntoTheRouteSheetMovesThePlan) {
-  drawing::RegeneratePlanView(0, true);
+  drawing::RegeneratePlanView(shell, 0, true);
   const double before = PlanRouteEndX();
   ASSERT_NEAR(before, 150.0, 1e-6);
 
@@ -155,14 +156,14 @@ TEST_F(PreviewFollowsEdits, AnEditRedrawsOnlyItsProfileOnThePlan) {
   RecalculateWholeNetwork();
   On(1);
   EndTestAction();
-  drawing::RegeneratePlanView(0, true);
+  drawing::RegeneratePlanView(shell, 0, true);
   const std::string before = Snapshot(planView);
 
   LengthenTheLastSegment();
   const std::string incremental = Snapshot(planView);
   EXPECT_NE(incremental, before);
   EXPECT_NEAR(PlanRouteEndX(), 160.0, 1e-6);
-  drawing::RegeneratePlanView(0, true);
+  drawing::RegeneratePlanView(shell, 0, true);
   EXPECT_EQ(incremental, Snapshot(planView));
 
   // Which entries the next edit draws nodes into.
@@ -186,7 +187,7 @@ TEST_F(PreviewFollowsEdits, AnEditRedrawsOnlyItsProfileOnThePlan) {
     P().DM->Projekty.Edit();
     P().DM->Projekty.Fields(data::field::Nr).SetInteger(3);
     P().DM->Projekty.Post();
-    drawing::RegeneratePlanViewOfChanges(1, false);
+    drawing::RegeneratePlanViewOfChanges(shell, 1, false);
   }
   EXPECT_EQ(entries, (std::set<int>{1, 2}));
 }

@@ -23,6 +23,7 @@
 #include "data/ControlNames.h"
 #include "drawing/GenerateDrawing.h"
 #include "drawing/ProfileDriver.h"
+#include "platform/ui/ShellServices.h"
 
 namespace drawingtest {
 namespace {
@@ -111,7 +112,7 @@ class SampleSheet : public SheetFixture {
 TEST_F(SampleSheet, EveryFormatTwiceTheSameBytesAgreeingWithThePreview) {
   // The blocks folder as the program's start sets it, so that the preview shows the title block.
   output.BlocksFolder = folder / "RYSUNEK" / "BLOKI";
-  drawing::RegenerateProfileView(false, false, false);
+  drawing::RegenerateProfileView(shell, false, false, false);
   const cadtest::Expected e = cadtest::CollectViews({&profileView});
   ASSERT_GT(e.Anchors.size(), 300u);
   ASSERT_GT(e.Texts, 50);

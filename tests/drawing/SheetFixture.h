@@ -11,6 +11,7 @@
 #include "cad/DrawingOutput.h"
 #include "edit/Install.h"
 #include "drawing/GenerateDrawing.h"
+#include "platform/ui/ShellServices.h"
 
 namespace drawingtest {
 
@@ -41,8 +42,8 @@ class SheetFixture : public profiletest::ProfileFixture {
     SetConfig("R1", int64_t(static_cast<int>(c.Format)));
     SetConfig("R2", int64_t(static_cast<int>(c.Variant)));
     SetConfig("Txt4", computetest::Str(name));
-    drawing::GenerateDrawing(kind);
-    const std::filesystem::path written = output.DrawingFileName(kind);
+    drawing::GenerateDrawing(shell, kind);
+    const std::filesystem::path written = output.DrawingFileName(shell, kind);
     EXPECT_TRUE(std::filesystem::exists(written)) << c.Name << ": " << written;
     const std::filesystem::path kept =
         out / (stem + "-" + c.Name + std::string(cad::DrawingFileExtension(c.Format, c.Variant)));

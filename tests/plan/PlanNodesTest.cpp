@@ -16,6 +16,7 @@
 #include "cad/DrawingOutput.h"
 #include "data/ControlNames.h"
 #include "plan/PlanNodes.h"
+#include "platform/ui/ShellServices.h"
 
 namespace plantest {
 namespace {
@@ -668,7 +669,7 @@ TEST_F(PlanNodesTest, WellCircleInTheFileAtEachDrawingScale) {
     output.Settings.PlanScale = c.scale;
     planView.SetupScale(true);
     const fs::path dxf = folder / (std::string("scale-") + c.radius + ".dxf");
-    output.OpenDrawingFile(dxf);
+    output.OpenDrawingFile(ui::Shell(), dxf);
     output.WriteDrawingDefinitions(0);
     AtNode("S1");
     plan::DrawPlanNode(1, 1, 1, 1, 0, 1.0);
@@ -716,7 +717,7 @@ TEST_F(PlanNodesTest, SamplePlanRendersClean) {
     Config().OptionWords[18] = sh.word18;
     Config().OptionWords[26] = sh.word26;
     const fs::path dxf = folder / (std::string(sh.name) + ".dxf");
-    output.OpenDrawingFile(dxf);
+    output.OpenDrawingFile(ui::Shell(), dxf);
     output.WriteDrawingDefinitions(0);
     int i = 0;
     for (DP().TrasaPom.First(); !DP().TrasaPom.Eof(); DP().TrasaPom.Next()) {

@@ -18,6 +18,7 @@
 #include "data/RowFields.h"
 #include "plan/PlanObjects.h"
 #include "plan/PlanUnits.h"
+#include "platform/ui/ShellServices.h"
 
 namespace plantest {
 namespace {
@@ -310,7 +311,7 @@ class PlanObjectsTest : public profiletest::ProfileFixture {
     s.Variant = cad::TOutputVariant::A;
     s.UcsWorld = true;
     const fs::path path = Folder() / (name + ".dxf");
-    output.OpenDrawingFile(path);
+    output.OpenDrawingFile(ui::Shell(), path);
     output.WriteDrawingDefinitions(2);
     draw();
     output.CloseDrawingFile();

@@ -29,6 +29,7 @@
 #include "plan/PlanUnits.h"
 #include "map/DxfMap.h"
 #include "map/DxfMapTiles.h"
+#include "platform/ui/ShellServices.h"
 #include "view/FormView.h"
 
 namespace plantest {
@@ -154,7 +155,7 @@ void PlanSample::EveryScaleInEveryFormat(const std::string& stem) {
     SCOPED_TRACE(s.name);
     P().Controls.SetItemIndex(ctl::FormGDR.RGSkala, s.choice);
     P().Controls.SetItemIndex(ctl::PlanView.CmBoxSkalaX, s.screen);
-    drawing::RegeneratePlanView(0, true);
+    drawing::RegeneratePlanView(shell, 0, true);
     // Projects 1, 3 and 31 in groups 1, 2 and 3.
     ASSERT_EQ(planView.DisplayList.size(), 4u);
     EXPECT_EQ(planView.DisplayList[3].Entries.at(1).Kolektor, 1) << "project 31 is in the preview";
@@ -235,7 +236,7 @@ TEST_F(PlanSample, AStandInContentAgreesAtEveryScale) {
         v.DrawCircle(mode, group, entry, plan::World(mode, x), plan::World(mode, y), 0, 0.5, 10);
         text(mode, group, entry, 20, r.Fields(f::Pkt).AsString(), x, y);
       }});
-  drawing::RegeneratePlanView(0, true);
+  drawing::RegeneratePlanView(shell, 0, true);
   const cadtest::Expected e = cadtest::CollectViews({&planView});
   EXPECT_GT(e.Texts, 30);
   EXPECT_GT(e.Anchors.size(), 60u);
@@ -246,17 +247,17 @@ TEST_F(PlanSample, AStandInContentAgreesAtEveryScale) {
 // leaves the plan's screen scales and the current project's configuration.
 TEST_F(PlanSample, FileRunsLeaveThePreviewAsItWas) {
   P().Controls.SetItemIndex(ctl::PlanView.CmBoxSkalaX, 3);
-  drawing::RegeneratePlanView(0, true);
+  drawing::RegeneratePlanView(shell, 0, true);
   const cadtest::Expected before = cadtest::CollectViews({&planView});
   const double k = planView.BaseHorzScale;
   for (int choice : {0, 1, 2}) {
     P().Controls.SetItemIndex(ctl::FormGDR.RGSkala, choice);
     SetConfig("R1", int64_t(static_cast<int>(TOutputFormat::Dxf)));
     SetConfig("Txt4", Str("plan"));
-    drawing::GenerateDrawing(0);
+    drawing::GenerateDrawing(shell, 0);
     EXPECT_DOUBLE_EQ(planView.BaseHorzScale, k) << choice;
   }
-  drawing::RegeneratePlanView(0, true);
+  drawing::RegeneratePlanView(shell, 0, true);
   const cadtest::Expected after = cadtest::CollectViews({&planView});
   EXPECT_EQ(after.Texts, before.Texts);
   ASSERT_EQ(after.Anchors.size(), before.Anchors.size());

@@ -18,6 +18,7 @@
 #include "data/RowFields.h"
 #include "plan/PlanSegments.h"
 #include "platform/tables/Cursor.h"
+#include "platform/ui/ShellServices.h"
 
 namespace profiletest {
 namespace {
@@ -769,7 +770,7 @@ TEST_F(PlanSegmentsTest, SmallPlanRenderedToPng) {
     // World-size circles are divided by the view's vertical scale, which on the plan is k.
     planView.VertScale = sh.k;
     const fs::path dxf = folder / (std::string(sh.name) + ".dxf");
-    output.OpenDrawingFile(dxf);
+    output.OpenDrawingFile(ui::Shell(), dxf);
     output.WriteDrawingDefinitions(0);
     const auto args = Walk(1, false);
     output.CloseDrawingFile();

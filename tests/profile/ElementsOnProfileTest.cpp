@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GeoFixture.h"
+#include "cad/DrawingOutput.h"
 #include "profile/ElementsOnProfile.h"
 
 namespace profiletest {
@@ -165,10 +166,12 @@ TEST_F(ElementsTest, ProtectivePipeOnStonewareIsSkippedWithAHint) {
   AddObject("elem", 60, {{"N83", Str("BLOK")}, {"N81", 1.0}, {"N78", 97.0}, {"N85", 0.4}});
   Place();
   shell.ClearCalls();
+  cad::Output().Found.clear();
   profile::DrawElements(1, 0, 0, frameTop);
-  EXPECT_TRUE(shell.HintStripShown());
-  EXPECT_EQ(shell.HintStripKind(), 2);
-  EXPECT_EQ(shell.HintStripText(), "Rury ochronne na kanałach kamionkowych są pomijane.");
+  // The drawing shows no window of its own: the hint is kept for the driver that runs it.
+  EXPECT_TRUE(shell.Calls().empty());
+  EXPECT_EQ(cad::Output().Found,
+            ui::Messages{ui::Message::Hint(ui::kHintAdvice, "Rury ochronne na kanałach kamionkowych są pomijane.")});
   EXPECT_TRUE(Recorded<cad::rec::Text>().empty());
   EXPECT_TRUE(LinesOn(11).empty());
   // The block on the same segment is drawn.

@@ -17,6 +17,7 @@
 #include "ManholeFixture.h"
 #include "cad/DrawingOutput.h"
 #include "profile/ManholeSections.h"
+#include "platform/ui/ShellServices.h"
 
 namespace profiletest {
 namespace {
@@ -441,7 +442,7 @@ TEST_F(ManholeSectionsTest, CloseUpSheetInDxfRenderedToPng) {
   rows.push_back({WellSpec{}, 1});
   rows.push_back({WellSpec{}, 0, true});
 
-  output.OpenDrawingFile(dxf);
+  output.OpenDrawingFile(ui::Shell(), dxf);
   output.WriteDrawingDefinitions(2);
   cad::SelectDrawingLayer(1, 5);
   // Systems from left to right; detail 0 at the top down to detail 3, then detail 3 with a step.

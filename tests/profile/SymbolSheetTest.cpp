@@ -22,6 +22,7 @@
 #include "profile/ReducerSymbols.h"
 #include "profile/SheetConversions.h"
 #include "profile/ValveSymbols.h"
+#include "platform/ui/ShellServices.h"
 
 namespace profiletest {
 namespace {
@@ -223,7 +224,7 @@ class SymbolFileTest : public SymbolSheetTest {
   template <class Draw>
   fs::path Write(const std::string& name, Draw draw) {
     const fs::path path = Folder() / (name + ".dxf");
-    output.OpenDrawingFile(path);
+    output.OpenDrawingFile(ui::Shell(), path);
     output.WriteDrawingDefinitions(2);
     draw();
     output.CloseDrawingFile();

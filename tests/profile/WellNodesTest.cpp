@@ -28,6 +28,7 @@
 #include "profile/RouteNodes.h"
 #include "profile/SheetConversions.h"
 #include "profile/WellNodes.h"
+#include "platform/ui/ShellServices.h"
 
 namespace profiletest {
 namespace {
@@ -794,7 +795,7 @@ TEST_F(WellLabelsTest, CloseUpSheetInDxfRenderedToPng) {
       {"", "U", "", "STUDNIA", 0.24, 0.22},         {"", "Z", "", "STUDNIA", 0.24, 0.22},
       {"STARTOWA", "", "", "STUDNIA", 0.24, 0.22},  {"", "", "", "WPUST", 0.24, 0.22},
   };
-  output.OpenDrawingFile(dxf);
+  output.OpenDrawingFile(ui::Shell(), dxf);
   output.WriteDrawingDefinitions(2);
   for (int line = 0; line < 5; ++line) {
     const int detail = line < 4 ? line : 3;

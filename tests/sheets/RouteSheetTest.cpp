@@ -15,6 +15,7 @@
 #include "data/DrawingConfig.h"
 #include "data/MainCursorSet.h"
 #include "drawing/ProfileDriver.h"
+#include "platform/ui/ShellServices.h"
 #include "sheets/CoordinatePaste.h"
 #include "sheets/ObjectTypePickers.h"
 #include "sheets/RouteSheetColumns.h"
@@ -130,7 +131,7 @@ TEST_F(RouteSheetTest, InsertBeforeTheFirstPointIsRefusedAndEscCancelsAnInsert) 
 TEST_F(RouteSheetTest, ATypedDistanceRedrawsTheProfilePreview) {
   data::LoadDefaultDrawingConfig(1);  // the shipped sewer configuration, the project's own
   RecordViews();
-  drawing::RegenerateProfileView(false, false, false);
+  drawing::RegenerateProfileView(ui::Shell(), false, false, false);
   const double before = drawingtest::TerrainLength(previews->profile);
   ASSERT_FALSE(std::isnan(before));
   ASSERT_TRUE(drawingtest::ShowsText(previews->profile, "200.00"));

@@ -13,6 +13,7 @@
 #include "data/ControlNames.h"
 #include "drawing/ProfileDriver.h"
 #include "platform/files/FileServices.h"
+#include "platform/ui/ShellServices.h"
 #include "profile/ProfileSheet.h"
 
 namespace shelltest {
@@ -27,10 +28,10 @@ TEST_F(DrawingCommandsTest, TheRunningProgramOwnsTheSheetsAndTheProfileRegenerat
   EXPECT_EQ(&profile::Sheet().PlanView, &form->DrawingSheets->PlanView);
   P().Controls.SetChecked(ctl::ProfileView.Showing, true);
   form->DrawingSheets->ProfileView.RegenPending = true;
-  drawing::RegenerateProfileView(false, false, false);
+  drawing::RegenerateProfileView(ui::Shell(), false, false, false);
   EXPECT_FALSE(form->DrawingSheets->ProfileView.RegenPending);
   form->DeferRecalc = true;
-  drawing::RegenerateProfileView(false, false, false);
+  drawing::RegenerateProfileView(ui::Shell(), false, false, false);
   EXPECT_TRUE(form->DrawingSheets->ProfileView.RegenPending) << "the main window's deferral holds it";
   Stop();
   EXPECT_FALSE(profile::HasSheet());

@@ -14,6 +14,7 @@
 #include "data/SettingsModules.h"
 #include "drawing/GenerateDrawing.h"
 #include "platform/tables/Errors.h"
+#include "platform/ui/ShellServices.h"
 #include "shell/GeneratorPanel.h"
 
 namespace {
@@ -350,7 +351,7 @@ TEST_F(GeneratorPanelTest, ATypedPathIsRefusedAndTheNameKept) {
 
 TEST_F(GeneratorPanelTest, AStoredBadNameIsRefusedWhereItIsJoined) {
   SetConfig("Txt4", computetest::Str("../poza"));
-  EXPECT_THROW(drawing::GenerateDrawing(2), tables::SilentAbort);
+  EXPECT_THROW(drawing::GenerateDrawing(ui::Shell(), 2), tables::SilentAbort);
   EXPECT_FALSE(fs::exists(folder / "poza.dxf"));
   ASSERT_FALSE(Boxes().empty());
   EXPECT_NE(Boxes().back().line1.find("../poza"), std::string::npos);
@@ -369,7 +370,7 @@ TEST_F(GeneratorPanelTest, SettingsReachTheNextRun) {
   int runs = 0;
   panel().RunF4 = [&] {
     ++runs;
-    drawing::GenerateDrawing(2);
+    drawing::GenerateDrawing(ui::Shell(), 2);
   };
   panel().SBRysujClick();
   EXPECT_EQ(runs, 1);
@@ -381,7 +382,7 @@ TEST_F(GeneratorPanelTest, SettingsReachTheNextRun) {
 
   // MST B: another extension, the same name.
   panel().DBFormatChange(static_cast<int>(TOutputFormat::Mst));
-  drawing::GenerateDrawing(2);
+  drawing::GenerateDrawing(ui::Shell(), 2);
   EXPECT_TRUE(fs::exists(drawings / "Sieć A.skm"));
 }
 

@@ -7,6 +7,7 @@
 
 #include "MainFormFixture.h"
 #include "compute/NewProfiles.h"
+#include "platform/ui/ShellServices.h"
 #include "shell/WindowGroups.h"
 #include "data/ControlNames.h"
 
@@ -426,7 +427,7 @@ class CaptionFactsTest : public shelltest::MainFormFixture {};
 
 TEST_F(CaptionFactsTest, ComeFromTheOpenFilesTables) {
   Start();
-  for (int k = 2; k <= 3; ++k) compute::AddProfile(1, k, 0, 0);
+  for (int k = 2; k <= 3; ++k) compute::AddProfile(ui::Shell(), 1, k, 0, 0);
   const CaptionFacts f = GatherCaptionFacts(P());
   EXPECT_TRUE(f.ProjectsOpen);
   EXPECT_EQ(f.FileTitle, "Bez nazwy");

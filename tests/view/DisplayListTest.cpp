@@ -8,6 +8,7 @@
 
 #include "../cad/CadFixture.h"
 #include "cad/DisplayListTarget.h"
+#include "cad/DrawingOutput.h"
 
 namespace {
 
@@ -15,6 +16,8 @@ using cadtest::CadFixture;
 
 class DisplayListTest : public CadFixture {
  protected:
+  DisplayListTest() { cad::Output().Found.clear(); }
+
   // Group 0 with entries 0..entries, each of 29 layers, as the profile regeneration sizes them.
   void SizeProfile(int entries) {
     ASSERT_TRUE(v.SetGroupCount(0));
@@ -23,10 +26,11 @@ class DisplayListTest : public CadFixture {
   }
   cad::WarstwaEntycji& L(int entry, int layer) { return v.DisplayList[0].Entries[entry].Layers[layer]; }
 
+  // The warnings the sizing kept for the driver that runs the drawing; none reaches a window here.
   std::vector<std::string> Warnings() const {
     std::vector<std::string> texts;
-    for (const auto& c : shell.Calls()) {
-      if (c.kind == ui::ShellCall::Kind::ShowHintStrip && c.hintKind == 4) texts.push_back(c.line1);
+    for (const ui::Message& m : cad::Output().Found) {
+      if (m.What == ui::Message::Kind::Hint && m.HintKind == ui::kHintWarning) texts.push_back(m.Line1);
     }
     return texts;
   }
@@ -177,7 +181,7 @@ TEST_F(DisplayListTest, SizingOperations) {
        "Wystąpił problem z przydziałem pamięci dla podglądu (-0)."},
   };
   for (const auto& c : cases) {
-    shell.ClearCalls();
+    cad::Output().Found.clear();
     EXPECT_FALSE(c.call()) << c.name;
     EXPECT_EQ(Warnings(), std::vector<std::string>{c.warning}) << c.name;
   }

@@ -86,10 +86,21 @@ TModalAnswer ShellServices::AskYesNoCancel(std::string_view caption, std::string
 }
 
 void ShellServices::CheckCallConditions(std::string_view routineName, bool& busyFlag) {
-  if (busyFlag) return;
-  ShowMessageBox("Wewnętrzny komunikat serwisowy:", "Kontrolowana korekta obliczeń",
-                 "Nieprawidłowe warunki wywołania: " + std::string(routineName), true);
-  busyFlag = true;
+  if (const std::optional<Message> box = CallConditionsBox(routineName, busyFlag)) Show(*box);
+}
+
+void ShellServices::Show(const Message& m) {
+  switch (m.What) {
+    case Message::Kind::Box:
+      ShowMessageBox(m.Caption, m.Line1, m.Line2, m.Logged);
+      break;
+    case Message::Kind::Hint:
+      ShowHintStrip(m.HintKind, m.Line1);
+      break;
+    case Message::Kind::Log:
+      AppendMessageLog(dataFolder_, m.Caption, m.Line1, m.Line2);
+      break;
+  }
 }
 
 std::filesystem::path WithDefaultExtension(const std::filesystem::path& chosen, std::string_view extension) {

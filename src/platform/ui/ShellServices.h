@@ -12,16 +12,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ui/Reporter.h"
+
 namespace ui {
 
-// The answer of the last box. Ok counts as Yes.
-enum class TModalAnswer : uint8_t { Yes = 1, No = 2, Cancel = 3 };
-
-// Hint kinds; each shows only while its setting (P1 to P4) is on.
-inline constexpr int kHintTip = 1;      // " Podpowiedź:"
-inline constexpr int kHintAdvice = 2;   // " Wskazówka:"
-inline constexpr int kHintMessage = 3;  // " Komunikat:"
-inline constexpr int kHintWarning = 4;  // " Ostrzeżenie:"
 // The strip's title for a kind; empty outside 1 to 4.
 std::string_view HintCaption(int kind);
 
@@ -70,10 +64,8 @@ class BackgroundProgress {
   std::atomic<bool> stop_{false};
 };
 
-class ShellServices {
+class ShellServices : public Reporter {
  public:
-  virtual ~ShellServices() = default;
-
   // Runs `work` while the windows stay live; a long run shows `line1` and `line2` with its
   // progress and a button that asks it to stop. The work must read and compute only: it touches
   // no table, cursor or window (its result is installed by the caller afterwards). True when the
@@ -82,17 +74,13 @@ class ShellServices {
   virtual bool RunInBackground(std::string_view line1, std::string_view line2,
                                const std::function<void(BackgroundProgress&)>& work);
 
-  // Shows or updates the three-line notice and returns at once; it stays until HideWaitNotice.
-  // "-" keeps a line, "" empties it.
-  virtual void ShowWaitNotice(std::string_view line1, std::string_view line2, std::string_view line3) = 0;
-  // Removes the notice; nothing when none is shown.
-  virtual void HideWaitNotice() = 0;
+  // The wait notice (ShowWaitNotice, HideWaitNotice) is the Reporter's; hiding it when none is
+  // shown does nothing.
 
   // Shows the strip of that kind with the text for seven seconds when the kind is switched on;
   // returns at once. A later call replaces the text and restarts the time.
   void ShowHintStrip(int kind, std::string_view text);
-  // Removes the strip at once.
-  virtual void HideHintStrip() = 0;
+  // HideHintStrip (the Reporter's) removes the strip at once.
   // A wait the program makes so that a hint can be read (1.5 s, 2 s); the screen stays live.
   virtual void Pause(int ms) = 0;
   // The four switches (CONFIG P1 to P4 = 1), kinds 1 to 4; all on until the owner sets them.
@@ -104,7 +92,7 @@ class ShellServices {
   void ShowMessageBox(std::string_view caption, std::string_view line1, std::string_view line2, bool log);
   // Modal questions; the answer is returned and also left in ModalAnswer(), which callers may read
   // right after the call.
-  TModalAnswer AskYesNo(std::string_view caption, std::string_view line1, std::string_view line2);
+  TModalAnswer AskYesNo(std::string_view caption, std::string_view line1, std::string_view line2) override;
   TModalAnswer AskYesNoCancel(std::string_view caption, std::string_view line1, std::string_view line2);
   TModalAnswer ModalAnswer() const { return modalAnswer_; }
 
@@ -114,9 +102,11 @@ class ShellServices {
   // add the default extension with WithDefaultExtension.
   virtual std::optional<std::filesystem::path> AskOpenFile(std::string_view title, std::string_view filter,
                                                            const std::filesystem::path& folder) = 0;
-  virtual std::optional<std::filesystem::path> AskSaveFile(std::string_view title, std::string_view filter,
-                                                           const std::filesystem::path& folder,
-                                                           std::string_view proposedName) = 0;
+  // AskSaveFile is the Reporter's.
+  // A box or a hint strip kept as a value, shown as ShowMessageBox and ShowHintStrip show it.
+  void Show(const Message& message) override;
+  using Reporter::Show;
+  std::filesystem::path MessageLogFolder() const override { return dataFolder_; }
 
   // Start of every network routine: when `busyFlag` is clear, a logged service box says that the
   // routine was called without it, and the flag is set; when it is set, nothing. The flag is the

@@ -654,7 +654,7 @@ void PlanMapControls::ClearOrigin() {
 
 void PlanMapControls::Regenerate() {
   sheet_.EnterPending = false;
-  drawing::RegeneratePlanView(0, true);
+  drawing::RegeneratePlanView(ui::Shell(), 0, true);
   pane_.Repaint();
 }
 

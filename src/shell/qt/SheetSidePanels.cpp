@@ -20,6 +20,7 @@
 #include "data/Program.h"
 #include "drawing/ProfileDriver.h"
 #include "platform/tables/Database.h"
+#include "platform/ui/ShellServices.h"
 #include "shell/DrawingRangeLists.h"
 #include "view/qt/SheetPane.h"
 
@@ -249,7 +250,7 @@ void SheetSidePanels::SpinChanged(const ui::ControlId& id, int value) {
     return;
   }
   p_.Controls.SetText(id, std::to_string(value));
-  drawing::RegenerateProfileView(true, true, true);
+  drawing::RegenerateProfileView(ui::Shell(), true, true, true);
 }
 
 void SheetSidePanels::BuildRange(QWidget* box) {
@@ -272,7 +273,7 @@ void SheetSidePanels::BuildRange(QWidget* box) {
       if (syncing_) return;
       tables::Session::ActionScope action(p_.Session);
       p_.Controls.SetText(id, c->currentText().toStdString());
-      drawing::RegenerateProfileView(true, true, true);
+      drawing::RegenerateProfileView(ui::Shell(), true, true, true);
     });
     g->addWidget(label, row, 0);
     g->addWidget(c, row, 1);
@@ -286,7 +287,7 @@ void SheetSidePanels::RangeChecked(bool on) {
   if (p_.BusyFlag) return;
   tables::Session::ActionScope action(p_.Session);
   p_.Controls.SetChecked(ctl::ProfileView.CBPZ, on);
-  drawing::RegenerateProfileView(true, true, true);
+  drawing::RegenerateProfileView(ui::Shell(), true, true, true);
 }
 
 void SheetSidePanels::FillRange(QComboBox* list, bool startList) {

@@ -29,6 +29,7 @@
 #include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
 #include "data/MainCursorSet.h"
+#include "platform/ui/ShellServices.h"
 #include "shell/MainForm.h"
 #include "data/OptionWords.h"
 #include "data/Program.h"
@@ -289,10 +290,10 @@ void SheetWindow::showEvent(QShowEvent* e) {
   p_.Controls.SetVisible(controls_.PanelAll, true);
   if (plan_) {
     UpdateViewXYLabels(p_);
-    drawing::ShowPlanView();
+    drawing::ShowPlanView(ui::Shell());
     if (maps_) maps_->Shown();
-  }
-  else drawing::RegenerateProfileView(true, true, true);
+  } else
+    drawing::RegenerateProfileView(ui::Shell(), true, true, true);
   QWidget::showEvent(e);
 }
 bool SheetWindow::eventFilter(QObject* watched, QEvent* e) {

@@ -18,6 +18,7 @@
 #include "compute/SegmentValues.h"
 #include "compute/TerrainLevels.h"
 #include "platform/tables/Database.h"
+#include "platform/ui/ShellServices.h"
 
 namespace {
 
@@ -56,9 +57,9 @@ class DrawingFiles : public routeqt::RouteSheetFixture {
     compute::UpdateSegmentDerivedValues();
     p.DP->TerenSpr.Refresh();
     int count = p.DP->TerenSpr.RecordCount();
-    compute::UpdateRouteTerrainLevels(count, false);
+    compute::UpdateRouteTerrainLevels(ui::Shell(), count, false);
     compute::UpdateComparisonLevel();
-    compute::RecalculateRouteLevels(2);
+    compute::RecalculateRouteLevels(ui::Shell(), 2);
     Route().Refresh();
   }
 };
@@ -102,6 +103,35 @@ TEST_F(DrawingFiles, F4AndCtrlF4LeaveTwoDrawingsAndSayWhichFileEachWrote) {
     const auto [code, log] = cadtest::RenderDxfToPng(copy);
     EXPECT_EQ(code, 0) << log;
   }
+}
+
+// A stored drawing name that is no bare file name (an old file, a hand-edited setting) reaches no
+// folder: F4 shows the box the drawing's output gives back, and no file is written anywhere.
+TEST_F(DrawingFiles, F4WithAStoredNameThatIsNoBareFileNameSaysSoAndWritesNothing) {
+  const fs::path drawings = P().DataFolder / "RYSUNEK";
+  const fs::path profile = drawings / "Rysunek.dxf";
+  std::error_code ec;
+  fs::remove(profile, ec);
+  {
+    data::Program& p = P();
+    tables::Session::ActionScope action(p.Session);
+    data::BusyScope busy(p);
+    tables::Cursor& config = p.DMC->Config;
+    config.Edit();
+    config.FieldByName("Txt4").SetString("../Rysunek");
+    config.Post();
+  }
+  qttest::SeenBox seen;
+  qttest::OnNextModal(qttest::Press("B1"), &seen);
+  ASSERT_TRUE(qttest::PressKey("F4"));
+  ASSERT_TRUE(WaitUntil([&] { return !seen.title.isEmpty(); }, 20000));
+  QTest::qWait(30);
+  EXPECT_EQ(seen.title.toStdString(), "Uwaga!");
+  EXPECT_EQ(seen.line1.toStdString(), "Niedozwolona nazwa pliku rysunku: ../Rysunek");
+  EXPECT_EQ(seen.line2.toStdString(), "Podaj samą nazwę pliku, bez folderu i bez znaków \\ / : * ? \" < > |");
+  EXPECT_FALSE(fs::exists(profile));
+  EXPECT_FALSE(fs::exists(P().DataFolder / "Rysunek.dxf"));
+  EXPECT_TRUE(HintShown().empty()) << HintShown();
 }
 
 }  // namespace

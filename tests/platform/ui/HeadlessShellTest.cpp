@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -255,6 +256,62 @@ TEST_F(MessageLogFileTest, LoggedBoxAppendsDatedEntriesInUtf8) {
   EXPECT_EQ(lines[7], "Wystąpił następujący błąd:");
   EXPECT_EQ(lines[8], "żółć");
   EXPECT_EQ(lines[9], "");
+}
+
+// Messages that computation and drawing keep as values reach the user as the direct calls would:
+// the same box, strip or log entry, in the order kept, and a strip whose kind is off stays off.
+TEST_F(MessageLogFileTest, KeptMessagesShowAsTheDirectCallsWould) {
+  HeadlessShell sh;
+  sh.SetDataFolder(folder_);
+  sh.SetHintKindEnabled(ui::kHintTip, false);
+  const ui::Messages kept = {
+      ui::Message::Box("Uwaga!", "pierwsza", "druga", false),
+      ui::Message::Hint(ui::kHintWarning, "ostrzeżenie"),
+      ui::Message::Hint(ui::kHintTip, "wyłączona"),
+      ui::Message::Log("Pominięty element rysunku", "Liczba:", "wiersz"),
+      ui::Message::Box("Kontrolowane przerwanie obliczeń", "powód", "sprawdź", true),
+  };
+  static_cast<ui::Reporter&>(sh).Show(kept);
+
+  struct Seen {
+    ShellCall::Kind kind;
+    std::string caption, line1;
+    bool shown, logged;
+  };
+  const Seen expected[] = {
+      {ShellCall::Kind::MessageBox, "Uwaga!", "pierwsza", true, false},
+      {ShellCall::Kind::ShowHintStrip, " Ostrzeżenie:", "ostrzeżenie", true, false},
+      {ShellCall::Kind::ShowHintStrip, " Podpowiedź:", "wyłączona", false, false},
+      {ShellCall::Kind::MessageBox, "Kontrolowane przerwanie obliczeń", "powód", true, true},
+  };
+  ASSERT_EQ(sh.Calls().size(), std::size(expected)) << "a log entry alone opens no window";
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    const ShellCall& c = sh.Calls()[i];
+    EXPECT_EQ(c.kind, expected[i].kind) << i;
+    EXPECT_EQ(c.caption, expected[i].caption) << i;
+    EXPECT_EQ(c.line1, expected[i].line1) << i;
+    EXPECT_EQ(c.shown, expected[i].shown) << i;
+    EXPECT_EQ(c.logged, expected[i].logged) << i;
+  }
+  // The log holds the lone entry and then the logged box, in the order kept.
+  const std::vector<std::string> lines = ReadLines(folder_ / "Komunikaty.err");
+  ASSERT_EQ(lines.size(), 10u);
+  EXPECT_EQ(lines[1], "Pominięty element rysunku");
+  EXPECT_EQ(lines[3], "wiersz");
+  EXPECT_EQ(lines[6], "Kontrolowane przerwanie obliczeń");
+}
+
+// The service box of a routine run without the busy flag is a value: once, and the flag is set.
+TEST(ReporterTest, CallConditionsBoxOnlyWithoutBusyFlag) {
+  bool busy = true;
+  EXPECT_FALSE(ui::CallConditionsBox("Przebieg Trasy - 9", busy));
+  busy = false;
+  const std::optional<ui::Message> box = ui::CallConditionsBox("Przebieg Trasy - 9", busy);
+  EXPECT_TRUE(busy);
+  ASSERT_TRUE(box);
+  EXPECT_EQ(*box, ui::Message::Box("Wewnętrzny komunikat serwisowy:", "Kontrolowana korekta obliczeń",
+                                   "Nieprawidłowe warunki wywołania: Przebieg Trasy - 9", true));
+  EXPECT_FALSE(ui::CallConditionsBox("Przebieg Trasy - 9", busy)) << "the flag it set holds";
 }
 
 TEST_F(MessageLogFileTest, ExistingLogIsFoundUnderAnyCaseAndGoesOnInItsOwnEncoding) {

@@ -418,6 +418,33 @@ TEST_F(RouteAppendSessionTest, ARefusedDistanceDropsTheNewRowSaysWhyAndTheNextAp
 // Enter: Down on the new last row commits it and appends the next, Up commits and goes up, Tab
 // commits and moves on, a click on another cell commits; a refused value shows Enter's box and the
 // grid stays where it was.
+// A node inserted with a distance past the segment it splits goes halfway along it, and the box
+// the computation gives back names the segment and the length the node gets.
+TEST_F(RouteAppendSessionTest, AnInsertedNodePastItsSegmentGoesHalfwayAndTheBoxSaysSo) {
+  OpenRouteSheet();
+  TypeRoute({"30", "50"});
+  ASSERT_EQ(Names(), (std::vector<std::string>{"S1", "S2", "S3"}));
+  ActivateRoute();
+  Click(2, rf::Odl);
+  Key(Qt::Key_Insert);
+  ASSERT_EQ(Rows(), 4);
+  qttest::SeenBox seen;
+  qttest::OnNextModal(qttest::Press("B1"), &seen);
+  Type("60");
+  Key(Qt::Key_Return);
+  ASSERT_TRUE(WaitUntil([&] { return !seen.title.isEmpty(); }, 3000));
+  QTest::qWait(30);
+  EXPECT_EQ(seen.title.toStdString(), "Nieodpowiednia wartość!");
+  EXPECT_EQ(seen.line1.toStdString(), "Nowy punkt trasy umieszczony został poza odcinkiem: S2 - S3");
+  EXPECT_EQ(seen.line2.toStdString(), "Odległość zostanie zmieniona na 25.00m");
+  ASSERT_EQ(Names(), (std::vector<std::string>{"S1", "S2", "S2.1", "S3"}));
+  EXPECT_EQ(Cell(2, rf::Mb), "55.00");
+  EXPECT_EQ(Cell(2, rf::Odl), "25.00");
+  EXPECT_EQ(Cell(3, rf::Mb), "80.00");
+  ExpectNoStrayEditors();
+  qttest::Screenshot(*Route().window(), "route-insert-past-segment" + ScreenSuffix() + ".png");
+}
+
 TEST_F(RouteAppendSessionTest, TheKeyOrClickThatLeavesACellCommitsWhatWasTypedFirst) {
   qttest::UnansweredBoxes boxes(800);
   OpenRouteSheet();

@@ -26,6 +26,7 @@
 
 #include "../MainFormFixture.h"
 #include "QtTestSupport.h"
+#include "platform/ui/ShellServices.h"
 #include "shell/FileCommands.h"
 #include "data/MainCursorSet.h"
 #include "compute/NewProfiles.h"
@@ -216,7 +217,7 @@ TEST_F(WindowStackingTest, F2AndF3PressedInTheRouteSheetsGridSaveAndOpenTheFile)
     form.FormCreate();
     form.FormShow(12, 1000);
     form.OnStartTick();
-    for (int n = 2; n <= 3; ++n) compute::AddProfile(1, n, 0, 0);
+    for (int n = 2; n <= 3; ++n) compute::AddProfile(ui::Shell(), 1, n, 0, 0);
     quiet.QueueFileAnswer(other);
     ASSERT_TRUE(shell::SaveProjectFileAs(0));
     ASSERT_TRUE(form.FormClose());

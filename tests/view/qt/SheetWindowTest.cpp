@@ -220,7 +220,7 @@ TEST_F(SheetWindowTest, TheProfilePaintsAndFollowsAnEdit) {
 
   // A regeneration of the profile is painted again without being asked.
   const int paintings = pane->Paintings();
-  drawing::RegenerateProfileView(false, false, false);
+  drawing::RegenerateProfileView(ui::Shell(), false, false, false);
   EXPECT_TRUE(WaitUntil([&] { return pane->Paintings() > paintings; }, 3000));
 
   // Told, not left to look: a new drawing is painted once the events it queued are handled, with
