@@ -137,11 +137,11 @@ std::array<std::string, 3> ConnectionDescriptions(const ConnectionTextInput& in,
              (in.SizeOnly ? in.SizeLabel : in.SegmentTexts[v]);
       // A branch without an id or a segment text leaves no blank before what follows.
       if (plus) {
-        if (in.AtParent) text = WithoutTrailingBlanks(std::move(text)) + " ";
+        if (in.AtParent) text = data::WithoutTrailingBlanks(std::move(text)) + " ";
         text += translator.Phrase(text::Utf8Truncate(in.Mode.substr(1), 50), k);
       }
     }
-    out[v] = WithoutTrailingBlanks(std::move(text));
+    out[v] = data::WithoutTrailingBlanks(std::move(text));
     // A pipe with no level yet is described without one, never as level 0.
     if (!in.LevelText.empty()) out[v] += ", " + labels.LevelLabel[v] + in.LevelText;
   }

@@ -190,17 +190,17 @@ bool TestPair(const CrossingSegment& S, const Prepared& ps, size_t s, const Cros
     std::string desc;
     if (hit.AtNodes) {
       desc = project.State[v];
-      AppendPart(desc, " ", project.Connection[v]);
-      if (!project.CrossingWords[0].empty()) AppendPart(desc, " ", project.Partner[v]);
+      data::AppendPart(desc, " ", project.Connection[v]);
+      if (!project.CrossingWords[0].empty()) data::AppendPart(desc, " ", project.Partner[v]);
     } else {
       desc = project.CrossingWords[v].empty() ? project.State[v] : project.CrossingWords[v] + " " + project.State[v];
-      AppendPart(desc, " ", project.Partner[v]);
+      data::AppendPart(desc, " ", project.Partner[v]);
     }
-    if (options.ProfileLabel) AppendPart(desc, " ", profile.Label);
-    if (options.SegmentName) AppendPart(desc, "  ", prev + "-" + T.Pkt);
-    AppendPart(desc, " ", options.SizeOnly ? size : T.Texts[v]);
-    if (!options.NoLevel) AppendPart(desc, ", ", project.LevelLabel[v] + FormatFixedDot(project.AxisLevels ? F : E, 2));
-    hit.Description[v] = WithoutTrailingBlanks(std::move(desc));
+    if (options.ProfileLabel) data::AppendPart(desc, " ", profile.Label);
+    if (options.SegmentName) data::AppendPart(desc, "  ", prev + "-" + T.Pkt);
+    data::AppendPart(desc, " ", options.SizeOnly ? size : T.Texts[v]);
+    if (!options.NoLevel) data::AppendPart(desc, ", ", project.LevelLabel[v] + FormatFixedDot(project.AxisLevels ? F : E, 2));
+    hit.Description[v] = data::WithoutTrailingBlanks(std::move(desc));
   }
   hit.S = s;
   hit.T = t;

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace data {
+
 std::string WithoutTrailingBlanks(std::string text) {
   text.erase(text.find_last_not_of(' ') + 1);
   return text;
@@ -13,3 +15,5 @@ void AppendPart(std::string& text, std::string_view separator, std::string_view 
   text += separator;
   text += word;
 }
+
+}  // namespace data

@@ -4,8 +4,12 @@
 #include <string>
 #include <string_view>
 
+namespace data {
+
 // The text without the blanks it ends with.
 std::string WithoutTrailingBlanks(std::string text);
 // `word` after `separator` at the end of `text`, the blanks `text` ended with dropped first;
 // nothing at all for an empty word.
 void AppendPart(std::string& text, std::string_view separator, std::string_view word);
+
+}  // namespace data
