@@ -186,7 +186,7 @@ class Network {
     p.BusyFlag = true;
     route.Edit();
     route.Fields(n).SetValue(v);
-    edit::RecomputeAfterNodeEdit(n, "Trasa", false);
+    edit::RecomputeAfterNodeEdit(p, n, "Trasa", false);
   }
 
  private:

@@ -232,7 +232,7 @@ void BM_RecalculateAllProfiles(benchmark::State& state) {
     pr.SelectProject(1);
     state.ResumeTiming();
     tables::Session::ActionScope action(pr.P().Session);
-    edit::RecalculateAllProfiles(0);
+    edit::RecalculateAllProfiles(pr.P(), 0);
   }
   if (pr.P().Controls.Text(ctl::FormMain.STxtObliczenia) != "wykonane") state.SkipWithError("not computed");
 }

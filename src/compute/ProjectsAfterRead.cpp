@@ -32,7 +32,7 @@ void UpdateProjectsAfterRead(ui::Reporter& report, bool analyse, int skip) {
   if (skip > 0) projects.MoveBy(skip);
   p.Controls.Repaint(ctl::FormMain.Window);
   while (!p.Closing && !projects.IsEmpty() && !projects.Eof()) {
-    if (p.Hooks.RefreshWindowCaptions) p.Hooks.RefreshWindowCaptions();
+    p.Changed({.Captions = true});
     if (texts.FilterText() != "(N1 = 0)") texts.SetFilter("(N1 = 0)");
     if (!texts.Filtered()) texts.SetFiltered(true);
     const bool hasDictionary = texts.RecordCount() > 0;

@@ -196,7 +196,7 @@ void ChangeRouteLength(ui::Reporter& report, int mode, int32_t editedKey, int32_
     const LengthChangeLengths l = ReportLengths(prev, old, now, next, difference);
     AddRouteChangeEntry(0, prevName, editedName, nextName, l.Old1, l.Old2, l.New1, l.New2);
   }
-  if (p.Hooks.RefreshWindowCaptions) p.Hooks.RefreshWindowCaptions();
+  p.Changed({.Captions = true});
   // The callers go on from the edited node.
   dp.LocateTrasaPomByNr(editedNr);
 }

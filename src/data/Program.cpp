@@ -44,6 +44,7 @@ Program::Program(fs::path dataFolder) : DataFolder(std::move(dataFolder)) {
   // before every use.
   for (const char* derived : {"BAZA5.DB", "Zestaw1.DB", "ZESTAW3.DB", "ZESTAW5.DB", "ZESTAW6.DB"})
     Session.SetDerivedTable(derived);
+  Session.SetActionEnded([this] { TellChanges(); });
   // Creation order of the modules: the main set first, the statement tables third, the auxiliary
   // set and the crossing cursors last.
   DM = std::make_unique<TDM>(*this);
@@ -97,6 +98,20 @@ void Program::Tell(void (TProgramListener::*notice)()) {
   const std::vector<TProgramListener*> told = listeners_;
   for (TProgramListener* l : told)
     if (std::find(listeners_.begin(), listeners_.end(), l) != listeners_.end()) (l->*notice)();
+}
+
+void Program::Changed(const TChanges& changes) {
+  pending_ |= changes;
+  if (Session.ActionDepth() == 0) TellChanges();
+}
+
+void Program::TellChanges() {
+  if (!pending_.Any()) return;
+  const TChanges changes = pending_;
+  pending_ = {};
+  const std::vector<TProgramListener*> told = listeners_;
+  for (TProgramListener* l : told)
+    if (std::find(listeners_.begin(), listeners_.end(), l) != listeners_.end()) l->ProgramChanged(changes);
 }
 
 void Program::SetDataModified(bool modified) {

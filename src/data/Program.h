@@ -171,6 +171,9 @@ class Program {
   void AddListener(TProgramListener* l);
   void RemoveListener(TProgramListener* l);
   void Tell(void (TProgramListener::*notice)());
+  // What a command changed for the windows: gathered while an action is open and told once when
+  // the outermost one ends (ProgramChanged), told at once outside an action.
+  void Changed(const TChanges& changes);
 
   // The work and configuration folders as table folders of the session.
   tables::Database& WorkDb();
@@ -202,6 +205,8 @@ class Program {
   tables::Database* cascadesOn_ = nullptr;
   Program* previous_ = nullptr;  // the program that was App() before this one
   std::vector<TProgramListener*> listeners_;
+  TChanges pending_;
+  void TellChanges();
   struct LayerStateSlot {
     std::type_index type;
     std::shared_ptr<void> value;

@@ -2,6 +2,28 @@
 
 namespace data {
 
+// What a command changed that windows show besides their tables, gathered over one action (one
+// journal commit) and told once when it ends; told at once when no action is open.
+struct TChanges {
+  bool Captions = false;       // project, profile and file names in window captions and labels
+  bool FileState = false;      // the file's name and what the work modes allow with it
+  bool NodePanels = false;     // the route and segment sheets' edit panels follow the edited node
+  bool ObjectPanel = false;    // the objects sheet's edit panel follows its row
+  bool RouteReport = false;    // the route-change report was emptied or filled
+  bool ShowRouteReport = false;  // the route-change report has entries the user must see
+
+  TChanges& operator|=(const TChanges& o) {
+    Captions |= o.Captions;
+    FileState |= o.FileState;
+    NodePanels |= o.NodePanels;
+    ObjectPanel |= o.ObjectPanel;
+    RouteReport |= o.RouteReport;
+    ShowRouteReport |= o.ShowRouteReport;
+    return *this;
+  }
+  bool Any() const { return Captions || FileState || NodePanels || ObjectPanel || RouteReport || ShowRouteReport; }
+};
+
 // A window that follows what the program's commands did to the project, listening while it lives.
 // Each notice has an empty default: a window answers those that concern it, and a command tells
 // whoever listens without asking which windows exist.
@@ -12,6 +34,8 @@ class TProgramListener {
   virtual void ProjectOptionsShown() {}
   // A file's opening or appending is over, whatever came of it.
   virtual void FileOpenEnded() {}
+  // An action ended (or a change was made outside one) that changed what `changes` names.
+  virtual void ProgramChanged(const TChanges& /*changes*/) {}
 };
 
 }  // namespace data

@@ -646,7 +646,7 @@ namespace {
 void AfterOpenError() {
   Program& p = App();
   if (p.Hooks.EnableMainCommands) p.Hooks.EnableMainCommands(true);
-  Hook(p.Hooks.RefreshWindowCaptions);
+  p.Changed({.Captions = true});
   p.BusyFlag = false;
 }
 
@@ -766,7 +766,7 @@ bool LoadFileIntoWorkTables(TOpenedFile& file, std::string_view message, int32_t
     p.File.FileState = Version3FileState(file.Path);
     RefreshCursorsAfterRead();
     p.BusyFlag = false;
-    Hook(p.Hooks.UpdateFileLabel);
+    p.Changed({.FileState = true});
     ApplyRouteModel();
     return true;
   }
@@ -876,7 +876,7 @@ bool LoadFileIntoWorkTables(TOpenedFile& file, std::string_view message, int32_t
 
   RefreshCursorsAfterRead();
   p.BusyFlag = false;
-  Hook(p.Hooks.UpdateFileLabel);
+  p.Changed({.FileState = true});
   ApplyRouteModel();
   return true;
 }
@@ -1118,7 +1118,7 @@ bool SaveWorkCopyToFile(const fs::path& target, std::string_view message, int32_
   struct AtEnd {
     ~AtEnd() {
       ui::Shell().HideWaitNotice();
-      Hook(App().Hooks.RefreshWindowCaptions);
+      App().Changed({.Captions = true});
     }
   } atEnd;
 

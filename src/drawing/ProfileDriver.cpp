@@ -496,7 +496,7 @@ void RegenerateProfileView(ui::Reporter& report, bool updateCrossings, bool fitX
   } else {
     report.HideWaitNotice();
   }
-  Call(p.Hooks.RefreshWindowCaptions);
+  p.Changed({.Captions = true});
 }
 
 ScopedProfileContent::ScopedProfileContent(TProfileContent content) { gContent = new TProfileContent(std::move(content)); }

@@ -21,11 +21,9 @@
 namespace edit {
 
 namespace field = data::field;
-using data::App;
 using tables::Cursor;
 
-void RestoreCurrentProfile() {
-  data::Program& p = App();
+void RestoreCurrentProfile(data::Program& p) {
   data::TDP& dp = *p.DP;
   const int32_t w = p.DM->Projekty.Fields(field::Trasa).AsInteger();  // Trasa: the remembered Wersja
   if (w < 1) return;
@@ -40,8 +38,7 @@ void RestoreCurrentProfile() {
     }
 }
 
-void RememberCurrentProfile() {
-  data::Program& p = App();
+void RememberCurrentProfile(data::Program& p) {
   data::TDP& dp = *p.DP;
   if (!dp.ProjektyPom.Active() || !p.DM->Profile.Active() || p.DM->Profile.IsEmpty()) return;
   dp.LocateProject(0);
@@ -55,14 +52,13 @@ void RememberCurrentProfile() {
   if (p.DM->Projekty.State() == tables::DataSetState::Browse) p.DM->Projekty.Refresh();
 }
 
-void ApplyCurrentProfile() {
-  data::Program& p = App();
+void ApplyCurrentProfile(data::Program& p) {
   data::TDP& dp = *p.DP;
   ui::Controls& ui = p.Controls;
   ui::Shell().HideHintStrip();
   dp.LocateProfile(0, 0, 0);
   dp.RefreshProfileSummary();
-  if (p.Hooks.RefreshWindowCaptions) p.Hooks.RefreshWindowCaptions();
+  p.Changed({.Captions = true});
   if (dp.WykopyPom.Active()) dp.WykopyPom.SetFiltered(true);
   // The profile view's range: 0 "Profil", 1 "Odgał.", 2 "Projekt" (never chosen: "Profil").
   const int range = std::max(0, ui.ItemIndex(ctl::ProfileView.RGTrasa));
@@ -85,8 +81,7 @@ void ApplyCurrentProfile() {
   ui.SetItemIndex(ctl::FormTrasa.RGPunkt, 1);
 }
 
-void ApplyCurrentProject() {
-  data::Program& p = App();
+void ApplyCurrentProject(data::Program& p) {
   data::TDM& dm = *p.DM;
   data::TDP& dp = *p.DP;
   for (Cursor* c : {&dm.CfgDwg1, &dm.CfgDwg2})
@@ -101,9 +96,9 @@ void ApplyCurrentProject() {
     dp.LocateProfile(0, 0, 0);
   }
   dp.LocateProject(0);
-  RestoreCurrentProfile();
+  RestoreCurrentProfile(p);
   dp.RefreshProjectSummary();
-  ApplyCurrentProfile();
+  ApplyCurrentProfile(p);
   if (changed && p.Controls.Checked(ctl::PlanView.Showing)) drawing::RegeneratePlanView(ui::Shell(), project, false);
   p.CurrentProject = project;
   if (p.Hooks.HideDesktopStatus) p.Hooks.HideDesktopStatus();

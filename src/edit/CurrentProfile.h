@@ -2,16 +2,20 @@
 // The current profile of a project: remembered in its project row, selected again when the
 // project comes back, and made the whole program's (the auxiliary set, the summaries, the
 // captions, the route sheet's point kind and the profile view follow it).
+namespace data {
+class Program;
+}
+
 namespace edit {
 
 // Selects the profile that the current project remembers (its Trasa holds the profile's Wersja).
-void RestoreCurrentProfile();
+void RestoreCurrentProfile(data::Program& p);
 // The main set's current profile remembered in its project, for RestoreCurrentProfile.
-void RememberCurrentProfile();
+void RememberCurrentProfile(data::Program& p);
 // The main set's current profile made the whole program's; the profile view is drawn again.
-void ApplyCurrentProfile();
+void ApplyCurrentProfile(data::Program& p);
 // The main set's current project made the whole program's: its drawing configuration, its
 // remembered profile, the summaries and the plan view follow it.
-void ApplyCurrentProject();
+void ApplyCurrentProject(data::Program& p);
 
 }  // namespace edit

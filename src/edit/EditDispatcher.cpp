@@ -46,7 +46,6 @@ using namespace compute;
 
 namespace field = data::field;
 namespace derived = data::derived;
-using data::App;
 using tables::Cursor;
 
 namespace {
@@ -65,39 +64,39 @@ bool OneOf(int n, std::initializer_list<int> set) {
   return false;
 }
 
-void SetStatus(std::string_view word) { App().Controls.SetText(ctl::FormMain.STxtObliczenia, word); }
-std::string Status() { return App().Controls.Text(ctl::FormMain.STxtObliczenia); }
+void SetStatus(data::Program& p, std::string_view word) { p.Controls.SetText(ctl::FormMain.STxtObliczenia, word); }
+std::string Status(data::Program& p) { return p.Controls.Text(ctl::FormMain.STxtObliczenia); }
 
-int32_t CurrentProject() { return App().DM->Projekty.Fields(field::Projekt).AsInteger(); }
+int32_t CurrentProject(data::Program& p) { return p.DM->Projekty.Fields(field::Projekt).AsInteger(); }
 
-int ProjectProfileCount() {
-  Cursor& profiles = App().DP->ProfilePom;
+int ProjectProfileCount(data::Program& p) {
+  Cursor& profiles = p.DP->ProfilePom;
   return profiles.Active() ? profiles.RecordCount() : 0;
 }
 
 bool CalculatedFromEnd() { return data::ProfileCalcDirection() == "K"; }
 
 // TrasaPom back on the edited node (slot 1's record number).
-void BackToEditedNode() {
-  data::Program& p = App();
+void BackToEditedNode(data::Program& p) {
   p.DP->LocateTrasaPomByNr(p.RouteSlots[1].Nr);
 }
 
 // Leaves the connected profiles' scope the way the user chose it (the local scope is forced to
 // "wszystkie" while an edit carries its result into the network, and given back afterwards).
 struct NetworkScope {
+  data::Program& p;
   bool local = false;
   void Force() {
-    ui::Controls& ui = App().Controls;
+    ui::Controls& ui = p.Controls;
     local = ui.Checked(ctl::FormMain.RBProfileLokal);
     ui.SetChecked(ctl::FormMain.RBProfileAll, true);
     ui.SetChecked(ctl::FormMain.RBProfileLokal, false);
-    SetStatus(local ? kStatusForced : kStatusRunning);
+    SetStatus(p, local ? kStatusForced : kStatusRunning);
     ui.Repaint(ctl::FormMain.Window);
   }
   void Restore() {
-    ui::Controls& ui = App().Controls;
-    SetStatus(kStatusDone);
+    ui::Controls& ui = p.Controls;
+    SetStatus(p, kStatusDone);
     if (local) {
       ui.SetChecked(ctl::FormMain.RBProfileLokal, true);
       ui.SetChecked(ctl::FormMain.RBProfileAll, false);
@@ -111,7 +110,7 @@ struct NetworkScope {
 // next edit ignored.
 class EditGuard {
  public:
-  EditGuard() : exceptions_(std::uncaught_exceptions()) {}
+  explicit EditGuard(data::Program& p) : p_(p), exceptions_(std::uncaught_exceptions()) {}
   ~EditGuard() {
     if (std::uncaught_exceptions() <= exceptions_) return;
     try {
@@ -120,12 +119,13 @@ class EditGuard {
       ui::Shell().HideWaitNotice();
     } catch (...) {
     }
-    App().BusyFlag = false;
+    p_.BusyFlag = false;
   }
   EditGuard(const EditGuard&) = delete;
   EditGuard& operator=(const EditGuard&) = delete;
 
  private:
+  data::Program& p_;
   int exceptions_;
 };
 
@@ -137,8 +137,7 @@ void Clear(Cursor& c, int f) {
 }
 
 // The entry conflicts of the node at TrasaPom for an entered field, resolved.
-void ResolveEntry(int enteredField) {
-  data::Program& p = App();
+void ResolveEntry(data::Program& p, int enteredField) {
   Cursor& nodes = p.DP->TrasaPom;
   if (nodes.IsEmpty()) return;
   const std::string entered = nodes.Fields(enteredField).AsString();
@@ -214,10 +213,10 @@ std::optional<EntryToClear> ConflictingEntry(int enteredField, std::string_view 
   }
 }
 
-void ResolveDropEntry() { ResolveEntry(kEntryDrop); }
-void ResolveStartLevelEntry() { ResolveEntry(kEntryStartLevel); }
-void ResolveSlopeEntry() { ResolveEntry(kEntrySlope); }
-void ResolveEndLevelEntry() { ResolveEntry(kEntryEndLevel); }
+void ResolveDropEntry(data::Program& p) { ResolveEntry(p, kEntryDrop); }
+void ResolveStartLevelEntry(data::Program& p) { ResolveEntry(p, kEntryStartLevel); }
+void ResolveSlopeEntry(data::Program& p) { ResolveEntry(p, kEntrySlope); }
+void ResolveEndLevelEntry(data::Program& p) { ResolveEntry(p, kEntryEndLevel); }
 
 std::string JoinCategoryTexts(const std::array<std::string, 5>& parts) {
   std::string s = parts[0];
@@ -225,8 +224,8 @@ std::string JoinCategoryTexts(const std::array<std::string, 5>& parts) {
   return s;
 }
 
-void JoinNodeCategoryTexts() {
-  Cursor& node = App().DP->TrasaPom;
+void JoinNodeCategoryTexts(data::Program& p) {
+  Cursor& node = p.DP->TrasaPom;
   if (node.IsEmpty()) return;
   std::array<std::string, 5> first, second;
   for (size_t i = 0; i < 5; ++i) {
@@ -241,24 +240,22 @@ void JoinNodeCategoryTexts() {
 
 // ---- the road of an edit
 
-void RouteFieldChanged(int n, int pointKind) {
-  data::Program& p = App();
+void RouteFieldChanged(data::Program& p, int n, int pointKind) {
   data::TDP& dp = *p.DP;
   Cursor& route = p.DM->Trasa;
-  dp.LocateProject(CurrentProject());
+  dp.LocateProject(CurrentProject(p));
   dp.LocateProfile(0, 0, 0);
   const std::string kind = route.Fields(field::ID).AsString();
   const bool placed = !route.Fields(field::Mb).IsNull();
   const bool node = kind == "PZ" || kind == "PW";
   if ((!node && placed) || (pointKind == 2 && !placed))
-    RecomputeAfterTerrainPointEdit(n);
+    RecomputeAfterTerrainPointEdit(p, n);
   else
-    RecomputeAfterNodeEdit(n, "Trasa", false);
-  CallHook(p.Hooks.RefreshWindowCaptions);
+    RecomputeAfterNodeEdit(p, n, "Trasa", false);
+  p.Changed({.Captions = true});
 }
 
-void RecomputeAfterNodeEdit(int n, std::string_view source, bool all) {
-  data::Program& p = App();
+void RecomputeAfterNodeEdit(data::Program& p, int n, std::string_view source, bool all) {
   ui::WindowHooks& h = p.Hooks;
   data::TDM& dm = *p.DM;
   data::TDP& dp = *p.DP;
@@ -272,7 +269,7 @@ void RecomputeAfterNodeEdit(int n, std::string_view source, bool all) {
     return;
   }
   p.BusyFlag = true;
-  EditGuard guard;
+  EditGuard guard(p);
   TRecalcFlags& flags = RecalcFlags();
   FieldSteps steps = StepsForField(n);
 
@@ -286,7 +283,7 @@ void RecomputeAfterNodeEdit(int n, std::string_view source, bool all) {
     LoadLabelDictionary();
     // The report emptied, and its window on screen with it.
     compute::ResetRouteChangeReport();
-    CallHook(h.ResetRouteChangeReport);
+    p.Changed({.RouteReport = true});
     p.EditedIsLast = 0;
     if (route.Fields(field::Mb).IsNull()) {
       // A row just inserted: placed and keyed; an insert before a node becomes a distance edit.
@@ -294,7 +291,7 @@ void RecomputeAfterNodeEdit(int n, std::string_view source, bool all) {
       steps = StepsForField(n);
     } else {
       PostWhenEditing(route);
-      SetStatus(kStatusPending);
+      SetStatus(p, kStatusPending);
     }
     // The wait notice is a window of its own: there is no in-window panel whose line to empty.
     ui.Repaint(ctl::FormMain.Window);
@@ -323,7 +320,7 @@ void RecomputeAfterNodeEdit(int n, std::string_view source, bool all) {
     if (n == field::Odl) CheckSegmentLengthEdit(ui::Shell());
     if (n == field::Kt) ApplyDeflectionAngleEdit();
     if (n == field::X || n == field::Y) ApplyCoordinateEdit();
-    if (steps.CategoryTexts) JoinNodeCategoryTexts();
+    if (steps.CategoryTexts) JoinNodeCategoryTexts(p);
 
     if (steps.MovesNode) {
       sh.ShowWaitNotice("", "Aktualizacja trasy profilu", "-");
@@ -341,18 +338,18 @@ void RecomputeAfterNodeEdit(int n, std::string_view source, bool all) {
     if (steps.Description) flags.DescriptionChanged = 1;
     if (steps.Level) flags.LevelChanged = 1;
     if (steps.Entry || n == kODn) {
-      BackToEditedNode();
+      BackToEditedNode(p);
       switch (steps.Entry) {
-        case kEntryDrop: ResolveDropEntry(); break;
-        case kEntryStartLevel: ResolveStartLevelEntry(); break;
-        case kEntrySlope: ResolveSlopeEntry(); break;
-        case kEntryEndLevel: ResolveEndLevelEntry(); break;
+        case kEntryDrop: ResolveDropEntry(p); break;
+        case kEntryStartLevel: ResolveStartLevelEntry(p); break;
+        case kEntrySlope: ResolveSlopeEntry(p); break;
+        case kEntryEndLevel: ResolveEndLevelEntry(p); break;
         default: break;
       }
     }
 
     if (steps.NodeType) {
-      BackToEditedNode();
+      BackToEditedNode(p);
       NormaliseNodeType(kRouteSource);
       ResolvePipeDimensions();
       LookUpFittingCatalogue(nodes.Fields(field::Typ).AsString(), nodes.Fields(field::Rodz).AsString());
@@ -366,14 +363,14 @@ void RecomputeAfterNodeEdit(int n, std::string_view source, bool all) {
     if (steps.ComparisonLevel || dm.Profile.Fields(field::RTp).AsFloat() == route.Fields(field::RTi).AsFloat())
       UpdateComparisonLevel();
 
-    UpdateSegmentDerivedValuesFrom(UpdateProfileRun(n));
+    UpdateSegmentDerivedValuesFrom(UpdateProfileRun(p, n));
     const auto& relocated = flags.ReportEntryRelocated;
-    if (relocated[0] || relocated[1]) CallHook(h.ShowRouteChangeReport);
+    if (relocated[0] || relocated[1]) p.Changed({.ShowRouteReport = true});
 
     for (Cursor* c : {&dm.Profile, &route, &dm.Wykopy, &dp.WykopyPom, &dp.TrasaAll, &dp.TrasaSpr, &dp.TrasaPlan2})
       edit::RefreshWhenOpen(*c);
     p.BusyFlag = false;
-    const int32_t project = CurrentProject();
+    const int32_t project = CurrentProject(p);
     if (flags.RegenerateAll) {
       drawing::RegenerateProfileView(ui::Shell(), true, true, true);
       drawing::RegeneratePlanViewOfChanges(ui::Shell(), project, true);
@@ -387,18 +384,17 @@ void RecomputeAfterNodeEdit(int n, std::string_view source, bool all) {
   // Closing steps, also after a refused name.
   data::ApplyRouteModel();
   for (Cursor* c : {&route, &dm.Wykopy, &dp.WykopyPom}) edit::RefreshWhenOpen(*c);
-  BackToEditedNode();
-  CallHook(h.RefreshRouteEditPanel);
-  CallHook(h.RefreshSegmentEditPanel);
+  BackToEditedNode(p);
+  p.Changed({.NodePanels = true});
   sh.HideWaitNotice();
 
-  if (flags.LevelChanged && ui.Checked(ctl::FormMain.RBProfileLokal) && Status() == kStatusPending &&
-      ProjectProfileCount() > 1) {
+  if (flags.LevelChanged && ui.Checked(ctl::FormMain.RBProfileLokal) && Status(p) == kStatusPending &&
+      ProjectProfileCount(p) > 1) {
     nodes.First();
     nodes.Next();
     if (HasConnectedProfiles(false))
       sh.ShowHintStrip(ui::kHintWarning, "Obliczenia bieżącego profilu nie obejmują włączeń. Ilustracja włączeń jest nieaktualna.");
-    BackToEditedNode();
+    BackToEditedNode(p);
   }
   ui.Repaint(ctl::FormTrasa.Window);
   ClearRecalcFlags();
@@ -466,8 +462,7 @@ class LevelsWatch {
 
 }  // namespace
 
-size_t UpdateProfileRun(int n) {
-  data::Program& p = App();
+size_t UpdateProfileRun(data::Program& p, int n) {
   data::TDM& dm = *p.DM;
   data::TDP& dp = *p.DP;
   ui::Controls& ui = p.Controls;
@@ -490,7 +485,7 @@ size_t UpdateProfileRun(int n) {
   std::vector<NodeLevels> before;
   if (!wholeProfile && !watched) before = ReadNodeLevels(nodes);
   size_t segmentsFrom = 0;
-  BackToEditedNode();
+  BackToEditedNode(p);
   if (moved) sh.ShowWaitNotice("", "Aktualizacja przebiegu profilu", "");
   {
     LevelsWatch watch(watched);
@@ -528,17 +523,17 @@ size_t UpdateProfileRun(int n) {
     }
   }
 
-  if (ProjectProfileCount() > 1 && wholeProfile &&
+  if (ProjectProfileCount(p) > 1 && wholeProfile &&
       (flags.RegenerateAll || flags.NameChanged || ui.Checked(ctl::FormMain.RBProfileAll))) {
     if (moved) sh.ShowWaitNotice("", "Aktualizacja przebiegu przyłączy", "");
-    NetworkScope scope;
+    NetworkScope scope{p};
     scope.Force();
-    BackToEditedNode();
+    BackToEditedNode(p);
     if (flags.NameChanged) UpdateDirectConnections(ui::Shell());
     for (Cursor* c : {&dp.ProfilePom, &dp.ProfileSpr, &nodes}) c->Refresh();
     dp.LocateProfile(0, 0, 0);
     if (moved || flags.DescriptionChanged) {
-      BackToEditedNode();
+      BackToEditedNode(p);
       if (flags.TerrainChanged || flags.LevelChanged ||
           RunMarkerBefore(nodes.Fields(field::Mb).AsFloat()))
         nodes.First();
@@ -607,7 +602,7 @@ size_t UpdateProfileRun(int n) {
         if (dp.ProfilePom.Fields(field::Profil).AsInteger() == 0 || dp.ProfilePom.Fields(field::Pkt).AsString().empty())
           UpdateBranchConnectionData();
         RefreshPointDescriptions();
-        NetworkScope scope;
+        NetworkScope scope{p};
         scope.Force();
         nodes.First();
         p.RouteModelSpatial = 0;
@@ -624,7 +619,7 @@ size_t UpdateProfileRun(int n) {
   dp.LocateProfile(0, 0, 0);
   if (dm.Profile.Fields(field::Pkt).AsString().empty() || dp.ProfilePom.Fields(field::Profil).AsInteger() == 0)
     UpdateBranchConnectionData();
-  BackToEditedNode();
+  BackToEditedNode(p);
   route.GotoCurrent(nodes);
   return segmentsFrom;
 }

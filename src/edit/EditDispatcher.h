@@ -12,6 +12,10 @@
 
 #include "compute/RecalcFlags.h"
 
+namespace data {
+class Program;
+}
+
 namespace edit {
 
 // ---- the field table ---------------------------------------------------------------------------
@@ -51,23 +55,23 @@ struct EntryContext {
 std::optional<EntryToClear> ConflictingEntry(int enteredField, std::string_view entered, const EntryContext& at);
 
 // On the edited node at TrasaPom (each clears the entry its own overrides, and posts).
-void ResolveDropEntry();
-void ResolveStartLevelEntry();
-void ResolveSlopeEntry();
-void ResolveEndLevelEntry();
+void ResolveDropEntry(data::Program& p);
+void ResolveStartLevelEntry(data::Program& p);
+void ResolveSlopeEntry(data::Program& p);
+void ResolveEndLevelEntry(data::Program& p);
 
 // "SK1|SK2|SK3|SK4|SK5" (empty parts keep their separators).
 std::string JoinCategoryTexts(const std::array<std::string, 5>& parts);
 // Opis1 from SK1..SK5 and Opis2 from SK6..SK10 of the node at TrasaPom; posts.
-void JoinNodeCategoryTexts();
+void JoinNodeCategoryTexts(data::Program& p);
 
 // ---- the road of an edit -----------------------------------------------------------------------
 
 // Entry from the route table's field handler (BusyFlag set): a terrain point's edit or a node's.
-void RouteFieldChanged(int field, int pointKind);
+void RouteFieldChanged(data::Program& p, int field, int pointKind);
 // A node edit from the route cursor (source "Trasa") or the segment cursor (any other source).
-void RecomputeAfterNodeEdit(int field, std::string_view source, bool all);
+void RecomputeAfterNodeEdit(data::Program& p, int field, std::string_view source, bool all);
 // The profile-wide part of a node edit: levels, objects, connected profiles, parent of a branch.
-size_t UpdateProfileRun(int field);  // the first node whose segment values may have changed
+size_t UpdateProfileRun(data::Program& p, int field);  // the first node whose segment values may have changed
 
 }  // namespace edit

@@ -1,5 +1,7 @@
 #include "edit/FieldEdit.h"
 
+#include <string>
+
 #include "data/MainCursorSet.h"
 #include "data/Program.h"
 #include "platform/tables/Cursor.h"
@@ -8,29 +10,48 @@ namespace edit {
 
 namespace {
 
-struct TFieldEditState {
-  const TFieldEdit* Current = nullptr;
+struct TCommitState {
+  const TCommit* Current = nullptr;
 };
 
-TFieldEditState& State(data::Program& p) { return p.LayerState<TFieldEditState>(); }
+TCommitState& State(data::Program& p) { return p.LayerState<TCommitState>(); }
+
+std::string FieldText(tables::Cursor& c, int field) {
+  if (!c.Active() || field < 0 || field >= c.FieldCount()) return {};
+  return c.Fields(field).AsString();
+}
 
 void EditCell(data::Program& p, tables::Cursor& c, const TFieldEdit& edit,
               const std::function<void(tables::Cursor&)>& write) {
-  TFieldEditScope scope(p, edit);
+  TCommit commit(p, edit);
+  std::string before = FieldText(c, edit.Field);
   c.Edit();
   write(c);
+  commit.SetValues(std::move(before), FieldText(c, edit.Field));
 }
 
 }  // namespace
 
-TFieldEditScope::TFieldEditScope(data::Program& p, const TFieldEdit& edit)
-    : p_(p), previous_(State(p).Current), edit_(edit) {
-  State(p_).Current = &edit_;
+TCommit::TCommit(data::Program& p, const TFieldEdit& edit)
+    : p_(p), action_(p.Session), edit_(edit), previous_(State(p).Current) {
+  State(p_).Current = this;
 }
 
-TFieldEditScope::~TFieldEditScope() { State(p_).Current = previous_; }
+TCommit::~TCommit() { State(p_).Current = previous_; }
 
-const TFieldEdit* EditUnderWay(data::Program& p) { return State(p).Current; }
+void TCommit::SetValues(std::string before, std::string after) {
+  old_ = std::move(before);
+  new_ = std::move(after);
+}
+
+void TCommit::Changed(const data::TChanges& changes) { p_.Changed(changes); }
+
+const TCommit* CommitUnderWay(data::Program& p) { return State(p).Current; }
+
+const TFieldEdit* EditUnderWay(data::Program& p) {
+  const TCommit* c = State(p).Current;
+  return c ? &c->Edit() : nullptr;
+}
 
 void EditRouteCell(data::Program& p, const TFieldEdit& edit, const std::function<void(tables::Cursor&)>& write) {
   EditCell(p, p.DM->Trasa, edit, write);

@@ -255,7 +255,7 @@ class ObjectEvents {
     RefreshObjectRow(false);
     TerrainHints(o);
     p_.BusyFlag = false;
-    CallHook(p_.Hooks.RefreshObjectEditPanel);
+    p_.Changed({.ObjectPanel = true});
     RegenerateViews();
   }
 
@@ -321,7 +321,7 @@ class ObjectEvents {
         o.Fields(derived::Dn).AsFloat() > 10)
       Hint(ui::kHintWarning, "Rowy i nasypy o szerokości powyżej 10m nie są rysowane. Należy zmienić ukształtowanie terenu.");
     p_.BusyFlag = false;
-    CallHook(p_.Hooks.RefreshObjectEditPanel);
+    p_.Changed({.ObjectPanel = true});
     RegenerateViews();
   }
 

@@ -293,7 +293,7 @@ class ProfileEvents {
       RefreshAux();
     }
     dp.LocateProfile(0, 0, 0);
-    RecalculateAllProfiles(0);
+    RecalculateAllProfiles(p_, 0);
     dm_.Trasa.Refresh();
     ApplyRouteModel();
     compute::SelectProfileByRecordNumber(nr);
@@ -345,7 +345,7 @@ class ProfileEvents {
         for (Cursor* r : {&dm_.Trasa, &dp.TrasaPom, &dp.TrasaSpr}) RefreshWhenOpen(*r);
         RefreshAux();
         dp.LocateProfile(0, 0, 0);
-        RecalculateAllProfiles(0);
+        RecalculateAllProfiles(p_, 0);
         dm_.Trasa.Refresh();
         RepaintSheets();
         ApplyRouteModel();
@@ -374,16 +374,16 @@ class ProfileEvents {
         route.First();
         if (!pkt.empty() && !route.Eof()) route.Next();
         if (p_.SavedProfileKeys.Pkt == pkt || compute::HasConnectedProfiles(false))
-          RecalculateAllProfiles(0);
+          RecalculateAllProfiles(p_, 0);
         else
-          RecalculateCurrentProfileAndRedraw();
+          RecalculateCurrentProfileAndRedraw(p_);
         BusyAgain();
         dm_.Trasa.Refresh();
         RepaintSheets();
         drawing::RegeneratePlanView(ui::Shell(), 0, true);
       }
       ApplyRouteModel();
-      CallHook(p_.Hooks.RefreshWindowCaptions);
+      p_.Changed({.Captions = true});
       ui::Shell().HideWaitNotice();
       p_.BusyFlag = false;
     });
@@ -508,7 +508,7 @@ class ProfileEvents {
       PostWhenEditing(Profile());
       Advance();
       RefreshAux();
-      ReapplyCatalogueCards();
+      ReapplyCatalogueCards(p_);
       BusyAgain();
       ui::Shell().HideWaitNotice();
       p_.BusyFlag = false;
@@ -543,7 +543,7 @@ class ProfileEvents {
       PostWhenEditing(Profile());
       RefreshAux();
       DP().LocateProfile(0, 0, 0);
-      RecalculateAfterSettingChange();
+      RecalculateAfterSettingChange(p_);
       BusyAgain();
       Profile().Refresh();
       p_.BusyFlag = false;

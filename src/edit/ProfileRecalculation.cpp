@@ -31,20 +31,18 @@ namespace edit {
 using namespace compute;
 
 namespace field = data::field;
-using data::App;
 using tables::Cursor;
 
 namespace {
 
-bool HasProfiles() {
-  Cursor& profiles = App().DM->Profile;
+bool HasProfiles(data::Program& p) {
+  Cursor& profiles = p.DM->Profile;
   return profiles.Active() && !profiles.IsEmpty();
 }
 
 // The current profile's own values, on the auxiliary cursors: terrain, datum, levels, its
 // connection data (a branch with an outlet takes them from its parent) and descriptions.
-void RecomputeAuxProfile(int callerTag) {
-  data::Program& p = App();
+void RecomputeAuxProfile(data::Program& p, int callerTag) {
   data::TDP& dp = *p.DP;
   LoadLabelDictionary();
   for (Cursor* c : {&dp.ProfilePom, &dp.ProfileSpr}) edit::RefreshWhenOpen(*c);
@@ -80,8 +78,7 @@ class NetworkScopeForced {
   bool local_;
 };
 
-void RefreshMainCursors() {
-  data::Program& p = App();
+void RefreshMainCursors(data::Program& p) {
   data::TDM& dm = *p.DM;
   data::TDP& dp = *p.DP;
   for (Cursor* c : {&dm.Profile, &dm.Trasa, &dm.Wykopy, &dp.TrasaPom, &dp.WykopyPom, &dp.TrasaAll, &dp.TrasaSpr})
@@ -117,23 +114,21 @@ void RecalculateProfileAfterChange(data::Program& p) {
   ui::Shell().HideWaitNotice();
 }
 
-void RecalculateCurrentProfileAndRedraw() {
-  if (!HasProfiles()) return;
-  data::Program& p = App();
+void RecalculateCurrentProfileAndRedraw(data::Program& p) {
+  if (!HasProfiles(p)) return;
   {
     data::BusyScope busy(p);
-    RecomputeAuxProfile(5);
-    RefreshMainCursors();
+    RecomputeAuxProfile(p, 5);
+    RefreshMainCursors(p);
   }
   const int32_t project = p.DM->Projekty.Fields(field::Projekt).AsInteger();
   drawing::RegenerateProfileView(ui::Shell(), false, false, true);
   drawing::RegeneratePlanView(ui::Shell(), project, false);
 }
 
-void RunPendingRecalculation() {
-  data::Program& p = App();
+void RunPendingRecalculation(data::Program& p) {
   ui::Controls& ui = p.Controls;
-  if (!HasProfiles() || ui.Text(ctl::FormMain.STxtObliczenia) == kStatusDone) return;
+  if (!HasProfiles(p) || ui.Text(ctl::FormMain.STxtObliczenia) == kStatusDone) return;
   data::TDP& dp = *p.DP;
   ui::ShellServices& sh = ui::Shell();
   {
@@ -146,7 +141,7 @@ void RunPendingRecalculation() {
     dp.LocateProfile(0, 0, 0);
     sh.ShowWaitNotice("Projekt " + std::to_string(p.DM->Projekty.Fields(field::Projekt).AsInteger()),
                       "Przebieg profilu nr " + dp.AuxProfileId(), "");
-    RecomputeAuxProfile(4);
+    RecomputeAuxProfile(p, 4);
     // From the first node, or the second when the profile starts at an outlet.
     Cursor& nodes = dp.TrasaPom;
     nodes.First();
@@ -157,29 +152,28 @@ void RunPendingRecalculation() {
       TraceProfileRun(ui::Shell(), true, false);
     }
     dp.LocateProfile(0, 0, 0);
-    RefreshMainCursors();
+    RefreshMainCursors(p);
     data::ApplyRouteModel();
     ui.SetText(ctl::FormMain.STxtObliczenia, kStatusDone);
   }
   sh.HideWaitNotice();
 }
 
-void SelectAllProfilesScope() {
-  ui::Controls& ui = App().Controls;
+void SelectAllProfilesScope(data::Program& p) {
+  ui::Controls& ui = p.Controls;
   ui.SetChecked(ctl::FormMain.RBProfileLokal, false);
   ui.SetChecked(ctl::FormMain.RBProfileAll, true);
-  RunPendingRecalculation();
+  RunPendingRecalculation(p);
   drawing::RegenerateProfileView(ui::Shell(), true, true, false);
 }
 
 namespace {
 
-int32_t ProjectNumber() { return App().DM->Projekty.Fields(field::Projekt).AsInteger(); }
+int32_t ProjectNumber(data::Program& p) { return p.DM->Projekty.Fields(field::Projekt).AsInteger(); }
 
 // The profile at ProfilePom computed as a whole (terrain, datum, levels, its connection data and
 // the items along it), then the profiles connected to it traced after it.
-void RecomputeCollector(int mode) {
-  data::Program& p = App();
+void RecomputeCollector(data::Program& p, int mode) {
   data::TDP& dp = *p.DP;
   edit::RefreshWhenOpen(dp.TerenSpr);
   UpdateRouteTerrainLevels(ui::Shell(), dp.TerenSpr.Active() ? dp.TerenSpr.RecordCount() : 0, true);
@@ -199,9 +193,8 @@ void RecomputeCollector(int mode) {
 
 }  // namespace
 
-void RecalculateAllProfiles(int mode) {
-  if (!HasProfiles()) return;
-  data::Program& p = App();
+void RecalculateAllProfiles(data::Program& p, int mode) {
+  if (!HasProfiles(p)) return;
   ui::Controls& ui = p.Controls;
   ui::ShellServices& sh = ui::Shell();
   data::TDP& dp = *p.DP;
@@ -224,18 +217,18 @@ void RecalculateAllProfiles(int mode) {
     for (profiles.First(); !profiles.Eof(); profiles.Next())
       if (profiles.Fields(field::Profil).AsInteger() == 0)
         collectors.push_back({profiles.Fields(field::Kolektor).AsInteger(), profiles.Fields(field::Trasa).AsInteger()});
-    const std::string project = "Projekt " + std::to_string(ProjectNumber());
+    const std::string project = "Projekt " + std::to_string(ProjectNumber(p));
     for (const Collector& c : collectors) {
       dp.LocateProject(0);
       if (!GoToAuxProfile(c.Kolektor, 0, c.Trasa)) continue;
       sh.ShowWaitNotice(project, "Przebieg profilu nr " + dp.AuxProfileId(), "");
-      RecomputeCollector(mode);
+      RecomputeCollector(p, mode);
     }
 
     dp.LocateProject(0);
     dp.LocateProfile(0, 0, 0);
     dp.RefreshAuxTables();
-    RefreshMainCursors();
+    RefreshMainCursors(p);
     data::ApplyRouteModel();
     // The text configuration's changes are taken in by this recalculation.
     p.DictionaryChanged = 0;
@@ -243,17 +236,16 @@ void RecalculateAllProfiles(int mode) {
     ui.SetText(ctl::FormMain.STxtObliczenia, kStatusDone);
     if (mode == 0) sh.HideWaitNotice();
   }
-  drawing::RegeneratePlanView(ui::Shell(), ProjectNumber(), false);
+  drawing::RegeneratePlanView(ui::Shell(), ProjectNumber(p), false);
 }
 
-void ReapplyCatalogueCards() {
-  if (!HasProfiles()) return;
-  data::Program& p = App();
+void ReapplyCatalogueCards(data::Program& p) {
+  if (!HasProfiles(p)) return;
   data::TDP& dp = *p.DP;
   ui::ShellServices& sh = ui::Shell();
   {
     data::BusyScope busy(p);
-    sh.ShowWaitNotice("Projekt " + std::to_string(ProjectNumber()), "Zmiana kart katalogowych", "");
+    sh.ShowWaitNotice("Projekt " + std::to_string(ProjectNumber(p)), "Zmiana kart katalogowych", "");
     LoadLabelDictionary();
     dp.LocateProject(0);
     edit::RefreshWhenOpen(dp.ProfilePom);
@@ -278,20 +270,19 @@ void ReapplyCatalogueCards() {
     }
     p.CatalogueTextsChanged = 0;
   }
-  RecalculateAllProfiles(0);
-  CallHook(p.Hooks.RefreshWindowCaptions);
+  RecalculateAllProfiles(p, 0);
+  p.Changed({.Captions = true});
 }
 
-void RecalculateAfterSettingChange() {
-  if (!HasProfiles()) return;
-  data::Program& p = App();
+void RecalculateAfterSettingChange(data::Program& p) {
+  if (!HasProfiles(p)) return;
   if (p.ProjectDefaultsChanged) {
-    ReapplyCatalogueCards();
+    ReapplyCatalogueCards(p);
     p.ProjectDefaultsChanged = false;
   } else {
-    RecalculateAllProfiles(0);
+    RecalculateAllProfiles(p, 0);
   }
-  CallHook(p.Hooks.RefreshWindowCaptions);
+  p.Changed({.Captions = true});
 }
 
 }  // namespace edit

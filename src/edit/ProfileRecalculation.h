@@ -12,27 +12,27 @@ namespace edit {
 // Terrain levels, datum, levels and slopes, the connection data and the point descriptions of the
 // current profile, then both views drawn again; the connected profiles are not traced and the
 // status word stays as it is. Nothing while the project has no profiles.
-void RecalculateCurrentProfileAndRedraw();
+void RecalculateCurrentProfileAndRedraw(data::Program& p);
 
 // The pending recalculation: when the status word is not "wykonane", the current profile computed
 // as above and the profiles connected to it traced after it, the status word "wykonane" at the
 // end. The views are not drawn again here.
-void RunPendingRecalculation();
+void RunPendingRecalculation(data::Program& p);
 
 // The scope "wszystkie" chosen (by the user or again at the end of a copy run): the main window
 // shows it, the pending recalculation runs and the profile view is drawn again with its crossings.
-void SelectAllProfilesScope();
+void SelectAllProfilesScope(data::Program& p);
 
 // Every profile of the current project computed again: each collector as a whole, then through its
 // connection points every branch and connection after it. The scope reads "wszystkie" meanwhile
 // and is given back, the status word is "wykonane" at the end and the plan drawn again. Mode 1 is
 // the file-loading road: connected profiles are found by their rows' kinds, and the wait notice is
 // left to the caller. Nothing while the project has no profiles.
-void RecalculateAllProfiles(int mode);
+void RecalculateAllProfiles(data::Program& p, int mode);
 
 // The catalogue values of every route node of the project taken again (node type, pipe sizes,
 // fitting catalogue, node dimensions), then every profile computed again.
-void ReapplyCatalogueCards();
+void ReapplyCatalogueCards(data::Program& p);
 
 // After a profile's slope limits or calculation direction changed: the profile's pending entry
 // posted, its levels recomputed, its points placed again and every profile connected to it traced
@@ -41,6 +41,6 @@ void RecalculateProfileAfterChange(data::Program& p);
 
 // After a setting of the project or of a profile changed: the catalogue values applied again when
 // the project's default node data changed (the flag is cleared), else every profile computed again.
-void RecalculateAfterSettingChange();
+void RecalculateAfterSettingChange(data::Program& p);
 
 }  // namespace edit

@@ -111,7 +111,7 @@ class ProjectEvents {
     const int32_t project = CurrentProject(p_);
     if (p_.DP->ProjektyPom.Active() && p_.DP->ProjektyPom.Fields(field::Projekt).AsInteger() != project)
       p_.DP->LocateProject(project);
-    ApplyCurrentProject();
+    ApplyCurrentProject(p_);
   }
 
   // The common frame of the simple field handlers: BusyFlag set, `before` (values written before
@@ -167,7 +167,7 @@ class ProjectEvents {
 
   void RC1Change(Field&) {
     tables::Session::ActionScope action(p_.Session);
-    if (Simple([] {}, [&] { RecalculateAfterSettingChange(); })) RegenerateProfile(p_, false, false);
+    if (Simple([] {}, [&] { RecalculateAfterSettingChange(p_); })) RegenerateProfile(p_, false, false);
   }
 
   void K3Change(Field& f) {
@@ -201,7 +201,7 @@ class ProjectEvents {
     PostWhenEditing(dm_.Projekty);
     p_.DP->ProjektyPom.Refresh();
     p_.ProjectDefaultsChanged = true;
-    RecalculateAfterSettingChange();
+    RecalculateAfterSettingChange(p_);
     p_.BusyFlag = false;
     RegenerateProfile(p_, false, false);
   }
@@ -260,7 +260,7 @@ class ProjectEvents {
                              std::string(command->Raise ? "Podwyższenie" : "Obniżenie") + " rzędnych o " + command->Amount);
     if (answer == ui::TModalAnswer::Yes) ShiftTerrain(*command);
     dp.LocateProfile(0, 0, 0);
-    RecalculateAfterSettingChange();
+    RecalculateAfterSettingChange(p_);
     p_.BusyFlag = false;
     RegenerateProfile(p_, false, false);
   }

@@ -121,7 +121,7 @@ class RouteEvents {
       drawing::RegenerateProfileView(ui::Shell(), false, false, false);
     } else {
       if (n == field::Rodz && text::PolishUpper(t.Fields(field::Typ).AsString()) == "PLIK") CheckBlockFile(p_, t.Fields(field::Rodz).AsString());
-      RouteFieldChanged(n, edit ? edit->PointKind : TFieldEdit().PointKind);
+      RouteFieldChanged(p_, n, edit ? edit->PointKind : TFieldEdit().PointKind);
     }
     p_.BusyFlag = false;
     AdvanceRouteColumn(p_, n);
@@ -346,7 +346,7 @@ class RouteEvents {
       if (p_.NodeDeletePending) {
         compute::LoadLabelDictionary();
         compute::ResetRouteChangeReport();
-        CallHook(h.ResetRouteChangeReport);
+        p_.Changed({.RouteReport = true});
         dp.TrasaPom.Last();
         p_.RouteLastKey = dp.TrasaPom.Fields(field::PZ).AsInteger();
         dp.LocateTrasaPomByNr(nr);

@@ -163,7 +163,7 @@ class SegmentEvents {
     dp.LocateProject(dm_.Projekty.Fields(field::Projekt).AsInteger());
     dp.LocateProfile(0, 0, 0);
     p_.BusyFlag = false;
-    RecomputeAfterNodeEdit(n, "Odcinki", false);
+    RecomputeAfterNodeEdit(p_, n, "Odcinki", false);
     AdvanceSegmentColumn(p_, n);
   }
 

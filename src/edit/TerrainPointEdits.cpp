@@ -34,7 +34,6 @@ namespace edit {
 using namespace compute;
 
 namespace field = data::field;
-using data::App;
 using tables::Cursor;
 
 namespace {
@@ -48,7 +47,7 @@ int64_t Key(double chainage) { return std::llround(std::nearbyint(chainage * 100
 // On every way out by an exception: BusyFlag clear and the user's route model back.
 class TerrainEditGuard {
  public:
-  TerrainEditGuard() : exceptions_(std::uncaught_exceptions()) {}
+  explicit TerrainEditGuard(data::Program& p) : p_(p), exceptions_(std::uncaught_exceptions()) {}
   ~TerrainEditGuard() {
     if (std::uncaught_exceptions() <= exceptions_) return;
     try {
@@ -56,12 +55,13 @@ class TerrainEditGuard {
       ui::Shell().HideWaitNotice();
     } catch (...) {
     }
-    App().BusyFlag = false;
+    p_.BusyFlag = false;
   }
   TerrainEditGuard(const TerrainEditGuard&) = delete;
   TerrainEditGuard& operator=(const TerrainEditGuard&) = delete;
 
  private:
+  data::Program& p_;
   int exceptions_;
 };
 
@@ -74,8 +74,7 @@ std::optional<double> TerrainPointChainage(double distance, int32_t pointOdc, do
   return std::nullopt;
 }
 
-void RecomputeAfterTerrainPointEdit(int n) {
-  data::Program& p = App();
+void RecomputeAfterTerrainPointEdit(data::Program& p, int n) {
   ui::WindowHooks& h = p.Hooks;
   data::TDM& dm = *p.DM;
   data::TDP& dp = *p.DP;
@@ -87,7 +86,7 @@ void RecomputeAfterTerrainPointEdit(int n) {
     return;
   }
   p.BusyFlag = true;
-  TerrainEditGuard guard;
+  TerrainEditGuard guard(p);
   if (row.Fields(field::Mb).IsNull()) InitInsertedRoutePoint(ui::Shell(), "punkt", n);
 
   const int32_t nr = row.Fields(field::Nr).AsInteger();

@@ -5,10 +5,14 @@
 #include <cstdint>
 #include <optional>
 
+namespace data {
+class Program;
+}
+
 namespace edit {
 
 // Entry from RouteFieldChanged (BusyFlag set); field is the changed field's number.
-void RecomputeAfterTerrainPointEdit(int field);
+void RecomputeAfterTerrainPointEdit(data::Program& p, int field);
 
 // The chainage of a terrain point after its distance was entered; none when the distance is
 // refused (below 0.01 m, or not below the segment's length for a point before the segment's end

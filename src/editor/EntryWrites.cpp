@@ -360,7 +360,7 @@ bool AddRouteNode(data::Program& p, const TEditorState& state, TPicks& picks, co
     }
     dp.SyncAuxCursor(nodes, route);
     dm.SnapshotRoutePoint(1);
-    edit::RecomputeAfterNodeEdit(f::Y, "Trasa", true);
+    edit::RecomputeAfterNodeEdit(p, f::Y, "Trasa", true);
     WriteAddedNodeData(p, state, grid);
   } else {
     // Where the node goes: after the last node, or between the picked node and the next one.
@@ -408,7 +408,7 @@ bool AddRouteNode(data::Program& p, const TEditorState& state, TPicks& picks, co
       if (field == f::Odl) route.Fields(f::Odl).SetFloat(distance);
       else route.Fields(f::Y).SetFloat(static_cast<double>(p.RouteSlots[1].Y));
     }
-    edit::RecomputeAfterNodeEdit(field, "Trasa", false);
+    edit::RecomputeAfterNodeEdit(p, field, "Trasa", false);
 
     // The new row: the node of the profile that was not there before.
     int32_t added = 0;
@@ -429,7 +429,7 @@ bool AddRouteNode(data::Program& p, const TEditorState& state, TPicks& picks, co
         route.Fields(f::Y).SetFloat(y);
         route.Post();
       }
-      edit::RecomputeAfterNodeEdit(f::Y, "Trasa", true);
+      edit::RecomputeAfterNodeEdit(p, f::Y, "Trasa", true);
       if (!OnNode(p, added)) throw tables::SilentAbort();
     } else if (plan && picks.PickAfterLastRow) {
       RouteNumber(p, f::Kt, ctx.PlacedAngle);
@@ -561,7 +561,7 @@ bool MoveNode(data::Program& p, const TEditorState& state, const TPicks& picks, 
         route.Post();
       }
       p.RouteModelSpatial = keepFollowing;
-      edit::RecomputeAfterNodeEdit(f::Y, "Trasa", false);
+      edit::RecomputeAfterNodeEdit(p, f::Y, "Trasa", false);
       return true;
     }
     // A typed length keeps the clicked direction: the angle from the previous segment's.
@@ -579,13 +579,13 @@ bool MoveNode(data::Program& p, const TEditorState& state, const TPicks& picks, 
       route.Post();
     }
     p.RouteModelSpatial = keepFollowing;
-    edit::RecomputeAfterNodeEdit(f::Kt, "Trasa", false);
+    edit::RecomputeAfterNodeEdit(p, f::Kt, "Trasa", false);
     return true;
   }
   if (first) {
     // The profile's first node does not move; its type is taken again.
     RouteCell(p, f::Typ, [](Cursor&) {});
-    edit::RecomputeAfterNodeEdit(f::Typ, "Trasa", false);
+    edit::RecomputeAfterNodeEdit(p, f::Typ, "Trasa", false);
     return true;
   }
   double length;
@@ -719,7 +719,7 @@ bool ConfirmTerrainPoint(data::Program& p, const TEditorState& state, TPicks& pi
       if (gridLevels[1]) route.Fields(kORTp).SetFloat(*gridLevels[1]);
       route.Post();
     }
-    edit::RecomputeAfterTerrainPointEdit(f::Mb);
+    edit::RecomputeAfterTerrainPointEdit(p, f::Mb);
     picks.TerrainPointNr = route.Fields(f::Nr).AsInteger();
   } else {
     // The point picked, or on the profile the node under the pointer.
@@ -773,7 +773,7 @@ bool ConfirmTerrainPoint(data::Program& p, const TEditorState& state, TPicks& pi
       }
       route.Post();
     }
-    edit::RecomputeAfterTerrainPointEdit(field);
+    edit::RecomputeAfterTerrainPointEdit(p, field);
   }
   r.Grid.Values[0].clear();
   r.Grid.Values[1].clear();
@@ -1015,7 +1015,7 @@ bool ImportTerrainRow(data::Program& p, const TImportRow& row) {
     }
     route.Post();
   }
-  edit::RecomputeAfterTerrainPointEdit(f::Mb);
+  edit::RecomputeAfterTerrainPointEdit(p, f::Mb);
   return true;
 }
 
@@ -1335,7 +1335,7 @@ TMapImportResult RefreshPlotBoundaries(data::Program& p) {
   RunConfirmation(p, r, [&] {
     LocateCurrent(p);
     compute::LinkRouteSegments();
-    edit::RecalculateAfterSettingChange();
+    edit::RecalculateAfterSettingChange(p);
     LocateCurrent(p);
     DP(p).RefreshAuxTables();
     drawing::RegenerateProfileView(ui::Shell(), false, false, false);

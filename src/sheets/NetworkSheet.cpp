@@ -141,8 +141,8 @@ void NetworkSheet::SyncCurrentProfile(bool cancelPending) {
   data::TDP& dp = *p_.DP;
   if (c.IsEmpty() || c.State() != tables::DataSetState::Browse || dp.CurrentProfileId() == dp.AuxProfileId()) return;
   dp.LocateProfile(0, 0, 0);
-  edit::RememberCurrentProfile();
-  edit::ApplyCurrentProfile();
+  edit::RememberCurrentProfile(p_);
+  edit::ApplyCurrentProfile(p_);
 }
 
 NetworkPage NetworkSheet::Page() {
@@ -157,7 +157,7 @@ void NetworkSheet::FocusGrid() {
 
 void NetworkSheet::PageChanged(NetworkPage page) {
   p_.Controls.SetItemIndex(ctl::FormSiec.PageControl1, static_cast<int>(page));
-  edit::CallHook(p_.Hooks.RefreshWindowCaptions);
+  p_.Changed({.Captions = true});
   behaviour_.PageChanged();
 }
 

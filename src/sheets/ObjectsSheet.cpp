@@ -181,7 +181,7 @@ void ObjectsSheet::KindChanged() {
   if (p_.Controls.Checked(ui_.CBTrasa)) edit::CallHook(Links.FocusRouteOrSegmentsSheet);
   ApplyObjectKindFilter();
   ViewChanged();
-  edit::CallHook(p_.Hooks.RefreshWindowCaptions);
+  p_.Changed({.Captions = true});
   p_.Controls.SetEnabled(ui_.Wklej1, false);
 }
 
@@ -211,7 +211,7 @@ bool ObjectsSheet::MenuKey(int key, uint8_t shift) {
 
 void ObjectsSheet::FilterToggled() {
   ApplyObjectKindFilter();
-  edit::CallHook(p_.Hooks.RefreshWindowCaptions);
+  p_.Changed({.Captions = true});
 }
 
 void ObjectsSheet::ViewChanged() { p_.Controls.Repaint(ui_.Window); }

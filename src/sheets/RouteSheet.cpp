@@ -161,7 +161,7 @@ bool RouteSheet::KeyDown(GridKey key, KeyModifiers mods, int keyCode) {
     if (dp.TrasaAll.Eof()) return true;
   }
   // What the key's commands write is an edit of the selected column.
-  std::optional<edit::TFieldEditScope> keyEdit;
+  std::optional<edit::TCommit> keyEdit;
   if (in.Field >= 0) keyEdit.emplace(p_, CellEdit(in.Field));
   if (in.Page == RoutePage::Nodes) Pickers().PickerContext = "Trasa";
   if (plan.TypeShortcut && keyCode != 0) {
@@ -260,9 +260,9 @@ void RouteSheet::CopyRouteValue(int p, GridKey key) {
         }
         // "wszystkie" chosen again carries the run into the connected profiles.
         if (scopeAll) {
-          edit::SelectAllProfilesScope();
+          edit::SelectAllProfilesScope(p_);
         } else {
-          edit::RecalculateCurrentProfileAndRedraw();
+          edit::RecalculateCurrentProfileAndRedraw(p_);
         }
       }
     }
@@ -545,7 +545,7 @@ void RouteSheet::PasteChanged(std::string_view text) {
   try {
     const bool inserting = route.State() == DataSetState::Insert;
     if (ui.ItemIndex(T.RGPunkt) == 1) {
-      if (inserting) edit::RecomputeAfterNodeEdit(rf::X, "Trasa", true);
+      if (inserting) edit::RecomputeAfterNodeEdit(p_, rf::X, "Trasa", true);
       dp.SyncAuxCursor(dp.TrasaPom, route);
       dm.SnapshotRoutePoint(1);
       dm.SaveRouteEditOrigin(rf::X);
@@ -553,16 +553,16 @@ void RouteSheet::PasteChanged(std::string_view text) {
       route.Fields(rf::X).SetFloat(*xy.X);
       route.Fields(rf::Y).SetFloat(*xy.Y);
       route.Post();
-      edit::RecomputeAfterNodeEdit(rf::Y, "Trasa", true);
+      edit::RecomputeAfterNodeEdit(p_, rf::Y, "Trasa", true);
     } else {
-      if (inserting) edit::RecomputeAfterTerrainPointEdit(rf::Mb);
+      if (inserting) edit::RecomputeAfterTerrainPointEdit(p_, rf::Mb);
       route.Edit();
       route.Fields(rf::X).SetFloat(*xy.X);
       const data::TRouteSlot& from = p_.RouteSlots[0];
       route.Fields(rf::Odl).SetFloat(::PointDistance(*xy.X, *xy.Y, double(from.X), double(from.Y)));
       route.Post();
       close();
-      edit::RecomputeAfterTerrainPointEdit(rf::Odl);
+      edit::RecomputeAfterTerrainPointEdit(p_, rf::Odl);
     }
   } catch (const tables::SilentAbort&) {
     if (Editing(route)) route.Cancel();

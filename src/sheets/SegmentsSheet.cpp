@@ -347,7 +347,7 @@ void TFormOdcinki::DBGrid1KeyDown(int key, uint8_t modifiers) {
   {
     // One command is one user edit, of the selected column.
     tables::Session::ActionScope action(p_.Session);
-    std::optional<edit::TFieldEditScope> keyEdit;
+    std::optional<edit::TCommit> keyEdit;
     if (n >= 0) keyEdit.emplace(p_, CellEdit(n));
     switch (plan.Command) {
       case TSegmentCommand::ToggleAutoValue: ToggleSegmentAutoValue(); break;
@@ -442,9 +442,9 @@ void TFormOdcinki::CopySegmentValue(int key) {
     edit::CallHook(Services.SetDeferRecalc, false);
     if (allProfiles) {
       // "wszystkie" chosen again carries the run into the connected profiles.
-      edit::SelectAllProfilesScope();
+      edit::SelectAllProfilesScope(p_);
     } else {
-      edit::RecalculateCurrentProfileAndRedraw();
+      edit::RecalculateCurrentProfileAndRedraw(p_);
     }
     // The next edit follows the route model the main window shows.
     data::ApplyRouteModel();
@@ -517,7 +517,7 @@ void TFormOdcinki::OptionChanged(TSegmentOption option) {
   }
   // The pipe wall and the joining rule change levels; the rest only the drawing.
   if (option == TSegmentOption::CB2103 || option == TSegmentOption::RG15)
-    edit::RecalculateAfterSettingChange();
+    edit::RecalculateAfterSettingChange(p_);
   drawing::RegenerateProfileView(ui::Shell(), false, false, false);
 }
 
@@ -587,7 +587,7 @@ void TFormOdcinki::ListOdc1Click(int index) {
   if (ui.Checked(ctl::FormOdcinki.CBPobierz) && index >= 0 && index < int(DnCatalogue.size())) {
     tables::Session::ActionScope action(p_.Session);
     Cursor& w = p_.DM->Wykopy;
-    const edit::TFieldEditScope choice(p_, CellEdit(ODn));
+    const edit::TCommit choice(p_, CellEdit(ODn));
     WriteField(w, ODn, DnCatalogue[size_t(index)].Id);
     edit::PostWhenEditing(w);
   }

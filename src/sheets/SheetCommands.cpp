@@ -35,7 +35,7 @@ void ToggleSidewaysCursor(data::Program& p, int group) {
     f.SetInteger(ToggledSidewaysSwitch(f.AsInteger()));
     c.Post();
   }
-  edit::CallHook(p.Hooks.RefreshWindowCaptions);
+  p.Changed({.Captions = true});
 }
 
 void CopyValueAlong(tables::Cursor& c, const std::function<tables::Field&()>& field, bool down, bool overRun,

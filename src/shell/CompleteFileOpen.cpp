@@ -122,13 +122,13 @@ void CompleteFileOpen(int32_t projectsBefore, std::string_view version) {
   p.BusyFlag = true;
   projects.First();
   dp.SelectProject(current);
-  Call(p.Hooks.UpdateFileLabel);
+  p.Changed({.FileState = true});
   if (dp.ProjektyPom.Fields(field::Projekt).AsInteger() != projects.Fields(field::Projekt).AsInteger()) dp.LocateProject(0);
   p.BusyFlag = false;
 
   dp.RefreshProjectSummary();
   p.DM->Profile.First();
-  edit::RestoreCurrentProfile();
+  edit::RestoreCurrentProfile(p);
   dp.LocateProfile(0, 0, 0);
   dp.RefreshProfileSummary();
   Call(p.Hooks.ResetSheetPages);
@@ -147,7 +147,7 @@ void CompleteFileOpen(int32_t projectsBefore, std::string_view version) {
 
   WriteProjectFileHeader(true, p.File.FileState);
 
-  Call(p.Hooks.RefreshWindowCaptions);
+  p.Changed({.Captions = true});
   p.DM->RefreshProjectTables();
   ui::WindowHooks& fh = p.Hooks;
   // The sheets exist from the start, window or not: they take the new file's drawings whole.
@@ -181,7 +181,7 @@ void RunFileDiagnostics(int32_t projectsToSkip) {
   for (; !projects.IsEmpty() && !projects.Eof(); projects.Next()) {
     const int32_t project = projects.Fields(field::Projekt).AsInteger();
     dp.LocateProject(project);
-    Call(p.Hooks.RefreshWindowCaptions);
+    p.Changed({.Captions = true});
     sh.ShowWaitNotice("Projekt " + std::to_string(project), "Diagnostyka poprawności pliku", "");
 
     dp.CfgDwgPom.Refresh();
@@ -206,11 +206,11 @@ void RunFileDiagnostics(int32_t projectsToSkip) {
   for (; !projects.IsEmpty() && !projects.Eof(); projects.Next()) {
     p.BusyFlag = true;
     dp.LocateProject(projects.Fields(field::Projekt).AsInteger());
-    edit::RecalculateAllProfiles(1);
+    edit::RecalculateAllProfiles(p, 1);
   }
 
   projects.First();
-  Call(p.Hooks.RefreshWindowCaptions);
+  p.Changed({.Captions = true});
   sh.HideWaitNotice();
   if (local) {
     ui.SetChecked(ctl::FormMain.RBProfileAll, false);

@@ -350,7 +350,7 @@ bool NewProjectFile() {
 
   AddNextProject();
   p.DM->Profile.Refresh();
-  Call(p.Hooks.UpdateFileLabel);
+  p.Changed({.FileState = true});
   p.DP->RefreshProjectSummary();
   p.DP->RefreshProfileSummary();
   Call(p.Hooks.ResetSheetPages);
@@ -420,7 +420,7 @@ bool SaveProjectFile(int type) {
       }
     }
   }
-  Call(p.Hooks.RefreshWindowCaptions);
+  p.Changed({.Captions = true});
   return saved;
 }
 
@@ -502,9 +502,9 @@ bool SaveProjectFileAs(int type) {
     }
   }
 
-  Call(p.Hooks.UpdateFileLabel);
+  p.Changed({.FileState = true});
   sh.HideWaitNotice();
-  Call(p.Hooks.RefreshWindowCaptions);
+  p.Changed({.Captions = true});
   return saved;
 }
 

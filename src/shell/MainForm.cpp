@@ -237,6 +237,7 @@ TFormMain::TFormMain(data::Program& program, MainWindowHost& host) : p_(program)
 
 TFormMain::~TFormMain() {
   if (g_formMain == this) g_formMain = nullptr;
+  if (listening_) p_.RemoveListener(this);
   // Some of the hooks this form installed call into it: the program gets back the set it had.
   if (hooksInstalled_ && data::HasApp() && &data::App() == &p_) p_.Hooks = std::move(hooksBefore_);
 }
@@ -263,12 +264,9 @@ void TFormMain::InstallHooks() {
   h.DemoRunning = [this] { return DemoRunning; };
   h.SuspendAutosave = [this] { SuspendAutosave(); };
   h.ResumeAutosave = [this] { ResumeAutosave(); };
-  h.UpdateFileLabel = [this] {
-    shell::UpdateWorkModeEnabling(p_);
-    host_.Refresh();
-  };
   h.DataModifiedChanged = [this](bool) { host_.FileStateChanged(); };
-  h.RefreshWindowCaptions = [this] { host_.Refresh(); };
+  if (!listening_) p_.AddListener(this);
+  listening_ = true;
   h.ResetSheetPages = [this] { ResetSheetPages(); };
   h.CloseMainWindow = [this] { host_.RequestClose(); };
   h.EnableMainCommands = [this](bool on) {
@@ -282,6 +280,11 @@ void TFormMain::InstallHooks() {
   h.OpenDesktop = [this] { host_.OpenDesktop(); };
   h.ShowDesktopStatus = [this](std::string_view a, std::string_view b) { host_.ShowDesktopStatus(a, b); };
   h.HideDesktopStatus = [this] { host_.HideDesktopStatus(); };
+}
+
+void TFormMain::ProgramChanged(const data::TChanges& changes) {
+  if (changes.FileState) shell::UpdateWorkModeEnabling(p_);
+  if (changes.FileState || changes.Captions) host_.Refresh();
 }
 
 void TFormMain::FormCreate() {
@@ -762,7 +765,7 @@ void TFormMain::LoadSessionState() {
       dp.LocateProject(0);
     p_.CurrentProject = dm.Projekty.Fields(field::Projekt).AsInteger();
     dp.RefreshProjectSummary();
-    edit::RestoreCurrentProfile();
+    edit::RestoreCurrentProfile(p_);
     dp.LocateProfile(0, 0, 0);
     dp.RefreshProfileSummary();
     // The plan's maps live with its sheet, which exists from the start, window or not.

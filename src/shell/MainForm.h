@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/ProgramListener.h"
 #include "platform/ui/WindowHooks.h"
 #include "shell/DrawingSheets.h"
 #include "shell/ErrorTranslation.h"
@@ -136,12 +137,14 @@ StartFileChoice ChooseStartFile(bool argumentNamesFile, bool projectsPresent, st
 // a named file; never the test file.
 bool RecoverableState(std::string_view fileState, std::string_view fileTitle);
 
-class TFormMain {
+class TFormMain : public data::TProgramListener {
  public:
   TFormMain(data::Program& program, MainWindowHost& host);
-  ~TFormMain();
+  ~TFormMain() override;
   TFormMain(const TFormMain&) = delete;
   TFormMain& operator=(const TFormMain&) = delete;
+  // Captions and the file's label follow what a command changed.
+  void ProgramChanged(const data::TChanges& changes) override;
 
   // ---- values
   std::string ProgramName = "Wodoliniarz";
@@ -285,6 +288,7 @@ class TFormMain {
   // The program's hooks as they were before this form installed its own.
   ui::WindowHooks hooksBefore_;
   bool hooksInstalled_ = false;
+  bool listening_ = false;
 };
 
 // The main window of the running program (the one FormMain made current), or nullptr.

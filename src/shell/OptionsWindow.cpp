@@ -150,7 +150,7 @@ void TFormOpcje::Changed(std::string_view control) {
   }
   switch (h->Redraw) {
     case R::Recalc:
-      edit::RecalculateAfterSettingChange();
+      edit::RecalculateAfterSettingChange(p_);
       drawing::RegenerateProfileView(ui::Shell(), false, false, false);
       break;
     case R::Crossings:

@@ -28,7 +28,7 @@ bool GoToCheckFinding(data::Program& p, statements::CheckGrid grid, const statem
   // A pending entry is kept before the cursors move, as a move in the grids keeps it.
   for (Cursor* c : {&rows, &profiles, &projects})
     if (c->State() != tables::DataSetState::Browse) c->Post();
-  edit::RunPendingRecalculation();
+  edit::RunPendingRecalculation(p);
 
   if (projects.IsEmpty() || projects.Fields(field::Projekt).AsInteger() != at.Project) {
     bool found;
@@ -37,7 +37,7 @@ bool GoToCheckFinding(data::Program& p, statements::CheckGrid grid, const statem
       found = projects.FindKey({int64_t(at.Project)});
     }
     if (!found) return false;
-    edit::ApplyCurrentProject();
+    edit::ApplyCurrentProject(p);
   }
   const bool sameProfile = !profiles.IsEmpty() && profiles.Fields(field::Kolektor).AsInteger() == at.Kolektor &&
                            profiles.Fields(field::Profil).AsInteger() == at.Profil &&
@@ -49,8 +49,8 @@ bool GoToCheckFinding(data::Program& p, statements::CheckGrid grid, const statem
       found = profiles.FindKey({int64_t(at.Project), int64_t(at.Kolektor), int64_t(at.Profil), int64_t(at.Trasa)});
     }
     if (!found) return false;
-    edit::RememberCurrentProfile();
-    edit::ApplyCurrentProfile();
+    edit::RememberCurrentProfile(p);
+    edit::ApplyCurrentProfile(p);
   }
   return rows.Locate(rows.Fields(field::Nr).Name(), tables::Value(int64_t(at.Nr)));
 }

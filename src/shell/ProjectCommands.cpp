@@ -102,7 +102,7 @@ void AddProject(TFormMain& form) {
   FollowMainProject(p);
   host.HideDesktopStatus();
   p.DP->RefreshProjectSummary();
-  edit::ApplyCurrentProject();
+  edit::ApplyCurrentProject(p);
   drawing::RegeneratePlanView(ui::Shell(), 0, false);
   p.SetDataModified(true);
   host.Refresh();
@@ -114,13 +114,13 @@ void StepProfileWith(TFormMain& form, Step step, bool navigator) {
   Cursor& profiles = p.DM->Profile;
   if (AtEnd(profiles, step)) return;
   const int32_t before = profiles.Fields(field::Wersja).AsInteger();
-  edit::RunPendingRecalculation();
+  edit::RunPendingRecalculation(p);
   if (!Move(profiles, step)) return;
   const int32_t after = profiles.Fields(field::Wersja).AsInteger();
   const bool toStart = step == Step::First || step == Step::Prior;
   if (navigator || (toStart ? after < before : after > before)) {
-    edit::RememberCurrentProfile();
-    edit::ApplyCurrentProfile();
+    edit::RememberCurrentProfile(p);
+    edit::ApplyCurrentProfile(p);
   }
 }
 
@@ -177,7 +177,7 @@ bool DeleteProjectClick(TFormMain& form) {
   if (PlanShown(p)) drawing::RegeneratePlanView(ui::Shell(), 0, false);
   if (HasRows(projects)) {
     FollowMainProject(p);
-    edit::ApplyCurrentProject();
+    edit::ApplyCurrentProject(p);
     form.Host().Refresh();
   } else {
     // A file never stays without a project.
@@ -202,11 +202,11 @@ void CopyProjectClick(TFormMain& form) {
     projects.Refresh();
     projects.Last();
     p.DP->LocateProject(0);
-    edit::RecalculateAfterSettingChange();
+    edit::RecalculateAfterSettingChange(p);
     host.HideDesktopStatus();
   }
   p.DP->RefreshProjectSummary();
-  edit::ApplyCurrentProject();
+  edit::ApplyCurrentProject(p);
   drawing::RegeneratePlanView(ui::Shell(), 0, false);
   if (profile::HasSheet()) drawing::RegenerateProfileView(ui::Shell(), false, false, false);
   p.SetDataModified(true);
@@ -220,7 +220,7 @@ void ProfileNavigatorClick(TFormMain& form, Step step) { StepProfileWith(form, s
 void StepProject(TFormMain& form, Step step) {
   data::Program& p = form.Program();
   tables::Session::ActionScope action(p.Session);
-  edit::RunPendingRecalculation();
+  edit::RunPendingRecalculation(p);
   // The move's change handler applies the reached project.
   Move(p.DM->Projekty, step);
 }
@@ -240,19 +240,19 @@ void CommitProjectCell(data::Program& p, int field, const std::string& text) {
   if (row.State() == tables::DataSetState::Browse && f.AsString() == text) return;
   edit::EditProjectCell(p, edit::TFieldEdit{field}, [&](tables::Cursor& c) { c.Fields(field).SetString(text); });
   // The windows' captions name the project.
-  if (field == data::field::ID && p.Hooks.RefreshWindowCaptions) p.Hooks.RefreshWindowCaptions();
+  if (field == data::field::ID) p.Changed({.Captions = true});
 }
 
 void StatusTextClick(TFormMain& form) {
   tables::Session::ActionScope action(form.Program().Session);
-  edit::RunPendingRecalculation();
+  edit::RunPendingRecalculation(form.Program());
 }
 
 void ScopeAllClick(TFormMain& form) {
   data::Program& p = form.Program();
   if (p.BusyFlag) return;
   tables::Session::ActionScope action(p.Session);
-  edit::SelectAllProfilesScope();
+  edit::SelectAllProfilesScope(p);
 }
 
 void ScopeLocalClick(TFormMain&) {}

@@ -63,7 +63,7 @@ void ShowRestoredState(Program& p, const data::TRememberedRows& rows) {
   }
   // Every project's state comes from the restored rows: applied as a project that was not current.
   p.CurrentProject = 0;
-  edit::ApplyCurrentProject();
+  edit::ApplyCurrentProject(p);
   {
     data::BusyScope busy(p);
     data::RelocateRememberedRows(p, rows);

@@ -415,7 +415,7 @@ void TSheetViewSwitches::CmBoxFontChange() {
 
 void TSheetViewSwitches::CBKolizjeClick() {
   if (p_.BusyFlag) return;
-  if (p_.Hooks.RefreshWindowCaptions) p_.Hooks.RefreshWindowCaptions();
+  p_.Changed({.Captions = true});
   drawing::RegenerateProfileView(ui::Shell(), true, false, false);
   drawing::RegeneratePlanView(ui::Shell(), 0, false);
   ui::Controls& ui = p_.Controls;

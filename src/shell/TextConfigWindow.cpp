@@ -174,13 +174,13 @@ void TFormTxt::FormDeactivate() {
   PostWhenEditing(p_.DM->CfgTxt);
   PostWhenEditing(p_.DMT->Dane);
   if (p_.CatalogueTextsChanged) {
-    edit::ReapplyCatalogueCards();
+    edit::ReapplyCatalogueCards(p_);
     drawing::RegenerateProfileView(ui::Shell(), false, false, false);
   } else if (p_.ObjectTextsChanged) {
-    edit::RecalculateAllProfiles(0);
+    edit::RecalculateAllProfiles(p_, 0);
     drawing::RegenerateProfileView(ui::Shell(), false, false, false);
   } else if (p_.DictionaryChanged) {
-    edit::RecalculateAllProfiles(0);
+    edit::RecalculateAllProfiles(p_, 0);
     drawing::RegenerateProfileView(ui::Shell(), true, false, false);
   }
 }
@@ -303,7 +303,7 @@ void TFormTxt::OptionClick(const TDictionaryTicks& ticks, bool extraClick) {
     if (p_.DP->ProjektyPom.Active()) p_.DP->ProjektyPom.Refresh();
     ShowDictionaryOptions();
   }
-  if (extraClick) edit::RecalculateAllProfiles(0);
+  if (extraClick) edit::RecalculateAllProfiles(p_, 0);
   drawing::RegenerateProfileView(ui::Shell(), true, false, false);
 }
 
@@ -439,9 +439,9 @@ void TFormTxt::AfterTransferIntoProject(int copied) {
   p_.SetDataModified(true);
   if (Tab() == 0) {
     if (!p_.DM->CfgTxt.IsEmpty()) EnableProjectDictionary();
-    edit::RecalculateAllProfiles(0);
+    edit::RecalculateAllProfiles(p_, 0);
   } else {
-    edit::ReapplyCatalogueCards();
+    edit::ReapplyCatalogueCards(p_);
   }
   drawing::RegenerateProfileView(ui::Shell(), true, false, true);
 }

@@ -71,10 +71,10 @@ void ProjectSwitchChanged(data::Program& p, TProjectSwitch which) {
     switch (which) {
       case TProjectSwitch::Flow:
       case TProjectSwitch::LevelReference:
-        edit::RecalculateAfterSettingChange();
+        edit::RecalculateAfterSettingChange(p);
         break;
       case TProjectSwitch::Precision:
-        edit::RecalculateAfterSettingChange();
+        edit::RecalculateAfterSettingChange(p);
         p.DP->RefreshProfileSummary();
         break;
       case TProjectSwitch::RouteModel:
@@ -102,20 +102,20 @@ void WorkOptionChanged(data::Program& p, TWorkOption which) {
     case TWorkOption::DesignTerrain:
     case TWorkOption::ProfileSlope:
       crossings = false;
-      edit::RecalculateAfterSettingChange();
+      edit::RecalculateAfterSettingChange(p);
       break;
     case TWorkOption::AsBuilt:
     case TWorkOption::SlopeRounded:
-      edit::RecalculateAfterSettingChange();
+      edit::RecalculateAfterSettingChange(p);
       break;
     case TWorkOption::SegmentDescription:
       if (p.Controls.Checked(ctl::ProfileView.CBKolizje) || p.Controls.Checked(ctl::ProfileView.CBKolizjeWewn))
         ShowCrossingDescriptionHint(p);
-      edit::RecalculateAfterSettingChange();
+      edit::RecalculateAfterSettingChange(p);
       break;
     case TWorkOption::CrossingProfileMark:
     case TWorkOption::CrossingSegmentName:
-      Call(p.Hooks.RefreshWindowCaptions);
+      p.Changed({.Captions = true});
       ShowCrossingDescriptionHint(p);
       break;
   }
@@ -134,7 +134,7 @@ void SlopeDirectionClicked(data::Program& p) {
   {
     data::BusyRun busy(p);
     data::StoreOptionGroup(p, 14);
-    edit::RecalculateAfterSettingChange();
+    edit::RecalculateAfterSettingChange(p);
     p.DP->RefreshProfileSummary();
   }
   drawing::RegenerateProfileView(ui::Shell(), false, false, false);
@@ -200,7 +200,7 @@ void NetworkKindChanged(data::Program& p) {
           route.Post();
         }
       }
-      edit::RecalculateAfterSettingChange();
+      edit::RecalculateAfterSettingChange(p);
     }
   }
   drawing::RegenerateProfileView(ui::Shell(), false, true, true);

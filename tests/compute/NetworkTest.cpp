@@ -673,7 +673,7 @@ TEST_P(RandomNetworkTest, NumbersTraceSlotsEditsAndDeletionHold) {
     P().BusyFlag = true;
     Route().Edit();
     Route().Fields(field::Odl).SetFloat(Route().Fields(field::Odl).AsFloat() + 3.5);
-    edit::RecomputeAfterNodeEdit(field::Odl, "Trasa", false);
+    edit::RecomputeAfterNodeEdit(P(), field::Odl, "Trasa", false);
     EXPECT_FALSE(P().BusyFlag);
     const auto incremental = State();
     RecalculateWholeNetwork();

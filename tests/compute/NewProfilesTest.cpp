@@ -17,6 +17,7 @@
 #include "data/RowFields.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Errors.h"
+#include "../support/ChangesHeard.h"
 
 namespace {
 
@@ -326,8 +327,7 @@ TEST_F(ProjectsAfterReadTest, DictionarySwitchAndNetworkOfEachProjectAfterTheSki
     prj.Fields(4).SetInteger(0x10);  // project 1: skipped, keeps what it has
     prj.Post();
   }
-  int captions = 0;
-  P().Hooks.RefreshWindowCaptions = [&] { ++captions; };
+  testsupport::ChangesHeard heard(P());
   P().DM->CfgTxt.SetFiltered(false);
   compute::UpdateProjectsAfterRead(shell, true, 1);
   std::map<int, double> version;
@@ -335,7 +335,8 @@ TEST_F(ProjectsAfterReadTest, DictionarySwitchAndNetworkOfEachProjectAfterTheSki
   EXPECT_EQ(version, (std::map<int, double>{{1, 0x10}, {2, 1}, {3, 0}, {4, 0x11}}));
   EXPECT_EQ(Collectors(1), (std::set<int>{1, 2, 9})) << "skipped";
   EXPECT_EQ(Collectors(2), (std::set<int>{1, 2})) << "analysed";
-  EXPECT_EQ(captions, 3);
+  // The captions follow once, when the run's action ends.
+  EXPECT_EQ(heard.Count(&data::TChanges::Captions), 1);
   EXPECT_FALSE(P().BusyFlag);
   EXPECT_EQ(P().DM->Projekty.Fields(0).AsInteger(), 1);
   EXPECT_TRUE(P().DM->CfgTxt.Filtered());

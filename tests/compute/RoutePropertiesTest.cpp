@@ -482,7 +482,7 @@ class RoutePropertiesTest : public datatest::RouteEditFixture {
       tables::Session::ActionScope action(P().Session);
       EXPECT_TRUE(RowNamed(Route(), Nodes(project).front().name));
       P().BusyFlag = true;
-      edit::RecomputeAfterNodeEdit(kORTp, "Trasa", true);
+      edit::RecomputeAfterNodeEdit(P(), kORTp, "Trasa", true);
     }
     ExpectNoGuard();
     return JournalBytes() - before;

@@ -266,7 +266,7 @@ class RouteEditFixture : public DataFixture {
   void RecalculateWhole() {
     const std::vector<std::string> noted = calls;
     tables::Session::ActionScope action(P().Session);
-    edit::RecalculateAllProfiles(0);
+    edit::RecalculateAllProfiles(P(), 0);
     calls = noted;
   }
   // What an edit left of the project's route is what every profile computed again gives.

@@ -397,7 +397,7 @@ TEST_F(EditDispatcherTest, AnAppendedPointLeavesTheItemsUnlessComputedFromTheEnd
     {
       datatest::Busy busy(P());
       tables::Session::ActionScope action(P().Session);
-      edit::UpdateProfileRun(field::Odl);
+      edit::UpdateProfileRun(P(), field::Odl);
     }
     EXPECT_EQ(RouteNumber("t1", field::RN4) != 0, fromEnd) << "the items placed again";
     EXPECT_EQ(BranchNumber("B1", field::RN4) != 0, fromEnd) << "the branch traced";
@@ -494,7 +494,7 @@ TEST_P(BranchRecordTest, TheParentRecordsTheLevelOnlyWhenThereIsOne) {
   ASSERT_TRUE(RowNamed(Route(), "S3"));
   ASSERT_TRUE(StartInsert(Route()));
   {
-    const edit::TFieldEditScope typed(P(), SheetEdit(Route(), field::Odl));
+    const edit::TCommit typed(P(), SheetEdit(Route(), field::Odl));
     Route().Fields(field::Odl).SetValue(20.0);
     if (Route().State() != tables::DataSetState::Browse) Route().Post();
   }

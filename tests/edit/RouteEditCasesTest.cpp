@@ -20,6 +20,7 @@
 #include "data/MainCursorSet.h"
 #include "data/RouteEditState.h"
 #include "platform/text/DecimalMark.h"
+#include "../support/ChangesHeard.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ class RouteEditCasesTest : public datatest::RouteEditFixture {
   };
 
   void SetUp() override {
+    reportShown.reset();  // a case set up again makes a fresh program
     RouteEditFixture::SetUp();
     AddProject(1, {{"N16", 100.0}});  // vertical scale 1:100
     AddProfile(1, 1, 0, 0, {{"N32", Text("P")}});
@@ -66,7 +68,9 @@ class RouteEditCasesTest : public datatest::RouteEditFixture {
     OnRouteSheet();
     calls.clear();
     RecordViews();
-    P().Hooks.ShowRouteChangeReport = [this] { Note("report"); };
+    reportShown = std::make_unique<testsupport::ChangesHeard>(P(), [this](const data::TChanges& c) {
+      if (c.ShowRouteReport) Note("report");
+    });
   }
 
   // Existing and design terrain of a row as the last computation left them; entered on a node.
@@ -202,7 +206,7 @@ class RouteEditCasesTest : public datatest::RouteEditFixture {
       return false;
     }
     try {
-      const edit::TFieldEditScope typed(P(), SheetEdit(Route(), n));
+      const edit::TCommit typed(P(), SheetEdit(Route(), n));
       Route().Fields(n).SetValue(v);
       if (Route().State() != tables::DataSetState::Browse) Route().Post();
       return true;
@@ -230,6 +234,8 @@ class RouteEditCasesTest : public datatest::RouteEditFixture {
   }
 
   std::string Status() { return P().Controls.Text(ctl::FormMain.STxtObliczenia); }
+
+  std::unique_ptr<testsupport::ChangesHeard> reportShown;  // the report window, as shown
 };
 
 const Strings kNodes = {"S1", "S2", "S3", "S4"};
@@ -264,7 +270,7 @@ TEST_F(RouteEditCasesTest, NodeGeometryEditsMoveTheRouteAndItsItems) {
     double t20Terrain;           // the terrain line after the node moved
     const char* report;          // entry 0 of the route-change report
     Strings boxes;
-    Strings calls;  // views and the report window
+    Strings calls;  // views, then the report window when the edit ends
   } cases[] = {
       {"lengthened, the point on the next segment moved", 0, "S2", field::Odl, 60.0, {ui::TModalAnswer::Yes},
        {0, 60, 110, 160}, {0, 60, 110, 160}, {20, 80, 130}, {"t20", "t70", "t120"}, 100 + 20.0 / 60,
@@ -279,7 +285,7 @@ TEST_F(RouteEditCasesTest, NodeGeometryEditsMoveTheRouteAndItsItems) {
        "S1 - S2 50.00>15.00, S2 - S3 50.00>50.00, 1/0",
        {"Zmiana długości profilu nr 1|Czy przesunąć punkt terenu 101.40 (utrzymanie odl. = 20.00m)|"
         "Dotychczasowy mb = 70.00   proponowany = 35.00"},
-       {"report", "profile", "plan"}},
+       {"profile", "plan", "report"}},
       {"below a hundredth", 0, "S2", field::Odl, 0.005, {},
        {0, 50, 100, 150}, {0, 50, 100, 150}, {20, 70, 120}, {"t20", "t70", "t120"}, 100.4,
        "S1 - S2 50.00>50.00, S2 - S3 50.00>50.00, 0/0",
@@ -306,7 +312,7 @@ TEST_F(RouteEditCasesTest, NodeGeometryEditsMoveTheRouteAndItsItems) {
        "S2 - S3 50.00>0.00, S3 - S4 50.00>50.00, 1/0",
        {"Zmiana długości profilu nr 1|Czy przesunąć punkt terenu 102.40 (utrzymanie odl. = 20.00m)|"
         "Dotychczasowy mb = 120.00   proponowany = 70.00"},
-       {"report", "profile", "plan"}},
+       {"profile", "plan", "report"}},
       // The edited node keeps its chainage and the next one moves away: the point on the edited
       // node's own segment, whose length did not change, stays where it is; the one on the next
       // segment moves with the next node.

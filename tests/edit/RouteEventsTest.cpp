@@ -96,7 +96,7 @@ TEST_F(RouteEventsTest, EntriesWithoutComputationOnlyPostAndRedrawTheProfile) {
 TEST_F(RouteEventsTest, TheEditorsAngleMarkerRefreshesTheAngleInForce) {
   ASSERT_TRUE(RowNamed(Route(), "S3"));
   {
-    const edit::TFieldEditScope editor(P(), {61, -1, 1});
+    const edit::TCommit editor(P(), {61, -1, 1});
     Route().Edit();
     Route().Fields(60).SetFloat(35);
   }
@@ -244,7 +244,7 @@ TEST_F(RouteEventsTest, ProtectedCellsRefuseTheEditSilently) {
     ASSERT_TRUE(RowNamed(Route(), row.substr(row.find(' ') + 1)));
     bool refused = false;
     try {
-      const edit::TFieldEditScope cell(P(), {c.changedField, c.page, 1});
+      const edit::TCommit cell(P(), {c.changedField, c.page, 1});
       Route().Edit();
     } catch (const tables::SilentAbort&) {
       refused = true;
@@ -260,7 +260,7 @@ TEST_F(RouteEventsTest, ProtectedCellsRefuseTheEditSilently) {
 TEST_F(RouteEventsTest, TheEditStartsWithASnapshotOfTheNode) {
   ASSERT_TRUE(RowNamed(Route(), "S3"));
   {
-    const edit::TFieldEditScope cell(P(), {field::Odl, 0, 1});
+    const edit::TCommit cell(P(), {field::Odl, 0, 1});
     Route().Edit();
   }
   EXPECT_EQ(P().RouteSlots[1].Pkt, "S3");

@@ -194,7 +194,7 @@ TEST_F(SegmentEventsTest, OnlyTheOutletLevelOfABranchsFirstPointIsEditedAndOnlyO
     ASSERT_TRUE(RowNamed(Segments(), "K1"));
     bool refused = false;
     try {
-      const edit::TFieldEditScope cell(P(), {c.column, 0, 1});
+      const edit::TCommit cell(P(), {c.column, 0, 1});
       Segments().Edit();
     } catch (const tables::SilentAbort&) {
       refused = true;

@@ -599,7 +599,7 @@ TEST_F(NetworkSheetTest, MovingToAnotherRowMakesItTheProgramsProfile) {
   EXPECT_EQ(P().Controls.ItemIndex(ctl::FormTrasa.RGPunkt), 1);
   // The project brings the remembered profile back when it is applied again.
   StandOn("1:1");
-  edit::RestoreCurrentProfile();
+  edit::RestoreCurrentProfile(P());
   EXPECT_EQ(CurrentTag(), "1:2");
 
   // An entry under way keeps everything where it is; leaving the sheet drops it, then applies.

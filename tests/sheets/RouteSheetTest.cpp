@@ -21,6 +21,7 @@
 #include "sheets/RouteSheetColumns.h"
 #include "sheets/RouteSheetFields.h"
 #include "sheets/RouteSheetRows.h"
+#include "../support/ChangesHeard.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ constexpr KeyModifiers kPlain{}, kCtrl{true, false, false};
 class RouteSheetTest : public datatest::RouteEditFixture {
  protected:
   void SetUp() override {
+    editsHeard.reset();  // a case set up again makes a fresh program
     RouteEditFixture::SetUp();
     AddProject(1, {{"N16", 100.0}, {"N32", Text("STUDNIA")}});
     AddProfile(1, 1, 0, 0);
@@ -61,11 +63,10 @@ class RouteSheetTest : public datatest::RouteEditFixture {
     P().Controls.SetChecked(T.CBPlanXY, true);
     P().Hooks.DeferRecalc = [this] { return defer; };
     link.SetDeferRecalc = [this](bool on) { defer = on; };
-    auto reset = P().Hooks.ResetRouteChangeReport;
-    P().Hooks.ResetRouteChangeReport = [this, reset] {
-      ++edits;
-      if (reset) reset();
-    };
+    // Every computed edit empties the route-change report first.
+    editsHeard = std::make_unique<testsupport::ChangesHeard>(P(), [this](const data::TChanges& c) {
+      if (c.RouteReport) ++edits;
+    });
     sheet = std::make_unique<sheets::RouteSheet>(P(), link);
   }
 
@@ -84,6 +85,7 @@ class RouteSheetTest : public datatest::RouteEditFixture {
 
   bool defer = false;
   int edits = 0;
+  std::unique_ptr<testsupport::ChangesHeard> editsHeard;
   sheets::SheetShellLink link;
   std::unique_ptr<sheets::RouteSheet> sheet;
 };

@@ -547,8 +547,8 @@ TEST_F(ProjectCommandsTest, AComputationEndedByAnErrorGivesBackTheScopeAndTheBus
     const char* what;
     std::function<void()> run;
   } cases[] = {
-      {"every profile", [] { edit::RecalculateAllProfiles(0); }},
-      {"the pending profile", [] { edit::RunPendingRecalculation(); }},
+      {"every profile", [this] { edit::RecalculateAllProfiles(P(), 0); }},
+      {"the pending profile", [this] { edit::RunPendingRecalculation(P()); }},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.what);

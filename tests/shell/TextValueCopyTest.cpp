@@ -137,7 +137,7 @@ class TextValueCopyWrite : public datatest::DataFixture {
   void SetUp() override {
     DataFixture::SetUp();
     sheetstest::FillSampleNetwork(P());
-    edit::RecalculateAllProfiles(0);
+    edit::RecalculateAllProfiles(P(), 0);
     P().DM->FirstAllProjectTables();
     AddText(0, "KAN", "", "", "kanał sanitarny");
     AddText(2, "Zasuwa", "101.25", "99.5", "DN150");

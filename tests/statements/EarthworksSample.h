@@ -78,7 +78,7 @@ inline void ComputeSampleProfiles(data::Program& p) {
   }
   data::SelectProfile(1, 0, 0);
   p.DP->LocateProfile(0, 0, 0);
-  edit::RecalculateAllProfiles(0);
+  edit::RecalculateAllProfiles(p, 0);
 }
 
 }  // namespace statementstest

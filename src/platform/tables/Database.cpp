@@ -624,6 +624,13 @@ Session::ActionScope::~ActionScope() {
     } catch (const std::exception& e) {
       std::cerr << "Saving the changes failed: " << e.what() << "\n";
     }
+    if (s_.actionEnded_) {
+      try {
+        s_.actionEnded_();
+      } catch (const std::exception& e) {
+        std::cerr << "Showing the changes failed: " << e.what() << "\n";
+      }
+    }
   }
 }
 

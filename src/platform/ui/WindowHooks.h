@@ -16,22 +16,17 @@ struct TFileViewState {
 };
 
 struct WindowHooks {
-  // ---- The route-change report's window: shown after an edit, refreshed when the report empties.
-  std::function<void()> ResetRouteChangeReport;
-  std::function<void()> ShowRouteChangeReport;
-
   // ---- Shell, sheets and views around an edit.
   // The network sheet's grid takes the focus.
   std::function<void()> FocusNetworkGrid;
   // The main window's DeferRecalc and whether the training demonstration runs (empty: neither).
   std::function<bool()> DeferRecalc, DemoRunning;
-  // The route sheet: grid focused and bound; edit panels coloured by the value-source flags.
-  std::function<void()> FocusRouteGrid, RefreshRouteEditPanel, RefreshSegmentEditPanel;
+  // The route sheet's grid focused and bound.
+  std::function<void()> FocusRouteGrid;
   // The grid column bound to a field of a main cursor ("Trasa", "Wykopy") takes the focus.
   std::function<void(std::string_view cursor, int field)> FocusField;
-  // The objects sheet: its edit panel coloured by the value-source flags, its tab laid out, its
-  // grid focused.
-  std::function<void()> RefreshObjectEditPanel, LayoutObjectTab, FocusObjectGrid;
+  // The objects sheet: its tab laid out, its grid focused.
+  std::function<void()> LayoutObjectTab, FocusObjectGrid;
   // The drawing-configuration window's colour swatch of a row.
   std::function<void(int row, int colour)> ShowLayerColour;
   // The project's dictionary switches offered again after the dictionary changed.
@@ -74,7 +69,6 @@ struct WindowHooks {
   // Main window and shell services around the file commands.
   std::function<void(bool on)> EnableMainCommands;
   std::function<void()> SuspendAutosave, ResumeAutosave;
-  std::function<void()> UpdateFileLabel, RefreshWindowCaptions;
   std::function<void()> CloseMainWindow;
   // Save As (type 0 name, 1 archive, 5 export), where a save sends the user.
   std::function<void(int type)> SaveProjectFileAs;

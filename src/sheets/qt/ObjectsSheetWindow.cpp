@@ -197,7 +197,7 @@ ObjectsSheetWindow::ObjectsSheetWindow(data::Program& program, SheetShellLink sh
     if (!c.Complete()) return std::nullopt;
     return std::pair{*c.X, *c.Y};
   };
-  p_.Hooks.RefreshObjectEditPanel = [this] { sheet_.RefreshObjectEditPanel(); };
+  p_.AddListener(this);
   p_.Hooks.LayoutObjectTab = [this] { sheet_.LayoutObjectTab(); };
   p_.Hooks.FocusObjectGrid = [this] { sheet_.FocusObjectGrid(); };
 
@@ -255,9 +255,13 @@ ObjectsSheetWindow::ObjectsSheetWindow(data::Program& program, SheetShellLink sh
   BindRegistry();
 }
 
+void ObjectsSheetWindow::ProgramChanged(const data::TChanges& changes) {
+  if (changes.ObjectPanel) sheet_.RefreshObjectEditPanel();
+}
+
 ObjectsSheetWindow::~ObjectsSheetWindow() {
   p_.Controls.RemoveListener(listener_);
-  p_.Hooks.RefreshObjectEditPanel = nullptr;
+  p_.RemoveListener(this);
   p_.Hooks.LayoutObjectTab = nullptr;
   p_.Hooks.FocusObjectGrid = nullptr;
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "data/ProgramListener.h"
 #include "platform/ui/Controls.h"
 #include "sheets/ObjectsSheet.h"
 #include "sheets/SheetBehaviour.h"
@@ -41,7 +42,7 @@ class CursorGridView;
 
 namespace sheets::qt {
 
-class ObjectsSheetWindow : public QWidget {
+class ObjectsSheetWindow : public QWidget, private data::TProgramListener {
   Q_OBJECT
 
  public:
@@ -49,6 +50,8 @@ class ObjectsSheetWindow : public QWidget {
   // by the window for its lifetime).
   ObjectsSheetWindow(data::Program& program, SheetShellLink shell, QWidget* parent = nullptr);
   ~ObjectsSheetWindow() override;
+  // The edit panel follows an edit of its row.
+  void ProgramChanged(const data::TChanges& changes) override;
 
   objects::ObjectsSheet& Sheet() { return sheet_; }
   SheetBehaviour& Behaviour() { return *behaviour_; }

@@ -218,9 +218,11 @@ RouteSheetWindow::RouteSheetWindow(data::Program& p, SheetShellLink& shell, Rout
     self->sheet_->FocusGrid();
     self->FocusPageGrid();
   };
-  p_.Hooks.RefreshRouteEditPanel = [self] {
-    if (self) self->sheet_->RefreshEditPanel();
-  };
+  p_.AddListener(this);
+}
+
+void RouteSheetWindow::ProgramChanged(const data::TChanges& changes) {
+  if (changes.NodePanels) sheet_->RefreshEditPanel();
 }
 
 RouteSheetWindow::~RouteSheetWindow() {
@@ -229,7 +231,7 @@ RouteSheetWindow::~RouteSheetWindow() {
   project.RemoveRowListener(projectRowListener_);
   p_.Controls.RemoveListener(controlsListener_);
   p_.Hooks.FocusRouteGrid = nullptr;
-  p_.Hooks.RefreshRouteEditPanel = nullptr;
+  p_.RemoveListener(this);
 }
 
 void RouteSheetWindow::ListenForBindings() {

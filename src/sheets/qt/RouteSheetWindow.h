@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "data/ProgramListener.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/GridCells.h"
 #include "sheets/RouteSheet.h"
@@ -34,12 +35,14 @@ class TwinGridView;
 
 namespace sheets::qt {
 
-class RouteSheetWindow : public QWidget {
+class RouteSheetWindow : public QWidget, private data::TProgramListener {
   Q_OBJECT
 
  public:
   RouteSheetWindow(data::Program& p, SheetShellLink& shell, RouteSheetLink link = {}, QWidget* parent = nullptr);
   ~RouteSheetWindow() override;
+  // The edit panel follows an edit of its row.
+  void ProgramChanged(const data::TChanges& changes) override;
 
   RouteSheet& Sheet() { return *sheet_; }
   QTabWidget& Pages() const { return *pages_; }

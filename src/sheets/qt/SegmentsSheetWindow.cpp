@@ -140,7 +140,7 @@ SegmentsSheetWindow::SegmentsSheetWindow(data::Program& program, SheetShellLink 
     EditGrid(page).setFocus(Qt::OtherFocusReason);
   };
   s.SetHelpSheet = [this](int sheet) { helpSheet_ = sheet; };
-  p_.Hooks.RefreshSegmentEditPanel = [this] { form_.RefreshSegmentEditPanel(); };
+  p_.AddListener(this);
 
   // One model over the segment cursor for the three pages: each page's grids show their columns.
   std::vector<ui::GridColumn> columns;
@@ -303,7 +303,11 @@ SegmentsSheetWindow::~SegmentsSheetWindow() {
   p_.DM->Projekty.RemoveListener(projectListener_);
   p_.DM->Projekty.RemoveRowListener(projectRowListener_);
   p_.Controls.RemoveListener(listener_);
-  p_.Hooks.RefreshSegmentEditPanel = nullptr;
+  p_.RemoveListener(this);
+}
+
+void SegmentsSheetWindow::ProgramChanged(const data::TChanges& changes) {
+  if (changes.NodePanels) form_.RefreshSegmentEditPanel();
 }
 
 void SegmentsSheetWindow::BuildSpadekControls(QWidget* page) {

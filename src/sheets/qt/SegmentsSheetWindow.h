@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/ProgramListener.h"
 #include "platform/ui/Controls.h"
 #include "sheets/SegmentsSheet.h"
 #include "sheets/SheetBehaviour.h"
@@ -37,13 +38,15 @@ class CursorGridView;
 
 namespace sheets::qt {
 
-class SegmentsSheetWindow : public QWidget {
+class SegmentsSheetWindow : public QWidget, private data::TProgramListener {
   Q_OBJECT
 
  public:
   // `shell`: what the main window does around a sheet (kept by the sheet for its lifetime).
   SegmentsSheetWindow(data::Program& program, SheetShellLink shell, QWidget* parent = nullptr);
   ~SegmentsSheetWindow() override;
+  // The edit panel follows an edit of its row.
+  void ProgramChanged(const data::TChanges& changes) override;
 
   TFormOdcinki& Form() { return form_; }
   SheetBehaviour& Behaviour() { return form_.Behaviour(); }

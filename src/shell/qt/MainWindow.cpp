@@ -625,6 +625,7 @@ void MainWindow::InstallToolMenus() {
 }
 
 MainWindow::~MainWindow() {
+  p_.RemoveListener(this);
   // The descriptions window gives the sheet windows their keys back as it goes: it goes while they
   // stand.
   delete findChild<TextConfigWindow*>("FormTxt", Qt::FindDirectChildrenOnly);
@@ -646,20 +647,22 @@ GeneratorPanel& MainWindow::GeneratorPanelWindow() {
 
 void MainWindow::InstallReportAndFolderWindows() {
   ui::WindowHooks& h = p_.Hooks;
-  h.ShowRouteChangeReport = [this] { RouteChangeReport().ShowReport(); };
-  // A new edit empties the report: a report on screen follows at once.
-  h.ResetRouteChangeReport = [this, reset = h.ResetRouteChangeReport] {
-    if (reset) reset();
-    if (auto* w = findChild<RouteChangeReportWindow*>("FormAlert", Qt::FindDirectChildrenOnly)) {
-      w->Logic().FormShow();
-      w->Sync();
-    }
-  };
+  p_.AddListener(this);
   // The report goes with the group windows.
   h.CloseGroupWindows = [this, closeGroups = h.CloseGroupWindows](int group) {
     if (closeGroups) closeGroups(group);
     if (auto* w = findChild<RouteChangeReportWindow*>("FormAlert", Qt::FindDirectChildrenOnly)) w->close();
   };
+}
+
+void MainWindow::ProgramChanged(const data::TChanges& changes) {
+  if (changes.RouteReport) {
+    if (auto* w = findChild<RouteChangeReportWindow*>("FormAlert", Qt::FindDirectChildrenOnly)) {
+      w->Logic().FormShow();
+      w->Sync();
+    }
+  }
+  if (changes.ShowRouteReport) RouteChangeReport().ShowReport();
 }
 
 void MainWindow::InstallProjectCheck() {

@@ -104,7 +104,7 @@ class GroupWindow : public QWidget, public LayoutWindow {
   QPushButton* top_ = nullptr;
 };
 
-class MainWindow : public QWidget, public MainWindowHost {
+class MainWindow : public QWidget, public MainWindowHost, private data::TProgramListener {
   Q_OBJECT
  public:
   static constexpr int kWidth = 1000;
@@ -113,6 +113,9 @@ class MainWindow : public QWidget, public MainWindowHost {
 
   MainWindow(data::Program& program, QtShell& shell);
   ~MainWindow() override;
+  // The route-change report on screen follows an edit that emptied or filled it, and is shown
+  // when an edit moved entries the user must see.
+  void ProgramChanged(const data::TChanges& changes) override;
 
   TFormMain& Form() { return form_; }
   // The keyboard commands of the main window, each key bound once.

@@ -39,7 +39,7 @@ void AddItems(QMenu& menu, sheets::TypeFamily family, const std::vector<sheets::
         data::Program& p = data::App();
         tables::Session::ActionScope action(p.Session);
         // A node type chosen for the route sheet is an edit of its type column on the nodes page.
-        std::optional<edit::TFieldEditScope> typeEdit;
+        std::optional<edit::TCommit> typeEdit;
         if (family == sheets::TypeFamily::Node && sheets::Pickers().PickerContext == "Trasa")
           typeEdit.emplace(p, edit::TFieldEdit{data::field::Typ, static_cast<int>(sheets::RoutePage::Nodes), 1});
         sheets::ChooseType(family, row, kind);

@@ -155,7 +155,7 @@ void AddLongCollector(data::Program& p, int wells) {
   }
   data::SelectProfile(1, 0, 0);
   p.DP->LocateProfile(0, 0, 0);
-  edit::RecalculateAllProfiles(0);
+  edit::RecalculateAllProfiles(p, 0);
 }
 
 TEST_F(PdfPrintTest, EveryTableAndStatementOfTheSampleNetwork) {

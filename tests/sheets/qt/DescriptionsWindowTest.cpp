@@ -353,8 +353,7 @@ TEST_F(DescriptionsWindowTest, AfterARunOverOtherProfilesTheListFollowsTheCurren
   ASSERT_EQ(P().DP->OpisyPom.RecordCount(), 1);
   EXPECT_EQ(P().DP->OpisyPom.FieldByName("N9").AsString(), "w0");
   P().DP->LocateProfile(0, 0, 0);
-  ASSERT_TRUE(P().Hooks.RefreshWindowCaptions);
-  P().Hooks.RefreshWindowCaptions();
+  P().Changed({.Captions = true});
   // The current profile's rows, still under the filter chosen.
   EXPECT_EQ(Kinds(), (std::vector<std::string>{"uzbr", "uzbr", "droga"}));
   EXPECT_TRUE(w.windowTitle().endsWith("Liczba rekordów: 3"));

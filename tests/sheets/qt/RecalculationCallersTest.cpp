@@ -98,7 +98,7 @@ class RecalculationCallersTest : public segqt::SegmentsSheetFixture {
     data::Program& p = P();
     p.DP->SelectProject(kProject);
     tables::Session::ActionScope action(p.Session);
-    edit::RecalculateAllProfiles(0);
+    edit::RecalculateAllProfiles(p, 0);
   }
   // What the command left against what a whole recalculation makes of it.
   void ExpectWhole(int collector = 0) {

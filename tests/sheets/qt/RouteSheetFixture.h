@@ -28,6 +28,7 @@
 #include "shell/qt/Startup.h"
 #include "sheets/RouteSheetFields.h"
 #include "sheets/qt/RouteSheetWindow.h"
+#include "../../support/ChangesHeard.h"
 
 namespace routeqt {
 
@@ -63,11 +64,10 @@ class RouteSheetFixture : public ::testing::Test {
     ASSERT_TRUE(WaitUntil([&] { return Main().StartFinished(); }));
     FillSample();
     data::Program& p = P();
-    auto reset = p.Hooks.ResetRouteChangeReport;
-    p.Hooks.ResetRouteChangeReport = [this, reset] {
-      ++edits;
-      if (reset) reset();
-    };
+    // Every computed edit empties the route-change report first.
+    editsHeard = std::make_unique<testsupport::ChangesHeard>(p, [this](const data::TChanges& c) {
+      if (c.RouteReport) ++edits;
+    });
     Main().GroupButtonClick(3);
     ASSERT_TRUE(WaitUntil([&] { return Window() && Window()->isVisible(); }));
     Window()->window()->activateWindow();
@@ -81,6 +81,7 @@ class RouteSheetFixture : public ::testing::Test {
     quiet.QueueAnswer(ui::TModalAnswer::No);
     ui::ScopedShell scoped(quiet);
     if (run && run->Main() && run->Main()->isVisible()) run->Main()->close();
+    editsHeard.reset();
     run.reset();
   }
 
@@ -189,6 +190,7 @@ class RouteSheetFixture : public ::testing::Test {
   fs::path folder, data, instance;
   std::unique_ptr<shell::qt::ProgramRun> run;
   int edits = 0;
+  std::unique_ptr<testsupport::ChangesHeard> editsHeard;  // before the program goes
 };
 
 }  // namespace routeqt

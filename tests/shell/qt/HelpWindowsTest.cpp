@@ -406,7 +406,7 @@ class SheetCalloutsTest : public HelpWindowsTest {
     sheetstest::FillSampleNetwork(P());
     {
       tables::Session::ActionScope action(P().Session);
-      edit::RecalculateAllProfiles(0);
+      edit::RecalculateAllProfiles(P(), 0);
     }
     ASSERT_TRUE(qttest::PressKey("F1"));
     ASSERT_TRUE(Help().On());
@@ -811,7 +811,7 @@ TEST_F(HelpWindowsTest, PrintAndViewSheetsPointAtTheControlsTheyName) {
   sheetstest::FillSampleNetwork(P());
   {
     tables::Session::ActionScope action(P().Session);
-    edit::RecalculateAllProfiles(0);
+    edit::RecalculateAllProfiles(P(), 0);
   }
   QSpinBox* spinner = Help().Spinner();
   // The callouts while help is on (made by F1 below).

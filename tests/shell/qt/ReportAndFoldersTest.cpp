@@ -83,8 +83,7 @@ QString Text(QWidget* root, const char* name) {
 
 TEST_F(ReportAndFoldersTest, TheReportShowsEachChoicesOwnProfile) {
   FillReport(compute::TheRouteChangeReport());
-  ASSERT_TRUE(P().Hooks.ShowRouteChangeReport);
-  P().Hooks.ShowRouteChangeReport();
+  P().Changed({.ShowRouteReport = true});
   auto* w = Find<shell::qt::RouteChangeReportWindow>("FormAlert");
   ASSERT_NE(w, nullptr);
   ASSERT_TRUE(WaitUntil([&] { return w->isVisible(); }));
@@ -122,7 +121,7 @@ TEST_F(ReportAndFoldersTest, TheReportShowsEachChoicesOwnProfile) {
 
   // The next edit's reset empties the window on screen.
   compute::ResetRouteChangeReport();
-  P().Hooks.ResetRouteChangeReport();
+  P().Changed({.RouteReport = true});
   EXPECT_EQ(w->findChild<QRadioButton*>("RGProfilNr0"), nullptr);
   EXPECT_EQ(Text(w, "LabelProfil"), "");
   EXPECT_EQ(Text(w, "Dlugosc2"), "Nowa długość:");
@@ -131,7 +130,7 @@ TEST_F(ReportAndFoldersTest, TheReportShowsEachChoicesOwnProfile) {
   w->findChild<QAbstractButton*>("BBOK")->click();
   EXPECT_FALSE(w->isVisible());
   FillReport(compute::TheRouteChangeReport());
-  P().Hooks.ShowRouteChangeReport();
+  P().Changed({.ShowRouteReport = true});
   auto* again = Find<shell::qt::RouteChangeReportWindow>("FormAlert");
   ASSERT_NE(again, nullptr);
   EXPECT_NE(again, w);

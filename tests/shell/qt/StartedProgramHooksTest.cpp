@@ -28,19 +28,13 @@ namespace fs = std::filesystem;
 
 // Every hook of the program, by name.
 #define WINDOW_HOOKS(F)                                                                                      \
-  F(ResetRouteChangeReport) F(ShowRouteChangeReport)                                                        \
-  F(FocusNetworkGrid) F(DeferRecalc) F(DemoRunning) F(FocusRouteGrid)                  \
-  F(RefreshRouteEditPanel) F(RefreshSegmentEditPanel) F(FocusField) F(RefreshObjectEditPanel)                 \
-  F(LayoutObjectTab) F(FocusObjectGrid) F(ShowLayerColour)                                                   \
-  F(EnableProjectDictionary) F(CloseGroupWindows) F(ReopenGroupWindows) F(OpenDesktop) F(ShowDesktopStatus)   \
-  F(HideDesktopStatus) F(ResetPlanMapsForNewFile) F(LoadPlanMaps)                                             \
-  F(ShowPlanMapAgain)                                                                   \
-  F(ResetSheetPages)                                                                    \
-  F(ShowDictionaryOptions) F(UpdateOptionControlStates) F(RefreshConfigWindows) \
-  F(FormatGroupCaption) F(SaveViewState)                                                                      \
-  F(RestoreViewState) F(ClearBackgroundMapGroup) F(ShowNumericImport) F(EnableMainCommands)                   \
-  F(SuspendAutosave) F(ResumeAutosave) F(UpdateFileLabel) F(RefreshWindowCaptions) F(CloseMainWindow)         \
-  F(SaveProjectFileAs) F(DataModifiedChanged)
+  F(FocusNetworkGrid) F(DeferRecalc) F(DemoRunning) F(FocusRouteGrid) F(FocusField) F(LayoutObjectTab)       \
+  F(FocusObjectGrid) F(ShowLayerColour) F(EnableProjectDictionary) F(CloseGroupWindows)                      \
+  F(ReopenGroupWindows) F(OpenDesktop) F(ShowDesktopStatus) F(HideDesktopStatus) F(ResetPlanMapsForNewFile)  \
+  F(LoadPlanMaps) F(ShowPlanMapAgain) F(ResetSheetPages) F(ShowDictionaryOptions)                            \
+  F(UpdateOptionControlStates) F(RefreshConfigWindows) F(FormatGroupCaption) F(SaveViewState)                \
+  F(RestoreViewState) F(ClearBackgroundMapGroup) F(ShowNumericImport) F(EnableMainCommands)                  \
+  F(SuspendAutosave) F(ResumeAutosave) F(CloseMainWindow) F(SaveProjectFileAs) F(DataModifiedChanged)
 
 struct Hook {
   const char* name;
@@ -150,7 +144,7 @@ TEST_F(StartedProgramHooksTest, TheCommandsCallNoHookOfAWindowNotBuilt) {
   Type(p.DM->Projekty, field::Typ, field::Typ, std::string("STUDNIA"));
   // The pending recalculation (the status word not "wykonane").
   p.Controls.SetText(ctl::FormMain.STxtObliczenia, std::string(compute::kStatusPending));
-  edit::RunPendingRecalculation();
+  edit::RunPendingRecalculation(p);
 
   // The file commands: Save As, a new file, the saved file opened again.
   const fs::path file = folder / "sesja.db";

@@ -56,7 +56,7 @@ class WindowsOnScreenTest : public ::testing::Test {
     ASSERT_EQ(run->Start(data, shortFolder.path, std::nullopt), ProgramRun::Outcome::Started);
     ASSERT_TRUE(WaitUntil([&] { return Main().StartFinished(); }));
     sheetstest::FillSampleNetwork(*run->Program());
-    edit::RecalculateAllProfiles(0);
+    edit::RecalculateAllProfiles(*run->Program(), 0);
   }
   void TearDown() override {
     if (run && run->Main() && run->Main()->isVisible()) {

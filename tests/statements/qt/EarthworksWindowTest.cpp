@@ -96,7 +96,7 @@ TEST_F(EarthworksWindowTest, ScopeControlsWriteTheSettingsAndRecompute) {
 
   // The statement follows the current profile while its scope does.
   data::SelectProfile(1, 1, 2);
-  edit::ApplyCurrentProfile();
+  edit::ApplyCurrentProfile(P());
   QApplication::processEvents();
   EXPECT_EQ(Profiles(), std::vector<std::string>{"1.1.2"});
   Click("RGZakres22");  // "odgałęzienie"

@@ -89,7 +89,7 @@ class ProjectCheckWindowTest : public qttest::SampleNetworkRun {
       p.DP->LocateProfile(k, b, t);
       compute::LinkRouteSegments();
     }
-    edit::RecalculateAllProfiles(0);
+    edit::RecalculateAllProfiles(p, 0);
   }
   QAction* Item(shell::ToolMenu menu, const char* name) {
     Main().MenusOnScreen().Refresh();

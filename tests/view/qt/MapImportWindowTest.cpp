@@ -233,10 +233,10 @@ TEST_F(MapImportWindowTest, TheCrossingsOfALayerAreImportedAsOneActionAndDeleted
 
   // Another current profile lists its own crossings (profile 2 meets no gas line), and back.
   data::SelectProfile(2, 0, 0);
-  edit::ApplyCurrentProfile();
+  edit::ApplyCurrentProfile(P());
   EXPECT_TRUE(WaitUntil([&] { return grid->rowCount() == 1; }, 3000)) << grid->rowCount();
   data::SelectProfile(1, 0, 0);
-  edit::ApplyCurrentProfile();
+  edit::ApplyCurrentProfile(P());
   EXPECT_TRUE(WaitUntil([&] { return grid->rowCount() == 3; }, 3000)) << grid->rowCount();
 
   // A restore point, the import, and its undo.

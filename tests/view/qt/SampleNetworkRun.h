@@ -59,7 +59,7 @@ class SampleNetworkRun : public ::testing::Test {
     ASSERT_EQ(run->Start(dataFolder, shortFolder.path, std::nullopt), shell::qt::ProgramRun::Outcome::Started);
     ASSERT_TRUE(WaitUntil([&] { return Main().StartFinished(); }));
     sheetstest::FillSampleNetwork(P());
-    edit::RecalculateAllProfiles(0);
+    edit::RecalculateAllProfiles(P(), 0);
     quiet.SetDataFolder(dataFolder);
     scoped = std::make_unique<ui::ScopedShell>(quiet);
   }

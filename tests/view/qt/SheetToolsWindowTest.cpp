@@ -299,7 +299,7 @@ TEST_F(SheetToolsWindowTest, TheProfileFramesTheCurrentProfileAndItsGridSpansThe
     ASSERT_LE(other, int(sheet.DisplayList[0].HighestEntry));
     const cad::EntycjeProfilu& next = sheet.DisplayList[0].Entries.at(size_t(other));
     data::SelectProfile(next.Kolektor, next.Profil, next.Trasa);
-    edit::ApplyCurrentProfile();
+    edit::ApplyCurrentProfile(P());
     ASSERT_TRUE(WaitUntil([&] {
       pane->FillSettings(s);
       return s.FramedEntry == other;
