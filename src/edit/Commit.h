@@ -33,10 +33,12 @@ class TCommit {
 
   data::Program& Program() const { return p_; }
   const TFieldEdit& Edit() const { return edit_; }
-  // The edited field's text before and after the write (empty before the write is done).
+  // The edited field's text before the write (known to the events the write sets off) and after
+  // it (once the write is done).
   const std::string& OldValue() const { return old_; }
   const std::string& NewValue() const { return new_; }
-  void SetValues(std::string before, std::string after);
+  void SetOldValue(std::string before) { old_ = std::move(before); }
+  void SetNewValue(std::string after) { new_ = std::move(after); }
   // What the edit changed for the windows, told when the action ends.
   void Changed(const data::TChanges& changes);
 

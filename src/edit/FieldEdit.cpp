@@ -24,10 +24,10 @@ std::string FieldText(tables::Cursor& c, int field) {
 void EditCell(data::Program& p, tables::Cursor& c, const TFieldEdit& edit,
               const std::function<void(tables::Cursor&)>& write) {
   TCommit commit(p, edit);
-  std::string before = FieldText(c, edit.Field);
+  commit.SetOldValue(FieldText(c, edit.Field));
   c.Edit();
   write(c);
-  commit.SetValues(std::move(before), FieldText(c, edit.Field));
+  commit.SetNewValue(FieldText(c, edit.Field));
 }
 
 }  // namespace
@@ -38,11 +38,6 @@ TCommit::TCommit(data::Program& p, const TFieldEdit& edit)
 }
 
 TCommit::~TCommit() { State(p_).Current = previous_; }
-
-void TCommit::SetValues(std::string before, std::string after) {
-  old_ = std::move(before);
-  new_ = std::move(after);
-}
 
 void TCommit::Changed(const data::TChanges& changes) { p_.Changed(changes); }
 

@@ -1,0 +1,116 @@
+// One edit, one notice: what an action changes for the windows is gathered and told once when the
+// outermost action ends (at once outside one), and a committed cell carries its field's text before
+// and after.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../data/RouteEditFixture.h"
+#include "../support/ChangesHeard.h"
+#include "data/MainCursorSet.h"
+#include "edit/FieldEdit.h"
+#include "platform/tables/Database.h"
+
+namespace {
+
+using datatest::RouteRowSpec;
+using datatest::Text;
+namespace field = data::field;
+
+class CommitTest : public datatest::RouteEditFixture {
+ protected:
+  void SetUp() override {
+    RouteEditFixture::SetUp();
+    AddProject(1);
+    AddProfile(1, 1, 0, 0, {{"N18", 95.0}});
+    auto node = [](double mb, const char* name) {
+      return RouteRowSpec{mb, "PZ", {{"N11", Text(name)}, {"N15", mb}, {"N16", 0.0}, {"N17", 101.3}}};
+    };
+    AddRoute(1, 1, 0, 0, {node(0, "S1"), node(50, "S2"), node(100, "S3")});
+    Select(1);
+    OnRouteSheet();
+    RecalculateWhole();
+  }
+};
+
+TEST_F(CommitTest, ChangesAreToldOnceWhenTheOutermostActionEnds) {
+  const data::TChanges captions{.Captions = true}, panels{.NodePanels = true};
+  struct Case {
+    const char* what;
+    int depth;                             // actions open around the changes
+    std::vector<data::TChanges> changes;   // made inside them
+    std::vector<int> toldAfterEach;        // notices heard after each change
+    int toldAtEnd;                         // notices heard when the actions have ended
+  } cases[] = {
+      {"no action: each change at once", 0, {captions, panels}, {1, 2}, 2},
+      {"one action: once at its end", 1, {captions, panels, captions}, {0, 0, 0}, 1},
+      {"nested actions: once at the outermost end", 3, {captions, panels}, {0, 0}, 1},
+      {"an action that changed nothing tells nothing", 2, {}, {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::ChangesHeard heard(P());
+    {
+      std::vector<std::unique_ptr<tables::Session::ActionScope>> actions;
+      for (int i = 0; i < c.depth; ++i) actions.push_back(std::make_unique<tables::Session::ActionScope>(P().Session));
+      for (size_t i = 0; i < c.changes.size(); ++i) {
+        P().Changed(c.changes[i]);
+        EXPECT_EQ(static_cast<int>(heard.Told.size()), c.toldAfterEach[i]);
+      }
+      while (!actions.empty()) actions.pop_back();
+    }
+    ASSERT_EQ(static_cast<int>(heard.Told.size()), c.toldAtEnd);
+    if (c.depth > 0 && c.toldAtEnd == 1) {
+      EXPECT_TRUE(heard.Told[0].Captions);
+      EXPECT_TRUE(heard.Told[0].NodePanels) << "the notice names everything the action changed";
+    }
+  }
+}
+
+TEST_F(CommitTest, ATypedDistanceIsOneCommitAndOneNoticeAfterIt) {
+  ASSERT_TRUE(RowNamed(Route(), "S2"));
+  std::vector<std::string> heardDuring;  // what a window sees when it is told
+  testsupport::ChangesHeard heard(P(), [&](const data::TChanges&) {
+    heardDuring.push_back(edit::CommitUnderWay(P()) ? "inside the commit" : "after the commit");
+  });
+  {
+    tables::Session::ActionScope grid(P().Session);  // the grid's command
+    edit::EditRouteCell(P(), {field::Odl, 0, 1}, [&](tables::Cursor& row) {
+      row.Fields(field::Odl).SetString("60");
+      const edit::TCommit* commit = edit::CommitUnderWay(P());
+      ASSERT_NE(commit, nullptr);
+      EXPECT_EQ(commit->Edit().Field, field::Odl);
+    });
+    if (Route().State() != tables::DataSetState::Browse) Route().Post();
+    EXPECT_TRUE(heard.Told.empty()) << "nothing is told while the grid's action is open";
+  }
+  EXPECT_EQ(edit::CommitUnderWay(P()), nullptr);
+  ASSERT_EQ(heard.Told.size(), 1u) << "one edit, one notice";
+  EXPECT_TRUE(heard.Told[0].NodePanels) << "the edit panels follow the edited node";
+  EXPECT_TRUE(heard.Told[0].RouteReport) << "the route-change report was emptied";
+  EXPECT_EQ(heardDuring, std::vector<std::string>{"after the commit"});
+  ASSERT_TRUE(RowNamed(Route(), "S3"));
+  EXPECT_DOUBLE_EQ(Route().Fields(field::Mb).AsFloat(), 110.0) << "the edit was computed";
+}
+
+TEST_F(CommitTest, TheWritesEventsKnowWhatTheFieldHeld) {
+  ASSERT_TRUE(RowNamed(Route(), "S2"));
+  const std::string before = Route().Fields(field::Pkt).AsString();
+  ASSERT_EQ(before, "S2");
+  std::string oldValue;
+  {
+    edit::TCommit outer(P(), {field::Pkt, 0, 1});
+    edit::EditRouteCell(P(), {field::Pkt, 0, 1}, [&](tables::Cursor& row) {
+      row.Fields(field::Pkt).SetString("S2a");
+      oldValue = edit::CommitUnderWay(P())->OldValue();
+    });
+    // The inner commit was the cell's; the outer one is under way again.
+    EXPECT_EQ(edit::CommitUnderWay(P()), &outer);
+    if (Route().State() != tables::DataSetState::Browse) Route().Post();
+  }
+  EXPECT_EQ(oldValue, "S2") << "the write's events know what the field held";
+  ASSERT_TRUE(RowNamed(Route(), "S2a")) << "the name was taken";
+}
+
+}  // namespace
