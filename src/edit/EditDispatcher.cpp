@@ -283,7 +283,7 @@ void RecomputeAfterNodeEdit(int n, std::string_view source, bool all) {
   }
 
   if (!refused) {
-    LoadLabelDictionary();
+    LoadLabelDictionary(p);
     // The report emptied, and its window on screen with it.
     compute::ResetRouteChangeReport();
     CallHook(h.ResetRouteChangeReport);
@@ -353,10 +353,10 @@ void RecomputeAfterNodeEdit(int n, std::string_view source, bool all) {
 
     if (steps.NodeType) {
       BackToEditedNode();
-      NormaliseNodeType(kRouteSource);
+      NormaliseNodeType(p, kRouteSource);
       ResolvePipeDimensions();
-      LookUpFittingCatalogue(nodes.Fields(field::Typ).AsString(), nodes.Fields(field::Rodz).AsString());
-      ComputeNodeDimensions(kRouteSource, p.RouteLastKey);
+      LookUpFittingCatalogue(p, nodes.Fields(field::Typ).AsString(), nodes.Fields(field::Rodz).AsString());
+      ComputeNodeDimensions(p, kRouteSource, p.RouteLastKey);
       PostWhenEditing(nodes);
     }
     LinkRouteSegments();
@@ -396,7 +396,7 @@ void RecomputeAfterNodeEdit(int n, std::string_view source, bool all) {
       ProjectProfileCount() > 1) {
     nodes.First();
     nodes.Next();
-    if (HasConnectedProfiles(false))
+    if (HasConnectedProfiles(p, false))
       sh.ShowHintStrip(ui::kHintWarning, "Obliczenia bieżącego profilu nie obejmują włączeń. Ilustracja włączeń jest nieaktualna.");
     BackToEditedNode();
   }
@@ -500,7 +500,7 @@ size_t UpdateProfileRun(int n) {
   if (moved || flags.NameChanged || flags.DatumEntryChanged) {
     if (wholeProfile) {
       sh.ShowWaitNotice("", "Aktualizacja położenia obiektów", "");
-      RefreshPointDescriptions();
+      RefreshPointDescriptions(p);
     } else {
       size_t count, first;
       if (watched) {
@@ -520,7 +520,7 @@ size_t UpdateProfileRun(int n) {
       // Where a read of every node leaves the cursor: past the last one.
       nodes.Last();
       nodes.Next();
-      if (first != kNoRow) RefreshPointDescriptionsFrom(from);
+      if (first != kNoRow) RefreshPointDescriptionsFrom(p, from);
       // The segment values change from the first node whose levels or description changed (the
       // old last one at the latest); a description also reads the segments on either side.
       const size_t changed = std::min(count >= 2 ? count - 2 : 0, first);
@@ -534,7 +534,7 @@ size_t UpdateProfileRun(int n) {
     NetworkScope scope;
     scope.Force();
     BackToEditedNode();
-    if (flags.NameChanged) UpdateDirectConnections(ui::Shell());
+    if (flags.NameChanged) UpdateDirectConnections(p, ui::Shell());
     for (Cursor* c : {&dp.ProfilePom, &dp.ProfileSpr, &nodes}) c->Refresh();
     dp.LocateProfile(0, 0, 0);
     if (moved || flags.DescriptionChanged) {
@@ -543,9 +543,9 @@ size_t UpdateProfileRun(int n) {
           RunMarkerBefore(nodes.Fields(field::Mb).AsFloat()))
         nodes.First();
       const int32_t from = nodes.Fields(field::Nr).AsInteger();
-      if (HasConnectedProfiles(false)) {
+      if (HasConnectedProfiles(p, false)) {
         dp.LocateTrasaPomByNr(from);
-        TraceProfileRun(ui::Shell(), false, false);
+        TraceProfileRun(p, ui::Shell(), false, false);
       }
     }
     dp.LocateProfile(0, 0, 0);
@@ -563,7 +563,7 @@ size_t UpdateProfileRun(int n) {
   if (profile.Fields(field::Profil).AsInteger() > 0 && (firstSegment || outletLevel || fromEnd)) {
     nodes.First();
     const std::string point = nodes.Fields(field::Pkt).AsString();
-    const bool levelKnown = AuxBranchStartLevelKnown();
+    const bool levelKnown = AuxBranchStartLevelKnown(p);
     compute::TConnectionSlotEntry entry;
     entry.SlotName = profile.Fields(field::Stat).AsString();
     entry.DescriptionMode = profile.Fields(field::Opis2).AsString();
@@ -605,16 +605,16 @@ size_t UpdateProfileRun(int n) {
         nodes.Post();
         RecalculateRouteLevels(ui::Shell(), 10);
         if (dp.ProfilePom.Fields(field::Profil).AsInteger() == 0 || dp.ProfilePom.Fields(field::Pkt).AsString().empty())
-          UpdateBranchConnectionData();
-        RefreshPointDescriptions();
+          UpdateBranchConnectionData(p);
+        RefreshPointDescriptions(p);
         NetworkScope scope;
         scope.Force();
         nodes.First();
         p.RouteModelSpatial = 0;
-        TraceProfileRun(ui::Shell(), true, false);
+        TraceProfileRun(p, ui::Shell(), true, false);
         scope.Restore();
       } else if (found) {
-        ChooseConnectionSlot(entry);
+        ChooseConnectionSlot(p, entry);
       }
     }
     dp.LocateProfile(0, 0, 0);
@@ -623,7 +623,7 @@ size_t UpdateProfileRun(int n) {
   dm.Profile.Refresh();
   dp.LocateProfile(0, 0, 0);
   if (dm.Profile.Fields(field::Pkt).AsString().empty() || dp.ProfilePom.Fields(field::Profil).AsInteger() == 0)
-    UpdateBranchConnectionData();
+    UpdateBranchConnectionData(p);
   BackToEditedNode();
   route.GotoCurrent(nodes);
   return segmentsFrom;

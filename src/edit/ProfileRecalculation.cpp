@@ -46,7 +46,7 @@ bool HasProfiles() {
 void RecomputeAuxProfile(int callerTag) {
   data::Program& p = App();
   data::TDP& dp = *p.DP;
-  LoadLabelDictionary();
+  LoadLabelDictionary(p);
   for (Cursor* c : {&dp.ProfilePom, &dp.ProfileSpr}) edit::RefreshWhenOpen(*c);
   dp.LocateProfile(0, 0, 0);
   edit::RefreshWhenOpen(dp.TerenSpr);
@@ -55,8 +55,8 @@ void RecomputeAuxProfile(int callerTag) {
   UpdateComparisonLevel();
   RecalculateRouteLevels(ui::Shell(), callerTag);
   if (dp.ProfilePom.Fields(field::Profil).AsInteger() == 0 || dp.ProfilePom.Fields(field::Pkt).AsString().empty())
-    UpdateBranchConnectionData();
-  RefreshPointDescriptions();
+    UpdateBranchConnectionData(p);
+  RefreshPointDescriptions(p);
 }
 
 // The whole network is traced whichever scope was chosen: "wszystkie" is checked for the run, and
@@ -100,16 +100,16 @@ void RecalculateProfileAfterChange(data::Program& p) {
   } busy(p);
   PostWhenEditing(p.DM->Profile);
   dp.LocateProfile(0, 0, 0);
-  LoadLabelDictionary();
+  LoadLabelDictionary(p);
   RecalculateRouteLevels(ui::Shell(), 1);
-  RefreshPointDescriptions();
+  RefreshPointDescriptions(p);
   RefreshWhenOpen(dp.ProfilePom);
   RefreshWhenOpen(dp.ProfileSpr);
   dp.LocateProfile(0, 0, 0);
   // A run that only follows levels starts with the moved-lengths flag clear.
   p.RouteModelSpatial = 0;
   dp.TrasaPom.First();
-  TraceProfileRun(ui::Shell(), true, false);
+  TraceProfileRun(p, ui::Shell(), true, false);
   dp.LocateProfile(0, 0, 0);
   RefreshWhenOpen(p.DM->Profile);
   RefreshWhenOpen(p.DM->Trasa);
@@ -151,10 +151,10 @@ void RunPendingRecalculation() {
     Cursor& nodes = dp.TrasaPom;
     nodes.First();
     if (!dp.ProfilePom.Fields(field::Pkt).AsString().empty()) nodes.Next();
-    if (HasConnectedProfiles(false)) {
+    if (HasConnectedProfiles(p, false)) {
       p.RouteModelSpatial = 0;
       nodes.First();
-      TraceProfileRun(ui::Shell(), true, false);
+      TraceProfileRun(p, ui::Shell(), true, false);
     }
     dp.LocateProfile(0, 0, 0);
     RefreshMainCursors();
@@ -185,15 +185,15 @@ void RecomputeCollector(int mode) {
   UpdateRouteTerrainLevels(ui::Shell(), dp.TerenSpr.Active() ? dp.TerenSpr.RecordCount() : 0, true);
   UpdateComparisonLevel();
   RecalculateRouteLevels(ui::Shell(), 3);
-  UpdateBranchConnectionData();
-  RefreshPointDescriptions();
+  UpdateBranchConnectionData(p);
+  RefreshPointDescriptions(p);
   Cursor& nodes = dp.TrasaPom;
   nodes.First();
   if (!dp.ProfilePom.Fields(field::Pkt).AsString().empty()) nodes.Next();
-  if (HasConnectedProfiles(mode != 0)) {
+  if (HasConnectedProfiles(p, mode != 0)) {
     p.RouteModelSpatial = 0;
     nodes.First();
-    TraceProfileRun(ui::Shell(), true, mode != 0);
+    TraceProfileRun(p, ui::Shell(), true, mode != 0);
   }
 }
 
@@ -211,7 +211,7 @@ void RecalculateAllProfiles(int mode) {
     ui.SetText(ctl::FormMain.STxtObliczenia, kStatusRunning);
     ui.Repaint(ctl::FormMain.Window);
     data::LoadProjectDrawingConfig();
-    LoadLabelDictionary();
+    LoadLabelDictionary(p);
     for (Cursor* c : {&dp.ProfilePom, &dp.ProfileSpr}) edit::RefreshWhenOpen(*c);
     dp.LocateProject(0);
 
@@ -227,7 +227,7 @@ void RecalculateAllProfiles(int mode) {
     const std::string project = "Projekt " + std::to_string(ProjectNumber());
     for (const Collector& c : collectors) {
       dp.LocateProject(0);
-      if (!GoToAuxProfile(c.Kolektor, 0, c.Trasa)) continue;
+      if (!GoToAuxProfile(p, c.Kolektor, 0, c.Trasa)) continue;
       sh.ShowWaitNotice(project, "Przebieg profilu nr " + dp.AuxProfileId(), "");
       RecomputeCollector(mode);
     }
@@ -254,7 +254,7 @@ void ReapplyCatalogueCards() {
   {
     data::BusyScope busy(p);
     sh.ShowWaitNotice("Projekt " + std::to_string(ProjectNumber()), "Zmiana kart katalogowych", "");
-    LoadLabelDictionary();
+    LoadLabelDictionary(p);
     dp.LocateProject(0);
     edit::RefreshWhenOpen(dp.ProfilePom);
     Cursor& profiles = dp.ProfilePom;
@@ -269,10 +269,10 @@ void ReapplyCatalogueCards() {
       for (nodes.First(); !nodes.Eof(); nodes.Next()) rows.push_back(nodes.Fields(field::Nr).AsInteger());
       for (int32_t nr : rows) {
         dp.LocateTrasaPomByNr(nr);
-        NormaliseNodeType(kRouteSource);
+        NormaliseNodeType(p, kRouteSource);
         ResolvePipeDimensions();
-        LookUpFittingCatalogue(nodes.Fields(field::Typ).AsString(), nodes.Fields(field::Rodz).AsString());
-        ComputeNodeDimensions(kRouteSource, lastKey);
+        LookUpFittingCatalogue(p, nodes.Fields(field::Typ).AsString(), nodes.Fields(field::Rodz).AsString());
+        ComputeNodeDimensions(p, kRouteSource, lastKey);
         edit::PostWhenEditing(nodes);
       }
     }
