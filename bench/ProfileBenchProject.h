@@ -65,7 +65,7 @@ class Project : public bench::DrawingProject {
     {
       data::BusyScope busy(p);
       tables::Session::ActionScope action(p.Session);
-      compute::LoadLabelDictionary();
+      compute::LoadLabelDictionary(p);
       compute::LinkRouteSegments();
       p.DP->TerenSpr.Refresh();
       compute::UpdateRouteTerrainLevels(ui::Shell(), p.DP->TerenSpr.RecordCount(), true);

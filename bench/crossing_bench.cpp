@@ -209,7 +209,7 @@ void BM_EditedProfileAgainstTheFile(benchmark::State& state) {
   for (auto _ : state) {
     tables::Session::ActionScope action(p.Session);
     data::BusyScope busy(p);
-    compute::UpdateCrossings(ui::Shell(), true);
+    compute::UpdateCrossings(p, ui::Shell(), true);
   }
   crossings = file.Crossings();
   state.counters["crossings"] = crossings;
@@ -227,7 +227,7 @@ void BM_WholeFile(benchmark::State& state) {
         file.Select(project, k);
         tables::Session::ActionScope action(p.Session);
         data::BusyScope busy(p);
-        compute::UpdateCrossings(ui::Shell(), true);
+        compute::UpdateCrossings(p, ui::Shell(), true);
         state.PauseTiming();
         crossings += file.Crossings();
         state.ResumeTiming();

@@ -129,7 +129,7 @@ void BM_RebuildDescriptionList(benchmark::State& state) {
     route.Fields(f::RTi).SetFloat(100 + (shift = 0.01 - shift));
     route.Post();
     state.ResumeTiming();
-    compute::RebuildDescriptionList();
+    compute::RebuildDescriptionList(p);
     rows = p.DP->OpisyPom.RecordCount();
   }
   state.counters["rows"] = rows;

@@ -134,8 +134,8 @@ class Network {
     }
     Select();
     tables::Session::ActionScope action(p.Session);
-    compute::AnalyseNetworkStructure(ui::Shell(), true);
-    compute::LoadLabelDictionary();
+    compute::AnalyseNetworkStructure(p, ui::Shell(), true);
+    compute::LoadLabelDictionary(p);
     // A first full computation of collector 1 and its branches.
     p.DP->LocateProfile(1, 0, 0);
     int terrain = p.DP->TerenSpr.RecordCount();
@@ -143,7 +143,7 @@ class Network {
     compute::UpdateComparisonLevel();
     compute::RecalculateRouteLevels(ui::Shell(), 3);
     p.DP->TrasaPom.First();
-    compute::TraceProfileRun(ui::Shell(), true, false);
+    compute::TraceProfileRun(p, ui::Shell(), true, false);
   }
   ~Network() {
     program_.reset();
@@ -271,7 +271,7 @@ void BM_AnalyseNetworkStructure(benchmark::State& state) {
   for (auto _ : state) {
     tables::Session::ActionScope action(p.Session);
     net.Select();
-    compute::AnalyseNetworkStructure(ui::Shell(), true);
+    compute::AnalyseNetworkStructure(p, ui::Shell(), true);
   }
   state.counters["profiles"] = kProfiles;
 }
@@ -304,7 +304,7 @@ void BM_AnalyseNetworkStructureRenumbering(benchmark::State& state) {
     state.ResumeTiming();
     tables::Session::ActionScope action(p.Session);
     net.SelectProject();
-    compute::AnalyseNetworkStructure(ui::Shell(), true);
+    compute::AnalyseNetworkStructure(p, ui::Shell(), true);
   }
   state.counters["profiles"] = kProfiles;
 }

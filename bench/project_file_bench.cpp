@@ -121,7 +121,7 @@ Project& TheProject(int profiles) {
   p.DMC->Config.Open();
   p.DMT->Wymiary.Open();
   shell::NewProjectFile();
-  for (int k = 2; k <= profiles; ++k) compute::AddProfile(ui::Shell(), 1, k, 0, 0);
+  for (int k = 2; k <= profiles; ++k) compute::AddProfile(p, ui::Shell(), 1, k, 0, 0);
   AddRouteRows(p, profiles);
   p.WorkDb().Checkpoint();
   p.DM->RefreshProjectTables();

@@ -104,8 +104,8 @@ class Projects {
     {
       data::BusyScope busy(p);
       tables::Session::ActionScope action(p.Session);
-      compute::CreateProjectFromConfigSet(ui::Shell(), small);
-      compute::CreateProjectFromConfigSet(ui::Shell(), large);
+      compute::CreateProjectFromConfigSet(p, ui::Shell(), small);
+      compute::CreateProjectFromConfigSet(p, ui::Shell(), large);
       // The large project's own profiles replace the one it was made with.
       Cursor rows("rows");
       auto open = [&](const char* table) {
@@ -166,8 +166,8 @@ class Projects {
     }
     tables::Session::ActionScope action(p.Session);
     SelectProject(large);
-    compute::AnalyseNetworkStructure(ui::Shell(), true);
-    compute::LoadLabelDictionary();
+    compute::AnalyseNetworkStructure(p, ui::Shell(), true);
+    compute::LoadLabelDictionary(p);
   }
 
   void SelectProject(int project) {

@@ -201,7 +201,7 @@ void BM_NodeDescriptionPass(benchmark::State& state) {
   const int32_t lastKey = nodes.FieldByName("PZ").AsInteger();
   for (auto _ : state) {
     tables::Session::ActionScope action(p.Session);
-    for (nodes.First(); !nodes.Eof(); nodes.Next()) compute::UpdateNodeDescription(lastKey);
+    for (nodes.First(); !nodes.Eof(); nodes.Next()) compute::UpdateNodeDescription(p, lastKey);
   }
   state.counters["nodes"] = kNodes;
 }

@@ -78,7 +78,7 @@ Project& TheProject() {
       compute::UpdateRouteTerrainLevels(ui::Shell(), p.DP->TerenSpr.RecordCount(), true);
       compute::UpdateComparisonLevel();
       compute::RecalculateRouteLevels(ui::Shell(), 9);
-      compute::RefreshPointDescriptions();
+      compute::RefreshPointDescriptions(p);
     }
     p.Session.Checkpoint();
     p.DZ->SetStatementTablesFolder();

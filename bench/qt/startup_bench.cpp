@@ -66,7 +66,7 @@ fs::path MakeDataFolder(int routeRows) {
     p.DM->ResetWorkDatabase();
     p.DMC->Config.Open();
     shell::NewProjectFile();
-    for (int k = 2; k <= profiles; ++k) compute::AddProfile(ui::Shell(), 1, k, 0, 0);
+    for (int k = 2; k <= profiles; ++k) compute::AddProfile(p, ui::Shell(), 1, k, 0, 0);
   }
 
   // Their route rows, written straight into the route table in key order.

@@ -47,7 +47,7 @@ void FillWords(data::Program& p) {
   data::BusyScope busy(p);
   tables::Session::ActionScope action(p.Session);
   // The started program's file may already hold its first project.
-  if (p.DM->Projekty.IsEmpty()) compute::CreateProjectFromConfigSet(ui::Shell(), 1);
+  if (p.DM->Projekty.IsEmpty()) compute::CreateProjectFromConfigSet(p, ui::Shell(), 1);
   tables::Cursor texts("words"), sets("sets"), setRows("setRows");
   texts.SetTable(p.WorkDb(), "Baza12.db");
   sets.SetTable(p.ConfigDb(), "Config2.DB");

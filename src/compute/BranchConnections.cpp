@@ -28,7 +28,6 @@ namespace compute {
 
 namespace field = data::field;
 namespace derived = data::derived;
-using data::App;
 using tables::Cursor;
 using tables::Value;
 
@@ -152,8 +151,8 @@ bool BranchStartLevelKnown(bool firstPointHasLevel, std::string_view startLevelE
   return firstPointHasLevel || startLevelEntry.find_first_not_of(' ') != std::string_view::npos;
 }
 
-bool AuxBranchStartLevelKnown() {
-  Cursor& route = App().DP->TrasaPom;
+bool AuxBranchStartLevelKnown(data::Program& p) {
+  Cursor& route = p.DP->TrasaPom;
   if (route.IsEmpty()) return false;
   route.First();
   const bool firstPointHasLevel = !route.Fields(field::RN4).IsNull();
@@ -167,8 +166,7 @@ bool IsConnectionFitting(std::string_view t) {
 
 // ---- the route-point copy
 
-void ReadRoutePointSnapshot(RekordTabeliTrasa& out) {
-  data::Program& p = App();
+void ReadRoutePointSnapshot(data::Program& p, RekordTabeliTrasa& out) {
   Cursor& c = p.DP->TrasaPom;
   out = {};
   if (c.IsEmpty()) return;
@@ -206,12 +204,12 @@ void ReadRoutePointSnapshot(RekordTabeliTrasa& out) {
     const int32_t nr = c.Fields(field::Nr).AsInteger();
     c.Next();
     if (!c.Eof()) segment(kORC2, field::RN2);
-    AtNodeNr(nr);
+    AtNodeNr(p, nr);
   }
 }
 
-void WriteRoutePointSnapshot(const RekordTabeliTrasa& r) {
-  Cursor& c = App().DP->TrasaPom;
+void WriteRoutePointSnapshot(data::Program& p, const RekordTabeliTrasa& r) {
+  Cursor& c = p.DP->TrasaPom;
   if (c.IsEmpty()) return;
   const bool fitting = IsConnectionFitting(r.DerivedType);
   std::vector<FieldValue> v;
@@ -236,28 +234,28 @@ void WriteRoutePointSnapshot(const RekordTabeliTrasa& r) {
 
 // ---- on the auxiliary cursors
 
-void AtNodeNr(int32_t nr) {
-  data::TDP& dp = *App().DP;
+void AtNodeNr(data::Program& p, int32_t nr) {
+  data::TDP& dp = *p.DP;
   if (dp.TrasaPom.Eof() || dp.TrasaPom.Bof()) dp.TrasaPom.First();
   dp.LocateTrasaPomByNr(nr);
 }
 
-bool GoToAuxProfile(int32_t k, int32_t b, int32_t c) {
-  data::TDP& dp = *App().DP;
-  Cursor& p = dp.ProfilePom;
+bool GoToAuxProfile(data::Program& p, int32_t k, int32_t b, int32_t c) {
+  data::TDP& dp = *p.DP;
+  Cursor& profile = dp.ProfilePom;
   auto here = [&] {
-    return !p.IsEmpty() && !p.Eof() && p.Fields(field::Kolektor).AsInteger() == k &&
-           p.Fields(field::Profil).AsInteger() == b && p.Fields(field::Trasa).AsInteger() == c;
+    return !profile.IsEmpty() && !profile.Eof() && profile.Fields(field::Kolektor).AsInteger() == k &&
+           profile.Fields(field::Profil).AsInteger() == b && profile.Fields(field::Trasa).AsInteger() == c;
   };
   if (here()) return true;
   // By key, whatever the numbers: a damaged file's collector 0 or below is a profile too.
-  return p.FindKey({int64_t(dp.ProjektyPom.Fields(field::Projekt).AsInteger()), int64_t(k), int64_t(b), int64_t(c)}) &&
+  const int64_t project = dp.ProjektyPom.Fields(field::Projekt).AsInteger();
+  return profile.FindKey({project, int64_t(k), int64_t(b), int64_t(c)}) &&
          here();
 }
 
-void SetProfileConnection(const std::string& sizeLabel, const std::array<std::string, 3>& segmentTexts, int /*mode*/,
-                          double level, double outsideDiameter) {
-  data::Program& p = App();
+void SetProfileConnection(data::Program& p, const std::string& sizeLabel,
+                          const std::array<std::string, 3>& segmentTexts, int /*mode*/, double level, double outsideDiameter) {
   Cursor& profile = p.DP->ProfilePom;
   if (profile.IsEmpty()) return;
   const std::string mode = profile.Fields(field::Ozn1).AsString();
@@ -282,8 +280,8 @@ void SetProfileConnection(const std::string& sizeLabel, const std::array<std::st
     in.SegmentTexts = segmentTexts;
     in.LevelText = FormatFixedDot(level, 2);
     in.SizeOnly = p.DrawingConfig->Option(11, 3);
-    TTranslator translator = ProjectTranslator();
-    texts = ConnectionDescriptions(in, LabelTexts(), translator);
+    TTranslator translator = ProjectTranslator(p);
+    texts = ConnectionDescriptions(in, LabelTexts(p), translator);
   }
   Add(v, profile.FieldByName("_Opis").Index(), texts[0]);
   Add(v, profile.FieldByName("_Opis1").Index(), texts[1]);
@@ -291,22 +289,22 @@ void SetProfileConnection(const std::string& sizeLabel, const std::array<std::st
   WriteRow(profile, v);
 }
 
-void UpdateBranchConnectionData() {
-  data::TDP& dp = *App().DP;
+void UpdateBranchConnectionData(data::Program& p) {
+  data::TDP& dp = *p.DP;
   Cursor& profile = dp.ProfilePom;
   Cursor& route = dp.TrasaPom;
   if (profile.IsEmpty() || route.IsEmpty()) return;
   route.First();
   const bool useSize = ConnectedBranch(profile) || !route.Fields(kODn).AsString().empty();
   const double diameter = useSize ? route.Fields(kODnSize).AsFloat() : 0.0;
-  SetProfileConnection(FormatDiameterLabel(),
+  SetProfileConnection(p, FormatDiameterLabel(),
                        {route.Fields(derived::Text2).AsString(), route.Fields(derived::Ozn2).AsString(),
                         route.Fields(derived::Opis2).AsString()},
                        2, route.Fields(field::RN4).AsFloat(), diameter);
 }
 
-void ClearConnectionSlot(std::string_view slotName) {
-  Cursor& point = App().DP->TrasaPom;
+void ClearConnectionSlot(data::Program& p, std::string_view slotName) {
+  Cursor& point = p.DP->TrasaPom;
   if (point.IsEmpty()) return;
   const int slot = SlotIndex(slotName);
   std::vector<FieldValue> v;
@@ -321,8 +319,7 @@ void ClearConnectionSlot(std::string_view slotName) {
   WriteRow(point, v);
 }
 
-void SetConnectionSlot(const compute::TConnectionSlotEntry& e) {
-  data::Program& p = App();
+void SetConnectionSlot(data::Program& p, const compute::TConnectionSlotEntry& e) {
   Cursor& point = p.DP->TrasaPom;
   if (point.IsEmpty()) return;
   ConnectionTextInput in;
@@ -333,8 +330,8 @@ void SetConnectionSlot(const compute::TConnectionSlotEntry& e) {
   in.LevelText = CharToDot(e.LevelText, DecimalSeparator);
   in.SizeOnly = p.DrawingConfig->Option(11, 3);
   in.AtParent = true;
-  TTranslator translator = ProjectTranslator();
-  const std::array<std::string, 3> texts = ConnectionDescriptions(in, LabelTexts(), translator);
+  TTranslator translator = ProjectTranslator(p);
+  const std::array<std::string, 3> texts = ConnectionDescriptions(in, LabelTexts(p), translator);
 
   std::vector<FieldValue> v;
   Add(v, field::ID, std::string("PW"));
@@ -352,30 +349,30 @@ void SetConnectionSlot(const compute::TConnectionSlotEntry& e) {
   WriteRow(point, v);
 }
 
-void ChooseConnectionSlot(compute::TConnectionSlotEntry& e) {
-  LoadLabelDictionary();
-  Cursor& point = App().DP->TrasaPom;
+void ChooseConnectionSlot(data::Program& p, compute::TConnectionSlotEntry& e) {
+  LoadLabelDictionary(p);
+  Cursor& point = p.DP->TrasaPom;
   if (point.IsEmpty()) return;
   if (e.SlotName.empty()) e.SlotName = FirstFreeSlot(HeldSlots(point));
-  SetConnectionSlot(e);
+  SetConnectionSlot(p, e);
 }
 
-void ClearConnectionAtPoint(int32_t k, int32_t b, int32_t c, const std::string& pointName, const std::string& slotName) {
+void ClearConnectionAtPoint(data::Program& p, int32_t k, int32_t b, int32_t c, const std::string& pointName,
+                            const std::string& slotName) {
   if (k <= 0 && b <= 0 && c <= 0) return;
-  data::TDP& dp = *App().DP;
-  if (GoToAuxProfile(k, b, c)) {
+  data::TDP& dp = *p.DP;
+  if (GoToAuxProfile(p, k, b, c)) {
     Cursor& route = dp.TrasaPom;
     for (route.First(); !route.Eof(); route.Next())
       if (route.Fields(field::Pkt).AsString() == pointName) {
-        ClearConnectionSlot(slotName);
+        ClearConnectionSlot(p, slotName);
         break;
       }
   }
   dp.LocateProfile(0, 0, 0);
 }
 
-void AttachConnectionToParent(const std::string& pointName) {
-  data::Program& p = App();
+void AttachConnectionToParent(data::Program& p, const std::string& pointName) {
   data::TDP& dp = *p.DP;
   Cursor& profile = p.DM->Profile;
   if (profile.Fields(field::Profil).AsInteger() <= 0) return;
@@ -388,9 +385,9 @@ void AttachConnectionToParent(const std::string& pointName) {
   e.DescriptionMode = profile.Fields(field::Opis2).AsString();
 
   double angle = 0;
-  if (GoToAuxProfile(k, b, c)) {
+  if (GoToAuxProfile(p, k, b, c)) {
     Cursor& route = dp.TrasaPom;
-    const bool levelKnown = AuxBranchStartLevelKnown();
+    const bool levelKnown = AuxBranchStartLevelKnown(p);
     if (!route.Eof() && route.RecordCount() > 1) {
       e.OutsideDiameter = route.Fields(kODnSize).AsFloat();
       angle = route.Fields(field::Kt).AsFloat();
@@ -406,11 +403,11 @@ void AttachConnectionToParent(const std::string& pointName) {
       e.Text2 = route.Fields(derived::Opis2).AsString();
     }
   }
-  if (GoToAuxProfile(k, parentB, parentC)) {
+  if (GoToAuxProfile(p, k, parentB, parentC)) {
     Cursor& route = dp.TrasaPom;
     for (route.First(); !route.Eof(); route.Next())
       if (route.Fields(field::Pkt).AsString() == pointName) {
-        ChooseConnectionSlot(e);
+        ChooseConnectionSlot(p, e);
         break;
       }
   }
@@ -438,9 +435,8 @@ void RecomputeDirection() {
 
 }  // namespace
 
-void ReseatBranchStart(ui::Reporter& report, bool recomputeTerrain, bool spatial, long double newX, long double newY,
-                       long double dX, long double dY) {
-  data::Program& p = App();
+void ReseatBranchStart(data::Program& p, ui::Reporter& report, bool recomputeTerrain, bool spatial, long double newX,
+                       long double newY, long double dX, long double dY) {
   data::TDP& dp = *p.DP;
   Cursor& route = dp.TrasaPom;
   const TRecalcFlags& flags = RecalcFlags();
@@ -465,7 +461,7 @@ void ReseatBranchStart(ui::Reporter& report, bool recomputeTerrain, bool spatial
     const long double t = route.Fields(field::Mb).AsFloat();
     const int32_t secondNr = route.Fields(field::Nr).AsInteger();
     ComputeSegmentFromCoordinates();
-    AtNodeNr(secondNr);
+    AtNodeNr(p, secondNr);
     const long double v = RoundSmallDifference(route.Fields(field::Odl).AsFloat() - t);
     auto shift = [&] {
       const double mb = double(route.Fields(field::Mb).AsFloat() + v);
@@ -479,10 +475,10 @@ void ReseatBranchStart(ui::Reporter& report, bool recomputeTerrain, bool spatial
       if (v > 0) {
         for (route.Last(); !route.Bof() && route.Fields(field::Mb).AsFloat() >= t; route.Prior()) shift();
       } else {
-        for (AtNodeNr(secondNr); !route.Eof(); route.Next()) shift();
+        for (AtNodeNr(p, secondNr); !route.Eof(); route.Next()) shift();
       }
     } else {
-      AtNodeNr(secondNr);
+      AtNodeNr(p, secondNr);
       RecomputeDirection();
     }
     terrain();
@@ -492,7 +488,7 @@ void ReseatBranchStart(ui::Reporter& report, bool recomputeTerrain, bool spatial
       auto& relocated = RecalcFlags().ReportEntryRelocated;
       if (entry < 5) relocated[static_cast<size_t>(entry)] = 0;
       dp.TerenPom.Refresh();
-      MoveItemsAfterLengthChange(report, terrainRows, 0, entry, v, 0, 0, 0, t);
+      MoveItemsAfterLengthChange(p, report, terrainRows, 0, entry, v, 0, 0, 0, t);
       if (entry < 5 && relocated[static_cast<size_t>(entry)]) {
         route.First();
         const std::string a = route.Fields(field::Pkt).AsString();
@@ -500,7 +496,7 @@ void ReseatBranchStart(ui::Reporter& report, bool recomputeTerrain, bool spatial
         AddRouteChangeEntry(entry, "", a, route.Fields(field::Pkt).AsString(), 0, t, 0, t + v);
       }
     } else {
-      RefreshPointDescriptions();
+      RefreshPointDescriptions(p);
     }
     return;
   }
@@ -527,7 +523,7 @@ void ReseatBranchStart(ui::Reporter& report, bool recomputeTerrain, bool spatial
   terrain();
   LinkRouteSegments();
   RecalculateRouteLevels(report, 14);
-  RefreshPointDescriptions();
+  RefreshPointDescriptions(p);
 }
 
 }  // namespace compute

@@ -15,6 +15,10 @@
 #include "platform/tables/FieldCodec.h"
 #include "platform/ui/Reporter.h"
 
+namespace data {
+class Program;
+}
+
 namespace compute {
 
 // ---- rules ------------------------------------------------------------------------------------
@@ -66,15 +70,15 @@ struct RekordTabeliTrasa {
 // Fittings at a connection keep the branch row's own size fields.
 bool IsConnectionFitting(std::string_view derivedType);
 
-void ReadRoutePointSnapshot(RekordTabeliTrasa& out);
-void WriteRoutePointSnapshot(const RekordTabeliTrasa& record);
+void ReadRoutePointSnapshot(data::Program& p, RekordTabeliTrasa& out);
+void WriteRoutePointSnapshot(data::Program& p, const RekordTabeliTrasa& record);
 
 // ---- on the auxiliary cursors -----------------------------------------------------------------
 
-void SetProfileConnection(const std::string& sizeLabel, const std::array<std::string, 3>& segmentTexts, int mode,
-                          double level, double outsideDiameter);
-void UpdateBranchConnectionData();
-void ClearConnectionSlot(std::string_view slotName);
+void SetProfileConnection(data::Program& p, const std::string& sizeLabel,
+                          const std::array<std::string, 3>& segmentTexts, int mode, double level, double outsideDiameter);
+void UpdateBranchConnectionData(data::Program& p);
+void ClearConnectionSlot(data::Program& p, std::string_view slotName);
 
 // A branch recorded in a connection slot of TrasaPom's node; an empty slot name is chosen.
 struct TConnectionSlotEntry {
@@ -92,22 +96,22 @@ struct TConnectionSlotEntry {
 bool BranchStartLevelKnown(bool firstPointHasLevel, std::string_view startLevelEntry);
 // The same for the profile at the auxiliary cursors; TrasaPom is left on its second row (past
 // the end when it has none, and then there is no level).
-bool AuxBranchStartLevelKnown();
+bool AuxBranchStartLevelKnown(data::Program& p);
 
-void SetConnectionSlot(const compute::TConnectionSlotEntry& entry);
-void ChooseConnectionSlot(compute::TConnectionSlotEntry& entry);
-void ClearConnectionAtPoint(int32_t collector, int32_t branch, int32_t connection, const std::string& pointName,
-                            const std::string& slotName);
-void AttachConnectionToParent(const std::string& pointName);
-void ReseatBranchStart(ui::Reporter& report, bool recomputeTerrain, bool spatial, long double newX, long double newY,
-                       long double dX, long double dY);
+void SetConnectionSlot(data::Program& p, const compute::TConnectionSlotEntry& entry);
+void ChooseConnectionSlot(data::Program& p, compute::TConnectionSlotEntry& entry);
+void ClearConnectionAtPoint(data::Program& p, int32_t collector, int32_t branch, int32_t connection,
+                            const std::string& pointName, const std::string& slotName);
+void AttachConnectionToParent(data::Program& p, const std::string& pointName);
+void ReseatBranchStart(data::Program& p, ui::Reporter& report, bool recomputeTerrain, bool spatial, long double newX,
+                       long double newY, long double dX, long double dY);
 
 // TrasaPom on the node with that record number. A walk that ran past the last row leaves Eof set
 // on it; the locator keeps a cursor that already stands on the number, so the flag is cleared
 // first.
-void AtNodeNr(int32_t recordNumber);
+void AtNodeNr(data::Program& p, int32_t recordNumber);
 
 // ProfilePom moved onto profile (k, b, c) of the auxiliary project; false when there is none.
-bool GoToAuxProfile(int32_t collector, int32_t branch, int32_t connection);
+bool GoToAuxProfile(data::Program& p, int32_t collector, int32_t branch, int32_t connection);
 
 }  // namespace compute

@@ -21,7 +21,6 @@
 
 namespace compute {
 
-using data::App;
 using tables::Cursor;
 namespace f = data::field;
 namespace d = data::derived;
@@ -299,8 +298,7 @@ double CrossingClearance(const CrossingHit& hit, const CurrentPipe& pipe) {
 
 namespace {
 
-bool Option(int group, int bit) {
-  const data::Program& p = App();
+bool Option(data::Program& p, int group, int bit) {
   return p.DrawingConfig && p.DrawingConfig->Option(group, bit);
 }
 
@@ -337,13 +335,13 @@ CrossingSegment ReadSegment(Cursor& c, bool full, CrossingSearch* search = nullp
 }
 
 // The texts of one project of the walk, as its crossings are described.
-void ProjectTexts(Cursor& project, CrossingProject& out) {
-  const TLabelTexts& labels = LabelTexts();
+void ProjectTexts(data::Program& p, Cursor& project, CrossingProject& out) {
+  const TLabelTexts& labels = LabelTexts(p);
   const std::string stat = project.Fields(f::Stat).AsString();
   const std::string id = project.Fields(f::ID).AsString();
   const std::string opis2 = project.Fields(f::Opis2).AsString();
   if (!stat.empty())
-    out.State = {stat, TranslateLabel(stat, 1, false), TranslateLabel(stat, 2, true)};
+    out.State = {stat, TranslateLabel(p, stat, 1, false), TranslateLabel(p, stat, 2, true)};
   else
     out.State = labels.StateLabel;
   const bool named = !id.empty() || !opis2.empty();
@@ -361,7 +359,7 @@ void ProjectTexts(Cursor& project, CrossingProject& out) {
   } else {
     out.Partner = {id, id, id};
   }
-  if (Option(28, 6)) {
+  if (Option(p, 28, 6)) {
     for (std::string& s : out.State) s = text::PolishUpper(s);
     for (std::string& s : out.CrossingWords) s = text::PolishUpper(s);
   } else if (!id.empty()) {
@@ -380,11 +378,10 @@ struct ProjectRowValues {
 
 }  // namespace
 
-void FindCrossingsInAllProjects(ui::Reporter& report) {
-  data::Program& p = App();
+void FindCrossingsInAllProjects(data::Program& p, ui::Reporter& report) {
   data::TDP& dp = *p.DP;
   data::TDTK& dtk = *p.DTK;
-  LoadLabelDictionary();
+  LoadLabelDictionary(p);
 
   int terrainRows = dp.TerenSpr.RecordCount();
   Cursor& profile = dp.ProfilePom;
@@ -408,7 +405,7 @@ void FindCrossingsInAllProjects(ui::Reporter& report) {
     CrossingProject project;
     project.Projekt = static_cast<int32_t>(dtk.ProjektyPlan.Fields(f::Projekt).AsInteger());
     project.Current = project.Projekt == cur;
-    ProjectTexts(dtk.ProjektyPlan, project);
+    ProjectTexts(p, dtk.ProjektyPlan, project);
     Cursor& profiles = dtk.ProfilePlan;
     for (profiles.First(); !profiles.Eof(); profiles.Next()) {
       const bool take = project.Current ? internal && profiles.Fields(f::Wersja).AsInteger() != version : external;
@@ -437,10 +434,10 @@ void FindCrossingsInAllProjects(ui::Reporter& report) {
   }
 
   CrossingTextOptions options;
-  options.ProfileLabel = Option(11, 5);
-  options.SegmentName = Option(11, 6);
-  options.SizeOnly = Option(11, 3);
-  options.NoLevel = Option(20, 6);
+  options.ProfileLabel = Option(p, 11, 5);
+  options.SegmentName = Option(p, 11, 6);
+  options.SizeOnly = Option(p, 11, 3);
+  options.NoLevel = Option(p, 20, 6);
   const std::vector<CrossingHit> hits = search.Find(projects, options);
 
   const TRouteLevelState& fractions = RouteLevelState();
@@ -511,8 +508,7 @@ void FindCrossingsInAllProjects(ui::Reporter& report) {
   }
 }
 
-void UpdateCrossings(ui::Reporter& report, bool quiet) {
-  data::Program& p = App();
+void UpdateCrossings(data::Program& p, ui::Reporter& report, bool quiet) {
   data::TDP& dp = *p.DP;
   SetLevelFractions(dp.ProjektyPom.Fields(f::Kt).AsInteger() != 0);
 
@@ -535,7 +531,7 @@ void UpdateCrossings(ui::Reporter& report, bool quiet) {
   if (p.Controls.Checked(ctl::FormObiekty.Showing) || p.Controls.Checked(ctl::ProfileView.Showing) ||
       p.Controls.Checked(ctl::FormOpisy.exists))
     report.ShowWaitNotice(quiet ? "" : "Profil nr: " + dp.AuxProfileId(), "Aktualizacja skrzyżowań", "");
-  FindCrossingsInAllProjects(report);
+  FindCrossingsInAllProjects(p, report);
   dp.TrasaPom.Last();
 }
 

@@ -19,6 +19,10 @@
 #include "platform/tables/Cursor.h"
 #include "platform/ui/Reporter.h"
 
+namespace data {
+class Program;
+}
+
 namespace compute {
 
 // ---- rules ------------------------------------------------------------------------------------
@@ -126,7 +130,7 @@ std::string CrossingSizeText(std::string_view segment, std::string_view profile,
 // Deletes the "sk" rows of the auxiliary set's current profile and, when a crossing switch of the
 // profile sheet is ticked, finds and writes them again. Leaves TrasaPom at its end and ObiektyPom on
 // the last row appended.
-void UpdateCrossings(ui::Reporter& report, bool quiet);
-void FindCrossingsInAllProjects(ui::Reporter& report);
+void UpdateCrossings(data::Program& p, ui::Reporter& report, bool quiet);
+void FindCrossingsInAllProjects(data::Program& p, ui::Reporter& report);
 
 }  // namespace compute

@@ -18,7 +18,6 @@
 namespace compute {
 
 using namespace objtext;
-using data::App;
 using tables::Cursor;
 namespace f = data::field;
 namespace d = data::derived;
@@ -412,17 +411,15 @@ CrossingTexts BuildCrossingTexts(const CrossingTextInput& in, const TLabelTexts&
 
 namespace {
 
-Cursor& Row() { return App().DP->ObiektyPom; }
-std::string Text(int field) { return Row().Fields(field).AsString(); }
-double Number(int field) { return Row().Fields(field).AsFloat(); }
+Cursor& Row(data::Program& p) { return p.DP->ObiektyPom; }
+std::string Text(data::Program& p, int field) { return Row(p).Fields(field).AsString(); }
+double Number(data::Program& p, int field) { return Row(p).Fields(field).AsFloat(); }
 std::string MaterialOf(std::string m) { return text::PolishUpper(m) == "JT" ? std::string() : m; }
 
-bool Option(int group, int bit) {
-  const data::Program& p = App();
+bool Option(data::Program& p, int group, int bit) {
   return p.DrawingConfig && p.DrawingConfig->Option(group, bit);
 }
-int32_t OptionWord(int group) {
-  const data::Program& p = App();
+int32_t OptionWord(data::Program& p, int group) {
   return p.DrawingConfig ? p.DrawingConfig->OptionWords[size_t(group)] : 0;
 }
 
@@ -432,9 +429,9 @@ struct OtherSegment {
   bool Found = false;
   double Size = 0;
 };
-OtherSegment ReadOtherSegment(std::string_view name) {
-  data::TDTK& dtk = *App().DTK;
-  Cursor& row = Row();
+OtherSegment ReadOtherSegment(data::Program& p, std::string_view name) {
+  data::TDTK& dtk = *p.DTK;
+  Cursor& row = Row(p);
   OtherSegment out;
   for (dtk.ProfilePlan.First(); !dtk.ProfilePlan.Eof() && !out.Found; dtk.ProfilePlan.Next()) {
     std::string previous;
@@ -445,7 +442,7 @@ OtherSegment ReadOtherSegment(std::string_view name) {
         previous = node;
         continue;
       }
-      const double g = Num(MaterialOf(Text(f::Mat)));
+      const double g = Num(MaterialOf(Text(p, f::Mat)));
       const double level = OtherSegmentLevel(g, route.Fields(f::RN2).AsFloat(), route.Fields(f::RN3).AsFloat(),
                                              route.Fields(f::Odl).AsFloat(), route.Fields(f::RN4).AsFloat());
       const bool axis = dtk.ProjektyPlan.Fields(f::Kt).AsInteger() != 0;
@@ -455,7 +452,7 @@ OtherSegment ReadOtherSegment(std::string_view name) {
       std::string project = dtk.ProjektyPlan.Fields(f::Opis2).AsString();
       if (project.empty()) project = dtk.ProjektyPlan.Fields(f::ID).AsString();
       std::string what;
-      if (Option(11, 3))
+      if (Option(p, 11, 3))
         what = CrossingSizeText(route.Fields(f::OtherEnd(f::Dn)).AsString(), dtk.ProfilePlan.Fields(f::Dn).AsString(),
                                 dtk.ProjektyPlan.Fields(f::Dn).AsString());
       else
@@ -470,8 +467,8 @@ OtherSegment ReadOtherSegment(std::string_view name) {
 
 }  // namespace
 
-bool FindProjectByIdentifier(std::string_view id) {
-  Cursor& projects = App().DTK->ProjektyPlan;
+bool FindProjectByIdentifier(data::Program& p, std::string_view id) {
+  Cursor& projects = p.DTK->ProjektyPlan;
   if (!projects.Active()) return false;
   const std::string key = text::PolishUpper(id);
   for (projects.First(); !projects.Eof(); projects.Next())
@@ -479,29 +476,28 @@ bool FindProjectByIdentifier(std::string_view id) {
   return false;
 }
 
-void DescribeCrossing(int terrainRows) {
-  data::Program& p = App();
+void DescribeCrossing(data::Program& p, int terrainRows) {
   data::TDP& dp = *p.DP;
-  Cursor& row = Row();
+  Cursor& row = Row(p);
   if (row.State() != tables::DataSetState::Edit && row.State() != tables::DataSetState::Insert) row.Edit();
-  TLabelDictionary& labels = LabelDictionary();
-  LookUpUtilityCatalogue();
+  TLabelDictionary& labels = LabelDictionary(p);
+  LookUpUtilityCatalogue(p);
   TUtilityCatalogueValues& catalogue = labels.UtilityCatalogueValues;
 
   // The type and kind, sizes and class.
   CrossingClassInput ci;
-  ci.TypeEntry = Text(f::Typ);
-  ci.KindEntry = Text(f::Rodz);
-  ci.SizeEntry = Text(f::Dn);
-  ci.Material = MaterialOf(Text(f::Mat));
+  ci.TypeEntry = Text(p, f::Typ);
+  ci.KindEntry = Text(p, f::Rodz);
+  ci.SizeEntry = Text(p, f::Dn);
+  ci.Material = MaterialOf(Text(p, f::Mat));
   ci.CatalogueDn = catalogue.Dn;
-  ci.PipeSize = Number(f::RN2);
+  ci.PipeSize = Number(p, f::RN2);
   const std::string typeEntry = text::PolishUpper(ci.TypeEntry) == "INNE" ? std::string() : ci.TypeEntry;
   if (!typeEntry.empty() && typeEntry[0] == '!') {
-    data::TDTK& dtk = *App().DTK;
+    data::TDTK& dtk = *p.DTK;
     for (Cursor* c : {&dtk.ProjektyPlan, &dtk.ProfilePlan, &dtk.TrasaPlan})
       if (c->Active()) c->Refresh();
-    ci.OtherProject = FindProjectByIdentifier(text::PolishUpper(Chars(typeEntry, 2, 15)));
+    ci.OtherProject = FindProjectByIdentifier(p, text::PolishUpper(Chars(typeEntry, 2, 15)));
   }
   CrossingClass cls = ClassifyCrossing(ci);
   row.Fields(f::Opis1).SetString("");
@@ -509,14 +505,14 @@ void DescribeCrossing(int terrainRows) {
   if (cls.Type == "INNE") {
     const std::string& k = cls.Kind;
     if (k.find('-') != std::string::npos) {
-      const OtherSegment s = ReadOtherSegment(k);
+      const OtherSegment s = ReadOtherSegment(p, k);
       if (s.Found) cls.Size = cls.Vertical = Round4(s.Size);
       else row.Fields(f::Opis2).SetString("nie odnaleziony odcinek: " + k);
     } else {
       row.Fields(f::Opis2).SetString("projekt: " + Chars(typeEntry, 2, 15) + " brak nazwy odcinka");
     }
   }
-  const double mb = Number(f::Mb);
+  const double mb = Number(p, f::Mb);
   row.Fields(d::Stat).SetString(FormatInt(cls.Code));
   row.Fields(d::Typ).SetString(cls.Type);
   row.Fields(d::Rodz).SetString(cls.Kind);
@@ -529,22 +525,22 @@ void DescribeCrossing(int terrainRows) {
 
   // Levels.
   CrossingLevelInput li;
-  li.RC1 = Text(f::RC1);
-  li.RC2 = Text(f::RC2);
+  li.RC1 = Text(p, f::RC1);
+  li.RC2 = Text(p, f::RC2);
   li.CatalogueRC1 = catalogue.RC1;
   li.CatalogueRC2 = catalogue.RC2;
   li.Type = cls.Type;
   li.Kind = cls.Kind;
-  li.State = Text(f::Stat);
-  li.Material = MaterialOf(Text(f::Mat));
+  li.State = Text(p, f::Stat);
+  li.Material = MaterialOf(Text(p, f::Mat));
   li.Vertical = cls.Vertical;
   li.Size = cls.Size;
   const bool existing = RefersToExistingTerrain(li.State);
-  li.Terrain = Number(existing ? f::RTi : f::RTp);
-  li.PipeLevel = Number(f::RN4);
-  li.PipeSize = Number(f::RN2);
+  li.Terrain = Number(p, existing ? f::RTi : f::RTp);
+  li.PipeLevel = Number(p, f::RN4);
+  li.PipeSize = Number(p, f::RN2);
   li.LevelAxisFraction = RouteLevelState().LevelAxisFraction;
-  li.RelativeOnlyWithAt = Option(11, 1);
+  li.RelativeOnlyWithAt = Option(p, 11, 1);
   if (IsSurfaceCrossing(cls.Type)) {
     const SurfaceSpan span = SurfaceSpanOf(cls.Type, cls.Size, mb);
     const char* kind = existing ? "TI" : "TP";
@@ -568,14 +564,14 @@ void DescribeCrossing(int terrainRows) {
   ti.Material = li.Material;
   ti.Type = cls.Type;
   ti.Kind = cls.Kind;
-  ti.Ozn1 = Text(f::Ozn1);
-  ti.Ozn2 = Text(f::Ozn2);
-  ti.Opis1 = Text(f::Opis1);
-  ti.Opis2 = Text(f::Opis2);
+  ti.Ozn1 = Text(p, f::Ozn1);
+  ti.Ozn2 = Text(p, f::Ozn2);
+  ti.Opis1 = Text(p, f::Opis1);
+  ti.Opis2 = Text(p, f::Opis2);
   ti.SizeEntry = ci.SizeEntry;
-  ti.BothLevelEntries = !Text(f::RC1).empty() && !Text(f::RC2).empty();
-  ti.RC3 = Text(f::RC3);
-  ti.RC4 = Text(f::RC4);
+  ti.BothLevelEntries = !Text(p, f::RC1).empty() && !Text(p, f::RC2).empty();
+  ti.RC3 = Text(p, f::RC3);
+  ti.RC4 = Text(p, f::RC4);
   ti.CatalogueOpis1 = catalogue.Opis1;
   ti.LevelKind = levels.LevelKind;
   ti.Marker = levels.Marker;
@@ -583,10 +579,10 @@ void DescribeCrossing(int terrainRows) {
   ti.Bottom = levels.Bottom;
   ti.Size = cls.Size;
   ti.Vertical = levels.Vertical;
-  ti.CapitalsWord = OptionWord(28);
-  ti.NoLevelWord = OptionWord(20);
-  TTranslator tr = ProjectTranslator();
-  const CrossingTexts texts = BuildCrossingTexts(ti, LabelTexts(), tr);
+  ti.CapitalsWord = OptionWord(p, 28);
+  ti.NoLevelWord = OptionWord(p, 20);
+  TTranslator tr = ProjectTranslator(p);
+  const CrossingTexts texts = BuildCrossingTexts(ti, LabelTexts(p), tr);
   const int firsts[] = {d::Text1, d::Ozn1, d::Opis1}, seconds[] = {d::Text2, d::Ozn2, d::Opis2};
   for (size_t v = 0; v < 3; ++v) {
     row.Fields(firsts[v]).SetString(texts.First[v]);

@@ -10,6 +10,10 @@
 
 #include "compute/LabelDictionary.h"
 
+namespace data {
+class Program;
+}
+
 namespace compute {
 
 // ---- rules ------------------------------------------------------------------------------------
@@ -103,8 +107,8 @@ CrossingTexts BuildCrossingTexts(const CrossingTextInput& in, const TLabelTexts&
 
 // Scans the projects of the open file (the crossing cursors' ProjektyPlan) from the first for one
 // whose ID upper-cased equals `id`, and leaves the cursor there.
-bool FindProjectByIdentifier(std::string_view id);
+bool FindProjectByIdentifier(data::Program& p, std::string_view id);
 // Everything above for ObiektyPom's current row (in edit state; the caller posts).
-void DescribeCrossing(int terrainRows);
+void DescribeCrossing(data::Program& p, int terrainRows);
 
 }  // namespace compute

@@ -271,11 +271,10 @@ TDescriptionListSource CurrentSource(data::TDP& dp, int32_t word12, const std::a
 
 }  // namespace
 
-void RebuildDescriptionList() {
-  data::Program& p = data::App();
+void RebuildDescriptionList(data::Program& p) {
   data::TDP& dp = *p.DP;
   const int32_t word12 = p.DrawingConfig ? p.DrawingConfig->OptionWords[12] : 0;
-  const TLabelVariants& labels = LabelTexts().AngleLabel;
+  const TLabelVariants& labels = LabelTexts(p).AngleLabel;
   const std::array<std::string, 3> prefixes{(word12 & 0x400) ? "Kąt = " : "Zał.= ", labels[1], labels[2]};
   TDescriptionListSource& last = p.LayerState<TDescriptionListSource>();
   if (last.valid && CurrentSource(dp, word12, prefixes) == last) return;
@@ -283,7 +282,7 @@ void RebuildDescriptionList() {
   Context c{dp};
   c.axes = std::lround(dp.ProjektyPom.Fields(field::Kt).AsFloat()) != 0;
   c.word12 = p.DrawingConfig ? p.DrawingConfig->OptionWords[12] : 0;
-  const TLabelVariants& angle = LabelTexts().AngleLabel;
+  const TLabelVariants& angle = LabelTexts(p).AngleLabel;
   c.prefixes[0] = (c.word12 & 0x400) ? "Kąt = " : "Zał.= ";
   c.prefixes[1] = angle[1];
   c.prefixes[2] = angle[2];

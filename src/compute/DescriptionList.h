@@ -8,6 +8,10 @@
 #include <string>
 #include <string_view>
 
+namespace data {
+class Program;
+}
+
 namespace compute {
 
 // BAZA5 holds N0..N40, N43 (OMb), N45 (ONr) and N76..N93: the position of field Nn in its row.
@@ -33,6 +37,6 @@ struct TNodeTexts {
 TNodeTexts JoinAngleNote(TNodeTexts t, const std::string (&prefixes)[3], const std::string& angle);
 
 // Empties BAZA5 (at once, not row by row) and fills it for the profile at the auxiliary cursors.
-void RebuildDescriptionList();
+void RebuildDescriptionList(data::Program& p);
 
 }  // namespace compute

@@ -17,7 +17,6 @@
 namespace compute {
 
 using namespace objtext;
-using data::App;
 using tables::Cursor;
 namespace f = data::field;
 namespace d = data::derived;
@@ -338,16 +337,15 @@ namespace {
 int F(int part, int field) { return part == 0 ? field : f::OtherEnd(field); }
 int D(int part, int field) { return part == 0 ? field : d::OtherEnd(field); }
 
-Cursor& Row() { return App().DP->ObiektyPom; }
-std::string Text(int field) { return Row().Fields(field).AsString(); }
-double Number(int field) { return Row().Fields(field).AsFloat(); }
-std::string MaterialOf(int field) {
-  std::string m = Text(field);
+Cursor& Row(data::Program& p) { return p.DP->ObiektyPom; }
+std::string Text(data::Program& p, int field) { return Row(p).Fields(field).AsString(); }
+double Number(data::Program& p, int field) { return Row(p).Fields(field).AsFloat(); }
+std::string MaterialOf(data::Program& p, int field) {
+  std::string m = Text(p, field);
   return text::PolishUpper(m) == "JT" ? std::string() : m;
 }
 
-bool Option(int group, int bit) {
-  const data::Program& p = App();
+bool Option(data::Program& p, int group, int bit) {
   return p.DrawingConfig && p.DrawingConfig->Option(group, bit);
 }
 
@@ -355,26 +353,28 @@ void EnsureEditing(Cursor& c) {
   if (c.State() != tables::DataSetState::Edit && c.State() != tables::DataSetState::Insert) c.Edit();
 }
 
-const TElementCatalogueValues& Catalogue(int part) { return LabelDictionary().ElementCatalogueValues[size_t(part)]; }
+const TElementCatalogueValues& Catalogue(data::Program& p, int part) {
+  return LabelDictionary(p).ElementCatalogueValues[size_t(part)];
+}
 
-void ResolveSizes(int part) {
-  Cursor& row = Row();
-  const TElementCatalogueValues& cat = Catalogue(part);
+void ResolveSizes(data::Program& p, int part) {
+  Cursor& row = Row(p);
+  const TElementCatalogueValues& cat = Catalogue(p, part);
   ElementSizeInput in;
   in.Part = part;
-  in.TypeEntry = Text(F(part, f::Typ));
-  in.KindEntry = Text(F(part, f::Rodz));
-  in.SizeEntry = Text(F(part, f::Dn));
-  in.LengthEntry = Text(F(part, f::RC2));
+  in.TypeEntry = Text(p, F(part, f::Typ));
+  in.KindEntry = Text(p, F(part, f::Rodz));
+  in.SizeEntry = Text(p, F(part, f::Dn));
+  in.LengthEntry = Text(p, F(part, f::RC2));
   in.CatalogueDn = cat.Dn;
   in.CatalogueRC2 = cat.RC2;
-  in.FirstDescription = Text(F(part, f::Ozn1));
-  in.PipeSize = Number(f::RN2);
-  if (const data::TDrawingConfig* dc = App().DrawingConfig.get())
+  in.FirstDescription = Text(p, F(part, f::Ozn1));
+  in.PipeSize = Number(p, f::RN2);
+  if (const data::TDrawingConfig* dc = p.DrawingConfig.get())
     in.TextHeights = {dc->TextStyles[26].Height, dc->TextStyles[27].Height, dc->TextStyles[25].Height};
-  in.OwnType = Text(d::Typ);
-  in.OwnSize = Number(d::Dn);
-  in.OwnLength = Number(d::RC4);
+  in.OwnType = Text(p, d::Typ);
+  in.OwnSize = Number(p, d::Dn);
+  in.OwnLength = Number(p, d::RC4);
   const ElementSizes out = ElementSizesOf(in);
   if (out.ClearKindEntry) row.Fields(F(part, f::Rodz)).SetString("");
   row.Fields(D(part, d::Typ)).SetString(out.Type);
@@ -384,36 +384,36 @@ void ResolveSizes(int part) {
   row.Fields(D(part, d::RC4)).SetFloat(out.Length);
 }
 
-void BuildTexts(int part) {
-  Cursor& row = Row();
+void BuildTexts(data::Program& p, int part) {
+  Cursor& row = Row(p);
   ElementTextInput in;
   in.Part = part;
-  in.ElemRow = Text(f::ID) == "elem";
-  in.TypeEntry = Text(F(part, f::Typ));
-  in.KindEntry = Text(F(part, f::Rodz));
-  if (part == 0) in.State = Text(f::Stat);
-  in.Material = MaterialOf(F(part, f::Mat));
-  in.Type = Text(D(part, d::Typ));
-  in.Kind = Text(D(part, d::Rodz));
-  in.Length = Number(D(part, d::RC4));
-  in.Size = Number(D(part, d::Dn));
-  in.Description1 = Text(F(part, f::Ozn1));
-  in.Description2 = Text(F(part, f::Ozn2));
-  in.CatalogueOpis1 = Catalogue(part).Opis1;
-  in.LeaderX = Text(F(part, f::RC3));
-  in.LeaderY = Text(F(part, f::RC4));
-  in.Capitals = Option(27, 4);
-  in.TextsVertical = Option(22, 1);
-  in.LeadersVertical = Option(22, 0);
-  in.Downwards = Option(22, 2);
-  TTranslator tr = ProjectTranslator();
+  in.ElemRow = Text(p, f::ID) == "elem";
+  in.TypeEntry = Text(p, F(part, f::Typ));
+  in.KindEntry = Text(p, F(part, f::Rodz));
+  if (part == 0) in.State = Text(p, f::Stat);
+  in.Material = MaterialOf(p, F(part, f::Mat));
+  in.Type = Text(p, D(part, d::Typ));
+  in.Kind = Text(p, D(part, d::Rodz));
+  in.Length = Number(p, D(part, d::RC4));
+  in.Size = Number(p, D(part, d::Dn));
+  in.Description1 = Text(p, F(part, f::Ozn1));
+  in.Description2 = Text(p, F(part, f::Ozn2));
+  in.CatalogueOpis1 = Catalogue(p, part).Opis1;
+  in.LeaderX = Text(p, F(part, f::RC3));
+  in.LeaderY = Text(p, F(part, f::RC4));
+  in.Capitals = Option(p, 27, 4);
+  in.TextsVertical = Option(p, 22, 1);
+  in.LeadersVertical = Option(p, 22, 0);
+  in.Downwards = Option(p, 22, 2);
+  TTranslator tr = ProjectTranslator(p);
   const ElementTexts out = ElementTextsOf(in, tr);
   const int firsts[] = {d::Text1, d::Ozn1, d::Opis1}, seconds[] = {d::Text2, d::Ozn2, d::Opis2};
   for (size_t v = 0; v < 3; ++v) {
     row.Fields(D(part, firsts[v])).SetString(out.First[v]);
     row.Fields(D(part, seconds[v])).SetString(out.Second[v]);
   }
-  TLabelDictionary& labels = LabelDictionary();
+  TLabelDictionary& labels = LabelDictionary(p);
   labels.DictionaryReplaced = tr.Replaced;
   if (out.FirstTranslated) labels.NodeTextTranslated = true;
   if (out.SecondTranslated) labels.SegmentTextTranslated = true;
@@ -423,33 +423,32 @@ void BuildTexts(int part) {
 
 }  // namespace
 
-void ResolveElementLevels(int terrainRows, int part) {
-  data::Program& p = App();
-  Cursor& row = Row();
+void ResolveElementLevels(data::Program& p, int terrainRows, int part) {
+  Cursor& row = Row(p);
   EnsureEditing(row);
   ElementLevelInput in;
   in.Part = part;
-  in.Code = Text(F(part, f::RC1));
-  in.CatalogueRC1 = Catalogue(part).RC1;
-  in.Type = Text(D(part, d::Typ));
-  in.Kind = Text(D(part, d::Rodz));
-  in.Size = Number(D(part, d::Dn));
-  in.SecondSize = Number(D(part, d::Dw));
-  in.Length = Number(D(part, d::RC4));
-  in.Offset = part == 1 ? Number(f::OtherEnd(f::Odl)) : 0;
-  in.OwnType = Text(d::Typ);
-  in.OwnKind = Text(d::Rodz);
-  in.OwnSize = Number(d::Dn);
-  in.OwnLength = Number(d::RC4);
-  in.OwnLevel = Number(d::RC1);
-  in.PipeLevel = Number(f::RN4);
-  in.PipeSize = Number(f::RN2);
-  in.Slope = Number(f::RN3);
-  in.OuterSize = Number(f::K4);
+  in.Code = Text(p, F(part, f::RC1));
+  in.CatalogueRC1 = Catalogue(p, part).RC1;
+  in.Type = Text(p, D(part, d::Typ));
+  in.Kind = Text(p, D(part, d::Rodz));
+  in.Size = Number(p, D(part, d::Dn));
+  in.SecondSize = Number(p, D(part, d::Dw));
+  in.Length = Number(p, D(part, d::RC4));
+  in.Offset = part == 1 ? Number(p, f::OtherEnd(f::Odl)) : 0;
+  in.OwnType = Text(p, d::Typ);
+  in.OwnKind = Text(p, d::Rodz);
+  in.OwnSize = Number(p, d::Dn);
+  in.OwnLength = Number(p, d::RC4);
+  in.OwnLevel = Number(p, d::RC1);
+  in.PipeLevel = Number(p, f::RN4);
+  in.PipeSize = Number(p, f::RN2);
+  in.Slope = Number(p, f::RN3);
+  in.OuterSize = Number(p, f::K4);
   in.LevelAxisFraction = RouteLevelState().LevelAxisFraction;
-  in.DesignTerrain = Number(f::RTp);
-  in.RelativeOnlyWithAt = Option(11, 1);
-  const double mb = Number(f::Mb);
+  in.DesignTerrain = Number(p, f::RTp);
+  in.RelativeOnlyWithAt = Option(p, 11, 1);
+  const double mb = Number(p, f::Mb);
   const std::string code = ElementLevelCode(in.Code, in.CatalogueRC1);
   if (code == "PP") in.ComparisonLevel = ComparisonLevelAt(mb);
   if (code == "TEREN" && part == 1 && in.Offset != 0)
@@ -460,31 +459,31 @@ void ResolveElementLevels(int terrainRows, int part) {
   row.Fields(D(part, d::RC3)).SetFloat(out.Top);
 }
 
-void DescribeElement(int terrainRows) {
-  Cursor& row = Row();
+void DescribeElement(data::Program& p, int terrainRows) {
+  Cursor& row = Row(p);
   EnsureEditing(row);
-  LookUpElementCatalogue(0, Text(f::Typ), Text(f::Rodz));
-  ResolveSizes(0);
-  ResolveElementLevels(terrainRows, 0);
-  TLabelDictionary& labels = LabelDictionary();
+  LookUpElementCatalogue(p, 0, Text(p, f::Typ), Text(p, f::Rodz));
+  ResolveSizes(p, 0);
+  ResolveElementLevels(p, terrainRows, 0);
+  TLabelDictionary& labels = LabelDictionary(p);
   labels.NodeTextTranslated = false;
   labels.SegmentTextTranslated = false;
-  BuildTexts(0);
+  BuildTexts(p, 0);
   row.Fields(f::OtherEnd(f::Nr))
-      .SetInteger(ElementSourceBits(0, Catalogue(0), labels.NodeTextTranslated, labels.SegmentTextTranslated));
+      .SetInteger(ElementSourceBits(0, Catalogue(p, 0), labels.NodeTextTranslated, labels.SegmentTextTranslated));
 }
 
-void DescribeElementSecondPart(int terrainRows) {
-  Cursor& row = Row();
+void DescribeElementSecondPart(data::Program& p, int terrainRows) {
+  Cursor& row = Row(p);
   EnsureEditing(row);
-  TLabelDictionary& labels = LabelDictionary();
+  TLabelDictionary& labels = LabelDictionary(p);
   labels.NodeTextTranslated = false;
   labels.SegmentTextTranslated = false;
-  if (!Text(f::OtherEnd(f::Typ)).empty()) {
-    LookUpElementCatalogue(1, Text(f::OtherEnd(f::Typ)), Text(f::OtherEnd(f::Rodz)));
-    ResolveSizes(1);
-    ResolveElementLevels(terrainRows, 1);
-    BuildTexts(1);
+  if (!Text(p, f::OtherEnd(f::Typ)).empty()) {
+    LookUpElementCatalogue(p, 1, Text(p, f::OtherEnd(f::Typ)), Text(p, f::OtherEnd(f::Rodz)));
+    ResolveSizes(p, 1);
+    ResolveElementLevels(p, terrainRows, 1);
+    BuildTexts(p, 1);
   } else {
     // No second part: no look-up, so no catalogue value may mark a field as automatic.
     labels.ElementCatalogueValues[1] = {};
@@ -495,7 +494,7 @@ void DescribeElementSecondPart(int terrainRows) {
   // The own part's builder has just written bits 1..32; older second-part bits go.
   tables::Field& mask = row.Fields(f::OtherEnd(f::Nr));
   const int32_t own = mask.IsNull() ? 0 : static_cast<int32_t>(mask.AsInteger()) & 63;
-  mask.SetInteger(own | ElementSourceBits(1, Catalogue(1), labels.NodeTextTranslated, labels.SegmentTextTranslated));
+  mask.SetInteger(own | ElementSourceBits(1, Catalogue(p, 1), labels.NodeTextTranslated, labels.SegmentTextTranslated));
 }
 
 }  // namespace compute

@@ -14,6 +14,10 @@
 
 #include "compute/LabelDictionary.h"
 
+namespace data {
+class Program;
+}
+
 namespace compute {
 
 // ---- rules ------------------------------------------------------------------------------------
@@ -106,10 +110,10 @@ int32_t ElementSourceBits(int part, const TElementCatalogueValues& catalogue, bo
 // ---- on ObiektyPom's current row (in edit state; the caller posts) -----------------------------
 
 // The own part of an "elem" row; ONr replaced.
-void DescribeElement(int terrainRows);
+void DescribeElement(data::Program& p, int terrainRows);
 // The second part of any row, or its cleared fields; its bits of ONr replaced.
-void DescribeElementSecondPart(int terrainRows);
+void DescribeElementSecondPart(data::Program& p, int terrainRows);
 // The levels of one part (the placement calls it for part 1).
-void ResolveElementLevels(int terrainRows, int part);
+void ResolveElementLevels(data::Program& p, int terrainRows, int part);
 
 }  // namespace compute

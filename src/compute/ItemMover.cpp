@@ -19,7 +19,6 @@ namespace compute {
 namespace f = data::field;
 namespace d = data::derived;
 
-using data::App;
 using tables::Cursor;
 
 // ---- rules ------------------------------------------------------------------------------------
@@ -97,20 +96,17 @@ int DoubtfulSegment(const ItemMove& m, bool beforeEdited, long double mb) {
 
 namespace {
 
-data::TDP& DP() { return *App().DP; }
-
-void Locate(Cursor& c, int32_t nr) {
-  if (&c == &DP().TerenPom)
-    DP().LocateTerenPomByNr(nr);
+void Locate(data::Program& p, Cursor& c, int32_t nr) {
+  if (&c == &p.DP->TerenPom)
+    p.DP->LocateTerenPomByNr(nr);
   else
-    DP().LocateObiektyPomByNr(nr);
+    p.DP->LocateObiektyPomByNr(nr);
 }
 
 std::string TwoDecimals(long double v) { return FormatFixed8(static_cast<double>(v), 2); }
 
 // One item of the changed stretch at the cursor's current row.
-void MoveItem(ui::Reporter& report, Cursor& c, ItemMove& m, bool object) {
-  data::Program& p = App();
+void MoveItem(data::Program& p, ui::Reporter& report, Cursor& c, ItemMove& m, bool object) {
   const long double mb = c.Fields(f::Mb).AsFloat();
   const long double odl = c.Fields(f::Odl).AsFloat();
   const bool joining = object && c.Fields(d::Typ).AsString() == "WLACZENIE" && odl == 0;
@@ -123,7 +119,7 @@ void MoveItem(ui::Reporter& report, Cursor& c, ItemMove& m, bool object) {
         object ? "Czy przesunąć obiekt: " + c.Fields(f::Typ).AsString()
                : "Czy przesunąć punkt terenu " + TwoDecimals(c.Fields(f::RTp).AsFloat());
     const ui::TModalAnswer answer = report.AskYesNo(
-        "Zmiana długości profilu nr " + DP().AuxProfileId(), what + " (utrzymanie odl. = " + TwoDecimals(odl) + "m)",
+        "Zmiana długości profilu nr " + p.DP->AuxProfileId(), what + " (utrzymanie odl. = " + TwoDecimals(odl) + "m)",
         "Dotychczasowy mb = " + TwoDecimals(mb) + "   proponowany = " + TwoDecimals(*step.Proposed));
     if (answer == ui::TModalAnswer::Yes) placed = *step.Proposed;
   }
@@ -143,22 +139,22 @@ void MoveItem(ui::Reporter& report, Cursor& c, ItemMove& m, bool object) {
     c.Fields(f::Mb).SetFloat(static_cast<double>(placed));
   }
   // TrasaSpr sees the nodes' new places without a refresh: the engine's cursors follow every post.
-  PlaceItemOnRoute(m.Count, c, prefix);
-  if (object) UpdateObjectDescription(m.Count);
+  PlaceItemOnRoute(p, m.Count, c, prefix);
+  if (object) UpdateObjectDescription(p, m.Count);
 }
 
-void Shift(Cursor& c, int count, long double difference, bool object) {
+void Shift(data::Program& p, Cursor& c, int count, long double difference, bool object) {
   if (difference != 0) {
     c.Edit();
     c.Fields(f::Mb).SetFloat(static_cast<double>(c.Fields(f::Mb).AsFloat() + difference));
   }
-  PlaceItemOnRoute(count, c, ' ');
-  if (object) UpdateObjectDescription(count);
+  PlaceItemOnRoute(p, count, c, ' ');
+  if (object) UpdateObjectDescription(p, count);
 }
 
 // The two passes over one kind of item: the stretch behind the change and the changed stretch,
 // in the order of the walks that collect them (growing: from the end back; otherwise forward).
-void MoveItems(ui::Reporter& report, Cursor& c, ItemMove& m, bool object) {
+void MoveItems(data::Program& p, ui::Reporter& report, Cursor& c, ItemMove& m, bool object) {
   const bool back = RouteGrows(m) && m.Mode == 0;
   if (!back) m.Ratio = std::min<long double>(m.Ratio, 1);
   std::vector<int32_t> changed, behind;
@@ -176,14 +172,14 @@ void MoveItems(ui::Reporter& report, Cursor& c, ItemMove& m, bool object) {
 
   auto shiftBehind = [&] {
     for (int32_t nr : behind) {
-      Locate(c, nr);
-      Shift(c, m.Count, m.Difference, object);
+      Locate(p, c, nr);
+      Shift(p, c, m.Count, m.Difference, object);
     }
   };
   auto moveChanged = [&] {
     for (int32_t nr : changed) {
-      Locate(c, nr);
-      MoveItem(report, c, m, object);
+      Locate(p, c, nr);
+      MoveItem(p, report, c, m, object);
     }
   };
   if (back) {
@@ -195,8 +191,8 @@ void MoveItems(ui::Reporter& report, Cursor& c, ItemMove& m, bool object) {
   }
 }
 
-void ReportMismatchedFirstSegment(ui::Reporter& report) {
-  data::TDP& dp = DP();
+void ReportMismatchedFirstSegment(data::Program& p, ui::Reporter& report) {
+  data::TDP& dp = *p.DP;
   report.Show(ui::Message::Box("Kontrolowane przerwanie obliczeń !",
                                "Projekt " + std::to_string(dp.ProfilePom.Fields(f::Projekt).AsInteger()) +
                                    ": korekta błędu w profilu nr " + dp.AuxProfileId(),
@@ -212,8 +208,8 @@ std::vector<int32_t> NumbersFromLast(Cursor& c, Keep keep) {
   return out;
 }
 
-void RefreshObjects(int count, bool flaggedOnly, double fromMb = -1) {
-  data::TDP& dp = DP();
+void RefreshObjects(data::Program& p, int count, bool flaggedOnly, double fromMb = -1) {
+  data::TDP& dp = *p.DP;
   Cursor& objects = dp.ObiektyPom;
   if (objects.IsEmpty()) return;
   dp.ObiektyOdl.Refresh();
@@ -222,48 +218,55 @@ void RefreshObjects(int count, bool flaggedOnly, double fromMb = -1) {
   });
   for (int32_t nr : numbers) {
     dp.LocateObiektyPomByNr(nr);
-    PlaceItemOnRoute(count, objects, ' ');
-    UpdateObjectDescription(count);
+    PlaceItemOnRoute(p, count, objects, ' ');
+    UpdateObjectDescription(p, count);
   }
 }
 
 }  // namespace
 
-void MoveItemsAfterLengthChange(ui::Reporter& report, int count, int mode, int entry, long double difference,
-                                long double prev, long double old, long double now, long double next) {
-  data::Program& p = App();
+void MoveItemsAfterLengthChange(data::Program& p, ui::Reporter& report, int count, int mode, int entry,
+                                long double difference, long double prev, long double old, long double now, long double next) {
   if (p.FirstSegmentMismatch) {
-    ReportMismatchedFirstSegment(report);
+    ReportMismatchedFirstSegment(p, report);
     p.FirstSegmentMismatch = 0;
-    RefreshPointDescriptions();
+    RefreshPointDescriptions(p);
     return;
   }
   ItemMove m = MakeItemMove(count, mode, entry, difference, prev, old, now, next);
-  MoveTerrainPoints(report, m);
-  MoveObjects(report, m);
+  MoveTerrainPoints(p, report, m);
+  MoveObjects(p, report, m);
 }
 
-void MoveTerrainPoints(ui::Reporter& report, ItemMove& m) {
+void MoveTerrainPoints(data::Program& p, ui::Reporter& report, ItemMove& m) {
   if (m.Count <= 0) return;
-  MoveItems(report, DP().TerenPom, m, false);
+  MoveItems(p, report, p.DP->TerenPom, m, false);
 }
 
-void MoveObjects(ui::Reporter& report, ItemMove& m) {
-  Cursor& objects = DP().ObiektyPom;
+void MoveObjects(data::Program& p, ui::Reporter& report, ItemMove& m) {
+  Cursor& objects = p.DP->ObiektyPom;
   if (objects.IsEmpty()) return;
-  MoveItems(report, objects, m, true);
+  MoveItems(p, report, objects, m, true);
 }
 
-void MoveTerrainPoint(ui::Reporter& report, ItemMove& m) { MoveItem(report, DP().TerenPom, m, false); }
-void MoveObject(ui::Reporter& report, ItemMove& m) { MoveItem(report, DP().ObiektyPom, m, true); }
+void MoveTerrainPoint(data::Program& p, ui::Reporter& report, ItemMove& m) {
+  MoveItem(p, report, p.DP->TerenPom, m, false);
+}
+void MoveObject(data::Program& p, ui::Reporter& report, ItemMove& m) {
+  MoveItem(p, report, p.DP->ObiektyPom, m, true);
+}
 
-void ShiftTerrainPoint(int count, long double difference) { Shift(DP().TerenPom, count, difference, false); }
-void ShiftObject(int count, long double difference) { Shift(DP().ObiektyPom, count, difference, true); }
+void ShiftTerrainPoint(data::Program& p, int count, long double difference) {
+  Shift(p, p.DP->TerenPom, count, difference, false);
+}
+void ShiftObject(data::Program& p, int count, long double difference) {
+  Shift(p, p.DP->ObiektyPom, count, difference, true);
+}
 
-void RefreshPointDescriptions() { RefreshPointDescriptionsFrom(-1); }
+void RefreshPointDescriptions(data::Program& p) { RefreshPointDescriptionsFrom(p, -1); }
 
-void RefreshPointDescriptionsFrom(double fromMb) {
-  data::TDP& dp = DP();
+void RefreshPointDescriptionsFrom(data::Program& p, double fromMb) {
+  data::TDP& dp = *p.DP;
   dp.ObiektyPom.Refresh();
   dp.TerenPom.Refresh();
   const int count = dp.TerenSpr.RecordCount();
@@ -271,18 +274,18 @@ void RefreshPointDescriptionsFrom(double fromMb) {
     dp.TerenOdl.Refresh();
     for (int32_t nr : NumbersFromLast(dp.TerenOdl, [&](Cursor& c) { return c.Fields(f::Mb).AsFloat() >= fromMb; })) {
       dp.LocateTerenPomByNr(nr);
-      PlaceItemOnRoute(count, dp.TerenPom, ' ');
+      PlaceItemOnRoute(p, count, dp.TerenPom, ' ');
     }
   }
-  RefreshObjects(count, false, fromMb);
+  RefreshObjects(p, count, false, fromMb);
 }
 
-void RefreshFlaggedObjects() {
-  data::TDP& dp = DP();
+void RefreshFlaggedObjects(data::Program& p) {
+  data::TDP& dp = *p.DP;
   dp.TerenPom.Refresh();
   const int count = dp.TerenSpr.RecordCount();
   dp.ObiektyPom.Refresh();
-  RefreshObjects(count, true);
+  RefreshObjects(p, count, true);
 }
 
 }  // namespace compute

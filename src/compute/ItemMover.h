@@ -16,6 +16,10 @@
 
 #include "platform/ui/Reporter.h"
 
+namespace data {
+class Program;
+}
+
 namespace compute {
 
 // The parameters of one move, chainages in metres (computed by the length change).
@@ -70,24 +74,25 @@ int DoubtfulSegment(const ItemMove& m, bool beforeEdited, long double mb);
 // ---- the mover --------------------------------------------------------------------------------
 
 // Entry point of the length change and of the re-seating of branches.
-void MoveItemsAfterLengthChange(ui::Reporter& report, int count, int mode, int entry, long double difference,
-                                long double prev, long double old, long double now, long double next);
+void MoveItemsAfterLengthChange(data::Program& p, ui::Reporter& report, int count, int mode, int entry,
+                                long double difference, long double prev, long double old, long double now,
+                                long double next);
 // The two drivers.
-void MoveTerrainPoints(ui::Reporter& report, ItemMove& m);
-void MoveObjects(ui::Reporter& report, ItemMove& m);
+void MoveTerrainPoints(data::Program& p, ui::Reporter& report, ItemMove& m);
+void MoveObjects(data::Program& p, ui::Reporter& report, ItemMove& m);
 // One item at the current row of TerenPom / ObiektyPom.
-void MoveTerrainPoint(ui::Reporter& report, ItemMove& m);
-void MoveObject(ui::Reporter& report, ItemMove& m);
+void MoveTerrainPoint(data::Program& p, ui::Reporter& report, ItemMove& m);
+void MoveObject(data::Program& p, ui::Reporter& report, ItemMove& m);
 // The current item shifted by the difference and placed again.
-void ShiftTerrainPoint(int count, long double difference);
-void ShiftObject(int count, long double difference);
+void ShiftTerrainPoint(data::Program& p, int count, long double difference);
+void ShiftObject(data::Program& p, int count, long double difference);
 
 // Every terrain point and object of the auxiliary profile placed again, the objects' descriptions
 // rebuilt.
-void RefreshPointDescriptions();
+void RefreshPointDescriptions(data::Program& p);
 // The same for the items at or beyond a chainage: those on the segments whose levels changed.
-void RefreshPointDescriptionsFrom(double fromMb);
+void RefreshPointDescriptionsFrom(data::Program& p, double fromMb);
 // The same for the objects whose Typ begins with "!".
-void RefreshFlaggedObjects();
+void RefreshFlaggedObjects(data::Program& p);
 
 }  // namespace compute

@@ -17,7 +17,6 @@ namespace compute {
 
 namespace field = data::field;
 
-using data::App;
 using tables::Cursor;
 
 namespace {
@@ -31,19 +30,18 @@ constexpr int32_t kWordByWord = 0x10;
 bool HasRow(Cursor& c) { return c.Active() && !c.IsEmpty(); }
 
 // A project value of the auxiliary set's current project; 0 without one.
-int32_t AuxProjectInt(int field) {
-  Cursor& projects = App().DP->ProjektyPom;
+int32_t AuxProjectInt(data::Program& p, int field) {
+  Cursor& projects = p.DP->ProjektyPom;
   if (!HasRow(projects)) return 0;
   return projects.Fields(field).AsInteger();
 }
-double AuxProjectFloat(int field) {
-  Cursor& projects = App().DP->ProjektyPom;
+double AuxProjectFloat(data::Program& p, int field) {
+  Cursor& projects = p.DP->ProjektyPom;
   if (!HasRow(projects)) return 0;
   return projects.Fields(field).AsFloat();
 }
 
-bool Option(int group, int bit) {
-  const data::Program& p = App();
+bool Option(const data::Program& p, int group, int bit) {
   return p.DrawingConfig && p.DrawingConfig->Option(group, bit);
 }
 
@@ -62,10 +60,10 @@ struct CatalogueMemoState {
   std::optional<LookUpKey> unwalked;
 };
 
-CatalogueMemoState& CatalogueMemo() { return App().LayerState<CatalogueMemoState>(); }
+CatalogueMemoState& CatalogueMemo(data::Program& p) { return p.LayerState<CatalogueMemoState>(); }
 
-void FilterOn(Cursor& c, const std::string& expression) {
-  CatalogueMemo().unwalked.reset();  // the cursor's walk is a real one from here
+void FilterOn(data::Program& p, Cursor& c, const std::string& expression) {
+  CatalogueMemo(p).unwalked.reset();  // the cursor's walk is a real one from here
   c.SetFilter(expression);
   c.SetFiltered(true);
 }
@@ -119,8 +117,8 @@ void BuildConnectionLabels(TTranslator& t, const TLabelOptions& o, TLabelTexts& 
 
 // Scans the rows that the filter lets through for the first whose ID, upper-cased by the ASCII
 // rule, equals the key. The cursor stays on that row.
-bool ScanForKey(Cursor& c, const std::string& filter, const std::string& key) {
-  FilterOn(c, filter);
+bool ScanForKey(data::Program& p, Cursor& c, const std::string& filter, const std::string& key) {
+  FilterOn(p, c, filter);
   // A walk rather than a seek: the key is compared upper-cased, and callers read the row found.
   for (c.First(); !c.Eof(); c.Next())
     if (AsciiUpper(Text(c, field::ID)) == key) return true;
@@ -128,34 +126,34 @@ bool ScanForKey(Cursor& c, const std::string& filter, const std::string& key) {
 }
 
 // The two-key look-up of categories 1, 2 and 4: the kind first, then the type.
-bool FindByTypeAndKind(int category, std::string_view type, std::string_view kind) {
-  TLabelDictionary& s = LabelDictionary();
+bool FindByTypeAndKind(data::Program& p, int category, std::string_view type, std::string_view kind) {
+  TLabelDictionary& s = LabelDictionary(p);
   if (s.CategoryCounts[category] <= 0 || type.empty()) return false;
-  Cursor& c = App().DP->CfgTxtPom;
+  Cursor& c = p.DP->CfgTxtPom;
   if (!c.Active()) return false;
   const std::string prefix = "(N1 = " + std::to_string(category) + ") and (N2 = ";
   for (std::string_view key : {kind, type}) {
     if (key.empty()) continue;
     const std::string upper = AsciiUpper(key);
-    if (ScanForKey(c, prefix + std::to_string(LetterIndex(upper)) + ")", upper)) return true;
+    if (ScanForKey(p, c, prefix + std::to_string(LetterIndex(upper)) + ")", upper)) return true;
   }
   return false;
 }
 
-bool FindByKey(int category, std::string_view key) {
-  TLabelDictionary& s = LabelDictionary();
+bool FindByKey(data::Program& p, int category, std::string_view key) {
+  TLabelDictionary& s = LabelDictionary(p);
   if (s.CategoryCounts[category] <= 0 || key.empty()) return false;
-  Cursor& c = App().DP->CfgTxtPom;
+  Cursor& c = p.DP->CfgTxtPom;
   if (!c.Active()) return false;
-  return ScanForKey(c, "(N1 = " + std::to_string(category) + ")", std::string(key));
+  return ScanForKey(p, c, "(N1 = " + std::to_string(category) + ")", std::string(key));
 }
 
-void CopyObjectValues(bool found, TFittingCatalogueValues& v) {
+void CopyObjectValues(data::Program& p, bool found, TFittingCatalogueValues& v) {
   if (!found) {
     v = {};
     return;
   }
-  Cursor& c = App().DP->CfgTxtPom;
+  Cursor& c = p.DP->CfgTxtPom;
   v.RC1 = Text(c, field::RC1);
   v.RC2 = Text(c, field::RC2);
   v.Dn = Text(c, field::Dn);
@@ -179,7 +177,7 @@ int DictionaryBucket(std::string_view term) {
   return index >= 0 && index <= 25 ? index : kNoLetterBucket;
 }
 
-TLabelDictionary& LabelDictionary() { return App().LayerState<TLabelDictionary>(); }
+TLabelDictionary& LabelDictionary(data::Program& p) { return p.LayerState<TLabelDictionary>(); }
 
 void AddDictionaryEntry(TLabelDictionary& d, TD_RekordCfgTxt entry) {
   const int b = DictionaryBucket(entry.ID);
@@ -188,39 +186,39 @@ void AddDictionaryEntry(TLabelDictionary& d, TD_RekordCfgTxt entry) {
   d.UsedBuckets.set(b);
 }
 
-void BuildDictionaryIndex() {
-  TLabelDictionary& s = LabelDictionary();
+void BuildDictionaryIndex(data::Program& p) {
+  TLabelDictionary& s = LabelDictionary(p);
   for (auto& b : s.Buckets) b.clear();
   for (auto& k : s.BucketKeys) k.clear();
   s.UsedBuckets.reset();
-  Cursor& c = App().DP->CfgTxtPom;
+  Cursor& c = p.DP->CfgTxtPom;
   if (!c.Active()) return;
   c.Refresh();
-  FilterOn(c, "(N1 = 0)");
+  FilterOn(p, c, "(N1 = 0)");
   // The walk leaves CfgTxtPom filtered on the dictionary after its last row, as callers expect.
   for (c.First(); !c.Eof(); c.Next())
     AddDictionaryEntry(s, {Text(c, field::ID), Text(c, field::Opis1), Text(c, field::Opis2)});
 }
 
-void LoadLabelDictionary() {
-  TLabelDictionary& s = LabelDictionary();
-  BuildDictionaryIndex();
-  Cursor& c = App().DP->CfgTxtPom;
+void LoadLabelDictionary(data::Program& p) {
+  TLabelDictionary& s = LabelDictionary(p);
+  BuildDictionaryIndex(p);
+  Cursor& c = p.DP->CfgTxtPom;
   for (int k = 0; k < kTextCategoryCount; ++k) {
     if (!c.Active()) {
       s.CategoryCounts[k] = 0;
       continue;
     }
-    FilterOn(c, "(N1 = " + std::to_string(k) + ")");
+    FilterOn(p, c, "(N1 = " + std::to_string(k) + ")");
     s.CategoryCounts[k] = c.RecordCount();
   }
 
   TLabelOptions o;
-  o.AsBuilt = Option(11, 2);
-  o.AngleWord = Option(12, 10);
-  o.CapitalLabels = Option(27, 2);
-  o.PressureNetwork = AuxProjectFloat(field::ODC) > 0;
-  o.AxisLevels = AuxProjectFloat(field::Kt) > 0;
+  o.AsBuilt = Option(p, 11, 2);
+  o.AngleWord = Option(p, 12, 10);
+  o.CapitalLabels = Option(p, 27, 2);
+  o.PressureNetwork = AuxProjectFloat(p, field::ODC) > 0;
+  o.AxisLevels = AuxProjectFloat(p, field::Kt) > 0;
   TTranslator t{&s};
   s.Labels = BuildLabelTexts(t, o);
   if (t.Replaced) s.DictionaryReplaced = true;
@@ -284,54 +282,55 @@ bool ReplacesCatalogueDescription(std::string_view entry) {
   return !entry.empty() && entry[0] != '+' && text::PolishUpper(entry) != "AUTO";
 }
 
-TTranslator ProjectTranslator() {
-  TLabelDictionary& d = LabelDictionary();
-  return {&d, (AuxProjectInt(field::Wersja) & kWordByWord) != 0, d.DictionaryReplaced};
+TTranslator ProjectTranslator(data::Program& p) {
+  TLabelDictionary& d = LabelDictionary(p);
+  return {&d, (AuxProjectInt(p, field::Wersja) & kWordByWord) != 0, d.DictionaryReplaced};
 }
 
-std::string TranslateLabel(std::string_view term, int variant, bool brackets) {
-  TTranslator t{&LabelDictionary()};
+std::string TranslateLabel(data::Program& p, std::string_view term, int variant, bool brackets) {
+  TTranslator t{&LabelDictionary(p)};
   std::string result = t.Label(term, variant, brackets);
-  if (t.Replaced) LabelDictionary().DictionaryReplaced = true;
+  if (t.Replaced) LabelDictionary(p).DictionaryReplaced = true;
   return result;
 }
 
-std::string TranslatePhrase(std::string_view text, int variant, bool brackets) {
-  TTranslator t = ProjectTranslator();
+std::string TranslatePhrase(data::Program& p, std::string_view text, int variant, bool brackets) {
+  TTranslator t = ProjectTranslator(p);
   std::string result = t.Phrase(text, variant, brackets);
-  LabelDictionary().DictionaryReplaced = t.Replaced;
+  LabelDictionary(p).DictionaryReplaced = t.Replaced;
   return result;
 }
 
-void LookUpUtilityCatalogue() {
-  Cursor& objects = App().DP->ObiektyPom;
+void LookUpUtilityCatalogue(data::Program& p) {
+  Cursor& objects = p.DP->ObiektyPom;
   std::string type, kind;
   if (HasRow(objects)) {
     type = objects.FieldByName("Typ").AsString();
     kind = objects.FieldByName("Rodz").AsString();
   }
-  CopyObjectValues(FindByTypeAndKind(kUtilityCategory, type, kind), LabelDictionary().UtilityCatalogueValues);
+  CopyObjectValues(p, FindByTypeAndKind(p, kUtilityCategory, type, kind), LabelDictionary(p).UtilityCatalogueValues);
 }
 
 namespace {
 
 // Whether the look-up walks CfgTxtPom at all (as FindByTypeAndKind and FindByKey decide).
-bool ReachesCursor(int category, std::string_view type) {
-  return LabelDictionary().CategoryCounts[category] > 0 && !type.empty() && App().DP->CfgTxtPom.Active();
+bool ReachesCursor(data::Program& p, int category, std::string_view type) {
+  return LabelDictionary(p).CategoryCounts[category] > 0 && !type.empty() && p.DP->CfgTxtPom.Active();
 }
 
-bool Find(const LookUpKey& k) {
+bool Find(data::Program& p, const LookUpKey& k) {
   const auto& [category, type, kind] = k;
-  return category == kSegmentCategory || category == kWellCategory ? FindByKey(category, type)
-                                                                   : FindByTypeAndKind(category, type, kind);
+  return category == kSegmentCategory || category == kWellCategory ? FindByKey(p, category, type)
+                                                                   : FindByTypeAndKind(p, category, type, kind);
 }
 
 // The values of a look-up: remembered while a memo is open, else found by `find`.
 template <class Values, class FindValues>
-Values Remembered(std::map<LookUpKey, Values> CatalogueMemoState::*answers, LookUpKey key, FindValues find) {
-  CatalogueMemoState& memo = CatalogueMemo();
+Values Remembered(data::Program& p, std::map<LookUpKey, Values> CatalogueMemoState::*answers, LookUpKey key,
+                  FindValues find) {
+  CatalogueMemoState& memo = CatalogueMemo(p);
   if (!memo.open) return find();
-  const bool reaches = ReachesCursor(std::get<0>(key), std::get<1>(key));
+  const bool reaches = ReachesCursor(p, std::get<0>(key), std::get<1>(key));
   auto& known = memo.*answers;
   if (auto it = known.find(key); it != known.end()) {
     if (reaches) memo.unwalked = std::move(key);
@@ -344,53 +343,53 @@ Values Remembered(std::map<LookUpKey, Values> CatalogueMemoState::*answers, Look
 
 }  // namespace
 
-CatalogueLookUpMemo::CatalogueLookUpMemo() : outer_(!CatalogueMemo().open) {
-  if (outer_) CatalogueMemo() = {.open = true};
+CatalogueLookUpMemo::CatalogueLookUpMemo(data::Program& p) : p_(p), outer_(!CatalogueMemo(p).open) {
+  if (outer_) CatalogueMemo(p) = {.open = true};
 }
 
 CatalogueLookUpMemo::~CatalogueLookUpMemo() {
   if (!outer_) return;
-  CatalogueMemoState& memo = CatalogueMemo();
+  CatalogueMemoState& memo = CatalogueMemo(p_);
   const std::optional<LookUpKey> last = std::move(memo.unwalked);
   memo = {};
   if (!last) return;
   try {
-    Find(*last);
+    Find(p_, *last);
   } catch (...) {
     // The values were given already; only where the cursor stands is left as it was.
   }
 }
 
-void LookUpFittingCatalogue(std::string_view type, std::string_view kind) {
-  LabelDictionary().FittingCatalogueValues =
-      Remembered(&CatalogueMemoState::fittings, {kFittingCategory, std::string(type), std::string(kind)}, [&] {
+void LookUpFittingCatalogue(data::Program& p, std::string_view type, std::string_view kind) {
+  LabelDictionary(p).FittingCatalogueValues =
+      Remembered(p, &CatalogueMemoState::fittings, {kFittingCategory, std::string(type), std::string(kind)}, [&] {
         TFittingCatalogueValues v;
-        CopyObjectValues(FindByTypeAndKind(kFittingCategory, type, kind), v);
+        CopyObjectValues(p, FindByTypeAndKind(p, kFittingCategory, type, kind), v);
         return v;
       });
 }
 
-void LookUpElementCatalogue(int part, std::string_view type, std::string_view kind) {
-  auto& sets = LabelDictionary().ElementCatalogueValues;
-  CopyObjectValues(FindByTypeAndKind(kElementCategory, type, kind), sets[part == 1 ? 1 : 0]);
+void LookUpElementCatalogue(data::Program& p, int part, std::string_view type, std::string_view kind) {
+  auto& sets = LabelDictionary(p).ElementCatalogueValues;
+  CopyObjectValues(p, FindByTypeAndKind(p, kElementCategory, type, kind), sets[part == 1 ? 1 : 0]);
 }
 
-void LookUpSegmentCatalogue(std::string_view key) {
-  LabelDictionary().SegmentCatalogueValues =
-      Remembered(&CatalogueMemoState::segments, {kSegmentCategory, std::string(key), {}}, [&] {
-        if (!FindByKey(kSegmentCategory, key)) return TSegmentCatalogueValues{};
-        Cursor& c = App().DP->CfgTxtPom;
+void LookUpSegmentCatalogue(data::Program& p, std::string_view key) {
+  LabelDictionary(p).SegmentCatalogueValues =
+      Remembered(p, &CatalogueMemoState::segments, {kSegmentCategory, std::string(key), {}}, [&] {
+        if (!FindByKey(p, kSegmentCategory, key)) return TSegmentCatalogueValues{};
+        Cursor& c = p.DP->CfgTxtPom;
         return TSegmentCatalogueValues{Text(c, field::RC1), Text(c, field::RC2), Text(c, field::RC3),
                                        Text(c, field::RC4), Text(c, field::Typ), Text(c, field::Rodz),
                                        Text(c, field::Opis1)};
       });
 }
 
-void LookUpWellCatalogue(std::string_view key) {
-  LabelDictionary().WellCatalogueValues =
-      Remembered(&CatalogueMemoState::wells, {kWellCategory, std::string(key), {}}, [&] {
-        if (!FindByKey(kWellCategory, key)) return TWellCatalogueValues{};
-        Cursor& c = App().DP->CfgTxtPom;
+void LookUpWellCatalogue(data::Program& p, std::string_view key) {
+  LabelDictionary(p).WellCatalogueValues =
+      Remembered(p, &CatalogueMemoState::wells, {kWellCategory, std::string(key), {}}, [&] {
+        if (!FindByKey(p, kWellCategory, key)) return TWellCatalogueValues{};
+        Cursor& c = p.DP->CfgTxtPom;
         return TWellCatalogueValues{Text(c, field::RC1),  Text(c, field::RC2), Text(c, field::RC3),
                                     Text(c, field::RC4),  Text(c, field::Typ), Text(c, field::Rodz),
                                     Text(c, field::Dn),   Text(c, field::Dw),  Text(c, field::Mat)};

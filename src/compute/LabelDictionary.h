@@ -17,6 +17,10 @@
 #include <string_view>
 #include <vector>
 
+namespace data {
+class Program;
+}
+
 namespace compute {
 
 // Categories of text-configuration rows (N1 of Baza12.db).
@@ -106,8 +110,8 @@ struct TLabelDictionary {
 };
 
 // The module's state: the current program's (a fresh program brings a fresh one).
-TLabelDictionary& LabelDictionary();
-inline const TLabelTexts& LabelTexts() { return LabelDictionary().Labels; }
+TLabelDictionary& LabelDictionary(data::Program& p);
+inline const TLabelTexts& LabelTexts(data::Program& p) { return LabelDictionary(p).Labels; }
 
 // Files one dictionary entry into the bucket of its ID, with its comparison key.
 void AddDictionaryEntry(TLabelDictionary& dictionary, TD_RekordCfgTxt entry);
@@ -124,7 +128,7 @@ struct TTranslator {
   std::string Phrase(std::string_view text, int variant, bool brackets = false);
 };
 // The translator of the auxiliary set's current project, its flag as the state's DictionaryReplaced.
-TTranslator ProjectTranslator();
+TTranslator ProjectTranslator(data::Program& p);
 
 // Whether a description entry takes the place of the catalogue's description, which is then
 // emptied: "-" (no description) or a text of its own (not empty, "AUTO" or "+...").
@@ -143,31 +147,31 @@ TLabelTexts BuildLabelTexts(TTranslator& translator, const TLabelOptions& option
 // Empties the buckets, refreshes CfgTxtPom, filters it on the dictionary rows ("(N1 = 0)") and
 // files every row in table order into the bucket of its ID. CfgTxtPom is left filtered on the
 // dictionary after its last row. With CfgTxtPom closed the dictionary stays empty.
-void BuildDictionaryIndex();
+void BuildDictionaryIndex(data::Program& p);
 
 // Rebuilds the dictionary, the category counts and the label texts for the auxiliary set's
 // current project, with the drawing options and the project's flow and level reference of now.
-void LoadLabelDictionary();
+void LoadLabelDictionary(data::Program& p);
 
 // With the current program's dictionary: a term in the variant asked for: its entry's first
 // (variant 1) or second (any higher variant) description; without an entry "[" + term + "]" when
 // `brackets`, else the term. Variant 0 or less, an empty term or a project without dictionary rows
 // give the term unchanged. Sets DictionaryReplaced when the term was found.
-std::string TranslateLabel(std::string_view term, int variant, bool brackets);
+std::string TranslateLabel(data::Program& p, std::string_view term, int variant, bool brackets);
 
 // A text in the variant asked for: "-" gives an empty text; with the project's word-by-word switch
 // (bit 0x10 of Wersja) every blank-separated word is translated by itself and the blanks stay;
 // otherwise the whole text is one term.
-std::string TranslatePhrase(std::string_view text, int variant, bool brackets = false);
+std::string TranslatePhrase(data::Program& p, std::string_view text, int variant, bool brackets = false);
 
 // Catalogue look-ups. The two-key ones try the kind before the type, each upper-cased with the
 // ASCII-only rule; the single-key ones want the key upper-cased already. A key without a row
 // empties the value set. CfgTxtPom is left filtered and on the matching row.
-void LookUpUtilityCatalogue();  // Typ (type) and Rodz (kind) of the current ObiektyPom row
-void LookUpFittingCatalogue(std::string_view type, std::string_view kind);
-void LookUpElementCatalogue(int part, std::string_view type, std::string_view kind);
-void LookUpSegmentCatalogue(std::string_view key);
-void LookUpWellCatalogue(std::string_view key);
+void LookUpUtilityCatalogue(data::Program& p);  // Typ (type) and Rodz (kind) of the current ObiektyPom row
+void LookUpFittingCatalogue(data::Program& p, std::string_view type, std::string_view kind);
+void LookUpElementCatalogue(data::Program& p, int part, std::string_view type, std::string_view kind);
+void LookUpSegmentCatalogue(data::Program& p, std::string_view key);
+void LookUpWellCatalogue(data::Program& p, std::string_view key);
 
 // While one is open, the fitting, segment and well look-ups answer a key asked for before from
 // what they found then, without walking CfgTxtPom again: a pass over a profile's nodes asks for
@@ -176,12 +180,13 @@ void LookUpWellCatalogue(std::string_view key);
 // ones share the outer one's answers.
 class CatalogueLookUpMemo {
  public:
-  CatalogueLookUpMemo();
+  explicit CatalogueLookUpMemo(data::Program& p);
   ~CatalogueLookUpMemo();
   CatalogueLookUpMemo(const CatalogueLookUpMemo&) = delete;
   CatalogueLookUpMemo& operator=(const CatalogueLookUpMemo&) = delete;
 
  private:
+  data::Program& p_;
   bool outer_;
 };
 

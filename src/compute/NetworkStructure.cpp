@@ -22,7 +22,6 @@
 namespace compute {
 
 namespace field = data::field;
-using data::App;
 using tables::Cursor;
 
 int32_t TemporaryCollectorBase(std::vector<int32_t> used, int32_t count) {
@@ -150,8 +149,8 @@ std::vector<NetworkNumbers> NumberNetwork(const std::vector<NetworkProfile>& pro
   return out;
 }
 
-bool IsPointUsedByOtherProfile(int32_t k, int32_t b, int32_t c) {
-  data::TDP& dp = *App().DP;
+bool IsPointUsedByOtherProfile(data::Program& p, int32_t k, int32_t b, int32_t c) {
+  data::TDP& dp = *p.DP;
   const std::string name = dp.TrasaPom.Fields(field::Pkt).AsString();
   Cursor& list = dp.ProfileSpr;
   bool used = false;
@@ -166,12 +165,12 @@ bool IsPointUsedByOtherProfile(int32_t k, int32_t b, int32_t c) {
   return used;
 }
 
-bool HasBranchPointsFromHere() {
-  data::TDP& dp = *App().DP;
+bool HasBranchPointsFromHere(data::Program& p) {
+  data::TDP& dp = *p.DP;
   Cursor& route = dp.TrasaPom;
   for (; !route.Eof(); route.Next()) {
     if (route.Fields(field::Pkt).AsString().empty()) continue;
-    if (IsPointUsedByOtherProfile(route.Fields(field::Kolektor).AsInteger(), route.Fields(field::Profil).AsInteger(),
+    if (IsPointUsedByOtherProfile(p, route.Fields(field::Kolektor).AsInteger(), route.Fields(field::Profil).AsInteger(),
                                   route.Fields(field::Trasa).AsInteger())) {
       route.Next();
       return true;
@@ -180,8 +179,7 @@ bool HasBranchPointsFromHere() {
   return false;
 }
 
-void AnalyseNetworkStructure(ui::Reporter& report, bool allPoints) {
-  data::Program& p = App();
+void AnalyseNetworkStructure(data::Program& p, ui::Reporter& report, bool allPoints) {
   data::TDP& dp = *p.DP;
   ui::Controls& ui = p.Controls;
   const bool local = ui.Checked(ctl::FormMain.RBProfileLokal);
@@ -207,7 +205,7 @@ void AnalyseNetworkStructure(ui::Reporter& report, bool allPoints) {
       in.push_back(std::move(np));
     }
     for (NetworkProfile& np : in) {
-      if (!GoToAuxProfile(np.Kolektor, np.Profil, np.Trasa)) continue;
+      if (!GoToAuxProfile(p, np.Kolektor, np.Profil, np.Trasa)) continue;
       Cursor& route = dp.TrasaPom;
       for (route.First(); !route.Eof(); route.Next())
         np.Points.push_back({route.Fields(field::Pkt).AsString(), route.Fields(field::ID).AsString() == "PW"});
@@ -226,13 +224,13 @@ void AnalyseNetworkStructure(ui::Reporter& report, bool allPoints) {
     std::vector<std::tuple<int32_t, int32_t, int32_t>> at(in.size());
     for (size_t i = in.size(); i-- > 0;) {
       at[i] = {in[i].Kolektor, in[i].Profil, in[i].Trasa};
-      if (!moves(i) || !GoToAuxProfile(in[i].Kolektor, in[i].Profil, in[i].Trasa)) continue;
+      if (!moves(i) || !GoToAuxProfile(p, in[i].Kolektor, in[i].Profil, in[i].Trasa)) continue;
       WriteRow(profiles, {{field::Kolektor, int64_t(base + int32_t(i))}});
       at[i] = {base + int32_t(i), in[i].Profil, in[i].Trasa};
     }
     for (size_t i = 0; i < in.size(); ++i) {
       const auto [k, b, c] = at[i];
-      if (!GoToAuxProfile(k, b, c)) continue;
+      if (!GoToAuxProfile(p, k, b, c)) continue;
       const NetworkNumbers& o = out[i];
       std::vector<FieldValue> values;
       Add(values, field::Kolektor, int64_t(o.Kolektor));
@@ -250,9 +248,9 @@ void AnalyseNetworkStructure(ui::Reporter& report, bool allPoints) {
     }
     p.FirstSegmentMismatch = 0;
     report.ShowWaitNotice("-", "-", "");
-    ProfileIndex().Entries.clear();
+    ProfileIndex(p).Entries.clear();
     dp.SetProfileListScope(0, 0, false);
-    BuildProfileIndex();
+    BuildProfileIndex(p);
     profiles.Refresh();
     profiles.First();
     data::ApplyRouteModel();

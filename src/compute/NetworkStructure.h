@@ -10,6 +10,10 @@
 
 #include "platform/ui/Reporter.h"
 
+namespace data {
+class Program;
+}
+
 namespace compute {
 
 // ---- rules
@@ -45,13 +49,13 @@ std::vector<NetworkNumbers> NumberNetwork(const std::vector<NetworkProfile>& pro
 // Reads the project's profiles and their nodes, numbers them, and writes the numbers: profiles
 // whose numbers change are parked on temporary collector numbers first, so that no intermediate
 // key meets another; the others are not re-keyed at all.
-void AnalyseNetworkStructure(ui::Reporter& report, bool allPoints);
+void AnalyseNetworkStructure(data::Program& p, ui::Reporter& report, bool allPoints);
 
 // Whether another profile of ProfileSpr's scope than (k, b, c) starts at TrasaPom's point.
 // ProfileSpr is left on its first row.
-bool IsPointUsedByOtherProfile(int32_t collector, int32_t branch, int32_t connection);
+bool IsPointUsedByOtherProfile(data::Program& p, int32_t collector, int32_t branch, int32_t connection);
 // From TrasaPom's row to the end: whether a named point is another profile's connection point.
 // TrasaPom is left on the row after the one found, or past the last row.
-bool HasBranchPointsFromHere();
+bool HasBranchPointsFromHere(data::Program& p);
 
 }  // namespace compute

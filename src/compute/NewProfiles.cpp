@@ -21,7 +21,6 @@ namespace compute {
 
 namespace field = data::field;
 namespace derived = data::derived;
-using data::App;
 using tables::Cursor;
 using tables::Value;
 
@@ -38,16 +37,15 @@ int32_t RoundedInt(double v) {
 
 }  // namespace
 
-void CreateProjectFromConfigSet(ui::Reporter& report, int32_t projectNumber) {
-  data::Program& p = App();
+void CreateProjectFromConfigSet(data::Program& p, ui::Reporter& report, int32_t projectNumber) {
   data::BusyRun busy(p);
   tables::Session::ActionScope action(p.Session);
   data::AppendProjectFromConfigSet(projectNumber);
-  AddProfile(report, projectNumber, 1, 0, 0);
+  AddProfile(p, report, projectNumber, 1, 0, 0);
 }
 
-void AddProfile(ui::Reporter& report, int32_t projectNumber, int32_t collector, int32_t branch, int32_t connection) {
-  data::Program& p = App();
+void AddProfile(data::Program& p, ui::Reporter& report, int32_t projectNumber, int32_t collector, int32_t branch,
+                int32_t connection) {
   tables::Session::ActionScope action(p.Session);
   std::vector<Value> v(field::ODC + 1);
   v[field::Projekt] = int64_t(projectNumber);
@@ -59,12 +57,11 @@ void AddProfile(ui::Reporter& report, int32_t projectNumber, int32_t collector, 
   v[field::PZ] = int64_t(0);
   v[field::ODC] = int64_t(0);
   p.DM->Profile.AppendRecord(v);
-  AddFirstRoutePoint(report, projectNumber, collector, branch, connection);
+  AddFirstRoutePoint(p, report, projectNumber, collector, branch, connection);
 }
 
-void AddFirstRoutePoint(ui::Reporter& report, int32_t projectNumber, int32_t collector, int32_t branch,
-                        int32_t connection) {
-  data::Program& p = App();
+void AddFirstRoutePoint(data::Program& p, ui::Reporter& report, int32_t projectNumber, int32_t collector,
+                        int32_t branch, int32_t connection) {
   data::TDP& dp = *p.DP;
   // The profile in the auxiliary set, by its numbers: the main set may stand on another project.
   // A route row never goes in without its profile.
@@ -107,7 +104,7 @@ void AddFirstRoutePoint(ui::Reporter& report, int32_t projectNumber, int32_t col
     for (std::string_view f : kStartFittings) fitting = fitting || firstType == f;
     if (!fitting) route.Next();
   }
-  for (; !route.Eof(); route.Next()) UpdateNodeDescription(lastKey);
+  for (; !route.Eof(); route.Next()) UpdateNodeDescription(p, lastKey);
   UpdateComparisonLevel();
   RecalculateRouteLevels(report, 12);
 }

@@ -25,7 +25,6 @@
 
 namespace compute {
 
-using data::App;
 using tables::Cursor;
 
 namespace {
@@ -65,8 +64,7 @@ bool IsWellType(std::string_view type) {
          OneOf(type, {"STUDZIENKA", "STUDNIA", "ZBIORNIK", "OSADNIK", "WPUST"});
 }
 
-bool Option(int group, int bit) {
-  const data::Program& p = App();
+bool Option(const data::Program& p, int group, int bit) {
   return p.DrawingConfig && p.DrawingConfig->Option(group, bit);
 }
 
@@ -84,14 +82,14 @@ std::optional<double> Nullable(tables::Field& f) {
 // A field of a node's or fitting object's row by name, found once per cursor: a pass asks every
 // node for the same few dozen names, and a route row has hundreds. The names are literals, told
 // apart by their address; another cursor is asked by name as usual.
-tables::Field& Named(Cursor& row, const char* name) {
+tables::Field& Named(const data::Program& p, Cursor& row, const char* name) {
   struct Found {
     const Cursor* cursor = nullptr;
     uint64_t id = 0;
     std::unordered_map<const char*, tables::Field*> fields;
   };
   static Found found[2];
-  const data::TDP* dp = App().DP.get();
+  const data::TDP* dp = p.DP.get();
   if (!dp || (&row != &dp->TrasaPom && &row != &dp->ObiektyPom)) return row.FieldByName(name);
   Found& f = found[&row == &dp->TrasaPom ? 0 : 1];
   if (f.cursor != &row || f.id != row.FieldsId() || f.id == 0) {
@@ -107,8 +105,8 @@ tables::Field& Named(Cursor& row, const char* name) {
 
 // An entry of a type, kind or size cell: "AUTO" in any case means no entry, wherever the text
 // came from (the sheets empty it, an imported row may still hold it).
-std::string Entry(Cursor& c, const char* field) {
-  std::string s = Named(c, field).AsString();
+std::string Entry(const data::Program& p, Cursor& c, const char* field) {
+  std::string s = Named(p, c, field).AsString();
   if (text::PolishUpper(s) == "AUTO") s.clear();
   return s;
 }
@@ -124,11 +122,11 @@ struct NodePassState {
   std::optional<std::pair<std::string, std::string>> defaultType;  // the project's type, expanded
 };
 
-NodePassState& PassState() { return App().LayerState<NodePassState>(); }
+NodePassState& PassState(data::Program& p) { return p.LayerState<NodePassState>(); }
 
 template <class V, class Read>
-V Kept(std::vector<std::pair<std::string, V>>& known, std::string_view field, Read read) {
-  if (PassState().depth == 0) return read();
+V Kept(data::Program& p, std::vector<std::pair<std::string, V>>& known, std::string_view field, Read read) {
+  if (PassState(p).depth == 0) return read();
   for (const auto& [name, value] : known)
     if (name == field) return value;
   known.emplace_back(std::string(field), read());
@@ -136,40 +134,39 @@ V Kept(std::vector<std::pair<std::string, V>>& known, std::string_view field, Re
 }
 
 template <class V, class Read>
-V Kept(std::optional<V>& known, Read read) {
-  if (PassState().depth == 0) return read();
+V Kept(data::Program& p, std::optional<V>& known, Read read) {
+  if (PassState(p).depth == 0) return read();
   if (!known) known = read();
   return *known;
 }
 
 // Values of the main set's current project row; empty or 0 without one.
-std::string ProjectText(const char* field) {
-  return Kept(PassState().projectTexts, field, [&] {
-    Cursor& projects = App().DM->Projekty;
-    return HasRow(projects) ? Entry(projects, field) : std::string();
+std::string ProjectText(data::Program& p, const char* field) {
+  return Kept(p, PassState(p).projectTexts, field, [&] {
+    Cursor& projects = p.DM->Projekty;
+    return HasRow(projects) ? Entry(p, projects, field) : std::string();
   });
 }
-double ProjectNumber(const char* field) {
-  return Kept(PassState().projectNumbers, field, [&] {
-    Cursor& projects = App().DM->Projekty;
+double ProjectNumber(data::Program& p, const char* field) {
+  return Kept(p, PassState(p).projectNumbers, field, [&] {
+    Cursor& projects = p.DM->Projekty;
     return HasRow(projects) ? projects.FieldByName(field).AsFloat() : 0.0;
   });
 }
 
-bool ConnectedBranchProfile() {
-  return Kept(PassState().connectedBranch, [] {
-    Cursor& profile = App().DP->ProfilePom;
+bool ConnectedBranchProfile(data::Program& p) {
+  return Kept(p, PassState(p).connectedBranch, [&] {
+    Cursor& profile = p.DP->ProfilePom;
     return HasRow(profile) && !profile.FieldByName("Pkt").AsString().empty() &&
            profile.FieldByName("Profil").AsInteger() != 0;
   });
 }
 
-float AxisFraction() {
-  return Kept(PassState().axisFraction, [] { return RouteLevelState().LevelAxisFraction; });
+float AxisFraction(data::Program& p) {
+  return Kept(p, PassState(p).axisFraction, [] { return RouteLevelState().LevelAxisFraction; });
 }
 
-bool RelativeLevelsOnlyWithAt() {
-  const data::Program& p = App();
+bool RelativeLevelsOnlyWithAt(const data::Program& p) {
   return p.DrawingConfig && (p.DrawingConfig->OptionWords[11] & 0x2) != 0;
 }
 
@@ -756,153 +753,152 @@ namespace {
 
 bool IsRouteSource(std::string_view source) { return source != kFittingSource; }
 
-Cursor& RowOf(std::string_view source) {
-  data::TDP& dp = *App().DP;
+Cursor& RowOf(data::Program& p, std::string_view source) {
+  data::TDP& dp = *p.DP;
   return IsRouteSource(source) ? dp.TrasaPom : dp.ObiektyPom;
 }
 
 }  // namespace
 
-NodeTypeInput ReadNodeTypeInput(std::string_view source) {
-  Cursor& route = App().DP->TrasaPom;
-  Cursor& row = RowOf(source);
+NodeTypeInput ReadNodeTypeInput(data::Program& p, std::string_view source) {
+  Cursor& route = p.DP->TrasaPom;
+  Cursor& row = RowOf(p, source);
   NodeTypeInput in;
   in.RouteNode = IsRouteSource(source);
-  in.Type = Entry(row, "Typ");
-  if (in.RouteNode && in.Type.empty()) in.Type = ProjectText("Typ");
-  in.Kind = Entry(row, "Rodz");
+  in.Type = Entry(p, row, "Typ");
+  if (in.RouteNode && in.Type.empty()) in.Type = ProjectText(p, "Typ");
+  in.Kind = Entry(p, row, "Rodz");
   // The material test reads the route node for both sources, as the sheets expect.
-  in.Prefabricated = HasRow(route) && Value(Named(route, "Mat").AsString()) > 0;
+  in.Prefabricated = HasRow(route) && Value(Named(p, route, "Mat").AsString()) > 0;
   if (!in.RouteNode) {
-    in.RC3 = Named(row, "RC3").AsString();
-    in.RC4 = Named(row, "RC4").AsString();
+    in.RC3 = Named(p, row, "RC3").AsString();
+    in.RC4 = Named(p, row, "RC4").AsString();
   }
   return in;
 }
 
-void WriteNodeType(std::string_view source, const NodeTypeValues& v) {
-  Cursor& row = RowOf(source);
+void WriteNodeType(data::Program& p, std::string_view source, const NodeTypeValues& v) {
+  Cursor& row = RowOf(p, source);
   EnsureEditing(row);
-  Named(row, "_Typ").SetString(v.Words.Type);
-  Named(row, "_Rodz").SetString(v.Words.Kind);
+  Named(p, row, "_Typ").SetString(v.Words.Type);
+  Named(p, row, "_Rodz").SetString(v.Words.Kind);
   if (IsRouteSource(source)) {
-    Named(row, "Stat").SetString(v.Words.System);
-    Named(row, "_Stat").SetString(v.Code);
+    Named(p, row, "Stat").SetString(v.Words.System);
+    Named(p, row, "_Stat").SetString(v.Code);
     return;
   }
-  Named(row, "_Stat").SetString(v.Code);
-  Named(row, "_Dx").SetFloat(v.Dx);
-  Named(row, "_Dy").SetFloat(v.Dy);
+  Named(p, row, "_Stat").SetString(v.Code);
+  Named(p, row, "_Dx").SetFloat(v.Dx);
+  Named(p, row, "_Dy").SetFloat(v.Dy);
 }
 
-void NormaliseNodeType(std::string_view source) {
-  if (!HasRow(RowOf(source))) return;
-  WriteNodeType(source, ComputeNodeType(ReadNodeTypeInput(source)));
+void NormaliseNodeType(data::Program& p, std::string_view source) {
+  if (!HasRow(RowOf(p, source))) return;
+  WriteNodeType(p, source, ComputeNodeType(ReadNodeTypeInput(p, source)));
 }
 
-NodeDimensionInput ReadNodeDimensionInput(std::string_view source, int32_t lastNodeKey) {
-  data::Program& p = App();
-  Cursor& row = RowOf(source);
+NodeDimensionInput ReadNodeDimensionInput(data::Program& p, std::string_view source, int32_t lastNodeKey) {
+  Cursor& row = RowOf(p, source);
   NodeDimensionInput in;
   in.RouteNode = IsRouteSource(source);
-  in.Type = Named(row, "_Typ").AsString();
-  in.Kind = Named(row, "_Rodz").AsString();
-  in.SizeText = Entry(row, "Dn");
-  in.Level = Named(row, "RN4").AsFloat();
-  in.LevelAxisFraction = AxisFraction();
-  in.ConnectedBranch = ConnectedBranchProfile();
-  in.HeatingNetwork = ProjectNumber("Mb") == 2;
+  in.Type = Named(p, row, "_Typ").AsString();
+  in.Kind = Named(p, row, "_Rodz").AsString();
+  in.SizeText = Entry(p, row, "Dn");
+  in.Level = Named(p, row, "RN4").AsFloat();
+  in.LevelAxisFraction = AxisFraction(p);
+  in.ConnectedBranch = ConnectedBranchProfile(p);
+  in.HeatingNetwork = ProjectNumber(p, "Mb") == 2;
   in.DefaultType = p.DefaultNodeType;
-  in.ProjectSizeText = ProjectText("Dw");
-  in.CatalogueSize = LabelDictionary().FittingCatalogueValues.Dn;
-  in.RelativeLevelsOnlyWithAt = RelativeLevelsOnlyWithAt();
+  in.ProjectSizeText = ProjectText(p, "Dw");
+  in.CatalogueSize = LabelDictionary(p).FittingCatalogueValues.Dn;
+  in.RelativeLevelsOnlyWithAt = RelativeLevelsOnlyWithAt(p);
   if (in.RouteNode) {
-    in.Key = Named(row, "PZ").AsInteger();
+    in.Key = Named(p, row, "PZ").AsInteger();
     in.LastNodeKey = lastNodeKey;
-    in.System = Named(row, "Stat").AsString();
+    in.System = Named(p, row, "Stat").AsString();
     if (in.Type.empty()) in.Type = in.DefaultType;
-    in.D = Named(row, "_ODn").AsFloat();
-    in.SlopeOut = Named(row, "RN3").AsFloat();
-    in.SlopeIn = Named(row, "ORN3").AsFloat();
-    in.D0 = Nullable(Named(row, "_D0"));
-    in.RW0 = Nullable(Named(row, "_RW0"));
-    in.BottomEntry = Named(row, "RC2").AsString();
-    in.Terrain = Named(row, "RTp").AsFloat();
+    in.D = Named(p, row, "_ODn").AsFloat();
+    in.SlopeOut = Named(p, row, "RN3").AsFloat();
+    in.SlopeIn = Named(p, row, "ORN3").AsFloat();
+    in.D0 = Nullable(Named(p, row, "_D0"));
+    in.RW0 = Nullable(Named(p, row, "_RW0"));
+    in.BottomEntry = Named(p, row, "RC2").AsString();
+    in.Terrain = Named(p, row, "RTp").AsFloat();
   } else {
-    in.Key = static_cast<int64_t>(std::nearbyint(Named(row, "Mb").AsFloat() * 100));
-    in.D = Named(row, "RN2").AsFloat();
-    in.SlopeOut = in.SlopeIn = Named(row, "RN3").AsFloat();
+    in.Key = static_cast<int64_t>(std::nearbyint(Named(p, row, "Mb").AsFloat() * 100));
+    in.D = Named(p, row, "RN2").AsFloat();
+    in.SlopeOut = in.SlopeIn = Named(p, row, "RN3").AsFloat();
   }
   return in;
 }
 
-void WriteNodeDimensions(std::string_view source, const NodeDimensions& out) {
-  Cursor& row = RowOf(source);
+void WriteNodeDimensions(data::Program& p, std::string_view source, const NodeDimensions& out) {
+  Cursor& row = RowOf(p, source);
   EnsureEditing(row);
-  Named(row, "_Dn").SetFloat(out.Size);
-  Named(row, "_Dw").SetFloat(out.Width);
+  Named(p, row, "_Dn").SetFloat(out.Size);
+  Named(p, row, "_Dw").SetFloat(out.Width);
   if (!IsRouteSource(source)) return;
-  if (out.ClearSizeText) Named(row, "Dn").Clear();
-  if (out.Undersized) Named(row, "Stat").SetString(kUndersizedWell);
-  Named(row, "_Dx").SetFloat(out.RectWidth);
-  SetTextOrNull(Named(row, "Index"), out.Index);
+  if (out.ClearSizeText) Named(p, row, "Dn").Clear();
+  if (out.Undersized) Named(p, row, "Stat").SetString(kUndersizedWell);
+  Named(p, row, "_Dx").SetFloat(out.RectWidth);
+  SetTextOrNull(Named(p, row, "Index"), out.Index);
 }
 
-void ComputeNodeDimensions(std::string_view source, int32_t lastNodeKey) {
-  if (!HasRow(RowOf(source))) return;
-  WriteNodeDimensions(source, ComputeNodeSize(ReadNodeDimensionInput(source, lastNodeKey)));
+void ComputeNodeDimensions(data::Program& p, std::string_view source, int32_t lastNodeKey) {
+  if (!HasRow(RowOf(p, source))) return;
+  WriteNodeDimensions(p, source, ComputeNodeSize(ReadNodeDimensionInput(p, source, lastNodeKey)));
 }
 
-FittingLevelInput ReadFittingLevelInput() {
-  Cursor& row = App().DP->ObiektyPom;
-  const TFittingCatalogueValues& cat = LabelDictionary().FittingCatalogueValues;
+FittingLevelInput ReadFittingLevelInput(data::Program& p) {
+  Cursor& row = p.DP->ObiektyPom;
+  const TFittingCatalogueValues& cat = LabelDictionary(p).FittingCatalogueValues;
   FittingLevelInput in;
-  in.Type = Named(row, "_Typ").AsString();
-  in.Kind = Named(row, "_Rodz").AsString();
-  in.Terrain = Named(row, "RTp").AsFloat();
-  in.D = Named(row, "RN2").AsFloat();
-  in.Level = Named(row, "RN4").AsFloat();
-  in.LevelAxisFraction = AxisFraction();
-  in.AxisLevels = ProjectNumber("Kt") > 0;
-  in.RelativeLevelsOnlyWithAt = RelativeLevelsOnlyWithAt();
-  in.TopEntry = Named(row, "RC1").AsString();
-  in.BottomEntry = Named(row, "RC2").AsString();
+  in.Type = Named(p, row, "_Typ").AsString();
+  in.Kind = Named(p, row, "_Rodz").AsString();
+  in.Terrain = Named(p, row, "RTp").AsFloat();
+  in.D = Named(p, row, "RN2").AsFloat();
+  in.Level = Named(p, row, "RN4").AsFloat();
+  in.LevelAxisFraction = AxisFraction(p);
+  in.AxisLevels = ProjectNumber(p, "Kt") > 0;
+  in.RelativeLevelsOnlyWithAt = RelativeLevelsOnlyWithAt(p);
+  in.TopEntry = Named(p, row, "RC1").AsString();
+  in.BottomEntry = Named(p, row, "RC2").AsString();
   in.CatalogueTop = cat.RC1;
   in.CatalogueBottom = cat.RC2;
   return in;
 }
 
-void WriteFittingLevels(const FittingLevels& v) {
-  Cursor& row = App().DP->ObiektyPom;
+void WriteFittingLevels(data::Program& p, const FittingLevels& v) {
+  Cursor& row = p.DP->ObiektyPom;
   EnsureEditing(row);
-  Named(row, "_RC1").SetFloat(v.Top);
-  Named(row, "_RC2").SetFloat(v.Bottom);
+  Named(p, row, "_RC1").SetFloat(v.Top);
+  Named(p, row, "_RC2").SetFloat(v.Bottom);
 }
 
-void ComputeFittingLevels() {
-  if (!HasRow(App().DP->ObiektyPom)) return;
-  WriteFittingLevels(FittingLevelsOf(ReadFittingLevelInput()));
+void ComputeFittingLevels(data::Program& p) {
+  if (!HasRow(p.DP->ObiektyPom)) return;
+  WriteFittingLevels(p, FittingLevelsOf(ReadFittingLevelInput(p)));
 }
 
-NodeDescriptionInput ReadNodeDescriptionInput(std::string_view source) {
-  Cursor& row = RowOf(source);
-  const TLabelDictionary& labels = LabelDictionary();
+NodeDescriptionInput ReadNodeDescriptionInput(data::Program& p, std::string_view source) {
+  Cursor& row = RowOf(p, source);
+  const TLabelDictionary& labels = LabelDictionary(p);
   NodeDescriptionInput in;
   in.Fitting = !IsRouteSource(source);
-  in.Capitals = Option(27, in.Fitting ? 1 : 0);
-  in.OwnText = Named(row, "Ozn1").AsString();
-  in.TypeEntry = Entry(row, "Typ");
-  in.KindEntry = Entry(row, "Rodz");
-  in.SizeEntry = Entry(row, "Dn");
-  in.Type = Named(row, "_Typ").AsString();
-  in.Kind = Named(row, "_Rodz").AsString();
-  in.Size = Named(row, "_Dn").AsFloat();
-  in.BottomLevel = Named(row, "_RC2").AsFloat();
-  in.BottomEntry = Named(row, "RC2").AsString();
+  in.Capitals = Option(p, 27, in.Fitting ? 1 : 0);
+  in.OwnText = Named(p, row, "Ozn1").AsString();
+  in.TypeEntry = Entry(p, row, "Typ");
+  in.KindEntry = Entry(p, row, "Rodz");
+  in.SizeEntry = Entry(p, row, "Dn");
+  in.Type = Named(p, row, "_Typ").AsString();
+  in.Kind = Named(p, row, "_Rodz").AsString();
+  in.Size = Named(p, row, "_Dn").AsFloat();
+  in.BottomLevel = Named(p, row, "_RC2").AsFloat();
+  in.BottomEntry = Named(p, row, "RC2").AsString();
   if (in.Fitting) {
-    in.System = Named(row, "Stat").AsString();
-    in.Material = Named(row, "Mat").AsString();
-    in.SecondText = Named(row, "Ozn2").AsString();
+    in.System = Named(p, row, "Stat").AsString();
+    in.Material = Named(p, row, "Mat").AsString();
+    in.SecondText = Named(p, row, "Ozn2").AsString();
   }
   in.CatalogueText = labels.FittingCatalogueValues.Opis1;
   in.CatalogueBottom = labels.FittingCatalogueValues.RC2;
@@ -911,85 +907,84 @@ NodeDescriptionInput ReadNodeDescriptionInput(std::string_view source) {
   return in;
 }
 
-void WriteNodeDescriptions(std::string_view source, const NodeDescriptions& v) {
-  Cursor& row = RowOf(source);
-  TLabelDictionary& labels = LabelDictionary();
+void WriteNodeDescriptions(data::Program& p, std::string_view source, const NodeDescriptions& v) {
+  Cursor& row = RowOf(p, source);
+  TLabelDictionary& labels = LabelDictionary(p);
   if (v.ClearCatalogueDescription) labels.FittingCatalogueValues.Opis1.clear();
   EnsureEditing(row);
-  Named(row, "_Text1").SetString(v.First[0]);
-  Named(row, "_Ozn1").SetString(v.First[1]);
-  Named(row, "_Opis1").SetString(v.First[2]);
+  Named(p, row, "_Text1").SetString(v.First[0]);
+  Named(p, row, "_Ozn1").SetString(v.First[1]);
+  Named(p, row, "_Opis1").SetString(v.First[2]);
   labels.DictionaryReplaced = v.FirstTranslated;
   if (v.FirstTranslated) labels.NodeTextTranslated = true;
   if (IsRouteSource(source)) return;
 
-  Named(row, "_Text2").SetString(v.Second[0]);
-  Named(row, "_Ozn2").SetString(v.Second[1]);
-  Named(row, "_Opis2").SetString(v.Second[2]);
+  Named(p, row, "_Text2").SetString(v.Second[0]);
+  Named(p, row, "_Ozn2").SetString(v.Second[1]);
+  Named(p, row, "_Opis2").SetString(v.Second[2]);
   labels.DictionaryReplaced = v.SecondTranslated;
   if (v.SecondTranslated) labels.SegmentTextTranslated = true;
 }
 
-void BuildNodeDescriptions(std::string_view source) {
-  if (!HasRow(RowOf(source))) return;
-  const NodeDescriptionInput in = ReadNodeDescriptionInput(source);
-  TTranslator translator = ProjectTranslator();
-  WriteNodeDescriptions(source, ComposeNodeDescriptions(in, translator));
+void BuildNodeDescriptions(data::Program& p, std::string_view source) {
+  if (!HasRow(RowOf(p, source))) return;
+  const NodeDescriptionInput in = ReadNodeDescriptionInput(p, source);
+  TTranslator translator = ProjectTranslator(p);
+  WriteNodeDescriptions(p, source, ComposeNodeDescriptions(in, translator));
 }
 
-void UpdateFittingDescription() {
-  Cursor& row = App().DP->ObiektyPom;
+void UpdateFittingDescription(data::Program& p) {
+  Cursor& row = p.DP->ObiektyPom;
   if (!HasRow(row)) return;
-  LookUpFittingCatalogue(Entry(row, "Typ"), Entry(row, "Rodz"));
-  NormaliseNodeType(kFittingSource);
-  ComputeFittingLevels();
-  ComputeNodeDimensions(kFittingSource, 0);
-  TLabelDictionary& labels = LabelDictionary();
+  LookUpFittingCatalogue(p, Entry(p, row, "Typ"), Entry(p, row, "Rodz"));
+  NormaliseNodeType(p, kFittingSource);
+  ComputeFittingLevels(p);
+  ComputeNodeDimensions(p, kFittingSource, 0);
+  TLabelDictionary& labels = LabelDictionary(p);
   labels.NodeTextTranslated = false;
   labels.SegmentTextTranslated = false;
-  BuildNodeDescriptions(kFittingSource);
-  Named(row, "ONr").SetInteger(
+  BuildNodeDescriptions(p, kFittingSource);
+  Named(p, row, "ONr").SetInteger(
       FittingSourceMask(labels.FittingCatalogueValues, labels.NodeTextTranslated, labels.SegmentTextTranslated));
 }
 
-NodeDescriptionPass::NodeDescriptionPass() {
-  NodePassState& s = PassState();
+NodeDescriptionPass::NodeDescriptionPass(data::Program& p) : p_(p), catalogue_(p) {
+  NodePassState& s = PassState(p);
   if (s.depth++ == 0) s = {.depth = 1};
 }
 
 NodeDescriptionPass::~NodeDescriptionPass() {
-  NodePassState& s = PassState();
+  NodePassState& s = PassState(p_);
   if (--s.depth == 0) s = {};
 }
 
-void UpdateNodeDescription(int32_t lastNodeKey) {
-  data::Program& p = App();
+void UpdateNodeDescription(data::Program& p, int32_t lastNodeKey) {
   Cursor& row = p.DP->TrasaPom;
   if (!HasRow(row)) return;
-  const std::string projectType = ProjectText("Typ");
-  p.DefaultNodeType = Kept(PassState().defaultType, [&] {
+  const std::string projectType = ProjectText(p, "Typ");
+  p.DefaultNodeType = Kept(p, PassState(p).defaultType, [&] {
                         return std::pair{projectType, projectType.empty() ? std::string() : ExpandNodeType(projectType)};
                       }).second;
-  TLabelDictionary& labels = LabelDictionary();
+  TLabelDictionary& labels = LabelDictionary(p);
   labels.SegmentTextTranslated = false;
-  NormaliseNodeType(kRouteSource);
+  NormaliseNodeType(p, kRouteSource);
   ResolvePipeDimensions();
 
-  std::string t = Entry(row, "Typ");
+  std::string t = Entry(p, row, "Typ");
   if (t.empty()) t = projectType;
   if (t == "-") t.clear();
-  LookUpFittingCatalogue(t, Entry(row, "Rodz"));
-  LookUpWellCatalogue(WellCatalogueKey(Entry(row, "Dn"), labels.FittingCatalogueValues.Dn, !t.empty(),
-                                       Named(row, "_Typ").AsString(), p.DefaultNodeType, ProjectText("Dw")));
+  LookUpFittingCatalogue(p, t, Entry(p, row, "Rodz"));
+  LookUpWellCatalogue(p, WellCatalogueKey(Entry(p, row, "Dn"), labels.FittingCatalogueValues.Dn, !t.empty(),
+                                       Named(p, row, "_Typ").AsString(), p.DefaultNodeType, ProjectText(p, "Dw")));
 
-  BuildWellConstruction(ProjectNumber("Kt") > 0);
-  ComputeNodeDimensions(kRouteSource, lastNodeKey);
+  BuildWellConstruction(ProjectNumber(p, "Kt") > 0);
+  ComputeNodeDimensions(p, kRouteSource, lastNodeKey);
   // The first row of a connected branch is a copy of its parent's point: its texts stay.
-  if (Named(row, "Obiekt").AsInteger() <= 0 && ConnectedBranchProfile()) return;
+  if (Named(p, row, "Obiekt").AsInteger() <= 0 && ConnectedBranchProfile(p)) return;
 
   labels.NodeTextTranslated = false;
-  BuildNodeDescriptions(kRouteSource);
-  Named(row, "ONr").SetInteger(NodeSourceMask(labels));
+  BuildNodeDescriptions(p, kRouteSource);
+  Named(p, row, "ONr").SetInteger(NodeSourceMask(labels));
 }
 
 }  // namespace compute

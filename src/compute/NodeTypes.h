@@ -155,40 +155,41 @@ std::string WellCatalogueKey(std::string_view sizeText, std::string_view catalog
 // ---- on the cursors -------------------------------------------------------------------------
 
 // Each reads the row of `source`, computes with the rules above and writes the result.
-void NormaliseNodeType(std::string_view source);
-void ComputeNodeDimensions(std::string_view source, int32_t lastNodeKey);
-void ComputeFittingLevels();
-void BuildNodeDescriptions(std::string_view source);
+void NormaliseNodeType(data::Program& p, std::string_view source);
+void ComputeNodeDimensions(data::Program& p, std::string_view source, int32_t lastNodeKey);
+void ComputeFittingLevels(data::Program& p);
+void BuildNodeDescriptions(data::Program& p, std::string_view source);
 
-NodeTypeInput ReadNodeTypeInput(std::string_view source);
-void WriteNodeType(std::string_view source, const NodeTypeValues& values);
-NodeDimensionInput ReadNodeDimensionInput(std::string_view source, int32_t lastNodeKey);
-void WriteNodeDimensions(std::string_view source, const NodeDimensions& values);
-FittingLevelInput ReadFittingLevelInput();
-void WriteFittingLevels(const FittingLevels& values);
-NodeDescriptionInput ReadNodeDescriptionInput(std::string_view source);
+NodeTypeInput ReadNodeTypeInput(data::Program& p, std::string_view source);
+void WriteNodeType(data::Program& p, std::string_view source, const NodeTypeValues& values);
+NodeDimensionInput ReadNodeDimensionInput(data::Program& p, std::string_view source, int32_t lastNodeKey);
+void WriteNodeDimensions(data::Program& p, std::string_view source, const NodeDimensions& values);
+FittingLevelInput ReadFittingLevelInput(data::Program& p);
+void WriteFittingLevels(data::Program& p, const FittingLevels& values);
+NodeDescriptionInput ReadNodeDescriptionInput(data::Program& p, std::string_view source);
 // Also sets the label dictionary's translation flags and empties the catalogue's description
 // where an own text replaced it.
-void WriteNodeDescriptions(std::string_view source, const NodeDescriptions& values);
+void WriteNodeDescriptions(data::Program& p, std::string_view source, const NodeDescriptions& values);
 
 // All derived values of the current fitting object of ObiektyPom.
-void UpdateFittingDescription();
+void UpdateFittingDescription(data::Program& p);
 // A pass of UpdateNodeDescription over the nodes of one profile: while one is open, what does not
 // depend on the node (the project's values, the profile's connection, the level reference and the
 // catalogue rows by key) is read once. Nothing in the pass may change those.
 class NodeDescriptionPass {
  public:
-  NodeDescriptionPass();
+  explicit NodeDescriptionPass(data::Program& p);
   ~NodeDescriptionPass();
   NodeDescriptionPass(const NodeDescriptionPass&) = delete;
   NodeDescriptionPass& operator=(const NodeDescriptionPass&) = delete;
 
  private:
+  data::Program& p_;
   CatalogueLookUpMemo catalogue_;
 };
 
 // All derived values of the current node of TrasaPom; lastNodeKey is the PZ of the profile's
 // last node. Sets the program's DefaultNodeType first.
-void UpdateNodeDescription(int32_t lastNodeKey);
+void UpdateNodeDescription(data::Program& p, int32_t lastNodeKey);
 
 }  // namespace compute

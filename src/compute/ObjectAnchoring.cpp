@@ -24,7 +24,6 @@ namespace compute {
 namespace f = data::field;
 namespace d = data::derived;
 
-using data::App;
 using tables::Cursor;
 
 // ---- rules ------------------------------------------------------------------------------------
@@ -112,8 +111,8 @@ ObjectLevels ComputeObjectLevels(const ObjectLevelsInput& in) {
 namespace {
 
 // The shared steps of the three anchorings on a main cursor's row in edit state.
-bool Anchor(ui::Reporter& report, Cursor& c, int field, bool object, const char* kind) {
-  data::TDP& dp = *App().DP;
+bool Anchor(data::Program& p, ui::Reporter& report, Cursor& c, int field, bool object, const char* kind) {
+  data::TDP& dp = *p.DP;
   Cursor& route = dp.TrasaSpr;
   auto refuse = [&] {
     if (c.State() == tables::DataSetState::Edit || c.State() == tables::DataSetState::Insert) c.Cancel();
@@ -132,7 +131,7 @@ bool Anchor(ui::Reporter& report, Cursor& c, int field, bool object, const char*
     if (!dp.LocateRoutePointByName(name, true)) return refuse();
   }
   // The row's own change handlers stay out of what the anchoring writes.
-  data::BusyScope busy(App());
+  data::BusyScope busy(p);
   if (c.State() != tables::DataSetState::Edit && c.State() != tables::DataSetState::Insert) c.Edit();
   if (field != f::Mb)
     c.Fields(f::Mb).SetFloat(AnchoredChainage(object, route.Fields(f::Mb).AsFloat(), route.Fields(f::PZ).AsInteger(),
@@ -149,21 +148,20 @@ bool Anchor(ui::Reporter& report, Cursor& c, int field, bool object, const char*
 
 }  // namespace
 
-bool AnchorLayerToRoute(ui::Reporter& report, int field) {
-  return Anchor(report, App().DM->Warstwy, field, false, "warstwa");
+bool AnchorLayerToRoute(data::Program& p, ui::Reporter& report, int field) {
+  return Anchor(p, report, p.DM->Warstwy, field, false, "warstwa");
 }
 
-bool AnchorBoreholeToRoute(ui::Reporter& report, int field) {
-  return Anchor(report, App().DM->Odwierty, field, false, "odwiert");
+bool AnchorBoreholeToRoute(data::Program& p, ui::Reporter& report, int field) {
+  return Anchor(p, report, p.DM->Odwierty, field, false, "odwiert");
 }
 
-bool AnchorObjectToRoute(ui::Reporter& report, int field, int kind) {
+bool AnchorObjectToRoute(data::Program& p, ui::Reporter& report, int field, int kind) {
   static constexpr const char* kKinds[] = {"uzbr", "arm", "elem"};
-  return Anchor(report, App().DM->Obiekty, field, true, kind >= 0 && kind < 3 ? kKinds[kind] : nullptr);
+  return Anchor(p, report, p.DM->Obiekty, field, true, kind >= 0 && kind < 3 ? kKinds[kind] : nullptr);
 }
 
-void PlaceItemOnRoute(int terrainRows, Cursor& c, char prefix) {
-  data::Program& p = App();
+void PlaceItemOnRoute(data::Program& p, int terrainRows, Cursor& c, char prefix) {
   data::TDP& dp = *p.DP;
   Cursor& route = dp.TrasaSpr;
 
@@ -215,23 +213,22 @@ void PlaceItemOnRoute(int terrainRows, Cursor& c, char prefix) {
   }
   if (c.State() != tables::DataSetState::Edit && c.State() != tables::DataSetState::Insert) c.Edit();
   for (const FieldValue& v : values) c.Fields(v.field).SetValue(v.value);
-  ResolveElementLevels(terrainRows, 1);
+  ResolveElementLevels(p, terrainRows, 1);
   c.Post();
 }
 
-void UpdateObjectDescription(int terrainRows) {
-  data::Program& p = App();
+void UpdateObjectDescription(data::Program& p, int terrainRows) {
   Cursor& c = p.DP->ObiektyPom;
   if (c.State() != tables::DataSetState::Edit && c.State() != tables::DataSetState::Insert) c.Edit();
   const std::string id = c.Fields(f::ID).AsString();
   if (id == "uzbr") {
-    DescribeCrossing(terrainRows);
+    DescribeCrossing(p, terrainRows);
   } else if (id == "arm") {
-    UpdateFittingDescription();
+    UpdateFittingDescription(p);
   } else if (id == "elem") {
-    DescribeElement(terrainRows);
+    DescribeElement(p, terrainRows);
   }
-  DescribeElementSecondPart(terrainRows);
+  DescribeElementSecondPart(p, terrainRows);
 
   ObjectLevelsInput in;
   in.Id = id;

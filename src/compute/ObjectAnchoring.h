@@ -18,6 +18,10 @@ namespace tables {
 class Cursor;
 }
 
+namespace data {
+class Program;
+}
+
 namespace compute {
 
 // ---- rules ------------------------------------------------------------------------------------
@@ -75,16 +79,16 @@ ObjectLevels ComputeObjectLevels(const ObjectLevelsInput& in);
 // On the main cursors' current rows (in edit state): `field` is the N-number of the field edited,
 // 8 when the chainage was entered, any other when a point name and distance were. False when the
 // point is not on the route (the locator's box was shown and the edit cancelled).
-bool AnchorLayerToRoute(ui::Reporter& report, int field);
-bool AnchorBoreholeToRoute(ui::Reporter& report, int field);
+bool AnchorLayerToRoute(data::Program& p, ui::Reporter& report, int field);
+bool AnchorBoreholeToRoute(data::Program& p, ui::Reporter& report, int field);
 // `kind` is the objects window's kind choice: 0 "uzbr", 1 "arm", 2 "elem" (3 blocks writes none).
-bool AnchorObjectToRoute(ui::Reporter& report, int field, int kind);
+bool AnchorObjectToRoute(data::Program& p, ui::Reporter& report, int field, int kind);
 
 // Places the current row of an auxiliary cursor (TerenPom, ObiektyPom, OdwiertyPom or WarstwyPom)
 // on the route; `terrainRows` is the number of rows of TerenSpr, `prefix` a blank or the marker
 // the item mover gives ("~" moved by proportion, "?" doubtful).
-void PlaceItemOnRoute(int terrainRows, tables::Cursor& c, char prefix);
+void PlaceItemOnRoute(data::Program& p, int terrainRows, tables::Cursor& c, char prefix);
 // The descriptions, depth and clearance of ObiektyPom's current row.
-void UpdateObjectDescription(int terrainRows);
+void UpdateObjectDescription(data::Program& p, int terrainRows);
 
 }  // namespace compute

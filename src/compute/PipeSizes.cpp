@@ -190,8 +190,8 @@ PipeDimensionInput ReadPipeDimensionInput() {
   in.Description = f[kAtOzn2]->AsString();
   in.CapitalTexts = Option(27, 3);  // capital letters for segment texts
   in.DecimalMark = DecimalSeparator;
-  LookUpSegmentCatalogue(AsciiUpper(SegmentSizeText(in.Entry, in.NodeKey, in.DefaultSize)));
-  in.Catalogue = LabelDictionary().SegmentCatalogueValues;
+  LookUpSegmentCatalogue(p, AsciiUpper(SegmentSizeText(in.Entry, in.NodeKey, in.DefaultSize)));
+  in.Catalogue = LabelDictionary(p).SegmentCatalogueValues;
   return in;
 }
 
@@ -218,16 +218,17 @@ void WritePipeDimensions(const PipeDimensions& out) {
   f[kAtTexts]->SetString(out.Descriptions[0]);
   f[kAtTexts + 1]->SetString(out.Descriptions[1]);
   f[kAtTexts + 2]->SetString(out.Descriptions[2]);
-  if (out.ClearCatalogueDescription) LabelDictionary().SegmentCatalogueValues.Opis1.clear();
+  if (out.ClearCatalogueDescription) LabelDictionary(data::App()).SegmentCatalogueValues.Opis1.clear();
 }
 
 void ResolvePipeDimensions() {
+  data::Program& p = data::App();
   const PipeDimensionInput in = ReadPipeDimensionInput();
-  TTranslator translator = ProjectTranslator();
+  TTranslator translator = ProjectTranslator(p);
   translator.Replaced = false;
   const PipeDimensions out = ComputePipeDimensions(in, translator);
   WritePipeDimensions(out);
-  TLabelDictionary& labels = LabelDictionary();
+  TLabelDictionary& labels = LabelDictionary(p);
   labels.DictionaryReplaced = translator.Replaced;
   if (translator.Replaced) labels.SegmentTextTranslated = true;
 }

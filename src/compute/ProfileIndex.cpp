@@ -9,20 +9,19 @@
 namespace compute {
 
 namespace field = data::field;
-using data::App;
 using tables::Cursor;
 
-TProfileIndex& ProfileIndex() { return App().LayerState<TProfileIndex>(); }
+TProfileIndex& ProfileIndex(data::Program& p) { return p.LayerState<TProfileIndex>(); }
 
 bool ConnectedAt(const RekordTabeliProfil& e, int32_t k, int32_t b, int32_t c, const std::string& name) {
   return e.Kolektor == k && !(e.Profil == b && e.Trasa == c) && !name.empty() && e.Pkt == name && e.PZ == b &&
          e.ODC == c;
 }
 
-void BuildProfileIndex() {
-  TProfileIndex& index = ProfileIndex();
+void BuildProfileIndex(data::Program& p) {
+  TProfileIndex& index = ProfileIndex(p);
   index.Entries.clear();
-  Cursor& list = App().DP->ProfileSpr;
+  Cursor& list = p.DP->ProfileSpr;
   if (!list.Active()) return;
   list.Refresh();
   index.Entries.reserve(static_cast<size_t>(list.RecordCount()));
@@ -40,8 +39,7 @@ void BuildProfileIndex() {
   }
 }
 
-void SelectProfileByRecordNumber(int32_t recordNumber) {
-  data::TDP& dp = *App().DP;
+void SelectProfileByRecordNumber(data::TDP& dp, int32_t recordNumber) {
   dp.SetProfileListScope(0, 0, false);
   Cursor& list = dp.ProfileSpr;
   list.Refresh();

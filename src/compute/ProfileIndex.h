@@ -7,6 +7,11 @@
 #include <string>
 #include <vector>
 
+namespace data {
+class Program;
+class TDP;
+}
+
 namespace compute {
 
 struct RekordTabeliProfil {
@@ -23,17 +28,17 @@ struct TProfileIndex {
 };
 
 // The current program's index.
-TProfileIndex& ProfileIndex();
+TProfileIndex& ProfileIndex(data::Program& p);
 
 // Whether an entry is connected at point `name` of profile (k, b, c): same collector, not the
 // profile itself, the same point and the profile as its parent.
 bool ConnectedAt(const RekordTabeliProfil& e, int32_t k, int32_t b, int32_t c, const std::string& name);
 
 // Fills the index from ProfileSpr in the scope the caller set (SetProfileListScope).
-void BuildProfileIndex();
+void BuildProfileIndex(data::Program& p);
 
 // The profile whose Nr is given becomes the main set's current profile; the project's last
 // profile when no profile has that number.
-void SelectProfileByRecordNumber(int32_t recordNumber);
+void SelectProfileByRecordNumber(data::TDP& dp, int32_t recordNumber);
 
 }  // namespace compute

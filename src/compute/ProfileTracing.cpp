@@ -28,7 +28,6 @@
 namespace compute {
 
 namespace field = data::field;
-using data::App;
 using tables::Cursor;
 
 namespace {
@@ -47,7 +46,7 @@ struct TraceState {
   std::string Path;
   int Depth = 0;
 };
-TraceState& Trace() { return App().LayerState<TraceState>(); }
+TraceState& Trace(data::Program& p) { return p.LayerState<TraceState>(); }
 
 std::string ConnectionTag(int32_t k, int32_t b, int32_t c) {
   return "do nr: " + std::to_string(k) + "." + std::to_string(b) + "." + std::to_string(c);
@@ -66,8 +65,8 @@ std::string OutletRefusalLine(int count, const std::string& name) {
 
 // ---- queries
 
-bool HasConnectedProfiles(bool byName) {
-  data::TDP& dp = *App().DP;
+bool HasConnectedProfiles(data::Program& p, bool byName) {
+  data::TDP& dp = *p.DP;
   Cursor& route = dp.TrasaPom;
   if (route.IsEmpty()) return false;
   if (byName)
@@ -77,7 +76,8 @@ bool HasConnectedProfiles(bool byName) {
     bool found;
     if (byName) {
       found = !route.Fields(field::Pkt).AsString().empty() &&
-              IsPointUsedByOtherProfile(route.Fields(field::Kolektor).AsInteger(), route.Fields(field::Profil).AsInteger(),
+              IsPointUsedByOtherProfile(p, route.Fields(field::Kolektor).AsInteger(),
+                                        route.Fields(field::Profil).AsInteger(),
                                         route.Fields(field::Trasa).AsInteger());
     } else {
       found = route.Fields(field::ID).AsString() == "PW";
@@ -90,8 +90,8 @@ bool HasConnectedProfiles(bool byName) {
   return false;
 }
 
-bool FindPointInOwnNetwork(int32_t k, int32_t b, int32_t c, const std::string& name) {
-  data::TDP& dp = *App().DP;
+bool FindPointInOwnNetwork(data::Program& p, int32_t k, int32_t b, int32_t c, const std::string& name) {
+  data::TDP& dp = *p.DP;
   dp.SetProfileListScope(k, b, true);
   Cursor& list = dp.ProfileSpr;
   list.Refresh();
@@ -110,7 +110,7 @@ bool FindPointInOwnNetwork(int32_t k, int32_t b, int32_t c, const std::string& n
   bool found = false;
   for (size_t i = 0; i < profiles.size() && !found; ++i) {
     const auto [pk, pb, pc] = profiles[i];
-    if (!GoToAuxProfile(pk, pb, pc)) continue;
+    if (!GoToAuxProfile(p, pk, pb, pc)) continue;
     Cursor& route = dp.TrasaPom;
     bool first = true;
     for (route.First(); !route.Eof() && !found; route.Next(), first = false)
@@ -122,8 +122,8 @@ bool FindPointInOwnNetwork(int32_t k, int32_t b, int32_t c, const std::string& n
 
 // ---- tracing
 
-void PropagateToBranchesAtPoint(ui::Reporter& report, bool allPoints, bool second, int progressLength) {
-  data::Program& p = App();
+void PropagateToBranchesAtPoint(data::Program& p, ui::Reporter& report, bool allPoints, bool second,
+                                int progressLength) {
   data::TDP& dp = *p.DP;
   if (const auto box = ui::CallConditionsBox("Szukaj ProfPkt", p.BusyFlag)) report.Show(*box);
   Cursor& profile = dp.ProfilePom;
@@ -132,30 +132,30 @@ void PropagateToBranchesAtPoint(ui::Reporter& report, bool allPoints, bool secon
   const std::string name = route.Fields(field::Pkt).AsString();
   if (name.empty()) return;
 
-  TraceState& trace = Trace();
+  TraceState& trace = Trace(p);
   const std::string parentId = profile.Fields(field::ID).AsString();
   RekordTabeliTrasa snapshot;
-  ReadRoutePointSnapshot(snapshot);
+  ReadRoutePointSnapshot(p, snapshot);
   const auto [k, b, c] = KeyOf(profile);
   const int32_t pointWersja = route.Fields(field::Wersja).AsInteger(), pointObiekt = route.Fields(field::Obiekt).AsInteger(),
                 pointPZ = route.Fields(field::PZ).AsInteger(), pointODC = route.Fields(field::ODC).AsInteger(),
                 pointNr = route.Fields(field::Nr).AsInteger();
   std::array<std::optional<compute::TConnectionSlotEntry>, 4> slots;
 
-  const std::vector<RekordTabeliProfil> entries = ProfileIndex().Entries;
+  const std::vector<RekordTabeliProfil> entries = ProfileIndex(p).Entries;
   for (const RekordTabeliProfil& e : entries) {
     if (!ConnectedAt(e, k, b, c, name)) continue;
     const ProfileKey key{e.Kolektor, e.Profil, e.Trasa};
     // A profile reached twice hangs in a cycle of a damaged file: it is carried once.
     if (!trace.Reached.insert(key).second) continue;
-    if (!GoToAuxProfile(e.Kolektor, e.Profil, e.Trasa)) continue;
+    if (!GoToAuxProfile(p, e.Kolektor, e.Profil, e.Trasa)) continue;
     size_t free = 0;
     while (free < slots.size() && slots[free]) ++free;
     WriteRow(profile, {{field::PZ, int64_t(b)},
                        {field::ODC, int64_t(c)},
                        {field::Stat, free < slots.size() ? std::string(kSlotNames[free]) : std::string(kExtraSlot)},
                        {field::Ozn2, parentId}});
-    SetProfileConnection(snapshot.SizeLabel, snapshot.SegmentTexts, 2, snapshot.RN4, snapshot.ODnSize);
+    SetProfileConnection(p, snapshot.SizeLabel, snapshot.SegmentTexts, 2, snapshot.RN4, snapshot.ODnSize);
 
     const std::string id = dp.AuxProfileId();
     if (progressLength > 0)
@@ -173,18 +173,18 @@ void PropagateToBranchesAtPoint(ui::Reporter& report, bool allPoints, bool secon
         route.First();
       }
       WriteRow(route, {{kOID, ConnectionTag(k, b, c)}});
-      WriteRoutePointSnapshot(snapshot);
+      WriteRoutePointSnapshot(p, snapshot);
       if (n > 1)
-        ReseatBranchStart(report, allPoints, p.RouteModelSpatial != 0, snapshot.X, snapshot.Y, snapshot.X - x0,
+        ReseatBranchStart(p, report, allPoints, p.RouteModelSpatial != 0, snapshot.X, snapshot.Y, snapshot.X - x0,
                           snapshot.Y - y0);
     }
     // The level computation may leave the auxiliary set elsewhere.
-    if (!GoToAuxProfile(e.Kolektor, e.Profil, e.Trasa)) continue;
+    if (!GoToAuxProfile(p, e.Kolektor, e.Profil, e.Trasa)) continue;
     if (free < slots.size()) {
       compute::TConnectionSlotEntry s;
       s.Level = profile.FieldByName("_RW2").AsFloat();
       s.OutsideDiameter = profile.FieldByName("_D2").AsFloat();
-      if (AuxBranchStartLevelKnown()) s.LevelText = FormatFixed8(s.Level, 2);
+      if (AuxBranchStartLevelKnown(p)) s.LevelText = FormatFixed8(s.Level, 2);
       s.DiameterText = profile.FieldByName("_D2").AsString();
       s.AngleText = profile.FieldByName("_Kt2").AsString();
       s.SizeLabel = profile.FieldByName("_Rodz2").AsString();
@@ -204,25 +204,24 @@ void PropagateToBranchesAtPoint(ui::Reporter& report, bool allPoints, bool secon
       for (route.Next(); !route.Eof(); route.Next())
         if (allPoints || route.Fields(field::ID).AsString() == "PW") rows.push_back(route.Fields(field::Nr).AsInteger());
       for (int32_t nr : rows) {
-        if (!GoToAuxProfile(e.Kolektor, e.Profil, e.Trasa)) break;
-        AtNodeNr(nr);
-        PropagateToBranchesAtPoint(report, allPoints, second, length);
+        if (!GoToAuxProfile(p, e.Kolektor, e.Profil, e.Trasa)) break;
+        AtNodeNr(p, nr);
+        PropagateToBranchesAtPoint(p, report, allPoints, second, length);
       }
     }
     p.FirstSegmentMismatch = 0;
   }
 
-  GoToAuxProfile(k, b, c);
+  GoToAuxProfile(p, k, b, c);
   if (route.Eof() || route.Fields(field::Nr).AsInteger() != pointNr)
     dp.LocateTrasaPomRow(k, b, c, pointWersja, pointObiekt, pointPZ, pointODC, pointNr);
   for (size_t i = 0; i < slots.size(); ++i) {
-    if (slots[i]) SetConnectionSlot(*slots[i]);
-    else ClearConnectionSlot(kSlotNames[i]);
+    if (slots[i]) SetConnectionSlot(p, *slots[i]);
+    else ClearConnectionSlot(p, kSlotNames[i]);
   }
 }
 
-void TraceProfileRun(ui::Reporter& report, bool allPoints, bool second) {
-  data::Program& p = App();
+void TraceProfileRun(data::Program& p, ui::Reporter& report, bool allPoints, bool second) {
   data::TDP& dp = *p.DP;
   if (const auto box = ui::CallConditionsBox("Przebieg Profilu", p.BusyFlag)) report.Show(*box);
   Cursor& profile = dp.ProfilePom;
@@ -230,9 +229,9 @@ void TraceProfileRun(ui::Reporter& report, bool allPoints, bool second) {
   if (profile.IsEmpty() || route.IsEmpty()) return;
   const ProfileKey own = KeyOf(profile);
   dp.SetProfileListScope(std::get<0>(own), std::get<1>(own), true);
-  BuildProfileIndex();
+  BuildProfileIndex(p);
 
-  TraceState& trace = Trace();
+  TraceState& trace = Trace(p);
   const bool outermost = trace.Depth++ == 0;
   struct Leave {
     TraceState& t;
@@ -253,21 +252,21 @@ void TraceProfileRun(ui::Reporter& report, bool allPoints, bool second) {
   {
     route.First();
     firstNr = route.Fields(field::Nr).AsInteger();
-    AtNodeNr(startNr);
+    AtNodeNr(p, startNr);
     for (; !route.Eof(); route.Next()) rows.push_back(route.Fields(field::Nr).AsInteger());
   }
   for (size_t i = 0; i < rows.size(); ++i) {
-    if (!GoToAuxProfile(std::get<0>(own), std::get<1>(own), std::get<2>(own))) break;
-    AtNodeNr(rows[i]);
+    if (!GoToAuxProfile(p, std::get<0>(own), std::get<1>(own), std::get<2>(own))) break;
+    AtNodeNr(p, rows[i]);
     firstRow = rows[i] == firstNr;
     report.ShowWaitNotice("-", "Profil nr " + dp.AuxProfileId() + ",   punkt  " + route.Fields(field::Pkt).AsString(),
                           "-");
     if (!(firstRow && connected) && (allPoints || route.Fields(field::ID).AsString() == "PW")) {
-      PropagateToBranchesAtPoint(report, allPoints, second, 0);
-      GoToAuxProfile(std::get<0>(own), std::get<1>(own), std::get<2>(own));
+      PropagateToBranchesAtPoint(p, report, allPoints, second, 0);
+      GoToAuxProfile(p, std::get<0>(own), std::get<1>(own), std::get<2>(own));
     }
     if (i + 1 < rows.size()) {
-      AtNodeNr(rows[i + 1]);
+      AtNodeNr(p, rows[i + 1]);
       ComputeSegmentAzimuth();
       ComputeDeflectionAngle();
     }
@@ -276,8 +275,7 @@ void TraceProfileRun(ui::Reporter& report, bool allPoints, bool second) {
   p.DM->Profile.Refresh();
 }
 
-void UpdateDirectConnections(ui::Reporter& report) {
-  data::Program& p = App();
+void UpdateDirectConnections(data::Program& p, ui::Reporter& report) {
   data::TDP& dp = *p.DP;
   Cursor& profile = dp.ProfilePom;
   Cursor& route = dp.TrasaPom;
@@ -297,7 +295,7 @@ void UpdateDirectConnections(ui::Reporter& report) {
       branches.push_back(key);
   }
   for (const auto& [bk, bb, bc] : branches) {
-    if (!GoToAuxProfile(bk, bb, bc)) continue;
+    if (!GoToAuxProfile(p, bk, bb, bc)) continue;
     report.ShowWaitNotice("", "Aktualizacja bezpośrednich przyłączy", "");
     WriteRow(profile, {{field::Pkt, name}});
     route.First();
@@ -306,14 +304,14 @@ void UpdateDirectConnections(ui::Reporter& report) {
     route.Next();
     if (!route.Eof()) WriteRow(route, {{kOPkt, name}});
   }
-  GoToAuxProfile(k, b, c);
+  GoToAuxProfile(p, k, b, c);
 }
 
 namespace {
 
 // The profiles connected at TrasaPom's point, by the test of the direct-connection update.
-std::vector<ProfileKey> ProfilesConnectedHere() {
-  data::TDP& dp = *App().DP;
+std::vector<ProfileKey> ProfilesConnectedHere(data::Program& p) {
+  data::TDP& dp = *p.DP;
   std::vector<ProfileKey> out;
   Cursor& route = dp.TrasaPom;
   if (route.IsEmpty() || route.Eof()) return out;
@@ -336,12 +334,12 @@ struct DeleteState {
   std::set<int32_t> Reached;  // record numbers of the profiles being deleted
   int Depth = 0;
 };
-DeleteState& Deleting() { return App().LayerState<DeleteState>(); }
+DeleteState& Deleting(data::Program& p) { return p.LayerState<DeleteState>(); }
 
-void DeleteBranchesAt(ui::Reporter& report, DeleteState& state);
+void DeleteBranchesAt(data::Program& p, ui::Reporter& report, DeleteState& state);
 
-void DeleteProfile(ui::Reporter& report, DeleteState& state) {
-  data::TDP& dp = *App().DP;
+void DeleteProfile(data::Program& p, ui::Reporter& report, DeleteState& state) {
+  data::TDP& dp = *p.DP;
   Cursor& profile = dp.ProfilePom;
   Cursor& route = dp.TrasaPom;
   if (profile.IsEmpty() || profile.Eof()) return;
@@ -358,12 +356,12 @@ void DeleteProfile(ui::Reporter& report, DeleteState& state) {
   for (; !route.Eof(); route.Next())
     if (!route.Fields(field::Pkt).AsString().empty()) rows.push_back(route.Fields(field::Nr).AsInteger());
   for (int32_t nr : rows) {
-    if (!GoToAuxProfile(std::get<0>(own), std::get<1>(own), std::get<2>(own))) return;
-    AtNodeNr(nr);
+    if (!GoToAuxProfile(p, std::get<0>(own), std::get<1>(own), std::get<2>(own))) return;
+    AtNodeNr(p, nr);
     report.ShowWaitNotice("-", "Profil nr " + id, "-");
-    DeleteBranchesAt(report, state);
+    DeleteBranchesAt(p, report, state);
   }
-  if (!GoToAuxProfile(std::get<0>(own), std::get<1>(own), std::get<2>(own))) return;
+  if (!GoToAuxProfile(p, std::get<0>(own), std::get<1>(own), std::get<2>(own))) return;
 
   Cursor& objects = dp.ObiektyPom;
   objects.SetFiltered(false);
@@ -391,35 +389,35 @@ void DeleteProfile(ui::Reporter& report, DeleteState& state) {
   dp.ProfileSpr.Refresh();
 }
 
-void DeleteBranchesAt(ui::Reporter& report, DeleteState& state) {
-  data::TDP& dp = *App().DP;
+void DeleteBranchesAt(data::Program& p, ui::Reporter& report, DeleteState& state) {
+  data::TDP& dp = *p.DP;
   const ProfileKey own = KeyOf(dp.ProfilePom);
-  for (const auto& [k, b, c] : ProfilesConnectedHere()) {
-    if (!GoToAuxProfile(k, b, c)) continue;
+  for (const auto& [k, b, c] : ProfilesConnectedHere(p)) {
+    if (!GoToAuxProfile(p, k, b, c)) continue;
     if (state.Reached.count(dp.ProfilePom.Fields(field::Nr).AsInteger())) continue;
     report.ShowWaitNotice("-", "-", "Profil nr " + dp.AuxProfileId());
-    DeleteProfile(report, state);
+    DeleteProfile(p, report, state);
   }
-  GoToAuxProfile(std::get<0>(own), std::get<1>(own), std::get<2>(own));
+  GoToAuxProfile(p, std::get<0>(own), std::get<1>(own), std::get<2>(own));
 }
 
 }  // namespace
 
-void DeleteBranchesAtPoint(ui::Reporter& report) {
-  DeleteState& state = Deleting();
+void DeleteBranchesAtPoint(data::Program& p, ui::Reporter& report) {
+  DeleteState& state = Deleting(p);
   const bool outermost = state.Depth++ == 0;
-  if (outermost) state.Reached.insert(App().DP->ProfilePom.Fields(field::Nr).AsInteger());
+  if (outermost) state.Reached.insert(p.DP->ProfilePom.Fields(field::Nr).AsInteger());
   struct Leave {
     DeleteState& s;
     ~Leave() {
       if (--s.Depth == 0) s = {};
     }
   } leave{state};
-  DeleteBranchesAt(report, state);
+  DeleteBranchesAt(p, report, state);
 }
 
-void DeleteProfileWithBranches(ui::Reporter& report) {
-  DeleteState& state = Deleting();
+void DeleteProfileWithBranches(data::Program& p, ui::Reporter& report) {
+  DeleteState& state = Deleting(p);
   ++state.Depth;
   struct Leave {
     DeleteState& s;
@@ -427,16 +425,15 @@ void DeleteProfileWithBranches(ui::Reporter& report) {
       if (--s.Depth == 0) s = {};
     }
   } leave{state};
-  DeleteProfile(report, state);
+  DeleteProfile(p, report, state);
 }
 
 // ---- attaching
 
-void AttachProfileToOutlet(ui::Reporter& report) {
-  data::Program& p = App();
+void AttachProfileToOutlet(data::Program& p, ui::Reporter& report) {
   data::TDP& dp = *p.DP;
   if (const auto box = ui::CallConditionsBox("Przylącz Profil", p.BusyFlag)) report.Show(*box);
-  LoadLabelDictionary();
+  LoadLabelDictionary(p);
   Cursor& main = p.DM->Profile;
   const auto [k, b, c] = KeyOf(main);
   const std::string name = main.Fields(field::Pkt).AsString();
@@ -464,25 +461,25 @@ void AttachProfileToOutlet(ui::Reporter& report) {
     main.Fields(field::Stat).SetString("");
     main.Post();
     dp.ProfilePom.Refresh();
-    if (GoToAuxProfile(next, 0, 0)) {
+    if (GoToAuxProfile(p, next, 0, 0)) {
       Cursor& route = dp.TrasaPom;
       route.Refresh();
       if (route.IsEmpty()) {
-        AddFirstRoutePoint(report, projectNo, next, 0, 0);
+        AddFirstRoutePoint(p, report, projectNo, next, 0, 0);
       } else {
         route.First();
         WriteRow(route, {{kOID, std::string()}, {field::Az, 0.0}});
         if (route.RecordCount() > 1) {
           RecalculateRouteLevels(report, 15);
-          UpdateBranchConnectionData();
+          UpdateBranchConnectionData(p);
         }
       }
     }
-    ClearConnectionAtPoint(saved.Kolektor, saved.ParentProfil, saved.ParentTrasa, saved.Pkt, saved.Stat);
+    ClearConnectionAtPoint(p, saved.Kolektor, saved.ParentProfil, saved.ParentTrasa, saved.Pkt, saved.Stat);
     p.FirstSegmentMismatch = 0;
-    AnalyseNetworkStructure(report, false);
+    AnalyseNetworkStructure(p, report, false);
   } else {
-    if (k > 0 && FindPointInOwnNetwork(k, b, c, name)) refuse(-1);
+    if (k > 0 && FindPointInOwnNetwork(p, k, b, c, name)) refuse(-1);
     // Candidates: every named point of the other profiles, except a connected profile's first row.
     dp.SetProfileListScope(0, 0, false);
     Cursor& list = dp.ProfileSpr;
@@ -496,7 +493,7 @@ void AttachProfileToOutlet(ui::Reporter& report) {
     RekordTabeliTrasa snapshot;
     for (const auto& [key, connected] : profiles) {
       if (key == ProfileKey{k, b, c}) continue;
-      if (!GoToAuxProfile(std::get<0>(key), std::get<1>(key), std::get<2>(key))) continue;
+      if (!GoToAuxProfile(p, std::get<0>(key), std::get<1>(key), std::get<2>(key))) continue;
       Cursor& route = dp.TrasaPom;
       bool first = true;
       for (route.First(); !route.Eof(); route.Next(), first = false) {
@@ -504,7 +501,7 @@ void AttachProfileToOutlet(ui::Reporter& report) {
         ++count;
         found = key;
         foundId = dp.ProfilePom.Fields(field::ID).AsString() + " ";
-        ReadRoutePointSnapshot(snapshot);
+        ReadRoutePointSnapshot(p, snapshot);
       }
     }
     if (count != 1) refuse(count);
@@ -518,12 +515,12 @@ void AttachProfileToOutlet(ui::Reporter& report) {
     main.Fields(field::Ozn2).SetString(foundId);
     main.Post();
     dp.ProfilePom.Refresh();
-    if (GoToAuxProfile(fk, 1000, 1000)) {
-      SetProfileConnection(snapshot.SizeLabel, snapshot.SegmentTexts, 2, snapshot.RN4, snapshot.ODnSize);
+    if (GoToAuxProfile(p, fk, 1000, 1000)) {
+      SetProfileConnection(p, snapshot.SizeLabel, snapshot.SegmentTexts, 2, snapshot.RN4, snapshot.ODnSize);
       Cursor& route = dp.TrasaPom;
       route.Refresh();
-      if (route.IsEmpty()) AddFirstRoutePoint(report, projectNo, fk, 1000, 1000);
-      GoToAuxProfile(fk, 1000, 1000);
+      if (route.IsEmpty()) AddFirstRoutePoint(p, report, projectNo, fk, 1000, 1000);
+      GoToAuxProfile(p, fk, 1000, 1000);
       route.Refresh();
       const int n = route.RecordCount();
       if (n > 0) {
@@ -537,21 +534,22 @@ void AttachProfileToOutlet(ui::Reporter& report) {
         WriteRow(route, {{kOID, ConnectionTag(fk, fb, fc)},
                          {field::OtherEnd(field::X), double(dx)},
                          {field::OtherEnd(field::Y), double(dy)}});
-        WriteRoutePointSnapshot(snapshot);
-        if (n > 1) ReseatBranchStart(report, true, p.RouteModelSpatial != 0, snapshot.X, snapshot.Y, dx, dy);
+        WriteRoutePointSnapshot(p, snapshot);
+        if (n > 1) ReseatBranchStart(p, report, true, p.RouteModelSpatial != 0, snapshot.X, snapshot.Y, dx, dy);
       }
       dp.TrasaAll.Refresh();
       UpdateComparisonLevel();
-      if (!saved.Pkt.empty()) ClearConnectionAtPoint(saved.Kolektor, saved.ParentProfil, saved.ParentTrasa, saved.Pkt, saved.Stat);
+      if (!saved.Pkt.empty()) ClearConnectionAtPoint(p, saved.Kolektor, saved.ParentProfil, saved.ParentTrasa,
+          saved.Pkt, saved.Stat);
       data::SelectProfile(fk, 1000, 1000);
       // The selector gives BusyFlag back clear; the slot is the program's own write.
       p.BusyFlag = true;
-      AttachConnectionToParent(name);
+      AttachConnectionToParent(p, name);
     }
     p.FirstSegmentMismatch = 0;
-    AnalyseNetworkStructure(report, true);
+    AnalyseNetworkStructure(p, report, true);
   }
-  SelectProfileByRecordNumber(nr);
+  SelectProfileByRecordNumber(*p.DP, nr);
   p.BusyFlag = true;
 }
 

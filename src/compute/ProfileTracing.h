@@ -8,6 +8,10 @@
 
 #include "platform/ui/Reporter.h"
 
+namespace data {
+class Program;
+}
+
 namespace compute {
 
 // ---- rules
@@ -18,13 +22,15 @@ std::string OutletRefusalLine(int count, const std::string& name);
 
 // ---- on the cursors
 
-void AttachProfileToOutlet(ui::Reporter& report);
-bool FindPointInOwnNetwork(int32_t collector, int32_t branch, int32_t connection, const std::string& name);
-void TraceProfileRun(ui::Reporter& report, bool allPoints, bool second);
-void PropagateToBranchesAtPoint(ui::Reporter& report, bool allPoints, bool second, int progressLength);
-void UpdateDirectConnections(ui::Reporter& report);
-void DeleteBranchesAtPoint(ui::Reporter& report);
-void DeleteProfileWithBranches(ui::Reporter& report);
-bool HasConnectedProfiles(bool byName);
+void AttachProfileToOutlet(data::Program& p, ui::Reporter& report);
+bool FindPointInOwnNetwork(data::Program& p, int32_t collector, int32_t branch, int32_t connection,
+                           const std::string& name);
+void TraceProfileRun(data::Program& p, ui::Reporter& report, bool allPoints, bool second);
+void PropagateToBranchesAtPoint(data::Program& p, ui::Reporter& report, bool allPoints, bool second,
+                                int progressLength);
+void UpdateDirectConnections(data::Program& p, ui::Reporter& report);
+void DeleteBranchesAtPoint(data::Program& p, ui::Reporter& report);
+void DeleteProfileWithBranches(data::Program& p, ui::Reporter& report);
+bool HasConnectedProfiles(data::Program& p, bool byName);
 
 }  // namespace compute

@@ -13,15 +13,13 @@
 namespace compute {
 
 namespace field = data::field;
-using data::App;
 using tables::Cursor;
 
 namespace {
 
 }  // namespace
 
-void UpdateProjectsAfterRead(ui::Reporter& report, bool analyse, int skip) {
-  data::Program& p = App();
+void UpdateProjectsAfterRead(data::Program& p, ui::Reporter& report, bool analyse, int skip) {
   data::BusyRun busy(p);
   tables::Session::ActionScope action(p.Session);
   Cursor& projects = p.DM->Projekty;
@@ -43,7 +41,7 @@ void UpdateProjectsAfterRead(ui::Reporter& report, bool analyse, int skip) {
     p.DP->ProjektyPom.Refresh();
     if (analyse) {
       p.DP->LocateProject(projects.Fields(field::Projekt).AsInteger());
-      AnalyseNetworkStructure(report, true);
+      AnalyseNetworkStructure(p, report, true);
     }
     projects.Next();
   }

@@ -188,10 +188,10 @@ void ChangeRouteLength(ui::Reporter& report, int mode, int32_t editedKey, int32_
       // Nothing moves with an edited last node, but an item it passed now lies in another
       // segment: re-keyed here, it is in its place for the terrain line and the links that follow,
       // which read the rows in key order.
-      RefreshPointDescriptions();
+      RefreshPointDescriptions(p);
     } else {
       dp.TerenPom.Refresh();
-      MoveItemsAfterLengthChange(report, dp.TerenSpr.RecordCount(), mode, 0, difference, prev, old, now, next);
+      MoveItemsAfterLengthChange(p, report, dp.TerenSpr.RecordCount(), mode, 0, difference, prev, old, now, next);
     }
     const LengthChangeLengths l = ReportLengths(prev, old, now, next, difference);
     AddRouteChangeEntry(0, prevName, editedName, nextName, l.Old1, l.Old2, l.New1, l.New2);

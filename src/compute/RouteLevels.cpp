@@ -797,13 +797,13 @@ size_t DescribeNodes(int32_t lastKey, size_t from = 0, size_t* changed = nullptr
       ++i;
     }
   }
-  NodeDescriptionPass pass;
+  NodeDescriptionPass pass(p);
   try {
     for (; !c.Eof(); ++i) {
       const uint64_t changes = table ? table->ChangeCount() : 0;
       const size_t own = described ? c.RowIndex() : 0;
       const bool last = described && c.Fields(field::PZ).AsInteger() == lastKey;
-      UpdateNodeDescription(lastKey);
+      UpdateNodeDescription(p, lastKey);
       c.Next();  // posts the row it leaves
       const bool kept = table && table->ChangeCount() == changes;
       if (changed && !kept) *changed = std::min(*changed, i);

@@ -62,9 +62,10 @@ std::string BuildTrenchText(const TrenchTextInput& in, TTranslator& tr) {
 }
 
 std::string BuildTrenchText(const TrenchTextInput& in) {
-  TTranslator tr = ProjectTranslator();
+  data::Program& p = data::App();
+  TTranslator tr = ProjectTranslator(p);
   std::string text = BuildTrenchText(in, tr);
-  LabelDictionary().DictionaryReplaced = tr.Replaced;
+  LabelDictionary(p).DictionaryReplaced = tr.Replaced;
   return text;
 }
 
@@ -112,8 +113,8 @@ TrenchRowInput ReadTrenchRowInput(data::Program& p) {
   in.UpperCase = (p.DrawingConfig->OptionWords[27] & 64) != 0;
   in.FirstEntry = row.FieldByName("OOzn1").AsString();
   in.SecondEntry = row.FieldByName("OOzn2").AsString();
-  in.WidthLabels = LabelTexts().WidthLabel;
-  in.Translator = ProjectTranslator();
+  in.WidthLabels = LabelTexts(p).WidthLabel;
+  in.Translator = ProjectTranslator(p);
   return in;
 }
 
@@ -134,7 +135,7 @@ void WriteTrenchRow(data::Program& p, const TrenchRowResult& r) {
   row.FieldByName("_OOpis1").SetString(r.FirstTexts[2]);
   row.FieldByName("_OOpis2").SetString(r.SecondTexts[2]);
   row.Post();
-  LabelDictionary().DictionaryReplaced = r.DictionaryReplaced;
+  LabelDictionary(p).DictionaryReplaced = r.DictionaryReplaced;
 }
 
 void UpdateTrenchRow() {

@@ -729,8 +729,8 @@ void BuildWellConstruction(bool axis) {
   in.ConnectedBranch = !profile["Pkt"].AsString().empty() && profile["Profil"].AsInteger() != 0;
   in.Axis = axis;
   in.LevelAxisFraction = RouteLevelState().LevelAxisFraction;
-  in.Well = LabelDictionary().WellCatalogueValues;
-  in.Fitting = LabelDictionary().FittingCatalogueValues;
+  in.Well = LabelDictionary(p).WellCatalogueValues;
+  in.Fitting = LabelDictionary(p).FittingCatalogueValues;
   in.RelativeLevelsOnlyWithAt = p.DrawingConfig && (p.DrawingConfig->OptionWords[11] & 0x2) != 0;
   WriteWellConstruction(route, ComputeWellConstruction(in));
 }

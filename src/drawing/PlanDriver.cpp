@@ -280,7 +280,7 @@ namespace {
 void PreparePlanDrawing(profile::TProfileSheet& s, uint8_t mode) {
   data::TDP& dp = s.DP();
   view::TFormView& v = s.PlanView;
-  if (ProfileCount(dp.ProfilePom) > 0) compute::LoadLabelDictionary();
+  if (ProfileCount(dp.ProfilePom) > 0) compute::LoadLabelDictionary(s.P);
   text::DecimalSeparator = text::LocaleDecimalSeparator();
   v.ProfileOriginX = 0;
   auto& st = s.State;

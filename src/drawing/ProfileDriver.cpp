@@ -296,7 +296,7 @@ void GenerateProfileDrawing(ui::Reporter& report, uint8_t mode, int group, bool 
   dp.LocateProject(0);
   if (ProfileCount(dp.ProfilePom) == 0) return;
 
-  compute::LoadLabelDictionary();
+  compute::LoadLabelDictionary(p);
   text::DecimalSeparator = text::LocaleDecimalSeparator();
 
   auto& st = s.State;
@@ -352,8 +352,8 @@ void DrawProfile(ui::Reporter& report, uint8_t mode, int objects, int group, int
   Cursor& route = dp.TrasaSpr;
 
   if (mode == 0 && o.Scope > 0) report.ShowWaitNotice("", "-", "Profil nr " + std::to_string(column));
-  if (updateCrossings || mode != 0) compute::UpdateCrossings(report, /*quiet=*/mode != 0);
-  compute::RebuildDescriptionList();
+  if (updateCrossings || mode != 0) compute::UpdateCrossings(s.P, report, /*quiet=*/mode != 0);
+  compute::RebuildDescriptionList(s.P);
 
   st.StartFound = st.EndFound = false;
   st.StartPZ = st.StartMb = 0;
@@ -469,8 +469,8 @@ void RegenerateProfileView(ui::Reporter& report, bool updateCrossings, bool fitX
   const int scope = std::max(0, ui.ItemIndex(ctl::ProfileView.RGTrasa));
   const bool descriptions = ui.Checked(ctl::FormOpisy.exists);
   if ((!shown || scope > 0) && (ui.Checked(ctl::FormObiekty.Showing) || descriptions)) {
-    if (updateCrossings) compute::UpdateCrossings(report, /*quiet=*/false);
-    if (descriptions) compute::RebuildDescriptionList();
+    if (updateCrossings) compute::UpdateCrossings(p, report, /*quiet=*/false);
+    if (descriptions) compute::RebuildDescriptionList(p);
   }
   if (shown) {
     // The notice goes however the regeneration ends: a preview that failed must not leave it up.

@@ -92,7 +92,7 @@ void ApplyCurrentProject(data::Program& p) {
   if (changed && p.DrawingConfig && (p.DrawingConfig->OptionWords[13] & 0x4) != 0) {
     data::BusyScope busy(p);
     dp.LocateProject(0);
-    for (dp.ProfilePom.First(); !dp.ProfilePom.Eof(); dp.ProfilePom.Next()) compute::RefreshFlaggedObjects();
+    for (dp.ProfilePom.First(); !dp.ProfilePom.Eof(); dp.ProfilePom.Next()) compute::RefreshFlaggedObjects(p);
     dp.LocateProfile(0, 0, 0);
   }
   dp.LocateProject(0);

@@ -280,7 +280,7 @@ void RecomputeAfterNodeEdit(data::Program& p, int n, std::string_view source, bo
   }
 
   if (!refused) {
-    LoadLabelDictionary();
+    LoadLabelDictionary(p);
     // The report emptied, and its window on screen with it.
     compute::ResetRouteChangeReport();
     p.Changed({.RouteReport = true});
@@ -350,10 +350,10 @@ void RecomputeAfterNodeEdit(data::Program& p, int n, std::string_view source, bo
 
     if (steps.NodeType) {
       BackToEditedNode(p);
-      NormaliseNodeType(kRouteSource);
+      NormaliseNodeType(p, kRouteSource);
       ResolvePipeDimensions();
-      LookUpFittingCatalogue(nodes.Fields(field::Typ).AsString(), nodes.Fields(field::Rodz).AsString());
-      ComputeNodeDimensions(kRouteSource, p.RouteLastKey);
+      LookUpFittingCatalogue(p, nodes.Fields(field::Typ).AsString(), nodes.Fields(field::Rodz).AsString());
+      ComputeNodeDimensions(p, kRouteSource, p.RouteLastKey);
       PostWhenEditing(nodes);
     }
     LinkRouteSegments();
@@ -392,7 +392,7 @@ void RecomputeAfterNodeEdit(data::Program& p, int n, std::string_view source, bo
       ProjectProfileCount(p) > 1) {
     nodes.First();
     nodes.Next();
-    if (HasConnectedProfiles(false))
+    if (HasConnectedProfiles(p, false))
       sh.ShowHintStrip(ui::kHintWarning, "Obliczenia bieżącego profilu nie obejmują włączeń. Ilustracja włączeń jest nieaktualna.");
     BackToEditedNode(p);
   }
@@ -495,7 +495,7 @@ size_t UpdateProfileRun(data::Program& p, int n) {
   if (moved || flags.NameChanged || flags.DatumEntryChanged) {
     if (wholeProfile) {
       sh.ShowWaitNotice("", "Aktualizacja położenia obiektów", "");
-      RefreshPointDescriptions();
+      RefreshPointDescriptions(p);
     } else {
       size_t count, first;
       if (watched) {
@@ -515,7 +515,7 @@ size_t UpdateProfileRun(data::Program& p, int n) {
       // Where a read of every node leaves the cursor: past the last one.
       nodes.Last();
       nodes.Next();
-      if (first != kNoRow) RefreshPointDescriptionsFrom(from);
+      if (first != kNoRow) RefreshPointDescriptionsFrom(p, from);
       // The segment values change from the first node whose levels or description changed (the
       // old last one at the latest); a description also reads the segments on either side.
       const size_t changed = std::min(count >= 2 ? count - 2 : 0, first);
@@ -529,7 +529,7 @@ size_t UpdateProfileRun(data::Program& p, int n) {
     NetworkScope scope{p};
     scope.Force();
     BackToEditedNode(p);
-    if (flags.NameChanged) UpdateDirectConnections(ui::Shell());
+    if (flags.NameChanged) UpdateDirectConnections(p, ui::Shell());
     for (Cursor* c : {&dp.ProfilePom, &dp.ProfileSpr, &nodes}) c->Refresh();
     dp.LocateProfile(0, 0, 0);
     if (moved || flags.DescriptionChanged) {
@@ -538,9 +538,9 @@ size_t UpdateProfileRun(data::Program& p, int n) {
           RunMarkerBefore(nodes.Fields(field::Mb).AsFloat()))
         nodes.First();
       const int32_t from = nodes.Fields(field::Nr).AsInteger();
-      if (HasConnectedProfiles(false)) {
+      if (HasConnectedProfiles(p, false)) {
         dp.LocateTrasaPomByNr(from);
-        TraceProfileRun(ui::Shell(), false, false);
+        TraceProfileRun(p, ui::Shell(), false, false);
       }
     }
     dp.LocateProfile(0, 0, 0);
@@ -558,7 +558,7 @@ size_t UpdateProfileRun(data::Program& p, int n) {
   if (profile.Fields(field::Profil).AsInteger() > 0 && (firstSegment || outletLevel || fromEnd)) {
     nodes.First();
     const std::string point = nodes.Fields(field::Pkt).AsString();
-    const bool levelKnown = AuxBranchStartLevelKnown();
+    const bool levelKnown = AuxBranchStartLevelKnown(p);
     compute::TConnectionSlotEntry entry;
     entry.SlotName = profile.Fields(field::Stat).AsString();
     entry.DescriptionMode = profile.Fields(field::Opis2).AsString();
@@ -600,16 +600,16 @@ size_t UpdateProfileRun(data::Program& p, int n) {
         nodes.Post();
         RecalculateRouteLevels(ui::Shell(), 10);
         if (dp.ProfilePom.Fields(field::Profil).AsInteger() == 0 || dp.ProfilePom.Fields(field::Pkt).AsString().empty())
-          UpdateBranchConnectionData();
-        RefreshPointDescriptions();
+          UpdateBranchConnectionData(p);
+        RefreshPointDescriptions(p);
         NetworkScope scope{p};
         scope.Force();
         nodes.First();
         p.RouteModelSpatial = 0;
-        TraceProfileRun(ui::Shell(), true, false);
+        TraceProfileRun(p, ui::Shell(), true, false);
         scope.Restore();
       } else if (found) {
-        ChooseConnectionSlot(entry);
+        ChooseConnectionSlot(p, entry);
       }
     }
     dp.LocateProfile(0, 0, 0);
@@ -618,7 +618,7 @@ size_t UpdateProfileRun(data::Program& p, int n) {
   dm.Profile.Refresh();
   dp.LocateProfile(0, 0, 0);
   if (dm.Profile.Fields(field::Pkt).AsString().empty() || dp.ProfilePom.Fields(field::Profil).AsInteger() == 0)
-    UpdateBranchConnectionData();
+    UpdateBranchConnectionData(p);
   BackToEditedNode(p);
   route.GotoCurrent(nodes);
   return segmentsFrom;

@@ -194,13 +194,13 @@ class ObjectEvents {
     dp.ObiektyPom.Refresh();
     dp.SyncAuxCursor(dp.ObiektyPom, dm_.Obiekty);
     const int rows = TerrainRows();
-    if (place) compute::PlaceItemOnRoute(rows, dp.ObiektyPom, ' ');
-    compute::UpdateObjectDescription(rows);
+    if (place) compute::PlaceItemOnRoute(p_, rows, dp.ObiektyPom, ' ');
+    compute::UpdateObjectDescription(p_, rows);
     dm_.Obiekty.Refresh();
   }
 
   bool Anchor(int selected) {
-    return compute::AnchorObjectToRoute(ui::Shell(), selected, p_.Controls.ItemIndex(ctl::FormObiekty.RGZakres));
+    return compute::AnchorObjectToRoute(p_, ui::Shell(), selected, p_.Controls.ItemIndex(ctl::FormObiekty.RGZakres));
   }
 
   void ObjectMbChange() {
@@ -355,7 +355,7 @@ class ObjectEvents {
         AdvanceLayerColumn(p_, selected);
       aux.Refresh();
       dp.SyncAuxCursor(aux, boreholes ? dm_.Odwierty : dm_.Warstwy);
-      compute::PlaceItemOnRoute(TerrainRows(), aux, ' ');
+      compute::PlaceItemOnRoute(p_, TerrainRows(), aux, ' ');
       (boreholes ? dm_.Odwierty : dm_.Warstwy).Refresh();
       p_.BusyFlag = false;
       RegenerateViews();
@@ -385,8 +385,8 @@ class ObjectEvents {
   }
 
   bool AnchorGeology(bool boreholes, int selected) {
-    return boreholes ? compute::AnchorBoreholeToRoute(ui::Shell(), selected)
-                     : compute::AnchorLayerToRoute(ui::Shell(), selected);
+    return boreholes ? compute::AnchorBoreholeToRoute(p_, ui::Shell(), selected)
+                     : compute::AnchorLayerToRoute(p_, ui::Shell(), selected);
   }
 
   TDM& dm_;

@@ -119,7 +119,7 @@ class ProfileEvents {
   void EnsureFirstRoutePoint() {
     Cursor& c = Profile();
     if (!dm_.Trasa.IsEmpty()) return;
-    compute::AddFirstRoutePoint(ui::Shell(), c.Fields(field::Projekt).AsInteger(),
+    compute::AddFirstRoutePoint(p_, ui::Shell(), c.Fields(field::Projekt).AsInteger(),
                                 c.Fields(field::Kolektor).AsInteger(), c.Fields(field::Profil).AsInteger(),
                                 c.Fields(field::Trasa).AsInteger());
     BusyAgain();
@@ -221,10 +221,10 @@ class ProfileEvents {
       if (!fromFirst && !route.Eof()) route.Next();
     };
     toStart();
-    bool connected = !dp.TrasaPom.Eof() && compute::HasConnectedProfiles(false);
+    bool connected = !dp.TrasaPom.Eof() && compute::HasConnectedProfiles(p_, false);
     if (!connected) {
       toStart();
-      connected = !dp.TrasaPom.Eof() && compute::HasConnectedProfiles(true);
+      connected = !dp.TrasaPom.Eof() && compute::HasConnectedProfiles(p_, true);
     }
     if (connected) {
       const ui::TModalAnswer answer =
@@ -254,10 +254,10 @@ class ProfileEvents {
       dp.LocateTrasaPomByNr(point);
       if (route.Eof() || route.Fields(field::Nr).AsInteger() != point) continue;
       ui::Shell().ShowWaitNotice("-", "Profil nr " + dp.AuxProfileId(), "-");
-      compute::DeleteBranchesAtPoint(ui::Shell());
+      compute::DeleteBranchesAtPoint(p_, ui::Shell());
     }
     Profile().Refresh();
-    compute::SelectProfileByRecordNumber(nr);
+    compute::SelectProfileByRecordNumber(*p_.DP, nr);
     BusyAgain();
     // The engine deletes the row the cursor stands on: it must be this profile still.
     if (Profile().IsEmpty() || Profile().Fields(field::Nr).AsInteger() != nr) throw tables::SilentAbort();
@@ -277,18 +277,18 @@ class ProfileEvents {
     BusyClearedOnThrow guard(p_);
     const TSavedProfileKeys saved = p_.SavedProfileKeys;
     if (!saved.Pkt.empty())
-      compute::ClearConnectionAtPoint(saved.Kolektor, saved.ParentProfil, saved.ParentTrasa, saved.Pkt, saved.Stat);
+      compute::ClearConnectionAtPoint(p_, saved.Kolektor, saved.ParentProfil, saved.ParentTrasa, saved.Pkt, saved.Stat);
     RefreshAux();
     Cursor& c = Profile();
     const int32_t nr = c.IsEmpty() ? 0 : c.Fields(field::Nr).AsInteger();
-    compute::AnalyseNetworkStructure(ui::Shell(), true);
+    compute::AnalyseNetworkStructure(p_, ui::Shell(), true);
     BusyAgain();
     RefreshAux();
     c.Refresh();
     // The project is never left without a profile.
     const bool none = c.IsEmpty();
     if (none) {
-      compute::AddProfile(ui::Shell(), saved.Projekt ? saved.Projekt : Project(), 1, 0, 0);
+      compute::AddProfile(p_, ui::Shell(), saved.Projekt ? saved.Projekt : Project(), 1, 0, 0);
       c.Refresh();
       RefreshAux();
     }
@@ -296,7 +296,7 @@ class ProfileEvents {
     RecalculateAllProfiles(p_, 0);
     dm_.Trasa.Refresh();
     ApplyRouteModel();
-    compute::SelectProfileByRecordNumber(nr);
+    compute::SelectProfileByRecordNumber(*p_.DP, nr);
     BusyAgain();
     ui::Shell().HideWaitNotice();
     dm_.Trasa.Refresh();
@@ -360,7 +360,7 @@ class ProfileEvents {
     Edit([this] {
       Cursor& c = Profile();
       TDP& dp = DP();
-      compute::AttachProfileToOutlet(ui::Shell());
+      compute::AttachProfileToOutlet(p_, ui::Shell());
       BusyAgain();
       Advance();
       dm_.Trasa.First();
@@ -373,7 +373,7 @@ class ProfileEvents {
         Cursor& route = dp.TrasaPom;
         route.First();
         if (!pkt.empty() && !route.Eof()) route.Next();
-        if (p_.SavedProfileKeys.Pkt == pkt || compute::HasConnectedProfiles(false))
+        if (p_.SavedProfileKeys.Pkt == pkt || compute::HasConnectedProfiles(p_, false))
           RecalculateAllProfiles(p_, 0);
         else
           RecalculateCurrentProfileAndRedraw(p_);
@@ -531,7 +531,7 @@ class ProfileEvents {
       PostWhenEditing(Profile());
       RefreshAux();
       DP().LocateProfile(0, 0, 0);
-      compute::UpdateBranchConnectionData();
+      compute::UpdateBranchConnectionData(p_);
       Profile().Refresh();
       p_.BusyFlag = false;
       RegenerateProfile();

@@ -44,7 +44,7 @@ bool HasProfiles(data::Program& p) {
 // connection data (a branch with an outlet takes them from its parent) and descriptions.
 void RecomputeAuxProfile(data::Program& p, int callerTag) {
   data::TDP& dp = *p.DP;
-  LoadLabelDictionary();
+  LoadLabelDictionary(p);
   for (Cursor* c : {&dp.ProfilePom, &dp.ProfileSpr}) edit::RefreshWhenOpen(*c);
   dp.LocateProfile(0, 0, 0);
   edit::RefreshWhenOpen(dp.TerenSpr);
@@ -53,8 +53,8 @@ void RecomputeAuxProfile(data::Program& p, int callerTag) {
   UpdateComparisonLevel();
   RecalculateRouteLevels(ui::Shell(), callerTag);
   if (dp.ProfilePom.Fields(field::Profil).AsInteger() == 0 || dp.ProfilePom.Fields(field::Pkt).AsString().empty())
-    UpdateBranchConnectionData();
-  RefreshPointDescriptions();
+    UpdateBranchConnectionData(p);
+  RefreshPointDescriptions(p);
 }
 
 // The whole network is traced whichever scope was chosen: "wszystkie" is checked for the run, and
@@ -97,16 +97,16 @@ void RecalculateProfileAfterChange(data::Program& p) {
   } busy(p);
   PostWhenEditing(p.DM->Profile);
   dp.LocateProfile(0, 0, 0);
-  LoadLabelDictionary();
+  LoadLabelDictionary(p);
   RecalculateRouteLevels(ui::Shell(), 1);
-  RefreshPointDescriptions();
+  RefreshPointDescriptions(p);
   RefreshWhenOpen(dp.ProfilePom);
   RefreshWhenOpen(dp.ProfileSpr);
   dp.LocateProfile(0, 0, 0);
   // A run that only follows levels starts with the moved-lengths flag clear.
   p.RouteModelSpatial = 0;
   dp.TrasaPom.First();
-  TraceProfileRun(ui::Shell(), true, false);
+  TraceProfileRun(p, ui::Shell(), true, false);
   dp.LocateProfile(0, 0, 0);
   RefreshWhenOpen(p.DM->Profile);
   RefreshWhenOpen(p.DM->Trasa);
@@ -146,10 +146,10 @@ void RunPendingRecalculation(data::Program& p) {
     Cursor& nodes = dp.TrasaPom;
     nodes.First();
     if (!dp.ProfilePom.Fields(field::Pkt).AsString().empty()) nodes.Next();
-    if (HasConnectedProfiles(false)) {
+    if (HasConnectedProfiles(p, false)) {
       p.RouteModelSpatial = 0;
       nodes.First();
-      TraceProfileRun(ui::Shell(), true, false);
+      TraceProfileRun(p, ui::Shell(), true, false);
     }
     dp.LocateProfile(0, 0, 0);
     RefreshMainCursors(p);
@@ -179,15 +179,15 @@ void RecomputeCollector(data::Program& p, int mode) {
   UpdateRouteTerrainLevels(ui::Shell(), dp.TerenSpr.Active() ? dp.TerenSpr.RecordCount() : 0, true);
   UpdateComparisonLevel();
   RecalculateRouteLevels(ui::Shell(), 3);
-  UpdateBranchConnectionData();
-  RefreshPointDescriptions();
+  UpdateBranchConnectionData(p);
+  RefreshPointDescriptions(p);
   Cursor& nodes = dp.TrasaPom;
   nodes.First();
   if (!dp.ProfilePom.Fields(field::Pkt).AsString().empty()) nodes.Next();
-  if (HasConnectedProfiles(mode != 0)) {
+  if (HasConnectedProfiles(p, mode != 0)) {
     p.RouteModelSpatial = 0;
     nodes.First();
-    TraceProfileRun(ui::Shell(), true, mode != 0);
+    TraceProfileRun(p, ui::Shell(), true, mode != 0);
   }
 }
 
@@ -204,7 +204,7 @@ void RecalculateAllProfiles(data::Program& p, int mode) {
     ui.SetText(ctl::FormMain.STxtObliczenia, kStatusRunning);
     ui.Repaint(ctl::FormMain.Window);
     data::LoadProjectDrawingConfig();
-    LoadLabelDictionary();
+    LoadLabelDictionary(p);
     for (Cursor* c : {&dp.ProfilePom, &dp.ProfileSpr}) edit::RefreshWhenOpen(*c);
     dp.LocateProject(0);
 
@@ -220,7 +220,7 @@ void RecalculateAllProfiles(data::Program& p, int mode) {
     const std::string project = "Projekt " + std::to_string(ProjectNumber(p));
     for (const Collector& c : collectors) {
       dp.LocateProject(0);
-      if (!GoToAuxProfile(c.Kolektor, 0, c.Trasa)) continue;
+      if (!GoToAuxProfile(p, c.Kolektor, 0, c.Trasa)) continue;
       sh.ShowWaitNotice(project, "Przebieg profilu nr " + dp.AuxProfileId(), "");
       RecomputeCollector(p, mode);
     }
@@ -246,7 +246,7 @@ void ReapplyCatalogueCards(data::Program& p) {
   {
     data::BusyScope busy(p);
     sh.ShowWaitNotice("Projekt " + std::to_string(ProjectNumber(p)), "Zmiana kart katalogowych", "");
-    LoadLabelDictionary();
+    LoadLabelDictionary(p);
     dp.LocateProject(0);
     edit::RefreshWhenOpen(dp.ProfilePom);
     Cursor& profiles = dp.ProfilePom;
@@ -261,10 +261,10 @@ void ReapplyCatalogueCards(data::Program& p) {
       for (nodes.First(); !nodes.Eof(); nodes.Next()) rows.push_back(nodes.Fields(field::Nr).AsInteger());
       for (int32_t nr : rows) {
         dp.LocateTrasaPomByNr(nr);
-        NormaliseNodeType(kRouteSource);
+        NormaliseNodeType(p, kRouteSource);
         ResolvePipeDimensions();
-        LookUpFittingCatalogue(nodes.Fields(field::Typ).AsString(), nodes.Fields(field::Rodz).AsString());
-        ComputeNodeDimensions(kRouteSource, lastKey);
+        LookUpFittingCatalogue(p, nodes.Fields(field::Typ).AsString(), nodes.Fields(field::Rodz).AsString());
+        ComputeNodeDimensions(p, kRouteSource, lastKey);
         edit::PostWhenEditing(nodes);
       }
     }

@@ -344,7 +344,7 @@ class RouteEvents {
       dm_.Wykopy.Refresh();
 
       if (p_.NodeDeletePending) {
-        compute::LoadLabelDictionary();
+        compute::LoadLabelDictionary(p_);
         compute::ResetRouteChangeReport();
         p_.Changed({.RouteReport = true});
         dp.TrasaPom.Last();
@@ -358,9 +358,9 @@ class RouteEvents {
         dp.ProfileSpr.Refresh();
         dp.LocateProfile(0, 0, 0);
         dp.LocateTrasaPomByNr(nr);
-        if (compute::HasConnectedProfiles(false)) {
+        if (compute::HasConnectedProfiles(p_, false)) {
           dp.LocateTrasaPomByNr(nr);
-          compute::TraceProfileRun(ui::Shell(), false, false);
+          compute::TraceProfileRun(p_, ui::Shell(), false, false);
         }
         dp.LocateProfile(0, 0, 0);
         dp.LocateTrasaPomByNr(nr);
@@ -373,7 +373,7 @@ class RouteEvents {
         }
       }
     } else {
-      compute::RefreshPointDescriptions();
+      compute::RefreshPointDescriptions(p_);
     }
 
     compute::LinkRouteSegments();
@@ -386,7 +386,7 @@ class RouteEvents {
     compute::RecalculateRouteLevels(ui::Shell(), 2);
     // The items were placed by the length change, before the terrain and the levels followed the
     // merged segment: their terrain and pipe levels are taken again, as after any node edit.
-    if (p_.NodeDeletePending && t.RecordCount() >= 2) compute::RefreshPointDescriptions();
+    if (p_.NodeDeletePending && t.RecordCount() >= 2) compute::RefreshPointDescriptions(p_);
     dp.TrasaPlan2.Refresh();
     dm_.Profile.Refresh();
     t.Refresh();

@@ -141,19 +141,19 @@ void RecomputeAfterTerrainPointEdit(data::Program& p, int n) {
   dp.ProfilePom.Refresh();
   dp.ProfileSpr.Refresh();
   dp.LocateProfile(0, 0, 0);
-  LoadLabelDictionary();
+  LoadLabelDictionary(p);
   LinkRouteSegments();
   RecalculateRouteLevels(ui::Shell(), 11);
-  RefreshPointDescriptions();
+  RefreshPointDescriptions(p);
 
   if (dp.ProfilePom.RecordCount() > 1 && ui.Checked(ctl::FormMain.RBProfileAll)) {
     ui.SetText(ctl::FormMain.STxtObliczenia, kStatusRunning);
     Cursor& nodes = dp.TrasaPom;
     nodes.First();
     if (!dp.ProfilePom.Fields(field::Pkt).AsString().empty()) nodes.Next();
-    if (HasConnectedProfiles(false)) {
+    if (HasConnectedProfiles(p, false)) {
       nodes.First();
-      TraceProfileRun(ui::Shell(), false, false);
+      TraceProfileRun(p, ui::Shell(), false, false);
     }
     ui.SetText(ctl::FormMain.STxtObliczenia, kStatusDone);
     ui.Repaint(ctl::FormMain.Window);

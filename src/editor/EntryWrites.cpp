@@ -807,8 +807,8 @@ void PlaceObjectRow(data::Program& p) {
   data::BusyScope busy(p);
   dp.ObiektyPom.Refresh();
   dp.SyncAuxCursor(dp.ObiektyPom, objects);
-  compute::PlaceItemOnRoute(n, dp.ObiektyPom, ' ');
-  compute::UpdateObjectDescription(n);
+  compute::PlaceItemOnRoute(p, n, dp.ObiektyPom, ' ');
+  compute::UpdateObjectDescription(p, n);
   objects.Refresh();
 }
 
@@ -883,7 +883,7 @@ bool ConfirmObject(data::Program& p, const TEditorState& state, TPicks& picks, c
       objects.Fields(f::Mb).SetFloat(s);
       objects.Fields(f::ID).SetString(ObjectKind(table));
       // Anchored by its chainage: the segment's keys, the node's name, the kind; posted.
-      if (compute::AnchorObjectToRoute(ui::Shell(), f::Mb, state.TableIndex() - 2)) DP(p).ObiektyPom.Refresh();
+      if (compute::AnchorObjectToRoute(p, ui::Shell(), f::Mb, state.TableIndex() - 2)) DP(p).ObiektyPom.Refresh();
       if (objects.State() == tables::DataSetState::Browse) objects.Edit();
       for (int c = 3; c <= 6; ++c) {
         const std::string cell = Trim(grid.Values[static_cast<size_t>(c)]);
@@ -1039,7 +1039,7 @@ bool ImportUtilityRow(data::Program& p, const TImportRow& row) {
     objects.Fields(f::ODC).SetInteger(*key);
     objects.Fields(f::Mb).SetFloat(Cell(row[2]));
     objects.Fields(f::ID).SetString("uzbr");
-    if (compute::AnchorObjectToRoute(ui::Shell(), f::Mb, 0)) DP(p).ObiektyPom.Refresh();
+    if (compute::AnchorObjectToRoute(p, ui::Shell(), f::Mb, 0)) DP(p).ObiektyPom.Refresh();
     if (objects.State() == tables::DataSetState::Browse) objects.Edit();
     static constexpr struct {
       int column, field;

@@ -507,8 +507,8 @@ void Job::ComputeProfileStatement(int kind) {
                                   statements::ReadRouteLayout(p_));
   } else if (kind == 8) {
     // The descriptions list the profile's crossings as they stand now.
-    compute::UpdateCrossings(ui::Shell(), true);
-    if (w_.DescriptionsExists) compute::RebuildDescriptionList();
+    compute::UpdateCrossings(p_, ui::Shell(), true);
+    if (w_.DescriptionsExists) compute::RebuildDescriptionList(p_);
   }
 }
 

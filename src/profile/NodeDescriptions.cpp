@@ -139,7 +139,7 @@ bool DrawNodeDescriptions(uint8_t mode, int group, int column, TNodeValues& v, T
   const double bend = std::fabs(v.OKt);
   const bool bendShown = textual && v.Obiekt > 0 && bend >= 0.1 && FormatFixedDot(bend, decimals) != FormatFixedDot(180, decimals);
   const std::string angle = FormatFixedDot((w12 & 0x400) ? 180 - bend : v.OKt, decimals) + "°";
-  const auto& captions = compute::LabelTexts().AngleLabel;
+  const auto& captions = compute::LabelTexts(s.P).AngleLabel;
   const bool separateBend = w12 & 0x100;
 
   std::array<std::string, 3> lines{text1, row.Fields(derived::Ozn1).AsString(), row.Fields(derived::Opis1).AsString()};

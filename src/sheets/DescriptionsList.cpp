@@ -79,8 +79,8 @@ void TDescriptionsList::Shown() {
 void TDescriptionsList::TimerFired() {
   const bool kept = (Links.ObjectsSheetVisible && Links.ObjectsSheetVisible()) ||
                     (Links.ProfileViewVisible && Links.ProfileViewVisible());
-  if (!kept) compute::UpdateCrossings(ui::Shell(), /*quiet=*/false);
-  compute::RebuildDescriptionList();
+  if (!kept) compute::UpdateCrossings(p_, ui::Shell(), /*quiet=*/false);
+  compute::RebuildDescriptionList(p_);
   ui::Shell().HideWaitNotice();
   if (p_.DM->Opisy.Active()) p_.DM->Opisy.Refresh();
   FilterClicked(p_.Controls.ItemIndex(ctl::FormOpisy.RGOpis));
@@ -124,7 +124,7 @@ bool TDescriptionsList::FollowAuxProfile() {
   for (int i = 0; i < 4 && same; ++i) same = list.Fields(i).AsInteger() == profile.Fields(i).AsInteger();
   if (same) return false;
   const uint64_t before = list.GetTable() ? list.GetTable()->ChangeCount() : 0;
-  compute::RebuildDescriptionList();
+  compute::RebuildDescriptionList(p_);
   if (list.GetTable() && list.GetTable()->ChangeCount() == before) return false;
   if (p_.DM->Opisy.Active()) p_.DM->Opisy.Refresh();
   return true;

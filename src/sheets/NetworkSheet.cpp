@@ -399,7 +399,7 @@ void NetworkSheet::RotateNetworkPoints(double angle, PlanPoint pivot) {
     route.Post();
   }
   compute::LinkRouteSegments();
-  compute::RefreshPointDescriptions();
+  compute::RefreshPointDescriptions(p_);
 }
 
 void NetworkSheet::Rotate() {
@@ -469,7 +469,7 @@ bool AppendProfile(data::Program& p, std::string_view id, std::string_view pkt) 
       edit::PostWhenEditing(profile);
     }
     if (profile.IsEmpty() || profile.Fields(field::Nr).AsInteger() != nr) {
-      compute::SelectProfileByRecordNumber(nr);
+      compute::SelectProfileByRecordNumber(*p.DP, nr);
     }
   } catch (const tables::SilentAbort&) {
     if (profile.State() != tables::DataSetState::Browse) profile.Cancel();
@@ -486,7 +486,7 @@ void NetworkSheet::Add() {
     return;
   }
   tables::Session::ActionScope action(p_.Session);
-  compute::AddProfile(ui::Shell(), p_.DM->Projekty.Fields(field::Projekt).AsInteger(), 1, 0, 0);
+  compute::AddProfile(p_, ui::Shell(), p_.DM->Projekty.Fields(field::Projekt).AsInteger(), 1, 0, 0);
   profile.Refresh();
 }
 

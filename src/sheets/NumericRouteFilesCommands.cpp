@@ -118,13 +118,13 @@ void RecomputeProfile(data::Program& p, NoticeThrottle& notices, int levelsTag, 
   nodes.Last();
   const int32_t lastKey = nodes.IsEmpty() ? 0 : nodes.Fields(field::PZ).AsInteger();
   for (nodes.First(); steps.Nodes && !nodes.IsEmpty() && !nodes.Eof(); nodes.Next()) {
-    compute::NormaliseNodeType(compute::kRouteSource);
+    compute::NormaliseNodeType(p, compute::kRouteSource);
     compute::ResolvePipeDimensions();
-    compute::LookUpFittingCatalogue(nodes.Fields(field::Typ).AsString(), nodes.Fields(field::Rodz).AsString());
-    compute::ComputeNodeDimensions(compute::kRouteSource, lastKey);
+    compute::LookUpFittingCatalogue(p, nodes.Fields(field::Typ).AsString(), nodes.Fields(field::Rodz).AsString());
+    compute::ComputeNodeDimensions(p, compute::kRouteSource, lastKey);
     if (nodes.State() == tables::DataSetState::Edit || nodes.State() == tables::DataSetState::Insert) nodes.Post();
   }
-  if (steps.Descriptions) compute::RefreshPointDescriptions();
+  if (steps.Descriptions) compute::RefreshPointDescriptions(p);
   dp.TerenSpr.Refresh();
   int count = dp.TerenSpr.RecordCount();
   compute::UpdateRouteTerrainLevels(ui::Shell(), count, false);

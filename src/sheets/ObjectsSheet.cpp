@@ -83,7 +83,7 @@ ObjectsSheet::ObjectsSheet(data::Program& p, SheetShellLink& shell) : p_(p), she
   if (ui.ItemIndex(ui_.RGView) < 0) ui.SetItemIndex(ui_.RGView, static_cast<int>(PlacementView::Profile));
   ui.SetChecked(ui_.CBObiektyAll, true);
   ui.SetEnabled(ui_.Wklej1, false);
-  Links.UpdateCrossings = [] { compute::UpdateCrossings(ui::Shell(), false); };
+  Links.UpdateCrossings = [this] { compute::UpdateCrossings(p_, ui::Shell(), false); };
   Links.ObjectBasePoint = [this] { return AnchorPoint(); };
 }
 
@@ -381,7 +381,7 @@ void ObjectsSheet::SetObjectStatus(std::string_view word) {
     o.Post();
     data::TDP& dp = *p_.DP;
     dp.SyncAuxCursor(dp.ObiektyPom, o);
-    compute::UpdateObjectDescription(dp.TerenSpr.RecordCount());
+    compute::UpdateObjectDescription(p_, dp.TerenSpr.RecordCount());
     o.Refresh();
   }
   drawing::RegenerateProfileView(ui::Shell(), false, false, false);
@@ -523,7 +523,7 @@ void ObjectsSheet::Library() {
 
 std::vector<std::string> ObjectsSheet::AbbreviationItems() {
   std::vector<std::string> items;
-  for (const auto& bucket : compute::LabelDictionary().Buckets)
+  for (const auto& bucket : compute::LabelDictionary(p_).Buckets)
     for (const compute::TD_RekordCfgTxt& entry : bucket) {
       const std::string& id = entry.ID;
       const bool typeAbbreviation = compute::ExpandCrossingType(id) != id || compute::ExpandNodeType(id) != id ||

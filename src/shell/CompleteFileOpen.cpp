@@ -86,13 +86,13 @@ void DiagnoseProfile(int32_t project) {
     route.First();
   }
   // The catalogue does not change under the walk: each key is looked up once per profile.
-  compute::CatalogueLookUpMemo catalogue;
+  compute::CatalogueLookUpMemo catalogue(p);
   for (; !route.Eof(); route.Next()) {
-    compute::NormaliseNodeType(compute::kRouteSource);
+    compute::NormaliseNodeType(p, compute::kRouteSource);
     RestoreRouteSkTexts();
     compute::ResolvePipeDimensions();
-    compute::LookUpFittingCatalogue(route.Fields(field::Typ).AsString(), route.Fields(field::Rodz).AsString());
-    compute::ComputeNodeDimensions(compute::kRouteSource, lastKey);
+    compute::LookUpFittingCatalogue(p, route.Fields(field::Typ).AsString(), route.Fields(field::Rodz).AsString());
+    compute::ComputeNodeDimensions(p, compute::kRouteSource, lastKey);
   }
   compute::LinkRouteSegments();
   compute::UpdateSegmentDerivedValues();
@@ -176,7 +176,7 @@ void RunFileDiagnostics(int32_t projectsToSkip) {
   projects.Refresh();
   projects.First();
   if (projectsToSkip > 0) projects.MoveBy(projectsToSkip);
-  compute::LoadLabelDictionary();
+  compute::LoadLabelDictionary(p);
 
   for (; !projects.IsEmpty() && !projects.Eof(); projects.Next()) {
     const int32_t project = projects.Fields(field::Projekt).AsInteger();

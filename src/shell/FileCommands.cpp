@@ -151,7 +151,7 @@ void AddNextProject() {
   dp.ProjektyPom.Refresh();
   dp.ProjektyPom.Last();
   const int32_t next = dp.ProjektyPom.IsEmpty() ? 1 : dp.ProjektyPom.Fields(field::Projekt).AsInteger() + 1;
-  compute::CreateProjectFromConfigSet(ui::Shell(), next);
+  compute::CreateProjectFromConfigSet(p, ui::Shell(), next);
   dp.ProjektyPom.Refresh();
   if (dp.ProjektyPom.IsEmpty() || dp.ProjektyPom.Fields(field::Projekt).AsInteger() != p.DM->Projekty.Fields(field::Projekt).AsInteger())
     dp.LocateProject(0);
@@ -234,11 +234,11 @@ bool OpenProjectFile(int32_t projectOffset, std::optional<fs::path> givenFile, b
       if (read) {
         const std::string version = p.File.LoadedVersion;
         if (opened.Version3) {
-          compute::UpdateProjectsAfterRead(ui::Shell(), true, 0);
+          compute::UpdateProjectsAfterRead(p, ui::Shell(), true, 0);
           if (p.Hooks.RestoreViewState) p.Hooks.RestoreViewState(1, ui::TFileViewState{});
         } else {
           const bool analyse = p.File.LoadedProgramId != p.ProgramId || version.empty() || version[0] != '{';
-          compute::UpdateProjectsAfterRead(ui::Shell(), analyse, appending ? projectOffset : 0);
+          compute::UpdateProjectsAfterRead(p, ui::Shell(), analyse, appending ? projectOffset : 0);
         }
         if (appending || ProjectCount() == 1) RenumberProjects();
         CompleteFileOpen(appending ? projectOffset : 0, version);

@@ -321,7 +321,7 @@ bool TFormMain::CheckProfileExists(const std::function<void()>& openNetworkSheet
     return false;
   if (openNetworkSheet) openNetworkSheet();
   UserAction action(p_);
-  compute::AddProfile(ui::Shell(), p_.DM->Projekty.Fields(data::field::Projekt).AsInteger(), 1, 0, 0);
+  compute::AddProfile(p_, ui::Shell(), p_.DM->Projekty.Fields(data::field::Projekt).AsInteger(), 1, 0, 0);
   return true;
 }
 
@@ -756,7 +756,7 @@ void TFormMain::LoadSessionState() {
   }
   drawing::MarkViewsForRegeneration(false);
   ResetSheetPages();
-  if (projects) compute::LoadLabelDictionary();
+  if (projects) compute::LoadLabelDictionary(p_);
   p_.BusyFlag = false;
   host_.Refresh();
   if (projects) {

@@ -37,11 +37,11 @@ class BranchStartTest : public NetworkFixture {
   void TraceCollector() {
     data::ApplyRouteModel();
     Position(1);
-    compute::LoadLabelDictionary();
+    compute::LoadLabelDictionary(P());
     On(1);
     shell.ClearCalls();
     P().BusyFlag = true;
-    compute::TraceProfileRun(shell, true, false);
+    compute::TraceProfileRun(P(), shell, true, false);
     P().BusyFlag = false;
   }
 
@@ -55,7 +55,7 @@ class BranchStartTest : public NetworkFixture {
     tables::Cursor& profile = P().DM->Profile;
     profile.Edit();
     profile.Fields(field::Pkt).SetString(outlet);
-    compute::AttachProfileToOutlet(shell);
+    compute::AttachProfileToOutlet(P(), shell);
     P().BusyFlag = false;
   }
 

@@ -408,7 +408,7 @@ class CrossingDetectionTest : public RouteFixture {
   std::vector<std::vector<tables::Value>> Run(int project, int k) {
     Position(project, k);
     datatest::Busy busy(P());
-    compute::UpdateCrossings(shell, true);
+    compute::UpdateCrossings(P(), shell, true);
     return SkRows();
   }
   std::vector<std::vector<tables::Value>> SkRows() {
@@ -541,7 +541,7 @@ TEST_F(CrossingDetectionTest, TheWaitNoticeNamesEachProfileSearched) {
   shell.ClearCalls();
   {
     datatest::Busy busy(P());
-    compute::UpdateCrossings(shell, false);
+    compute::UpdateCrossings(P(), shell, false);
   }
   std::vector<std::string> notices;
   for (const auto& c : shell.Calls())

@@ -413,7 +413,7 @@ class CrossingObjectsTest : public RouteFixture {
                 {"invert segment", 80, "uzbr", {{"N32", Str("!k")}, {"N33", Str("K1-K2")}, {"N36", Str("10")}}}});
     Select(1);
     compute::SetLevelFractions(false);
-    compute::LoadLabelDictionary();
+    compute::LoadLabelDictionary(P());
   }
   int TerrainRows() { return DP().TerenSpr.RecordCount(); }
   // Places and describes the object tagged `tag`; returns the row (the description empties the tag).
@@ -426,8 +426,8 @@ class CrossingObjectsTest : public RouteFixture {
     nr = static_cast<int32_t>(c.FieldByName("Nr").AsInteger());
     {
       datatest::Busy busy(P());
-      compute::PlaceItemOnRoute(TerrainRows(), c, ' ');
-      compute::UpdateObjectDescription(TerrainRows());
+      compute::PlaceItemOnRoute(P(), TerrainRows(), c, ' ');
+      compute::UpdateObjectDescription(P(), TerrainRows());
     }
     auto v = std::make_unique<RowView>();
     v->c.SetTable(P().WorkDb(), "Baza4.db");
@@ -498,7 +498,7 @@ TEST_F(CrossingObjectsTest, TheUtilityCatalogueFillsWhatIsNotEnteredAndMarksIt) 
     Append("Baza4.db", {{"N0", int64_t(1)}, {"N1", int64_t(1)}, {"N2", int64_t(0)}, {"N3", int64_t(0)},
                         {"N8", 30.0}, {"N9", Str("uzbr")}, {"N32", Str("gaz")}, {"N37", Str(own)}, {"N39", Str(tag)}});
   Select(1);
-  compute::LoadLabelDictionary();
+  compute::LoadLabelDictionary(P());
   auto r = Describe("gas");
   EXPECT_NEAR(Num(*r, "_Dn"), 0.063, 1e-12);
   EXPECT_NEAR(Num(*r, "_RC1"), 101, 1e-12);

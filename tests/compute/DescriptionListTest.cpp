@@ -94,7 +94,7 @@ class DescriptionListTest : public RouteFixture {
   };
   std::vector<Out> Rebuild(int32_t word12 = 0) {
     P().DrawingConfig->OptionWords[12] = word12;
-    compute::RebuildDescriptionList();
+    compute::RebuildDescriptionList(P());
     std::vector<Out> out;
     tables::Cursor& c = DP().OpisyPom;
     for (c.First(); !c.Eof(); c.Next())

@@ -390,8 +390,8 @@ class ElementObjectsTest : public RouteFixture {
     for (c.First(); !c.Eof(); c.Next())
       if (c.FieldByName("N39").AsString() == tag) break;
     datatest::Busy busy(P());
-    compute::PlaceItemOnRoute(TerrainRows(), c, ' ');
-    compute::UpdateObjectDescription(TerrainRows());
+    compute::PlaceItemOnRoute(P(), TerrainRows(), c, ' ');
+    compute::UpdateObjectDescription(P(), TerrainRows());
   }
 };
 

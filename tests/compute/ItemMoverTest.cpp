@@ -261,7 +261,7 @@ TEST_F(ItemMoverTest, AJoiningObjectAtItsSegmentStartIsAskedAboutEvenWithoutADif
   compute::ClearRecalcFlags();
   DP().TerenPom.Refresh();
   // The node moved from 50 to 60 with nothing behind it changing length.
-  compute::MoveItemsAfterLengthChange(shell, DP().TerenSpr.RecordCount(), 0, 0, 0, 0, 50, 60, 100);
+  compute::MoveItemsAfterLengthChange(P(), shell, DP().TerenSpr.RecordCount(), 0, 0, 0, 0, 50, 60, 100);
   const auto q = Questions();
   ASSERT_EQ(q.size(), 1u);
   EXPECT_EQ(q[0].line1, "Czy przesunąć obiekt: ZASUWA (utrzymanie odl. = 0.00m)");
@@ -299,7 +299,7 @@ TEST_F(ItemMoverTest, EveryPointOfALongStretchIsMoved) {
   // As if a node at 50 had been deleted and C had come from 50 to 40; one user action.
   {
     tables::Session::ActionScope action(P().Session);
-    compute::MoveItemsAfterLengthChange(shell, DP().TerenSpr.RecordCount(), 1, 0, -10, 0, 50, 40, 70);
+    compute::MoveItemsAfterLengthChange(P(), shell, DP().TerenSpr.RecordCount(), 1, 0, -10, 0, 50, 40, 70);
   }
   EXPECT_EQ(P().RelocatedTerrainCount, 1200);
   tables::Cursor& t = DP().TerenPom;
@@ -316,7 +316,7 @@ TEST_F(ItemMoverTest, EveryPointOfALongStretchIsMoved) {
 TEST_F(ItemMoverTest, AMismatchedFirstSegmentMovesNothingAndIsReported) {
   P().FirstSegmentMismatch = 1;
   shell.ClearCalls();
-  compute::MoveItemsAfterLengthChange(shell, DP().TerenSpr.RecordCount(), 0, 0, 10, 0, 50, 60, 100);
+  compute::MoveItemsAfterLengthChange(P(), shell, DP().TerenSpr.RecordCount(), 0, 0, 10, 0, 50, 60, 100);
   EXPECT_EQ(P().FirstSegmentMismatch, 0);
   ASSERT_EQ(shell.Calls().size(), 1u);
   const ui::ShellCall& box = shell.Calls()[0];
@@ -332,7 +332,7 @@ TEST_F(ItemMoverTest, EntriesFromFiveOnCountNothing) {
   compute::ClearRecalcFlags();
   DP().TerenPom.Refresh();
   // The route as it would be after B came from 50 to 20 (not moved here).
-  compute::MoveItemsAfterLengthChange(shell, DP().TerenSpr.RecordCount(), 0, 5, -30, 0, 50, 20, 100);
+  compute::MoveItemsAfterLengthChange(P(), shell, DP().TerenSpr.RecordCount(), 0, 5, -30, 0, 50, 20, 100);
   EXPECT_EQ(Row("p30")->Text("Pkt"), "p30");
   for (const auto& e : compute::TheRouteChangeReport().Entries) {
     EXPECT_EQ(e.MovedInSegment1, (std::array<int32_t, 8>{}));
@@ -360,11 +360,11 @@ TEST_F(ItemMoverTest, RefreshingRePlacesEveryItemAndTheFlaggedObjects) {
     t.Post();
   }
   Select(1);
-  compute::RefreshFlaggedObjects();
+  compute::RefreshFlaggedObjects(P());
   EXPECT_EQ(Object("o-flag")->Int("PZ"), 5000);
   EXPECT_EQ(Object("o-plain")->Int("PZ"), 2);
   EXPECT_EQ(Row("p70")->Int("PZ"), 1);
-  compute::RefreshPointDescriptions();
+  compute::RefreshPointDescriptions(P());
   EXPECT_EQ(Object("o-plain")->Int("PZ"), 10000);
   EXPECT_EQ(Object("o-plain")->Text("Pkt"), "C");
   ExpectItem("p70", 70, "p70", 5000);

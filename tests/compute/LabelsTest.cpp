@@ -117,7 +117,7 @@ class LabelsTest : public ComputeRowsFixture {
   }
   void Load(int project = 1) {
     Position(project);
-    compute::LoadLabelDictionary();
+    compute::LoadLabelDictionary(P());
   }
 };
 
@@ -130,7 +130,7 @@ TEST_F(LabelsTest, IndexHoldsTheDictionaryRowsOfTheAuxiliaryProject) {
   AddTextRow(1, compute::kUtilityCategory, "Alfa", {{"N39", Str("not a term")}});
   Load();
 
-  const auto& d = LabelDictionary();
+  const auto& d = LabelDictionary(P());
   ASSERT_EQ(d.Buckets[0].size(), 1u);
   EXPECT_EQ(d.Buckets[0][0].ID, "Alfa");
   EXPECT_EQ(d.Buckets[0][0].Opis1, "a1");
@@ -149,7 +149,7 @@ TEST_F(LabelsTest, IndexHoldsTheDictionaryRowsOfTheAuxiliaryProject) {
   Load(2);
   EXPECT_TRUE(d.Buckets[0].empty());
   ASSERT_EQ(d.Buckets[15].size(), 1u);
-  EXPECT_EQ(TranslateLabel("PROJ.", 2, false), "foreign");
+  EXPECT_EQ(TranslateLabel(P(), "PROJ.", 2, false), "foreign");
 }
 
 TEST_F(LabelsTest, BuildingTheIndexLeavesTheTextCursorOnTheDictionary) {
@@ -157,7 +157,7 @@ TEST_F(LabelsTest, BuildingTheIndexLeavesTheTextCursorOnTheDictionary) {
   AddTerm(1, "Alfa", "a1", "a2");
   AddTextRow(1, compute::kSegmentCategory, "200");
   Position(1);
-  compute::BuildDictionaryIndex();
+  compute::BuildDictionaryIndex(P());
   EXPECT_TRUE(Texts().Filtered());
   EXPECT_EQ(Texts().FilterText(), "(N1 = 0)");
   EXPECT_TRUE(Texts().Eof());
@@ -167,12 +167,12 @@ TEST_F(LabelsTest, BuildingTheIndexLeavesTheTextCursorOnTheDictionary) {
 TEST_F(LabelsTest, WithoutDictionaryRowsEveryTermStaysAsItIs) {
   AddProjects();
   Load();
-  EXPECT_EQ(TranslateLabel("Istn.", 1, true), "Istn.");
-  EXPECT_EQ(TranslateLabel("Istn.", 2, true), "Istn.");
-  EXPECT_EQ(TranslatePhrase("Studnia Typowa", 2, true), "Studnia Typowa");
-  EXPECT_FALSE(LabelDictionary().DictionaryReplaced);
+  EXPECT_EQ(TranslateLabel(P(), "Istn.", 1, true), "Istn.");
+  EXPECT_EQ(TranslateLabel(P(), "Istn.", 2, true), "Istn.");
+  EXPECT_EQ(TranslatePhrase(P(), "Studnia Typowa", 2, true), "Studnia Typowa");
+  EXPECT_FALSE(LabelDictionary(P()).DictionaryReplaced);
 
-  const auto& l = LabelTexts();
+  const auto& l = LabelTexts(P());
   EXPECT_EQ(l.AxisLevelLabel, (TLabelVariants{"Rz.o.=", "Rz.o.=", "Rz.o.="}));
   EXPECT_EQ(l.LengthLabel, (TLabelVariants{"L=", "L=", "L="}));
   EXPECT_EQ(l.AngleLabel, (TLabelVariants{"Zał.= ", "Zał.= ", "Zał.= "}));
@@ -185,7 +185,7 @@ TEST_F(LabelsTest, ShippedDictionaryGivesTheThreeVariantsOfEveryLabel) {
   AddProjects();
   ASSERT_GT(CopyShippedDictionary(1), 100);
   Load();
-  const auto& l = LabelTexts();
+  const auto& l = LabelTexts(P());
   const struct {
     const char* name;
     const TLabelVariants& label;
@@ -220,7 +220,7 @@ TEST_F(LabelsTest, OptionsAndProjectSettingsChooseTheLabels) {
   SetOption(11, 2, true);   // as-built drawing: "Istn."
   SetOption(12, 10, true);  // "Kąt" instead of "Zał."
   Load();
-  const auto& l = LabelTexts();
+  const auto& l = LabelTexts(P());
   EXPECT_EQ(l.StateLabel, (TLabelVariants{"Istn.", "Istniejący", "Existing"}));
   EXPECT_EQ(l.AngleLabel, (TLabelVariants{"Kąt = ", "Kąt = ", "Angle = "}));
   EXPECT_EQ(l.LevelLabel, l.AxisLevelLabel);
@@ -228,7 +228,7 @@ TEST_F(LabelsTest, OptionsAndProjectSettingsChooseTheLabels) {
   EXPECT_EQ(l.ConnectionToLabel, l.PipeConnectionLabel);
 
   SetOption(27, 2, true);  // capital letters for the inlet labels
-  compute::LoadLabelDictionary();
+  compute::LoadLabelDictionary(P());
   EXPECT_EQ(l.StateLabel, (TLabelVariants{"ISTN.", "ISTNIEJĄCY", "EXISTING"}));
   EXPECT_EQ(l.InletToSewerLabel, (TLabelVariants{"WŁĄCZENIE DO KANAŁU", "WŁĄCZENIE DO KANAŁU", "CONNECTION TO SEWER"}));
   EXPECT_EQ(l.ConnectionLabel,
@@ -243,7 +243,7 @@ TEST_F(LabelsTest, OwnTranslationsFollowTheBlankAndLengthRules) {
   AddTerm(1, "Włączenie do", "WPIĘCIE DO", "");
   AddTerm(1, "Zał.=", "", "Defl");
   Load();
-  const auto& l = LabelTexts();
+  const auto& l = LabelTexts(P());
   // The first character upper-cased, the next ten lower-cased, the rest dropped.
   EXPECT_EQ(l.StateLabel, (TLabelVariants{"Proj.", "Bardzo dług", "Żółty stan "}));
   // A translation without "=" gets a blank before the value.
@@ -292,9 +292,9 @@ TEST_F(LabelsTest, TranslateLabelFindsTermsWhateverTheirCase) {
       {"\xff\xfe", 2, true, "[\xff\xfe]", false},  // not UTF-8 at all
   };
   for (const auto& c : cases) {
-    LabelDictionary().DictionaryReplaced = false;
-    EXPECT_EQ(TranslateLabel(c.term, c.variant, c.brackets), c.expected) << c.term << " / " << c.variant;
-    EXPECT_EQ(LabelDictionary().DictionaryReplaced, c.found) << c.term;
+    LabelDictionary(P()).DictionaryReplaced = false;
+    EXPECT_EQ(TranslateLabel(P(), c.term, c.variant, c.brackets), c.expected) << c.term << " / " << c.variant;
+    EXPECT_EQ(LabelDictionary(P()).DictionaryReplaced, c.found) << c.term;
   }
 }
 
@@ -325,7 +325,7 @@ TEST_F(PhraseTest, WithoutWordSwitchTheWholeTextIsOneTerm) {
       {"Studnia", 1, false, "studnia"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(TranslatePhrase(c.text, c.variant, c.brackets), c.expected) << c.text << " / " << c.variant;
+    EXPECT_EQ(TranslatePhrase(P(), c.text, c.variant, c.brackets), c.expected) << c.text << " / " << c.variant;
 }
 
 TEST_F(PhraseTest, WithWordSwitchEveryWordIsTranslatedAndBlanksStay) {
@@ -351,7 +351,7 @@ TEST_F(PhraseTest, WithWordSwitchEveryWordIsTranslatedAndBlanksStay) {
       {"Łuk Żel.", 2, false, "bend cast iron"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(TranslatePhrase(c.text, c.variant, c.brackets), c.expected) << c.text << " / " << c.variant;
+    EXPECT_EQ(TranslatePhrase(P(), c.text, c.variant, c.brackets), c.expected) << c.text << " / " << c.variant;
 }
 
 // ---- Catalogue look-ups -----------------------------------------------------------------------
@@ -372,7 +372,7 @@ class CatalogueTest : public LabelsTest {
     AddTextRow(1, compute::kElementCategory, "Trójnik", {{"N27", Str("2")}, {"N34", Str("T")}});
     Load();
   }
-  const compute::TFittingCatalogueValues& Fitting() { return LabelDictionary().FittingCatalogueValues; }
+  const compute::TFittingCatalogueValues& Fitting() { return LabelDictionary(P()).FittingCatalogueValues; }
 };
 
 TEST_F(CatalogueTest, FittingKindIsTriedBeforeType) {
@@ -399,29 +399,29 @@ TEST_F(CatalogueTest, FittingKindIsTriedBeforeType) {
       {"digits", "1200", "", ""},
   };
   for (const auto& c : cases) {
-    compute::LookUpFittingCatalogue("Studnia", "");  // a hit first: a miss must empty it again
+    compute::LookUpFittingCatalogue(P(), "Studnia", "");  // a hit first: a miss must empty it again
     ASSERT_EQ(Fitting().Dn, "A");
-    compute::LookUpFittingCatalogue(c.type, c.kind);
+    compute::LookUpFittingCatalogue(P(), c.type, c.kind);
     EXPECT_EQ(Fitting().Dn, c.dn) << c.what;
     if (c.dn.empty()) {
       EXPECT_TRUE(Fitting().RC1.empty() && Fitting().RC2.empty() && Fitting().Opis1.empty()) << c.what;
     }
   }
-  compute::LookUpFittingCatalogue("Łącznik", "");
+  compute::LookUpFittingCatalogue(P(), "Łącznik", "");
   EXPECT_EQ(Fitting().Opis1, "łącznik");
   EXPECT_EQ(Texts().FieldByName("ID").AsString(), "Łącznik") << "the cursor stays on the row found";
   EXPECT_TRUE(Texts().Filtered());
 }
 
 TEST_F(CatalogueTest, ElementPartsAndUtilitiesHaveTheirOwnValues) {
-  compute::LookUpElementCatalogue(0, "Kolano", "");
+  compute::LookUpElementCatalogue(P(), 0, "Kolano", "");
   // Only ASCII letters are capitalised: "Trójnik" is compared as "TRóJNIK".
-  compute::LookUpElementCatalogue(1, "x", "TRÓJNIK");
-  const auto& e = LabelDictionary().ElementCatalogueValues;
+  compute::LookUpElementCatalogue(P(), 1, "x", "TRÓJNIK");
+  const auto& e = LabelDictionary(P()).ElementCatalogueValues;
   EXPECT_EQ(e[0].Dn, "K90");
   EXPECT_EQ(e[0].RC1, "1");
   EXPECT_EQ(e[1].Dn, "");
-  compute::LookUpElementCatalogue(1, "x", "trójnik");
+  compute::LookUpElementCatalogue(P(), 1, "x", "trójnik");
   EXPECT_EQ(e[1].Dn, "T");
   EXPECT_EQ(e[0].Dn, "K90") << "the other part keeps its values";
 
@@ -438,44 +438,44 @@ TEST_F(CatalogueTest, ElementPartsAndUtilitiesHaveTheirOwnValues) {
                       {"N33", Str("san.")}});
   Position(1);
   P().DP->ObiektyPom.First();
-  compute::LookUpUtilityCatalogue();
-  EXPECT_EQ(LabelDictionary().UtilityCatalogueValues.Dn, "200") << "the kind San. before the type Kan.";
+  compute::LookUpUtilityCatalogue(P());
+  EXPECT_EQ(LabelDictionary(P()).UtilityCatalogueValues.Dn, "200") << "the kind San. before the type Kan.";
 }
 
 TEST_F(CatalogueTest, EmptyCategoryFindsNothing) {
   Position(2);  // project 2 has only a dictionary term
-  compute::LoadLabelDictionary();
-  compute::LookUpFittingCatalogue("Studnia", "Zasuw");
+  compute::LoadLabelDictionary(P());
+  compute::LookUpFittingCatalogue(P(), "Studnia", "Zasuw");
   EXPECT_TRUE(Fitting().Dn.empty());
-  compute::LookUpSegmentCatalogue("200");
-  EXPECT_TRUE(LabelDictionary().SegmentCatalogueValues.RC1.empty());
-  compute::LookUpWellCatalogue("A");
-  EXPECT_TRUE(LabelDictionary().WellCatalogueValues.Dn.empty());
+  compute::LookUpSegmentCatalogue(P(), "200");
+  EXPECT_TRUE(LabelDictionary(P()).SegmentCatalogueValues.RC1.empty());
+  compute::LookUpWellCatalogue(P(), "A");
+  EXPECT_TRUE(LabelDictionary(P()).WellCatalogueValues.Dn.empty());
 }
 
 TEST_F(CatalogueTest, PipeAndWellKeysAreComparedAsGiven) {
-  const auto& pipe = LabelDictionary().SegmentCatalogueValues;
-  compute::LookUpSegmentCatalogue("PP 200");
+  const auto& pipe = LabelDictionary(P()).SegmentCatalogueValues;
+  compute::LookUpSegmentCatalogue(P(), "PP 200");
   EXPECT_EQ(pipe.RC1, "200");
   EXPECT_EQ(pipe.RC2, "12");
   EXPECT_EQ(pipe.Opis1, "PP SN8 ¤200/176");
   EXPECT_EQ(Texts().FilterText(), "(N1 = 3)");
-  compute::LookUpSegmentCatalogue("pp 200");  // the caller upper-cases the key
+  compute::LookUpSegmentCatalogue(P(), "pp 200");  // the caller upper-cases the key
   EXPECT_TRUE(pipe.RC1.empty());
   EXPECT_TRUE(pipe.Opis1.empty());
   for (const char* key : {"", "-", "AUTO", "200MM", "ĄĘ", "99999999999999999999"}) {
-    compute::LookUpSegmentCatalogue(key);
+    compute::LookUpSegmentCatalogue(P(), key);
     EXPECT_TRUE(pipe.RC1.empty()) << key;
   }
 
-  const auto& well = LabelDictionary().WellCatalogueValues;
-  compute::LookUpWellCatalogue("1500");
+  const auto& well = LabelDictionary(P()).WellCatalogueValues;
+  compute::LookUpWellCatalogue(P(), "1500");
   EXPECT_EQ(well.RC1, "150");
   EXPECT_EQ(well.RC4, "500");
   EXPECT_EQ(well.Typ, "1000");
   EXPECT_EQ(well.Rodz, "250");
   EXPECT_EQ(well.Dn, "100");
-  compute::LookUpWellCatalogue("a");
+  compute::LookUpWellCatalogue(P(), "a");
   EXPECT_TRUE(well.Typ.empty());
 }
 
@@ -507,15 +507,15 @@ TEST_F(CatalogueTest, RememberedLookUpsGiveWhatTheWalkGives) {
   };
   auto run = [&](const std::vector<Call>& calls) {
     std::vector<State> states;
-    auto& labels = LabelDictionary();
+    auto& labels = LabelDictionary(P());
     labels.FittingCatalogueValues = {};
     labels.SegmentCatalogueValues = {};
     labels.WellCatalogueValues = {};
     for (const Call& c : calls) {
       labels.FittingCatalogueValues.Opis1.clear();  // as an own description does
-      if (c.category == compute::kFittingCategory) compute::LookUpFittingCatalogue(c.type, c.kind);
-      if (c.category == compute::kSegmentCategory) compute::LookUpSegmentCatalogue(c.type);
-      if (c.category == compute::kWellCategory) compute::LookUpWellCatalogue(c.type);
+      if (c.category == compute::kFittingCategory) compute::LookUpFittingCatalogue(P(), c.type, c.kind);
+      if (c.category == compute::kSegmentCategory) compute::LookUpSegmentCatalogue(P(), c.type);
+      if (c.category == compute::kWellCategory) compute::LookUpWellCatalogue(P(), c.type);
       states.push_back({labels.FittingCatalogueValues.Dn, labels.FittingCatalogueValues.Opis1,
                         labels.SegmentCatalogueValues.RC1, labels.WellCatalogueValues.Dn});
     }
@@ -531,10 +531,10 @@ TEST_F(CatalogueTest, RememberedLookUpsGiveWhatTheWalkGives) {
     Texts().SetFilter("(N1 = 0)");
     std::vector<State> remembered;
     {
-      compute::CatalogueLookUpMemo memo;
+      compute::CatalogueLookUpMemo memo(P());
       remembered = run(c.calls);
       {
-        compute::CatalogueLookUpMemo inner;  // an inner pass shares the answers
+        compute::CatalogueLookUpMemo inner(P());  // an inner pass shares the answers
         run(c.calls);
       }
     }

@@ -223,7 +223,7 @@ class NetworkFixture : public RouteFixture {
   void Analyse(bool allPoints = true) {
     datatest::Busy busy(P());
     Position(1);
-    compute::AnalyseNetworkStructure(shell, allPoints);
+    compute::AnalyseNetworkStructure(P(), shell, allPoints);
   }
 
   // The whole project from scratch: every collector's terrain and levels, then everything
@@ -231,7 +231,7 @@ class NetworkFixture : public RouteFixture {
   void RecalculateWholeNetwork() {
     datatest::Busy busy(P());
     Position(1);
-    compute::LoadLabelDictionary();
+    compute::LoadLabelDictionary(P());
     std::vector<Key> collectors;
     for (const ProfileRow& r : Profiles()) {
       if (r.pkt.empty()) collectors.push_back(r.key);
@@ -248,10 +248,10 @@ class NetworkFixture : public RouteFixture {
       compute::UpdateRouteTerrainLevels(shell, terrain, true);
       compute::UpdateComparisonLevel();
       compute::RecalculateRouteLevels(shell, 3);
-      compute::UpdateBranchConnectionData();
+      compute::UpdateBranchConnectionData(P());
       DP().LocateProfile(k, b, c);
       DP().TrasaPom.First();
-      compute::TraceProfileRun(shell, true, false);
+      compute::TraceProfileRun(P(), shell, true, false);
     }
   }
 

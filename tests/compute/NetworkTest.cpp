@@ -253,11 +253,11 @@ TEST_F(NetworkTest, ACycleOfConnectionsEndsTheAnalysisAndTheTrace) {
   // A trace through the cycle ends, each profile carried once.
   datatest::Busy busy(P());
   Position(1);
-  compute::LoadLabelDictionary();
+  compute::LoadLabelDictionary(P());
   On(1);
-  compute::TraceProfileRun(shell, true, false);
+  compute::TraceProfileRun(P(), shell, true, false);
   On(1);
-  compute::TraceProfileRun(shell, true, true);
+  compute::TraceProfileRun(P(), shell, true, true);
   EXPECT_TRUE(P().BusyFlag) << "the trace ran to its end";
 }
 
@@ -335,13 +335,13 @@ TEST_F(NetworkTest, ClearingTheFirstSlotKeepsABranchPointWhileOthersAreHeld) {
   RecalculateWholeNetwork();
   datatest::Busy busy(P());
   Position(1);
-  compute::ClearConnectionAtPoint(1, 0, 0, "S2", "pierwszy");
+  compute::ClearConnectionAtPoint(P(), 1, 0, 0, "S2", "pierwszy");
   EXPECT_EQ(PointsOf({1, 0, 0})[1].kind, "PW");
-  compute::ClearConnectionAtPoint(1, 0, 0, "S2", "drugi");
+  compute::ClearConnectionAtPoint(P(), 1, 0, 0, "S2", "drugi");
   EXPECT_EQ(PointsOf({1, 0, 0})[1].kind, "PW") << "another slot's name leaves the kind";
   // A missing profile or point changes nothing.
-  compute::ClearConnectionAtPoint(0, 0, 0, "S2", "pierwszy");
-  compute::ClearConnectionAtPoint(1, 0, 0, "XX", "pierwszy");
+  compute::ClearConnectionAtPoint(P(), 0, 0, 0, "S2", "pierwszy");
+  compute::ClearConnectionAtPoint(P(), 1, 0, 0, "XX", "pierwszy");
 }
 
 TEST_F(NetworkTest, ASlotLevelWithTheDecimalCommaIsWrittenWithAPoint) {
@@ -350,7 +350,7 @@ TEST_F(NetworkTest, ASlotLevelWithTheDecimalCommaIsWrittenWithAPoint) {
   text::DecimalSeparator = ',';
   datatest::Busy busy(P());
   Position(1);
-  compute::LoadLabelDictionary();
+  compute::LoadLabelDictionary(P());
   On(1);
   DP().TrasaPom.Next();
   compute::TConnectionSlotEntry e;
@@ -358,7 +358,7 @@ TEST_F(NetworkTest, ASlotLevelWithTheDecimalCommaIsWrittenWithAPoint) {
   e.OutsideDiameter = 0.2;
   e.LevelText = FormatFixed8(123.456, 2);
   e.ProfileId = "1.1 ";
-  compute::ChooseConnectionSlot(e);
+  compute::ChooseConnectionSlot(P(), e);
   text::DecimalSeparator = saved;
   EXPECT_EQ(e.SlotName, "pierwszy");
   const PointRow s2 = PointsOf({1, 0, 0})[1];
@@ -373,31 +373,31 @@ TEST_F(NetworkTest, TheIndexCoversTheScopeAndGrowsPastTwoThousand) {
   datatest::Busy busy(P());
   Position(1);
   DP().SetProfileListScope(1, 0, true);
-  compute::BuildProfileIndex();
-  EXPECT_EQ(compute::ProfileIndex().Count(), 2);
+  compute::BuildProfileIndex(P());
+  EXPECT_EQ(compute::ProfileIndex(P()).Count(), 2);
   DP().SetProfileListScope(0, 0, false);
-  compute::BuildProfileIndex();
-  EXPECT_EQ(compute::ProfileIndex().Count(), 3);
+  compute::BuildProfileIndex(P());
+  EXPECT_EQ(compute::ProfileIndex(P()).Count(), 3);
 
   // Profiles appended from several files can pass the 2,000 a user may add.
   for (int k = 3; k <= 2105; ++k) AddProfile(1, k, 0, 0);
   Position(1);
   DP().SetProfileListScope(0, 0, false);
-  compute::BuildProfileIndex();
-  EXPECT_EQ(compute::ProfileIndex().Count(), 2106);
-  EXPECT_EQ(compute::ProfileIndex().Entries.back().Kolektor, 2105);
+  compute::BuildProfileIndex(P());
+  EXPECT_EQ(compute::ProfileIndex(P()).Count(), 2106);
+  EXPECT_EQ(compute::ProfileIndex(P()).Entries.back().Kolektor, 2105);
 }
 
 TEST_F(NetworkTest, AnEmptyProjectHasAnEmptyIndexAndAnUnknownNumberSelectsTheLast) {
   datatest::Busy busy(P());
   Position(1);
   DP().SetProfileListScope(0, 0, false);
-  compute::BuildProfileIndex();
-  EXPECT_EQ(compute::ProfileIndex().Count(), 0);
+  compute::BuildProfileIndex(P());
+  EXPECT_EQ(compute::ProfileIndex(P()).Count(), 0);
   AddNet(1, 0, 0, {{"S1", 0, 0}});
   AddNet(2, 0, 0, {{"T1", 0, 0}});
   Position(1);
-  compute::SelectProfileByRecordNumber(99999);
+  compute::SelectProfileByRecordNumber(*P().DP, 99999);
   EXPECT_EQ(P().DM->Profile.Fields(field::Kolektor).AsInteger(), 2);
 }
 
@@ -408,7 +408,7 @@ TEST_F(NetworkTest, DeletingAProfileTakesEverythingBelowIt) {
   datatest::Busy busy(P());
   Position(1);
   DP().LocateProfile(1, 1, 0);  // B with D and E below it
-  compute::DeleteProfileWithBranches(shell);
+  compute::DeleteProfileWithBranches(P(), shell);
   std::set<Key> keys;
   for (const ProfileRow& r : Profiles()) keys.insert(r.key);
   EXPECT_EQ(keys, (std::set<Key>{{1, 0, 0}, {1, 2, 0}, {2, 0, 0}}));
@@ -426,7 +426,7 @@ TEST_F(NetworkTest, ARenamedPointIsCarriedIntoItsBranches) {
   DP().TrasaPom.Edit();
   DP().TrasaPom.Fields(field::Pkt).SetString("S2N");
   DP().TrasaPom.Post();
-  compute::UpdateDirectConnections(shell);
+  compute::UpdateDirectConnections(P(), shell);
   EXPECT_EQ(ById()["3.5"].pkt, "S2N");
   const auto b = PointsOf({1, 1, 0});
   EXPECT_EQ(b[0].name, "S2N");
@@ -442,14 +442,14 @@ TEST_F(NetworkTest, ConnectedProfilesAreFoundByKindOrByName) {
   datatest::Busy busy(P());
   Position(1);
   On(1);
-  EXPECT_TRUE(compute::HasConnectedProfiles(false));
+  EXPECT_TRUE(compute::HasConnectedProfiles(P(), false));
   // Left one row past the "PW" point S2.
   EXPECT_EQ(DP().TrasaPom.Fields(field::Pkt).AsString(), "S3");
   On(1, 2, 0);
-  EXPECT_FALSE(compute::HasConnectedProfiles(false));
+  EXPECT_FALSE(compute::HasConnectedProfiles(P(), false));
   On(1, 1, 0);
   DP().TrasaPom.Next();
-  EXPECT_TRUE(compute::HasConnectedProfiles(true));
+  EXPECT_TRUE(compute::HasConnectedProfiles(P(), true));
 }
 
 TEST_F(NetworkTest, AttachingToAnOutletRefusesWhatIsNotExactlyOnePointOfAnotherNetwork) {
@@ -486,7 +486,7 @@ TEST_F(NetworkTest, AttachingToAnOutletRefusesWhatIsNotExactlyOnePointOfAnotherN
     profile.Fields(field::Pkt).SetString(c.outlet);
     bool refused = false;
     try {
-      compute::AttachProfileToOutlet(shell);
+      compute::AttachProfileToOutlet(P(), shell);
     } catch (const tables::SilentAbort&) {
       refused = true;
     }
@@ -548,12 +548,12 @@ TEST_F(NetworkTest, ATraceWithoutAllPointsPassesOverPlainNodes) {
   }
   datatest::Busy busy(P());
   Position(1);
-  compute::LoadLabelDictionary();
+  compute::LoadLabelDictionary(P());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.collector);
     On(c.collector);
     P().BusyFlag = true;
-    compute::TraceProfileRun(shell, c.allPoints, false);
+    compute::TraceProfileRun(P(), shell, c.allPoints, false);
     const auto branch = PointsOf({c.collector, 1, 0});
     EXPECT_DOUBLE_EQ(branch[0].x, c.carried ? 50 : 40);
     EXPECT_DOUBLE_EQ(branch[1].x, c.carried ? 50 : 40);
@@ -573,9 +573,9 @@ TEST_F(NetworkTest, ATraceOfOneCollectorSeesOnlyItsOwnBranches) {
   AddNet(2, 1, 0, {{"S2", 45, 0}, {"Z1", 45, -40}}, "S2");
   datatest::Busy busy(P());
   Position(1);
-  compute::LoadLabelDictionary();
+  compute::LoadLabelDictionary(P());
   On(1);
-  compute::TraceProfileRun(shell, true, false);
+  compute::TraceProfileRun(P(), shell, true, false);
   EXPECT_DOUBLE_EQ(PointsOf({1, 1, 0})[0].x, 50);
   EXPECT_DOUBLE_EQ(PointsOf({2, 1, 0})[0].x, 45) << "another collector's profile is left alone";
   const PointRow s2 = PointsOf({1, 0, 0})[1];
@@ -693,7 +693,7 @@ TEST_P(RandomNetworkTest, NumbersTraceSlotsEditsAndDeletionHold) {
     const ProfileRow victim = all[GetParam() % all.size()];
     Position(1);
     DP().LocateProfile(std::get<0>(victim.key), std::get<1>(victim.key), std::get<2>(victim.key));
-    compute::DeleteProfileWithBranches(shell);
+    compute::DeleteProfileWithBranches(P(), shell);
     std::set<std::pair<Key, std::string>> named;
     for (const PointRow& r : Points()) named.insert({r.key, r.name});
     std::set<Key> left;

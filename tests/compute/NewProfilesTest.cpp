@@ -84,7 +84,7 @@ class NewProjectProfile : public NewProfilesTest, public ::testing::WithParamInt
 TEST_P(NewProjectProfile, ProfileOneAndItsFirstPointAreComputed) {
   const KindCase& k = GetParam();
   ChooseKind(k.kind);
-  compute::CreateProjectFromConfigSet(shell, 1);
+  compute::CreateProjectFromConfigSet(P(), shell, 1);
   EXPECT_FALSE(P().BusyFlag);
   EXPECT_FALSE(ServiceBoxShown(shell)) << "the computation ran with the busy flag";
 
@@ -134,7 +134,7 @@ TEST_F(NewProfilesTest, SewerWithoutANodeTypeStartsWithAWell) {
     c.Post();
   }
   ChooseKind(0);
-  compute::CreateProjectFromConfigSet(shell, 1);
+  compute::CreateProjectFromConfigSet(P(), shell, 1);
   const auto route = RowsOf(Work(), "Baza3.db", 1);
   ASSERT_EQ(route.size(), 1u);
   EXPECT_EQ(Str(route[0][32]), "Studnia");
@@ -142,11 +142,11 @@ TEST_F(NewProfilesTest, SewerWithoutANodeTypeStartsWithAWell) {
 }
 
 TEST_F(NewProfilesTest, FurtherProjectsGetFreshNumbersAndTheirOwnComputedPoint) {
-  compute::CreateProjectFromConfigSet(shell, 1);
+  compute::CreateProjectFromConfigSet(P(), shell, 1);
   // The auxiliary set stands on project 1, as the add command leaves it.
   P().DP->LocateProject(1);
   ChooseKind(1);
-  compute::CreateProjectFromConfigSet(shell, 2);
+  compute::CreateProjectFromConfigSet(P(), shell, 2);
   for (const char* table : {"Baza2.db", "Baza3.db"}) {
     std::set<double> numbers;
     const auto rows = RowsOf(Work(), table);
@@ -163,8 +163,8 @@ TEST_F(NewProfilesTest, FurtherProjectsGetFreshNumbersAndTheirOwnComputedPoint) 
 }
 
 TEST_F(NewProfilesTest, DatabaseErrorClearsTheBusyFlagAndAddsNoSecondProfile) {
-  compute::CreateProjectFromConfigSet(shell, 1);
-  EXPECT_THROW(compute::CreateProjectFromConfigSet(shell, 1), tables::DatabaseError);
+  compute::CreateProjectFromConfigSet(P(), shell, 1);
+  EXPECT_THROW(compute::CreateProjectFromConfigSet(P(), shell, 1), tables::DatabaseError);
   EXPECT_FALSE(P().BusyFlag);
   EXPECT_EQ(RowsOf(Work(), "Baza1.db").size(), 1u);
   EXPECT_EQ(RowsOf(Work(), "Baza2.db").size(), 1u);
@@ -202,7 +202,7 @@ TEST_P(FirstPointDescriptions, BranchesDescribeTheirFirstPointOnlyAfterAFitting)
                 {"N9", std::string("PZ")}, {"N11", std::string("T1")}});
   }
   P().DP->LocateProject(1);  // the auxiliary set stands elsewhere
-  compute::AddFirstRoutePoint(shell, 2, 7, c.branch, 0);
+  compute::AddFirstRoutePoint(P(), shell, 2, 7, c.branch, 0);
   EXPECT_FALSE(P().BusyFlag);
   // A described node has its status; T0 left alone keeps its type.
   const auto rows = RouteDescriptions(Work(), 2, 7, c.branch);
@@ -233,8 +233,8 @@ TEST_F(NewProfilesTest, AddedProfileGetsAFreshNumberAndItsFirstPointTypedByThePr
   }
   std::set<int> before;
   for (const Row& r : RowsOf(Work(), "Baza2.db")) before.insert(static_cast<int>(Num(r[10])));
-  compute::AddProfile(shell, 2, 3, 0, 0);
-  compute::AddProfile(shell, 1, 3, 0, 0);  // project 1: network kind empty (sewer), Typ empty as well
+  compute::AddProfile(P(), shell, 2, 3, 0, 0);
+  compute::AddProfile(P(), shell, 1, 3, 0, 0);  // project 1: network kind empty (sewer), Typ empty as well
   {
     Busy busy(P());
     Cursor& prj = P().DM->Projekty;
@@ -242,7 +242,7 @@ TEST_F(NewProfilesTest, AddedProfileGetsAFreshNumberAndItsFirstPointTypedByThePr
     prj.Fields(32).SetString("Rura");
     prj.Post();
   }
-  compute::AddProfile(shell, 2, 4, 0, 0);
+  compute::AddProfile(P(), shell, 2, 4, 0, 0);
   for (const auto& [project, collector, type] :
        std::vector<std::tuple<int, int, std::string>>{{2, 3, "Studnia"}, {1, 3, "Studnia"}, {2, 4, ""}}) {
     Row profile;
@@ -264,10 +264,10 @@ TEST_F(NewProfilesTest, FirstPointKeepsTheBusyFlagItFound) {
   AddFixtureProjects();
   {
     Busy busy(P());
-    compute::AddProfile(shell, 2, 5, 0, 0);
+    compute::AddProfile(P(), shell, 2, 5, 0, 0);
     EXPECT_TRUE(P().BusyFlag);
   }
-  compute::AddProfile(shell, 2, 6, 0, 0);
+  compute::AddProfile(P(), shell, 2, 6, 0, 0);
   EXPECT_FALSE(P().BusyFlag);
   EXPECT_FALSE(ServiceBoxShown(shell)) << "the computation ran with the busy flag";
   const auto rows = RouteDescriptions(Work(), 2, 6, 0);
@@ -279,8 +279,8 @@ TEST_F(NewProfilesTest, FirstPointOfAMissingProfileIsNotWritten) {
   AddFixtureProjects();
   const auto route = RowsOf(Work(), "Baza3.db");
   const auto profiles = RowsOf(Work(), "Baza2.db");
-  compute::AddFirstRoutePoint(shell, 2, 8, 0, 0);  // project 2 has no collector 8
-  compute::AddFirstRoutePoint(shell, 1, 1, 3, 0);  // nor has project 1 a branch 1.3
+  compute::AddFirstRoutePoint(P(), shell, 2, 8, 0, 0);  // project 2 has no collector 8
+  compute::AddFirstRoutePoint(P(), shell, 1, 1, 3, 0);  // nor has project 1 a branch 1.3
   EXPECT_EQ(RowsOf(Work(), "Baza3.db"), route);
   EXPECT_EQ(RowsOf(Work(), "Baza2.db"), profiles);
   EXPECT_FALSE(P().BusyFlag);
@@ -329,7 +329,7 @@ TEST_F(ProjectsAfterReadTest, DictionarySwitchAndNetworkOfEachProjectAfterTheSki
   }
   testsupport::ChangesHeard heard(P());
   P().DM->CfgTxt.SetFiltered(false);
-  compute::UpdateProjectsAfterRead(shell, true, 1);
+  compute::UpdateProjectsAfterRead(P(), shell, true, 1);
   std::map<int, double> version;
   for (const Row& r : RowsOf(Work(), "Baza1.db")) version[static_cast<int>(Num(r[0]))] = Num(r[4]);
   EXPECT_EQ(version, (std::map<int, double>{{1, 0x10}, {2, 1}, {3, 0}, {4, 0x11}}));
@@ -345,7 +345,7 @@ TEST_F(ProjectsAfterReadTest, DictionarySwitchAndNetworkOfEachProjectAfterTheSki
 }
 
 TEST_F(ProjectsAfterReadTest, PassWithoutAnalysisAndStopsWhenTheProgramCloses) {
-  compute::UpdateProjectsAfterRead(shell, false, 0);
+  compute::UpdateProjectsAfterRead(P(), shell, false, 0);
   EXPECT_EQ(Collectors(2), (std::set<int>{1, 9}));
   for (const Row& r : RowsOf(Work(), "Baza1.db"))
     if (Num(r[0]) <= 2) EXPECT_EQ(Num(r[4]), 1) << Num(r[0]);
@@ -360,7 +360,7 @@ TEST_F(ProjectsAfterReadTest, PassWithoutAnalysisAndStopsWhenTheProgramCloses) {
     }
   }
   P().Closing = true;
-  compute::UpdateProjectsAfterRead(shell, true, 0);
+  compute::UpdateProjectsAfterRead(P(), shell, true, 0);
   EXPECT_EQ(Collectors(2), (std::set<int>{1, 9}));
   for (const Row& r : RowsOf(Work(), "Baza1.db")) EXPECT_EQ(Num(r[4]), 0x10);
   EXPECT_FALSE(P().BusyFlag);

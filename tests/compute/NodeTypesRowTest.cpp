@@ -40,13 +40,13 @@ class NodeTypesRowTest : public ComputeRowsFixture {
   // Enters values on the node at mb and runs the node's recalculation as a profile pass does.
   void Update(double mb, const Values& entries) {
     Position(1);
-    compute::LoadLabelDictionary();
+    compute::LoadLabelDictionary(P());
     ASSERT_TRUE(NodeAt(mb));
     datatest::Busy busy(P());
     Nodes().Edit();
     Nodes().FieldByName("ODn").SetString("300");
     for (const auto& [name, v] : entries) Nodes().FieldByName(name).SetValue(v);
-    compute::UpdateNodeDescription(8000);
+    compute::UpdateNodeDescription(P(), 8000);
     EXPECT_EQ(Nodes().State(), tables::DataSetState::Edit);  // the caller posts
     Nodes().Post();
   }
@@ -94,7 +94,7 @@ TEST_F(NodeTypesRowTest, OwnDescriptions) {
   const Values well{{"Typ", Str("studnia")}, {"Rodz", Str("")}, {"Dn", Str("1000")}, {"RC2", Str("96.5")}};
   Update(50, well);
   const double bottom = F("_RC2");
-  const compute::TLabelTexts& l = compute::LabelTexts();
+  const compute::TLabelTexts& l = compute::LabelTexts(P());
   auto level = [&](int v) { return l.InvertLevelLabel[static_cast<size_t>(v)] + FormatFixedDot(bottom, 2); };
 
   const struct {
@@ -200,7 +200,7 @@ TEST_F(NodeTypesRowTest, FittingLevels) {
   Append("Baza4.db", {{"N0", int64_t(1)}, {"N1", int64_t(1)}, {"N2", int64_t(0)}, {"N3", int64_t(0)},
                       {"N8", 25.0}, {"N9", Str("arm")}, {"N18", 100.0}, {"N20", 0.2}, {"N22", 97.0}});
   Position(1);
-  compute::LoadLabelDictionary();
+  compute::LoadLabelDictionary(P());
   Cursor& o = P().DP->ObiektyPom;
   auto update = [&](const char* type, const char* kind, const char* top, const char* bottom) {
     o.First();
@@ -210,7 +210,7 @@ TEST_F(NodeTypesRowTest, FittingLevels) {
     o.FieldByName("Rodz").SetString(kind);
     o.FieldByName("RC1").SetString(top);
     o.FieldByName("RC2").SetString(bottom);
-    compute::UpdateFittingDescription();
+    compute::UpdateFittingDescription(P());
     o.Post();
   };
   // Terrain 100, a 0.2 m pipe at 97.0 (invert levels: axis 97.1).
@@ -256,8 +256,8 @@ TEST_F(NodeTypesRowTest, ReadersTakeTheRowAndItsContext) {
                       {"N31", Str("Typowy")}, {"N32", Str("hyd")}, {"N33", Str("AUTO")}, {"N36", Str("^PE")},
                       {"N38", Str("nowa")}});
   Position(1);
-  compute::LoadLabelDictionary();
-  compute::LookUpFittingCatalogue("studnia", "");
+  compute::LoadLabelDictionary(P());
+  compute::LookUpFittingCatalogue(P(), "studnia", "");
   P().DefaultNodeType = "KOMORA";
   compute::SetLevelFractions(true);
   SetOption(27, 0, true);  // capitals in node descriptions
@@ -275,13 +275,13 @@ TEST_F(NodeTypesRowTest, ReadersTakeTheRowAndItsContext) {
     Nodes().Post();
   }
 
-  const compute::NodeTypeInput type = compute::ReadNodeTypeInput(compute::kRouteSource);
+  const compute::NodeTypeInput type = compute::ReadNodeTypeInput(P(), compute::kRouteSource);
   EXPECT_TRUE(type.RouteNode);
   EXPECT_EQ(type.Type, "kom") << "the project's type for a node without one";
   EXPECT_EQ(type.Kind, "");
   EXPECT_TRUE(type.Prefabricated);
 
-  const compute::NodeDimensionInput size = compute::ReadNodeDimensionInput(compute::kRouteSource, 8000);
+  const compute::NodeDimensionInput size = compute::ReadNodeDimensionInput(P(), compute::kRouteSource, 8000);
   EXPECT_EQ(size.Key, 5000);
   EXPECT_EQ(size.LastNodeKey, 8000);
   EXPECT_EQ(size.System, "Typowy");
@@ -303,7 +303,7 @@ TEST_F(NodeTypesRowTest, ReadersTakeTheRowAndItsContext) {
   EXPECT_DOUBLE_EQ(size.Terrain, 100);
   EXPECT_TRUE(size.RelativeLevelsOnlyWithAt);
 
-  const compute::NodeDescriptionInput text = compute::ReadNodeDescriptionInput(compute::kRouteSource);
+  const compute::NodeDescriptionInput text = compute::ReadNodeDescriptionInput(P(), compute::kRouteSource);
   EXPECT_FALSE(text.Fitting);
   EXPECT_TRUE(text.Capitals);
   EXPECT_EQ(text.OwnText, "^x");
@@ -316,20 +316,20 @@ TEST_F(NodeTypesRowTest, ReadersTakeTheRowAndItsContext) {
   EXPECT_EQ(text.BottomEntry, "~96");
   EXPECT_EQ(text.CatalogueText, "z katalogu");
   EXPECT_EQ(text.CatalogueBottom, "~dno");
-  EXPECT_EQ(text.WidthLabel, compute::LabelTexts().WidthLabel);
-  EXPECT_EQ(text.BottomLabel, compute::LabelTexts().InvertLevelLabel);
+  EXPECT_EQ(text.WidthLabel, compute::LabelTexts(P()).WidthLabel);
+  EXPECT_EQ(text.BottomLabel, compute::LabelTexts(P()).InvertLevelLabel);
 
   Cursor& o = P().DP->ObiektyPom;
   o.First();
   ASSERT_FALSE(o.Eof());
-  const compute::NodeTypeInput fittingType = compute::ReadNodeTypeInput(compute::kFittingSource);
+  const compute::NodeTypeInput fittingType = compute::ReadNodeTypeInput(P(), compute::kFittingSource);
   EXPECT_FALSE(fittingType.RouteNode);
   EXPECT_EQ(fittingType.Type, "hyd");
   EXPECT_TRUE(fittingType.Prefabricated) << "the route node's material, as the sheets expect";
   EXPECT_EQ(fittingType.RC3, "0.3");
   EXPECT_EQ(fittingType.RC4, "");
 
-  const compute::NodeDimensionInput fittingSize = compute::ReadNodeDimensionInput(compute::kFittingSource, 8000);
+  const compute::NodeDimensionInput fittingSize = compute::ReadNodeDimensionInput(P(), compute::kFittingSource, 8000);
   EXPECT_EQ(fittingSize.Key, 2500) << "Mb x 100";
   EXPECT_EQ(fittingSize.LastNodeKey, 0);
   EXPECT_EQ(fittingSize.System, "");
@@ -338,7 +338,7 @@ TEST_F(NodeTypesRowTest, ReadersTakeTheRowAndItsContext) {
   EXPECT_DOUBLE_EQ(fittingSize.SlopeIn, 0.01);
   EXPECT_FALSE(fittingSize.D0);
 
-  const compute::FittingLevelInput levels = compute::ReadFittingLevelInput();
+  const compute::FittingLevelInput levels = compute::ReadFittingLevelInput(P());
   EXPECT_DOUBLE_EQ(levels.Terrain, 100);
   EXPECT_DOUBLE_EQ(levels.D, 0.2);
   EXPECT_DOUBLE_EQ(levels.Level, 97);
@@ -350,7 +350,7 @@ TEST_F(NodeTypesRowTest, ReadersTakeTheRowAndItsContext) {
   EXPECT_EQ(levels.CatalogueTop, "@1");
   EXPECT_EQ(levels.CatalogueBottom, "~dno");
 
-  const compute::NodeDescriptionInput fittingText = compute::ReadNodeDescriptionInput(compute::kFittingSource);
+  const compute::NodeDescriptionInput fittingText = compute::ReadNodeDescriptionInput(P(), compute::kFittingSource);
   EXPECT_TRUE(fittingText.Fitting);
   EXPECT_FALSE(fittingText.Capitals) << "fitting objects have an option bit of their own";
   EXPECT_EQ(fittingText.TypeEntry, "hyd");
@@ -365,14 +365,14 @@ TEST_F(NodeTypesRowTest, ReadersTakeTheRowAndItsContext) {
 TEST_F(NodeTypesRowTest, WritersPutTheValuesIntoTheRow) {
   MakeProject();
   Position(1);
-  compute::LoadLabelDictionary();
+  compute::LoadLabelDictionary(P());
   ASSERT_TRUE(NodeAt(50));
   datatest::Busy busy(P());
   compute::NodeTypeValues type;
   type.Words = {"STUDNIA", "TYPOWA", "Typowy"};
   type.Code = compute::kRouteNodeCode;
   type.Dx = 9;  // a fitting's value: not for a node
-  compute::WriteNodeType(compute::kRouteSource, type);
+  compute::WriteNodeType(P(), compute::kRouteSource, type);
   EXPECT_EQ(Nodes().State(), tables::DataSetState::Edit);
   compute::NodeDimensions size;
   size.Size = 0.8;
@@ -380,15 +380,15 @@ TEST_F(NodeTypesRowTest, WritersPutTheValuesIntoTheRow) {
   size.RectWidth = 0.7;
   size.ClearSizeText = true;
   size.Undersized = true;
-  compute::WriteNodeDimensions(compute::kRouteSource, size);
-  compute::TLabelDictionary& labels = compute::LabelDictionary();
+  compute::WriteNodeDimensions(P(), compute::kRouteSource, size);
+  compute::TLabelDictionary& labels = compute::LabelDictionary(P());
   labels.FittingCatalogueValues.Opis1 = "z katalogu";
   compute::NodeDescriptions texts;
   texts.First = {"a", "b", "c"};
   texts.FirstTranslated = true;
   texts.Second = {"d", "e", "f"};  // a fitting's: not for a node
   texts.ClearCatalogueDescription = true;
-  compute::WriteNodeDescriptions(compute::kRouteSource, texts);
+  compute::WriteNodeDescriptions(P(), compute::kRouteSource, texts);
   EXPECT_EQ(Nodes().State(), tables::DataSetState::Edit);
   Nodes().Post();
   EXPECT_EQ(S("_Typ"), "STUDNIA");
@@ -415,12 +415,12 @@ TEST_F(NodeTypesRowTest, WritersPutTheValuesIntoTheRow) {
   o.First();
   type.Code = compute::kFittingObjectCode;
   type.Dy = 0.4;
-  compute::WriteNodeType(compute::kFittingSource, type);
-  compute::WriteFittingLevels({101, 96.5});
-  compute::WriteNodeDimensions(compute::kFittingSource, size);
+  compute::WriteNodeType(P(), compute::kFittingSource, type);
+  compute::WriteFittingLevels(P(), {101, 96.5});
+  compute::WriteNodeDimensions(P(), compute::kFittingSource, size);
   texts.FirstTranslated = false;
   texts.SecondTranslated = true;
-  compute::WriteNodeDescriptions(compute::kFittingSource, texts);
+  compute::WriteNodeDescriptions(P(), compute::kFittingSource, texts);
   EXPECT_EQ(o.State(), tables::DataSetState::Edit);
   o.Post();
   EXPECT_EQ(o.FieldByName("_Stat").AsString(), "256");
@@ -442,7 +442,7 @@ TEST_F(NodeTypesRowTest, FirstRowOfAConnectedBranchKeepsItsTexts) {
   const Values node{{"N18", 100.0}, {"N22", 97.0}, {"N32", Str("studnia")}};
   AddRoute(1, 1, 1, 0, {{0, "PZ", node}, {30, "PZ", node}});
   Position(1, 1, 1, 0);
-  compute::LoadLabelDictionary();
+  compute::LoadLabelDictionary(P());
   Nodes().First();
   {
     datatest::Busy busy(P());
@@ -450,7 +450,7 @@ TEST_F(NodeTypesRowTest, FirstRowOfAConnectedBranchKeepsItsTexts) {
     Nodes().FieldByName("_Text1").SetString("z profilu nadrzędnego");
     Nodes().FieldByName("ONr").SetInteger(7);
     Nodes().FieldByName("Dn").SetString("1000");
-    compute::UpdateNodeDescription(3000);
+    compute::UpdateNodeDescription(P(), 3000);
     Nodes().Post();
   }
   EXPECT_EQ(S("_Typ"), "STUDNIA");
@@ -506,13 +506,13 @@ TEST_F(NodeTypesRowTest, FittingObject) {
                       {"N33", Str("nad")},
                       {"N38", Str("nowa studnia")}});
   Position(1);
-  compute::LoadLabelDictionary();
+  compute::LoadLabelDictionary(P());
   Cursor& o = P().DP->ObiektyPom;
   o.First();
   ASSERT_FALSE(o.Eof());
   {
     datatest::Busy busy(P());
-    compute::UpdateFittingDescription();
+    compute::UpdateFittingDescription(P());
     o.Post();
   }
   EXPECT_EQ(o.FieldByName("_Typ").AsString(), "HYDRANT");

@@ -203,7 +203,7 @@ class ObjectAnchoringTest : public RouteFixture {
 
 TEST_F(ObjectAnchoringTest, ByPointAndDistanceObjectsCountFromTheKeyBoreholesFromTheChainage) {
   Typed(P().DM->Obiekty, "o-arm", {{"N11", Str("P2")}, {"N12", 3.0}, {"N9", Str("")}});
-  EXPECT_TRUE(compute::AnchorObjectToRoute(shell, f::Pkt, 0));
+  EXPECT_TRUE(compute::AnchorObjectToRoute(P(), shell, f::Pkt, 0));
   auto o = Object("o-arm");
   EXPECT_NEAR(o->Num("Mb"), 48.68, 1e-9);
   EXPECT_EQ(o->Int("PZ"), 4568);
@@ -214,13 +214,13 @@ TEST_F(ObjectAnchoringTest, ByPointAndDistanceObjectsCountFromTheKeyBoreholesFro
   EXPECT_EQ(o->Text("ID"), "uzbr");  // written when empty, by the kind choice
 
   Typed(P().DM->Odwierty, "b-1", {{"N11", Str("~P2")}, {"N12", 3.0}});
-  EXPECT_TRUE(compute::AnchorBoreholeToRoute(shell, f::Odl));
+  EXPECT_TRUE(compute::AnchorBoreholeToRoute(P(), shell, f::Odl));
   EXPECT_NEAR(Object("b-1")->Num("Mb"), 48.678, 1e-9);
   EXPECT_EQ(Object("b-1")->Text("Pkt"), "P2");
   EXPECT_EQ(Object("b-1")->Text("ID"), "odwiert");
 
   Typed(P().DM->Warstwy, "w-1", {{"N8", 60.0}});
-  EXPECT_TRUE(compute::AnchorLayerToRoute(shell, f::Mb));
+  EXPECT_TRUE(compute::AnchorLayerToRoute(P(), shell, f::Mb));
   auto w = Object("w-1");
   EXPECT_NEAR(w->Num("Mb"), 60, 1e-12);  // the chainage as entered
   EXPECT_EQ(w->Int("PZ"), 4568);
@@ -230,13 +230,13 @@ TEST_F(ObjectAnchoringTest, ByPointAndDistanceObjectsCountFromTheKeyBoreholesFro
 
 TEST_F(ObjectAnchoringTest, AChainageBeforeTheFirstPointTakesTheFirstAndKindsWrittenOnlyWhenEmpty) {
   Typed(P().DM->Obiekty, "o-end", {{"N8", -5.0}});
-  EXPECT_TRUE(compute::AnchorObjectToRoute(shell, f::Mb, 1));
+  EXPECT_TRUE(compute::AnchorObjectToRoute(P(), shell, f::Mb, 1));
   auto o = Object("o-end");
   EXPECT_EQ(o->Text("Pkt"), "P1");
   EXPECT_EQ(o->Int("PZ"), 0);
   EXPECT_EQ(o->Text("ID"), "elem");  // it had a kind
   Typed(P().DM->Obiekty, "o-end", {{"N8", 70.0}, {"N9", Str("")}});
-  EXPECT_TRUE(compute::AnchorObjectToRoute(shell, f::Mb, 3));  // blocks: no kind written
+  EXPECT_TRUE(compute::AnchorObjectToRoute(P(), shell, f::Mb, 3));  // blocks: no kind written
   EXPECT_EQ(Object("o-end")->Text("ID"), "");
   EXPECT_EQ(Object("o-end")->Text("Pkt"), "P2");
 }
@@ -251,7 +251,7 @@ TEST_F(ObjectAnchoringTest, AnUnknownOrEmptyPointIsReportedAndTheEditCancelled) 
   for (const auto& c : cases) {
     shell.ClearCalls();
     tables::Cursor& objects = Typed(P().DM->Obiekty, "o-arm", {{"N11", Str(c.name)}, {"N12", 3.0}});
-    EXPECT_FALSE(compute::AnchorObjectToRoute(shell, f::Pkt, 1)) << c.name;
+    EXPECT_FALSE(compute::AnchorObjectToRoute(P(), shell, f::Pkt, 1)) << c.name;
     EXPECT_EQ(objects.State(), tables::DataSetState::Browse) << c.name;
     const auto boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1u) << c.name;
@@ -266,7 +266,7 @@ TEST_F(ObjectAnchoringTest, AnUnknownOrEmptyPointIsReportedAndTheEditCancelled) 
 
 TEST_F(ObjectAnchoringTest, PlacingAnObjectDerivesPositionTerrainPipeAndLimits) {
   tables::Cursor& o = On(DP().ObiektyPom, "o-road");
-  compute::PlaceItemOnRoute(TerrainRows(), o, ' ');
+  compute::PlaceItemOnRoute(P(), TerrainRows(), o, ' ');
   auto r = Object("o-road");
   const double seg = 100 - 45.678;
   const double b = 52.5;  // a road's middle, 5 m wide
@@ -287,13 +287,13 @@ TEST_F(ObjectAnchoringTest, PlacingAnObjectDerivesPositionTerrainPipeAndLimits) 
   // Placed again, nothing changes and nothing is posted.
   int posts = 0;
   DP().ObiektyPom.AfterPost = [&](tables::Cursor&) { ++posts; };
-  compute::PlaceItemOnRoute(TerrainRows(), On(DP().ObiektyPom, "o-road"), ' ');
+  compute::PlaceItemOnRoute(P(), TerrainRows(), On(DP().ObiektyPom, "o-road"), ' ');
   DP().ObiektyPom.AfterPost = nullptr;
   EXPECT_EQ(posts, 0);
 }
 
 TEST_F(ObjectAnchoringTest, AtANodeBeyondTheRouteAndTheInheritedLimit) {
-  compute::PlaceItemOnRoute(TerrainRows(), On(DP().ObiektyPom, "o-end"), ' ');
+  compute::PlaceItemOnRoute(P(), TerrainRows(), On(DP().ObiektyPom, "o-end"), ' ');
   auto end = Object("o-end");
   EXPECT_EQ(end->Text("Pkt"), "P3");
   EXPECT_EQ(end->Int("PZ"), 10000);
@@ -304,7 +304,7 @@ TEST_F(ObjectAnchoringTest, AtANodeBeyondTheRouteAndTheInheritedLimit) {
   EXPECT_NEAR(end->Num("RN4"), 96, 1e-12);
 
   // On P1-P2, whose end node has no limit: the profile's, else the project's.
-  compute::PlaceItemOnRoute(TerrainRows(), On(DP().ObiektyPom, "o-arm"), ' ');
+  compute::PlaceItemOnRoute(P(), TerrainRows(), On(DP().ObiektyPom, "o-arm"), ' ');
   EXPECT_DOUBLE_EQ(Object("o-arm")->Num("K1"), 0.8);
   EXPECT_EQ(Object("o-arm")->Text("Pkt"), "P1");
   {
@@ -313,7 +313,7 @@ TEST_F(ObjectAnchoringTest, AtANodeBeyondTheRouteAndTheInheritedLimit) {
     DP().ProfilePom.FieldByName("N23").Clear();
     DP().ProfilePom.Post();
   }
-  compute::PlaceItemOnRoute(TerrainRows(), On(DP().ObiektyPom, "o-arm"), ' ');
+  compute::PlaceItemOnRoute(P(), TerrainRows(), On(DP().ObiektyPom, "o-arm"), ' ');
   EXPECT_DOUBLE_EQ(Object("o-arm")->Num("K1"), 0.9);
 
   // Exactly at P2: the segment that starts there, distance 0, P2's name.
@@ -324,19 +324,19 @@ TEST_F(ObjectAnchoringTest, AtANodeBeyondTheRouteAndTheInheritedLimit) {
     o.FieldByName("N8").SetFloat(45.68);
     o.Post();
   }
-  compute::PlaceItemOnRoute(TerrainRows(), On(DP().ObiektyPom, "o-arm"), ' ');
+  compute::PlaceItemOnRoute(P(), TerrainRows(), On(DP().ObiektyPom, "o-arm"), ' ');
   EXPECT_EQ(Object("o-arm")->Text("Pkt"), "P2");
   EXPECT_NEAR(Object("o-arm")->Num("Odl"), 0, 1e-12);
 }
 
 TEST_F(ObjectAnchoringTest, TerrainPointsKeepTheirNameAndTakeNoTerrainLevels) {
-  compute::PlaceItemOnRoute(TerrainRows(), On(DP().TerenPom, "t-1"), ' ');
+  compute::PlaceItemOnRoute(P(), TerrainRows(), On(DP().TerenPom, "t-1"), ' ');
   auto t = Row("t-1");
   EXPECT_EQ(t->Text("Pkt"), "~T1");
   EXPECT_EQ(t->Int("PZ"), 0);
   EXPECT_TRUE(std::isnan(t->Num("RTi")));
   EXPECT_NEAR(t->Num("RN4"), 98 - 1 * 20 / 45.678, 1e-9);
-  compute::PlaceItemOnRoute(TerrainRows(), On(DP().TerenPom, "t-1"), '?');
+  compute::PlaceItemOnRoute(P(), TerrainRows(), On(DP().TerenPom, "t-1"), '?');
   EXPECT_EQ(Row("t-1")->Text("Pkt"), "?T1");
 }
 
@@ -354,7 +354,7 @@ TEST_F(ObjectAnchoringTest, TheDescriptionRunsTheBuildersAndDerivesDepthAndClear
       o.FieldByName(name).SetValue(v);
     o.Post();
   }
-  compute::UpdateObjectDescription(rows);
+  compute::UpdateObjectDescription(P(), rows);
   EXPECT_EQ(DP().ObiektyPom.State(), tables::DataSetState::Browse);
   auto r = Object("o-road");
   // The crossing's builder: its type, levels (a cable of 0.05) and text.
@@ -374,7 +374,7 @@ TEST_F(ObjectAnchoringTest, TheDescriptionRunsTheBuildersAndDerivesDepthAndClear
 
   // Placed again, a second part's levels follow the route's pipe where the object now lies
   // (96.9 at P2 to 96 at P3) in the same post.
-  compute::PlaceItemOnRoute(rows, On(DP().ObiektyPom, "o-road"), ' ');
+  compute::PlaceItemOnRoute(P(), rows, On(DP().ObiektyPom, "o-road"), ' ');
   r = Object("o-road");
   EXPECT_NEAR(r->Num("RN4"), 96.9 - 0.9 * 4.322 / 54.322, 1e-9);
   // A pipe laid along the route's pipe starts where the object does: its reference moves up the
@@ -393,7 +393,7 @@ TEST_F(ObjectAnchoringTest, TheDescriptionRunsTheBuildersAndDerivesDepthAndClear
   }
   EXPECT_EQ(Object("o-end")->Text("_Typ"), "");
   On(DP().ObiektyPom, "o-end");
-  compute::UpdateObjectDescription(rows);
+  compute::UpdateObjectDescription(P(), rows);
   EXPECT_EQ(Object("o-end")->Text("_Typ"), "ZASUWA");
 }
 

@@ -289,7 +289,7 @@ class PipeSizesTest : public ComputeRowsFixture {
   // Enters a size and a description on the node at mb and resolves its pipe.
   Dimensions Resolve(double mb, const std::string& entry, const std::string& description = "") {
     Position(1);
-    compute::LoadLabelDictionary();
+    compute::LoadLabelDictionary(P());
     EXPECT_TRUE(NodeAt(mb));
     datatest::Busy busy(P());
     Nodes().Edit();
@@ -334,7 +334,7 @@ void ExpectSizes(const Dimensions& d, double orc1, double orc2, double orc3, dou
 TEST_F(PipeSizesTest, EveryValueReachesItsField) {
   MakeProject();
   Position(1);
-  compute::LoadLabelDictionary();
+  compute::LoadLabelDictionary(P());
   ASSERT_TRUE(NodeAt(50));
   datatest::Busy busy(P());
   Nodes().Edit();
@@ -404,7 +404,7 @@ TEST_F(PipeSizesTest, FirstPointOfAConnectedBranchKeepsItsSizes) {
   AddProfile(1, 1, 1, 0, {{"N11", Str("W2")}, {"N31", Str("pierwszy")}});
   AddRoute(1, 1, 1, 0, {{0, "PZ", {{"N96", 0.33}, {"N97", 0.015}, {"N98", 0.33}, {"N99", 0.3}, {"N103", 0.3}}}, {20}});
   Position(1, 1, 1, 0);
-  compute::LoadLabelDictionary();
+  compute::LoadLabelDictionary(P());
   ASSERT_TRUE(NodeAt(0));
   datatest::Busy busy(P());
   Nodes().Edit();
@@ -460,12 +460,12 @@ TEST_F(PipeSizesTest, DescriptionEntries) {
       {"0.21", "", "¤0.21", "¤0.21", "¤0.21", false},
   };
   for (const auto& c : cases) {
-    compute::LabelDictionary().SegmentTextTranslated = false;
+    compute::LabelDictionary(P()).SegmentTextTranslated = false;
     const Dimensions d = Resolve(50, c.size, c.entry);
     EXPECT_EQ(d.text, c.v0) << c.entry;
     EXPECT_EQ(d.ozn, c.v1) << c.entry;
     EXPECT_EQ(d.opis, c.v2) << c.entry;
-    EXPECT_EQ(compute::LabelDictionary().SegmentTextTranslated, c.translated) << c.entry;
+    EXPECT_EQ(compute::LabelDictionary(P()).SegmentTextTranslated, c.translated) << c.entry;
   }
 
   SetOption(27, 3, true);  // capital letters for segment texts
@@ -502,7 +502,7 @@ TEST_F(PipeSizesTest, OwnEntryEmptiesTheCatalogueDescription) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Resolve(50, "200", c.entry).text, c.text) << c.entry;
-    EXPECT_EQ(compute::LabelDictionary().SegmentCatalogueValues.Opis1, c.catalogueAfter) << c.entry;
+    EXPECT_EQ(compute::LabelDictionary(P()).SegmentCatalogueValues.Opis1, c.catalogueAfter) << c.entry;
   }
 }
 

@@ -16,35 +16,35 @@ TEST(ComputationStateTest, AFreshProgramBringsFreshValues) {
     first.OfficeName = "MIRVAL Sp. z o.o.";
     first.DefaultNodeType = "STUDNIA";
     compute::SetLevelFractions(true);
-    compute::TLabelDictionary& labels = compute::LabelDictionary();
+    compute::TLabelDictionary& labels = compute::LabelDictionary(first);
     labels.FittingCatalogueValues.Dn = "A";
     labels.CategoryCounts[compute::kDictionaryCategory] = 1;
     compute::AddDictionaryEntry(labels, {"studnia", "manhole", "Schacht"});
     labels.NodeTextTranslated = true;
-    EXPECT_EQ(compute::TranslateLabel("studnia", 1, false), "manhole");
-    EXPECT_EQ(&compute::LabelDictionary(), &labels) << "one dictionary for the whole run";
+    EXPECT_EQ(compute::TranslateLabel(first, "studnia", 1, false), "manhole");
+    EXPECT_EQ(&compute::LabelDictionary(first), &labels) << "one dictionary for the whole run";
   }
   data::Program second(folder);
   EXPECT_EQ(second.OfficeName, "");
   EXPECT_EQ(second.DefaultNodeType, "");
   EXPECT_EQ(compute::RouteLevelState().LevelAxisFraction, 0.0f);
-  const compute::TLabelDictionary& labels = compute::LabelDictionary();
+  const compute::TLabelDictionary& labels = compute::LabelDictionary(second);
   EXPECT_EQ(labels.FittingCatalogueValues.Dn, "");
   EXPECT_FALSE(labels.NodeTextTranslated);
   EXPECT_EQ(labels.UsedBuckets.count(), 0u);
-  EXPECT_EQ(compute::TranslateLabel("studnia", 1, false), "studnia");
+  EXPECT_EQ(compute::TranslateLabel(second, "studnia", 1, false), "studnia");
 }
 
 TEST(ComputationStateTest, NestedProgramsKeepTheirOwnDictionaries) {
   const auto folder = datatest::FreshTestFolder("compute-state-nested");
   data::Program outer(folder);
-  compute::LabelDictionary().WellCatalogueValues.Dn = "outer";
+  compute::LabelDictionary(outer).WellCatalogueValues.Dn = "outer";
   {
     data::Program inner(folder);
-    EXPECT_EQ(compute::LabelDictionary().WellCatalogueValues.Dn, "");
-    compute::LabelDictionary().WellCatalogueValues.Dn = "inner";
+    EXPECT_EQ(compute::LabelDictionary(inner).WellCatalogueValues.Dn, "");
+    compute::LabelDictionary(inner).WellCatalogueValues.Dn = "inner";
   }
-  EXPECT_EQ(compute::LabelDictionary().WellCatalogueValues.Dn, "outer");
+  EXPECT_EQ(compute::LabelDictionary(outer).WellCatalogueValues.Dn, "outer");
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ class TrenchRowTest : public computetest::ComputeRowsFixture {
 
 TEST_F(TrenchRowTest, DescriptionTextsFromEntriesKindWordsAndWidth) {
   Position(1);
-  compute::LoadLabelDictionary();
+  compute::LoadLabelDictionary(P());
   struct Case {
     const char* entry;
     int variant;
@@ -152,7 +152,7 @@ TEST_F(TrenchRowTest, TheRowTakesItsWidthAndTexts) {
                 {"N25", 45.0},
                 {"N26", 1.0}}}});
     Position(1);
-    compute::LoadLabelDictionary();
+    compute::LoadLabelDictionary(P());
     ASSERT_TRUE(RowAt(mb));
     P().DP->SyncAuxCursor(P().DP->WykopyPom, AllRows());
     compute::UpdateTrenchRow();

@@ -112,7 +112,7 @@ TEST_F(WellRowTest, RejectedEntriesLeaveTheRowAndCatalogueValuesStandIn) {
   EXPECT_EQ(S("Sm2"), "KP-01");
   EXPECT_EQ(S("Sm6"), "SR-02");
 
-  compute::LabelDictionary().WellCatalogueValues.RC2 = "620";
+  compute::LabelDictionary(P()).WellCatalogueValues.RC2 = "620";
   Build();
   EXPECT_EQ(S("Sm2"), "K-01");
   EXPECT_NEAR(F("SK12"), 0.62, 1e-6);

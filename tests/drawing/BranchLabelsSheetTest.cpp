@@ -245,9 +245,9 @@ TEST_F(BranchLabelsSheet, ABranchWithNoLevelYetShowsNone) {
     route.Fields(data::field::RN2).SetFloat(0);
     route.Post();
     // Joined again at S3, as attaching the branch does.
-    compute::ClearConnectionAtPoint(1, 0, 0, "S3", "pierwszy");
+    compute::ClearConnectionAtPoint(P(), 1, 0, 0, "S3", "pierwszy");
     On(1, 1, 0);
-    compute::AttachConnectionToParent("S3");
+    compute::AttachConnectionToParent(P(), "S3");
   }
   EXPECT_TRUE(std::holds_alternative<std::monostate>(ParentSlot(113))) << "slot level " << datatest::Str(ParentSlot(113));
   EXPECT_EQ(datatest::Str(ParentSlot(126)), "Proj. włączenie kanału");

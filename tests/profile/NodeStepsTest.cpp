@@ -78,7 +78,7 @@ class NodeStepsTest : public ProfileFixture {
     for (int g : {12, 13, 23, 24}) cfg.OptionWords[g] = 0;
     cfg.OptionFloats[13] = 0;
     cfg.OptionFloats[23] = 0;
-    compute::LabelDictionary().Labels.AngleLabel = {"Kąt = ", "Kąt =", "Kąt ="};
+    compute::LabelDictionary(P()).Labels.AngleLabel = {"Kąt = ", "Kąt =", "Kąt ="};
     Record(1);
   }
 

@@ -467,7 +467,7 @@ TEST_F(ObjectsSheetTest, LibraryNeedsAPlacedRowAndOpensTheKindsPicker) {
 }
 
 TEST_F(ObjectsSheetTest, AbbreviationListOffersDictionaryWordsAndWritesTheChosenOne) {
-  auto& buckets = compute::LabelDictionary().Buckets;
+  auto& buckets = compute::LabelDictionary(P()).Buckets;
   for (const char* id : {"stal", "stu", "Istn.", "Żwir", "asfalt", "L=", "Ściek", "Łata", "Zasuwa", "ściana", "beton"})
     buckets[compute::DictionaryBucket(id)].push_back({id, "", ""});
   std::vector<std::string> shown;

@@ -24,8 +24,8 @@ class JournalRecoveryStartTest : public MainFormFixture {
   // folder, its journal changed by `damage`, and the next start.
   void CrashAndRestart(const std::function<void(const fs::path& journal)>& damage) {
     Start();
-    compute::AddProfile(ui::Shell(), 1, 2, 0, 0);
-    compute::AddProfile(ui::Shell(), 1, 3, 0, 0);
+    compute::AddProfile(P(), ui::Shell(), 1, 2, 0, 0);
+    compute::AddProfile(P(), ui::Shell(), 1, 3, 0, 0);
     const fs::path work = folder / std::string(data::kWorkFolderName);
     const fs::path crashed = folder.string() + "-crashed";
     fs::remove_all(crashed);

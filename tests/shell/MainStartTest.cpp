@@ -99,7 +99,7 @@ TEST_F(MainStartTest, InterruptedRunIsOfferedForRecoveryWhateverW5Says) {
     fs::remove(projects / "przerwany.db");
     Start();
     SaveAs("przerwany.db");
-    compute::AddProfile(ui::Shell(), 1, 2, 0, 0);
+    compute::AddProfile(P(), ui::Shell(), 1, 2, 0, 0);
     Stop();
     shelltest::SetConfig(folder, {{"W5", int64_t{w5}}});
 
@@ -133,7 +133,7 @@ TEST_F(MainStartTest, UnsavedDataOfAnsweredCloseAreOfferedAtTheNextStart) {
 TEST_F(MainStartTest, CleanRunWithW5OneStartsOverAndOffersTheOpenDialog) {
   Start();
   SaveAs("osiedle.db");
-  compute::AddProfile(ui::Shell(), 1, 2, 0, 0);
+  compute::AddProfile(P(), ui::Shell(), 1, 2, 0, 0);
   shell.QueueAnswer(TModalAnswer::No);  // the added profile is not saved
   ASSERT_TRUE(Close());
   shelltest::SetConfig(folder, {{"W5", int64_t{1}}});
@@ -196,7 +196,7 @@ TEST_F(MainStartTest, UntitledWorkOfACrashedRunIsOfferedWhenThereIsSomethingToKe
   EXPECT_TRUE(Boxes().empty());
 
   Restart();
-  compute::AddProfile(ui::Shell(), 1, 2, 0, 0);
+  compute::AddProfile(P(), ui::Shell(), 1, 2, 0, 0);
   Stop();
   shell.QueueAnswer(TModalAnswer::No);  // the data stay; the open dialog is cancelled
   Restart();
@@ -213,7 +213,7 @@ TEST_F(MainStartTest, UntitledWorkOfACrashedRunIsOfferedWhenThereIsSomethingToKe
   // "Tak" at the start gives the work a file at once.
   Restart();
   ASSERT_TRUE(shell::NewProjectFile());  // untitled again, with something in it
-  compute::AddProfile(ui::Shell(), 1, 2, 0, 0);
+  compute::AddProfile(P(), ui::Shell(), 1, 2, 0, 0);
   Stop();
   shell.QueueAnswer(TModalAnswer::Yes);
   shell.QueueFileAnswer(projects / "uratowany.db");
@@ -228,7 +228,7 @@ TEST_F(MainStartTest, CommandLineFileAsksAboutThePreviousRunsUnsavedData) {
   Start();
   const fs::path other = SaveAs("inny.db");
   SaveAs("biezacy.db");
-  compute::AddProfile(ui::Shell(), 1, 2, 0, 0);
+  compute::AddProfile(P(), ui::Shell(), 1, 2, 0, 0);
   P().SetDataModified(true);
   shell.QueueAnswer(TModalAnswer::No);
   ASSERT_TRUE(Close());
@@ -249,7 +249,7 @@ TEST_F(MainStartTest, CommandLineFileAsksAboutThePreviousRunsUnsavedData) {
 // the open file and its data stay.
 TEST_F(MainStartTest, NamedFileThatIsNoFileGetsABoxNamingItAndTheOpenFileStays) {
   Start();
-  compute::AddProfile(ui::Shell(), 1, 2, 0, 0);
+  compute::AddProfile(P(), ui::Shell(), 1, 2, 0, 0);
   SaveAs("biezacy.db");
   ASSERT_TRUE(Close());
   fs::create_directories(projects / "folder.db");
@@ -285,7 +285,7 @@ TEST_F(MainStartTest, NamedFileThatIsNoFileGetsABoxNamingItAndTheOpenFileStays) 
 // was cancelled is held the same way.
 TEST_F(MainStartTest, KeptFileIsLockedFromTheStart) {
   Start();
-  compute::AddProfile(ui::Shell(), 1, 2, 0, 0);
+  compute::AddProfile(P(), ui::Shell(), 1, 2, 0, 0);
   const fs::path file = SaveAs("osiedle.db");
   const fs::path lock = data::LockPathFor(projects, "osiedle");
   ASSERT_TRUE(Close());
@@ -314,7 +314,7 @@ TEST_F(MainStartTest, KeptFileIsLockedFromTheStart) {
 // the data stay without that file's name, so that no save overwrites the other holder's work.
 TEST_F(MainStartTest, KeptFileThatAnotherProgramHoldsIsToldAndItsDataStayUntitled) {
   Start();
-  compute::AddProfile(ui::Shell(), 1, 2, 0, 0);
+  compute::AddProfile(P(), ui::Shell(), 1, 2, 0, 0);
   const fs::path file = SaveAs("osiedle.db");
   ASSERT_TRUE(Close());
   const auto saved = fs::last_write_time(file);
@@ -428,7 +428,7 @@ TEST_F(MainStartTest, AutosaveWritesTheRecoveredCopyOnlyWhenThereIsSomethingToSa
   form->OnAutosaveTick();  // one project, one profile, one route row
   EXPECT_FALSE(fs::exists(autosave));
 
-  compute::AddProfile(ui::Shell(), 1, 2, 0, 0);
+  compute::AddProfile(P(), ui::Shell(), 1, 2, 0, 0);
   form->OnAutosaveTick();
   ASSERT_TRUE(fs::exists(autosave));
   EXPECT_EQ(HeaderRow(autosave).Text(36), data::kStateRecovered);

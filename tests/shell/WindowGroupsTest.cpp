@@ -427,7 +427,7 @@ class CaptionFactsTest : public shelltest::MainFormFixture {};
 
 TEST_F(CaptionFactsTest, ComeFromTheOpenFilesTables) {
   Start();
-  for (int k = 2; k <= 3; ++k) compute::AddProfile(ui::Shell(), 1, k, 0, 0);
+  for (int k = 2; k <= 3; ++k) compute::AddProfile(P(), ui::Shell(), 1, k, 0, 0);
   const CaptionFacts f = GatherCaptionFacts(P());
   EXPECT_TRUE(f.ProjectsOpen);
   EXPECT_EQ(f.FileTitle, "Bez nazwy");

@@ -349,7 +349,7 @@ TEST_F(DescriptionsWindowTest, AfterARunOverOtherProfilesTheListFollowsTheCurren
   // As the drawing does: the builder on the branch 1.1 (its own connection only), then the
   // auxiliary cursors put back.
   P().DP->LocateProfile(1, 1, 0);
-  compute::RebuildDescriptionList();
+  compute::RebuildDescriptionList(P());
   ASSERT_EQ(P().DP->OpisyPom.RecordCount(), 1);
   EXPECT_EQ(P().DP->OpisyPom.FieldByName("N9").AsString(), "w0");
   P().DP->LocateProfile(0, 0, 0);

@@ -79,7 +79,7 @@ class ProgramStartTest : public ::testing::Test {
     form.FormCreate();
     form.FormShow(12, 1000);
     form.OnStartTick();
-    for (int n = 2; n <= profiles; ++n) compute::AddProfile(ui::Shell(), 1, n, 0, 0);
+    for (int n = 2; n <= profiles; ++n) compute::AddProfile(p, ui::Shell(), 1, n, 0, 0);
     quiet.QueueFileAnswer(file);
     EXPECT_TRUE(shell::SaveProjectFileAs(0));
     EXPECT_TRUE(form.FormClose());
@@ -133,7 +133,7 @@ TEST_F(ProgramStartTest, AutosaveWritesTheRecoveredCopyOnItsPeriod) {
   ASSERT_EQ(StartRun(), ProgramRun::Outcome::Started);
   Main().Form().AutosaveIntervalOverrideMs = 150;
   ASSERT_TRUE(StartFinished());
-  compute::AddProfile(ui::Shell(), 1, 2, 0, 0);  // something worth saving
+  compute::AddProfile(*run->Program(), ui::Shell(), 1, 2, 0, 0);  // something worth saving
   const fs::path autosave = projects.path / "$$$.db";
   ASSERT_TRUE(WaitUntil([&] { return fs::exists(autosave); }, 5000));
   EXPECT_EQ(shelltest::HeaderRow(autosave).Text(36), "Odzyskany");

@@ -217,7 +217,7 @@ TEST_F(WindowStackingTest, F2AndF3PressedInTheRouteSheetsGridSaveAndOpenTheFile)
     form.FormCreate();
     form.FormShow(12, 1000);
     form.OnStartTick();
-    for (int n = 2; n <= 3; ++n) compute::AddProfile(ui::Shell(), 1, n, 0, 0);
+    for (int n = 2; n <= 3; ++n) compute::AddProfile(p, ui::Shell(), 1, n, 0, 0);
     quiet.QueueFileAnswer(other);
     ASSERT_TRUE(shell::SaveProjectFileAs(0));
     ASSERT_TRUE(form.FormClose());
