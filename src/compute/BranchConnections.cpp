@@ -194,7 +194,7 @@ void ReadRoutePointSnapshot(RekordTabeliTrasa& out) {
     out.NoLevel = c.Fields(level).IsNull();
     out.ODn = c.Fields(kODn).AsString();
     out.ODnSize = c.Fields(kODnSize).AsFloat();
-    out.SizeLabel = FormatDiameterLabel();
+    out.SizeLabel = FormatDiameterLabel(*p.DP);
     out.SegmentTexts = {c.Fields(derived::Text2).AsString(), c.Fields(derived::Ozn2).AsString(),
                         c.Fields(derived::Opis2).AsString()};
   };
@@ -299,7 +299,7 @@ void UpdateBranchConnectionData() {
   route.First();
   const bool useSize = ConnectedBranch(profile) || !route.Fields(kODn).AsString().empty();
   const double diameter = useSize ? route.Fields(kODnSize).AsFloat() : 0.0;
-  SetProfileConnection(FormatDiameterLabel(),
+  SetProfileConnection(FormatDiameterLabel(dp),
                        {route.Fields(derived::Text2).AsString(), route.Fields(derived::Ozn2).AsString(),
                         route.Fields(derived::Opis2).AsString()},
                        2, route.Fields(field::RN4).AsFloat(), diameter);
@@ -400,7 +400,7 @@ void AttachConnectionToParent(const std::string& pointName) {
       }
       e.DiameterText = FormatFixed8(e.OutsideDiameter, 3);
       e.AngleText = FormatFixed8(angle, 2);
-      e.SizeLabel = FormatDiameterLabel();
+      e.SizeLabel = FormatDiameterLabel(dp);
       e.Text0 = route.Fields(derived::Text2).AsString();
       e.Text1 = route.Fields(derived::Ozn2).AsString();
       e.Text2 = route.Fields(derived::Opis2).AsString();
@@ -432,8 +432,9 @@ int ReportEntryOfSlot(std::string_view slot) {
 }
 
 void RecomputeDirection() {
-  ComputeSegmentAzimuth();
-  ComputeDeflectionAngle();
+  data::TDP& dp = *data::App().DP;
+  ComputeSegmentAzimuth(dp);
+  ComputeDeflectionAngle(dp);
 }
 
 }  // namespace
@@ -443,7 +444,7 @@ void ReseatBranchStart(ui::Reporter& report, bool recomputeTerrain, bool spatial
   data::Program& p = App();
   data::TDP& dp = *p.DP;
   Cursor& route = dp.TrasaPom;
-  const TRecalcFlags& flags = RecalcFlags();
+  const TRecalcFlags& flags = RecalcFlags(p);
   struct InProgress {
     data::Program& p;
     ~InProgress() { p.RouteChangeInProgress = false; }
@@ -452,8 +453,8 @@ void ReseatBranchStart(ui::Reporter& report, bool recomputeTerrain, bool spatial
   int terrainRows = dp.TerenSpr.RecordCount();
   auto terrain = [&] {
     if (recomputeTerrain || flags.RegenerateAll || flags.TerrainChanged) {
-      UpdateRouteTerrainLevels(report, terrainRows, false);
-      UpdateComparisonLevel();
+      UpdateRouteTerrainLevels(p, report, terrainRows, false);
+      UpdateComparisonLevel(p);
     }
   };
   if (route.RecordCount() < 2) return;
@@ -464,7 +465,7 @@ void ReseatBranchStart(ui::Reporter& report, bool recomputeTerrain, bool spatial
     WriteRow(route, {{kOX, double(newX)}, {kOY, double(newY)}});
     const long double t = route.Fields(field::Mb).AsFloat();
     const int32_t secondNr = route.Fields(field::Nr).AsInteger();
-    ComputeSegmentFromCoordinates();
+    ComputeSegmentFromCoordinates(dp);
     AtNodeNr(secondNr);
     const long double v = RoundSmallDifference(route.Fields(field::Odl).AsFloat() - t);
     auto shift = [&] {
@@ -486,10 +487,10 @@ void ReseatBranchStart(ui::Reporter& report, bool recomputeTerrain, bool spatial
       RecomputeDirection();
     }
     terrain();
-    RecalculateRouteLevels(report, 13);
+    RecalculateRouteLevels(p, report, 13);
     if (v != 0) {
       const int entry = ReportEntryOfSlot(dp.ProfilePom.Fields(field::Stat).AsString());
-      auto& relocated = RecalcFlags().ReportEntryRelocated;
+      auto& relocated = RecalcFlags(p).ReportEntryRelocated;
       if (entry < 5) relocated[static_cast<size_t>(entry)] = 0;
       dp.TerenPom.Refresh();
       MoveItemsAfterLengthChange(report, terrainRows, 0, entry, v, 0, 0, 0, t);
@@ -497,7 +498,7 @@ void ReseatBranchStart(ui::Reporter& report, bool recomputeTerrain, bool spatial
         route.First();
         const std::string a = route.Fields(field::Pkt).AsString();
         route.Next();
-        AddRouteChangeEntry(entry, "", a, route.Fields(field::Pkt).AsString(), 0, t, 0, t + v);
+        AddRouteChangeEntry(p, entry, "", a, route.Fields(field::Pkt).AsString(), 0, t, 0, t + v);
       }
     } else {
       RefreshPointDescriptions();
@@ -525,8 +526,8 @@ void ReseatBranchStart(ui::Reporter& report, bool recomputeTerrain, bool spatial
     oy = y;
   }
   terrain();
-  LinkRouteSegments();
-  RecalculateRouteLevels(report, 14);
+  LinkRouteSegments(p);
+  RecalculateRouteLevels(p, report, 14);
   RefreshPointDescriptions();
 }
 

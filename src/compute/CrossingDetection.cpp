@@ -443,7 +443,7 @@ void FindCrossingsInAllProjects(ui::Reporter& report) {
   options.NoLevel = Option(20, 6);
   const std::vector<CrossingHit> hits = search.Find(projects, options);
 
-  const TRouteLevelState& fractions = RouteLevelState();
+  const TRouteLevelState& fractions = RouteLevelState(p);
   const int32_t projectNo = static_cast<int32_t>(cur);
   const double k1Default = dp.AuxProfileOrProjectValue(f::K1);
   const double k2Default = dp.AuxProfileOrProjectValue(f::K2);
@@ -514,7 +514,7 @@ void FindCrossingsInAllProjects(ui::Reporter& report) {
 void UpdateCrossings(ui::Reporter& report, bool quiet) {
   data::Program& p = App();
   data::TDP& dp = *p.DP;
-  SetLevelFractions(dp.ProjektyPom.Fields(f::Kt).AsInteger() != 0);
+  SetLevelFractions(p, dp.ProjektyPom.Fields(f::Kt).AsInteger() != 0);
 
   Cursor& rows = dp.ObiektyPom;
   rows.First();

@@ -543,7 +543,7 @@ void DescribeCrossing(int terrainRows) {
   li.Terrain = Number(existing ? f::RTi : f::RTp);
   li.PipeLevel = Number(f::RN4);
   li.PipeSize = Number(f::RN2);
-  li.LevelAxisFraction = RouteLevelState().LevelAxisFraction;
+  li.LevelAxisFraction = RouteLevelState(p).LevelAxisFraction;
   li.RelativeOnlyWithAt = Option(11, 1);
   if (IsSurfaceCrossing(cls.Type)) {
     const SurfaceSpan span = SurfaceSpanOf(cls.Type, cls.Size, mb);

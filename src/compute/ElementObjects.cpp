@@ -446,12 +446,12 @@ void ResolveElementLevels(int terrainRows, int part) {
   in.PipeSize = Number(f::RN2);
   in.Slope = Number(f::RN3);
   in.OuterSize = Number(f::K4);
-  in.LevelAxisFraction = RouteLevelState().LevelAxisFraction;
+  in.LevelAxisFraction = RouteLevelState(p).LevelAxisFraction;
   in.DesignTerrain = Number(f::RTp);
   in.RelativeOnlyWithAt = Option(11, 1);
   const double mb = Number(f::Mb);
   const std::string code = ElementLevelCode(in.Code, in.CatalogueRC1);
-  if (code == "PP") in.ComparisonLevel = ComparisonLevelAt(mb);
+  if (code == "PP") in.ComparisonLevel = ComparisonLevelAt(*p.DP, mb);
   if (code == "TEREN" && part == 1 && in.Offset != 0)
     in.TerrainAtOffset = p.DP->InterpolateTerrainLevel(terrainRows, "TP", mb + in.Offset);
   const ElementLevels out = ElementLevelsOf(in);

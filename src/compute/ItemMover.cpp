@@ -133,9 +133,9 @@ void MoveItem(ui::Reporter& report, Cursor& c, ItemMove& m, bool object) {
     ++(object ? p.RelocatedObjectCount : p.RelocatedTerrainCount);
   } else if (const int segment = DoubtfulSegment(m, step.BeforeEdited, placed)) {
     prefix = '?';
-    CountDoubtfulItem(m.Entry, segment == 2,
+    CountDoubtfulItem(p, m.Entry, segment == 2,
                       object ? ObjectKindIndex(c.Fields(f::ID).AsString()) : kTerrainPointKind);
-    RecalcFlags().ReportEntryRelocated[static_cast<size_t>(m.Entry)] = 1;
+    RecalcFlags(p).ReportEntryRelocated[static_cast<size_t>(m.Entry)] = 1;
   }
 
   if (placed != mb) {

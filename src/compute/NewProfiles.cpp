@@ -108,8 +108,8 @@ void AddFirstRoutePoint(ui::Reporter& report, int32_t projectNumber, int32_t col
     if (!fitting) route.Next();
   }
   for (; !route.Eof(); route.Next()) UpdateNodeDescription(lastKey);
-  UpdateComparisonLevel();
-  RecalculateRouteLevels(report, 12);
+  UpdateComparisonLevel(p);
+  RecalculateRouteLevels(p, report, 12);
 }
 
 }  // namespace compute

@@ -165,7 +165,7 @@ bool ConnectedBranchProfile() {
 }
 
 float AxisFraction() {
-  return Kept(PassState().axisFraction, [] { return RouteLevelState().LevelAxisFraction; });
+  return Kept(PassState().axisFraction, [] { return RouteLevelState(data::App()).LevelAxisFraction; });
 }
 
 bool RelativeLevelsOnlyWithAt() {
@@ -973,7 +973,7 @@ void UpdateNodeDescription(int32_t lastNodeKey) {
   TLabelDictionary& labels = LabelDictionary();
   labels.SegmentTextTranslated = false;
   NormaliseNodeType(kRouteSource);
-  ResolvePipeDimensions();
+  ResolvePipeDimensions(p);
 
   std::string t = Entry(row, "Typ");
   if (t.empty()) t = projectType;
@@ -982,7 +982,7 @@ void UpdateNodeDescription(int32_t lastNodeKey) {
   LookUpWellCatalogue(WellCatalogueKey(Entry(row, "Dn"), labels.FittingCatalogueValues.Dn, !t.empty(),
                                        Named(row, "_Typ").AsString(), p.DefaultNodeType, ProjectText("Dw")));
 
-  BuildWellConstruction(ProjectNumber("Kt") > 0);
+  BuildWellConstruction(p, ProjectNumber("Kt") > 0);
   ComputeNodeDimensions(kRouteSource, lastNodeKey);
   // The first row of a connected branch is a copy of its parent's point: its texts stay.
   if (Named(row, "Obiekt").AsInteger() <= 0 && ConnectedBranchProfile()) return;

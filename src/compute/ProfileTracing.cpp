@@ -169,7 +169,7 @@ void PropagateToBranchesAtPoint(ui::Reporter& report, bool allPoints, bool secon
       route.First();
       const long double x0 = route.Fields(field::X).AsFloat(), y0 = route.Fields(field::Y).AsFloat();
       if (n > 1) {
-        p.FirstSegmentMismatch = !compute::IsFirstSegmentConsistent();
+        p.FirstSegmentMismatch = !compute::IsFirstSegmentConsistent(dp);
         route.First();
       }
       WriteRow(route, {{kOID, ConnectionTag(k, b, c)}});
@@ -268,8 +268,8 @@ void TraceProfileRun(ui::Reporter& report, bool allPoints, bool second) {
     }
     if (i + 1 < rows.size()) {
       AtNodeNr(rows[i + 1]);
-      ComputeSegmentAzimuth();
-      ComputeDeflectionAngle();
+      ComputeSegmentAzimuth(dp);
+      ComputeDeflectionAngle(dp);
     }
   }
   if (!rows.empty()) route.Last();
@@ -473,7 +473,7 @@ void AttachProfileToOutlet(ui::Reporter& report) {
         route.First();
         WriteRow(route, {{kOID, std::string()}, {field::Az, 0.0}});
         if (route.RecordCount() > 1) {
-          RecalculateRouteLevels(report, 15);
+          RecalculateRouteLevels(p, report, 15);
           UpdateBranchConnectionData();
         }
       }
@@ -531,7 +531,7 @@ void AttachProfileToOutlet(ui::Reporter& report) {
         const long double dx = snapshot.X - route.Fields(field::X).AsFloat();
         const long double dy = snapshot.Y - route.Fields(field::Y).AsFloat();
         if (n > 1) {
-          p.FirstSegmentMismatch = !compute::IsFirstSegmentConsistent();
+          p.FirstSegmentMismatch = !compute::IsFirstSegmentConsistent(dp);
           route.First();
         }
         WriteRow(route, {{kOID, ConnectionTag(fk, fb, fc)},
@@ -541,7 +541,7 @@ void AttachProfileToOutlet(ui::Reporter& report) {
         if (n > 1) ReseatBranchStart(report, true, p.RouteModelSpatial != 0, snapshot.X, snapshot.Y, dx, dy);
       }
       dp.TrasaAll.Refresh();
-      UpdateComparisonLevel();
+      UpdateComparisonLevel(p);
       if (!saved.Pkt.empty()) ClearConnectionAtPoint(saved.Kolektor, saved.ParentProfil, saved.ParentTrasa, saved.Pkt, saved.Stat);
       data::SelectProfile(fk, 1000, 1000);
       // The selector gives BusyFlag back clear; the slot is the program's own write.

@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <string_view>
 
+namespace data {
+class Program;
+}
+
 namespace compute {
 
 // The status words of the main window's STxtObliczenia.
@@ -27,7 +31,7 @@ struct TRecalcFlags {
 };
 
 // The current program's flags.
-TRecalcFlags& RecalcFlags();
-void ClearRecalcFlags();
+TRecalcFlags& RecalcFlags(data::Program& p);
+void ClearRecalcFlags(data::Program& p);
 
 }  // namespace compute

@@ -51,9 +51,9 @@ void RecomputeAuxProfile(int callerTag) {
   dp.LocateProfile(0, 0, 0);
   edit::RefreshWhenOpen(dp.TerenSpr);
   int count = dp.TerenSpr.Active() ? dp.TerenSpr.RecordCount() : 0;
-  UpdateRouteTerrainLevels(ui::Shell(), count, true);
-  UpdateComparisonLevel();
-  RecalculateRouteLevels(ui::Shell(), callerTag);
+  UpdateRouteTerrainLevels(p, ui::Shell(), count, true);
+  UpdateComparisonLevel(p);
+  RecalculateRouteLevels(p, ui::Shell(), callerTag);
   if (dp.ProfilePom.Fields(field::Profil).AsInteger() == 0 || dp.ProfilePom.Fields(field::Pkt).AsString().empty())
     UpdateBranchConnectionData();
   RefreshPointDescriptions();
@@ -101,7 +101,7 @@ void RecalculateProfileAfterChange(data::Program& p) {
   PostWhenEditing(p.DM->Profile);
   dp.LocateProfile(0, 0, 0);
   LoadLabelDictionary();
-  RecalculateRouteLevels(ui::Shell(), 1);
+  RecalculateRouteLevels(p, ui::Shell(), 1);
   RefreshPointDescriptions();
   RefreshWhenOpen(dp.ProfilePom);
   RefreshWhenOpen(dp.ProfileSpr);
@@ -182,9 +182,9 @@ void RecomputeCollector(int mode) {
   data::Program& p = App();
   data::TDP& dp = *p.DP;
   edit::RefreshWhenOpen(dp.TerenSpr);
-  UpdateRouteTerrainLevels(ui::Shell(), dp.TerenSpr.Active() ? dp.TerenSpr.RecordCount() : 0, true);
-  UpdateComparisonLevel();
-  RecalculateRouteLevels(ui::Shell(), 3);
+  UpdateRouteTerrainLevels(p, ui::Shell(), dp.TerenSpr.Active() ? dp.TerenSpr.RecordCount() : 0, true);
+  UpdateComparisonLevel(p);
+  RecalculateRouteLevels(p, ui::Shell(), 3);
   UpdateBranchConnectionData();
   RefreshPointDescriptions();
   Cursor& nodes = dp.TrasaPom;
@@ -270,7 +270,7 @@ void ReapplyCatalogueCards() {
       for (int32_t nr : rows) {
         dp.LocateTrasaPomByNr(nr);
         NormaliseNodeType(kRouteSource);
-        ResolvePipeDimensions();
+        ResolvePipeDimensions(p);
         LookUpFittingCatalogue(nodes.Fields(field::Typ).AsString(), nodes.Fields(field::Rodz).AsString());
         ComputeNodeDimensions(kRouteSource, lastKey);
         edit::PostWhenEditing(nodes);

@@ -82,7 +82,7 @@ QString Text(QWidget* root, const char* name) {
 }
 
 TEST_F(ReportAndFoldersTest, TheReportShowsEachChoicesOwnProfile) {
-  FillReport(compute::TheRouteChangeReport());
+  FillReport(compute::TheRouteChangeReport(P()));
   ASSERT_TRUE(P().Hooks.ShowRouteChangeReport);
   P().Hooks.ShowRouteChangeReport();
   auto* w = Find<shell::qt::RouteChangeReportWindow>("FormAlert");
@@ -121,7 +121,7 @@ TEST_F(ReportAndFoldersTest, TheReportShowsEachChoicesOwnProfile) {
   EXPECT_FALSE(w->findChild<QLabel*>("DL1n")->isVisible());
 
   // The next edit's reset empties the window on screen.
-  compute::ResetRouteChangeReport();
+  compute::ResetRouteChangeReport(P());
   P().Hooks.ResetRouteChangeReport();
   EXPECT_EQ(w->findChild<QRadioButton*>("RGProfilNr0"), nullptr);
   EXPECT_EQ(Text(w, "LabelProfil"), "");
@@ -130,7 +130,7 @@ TEST_F(ReportAndFoldersTest, TheReportShowsEachChoicesOwnProfile) {
   // "&Ok" closes and frees it; the next report makes a new one at its first choice.
   w->findChild<QAbstractButton*>("BBOK")->click();
   EXPECT_FALSE(w->isVisible());
-  FillReport(compute::TheRouteChangeReport());
+  FillReport(compute::TheRouteChangeReport(P()));
   P().Hooks.ShowRouteChangeReport();
   auto* again = Find<shell::qt::RouteChangeReportWindow>("FormAlert");
   ASSERT_NE(again, nullptr);
