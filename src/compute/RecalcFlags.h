@@ -30,7 +30,7 @@ struct TRecalcFlags {
   std::array<uint8_t, 5> ReportEntryRelocated{};
 };
 
-// The current program's flags.
+// The program's flags.
 TRecalcFlags& RecalcFlags(data::Program& p);
 void ClearRecalcFlags(data::Program& p);
 
