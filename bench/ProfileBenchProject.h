@@ -66,11 +66,11 @@ class Project : public bench::DrawingProject {
       data::BusyScope busy(p);
       tables::Session::ActionScope action(p.Session);
       compute::LoadLabelDictionary(p);
-      compute::LinkRouteSegments();
+      compute::LinkRouteSegments(p);
       p.DP->TerenSpr.Refresh();
-      compute::UpdateRouteTerrainLevels(ui::Shell(), p.DP->TerenSpr.RecordCount(), true);
-      compute::UpdateComparisonLevel();
-      compute::RecalculateRouteLevels(ui::Shell(), 9);
+      compute::UpdateRouteTerrainLevels(p, ui::Shell(), p.DP->TerenSpr.RecordCount(), true);
+      compute::UpdateComparisonLevel(p);
+      compute::RecalculateRouteLevels(p, ui::Shell(), 9);
       AddFittings(p);
     }
     // The project's drawing configuration, the sewer kind's defaults as a new project copies them:

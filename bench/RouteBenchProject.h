@@ -76,11 +76,11 @@ class Project {
       SelectCollector(collector);
       data::BusyScope busy(p);
       tables::Session::ActionScope action(p.Session);
-      compute::LinkRouteSegments();
+      compute::LinkRouteSegments(p);
       p.DP->TerenSpr.Refresh();
-      compute::UpdateRouteTerrainLevels(ui::Shell(), p.DP->TerenSpr.RecordCount(), true);
-      compute::UpdateComparisonLevel();
-      compute::RecalculateRouteLevels(ui::Shell(), 9);
+      compute::UpdateRouteTerrainLevels(p, ui::Shell(), p.DP->TerenSpr.RecordCount(), true);
+      compute::UpdateComparisonLevel(p);
+      compute::RecalculateRouteLevels(p, ui::Shell(), 9);
     }
     p.Session.Checkpoint();
     sheets_ = std::make_unique<shell::TDrawingSheets>(p);

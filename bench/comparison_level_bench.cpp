@@ -111,6 +111,7 @@ class Profiles {
     return at;
   }
   int Rows() { return program_->DP->TerenSpr.RecordCount(); }
+  data::TDP& DP() { return *program_->DP; }
 
  private:
   fs::path folder_;
@@ -127,8 +128,9 @@ void BM_ComparisonLevelAt(benchmark::State& state) {
   const int size = static_cast<int>(state.range(0));
   Profiles& p = TheProfiles();
   const std::vector<double> at = p.Select(size);
+  data::TDP& dp = p.DP();
   for (auto _ : state)
-    for (double x : at) benchmark::DoNotOptimize(compute::ComparisonLevelAt(x));
+    for (double x : at) benchmark::DoNotOptimize(compute::ComparisonLevelAt(dp, x));
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * at.size()));
   state.counters["rows"] = p.Rows();
   state.counters["per_call"] = benchmark::Counter(static_cast<double>(at.size()),

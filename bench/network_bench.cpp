@@ -139,9 +139,9 @@ class Network {
     // A first full computation of collector 1 and its branches.
     p.DP->LocateProfile(1, 0, 0);
     int terrain = p.DP->TerenSpr.RecordCount();
-    compute::UpdateRouteTerrainLevels(ui::Shell(), terrain, true);
-    compute::UpdateComparisonLevel();
-    compute::RecalculateRouteLevels(ui::Shell(), 3);
+    compute::UpdateRouteTerrainLevels(p, ui::Shell(), terrain, true);
+    compute::UpdateComparisonLevel(p);
+    compute::RecalculateRouteLevels(p, ui::Shell(), 3);
     p.DP->TrasaPom.First();
     compute::TraceProfileRun(p, ui::Shell(), true, false);
   }

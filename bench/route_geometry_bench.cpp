@@ -206,15 +206,15 @@ void BM_MiddleNodeDistanceEdit(benchmark::State& state) {
       nodes.Post();
       p.DM->Trasa.GotoCurrent(nodes);
       const int32_t nr = nodes.Fields(f::Nr).AsInteger();
-      compute::LinkRouteSegments();
+      compute::LinkRouteSegments(p);
       nodes.Last();
       p.RouteLastKey = nodes.Fields(f::PZ).AsInteger();
       dp.LocateTrasaPomByNr(nr);
       p.EditedNodeKey = nodes.Fields(f::PZ).AsInteger();
       p.EditedIsLast = 0;
-      compute::CheckSegmentLengthEdit(ui::Shell());
-      compute::PropagateNodeMove(ui::Shell());
-      compute::LinkRouteSegments();
+      compute::CheckSegmentLengthEdit(p, ui::Shell());
+      compute::PropagateNodeMove(p, ui::Shell());
+      compute::LinkRouteSegments(p);
       p.BusyFlag = false;
     }
     ++edits;
@@ -257,8 +257,8 @@ void BM_AppendNode(benchmark::State& state) {
       route.Last();
       route.Append();
       int field = f::Typ;
-      compute::InitInsertedRoutePoint(ui::Shell(), "PZ", field);
-      compute::LinkRouteSegments();
+      compute::InitInsertedRoutePoint(p, ui::Shell(), "PZ", field);
+      compute::LinkRouteSegments(p);
       data::ApplyRouteModel();
       p.BusyFlag = false;
     }

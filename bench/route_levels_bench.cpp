@@ -96,9 +96,9 @@ class Profile {
     p.DP->LocateProject(1);
     p.DP->LocateProfile(1, 0, 0);
     // A first full computation, so that each iteration only rewrites what its change moves.
-    compute::UpdateRouteTerrainLevels(ui::Shell(), p.DP->TerenSpr.RecordCount(), true);
-    compute::UpdateComparisonLevel();
-    compute::RecalculateRouteLevels(ui::Shell(), 9);
+    compute::UpdateRouteTerrainLevels(p, ui::Shell(), p.DP->TerenSpr.RecordCount(), true);
+    compute::UpdateComparisonLevel(p);
+    compute::RecalculateRouteLevels(p, ui::Shell(), 9);
   }
   ~Profile() {
     program_.reset();
@@ -171,7 +171,7 @@ void BM_RecalculateRouteLevels(benchmark::State& state) {
       [](Profile& pr, bool odd) {
         pr.ChangeMiddleNode(data::field::OtherEnd(data::field::RC3), odd, std::string("0.8"), std::string(""));
       },
-      [](data::Program&) { compute::RecalculateRouteLevels(ui::Shell(), 9); });
+      [](data::Program& p) { compute::RecalculateRouteLevels(p, ui::Shell(), 9); });
   state.SetLabel(backward ? "backward" : "forward");
 }
 BENCHMARK(BM_RecalculateRouteLevels)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -183,10 +183,10 @@ void BM_RouteLevelWalkOnTheRows(benchmark::State& state) {
   Measure(
       state,
       [](Profile& pr, bool odd) { pr.ChangeMiddleNode(data::field::OtherEnd(data::field::RC3), odd, std::string("0.8"), std::string("")); },
-      [](data::Program&) {
-        compute::RouteLevelInput in = compute::ReadRouteLevelInput();
+      [](data::Program& p) {
+        compute::RouteLevelInput in = compute::ReadRouteLevelInput(p);
         in.PipesResolvedFrom = 0;
-        compute::WriteRouteLevels(ui::Shell(), compute::ComputeRouteLevels(in));
+        compute::WriteRouteLevels(p, ui::Shell(), compute::ComputeRouteLevels(in));
       });
 }
 BENCHMARK(BM_RouteLevelWalkOnTheRows)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -213,7 +213,7 @@ void BM_SegmentDerivedValues(benchmark::State& state) {
   data::BusyScope busy(p);
   for (auto _ : state) {
     tables::Session::ActionScope action(p.Session);
-    compute::UpdateSegmentDerivedValues();
+    compute::UpdateSegmentDerivedValues(p);
   }
   state.counters["rows"] = p.DP->TrasaAll.RecordCount();
 }
@@ -223,7 +223,7 @@ BENCHMARK(BM_SegmentDerivedValues)->Unit(benchmark::kMillisecond)->UseRealTime()
 void BM_RouteLevelWalkRule(benchmark::State& state) {
   data::Program& p = TheProfile().P();
   data::BusyScope busy(p);
-  const compute::RouteLevelInput in = compute::ReadRouteLevelInput();
+  const compute::RouteLevelInput in = compute::ReadRouteLevelInput(p);
   for (auto _ : state) benchmark::DoNotOptimize(compute::ComputeRouteLevels(in));
   state.counters["nodes"] = kNodes;
 }
@@ -233,7 +233,7 @@ void BM_UpdateRouteTerrainLevels(benchmark::State& state) {
   Measure(
       state,
       [](Profile& pr, bool odd) { pr.ChangeMiddleNode(data::field::OtherEnd(data::field::RTi), odd, 120.0, 110.0); },
-      [](data::Program& p) { compute::UpdateRouteTerrainLevels(ui::Shell(), p.DP->TerenSpr.RecordCount(), false); });
+      [](data::Program& p) { compute::UpdateRouteTerrainLevels(p, ui::Shell(), p.DP->TerenSpr.RecordCount(), false); });
   state.counters["rows"] = TheProfile().P().DP->TerenSpr.RecordCount();
 }
 BENCHMARK(BM_UpdateRouteTerrainLevels)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -242,7 +242,7 @@ void BM_UpdateComparisonLevel(benchmark::State& state) {
   Measure(
       state,
       [](Profile& pr, bool odd) { pr.ChangeMiddleNode(data::field::OtherEnd(data::field::PZ), odd, int64_t(2), int64_t(0)); },
-      [](data::Program&) { compute::UpdateComparisonLevel(); });
+      [](data::Program& p) { compute::UpdateComparisonLevel(p); });
 }
 BENCHMARK(BM_UpdateComparisonLevel)->Unit(benchmark::kMillisecond)->UseRealTime();
 

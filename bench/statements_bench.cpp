@@ -73,11 +73,11 @@ Project& TheProject() {
       p.DP->LocateProfile(k, 0, 0);
       data::BusyScope busy(p);
       tables::Session::ActionScope action(p.Session);
-      compute::LinkRouteSegments();
+      compute::LinkRouteSegments(p);
       p.DP->TerenSpr.Refresh();
-      compute::UpdateRouteTerrainLevels(ui::Shell(), p.DP->TerenSpr.RecordCount(), true);
-      compute::UpdateComparisonLevel();
-      compute::RecalculateRouteLevels(ui::Shell(), 9);
+      compute::UpdateRouteTerrainLevels(p, ui::Shell(), p.DP->TerenSpr.RecordCount(), true);
+      compute::UpdateComparisonLevel(p);
+      compute::RecalculateRouteLevels(p, ui::Shell(), 9);
       compute::RefreshPointDescriptions(p);
     }
     p.Session.Checkpoint();

@@ -192,7 +192,7 @@ void ReadRoutePointSnapshot(data::Program& p, RekordTabeliTrasa& out) {
     out.NoLevel = c.Fields(level).IsNull();
     out.ODn = c.Fields(kODn).AsString();
     out.ODnSize = c.Fields(kODnSize).AsFloat();
-    out.SizeLabel = FormatDiameterLabel();
+    out.SizeLabel = FormatDiameterLabel(*p.DP);
     out.SegmentTexts = {c.Fields(derived::Text2).AsString(), c.Fields(derived::Ozn2).AsString(),
                         c.Fields(derived::Opis2).AsString()};
   };
@@ -297,7 +297,7 @@ void UpdateBranchConnectionData(data::Program& p) {
   route.First();
   const bool useSize = ConnectedBranch(profile) || !route.Fields(kODn).AsString().empty();
   const double diameter = useSize ? route.Fields(kODnSize).AsFloat() : 0.0;
-  SetProfileConnection(p, FormatDiameterLabel(),
+  SetProfileConnection(p, FormatDiameterLabel(dp),
                        {route.Fields(derived::Text2).AsString(), route.Fields(derived::Ozn2).AsString(),
                         route.Fields(derived::Opis2).AsString()},
                        2, route.Fields(field::RN4).AsFloat(), diameter);
@@ -397,7 +397,7 @@ void AttachConnectionToParent(data::Program& p, const std::string& pointName) {
       }
       e.DiameterText = FormatFixed8(e.OutsideDiameter, 3);
       e.AngleText = FormatFixed8(angle, 2);
-      e.SizeLabel = FormatDiameterLabel();
+      e.SizeLabel = FormatDiameterLabel(dp);
       e.Text0 = route.Fields(derived::Text2).AsString();
       e.Text1 = route.Fields(derived::Ozn2).AsString();
       e.Text2 = route.Fields(derived::Opis2).AsString();
@@ -429,8 +429,9 @@ int ReportEntryOfSlot(std::string_view slot) {
 }
 
 void RecomputeDirection() {
-  ComputeSegmentAzimuth();
-  ComputeDeflectionAngle();
+  data::TDP& dp = *data::App().DP;
+  ComputeSegmentAzimuth(dp);
+  ComputeDeflectionAngle(dp);
 }
 
 }  // namespace
@@ -439,7 +440,7 @@ void ReseatBranchStart(data::Program& p, ui::Reporter& report, bool recomputeTer
                        long double newY, long double dX, long double dY) {
   data::TDP& dp = *p.DP;
   Cursor& route = dp.TrasaPom;
-  const TRecalcFlags& flags = RecalcFlags();
+  const TRecalcFlags& flags = RecalcFlags(p);
   struct InProgress {
     data::Program& p;
     ~InProgress() { p.RouteChangeInProgress = false; }
@@ -448,8 +449,8 @@ void ReseatBranchStart(data::Program& p, ui::Reporter& report, bool recomputeTer
   int terrainRows = dp.TerenSpr.RecordCount();
   auto terrain = [&] {
     if (recomputeTerrain || flags.RegenerateAll || flags.TerrainChanged) {
-      UpdateRouteTerrainLevels(report, terrainRows, false);
-      UpdateComparisonLevel();
+      UpdateRouteTerrainLevels(p, report, terrainRows, false);
+      UpdateComparisonLevel(p);
     }
   };
   if (route.RecordCount() < 2) return;
@@ -460,7 +461,7 @@ void ReseatBranchStart(data::Program& p, ui::Reporter& report, bool recomputeTer
     WriteRow(route, {{kOX, double(newX)}, {kOY, double(newY)}});
     const long double t = route.Fields(field::Mb).AsFloat();
     const int32_t secondNr = route.Fields(field::Nr).AsInteger();
-    ComputeSegmentFromCoordinates();
+    ComputeSegmentFromCoordinates(dp);
     AtNodeNr(p, secondNr);
     const long double v = RoundSmallDifference(route.Fields(field::Odl).AsFloat() - t);
     auto shift = [&] {
@@ -482,10 +483,10 @@ void ReseatBranchStart(data::Program& p, ui::Reporter& report, bool recomputeTer
       RecomputeDirection();
     }
     terrain();
-    RecalculateRouteLevels(report, 13);
+    RecalculateRouteLevels(p, report, 13);
     if (v != 0) {
       const int entry = ReportEntryOfSlot(dp.ProfilePom.Fields(field::Stat).AsString());
-      auto& relocated = RecalcFlags().ReportEntryRelocated;
+      auto& relocated = RecalcFlags(p).ReportEntryRelocated;
       if (entry < 5) relocated[static_cast<size_t>(entry)] = 0;
       dp.TerenPom.Refresh();
       MoveItemsAfterLengthChange(p, report, terrainRows, 0, entry, v, 0, 0, 0, t);
@@ -493,7 +494,7 @@ void ReseatBranchStart(data::Program& p, ui::Reporter& report, bool recomputeTer
         route.First();
         const std::string a = route.Fields(field::Pkt).AsString();
         route.Next();
-        AddRouteChangeEntry(entry, "", a, route.Fields(field::Pkt).AsString(), 0, t, 0, t + v);
+        AddRouteChangeEntry(p, entry, "", a, route.Fields(field::Pkt).AsString(), 0, t, 0, t + v);
       }
     } else {
       RefreshPointDescriptions(p);
@@ -521,8 +522,8 @@ void ReseatBranchStart(data::Program& p, ui::Reporter& report, bool recomputeTer
     oy = y;
   }
   terrain();
-  LinkRouteSegments();
-  RecalculateRouteLevels(report, 14);
+  LinkRouteSegments(p);
+  RecalculateRouteLevels(p, report, 14);
   RefreshPointDescriptions(p);
 }
 

@@ -80,7 +80,7 @@ int32_t ComparisonLevelAt(tables::Cursor& rows, double chainage) {
   return level.AsInteger();
 }
 
-int32_t ComparisonLevelAt(double chainage) { return ComparisonLevelAt(data::App().DP->TerenSpr, chainage); }
+int32_t ComparisonLevelAt(data::TDP& dp, double chainage) { return ComparisonLevelAt(dp.TerenSpr, chainage); }
 
 // ---------------------------------------------------------------- the profile's level
 
@@ -132,10 +132,9 @@ ComparisonLevelResult ComputeComparisonLevel(const ComparisonLevelInput& in) {
 namespace {
 
 // `held`, when given, receives what each row holds in OODC (nullopt when null), read in the same walk.
-ComparisonLevelInput ReadInput(std::vector<std::optional<double>>* held) {
-  data::Program& p = data::App();
+ComparisonLevelInput ReadInput(data::Program& p, std::vector<std::optional<double>>* held) {
   Cursor& profile = p.DP->ProfilePom;
-  Cursor& project = ProfileProjectRow();
+  Cursor& project = ProfileProjectRow(p);
   ComparisonLevelInput in;
   tables::Field& entered = profile.Fields(field::RTi);
   if (!entered.IsNull()) in.EnteredLevel = entered.AsFloat();
@@ -176,11 +175,10 @@ void Post(Cursor& c, int fieldIndex, double value, bool integer) {
   }
 }
 
-void WriteProfileLevels(const ComparisonLevelResult& r) {
-  data::Program& p = data::App();
+void WriteProfileLevels(data::Program& p, const ComparisonLevelResult& r) {
   Post(p.DP->ProfilePom, field::RTp, r.ProfileLevel, false);
   if (r.ProjectLevel) {
-    Cursor& project = ProfileProjectRow();
+    Cursor& project = ProfileProjectRow(p);
     if (project.Active() && !project.IsEmpty()) Post(project, field::RTp, *r.ProjectLevel, false);
     p.DP->ProjektyPom.Refresh();
   }
@@ -188,11 +186,10 @@ void WriteProfileLevels(const ComparisonLevelResult& r) {
 
 }  // namespace
 
-ComparisonLevelInput ReadComparisonLevelInput() { return ReadInput(nullptr); }
+ComparisonLevelInput ReadComparisonLevelInput(data::Program& p) { return ReadInput(p, nullptr); }
 
-void WriteComparisonLevel(const ComparisonLevelResult& r) {
-  data::Program& p = data::App();
-  WriteProfileLevels(r);
+void WriteComparisonLevel(data::Program& p, const ComparisonLevelResult& r) {
+  WriteProfileLevels(p, r);
   Cursor& rows = p.DP->TrasaAll;
   size_t i = 0;
   for (rows.First(); !rows.Eof() && i < r.RowLevels.size(); rows.Next(), ++i)
@@ -200,25 +197,24 @@ void WriteComparisonLevel(const ComparisonLevelResult& r) {
   p.DP->TerenSpr.Refresh();
 }
 
-void UpdateComparisonLevel() {
-  data::Program& p = data::App();
+void UpdateComparisonLevel(data::Program& p) {
   Cursor& profile = p.DP->ProfilePom;
   if (!profile.Active() || profile.IsEmpty()) return;
-  if (RouteLevelState().WholeComparisonWalks) {
-    WriteComparisonLevel(ComputeComparisonLevel(ReadComparisonLevelInput()));
+  if (RouteLevelState(p).WholeComparisonWalks) {
+    WriteComparisonLevel(p, ComputeComparisonLevel(ReadComparisonLevelInput(p)));
     return;
   }
   // One walk reads the rows and what they hold; the rows whose level changes are posted alone,
   // unless the profile's posts changed the rows meanwhile.
   Cursor& rows = p.DP->TrasaAll;
   std::vector<std::optional<double>> held;
-  const ComparisonLevelResult r = ComputeComparisonLevel(ReadInput(&held));
+  const ComparisonLevelResult r = ComputeComparisonLevel(ReadInput(p, &held));
   const tables::Table* table = rows.Active() ? rows.GetTable() : nullptr;
   const uint64_t version = table ? table->DataVersion() : 0;
-  WriteProfileLevels(r);
+  WriteProfileLevels(p, r);
   if (!table || table->DataVersion() != version || held.size() != r.RowLevels.size() ||
       static_cast<size_t>(rows.RecordCount()) != held.size()) {
-    WriteComparisonLevel(r);
+    WriteComparisonLevel(p, r);
     return;
   }
   for (size_t i = 0; i < held.size(); ++i) {
@@ -228,7 +224,7 @@ void UpdateComparisonLevel() {
     Post(rows, field::OtherEnd(field::ODC), r.RowLevels[i], true);
     if (table->DataVersion() != before + 1) {
       // The post changed more than its row: the walk reads what the rows hold now.
-      WriteComparisonLevel(r);
+      WriteComparisonLevel(p, r);
       return;
     }
   }

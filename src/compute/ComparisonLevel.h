@@ -10,6 +10,11 @@ namespace tables {
 class Cursor;
 }
 
+namespace data {
+class Program;
+class TDP;
+}
+
 namespace compute {
 
 // Whether a row at `rowChainage` is in force at `chainage`: it lies at most 0.0001 m beyond it.
@@ -22,7 +27,7 @@ bool ComparisonRowApplies(double rowChainage, double chainage);
 // order, as a profile's rows do; a key seek finds the row.
 int32_t ComparisonLevelAt(tables::Cursor& terrainRows, double chainage);
 // The same on the auxiliary set's TerenSpr.
-int32_t ComparisonLevelAt(double chainage);
+int32_t ComparisonLevelAt(data::TDP& dp, double chainage);
 
 // ---- the profile's comparison level -----------------------------------------------------------
 
@@ -52,8 +57,8 @@ ComparisonLevelResult ComputeComparisonLevel(const ComparisonLevelInput& in);
 
 // The comparison level of the profile at ProfilePom and the level in force at each of its rows
 // (TrasaAll).
-ComparisonLevelInput ReadComparisonLevelInput();
-void WriteComparisonLevel(const ComparisonLevelResult& result);
-void UpdateComparisonLevel();
+ComparisonLevelInput ReadComparisonLevelInput(data::Program& p);
+void WriteComparisonLevel(data::Program& p, const ComparisonLevelResult& result);
+void UpdateComparisonLevel(data::Program& p);
 
 }  // namespace compute

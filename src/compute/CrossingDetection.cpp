@@ -440,7 +440,7 @@ void FindCrossingsInAllProjects(data::Program& p, ui::Reporter& report) {
   options.NoLevel = Option(p, 20, 6);
   const std::vector<CrossingHit> hits = search.Find(projects, options);
 
-  const TRouteLevelState& fractions = RouteLevelState();
+  const TRouteLevelState& fractions = RouteLevelState(p);
   const int32_t projectNo = static_cast<int32_t>(cur);
   const double k1Default = dp.AuxProfileOrProjectValue(f::K1);
   const double k2Default = dp.AuxProfileOrProjectValue(f::K2);
@@ -510,7 +510,7 @@ void FindCrossingsInAllProjects(data::Program& p, ui::Reporter& report) {
 
 void UpdateCrossings(data::Program& p, ui::Reporter& report, bool quiet) {
   data::TDP& dp = *p.DP;
-  SetLevelFractions(dp.ProjektyPom.Fields(f::Kt).AsInteger() != 0);
+  SetLevelFractions(p, dp.ProjektyPom.Fields(f::Kt).AsInteger() != 0);
 
   Cursor& rows = dp.ObiektyPom;
   rows.First();

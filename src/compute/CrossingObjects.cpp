@@ -539,7 +539,7 @@ void DescribeCrossing(data::Program& p, int terrainRows) {
   li.Terrain = Number(p, existing ? f::RTi : f::RTp);
   li.PipeLevel = Number(p, f::RN4);
   li.PipeSize = Number(p, f::RN2);
-  li.LevelAxisFraction = RouteLevelState().LevelAxisFraction;
+  li.LevelAxisFraction = RouteLevelState(p).LevelAxisFraction;
   li.RelativeOnlyWithAt = Option(p, 11, 1);
   if (IsSurfaceCrossing(cls.Type)) {
     const SurfaceSpan span = SurfaceSpanOf(cls.Type, cls.Size, mb);

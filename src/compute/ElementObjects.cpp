@@ -445,12 +445,12 @@ void ResolveElementLevels(data::Program& p, int terrainRows, int part) {
   in.PipeSize = Number(p, f::RN2);
   in.Slope = Number(p, f::RN3);
   in.OuterSize = Number(p, f::K4);
-  in.LevelAxisFraction = RouteLevelState().LevelAxisFraction;
+  in.LevelAxisFraction = RouteLevelState(p).LevelAxisFraction;
   in.DesignTerrain = Number(p, f::RTp);
   in.RelativeOnlyWithAt = Option(p, 11, 1);
   const double mb = Number(p, f::Mb);
   const std::string code = ElementLevelCode(in.Code, in.CatalogueRC1);
-  if (code == "PP") in.ComparisonLevel = ComparisonLevelAt(mb);
+  if (code == "PP") in.ComparisonLevel = ComparisonLevelAt(*p.DP, mb);
   if (code == "TEREN" && part == 1 && in.Offset != 0)
     in.TerrainAtOffset = p.DP->InterpolateTerrainLevel(terrainRows, "TP", mb + in.Offset);
   const ElementLevels out = ElementLevelsOf(in);

@@ -20,7 +20,6 @@ namespace compute {
 
 namespace f = data::field;
 
-using data::App;
 using tables::Cursor;
 
 // ---- rules ------------------------------------------------------------------------------------
@@ -94,8 +93,8 @@ namespace {
 
 // Moves TrasaPlan2 to the first node of the project named `name` other than the row numbered
 // `ownNr`; false when there is none.
-bool LocateNodeNamed(std::string_view name, int32_t ownNr) {
-  Cursor& nodes = App().DP->TrasaPlan2;
+bool LocateNodeNamed(data::TDP& dp, std::string_view name, int32_t ownNr) {
+  Cursor& nodes = dp.TrasaPlan2;
   if (!nodes.Locate(nodes.Fields(f::Pkt).Name(), std::string(name))) return false;
   if (nodes.Fields(f::Nr).AsInteger() != ownNr) return true;
   const std::string wanted = text::Utf8Truncate(name, 8);
@@ -110,18 +109,18 @@ void ShowEmptyNameBox(ui::Reporter& report) {
 }
 
 // At the duplicate TrasaPlan2 stands on.
-void ShowDuplicateNameBox(ui::Reporter& report, std::string_view name) {
+void ShowDuplicateNameBox(data::TDP& dp, ui::Reporter& report, std::string_view name) {
   report.Show(ui::Message::Box("Nieodpowiednia wartość!",
                                "Powtórzenie nazwy punktu węzłowego w ramach jednego projektu",
                                "Podany punkt " + std::string(name) +
-                                   " jest już określony w profilu: " + data::TDP::ProfileIdOfRow(App().DP->TrasaPlan2),
+                                   " jest już określony w profilu: " + data::TDP::ProfileIdOfRow(dp.TrasaPlan2),
                                false));
 }
 
 // The route edit ends here: nothing that called it goes on.
-[[noreturn]] void EndEdit() {
+[[noreturn]] void EndEdit(data::Program& p) {
   data::ApplyRouteModel();
-  App().BusyFlag = false;
+  p.BusyFlag = false;
   throw tables::SilentAbort();
 }
 
@@ -143,8 +142,7 @@ InsertSlot SlotOf(const data::TRouteSlot& s) {
 
 // Names the new last node at TrasaPom. A generated name that another node holds (its neighbour's
 // too, which the name check lets pass for an edited node) gets the box and a unique stand-in.
-void NameNewLastNode(ui::Reporter& report, int32_t newNr) {
-  data::Program& p = App();
+void NameNewLastNode(data::Program& p, ui::Reporter& report, int32_t newNr) {
   Cursor& row = p.DM->Trasa;
   const data::TRouteSlot& slot = p.RouteSlots[1];
   const bool firstOfBranch = !p.DM->Profile.Fields(f::Pkt).AsString().empty() && row.RecordCount() <= 2;
@@ -153,30 +151,28 @@ void NameNewLastNode(ui::Reporter& report, int32_t newNr) {
   if (name.empty()) {
     ShowEmptyNameBox(report);
     taken = true;
-  } else if (LocateNodeNamed(name, newNr)) {
-    ShowDuplicateNameBox(report, name);
+  } else if (LocateNodeNamed(*p.DP, name, newNr)) {
+    ShowDuplicateNameBox(*p.DP, report, name);
     taken = true;
   }
-  if (taken) name = FallbackNodeName([&](const std::string& n) { return LocateNodeNamed(n, newNr); });
+  if (taken) name = FallbackNodeName([&](const std::string& n) { return LocateNodeNamed(*p.DP, n, newNr); });
   WriteRow(p.DP->TrasaPom, {{f::Pkt, name}});
 }
 
 // Names the node just inserted before another, at TrasaPom, unless it has a name. The node after
 // it holds the name that would follow the node before it, so a sub-number is the usual outcome:
 // no box for that.
-void NameInsertedNode(int32_t newNr) {
-  data::Program& p = App();
+void NameInsertedNode(data::Program& p, int32_t newNr) {
   Cursor& at = p.DP->TrasaPom;
   if (!at.Fields(f::Pkt).AsString().empty()) return;
-  auto taken = [&](const std::string& n) { return LocateNodeNamed(n, newNr); };
+  auto taken = [&](const std::string& n) { return LocateNodeNamed(*p.DP, n, newNr); };
   const std::optional<std::string> name = InsertedNodeName(p.RouteSlots[0].Pkt, taken);
   WriteRow(at, {{f::Pkt, name ? *name : FallbackNodeName(taken)}});
 }
 
 }  // namespace
 
-void InitInsertedRoutePoint(ui::Reporter& report, std::string_view kind, int& field) {
-  data::Program& p = App();
+void InitInsertedRoutePoint(data::Program& p, ui::Reporter& report, std::string_view kind, int& field) {
   data::TDP& dp = *p.DP;
   Cursor& row = p.DM->Trasa;
   const bool node = kind == "PZ" || kind == "PW";
@@ -194,7 +190,7 @@ void InitInsertedRoutePoint(ui::Reporter& report, std::string_view kind, int& fi
     for (int k : {int(f::Odl), int(f::X), int(f::Y), f::OtherEnd(f::X), f::OtherEnd(f::Y), int(f::Az), int(f::Kt)})
       row.Fields(k).SetFloat(0);
     row.Post();
-    EndEdit();
+    EndEdit(p);
   }
 
   InsertInput in;
@@ -212,7 +208,7 @@ void InitInsertedRoutePoint(ui::Reporter& report, std::string_view kind, int& fi
     if (const auto line2 = InsertedDistanceRefusal(in.Distance)) {
       report.Show(ui::Message::Box("Nieodpowiednia wartość!", "Podano niewłaściwą długość odcinka", *line2, false));
       row.Cancel();
-      EndEdit();
+      EndEdit(p);
     }
   }
   InsertValues v = PlanInsertedPoint(in);
@@ -261,23 +257,23 @@ void InitInsertedRoutePoint(ui::Reporter& report, std::string_view kind, int& fi
       // The new node now starts the next node's segment, with the entries it took over.
       WriteRow(nodes, {{f::OtherEnd(f::RC1), std::string()}, {f::OtherEnd(f::RC2), std::string()}});
       nodes.Prior();
-      NameInsertedNode(newNr);
+      NameInsertedNode(p, newNr);
     } else if (field != f::Pkt) {
-      NameNewLastNode(report, newNr);
+      NameNewLastNode(p, report, newNr);
     }
   }
   p.DM->SnapshotRoutePoint(1);
 }
 
-bool CheckNodeNameUnique(ui::Reporter& report, std::string_view name) {
+bool CheckNodeNameUnique(data::Program& p, ui::Reporter& report, std::string_view name) {
   if (name.empty()) {
     ShowEmptyNameBox(report);
     return false;
   }
   // The edited node still holds its old name in the table.
-  if (name == App().RouteSlots[1].Pkt) return true;
-  if (!LocateNodeNamed(name, 0)) return true;
-  ShowDuplicateNameBox(report, name);
+  if (name == p.RouteSlots[1].Pkt) return true;
+  if (!LocateNodeNamed(*p.DP, name, 0)) return true;
+  ShowDuplicateNameBox(*p.DP, report, name);
   return false;
 }
 

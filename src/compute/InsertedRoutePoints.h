@@ -10,6 +10,10 @@
 
 #include "platform/ui/Reporter.h"
 
+namespace data {
+class Program;
+}
+
 namespace compute {
 
 // ---- rules ------------------------------------------------------------------------------------
@@ -82,11 +86,11 @@ std::string FallbackNodeName(Taken taken) {
 // "punkt" for a terrain point; `field` the field typed first, which may become 12. Ends the whole
 // edit by a silent abort (after ApplyRouteModel and with BusyFlag clear) when the row became the
 // first point of an empty route or when a typed distance is refused.
-void InitInsertedRoutePoint(ui::Reporter& report, std::string_view kind, int& field);
+void InitInsertedRoutePoint(data::Program& p, ui::Reporter& report, std::string_view kind, int& field);
 
 // Whether a node may be named `name` in the current auxiliary project: not empty and no other
 // node's name (the edited node's own name before the edit, RouteSlots slot 1, is accepted). A
 // refusal shows its box.
-bool CheckNodeNameUnique(ui::Reporter& report, std::string_view name);
+bool CheckNodeNameUnique(data::Program& p, ui::Reporter& report, std::string_view name);
 
 }  // namespace compute

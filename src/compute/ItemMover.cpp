@@ -129,9 +129,9 @@ void MoveItem(data::Program& p, ui::Reporter& report, Cursor& c, ItemMove& m, bo
     ++(object ? p.RelocatedObjectCount : p.RelocatedTerrainCount);
   } else if (const int segment = DoubtfulSegment(m, step.BeforeEdited, placed)) {
     prefix = '?';
-    CountDoubtfulItem(m.Entry, segment == 2,
+    CountDoubtfulItem(p, m.Entry, segment == 2,
                       object ? ObjectKindIndex(c.Fields(f::ID).AsString()) : kTerrainPointKind);
-    RecalcFlags().ReportEntryRelocated[static_cast<size_t>(m.Entry)] = 1;
+    RecalcFlags(p).ReportEntryRelocated[static_cast<size_t>(m.Entry)] = 1;
   }
 
   if (placed != mb) {

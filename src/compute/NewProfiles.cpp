@@ -105,8 +105,8 @@ void AddFirstRoutePoint(data::Program& p, ui::Reporter& report, int32_t projectN
     if (!fitting) route.Next();
   }
   for (; !route.Eof(); route.Next()) UpdateNodeDescription(p, lastKey);
-  UpdateComparisonLevel();
-  RecalculateRouteLevels(report, 12);
+  UpdateComparisonLevel(p);
+  RecalculateRouteLevels(p, report, 12);
 }
 
 }  // namespace compute

@@ -163,7 +163,7 @@ bool ConnectedBranchProfile(data::Program& p) {
 }
 
 float AxisFraction(data::Program& p) {
-  return Kept(p, PassState(p).axisFraction, [] { return RouteLevelState().LevelAxisFraction; });
+  return Kept(p, PassState(p).axisFraction, [] { return RouteLevelState(data::App()).LevelAxisFraction; });
 }
 
 bool RelativeLevelsOnlyWithAt(const data::Program& p) {
@@ -968,7 +968,7 @@ void UpdateNodeDescription(data::Program& p, int32_t lastNodeKey) {
   TLabelDictionary& labels = LabelDictionary(p);
   labels.SegmentTextTranslated = false;
   NormaliseNodeType(p, kRouteSource);
-  ResolvePipeDimensions();
+  ResolvePipeDimensions(p);
 
   std::string t = Entry(p, row, "Typ");
   if (t.empty()) t = projectType;
@@ -977,7 +977,7 @@ void UpdateNodeDescription(data::Program& p, int32_t lastNodeKey) {
   LookUpWellCatalogue(p, WellCatalogueKey(Entry(p, row, "Dn"), labels.FittingCatalogueValues.Dn, !t.empty(),
                                        Named(p, row, "_Typ").AsString(), p.DefaultNodeType, ProjectText(p, "Dw")));
 
-  BuildWellConstruction(ProjectNumber(p, "Kt") > 0);
+  BuildWellConstruction(p, ProjectNumber(p, "Kt") > 0);
   ComputeNodeDimensions(p, kRouteSource, lastNodeKey);
   // The first row of a connected branch is a copy of its parent's point: its texts stay.
   if (Named(p, row, "Obiekt").AsInteger() <= 0 && ConnectedBranchProfile(p)) return;

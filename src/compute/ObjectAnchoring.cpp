@@ -242,7 +242,7 @@ void UpdateObjectDescription(data::Program& p, int terrainRows) {
   in.PipeSize = c.Fields(f::RN2).AsFloat();
   in.PipeLevel = c.Fields(f::RN4).AsFloat();
   in.OuterSize = c.Fields(f::K4).AsFloat();
-  in.AxisFraction = RouteLevelState().LevelAxisFraction;
+  in.AxisFraction = RouteLevelState(p).LevelAxisFraction;
   in.TopFraction = 1 - in.AxisFraction;
   const ObjectLevels out = ComputeObjectLevels(in);
   c.Fields(f::RN1).SetFloat(out.Depth);

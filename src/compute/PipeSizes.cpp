@@ -22,21 +22,19 @@ namespace compute {
 
 namespace field = data::field;
 
-using data::App;
 using tables::Cursor;
 
 namespace {
 
 constexpr char kDiameterSign[] = "¤";
 
-bool Option(int group, int bit) {
-  const data::Program& p = App();
+bool Option(const data::Program& p, int group, int bit) {
   return p.DrawingConfig && p.DrawingConfig->Option(group, bit);
 }
 
 // The network kind (Mb) of the main set's project: 0 sewer, 1..3 pressure networks.
-double MainProjectNetworkKind() {
-  Cursor& projects = App().DM->Projekty;
+double MainProjectNetworkKind(data::TDM& dm) {
+  Cursor& projects = dm.Projekty;
   if (!projects.Active() || projects.IsEmpty()) return 0;
   return projects.FieldByName("Mb").AsFloat();
 }
@@ -171,8 +169,7 @@ const std::vector<tables::Field*>& PipeFields(Cursor& row) {
 
 }  // namespace
 
-PipeDimensionInput ReadPipeDimensionInput() {
-  data::Program& p = App();
+PipeDimensionInput ReadPipeDimensionInput(data::Program& p) {
   Cursor& row = p.DP->TrasaPom;
   const auto& f = PipeFields(row);
   PipeDimensionInput in;
@@ -184,19 +181,19 @@ PipeDimensionInput ReadPipeDimensionInput() {
   Cursor& profile = p.DP->ProfilePom;
   in.ConnectedBranch = profile.Active() && !profile.IsEmpty() && !profile.FieldByName("Pkt").AsString().empty() &&
                        profile.FieldByName("Profil").AsInteger() != 0;
-  in.PressureNetwork = MainProjectNetworkKind() > 0;
-  in.OutsideForCrossings = Option(21, 2);
+  in.PressureNetwork = MainProjectNetworkKind(*p.DM) > 0;
+  in.OutsideForCrossings = Option(p, 21, 2);
   if (tables::Field& odn = *f[kAtPipe]; !odn.IsNull()) in.StoredPipe = odn.AsFloat();
   in.Description = f[kAtOzn2]->AsString();
-  in.CapitalTexts = Option(27, 3);  // capital letters for segment texts
+  in.CapitalTexts = Option(p, 27, 3);  // capital letters for segment texts
   in.DecimalMark = DecimalSeparator;
   LookUpSegmentCatalogue(p, AsciiUpper(SegmentSizeText(in.Entry, in.NodeKey, in.DefaultSize)));
   in.Catalogue = LabelDictionary(p).SegmentCatalogueValues;
   return in;
 }
 
-void WritePipeDimensions(const PipeDimensions& out) {
-  Cursor& row = App().DP->TrasaPom;
+void WritePipeDimensions(data::Program& p, const PipeDimensions& out) {
+  Cursor& row = p.DP->TrasaPom;
   const auto& f = PipeFields(row);
   if (!out.KeepSizes) {
     const double sizes[] = {out.Outside, out.Wall, out.Outer, out.Crossing, out.Pipe};  // _ORC1.._ORC4, _ODn
@@ -221,13 +218,12 @@ void WritePipeDimensions(const PipeDimensions& out) {
   if (out.ClearCatalogueDescription) LabelDictionary(data::App()).SegmentCatalogueValues.Opis1.clear();
 }
 
-void ResolvePipeDimensions() {
-  data::Program& p = data::App();
-  const PipeDimensionInput in = ReadPipeDimensionInput();
+void ResolvePipeDimensions(data::Program& p) {
+  const PipeDimensionInput in = ReadPipeDimensionInput(p);
   TTranslator translator = ProjectTranslator(p);
   translator.Replaced = false;
   const PipeDimensions out = ComputePipeDimensions(in, translator);
-  WritePipeDimensions(out);
+  WritePipeDimensions(p, out);
   TLabelDictionary& labels = LabelDictionary(p);
   labels.DictionaryReplaced = translator.Replaced;
   if (translator.Replaced) labels.SegmentTextTranslated = true;

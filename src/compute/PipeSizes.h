@@ -10,6 +10,10 @@
 
 #include "compute/LabelDictionary.h"
 
+namespace data {
+class Program;
+}
+
 namespace compute {
 
 // The number at the start of a text as ParseLeadingFloat reads it; a text that does not form a
@@ -82,15 +86,15 @@ PipeDimensions ComputePipeDimensions(const PipeDimensionInput& in, TTranslator& 
 
 // The current TrasaPom row and what the pipe depends on; looks up the pipe catalogue (the label
 // dictionary's segment values) for the size text.
-PipeDimensionInput ReadPipeDimensionInput();
+PipeDimensionInput ReadPipeDimensionInput(data::Program& p);
 // Writes into the current TrasaPom row, which must be in edit or insert state (the caller posts
 // it); empties the catalogue's description where an own entry replaces it.
-void WritePipeDimensions(const PipeDimensions& out);
+void WritePipeDimensions(data::Program& p, const PipeDimensions& out);
 
 // Pipe dimensions of the current TrasaPom row, which must be in edit or insert state (the caller
 // posts it): outside diameter, wall, outer sizes, pipe diameter, nominal size in millimetres and
 // the pipe description in variants 0, 1, 2. Sets SegmentTextTranslated when the description used
 // the dictionary.
-void ResolvePipeDimensions();
+void ResolvePipeDimensions(data::Program& p);
 
 }  // namespace compute

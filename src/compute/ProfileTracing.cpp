@@ -169,7 +169,7 @@ void PropagateToBranchesAtPoint(data::Program& p, ui::Reporter& report, bool all
       route.First();
       const long double x0 = route.Fields(field::X).AsFloat(), y0 = route.Fields(field::Y).AsFloat();
       if (n > 1) {
-        p.FirstSegmentMismatch = !compute::IsFirstSegmentConsistent();
+        p.FirstSegmentMismatch = !compute::IsFirstSegmentConsistent(dp);
         route.First();
       }
       WriteRow(route, {{kOID, ConnectionTag(k, b, c)}});
@@ -267,8 +267,8 @@ void TraceProfileRun(data::Program& p, ui::Reporter& report, bool allPoints, boo
     }
     if (i + 1 < rows.size()) {
       AtNodeNr(p, rows[i + 1]);
-      ComputeSegmentAzimuth();
-      ComputeDeflectionAngle();
+      ComputeSegmentAzimuth(dp);
+      ComputeDeflectionAngle(dp);
     }
   }
   if (!rows.empty()) route.Last();
@@ -470,7 +470,7 @@ void AttachProfileToOutlet(data::Program& p, ui::Reporter& report) {
         route.First();
         WriteRow(route, {{kOID, std::string()}, {field::Az, 0.0}});
         if (route.RecordCount() > 1) {
-          RecalculateRouteLevels(report, 15);
+          RecalculateRouteLevels(p, report, 15);
           UpdateBranchConnectionData(p);
         }
       }
@@ -528,7 +528,7 @@ void AttachProfileToOutlet(data::Program& p, ui::Reporter& report) {
         const long double dx = snapshot.X - route.Fields(field::X).AsFloat();
         const long double dy = snapshot.Y - route.Fields(field::Y).AsFloat();
         if (n > 1) {
-          p.FirstSegmentMismatch = !compute::IsFirstSegmentConsistent();
+          p.FirstSegmentMismatch = !compute::IsFirstSegmentConsistent(dp);
           route.First();
         }
         WriteRow(route, {{kOID, ConnectionTag(fk, fb, fc)},
@@ -538,7 +538,7 @@ void AttachProfileToOutlet(data::Program& p, ui::Reporter& report) {
         if (n > 1) ReseatBranchStart(p, report, true, p.RouteModelSpatial != 0, snapshot.X, snapshot.Y, dx, dy);
       }
       dp.TrasaAll.Refresh();
-      UpdateComparisonLevel();
+      UpdateComparisonLevel(p);
       if (!saved.Pkt.empty()) ClearConnectionAtPoint(p, saved.Kolektor, saved.ParentProfil, saved.ParentTrasa,
           saved.Pkt, saved.Stat);
       data::SelectProfile(fk, 1000, 1000);

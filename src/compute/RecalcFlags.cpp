@@ -4,8 +4,8 @@
 
 namespace compute {
 
-TRecalcFlags& RecalcFlags() { return data::App().LayerState<TRecalcFlags>(); }
+TRecalcFlags& RecalcFlags(data::Program& p) { return p.LayerState<TRecalcFlags>(); }
 
-void ClearRecalcFlags() { RecalcFlags() = TRecalcFlags{}; }
+void ClearRecalcFlags(data::Program& p) { RecalcFlags(p) = TRecalcFlags{}; }
 
 }  // namespace compute

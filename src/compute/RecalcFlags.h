@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <string_view>
 
+namespace data {
+class Program;
+}
+
 namespace compute {
 
 // The status words of the main window's STxtObliczenia.
@@ -26,8 +30,8 @@ struct TRecalcFlags {
   std::array<uint8_t, 5> ReportEntryRelocated{};
 };
 
-// The current program's flags.
-TRecalcFlags& RecalcFlags();
-void ClearRecalcFlags();
+// The program's flags.
+TRecalcFlags& RecalcFlags(data::Program& p);
+void ClearRecalcFlags(data::Program& p);
 
 }  // namespace compute

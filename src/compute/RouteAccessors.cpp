@@ -7,7 +7,6 @@
 #include "data/MainCursorSet.h"
 #include "data/NumberText.h"
 #include "data/AuxCursorSet.h"
-#include "data/Program.h"
 #include "data/RowFields.h"
 #include "platform/tables/Cursor.h"
 
@@ -15,7 +14,6 @@ namespace compute {
 
 namespace field = data::field;
 
-using data::App;
 using tables::Cursor;
 
 const RouteNodeValues& SegmentStartNode(const RouteNodeValues& node, const std::optional<RouteNodeValues>& preceding) {
@@ -60,21 +58,21 @@ RouteNodeValues ReadRouteNode(Cursor& c) {
   return v;
 }
 
-bool ConnectedBranch() {
-  Cursor& profile = App().DP->ProfilePom;
+bool ConnectedBranch(data::TDP& dp) {
+  Cursor& profile = dp.ProfilePom;
   return profile.Active() && !profile.IsEmpty() && !profile.FieldByName("Pkt").AsString().empty() &&
          profile.FieldByName("Profil").AsInteger() != 0;
 }
 
-RouteNodeValues SegmentStart() {
-  const NodeAndPreceding n = ReadNodeAndPreceding();
+RouteNodeValues SegmentStart(data::TDP& dp) {
+  const NodeAndPreceding n = ReadNodeAndPreceding(dp);
   return SegmentStartNode(n.Node, n.Preceding);
 }
 
 }  // namespace
 
-NodeAndPreceding ReadNodeAndPreceding() {
-  Cursor& c = App().DP->TrasaPom;
+NodeAndPreceding ReadNodeAndPreceding(data::TDP& dp) {
+  Cursor& c = dp.TrasaPom;
   NodeAndPreceding n{ReadRouteNode(c), std::nullopt};
   if (n.Node.FirstPoint) return n;
   // The previous node is read where it stands; the cursor comes back, as the level computation
@@ -86,29 +84,28 @@ NodeAndPreceding ReadNodeAndPreceding() {
   return n;
 }
 
-double PrecedingNodeChainage() { return SegmentStart().Mb; }
-double PrecedingNodeDesignTerrain() { return SegmentStart().DesignTerrain; }
-double PrecedingNodePipeLevel() { return SegmentStart().PipeLevel; }
-std::string PrecedingNodeEndLevelEntry() { return SegmentStart().EndLevelEntry; }
-double PrecedingNodeSizeDx() { return SegmentStart().SizeDx; }
+double PrecedingNodeChainage(data::TDP& dp) { return SegmentStart(dp).Mb; }
+double PrecedingNodeDesignTerrain(data::TDP& dp) { return SegmentStart(dp).DesignTerrain; }
+double PrecedingNodePipeLevel(data::TDP& dp) { return SegmentStart(dp).PipeLevel; }
+std::string PrecedingNodeEndLevelEntry(data::TDP& dp) { return SegmentStart(dp).EndLevelEntry; }
+double PrecedingNodeSizeDx(data::TDP& dp) { return SegmentStart(dp).SizeDx; }
 
-void PrecedingSegmentPipe(double& size, std::string& type, std::string& kind) {
-  const NodeAndPreceding n = ReadNodeAndPreceding();
-  SegmentPipe pipe = SegmentPipeOf(n.Node, n.Preceding, n.Preceding && ConnectedBranch());
+void PrecedingSegmentPipe(data::TDP& dp, double& size, std::string& type, std::string& kind) {
+  const NodeAndPreceding n = ReadNodeAndPreceding(dp);
+  SegmentPipe pipe = SegmentPipeOf(n.Node, n.Preceding, n.Preceding && ConnectedBranch(dp));
   size = pipe.Size;
   type = std::move(pipe.Type);
   kind = std::move(pipe.Kind);
 }
 
-std::string FormatDiameterLabel() {
-  data::Program& p = App();
-  const std::string entry = p.DP->TrasaPom.FieldByName("ODn").AsString();
-  const std::string defaultSize = entry.empty() ? p.DP->AuxProfileOrProjectText(field::Dn, field::Dn) : std::string();
+std::string FormatDiameterLabel(data::TDP& dp) {
+  const std::string entry = dp.TrasaPom.FieldByName("ODn").AsString();
+  const std::string defaultSize = entry.empty() ? dp.AuxProfileOrProjectText(field::Dn, field::Dn) : std::string();
   return DiameterLabel(entry, defaultSize, DecimalSeparator);
 }
 
-double RoundLevel(double value) {
-  Cursor& projects = App().DM->Projekty;
+double RoundLevel(data::TDM& dm, double value) {
+  Cursor& projects = dm.Projekty;
   const bool rounding = projects.Active() && !projects.IsEmpty() && projects.FieldByName("Az").AsInteger() >= 1;
   return RoundLevel(value, rounding);
 }

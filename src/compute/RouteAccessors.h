@@ -7,6 +7,11 @@
 #include <string>
 #include <string_view>
 
+namespace data {
+class TDM;
+class TDP;
+}
+
 namespace compute {
 
 // ---- rules ----------------------------------------------------------------------------------
@@ -50,23 +55,23 @@ struct NodeAndPreceding {
   RouteNodeValues Node;
   std::optional<RouteNodeValues> Preceding;
 };
-NodeAndPreceding ReadNodeAndPreceding();
+NodeAndPreceding ReadNodeAndPreceding(data::TDP& dp);
 
-double PrecedingNodeChainage();            // Mb
-double PrecedingNodeDesignTerrain();       // RTp
-double PrecedingNodePipeLevel();           // RN4
-std::string PrecedingNodeEndLevelEntry();  // ORC4
-double PrecedingNodeSizeDx();              // _Dx
+double PrecedingNodeChainage(data::TDP& dp);            // Mb
+double PrecedingNodeDesignTerrain(data::TDP& dp);       // RTp
+double PrecedingNodePipeLevel(data::TDP& dp);           // RN4
+std::string PrecedingNodeEndLevelEntry(data::TDP& dp);  // ORC4
+double PrecedingNodeSizeDx(data::TDP& dp);              // _Dx
 
 // The segment's pipe at TrasaPom's current node (SegmentPipeOf).
-void PrecedingSegmentPipe(double& size, std::string& type, std::string& kind);
+void PrecedingSegmentPipe(data::TDP& dp, double& size, std::string& type, std::string& kind);
 
 // The segment's pipe-size label for drawings: the node's ODn, or the profile's (else the
 // project's) default size.
-std::string FormatDiameterLabel();
+std::string FormatDiameterLabel(data::TDP& dp);
 
 // A computed level rounded when the project's rounding switch (Az of the main set's project row,
 // 1 or more) is on.
-double RoundLevel(double value);
+double RoundLevel(data::TDM& dm, double value);
 
 }  // namespace compute

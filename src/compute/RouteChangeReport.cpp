@@ -7,7 +7,7 @@
 
 namespace compute {
 
-RouteChangeReport& TheRouteChangeReport() { return data::App().LayerState<RouteChangeReport>(); }
+RouteChangeReport& TheRouteChangeReport(data::Program& p) { return p.LayerState<RouteChangeReport>(); }
 
 std::string FormatReportLength(long double metres) { return FormatFixed7(static_cast<double>(metres), 2); }
 
@@ -26,13 +26,13 @@ OdcTrasy MakeRouteChangeEntry(std::string_view profileNo, std::string_view profi
   return e;
 }
 
-void ResetRouteChangeReport() { TheRouteChangeReport() = RouteChangeReport{}; }
+void ResetRouteChangeReport(data::Program& p) { TheRouteChangeReport(p) = RouteChangeReport{}; }
 
-void AddRouteChangeEntry(int entry, std::string_view a, std::string_view b, std::string_view c, long double old1,
+void AddRouteChangeEntry(data::Program& p, int entry, std::string_view a, std::string_view b, std::string_view c, long double old1,
                          long double old2, long double new1, long double new2) {
   if (entry < 0 || entry >= kRouteChangeEntries) return;
-  data::TDP& dp = *data::App().DP;
-  RouteChangeReport& r = TheRouteChangeReport();
+  data::TDP& dp = *p.DP;
+  RouteChangeReport& r = TheRouteChangeReport(p);
   OdcTrasy& e = r.Entries[static_cast<size_t>(entry)];
   // The counters belong to the entry's items, which the mover may have counted before the entry
   // got its texts.
@@ -53,9 +53,9 @@ void AddRouteChangeEntry(int entry, std::string_view a, std::string_view b, std:
   r.NewLengthCaption = "Nowa długość";
 }
 
-void CountDoubtfulItem(int entry, bool secondSegment, int kind) {
+void CountDoubtfulItem(data::Program& p, int entry, bool secondSegment, int kind) {
   if (entry < 0 || entry >= kRouteChangeEntries || kind < 0 || kind >= kItemKinds) return;
-  OdcTrasy& e = TheRouteChangeReport().Entries[static_cast<size_t>(entry)];
+  OdcTrasy& e = TheRouteChangeReport(p).Entries[static_cast<size_t>(entry)];
   ++(secondSegment ? e.MovedInSegment2 : e.MovedInSegment1)[static_cast<size_t>(kind)];
 }
 

@@ -10,6 +10,10 @@
 #include <string_view>
 #include <vector>
 
+namespace data {
+class Program;
+}
+
 namespace compute {
 
 inline constexpr int kRouteChangeEntries = 5;
@@ -38,8 +42,8 @@ struct RouteChangeReport {
   std::string NewLengthCaption = "Nowa długość:";
 };
 
-// The current program's report.
-RouteChangeReport& TheRouteChangeReport();
+// The program's report.
+RouteChangeReport& TheRouteChangeReport(data::Program& p);
 
 // ---- rules ------------------------------------------------------------------------------------
 
@@ -53,12 +57,12 @@ OdcTrasy MakeRouteChangeEntry(std::string_view profileNo, std::string_view profi
 // ---- the report -------------------------------------------------------------------------------
 
 // Empties the five entries (texts and counters) and the profile choices.
-void ResetRouteChangeReport();
+void ResetRouteChangeReport(data::Program& p);
 // Fills entry `entry` for the auxiliary set's current profile; an entry of 5 or more is ignored.
-void AddRouteChangeEntry(int entry, std::string_view a, std::string_view b, std::string_view c, long double old1,
+void AddRouteChangeEntry(data::Program& p, int entry, std::string_view a, std::string_view b, std::string_view c, long double old1,
                          long double old2, long double new1, long double new2);
 // Counts a doubtful item of `kind` in the first (before the edited node) or second segment of an
 // entry; entries of 5 or more and kinds outside 0 to 7 are not counted.
-void CountDoubtfulItem(int entry, bool secondSegment, int kind);
+void CountDoubtfulItem(data::Program& p, int entry, bool secondSegment, int kind);
 
 }  // namespace compute

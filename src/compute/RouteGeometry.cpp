@@ -20,7 +20,6 @@ namespace compute {
 namespace f = data::field;
 namespace d = data::derived;
 
-using data::App;
 using tables::Cursor;
 
 // ---- rules ------------------------------------------------------------------------------------
@@ -182,8 +181,6 @@ LinkedRoute LinkRoute(double firstX, double firstY, double firstDx, double first
 
 namespace {
 
-Cursor& Nodes() { return App().DP->TrasaPom; }
-
 double Value(Cursor& c, int field) { return c.Fields(field).AsFloat(); }
 
 // The direction of the node before the current one; the node's own on the profile's first point.
@@ -200,44 +197,43 @@ void PostPosition(Cursor& c, PlanPoint at) { WriteRow(c, {{f::X, at.X}, {f::Y, a
 
 }  // namespace
 
-void ComputeSegmentAzimuth() {
-  Cursor& c = Nodes();
+void ComputeSegmentAzimuth(data::TDP& dp) {
+  Cursor& c = dp.TrasaPom;
   const double previous = PreviousNodeAz(c);
   const double az = SegmentAzimuth(Value(c, f::X) - Value(c, f::OtherEnd(f::X)),
                                    Value(c, f::Y) - Value(c, f::OtherEnd(f::Y)), Value(c, f::Odl), previous);
   WriteRow(c, {{f::Az, az}});
 }
 
-void ComputeDeflectionAngle() {
-  Cursor& c = Nodes();
+void ComputeDeflectionAngle(data::TDP& dp) {
+  Cursor& c = dp.TrasaPom;
   const double previous = PreviousNodeAz(c);
   WriteRow(c, {{f::Kt, DeflectionAngle(Value(c, f::Az), previous)}});
 }
 
-void ComputeSegmentFromCoordinates() {
-  Cursor& c = Nodes();
+void ComputeSegmentFromCoordinates(data::TDP& dp) {
+  Cursor& c = dp.TrasaPom;
   WriteRow(c, {{f::Odl, SegmentLengthBetween(Value(c, f::X), Value(c, f::Y), Value(c, f::OtherEnd(f::X)),
                                                Value(c, f::OtherEnd(f::Y)))}});
-  ComputeSegmentAzimuth();
-  ComputeDeflectionAngle();
+  ComputeSegmentAzimuth(dp);
+  ComputeDeflectionAngle(dp);
 }
 
-void PlaceNodeFromDirection() {
-  Cursor& c = Nodes();
+void PlaceNodeFromDirection(data::TDP& dp) {
+  Cursor& c = dp.TrasaPom;
   PostPosition(c, PlaceFromDirection(Value(c, f::OtherEnd(f::X)), Value(c, f::OtherEnd(f::Y)), Value(c, f::Az),
                                      Value(c, f::Odl)));
 }
 
-void ApplyDeflectionAngleEdit() {
-  Cursor& c = Nodes();
+void ApplyDeflectionAngleEdit(data::TDP& dp) {
+  Cursor& c = dp.TrasaPom;
   const double az = AzimuthAfterDeflection(PreviousNodeAz(c), Value(c, f::Kt));
   const PlanPoint at = PlaceFromDirection(Value(c, f::OtherEnd(f::X)), Value(c, f::OtherEnd(f::Y)), az, Value(c, f::Odl));
   WriteRow(c, {{f::Az, az}, {f::X, at.X}, {f::Y, at.Y}});
 }
 
-void CheckSegmentLengthEdit(ui::Reporter& report) {
-  data::Program& p = App();
-  Cursor& c = Nodes();
+void CheckSegmentLengthEdit(data::Program& p, ui::Reporter& report) {
+  Cursor& c = p.DP->TrasaPom;
   SegmentLengthInput in;
   // The edit is posted by now: the node's own row holds the new length, whichever sheet's cursor
   // (the route's or the segments') it came through.
@@ -273,17 +269,16 @@ void CheckSegmentLengthEdit(ui::Reporter& report) {
     p.DM->Trasa.Refresh();
     c.Refresh();
   }
-  PlaceNodeFromDirection();
+  PlaceNodeFromDirection(*p.DP);
 }
 
-void ApplyCoordinateEdit() {
-  if (Nodes().Fields(f::Obiekt).AsInteger() > 0) ComputeSegmentFromCoordinates();
+void ApplyCoordinateEdit(data::TDP& dp) {
+  if (dp.TrasaPom.Fields(f::Obiekt).AsInteger() > 0) ComputeSegmentFromCoordinates(dp);
 }
 
-void PropagateNodeMove(ui::Reporter& report) {
-  data::Program& p = App();
-  Cursor& c = Nodes();
-  RecalcFlags().RegenerateAll = 1;
+void PropagateNodeMove(data::Program& p, ui::Reporter& report) {
+  Cursor& c = p.DP->TrasaPom;
+  RecalcFlags(p).RegenerateAll = 1;
   long double dx = 0, dy = 0;
   if (!p.AppendAtEnd && !p.EditedIsLast) {
     const double x = Value(c, f::X), y = Value(c, f::Y);
@@ -298,7 +293,7 @@ void PropagateNodeMove(ui::Reporter& report) {
   }
   const bool alone = c.Fields(f::Obiekt).AsInteger() == 0 && c.Fields(f::PZ).AsInteger() == p.RouteLastKey;
   if (!alone)
-    ApplyRouteLengthChange(report, 0, p.EditedNodeKey, p.RouteLastKey, static_cast<double>(dx),
+    ApplyRouteLengthChange(p, report, 0, p.EditedNodeKey, p.RouteLastKey, static_cast<double>(dx),
                            static_cast<double>(dy));
 }
 
@@ -325,8 +320,7 @@ LinkRowInput ReadLinkRow(Cursor& all) {
 
 // Writes the rows from TrasaAll's current one on. Rebuilt chainages move rows within the key
 // order: a row not found where the walk expects it is sought by its number.
-void WriteLinkRows(const std::vector<LinkRowValues>& rows, const RouteExtent& e) {
-  data::TDP& dp = *App().DP;
+void WriteLinkRows(data::TDP& dp, const std::vector<LinkRowValues>& rows, const RouteExtent& e) {
   Cursor& all = dp.TrasaAll;
   std::vector<FieldValue> values;
   for (const LinkRowValues& v : rows) {
@@ -352,8 +346,7 @@ void WriteLinkRows(const std::vector<LinkRowValues>& rows, const RouteExtent& e)
 // The pass over the rows after the last node that precedes the route's last row, from the state
 // an earlier pass left in that node and in the profile. False (nothing written) where that state
 // is not there to take: no such node, rebuilt chainages, no extent stored.
-bool LinkRouteTail() {
-  data::TDP& dp = *App().DP;
+bool LinkRouteTail(data::TDP& dp) {
   Cursor& all = dp.TrasaAll;
   Cursor& profile = dp.ProfilePom;
   if (!profile.Active() || profile.IsEmpty()) return false;
@@ -382,17 +375,17 @@ bool LinkRouteTail() {
   std::vector<LinkRowValues> out;
   LinkRows(s, rows, 1, out);
   all.Next();
-  WriteLinkRows(out, s.Extent);
+  WriteLinkRows(dp, out, s.Extent);
   return true;
 }
 
 }  // namespace
 
-void LinkRouteSegments() {
-  data::TDP& dp = *App().DP;
+void LinkRouteSegments(data::Program& p) {
+  data::TDP& dp = *p.DP;
   Cursor& nodes = dp.TrasaPom;
   Cursor& all = dp.TrasaAll;
-  if (App().AppendAtEnd && LinkRouteTail()) return;
+  if (p.AppendAtEnd && LinkRouteTail(dp)) return;
 
   double firstX = 0, firstY = 0, firstDx = 0, firstDy = 0;
   nodes.First();
@@ -416,15 +409,15 @@ void LinkRouteSegments() {
   for (all.First(); !all.Eof(); all.Next()) rows.push_back(ReadLinkRow(all));
   const LinkedRoute linked = LinkRoute(firstX, firstY, firstDx, firstDy, rows);
   all.First();
-  WriteLinkRows(linked.Rows, linked.Extent);
+  WriteLinkRows(dp, linked.Rows, linked.Extent);
 }
 
-bool IsFirstSegmentConsistent() {
-  tables::Cursor& route = data::App().DP->TrasaPom;
+bool IsFirstSegmentConsistent(data::TDP& dp) {
+  tables::Cursor& route = dp.TrasaPom;
   if (route.RecordCount() <= 1) return true;
   route.First();
   route.Next();
-  ComputeSegmentFromCoordinates();
+  ComputeSegmentFromCoordinates(dp);
   return ScaledRoundKey(route.Fields(data::field::Mb).AsFloat()) ==
          ScaledRoundKey(route.Fields(data::field::Odl).AsFloat());
 }

@@ -17,6 +17,11 @@
 
 #include "platform/ui/Reporter.h"
 
+namespace data {
+class Program;
+class TDP;
+}
+
 namespace compute {
 
 // ---- rules ------------------------------------------------------------------------------------
@@ -113,33 +118,33 @@ LinkState LinkStateAfter(const LinkRowInput& node, double omb, bool firstRow, co
 
 // ---- on TrasaPom's current node -----------------------------------------------------------------
 
-void ComputeSegmentAzimuth();
-void ComputeDeflectionAngle();
+void ComputeSegmentAzimuth(data::TDP& dp);
+void ComputeDeflectionAngle(data::TDP& dp);
 // Odl from the coordinates, then the direction and the deflection.
-void ComputeSegmentFromCoordinates();
+void ComputeSegmentFromCoordinates(data::TDP& dp);
 // X, Y from OX, OY, Az and Odl.
-void PlaceNodeFromDirection();
+void PlaceNodeFromDirection(data::TDP& dp);
 // After an edit of Kt: the direction from the previous one, then the position.
-void ApplyDeflectionAngleEdit();
+void ApplyDeflectionAngleEdit(data::TDP& dp);
 // After an edit of Odl (posted, so read from the node's row): the box and the correction of a
 // length out of range, then the position.
-void CheckSegmentLengthEdit(ui::Reporter& report);
+void CheckSegmentLengthEdit(data::Program& p, ui::Reporter& report);
 // After an edit of X or Y: the segment from the coordinates (not on the profile's first point).
-void ApplyCoordinateEdit();
+void ApplyCoordinateEdit(data::TDP& dp);
 // After any of the three edits: the next node's segment start follows the node, and the length
 // change moves the following nodes.
-void PropagateNodeMove(ui::Reporter& report);
+void PropagateNodeMove(data::Program& p, ui::Reporter& report);
 
 // ---- the whole profile ------------------------------------------------------------------------
 
 // The linking pass over every row of the auxiliary profile; the extent goes to ProfilePom. While
 // a row is appended after the last node, the rows up to the last node before it are linked
 // already: the pass goes on from that node, so that appending costs the same on a long route.
-void LinkRouteSegments();
+void LinkRouteSegments(data::Program& p);
 
 // Whether the second route node of the auxiliary profile lies at the chainage its segment's
 // length gives, the segment computed from the coordinates (true for a route of at most one node).
 // The route cursor stays on the second row.
-bool IsFirstSegmentConsistent();
+bool IsFirstSegmentConsistent(data::TDP& dp);
 
 }  // namespace compute

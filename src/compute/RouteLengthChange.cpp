@@ -21,7 +21,6 @@ namespace compute {
 
 namespace f = data::field;
 
-using data::App;
 using tables::Cursor;
 
 // ---- rules ------------------------------------------------------------------------------------
@@ -48,8 +47,6 @@ LengthChangeLengths ReportLengths(long double prev, long double old, long double
 
 namespace {
 
-Cursor& Nodes() { return App().DP->TrasaPom; }
-
 long double Chainage(Cursor& c) { return c.Fields(f::Mb).AsFloat(); }
 
 // The row's chainage and the keys that follow from it and its length.
@@ -61,8 +58,7 @@ void Rekey(Cursor& c, long double mb) {
                {f::ODC, int64_t(ChainageKeyOf(static_cast<long double>(stored) - length))}});
 }
 
-void ReportRunawayShift(ui::Reporter& report) {
-  data::TDP& dp = *App().DP;
+void ReportRunawayShift(data::TDP& dp, ui::Reporter& report) {
   report.Show(ui::Message::Box("Kontrolowane przerwanie obliczeń !",
                                "Projekt " + std::to_string(dp.ProfilePom.Fields(f::Projekt).AsInteger()) +
                                    ": nieprawidłowe przeliczenie profilu nr " + dp.AuxProfileId(),
@@ -70,12 +66,13 @@ void ReportRunawayShift(ui::Reporter& report) {
 }
 
 // Shifts TrasaPom's current node; false once more rows were shifted than the profile has.
-bool ShiftRow(ui::Reporter& report, long double from, long double dx, long double dy, long double difference,
-              int& count, int limit) {
-  Cursor& c = Nodes();
+bool ShiftRow(data::Program& p, ui::Reporter& report, long double from, long double dx, long double dy,
+              long double difference, int& count, int limit) {
+  data::TDP& dp = *p.DP;
+  Cursor& c = dp.TrasaPom;
   const long double mb = Chainage(c);
   std::vector<FieldValue> values;
-  if (!App().RouteModelSpatial) {
+  if (!p.RouteModelSpatial) {
     Add(values, f::X, static_cast<double>(c.Fields(f::X).AsFloat() + dx));
     Add(values, f::Y, static_cast<double>(c.Fields(f::Y).AsFloat() + dy));
     // The first shifted node starts at the edited node, whose new position the caller wrote.
@@ -89,10 +86,10 @@ bool ShiftRow(ui::Reporter& report, long double from, long double dx, long doubl
   Add(values, f::PZ, int64_t(ChainageKeyOf(shifted)));
   Add(values, f::ODC, int64_t(ChainageKeyOf(static_cast<long double>(shifted) - c.Fields(f::Odl).AsFloat())));
   WriteRow(c, values);
-  ComputeSegmentAzimuth();
-  ComputeDeflectionAngle();
+  ComputeSegmentAzimuth(dp);
+  ComputeDeflectionAngle(dp);
   if (++count > limit) {
-    ReportRunawayShift(report);
+    ReportRunawayShift(dp, report);
     return false;
   }
   return true;
@@ -100,29 +97,28 @@ bool ShiftRow(ui::Reporter& report, long double from, long double dx, long doubl
 
 }  // namespace
 
-bool ShiftRouteTailFromEnd(ui::Reporter& report, int limit, long double fromChainage, long double dx, long double dy,
-                           long double difference) {
-  Cursor& c = Nodes();
+bool ShiftRouteTailFromEnd(data::Program& p, ui::Reporter& report, int limit, long double fromChainage, long double dx,
+                           long double dy, long double difference) {
+  Cursor& c = p.DP->TrasaPom;
   int count = 0;
   for (c.Last(); !c.Bof() && Chainage(c) >= fromChainage; c.Prior())
-    if (!ShiftRow(report, fromChainage, dx, dy, difference, count, limit)) return false;
+    if (!ShiftRow(p, report, fromChainage, dx, dy, difference, count, limit)) return false;
   return true;
 }
 
-bool ShiftRouteTailFromStart(ui::Reporter& report, int limit, long double fromChainage, long double dx, long double dy,
-                             long double difference) {
-  Cursor& c = Nodes();
+bool ShiftRouteTailFromStart(data::Program& p, ui::Reporter& report, int limit, long double fromChainage,
+                             long double dx, long double dy, long double difference) {
+  Cursor& c = p.DP->TrasaPom;
   int count = 0;
   for (; !c.Eof(); c.Next())
-    if (!ShiftRow(report, fromChainage, dx, dy, difference, count, limit)) return false;
+    if (!ShiftRow(p, report, fromChainage, dx, dy, difference, count, limit)) return false;
   return true;
 }
 
 namespace {
 
-void ChangeRouteLength(ui::Reporter& report, int mode, int32_t editedKey, int32_t lastKey, long double dx,
-                       long double dy) {
-  data::Program& p = App();
+void ChangeRouteLength(data::Program& p, ui::Reporter& report, int mode, int32_t editedKey, int32_t lastKey,
+                       long double dx, long double dy) {
   data::TDP& dp = *p.DP;
   Cursor& c = dp.TrasaPom;
   const int rows = c.RecordCount();
@@ -160,29 +156,29 @@ void ChangeRouteLength(ui::Reporter& report, int mode, int32_t editedKey, int32_
     nextName = c.Fields(f::Pkt).AsString();
     if (p.RouteModelSpatial && mode == 0) {
       // The nodes keep their places: the next segment takes up the change.
-      ComputeSegmentFromCoordinates();
+      ComputeSegmentFromCoordinates(dp);
       difference = now + c.Fields(f::Odl).AsFloat() - next;
     } else {
       difference = now - old;
     }
     difference = RoundSmallDifference(difference);
     if (difference > 0) {
-      ShiftRouteTailFromEnd(report, rows, next, dx, dy, difference);
+      ShiftRouteTailFromEnd(p, report, rows, next, dx, dy, difference);
       dp.LocateTrasaPomByNr(editedNr);
       Rekey(c, now);
     } else {
       dp.LocateTrasaPomByNr(editedNr);
       Rekey(c, now);
       dp.LocateTrasaPomByNr(nextNr);
-      ShiftRouteTailFromStart(report, rows, next, dx, dy, difference);
+      ShiftRouteTailFromStart(p, report, rows, next, dx, dy, difference);
     }
   }
 
   if (!p.AppendAtEnd) {
     // Where the edit's profile run recomputes the levels and places every item again afterwards,
     // a recalculation here would only be overwritten.
-    const TRouteLevelState& levels = RouteLevelState();
-    if (levels.RecalculatedAgain == 0 || levels.RecalculateBeforeItemMoves) RecalculateRouteLevels(report, 8);
+    const TRouteLevelState& levels = RouteLevelState(p);
+    if (levels.RecalculatedAgain == 0 || levels.RecalculateBeforeItemMoves) RecalculateRouteLevels(p, report, 8);
     if ((mode == 0 && last) || (mode == 1 && difference == 0)) {
       if (mode == 1) report.ShowWaitNotice("", "Aktualizacja położenia obiektów", "");
       // Nothing moves with an edited last node, but an item it passed now lies in another
@@ -194,7 +190,7 @@ void ChangeRouteLength(ui::Reporter& report, int mode, int32_t editedKey, int32_
       MoveItemsAfterLengthChange(p, report, dp.TerenSpr.RecordCount(), mode, 0, difference, prev, old, now, next);
     }
     const LengthChangeLengths l = ReportLengths(prev, old, now, next, difference);
-    AddRouteChangeEntry(0, prevName, editedName, nextName, l.Old1, l.Old2, l.New1, l.New2);
+    AddRouteChangeEntry(p, 0, prevName, editedName, nextName, l.Old1, l.Old2, l.New1, l.New2);
   }
   p.Changed({.Captions = true});
   // The callers go on from the edited node.
@@ -203,11 +199,11 @@ void ChangeRouteLength(ui::Reporter& report, int mode, int32_t editedKey, int32_
 
 }  // namespace
 
-void ApplyRouteLengthChange(ui::Reporter& report, int mode, int32_t editedKey, int32_t lastKey, double dx, double dy) {
-  data::Program& p = App();
+void ApplyRouteLengthChange(data::Program& p, ui::Reporter& report, int mode, int32_t editedKey, int32_t lastKey,
+                            double dx, double dy) {
   p.RouteChangeInProgress = true;
   try {
-    ChangeRouteLength(report, mode, editedKey, lastKey, dx, dy);
+    ChangeRouteLength(p, report, mode, editedKey, lastKey, dx, dy);
   } catch (const tables::SilentAbort&) {
     // A refusal that has told the user is no fault of the computation.
     p.RouteChangeInProgress = false;
@@ -216,10 +212,10 @@ void ApplyRouteLengthChange(ui::Reporter& report, int mode, int32_t editedKey, i
   p.RouteChangeInProgress = false;
 }
 
-void InheritDeletedNodeEntries() {
-  Cursor& c = Nodes();
+void InheritDeletedNodeEntries(data::Program& p) {
+  Cursor& c = p.DP->TrasaPom;
   if (c.IsEmpty()) return;
-  const data::TRouteSlot& deleted = App().RouteSlots[1];
+  const data::TRouteSlot& deleted = p.RouteSlots[1];
   std::vector<FieldValue> values;
   for (int i = 0; i < 2; ++i) {
     const int field = f::OtherEnd(f::RC1) + i;

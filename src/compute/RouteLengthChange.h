@@ -9,6 +9,10 @@
 
 #include "platform/ui/Reporter.h"
 
+namespace data {
+class Program;
+}
+
 namespace compute {
 
 // ---- rules ------------------------------------------------------------------------------------
@@ -35,20 +39,20 @@ LengthChangeLengths ReportLengths(long double prev, long double old, long double
 // edited node and of the profile's last node before the change; (dx, dy) the edited node's move in
 // the plan (0, 0 in mode 1). RouteChangeInProgress is set while it runs; an error other than a
 // silent abort leaves it set for the exception hook.
-void ApplyRouteLengthChange(ui::Reporter& report, int mode, int32_t editedKey, int32_t lastKey, double dx, double dy);
+void ApplyRouteLengthChange(data::Program& p, ui::Reporter& report, int mode, int32_t editedKey, int32_t lastKey, double dx, double dy);
 
 // Shift every node from the last back to the first whose Mb is at least `fromChainage` (growing),
 // or every node from TrasaPom's current one to the last (shrinking), by `difference`; in the
 // linear model their coordinates move by (dx, dy). A shift that visits more than `limit` rows stops
 // with a logged box; both return whether they ran to their end.
-bool ShiftRouteTailFromEnd(ui::Reporter& report, int limit, long double fromChainage, long double dx, long double dy,
+bool ShiftRouteTailFromEnd(data::Program& p, ui::Reporter& report, int limit, long double fromChainage, long double dx, long double dy,
                            long double difference);
-bool ShiftRouteTailFromStart(ui::Reporter& report, int limit, long double fromChainage, long double dx, long double dy,
+bool ShiftRouteTailFromStart(data::Program& p, ui::Reporter& report, int limit, long double fromChainage, long double dx, long double dy,
                              long double difference);
 
 // After a node was deleted, the node at TrasaPom (the one that followed it, which now ends the
 // merged segment) takes the deleted node's entered drop ORC1 and start level ORC2 from RouteSlots
 // slot 1 where it has none of its own, also when it is the profile's last node.
-void InheritDeletedNodeEntries();
+void InheritDeletedNodeEntries(data::Program& p);
 
 }  // namespace compute

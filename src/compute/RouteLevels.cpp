@@ -28,22 +28,21 @@ namespace compute {
 namespace field = data::field;
 namespace derived = data::derived;
 
-using data::App;
 using tables::Cursor;
 using tables::Field;
 
-TRouteLevelState& RouteLevelState() { return App().LayerState<TRouteLevelState>(); }
+TRouteLevelState& RouteLevelState(data::Program& p) { return p.LayerState<TRouteLevelState>(); }
 
-void SetLevelFractions(bool axisLevels) {
-  TRouteLevelState& s = RouteLevelState();
+void SetLevelFractions(data::Program& p, bool axisLevels) {
+  TRouteLevelState& s = RouteLevelState(p);
   s.LevelTopFraction = axisLevels ? 0.5f : 1.0f;
   s.LevelAxisFraction = axisLevels ? 0.5f : 0.0f;
 }
 
-double MinSlopeLimit() { return RouteLevelState().Limits.MinSlope; }
-double MaxSlopeLimit() { return RouteLevelState().Limits.MaxSlope; }
-double MinCoverLimit() { return RouteLevelState().Limits.MinCover; }
-double MaxDepthLimit() { return RouteLevelState().Limits.MaxDepth; }
+double MinSlopeLimit(data::Program& p) { return RouteLevelState(p).Limits.MinSlope; }
+double MaxSlopeLimit(data::Program& p) { return RouteLevelState(p).Limits.MaxSlope; }
+double MinCoverLimit(data::Program& p) { return RouteLevelState(p).Limits.MinCover; }
+double MaxDepthLimit(data::Program& p) { return RouteLevelState(p).Limits.MaxDepth; }
 
 // ---------------------------------------------------------------- joining offset
 
@@ -443,8 +442,8 @@ std::optional<double> Stored(Field& f) {
   return f.AsFloat();
 }
 
-bool ProjectSwitch(int fieldIndex, bool integer, double above) {
-  Cursor& project = ProfileProjectRow();
+bool ProjectSwitch(data::Program& p, int fieldIndex, bool integer, double above) {
+  Cursor& project = ProfileProjectRow(p);
   if (!project.Active() || project.IsEmpty()) return false;
   Field& f = project.Fields(fieldIndex);
   return integer ? f.AsInteger() > above : f.AsFloat() > above;
@@ -460,15 +459,14 @@ int MinorVersion(std::string_view version) {
   }
 }
 
-bool GravityFlow() {
-  Cursor& project = ProfileProjectRow();
+bool GravityFlow(data::Program& p) {
+  Cursor& project = ProfileProjectRow(p);
   return !project.Active() || project.IsEmpty() || project.Fields(field::ODC).AsInteger() <= 0;
 }
 
 }  // namespace
 
-Cursor& ProfileProjectRow() {
-  data::Program& p = App();
+Cursor& ProfileProjectRow(data::Program& p) {
   Cursor& main = p.DM->Projekty;
   Cursor& aux = p.DP->ProjektyPom;
   if (main.Active() && !main.IsEmpty() && aux.Active() && !aux.IsEmpty() &&
@@ -477,10 +475,9 @@ Cursor& ProfileProjectRow() {
   return aux;
 }
 
-SlopeLimits ReadSlopeLimits() {
-  data::Program& p = App();
+SlopeLimits ReadSlopeLimits(data::Program& p) {
   Cursor& profile = p.DP->ProfilePom;
-  Cursor& project = ProfileProjectRow();
+  Cursor& project = ProfileProjectRow(p);
   LimitTexts own, inherited;
   auto read = [](Cursor& c, LimitTexts& t) {
     if (!c.Active() || c.IsEmpty()) return;
@@ -500,26 +497,25 @@ SlopeLimits ReadSlopeLimits() {
   return SlopeLimitsOf(own, inherited);
 }
 
-double ComputeSegmentSlope(char decimalSeparator, std::string_view entry, int dir, double length, double pipeDiameter,
-                           double nearTerrain, double farTerrain, double startLevel) {
+double ComputeSegmentSlope(data::Program& p, char decimalSeparator, std::string_view entry, int dir, double length,
+                           double pipeDiameter, double nearTerrain, double farTerrain, double startLevel) {
   SlopeSettings s;
-  s.Limits = RouteLevelState().Limits;
-  s.Gravity = GravityFlow();
-  s.RoundSlopes = App().DrawingConfig->Option(11, 11);
+  s.Limits = RouteLevelState(p).Limits;
+  s.Gravity = GravityFlow(p);
+  s.RoundSlopes = p.DrawingConfig->Option(11, 11);
   s.DecimalMark = decimalSeparator;
   return ComputeSegmentSlope(s, entry, dir, length, pipeDiameter, nearTerrain, farTerrain, startLevel);
 }
 
-double ComputePipeJoinOffset(std::string_view code, std::string_view startType, double arrivingPipe, double ownPipe,
-                             std::string_view liftHeightText) {
+double ComputePipeJoinOffset(data::Program& p, std::string_view code, std::string_view startType, double arrivingPipe,
+                             double ownPipe, std::string_view liftHeightText) {
   JoinSettings s;
-  s.AxisLevels = ProjectSwitch(field::Kt, false, 0);
-  s.DefaultJoin = App().DP->NetworkLevelReferenceCode();
+  s.AxisLevels = ProjectSwitch(p, field::Kt, false, 0);
+  s.DefaultJoin = p.DP->NetworkLevelReferenceCode();
   return ComputePipeJoinOffset(s, code, startType, arrivingPipe, ownPipe, liftHeightText);
 }
 
-RouteLevelInput ReadRouteLevelInput(size_t tailRows, size_t nodeCount) {
-  data::Program& p = App();
+RouteLevelInput ReadRouteLevelInput(data::Program& p, size_t tailRows, size_t nodeCount) {
   data::TDP& dp = *p.DP;
   Cursor& profile = dp.ProfilePom;
   RouteLevelInput in;
@@ -527,13 +523,13 @@ RouteLevelInput ReadRouteLevelInput(size_t tailRows, size_t nodeCount) {
   const int32_t branch = profile.Fields(field::Profil).AsInteger();
   in.Branch = branch > 0;
   in.ConnectedBranch = !profile.Fields(field::Pkt).AsString().empty() && branch != 0;
-  in.Slopes.Limits = ReadSlopeLimits();
-  in.Slopes.Gravity = GravityFlow();
+  in.Slopes.Limits = ReadSlopeLimits(p);
+  in.Slopes.Gravity = GravityFlow(p);
   in.Slopes.RoundSlopes = p.DrawingConfig->Option(11, 11);
   in.Slopes.DecimalMark = DecimalSeparator;
-  in.Joins.AxisLevels = ProjectSwitch(field::Kt, false, 0);
+  in.Joins.AxisLevels = ProjectSwitch(p, field::Kt, false, 0);
   in.Joins.DefaultJoin = dp.NetworkLevelReferenceCode();
-  in.RoundLevels = ProjectSwitch(field::Az, true, 0);
+  in.RoundLevels = ProjectSwitch(p, field::Az, true, 0);
   in.RelativeOnlyWithAt = p.DrawingConfig->Option(11, 1);
   in.LoadedMinorVersion = MinorVersion(p.File.LoadedVersion);
   in.Project = profile.Fields(field::Projekt).AsInteger();
@@ -586,9 +582,8 @@ RouteLevelInput ReadRouteLevelInput(size_t tailRows, size_t nodeCount) {
   return in;
 }
 
-size_t WriteRouteLevels(ui::Reporter& report, const RouteLevelResult& r, size_t firstIndex) {
+size_t WriteRouteLevels(data::Program& p, ui::Reporter& report, const RouteLevelResult& r, size_t firstIndex) {
   size_t firstWritten = static_cast<size_t>(-1);
-  data::Program& p = App();
   Cursor& c = p.DP->TrasaPom;
   Field &rn1 = c.Fields(field::RN1), &rn2 = c.Fields(field::RN2), &rn3 = c.Fields(field::RN3),
         &rn4 = c.Fields(field::RN4), &free = c.Fields(field::OtherEnd(field::Odl)),
@@ -608,7 +603,7 @@ size_t WriteRouteLevels(ui::Reporter& report, const RouteLevelResult& r, size_t 
         !differs(free, v.FreeLength) && !(v.ClearSlopeEntry && !slope.AsString().empty()) && !v.ResolvePipe)
       continue;
     firstWritten = std::min(firstWritten, firstIndex + i);
-    if (TRouteLevelState& s = RouteLevelState(); s.WatchLevels)
+    if (TRouteLevelState& s = RouteLevelState(p); s.WatchLevels)
       s.LevelsBeforePosts.try_emplace(firstIndex + i, std::array{Stored(rn2), Stored(rn3), Stored(rn4)});
     c.Edit();
     try {
@@ -621,7 +616,7 @@ size_t WriteRouteLevels(ui::Reporter& report, const RouteLevelResult& r, size_t 
       if (v.RN4) set(rn4, *v.RN4);
       if (v.FreeLength) set(free, *v.FreeLength);
       if (v.ClearSlopeEntry) slope.SetString("");
-      if (v.ResolvePipe) ResolvePipeDimensions();
+      if (v.ResolvePipe) ResolvePipeDimensions(p);
       c.Post();
     } catch (...) {
       if (c.State() == tables::DataSetState::Edit) c.Cancel();
@@ -696,7 +691,7 @@ struct DescribedRows {
   }
 };
 
-DescribedRows& Described() { return App().LayerState<DescribedRows>(); }
+DescribedRows& Described(data::Program& p) { return p.LayerState<DescribedRows>(); }
 
 // Whether only the profile's extent (Kt, Az, X, Y: its box, kept for the crossings) differs
 // between two rows of the profile table: no description reads it.
@@ -709,9 +704,8 @@ bool OnlyExtentDiffers(const tables::Table& t, const uint8_t* before, const uint
 
 // Brought up to date for a pass over the current profile: forgotten when anything a description
 // reads outside the route changed since the last pass.
-DescribedRows& DescribedForPass() {
-  data::Program& p = App();
-  DescribedRows& d = Described();
+DescribedRows& DescribedForPass(data::Program& p) {
+  DescribedRows& d = Described(p);
   DescribedRows::Context now;
   now.route = p.DP->TrasaPom.GetTable();
   now.profiles = p.DP->ProfilePom.GetTable();
@@ -721,8 +715,8 @@ DescribedRows& DescribedForPass() {
   now.profile = CurrentKey(p.DP->ProfilePom);
   if (p.DrawingConfig) now.options = p.DrawingConfig->OptionWords;
   now.decimalMark = DecimalSeparator;
-  now.top = RouteLevelState().LevelTopFraction;
-  now.axis = RouteLevelState().LevelAxisFraction;
+  now.top = RouteLevelState(p).LevelTopFraction;
+  now.axis = RouteLevelState(p).LevelAxisFraction;
   if (!d.listened) {
     // The route's own rows are compared byte for byte; the description list is drawn from the
     // descriptions and read by none.
@@ -747,8 +741,7 @@ DescribedRows& DescribedForPass() {
 // nodes after them whose description would leave them as they are (DescribedRows), the last node
 // always described. `changed`, when given, takes the first node whose description changed the
 // route table.
-size_t DescribeNodes(int32_t lastKey, size_t from = 0, size_t* changed = nullptr) {
-  data::Program& p = App();
+size_t DescribeNodes(data::Program& p, int32_t lastKey, size_t from = 0, size_t* changed = nullptr) {
   Cursor& c = p.DP->TrasaPom;
   c.First();
   if (c.Eof()) return 0;
@@ -775,8 +768,8 @@ size_t DescribeNodes(int32_t lastKey, size_t from = 0, size_t* changed = nullptr
     }
   }
   const tables::Table* table = c.GetTable();
-  const bool memo = table && !RouteLevelState().WholeDescriptionPasses;
-  DescribedRows* described = memo ? &DescribedForPass() : nullptr;
+  const bool memo = table && !RouteLevelState(p).WholeDescriptionPasses;
+  DescribedRows* described = memo ? &DescribedForPass(p) : nullptr;
   const size_t size = table ? table->RecordSize() : 0;
   const int32_t count = c.RecordCount();
   if (described) {
@@ -864,8 +857,7 @@ class GuardScope {
 
 }  // namespace
 
-void RecalculateRouteLevels(ui::Reporter& report, int callerTag) {
-  data::Program& p = App();
+void RecalculateRouteLevels(data::Program& p, ui::Reporter& report, int callerTag) {
   data::TDP& dp = *p.DP;
   Cursor& nodes = dp.TrasaPom;
   if (!nodes.Active() || nodes.IsEmpty()) return;
@@ -873,9 +865,9 @@ void RecalculateRouteLevels(ui::Reporter& report, int callerTag) {
   if (const auto box = ui::CallConditionsBox("Przebieg Trasy - " + std::to_string(callerTag), p.BusyFlag))
     report.Show(*box);
 
-  Cursor& project = ProfileProjectRow();
-  SetLevelFractions(project.Active() && !project.IsEmpty() && project.Fields(field::Kt).AsFloat() != 0);
-  RouteLevelState().Limits = ReadSlopeLimits();
+  Cursor& project = ProfileProjectRow(p);
+  SetLevelFractions(p, project.Active() && !project.IsEmpty() && project.Fields(field::Kt).AsFloat() != 0);
+  RouteLevelState(p).Limits = ReadSlopeLimits(p);
   nodes.Last();
   const int32_t lastKey = nodes.Fields(field::PZ).AsInteger();
   // A point appended after the last node of a profile computed from its start: the nodes before
@@ -886,18 +878,18 @@ void RecalculateRouteLevels(ui::Reporter& report, int callerTag) {
   const bool appended = p.AppendAtEnd && dp.AuxProfileCalcDirection() != "K" && nodes.RecordCount() >= 2;
   const size_t tail = appended ? static_cast<size_t>(nodes.RecordCount() - 2) : 0;
   size_t describedChanged = static_cast<size_t>(-1);
-  const size_t described = DescribeNodes(lastKey, tail, &describedChanged);
+  const size_t described = DescribeNodes(p, lastKey, tail, &describedChanged);
   // The forward walk warns of nothing (an old file's well bottom is read walking backward only),
   // so the nodes it leaves out would show no box.
-  const size_t tailRows = appended && !RouteLevelState().WholeLevelWalks
+  const size_t tailRows = appended && !RouteLevelState(p).WholeLevelWalks
                               ? AppendedTailRows(nodes, static_cast<size_t>(nodes.RecordCount()))
                               : 0;
-  RouteLevelInput in = ReadRouteLevelInput(tailRows, tailRows ? static_cast<size_t>(nodes.RecordCount()) : 0);
+  RouteLevelInput in = ReadRouteLevelInput(p, tailRows, tailRows ? static_cast<size_t>(nodes.RecordCount()) : 0);
   in.PipesResolvedFrom = described;
-  const size_t written = WriteRouteLevels(report, ComputeRouteLevels(in), in.FirstIndex);
+  const size_t written = WriteRouteLevels(p, report, ComputeRouteLevels(in), in.FirstIndex);
   const size_t changed = std::min(tail, written);
-  const size_t segmentsChanged = UpdateSegmentDerivedValuesFrom(changed > 0 ? changed - 1 : 0);
-  const TRouteLevelState& state = RouteLevelState();
+  const size_t segmentsChanged = UpdateSegmentDerivedValuesFrom(p, changed > 0 ? changed - 1 : 0);
+  const TRouteLevelState& state = RouteLevelState(p);
   if (state.RecalculatedAgain == 0 || state.DescribeAfterEveryRecalculation) {
     // A description reads its own row: the closing pass starts next to the first row that changed
     // since the opening pass described it (by that pass, the walk or the segment pass). A row the
@@ -908,7 +900,7 @@ void RecalculateRouteLevels(ui::Reporter& report, int callerTag) {
       const size_t first = std::min({describedChanged, written, segmentsChanged});
       from = first == static_cast<size_t>(-1) ? first : first > 0 ? first - 1 : 0;
     }
-    if (from != static_cast<size_t>(-1)) DescribeNodes(lastKey, from);
+    if (from != static_cast<size_t>(-1)) DescribeNodes(p, lastKey, from);
   }
   nodes.First();
   dp.TrasaSpr.Refresh();

@@ -18,6 +18,10 @@ namespace tables {
 class Cursor;
 }
 
+namespace data {
+class Program;
+}
+
 namespace compute {
 
 // What the level computation sets at the start of every recalculation and other computations read
@@ -48,20 +52,23 @@ struct TRouteLevelState {
   // Tests: the comparison level reads the rows, then walks them all again to post their levels.
   bool WholeComparisonWalks = false;
 };
-TRouteLevelState& RouteLevelState();
+TRouteLevelState& RouteLevelState(data::Program& p);
 
 // Opened by an edit around a step after which it recalculates the same profile's levels again
 // before anything reads the node descriptions: a recalculation inside leaves out its closing
 // description pass, since the later recalculation's opening pass describes every node again.
 class LevelsRecalculatedAgain {
  public:
-  LevelsRecalculatedAgain() { ++RouteLevelState().RecalculatedAgain; }
-  ~LevelsRecalculatedAgain() { --RouteLevelState().RecalculatedAgain; }
+  explicit LevelsRecalculatedAgain(data::Program& p) : p_(p) { ++RouteLevelState(p_).RecalculatedAgain; }
+  ~LevelsRecalculatedAgain() { --RouteLevelState(p_).RecalculatedAgain; }
   LevelsRecalculatedAgain(const LevelsRecalculatedAgain&) = delete;
   LevelsRecalculatedAgain& operator=(const LevelsRecalculatedAgain&) = delete;
+
+ private:
+  data::Program& p_;
 };
 // 1.0 and 0.0 for invert levels, 0.5 and 0.5 for axis levels.
-void SetLevelFractions(bool axisLevels);
+void SetLevelFractions(data::Program& p, bool axisLevels);
 
 // ---- rules ------------------------------------------------------------------------------------
 
@@ -148,34 +155,34 @@ RouteLevelResult ComputeRouteLevels(const RouteLevelInput& in);
 
 // The project row of the auxiliary profile: the main set's current project when it is that
 // project, else ProjektyPom.
-tables::Cursor& ProfileProjectRow();
+tables::Cursor& ProfileProjectRow(data::Program& p);
 // The limits in force for the profile at ProfilePom.
-SlopeLimits ReadSlopeLimits();
+SlopeLimits ReadSlopeLimits(data::Program& p);
 
 // The program's limits, as the last recalculation set them.
-double MinSlopeLimit();
-double MaxSlopeLimit();
-double MinCoverLimit();
-double MaxDepthLimit();
+double MinSlopeLimit(data::Program& p);
+double MaxSlopeLimit(data::Program& p);
+double MinCoverLimit(data::Program& p);
+double MaxDepthLimit(data::Program& p);
 
 // The rules with the program's settings: the limits of the last recalculation, the project's
 // flow and level reference, the drawing options.
-double ComputeSegmentSlope(char decimalSeparator, std::string_view entry, int dir, double length, double pipeDiameter,
+double ComputeSegmentSlope(data::Program& p, char decimalSeparator, std::string_view entry, int dir, double length, double pipeDiameter,
                            double nearTerrain, double farTerrain, double startLevel);
-double ComputePipeJoinOffset(std::string_view code, std::string_view startType, double arrivingPipe, double ownPipe,
+double ComputePipeJoinOffset(data::Program& p, std::string_view code, std::string_view startType, double arrivingPipe, double ownPipe,
                              std::string_view liftHeightText);
 
 // The nodes of TrasaPom (after their descriptions are up to date) and the settings of the
 // profile, its project and the program. `tailRows` above 0 reads only the last that many nodes
 // (a tail input, see FirstIndex; `nodeCount` is TrasaPom's count then).
-RouteLevelInput ReadRouteLevelInput(size_t tailRows = 0, size_t nodeCount = 0);
+RouteLevelInput ReadRouteLevelInput(data::Program& p, size_t tailRows = 0, size_t nodeCount = 0);
 // Edits and posts the node rows from `firstIndex` on (the result's node 0 is that row), the
 // profile row's first segment and shows the warnings.
-size_t WriteRouteLevels(ui::Reporter& report, const RouteLevelResult& result,
+size_t WriteRouteLevels(data::Program& p, ui::Reporter& report, const RouteLevelResult& result,
                         size_t firstIndex = 0);  // the first node row written, or -1
 
 // The levels and slopes of the profile at ProfilePom. The tag names the caller in the guard's log
 // text. Leaves TrasaPom on its first node and refreshes TrasaSpr.
-void RecalculateRouteLevels(ui::Reporter& report, int callerTag);
+void RecalculateRouteLevels(data::Program& p, ui::Reporter& report, int callerTag);
 
 }  // namespace compute

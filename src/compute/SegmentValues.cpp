@@ -20,7 +20,6 @@ namespace compute {
 
 namespace field = data::field;
 
-using data::App;
 using tables::Cursor;
 
 namespace {
@@ -196,7 +195,7 @@ void Write(tables::Field& f, std::optional<double> v) {
 
 }  // namespace
 
-SegmentRowInput ReadSegmentRow(Cursor& all) {
+SegmentRowInput ReadSegmentRow(data::TDP& dp, Cursor& all) {
   const auto& f = SegmentFields(all);
   SegmentRowInput in;
   const std::string kind = f[kAtID]->AsString();
@@ -205,7 +204,7 @@ SegmentRowInput ReadSegmentRow(Cursor& all) {
   in.Az = f[kAtAz]->AsFloat();
   in.EnteredAngle = Read(*f[kAtOK3]);
   const std::optional<double> k4 = Read(*f[kAtK4]);
-  in.WallSlope = k4 ? *k4 : App().DP->AuxProfileOrProjectValue(field::K4);
+  in.WallSlope = k4 ? *k4 : dp.AuxProfileOrProjectValue(field::K4);
   in.WidthEntry = f[kAtODw]->AsString();
   in.TrenchKind = f[kAtORodz]->AsString();
   in.Size = Read(*f[kAtODn]);
@@ -256,7 +255,7 @@ void WriteSegmentRow(Cursor& all, const SegmentRowValues& v) {
   }
 }
 
-void UpdateSegmentDerivedValues() { UpdateSegmentDerivedValuesFrom(0); }
+void UpdateSegmentDerivedValues(data::Program& p) { UpdateSegmentDerivedValuesFrom(p, 0); }
 
 namespace {
 
@@ -281,7 +280,7 @@ void ReadSegmentValuesInput(data::Program& p, size_t fromNode, int32_t nodeCount
   // The rows before a node take only that node's own values: the pass ends at node `fromNode`.
   int32_t passed = 0;
   for (all.Last(); !all.Bof(); all.Prior()) {
-    const SegmentRowInput& row = in.Rows.emplace_back(ReadSegmentRow(all));
+    const SegmentRowInput& row = in.Rows.emplace_back(ReadSegmentRow(*p.DP, all));
     if (row.Node) ++passed;
     if (fromNode > 0 && row.Node && static_cast<size_t>(nodeCount - passed) <= fromNode) break;
   }
@@ -310,8 +309,7 @@ size_t WriteSegmentValues(data::Program& p, const std::vector<SegmentRowValues>&
   return firstChanged;
 }
 
-size_t UpdateSegmentDerivedValuesFrom(size_t fromNode) {
-  data::Program& p = App();
+size_t UpdateSegmentDerivedValuesFrom(data::Program& p, size_t fromNode) {
   Cursor& nodes = p.DP->TrasaPom;
   nodes.Refresh();
   const int32_t nodeCount = nodes.RecordCount();

@@ -15,6 +15,7 @@ class Cursor;
 
 namespace data {
 class Program;
+class TDP;
 }
 
 namespace compute {
@@ -89,7 +90,7 @@ std::vector<SegmentRowValues> ComputeSegmentValues(const SegmentValuesInput& in)
 void ComputeSegmentValues(const SegmentValuesInput& in, std::vector<SegmentRowValues>& out);
 
 // The row of TrasaAll the cursor stands on.
-SegmentRowInput ReadSegmentRow(tables::Cursor& row);
+SegmentRowInput ReadSegmentRow(data::TDP& dp, tables::Cursor& row);
 // Edits and posts that row (cancelled when a field refuses its value).
 void WriteSegmentRow(tables::Cursor& row, const SegmentRowValues& values);
 
@@ -105,10 +106,10 @@ size_t WriteSegmentValues(data::Program& p, const std::vector<SegmentRowValues>&
 // One backward pass over the current auxiliary profile (TrasaAll, last row to first): the next
 // node's deflection, levels and pipe size, the segment slope from levels rounded to centimetres,
 // the plan label angle and the trench bottom width. Edits and posts every row.
-void UpdateSegmentDerivedValues();
+void UpdateSegmentDerivedValues(data::Program& p);
 // The same from the last row back to node `fromNode` (counted from 0): the rows before a node
 // whose own values did not change keep theirs. Gives the first node whose row, or a row of the
 // segment that leaves it, the pass changed (npos when it changed none).
-size_t UpdateSegmentDerivedValuesFrom(size_t fromNode);
+size_t UpdateSegmentDerivedValuesFrom(data::Program& p, size_t fromNode);
 
 }  // namespace compute

@@ -20,7 +20,6 @@ namespace compute {
 
 namespace field = data::field;
 
-using data::App;
 using tables::Cursor;
 using tables::Field;
 
@@ -320,11 +319,11 @@ std::vector<TerrainLevelPair> RouteTerrainPass(const std::vector<TerrainRow>& ro
 
 namespace {
 
-bool DesignLikeExisting() { return App().DrawingConfig->Option(11, 7); }
+bool DesignLikeExisting(const data::Program& p) { return p.DrawingConfig->Option(11, 7); }
 
 // The first row of a branch with a connection point is its parent's point: it keeps its levels.
-bool ConnectedBranch() {
-  Cursor& profile = App().DP->ProfilePom;
+bool ConnectedBranch(data::TDP& dp) {
+  Cursor& profile = dp.ProfilePom;
   return profile.Active() && !profile.IsEmpty() && !profile.Fields(field::Pkt).AsString().empty() &&
          profile.Fields(field::Profil).AsInteger() != 0;
 }
@@ -395,8 +394,8 @@ void WriteOne(Cursor& row, int fieldIndex, double value) {
   }
 }
 
-void MarkTerrainEdit() {
-  TRecalcFlags& f = RecalcFlags();
+void MarkTerrainEdit(data::Program& p) {
+  TRecalcFlags& f = RecalcFlags(p);
   f.TerrainChanged = f.DescriptionChanged = f.LevelChanged = 1;
 }
 
@@ -412,8 +411,8 @@ bool StopComputation(ui::Reporter& report, std::string_view reason) {
 
 namespace {
 
-bool FindEnteredTerrain(ui::Reporter& report, std::string_view kind, int count, bool forward) {
-  Cursor& c = App().DP->TerenSpr;
+bool FindEnteredTerrain(data::TDP& dp, ui::Reporter& report, std::string_view kind, int count, bool forward) {
+  Cursor& c = dp.TerenSpr;
   if (!c.Active() || c.IsEmpty()) return false;
   Field& entry = c.Fields(kind == "TP" ? field::OtherEnd(field::RTp) : field::OtherEnd(field::RTi));
   for (long looked = 1;; ++looked) {
@@ -430,18 +429,18 @@ bool FindEnteredTerrain(ui::Reporter& report, std::string_view kind, int count, 
 
 }  // namespace
 
-bool FindNextEnteredTerrain(ui::Reporter& report, std::string_view kind, int count) {
-  return FindEnteredTerrain(report, kind, count, true);
+bool FindNextEnteredTerrain(data::TDP& dp, ui::Reporter& report, std::string_view kind, int count) {
+  return FindEnteredTerrain(dp, report, kind, count, true);
 }
-bool FindPriorEnteredTerrain(ui::Reporter& report, std::string_view kind, int count) {
-  return FindEnteredTerrain(report, kind, count, false);
+bool FindPriorEnteredTerrain(data::TDP& dp, ui::Reporter& report, std::string_view kind, int count) {
+  return FindEnteredTerrain(dp, report, kind, count, false);
 }
 
-double TerrainLevelAt(ui::Reporter& report, int count, std::string_view kind, double chainage) {
-  Cursor& terrain = App().DP->TerenSpr;
+double TerrainLevelAt(data::Program& p, ui::Reporter& report, int count, std::string_view kind, double chainage) {
+  Cursor& terrain = p.DP->TerenSpr;
   if (!terrain.Active() || terrain.IsEmpty()) return 0;
   if (count <= 0) return terrain.Fields(field::RTi).AsFloat();  // the row it stands on
-  const TerrainLine line(ReadRows(terrain, nullptr), DesignLikeExisting());
+  const TerrainLine line(ReadRows(terrain, nullptr), DesignLikeExisting(p));
   std::vector<std::string> stops;
   const double level = line.LevelAt(KindOf(kind), chainage, count, &stops);
   ShowStops(report, stops);
@@ -489,18 +488,17 @@ std::optional<TerrainLevelPair> AppendedRowLevels(Cursor& rows, int count) {
 
 }  // namespace
 
-void UpdateRouteTerrainLevels(ui::Reporter& report, int count, bool all) {
-  data::Program& p = App();
+void UpdateRouteTerrainLevels(data::Program& p, ui::Reporter& report, int count, bool all) {
   data::TDP& dp = *p.DP;
   Cursor& rows = dp.TrasaAll;
   rows.Refresh();
   dp.TerenSpr.Refresh();
-  const bool designLikeExisting = DesignLikeExisting();
+  const bool designLikeExisting = DesignLikeExisting(p);
   std::vector<size_t> tableRows;
   if (p.AppendAtEnd) {
     // Only the appended row; the full pass runs once the append ends.
     std::optional<TerrainLevelPair> tail;
-    if (!RouteLevelState().WholeLevelWalks) tail = AppendedRowLevels(rows, count);
+    if (!RouteLevelState(p).WholeLevelWalks) tail = AppendedRowLevels(rows, count);
     std::vector<TerrainRow> read;
     if (tail) WriteLevels(rows, tail->Existing, tail->Design);  // on the last row
     else read = ReadRows(rows, &tableRows);
@@ -523,7 +521,7 @@ void UpdateRouteTerrainLevels(ui::Reporter& report, int count, bool all) {
     tableRows.clear();
     const std::vector<TerrainRow> read = ReadRows(rows, &tableRows);
     std::vector<std::string> stops;
-    const bool keepFirst = ConnectedBranch();
+    const bool keepFirst = ConnectedBranch(dp);
     const std::vector<TerrainLevelPair> levels =
         RouteTerrainPass(read, designLikeExisting, keepFirst, count, &stops, StandingRow(dp.TerenSpr, tableRows));
     ShowStops(report, stops);
@@ -535,31 +533,31 @@ void UpdateRouteTerrainLevels(ui::Reporter& report, int count, bool all) {
     if (c->Active()) c->Refresh();
 }
 
-void UpdateNodeExistingTerrain(ui::Reporter& report, int count) {
-  MarkTerrainEdit();
-  Cursor& node = App().DP->TrasaPom;
+void UpdateNodeExistingTerrain(data::Program& p, ui::Reporter& report, int count) {
+  MarkTerrainEdit(p);
+  Cursor& node = p.DP->TrasaPom;
   if (!node.Active() || node.IsEmpty()) return;
   Field& entry = node.Fields(field::OtherEnd(field::RTi));
   const double level =
-      entry.IsNull() ? TerrainLevelAt(report, count, "TI", node.Fields(field::Mb).AsFloat()) : entry.AsFloat();
+      entry.IsNull() ? TerrainLevelAt(p, report, count, "TI", node.Fields(field::Mb).AsFloat()) : entry.AsFloat();
   WriteOne(node, field::RTi, level);
-  UpdateNodeDesignTerrain(report, count);
+  UpdateNodeDesignTerrain(p, report, count);
 }
 
-void UpdateNodeDesignTerrain(ui::Reporter& report, int count) {
-  MarkTerrainEdit();
-  Cursor& node = App().DP->TrasaPom;
+void UpdateNodeDesignTerrain(data::Program& p, ui::Reporter& report, int count) {
+  MarkTerrainEdit(p);
+  Cursor& node = p.DP->TrasaPom;
   if (!node.Active() || node.IsEmpty()) return;
   Field& entry = node.Fields(field::OtherEnd(field::RTp));
   const double level =
-      entry.IsNull() ? TerrainLevelAt(report, count, "TP", node.Fields(field::Mb).AsFloat()) : entry.AsFloat();
+      entry.IsNull() ? TerrainLevelAt(p, report, count, "TP", node.Fields(field::Mb).AsFloat()) : entry.AsFloat();
   WriteOne(node, field::RTp, level);
 }
 
-bool RunMarkerBefore(double chainage) {
+bool RunMarkerBefore(data::TDP& dp, double chainage) {
   if (data::ProfileCalcDirection() == "K") return true;
   // A cursor walk on purpose: the edit goes on from the node where it stops.
-  Cursor& nodes = App().DP->TrasaPom;
+  Cursor& nodes = dp.TrasaPom;
   if (!nodes.Active()) return false;
   Field& mb = nodes.Fields(field::Mb);
   Field& slope = nodes.Fields(field::OtherEnd(field::RC3));

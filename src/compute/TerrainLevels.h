@@ -14,6 +14,11 @@ namespace tables {
 class Cursor;
 }
 
+namespace data {
+class Program;
+class TDP;
+}
+
 namespace compute {
 
 // ---- rules ------------------------------------------------------------------------------------
@@ -101,24 +106,24 @@ bool StopComputation(ui::Reporter& report, std::string_view reason);
 // Move TerenSpr from its current row forward (backward) to the first row with an entry of the
 // kind ("TI" or "TP"), that row included; false when there is none or the search looked at more
 // than count + 1 rows (then with the logged box).
-bool FindNextEnteredTerrain(ui::Reporter& report, std::string_view kind, int count);
-bool FindPriorEnteredTerrain(ui::Reporter& report, std::string_view kind, int count);
+bool FindNextEnteredTerrain(data::TDP& dp, ui::Reporter& report, std::string_view kind, int count);
+bool FindPriorEnteredTerrain(data::TDP& dp, ui::Reporter& report, std::string_view kind, int count);
 
 // The terrain level of the kind ("TI" existing, "TP" design) at the chainage along the auxiliary
 // profile (TerenSpr); count is the number of its rows and bounds every search (a search cut short
 // shows the logged box and the walk goes on). TerenSpr is read to its end.
-double TerrainLevelAt(ui::Reporter& report, int count, std::string_view kind, double chainage);
+double TerrainLevelAt(data::Program& p, ui::Reporter& report, int count, std::string_view kind, double chainage);
 
 // RTi and RTp of the profile's rows (TrasaAll). While a point is appended at the end of the route
 // only the last row, unless `all`.
-void UpdateRouteTerrainLevels(ui::Reporter& report, int count, bool all);
+void UpdateRouteTerrainLevels(data::Program& p, ui::Reporter& report, int count, bool all);
 // The same for the edited node at TrasaPom: existing and design terrain, or the design terrain
 // alone. Both mark the edit's terrain, descriptions and levels for recomputation.
-void UpdateNodeExistingTerrain(ui::Reporter& report, int count);
-void UpdateNodeDesignTerrain(ui::Reporter& report, int count);
+void UpdateNodeExistingTerrain(data::Program& p, ui::Reporter& report, int count);
+void UpdateNodeDesignTerrain(data::Program& p, ui::Reporter& report, int count);
 
 // Whether the profile is computed from the end, or a node before the chainage carries a run
 // marker ("->", "<-"). Walks TrasaPom from the first node and leaves it where the walk stopped.
-bool RunMarkerBefore(double chainage);
+bool RunMarkerBefore(data::TDP& dp, double chainage);
 
 }  // namespace compute

@@ -138,8 +138,7 @@ void WriteTrenchRow(data::Program& p, const TrenchRowResult& r) {
   LabelDictionary(p).DictionaryReplaced = r.DictionaryReplaced;
 }
 
-void UpdateTrenchRow() {
-  data::Program& p = data::App();
+void UpdateTrenchRow(data::Program& p) {
   p.BusyFlag = true;
   Cursor& row = p.DP->WykopyPom;
   if (!row.Active() || row.IsEmpty()) return;

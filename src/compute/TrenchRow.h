@@ -61,6 +61,6 @@ void WriteTrenchRow(data::Program& p, const TrenchRowResult& result);
 
 // Width in force, kind words and description texts of the trench row at WykopyPom, posted. Sets
 // BusyFlag and leaves it to the caller to clear.
-void UpdateTrenchRow();
+void UpdateTrenchRow(data::Program& p);
 
 }  // namespace compute

@@ -719,8 +719,7 @@ void WriteWellConstruction(tables::Cursor& r, const WellConstruction& w) {
   }
 }
 
-void BuildWellConstruction(bool axis) {
-  data::Program& p = data::App();
+void BuildWellConstruction(data::Program& p, bool axis) {
   tables::Cursor& route = p.DP->TrasaPom;
   tables::Cursor& profile = p.DP->ProfilePom;
   if (route.IsEmpty()) return;  // a profile without nodes has nothing to build
@@ -728,7 +727,7 @@ void BuildWellConstruction(bool axis) {
   ReadWellNode(route, in);
   in.ConnectedBranch = !profile["Pkt"].AsString().empty() && profile["Profil"].AsInteger() != 0;
   in.Axis = axis;
-  in.LevelAxisFraction = RouteLevelState().LevelAxisFraction;
+  in.LevelAxisFraction = RouteLevelState(p).LevelAxisFraction;
   in.Well = LabelDictionary(p).WellCatalogueValues;
   in.Fitting = LabelDictionary(p).FittingCatalogueValues;
   in.RelativeLevelsOnlyWithAt = p.DrawingConfig && (p.DrawingConfig->OptionWords[11] & 0x2) != 0;

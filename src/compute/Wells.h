@@ -17,6 +17,10 @@ namespace tables {
 class Cursor;
 }
 
+namespace data {
+class Program;
+}
+
 namespace compute {
 
 // Everything the construction reads about one node.
@@ -81,7 +85,7 @@ void WriteWellConstruction(tables::Cursor& route, const WellConstruction& result
 // look-ups left them and the level computation's placement of pipe levels (the program's hook
 // LevelAxisFraction; invert levels without it); leaves the cursor in edit state (does nothing when
 // the profile has no node).
-void BuildWellConstruction(bool axis);
+void BuildWellConstruction(data::Program& p, bool axis);
 
 // ---- the read side for the profile drawing ----
 

@@ -391,7 +391,7 @@ void DrawPlanProfile(uint8_t mode, int group, int entry) {
         a.FirstAz = Number(route, f::Az);
         a.Side = plan::PlanTextFlipped(a.FirstAz);
       }
-      a.SizeText = compute::FormatDiameterLabel();
+      a.SizeText = compute::FormatDiameterLabel(dp);
       a.PrevSize = PreviousNodeSize(prevType, prevDw, prevDn, Number(route, f::Kt), i, hangs);
       a.PrevKind = prevKind;
       a.PrevSlopeText = prevSlopeText;

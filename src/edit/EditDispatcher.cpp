@@ -115,7 +115,7 @@ class EditGuard {
     if (std::uncaught_exceptions() <= exceptions_) return;
     try {
       data::ApplyRouteModel();
-      ClearRecalcFlags();
+      ClearRecalcFlags(data::App());
       ui::Shell().HideWaitNotice();
     } catch (...) {
     }
@@ -270,11 +270,11 @@ void RecomputeAfterNodeEdit(data::Program& p, int n, std::string_view source, bo
   }
   p.BusyFlag = true;
   EditGuard guard(p);
-  TRecalcFlags& flags = RecalcFlags();
+  TRecalcFlags& flags = RecalcFlags(p);
   FieldSteps steps = StepsForField(n);
 
   bool refused = false;
-  if (steps.NameCheck && !CheckNodeNameUnique(ui::Shell(), route.Fields(field::Pkt).AsString())) {
+  if (steps.NameCheck && !CheckNodeNameUnique(p, ui::Shell(), route.Fields(field::Pkt).AsString())) {
     route.Cancel();
     refused = true;
   }
@@ -282,12 +282,12 @@ void RecomputeAfterNodeEdit(data::Program& p, int n, std::string_view source, bo
   if (!refused) {
     LoadLabelDictionary(p);
     // The report emptied, and its window on screen with it.
-    compute::ResetRouteChangeReport();
+    compute::ResetRouteChangeReport(p);
     p.Changed({.RouteReport = true});
     p.EditedIsLast = 0;
     if (route.Fields(field::Mb).IsNull()) {
       // A row just inserted: placed and keyed; an insert before a node becomes a distance edit.
-      InitInsertedRoutePoint(ui::Shell(), "PZ", n);
+      InitInsertedRoutePoint(p, ui::Shell(), "PZ", n);
       steps = StepsForField(n);
     } else {
       PostWhenEditing(route);
@@ -298,8 +298,8 @@ void RecomputeAfterNodeEdit(data::Program& p, int n, std::string_view source, bo
 
     nodes.Refresh();
     int count = dp.TerenSpr.RecordCount();
-    ClearRecalcFlags();
-    LinkRouteSegments();
+    ClearRecalcFlags(p);
+    LinkRouteSegments(p);
 
     nodes.Last();
     p.RouteLastKey = nodes.Fields(field::PZ).AsInteger();
@@ -307,8 +307,8 @@ void RecomputeAfterNodeEdit(data::Program& p, int n, std::string_view source, bo
     p.EditedNodeKey = nodes.Fields(field::PZ).AsInteger();
     if (p.EditedNodeKey == p.RouteLastKey) p.EditedIsLast = 1;
 
-    if (n == kORTi || all) UpdateNodeExistingTerrain(ui::Shell(), count);
-    if (n == kORTp || all) UpdateNodeDesignTerrain(ui::Shell(), count);
+    if (n == kORTi || all) UpdateNodeExistingTerrain(p, ui::Shell(), count);
+    if (n == kORTp || all) UpdateNodeDesignTerrain(p, ui::Shell(), count);
     dp.TrasaAll.Refresh();
     dp.TrasaSpr.Refresh();
 
@@ -317,21 +317,21 @@ void RecomputeAfterNodeEdit(data::Program& p, int n, std::string_view source, bo
       if (!p.EditedIsLast)
         sh.ShowHintStrip(ui::kHintTip, "Automatyczne przenumerowanie nazwy PZ w kolejnym wierszu umożliwia polecenie <Ctrl + Down>.");
     }
-    if (n == field::Odl) CheckSegmentLengthEdit(ui::Shell());
-    if (n == field::Kt) ApplyDeflectionAngleEdit();
-    if (n == field::X || n == field::Y) ApplyCoordinateEdit();
+    if (n == field::Odl) CheckSegmentLengthEdit(p, ui::Shell());
+    if (n == field::Kt) ApplyDeflectionAngleEdit(dp);
+    if (n == field::X || n == field::Y) ApplyCoordinateEdit(dp);
     if (steps.CategoryTexts) JoinNodeCategoryTexts(p);
 
     if (steps.MovesNode) {
       sh.ShowWaitNotice("", "Aktualizacja trasy profilu", "-");
-      LevelsRecalculatedAgain later;  // by the profile run below
-      PropagateNodeMove(ui::Shell());
+      LevelsRecalculatedAgain later(p);  // by the profile run below
+      PropagateNodeMove(p, ui::Shell());
     }
     if (steps.TerrainLine) {
       sh.ShowWaitNotice("-", "Aktualizacja przebiegu terenu", "-");
       dp.TerenSpr.Refresh();
       count = dp.TerenSpr.RecordCount();
-      UpdateRouteTerrainLevels(ui::Shell(), count, all);
+      UpdateRouteTerrainLevels(p, ui::Shell(), count, all);
     }
 
     if (steps.Datum) flags.DatumEntryChanged = 1;
@@ -351,19 +351,19 @@ void RecomputeAfterNodeEdit(data::Program& p, int n, std::string_view source, bo
     if (steps.NodeType) {
       BackToEditedNode(p);
       NormaliseNodeType(p, kRouteSource);
-      ResolvePipeDimensions();
+      ResolvePipeDimensions(p);
       LookUpFittingCatalogue(p, nodes.Fields(field::Typ).AsString(), nodes.Fields(field::Rodz).AsString());
       ComputeNodeDimensions(p, kRouteSource, p.RouteLastKey);
       PostWhenEditing(nodes);
     }
-    LinkRouteSegments();
+    LinkRouteSegments(p);
 
     // The comparison level follows the terrain; a profile whose level equals the node's terrain
     // may owe it to that node.
     if (steps.ComparisonLevel || dm.Profile.Fields(field::RTp).AsFloat() == route.Fields(field::RTi).AsFloat())
-      UpdateComparisonLevel();
+      UpdateComparisonLevel(p);
 
-    UpdateSegmentDerivedValuesFrom(UpdateProfileRun(p, n));
+    UpdateSegmentDerivedValuesFrom(p, UpdateProfileRun(p, n));
     const auto& relocated = flags.ReportEntryRelocated;
     if (relocated[0] || relocated[1]) p.Changed({.ShowRouteReport = true});
 
@@ -397,7 +397,7 @@ void RecomputeAfterNodeEdit(data::Program& p, int n, std::string_view source, bo
     BackToEditedNode(p);
   }
   ui.Repaint(ctl::FormTrasa.Window);
-  ClearRecalcFlags();
+  ClearRecalcFlags(p);
   p.BusyFlag = false;
 }
 
@@ -447,7 +447,7 @@ size_t FirstChangedLevels(Cursor& nodes, const std::map<size_t, std::array<std::
 // Notes the rows the levels' writes post while the recalculation runs, however it ends.
 class LevelsWatch {
  public:
-  explicit LevelsWatch(bool on) : s_(RouteLevelState()) {
+  LevelsWatch(data::Program& p, bool on) : s_(RouteLevelState(p)) {
     s_.LevelsBeforePosts.clear();
     s_.WatchLevels = on;
   }
@@ -468,7 +468,7 @@ size_t UpdateProfileRun(data::Program& p, int n) {
   ui::Controls& ui = p.Controls;
   ui::ShellServices& sh = ui::Shell();
   Cursor& nodes = dp.TrasaPom;
-  const TRecalcFlags& flags = RecalcFlags();
+  const TRecalcFlags& flags = RecalcFlags(p);
   const bool moved = flags.RegenerateAll || flags.TerrainChanged || flags.LevelChanged;
   const bool fromEnd = CalculatedFromEnd();
   // An appended point leaves the connected profiles as they were, unless the profile is computed
@@ -481,15 +481,15 @@ size_t UpdateProfileRun(data::Program& p, int n) {
   // and the items on segments whose levels changed are placed again.
   // The levels' own recalculation notes the rows it posts with what they held, so that only those
   // are compared; after another hook every node is read before and after.
-  const bool watched = !wholeProfile && !RouteLevelState().WholeLevelReads;
+  const bool watched = !wholeProfile && !RouteLevelState(p).WholeLevelReads;
   std::vector<NodeLevels> before;
   if (!wholeProfile && !watched) before = ReadNodeLevels(nodes);
   size_t segmentsFrom = 0;
   BackToEditedNode(p);
   if (moved) sh.ShowWaitNotice("", "Aktualizacja przebiegu profilu", "");
   {
-    LevelsWatch watch(watched);
-    RecalculateRouteLevels(ui::Shell(), 9);
+    LevelsWatch watch(p, watched);
+    RecalculateRouteLevels(p, ui::Shell(), 9);
   }
 
   if (moved || flags.NameChanged || flags.DatumEntryChanged) {
@@ -500,7 +500,7 @@ size_t UpdateProfileRun(data::Program& p, int n) {
       size_t count, first;
       if (watched) {
         count = static_cast<size_t>(nodes.RecordCount());
-        first = FirstChangedLevels(nodes, RouteLevelState().LevelsBeforePosts);
+        first = FirstChangedLevels(nodes, RouteLevelState(p).LevelsBeforePosts);
       } else {
         const std::vector<NodeLevels> after = ReadNodeLevels(nodes);
         count = after.size();
@@ -535,7 +535,7 @@ size_t UpdateProfileRun(data::Program& p, int n) {
     if (moved || flags.DescriptionChanged) {
       BackToEditedNode(p);
       if (flags.TerrainChanged || flags.LevelChanged ||
-          RunMarkerBefore(nodes.Fields(field::Mb).AsFloat()))
+          RunMarkerBefore(dp, nodes.Fields(field::Mb).AsFloat()))
         nodes.First();
       const int32_t from = nodes.Fields(field::Nr).AsInteger();
       if (HasConnectedProfiles(p, false)) {
@@ -598,7 +598,7 @@ size_t UpdateProfileRun(data::Program& p, int n) {
         nodes.Edit();
         nodes.Fields(kEntryEndLevel).SetString(route.Fields(kEntryEndLevel).AsString());
         nodes.Post();
-        RecalculateRouteLevels(ui::Shell(), 10);
+        RecalculateRouteLevels(p, ui::Shell(), 10);
         if (dp.ProfilePom.Fields(field::Profil).AsInteger() == 0 || dp.ProfilePom.Fields(field::Pkt).AsString().empty())
           UpdateBranchConnectionData(p);
         RefreshPointDescriptions(p);

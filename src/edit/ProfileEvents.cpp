@@ -399,9 +399,9 @@ class ProfileEvents {
       dp.LocateProfile(0, 0, 0);
       // The main profile's comparison level is the network's: every profile after it follows.
       if (IsMainProfile(c)) {
-        for (Cursor& pom = dp.ProfilePom; !pom.Eof(); pom.Next()) compute::UpdateComparisonLevel();
+        for (Cursor& pom = dp.ProfilePom; !pom.Eof(); pom.Next()) compute::UpdateComparisonLevel(p_);
       } else {
-        compute::UpdateComparisonLevel();
+        compute::UpdateComparisonLevel(p_);
       }
       dm_.Trasa.Refresh();
       c.Refresh();

@@ -49,9 +49,9 @@ void RecomputeAuxProfile(data::Program& p, int callerTag) {
   dp.LocateProfile(0, 0, 0);
   edit::RefreshWhenOpen(dp.TerenSpr);
   int count = dp.TerenSpr.Active() ? dp.TerenSpr.RecordCount() : 0;
-  UpdateRouteTerrainLevels(ui::Shell(), count, true);
-  UpdateComparisonLevel();
-  RecalculateRouteLevels(ui::Shell(), callerTag);
+  UpdateRouteTerrainLevels(p, ui::Shell(), count, true);
+  UpdateComparisonLevel(p);
+  RecalculateRouteLevels(p, ui::Shell(), callerTag);
   if (dp.ProfilePom.Fields(field::Profil).AsInteger() == 0 || dp.ProfilePom.Fields(field::Pkt).AsString().empty())
     UpdateBranchConnectionData(p);
   RefreshPointDescriptions(p);
@@ -98,7 +98,7 @@ void RecalculateProfileAfterChange(data::Program& p) {
   PostWhenEditing(p.DM->Profile);
   dp.LocateProfile(0, 0, 0);
   LoadLabelDictionary(p);
-  RecalculateRouteLevels(ui::Shell(), 1);
+  RecalculateRouteLevels(p, ui::Shell(), 1);
   RefreshPointDescriptions(p);
   RefreshWhenOpen(dp.ProfilePom);
   RefreshWhenOpen(dp.ProfileSpr);
@@ -176,9 +176,9 @@ int32_t ProjectNumber(data::Program& p) { return p.DM->Projekty.Fields(field::Pr
 void RecomputeCollector(data::Program& p, int mode) {
   data::TDP& dp = *p.DP;
   edit::RefreshWhenOpen(dp.TerenSpr);
-  UpdateRouteTerrainLevels(ui::Shell(), dp.TerenSpr.Active() ? dp.TerenSpr.RecordCount() : 0, true);
-  UpdateComparisonLevel();
-  RecalculateRouteLevels(ui::Shell(), 3);
+  UpdateRouteTerrainLevels(p, ui::Shell(), dp.TerenSpr.Active() ? dp.TerenSpr.RecordCount() : 0, true);
+  UpdateComparisonLevel(p);
+  RecalculateRouteLevels(p, ui::Shell(), 3);
   UpdateBranchConnectionData(p);
   RefreshPointDescriptions(p);
   Cursor& nodes = dp.TrasaPom;
@@ -262,7 +262,7 @@ void ReapplyCatalogueCards(data::Program& p) {
       for (int32_t nr : rows) {
         dp.LocateTrasaPomByNr(nr);
         NormaliseNodeType(p, kRouteSource);
-        ResolvePipeDimensions();
+        ResolvePipeDimensions(p);
         LookUpFittingCatalogue(p, nodes.Fields(field::Typ).AsString(), nodes.Fields(field::Rodz).AsString());
         ComputeNodeDimensions(p, kRouteSource, lastKey);
         edit::PostWhenEditing(nodes);

@@ -158,7 +158,7 @@ class ProjectEvents {
                                TDP& dp = *p_.DP;
                                dp.LocateProject(CurrentProject(p_));
                                for (dp.ProfilePom.First(); !dp.ProfilePom.Eof(); dp.ProfilePom.Next())
-                                 compute::UpdateComparisonLevel();
+                                 compute::UpdateComparisonLevel(p_);
                                dm_.Profile.Refresh();
                                dp.LocateProfile(0, 0, 0);
                              });
@@ -281,7 +281,7 @@ class ProjectEvents {
         rows.Post();
       }
       int count = dp.TerenSpr.RecordCount();
-      compute::UpdateRouteTerrainLevels(ui::Shell(), count, true);
+      compute::UpdateRouteTerrainLevels(p_, ui::Shell(), count, true);
     }
   }
 

@@ -338,20 +338,20 @@ class RouteEvents {
       const bool following = p_.EditedNodeKey > p_.RouteSlots[1].PZ;
 
       dp.LocateProfile(0, 0, 0);
-      compute::LinkRouteSegments();
+      compute::LinkRouteSegments(p_);
       for (Cursor* c : {&dp.TerenSpr, &dp.TrasaPom, &dp.TrasaSpr}) c->Refresh();
       t.Refresh();
       dm_.Wykopy.Refresh();
 
       if (p_.NodeDeletePending) {
         compute::LoadLabelDictionary(p_);
-        compute::ResetRouteChangeReport();
+        compute::ResetRouteChangeReport(p_);
         p_.Changed({.RouteReport = true});
         dp.TrasaPom.Last();
         p_.RouteLastKey = dp.TrasaPom.Fields(field::PZ).AsInteger();
         dp.LocateTrasaPomByNr(nr);
-        compute::ComputeSegmentFromCoordinates();
-        compute::ApplyRouteLengthChange(ui::Shell(), 1, p_.EditedNodeKey, p_.RouteLastKey, 0.0, 0.0);
+        compute::ComputeSegmentFromCoordinates(dp);
+        compute::ApplyRouteLengthChange(p_, ui::Shell(), 1, p_.EditedNodeKey, p_.RouteLastKey, 0.0, 0.0);
 
         t.Refresh();
         dp.ProfilePom.Refresh();
@@ -367,7 +367,7 @@ class RouteEvents {
         t.Refresh();
         // The node that now ends the merged segment keeps what the deleted one had entered.
         if (IsNode(t) && following) {
-          compute::InheritDeletedNodeEntries();
+          compute::InheritDeletedNodeEntries(p_);
           t.Refresh();
           dp.LocateTrasaPomByNr(nr);
         }
@@ -376,14 +376,14 @@ class RouteEvents {
       compute::RefreshPointDescriptions(p_);
     }
 
-    compute::LinkRouteSegments();
-    compute::UpdateSegmentDerivedValues();
+    compute::LinkRouteSegments(p_);
+    compute::UpdateSegmentDerivedValues(p_);
     dp.TerenSpr.Refresh();
     int count = dp.TerenSpr.RecordCount();
-    compute::UpdateRouteTerrainLevels(ui::Shell(), count, false);
-    compute::UpdateComparisonLevel();
+    compute::UpdateRouteTerrainLevels(p_, ui::Shell(), count, false);
+    compute::UpdateComparisonLevel(p_);
     p_.BusyFlag = true;
-    compute::RecalculateRouteLevels(ui::Shell(), 2);
+    compute::RecalculateRouteLevels(p_, ui::Shell(), 2);
     // The items were placed by the length change, before the terrain and the levels followed the
     // merged segment: their terrain and pipe levels are taken again, as after any node edit.
     if (p_.NodeDeletePending && t.RecordCount() >= 2) compute::RefreshPointDescriptions(p_);

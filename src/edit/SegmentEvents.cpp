@@ -137,7 +137,7 @@ class SegmentEvents {
     TDP& dp = *p_.DP;
     dp.WykopyPom.Refresh();
     dp.SyncAuxCursor(dp.WykopyPom, dm_.Wykopy);
-    compute::UpdateTrenchRow();
+    compute::UpdateTrenchRow(p_);
     p_.BusyFlag = true;  // the trench update may leave it to its caller; this handler clears it
   }
 

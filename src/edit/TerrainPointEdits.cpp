@@ -87,7 +87,7 @@ void RecomputeAfterTerrainPointEdit(data::Program& p, int n) {
   }
   p.BusyFlag = true;
   TerrainEditGuard guard(p);
-  if (row.Fields(field::Mb).IsNull()) InitInsertedRoutePoint(ui::Shell(), "punkt", n);
+  if (row.Fields(field::Mb).IsNull()) InitInsertedRoutePoint(p, ui::Shell(), "punkt", n);
 
   const int32_t nr = row.Fields(field::Nr).AsInteger();
   const int64_t pointKey = Key(row.Fields(field::Mb).AsFloat());
@@ -124,7 +124,7 @@ void RecomputeAfterTerrainPointEdit(data::Program& p, int n) {
     for (const auto& [entry, level, kind] :
          {std::tuple{kORTi, int(field::RTi), "TI"}, std::tuple{kORTp, int(field::RTp), "TP"}}) {
       tables::Field& entered = row.Fields(entry);
-      const double value = !entered.IsNull() ? entered.AsFloat() : TerrainLevelAt(ui::Shell(), count, kind, mb);
+      const double value = !entered.IsNull() ? entered.AsFloat() : TerrainLevelAt(p, ui::Shell(), count, kind, mb);
       row.Fields(level).SetFloat(value);
     }
     const double az = node.Fields(field::Az).AsFloat() * std::numbers::pi / 180;
@@ -137,13 +137,13 @@ void RecomputeAfterTerrainPointEdit(data::Program& p, int n) {
   ui.SetText(ctl::FormMain.STxtObliczenia, kStatusPending);
   ui.Repaint(ctl::FormMain.Window);
   for (Cursor* c : {&dp.TrasaPom, &dp.TrasaSpr, &dp.TerenSpr}) c->Refresh();
-  UpdateRouteTerrainLevels(ui::Shell(), count, false);
+  UpdateRouteTerrainLevels(p, ui::Shell(), count, false);
   dp.ProfilePom.Refresh();
   dp.ProfileSpr.Refresh();
   dp.LocateProfile(0, 0, 0);
   LoadLabelDictionary(p);
-  LinkRouteSegments();
-  RecalculateRouteLevels(ui::Shell(), 11);
+  LinkRouteSegments(p);
+  RecalculateRouteLevels(p, ui::Shell(), 11);
   RefreshPointDescriptions(p);
 
   if (dp.ProfilePom.RecordCount() > 1 && ui.Checked(ctl::FormMain.RBProfileAll)) {
@@ -160,7 +160,7 @@ void RecomputeAfterTerrainPointEdit(data::Program& p, int n) {
   }
 
   dp.LocateProfile(0, 0, 0);
-  if (n == field::Odl || n == kORTi || n == kORTp) UpdateComparisonLevel();
+  if (n == field::Odl || n == kORTi || n == kORTp) UpdateComparisonLevel(p);
 
   for (Cursor* c : {&dm.Profile, &dm.Wykopy, &dp.WykopyPom}) edit::RefreshWhenOpen(*c);
   dp.LocateTrasaAllByNr(nr);

@@ -1334,7 +1334,7 @@ TMapImportResult RefreshPlotBoundaries(data::Program& p) {
   TMapImportResult r;
   RunConfirmation(p, r, [&] {
     LocateCurrent(p);
-    compute::LinkRouteSegments();
+    compute::LinkRouteSegments(p);
     edit::RecalculateAfterSettingChange(p);
     LocateCurrent(p);
     DP(p).RefreshAuxTables();

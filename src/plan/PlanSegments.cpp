@@ -227,7 +227,7 @@ void DrawPlanSegment(uint8_t mode, int group, int entry, TPlanSegmentArgs& a) {
   if (noSizeRow) return;
 
   // Size (or material) and the profile's designation on its first, middle and last segment.
-  const std::string sizeLabel = (w25 & 0x100) ? r.Text2 : compute::FormatDiameterLabel();
+  const std::string sizeLabel = (w25 & 0x100) ? r.Text2 : compute::FormatDiameterLabel(sh.DP());
   const double sizeWidth = TextWidth(sizeLabel, sizeStyle);
   const int i = a.I, count = a.Count;
   const bool designated = (w26 & 0x4000) && (i == 2 || (count > 2 && i == count) || (count > 5 && i == count / 2 + 1));

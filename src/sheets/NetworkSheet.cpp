@@ -398,7 +398,7 @@ void NetworkSheet::RotateNetworkPoints(double angle, PlanPoint pivot) {
     route.Fields(field::Az).SetFloat(TurnedAzimuth(route.Fields(field::Az).AsFloat(), angle));
     route.Post();
   }
-  compute::LinkRouteSegments();
+  compute::LinkRouteSegments(p_);
   compute::RefreshPointDescriptions(p_);
 }
 

@@ -119,7 +119,7 @@ void RecomputeProfile(data::Program& p, NoticeThrottle& notices, int levelsTag, 
   const int32_t lastKey = nodes.IsEmpty() ? 0 : nodes.Fields(field::PZ).AsInteger();
   for (nodes.First(); steps.Nodes && !nodes.IsEmpty() && !nodes.Eof(); nodes.Next()) {
     compute::NormaliseNodeType(p, compute::kRouteSource);
-    compute::ResolvePipeDimensions();
+    compute::ResolvePipeDimensions(p);
     compute::LookUpFittingCatalogue(p, nodes.Fields(field::Typ).AsString(), nodes.Fields(field::Rodz).AsString());
     compute::ComputeNodeDimensions(p, compute::kRouteSource, lastKey);
     if (nodes.State() == tables::DataSetState::Edit || nodes.State() == tables::DataSetState::Insert) nodes.Post();
@@ -127,12 +127,12 @@ void RecomputeProfile(data::Program& p, NoticeThrottle& notices, int levelsTag, 
   if (steps.Descriptions) compute::RefreshPointDescriptions(p);
   dp.TerenSpr.Refresh();
   int count = dp.TerenSpr.RecordCount();
-  compute::UpdateRouteTerrainLevels(ui::Shell(), count, false);
+  compute::UpdateRouteTerrainLevels(p, ui::Shell(), count, false);
   p.DM->Trasa.Refresh();
-  compute::UpdateRouteTerrainLevels(ui::Shell(), count, false);
-  compute::LinkRouteSegments();
-  compute::RecalculateRouteLevels(ui::Shell(), levelsTag);
-  compute::UpdateComparisonLevel();
+  compute::UpdateRouteTerrainLevels(p, ui::Shell(), count, false);
+  compute::LinkRouteSegments(p);
+  compute::RecalculateRouteLevels(p, ui::Shell(), levelsTag);
+  compute::UpdateComparisonLevel(p);
   p.DM->Profile.Refresh();
   p.DM->Trasa.Refresh();
 }

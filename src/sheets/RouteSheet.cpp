@@ -256,7 +256,7 @@ void RouteSheet::CopyRouteValue(int p, GridKey key) {
         Call(shell_.SetDeferRecalc, false);
         if (p == rf::ORTi || p == rf::ORTp) {
           BusyScope busy(p_);
-          compute::UpdateRouteTerrainLevels(ui::Shell(), p_.DP->TerenSpr.RecordCount(), true);
+          compute::UpdateRouteTerrainLevels(p_, ui::Shell(), p_.DP->TerenSpr.RecordCount(), true);
         }
         // "wszystkie" chosen again carries the run into the connected profiles.
         if (scopeAll) {

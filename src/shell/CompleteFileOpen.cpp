@@ -67,7 +67,7 @@ void DiagnoseProfile(int32_t project) {
   route.Refresh();
   route.First();
   if (route.IsEmpty()) return;
-  if (!compute::IsFirstSegmentConsistent()) {
+  if (!compute::IsFirstSegmentConsistent(dp)) {
     sh.ShowMessageBox("Uwaga !",
                       std::to_string(project) + ",  błąd w profilu nr " + dp.AuxProfileId() + ":   Mb = " +
                           FormatFixed8(route.Fields(field::Mb).AsFloat(), 2) + " nie pokrywa się z DL.",
@@ -90,15 +90,15 @@ void DiagnoseProfile(int32_t project) {
   for (; !route.Eof(); route.Next()) {
     compute::NormaliseNodeType(p, compute::kRouteSource);
     RestoreRouteSkTexts();
-    compute::ResolvePipeDimensions();
+    compute::ResolvePipeDimensions(p);
     compute::LookUpFittingCatalogue(p, route.Fields(field::Typ).AsString(), route.Fields(field::Rodz).AsString());
     compute::ComputeNodeDimensions(p, compute::kRouteSource, lastKey);
   }
-  compute::LinkRouteSegments();
-  compute::UpdateSegmentDerivedValues();
+  compute::LinkRouteSegments(p);
+  compute::UpdateSegmentDerivedValues(p);
   Cursor& trench = dp.WykopyPom;
   trench.Refresh();
-  for (trench.First(); !trench.Eof(); trench.Next()) compute::UpdateTrenchRow();
+  for (trench.First(); !trench.Eof(); trench.Next()) compute::UpdateTrenchRow(p);
 }
 
 }  // namespace

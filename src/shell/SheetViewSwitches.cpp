@@ -173,7 +173,7 @@ void TSheetViewSwitches::CB1101Click() {
       dp.LocateProject(0);
       tables::Cursor& profiles = dp.ProfilePom;
       profiles.Refresh();
-      for (profiles.First(); !profiles.Eof(); profiles.Next()) compute::UpdateComparisonLevel();
+      for (profiles.First(); !profiles.Eof(); profiles.Next()) compute::UpdateComparisonLevel(p_);
       p_.DM->Trasa.Refresh();
       p_.DM->Profile.Refresh();
       dp.LocateProfile(0, 0, 0);

@@ -89,7 +89,7 @@ class BranchStartTest : public NetworkFixture {
     for (const auto& call : shell.Calls()) EXPECT_NE(call.kind, ui::ShellCall::Kind::ShowHintStrip) << call.line1;
     EXPECT_FALSE(P().RouteChangeInProgress);
     EXPECT_EQ(P().FirstSegmentMismatch, 0);
-    for (uint8_t e : compute::RecalcFlags().ReportEntryRelocated) EXPECT_EQ(e, 0);
+    for (uint8_t e : compute::RecalcFlags(P()).ReportEntryRelocated) EXPECT_EQ(e, 0);
   }
 };
 

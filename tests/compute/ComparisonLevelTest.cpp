@@ -61,7 +61,7 @@ TEST_F(ComparisonLevelTest, LevelInForceAtAChainage) {
       {1000.0, 95, 50.0},  // beyond the last row
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(compute::ComparisonLevelAt(c.chainage), c.level) << c.chainage;
+    EXPECT_EQ(compute::ComparisonLevelAt(*P().DP, c.chainage), c.level) << c.chainage;
     EXPECT_DOUBLE_EQ(P().DP->TerenSpr["Mb"].AsFloat(), c.rowMb) << c.chainage;
   }
 }
@@ -178,7 +178,7 @@ class ComparisonSeekTest : public computetest::ComputeRowsFixture {
       const int32_t walked = Walk(c, x);
       const size_t row = c.RowIndex();
       const bool eof = c.Eof(), bof = c.Bof();
-      EXPECT_EQ(compute::ComparisonLevelAt(x), walked) << "profile " << k << " at " << x;
+      EXPECT_EQ(compute::ComparisonLevelAt(*P().DP, x), walked) << "profile " << k << " at " << x;
       EXPECT_EQ(c.RowIndex(), row) << "profile " << k << " at " << x;
       EXPECT_EQ(c.Eof(), eof) << "profile " << k << " at " << x;
       EXPECT_EQ(c.Bof(), bof) << "profile " << k << " at " << x;
@@ -209,8 +209,8 @@ TEST_F(ComparisonSeekTest, TheSeekFindsWhatAWalkFinds) {
   c.SetFiltered(false);
   // A first row beyond the next still answers before it and beyond them both.
   Position(1, 5, 0, 0);
-  EXPECT_EQ(compute::ComparisonLevelAt(1), 5001);
-  EXPECT_EQ(compute::ComparisonLevelAt(10), 5002);
+  EXPECT_EQ(compute::ComparisonLevelAt(*P().DP, 1), 5001);
+  EXPECT_EQ(compute::ComparisonLevelAt(*P().DP, 10), 5002);
 }
 
 // ---------------------------------------------------------------- the profile's level
@@ -305,7 +305,7 @@ class UpdateComparisonLevelTest : public computetest::ComputeRowsFixture {
 TEST_F(UpdateComparisonLevelTest, TheMainCollectorsLevelGoesToTheProject) {
   datatest::Busy busy(P());
   Position(1, 1, 0, 0);
-  compute::UpdateComparisonLevel();
+  compute::UpdateComparisonLevel(P());
   EXPECT_EQ(P().DP->ProfilePom.FieldByName("RTp").AsFloat(), 80);
   EXPECT_EQ(ProjectLevel(), 80);
   EXPECT_EQ(P().DP->ProjektyPom.FieldByName("RTp").AsFloat(), 80);
@@ -316,7 +316,7 @@ TEST_F(UpdateComparisonLevelTest, TheMainCollectorsLevelGoesToTheProject) {
   P().DP->ProfilePom.Edit();
   P().DP->ProfilePom.FieldByName("RTi").SetFloat(90.7);
   P().DP->ProfilePom.Post();
-  compute::UpdateComparisonLevel();
+  compute::UpdateComparisonLevel(P());
   EXPECT_EQ(P().DP->ProfilePom.FieldByName("RTp").AsFloat(), 90);
   EXPECT_EQ(RowLevels(), (std::vector<int32_t>{90, 92, 120, 110}));
   EXPECT_EQ(ProjectLevel(), 80);
@@ -327,14 +327,14 @@ TEST_F(UpdateComparisonLevelTest, OneLevelPerProjectForItsBranches) {
   datatest::Busy busy(P());
   SetOption(11, 0, true);
   Position(1, 1, 1, 0);
-  compute::UpdateComparisonLevel();
+  compute::UpdateComparisonLevel(P());
   EXPECT_EQ(P().DP->ProfilePom.FieldByName("RTp").AsFloat(), 87);
   EXPECT_EQ(ProjectLevel(), 87.9);  // a branch never writes it
   Position(1, 1, 0, 0);
-  compute::UpdateComparisonLevel();
+  compute::UpdateComparisonLevel(P());
   EXPECT_EQ(ProjectLevel(), 80);
   Position(1, 1, 1, 0);
-  compute::UpdateComparisonLevel();
+  compute::UpdateComparisonLevel(P());
   EXPECT_EQ(P().DP->ProfilePom.FieldByName("RTp").AsFloat(), 80);
 }
 

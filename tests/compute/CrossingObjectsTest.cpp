@@ -412,7 +412,7 @@ class CrossingObjectsTest : public RouteFixture {
                 {"unnamed", 70, "uzbr", {{"N32", Str("!w")}}},
                 {"invert segment", 80, "uzbr", {{"N32", Str("!k")}, {"N33", Str("K1-K2")}, {"N36", Str("10")}}}});
     Select(1);
-    compute::SetLevelFractions(false);
+    compute::SetLevelFractions(P(), false);
     compute::LoadLabelDictionary(P());
   }
   int TerrainRows() { return DP().TerenSpr.RecordCount(); }

@@ -381,7 +381,7 @@ class ElementObjectsTest : public RouteFixture {
                 {"plain", 20, "elem", {{"N32", Str("pod")}, {"N68", Str("left over")}, {"N102", Str("RURA")},
                                        {"N96", 5.0}, {"N106", Str("old")}, {"N45", int64_t(0xFFF)}}}});
     Select(1);
-    compute::SetLevelFractions(false);
+    compute::SetLevelFractions(P(), false);
   }
   int TerrainRows() { return DP().TerenSpr.RecordCount(); }
   void Describe(const std::string& tag) {

@@ -152,11 +152,11 @@ class ItemMoverTest : public RouteFixture {
     RouteFixture::TearDown();
   }
   void ChangeLength(const char* node, double odl) {
-    compute::ResetRouteChangeReport();
-    compute::ClearRecalcFlags();
+    compute::ResetRouteChangeReport(P());
+    compute::ClearRecalcFlags(P());
     EditNode(node, f::Odl, odl);
-    compute::CheckSegmentLengthEdit(shell);
-    compute::PropagateNodeMove(shell);
+    compute::CheckSegmentLengthEdit(P(), shell);
+    compute::PropagateNodeMove(P(), shell);
   }
   std::vector<ui::ShellCall> Questions() const {
     std::vector<ui::ShellCall> out;
@@ -172,7 +172,7 @@ class ItemMoverTest : public RouteFixture {
     EXPECT_EQ(r->Int("ODC"), key) << tag;
     EXPECT_NEAR(r->Num("Odl"), mb - key / 100.0, 1e-9) << tag;
   }
-  const compute::OdcTrasy& Entry0() { return compute::TheRouteChangeReport().Entries[0]; }
+  const compute::OdcTrasy& Entry0() { return compute::TheRouteChangeReport(P()).Entries[0]; }
 };
 
 TEST_F(ItemMoverTest, LengtheningShiftsThePointsBehindAndAsksAboutThoseOnTheNextSegment) {
@@ -186,7 +186,7 @@ TEST_F(ItemMoverTest, LengtheningShiftsThePointsBehindAndAsksAboutThoseOnTheNext
   ExpectItem("p120", 130, "p120", 11000);
   ExpectItem("p70", 80, "p70", 6000);
   ExpectItem("p30", 30, "p30", 0);  // before B: stays, not doubtful
-  EXPECT_EQ(compute::RecalcFlags().ReportEntryRelocated[0], 0);
+  EXPECT_EQ(compute::RecalcFlags(P()).ReportEntryRelocated[0], 0);
   EXPECT_EQ(Entry0().MovedInSegment1, (std::array<int32_t, 8>{}));
   EXPECT_EQ(RouteOrder(), (std::vector<std::string>{"A", "p30", "B", "p70", "C", "p120", "D"}));
 }
@@ -208,7 +208,7 @@ TEST_F(ItemMoverTest, ShorteningMarksThePointsThatLeftTheirSegment) {
   ExpectItem("p120", 90, "p120", 7000);
   EXPECT_EQ(Entry0().MovedInSegment1[compute::kTerrainPointKind], 1);
   EXPECT_EQ(Entry0().MovedInSegment2[compute::kTerrainPointKind], 1);
-  EXPECT_EQ(compute::RecalcFlags().ReportEntryRelocated[0], 1);
+  EXPECT_EQ(compute::RecalcFlags(P()).ReportEntryRelocated[0], 1);
   EXPECT_EQ(Entry0().Segment1, "A - B");
   EXPECT_EQ(Entry0().NewLength1, "20.00");
 }
@@ -227,16 +227,16 @@ TEST_F(ItemMoverTest, ADeletedRowScalesTheStretchBeforeTheEditedNodeAndShiftsThe
   for (route.First(); !route.Eof(); route.Next())
     if (route.FieldByName("N39").AsString() == "B2") break;
   route.Delete();
-  compute::LinkRouteSegments();
+  compute::LinkRouteSegments(P());
   DP().TrasaPom.Last();
   p.RouteLastKey = DP().TrasaPom.Fields(f::PZ).AsInteger();
   AtNode("C2");
   p.EditedNodeKey = DP().TrasaPom.Fields(f::PZ).AsInteger();
-  compute::ComputeSegmentFromCoordinates();
+  compute::ComputeSegmentFromCoordinates(*P().DP);
   p.RelocatedTerrainCount = 0;
   // As the route table's after-delete handler calls it, with the arguments the length change
   // declares (no move in the plan).
-  compute::ApplyRouteLengthChange(shell, 1, p.EditedNodeKey, p.RouteLastKey, 0, 0);
+  compute::ApplyRouteLengthChange(P(), shell, 1, p.EditedNodeKey, p.RouteLastKey, 0, 0);
   EXPECT_NEAR(Row("C2")->Num("Mb"), 40, 1e-9);
   EXPECT_NEAR(Row("D2")->Num("Mb"), 60, 1e-9);
   EXPECT_NEAR(Row("D2")->Num("X"), 60, 1e-9);  // a deleted row moves nothing in the plan
@@ -257,8 +257,8 @@ TEST_F(ItemMoverTest, AJoiningObjectAtItsSegmentStartIsAskedAboutEvenWithoutADif
                       {"N8", 55.0}, {"N9", Str("uzbr")}, {"N11", Str("B")}, {"N12", 5.0}, {"N83", Str("KABEL")},
                       {"N39", Str("o-cable")}, {"N75", Str("o-cable")}});
   Select(1);
-  compute::ResetRouteChangeReport();
-  compute::ClearRecalcFlags();
+  compute::ResetRouteChangeReport(P());
+  compute::ClearRecalcFlags(P());
   DP().TerenPom.Refresh();
   // The node moved from 50 to 60 with nothing behind it changing length.
   compute::MoveItemsAfterLengthChange(P(), shell, DP().TerenSpr.RecordCount(), 0, 0, 0, 0, 50, 60, 100);
@@ -328,17 +328,17 @@ TEST_F(ItemMoverTest, AMismatchedFirstSegmentMovesNothingAndIsReported) {
 }
 
 TEST_F(ItemMoverTest, EntriesFromFiveOnCountNothing) {
-  compute::ResetRouteChangeReport();
-  compute::ClearRecalcFlags();
+  compute::ResetRouteChangeReport(P());
+  compute::ClearRecalcFlags(P());
   DP().TerenPom.Refresh();
   // The route as it would be after B came from 50 to 20 (not moved here).
   compute::MoveItemsAfterLengthChange(P(), shell, DP().TerenSpr.RecordCount(), 0, 5, -30, 0, 50, 20, 100);
   EXPECT_EQ(Row("p30")->Text("Pkt"), "p30");
-  for (const auto& e : compute::TheRouteChangeReport().Entries) {
+  for (const auto& e : compute::TheRouteChangeReport(P()).Entries) {
     EXPECT_EQ(e.MovedInSegment1, (std::array<int32_t, 8>{}));
     EXPECT_EQ(e.MovedInSegment2, (std::array<int32_t, 8>{}));
   }
-  EXPECT_EQ(compute::RecalcFlags().ReportEntryRelocated, (std::array<uint8_t, 5>{}));
+  EXPECT_EQ(compute::RecalcFlags(P()).ReportEntryRelocated, (std::array<uint8_t, 5>{}));
 }
 
 TEST_F(ItemMoverTest, RefreshingRePlacesEveryItemAndTheFlaggedObjects) {

@@ -239,15 +239,15 @@ class NetworkFixture : public RouteFixture {
       DP().LocateProfile(std::get<0>(r.key), std::get<1>(r.key), std::get<2>(r.key));
       DP().TerenSpr.Refresh();
       int terrain = DP().TerenSpr.RecordCount();
-      compute::UpdateRouteTerrainLevels(shell, terrain, true);
+      compute::UpdateRouteTerrainLevels(P(), shell, terrain, true);
     }
     for (const auto& [k, b, c] : collectors) {
       DP().LocateProfile(k, b, c);
       DP().TerenSpr.Refresh();
       int terrain = DP().TerenSpr.RecordCount();
-      compute::UpdateRouteTerrainLevels(shell, terrain, true);
-      compute::UpdateComparisonLevel();
-      compute::RecalculateRouteLevels(shell, 3);
+      compute::UpdateRouteTerrainLevels(P(), shell, terrain, true);
+      compute::UpdateComparisonLevel(P());
+      compute::RecalculateRouteLevels(P(), shell, 3);
       compute::UpdateBranchConnectionData(P());
       DP().LocateProfile(k, b, c);
       DP().TrasaPom.First();

@@ -230,7 +230,7 @@ TEST_F(NodeTypesRowTest, FittingLevels) {
     EXPECT_NEAR(o.FieldByName("_RC2").AsFloat(), c.bottomLevel, 1e-9) << what;
   }
 
-  compute::SetLevelFractions(true);  // levels at the axis: the invert 0.1 below
+  compute::SetLevelFractions(P(), true);  // levels at the axis: the invert 0.1 below
   update("kol", "", "", "dno");
   EXPECT_NEAR(o.FieldByName("_RC2").AsFloat(), 96.9, 1e-9);
   {
@@ -259,7 +259,7 @@ TEST_F(NodeTypesRowTest, ReadersTakeTheRowAndItsContext) {
   compute::LoadLabelDictionary(P());
   compute::LookUpFittingCatalogue(P(), "studnia", "");
   P().DefaultNodeType = "KOMORA";
-  compute::SetLevelFractions(true);
+  compute::SetLevelFractions(P(), true);
   SetOption(27, 0, true);  // capitals in node descriptions
   SetOption(11, 1, true);  // relative levels only with "@"
   ASSERT_TRUE(NodeAt(50));

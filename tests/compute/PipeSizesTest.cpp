@@ -295,7 +295,7 @@ class PipeSizesTest : public ComputeRowsFixture {
     Nodes().Edit();
     Nodes().FieldByName("ODn").SetString(entry);
     Nodes().FieldByName("Ozn2").SetString(description);
-    compute::ResolvePipeDimensions();
+    compute::ResolvePipeDimensions(P());
     Nodes().Post();
     return Read();
   }
@@ -340,7 +340,7 @@ TEST_F(PipeSizesTest, EveryValueReachesItsField) {
   Nodes().Edit();
   Nodes().FieldByName("ODn").SetString("200/315");
   Nodes().FieldByName("OStat").SetString("x");
-  compute::ResolvePipeDimensions();
+  compute::ResolvePipeDimensions(P());
   EXPECT_EQ(Nodes().State(), tables::DataSetState::Edit);
   Nodes().Post();
   const Dimensions d = Read();
@@ -408,7 +408,7 @@ TEST_F(PipeSizesTest, FirstPointOfAConnectedBranchKeepsItsSizes) {
   ASSERT_TRUE(NodeAt(0));
   datatest::Busy busy(P());
   Nodes().Edit();
-  compute::ResolvePipeDimensions();
+  compute::ResolvePipeDimensions(P());
   Nodes().Post();
   const Dimensions d = Read();
   ExpectSizes(d, 0.33, 0.015, 0.33, 0.3, 0.3, "branch start");

@@ -15,7 +15,7 @@ TEST(ComputationStateTest, AFreshProgramBringsFreshValues) {
     data::Program first(folder);
     first.OfficeName = "MIRVAL Sp. z o.o.";
     first.DefaultNodeType = "STUDNIA";
-    compute::SetLevelFractions(true);
+    compute::SetLevelFractions(first, true);
     compute::TLabelDictionary& labels = compute::LabelDictionary(first);
     labels.FittingCatalogueValues.Dn = "A";
     labels.CategoryCounts[compute::kDictionaryCategory] = 1;
@@ -27,7 +27,7 @@ TEST(ComputationStateTest, AFreshProgramBringsFreshValues) {
   data::Program second(folder);
   EXPECT_EQ(second.OfficeName, "");
   EXPECT_EQ(second.DefaultNodeType, "");
-  EXPECT_EQ(compute::RouteLevelState().LevelAxisFraction, 0.0f);
+  EXPECT_EQ(compute::RouteLevelState(second).LevelAxisFraction, 0.0f);
   const compute::TLabelDictionary& labels = compute::LabelDictionary(second);
   EXPECT_EQ(labels.FittingCatalogueValues.Dn, "");
   EXPECT_FALSE(labels.NodeTextTranslated);

@@ -146,11 +146,11 @@ TEST_F(RouteAccessorsTest, EachAccessorReadsThePreviousNodeAndComesBack) {
   for (const auto& c : cases) {
     ASSERT_TRUE(NodeAt(c.at));
     const int recNo = Nodes().RecNo();
-    EXPECT_DOUBLE_EQ(compute::PrecedingNodeChainage(), c.mb) << c.at;
-    EXPECT_DOUBLE_EQ(compute::PrecedingNodeDesignTerrain(), c.rtp) << c.at;
-    EXPECT_DOUBLE_EQ(compute::PrecedingNodePipeLevel(), c.rn4) << c.at;
-    EXPECT_EQ(compute::PrecedingNodeEndLevelEntry(), c.orc4) << c.at;
-    EXPECT_DOUBLE_EQ(compute::PrecedingNodeSizeDx(), c.dx) << c.at;
+    EXPECT_DOUBLE_EQ(compute::PrecedingNodeChainage(*P().DP), c.mb) << c.at;
+    EXPECT_DOUBLE_EQ(compute::PrecedingNodeDesignTerrain(*P().DP), c.rtp) << c.at;
+    EXPECT_DOUBLE_EQ(compute::PrecedingNodePipeLevel(*P().DP), c.rn4) << c.at;
+    EXPECT_EQ(compute::PrecedingNodeEndLevelEntry(*P().DP), c.orc4) << c.at;
+    EXPECT_DOUBLE_EQ(compute::PrecedingNodeSizeDx(*P().DP), c.dx) << c.at;
     EXPECT_EQ(Nodes().RecNo(), recNo) << c.at;
     EXPECT_DOUBLE_EQ(CurrentMb(), c.at);
   }
@@ -177,7 +177,7 @@ TEST_F(RouteAccessorsTest, PrecedingSegmentPipe) {
     ASSERT_TRUE(NodeAt(c.at)) << c.what;
     double size = -1;
     std::string type = "?", kind = "?";
-    compute::PrecedingSegmentPipe(size, type, kind);
+    compute::PrecedingSegmentPipe(*P().DP, size, type, kind);
     EXPECT_DOUBLE_EQ(size, c.size) << c.what;
     EXPECT_EQ(type, c.type) << c.what;
     EXPECT_EQ(kind, c.kind) << c.what;
@@ -209,7 +209,7 @@ TEST_F(RouteAccessorsTest, DiameterLabel) {
       Nodes().Post();
     }
     DecimalSeparator = c.separator;
-    const std::string label = compute::FormatDiameterLabel();
+    const std::string label = compute::FormatDiameterLabel(*P().DP);
     DecimalSeparator = saved;
     EXPECT_EQ(label, c.label) << c.entry;
   }
@@ -218,9 +218,9 @@ TEST_F(RouteAccessorsTest, DiameterLabel) {
 // The reader of the switch: Az of the main set's project.
 TEST_F(RouteAccessorsTest, LevelsRoundToCentimetresOnlyWithTheSwitch) {
   Position(1);
-  EXPECT_DOUBLE_EQ(compute::RoundLevel(101.2351), 101.24);
+  EXPECT_DOUBLE_EQ(compute::RoundLevel(*P().DM, 101.2351), 101.24);
   Position(2);
-  EXPECT_DOUBLE_EQ(compute::RoundLevel(101.2351), 101.2351);
+  EXPECT_DOUBLE_EQ(compute::RoundLevel(*P().DM, 101.2351), 101.2351);
 }
 
 }  // namespace

@@ -43,15 +43,15 @@ class RouteChangeReportTest : public ComputeRowsFixture {
 };
 
 TEST_F(RouteChangeReportTest, EntriesCountersChoicesAndTheReset) {
-  compute::RouteChangeReport& r = compute::TheRouteChangeReport();
+  compute::RouteChangeReport& r = compute::TheRouteChangeReport(P());
   EXPECT_EQ(r.NewLengthCaption, "Nowa długość:");
   // The mover counts before the length change fills the entry's texts: the counts stay.
-  compute::CountDoubtfulItem(0, false, 1);
-  compute::CountDoubtfulItem(0, true, 3);
-  compute::CountDoubtfulItem(0, true, 3);
-  compute::AddRouteChangeEntry(0, "A", "B", "C", 10, 20, 12, 20);
+  compute::CountDoubtfulItem(P(), 0, false, 1);
+  compute::CountDoubtfulItem(P(), 0, true, 3);
+  compute::CountDoubtfulItem(P(), 0, true, 3);
+  compute::AddRouteChangeEntry(P(), 0, "A", "B", "C", 10, 20, 12, 20);
   P().DP->LocateProfile(1, 2, 0);
-  compute::AddRouteChangeEntry(1, "", "B", "C", 0, 20, 0, 22);
+  compute::AddRouteChangeEntry(P(), 1, "", "B", "C", 0, 20, 0, 22);
   EXPECT_EQ(r.Choices, (std::vector<std::string>{"Kolektor A", "Profil nr 1.2"}));
   EXPECT_EQ(r.ChoiceEntries, (std::vector<int>{0, 1}));
   EXPECT_EQ(r.NewLengthCaption, "Nowa długość");
@@ -62,15 +62,15 @@ TEST_F(RouteChangeReportTest, EntriesCountersChoicesAndTheReset) {
   EXPECT_EQ(r.Entries[1].NewLength2, "22.00");
 
   // Entries and kinds outside the report are ignored.
-  compute::AddRouteChangeEntry(5, "A", "B", "C", 1, 1, 1, 1);
-  compute::AddRouteChangeEntry(-1, "A", "B", "C", 1, 1, 1, 1);
-  compute::CountDoubtfulItem(5, false, 1);
-  compute::CountDoubtfulItem(0, false, 8);
-  compute::CountDoubtfulItem(0, false, -1);
+  compute::AddRouteChangeEntry(P(), 5, "A", "B", "C", 1, 1, 1, 1);
+  compute::AddRouteChangeEntry(P(), -1, "A", "B", "C", 1, 1, 1, 1);
+  compute::CountDoubtfulItem(P(), 5, false, 1);
+  compute::CountDoubtfulItem(P(), 0, false, 8);
+  compute::CountDoubtfulItem(P(), 0, false, -1);
   EXPECT_EQ(r.Choices.size(), 2u);
   EXPECT_EQ(r.Entries[0].MovedInSegment1, (std::array<int32_t, 8>{0, 1, 0, 0, 0, 0, 0, 0}));
 
-  compute::ResetRouteChangeReport();
+  compute::ResetRouteChangeReport(P());
   EXPECT_TRUE(r.Choices.empty());
   EXPECT_TRUE(r.ChoiceEntries.empty());
   for (const auto& e : r.Entries) {
@@ -84,11 +84,11 @@ TEST_F(RouteChangeReportTest, EntriesCountersChoicesAndTheReset) {
 TEST_F(RouteChangeReportTest, EachChoiceKeepsTheEntryItShows) {
   // Connected profiles take the entry of their status: the third one alone makes choice 1 show
   // entry 3, and filling an entry again keeps its one choice.
-  compute::RouteChangeReport& r = compute::TheRouteChangeReport();
-  compute::AddRouteChangeEntry(0, "A", "B", "C", 10, 20, 12, 20);
+  compute::RouteChangeReport& r = compute::TheRouteChangeReport(P());
+  compute::AddRouteChangeEntry(P(), 0, "A", "B", "C", 10, 20, 12, 20);
   P().DP->LocateProfile(1, 2, 0);
-  compute::AddRouteChangeEntry(3, "", "B", "C", 0, 20, 0, 22);
-  compute::AddRouteChangeEntry(3, "", "B", "C", 0, 20, 0, 23);
+  compute::AddRouteChangeEntry(P(), 3, "", "B", "C", 0, 20, 0, 22);
+  compute::AddRouteChangeEntry(P(), 3, "", "B", "C", 0, 20, 0, 23);
   EXPECT_EQ(r.Choices, (std::vector<std::string>{"Kolektor A", "Profil nr 1.2"}));
   EXPECT_EQ(r.ChoiceEntries, (std::vector<int>{0, 3}));
   EXPECT_EQ(r.Entries[3].NewLength2, "23.00");
@@ -96,13 +96,13 @@ TEST_F(RouteChangeReportTest, EachChoiceKeepsTheEntryItShows) {
 }
 
 TEST_F(RouteChangeReportTest, EachProgramHasItsOwnReport) {
-  compute::AddRouteChangeEntry(0, "A", "B", "C", 1, 1, 1, 1);
-  ASSERT_EQ(compute::TheRouteChangeReport().Choices.size(), 1u);
+  compute::AddRouteChangeEntry(P(), 0, "A", "B", "C", 1, 1, 1, 1);
+  ASSERT_EQ(compute::TheRouteChangeReport(P()).Choices.size(), 1u);
   {
     data::Program other(folder);
-    EXPECT_TRUE(compute::TheRouteChangeReport().Choices.empty());
+    EXPECT_TRUE(compute::TheRouteChangeReport(other).Choices.empty());
   }
-  EXPECT_EQ(compute::TheRouteChangeReport().Choices.size(), 1u);
+  EXPECT_EQ(compute::TheRouteChangeReport(P()).Choices.size(), 1u);
 }
 
 }  // namespace

@@ -185,7 +185,7 @@ class RouteFixture : public ComputeRowsFixture {
     route.Edit();
     route.Fields(field).SetValue(value);
     route.Post();
-    compute::LinkRouteSegments();
+    compute::LinkRouteSegments(P());
     tables::Cursor& n = DP().TrasaPom;
     n.Last();
     p.RouteLastKey = n.Fields(data::field::PZ).AsInteger();

@@ -230,7 +230,7 @@ class RouteGeometryTest : public RouteFixture {
 };
 
 TEST_F(RouteGeometryTest, TheLinkingPassWritesSegmentStartsNamesAndTheExtent) {
-  compute::LinkRouteSegments();
+  compute::LinkRouteSegments(P());
   EXPECT_EQ(RouteOrder(), (std::vector<std::string>{"S1", "t1", "S2", "t2", "S3", "S4"}));
   auto s2 = Row("S2");
   EXPECT_EQ(s2->Text("OID"), "t1 - S2");
@@ -253,13 +253,13 @@ TEST_F(RouteGeometryTest, TheLinkingPassWritesSegmentStartsNamesAndTheExtent) {
   const int rows = DP().TrasaAll.RecordCount();
   int posts = 0;
   DP().TrasaAll.AfterPost = [&](tables::Cursor&) { ++posts; };
-  compute::LinkRouteSegments();
+  compute::LinkRouteSegments(P());
   DP().TrasaAll.AfterPost = nullptr;
   EXPECT_EQ(posts, 0) << rows;
 }
 
 TEST_F(RouteGeometryTest, AppendingLinksTheTailAsAWholePassWould) {
-  compute::LinkRouteSegments();
+  compute::LinkRouteSegments(P());
   // After the last node S4 (at 140): a terrain point beyond it and a new node.
   Append("Baza3.db", {{"N0", int64_t(1)}, {"N1", int64_t(1)}, {"N2", int64_t(0)}, {"N3", int64_t(0)},
                       {"N4", int64_t(1)}, {"N5", int64_t(1)}, {"N6", int64_t(14000)}, {"N7", int64_t(14000)},
@@ -271,7 +271,7 @@ TEST_F(RouteGeometryTest, AppendingLinksTheTailAsAWholePassWould) {
   std::vector<std::string> posted;
   DP().TrasaAll.AfterPost = [&](tables::Cursor& c) { posted.push_back(c.FieldByName("N39").AsString()); };
   P().AppendAtEnd = 1;
-  compute::LinkRouteSegments();
+  compute::LinkRouteSegments(P());
   EXPECT_EQ(posted, (std::vector<std::string>{"t9", "S5"}));  // the rows after S4 only
   auto s5 = Row("S5");
   EXPECT_EQ(s5->Text("OID"), "t9 - S5");
@@ -286,7 +286,7 @@ TEST_F(RouteGeometryTest, AppendingLinksTheTailAsAWholePassWould) {
   P().AppendAtEnd = 0;
   int profilePosts = 0;
   DP().ProfilePom.AfterPost = [&](tables::Cursor&) { ++profilePosts; };
-  compute::LinkRouteSegments();
+  compute::LinkRouteSegments(P());
   EXPECT_TRUE(posted.empty());
   EXPECT_EQ(profilePosts, 0);
   DP().TrasaAll.AfterPost = nullptr;
@@ -296,7 +296,7 @@ TEST_F(RouteGeometryTest, AppendingLinksTheTailAsAWholePassWould) {
 TEST_F(RouteGeometryTest, AppendingWithoutAStoredExtentLinksTheWholeProfile) {
   // Never linked: no extent in the profile row, so nothing to go on from.
   P().AppendAtEnd = 1;
-  compute::LinkRouteSegments();
+  compute::LinkRouteSegments(P());
   EXPECT_EQ(Row("S2")->Text("OID"), "t1 - S2");
   EXPECT_DOUBLE_EQ(DP().ProfilePom.FieldByName("Y").AsFloat(), 80);
 }
@@ -310,7 +310,7 @@ TEST_F(RouteGeometryTest, AFirstNodeWithoutCoordinatesGetsZeros) {
     n.FieldByName("X").Clear();
     n.Post();
   }
-  compute::LinkRouteSegments();
+  compute::LinkRouteSegments(P());
   auto s1 = Row("S1");
   EXPECT_DOUBLE_EQ(s1->Num("X"), 0);
   EXPECT_DOUBLE_EQ(s1->Num("Y"), 0);
@@ -325,7 +325,7 @@ TEST_F(RouteGeometryTest, AChainageBeyondAMillionOnTheFirstRowIsRebuilt) {
     n.FieldByName("Mb").SetFloat(2000000);
     n.Post();
   }
-  compute::LinkRouteSegments();
+  compute::LinkRouteSegments(P());
   // A node from the node before it, a terrain point from its segment's start.
   const struct {
     const char* tag;
@@ -343,9 +343,9 @@ TEST_F(RouteGeometryTest, ANodeMovedOntoThePreviousNodeKeepsThePreviousDirection
   P().DM->Trasa.Edit();
   P().DM->Trasa.FieldByName("Y").SetFloat(0);
   P().DM->Trasa.Post();
-  compute::LinkRouteSegments();
+  compute::LinkRouteSegments(P());
   AtNode("S3");
-  compute::ApplyCoordinateEdit();
+  compute::ApplyCoordinateEdit(*P().DP);
   auto s3 = Row("S3");
   EXPECT_DOUBLE_EQ(s3->Num("Odl"), 0.0001);
   EXPECT_DOUBLE_EQ(s3->Num("Az"), 0);  // S1-S2 runs east
@@ -355,7 +355,7 @@ TEST_F(RouteGeometryTest, ANodeMovedOntoThePreviousNodeKeepsThePreviousDirection
 TEST_F(RouteGeometryTest, AnEnteredDeflectionTurnsTheSegmentFromThePreviousDirection) {
   // S2's segment runs east (0); a deflection of 20 at S3 turns S2-S3 to 20 degrees, keeping 40 m.
   EditNode("S3", data::field::Kt, 20.0);
-  compute::ApplyDeflectionAngleEdit();
+  compute::ApplyDeflectionAngleEdit(*P().DP);
   auto s3 = Row("S3");
   EXPECT_NEAR(s3->Num("Az"), 20, 1e-9);
   EXPECT_NEAR(s3->Num("X"), 50 + 40 * std::cos(20 * M_PI / 180), 1e-9);
@@ -374,7 +374,7 @@ TEST_F(RouteGeometryTest, ADeflectionPastNorthWrapsTheDirection) {
     n.Post();
   }
   EditNode("S4", data::field::Kt, 20.0);
-  compute::ApplyDeflectionAngleEdit();
+  compute::ApplyDeflectionAngleEdit(*P().DP);
   auto s4 = Row("S4");
   EXPECT_NEAR(s4->Num("Az"), 10, 1e-9);
   EXPECT_NEAR(s4->Num("X"), 50 + 50 * std::cos(10 * M_PI / 180), 1e-9);
@@ -396,7 +396,7 @@ TEST_F(RouteGeometryTest, ARefusedLengthOfAnExistingNodeComesBackAndTheBoxNamesI
     ui::HeadlessShell elsewhere;
     {
       ui::ScopedShell programWide(elsewhere);
-      compute::CheckSegmentLengthEdit(shell);
+      compute::CheckSegmentLengthEdit(P(), shell);
     }
     EXPECT_TRUE(elsewhere.Calls().empty()) << c.typed;
     ASSERT_EQ(shell.Calls().size(), 2u) << c.typed;
@@ -417,7 +417,7 @@ TEST_F(RouteGeometryTest, ARefusedLengthOfAnExistingNodeComesBackAndTheBoxNamesI
 TEST_F(RouteGeometryTest, AnAcceptedLengthPlacesTheNodeAlongItsDirection) {
   EditNode("S3", data::field::Odl, 60.0);
   shell.ClearCalls();
-  compute::CheckSegmentLengthEdit(shell);
+  compute::CheckSegmentLengthEdit(P(), shell);
   EXPECT_TRUE(shell.Calls().empty());
   auto s3 = Row("S3");
   EXPECT_NEAR(s3->Num("X"), 50, 1e-9);
@@ -427,10 +427,10 @@ TEST_F(RouteGeometryTest, AnAcceptedLengthPlacesTheNodeAlongItsDirection) {
 TEST_F(RouteGeometryTest, TheNodeMoveCarriesTheNextSegmentStartAndTheLengthChange) {
   // Linear model: S3 10 m further north moves S4 with it.
   EditNode("S3", data::field::Odl, 50.0);
-  compute::CheckSegmentLengthEdit(shell);
-  compute::ClearRecalcFlags();
-  compute::PropagateNodeMove(shell);
-  EXPECT_EQ(compute::RecalcFlags().RegenerateAll, 1);
+  compute::CheckSegmentLengthEdit(P(), shell);
+  compute::ClearRecalcFlags(P());
+  compute::PropagateNodeMove(P(), shell);
+  EXPECT_EQ(compute::RecalcFlags(P()).RegenerateAll, 1);
   auto s4 = Row("S4");
   EXPECT_NEAR(s4->Num("OX"), 50, 1e-9);
   EXPECT_NEAR(s4->Num("OY"), 50, 1e-9);
@@ -446,12 +446,12 @@ TEST_F(RouteGeometryTest, TheOnlyRowOfAProfileMovesNothing) {
   AddRouteAt(1, 2, 0, 0, {{"K1", 5, 5}});
   Select(1, 2);
   EditNode("K1", data::field::X, 7.0);
-  compute::ApplyCoordinateEdit();  // the first point has no segment
-  compute::PropagateNodeMove(shell);
+  compute::ApplyCoordinateEdit(*P().DP);  // the first point has no segment
+  compute::PropagateNodeMove(P(), shell);
   auto k1 = Row("K1");
   EXPECT_DOUBLE_EQ(k1->Num("X"), 7);
   EXPECT_DOUBLE_EQ(k1->Num("Odl"), 0);
-  EXPECT_TRUE(compute::TheRouteChangeReport().Choices.empty());
+  EXPECT_TRUE(compute::TheRouteChangeReport(P()).Choices.empty());
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ class RouteLengthChangeTest : public RouteFixture {
   }
   void ExpectEntry(const char* s1, const char* s2, const char* old1, const char* old2, const char* new1,
                    const char* new2) {
-    const compute::RouteChangeReport& r = compute::TheRouteChangeReport();
+    const compute::RouteChangeReport& r = compute::TheRouteChangeReport(P());
     ASSERT_EQ(r.Choices, std::vector<std::string>{"Kolektor A"});
     const compute::OdcTrasy& e = r.Entries[0];
     EXPECT_EQ(e.ProfileNo, "1");
@@ -119,9 +119,9 @@ class RouteLengthChangeTest : public RouteFixture {
 
 TEST_F(RouteLengthChangeTest, LengtheningReKeysFromTheLastNodeBack) {
   EditNode("B", f::Odl, 12.0);
-  compute::CheckSegmentLengthEdit(shell);
+  compute::CheckSegmentLengthEdit(P(), shell);
   posts.clear();
-  compute::PropagateNodeMove(shell);
+  compute::PropagateNodeMove(P(), shell);
   // C's segment start first; then the levels post the rows they change.
   const std::vector<std::string> first = FirstPosts();
   ASSERT_GE(first.size(), 4u);
@@ -141,7 +141,7 @@ TEST_F(RouteLengthChangeTest, LengtheningReKeysFromTheLastNodeBack) {
 
 TEST_F(RouteLengthChangeTest, ShorteningReKeysTheEditedNodeFirstThenForward) {
   EditNode("B", f::Odl, 8.0);
-  compute::CheckSegmentLengthEdit(shell);
+  compute::CheckSegmentLengthEdit(P(), shell);
   DP().TrasaPom.AfterPost = nullptr;
   // Only the posts of the length change itself: the next node's segment start is written before.
   AtNode("C");
@@ -154,7 +154,7 @@ TEST_F(RouteLengthChangeTest, ShorteningReKeysTheEditedNodeFirstThenForward) {
   AtNode("B");
   DP().TrasaPom.AfterPost = [this](tables::Cursor& c) { posts.push_back(c.FieldByName("N39").AsString()); };
   posts.clear();
-  compute::ApplyRouteLengthChange(shell, 0, P().EditedNodeKey, P().RouteLastKey, -2, 0);
+  compute::ApplyRouteLengthChange(P(), shell, 0, P().EditedNodeKey, P().RouteLastKey, -2, 0);
   const std::vector<std::string> first = FirstPosts();  // then the levels' posts
   ASSERT_GE(first.size(), 4u);
   EXPECT_EQ(std::vector<std::string>(first.begin(), first.begin() + 4), (std::vector<std::string>{"B", "C", "D", "E"}));
@@ -167,8 +167,8 @@ TEST_F(RouteLengthChangeTest, ShorteningReKeysTheEditedNodeFirstThenForward) {
 TEST_F(RouteLengthChangeTest, TheSpatialModelKeepsTheNodesAndTheNextSegmentTakesTheChange) {
   P().RouteModelSpatial = 1;
   EditNode("C", f::Y, 5.0);
-  compute::ApplyCoordinateEdit();
-  compute::PropagateNodeMove(shell);
+  compute::ApplyCoordinateEdit(*P().DP);
+  compute::PropagateNodeMove(P(), shell);
   const double leg = std::hypot(10, 5);
   ExpectNode("C", 10 + leg, 20, 5);
   ExpectNode("D", 10 + 2 * leg, 30, 0);  // its segment now starts at C's new place
@@ -184,8 +184,8 @@ TEST_F(RouteLengthChangeTest, TheSpatialModelKeepsTheNodesAndTheNextSegmentTakes
 
 TEST_F(RouteLengthChangeTest, TheLastNodeMovesAloneAndStillGetsItsReportEntry) {
   EditNode("E", f::Odl, 15.0);
-  compute::CheckSegmentLengthEdit(shell);
-  compute::PropagateNodeMove(shell);
+  compute::CheckSegmentLengthEdit(P(), shell);
+  compute::PropagateNodeMove(P(), shell);
   ExpectNode("D", 30, 30, 0);
   ExpectNode("E", 45, 45, 0);
   EXPECT_TRUE(LevelsComputed());
@@ -195,9 +195,9 @@ TEST_F(RouteLengthChangeTest, TheLastNodeMovesAloneAndStillGetsItsReportEntry) {
 TEST_F(RouteLengthChangeTest, WhileAppendingNoLevelsAreComputedAndNoEntryIsMade) {
   EditNode("C", f::Odl, 11.0);
   P().AppendAtEnd = 1;
-  compute::ApplyRouteLengthChange(shell, 0, P().EditedNodeKey, P().RouteLastKey, 0, 0);
+  compute::ApplyRouteLengthChange(P(), shell, 0, P().EditedNodeKey, P().RouteLastKey, 0, 0);
   EXPECT_FALSE(LevelsComputed());
-  EXPECT_TRUE(compute::TheRouteChangeReport().Choices.empty());
+  EXPECT_TRUE(compute::TheRouteChangeReport(P()).Choices.empty());
   EXPECT_NEAR(Row("C")->Num("Mb"), 21, 1e-9);
   EXPECT_NEAR(Row("E")->Num("Mb"), 41, 1e-9);
 }
@@ -207,21 +207,21 @@ TEST_F(RouteLengthChangeTest, ASingleRowMovesNothingAndMakesNoEntry) {
   AddRouteAt(1, 2, 0, 0, {{"K", 3, 4}});
   Select(1, 2);
   AtNode("K");
-  compute::ApplyRouteLengthChange(shell, 0, 0, 0, 1, 1);
+  compute::ApplyRouteLengthChange(P(), shell, 0, 0, 0, 1, 1);
   EXPECT_TRUE(std::isnan(Row("K")->Num("RN4")));
-  EXPECT_TRUE(compute::TheRouteChangeReport().Choices.empty());
+  EXPECT_TRUE(compute::TheRouteChangeReport(P()).Choices.empty());
   EXPECT_FALSE(P().RouteChangeInProgress);
   EXPECT_DOUBLE_EQ(Row("K")->Num("X"), 3);
 }
 
 TEST_F(RouteLengthChangeTest, ADifferenceBelowAHundredthOfAMillimetreMovesNothing) {
   EditNode("B", f::Odl, 10.0000049);
-  compute::ApplyRouteLengthChange(shell, 0, P().EditedNodeKey, P().RouteLastKey, 0, 0);
+  compute::ApplyRouteLengthChange(P(), shell, 0, P().EditedNodeKey, P().RouteLastKey, 0, 0);
   EXPECT_NEAR(Row("C")->Num("Mb"), 20, 0);
   EXPECT_NEAR(Row("B")->Num("Mb"), 10.0000049, 1e-12);  // the edited node takes its own length
   // From 10.0000049 to 11.0000098: a difference of 1.0000049 m is taken as it is.
   EditNode("B", f::Odl, 11.0000098);
-  compute::ApplyRouteLengthChange(shell, 0, P().EditedNodeKey, P().RouteLastKey, 0, 0);
+  compute::ApplyRouteLengthChange(P(), shell, 0, P().EditedNodeKey, P().RouteLastKey, 0, 0);
   EXPECT_NEAR(Row("C")->Num("Mb"), 21.0000049, 1e-9);
 }
 
@@ -229,7 +229,7 @@ TEST_F(RouteLengthChangeTest, ARunawayShiftStopsWithALoggedBoxAndKeepsWhatItShif
   AtNode("C");
   shell.ClearCalls();
   P().RouteModelSpatial = 1;
-  EXPECT_FALSE(compute::ShiftRouteTailFromStart(shell, 1, 20, 0, 0, 1));
+  EXPECT_FALSE(compute::ShiftRouteTailFromStart(P(), shell, 1, 20, 0, 0, 1));
   ASSERT_EQ(shell.Calls().size(), 1u);
   const ui::ShellCall& box = shell.Calls()[0];
   EXPECT_EQ(box.caption, "Kontrolowane przerwanie obliczeń !");
@@ -239,7 +239,7 @@ TEST_F(RouteLengthChangeTest, ARunawayShiftStopsWithALoggedBoxAndKeepsWhatItShif
   EXPECT_NEAR(Row("C")->Num("Mb"), 21, 1e-9);
   EXPECT_NEAR(Row("D")->Num("Mb"), 31, 1e-9);  // the row that exceeded the limit was shifted
   EXPECT_NEAR(Row("E")->Num("Mb"), 40, 1e-9);
-  EXPECT_TRUE(compute::ShiftRouteTailFromEnd(shell, 10, 31, 0, 0, 1));
+  EXPECT_TRUE(compute::ShiftRouteTailFromEnd(P(), shell, 10, 31, 0, 0, 1));
   EXPECT_NEAR(Row("D")->Num("Mb"), 32, 1e-9);
   EXPECT_NEAR(Row("E")->Num("Mb"), 41, 1e-9);
   EXPECT_NEAR(Row("C")->Num("Mb"), 21, 1e-9);
@@ -249,12 +249,12 @@ TEST_F(RouteLengthChangeTest, TheInProgressFlagStaysSetOnlyForTheExceptionHook) 
   EditNode("B", f::Odl, 12.0);
   // The levels fail where they post the profile's first segment.
   DP().ProfilePom.BeforePost = [](tables::Cursor&) { throw std::runtime_error("levels"); };
-  EXPECT_THROW(compute::ApplyRouteLengthChange(shell, 0, P().EditedNodeKey, P().RouteLastKey, 2, 0),
+  EXPECT_THROW(compute::ApplyRouteLengthChange(P(), shell, 0, P().EditedNodeKey, P().RouteLastKey, 2, 0),
                std::runtime_error);
   EXPECT_TRUE(P().RouteChangeInProgress);
   P().RouteChangeInProgress = false;
   DP().ProfilePom.BeforePost = [](tables::Cursor&) { throw tables::SilentAbort(); };
-  EXPECT_THROW(compute::ApplyRouteLengthChange(shell, 0, P().EditedNodeKey, P().RouteLastKey, 0, 0),
+  EXPECT_THROW(compute::ApplyRouteLengthChange(P(), shell, 0, P().EditedNodeKey, P().RouteLastKey, 0, 0),
                tables::SilentAbort);
   EXPECT_FALSE(P().RouteChangeInProgress);
 }
@@ -294,7 +294,7 @@ TEST_F(DeletedNodeEntriesTest, TheFollowingNodeTakesTheEnteredDropAndStartLevelA
     Select(1, k);
     P().RouteSlots[1].ORC = {c.deletedDrop, c.deletedStart, "1.5", "100"};
     AtNode("C" + std::to_string(k));
-    compute::InheritDeletedNodeEntries();
+    compute::InheritDeletedNodeEntries(P());
     auto row = Row("C" + std::to_string(k));
     EXPECT_EQ(row->Text("ORC1"), c.drop) << c.what;
     EXPECT_EQ(row->Text("ORC2"), c.start) << c.what;

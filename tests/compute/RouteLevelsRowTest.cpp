@@ -43,7 +43,7 @@ class RouteLevelsRowTest : public computetest::ComputeRowsFixture {
 
   void Recalculate(int tag = 9) {
     datatest::Busy busy(P());
-    compute::RecalculateRouteLevels(shell, tag);
+    compute::RecalculateRouteLevels(P(), shell, tag);
   }
   double F(const char* name) { return Nodes().FieldByName(name).AsFloat(); }
 
@@ -87,7 +87,7 @@ TEST_F(RouteLevelsRowTest, WritesTheLevelsIntoTheRoute) {
   // The first segment's data in the profile row.
   ASSERT_TRUE(NodeAt(40));
   const double start = F("RN2");
-  const std::string label = compute::FormatDiameterLabel();
+  const std::string label = compute::FormatDiameterLabel(*P().DP);
   tables::Cursor& profile = P().DP->ProfilePom;
   EXPECT_EQ(profile.FieldByName("_RW2").AsFloat(), start);
   EXPECT_EQ(profile.FieldByName("_D2").AsFloat(), F("_ODn"));
@@ -95,12 +95,12 @@ TEST_F(RouteLevelsRowTest, WritesTheLevelsIntoTheRoute) {
   EXPECT_EQ(profile.FieldByName("_Mat").AsString(), Nodes().FieldByName("_Text2").AsString());
 
   // The limits and level fractions stay for the computations after it.
-  EXPECT_EQ(compute::MinSlopeLimit(), 0);  // "/" in the profile, "/" in the project
-  EXPECT_NEAR(compute::MaxSlopeLimit(), 0.03, 1e-12);
-  EXPECT_NEAR(compute::MinCoverLimit(), 1.2, 1e-12);
-  EXPECT_NEAR(compute::MaxDepthLimit(), 5, 1e-12);
-  EXPECT_EQ(compute::RouteLevelState().LevelAxisFraction, 0.0f);
-  EXPECT_EQ(compute::RouteLevelState().LevelTopFraction, 1.0f);
+  EXPECT_EQ(compute::MinSlopeLimit(P()), 0);  // "/" in the profile, "/" in the project
+  EXPECT_NEAR(compute::MaxSlopeLimit(P()), 0.03, 1e-12);
+  EXPECT_NEAR(compute::MinCoverLimit(P()), 1.2, 1e-12);
+  EXPECT_NEAR(compute::MaxDepthLimit(P()), 5, 1e-12);
+  EXPECT_EQ(compute::RouteLevelState(P()).LevelAxisFraction, 0.0f);
+  EXPECT_EQ(compute::RouteLevelState(P()).LevelTopFraction, 1.0f);
   EXPECT_TRUE(shell.Calls().empty());
   EXPECT_FALSE(P().BusyFlag);
 }
@@ -124,12 +124,12 @@ TEST_F(RouteLevelsRowTest, BackwardWithAxisLevels) {
     P().DP->ProfilePom.Edit();
     P().DP->ProfilePom.FieldByName("Typ").SetString("K");
     P().DP->ProfilePom.Post();
-    compute::RecalculateRouteLevels(shell, 5);
+    compute::RecalculateRouteLevels(P(), shell, 5);
   }
   ASSERT_TRUE(NodeAt(120));
   EXPECT_NEAR(F("RN4"), 103 - 1.2, 1e-9);  // backward: the minimum cover at the last node
-  EXPECT_EQ(compute::RouteLevelState().LevelAxisFraction, 0.5f);
-  EXPECT_EQ(compute::RouteLevelState().LevelTopFraction, 0.5f);
+  EXPECT_EQ(compute::RouteLevelState(P()).LevelAxisFraction, 0.5f);
+  EXPECT_EQ(compute::RouteLevelState(P()).LevelTopFraction, 0.5f);
   EXPECT_TRUE(shell.Calls().empty());
 }
 
@@ -166,7 +166,7 @@ TEST_F(RouteLevelsRowTest, TheGuardLeavesTheBusyFlagAsItFoundIt) {
   ASSERT_FALSE(P().BusyFlag);
   for (int call = 0; call < 2; ++call) {
     shell.ClearCalls();
-    compute::RecalculateRouteLevels(shell, 9);
+    compute::RecalculateRouteLevels(P(), shell, 9);
     ASSERT_EQ(shell.Calls().size(), 1u) << call;
     const ui::ShellCall& box = shell.Calls()[0];
     EXPECT_EQ(box.caption, "Wewnętrzny komunikat serwisowy:");
@@ -182,7 +182,7 @@ TEST_F(RouteLevelsRowTest, TheGuardLeavesTheBusyFlagAsItFoundIt) {
 TEST_F(RouteLevelsRowTest, AProfileWithoutRouteIsLeftAlone) {
   Position(1, 2, 0, 0);
   const std::vector<std::string> before = Snapshot();
-  compute::RecalculateRouteLevels(shell, 9);
+  compute::RecalculateRouteLevels(P(), shell, 9);
   EXPECT_EQ(Snapshot(), before);
   EXPECT_TRUE(shell.Calls().empty());
   EXPECT_FALSE(P().BusyFlag);
@@ -200,7 +200,7 @@ TEST_F(RouteLevelsRowTest, TheFlowIsTheProjectRowsOwn) {
   defaults.Edit();
   defaults.FieldByName("N7").SetInteger(1);
   defaults.Post();
-  EXPECT_TRUE(compute::ReadRouteLevelInput().Slopes.Gravity);
+  EXPECT_TRUE(compute::ReadRouteLevelInput(P()).Slopes.Gravity);
 
   P().DM->Projekty.Edit();
   P().DM->Projekty.FieldByName("N7").SetInteger(1);
@@ -215,8 +215,8 @@ TEST_F(RouteLevelsRowTest, TheFlowIsTheProjectRowsOwn) {
     nodes.Post();
     level -= 1;
   }
-  EXPECT_FALSE(compute::ReadRouteLevelInput().Slopes.Gravity);
-  compute::RecalculateRouteLevels(shell, 9);
+  EXPECT_FALSE(compute::ReadRouteLevelInput(P()).Slopes.Gravity);
+  compute::RecalculateRouteLevels(P(), shell, 9);
   ASSERT_TRUE(NodeAt(40));
   EXPECT_NEAR(F("RN3"), -1.0 / 40, 1e-9);  // the terrain's slope, within the depth and cover
 }

@@ -507,9 +507,9 @@ class RoutePropertiesTest : public datatest::RouteEditFixture {
     for (int every = 0; every < 2; ++every) {
       TearDown();
       SetUp();
-      compute::RouteLevelState().DescribeAfterEveryRecalculation = every == 1;
-      compute::RouteLevelState().WholeDescriptionPasses = every == 1;
-      compute::RouteLevelState().RecalculateBeforeItemMoves = every == 1;
+      compute::RouteLevelState(P()).DescribeAfterEveryRecalculation = every == 1;
+      compute::RouteLevelState(P()).WholeDescriptionPasses = every == 1;
+      compute::RouteLevelState(P()).RecalculateBeforeItemMoves = every == 1;
       Build(recipe);
       Rng r(seed * 7919);
       const int edits = 4 + r.Below(8);
@@ -748,7 +748,7 @@ TEST_F(RoutePropertiesTest, AnAppendedPointLaysTheRunItCarriesOnFromItsStart) {
     for (int whole = 0; whole < 2; ++whole) {
       TearDown();
       SetUp();
-      compute::RouteLevelState().WholeLevelWalks = whole == 1;
+      compute::RouteLevelState(P()).WholeLevelWalks = whole == 1;
       ProfileRecipe recipe = FixedProfile(false);
       for (int i = 0; i < 4; ++i) {
         if (c.markers[i] == '>') recipe.Nodes[static_cast<size_t>(i)].Entries[2] = "->";
@@ -873,7 +873,7 @@ TEST_F(RoutePropertiesTest, PassedOverDescriptionsFollowWhatTheyReadBesidesTheRo
     for (int run = 0; run < 3; ++run) {
       TearDown();
       SetUp();
-      compute::RouteLevelState().WholeDescriptionPasses = run == 1;
+      compute::RouteLevelState(P()).WholeDescriptionPasses = run == 1;
       ProfileRecipe recipe = FixedProfile(false);
       recipe.Nodes[0].Type = "STUDNIA";
       Build(recipe);
@@ -945,7 +945,7 @@ TEST_P(RouteProperties, AnAppendedPointsTailWalkChangesNoByte) {
     std::string done[kRuns];
     for (int run = 0; run < kRuns; ++run) {
       Fresh();
-      if (whole[run]) compute::RouteLevelState().*whole[run] = true;
+      if (whole[run]) compute::RouteLevelState(P()).*whole[run] = true;
       Build(recipe);
       Rng r(seed * 7919);
       for (int e = 0, edits = 2 + r.Below(6); e < edits; ++e) {

@@ -292,7 +292,7 @@ class SegmentValuesTest : public ComputeRowsFixture {
   void Run(int k) {
     Position(1, k, 0, 0);
     datatest::Busy busy(P());
-    compute::UpdateSegmentDerivedValues();
+    compute::UpdateSegmentDerivedValues(P());
   }
   // A field of the row at mb; NAN when empty.
   double At(double mb, const char* field) {

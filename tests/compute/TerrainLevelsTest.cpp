@@ -419,7 +419,7 @@ TEST_F(TerrainRowsTest, PassOverTheTablesEqualsTheLiteralRescan) {
     SetLevels(before);
     {
       datatest::Busy busy(P());
-      compute::UpdateRouteTerrainLevels(shell, Count(), false);
+      compute::UpdateRouteTerrainLevels(P(), shell, Count(), false);
     }
     const auto swept = Levels();
     ASSERT_EQ(swept.size(), literal.size());
@@ -455,12 +455,12 @@ class ProfileTerrainTest : public TerrainRowsTest {
 TEST_F(ProfileTerrainTest, AnAppendedRowAloneUnlessAllAreAsked) {
   datatest::Busy busy(P());
   P().AppendAtEnd = 1;
-  compute::UpdateRouteTerrainLevels(shell, Count(), false);
+  compute::UpdateRouteTerrainLevels(P(), shell, Count(), false);
   // The last row: its own entry and, the design terrain past its last entry, the existing one.
   auto levels = Levels();
   EXPECT_EQ(levels.back(), std::make_pair(104.0, 104.0));
   EXPECT_EQ(levels[1], std::make_pair(1.0, 1.0));  // untouched
-  compute::UpdateRouteTerrainLevels(shell, Count(), true);
+  compute::UpdateRouteTerrainLevels(P(), shell, Count(), true);
   levels = Levels();
   const std::pair<double, double> expected[] = {{100, 100}, {101, 101}, {102, 102}, {103, 110}, {104, 104}};
   for (size_t i = 0; i < levels.size(); ++i) {
@@ -472,36 +472,36 @@ TEST_F(ProfileTerrainTest, AnAppendedRowAloneUnlessAllAreAsked) {
 
 TEST_F(ProfileTerrainTest, TheEditedNodeTakesItsEntryOrTheLineAndMarksTheEdit) {
   datatest::Busy busy(P());
-  compute::ClearRecalcFlags();
+  compute::ClearRecalcFlags(P());
   ASSERT_TRUE(NodeAt(20));
-  compute::UpdateNodeExistingTerrain(shell, Count());
+  compute::UpdateNodeExistingTerrain(P(), shell, Count());
   EXPECT_NEAR(Nodes().FieldByName("RTi").AsFloat(), 102, 1e-9);
   EXPECT_NEAR(Nodes().FieldByName("RTp").AsFloat(), 102, 1e-9);  // no design terrain defined here
-  const compute::TRecalcFlags& f = compute::RecalcFlags();
+  const compute::TRecalcFlags& f = compute::RecalcFlags(P());
   EXPECT_TRUE(f.TerrainChanged && f.DescriptionChanged && f.LevelChanged);
   EXPECT_FALSE(f.RegenerateAll || f.NameChanged || f.DatumEntryChanged);
 
-  compute::ClearRecalcFlags();
+  compute::ClearRecalcFlags(P());
   Nodes().Edit();
   Nodes().FieldByName("ORTi").SetFloat(99.5);
   Nodes().FieldByName("ORTp").SetFloat(98.25);
   Nodes().Post();
-  compute::UpdateNodeDesignTerrain(shell, Count());
+  compute::UpdateNodeDesignTerrain(P(), shell, Count());
   EXPECT_EQ(Nodes().FieldByName("RTp").AsFloat(), 98.25);
   EXPECT_NEAR(Nodes().FieldByName("RTi").AsFloat(), 102, 1e-9);  // the design update alone
-  EXPECT_TRUE(compute::RecalcFlags().TerrainChanged);
-  compute::UpdateNodeExistingTerrain(shell, Count());
+  EXPECT_TRUE(compute::RecalcFlags(P()).TerrainChanged);
+  compute::UpdateNodeExistingTerrain(P(), shell, Count());
   EXPECT_EQ(Nodes().FieldByName("RTi").AsFloat(), 99.5);
   EXPECT_TRUE(shell.Calls().empty());
 }
 
 TEST_F(ProfileTerrainTest, TerrainLevelAtReadsTheProfileAndStopsAStaleCount) {
-  EXPECT_NEAR(compute::TerrainLevelAt(shell, Count(), "TI", 20), 102, 1e-9);
-  EXPECT_NEAR(compute::TerrainLevelAt(shell, Count(), "TP", 20), 102, 1e-9);
+  EXPECT_NEAR(compute::TerrainLevelAt(P(), shell, Count(), "TI", 20), 102, 1e-9);
+  EXPECT_NEAR(compute::TerrainLevelAt(P(), shell, Count(), "TP", 20), 102, 1e-9);
   // A count taken before rows were added bounds the searches: the logged box, and the walk goes
   // on with what it has.
   shell.ClearCalls();
-  compute::TerrainLevelAt(shell, 1, "TP", 35);
+  compute::TerrainLevelAt(P(), shell, 1, "TP", 35);
   ASSERT_FALSE(shell.Calls().empty());
   const ui::ShellCall& box = shell.Calls().front();
   EXPECT_EQ(box.kind, ui::ShellCall::Kind::MessageBox);
@@ -514,13 +514,13 @@ TEST_F(ProfileTerrainTest, TerrainLevelAtReadsTheProfileAndStopsAStaleCount) {
 TEST_F(ProfileTerrainTest, FindEnteredTerrainMovesTheCursorBothWays) {
   tables::Cursor& t = Terrain();
   t.First();
-  ASSERT_TRUE(compute::FindNextEnteredTerrain(shell, "TP", Count()));
+  ASSERT_TRUE(compute::FindNextEnteredTerrain(*P().DP, shell, "TP", Count()));
   EXPECT_EQ(t.FieldByName("Mb").AsFloat(), 30);
   t.Next();
-  EXPECT_FALSE(compute::FindNextEnteredTerrain(shell, "TP", Count()));
+  EXPECT_FALSE(compute::FindNextEnteredTerrain(*P().DP, shell, "TP", Count()));
   t.Last();
   t.Prior();
-  ASSERT_TRUE(compute::FindPriorEnteredTerrain(shell, "TI", Count()));
+  ASSERT_TRUE(compute::FindPriorEnteredTerrain(*P().DP, shell, "TI", Count()));
   EXPECT_EQ(t.FieldByName("Mb").AsFloat(), 0);
   EXPECT_TRUE(shell.Calls().empty());
 }
@@ -534,7 +534,7 @@ TEST_F(ProfileTerrainTest, RunMarkerBeforeAChainage) {
     double leftOn;  // where TrasaPom stands afterwards
   } cases[] = {{30, true, 20}, {20, false, 20}, {10, false, 20}, {50, true, 20}, {0, false, 0}};
   for (const auto& c : cases) {
-    EXPECT_EQ(compute::RunMarkerBefore(c.chainage), c.marker) << c.chainage;
+    EXPECT_EQ(compute::RunMarkerBefore(*P().DP, c.chainage), c.marker) << c.chainage;
     EXPECT_EQ(Nodes().FieldByName("Mb").AsFloat(), c.leftOn) << c.chainage;
   }
   // Computed from the end: always.
@@ -542,7 +542,7 @@ TEST_F(ProfileTerrainTest, RunMarkerBeforeAChainage) {
   P().DM->Profile.Edit();
   P().DM->Profile.FieldByName("Typ").SetString("K");
   P().DM->Profile.Post();
-  EXPECT_TRUE(compute::RunMarkerBefore(0));
+  EXPECT_TRUE(compute::RunMarkerBefore(*P().DP, 0));
 }
 
 }  // namespace

@@ -155,7 +155,7 @@ TEST_F(TrenchRowTest, TheRowTakesItsWidthAndTexts) {
     compute::LoadLabelDictionary(P());
     ASSERT_TRUE(RowAt(mb));
     P().DP->SyncAuxCursor(P().DP->WykopyPom, AllRows());
-    compute::UpdateTrenchRow();
+    compute::UpdateTrenchRow(P());
     EXPECT_TRUE(P().BusyFlag);  // left to the caller
     P().BusyFlag = false;
     ASSERT_TRUE(RowAt(mb));

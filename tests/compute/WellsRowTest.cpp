@@ -38,7 +38,7 @@ class WellRowTest : public datatest::DataModulesFixture {
   }
   void Build() {
     datatest::Busy busy(P());
-    compute::BuildWellConstruction(false);
+    compute::BuildWellConstruction(P(), false);
     EXPECT_EQ(Route().State(), tables::DataSetState::Edit);  // the caller posts
     Route().Post();
   }
@@ -121,10 +121,10 @@ TEST_F(WellRowTest, RejectedEntriesLeaveTheRowAndCatalogueValuesStandIn) {
 
 TEST_F(WellRowTest, AxisLevelsFromTheLevelComputation) {
   SetNode("", "LUK", "", 0.15);
-  compute::SetLevelFractions(true);
+  compute::SetLevelFractions(P(), true);
   {
     datatest::Busy busy(P());
-    compute::BuildWellConstruction(true);
+    compute::BuildWellConstruction(P(), true);
     Route().Post();
   }
   EXPECT_NEAR(F("_RC2"), 97.0, 1e-9);   // the axis

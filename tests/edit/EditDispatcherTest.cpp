@@ -183,7 +183,7 @@ TEST_F(EditDispatcherTest, EachFieldLeavesTheProfileAsAWholeRecalculation) {
     if (c.effect) c.effect();
     ExpectNoGuardLeft();
     EXPECT_FALSE(shell.WaitNoticeShown());
-    EXPECT_EQ(compute::RecalcFlags().RegenerateAll, 0);  // cleared after the edit
+    EXPECT_EQ(compute::RecalcFlags(P()).RegenerateAll, 0);  // cleared after the edit
     ExpectAsWholeRecalculation();
   }
 }
@@ -359,7 +359,7 @@ TEST_F(EditDispatcherTest, AnAbortedEditLeavesNoGuardAndTheNextEditRuns) {
   EXPECT_EQ(Route().RecordCount(), rows);
   EXPECT_TRUE(calls.empty());
   EXPECT_EQ(P().RouteModelSpatial, 0);
-  EXPECT_EQ(compute::RecalcFlags().RegenerateAll, 0);
+  EXPECT_EQ(compute::RecalcFlags(P()).RegenerateAll, 0);
   ExpectNoGuardLeft();
 
   ASSERT_TRUE(RowNamed(Route(), "S3"));
@@ -392,8 +392,8 @@ TEST_F(EditDispatcherTest, AnAppendedPointLeavesTheItemsUnlessComputedFromTheEnd
     Select(1);
     P().AppendAtEnd = 1;
     P().RouteSlots[1].Nr = 0;
-    compute::ClearRecalcFlags();
-    compute::RecalcFlags().LevelChanged = 1;
+    compute::ClearRecalcFlags(P());
+    compute::RecalcFlags(P()).LevelChanged = 1;
     {
       datatest::Busy busy(P());
       tables::Session::ActionScope action(P().Session);

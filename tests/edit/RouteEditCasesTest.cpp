@@ -164,7 +164,7 @@ class RouteEditCasesTest : public datatest::RouteEditFixture {
     EXPECT_FALSE(p.RouteChangeInProgress);
     EXPECT_EQ(p.FirstSegmentMismatch, 0);
     EXPECT_EQ(p.AppendAtEnd, 0);
-    const compute::TRecalcFlags& f = compute::RecalcFlags();
+    const compute::TRecalcFlags& f = compute::RecalcFlags(P());
     EXPECT_EQ(f.RegenerateAll + f.NameChanged + f.TerrainChanged + f.DescriptionChanged + f.LevelChanged +
                   f.DatumEntryChanged,
               0);
@@ -225,8 +225,8 @@ class RouteEditCasesTest : public datatest::RouteEditFixture {
 
   // Entry 0 of the route-change report: "A - B old>new, B - C old>new, terrain points marked in
   // either segment" ("" when no entry was made).
-  static std::string ReportEntry() {
-    const compute::OdcTrasy& e = compute::TheRouteChangeReport().Entries[0];
+  std::string ReportEntry() {
+    const compute::OdcTrasy& e = compute::TheRouteChangeReport(P()).Entries[0];
     if (e.Segment1.empty() && e.Segment2.empty()) return "";
     const int k = compute::kTerrainPointKind;
     return e.Segment1 + " " + e.OldLength1 + ">" + e.NewLength1 + ", " + e.Segment2 + " " + e.OldLength2 + ">" +

@@ -152,7 +152,7 @@ class PlanSegmentsTest : public ProfileFixture {
       if (t.Fields(f::Obiekt).AsInteger() > 0) {
         TPlanSegmentArgs a;
         a.SlopeText = FormatFixedDot(t.Fields(f::RN3).AsFloat() * 100, 2);
-        a.SizeText = compute::FormatDiameterLabel();
+        a.SizeText = compute::FormatDiameterLabel(*P().DP);
         a.PrevSlopeText = prevSlope;
         a.PrevSizeText = prevSize;
         a.PrevKind = prevKind;

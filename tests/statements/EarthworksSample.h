@@ -74,7 +74,7 @@ inline void ComputeSampleProfiles(data::Program& p) {
     p.DP->LocateProject(1);
     p.DP->LocateProfile(k[0], k[1], k[2]);
     data::BusyScope busy(p);
-    compute::LinkRouteSegments();
+    compute::LinkRouteSegments(p);
   }
   data::SelectProfile(1, 0, 0);
   p.DP->LocateProfile(0, 0, 0);

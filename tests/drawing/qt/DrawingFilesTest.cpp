@@ -53,13 +53,13 @@ class DrawingFiles : public routeqt::RouteSheetFixture {
     data::BusyScope busy(p);
     p.DP->LocateProject(0);
     p.DP->LocateProfile(0, 0, 0);
-    compute::LinkRouteSegments();
-    compute::UpdateSegmentDerivedValues();
+    compute::LinkRouteSegments(P());
+    compute::UpdateSegmentDerivedValues(P());
     p.DP->TerenSpr.Refresh();
     int count = p.DP->TerenSpr.RecordCount();
-    compute::UpdateRouteTerrainLevels(ui::Shell(), count, false);
-    compute::UpdateComparisonLevel();
-    compute::RecalculateRouteLevels(ui::Shell(), 2);
+    compute::UpdateRouteTerrainLevels(P(), ui::Shell(), count, false);
+    compute::UpdateComparisonLevel(P());
+    compute::RecalculateRouteLevels(P(), ui::Shell(), 2);
     Route().Refresh();
   }
 };

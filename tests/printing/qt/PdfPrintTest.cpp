@@ -151,7 +151,7 @@ void AddLongCollector(data::Program& p, int wells) {
   p.DP->LocateProfile(3, 0, 0);
   {
     data::BusyScope busy(p);
-    compute::LinkRouteSegments();
+    compute::LinkRouteSegments(p);
   }
   data::SelectProfile(1, 0, 0);
   p.DP->LocateProfile(0, 0, 0);

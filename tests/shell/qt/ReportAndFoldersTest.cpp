@@ -82,7 +82,7 @@ QString Text(QWidget* root, const char* name) {
 }
 
 TEST_F(ReportAndFoldersTest, TheReportShowsEachChoicesOwnProfile) {
-  FillReport(compute::TheRouteChangeReport());
+  FillReport(compute::TheRouteChangeReport(P()));
   P().Changed({.ShowRouteReport = true});
   auto* w = Find<shell::qt::RouteChangeReportWindow>("FormAlert");
   ASSERT_NE(w, nullptr);
@@ -120,7 +120,7 @@ TEST_F(ReportAndFoldersTest, TheReportShowsEachChoicesOwnProfile) {
   EXPECT_FALSE(w->findChild<QLabel*>("DL1n")->isVisible());
 
   // The next edit's reset empties the window on screen.
-  compute::ResetRouteChangeReport();
+  compute::ResetRouteChangeReport(P());
   P().Changed({.RouteReport = true});
   EXPECT_EQ(w->findChild<QRadioButton*>("RGProfilNr0"), nullptr);
   EXPECT_EQ(Text(w, "LabelProfil"), "");
@@ -129,7 +129,7 @@ TEST_F(ReportAndFoldersTest, TheReportShowsEachChoicesOwnProfile) {
   // "&Ok" closes and frees it; the next report makes a new one at its first choice.
   w->findChild<QAbstractButton*>("BBOK")->click();
   EXPECT_FALSE(w->isVisible());
-  FillReport(compute::TheRouteChangeReport());
+  FillReport(compute::TheRouteChangeReport(P()));
   P().Changed({.ShowRouteReport = true});
   auto* again = Find<shell::qt::RouteChangeReportWindow>("FormAlert");
   ASSERT_NE(again, nullptr);

@@ -87,7 +87,7 @@ class ProjectCheckWindowTest : public qttest::SampleNetworkRun {
       data::BusyScope busy(p);
       p.DP->LocateProject(1);
       p.DP->LocateProfile(k, b, t);
-      compute::LinkRouteSegments();
+      compute::LinkRouteSegments(P());
     }
     edit::RecalculateAllProfiles(p, 0);
   }
