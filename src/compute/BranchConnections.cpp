@@ -428,8 +428,7 @@ int ReportEntryOfSlot(std::string_view slot) {
   return i < 0 ? 5 : i + 1;
 }
 
-void RecomputeDirection() {
-  data::TDP& dp = *data::App().DP;
+void RecomputeDirection(data::TDP& dp) {
   ComputeSegmentAzimuth(dp);
   ComputeDeflectionAngle(dp);
 }
@@ -469,7 +468,7 @@ void ReseatBranchStart(data::Program& p, ui::Reporter& report, bool recomputeTer
       WriteRow(route, {{field::Mb, mb},
                        {field::PZ, int64_t(ChainageKeyOf(mb))},
                        {field::ODC, int64_t(ChainageKeyOf(mb - route.Fields(field::Odl).AsFloat()))}});
-      RecomputeDirection();
+      RecomputeDirection(dp);
     };
     if (v != 0) {
       // Growing keys are moved from the last row back, shrinking ones from the first forward.
@@ -480,7 +479,7 @@ void ReseatBranchStart(data::Program& p, ui::Reporter& report, bool recomputeTer
       }
     } else {
       AtNodeNr(p, secondNr);
-      RecomputeDirection();
+      RecomputeDirection(dp);
     }
     terrain();
     RecalculateRouteLevels(p, report, 13);

@@ -163,7 +163,7 @@ bool ConnectedBranchProfile(data::Program& p) {
 }
 
 float AxisFraction(data::Program& p) {
-  return Kept(p, PassState(p).axisFraction, [] { return RouteLevelState(data::App()).LevelAxisFraction; });
+  return Kept(p, PassState(p).axisFraction, [&p] { return RouteLevelState(p).LevelAxisFraction; });
 }
 
 bool RelativeLevelsOnlyWithAt(const data::Program& p) {

@@ -215,7 +215,7 @@ void WritePipeDimensions(data::Program& p, const PipeDimensions& out) {
   f[kAtTexts]->SetString(out.Descriptions[0]);
   f[kAtTexts + 1]->SetString(out.Descriptions[1]);
   f[kAtTexts + 2]->SetString(out.Descriptions[2]);
-  if (out.ClearCatalogueDescription) LabelDictionary(data::App()).SegmentCatalogueValues.Opis1.clear();
+  if (out.ClearCatalogueDescription) LabelDictionary(p).SegmentCatalogueValues.Opis1.clear();
 }
 
 void ResolvePipeDimensions(data::Program& p) {

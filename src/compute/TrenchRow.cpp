@@ -61,8 +61,7 @@ std::string BuildTrenchText(const TrenchTextInput& in, TTranslator& tr) {
   return base;
 }
 
-std::string BuildTrenchText(const TrenchTextInput& in) {
-  data::Program& p = data::App();
+std::string BuildTrenchText(data::Program& p, const TrenchTextInput& in) {
   TTranslator tr = ProjectTranslator(p);
   std::string text = BuildTrenchText(in, tr);
   LabelDictionary(p).DictionaryReplaced = tr.Replaced;

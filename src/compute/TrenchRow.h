@@ -28,7 +28,7 @@ struct TrenchTextInput {
 // dictionary).
 std::string BuildTrenchText(const TrenchTextInput& in, TTranslator& translator);
 // The same through the project's dictionary.
-std::string BuildTrenchText(const TrenchTextInput& in);
+std::string BuildTrenchText(data::Program& p, const TrenchTextInput& in);
 
 // The trench row as the rule reads it.
 struct TrenchRowInput {

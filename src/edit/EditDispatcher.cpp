@@ -115,7 +115,7 @@ class EditGuard {
     if (std::uncaught_exceptions() <= exceptions_) return;
     try {
       data::ApplyRouteModel();
-      ClearRecalcFlags(data::App());
+      ClearRecalcFlags(p_);
       ui::Shell().HideWaitNotice();
     } catch (...) {
     }

@@ -60,7 +60,7 @@ TEST_F(TrenchRowTest, DescriptionTextsFromEntriesKindWordsAndWidth) {
     in.Kind = c.kind;
     in.WidthLabel = "szer.=";
     in.Width = 1.2;
-    EXPECT_EQ(compute::BuildTrenchText(in), c.text);
+    EXPECT_EQ(compute::BuildTrenchText(P(), in), c.text);
   }
 }
 
