@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-# Usage: scripts/edit_road.py TREE|COMMIT [--build DIR] [--jobs N] [--quiet-ms MS] [--list FILE]
+# Usage: scripts/edit_road.py TREE|COMMIT [--build DIR] [--jobs N] [--quiet-ms MS] [--list FILE] [--keep]
 """The road of one typed distance: the project functions, files and folders it enters in the running program.
 
 Builds the tree's window-test code in its own build folder (TREE/build-road unless --build) with
@@ -105,13 +105,19 @@ def symbols(driver, offsets):
 
 
 def under_src(tree, out, path):
+    """The path under the tree's src/, or None. Objects the cache shared between trees name the other tree's
+    src/ (with the same text): the part after /src/ is taken when the tree has that file."""
     if path.startswith("??"):
         return None
-    full = pathlib.Path(os.path.normpath(out / path if not os.path.isabs(path) else path))
-    try:
-        return full.relative_to(tree.resolve() / "src").as_posix()
-    except ValueError:
+    full = os.path.normpath(out / path if not os.path.isabs(path) else path)
+    if "/src/" not in full or full.startswith("/usr/"):
         return None
+    parts = full.split("/src/")
+    for i in range(1, len(parts)):
+        rel = "/src/".join(parts[i:])
+        if (tree / "src" / rel).is_file():
+            return rel
+    return None
 
 
 def analyse(tree, out, driver, trace, listing):
@@ -130,6 +136,9 @@ def analyse(tree, out, driver, trace, listing):
             header[kind] = rest
             if kind == "base":
                 base = int(rest, 16)
+    if header.get("idle") != "1":
+        sys.exit("the event loop never went idle before the test went on: "
+                 "raise the test's last wait or lower --quiet-ms")
     names = symbols(driver, sorted({c for c in calls if isinstance(c, int)}))
     where = {o: (n, under_src(tree, out, f)) for o, (n, f) in names.items()}
     road = [c for c in calls if isinstance(c, tuple) or where[c][1]]
@@ -168,8 +177,7 @@ def analyse(tree, out, driver, trace, listing):
     row("window event/paint handlers run before it", handlers_before)
     row("events Qt delivered to widgets before it", f"{deliveries_before} (in {len(windows_before)} windows)")
     row("calls on other threads (not counted)", header.get("other_threads", "?"))
-    row("road ends when idle / quiet period", f"{'yes' if header.get('idle') == '1' else 'NO'} / "
-        f"{header.get('quiet_ms')} ms, last work at {header.get('elapsed_ms')} ms")
+    row("last work after the key / quiet period", f"{header.get('elapsed_ms')} ms / {header.get('quiet_ms')} ms")
     print("folders in the order the road enters them:")
     per_folder = collections.Counter(os.path.dirname(f) for f in files)
     fn_folder = collections.Counter(os.path.dirname(f) for _, f in counts)
