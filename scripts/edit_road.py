@@ -145,7 +145,7 @@ def analyse(tree, out, driver, trace, listing):
 
     counts = collections.Counter()
     folders_in_order, first_drawing = [], None
-    handlers_before, windows_before, deliveries_before = 0, set(), 0
+    handlers_before, windows_before, deliveries_before = collections.Counter(), set(), 0
     for c in road:
         if isinstance(c, tuple):
             if first_drawing is None:
@@ -161,7 +161,7 @@ def analyse(tree, out, driver, trace, listing):
             if folder.split("/")[0] == "drawing":
                 first_drawing = name
             elif folder.endswith("qt") and HANDLER.search(name):
-                handlers_before += 1
+                handlers_before[re.sub(r"\([^()]*\)( const)?$", "", name)] += 1
     files = {f for _, f in counts}
     folders = {os.path.dirname(f) for f in files}
     width = 52
@@ -174,7 +174,9 @@ def analyse(tree, out, driver, trace, listing):
     for n in COUNTED:
         row(f"calls of {n}", sum(v for (name, _), v in counts.items() if name == n))
     row("first call into drawing/", first_drawing or "none")
-    row("window event/paint handlers run before it", handlers_before)
+    row("window event/paint handlers run before it", sum(handlers_before.values()))
+    for name, n in handlers_before.most_common():
+        print(f"  {n:>5}  {name}")
     row("events Qt delivered to widgets before it", f"{deliveries_before} (in {len(windows_before)} windows)")
     row("calls on other threads (not counted)", header.get("other_threads", "?"))
     row("last work after the key / quiet period", f"{header.get('elapsed_ms')} ms / {header.get('quiet_ms')} ms")

@@ -3,8 +3,10 @@
 // event loop has run EDIT_ROAD_QUIET_MS (default 250) without work, and writes the addresses, with the events
 // Qt delivered to widgets in between, to the file named by EDIT_ROAD_TRACE. Compiled without instrumentation.
 //
-// "Without work": an event whose handling entered no instrumented function, or a tick of a timer that was
-// already ticking before the key (a poll) that entered no function not seen since the key.
+// Qt's notify callback marks where each event's delivery starts, ahead of the program's own notify and
+// application-wide filters, so what every event costs (the overhead) is part of that event. An event did
+// work when its delivery entered a function not seen since the key, or, unless it is a tick of a timer that
+// ticked before the key (a poll), a function beyond the overhead that the recorder's own timer ticks show.
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -45,7 +47,7 @@ struct Delivery {
   std::string receiver, window;
 };
 
-class Watch : public QObject {
+class Watch {
  public:
   NO_TRACE explicit Watch(const char* path) : path_(path) {
     entries = new std::vector<uintptr_t>();
@@ -53,14 +55,15 @@ class Watch : public QObject {
     mainThread = pthread_self();
     quiet_ = std::getenv("EDIT_ROAD_QUIET_MS") ? std::atoi(std::getenv("EDIT_ROAD_QUIET_MS")) : 250;
     check_.setInterval(10);
-    connect(&check_, &QTimer::timeout, this, [] {});
+    QObject::connect(&check_, &QTimer::timeout, [] {});
   }
-  NO_TRACE ~Watch() override {
+  NO_TRACE ~Watch() {
     if (armed) Finish(false);
   }
 
-  NO_TRACE bool eventFilter(QObject* o, QEvent* e) override {
-    if (!pthread_equal(pthread_self(), mainThread) || done_) return false;
+  // Each event's delivery, before anything of the program's handles it.
+  NO_TRACE void Delivering(QObject* o, QEvent* e) {
+    if (!pthread_equal(pthread_self(), mainThread) || done_) return;
     const bool mine = o == &check_;
     if (!armed) {
       if (e->type() == QEvent::Timer && !mine) ++ticksBefore_[static_cast<QTimerEvent*>(e)->timerId()];
@@ -69,15 +72,14 @@ class Watch : public QObject {
         Arm();
         Open(o, e);
       }
-      return false;
+      return;
     }
     Close();
-    if (mine) {
-      if (clock_.elapsed() - lastWork_ >= quiet_) Finish(true);
-      return false;
+    if (mine && clock_.elapsed() - lastWork_ >= quiet_) {
+      Finish(true);
+      return;
     }
     Open(o, e);
-    return false;
   }
 
  private:
@@ -89,7 +91,8 @@ class Watch : public QObject {
   }
   // A segment of the trace starts with each event delivered.
   NO_TRACE void Open(QObject* o, QEvent* e) {
-    background_ = e->type() == QEvent::Timer && ticksBefore_[static_cast<QTimerEvent*>(e)->timerId()] >= 2;
+    mine_ = o == &check_;
+    background_ = e->type() == QEvent::Timer && !mine_ && ticksBefore_[static_cast<QTimerEvent*>(e)->timerId()] >= 2;
     if (auto* w = qobject_cast<QWidget*>(o)) {
       QWidget* top = w->window();
       std::string window = top->metaObject()->className();
@@ -101,16 +104,21 @@ class Watch : public QObject {
     }
     start_ = entries->size();
   }
-  // The segment since the last event: work, unless it entered nothing or was a poll that found nothing new.
   NO_TRACE void Close() {
-    bool entered = false, fresh = false;
+    if (mine_) {
+      // The recorder's own tick: what it entered is the overhead of any event, and no part of the road.
+      for (size_t i = start_; i < entries->size(); ++i) overhead_.insert((*entries)[i]);
+      entries->resize(start_);
+      return;
+    }
+    bool fresh = false, beyond = false;
     for (size_t i = start_; i < entries->size(); ++i) {
       const uintptr_t a = (*entries)[i];
       if (a & kEventMark) continue;
-      entered = true;
       fresh = seen_.insert(a).second || fresh;
+      beyond = beyond || !overhead_.count(a);
     }
-    if (entered && (!background_ || fresh)) {
+    if (fresh || (beyond && !background_)) {
       lastWork_ = clock_.elapsed();
       end_ = entries->size();
     }
@@ -144,21 +152,27 @@ class Watch : public QObject {
   QTimer check_;
   QElapsedTimer clock_;
   qint64 lastWork_ = 0;
-  bool background_ = false, done_ = false;
+  bool background_ = false, mine_ = false, done_ = false;
   size_t start_ = 0, end_ = 0;
   std::unordered_map<int, int> ticksBefore_;
-  std::unordered_set<uintptr_t> seen_;
+  std::unordered_set<uintptr_t> seen_, overhead_;
   std::vector<Delivery> deliveries_;
 };
 
 Watch* watch = nullptr;
 
+NO_TRACE bool OnNotify(void** data) {
+  if (watch) watch->Delivering(static_cast<QObject*>(data[0]), static_cast<QEvent*>(data[1]));
+  return false;
+}
+
 NO_TRACE void Install() {
   const char* path = std::getenv("EDIT_ROAD_TRACE");
   if (!path || watch) return;
   watch = new Watch(path);
-  QCoreApplication::instance()->installEventFilter(watch);
+  QInternal::registerCallback(QInternal::EventNotifyCallback, &OnNotify);
   QObject::connect(QCoreApplication::instance(), &QObject::destroyed, [] {
+    QInternal::unregisterCallback(QInternal::EventNotifyCallback, &OnNotify);
     delete watch;
     watch = nullptr;
   });
