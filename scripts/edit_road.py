@@ -8,8 +8,9 @@ TypedDistanceTest over the sample network (route sheet and both sheet windows op
 the route grid's editor and committed with Return), and prints, for the calls made from the Return key's
 arrival until the event loop has no more work: the project functions entered (source under src/, found
 from the executable's DWARF line tables with addr2line), their files and folders, the calls of data::App(),
-cad::Output() and profile::Sheet(), the Qt event and paint handlers of the program's windows run before the
-first call into src/drawing/, and the folders in the order the road first enters them.
+cad::Output() and profile::Sheet(), the program's Qt event and paint handlers and event filters (functions of
+qt/ folders) run before the first call into src/drawing/, with the events Qt delivered to widgets until then,
+and the folders in the order the road first enters them. Where the road ends: see edit_road_recorder.cpp.
 
 A COMMIT is checked out into a detached worktree beside the repository's (removed again unless --keep).
 A tree without the window test gets this checkout's copy of it (as the first trees measured had none).
@@ -44,9 +45,10 @@ def checkout(commit):
     repo = pathlib.Path(subprocess.check_output(["git", "-C", HERE, "rev-parse", "--show-toplevel"], text=True).strip())
     sha = subprocess.check_output(["git", "-C", repo, "rev-parse", "--short", commit], text=True).strip()
     tree = repo.parent / f"edit-road-{sha}"
-    if not tree.exists():
-        run(["git", "-C", repo, "worktree", "add", "--detach", tree, sha])
-    return tree
+    if tree.exists():
+        return tree, False
+    run(["git", "-C", repo, "worktree", "add", "--detach", tree, sha])
+    return tree, True
 
 
 def build(tree, out, jobs):
@@ -204,8 +206,8 @@ def main():
     ap.add_argument("--list", help="write every function entered to this file")
     ap.add_argument("--keep", action="store_true", help="keep the worktree made for a commit")
     a = ap.parse_args()
-    made = not pathlib.Path(a.tree).is_dir()
-    tree = (checkout(a.tree) if made else pathlib.Path(a.tree)).resolve()
+    tree, made = checkout(a.tree) if not pathlib.Path(a.tree).is_dir() else (pathlib.Path(a.tree), False)
+    tree = tree.resolve()
     out = (a.build or tree / "build-road").resolve()
     try:
         driver = build(tree, out, a.jobs)
