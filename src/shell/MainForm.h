@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/ui/WindowHooks.h"
-#include "shell/DrawingSheets.h"
+#include "shell/sheetwindow/DrawingSheets.h"
 #include "shell/ErrorTranslation.h"
 #include "shell/WindowLayout.h"
 

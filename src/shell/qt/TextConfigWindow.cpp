@@ -34,7 +34,7 @@
 #include "shell/MainCommands.h"
 #include "shell/qt/MainWindow.h"
 #include "shell/qt/ObjectTypeMenus.h"
-#include "shell/qt/SheetWindow.h"
+#include "shell/sheetwindow/qt/SheetWindow.h"
 #include "statements/qt/EarthworksWindow.h"
 #include "statements/qt/MaterialBalanceWindow.h"
 #include "statements/qt/NodeListWindow.h"

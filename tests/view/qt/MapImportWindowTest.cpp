@@ -40,7 +40,7 @@
 #include "platform/tables/Database.h"
 #include "sheets/ObjectTypes.h"
 #include "shell/qt/QtTestSupport.h"
-#include "shell/qt/SheetWindow.h"
+#include "shell/sheetwindow/qt/SheetWindow.h"
 #include "view/FormView.h"
 #include "view/qt/SheetPane.h"
 

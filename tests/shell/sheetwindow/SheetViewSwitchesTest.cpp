@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "../data/DataModulesFixture.h"
+#include "../../data/DataModulesFixture.h"
 #include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
 #include "data/OptionWords.h"
 #include "data/RowFields.h"
 #include "shell/ConfigWindows.h"
-#include "shell/DrawingSheets.h"
+#include "shell/sheetwindow/DrawingSheets.h"
 #include "shell/GeneratorPanel.h"
-#include "shell/SheetViewSwitches.h"
+#include "shell/sheetwindow/SheetViewSwitches.h"
 #include "shell/WorkModeControls.h"
 #include "platform/tables/Database.h"
 

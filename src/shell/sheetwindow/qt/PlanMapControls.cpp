@@ -1,4 +1,4 @@
-#include "shell/qt/PlanMapControls.h"
+#include "shell/sheetwindow/qt/PlanMapControls.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -35,8 +35,8 @@
 #include "platform/ui/ShellServices.h"
 #include "shell/MainForm.h"
 #include "shell/SheetMarks.h"
-#include "shell/qt/MapImportPanel.h"
-#include "shell/qt/SheetWindow.h"
+#include "shell/sheetwindow/qt/MapImportPanel.h"
+#include "shell/sheetwindow/qt/SheetWindow.h"
 #include "view/DisplayPainter.h"
 #include "map/DxfMapInstall.h"
 #include "view/FormView.h"

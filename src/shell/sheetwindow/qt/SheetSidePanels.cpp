@@ -1,4 +1,4 @@
-#include "shell/qt/SheetSidePanels.h"
+#include "shell/sheetwindow/qt/SheetSidePanels.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -21,7 +21,7 @@
 #include "drawing/ProfileDriver.h"
 #include "platform/tables/Database.h"
 #include "platform/ui/ShellServices.h"
-#include "shell/DrawingRangeLists.h"
+#include "shell/sheetwindow/DrawingRangeLists.h"
 #include "view/qt/SheetPane.h"
 
 namespace shell::qt {

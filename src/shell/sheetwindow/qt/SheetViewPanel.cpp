@@ -1,4 +1,4 @@
-#include "shell/qt/SheetViewPanel.h"
+#include "shell/sheetwindow/qt/SheetViewPanel.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

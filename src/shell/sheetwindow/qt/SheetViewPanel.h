@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/ui/Controls.h"
-#include "shell/SheetViewSwitches.h"
+#include "shell/sheetwindow/SheetViewSwitches.h"
 
 class QAbstractButton;
 class QButtonGroup;

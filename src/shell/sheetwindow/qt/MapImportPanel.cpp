@@ -1,4 +1,4 @@
-#include "shell/qt/MapImportPanel.h"
+#include "shell/sheetwindow/qt/MapImportPanel.h"
 
 #include <QApplication>
 #include <QButtonGroup>
