@@ -63,7 +63,7 @@ ConfigWindow::ConfigWindow(data::Program& p, int group, std::string_view window,
     p_.Controls.SetChecked(exists_, true);
     p_.Controls.SetVisible(contentsId_, false);
   }
-  listener_ = p_.Controls.AddListener([this](std::string_view w, std::string_view control) {
+  listener_ = p_.Controls.AddListener(ui::WindowId{window_}, [this](std::string_view w, std::string_view control) {
     if (w != window_ || binder_.Syncing()) return;
     binder_.Sync(control);
   });

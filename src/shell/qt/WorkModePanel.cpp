@@ -98,7 +98,7 @@ WorkModePanel::WorkModePanel(data::Program& p, TFormMain& form, QWidget* parent)
   grid->addWidget(opis2, 8, 0);
   grid->addWidget(ProjectEdit(m.DBEditOpis2, data::field::Opis2), 8, 1, 1, 3);
 
-  listener_ = p_.Controls.AddListener([this](std::string_view window, std::string_view control) {
+  listener_ = p_.Controls.AddListener(ctl::FormMain.Window, [this](std::string_view window, std::string_view control) {
     if (window == ctl::FormMain.Name) Sync(control);
   });
   projectListener_ = p_.DM->Projekty.AddListener([this](tables::Cursor&, tables::CursorEvent) { ShowProjectTexts(); });

@@ -225,7 +225,7 @@ MapImportPanel::MapImportPanel(data::Program& p, view::TFormView& plan, QWidget&
     button_->installEventFilter(this);
   }
   // Another tool panel opening releases "Import" through the switches.
-  listener_ = p_.Controls.AddListener([this](std::string_view window, std::string_view control) {
+  listener_ = p_.Controls.AddListener(ctl::PlanView.Window, [this](std::string_view window, std::string_view control) {
     const ctl::SheetViewControls& v = ctl::PlanView;
     if (window == v.Name && (control.empty() || control == v.SBImport.Name) && button_ && button_->isChecked() &&
         !p_.Controls.Checked(v.SBImport))

@@ -538,7 +538,7 @@ PlanMapControls::PlanMapControls(data::Program& p, view::TFormView& sheet, view:
   };
   pane_.installEventFilter(this);
   window_.installEventFilter(this);
-  listener_ = p_.Controls.AddListener([this](std::string_view window, std::string_view control) {
+  listener_ = p_.Controls.AddListener({ctl::PlanView.Window, ctl::FormMain.Window}, [this](std::string_view window, std::string_view control) {
     if (window == ctl::PlanView.Name && !busy_ &&
         (control.empty() || control == ctl::PlanView.EditWX.Name || control == ctl::PlanView.EditWY.Name))
       SyncFromControls();

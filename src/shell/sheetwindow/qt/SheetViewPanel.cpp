@@ -68,7 +68,7 @@ SheetViewPanel::SheetViewPanel(data::Program& p, view::TFormView& sheet, bool pl
     // The options panel opens only by its button.
     p_.Controls.SetVisible(ui_.PanelOpcje, false);
   }
-  listener_ = p_.Controls.AddListener([this](std::string_view window, std::string_view control) {
+  listener_ = p_.Controls.AddListener(ui_.Window, [this](std::string_view window, std::string_view control) {
     if (window != ui_.Name) return;
     Sync(control);
     if (Changed) Changed(control);

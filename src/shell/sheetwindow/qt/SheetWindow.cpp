@@ -208,7 +208,7 @@ SheetWindow::SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, ed
   connect(printKey, &QShortcut::activated, this, [this] {
     if (auto* b = findChild<QPushButton*>("SBDrukuj")) b->click();
   });
-  listener_ = p_.Controls.AddListener([this](std::string_view window, std::string_view control) {
+  listener_ = p_.Controls.AddListener({controls_.Window, ctl::FormGDR.Window}, [this](std::string_view window, std::string_view control) {
     if (window == controls_.Name && (control.empty() || control == controls_.SBDrukuj.Name) &&
         printShown_ != p_.Controls.Checked(controls_.SBDrukuj)) {
       printShown_ = !printShown_;
