@@ -12,6 +12,8 @@ class TProgramListener {
   virtual void ProjectOptionsShown() {}
   // A file's opening or appending is over, whatever came of it.
   virtual void FileOpenEnded() {}
+  // The current profile was applied: another one chosen, or the same one shown again.
+  virtual void CurrentProfileApplied() {}
 };
 
 }  // namespace data

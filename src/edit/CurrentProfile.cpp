@@ -83,6 +83,7 @@ void ApplyCurrentProfile() {
   statements::RefreshStatementForms(p, false);
   // A new row of the route sheet starts as a node again.
   ui.SetItemIndex(ctl::FormTrasa.RGPunkt, 1);
+  p.Tell(&data::TProgramListener::CurrentProfileApplied);
 }
 
 void ApplyCurrentProject() {
