@@ -33,7 +33,7 @@
 #include "platform/tables/Table.h"
 #include "platform/ui/HeadlessShell.h"
 #include "platform/ui/ShellServices.h"
-#include "shell/DrawingSheets.h"
+#include "shell/sheetwindow/DrawingSheets.h"
 
 namespace bench::route {
 

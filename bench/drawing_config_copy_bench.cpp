@@ -53,7 +53,7 @@ void BM_CtrlPageDown(benchmark::State& state) {
   shell.SetDefaultExit(ui::BoxExit::Button1);  // "Tak"
   ui::ScopedShell scoped(shell);
   int redraws = 0;
-  const auto listener = p.Controls.AddListener([&](std::string_view window, std::string_view control) {
+  const auto listener = p.Controls.AddListener({ctl::ProfileView.Window, ctl::PlanView.Window}, [&](std::string_view window, std::string_view control) {
     if (control.empty() && (window == ctl::ProfileView.Name || window == ctl::PlanView.Name)) ++redraws;
   });
   tables::Cursor& grid = p.DM->CfgDwg1;

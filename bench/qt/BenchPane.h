@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "data/DrawingConfig.h"
-#include "shell/SheetViewSwitches.h"
+#include "shell/sheetwindow/SheetViewSwitches.h"
 #include "view/DisplayPainter.h"
 #include "view/FormView.h"
 #include "view/SheetTransform.h"

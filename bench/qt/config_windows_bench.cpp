@@ -20,7 +20,7 @@
 #include "shell/qt/ConfigWindowKinds.h"
 #include "shell/qt/ConfigWindows.h"
 #include "shell/qt/MainWindow.h"
-#include "shell/qt/SheetWindow.h"
+#include "shell/sheetwindow/qt/SheetWindow.h"
 #include "shell/qt/Startup.h"
 
 namespace fs = std::filesystem;

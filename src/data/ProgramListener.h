@@ -36,6 +36,8 @@ class TProgramListener {
   virtual void FileOpenEnded() {}
   // An action ended (or a change was made outside one) that changed what `changes` names.
   virtual void ProgramChanged(const TChanges& /*changes*/) {}
+  // The current profile was applied: another one chosen, or the same one shown again.
+  virtual void CurrentProfileApplied() {}
 };
 
 }  // namespace data

@@ -79,6 +79,7 @@ void ApplyCurrentProfile(data::Program& p) {
   statements::RefreshStatementForms(p, false);
   // A new row of the route sheet starts as a node again.
   ui.SetItemIndex(ctl::FormTrasa.RGPunkt, 1);
+  p.Tell(&data::TProgramListener::CurrentProfileApplied);
 }
 
 void ApplyCurrentProject(data::Program& p) {

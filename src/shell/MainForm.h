@@ -18,7 +18,7 @@
 
 #include "data/ProgramListener.h"
 #include "platform/ui/WindowHooks.h"
-#include "shell/DrawingSheets.h"
+#include "shell/sheetwindow/DrawingSheets.h"
 #include "shell/ErrorTranslation.h"
 #include "shell/WindowLayout.h"
 

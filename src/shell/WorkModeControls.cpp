@@ -19,7 +19,7 @@
 #include "edit/ProfileRecalculation.h"
 #include "platform/tables/Cursor.h"
 #include "platform/ui/ShellServices.h"
-#include "shell/SheetViewSwitches.h"
+#include "shell/sheetwindow/SheetViewSwitches.h"
 
 namespace shell {
 

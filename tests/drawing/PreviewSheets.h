@@ -67,7 +67,7 @@ inline bool ShowsText(const view::TFormView& v, std::string_view text) {
 // with "(empty)" when the preview holds no entity. The listener stays as long as the controls.
 inline void NoteRepaints(ui::Controls& controls, const view::TFormView& profile, const view::TFormView& plan,
                          std::function<void(std::string)> note) {
-  controls.AddListener([&profile, &plan, note = std::move(note)](std::string_view window, std::string_view control) {
+  controls.AddListener({ctl::ProfileView.Window, ctl::PlanView.Window}, [&profile, &plan, note = std::move(note)](std::string_view window, std::string_view control) {
     if (!control.empty()) return;
     if (window == ctl::ProfileView.Name) {
       note(std::string("profile") + (Entities(profile) ? "" : "(empty)"));

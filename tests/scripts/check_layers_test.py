@@ -93,6 +93,21 @@ EDIT = {
         "namespace edit {\nvoid FieldChanged(int field);\n}\n"),
 }
 
+# A room of the shell's layer: it and the shell include each other; the layers below see neither.
+ROOM = {
+    "shell/sheetwindow/qt/SheetWindow.h": (
+        "#pragma once\n#include <QWidget>\n"
+        '#include "shell/qt/Shell.h"\n'
+        '#include "sheets/qt/RouteSheetWindow.h"\n'
+        "namespace shell::qt {\nclass SheetWindow final : public QWidget {};\n}\n"),
+    "shell/qt/Shell.h": (
+        "#pragma once\n"
+        "namespace shell::qt {\nclass SheetWindow;\n}\n"),
+    "shell/qt/MainWindow.cpp": (
+        '#include "../sheetwindow/qt/SheetWindow.h"\n'
+        '#include "shell/qt/Shell.h"\n'),
+}
+
 # (what is planted, files added to the clean tree, the start of each breach's line expected)
 CHEATS = [
     ("angle include of a higher layer",
@@ -140,6 +155,10 @@ CHEATS = [
     ("edits including the sheets",
      dict(EDIT, **{"edit/Cheat.cpp": "#include <sheets/RouteSheet.h>\n"}),
      ["src/edit/Cheat.cpp:1:"]),
+    ("data sheets including the shell's room",
+     dict(ROOM, **{"sheets/Cheat.cpp": '#include "shell/sheetwindow/qt/SheetWindow.h"\n',
+                   "sheets/Cheat.h": "#pragma once\nnamespace shell::qt {\nclass SheetWindow;\n}\n"}),
+     ["src/sheets/Cheat.cpp:1:", "src/sheets/Cheat.h:3:"]),
     ("folder outside the layer order",
      {"quantities/Sums.h": "#pragma once\n"},
      ["src/quantities/ has no place"]),
@@ -158,7 +177,8 @@ def run_check(files):
 
 class LayerCheck(unittest.TestCase):
     def test_clean_trees_pass(self):
-        for name, files in (("without edit/", CLEAN), ("with edit/", dict(CLEAN, **EDIT))):
+        for name, files in (("without edit/", CLEAN), ("with edit/", dict(CLEAN, **EDIT)),
+                            ("with the shell's room", dict(CLEAN, **ROOM))):
             with self.subTest(name):
                 code, out = run_check(files)
                 self.assertEqual(code, 0, out)

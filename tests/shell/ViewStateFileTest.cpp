@@ -13,7 +13,7 @@
 #include "platform/tables/FieldCodec.h"
 #include "platform/text/DecimalMark.h"
 #include "platform/tables/ParadoxFile.h"
-#include "shell/DrawingSheets.h"
+#include "shell/sheetwindow/DrawingSheets.h"
 #include "view/ViewState.h"
 
 namespace {

@@ -22,21 +22,28 @@ ControlState& Controls::Entry(ControlId c) {
 
 const ControlState& Controls::Get(ControlId c) { return Entry(c); }
 
-Controls::ListenerId Controls::AddListener(Listener listener) {
+Controls::ListenerId Controls::AddListener(WindowId window, Listener listener) {
+  return AddListener({window}, std::move(listener));
+}
+
+Controls::ListenerId Controls::AddListener(std::initializer_list<WindowId> windows, Listener listener) {
   const ListenerId id = nextListener_++;
-  listeners_.emplace_back(id, std::make_shared<const Listener>(std::move(listener)));
+  Listening l{id, {}, std::make_shared<const Listener>(std::move(listener))};
+  for (const WindowId& w : windows) l.windows.emplace_back(w.Name);
+  listeners_.push_back(std::move(l));
   return id;
 }
 
 void Controls::RemoveListener(ListenerId id) {
-  for (auto& [at, listener] : listeners_)
-    if (at == id) listener.reset();
+  for (Listening& l : listeners_)
+    if (l.id == id) l.listener.reset();
   // While a change is told the list keeps its places; the empty entries go afterwards.
-  if (telling_ == 0) std::erase_if(listeners_, [](const auto& l) { return !l.second; });
+  if (telling_ == 0) std::erase_if(listeners_, [](const Listening& l) { return !l.listener; });
 }
 
 size_t Controls::ListenerCount() const {
-  return static_cast<size_t>(std::count_if(listeners_.begin(), listeners_.end(), [](const auto& l) { return l.second != nullptr; }));
+  return static_cast<size_t>(
+      std::count_if(listeners_.begin(), listeners_.end(), [](const Listening& l) { return l.listener != nullptr; }));
 }
 
 void Controls::Changed(std::string_view window, std::string_view control) {
@@ -44,14 +51,16 @@ void Controls::Changed(std::string_view window, std::string_view control) {
   struct Done {
     Controls& c;
     ~Done() {
-      if (--c.telling_ == 0) std::erase_if(c.listeners_, [](const auto& l) { return !l.second; });
+      if (--c.telling_ == 0) std::erase_if(c.listeners_, [](const Listening& l) { return !l.listener; });
     }
   } done{*this};
   // Listeners added while telling hear the next change, not this one.
   const size_t count = listeners_.size();
   for (size_t i = 0; i < count; ++i) {
-    const std::shared_ptr<const Listener> listener = listeners_[i].second;
-    if (listener && *listener) (*listener)(window, control);
+    const Listening& l = listeners_[i];
+    if (!l.listener || std::find(l.windows.begin(), l.windows.end(), window) == l.windows.end()) continue;
+    const std::shared_ptr<const Listener> listener = l.listener;
+    if (*listener) (*listener)(window, control);
   }
 }
 

@@ -5,6 +5,7 @@
 // needs a window to exist.
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -48,11 +49,13 @@ class Controls {
   // Asks the window to repaint itself (a sheet after its state changed).
   void Repaint(WindowId window);
 
-  // Told of every change: window, control ("" for a repaint of the whole window). Every open
-  // window listens; each removes its listener when it goes, so a change never reaches a dead one.
+  // Told of the changes of the windows it follows: window, control ("" for a repaint of the
+  // whole window). A window listens to its own entries and those of the windows it shows; it
+  // removes its listener when it goes, so a change never reaches a dead one.
   using Listener = std::function<void(std::string_view window, std::string_view control)>;
   using ListenerId = uint64_t;
-  ListenerId AddListener(Listener listener);
+  ListenerId AddListener(WindowId window, Listener listener);
+  ListenerId AddListener(std::initializer_list<WindowId> windows, Listener listener);
   // Unknown ids are ignored; a listener removed while a change is told is not called again.
   void RemoveListener(ListenerId id);
   size_t ListenerCount() const;
@@ -61,8 +64,13 @@ class Controls {
   ControlState& Entry(ControlId c);
   void Changed(std::string_view window, std::string_view control);
   std::map<std::string, ControlState, std::less<>> states_;
-  // Shared so that a listener running keeps living when it (or another) is removed meanwhile.
-  std::vector<std::pair<ListenerId, std::shared_ptr<const Listener>>> listeners_;
+  struct Listening {
+    ListenerId id;
+    std::vector<std::string> windows;
+    // Shared so that a listener running keeps living when it (or another) is removed meanwhile.
+    std::shared_ptr<const Listener> listener;
+  };
+  std::vector<Listening> listeners_;
   ListenerId nextListener_ = 1;
   int telling_ = 0;
 };

@@ -218,7 +218,7 @@ DescriptionsWindow::DescriptionsWindow(data::Program& program, DescriptionsWindo
     if (built_) BindDescriptionFields();
   });
   ui::Controls& ui = p_.Controls;
-  controlsListener_ = ui.AddListener([this](std::string_view window, std::string_view control) {
+  controlsListener_ = ui.AddListener(ctl::FormOpisy.Window, [this](std::string_view window, std::string_view control) {
     if (window == ctl::FormOpisy.Name) SyncFromRegistry(control);
   });
   ++syncing_;

@@ -468,7 +468,7 @@ QWidget* GeologySheetWindow::BuildLayerPage() {
 
 void GeologySheetWindow::BindRegistry() {
   ui::Controls& ui = p_.Controls;
-  listener_ = ui.AddListener([this](std::string_view window, std::string_view control) {
+  listener_ = ui.AddListener(ctl::FormGeologia.Window, [this](std::string_view window, std::string_view control) {
     if (window == ctl::FormGeologia.Name) SyncFromRegistry(control);
   });
   const auto& f = ctl::FormGeologia;

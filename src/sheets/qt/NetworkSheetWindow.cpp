@@ -152,7 +152,7 @@ NetworkSheetWindow::NetworkSheetWindow(data::Program& p, SheetShellLink& shell, 
   p_.Hooks.FocusNetworkGrid = [self] {
     if (self) self->FocusGrid();
   };
-  listener_ = p_.Controls.AddListener([this](std::string_view window, std::string_view control) {
+  listener_ = p_.Controls.AddListener(ctl::FormSiec.Window, [this](std::string_view window, std::string_view control) {
     if (window == ctl::FormSiec.Name) FollowControls(control);
   });
   p_.Controls.SetItemIndex(ctl::FormSiec.PageControl1, 0);

@@ -80,7 +80,7 @@ NumericImportWindow::NumericImportWindow(data::Program& p, ImportFormLinks links
     else if (auto* e = findChild<QLineEdit*>(Q(ui_.Edit1.Name))) e->setFocus();
   });
 
-  listener_ = p_.Controls.AddListener([this](std::string_view window, std::string_view control) {
+  listener_ = p_.Controls.AddListener(ctl::FormGeoXY.Window, [this](std::string_view window, std::string_view control) {
     if (window == ctl::FormGeoXY.Name) FollowControls(control);
   });
   form_->Create();

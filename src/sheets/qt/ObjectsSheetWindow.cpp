@@ -573,7 +573,7 @@ bool ObjectsSheetWindow::eventFilter(QObject* watched, QEvent* e) {
 
 void ObjectsSheetWindow::BindRegistry() {
   ui::Controls& ui = p_.Controls;
-  listener_ = ui.AddListener([this](std::string_view window, std::string_view control) {
+  listener_ = ui.AddListener(kUi.Window, [this](std::string_view window, std::string_view control) {
     if (window == kUi.Name) SyncFromRegistry(control);
   });
   // The coordinate entry is hidden until Alt+X shows it.

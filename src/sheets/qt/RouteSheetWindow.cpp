@@ -237,7 +237,7 @@ RouteSheetWindow::~RouteSheetWindow() {
 void RouteSheetWindow::ListenForBindings() {
   // The main window's geodetic axes (its box, or a project file read) rebind the coordinate
   // columns.
-  controlsListener_ = p_.Controls.AddListener([this](std::string_view window, std::string_view control) {
+  controlsListener_ = p_.Controls.AddListener(ctl::FormMain.Window, [this](std::string_view window, std::string_view control) {
     if (window == ctl::FormMain.Name && control == ctl::FormMain.CBGeoXY.Name) sheet_->UpdateXYColumns();
   });
   // The project's dictionary mode may change through any cursor over the projects, or another

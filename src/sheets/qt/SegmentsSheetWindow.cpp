@@ -554,7 +554,7 @@ void SegmentsSheetWindow::EditPanelClicked(int n) {
 
 void SegmentsSheetWindow::BindRegistry() {
   ui::Controls& ui = p_.Controls;
-  listener_ = ui.AddListener([this](std::string_view window, std::string_view control) {
+  listener_ = ui.AddListener(ctl::FormOdcinki.Window, [this](std::string_view window, std::string_view control) {
     if (window == ctl::FormOdcinki.Name) SyncFromRegistry(control);
   });
   if (ui.ItemIndex(ctl::FormOdcinki.PageControl1) < 0) ui.SetItemIndex(ctl::FormOdcinki.PageControl1, 0);

@@ -1,6 +1,5 @@
 #include "shell/qt/ConfigWindow.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -9,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -29,7 +27,13 @@ QString Name(ui::ControlId id) { return QString::fromUtf8(id.Name.data(), int(id
 ConfigWindow::ConfigWindow(data::Program& p, int group, std::string_view window, ui::ControlId exists,
                            ui::ControlId contents, QWidget* main)
     : QWidget(main, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      p_(p), group_(group), window_(window), exists_(exists), contentsId_(contents) {
+      p_(p), group_(group), window_(window), exists_(exists), contentsId_(contents),
+      binder_(p.Controls, this,
+              [this](const std::function<void()>& h) {
+                tables::Session::ActionScope action(p_.Session);
+                h();
+              },
+              {.Visibility = true, .EmptyTextKeepsCaption = true}) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(QString::fromUtf8(window.data(), int(window.size())));
   auto* outer = new QVBoxLayout(this);
@@ -59,10 +63,9 @@ ConfigWindow::ConfigWindow(data::Program& p, int group, std::string_view window,
     p_.Controls.SetChecked(exists_, true);
     p_.Controls.SetVisible(contentsId_, false);
   }
-  listener_ = p_.Controls.AddListener([this](std::string_view w, std::string_view control) {
-    if (w != window_ || syncing_) return;
-    for (const Bound& b : bound_)
-      if (control.empty() || b.id.Name == control) SyncOne(b);
+  listener_ = p_.Controls.AddListener(ui::WindowId{window_}, [this](std::string_view w, std::string_view control) {
+    if (w != window_ || binder_.Syncing()) return;
+    binder_.Sync(control);
   });
 }
 
@@ -75,82 +78,40 @@ ConfigWindow::~ConfigWindow() {
   p_.Controls.SetChecked(exists_, false);
 }
 
-void ConfigWindow::Run(const std::function<void()>& handler) {
-  if (syncing_) return;
-  tables::Session::ActionScope action(p_.Session);
-  handler();
-}
+void ConfigWindow::Run(const std::function<void()>& handler) { binder_.Run(handler); }
 
 QCheckBox* ConfigWindow::Box(QWidget* parent, ui::ControlId id, const QString& caption, std::function<void()> h) {
-  auto* box = new QCheckBox(caption, parent);
-  box->setObjectName(Name(id));
-  connect(box, &QCheckBox::clicked, this, [this, id, h](bool on) {
-    if (syncing_) return;
-    p_.Controls.SetChecked(id, on);
-    Run(h);
-  });
-  bound_.push_back({.id = id, .button = box, .widget = box});
-  return box;
+  return binder_.Box(parent, id, caption, std::move(h));
 }
 
 QGroupBox* ConfigWindow::Radios(QWidget* parent, ui::ControlId id, const QString& title, const QStringList& items,
                                 std::function<void()> h, bool vertical) {
   auto* holder = new QGroupBox(title, parent);
-  holder->setObjectName(Name(id));
   QBoxLayout* row = vertical ? static_cast<QBoxLayout*>(new QVBoxLayout(holder)) : new QHBoxLayout(holder);
   row->setContentsMargins(4, 2, 4, 2);
   row->setSpacing(1);
-  auto* group = new QButtonGroup(holder);
-  for (int i = 0; i < items.size(); ++i) {
-    auto* b = new QRadioButton(items[i], holder);
-    b->setObjectName(Name(id) + QString::number(i));
-    group->addButton(b, i);
-    row->addWidget(b);
-  }
-  connect(group, &QButtonGroup::idClicked, this, [this, id, h](int index) {
-    if (syncing_) return;
-    p_.Controls.SetItemIndex(id, index);
-    Run(h);
-  });
-  bound_.push_back({.id = id, .radios = group, .widget = holder});
+  binder_.Radios(holder, row, id, items, std::move(h));
   return holder;
 }
 
 QComboBox* ConfigWindow::Combo(QWidget* parent, ui::ControlId id, const QStringList& items, std::function<void()> h) {
-  auto* combo = new QComboBox(parent);
-  combo->setObjectName(Name(id));
-  combo->addItems(items);
-  connect(combo, &QComboBox::activated, this, [this, id, h](int index) {
-    if (syncing_) return;
-    p_.Controls.SetItemIndex(id, index);
-    Run(h);
-  });
-  bound_.push_back({.id = id, .combo = combo, .widget = combo});
-  return combo;
+  return binder_.Combo(parent, id, items, std::move(h));
 }
 
 QLineEdit* ConfigWindow::Edit(QWidget* parent, ui::ControlId id, int width, std::function<void()> h) {
-  auto* edit = new QLineEdit(parent);
-  edit->setObjectName(Name(id));
+  QLineEdit* edit = binder_.Edit(parent, id, std::move(h));
   if (width > 0) edit->setFixedWidth(width);
-  connect(edit, &QLineEdit::textEdited, this, [this, id, h](const QString& text) {
-    if (syncing_) return;
-    p_.Controls.SetText(id, text.toStdString());
-    Run(h);
-  });
-  bound_.push_back({.id = id, .edit = edit, .widget = edit});
   return edit;
 }
 
 QLabel* ConfigWindow::Label(QWidget* parent, ui::ControlId id, const QString& text) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(Name(id));
+  // The caption goes to the registry before the label is bound: set from the registry while it
+  // has no parent yet, a label would show as a window of its own.
   if (!text.isEmpty() && p_.Controls.Text(id).empty()) {
     data::BusyScope busy(p_);
     p_.Controls.SetText(id, text.toStdString());
   }
-  bound_.push_back({.id = id, .label = label, .widget = label});
-  return label;
+  return binder_.Label(parent, id, text);
 }
 
 QPushButton* ConfigWindow::Button(QWidget* parent, const char* name, const QString& caption, std::function<void()> h) {
@@ -176,30 +137,9 @@ QWidget* ConfigWindow::FootButtons(QWidget* parent, const char* restoreName, con
   return foot;
 }
 
-void ConfigWindow::SyncOne(const Bound& b) {
-  const ui::ControlState& s = p_.Controls.Get(b.id);
-  syncing_ = true;
-  b.widget->setEnabled(s.enabled);
-  b.widget->setVisible(s.visible);
-  if (b.button) b.button->setChecked(s.checked);
-  if (b.radios) {
-    if (QAbstractButton* r = b.radios->button(s.itemIndex)) {
-      r->setChecked(true);
-    } else if (QAbstractButton* on = b.radios->checkedButton()) {
-      b.radios->setExclusive(false);
-      on->setChecked(false);
-      b.radios->setExclusive(true);
-    }
-  }
-  if (b.combo && b.combo->currentIndex() != s.itemIndex) b.combo->setCurrentIndex(s.itemIndex);
-  if (b.edit && b.edit->text().toStdString() != s.text) b.edit->setText(QString::fromStdString(s.text));
-  if (b.label && !s.text.empty()) b.label->setText(QString::fromStdString(s.text));
-  syncing_ = false;
-}
-
 void ConfigWindow::Sync() {
   if (closing_) return;
-  for (const Bound& b : bound_) SyncOne(b);
+  binder_.Sync();
 }
 
 bool ConfigWindow::ContentsVisible() const { return p_.Controls.Visible(contentsId_); }
@@ -258,7 +198,7 @@ void ConfigWindow::closeEvent(QCloseEvent* e) {
   BeforeClose();
   closing_ = true;
   // Nothing is shown again from here on: the widgets may be gone with the docked contents.
-  syncing_ = true;
+  binder_.Detach();
   const bool docked = dockedIn_;
   if (docked) {
     // The docked contents go with the window.

@@ -13,10 +13,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/qt/ControlBinder.h"
 #include "platform/ui/Controls.h"
 
-class QAbstractButton;
-class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -96,16 +95,6 @@ class ConfigWindow : public QWidget {
   virtual void BeforeClose() {}
 
  private:
-  struct Bound {
-    ui::ControlId id;
-    QAbstractButton* button = nullptr;
-    QButtonGroup* radios = nullptr;
-    QComboBox* combo = nullptr;
-    QLineEdit* edit = nullptr;
-    QLabel* label = nullptr;
-    QWidget* widget = nullptr;
-  };
-  void SyncOne(const Bound& b);
   void Place();
 
   data::Program& p_;
@@ -117,8 +106,7 @@ class ConfigWindow : public QWidget {
   QPointer<QScrollArea> dockedIn_;
   bool collapsed_ = false;
   bool closing_ = false;
-  bool syncing_ = false;
-  std::vector<Bound> bound_;
+  ui::qt::ControlBinder binder_;
   ui::Controls::ListenerId listener_ = 0;
 };
 

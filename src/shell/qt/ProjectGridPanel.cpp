@@ -125,7 +125,7 @@ ProjectGridPanel::ProjectGridPanel(data::Program& p, TFormMain& form, QWidget* p
   side->addStretch();
   outer->addLayout(side);
 
-  listener_ = p_.Controls.AddListener([this](std::string_view window, std::string_view) {
+  listener_ = p_.Controls.AddListener(ctl::FormMain.Window, [this](std::string_view window, std::string_view) {
     if (window == ctl::FormMain.Name) Sync();
   });
   Sync();

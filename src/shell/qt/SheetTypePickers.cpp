@@ -20,7 +20,7 @@
 #include "sheets/SheetEntryPickers.h"
 #include "sheets/TypeShortcuts.h"
 #include "sheets/qt/TypeShortcutFilter.h"
-#include "shell/qt/MapImportPanel.h"
+#include "shell/sheetwindow/qt/MapImportPanel.h"
 #include "shell/qt/ObjectTypeMenus.h"
 
 namespace shell::qt {

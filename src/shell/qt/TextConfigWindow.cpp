@@ -34,7 +34,7 @@
 #include "shell/MainCommands.h"
 #include "shell/qt/MainWindow.h"
 #include "shell/qt/ObjectTypeMenus.h"
-#include "shell/qt/SheetWindow.h"
+#include "shell/sheetwindow/qt/SheetWindow.h"
 #include "statements/qt/EarthworksWindow.h"
 #include "statements/qt/MaterialBalanceWindow.h"
 #include "statements/qt/NodeListWindow.h"
@@ -339,7 +339,7 @@ TextConfigWindow::TextConfigWindow(data::Program& program, TTextConfigLinks link
   connect(cb2505_, &QCheckBox::clicked, this, [this] { OptionClicked(true); });
 
   // The labels the data modules write (the current set's name).
-  controlsListener_ = p_.Controls.AddListener([this](std::string_view window, std::string_view) {
+  controlsListener_ = p_.Controls.AddListener(ctl::FormTxt.Window, [this](std::string_view window, std::string_view) {
     if (window == ctl::FormTxt.Name) SyncLabels();
   });
   // Its design width, narrower on a screen that has not got it (the grid gives way).

@@ -28,7 +28,8 @@ QString Q(const char* s) { return QString::fromUtf8(s); }
 }  // namespace
 
 WorkModePanel::WorkModePanel(data::Program& p, TFormMain& form, QWidget* parent)
-    : QWidget(parent), p_(p), form_(form) {
+    : QWidget(parent), p_(p), form_(form),
+      binder_(p.Controls, this, [this](const std::function<void()>& h) { Run(h); }) {
   setObjectName("WorkModes");
   const auto& m = ctl::FormMain;
   auto* grid = new QGridLayout(this);
@@ -88,16 +89,16 @@ WorkModePanel::WorkModePanel(data::Program& p, TFormMain& form, QWidget* parent)
   grid->addWidget(Box(m.CBGeoXY, Q("Wsp. geodezyjne"), [this] { GeoAxesClicked(p_); }), 6, 1);
   auto* opis1 = label("Zawartość projektu:");
   opis1->setObjectName("LabelOpis1");
-  bound_.push_back({m.LabelOpis1, nullptr, nullptr, nullptr, opis1});
+  binder_.Follow(m.LabelOpis1, opis1);
   grid->addWidget(opis1, 7, 0);
   grid->addWidget(ProjectEdit(m.DBEditOpis1, data::field::Opis1), 7, 1, 1, 3);
   auto* opis2 = label("Opis projektu:");
   opis2->setObjectName("LabelOpis2");
-  bound_.push_back({m.LabelOpis2, nullptr, nullptr, nullptr, opis2});
+  binder_.Follow(m.LabelOpis2, opis2);
   grid->addWidget(opis2, 8, 0);
   grid->addWidget(ProjectEdit(m.DBEditOpis2, data::field::Opis2), 8, 1, 1, 3);
 
-  listener_ = p_.Controls.AddListener([this](std::string_view window, std::string_view control) {
+  listener_ = p_.Controls.AddListener(ctl::FormMain.Window, [this](std::string_view window, std::string_view control) {
     if (window == ctl::FormMain.Name) Sync(control);
   });
   projectListener_ = p_.DM->Projekty.AddListener([this](tables::Cursor&, tables::CursorEvent) { ShowProjectTexts(); });
@@ -116,7 +117,7 @@ QLineEdit* WorkModePanel::ProjectEdit(ui::ControlId id, int field) {
   auto* edit = new QLineEdit(this);
   edit->setObjectName(QString::fromUtf8(id.Name.data(), int(id.Name.size())));
   connect(edit, &QLineEdit::editingFinished, this, [this, edit, field] {
-    if (syncing_ || !edit->isModified()) return;
+    if (showingTexts_ || binder_.Syncing() || !edit->isModified()) return;
     edit->setModified(false);
     const std::string text = edit->text().toStdString();
     Run([this, field, text] {
@@ -128,7 +129,7 @@ QLineEdit* WorkModePanel::ProjectEdit(ui::ControlId id, int field) {
     });
     ShowProjectTexts();
   });
-  bound_.push_back({id, nullptr, nullptr, nullptr, edit});
+  binder_.Follow(id, edit);
   projectEdits_.push_back({edit, field});
   return edit;
 }
@@ -136,7 +137,7 @@ QLineEdit* WorkModePanel::ProjectEdit(ui::ControlId id, int field) {
 void WorkModePanel::ShowProjectTexts() {
   tables::Cursor& row = p_.DM->Projekty;
   const bool any = row.Active() && !row.IsEmpty();
-  ++syncing_;
+  ++showingTexts_;
   for (const auto& [edit, field] : projectEdits_) {
     if (edit->isModified()) continue;  // the user's typing stands until the edit is left
     // The field's width in characters: what is typed beyond it would be cut when stored.
@@ -144,7 +145,7 @@ void WorkModePanel::ShowProjectTexts() {
     const QString text = any ? QString::fromStdString(row.Fields(field).AsString()) : QString();
     if (edit->text() != text) edit->setText(text);
   }
-  --syncing_;
+  --showingTexts_;
 }
 
 void WorkModePanel::Run(const std::function<void()>& handler) {
@@ -157,69 +158,21 @@ void WorkModePanel::Run(const std::function<void()>& handler) {
 }
 
 QComboBox* WorkModePanel::Combo(ui::ControlId id, const QStringList& items, std::function<void()> changed) {
-  auto* combo = new QComboBox(this);
-  combo->setObjectName(QString::fromUtf8(id.Name.data(), int(id.Name.size())));
-  combo->addItems(items);
-  connect(combo, &QComboBox::activated, this, [this, id, changed](int index) {
-    if (syncing_) return;
-    p_.Controls.SetItemIndex(id, index);
-    Run(changed);
-  });
-  bound_.push_back({id, combo, nullptr, nullptr, combo});
-  return combo;
+  return binder_.Combo(this, id, items, std::move(changed));
 }
 
 QCheckBox* WorkModePanel::Box(ui::ControlId id, const QString& caption, std::function<void()> changed) {
-  auto* box = new QCheckBox(caption, this);
-  box->setObjectName(QString::fromUtf8(id.Name.data(), int(id.Name.size())));
-  connect(box, &QCheckBox::clicked, this, [this, id, changed](bool on) {
-    if (syncing_) return;
-    p_.Controls.SetChecked(id, on);
-    Run(changed);
-  });
-  bound_.push_back({id, nullptr, box, nullptr, box});
-  return box;
+  return binder_.Box(this, id, caption, std::move(changed));
 }
 
 QWidget* WorkModePanel::Radios(ui::ControlId id, const QStringList& items, std::function<void()> changed) {
   auto* holder = new QWidget(this);
-  holder->setObjectName(QString::fromUtf8(id.Name.data(), int(id.Name.size())));
   auto* row = new QHBoxLayout(holder);
   row->setContentsMargins(0, 0, 0, 0);
-  auto* group = new QButtonGroup(holder);
-  for (int i = 0; i < items.size(); ++i) {
-    auto* b = new QRadioButton(items[i], holder);
-    group->addButton(b, i);
-    row->addWidget(b);
-  }
-  connect(group, &QButtonGroup::idClicked, this, [this, id, changed](int index) {
-    if (syncing_) return;
-    p_.Controls.SetItemIndex(id, index);
-    Run(changed);
-  });
-  bound_.push_back({id, nullptr, nullptr, group, holder});
+  binder_.Radios(holder, row, id, items, std::move(changed));
   return holder;
 }
 
-void WorkModePanel::Sync(std::string_view control) {
-  ui::Controls& ui = p_.Controls;
-  ++syncing_;
-  for (const Bound& b : bound_) {
-    if (!control.empty() && control != b.id.Name) continue;
-    b.widget->setEnabled(ui.Enabled(b.id));
-    if (b.combo) b.combo->setCurrentIndex(ui.ItemIndex(b.id));
-    if (b.box) b.box->setChecked(ui.Checked(b.id));
-    if (b.radios) {
-      if (QAbstractButton* button = b.radios->button(ui.ItemIndex(b.id))) {
-        button->setChecked(true);
-      } else if (QAbstractButton* checked = b.radios->checkedButton()) {
-        b.radios->setExclusive(false);
-        checked->setChecked(false);
-        b.radios->setExclusive(true);
-      }
-    }
-  }
-  --syncing_;
-}
+void WorkModePanel::Sync(std::string_view control) { binder_.Sync(control); }
 
 }  // namespace shell::qt

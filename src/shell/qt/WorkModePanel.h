@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "data/Program.h"
+#include "platform/qt/ControlBinder.h"
 #include "platform/ui/Controls.h"
 
 class QAbstractButton;
@@ -42,18 +43,12 @@ class WorkModePanel : public QWidget {
 
   data::Program& p_;
   TFormMain& form_;
-  struct Bound {
-    ui::ControlId id;
-    QComboBox* combo = nullptr;
-    QCheckBox* box = nullptr;
-    QButtonGroup* radios = nullptr;
-    QWidget* widget = nullptr;
-  };
-  std::vector<Bound> bound_;
+  ui::qt::ControlBinder binder_;
   std::vector<std::pair<QLineEdit*, int>> projectEdits_;
   ui::Controls::ListenerId listener_{};
   int projectListener_ = -1;
-  int syncing_ = 0;
+  // The description edits being set from the project row.
+  int showingTexts_ = 0;
 };
 
 }  // namespace shell::qt

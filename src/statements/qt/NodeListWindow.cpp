@@ -188,7 +188,7 @@ NodeListWindow::NodeListWindow(data::Program& program, StatementWindowLink link,
   side->addStretch(1);
   AddOutputButtons();
 
-  controlsListener_ = p_.Controls.AddListener([this](std::string_view window, std::string_view control) {
+  controlsListener_ = p_.Controls.AddListener(ctl::FormMain.Window, [this](std::string_view window, std::string_view control) {
     if (window == ctl::FormMain.Name && control == ctl::FormMain.CBGeoXY.Name) UpdateXYCaptions();
   });
   ShowInletsOrNodes();

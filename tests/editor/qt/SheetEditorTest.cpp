@@ -46,7 +46,7 @@
 #include "sheets/ObjectTypes.h"
 #include "shell/CompleteFileOpen.h"
 #include "shell/FileCommands.h"
-#include "shell/qt/SheetWindow.h"
+#include "shell/sheetwindow/qt/SheetWindow.h"
 #include "view/qt/SheetPane.h"
 #include "view/qt/SampleNetworkRun.h"
 

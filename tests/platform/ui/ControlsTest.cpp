@@ -1,9 +1,11 @@
-// The control registry's listeners: every window that listens hears each change, one that went
-// hears nothing more, and listeners that come or go while a change is told keep the rest intact.
+// The control registry's listeners: a listener hears the changes of the windows it follows and no
+// others, one that went hears nothing more, and listeners that come or go while a change is told
+// keep the rest intact.
 #include "platform/ui/Controls.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,14 +23,46 @@ struct Heard {
   }
 };
 
-TEST(ControlsListeners, EveryListenerHearsEveryChangeUntilRemoved) {
+// Three windows' listeners; each change wakes those of its own window and nobody else, a
+// repaint of a whole window included.
+TEST(ControlsListeners, AChangeWakesOnlyTheListenersOfItsWindow) {
   ui::Controls c;
   Heard h;
-  const auto a = c.AddListener(h.As("a"));
-  const auto b = c.AddListener(h.As("b"));
+  c.AddListener(ui::WindowId{"FormA"}, h.As("a"));
+  c.AddListener(ui::WindowId{"FormB"}, h.As("b"));
+  c.AddListener({ui::WindowId{"FormA"}, ui::WindowId{"FormC"}}, h.As("ac"));
+  c.AddListener(ui::WindowId{"FormA"}, h.As("a2"));
+  struct Case {
+    const char* change;
+    std::function<void(ui::Controls&)> Do;
+    std::vector<std::string> heard;
+  };
+  const Case cases[] = {
+      {"check of A", [](ui::Controls& c) { c.SetChecked(kCheck, true); }, {"a:FormA.CB1", "ac:FormA.CB1", "a2:FormA.CB1"}},
+      {"text of B", [](ui::Controls& c) { c.SetText(kOther, "x"); }, {"b:FormB.Label1"}},
+      {"item of C", [](ui::Controls& c) { c.SetItemIndex({"FormC", "RG1"}, 2); }, {"ac:FormC.RG1"}},
+      {"repaint of B", [](ui::Controls& c) { c.Repaint({"FormB"}); }, {"b:FormB."}},
+      {"repaint of C", [](ui::Controls& c) { c.Repaint({"FormC"}); }, {"ac:FormC."}},
+      {"window nobody follows", [](ui::Controls& c) { c.SetVisible({"FormD", "Panel1"}, false); }, {}},
+      // A window whose name another's begins with is another window.
+      {"window named like A", [](ui::Controls& c) { c.SetEnabled({"FormAB", "CB1"}, false); }, {}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.change);
+    h.log.clear();
+    k.Do(c);
+    EXPECT_EQ(h.log, k.heard);
+  }
+}
+
+TEST(ControlsListeners, AListenerHearsUntilRemoved) {
+  ui::Controls c;
+  Heard h;
+  const auto a = c.AddListener({ui::WindowId{"FormA"}, ui::WindowId{"FormB"}}, h.As("a"));
+  const auto b = c.AddListener(ui::WindowId{"FormB"}, h.As("b"));
   c.SetChecked(kCheck, true);
   c.Repaint({"FormB"});
-  EXPECT_EQ(h.log, (std::vector<std::string>{"a:FormA.CB1", "b:FormA.CB1", "a:FormB.", "b:FormB."}));
+  EXPECT_EQ(h.log, (std::vector<std::string>{"a:FormA.CB1", "a:FormB.", "b:FormB."}));
 
   h.log.clear();
   c.RemoveListener(a);
@@ -49,15 +83,16 @@ TEST(ControlsListeners, EveryListenerHearsEveryChangeUntilRemoved) {
 TEST(ControlsListeners, ListenersComingAndGoingWhileAChangeIsTold) {
   ui::Controls c;
   Heard h;
+  const ui::WindowId a{"FormA"};
   ui::Controls::ListenerId self = 0, later = 0, added = 0;
-  self = c.AddListener([&](std::string_view, std::string_view) {
+  self = c.AddListener(a, [&](std::string_view, std::string_view) {
     h.log.push_back("self");
     c.RemoveListener(self);
     c.RemoveListener(later);
-    added = c.AddListener(h.As("added"));
+    added = c.AddListener(a, h.As("added"));
   });
-  c.AddListener(h.As("kept"));
-  later = c.AddListener(h.As("later"));
+  c.AddListener(a, h.As("kept"));
+  later = c.AddListener(a, h.As("later"));
   c.SetVisible(kCheck, false);
   EXPECT_EQ(h.log, (std::vector<std::string>{"self", "kept:FormA.CB1"}));
   EXPECT_EQ(c.ListenerCount(), 2u);
@@ -68,14 +103,15 @@ TEST(ControlsListeners, ListenersComingAndGoingWhileAChangeIsTold) {
   EXPECT_NE(added, 0u);
 }
 
-// A listener that changes another control tells the others of both changes, in order.
-TEST(ControlsListeners, AChangeMadeByAListenerIsToldToEveryone) {
+// A listener that changes another window's control tells that window's listeners of it, inside
+// the first change.
+TEST(ControlsListeners, AChangeMadeByAListenerIsToldToItsWindow) {
   ui::Controls c;
   Heard h;
-  c.AddListener([&](std::string_view window, std::string_view) {
+  c.AddListener(ui::WindowId{"FormA"}, [&](std::string_view window, std::string_view) {
     if (window == kCheck.Window) c.SetItemIndex(kOther, 2);
   });
-  c.AddListener(h.As("b"));
+  c.AddListener({ui::WindowId{"FormA"}, ui::WindowId{"FormB"}}, h.As("b"));
   c.SetChecked(kCheck, true);
   EXPECT_EQ(h.log, (std::vector<std::string>{"b:FormB.Label1", "b:FormA.CB1"}));
   EXPECT_EQ(c.ItemIndex(kOther), 2);

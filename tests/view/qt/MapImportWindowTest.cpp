@@ -40,7 +40,7 @@
 #include "platform/tables/Database.h"
 #include "sheets/ObjectTypes.h"
 #include "shell/qt/QtTestSupport.h"
-#include "shell/qt/SheetWindow.h"
+#include "shell/sheetwindow/qt/SheetWindow.h"
 #include "view/FormView.h"
 #include "view/qt/SheetPane.h"
 
@@ -238,6 +238,20 @@ TEST_F(MapImportWindowTest, TheCrossingsOfALayerAreImportedAsOneActionAndDeleted
   data::SelectProfile(1, 0, 0);
   edit::ApplyCurrentProfile(P());
   EXPECT_TRUE(WaitUntil([&] { return grid->rowCount() == 3; }, 3000)) << grid->rowCount();
+  // While the user types into a cell the list stands; the typing over, it follows the profile.
+  ClickCell(1, 6);
+  QTest::keyClick(grid, Qt::Key_1);
+  QWidget* typing = QApplication::focusWidget();
+  ASSERT_TRUE(typing && typing != grid && grid->isAncestorOf(typing));
+  data::SelectProfile(2, 0, 0);
+  edit::ApplyCurrentProfile();
+  QTest::qWait(300);
+  EXPECT_EQ(grid->rowCount(), 3) << "not under the user's typing";
+  QTest::keyClick(typing, Qt::Key_Return);
+  EXPECT_TRUE(WaitUntil([&] { return grid->rowCount() == 1; }, 3000)) << grid->rowCount();
+  data::SelectProfile(1, 0, 0);
+  edit::ApplyCurrentProfile();
+  ASSERT_TRUE(WaitUntil([&] { return grid->rowCount() == 3; }, 3000)) << grid->rowCount();
 
   // A restore point, the import, and its undo.
   QTest::mouseClick(Find<QAbstractButton>("SBPunktPrzywr"), Qt::LeftButton);

@@ -28,8 +28,8 @@
 
 #include "SampleNetworkRun.h"
 #include "shell/FileCommands.h"
-#include "shell/qt/PlanMapControls.h"
-#include "shell/qt/SheetWindow.h"
+#include "shell/sheetwindow/qt/PlanMapControls.h"
+#include "shell/sheetwindow/qt/SheetWindow.h"
 #include "view/FormView.h"
 #include "map/qt/MapPictureLayer.h"
 

@@ -28,7 +28,7 @@
 #include "shell/qt/ConfigWindowKinds.h"
 #include "shell/qt/ConfigWindows.h"
 #include "shell/qt/HelpSheets.h"
-#include "shell/qt/SheetWindow.h"
+#include "shell/sheetwindow/qt/SheetWindow.h"
 #include "view/qt/SheetPane.h"
 
 namespace {

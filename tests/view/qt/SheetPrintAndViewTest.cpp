@@ -26,7 +26,7 @@
 #include "platform/files/StepProbe.h"
 #include "platform/text/DecimalMark.h"
 #include "shell/FileCommands.h"
-#include "shell/qt/SheetPrintPanel.h"
+#include "shell/sheetwindow/qt/SheetPrintPanel.h"
 #include "view/qt/SecondSheetPane.h"
 #include "view/qt/SheetPane.h"
 

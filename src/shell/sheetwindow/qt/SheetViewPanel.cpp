@@ -1,4 +1,4 @@
-#include "shell/qt/SheetViewPanel.h"
+#include "shell/sheetwindow/qt/SheetViewPanel.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -31,7 +31,13 @@ QString Name(ui::ControlId id) { return QString::fromUtf8(id.Name.data(), int(id
 
 SheetViewPanel::SheetViewPanel(data::Program& p, view::TFormView& sheet, bool plan, QWidget* overlayParent)
     : QWidget(overlayParent), p_(p), ui_(plan ? ctl::PlanView : ctl::ProfileView),
-      logic_(std::make_unique<shell::TSheetViewSwitches>(p, sheet)) {
+      logic_(std::make_unique<shell::TSheetViewSwitches>(p, sheet)),
+      binder_(p.Controls, this,
+              [this](const std::function<void()>& h) {
+                tables::Session::ActionScope action(p_.Session);
+                h();
+              },
+              {.KeepTypedText = true}) {
   setObjectName("PanelGroup");
   {
     // As the window is made: the plan at "1 : 500", the rounding steps at their first items, unless
@@ -62,7 +68,7 @@ SheetViewPanel::SheetViewPanel(data::Program& p, view::TFormView& sheet, bool pl
     // The options panel opens only by its button.
     p_.Controls.SetVisible(ui_.PanelOpcje, false);
   }
-  listener_ = p_.Controls.AddListener([this](std::string_view window, std::string_view control) {
+  listener_ = p_.Controls.AddListener(ui_.Window, [this](std::string_view window, std::string_view control) {
     if (window != ui_.Name) return;
     Sync(control);
     if (Changed) Changed(control);
@@ -73,77 +79,29 @@ SheetViewPanel::SheetViewPanel(data::Program& p, view::TFormView& sheet, bool pl
 
 SheetViewPanel::~SheetViewPanel() { p_.Controls.RemoveListener(listener_); }
 
-void SheetViewPanel::Run(const std::function<void()>& handler) {
-  if (syncing_) return;
-  tables::Session::ActionScope action(p_.Session);
-  handler();
-}
+void SheetViewPanel::Run(const std::function<void()>& handler) { binder_.Run(handler); }
 
 QComboBox* SheetViewPanel::Combo(QWidget* parent, ui::ControlId id, const QStringList& items,
                                  void (TSheetViewSwitches::*h)()) {
-  auto* combo = new QComboBox(parent);
-  combo->setObjectName(Name(id));
-  combo->addItems(items);
-  connect(combo, &QComboBox::activated, this, [this, id, combo, h](int index) {
-    if (syncing_) return;
-    // The font box holds a name, the others an item.
-    if (combo->isEditable()) p_.Controls.SetText(id, combo->itemText(index).toStdString());
-    else p_.Controls.SetItemIndex(id, index);
-    Run([this, h] { (logic_.get()->*h)(); });
-  });
-  bound_.push_back({.id = id, .combo = combo, .widget = combo});
-  return combo;
+  return binder_.Combo(parent, id, items, [this, h] { (logic_.get()->*h)(); });
 }
 
 QCheckBox* SheetViewPanel::Box(QWidget* parent, ui::ControlId id, const QString& caption, std::function<void()> h) {
-  auto* box = new QCheckBox(caption, parent);
-  box->setObjectName(Name(id));
-  connect(box, &QCheckBox::clicked, this, [this, id, h](bool on) {
-    if (syncing_) return;
-    p_.Controls.SetChecked(id, on);
-    Run(h);
-  });
-  bound_.push_back({.id = id, .button = box, .widget = box});
-  return box;
+  return binder_.Box(parent, id, caption, std::move(h));
 }
 
 QWidget* SheetViewPanel::Radios(QWidget* parent, ui::ControlId id, const QString& title, const QStringList& items,
                                 std::function<void()> h) {
   auto* holder = new QGroupBox(title, parent);
-  holder->setObjectName(Name(id));
   auto* row = new QHBoxLayout(holder);
   row->setContentsMargins(4, 2, 4, 2);
   row->setSpacing(4);
-  auto* group = new QButtonGroup(holder);
-  for (int i = 0; i < items.size(); ++i) {
-    auto* b = new QRadioButton(items[i], holder);
-    b->setObjectName(Name(id) + QString::number(i));
-    group->addButton(b, i);
-    row->addWidget(b);
-  }
-  connect(group, &QButtonGroup::idClicked, this, [this, id, h](int index) {
-    if (syncing_) return;
-    p_.Controls.SetItemIndex(id, index);
-    Run(h);
-  });
-  bound_.push_back({.id = id, .radios = group, .widget = holder});
+  binder_.Radios(holder, row, id, items, std::move(h));
   return holder;
 }
 
 QPushButton* SheetViewPanel::Tool(QWidget* parent, ui::ControlId id, const QString& caption, std::function<void()> h) {
-  auto* b = new QPushButton(caption, parent);
-  b->setObjectName(Name(id));
-  b->setCheckable(true);
-  b->setFocusPolicy(Qt::NoFocus);
-  connect(b, &QPushButton::clicked, this, [this, id, h](bool down) {
-    if (syncing_) return;
-    p_.Controls.SetChecked(id, down);
-    Run(h);
-    // The handler decides whether the button stays down.
-    Sync(id.Name);
-  });
-  bound_.push_back({.id = id, .button = b, .widget = b});
-  return b;
+  return binder_.Tool(parent, id, caption, std::move(h));
 }
 
 QWidget* SheetViewPanel::Later(QWidget* w, const char* name) {
@@ -215,7 +173,7 @@ void SheetViewPanel::BuildTop(bool plan) {
         y->setModified(false);
         Sync(ui_.SkalaY.Name);
       });
-      bound_.push_back({.id = ui_.SkalaY, .edit = y, .widget = y});
+      binder_.FollowText(ui_.SkalaY, y);
       scales->addWidget(y);
     }
     v->addLayout(scales);
@@ -295,7 +253,7 @@ void SheetViewPanel::BuildTop(bool plan) {
     auto* steps = new QGridLayout();
     auto* distance = new QLabel(Q("Odległość:"), box);
     distance->setObjectName(Name(ui_.LabelOdl));
-    bound_.push_back({.id = ui_.LabelOdl, .widget = distance});
+    binder_.Follow(ui_.LabelOdl, distance);
     steps->addWidget(distance, 0, 0);
     steps->addWidget(Combo(box, ui_.CBox1,
                            {Q("Auto"), Q("co 5 cm"), Q("co 10 cm"), Q("co 20 cm"), Q("co 25 cm"), Q("co 50 cm"),
@@ -305,7 +263,7 @@ void SheetViewPanel::BuildTop(bool plan) {
     if (plan) {
       auto* angle = new QLabel(Q("Kąt:"), box);
       angle->setObjectName(Name(ui_.LabelKt));
-      bound_.push_back({.id = ui_.LabelKt, .widget = angle});
+      binder_.Follow(ui_.LabelKt, angle);
       steps->addWidget(angle, 1, 0);
       steps->addWidget(Combo(box, ui_.CBox2,
                              {Q("wył."), Q("co 0.5 °"), Q("co 1 °"), Q("co 2 °"), Q("co 2.5 °"), Q("co 5 °"),
@@ -323,9 +281,7 @@ void SheetViewPanel::BuildTop(bool plan) {
     auto* xy = new QGridLayout();
     int r = 0;
     for (const auto& [labelId, editId] : {std::pair{ui_.LabelX, ui_.EditWX}, std::pair{ui_.LabelY, ui_.EditWY}}) {
-      auto* label = new QLabel(box);
-      label->setObjectName(Name(labelId));
-      bound_.push_back({.id = labelId, .label = label, .widget = label});
+      QLabel* label = binder_.Label(box, labelId);
       auto* edit = new QLineEdit(box);
       edit->setObjectName(Name(editId));
       edit->setReadOnly(true);
@@ -404,11 +360,11 @@ void SheetViewPanel::BuildOptions(QWidget* overlayParent) {
     v->addWidget(Radios(box, pv.RGOdc, QString(), {Q("wymiar /"), Q("spadek, L= /")}, group25));
     auto* slope = new QLabel(Q("spadek, L="), box);
     slope->setObjectName(Name(pv.LabelSpadekL));
-    bound_.push_back({.id = pv.LabelSpadekL, .widget = slope});
+    binder_.Follow(pv.LabelSpadekL, slope);
     v->addWidget(slope);
     auto* size = new QLabel(Q("wymiar"), box);
     size->setObjectName(Name(pv.LabelWymiar));
-    bound_.push_back({.id = pv.LabelWymiar, .widget = size});
+    binder_.Follow(pv.LabelWymiar, size);
     v->addWidget(size);
     v->addWidget(Radios(box, pv.RGWymiar, Q("Wymiar"), {Q("średnica"), Q("materiał")}, group25));
     v->addWidget(
@@ -477,39 +433,12 @@ void SheetViewPanel::PlaceOptions(const QRect& area) {
 
 void SheetViewPanel::Sync(std::string_view control) {
   ui::Controls& ui = p_.Controls;
-  ++syncing_;
-  for (const Bound& b : bound_) {
-    if (!control.empty() && control != b.id.Name) continue;
-    const ui::ControlState& s = ui.Get(b.id);
-    b.widget->setEnabled(s.enabled);
-    if (b.combo) {
-      if (b.combo->isEditable()) {
-        const QString text = QString::fromStdString(s.text);
-        if (!text.isEmpty() && b.combo->currentText() != text) b.combo->setCurrentText(text);
-      } else {
-        b.combo->setCurrentIndex(s.itemIndex);
-      }
-    }
-    if (b.button) b.button->setChecked(s.checked);
-    if (b.edit && !b.edit->isModified() && b.edit->text() != QString::fromStdString(s.text))
-      b.edit->setText(QString::fromStdString(s.text));
-    if (b.label) b.label->setText(QString::fromStdString(s.text));
-    if (b.radios) {
-      if (QAbstractButton* button = b.radios->button(s.itemIndex)) {
-        button->setChecked(true);
-      } else if (QAbstractButton* checked = b.radios->checkedButton()) {
-        b.radios->setExclusive(false);
-        checked->setChecked(false);
-        b.radios->setExclusive(true);
-      }
-    }
-  }
+  binder_.Sync(control);
   // "Z przyłączami" shows with the scope "Profil" only.
   if (control.empty() || control == ui_.CBPZ.Name)
     if (auto* family = findChild<QWidget*>(Name(ui_.CBPZ))) family->setVisible(ui.Visible(ui_.CBPZ));
   if (options_ && (control.empty() || control == ctl::PlanView.PanelOpcje.Name))
     options_->setVisible(ui.Visible(ctl::PlanView.PanelOpcje));
-  --syncing_;
 }
 
 }  // namespace shell::qt

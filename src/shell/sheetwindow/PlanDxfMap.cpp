@@ -1,4 +1,4 @@
-#include "shell/PlanDxfMap.h"
+#include "shell/sheetwindow/PlanDxfMap.h"
 
 #include <algorithm>
 #include <atomic>

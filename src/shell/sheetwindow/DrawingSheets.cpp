@@ -1,4 +1,4 @@
-#include "shell/DrawingSheets.h"
+#include "shell/sheetwindow/DrawingSheets.h"
 
 #include "data/MainCursorSet.h"
 #include "data/Program.h"

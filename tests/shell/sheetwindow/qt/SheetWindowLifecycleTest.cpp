@@ -30,8 +30,8 @@
 #include "shell/WindowGroups.h"
 #include "shell/qt/ConfigWindows.h"
 #include "shell/qt/HelpSheets.h"
-#include "shell/qt/PlanMapControls.h"
-#include "shell/qt/SheetWindow.h"
+#include "shell/sheetwindow/qt/PlanMapControls.h"
+#include "shell/sheetwindow/qt/SheetWindow.h"
 #include "view/FormView.h"
 #include "view/qt/SampleNetworkRun.h"
 

@@ -1,4 +1,4 @@
-#include "shell/SheetViewSwitches.h"
+#include "shell/sheetwindow/SheetViewSwitches.h"
 
 #include <algorithm>
 #include <charconv>

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "platform/ui/Controls.h"
-#include "shell/PlanDxfMap.h"
+#include "shell/sheetwindow/PlanDxfMap.h"
 #include "map/BitmapMapList.h"
 
 class QButtonGroup;

@@ -1,5 +1,5 @@
 // The drawing range's lists: read from the auxiliary cursors, limited by the other list.
-#include "shell/DrawingRangeLists.h"
+#include "shell/sheetwindow/DrawingRangeLists.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "shell/qt/SheetSidePanels.h"
+#include "shell/sheetwindow/qt/SheetSidePanels.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -21,7 +21,7 @@
 #include "drawing/ProfileDriver.h"
 #include "platform/tables/Database.h"
 #include "platform/ui/ShellServices.h"
-#include "shell/DrawingRangeLists.h"
+#include "shell/sheetwindow/DrawingRangeLists.h"
 #include "view/qt/SheetPane.h"
 
 namespace shell::qt {
@@ -164,7 +164,7 @@ SheetSidePanels::SheetSidePanels(data::Program& p, view::qt::SheetPane& pane, bo
     v->addWidget(range);
   }
   v->addStretch();
-  listener_ = p_.Controls.AddListener([this](std::string_view window, std::string_view control) {
+  listener_ = p_.Controls.AddListener(plan_ ? ctl::PlanView.Window : ctl::ProfileView.Window, [this](std::string_view window, std::string_view control) {
     if (window == ctl::ProfileView.Name && !plan_) Sync();
     const ui::ControlId& family = ctl::PlanView.CBPZ;
     if (window == ctl::PlanView.Name && plan_ && (control.empty() || control == family.Name)) ShowFamilyLabel();

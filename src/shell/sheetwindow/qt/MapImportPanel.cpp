@@ -1,4 +1,4 @@
-#include "shell/qt/MapImportPanel.h"
+#include "shell/sheetwindow/qt/MapImportPanel.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -193,6 +194,10 @@ MapImportPanel::MapImportPanel(data::Program& p, view::TFormView& plan, QWidget&
       grid_));
   // The current row's bold number follows the current cell.
   connect(grid_, &QTableWidget::currentCellChanged, grid_->viewport(), qOverload<>(&QWidget::update));
+  // The user's typing over, a check put off for it is made.
+  connect(grid_->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] {
+    if (deferred_) QueueCheck();
+  });
   gv->addWidget(grid_);
   v->addWidget(gridPanel, 1);
 
@@ -225,16 +230,21 @@ MapImportPanel::MapImportPanel(data::Program& p, view::TFormView& plan, QWidget&
     button_->installEventFilter(this);
   }
   // Another tool panel opening releases "Import" through the switches.
-  listener_ = p_.Controls.AddListener([this](std::string_view window, std::string_view control) {
+  listener_ = p_.Controls.AddListener(ctl::PlanView.Window, [this](std::string_view window, std::string_view control) {
     const ctl::SheetViewControls& v = ctl::PlanView;
     if (window == v.Name && (control.empty() || control == v.SBImport.Name) && button_ && button_->isChecked() &&
         !p_.Controls.Checked(v.SBImport))
       button_->setChecked(false);
   });
+  p_.AddListener(this);
   hide();
 }
 
-MapImportPanel::~MapImportPanel() { p_.Controls.RemoveListener(listener_); }
+MapImportPanel::~MapImportPanel() {
+  p_.Controls.RemoveListener(listener_);
+  p_.RemoveListener(this);
+  if (profile_) profile_->RemoveListener(this);
+}
 
 bool MapImportPanel::On() const { return isVisible() || (button_ && button_->isChecked()); }
 
@@ -265,6 +275,8 @@ void MapImportPanel::Switch(bool on) {
   setVisible(on);
   if (!on) return;
   ChooseKind(std::clamp(p_.Controls.ItemIndex(editor::kImportKindSwitch), 0, editor::kImportKindCount - 1));
+  // What changed while the panel was closed is looked at once it shows.
+  QueueCheck();
 }
 
 void MapImportPanel::KindControls() {
@@ -389,16 +401,27 @@ ui::CellLook MapImportPanel::CellLook(int row, int column, bool selected) const 
   return editor::ImportGridCellLook(c);
 }
 
-void MapImportPanel::FollowProfile(const view::TFormView* profile) {
+void MapImportPanel::FollowProfile(view::TFormView* profile) {
+  if (profile_) profile_->RemoveListener(this);
   profile_ = profile;
   searched_ = SearchedNow();
-  if (!profile_) {
-    watch_.stop();
-    return;
-  }
-  watch_.setInterval(100);
-  connect(&watch_, &QTimer::timeout, this, &MapImportPanel::CheckProfile, Qt::UniqueConnection);
-  watch_.start();
+  if (profile_) profile_->AddListener(this);
+}
+
+void MapImportPanel::SheetChanged() { QueueCheck(); }
+
+void MapImportPanel::CurrentProfileApplied() {
+  if (profile_) QueueCheck();
+}
+
+void MapImportPanel::QueueCheck(int delayMs) {
+  // A drawing is built within one event: the panel looks when it is over, once.
+  if (checkQueued_ || !profile_) return;
+  checkQueued_ = true;
+  QTimer::singleShot(delayMs, this, [this] {
+    checkQueued_ = false;
+    CheckProfile();
+  });
 }
 
 MapImportPanel::TSearchedFor MapImportPanel::SearchedNow() const {
@@ -413,10 +436,16 @@ MapImportPanel::TSearchedFor MapImportPanel::SearchedNow() const {
 }
 
 void MapImportPanel::CheckProfile() {
-  // Not under a command, nor under the user's typing in the grid: the next tick looks again.
+  if (!On()) return;
+  // Not under a command, nor under the user's typing in the grid: the end of the typing looks
+  // again, a command's end is waited for once more.
   const QWidget* focus = QApplication::focusWidget();
   const bool typing = focus && focus != grid_ && grid_->isAncestorOf(focus);
-  if (!On() || p_.BusyFlag || typing) return;
+  deferred_ = p_.BusyFlag || typing;
+  if (deferred_) {
+    if (p_.BusyFlag) QueueCheck(100);
+    return;
+  }
   const TSearchedFor now = SearchedNow();
   if (now == searched_) return;
   searched_ = now;

@@ -10,8 +10,9 @@
 #include <memory>
 #include <vector>
 
+#include "platform/qt/ControlBinder.h"
 #include "platform/ui/Controls.h"
-#include "shell/SheetViewSwitches.h"
+#include "shell/sheetwindow/SheetViewSwitches.h"
 
 class QAbstractButton;
 class QButtonGroup;
@@ -45,15 +46,6 @@ class SheetViewPanel : public QWidget {
   void PlaceOptions(const QRect& area);
 
  private:
-  struct Bound {
-    ui::ControlId id;
-    QComboBox* combo = nullptr;
-    QAbstractButton* button = nullptr;  // check boxes and the checkable tool buttons
-    QButtonGroup* radios = nullptr;
-    QLineEdit* edit = nullptr;
-    QLabel* label = nullptr;
-    QWidget* widget = nullptr;
-  };
   void Run(const std::function<void()>& handler);
   QComboBox* Combo(QWidget* parent, ui::ControlId id, const QStringList& items, void (TSheetViewSwitches::*h)());
   QCheckBox* Box(QWidget* parent, ui::ControlId id, const QString& caption, std::function<void()> h);
@@ -69,10 +61,9 @@ class SheetViewPanel : public QWidget {
   data::Program& p_;
   const ctl::SheetViewControls& ui_;
   std::unique_ptr<shell::TSheetViewSwitches> logic_;
-  std::vector<Bound> bound_;
+  ui::qt::ControlBinder binder_;
   QWidget* options_ = nullptr;
   QWidget* optionsContent_ = nullptr;
-  int syncing_ = 0;
   ui::Controls::ListenerId listener_ = 0;
 };
 

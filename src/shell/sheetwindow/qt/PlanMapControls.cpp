@@ -1,4 +1,4 @@
-#include "shell/qt/PlanMapControls.h"
+#include "shell/sheetwindow/qt/PlanMapControls.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -35,8 +35,8 @@
 #include "platform/ui/ShellServices.h"
 #include "shell/MainForm.h"
 #include "shell/SheetMarks.h"
-#include "shell/qt/MapImportPanel.h"
-#include "shell/qt/SheetWindow.h"
+#include "shell/sheetwindow/qt/MapImportPanel.h"
+#include "shell/sheetwindow/qt/SheetWindow.h"
 #include "view/DisplayPainter.h"
 #include "map/DxfMapInstall.h"
 #include "view/FormView.h"
@@ -538,7 +538,7 @@ PlanMapControls::PlanMapControls(data::Program& p, view::TFormView& sheet, view:
   };
   pane_.installEventFilter(this);
   window_.installEventFilter(this);
-  listener_ = p_.Controls.AddListener([this](std::string_view window, std::string_view control) {
+  listener_ = p_.Controls.AddListener({ctl::PlanView.Window, ctl::FormMain.Window}, [this](std::string_view window, std::string_view control) {
     if (window == ctl::PlanView.Name && !busy_ &&
         (control.empty() || control == ctl::PlanView.EditWX.Name || control == ctl::PlanView.EditWY.Name))
       SyncFromControls();

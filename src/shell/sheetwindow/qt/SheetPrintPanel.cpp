@@ -1,4 +1,4 @@
-#include "shell/qt/SheetPrintPanel.h"
+#include "shell/sheetwindow/qt/SheetPrintPanel.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -4,13 +4,14 @@
 // and the filters; its OK writes the grid's rows into the project as one action, and its delete
 // button takes the imported records away again after asking.
 #include <QFrame>
-#include <QTimer>
 
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "cad/PreviewSheet.h"
+#include "data/ProgramListener.h"
 #include "editor/MapImport.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/GridCells.h"
@@ -37,7 +38,7 @@ class SheetPane;
 
 namespace shell::qt {
 
-class MapImportPanel : public QFrame {
+class MapImportPanel : public QFrame, private cad::TSheetListener, private data::TProgramListener {
  public:
   // `top`: the window's top panel, whose "Import" button shows this panel.
   MapImportPanel(data::Program& p, view::TFormView& plan, QWidget& top, view::qt::SheetPane& pane, QWidget* parent);
@@ -60,7 +61,7 @@ class MapImportPanel : public QFrame {
 
   // The profile's drawing: while "Import" is down, a new drawing of it (a regeneration after an
   // edit) or another current profile searches the crossings again.
-  void FollowProfile(const view::TFormView* profile);
+  void FollowProfile(view::TFormView* profile);
 
   // The name of the map layer the current kind reads, when the map has it.
   std::optional<std::string> ChosenLayer() const;
@@ -101,13 +102,20 @@ class MapImportPanel : public QFrame {
     bool operator==(const TSearchedFor&) const = default;
   };
   TSearchedFor SearchedNow() const;
+  // The profile's drawing moved on, or the current profile was applied: one check when the event
+  // that did it is over.
+  void SheetChanged() override;
+  void CurrentProfileApplied() override;
+  void QueueCheck(int delayMs = 0);
   void CheckProfile();
 
   data::Program& p_;
   view::TFormView& plan_;
-  const view::TFormView* profile_ = nullptr;
+  view::TFormView* profile_ = nullptr;
   TSearchedFor searched_;
-  QTimer watch_;
+  bool checkQueued_ = false;
+  // A check put off while a command ran or the user typed in the grid.
+  bool deferred_ = false;
   view::qt::SheetPane& pane_;
   QPushButton* button_ = nullptr;  // "Import"
   QLabel* label_ = nullptr;        // Label2

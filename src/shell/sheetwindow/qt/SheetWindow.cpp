@@ -1,4 +1,4 @@
-#include "shell/qt/SheetWindow.h"
+#include "shell/sheetwindow/qt/SheetWindow.h"
 
 #include <algorithm>
 
@@ -45,13 +45,13 @@
 #include "shell/qt/ConfigWindow.h"
 #include "shell/qt/ConfigWindows.h"
 #include "shell/qt/GeneratorPanel.h"
-#include "shell/qt/MapImportPanel.h"
-#include "shell/SheetViewSwitches.h"
-#include "shell/qt/PlanMapControls.h"
-#include "shell/qt/SheetPrintPanel.h"
-#include "shell/qt/SheetSidePanels.h"
+#include "shell/sheetwindow/qt/MapImportPanel.h"
+#include "shell/sheetwindow/SheetViewSwitches.h"
+#include "shell/sheetwindow/qt/PlanMapControls.h"
+#include "shell/sheetwindow/qt/SheetPrintPanel.h"
+#include "shell/sheetwindow/qt/SheetSidePanels.h"
 #include "shell/qt/SheetTypePickers.h"
-#include "shell/qt/SheetViewPanel.h"
+#include "shell/sheetwindow/qt/SheetViewPanel.h"
 #include "shell/SheetMarks.h"
 #include "view/DisplayPainter.h"
 #include "view/FormView.h"
@@ -208,7 +208,7 @@ SheetWindow::SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, ed
   connect(printKey, &QShortcut::activated, this, [this] {
     if (auto* b = findChild<QPushButton*>("SBDrukuj")) b->click();
   });
-  listener_ = p_.Controls.AddListener([this](std::string_view window, std::string_view control) {
+  listener_ = p_.Controls.AddListener({controls_.Window, ctl::FormGDR.Window}, [this](std::string_view window, std::string_view control) {
     if (window == controls_.Name && (control.empty() || control == controls_.SBDrukuj.Name) &&
         printShown_ != p_.Controls.Checked(controls_.SBDrukuj)) {
       printShown_ = !printShown_;

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "../data/DataModulesFixture.h"
+#include "../../data/DataModulesFixture.h"
 #include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
 #include "data/OptionWords.h"
 #include "data/RowFields.h"
 #include "shell/ConfigWindows.h"
-#include "shell/DrawingSheets.h"
+#include "shell/sheetwindow/DrawingSheets.h"
 #include "shell/GeneratorPanel.h"
-#include "shell/SheetViewSwitches.h"
+#include "shell/sheetwindow/SheetViewSwitches.h"
 #include "shell/WorkModeControls.h"
 #include "platform/tables/Database.h"
 
@@ -235,7 +235,7 @@ TEST_F(SheetViewSwitchesTest, TheFontGoesToBothWindowsWithoutASecondRun) {
   ui::Controls& ui = P().Controls;
   // The other window's box told of its new text calls its handler, as a box's change event would.
   int mirrored = 0;
-  const auto listener = ui.AddListener([&](std::string_view window, std::string_view control) {
+  const auto listener = ui.AddListener(ctl::ProfileView.Window, [&](std::string_view window, std::string_view control) {
     if (window == ctl::ProfileView.Name && control == ctl::ProfileView.CmBoxFont.Name) {
       ++mirrored;
       profile->CmBoxFontChange();
