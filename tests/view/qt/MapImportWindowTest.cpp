@@ -244,13 +244,13 @@ TEST_F(MapImportWindowTest, TheCrossingsOfALayerAreImportedAsOneActionAndDeleted
   QWidget* typing = QApplication::focusWidget();
   ASSERT_TRUE(typing && typing != grid && grid->isAncestorOf(typing));
   data::SelectProfile(2, 0, 0);
-  edit::ApplyCurrentProfile();
+  edit::ApplyCurrentProfile(P());
   QTest::qWait(300);
   EXPECT_EQ(grid->rowCount(), 3) << "not under the user's typing";
   QTest::keyClick(typing, Qt::Key_Return);
   EXPECT_TRUE(WaitUntil([&] { return grid->rowCount() == 1; }, 3000)) << grid->rowCount();
   data::SelectProfile(1, 0, 0);
-  edit::ApplyCurrentProfile();
+  edit::ApplyCurrentProfile(P());
   ASSERT_TRUE(WaitUntil([&] { return grid->rowCount() == 3; }, 3000)) << grid->rowCount();
 
   // A restore point, the import, and its undo.
