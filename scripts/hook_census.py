@@ -52,7 +52,10 @@ bodies = {p: strip_source(t, literals=True) for p, t in raw.items()}
 def layer_name(p):
     rel = p.relative_to(src).as_posix()
     idx = layer_of(rel)
-    return LAYERS[idx] if idx is not None else rel.split("/")[0]
+    if idx is None:
+        return rel.split("/")[0]
+    layer = LAYERS[idx]  # a layer of several rooms is named by its first
+    return layer if isinstance(layer, str) else layer[0]
 
 
 def line_of(text, offset):
