@@ -909,12 +909,8 @@ QPoint CentreOf(const QImage& image, QRgb colour) {
 constexpr const char* kSmallScreenRun = "WDL_EDITOR_SMALL_SCREEN";
 
 void RunAgainOnASmallScreen(const fs::path& folder, const std::string& test) {
-  const fs::path screen = folder / "ekran-1024x768.json";
-  std::ofstream(screen) << R"({"screens": [{"name": "s1", "x": 0, "y": 0, "width": 1024, "height": 768,)"
-                        << R"( "logicalDpiX": 96, "logicalDpiY": 96}]})";
   QProcess child;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("QT_QPA_PLATFORM", QString::fromStdString("offscreen:configfile=" + screen.string()));
+  QProcessEnvironment env = qttest::ChildRunOnScreen(folder, 1024, 768);
   env.insert(kSmallScreenRun, "1");
   child.setProcessEnvironment(env);
   child.setProcessChannelMode(QProcess::MergedChannels);

@@ -363,12 +363,8 @@ TEST_F(HelpWindowsTest, MainWindowSheetsPointAtTheirControlsOnBothScreens) {
   if (std::getenv("WDL_HELP_SCREEN")) GTEST_SKIP() << "run by this test";
   for (const QSize size : {QSize(1280, 1024), QSize(1024, 768)}) {
     SCOPED_TRACE(size.width());
-    const fs::path screen = folder / ("ekran-" + std::to_string(size.width()) + ".json");
-    std::ofstream(screen) << R"({"screens": [{"name": "s1", "x": 0, "y": 0, "width": )" << size.width()
-                          << R"(, "height": )" << size.height() << R"(, "logicalDpiX": 96, "logicalDpiY": 96}]})";
     QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", QString::fromStdString("offscreen:configfile=" + screen.string()));
+    QProcessEnvironment env = qttest::ChildRunOnScreen(folder, size.width(), size.height());
     env.insert("WDL_HELP_SCREEN", "1");
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
@@ -790,12 +786,8 @@ TEST_F(HelpWindowsTest, SheetCalloutsStandOnTheirControlsOnBothScreens) {
   if (std::getenv("WDL_HELP_SCREEN")) GTEST_SKIP() << "run by this test";
   for (const QSize size : {QSize(1280, 1024), QSize(1024, 768)}) {
     SCOPED_TRACE(size.width());
-    const fs::path screen = folder / ("ekran-" + std::to_string(size.width()) + ".json");
-    std::ofstream(screen) << R"({"screens": [{"name": "s1", "x": 0, "y": 0, "width": )" << size.width()
-                          << R"(, "height": )" << size.height() << R"(, "logicalDpiX": 96, "logicalDpiY": 96}]})";
     QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", QString::fromStdString("offscreen:configfile=" + screen.string()));
+    QProcessEnvironment env = qttest::ChildRunOnScreen(folder, size.width(), size.height());
     env.insert("WDL_HELP_SCREEN", "1");
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);

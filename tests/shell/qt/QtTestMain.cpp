@@ -3,6 +3,13 @@
 // platform; programs the tests start inherit the same.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +35,28 @@ int main(int argc, char** argv) {
     screenFile = config;
   }
   shell::qt::Application app(argc, argv);
+  // A modal box nobody answers would stop the run for good (ctest kills it later with nothing
+  // said): after two minutes the test fails with the box's texts and the box is closed.
+  QTimer watchdog;
+  QPointer<QWidget> seen;
+  QElapsedTimer since;
+  QObject::connect(&watchdog, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal != seen) {
+      seen = modal;
+      since.start();
+      return;
+    }
+    if (!modal || since.elapsed() < 120'000) return;
+    QString texts = modal->windowTitle();
+    for (const QLabel* l : modal->findChildren<QLabel*>())
+      if (!l->text().isEmpty()) texts += " | " + l->text();
+    ADD_FAILURE() << "a modal box stayed open for two minutes: " << texts.toStdString();
+    if (auto* box = qobject_cast<QDialog*>(modal)) box->reject();
+    else modal->close();
+    seen = nullptr;
+  });
+  watchdog.start(1000);
   const int result = RUN_ALL_TESTS();
   // The programs the tests started have ended: the screen file goes with this process.
   std::error_code ec;

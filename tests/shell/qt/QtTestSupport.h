@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QStringList>
 #include <QTest>
@@ -16,6 +17,7 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <system_error>
@@ -150,6 +152,21 @@ struct ShortFolder {
   ShortFolder(const ShortFolder&) = delete;
   ShortFolder& operator=(const ShortFolder&) = delete;
 };
+
+// The environment of this test program run again in a child process on a width x height screen
+// (its file written into `folder`). The child's test folders carry a tag of their own: a test of
+// the same name that ctest runs beside it would otherwise have its data folder replaced under it.
+inline QProcessEnvironment ChildRunOnScreen(const std::filesystem::path& folder, int width, int height) {
+  const std::string size = std::to_string(width) + "x" + std::to_string(height);
+  const std::filesystem::path screen = folder / ("ekran-" + size + ".json");
+  std::ofstream(screen) << R"({"screens": [{"name": "s1", "x": 0, "y": 0, "width": )" << width << R"(, "height": )"
+                        << height << R"(, "logicalDpiX": 96, "logicalDpiY": 96}]})";
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", QString::fromStdString("offscreen:configfile=" + screen.string()));
+  const QString tag = env.value("WDL_TEST_OUTPUT_TAG");
+  env.insert("WDL_TEST_OUTPUT_TAG", (tag.isEmpty() ? QString() : tag + "-") + "child-" + QString::fromStdString(size));
+  return env;
+}
 
 inline std::filesystem::path ScreensFolder() {
   const std::filesystem::path f = std::filesystem::path(TEST_OUTPUT_DIR) / "screens";
