@@ -116,7 +116,9 @@ double TextReachOf(const cad::Entycja5& r) {
   return std::isfinite(reach) ? reach : -1;
 }
 
-TRecordReach ReachOf(const cad::TLineEntity& r) {
+// Lines and polylines: their box, widened by half the pen.
+template <class Stroke>
+TRecordReach StrokeReachOf(const Stroke& r) {
   TRecordReach out;
   MapRecordBox(r, out.Box);
   out.Pen = PenPad(r.Width);
@@ -124,15 +126,8 @@ TRecordReach ReachOf(const cad::TLineEntity& r) {
   if (!FiniteBox(out.Box)) out.Unbounded();
   return out;
 }
-
-TRecordReach ReachOf(const cad::Entycja2& r) {
-  TRecordReach out;
-  MapRecordBox(r, out.Box);
-  out.Pen = PenPad(r.Width);
-  out.Size = Largest(out.Box);
-  if (!FiniteBox(out.Box)) out.Unbounded();
-  return out;
-}
+TRecordReach ReachOf(const cad::TLineEntity& r) { return StrokeReachOf(r); }
+TRecordReach ReachOf(const cad::Entycja2& r) { return StrokeReachOf(r); }
 
 TRecordReach ReachOf(const cad::TArcEntity& r) {
   TRecordReach out;
