@@ -456,10 +456,7 @@ void TDP::RefreshProjectSummary() {
   CfgTxtPom.SetFiltered(false);
   CfgTxtPom.SetFilter("");
 
-  if (h.UpdateOptionControlStates && ui.Checked(ctl::FormOpcje.exists) && ui.Visible(ctl::FormOpcje.PageControl1))
-    h.UpdateOptionControlStates();
-  if (h.ShowDictionaryOptions && ui.Checked(ctl::FormTxt.exists) && ui.Visible(ctl::FormTxt.TabControl1))
-    h.ShowDictionaryOptions();
+  p_.Tell(&TProgramListener::ProjectSummaryShown);
   ApplyRouteModel();
 }
 

@@ -181,8 +181,7 @@ void TDM::RefreshProjectTables() {
 }
 
 void TDM::ResetWorkDatabase() {
-  ui::WindowHooks& h = p_.Hooks;
-  if (p_.DMC && p_.DMC->Config.Active() && h.ResetSheetPages) h.ResetSheetPages();
+  if (p_.DMC && p_.DMC->Config.Active()) p_.Tell(&TProgramListener::WorkTablesReplaced);
 
   CloseProjectTables();
   if (p_.DP) p_.DP->CloseAuxTables();

@@ -120,7 +120,7 @@ void Program::SetDataModified(bool modified) {
     NoteDataChange(Restore);
     ShowRestorePointState();
   }
-  if (Hooks.DataModifiedChanged) Hooks.DataModifiedChanged(modified);
+  Changed({.Modified = true});
 }
 
 void Program::ShowRestorePointState() {

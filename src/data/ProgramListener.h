@@ -11,6 +11,9 @@ struct TChanges {
   bool ObjectPanel = false;    // the objects sheet's edit panel follows its row
   bool RouteReport = false;    // the route-change report was emptied or filled
   bool ShowRouteReport = false;  // the route-change report has entries the user must see
+  bool Modified = false;       // the data were changed or saved: the shown file state, the check report
+  bool LayerColours = false;   // the drawing configuration's layer colours
+  bool DictionarySwitches = false;  // the project's dictionary switches
 
   TChanges& operator|=(const TChanges& o) {
     Captions |= o.Captions;
@@ -19,9 +22,15 @@ struct TChanges {
     ObjectPanel |= o.ObjectPanel;
     RouteReport |= o.RouteReport;
     ShowRouteReport |= o.ShowRouteReport;
+    Modified |= o.Modified;
+    LayerColours |= o.LayerColours;
+    DictionarySwitches |= o.DictionarySwitches;
     return *this;
   }
-  bool Any() const { return Captions || FileState || NodePanels || ObjectPanel || RouteReport || ShowRouteReport; }
+  bool Any() const {
+    return Captions || FileState || NodePanels || ObjectPanel || RouteReport || ShowRouteReport || Modified ||
+           LayerColours || DictionarySwitches;
+  }
 };
 
 // A window that follows what the program's commands did to the project, listening while it lives.
@@ -38,6 +47,20 @@ class TProgramListener {
   virtual void ProgramChanged(const TChanges& /*changes*/) {}
   // The current profile was applied: another one chosen, or the same one shown again.
   virtual void CurrentProfileApplied() {}
+  // The current project was applied: the windows showing its configuration fill themselves again.
+  virtual void CurrentProjectApplied() {}
+  // The project summary was shown again (counts and options, the program busy): a window showing
+  // the project's options on its pages shows them again before the command reads them.
+  virtual void ProjectSummaryShown() {}
+  // The work tables were emptied or replaced by a file's: the sheets go back to their first pages.
+  virtual void WorkTablesReplaced() {}
+  // The plan's background maps, which live with its sheet whether its window exists or not:
+  // dropped before a file's are read or a new file starts, emptied for a new file, read from the
+  // open file (before the plan is drawn), and the chosen map shown again once an open is over.
+  virtual void PlanMapsDropped() {}
+  virtual void PlanMapsEmptied() {}
+  virtual void PlanMapsRead() {}
+  virtual void ChosenPlanMapReopened() {}
 };
 
 }  // namespace data

@@ -856,7 +856,7 @@ bool LoadFileIntoWorkTables(TOpenedFile& file, std::string_view message, int32_t
       p.File.FileFolder = folder;
     }
     // The plan's maps live with its sheet, which exists from the start, window or not.
-    Hook(p.Hooks.ClearBackgroundMapGroup);
+    p.Tell(&TProgramListener::PlanMapsDropped);
     const int32_t originX = p.PlanMaps.OriginX, originY = p.PlanMaps.OriginY;
     const auto layers = p.PlanMaps.MapLayerChoice;
     p.PlanMaps = std::move(staged.maps);

@@ -129,10 +129,7 @@ class ConfigEvents {
   }
 
   void ColourChange(Cursor& c) {
-    auto swatch = [this, &c] {
-      CallHook(p_.Hooks.ShowLayerColour, int(c.Fields(drawingrow::RowNo).AsInteger()),
-               int(c.Fields(drawingrow::Colour).AsInteger()));
-    };
+    auto swatch = [this] { p_.Changed({.LayerColours = true}); };
     auto repaint = [this] {
       ui::Controls& ui = p_.Controls;
       if (ui.Checked(ctl::ProfileView.Showing) && ui.Visible(ctl::ProfileView.PanelAll))
@@ -205,7 +202,7 @@ class ConfigEvents {
     t.Fields(field::Profil).SetInteger(TextRowIndex(tab, t.Fields(field::ID).AsString()));
     PostWhenEditing(t);
     MarkTabChanged(tab);
-    if (tab == 0) CallHook(p_.Hooks.EnableProjectDictionary);
+    if (tab == 0) SwitchProjectDictionaryOn(p_);
     p_.BusyFlag = false;
   }
 
@@ -230,6 +227,20 @@ class ConfigEvents {
 };
 
 }  // namespace
+
+void SwitchProjectDictionaryOn(Program& p) {
+  Cursor& project = p.DM->Projekty;
+  if (!project.Active() || project.IsEmpty()) return;
+  const int32_t wersja = project.Fields(field::Wersja).AsInteger();
+  if ((wersja & 1) == 0) {
+    BusyScope busy(p);
+    if (project.State() == tables::DataSetState::Browse) project.Edit();
+    project.Fields(field::Wersja).SetInteger(wersja | 1);
+    project.Post();
+    RefreshWhenOpen(p.DP->ProjektyPom);
+  }
+  p.Changed({.DictionarySwitches = true});
+}
 
 std::string CadNameFault(std::string_view name) {
   for (unsigned char c : name)

@@ -35,4 +35,8 @@ int32_t TextCategoryOfTab(int tab);
 // the index of its first letter (-1 when that is no letter A..Z).
 int32_t TextRowIndex(int tab, std::string_view id);
 
+// A row went into the project's dictionary: the project's dictionary switch goes on (the other
+// switches kept), and the windows showing the switches are told.
+void SwitchProjectDictionaryOn(data::Program& p);
+
 }  // namespace edit

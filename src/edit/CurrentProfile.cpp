@@ -104,7 +104,7 @@ void ApplyCurrentProject(data::Program& p) {
   p.CurrentProject = project;
   if (p.Hooks.HideDesktopStatus) p.Hooks.HideDesktopStatus();
   if (dp.ProjektyPom.Active()) dp.ProjektyPom.Refresh();
-  if (p.Hooks.RefreshConfigWindows) p.Hooks.RefreshConfigWindows();
+  p.Tell(&data::TProgramListener::CurrentProjectApplied);
 }
 
 }  // namespace edit

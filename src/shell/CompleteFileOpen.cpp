@@ -37,10 +37,6 @@ using tables::Cursor;
 
 namespace {
 
-void Call(const std::function<void()>& f) {
-  if (f) f();
-}
-
 int32_t Rounded(double v) {
   const double r = std::nearbyint(v);
   return std::fabs(r) < 2.0e9 ? static_cast<int32_t>(r) : 0;
@@ -131,7 +127,7 @@ void CompleteFileOpen(int32_t projectsBefore, std::string_view version) {
   edit::RestoreCurrentProfile(p);
   dp.LocateProfile(0, 0, 0);
   dp.RefreshProfileSummary();
-  Call(p.Hooks.ResetSheetPages);
+  p.Tell(&data::TProgramListener::WorkTablesReplaced);
   p.SetDataModified(false);
   p.ProjectDefaultsChanged = false;
 
@@ -149,12 +145,11 @@ void CompleteFileOpen(int32_t projectsBefore, std::string_view version) {
 
   p.Changed({.Captions = true});
   p.DM->RefreshProjectTables();
-  ui::WindowHooks& fh = p.Hooks;
   // The sheets exist from the start, window or not: they take the new file's drawings whole.
   drawing::MarkViewsForRegeneration(false);
   // The plan's maps live with its sheet, which exists from the start, window or not.
-  Call(p.Hooks.ClearBackgroundMapGroup);
-  Call(fh.LoadPlanMaps);
+  p.Tell(&data::TProgramListener::PlanMapsDropped);
+  p.Tell(&data::TProgramListener::PlanMapsRead);
   if (profile::HasSheet()) drawing::RegeneratePlanView(ui::Shell(), 0, true);
   p.BusyFlag = false;
   (void)version;

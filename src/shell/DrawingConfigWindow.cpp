@@ -166,8 +166,7 @@ void TFormDwg::Refresh() {
     if (std::isfinite(v) && v >= 1 && v <= 255) colour = static_cast<int>(std::lround(v));
   }
   p_.Controls.SetText(D.EditNr, std::to_string(colour));
-  if (p_.Hooks.ShowLayerColour && p_.DrawingConfig)
-    for (int i = 1; i <= 28; ++i) p_.Hooks.ShowLayerColour(i, p_.DrawingConfig->LayerTable[size_t(i)].Colour);
+  p_.Changed({.LayerColours = true});
 }
 
 void TFormDwg::EditNrChange() {
@@ -218,8 +217,7 @@ int TFormDwg::CopyCell(tables::Cursor& grid, int field, TCopyDirection direction
     if (written && copied) {
       p_.SetDataModified(true);
       data::LoadProjectDrawingConfig();
-      if (field == row::Colour && p_.Hooks.ShowLayerColour)
-        for (int i = 1; i <= 28; ++i) p_.Hooks.ShowLayerColour(i, p_.DrawingConfig->LayerTable[size_t(i)].Colour);
+      if (field == row::Colour) p_.Changed({.LayerColours = true});
     }
   }
   if (!written || !copied) return written;

@@ -257,7 +257,7 @@ bool OpenProjectFile(int32_t projectOffset, std::optional<fs::path> givenFile, b
 
   Call(fh.ReopenGroupWindows);
   // The plan's maps live with its sheet, which exists from the start, window or not.
-  if (p.Controls.ItemIndex(ctl::PlanView.SNrMapa) > 0) Call(fh.ShowPlanMapAgain);
+  if (p.Controls.ItemIndex(ctl::PlanView.SNrMapa) > 0) p.Tell(&data::TProgramListener::ChosenPlanMapReopened);
   FinishOpen();
   return read;
 }
@@ -335,8 +335,8 @@ bool NewProjectFile() {
   p.PlanMaps.MapLayerChoice = {};
   p.PlanMaps.ImportKindList.clear();
   // The plan's maps live with its sheet, which exists from the start, window or not.
-  Call(p.Hooks.ClearBackgroundMapGroup);
-  Call(fh.ResetPlanMapsForNewFile);
+  p.Tell(&data::TProgramListener::PlanMapsDropped);
+  p.Tell(&data::TProgramListener::PlanMapsEmptied);
   {
     const bool was = p.BusyFlag;
     p.BusyFlag = true;
@@ -353,7 +353,7 @@ bool NewProjectFile() {
   p.Changed({.FileState = true});
   p.DP->RefreshProjectSummary();
   p.DP->RefreshProfileSummary();
-  Call(p.Hooks.ResetSheetPages);
+  p.Tell(&data::TProgramListener::WorkTablesReplaced);
   ApplyRouteModel();
 
   drawing::MarkViewsForRegeneration(false);

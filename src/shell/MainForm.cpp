@@ -72,10 +72,6 @@ TFormMain* g_formMain = nullptr;
 
 constexpr const char* kUntitled = data::TFileValues::kUntitled;
 
-void Call(const std::function<void()>& f) {
-  if (f) f();
-}
-
 bool Editing(Cursor& c) {
   return c.Active() && (c.State() == DataSetState::Edit || c.State() == DataSetState::Insert);
 }
@@ -264,10 +260,8 @@ void TFormMain::InstallHooks() {
   h.DemoRunning = [this] { return DemoRunning; };
   h.SuspendAutosave = [this] { SuspendAutosave(); };
   h.ResumeAutosave = [this] { ResumeAutosave(); };
-  h.DataModifiedChanged = [this](bool) { host_.FileStateChanged(); };
   if (!listening_) p_.AddListener(this);
   listening_ = true;
-  h.ResetSheetPages = [this] { ResetSheetPages(); };
   h.CloseMainWindow = [this] { host_.RequestClose(); };
   h.EnableMainCommands = [this](bool on) {
     CommandsEnabled = on;
@@ -285,7 +279,10 @@ void TFormMain::InstallHooks() {
 void TFormMain::ProgramChanged(const data::TChanges& changes) {
   if (changes.FileState) shell::UpdateWorkModeEnabling(p_);
   if (changes.FileState || changes.Captions) host_.Refresh();
+  if (changes.Modified) host_.FileStateChanged();
 }
+
+void TFormMain::WorkTablesReplaced() { ResetSheetPages(); }
 
 void TFormMain::FormCreate() {
   LevelDecimals = 2;
@@ -769,8 +766,8 @@ void TFormMain::LoadSessionState() {
     dp.LocateProfile(0, 0, 0);
     dp.RefreshProfileSummary();
     // The plan's maps live with its sheet, which exists from the start, window or not.
-    Call(p_.Hooks.ClearBackgroundMapGroup);
-    Call(p_.Hooks.LoadPlanMaps);
+    p_.Tell(&data::TProgramListener::PlanMapsDropped);
+    p_.Tell(&data::TProgramListener::PlanMapsRead);
     drawing::RegeneratePlanView(ui::Shell(), 0, true);
   }
   data::ApplyRouteModel();

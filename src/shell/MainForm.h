@@ -145,6 +145,8 @@ class TFormMain : public data::TProgramListener {
   TFormMain& operator=(const TFormMain&) = delete;
   // Captions and the file's label follow what a command changed.
   void ProgramChanged(const data::TChanges& changes) override;
+  // A new or opened file's sheets show their first pages.
+  void WorkTablesReplaced() override;
 
   // ---- values
   std::string ProgramName = "Wodoliniarz";

@@ -78,7 +78,7 @@ void ShowRestoredState(Program& p, const data::TRememberedRows& rows) {
 // data were last saved as. The history itself is not touched by this.
 void MarkRestoredDataModified(Program& p) {
   p.File.DataModified = true;
-  if (p.Hooks.DataModifiedChanged) p.Hooks.DataModifiedChanged(true);
+  p.Changed({.Modified = true});
 }
 
 // Restores point `step.restore`, first saving the current state as point `step.saveAs` when set.

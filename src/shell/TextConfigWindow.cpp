@@ -10,6 +10,7 @@
 #include "data/RowFields.h"
 #include "data/SettingsModules.h"
 #include "drawing/ProfileDriver.h"
+#include "edit/ConfigEvents.h"
 #include "edit/FieldEdit.h"
 #include "edit/ProfileRecalculation.h"
 #include "platform/tables/Cursor.h"
@@ -105,15 +106,12 @@ TFormTxt::TFormTxt(data::Program& program) : p_(program) {
   ui.SetItemIndex(ctl::FormTxt.RGStrona, kFromSetToProject);
   ui.SetItemIndex(ctl::FormTxt.TabControl1, 0);
   ui.SetVisible(ctl::FormTxt.TabControl1, false);
-  // The data modules reach the window through these while it exists.
-  p_.Hooks.EnableProjectDictionary = [this] { EnableProjectDictionary(); };
-  p_.Hooks.ShowDictionaryOptions = [this] { ShowDictionaryOptions(); };
+  p_.AddListener(this);
 }
 
 TFormTxt::~TFormTxt() {
   if (!closed_) FormClose();
-  p_.Hooks.EnableProjectDictionary = nullptr;
-  p_.Hooks.ShowDictionaryOptions = nullptr;
+  p_.RemoveListener(this);
 }
 
 int TFormTxt::Tab() const { return p_.Controls.ItemIndex(ctl::FormTxt.TabControl1); }
@@ -276,18 +274,15 @@ void TFormTxt::ShowDictionaryOptions() {
   Notify();
 }
 
-void TFormTxt::EnableProjectDictionary() {
-  Cursor& project = p_.DM->Projekty;
-  if (!project.Active() || project.IsEmpty()) return;
-  const int32_t wersja = project.Fields(field::Wersja).AsInteger();
-  if ((wersja & 1) == 0) {
-    data::BusyScope busy(p_);
-    if (!Editing(project)) project.Edit();
-    project.Fields(field::Wersja).SetInteger(wersja | 1);
-    project.Post();
-    if (p_.DP->ProjektyPom.Active()) p_.DP->ProjektyPom.Refresh();
-  }
-  ShowDictionaryOptions();
+void TFormTxt::EnableProjectDictionary() { edit::SwitchProjectDictionaryOn(p_); }
+
+void TFormTxt::ProgramChanged(const data::TChanges& changes) {
+  if (changes.DictionarySwitches) ShowDictionaryOptions();
+}
+
+void TFormTxt::ProjectSummaryShown() {
+  ui::Controls& ui = p_.Controls;
+  if (ui.Checked(ctl::FormTxt.exists) && ui.Visible(ctl::FormTxt.TabControl1)) ShowDictionaryOptions();
 }
 
 void TFormTxt::OptionClick(const TDictionaryTicks& ticks, bool extraClick) {

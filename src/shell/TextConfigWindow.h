@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "data/ProgramListener.h"
 #include "platform/ui/GridCells.h"
 #include "sheets/ObjectTypes.h"
 
@@ -119,10 +120,10 @@ struct TTextConfigLinks {
 // The keys the grids hand over (with Ctrl alone).
 enum class TextGridKey { CtrlLeft, CtrlRight, CtrlUp, CtrlDown };
 
-class TFormTxt {
+class TFormTxt : public data::TProgramListener {
  public:
   explicit TFormTxt(data::Program& program);
-  ~TFormTxt();
+  ~TFormTxt() override;
   TFormTxt(const TFormTxt&) = delete;
   TFormTxt& operator=(const TFormTxt&) = delete;
 
@@ -167,6 +168,11 @@ class TFormTxt {
   void ShowDictionaryOptions();
   // Bit 0 of the project's Wersja set when clear (the project row posted).
   void EnableProjectDictionary();
+
+  // The switches follow the project: when they changed, and when the project summary is shown
+  // while the window shows its tabs.
+  void ProgramChanged(const data::TChanges& changes) override;
+  void ProjectSummaryShown() override;
 
  private:
   void Notify();

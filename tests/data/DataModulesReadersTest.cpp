@@ -492,16 +492,24 @@ TEST_F(DataModulesReadersTest, ProfileSummaryCountsNodesAndObjectsWithoutMovingT
 TEST_F(DataModulesReadersTest, ProjectSummaryCountsAndShowsTheOptions) {
   std::vector<std::string> calls;
   auto& h = P().Hooks;
-  auto record = [&](const char* what) { return [&calls, what] { calls.push_back(what); }; };
-  h.UpdateOptionControlStates = record("UpdateOptionControlStates");
-  h.ShowDictionaryOptions = [&] {
-    calls.push_back("ShowDictionaryOptions");
-    EXPECT_TRUE(P().BusyFlag);
-  };
+  // The windows that show the project's options hear of the summary while the program is busy,
+  // with the counts already shown.
+  struct OptionWindows : data::TProgramListener {
+    data::Program& p;
+    std::vector<std::string>& calls;
+    OptionWindows(data::Program& program, std::vector<std::string>& out) : p(program), calls(out) {
+      p.AddListener(this);
+    }
+    ~OptionWindows() override { p.RemoveListener(this); }
+    void ProjectSummaryShown() override {
+      calls.push_back("ProjectSummaryShown");
+      EXPECT_TRUE(p.BusyFlag);
+      EXPECT_FALSE(p.DP->CfgTxtPom.Filtered());
+    }
+  } optionWindows(P(), calls);
   h.FormatGroupCaption = [&](std::string_view group) { return "Pulpit " + std::string(group); };
   ui::Controls& ui = P().Controls;
   SetRouteModel(1);
-  ui.SetChecked(ctl::FormTxt.exists, true);
 
   // The project's stored words reach the windows that hold them, read from its rows (memory holds
   // something else until the summary loads them).
@@ -525,7 +533,7 @@ TEST_F(DataModulesReadersTest, ProjectSummaryCountsAndShowsTheOptions) {
   EXPECT_TRUE(ui.Checked(ctl::FormOdcinki.CB2101));
   // The plan sheet's options only while its window exists.
   EXPECT_FALSE(ui.Checked(ctl::PlanView.CBoxPZ1));
-  EXPECT_EQ(calls, (V{"ShowDictionaryOptions"}));
+  EXPECT_EQ(calls, (V{"ProjectSummaryShown"}));
   calls.clear();
   {
     // A plan window listening shows its options when told, as the sheet window does.
@@ -538,7 +546,7 @@ TEST_F(DataModulesReadersTest, ProjectSummaryCountsAndShowsTheOptions) {
     DP().RefreshProjectSummary();
   }
   EXPECT_TRUE(ui.Checked(ctl::PlanView.CBoxPZ1));
-  EXPECT_EQ(calls, (V{"ShowDictionaryOptions"}));
+  EXPECT_EQ(calls, (V{"ProjectSummaryShown"}));
   for (const auto& [label, text] : std::vector<std::pair<ui::ControlId, const char*>>{
            {ctl::FormMain.Caption, "Pulpit PULPIT"}, {ctl::FormMain.LiczbaProjekty, "2"},
            {ctl::FormMain.LiczbaProfili, "4"}, {ctl::FormMain.LpCfgSl, "3"}, {ctl::FormMain.LpCfgUT, "2"},
@@ -548,15 +556,6 @@ TEST_F(DataModulesReadersTest, ProjectSummaryCountsAndShowsTheOptions) {
   EXPECT_EQ(P().RouteModelSpatial, 1);
   EXPECT_FALSE(DP().CfgTxtPom.Filtered());
   EXPECT_EQ(DP().CfgTxtPom.RecordCount(), 10);
-
-  // The options window with its pages gets its enable rules.
-  calls.clear();
-  ui.SetChecked(ctl::FormOpcje.exists, true);
-  ui.SetVisible(ctl::FormOpcje.PageControl1, true);
-  ui.SetVisible(ctl::FormTxt.TabControl1, false);
-  DP().RefreshProjectSummary();
-  EXPECT_NE(std::find(calls.begin(), calls.end(), "UpdateOptionControlStates"), calls.end());
-  EXPECT_EQ(std::find(calls.begin(), calls.end(), "ShowDictionaryOptions"), calls.end());
 
   // While busy it does nothing.
   calls.clear();

@@ -275,7 +275,13 @@ TEST_F(DataModulesTest, ResetLeavesEveryWorkTableEmptyAndEveryCursorOpen) {
 // again after them, except while the program closes.
 TEST_F(DataModulesTest, ResetClosesAndReopensTheNeighboursAroundTheCopies) {
   std::vector<std::string> calls;
-  P().Hooks.ResetSheetPages = [&] { calls.push_back("ResetSheetPages"); };
+  struct Sheets : data::TProgramListener {
+    data::Program& p;
+    std::vector<std::string>& calls;
+    Sheets(data::Program& program, std::vector<std::string>& out) : p(program), calls(out) { p.AddListener(this); }
+    ~Sheets() override { p.RemoveListener(this); }
+    void WorkTablesReplaced() override { calls.push_back("WorkTablesReplaced"); }
+  } pages(P(), calls);
   data::TDTK& crossing = *P().DTK;
   const std::vector<Cursor*> crossingCursors = {&crossing.ProjektyPlan, &crossing.ProfilePlan, &crossing.TrasaPlan};
   for (Cursor* c : crossingCursors) ASSERT_TRUE(c->Active()) << c->Name();
@@ -287,7 +293,7 @@ TEST_F(DataModulesTest, ResetClosesAndReopensTheNeighboursAroundTheCopies) {
                                                  &statements.ElementyPom, &statements.Wykaz};
   ASSERT_TRUE(P().DMC->Config.Active());
   P().DM->ResetWorkDatabase();
-  EXPECT_EQ(calls, V{"ResetSheetPages"});
+  EXPECT_EQ(calls, V{"WorkTablesReplaced"});
   EXPECT_TRUE(Boxes().empty());
   EXPECT_EQ(RowsOnDisk("Baza1.db"), 0);
   // The statement templates go into the statements folder. The template set has its own

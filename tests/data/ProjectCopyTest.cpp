@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "DataModulesFixture.h"
-#include "platform/ui/WindowHooks.h"
+#include "data/Program.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Errors.h"
 
@@ -35,7 +35,12 @@ class DataCopyTest : public datatest::DataModulesFixture {
   void SetUp() override {
     DataModulesFixture::SetUp();
     AddFixtureProjects();
-    P().Hooks.DataModifiedChanged = [this](bool on) { modified.push_back(on); };
+    heard.p = &P();
+    P().AddListener(&heard);
+  }
+  void TearDown() override {
+    P().RemoveListener(&heard);
+    DataModulesFixture::TearDown();
   }
 
   // Rows of a work table, in key order, optionally only those of one project and collector.
@@ -83,7 +88,17 @@ class DataCopyTest : public datatest::DataModulesFixture {
     c.Post();
   }
 
+  // The file's modified state each time the program says the data were changed or saved.
+  struct ModifiedNotices : data::TProgramListener {
+    data::Program* p = nullptr;
+    std::vector<bool>& states;
+    explicit ModifiedNotices(std::vector<bool>& out) : states(out) {}
+    void ProgramChanged(const data::TChanges& changes) override {
+      if (changes.Modified) states.push_back(p->File.DataModified);
+    }
+  };
   std::vector<bool> modified;
+  ModifiedNotices heard{modified};
 };
 
 // ---------------------------------------------------------------- whole projects

@@ -15,15 +15,15 @@ TEST(WindowHooksTest, AFreshProgramBringsFreshHooks) {
   {
     data::Program first(folder);
     edit::Install(first);
-    first.Hooks.ShowPlanMapAgain = [&] { ++calls; };
+    first.Hooks.ReopenGroupWindows = [&] { ++calls; };
     first.Hooks.SaveProjectFileAs = [&](int) { ++calls; };
     EXPECT_EQ(&data::App(), &first);
-    data::App().Hooks.ShowPlanMapAgain();
+    data::App().Hooks.ReopenGroupWindows();
   }
   data::Program second(folder);
   EXPECT_EQ(&data::App(), &second);
   // Nothing the first program was given is left.
-  EXPECT_FALSE(second.Hooks.ShowPlanMapAgain);
+  EXPECT_FALSE(second.Hooks.ReopenGroupWindows);
   EXPECT_FALSE(second.Hooks.SaveProjectFileAs);
   EXPECT_EQ(calls, 1);
 }
@@ -31,13 +31,13 @@ TEST(WindowHooksTest, AFreshProgramBringsFreshHooks) {
 TEST(WindowHooksTest, NestedProgramsKeepTheirOwnHooks) {
   const auto folder = datatest::FreshTestFolder("hooks-nested");
   data::Program outer(folder);
-  outer.Hooks.ShowPlanMapAgain = [] {};
+  outer.Hooks.ReopenGroupWindows = [] {};
   {
     data::Program inner(folder);
-    EXPECT_FALSE(data::App().Hooks.ShowPlanMapAgain);
+    EXPECT_FALSE(data::App().Hooks.ReopenGroupWindows);
   }
   EXPECT_EQ(&data::App(), &outer);
-  EXPECT_TRUE(data::App().Hooks.ShowPlanMapAgain);
+  EXPECT_TRUE(data::App().Hooks.ReopenGroupWindows);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // drawn once like one typed value, and the category, look-up index and change flags of text rows.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
 #include "data/MainCursorSet.h"
+#include "data/Program.h"
 #include "data/RowFields.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Errors.h"
@@ -25,6 +27,18 @@ using tables::Cursor;
 using tables::Value;
 namespace field = data::field;
 namespace row = data::drawingrow;
+
+// What the program tells its listeners, handed to a test while it lives.
+struct ProgramNotices : data::TProgramListener {
+  data::Program& p;
+  std::function<void(const data::TChanges&)> heard;
+  ProgramNotices(data::Program& program, std::function<void(const data::TChanges&)> f)
+      : p(program), heard(std::move(f)) {
+    p.AddListener(this);
+  }
+  ~ProgramNotices() override { p.RemoveListener(this); }
+  void ProgramChanged(const data::TChanges& changes) override { heard(changes); }
+};
 
 class ConfigEventsTest : public datatest::DataFixture {
  protected:
@@ -163,10 +177,13 @@ TEST_F(ConfigEventsTest, DrawingValuesArePostedReloadedAndDrawnAgain) {
   EXPECT_EQ(planRegenerations, 1);
   EXPECT_EQ(profileRegenerations, 2);
 
-  std::vector<std::pair<int, int>> swatches;
-  P().Hooks.ShowLayerColour = [&](int r, int colour) { swatches.emplace_back(r, colour); };
+  // A colour: the swatches are told once, when the configuration in memory holds the new colour.
+  std::vector<int> swatches;
+  ProgramNotices notices(P(), [&](const data::TChanges& c) {
+    if (c.LayerColours) swatches.push_back(P().DrawingConfig->LayerTable[4].Colour);
+  });
   Type(4, row::Colour, int64_t(9));
-  EXPECT_EQ(swatches, (std::vector<std::pair<int, int>>{{4, 9}}));
+  EXPECT_EQ(swatches, std::vector<int>{9});
   EXPECT_EQ(datatest::Num(Stored(4, row::Colour)), 9);
   EXPECT_FALSE(P().BusyFlag);
 }
@@ -286,19 +303,31 @@ class TextConfigEventsTest : public ConfigEventsTest {
 };
 
 TEST_F(TextConfigEventsTest, AnEditWritesCategoryAndIndexAndMarksItsTab) {
+  // The project's dictionary switch off, another switch on.
+  Cursor& project = P().DM->Projekty;
+  {
+    datatest::Busy busy(P());
+    project.Edit();
+    project.Fields(field::Wersja).SetInteger(4);
+    project.Post();
+  }
   int dictionaries = 0;
-  P().Hooks.EnableProjectDictionary = [&] { ++dictionaries; };
+  ProgramNotices notices(P(), [&](const data::TChanges& c) { dictionaries += c.DictionarySwitches; });
   ASSERT_TRUE(Edit("DN400", 4, field::ID, "DN250"));
   ASSERT_TRUE(OnRow("DN250"));
   EXPECT_EQ(Texts().Fields(field::Kolektor).AsInteger(), 3);
   EXPECT_EQ(Texts().Fields(field::Profil).AsInteger(), 250);
   EXPECT_TRUE(P().CatalogueTextsChanged);
   EXPECT_FALSE(P().DictionaryChanged);
+  EXPECT_EQ(project.Fields(field::Wersja).AsInteger(), 4);
+  EXPECT_EQ(dictionaries, 0);
 
   ASSERT_TRUE(Edit("Rura", 0, field::Opis1, "przewód"));
   ASSERT_TRUE(OnRow("Rura"));
   EXPECT_EQ(Texts().Fields(field::Profil).AsInteger(), 17);
   EXPECT_TRUE(P().DictionaryChanged);
+  // A dictionary row switches the project's dictionary on, the other switches kept.
+  EXPECT_EQ(project.Fields(field::Wersja).AsInteger(), 5);
   EXPECT_EQ(dictionaries, 1);
   EXPECT_FALSE(P().BusyFlag);
 }

@@ -553,6 +553,37 @@ TEST_F(TextConfigWindowTest, ADismissedPickerLeavesNoRowInTheSet) {
 
 // ---- the dictionary switches
 
+// The project summary shown again (another project chosen, a file read): the switches follow the
+// project's row while the window shows its tabs; closed, it leaves them as they were.
+TEST_F(TextConfigWindowTest, SwitchesFollowTheProjectWhenItsSummaryIsShown) {
+  Open(0);
+  const struct {
+    const char* what;
+    bool open;
+    int32_t stored;
+    bool on;
+  } cases[] = {
+      {"shown, the dictionary on", true, 1, true},
+      {"shown, the dictionary off", true, 0, false},
+      {"closed, left as it was", false, 1, false},
+  };
+  Cursor& project = P().DM->Projekty;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.open) form->FormClose();
+    {
+      datatest::Busy busy(P());
+      project.Edit();
+      project.Fields(field::Wersja).SetInteger(c.stored);
+      project.Post();
+    }
+    P().DP->RefreshProjectSummary();
+    EXPECT_EQ(form->Options.On, c.on);
+    EXPECT_FALSE(P().BusyFlag);
+  }
+}
+
+
 TEST_F(TextConfigWindowTest, SwitchesAreStoredInTheProjectRow) {
   Open(0);
   form->EnableProjectDictionary();

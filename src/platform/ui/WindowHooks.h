@@ -27,10 +27,6 @@ struct WindowHooks {
   std::function<void(std::string_view cursor, int field)> FocusField;
   // The objects sheet: its tab laid out, its grid focused.
   std::function<void()> LayoutObjectTab, FocusObjectGrid;
-  // The drawing-configuration window's colour swatch of a row.
-  std::function<void(int row, int colour)> ShowLayerColour;
-  // The project's dictionary switches offered again after the dictionary changed.
-  std::function<void()> EnableProjectDictionary;
 
   // ---- Windows and views around the file commands, supplied by the shell and the sheets.
 
@@ -41,29 +37,14 @@ struct WindowHooks {
   std::function<void()> OpenDesktop;
   std::function<void(std::string_view line1, std::string_view line2)> ShowDesktopStatus;
   std::function<void()> HideDesktopStatus;
-  // The plan sheet's background maps: emptied for a new file (entity counters of group 0, the map
-  // number's change handler), loaded again after an open (DXF map, bitmap maps), shown again
-  // after an open when a map number is chosen.
-  std::function<void()> ResetPlanMapsForNewFile;
-  std::function<void()> LoadPlanMaps;
-  std::function<void()> ShowPlanMapAgain;
 
   // ---- Operations of the shell, sheets and views that the data modules call.
-  std::function<void()> ResetSheetPages;
-  // The project's options shown in the options and text-configuration windows (while they show
-  // their pages).
-  std::function<void()> ShowDictionaryOptions, UpdateOptionControlStates;
-  // The open configuration windows (drawing, options, table) filled again for the current project.
-  std::function<void()> RefreshConfigWindows;
   std::function<std::string(std::string_view group)> FormatGroupCaption;
   // The sheets' pan and widths written into a project-file header, and taken back from one
   // (reset 1: both sheets back to their default view; 0: from the values given); filled with the
   // sheets, which hold their views whether their windows are open or not.
   std::function<void(TFileViewState& out)> SaveViewState;
   std::function<void(int reset, const TFileViewState& header)> RestoreViewState;
-  // The plan sheet's background-map group emptied (entry 0 of group 0 zeroed, highest entry 0),
-  // while its window exists.
-  std::function<void()> ClearBackgroundMapGroup;
   // The numeric import window shown (the network sheet's "&Import/Export trasy profilu").
   std::function<void()> ShowNumericImport;
   // Main window and shell services around the file commands.
@@ -72,8 +53,6 @@ struct WindowHooks {
   std::function<void()> CloseMainWindow;
   // Save As (type 0 name, 1 archive, 5 export), where a save sends the user.
   std::function<void(int type)> SaveProjectFileAs;
-  // Marks the check report stale and cuts the redo history when the data changed.
-  std::function<void(bool modified)> DataModifiedChanged;
 };
 
 }  // namespace ui

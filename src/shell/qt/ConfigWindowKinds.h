@@ -75,7 +75,8 @@ class DrawingConfigWindow : public ConfigWindow {
   // The tab shown (WARSTWY, TEKSTY, KRESKOWANIE) and the grids bound to its fields.
   void TabChanged();
   // The colour strip of row 1..28.
-  void ShowLayerColour(int row, int colour);
+  // The swatches of the 28 layers, in the colours the configuration holds.
+  void ShowLayerColours();
   qtgrid::CursorGridView& Grid(int n) { return n == 1 ? *grid1_ : *grid2_; }
   QTabBar& Tabs() { return *tabs_; }
 

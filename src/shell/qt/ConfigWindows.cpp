@@ -37,29 +37,29 @@ const char* TitleOf(int group) {
 }  // namespace
 
 ConfigWindows::ConfigWindows(data::Program& p, QWidget& main) : QObject(&main), p_(p), main_(main) {
-  p_.Hooks.UpdateOptionControlStates = [this] {
-    if (options_) {
-      UpdateOptionControlStates(p_);
-      options_->Sync();
-    }
-  };
-  p_.Hooks.RefreshConfigWindows = [this] {
-    for (ConfigWindow* w : {static_cast<ConfigWindow*>(drawing_.data()), static_cast<ConfigWindow*>(options_.data()),
-                            static_cast<ConfigWindow*>(table_.data())})
-      if (w && w->ContentsVisible()) {
-        w->setWindowTitle(QString::fromStdString(FormatProjectCaption(TitleOf(w->Group()), GatherCaptionFacts(p_))));
-        w->Refresh();
-      }
-  };
-  p_.Hooks.ShowLayerColour = [this](int row, int colour) {
-    if (drawing_) drawing_->ShowLayerColour(row, colour);
-  };
+  p_.AddListener(this);
 }
 
-ConfigWindows::~ConfigWindows() {
-  p_.Hooks.UpdateOptionControlStates = nullptr;
-  p_.Hooks.RefreshConfigWindows = nullptr;
-  p_.Hooks.ShowLayerColour = nullptr;
+ConfigWindows::~ConfigWindows() { p_.RemoveListener(this); }
+
+void ConfigWindows::CurrentProjectApplied() {
+  for (ConfigWindow* w : {static_cast<ConfigWindow*>(drawing_.data()), static_cast<ConfigWindow*>(options_.data()),
+                          static_cast<ConfigWindow*>(table_.data())})
+    if (w && w->ContentsVisible()) {
+      w->setWindowTitle(QString::fromStdString(FormatProjectCaption(TitleOf(w->Group()), GatherCaptionFacts(p_))));
+      w->Refresh();
+    }
+}
+
+void ConfigWindows::ProjectSummaryShown() {
+  ui::Controls& ui = p_.Controls;
+  if (!options_ || !ui.Checked(ctl::FormOpcje.exists) || !ui.Visible(ctl::FormOpcje.PageControl1)) return;
+  UpdateOptionControlStates(p_);
+  options_->Sync();
+}
+
+void ConfigWindows::ProgramChanged(const data::TChanges& changes) {
+  if (changes.LayerColours && drawing_) drawing_->ShowLayerColours();
 }
 
 ConfigWindow* ConfigWindows::Window(int group) const {

@@ -1,13 +1,14 @@
 #pragma once
 // The main window's three configuration windows: made on first use by Ctrl+F9, Ctrl+F10,
 // Ctrl+F11 (or their menu items), freed when closed; only one stays open, and opening one hides
-// the statement windows. Fills the program's hooks that reach them.
+// the statement windows. Listens to the program for what they show.
 #include <QObject>
 #include <QPointer>
 
 #include <functional>
 #include <string>
 
+#include "data/ProgramListener.h"
 #include "shell/MainCommands.h"
 #include "shell/qt/ConfigWindowKinds.h"
 
@@ -20,7 +21,7 @@ class Program;
 
 namespace shell::qt {
 
-class ConfigWindows : public QObject {
+class ConfigWindows : public QObject, public data::TProgramListener {
  public:
   ConfigWindows(data::Program& p, QWidget& main);
   ~ConfigWindows() override;
@@ -52,6 +53,12 @@ class ConfigWindows : public QObject {
   // The main window's ActiveGroup and PreviousGroup, set when a configuration window is activated.
   int* ActiveGroup = nullptr;
   int* PreviousGroup = nullptr;
+
+  // The open windows filled again for the current project; the options window's enable rules
+  // while it shows its pages; the layer colours' swatches.
+  void CurrentProjectApplied() override;
+  void ProjectSummaryShown() override;
+  void ProgramChanged(const data::TChanges& changes) override;
 
  private:
   ConfigWindow& Make(int group);

@@ -211,13 +211,15 @@ void DrawingConfigWindow::TabChanged() {
   if (contents_ && contents_->isVisible()) grid1_->setFocus();
 }
 
-void DrawingConfigWindow::ShowLayerColour(int r, int colour) {
-  if (Closing()) return;
-  if (r < 1 || r > 28) return;
-  const uint32_t c = view::AciToColor(uint32_t(std::max(0, colour)), false, view::TBackground::White);
-  QPalette pal = strips_[size_t(r - 1)]->palette();
-  pal.setColor(QPalette::Window, QColor(int(c & 0xff), int((c >> 8) & 0xff), int((c >> 16) & 0xff)));
-  strips_[size_t(r - 1)]->setPalette(pal);
+void DrawingConfigWindow::ShowLayerColours() {
+  if (Closing() || !P().DrawingConfig) return;
+  for (int r = 1; r <= 28; ++r) {
+    const int colour = P().DrawingConfig->LayerTable[size_t(r)].Colour;
+    const uint32_t c = view::AciToColor(uint32_t(std::max(0, colour)), false, view::TBackground::White);
+    QPalette pal = strips_[size_t(r - 1)]->palette();
+    pal.setColor(QPalette::Window, QColor(int(c & 0xff), int((c >> 8) & 0xff), int((c >> 16) & 0xff)));
+    strips_[size_t(r - 1)]->setPalette(pal);
+  }
 }
 
 void DrawingConfigWindow::Open(const std::string& caption, bool inPlanView) {

@@ -493,29 +493,6 @@ MainWindow::MainWindow(data::Program& program, QtShell& shell)
   // The file commands close the windows before a read and reopen those that were open after it.
   p_.Hooks.CloseGroupWindows = [this](int except) { CloseGroupWindowsExcept(except); };
   p_.Hooks.ReopenGroupWindows = [this] { ReopenGroupWindows(form_.ClosedWindows); };
-  // The plan's maps: the DXF map the project names is read into the plan whether its window
-  // exists or not; the window's map controls follow when it exists.
-  p_.Hooks.ClearBackgroundMapGroup = [this] {
-    if (form_.DrawingSheets) view::RemoveDxfMap(form_.DrawingSheets->PlanView);
-  };
-  p_.Hooks.LoadPlanMaps = [this] {
-    if (PlanMapControls* maps = PlanMaps()) {
-      const SheetWindow* plan = SheetWindowOf(7);
-      maps->LoadDxfMap(plan && plan->isVisible());
-      maps->Shown();
-    } else if (form_.DrawingSheets) {
-      LoadPlanDxfMap(p_, form_.DrawingSheets->PlanView, /*planShown=*/false);
-    }
-  };
-  p_.Hooks.ResetPlanMapsForNewFile = [this] {
-    if (PlanMapControls* maps = PlanMaps()) {
-      maps->ShowDxfReading({});
-      maps->Shown();
-    }
-  };
-  p_.Hooks.ShowPlanMapAgain = [this] {
-    if (PlanMapControls* maps = PlanMaps()) maps->SelectMap(maps->Selected());
-  };
   // The numeric import window, made on first use and kept.
   p_.Hooks.ShowNumericImport = [this] {
     auto* w = findChild<sheets::numeric::NumericImportWindow*>("FormGeoXY");
@@ -656,6 +633,8 @@ void MainWindow::InstallReportAndFolderWindows() {
 }
 
 void MainWindow::ProgramChanged(const data::TChanges& changes) {
+  // Any change of the data, a save or an open included, makes the check report stale.
+  if (changes.Modified && projectCheck_) projectCheck_->Logic().MarkStale();
   if (changes.RouteReport) {
     if (auto* w = findChild<RouteChangeReportWindow*>("FormAlert", Qt::FindDirectChildrenOnly)) {
       w->Logic().FormShow();
@@ -665,17 +644,39 @@ void MainWindow::ProgramChanged(const data::TChanges& changes) {
   if (changes.ShowRouteReport) RouteChangeReport().ShowReport();
 }
 
+// The plan's maps: the DXF map the project names is read into the plan whether its window exists
+// or not; the window's map controls follow when it exists.
+void MainWindow::PlanMapsDropped() {
+  if (form_.DrawingSheets) view::RemoveDxfMap(form_.DrawingSheets->PlanView);
+}
+
+void MainWindow::PlanMapsEmptied() {
+  if (PlanMapControls* maps = PlanMaps()) {
+    maps->ShowDxfReading({});
+    maps->Shown();
+  }
+}
+
+void MainWindow::PlanMapsRead() {
+  if (PlanMapControls* maps = PlanMaps()) {
+    const SheetWindow* plan = SheetWindowOf(7);
+    maps->LoadDxfMap(plan && plan->isVisible());
+    maps->Shown();
+  } else if (form_.DrawingSheets) {
+    LoadPlanDxfMap(p_, form_.DrawingSheets->PlanView, /*planShown=*/false);
+  }
+}
+
+void MainWindow::ChosenPlanMapReopened() {
+  if (PlanMapControls* maps = PlanMaps()) maps->SelectMap(maps->Selected());
+}
+
 void MainWindow::InstallProjectCheck() {
   menus_.ShowProjectCheck = [this] {
     // FormShow: just under the main window, at its left.
     MakeProjectCheck().Open(QPoint(frameGeometry().left(), LineUnderToolBar()));
   };
   ui::WindowHooks& h = p_.Hooks;
-  // Any change of the data, a save or an open included, makes the report stale.
-  h.DataModifiedChanged = [this, before = h.DataModifiedChanged](bool modified) {
-    if (before) before(modified);
-    if (projectCheck_) projectCheck_->Logic().MarkStale();
-  };
   h.CloseGroupWindows = [this, closeGroups = h.CloseGroupWindows](int group) {
     if (closeGroups) closeGroups(group);
     if (projectCheck_) projectCheck_->close();

@@ -116,6 +116,12 @@ class MainWindow : public QWidget, public MainWindowHost, private data::TProgram
   // The route-change report on screen follows an edit that emptied or filled it, and is shown
   // when an edit moved entries the user must see.
   void ProgramChanged(const data::TChanges& changes) override;
+  // The plan's maps follow the file: the sheet's DXF map and, while the plan window exists, its
+  // map controls.
+  void PlanMapsDropped() override;
+  void PlanMapsEmptied() override;
+  void PlanMapsRead() override;
+  void ChosenPlanMapReopened() override;
 
   TFormMain& Form() { return form_; }
   // The keyboard commands of the main window, each key bound once.

@@ -248,6 +248,29 @@ TEST_F(PlanMapsTest, AScanIsAddedCalibratedAndPaintedUnderTheRoutes) {
   ASSERT_TRUE(WaitUntil([&] { return Inked(kScanInk) <= before; }, 3000));
 }
 
+// The file keeps the chosen scan: a new file has none, and the saved file opened again shows the
+// same scan under its number.
+TEST_F(PlanMapsTest, TheChosenScanIsShownAgainWhenItsFileOpens) {
+  ASSERT_TRUE(OpenPlan());
+  ASSERT_TRUE(AddMap(WriteScan("skan.bmp")));
+  ASSERT_TRUE(maps->LastError().empty()) << maps->LastError();
+  QTest::mouseClick(Find<QPushButton>("SBMapa"), Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] { return maps->Layer().HasPicture(); }, 5000)) << maps->LastError();
+  quiet.QueueFileAnswer(folder / "ze-skanem.db");
+  ASSERT_TRUE(shell::SaveProjectFileAs(0));
+  ASSERT_TRUE(shell::NewProjectFile());
+  EXPECT_TRUE(P().PlanMaps.BitmapMapList.empty());
+  EXPECT_FALSE(Find<QCheckBox>("CBMapa")->isEnabled()) << "no map of either kind";
+  ASSERT_TRUE(shell::OpenProjectFile(0, folder / "ze-skanem.db", false));
+  ASSERT_EQ(P().PlanMaps.BitmapMapList.size(), 1u);
+  EXPECT_EQ(Find<QSpinBox>("SNrMapa")->value(), 1);
+  EXPECT_TRUE(Find<QCheckBox>("CBMapa")->isEnabled());
+  // The scan is read in the background.
+  EXPECT_TRUE(WaitUntil([&] { return maps->Layer().HasPicture(); }, 5000)) << maps->LastError();
+  EXPECT_EQ(maps->Layer().SourceWidth(), 400);
+  P().SetDataModified(false);
+}
+
 // With "Podziel" on, pane 2 paints both maps under the routes as pane 1 does, with its own
 // vertical offset: the scan where the plan's placement puts it for pane 2 (its top the placement's
 // second top), painted again as soon as it is calibrated; "Mapa" off takes both maps off pane 2.

@@ -256,6 +256,44 @@ TEST_F(ConfigWindowsQtTest, DrawingWindowShowsEveryTabAndItsGrids) {
   for (g.First(); !g.Eof(); g.Next()) EXPECT_EQ(g.Fields(row::TableRowOn).AsInteger(), 1);
 }
 
+// A colour typed into a layer's row is stored, and the layer's swatch beside the grid takes it
+// once the edit is over; the other swatches keep theirs.
+TEST_F(ConfigWindowsQtTest, ALayerColourTypedColoursItsSwatch) {
+  const shell::MenuItem* item = shell::FindMenuItem("Rysunek");
+  ASSERT_NE(item, nullptr);
+  Main().Menus().Run(*item);
+  ASSERT_TRUE(WaitUntil([&] { return Config().Drawing() && Config().Drawing()->isVisible(); }));
+  shell::qt::DrawingConfigWindow& w = *Config().Drawing();
+  qtgrid::CursorGridView& grid = w.Grid(1);
+  auto* model = dynamic_cast<qtgrid::CursorTableModel*>(grid.model());
+  ASSERT_NE(model, nullptr);
+  int column = -1;
+  for (int c = 0; c < model->columnCount(); ++c)
+    if (model->FieldOf(c) == row::Colour) column = c;
+  ASSERT_GE(column, 0);
+  auto swatch = [&](int layer) {
+    auto* strip = w.findChild<QWidget*>(QString("Panel%1").arg(layer));
+    EXPECT_NE(strip, nullptr) << layer;
+    return strip ? strip->palette().color(QPalette::Window) : QColor();
+  };
+  Activate(w);
+  const QColor blue(0, 0, 255), red(255, 0, 0);
+  // Layer 3 becomes blue (5), then red (1): whatever it had, one of them is a change.
+  const QColor neighbour = swatch(4);
+  for (const auto& [aci, colour] : {std::pair{5, blue}, std::pair{1, red}}) {
+    SCOPED_TRACE(aci);
+    ASSERT_TRUE(qttest::TypeIntoCell(grid, model->index(2, column), QString::number(aci)));
+    grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_EQ(Own(3).Fields(row::Colour).AsInteger(), aci);
+    EXPECT_EQ(swatch(3), colour);
+    EXPECT_EQ(swatch(4), neighbour);
+  }
+  Shot(w, "config-drawing-warstwy-kolor.png");
+  w.close();
+}
+
 // One configuration window at a time: the options window gives way to the descriptions window
 // (Ctrl+F12) and that one to the table window.
 TEST_F(ConfigWindowsQtTest, TheDescriptionsWindowAndTheOthersTakeTurns) {

@@ -16,6 +16,10 @@
 #include "edit/EditDispatcher.h"
 #include "edit/ProfileRecalculation.h"
 #include "data/ControlNames.h"
+#include "shell/MainCommands.h"
+#include "shell/qt/ConfigWindowKinds.h"
+#include "shell/qt/ConfigWindows.h"
+#include "shell/qt/MainWindow.h"
 #include "shell/FileCommands.h"
 #include "platform/ui/WindowHooks.h"
 #include "data/RowFields.h"
@@ -29,12 +33,9 @@ namespace fs = std::filesystem;
 // Every hook of the program, by name.
 #define WINDOW_HOOKS(F)                                                                                      \
   F(FocusNetworkGrid) F(DeferRecalc) F(DemoRunning) F(FocusRouteGrid) F(FocusField) F(LayoutObjectTab)       \
-  F(FocusObjectGrid) F(ShowLayerColour) F(EnableProjectDictionary) F(CloseGroupWindows)                      \
-  F(ReopenGroupWindows) F(OpenDesktop) F(ShowDesktopStatus) F(HideDesktopStatus) F(ResetPlanMapsForNewFile)  \
-  F(LoadPlanMaps) F(ShowPlanMapAgain) F(ResetSheetPages) F(ShowDictionaryOptions)                            \
-  F(UpdateOptionControlStates) F(RefreshConfigWindows) F(FormatGroupCaption) F(SaveViewState)                \
-  F(RestoreViewState) F(ClearBackgroundMapGroup) F(ShowNumericImport) F(EnableMainCommands)                  \
-  F(SuspendAutosave) F(ResumeAutosave) F(CloseMainWindow) F(SaveProjectFileAs) F(DataModifiedChanged)
+  F(FocusObjectGrid) F(CloseGroupWindows) F(ReopenGroupWindows) F(OpenDesktop) F(ShowDesktopStatus)          \
+  F(HideDesktopStatus) F(FormatGroupCaption) F(SaveViewState) F(RestoreViewState) F(ShowNumericImport)       \
+  F(EnableMainCommands) F(SuspendAutosave) F(ResumeAutosave) F(CloseMainWindow) F(SaveProjectFileAs)
 
 struct Hook {
   const char* name;
@@ -60,11 +61,9 @@ const std::vector<Hook> kHooks = {WINDOW_HOOKS(HOOK_ENTRY)};
 static_assert(sizeof(ui::WindowHooks) == (0 WINDOW_HOOKS(HOOK_COUNT)) * sizeof(std::function<void()>));
 #undef HOOK_COUNT
 
-// The hooks filled only while their window exists, with that window (made on first use).
-const std::map<std::string, std::string> kWindowsNotBuilt = {
-    {"EnableProjectDictionary", "the text configuration window"},
-    {"ShowDictionaryOptions", "the text configuration window"},
-};
+// The hooks filled only while their window exists, with that window (made on first use). None
+// now: such a window listens to the program instead.
+const std::map<std::string, std::string> kWindowsNotBuilt = {};
 
 class StartedProgramHooksTest : public segqt::SegmentsSheetFixture {
  protected:
@@ -176,6 +175,29 @@ TEST_F(StartedProgramHooksTest, MovingToAnotherProjectAppliesIt) {
   EXPECT_EQ(p.DP->ProjektyPom.Fields(field::Projekt).AsInteger(), kProject);
   EXPECT_EQ(p.DP->ProfilePom.Fields(field::Projekt).AsInteger(), kProject);
   EXPECT_FALSE(p.BusyFlag);
+}
+
+// The options window open while another project becomes the current one (as a click in the
+// desktop's list makes it): the window is filled again for that project and names it.
+TEST_F(StartedProgramHooksTest, TheOpenOptionsWindowFollowsTheCurrentProject) {
+  data::Program& p = P();
+  tables::Cursor& projects = p.DM->Projekty;
+  projects.First();
+  const int32_t first = projects.Fields(field::Projekt).AsInteger();
+  ASSERT_NE(first, kProject);
+  Main().Commands().Run(shell::MainCommand::Options);
+  auto options = [&] { return Main().Config().Options(); };
+  ASSERT_TRUE(qttest::WaitUntil([&] { return options() && options()->isVisible(); }));
+  auto caption = [&] { return options()->windowTitle().toStdString(); };
+  for (const int32_t project : {kProject, first}) {
+    SCOPED_TRACE(project);
+    ASSERT_TRUE(projects.FindKey({int64_t(project)}));
+    QApplication::processEvents();
+    EXPECT_EQ(p.CurrentProject, project);
+    EXPECT_NE(caption().find("Projekt: " + std::to_string(project) + " "), std::string::npos) << caption();
+  }
+  EXPECT_FALSE(p.BusyFlag);
+  options()->close();
 }
 
 }  // namespace

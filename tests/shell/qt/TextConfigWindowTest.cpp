@@ -136,6 +136,24 @@ class TextConfigWindowQtTest : public qttest::SampleNetworkRun {
       }
     FAIL() << "no row " << id;
   }
+  // A word typed into the shown grid's new row (Down on the last row opens it), posted by Up.
+  void TypeNewWord(const QString& word) {
+    auto* grid = Window()->Grid();
+    auto* model = dynamic_cast<qtgrid::CursorTableModel*>(grid->model());
+    ASSERT_NE(model, nullptr);
+    grid->setCurrentIndex(model->index(model->rowCount() - 1, 0));
+    QApplication::processEvents();
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Down);
+    QApplication::processEvents();
+    ASSERT_EQ(P().DM->CfgTxt.State(), tables::DataSetState::Insert);
+    ASSERT_TRUE(qttest::TypeIntoCell(*grid, model->index(model->rowCount() - 1, 0), word));
+    // Up leaves the new row: it is posted.
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Up);
+    QApplication::processEvents();
+    EXPECT_EQ(P().DM->CfgTxt.State(), tables::DataSetState::Browse);
+  }
   void CtrlEnter() {
     Window()->Grid()->setFocus();
     QTest::keyClick(Window()->Grid(), Qt::Key_Return, Qt::ControlModifier);
@@ -267,20 +285,7 @@ TEST_F(TextConfigWindowQtTest, DictionaryWordsShowInTheAlphabetsOrder) {
   EXPECT_EQ(P().DM->CfgTxt.Fields(field::Opis1).AsString(), "znaczy Łata");
 
   // A word typed into the grid's new row goes to its place once it is posted.
-  auto* model = dynamic_cast<qtgrid::CursorTableModel*>(grid->model());
-  ASSERT_NE(model, nullptr);
-  grid->setCurrentIndex(model->index(model->rowCount() - 1, 0));
-  QApplication::processEvents();
-  grid->setFocus();
-  QTest::keyClick(grid, Qt::Key_Down);
-  QApplication::processEvents();
-  ASSERT_EQ(P().DM->CfgTxt.State(), tables::DataSetState::Insert);
-  ASSERT_TRUE(qttest::TypeIntoCell(*grid, model->index(model->rowCount() - 1, 0), QString::fromUtf8("łuk")));
-  // Up leaves the new row: it is posted.
-  grid->setFocus();
-  QTest::keyClick(grid, Qt::Key_Up);
-  QApplication::processEvents();
-  EXPECT_EQ(P().DM->CfgTxt.State(), tables::DataSetState::Browse);
+  ASSERT_NO_FATAL_FAILURE(TypeNewWord(QString::fromUtf8("łuk")));
   EXPECT_EQ(ours(),
             (std::vector<std::string>{"Abak", "asfalt", "beton", "Łata", "łuk", "ściana", "Ściek", "zasuwa", "Żwir"}));
   w->close();
@@ -323,6 +328,28 @@ TEST_F(TextConfigWindowQtTest, ReplaceAnsweredNoChangesAndComputesNothing) {
   EXPECT_EQ(Wersja(), 1 + 32);
   EXPECT_TRUE(Child<QWidget>("GBoxOpisy")->isVisible());
   qttest::Screenshot(*w, "text-config-slownik-zaawansowany.png");
+  w->close();
+}
+
+// A word typed on the dictionary tab while the project's dictionary is off switches it on, the
+// project's other switches kept, and the window shows the dictionary's switches at once.
+TEST_F(TextConfigWindowQtTest, AWordTypedSwitchesTheDictionaryOnAndShowsItsSwitches) {
+  AddProjectWord("beton", "znaczy beton");
+  {
+    data::BusyScope busy(P());
+    tables::Cursor& project = P().DM->Projekty;
+    project.Edit();
+    project.Fields(field::Wersja).SetInteger(4);
+    project.Post();
+  }
+  TextConfigWindow* w = OpenByKey();
+  ASSERT_NE(w, nullptr);
+  ClickTab(0);
+  EXPECT_FALSE(Child<QWidget>("GBoxUserSlownik")->isVisible());
+  ASSERT_NO_FATAL_FAILURE(TypeNewWord("wapno"));
+  EXPECT_EQ(Wersja(), 4 + 1);
+  EXPECT_TRUE(Child<QWidget>("GBoxUserSlownik")->isVisible());
+  qttest::Screenshot(*w, "text-config-slowo-wlacza-slownik.png");
   w->close();
 }
 
