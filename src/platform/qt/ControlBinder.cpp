@@ -71,7 +71,7 @@ QPushButton* ControlBinder::Tool(QWidget* parent, ControlId id, const QString& c
   b->setObjectName(Name(id));
   b->setCheckable(true);
   b->setFocusPolicy(Qt::NoFocus);
-  QObject::connect(b, &QPushButton::clicked, receiver_, [this, id, h = std::move(h)](bool down) {
+  QObject::connect(b, &QPushButton::clicked, receiver_.data(), [this, id, h = std::move(h)](bool down) {
     if (Syncing()) return;
     controls_.SetChecked(id, down);
     Run(h);
@@ -105,124 +105,109 @@ QLabel* ControlBinder::Label(QWidget* parent, ControlId id, const QString& text)
 
 // ---- widgets the window made
 
+template <class Sender, class Signal, class Act>
+void ControlBinder::OnAct(Sender* sender, Signal signal, Act act) {
+  QObject::connect(sender, signal, receiver_.data(), [this, act = std::move(act)](auto value) {
+    if (!Syncing()) act(value);
+  });
+}
+
+template <class T>
+std::function<void(T)> ControlBinder::Given(std::function<void(T)> h) {
+  return [this, h = std::move(h)](T value) {
+    if (h) Run([&] { h(value); });
+  };
+}
+
+template <class W, class Slot>
+ControlBinder::Binding& ControlBinder::Add(ControlId id, W* widget, Slot ControlBinder::Binding::*slot) {
+  Binding& b = Add(id, widget);
+  b.*slot = widget;
+  return b;
+}
+
 ControlBinder::Binding& ControlBinder::Check(QAbstractButton* button, ControlId id, Handler h) {
-  QObject::connect(button, &QAbstractButton::clicked, receiver_, [this, id, h = std::move(h)](bool on) {
-    if (Syncing()) return;
+  OnAct(button, &QAbstractButton::clicked, [this, id, h = std::move(h)](bool on) {
     controls_.SetChecked(id, on);
     Run(h);
   });
-  Binding& b = Add(id, button);
-  b.button_ = button;
-  return b;
+  return Add(id, button, &Binding::button_);
 }
 
 ControlBinder::Binding& ControlBinder::Check(QAbstractButton* button, ControlId id, OnCheck h) {
-  QObject::connect(button, &QAbstractButton::clicked, receiver_, [this, h = std::move(h)](bool on) {
-    if (h) Run([&] { h(on); });
-  });
-  Binding& b = Add(id, button);
-  b.button_ = button;
-  return b;
+  OnAct(button, &QAbstractButton::clicked, Given(std::move(h)));
+  return Add(id, button, &Binding::button_);
 }
 
 ControlBinder::Binding& ControlBinder::Toggle(QAbstractButton* button, ControlId id, Handler h) {
-  QObject::connect(button, &QAbstractButton::toggled, receiver_, [this, button, id, h = std::move(h)](bool on) {
-    if (Syncing() || !button->isEnabled()) return;
+  OnAct(button, &QAbstractButton::toggled, [this, button, id, h = std::move(h)](bool on) {
+    if (!button->isEnabled()) return;
     controls_.SetChecked(id, on);
     Run(h);
   });
-  Binding& b = Add(id, button);
-  b.button_ = button;
-  return b;
+  return Add(id, button, &Binding::button_);
 }
 
 ControlBinder::Binding& ControlBinder::Choice(QButtonGroup* group, QWidget* box, ControlId id, Handler h) {
-  QObject::connect(group, &QButtonGroup::idClicked, receiver_, [this, id, h = std::move(h)](int index) {
-    if (Syncing()) return;
-    controls_.SetItemIndex(id, index);
-    Run(h);
-  });
+  OnAct(group, &QButtonGroup::idClicked, Item(id, std::move(h)));
   Binding& b = Add(id, box);
   b.radios_ = group;
   return b;
 }
 
 ControlBinder::Binding& ControlBinder::Choice(QButtonGroup* group, QWidget* box, ControlId id, OnIndex h) {
-  QObject::connect(group, &QButtonGroup::idClicked, receiver_, [this, h = std::move(h)](int index) {
-    if (h) Run([&] { h(index); });
-  });
+  OnAct(group, &QButtonGroup::idClicked, Given(std::move(h)));
   Binding& b = Add(id, box);
   b.radios_ = group;
   return b;
 }
 
 ControlBinder::Binding& ControlBinder::Choice(QComboBox* combo, ControlId id, Handler h) {
-  QObject::connect(combo, &QComboBox::activated, receiver_, [this, id, combo, h = std::move(h)](int index) {
-    if (Syncing()) return;
+  OnAct(combo, &QComboBox::activated, [this, id, combo, h = std::move(h)](int index) {
     // An editable box (a font) holds a name, the others an item.
     if (combo->isEditable()) controls_.SetText(id, combo->itemText(index).toStdString());
     else controls_.SetItemIndex(id, index);
     Run(h);
   });
-  Binding& b = Add(id, combo);
-  b.combo_ = combo;
-  return b;
+  return Add(id, combo, &Binding::combo_);
 }
 
 ControlBinder::Binding& ControlBinder::Choice(QListWidget* list, ControlId id, Handler h) {
-  QObject::connect(list, &QListWidget::itemClicked, receiver_, [this, list, id, h = std::move(h)](QListWidgetItem* item) {
-    if (Syncing()) return;
-    controls_.SetItemIndex(id, list->row(item));
-    Run(h);
-  });
-  Binding& b = Add(id, list);
-  b.list_ = list;
-  return b;
+  OnAct(list, &QListWidget::itemClicked,
+        [list, item = Item(id, std::move(h))](QListWidgetItem* clicked) { item(list->row(clicked)); });
+  return Add(id, list, &Binding::list_);
 }
 
 ControlBinder::Binding& ControlBinder::Choice(QListWidget* list, ControlId id, OnIndex h) {
-  QObject::connect(list, &QListWidget::itemClicked, receiver_, [this, list, h = std::move(h)](QListWidgetItem* item) {
-    if (h) Run([&, row = list->row(item)] { h(row); });
-  });
-  Binding& b = Add(id, list);
-  b.list_ = list;
-  return b;
+  OnAct(list, &QListWidget::itemClicked,
+        [list, given = Given(std::move(h))](QListWidgetItem* clicked) { given(list->row(clicked)); });
+  return Add(id, list, &Binding::list_);
 }
 
 ControlBinder::Binding& ControlBinder::Choice(QTabWidget* pages, ControlId id, Handler h) {
-  QObject::connect(pages, &QTabWidget::currentChanged, receiver_, [this, id, h = std::move(h)](int index) {
-    if (Syncing()) return;
-    controls_.SetItemIndex(id, index);
-    Run(h);
-  });
-  Binding& b = Add(id, pages);
-  b.pages_ = pages;
-  return b;
+  OnAct(pages, &QTabWidget::currentChanged, Item(id, std::move(h)));
+  return Add(id, pages, &Binding::pages_);
 }
 
 ControlBinder::Binding& ControlBinder::Choice(QTabBar* tabs, ControlId id, Handler h) {
-  QObject::connect(tabs, &QTabBar::currentChanged, receiver_, [this, id, h = std::move(h)](int index) {
-    if (Syncing()) return;
+  OnAct(tabs, &QTabBar::currentChanged, Item(id, std::move(h)));
+  return Add(id, tabs, &Binding::tabs_);
+}
+
+std::function<void(int)> ControlBinder::Item(ControlId id, Handler h) {
+  return [this, id, h = std::move(h)](int index) {
     controls_.SetItemIndex(id, index);
     Run(h);
-  });
-  Binding& b = Add(id, tabs);
-  b.tabs_ = tabs;
-  return b;
+  };
 }
 
 ControlBinder::Binding& ControlBinder::Number(QSpinBox* spin, ControlId id, OnIndex h) {
-  QObject::connect(spin, &QSpinBox::valueChanged, receiver_, [this, h = std::move(h)](int value) {
-    if (h) Run([&] { h(value); });
-  });
-  Binding& b = Add(id, spin);
-  b.spin_ = spin;
-  return b;
+  OnAct(spin, &QSpinBox::valueChanged, Given(std::move(h)));
+  return Add(id, spin, &Binding::spin_);
 }
 
 ControlBinder::Binding& ControlBinder::Typing(QLineEdit* edit, ControlId id, Handler h) {
-  QObject::connect(edit, &QLineEdit::textEdited, receiver_, [this, id, h = std::move(h)](const QString& text) {
-    if (Syncing()) return;
+  OnAct(edit, &QLineEdit::textEdited, [this, id, h = std::move(h)](const QString& text) {
     controls_.SetText(id, text.toStdString());
     Run(h);
   });
@@ -230,35 +215,27 @@ ControlBinder::Binding& ControlBinder::Typing(QLineEdit* edit, ControlId id, Han
 }
 
 ControlBinder::Binding& ControlBinder::Typing(QLineEdit* edit, ControlId id, OnText h) {
-  QObject::connect(edit, &QLineEdit::textEdited, receiver_, [this, h = std::move(h)](const QString& text) {
-    if (h) Run([&] { h(text); });
-  });
+  OnAct(edit, &QLineEdit::textEdited, Given(std::move(h)));
   return FollowText(id, edit);
 }
 
 ControlBinder::Binding& ControlBinder::Typed(QLineEdit* edit, ControlId id, OnText h) {
-  QObject::connect(edit, &QLineEdit::editingFinished, receiver_, [this, edit, h = std::move(h)] {
-    if (Syncing() || !edit->isModified() || !h) return;
+  QObject::connect(edit, &QLineEdit::editingFinished, receiver_.data(), [this, edit, given = Given(std::move(h))] {
+    if (Syncing() || !edit->isModified()) return;
     edit->setModified(false);
-    Run([&, text = edit->text()] { h(text); });
+    given(edit->text());
   });
   Binding& b = FollowText(id, edit);
   b.taken_on_finish_ = true;
   return b;
 }
 
-ControlBinder::Binding& ControlBinder::Caption(QLabel* label, ControlId id) {
-  Binding& b = Add(id, label);
-  b.label_ = label;
-  return b;
-}
+ControlBinder::Binding& ControlBinder::Caption(QLabel* label, ControlId id) { return Add(id, label, &Binding::label_); }
 
 ControlBinder::Binding& ControlBinder::Follow(ControlId id, QWidget* widget) { return Add(id, widget); }
 
 ControlBinder::Binding& ControlBinder::FollowText(ControlId id, QLineEdit* edit) {
-  Binding& b = Add(id, edit);
-  b.edit_ = edit;
-  return b;
+  return Add(id, edit, &Binding::edit_);
 }
 
 // ---- the registry shown

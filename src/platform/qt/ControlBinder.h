@@ -144,6 +144,16 @@ class ControlBinder {
 
  private:
   Binding& Add(ControlId id, QWidget* widget);
+  template <class W, class Slot>
+  Binding& Add(ControlId id, W* widget, Slot Binding::*slot);
+  // A user's act on `sender`: nothing while the widgets are being set.
+  template <class Sender, class Signal, class Act>
+  void OnAct(Sender* sender, Signal signal, Act act);
+  // The item chosen into the registry, then the handler as one action.
+  std::function<void(int)> Item(ControlId id, Handler h);
+  // A handler given the user's value, as one action.
+  template <class T>
+  std::function<void(T)> Given(std::function<void(T)> h);
   void SyncOne(const Binding& b);
 
   ui::Controls& controls_;
