@@ -35,13 +35,41 @@ constexpr ui::ControlId kTaken{"FormT", "CBTaken"}, kModes{"FormT", "RGModes"}, 
     kList{"FormT", "ListItems"}, kSpin{"FormT", "SpinMin"}, kName{"FormT", "EditName"}, kPages{"FormT", "Pages"},
     kTabs{"FormT", "Tabs"};
 
-// A small window of one widget of each kind; every handler logs what the registry held as it ran.
-struct BoundWindow {
-  explicit BoundWindow(ui::qt::BindOptions options = {}) {
+// A window, its registry and its binder; every handler logs what it heard, each user action is
+// counted (and, where the window wants it, every widget set again after it).
+struct TestWindow {
+  explicit TestWindow(ui::qt::BindOptions options = {}, bool syncAfter = false) {
     window = std::make_unique<QWidget>();
     binder = std::make_unique<ui::qt::ControlBinder>(
-        controls, window.get(), [this](const std::function<void()>& h) { ++actions; h(); }, options);
-    auto* v = new QVBoxLayout(window.get());
+        controls, window.get(),
+        [this, syncAfter](const std::function<void()>& h) {
+          ++actions;
+          h();
+          if (syncAfter) binder->Sync();
+        },
+        options);
+    layout = new QVBoxLayout(window.get());
+  }
+  void Show(int height) {
+    window->resize(300, height);
+    window->show();
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  }
+  void Log(const char* what, int value) { log.push_back(std::string(what) + " " + std::to_string(value)); }
+
+  ui::Controls controls;
+  std::unique_ptr<QWidget> window;
+  std::unique_ptr<ui::qt::ControlBinder> binder;
+  QVBoxLayout* layout = nullptr;
+  std::vector<std::string> log;
+  int actions = 0;
+};
+
+// A small window of one widget of each kind made by the binder.
+struct BoundWindow : TestWindow {
+  explicit BoundWindow(ui::qt::BindOptions options = {}) : TestWindow(options) {
+    QVBoxLayout* v = layout;
     box = binder->Box(window.get(), kBox, "box", [this] { Log("box", controls.Checked(kBox)); });
     v->addWidget(box);
     auto* holder = new QWidget(window.get());
@@ -63,19 +91,12 @@ struct BoundWindow {
     v->addWidget(tool);
     label = binder->Label(window.get(), kLabel, "Caption");
     v->addWidget(label);
-    window->resize(300, 320);
-    window->show();
-    window->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    Show(320);
   }
-  void Log(const char* what, int value) { log.push_back(std::string(what) + " " + std::to_string(value)); }
   static void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
   // A check box or radio button takes a click on its mark, not on the room beside its caption.
   static void ClickMark(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(8, w->height() / 2)); }
 
-  ui::Controls controls;
-  std::unique_ptr<QWidget> window;
-  std::unique_ptr<ui::qt::ControlBinder> binder;
   QCheckBox* box = nullptr;
   QButtonGroup* radios = nullptr;
   QComboBox* combo = nullptr;
@@ -83,8 +104,6 @@ struct BoundWindow {
   QLineEdit* edit = nullptr;
   QPushButton* tool = nullptr;
   QLabel* label = nullptr;
-  std::vector<std::string> log;
-  int actions = 0;
 };
 
 TEST(ControlBinder, TheUsersActsReachTheRegistryBeforeTheirHandler) {
@@ -214,16 +233,9 @@ TEST(ControlBinder, EachWindowShowsTheRegistryItsWay) {
 // Widgets a window made and laid out itself, bound afterwards. The handlers given the user's value
 // keep the registry to themselves: the check is refused while the second mode is chosen, and modes
 // past the second are refused.
-struct MadeWindow {
-  MadeWindow() {
-    window = std::make_unique<QWidget>();
-    binder = std::make_unique<ui::qt::ControlBinder>(
-        controls, window.get(), [this](const std::function<void()>& h) {
-          ++actions;
-          h();
-          binder->Sync();
-        });
-    auto* v = new QVBoxLayout(window.get());
+struct MadeWindow : TestWindow {
+  MadeWindow() : TestWindow({}, true) {
+    QVBoxLayout* v = layout;
     taken = new QCheckBox("taken", window.get());
     v->addWidget(taken);
     binder->Check(taken, kTaken, [this](bool on) {
@@ -274,16 +286,9 @@ struct MadeWindow {
     controls.SetText(kList, "first\nsecond\n\nthird\n");
     controls.SetText(kSpin, "5");
     binder->Sync();
-    window->resize(300, 480);
-    window->show();
-    window->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    Show(480);
   }
-  void Log(const char* what, int value) { log.push_back(std::string(what) + " " + std::to_string(value)); }
 
-  ui::Controls controls;
-  std::unique_ptr<QWidget> window;
-  std::unique_ptr<ui::qt::ControlBinder> binder;
   QCheckBox* taken = nullptr;
   QWidget* modesBox = nullptr;
   QButtonGroup* modes = nullptr;
@@ -293,8 +298,6 @@ struct MadeWindow {
   QLineEdit* name = nullptr;
   QTabWidget* pages = nullptr;
   QTabBar* tabs = nullptr;
-  std::vector<std::string> log;
-  int actions = 0;
 };
 
 void ClickItem(QListWidget* list, int row) {
