@@ -226,7 +226,7 @@ ControlBinder::Binding& ControlBinder::Typed(QLineEdit* edit, ControlId id, OnTe
     given(edit->text());
   });
   Binding& b = FollowText(id, edit);
-  b.taken_on_finish_ = true;
+  b.takenOnFinish_ = true;
   return b;
 }
 
@@ -253,16 +253,7 @@ void ControlBinder::SyncOne(const Binding& b) {
   if (b.enabled_) b.widget_->setEnabled(s.enabled);
   if (b.visible_) b.widget_->setVisible(s.visible);
   if (b.button_ && b.value_) b.button_->setChecked(s.checked);
-  if (b.radios_ && b.value_) {
-    if (QAbstractButton* on = b.radios_->button(s.itemIndex)) {
-      on->setChecked(true);
-    } else if (QAbstractButton* was = b.radios_->checkedButton()) {
-      // No item: the group shows none, which an exclusive group allows only meanwhile.
-      b.radios_->setExclusive(false);
-      was->setChecked(false);
-      b.radios_->setExclusive(true);
-    }
-  }
+  if (b.radios_ && b.value_) ShowItem(b.radios_, s.itemIndex);
   if (b.combo_ && b.value_) {
     if (b.combo_->isEditable()) {
       const QString text = QString::fromStdString(s.text);
@@ -281,23 +272,35 @@ void ControlBinder::SyncOne(const Binding& b) {
     }
     if (b.value_) b.list_->setCurrentRow(s.itemIndex);
   }
+  // A page or tab that is not there leaves the one shown.
   if (b.pages_ && b.value_ && s.itemIndex >= 0 && s.itemIndex < b.pages_->count() &&
       b.pages_->currentIndex() != s.itemIndex)
     b.pages_->setCurrentIndex(s.itemIndex);
-  if (b.tabs_ && b.value_ && s.itemIndex >= 0 && s.itemIndex < b.tabs_->count() && b.tabs_->currentIndex() != s.itemIndex)
+  if (b.tabs_ && b.value_ && s.itemIndex >= 0 && s.itemIndex < b.tabs_->count() &&
+      b.tabs_->currentIndex() != s.itemIndex)
     b.tabs_->setCurrentIndex(s.itemIndex);
   if (b.spin_ && b.value_) {
     bool ok = false;
     const int v = QString::fromStdString(s.text).toInt(&ok);
     if (ok && b.spin_->value() != v) b.spin_->setValue(v);
   }
-  if (b.edit_ && b.value_ && !(options_.KeepTypedText && !b.taken_on_finish_ && b.edit_->isModified())) {
+  if (b.edit_ && b.value_ && !(options_.KeepTypedText && !b.takenOnFinish_ && b.edit_->isModified())) {
     const QString text = QString::fromStdString(s.text);
     if (b.edit_->text() != text) b.edit_->setText(text);
-    if (b.taken_on_finish_) b.edit_->setModified(false);
+    if (b.takenOnFinish_) b.edit_->setModified(false);
   }
   if (b.label_ && b.value_ && !(b.emptyKeeps_ && s.text.empty())) b.label_->setText(QString::fromStdString(s.text));
   if (b.then_) b.then_(s);
+}
+
+void ShowItem(QButtonGroup* group, int item) {
+  if (QAbstractButton* on = group->button(item)) {
+    on->setChecked(true);
+  } else if (QAbstractButton* was = group->checkedButton()) {
+    group->setExclusive(false);
+    was->setChecked(false);
+    group->setExclusive(true);
+  }
 }
 
 }  // namespace ui::qt

@@ -87,7 +87,7 @@ class ControlBinder {
     QTabBar* tabs_ = nullptr;
     QTabWidget* pages_ = nullptr;
     // An edit taken when the typing ends: set from the registry, it counts as untouched.
-    bool taken_on_finish_ = false;
+    bool takenOnFinish_ = false;
     bool enabled_ = true, visible_ = false, value_ = true, emptyKeeps_ = false;
     std::function<void(const ControlState&)> then_;
   };
@@ -166,5 +166,9 @@ class ControlBinder {
   int syncing_ = 0;
   bool detached_ = false;
 };
+
+// The item's button checked, or none where the group has no such item (an exclusive group allows
+// none only meanwhile).
+void ShowItem(QButtonGroup* group, int item);
 
 }  // namespace ui::qt

@@ -558,7 +558,8 @@ void SegmentsSheetWindow::BindRegistry() {
   if (ui.ItemIndex(ctl::FormOdcinki.RGDec) < 0) ui.SetItemIndex(ctl::FormOdcinki.RGDec, 0);
   if (ui.ItemIndex(ctl::FormOdcinki.RG15) < 0) ui.SetItemIndex(ctl::FormOdcinki.RG15, 0);
   const auto& c = ctl::FormOdcinki;
-  binder_.Check(sbKatalog_, c.SBKatalog, [this](bool down) { model_->RunUserCommand([&] { form_.SBKatalogClick(down); }); });
+  binder_.Check(sbKatalog_, c.SBKatalog,
+                [this](bool down) { model_->RunUserCommand([&] { form_.SBKatalogClick(down); }); });
   binder_.Follow(c.Panel1, panel1_).Visible(true);
   binder_.Toggle(cbPobierz_, c.CBPobierz, nullptr);
   binder_.Choice(listOdc1_, c.ListOdc1, [this] {

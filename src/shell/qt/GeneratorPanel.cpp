@@ -13,7 +13,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include <tuple>
+#include <utility>
 
 #include "data/ControlNames.h"
 #include "data/Program.h"
@@ -58,7 +58,7 @@ GeneratorPanel::GeneratorPanel(data::Program& p, QWidget* parent)
     auto* box = new QGroupBox(title, this);
     box->setObjectName(Name(id));
     QButtonGroup* g = Radios(box, id, items);
-    return std::tuple{box, g, &binder_.Choice(g, box, id, [this, h](int item) { (logic_.*h)(item); })};
+    return std::pair{box, &binder_.Choice(g, box, id, [this, h](int item) { (logic_.*h)(item); })};
   };
   auto check = [this](const QString& text, ui::ControlId id, QWidget* parent, void (shell::TFormGDR::*h)(bool)) {
     auto* b = new QCheckBox(text, parent);
@@ -77,25 +77,27 @@ GeneratorPanel::GeneratorPanel(data::Program& p, QWidget* parent)
   };
 
   // ---- format and its options
-  auto [format, formatGroup, formatBinding] = group("Format pliku:", c.DBFormat, {"SCR-1", "SCR-2", "SCR-3", "MST", "DXF", "CDL"},
-                                     &shell::TFormGDR::DBFormatChange);
+  QGroupBox* format = group("Format pliku:", c.DBFormat, {"SCR-1", "SCR-2", "SCR-3", "MST", "DXF", "CDL"},
+                           &shell::TFormGDR::DBFormatChange)
+                          .first;
   left->addWidget(format);
   left->addWidget(label("", c.LabelCAD, this, false));
-  auto [variant, variantGroup, variantBinding] = group("Wersja", c.RGWersja, {"A", "B"}, &shell::TFormGDR::RGWersjaClick);
+  QGroupBox* variant = group("Wersja", c.RGWersja, {"A", "B"}, &shell::TFormGDR::RGWersjaClick).first;
   left->addWidget(variant);
   left->addStretch();
 
-  auto [sections, sectionsGroup, sectionsBinding] = group("Przekroje", c.DBRodzKresk, {"puste", "wypełnione", "kreskowane"},
-                                         &shell::TFormGDR::DBRodzKreskChange);
+  auto [sections, sectionsBinding] =
+      group("Przekroje", c.DBRodzKresk, {"puste", "wypełnione", "kreskowane"}, &shell::TFormGDR::DBRodzKreskChange);
   // The logic may name the items it offers: only those show.
-  sectionsBinding->Then([g = sectionsGroup](const ui::ControlState& s) {
+  sectionsBinding->Then([g = sections->findChild<QButtonGroup*>()](const ui::ControlState& s) {
     const QStringList items = Q(s.text).split('\n', Qt::SkipEmptyParts);
     for (QAbstractButton* b : g->buttons()) b->setVisible(items.isEmpty() || g->id(b) < items.size());
   });
-  auto [layer, layerGroup, layerBinding] = group("Warstwa kresk.", c.DBWarstwyKresk, {"przy obiekcie", "warstwa \"0\""},
-                                   &shell::TFormGDR::DBWarstwyKreskChange);
-  auto [density, densityGroup, densityBinding] = group("Gęstość kresk.", c.DBSkalaKresk, {"mała", "średnia", "duża"},
-                                       &shell::TFormGDR::DBSkalaKreskChange);
+  QGroupBox* layer = group("Warstwa kresk.", c.DBWarstwyKresk, {"przy obiekcie", "warstwa \"0\""},
+                           &shell::TFormGDR::DBWarstwyKreskChange)
+                         .first;
+  QGroupBox* density =
+      group("Gęstość kresk.", c.DBSkalaKresk, {"mała", "średnia", "duża"}, &shell::TFormGDR::DBSkalaKreskChange).first;
   middle->addWidget(sections);
   middle->addWidget(layer);
   middle->addWidget(density);
@@ -180,7 +182,10 @@ GeneratorPanel::GeneratorPanel(data::Program& p, QWidget* parent)
   list->setObjectName(Name(c.LBoxProfil));
   list->setFixedWidth(180);
   // The row picked stays marked: the registry holds the items only.
-  binder_.Choice(list, c.LBoxProfil, [this](int row) { logic_.LBoxProfilClick(row); }).Enabled(false).Visible(true).Value(false);
+  binder_.Choice(list, c.LBoxProfil, [this](int row) { logic_.LBoxProfilClick(row); })
+      .Enabled(false)
+      .Visible(true)
+      .Value(false);
   pv->addWidget(list, 2, 2);
   right->addWidget(pick);
 
@@ -197,7 +202,8 @@ GeneratorPanel::GeneratorPanel(data::Program& p, QWidget* parent)
   planLayout->addWidget(scaleBox);
   planLayout->addWidget(label("", c.LabelSkala, panelPlan, false));
   planLayout->addWidget(label("(dostosowanie do wydruku wg aktualnej skali podglądu)", c.LabelOpis, panelPlan));
-  QCheckBox* utilities = check("dołącz uzbrojenie terenu", c.CBUzbrojenie, panelPlan, &shell::TFormGDR::CBUzbrojenieClick);
+  QCheckBox* utilities =
+      check("dołącz uzbrojenie terenu", c.CBUzbrojenie, panelPlan, &shell::TFormGDR::CBUzbrojenieClick);
   QCheckBox* route3d = check("Trasa sieci w 3D", c.CBox3D, panelPlan, &shell::TFormGDR::CBox3DClick);
   planLayout->addWidget(utilities);
   planLayout->addWidget(route3d);

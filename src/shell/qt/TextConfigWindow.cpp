@@ -344,8 +344,8 @@ TextConfigWindow::TextConfigWindow(data::Program& program, TTextConfigLinks link
   binder_.Caption(info_, ctl::FormTxt.LabelInfo);
   binder_.Caption(odb_, ctl::FormTxt.LabelOdb);
   binder_.Caption(odbiorca_, ctl::FormTxt.LabelOdbiorca);
-  controlsListener_ = p_.Controls.AddListener(ctl::FormTxt.Window, [this](std::string_view window, std::string_view control) {
-    if (window == ctl::FormTxt.Name) binder_.Sync(control);
+  controlsListener_ = p_.Controls.AddListener(ctl::FormTxt.Window, [this](std::string_view window, std::string_view c) {
+    if (window == ctl::FormTxt.Name) binder_.Sync(c);
   });
   // Its design width, narrower on a screen that has not got it (the grid gives way).
   setMaximumWidth(kTextWindowWidth);

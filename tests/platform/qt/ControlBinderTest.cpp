@@ -57,6 +57,14 @@ struct TestWindow {
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
   }
   void Log(const char* what, int value) { log.push_back(std::string(what) + " " + std::to_string(value)); }
+  // A user's act: what the handlers heard, one action each.
+  void ExpectHeard(const std::function<void()>& act, const std::vector<std::string>& heard) {
+    log.clear();
+    const int before = actions;
+    act();
+    EXPECT_EQ(log, heard);
+    EXPECT_EQ(actions - before, int(heard.size())) << "one action a user's act";
+  }
 
   ui::Controls controls;
   std::unique_ptr<QWidget> window;
@@ -140,11 +148,7 @@ TEST(ControlBinder, TheUsersActsReachTheRegistryBeforeTheirHandler) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.act);
-    w.log.clear();
-    const int before = w.actions;
-    c.Do(w);
-    EXPECT_EQ(w.log, c.heard);
-    EXPECT_EQ(w.actions - before, int(c.heard.size())) << "one action a user's act";
+    w.ExpectHeard([&] { c.Do(w); }, c.heard);
   }
   EXPECT_TRUE(w.controls.Checked(kBox));
   EXPECT_EQ(w.controls.ItemIndex(kRadios), 2);
@@ -375,11 +379,7 @@ TEST(ControlBinder, WidgetsAWindowMadeTakeTheUsersActs) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.act);
-    w.log.clear();
-    const int before = w.actions;
-    c.Do(w);
-    EXPECT_EQ(w.log, c.heard);
-    EXPECT_EQ(w.actions - before, int(c.heard.size())) << "one action a user's act";
+    w.ExpectHeard([&] { c.Do(w); }, c.heard);
     c.Check(w);
   }
 }
