@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "platform/qt/CellPainterDelegate.h"
+#include "platform/qt/ControlBinder.h"
 
 namespace editor::qt {
 
@@ -312,13 +313,7 @@ void EditorPanelWidget::ShowState(const TEditorState& e) {
                     : e.Operation == E::Adjust ? dostosuj_
                     : e.Operation == E::Data   ? inne_
                                                : nullptr;
-  if (op) {
-    op->setChecked(true);
-  } else if (QAbstractButton* down = operations_->checkedButton()) {
-    operations_->setExclusive(false);
-    down->setChecked(false);
-    operations_->setExclusive(true);
-  }
+  ui::qt::ShowItem(operations_, op ? operations_->id(op) : -1);
   if (QAbstractButton* b = dataFields_->button(e.DataField)) b->setChecked(true);
   ok1_->setChecked(e.NoSearch);
   rounding_->setChecked(e.Rounding);

@@ -161,7 +161,11 @@ void Colour(QWidget* w, const PanelColours& c) {
 }  // namespace
 
 ObjectsSheetWindow::ObjectsSheetWindow(data::Program& program, SheetShellLink shell, QWidget* parent)
-    : QWidget(parent), p_(program), shell_(std::move(shell)), sheet_(program, shell_) {
+    : QWidget(parent),
+      p_(program),
+      binder_(program.Controls, this, [](const std::function<void()>& h) { h(); }, {.Enabled = false}),
+      shell_(std::move(shell)),
+      sheet_(program, shell_) {
   setObjectName("FormObiektyContent");
   qtgrid::ApplySheetFont(*this);
   ObjectsSheetLinks& s = sheet_.Links;
@@ -276,22 +280,22 @@ void ObjectsSheetWindow::BuildTop(QVBoxLayout* v) {
   zakres->setStyleSheet("QPushButton { padding: 2px 8px; } QPushButton:checked { background: #808080; color: white; }");
   auto* zh = new QHBoxLayout(zakres);
   zh->setContentsMargins(2, 1, 2, 1);
-  auto kindButton = [&](const char* name, const char* caption, KindChoice k) {
+  // The sheet decides which kind stays chosen.
+  auto kindButton = [&](const ui::ControlId& id, const char* caption, KindChoice k) {
     auto* b = new QPushButton(zakres);
-    b->setObjectName(name);
+    b->setObjectName(S(id.Name));
     b->setText(caption);
     b->setCheckable(true);
     zh->addWidget(b);
-    connect(b, &QPushButton::clicked, this, [this, k] {
-      if (syncing_) return;
+    binder_.Check(b, id, [this, k](bool) {
       Run([&] { sheet_.ChooseKind(k); });
       ApplyColumns();
     });
     return b;
   };
-  sbUzbrojenie_ = kindButton("SBUzbrojenie", "&Uzbrojenie", KindChoice::Utilities);
-  sbArmatura_ = kindButton("SBArmatura", "&Armatura", KindChoice::Fittings);
-  sbElementy_ = kindButton("SBElementy", "&Elementy", KindChoice::Elements);
+  sbUzbrojenie_ = kindButton(kUi.SBUzbrojenie, "&Uzbrojenie", KindChoice::Utilities);
+  sbArmatura_ = kindButton(kUi.SBArmatura, "&Armatura", KindChoice::Fittings);
+  sbElementy_ = kindButton(kUi.SBElementy, "&Elementy", KindChoice::Elements);
   top->addWidget(zakres);
   cbObiektyAll_ = new QCheckBox("&Filtrowanie obiektów", this);
   cbObiektyAll_->setObjectName("CBObiektyAll");
@@ -545,7 +549,7 @@ void ObjectsSheetWindow::BuildEditPanel(QVBoxLayout* v) {
     RepaintGrids();
   });
   connect(editXY_, &QLineEdit::textChanged, this, [this](const QString& text) {
-    if (syncing_ || p_.BusyFlag) return;
+    if (binder_.Syncing() || p_.BusyFlag) return;
     const std::string t = text.toStdString();
     Run([&] { sheet_.CoordinatesTyped(t); });
   });
@@ -578,35 +582,41 @@ void ObjectsSheetWindow::BindRegistry() {
   });
   // The coordinate entry is hidden until Alt+X shows it.
   ui.SetVisible(kUi.EditXY, false);
-  connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
-    if (syncing_) return;
-    p_.Controls.SetItemIndex(kUi.TabControl1, index);
+  binder_.Choice(tabs_, kUi.TabControl1, [this] {
     Run([&] {
       sheet_.TabChanged();
       behaviour_->PageChanged();
     });
     ApplyColumns();
   });
-  connect(cbObiektyAll_, &QCheckBox::toggled, this, [this](bool on) {
-    if (syncing_) return;
-    p_.Controls.SetChecked(kUi.CBObiektyAll, on);
-    Run([&] { sheet_.FilterToggled(); });
+  binder_.Follow(kUi.SBBiblioteka, sbBiblioteka_).Then([this](const ui::ControlState& s) {
+    if (!s.text.empty()) sbBiblioteka_->setText(S(s.text));
   });
-  connect(cbTrasa_, &QCheckBox::toggled, this, [this](bool on) {
-    if (syncing_) return;
-    p_.Controls.SetChecked(kUi.CBTrasa, on);
-    Run([&] { sheet_.KindChanged(); });
-  });
-  connect(cbKontynuacja_, &QCheckBox::toggled, this, [this](bool on) {
-    if (syncing_) return;
-    p_.Controls.SetChecked(kUi.CBKontynuacja, on);
-    sheet_.FocusObjectGrid();
-  });
-  connect(rgView_, &QButtonGroup::idClicked, this, [this](int id) {
-    if (syncing_) return;
-    p_.Controls.SetItemIndex(kUi.RGView, id);
+  binder_.Toggle(cbObiektyAll_, kUi.CBObiektyAll, [this] { Run([&] { sheet_.FilterToggled(); }); });
+  binder_.Toggle(cbTrasa_, kUi.CBTrasa, [this] { Run([&] { sheet_.KindChanged(); }); }).Enabled(true);
+  binder_.Toggle(cbKontynuacja_, kUi.CBKontynuacja, [this] { sheet_.FocusObjectGrid(); }).Visible(true);
+  binder_.Choice(rgView_, rgViewBox_, kUi.RGView, [this] {
     sheet_.ViewChanged();
     ApplyColumns();
+  }).Visible(true);
+  binder_.Follow(kUi.DBGrid1, objectGrids_).Visible(true);
+  binder_.Follow(kUi.DBGrid2, grids_["DBGrid2"]).Visible(true);
+  binder_.Follow(kUi.DBGrid3, grids_["DBGrid3"]).Visible(true);
+  const std::pair<const ui::ControlId*, const char*> labels[] = {
+      {&kUi.Label1, "Label1"},      {&kUi.Label2, "Label2"},           {&kUi.Label3, "Label3"},
+      {&kUi.Label4, "Label4"},      {&kUi.LabelFormat, "LabelFormat"}, {&kUi.LabelOdl, "LabelOdl"},
+      {&kUi.LabelLokal, "LabelLokal"}};
+  for (const auto& [id, name] : labels) {
+    QLabel* l = labels_[name];
+    binder_.Caption(l, *id).EmptyKeeps(true).Visible(id->Name != kUi.Label4.Name).Then([l](const ui::ControlState&) {
+      l->adjustSize();
+    });
+  }
+  // The distance's units stand and go with it.
+  binder_.Follow(kUi.LabelOdl, labels_["LabelX"]).Visible(true);
+  binder_.Follow(kUi.LabelOdl, labels_["LabelY"]).Visible(true);
+  binder_.Follow(kUi.EditXY, editXY_).Visible(true).Then([this](const ui::ControlState& s) {
+    if (s.text.empty() && !editXY_->text().isEmpty()) editXY_->clear();
   });
   connect(sbBiblioteka_, &QToolButton::clicked, this, [this] { Run([&] { sheet_.Library(); }); });
   // The tab's layout and titles at once; the objects' filter waits for the first show.
@@ -620,57 +630,13 @@ void ObjectsSheetWindow::BindRegistry() {
 void ObjectsSheetWindow::SyncFromRegistry(std::string_view control) {
   ui::Controls& ui = p_.Controls;
   const auto is = [&](const ui::ControlId& id) { return control.empty() || control == id.Name; };
-  ++syncing_;
-  if (is(kUi.TabControl1)) {
-    const int i = ui.ItemIndex(kUi.TabControl1);
-    if (i >= 0 && i < tabs_->count() && tabs_->currentIndex() != i) tabs_->setCurrentIndex(i);
-  }
-  if (is(kUi.SBUzbrojenie)) sbUzbrojenie_->setChecked(ui.Checked(kUi.SBUzbrojenie));
-  if (is(kUi.SBArmatura)) sbArmatura_->setChecked(ui.Checked(kUi.SBArmatura));
-  if (is(kUi.SBElementy)) sbElementy_->setChecked(ui.Checked(kUi.SBElementy));
-  if (is(kUi.SBBiblioteka) && !ui.Text(kUi.SBBiblioteka).empty()) sbBiblioteka_->setText(S(ui.Text(kUi.SBBiblioteka)));
-  if (is(kUi.CBObiektyAll)) cbObiektyAll_->setChecked(ui.Checked(kUi.CBObiektyAll));
-  if (is(kUi.CBTrasa)) {
-    cbTrasa_->setChecked(ui.Checked(kUi.CBTrasa));
-    cbTrasa_->setEnabled(ui.Enabled(kUi.CBTrasa));
-  }
-  if (is(kUi.CBKontynuacja)) {
-    cbKontynuacja_->setChecked(ui.Checked(kUi.CBKontynuacja));
-    cbKontynuacja_->setVisible(ui.Visible(kUi.CBKontynuacja));
-  }
-  if (is(kUi.RGView)) {
-    if (QAbstractButton* b = rgView_->button(ui.ItemIndex(kUi.RGView))) b->setChecked(true);
-    rgViewBox_->setVisible(ui.Visible(kUi.RGView));
-  }
-  if (is(kUi.DBGrid1)) objectGrids_->setVisible(ui.Visible(kUi.DBGrid1));
-  if (is(kUi.DBGrid2)) grids_["DBGrid2"]->setVisible(ui.Visible(kUi.DBGrid2));
-  if (is(kUi.DBGrid3)) grids_["DBGrid3"]->setVisible(ui.Visible(kUi.DBGrid3));
-  const std::pair<const ui::ControlId*, const char*> labels[] = {
-      {&kUi.Label1, "Label1"},      {&kUi.Label2, "Label2"},           {&kUi.Label3, "Label3"},
-      {&kUi.Label4, "Label4"},      {&kUi.LabelFormat, "LabelFormat"}, {&kUi.LabelOdl, "LabelOdl"},
-      {&kUi.LabelLokal, "LabelLokal"}};
-  for (const auto& [id, name] : labels)
-    if (is(*id)) {
-      QLabel* l = labels_[name];
-      if (!ui.Text(*id).empty()) l->setText(S(ui.Text(*id)));
-      if (id->Name != kUi.Label4.Name) l->setVisible(ui.Visible(*id));
-      l->adjustSize();
-    }
-  if (is(kUi.LabelOdl)) {
-    labels_["LabelX"]->setVisible(ui.Visible(kUi.LabelOdl));
-    labels_["LabelY"]->setVisible(ui.Visible(kUi.LabelOdl));
-  }
+  binder_.Sync(control);
   if (is(kUi.Wklej1)) wklej1_->setEnabled(ui.Enabled(kUi.Wklej1));
-  if (is(kUi.EditXY)) {
-    editXY_->setVisible(ui.Visible(kUi.EditXY));
-    if (ui.Text(kUi.EditXY).empty() && !editXY_->text().isEmpty()) editXY_->clear();
-  }
   if (is(kUi.ColumnRC2) || is(kUi.ColumnDn)) ApplyColumns();
   if (control.empty()) {
     RepaintGrids();
     RefreshEditPanel();
   }
-  --syncing_;
 }
 
 void ObjectsSheetWindow::ApplyColumns() {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "data/ProgramListener.h"
+#include "platform/qt/ControlBinder.h"
 #include "platform/ui/Controls.h"
 #include "sheets/ObjectsSheet.h"
 #include "sheets/SheetBehaviour.h"
@@ -89,6 +90,7 @@ class ObjectsSheetWindow : public QWidget, private data::TProgramListener {
   void Run(const std::function<void()>& command);
 
   data::Program& p_;
+  ui::qt::ControlBinder binder_;
   ui::Controls::ListenerId listener_ = 0;
   SheetShellLink shell_;
   objects::ObjectsSheet sheet_;
@@ -113,7 +115,6 @@ class ObjectsSheetWindow : public QWidget, private data::TProgramListener {
   QMenu* schowek_ = nullptr;
   QAction *kopiuj1_ = nullptr, *wklej1_ = nullptr;
   int helpSheet_ = 0;
-  int syncing_ = 0;
   bool shown_ = false;
 };
 

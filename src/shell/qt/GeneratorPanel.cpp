@@ -13,6 +13,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "data/ControlNames.h"
 #include "data/Program.h"
 
@@ -27,7 +29,18 @@ QString Name(ui::ControlId id) { return Q(id.Name); }
 }  // namespace
 
 GeneratorPanel::GeneratorPanel(data::Program& p, QWidget* parent)
-    : QWidget(parent, Qt::Window), p_(p), home_(parent), logic_(p) {
+    : QWidget(parent, Qt::Window),
+      p_(p),
+      home_(parent),
+      logic_(p),
+      // Whatever the handler ends with (a box, an abort of the run), the widgets show the state after it.
+      binder_(p.Controls, this, [this](const std::function<void()>& h) {
+        struct Resync {
+          GeneratorPanel& w;
+          ~Resync() { w.Sync(); }
+        } resync{*this};
+        h();
+      }) {
   const auto& c = ctl::FormGDR;
   setObjectName(Q(c.Name));
   setWindowTitle("Ustawienia generatora rysunku");
@@ -40,51 +53,56 @@ GeneratorPanel::GeneratorPanel(data::Program& p, QWidget* parent)
   outer->addLayout(middle);
   outer->addLayout(right);
 
-  auto group = [this](const QString& title, ui::ControlId id, const std::vector<QString>& items) {
+  auto group = [this](const QString& title, ui::ControlId id, const std::vector<QString>& items,
+                      void (shell::TFormGDR::*h)(int)) {
     auto* box = new QGroupBox(title, this);
     box->setObjectName(Name(id));
     QButtonGroup* g = Radios(box, id, items);
-    groups_.emplace_back(id, g);
-    return std::pair{box, g};
+    return std::pair{box, &binder_.Choice(g, box, id, [this, h](int item) { (logic_.*h)(item); })};
   };
-  auto check = [this](const QString& text, ui::ControlId id, QWidget* parent) {
+  auto check = [this](const QString& text, ui::ControlId id, QWidget* parent, void (shell::TFormGDR::*h)(bool)) {
     auto* b = new QCheckBox(text, parent);
     b->setObjectName(Name(id));
-    checks_.emplace_back(id, b);
+    binder_.Check(b, id, [this, h](bool on) { (logic_.*h)(on); });
     return b;
   };
-  auto label = [this](const QString& text, ui::ControlId id, QWidget* parent) {
+  // A label's empty text keeps its caption, unless it stands for a value only.
+  auto label = [this](const QString& text, ui::ControlId id, QWidget* parent, bool emptyKeeps = true) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(Name(id));
     // Folders and names come from the settings: plain text only.
     l->setTextFormat(Qt::PlainText);
-    labels_.emplace_back(id, l);
+    binder_.Caption(l, id).Visible(true).EmptyKeeps(emptyKeeps);
     return l;
   };
 
   // ---- format and its options
-  auto [format, formatGroup] = group("Format pliku:", c.DBFormat, {"SCR-1", "SCR-2", "SCR-3", "MST", "DXF", "CDL"});
+  QGroupBox* format = group("Format pliku:", c.DBFormat, {"SCR-1", "SCR-2", "SCR-3", "MST", "DXF", "CDL"},
+                           &shell::TFormGDR::DBFormatChange)
+                          .first;
   left->addWidget(format);
-  connect(formatGroup, &QButtonGroup::idClicked, this, [this](int id) { Run([this, id] { logic_.DBFormatChange(id); }); });
-  left->addWidget(label("", c.LabelCAD, this));
-  auto [variant, variantGroup] = group("Wersja", c.RGWersja, {"A", "B"});
+  left->addWidget(label("", c.LabelCAD, this, false));
+  QGroupBox* variant = group("Wersja", c.RGWersja, {"A", "B"}, &shell::TFormGDR::RGWersjaClick).first;
   left->addWidget(variant);
-  connect(variantGroup, &QButtonGroup::idClicked, this, [this](int id) { Run([this, id] { logic_.RGWersjaClick(id); }); });
   left->addStretch();
 
-  auto [sections, sectionsGroup] = group("Przekroje", c.DBRodzKresk, {"puste", "wypełnione", "kreskowane"});
-  connect(sectionsGroup, &QButtonGroup::idClicked, this, [this](int id) { Run([this, id] { logic_.DBRodzKreskChange(id); }); });
-  auto [layer, layerGroup] = group("Warstwa kresk.", c.DBWarstwyKresk, {"przy obiekcie", "warstwa \"0\""});
-  connect(layerGroup, &QButtonGroup::idClicked, this, [this](int id) { Run([this, id] { logic_.DBWarstwyKreskChange(id); }); });
-  auto [density, densityGroup] = group("Gęstość kresk.", c.DBSkalaKresk, {"mała", "średnia", "duża"});
-  connect(densityGroup, &QButtonGroup::idClicked, this, [this](int id) { Run([this, id] { logic_.DBSkalaKreskChange(id); }); });
+  auto [sections, sectionsBinding] =
+      group("Przekroje", c.DBRodzKresk, {"puste", "wypełnione", "kreskowane"}, &shell::TFormGDR::DBRodzKreskChange);
+  // The logic may name the items it offers: only those show.
+  sectionsBinding->Then([g = sections->findChild<QButtonGroup*>()](const ui::ControlState& s) {
+    const QStringList items = Q(s.text).split('\n', Qt::SkipEmptyParts);
+    for (QAbstractButton* b : g->buttons()) b->setVisible(items.isEmpty() || g->id(b) < items.size());
+  });
+  QGroupBox* layer = group("Warstwa kresk.", c.DBWarstwyKresk, {"przy obiekcie", "warstwa \"0\""},
+                           &shell::TFormGDR::DBWarstwyKreskChange)
+                         .first;
+  QGroupBox* density =
+      group("Gęstość kresk.", c.DBSkalaKresk, {"mała", "średnia", "duża"}, &shell::TFormGDR::DBSkalaKreskChange).first;
   middle->addWidget(sections);
   middle->addWidget(layer);
   middle->addWidget(density);
-  QCheckBox* colour = check("Jeden kolor", c.DBCBKolor, this);
-  connect(colour, &QCheckBox::clicked, this, [this](bool on) { Run([this, on] { logic_.DBCBKolorClick(on); }); });
-  QCheckBox* fonts = check("Brak polskich liter", c.DBCBFonty, this);
-  connect(fonts, &QCheckBox::clicked, this, [this](bool on) { Run([this, on] { logic_.DBCBFontyClick(on); }); });
+  QCheckBox* colour = check("Jeden kolor", c.DBCBKolor, this, &shell::TFormGDR::DBCBKolorClick);
+  QCheckBox* fonts = check("Brak polskich liter", c.DBCBFonty, this, &shell::TFormGDR::DBCBFontyClick);
   middle->addWidget(colour);
   middle->addWidget(fonts);
   middle->addStretch();
@@ -92,48 +110,42 @@ GeneratorPanel::GeneratorPanel(data::Program& p, QWidget* parent)
   // ---- script options
   auto* script = new QGridLayout();
   script->addWidget(label("Startowe polecenia pliku skryptowego:", c.Label2, this), 0, 0, 1, 3);
-  QCheckBox* erase = check("_erase _all", c.CBErase, this);
-  connect(erase, &QCheckBox::clicked, this, [this](bool on) { Run([this, on] { logic_.CBEraseClick(on); }); });
-  QCheckBox* ucs = check("_UCS _World", c.CBUCSWorld, this);
-  connect(ucs, &QCheckBox::clicked, this, [this](bool on) { Run([this, on] { logic_.CBUCSWorldClick(on); }); });
+  QCheckBox* erase = check("_erase _all", c.CBErase, this, &shell::TFormGDR::CBEraseClick);
+  QCheckBox* ucs = check("_UCS _World", c.CBUCSWorld, this, &shell::TFormGDR::CBUCSWorldClick);
   script->addWidget(erase, 1, 0);
   script->addWidget(ucs, 1, 1);
   script->addWidget(label("Końcowe polecenia pliku skryptowego:", c.Label3, this), 2, 0, 1, 3);
-  auto edit = [this](ui::ControlId id, int maxLength) {
-    auto* e = new QLineEdit(this);
+  auto edit = [](ui::ControlId id, int maxLength, QWidget* parent) {
+    auto* e = new QLineEdit(parent);
     e->setObjectName(Name(id));
     e->setMaxLength(maxLength);
-    edits_.emplace_back(id, e);
     return e;
   };
-  QLineEdit* lt = edit(c.EditLTscale, 12);
-  connect(lt, &QLineEdit::textEdited, this, [this](const QString& t) { Run([this, t] { logic_.EditLTscaleChange(S(t)); }); });
-  QLineEdit* os = edit(c.EditOSMOde, 12);
-  connect(os, &QLineEdit::textEdited, this, [this](const QString& t) { Run([this, t] { logic_.EditOSMOdeChange(S(t)); }); });
+  auto typing = [this, &edit](ui::ControlId id, void (shell::TFormGDR::*h)(std::string_view)) {
+    QLineEdit* e = edit(id, 12, this);
+    binder_.Typing(e, id, [this, h](const QString& t) { (logic_.*h)(S(t)); });
+    return e;
+  };
+  QLineEdit* lt = typing(c.EditLTscale, &shell::TFormGDR::EditLTscaleChange);
+  QLineEdit* os = typing(c.EditOSMOde, &shell::TFormGDR::EditOSMOdeChange);
   script->addWidget(label("LTscale", c.Label4, this), 3, 0);
   script->addWidget(lt, 3, 1);
   script->addWidget(label("(wartość większa od zera)", c.Label5, this), 3, 2);
   script->addWidget(label("OSMode:", c.Label6, this), 4, 0);
   script->addWidget(os, 4, 1);
   script->addWidget(label("(wartość całkowita)", c.Label7, this), 4, 2);
-  QCheckBox* pl = check("2011, 2012PL", c.CBWersjaPL, this);
-  connect(pl, &QCheckBox::clicked, this, [this](bool on) { Run([this, on] { logic_.CBWersjaPLClick(on); }); });
+  QCheckBox* pl = check("2011, 2012PL", c.CBWersjaPL, this, &shell::TFormGDR::CBWersjaPLClick);
   script->addWidget(pl, 5, 0, 1, 3);
-  QCheckBox* projectData = check("Dane projektu (pod nagłówkiem tabeli)", c.CBNazwaProjektu, this);
-  connect(projectData, &QCheckBox::clicked, this, [this](bool on) { Run([this, on] { logic_.CBNazwaProjektuClick(on); }); });
+  QCheckBox* projectData =
+      check("Dane projektu (pod nagłówkiem tabeli)", c.CBNazwaProjektu, this, &shell::TFormGDR::CBNazwaProjektuClick);
   script->addWidget(projectData, 6, 0, 1, 3);
   right->addLayout(script);
 
   // ---- file name and folder
   auto* fileRow = new QHBoxLayout();
   fileRow->addWidget(new QLabel("Nazwa pliku:", this));
-  QLineEdit* name = edit(c.Edit1, 50);
-  // Taken when the typing ends (Enter or leaving the box), so a half-typed name is never judged.
-  connect(name, &QLineEdit::editingFinished, this, [this, name] {
-    if (syncing_ || !name->isModified()) return;
-    name->setModified(false);
-    Run([this, t = name->text()] { logic_.Edit1Change(S(t)); });
-  });
+  QLineEdit* name = edit(c.Edit1, 50, this);
+  binder_.Typed(name, c.Edit1, [this](const QString& t) { logic_.Edit1Change(S(t)); });
   fileRow->addWidget(name, 1);
   auto* where = new QPushButton("Lokalizacja", this);
   where->setObjectName("SBPath");
@@ -147,52 +159,55 @@ GeneratorPanel::GeneratorPanel(data::Program& p, QWidget* parent)
   // ---- the explicit profile list
   auto* pick = new QGroupBox("Indywidualny wybór profili", this);
   auto* pv = new QGridLayout(pick);
-  QCheckBox* exact = check("Dokładnie:", c.CBLpProfil1, pick);
-  connect(exact, &QCheckBox::clicked, this, [this](bool on) { Run([this, on] { logic_.CBLpProfil1Click(on); }); });
-  auto* numbers = new QLineEdit(pick);
-  numbers->setObjectName(Name(c.DBEdit1));
-  numbers->setMaxLength(50);
+  QCheckBox* exact = check("Dokładnie:", c.CBLpProfil1, pick, &shell::TFormGDR::CBLpProfil1Click);
+  QLineEdit* numbers = edit(c.DBEdit1, 50, pick);
   numbers->setToolTip("Numery profili lub zakresy oddzielone przecinkami (max. 6 przecinków)");
-  edits_.emplace_back(c.DBEdit1, numbers);
-  connect(numbers, &QLineEdit::textEdited, this, [this](const QString& t) { Run([this, t] { logic_.DBEdit1Change(S(t)); }); });
+  binder_.Typing(numbers, c.DBEdit1, [this](const QString& t) { logic_.DBEdit1Change(S(t)); });
   connect(numbers, &QLineEdit::returnPressed, this, [this] { Run([this] { logic_.DBEdit1Enter(); }); });
-  listButton_ = new QPushButton("Lista profili ...", pick);
-  listButton_->setObjectName(Name(c.SBLBox1));
-  listButton_->setCheckable(true);
-  connect(listButton_, &QPushButton::clicked, this, [this](bool down) { Run([this, down] { logic_.SBLBox1Click(down); }); });
+  // The box is white while the explicit list is in use, silver otherwise.
+  binder_.Follow(c.CBLpProfil1, numbers).Enabled(false).Then([numbers](const ui::ControlState& s) {
+    QPalette pal = numbers->palette();
+    pal.setColor(QPalette::Base, s.checked ? Qt::white : QColor(192, 192, 192));
+    numbers->setPalette(pal);
+  });
+  auto* listButton = new QPushButton("Lista profili ...", pick);
+  listButton->setObjectName(Name(c.SBLBox1));
+  listButton->setCheckable(true);
+  binder_.Check(listButton, c.SBLBox1, [this](bool down) { logic_.SBLBox1Click(down); });
   pv->addWidget(exact, 0, 0);
   pv->addWidget(numbers, 0, 1);
-  pv->addWidget(listButton_, 0, 2);
+  pv->addWidget(listButton, 0, 2);
   pv->addWidget(label("Lista profili:", c.LabelLista, pick), 1, 0, 1, 3);
-  list_ = new QListWidget(pick);
-  list_->setObjectName(Name(c.LBoxProfil));
-  list_->setFixedWidth(180);
-  connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-    Run([this, row = list_->row(item)] { logic_.LBoxProfilClick(row); });
-  });
-  pv->addWidget(list_, 2, 2);
+  auto* list = new QListWidget(pick);
+  list->setObjectName(Name(c.LBoxProfil));
+  list->setFixedWidth(180);
+  // The row picked stays marked: the registry holds the items only.
+  binder_.Choice(list, c.LBoxProfil, [this](int row) { logic_.LBoxProfilClick(row); })
+      .Enabled(false)
+      .Visible(true)
+      .Value(false);
+  pv->addWidget(list, 2, 2);
   right->addWidget(pick);
 
   // ---- the plan's options, shown only while docked in the plan view
-  panelPlan_ = new QWidget(this);
-  panelPlan_->setObjectName(Name(c.PanelPlan));
-  auto* planLayout = new QVBoxLayout(panelPlan_);
+  auto* panelPlan = new QWidget(this);
+  panelPlan->setObjectName(Name(c.PanelPlan));
+  binder_.Follow(c.PanelPlan, panelPlan).Enabled(false).Visible(true);
+  auto* planLayout = new QVBoxLayout(panelPlan);
   planLayout->setContentsMargins(0, 0, 0, 0);
-  auto* scaleBox = new QGroupBox("Skala rysunku", panelPlan_);
+  auto* scaleBox = new QGroupBox("Skala rysunku", panelPlan);
   scaleBox->setObjectName(Name(c.RGSkala));
   QButtonGroup* scaleGroup = Radios(scaleBox, c.RGSkala, {"1 : 1000", "1 : 1", "wg ustawień"});
-  groups_.emplace_back(c.RGSkala, scaleGroup);
-  connect(scaleGroup, &QButtonGroup::idClicked, this, [this](int id) { Run([this, id] { logic_.RGSkalaChange(id); }); });
+  binder_.Choice(scaleGroup, scaleBox, c.RGSkala, [this](int item) { logic_.RGSkalaChange(item); });
   planLayout->addWidget(scaleBox);
-  planLayout->addWidget(label("", c.LabelSkala, panelPlan_));
-  planLayout->addWidget(label("(dostosowanie do wydruku wg aktualnej skali podglądu)", c.LabelOpis, panelPlan_));
-  QCheckBox* utilities = check("dołącz uzbrojenie terenu", c.CBUzbrojenie, panelPlan_);
-  connect(utilities, &QCheckBox::clicked, this, [this](bool on) { Run([this, on] { logic_.CBUzbrojenieClick(on); }); });
-  QCheckBox* route3d = check("Trasa sieci w 3D", c.CBox3D, panelPlan_);
-  connect(route3d, &QCheckBox::clicked, this, [this](bool on) { Run([this, on] { logic_.CBox3DClick(on); }); });
+  planLayout->addWidget(label("", c.LabelSkala, panelPlan, false));
+  planLayout->addWidget(label("(dostosowanie do wydruku wg aktualnej skali podglądu)", c.LabelOpis, panelPlan));
+  QCheckBox* utilities =
+      check("dołącz uzbrojenie terenu", c.CBUzbrojenie, panelPlan, &shell::TFormGDR::CBUzbrojenieClick);
+  QCheckBox* route3d = check("Trasa sieci w 3D", c.CBox3D, panelPlan, &shell::TFormGDR::CBox3DClick);
   planLayout->addWidget(utilities);
   planLayout->addWidget(route3d);
-  right->addWidget(panelPlan_);
+  right->addWidget(panelPlan);
 
   auto* draw = new QPushButton("< F4 >", this);
   draw->setObjectName("SBRysuj");
@@ -219,74 +234,9 @@ QButtonGroup* GeneratorPanel::Radios(QWidget* box, ui::ControlId id, const std::
   return g;
 }
 
-void GeneratorPanel::Run(const std::function<void()>& handler) {
-  if (syncing_) return;
-  // Whatever the handler ends with (a box, an abort of the run), the widgets show the state after it.
-  struct Resync {
-    GeneratorPanel& w;
-    ~Resync() { w.Sync(); }
-  } resync{*this};
-  handler();
-}
+void GeneratorPanel::Run(const std::function<void()>& handler) { binder_.Run(handler); }
 
-void GeneratorPanel::Sync() {
-  syncing_ = true;
-  ui::Controls& ui = p_.Controls;
-  for (const auto& [id, g] : groups_) {
-    const ui::ControlState& s = ui.Get(id);
-    QWidget* box = g->buttons().isEmpty() ? nullptr : g->buttons().front()->parentWidget();
-    if (box) box->setEnabled(s.enabled);
-    // A group whose items the logic sets shows only those.
-    const QStringList items = Q(s.text).split('\n', Qt::SkipEmptyParts);
-    const bool itemsSet = id.Name == ctl::FormGDR.DBRodzKresk.Name && !items.isEmpty();
-    for (QAbstractButton* b : g->buttons()) {
-      const int n = g->id(b);
-      b->setVisible(!itemsSet || n < items.size());
-      b->setChecked(n == s.itemIndex);
-    }
-    if (s.itemIndex < 0 || s.itemIndex >= g->buttons().size()) {
-      g->setExclusive(false);
-      for (QAbstractButton* b : g->buttons()) b->setChecked(false);
-      g->setExclusive(true);
-    }
-  }
-  for (const auto& [id, b] : checks_) {
-    const ui::ControlState& s = ui.Get(id);
-    b->setChecked(s.checked);
-    b->setEnabled(s.enabled);
-  }
-  for (const auto& [id, e] : edits_) {
-    const ui::ControlState& s = ui.Get(id);
-    if (e->text() != Q(s.text)) e->setText(Q(s.text));
-    e->setModified(false);
-    e->setEnabled(s.enabled);
-  }
-  for (const auto& [id, l] : labels_) {
-    const ui::ControlState& s = ui.Get(id);
-    if (!s.text.empty() || id.Name == ctl::FormGDR.LabelCAD.Name || id.Name == ctl::FormGDR.LabelSkala.Name)
-      l->setText(Q(s.text));
-    l->setEnabled(s.enabled);
-    l->setVisible(s.visible);
-  }
-  // The explicit list's box is white while it is in use, silver otherwise.
-  if (QLineEdit* numbers = findChild<QLineEdit*>(Name(ctl::FormGDR.DBEdit1))) {
-    QPalette pal = numbers->palette();
-    pal.setColor(QPalette::Base, ui.Checked(ctl::FormGDR.CBLpProfil1) ? Qt::white : QColor(192, 192, 192));
-    numbers->setPalette(pal);
-  }
-  listButton_->setChecked(ui.Checked(ctl::FormGDR.SBLBox1));
-  listButton_->setEnabled(ui.Enabled(ctl::FormGDR.SBLBox1));
-  const QStringList items = Q(ui.Text(ctl::FormGDR.LBoxProfil)).split('\n', Qt::SkipEmptyParts);
-  QStringList shown;
-  for (int i = 0; i < list_->count(); ++i) shown << list_->item(i)->text();
-  if (shown != items) {
-    list_->clear();
-    list_->addItems(items);
-  }
-  list_->setVisible(ui.Visible(ctl::FormGDR.LBoxProfil));
-  panelPlan_->setVisible(ui.Visible(ctl::FormGDR.PanelPlan));
-  syncing_ = false;
-}
+void GeneratorPanel::Sync() { binder_.Sync(); }
 
 void GeneratorPanel::ShowUndocked() {
   Run([this] { logic_.Dock(shell::GeneratorDock::Undocked); });

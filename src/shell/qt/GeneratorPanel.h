@@ -6,19 +6,13 @@
 #include <QWidget>
 
 #include <functional>
-#include <utility>
 #include <vector>
 
+#include "platform/qt/ControlBinder.h"
 #include "platform/ui/Controls.h"
 #include "shell/GeneratorPanel.h"
 
 class QButtonGroup;
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QRadioButton;
 
 namespace data {
 class Program;
@@ -51,14 +45,7 @@ class GeneratorPanel : public QWidget {
   data::Program& p_;
   QWidget* home_ = nullptr;
   shell::TFormGDR logic_;
-  bool syncing_ = false;
-  std::vector<std::pair<ui::ControlId, QButtonGroup*>> groups_;
-  std::vector<std::pair<ui::ControlId, QCheckBox*>> checks_;
-  std::vector<std::pair<ui::ControlId, QLineEdit*>> edits_;
-  std::vector<std::pair<ui::ControlId, QLabel*>> labels_;
-  QWidget* panelPlan_ = nullptr;
-  QPushButton* listButton_ = nullptr;
-  QListWidget* list_ = nullptr;
+  ui::qt::ControlBinder binder_;
 };
 
 }  // namespace shell::qt

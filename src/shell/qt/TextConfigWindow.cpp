@@ -118,6 +118,8 @@ std::vector<int> AllColumns(size_t n) {
 TextConfigWindow::TextConfigWindow(data::Program& program, TTextConfigLinks links, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       p_(program),
+      // Only the labels the data modules write follow the registry; the rest shows the form.
+      binder_(program.Controls, this, [](const std::function<void()>& h) { h(); }, {.Enabled = false}),
       form_(std::make_unique<TFormTxt>(program)) {
   setObjectName("FormTxt");
   setAttribute(Qt::WA_DeleteOnClose);
@@ -339,8 +341,11 @@ TextConfigWindow::TextConfigWindow(data::Program& program, TTextConfigLinks link
   connect(cb2505_, &QCheckBox::clicked, this, [this] { OptionClicked(true); });
 
   // The labels the data modules write (the current set's name).
-  controlsListener_ = p_.Controls.AddListener(ctl::FormTxt.Window, [this](std::string_view window, std::string_view) {
-    if (window == ctl::FormTxt.Name) SyncLabels();
+  binder_.Caption(info_, ctl::FormTxt.LabelInfo);
+  binder_.Caption(odb_, ctl::FormTxt.LabelOdb);
+  binder_.Caption(odbiorca_, ctl::FormTxt.LabelOdbiorca);
+  controlsListener_ = p_.Controls.AddListener(ctl::FormTxt.Window, [this](std::string_view window, std::string_view c) {
+    if (window == ctl::FormTxt.Name) binder_.Sync(c);
   });
   // Its design width, narrower on a screen that has not got it (the grid gives way).
   setMaximumWidth(kTextWindowWidth);
@@ -398,13 +403,6 @@ void TextConfigWindow::OptionClicked(bool extra) {
   Run([this, t, extra] { form_->OptionClick(t, extra); });
 }
 
-void TextConfigWindow::SyncLabels() {
-  ui::Controls& ui = p_.Controls;
-  info_->setText(Q(ui.Text(ctl::FormTxt.LabelInfo)));
-  odb_->setText(Q(ui.Text(ctl::FormTxt.LabelOdb)));
-  odbiorca_->setText(Q(ui.Text(ctl::FormTxt.LabelOdbiorca)));
-}
-
 void TextConfigWindow::Sync() {
   if (syncing_ || !form_) return;
   syncing_ = true;
@@ -413,7 +411,7 @@ void TextConfigWindow::Sync() {
   const TTextTabLayout& t = TextTabLayout(tab);
   setWindowTitle(Q(f.Caption));
   tabs_->setCurrentIndex(tab);
-  SyncLabels();
+  binder_.Sync();
   const bool sets = f.DefaultSets();
   zestaw_->setChecked(sets);
   transfer_->setVisible(sets);

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "platform/qt/ControlBinder.h"
 #include "shell/TextConfigWindow.h"
 
 class QButtonGroup;
@@ -56,13 +57,13 @@ class TextConfigWindow : public QWidget {
 
  private:
   void Sync();
-  void SyncLabels();
   void RebuildGrid();
   void RebuildSetList();
   bool OnGridKey(QKeyEvent& e);
   void OptionClicked(bool extra);
 
   data::Program& p_;
+  ui::qt::ControlBinder binder_;
   std::unique_ptr<TFormTxt> form_;
   bool syncing_ = false;
   int controlsListener_ = 0;

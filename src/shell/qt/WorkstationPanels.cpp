@@ -86,7 +86,17 @@ void SetToolTipsShown(bool on) {
 
 WorkstationPanelWindow::WorkstationPanelWindow(data::Program& p, WorkstationPanel which, std::string_view name,
                                                QSize client, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), p_(p), which_(which) {
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint),
+      p_(p),
+      binder_(p.Controls, this,
+              [this](const std::function<void()>& h) {
+                struct Resync {
+                  WorkstationPanelWindow& w;
+                  ~Resync() { w.Sync(); }
+                } resync{*this};
+                h();
+              }),
+      which_(which) {
   setObjectName(Q(name));
   setProperty("programWindow", true);
   setAttribute(Qt::WA_DeleteOnClose);
@@ -104,15 +114,16 @@ WorkstationPanelWindow::WorkstationPanelWindow(data::Program& p, WorkstationPane
   setFixedSize(client);
 }
 
-QCheckBox* WorkstationPanelWindow::Check(ui::ControlId id, const QString& text, QWidget* parent) {
+QCheckBox* WorkstationPanelWindow::Check(ui::ControlId id, const QString& text, QWidget* parent,
+                                         std::function<void(bool)> clicked) {
   auto* b = new QCheckBox(text, parent);
   b->setObjectName(Name(id));
-  checks_.emplace_back(id, b);
+  binder_.Check(b, id, std::move(clicked));
   return b;
 }
 
-QButtonGroup* WorkstationPanelWindow::Radios(ui::ControlId id, const QString& title,
-                                             const std::vector<const char*>& items, QWidget* parent, QWidget** box) {
+QWidget* WorkstationPanelWindow::Radios(ui::ControlId id, const QString& title, const std::vector<const char*>& items,
+                                        QWidget* parent, std::function<void(int)> clicked) {
   auto* g = new QGroupBox(title, parent);
   g->setObjectName(Name(id));
   auto* buttons = new QButtonGroup(g);
@@ -127,58 +138,20 @@ QButtonGroup* WorkstationPanelWindow::Radios(ui::ControlId id, const QString& ti
     buttons->addButton(b, n++);
     v->addWidget(b);
   }
-  groups_.emplace_back(id, buttons);
-  boxes_.emplace_back(id, g);
-  if (box) *box = g;
-  return buttons;
+  binder_.Choice(buttons, g, id, std::move(clicked));
+  return g;
 }
 
 QLabel* WorkstationPanelWindow::Label(ui::ControlId id, const QString& text, QWidget* parent) {
   QLabel* l = Plain(text, parent);
   l->setObjectName(Name(id));
-  labels_.emplace_back(id, l);
+  binder_.Caption(l, id).EmptyKeeps(true);
   return l;
 }
 
-void WorkstationPanelWindow::Run(const std::function<void()>& handler) {
-  if (syncing_) return;
-  struct Resync {
-    WorkstationPanelWindow& w;
-    ~Resync() { w.Sync(); }
-  } resync{*this};
-  handler();
-}
+void WorkstationPanelWindow::Run(const std::function<void()>& handler) { binder_.Run(handler); }
 
-void WorkstationPanelWindow::Sync() {
-  syncing_ = true;
-  ui::Controls& ui = p_.Controls;
-  for (const auto& [id, g] : groups_) {
-    const ui::ControlState& s = ui.Get(id);
-    const bool none = s.itemIndex < 0 || s.itemIndex >= static_cast<int>(g->buttons().size());
-    g->setExclusive(!none);
-    for (QAbstractButton* b : g->buttons()) b->setChecked(!none && g->id(b) == s.itemIndex);
-    g->setExclusive(true);
-  }
-  for (const auto& [id, box] : boxes_) box->setEnabled(ui.Get(id).enabled);
-  for (const auto& [id, b] : checks_) {
-    const ui::ControlState& s = ui.Get(id);
-    b->setChecked(s.checked);
-    b->setEnabled(s.enabled);
-  }
-  for (const auto& [id, l] : labels_) {
-    const ui::ControlState& s = ui.Get(id);
-    if (!s.text.empty()) l->setText(Q(s.text));
-    l->setEnabled(s.enabled);
-  }
-  for (const auto& [id, spin] : spins_) {
-    const ui::ControlState& s = ui.Get(id);
-    bool ok = false;
-    const int v = Q(s.text).toInt(&ok);
-    if (ok && spin->value() != v) spin->setValue(v);
-    spin->setEnabled(s.enabled);
-  }
-  syncing_ = false;
-}
+void WorkstationPanelWindow::Sync() { binder_.Sync(); }
 
 void WorkstationPanelWindow::ShowUnder(const QRect& mainFrame, int upperTop) {
   Run([this] { LogicShow(); });
@@ -211,8 +184,8 @@ SettingsPanel::SettingsPanel(data::Program& p, TFormMain& main, QWidget* parent)
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(2, 4, 2, 4);
   v->setSpacing(6);
-  auto checkClick = [this](QCheckBox* b, ui::ControlId id) {
-    connect(b, &QCheckBox::clicked, this, [this, id](bool on) { Run([this, id, on] { logic_.CheckClick(id, on); }); });
+  auto check = [this](ui::ControlId id, const QString& caption, QWidget* parent) {
+    return Check(id, caption, parent, [this, id](bool on) { logic_.CheckClick(id, on); });
   };
   const std::vector<PanelCheck>& checks = SettingsPanelChecks();
   auto captionOf = [&checks](ui::ControlId id) {
@@ -226,18 +199,14 @@ SettingsPanel::SettingsPanel(data::Program& p, TFormMain& main, QWidget* parent)
   hv->setContentsMargins(4, 2, 2, 2);
   hv->setSpacing(2);
   for (ui::ControlId id : {c.DBCBPodpowiedzi, c.DBCBHint, c.DBCBInfo, c.DBCBAlert}) {
-    QCheckBox* b = Check(id, captionOf(id), help);
-    checkClick(b, id);
-    hv->addWidget(b);
+    hv->addWidget(check(id, captionOf(id), help));
   }
   v->addWidget(help);
 
   auto* reading = new QGroupBox("Rezygnacja z odczytu pliku", this);
   auto* rv = new QVBoxLayout(reading);
   rv->setContentsMargins(4, 2, 2, 2);
-  QCheckBox* keep = Check(c.DBCBW5, captionOf(c.DBCBW5), reading);
-  checkClick(keep, c.DBCBW5);
-  rv->addWidget(keep);
+  rv->addWidget(check(c.DBCBW5, captionOf(c.DBCBW5), reading));
   v->addWidget(reading);
 
   auto* autosave = new QGroupBox("Autozapis", this);
@@ -255,8 +224,7 @@ SettingsPanel::SettingsPanel(data::Program& p, TFormMain& main, QWidget* parent)
   spin->setRange(0, 999);
   spin->installEventFilter(new InsertSwallower(spin));
   spin->findChild<QLineEdit*>()->installEventFilter(new InsertSwallower(spin));
-  spins_.emplace_back(c.SpinEdit1, spin);
-  connect(spin, &QSpinBox::valueChanged, this, [this](int v) { Run([this, v] { logic_.SpinEdit1Change(v); }); });
+  binder_.Number(spin, c.SpinEdit1, [this](int v) { logic_.SpinEdit1Change(v); });
   every->addWidget(spin);
   every->addWidget(Plain("min.", autosave));
   every->addStretch();
@@ -268,9 +236,7 @@ SettingsPanel::SettingsPanel(data::Program& p, TFormMain& main, QWidget* parent)
   av->addWidget(Plain("Codziennie", autosave));
   av->addWidget(Bevel(autosave));
   av->addWidget(Plain("Katalog BACKUP:", autosave, true));
-  QCheckBox* backup = Check(c.DBCBBackup, captionOf(c.DBCBBackup), autosave);
-  checkClick(backup, c.DBCBBackup);
-  av->addWidget(backup);
+  av->addWidget(check(c.DBCBBackup, captionOf(c.DBCBBackup), autosave));
   av->addWidget(Plain("wersji pliku:", autosave));
   av->addWidget(Plain("temat.dbk", autosave));
   v->addWidget(autosave);
@@ -289,13 +255,9 @@ PlacementPanel::PlacementPanel(data::Program& p, TFormMain& main, QWidget* paren
   v->setSpacing(6);
 
   auto* head = new QHBoxLayout();
-  QCheckBox* synchro = Check(c.CBoxSynchro, "Synchronizacja rozmieszczenia formularzy:", this);
-  connect(synchro, &QCheckBox::clicked, this, [this, id = c.CBoxSynchro](bool on) {
-    Run([this, id, on] {
-      p_.Controls.SetChecked(id, on);
-      logic_.CBoxSynchroClick();
-    });
-  });
+  auto* synchro = new QCheckBox("Synchronizacja rozmieszczenia formularzy:", this);
+  synchro->setObjectName(Name(c.CBoxSynchro));
+  binder_.Check(synchro, c.CBoxSynchro, [this] { logic_.CBoxSynchroClick(); });
   head->addWidget(synchro);
   head->addStretch();
   auto* save = new QPushButton("Zapisz", this);
@@ -305,11 +267,8 @@ PlacementPanel::PlacementPanel(data::Program& p, TFormMain& main, QWidget* paren
   v->addLayout(head);
 
   auto radios = [this](const PanelRadio& r, QWidget* parent) {
-    QWidget* box = nullptr;
-    QButtonGroup* g = Radios(r.Control, QString::fromUtf8(r.Caption), r.Items, parent, &box);
-    connect(g, &QButtonGroup::idClicked, this,
-            [this, id = r.Control](int item) { Run([this, id, item] { logic_.RadioClick(id, item); }); });
-    return box;
+    return Radios(r.Control, QString::fromUtf8(r.Caption), r.Items, parent,
+                  [this, id = r.Control](int item) { logic_.RadioClick(id, item); });
   };
   const std::vector<PanelRadio>& all = PlacementPanelRadios();
   auto row = new QHBoxLayout();
@@ -330,9 +289,8 @@ PlacementPanel::PlacementPanel(data::Program& p, TFormMain& main, QWidget* paren
   v->addLayout(lower);
 
   const PanelCheck& restore = RestoreSessionCheck();
-  QCheckBox* monitor = Check(restore.Control, QString::fromUtf8(restore.Caption), this);
-  connect(monitor, &QCheckBox::clicked, this, [this](bool on) { Run([this, on] { logic_.DBCBMonitorClick(on); }); });
-  v->addWidget(monitor);
+  v->addWidget(Check(restore.Control, QString::fromUtf8(restore.Caption), this,
+                     [this](bool on) { logic_.DBCBMonitorClick(on); }));
   v->addStretch();
 }
 

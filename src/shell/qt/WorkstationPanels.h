@@ -11,13 +11,12 @@
 #include <utility>
 #include <vector>
 
+#include "platform/qt/ControlBinder.h"
 #include "platform/ui/Controls.h"
 #include "shell/WorkstationPanels.h"
 
-class QButtonGroup;
 class QCheckBox;
 class QLabel;
-class QSpinBox;
 class QUrl;
 
 namespace data {
@@ -47,23 +46,18 @@ class WorkstationPanelWindow : public QWidget {
   // Runs a handler of the logic (never while the widgets are being set) and shows its outcome.
   void Run(const std::function<void()>& handler);
 
-  QCheckBox* Check(ui::ControlId id, const QString& text, QWidget* parent);
-  QButtonGroup* Radios(ui::ControlId id, const QString& title, const std::vector<const char*>& items, QWidget* parent,
-                       QWidget** box);
+  // Widgets bound to the registry; their handlers are given the user's value.
+  QCheckBox* Check(ui::ControlId id, const QString& text, QWidget* parent, std::function<void(bool)> clicked);
+  // A titled group of radio buttons (the box is returned).
+  QWidget* Radios(ui::ControlId id, const QString& title, const std::vector<const char*>& items, QWidget* parent,
+                  std::function<void(int)> clicked);
   QLabel* Label(ui::ControlId id, const QString& text, QWidget* parent);
 
   data::Program& p_;
-  bool syncing_ = false;
+  ui::qt::ControlBinder binder_;
 
  private:
   WorkstationPanel which_;
-  std::vector<std::pair<ui::ControlId, QButtonGroup*>> groups_;
-  std::vector<std::pair<ui::ControlId, QWidget*>> boxes_;
-  std::vector<std::pair<ui::ControlId, QCheckBox*>> checks_;
-  std::vector<std::pair<ui::ControlId, QLabel*>> labels_;
-  std::vector<std::pair<ui::ControlId, QSpinBox*>> spins_;
-
-  friend class SettingsPanel;
 };
 
 // "Konfiguracja stanowiska" (195 x 474).
