@@ -40,6 +40,8 @@ class DrawingProject {
   void InstallSheet() {
     output_.SetConfig(program_->DrawingConfig.get());
     scopedOutput_ = std::make_unique<cad::ScopedOutput>(output_);
+    profileView_.BindOutput(&output_);
+    planView_.BindOutput(&output_);
     sheet_ = std::make_unique<profile::TProfileSheet>(*program_, profileView_, planView_);
     scopedSheet_ = std::make_unique<profile::ScopedSheet>(*sheet_);
   }

@@ -46,7 +46,7 @@ void DrawMix(view::TFormView& v, int64_t count) {
   TTaggedPoint chain[6];
   for (int64_t i = 0; i < count;) {
     const int slot = static_cast<int>(i % 20);
-    if (slot == 0) cad::SelectDrawingLayer(1, 1 + static_cast<int>((i / 20) % 28));
+    if (slot == 0) cad::Output().SelectLayer(1, 1 + static_cast<int>((i / 20) % 28));
     const double x0 = x(rng), y0 = y(rng);
     if (slot < 8) {
       v.DrawLine(1, 0, 1, x0, y0, x0 + d(rng), y0 + d(rng), 0.005, 0);
@@ -72,6 +72,7 @@ void BM_DxfWrite(benchmark::State& state) {
   out.Settings.Format = cad::TOutputFormat::Dxf;
   out.Settings.Variant = state.range(0) == 0 ? cad::TOutputVariant::A : cad::TOutputVariant::B;
   view::TFormView view(view::kProfileViewMode);
+  view.BindOutput(&out);
   view.HorzScale = 1;
   view.VertScale = 0.1;
   const fs::path path = fs::temp_directory_path() / "dxf_write_bench.dxf";

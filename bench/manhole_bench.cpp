@@ -42,6 +42,8 @@ struct Wells {
     for (auto& l : config.LayerTable) l.Weight = 0.25f;
     output.SetConfig(&config);
     scopedOutput = std::make_unique<cad::ScopedOutput>(output);
+    view.BindOutput(&output);
+    plan.BindOutput(&output);
     view.HorzScale = 0.5;
     view.VertScale = 0.05;
     sheet = std::make_unique<profile::TProfileSheet>(*program, view, plan);
@@ -73,7 +75,7 @@ struct Wells {
     view.EnsureEntryCount(0, 1);
     view.ResetEntityCounters(0, -1);
     view.EnsureLayerCount(0, 1, 28);
-    cad::SelectDrawingLayer(0, 5);
+    cad::Output().SelectLayer(0, 5);
     const double v = 1 / view.VertScale;
     for (int i = 0; i < kNodes; ++i) {
       const double x = 10 + 25.0 * i, base = 100 + (i % 7);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "cad/DrawingOutput.h"
 #include "BenchProgram.h"
 #include "edit/EditDispatcher.h"
 #include "edit/Install.h"
@@ -234,6 +235,8 @@ void BM_DistanceEditWholeNetworkWithCrossings(benchmark::State& state) {
   // The profile sheet's regeneration with its window hidden and the objects sheet shown: as far as
   // the crossings go.
   view::TFormView profileView{view::kProfileViewMode}, planView{view::kPlanViewMode};
+  profileView.BindOutput(&cad::Output());
+  planView.BindOutput(&cad::Output());
   profile::TProfileSheet sheet(p, profileView, planView);
   profile::ScopedSheet installed(sheet);
   ui.SetChecked(ctl::ProfileView.Showing, false);

@@ -46,6 +46,8 @@ struct NodeSheet {
     output.SetConfig(p.DrawingConfig.get());
     output.AuxProjectNumber = [] { return 1; };
     scoped = std::make_unique<cad::ScopedOutput>(output);
+    profileView.BindOutput(&output);
+    planView.BindOutput(&output);
 
     p.BusyFlag = true;
     {

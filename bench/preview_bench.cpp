@@ -30,6 +30,7 @@ struct Sheet {
     for (auto& l : config.LayerTable) l.Weight = 0.25f;
     output.SetConfig(&config);
     scoped = std::make_unique<cad::ScopedOutput>(output);
+    view.BindOutput(&output);
     for (int i = 0; i < 200; ++i) terrain.push_back({i * 2.0, 100 + 5 * std::sin(i * 0.1), i, 0});
   }
 
@@ -41,16 +42,16 @@ struct Sheet {
     view.ResetEntityCounters(0, -1);
     for (int col = 1; col <= kProfiles; ++col) {
       view.EnsureLayerCount(0, col, 28);
-      cad::SelectDrawingLayer(0, 15);
+      cad::Output().SelectLayer(0, 15);
       for (int i = 0; i < 500; ++i) view.DrawLine(0, 0, col, i, 10, i, 200, i % 3 ? 0 : -0.5, 0);
-      cad::SelectDrawingLayer(0, 1);
+      cad::Output().SelectLayer(0, 1);
       for (int i = 0; i < 10; ++i) view.DrawPolyline(0, 0, col, 0, 0, terrain, 199, 0, 0);
-      cad::SelectDrawingLayer(0, 5);
+      cad::Output().SelectLayer(0, 5);
       for (int i = 0; i < 100; ++i) {
         view.DrawCircle(0, 0, col, i * 4.0, 50, 0, 0.6, 5);
         view.DrawArc(0, 0, col, i * 4.0, 60, 0, 1, 0, 0, M_PI / 2, 0, 0, 0);
       }
-      cad::SelectDrawingLayer(0, 16);
+      cad::Output().SelectLayer(0, 16);
       for (int i = 0; i < 300; ++i) view.DrawText(0, 0, col, 1, "Rzędna %%c200 1,25", i * 1.5, 30, 0, 0, 0, i % 3, 2);
       view.SetProfileEntry(0, col, 0, 0, 1000, 300, 1, col, 0, 0, 0);
     }
@@ -85,8 +86,9 @@ std::string BlockDxf(size_t bytes) {
 void BM_ReadBlockDxf(benchmark::State& state) {
   const std::string bytes = BlockDxf(static_cast<size_t>(state.range(0)) << 20);
   cad::WarstwaEntycji out;
+  ui::Messages found;
   for (auto _ : state) {
-    if (!view::ReadBlockDxf(bytes, out)) state.SkipWithError("not read");
+    if (!view::ReadBlockDxf(bytes, out, found)) state.SkipWithError("not read");
     benchmark::DoNotOptimize(out.LineCount);
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));

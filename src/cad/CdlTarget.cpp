@@ -84,10 +84,10 @@ void CdlTarget::WriteText(int style, double angle, double attribWidth, const std
 
 void CdlTarget::Text(const DrawCtx& c, const TTextArgs& t) {
   if (t.Colour < 0) return;
-  const std::string heightText = TextHeightText(c.Scales, t.Height, t.Style, true);
+  const std::string heightText = TextHeightText(out_, c.Scales, t.Height, t.Style, true);
   const double hc = ParseLeadingFloat(heightText);
   const double w = Config().TextStyles[t.Style].WidthFactor;
-  const std::string text = ConvertToCp852(FileText(t.Text, t.Convert));
+  const std::string text = ConvertToCp852(FileText(out_, t.Text, t.Convert));
   const double e = static_cast<double>(text.size()) * hc * w;
   // The record gives the start of the text: right and centre justification move it back.
   const double back = t.Justification == 2 ? 0.9 * e : t.Justification == 1 ? 0.5 * e : 0;
@@ -98,9 +98,9 @@ void CdlTarget::Text(const DrawCtx& c, const TTextArgs& t) {
 
 void CdlTarget::FittedText(const DrawCtx& c, int convert, std::string_view text, double x1, double y1, double x2,
                            double, double height, int style) {
-  const std::string heightText = TextHeightText(c.Scales, height, style, false);
+  const std::string heightText = TextHeightText(out_, c.Scales, height, style, false);
   const double hc = ParseLeadingFloat(heightText);
-  const std::string body = ConvertToCp852(FileText(text, convert == 1 ? 1 : 0));
+  const std::string body = ConvertToCp852(FileText(out_, text, convert == 1 ? 1 : 0));
   // An empty text has nothing to fit (and no width per character).
   if (body.empty()) return;
   const double l = static_cast<double>(body.size());
@@ -110,8 +110,8 @@ void CdlTarget::FittedText(const DrawCtx& c, int convert, std::string_view text,
 
 void CdlTarget::InsertBlock(const DrawCtx& c, int scaleKind, std::string_view name, double x, double y, double sx,
                             double sy) {
-  const auto ys = InsertScales(c.Scales, scaleKind, sx, sy).second;
-  SelectLayer(0);
+  const auto ys = InsertScales(c, scaleKind, sx, sy).second;
+  SelectLayer(out_, 0);
   Write("DRAWING " + EscapeCadPath(out_.BlockPath(name, ".prt").string(), TOutputFormat::Cdl, false) + ", " +
         FormatFixedDot(ys, 2) + ", 0, " + Q(x, y));
 }

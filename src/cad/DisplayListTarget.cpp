@@ -21,24 +21,24 @@ namespace {
 // The entities of entry (group, column) on the current layer; nullptr when the drivers did not
 // size that entry or layer, and nothing is recorded then.
 WarstwaEntycji* Layer(const DrawCtx& c) {
-  return c.Sheet ? c.Sheet->LayerRecord(c.Group, c.Column, Output().CurrentLayer) : nullptr;
+  return c.Sheet ? c.Sheet->LayerRecord(c.Group, c.Column, c.Out.CurrentLayer) : nullptr;
 }
 
-double LayerWeight() {
-  const auto& table = Output().Config().LayerTable;
-  const int layer = Output().CurrentLayer;
+double LayerWeight(const TDrawingOutput& out) {
+  const auto& table = out.Config().LayerTable;
+  const int layer = out.CurrentLayer;
   return table[(layer >= 0 && layer < static_cast<int>(table.size())) ? layer : 0].Weight;
 }
 
 // Vertex lists and texts are built before their record is taken, so that a record is never left
 // stored without them; building them can fail like the growth of a list.
 template <class Build>
-bool Built(Build build, const char* warning) {
+bool Built(ui::Messages& found, Build build, const char* warning) {
   try {
     build();
     return true;
   } catch (const std::bad_alloc&) {
-    Output().Found.push_back(ui::Message::Hint(ui::kHintWarning, warning));
+    found.push_back(ui::Message::Hint(ui::kHintWarning, warning));
     return false;
   }
 }
@@ -50,12 +50,12 @@ bool Names(const TPolylineExtremes& e, size_t count) {
   return in(e.MinX) && in(e.MaxX) && in(e.MinY) && in(e.MaxY);
 }
 
-bool AppendOneRecord(WarstwaEntycji& layer, std::span<const TDisplayVertex> chunk, bool closed, float width,
+bool AppendOneRecord(ui::Messages& found, WarstwaEntycji& layer, std::span<const TDisplayVertex> chunk, bool closed, float width,
                      int32_t colour, const TPolylineExtremes* given) {
   std::vector<TDisplayVertex> vertices;
-  if (!Built([&] { vertices.assign(chunk.begin(), chunk.end()); }, kPolylineWarning)) return false;
+  if (!Built(found, [&] { vertices.assign(chunk.begin(), chunk.end()); }, kPolylineWarning)) return false;
   const TPolylineExtremes e = (given && Names(*given, chunk.size())) ? *given : FindExtremes(chunk);
-  Entycja2* r = GrowPolylineList(layer);
+  Entycja2* r = GrowPolylineList(layer, found);
   if (!r) return false;
   r->Kind = kPolyline;
   r->Closed = closed ? 1 : 0;
@@ -69,21 +69,22 @@ bool AppendOneRecord(WarstwaEntycji& layer, std::span<const TDisplayVertex> chun
   return true;
 }
 
-bool HasDxfCopy(std::string_view name) {
+bool HasDxfCopy(const TDrawingOutput& out, std::string_view name) {
   std::error_code ec;
-  return std::filesystem::exists(Output().BlockPath(name, ".dxf"), ec);
+  return std::filesystem::exists(out.BlockPath(name, ".dxf"), ec);
 }
 
 }  // namespace
 
-bool AppendPolylineRecords(WarstwaEntycji& layer, std::span<const TDisplayVertex> vertices, bool closed, float width,
+bool AppendPolylineRecords(ui::Messages& found, WarstwaEntycji& layer, std::span<const TDisplayVertex> vertices, bool closed, float width,
                            int32_t colour, const TPolylineExtremes* extremes) {
   if (vertices.size() < 2) return false;
-  if (vertices.size() <= kMaxRecordVertices) return AppendOneRecord(layer, vertices, closed, width, colour, extremes);
+  if (vertices.size() <= kMaxRecordVertices) return AppendOneRecord(found, layer, vertices, closed, width, colour, extremes);
   std::vector<TDisplayVertex> ring;
   std::span<const TDisplayVertex> chain = vertices;
   if (closed) {
     if (!Built(
+            found,
             [&] {
               ring.reserve(vertices.size() + 1);
               ring.assign(vertices.begin(), vertices.end());
@@ -96,24 +97,19 @@ bool AppendPolylineRecords(WarstwaEntycji& layer, std::span<const TDisplayVertex
   }
   for (size_t start = 0; start + 1 < chain.size();) {
     const size_t end = std::min(start + kMaxRecordVertices - 1, chain.size() - 1);
-    if (!AppendOneRecord(layer, chain.subspan(start, end - start + 1), false, width, colour, nullptr)) return false;
+    if (!AppendOneRecord(found, layer, chain.subspan(start, end - start + 1), false, width, colour, nullptr)) return false;
     start = end;
   }
   return true;
 }
 
-DisplayListTarget& PreviewTarget() {
-  static DisplayListTarget target;
-  return target;
-}
-
-void DisplayListTarget::SelectLayer(int n) { Output().CurrentLayer = std::abs(n); }
+void DisplayListTarget::SelectLayer(TDrawingOutput& out, int n) { out.CurrentLayer = std::abs(n); }
 
 void DisplayListTarget::Line3D(const DrawCtx& c, double x1, double y1, double z1, double x2, double y2, double z2,
                                double width, int colour) {
   WarstwaEntycji* layer = Layer(c);
   if (!layer) return;
-  TLineEntity* r = GrowLineList(*layer);
+  TLineEntity* r = GrowLineList(*layer, c.Out.Found);
   if (!r) return;
   r->Kind = kLine;
   r->Width = static_cast<float>(width);
@@ -130,9 +126,9 @@ void DisplayListTarget::RouteLine(const DrawCtx& c, double x1, double y1, double
                                   int colour, long double z1, long double z2) {
   WarstwaEntycji* layer = Layer(c);
   if (!layer) return;
-  const double fromDiameter = Output().AuxProfileThickness();
+  const double fromDiameter = c.Out.AuxProfileThickness();
   const double thickness = fromDiameter >= 0 ? fromDiameter : width;
-  EntycjaTr* r = GrowTrList(*layer);
+  EntycjaTr* r = GrowTrList(*layer, c.Out.Found);
   if (!r) return;
   r->Kind = kRouteLine;
   r->Points[0] = {x1, y1, static_cast<double>(z1)};
@@ -148,6 +144,7 @@ void DisplayListTarget::Polyline(const DrawCtx& c, int /*hatch*/, int closed, st
   if (!layer) return;
   std::vector<TDisplayVertex> v;
   if (!Built(
+          c.Out.Found,
           [&] {
             v.resize(vertices.size());
             for (size_t i = 0; i < vertices.size(); ++i) {
@@ -160,15 +157,15 @@ void DisplayListTarget::Polyline(const DrawCtx& c, int /*hatch*/, int closed, st
           kPolylineWarning)) {
     return;
   }
-  const double stroke = width > 0 ? width : LayerWeight();
-  AppendPolylineRecords(*layer, v, closed == 1 || closed == -1, static_cast<float>(stroke), colour, &extremes);
+  const double stroke = width > 0 ? width : LayerWeight(c.Out);
+  AppendPolylineRecords(c.Out.Found, *layer, v, closed == 1 || closed == -1, static_cast<float>(stroke), colour, &extremes);
 }
 
 void DisplayListTarget::SectionRectangle(const DrawCtx& c, int /*hatch*/, int /*kind*/, double x1, double y1,
                                          double x2, double y2) {
   WarstwaEntycji* layer = Layer(c);
   if (!layer) return;
-  TLineEntity* r = GrowLineList(*layer);
+  TLineEntity* r = GrowLineList(*layer, c.Out.Found);
   if (!r) return;
   r->Kind = kSectionRect;
   r->X1 = x1;
@@ -180,7 +177,7 @@ void DisplayListTarget::SectionRectangle(const DrawCtx& c, int /*hatch*/, int /*
 void DisplayListTarget::Circle(const DrawCtx& c, double x, double y, double z, double radius, int scaleMode) {
   WarstwaEntycji* layer = Layer(c);
   if (!layer) return;
-  TArcEntity* r = GrowArcList(*layer);
+  TArcEntity* r = GrowArcList(*layer, c.Out.Found);
   if (!r) return;
   r->Kind = kCircle;
   r->ScaleMode = static_cast<uint8_t>(scaleMode);
@@ -194,7 +191,7 @@ void DisplayListTarget::Arc(const DrawCtx& c, double x, double y, double z, doub
                             double endAngle, int colour, double /*width*/, uint8_t scaleMode) {
   WarstwaEntycji* layer = Layer(c);
   if (!layer) return;
-  TArcEntity* r = GrowArcList(*layer);
+  TArcEntity* r = GrowArcList(*layer, c.Out.Found);
   if (!r) return;
   r->Kind = kArc;
   r->ScaleMode = scaleMode;
@@ -209,14 +206,14 @@ void DisplayListTarget::Arc(const DrawCtx& c, double x, double y, double z, doub
 
 void DisplayListTarget::Text(const DrawCtx& c, const TTextArgs& t) {
   // The painter looks the style up: a record never names one outside the table.
-  if (!TextDrawable(t.Style, t.Height)) return;
+  if (!TextDrawable(c.Out, t.Style, t.Height)) return;
   WarstwaEntycji* layer = Layer(c);
   if (!layer) return;
-  const auto& style = Output().Config().TextStyles[t.Style];
+  const auto& style = c.Out.Config().TextStyles[t.Style];
   const TPoint2D end = TextAlignmentPoint(t, style.Height, style.WidthFactor);
   std::string text;
-  if (!Built([&] { text = t.Convert ? PreparePreviewText(t.Text) : std::string(t.Text); }, kTextWarning)) return;
-  Entycja5* r = GrowTextList(*layer);
+  if (!Built(c.Out.Found, [&] { text = t.Convert ? PreparePreviewText(t.Text) : std::string(t.Text); }, kTextWarning)) return;
+  Entycja5* r = GrowTextList(*layer, c.Out.Found);
   if (!r) return;
   r->Kind = kText;
   r->Justification = static_cast<uint8_t>(t.Justification);
@@ -233,12 +230,12 @@ void DisplayListTarget::Text(const DrawCtx& c, const TTextArgs& t) {
 
 void DisplayListTarget::FittedText(const DrawCtx& c, int convert, std::string_view text, double x1, double y1,
                                    double x2, double y2, double height, int style) {
-  if (!TextDrawable(style, height)) return;
+  if (!TextDrawable(c.Out, style, height)) return;
   WarstwaEntycji* layer = Layer(c);
   if (!layer) return;
   std::string shown;
-  if (!Built([&] { shown = convert == 1 ? PreparePreviewText(text) : std::string(text); }, kTextWarning)) return;
-  Entycja5* r = GrowTextList(*layer);
+  if (!Built(c.Out.Found, [&] { shown = convert == 1 ? PreparePreviewText(text) : std::string(text); }, kTextWarning)) return;
+  Entycja5* r = GrowTextList(*layer, c.Out.Found);
   if (!r) return;
   r->Kind = kText;
   r->Justification = 5;
@@ -257,12 +254,12 @@ void DisplayListTarget::UtilitySymbol(const DrawCtx& c, std::string_view /*kind*
   // Every kind is shown in the preview, whatever the switch for files says.
   WarstwaEntycji* layer = Layer(c);
   if (!layer) return;
-  const auto& styles = Output().Config().TextStyles;
+  const auto& styles = c.Out.Config().TextStyles;
   const double h = (style > 0 && style < static_cast<int>(styles.size())) ? styles[style].Height : 0;
   const double d = 3 * h * c.Scales.HorzScale;
   std::string label;
-  if (!Built([&] { label = std::string(text); }, kTextWarning)) return;
-  Entycja5* r = GrowTextList(*layer);
+  if (!Built(c.Out.Found, [&] { label = std::string(text); }, kTextWarning)) return;
+  Entycja5* r = GrowTextList(*layer, c.Out.Found);
   if (!r) return;
   r->Kind = kUtilitySymbol;
   r->Justification = static_cast<uint8_t>(justification);
@@ -284,8 +281,8 @@ void DisplayListTarget::UtilitySymbol(const DrawCtx& c, std::string_view /*kind*
 
 void DisplayListTarget::InsertBlock(const DrawCtx& c, int scaleKind, std::string_view name, double x, double y,
                                     double sx, double sy) {
-  const auto [xs, ys] = InsertScales(c.Scales, scaleKind, sx, sy);
-  if (c.Sheet && HasDxfCopy(name)) {
+  const auto [xs, ys] = InsertScales(c, scaleKind, sx, sy);
+  if (c.Sheet && HasDxfCopy(c.Out, name)) {
     const int index = c.Sheet->BlockIndex(name);
     if (index >= 0) {
       c.Sheet->AddInsertEntity(0, c.Group, c.Column, index, x, y, xs, ys, 0);
@@ -311,24 +308,24 @@ void DisplayListTarget::InsertBlock(const DrawCtx& c, int scaleKind, std::string
 
 void DisplayListTarget::InsertTitleBlock(const DrawCtx& c, std::string_view name, double x, double y) {
   if (c.Scales.ViewMode != kProfileViewMode) return;
-  if (c.Sheet && HasDxfCopy(name)) {
+  if (c.Sheet && HasDxfCopy(c.Out, name)) {
     const int index = c.Sheet->BlockIndex(name);
     if (index >= 0) {
       c.Sheet->AddInsertEntity(0, c.Group, c.Column, index, x, y, 1, 1, 0);
       return;
     }
   }
-  const double left = x - Output().Config().FrameValues[6] + 20;
+  const double left = x - c.Out.Config().FrameValues[6] + 20;
   Line3D(c, left, y, 0, x, y, 0, 0, 0);
   Line3D(c, x, y, 0, x, y + 70, 0, 0, 0);
   Line3D(c, x, y + 70, 0, left, y + 70, 0, 0, 0);
   Line3D(c, left, y + 70, 0, left, y, 0, 0, 0);
-  const TOutputFormat format = Output().Settings.Format;
+  const TOutputFormat format = c.Out.Settings.Format;
   if (format == TOutputFormat::Dxf) return;
   const std::string label =
       "Tabelka projektu: " + (format == TOutputFormat::Mst
                                   ? std::string(name)
-                                  : Output().BlockPath(name, BlockFileExtension(format)).string());
+                                  : c.Out.BlockPath(name, BlockFileExtension(format)).string());
   TTextArgs t;
   t.Convert = 1;
   t.Text = label;

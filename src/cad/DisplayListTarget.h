@@ -5,13 +5,14 @@
 
 #include "cad/DisplayList.h"
 #include "cad/DrawingTarget.h"
+#include "platform/ui/Reporter.h"
 
 namespace cad {
 
 class DisplayListTarget : public DrawingTarget {
  public:
   uint8_t Mode() const override { return 0; }
-  void SelectLayer(int n) override;
+  void SelectLayer(TDrawingOutput& out, int n) override;
   void Line3D(const DrawCtx& c, double x1, double y1, double z1, double x2, double y2, double z2, double width,
               int colour) override;
   void RouteLine(const DrawCtx& c, double x1, double y1, double x2, double y2, double width, int colour,
@@ -32,9 +33,6 @@ class DisplayListTarget : public DrawingTarget {
   void InsertTitleBlock(const DrawCtx& c, std::string_view name, double x, double y) override;
 };
 
-// The one preview target of the process (it keeps no state of its own).
-DisplayListTarget& PreviewTarget();
-
 // The most vertices of one polyline record: its extreme indices are 16-bit.
 inline constexpr size_t kMaxRecordVertices = 32768;
 
@@ -42,8 +40,8 @@ inline constexpr size_t kMaxRecordVertices = 32768;
 // kMaxRecordVertices becomes several open records, each starting at the vertex where the one before
 // ends (a closed chain ends at its first vertex again), so the painter draws the same line.
 // `extremes` are used when they name vertices of a chain stored whole, else they are found.
-// False when a record could not be stored.
-bool AppendPolylineRecords(WarstwaEntycji& layer, std::span<const TDisplayVertex> vertices, bool closed, float width,
+// False (the warning added to `found`) when a record could not be stored.
+bool AppendPolylineRecords(ui::Messages& found, WarstwaEntycji& layer, std::span<const TDisplayVertex> vertices, bool closed, float width,
                            int32_t colour, const TPolylineExtremes* extremes = nullptr);
 
 }  // namespace cad

@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "cad/DisplayListTarget.h"
 #include "cad/FileTarget.h"
+#include "cad/FiniteTarget.h"
 #include "data/NumberText.h"
 #include "data/DrawingConfig.h"
 #include "data/Program.h"
@@ -26,7 +28,10 @@ TDrawingOutput& ProcessOutput() {
 
 }  // namespace
 
-TDrawingOutput::TDrawingOutput() = default;
+TDrawingOutput::TDrawingOutput()
+    : preview_(std::make_unique<DisplayListTarget>()),
+      previewGate_(std::make_unique<FiniteTarget>(*this)),
+      fileGate_(std::make_unique<FiniteTarget>(*this)) {}
 TDrawingOutput::~TDrawingOutput() = default;
 
 TDrawingOutput& Output() { return gCurrent ? *gCurrent : ProcessOutput(); }
@@ -175,6 +180,15 @@ void TDrawingOutput::OverrideTarget(uint8_t mode, DrawingTarget* target) {
   (mode ? fileOverride_ : previewOverride_) = target;
 }
 
-void SelectDrawingLayer(uint8_t mode, int n) { TargetFor(mode).SelectLayer(n); }
+DrawingTarget& TDrawingOutput::Target(uint8_t mode) {
+  DrawingTarget* t = OverriddenTarget(mode);
+  if (!t) t = mode == 0 ? static_cast<DrawingTarget*>(preview_.get()) : &Writer();
+  // Every primitive passes the one gate that keeps numbers that are not finite out.
+  FiniteTarget& gate = mode ? *fileGate_ : *previewGate_;
+  gate.Bind(*t);
+  return gate;
+}
+
+void TDrawingOutput::SelectLayer(uint8_t mode, int n) { Target(mode).SelectLayer(*this, n); }
 
 }  // namespace cad

@@ -21,8 +21,10 @@ struct TDrawingConfig;
 
 namespace cad {
 
+class DisplayListTarget;
 class DrawingTarget;
 class FileTarget;
+class FiniteTarget;
 struct DxfTableNames;
 struct DxfViewSlots;
 
@@ -131,6 +133,15 @@ class TDrawingOutput {
 
   // The writer of the open file; raises DrawingIoError when none is open.
   FileTarget& Writer();
+  // The target for a mode: the preview's display-list target for 0, the open file's writer (or
+  // the target a test put in its place) otherwise, behind the gate that leaves out primitives with
+  // a number that is not finite (FiniteTarget.h). File mode without an open file raises
+  // DrawingIoError.
+  DrawingTarget& Target(uint8_t mode);
+  // SelectDrawingLayer: in both modes the current layer becomes |n|; in file mode the format's
+  // set-layer line is written (SCR, MST).
+  void SelectLayer(uint8_t mode, int n);
+
   // Tests: a target that takes the place of the file writer (file mode) or of the display list
   // (preview mode); nullptr puts the usual one back.
   void OverrideTarget(uint8_t mode, DrawingTarget* target);
@@ -143,6 +154,8 @@ class TDrawingOutput {
   std::unique_ptr<FileTarget> writer_;
   DrawingTarget* fileOverride_ = nullptr;
   DrawingTarget* previewOverride_ = nullptr;
+  std::unique_ptr<DisplayListTarget> preview_;
+  std::unique_ptr<FiniteTarget> previewGate_, fileGate_;
 };
 
 // The output of this process (or of the innermost ScopedOutput).
@@ -158,9 +171,5 @@ class ScopedOutput {
  private:
   TDrawingOutput* previous_;
 };
-
-// SelectDrawingLayer: in both modes the current layer becomes |n|; in file mode the format's
-// set-layer line is written (SCR, MST).
-void SelectDrawingLayer(uint8_t mode, int n);
 
 }  // namespace cad

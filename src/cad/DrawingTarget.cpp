@@ -4,9 +4,6 @@
 #include <vector>
 
 #include "cad/DrawingOutput.h"
-#include "cad/DisplayListTarget.h"
-#include "cad/FileTarget.h"
-#include "cad/FiniteTarget.h"
 #include "data/DrawingConfig.h"
 #include "platform/text/CodePage.h"
 
@@ -49,7 +46,7 @@ void DrawingTarget::Bar(const DrawCtx& c, int hatch, int kind, double x1, double
 
 void DrawingTarget::SlantedBand(const DrawCtx& c, int hatch, int kind, double x1, double y1, double x2, double y2,
                                 double width) {
-  const bool filledSingle = Output().Settings.SectionMode == TSectionMode::Filled && kind == 1;
+  const bool filledSingle = c.Out.Settings.SectionMode == TSectionMode::Filled && kind == 1;
   const TTaggedPoint v[4] = {{x1, y1, 0, 0}, {x2, y2, 0, 0}, {x2, y2 + width, 0, 0}, {x1, y1 + width, 0, 0}};
   PolylineOf(c, filledSingle ? -1 : hatch, 1, v, 0, 0);
 }
@@ -89,14 +86,14 @@ void DrawingTarget::StepArc(const DrawCtx& c, double startAngle, double x, doubl
 void DrawingTarget::UtilitySymbol(const DrawCtx& c, std::string_view kind, std::string_view text, double x, double y,
                                   double angle, double lengthAfter, double lengthBefore, int justification,
                                   int style) {
-  if (kind != "uzbr" || !Output().Settings.PlanUtilities) return;
+  if (kind != "uzbr" || !c.Out.Settings.PlanUtilities) return;
   const double a = angle * M_PI / 180.0;
   const double ax = std::cos(a) * lengthAfter, ay = std::sin(a) * lengthAfter;
   const double bx = std::cos(a) * lengthBefore, by = std::sin(a) * lengthBefore;
   Line3D(c, x + ax, y + ay, 0, x - bx, y - by, 0, 0, 0);
   double textAngle = angle;
   if (c.Scales.ViewMode == kPlanViewMode && c.Group > 0 && justification == 2) textAngle -= 180;
-  if (!TextDrawable(style, 0)) return;
+  if (!TextDrawable(c.Out, style, 0)) return;
   TTextArgs t;
   t.Convert = 1;
   t.Text = text;
@@ -131,26 +128,18 @@ std::vector<TTaggedPoint> ArcVertices(double x, double y, double radius, double 
   return v;
 }
 
-std::pair<double, double> InsertScales(const TSheetScales& view, int scaleKind, double sx, double sy) {
-  const bool variantB = Output().Settings.Variant == TOutputVariant::B;
+std::pair<double, double> InsertScales(const DrawCtx& c, int scaleKind, double sx, double sy) {
+  const TSheetScales& view = c.Scales;
+  const bool variantB = c.Out.Settings.Variant == TOutputVariant::B;
   const double xScale = (scaleKind == 3 && !variantB) ? view.VertScale : view.HorzScale;
   return {sx / (SafeScale(xScale) * 10), sy / (SafeScale(view.VertScale) * 10)};
 }
 
-bool TextDrawable(int style, double height) {
+bool TextDrawable(const TDrawingOutput& out, int style, double height) {
   if (style <= 0 || style > 56) return false;
   if (height > 0) return true;
-  return Output().Config().TextStyles[style].Height > 0;
+  return out.Config().TextStyles[style].Height > 0;
 }
 
-DrawingTarget& TargetFor(uint8_t mode) {
-  DrawingTarget* t = Output().OverriddenTarget(mode);
-  if (!t) t = mode == 0 ? static_cast<DrawingTarget*>(&PreviewTarget()) : &Output().Writer();
-  // Every primitive passes the one gate that keeps numbers that are not finite out.
-  static FiniteTarget gates[2];
-  FiniteTarget& gate = gates[mode ? 1 : 0];
-  gate.Bind(*t);
-  return gate;
-}
 
 }  // namespace cad

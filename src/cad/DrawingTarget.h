@@ -18,11 +18,14 @@
 
 namespace cad {
 
+class TDrawingOutput;
 class TPreviewSheet;
 
-// The sheet a primitive is drawn for: its scales, the display list the preview fills (the file
-// writers never touch it), and the entry (group, column) of that list.
+// The sheet a primitive is drawn for: the output it is drawn into (configuration, settings,
+// current layer, what the drawing found), its scales, the display list the preview fills (the
+// file writers never touch it), and the entry (group, column) of that list.
 struct DrawCtx {
+  TDrawingOutput& Out;
   const TSheetScales& Scales;
   TPreviewSheet* Sheet = nullptr;
   int Group = 0;
@@ -67,8 +70,9 @@ class DrawingTarget {
   // The mode byte this target stands for: 0 preview, non-zero file.
   virtual uint8_t Mode() const = 0;
 
-  // SelectDrawingLayer: layer 0, 1..28, or -project on the plan. Sets the current layer (|n|).
-  virtual void SelectLayer(int n) = 0;
+  // SelectDrawingLayer: layer 0, 1..28, or -project on the plan. Sets the current layer (|n|) of
+  // the output.
+  virtual void SelectLayer(TDrawingOutput& out, int n) = 0;
 
   virtual void Line3D(const DrawCtx& c, double x1, double y1, double z1, double x2, double y2, double z2,
                       double width, int colour) = 0;
@@ -125,14 +129,10 @@ std::pair<double, double> CircleDivisors(const TSheetScales& view, int scaleMode
 std::vector<TTaggedPoint> ArcVertices(double x, double y, double radius, double startAngle, double endAngle);
 // The scale factors of a block insert: sx / (horizontal scale x 10), sy / (vertical scale x 10);
 // scale kind 3 takes the vertical scale across as well, except in variant B.
-std::pair<double, double> InsertScales(const TSheetScales& view, int scaleKind, double sx, double sy);
+std::pair<double, double> InsertScales(const DrawCtx& c, int scaleKind, double sx, double sy);
 
-// Whether a text of the style can be drawn: style 1..56 and a height from the argument or the style.
-bool TextDrawable(int style, double height);
-
-// The target for a mode: the preview's display-list target for 0, the open file's writer (or the
-// target a test put in its place) otherwise, behind the gate that leaves out primitives with a
-// number that is not finite (FiniteTarget.h). File mode without an open file raises DrawingIoError.
-DrawingTarget& TargetFor(uint8_t mode);
+// Whether a text of the style can be drawn: style 1..56 and a height from the argument or the
+// output's style.
+bool TextDrawable(const TDrawingOutput& out, int style, double height);
 
 }  // namespace cad

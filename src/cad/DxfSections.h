@@ -39,9 +39,9 @@ inline constexpr int64_t kHighestFixed = kPaperSpaceR12Record;
 // that PatchDxfHandseed fills in when every handle of the file is known. The extents and limits
 // ($EXTMIN, $EXTMAX, $LIMMIN, $LIMMAX, $PLIMMIN, $PLIMMAX) are placeholders as well, and so are the
 // centre and height of the VPORT table's view: PatchDxfView fills them in with what was drawn.
-uint64_t WriteDxfHeader(TDrawingOutput& out = Output());
+uint64_t WriteDxfHeader(TDrawingOutput& out);
 inline constexpr int kHandseedDigits = 16;
-void PatchDxfHandseed(uint64_t offset, TDrawingOutput& out = Output());
+void PatchDxfHandseed(uint64_t offset, TDrawingOutput& out);
 
 // What the entities of a file cover: the smallest box that holds every point written.
 struct DxfExtents {
@@ -74,20 +74,20 @@ inline constexpr int kDxfViewDigits = 24;
 std::string PaddedDxfReal(double value);
 // The extents as drawn (a zero box at the origin when nothing was), limits and paper limits that
 // hold them with a margin (the template's sheet when nothing was drawn), and a view on the limits.
-void PatchDxfView(const DxfExtents& drawn, TDrawingOutput& out = Output());
+void PatchDxfView(const DxfExtents& drawn, TDrawingOutput& out);
 // CLASSES (version 2000 only; nothing for R12).
-void WriteDxfClasses(TDrawingOutput& out = Output());
+void WriteDxfClasses(TDrawingOutput& out);
 // TABLES. Scope 0 the plan (28 layers, the projects' layers, plan styles), 2 the profile (28
 // layers, profile styles), any other the bare frame (layer "0" and the three fixed styles). Sets
 // the output's DxfTableScope and DxfNames, which the entities then follow.
-void WriteDxfTables(int scope, TDrawingOutput& out = Output());
-void WriteDxfBlocks(TDrawingOutput& out = Output());
-void WriteDxfEntitiesStart(TDrawingOutput& out = Output());
+void WriteDxfTables(int scope, TDrawingOutput& out);
+void WriteDxfBlocks(TDrawingOutput& out);
+void WriteDxfEntitiesStart(TDrawingOutput& out);
 // After the start of ENTITIES: the entity handles continue above the tables' handles.
-void MoveDxfEntityHandleToEntities(TDrawingOutput& out = Output());
-void WriteDxfEndSection(TDrawingOutput& out = Output());
+void MoveDxfEntityHandleToEntities(TDrawingOutput& out);
+void WriteDxfEndSection(TDrawingOutput& out);
 // OBJECTS (version 2000 only): the same template in every file.
-void WriteDxfObjects(TDrawingOutput& out = Output());
+void WriteDxfObjects(TDrawingOutput& out);
 
 // The names of the LAYER and STYLE records a file holds, and the record each layer, style and
 // project of the drawing goes to. Made once by WriteDxfTables, so that the tables and the entities

@@ -313,7 +313,7 @@ void DxfTarget::HoldText(double x, double y, double height, double widthFactor, 
 
 // DXF files refer to no block files: an insert writes nothing, but moves to layer "0" as inserts
 // of the other formats do.
-void DxfTarget::InsertBlock(const DrawCtx&, int, std::string_view, double, double, double, double) { SelectLayer(0); }
+void DxfTarget::InsertBlock(const DrawCtx&, int, std::string_view, double, double, double, double) { SelectLayer(out_, 0); }
 
 void DxfTarget::InsertTitleBlock(const DrawCtx&, std::string_view, double, double) {}
 

@@ -6,7 +6,7 @@
 
 namespace cad {
 
-void FileTarget::SelectLayer(int n) {
+void FileTarget::SelectLayer(TDrawingOutput& /*out*/, int n) {
   out_.CurrentLayer = std::abs(n);
   WriteLayerLine(n);
 }

@@ -37,7 +37,7 @@ class FileTarget : public DrawingTarget {
   // into the header's extents and the view.
   virtual void HoldDrawnPoint(double x, double y) {}
 
-  void SelectLayer(int n) override;
+  void SelectLayer(TDrawingOutput& out, int n) override;
   // A line: nothing for a preview-only colour; above detail level 1 a negative width draws the
   // outline of its world thickness; else the format's segment with the pen width.
   void Line3D(const DrawCtx& c, double x1, double y1, double z1, double x2, double y2, double z2, double width,

@@ -95,7 +95,7 @@ std::string DescribeNonFiniteRow() {
 }
 
 void FiniteTarget::LeftOut() {
-  TDrawingOutput& out = Output();
+  TDrawingOutput& out = out_;
   const std::string row = DescribeNonFiniteRow();
   if (out.LeftOutEntities++ == 0) out.LeftOutRow = row;
   // Each row once: a preview regenerated at every edit would fill the log with it.

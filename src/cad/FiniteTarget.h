@@ -16,11 +16,13 @@ namespace cad {
 
 class FiniteTarget final : public DrawingTarget {
  public:
+  // Entities left out are counted and told in `out`.
+  explicit FiniteTarget(TDrawingOutput& out) : out_(out) {}
   // Calls go on to `inner` from now on.
   void Bind(DrawingTarget& inner) { inner_ = &inner; }
 
   uint8_t Mode() const override { return inner_->Mode(); }
-  void SelectLayer(int n) override { inner_->SelectLayer(n); }
+  void SelectLayer(TDrawingOutput& out, int n) override { inner_->SelectLayer(out, n); }
   void Line3D(const DrawCtx& c, double x1, double y1, double z1, double x2, double y2, double z2, double width,
               int colour) override;
   void RouteLine(const DrawCtx& c, double x1, double y1, double x2, double y2, double width, int colour,
@@ -61,6 +63,7 @@ class FiniteTarget final : public DrawingTarget {
   bool FiniteText(std::string_view text);
   void LeftOut();
 
+  TDrawingOutput& out_;
   DrawingTarget* inner_ = nullptr;
 };
 

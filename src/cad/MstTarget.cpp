@@ -143,9 +143,9 @@ void MstTarget::Arc(const DrawCtx& c, double x, double y, double, double radius,
 
 void MstTarget::Text(const DrawCtx& c, const TTextArgs& t) {
   if (t.Colour < 0) return;
-  const std::string head = "T " + FormatInt(t.Justification) + " " + TextHeightText(c.Scales, t.Height, t.Style, true) +
-                           " " + TextWidthText(t.Style) + " ";
-  const std::string text = FileText(t.Text, t.Convert);
+  const std::string head = "T " + FormatInt(t.Justification) + " " + TextHeightText(out_, c.Scales, t.Height, t.Style, true) +
+                           " " + TextWidthText(out_, t.Style) + " ";
+  const std::string text = FileText(out_, t.Text, t.Convert);
   const std::string p = Pt(t.X, t.Y);
   const std::string angle = FormatInt(t.Angle);
   // Variant B: the text between the fields, its blanks kept; the reader takes the four fields
@@ -156,16 +156,16 @@ void MstTarget::Text(const DrawCtx& c, const TTextArgs& t) {
 void MstTarget::FittedText(const DrawCtx& c, int convert, std::string_view text, double x1, double y1, double x2,
                            double y2, double height, int style) {
   const std::string head =
-      "T 5 " + TextHeightText(c.Scales, height, style, false) + " " + TextWidthText(style) + " ";
-  const std::string body = FileText(text, convert == 1 ? 1 : 0);
+      "T 5 " + TextHeightText(out_, c.Scales, height, style, false) + " " + TextWidthText(out_, style) + " ";
+  const std::string body = FileText(out_, text, convert == 1 ? 1 : 0);
   const std::string points = Pt(x1, y1) + " " + Pt(x2, y2);
   Write(A() ? head + points + " 0 " + body : head + body + " " + points + " 0");
 }
 
 void MstTarget::InsertBlock(const DrawCtx& c, int scaleKind, std::string_view name, double x, double y, double sx,
                             double sy) {
-  const auto [xs, ys] = InsertScales(c.Scales, scaleKind, sx, sy);
-  SelectLayer(0);
+  const auto [xs, ys] = InsertScales(c, scaleKind, sx, sy);
+  SelectLayer(out_, 0);
   const std::string safe = EscapeCadName(name, Settings().Format);
   if (A()) {
     Write("I " + FormatFixedDot4(x) + " " + FormatFixedDot4(y) + " " + FormatFixedDot(xs, 2) + " " +

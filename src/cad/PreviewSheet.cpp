@@ -10,9 +10,16 @@
 
 // Display-list maintenance of a sheet window and its list of blocks.
 namespace cad {
+
+TDrawingOutput& TPreviewSheet::Out() const {
+  if (!output_) throw std::logic_error("no drawing output bound to the sheet");
+  return *output_;
+}
+
+void TPreviewSheet::Warn(const char* text) { Out().Found.push_back(ui::Message::Hint(ui::kHintWarning, text)); }
+
 namespace {
 
-void Warn(const char* text) { Output().Found.push_back(ui::Message::Hint(ui::kHintWarning, text)); }
 
 // Sizes a vector to `n` records; false when the memory cannot be had.
 template <class T>
@@ -46,13 +53,13 @@ void Clear(Entycja5& r) {
 
 // Appending by the growth rule: the list grows by 100 records when the next one does not fit.
 template <class T>
-T* Append(std::vector<T>& list, int32_t& count, const char* warning) {
+T* Append(std::vector<T>& list, int32_t& count, ui::Messages& found, const char* warning) {
   // A counter that stands above its list (set by other code) would let the painter read past it.
   if (count < 0) count = 0;
   if (static_cast<size_t>(count) > list.size()) count = static_cast<int32_t>(list.size());
   const size_t next = static_cast<size_t>(count) + 1;
   if (list.size() < next && !Resize(list, list.size() + kDisplayListGrowth)) {
-    Warn(warning);
+    found.push_back(ui::Message::Hint(ui::kHintWarning, warning));
     return nullptr;
   }
   T& r = list[next - 1];
@@ -180,35 +187,35 @@ WarstwaEntycji* TPreviewSheet::LayerRecord(int group, int column, int layer) {
   return &layers[layer];
 }
 
-TDrawOrderEntry* GrowOrderList(WarstwaEntycji& l) {
-  return Append(l.Order, l.OrderCount, "Wystąpił problem z przydziałem pamięci dla podglądu profilu (0).");
+TDrawOrderEntry* GrowOrderList(WarstwaEntycji& l, ui::Messages& found) {
+  return Append(l.Order, l.OrderCount, found, "Wystąpił problem z przydziałem pamięci dla podglądu profilu (0).");
 }
-EntycjaTr* GrowTrList(WarstwaEntycji& l) {
-  return Append(l.Tr, l.TrCount, "Wystąpił problem z przydziałem pamięci dla podglądu profilu (1).");
+EntycjaTr* GrowTrList(WarstwaEntycji& l, ui::Messages& found) {
+  return Append(l.Tr, l.TrCount, found, "Wystąpił problem z przydziałem pamięci dla podglądu profilu (1).");
 }
-TLineEntity* GrowLineList(WarstwaEntycji& l) {
-  return Append(l.Lines, l.LineCount, "Wystąpił problem z przydziałem pamięci dla podglądu profilu (1).");
+TLineEntity* GrowLineList(WarstwaEntycji& l, ui::Messages& found) {
+  return Append(l.Lines, l.LineCount, found, "Wystąpił problem z przydziałem pamięci dla podglądu profilu (1).");
 }
-Entycja2* GrowPolylineList(WarstwaEntycji& l) {
-  return Append(l.Polylines, l.PolylineCount, "Wystąpił problem z przydziałem pamięci dla podglądu profilu (2).");
+Entycja2* GrowPolylineList(WarstwaEntycji& l, ui::Messages& found) {
+  return Append(l.Polylines, l.PolylineCount, found, "Wystąpił problem z przydziałem pamięci dla podglądu profilu (2).");
 }
-TArcEntity* GrowArcList(WarstwaEntycji& l) {
-  return Append(l.Arcs, l.ArcCount, "Wystąpił problem z przydziałem pamięci dla podglądu profilu (3).");
+TArcEntity* GrowArcList(WarstwaEntycji& l, ui::Messages& found) {
+  return Append(l.Arcs, l.ArcCount, found, "Wystąpił problem z przydziałem pamięci dla podglądu profilu (3).");
 }
-Entycja5* GrowTextList(WarstwaEntycji& l) {
-  return Append(l.Texts, l.TextCount, "Wystąpił problem z przydziałem pamięci dla podglądu profilu (5).");
+Entycja5* GrowTextList(WarstwaEntycji& l, ui::Messages& found) {
+  return Append(l.Texts, l.TextCount, found, "Wystąpił problem z przydziałem pamięci dla podglądu profilu (5).");
 }
-TInsertEntity* GrowInsertList(WarstwaEntycji& l) {
-  return Append(l.Inserts, l.InsertCount, "Wystąpił problem z przydziałem pamięci dla podglądu profilu (6).");
+TInsertEntity* GrowInsertList(WarstwaEntycji& l, ui::Messages& found) {
+  return Append(l.Inserts, l.InsertCount, found, "Wystąpił problem z przydziałem pamięci dla podglądu profilu (6).");
 }
 
 void TPreviewSheet::AddInsertEntity(uint8_t /*mode*/, int group, int column, int blockIndex, double x, double y,
                                 double xs, double ys, double rotation) {
   // The painter draws the block of this index: an index outside the list would send it past it.
   if (blockIndex < 0 || blockIndex >= static_cast<int>(Blocks.size())) return;
-  WarstwaEntycji* layer = LayerRecord(group, column, Output().CurrentLayer);
+  WarstwaEntycji* layer = LayerRecord(group, column, Out().CurrentLayer);
   if (!layer) return;
-  TInsertEntity* r = GrowInsertList(*layer);
+  TInsertEntity* r = GrowInsertList(*layer, Out().Found);
   if (!r) return;
   r->Kind = kInsert;
   r->ScaleMode = 10;

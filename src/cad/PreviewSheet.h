@@ -7,8 +7,12 @@
 #include <vector>
 
 #include "cad/DisplayList.h"
+#include "cad/DrawingTarget.h"
+#include "platform/ui/Reporter.h"
 
 namespace cad {
+
+class TDrawingOutput;
 
 // The most groups, entries of a group, or layers of an entry a display list holds.
 inline constexpr int kMaxDisplayCount = 65536;
@@ -22,14 +26,14 @@ struct TDxfBlock {
 // ---- The growth family: appends one zeroed record to a list of the layer record (the list grows
 // by kDisplayListGrowth records when it is full) and returns it. The counter is raised only
 // together with the record, so it never stands above the records stored; nullptr after the
-// hint-strip warning when the list cannot grow (the record is dropped).
-TDrawOrderEntry* GrowOrderList(WarstwaEntycji& layer);
-EntycjaTr* GrowTrList(WarstwaEntycji& layer);
-TLineEntity* GrowLineList(WarstwaEntycji& layer);
-Entycja2* GrowPolylineList(WarstwaEntycji& layer);
-TArcEntity* GrowArcList(WarstwaEntycji& layer);
-Entycja5* GrowTextList(WarstwaEntycji& layer);
-TInsertEntity* GrowInsertList(WarstwaEntycji& layer);
+// hint-strip warning (added to `found`) when the list cannot grow (the record is dropped).
+TDrawOrderEntry* GrowOrderList(WarstwaEntycji& layer, ui::Messages& found);
+EntycjaTr* GrowTrList(WarstwaEntycji& layer, ui::Messages& found);
+TLineEntity* GrowLineList(WarstwaEntycji& layer, ui::Messages& found);
+Entycja2* GrowPolylineList(WarstwaEntycji& layer, ui::Messages& found);
+TArcEntity* GrowArcList(WarstwaEntycji& layer, ui::Messages& found);
+Entycja5* GrowTextList(WarstwaEntycji& layer, ui::Messages& found);
+TInsertEntity* GrowInsertList(WarstwaEntycji& layer, ui::Messages& found);
 
 // A window that shows a sheet: told when the sheet's drawing moved on or a view waits to be taken.
 // It looks at the sheet when the event that changed it is over, as a drawing is built within one.
@@ -46,6 +50,17 @@ class TPreviewSheet {
   TPreviewSheet(const TPreviewSheet&) = delete;
   TPreviewSheet& operator=(const TPreviewSheet&) = delete;
   virtual ~TPreviewSheet() = default;
+
+  // The output the sheet is drawn for (its configuration, settings, current layer and what the
+  // drawing found), bound by whoever installs the sheet or runs a drawing on it; std::logic_error
+  // when none is bound.
+  void BindOutput(TDrawingOutput* out) { output_ = out; }
+  TDrawingOutput* BoundOutput() const { return output_; }
+  TDrawingOutput& Out() const;
+  // The context the drawing targets get for entry (group, column) of this sheet at `scales`.
+  DrawCtx Ctx(const TSheetScales& scales, int group, int column) {
+    return DrawCtx{Out(), scales, this, group, column};
+  }
 
   void AddListener(TSheetListener* l);
   void RemoveListener(TSheetListener* l);
@@ -98,7 +113,25 @@ class TPreviewSheet {
 
  private:
   void Advance();
+  void Warn(const char* text);
   std::vector<TSheetListener*> listeners_;
+  TDrawingOutput* output_ = nullptr;
+};
+
+// A drawing run binds the sheets it draws on to its output for the run, and puts back what they
+// were bound to when it ends.
+class ScopedSheetOutput {
+ public:
+  ScopedSheetOutput(TPreviewSheet& sheet, TDrawingOutput& out) : sheet_(sheet), previous_(sheet.BoundOutput()) {
+    sheet.BindOutput(&out);
+  }
+  ~ScopedSheetOutput() { sheet_.BindOutput(previous_); }
+  ScopedSheetOutput(const ScopedSheetOutput&) = delete;
+  ScopedSheetOutput& operator=(const ScopedSheetOutput&) = delete;
+
+ private:
+  TPreviewSheet& sheet_;
+  TDrawingOutput* previous_;
 };
 
 }  // namespace cad

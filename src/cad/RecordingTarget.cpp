@@ -35,7 +35,7 @@ Overloaded(F...) -> Overloaded<F...>;
 
 }  // namespace
 
-void RecordingTarget::Add(const DrawCtx* c, rec::Args args) {
+void RecordingTarget::Add(const DrawCtx* c, int32_t layer, rec::Args args) {
   TRecordedCall call;
   if (c) {
     call.Scales = &c->Scales;
@@ -43,103 +43,103 @@ void RecordingTarget::Add(const DrawCtx* c, rec::Args args) {
     call.Group = c->Group;
     call.Column = c->Column;
   }
-  call.Layer = Output().CurrentLayer;
+  call.Layer = layer;
   call.Args = std::move(args);
   calls_.push_back(std::move(call));
 }
 
-void RecordingTarget::SelectLayer(int n) {
-  Output().CurrentLayer = std::abs(n);
-  Add(nullptr, rec::SelectLayer{n});
+void RecordingTarget::SelectLayer(TDrawingOutput& out, int n) {
+  out.CurrentLayer = std::abs(n);
+  Add(nullptr, out.CurrentLayer, rec::SelectLayer{n});
 }
 
 void RecordingTarget::Line3D(const DrawCtx& c, double x1, double y1, double z1, double x2, double y2, double z2,
                              double width, int colour) {
-  Add(&c, rec::Line3D{x1, y1, z1, x2, y2, z2, width, colour});
+  Add(&c, c.Out.CurrentLayer, rec::Line3D{x1, y1, z1, x2, y2, z2, width, colour});
 }
 
 void RecordingTarget::RouteLine(const DrawCtx& c, double x1, double y1, double x2, double y2, double width,
                                 int colour, long double z1, long double z2) {
-  Add(&c, rec::RouteLine{x1, y1, x2, y2, width, colour, z1, z2});
+  Add(&c, c.Out.CurrentLayer, rec::RouteLine{x1, y1, x2, y2, width, colour, z1, z2});
 }
 
 void RecordingTarget::Polyline(const DrawCtx& c, int hatch, int closed, std::span<const TTaggedPoint> vertices,
                                const TPolylineExtremes& extremes, int colour, double width) {
-  Add(&c, rec::Polyline{hatch, closed, {vertices.begin(), vertices.end()}, extremes, colour, width});
+  Add(&c, c.Out.CurrentLayer, rec::Polyline{hatch, closed, {vertices.begin(), vertices.end()}, extremes, colour, width});
 }
 
 void RecordingTarget::SectionRectangle(const DrawCtx& c, int hatch, int kind, double x1, double y1, double x2,
                                        double y2) {
-  Add(&c, rec::SectionRectangle{hatch, kind, x1, y1, x2, y2});
+  Add(&c, c.Out.CurrentLayer, rec::SectionRectangle{hatch, kind, x1, y1, x2, y2});
 }
 
 void RecordingTarget::Bar(const DrawCtx& c, int hatch, int kind, double x1, double y1, double x2, double y2,
                           double thickness, double step) {
-  Add(&c, rec::Bar{hatch, kind, x1, y1, x2, y2, thickness, step});
+  Add(&c, c.Out.CurrentLayer, rec::Bar{hatch, kind, x1, y1, x2, y2, thickness, step});
 }
 
 void RecordingTarget::SlantedBand(const DrawCtx& c, int hatch, int kind, double x1, double y1, double x2, double y2,
                                   double width) {
-  Add(&c, rec::SlantedBand{hatch, kind, x1, y1, x2, y2, width});
+  Add(&c, c.Out.CurrentLayer, rec::SlantedBand{hatch, kind, x1, y1, x2, y2, width});
 }
 
 void RecordingTarget::Circle(const DrawCtx& c, double x, double y, double z, double radius, int scaleMode) {
-  Add(&c, rec::Circle{x, y, z, radius, scaleMode});
+  Add(&c, c.Out.CurrentLayer, rec::Circle{x, y, z, radius, scaleMode});
 }
 
 void RecordingTarget::Arc(const DrawCtx& c, double x, double y, double z, double radius, double startAngle,
                           double endAngle, int colour, double width, uint8_t scaleMode) {
-  Add(&c, rec::Arc{x, y, z, radius, startAngle, endAngle, colour, width, scaleMode});
+  Add(&c, c.Out.CurrentLayer, rec::Arc{x, y, z, radius, startAngle, endAngle, colour, width, scaleMode});
 }
 
 void RecordingTarget::ScaledArc(const DrawCtx& c, double startAngle, double x, double y, double radius, double step,
                                 double divisorX, double divisorY, int sign) {
-  Add(&c, rec::ScaledArc{startAngle, x, y, radius, step, divisorX, divisorY, sign});
+  Add(&c, c.Out.CurrentLayer, rec::ScaledArc{startAngle, x, y, radius, step, divisorX, divisorY, sign});
 }
 
 void RecordingTarget::StepArc(const DrawCtx& c, double startAngle, double x, double y, double radius, double limit,
                               double step, double enable, double divisorX, double divisorY, int sign) {
-  Add(&c, rec::StepArc{startAngle, x, y, radius, limit, step, enable, divisorX, divisorY, sign});
+  Add(&c, c.Out.CurrentLayer, rec::StepArc{startAngle, x, y, radius, limit, step, enable, divisorX, divisorY, sign});
 }
 
 void RecordingTarget::Text(const DrawCtx& c, const TTextArgs& t) {
-  Add(&c, rec::Text{t.Convert, std::string(t.Text), t.X, t.Y, t.Height, t.Colour, t.Angle, t.Justification, t.Style});
+  Add(&c, c.Out.CurrentLayer, rec::Text{t.Convert, std::string(t.Text), t.X, t.Y, t.Height, t.Colour, t.Angle, t.Justification, t.Style});
 }
 
 void RecordingTarget::FittedText(const DrawCtx& c, int convert, std::string_view text, double x1, double y1,
                                  double x2, double y2, double height, int style) {
-  Add(&c, rec::FittedText{convert, std::string(text), x1, y1, x2, y2, height, style});
+  Add(&c, c.Out.CurrentLayer, rec::FittedText{convert, std::string(text), x1, y1, x2, y2, height, style});
 }
 
 void RecordingTarget::UtilitySymbol(const DrawCtx& c, std::string_view kind, std::string_view text, double x,
                                     double y, double angle, double lengthAfter, double lengthBefore,
                                     int justification, int style) {
-  Add(&c, rec::UtilitySymbol{std::string(kind), std::string(text), x, y, angle, lengthAfter, lengthBefore,
+  Add(&c, c.Out.CurrentLayer, rec::UtilitySymbol{std::string(kind), std::string(text), x, y, angle, lengthAfter, lengthBefore,
                              justification, style});
 }
 
 void RecordingTarget::InsertBlock(const DrawCtx& c, int scaleKind, std::string_view name, double x, double y,
                                   double sx, double sy) {
-  Add(&c, rec::InsertBlock{scaleKind, std::string(name), x, y, sx, sy});
+  Add(&c, c.Out.CurrentLayer, rec::InsertBlock{scaleKind, std::string(name), x, y, sx, sy});
 }
 
 void RecordingTarget::InsertTitleBlock(const DrawCtx& c, std::string_view name, double x, double y) {
-  Add(&c, rec::InsertTitleBlock{std::string(name), x, y});
+  Add(&c, c.Out.CurrentLayer, rec::InsertTitleBlock{std::string(name), x, y});
 }
 
-void RecordingTarget::Replay(DrawingTarget& target) const {
+void RecordingTarget::Replay(DrawingTarget& target, TDrawingOutput& out) const {
   // Replaying into itself would grow the list being walked.
   if (&target == this) throw std::logic_error("A recording cannot be replayed into its own recorder");
   // The layer the recording started on; from there the replayed layer selections, and any a target
   // makes itself (a file insert goes to layer "0"), move it as they did in a direct run.
-  if (!calls_.empty()) Output().CurrentLayer = calls_.front().Layer;
+  if (!calls_.empty()) out.CurrentLayer = calls_.front().Layer;
   for (const TRecordedCall& call : calls_) {
     if (const auto* s = std::get_if<rec::SelectLayer>(&call.Args)) {
-      target.SelectLayer(s->N);
+      target.SelectLayer(out, s->N);
       continue;
     }
     if (!call.Scales) continue;
-    const DrawCtx c{*call.Scales, call.Sheet, call.Group, call.Column};
+    const DrawCtx c{out, *call.Scales, call.Sheet, call.Group, call.Column};
     std::visit(Overloaded{
                    [](const rec::SelectLayer&) {},
                    [&](const rec::Line3D& a) {

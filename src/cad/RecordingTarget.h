@@ -2,7 +2,7 @@
 // A target that keeps every drawing call with all its arguments (texts and vertex lists copied),
 // the sheet window, group and column of the call and the current layer at the time, and plays
 // the calls back into any other target: a drawing recorded once can go to the display list and
-// to each file format. Install it with Output().OverrideTarget(mode, &recorder).
+// to each file format. Install it with OverrideTarget(mode, &recorder) on the output drawn into.
 #include <cstdint>
 #include <string>
 #include <variant>
@@ -129,12 +129,13 @@ class RecordingTarget : public DrawingTarget {
   const std::vector<TRecordedCall>& Calls() const { return calls_; }
   void Clear() { calls_.clear(); }
 
-  // Plays the calls in their order into `target`, starting on the layer the recording started on.
-  void Replay(DrawingTarget& target) const;
+  // Plays the calls in their order into `target` for `out`, starting on the layer the recording
+  // started on.
+  void Replay(DrawingTarget& target, TDrawingOutput& out) const;
 
   uint8_t Mode() const override { return mode_; }
   // Sets the current layer as every target does.
-  void SelectLayer(int n) override;
+  void SelectLayer(TDrawingOutput& out, int n) override;
   void Line3D(const DrawCtx& c, double x1, double y1, double z1, double x2, double y2, double z2, double width,
               int colour) override;
   void RouteLine(const DrawCtx& c, double x1, double y1, double x2, double y2, double width, int colour,
@@ -163,7 +164,7 @@ class RecordingTarget : public DrawingTarget {
   void InsertTitleBlock(const DrawCtx& c, std::string_view name, double x, double y) override;
 
  private:
-  void Add(const DrawCtx* c, rec::Args args);
+  void Add(const DrawCtx* c, int32_t layer, rec::Args args);
 
   uint8_t mode_;
   std::vector<TRecordedCall> calls_;

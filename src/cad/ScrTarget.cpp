@@ -115,7 +115,7 @@ void ScrTarget::WriteDefinitions(int kind) {
     std::string font = style.Font;
     const bool trueType = IsTrueTypeFont(font);
     if (Scr2() && !trueType) font = Scr2FontName(out_.ScrDxfFolder, font);
-    const std::string width = TextWidthText(i);
+    const std::string width = TextWidthText(out_, i);
     const bool twoN = trueType || (set.Format == TOutputFormat::Scr3 && set.Variant == TOutputVariant::B);
     const std::string tail = "0" + s + width + s + "0" + s + "N" + s + "N" + (twoN ? "" : s + "N");
     if (Scr2()) {
@@ -214,9 +214,9 @@ void ScrTarget::WriteHatch(int hatch, bool zeroScaleStays) {
   if (set.HatchDensity == 2) scale /= 20;
   const double angle = data::StoredDrawingNumber(entry.Angle) + (hatch < 0 ? 90 : 0);
   const int back = lastLayerArg_;
-  if (set.HatchOnLayerZero) SelectLayer(0);
+  if (set.HatchOnLayerZero) SelectLayer(out_, 0);
   Write("_hatch " + pattern + Real23Field(scale) + Real23Field(angle) + " _last ");
-  if (set.HatchOnLayerZero) SelectLayer(back);
+  if (set.HatchOnLayerZero) SelectLayer(out_, back);
 }
 
 void ScrTarget::SectionRectangle(const DrawCtx& c, int hatch, int kind, double x1, double y1, double x2, double y2) {
@@ -268,14 +268,14 @@ void ScrTarget::Text(const DrawCtx& c, const TTextArgs& t) {
   const std::string s(S());
   const auto& set = Settings();
   const std::string afterStyle = (set.Format == TOutputFormat::Scr1 && set.Variant == TOutputVariant::B) ? ";" : s;
-  std::string text = FileText(t.Text, t.Convert);
+  std::string text = FileText(out_, t.Text, t.Convert);
   if (Scr2() && text.empty()) text = ";";
   std::string line = "_text" + s + "_style" + s + Name(Config().TextStyles[t.Style].Name) + afterStyle;
   if (t.Justification == 1 || t.Justification == 2) {
     const std::string j = t.Justification == 1 ? "_C" : "_Right";
     line += Scr2() ? j + s : "_just" + s + j + s;
   }
-  line += P(t.X, t.Y) + s + TextHeightText(c.Scales, t.Height, t.Style, true) + s + FormatInt(t.Angle) + s + text;
+  line += P(t.X, t.Y) + s + TextHeightText(out_, c.Scales, t.Height, t.Style, true) + s + FormatInt(t.Angle) + s + text;
   Write(line);
 }
 
@@ -284,11 +284,11 @@ void ScrTarget::FittedText(const DrawCtx& c, int convert, std::string_view text,
   const std::string s(S());
   const auto& set = Settings();
   const std::string afterStyle = (set.Format == TOutputFormat::Scr1 && set.Variant == TOutputVariant::B) ? ";" : s;
-  std::string body = FileText(text, convert == 1 ? 1 : 0);
+  std::string body = FileText(out_, text, convert == 1 ? 1 : 0);
   if (Scr2() && body.empty()) body = ";";
   Write("_text" + s + "_style" + s + Name(Config().TextStyles[style].Name) + afterStyle +
         (Scr2() ? std::string() : "_just" + s) + "_Fit" + s + P(x1, y1) + s + P(x2, y2) + s +
-        TextHeightText(c.Scales, height, style, false) + s + body);
+        TextHeightText(out_, c.Scales, height, style, false) + s + body);
 }
 
 void ScrTarget::WriteInsert(std::string_view name, const std::string& rest) {
@@ -305,8 +305,8 @@ void ScrTarget::WriteInsert(std::string_view name, const std::string& rest) {
 
 void ScrTarget::InsertBlock(const DrawCtx& c, int scaleKind, std::string_view name, double x, double y, double sx,
                             double sy) {
-  const auto [xs, ys] = InsertScales(c.Scales, scaleKind, sx, sy);
-  SelectLayer(0);
+  const auto [xs, ys] = InsertScales(c, scaleKind, sx, sy);
+  SelectLayer(out_, 0);
   WriteInsert(name, P(x, y) + Real23Field(xs) + Real23Field(ys) + Real23Field(0));
 }
 

@@ -55,8 +55,8 @@ std::vector<std::pair<int, int>> ChainPieces(int n) {
   return pieces;
 }
 
-std::string TextHeightText(const TSheetScales& view, double height, int style, bool planScaled) {
-  const auto& out = Output();
+std::string TextHeightText(const TDrawingOutput& out, const TSheetScales& view, double height, int style,
+                           bool planScaled) {
   if (height > 0) {
     if (planScaled && view.ViewMode == kPlanViewMode && out.Settings.PlanScale != TPlanDrawingScale::AsScreen) {
       height *= view.BaseHorzScale;
@@ -69,15 +69,14 @@ std::string TextHeightText(const TSheetScales& view, double height, int style, b
   return text.empty() ? FormatFixedDot(out.Config().TextStyles[style].Height, 2) : text;
 }
 
-std::string TextWidthText(int style) {
-  const auto& out = Output();
+std::string TextWidthText(const TDrawingOutput& out, int style) {
   if (style < 1 || style > 56) return "0.00";
   const std::string& text = out.StyleWidthTexts[style];
   return text.empty() ? FormatFixedDot(out.Config().TextStyles[style].WidthFactor, 2) : text;
 }
 
-std::string FileText(std::string_view text, int convert) {
-  const auto& s = Output().Settings;
+std::string FileText(const TDrawingOutput& out, std::string_view text, int convert) {
+  const auto& s = out.Settings;
   if (convert != 0) return EscapeCadText(PrepareCadText(text, s.NoPolishLetters, s.Format, s.Variant), s.Format);
   return EscapeCadText(text, s.Format);
 }

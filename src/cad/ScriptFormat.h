@@ -10,6 +10,7 @@
 namespace cad {
 
 struct TSheetScales;
+class TDrawingOutput;
 
 // The real format of width 23: scientific notation, 15 significant digits, a 4-digit exponent and
 // a blank in place of the sign of a positive value (0.5 is " 5.00000000000000E-0001").
@@ -30,12 +31,12 @@ std::vector<std::pair<int, int>> ChainPieces(int n);
 // The height text of a text primitive: a positive height with 2 decimals (on the plan at the
 // drawing scales "1 : 1000" and "1 : 1" times the plan's base scale; `planScaled` false for fitted
 // texts), else the style's height text.
-std::string TextHeightText(const TSheetScales& view, double height, int style, bool planScaled);
+std::string TextHeightText(const TDrawingOutput& out, const TSheetScales& view, double height, int style, bool planScaled);
 // The width-factor text of a style.
-std::string TextWidthText(int style);
+std::string TextWidthText(const TDrawingOutput& out, int style);
 // The text as it goes into the file of the selected format: converted when the caller asks, and
 // escaped always.
-std::string FileText(std::string_view text, int convert);
+std::string FileText(const TDrawingOutput& out, std::string_view text, int convert);
 
 
 

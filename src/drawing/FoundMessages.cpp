@@ -6,8 +6,8 @@
 
 namespace drawing {
 
-void ShowFound(ui::Reporter& report) {
-  ui::Messages& found = cad::Output().Found;
+void ShowFound(ui::Reporter& report, cad::TDrawingOutput& out) {
+  ui::Messages& found = out.Found;
   if (found.empty()) return;
   // Taken first: a box shown may let more drawing run before it returns.
   const ui::Messages taken = std::exchange(found, {});
@@ -16,7 +16,7 @@ void ShowFound(ui::Reporter& report) {
 
 FoundShownAtEnd::~FoundShownAtEnd() {
   try {
-    ShowFound(report_);
+    ShowFound(report_, out_);
   } catch (...) {
     // A failure under way goes on; a message lost here must not replace it.
   }

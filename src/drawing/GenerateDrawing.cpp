@@ -98,7 +98,7 @@ std::vector<cad::TPlanProject> ListProjects(tables::Cursor& projects) {
 void DrawPlan(ui::Reporter& report, data::Program& p, cad::TDrawingOutput& out, profile::TProfileSheet& sheet) {
   const int32_t current = static_cast<int32_t>(p.DP->ProjektyPom.Fields(Projekt).AsInteger());
   if (p.Controls.Checked(ctl::FormGDR.CBLpProfil1)) {
-    GeneratePlanDrawing(report, 1, current);
+    GeneratePlanDrawing(report, sheet, out, 1, current);
     return;
   }
   const bool all = p.Controls.ItemIndex(ctl::PlanView.RGTrasa) == 2;
@@ -123,7 +123,7 @@ void DrawPlan(ui::Reporter& report, data::Program& p, cad::TDrawingOutput& out, 
     plan.SetupScale(true);
     data::LoadDrawingConfigForDrawing(plan.PlanScale);
     out.RebuildStyleTexts();
-    GeneratePlanDrawing(report, 1, group);
+    GeneratePlanDrawing(report, sheet, out, 1, group);
   }
 }
 
@@ -202,7 +202,7 @@ void GenerateDrawing(ui::Reporter& report, int kind) {
   // From here on everything the run moves is put back on every way out: a failure must not leave
   // the output's configuration or moved cursors behind for the previews that follow.
   RunRestore restore(p, out, sheet);
-  FoundShownAtEnd found(report);
+  FoundShownAtEnd found(report, out);
   data::TDP& dp = *p.DP;
   out.PlanProjects = ListProjects(dp.ProjektyPom);
   dp.LocateProject(0);
@@ -224,11 +224,11 @@ void GenerateDrawing(ui::Reporter& report, int kind) {
   out.WriteDrawingDefinitions(kind);
   if (out.Settings.UcsWorld && out.Settings.Scr()) out.WriteLine("_UCS _World");
   if (kind != 0)
-    GenerateProfileDrawing(report, 1, 0, true);
+    GenerateProfileDrawing(report, sheet, out, 1, 0, true);
   else
     DrawPlan(report, p, out, sheet);
   restore.Finish();
-  ShowFound(report);
+  ShowFound(report, out);
   if (!p.ProjectsFolder.empty()) fs::current_path(p.ProjectsFolder, ec);
   report.HideWaitNotice();
   p.Controls.Repaint(ctl::FormMain.Window);

@@ -80,12 +80,12 @@ void Repaint(data::Program& p) {
 }
 
 // The walk of an explicit profile list ("Dokładnie:"): every listed profile into entry 0.
-void DrawExplicitList(ui::Reporter& report, uint8_t mode, int group) {
-  data::TDP& dp = *data::App().DP;
+void DrawExplicitList(ui::Reporter& report, profile::TProfileSheet& s, uint8_t mode, int group) {
+  data::TDP& dp = s.DP();
   Cursor& profiles = dp.ProfilePom;
   const auto parts = SplitText20(dp.ProjektyPom.Fields(f::Ozn2).AsString(), U',');
   if (parts[0].empty()) report.Show(ui::Message::Hint(ui::kHintAdvice, "brak wskazania profili"));
-  ForEachListedProfile(profiles, parts, [&] { DrawPlanProfileEntry(mode, group, 0); });
+  ForEachListedProfile(profiles, parts, [&] { DrawPlanProfileEntry(s, mode, group, 0); });
 }
 
 }  // namespace
@@ -131,9 +131,11 @@ bool DrawChangedEntries(profile::TProfileSheet& s, int group, int32_t project);
 void PreparePlanDrawing(profile::TProfileSheet& s, uint8_t mode);
 
 void Regenerate(ui::Reporter& report, int project, bool force, bool changedOnly) {
-  FoundShownAtEnd found(report);
+  cad::TDrawingOutput& out = cad::Output();
+  FoundShownAtEnd found(report, out);
   if (!profile::HasSheet()) return;  // no drawing windows: nothing to show
   profile::TProfileSheet& s = profile::Sheet();
+  const cad::ScopedSheetOutput profileBound(s.View, out), planBound(s.PlanView, out);
   data::Program& p = s.P;
   data::TDP& dp = s.DP();
   view::TFormView& v = s.PlanView;
@@ -183,7 +185,7 @@ void Regenerate(ui::Reporter& report, int project, bool force, bool changedOnly)
       data::LoadDrawingConfig();
       if (!v.EnsureEntryCount(g, ProfileCount(dp.ProfilePom))) continue;
       v.ResetEntityCounters(g, -1);
-      GeneratePlanDrawing(report, 0, g);
+      GeneratePlanDrawing(report, s, out, 0, g);
       // The content may have moved the project cursor; the walk goes on after this project.
       if (dp.ProjektyPom.Eof() || dp.ProjektyPom.Fields(f::Projekt).AsInteger() != n) {
         dp.ProjektyPom.FindKey({int64_t(n)});
@@ -205,7 +207,7 @@ void Regenerate(ui::Reporter& report, int project, bool force, bool changedOnly)
       data::LoadDrawingConfig();
       if (!changedOnly || !DrawChangedEntries(s, g, project)) {
         v.ResetEntityCounters(g, -1);
-        GeneratePlanDrawing(report, 0, g);
+        GeneratePlanDrawing(report, s, out, 0, g);
       }
       s.PlanChanges.Drawn(project, numbers);
       v.RegenPending = false;
@@ -253,7 +255,7 @@ bool DrawChangedEntries(profile::TProfileSheet& s, int group, int32_t project) {
     const auto& e = g.Entries[static_cast<size_t>(k)];
     if (e.Kolektor != n.Kolektor || e.Profil != n.Profil || e.Trasa != n.Trasa) return false;
     v.ResetEntityCounters(group, k);
-    DrawPlanProfileEntry(0, group, k);
+    DrawPlanProfileEntry(s, 0, group, k);
     ReseatProfile(profiles, n);
   }
   return true;
@@ -292,9 +294,10 @@ void PreparePlanDrawing(profile::TProfileSheet& s, uint8_t mode) {
 }
 }  // namespace
 
-void GeneratePlanDrawing(ui::Reporter& report, uint8_t mode, int project) {
-  FoundShownAtEnd found(report);
-  profile::TProfileSheet& s = profile::Sheet();
+void GeneratePlanDrawing(ui::Reporter& report, profile::TProfileSheet& s, cad::TDrawingOutput& out, uint8_t mode,
+                         int project) {
+  const cad::ScopedSheetOutput profileBound(s.View, out), planBound(s.PlanView, out);
+  FoundShownAtEnd found(report, out);
   data::Program& p = s.P;
   data::TDP& dp = s.DP();
   if (p.Controls.Text(ctl::Screen.ActiveForm) == ctl::PlanView.Name) report.HideHintStrip();
@@ -304,22 +307,21 @@ void GeneratePlanDrawing(ui::Reporter& report, uint8_t mode, int project) {
   PreparePlanDrawing(s, mode);
 
   if (p.Controls.Checked(ctl::FormGDR.CBLpProfil1)) {
-    DrawExplicitList(report, mode, project);
+    DrawExplicitList(report, s, mode, project);
   } else if (mode != 0 && p.Controls.ItemIndex(ctl::PlanView.RGTrasa) == 0) {
     // File mode with the scope "Profil": the current profile alone.
-    if (!profiles.IsEmpty()) DrawPlanProfileEntry(mode, project, 1);
+    if (!profiles.IsEmpty()) DrawPlanProfileEntry(s, mode, project, 1);
   } else {
     int k = 0;
     for (profiles.First(); !profiles.Eof(); profiles.Next()) {
       const TProfileNumber n = ProfileNumberAt(profiles);
-      DrawPlanProfileEntry(mode, project, ++k);
+      DrawPlanProfileEntry(s, mode, project, ++k);
       ReseatProfile(profiles, n);
     }
   }
 }
 
-void DrawPlanProfileEntry(uint8_t mode, int group, int entry) {
-  profile::TProfileSheet& s = profile::Sheet();
+void DrawPlanProfileEntry(profile::TProfileSheet& s, uint8_t mode, int group, int entry) {
   data::TDP& dp = s.DP();
   Cursor& profile = dp.ProfilePom;
   Cursor& route = dp.TrasaPom;
@@ -343,11 +345,10 @@ void DrawPlanProfileEntry(uint8_t mode, int group, int entry) {
                                static_cast<int32_t>(profile.Fields(f::PZ).AsInteger()),
                                static_cast<int32_t>(profile.Fields(f::ODC).AsInteger()));
   }
-  if (drawn) DrawPlanProfile(mode, group, entry);
+  if (drawn) DrawPlanProfile(s, mode, group, entry);
 }
 
-void DrawPlanProfile(uint8_t mode, int group, int entry) {
-  profile::TProfileSheet& s = profile::Sheet();
+void DrawPlanProfile(profile::TProfileSheet& s, uint8_t mode, int group, int entry) {
   data::TDP& dp = s.DP();
   view::TFormView& v = s.PlanView;
   Cursor& profile = dp.ProfilePom;

@@ -11,8 +11,14 @@
 
 #include "platform/ui/Reporter.h"
 
+namespace cad {
+class TDrawingOutput;
+}
 namespace plan {
 struct TPlanSegmentArgs;
+}
+namespace profile {
+class TProfileSheet;
 }
 
 namespace drawing {
@@ -27,12 +33,14 @@ void RegeneratePlanViewOfChanges(ui::Reporter& report, int project, bool force);
 // The plan window shown: a plan left stale while hidden is drawn now, whole.
 void ShowPlanView(ui::Reporter& report);
 // The profiles in scope of the project at the auxiliary project cursor; in preview `project` is
-// the display-list group.
-void GeneratePlanDrawing(ui::Reporter& report, uint8_t mode, int project);
+// the display-list group. Drawn into `out`: both windows of the sheet are bound to it while the
+// run lasts.
+void GeneratePlanDrawing(ui::Reporter& report, profile::TProfileSheet& sheet, cad::TDrawingOutput& out, uint8_t mode,
+                         int project);
 // Registers the entry of the profile at the auxiliary profile cursor and draws it.
-void DrawPlanProfileEntry(uint8_t mode, int group, int entry);
+void DrawPlanProfileEntry(profile::TProfileSheet& sheet, uint8_t mode, int group, int entry);
 // The plan content of the profile at the auxiliary cursors.
-void DrawPlanProfile(uint8_t mode, int group, int entry);
+void DrawPlanProfile(profile::TProfileSheet& sheet, uint8_t mode, int group, int entry);
 // The plan window closed.
 void ReleasePlanViewSlot();
 // A file opened or made: both sheets wait for a regeneration and compute their zoom anew; with

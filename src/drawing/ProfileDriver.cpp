@@ -121,7 +121,7 @@ class Run {
     // than the project has.
     if (mode_ == 0 && !s_.View.EnsureEntryCount(group_, count)) return;
     const TProfileNumber at = ProfileNumberAt(dp_.ProfilePom);
-    DrawProfile(report_, mode_, objects, group_, count, update_);
+    DrawProfile(report_, s_, mode_, objects, group_, count, update_);
     ReseatProfile(dp_.ProfilePom, at);
     s_.State.AccumulatedLength += s_.State.ProfileLength;
     const auto& o = s_.Options;
@@ -280,9 +280,10 @@ std::string BranchScopeInfo(int n, bool currentIsBranch, std::string_view id) {
   return std::to_string(n) + " " + word + "eń" + tail;
 }
 
-void GenerateProfileDrawing(ui::Reporter& report, uint8_t mode, int group, bool updateCrossings) {
-  FoundShownAtEnd found(report);
-  profile::TProfileSheet& s = profile::Sheet();
+void GenerateProfileDrawing(ui::Reporter& report, profile::TProfileSheet& s, cad::TDrawingOutput& out, uint8_t mode,
+                            int group, bool updateCrossings) {
+  const cad::ScopedSheetOutput profileBound(s.View, out), planBound(s.PlanView, out);
+  FoundShownAtEnd found(report, out);
   data::Program& p = s.P;
   data::TDP& dp = s.DP();
   s.ReadOptions();
@@ -333,7 +334,7 @@ void GenerateProfileDrawing(ui::Reporter& report, uint8_t mode, int group, bool 
       DrawSheetFrame(mode, group, 0, 0, run.TitleBlock());
     }
   }
-  ShowFound(report);
+  ShowFound(report, out);
   if (o.FrameLengthInfo && info != "brak wskazania profili")
     report.Show(ui::Message::Hint(ui::kHintMessage,
                                   "Całkowita długość rysunku z ramką (" + info +
@@ -341,9 +342,9 @@ void GenerateProfileDrawing(ui::Reporter& report, uint8_t mode, int group, bool 
   if (st.BeyondSheet) report.Show(ui::Message::Hint(ui::kHintWarning, profile::kBeyondSheetNotice));
 }
 
-void DrawProfile(ui::Reporter& report, uint8_t mode, int objects, int group, int column, bool updateCrossings) {
-  FoundShownAtEnd found(report);
-  profile::TProfileSheet& s = profile::Sheet();
+void DrawProfile(ui::Reporter& report, profile::TProfileSheet& s, uint8_t mode, int objects, int group, int column,
+                 bool updateCrossings) {
+  FoundShownAtEnd found(report, s.View.Out());
   data::TDP& dp = s.DP();
   const auto& o = s.Options;
   auto& st = s.State;
@@ -419,10 +420,10 @@ void DrawProfile(ui::Reporter& report, uint8_t mode, int objects, int group, int
   dp.TrasaPom.First();
 
   bool content = true;
-  if (mode != 0 && cad::Output().Settings.Scr()) {
+  if (mode != 0 && v.Out().Settings.Scr()) {
     const double y1 = s.RowBottom[28] - 0.5, y2 = y1 + 290;
     const std::string first = st.AccumulatedLength == 0 ? "0" : FormatFixedDot(st.SheetStartX, 4);
-    cad::Output().WriteLine("_zoom " + first + "," + FormatFixedDot(y1, 4) + " " + FormatFixedDot(v.SheetCursorX + 1, 4) +
+    v.Out().WriteLine("_zoom " + first + "," + FormatFixedDot(y1, 4) + " " + FormatFixedDot(v.SheetCursorX + 1, 4) +
                             "," + FormatFixedDot(y2, 4));
   } else if (mode == 0) {
     content = v.EnsureLayerCount(group, column, 29);
@@ -487,7 +488,7 @@ void RegenerateProfileView(ui::Reporter& report, bool updateCrossings, bool fitX
     if (v.DisplayList.empty()) v.SetGroupCount(0);
     const bool sized = v.EnsureEntryCount(0, many ? ProfileCount(dp.ProfilePom) : 1);
     v.ResetEntityCounters(0, -1);
-    if (sized) GenerateProfileDrawing(report, 0, 0, updateCrossings);
+    if (sized) GenerateProfileDrawing(report, s, cad::Output(), 0, 0, updateCrossings);
     dp.LocateProfile(0, 0, 0);
     v.RegenPending = false;
     // The window's pane takes the new drawing with its extents and zoom as it paints it.

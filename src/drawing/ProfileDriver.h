@@ -11,16 +11,23 @@
 
 #include "platform/ui/Reporter.h"
 
+namespace cad {
+class TDrawingOutput;
+}
 namespace profile {
 class TProfileSheet;
 }
 
 namespace drawing {
 
-void GenerateProfileDrawing(ui::Reporter& report, uint8_t mode, int group, bool updateCrossings);
-// The profile at the auxiliary profile cursor at place `column`; objects 0 leaves out fittings,
-// crossings, elements and geology.
-void DrawProfile(ui::Reporter& report, uint8_t mode, int objects, int group, int column, bool updateCrossings);
+// The profiles in the sheet's scope drawn into `out`: both windows of the sheet are bound to it
+// while the run lasts.
+void GenerateProfileDrawing(ui::Reporter& report, profile::TProfileSheet& sheet, cad::TDrawingOutput& out,
+                            uint8_t mode, int group, bool updateCrossings);
+// The profile at the auxiliary profile cursor at place `column`, into the output the sheet is
+// bound to; objects 0 leaves out fittings, crossings, elements and geology.
+void DrawProfile(ui::Reporter& report, profile::TProfileSheet& sheet, uint8_t mode, int objects, int group, int column,
+                 bool updateCrossings);
 void RegenerateProfileView(ui::Reporter& report, bool updateCrossings, bool fitX, bool fitY);
 void ReleaseProfileViewSlot();
 

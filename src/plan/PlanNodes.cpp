@@ -220,7 +220,7 @@ void DrawPlanNode(uint8_t mode, int group, int entry, int nodeNumber, double fir
   if (row.Fields(field::Obiekt).AsInteger() <= 0 && s.DP().ProfilePom.Fields(field::Profil).AsInteger() != 0) return;
 
   const TPlanNodeValues node = ReadNode(row);
-  const cad::TGeneratorSettings& settings = cad::Output().Settings;
+  const cad::TGeneratorSettings& settings = v.Out().Settings;
   TPlanLabelOptions o;
   o.Word25 = s.Word(25);
   o.Word26 = s.Word(26);
@@ -235,7 +235,7 @@ void DrawPlanNode(uint8_t mode, int group, int entry, int nodeNumber, double fir
   // Symbol.
   if (v.DetailLevel > 0) {
     if (symbolType) {
-      cad::SelectDrawingLayer(mode, kSymbolLayer);
+      v.SelectLayer(mode, kSymbolLayer);
       const bool gully = node.Typ == "WPUST";
       const bool channel = gully && (node.Rodz == "ACO" || node.Rodz == "KORYTO");
       if (std::fabs(dw - dn) < 0.001 || (gully && !channel)) {
@@ -250,7 +250,7 @@ void DrawPlanNode(uint8_t mode, int group, int entry, int nodeNumber, double fir
           DrawPlanChamberOutline(mode, group, entry, dn, dw, x, y, angle, K());
       }
     } else if (node.Typ != "BUDYNEK" && node.Typ != "-" && dn > 0.05) {
-      cad::SelectDrawingLayer(mode, kSymbolLayer);
+      v.SelectLayer(mode, kSymbolLayer);
       if (o.Word26 & kSquareFittings) {
         // The side is a world size like the circles' radius.
         const double side = World(mode, dn);
@@ -299,9 +299,9 @@ void DrawPlanNode(uint8_t mode, int group, int entry, int nodeNumber, double fir
     const double ax = px + Size(mode, offset + 1.5 * h31) * dx, ay = py + Size(mode, offset + 1.5 * h31) * dy;
     const double wn = sign * Size(mode, 0.8 * h31 * StyleWidth(kCoordinateStyle) *
                                             static_cast<double>(text::Utf8Length(texts.XText)));
-    cad::SelectDrawingLayer(mode, kLeaderLayer);
+    v.SelectLayer(mode, kLeaderLayer);
     v.DrawLine(mode, group, entry, ax, ay, ax + wn * rx, ay + wn * ry, 0, 0);
-    cad::SelectDrawingLayer(mode, kLevelLayer);
+    v.SelectLayer(mode, kLevelLayer);
     const double up = Size(mode, 0.2 * h31), down = Size(mode, 1.2 * h31);
     v.DrawText(mode, group, entry, 1, texts.XText, ax - up * dx, ay - up * dy, 0, 0, rho, justification,
                kCoordinateStyle);
@@ -310,7 +310,7 @@ void DrawPlanNode(uint8_t mode, int group, int entry, int nodeNumber, double fir
   }
 
   if (levels) {
-    cad::SelectDrawingLayer(mode, kLevelLayer);
+    v.SelectLayer(mode, kLevelLayer);
     for (const TPlanLevelLine& l : lines) {
       if (l.Text.empty()) continue;
       const auto [tx, ty] = below(l.G, h30);
@@ -322,14 +322,14 @@ void DrawPlanNode(uint8_t mode, int group, int entry, int nodeNumber, double fir
   wd += sign * Size(mode, 0.2 * h29);
 
   if (o.Word25 & kShowName) {
-    cad::SelectDrawingLayer(mode, kNameLayer);
+    v.SelectLayer(mode, kNameLayer);
     const double g = (o.Word25 & kWithDepth) ? 0 : 0.5;
     const auto [bx, by] = below(g, h30);
     v.DrawText(mode, group, entry, 1, node.Pkt, bx + wd * rx, by + wd * ry, 0, 0, rho, justification, kNameStyle);
   }
 
   if (leader > 0 && ((o.Word25 & kShowName) || levels)) {
-    cad::SelectDrawingLayer(mode, kLeaderLayer);
+    v.SelectLayer(mode, kLeaderLayer);
     const std::array<TTaggedPoint, 3> polyline{Pt(x, y), Pt(px, py), Pt(px + 0.9 * wd * rx, py + 0.9 * wd * ry)};
     v.DrawPolyline(mode, group, entry, 0, 0, polyline, 2, 0, 0);
   }

@@ -295,10 +295,10 @@ void DrawPlanObject(uint8_t mode, int group, int entry, double s2, double s1) {
 
   if (kind == "uzbr") {
     if (word26 & 0x1) {
-      cad::SelectDrawingLayer(mode, what.SymbolLayer);
+      v.SelectLayer(mode, what.SymbolLayer);
       description = UtilityText(word26 & 0x200, Text(c, f::Mat), Text(c, f::Typ), Text(c, f::Rodz));
       crossingMark();
-      if (IsStrip(oid) && type != "TORY" && (!mode || cad::Output().Settings.PlanUtilities)) {
+      if (IsStrip(oid) && type != "TORY" && (!mode || v.Out().Settings.PlanUtilities)) {
         const double dn = Number(c, d::Dn);
         const double wx = World(mode, dn * Cos(a)), wy = World(mode, dn * Sin(a));
         v.DrawLine(mode, group, entry, x + u.X, y + u.Y, x - w.X, y - w.Y, 0, 0);
@@ -311,39 +311,39 @@ void DrawPlanObject(uint8_t mode, int group, int entry, double s2, double s1) {
       }
     }
     if ((word26 & 0x4) && StartsWith(pipeType, "RURA")) {
-      cad::SelectDrawingLayer(mode, 11);
+      v.SelectLayer(mode, 11);
       pipeOf(true);
     }
   } else if (kind == "arm") {
-    cad::SelectDrawingLayer(mode, what.SymbolLayer);
+    v.SelectLayer(mode, what.SymbolLayer);
     description = UtilityText(word26 & 0x400, Text(c, f::Mat), Text(c, f::Typ), Text(c, f::Rodz));
     describe = true;
     v.DrawSlantedBand(mode, group, entry, 0, 0, x - sm2, y - sm2, x + sm2, y - sm2, 2 * sm2);
     if ((word26 & 0x4) && StartsWith(pipeType, "RURA")) pipeOf(true);
   } else if (kind == "elem") {
-    cad::SelectDrawingLayer(mode, what.SymbolLayer);
+    v.SelectLayer(mode, what.SymbolLayer);
     if (StartsWith(type, "RURA")) pipeOf(false);
     if (StartsWith(pipeType, "RURA")) pipeOf(true);
   } else if (kind == "bloki" || kind == "odwiert") {
-    cad::SelectDrawingLayer(mode, what.SymbolLayer);
+    v.SelectLayer(mode, what.SymbolLayer);
     if (kind == "odwiert") description = "odwiert";
     // The symbol's size is set in sheet millimetres: the file gets it as it is, the preview in
     // world metres.
     v.DrawCircle(mode, group, entry, x, y, 0, sm1, mode ? 0 : 10);
     describe = true;
   } else if (kind == "warstwa") {
-    cad::SelectDrawingLayer(mode, what.SymbolLayer);
+    v.SelectLayer(mode, what.SymbolLayer);
     description = "warstwa geol.";
     for (int i = 1; i <= 3; ++i)
       v.DrawLine(mode, group, entry, x - i * sm1, y + i * sm1, x + i * sm1, y + i * sm1, 0, 0);
     describe = true;
   } else if (crossed) {  // "sk", "ski"
-    cad::SelectDrawingLayer(mode, what.SymbolLayer);
+    v.SelectLayer(mode, what.SymbolLayer);
     crossingMark();
   }
 
   if (describe) {
-    cad::SelectDrawingLayer(mode, what.TextLayer);
+    v.SelectLayer(mode, what.TextLayer);
     // A block has no description: an empty text would be a blank answer to a script's prompt.
     if (!description.empty()) Label(mode, group, entry, description, tx, ty, textAngle, j, o);
   }
@@ -379,7 +379,7 @@ void DrawPlanTerrainPoint(uint8_t mode, int group, int entry) {
   const double length =
       Size(mode, Filled(c, leaderLength) ? StoredDistance(mode, Number(c, leaderLength)) : 3 * h);
 
-  cad::SelectDrawingLayer(mode, 19);
+  v.SelectLayer(mode, 19);
   double under = Size(mode, static_cast<double>(text::Utf8Length(t1)) * h * StyleWidth(kStyle));
   if (back) under = -under;
   const double px = x + length * lc, py = y + length * ls;

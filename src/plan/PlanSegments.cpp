@@ -115,7 +115,7 @@ void DrawPlanSegment(uint8_t mode, int group, int entry, TPlanSegmentArgs& a) {
   view::TFormView& pv = PlanView();
   const double k = K();
   const TSegmentRow r = ReadSegmentRow(sh.DP().TrasaPom);
-  const bool scr = cad::Output().Settings.Scr();
+  const bool scr = sh.PlanView.Out().Settings.Scr();
 
   const TVec end{World(mode, r.X), World(mode, r.Y)};
   const TVec start{World(mode, r.OX), World(mode, r.OY)};
@@ -123,7 +123,7 @@ void DrawPlanSegment(uint8_t mode, int group, int entry, TPlanSegmentArgs& a) {
 
   // The jacking start shaft the segment leaves from.
   if (a.PrevKind == "STARTOWA") {
-    cad::SelectDrawingLayer(mode, 14);
+    sh.PlanView.SelectLayer(mode, 14);
     const TShaftSize shaft = StartShaftSize(r.ODn, r.M7);
     if (shaft.Length - shaft.Width < 0.001) {
       pv.DrawCircle(mode, group, entry, start.X, start.Y, 0, 0.5 * shaft.Length, 10);
@@ -134,7 +134,7 @@ void DrawPlanSegment(uint8_t mode, int group, int entry, TPlanSegmentArgs& a) {
   }
 
   // The route line, stopping at the node symbols where they are drawn to size.
-  cad::SelectDrawingLayer(mode, scr ? -8 : 8);
+  sh.PlanView.SelectLayer(mode, scr ? -8 : 8);
   TVec from = start, to = end;
   if (Detailed()) {
     const TVec along = Along(r.Az);
@@ -155,7 +155,7 @@ void DrawPlanSegment(uint8_t mode, int group, int entry, TPlanSegmentArgs& a) {
   const int32_t w1 = sh.Word(1), w11 = sh.Word(11), w25 = sh.Word(25), w26 = sh.Word(26);
   const bool noSizeRow = r.RC3 == "-", noSlopeRow = r.RC4 == "-";
   if (!(w25 & 0x8) || (noSizeRow && noSlopeRow)) return;
-  if (scr) cad::SelectDrawingLayer(mode, 8);
+  if (scr) sh.PlanView.SelectLayer(mode, 8);
 
   // Shifts the user typed: along the line, and both rows away from it.
   tables::Cursor& profileRow = sh.DP().ProfilePom;
@@ -205,13 +205,13 @@ void DrawPlanSegment(uint8_t mode, int group, int entry, TPlanSegmentArgs& a) {
       const double s1 = h32;
       gap = 2.2 * s1;
       if (!noSlopeRow) {
-        cad::SelectDrawingLayer(mode, 16);
+        sh.PlanView.SelectLayer(mode, 16);
         const TVec sign = slopeAt - (2 * s1) * u;
         DrawPlanPerMilleSign(mode, group, entry, sign.X, sign.Y, s1, theta * kDegree);
       }
     }
     if (!noSlopeRow) {
-      cad::SelectDrawingLayer(mode, 16);
+      sh.PlanView.SelectLayer(mode, 16);
       text(0, slopeLabel, slopeAt - gap * u, 2, 32);
       text(0, lengthLabel, lengthAt, 0, 35);
     }
@@ -219,7 +219,7 @@ void DrawPlanSegment(uint8_t mode, int group, int entry, TPlanSegmentArgs& a) {
     // Left out for lack of room: the next segment must show its slope even when it is the same.
     if (a.Count > 2 && !slopeRepeats) a.SlopeText.clear();
     if (!noSlopeRow) {
-      cad::SelectDrawingLayer(mode, 16);
+      sh.PlanView.SelectLayer(mode, 16);
       text(0, lengthLabel, lengthAt - (Size(mode, lengthWidth) / 2) * u, 0, 35);
     }
   }
@@ -249,13 +249,13 @@ void DrawPlanSegment(uint8_t mode, int group, int entry, TPlanSegmentArgs& a) {
       // Under the centred size text; the style's own height, in either mode.
       designationStart = designationStart + (1.5 * StyleHeight(sizeStyle) * sizeSide) * n;
     }
-    cad::SelectDrawingLayer(mode, 27);
+    sh.PlanView.SelectLayer(mode, 27);
     text(1, sizeLabel, sizeStart, 0, sizeStyle);
   } else if ((count > 2 || (w26 & 0x40)) && !sizeRepeats) {
     a.SizeText.clear();
   }
   if (!designation.empty()) {
-    cad::SelectDrawingLayer(mode, 26);
+    sh.PlanView.SelectLayer(mode, 26);
     text(0, designation, designationStart, 0, 37);
   }
 }

@@ -16,7 +16,7 @@ double Size(uint8_t mode, double millimetres) { return mode ? millimetres : mill
 
 double StoredDistance(uint8_t mode, double field) {
   const double d = field * 10;
-  if (mode && cad::Output().Settings.PlanScale != cad::TPlanDrawingScale::AsScreen) return d / PlanView().PlanScale;
+  if (mode && PlanView().Out().Settings.PlanScale != cad::TPlanDrawingScale::AsScreen) return d / PlanView().PlanScale;
   return d;
 }
 

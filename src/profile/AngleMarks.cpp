@@ -84,7 +84,7 @@ void DrawAngleMark(uint8_t mode, int group, int column, int flags, int kind, dou
   const double tx = x + (radius + extra) * Cos(direction + offset);
   const double ty = y + (radius + extra) * Sin(direction + offset);
 
-  cad::SelectDrawingLayer(mode, 16);
+  v.SelectLayer(mode, 16);
 
   double value = angle;
   if (betweenLegs) value = angle >= 0 ? 180 - angle : std::fabs(angle) + 180;
@@ -106,7 +106,7 @@ void DrawAngleMark(uint8_t mode, int group, int column, int flags, int kind, dou
     v.DrawText(mode, group, column, 1, text, tx, ty, h, 0, static_cast<int>(upright ? a : a + 180), 1, kMarkStyle);
   }
 
-  cad::SelectDrawingLayer(mode, kTextLayer);
+  v.SelectLayer(mode, kTextLayer);
 }
 
 void DrawArrowhead(uint8_t mode, int group, int column, int sense, double x, double y, double angle, double size) {
@@ -180,7 +180,7 @@ void DrawArrowLine(uint8_t mode, int group, int column, int, double x, double y,
 void DrawElementAngleMark(uint8_t mode, int group, int column, int, double x, double y, double length, double angle,
                           std::string_view kind) {
   TProfileSheet& s = Sheet();
-  cad::SelectDrawingLayer(mode, kMarkStyle);
+  s.View.SelectLayer(mode, kMarkStyle);
   const bool vertical = kind == "PIONOWY";
   const double base = vertical ? 0 : -90;
   const int e = length > 0 ? -1 : 1;
@@ -201,7 +201,7 @@ void DrawElementAngleMark(uint8_t mode, int group, int column, int, double x, do
   }
   s.View.DrawPolyline(mode, group, column, 0, 0, arc, 10, 0, 0);
 
-  cad::SelectDrawingLayer(mode, kTextLayer);
+  s.View.SelectLayer(mode, kTextLayer);
   const std::string number = FormatFixedDot(std::fabs(angle), 0);
   const double mid = angle / 2 + start;
   const double n = static_cast<double>(number.size());
@@ -213,7 +213,7 @@ void DrawLevelMarker(uint8_t mode, int group, int column, int styleSelect, bool 
                      double size, int row, double level, int horizontalSide, int verticalSide) {
   TProfileSheet& s = Sheet();
   view::TFormView& v = s.View;
-  cad::SelectDrawingLayer(mode, 28);
+  v.SelectLayer(mode, 28);
   const int style = styleSelect == 0 ? 22 : 23;
   const double h = s.Style(style).Height, f = s.Style(style).WidthFactor;
   const double hs = horizontalSide, vs = verticalSide;
@@ -238,7 +238,7 @@ void DrawLevelMarker(uint8_t mode, int group, int column, int styleSelect, bool 
     v.DrawLine(mode, group, column, u - 0.5 * hs * h, e, x7, e, 0, 0);
     textX = u + 0.5 * hs * h;
   }
-  cad::SelectDrawingLayer(mode, kTextLayer);
+  v.SelectLayer(mode, kTextLayer);
   v.DrawText(mode, group, column, 0, FormatFixedDot(level, 2), textX, textY, h, 0, 0, justification, style);
 }
 

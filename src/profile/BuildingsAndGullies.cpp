@@ -50,7 +50,7 @@ void DrawFooting(uint8_t mode, int group, int column, bool outlet, double x, dou
   const double base = lowerY - v(0.4);
   const int detail = view.DetailLevel;
 
-  cad::SelectDrawingLayer(mode, kStructureLayer);
+  s.View.SelectLayer(mode, kStructureLayer);
   if (detail <= 0) {
     const std::array p{Pt(xa, y0),     Pt(xa, base), Pt(xb, base),
                        Pt(xb, lowerY), Pt(x, lowerY), Pt(x, upperY + v(datumStep))};
@@ -107,7 +107,7 @@ void DrawBuildingWall(uint8_t mode, int group, int column, double x, double size
   const double T = 5 * size, V = 5 * size2, st = v(datumStep);
   const double slab = v(0.3);
 
-  cad::SelectDrawingLayer(mode, kStructureLayer);
+  s.View.SelectLayer(mode, kStructureLayer);
   // Two walls with their footings, each ending at the top in a back-and-forth break mark; the
   // backward half is raised by the comparison-level step.
   const std::array p{Pt(x + (T + 2) * u, top),
@@ -162,7 +162,7 @@ void DrawSurfaceInlet(uint8_t mode, int group, int column, int32_t pz, int32_t l
     if (A + 3 * Dm < L0) {
       M = L0 - (A + 3 * Dm);
       DrawPipePiece(mode, group, column, xk(1.5), y(A + 1.5 * Dm), Dm, wall, M, 90, true);
-      cad::SelectDrawingLayer(mode, kNodeLayer);
+      s.View.SelectLayer(mode, kNodeLayer);
     }
     DrawBendOutline(mode, group, column, xk(3), y(A + 1.5 * Dm + M), Dm, wall, 90, 2, 0, false);
     if (atBuilding) {
@@ -178,7 +178,7 @@ void DrawSurfaceInlet(uint8_t mode, int group, int column, int32_t pz, int32_t l
     const int32_t w19 = s.Word(19);
     if (w19 & 0x20) DrawLevelMarker(mode, group, column, 0, false, xw, y(topLevel), 1.0, 0, topLevel, 1, 1);
     if (w19 & 0x40) DrawLevelMarker(mode, group, column, 0, false, xw, y(lowerLevel), 1.5, 0, lowerLevel, 1, 1);
-    cad::SelectDrawingLayer(mode, kNodeLayer);
+    s.View.SelectLayer(mode, kNodeLayer);
   }
 
   const double S = A + (2 + N) * Dm + M;
@@ -199,7 +199,7 @@ void DrawSurfaceInlet(uint8_t mode, int group, int column, int32_t pz, int32_t l
     xr = x + (0.5 * Dm * (3 + O) * dir - E) / view.HorzScale;
     const double S1 = A + (1.5 + N) * Dm + M;
     DrawPipePiece(mode, group, column, xr, y(S1), Dm, wall, R - S1, 90, true);
-    cad::SelectDrawingLayer(mode, kNodeLayer);
+    s.View.SelectLayer(mode, kNodeLayer);
     Bar(mode, group, column, xr - h(Dm), xr + h(Dm), y(R), typ == "RYNNA" ? v(0.01) : v(diff));
   } else {
     xr = last ? x : x + (3 * inSize + 0.75 * Dm) * dir / view.HorzScale;

@@ -393,11 +393,11 @@ void DescribeCrossingRow(uint8_t mode, int group, int column, const TCrossingRow
 
   const TPlacement p = PlaceDescription(in, ctx, text::PolishUpper(c.Fields(f::Dw).AsString()), run);
   if (p.TooTallHint)
-    cad::Output().Found.push_back(
+    v.Out().Found.push_back(
         ui::Message::Hint(ui::kHintMessage, "Niektóre opisy są zbyt duże aby zastosować przesunięcie pionowe."));
 
   const int layer = t == "Armatura" ? 20 : t == "Kolizja" || t == "INNE" ? 22 : row.Category == 32 ? 24 : 23;
-  cad::SelectDrawingLayer(mode, layer);
+  v.SelectLayer(mode, layer);
   const double dx = c.Fields(f::RC3).AsString().empty() ? -0.5 : 10 * c.Fields(compute::DescriptionRowPosition(d::Dx)).AsFloat();
   const double yText = p.YText + (in.RC4 ? 10 * in.Dy : 1);
   const double base = p.XText + dx;
@@ -425,7 +425,7 @@ void DescribeCrossingRow(uint8_t mode, int group, int column, const TCrossingRow
 
   // The leader from the object to its texts.
   if ((s.Word(24) & row.Category) != 0 && t == "OGRODZENIE") return;
-  cad::SelectDrawingLayer(mode, kLeaderLayer);
+  v.SelectLayer(mode, kLeaderLayer);
   if (std::fabs(p.XText - row.X) <= kSame || (row.Category > 64 && row.Category != 256 && p.YEnd <= v.RefLineY)) {
     v.DrawLine(mode, group, column, row.X, p.YObj, row.X, p.YEnd, 0, 0);
   } else {

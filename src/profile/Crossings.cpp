@@ -330,7 +330,7 @@ void DrawCrossings(uint8_t mode, int group, int column, double startOffset) {
     const double yTerrain = LevelToSheetY(existing ? r.RTi : r.RTp);
     const double ySurface = IsSurface(r.Type) ? yAxis : LevelToSheetY(r.RC2v);
     const int layer = r.Type == "Armatura" ? 6 : r.Category == 32 ? 10 : 9;
-    cad::SelectDrawingLayer(mode, layer);
+    v.SelectLayer(mode, layer);
     Symbol(mode, group, column, r, pj, x, yAxis, ySurface, yTerrain, yBottom, yTop, layer).Draw();
 
     const TDescriptionLines lines = ChooseDescriptionLines(
@@ -340,7 +340,7 @@ void DrawCrossings(uint8_t mode, int group, int column, double startOffset) {
     // Status cross over what is to be removed or is out of use.
     const TStatusCross cross = StatusCrossOf(r.Stat, lines.Line1, r.Type, r.Dnv, v.HorzScale, v.VertScale);
     if (cross.Draw) {
-      cad::SelectDrawingLayer(mode, layer);
+      v.SelectLayer(mode, layer);
       if (cross.Surface) yAxis -= 0.05 / v.VertScale;
       const double h = cross.Half;
       const TTaggedPoint a[] = {{x - h, yAxis - h}, {x + h, yAxis + h}};

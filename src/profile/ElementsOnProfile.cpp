@@ -181,7 +181,7 @@ class ElementDrawer {
     dp_.SeekTrasaSprAfter(static_cast<int32_t>(std::clamp(std::round(chainage * 100), -2e9, 2e9)));
     tables::Cursor& seg = dp_.TrasaSpr;
     if (e.Type == "RURA" && text::PolishUpper(seg.Fields(f::OtherEnd(f::Stat)).AsString()) == "PLONAT") {
-      cad::Output().Found.push_back(
+      v_.Out().Found.push_back(
           ui::Message::Hint(ui::kHintAdvice, "Rury ochronne na kanałach kamionkowych są pomijane."));
       return;
     }
@@ -268,10 +268,10 @@ class ElementDrawer {
 
     if (e.Size > 0) {
       if (e.Kind == "AROT") {
-        DrawRoundSection(mode_, group_, column_, cad::Output().CurrentLayer, x, y, e.Size / 2, e.Size / 2,
+        DrawRoundSection(mode_, group_, column_, v_.Out().CurrentLayer, x, y, e.Size / 2, e.Size / 2,
                          e.Size / 20, V);
       } else if (pipe) {
-        cad::SelectDrawingLayer(mode_, kPipeLayer);
+        v_.SelectLayer(mode_, kPipeLayer);
         DrawPipeOutline(mode_, group_, column_, -1, farX, farY, x, y, farY, e.Size, e.Size / 20,
                         e.Type == "RURA" ? 2 : -2);
         if (e.Type == "SACZEK" || e.Kind == "RURA-S") {
@@ -286,7 +286,7 @@ class ElementDrawer {
                         180, 0.1);
         }
         if (v_.DetailLevel == 2 || v_.DetailLevel == 3) {
-          cad::SelectDrawingLayer(mode_, kPipeLayer);
+          v_.SelectLayer(mode_, kPipeLayer);
           const double rise = length * slope;
           for (int end = 0; end < 2; ++end) {
             const double ex = end == 0 ? x : farX, shift = end == 0 ? 0 : rise;
@@ -297,7 +297,7 @@ class ElementDrawer {
         }
       }
       if (OneOf(e.Type, {"PODSYPKA", "FUNDAMENT", "BLOK", "TLUCZEN", "OBSYPKA"})) {
-        cad::SelectDrawingLayer(mode_, kBandLayer);
+        v_.SelectLayer(mode_, kBandLayer);
         const double thickness = e.Size / V;
         v_.DrawSlantedBand(mode_, group_, column_, 0, -1, x, y, farX, farY,
                            e.Type == "OBSYPKA" ? thickness : -thickness);

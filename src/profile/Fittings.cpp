@@ -150,7 +150,7 @@ void DrawFittings(uint8_t mode, int group, int column) {
     double rowA = 0, rowB = 0;
     ParseLevelMarkerCodes(r.RC1, r.RC2, letterA, rowB, rowA, letterB);
 
-    cad::SelectDrawingLayer(mode, 5);
+    v.SelectLayer(mode, 5);
     auto outline = [&] {
       TReducerSpec spec;
       spec.Typ = r.Typ;
@@ -234,7 +234,7 @@ void DrawFittings(uint8_t mode, int group, int column) {
     }
 
     if (!text.Text.empty() && text.Mark != '.') {
-      cad::SelectDrawingLayer(mode, 16);
+      v.SelectLayer(mode, 16);
       if (text.Mark == '|') {
         v.DrawText(mode, group, column, 1, text.Text, x, stripY + h13, 0, 0, 90, 2, 13);
       } else {

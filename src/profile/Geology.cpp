@@ -135,7 +135,7 @@ class LayerDrawer {
       const double t = dp.InterpolateTerrainLevel(terrainRows_, "TI", pm);
       const double l = Level(levels[i].empty() ? rc2 : levels[i], t);
       const double py = LevelToSheetY(l);
-      cad::SelectDrawingLayer(mode_, kLayerLines);
+      s.View.SelectLayer(mode_, kLayerLines);
       Line(prevMb, prevLevel, prevX, prevY, pm, l, px, py);
       Mark(marks[i], px, py, l - t, l, !levels[i].empty());
       prevMb = pm, prevLevel = l, prevY = py, prevX = px;
@@ -176,7 +176,7 @@ class LayerDrawer {
     const int dx = corner_.Horizontal, dy = corner_.Vertical;
     if (leader) {
       LevelLeader(mode_, group_, column_, depth, x, y, 0, value, dx, dy);
-      cad::SelectDrawingLayer(mode_, kLayerMarks);
+      s.View.SelectLayer(mode_, kLayerMarks);
       const int justification = dx < 1 ? 0 : 2;
       if (kind == TGeologyMark::Seepage)
         DrawSeepageMark(mode_, group_, column_, x, y, 1);
@@ -186,7 +186,7 @@ class LayerDrawer {
         Text(mode_, group_, column_, true, code, x - 2 * dx, y + 1, 11, justification);
       return;
     }
-    cad::SelectDrawingLayer(mode_, kLayerMarks);
+    s.View.SelectLayer(mode_, kLayerMarks);
     if (waterOrSeepage) {
       if (kind == TGeologyMark::Water)
         DrawWaterLevelMark(mode_, group_, column_, x, y, code);
@@ -231,7 +231,7 @@ void DrawBorehole(uint8_t mode, int group, int column, tables::Cursor& c, int& t
   for (size_t i = 0; i < levels.size(); ++i) {
     const std::string& lt = levels[i];
     if (lt.empty()) continue;
-    cad::SelectDrawingLayer(mode, kBoreholes);
+    v.SelectLayer(mode, kBoreholes);
     const double level = Level(lt, top);
     const double y = LevelToSheetY(level);
     lowest = std::min(lowest, level);
@@ -245,7 +245,7 @@ void DrawBorehole(uint8_t mode, int group, int column, tables::Cursor& c, int& t
     if (kind != TGeologyMark::None) {
       const double markX =
           crowded ? x - double(text::Utf8Length(prevMark)) * markWidth * dx * (StartsWithHash(lt) ? 1 : 2) : x;
-      cad::SelectDrawingLayer(mode, kBoreholeMarks);
+      v.SelectLayer(mode, kBoreholeMarks);
       if (!waterOrSeepage) {
         const int justification = dx < 1 ? 0 : 2;
         if (kind == TGeologyMark::Bracket)
@@ -277,12 +277,12 @@ void DrawBorehole(uint8_t mode, int group, int column, tables::Cursor& c, int& t
     prevMark = mark;
     first = false;
   }
-  cad::SelectDrawingLayer(mode, kBoreholes);
+  v.SelectLayer(mode, kBoreholes);
   const double topY = LevelToSheetY(top);
   if (lowest != top) v.DrawLine(mode, group, column, x, topY, x, LevelToSheetY(lowest), 0, 0);
   const std::string name = c.Fields(f::Mat).AsString();
   if (!name.empty()) {
-    cad::SelectDrawingLayer(mode, kBoreholeMarks);
+    v.SelectLayer(mode, kBoreholeMarks);
     Text(mode, group, column, true, name, x, topY + 1, 14, 1);
   }
   if (w17 & 0x10) {
@@ -332,14 +332,14 @@ void DrawGeology(uint8_t mode, int group, int column) {
   LayerDrawer layers(mode, group, column);
   layers.terrainRows_ = terrainRows;
   layers.corner_ = LeaderCornerDirection(2);
-  cad::SelectDrawingLayer(mode, kLayerLines);
+  s.View.SelectLayer(mode, kLayerLines);
   tables::Cursor& w = dp.WarstwyPom;
   for (w.First(); !w.Eof(); w.Next()) layers.Row(w);
 
   st.CurrentDatum = st.ProfileDatum;
   s.LastComparisonLevel = st.CurrentDatum;
   TCornerSides corner = LeaderCornerDirection(3);
-  cad::SelectDrawingLayer(mode, kBoreholes);
+  s.View.SelectLayer(mode, kBoreholes);
   tables::Cursor& b = dp.OdwiertyPom;
   for (b.First(); !b.Eof(); b.Next()) DrawBorehole(mode, group, column, b, terrainRows, corner);
 }

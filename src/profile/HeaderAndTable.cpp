@@ -86,7 +86,7 @@ void DrawProfileHeader(uint8_t mode, int group, int column, double startOffset, 
     if (!s.State.HeaderDrawn) {
       DrawScaleSymbol(mode, group, column, start - startOffset - 0.6 * captionWidth,
                       static_cast<int>(std::lround(refY)) + 50, 30, true);
-      cad::SelectDrawingLayer(mode, kLevelLayer);
+      v.SelectLayer(mode, kLevelLayer);
       const auto& row0 = s.Config().TableRows[0];
       if (TwoLineCaptions(s)) {
         if (!profileId.empty()) {
@@ -107,7 +107,7 @@ void DrawProfileHeader(uint8_t mode, int group, int column, double startOffset, 
                  1.2, 0, 0, 0, 3);
       // Below stacked tables the next table stands where these lines would go.
       if (!stacked) {
-        const cad::TGeneratorSettings& out = cad::Output().Settings;
+        const cad::TGeneratorSettings& out = v.Out().Settings;
         std::string credit = "Generator rysunkowy " + s.VersionNumber;
         if (out.MstB())
           credit += " Vorlamek / Brovik";
@@ -135,7 +135,7 @@ void DrawProfileHeader(uint8_t mode, int group, int column, double startOffset, 
     DrawRowCaptions(mode, group, column, s, X);
     s.State.HeaderDrawn = true;
   } else {
-    cad::SelectDrawingLayer(mode, kLevelLayer);
+    v.SelectLayer(mode, kLevelLayer);
     const double projectDatum = dp.ProjektyPom.Fields(f::RTp).AsFloat();
     const bool sameAsProject = std::round(projectDatum) == s.State.CurrentDatum;
     if (s.RowOn(0) || !sameAsProject) {
@@ -205,7 +205,7 @@ void DrawTableGrid(uint8_t mode, int group, int column) {
   const double xe = start + (st.EndMb - st.StartMb) / hs;
 
   if (CountEnabledTableRows(27) > 0) {
-    cad::SelectDrawingLayer(mode, kTableLayer);
+    v.SelectLayer(mode, kTableLayer);
     if (s.Word(1) & 0x400)
       v.DrawLine(mode, group, column, start, refY - 0.25, xe, refY - 0.25, 0.6, 0);
     else
@@ -217,7 +217,7 @@ void DrawTableGrid(uint8_t mode, int group, int column) {
   }
 
   if (!s.RowOn(27) && !s.RowOn(28)) return;
-  cad::SelectDrawingLayer(mode, kLevelLayer);
+  v.SelectLayer(mode, kLevelLayer);
   const bool kilometres = s.Word(1) & 0x2;
   const double factor = kilometres ? 0.1 : 1;
   const int decimals = kilometres ? 1 : 0;
@@ -299,10 +299,10 @@ void WriteTableValue(uint8_t mode, int group, int column, int kind, std::string_
     if (word == 0 || !(word & kind) || !s.RowOn(row)) return;
     s.LastTableValueX = x;
     const double top = s.RowBottom[static_cast<size_t>(row - 1)];
-    cad::SelectDrawingLayer(mode, kLevelLayer);
+    v.SelectLayer(mode, kLevelLayer);
     v.DrawText(mode, group, column, 0, FormatFixedDot(value, decimals), x - 0.5, top - 1, 0, 0, 90, 2, 3);
     if (!tick) return;
-    cad::SelectDrawingLayer(mode, kTableLayer);
+    v.SelectLayer(mode, kTableLayer);
     v.DrawLine(mode, group, column, x, top, x, s.RowBottom[static_cast<size_t>(row)], 0, 0);
   };
 

@@ -86,7 +86,7 @@ void DrawNodeInletMarks(uint8_t mode, int group, int column, TNodeValues& v, TNo
   if (!wanted || v.Obiekt <= 0 || !(branch || v.ODC > 0)) return;
 
   const double px = run.PrevNodeX, py = run.PrevInletLabelY;
-  cad::SelectDrawingLayer(mode, kBendMarkLayer);
+  s.View.SelectLayer(mode, kBendMarkLayer);
   s.View.DrawCircle(mode, group, column, px, py, 0, 0.4, 0);
   double a1 = 180, a2 = v.Kt;
   if (w12 & 0x1000) {
@@ -106,7 +106,7 @@ void DrawNodeInletMarks(uint8_t mode, int group, int column, TNodeValues& v, TNo
   if (!(w12 & 0x2000)) return;
   DrawAngleMark(mode, group, column, 0, 0, px, py, 3.5, v.Kt, a1, a2);
   if (w12 & 0x8000) return;
-  cad::SelectDrawingLayer(mode, kAxisLayer);
+  s.View.SelectLayer(mode, kAxisLayer);
   s.View.DrawLine(mode, group, column, px, py, px + 8 * std::cos((a1 - 180) * kDegree),
                   py + 8 * std::sin((a1 - 180) * kDegree), 0, 0);
 }

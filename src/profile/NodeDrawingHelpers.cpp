@@ -54,7 +54,7 @@ void DrawNodeDescriptionLines(uint8_t mode, bool advance, int group, int column,
                               int justification, double dx, double y, double& x, std::string_view plainText,
                               std::string_view oznText, std::string_view opisText) {
   TProfileSheet& s = Sheet();
-  cad::SelectDrawingLayer(mode, layer);
+  s.View.SelectLayer(mode, layer);
   const auto [line1, line2] = ChosenLines(plainText, oznText, opisText);
 
   const double h = s.Style(style).Height;
@@ -78,7 +78,7 @@ void DrawConnectionSection(uint8_t mode, bool riser, bool forceRiser, int group,
   const bool rectangular = project.Fields(field::Obiekt).AsInteger() == kRectangularShape;
 
   // The sections belong on the given layer, not on the description layer selected before.
-  cad::SelectDrawingLayer(mode, layer);
+  s.View.SelectLayer(mode, layer);
   if (twoPipes) {
     const double o = 0.8 * size / divisor;
     if (rectangular) {

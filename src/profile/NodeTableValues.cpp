@@ -98,7 +98,7 @@ void DrawNodeNameAndTableValues(uint8_t mode, int group, int column, TNodeValues
 
   // 1. The name in the table.
   if (v.NameMark != ".") {
-    cad::SelectDrawingLayer(mode, kTableValueLayer);
+    s.View.SelectLayer(mode, kTableValueLayer);
     if (v.NameMark == "|") {
       view.DrawText(mode, group, column, 1, v.Name, v.NodeX, run.NameY0 + h13, 0, 0, 90, 2, 13);
     } else {
@@ -194,7 +194,7 @@ void DrawNodeNameAndTableValues(uint8_t mode, int group, int column, TNodeValues
     view.DrawText(mode, group, column, 0, FormatFixedDot(v.NodeSize, 1) + (xr - xl >= 1 ? "m" : ""), v.NodeX,
                   s.RowBottom[15] + 1, 0, 0, 0, 1, 4);
 
-  cad::SelectDrawingLayer(mode, kTableValueLayer);
+  s.View.SelectLayer(mode, kTableValueLayer);
   // The left values move right of the previous node's texts when the segment is too short for them.
   double moved = 0;
   const bool move = D == 1 && v.Obiekt > 0 && v.NodeX - st.SheetStartX > 0.001 &&
@@ -262,7 +262,7 @@ void DrawNodeNameAndTableValues(uint8_t mode, int group, int column, TNodeValues
   run.NodeTableTextEnd = (move ? moved : 0) + R;
 
   // 7. The node's lines through the table.
-  cad::SelectDrawingLayer(mode, kTableLineLayer);
+  s.View.SelectLayer(mode, kTableLineLayer);
   const auto& rb = s.RowBottom;
   if (wide) {
     view.DrawLine(mode, group, column, v.NodeX, rb[0], v.NodeX, rb[2], 0, 0);

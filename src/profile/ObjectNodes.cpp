@@ -160,9 +160,9 @@ bool DrawSupportSpacing(uint8_t mode, int group, int column, double mb, double n
   TProfileSheet& s = Sheet();
   view::TFormView& view = s.View;
   if (!(std::fabs(mb - lastMb) / view.HorzScale > minMm) || !s.RowOn(row)) return false;
-  if (closing) cad::SelectDrawingLayer(mode, kSpacingLineLayer);
+  if (closing) s.View.SelectLayer(mode, kSpacingLineLayer);
   view.DrawLine(mode, group, column, nodeX, s.RowBottom[row - 1], nodeX, s.RowBottom[row], 0, 0);
-  if (closing) cad::SelectDrawingLayer(mode, kSpacingTextLayer);
+  if (closing) s.View.SelectLayer(mode, kSpacingTextLayer);
   view.DrawText(mode, group, column, 0, FormatFixedDot(mb - lastMb, 2), ChainageX((mb + lastMb) / 2),
                 s.RowBottom[row] + 1, 0, 0, 0, 1, kSpacingStyle);
   lastMb = mb;
@@ -260,7 +260,7 @@ void DrawValveFamilyNode(uint8_t mode, int group, int column, TNodeValues& v, TN
     view.DrawCircle(mode, group, column, x, v.InInvertY + v.InSize / 4 / view.VertScale, 0, v.InSize / 4, 10);
     // A layer drawn without a weight of its own gets a visible arrow.
     const auto& layers = s.Config().LayerTable;
-    const auto current = static_cast<size_t>(cad::Output().CurrentLayer);
+    const auto current = static_cast<size_t>(s.View.Out().CurrentLayer);
     const bool weighted = current < layers.size() && layers[current].Weight != 0;
     DrawArrowLine(mode, group, column, 1, x, v.InInvertY, 10, 180, weighted ? 0 : 0.25);
   } else {

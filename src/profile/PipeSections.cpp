@@ -44,11 +44,11 @@ void DrawRoundSection(uint8_t mode, int group, int column, int restoreLayer, dou
   v.DrawCircle(mode, group, column, x, y, 0, radius, kind);
   if (v.DetailLevel >= 2 && wall > 0) v.DrawCircle(mode, group, column, x, y, 0, radius + wall, kind);
   if (!AxisCrossOn()) return;
-  cad::SelectDrawingLayer(mode, kAxisLayer);
+  v.SelectLayer(mode, kAxisLayer);
   const double w = 1.5 * radius / scaleB, t = 1.5 * radius / v.VertScale;
   Line(mode, group, column, x - w, y, x + w, y);
   Line(mode, group, column, x, y - t, x, y + t);
-  cad::SelectDrawingLayer(mode, restoreLayer);
+  v.SelectLayer(mode, restoreLayer);
 }
 
 void DrawRectSection(uint8_t mode, int group, int column, int restoreLayer, double x, double y, double height,
@@ -57,10 +57,10 @@ void DrawRectSection(uint8_t mode, int group, int column, int restoreLayer, doub
   const double w = (width / 2) / scaleB, t = (height / 2) / v.VertScale;
   ClosedQuad(mode, group, column, {Pt(x - w, y - t), Pt(x + w, y - t), Pt(x + w, y + t), Pt(x - w, y + t)});
   if (!AxisCrossOn()) return;
-  cad::SelectDrawingLayer(mode, kAxisLayer);
+  v.SelectLayer(mode, kAxisLayer);
   Line(mode, group, column, x - w - 1, y, x + w + 1, y);
   Line(mode, group, column, x, y - t - 1, x, y + t + 1);
-  cad::SelectDrawingLayer(mode, restoreLayer);
+  v.SelectLayer(mode, restoreLayer);
 }
 
 void DrawFenceSymbol(uint8_t mode, int group, int column, double x, double y, double height) {
@@ -78,7 +78,7 @@ void DrawPipeOutline(uint8_t mode, int group, int column, int joint, double x2, 
   view::TFormView& v = Sheet().View;
   const double p = diameter / 2 / v.VertScale, q = wall / v.VertScale;
   const auto axis = [&] {
-    cad::SelectDrawingLayer(mode, kAxisLayer);
+    v.SelectLayer(mode, kAxisLayer);
     Line(mode, group, column, x2, y2, x1, y1);
   };
 

@@ -263,7 +263,7 @@ void PipeWalk::Draw() {
         }
       }
 
-      cad::SelectDrawingLayer(mode_, 16);
+      v_.SelectLayer(mode_, 16);
       if (s_.RowOn(17))
         v_.DrawText(mode_, group_, column_, 1, FormatTableAngle(Num(f::Kt), angleDecimals), prevX - 0.5,
                     s_.RowBottom[16] - 1, 0, 0, 90, 2, 2);
@@ -280,7 +280,7 @@ void PipeWalk::Draw() {
       const double pipeLength = odl - endSetBack - startSetBack;
       const double pipeEndX = pipeStartX + d * pipeLength / v_.HorzScale;
       if (inner > 0) {
-        cad::SelectDrawingLayer(mode_, 8);
+        v_.SelectLayer(mode_, 8);
         DrawPipeOutline(mode_, group_, column_, 0, outlineStartX, LevelToSheetY(startLevel), pipeEndX,
                         LevelToSheetY(endLevel), LevelToSheetY(endLevel - slope * 0.08), inner,
                         Num(dv::OtherEnd(dv::RC2)), 1);
@@ -288,7 +288,7 @@ void PipeWalk::Draw() {
       const double casing = Num(dv::OtherEnd(dv::RC3));
       const double axisRise = (0.5 - below) * inner / v_.VertScale;
       if (casing > Num(dv::OtherEnd(dv::RC1))) {
-        cad::SelectDrawingLayer(mode_, 8);
+        v_.SelectLayer(mode_, 8);
         DrawPipeOutline(mode_, group_, column_, -1, pipeStartX, startY + axisRise, pipeEndX, endY + axisRise,
                         endY + axisRise, casing, 0, 2);
       }
@@ -296,7 +296,7 @@ void PipeWalk::Draw() {
       // Guide lines for the screen only (negative colours never reach a file).
       constexpr int kScreenOnly = -1, kGrey = -8;
       if (clearance > 0) {
-        cad::SelectDrawingLayer(mode_, 14);
+        v_.SelectLayer(mode_, 14);
         const double up = (1 - below) * inner / v_.VertScale + clearance;
         const double down = below * inner / v_.VertScale + clearance;
         v_.DrawLine(mode_, group_, column_, pipeStartX, startY + up, pipeEndX, endY + up, 0, kScreenOnly);
@@ -304,12 +304,12 @@ void PipeWalk::Draw() {
       }
       const double rtp = Num(f::RTp);
       if (minCover != 0) {
-        cad::Output().CurrentLayer = 14;
+        v_.Out().CurrentLayer = 14;
         v_.DrawLine(mode_, group_, column_, pipeStartX, LevelToSheetY(prevRTp - minCover), pipeEndX,
                     LevelToSheetY(rtp - minCover), 0, kGrey);
       }
       if (maxDepth != 0 && maxDepth != minCover) {
-        cad::Output().CurrentLayer = 14;
+        v_.Out().CurrentLayer = 14;
         v_.DrawLine(mode_, group_, column_, pipeStartX, LevelToSheetY(prevRTp - maxDepth), pipeEndX,
                     LevelToSheetY(rtp - maxDepth), 0, kGrey);
       }
@@ -328,7 +328,7 @@ void PipeWalk::Draw() {
     startSetBack = NodeSetBack(node, TSetBackRole::LaterStart, branch, pressure);
   }
 
-  cad::SelectDrawingLayer(mode_, 15);
+  v_.SelectLayer(mode_, 15);
   if (counter > 1) {
     CloseSlopeRun(prevX - (prevDnLetter == 'B' ? d * lastEndSetBack / v_.HorzScale : 0));
     CloseDescriptionRun(prevX);

@@ -92,7 +92,7 @@ TProfileSheet::TProfileSheet(data::Program& program, view::TFormView& profileVie
   });
 }
 
-const data::TDrawingConfig& TProfileSheet::Config() const { return cad::Output().Config(); }
+const data::TDrawingConfig& TProfileSheet::Config() const { return View.Out().Config(); }
 
 data::TDP& TProfileSheet::DP() const { return *P.DP; }
 

@@ -108,7 +108,7 @@ void DrawLeaderLabel(uint8_t mode, int group, int column, TLeaderLabel l) {
   const double ex = l.X + l.Dx, ey = y + l.Dy;  // the leader's end, where the shelf starts
 
   if (l.Kind != "TEKST") {
-    cad::SelectDrawingLayer(mode, kLeaderLayer);
+    v.SelectLayer(mode, kLeaderLayer);
     v.DrawLine(mode, group, column, l.X, y, ex, ey, 0, 0);
     const bool anyText = !l.Above1.empty() || !l.Above2.empty() || !l.Below1.empty() || !l.Below2.empty();
     if (anyText || l.LeaderMode == "ODNOSNIK") {
@@ -119,7 +119,7 @@ void DrawLeaderLabel(uint8_t mode, int group, int column, TLeaderLabel l) {
     }
   }
 
-  cad::SelectDrawingLayer(mode, l.Layer);
+  v.SelectLayer(mode, l.Layer);
   const int32_t variants = DescriptionVariants();
   const bool above = !l.Above1.empty() || !l.Above2.empty();
   const bool below = !l.Below1.empty() || !l.Below2.empty();
@@ -187,14 +187,14 @@ void DrawDimensionLabel(uint8_t mode, int group, int column, TDimensionLabel d) 
   // Ticks run up to the right on the horizontal line and down to the right on the vertical one.
   const double tick = vertical ? -0.5 : 0.5;
 
-  cad::SelectDrawingLayer(mode, kLeaderLayer);
+  v.SelectLayer(mode, kLeaderLayer);
   v.DrawLine(mode, group, column, d1x, d1y, d2x, d2y, 0, 0);
   v.DrawLine(mode, group, column, m1x, m1y, d1x, d1y, 0, 0);
   v.DrawLine(mode, group, column, m2x, m2y, d2x, d2y, 0, 0);
   v.DrawLine(mode, group, column, d1x - 0.5, d1y - tick, d1x + 0.5, d1y + tick, 0, 0);
   v.DrawLine(mode, group, column, d2x - 0.5, d2y - tick, d2x + 0.5, d2y + tick, 0, 0);
 
-  cad::SelectDrawingLayer(mode, d.Layer);
+  v.SelectLayer(mode, d.Layer);
   const int32_t variants = DescriptionVariants();
   const std::string upper = JoinDescription(d.Above1, d.Above2, variants & 0x4);
   const std::string lower = JoinDescription(d.Below1, d.Below2, variants & 0x8);

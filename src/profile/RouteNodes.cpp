@@ -406,10 +406,10 @@ void DrawNodes(uint8_t mode, int group, int column, double& frameTopY) {
     v.LabelRise = sides.Vertical;
 
     if (mode != 0)
-      cad::Output().WriteHatchZoom(FormatFixedDot(v.NodeX - 270, 4) + ",95",
+      s.View.Out().WriteHatchZoom(FormatFixedDot(v.NodeX - 270, 4) + ",95",
                                    FormatFixedDot(v.NodeX + 20, 4) + "," + FormatFixedDot(run.FrameTop, 4));
 
-    cad::SelectDrawingLayer(mode, kNodeLayer);
+    s.View.SelectLayer(mode, kNodeLayer);
     if (!v.Stat.empty() || v.Typ == "WPUST")
       DrawWellFamilyNode(mode, group, column, v, run);
     else if (v.Typ != "ARMATURA")
@@ -426,7 +426,7 @@ void DrawNodes(uint8_t mode, int group, int column, double& frameTopY) {
     const bool first = v.NodeX == st.SheetStartX;
     const bool last = std::fabs(v.NodeX - view.SheetCursorX) < 0.001;
     if (v.TableSwitch != "NIE" || first || last || described) {
-      cad::SelectDrawingLayer(mode, kReferenceLineLayer);
+      s.View.SelectLayer(mode, kReferenceLineLayer);
       const double top = !v.Stat.empty() || v.Typ == "WYLOT" || v.Typ == "WLOT" ? v.BaseY
                          : first || last                                       ? v.TerrainY
                                                                                : (v.InLevelY + v.OutLevelY) / 2;

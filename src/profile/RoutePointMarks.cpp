@@ -42,7 +42,7 @@ bool DrawInletScheme(uint8_t mode, int group, int column, double x, double y, bo
   const double level = row.Fields(field::RN4).AsFloat();
   const bool angleMarks = withAngleMarks && (s.Word(12) & 0x2000);
 
-  cad::SelectDrawingLayer(mode, kMarksLayer);
+  s.View.SelectLayer(mode, kMarksLayer);
   for (int k = 0; k < 4; ++k) {
     if (!(mask & (1 << k))) continue;
     const double inletAngle = row.Fields(kInletAngle1 + k).AsFloat();

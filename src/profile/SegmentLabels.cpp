@@ -131,7 +131,7 @@ void DrawSegmentSlopeLabel(uint8_t mode, int group, int column, int kind, double
   const int32_t w1 = s.Word(1);
 
   if (!alternative) {
-    cad::SelectDrawingLayer(mode, 15);
+    v.SelectLayer(mode, 15);
     v.DrawLine(mode, group, column, xStart, top, xStart, bottom, 0, 0);
     v.DrawLine(mode, group, column, xEnd, top, xEnd, bottom, 0, 0);
   }
@@ -184,7 +184,7 @@ void DrawSegmentSlopeLabel(uint8_t mode, int group, int column, int kind, double
     return;
   }
 
-  cad::SelectDrawingLayer(mode, 16);
+  v.SelectLayer(mode, 16);
   v.DrawText(mode, group, column, 0, slopeText, slopeX, slopeY, 0, 0, 0, slopeJust, 4);
   if (w1 & 0x1 && longForm)
     DrawPerMilleSign(mode, group, column, slopeX + Chars(slopeText) * h4 * f4, slopeY, h4);
@@ -220,7 +220,7 @@ void DrawSegmentMaterialLabel(uint8_t mode, int group, int column, int kind, dou
       }
       const double k2 = lines.L3.empty() ? 1.1 : 0.4, k3 = 1.6;
       const double f5 = s.Style(5).WidthFactor;
-      cad::SelectDrawingLayer(mode, 16);
+      v.SelectLayer(mode, 16);
       const std::pair<const std::string*, double> placed[] = {{&lines.L1, k1}, {&lines.L2, k2}, {&lines.L3, k3}};
       for (const auto& [line, k] : placed) {
         if (line->empty()) continue;
@@ -229,7 +229,7 @@ void DrawSegmentMaterialLabel(uint8_t mode, int group, int column, int kind, dou
         if (sx != ex) v.DrawFittedText(mode, group, column, 1, *line, sx, yc - h * k, ex, yc - h * k, h, 5);
       }
     }
-    cad::SelectDrawingLayer(mode, 15);
+    v.SelectLayer(mode, 15);
     v.DrawLine(mode, group, column, x2, s.RowBottom[15], x2, s.RowBottom[16], 0, 0);
   }
 

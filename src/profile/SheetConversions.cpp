@@ -47,13 +47,13 @@ void DrawScaleSymbol(uint8_t mode, int group, int column, double x, int y, int l
   TProfileSheet& s = Sheet();
   view::TFormView& v = s.View;
   const double L = length, h = L / 20, yy = y;
-  cad::SelectDrawingLayer(mode, 28);
+  v.SelectLayer(mode, 28);
   v.DrawLine(mode, group, column, x, yy, x, yy + L, 0, 0);
   DrawArrowhead3(mode, group, column, x, yy + L, x + h, yy + L - h, x - h, yy + L - h);
   v.DrawLine(mode, group, column, x, yy, x + L, yy, 0, 0);
   DrawArrowhead3(mode, group, column, x + L, yy, x + L - h, yy - h, x + L - h, yy + h);
 
-  cad::SelectDrawingLayer(mode, 27);
+  v.SelectLayer(mode, 27);
   const double h8 = s.Style(8).Height;
   v.DrawText(mode, group, column, 0, ScaleText(v.VertScale), x - 2, yy + L / 3 - h8, 0, 0, 90, 0, 8);
   const bool severalProfiles = s.Options.Scope > 0 || s.Options.ExplicitList;
@@ -64,7 +64,7 @@ void DrawScaleSymbol(uint8_t mode, int group, int column, double x, int y, int l
 void DrawHeaderFrame(uint8_t mode, int group, int column, double startOffset, double captionWidth) {
   TProfileSheet& s = Sheet();
   view::TFormView& v = s.View;
-  cad::SelectDrawingLayer(mode, 15);
+  v.SelectLayer(mode, 15);
   const double start = s.State.SheetStartX;
   const double xl = start - startOffset - captionWidth, xr = start - startOffset;
   const bool stacked = s.Options.Scope == 2 && s.Options.ContinueRoute;

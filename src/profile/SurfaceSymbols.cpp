@@ -192,7 +192,7 @@ void DrawRoadSymbol(uint8_t mode, int group, int column, int32_t hatch, int32_t 
     if (mode != 0) {
       const auto& fv = s.Config().FrameValues;
       const double frameTop = st.FrameBottomY + fv[1] - 2 * fv[2];
-      cad::Output().WriteHatchZoom(FormatFixedDot(x - 270, 4) + ",95",
+      v.Out().WriteHatchZoom(FormatFixedDot(x - 270, 4) + ",95",
                                    FormatFixedDot(x + 20, 4) + "," + FormatFixedDot(frameTop, 4));
     }
     const double half = D * (width / 2) / divisor, y = yAxis - 0.1 / V;
@@ -231,7 +231,7 @@ void DrawRoadSymbol(uint8_t mode, int group, int column, int32_t hatch, int32_t 
   if (pts.back().X * D < SheetX(e) * D) add(e, dp.InterpolateTerrainLevel(terrainRows, kind, e));
   if (pts.size() < 2) return;
 
-  const auto& out = cad::Output();
+  const auto& out = v.Out();
   const bool hatched = out.Settings.SectionMode == cad::TSectionMode::Hatched && hatch >= 1 &&
                        hatch < int(s.Config().HatchTable.size()) && !s.Config().HatchTable[hatch].Pattern.empty() &&
                        width <= 10;

@@ -64,7 +64,7 @@ void DrawProfileSheetFrame(uint8_t mode, int group, int column, int count, std::
   double e = 0;
   if (f[10] > 0) e = FrameExtension(v.SheetCursorX + f[6] + f[2] - f[3], f[7] - f[3]);
 
-  cad::SelectDrawingLayer(mode, 15);
+  v.SelectLayer(mode, 15);
   double H = f[1];
   if (sheet.Options.Scope == 2 && sheet.Options.ContinueRoute && count > 0)
     H += (sheet.RowBottom[0] - sheet.RowBottom[28]) * (count - 1);
@@ -85,7 +85,7 @@ void DrawProfileSheetFrame(uint8_t mode, int group, int column, int count, std::
   if (mode == 0) v.SetProfileEntry(group, column, 0, y1, x2, y2, 0, 0, 0, 0, 0);
 
   if (!name.empty()) {
-    cad::SelectDrawingLayer(mode, 0);
+    v.SelectLayer(mode, 0);
     v.InsertProjectTitleBlock(mode, group, column, name, R, yb);
   }
 }

@@ -114,8 +114,9 @@ std::string NextSurfaceKind(bool useStatus, double chainage, double previousChai
 void DrawTerrainPolyline(uint8_t mode, int group, int column, int count, std::span<const TTaggedPoint> vertices,
                          int layer) {
   if (count <= 1) return;
-  cad::SelectDrawingLayer(mode, layer);
-  Sheet().View.DrawPolyline(mode, group, column, 0, 0, vertices, count - 1, 0, 0);
+  view::TFormView& v = Sheet().View;
+  v.SelectLayer(mode, layer);
+  v.DrawPolyline(mode, group, column, 0, 0, vertices, count - 1, 0, 0);
 }
 
 // ---------------------------------------------------------------- the drivers
@@ -176,7 +177,7 @@ class TerrainLine {
     buf_[n_++] = MarkedVertex(x, y, marker);
   }
   void Grey(double x1, double y1, double x2, double y2) {
-    cad::Output().CurrentLayer = layer_;
+    v_.Out().CurrentLayer = layer_;
     v_.DrawLine(mode_, group_, column_, x1, y1, x2, y2, 0, kGrey);
   }
   void Flush() {
@@ -305,7 +306,7 @@ void TerrainLine::SurfaceFeatures(double x, double mb) {
     if (k == TSurfaceMatch::Exit) break;
     if (k != wanted) continue;  // the other line's feature
     roadFound_ = true;
-    cad::Output().CurrentLayer = layer_;
+    v_.Out().CurrentLayer = layer_;
     CutFeature(feature, mb);
   }
   if (pending_) {

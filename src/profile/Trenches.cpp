@@ -178,7 +178,7 @@ TrenchRow TrenchWalk::Read(tables::Cursor& c, int32_t wersja) {
 void TrenchWalk::Polygon(std::vector<Point>& upper, std::vector<Point>& lower, double x, bool zoom) {
   if (upper.size() < 2 || lower.size() < 2) return;  // kept for the next row
   if (zoom && mode_ != 0)
-    cad::Output().WriteHatchZoom(FormatFixedDot(x - 270, 4) + ",95",
+    v_.Out().WriteHatchZoom(FormatFixedDot(x - 270, 4) + ",95",
                                  FormatFixedDot(x + 20, 4) + "," + FormatFixedDot(frameTop_, 4));
   vertices_.clear();
   for (const Point& p : upper) vertices_.push_back({p.X, p.Y, 0, 0});
@@ -189,10 +189,10 @@ void TrenchWalk::Polygon(std::vector<Point>& upper, std::vector<Point>& lower, d
 }
 
 void TrenchWalk::Line(double x1, double y1, double x2, double y2) {
-  cad::SelectDrawingLayer(mode_, 13);
+  v_.SelectLayer(mode_, 13);
   const TTaggedPoint p[2] = {{x1, y1, 0, 0}, {x2, y2, 0, 0}};
   v_.DrawPolyline(mode_, group_, column_, 0, 0, p, 1, 0, 0);
-  cad::SelectDrawingLayer(mode_, 12);
+  v_.SelectLayer(mode_, 12);
 }
 
 void TrenchWalk::Description(const TrenchRow& r, double x) {
@@ -244,7 +244,7 @@ void TrenchWalk::Description(const TrenchRow& r, double x) {
         if (fit.Fits) v_.DrawFittedText(mode_, group_, column_, 1, r.Line1, fit.X1, y, fit.X2, y, t, 5);
       }
     }
-    cad::SelectDrawingLayer(mode_, 12);
+    v_.SelectLayer(mode_, 12);
   }
   if (s_.RowOn(21)) v_.DrawLine(mode_, group_, column_, x, s_.RowBottom[20], x, s_.RowBottom[21], 0, 0);
   runStart_ = x;
@@ -254,7 +254,7 @@ void TrenchWalk::Draw() {
   const auto& cfg = s_.Config();
   st_.CurrentDatum = st_.ProfileDatum;
   s_.LastComparisonLevel = st_.CurrentDatum;
-  cad::SelectDrawingLayer(mode_, 12);
+  v_.SelectLayer(mode_, 12);
   frameTop_ = st_.FrameBottomY + cfg.FrameValues[1] - 2 * cfg.FrameValues[2];
   const double f22 = s_.Float(22);
   if (f22 > 0) {

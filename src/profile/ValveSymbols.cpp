@@ -54,12 +54,12 @@ void DrawHydrant(uint8_t mode, int group, int column, int pz, int lastPZ, double
   const double flange = 0.01 / v.VertScale;
 
   DrawPipeOutline(mode, group, column, 0, x - o / v.HorzScale, y0, xk(2), y0, y0, d, wall, 1);
-  cad::SelectDrawingLayer(mode, kNodeLayer);
+  v.SelectLayer(mode, kNodeLayer);
 
   if (aboveGround || withValve) {
     DrawValveSymbol(mode, group, column, xk(3), y0, D, D, LevelToSheetY(terrainLevel), 0, true, v.HorzScale);
     DrawPipeOutline(mode, group, column, 0, xk(4), y0, xk(6), y0, y0, d, wall, 1);
-    cad::SelectDrawingLayer(mode, kNodeLayer);
+    v.SelectLayer(mode, kNodeLayer);
   }
 
   // The riser is never shorter than 3 D.
@@ -70,14 +70,14 @@ void DrawHydrant(uint8_t mode, int group, int column, int pz, int lastPZ, double
     const double xp = xk(Q + (thin ? 8 : 11));
     DrawPipePiece(mode, group, column, xp, yBend, d, wall, D, 90, true);
     if (!thin) Bar(mode, group, column, xp - h(D), xp + h(D), LevelToSheetY(T), flange, 0);
-    cad::SelectDrawingLayer(mode, kNodeLayer);
+    v.SelectLayer(mode, kNodeLayer);
   }
 
   const double H = A + 1.5 * D;
   const double xr = xk(Q + 5);
   DrawBendOutline(mode, group, column, xk(Q + 2), LevelToSheetY(H), D, wall, 90, 4, 0, true);
   DrawPipePiece(mode, group, column, xr, LevelToSheetY(H), d, wall, T - H, 90, true);
-  cad::SelectDrawingLayer(mode, kNodeLayer);
+  v.SelectLayer(mode, kNodeLayer);
   if (thin) {
     if (aboveGround || kind == "BEZ ZASUWY") v.DrawCircle(mode, group, column, xr, LevelToSheetY(T), 0, 0.5, 0);
   } else {
@@ -85,7 +85,7 @@ void DrawHydrant(uint8_t mode, int group, int column, int pz, int lastPZ, double
     const double yOut = LevelToSheetY(T - 2.5 * D);
     DrawPipeOutline(mode, group, column, 0, xk(Q + 6), yOut, xk(Q + 6) + dir * h(D), yOut, yOut, D, wall, 1);
   }
-  cad::SelectDrawingLayer(mode, kNodeLayer);
+  v.SelectLayer(mode, kNodeLayer);
 }
 
 void DrawValveSymbol(uint8_t mode, int group, int column, double x, double y, double length, double height,

@@ -113,7 +113,7 @@ void DrawBody(const TWellContext& c, const compute::TWellDrawRecord& well, bool 
     };
     section(v.WidthMm, detail, 0);
     if (v.Rodz == "STARTOWA") {
-      cad::SelectDrawingLayer(c.mode, 14);
+      c.view.SelectLayer(c.mode, 14);
       section(ProfileStartShaftLength(static_cast<int32_t>(v.NextCode), v.OutSize), 1, 1);
     }
   } else if (v.Rodz != "ACO" && v.Rodz != "KORYTO") {
@@ -138,26 +138,26 @@ void DrawCascadePipe(const TWellContext& c, bool inside) {
   const double k = CascadeBendOffset(v.RC2, inside);
   const bool rc2K = Contains(v.RC2, 'K'), nextK = Contains(v.NextORC1, 'K');
   if ((v.InLevel + 0.599 <= v.OutLevel - inv * v.OutSize || nextK) && O > I) {
-    cad::SelectDrawingLayer(c.mode, 5);
+    c.view.SelectLayer(c.mode, 5);
     double px = v.NodeX + 0.5 * v.WidthMm * D - (inside ? 0.48 * D / H : 0);
     double ly = (v.PZ < 1 || rc2K ? v.LowerLevel : v.InLevel) + k;
     if (!inside)
       DrawPipeOutline(c.mode, c.group, c.column, -1, px, LevelToSheetY(ly), px + 0.3 * D / H, LevelToSheetY(ly),
                       LevelToSheetY(ly), kSize, kWall, 1);
-    cad::SelectDrawingLayer(c.mode, 5);
+    c.view.SelectLayer(c.mode, 5);
     ly += 0.225;
     DrawBendOutline(c.mode, c.group, c.column, px + (inside ? 0.15 : 0.3) * D / H, LevelToSheetY(ly), kSize, kWall,
                     90.0, 4, 0, false);
     px += (inside ? 0.375 : 0.525) * D / H;
     DrawPipePiece(c.mode, c.group, c.column, px, LevelToSheetY(ly), kSize, kWall, O - ly, 90.0, true);
   } else if (v.PZ > 0 && (v.OutLevel + 0.599 <= v.InLevel - inv * v.InSize || nextK) && I > O) {
-    cad::SelectDrawingLayer(c.mode, 5);
+    c.view.SelectLayer(c.mode, 5);
     double px = v.NodeX - 0.5 * v.WidthMm * D + (inside ? 0.48 * D / H : 0);
     double ly = (rc2K ? v.LowerLevel : v.OutLevel) + k;
     if (!inside)
       DrawPipeOutline(c.mode, c.group, c.column, -1, px, LevelToSheetY(ly), px - 0.3 * D / H, LevelToSheetY(ly),
                       LevelToSheetY(ly), kSize, kWall, 1);
-    cad::SelectDrawingLayer(c.mode, 5);
+    c.view.SelectLayer(c.mode, 5);
     ly += 0.225;
     DrawBendOutline(c.mode, c.group, c.column, px - (inside ? 0.15 : 0.3) * D / H, LevelToSheetY(ly), kSize, kWall,
                     90.0, 3, 0, false);
@@ -278,7 +278,7 @@ void DrawWellFamilyNode(uint8_t mode, int group, int column, TNodeValues& v, TNo
   DrawKindMark(c, CascadeKind(v.Rodz, v.NextORC1), !(flowKind < 1));
   DrawLevelLabels(c);
   if (s.Word(12) & 0x200) {
-    cad::SelectDrawingLayer(mode, 14);
+    s.View.SelectLayer(mode, 14);
     s.View.DrawLine(mode, group, column, v.NodeX, v.LowerY, v.NodeX, v.UpperY, 0, 0);
   }
 }

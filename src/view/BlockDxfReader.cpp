@@ -66,7 +66,7 @@ int32_t Colour(long long c) { return c >= 1 && c <= 255 ? static_cast<int32_t>(c
 
 class Reader {
  public:
-  explicit Reader(cad::WarstwaEntycji& out) : out_(out) {}
+  Reader(cad::WarstwaEntycji& out, ui::Messages& found) : out_(out), found_(found) {}
 
   bool Read(std::string_view bytes) {
     DxfPairReader pairs(bytes);
@@ -265,7 +265,7 @@ class Reader {
     if (!Take(1)) return false;
     switch (kind) {
       case Kind::kLine: {
-        cad::TLineEntity* r = cad::GrowLineList(out_);
+        cad::TLineEntity* r = cad::GrowLineList(out_, found_);
         if (!r) return false;
         r->Kind = cad::kLine;
         r->Colour = Colour(e.colour);
@@ -280,7 +280,7 @@ class Reader {
       case Kind::kCircle:
       case Kind::kArc: {
         if (!(e.r40 > 0)) return true;
-        cad::TArcEntity* r = cad::GrowArcList(out_);
+        cad::TArcEntity* r = cad::GrowArcList(out_, found_);
         if (!r) return false;
         r->Kind = kind == Kind::kCircle ? cad::kCircle : cad::kArc;
         r->ScaleMode = 0;  // block units, scaled by the insert
@@ -300,7 +300,7 @@ class Reader {
         // A vertex count that disagrees with the vertices marks a damaged entity.
         if (e.vertices.size() < 2 || (e.count >= 0 && static_cast<size_t>(e.count) != e.vertices.size())) return true;
         for (auto& v : e.vertices) v.Z = e.r38;
-        return cad::AppendPolylineRecords(out_, e.vertices, (e.flags & 1) != 0, static_cast<float>(e.r43),
+        return cad::AppendPolylineRecords(found_, out_, e.vertices, (e.flags & 1) != 0, static_cast<float>(e.r43),
                                           Colour(e.colour));
       }
       default: return true;
@@ -324,7 +324,7 @@ class Reader {
     // Only stray "%" signs: nothing to show, and an empty record would count as a drawing.
     if (text.empty()) return true;
     if (text::Utf8Length(text) > cad::kMaxCadTextChars) text = text::Utf8Truncate(text, cad::kMaxCadTextChars);
-    cad::Entycja5* r = cad::GrowTextList(out_);
+    cad::Entycja5* r = cad::GrowTextList(out_, found_);
     if (!r) return false;
     r->Kind = cad::kText;
     r->Justification = just;
@@ -347,10 +347,11 @@ class Reader {
     poly_ = OpenPolyline{};
     if (p.skip || p.bad || p.vertices.size() < 2) return true;
     if (!Take(1)) return false;
-    return cad::AppendPolylineRecords(out_, p.vertices, p.closed, p.width, p.colour);
+    return cad::AppendPolylineRecords(found_, out_, p.vertices, p.closed, p.width, p.colour);
   }
 
   cad::WarstwaEntycji& out_;
+  ui::Messages& found_;
   Entity cur_;
   OpenPolyline poly_;
   size_t items_ = 0;
@@ -361,11 +362,11 @@ class Reader {
 
 }  // namespace
 
-bool ReadBlockDxf(std::string_view bytes, cad::WarstwaEntycji& out) {
+bool ReadBlockDxf(std::string_view bytes, cad::WarstwaEntycji& out, ui::Messages& found) {
   out = cad::WarstwaEntycji{};
   bool ok = false;
   try {
-    ok = Reader(out).Read(bytes);
+    ok = Reader(out, found).Read(bytes);
   } catch (const std::bad_alloc&) {
     ok = false;
   }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "cad/DisplayList.h"
+#include "platform/ui/Reporter.h"
 
 namespace view {
 
@@ -17,7 +18,7 @@ inline constexpr size_t kMaxBlockDxfItems = 1'000'000;
 // section opened inside another, an ENTITIES section that is not closed (a file cut short), more
 // than kMaxBlockDxfItems records. An entity with a value that is not a number, with a vertex
 // count that disagrees with its vertices, or with nothing to show (a text of stray "%" signs) is
-// left out alone.
-bool ReadBlockDxf(std::string_view bytes, cad::WarstwaEntycji& out);
+// left out alone. A list that cannot grow adds its warning to `found`.
+bool ReadBlockDxf(std::string_view bytes, cad::WarstwaEntycji& out, ui::Messages& found);
 
 }  // namespace view

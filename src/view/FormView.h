@@ -100,7 +100,10 @@ class TFormView : public cad::TSheetScales, public cad::TPreviewSheet {
   void SetupScale(bool output);
 
   // The context the drawing targets get for entry (group, column) of this sheet.
-  cad::DrawCtx Ctx(int group, int column) { return cad::DrawCtx{*this, this, group, column}; }
+  cad::DrawCtx Ctx(int group, int column) { return TPreviewSheet::Ctx(*this, group, column); }
+
+  // SelectDrawingLayer on the output the sheet is bound to.
+  void SelectLayer(uint8_t mode, int n);
 
   // ---- Drawing primitives. Mode non-zero writes the CAD file; 0 fills this window's list.
   void DrawLine3D(uint8_t mode, int group, int column, double x1, double y1, double z1, double x2, double y2,

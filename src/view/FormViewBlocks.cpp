@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 bool TFormView::LoadBlockDxf(std::string_view name) {
   // Block names come from project data: only a bare name inside the blocks folder is read.
   if (!cad::IsBareBlockName(name)) return false;
-  const fs::path path = cad::Output().BlockPath(name, ".dxf");
+  const fs::path path = Out().BlockPath(name, ".dxf");
   // A folder, a pipe or a device under the block's name would fail the read or never end it.
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) return false;
@@ -32,7 +32,7 @@ bool TFormView::LoadBlockDxf(std::string_view name) {
     bytes.resize(got);
     cad::TDxfBlock block;
     block.Name = std::string(name);
-    if (!ReadBlockDxf(bytes, block.Entities)) return false;
+    if (!ReadBlockDxf(bytes, block.Entities, Out().Found)) return false;
     Blocks.push_back(std::move(block));
     return true;
   } catch (const std::bad_alloc&) {

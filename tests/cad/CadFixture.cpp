@@ -87,6 +87,8 @@ void CadFixture::SetUp() {
   data::LoadDefaultDrawingConfig(1);  // the shipped sewer configuration
   output.SetConfig(P().DrawingConfig.get());
   scopedOutput = std::make_unique<cad::ScopedOutput>(output);
+  profileView.BindOutput(&output);
+  planView.BindOutput(&output);
   blocksFolder = folder / "RYSUNEK" / "BLOKI";
   fs::create_directories(blocksFolder);
   for (const char* name : {"hydrant1", "TABELKA"}) {
@@ -151,24 +153,24 @@ void DrawSampleDrawing(view::TFormView& profile, view::TFormView& plan, uint8_t 
   auto& pv = profile;
 
   // Frame and table rules: a thin line, a wide one, the layer's own weight.
-  cad::SelectDrawingLayer(mode, 15);
+  cad::Output().SelectLayer(mode, 15);
   pv.DrawLine(mode, g, 0, 10, 10, 410, 10, 0, 0);
   pv.DrawLine(mode, g, 0, 10, 10, 10, 287, 0.5, 0);
   pv.DrawLine(mode, g, 0, 10, 287, 410, 287, 0.01, 0);
   pv.DrawLine(mode, g, 0, 20, 40, 400, 40, 0.005, 0);
   pv.DrawLine(mode, g, 0, 20, 45, 400, 45, 0, -8);  // preview only
   // Layer 0 and a layer switched by a negative number.
-  cad::SelectDrawingLayer(mode, 0);
+  cad::Output().SelectLayer(mode, 0);
   pv.DrawLine3D(mode, g, col, 30, 50, 1.5, 60, 55, 2.5, 0, 0);
 
   // A pipe as a thick outline (world thickness 0.5 m), a vertical one, and a wide polyline.
-  cad::SelectDrawingLayer(mode, 8);
+  cad::Output().SelectLayer(mode, 8);
   pv.DrawLine(mode, g, col, 50, 100, 150, 92, -0.5, 0);
   pv.DrawLine(mode, g, col, 150, 92, 150, 60, -0.4, 0);
   pv.DrawLine(mode, g, col, 150, 60, 180, 60, 0.35, 0);
 
   // Terrain: a hatched closed chain of 150 vertices and an open chain of 12.
-  cad::SelectDrawingLayer(mode, 1);
+  cad::Output().SelectLayer(mode, 1);
   std::vector<TTaggedPoint> ring(150);
   for (int i = 0; i < 150; ++i) {
     const double a = 2 * M_PI * i / 150;
@@ -180,7 +182,7 @@ void DrawSampleDrawing(view::TFormView& profile, view::TFormView& plan, uint8_t 
   pv.DrawPolyline(mode, g, col, 0, 0, terrain, 11, 0, 0.25);
 
   // Sections, bars and bands.
-  cad::SelectDrawingLayer(mode, 12);
+  cad::Output().SelectLayer(mode, 12);
   pv.DrawSectionRectangle(mode, g, col, 7, 1, 200, 60, 230, 66);
   pv.DrawSectionRectangle(mode, g, col, 0, 0, 235, 60, 245, 70);
   pv.DrawBar(mode, g, col, 24, 1, 260, 60, 300, 60, 3, 0);
@@ -189,7 +191,7 @@ void DrawSampleDrawing(view::TFormView& profile, view::TFormView& plan, uint8_t 
   pv.DrawSlantedBand(mode, g, col, 26, 0, 270, 80, 330, 86, -2);
 
   // Wells: a true circle (radius in level units), an ellipse under unequal scales.
-  cad::SelectDrawingLayer(mode, 5);
+  cad::Output().SelectLayer(mode, 5);
   pv.DrawCircle(mode, g, col, 100, 200, 0, 0.6, 10);
   pv.DrawCircle(mode, g, col, 130, 200, 0, 0.6, 5);
   pv.DrawCircle(mode, g, col, 160, 200, 0, 3, 0);
@@ -203,7 +205,7 @@ void DrawSampleDrawing(view::TFormView& profile, view::TFormView& plan, uint8_t 
   pv.DrawStepArc(mode, g, col, 0, 200, 230, 0.5, 35.5, 1, 1, 0.1, 0.1, 1);
 
   // Texts: three justifications, an angle, Polish letters, both signs, a fitted text.
-  cad::SelectDrawingLayer(mode, 16);
+  cad::Output().SelectLayer(mode, 16);
   pv.DrawText(mode, g, col, 1, "Rzędna dna ¤200", 40, 30, 0, 0, 0, 0, 2);
   pv.DrawText(mode, g, col, 1, "Kąt 45° - środek", 120, 30, 3, 0, 0, 1, 2);
   pv.DrawText(mode, g, col, 1, "ŁÓDŹ żółć", 220, 30, 0, 0, 30, 2, 13);
@@ -211,16 +213,16 @@ void DrawSampleDrawing(view::TFormView& profile, view::TFormView& plan, uint8_t 
   pv.DrawFittedText(mode, g, col, 1, "i=2,5‰ L=45,20 m", 40, 20, 140, 20, 2, 4);
 
   // The block and the title block.
-  cad::SelectDrawingLayer(mode, 6);
+  cad::Output().SelectLayer(mode, 6);
   pv.InsertBlockFile(mode, g, col, 0, "hydrant1", 330, 200, 10, 10);
-  cad::SelectDrawingLayer(mode, 15);
+  cad::Output().SelectLayer(mode, 15);
   pv.InsertProjectTitleBlock(mode, g, 0, "TABELKA", 410, 10);
 
   // The plan: the network route in 3D and a crossing utility with its label.
-  cad::SelectDrawingLayer(mode, -1);
+  cad::Output().SelectLayer(mode, -1);
   plan.DrawRouteLine(mode, 1, 1, 5000.25, 6000.5, 5040.75, 6010.5, 0, 0, 101.25, 100.85);
   plan.DrawRouteLine(mode, 1, 1, 5040.75, 6010.5, 5080, 6050, -0.3, 0, 100.85, 100.2);
-  cad::SelectDrawingLayer(mode, 9);
+  cad::Output().SelectLayer(mode, 9);
   plan.DrawUtilitySymbol("uzbr", mode, 1, 1, 1, "gaz ¤110 PE", 5020, 6005, 30, 4, 4, 0, 47);
   plan.DrawUtilitySymbol("uzbr", mode, 1, 1, 1, "kabel", 5060, 6030, 120, 3, 5, 2, 47);
 }

@@ -145,15 +145,15 @@ TEST_F(DxfReaders, PlanWithSeveralProjects) {
   output.PlanProjects = {{1, 34}, {2, 0}, {5, 3}};
   for (const auto variant : {TOutputVariant::A, TOutputVariant::B}) {
     const fs::path path = WriteFile(variant, 0, "plan", [&] {
-      cad::SelectDrawingLayer(1, -1);
+      cad::Output().SelectLayer(1, -1);
       planView.DrawRouteLine(1, 1, 1, 5000, 6000, 5050, 6000, 0, 0, 100, 99.5);
-      cad::SelectDrawingLayer(1, -5);
+      cad::Output().SelectLayer(1, -5);
       planView.DrawRouteLine(1, 5, 1, 5050, 6000, 5050, 6040, -0.4, 0, 99.5, 99.1);
-      cad::SelectDrawingLayer(1, 5);
+      cad::Output().SelectLayer(1, 5);
       planView.DrawCircle(1, 1, 1, 5050, 6000, 0, 1.5, 0);
-      cad::SelectDrawingLayer(1, 19);
+      cad::Output().SelectLayer(1, 19);
       planView.DrawText(1, 1, 1, 1, "Studnia Ś1 ¤1000", 5052, 6002, 0, 0, 0, 0, 29);
-      cad::SelectDrawingLayer(1, 9);
+      cad::Output().SelectLayer(1, 9);
       planView.DrawUtilitySymbol("uzbr", 1, 1, 1, 1, "wodociąg ¤160", 5025, 6000, 90, 3, 3, 0, 47);
     });
     Expectations e;
@@ -179,9 +179,9 @@ TEST_F(DxfReaders, PlanWithSeveralProjects) {
 TEST_F(DxfReaders, BareFrameOfATableExport) {
   for (const auto variant : {TOutputVariant::A, TOutputVariant::B}) {
     const fs::path path = WriteFile(variant, 3, "bare", [&] {
-      cad::SelectDrawingLayer(1, 16);
+      cad::Output().SelectLayer(1, 16);
       profileView.DrawText(1, 0, 0, 1, "Zestawienie: łączna długość 12,50 m", 10, 10, 2.5, 0, 0, 0, 2);
-      cad::SelectDrawingLayer(1, 0);
+      cad::Output().SelectLayer(1, 0);
       profileView.DrawLine(1, 0, 0, 10, 8, 120, 8, 0, 0);
     });
     Expectations e;
@@ -207,14 +207,14 @@ TEST_F(DxfReaders, EmptyAndClashingNames) {
       int index = 0;
       const fs::path path = WriteFile(variant, kind, "names-" + std::to_string(kind), [&] {
         for (const auto& c : layers) {
-          cad::SelectDrawingLayer(1, c.Index);
+          cad::Output().SelectLayer(1, c.Index);
           profileView.DrawLine(1, 0, 1, 0, index, 10, index, 0.005, 0);
           const std::string layer = c.Record.empty() ? "0" : c.Record;
           e.entities.push_back(R"({"index": )" + std::to_string(index++) + R"(, "type": "LINE", "layer": )" +
                                JsonString(layer) + "}");
           if (!c.Record.empty()) e.layers.push_back(c.Record);
         }
-        cad::SelectDrawingLayer(1, -5);
+        cad::Output().SelectLayer(1, -5);
         profileView.DrawLine(1, 0, 1, 0, index, 10, index, 0.005, 0);
         e.entities.push_back(R"({"index": )" + std::to_string(index++) + R"(, "type": "LINE", "layer": )" +
                              JsonString(kind == 0 ? "5_2" : "0") + "}");

@@ -93,7 +93,7 @@ TEST_F(DxfFile, HandlesInHexadecimalOfFourDigitsAtLeast) {
 TEST_F(DxfFile, FirstEntityHandleIsTheSameInBothVersions) {
   for (const auto variant : {k2000, kR12}) {
     const auto groups = Write(variant, 2, [&] {
-      cad::SelectDrawingLayer(1, 15);
+      cad::Output().SelectLayer(1, 15);
       profileView.DrawLine(1, 0, 1, 0, 0, 10, 0, 0.005, 0);
       profileView.DrawLine(1, 0, 1, 0, 0, 10, 0, 0.005, 0);
     });
@@ -158,7 +158,7 @@ TEST_F(DxfFile, PolishLayerNamesInCapitalsOfCodePage1250) {
   Config().LayerTable[5].Name = "rzędne";
   for (const auto variant : {k2000, kR12}) {
     const auto groups = Write(variant, 2, [&] {
-      cad::SelectDrawingLayer(1, 5);
+      cad::Output().SelectLayer(1, 5);
       profileView.DrawCircle(1, 0, 1, 10, 10, 0, 1, 0);
     });
     const std::string capital = "RZ\xCA" "DNE";  // Ę is 0xCA in code page 1250
@@ -219,13 +219,13 @@ TEST_F(DxfFile, EmptyAndClashingNamesGetOneRecordEach) {
       std::vector<std::string> wantStyles;
       const auto groups = Write(variant, kind, [&] {
         for (const auto& c : layers) {
-          cad::SelectDrawingLayer(1, c.Index);
+          cad::Output().SelectLayer(1, c.Index);
           profileView.DrawLine(1, 0, 1, 0, 0, 10, 0, 0.005, 0);
           wantLayers.emplace_back("LINE", file(c.Record.empty() ? "0" : c.Record));
         }
         // Projects: on the plan their own layers; one the table lacks (7), and any in a profile, on "0".
         for (const auto& [number, plan] : std::vector<std::pair<int, std::string>>{{1, "1"}, {5, "5_2"}, {7, "0"}}) {
-          cad::SelectDrawingLayer(1, -number);
+          cad::Output().SelectLayer(1, -number);
           profileView.DrawLine(1, 0, 1, 0, 0, 10, 0, 0.005, 0);
           wantLayers.emplace_back("LINE", kind == 0 ? plan : "0");
         }
@@ -313,6 +313,7 @@ TEST_F(DxfFile, LineTypeTables) {
 
 TEST_F(DxfFile, EntityRecordOfEveryPrimitive) {
   view::TFormView flatView{view::kProfileViewMode};
+  flatView.BindOutput(&output);
   flatView.HorzScale = 0.1;
   flatView.VertScale = 1;
   const std::string L15 = "TABELA_LINIE", L16 = "TABELA_WARTOSCI", L5 = "KAN_STUDNIE";
@@ -345,21 +346,21 @@ TEST_F(DxfFile, EntityRecordOfEveryPrimitive) {
   for (const auto v : {k2000, kR12}) {
     cases.push_back({"thin line", v,
                      [&] {
-                       cad::SelectDrawingLayer(1, 15);
+                       cad::Output().SelectLayer(1, 15);
                        profileView.DrawLine(1, 0, 1, 10, 20.5, 110.25, 20.5, 0.005, 0);
                      },
                      cat(head(v, "LINE", L15, "AcDbLine"), {{" 10", "10.000"}, {" 20", "20.500"}, {" 30", "0.0"},
                                                             {" 11", "110.250"}, {" 21", "20.500"}, {" 31", "0.0"}})});
     cases.push_back({"circle in level units", v,
                      [&] {
-                       cad::SelectDrawingLayer(1, 5);
+                       cad::Output().SelectLayer(1, 5);
                        profileView.DrawCircle(1, 0, 1, 100, 200, 0, 0.6, 10);
                      },
                      cat(head(v, "CIRCLE", L5, "AcDbCircle"),
                          {{" 10", "100.000"}, {" 20", "200.000"}, {" 30", "0.0"}, {" 40", "6.000"}})});
     cases.push_back({"left text, no angle", v,
                      [&] {
-                       cad::SelectDrawingLayer(1, 16);
+                       cad::Output().SelectLayer(1, 16);
                        profileView.DrawText(1, 0, 1, 1, "Rzędna dna ¤200", 40, 30, 0, 0, 0, 0, 2);
                      },
                      cat(cat(head(v, "TEXT", L16, "AcDbText"),
@@ -369,7 +370,7 @@ TEST_F(DxfFile, EntityRecordOfEveryPrimitive) {
                          textEnd(v))});
     cases.push_back({"centred text at an angle", v,
                      [&] {
-                       cad::SelectDrawingLayer(1, 16);
+                       cad::Output().SelectLayer(1, 16);
                        profileView.DrawText(1, 0, 1, 0, "Kąt; 45°", 120, 30, 3, 0, 30, 1, 2);
                      },
                      cat(cat(head(v, "TEXT", L16, "AcDbText"),
@@ -379,7 +380,7 @@ TEST_F(DxfFile, EntityRecordOfEveryPrimitive) {
                          textEnd(v))});
     cases.push_back({"fitted text", v,
                      [&] {
-                       cad::SelectDrawingLayer(1, 16);
+                       cad::Output().SelectLayer(1, 16);
                        profileView.DrawFittedText(1, 0, 1, 1, "i=2,5‰", 40, 20, 140, 20.25, 0, 4);
                      },
                      cat(cat(head(v, "TEXT", L16, "AcDbText"),
@@ -391,7 +392,7 @@ TEST_F(DxfFile, EntityRecordOfEveryPrimitive) {
   // Version 2000: light-weight polylines and ellipses with the major axis along the longer side.
   cases.push_back({"wide line", k2000,
                    [&] {
-                     cad::SelectDrawingLayer(1, 15);
+                     cad::Output().SelectLayer(1, 15);
                      profileView.DrawLine(1, 0, 1, 10, 20.5, 110.25, 20.5, 0.5, 0);
                    },
                    cat(head(k2000, "LWPOLYLINE", L15, "AcDbPolyline"),
@@ -399,7 +400,7 @@ TEST_F(DxfFile, EntityRecordOfEveryPrimitive) {
                         {" 20", "20.500"}})});
   cases.push_back({"thick vertical line as its outline", k2000,
                    [&] {
-                     cad::SelectDrawingLayer(1, 8);
+                     cad::Output().SelectLayer(1, 8);
                      profileView.DrawLine(1, 0, 1, 150, 92, 150, 60, -0.4, 0);
                    },
                    cat(head(k2000, "LWPOLYLINE", "KAN_KANALY", "AcDbPolyline"),
@@ -410,7 +411,7 @@ TEST_F(DxfFile, EntityRecordOfEveryPrimitive) {
                                           {" 40", "0.100"}, {" 41", "0.0"}, {" 42", "6.283185307179586"}};
   cases.push_back({"ellipse taller than wide", k2000,
                    [&] {
-                     cad::SelectDrawingLayer(1, 5);
+                     cad::Output().SelectLayer(1, 5);
                      profileView.DrawCircle(1, 0, 1, 130, 200, 0, 0.6, 5);
                    },
                    cat(cat(head(k2000, "ELLIPSE", L5, "AcDbEllipse"),
@@ -418,7 +419,7 @@ TEST_F(DxfFile, EntityRecordOfEveryPrimitive) {
                        ellipseTail)});
   cases.push_back({"ellipse wider than tall", k2000,
                    [&] {
-                     cad::SelectDrawingLayer(1, 5);
+                     cad::Output().SelectLayer(1, 5);
                      flatView.DrawCircle(1, 0, 1, 130, 200, 0, 0.6, 5);
                    },
                    cat(cat(head(k2000, "ELLIPSE", L5, "AcDbEllipse"),
@@ -426,7 +427,7 @@ TEST_F(DxfFile, EntityRecordOfEveryPrimitive) {
                        ellipseTail)});
   cases.push_back({"plan text height follows the drawing scale", k2000,
                    [&] {
-                     cad::SelectDrawingLayer(1, 9);
+                     cad::Output().SelectLayer(1, 9);
                      planView.DrawText(1, 1, 1, 0, "x", 5000, 6000, 3, 0, 0, 0, 47);
                    },
                    cat(cat(head(k2000, "TEXT", "UZBR_PODZ", "AcDbText"),
@@ -435,7 +436,7 @@ TEST_F(DxfFile, EntityRecordOfEveryPrimitive) {
                        textEnd(k2000))});
   cases.push_back({"route line on its project's layer", k2000,
                    [&] {
-                     cad::SelectDrawingLayer(1, -2);
+                     cad::Output().SelectLayer(1, -2);
                      planView.DrawRouteLine(1, 2, 1, 5000, 6000, 5040, 6010, -0.3, 0, 101.25, 100.85);
                    },
                    cat(head(k2000, "LWPOLYLINE", "2", "AcDbPolyline"),
@@ -445,7 +446,7 @@ TEST_F(DxfFile, EntityRecordOfEveryPrimitive) {
   // R12: POLYLINE, VERTEX and SEQEND, widths only when there is one.
   cases.push_back({"wide line", kR12,
                    [&] {
-                     cad::SelectDrawingLayer(1, 15);
+                     cad::Output().SelectLayer(1, 15);
                      profileView.DrawLine(1, 0, 1, 10, 20.5, 110.25, 20.5, 0.5, 0);
                    },
                    cat(cat(cat({{"  0", "POLYLINE"}, {"  5", "4E21"}, {"  8", L15}, {" 66", "     1"}, {" 40", "0.5"},
@@ -456,7 +457,7 @@ TEST_F(DxfFile, EntityRecordOfEveryPrimitive) {
   cases.push_back({"section of a layer without weight", kR12,
                    [&] {
                      Config().LayerTable[12].Weight = 0;
-                     cad::SelectDrawingLayer(1, 12);
+                     cad::Output().SelectLayer(1, 12);
                      profileView.DrawSectionRectangle(1, 0, 1, 7, 1, 200, 60, 230, 66);
                    },
                    cat(cat(cat(cat(cat({{"  0", "POLYLINE"}, {"  5", "4E21"}, {"  8", "PODSYPKI"}, {" 66", "     1"},
@@ -476,7 +477,7 @@ TEST_F(DxfFile, EntityRecordOfEveryPrimitive) {
 
   // R12 has no ellipse: 20 vertices around the centre, the first at the right end.
   const auto r12 = Section(Write(kR12, 2, [&] {
-                             cad::SelectDrawingLayer(1, 5);
+                             cad::Output().SelectLayer(1, 5);
                              profileView.DrawCircle(1, 0, 1, 130, 200, 0, 0.6, 5);
                            }, "r12-ellipse"),
                            "ENTITIES");
@@ -491,12 +492,13 @@ TEST_F(DxfFile, EntityRecordOfEveryPrimitive) {
 
 TEST_F(DxfFile, PreviewOnlyAndDegenerateCallsKeepTheFileSound) {
   view::TFormView zeroScales{view::kProfileViewMode};
+  zeroScales.BindOutput(&output);
   zeroScales.HorzScale = 0;
   zeroScales.VertScale = 0;
   zeroScales.DetailLevel = 3;
   for (const auto variant : {k2000, kR12}) {
     const auto groups = Write(variant, 2, [&] {
-      cad::SelectDrawingLayer(1, 5);
+      cad::Output().SelectLayer(1, 5);
       // Negative colours belong to the preview.
       profileView.DrawLine(1, 0, 1, 0, 0, 10, 10, 0, -8);
       profileView.DrawLine(1, 0, 1, 0, 0, 10, 10, -0.5, -1);
@@ -536,7 +538,7 @@ TEST_F(DxfFile, ObjectsAreTheSameInEveryDrawing) {
   const auto profile = Section(Write(k2000, 2, [&] { DrawSampleDrawing(profileView, planView, 1); }, "objects-profile"),
                                "OBJECTS");
   const auto plan = Section(Write(k2000, 0, [&] {
-                              cad::SelectDrawingLayer(1, -1);
+                              cad::Output().SelectLayer(1, -1);
                               planView.DrawRouteLine(1, 1, 1, 0, 0, 10, 10, 0, 0, 0, 0);
                             }, "objects-plan"),
                             "OBJECTS");

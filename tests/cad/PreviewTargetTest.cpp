@@ -79,7 +79,7 @@ TEST_F(PreviewTarget, EntriesDrawnAgainAreKept) {
 // Lines keep the width argument as given (the painter resolves it), preview-only colours and
 // their levels; the plan's route line takes the profile's outside diameter as its thickness.
 TEST_F(PreviewTarget, LineRecords) {
-  cad::SelectDrawingLayer(0, 8);
+  cad::Output().SelectLayer(0, 8);
   pv.DrawLine(0, 0, 1, 50, 100, 150, 92, -0.5, 0);
   pv.DrawLine(0, 0, 1, 20, 45, 400, 45, 0, -1);
   pv.DrawLine3D(0, 0, 1, 30, 50, 1.5, 60, 55, 2.5, 0.35, 3);
@@ -102,7 +102,7 @@ TEST_F(PreviewTarget, LineRecords) {
     float stored;
   };
   const Case cases[] = {{"", -0.3, -0.3f}, {"", 0, 0}, {"110", 0, 110}, {"0,16x9,5", -0.3, 0.16f}};
-  cad::SelectDrawingLayer(0, -1);
+  cad::Output().SelectLayer(0, -1);
   for (const auto& c : cases) {
     Reset();
     output.AuxProfileDw = [&] { return std::string(c.dw); };
@@ -129,7 +129,7 @@ TEST_F(PreviewTarget, LineRecords) {
 // A chain keeps its closed flag as 0 or 1, the resolved stroke, its colour and each vertex's two
 // integers; sections are one rectangle record each, not four lines.
 TEST_F(PreviewTarget, PolylineAndSectionRecords) {
-  cad::SelectDrawingLayer(0, 1);  // weight 0.35
+  cad::Output().SelectLayer(0, 1);  // weight 0.35
   const std::vector<TTaggedPoint> chain = {{0, 0, 7, -7}, {10, 5, 8, -8}, {20, 0, 9, -9}};
   struct Case {
     int closed;
@@ -162,7 +162,7 @@ TEST_F(PreviewTarget, PolylineAndSectionRecords) {
   pv.DrawPolyline(0, 0, 1, 0, 0, chain, 0, 0, 0);
   EXPECT_EQ(Total(P(1)), 0);
 
-  cad::SelectDrawingLayer(0, 12);
+  cad::Output().SelectLayer(0, 12);
   output.Settings.SectionMode = cad::TSectionMode::Hatched;
   pv.DrawSectionRectangle(0, 0, 1, 7, 1, 200, 60, 230, 66);
   ASSERT_EQ(P(12).LineCount, 1);
@@ -191,7 +191,7 @@ TEST_F(PreviewTarget, PolylineAndSectionRecords) {
 // Circles keep their scale mode (an ellipse under unequal scales) and no colour; arcs keep their
 // angles, colour and mode; nothing without a radius.
 TEST_F(PreviewTarget, CircleAndArcRecords) {
-  cad::SelectDrawingLayer(0, 5);
+  cad::Output().SelectLayer(0, 5);
   pv.DrawCircle(0, 0, 1, 130, 200, 1, 0.6, 5);
   pv.DrawCircle(0, 0, 1, 100, 200, 0, 0.6, 10);
   pv.DrawArc(0, 0, 1, 160, 230, 2, 4, 99, 350 * M_PI / 180, 10 * M_PI / 180, 6, 0.25, 10);
@@ -222,7 +222,7 @@ TEST_F(PreviewTarget, CircleAndArcRecords) {
 // Texts: the preview conversion only when asked, the height argument as given, and the alignment
 // point from the unconverted length and the style's height and width factor.
 TEST_F(PreviewTarget, TextRecords) {
-  cad::SelectDrawingLayer(0, 16);
+  cad::Output().SelectLayer(0, 16);
   struct Conv {
     int convert;
     bool fitted;
@@ -298,7 +298,7 @@ TEST_F(PreviewTarget, TextRecords) {
 // line lengths in the float fields and its label point 3 style heights away on the plan's scale.
 TEST_F(PreviewTarget, UtilitySymbolRecords) {
   output.Settings.PlanUtilities = false;
-  cad::SelectDrawingLayer(0, 9);
+  cad::Output().SelectLayer(0, 9);
   // Style 47: height 2; the plan's HorzScale 0.5 gives D = 3.
   struct Case {
     const char* kind;
@@ -339,7 +339,7 @@ TEST_F(PreviewTarget, BlockInsertRecords) {
              "0\nSECTION\n2\nENTITIES\n0\nCIRCLE\n10\n0\n20\n0\n40\n1.5\n0\nENDSEC\n0\nEOF\n");
   pv.HorzScale = 1.0;
   pv.VertScale = 0.1;
-  cad::SelectDrawingLayer(0, 6);
+  cad::Output().SelectLayer(0, 6);
   pv.InsertBlockFile(0, 0, 1, 0, "hydrant1", 330, 200, 10, 10);
   pv.InsertBlockFile(0, 0, 1, 3, "zasuwa", 340, 210, 10, 10);
   pv.InsertBlockFile(0, 0, 1, 1, "HYDRANT1", 350, 220, 20, 5);
@@ -386,7 +386,7 @@ TEST_F(PreviewTarget, BlockPlaceholders) {
     const char* name;
   };
   const Case cases[] = {{cad::TOutputFormat::Mst, "brak"}, {cad::TOutputFormat::Scr1, "zepsuty"}};
-  cad::SelectDrawingLayer(0, 6);
+  cad::Output().SelectLayer(0, 6);
   for (const auto& c : cases) {
     Reset();
     output.Settings.Format = c.format;
@@ -425,7 +425,7 @@ TEST_F(PreviewTarget, BlockPlaceholders) {
 // The title block on the profile sheet: its DXF copy as an insert of scale 1, or a frame of the
 // configured room with the file it stands for named (no label for DXF). Nothing on the plan.
 TEST_F(PreviewTarget, TitleBlockRecords) {
-  cad::SelectDrawingLayer(0, 15);
+  cad::Output().SelectLayer(0, 15);
   pv.InsertProjectTitleBlock(0, 0, 0, "TABELKA", 410, 10);
   ASSERT_EQ(P(15, 0).InsertCount, 1);
   EXPECT_EQ(Total(P(15, 0)), 1);
@@ -475,7 +475,7 @@ TEST_F(PreviewTarget, TitleBlockRecords) {
     EXPECT_EQ(t.Y, 45);
   }
   ASSERT_TRUE(planView.EnsureEntryCount(1, 1));
-  cad::SelectDrawingLayer(0, 15);
+  cad::Output().SelectLayer(0, 15);
   planView.InsertProjectTitleBlock(0, 1, 1, "TABELKA", 410, 10);
   EXPECT_EQ(Total(Plan(15)), 0);
 }

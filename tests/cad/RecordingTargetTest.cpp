@@ -42,13 +42,15 @@ TEST_F(RecordingTargetTest, ReplayIntoThePreviewGivesTheRecordsOfADirectRun) {
   view::TFormView profile2{view::kProfileViewMode}, plan2{view::kPlanViewMode};
   CopyScales(profile2, profileView);
   CopyScales(plan2, planView);
+  profile2.BindOutput(&output);
+  plan2.BindOutput(&output);
   cad::RecordingTarget rec(0);
   EXPECT_EQ(rec.Mode(), 0);
   Record(rec, 0, profile2, plan2);
   // The recorder took every call: the windows' lists are sized but hold no record yet.
   for (const auto& line : DumpDisplayList(profile2)) EXPECT_EQ(line.rfind("g0 highest", 0), 0u) << line;
   output.CurrentLayer = 21;
-  rec.Replay(cad::PreviewTarget());
+  rec.Replay(output.Target(0), output);
   EXPECT_EQ(DumpDisplayList(profile2), directProfile);
   EXPECT_EQ(DumpDisplayList(plan2), directPlan);
 
@@ -74,7 +76,7 @@ TEST_F(RecordingTargetTest, KeepsEveryArgument) {
     std::string text = "Rzędna ¤200";
     std::vector<TTaggedPoint> chain = {{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 1, 2, 3}};
     profileView.DrawText(1, 0, 2, 1, text, 10, 20, 2.5, -1, 30, 2, 13);
-    cad::SelectDrawingLayer(1, -7);
+    cad::Output().SelectLayer(1, -7);
     profileView.DrawPolyline(1, 0, 3, -5, 1, chain, 2, 4, 0.35);
     planView.DrawRouteLine(1, 2, 1, 1, 2, 3, 4, -0.3, 5, 101.125L, 99.5L);
     text.assign("zmieniony");
@@ -135,9 +137,9 @@ TEST_F(RecordingTargetTest, KeepsEveryArgument) {
 
   cad::RecordingTarget copy(1);
   output.CurrentLayer = 0;
-  rec.Replay(copy);
+  rec.Replay(copy, output);
   EXPECT_EQ(copy.Calls(), rec.Calls());
-  EXPECT_THROW(rec.Replay(rec), std::logic_error);
+  EXPECT_THROW(rec.Replay(rec, output), std::logic_error);
 }
 
 // One recording, every format: the file written by the replay is the file written directly.
@@ -156,7 +158,7 @@ TEST_F(RecordingTargetTest, ReplayIntoEveryFormatWritesTheSameFile) {
     output.CurrentLayer = 0;
     WriteDrawing(direct, 2, [&] { DrawSampleDrawing(profileView, planView, 1); });
     output.CurrentLayer = 0;
-    WriteDrawing(replayed, 2, [&] { rec.Replay(output.Writer()); });
+    WriteDrawing(replayed, 2, [&] { rec.Replay(output.Writer(), output); });
     EXPECT_EQ(ReadBytes(replayed), ReadBytes(direct)) << c.Name;
   }
 }

@@ -30,7 +30,7 @@ TEST_F(RouteLineDiameter, OddSizeTextsDrawTheLine) {
       UseFormat(c.Format, c.Variant);
       const fs::path path = CadOutputFolder("route") / (std::string(c.Name) + ".txt");
       EXPECT_NO_THROW(WriteDrawing(path, 0, [&] {
-        cad::SelectDrawingLayer(1, 8);
+        cad::Output().SelectLayer(1, 8);
         planView.DrawRouteLine(1, 1, 1, 0, 0, 10, 10, -0.3, 0, 100, 99);
       })) << k.dw << " " << c.Name;
       EXPECT_GT(fs::file_size(path), 0u);
@@ -39,7 +39,7 @@ TEST_F(RouteLineDiameter, OddSizeTextsDrawTheLine) {
     planView.EnsureEntryCount(1, 1);
     planView.EnsureLayerCount(1, 1, 28);
     planView.ResetEntityCounters(1, -1);
-    cad::SelectDrawingLayer(0, 8);
+    cad::Output().SelectLayer(0, 8);
     EXPECT_NO_THROW(planView.DrawRouteLine(0, 1, 1, 0, 0, 10, 10, -0.3, 0, 100, 99)) << k.dw;
     const auto& layer = planView.DisplayList[1].Entries[1].Layers[8];
     ASSERT_EQ(layer.TrCount, 1) << k.dw;

@@ -211,7 +211,7 @@ TEST_F(ScriptEntities, CdlPolylineIsLines) {
   Config().LayerTable[3] = {1, "X", "CONTINUOUS", 35, 0.25f};
   const auto tri = Chain(3);
   const auto lines = Written([&] {
-    cad::SelectDrawingLayer(1, 3);
+    cad::Output().SelectLayer(1, 3);
     pv.DrawPolyline(1, 0, 1, 5, 1, tri, 2, 0, 0.7);
   });
   const std::string tail = ", 1,35,3,1,25,1, 0";
@@ -321,9 +321,9 @@ TEST_F(ScriptEntities, HatchOnLayerZeroReturnsToTheSelectedLayer) {
   output.Settings.SectionMode = TSectionMode::Hatched;
   output.Settings.HatchOnLayerZero = true;
   const auto lines = Written([&] {
-    cad::SelectDrawingLayer(1, -8);  // the plan project's own layer
+    cad::Output().SelectLayer(1, -8);  // the plan project's own layer
     pv.DrawPolyline(1, 0, 1, 3, 1, square, 3, 0, 0);
-    cad::SelectDrawingLayer(1, 8);
+    cad::Output().SelectLayer(1, 8);
     pv.DrawSectionRectangle(1, 0, 1, 3, 0, 1, 2, 3, 4);
   });
   ASSERT_EQ(lines.size(), 10u);
@@ -718,11 +718,11 @@ TEST_F(ScriptEntities, BlockInserts) {
   for (const auto& c : cases) {
     Use(c.format, c.variant);
     const auto lines = Written([&] {
-      cad::SelectDrawingLayer(1, 6);
+      cad::Output().SelectLayer(1, 6);
       pv.InsertBlockFile(1, 0, 1, 0, "hydrant1", 330, 200, 10, 10);
       EXPECT_EQ(output.CurrentLayer, 0);
       pv.InsertBlockFile(1, 0, 1, 3, "hydrant1", 1, 2, -1, 1);  // scale kind 3 takes the vertical scale
-      cad::SelectDrawingLayer(1, 6);
+      cad::Output().SelectLayer(1, 6);
       pv.InsertProjectTitleBlock(1, 0, 0, "TABELKA", 410, 10);
       EXPECT_EQ(output.CurrentLayer, 6);
     });

@@ -45,19 +45,19 @@ class ScriptEscaping : public ScriptFixture {
 
   void Draw(const std::string& h) {
     const TTaggedPoint square[4] = {{0, 0, 0, 0}, {10, 0, 0, 0}, {10, 10, 0, 0}, {0, 10, 0, 0}};
-    cad::SelectDrawingLayer(1, 5);
+    cad::Output().SelectLayer(1, 5);
     pv.DrawLine(1, 0, 1, 0, 0, 10, 0, 0, 0);
     pv.DrawPolyline(1, 0, 1, 5, 1, square, 3, 0, 0);
     pv.DrawSectionRectangle(1, 0, 1, -5, 0, 1, 2, 3, 4);
-    cad::SelectDrawingLayer(1, 16);
+    cad::Output().SelectLayer(1, 16);
     for (int j = 0; j <= 2; ++j) pv.DrawText(1, 0, 1, 1, "t" + h, 1, 2, 0, 0, 0, j, 2);
     pv.DrawText(1, 0, 1, 0, "r" + h, 1, 2, 2.5, 0, 90, 0, 2);
     pv.DrawText(1, 0, 1, 1, "(command \"_shell\" \"x\")", 1, 2, 2.5, 0, 0, 0, 2);
     pv.DrawFittedText(1, 0, 1, 1, "f" + h, 1, 2, 30, 2, 0, 2);
     pv.InsertBlockFile(1, 0, 1, 0, blockName, 5, 5, 10, 10);
-    cad::SelectDrawingLayer(1, 16);
+    cad::Output().SelectLayer(1, 16);
     pv.InsertProjectTitleBlock(1, 0, 0, titleName, 400, 10);
-    cad::SelectDrawingLayer(1, 9);
+    cad::Output().SelectLayer(1, 9);
     planView.DrawUtilitySymbol("uzbr", 1, 1, 1, 1, "u" + h, 5000, 6000, 30, 4, 4, 0, 47);
   }
 

@@ -69,18 +69,18 @@ TEST_F(ScriptFrame, SetLayerLines) {
     Use(c.format, c.variant);
     const auto lines = Written([&] {
       layer5.On = 1;
-      cad::SelectDrawingLayer(1, 5);
+      cad::Output().SelectLayer(1, 5);
       layer5.On = 0;
-      cad::SelectDrawingLayer(1, 5);
-      cad::SelectDrawingLayer(1, -3);
+      cad::Output().SelectLayer(1, 5);
+      cad::Output().SelectLayer(1, -3);
       EXPECT_EQ(output.CurrentLayer, 3);
-      cad::SelectDrawingLayer(1, 29);
+      cad::Output().SelectLayer(1, 29);
       layer5.On = 1;
     });
     EXPECT_EQ(lines, (std::vector<std::string>{c.on, c.off, c.project, c.beyond})) << static_cast<int>(c.format);
   }
   Use(F::Cdl, V::A);
-  EXPECT_TRUE(Written([] { cad::SelectDrawingLayer(1, 5); }).empty());
+  EXPECT_TRUE(Written([] { cad::Output().SelectLayer(1, 5); }).empty());
   EXPECT_EQ(output.CurrentLayer, 5);
 }
 

@@ -68,7 +68,7 @@ class ElementsSheet : public SheetFixture {
       const double terrain = dp.InterpolateTerrainLevel(n, "TI", mb);
       draw(x, profile::LevelToSheetY(terrain + above), profile::LevelToSheetY(terrain));
     };
-    cad::SelectDrawingLayer(mode, 6);
+    cad::Output().SelectLayer(mode, 6);
     at(30, 0, [&](double x, double ya, double yt) {
       profile::DrawGrassSymbol(mode, group, column, rows, 30, x, ya, yt, 12, 1, "istn.");
     });

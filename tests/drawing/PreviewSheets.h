@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "cad/DrawingOutput.h"
 #include "data/AuxCursorSet.h"
 #include "data/ControlNames.h"
 #include "data/DrawingConfig.h"
@@ -90,6 +91,8 @@ class PreviewSheets {
       v->VertScale = 0.1;
       v->BaseHorzScale = 1.0;
       v->DetailLevel = 2;
+      // Bound as the started program binds its sheets.
+      v->BindOutput(&cad::Output());
       v->SetGroupCount(0);
     }
     p.Controls.SetChecked(ctl::ProfileView.Showing, true);

@@ -108,7 +108,7 @@ class ProfileDriverTest : public DriverFixture {
   // Regenerates the preview of the current selection.
   void Preview() {
     profileView.EnsureEntryCount(0, 1);
-    drawing::GenerateProfileDrawing(shell, 0, 0, false);
+    drawing::GenerateProfileDrawing(shell, *sheet, output, 0, 0, false);
   }
 
   void SetRow(const char* table, int64_t k, const char* field, const tables::Value& value) {
@@ -270,7 +270,7 @@ TEST_F(ProfileDriverTest, ExplicitList) {
     profileView.SetGroupCount(-1);
     profileView.SetGroupCount(0);
     profileView.EnsureEntryCount(0, 5);  // what the view sizes: the project's profile count
-    drawing::GenerateProfileDrawing(shell, 0, 0, false);
+    drawing::GenerateProfileDrawing(shell, *sheet, output, 0, 0, false);
     EXPECT_EQ(DrawnCollectors(), c.drawn);
     // Every profile drawn has its content and its entry, also beyond the project's count.
     for (size_t i = 0; i < c.drawn.size(); ++i)

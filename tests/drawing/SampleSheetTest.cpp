@@ -14,15 +14,18 @@
 
 #include "../cad/CadFixture.h"
 #include "../cad/DrawingAgreement.h"
+#include "../cad/DisplayListDump.h"
 #include "../cad/DxfTestSupport.h"
 #include "../cad/ScriptGrammar.h"
 #include "SheetFixture.h"
 #include "cad/DrawingOutput.h"
+#include "cad/RecordingTarget.h"
 #include "data/DrawingConfig.h"
 #include "edit/Install.h"
 #include "data/ControlNames.h"
 #include "drawing/GenerateDrawing.h"
 #include "drawing/ProfileDriver.h"
+#include "profile/ProfileSheet.h"
 #include "platform/ui/ShellServices.h"
 
 namespace drawingtest {
@@ -212,6 +215,43 @@ TEST_F(NodeKindsSheet, EachDetailLevelInEveryFormat) {
       }
     }
   }
+}
+
+// The drawing reaches its output through the sheets it is handed: two sheets, each bound to an
+// output of its own, draw the same profiles with no output installed in between, and get the same
+// entities as the program's own sheet; the output installed for the process is never reached.
+TEST_F(SampleSheet, TwoSheetsSideBySideEachDrawIntoTheirOwnOutput) {
+  drawing::RegenerateProfileView(shell, false, false, false);
+  const std::vector<std::string> program = cadtest::DumpDisplayList(profileView);
+  ASSERT_GT(program.size(), 300u);
+  const int programLayer = output.CurrentLayer;
+
+  cad::RecordingTarget stray(0);
+  output.OverrideTarget(0, &stray);
+  output.CurrentLayer = programLayer + 100;
+  struct Side {
+    view::TFormView profile{view::kProfileViewMode}, plan{view::kPlanViewMode};
+    cad::TDrawingOutput out;
+  };
+  Side a, b;
+  profile::TProfileSheet sheetA(P(), a.profile, a.plan), sheetB(P(), b.profile, b.plan);
+  for (auto [side, sheet] : {std::pair{&a, &sheetA}, std::pair{&b, &sheetB}}) {
+    static_cast<cad::TSheetScales&>(side->profile) = profileView;
+    static_cast<cad::TSheetScales&>(side->plan) = planView;
+    side->profile.SetGroupCount(0);
+    side->profile.EnsureEntryCount(0, 5);
+    // The content still finds its sheet state through the installed sheet.
+    profile::ScopedSheet installed(*sheet);
+    drawing::GenerateProfileDrawing(shell, *sheet, side->out, 0, 0, false);
+  }
+  output.OverrideTarget(0, nullptr);
+
+  EXPECT_EQ(cadtest::DumpDisplayList(a.profile), program);
+  EXPECT_EQ(cadtest::DumpDisplayList(b.profile), program);
+  EXPECT_TRUE(stray.Calls().empty()) << stray.Calls().size() << " primitives reached the installed output";
+  EXPECT_EQ(output.CurrentLayer, programLayer + 100);
+  EXPECT_EQ(a.out.CurrentLayer, programLayer);
+  EXPECT_EQ(b.out.CurrentLayer, programLayer);
 }
 
 }  // namespace

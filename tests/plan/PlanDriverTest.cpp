@@ -111,7 +111,7 @@ class PlanDriverTest : public profiletest::ProfileFixture {
             // A route line on layer 8 at the node, as the segments draw it: the extents count it.
             auto& route = DP().TrasaPom;
             const double x = route.Fields(f::X).AsFloat(), y = route.Fields(f::Y).AsFloat();
-            cad::SelectDrawingLayer(0, 8);
+            cad::Output().SelectLayer(0, 8);
             planView.DrawRouteLine(0, group, entry, x, y, x + 1, y, 0, 1, 0, 0);
           }
         },
@@ -418,7 +418,7 @@ TEST_F(PlanProjects, FileModeScopeProfilDrawsTheCurrentProfileOnly) {
     UI().SetItemIndex(ctl::PlanView.RGTrasa, c.scope);
     calls.clear();
     DP().LocateProject(1);
-    drawing::GeneratePlanDrawing(shell, 1, 1);
+    drawing::GeneratePlanDrawing(shell, *sheet, output, 1, 1);
     EXPECT_EQ(Drawn(), c.drawn);
     std::vector<int> entries;
     for (const Call& call : calls)

@@ -814,7 +814,7 @@ TEST_F(PlanObjectsTest, PlanOfEveryKindRendersToPng) {
   Position(1);
 
   const fs::path dxf = WriteDxf("objects", [&] {
-    cad::SelectDrawingLayer(1, 8);
+    cad::Output().SelectLayer(1, 8);
     planView.DrawLine(1, 1, 1, 1000, 500, 1400, 500, 0, 0);
     tables::Cursor& t = DP().TrasaAll;
     for (t.First(); !t.Eof(); t.Next())

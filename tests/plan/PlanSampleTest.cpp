@@ -209,7 +209,7 @@ TEST_F(PlanSample, EachScaleInEveryFormatAgreeingWithThePreview) { EveryScaleInE
 TEST_F(PlanSample, AStandInContentAgreesAtEveryScale) {
   view::TFormView& v = planView;
   auto text = [&v](uint8_t mode, int group, int entry, int layer, const std::string& t, double x, double y) {
-    cad::SelectDrawingLayer(mode, layer);
+    cad::Output().SelectLayer(mode, layer);
     v.DrawText(mode, group, entry, 1, t, plan::World(mode, x) + plan::Size(mode, 1.5),
                plan::World(mode, y) + plan::Size(mode, 1.5), 0, 0, 0, 0, 29);
   };
@@ -220,7 +220,7 @@ TEST_F(PlanSample, AStandInContentAgreesAtEveryScale) {
       },
       [&](uint8_t mode, int group, int entry, plan::TPlanSegmentArgs& a) {
         tables::Cursor& r = DP().TrasaPom;
-        cad::SelectDrawingLayer(mode, 8);
+        cad::Output().SelectLayer(mode, 8);
         v.DrawRouteLine(mode, group, entry, plan::World(mode, r.Fields(f::OtherEnd(f::X)).AsFloat()),
                         plan::World(mode, r.Fields(f::OtherEnd(f::Y)).AsFloat()), plan::World(mode, r.Fields(f::X).AsFloat()),
                         plan::World(mode, r.Fields(f::Y).AsFloat()), 0, a.Colour, 0, 0);
@@ -232,7 +232,7 @@ TEST_F(PlanSample, AStandInContentAgreesAtEveryScale) {
       [&](uint8_t mode, int group, int entry, double, double) {
         tables::Cursor& r = DP().ObiektyPom;
         const double x = r.Fields(f::X).AsFloat(), y = r.Fields(f::Y).AsFloat();
-        cad::SelectDrawingLayer(mode, 6);
+        cad::Output().SelectLayer(mode, 6);
         v.DrawCircle(mode, group, entry, plan::World(mode, x), plan::World(mode, y), 0, 0.5, 10);
         text(mode, group, entry, 20, r.Fields(f::Pkt).AsString(), x, y);
       }});

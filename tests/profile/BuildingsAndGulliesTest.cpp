@@ -225,7 +225,7 @@ TEST_F(BuildingsAndGulliesTest, SurfaceInletPartsByKind) {
 TEST_F(BuildingsAndGulliesTest, SurfaceInletLayersFollowTheWallAndRiser) {
   // The parts before the first selection stay on the caller's layer.
   Detail(1);
-  cad::SelectDrawingLayer(1, 3);
+  cad::Output().SelectLayer(1, 3);
   recorder.Clear();
   Inlet("SKRZYNKA", "PRZY BUD.", 96.8);
   const auto& calls = recorder.Calls();

@@ -444,7 +444,7 @@ TEST_F(ManholeSectionsTest, CloseUpSheetInDxfRenderedToPng) {
 
   output.OpenDrawingFile(ui::Shell(), dxf);
   output.WriteDrawingDefinitions(2);
-  cad::SelectDrawingLayer(1, 5);
+  cad::Output().SelectLayer(1, 5);
   // Systems from left to right; detail 0 at the top down to detail 3, then detail 3 with a step.
   for (size_t r = 0; r < rows.size(); ++r) {
     const double x = 60 + 100.0 * static_cast<double>(r);
@@ -462,9 +462,9 @@ TEST_F(ManholeSectionsTest, CloseUpSheetInDxfRenderedToPng) {
       if (row.start) {
         WellSpec shaft = row.well;
         shaft.Diameter = 3.0;
-        cad::SelectDrawingLayer(1, 14);
+        cad::Output().SelectLayer(1, 14);
         DrawManhole(1, shaft, x, step, 1, 1, baseY);
-        cad::SelectDrawingLayer(1, 5);
+        cad::Output().SelectLayer(1, 5);
       }
     }
   }

@@ -347,7 +347,7 @@ TEST_F(NodeStepsTest, BendMarkAtThePreviousNode) {
       }
       if (c.direction == -1) a1 += 180, a2 += 180;
       const int s1 = c.flow ? -1 : 1;
-      cad::SelectDrawingLayer(1, 28);
+      cad::Output().SelectLayer(1, 28);
       profileView.DrawCircle(1, 0, 1, px, py, 0, 0.4, 0);
       profile::DrawDirectionArrow(1, 0, 1, s1, px, py, 7, a1, 0);
       if (v.ODC >= 1) {
@@ -355,7 +355,7 @@ TEST_F(NodeStepsTest, BendMarkAtThePreviousNode) {
         if (c.word12 & 0x2000) {
           profile::DrawAngleMark(1, 0, 1, 0, 0, px, py, 3.5, c.kt, a1, a2);
           if (!(c.word12 & 0x8000)) {
-            cad::SelectDrawingLayer(1, 14);
+            cad::Output().SelectLayer(1, 14);
             profileView.DrawLine(1, 0, 1, px, py, px + 8 * std::cos((a1 - 180) * M_PI / 180),
                                  py + 8 * std::sin((a1 - 180) * M_PI / 180), 0, 0);
           }

@@ -286,7 +286,7 @@ TEST_F(ObjectNodesTest, SupportSpacingInTheTable) {
 
 TEST_F(ObjectNodesTest, FixedSupportEntityOrder) {
   // The spacing line and text on the current layer, then the post through the pipe and its crosses.
-  cad::SelectDrawingLayer(1, 5);
+  cad::Output().SelectLayer(1, 5);
   recorder.Clear();
   Object(Node("PODPORA", "STALA"));
   const std::vector<std::string> expected = {
@@ -377,7 +377,7 @@ TEST_F(ObjectNodesTest, DrainValveArrowWidthByTheLayerWeight) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.weight);
     Config().LayerTable[5].Weight = c.weight;
-    cad::SelectDrawingLayer(1, 5);
+    cad::Output().SelectLayer(1, 5);
     const auto got = CallsOf([&] { Valve(Node("ARMATURA", "ODWADN.")); });
     const auto expected = CallsOf([&] {
       Sheet().View.DrawCircle(1, 0, 1, 100, 80.5, 0, 0.05, 10);

@@ -116,7 +116,7 @@ TEST_F(PipeSectionsTest, PipeOutlineByDetailSidesJointAndAxis) {
     SCOPED_TRACE(c.name);
     Config().OptionWords[12] = c.axis ? 0x1 : 0;
     Detail(c.detail);
-    cad::SelectDrawingLayer(1, 8);
+    cad::Output().SelectLayer(1, 8);
     recorder.Clear();
     DrawPipeOutline(1, 0, 1, c.joint, 60, 100, 80, 110, 999, 0.4, c.wall, static_cast<int8_t>(c.sides));
     EXPECT_EQ(Described(), c.expected);

@@ -8,6 +8,8 @@ void ProfileFixture::SetUp() {
   output.SetConfig(P().DrawingConfig.get());
   output.AuxProjectNumber = [] { return 1; };
   scopedOutput = std::make_unique<cad::ScopedOutput>(output);
+  profileView.BindOutput(&output);
+  planView.BindOutput(&output);
   for (auto* v : {&profileView, &planView}) {
     v->HorzScale = 1.0;
     v->VertScale = 0.1;

@@ -235,7 +235,7 @@ class SymbolFileTest : public SymbolSheetTest {
 TEST_F(SymbolFileTest, PipeJointsShowOnScreenOnly) {
   Detail(2);
   const fs::path path = Write("joints", [&] {
-    cad::SelectDrawingLayer(1, 8);
+    cad::Output().SelectLayer(1, 8);
     DrawPipeOutline(1, 0, 1, 0, 60, 100, 80, 110, 110, 0.4, 0.05, 1);
   });
   std::ifstream in(path, std::ios::binary);
@@ -286,10 +286,10 @@ TEST_F(SymbolFileTest, CloseUpSheetOfEverySymbolAtEachDetailLevel) {
         profileView.RefLineY = cy + 10 + (100 - 99) / profileView.VertScale;
         State().CurrentDatum = 100;
         Use(symbols[i]);
-        cad::SelectDrawingLayer(1, 15);
+        cad::Output().SelectLayer(1, 15);
         profileView.DrawText(1, 0, 1, 1, symbols[i].Name, cx, cy, 2.0, 0, 0, 1, 1);
         profileView.DrawLine(1, 0, 1, cx - 28, cy - 3, cx + 28, cy - 3, 0, 0);
-        cad::SelectDrawingLayer(1, 8);
+        cad::Output().SelectLayer(1, 8);
         symbols[i].Draw(1, cx, cy + 10);
       }
     });

@@ -815,7 +815,7 @@ TEST_F(WellLabelsTest, CloseUpSheetInDxfRenderedToPng) {
       v.Typ = col.typ;
       v.SideCodes.LetterLower = c % 2 ? "p" : "";
       profileView.DetailLevel = detail;
-      cad::SelectDrawingLayer(1, 5);
+      cad::Output().SelectLayer(1, 5);
       profile::TNodeRunState run;
       profile::DrawWellFamilyNode(1, 0, 0, v, run);
     }

@@ -18,6 +18,12 @@
 
 namespace {
 
+// The warnings of a list that cannot grow are not what these cases look at.
+bool ReadBlock(std::string_view bytes, cad::WarstwaEntycji& out) {
+  ui::Messages found;
+  return view::ReadBlockDxf(bytes, out, found);
+}
+
 using cadtest::CadFixture;
 namespace fs = std::filesystem;
 using Pairs = std::vector<std::pair<int, std::string>>;
@@ -153,7 +159,7 @@ TEST_F(BlockDxfReader, ReadsTheEntitiesOfABlock) {
   Pairs utf8 = Concat({{{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1027"}, {0, "ENDSEC"}},
                        kEntitiesStart, {{0, "TEXT"}, {1, "Łódź"}, {40, "2"}}, kEntitiesEnd});
   cad::WarstwaEntycji out;
-  ASSERT_TRUE(view::ReadBlockDxf(Render(utf8, CodeForm::kBare, "\n"), out));
+  ASSERT_TRUE(ReadBlock(Render(utf8, CodeForm::kBare, "\n"), out));
   EXPECT_EQ(out.Texts.at(0).Text, "Łódź");
 }
 
@@ -161,7 +167,7 @@ TEST_F(BlockDxfReader, ReadsTheEntitiesOfABlock) {
 // the entities are all read the same.
 TEST_F(BlockDxfReader, AcceptsTheFormsCadProgramsWrite) {
   cad::WarstwaEntycji expected;
-  ASSERT_TRUE(view::ReadBlockDxf(Render(Block(), CodeForm::kPadded, "\r\n"), expected));
+  ASSERT_TRUE(ReadBlock(Render(Block(), CodeForm::kPadded, "\r\n"), expected));
   std::vector<std::string> want;
   cadtest::DumpLayer(expected, "", want);
   struct Case {
@@ -179,7 +185,7 @@ TEST_F(BlockDxfReader, AcceptsTheFormsCadProgramsWrite) {
   };
   for (const auto& c : cases) {
     cad::WarstwaEntycji got;
-    ASSERT_TRUE(view::ReadBlockDxf(c.bytes, got)) << c.name;
+    ASSERT_TRUE(ReadBlock(c.bytes, got)) << c.name;
     std::vector<std::string> dump;
     cadtest::DumpLayer(got, "", dump);
     EXPECT_EQ(dump, want) << c.name;
@@ -223,7 +229,7 @@ TEST_F(BlockDxfReader, BadEntitiesAreLeftOutAlone) {
   };
   for (const auto& c : cases) {
     cad::WarstwaEntycji got;
-    ASSERT_TRUE(view::ReadBlockDxf(Render(CircleAnd(c.extra), CodeForm::kPadded, "\r\n"), got)) << c.name;
+    ASSERT_TRUE(ReadBlock(Render(CircleAnd(c.extra), CodeForm::kPadded, "\r\n"), got)) << c.name;
     EXPECT_EQ(got.ArcCount, 1) << c.name;
     EXPECT_EQ(got.LineCount + got.PolylineCount + got.TextCount + got.InsertCount, 0) << c.name;
     EXPECT_EQ(got.Arcs[0].Radius, 2) << c.name;
@@ -285,7 +291,7 @@ TEST_F(BlockDxfReader, DamagedFilesLeaveTheListAsItWas) {
     if (c.bytes.size() <= view::kMaxBlockDxfBytes) {
       cad::WarstwaEntycji out;
       out.LineCount = 5;
-      EXPECT_FALSE(view::ReadBlockDxf(c.bytes, out)) << c.name;
+      EXPECT_FALSE(ReadBlock(c.bytes, out)) << c.name;
       EXPECT_EQ(out.LineCount + out.PolylineCount + out.ArcCount + out.TextCount, 0) << c.name;
       EXPECT_TRUE(out.Lines.empty()) << c.name;
     }
@@ -323,7 +329,7 @@ TEST(BlockDxfReaderFindings, KeepOnlyWhatThePreviewCanDraw) {
     ASSERT_TRUE(in) << c.file;
     const std::string bytes{std::istreambuf_iterator<char>(in), {}};
     cad::WarstwaEntycji out;
-    EXPECT_EQ(view::ReadBlockDxf(bytes, out), c.ok) << c.file;
+    EXPECT_EQ(ReadBlock(bytes, out), c.ok) << c.file;
     EXPECT_EQ(out.LineCount, c.lines) << c.file;
     EXPECT_EQ(out.PolylineCount, c.polylines) << c.file;
     EXPECT_EQ(out.ArcCount, c.arcs) << c.file;
@@ -354,7 +360,7 @@ TEST(BlockDxfBase, EntitiesAreReadRelativeToTheInsertionBase) {
   for (CodeForm form : {CodeForm::kPadded, CodeForm::kBare})
     for (const char* eol : {"\n", "\r\n"}) {
       cad::WarstwaEntycji b;
-      ASSERT_TRUE(view::ReadBlockDxf(Render(Concat({header, kEntitiesStart, entities, kEntitiesEnd}), form, eol), b));
+      ASSERT_TRUE(ReadBlock(Render(Concat({header, kEntitiesStart, entities, kEntitiesEnd}), form, eol), b));
       ASSERT_EQ(b.LineCount, 1);
       EXPECT_EQ(b.Lines[0].X1, 1);
       EXPECT_EQ(b.Lines[0].Y1, 1);

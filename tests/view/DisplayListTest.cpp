@@ -43,7 +43,7 @@ class DisplayListTest : public CadFixture {
 // its list is brought back before the next record.
 TEST_F(DisplayListTest, ListsGrowByHundredRecordsAndAreReusedFromZero) {
   SizeProfile(1);
-  cad::SelectDrawingLayer(0, 8);
+  cad::Output().SelectLayer(0, 8);
   auto& layer = L(1, 8);
   for (int i = 0; i < 100; ++i) v.DrawLine(0, 0, 1, i, 0, i, 10, 0, 0);
   EXPECT_EQ(layer.LineCount, 100);
@@ -81,7 +81,7 @@ TEST_F(DisplayListTest, ResetEntityCountersKeepsTheLists) {
   SizeProfile(2);
   for (int e = 0; e <= 2; ++e) {
     for (int layer : {0, 5, 28}) {
-      cad::SelectDrawingLayer(0, layer);
+      cad::Output().SelectLayer(0, layer);
       v.DrawLine(0, 0, e, 0, 0, 1, 1, 0, 0);
       v.DrawCircle(0, 0, e, 0, 0, 0, 1, 0);
       v.DrawText(0, 0, e, 0, "x", 0, 0, 2, 0, 0, 0, 2);
@@ -207,7 +207,7 @@ TEST_F(DisplayListTest, RecordsWithoutASizedEntryOrLayerAreDropped) {
   };
   const std::vector<TTaggedPoint> chain = {{0, 0, 0, 0}, {1, 1, 0, 0}, {2, 0, 0, 0}};
   for (const auto& c : cases) {
-    cad::SelectDrawingLayer(0, c.layer);
+    cad::Output().SelectLayer(0, c.layer);
     v.DrawLine(0, c.group, c.column, 0, 0, 1, 1, 0, 0);
     v.DrawRouteLine(0, c.group, c.column, 0, 0, 1, 1, 0, 0, 1, 2);
     v.DrawPolyline(0, c.group, c.column, 0, 1, chain, 2, 0, 0);
@@ -234,7 +234,7 @@ TEST_F(DisplayListTest, RecordsWithoutASizedEntryOrLayerAreDropped) {
 // the list.
 TEST_F(DisplayListTest, InsertsNameOnlyBlocksOfTheList) {
   SizeProfile(1);
-  cad::SelectDrawingLayer(0, 6);
+  cad::Output().SelectLayer(0, 6);
   ASSERT_TRUE(v.LoadBlockDxf("hydrant1"));
   for (int index : {-1, 1, 5}) v.AddInsertEntity(0, 0, 1, index, 0, 0, 1, 1, 0);
   EXPECT_EQ(L(1, 6).InsertCount, 0);
@@ -259,7 +259,7 @@ TEST_F(DisplayListTest, InsertsNameOnlyBlocksOfTheList) {
 // vertex of the chain are found again.
 TEST_F(DisplayListTest, PolylineRecordsKeepTheFirstExtremeVertex) {
   SizeProfile(1);
-  cad::SelectDrawingLayer(0, 1);
+  cad::Output().SelectLayer(0, 1);
   struct Case {
     const char* name;
     std::vector<TTaggedPoint> v;
@@ -292,7 +292,7 @@ TEST_F(DisplayListTest, PolylineRecordsKeepTheFirstExtremeVertex) {
 // start, the last one back at the first vertex when the chain is closed.
 TEST_F(DisplayListTest, ChainsPastTheIndexRangeAreSplitIntoJoinedRecords) {
   SizeProfile(1);
-  cad::SelectDrawingLayer(0, 2);
+  cad::Output().SelectLayer(0, 2);
   constexpr int kCount = 70000;
   std::vector<TTaggedPoint> chain(kCount);
   for (int i = 0; i < kCount; ++i) chain[i] = {static_cast<double>(i % 1000), static_cast<double>(i / 1000), i, 0};

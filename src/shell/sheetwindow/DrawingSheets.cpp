@@ -1,5 +1,6 @@
 #include "shell/sheetwindow/DrawingSheets.h"
 
+#include "cad/DrawingOutput.h"
 #include "data/MainCursorSet.h"
 #include "data/Program.h"
 #include "platform/ui/ShellServices.h"
@@ -8,6 +9,9 @@ namespace shell {
 
 TDrawingSheets::TDrawingSheets(data::Program& program)
     : Sheet(program, ProfileView, PlanView), program_(program), installed_(Sheet) {
+  // Both sheets draw for the program's output; a drawing run binds them to its own while it runs.
+  ProfileView.BindOutput(&cad::Output());
+  PlanView.BindOutput(&cad::Output());
   // The profile sheet draws into group 0; the plan's groups follow the projects as they are drawn.
   ProfileView.SetGroupCount(0);
   PlanView.SetGroupCount(0);

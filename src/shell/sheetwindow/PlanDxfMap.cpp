@@ -75,8 +75,8 @@ TDxfMapLoad LoadPlanDxfMap(data::Program& p, view::TFormView& plan, bool planSho
   const bool polyFace = prepared.Map.PolyFaceMeshFound;
   // The install moves only the entities out: the counts and tallies stay in the prepared map.
   const bool installed = view::InstallDxfMap(plan, std::move(prepared));
-  // A display list that could not be sized left its warning with the drawing output.
-  drawing::ShowFound(sh);
+  // A display list that could not be sized left its warning with the output the plan is bound to.
+  drawing::ShowFound(sh, plan.Out());
   if (!installed) {
     out.Result = TDxfMapLoad::Refused;
     return out;

@@ -110,7 +110,7 @@ TEST_F(SheetPrintAndViewTest, TheDrawingScalePrintsAHundredMillimetresAsAHundred
   t.PixelToSheet(20, 60, t.PanX, t.PanY, x, y);
   sheet.ResetEntityCounters(0, -1);
   sheet.SetProfileEntry(0, 1, x, y - 1, x + 100, y + 1, 0, 0, 0, 0, 0);
-  cad::SelectDrawingLayer(0, 8);
+  cad::Output().SelectLayer(0, 8);
   sheet.DrawLine(0, 0, 1, x, y, x + 100, y, 0, 7);
   const int paintings = pane->Paintings();
   ASSERT_TRUE(WaitUntil([&] { return pane->Paintings() > paintings; }, 3000));
