@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace data {
 
@@ -11,6 +12,8 @@ struct TChanges {
   bool ObjectPanel = false;    // the objects sheet's edit panel follows its row
   bool RouteReport = false;    // the route-change report was emptied or filled
   bool ShowRouteReport = false;  // the route-change report has entries the user must see
+  // Why the action's changes could not be saved (its journal commit failed); empty when they were.
+  std::string NotSaved;
 
   TChanges& operator|=(const TChanges& o) {
     Captions |= o.Captions;
@@ -19,9 +22,12 @@ struct TChanges {
     ObjectPanel |= o.ObjectPanel;
     RouteReport |= o.RouteReport;
     ShowRouteReport |= o.ShowRouteReport;
+    if (NotSaved.empty()) NotSaved = o.NotSaved;
     return *this;
   }
-  bool Any() const { return Captions || FileState || NodePanels || ObjectPanel || RouteReport || ShowRouteReport; }
+  bool Any() const {
+    return Captions || FileState || NodePanels || ObjectPanel || RouteReport || ShowRouteReport || !NotSaved.empty();
+  }
 };
 
 // A window that follows what the program's commands did to the project, listening while it lives.
