@@ -196,6 +196,7 @@ void BM_MiddleNodeDistanceEdit(benchmark::State& state) {
     const uint64_t before = p.WorkDb().JournalSize();
     {
       tables::Session::ActionScope action(p.Session);
+      data::TRouteEditScope edit(p);
       p.BusyFlag = true;
       nodes.First();
       nodes.MoveBy(middle);
@@ -208,10 +209,10 @@ void BM_MiddleNodeDistanceEdit(benchmark::State& state) {
       const int32_t nr = nodes.Fields(f::Nr).AsInteger();
       compute::LinkRouteSegments(p);
       nodes.Last();
-      p.RouteLastKey = nodes.Fields(f::PZ).AsInteger();
+      data::RouteEdit(p).RouteLastKey = nodes.Fields(f::PZ).AsInteger();
       dp.LocateTrasaPomByNr(nr);
-      p.EditedNodeKey = nodes.Fields(f::PZ).AsInteger();
-      p.EditedIsLast = 0;
+      data::RouteEdit(p).EditedNodeKey = nodes.Fields(f::PZ).AsInteger();
+      data::RouteEdit(p).EditedIsLast = 0;
       compute::CheckSegmentLengthEdit(p, ui::Shell());
       compute::PropagateNodeMove(p, ui::Shell());
       compute::LinkRouteSegments(p);
@@ -246,14 +247,15 @@ void BM_AppendNode(benchmark::State& state) {
     const uint64_t before = p.WorkDb().JournalSize();
     {
       tables::Session::ActionScope action(p.Session);
+      data::TRouteEditScope edit(p);
       p.BusyFlag = true;
       nodes.Last();
       p.DM->SnapshotRoutePoint(1);
       nodes.Prior();
       p.DM->SnapshotRoutePoint(0);
       nodes.Last();
-      p.RouteLastKey = nodes.Fields(f::PZ).AsInteger();
-      p.AppendAtEnd = 1;
+      data::RouteEdit(p).RouteLastKey = nodes.Fields(f::PZ).AsInteger();
+      p.CarryOver.AppendAtEnd = 1;
       route.Last();
       route.Append();
       int field = f::Typ;

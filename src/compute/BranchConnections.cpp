@@ -442,9 +442,9 @@ void ReseatBranchStart(data::Program& p, ui::Reporter& report, bool recomputeTer
   const TRecalcFlags& flags = RecalcFlags(p);
   struct InProgress {
     data::Program& p;
-    ~InProgress() { p.RouteChangeInProgress = false; }
+    ~InProgress() { p.CarryOver.RouteChangeInProgress = false; }
   } inProgress{p};
-  p.RouteChangeInProgress = true;
+  p.CarryOver.RouteChangeInProgress = true;
   int terrainRows = dp.TerenSpr.RecordCount();
   auto terrain = [&] {
     if (recomputeTerrain || flags.RegenerateAll || flags.TerrainChanged) {

@@ -144,7 +144,7 @@ InsertSlot SlotOf(const data::TRouteSlot& s) {
 // too, which the name check lets pass for an edited node) gets the box and a unique stand-in.
 void NameNewLastNode(data::Program& p, ui::Reporter& report, int32_t newNr) {
   Cursor& row = p.DM->Trasa;
-  const data::TRouteSlot& slot = p.RouteSlots[1];
+  const data::TRouteSlot& slot = p.CarryOver.RouteSlots[1];
   const bool firstOfBranch = !p.DM->Profile.Fields(f::Pkt).AsString().empty() && row.RecordCount() <= 2;
   std::string name = GeneratedNodeName(slot.Pkt, firstOfBranch);
   bool taken = false;
@@ -166,7 +166,7 @@ void NameInsertedNode(data::Program& p, int32_t newNr) {
   Cursor& at = p.DP->TrasaPom;
   if (!at.Fields(f::Pkt).AsString().empty()) return;
   auto taken = [&](const std::string& n) { return LocateNodeNamed(*p.DP, n, newNr); };
-  const std::optional<std::string> name = InsertedNodeName(p.RouteSlots[0].Pkt, taken);
+  const std::optional<std::string> name = InsertedNodeName(p.CarryOver.RouteSlots[0].Pkt, taken);
   WriteRow(at, {{f::Pkt, name ? *name : FallbackNodeName(taken)}});
 }
 
@@ -177,7 +177,7 @@ void InitInsertedRoutePoint(data::Program& p, ui::Reporter& report, std::string_
   Cursor& row = p.DM->Trasa;
   const bool node = kind == "PZ" || kind == "PW";
   // An inserted point keeps the plan positions of the other nodes for the rest of the edit.
-  p.RouteModelSpatial = 1;
+  p.CarryOver.RouteModelSpatial = 1;
 
   if (row.RecordCount() == 0) {
     // The first point of an empty route: nothing to compute for a single point.
@@ -195,14 +195,14 @@ void InitInsertedRoutePoint(data::Program& p, ui::Reporter& report, std::string_
 
   InsertInput in;
   in.Node = node;
-  in.AppendAtEnd = p.AppendAtEnd != 0;
+  in.AppendAtEnd = p.CarryOver.AppendAtEnd != 0;
   in.Field = field;
   in.Distance = row.Fields(f::Odl).AsFloat();
   in.TypedX = row.Fields(f::X).AsFloat();
   in.TypedY = row.Fields(f::Y).AsFloat();
   in.BranchWithOneNode = dp.ProfilePom.Fields(f::Profil).AsInteger() > 0 && dp.TrasaPom.RecordCount() == 1;
-  in.Slot0 = SlotOf(p.RouteSlots[0]);
-  in.Slot1 = SlotOf(p.RouteSlots[1]);
+  in.Slot0 = SlotOf(p.CarryOver.RouteSlots[0]);
+  in.Slot1 = SlotOf(p.CarryOver.RouteSlots[1]);
 
   if (field == 12) {
     if (const auto line2 = InsertedDistanceRefusal(in.Distance)) {
@@ -225,7 +225,7 @@ void InitInsertedRoutePoint(data::Program& p, ui::Reporter& report, std::string_
   }
   field = v.Field;
 
-  const data::TRouteSlot& s1 = p.RouteSlots[1];
+  const data::TRouteSlot& s1 = p.CarryOver.RouteSlots[1];
   row.Fields(f::PZ).SetInteger(v.PZ);
   row.Fields(f::ODC).SetInteger(v.ODC);
   row.Fields(f::Mb).SetFloat(v.Mb);
@@ -271,7 +271,7 @@ bool CheckNodeNameUnique(data::Program& p, ui::Reporter& report, std::string_vie
     return false;
   }
   // The edited node still holds its old name in the table.
-  if (name == p.RouteSlots[1].Pkt) return true;
+  if (name == p.CarryOver.RouteSlots[1].Pkt) return true;
   if (!LocateNodeNamed(*p.DP, name, 0)) return true;
   ShowDuplicateNameBox(*p.DP, report, name);
   return false;

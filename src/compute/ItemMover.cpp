@@ -126,7 +126,7 @@ void MoveItem(data::Program& p, ui::Reporter& report, Cursor& c, ItemMove& m, bo
 
   char prefix = step.Prefix;
   if (step.Proportional) {
-    ++(object ? p.RelocatedObjectCount : p.RelocatedTerrainCount);
+    ++(object ? data::RouteEdit(p).RelocatedObjectCount : data::RouteEdit(p).RelocatedTerrainCount);
   } else if (const int segment = DoubtfulSegment(m, step.BeforeEdited, placed)) {
     prefix = '?';
     CountDoubtfulItem(p, m.Entry, segment == 2,
@@ -227,9 +227,9 @@ void RefreshObjects(data::Program& p, int count, bool flaggedOnly, double fromMb
 
 void MoveItemsAfterLengthChange(data::Program& p, ui::Reporter& report, int count, int mode, int entry,
                                 long double difference, long double prev, long double old, long double now, long double next) {
-  if (p.FirstSegmentMismatch) {
+  if (data::RouteEdit(p).FirstSegmentMismatch) {
     ReportMismatchedFirstSegment(p, report);
-    p.FirstSegmentMismatch = 0;
+    data::RouteEdit(p).FirstSegmentMismatch = 0;
     RefreshPointDescriptions(p);
     return;
   }

@@ -246,7 +246,7 @@ void AnalyseNetworkStructure(data::Program& p, ui::Reporter& report, bool allPoi
       WriteRow(profiles, values);
       if (o.Connected) Notice(report, "-", "-", "Profil nr " + dp.AuxProfileId());
     }
-    p.FirstSegmentMismatch = 0;
+    data::RouteEdit(p).FirstSegmentMismatch = 0;
     report.ShowWaitNotice("-", "-", "");
     ProfileIndex(p).Entries.clear();
     dp.SetProfileListScope(0, 0, false);

@@ -21,6 +21,7 @@
 #include "data/ProfileReaders.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
+#include "data/RouteEditState.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Errors.h"
 #include "platform/ui/Reporter.h"
@@ -169,13 +170,13 @@ void PropagateToBranchesAtPoint(data::Program& p, ui::Reporter& report, bool all
       route.First();
       const long double x0 = route.Fields(field::X).AsFloat(), y0 = route.Fields(field::Y).AsFloat();
       if (n > 1) {
-        p.FirstSegmentMismatch = !compute::IsFirstSegmentConsistent(dp);
+        data::RouteEdit(p).FirstSegmentMismatch = !compute::IsFirstSegmentConsistent(dp);
         route.First();
       }
       WriteRow(route, {{kOID, ConnectionTag(k, b, c)}});
       WriteRoutePointSnapshot(p, snapshot);
       if (n > 1)
-        ReseatBranchStart(p, report, allPoints, p.RouteModelSpatial != 0, snapshot.X, snapshot.Y, snapshot.X - x0,
+        ReseatBranchStart(p, report, allPoints, p.CarryOver.RouteModelSpatial != 0, snapshot.X, snapshot.Y, snapshot.X - x0,
                           snapshot.Y - y0);
     }
     // The level computation may leave the auxiliary set elsewhere.
@@ -209,7 +210,7 @@ void PropagateToBranchesAtPoint(data::Program& p, ui::Reporter& report, bool all
         PropagateToBranchesAtPoint(p, report, allPoints, second, length);
       }
     }
-    p.FirstSegmentMismatch = 0;
+    data::RouteEdit(p).FirstSegmentMismatch = 0;
   }
 
   GoToAuxProfile(p, k, b, c);
@@ -222,6 +223,8 @@ void PropagateToBranchesAtPoint(data::Program& p, ui::Reporter& report, bool all
 }
 
 void TraceProfileRun(data::Program& p, ui::Reporter& report, bool allPoints, bool second) {
+  // The edit's state when an edit traces; a recalculation traces with a state of its own.
+  data::TRouteEditScope routeEdit(p);
   data::TDP& dp = *p.DP;
   if (const auto box = ui::CallConditionsBox("Przebieg Profilu", p.BusyFlag)) report.Show(*box);
   Cursor& profile = dp.ProfilePom;
@@ -281,7 +284,7 @@ void UpdateDirectConnections(data::Program& p, ui::Reporter& report) {
   Cursor& route = dp.TrasaPom;
   if (route.IsEmpty()) return;
   const std::string name = route.Fields(field::Pkt).AsString();
-  const std::string old = p.RouteSlots[1].Pkt;
+  const std::string old = p.CarryOver.RouteSlots[1].Pkt;
   if (name.empty() || old.empty()) return;
   const auto [k, b, c] = KeyOf(profile);
   dp.SetProfileListScope(k, b, true);
@@ -431,6 +434,7 @@ void DeleteProfileWithBranches(data::Program& p, ui::Reporter& report) {
 // ---- attaching
 
 void AttachProfileToOutlet(data::Program& p, ui::Reporter& report) {
+  data::TRouteEditScope routeEdit(p);
   data::TDP& dp = *p.DP;
   if (const auto box = ui::CallConditionsBox("Przylącz Profil", p.BusyFlag)) report.Show(*box);
   LoadLabelDictionary(p);
@@ -439,7 +443,7 @@ void AttachProfileToOutlet(data::Program& p, ui::Reporter& report) {
   const std::string name = main.Fields(field::Pkt).AsString();
   const int32_t nr = main.Fields(field::Nr).AsInteger();
   const int32_t projectNo = main.Fields(field::Projekt).AsInteger();
-  const data::TSavedProfileKeys saved = p.SavedProfileKeys;
+  const data::TSavedProfileKeys saved = p.CarryOver.SavedProfileKeys;
 
   auto refuse = [&](int count) {
     p.BusyFlag = false;
@@ -476,7 +480,7 @@ void AttachProfileToOutlet(data::Program& p, ui::Reporter& report) {
       }
     }
     ClearConnectionAtPoint(p, saved.Kolektor, saved.ParentProfil, saved.ParentTrasa, saved.Pkt, saved.Stat);
-    p.FirstSegmentMismatch = 0;
+    data::RouteEdit(p).FirstSegmentMismatch = 0;
     AnalyseNetworkStructure(p, report, false);
   } else {
     if (k > 0 && FindPointInOwnNetwork(p, k, b, c, name)) refuse(-1);
@@ -528,14 +532,14 @@ void AttachProfileToOutlet(data::Program& p, ui::Reporter& report) {
         const long double dx = snapshot.X - route.Fields(field::X).AsFloat();
         const long double dy = snapshot.Y - route.Fields(field::Y).AsFloat();
         if (n > 1) {
-          p.FirstSegmentMismatch = !compute::IsFirstSegmentConsistent(dp);
+          data::RouteEdit(p).FirstSegmentMismatch = !compute::IsFirstSegmentConsistent(dp);
           route.First();
         }
         WriteRow(route, {{kOID, ConnectionTag(fk, fb, fc)},
                          {field::OtherEnd(field::X), double(dx)},
                          {field::OtherEnd(field::Y), double(dy)}});
         WriteRoutePointSnapshot(p, snapshot);
-        if (n > 1) ReseatBranchStart(p, report, true, p.RouteModelSpatial != 0, snapshot.X, snapshot.Y, dx, dy);
+        if (n > 1) ReseatBranchStart(p, report, true, p.CarryOver.RouteModelSpatial != 0, snapshot.X, snapshot.Y, dx, dy);
       }
       dp.TrasaAll.Refresh();
       UpdateComparisonLevel(p);
@@ -546,7 +550,7 @@ void AttachProfileToOutlet(data::Program& p, ui::Reporter& report) {
       p.BusyFlag = true;
       AttachConnectionToParent(p, name);
     }
-    p.FirstSegmentMismatch = 0;
+    data::RouteEdit(p).FirstSegmentMismatch = 0;
     AnalyseNetworkStructure(p, report, true);
   }
   SelectProfileByRecordNumber(*p.DP, nr);

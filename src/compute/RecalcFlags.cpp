@@ -4,7 +4,7 @@
 
 namespace compute {
 
-TRecalcFlags& RecalcFlags(data::Program& p) { return p.LayerState<TRecalcFlags>(); }
+TRecalcFlags& RecalcFlags(data::Program& p) { return data::RouteEdit(p).Recalc; }
 
 void ClearRecalcFlags(data::Program& p) { RecalcFlags(p) = TRecalcFlags{}; }
 

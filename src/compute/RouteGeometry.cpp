@@ -238,8 +238,8 @@ void CheckSegmentLengthEdit(data::Program& p, ui::Reporter& report) {
   // The edit is posted by now: the node's own row holds the new length, whichever sheet's cursor
   // (the route's or the segments') it came through.
   in.Length = Value(c, f::Odl);
-  in.AppendAtEnd = p.AppendAtEnd != 0;
-  in.EditedIsLast = p.EditedIsLast != 0;
+  in.AppendAtEnd = p.CarryOver.AppendAtEnd != 0;
+  in.EditedIsLast = data::RouteEdit(p).EditedIsLast != 0;
   in.ExistingNode = !c.Fields(f::OtherEnd(f::ODC)).IsNull();
   // The box names the segment the new node would split by its two nodes: the new row's own
   // segment name (slot 1's OID) is not linked yet.
@@ -250,7 +250,7 @@ void CheckSegmentLengthEdit(data::Program& p, ui::Reporter& report) {
     nextName = c.Fields(f::Pkt).AsString();
     c.Prior();
   }
-  const data::TRouteSlot& slot = p.RouteSlots[1];
+  const data::TRouteSlot& slot = p.CarryOver.RouteSlots[1];
   in.SnapshotMb = static_cast<double>(slot.Mb);
   c.Prior();
   in.PreviousMb = Value(c, f::Mb);
@@ -280,20 +280,20 @@ void PropagateNodeMove(data::Program& p, ui::Reporter& report) {
   Cursor& c = p.DP->TrasaPom;
   RecalcFlags(p).RegenerateAll = 1;
   long double dx = 0, dy = 0;
-  if (!p.AppendAtEnd && !p.EditedIsLast) {
+  if (!p.CarryOver.AppendAtEnd && !data::RouteEdit(p).EditedIsLast) {
     const double x = Value(c, f::X), y = Value(c, f::Y);
     c.Next();
     if (!c.Eof()) {
-      const data::TRouteSlot& slot = p.RouteSlots[1];
+      const data::TRouteSlot& slot = p.CarryOver.RouteSlots[1];
       dx = x - slot.X;
       dy = y - slot.Y;
       WriteRow(c, {{f::OtherEnd(f::X), x}, {f::OtherEnd(f::Y), y}});
       c.Prior();
     }
   }
-  const bool alone = c.Fields(f::Obiekt).AsInteger() == 0 && c.Fields(f::PZ).AsInteger() == p.RouteLastKey;
+  const bool alone = c.Fields(f::Obiekt).AsInteger() == 0 && c.Fields(f::PZ).AsInteger() == data::RouteEdit(p).RouteLastKey;
   if (!alone)
-    ApplyRouteLengthChange(p, report, 0, p.EditedNodeKey, p.RouteLastKey, static_cast<double>(dx),
+    ApplyRouteLengthChange(p, report, 0, data::RouteEdit(p).EditedNodeKey, data::RouteEdit(p).RouteLastKey, static_cast<double>(dx),
                            static_cast<double>(dy));
 }
 
@@ -385,7 +385,7 @@ void LinkRouteSegments(data::Program& p) {
   data::TDP& dp = *p.DP;
   Cursor& nodes = dp.TrasaPom;
   Cursor& all = dp.TrasaAll;
-  if (p.AppendAtEnd && LinkRouteTail(dp)) return;
+  if (p.CarryOver.AppendAtEnd && LinkRouteTail(dp)) return;
 
   double firstX = 0, firstY = 0, firstDx = 0, firstDy = 0;
   nodes.First();

@@ -72,7 +72,7 @@ bool ShiftRow(data::Program& p, ui::Reporter& report, long double from, long dou
   Cursor& c = dp.TrasaPom;
   const long double mb = Chainage(c);
   std::vector<FieldValue> values;
-  if (!p.RouteModelSpatial) {
+  if (!p.CarryOver.RouteModelSpatial) {
     Add(values, f::X, static_cast<double>(c.Fields(f::X).AsFloat() + dx));
     Add(values, f::Y, static_cast<double>(c.Fields(f::Y).AsFloat() + dy));
     // The first shifted node starts at the edited node, whose new position the caller wrote.
@@ -154,7 +154,7 @@ void ChangeRouteLength(data::Program& p, ui::Reporter& report, int mode, int32_t
     const int32_t nextNr = c.Fields(f::Nr).AsInteger();
     next = Chainage(c);
     nextName = c.Fields(f::Pkt).AsString();
-    if (p.RouteModelSpatial && mode == 0) {
+    if (p.CarryOver.RouteModelSpatial && mode == 0) {
       // The nodes keep their places: the next segment takes up the change.
       ComputeSegmentFromCoordinates(dp);
       difference = now + c.Fields(f::Odl).AsFloat() - next;
@@ -174,7 +174,7 @@ void ChangeRouteLength(data::Program& p, ui::Reporter& report, int mode, int32_t
     }
   }
 
-  if (!p.AppendAtEnd) {
+  if (!p.CarryOver.AppendAtEnd) {
     // Where the edit's profile run recomputes the levels and places every item again afterwards,
     // a recalculation here would only be overwritten.
     const TRouteLevelState& levels = RouteLevelState(p);
@@ -201,21 +201,21 @@ void ChangeRouteLength(data::Program& p, ui::Reporter& report, int mode, int32_t
 
 void ApplyRouteLengthChange(data::Program& p, ui::Reporter& report, int mode, int32_t editedKey, int32_t lastKey,
                             double dx, double dy) {
-  p.RouteChangeInProgress = true;
+  p.CarryOver.RouteChangeInProgress = true;
   try {
     ChangeRouteLength(p, report, mode, editedKey, lastKey, dx, dy);
   } catch (const tables::SilentAbort&) {
     // A refusal that has told the user is no fault of the computation.
-    p.RouteChangeInProgress = false;
+    p.CarryOver.RouteChangeInProgress = false;
     throw;
   }
-  p.RouteChangeInProgress = false;
+  p.CarryOver.RouteChangeInProgress = false;
 }
 
 void InheritDeletedNodeEntries(data::Program& p) {
   Cursor& c = p.DP->TrasaPom;
   if (c.IsEmpty()) return;
-  const data::TRouteSlot& deleted = p.RouteSlots[1];
+  const data::TRouteSlot& deleted = p.CarryOver.RouteSlots[1];
   std::vector<FieldValue> values;
   for (int i = 0; i < 2; ++i) {
     const int field = f::OtherEnd(f::RC1) + i;

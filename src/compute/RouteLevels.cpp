@@ -875,7 +875,7 @@ void RecalculateRouteLevels(data::Program& p, ui::Reporter& report, int callerTa
   // and the segments on either side, so the passes start at the old last node (no longer the last)
   // and next to the first row the walk wrote. Computed from the end, every level hangs on the new
   // point.
-  const bool appended = p.AppendAtEnd && dp.AuxProfileCalcDirection() != "K" && nodes.RecordCount() >= 2;
+  const bool appended = p.CarryOver.AppendAtEnd && dp.AuxProfileCalcDirection() != "K" && nodes.RecordCount() >= 2;
   const size_t tail = appended ? static_cast<size_t>(nodes.RecordCount() - 2) : 0;
   size_t describedChanged = static_cast<size_t>(-1);
   const size_t described = DescribeNodes(p, lastKey, tail, &describedChanged);

@@ -495,7 +495,7 @@ void UpdateRouteTerrainLevels(data::Program& p, ui::Reporter& report, int count,
   dp.TerenSpr.Refresh();
   const bool designLikeExisting = DesignLikeExisting(p);
   std::vector<size_t> tableRows;
-  if (p.AppendAtEnd) {
+  if (p.CarryOver.AppendAtEnd) {
     // Only the appended row; the full pass runs once the append ends.
     std::optional<TerrainLevelPair> tail;
     if (!RouteLevelState(p).WholeLevelWalks) tail = AppendedRowLevels(rows, count);
@@ -517,7 +517,7 @@ void UpdateRouteTerrainLevels(data::Program& p, ui::Reporter& report, int count,
       WriteLevels(rows, existing, design);
     }
   }
-  if (all || !p.AppendAtEnd) {
+  if (all || !p.CarryOver.AppendAtEnd) {
     tableRows.clear();
     const std::vector<TerrainRow> read = ReadRows(rows, &tableRows);
     std::vector<std::string> stops;

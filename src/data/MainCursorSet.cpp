@@ -15,6 +15,7 @@
 #include "data/Program.h"
 #include "data/DrawingConfig.h"
 #include "data/RowFields.h"
+#include "data/RouteEditState.h"
 #include "platform/tables/Table.h"
 #include "platform/text/CodePage.h"
 #include "platform/text/DecimalMark.h"
@@ -211,7 +212,7 @@ void TDM::ResetWorkDatabase() {
 
 void TDM::SnapshotRoutePoint(int slot) {
   Cursor& c = p_.DP->TrasaPom;
-  TRouteSlot& s = p_.RouteSlots.at(static_cast<size_t>(slot));
+  TRouteSlot& s = p_.CarryOver.RouteSlots.at(static_cast<size_t>(slot));
   auto f = [&](int k) -> Field& { return c.Fields(k); };
   using field::OtherEnd;
   s.PZ = f(field::PZ).AsInteger();
@@ -242,9 +243,9 @@ void TDM::SnapshotRoutePoint(int slot) {
 
 void TDM::SaveRouteEditOrigin(int32_t changedField) {
   Cursor& c = p_.DP->TrasaPom;
-  const TRouteSlot& s = p_.RouteSlots[1];
-  TRouteEditOrigin& o = p_.RouteEditOrigin;
-  o.RouteModel = p_.RouteModelSpatial;
+  const TRouteSlot& s = p_.CarryOver.RouteSlots[1];
+  TRouteEditOrigin& o = data::RouteEdit(p_).Origin;
+  o.RouteModel = p_.CarryOver.RouteModelSpatial;
   o.ChangedField = changedField;
   o.Kolektor = c.Fields(field::Kolektor).AsInteger();
   o.Profil = c.Fields(field::Profil).AsInteger();

@@ -30,7 +30,7 @@ std::string FirstLetterUpper(const std::string& s) { return text::PolishUpper(te
 
 void SaveProfileKeys() {
   tables::Cursor& c = MainProfile();
-  TSavedProfileKeys& k = App().SavedProfileKeys;
+  TSavedProfileKeys& k = App().CarryOver.SavedProfileKeys;
   k.Projekt = c.Fields(field::Projekt).AsInteger();
   k.Kolektor = c.Fields(field::Kolektor).AsInteger();
   k.Profil = c.Fields(field::Profil).AsInteger();

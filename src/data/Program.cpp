@@ -44,7 +44,10 @@ Program::Program(fs::path dataFolder) : DataFolder(std::move(dataFolder)) {
   // before every use.
   for (const char* derived : {"BAZA5.DB", "Zestaw1.DB", "ZESTAW3.DB", "ZESTAW5.DB", "ZESTAW6.DB"})
     Session.SetDerivedTable(derived);
-  Session.SetActionEnded([this] { TellChanges(); });
+  Session.SetActionEnded([this](const std::string& failure) {
+    if (!failure.empty()) pending_ |= TChanges{.NotSaved = failure};
+    TellChanges();
+  });
   // Creation order of the modules: the main set first, the statement tables third, the auxiliary
   // set and the crossing cursors last.
   DM = std::make_unique<TDM>(*this);

@@ -61,6 +61,33 @@ struct TSavedProfileKeys {
   std::string ID, Pkt, Stat;
 };
 
+// What an edit leaves for a later command. Each field says which later command reads it; what
+// lives for one edit only is held by the edit (data::RouteEdit).
+struct TEditCarryOver {
+  // The route model in force: the main window's choice or the route sheet's "Stałe wsp. PZ",
+  // switched by some edits for their own length and set back from the main window after them.
+  uint8_t RouteModelSpatial = 0;
+  // An inserted route row waiting for its first value: BeforeInsert decides whether it is appended
+  // after the last node and copies its neighbours into the slots (0 the point before, 1 the point
+  // at its place); the command that types its distance or position reads them. A node edit takes
+  // slot 1 again when it begins.
+  uint8_t AppendAtEnd = 0;
+  std::array<TRouteSlot, 2> RouteSlots;
+  // From the route cursor's BeforeDelete to its AfterDelete: the grid deletes a row with no
+  // commit around the two events.
+  uint8_t NodeDeletePending = 0;
+  // Set while a length change re-keys a profile's rows: a key violation then is the computation's
+  // fault, not the user's. The exception hook reads and clears it when an error ended the
+  // change, after the edit has unwound.
+  bool RouteChangeInProgress = false;
+  // The point name of the object row that was current when the last object edit or insert began:
+  // a distance typed into a new row, in a later command, is measured from it.
+  std::string LastObjectAnchor;
+  // The keys of the profile row whose edit began, read when the row is posted (a later command of
+  // the network sheet).
+  TSavedProfileKeys SavedProfileKeys;
+};
+
 // Background maps of the plan and attributes of imported map entities, stored in project files.
 struct TRecordDXF {
   std::string Folder;    // a folder, or the key "dirprj" (projects folder) or "dirmap" (maps folder)
@@ -115,29 +142,15 @@ class Program {
   bool Closing = false;
   bool FatalCloseArmed = false;  // a fatal error asked the shell to end the program by a timer
 
-  // Route edit state.
-  uint8_t AppendAtEnd = 0, EditedIsLast = 0, RouteModelSpatial = 0;
-  int32_t RouteLastKey = 0, EditedNodeKey = 0;
-  uint8_t NodeDeletePending = 0;
-  int32_t RelocatedTerrainCount = 0, RelocatedObjectCount = 0;
-  // Set while a length change re-keys a profile's rows: a key violation then is the computation's
-  // fault, not the user's. The exception hook clears it when an error ends the change.
-  bool RouteChangeInProgress = false;
-  // A branch being re-seated on its parent has a first segment that does not match its
-  // coordinates: the item mover then leaves its items where they are.
-  uint8_t FirstSegmentMismatch = 0;
-  std::array<TRouteSlot, 2> RouteSlots;
-  // The point name of the object row that was current when the last object edit or insert began:
-  // a distance typed into a new row is measured from it.
-  std::string LastObjectAnchor;
+  // What a route edit leaves for a later command (what lives for one edit only is the commit's:
+  // data::RouteEdit).
+  TEditCarryOver CarryOver;
   // Set while the text-configuration window is open, consumed when it is left: the dictionary,
   // the utility/fitting/element texts, the pipe or well catalogues changed.
   uint8_t DictionaryChanged = 0, ObjectTextsChanged = 0, CatalogueTextsChanged = 0;
   // The project's default node data (Typ, Dn, Dw) changed: the next recalculation after a setting
   // change applies the catalogues again.
   bool ProjectDefaultsChanged = false;
-  TRouteEditOrigin RouteEditOrigin;
-  TSavedProfileKeys SavedProfileKeys;
 
   // Declared before the modules: their cursors close before the tables go.
   tables::Session Session;

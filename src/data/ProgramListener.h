@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace data {
 
@@ -14,6 +15,8 @@ struct TChanges {
   bool Modified = false;       // the data were changed or saved: the shown file state, the check report
   bool LayerColours = false;   // the drawing configuration's layer colours
   bool DictionarySwitches = false;  // the project's dictionary switches
+  // Why the action's changes could not be saved (its journal commit failed); empty when they were.
+  std::string NotSaved;
 
   TChanges& operator|=(const TChanges& o) {
     Captions |= o.Captions;
@@ -25,11 +28,12 @@ struct TChanges {
     Modified |= o.Modified;
     LayerColours |= o.LayerColours;
     DictionarySwitches |= o.DictionarySwitches;
+    if (NotSaved.empty()) NotSaved = o.NotSaved;
     return *this;
   }
   bool Any() const {
     return Captions || FileState || NodePanels || ObjectPanel || RouteReport || ShowRouteReport || Modified ||
-           LayerColours || DictionarySwitches;
+           LayerColours || DictionarySwitches || !NotSaved.empty();
   }
 };
 

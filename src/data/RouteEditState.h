@@ -1,10 +1,69 @@
 #pragma once
-// The shared state of a route edit in progress lives in Program (AppendAtEnd, EditedIsLast, ...);
-// this resets it from the main window's choice of route model.
+// The state of one route edit: the edited node, the profile's last key, the items it had to mark
+// for relocation, what it found it must recompute. The commit that carries a user's edit holds it
+// (edit::TCommit); code that runs with no commit around it (a row deleted in the grid, a
+// recalculation, a branch traced) opens a scope of its own for its length. What an edit leaves for
+// a later command is on the program (Program::CarryOver).
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "data/Program.h"
+
 namespace data {
 
-// Clears AppendAtEnd and EditedIsLast, enables the route sheet's "Stałe wsp. PZ" and takes the
-// route model from the main window's RGModel.
+// What one node edit found it must recompute: set by the steps of the edit (the node move, the
+// terrain updates) and read by the steps after them.
+struct TRecalcFlags {
+  uint8_t RegenerateAll = 0;       // a node moved in the plan: both views in full, objects re-placed
+  uint8_t NameChanged = 0;         // a node name was edited
+  uint8_t TerrainChanged = 0;      // an entered terrain level changed
+  uint8_t DescriptionChanged = 0;  // a field that feeds descriptions or node types changed
+  uint8_t LevelChanged = 0;        // a field that changes pipe levels changed
+  uint8_t DatumEntryChanged = 0;   // a comparison-level entry (OPZ) changed
+  // One per entry of the route-change report: a terrain point or object of that entry had to be
+  // marked doubtful. Cleared together with the flags.
+  std::array<uint8_t, 5> ReportEntryRelocated{};
+};
+
+struct TRouteEdit {
+  int32_t EditedNodeKey = 0;  // PZ of the edited node (of the node after a deleted one)
+  int32_t RouteLastKey = 0;   // PZ of the edited profile's last node
+  uint8_t EditedIsLast = 0;   // the edited node is the profile's last
+  // A branch being re-seated on its parent has a first segment that does not match its
+  // coordinates: the item mover then leaves its items where they are.
+  uint8_t FirstSegmentMismatch = 0;
+  // Terrain points and objects a length change had to mark for relocation (told after a delete).
+  int32_t RelocatedTerrainCount = 0, RelocatedObjectCount = 0;
+  TRouteEditOrigin Origin;
+  TRecalcFlags Recalc;
+};
+
+// Opens a route edit for its lifetime; inside another one it joins it (the inner code works on the
+// outer edit's state).
+class TRouteEditScope {
+ public:
+  explicit TRouteEditScope(Program& p);
+  ~TRouteEditScope();
+  TRouteEditScope(const TRouteEditScope&) = delete;
+  TRouteEditScope& operator=(const TRouteEditScope&) = delete;
+
+  TRouteEdit& State() const { return *state_; }
+
+ private:
+  Program& p_;
+  std::unique_ptr<TRouteEdit> own_;  // null when it joined an outer edit
+  TRouteEdit* state_;
+};
+
+// The route edit under way; null when none is.
+TRouteEdit* RouteEditUnderWay(Program& p);
+// The same as a reference. Outside an edit there is nothing to keep: a write there is dropped and
+// a read finds the defaults.
+TRouteEdit& RouteEdit(Program& p);
+
+// Clears AppendAtEnd and the edit's EditedIsLast, enables the route sheet's "Stałe wsp. PZ" and
+// takes the route model from the main window's RGModel.
 void ApplyRouteModel();
 
 }  // namespace data

@@ -2,17 +2,15 @@
 // One user edit, from the command that starts it to the notice that ends it. The place that
 // dispatches the command (a grid's committed cell, an editor's confirmation, a key command) opens
 // it; it holds the journal action, so everything the edit computes is one undo step and is told
-// to the windows once, when the action ends (data::Program::Changed). The cursor events the edit
-// sets off find it through the program, as the cursor, not the commit's owner, calls them.
+// to the windows once, when the action ends (data::Program::Changed), and the route edit's state,
+// which lives as long as the edit (data::RouteEdit). The cursor events the edit sets off find it
+// through the program, as the cursor, not the commit's owner, calls them.
 #include <optional>
 #include <string>
 
+#include "data/RouteEditState.h"
 #include "platform/tables/Database.h"
 
-namespace data {
-class Program;
-struct TChanges;
-}
 
 namespace edit {
 
@@ -33,21 +31,19 @@ class TCommit {
 
   data::Program& Program() const { return p_; }
   const TFieldEdit& Edit() const { return edit_; }
-  // The edited field's text before the write (known to the events the write sets off) and after
-  // it (once the write is done).
+  // The edited field's text before the write, known to the events the write sets off.
   const std::string& OldValue() const { return old_; }
-  const std::string& NewValue() const { return new_; }
   void SetOldValue(std::string before) { old_ = std::move(before); }
-  void SetNewValue(std::string after) { new_ = std::move(after); }
-  // What the edit changed for the windows, told when the action ends.
-  void Changed(const data::TChanges& changes);
+  // The route edit's state; an inner commit shares the outer one's.
+  data::TRouteEdit& Route() const { return route_.State(); }
 
  private:
   data::Program& p_;
   tables::Session::ActionScope action_;
+  data::TRouteEditScope route_;
   TFieldEdit edit_;
   const TCommit* previous_;
-  std::string old_, new_;
+  std::string old_;
 };
 
 // The commit under way, and its edit; null when none is.

@@ -78,7 +78,7 @@ bool CalculatedFromEnd() { return data::ProfileCalcDirection() == "K"; }
 
 // TrasaPom back on the edited node (slot 1's record number).
 void BackToEditedNode(data::Program& p) {
-  p.DP->LocateTrasaPomByNr(p.RouteSlots[1].Nr);
+  p.DP->LocateTrasaPomByNr(p.CarryOver.RouteSlots[1].Nr);
 }
 
 // Leaves the connected profiles' scope the way the user chose it (the local scope is forced to
@@ -268,6 +268,8 @@ void RecomputeAfterNodeEdit(data::Program& p, int n, std::string_view source, bo
     PostWhenEditing(route);
     return;
   }
+  // The commit's route edit; its own when code runs it with no commit (an editor's entry).
+  data::TRouteEditScope routeEdit(p);
   p.BusyFlag = true;
   EditGuard guard(p);
   TRecalcFlags& flags = RecalcFlags(p);
@@ -284,7 +286,7 @@ void RecomputeAfterNodeEdit(data::Program& p, int n, std::string_view source, bo
     // The report emptied, and its window on screen with it.
     compute::ResetRouteChangeReport(p);
     p.Changed({.RouteReport = true});
-    p.EditedIsLast = 0;
+    data::RouteEdit(p).EditedIsLast = 0;
     if (route.Fields(field::Mb).IsNull()) {
       // A row just inserted: placed and keyed; an insert before a node becomes a distance edit.
       InitInsertedRoutePoint(p, ui::Shell(), "PZ", n);
@@ -302,10 +304,10 @@ void RecomputeAfterNodeEdit(data::Program& p, int n, std::string_view source, bo
     LinkRouteSegments(p);
 
     nodes.Last();
-    p.RouteLastKey = nodes.Fields(field::PZ).AsInteger();
+    data::RouteEdit(p).RouteLastKey = nodes.Fields(field::PZ).AsInteger();
     dp.SyncAuxCursor(nodes, source == "Trasa" ? route : dm.Wykopy);
-    p.EditedNodeKey = nodes.Fields(field::PZ).AsInteger();
-    if (p.EditedNodeKey == p.RouteLastKey) p.EditedIsLast = 1;
+    data::RouteEdit(p).EditedNodeKey = nodes.Fields(field::PZ).AsInteger();
+    if (data::RouteEdit(p).EditedNodeKey == data::RouteEdit(p).RouteLastKey) data::RouteEdit(p).EditedIsLast = 1;
 
     if (n == kORTi || all) UpdateNodeExistingTerrain(p, ui::Shell(), count);
     if (n == kORTp || all) UpdateNodeDesignTerrain(p, ui::Shell(), count);
@@ -314,7 +316,7 @@ void RecomputeAfterNodeEdit(data::Program& p, int n, std::string_view source, bo
 
     if (steps.NameCheck) {
       flags.NameChanged = 1;
-      if (!p.EditedIsLast)
+      if (!data::RouteEdit(p).EditedIsLast)
         sh.ShowHintStrip(ui::kHintTip, "Automatyczne przenumerowanie nazwy PZ w kolejnym wierszu umożliwia polecenie <Ctrl + Down>.");
     }
     if (n == field::Odl) CheckSegmentLengthEdit(p, ui::Shell());
@@ -353,7 +355,7 @@ void RecomputeAfterNodeEdit(data::Program& p, int n, std::string_view source, bo
       NormaliseNodeType(p, kRouteSource);
       ResolvePipeDimensions(p);
       LookUpFittingCatalogue(p, nodes.Fields(field::Typ).AsString(), nodes.Fields(field::Rodz).AsString());
-      ComputeNodeDimensions(p, kRouteSource, p.RouteLastKey);
+      ComputeNodeDimensions(p, kRouteSource, data::RouteEdit(p).RouteLastKey);
       PostWhenEditing(nodes);
     }
     LinkRouteSegments(p);
@@ -473,7 +475,7 @@ size_t UpdateProfileRun(data::Program& p, int n) {
   const bool fromEnd = CalculatedFromEnd();
   // An appended point leaves the connected profiles as they were, unless the profile is computed
   // from its end.
-  const bool wholeProfile = !p.AppendAtEnd || fromEnd;
+  const bool wholeProfile = !p.CarryOver.AppendAtEnd || fromEnd;
 
   dp.LocateProfile(0, 0, 0);
   // An append changes the levels behind the new point where a run or the slope rule reaches the
@@ -605,7 +607,7 @@ size_t UpdateProfileRun(data::Program& p, int n) {
         NetworkScope scope{p};
         scope.Force();
         nodes.First();
-        p.RouteModelSpatial = 0;
+        p.CarryOver.RouteModelSpatial = 0;
         TraceProfileRun(p, ui::Shell(), true, false);
         scope.Restore();
       } else if (found) {

@@ -27,19 +27,16 @@ void EditCell(data::Program& p, tables::Cursor& c, const TFieldEdit& edit,
   commit.SetOldValue(FieldText(c, edit.Field));
   c.Edit();
   write(c);
-  commit.SetNewValue(FieldText(c, edit.Field));
 }
 
 }  // namespace
 
 TCommit::TCommit(data::Program& p, const TFieldEdit& edit)
-    : p_(p), action_(p.Session), edit_(edit), previous_(State(p).Current) {
+    : p_(p), action_(p.Session), route_(p), edit_(edit), previous_(State(p).Current) {
   State(p_).Current = this;
 }
 
 TCommit::~TCommit() { State(p_).Current = previous_; }
-
-void TCommit::Changed(const data::TChanges& changes) { p_.Changed(changes); }
 
 const TCommit* CommitUnderWay(data::Program& p) { return State(p).Current; }
 

@@ -70,7 +70,7 @@ class ObjectEvents {
   void Attach() {
     Cursor& o = dm_.Obiekty;
     o.BeforeInsert = [this](Cursor& c) {
-      if (!p_.BusyFlag) p_.LastObjectAnchor = c.Fields(field::Pkt).AsString();
+      if (!p_.BusyFlag) p_.CarryOver.LastObjectAnchor = c.Fields(field::Pkt).AsString();
     };
     o.AfterInsert = [this](Cursor&) { ObjectAfterInsert(); };
     o.BeforeEdit = [this](Cursor& c) { ObjectBeforeEdit(c); };
@@ -147,7 +147,7 @@ class ObjectEvents {
   void ObjectBeforeEdit(Cursor& c) {
     if (p_.BusyFlag) return;
     if (IsCrossing(c)) throw tables::SilentAbort();
-    p_.LastObjectAnchor = c.Fields(field::Pkt).AsString();
+    p_.CarryOver.LastObjectAnchor = c.Fields(field::Pkt).AsString();
   }
 
   void ObjectBeforeDelete(Cursor& c) {
@@ -212,7 +212,7 @@ class ObjectEvents {
     const int selected = ObjectSheetSelectedField(p_);
     // A distance typed into a new row is measured from the previous row's point.
     if (o.Fields(field::Pkt).AsString().empty() && selected == field::Odl)
-      o.Fields(field::Pkt).SetString(p_.LastObjectAnchor);
+      o.Fields(field::Pkt).SetString(p_.CarryOver.LastObjectAnchor);
     if (Anchor(selected)) {
       AdvanceObjectColumn(p_, selected);
       RefreshObjectRow(true);

@@ -275,7 +275,7 @@ class ProfileEvents {
     p_.SetDataModified(true);
     p_.BusyFlag = true;
     BusyClearedOnThrow guard(p_);
-    const TSavedProfileKeys saved = p_.SavedProfileKeys;
+    const TSavedProfileKeys saved = p_.CarryOver.SavedProfileKeys;
     if (!saved.Pkt.empty())
       compute::ClearConnectionAtPoint(p_, saved.Kolektor, saved.ParentProfil, saved.ParentTrasa, saved.Pkt, saved.Stat);
     RefreshAux();
@@ -339,7 +339,7 @@ class ProfileEvents {
       PostWhenEditing(c);
       Advance();
       EnsureFirstRoutePoint();
-      if (c.Fields(field::ID).AsString() != p_.SavedProfileKeys.ID) {
+      if (c.Fields(field::ID).AsString() != p_.CarryOver.SavedProfileKeys.ID) {
         TDP& dp = DP();
         dm_.Trasa.First();
         for (Cursor* r : {&dm_.Trasa, &dp.TrasaPom, &dp.TrasaSpr}) RefreshWhenOpen(*r);
@@ -373,7 +373,7 @@ class ProfileEvents {
         Cursor& route = dp.TrasaPom;
         route.First();
         if (!pkt.empty() && !route.Eof()) route.Next();
-        if (p_.SavedProfileKeys.Pkt == pkt || compute::HasConnectedProfiles(p_, false))
+        if (p_.CarryOver.SavedProfileKeys.Pkt == pkt || compute::HasConnectedProfiles(p_, false))
           RecalculateAllProfiles(p_, 0);
         else
           RecalculateCurrentProfileAndRedraw(p_);

@@ -104,7 +104,7 @@ void RecalculateProfileAfterChange(data::Program& p) {
   RefreshWhenOpen(dp.ProfileSpr);
   dp.LocateProfile(0, 0, 0);
   // A run that only follows levels starts with the moved-lengths flag clear.
-  p.RouteModelSpatial = 0;
+  p.CarryOver.RouteModelSpatial = 0;
   dp.TrasaPom.First();
   TraceProfileRun(p, ui::Shell(), true, false);
   dp.LocateProfile(0, 0, 0);
@@ -147,7 +147,7 @@ void RunPendingRecalculation(data::Program& p) {
     nodes.First();
     if (!dp.ProfilePom.Fields(field::Pkt).AsString().empty()) nodes.Next();
     if (HasConnectedProfiles(p, false)) {
-      p.RouteModelSpatial = 0;
+      p.CarryOver.RouteModelSpatial = 0;
       nodes.First();
       TraceProfileRun(p, ui::Shell(), true, false);
     }
@@ -185,7 +185,7 @@ void RecomputeCollector(data::Program& p, int mode) {
   nodes.First();
   if (!dp.ProfilePom.Fields(field::Pkt).AsString().empty()) nodes.Next();
   if (HasConnectedProfiles(p, mode != 0)) {
-    p.RouteModelSpatial = 0;
+    p.CarryOver.RouteModelSpatial = 0;
     nodes.First();
     TraceProfileRun(p, ui::Shell(), true, mode != 0);
   }

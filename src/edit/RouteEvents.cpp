@@ -141,8 +141,8 @@ class RouteEvents {
     if (p_.BusyFlag) return;
     ui::Controls& ui = p_.Controls;
     Cursor& t = dm_.Trasa;
-    p_.AppendAtEnd = 0;
-    p_.EditedIsLast = 0;
+    p_.CarryOver.AppendAtEnd = 0;
+    data::RouteEdit(p_).EditedIsLast = 0;
     const bool node = IsNode(t);
     // The route sheet's guards, for a cell committed on one of its pages.
     const TFieldEdit* edit = EditUnderWay(p_);
@@ -194,7 +194,7 @@ class RouteEvents {
       dp.LocateProfile(0, 0, 0);
     }
     dp.TrasaPom.Last();
-    p_.RouteLastKey = dp.TrasaPom.Fields(field::PZ).AsInteger();
+    data::RouteEdit(p_).RouteLastKey = dp.TrasaPom.Fields(field::PZ).AsInteger();
   }
 
   void BeforeInsert() {
@@ -223,22 +223,22 @@ class RouteEvents {
     dp.LocateProject(0);
     dp.LocateProfile(0, 0, 0);
     dp.TrasaPom.Last();
-    p_.RouteLastKey = dp.TrasaPom.Fields(field::PZ).AsInteger();
+    data::RouteEdit(p_).RouteLastKey = dp.TrasaPom.Fields(field::PZ).AsInteger();
     dp.SeekTrasaPomAtChainage(t.Fields(field::Mb).AsFloat());
     dm_.SnapshotRoutePoint(1);
     dp.TrasaPom.Prior();
     if (dp.TrasaPom.Bof())
-      p_.RouteSlots[0] = p_.RouteSlots[1];
+      p_.CarryOver.RouteSlots[0] = p_.CarryOver.RouteSlots[1];
     else
       dm_.SnapshotRoutePoint(0);
 
-    p_.AppendAtEnd = 0;
-    p_.EditedIsLast = 0;
+    p_.CarryOver.AppendAtEnd = 0;
+    data::RouteEdit(p_).EditedIsLast = 0;
     if (onSheet && ui.Checked(ctl::FormTrasa.MovedDown) && !t.IsEmpty()) {
       Cursor& probe = ui.Checked(ctl::FormTrasa.CBTeren) ? dp.TrasaAll : dp.TrasaPom;
       dp.SyncAuxCursor(probe, t);
       probe.Next();
-      if (probe.Eof()) p_.AppendAtEnd = 1;
+      if (probe.Eof()) p_.CarryOver.AppendAtEnd = 1;
     }
     ui.SetChecked(ctl::FormTrasa.MovedDown, false);
   }
@@ -248,7 +248,7 @@ class RouteEvents {
     if (p_.BusyFlag || !ui.Checked(ctl::FormTrasa.Showing) || ui.ItemIndex(ctl::FormTrasa.PageControl1) > 0) return;
     const bool planXY = ui.Checked(ctl::FormTrasa.CBPlanXY);
     int focus = field::Odl;
-    if (planXY && p_.AppendAtEnd) {
+    if (planXY && p_.CarryOver.AppendAtEnd) {
       // The column the grid's insert key was pressed in.
       const int column = ui.ItemIndex(ctl::FormTrasa.DBGrid1);
       if (column == field::X) focus = field::X;
@@ -270,7 +270,7 @@ class RouteEvents {
   void BeforeDelete() {
     if (p_.BusyFlag) return;
     Cursor& t = dm_.Trasa;
-    p_.NodeDeletePending = 0;
+    p_.CarryOver.NodeDeletePending = 0;
     if (FormActive(p_, kRouteSheet) && p_.Controls.ItemIndex(ctl::FormTrasa.PageControl1) > 0) {
       Hint(ui::kHintAdvice, "Nieodpowiednie miejsce polecenia. Skasowanie węzła możliwe jest w tabeli: PRZEBIEG TRASY");
       Refuse();
@@ -303,7 +303,7 @@ class RouteEvents {
       if (ui::Shell().AskYesNo("Potwierdzenie usunięcia punktu trasy!", line1,
                                "Nowy odcinek utworzony zostanie z punktów sąsiednich.") == ui::TModalAnswer::No)
         Refuse();
-      p_.NodeDeletePending = 1;
+      p_.CarryOver.NodeDeletePending = 1;
       p_.DP->SyncAuxCursor(p_.DP->TrasaPom, t);
       // Slot 1 keeps the deleted node with its entered drop and start level.
       dm_.SnapshotRoutePoint(1);
@@ -316,26 +316,28 @@ class RouteEvents {
   void AfterDelete() {
     if (p_.BusyFlag) return;
     tables::Session::ActionScope action(p_.Session);
+    // The grid deletes the row with no commit around it: the delete is a route edit of its own.
+    TRouteEditScope routeEdit(p_);
     p_.BusyFlag = true;
     BusyClearedOnThrow guard(p_);
     ui::WindowHooks& h = p_.Hooks;
     TDP& dp = *p_.DP;
     Cursor& t = dm_.Trasa;
     p_.SetDataModified(true);
-    p_.RelocatedTerrainCount = 0;
-    p_.RelocatedObjectCount = 0;
+    data::RouteEdit(p_).RelocatedTerrainCount = 0;
+    data::RouteEdit(p_).RelocatedObjectCount = 0;
     // The auxiliary set on the edited profile: a terrain point's delete took no snapshot.
     dp.LocateProject(0);
     dp.LocateProfile(0, 0, 0);
 
     if (t.RecordCount() >= 2) {
       ui::Shell().ShowWaitNotice("", "Aktualizacja przebiegu terenu", "");
-      if (p_.NodeDeletePending)
+      if (p_.CarryOver.NodeDeletePending)
         while (!t.Eof() && !IsNode(t)) t.Next();
-      p_.EditedNodeKey = t.Fields(field::PZ).AsInteger();
+      data::RouteEdit(p_).EditedNodeKey = t.Fields(field::PZ).AsInteger();
       const int32_t nr = t.Fields(field::Nr).AsInteger();
       // The row the cursor came to follows the deleted node, unless that node was the last.
-      const bool following = p_.EditedNodeKey > p_.RouteSlots[1].PZ;
+      const bool following = data::RouteEdit(p_).EditedNodeKey > p_.CarryOver.RouteSlots[1].PZ;
 
       dp.LocateProfile(0, 0, 0);
       compute::LinkRouteSegments(p_);
@@ -343,15 +345,15 @@ class RouteEvents {
       t.Refresh();
       dm_.Wykopy.Refresh();
 
-      if (p_.NodeDeletePending) {
+      if (p_.CarryOver.NodeDeletePending) {
         compute::LoadLabelDictionary(p_);
         compute::ResetRouteChangeReport(p_);
         p_.Changed({.RouteReport = true});
         dp.TrasaPom.Last();
-        p_.RouteLastKey = dp.TrasaPom.Fields(field::PZ).AsInteger();
+        data::RouteEdit(p_).RouteLastKey = dp.TrasaPom.Fields(field::PZ).AsInteger();
         dp.LocateTrasaPomByNr(nr);
         compute::ComputeSegmentFromCoordinates(dp);
-        compute::ApplyRouteLengthChange(p_, ui::Shell(), 1, p_.EditedNodeKey, p_.RouteLastKey, 0.0, 0.0);
+        compute::ApplyRouteLengthChange(p_, ui::Shell(), 1, data::RouteEdit(p_).EditedNodeKey, data::RouteEdit(p_).RouteLastKey, 0.0, 0.0);
 
         t.Refresh();
         dp.ProfilePom.Refresh();
@@ -386,14 +388,14 @@ class RouteEvents {
     compute::RecalculateRouteLevels(p_, ui::Shell(), 2);
     // The items were placed by the length change, before the terrain and the levels followed the
     // merged segment: their terrain and pipe levels are taken again, as after any node edit.
-    if (p_.NodeDeletePending && t.RecordCount() >= 2) compute::RefreshPointDescriptions(p_);
+    if (p_.CarryOver.NodeDeletePending && t.RecordCount() >= 2) compute::RefreshPointDescriptions(p_);
     dp.TrasaPlan2.Refresh();
     dm_.Profile.Refresh();
     t.Refresh();
     dm_.Wykopy.Refresh();
 
-    if (p_.RelocatedTerrainCount > 0 || p_.RelocatedObjectCount > 0)
-      Hint(ui::kHintWarning, RelocationHint(p_.RelocatedTerrainCount, p_.RelocatedObjectCount));
+    if (data::RouteEdit(p_).RelocatedTerrainCount > 0 || data::RouteEdit(p_).RelocatedObjectCount > 0)
+      Hint(ui::kHintWarning, RelocationHint(data::RouteEdit(p_).RelocatedTerrainCount, data::RouteEdit(p_).RelocatedObjectCount));
 
     p_.BusyFlag = false;
     drawing::RegenerateProfileView(ui::Shell(), true, false, true);

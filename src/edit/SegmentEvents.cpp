@@ -11,6 +11,7 @@
 #include "data/MainCursorSet.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
+#include "data/RouteEditState.h"
 #include "edit/EditDispatcher.h"
 #include "edit/EnteredValues.h"
 #include "edit/FieldEdit.h"
@@ -95,8 +96,8 @@ class SegmentEvents {
   void BeforeEdit() {
     if (p_.BusyFlag) return;
     Cursor& w = dm_.Wykopy;
-    p_.AppendAtEnd = 0;
-    p_.EditedIsLast = 0;
+    p_.CarryOver.AppendAtEnd = 0;
+    data::RouteEdit(p_).EditedIsLast = 0;
     ui::Controls& ui = p_.Controls;
     // The segments sheet's guards, for a cell committed on its first page.
     const TFieldEdit* edit = EditUnderWay(p_);
@@ -119,7 +120,7 @@ class SegmentEvents {
       dp.LocateProfile(0, 0, 0);
     }
     dp.TrasaPom.Last();
-    p_.RouteLastKey = dp.TrasaPom.Fields(field::PZ).AsInteger();
+    data::RouteEdit(p_).RouteLastKey = dp.TrasaPom.Fields(field::PZ).AsInteger();
   }
 
   // The field the user edited: the one the sheet committed, else the one written.

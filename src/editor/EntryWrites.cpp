@@ -23,6 +23,7 @@
 #include "data/NumberText.h"
 #include "data/Program.h"
 #include "data/RowFields.h"
+#include "data/RouteEditState.h"
 #include "drawing/PlanDriver.h"
 #include "drawing/ProfileDriver.h"
 #include "edit/EditDispatcher.h"
@@ -376,7 +377,7 @@ bool AddRouteNode(data::Program& p, const TEditorState& state, TPicks& picks, co
       nodes.Last();
       dm.SnapshotRoutePoint(1);
       nodes.Prior();
-      if (nodes.Bof()) p.RouteSlots[0] = p.RouteSlots[1];
+      if (nodes.Bof()) p.CarryOver.RouteSlots[0] = p.CarryOver.RouteSlots[1];
       else dm.SnapshotRoutePoint(0);
       nodes.Last();
     } else {
@@ -386,16 +387,16 @@ bool AddRouteNode(data::Program& p, const TEditorState& state, TPicks& picks, co
       dm.SnapshotRoutePoint(0);
       nodes.Next();
     }
-    p.RouteLastKey = [&] {
+    data::RouteEdit(p).RouteLastKey = [&] {
       Cursor& n = dp.TrasaSpr;
       n.Refresh();
       n.Last();
       return n.Fields(f::PZ).AsInteger();
     }();
     route.GotoCurrent(nodes);
-    p.AppendAtEnd = atEnd ? 1 : 0;
+    p.CarryOver.AppendAtEnd = atEnd ? 1 : 0;
     // An insertion splits a segment: the following nodes keep their positions.
-    p.RouteModelSpatial = 1;
+    p.CarryOver.RouteModelSpatial = 1;
     const int field = plan && !distanceTyped ? int(f::Y) : int(f::Odl);
     {
       data::BusyScope busy(p);
@@ -406,7 +407,7 @@ bool AddRouteNode(data::Program& p, const TEditorState& state, TPicks& picks, co
       route.Fields(f::ID).SetString("PZ");
       route.Fields(f::Pkt).SetString("???");
       if (field == f::Odl) route.Fields(f::Odl).SetFloat(distance);
-      else route.Fields(f::Y).SetFloat(static_cast<double>(p.RouteSlots[1].Y));
+      else route.Fields(f::Y).SetFloat(static_cast<double>(p.CarryOver.RouteSlots[1].Y));
     }
     edit::RecomputeAfterNodeEdit(p, field, "Trasa", false);
 
@@ -421,7 +422,7 @@ bool AddRouteNode(data::Program& p, const TEditorState& state, TPicks& picks, co
       dp.SyncAuxCursor(nodes, route);
       dm.SnapshotRoutePoint(1);
       dm.SaveRouteEditOrigin(f::X);
-      p.RouteModelSpatial = 1;
+      p.CarryOver.RouteModelSpatial = 1;
       {
         data::BusyScope busy(p);
         route.Edit();
@@ -560,7 +561,7 @@ bool MoveNode(data::Program& p, const TEditorState& state, const TPicks& picks, 
         route.Fields(f::Y).SetFloat(y);
         route.Post();
       }
-      p.RouteModelSpatial = keepFollowing;
+      p.CarryOver.RouteModelSpatial = keepFollowing;
       edit::RecomputeAfterNodeEdit(p, f::Y, "Trasa", false);
       return true;
     }
@@ -578,7 +579,7 @@ bool MoveNode(data::Program& p, const TEditorState& state, const TPicks& picks, 
       route.Fields(f::Kt).SetFloat(angle);
       route.Post();
     }
-    p.RouteModelSpatial = keepFollowing;
+    p.CarryOver.RouteModelSpatial = keepFollowing;
     edit::RecomputeAfterNodeEdit(p, f::Kt, "Trasa", false);
     return true;
   }
@@ -606,7 +607,7 @@ bool MoveNode(data::Program& p, const TEditorState& state, const TPicks& picks, 
       dp.LocateTrasaPomByNr(picks.PickedRouteNr);
     }
   }
-  p.RouteModelSpatial = keepFollowing;
+  p.CarryOver.RouteModelSpatial = keepFollowing;
   RouteNumber(p, f::Odl, length);
   return true;
 }

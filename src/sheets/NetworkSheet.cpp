@@ -92,7 +92,7 @@ void PostPendingEdits(data::Program& p) {
 
 // The flag by which the tracing tells moved segment lengths; a run that only follows levels starts
 // with it clear.
-void ClearLengthChanged(data::Program& p) { p.RouteModelSpatial = 0; }
+void ClearLengthChanged(data::Program& p) { p.CarryOver.RouteModelSpatial = 0; }
 }  // namespace
 
 int NetworkHelpSheet(NetworkPage page) { return 5 + static_cast<int>(page); }

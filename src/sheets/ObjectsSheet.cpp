@@ -97,7 +97,7 @@ std::optional<std::pair<double, double>> ObjectsSheet::AnchorPoint() {
     const double az = o.Fields(field::Az).AsFloat() * std::numbers::pi / 180, odl = o.Fields(field::Odl).AsFloat();
     return std::pair{o.Fields(field::X).AsFloat() - odl * std::cos(az), o.Fields(field::Y).AsFloat() - odl * std::sin(az)};
   }
-  const std::string& name = p_.LastObjectAnchor;
+  const std::string& name = p_.CarryOver.LastObjectAnchor;
   if (name.empty()) return std::nullopt;
   // The route cursor follows the helper profile cursor, which other computations move.
   p_.DP->LocateProfile(static_cast<int32_t>(o.Fields(field::Kolektor).AsInteger()),
@@ -582,7 +582,7 @@ void ObjectsSheet::CoordinatesTyped(std::string_view text) {
         const std::string name = RoutePointAt(p_, o, *base);
         data::BusyScope quiet(p_);
         o.Fields(field::Pkt).SetString(name);
-        p_.LastObjectAnchor = name;
+        p_.CarryOver.LastObjectAnchor = name;
       }
       o.Fields(field::Odl).SetFloat(std::hypot(xy->first - base->first, xy->second - base->second));
     }

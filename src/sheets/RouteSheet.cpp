@@ -252,7 +252,7 @@ void RouteSheet::CopyRouteValue(int p, GridKey key) {
           ~Undefer() { Call(s.SetDeferRecalc, false); }
         } undefer{shell_};
         CopyRun(p, down, typ);
-        p_.RouteModelSpatial = 0;
+        p_.CarryOver.RouteModelSpatial = 0;
         Call(shell_.SetDeferRecalc, false);
         if (p == rf::ORTi || p == rf::ORTp) {
           BusyScope busy(p_);
@@ -496,7 +496,7 @@ void RouteSheet::PointKindClick() {
 }
 
 void RouteSheet::FixedCoordinatesClick() {
-  p_.RouteModelSpatial = p_.Controls.Checked(T.CBProjektPZ) ? 1 : 0;
+  p_.CarryOver.RouteModelSpatial = p_.Controls.Checked(T.CBProjektPZ) ? 1 : 0;
   FocusGrid();
 }
 
@@ -558,7 +558,7 @@ void RouteSheet::PasteChanged(std::string_view text) {
       if (inserting) edit::RecomputeAfterTerrainPointEdit(p_, rf::Mb);
       route.Edit();
       route.Fields(rf::X).SetFloat(*xy.X);
-      const data::TRouteSlot& from = p_.RouteSlots[0];
+      const data::TRouteSlot& from = p_.CarryOver.RouteSlots[0];
       route.Fields(rf::Odl).SetFloat(::PointDistance(*xy.X, *xy.Y, double(from.X), double(from.Y)));
       route.Post();
       close();
@@ -643,7 +643,7 @@ bool RouteSheet::DefaultsKeyDown(GridKey key, KeyModifiers mods, int keyCode) {
 }
 
 bool RouteSheet::KeepsInsert(int p) const {
-  return p == rf::Odl || ((p == rf::X || p == rf::Y) && p_.AppendAtEnd != 0);
+  return p == rf::Odl || ((p == rf::X || p == rf::Y) && p_.CarryOver.AppendAtEnd != 0);
 }
 
 void RouteSheet::CellClick(int p) {

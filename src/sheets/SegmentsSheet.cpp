@@ -438,7 +438,7 @@ void TFormOdcinki::CopySegmentValue(int key) {
   auto endRun = [&] {
     // The rows were written with the route-length mark of their edits: the run's own
     // recalculation starts without it.
-    p_.RouteModelSpatial = 0;
+    p_.CarryOver.RouteModelSpatial = 0;
     edit::CallHook(Services.SetDeferRecalc, false);
     if (allProfiles) {
       // "wszystkie" chosen again carries the run into the connected profiles.

@@ -280,6 +280,10 @@ void TFormMain::ProgramChanged(const data::TChanges& changes) {
   if (changes.FileState) shell::UpdateWorkModeEnabling(p_);
   if (changes.FileState || changes.Captions) host_.Refresh();
   if (changes.Modified) host_.FileStateChanged();
+  // The command's changes are in memory only: the user must know before going on.
+  if (!changes.NotSaved.empty())
+    ui::Shell().ShowMessageBox("Błąd zapisu danych!", "Ostatnia zmiana nie została zapisana na dysku.", changes.NotSaved,
+                               true);
 }
 
 void TFormMain::WorkTablesReplaced() { ResetSheetPages(); }
@@ -1109,8 +1113,8 @@ void TFormMain::AppException(const std::exception_ptr& error) {
 
     // An error that ended a length change is the computation's, whatever the status reads; the
     // change is over either way.
-    const bool routeChange = p_.RouteChangeInProgress;
-    p_.RouteChangeInProgress = false;
+    const bool routeChange = p_.CarryOver.RouteChangeInProgress;
+    p_.CarryOver.RouteChangeInProgress = false;
     const ErrorContext context{ProgramTitle, p_.DataFolder, routeChange || ComputationRunning()};
     const ErrorResponse r = TranslateError(cls, message, context);
     if (r.Box) ui::Shell().ShowMessageBox(r.Box->Title, r.Box->Line1, r.Box->Line2, r.Box->Logged);
@@ -1176,7 +1180,6 @@ void TFormMain::RecoverAfterError(const std::string& message) {
   DemoStep = 100;
   if (p_.BusyFlag) p_.Controls.SetText(ctl::FormMain.STxtObliczenia, "przerwane");
   DeferRecalc = false;
-  p_.FirstSegmentMismatch = 0;
   data::TDP& dp = *p_.DP;
   Quietly([&] {
     if (dp.CfgTxtPom.Active()) dp.CfgTxtPom.SetFiltered(false);

@@ -87,8 +87,8 @@ class BranchStartTest : public NetworkFixture {
   // No hint, and no guard or per-branch flag left behind.
   void ExpectClean() {
     for (const auto& call : shell.Calls()) EXPECT_NE(call.kind, ui::ShellCall::Kind::ShowHintStrip) << call.line1;
-    EXPECT_FALSE(P().RouteChangeInProgress);
-    EXPECT_EQ(P().FirstSegmentMismatch, 0);
+    EXPECT_FALSE(P().CarryOver.RouteChangeInProgress);
+    EXPECT_EQ(data::RouteEdit(P()).FirstSegmentMismatch, 0);
     for (uint8_t e : compute::RecalcFlags(P()).ReportEntryRelocated) EXPECT_EQ(e, 0);
   }
 };

@@ -150,7 +150,7 @@ class InsertedRoutePointsTest : public RouteFixture {
   }
   void TearDown() override {
     if (program) {
-      EXPECT_FALSE(P().RouteChangeInProgress);
+      EXPECT_FALSE(P().CarryOver.RouteChangeInProgress);
     }
     RouteFixture::TearDown();
   }
@@ -168,10 +168,10 @@ class InsertedRoutePointsTest : public RouteFixture {
     p.DM->SnapshotRoutePoint(1);
     n.Prior();
     if (n.Bof())
-      p.RouteSlots[0] = p.RouteSlots[1];
+      p.CarryOver.RouteSlots[0] = p.CarryOver.RouteSlots[1];
     else
       p.DM->SnapshotRoutePoint(0);
-    p.AppendAtEnd = beforeTag.empty() ? 1 : 0;
+    p.CarryOver.AppendAtEnd = beforeTag.empty() ? 1 : 0;
     tables::Cursor& route = Route();
     if (beforeTag.empty()) {
       route.Last();
@@ -198,10 +198,10 @@ class InsertedRoutePointsTest : public RouteFixture {
     compute::LinkRouteSegments(P());
     tables::Cursor& n = DP().TrasaPom;
     n.Last();
-    p.RouteLastKey = n.Fields(f::PZ).AsInteger();
+    data::RouteEdit(p).RouteLastKey = n.Fields(f::PZ).AsInteger();
     n.GotoCurrent(Route());
-    p.EditedNodeKey = n.Fields(f::PZ).AsInteger();
-    p.EditedIsLast = p.EditedNodeKey == p.RouteLastKey;
+    data::RouteEdit(p).EditedNodeKey = n.Fields(f::PZ).AsInteger();
+    data::RouteEdit(p).EditedIsLast = data::RouteEdit(p).EditedNodeKey == data::RouteEdit(p).RouteLastKey;
     compute::CheckSegmentLengthEdit(P(), shell);
     compute::PropagateNodeMove(P(), shell);
   }
@@ -236,8 +236,8 @@ TEST_F(InsertedRoutePointsTest, ANodeAppendedAfterTheLastIsNamedAndLiesOnIt) {
   EXPECT_EQ(r->Text("ORC1"), "");  // the last node's entered drop stays with it
   EXPECT_EQ(r->Text("Typ"), "STUDNIA");
   EXPECT_EQ(P().Controls.Text(ctl::FormMain.STxtObliczenia), "oczekiwane");
-  EXPECT_EQ(P().RouteModelSpatial, 1);  // for the rest of the edit
-  EXPECT_EQ(P().RouteSlots[1].Pkt, "S5");  // slot 1 holds the new node from here on
+  EXPECT_EQ(P().CarryOver.RouteModelSpatial, 1);  // for the rest of the edit
+  EXPECT_EQ(P().CarryOver.RouteSlots[1].Pkt, "S5");  // slot 1 holds the new node from here on
   EXPECT_TRUE(Boxes().empty());
 }
 
@@ -278,7 +278,7 @@ TEST_F(InsertedRoutePointsTest, ATakenGeneratedNameIsReportedAndReplacedByAUniqu
   for (const char* expected : {"PZ???1", "PZ???2"}) {
     shell.ClearCalls();
     PrepareInsert("", f::Typ);
-    P().RouteSlots[1].Pkt = "S4";  // both appended after a node named S4
+    P().CarryOver.RouteSlots[1].Pkt = "S4";  // both appended after a node named S4
     int field = f::Typ;
     compute::InitInsertedRoutePoint(P(), shell, "PZ", field);
     const auto boxes = Boxes();
@@ -449,8 +449,8 @@ TEST_F(InsertedRoutePointsTest, TypedDistancesOutsideTheLimitsEndTheEdit) {
     EXPECT_EQ(Route().State(), tables::DataSetState::Browse);
     EXPECT_EQ(DP().TrasaAll.RecordCount(), rows);
     EXPECT_FALSE(P().BusyFlag);
-    EXPECT_EQ(P().RouteModelSpatial, 0);  // the user's model again
-    EXPECT_EQ(P().AppendAtEnd, 0);
+    EXPECT_EQ(P().CarryOver.RouteModelSpatial, 0);  // the user's model again
+    EXPECT_EQ(P().CarryOver.AppendAtEnd, 0);
   }
   shell.ClearCalls();
   PrepareInsert("", f::Odl, {{"N12", 1000.0}});
@@ -466,14 +466,14 @@ TEST_F(InsertedRoutePointsTest, TheFirstRowOfAnEmptyRouteIsStoredAndTheEditEnds)
   AddProfile(1, 3, 0, 0);
   Select(1, 3);
   P().BusyFlag = true;
-  P().AppendAtEnd = 1;
+  P().CarryOver.AppendAtEnd = 1;
   Route().Append();
   Route().FieldByName("N12").SetFloat(25);
   Route().FieldByName("N15").SetFloat(7);
   int field = f::Odl;
   EXPECT_THROW(compute::InitInsertedRoutePoint(P(), shell, "PZ", field), tables::SilentAbort);
   EXPECT_FALSE(P().BusyFlag);
-  EXPECT_EQ(P().AppendAtEnd, 0);
+  EXPECT_EQ(P().CarryOver.AppendAtEnd, 0);
   ASSERT_EQ(Route().RecordCount(), 1);
   Route().First();
   for (const char* name : {"N4", "N5", "N6", "N7"}) EXPECT_EQ(Route().FieldByName(name).AsInteger(), 0) << name;

@@ -147,7 +147,7 @@ class ItemMoverTest : public RouteFixture {
   }
   void TearDown() override {
     if (program) {
-      EXPECT_FALSE(P().RouteChangeInProgress);
+      EXPECT_FALSE(P().CarryOver.RouteChangeInProgress);
     }
     RouteFixture::TearDown();
   }
@@ -229,21 +229,21 @@ TEST_F(ItemMoverTest, ADeletedRowScalesTheStretchBeforeTheEditedNodeAndShiftsThe
   route.Delete();
   compute::LinkRouteSegments(P());
   DP().TrasaPom.Last();
-  p.RouteLastKey = DP().TrasaPom.Fields(f::PZ).AsInteger();
+  data::RouteEdit(p).RouteLastKey = DP().TrasaPom.Fields(f::PZ).AsInteger();
   AtNode("C2");
-  p.EditedNodeKey = DP().TrasaPom.Fields(f::PZ).AsInteger();
+  data::RouteEdit(p).EditedNodeKey = DP().TrasaPom.Fields(f::PZ).AsInteger();
   compute::ComputeSegmentFromCoordinates(*P().DP);
-  p.RelocatedTerrainCount = 0;
+  data::RouteEdit(p).RelocatedTerrainCount = 0;
   // As the route table's after-delete handler calls it, with the arguments the length change
   // declares (no move in the plan).
-  compute::ApplyRouteLengthChange(P(), shell, 1, p.EditedNodeKey, p.RouteLastKey, 0, 0);
+  compute::ApplyRouteLengthChange(P(), shell, 1, data::RouteEdit(p).EditedNodeKey, data::RouteEdit(p).RouteLastKey, 0, 0);
   EXPECT_NEAR(Row("C2")->Num("Mb"), 40, 1e-9);
   EXPECT_NEAR(Row("D2")->Num("Mb"), 60, 1e-9);
   EXPECT_NEAR(Row("D2")->Num("X"), 60, 1e-9);  // a deleted row moves nothing in the plan
   ExpectItem("q10", 8, "~q10", 0);
   ExpectItem("q25", 20, "~q25", 0);
   ExpectItem("q60", 50, "q60", 4000);
-  EXPECT_EQ(p.RelocatedTerrainCount, 2);
+  EXPECT_EQ(data::RouteEdit(p).RelocatedTerrainCount, 2);
   EXPECT_TRUE(Questions().empty());
 }
 
@@ -295,13 +295,13 @@ TEST_F(ItemMoverTest, EveryPointOfALongStretchIsMoved) {
   }
   Select(1, 2);
   DP().TerenPom.Refresh();
-  P().RelocatedTerrainCount = 0;
+  data::RouteEdit(P()).RelocatedTerrainCount = 0;
   // As if a node at 50 had been deleted and C had come from 50 to 40; one user action.
   {
     tables::Session::ActionScope action(P().Session);
     compute::MoveItemsAfterLengthChange(P(), shell, DP().TerenSpr.RecordCount(), 1, 0, -10, 0, 50, 40, 70);
   }
-  EXPECT_EQ(P().RelocatedTerrainCount, 1200);
+  EXPECT_EQ(data::RouteEdit(P()).RelocatedTerrainCount, 1200);
   tables::Cursor& t = DP().TerenPom;
   int scaled = 0;
   for (t.First(); !t.Eof(); t.Next())
@@ -314,10 +314,10 @@ TEST_F(ItemMoverTest, EveryPointOfALongStretchIsMoved) {
 }
 
 TEST_F(ItemMoverTest, AMismatchedFirstSegmentMovesNothingAndIsReported) {
-  P().FirstSegmentMismatch = 1;
+  data::RouteEdit(P()).FirstSegmentMismatch = 1;
   shell.ClearCalls();
   compute::MoveItemsAfterLengthChange(P(), shell, DP().TerenSpr.RecordCount(), 0, 0, 10, 0, 50, 60, 100);
-  EXPECT_EQ(P().FirstSegmentMismatch, 0);
+  EXPECT_EQ(data::RouteEdit(P()).FirstSegmentMismatch, 0);
   ASSERT_EQ(shell.Calls().size(), 1u);
   const ui::ShellCall& box = shell.Calls()[0];
   EXPECT_EQ(box.caption, "Kontrolowane przerwanie obliczeń !");

@@ -17,6 +17,7 @@
 #include "compute/ProfileTracing.h"
 #include "data/NumberText.h"
 #include "data/ProfileReaders.h"
+#include "data/RouteEditState.h"
 #include "platform/tables/Errors.h"
 #include "platform/text/DecimalMark.h"
 
@@ -422,7 +423,7 @@ TEST_F(NetworkTest, ARenamedPointIsCarriedIntoItsBranches) {
   Position(1);
   On(1);
   DP().TrasaPom.Next();  // S2
-  P().RouteSlots[1].Pkt = "S2";
+  P().CarryOver.RouteSlots[1].Pkt = "S2";
   DP().TrasaPom.Edit();
   DP().TrasaPom.Fields(field::Pkt).SetString("S2N");
   DP().TrasaPom.Post();
@@ -492,8 +493,8 @@ TEST_F(NetworkTest, AttachingToAnOutletRefusesWhatIsNotExactlyOnePointOfAnotherN
     }
     EXPECT_EQ(refused, std::string(c.line2) != "");
     EXPECT_EQ(profile.State(), tables::DataSetState::Browse);
-    EXPECT_EQ(P().FirstSegmentMismatch, 0);
-    EXPECT_FALSE(P().RouteChangeInProgress);
+    EXPECT_EQ(data::RouteEdit(P()).FirstSegmentMismatch, 0);
+    EXPECT_FALSE(P().CarryOver.RouteChangeInProgress);
     const ui::ShellCall* box = nullptr;
     for (const auto& call : shell.Calls())
       if (call.kind == ui::ShellCall::Kind::MessageBox) box = &call;
@@ -559,8 +560,8 @@ TEST_F(NetworkTest, ATraceWithoutAllPointsPassesOverPlainNodes) {
     EXPECT_DOUBLE_EQ(branch[1].x, c.carried ? 50 : 40);
     const PointRow s2 = PointsOf({c.collector, 0, 0})[1];
     EXPECT_EQ(s2.slotText[0] != "", c.carried);
-    EXPECT_EQ(P().FirstSegmentMismatch, 0);
-    EXPECT_FALSE(P().RouteChangeInProgress);
+    EXPECT_EQ(data::RouteEdit(P()).FirstSegmentMismatch, 0);
+    EXPECT_FALSE(P().CarryOver.RouteChangeInProgress);
   }
 }
 

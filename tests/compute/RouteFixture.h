@@ -23,6 +23,7 @@
 #include "data/Program.h"
 #include "data/RowFields.h"
 #include "data/TableLayouts.h"
+#include "data/RouteEditState.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Database.h"
 
@@ -30,19 +31,25 @@ namespace computetest {
 
 class RouteFixture : public ComputeRowsFixture {
  protected:
-  // A test is one user action, as an edit is in the program: its changes commit together at the
-  // end instead of one flush per post.
+  // A test is one user action and one route edit, as an edit is in the program: its changes
+  // commit together at the end instead of one flush per post, and the edit's state (edited node,
+  // flags) lives until then.
   void SetUp() override {
     ComputeRowsFixture::SetUp();
     action_ = std::make_unique<tables::Session::ActionScope>(P().Session);
+    routeEdit_ = std::make_unique<data::TRouteEditScope>(P());
   }
   void TearDown() override {
+    routeEdit_.reset();
     action_.reset();
     ComputeRowsFixture::TearDown();
   }
   // A test that drives the user's own edits ends the fixture's action first: each edit is an
   // action of its own.
-  void EndTestAction() { action_.reset(); }
+  void EndTestAction() {
+    routeEdit_.reset();
+    action_.reset();
+  }
 
   struct Node {
     std::string name;
@@ -188,14 +195,15 @@ class RouteFixture : public ComputeRowsFixture {
     compute::LinkRouteSegments(P());
     tables::Cursor& n = DP().TrasaPom;
     n.Last();
-    p.RouteLastKey = n.Fields(data::field::PZ).AsInteger();
+    data::RouteEdit(p).RouteLastKey = n.Fields(data::field::PZ).AsInteger();
     AtNode(tag);
-    p.EditedNodeKey = n.Fields(data::field::PZ).AsInteger();
-    p.EditedIsLast = p.EditedNodeKey == p.RouteLastKey;
+    data::RouteEdit(p).EditedNodeKey = n.Fields(data::field::PZ).AsInteger();
+    data::RouteEdit(p).EditedIsLast = data::RouteEdit(p).EditedNodeKey == data::RouteEdit(p).RouteLastKey;
   }
 
  private:
   std::unique_ptr<tables::Session::ActionScope> action_;
+  std::unique_ptr<data::TRouteEditScope> routeEdit_;
 };
 
 }  // namespace computetest

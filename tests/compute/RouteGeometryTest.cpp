@@ -224,7 +224,7 @@ class RouteGeometryTest : public RouteFixture {
     Select(1);
   }
   void TearDown() override {
-    EXPECT_FALSE(P().RouteChangeInProgress);
+    EXPECT_FALSE(P().CarryOver.RouteChangeInProgress);
     RouteFixture::TearDown();
   }
 };
@@ -270,7 +270,7 @@ TEST_F(RouteGeometryTest, AppendingLinksTheTailAsAWholePassWould) {
                       {"N16", 92.0}, {"N76", 1.5}, {"N103", 0.4}, {"N39", Str("S5")}});
   std::vector<std::string> posted;
   DP().TrasaAll.AfterPost = [&](tables::Cursor& c) { posted.push_back(c.FieldByName("N39").AsString()); };
-  P().AppendAtEnd = 1;
+  P().CarryOver.AppendAtEnd = 1;
   compute::LinkRouteSegments(P());
   EXPECT_EQ(posted, (std::vector<std::string>{"t9", "S5"}));  // the rows after S4 only
   auto s5 = Row("S5");
@@ -283,7 +283,7 @@ TEST_F(RouteGeometryTest, AppendingLinksTheTailAsAWholePassWould) {
   EXPECT_DOUBLE_EQ(DP().ProfilePom.FieldByName("Y").AsFloat(), 92);
   // The whole pass finds nothing left to write.
   posted.clear();
-  P().AppendAtEnd = 0;
+  P().CarryOver.AppendAtEnd = 0;
   int profilePosts = 0;
   DP().ProfilePom.AfterPost = [&](tables::Cursor&) { ++profilePosts; };
   compute::LinkRouteSegments(P());
@@ -295,7 +295,7 @@ TEST_F(RouteGeometryTest, AppendingLinksTheTailAsAWholePassWould) {
 
 TEST_F(RouteGeometryTest, AppendingWithoutAStoredExtentLinksTheWholeProfile) {
   // Never linked: no extent in the profile row, so nothing to go on from.
-  P().AppendAtEnd = 1;
+  P().CarryOver.AppendAtEnd = 1;
   compute::LinkRouteSegments(P());
   EXPECT_EQ(Row("S2")->Text("OID"), "t1 - S2");
   EXPECT_DOUBLE_EQ(DP().ProfilePom.FieldByName("Y").AsFloat(), 80);

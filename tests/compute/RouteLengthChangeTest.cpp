@@ -16,6 +16,7 @@
 #include "compute/RouteLengthChange.h"
 #include "data/AuxCursorSet.h"
 #include "data/Program.h"
+#include "data/RouteEditState.h"
 #include "platform/tables/Errors.h"
 #include "platform/ui/HeadlessShell.h"
 
@@ -135,7 +136,7 @@ TEST_F(RouteLengthChangeTest, LengtheningReKeysFromTheLastNodeBack) {
   EXPECT_NEAR(Row("E")->Num("OX"), 32, 1e-9);
   EXPECT_TRUE(LevelsComputed());
   ExpectEntry("A - B", "B - C", "10.00", "10.00", "12.00", "10.00");
-  EXPECT_FALSE(P().RouteChangeInProgress);
+  EXPECT_FALSE(P().CarryOver.RouteChangeInProgress);
   EXPECT_EQ(DP().TrasaPom.FieldByName("N39").AsString(), "B");
 }
 
@@ -154,7 +155,7 @@ TEST_F(RouteLengthChangeTest, ShorteningReKeysTheEditedNodeFirstThenForward) {
   AtNode("B");
   DP().TrasaPom.AfterPost = [this](tables::Cursor& c) { posts.push_back(c.FieldByName("N39").AsString()); };
   posts.clear();
-  compute::ApplyRouteLengthChange(P(), shell, 0, P().EditedNodeKey, P().RouteLastKey, -2, 0);
+  compute::ApplyRouteLengthChange(P(), shell, 0, data::RouteEdit(P()).EditedNodeKey, data::RouteEdit(P()).RouteLastKey, -2, 0);
   const std::vector<std::string> first = FirstPosts();  // then the levels' posts
   ASSERT_GE(first.size(), 4u);
   EXPECT_EQ(std::vector<std::string>(first.begin(), first.begin() + 4), (std::vector<std::string>{"B", "C", "D", "E"}));
@@ -165,7 +166,7 @@ TEST_F(RouteLengthChangeTest, ShorteningReKeysTheEditedNodeFirstThenForward) {
 }
 
 TEST_F(RouteLengthChangeTest, TheSpatialModelKeepsTheNodesAndTheNextSegmentTakesTheChange) {
-  P().RouteModelSpatial = 1;
+  P().CarryOver.RouteModelSpatial = 1;
   EditNode("C", f::Y, 5.0);
   compute::ApplyCoordinateEdit(*P().DP);
   compute::PropagateNodeMove(P(), shell);
@@ -194,8 +195,8 @@ TEST_F(RouteLengthChangeTest, TheLastNodeMovesAloneAndStillGetsItsReportEntry) {
 
 TEST_F(RouteLengthChangeTest, WhileAppendingNoLevelsAreComputedAndNoEntryIsMade) {
   EditNode("C", f::Odl, 11.0);
-  P().AppendAtEnd = 1;
-  compute::ApplyRouteLengthChange(P(), shell, 0, P().EditedNodeKey, P().RouteLastKey, 0, 0);
+  P().CarryOver.AppendAtEnd = 1;
+  compute::ApplyRouteLengthChange(P(), shell, 0, data::RouteEdit(P()).EditedNodeKey, data::RouteEdit(P()).RouteLastKey, 0, 0);
   EXPECT_FALSE(LevelsComputed());
   EXPECT_TRUE(compute::TheRouteChangeReport(P()).Choices.empty());
   EXPECT_NEAR(Row("C")->Num("Mb"), 21, 1e-9);
@@ -210,25 +211,25 @@ TEST_F(RouteLengthChangeTest, ASingleRowMovesNothingAndMakesNoEntry) {
   compute::ApplyRouteLengthChange(P(), shell, 0, 0, 0, 1, 1);
   EXPECT_TRUE(std::isnan(Row("K")->Num("RN4")));
   EXPECT_TRUE(compute::TheRouteChangeReport(P()).Choices.empty());
-  EXPECT_FALSE(P().RouteChangeInProgress);
+  EXPECT_FALSE(P().CarryOver.RouteChangeInProgress);
   EXPECT_DOUBLE_EQ(Row("K")->Num("X"), 3);
 }
 
 TEST_F(RouteLengthChangeTest, ADifferenceBelowAHundredthOfAMillimetreMovesNothing) {
   EditNode("B", f::Odl, 10.0000049);
-  compute::ApplyRouteLengthChange(P(), shell, 0, P().EditedNodeKey, P().RouteLastKey, 0, 0);
+  compute::ApplyRouteLengthChange(P(), shell, 0, data::RouteEdit(P()).EditedNodeKey, data::RouteEdit(P()).RouteLastKey, 0, 0);
   EXPECT_NEAR(Row("C")->Num("Mb"), 20, 0);
   EXPECT_NEAR(Row("B")->Num("Mb"), 10.0000049, 1e-12);  // the edited node takes its own length
   // From 10.0000049 to 11.0000098: a difference of 1.0000049 m is taken as it is.
   EditNode("B", f::Odl, 11.0000098);
-  compute::ApplyRouteLengthChange(P(), shell, 0, P().EditedNodeKey, P().RouteLastKey, 0, 0);
+  compute::ApplyRouteLengthChange(P(), shell, 0, data::RouteEdit(P()).EditedNodeKey, data::RouteEdit(P()).RouteLastKey, 0, 0);
   EXPECT_NEAR(Row("C")->Num("Mb"), 21.0000049, 1e-9);
 }
 
 TEST_F(RouteLengthChangeTest, ARunawayShiftStopsWithALoggedBoxAndKeepsWhatItShifted) {
   AtNode("C");
   shell.ClearCalls();
-  P().RouteModelSpatial = 1;
+  P().CarryOver.RouteModelSpatial = 1;
   EXPECT_FALSE(compute::ShiftRouteTailFromStart(P(), shell, 1, 20, 0, 0, 1));
   ASSERT_EQ(shell.Calls().size(), 1u);
   const ui::ShellCall& box = shell.Calls()[0];
@@ -249,14 +250,14 @@ TEST_F(RouteLengthChangeTest, TheInProgressFlagStaysSetOnlyForTheExceptionHook) 
   EditNode("B", f::Odl, 12.0);
   // The levels fail where they post the profile's first segment.
   DP().ProfilePom.BeforePost = [](tables::Cursor&) { throw std::runtime_error("levels"); };
-  EXPECT_THROW(compute::ApplyRouteLengthChange(P(), shell, 0, P().EditedNodeKey, P().RouteLastKey, 2, 0),
+  EXPECT_THROW(compute::ApplyRouteLengthChange(P(), shell, 0, data::RouteEdit(P()).EditedNodeKey, data::RouteEdit(P()).RouteLastKey, 2, 0),
                std::runtime_error);
-  EXPECT_TRUE(P().RouteChangeInProgress);
-  P().RouteChangeInProgress = false;
+  EXPECT_TRUE(P().CarryOver.RouteChangeInProgress);
+  P().CarryOver.RouteChangeInProgress = false;
   DP().ProfilePom.BeforePost = [](tables::Cursor&) { throw tables::SilentAbort(); };
-  EXPECT_THROW(compute::ApplyRouteLengthChange(P(), shell, 0, P().EditedNodeKey, P().RouteLastKey, 0, 0),
+  EXPECT_THROW(compute::ApplyRouteLengthChange(P(), shell, 0, data::RouteEdit(P()).EditedNodeKey, data::RouteEdit(P()).RouteLastKey, 0, 0),
                tables::SilentAbort);
-  EXPECT_FALSE(P().RouteChangeInProgress);
+  EXPECT_FALSE(P().CarryOver.RouteChangeInProgress);
 }
 
 // ---- After a node was deleted --------------------------------------------------------------------
@@ -292,7 +293,7 @@ TEST_F(DeletedNodeEntriesTest, TheFollowingNodeTakesTheEnteredDropAndStartLevelA
     if (!c.last) nodes.push_back({"D" + std::to_string(k), 30, 0});
     AddRouteAt(1, k, 0, 0, nodes);
     Select(1, k);
-    P().RouteSlots[1].ORC = {c.deletedDrop, c.deletedStart, "1.5", "100"};
+    P().CarryOver.RouteSlots[1].ORC = {c.deletedDrop, c.deletedStart, "1.5", "100"};
     AtNode("C" + std::to_string(k));
     compute::InheritDeletedNodeEntries(P());
     auto row = Row("C" + std::to_string(k));

@@ -595,7 +595,7 @@ class RoutePropertiesTest : public datatest::RouteEditFixture {
       const size_t before = Nodes(1).size();
       AppendNode(std::round(r.Uniform(5, 60) * 100) / 100);
       ASSERT_EQ(Nodes(1).size(), before + 1);
-      EXPECT_FALSE(P().AppendAtEnd) << "the append's state outlived its edit";
+      EXPECT_FALSE(P().CarryOver.AppendAtEnd) << "the append's state outlived its edit";
       CheckProfile(1);
       const Tables appended = Snapshot(1);
       EXPECT_EQ(Recalculate(1), 0u) << "the whole-profile passes wrote";

@@ -411,7 +411,7 @@ TEST_F(TerrainRowsTest, PassOverTheTablesEqualsTheLiteralRescan) {
     AddRoute(1, profile, branch ? 1 : 0, 0, RandomRoute(rng, 8 + trial * 4));
     Position(1, profile, branch ? 1 : 0, 0);
     SetOption(11, 7, designLikeExisting);
-    P().AppendAtEnd = 0;
+    P().CarryOver.AppendAtEnd = 0;
 
     const auto before = Levels();
     RescanProfile(designLikeExisting, branch);
@@ -454,7 +454,7 @@ class ProfileTerrainTest : public TerrainRowsTest {
 
 TEST_F(ProfileTerrainTest, AnAppendedRowAloneUnlessAllAreAsked) {
   datatest::Busy busy(P());
-  P().AppendAtEnd = 1;
+  P().CarryOver.AppendAtEnd = 1;
   compute::UpdateRouteTerrainLevels(P(), shell, Count(), false);
   // The last row: its own entry and, the design terrain past its last entry, the existing one.
   auto levels = Levels();
@@ -467,11 +467,12 @@ TEST_F(ProfileTerrainTest, AnAppendedRowAloneUnlessAllAreAsked) {
     EXPECT_NEAR(levels[i].first, expected[i].first, 1e-9) << i;
     EXPECT_NEAR(levels[i].second, expected[i].second, 1e-9) << i;
   }
-  P().AppendAtEnd = 0;
+  P().CarryOver.AppendAtEnd = 0;
 }
 
 TEST_F(ProfileTerrainTest, TheEditedNodeTakesItsEntryOrTheLineAndMarksTheEdit) {
   datatest::Busy busy(P());
+  data::TRouteEditScope edit(P());  // the flags are the edit's
   compute::ClearRecalcFlags(P());
   ASSERT_TRUE(NodeAt(20));
   compute::UpdateNodeExistingTerrain(P(), shell, Count());

@@ -218,7 +218,7 @@ TEST_F(DataModulesReadersTest, ParentNumberAndSavedKeysOfTheCurrentProfile) {
     SelectMain(1, c.k, c.b, c.t);
     EXPECT_EQ(data::ParentProfileId(), c.parent);
     data::SaveProfileKeys();
-    const data::TSavedProfileKeys& s = P().SavedProfileKeys;
+    const data::TSavedProfileKeys& s = P().CarryOver.SavedProfileKeys;
     EXPECT_EQ(s.Projekt, 1);
     EXPECT_EQ(s.Kolektor, c.k);
     EXPECT_EQ(s.Profil, c.b);
@@ -229,8 +229,8 @@ TEST_F(DataModulesReadersTest, ParentNumberAndSavedKeysOfTheCurrentProfile) {
   }
   SelectMain(1, 1, 1, 2);
   data::SaveProfileKeys();
-  EXPECT_EQ(P().SavedProfileKeys.Pkt, "A2");
-  EXPECT_EQ(P().SavedProfileKeys.Stat, "pierwszy");
+  EXPECT_EQ(P().CarryOver.SavedProfileKeys.Pkt, "A2");
+  EXPECT_EQ(P().CarryOver.SavedProfileKeys.Stat, "pierwszy");
 }
 
 // ---------------------------------------------------------------- inherited values
@@ -360,14 +360,15 @@ TEST_F(DataModulesReadersTest, RouteModelComesFromTheMainWindowChoice) {
     SCOPED_TRACE(c.itemIndex);
     SetRouteModel(c.itemIndex);
     P().Controls.SetEnabled(ctl::FormTrasa.CBProjektPZ, false);
-    P().AppendAtEnd = 1;
-    P().EditedIsLast = 1;
+    P().CarryOver.AppendAtEnd = 1;
+    data::TRouteEditScope edit(P());
+    data::RouteEdit(P()).EditedIsLast = 1;
     data::ApplyRouteModel();
-    EXPECT_EQ(P().RouteModelSpatial, c.spatial);
+    EXPECT_EQ(P().CarryOver.RouteModelSpatial, c.spatial);
     EXPECT_EQ(P().Controls.Checked(ctl::FormTrasa.CBProjektPZ), c.spatial == 1);
     EXPECT_TRUE(P().Controls.Enabled(ctl::FormTrasa.CBProjektPZ));
-    EXPECT_EQ(P().AppendAtEnd, 0);
-    EXPECT_EQ(P().EditedIsLast, 0);
+    EXPECT_EQ(P().CarryOver.AppendAtEnd, 0);
+    EXPECT_EQ(data::RouteEdit(P()).EditedIsLast, 0);
   }
 }
 
@@ -553,7 +554,7 @@ TEST_F(DataModulesReadersTest, ProjectSummaryCountsAndShowsTheOptions) {
            {ctl::FormMain.LpCfgUS, "1"}, {ctl::FormMain.LpCfgOdc, "4"}})
     EXPECT_EQ(ui.Text(label), text) << label.Name;
   EXPECT_FALSE(P().BusyFlag);
-  EXPECT_EQ(P().RouteModelSpatial, 1);
+  EXPECT_EQ(P().CarryOver.RouteModelSpatial, 1);
   EXPECT_FALSE(DP().CfgTxtPom.Filtered());
   EXPECT_EQ(DP().CfgTxtPom.RecordCount(), 10);
 

@@ -18,6 +18,7 @@
 #include "data/ProfileReaders.h"
 #include "data/TableLayouts.h"
 #include "data/TemplateCopies.h"
+#include "data/RouteEditState.h"
 #include "platform/files/FileServices.h"
 #include "platform/tables/Database.h"
 #include "platform/tables/Errors.h"
@@ -456,14 +457,14 @@ TEST_F(DataModulesTest, SnapshotOfTheFirstNodeHasNoIncomingSegment) {
   P().DM->SnapshotRoutePoint(1);
   EXPECT_EQ(dp.TrasaPom.FieldByName("N39").AsString(), "W2");  // the snapshot does not move
 
-  const data::TRouteSlot& first = P().RouteSlots[0];
+  const data::TRouteSlot& first = P().CarryOver.RouteSlots[0];
   EXPECT_EQ(first.PZ, 0);
   EXPECT_EQ(first.Pkt, "W1");
   EXPECT_EQ(first.ODn, "");
   EXPECT_EQ(first.Ozn2, "");
   EXPECT_EQ(first.Typ, "S1");  // the other values are copied as for any node
 
-  const data::TRouteSlot& s = P().RouteSlots[1];
+  const data::TRouteSlot& s = P().CarryOver.RouteSlots[1];
   EXPECT_EQ(s.PZ, 2000);
   EXPECT_EQ(s.ODC, 0);
   EXPECT_EQ(s.Mb, 20.0L);
@@ -483,9 +484,10 @@ TEST_F(DataModulesTest, SnapshotOfTheFirstNodeHasNoIncomingSegment) {
   EXPECT_EQ(s.ODn, "200");
   EXPECT_EQ(s.Ozn2, "K-1");
 
-  P().RouteModelSpatial = 1;
+  P().CarryOver.RouteModelSpatial = 1;
+  data::TRouteEditScope edit(P());
   P().DM->SaveRouteEditOrigin(13);
-  const data::TRouteEditOrigin& o = P().RouteEditOrigin;
+  const data::TRouteEditOrigin& o = data::RouteEdit(P()).Origin;
   EXPECT_EQ(o.RouteModel, 1);
   EXPECT_EQ(o.ChangedField, 13);
   EXPECT_EQ(o.Kolektor, 1);

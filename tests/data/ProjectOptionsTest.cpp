@@ -103,7 +103,7 @@ TEST_F(ProjectOptionsTest, TheProjectSummaryShowsTheRowsSwitches) {
   EXPECT_EQ(ui.ItemIndex(ctl::FormMain.CmBoxSiec), 1);
   EXPECT_EQ(ui.ItemIndex(ctl::FormMain.CmBoxObliczenia), 0);
   EXPECT_EQ(ui.ItemIndex(ctl::FormMain.RGModel), 1);
-  EXPECT_EQ(P().RouteModelSpatial, 1);
+  EXPECT_EQ(P().CarryOver.RouteModelSpatial, 1);
   EXPECT_EQ(ui.ItemIndex(ctl::ProfileView.CmBoxSkalaX), 5);
   EXPECT_EQ(ui.Text(ctl::ProfileView.SkalaY), "200");
   EXPECT_FALSE(P().BusyFlag);

@@ -3,12 +3,15 @@
 // and after.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "../data/RouteEditFixture.h"
 #include "../support/ChangesHeard.h"
+#include "compute/RecalcFlags.h"
 #include "data/MainCursorSet.h"
+#include "data/RouteEditState.h"
 #include "edit/FieldEdit.h"
 #include "platform/tables/Database.h"
 
@@ -111,6 +114,81 @@ TEST_F(CommitTest, TheWritesEventsKnowWhatTheFieldHeld) {
   }
   EXPECT_EQ(oldValue, "S2") << "the write's events know what the field held";
   ASSERT_TRUE(RowNamed(Route(), "S2a")) << "the name was taken";
+}
+
+// The route edit's own state (edited node, the profile's last key, flags) lives in the commit: the
+// edit's steps read it while it runs, and it ends with the commit.
+TEST_F(CommitTest, TheEditsOwnStateLivesInItsCommit) {
+  struct Case {
+    const char* node;
+    const char* distance;
+    int32_t editedKey;
+    int32_t lastKey;  // before the edit moved it
+  } cases[] = {
+      {"S3", "60", 10000, 10000},  // the last node: 100 -> 110
+      {"S2", "40", 5000, 11000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.node);
+    ASSERT_TRUE(RowNamed(Route(), c.node));
+    data::TRouteEdit during;
+    edit::EditRouteCell(P(), {field::Odl, 0, 1}, [&](tables::Cursor& row) {
+      row.Fields(field::Odl).SetString(c.distance);  // the edit runs on the field's change
+      during = edit::CommitUnderWay(P())->Route();
+      EXPECT_EQ(data::RouteEditUnderWay(P()), &edit::CommitUnderWay(P())->Route());
+    });
+    if (Route().State() != tables::DataSetState::Browse) Route().Post();
+    EXPECT_EQ(during.EditedNodeKey, c.editedKey);
+    EXPECT_EQ(during.RouteLastKey, c.lastKey);
+    EXPECT_EQ(data::RouteEditUnderWay(P()), nullptr) << "the state went with the commit";
+  }
+}
+
+// Which state an edit keeps for a later command, and which ends with its commit. An inner commit
+// or scope (a key command inside a cell's commit, a recalculation it runs) shares the outer one's.
+TEST_F(CommitTest, WhatOutlivesTheCommit) {
+  data::Program& p = P();
+  struct Case {
+    const char* what;
+    std::function<void()> set;
+    std::function<bool()> isSet;
+    bool survives;
+  } cases[] = {
+      {"edited node", [&] { data::RouteEdit(p).EditedNodeKey = 7; }, [&] { return data::RouteEdit(p).EditedNodeKey == 7; }, false},
+      {"last key", [&] { data::RouteEdit(p).RouteLastKey = 7; }, [&] { return data::RouteEdit(p).RouteLastKey == 7; }, false},
+      {"mismatched first segment", [&] { data::RouteEdit(p).FirstSegmentMismatch = 1; },
+       [&] { return data::RouteEdit(p).FirstSegmentMismatch == 1; }, false},
+      {"relocated items", [&] { data::RouteEdit(p).RelocatedTerrainCount = 2; },
+       [&] { return data::RouteEdit(p).RelocatedTerrainCount == 2; }, false},
+      {"recalculation flags", [&] { compute::RecalcFlags(p).LevelChanged = 1; },
+       [&] { return compute::RecalcFlags(p).LevelChanged == 1; }, false},
+      {"inserted row at the end", [&] { p.CarryOver.AppendAtEnd = 1; }, [&] { return p.CarryOver.AppendAtEnd == 1; }, true},
+      {"neighbours of an inserted row", [&] { p.CarryOver.RouteSlots[0].Pkt = "X"; },
+       [&] { return p.CarryOver.RouteSlots[0].Pkt == "X"; }, true},
+      {"object anchor", [&] { p.CarryOver.LastObjectAnchor = "P2"; }, [&] { return p.CarryOver.LastObjectAnchor == "P2"; },
+       true},
+      {"length change under way (for the error hook)", [&] { p.CarryOver.RouteChangeInProgress = true; },
+       [&] { return p.CarryOver.RouteChangeInProgress; }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      edit::TCommit outer(p, {field::Odl, 0, 1});
+      c.set();
+      {
+        edit::TCommit inner(p, {field::Pkt, 0, 1});
+        data::TRouteEditScope recalculation(p);
+        EXPECT_TRUE(c.isSet()) << "shared with the outer commit";
+      }
+      EXPECT_TRUE(c.isSet());
+    }
+    EXPECT_EQ(c.isSet(), c.survives);
+    {
+      edit::TCommit next(p, {field::Odl, 0, 1});
+      EXPECT_EQ(c.isSet(), c.survives) << "the next edit";
+    }
+  }
+  p.CarryOver = {};
 }
 
 }  // namespace

@@ -358,7 +358,7 @@ TEST_F(EditDispatcherTest, AnAbortedEditLeavesNoGuardAndTheNextEditRuns) {
   Route().Refresh();
   EXPECT_EQ(Route().RecordCount(), rows);
   EXPECT_TRUE(calls.empty());
-  EXPECT_EQ(P().RouteModelSpatial, 0);
+  EXPECT_EQ(P().CarryOver.RouteModelSpatial, 0);
   EXPECT_EQ(compute::RecalcFlags(P()).RegenerateAll, 0);
   ExpectNoGuardLeft();
 
@@ -390,8 +390,9 @@ TEST_F(EditDispatcherTest, AnAppendedPointLeavesTheItemsUnlessComputedFromTheEnd
         }
     }
     Select(1);
-    P().AppendAtEnd = 1;
-    P().RouteSlots[1].Nr = 0;
+    P().CarryOver.AppendAtEnd = 1;
+    P().CarryOver.RouteSlots[1].Nr = 0;
+    data::TRouteEditScope edit(P());  // the flags are the edit's
     compute::ClearRecalcFlags(P());
     compute::RecalcFlags(P()).LevelChanged = 1;
     {
@@ -401,7 +402,7 @@ TEST_F(EditDispatcherTest, AnAppendedPointLeavesTheItemsUnlessComputedFromTheEnd
     }
     EXPECT_EQ(RouteNumber("t1", field::RN4) != 0, fromEnd) << "the items placed again";
     EXPECT_EQ(BranchNumber("B1", field::RN4) != 0, fromEnd) << "the branch traced";
-    P().AppendAtEnd = 0;
+    P().CarryOver.AppendAtEnd = 0;
   }
 }
 

@@ -156,7 +156,7 @@ TEST_F(ObjectEventsTest, ADistanceTypedIntoANewRowCountsFromThePreviousRowsPoint
   // The user was on a row anchored at P2, then appends a row and types only its distance.
   ASSERT_TRUE(OnObject("o-road"));
   Objects().Append();
-  EXPECT_EQ(P().LastObjectAnchor, "P2");
+  EXPECT_EQ(P().CarryOver.LastObjectAnchor, "P2");
   {
     data::BusyScope busy(P());
     Objects().FieldByName("N39").SetString("o-new");

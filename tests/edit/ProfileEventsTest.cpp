@@ -16,6 +16,7 @@
 #include "data/ControlNames.h"
 #include "edit/ProfileEvents.h"
 #include "data/ProfileReaders.h"
+#include "data/RouteEditState.h"
 #include "edit/SegmentEvents.h"
 #include "platform/tables/Errors.h"
 
@@ -438,7 +439,7 @@ TEST_F(ProfileNetworkTest, AnOutletEnteredAttachesOrIsRefused) {
       EXPECT_EQ(ProfileNamed("1.1.1").key, (Key{3, 1, 0})) << "D went with its parent";
     }
     ExpectNoGuardLeft();
-    EXPECT_EQ(P().FirstSegmentMismatch, 0);
+    EXPECT_EQ(data::RouteEdit(P()).FirstSegmentMismatch, 0);
     ExpectConnectionsWhole();
   }
   const ProfileRow f = ProfileNamed("2");

@@ -161,9 +161,9 @@ class RouteEditCasesTest : public datatest::RouteEditFixture {
   void ExpectClean() {
     ExpectNoGuardLeft();
     const data::Program& p = P();
-    EXPECT_FALSE(p.RouteChangeInProgress);
-    EXPECT_EQ(p.FirstSegmentMismatch, 0);
-    EXPECT_EQ(p.AppendAtEnd, 0);
+    EXPECT_FALSE(p.CarryOver.RouteChangeInProgress);
+    EXPECT_EQ(data::RouteEditUnderWay(P()), nullptr) << "the edit's own state went with it";
+    EXPECT_EQ(p.CarryOver.AppendAtEnd, 0);
     const compute::TRecalcFlags& f = compute::RecalcFlags(P());
     EXPECT_EQ(f.RegenerateAll + f.NameChanged + f.TerrainChanged + f.DescriptionChanged + f.LevelChanged +
                   f.DatumEntryChanged,
@@ -440,7 +440,7 @@ TEST_F(RouteEditCasesTest, ARefusedOrAbortedEditLeavesNoGuardAndTheNextEditRuns)
     EXPECT_EQ(Hints(), c.hints);
     EXPECT_EQ(calls, c.views);
     c.stays();
-    EXPECT_EQ(P().RouteModelSpatial, 0);  // the main window's model, whatever a step switched to
+    EXPECT_EQ(P().CarryOver.RouteModelSpatial, 0);  // the main window's model, whatever a step switched to
     ExpectClean();
 
     // The next edit is carried through.
@@ -724,7 +724,7 @@ TEST_F(RouteEditCasesTest, DeletingANodeMergesItsSegmentsInPlace) {
     EXPECT_TRUE(Hints().empty());  // nothing had to be relocated
     EXPECT_EQ(calls, (Strings{"profile", "plan"}));
     ExpectClean();
-    EXPECT_EQ(P().NodeDeletePending, 1);
+    EXPECT_EQ(P().CarryOver.NodeDeletePending, 1);
 
     shell.ClearCalls();
     calls.clear();
@@ -732,7 +732,7 @@ TEST_F(RouteEditCasesTest, DeletingANodeMergesItsSegmentsInPlace) {
     ASSERT_TRUE(RowNamed(Route(), "t20"));
     EXPECT_TRUE(Remove(Route()));
     Route().SetFiltered(true);
-    EXPECT_EQ(P().NodeDeletePending, 0);
+    EXPECT_EQ(P().CarryOver.NodeDeletePending, 0);
     EXPECT_EQ(RouteRowCount(), 5);
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(Chainages({"S1"}), std::vector<double>{0});
@@ -810,7 +810,7 @@ TEST_F(RouteEditCasesTest, ANewNodeIsPlacedNamedAndKeyed) {
     ExpectKeyedToSegments();
     EXPECT_EQ(Boxes(), c.boxes);
     EXPECT_EQ(calls, c.views);
-    EXPECT_EQ(P().RouteModelSpatial, 0);  // the spatial model held for the insert only
+    EXPECT_EQ(P().CarryOver.RouteModelSpatial, 0);  // the spatial model held for the insert only
     ExpectClean();
   }
 }
@@ -1052,7 +1052,6 @@ TEST_F(RouteEditCasesTest, DeletingANodeOffTheLineScalesThePointsOnItsSegments) 
     ExpectKeyedToSegments();
     EXPECT_EQ(Hints(), (Strings{"4:Niezbędna jest korekta lokalizacji 2 punktów terenu.   (zaznaczone znakiem: ~ )"}));
     EXPECT_EQ(calls, (Strings{"profile", "plan"}));
-    EXPECT_EQ(P().RelocatedTerrainCount, 2);
     ExpectClean();
   }
 }

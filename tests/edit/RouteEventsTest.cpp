@@ -13,6 +13,7 @@
 #include "data/MainCursorSet.h"
 #include "edit/RouteEvents.h"
 #include "data/SettingsModules.h"
+#include "data/RouteEditState.h"
 
 namespace {
 
@@ -262,11 +263,11 @@ TEST_F(RouteEventsTest, TheEditStartsWithASnapshotOfTheNode) {
   {
     const edit::TCommit cell(P(), {field::Odl, 0, 1});
     Route().Edit();
+    EXPECT_EQ(cell.Route().RouteLastKey, 15000);
+    EXPECT_EQ(cell.Route().Origin.ChangedField, field::Odl);
   }
-  EXPECT_EQ(P().RouteSlots[1].Pkt, "S3");
-  EXPECT_EQ(P().RouteSlots[1].PZ, 10000);
-  EXPECT_EQ(P().RouteLastKey, 15000);
-  EXPECT_EQ(P().RouteEditOrigin.ChangedField, field::Odl);
+  EXPECT_EQ(P().CarryOver.RouteSlots[1].Pkt, "S3");
+  EXPECT_EQ(P().CarryOver.RouteSlots[1].PZ, 10000);
   EXPECT_FALSE(P().Controls.Enabled(ctl::FormTrasa.CBProjektPZ));  // a node's distance or position
   Route().Cancel();
 }
@@ -314,9 +315,9 @@ TEST_F(RouteEventsTest, TheDownKeyOnTheLastNodeAppendsAtTheEnd) {
   ASSERT_TRUE(RowNamed(Route(), "S4"));
   P().Controls.SetChecked(ctl::FormTrasa.MovedDown, true);
   ASSERT_TRUE(StartInsert(Route()));
-  EXPECT_EQ(P().AppendAtEnd, 1);
-  EXPECT_EQ(P().RouteSlots[1].Pkt, "S4");
-  EXPECT_EQ(P().RouteSlots[0].Pkt, "S3");
+  EXPECT_EQ(P().CarryOver.AppendAtEnd, 1);
+  EXPECT_EQ(P().CarryOver.RouteSlots[1].Pkt, "S4");
+  EXPECT_EQ(P().CarryOver.RouteSlots[0].Pkt, "S3");
   EXPECT_FALSE(P().Controls.Checked(ctl::FormTrasa.MovedDown));
   EXPECT_EQ(calls, (std::vector<std::string>{"focus(Trasa,12)"}));
   EXPECT_TRUE(P().Controls.Checked(ctl::FormTrasa.CBProjektPZ));
@@ -330,7 +331,7 @@ TEST_F(RouteEventsTest, TheDownKeyOnTheLastNodeAppendsAtTheEnd) {
   ui.SetVisible(ctl::FormTrasa.EditXY, false);
   ASSERT_TRUE(RowNamed(Route(), "S3"));
   ASSERT_TRUE(StartInsert(Route()));
-  EXPECT_EQ(P().AppendAtEnd, 0);
+  EXPECT_EQ(P().CarryOver.AppendAtEnd, 0);
   EXPECT_EQ(Hints(), (std::vector<std::string>{"1:Pole importu X, Y dostępne jest wyłącznie w modelu przestrzennym."}));
   Route().Cancel();
   SetRouteModel(1);
@@ -339,7 +340,7 @@ TEST_F(RouteEventsTest, TheDownKeyOnTheLastNodeAppendsAtTheEnd) {
   EXPECT_TRUE(ui.Visible(ctl::FormTrasa.EditXY));
   Route().Cancel();  // the cancel hides it again
   EXPECT_FALSE(ui.Visible(ctl::FormTrasa.EditXY));
-  EXPECT_EQ(P().RouteModelSpatial, 1);
+  EXPECT_EQ(P().CarryOver.RouteModelSpatial, 1);
 }
 
 // ---- delete

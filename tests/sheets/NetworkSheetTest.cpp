@@ -515,7 +515,7 @@ TEST_F(NetworkSheetTest, RecalculationAfterAChangeTracesTheProfileFromItsFirstNo
   WriteRoute("A2", field::OtherEnd(field::RC3), std::string("2"));
   ASSERT_EQ(RouteAt("A2", field::RN3), "-");
   ASSERT_EQ(RouteAt("B2", field::RN3), "-");
-  P().RouteModelSpatial = 1;
+  P().CarryOver.RouteModelSpatial = 1;
   {
     datatest::Busy busy(P());
     Profile().Edit();

@@ -314,11 +314,11 @@ TEST_F(RouteSheetTest, InsertGuardOfTheCoursePageColumns) {
   for (const auto& c : cases) {
     At("S3", RoutePage::Course, rf::Mb);
     ASSERT_TRUE(StartInsert(Route()));
-    P().AppendAtEnd = c.appending;
+    P().CarryOver.AppendAtEnd = c.appending;
     sheet->CellClick(c.field);
     EXPECT_EQ(Route().State() == tables::DataSetState::Insert, c.kept) << c.field << c.appending;
     if (Route().State() != tables::DataSetState::Browse) Route().Cancel();
-    P().AppendAtEnd = 0;
+    P().CarryOver.AppendAtEnd = 0;
   }
 }
 
@@ -403,19 +403,19 @@ TEST_F(RouteSheetControlsTest, FixedCoordinatesReachTheRouteEngine) {
   std::vector<int> told;
   EXPECT_TRUE(P().Controls.Checked(T.CBProjektPZ));
   sheet->ToggleFixedCoordinates();
-  told.push_back(P().RouteModelSpatial);
+  told.push_back(P().CarryOver.RouteModelSpatial);
   sheet->ToggleFixedCoordinates();
-  told.push_back(P().RouteModelSpatial);
+  told.push_back(P().CarryOver.RouteModelSpatial);
   EXPECT_EQ(told, (std::vector<int>{0, 1}));
 }
 
 // A copy down a run holds the node coordinates no longer: the next edit may move the points.
 TEST_F(RouteSheetControlsTest, ACopyRunClearsFixedNodeCoordinates) {
-  P().RouteModelSpatial = 1;
+  P().CarryOver.RouteModelSpatial = 1;
   shell.QueueAnswer(ui::TModalAnswer::Yes);
   At("S2", RoutePage::Nodes, rf::Dn);
   EXPECT_TRUE(Key(GridKey::PageDown, kCtrl));
-  EXPECT_EQ(P().RouteModelSpatial, 0);
+  EXPECT_EQ(P().CarryOver.RouteModelSpatial, 0);
 }
 
 TEST_F(RouteSheetControlsTest, TheDefaultsGridShowsOneRow) {

@@ -389,7 +389,7 @@ TEST_F(SegmentsSheetTest, CtrlPgDnCopiesOverTheRunAndRecalculatesOnce) {
   // The spatial route model: the edits' route-length mark is set; the run's recalculation starts
   // without it and the model stands again afterwards.
   SetRouteModel(1);
-  P().RouteModelSpatial = 1;
+  P().CarryOver.RouteModelSpatial = 1;
   StaleTerrain("S4");
   At("S2", 69);
   EXPECT_FALSE(Key(k::PageDown, k::Ctrl));
@@ -398,7 +398,7 @@ TEST_F(SegmentsSheetTest, CtrlPgDnCopiesOverTheRunAndRecalculatesOnce) {
   EXPECT_EQ(RouteText("S5", 69), "0.3");
   EXPECT_EQ(calls, (std::vector<std::string>{"defer off", "confirm", "defer on", "engine 69", "engine 69",
                                              "defer off"}));
-  EXPECT_EQ(P().RouteModelSpatial, 1);
+  EXPECT_EQ(P().CarryOver.RouteModelSpatial, 1);
   EXPECT_EQ(P().Controls.Text(ctl::FormMain.STxtObliczenia), "oczekiwane");
   EXPECT_TRUE(P().Controls.Checked(ctl::FormMain.RBProfileLokal));
   ExpectNoGuardLeft();
@@ -419,7 +419,7 @@ TEST_F(SegmentsSheetTest, CtrlPgDnAnsweredNoOrWithAllProfilesChosen) {
   // recalculation (into the connected profiles) and draws the profile with its crossings.
   answer = true;
   RecordViews();
-  P().RouteModelSpatial = 1;
+  P().CarryOver.RouteModelSpatial = 1;
   P().Controls.SetChecked(ctl::FormMain.RBProfileAll, true);
   At("S3", 69);
   EXPECT_FALSE(Key(k::PageDown, k::Ctrl));

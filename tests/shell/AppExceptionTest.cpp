@@ -6,6 +6,7 @@
 #include "data/ControlNames.h"
 #include "data/MainCursorSet.h"
 #include "data/NumberText.h"
+#include "data/RouteEditState.h"
 #include "platform/files/FileServices.h"
 #include "platform/tables/Errors.h"
 #include "MainFormFixture.h"
@@ -124,12 +125,11 @@ TEST_F(AppExceptionTest, RecoveryClearsTheBusyFlagAndTheSameErrorTwiceClosesTheV
 TEST_F(AppExceptionTest, AKeyViolationDuringALengthChangeIsTheComputationsAndEndsIt) {
   Start();
   P().Controls.SetText(ctl::FormMain.STxtObliczenia, "wykonane");
-  P().RouteChangeInProgress = true;
-  P().FirstSegmentMismatch = 1;
+  P().CarryOver.RouteChangeInProgress = true;
   shell.ClearCalls();
   form->AppException(Make(DatabaseError(DbErrorKind::KeyViolation, "Key violation.")));
   EXPECT_EQ(Boxes().front(), "Błąd programu Wodoliniarz 7 / Nieustalone powtórzenie rekordu podczas obliczeń.");
-  EXPECT_FALSE(P().RouteChangeInProgress);
+  EXPECT_FALSE(P().CarryOver.RouteChangeInProgress);
   EXPECT_TRUE(P().File.RestartRequired);
   // Outside a length change the same error is the user's repeated key.
   P().File.RestartRequired = false;
@@ -137,7 +137,6 @@ TEST_F(AppExceptionTest, AKeyViolationDuringALengthChangeIsTheComputationsAndEnd
   shell.ClearCalls();
   form->AppException(Make(DatabaseError(DbErrorKind::KeyViolation, "Key violation.")));
   EXPECT_EQ(Boxes().front(), "Nieodpowiednia wartość! / Istnieje już rekord o takich wartościach kluczowych.");
-  EXPECT_EQ(P().FirstSegmentMismatch, 0);
 }
 
 TEST_F(AppExceptionTest, DamagedTableOffersTheRepairWhichRestoresEmptyWorkTables) {

@@ -1,7 +1,12 @@
 // A start after a crash whose journal of the work tables came back damaged: the actions before the
 // damage are there, and the user is told in a box what was left out, with every note in the
-// message log; a journal replayed whole says nothing.
+// message log; a journal replayed whole says nothing. A command whose changes the journal could not
+// take is told to the user when it ends.
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <fstream>
 #include <functional>
@@ -63,6 +68,53 @@ TEST_F(JournalRecoveryStartTest, AWholeJournalSaysNothing) {
   CrashAndRestart([](const fs::path&) {});
   for (const std::string& b : Boxes()) EXPECT_EQ(b.find(kCaption), std::string::npos) << b;
   EXPECT_EQ(P().DM->Profile.RecordCount(), 3);
+}
+
+// A file-size limit at the journal's present size: its next append fails as on a full disk.
+class JournalFull {
+ public:
+  explicit JournalFull(uintmax_t size) {
+    getrlimit(RLIMIT_FSIZE, &before_);
+    signal_ = std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the process
+    rlimit full = before_;
+    full.rlim_cur = static_cast<rlim_t>(size);
+    setrlimit(RLIMIT_FSIZE, &full);
+  }
+  ~JournalFull() {
+    setrlimit(RLIMIT_FSIZE, &before_);
+    std::signal(SIGXFSZ, signal_);
+  }
+  JournalFull(const JournalFull&) = delete;
+  JournalFull& operator=(const JournalFull&) = delete;
+
+ private:
+  rlimit before_{};
+  void (*signal_)(int) = nullptr;
+};
+
+TEST_F(JournalRecoveryStartTest, ACommandWhoseChangesWereNotSavedIsToldToTheUser) {
+  Start();
+  const fs::path journal = folder / std::string(data::kWorkFolderName) / "tables.journal";
+  compute::AddProfile(P(), ui::Shell(), 1, 2, 0, 0);  // the journal is open and holds an action
+  ASSERT_TRUE(fs::exists(journal));
+  shell.ClearCalls();
+  {
+    JournalFull full(fs::file_size(journal));
+    compute::AddProfile(P(), ui::Shell(), 1, 3, 0, 0);
+  }
+  const std::vector<std::string> boxes = Boxes();
+  ASSERT_EQ(boxes, std::vector<std::string>{"Błąd zapisu danych! / Ostatnia zmiana nie została zapisana na dysku."});
+  const ui::ShellCall* box = nullptr;
+  for (const ui::ShellCall& c : shell.Calls())
+    if (c.kind == ui::ShellCall::Kind::MessageBox) box = &c;
+  ASSERT_NE(box, nullptr);
+  EXPECT_NE(box->line2.find("tables.journal"), std::string::npos) << "names the file: " << box->line2;
+  EXPECT_TRUE(box->logged);
+
+  // With room again the next command saves and says nothing.
+  shell.ClearCalls();
+  compute::AddProfile(P(), ui::Shell(), 1, 4, 0, 0);
+  EXPECT_TRUE(Boxes().empty());
 }
 
 }  // namespace

@@ -137,7 +137,7 @@ TEST_F(WorkModeControlsTest, SwitchesStoreTheirValueUnlessBusyOrLocked) {
   ui.SetItemIndex(ctl::FormMain.RGModel, 1);
   shell::ProjectSwitchChanged(P(), shell::TProjectSwitch::RouteModel);
   EXPECT_EQ(Project().Fields(field::PZ).AsInteger(), 1);
-  EXPECT_EQ(P().RouteModelSpatial, 1);
+  EXPECT_EQ(P().CarryOver.RouteModelSpatial, 1);
   ui.SetItemIndex(ctl::FormMain.CmBoxObliczenia, 1);
   shell::ProjectSwitchChanged(P(), shell::TProjectSwitch::Precision);
   EXPECT_EQ(Project().Fields(field::Az).AsFloat(), 1);

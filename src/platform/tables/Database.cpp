@@ -619,14 +619,17 @@ void Session::Close() {
 
 Session::ActionScope::~ActionScope() {
   if (--s_.actionDepth_ == 0) {
+    std::string failure;
     try {
       s_.CommitAction();
     } catch (const std::exception& e) {
-      std::cerr << "Saving the changes failed: " << e.what() << "\n";
+      failure = e.what();
+      if (failure.empty()) failure = "?";
+      std::cerr << "Saving the changes failed: " << failure << "\n";
     }
     if (s_.actionEnded_) {
       try {
-        s_.actionEnded_();
+        s_.actionEnded_(failure);
       } catch (const std::exception& e) {
         std::cerr << "Showing the changes failed: " << e.what() << "\n";
       }

@@ -183,9 +183,10 @@ class Session {
   // order the folders were opened; each note is given once.
   std::vector<std::string> TakeRecoveryNotes();
   int ActionDepth() const { return actionDepth_; }
-  // Called when the outermost action has ended, after its commit (also when the commit failed):
-  // the program tells the windows once what the action changed.
-  void SetActionEnded(std::function<void()> told) { actionEnded_ = std::move(told); }
+  // Called when the outermost action has ended, after its commit: the program tells the windows
+  // once what the action changed. `failure` says why the commit failed (the action's changes did
+  // not reach the disk); empty when it succeeded.
+  void SetActionEnded(std::function<void(const std::string& failure)> told) { actionEnded_ = std::move(told); }
 
   // Who wants to hear of every change of a stored row in any folder: the row before and after
   // (before null: inserted; after null: deleted; both null: the whole table was emptied or
@@ -232,7 +233,7 @@ class Session {
   int nextRowListener_ = 0;
   std::vector<Database*> opened_;  // in the order they were opened
   int actionDepth_ = 0;
-  std::function<void()> actionEnded_;
+  std::function<void(const std::string& failure)> actionEnded_;
   std::vector<std::string> derived_;  // canonical names
 };
 

@@ -526,7 +526,7 @@ TEST_F(RouteSheetBindingsWindowTest, TheSheetsBindingsReachTheProgram) {
   for (const bool on : {!before, before}) {
     QTest::mouseClick(fixed, Qt::LeftButton, {}, QPoint(4, fixed->height() / 2));
     EXPECT_EQ(fixed->isChecked(), on);
-    EXPECT_EQ(P().RouteModelSpatial, on ? 1 : 0);
+    EXPECT_EQ(P().CarryOver.RouteModelSpatial, on ? 1 : 0);
   }
   // Each page writes its help sheet into the main window; UWAGI keeps the last.
   const struct {

@@ -123,7 +123,7 @@ TEST_F(SegmentsSheetCopyRunTest, CtrlPgDnComputesTheProfileWithTheCopiedValues) 
   ChooseScope(false);
   P().Controls.SetItemIndex(ctl::FormMain.RGModel, 1);  // the spatial route model
   data::ApplyRouteModel();
-  ASSERT_EQ(P().RouteModelSpatial, 1);
+  ASSERT_EQ(P().CarryOver.RouteModelSpatial, 1);
   EnterSlope("S2", "1.5");
   for (const char* node : {"S3", "S4", "S5"}) ASSERT_GT(std::fabs(RouteNumber(node, field::RN3) - 0.015), 1e-6);
 
@@ -136,7 +136,7 @@ TEST_F(SegmentsSheetCopyRunTest, CtrlPgDnComputesTheProfileWithTheCopiedValues) 
   }
   // The end levels follow: 1.5 % over the 50 m between S3 and S4 (both of one size).
   EXPECT_NEAR(std::fabs(RouteNumber("S4", field::RN4) - RouteNumber("S3", field::RN4)), 0.75, 1e-6);
-  EXPECT_EQ(P().RouteModelSpatial, 1);
+  EXPECT_EQ(P().CarryOver.RouteModelSpatial, 1);
   EXPECT_FALSE(Main().Form().DeferRecalc);
   EXPECT_FALSE(P().BusyFlag);
   EXPECT_TRUE(P().Controls.Checked(ctl::FormMain.RBProfileLokal));
