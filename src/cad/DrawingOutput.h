@@ -57,6 +57,7 @@ class TDrawingOutput {
   // The drawing configuration the writers read; the program's own unless one is set here.
   const data::TDrawingConfig& Config() const;
   void SetConfig(const data::TDrawingConfig* config) { config_ = config; }
+  const data::TDrawingConfig* ConfigSet() const { return config_; }
 
   // The projects of the open file in the order of the auxiliary project cursor, for the plan's
   // layers; and the number SelectDrawingLayer writes for a negative layer (the project at the

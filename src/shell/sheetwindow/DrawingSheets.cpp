@@ -12,6 +12,9 @@ TDrawingSheets::TDrawingSheets(data::Program& program)
   // Both sheets draw for the program's output; a drawing run binds them to its own while it runs.
   ProfileView.BindOutput(&cad::Output());
   PlanView.BindOutput(&cad::Output());
+  // The output draws with this program's configuration: the object lives as long as the program.
+  previousConfig_ = cad::Output().ConfigSet();
+  cad::Output().SetConfig(program.DrawingConfig.get());
   // The profile sheet draws into group 0; the plan's groups follow the projects as they are drawn.
   ProfileView.SetGroupCount(0);
   PlanView.SetGroupCount(0);
@@ -24,6 +27,7 @@ TDrawingSheets::TDrawingSheets(data::Program& program)
 }
 
 TDrawingSheets::~TDrawingSheets() {
+  cad::Output().SetConfig(previousConfig_);
   program_.Hooks.SaveViewState = nullptr;
   program_.Hooks.RestoreViewState = nullptr;
 }

@@ -10,6 +10,7 @@
 
 namespace data {
 class Program;
+struct TDrawingConfig;
 }
 
 namespace shell {
@@ -35,6 +36,8 @@ class TDrawingSheets {
  private:
   data::Program& program_;
   profile::ScopedSheet installed_;
+  // The output's configuration before this program's was set on it, put back at the end.
+  const data::TDrawingConfig* previousConfig_ = nullptr;
 };
 
 }  // namespace shell
