@@ -137,7 +137,7 @@ QLabel* SmallLabel(const QString& text, QWidget* parent) {
 GeologySheetWindow::GeologySheetWindow(data::Program& program, SheetShellLink shell, QWidget* parent)
     : QWidget(parent),
       p_(program),
-      binder_(program.Controls, this, [](const std::function<void()>& h) { h(); }, {.Enabled = false}),
+      binder_(program.Controls, this, {.Enabled = false}),
       shell_(std::move(shell)),
       form_(program, shell_) {
   setObjectName("FormGeologiaContent");

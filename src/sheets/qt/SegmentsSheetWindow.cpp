@@ -132,8 +132,7 @@ SegmentsSheetWindow::SegmentsSheetWindow(data::Program& program, SheetShellLink 
     : QWidget(parent),
       p_(program),
       form_(program),
-      // The window's handlers open their own user command where the sheet wants one.
-      binder_(program.Controls, this, [](const std::function<void()>& h) { h(); }, {.Enabled = false}) {
+      binder_(program.Controls, this, {.Enabled = false}) {
   setObjectName("FormOdcinkiContent");
   qtgrid::ApplySheetFont(*this);
   TSegmentsSheetServices& s = form_.Services;
