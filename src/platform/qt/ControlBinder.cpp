@@ -25,6 +25,9 @@ QString Name(ControlId id) { return QString::fromUtf8(id.Name.data(), int(id.Nam
 ControlBinder::ControlBinder(ui::Controls& controls, QObject* context, Runner run, BindOptions options)
     : controls_(controls), receiver_(new QObject(context)), run_(std::move(run)), options_(options) {}
 
+ControlBinder::ControlBinder(ui::Controls& controls, QObject* context, BindOptions options)
+    : ControlBinder(controls, context, [](const std::function<void()>& h) { h(); }, options) {}
+
 ControlBinder::~ControlBinder() { delete receiver_.data(); }
 
 void ControlBinder::Run(const std::function<void()>& handler) {

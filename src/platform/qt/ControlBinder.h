@@ -55,6 +55,8 @@ class ControlBinder {
   using OnText = std::function<void(const QString&)>;
 
   ControlBinder(ui::Controls& controls, QObject* context, Runner run, BindOptions options = {});
+  // Handlers run as they are: the window opens its own user command where it wants one.
+  ControlBinder(ui::Controls& controls, QObject* context, BindOptions options);
   ~ControlBinder();
   ControlBinder(const ControlBinder&) = delete;
   ControlBinder& operator=(const ControlBinder&) = delete;

@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "data/Program.h"
+#include "platform/qt/ControlBinder.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Errors.h"
 #include "statements/qt/ScopeControls.h"
@@ -30,18 +31,6 @@ namespace {
 
 QString Q(const char* s) { return QString::fromUtf8(s); }
 QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
-
-// A radio group shows no item: Qt's exclusive groups keep one checked unless told otherwise.
-void ClearRadio(QButtonGroup* g) {
-  g->setExclusive(false);
-  for (QAbstractButton* b : g->buttons()) b->setChecked(false);
-  g->setExclusive(true);
-}
-
-void CheckRadio(QButtonGroup* g, int id) {
-  if (QAbstractButton* b = g->button(id)) b->setChecked(true);
-  else ClearRadio(g);
-}
 
 }  // namespace
 
@@ -244,7 +233,7 @@ void PrintWindow::Prepare(int requestedOutput) {
   Load();
   // FormActivate: the requested output, with its options.
   ++loading_;
-  CheckRadio(output_, OutputOnActivate(requested_));
+  ui::qt::ShowItem(output_, OutputOnActivate(requested_));
   --loading_;
 }
 
@@ -334,7 +323,7 @@ void PrintWindow::Load() {
   }
 
   ++loading_;
-  CheckRadio(contentItem_, preset.Item);
+  ui::qt::ShowItem(contentItem_, preset.Item);
   for (int g = 0; g < kContentGroups; ++g) {
     const auto& group = ContentGroups()[static_cast<size_t>(g)];
     for (size_t i = 0; i < group.Boxes.size(); ++i)
@@ -347,7 +336,7 @@ void PrintWindow::Load() {
       if (std::string_view(field) == names[i]) box->setChecked(fields[i] == 1);
   for (auto& [group, field] : optionRadios_) {
     const std::string_view f(field);
-    CheckRadio(group, f == "A4" ? s.A4 : f == "A7" ? s.A7 : s.B4);
+    ui::qt::ShowItem(group, f == "A4" ? s.A4 : f == "A7" ? s.A7 : s.B4);
   }
   --loading_;
   all_->setChecked(false);
@@ -380,7 +369,8 @@ void PrintWindow::UpdateContentEnabling() {
 }
 
 void PrintWindow::AllClicked() {
-  if (all_->isChecked()) ClearRadio(contentItem_);
+  // Every content group printed: no single one is chosen.
+  if (all_->isChecked()) ui::qt::ShowItem(contentItem_, -1);
   for (QAbstractButton* b : contentItem_->buttons()) b->setEnabled(ContentRadioEnabled(all_->isChecked()));
   UpdateContentEnabling();
 }

@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <tuple>
 
 #include "data/ControlNames.h"
 #include "data/MainCursorSet.h"
@@ -134,7 +135,11 @@ QLabel* SmallLabel(const QString& text, QWidget* parent) {
 }  // namespace
 
 GeologySheetWindow::GeologySheetWindow(data::Program& program, SheetShellLink shell, QWidget* parent)
-    : QWidget(parent), p_(program), shell_(std::move(shell)), form_(program, shell_) {
+    : QWidget(parent),
+      p_(program),
+      binder_(program.Controls, this, {.Enabled = false}),
+      shell_(std::move(shell)),
+      form_(program, shell_) {
   setObjectName("FormGeologiaContent");
   qtgrid::ApplySheetFont(*this);
   // Showing this sheet leaves the deferred recalculation as it is.
@@ -236,7 +241,6 @@ GeologySheetWindow::GeologySheetWindow(data::Program& program, SheetShellLink sh
     if (window() != this) window()->setWindowTitle(QString::fromStdString(caption));
   };
   behaviour_ = std::make_unique<SheetBehaviour>(std::move(traits), shell_, std::move(steps));
-  connect(pages_, &QTabWidget::currentChanged, this, &GeologySheetWindow::OnPageChanged);
   connect(qApp, &QApplication::focusChanged, this, &GeologySheetWindow::OnFocusChanged);
   BindRegistry();
 }
@@ -317,8 +321,7 @@ QLineEdit* GeologySheetWindow::NewEdit(JoinedGroup group, int index, int width, 
   e->setFixedWidth(width);
   if (const int length = JoinedField(group).editLength) e->setMaxLength(length);
   e->installEventFilter(this);
-  connect(e, &QLineEdit::textEdited, this, [this, group, index](const QString& text) {
-    p_.Controls.SetText(EditIds(group)[static_cast<size_t>(index)], text.toStdString());
+  binder_.Typing(e, id, [this, group] {
     models_[Index(JoinedField(group).grid)]->RunUserCommand([&] { form_.JoinedFieldChanged(group); });
   });
   edits_[Index(group)][static_cast<size_t>(index)] = e;
@@ -469,68 +472,26 @@ QWidget* GeologySheetWindow::BuildLayerPage() {
 void GeologySheetWindow::BindRegistry() {
   ui::Controls& ui = p_.Controls;
   listener_ = ui.AddListener(ctl::FormGeologia.Window, [this](std::string_view window, std::string_view control) {
-    if (window == ctl::FormGeologia.Name) SyncFromRegistry(control);
+    if (window == ctl::FormGeologia.Name) binder_.Sync(control);
   });
   const auto& f = ctl::FormGeologia;
   for (const ui::ControlId& id : {f.PageControl1, f.RG2, f.RG3, f.ComboBox2, f.ComboBox3})
     if (ui.ItemIndex(id) < 0) ui.SetItemIndex(id, 0);
-  SyncFromRegistry("");
-
-  for (size_t i = 0; i < boxes_.size(); ++i)
-    connect(boxes_[i], &QCheckBox::clicked, this, [this, i](bool on) {
-      if (syncing_) return;
-      p_.Controls.SetChecked(kBoxIds[i], on);
-      form_.OptionBoxClicked();
-    });
-  for (const auto& entry : {std::pair{rg2_, f.RG2}, std::pair{rg3_, f.RG3}}) {
-    const ui::ControlId id = entry.second;
-    connect(entry.first, &QButtonGroup::idClicked, this, [this, id](int index) {
-      if (syncing_) return;
-      p_.Controls.SetItemIndex(id, index);
-      form_.ReferenceModeClicked();
-    });
-  }
-  for (const auto& entry : {std::pair{comboBox2_, f.ComboBox2}, std::pair{comboBox3_, f.ComboBox3}}) {
-    const ui::ControlId id = entry.second;
-    // The numeric option of group 2 or 3 is the corner's item index.
-    const int group = entry.first == comboBox2_ ? 2 : 3;
-    connect(entry.first, &QComboBox::activated, this, [this, id, group](int index) {
-      if (syncing_) return;
-      p_.Controls.SetItemIndex(id, index);
-      form_.CornerChanged(group, index);
-    });
-  }
-}
-
-void GeologySheetWindow::SyncFromRegistry(std::string_view control) {
-  ui::Controls& ui = p_.Controls;
-  const auto& f = ctl::FormGeologia;
-  const auto is = [&](const ui::ControlId& id) { return control.empty() || control == id.Name; };
-  ++syncing_;
-  if (is(f.PageControl1)) {
-    const int i = ui.ItemIndex(f.PageControl1);
-    if (i >= 0 && i < pages_->count() && pages_->currentIndex() != i) pages_->setCurrentIndex(i);
-  }
-  if (is(f.LabelOdwiert)) {
-    const std::string name = ui.Text(f.LabelOdwiert);
-    labelOdwiert_->setText(QString::fromStdString(name.empty() ? "Ozn" : name));
-  }
-  for (JoinedGroup g : kGroups)
-    for (size_t i = 0; i < 7; ++i) {
-      const ui::ControlId& id = EditIds(g)[i];
-      if (!is(id)) continue;
-      const QString text = QString::fromStdString(ui.Text(id));
-      // An edit being typed in keeps its caret: only a different text is put in.
-      if (edits_[Index(g)][i]->text() != text) edits_[Index(g)][i]->setText(text);
-    }
-  for (size_t i = 0; i < boxes_.size(); ++i)
-    if (is(kBoxIds[i])) boxes_[i]->setChecked(ui.Checked(kBoxIds[i]));
+  binder_.Choice(pages_, f.PageControl1, [this] {
+    // This sheet's page change sets the help sheet only: no tip, no caption change.
+    helpSheet_ = GeologyHelpSheet(form_.Page());
+    RepaintGrids();
+  });
+  binder_.Caption(labelOdwiert_, f.LabelOdwiert).Value(false).Then([this](const ui::ControlState& s) {
+    labelOdwiert_->setText(QString::fromStdString(s.text.empty() ? "Ozn" : s.text));
+  });
+  for (size_t i = 0; i < boxes_.size(); ++i) binder_.Check(boxes_[i], kBoxIds[i], [this] { form_.OptionBoxClicked(); });
   for (const auto& [buttons, id] : {std::pair{rg2_, f.RG2}, std::pair{rg3_, f.RG3}})
-    if (is(id))
-      if (QAbstractButton* b = buttons->button(ui.ItemIndex(id))) b->setChecked(true);
-  for (const auto& [box, id] : {std::pair{comboBox2_, f.ComboBox2}, std::pair{comboBox3_, f.ComboBox3}})
-    if (is(id)) box->setCurrentIndex(ui.ItemIndex(id));
-  --syncing_;
+    binder_.Choice(buttons, buttons->buttons().front()->parentWidget(), id, [this] { form_.ReferenceModeClicked(); });
+  // The numeric option of group 2 or 3 is the corner's item index.
+  for (const auto& [box, id, group] : {std::tuple{comboBox2_, f.ComboBox2, 2}, std::tuple{comboBox3_, f.ComboBox3, 3}})
+    binder_.Choice(box, id, [this, id, group] { form_.CornerChanged(group, p_.Controls.ItemIndex(id)); });
+  binder_.Sync();
 }
 
 qtgrid::CursorTableModel& GeologySheetWindow::Model(GeologyGrid grid) const { return *models_[Index(grid)]; }
@@ -555,14 +516,6 @@ void GeologySheetWindow::FocusField(GeologyGrid grid, int f) {
 
 void GeologySheetWindow::RepaintGrids() {
   for (qtgrid::CursorGridView* g : grids_) g->viewport()->update();
-}
-
-void GeologySheetWindow::OnPageChanged(int index) {
-  if (syncing_) return;
-  p_.Controls.SetItemIndex(ctl::FormGeologia.PageControl1, index);
-  // This sheet's page change sets the help sheet only: no tip, no caption change.
-  helpSheet_ = GeologyHelpSheet(form_.Page());
-  RepaintGrids();
 }
 
 void GeologySheetWindow::OnColumnChanged(GeologyGrid grid) {

@@ -9,6 +9,7 @@
 #include <array>
 #include <memory>
 
+#include "platform/qt/ControlBinder.h"
 #include "platform/ui/Controls.h"
 #include "sheets/GeologySheet.h"
 #include "sheets/SheetBehaviour.h"
@@ -73,8 +74,6 @@ class GeologySheetWindow : public QWidget {
   QButtonGroup* NewReferenceModes(const char* name, QWidget* parent, QWidget*& box);
   QCheckBox* NewOptionBox(const char* name, const char* caption, QWidget* parent);
   void BindRegistry();
-  void SyncFromRegistry(std::string_view control);
-  void OnPageChanged(int index);
   void OnColumnChanged(geology::GeologyGrid grid);
   bool OnGridKey(geology::GeologyGrid grid, QKeyEvent& e);
   bool OnEditKey(geology::JoinedGroup group, int index, QKeyEvent& e);
@@ -85,6 +84,7 @@ class GeologySheetWindow : public QWidget {
   void RepaintGrids();
 
   data::Program& p_;
+  ui::qt::ControlBinder binder_;
   ui::Controls::ListenerId listener_ = 0;
   SheetShellLink shell_;
   geology::GeologySheet form_;
@@ -105,7 +105,6 @@ class GeologySheetWindow : public QWidget {
   QAction* pasteRow_ = nullptr;
   QPushButton* sbTop_ = nullptr;
   int helpSheet_ = 0;
-  int syncing_ = 0;
   bool shown_ = false;
 };
 

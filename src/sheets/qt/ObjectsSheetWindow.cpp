@@ -163,7 +163,7 @@ void Colour(QWidget* w, const PanelColours& c) {
 ObjectsSheetWindow::ObjectsSheetWindow(data::Program& program, SheetShellLink shell, QWidget* parent)
     : QWidget(parent),
       p_(program),
-      binder_(program.Controls, this, [](const std::function<void()>& h) { h(); }, {.Enabled = false}),
+      binder_(program.Controls, this, {.Enabled = false}),
       shell_(std::move(shell)),
       sheet_(program, shell_) {
   setObjectName("FormObiektyContent");

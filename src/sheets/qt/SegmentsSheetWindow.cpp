@@ -129,7 +129,10 @@ TFixedGrid FixedGridOf(std::string_view name) {
 }  // namespace
 
 SegmentsSheetWindow::SegmentsSheetWindow(data::Program& program, SheetShellLink shell, QWidget* parent)
-    : QWidget(parent), p_(program), form_(program) {
+    : QWidget(parent),
+      p_(program),
+      form_(program),
+      binder_(program.Controls, this, {.Enabled = false}) {
   setObjectName("FormOdcinkiContent");
   qtgrid::ApplySheetFont(*this);
   TSegmentsSheetServices& s = form_.Services;
@@ -287,7 +290,10 @@ SegmentsSheetWindow::SegmentsSheetWindow(data::Program& program, SheetShellLink 
     if (window() != this) window()->setWindowTitle(QString::fromStdString(caption));
   };
   form_.SetBehaviour(std::move(shell), std::move(steps));
-  connect(pages_, &QTabWidget::currentChanged, this, &SegmentsSheetWindow::OnPageChanged);
+  binder_.Choice(pages_, ctl::FormOdcinki.PageControl1, [this] {
+    model_->RunUserCommand([&] { form_.PageControl1Change(); });
+    RepaintGrids();
+  });
   data::ShowSegmentOptions(p_);
   BindRegistry();
   // The project's dictionary mode may change through any cursor over the projects, or another
@@ -431,12 +437,7 @@ QCheckBox* SegmentsSheetWindow::OptionBox(const ui::ControlId& id, const char* c
                                           QWidget* parent) {
   auto* box = new QCheckBox(QString::fromUtf8(caption), parent);
   box->setObjectName(Utf(id.Name));
-  optionBoxes_.push_back({box, &id});
-  connect(box, &QCheckBox::toggled, this, [this, box, &id, option](bool on) {
-    if (syncing_ || !box->isEnabled()) return;
-    p_.Controls.SetChecked(id, on);
-    model_->RunUserCommand([&] { form_.OptionChanged(option); });
-  });
+  binder_.Toggle(box, id, [this, option] { model_->RunUserCommand([&] { form_.OptionChanged(option); }); });
   return box;
 }
 
@@ -445,12 +446,7 @@ QLineEdit* SegmentsSheetWindow::OptionEdit(const ui::ControlId& id, TSegmentOpti
   edit->setObjectName(Utf(id.Name));
   edit->setFixedWidth(50);
   edit->setAlignment(Qt::AlignRight);
-  optionEdits_.push_back({edit, &id});
-  connect(edit, &QLineEdit::textEdited, this, [this, &id, option](const QString& text) {
-    if (syncing_) return;
-    p_.Controls.SetText(id, text.toStdString());
-    model_->RunUserCommand([&] { form_.OptionChanged(option); });
-  });
+  binder_.Typing(edit, id, [this, option] { model_->RunUserCommand([&] { form_.OptionChanged(option); }); });
   return edit;
 }
 
@@ -560,89 +556,42 @@ void SegmentsSheetWindow::BindRegistry() {
   if (ui.ItemIndex(ctl::FormOdcinki.PageControl1) < 0) ui.SetItemIndex(ctl::FormOdcinki.PageControl1, 0);
   if (ui.ItemIndex(ctl::FormOdcinki.RGDec) < 0) ui.SetItemIndex(ctl::FormOdcinki.RGDec, 0);
   if (ui.ItemIndex(ctl::FormOdcinki.RG15) < 0) ui.SetItemIndex(ctl::FormOdcinki.RG15, 0);
-  SyncFromRegistry("");
-
-  connect(sbKatalog_, &QToolButton::clicked, this, [this](bool down) {
-    if (syncing_) return;
-    model_->RunUserCommand([&] { form_.SBKatalogClick(down); });
-  });
-  connect(cbPobierz_, &QCheckBox::toggled, this, [this](bool on) {
-    if (!syncing_) p_.Controls.SetChecked(ctl::FormOdcinki.CBPobierz, on);
-  });
-  connect(listOdc1_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-    const int index = listOdc1_->row(item);
-    p_.Controls.SetItemIndex(ctl::FormOdcinki.ListOdc1, index);
+  const auto& c = ctl::FormOdcinki;
+  binder_.Check(sbKatalog_, c.SBKatalog,
+                [this](bool down) { model_->RunUserCommand([&] { form_.SBKatalogClick(down); }); });
+  binder_.Follow(c.Panel1, panel1_).Visible(true);
+  binder_.Toggle(cbPobierz_, c.CBPobierz, nullptr);
+  binder_.Choice(listOdc1_, c.ListOdc1, [this] {
+    const int index = p_.Controls.ItemIndex(ctl::FormOdcinki.ListOdc1);
     model_->RunUserCommand([&] { form_.ListOdc1Click(index); });
   });
-  connect(cbEdycja_, &QCheckBox::toggled, this, [this](bool on) {
-    if (syncing_) return;
-    p_.Controls.SetChecked(ctl::FormOdcinki.CBEdycja, on);
-    form_.CBEdycjaClick();
-  });
-  connect(rgDec_, &QButtonGroup::idClicked, this, [this](int id) {
-    if (syncing_) return;
-    p_.Controls.SetItemIndex(ctl::FormOdcinki.RGDec, id);
-    form_.RGDecClick();
-  });
-  connect(rg15_, &QButtonGroup::idClicked, this, [this](int id) {
-    if (syncing_) return;
-    p_.Controls.SetItemIndex(ctl::FormOdcinki.RG15, id);
-    form_.OptionChanged(TSegmentOption::RG15);
-  });
+  binder_.Toggle(cbEdycja_, c.CBEdycja, [this] { form_.CBEdycjaClick(); })
+      .Enabled(true)
+      .Then([this](const ui::ControlState& s) {
+        // The hidden menu item owns Alt+E: the box shows its caption without the mnemonic.
+        // Its last word on a line of its own keeps the side panel narrow.
+        if (s.text.empty()) return;
+        QString text = QString::fromStdString(s.text).remove('&');
+        if (const qsizetype space = text.lastIndexOf(' '); space > 0) text[space] = '\n';
+        cbEdycja_->setText(text);
+      });
+  binder_.Choice(rgDec_, rgDec_->buttons().front()->parentWidget(), c.RGDec, [this] { form_.RGDecClick(); });
+  binder_.Choice(rg15_, rg15_->buttons().front()->parentWidget(), c.RG15,
+                 [this] { form_.OptionChanged(TSegmentOption::RG15); })
+      .Enabled(true);
+  binder_.Caption(labelPrzebieg_, c.LabelPrzebieg).EmptyKeeps(true);
+  SyncFromRegistry("");
 }
 
 void SegmentsSheetWindow::SyncFromRegistry(std::string_view control) {
-  ui::Controls& ui = p_.Controls;
   const auto is = [&](const ui::ControlId& id) { return control.empty() || control == id.Name; };
-  ++syncing_;
   if (control.empty()) RepaintGrids();
-  if (is(ctl::FormOdcinki.PageControl1)) {
-    const int i = ui.ItemIndex(ctl::FormOdcinki.PageControl1);
-    if (i >= 0 && i < pages_->count() && pages_->currentIndex() != i) pages_->setCurrentIndex(i);
-  }
-  if (is(ctl::FormOdcinki.SBKatalog)) sbKatalog_->setChecked(ui.Checked(ctl::FormOdcinki.SBKatalog));
-  if (is(ctl::FormOdcinki.Panel1)) panel1_->setVisible(ui.Visible(ctl::FormOdcinki.Panel1));
-  if (is(ctl::FormOdcinki.CBPobierz)) cbPobierz_->setChecked(ui.Checked(ctl::FormOdcinki.CBPobierz));
-  if (is(ctl::FormOdcinki.ListOdc1)) {
-    const QStringList lines = QString::fromStdString(ui.Text(ctl::FormOdcinki.ListOdc1)).split('\n', Qt::SkipEmptyParts);
-    QStringList now;
-    for (int i = 0; i < listOdc1_->count(); ++i) now << listOdc1_->item(i)->text();
-    if (now != lines) {
-      listOdc1_->clear();
-      listOdc1_->addItems(lines);
-    }
-    listOdc1_->setCurrentRow(ui.ItemIndex(ctl::FormOdcinki.ListOdc1));
-  }
-  if (is(ctl::FormOdcinki.CBEdycja)) {
-    cbEdycja_->setChecked(ui.Checked(ctl::FormOdcinki.CBEdycja));
-    cbEdycja_->setEnabled(ui.Enabled(ctl::FormOdcinki.CBEdycja));
-    const std::string caption = ui.Text(ctl::FormOdcinki.CBEdycja);
-    // The hidden menu item owns Alt+E: the box shows its caption without the mnemonic.
-    // Its last word on a line of its own keeps the side panel narrow.
-    if (!caption.empty()) {
-      QString text = QString::fromStdString(caption).remove('&');
-      if (const qsizetype space = text.lastIndexOf(' '); space > 0) text[space] = '\n';
-      cbEdycja_->setText(text);
-    }
-  }
-  if (is(ctl::FormOdcinki.RGDec))
-    if (QAbstractButton* b = rgDec_->button(ui.ItemIndex(ctl::FormOdcinki.RGDec))) b->setChecked(true);
-  for (const auto& [box, id] : optionBoxes_)
-    if (is(*id)) box->setChecked(ui.Checked(*id));
-  for (const auto& [edit, id] : optionEdits_)
-    if (is(*id) && edit->text().toStdString() != ui.Text(*id)) edit->setText(QString::fromStdString(ui.Text(*id)));
-  if (is(ctl::FormOdcinki.LabelPrzebieg) && !ui.Text(ctl::FormOdcinki.LabelPrzebieg).empty())
-    labelPrzebieg_->setText(QString::fromStdString(ui.Text(ctl::FormOdcinki.LabelPrzebieg)));
+  binder_.Sync(control);
   if (is(ctl::FormOdcinki.LabelProfil1) || is(ctl::FormOdcinki.LabelProfil2) || control.starts_with("DBText")) {
     panelL_->setText("Włączenie do profilu:  " + QString::fromStdString(form_.ConnectionHeader(1)));
     panel2_->setText("Włączenie do profilu:  " + QString::fromStdString(form_.ConnectionHeader(2)));
   }
   if (control.empty()) ShowEditPanel();
-  if (is(ctl::FormOdcinki.RG15)) {
-    if (QAbstractButton* b = rg15_->button(ui.ItemIndex(ctl::FormOdcinki.RG15))) b->setChecked(true);
-    rg15_->buttons().front()->parentWidget()->setEnabled(ui.Enabled(ctl::FormOdcinki.RG15));
-  }
-  --syncing_;
 }
 
 qtgrid::CursorGridView& SegmentsSheetWindow::EditGrid(TSegmentPage page) const {
@@ -666,13 +615,6 @@ void SegmentsSheetWindow::RepaintGrids() {
   settings_.reset();
   for (auto& page : grids_)
     for (qtgrid::CursorGridView* g : page) g->viewport()->update();
-}
-
-void SegmentsSheetWindow::OnPageChanged(int index) {
-  if (syncing_) return;
-  p_.Controls.SetItemIndex(ctl::FormOdcinki.PageControl1, index);
-  model_->RunUserCommand([&] { form_.PageControl1Change(); });
-  RepaintGrids();
 }
 
 void SegmentsSheetWindow::OnColumnChanged(TSegmentPage page) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "data/ProgramListener.h"
+#include "platform/qt/ControlBinder.h"
 #include "platform/ui/Controls.h"
 #include "sheets/SegmentsSheet.h"
 #include "sheets/SheetBehaviour.h"
@@ -78,7 +79,6 @@ class SegmentsSheetWindow : public QWidget, private data::TProgramListener {
   void BindRegistry();
   // The registry's state of this window's controls shown on the widgets.
   void SyncFromRegistry(std::string_view control);
-  void OnPageChanged(int index);
   void OnColumnChanged(TSegmentPage page);
   bool OnGridKey(QKeyEvent& e);
   void RepaintGrids();
@@ -87,6 +87,7 @@ class SegmentsSheetWindow : public QWidget, private data::TProgramListener {
 
   data::Program& p_;
   TFormOdcinki form_;
+  ui::qt::ControlBinder binder_;
   qtgrid::CursorTableModel* model_ = nullptr;
   QTabWidget* pages_ = nullptr;
   std::array<std::vector<qtgrid::CursorGridView*>, 3> grids_;
@@ -105,11 +106,8 @@ class SegmentsSheetWindow : public QWidget, private data::TProgramListener {
   QLabel* panel2_ = nullptr;
   qtgrid::CursorTableModel* projectModel_ = nullptr;
   qtgrid::CursorGridView* gridODn_ = nullptr;
-  std::vector<std::pair<QCheckBox*, const ui::ControlId*>> optionBoxes_;
-  std::vector<std::pair<QLineEdit*, const ui::ControlId*>> optionEdits_;
   std::vector<std::pair<QLineEdit*, int>> yellowEdits_;
   int helpSheet_ = 0;
-  int syncing_ = 0;
   ui::Controls::ListenerId listener_ = 0;
   int projectListener_ = 0, projectRowListener_ = 0;
   bool shown_ = false;

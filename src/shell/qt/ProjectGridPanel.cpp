@@ -14,6 +14,7 @@
 #include "data/ControlNames.h"
 #include "data/MainCursorSet.h"
 #include "data/RowFields.h"
+#include "platform/qt/ControlBinder.h"
 #include "platform/qt/CursorTableModel.h"
 #include "platform/qt/TwinGridView.h"
 #include "platform/tables/Database.h"
@@ -106,8 +107,8 @@ ProjectGridPanel::ProjectGridPanel(data::Program& p, TFormMain& form, QWidget* p
   local_ = new QRadioButton("bieżące", this);
   local_->setObjectName("RBProfileLokal");
   auto* scope = new QButtonGroup(this);
-  scope->addButton(all_);
-  scope->addButton(local_);
+  scope->addButton(all_, 0);
+  scope->addButton(local_, 1);
   connect(all_, &QRadioButton::clicked, this, [this] {
     p_.Controls.SetChecked(ctl::FormMain.RBProfileLokal, false);
     p_.Controls.SetChecked(ctl::FormMain.RBProfileAll, true);
@@ -168,14 +169,7 @@ void ProjectGridPanel::Sync() {
   const auto& m = ctl::FormMain;
   status_->setText(Q(ui.Text(m.STxtObliczenia)));
   // Both clear while neither is chosen.
-  const bool all = ui.Checked(m.RBProfileAll), local = ui.Checked(m.RBProfileLokal);
-  if (all_->isChecked() != all || local_->isChecked() != local) {
-    auto* group = all_->group();
-    group->setExclusive(false);
-    all_->setChecked(all);
-    local_->setChecked(local);
-    group->setExclusive(true);
-  }
+  ui::qt::ShowItem(all_->group(), ui.Checked(m.RBProfileAll) ? 0 : ui.Checked(m.RBProfileLokal) ? 1 : -1);
   profile_->setText(Q(ui.Text(m.LpNavProfil)));
 }
 

@@ -119,7 +119,7 @@ TextConfigWindow::TextConfigWindow(data::Program& program, TTextConfigLinks link
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       p_(program),
       // Only the labels the data modules write follow the registry; the rest shows the form.
-      binder_(program.Controls, this, [](const std::function<void()>& h) { h(); }, {.Enabled = false}),
+      binder_(program.Controls, this, {.Enabled = false}),
       form_(std::make_unique<TFormTxt>(program)) {
   setObjectName("FormTxt");
   setAttribute(Qt::WA_DeleteOnClose);
