@@ -1,18 +1,19 @@
 // A distance typed into the route grid's editor of the started program, as the user types it, on
 // the edit benchmarks' project (RouteBenchProject.h: 300 profiles, 30,000 route rows) under a
-// project of its own. Each edit: the route on the middle node of the measured profile, its
-// distance cell clicked where the grid paints it, a distance typed (a metre longer, then back) and
-// Return. Timed from the Return key:
+// project of its own. Each edit: the route on the middle node of the measured profile (or the
+// first node after it whose edit asks no question; the label names it), its distance cell clicked
+// where the grid paints it, a distance typed (a metre longer, then back) and Return. Timed from
+// the Return key:
 //   - to_picture_ms: until both sheet panes have painted the new drawing (the end of each pane's
 //     first paint after its drawing moved on; 0 with the sheet windows hidden);
 //   - to_idle_ms: until the last event the edit set going was handled, when nothing else came for
 //     kQuietMs (the benchmark's time);
 //   - key_ms: the Return key's own handling.
 // Counters per edit: paints (widget paint events, all windows), pane_paints (paints of the two
-// panes), wait_panel (paints of the wait panel), questions (boxes answered with
-// Return). The label names the classes painted most, per edit. Outside the timing, every edit is
-// checked: the route row holds the typed distance and each shown pane's drawing moved on and its
-// picture differs.
+// panes), wait_panel (paints of the wait notice, in a window or on its own), questions (boxes
+// answered with Return). The label names the classes painted most, per edit. Outside the timing,
+// every edit is checked: the route row holds the typed distance and each shown pane's drawing
+// moved on and its picture differs.
 // Arguments: points (100, 400, 1,600 rows of the edited profile), windows (1: the plan and profile
 // sheet windows shown, 0: hidden). Offscreen unless QT_QPA_PLATFORM is set (xcb under Xvfb:
 // `xvfb-run -a -s "-screen 0 1600x1024x24" env QT_QPA_PLATFORM=xcb ./build/typed_edit_bench`).
@@ -111,7 +112,8 @@ class WatchedApplication : public shell::qt::Application {
   static std::string Name(const QObject& o) {
     std::string name = o.metaObject()->className();
     const QString object = o.objectName();
-    if (object == "WaitPanel" || object == "qt_scrollarea_viewport") name += "#" + object.toStdString();
+    if (object == "WaitPanel" || object == "FormWait" || object == "qt_scrollarea_viewport")
+      name += "#" + object.toStdString();
     return name;
   }
 
@@ -246,19 +248,31 @@ Started& Program() {
   return *TheProgram();
 }
 
-// The middle node of the selected profile (as the direct benchmark edits it) and its distance typed
-// in turn a metre longer and back.
+// A node of the selected profile (the middle one, as the direct benchmark edits it, or a later one)
+// and its distance typed in turn a metre longer and back.
 class TypedEdit {
  public:
   TypedEdit(data::Program& p, sheets::qt::RouteSheetWindow& sheet) : p_(p), sheet_(sheet) {
     tables::Cursor& route = p.DM->Trasa;
     int nodes = 0, at = 0;
     for (route.First(); !route.Eof(); route.Next(), ++at)
-      if (route.Fields(f::ID).AsString() == "PZ" && nodes++ == route.RecordCount() / 2) middle_ = at;
-    Place();
-    name_ = route.Fields(f::Pkt).AsString();
-    odl_ = std::round(route.Fields(f::Odl).AsFloat() * 100) / 100;
+      if (route.Fields(f::ID).AsString() == "PZ" && nodes++ == route.RecordCount() / 2) row_ = at;
+    Take();
   }
+  // The next node instead; false at the end of the route.
+  bool Next() {
+    tables::Cursor& route = p_.DM->Trasa;
+    Place();
+    for (route.Next(); !route.Eof(); route.Next()) {
+      ++row_;
+      if (route.Fields(f::ID).AsString() == "PZ") {
+        Take();
+        return true;
+      }
+    }
+    return false;
+  }
+  const std::string& Name() const { return name_; }
 
   // Up to the last key before Return: the cell clicked, the editor opened by the first key and the
   // rest typed. False (with `error`) when the grid does not show the cell or no editor opened.
@@ -300,11 +314,18 @@ class TypedEdit {
  private:
   void Place() {
     p_.DM->Trasa.First();
-    p_.DM->Trasa.MoveBy(middle_);
+    p_.DM->Trasa.MoveBy(row_);
+  }
+  void Take() {
+    Place();
+    tables::Cursor& route = p_.DM->Trasa;
+    name_ = route.Fields(f::Pkt).AsString();
+    odl_ = std::round(route.Fields(f::Odl).AsFloat() * 100) / 100;
+    longer_ = true;
   }
   data::Program& p_;
   sheets::qt::RouteSheetWindow& sheet_;
-  int middle_ = 0;
+  int row_ = 0;
   std::string name_;
   double odl_ = 0, typed_ = 0;
   bool longer_ = true;
@@ -365,14 +386,20 @@ void BM_TypedDistance(benchmark::State& state) {
   BoxAnswerer boxes;
   WatchedApplication& app = App();
   const char* error = nullptr;
-  // Two edits first: every measured one starts from a recomputed profile and drawn sheets.
+  // Two edits first: every measured one starts from a recomputed profile and drawn sheets. A node
+  // whose edit asks a question (terrain points and objects beyond it) gives way to the next one:
+  // the answer's wait is the user's, not the program's.
   for (int i = 0; i < 2; ++i) {
     if (!edit.Prepare(error)) return state.SkipWithError(error);
     edit.Return();
     RunUntilQuiet();
     if (!edit.Taken()) return state.SkipWithError("the typed distance was not taken");
+    if (boxes.answered > 0) {
+      if (!edit.Next()) return state.SkipWithError("every node's edit asks a question");
+      boxes.answered = 0;
+      i = -1;
+    }
   }
-  boxes.answered = 0;
 
   double pictureMs = 0, idleMs = 0, keyMs = 0;
   long paints = 0, panePaints = 0, waitPanel = 0, missed = 0;
@@ -407,7 +434,8 @@ void BM_TypedDistance(benchmark::State& state) {
     for (const auto& [name, n] : app.byClass) byClass[name] += n;
     for (size_t i = 0; i < panes.size(); ++i)
       if (panes[i]->Picture() == before[i]) ++missed;
-    if (auto it = app.byClass.find("QFrame#WaitPanel"); it != app.byClass.end()) waitPanel += it->second;
+    for (const char* notice : {"QFrame#WaitPanel", "QFrame#FormWait"})
+      if (auto it = app.byClass.find(notice); it != app.byClass.end()) waitPanel += it->second;
     ++edits;
     if (!edit.Taken()) {
       state.SkipWithError("the typed distance was not taken");
@@ -429,10 +457,10 @@ void BM_TypedDistance(benchmark::State& state) {
   std::vector<std::pair<long, std::string>> top;
   for (const auto& [name, count] : byClass) top.emplace_back(count, name);
   std::sort(top.rbegin(), top.rend());
-  std::string label;
-  for (size_t i = 0; i < top.size() && i < 8; ++i) {
+  std::string label = "node " + edit.Name() + ":";
+  for (size_t i = 0; i < top.size() && i < 10; ++i) {
     char part[160];
-    std::snprintf(part, sizeof part, "%s%s:%.1f", i ? " " : "", top[i].second.c_str(), top[i].first / n);
+    std::snprintf(part, sizeof part, " %s:%.1f", top[i].second.c_str(), top[i].first / n);
     label += part;
   }
   state.SetLabel(label);
