@@ -252,7 +252,7 @@ Started& Program() {
 // and its distance typed in turn a metre longer and back.
 class TypedEdit {
  public:
-  TypedEdit(data::Program& p, sheets::qt::RouteSheetWindow& sheet) : p_(p), sheet_(sheet) {
+  TypedEdit(data::Program& p, QWidget& main, sheets::qt::RouteSheetWindow& sheet) : p_(p), main_(main), sheet_(sheet) {
     tables::Cursor& route = p.DM->Trasa;
     int nodes = 0, at = 0;
     for (route.First(); !route.Eof(); route.Next(), ++at)
@@ -277,6 +277,14 @@ class TypedEdit {
   // Up to the last key before Return: the cell clicked, the editor opened by the first key and the
   // rest typed. False (with `error`) when the grid does not show the cell or no editor opened.
   bool Prepare(const char*& error) {
+    // The click that reaches the grid makes its window the active one, as the window manager does;
+    // what the edit shows (its wait notice among them) depends on it.
+    if (!Activate(*sheet_.window())) {
+      // A window hidden while it had the focus and shown again keeps the platform's focus without
+      // being the application's active window (offscreen): the focus goes elsewhere and comes back.
+      Activate(main_);
+      if (!Activate(*sheet_.window())) return error = "the route sheet's window does not become active", false;
+    }
     Place();
     sheet_.Pages().setCurrentIndex(static_cast<int>(sheets::RoutePage::Course));
     qtgrid::CursorGridView& grid = sheet_.EditableGrid(sheets::RoutePage::Course);
@@ -323,7 +331,13 @@ class TypedEdit {
     odl_ = std::round(route.Fields(f::Odl).AsFloat() * 100) / 100;
     longer_ = true;
   }
+  static bool Activate(QWidget& w) {
+    if (QApplication::activeWindow() == &w) return true;
+    w.activateWindow();
+    return WaitUntil([&] { return QApplication::activeWindow() == &w; }, 1000);
+  }
   data::Program& p_;
+  QWidget& main_;
   sheets::qt::RouteSheetWindow& sheet_;
   int row_ = 0;
   std::string name_;
@@ -382,7 +396,7 @@ void BM_TypedDistance(benchmark::State& state) {
       panes.push_back(pane);
     }
 
-  TypedEdit edit(p, sheet);
+  TypedEdit edit(p, program.Main(), sheet);
   BoxAnswerer boxes;
   WatchedApplication& app = App();
   const char* error = nullptr;
@@ -413,6 +427,10 @@ void BM_TypedDistance(benchmark::State& state) {
     RunUntilQuiet();  // the typing's own repaints
     std::vector<QImage> before;
     for (view::qt::SheetPane* pane : panes) before.push_back(pane->Picture());
+    if (QApplication::activeWindow() != sheet.window()) {
+      state.SkipWithError("the route sheet's window lost the keyboard while typing");
+      break;
+    }
     app.Arm(panes);
     const auto t0 = Clock::now();
     edit.Return();
