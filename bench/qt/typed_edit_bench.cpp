@@ -14,6 +14,7 @@
 // answered with Return). The label names the classes painted most, per edit. Outside the timing,
 // every edit is checked: the route row holds the typed distance and each shown pane's drawing
 // moved on and its picture differs.
+// TYPED_EDIT_TRACE=1 writes each edit's events of half a millisecond or more to stderr.
 // Arguments: points (100, 400, 1,600 rows of the edited profile), windows (1: the plan and profile
 // sheet windows shown, 0: hidden). Offscreen unless QT_QPA_PLATFORM is set (xcb under Xvfb:
 // `xvfb-run -a -s "-screen 0 1600x1024x24" env QT_QPA_PLATFORM=xcb ./build/typed_edit_bench`).
@@ -78,8 +79,14 @@ class WatchedApplication : public shell::qt::Application {
       ++paints;
       ++byClass[Name(*receiver)];
     }
+    const auto start = Clock::now();
+    ++depth_;
     const bool result = shell::qt::Application::notify(receiver, event);
+    --depth_;
     last = Clock::now();
+    if (armed && tracing && depth_ == 0 && Ms(start, last) >= 0.5)
+      trace.push_back({start, last, int(event->type()),
+                       Name(*receiver) + " " + receiver->objectName().toStdString()});
     // A pane paints the drawing it holds when it paints: the first paint after the drawing moved
     // on shows the new one.
     if (paint)
@@ -106,6 +113,7 @@ class WatchedApplication : public shell::qt::Application {
     for (view::qt::SheetPane* p : shown) panes.push_back({p, p->Sheet().Generation});
     paints = 0;
     byClass.clear();
+    trace.clear();
     armed = true;
   }
 
@@ -117,12 +125,23 @@ class WatchedApplication : public shell::qt::Application {
     return name;
   }
 
+  // The events of the outermost loop that took half a millisecond or more (when tracing).
+  struct Traced {
+    Clock::time_point start, end;
+    int type;
+    std::string receiver;
+  };
   bool armed = false;
+  bool tracing = false;
+  std::vector<Traced> trace;
   QObject* ignored = nullptr;
   std::vector<Pane> panes;
   int paints = 0;
   std::map<std::string, int> byClass;
   Clock::time_point last;
+
+ private:
+  int depth_ = 0;
 };
 
 WatchedApplication& App() { return *static_cast<WatchedApplication*>(QApplication::instance()); }
@@ -439,6 +458,16 @@ void BM_TypedDistance(benchmark::State& state) {
     app.armed = false;
     state.SetIterationTime(Ms(t0, idle) / 1000);
 
+    if (app.tracing) {
+      std::fprintf(stderr, "points %d windows %d: the Return key at 0, idle at %.1f ms\n", points, int(windows),
+                   Ms(t0, idle));
+      for (const auto& e : app.trace)
+        std::fprintf(stderr, "  %7.1f %7.1f ms  event %d to %s\n", Ms(t0, e.start), Ms(e.start, e.end), e.type,
+                     e.receiver.c_str());
+      for (const auto& pane : app.panes)
+        if (pane.done) std::fprintf(stderr, "  pane %s painted the new drawing at %.1f ms\n",
+                                    pane.pane->window()->objectName().toStdString().c_str(), Ms(t0, pane.at));
+    }
     keyMs += Ms(t0, t1);
     idleMs += Ms(t0, idle);
     double picture = 0;
@@ -495,6 +524,8 @@ BENCHMARK(BM_TypedDistance)
 int main(int argc, char** argv) {
   bench::UseOffscreenScreen("typed_edit_bench", 1600);
   WatchedApplication app(argc, argv);
+  // TYPED_EDIT_TRACE=1: each edit's slow events (from the key, their length) on stderr.
+  app.tracing = getenv("TYPED_EDIT_TRACE") != nullptr;
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
