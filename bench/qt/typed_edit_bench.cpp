@@ -79,14 +79,16 @@ class WatchedApplication : public shell::qt::Application {
       ++paints;
       ++byClass[Name(*receiver)];
     }
+    // Named before it is handled: a deferred delete ends the receiver.
+    const bool traced = armed && tracing && depth_ == 0;
+    const std::string who = traced ? Name(*receiver) + " " + receiver->objectName().toStdString() : std::string();
+    const int type = int(event->type());
     const auto start = Clock::now();
     ++depth_;
     const bool result = shell::qt::Application::notify(receiver, event);
     --depth_;
     last = Clock::now();
-    if (armed && tracing && depth_ == 0 && Ms(start, last) >= 0.5)
-      trace.push_back({start, last, int(event->type()),
-                       Name(*receiver) + " " + receiver->objectName().toStdString()});
+    if (traced && Ms(start, last) >= 0.5) trace.push_back({start, last, type, who});
     // A pane paints the drawing it holds when it paints: the first paint after the drawing moved
     // on shows the new one.
     if (paint)
