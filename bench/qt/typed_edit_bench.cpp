@@ -112,7 +112,12 @@ class WatchedApplication : public shell::qt::Application {
   };
   void Arm(const std::vector<view::qt::SheetPane*>& shown) {
     panes.clear();
-    for (view::qt::SheetPane* p : shown) panes.push_back({p, p->Sheet().Generation});
+    for (view::qt::SheetPane* p : shown) {
+      Pane watched;
+      watched.pane = p;
+      watched.generation = p->Sheet().Generation;
+      panes.push_back(watched);
+    }
     paints = 0;
     byClass.clear();
     trace.clear();
