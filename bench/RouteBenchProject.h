@@ -50,6 +50,168 @@ inline constexpr int kRouteRows = 30000;
 inline constexpr int kORTi = f::OtherEnd(f::RTi), kORTp = f::OtherEnd(f::RTp);
 inline constexpr int kORC3 = f::OtherEnd(f::RC3);
 
+// A route along a gentle curve; every fourth row a terrain point halfway along its segment.
+// The last row is a node.
+inline void AddProfile(Cursor& route, int64_t projekt, int collector, int rows) {
+  std::mt19937 rng(static_cast<unsigned>(collector));
+  std::uniform_real_distribution<double> gap(20, 50), rise(-0.4, 0.6);
+  std::uniform_int_distribution<int> pick(0, 99);
+  double x = 1000.0 * collector, y = 0, az = 0, mb = 0, terrain = 100, previousX = x, previousY = y;
+  int32_t previousKey = 0;
+  int node = 0;
+  std::vector<Value> pending;
+  for (int row = 0; row < rows; ++row) {
+    const bool point = row % 4 == 2 && row + 1 < rows;
+    if (point) {
+      // Keyed by the node that ends its segment, which comes next.
+      std::vector<Value> t(kORTi + 1);
+      t[f::Projekt] = projekt;
+      t[f::Kolektor] = int64_t(collector);
+      t[f::Profil] = int64_t(0);
+      t[f::Trasa] = int64_t(0);
+      t[f::Wersja] = int64_t(1);
+      t[f::Obiekt] = int64_t(1);
+      const double odl = 10;
+      t[f::ODC] = int64_t(previousKey);
+      t[f::Mb] = mb + odl;
+      t[f::ID] = std::string("punkt");
+      t[f::Pkt] = "t" + std::to_string(row);
+      t[f::Odl] = odl;
+      t[kORTi] = terrain + rise(rng);
+      pending = std::move(t);
+      continue;
+    }
+    const double odl = node == 0 ? 0 : gap(rng);
+    if (node > 0) {
+      az = std::fmod(2.0 * node, 360.0);
+      x += std::cos(az * M_PI / 180) * odl;
+      y += std::sin(az * M_PI / 180) * odl;
+    }
+    mb += odl;
+    terrain += rise(rng);
+    const int32_t key = static_cast<int32_t>(std::llround(mb * 100));
+    if (!pending.empty()) {
+      pending[f::PZ] = int64_t(key);
+      route.AppendRecord(pending);
+      pending.clear();
+    }
+    std::vector<Value> v(f::OtherEnd(f::Opis2) + 1);
+    v[f::Projekt] = projekt;
+    v[f::Kolektor] = int64_t(collector);
+    v[f::Profil] = int64_t(0);
+    v[f::Trasa] = int64_t(0);
+    v[f::Wersja] = int64_t(node == 0 ? 0 : 1);
+    v[f::Obiekt] = int64_t(node == 0 ? 0 : 1);
+    v[f::PZ] = int64_t(key);
+    v[f::ODC] = int64_t(previousKey);
+    v[f::Mb] = mb;
+    v[f::ID] = std::string("PZ");
+    v[f::Pkt] = std::to_string(collector) + "/" + std::to_string(node + 1);
+    v[f::Odl] = odl;
+    v[f::Kt] = node > 1 ? 2.0 : 0.0;
+    v[f::Az] = az;
+    v[f::X] = x;
+    v[f::Y] = y;
+    // The segment's start, the previous node, as the route geometry leaves it.
+    v[f::OtherEnd(f::X)] = previousX;
+    v[f::OtherEnd(f::Y)] = previousY;
+    previousX = x;
+    previousY = y;
+    v[f::Stat] = std::string("Typowy");
+    v[f::Typ] = std::string("studnia");
+    v[f::Dn] = std::string(pick(rng) < 80 ? "1200" : "1500");
+    if (pick(rng) < 10) v[f::Rodz] = std::string("spad");
+    v[kORTi] = terrain;
+    if (pick(rng) < 30) v[kORTp] = terrain + 0.3;
+    if (node > 0 && pick(rng) < 10) v[kORC3] = std::string("0.8");  // an entered slope
+    if (node > 0) v[f::OtherEnd(f::Dn)] = std::string(pick(rng) < 70 ? "0.3" : "0.4");
+    route.AppendRecord(v);
+    previousKey = key;
+    ++node;
+  }
+}
+
+// The project's rows appended to the work tables of `p` under project number `projekt`;
+// `extraRows`: one more profile (the last, collector kProfiles + 1) of that many rows.
+inline void FillProject(data::Program& p, int64_t projekt, int extraRows) {
+  data::BusyScope busy(p);
+  tables::Session::ActionScope action(p.Session);
+  Cursor rows("rows");
+  auto open = [&](const char* table) {
+    rows.Close();
+    rows.SetTable(p.WorkDb(), table);
+    rows.Open();
+  };
+  open("Baza1.db");
+  std::vector<Value> project(f::Opis2 + 1);
+  project[f::Projekt] = projekt;
+  project[f::ID] = std::string("P1");
+  project[f::Az] = 1.0;
+  project[f::Y] = 100.0;
+  project[f::RC1] = std::string("0.3");  // the slope limits
+  project[f::RC3] = std::string("1.2");
+  project[f::RC4] = std::string("4");
+  project[f::Typ] = std::string("stu");  // the default node: a well of 1.2 m, pipes of 300 mm
+  project[f::Dn] = std::string("300mm");
+  project[f::Dw] = std::string("1200");
+  rows.AppendRecord(project);
+  open("Baza2.db");
+  for (int k = 1; k <= kProfiles + (extraRows > 0 ? 1 : 0); ++k)
+    rows.AppendRecord({projekt, int64_t(k), int64_t(0), int64_t(0)});
+  open("Baza3.db");
+  const int measured = kSizes[0] + kSizes[1] + kSizes[2];
+  const int others = kProfiles - 3;
+  for (int k = 1; k <= kProfiles; ++k) {
+    int size;
+    if (k <= 3) {
+      size = kSizes[k - 1];
+    } else {
+      const int i = k - 4;
+      size = (kRouteRows - measured) / others + (i < (kRouteRows - measured) % others ? 1 : 0);
+    }
+    AddProfile(rows, projekt, k, size);
+  }
+  if (extraRows > 0) AddProfile(rows, projekt, kProfiles + 1, extraRows);
+}
+
+// The collector of the measured profile of this many rows.
+inline int CollectorOfSize(int size) {
+  int collector = 1;
+  for (int s : kSizes) {
+    if (s == size) break;
+    ++collector;
+  }
+  return collector;
+}
+
+// Both cursor sets of `p` on a profile of project `projekt`, as the user selects it.
+inline void SelectCollector(data::Program& p, int64_t projekt, int collector) {
+  p.DM->FirstAllProjectTables();
+  p.DP->RefreshAuxTables();
+  p.DP->SelectProject(projekt);
+  data::SelectProfile(collector, 0, 0);
+  p.DP->LocateProject(projekt);
+  p.DP->LocateProfile(collector, 0, 0);
+}
+
+// The measured profiles (and the extra one) computed once, as the program leaves them after an edit.
+inline void ComputeMeasured(data::Program& p, int64_t projekt, int extraRows) {
+  std::vector<int> measured;
+  for (int c = 1; c <= 3; ++c) measured.push_back(c);
+  if (extraRows > 0) measured.push_back(kProfiles + 1);
+  for (int collector : measured) {
+    SelectCollector(p, projekt, collector);
+    data::BusyScope busy(p);
+    tables::Session::ActionScope action(p.Session);
+    compute::LinkRouteSegments(p);
+    p.DP->TerenSpr.Refresh();
+    compute::UpdateRouteTerrainLevels(p, ui::Shell(), p.DP->TerenSpr.RecordCount(), true);
+    compute::UpdateComparisonLevel(p);
+    compute::RecalculateRouteLevels(p, ui::Shell(), 9);
+  }
+  p.Session.Checkpoint();
+}
+
 class Project {
  public:
   // `extraRows`: one more profile (the last, collector kProfiles + 1) of that many rows.
@@ -67,22 +229,8 @@ class Project {
     bench::StartModules(p);
     p.DMC->Config.Open();
     p.DMT->Wymiary.Open();
-    Fill();
-    // The measured profiles computed once, as the program leaves them after an edit.
-    std::vector<int> measured;
-    for (int c = 1; c <= 3; ++c) measured.push_back(c);
-    if (extraRows_ > 0) measured.push_back(kProfiles + 1);
-    for (int collector : measured) {
-      SelectCollector(collector);
-      data::BusyScope busy(p);
-      tables::Session::ActionScope action(p.Session);
-      compute::LinkRouteSegments(p);
-      p.DP->TerenSpr.Refresh();
-      compute::UpdateRouteTerrainLevels(p, ui::Shell(), p.DP->TerenSpr.RecordCount(), true);
-      compute::UpdateComparisonLevel(p);
-      compute::RecalculateRouteLevels(p, ui::Shell(), 9);
-    }
-    p.Session.Checkpoint();
+    FillProject(p, 1, extraRows_);
+    ComputeMeasured(p, 1, extraRows_);
     sheets_ = std::make_unique<shell::TDrawingSheets>(p);
     // The route sheet shown on its first page, its distance column selected.
     ui::Controls& ui = p.Controls;
@@ -128,25 +276,10 @@ class Project {
   }
 
   // Both cursor sets on the measured profile of this size, as the user selects it.
-  void Select(int size) {
-    int collector = 1;
-    for (int s : kSizes) {
-      if (s == size) break;
-      ++collector;
-    }
-    SelectCollector(collector);
-  }
+  void Select(int size) { SelectCollector(CollectorOfSize(size)); }
   // The extra profile of the constructor.
   void SelectExtra() { SelectCollector(kProfiles + 1); }
-  void SelectCollector(int collector) {
-    data::Program& p = *program_;
-    p.DM->FirstAllProjectTables();
-    p.DP->RefreshAuxTables();
-    p.DP->SelectProject(1);
-    data::SelectProfile(collector, 0, 0);
-    p.DP->LocateProject(1);
-    p.DP->LocateProfile(collector, 0, 0);
-  }
+  void SelectCollector(int collector) { route::SelectCollector(*program_, 1, collector); }
 
   // Inserts and updates of the work tables so far, those that change nothing included.
   uint64_t Posts() {
@@ -157,129 +290,6 @@ class Project {
   }
 
  private:
-  void Fill() {
-    data::Program& p = *program_;
-    data::BusyScope busy(p);
-    tables::Session::ActionScope action(p.Session);
-    Cursor rows("rows");
-    auto open = [&](const char* table) {
-      rows.Close();
-      rows.SetTable(p.WorkDb(), table);
-      rows.Open();
-    };
-    open("Baza1.db");
-    std::vector<Value> project(f::Opis2 + 1);
-    project[f::Projekt] = int64_t(1);
-    project[f::ID] = std::string("P1");
-    project[f::Az] = 1.0;
-    project[f::Y] = 100.0;
-    project[f::RC1] = std::string("0.3");  // the slope limits
-    project[f::RC3] = std::string("1.2");
-    project[f::RC4] = std::string("4");
-    project[f::Typ] = std::string("stu");  // the default node: a well of 1.2 m, pipes of 300 mm
-    project[f::Dn] = std::string("300mm");
-    project[f::Dw] = std::string("1200");
-    rows.AppendRecord(project);
-    open("Baza2.db");
-    for (int k = 1; k <= kProfiles + (extraRows_ > 0 ? 1 : 0); ++k)
-      rows.AppendRecord({int64_t(1), int64_t(k), int64_t(0), int64_t(0)});
-    open("Baza3.db");
-    const int measured = kSizes[0] + kSizes[1] + kSizes[2];
-    const int others = kProfiles - 3;
-    for (int k = 1; k <= kProfiles; ++k) {
-      int size;
-      if (k <= 3) {
-        size = kSizes[k - 1];
-      } else {
-        const int i = k - 4;
-        size = (kRouteRows - measured) / others + (i < (kRouteRows - measured) % others ? 1 : 0);
-      }
-      AddProfile(rows, k, size);
-    }
-    if (extraRows_ > 0) AddProfile(rows, kProfiles + 1, extraRows_);
-  }
-
-  // A route along a gentle curve; every fourth row a terrain point halfway along its segment.
-  // The last row is a node.
-  static void AddProfile(Cursor& route, int collector, int rows) {
-    std::mt19937 rng(static_cast<unsigned>(collector));
-    std::uniform_real_distribution<double> gap(20, 50), rise(-0.4, 0.6);
-    std::uniform_int_distribution<int> pick(0, 99);
-    double x = 1000.0 * collector, y = 0, az = 0, mb = 0, terrain = 100, previousX = x, previousY = y;
-    int32_t previousKey = 0;
-    int node = 0;
-    std::vector<Value> pending;
-    for (int row = 0; row < rows; ++row) {
-      const bool point = row % 4 == 2 && row + 1 < rows;
-      if (point) {
-        // Keyed by the node that ends its segment, which comes next.
-        std::vector<Value> t(kORTi + 1);
-        t[f::Projekt] = int64_t(1);
-        t[f::Kolektor] = int64_t(collector);
-        t[f::Profil] = int64_t(0);
-        t[f::Trasa] = int64_t(0);
-        t[f::Wersja] = int64_t(1);
-        t[f::Obiekt] = int64_t(1);
-        const double odl = 10;
-        t[f::ODC] = int64_t(previousKey);
-        t[f::Mb] = mb + odl;
-        t[f::ID] = std::string("punkt");
-        t[f::Pkt] = "t" + std::to_string(row);
-        t[f::Odl] = odl;
-        t[kORTi] = terrain + rise(rng);
-        pending = std::move(t);
-        continue;
-      }
-      const double odl = node == 0 ? 0 : gap(rng);
-      if (node > 0) {
-        az = std::fmod(2.0 * node, 360.0);
-        x += std::cos(az * M_PI / 180) * odl;
-        y += std::sin(az * M_PI / 180) * odl;
-      }
-      mb += odl;
-      terrain += rise(rng);
-      const int32_t key = static_cast<int32_t>(std::llround(mb * 100));
-      if (!pending.empty()) {
-        pending[f::PZ] = int64_t(key);
-        route.AppendRecord(pending);
-        pending.clear();
-      }
-      std::vector<Value> v(f::OtherEnd(f::Opis2) + 1);
-      v[f::Projekt] = int64_t(1);
-      v[f::Kolektor] = int64_t(collector);
-      v[f::Profil] = int64_t(0);
-      v[f::Trasa] = int64_t(0);
-      v[f::Wersja] = int64_t(node == 0 ? 0 : 1);
-      v[f::Obiekt] = int64_t(node == 0 ? 0 : 1);
-      v[f::PZ] = int64_t(key);
-      v[f::ODC] = int64_t(previousKey);
-      v[f::Mb] = mb;
-      v[f::ID] = std::string("PZ");
-      v[f::Pkt] = std::to_string(collector) + "/" + std::to_string(node + 1);
-      v[f::Odl] = odl;
-      v[f::Kt] = node > 1 ? 2.0 : 0.0;
-      v[f::Az] = az;
-      v[f::X] = x;
-      v[f::Y] = y;
-      // The segment's start, the previous node, as the route geometry leaves it.
-      v[f::OtherEnd(f::X)] = previousX;
-      v[f::OtherEnd(f::Y)] = previousY;
-      previousX = x;
-      previousY = y;
-      v[f::Stat] = std::string("Typowy");
-      v[f::Typ] = std::string("studnia");
-      v[f::Dn] = std::string(pick(rng) < 80 ? "1200" : "1500");
-      if (pick(rng) < 10) v[f::Rodz] = std::string("spad");
-      v[kORTi] = terrain;
-      if (pick(rng) < 30) v[kORTp] = terrain + 0.3;
-      if (node > 0 && pick(rng) < 10) v[kORC3] = std::string("0.8");  // an entered slope
-      if (node > 0) v[f::OtherEnd(f::Dn)] = std::string(pick(rng) < 70 ? "0.3" : "0.4");
-      route.AppendRecord(v);
-      previousKey = key;
-      ++node;
-    }
-  }
-
   ui::HeadlessShell shell_;
   ui::ScopedShell scoped_;
   int extraRows_ = 0;
