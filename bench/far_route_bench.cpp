@@ -155,7 +155,7 @@ BENCHMARK(BM_ProfilePreview)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 void BM_ProfileAsDxf(benchmark::State& state) {
   Project& project = TheProject();
   project.Select(static_cast<int>(state.range(0)));
-  for (auto _ : state) drawing::GenerateDrawing(ui::Shell(), 2);
+  for (auto _ : state) drawing::GenerateDrawing(ui::Shell(), data::App(), cad::Output(), profile::Sheet(), 2);
   state.counters["bytes"] = static_cast<double>(fs::file_size(project.Drawing()));
 }
 BENCHMARK(BM_ProfileAsDxf)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);

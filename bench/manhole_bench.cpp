@@ -79,9 +79,9 @@ struct Wells {
     const double v = 1 / view.VertScale;
     for (int i = 0; i < kNodes; ++i) {
       const double x = 10 + 25.0 * i, base = 100 + (i % 7);
-      profile::DrawManholeSection(0, 0, 1, records[static_cast<size_t>(i)], x, base + 4.5 * v, 0, base + 0.2 * v, base,
-                                  base + 0.24 * v, base + 0.25 * v, 0.3 * v, base + 0.22 * v, base + 0.21 * v,
-                                  0.3 * v, 1.2 / view.HorzScale, false, i % 10 == 0 ? 1 : 0,
+      profile::DrawManholeSection(profile::Sheet(), 0, 0, 1, records[static_cast<size_t>(i)], x, base + 4.5 * v, 0,
+                                  base + 0.2 * v, base, base + 0.24 * v, base + 0.25 * v, 0.3 * v, base + 0.22 * v,
+                                  base + 0.21 * v, 0.3 * v, 1.2 / view.HorzScale, false, i % 10 == 0 ? 1 : 0,
                                   static_cast<uint8_t>(detail), 0);
     }
   }

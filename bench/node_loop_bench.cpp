@@ -122,7 +122,7 @@ struct NodeSheet {
     profileView.ResetEntityCounters(0, -1);
     profileView.EnsureLayerCount(0, 1, 28);
     double top = 0;
-    profile::DrawNodes(0, 0, 1, top);
+    profile::DrawNodes(profile::Sheet(), 0, 0, 1, top);
   }
 };
 

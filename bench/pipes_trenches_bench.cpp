@@ -190,7 +190,7 @@ void BM_WholeProjectAsDxf(benchmark::State& state) {
   Project& project = TheProject();
   project.Content(state.range(1) == 1);
   project.Select(state.range(0) == 150 ? 2 : 3, 2);
-  for (auto _ : state) drawing::GenerateDrawing(ui::Shell(), 2);
+  for (auto _ : state) drawing::GenerateDrawing(ui::Shell(), data::App(), cad::Output(), profile::Sheet(), 2);
   state.counters["bytes"] = static_cast<double>(fs::file_size(project.Drawing()));
 }
 BENCHMARK(BM_WholeProjectAsDxf)->Args({150, 0})->Args({300, 0})->Args({150, 1})->Args({300, 1})->Unit(benchmark::kMillisecond)->Iterations(3);

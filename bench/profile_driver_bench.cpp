@@ -41,7 +41,7 @@ BENCHMARK(BM_PreviewOfA400PointProfile)->Arg(2)->Arg(3)->Unit(benchmark::kMillis
 void BM_WholeProjectAsDxf(benchmark::State& state) {
   Project& project = TheProject();
   project.Select(state.range(0) == 150 ? 2 : 3, 2);
-  for (auto _ : state) drawing::GenerateDrawing(ui::Shell(), 2);
+  for (auto _ : state) drawing::GenerateDrawing(ui::Shell(), data::App(), cad::Output(), profile::Sheet(), 2);
   state.counters["bytes"] = static_cast<double>(fs::file_size(project.Drawing()));
 }
 BENCHMARK(BM_WholeProjectAsDxf)->Arg(150)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(3);

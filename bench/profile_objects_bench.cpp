@@ -164,8 +164,8 @@ void BM_ElementsAndGeologyOf400PointProfile(benchmark::State& state) {
   for (auto _ : state) {
     project.Recorder().Clear();
     double frameTop = 0;
-    profile::DrawElements(0, 0, 0, frameTop);
-    profile::DrawGeology(0, 0, 0);
+    profile::DrawElements(profile::Sheet(), 0, 0, 0, frameTop);
+    profile::DrawGeology(profile::Sheet(), 0, 0, 0);
     calls = project.Recorder().Calls().size();
   }
   state.counters["calls"] = double(calls);
@@ -180,7 +180,7 @@ void BM_RoadStripsAcross400PointProfile(benchmark::State& state) {
   for (auto _ : state) {
     project.Recorder().Clear();
     for (int i = 0; i < 40; ++i)
-      profile::DrawRoadSymbol(0, 0, 0, 1, rows, 100 + i * 120.0, 0, 100, 100, width, 1, "");
+      profile::DrawRoadSymbol(profile::Sheet(), 0, 0, 0, 1, rows, 100 + i * 120.0, 0, 100, 100, width, 1, "");
   }
   state.SetItemsProcessed(int64_t(state.iterations()) * 40 * int64_t(width));
 }

@@ -189,10 +189,8 @@ void ReadGeneratorSettings(data::Program& p, cad::TDrawingOutput& out) {
   out.BlocksFolder = folder("Path6", root / "BLOKI");
 }
 
-void GenerateDrawing(ui::Reporter& report, int kind) {
-  data::Program& p = data::App();
-  cad::TDrawingOutput& out = cad::Output();
-  profile::TProfileSheet& sheet = profile::Sheet();
+void GenerateDrawing(ui::Reporter& report, data::Program& p, cad::TDrawingOutput& out, profile::TProfileSheet& sheet,
+                     int kind) {
   if (p.DMC && Writing(p.DMC->Config)) p.DMC->Config.Post();
   ReadGeneratorSettings(p, out);
   report.ShowWaitNotice("-",

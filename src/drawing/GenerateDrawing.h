@@ -15,6 +15,9 @@ class Program;
 namespace cad {
 class TDrawingOutput;
 }
+namespace profile {
+class TProfileSheet;
+}
 
 namespace drawing {
 
@@ -24,7 +27,9 @@ namespace drawing {
 // loaded again and the plan view has its screen scales back; errors go on to the caller.
 // A run that ends whole says in the hint strip (a message, CONFIG P3) which file it wrote; a warning
 // (P4) when entities with a number that is not finite were left out of it, naming the first row.
-void GenerateDrawing(ui::Reporter& report, int kind);
+// The shell command hands in the program, the output written and the sheet the drivers draw with.
+void GenerateDrawing(ui::Reporter& report, data::Program& p, cad::TDrawingOutput& out, profile::TProfileSheet& sheet,
+                     int kind);
 // That hint: "Profil podłużny zapisano w pliku: " (or "Plan sytuacyjny ...") + the file's name, then
 // its folder.
 std::string WrittenDrawingHint(int kind, const std::filesystem::path& file);

@@ -38,21 +38,25 @@ namespace {
 
 TPlanContent* gContent = nullptr;
 
-void Node(uint8_t mode, int group, int entry, int i, double firstAz, double dn) {
+void Node(const profile::TProfileSheet& s, uint8_t mode, int group, int entry, int i, double firstAz, double dn) {
   if (gContent && gContent->Node) gContent->Node(mode, group, entry, i, firstAz, dn);
-  else plan::DrawPlanNode(mode, group, entry, i, firstAz, dn);
+  else
+    plan::DrawPlanNode(s, mode, group, entry, i, firstAz, dn);
 }
-void Segment(uint8_t mode, int group, int entry, plan::TPlanSegmentArgs& a) {
+void Segment(const profile::TProfileSheet& s, uint8_t mode, int group, int entry, plan::TPlanSegmentArgs& a) {
   if (gContent && gContent->Segment) gContent->Segment(mode, group, entry, a);
-  else plan::DrawPlanSegment(mode, group, entry, a);
+  else
+    plan::DrawPlanSegment(s, mode, group, entry, a);
 }
-void TerrainPoint(uint8_t mode, int group, int entry) {
+void TerrainPoint(const profile::TProfileSheet& s, uint8_t mode, int group, int entry) {
   if (gContent && gContent->TerrainPoint) gContent->TerrainPoint(mode, group, entry);
-  else plan::DrawPlanTerrainPoint(mode, group, entry);
+  else
+    plan::DrawPlanTerrainPoint(s, mode, group, entry);
 }
-void Object(uint8_t mode, int group, int entry, double s2, double s1) {
+void Object(const profile::TProfileSheet& s, uint8_t mode, int group, int entry, double s2, double s1) {
   if (gContent && gContent->Object) gContent->Object(mode, group, entry, s2, s1);
-  else plan::DrawPlanObject(mode, group, entry, s2, s1);
+  else
+    plan::DrawPlanObject(s, mode, group, entry, s2, s1);
 }
 
 bool Writing(Cursor& c) {
@@ -383,14 +387,14 @@ void DrawPlanProfile(profile::TProfileSheet& s, uint8_t mode, int group, int ent
       if (route.Eof() || route.Fields(f::PZ).AsInteger() != key) route.SetRecNo(i);
     };
     const double dn = Number(route, d::Dn), dw = Number(route, d::Dw);
-    Node(mode, group, entry, i, firstAz, dn);
+    Node(s, mode, group, entry, i, firstAz, dn);
     reseat();
     if (route.Fields(f::Obiekt).AsInteger() > 0) {
       const bool entered = computedSlope && route.Fields(f::OtherEnd(f::RC3)).AsString().empty();
       a.SlopeText = FormatFixed8((entered ? Number(route, f::OtherEnd(f::RN4)) : Number(route, f::RN3)) * 100, 2);
       if (i == 2) {
         a.FirstAz = Number(route, f::Az);
-        a.Side = plan::PlanTextFlipped(a.FirstAz);
+        a.Side = plan::PlanTextFlipped(s, a.FirstAz);
       }
       a.SizeText = compute::FormatDiameterLabel(dp);
       a.PrevSize = PreviousNodeSize(prevType, prevDw, prevDn, Number(route, f::Kt), i, hangs);
@@ -403,7 +407,7 @@ void DrawPlanProfile(profile::TProfileSheet& s, uint8_t mode, int group, int ent
       a.D0 = sized && !d0.IsNull() ? d0.AsFloat() : 0;
       a.R0 = sized ? Number(route, f::OtherEnd(f::RN3)) : 0;
       a.I = i;
-      Segment(mode, group, entry, a);
+      Segment(s, mode, group, entry, a);
       reseat();
       // What the segment left (a label it had to leave out is cleared) is the next one's previous.
       prevSlopeText = a.SlopeText;
@@ -419,13 +423,13 @@ void DrawPlanProfile(profile::TProfileSheet& s, uint8_t mode, int group, int ent
   for (all.First(); !all.Eof(); all.Next()) {
     if (all.Fields(f::ID).AsString() != "punkt") continue;
     const int at = all.RecNo();
-    TerrainPoint(mode, group, entry);
+    TerrainPoint(s, mode, group, entry);
     if (all.RecNo() != at) all.SetRecNo(at);
   }
   Cursor& objects = dp.ObiektyPom;
   for (objects.First(); !objects.Eof(); objects.Next()) {
     const int at = objects.RecNo();
-    Object(mode, group, entry, s2, s1);
+    Object(s, mode, group, entry, s2, s1);
     if (objects.RecNo() != at) objects.SetRecNo(at);
   }
 }

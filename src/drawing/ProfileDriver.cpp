@@ -49,32 +49,38 @@ double gCaptionWidth = 0;
 SheetFrameDrawer gFrameDrawer = nullptr;
 void* gFrameContext = nullptr;
 
-void DrawSheetFrame(uint8_t mode, int group, int column, int count, std::string_view name) {
+void DrawSheetFrame(profile::TProfileSheet& s, uint8_t mode, int group, int column, int count, std::string_view name) {
   if (gFrameDrawer) gFrameDrawer(gFrameContext, mode, group, column, count, name);
-  else profile::DrawProfileSheetFrame(mode, group, column, count, name);
+  else
+    profile::DrawProfileSheetFrame(s, mode, group, column, count, name);
 }
 
 TProfileContent* gContent = nullptr;
 
-void DrawNodes(uint8_t mode, int group, int column, double& frameTop) {
+void DrawNodes(profile::TProfileSheet& s, uint8_t mode, int group, int column, double& frameTop) {
   if (gContent && gContent->Nodes) gContent->Nodes(mode, group, column, frameTop);
-  else profile::DrawNodes(mode, group, column, frameTop);
+  else
+    profile::DrawNodes(s, mode, group, column, frameTop);
 }
-void DrawPipeSegments(uint8_t mode, int group, int column) {
+void DrawPipeSegments(profile::TProfileSheet& s, uint8_t mode, int group, int column) {
   if (gContent && gContent->PipeSegments) gContent->PipeSegments(mode, group, column);
-  else profile::DrawPipeSegments(mode, group, column);
+  else
+    profile::DrawPipeSegments(s, mode, group, column);
 }
-void DrawTrenches(uint8_t mode, int group, int column) {
+void DrawTrenches(profile::TProfileSheet& s, uint8_t mode, int group, int column) {
   if (gContent && gContent->Trenches) gContent->Trenches(mode, group, column);
-  else profile::DrawTrenches(mode, group, column);
+  else
+    profile::DrawTrenches(s, mode, group, column);
 }
-void DrawFittings(uint8_t mode, int group, int column) {
+void DrawFittings(profile::TProfileSheet& s, uint8_t mode, int group, int column) {
   if (gContent && gContent->Fittings) gContent->Fittings(mode, group, column);
-  else profile::DrawFittings(mode, group, column);
+  else
+    profile::DrawFittings(s, mode, group, column);
 }
-void DrawCrossings(uint8_t mode, int group, int column, double startOffset) {
+void DrawCrossings(profile::TProfileSheet& s, uint8_t mode, int group, int column, double startOffset) {
   if (gContent && gContent->Crossings) gContent->Crossings(mode, group, column, startOffset);
-  else profile::DrawCrossings(mode, group, column, startOffset);
+  else
+    profile::DrawCrossings(s, mode, group, column, startOffset);
 }
 
 bool Writing(Cursor& c) {
@@ -126,7 +132,7 @@ class Run {
     s_.State.AccumulatedLength += s_.State.ProfileLength;
     const auto& o = s_.Options;
     if (o.Columns > 0 && o.Scope > 0 && count % (o.Columns * o.Rows) == 0)
-      DrawSheetFrame(mode_, group_, 0, 0, TitleBlock());
+      DrawSheetFrame(s_, mode_, group_, 0, 0, TitleBlock());
   }
 
   std::string TitleBlock() { return dp_.ProjektyPom.Fields(f::Pkt).AsString(); }
@@ -322,7 +328,7 @@ void GenerateProfileDrawing(ui::Reporter& report, profile::TProfileSheet& s, cad
   if (run.count > 0) {
     const int page = o.Columns * o.Rows;
     if (o.Columns == 0 || o.Scope == 0) {
-      DrawSheetFrame(mode, group, 0, run.count, run.TitleBlock());
+      DrawSheetFrame(s, mode, group, 0, run.count, run.TitleBlock());
     } else if (run.count % page != 0) {
       // The partly filled last page gets its frame where a full one would stand.
       if (o.Rows > 1) {
@@ -331,7 +337,7 @@ void GenerateProfileDrawing(ui::Reporter& report, profile::TProfileSheet& s, cad
         s.View.RefLineY = 100 + f1 - pages * f1 - (o.Rows - 1) * f1 / o.Rows;
         st.FrameBottomY = s.View.RefLineY - (s.RowBottom[0] - s.RowBottom[28]) - 2 - s.Style(7).Height - fv[5];
       }
-      DrawSheetFrame(mode, group, 0, 0, run.TitleBlock());
+      DrawSheetFrame(s, mode, group, 0, 0, run.TitleBlock());
     }
   }
   ShowFound(report, out);
@@ -399,7 +405,7 @@ void DrawProfile(ui::Reporter& report, profile::TProfileSheet& s, uint8_t mode, 
   const double length = std::nearbyint((st.EndMb - st.StartMb) * 10000) / 10000;
 
   if (!st.HeaderDrawn) {
-    gCaptionWidth = profile::ComputeTableLayout(v.RefLineY, startOffset);
+    gCaptionWidth = profile::ComputeTableLayout(s, v.RefLineY, startOffset);
     v.ProfileStartX = fv[2] + fv[3] + fv[4] + gCaptionWidth;
     v.ProfileOriginX = v.ProfileStartX + startOffset;
     st.SheetStartX = v.ProfileOriginX;
@@ -409,7 +415,7 @@ void DrawProfile(ui::Reporter& report, profile::TProfileSheet& s, uint8_t mode, 
   } else if (o.Scope == 2 && o.ContinueRoute) {
     // Each profile's table lies one table height below the previous one; the x values stay.
     const double tableHeight = s.RowBottom[0] - s.RowBottom[28];
-    profile::ComputeTableLayout(v.RefLineY - tableHeight * (column - 1), startOffset);
+    profile::ComputeTableLayout(s, v.RefLineY - tableHeight * (column - 1), startOffset);
   } else {
     st.SheetStartX = v.SheetCursorX + startOffset;
     v.SheetCursorX = st.SheetStartX + length / v.HorzScale;
@@ -433,17 +439,17 @@ void DrawProfile(ui::Reporter& report, profile::TProfileSheet& s, uint8_t mode, 
   const double left = st.HeaderDrawn ? st.SheetStartX : 0;
   if (content) {
     if (s.RowBottom[27] < s.RowBottom[0])
-      profile::DrawProfileHeader(mode, group, column, startOffset, gCaptionWidth);
-    profile::DrawDesignedTerrain(mode, group, column);
-    profile::DrawExistingTerrain(mode, group, column);
-    DrawNodes(mode, group, column, frameTop);
-    DrawPipeSegments(mode, group, column);
-    DrawTrenches(mode, group, column);
+      profile::DrawProfileHeader(s, mode, group, column, startOffset, gCaptionWidth);
+    profile::DrawDesignedTerrain(s, mode, group, column);
+    profile::DrawExistingTerrain(s, mode, group, column);
+    drawing::DrawNodes(s, mode, group, column, frameTop);
+    drawing::DrawPipeSegments(s, mode, group, column);
+    drawing::DrawTrenches(s, mode, group, column);
     if (objects != 0) {
-      DrawFittings(mode, group, column);
-      DrawCrossings(mode, group, column, startOffset);
-      profile::DrawElements(mode, group, column, frameTop);
-      profile::DrawGeology(mode, group, column);
+      drawing::DrawFittings(s, mode, group, column);
+      drawing::DrawCrossings(s, mode, group, column, startOffset);
+      profile::DrawElements(s, mode, group, column, frameTop);
+      profile::DrawGeology(s, mode, group, column);
     }
   }
   if (mode == 0)

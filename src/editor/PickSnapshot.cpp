@@ -135,8 +135,9 @@ void ReadObjects(Cursor& c, std::vector<TPickObject>& out) {
     o.Dn = Number(dn);
     if (labels && o.Kind == TObjectKind::Element && o.Shape == TObjectShape::Pipe) {
       const double a = Number(az) + Number(orn1) + (orn1.IsNull() ? 90 : 0);
-      const plan::TPlanOffset half = plan::ComputeHalfSizeOffset(c, 0, Number(az));
-      const plan::TPlanOffset label = plan::ComputeLabelOffset(c, 0, "", f::OtherEnd(f::RN3), pipeStyle, a);
+      const plan::TPlanOffset half = plan::ComputeHalfSizeOffset(profile::Sheet(), c, 0, Number(az));
+      const plan::TPlanOffset label =
+          plan::ComputeLabelOffset(profile::Sheet(), c, 0, "", f::OtherEnd(f::RN3), pipeStyle, a);
       const double lx = half.X + label.X, ly = half.Y + label.Y;
       if (std::isfinite(lx) && std::isfinite(ly)) {
         o.LabelDx = lx;

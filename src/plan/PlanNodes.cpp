@@ -49,14 +49,14 @@ double Shown(const std::string& text) { return ParseLeadingFloat(text); }
 TTaggedPoint Pt(double x, double y) { return TTaggedPoint{x, y, 0, 0}; }
 
 // The outline's polygon: half-length `l` along u, `left` on the +n side and `right` on the -n side.
-void DrawOutline(uint8_t mode, int group, int entry, double cx, double cy, double angle, double l, double left,
-                 double right) {
+void DrawOutline(const profile::TProfileSheet& s, uint8_t mode, int group, int entry, double cx, double cy,
+                 double angle, double l, double left, double right) {
   const double ux = std::cos(angle * kDegree), uy = std::sin(angle * kDegree);
   const double nx = -uy, ny = ux;
   const std::array<TTaggedPoint, 4> v{
       Pt(cx - l * ux + left * nx, cy - l * uy + left * ny), Pt(cx + l * ux + left * nx, cy + l * uy + left * ny),
       Pt(cx + l * ux - right * nx, cy + l * uy - right * ny), Pt(cx - l * ux - right * nx, cy - l * uy - right * ny)};
-  PlanView().DrawPolyline(mode, group, entry, 0, 1, v, 3, 0, 0);
+  s.PlanView.DrawPolyline(mode, group, entry, 0, 1, v, 3, 0, 0);
 }
 
 // Length and width as the primitives take them: / scale in file mode (a zero scale leaves them).
@@ -197,23 +197,25 @@ double PlanLevelWidth(std::string_view ts, bool withPrefix, double h30, double w
 
 // ---- drawing
 
-void DrawPlanChamberOutline(uint8_t mode, int group, int entry, double length, double width, double cx, double cy,
-                            double angle, double scale) {
+void DrawPlanChamberOutline(const profile::TProfileSheet& s, uint8_t mode, int group, int entry, double length,
+                            double width, double cx, double cy, double angle, double scale) {
   const double a = Scaled(mode, length, scale), b = Scaled(mode, width, scale);
-  DrawOutline(mode, group, entry, cx, cy, angle, a / 2, b / 2, b / 2);
-  if (Detailed()) DrawOutline(mode, group, entry, cx, cy, angle, a / 2 + 0.05 * a, b / 2 + 0.05 * a, b / 2 + 0.05 * a);
+  DrawOutline(s, mode, group, entry, cx, cy, angle, a / 2, b / 2, b / 2);
+  if (Detailed(s))
+    DrawOutline(s, mode, group, entry, cx, cy, angle, a / 2 + 0.05 * a, b / 2 + 0.05 * a, b / 2 + 0.05 * a);
 }
 
-void DrawPlanChannelOutline(uint8_t mode, int group, int entry, double length, double width, double cx, double cy,
-                            double angle, double scale) {
+void DrawPlanChannelOutline(const profile::TProfileSheet& s, uint8_t mode, int group, int entry, double length,
+                            double width, double cx, double cy, double angle, double scale) {
   const double a = Scaled(mode, length, scale), b = Scaled(mode, width, scale);
-  DrawOutline(mode, group, entry, cx, cy, angle, a / 2, b / 2, a / 2);
-  if (Detailed()) DrawOutline(mode, group, entry, cx, cy, angle, a / 2 + 0.05 * a, b / 2 + 0.05 * a, a / 2 + 0.05 * a);
+  DrawOutline(s, mode, group, entry, cx, cy, angle, a / 2, b / 2, a / 2);
+  if (Detailed(s))
+    DrawOutline(s, mode, group, entry, cx, cy, angle, a / 2 + 0.05 * a, b / 2 + 0.05 * a, a / 2 + 0.05 * a);
 }
 
-void DrawPlanNode(uint8_t mode, int group, int entry, int nodeNumber, double firstAzimuth, double dn) {
-  profile::TProfileSheet& s = profile::Sheet();
-  view::TFormView& v = PlanView();
+void DrawPlanNode(const profile::TProfileSheet& s, uint8_t mode, int group, int entry, int nodeNumber,
+                  double firstAzimuth, double dn) {
+  view::TFormView& v = s.PlanView;
   tables::Cursor& row = s.DP().TrasaPom;
 
   // The first node of a branch is its parent's node, drawn with the parent.
@@ -228,7 +230,7 @@ void DrawPlanNode(uint8_t mode, int group, int entry, int nodeNumber, double fir
   o.GeoXY = s.P.Controls.Checked(ctl::FormMain.CBGeoXY);
   o.SquareBrackets = PlanDepthSquareBrackets(settings.Format, settings.Variant);
   const TPlanNodeTexts texts = PlanNodeTexts(node, o);
-  const double x = World(mode, node.X), y = World(mode, node.Y);
+  const double x = World(s, mode, node.X), y = World(s, mode, node.Y);
   const double dw = row.Fields(derived::Dw).AsFloat();
   const bool symbolType = IsPlanSymbolType(node.Typ);
 
@@ -240,20 +242,20 @@ void DrawPlanNode(uint8_t mode, int group, int entry, int nodeNumber, double fir
       const bool channel = gully && (node.Rodz == "ACO" || node.Rodz == "KORYTO");
       if (std::fabs(dw - dn) < 0.001 || (gully && !channel)) {
         v.DrawCircle(mode, group, entry, x, y, 0, 0.5 * dn, 10);
-        if (Detailed()) v.DrawCircle(mode, group, entry, x, y, 0, 0.6 * dn, 10);
+        if (Detailed(s)) v.DrawCircle(mode, group, entry, x, y, 0, 0.6 * dn, 10);
       } else {
         const double angle = nodeNumber == 1 ? firstAzimuth : row.Fields(field::Az).AsFloat();
         if (channel)
-          DrawPlanChannelOutline(mode, group, entry, 1.5 * row.Fields(derived::OtherEnd(derived::Dn)).AsFloat(), dn, x,
-                                 y, angle, K());
+          DrawPlanChannelOutline(s, mode, group, entry, 1.5 * row.Fields(derived::OtherEnd(derived::Dn)).AsFloat(), dn,
+                                 x, y, angle, K(s));
         else
-          DrawPlanChamberOutline(mode, group, entry, dn, dw, x, y, angle, K());
+          DrawPlanChamberOutline(s, mode, group, entry, dn, dw, x, y, angle, K(s));
       }
     } else if (node.Typ != "BUDYNEK" && node.Typ != "-" && dn > 0.05) {
       v.SelectLayer(mode, kSymbolLayer);
       if (o.Word26 & kSquareFittings) {
         // The side is a world size like the circles' radius.
-        const double side = World(mode, dn);
+        const double side = World(s, mode, dn);
         v.DrawSlantedBand(mode, group, entry, 0, 0, x - side / 2, y - side / 2, x + side / 2, y - side / 2, side);
       } else {
         v.DrawCircle(mode, group, entry, x, y, 0, 0.15, 10);
@@ -274,21 +276,25 @@ void DrawPlanNode(uint8_t mode, int group, int entry, int nodeNumber, double fir
   const int justification = backwards ? 2 : 0;
   const bool lowerCase = PlanNameLowerCase(node.Pkt, o.Word25 & kOnlyUpperCase);
   const bool levels = (o.Word25 & kShowLevels) && !lowerCase;
-  const double h29 = StyleHeight(kNameStyle), h30 = StyleHeight(kLevelStyle), h31 = StyleHeight(kCoordinateStyle);
+  const double h29 = StyleHeight(s, kNameStyle), h30 = StyleHeight(s, kLevelStyle),
+               h31 = StyleHeight(s, kCoordinateStyle);
 
   tables::Field& storedLength = row.Fields(field::OtherEnd(field::Az));
   double leader;
   if (!storedLength.IsNull()) {
-    leader = Size(mode, StoredDistance(mode, storedLength.AsFloat()));
+    leader = Size(s, mode, StoredDistance(s, mode, storedLength.AsFloat()));
   } else {
-    const double well = Detailed() && symbolType ? 0.6 * dn / K() : 0;
-    leader = Size(mode, PlanDefaultLeaderLength(levels, StyleHeight(kLeaderStyle), well));
+    const double well = Detailed(s) && symbolType ? 0.6 * dn / K(s) : 0;
+    leader = Size(s, mode, PlanDefaultLeaderLength(levels, StyleHeight(s, kLeaderStyle), well));
   }
   const double sign = backwards ? -1 : 1;
-  double wd = sign * Size(mode, PlanLevelWidth(texts.Ts, o.Word25 & kLevelPrefixes, h30, StyleWidth(kLevelStyle)));
+  double wd =
+      sign * Size(s, mode, PlanLevelWidth(texts.Ts, o.Word25 & kLevelPrefixes, h30, StyleWidth(s, kLevelStyle)));
   const double px = x + leader * c, py = y + leader * sn;
   // A point g text heights of style `h` below the leader's end.
-  const auto below = [&](double g, double h) { return std::pair{px + Size(mode, g * h) * dx, py + Size(mode, g * h) * dy}; };
+  const auto below = [&](double g, double h) {
+    return std::pair{px + Size(s, mode, g * h) * dx, py + Size(s, mode, g * h) * dy};
+  };
 
   const std::vector<TPlanLevelLine> lines =
       levels ? PlanLevelLines(texts, IsPlanWellType(node.Typ), o, backwards) : std::vector<TPlanLevelLine>{};
@@ -296,13 +302,14 @@ void DrawPlanNode(uint8_t mode, int group, int entry, int nodeNumber, double fir
   if ((o.Word25 & kShowCoordinates) && !lowerCase) {
     // Under the lowest level line, or half a name height down without the levels.
     const double offset = levels ? PlanLowestLevelLine(lines) * h30 : h29 / 2;
-    const double ax = px + Size(mode, offset + 1.5 * h31) * dx, ay = py + Size(mode, offset + 1.5 * h31) * dy;
-    const double wn = sign * Size(mode, 0.8 * h31 * StyleWidth(kCoordinateStyle) *
-                                            static_cast<double>(text::Utf8Length(texts.XText)));
+    const double ax = px + Size(s, mode, offset + 1.5 * h31) * dx, ay = py + Size(s, mode, offset + 1.5 * h31) * dy;
+    const double wn =
+        sign *
+        Size(s, mode, 0.8 * h31 * StyleWidth(s, kCoordinateStyle) * static_cast<double>(text::Utf8Length(texts.XText)));
     v.SelectLayer(mode, kLeaderLayer);
     v.DrawLine(mode, group, entry, ax, ay, ax + wn * rx, ay + wn * ry, 0, 0);
     v.SelectLayer(mode, kLevelLayer);
-    const double up = Size(mode, 0.2 * h31), down = Size(mode, 1.2 * h31);
+    const double up = Size(s, mode, 0.2 * h31), down = Size(s, mode, 1.2 * h31);
     v.DrawText(mode, group, entry, 1, texts.XText, ax - up * dx, ay - up * dy, 0, 0, rho, justification,
                kCoordinateStyle);
     v.DrawText(mode, group, entry, 1, texts.YText, ax + down * dx, ay + down * dy, 0, 0, rho, justification,
@@ -319,7 +326,7 @@ void DrawPlanNode(uint8_t mode, int group, int entry, int nodeNumber, double fir
   } else {
     wd /= 5;
   }
-  wd += sign * Size(mode, 0.2 * h29);
+  wd += sign * Size(s, mode, 0.2 * h29);
 
   if (o.Word25 & kShowName) {
     v.SelectLayer(mode, kNameLayer);

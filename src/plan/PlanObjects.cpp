@@ -60,9 +60,9 @@ std::string Text(tables::Cursor& c, int field) { return c.Fields(field).AsString
 bool IsStrip(std::string_view kind) { return kind == "droga" || kind == "teren"; }
 
 // A text at (x, y), style height, colour 0, with the CAD conversion.
-void Label(uint8_t mode, int group, int entry, std::string_view text, double x, double y, double angle,
-           int justification, int style) {
-  PlanView().DrawText(mode, group, entry, 1, text, x, y, 0, 0, WholeDegrees(angle), justification, style);
+void Label(const profile::TProfileSheet& s, uint8_t mode, int group, int entry, std::string_view text, double x,
+           double y, double angle, int justification, int style) {
+  s.PlanView.DrawText(mode, group, entry, 1, text, x, y, 0, 0, WholeDegrees(angle), justification, style);
 }
 
 }  // namespace
@@ -139,59 +139,58 @@ bool TerrainLabelBackwards(double c, double s, double rho) {
 
 // ---- Label geometry ---------------------------------------------------------------------------
 
-TPlanOffset ComputeLabelOffset(tables::Cursor& c, uint8_t mode, std::string_view kind, int distanceField, int style,
-                               double angle) {
+TPlanOffset ComputeLabelOffset(const profile::TProfileSheet& s, tables::Cursor& c, uint8_t mode, std::string_view kind,
+                               int distanceField, int style, double angle) {
   double d;
   if (Filled(c, distanceField)) {
-    d = StoredDistance(mode, Number(c, distanceField));
+    d = StoredDistance(s, mode, Number(c, distanceField));
   } else {
-    d = 3 * StyleHeight(style);
+    d = 3 * StyleHeight(s, style);
     if (IsStrip(kind)) d *= 0.7;
   }
-  d = Size(mode, d);
+  d = Size(s, mode, d);
   return {d * Cos(angle), d * Sin(angle), d};
 }
 
-TPlanOffset ComputeTextShift(tables::Cursor& c, uint8_t mode, int style, std::string_view text, int shiftField,
-                             double a, double b, double angle) {
-  double d = Filled(c, shiftField) ? StoredDistance(mode, Number(c, shiftField))
-                                   : 0.9 * StyleHeight(style) * StyleWidth(style) *
-                                         static_cast<double>(text::Utf8Length(text));
-  const profile::TProfileSheet& s = profile::Sheet();
+TPlanOffset ComputeTextShift(const profile::TProfileSheet& s, tables::Cursor& c, uint8_t mode, int style,
+                             std::string_view text, int shiftField, double a, double b, double angle) {
+  double d = Filled(c, shiftField)
+                 ? StoredDistance(s, mode, Number(c, shiftField))
+                 : 0.9 * StyleHeight(s, style) * StyleWidth(s, style) * static_cast<double>(text::Utf8Length(text));
   const bool back = (s.Word(26) & 0x2000) ? RightJustifiedAt(s.Word(18), a)
                                           : (std::fabs(b) > 90 && angle < 0) || (std::fabs(b) < 90 && angle > 0);
   if (back) d = -d;
-  return {Size(mode, d * Cos(angle)), Size(mode, d * Sin(angle)), d};
+  return {Size(s, mode, d * Cos(angle)), Size(s, mode, d * Sin(angle)), d};
 }
 
-TPlanOffset ComputeBackOffset(tables::Cursor& c, uint8_t mode, int lengthField, double angle) {
+TPlanOffset ComputeBackOffset(const profile::TProfileSheet& s, tables::Cursor& c, uint8_t mode, int lengthField,
+                              double angle) {
   const double half = Number(c, lengthField) / 2;
-  return {World(mode, -half * Cos(angle)), World(mode, -half * Sin(angle)), 0};
+  return {World(s, mode, -half * Cos(angle)), World(s, mode, -half * Sin(angle)), 0};
 }
 
-TPlanOffset ComputeHalfSizeOffset(tables::Cursor& c, uint8_t mode, double angle) {
+TPlanOffset ComputeHalfSizeOffset(const profile::TProfileSheet& s, tables::Cursor& c, uint8_t mode, double angle) {
   const double half = Number(c, d::RC4) / 2;
-  return {World(mode, half * Cos(angle)), World(mode, half * Sin(angle)), 0};
+  return {World(s, mode, half * Cos(angle)), World(s, mode, half * Sin(angle)), 0};
 }
 
 // ---- Drawing ----------------------------------------------------------------------------------
 
-void DrawPlanBand(uint8_t mode, int group, int entry, double x, double y, double width, double length, double angle,
-                  int colour) {
-  const double ux = World(mode, length * Cos(angle)), uy = World(mode, length * Sin(angle));
-  const double nx = World(mode, width / 2 * Cos(angle + 90)), ny = World(mode, width / 2 * Sin(angle + 90));
+void DrawPlanBand(const profile::TProfileSheet& s, uint8_t mode, int group, int entry, double x, double y, double width,
+                  double length, double angle, int colour) {
+  const double ux = World(s, mode, length * Cos(angle)), uy = World(s, mode, length * Sin(angle));
+  const double nx = World(s, mode, width / 2 * Cos(angle + 90)), ny = World(s, mode, width / 2 * Sin(angle + 90));
   const TTaggedPoint band[] = {{x - nx, y - ny}, {x + nx, y + ny}, {x + ux + nx, y + uy + ny}, {x + ux - nx, y + uy - ny}};
-  PlanView().DrawPolyline(mode, group, entry, 0, 1, band, 3, colour, 0);
+  s.PlanView.DrawPolyline(mode, group, entry, 0, 1, band, 3, colour, 0);
 }
 
-void DrawPlanProtectivePipe(uint8_t mode, int group, int entry, bool isPipeSet, int style, double a, double b,
-                            double x, double y) {
-  profile::TProfileSheet& sh = profile::Sheet();
-  data::TDP& dp = sh.DP();
+void DrawPlanProtectivePipe(const profile::TProfileSheet& s, uint8_t mode, int group, int entry, bool isPipeSet,
+                            int style, double a, double b, double x, double y) {
+  data::TDP& dp = s.DP();
   tables::Cursor& c = dp.ObiektyPom;
   const TFieldSet& set = isPipeSet ? kPipeSet : kOwnSet;
-  const int32_t word26 = sh.Word(26), word18 = sh.Word(18);
-  view::TFormView& v = PlanView();
+  const int32_t word26 = s.Word(26), word18 = s.Word(18);
+  view::TFormView& v = s.PlanView;
 
   TPipeTextFields fields;
   fields.Mat = Text(c, set.Mat);
@@ -209,12 +208,12 @@ void DrawPlanProtectivePipe(uint8_t mode, int group, int entry, bool isPipeSet, 
   const TPipeTexts texts = ProtectivePipeTexts(fields, word26, wersja);
 
   const std::string profileDw = dp.ProfilePom.Active() ? dp.ProfilePom.Fields(f::Dw).AsString() : std::string();
-  const double width = ProtectivePipeWidth(fields.Size, profileDw, word26, K());
+  const double width = ProtectivePipeWidth(fields.Size, profileDw, word26, K(s));
 
   // Turned pipes and fitted pipes are centred on the point; an own pipe along the route starts there.
   TPlanOffset start;
-  if (b != a || isPipeSet) start = ComputeBackOffset(c, mode, set.Length, b);
-  DrawPlanBand(mode, group, entry, x + start.X, y + start.Y, width, fields.Length, b, 0);
+  if (b != a || isPipeSet) start = ComputeBackOffset(s, c, mode, set.Length, b);
+  DrawPlanBand(s, mode, group, entry, x + start.X, y + start.Y, width, fields.Length, b, 0);
 
   const double rotation = Filled(c, set.Rotation) ? Number(c, set.Rotation) : 90;
   double dir = a + rotation;
@@ -224,36 +223,36 @@ void DrawPlanProtectivePipe(uint8_t mode, int group, int entry, bool isPipeSet, 
 
   double qx = x, qy = y;
   if (b != a || (Text(c, f::ID) == "elem" && Text(c, d::Typ) == "RURA")) {
-    const TPlanOffset half = ComputeHalfSizeOffset(c, mode, b);
+    const TPlanOffset half = ComputeHalfSizeOffset(s, c, mode, b);
     qx += half.X;
     qy += half.Y;
   }
-  const TPlanOffset leader = ComputeLabelOffset(c, mode, "", set.Distance, style, dir);
+  const TPlanOffset leader = ComputeLabelOffset(s, c, mode, "", set.Distance, style, dir);
   const double px = qx + leader.X, py = qy + leader.Y;
   v.DrawLine(mode, group, entry, qx, qy, px, py, 0, 0);
-  const TPlanOffset under = ComputeTextShift(c, mode, style, texts.Line1, set.Shift, dir, rotation, rho);
+  const TPlanOffset under = ComputeTextShift(s, c, mode, style, texts.Line1, set.Shift, dir, rotation, rho);
   v.DrawLine(mode, group, entry, px, py, px + under.X, py + under.Y, 0, 0);
 
   const bool right = (word26 & 0x2000) ? RightJustifiedAt(word18, dir)
                                        : (std::fabs(rotation) > 90 && rho < 0) || (std::fabs(rotation) < 90 && rho > 0);
   const int j = right ? 2 : 0;
-  const double h = Size(mode, StyleHeight(style));
+  const double h = Size(s, mode, StyleHeight(s, style));
   const double nx = -Sin(rho), ny = Cos(rho);
-  Label(mode, group, entry, texts.Line1, px + 0.2 * h * nx, py + 0.2 * h * ny, rho, j, style);
-  if (!texts.Line2.empty()) Label(mode, group, entry, texts.Line2, px - 1.2 * h * nx, py - 1.2 * h * ny, rho, j, style);
+  Label(s, mode, group, entry, texts.Line1, px + 0.2 * h * nx, py + 0.2 * h * ny, rho, j, style);
+  if (!texts.Line2.empty())
+    Label(s, mode, group, entry, texts.Line2, px - 1.2 * h * nx, py - 1.2 * h * ny, rho, j, style);
 }
 
-void DrawPlanObject(uint8_t mode, int group, int entry, double s2, double s1) {
-  profile::TProfileSheet& sh = profile::Sheet();
-  data::TDP& dp = sh.DP();
+void DrawPlanObject(const profile::TProfileSheet& s, uint8_t mode, int group, int entry, double s2, double s1) {
+  data::TDP& dp = s.DP();
   tables::Cursor& c = dp.ObiektyPom;
   if (!c.Active() || c.IsEmpty()) return;
   const std::string kind = Text(c, f::ID);
   const std::string type = Text(c, d::Typ), pipeType = Text(c, kPipeSet.Type);
   const TPlanObjectKind what = PlanObjectKind(kind, Text(c, d::Stat), type);
   if (!what.Known) return;
-  const int32_t word26 = sh.Word(26), word18 = sh.Word(18);
-  data::Program& p = sh.P;
+  const int32_t word26 = s.Word(26), word18 = s.Word(18);
+  data::Program& p = s.P;
   const bool crossings = p.Controls.Checked(ctl::ProfileView.CBKolizje) ||
                          p.Controls.Checked(ctl::ProfileView.CBKolizjeWewn);
   // A utility's switch holds back its symbol only: its protective pipe has a switch of its own.
@@ -263,17 +262,17 @@ void DrawPlanObject(uint8_t mode, int group, int entry, double s2, double s1) {
     return;
   }
 
-  view::TFormView& v = PlanView();
+  view::TFormView& v = s.PlanView;
   const int o = what.Style;
-  const double x = World(mode, Number(c, f::X)), y = World(mode, Number(c, f::Y));
+  const double x = World(s, mode, Number(c, f::X)), y = World(s, mode, Number(c, f::Y));
   const double a = Number(c, f::Az);
   const double rot = ObjectLabelRotation(Filled(c, kOwnSet.Rotation), Number(c, kOwnSet.Rotation), type, pipeType);
   const double fAngle = a + rot;
   const int j = RightJustifiedAt(word18, fAngle) ? 2 : 0;
   const double textAngle = j == 2 ? fAngle - 180 : fAngle;
   const std::string oid = Text(c, f::OtherEnd(f::ID));
-  const TPlanOffset u = ComputeLabelOffset(c, mode, oid, kOwnSet.Distance, o, fAngle);
-  const TPlanOffset w = Filled(c, kOwnSet.Shift) ? ComputeLabelOffset(c, mode, oid, kOwnSet.Shift, o, fAngle) : u;
+  const TPlanOffset u = ComputeLabelOffset(s, c, mode, oid, kOwnSet.Distance, o, fAngle);
+  const TPlanOffset w = Filled(c, kOwnSet.Shift) ? ComputeLabelOffset(s, c, mode, oid, kOwnSet.Shift, o, fAngle) : u;
   const double tx = x + 1.2 * u.X, ty = y + 1.2 * u.Y;
 
   std::string description;
@@ -289,9 +288,9 @@ void DrawPlanObject(uint8_t mode, int group, int entry, double s2, double s1) {
   };
   auto pipeOf = [&](bool pipeSet) {
     const std::string rodz = Text(c, pipeSet ? kPipeSet.Kind : kOwnSet.Kind);
-    DrawPlanProtectivePipe(mode, group, entry, pipeSet, o, a, rodz == "AROT" ? fAngle : a, x, y);
+    DrawPlanProtectivePipe(s, mode, group, entry, pipeSet, o, a, rodz == "AROT" ? fAngle : a, x, y);
   };
-  const double sm2 = Size(mode, s2), sm1 = Size(mode, s1);
+  const double sm2 = Size(s, mode, s2), sm1 = Size(s, mode, s1);
 
   if (kind == "uzbr") {
     if (word26 & 0x1) {
@@ -300,12 +299,12 @@ void DrawPlanObject(uint8_t mode, int group, int entry, double s2, double s1) {
       crossingMark();
       if (IsStrip(oid) && type != "TORY" && (!mode || v.Out().Settings.PlanUtilities)) {
         const double dn = Number(c, d::Dn);
-        const double wx = World(mode, dn * Cos(a)), wy = World(mode, dn * Sin(a));
+        const double wx = World(s, mode, dn * Cos(a)), wy = World(s, mode, dn * Sin(a));
         v.DrawLine(mode, group, entry, x + u.X, y + u.Y, x - w.X, y - w.Y, 0, 0);
         v.DrawLine(mode, group, entry, x + wx + u.X, y + wy + u.Y, x + wx - w.X, y + wy - w.Y, 0, 0);
         v.DrawLine(mode, group, entry, x + u.X, y + u.Y, x + wx + u.X, y + wy + u.Y, 0, -7);
         v.DrawLine(mode, group, entry, x - w.X, y - w.Y, x + wx - w.X, y + wy - w.Y, 0, -7);
-        Label(mode, group, entry, description, x + wx / 2 + 1.2 * u.X, y + wy / 2 + 1.2 * u.Y, textAngle, j, o);
+        Label(s, mode, group, entry, description, x + wx / 2 + 1.2 * u.X, y + wy / 2 + 1.2 * u.Y, textAngle, j, o);
       } else {
         v.DrawUtilitySymbol(kind, mode, group, entry, 1, description, x, y, fAngle, u.Length, w.Length, j, o);
       }
@@ -345,17 +344,16 @@ void DrawPlanObject(uint8_t mode, int group, int entry, double s2, double s1) {
   if (describe) {
     v.SelectLayer(mode, what.TextLayer);
     // A block has no description: an empty text would be a blank answer to a script's prompt.
-    if (!description.empty()) Label(mode, group, entry, description, tx, ty, textAngle, j, o);
+    if (!description.empty()) Label(s, mode, group, entry, description, tx, ty, textAngle, j, o);
   }
 }
 
-void DrawPlanTerrainPoint(uint8_t mode, int group, int entry) {
-  profile::TProfileSheet& sh = profile::Sheet();
-  tables::Cursor& c = sh.DP().TrasaAll;
+void DrawPlanTerrainPoint(const profile::TProfileSheet& s, uint8_t mode, int group, int entry) {
+  tables::Cursor& c = s.DP().TrasaAll;
   if (!c.Active() || c.IsEmpty()) return;
-  view::TFormView& v = PlanView();
-  const int32_t word26 = sh.Word(26);
-  const double x = World(mode, Number(c, f::X)), y = World(mode, Number(c, f::Y));
+  view::TFormView& v = s.PlanView;
+  const int32_t word26 = s.Word(26);
+  const double x = World(s, mode, Number(c, f::X)), y = World(s, mode, Number(c, f::Y));
 
   if (!(word26 & 0x80)) {
     // Only a mark on the screen where the point lies.
@@ -373,19 +371,19 @@ void DrawPlanTerrainPoint(uint8_t mode, int group, int entry) {
   const int leaderAngle = f::OtherEnd(f::K4), leaderLength = f::OtherEnd(f::Az);  // OK4, OAz
   const double phi = Filled(c, leaderAngle) ? Number(c, leaderAngle) : 60;
   const double lc = Cos(phi), ls = Sin(phi);
-  const double rho = FixedTextAngle(sh.Word(18));
+  const double rho = FixedTextAngle(s.Word(18));
   const bool back = TerrainLabelBackwards(lc, ls, rho);
-  const double h = StyleHeight(kStyle);
+  const double h = StyleHeight(s, kStyle);
   const double length =
-      Size(mode, Filled(c, leaderLength) ? StoredDistance(mode, Number(c, leaderLength)) : 3 * h);
+      Size(s, mode, Filled(c, leaderLength) ? StoredDistance(s, mode, Number(c, leaderLength)) : 3 * h);
 
   v.SelectLayer(mode, 19);
-  double under = Size(mode, static_cast<double>(text::Utf8Length(t1)) * h * StyleWidth(kStyle));
+  double under = Size(s, mode, static_cast<double>(text::Utf8Length(t1)) * h * StyleWidth(s, kStyle));
   if (back) under = -under;
   const double px = x + length * lc, py = y + length * ls;
   const TTaggedPoint leader[] = {{x, y}, {px, py}, {px + under * Cos(rho), py + under * Sin(rho)}};
   v.DrawPolyline(mode, group, entry, 0, 0, leader, 2, 0, 0);
-  const double hs = Size(mode, h);
+  const double hs = Size(s, mode, h);
   v.DrawText(mode, group, entry, 1, t2, px - 0.2 * hs * Sin(rho), py + 0.2 * hs * Cos(rho), 0, 0, WholeDegrees(rho),
              back ? 2 : 0, kStyle);
 }

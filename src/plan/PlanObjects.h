@@ -11,6 +11,10 @@ namespace tables {
 class Cursor;
 }
 
+namespace profile {
+class TProfileSheet;
+}
+
 namespace plan {
 
 // An offset in output units (sheet millimetres in file mode, metres in preview) and a length.
@@ -23,15 +27,16 @@ struct TPlanOffset {
 int GetObjectTextStyle(std::string_view kind, std::string_view type);
 // The label distance of a row along `angle` (degrees): the stored distance field, or the default
 // from the style (shorter for "droga" and "teren").
-TPlanOffset ComputeLabelOffset(tables::Cursor& c, uint8_t mode, std::string_view kind, int distanceField, int style,
-                               double angle);
+TPlanOffset ComputeLabelOffset(const profile::TProfileSheet& s, tables::Cursor& c, uint8_t mode, std::string_view kind,
+                               int distanceField, int style, double angle);
 // The underline of a text: the stored text-shift field, or the text's width.
-TPlanOffset ComputeTextShift(tables::Cursor& c, uint8_t mode, int style, std::string_view text, int shiftField,
-                             double a, double b, double angle);
+TPlanOffset ComputeTextShift(const profile::TProfileSheet& s, tables::Cursor& c, uint8_t mode, int style,
+                             std::string_view text, int shiftField, double a, double b, double angle);
 // Half the length in `lengthField` back along `angle`.
-TPlanOffset ComputeBackOffset(tables::Cursor& c, uint8_t mode, int lengthField, double angle);
+TPlanOffset ComputeBackOffset(const profile::TProfileSheet& s, tables::Cursor& c, uint8_t mode, int lengthField,
+                              double angle);
 // Half the row's own pipe length (_RC4) along `angle`.
-TPlanOffset ComputeHalfSizeOffset(tables::Cursor& c, uint8_t mode, double angle);
+TPlanOffset ComputeHalfSizeOffset(const profile::TProfileSheet& s, tables::Cursor& c, uint8_t mode, double angle);
 
 // ---- Rules of the object rows, without the sheet.
 
@@ -83,14 +88,14 @@ bool TerrainLabelBackwards(double c, double s, double rho);
 
 // The object row at the auxiliary object cursor (ObiektyPom); s2 and s1 the symbol sizes in sheet
 // millimetres.
-void DrawPlanObject(uint8_t mode, int group, int entry, double s2, double s1);
+void DrawPlanObject(const profile::TProfileSheet& s, uint8_t mode, int group, int entry, double s2, double s1);
 // A protective pipe of the object row: its own field set, or (isPipeSet) the pipe set.
-void DrawPlanProtectivePipe(uint8_t mode, int group, int entry, bool isPipeSet, int style, double a, double b,
-                            double x, double y);
+void DrawPlanProtectivePipe(const profile::TProfileSheet& s, uint8_t mode, int group, int entry, bool isPipeSet,
+                            int style, double a, double b, double x, double y);
 // A closed band `width` wide from (x, y) `length` along `angle` (degrees).
-void DrawPlanBand(uint8_t mode, int group, int entry, double x, double y, double width, double length, double angle,
-                  int colour);
+void DrawPlanBand(const profile::TProfileSheet& s, uint8_t mode, int group, int entry, double x, double y, double width,
+                  double length, double angle, int colour);
 // The extra terrain point at the auxiliary all-rows route cursor (TrasaAll).
-void DrawPlanTerrainPoint(uint8_t mode, int group, int entry);
+void DrawPlanTerrainPoint(const profile::TProfileSheet& s, uint8_t mode, int group, int entry);
 
 }  // namespace plan

@@ -51,7 +51,9 @@ double LeadingNumber(std::string_view text) { return ReadLeadingNumber(text).val
 double Chars(std::string_view s) { return static_cast<double>(text::Utf8Length(s)); }
 
 // A text's width on the sheet (millimetres) in style s: 0.8 x height x width factor per character.
-double TextWidth(std::string_view s, int style) { return 0.8 * StyleHeight(style) * StyleWidth(style) * Chars(s); }
+double TextWidth(const profile::TProfileSheet& s, std::string_view text, int style) {
+  return 0.8 * StyleHeight(s, style) * StyleWidth(s, style) * Chars(text);
+}
 
 // The fields of the segment's end row that the label reads.
 struct TSegmentRow {
@@ -89,20 +91,19 @@ TSegmentRow ReadSegmentRow(tables::Cursor& route) {
 
 // The segment's length as labelled: with rounding of distances on, the difference of the rounded
 // chainages of its two ends, so that the labelled lengths add up along the route.
-std::string LengthLabel(const TSegmentRow& r) {
-  const profile::TProfileSheet& sh = profile::Sheet();
+std::string LengthLabel(const profile::TProfileSheet& s, const TSegmentRow& r) {
   double length = r.Odl;
   int decimals = 2;
-  if (sh.Word(1) & 0x8) {
-    const int step = static_cast<int>(std::lround(sh.Float(11)));
-    const double scale = sh.View.HorzScale;
-    const data::TRoundedValue end = profile::RoundChainage(true, step, false, r.Mb, scale);
-    const data::TRoundedValue start = profile::RoundChainage(true, step, false, r.Mb - r.Odl, scale);
+  if (s.Word(1) & 0x8) {
+    const int step = static_cast<int>(std::lround(s.Float(11)));
+    const double scale = s.View.HorzScale;
+    const data::TRoundedValue end = profile::RoundChainage(s, true, step, false, r.Mb, scale);
+    const data::TRoundedValue start = profile::RoundChainage(s, true, step, false, r.Mb - r.Odl, scale);
     length = end.Value - start.Value;
     decimals = end.Decimals;
   }
   const std::string number = FormatFixedDot(length, decimals);
-  if (sh.Word(25) & 0x2000) return "-" + number + "-";
+  if (s.Word(25) & 0x2000) return "-" + number + "-";
   return "L=" + number + "m";
 }
 
@@ -110,69 +111,68 @@ bool ChannelGully(const TSegmentRow& r) { return r.Typ == "WPUST" && (r.Rodz == 
 
 }  // namespace
 
-void DrawPlanSegment(uint8_t mode, int group, int entry, TPlanSegmentArgs& a) {
-  profile::TProfileSheet& sh = profile::Sheet();
-  view::TFormView& pv = PlanView();
-  const double k = K();
-  const TSegmentRow r = ReadSegmentRow(sh.DP().TrasaPom);
-  const bool scr = sh.PlanView.Out().Settings.Scr();
+void DrawPlanSegment(const profile::TProfileSheet& s, uint8_t mode, int group, int entry, TPlanSegmentArgs& a) {
+  view::TFormView& pv = s.PlanView;
+  const double k = K(s);
+  const TSegmentRow r = ReadSegmentRow(s.DP().TrasaPom);
+  const bool scr = s.PlanView.Out().Settings.Scr();
 
-  const TVec end{World(mode, r.X), World(mode, r.Y)};
-  const TVec start{World(mode, r.OX), World(mode, r.OY)};
-  const double endAllowance = World(mode, ChannelGully(r) ? 1.5 * r.ODn : a.NodeSize);
+  const TVec end{World(s, mode, r.X), World(s, mode, r.Y)};
+  const TVec start{World(s, mode, r.OX), World(s, mode, r.OY)};
+  const double endAllowance = World(s, mode, ChannelGully(r) ? 1.5 * r.ODn : a.NodeSize);
 
   // The jacking start shaft the segment leaves from.
   if (a.PrevKind == "STARTOWA") {
-    sh.PlanView.SelectLayer(mode, 14);
+    s.PlanView.SelectLayer(mode, 14);
     const TShaftSize shaft = StartShaftSize(r.ODn, r.M7);
     if (shaft.Length - shaft.Width < 0.001) {
       pv.DrawCircle(mode, group, entry, start.X, start.Y, 0, 0.5 * shaft.Length, 10);
-      if (Detailed()) pv.DrawCircle(mode, group, entry, start.X, start.Y, 0, 0.6 * shaft.Length, 10);
+      if (Detailed(s)) pv.DrawCircle(mode, group, entry, start.X, start.Y, 0, 0.6 * shaft.Length, 10);
     } else {
-      DrawPlanChamberOutline(mode, group, entry, shaft.Length, shaft.Width, start.X, start.Y, r.Az, k);
+      DrawPlanChamberOutline(s, mode, group, entry, shaft.Length, shaft.Width, start.X, start.Y, r.Az, k);
     }
   }
 
   // The route line, stopping at the node symbols where they are drawn to size.
-  sh.PlanView.SelectLayer(mode, scr ? -8 : 8);
+  s.PlanView.SelectLayer(mode, scr ? -8 : 8);
   TVec from = start, to = end;
-  if (Detailed()) {
+  if (Detailed(s)) {
     const TVec along = Along(r.Az);
-    from = from + (World(mode, a.PrevSize) / 2) * along;
+    from = from + (World(s, mode, a.PrevSize) / 2) * along;
     to = to - (endAllowance / 2) * along;
   }
   pv.DrawRouteLine(mode, group, entry, from.X, from.Y, to.X, to.Y, -r.ODn, a.Colour, r.RN2, r.RN4);
 
   const TVec mid = 0.5 * (start + end);
-  if (sh.Word(26) & 0x8) {
+  if (s.Word(26) & 0x8) {
     // The arrow's least size is a sheet size in the file and a screen size in the preview.
-    double least = StyleHeight(42) / 2;
+    double least = StyleHeight(s, 42) / 2;
     if (mode) least *= pv.PlanScale;
     const double size = 2 * r.ODn > least ? 2 * r.ODn : least;
-    profile::DrawFlowArrow(mode, group, entry, r.RN3 < 0 ? 1 : 0, a.Colour, mid.X, mid.Y, r.Az, size);
+    profile::DrawFlowArrow(s, mode, group, entry, r.RN3 < 0 ? 1 : 0, a.Colour, mid.X, mid.Y, r.Az, size);
   }
 
-  const int32_t w1 = sh.Word(1), w11 = sh.Word(11), w25 = sh.Word(25), w26 = sh.Word(26);
+  const int32_t w1 = s.Word(1), w11 = s.Word(11), w25 = s.Word(25), w26 = s.Word(26);
   const bool noSizeRow = r.RC3 == "-", noSlopeRow = r.RC4 == "-";
   if (!(w25 & 0x8) || (noSizeRow && noSlopeRow)) return;
-  if (scr) sh.PlanView.SelectLayer(mode, 8);
+  if (scr) s.PlanView.SelectLayer(mode, 8);
 
   // Shifts the user typed: along the line, and both rows away from it.
-  tables::Cursor& profileRow = sh.DP().ProfilePom;
+  tables::Cursor& profileRow = s.DP().ProfilePom;
   const std::string outerSize = Trimmed(profileRow.Fields(f::Dw).AsString());
   const double shiftAlong = LeadingNumber(r.RC3) * k;
   // An outside diameter that holds no number counts as none.
   const std::optional<double> outer = ReadLeadingNumber(outerSize);
   const double shiftAway = outer ? *outer / 2 : LeadingNumber(r.RC4) * k;
 
-  const bool flipped = std::fabs(r.Az - a.FirstAz) < 45 ? a.Side : PlanTextFlipped(r.Az);
+  const bool flipped = std::fabs(r.Az - a.FirstAz) < 45 ? a.Side : PlanTextFlipped(s, r.Az);
   const int theta = static_cast<int>(std::lround(flipped ? r.Az - 180 : r.Az));
   const TVec u = Along(theta), n{-u.Y, u.X};
 
   const int sizeStyle = (w25 & 0x100) ? 34 : 33;
-  const double hw = World(mode, r.ODn / 2);
-  const double h32 = Size(mode, StyleHeight(32)), h35 = Size(mode, StyleHeight(35));
-  const double hd = Size(mode, StyleHeight(sizeStyle)), h37 = Size(mode, StyleHeight(37));
+  const double hw = World(s, mode, r.ODn / 2);
+  const double h32 = Size(s, mode, StyleHeight(s, 32)), h35 = Size(s, mode, StyleHeight(s, 35));
+  const double hd = Size(s, mode, StyleHeight(s, sizeStyle)), h37 = Size(s, mode, StyleHeight(s, 37));
   // "spadek, L= /" puts the slope row on the +n side, "wymiar /" the size row.
   const bool slopeFirst = w25 & 0x80;
   const double slopeSide = slopeFirst ? 1 : -1, sizeSide = -slopeSide;
@@ -189,15 +189,15 @@ void DrawPlanSegment(uint8_t mode, int group, int entry, TPlanSegmentArgs& a) {
 
   const double slope = (w11 & 0x100) && r.ORC3Empty ? r.ORN4 : r.RN3;
   const bool perMille = w1 & 0x1;
-  const std::string slopeLabel = "i=" + profile::FormatSlope(slope) + (perMille ? "" : "%");
-  const std::string lengthLabel = LengthLabel(r);
-  const double slopeWidth = TextWidth(slopeLabel, 32), lengthWidth = TextWidth(lengthLabel, 35);
+  const std::string slopeLabel = "i=" + profile::FormatSlope(s, slope) + (perMille ? "" : "%");
+  const std::string lengthLabel = LengthLabel(s, r);
+  const double slopeWidth = TextWidth(s, slopeLabel, 32), lengthWidth = TextWidth(s, lengthLabel, 35);
   const double sheetLength = r.Odl / pv.HorzScale;
   const bool twoNodeShort = (w26 & 0x40) && a.Count <= 2;
 
   // Slope and length.
   const bool slopeRepeats = a.SlopeText == a.PrevSlopeText && r.RN3 == a.R0;
-  const bool slopeInFull = StyleHeight(32) > 0 && (sheetLength >= 5 + slopeWidth + lengthWidth || (w25 & 0x400)) &&
+  const bool slopeInFull = StyleHeight(s, 32) > 0 && (sheetLength >= 5 + slopeWidth + lengthWidth || (w25 & 0x400)) &&
                            !twoNodeShort && !(slopeRepeats && !(w25 & 0x800));
   if (slopeInFull) {
     double gap = 0.5 * h32;
@@ -205,13 +205,13 @@ void DrawPlanSegment(uint8_t mode, int group, int entry, TPlanSegmentArgs& a) {
       const double s1 = h32;
       gap = 2.2 * s1;
       if (!noSlopeRow) {
-        sh.PlanView.SelectLayer(mode, 16);
+        s.PlanView.SelectLayer(mode, 16);
         const TVec sign = slopeAt - (2 * s1) * u;
-        DrawPlanPerMilleSign(mode, group, entry, sign.X, sign.Y, s1, theta * kDegree);
+        DrawPlanPerMilleSign(s, mode, group, entry, sign.X, sign.Y, s1, theta * kDegree);
       }
     }
     if (!noSlopeRow) {
-      sh.PlanView.SelectLayer(mode, 16);
+      s.PlanView.SelectLayer(mode, 16);
       text(0, slopeLabel, slopeAt - gap * u, 2, 32);
       text(0, lengthLabel, lengthAt, 0, 35);
     }
@@ -219,25 +219,25 @@ void DrawPlanSegment(uint8_t mode, int group, int entry, TPlanSegmentArgs& a) {
     // Left out for lack of room: the next segment must show its slope even when it is the same.
     if (a.Count > 2 && !slopeRepeats) a.SlopeText.clear();
     if (!noSlopeRow) {
-      sh.PlanView.SelectLayer(mode, 16);
-      text(0, lengthLabel, lengthAt - (Size(mode, lengthWidth) / 2) * u, 0, 35);
+      s.PlanView.SelectLayer(mode, 16);
+      text(0, lengthLabel, lengthAt - (Size(s, mode, lengthWidth) / 2) * u, 0, 35);
     }
   }
 
   if (noSizeRow) return;
 
   // Size (or material) and the profile's designation on its first, middle and last segment.
-  const std::string sizeLabel = (w25 & 0x100) ? r.Text2 : compute::FormatDiameterLabel(sh.DP());
-  const double sizeWidth = TextWidth(sizeLabel, sizeStyle);
+  const std::string sizeLabel = (w25 & 0x100) ? r.Text2 : compute::FormatDiameterLabel(s.DP());
+  const double sizeWidth = TextWidth(s, sizeLabel, sizeStyle);
   const int i = a.I, count = a.Count;
   const bool designated = (w26 & 0x4000) && (i == 2 || (count > 2 && i == count) || (count > 5 && i == count / 2 + 1));
   const std::string designation = designated ? profileRow.Fields(f::ID).AsString() : std::string();
-  const double designationWidth = designation.empty() ? 0 : TextWidth(designation, 37);
+  const double designationWidth = designation.empty() ? 0 : TextWidth(s, designation, 37);
 
   const bool sizeRepeats = a.SizeText == a.PrevSizeText && r.ODn == a.D0;
   const bool sizeDrawn = (sheetLength >= 5 + sizeWidth || (w25 & 0x600)) && !twoNodeShort &&
                          !(sizeRepeats && !(w25 & 0x1000));
-  const double wd = Size(mode, sizeWidth), wp = Size(mode, designationWidth);
+  const double wd = Size(s, mode, sizeWidth), wp = Size(s, mode, designationWidth);
   TVec designationStart = designationAt - (wp / 2) * u;
   if (sizeDrawn) {
     TVec sizeStart;
@@ -247,15 +247,15 @@ void DrawPlanSegment(uint8_t mode, int group, int entry, TPlanSegmentArgs& a) {
     } else {
       sizeStart = sizeAt - (wd / 2) * u;
       // Under the centred size text; the style's own height, in either mode.
-      designationStart = designationStart + (1.5 * StyleHeight(sizeStyle) * sizeSide) * n;
+      designationStart = designationStart + (1.5 * StyleHeight(s, sizeStyle) * sizeSide) * n;
     }
-    sh.PlanView.SelectLayer(mode, 27);
+    s.PlanView.SelectLayer(mode, 27);
     text(1, sizeLabel, sizeStart, 0, sizeStyle);
   } else if ((count > 2 || (w26 & 0x40)) && !sizeRepeats) {
     a.SizeText.clear();
   }
   if (!designation.empty()) {
-    sh.PlanView.SelectLayer(mode, 26);
+    s.PlanView.SelectLayer(mode, 26);
     text(0, designation, designationStart, 0, 37);
   }
 }
@@ -278,13 +278,14 @@ bool PlanTextFlipped(double angle, int reference) {
   }
 }
 
-bool PlanTextFlipped(double angle) { return PlanTextFlipped(angle, profile::Sheet().Word(18)); }
+bool PlanTextFlipped(const profile::TProfileSheet& s, double angle) { return PlanTextFlipped(angle, s.Word(18)); }
 
-void DrawPlanPerMilleSign(uint8_t mode, int group, int entry, double x, double y, double size, double angle) {
-  view::TFormView& pv = PlanView();
+void DrawPlanPerMilleSign(const profile::TProfileSheet& s, uint8_t mode, int group, int entry, double x, double y,
+                          double size, double angle) {
+  view::TFormView& pv = s.PlanView;
   const TVec p{x, y}, u{std::cos(angle), std::sin(angle)}, n{-u.Y, u.X};
   // The circles keep their radius in both modes (scale mode 0).
-  const double radius = mode ? 0.2 * size : 0.2 * size / K();
+  const double radius = mode ? 0.2 * size : 0.2 * size / K(s);
   const auto circle = [&](double along, double across) {
     const TVec c = p + (along * size) * u + (across * size) * n;
     pv.DrawCircle(mode, group, entry, c.X, c.Y, 0, radius, 0);

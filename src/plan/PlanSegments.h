@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <string>
 
+namespace profile {
+class TProfileSheet;
+}
+
 namespace plan {
 
 // What the driver carries from segment to segment.
@@ -23,7 +27,7 @@ struct TPlanSegmentArgs {
 };
 
 // The segment ending at the node of the auxiliary route cursor (TrasaPom).
-void DrawPlanSegment(uint8_t mode, int group, int entry, TPlanSegmentArgs& a);
+void DrawPlanSegment(const profile::TProfileSheet& s, uint8_t mode, int group, int entry, TPlanSegmentArgs& a);
 
 struct TShaftSize {
   double Length = 0, Width = 0;  // metres
@@ -35,9 +39,10 @@ TShaftSize StartShaftSize(double pipeSize, int code);
 // reference `reference` (option word 18: 0 "0°", 1 "90°", 2 "180°", 3 "270°").
 bool PlanTextFlipped(double angle, int reference);
 // The same under the drawing configuration's option word 18.
-bool PlanTextFlipped(double angle);
+bool PlanTextFlipped(const profile::TProfileSheet& s, double angle);
 
 // The per-mille sign as a symbol at (x, y) of size `size`, along `angle` (radians); current layer.
-void DrawPlanPerMilleSign(uint8_t mode, int group, int entry, double x, double y, double size, double angle);
+void DrawPlanPerMilleSign(const profile::TProfileSheet& s, uint8_t mode, int group, int entry, double x, double y,
+                          double size, double angle);
 
 }  // namespace plan

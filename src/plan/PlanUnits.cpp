@@ -6,23 +6,23 @@
 
 namespace plan {
 
-view::TFormView& PlanView() { return profile::Sheet().PlanView; }
+double K(const profile::TProfileSheet& s) { return s.PlanView.BaseHorzScale; }
 
-double K() { return PlanView().BaseHorzScale; }
+double World(const profile::TProfileSheet& s, uint8_t mode, double metres) { return mode ? metres / K(s) : metres; }
 
-double World(uint8_t mode, double metres) { return mode ? metres / K() : metres; }
+double Size(const profile::TProfileSheet& s, uint8_t mode, double millimetres) {
+  return mode ? millimetres : millimetres * K(s);
+}
 
-double Size(uint8_t mode, double millimetres) { return mode ? millimetres : millimetres * K(); }
-
-double StoredDistance(uint8_t mode, double field) {
+double StoredDistance(const profile::TProfileSheet& s, uint8_t mode, double field) {
   const double d = field * 10;
-  if (mode && PlanView().Out().Settings.PlanScale != cad::TPlanDrawingScale::AsScreen) return d / PlanView().PlanScale;
+  if (mode && s.PlanView.Out().Settings.PlanScale != cad::TPlanDrawingScale::AsScreen) return d / s.PlanView.PlanScale;
   return d;
 }
 
-double StyleHeight(int style) { return profile::Sheet().Style(style).Height; }
-double StyleWidth(int style) { return profile::Sheet().Style(style).WidthFactor; }
+double StyleHeight(const profile::TProfileSheet& s, int style) { return s.Style(style).Height; }
+double StyleWidth(const profile::TProfileSheet& s, int style) { return s.Style(style).WidthFactor; }
 
-bool Detailed() { return PlanView().DetailLevel >= 2; }
+bool Detailed(const profile::TProfileSheet& s) { return s.PlanView.DetailLevel >= 2; }
 
 }  // namespace plan

@@ -9,24 +9,26 @@ namespace view {
 class TFormView;
 }
 
+namespace profile {
+class TProfileSheet;
+}
+
 namespace plan {
 
-// The plan sheet window's core of the running program (the profile sheet's PlanView).
-view::TFormView& PlanView();
 // k: metres of the world per sheet millimetre (the plan view's BaseHorzScale).
-double K();
+double K(const profile::TProfileSheet& s);
 // A world coordinate or size (metres) as the primitives take it: / k in file mode.
-double World(uint8_t mode, double metres);
+double World(const profile::TProfileSheet& s, uint8_t mode, double metres);
 // A size defined in sheet millimetres as the primitives take it: x k in preview.
-double Size(uint8_t mode, double millimetres);
+double Size(const profile::TProfileSheet& s, uint8_t mode, double millimetres);
 // A label distance kept in a record (sheet millimetres / 10, set when the label was dragged) in
 // sheet millimetres; in file mode divided by the plan's PlanScale when "Skala rysunku" is
 // "1 : 1000" or "1 : 1", not when it is "wg ustawień".
-double StoredDistance(uint8_t mode, double field);
+double StoredDistance(const profile::TProfileSheet& s, uint8_t mode, double field);
 // Height and width factor of text style s of the drawing configuration the run reads.
-double StyleHeight(int style);
-double StyleWidth(int style);
+double StyleHeight(const profile::TProfileSheet& s, int style);
+double StyleWidth(const profile::TProfileSheet& s, int style);
 // The plan sheet's detail level is "Szczegółowy" or "Rzeczywisty".
-bool Detailed();
+bool Detailed(const profile::TProfileSheet& s);
 
 }  // namespace plan

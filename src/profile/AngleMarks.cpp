@@ -35,16 +35,15 @@ TTaggedPoint Pt(double x, double y) { return TTaggedPoint{x, y, 0, 0}; }
 
 // The project's network kind (Mb read as an integer) and flow kind (ODC) of ProjektyPom: a gravity
 // sewer when neither is positive.
-bool GravitySewer() {
-  tables::Cursor& p = Sheet().DP().ProjektyPom;
+bool GravitySewer(const TProfileSheet& s) {
+  tables::Cursor& p = s.DP().ProjektyPom;
   return WholeNumber(p.Fields(data::field::Mb).AsFloat()) <= 0 && p.Fields(data::field::ODC).AsInteger() <= 0;
 }
 
 }  // namespace
 
-void DrawAngleMark(uint8_t mode, int group, int column, int flags, int kind, double x, double y, double radius,
-                   double angle, double referenceDirection, double direction) {
-  TProfileSheet& s = Sheet();
+void DrawAngleMark(const TProfileSheet& s, uint8_t mode, int group, int column, int flags, int kind, double x, double y,
+                   double radius, double angle, double referenceDirection, double direction) {
   view::TFormView& v = s.View;
   const bool betweenLegs = s.Word(12) & 0x8000;  // RG1212 "Kąt"
   const bool wholeDegrees = s.Word(12) & 0x4000;  // CB1215
@@ -59,7 +58,7 @@ void DrawAngleMark(uint8_t mode, int group, int column, int flags, int kind, dou
   }
 
   if (std::fabs(angle) > 0.01)
-    DrawArrowhead(mode, group, column, !betweenLegs && angle >= 0 ? -1 : 1, x + radius * Cos(direction),
+    DrawArrowhead(s, mode, group, column, !betweenLegs && angle >= 0 ? -1 : 1, x + radius * Cos(direction),
                   y + radius * Sin(direction), direction - 90, 0.5);
 
   const double offset = radius >= 4 ? 30 : 50;
@@ -109,17 +108,18 @@ void DrawAngleMark(uint8_t mode, int group, int column, int flags, int kind, dou
   v.SelectLayer(mode, kTextLayer);
 }
 
-void DrawArrowhead(uint8_t mode, int group, int column, int sense, double x, double y, double angle, double size) {
+void DrawArrowhead(const TProfileSheet& s, uint8_t mode, int group, int column, int sense, double x, double y,
+                   double angle, double size) {
   const double l = size * sense;
-  DrawTriangle(Sheet().View, mode, group, column,
+  DrawTriangle(s.View, mode, group, column,
                {Pt(x, y), Pt(x - l * Cos(angle - 15), y - l * Sin(angle - 15)),
                 Pt(x - l * Cos(angle + 15), y - l * Sin(angle + 15))},
                0, 0);
 }
 
-void DrawDirectionArrow(uint8_t mode, int group, int column, int sense, double x, double y, double length,
-                        double angle, double width) {
-  Sheet().View.DrawLine(mode, group, column, x, y, x + length * Cos(angle), y + length * Sin(angle), width, 0);
+void DrawDirectionArrow(const TProfileSheet& s, uint8_t mode, int group, int column, int sense, double x, double y,
+                        double length, double angle, double width) {
+  s.View.DrawLine(mode, group, column, x, y, x + length * Cos(angle), y + length * Sin(angle), width, 0);
   double d = length;
   int k = 1;
   if (sense == -1) {
@@ -127,19 +127,19 @@ void DrawDirectionArrow(uint8_t mode, int group, int column, int sense, double x
     k = -1;
   } else if (sense == 0) {
     // A gravity sewer points at the node from close by; pressure networks point away from it.
-    if (GravitySewer()) {
+    if (GravitySewer(s)) {
       d = 1.7;
       k = -1;
     } else {
       d = 3;
     }
   }
-  DrawArrowhead(mode, group, column, k, x + d * Cos(angle), y + d * Sin(angle), angle, 1);
+  DrawArrowhead(s, mode, group, column, k, x + d * Cos(angle), y + d * Sin(angle), angle, 1);
 }
 
-void DrawFlowArrowhead(uint8_t mode, int group, int column, int sense, int colour, double x, double y, double angle,
-                       double size) {
-  view::TFormView& plan = Sheet().PlanView;
+void DrawFlowArrowhead(const TProfileSheet& s, uint8_t mode, int group, int column, int sense, int colour, double x,
+                       double y, double angle, double size) {
+  view::TFormView& plan = s.PlanView;
   const double l = size * sense;
   const double c1 = l * Cos(angle - 30), s1 = l * Sin(angle - 30);
   const double c2 = l * Cos(angle + 30), s2 = l * Sin(angle + 30);
@@ -147,7 +147,7 @@ void DrawFlowArrowhead(uint8_t mode, int group, int column, int sense, int colou
   DrawTriangle(plan, mode, group, column, outline, colour, 0);
   DrawTriangle(plan, mode, group, column, outline, colour, 0);
 
-  tables::Cursor& project = Sheet().DP().ProjektyPom;
+  tables::Cursor& project = s.DP().ProjektyPom;
   const std::string id = project.Fields(data::field::ID).AsString();
   const bool fill = id.empty() || (WholeNumber(project.Fields(data::field::Mb).AsFloat()) == 0 &&
                                    text::PolishUpper(id).find('D') == std::string::npos);
@@ -157,37 +157,36 @@ void DrawFlowArrowhead(uint8_t mode, int group, int column, int sense, int colou
                   colour);
 }
 
-void DrawFlowArrow(uint8_t mode, int group, int column, int sense, int colour, double x, double y, double angle,
-                   double size) {
-  const int k = sense == 0 && GravitySewer() ? -1 : 1;
-  DrawFlowArrowhead(mode, group, column, k, colour, x, y, angle, size);
+void DrawFlowArrow(const TProfileSheet& s, uint8_t mode, int group, int column, int sense, int colour, double x,
+                   double y, double angle, double size) {
+  const int k = sense == 0 && GravitySewer(s) ? -1 : 1;
+  DrawFlowArrowhead(s, mode, group, column, k, colour, x, y, angle, size);
 }
 
-void DrawArrowLine(uint8_t mode, int group, int column, int, double x, double y, double length, double angle,
-                   double width) {
+void DrawArrowLine(const TProfileSheet& s, uint8_t mode, int group, int column, int, double x, double y, double length,
+                   double angle, double width) {
   const double m = length > 0 ? 1 : -1;
   const double side = std::min(std::fabs(length) / 3, 1.0);  // short arrows get a smaller head
   const double k = 0.707107 * side;
-  Sheet().View.DrawLine(mode, group, column, x, y, x - length * Sin(angle), y + length * Cos(angle), width, 0);
+  s.View.DrawLine(mode, group, column, x, y, x - length * Sin(angle), y + length * Cos(angle), width, 0);
   const double tx = x - (length + m * k) * Sin(angle), ty = y + (length + m * k) * Cos(angle);
-  Sheet().View.DrawPolyline(mode, group, column, 0, 1,
-                            std::array<TTaggedPoint, 3>{Pt(tx, ty),
-                                                        Pt(tx + m * side * Sin(angle - 45), ty - m * side * Cos(angle - 45)),
-                                                        Pt(tx + m * side * Sin(angle + 45), ty - m * side * Cos(angle + 45))},
-                            2, 0, width);
+  s.View.DrawPolyline(
+      mode, group, column, 0, 1,
+      std::array<TTaggedPoint, 3>{Pt(tx, ty), Pt(tx + m * side * Sin(angle - 45), ty - m * side * Cos(angle - 45)),
+                                  Pt(tx + m * side * Sin(angle + 45), ty - m * side * Cos(angle + 45))},
+      2, 0, width);
 }
 
-void DrawElementAngleMark(uint8_t mode, int group, int column, int, double x, double y, double length, double angle,
-                          std::string_view kind) {
-  TProfileSheet& s = Sheet();
+void DrawElementAngleMark(const TProfileSheet& s, uint8_t mode, int group, int column, int, double x, double y,
+                          double length, double angle, std::string_view kind) {
   s.View.SelectLayer(mode, kMarkStyle);
   const bool vertical = kind == "PIONOWY";
   const double base = vertical ? 0 : -90;
   const int e = length > 0 ? -1 : 1;
   const int quadrant = vertical ? e + 3 : e + 2;
-  DrawArrowLine(mode, group, column, 1, x, y, length, base, 0);
+  DrawArrowLine(s, mode, group, column, 1, x, y, length, base, 0);
   if (angle == 0) return;
-  DrawArrowLine(mode, group, column, 1, x, y, length, base + angle, 0);
+  DrawArrowLine(s, mode, group, column, 1, x, y, length, base + angle, 0);
 
   const double start = 90.0 * (quadrant - 1);
   const data::TTextStyleEntry& st = s.Style(kMarkStyle);
@@ -209,9 +208,8 @@ void DrawElementAngleMark(uint8_t mode, int group, int column, int, double x, do
                   y + 2 * r * Sin(mid) - h / 2, h, 0, 0, 0, kMarkStyle);
 }
 
-void DrawLevelMarker(uint8_t mode, int group, int column, int styleSelect, bool shortLeader, double x, double y,
-                     double size, int row, double level, int horizontalSide, int verticalSide) {
-  TProfileSheet& s = Sheet();
+void DrawLevelMarker(const TProfileSheet& s, uint8_t mode, int group, int column, int styleSelect, bool shortLeader,
+                     double x, double y, double size, int row, double level, int horizontalSide, int verticalSide) {
   view::TFormView& v = s.View;
   v.SelectLayer(mode, 28);
   const int style = styleSelect == 0 ? 22 : 23;
@@ -242,8 +240,7 @@ void DrawLevelMarker(uint8_t mode, int group, int column, int styleSelect, bool 
   v.DrawText(mode, group, column, 0, FormatFixedDot(level, 2), textX, textY, h, 0, 0, justification, style);
 }
 
-TCornerSides LeaderCornerDirection(int style) {
-  TProfileSheet& s = Sheet();
+TCornerSides LeaderCornerDirection(const TProfileSheet& s, int style) {
   const int d = s.State.Direction;
   switch (static_cast<int>(std::nearbyint(s.Float(style)))) {
     case 1: return {d, -1};

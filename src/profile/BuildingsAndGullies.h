@@ -7,15 +7,19 @@
 
 namespace profile {
 
-void DrawDitchSymbol(uint8_t mode, int group, int column, double x, double size, double lowerY, double upperY,
-                     double terrainY, std::string_view side, double pipeY, double pipeHeight, int32_t datumStep);
-void DrawOutletSymbol(uint8_t mode, int group, int column, double x, double size, double lowerY, double upperY,
-                      double terrainY, std::string_view side, double pipeY, double pipeHeight, int32_t datumStep);
-void DrawBuildingWall(uint8_t mode, int group, int column, double x, double size, double size2, double lowerY,
-                      double upperY, double terrainY, std::string_view code, std::string_view side,
+class TProfileSheet;
+
+void DrawDitchSymbol(const TProfileSheet& s, uint8_t mode, int group, int column, double x, double size, double lowerY,
+                     double upperY, double terrainY, std::string_view side, double pipeY, double pipeHeight,
+                     int32_t datumStep);
+void DrawOutletSymbol(const TProfileSheet& s, uint8_t mode, int group, int column, double x, double size, double lowerY,
+                      double upperY, double terrainY, std::string_view side, double pipeY, double pipeHeight,
                       int32_t datumStep);
-void DrawSurfaceInlet(uint8_t mode, int group, int column, int32_t pz, int32_t lastPz, double x, double inSize,
-                      double lowerLevel, double nodeSize, double diameter, double wall, double axisLevel, double slope,
-                      double terrainLevel, double topLevel, std::string_view typ, std::string_view kind);
+void DrawBuildingWall(const TProfileSheet& s, uint8_t mode, int group, int column, double x, double size, double size2,
+                      double lowerY, double upperY, double terrainY, std::string_view code, std::string_view side,
+                      int32_t datumStep);
+void DrawSurfaceInlet(const TProfileSheet& s, uint8_t mode, int group, int column, int32_t pz, int32_t lastPz, double x,
+                      double inSize, double lowerLevel, double nodeSize, double diameter, double wall, double axisLevel,
+                      double slope, double terrainLevel, double topLevel, std::string_view typ, std::string_view kind);
 
 }  // namespace profile

@@ -291,8 +291,7 @@ TNodeLabelExtent NodeLabelExtentStartOf(const TNodeLabelInput& in) {
 namespace {
 
 // The node at TrasaPom and the profile at ProfilePom, as the extents count them.
-TNodeLabelInput ReadNodeLabelInput(double x) {
-  TProfileSheet& s = Sheet();
+TNodeLabelInput ReadNodeLabelInput(const TProfileSheet& s, double x) {
   data::TDP& dp = s.DP();
   tables::Cursor& node = dp.TrasaPom;
   tables::Cursor& profile = dp.ProfilePom;
@@ -324,9 +323,9 @@ TNodeLabelInput ReadNodeLabelInput(double x) {
   return in;
 }
 
-double ChainageX(double mb) {
-  const TProfileSheetState& st = Sheet().State;
-  const double h = Sheet().View.HorzScale;
+double ChainageX(const TProfileSheet& s, double mb) {
+  const TProfileSheetState& st = s.State;
+  const double h = s.View.HorzScale;
   return (st.Direction == 1 ? mb - st.StartMb : st.EndMb - mb) / h + st.SheetStartX;
 }
 
@@ -334,10 +333,9 @@ double ChainageX(double mb) {
 
 // ---------------------------------------------------------------- the description step
 
-void DescribeCrossingRow(uint8_t mode, int group, int column, const TCrossingRowValues& row,
+void DescribeCrossingRow(TProfileSheet& s, uint8_t mode, int group, int column, const TCrossingRowValues& row,
                          const TDescriptionLines& lines, TDescriptionRunState& run) {
   if (lines.Empty()) return;
-  TProfileSheet& s = Sheet();
   view::TFormView& v = s.View;
   data::TDP& dp = s.DP();
   tables::Cursor& c = dp.OpisyPom;
@@ -379,12 +377,12 @@ void DescribeCrossingRow(uint8_t mode, int group, int column, const TCrossingRow
   dp.SeekTrasaPomAtOrBefore(static_cast<int32_t>(std::lround(c.Fields(f::Mb).AsFloat() * 100)));
   if (dir == -1) route.Next();
   TPlacementContext ctx;
-  ctx.Prev = NodeLabelExtentEndOf(ReadNodeLabelInput(ChainageX(route.Fields(f::Mb).AsFloat())));
+  ctx.Prev = NodeLabelExtentEndOf(ReadNodeLabelInput(s, ChainageX(s, route.Fields(f::Mb).AsFloat())));
   if (dir == 1) route.Next();
   else route.Prior();
-  const double nextX = ChainageX(route.Fields(f::Mb).AsFloat());
-  ctx.Next = NodeLabelExtentStartOf(ReadNodeLabelInput(nextX));
-  ctx.AfterNext = [&] { return NodeLabelExtentEndOf(ReadNodeLabelInput(nextX)); };
+  const double nextX = ChainageX(s, route.Fields(f::Mb).AsFloat());
+  ctx.Next = NodeLabelExtentStartOf(ReadNodeLabelInput(s, nextX));
+  ctx.AfterNext = [&] { return NodeLabelExtentEndOf(ReadNodeLabelInput(s, nextX)); };
   ctx.RefLineY = v.RefLineY;
   ctx.ProfileEndX = v.SheetCursorX;
   ctx.VertScale = v.VertScale;
@@ -417,10 +415,14 @@ void DescribeCrossingRow(uint8_t mode, int group, int column, const TCrossingRow
     const double bedding = !k1.IsNull() ? k1.AsFloat() : dp.AuxProfileOrProjectValue(f::K1);
     const double inner = c.Fields(f::RN2).AsFloat(), outer = c.Fields(f::K4).AsFloat();
     const int cat = row.Category;
-    if (cat < 32) WriteTableValue(mode, group, column, 2, p.TableSwitch, p.XText, inner, outer, bedding, c, true);
-    else if (cat == 32) WriteTableValue(mode, group, column, 4, p.TableSwitch, p.XText, inner, outer, bedding, c, false);
-    else if (cat == 64) WriteTableValue(mode, group, column, 8, "", p.XText, inner, outer, bedding, c, true);
-    else if (cat == 256) WriteTableValue(mode, group, column, 16, p.TableSwitch, p.XText, inner, outer, bedding, c, true);
+    if (cat < 32)
+      WriteTableValue(s, mode, group, column, 2, p.TableSwitch, p.XText, inner, outer, bedding, c, true);
+    else if (cat == 32)
+      WriteTableValue(s, mode, group, column, 4, p.TableSwitch, p.XText, inner, outer, bedding, c, false);
+    else if (cat == 64)
+      WriteTableValue(s, mode, group, column, 8, "", p.XText, inner, outer, bedding, c, true);
+    else if (cat == 256)
+      WriteTableValue(s, mode, group, column, 16, p.TableSwitch, p.XText, inner, outer, bedding, c, true);
   }
 
   // The leader from the object to its texts.
@@ -434,12 +436,12 @@ void DescribeCrossingRow(uint8_t mode, int group, int column, const TCrossingRow
   }
 }
 
-void NodeLabelExtentEndAtCursor(TNodeLabelExtent& e) {
-  const TNodeLabelExtent out = NodeLabelExtentEndOf(ReadNodeLabelInput(e.TableX));
+void NodeLabelExtentEndAtCursor(const TProfileSheet& s, TNodeLabelExtent& e) {
+  const TNodeLabelExtent out = NodeLabelExtentEndOf(ReadNodeLabelInput(s, e.TableX));
   e = out;
 }
-void NodeLabelExtentStartAtCursor(TNodeLabelExtent& e) {
-  const TNodeLabelExtent out = NodeLabelExtentStartOf(ReadNodeLabelInput(e.TableX));
+void NodeLabelExtentStartAtCursor(const TProfileSheet& s, TNodeLabelExtent& e) {
+  const TNodeLabelExtent out = NodeLabelExtentStartOf(ReadNodeLabelInput(s, e.TableX));
   e = out;
 }
 

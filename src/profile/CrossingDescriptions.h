@@ -16,6 +16,8 @@ class Cursor;
 
 namespace profile {
 
+class TProfileSheet;
+
 // The up to four description lines of a row, chosen by the project's Wersja bits.
 struct TDescriptionTexts {
   std::string Text1, Text2, Ozn1, Ozn2, Opis1, Opis2;
@@ -97,8 +99,8 @@ struct TNodeLabelInput {
 TNodeLabelExtent NodeLabelExtentEndOf(const TNodeLabelInput& in);
 TNodeLabelExtent NodeLabelExtentStartOf(const TNodeLabelInput& in);
 // The same for the node at TrasaPom, whose sheet x the caller put in e.TableX.
-void NodeLabelExtentEndAtCursor(TNodeLabelExtent& e);
-void NodeLabelExtentStartAtCursor(TNodeLabelExtent& e);
+void NodeLabelExtentEndAtCursor(const TProfileSheet& s, TNodeLabelExtent& e);
+void NodeLabelExtentStartAtCursor(const TProfileSheet& s, TNodeLabelExtent& e);
 
 // The row values the description step reads (besides the description row at OpisyPom).
 struct TCrossingRowValues {
@@ -107,7 +109,7 @@ struct TCrossingRowValues {
   std::string Type, Kind;
 };
 // The description step of the row at OpisyPom: texts, table value and leader.
-void DescribeCrossingRow(uint8_t mode, int group, int column, const TCrossingRowValues& row,
+void DescribeCrossingRow(TProfileSheet& s, uint8_t mode, int group, int column, const TCrossingRowValues& row,
                          const TDescriptionLines& lines, TDescriptionRunState& run);
 
 }  // namespace profile

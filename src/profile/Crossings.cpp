@@ -111,10 +111,22 @@ struct Project {
 // The symbol of one row (the first matching line of the symbol table).
 class Symbol {
  public:
-  Symbol(uint8_t mode, int group, int column, const Row& r, const Project& pj, double x, double yAxis, double ySurface,
-         double yTerrain, double yBottom, double yTop, int layer)
-      : mode_(mode), group_(group), column_(column), r_(r), pj_(pj), x_(x), yAxis_(yAxis), ySurface_(ySurface),
-        yTerrain_(yTerrain), yBottom_(yBottom), yTop_(yTop), layer_(layer), v_(Sheet().View) {
+  Symbol(TProfileSheet& s, uint8_t mode, int group, int column, const Row& r, const Project& pj, double x, double yAxis,
+         double ySurface, double yTerrain, double yBottom, double yTop, int layer)
+      : s_(s),
+        mode_(mode),
+        group_(group),
+        column_(column),
+        r_(r),
+        pj_(pj),
+        x_(x),
+        yAxis_(yAxis),
+        ySurface_(ySurface),
+        yTerrain_(yTerrain),
+        yBottom_(yBottom),
+        yTop_(yTop),
+        layer_(layer),
+        v_(s.View) {
     const bool noWall = !r.Dn.empty() && (r.Dn[0] == 'Z' || r.Dn[0] == 'z');
     wall_ = noWall ? 0 : r.Type == "KAN." ? r.Dnv / 20 : r.Dnv / 40;
     divisor_ = r.Type == "KABEL" || r.Type == "LINIA" || (r.Dnv <= 0.1 && r.Dwv <= 0.1) ? v_.VertScale : v_.HorzScale;
@@ -144,19 +156,20 @@ class Symbol {
     } else if (t == "KAN." || t == "RUR." || t == "WOD." || t == "GAZ." || k == "OKR.") {
       C(x_, r_.Dwv / 2, r_.Dnv / 2, wall_);
     } else if (t == "OGRODZENIE") {
-      DrawFenceSymbol(mode_, group_, column_, x_, ySurface_, r_.Dwv);
+      DrawFenceSymbol(s_, mode_, group_, column_, x_, ySurface_, r_.Dwv);
     } else if (t == "DROGA" || t == "CHODNIK") {
-      DrawRoadSymbol(mode_, group_, column_, t == "DROGA" ? 1 : 2, TerrainRows(), r_.Mb, x_, yAxis_, yTerrain_, r_.Dnv,
-                     divisor_, r_.Stat);
+      DrawRoadSymbol(s_, mode_, group_, column_, t == "DROGA" ? 1 : 2, TerrainRows(), r_.Mb, x_, yAxis_, yTerrain_,
+                     r_.Dnv, divisor_, r_.Stat);
     } else if (t == "TORY") {
-      DrawTrackSymbol(mode_, group_, column_, TerrainRows(), r_.Mb, x_, yAxis_, r_.Dnv, divisor_, r_.Stat);
+      DrawTrackSymbol(s_, mode_, group_, column_, TerrainRows(), r_.Mb, x_, yAxis_, r_.Dnv, divisor_, r_.Stat);
     } else if (t == "TRAWKA") {
-      DrawGrassSymbol(mode_, group_, column_, TerrainRows(), r_.Mb, x_, yAxis_, yTerrain_, r_.Dnv, divisor_, r_.Stat);
+      DrawGrassSymbol(s_, mode_, group_, column_, TerrainRows(), r_.Mb, x_, yAxis_, yTerrain_, r_.Dnv, divisor_,
+                      r_.Stat);
     } else if (t == "ROW" || t == "NASYP") {
       // Ditches and embankments have no symbol of their own.
     } else if (t == "PLIK") {
       const double level = r_.RC2.empty() ? r_.RC1v : r_.RC2v;
-      v_.InsertBlockFile(mode_, group_, column_, 0, k, x_, LevelToSheetY(level), std::fabs(r_.Dnv),
+      v_.InsertBlockFile(mode_, group_, column_, 0, k, x_, LevelToSheetY(s_, level), std::fabs(r_.Dnv),
                          std::fabs(r_.Dwv));
     } else if (t == "LINIA" || t == "KABEL" || (!t.empty() && r_.ID == "uzbr")) {
       Cables();
@@ -164,11 +177,13 @@ class Symbol {
   }
 
  private:
-  static int32_t TerrainRows() { return Sheet().DP().TerenSpr.RecordCount(); }
+  int32_t TerrainRows() const { return s_.DP().TerenSpr.RecordCount(); }
   void C(double x, double radius, double guard, double wall) {
-    DrawRoundSection(mode_, group_, column_, layer_, x, yAxis_, radius, guard, wall, divisor_);
+    DrawRoundSection(s_, mode_, group_, column_, layer_, x, yAxis_, radius, guard, wall, divisor_);
   }
-  void R(double x, double w, double h) { DrawRectSection(mode_, group_, column_, layer_, x, yAxis_, h, w, divisor_); }
+  void R(double x, double w, double h) {
+    DrawRectSection(s_, mode_, group_, column_, layer_, x, yAxis_, h, w, divisor_);
+  }
 
   void Connection() {
     const double dd = r_.Dnv;
@@ -256,6 +271,7 @@ class Symbol {
     }
   }
 
+  TProfileSheet& s_;
   uint8_t mode_;
   int group_, column_;
   const Row& r_;
@@ -284,8 +300,7 @@ class RowFilter {
 
 }  // namespace
 
-void DrawCrossings(uint8_t mode, int group, int column, double startOffset) {
-  TProfileSheet& s = Sheet();
+void DrawCrossings(TProfileSheet& s, uint8_t mode, int group, int column, double startOffset) {
   TProfileSheetState& st = s.State;
   view::TFormView& v = s.View;
   data::TDP& dp = s.DP();
@@ -315,7 +330,7 @@ void DrawCrossings(uint8_t mode, int group, int column, double startOffset) {
     if ((st.StartFound && key < st.StartPZ) || (st.EndFound && key > st.EndPZ)) continue;
     const double x = (dir == 1 ? r.Mb - st.StartMb : st.EndMb - r.Mb) / v.HorzScale + st.SheetStartX;
     if (st.DatumVaries) {
-      st.CurrentDatum = ComparisonLevelAt(r.Mb);
+      st.CurrentDatum = ComparisonLevelAt(s, r.Mb);
       st.DatumStep = st.CurrentDatum != s.LastComparisonLevel ? st.CurrentDatum - s.LastComparisonLevel : 0;
       s.LastComparisonLevel = st.CurrentDatum;
     } else {
@@ -324,14 +339,14 @@ void DrawCrossings(uint8_t mode, int group, int column, double startOffset) {
 
     double bottom = pj.Axes ? r.RN4 - 0.5 * r.RN2 : r.RN4;
     bottom = std::round(bottom * 100000) / 100000;
-    const double yBottom = LevelToSheetY(bottom), yTop = LevelToSheetY(bottom + r.RN2);
-    double yAxis = LevelToSheetY(r.RC1v);
+    const double yBottom = LevelToSheetY(s, bottom), yTop = LevelToSheetY(s, bottom + r.RN2);
+    double yAxis = LevelToSheetY(s, r.RC1v);
     const bool existing = r.Stat == "ISTN." || r.Stat == "LIKW." || r.Stat == "NIECZ.";
-    const double yTerrain = LevelToSheetY(existing ? r.RTi : r.RTp);
-    const double ySurface = IsSurface(r.Type) ? yAxis : LevelToSheetY(r.RC2v);
+    const double yTerrain = LevelToSheetY(s, existing ? r.RTi : r.RTp);
+    const double ySurface = IsSurface(r.Type) ? yAxis : LevelToSheetY(s, r.RC2v);
     const int layer = r.Type == "Armatura" ? 6 : r.Category == 32 ? 10 : 9;
     v.SelectLayer(mode, layer);
-    Symbol(mode, group, column, r, pj, x, yAxis, ySurface, yTerrain, yBottom, yTop, layer).Draw();
+    Symbol(s, mode, group, column, r, pj, x, yAxis, ySurface, yTerrain, yBottom, yTop, layer).Draw();
 
     const TDescriptionLines lines = ChooseDescriptionLines(
         wersja, {c.Fields(compute::DescriptionRowPosition(d::Text1)).AsString(), c.Fields(compute::DescriptionRowPosition(d::Text2)).AsString(), c.Fields(compute::DescriptionRowPosition(d::Ozn1)).AsString(),
@@ -359,8 +374,8 @@ void DrawCrossings(uint8_t mode, int group, int column, double startOffset) {
       const int style = depths ? 1 : 0;
       auto marker = [&](double level, bool shortLeader, int markerRow, int hs, int vs) {
         const double shown = depths ? level - r.RTp : level;
-        DrawLevelMarker(mode, group, column, style, shortLeader, x, LevelToSheetY(level), r.Dnv, markerRow, shown, hs,
-                        vs);
+        DrawLevelMarker(s, mode, group, column, style, shortLeader, x, LevelToSheetY(s, level), r.Dnv, markerRow, shown,
+                        hs, vs);
       };
       auto sides = [](const std::string& l, int& hs, int& vs) {
         hs = (l == "L" || l == "l") ? -1 : 1;
@@ -374,13 +389,13 @@ void DrawCrossings(uint8_t mode, int group, int column, double startOffset) {
         sides(letterB, hs, vs);
         marker(r.ID == "droga" || r.ID == "teren" ? r.RC1v : r.RC2v, true, static_cast<int>(row), hs, vs);
       } else if (s.Word(20) > 0 && (s.Word(20) & r.Category) != 0) {
-        const TCornerSides corner = LeaderCornerDirection(6);
+        const TCornerSides corner = LeaderCornerDirection(s, 6);
         const bool axis = !r.RC1.empty() || r.ID == "teren" || r.ID == "droga";
         marker(axis ? r.RC1v : r.RC2v, false, 0, corner.Horizontal, corner.Vertical);
       }
     }
 
-    DescribeCrossingRow(mode, group, column,
+    DescribeCrossingRow(s, mode, group, column,
                         TCrossingRowValues{x, yAxis, ySurface, yTerrain, yBottom, r.Category, r.Type, r.Kind}, lines,
                         run);
   }

@@ -7,6 +7,8 @@
 
 namespace profile {
 
+class TProfileSheet;
+
 // The centres of a cable bundle's circles, as offsets from the row's x in units of size/divisor:
 // n circles alternate left and right, an odd bundle has its middle conductor on the axis.
 // count: from a kind "Xnn" (either case), else 1.
@@ -21,6 +23,6 @@ struct TStatusCross {
 TStatusCross StatusCrossOf(std::string_view stat, std::string_view firstLine, std::string_view type, double width,
                            double horzScale, double vertScale);
 
-void DrawCrossings(uint8_t mode, int group, int column, double startOffset);
+void DrawCrossings(TProfileSheet& s, uint8_t mode, int group, int column, double startOffset);
 
 }  // namespace profile

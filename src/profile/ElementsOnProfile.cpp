@@ -132,8 +132,14 @@ Element ReadElement(tables::Cursor& c, bool attached, int32_t wersja) {
 
 class ElementDrawer {
  public:
-  ElementDrawer(uint8_t mode, int group, int column, double& frameTop)
-      : mode_(mode), group_(group), column_(column), frameTop_(frameTop), s_(Sheet()), st_(s_.State), v_(s_.View),
+  ElementDrawer(TProfileSheet& s, uint8_t mode, int group, int column, double& frameTop)
+      : mode_(mode),
+        group_(group),
+        column_(column),
+        frameTop_(frameTop),
+        s_(s),
+        st_(s_.State),
+        v_(s_.View),
         dp_(s_.DP()) {}
 
   void Run() {
@@ -157,7 +163,7 @@ class ElementDrawer {
     return st_.Direction == 1 ? st_.SheetStartX + (mb - st_.StartMb) / v_.HorzScale
                               : st_.SheetStartX + (st_.EndMb - mb) / v_.HorzScale;
   }
-  double Y(double level) const { return LevelToSheetY(level); }
+  double Y(double level) const { return LevelToSheetY(s_, level); }
   void Line(double x1, double y1, double x2, double y2) { v_.DrawLine(mode_, group_, column_, x1, y1, x2, y2, 0, 0); }
 
   void Draw(tables::Cursor& c, Element e) {
@@ -169,7 +175,7 @@ class ElementDrawer {
       const double h = OwnObjectSpan(ownType, c.Fields(d::Rodz).AsString(), ownSize, c.Fields(d::RC4).AsFloat());
       chainage = e.Mb - (e.Length / 2 - h / 2);
     }
-    if (st_.DatumVaries) st_.CurrentDatum = ComparisonLevelAt(chainage);
+    if (st_.DatumVaries) st_.CurrentDatum = ComparisonLevelAt(s_, chainage);
     double length = e.Kind == "AROT" ? 0 : (e.Length == 0 ? 0.0001 : e.Length);
 
     const std::string labelKind = ElementLabelKind(e.Type);
@@ -242,7 +248,7 @@ class ElementDrawer {
         l.Above1 = e.Texts.Line1, l.Above2 = e.Texts.Extra1, l.Below1 = e.Texts.Line2, l.Below2 = e.Texts.Extra2;
         l.Orientation = orientation;
         l.Kind = labelKind;
-        DrawDimensionLabel(mode_, group_, column_, l);
+        DrawDimensionLabel(s_, mode_, group_, column_, l);
       } else {
         TLeaderLabel l;
         l.Dx = e.Dx;
@@ -258,31 +264,33 @@ class ElementDrawer {
         l.Orientation = orientation;
         l.Kind = labelKind;
         l.LeaderMode = e.Type;
-        DrawLeaderLabel(mode_, group_, column_, l);
+        DrawLeaderLabel(s_, mode_, group_, column_, l);
       }
     }
 
     const bool pipe = e.Type == "RURA" || e.Type == "SACZEK";
     if (!e.Attached && e.Dw != "NIE")
-      WriteTableValue(mode_, group_, column_, pipe ? 32 : -32, e.Dw, x, segInside, segOutside, k1, dp_.ObiektyPom, true);
+      WriteTableValue(s_, mode_, group_, column_, pipe ? 32 : -32, e.Dw, x, segInside, segOutside, k1, dp_.ObiektyPom,
+                      true);
 
     if (e.Size > 0) {
       if (e.Kind == "AROT") {
-        DrawRoundSection(mode_, group_, column_, v_.Out().CurrentLayer, x, y, e.Size / 2, e.Size / 2,
-                         e.Size / 20, V);
+        DrawRoundSection(s_, mode_, group_, column_, v_.Out().CurrentLayer, x, y, e.Size / 2, e.Size / 2, e.Size / 20,
+                         V);
       } else if (pipe) {
         v_.SelectLayer(mode_, kPipeLayer);
-        DrawPipeOutline(mode_, group_, column_, -1, farX, farY, x, y, farY, e.Size, e.Size / 20,
+        DrawPipeOutline(s_, mode_, group_, column_, -1, farX, farY, x, y, farY, e.Size, e.Size / 20,
                         e.Type == "RURA" ? 2 : -2);
         if (e.Type == "SACZEK" || e.Kind == "RURA-S") {
           if (e.Level >= farLevel)
-            DrawValveSpindle(mode_, group_, column_, x, Y(e.Level + e.Size / 2), Y(c.Fields(f::RTp).AsFloat()), 0, 1);
+            DrawValveSpindle(s_, mode_, group_, column_, x, Y(e.Level + e.Size / 2), Y(c.Fields(f::RTp).AsFloat()), 0,
+                             1);
           else
-            DrawValveSpindle(mode_, group_, column_, farX, Y(farLevel + e.Size / 2),
+            DrawValveSpindle(s_, mode_, group_, column_, farX, Y(farLevel + e.Size / 2),
                              Y(dp_.InterpolateTerrainLevel(terrainRows_, "TP", chainage + length)), 0, 1);
         } else if (e.Kind == "RURA-W") {
           const bool far = farLevel < e.Level;
-          DrawArrowLine(mode_, group_, column_, 1, far ? farX : x, Y((far ? farLevel : e.Level) - e.Size / 2), 2,
+          DrawArrowLine(s_, mode_, group_, column_, 1, far ? farX : x, Y((far ? farLevel : e.Level) - e.Size / 2), 2,
                         180, 0.1);
         }
         if (v_.DetailLevel == 2 || v_.DetailLevel == 3) {
@@ -305,7 +313,7 @@ class ElementDrawer {
       if (e.Type == "PLIK")
         v_.InsertBlockFile(mode_, group_, column_, 3, e.RawKind, x, y, std::abs(ownSize), std::abs(ownSecond));
     }
-    if (e.Type == "WEKTOR") DrawElementAngleMark(mode_, group_, column_, 1, x, y, D * length, e.Size, orientation);
+    if (e.Type == "WEKTOR") DrawElementAngleMark(s_, mode_, group_, column_, 1, x, y, D * length, e.Size, orientation);
   }
 
   uint8_t mode_;
@@ -320,8 +328,8 @@ class ElementDrawer {
 
 }  // namespace
 
-void DrawElements(uint8_t mode, int group, int column, double& frameTop) {
-  ElementDrawer(mode, group, column, frameTop).Run();
+void DrawElements(TProfileSheet& s, uint8_t mode, int group, int column, double& frameTop) {
+  ElementDrawer(s, mode, group, column, frameTop).Run();
 }
 
 }  // namespace profile

@@ -10,6 +10,8 @@
 
 namespace profile {
 
+class TProfileSheet;
+
 // ---- rules, free of cursors and sheet
 
 // "TEKST", "WYMIAR" or "ODNOSNIK" by the first three letters of the type.
@@ -38,6 +40,6 @@ double EstimatedLabelWidth(std::string_view line1, std::string_view line2, doubl
 
 // Draws the elements of the profile at the auxiliary cursors; frameTop is raised to the highest
 // element level drawn.
-void DrawElements(uint8_t mode, int group, int column, double& frameTop);
+void DrawElements(TProfileSheet& s, uint8_t mode, int group, int column, double& frameTop);
 
 }  // namespace profile

@@ -102,8 +102,7 @@ class ArmFilter {
 
 }  // namespace
 
-void DrawFittings(uint8_t mode, int group, int column) {
-  TProfileSheet& s = Sheet();
+void DrawFittings(TProfileSheet& s, uint8_t mode, int group, int column) {
   TProfileSheetState& st = s.State;
   view::TFormView& v = s.View;
   data::TDP& dp = s.DP();
@@ -134,15 +133,15 @@ void DrawFittings(uint8_t mode, int group, int column) {
     const Row r = ReadRow(c);
     if ((st.StartFound && r.Mb < st.StartMb) || (st.EndFound && r.Mb > st.EndMb)) continue;
     const double x = (st.Direction == -1 ? st.EndMb - r.Mb : r.Mb - st.StartMb) / v.HorzScale + st.SheetStartX;
-    if (st.DatumVaries) st.CurrentDatum = ComparisonLevelAt(r.Mb);
+    if (st.DatumVaries) st.CurrentDatum = ComparisonLevelAt(s, r.Mb);
     st.DatumStep = 0;
 
     const double startLevel = r.Mb == 0 ? r.RN4 : r.RN4 - 0.5 * r.Dn * r.RN3;
     const double endLevel = r.RN4 + 0.5 * r.Dn * r.RN3;
     const double invertLevel = r.RN4 - (1 - st.LevelRefAbove) * r.RN2;
     const double axisLevel = r.RN4 + (0.5 - st.LevelRefBelow) * r.RN2;
-    const double yTerrain = LevelToSheetY(r.RTp), yUpper = LevelToSheetY(r.Upper),
-                 yLower = LevelToSheetY(r.Lower), yAxis = LevelToSheetY(axisLevel);
+    const double yTerrain = LevelToSheetY(s, r.RTp), yUpper = LevelToSheetY(s, r.Upper),
+                 yLower = LevelToSheetY(s, r.Lower), yAxis = LevelToSheetY(s, axisLevel);
     const double v1 = styleSelect ? r.Upper - r.RTp : r.Upper, v2 = styleSelect ? r.Lower - r.RTp : r.Lower;
     const double cap = CappedMax(r.RN2, r.RN2);
     const TFittingText text = SplitFittingText(r.Mat);
@@ -165,13 +164,13 @@ void DrawFittings(uint8_t mode, int group, int column) {
       spec.Level2 = startLevel;
       spec.Length = r.Dn;
       spec.X = x;
-      DrawReducerSection(mode, group, column, spec);
+      DrawReducerSection(s, mode, group, column, spec);
     };
-    auto spindle = [&] { DrawValveSpindle(mode, group, column, x, yAxis, yUpper, st.DatumStep, 1.0); };
+    auto spindle = [&] { DrawValveSpindle(s, mode, group, column, x, yAxis, yUpper, st.DatumStep, 1.0); };
     const std::string& t = r.Typ;
     const std::string& k = r.Rodz;
     if (t == "ARMATURA" && (k == "ZASUWA" || k == "ZAWOR")) {
-      DrawValveSymbol(mode, group, column, x, yAxis, r.Dn, r.RN2, yUpper, st.DatumStep, true, 1.0);
+      DrawValveSymbol(s, mode, group, column, x, yAxis, r.Dn, r.RN2, yUpper, st.DatumStep, true, 1.0);
     } else if (t == "ARMATURA" && k == "POMPA") {
       outline();
       v.DrawCircle(mode, group, column, x, yAxis, 0, r.Dn / 2, 10);
@@ -179,8 +178,8 @@ void DrawFittings(uint8_t mode, int group, int column) {
       // The triangle points along the flow, whichever way the profile is drawn.
       const double sense = flowForward ? 1 : -1;
       const TTaggedPoint tri[] = {{x + sense * 1.1 * rr, yAxis},
-                                  {x - sense * 0.45 * rr, LevelToSheetY(axisLevel - r.Dn / 2)},
-                                  {x - sense * 0.45 * rr, LevelToSheetY(axisLevel + r.Dn / 2)}};
+                                  {x - sense * 0.45 * rr, LevelToSheetY(s, axisLevel - r.Dn / 2)},
+                                  {x - sense * 0.45 * rr, LevelToSheetY(s, axisLevel + r.Dn / 2)}};
       v.DrawPolyline(mode, group, column, 0, 1, tri, 2, 0, 0);
     } else if (t == "ARMATURA") {
       outline();
@@ -194,40 +193,41 @@ void DrawFittings(uint8_t mode, int group, int column) {
       // The start level belongs to the end nearer the profile's start, on the right when it is drawn
       // from its end, so that the clamp lies along the pipe.
       const double half = st.Direction * r.Dn / 2 / v.HorzScale, lift = (0.5 - st.LevelRefBelow) * r.RN2;
-      const double y1 = LevelToSheetY(endLevel + lift);
-      DrawPipeOutline(mode, group, column, -1, x - half, LevelToSheetY(startLevel + lift), x + half, y1, y1,
+      const double y1 = LevelToSheetY(s, endLevel + lift);
+      DrawPipeOutline(s, mode, group, column, -1, x - half, LevelToSheetY(s, startLevel + lift), x + half, y1, y1,
                       1.2 * r.RN2, r.RN2 / 20, 1);
     } else if (t == "BUDYNEK") {
       const std::string side = x == st.SheetStartX && k != "PRAWY" ? std::string("LEWY") : k;
-      DrawBuildingWall(mode, group, column, x, r.Dn, r.Dw, yLower, yUpper, yTerrain, r.RC1, side, 0);
-      TCornerSides sides = LeaderCornerDirection(5);
+      DrawBuildingWall(s, mode, group, column, x, r.Dn, r.Dw, yLower, yUpper, yTerrain, r.RC1, side, 0);
+      TCornerSides sides = LeaderCornerDirection(s, 5);
       if (IsSideLetter(letterA)) {
         sides = SidesOf(letterA);
-        DrawLevelMarker(mode, group, column, styleSelect, true, x, yUpper, 1.0, static_cast<int>(rowA), v1,
+        DrawLevelMarker(s, mode, group, column, styleSelect, true, x, yUpper, 1.0, static_cast<int>(rowA), v1,
                         sides.Horizontal, sides.Vertical);
       } else if (s.Word(19) & 0x20) {
-        DrawLevelMarker(mode, group, column, styleSelect, false, x, yUpper, 1.0, 0, v1, sides.Horizontal,
+        DrawLevelMarker(s, mode, group, column, styleSelect, false, x, yUpper, 1.0, 0, v1, sides.Horizontal,
                         sides.Vertical);
       }
-      sides = LeaderCornerDirection(5);
+      sides = LeaderCornerDirection(s, 5);
       if (IsSideLetter(letterB)) {
         sides = SidesOf(letterB);
-        DrawLevelMarker(mode, group, column, styleSelect, true, x, yLower, 1.5, static_cast<int>(rowB), v2,
+        DrawLevelMarker(s, mode, group, column, styleSelect, true, x, yLower, 1.5, static_cast<int>(rowB), v2,
                         sides.Horizontal, sides.Vertical);
       } else if (s.Word(19) & 0x40) {
-        DrawLevelMarker(mode, group, column, styleSelect, false, x, yLower, 1.5, 0, v2, sides.Horizontal,
+        DrawLevelMarker(s, mode, group, column, styleSelect, false, x, yLower, 1.5, 0, v2, sides.Horizontal,
                         sides.Vertical);
       }
     } else if (t == "HYDRANT") {
-      DrawHydrant(mode, group, column, r.PZ, -1, x, r.RN2, r.Dn, cap, cap / 20, axisLevel, 0.0, r.RTp, r.Upper, t, k);
+      DrawHydrant(s, mode, group, column, r.PZ, -1, x, r.RN2, r.Dn, cap, cap / 20, axisLevel, 0.0, r.RTp, r.Upper, t,
+                  k);
     } else if (t == "RYNNA" || t == "SKRZYNKA") {
-      DrawSurfaceInlet(mode, group, column, r.PZ, -1, x, r.RN2, r.Lower, r.Dn, cap, cap / 20, axisLevel, 0.0, r.RTp,
+      DrawSurfaceInlet(s, mode, group, column, r.PZ, -1, x, r.RN2, r.Lower, r.Dn, cap, cap / 20, axisLevel, 0.0, r.RTp,
                        r.Upper, t, k);
     } else if (t == "SLUPEK" || t == "ZNACZNIK") {
-      DrawCappedBlock(mode, group, column, x, yLower, k == "SLUPEK" ? r.Dn : 0.05, r.Dn, yUpper, st.DatumStep);
+      DrawCappedBlock(s, mode, group, column, x, yLower, k == "SLUPEK" ? r.Dn : 0.05, r.Dn, yUpper, st.DatumStep);
     } else if (t == "KOLUMNA") {
-      DrawCappedBlock(mode, group, column, x, LevelToSheetY(invertLevel + cap), r.Dn, r.Dn, yLower, st.DatumStep);
-      DrawCappedBlock(mode, group, column, x, yLower, 0.05, 0.2, yUpper, st.DatumStep);
+      DrawCappedBlock(s, mode, group, column, x, LevelToSheetY(s, invertLevel + cap), r.Dn, r.Dn, yLower, st.DatumStep);
+      DrawCappedBlock(s, mode, group, column, x, yLower, 0.05, 0.2, yUpper, st.DatumStep);
     } else if (t == "PLIK") {
       v.InsertBlockFile(mode, group, column, 2, k, x, yAxis, std::fabs(c.Fields(d::Dn).AsFloat()),
                         std::fabs(c.Fields(d::Dw).AsFloat()));
@@ -252,11 +252,11 @@ void DrawFittings(uint8_t mode, int group, int column) {
       const double size = t.empty() || text::PolishUpper(t) == "OPIS" ? 0 : r.Dn;
       if (IsSideLetter(letterA)) {
         const TCornerSides sides = SidesOf(letterA);
-        DrawLevelMarker(mode, group, column, styleSelect, true, x, yUpper, size, static_cast<int>(rowA), v1,
+        DrawLevelMarker(s, mode, group, column, styleSelect, true, x, yUpper, size, static_cast<int>(rowA), v1,
                         sides.Horizontal, sides.Vertical);
       } else if (IsSideLetter(letterB)) {
         const TCornerSides sides = SidesOf(letterB);
-        DrawLevelMarker(mode, group, column, styleSelect, true, x, yLower, size, static_cast<int>(rowB), v2,
+        DrawLevelMarker(s, mode, group, column, styleSelect, true, x, yLower, size, static_cast<int>(rowB), v2,
                         sides.Horizontal, sides.Vertical);
       }
     }

@@ -8,6 +8,8 @@
 
 namespace profile {
 
+class TProfileSheet;
+
 // The description of a fitting split from its placement mark: '|' vertical in the strip, '^' also
 // raised in a bubble, '.' no text; 0 when the text has no mark. A marked text keeps 15 characters.
 struct TFittingText {
@@ -22,6 +24,6 @@ TFittingText SplitFittingText(std::string_view mat);
 double NextBubbleY(double previousX, double x, double textHeight, double bubbleY, double bubbleBase, double upperY);
 
 // All fittings of the profile at the auxiliary cursors.
-void DrawFittings(uint8_t mode, int group, int column);
+void DrawFittings(TProfileSheet& s, uint8_t mode, int group, int column);
 
 }  // namespace profile

@@ -7,6 +7,8 @@
 
 namespace profile {
 
+class TProfileSheet;
+
 // What a mark code draws (compared upper-cased).
 enum class TGeologyMark { None, Water, Seepage, Bracket, Text };
 TGeologyMark ClassifyGeologyMark(std::string_view code);
@@ -19,12 +21,14 @@ struct TBracketReach {
 TBracketReach BracketReach(double w, int alignment);
 
 // The open triangle with its apex at (x, y), filled when `filled`; "WW" draws two 3 mm apart.
-void DrawWaterLevelMark(uint8_t mode, int group, int column, double x, double y, std::string_view code);
+void DrawWaterLevelMark(const TProfileSheet& s, uint8_t mode, int group, int column, double x, double y,
+                        std::string_view code);
 // Seven strokes zigzagging between y and y + 1, each `step` further in x, first upwards.
-void DrawSeepageMark(uint8_t mode, int group, int column, double x, double y, double step);
+void DrawSeepageMark(const TProfileSheet& s, uint8_t mode, int group, int column, double x, double y, double step);
 // A bracket over a layer code of text style `style`.
-void DrawBracketMark(uint8_t mode, int group, int column, double x, double y, int style, int alignment);
+void DrawBracketMark(const TProfileSheet& s, uint8_t mode, int group, int column, double x, double y, int style,
+                     int alignment);
 
-void DrawGeology(uint8_t mode, int group, int column);
+void DrawGeology(TProfileSheet& s, uint8_t mode, int group, int column);
 
 }  // namespace profile

@@ -71,8 +71,7 @@ void DrawRowCaptions(uint8_t mode, int group, int column, TProfileSheet& s, doub
 
 }  // namespace
 
-void DrawProfileHeader(uint8_t mode, int group, int column, double startOffset, double captionWidth) {
-  TProfileSheet& s = Sheet();
+void DrawProfileHeader(TProfileSheet& s, uint8_t mode, int group, int column, double startOffset, double captionWidth) {
   view::TFormView& v = s.View;
   data::TDP& dp = s.DP();
   const double start = s.State.SheetStartX, refY = v.RefLineY;
@@ -84,7 +83,7 @@ void DrawProfileHeader(uint8_t mode, int group, int column, double startOffset, 
 
   if (!s.State.HeaderDrawn || stacked) {
     if (!s.State.HeaderDrawn) {
-      DrawScaleSymbol(mode, group, column, start - startOffset - 0.6 * captionWidth,
+      DrawScaleSymbol(s, mode, group, column, start - startOffset - 0.6 * captionWidth,
                       static_cast<int>(std::lround(refY)) + 50, 30, true);
       v.SelectLayer(mode, kLevelLayer);
       const auto& row0 = s.Config().TableRows[0];
@@ -131,7 +130,7 @@ void DrawProfileHeader(uint8_t mode, int group, int column, double startOffset, 
         }
       }
     }
-    DrawHeaderFrame(mode, group, column, startOffset, captionWidth);
+    DrawHeaderFrame(s, mode, group, column, startOffset, captionWidth);
     DrawRowCaptions(mode, group, column, s, X);
     s.State.HeaderDrawn = true;
   } else {
@@ -147,9 +146,9 @@ void DrawProfileHeader(uint8_t mode, int group, int column, double startOffset, 
   // A sheet of several profiles names the scale of each one drawn at a scale of its own.
   if ((s.Options.Scope > 0 || s.Options.ExplicitList) && v.HorzScale != v.BaseHorzScale && startOffset >= 10) {
     if (startOffset >= 45) {
-      DrawScaleSymbol(mode, group, column, start - 38, static_cast<int>(std::lround(refY)) + 20, 30, false);
+      DrawScaleSymbol(s, mode, group, column, start - 38, static_cast<int>(std::lround(refY)) + 20, 30, false);
     } else if (startOffset >= 20) {
-      DrawScaleSymbol(mode, group, column, start - startOffset + 11, static_cast<int>(std::lround(refY)) + 20,
+      DrawScaleSymbol(s, mode, group, column, start - startOffset + 11, static_cast<int>(std::lround(refY)) + 20,
                       static_cast<int>(std::lround(startOffset - 15)), false);
     } else {
       v.DrawText(mode, group, column, 0, "1:" + FormatFixedDot(v.HorzScale * 1000, 0), start - 3,
@@ -177,12 +176,11 @@ void DrawProfileHeader(uint8_t mode, int group, int column, double startOffset, 
   if (!secondLevelText.empty())
     v.DrawText(mode, group, column, 0, secondLevelText, xn, refY + 1 - h10, 0, 0, 0, 2, 10);
 
-  DrawTableGrid(mode, group, column);
-  if ((s.Word(12) & 0x20) || (s.Word(13) & 0x80)) DrawRoutePointMarks(mode, group, column, 1);
+  DrawTableGrid(s, mode, group, column);
+  if ((s.Word(12) & 0x20) || (s.Word(13) & 0x80)) DrawRoutePointMarks(s, mode, group, column, 1);
 }
 
-int CountEnabledTableRows(int n) {
-  const TProfileSheet& s = Sheet();
+int CountEnabledTableRows(const TProfileSheet& s, int n) {
   int count = 0;
   for (int r = 1; r <= std::min(n, data::kDrawingConfigRows - 1); ++r)
     if (s.RowOn(r)) ++count;
@@ -197,14 +195,13 @@ THectometreStart FirstHectometre(double s) {
   return {number, s > 0 ? 100 - r : -r};
 }
 
-void DrawTableGrid(uint8_t mode, int group, int column) {
-  TProfileSheet& s = Sheet();
+void DrawTableGrid(const TProfileSheet& s, uint8_t mode, int group, int column) {
   view::TFormView& v = s.View;
   const TProfileSheetState& st = s.State;
   const double start = st.SheetStartX, hs = v.HorzScale, refY = v.RefLineY;
   const double xe = start + (st.EndMb - st.StartMb) / hs;
 
-  if (CountEnabledTableRows(27) > 0) {
+  if (CountEnabledTableRows(s, 27) > 0) {
     v.SelectLayer(mode, kTableLayer);
     if (s.Word(1) & 0x400)
       v.DrawLine(mode, group, column, start, refY - 0.25, xe, refY - 0.25, 0.6, 0);
@@ -245,16 +242,15 @@ void DrawTableGrid(uint8_t mode, int group, int column) {
     const double k = skipped + static_cast<double>(i);
     const double x = x0 + k * step;
     if (x > xEnd) break;
-    DrawHectometreMark(mode, group, column, x, y, h7 / 2);
+    DrawHectometreMark(s, mode, group, column, x, y, h7 / 2);
     const double number = std::fabs(first.Number + k) * factor;
     v.DrawText(mode, group, column, 0, FormatFixedDot(number, decimals), x + h7, y - 0.5 - h7, 0, 0, 0, 0, 7);
   }
 }
 
-void WriteTableValue(uint8_t mode, int group, int column, int kind, std::string_view force, double x,
+void WriteTableValue(TProfileSheet& s, uint8_t mode, int group, int column, int kind, std::string_view force, double x,
                      double innerDiameter, double outerDiameter, double bedding, tables::Cursor& pointRow,
                      bool withDepths) {
-  TProfileSheet& s = Sheet();
   view::TFormView& v = s.View;
   const TProfileSheetState& st = s.State;
   if (!(st.SheetStartX < x && x < v.SheetCursorX)) return;
@@ -326,7 +322,7 @@ void WriteTableValue(uint8_t mode, int group, int column, int kind, std::string_
   const double distance = st.Direction == -1 ? std::fabs(st.ProfileLength - mb + st.ShownChainageOffset)
                                              : std::fabs(mb + st.ShownChainageOffset);
   const data::TRoundedValue shown =
-      RoundChainage(w1 & 0x8, static_cast<int>(std::lround(s.Float(11))), true, distance, hs);
+      RoundChainage(s, w1 & 0x8, static_cast<int>(std::lround(s.Float(11))), true, distance, hs);
   write(10, 27, shown.Value, shown.Decimals, false);
 }
 

@@ -29,8 +29,7 @@ struct TElementContext {
   double Vs(double metres) const { return metres / V.VertScale; }
 };
 
-TElementContext Context(int levelStep) {
-  TProfileSheet& s = Sheet();
+TElementContext Context(const TProfileSheet& s, int levelStep) {
   return TElementContext{s.View, s.State.Direction, levelStep / s.View.VertScale, s.View.DetailLevel == 3};
 }
 
@@ -82,9 +81,9 @@ TConeShape ConeShapeOf(double opening, double diameter, double height, double ho
   return c;
 }
 
-double DrawAdjustmentRing(uint8_t mode, int group, int column, double x, double topY, double innerD, double outerD,
-                          double height, int levelStep, std::string_view system) {
-  TElementContext c = Context(levelStep);
+double DrawAdjustmentRing(const TProfileSheet& s, uint8_t mode, int group, int column, double x, double topY,
+                          double innerD, double outerD, double height, int levelStep, std::string_view system) {
+  TElementContext c = Context(s, levelStep);
   const double a = innerD / 2, b = outerD / 2, r = c.Hs(0.03), n = c.Vs(0.01), T = topY, H = height;
   std::vector<THalfPoint> outline;
   if (c.Detail3 && !Typical(system))
@@ -96,17 +95,17 @@ double DrawAdjustmentRing(uint8_t mode, int group, int column, double x, double 
   return height;
 }
 
-void DrawLevellingRing(uint8_t mode, int group, int column, double x, double topY, double innerD, double outerD,
-                       double height, int levelStep) {
-  TElementContext c = Context(levelStep);
+void DrawLevellingRing(const TProfileSheet& s, uint8_t mode, int group, int column, double x, double topY,
+                       double innerD, double outerD, double height, int levelStep) {
+  TElementContext c = Context(s, levelStep);
   const double a = innerD / 2, b = outerD / 2, r = c.Hs(0.03), T = topY, H = height;
   DrawHalves(c, mode, group, column, x, 0, {{a, T}, {b, T}, {b, T - H}, {a, T - H}}, {{a + r, T}, {a + r, T - H}},
              {{a, T}, {a, T - H}});
 }
 
-void DrawWellRing(uint8_t mode, int group, int column, double x, double topY, double innerD, double outerD,
-                  double height, int hatchSign, int levelStep) {
-  TElementContext c = Context(levelStep);
+void DrawWellRing(const TProfileSheet& s, uint8_t mode, int group, int column, double x, double topY, double innerD,
+                  double outerD, double height, int hatchSign, int levelStep) {
+  TElementContext c = Context(s, levelStep);
   const double a = innerD / 2, b = outerD / 2, k = (outerD - innerD) / 6, p = c.Vs(0.03), T = topY, H = height;
   std::vector<THalfPoint> outline;
   if (c.Detail3)
@@ -127,9 +126,9 @@ void DrawWellRing(uint8_t mode, int group, int column, double x, double topY, do
   DrawHalves(c, mode, group, column, x, hatchSign == 1 ? 12 : -12, outline, {{a, T}, {a, T - H}}, {{a, T - H}});
 }
 
-void DrawConeSection(uint8_t mode, int group, int column, double x, double topY, double opening, double diameter,
-                     double height, int levelStep, std::string_view system) {
-  TElementContext c = Context(levelStep);
+void DrawConeSection(const TProfileSheet& s, uint8_t mode, int group, int column, double x, double topY, double opening,
+                     double diameter, double height, int levelStep, std::string_view system) {
+  TElementContext c = Context(s, levelStep);
   const TConeShape shape = ConeShapeOf(opening, diameter, height, c.V.HorzScale, c.V.VertScale);
   const double n = c.Vs(0.01), p = c.Vs(0.03), k = (diameter - opening) / 6, T = topY, H = height;
   const double i1 = shape.TopInner, o1 = shape.TopOuter, i2 = opening / 2, i2b = shape.BottomInner,
@@ -152,34 +151,34 @@ void DrawConeSection(uint8_t mode, int group, int column, double x, double topY,
              {{shape.ClosingTop, T}, {shape.ClosingBottom, T - H}});
 }
 
-void DrawTopJointMortar(uint8_t mode, int group, int column, double x, double topY, double innerD, double outerD,
-                        int levelStep) {
-  TElementContext c = Context(levelStep);
+void DrawTopJointMortar(const TProfileSheet& s, uint8_t mode, int group, int column, double x, double topY,
+                        double innerD, double outerD, int levelStep) {
+  TElementContext c = Context(s, levelStep);
   const double a = innerD / 2, b = outerD / 2, k = (outerD - innerD) / 6, p = c.Vs(0.03), T = topY;
   DrawHalves(c, mode, group, column, x, 23,
              {{a + k, T}, {a + k, T - p}, {a + 2 * k, T - p}, {a + 2 * k, T - 2 * p}, {b, T - 2 * p}, {b, T}}, {},
              {});
 }
 
-void DrawBottomJointMortar(uint8_t mode, int group, int column, double x, double baseY, double innerD, double outerD,
-                           int levelStep) {
-  TElementContext c = Context(levelStep);
+void DrawBottomJointMortar(const TProfileSheet& s, uint8_t mode, int group, int column, double x, double baseY,
+                           double innerD, double outerD, int levelStep) {
+  TElementContext c = Context(s, levelStep);
   const double a = innerD / 2, k = (outerD - innerD) / 6, p = c.Vs(0.03), Y = baseY;
   DrawHalves(c, mode, group, column, x, 23,
              {{a + 2 * k, Y}, {a + 2 * k, Y + p}, {a + k, Y + p}, {a + k, Y + 2 * p}, {a, Y + 2 * p}, {a, Y}}, {},
              {});
 }
 
-void DrawSlabSection(uint8_t mode, int group, int column, double x, double topY, double innerD, double outerD,
-                     double height, int levelStep) {
-  TElementContext c = Context(levelStep);
+void DrawSlabSection(const TProfileSheet& s, uint8_t mode, int group, int column, double x, double topY, double innerD,
+                     double outerD, double height, int levelStep) {
+  TElementContext c = Context(s, levelStep);
   const double a = innerD / 2, b = outerD / 2, T = topY, H = height;
   DrawHalves(c, mode, group, column, x, 10, {{a, T}, {a, T - H}, {b, T - H}, {b, T}}, {}, {});
 }
 
-void DrawReducingSlab(uint8_t mode, int group, int column, double x, double topY, double innerD, double outerD,
-                      double height, int levelStep, std::string_view system) {
-  TElementContext c = Context(levelStep);
+void DrawReducingSlab(const TProfileSheet& s, uint8_t mode, int group, int column, double x, double topY, double innerD,
+                      double outerD, double height, int levelStep, std::string_view system) {
+  TElementContext c = Context(s, levelStep);
   // r is a fixed 1/24 mm, not a length in metres: the rebate of the opening is only a mark.
   const double o = c.Hs(0.5), r = 1.0 / 24, a = innerD / 2, b = outerD / 2, k = (outerD - innerD) / 6,
                p = c.Vs(0.03), T = topY, H = height;
@@ -202,9 +201,9 @@ void DrawReducingSlab(uint8_t mode, int group, int column, double x, double topY
   DrawHalves(c, mode, group, column, x, 10, outline, {{o, T}, {a, T - H}}, {{o, T}, {a, T - H}});
 }
 
-void DrawBaseSection(uint8_t mode, int group, int column, bool flatTop, double x, double floorY, double bottomY,
-                     double innerD, double outerD, double wallHeight, int levelStep) {
-  TElementContext c = Context(levelStep);
+void DrawBaseSection(const TProfileSheet& s, uint8_t mode, int group, int column, bool flatTop, double x, double floorY,
+                     double bottomY, double innerD, double outerD, double wallHeight, int levelStep) {
+  TElementContext c = Context(s, levelStep);
   const double A = c.S * innerD / 2, B = c.S * outerD / 2, K = c.S * (outerD - innerD) / 6, p = c.Vs(0.03),
                L = c.L, E = floorY + wallHeight;
   const bool stepped = !flatTop && c.Detail3;
@@ -256,10 +255,10 @@ void DrawBaseSection(uint8_t mode, int group, int column, bool flatTop, double x
     Polygon(c, mode, group, column, 11, 1, points);
 }
 
-void DrawInvertChannel(uint8_t mode, int group, int column, double x, double drop, double refY, double bottomCentre,
-                       double bottomFwd, double invertCentreBack, double invertWallBack, double invertCentreFwd,
-                       double invertWallFwd, double halfWidth, bool simple, int levelStep) {
-  TElementContext c = Context(levelStep);
+void DrawInvertChannel(const TProfileSheet& s, uint8_t mode, int group, int column, double x, double drop, double refY,
+                       double bottomCentre, double bottomFwd, double invertCentreBack, double invertWallBack,
+                       double invertCentreFwd, double invertWallFwd, double halfWidth, bool simple, int levelStep) {
+  TElementContext c = Context(s, levelStep);
   const double cw = halfWidth, L = c.L, dn = drop < 0 ? drop : 0, dp = drop > 0 ? drop : 0;
   const bool channel = !simple && ScaledRoundKey(bottomCentre) != ScaledRoundKey(refY - c.Vs(0.1)) &&
                        bottomCentre <= invertCentreBack && bottomFwd <= invertCentreFwd;

@@ -10,6 +10,8 @@
 
 namespace profile {
 
+class TProfileSheet;
+
 // The shape of a cone or cover slab, in sheet millimetres from the axis.
 struct TConeShape {
   bool Slab = false;       // lower than 0.3 m: a cover slab
@@ -21,28 +23,28 @@ struct TConeShape {
 TConeShape ConeShapeOf(double opening, double diameter, double height, double horzScale, double vertScale);
 
 // Returns Height, which the caller adds up.
-double DrawAdjustmentRing(uint8_t mode, int group, int column, double x, double topY, double innerD, double outerD,
-                          double height, int levelStep, std::string_view system);
-void DrawLevellingRing(uint8_t mode, int group, int column, double x, double topY, double innerD, double outerD,
-                       double height, int levelStep);
+double DrawAdjustmentRing(const TProfileSheet& s, uint8_t mode, int group, int column, double x, double topY,
+                          double innerD, double outerD, double height, int levelStep, std::string_view system);
+void DrawLevellingRing(const TProfileSheet& s, uint8_t mode, int group, int column, double x, double topY,
+                       double innerD, double outerD, double height, int levelStep);
 // hatchSign 1: hatch row 12; 0: the same row turned by 90 degrees.
-void DrawWellRing(uint8_t mode, int group, int column, double x, double topY, double innerD, double outerD,
-                  double height, int hatchSign, int levelStep);
-void DrawConeSection(uint8_t mode, int group, int column, double x, double topY, double opening, double diameter,
-                     double height, int levelStep, std::string_view system);
-void DrawTopJointMortar(uint8_t mode, int group, int column, double x, double topY, double innerD, double outerD,
-                        int levelStep);
-void DrawBottomJointMortar(uint8_t mode, int group, int column, double x, double baseY, double innerD, double outerD,
-                           int levelStep);
-void DrawSlabSection(uint8_t mode, int group, int column, double x, double topY, double innerD, double outerD,
-                     double height, int levelStep);
-void DrawReducingSlab(uint8_t mode, int group, int column, double x, double topY, double innerD, double outerD,
-                      double height, int levelStep, std::string_view system);
-void DrawBaseSection(uint8_t mode, int group, int column, bool flatTop, double x, double floorY, double bottomY,
-                     double innerD, double outerD, double wallHeight, int levelStep);
+void DrawWellRing(const TProfileSheet& s, uint8_t mode, int group, int column, double x, double topY, double innerD,
+                  double outerD, double height, int hatchSign, int levelStep);
+void DrawConeSection(const TProfileSheet& s, uint8_t mode, int group, int column, double x, double topY, double opening,
+                     double diameter, double height, int levelStep, std::string_view system);
+void DrawTopJointMortar(const TProfileSheet& s, uint8_t mode, int group, int column, double x, double topY,
+                        double innerD, double outerD, int levelStep);
+void DrawBottomJointMortar(const TProfileSheet& s, uint8_t mode, int group, int column, double x, double baseY,
+                           double innerD, double outerD, int levelStep);
+void DrawSlabSection(const TProfileSheet& s, uint8_t mode, int group, int column, double x, double topY, double innerD,
+                     double outerD, double height, int levelStep);
+void DrawReducingSlab(const TProfileSheet& s, uint8_t mode, int group, int column, double x, double topY, double innerD,
+                      double outerD, double height, int levelStep, std::string_view system);
+void DrawBaseSection(const TProfileSheet& s, uint8_t mode, int group, int column, bool flatTop, double x, double floorY,
+                     double bottomY, double innerD, double outerD, double wallHeight, int levelStep);
 // halfWidth is signed toward the forward side.
-void DrawInvertChannel(uint8_t mode, int group, int column, double x, double drop, double refY, double bottomCentre,
-                       double bottomFwd, double invertCentreBack, double invertWallBack, double invertCentreFwd,
-                       double invertWallFwd, double halfWidth, bool simple, int levelStep);
+void DrawInvertChannel(const TProfileSheet& s, uint8_t mode, int group, int column, double x, double drop, double refY,
+                       double bottomCentre, double bottomFwd, double invertCentreBack, double invertWallBack,
+                       double invertCentreFwd, double invertWallFwd, double halfWidth, bool simple, int levelStep);
 
 }  // namespace profile

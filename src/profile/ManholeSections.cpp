@@ -141,11 +141,11 @@ std::vector<TRingPiece> RingStackPieces(double count, double h, double y0, bool 
   return out;
 }
 
-void DrawManholeSection(uint8_t mode, int group, int column, const compute::TWellDrawRecord& well, double X,
-                        double topY, double drop, double bottomY, double baseY, double invertBack,
-                        double invertWallBack, double pipeBack, double invertFwd, double invertWallFwd, double pipeFwd,
-                        double diameter, bool pressure, int levelStep, uint8_t detail, uint8_t start) {
-  TProfileSheet& sheet = Sheet();
+void DrawManholeSection(const TProfileSheet& sheet, uint8_t mode, int group, int column,
+                        const compute::TWellDrawRecord& well, double X, double topY, double drop, double bottomY,
+                        double baseY, double invertBack, double invertWallBack, double pipeBack, double invertFwd,
+                        double invertWallFwd, double pipeFwd, double diameter, bool pressure, int levelStep,
+                        uint8_t detail, uint8_t start) {
   view::TFormView& view = sheet.View;
   const TSectionPen pen{view, mode, group, column};
   const int s = sheet.State.Direction;
@@ -162,7 +162,7 @@ void DrawManholeSection(uint8_t mode, int group, int column, const compute::TWel
   const TManholeDimensions d = ManholeDimensionsOf(diameter, s, view.HorzScale, SK(14) > 0, start == 1 || typical);
 
   auto channel = [&](double bottomCentre, double bottomFwd) {
-    DrawInvertChannel(mode, group, column, X, drop, bottomY, bottomCentre, bottomFwd, invertBack, invertWallBack,
+    DrawInvertChannel(sheet, mode, group, column, X, drop, bottomY, bottomCentre, bottomFwd, invertBack, invertWallBack,
                       invertFwd, invertWallFwd, R, pressure, levelStep);
   };
 
@@ -203,22 +203,24 @@ void DrawManholeSection(uint8_t mode, int group, int column, const compute::TWel
   if (SK(21) > 0) {
     double T = topY - SK(11);
     if (!detail3) {
-      DrawAdjustmentRing(mode, group, column, X, T, h(0.6), h(0.75), SK(21), levelStep, stat);
+      DrawAdjustmentRing(sheet, mode, group, column, X, T, h(0.6), h(0.75), SK(21), levelStep, stat);
     } else {
       const TAdjustmentRings rings = StandardAdjustmentRings(SK(21) * view.VertScale);
       for (const double ring : rings.Rings)
-        T -= DrawAdjustmentRing(mode, group, column, X, T, h(0.6), h(0.75), v(ring), levelStep, stat);
-      if (rings.Levelling > 0) DrawLevellingRing(mode, group, column, X, T, h(0.6), h(0.69), v(rings.Levelling), levelStep);
+        T -= DrawAdjustmentRing(sheet, mode, group, column, X, T, h(0.6), h(0.75), v(ring), levelStep, stat);
+      if (rings.Levelling > 0)
+        DrawLevellingRing(sheet, mode, group, column, X, T, h(0.6), h(0.69), v(rings.Levelling), levelStep);
     }
   }
 
   // 3.3 Relief slab; 3.4 cone or cover slab.
   const double coneTop = topY - SK(11) - SK(21), coneBottom = coneTop - SK(12);
-  if (SK(13) > 0) DrawSlabSection(mode, group, column, X, coneBottom, d.SlabInner, d.SlabOuter, SK(13), levelStep);
   if (SK(13) > 0)
-    DrawConeSection(mode, group, column, X, coneTop, d.SlabInner, d.SlabOuter, SK(12), levelStep, stat);
+    DrawSlabSection(sheet, mode, group, column, X, coneBottom, d.SlabInner, d.SlabOuter, SK(13), levelStep);
+  if (SK(13) > 0)
+    DrawConeSection(sheet, mode, group, column, X, coneTop, d.SlabInner, d.SlabOuter, SK(12), levelStep, stat);
   else
-    DrawConeSection(mode, group, column, X, coneTop, DS, d.ShaftOuter, SK(12), levelStep, stat);
+    DrawConeSection(sheet, mode, group, column, X, coneTop, DS, d.ShaftOuter, SK(12), levelStep, stat);
 
   // The ring counts come from the data: cut to the room between the base walls and the cone.
   const double wellTop = topY - SK(11) - std::max(SK(21), 0.0) - SK(12);
@@ -233,7 +235,7 @@ void DrawManholeSection(uint8_t mode, int group, int column, const compute::TWel
 
   auto stack = [&](const TRingStack& st, double ringHeight, double bottom, double inner, double outer) {
     for (const TRingPiece& p : RingStackPieces(st.Count, ringHeight, bottom, st.PartialFirst))
-      DrawWellRing(mode, group, column, X, p.Top, inner, outer, p.Height, p.HatchSign, levelStep);
+      DrawWellRing(sheet, mode, group, column, X, p.Top, inner, outer, p.Height, p.HatchSign, levelStep);
   };
   // The well rings: at detail 3 the stack, at detail 2 the two walls.
   auto drawWellRings = [&] {
@@ -249,10 +251,10 @@ void DrawManholeSection(uint8_t mode, int group, int column, const compute::TWel
 
   // 3.5 Working chamber.
   if (SK(14) > 0) {
-    DrawReducingSlab(mode, group, column, X, C, diameter, d.WellOuter, SK(25), levelStep, stat);
+    DrawReducingSlab(sheet, mode, group, column, X, C, diameter, d.WellOuter, SK(25), levelStep, stat);
     drawWellRings();
     if (typical && detail3 && N17 > 0)
-      DrawTopJointMortar(mode, group, column, X, baseY + SK(27) + N17 * SK(16) + J1, diameter, d.WellOuter,
+      DrawTopJointMortar(sheet, mode, group, column, X, baseY + SK(27) + N17 * SK(16) + J1, diameter, d.WellOuter,
                          levelStep);
   }
 
@@ -268,7 +270,7 @@ void DrawManholeSection(uint8_t mode, int group, int column, const compute::TWel
       }
       if (typical) {
         typicalBaseLine();
-        if (detail3 && N15 > 0) DrawBottomJointMortar(mode, group, column, X, C, DS, d.ShaftOuter, levelStep);
+        if (detail3 && N15 > 0) DrawBottomJointMortar(sheet, mode, group, column, X, C, DS, d.ShaftOuter, levelStep);
       }
     } else {
       drawWellRings();
@@ -277,8 +279,9 @@ void DrawManholeSection(uint8_t mode, int group, int column, const compute::TWel
       typicalBaseLine();
       if (detail3) {
         if (((SK(14) <= 0 && N17 > 0) || (SK(14) > 0 && N15 > 0)) && SK(23) == 0)
-          DrawTopJointMortar(mode, group, column, X, coneBottom, DS, d.ShaftOuter, levelStep);
-        if (N17 > 0) DrawBottomJointMortar(mode, group, column, X, baseY + SK(27), diameter, d.WellOuter, levelStep);
+          DrawTopJointMortar(sheet, mode, group, column, X, coneBottom, DS, d.ShaftOuter, levelStep);
+        if (N17 > 0)
+          DrawBottomJointMortar(sheet, mode, group, column, X, baseY + SK(27), diameter, d.WellOuter, levelStep);
       }
     }
   }
@@ -315,7 +318,8 @@ void DrawManholeSection(uint8_t mode, int group, int column, const compute::TWel
 
   // 3.8 Base of a "Pref." well: the precast base, then the seals of the pipe openings.
   if (prefab) {
-    DrawBaseSection(mode, group, column, false, X, baseY, baseY - SK(18), diameter, d.WellOuter, SK(27), levelStep);
+    DrawBaseSection(sheet, mode, group, column, false, X, baseY, baseY - SK(18), diameter, d.WellOuter, SK(27),
+                    levelStep);
     if (well.Profil == 0 || well.Obiekt > 0) {
       auto seals = [&](int sideSign, double invertWall, double crown) {
         const double raise = sideSign < 0 ? LS : 0;
@@ -348,9 +352,9 @@ void DrawManholeSection(uint8_t mode, int group, int column, const compute::TWel
   }
 }
 
-void DrawGullySection(uint8_t mode, int group, int column, const compute::TWellDrawRecord& well, double X,
-                      double topY, double bottomY, double diameter, double baseThickness, int levelStep) {
-  TProfileSheet& sheet = Sheet();
+void DrawGullySection(const TProfileSheet& sheet, uint8_t mode, int group, int column,
+                      const compute::TWellDrawRecord& well, double X, double topY, double bottomY, double diameter,
+                      double baseThickness, int levelStep) {
   view::TFormView& view = sheet.View;
   const TSectionPen pen{view, mode, group, column};
   const int s = sheet.State.Direction;
@@ -377,16 +381,15 @@ void DrawGullySection(uint8_t mode, int group, int column, const compute::TWellD
   pen.Rect(X - slabHalf, X + slabHalf, topY - v(0.25), topY - v(0.1), LS, kHatchSlab, 1);
   pen.Rect(X - E, X - wallOuter, bottomY + sk27 + LS, topY - v(0.25) + LS, 0);
   pen.Rect(X + E, X + wallOuter, bottomY + sk27, topY - v(0.25), 0);
-  DrawBaseSection(mode, group, column, true, X, bottomY, bottomY - v(baseThickness), diameter, slabWidth, sk27,
+  DrawBaseSection(sheet, mode, group, column, true, X, bottomY, bottomY - v(baseThickness), diameter, slabWidth, sk27,
                   levelStep);
   if (sk27 > 0)
-    DrawInvertChannel(mode, group, column, X, 0, bottomY, bottomY, bottomY, bottomY, bottomY, bottomY, bottomY, E,
-                      true, levelStep);
+    DrawInvertChannel(sheet, mode, group, column, X, 0, bottomY, bottomY, bottomY, bottomY, bottomY, bottomY, bottomY,
+                      E, true, levelStep);
 }
 
-void DrawCappedBlock(uint8_t mode, int group, int column, double x, double bottomY, double bodyWidth, double capWidth,
-                     double topY, int levelStep) {
-  TProfileSheet& sheet = Sheet();
+void DrawCappedBlock(const TProfileSheet& sheet, uint8_t mode, int group, int column, double x, double bottomY,
+                     double bodyWidth, double capWidth, double topY, int levelStep) {
   view::TFormView& view = sheet.View;
   const TSectionPen pen{view, mode, group, column};
   const int s = sheet.State.Direction;

@@ -14,6 +14,8 @@ struct TWellDrawRecord;
 
 namespace profile {
 
+class TProfileSheet;
+
 // Widths of a manhole section in sheet millimetres. Diameters are unsigned; half-widths carry the
 // profile direction s (the forward side is x + half-width).
 struct TManholeDimensions {
@@ -59,15 +61,16 @@ std::vector<TRingPiece> RingStackPieces(double count, double ringHeight, double 
 
 // The well values are those of `well` (LoadWellRecord of the node). Detail 0..3; start 1 draws the
 // outline of a start shaft.
-void DrawManholeSection(uint8_t mode, int group, int column, const compute::TWellDrawRecord& well, double x,
-                        double topY, double drop, double bottomY, double baseY, double invertBack,
-                        double invertWallBack, double pipeBack, double invertFwd, double invertWallFwd, double pipeFwd,
-                        double diameter, bool pressure, int levelStep, uint8_t detail, uint8_t start);
+void DrawManholeSection(const TProfileSheet& s, uint8_t mode, int group, int column,
+                        const compute::TWellDrawRecord& well, double x, double topY, double drop, double bottomY,
+                        double baseY, double invertBack, double invertWallBack, double pipeBack, double invertFwd,
+                        double invertWallFwd, double pipeFwd, double diameter, bool pressure, int levelStep,
+                        uint8_t detail, uint8_t start);
 // baseThickness in metres; detail from the profile window. Reads SK27 of `well`.
-void DrawGullySection(uint8_t mode, int group, int column, const compute::TWellDrawRecord& well, double x,
-                      double topY, double bottomY, double diameter, double baseThickness, int levelStep);
+void DrawGullySection(const TProfileSheet& s, uint8_t mode, int group, int column, const compute::TWellDrawRecord& well,
+                      double x, double topY, double bottomY, double diameter, double baseThickness, int levelStep);
 // bodyWidth and capWidth in metres.
-void DrawCappedBlock(uint8_t mode, int group, int column, double x, double bottomY, double bodyWidth, double capWidth,
-                     double topY, int levelStep);
+void DrawCappedBlock(const TProfileSheet& s, uint8_t mode, int group, int column, double x, double bottomY,
+                     double bodyWidth, double capWidth, double topY, int levelStep);
 
 }  // namespace profile

@@ -39,8 +39,8 @@ constexpr int kNodeDescStyle = 15, kInletDescStyle = 17;
 constexpr double kSchemeSpacing = 12;
 constexpr double kDegree = M_PI / 180;
 
-bool StepsSkipped(int column) {
-  const TProfileViewOptions& o = Sheet().Options;
+bool StepsSkipped(const TProfileSheet& s, int column) {
+  const TProfileViewOptions& o = s.Options;
   return column != 1 && o.Scope == 2 && o.ContinueRoute;
 }
 
@@ -52,8 +52,7 @@ bool CrowdsPrevious(double y, const TNodeValues& v, const TNodeRunState& run, in
 
 }  // namespace
 
-double InletSchemeY(const TNodeValues& v, const TNodeRunState& run) {
-  TProfileSheet& s = Sheet();
+double InletSchemeY(const TProfileSheet& s, const TNodeValues& v, const TNodeRunState& run) {
   const int32_t w12 = s.Word(12);
   const double place = s.Float(13);
   const int d = s.State.Direction;
@@ -69,14 +68,14 @@ double InletSchemeY(const TNodeValues& v, const TNodeRunState& run) {
   return CrowdsPrevious(y, v, run, d) ? run.PrevInletLabelY - kSchemeSpacing : y;
 }
 
-void DrawNodeInletMarks(uint8_t mode, int group, int column, TNodeValues& v, TNodeRunState& run) {
-  TProfileSheet& s = Sheet();
+void DrawNodeInletMarks(const TProfileSheet& s, uint8_t mode, int group, int column, TNodeValues& v,
+                        TNodeRunState& run) {
   const int32_t w12 = s.Word(12);
   run.InletDrawn = false;
-  if (StepsSkipped(column) || !(w12 & 0x8)) return;
+  if (StepsSkipped(s, column) || !(w12 & 0x8)) return;
 
-  run.InletLabelY = InletSchemeY(v, run);
-  run.InletDrawn = DrawInletScheme(mode, group, column, v.NodeX, run.InletLabelY, true);
+  run.InletLabelY = InletSchemeY(s, v, run);
+  run.InletDrawn = DrawInletScheme(s, mode, group, column, v.NodeX, run.InletLabelY, true);
 
   // The bend the current row's segment makes at its start, the previous node (the first row has
   // no segment, so nothing).
@@ -99,22 +98,22 @@ void DrawNodeInletMarks(uint8_t mode, int group, int column, TNodeValues& v, TNo
   }
   const bool gravity = s.DP().ProjektyPom.Fields(field::ODC).AsInteger() < 1;
   const int s1 = gravity ? 1 : -1, s2 = -s1;
-  DrawDirectionArrow(mode, group, column, s1, px, py, 7, a1, 0);
+  DrawDirectionArrow(s, mode, group, column, s1, px, py, 7, a1, 0);
   const bool branchOfBranch = branch && profileRow.Fields(field::PZ).AsInteger() > 0;
   if (!branchOfBranch && v.ODC < 1) return;
-  DrawDirectionArrow(mode, group, column, s2, px, py, 7, a2, 0);
+  DrawDirectionArrow(s, mode, group, column, s2, px, py, 7, a2, 0);
   if (!(w12 & 0x2000)) return;
-  DrawAngleMark(mode, group, column, 0, 0, px, py, 3.5, v.Kt, a1, a2);
+  DrawAngleMark(s, mode, group, column, 0, 0, px, py, 3.5, v.Kt, a1, a2);
   if (w12 & 0x8000) return;
   s.View.SelectLayer(mode, kAxisLayer);
   s.View.DrawLine(mode, group, column, px, py, px + 8 * std::cos((a1 - 180) * kDegree),
                   py + 8 * std::sin((a1 - 180) * kDegree), 0, 0);
 }
 
-bool DrawNodeDescriptions(uint8_t mode, int group, int column, TNodeValues& v, TNodeRunState& run) {
-  TProfileSheet& s = Sheet();
+bool DrawNodeDescriptions(const TProfileSheet& s, uint8_t mode, int group, int column, TNodeValues& v,
+                          TNodeRunState& run) {
   run.DescriptionWidth = 0;
-  if (StepsSkipped(column)) return false;
+  if (StepsSkipped(s, column)) return false;
   tables::Cursor& row = s.DP().TrasaPom;
   tables::Cursor& profileRow = s.DP().ProfilePom;
   tables::Cursor& project = s.DP().ProjektyPom;
@@ -186,16 +185,16 @@ bool DrawNodeDescriptions(uint8_t mode, int group, int column, TNodeValues& v, T
       }
     }
     if (aboveTerrain) {
-      DrawNodeDescriptionLines(mode, true, group, column, kNodeDescLayer, kNodeDescStyle, j, v.NodeX, f, xAbove,
+      DrawNodeDescriptionLines(s, mode, true, group, column, kNodeDescLayer, kNodeDescStyle, j, v.NodeX, f, xAbove,
                                lines[0], lines[1], lines[2]);
     } else if (w23 & 0x4) {
       double after = x;
-      DrawNodeDescriptionLines(mode, true, group, column, kNodeDescLayer, kNodeDescStyle, j, v.NodeX, f, after,
+      DrawNodeDescriptionLines(s, mode, true, group, column, kNodeDescLayer, kNodeDescStyle, j, v.NodeX, f, after,
                                lines[0], lines[1], lines[2]);
-      hangingLow = f - NodeDescriptionLength(kNodeDescStyle, lines[0], lines[1], lines[2]);
+      hangingLow = f - NodeDescriptionLength(s, kNodeDescStyle, lines[0], lines[1], lines[2]);
       hangingColumns = after - x;
     } else {
-      DrawNodeDescriptionLines(mode, true, group, column, kNodeDescLayer, kNodeDescStyle, j, v.NodeX, f, x, lines[0],
+      DrawNodeDescriptionLines(s, mode, true, group, column, kNodeDescLayer, kNodeDescStyle, j, v.NodeX, f, x, lines[0],
                                lines[1], lines[2]);
     }
   }
@@ -203,9 +202,9 @@ bool DrawNodeDescriptions(uint8_t mode, int group, int column, TNodeValues& v, T
   if (bendShown && separateBend) {
     const std::string bendLines[] = {captions[0] + angle, captions[1] + angle, captions[2] + angle};
     double& column0 =
-        tableColumn(refY + 1, NodeDescriptionLength(kNodeDescStyle, bendLines[0], bendLines[1], bendLines[2]));
-    DrawNodeDescriptionLines(mode, true, group, column, kNodeDescLayer, kNodeDescStyle, 0, v.NodeX, refY + 1, column0,
-                             bendLines[0], bendLines[1], bendLines[2]);
+        tableColumn(refY + 1, NodeDescriptionLength(s, kNodeDescStyle, bendLines[0], bendLines[1], bendLines[2]));
+    DrawNodeDescriptionLines(s, mode, true, group, column, kNodeDescLayer, kNodeDescStyle, 0, v.NodeX, refY + 1,
+                             column0, bendLines[0], bendLines[1], bendLines[2]);
   }
 
   // Connection labels with the connected pipes' sections.
@@ -216,19 +215,19 @@ bool DrawNodeDescriptions(uint8_t mode, int group, int column, TNodeValues& v, T
   }
   const bool labelsAbove = w24 & 0x200;
   auto labelColumn = [&](std::string_view a, std::string_view b, std::string_view c) -> double& {
-    return labelsAbove ? xAbove : tableColumn(y, NodeDescriptionLength(kInletDescStyle, a, b, c));
+    return labelsAbove ? xAbove : tableColumn(y, NodeDescriptionLength(s, kInletDescStyle, a, b, c));
   };
   const bool axisLevels = project.Fields(field::Kt).AsFloat() != 0;
-  auto axisY = [&](double level, double size) { return LevelToSheetY(axisLevels ? level : level + size / 2); };
+  auto axisY = [&](double level, double size) { return LevelToSheetY(s, axisLevels ? level : level + size / 2); };
   const double h = s.View.HorzScale;
 
   if (profileConnection) {
     const std::string texts[] = {profileRow.Fields(kProfileOpis).AsString(), profileRow.Fields(kProfileOpis1).AsString(),
                                  profileRow.Fields(kProfileOpis2).AsString()};
-    DrawNodeDescriptionLines(mode, true, group, column, kInletDescLayer, kInletDescStyle, 0, v.NodeX, y,
+    DrawNodeDescriptionLines(s, mode, true, group, column, kInletDescLayer, kInletDescStyle, 0, v.NodeX, y,
                              labelColumn(texts[0], texts[1], texts[2]), texts[0], texts[1], texts[2]);
     const double size = profileRow.Fields(kProfileSize).AsFloat();
-    DrawConnectionSection(mode, false, false, group, column, kPipeLayer, v.NodeX,
+    DrawConnectionSection(s, mode, false, false, group, column, kPipeLayer, v.NodeX,
                           axisY(profileRow.Fields(kProfileLevel).AsFloat(), size), v.InCrownY, v.InInvertY, size,
                           size / 20, h);
   }
@@ -236,10 +235,10 @@ bool DrawNodeDescriptions(uint8_t mode, int group, int column, TNodeValues& v, T
     if (!slotUsed(k)) continue;
     const std::string texts[] = {row.Fields(kSlotPlain1 + k).AsString(), row.Fields(kSlotOzn1 + k).AsString(),
                                  row.Fields(kSlotOpis1 + k).AsString()};
-    DrawNodeDescriptionLines(mode, true, group, column, kInletDescLayer, kInletDescStyle, 0, v.NodeX, y,
+    DrawNodeDescriptionLines(s, mode, true, group, column, kInletDescLayer, kInletDescStyle, 0, v.NodeX, y,
                              labelColumn(texts[0], texts[1], texts[2]), texts[0], texts[1], texts[2]);
     const double size = row.Fields(kSlotSize1 + k).AsFloat();
-    DrawConnectionSection(mode, true, v.Stat.empty(), group, column, kPipeLayer, v.NodeX,
+    DrawConnectionSection(s, mode, true, v.Stat.empty(), group, column, kPipeLayer, v.NodeX,
                           axisY(row.Fields(kSlotLevel1 + k).AsFloat(), size), v.InCrownY, v.InInvertY, size, size / 20,
                           h);
   }

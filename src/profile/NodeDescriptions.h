@@ -4,8 +4,10 @@
 
 namespace profile {
 
+class TProfileSheet;
+
 // Sheet y of the node's inlet scheme: above the node (option word 12 bit 0x10) or below it, at the
 // place of option 13, stacked 12 mm away from the previous node's scheme when the two crowd.
-double InletSchemeY(const TNodeValues& v, const TNodeRunState& run);
+double InletSchemeY(const TProfileSheet& s, const TNodeValues& v, const TNodeRunState& run);
 
 }  // namespace profile

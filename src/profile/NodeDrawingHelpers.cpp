@@ -29,8 +29,9 @@ struct TDescriptionLines {
 };
 
 // The project's version bits choose between the plain text and the marking/description pair.
-TDescriptionLines ChosenLines(std::string_view plainText, std::string_view oznText, std::string_view opisText) {
-  const int32_t version = Sheet().DP().ProjektyPom.Fields(field::Wersja).AsInteger();
+TDescriptionLines ChosenLines(const TProfileSheet& s, std::string_view plainText, std::string_view oznText,
+                              std::string_view opisText) {
+  const int32_t version = s.DP().ProjektyPom.Fields(field::Wersja).AsInteger();
   TDescriptionLines l{plainText, {}};
   if (version & 0x1) {
     const bool opisFirst = version & 0x2;
@@ -42,20 +43,19 @@ TDescriptionLines ChosenLines(std::string_view plainText, std::string_view oznTe
 
 }  // namespace
 
-double NodeDescriptionLength(int style, std::string_view plainText, std::string_view oznText,
+double NodeDescriptionLength(const TProfileSheet& s, int style, std::string_view plainText, std::string_view oznText,
                              std::string_view opisText) {
-  const TDescriptionLines l = ChosenLines(plainText, oznText, opisText);
-  const auto& st = Sheet().Style(style);
+  const TDescriptionLines l = ChosenLines(s, plainText, oznText, opisText);
+  const auto& st = s.Style(style);
   return static_cast<double>(std::max(text::Utf8Length(l.Line1), text::Utf8Length(l.Line2))) * st.Height *
          st.WidthFactor;
 }
 
-void DrawNodeDescriptionLines(uint8_t mode, bool advance, int group, int column, int layer, int style,
-                              int justification, double dx, double y, double& x, std::string_view plainText,
+void DrawNodeDescriptionLines(const TProfileSheet& s, uint8_t mode, bool advance, int group, int column, int layer,
+                              int style, int justification, double dx, double y, double& x, std::string_view plainText,
                               std::string_view oznText, std::string_view opisText) {
-  TProfileSheet& s = Sheet();
   s.View.SelectLayer(mode, layer);
-  const auto [line1, line2] = ChosenLines(plainText, oznText, opisText);
+  const auto [line1, line2] = ChosenLines(s, plainText, oznText, opisText);
 
   const double h = s.Style(style).Height;
   double next = x;
@@ -70,9 +70,9 @@ void DrawNodeDescriptionLines(uint8_t mode, bool advance, int group, int column,
   }
 }
 
-void DrawConnectionSection(uint8_t mode, bool riser, bool forceRiser, int group, int column, int layer, double x,
-                           double y, double top, double bottom, double size, double wall, double divisor) {
-  TProfileSheet& s = Sheet();
+void DrawConnectionSection(const TProfileSheet& s, uint8_t mode, bool riser, bool forceRiser, int group, int column,
+                           int layer, double x, double y, double top, double bottom, double size, double wall,
+                           double divisor) {
   tables::Cursor& project = s.DP().ProjektyPom;
   const bool twoPipes = WholeNumber(project.Fields(field::Mb).AsFloat()) == kHeatingNetwork;
   const bool rectangular = project.Fields(field::Obiekt).AsInteger() == kRectangularShape;
@@ -82,19 +82,19 @@ void DrawConnectionSection(uint8_t mode, bool riser, bool forceRiser, int group,
   if (twoPipes) {
     const double o = 0.8 * size / divisor;
     if (rectangular) {
-      DrawRectSection(mode, group, column, layer, x - o, y, size, size, divisor);
-      DrawRectSection(mode, group, column, layer, x + o, y, size, size, divisor);
-      DrawRectSection(mode, group, column, layer, x - o, y, size + 2 * wall, size + 2 * wall, divisor);
-      DrawRectSection(mode, group, column, layer, x + o, y, size + 2 * wall, size + 2 * wall, divisor);
+      DrawRectSection(s, mode, group, column, layer, x - o, y, size, size, divisor);
+      DrawRectSection(s, mode, group, column, layer, x + o, y, size, size, divisor);
+      DrawRectSection(s, mode, group, column, layer, x - o, y, size + 2 * wall, size + 2 * wall, divisor);
+      DrawRectSection(s, mode, group, column, layer, x + o, y, size + 2 * wall, size + 2 * wall, divisor);
     } else {
-      DrawRoundSection(mode, group, column, layer, x - o, y, size / 2, size / 2, wall, divisor);
-      DrawRoundSection(mode, group, column, layer, x + o, y, size / 2, size / 2, wall, divisor);
+      DrawRoundSection(s, mode, group, column, layer, x - o, y, size / 2, size / 2, wall, divisor);
+      DrawRoundSection(s, mode, group, column, layer, x + o, y, size / 2, size / 2, wall, divisor);
     }
   } else if (rectangular) {
-    DrawRectSection(mode, group, column, layer, x, y, size, size, divisor);
-    DrawRectSection(mode, group, column, layer, x, y, size + 2 * wall, size + 2 * wall, divisor);
+    DrawRectSection(s, mode, group, column, layer, x, y, size, size, divisor);
+    DrawRectSection(s, mode, group, column, layer, x, y, size + 2 * wall, size + 2 * wall, divisor);
   } else {
-    DrawRoundSection(mode, group, column, layer, x, y, size / 2, size / 2, wall, divisor);
+    DrawRoundSection(s, mode, group, column, layer, x, y, size / 2, size / 2, wall, divisor);
   }
 
   if (!riser) return;
@@ -125,8 +125,8 @@ double StartShaftLengthMetres(int32_t code, long double size) {
   return 3.2;
 }
 
-double ProfileStartShaftLength(int32_t code, long double size) {
-  return StartShaftLengthMetres(code, size) / Sheet().View.HorzScale;
+double ProfileStartShaftLength(const TProfileSheet& s, int32_t code, long double size) {
+  return StartShaftLengthMetres(code, size) / s.View.HorzScale;
 }
 
 double CappedMax(double a, double b) {

@@ -84,8 +84,8 @@ bool NameStepsDown(bool overlaps, double nameY0, double nameY, double h13) {
   return overlaps && nameY0 - 2.4 * h13 < nameY - 1e-9;
 }
 
-void DrawNodeNameAndTableValues(uint8_t mode, int group, int column, TNodeValues& v, TNodeRunState& run) {
-  TProfileSheet& s = Sheet();
+void DrawNodeNameAndTableValues(const TProfileSheet& s, uint8_t mode, int group, int column, TNodeValues& v,
+                                TNodeRunState& run) {
   const TProfileSheetState& st = s.State;
   view::TFormView& view = s.View;
   data::TDP& dp = s.DP();
@@ -149,7 +149,7 @@ void DrawNodeNameAndTableValues(uint8_t mode, int group, int column, TNodeValues
   const int xyStep = static_cast<int>(std::lround(s.Float(15)));
   const data::TRoundedValue rx = data::RoundToStep(roundXY, xyStep, x, H),
                             ry = data::RoundToStep(roundXY, xyStep, y, H);
-  const data::TRoundedValue chain = RoundChainage(w1 & 0x8, static_cast<int>(std::lround(s.Float(11))), true,
+  const data::TRoundedValue chain = RoundChainage(s, w1 & 0x8, static_cast<int>(std::lround(s.Float(11))), true,
                                                   std::fabs(v.RelChainage + st.ShownChainageOffset), H);
 
   // 5. Levels as their texts give them; a manhole's pipe levels from its walls.

@@ -76,8 +76,14 @@ double Degrees(double r) { return r * 180 / kPi; }
 
 class PipeWalk {
  public:
-  PipeWalk(uint8_t mode, int group, int column)
-      : mode_(mode), group_(group), column_(column), s_(Sheet()), st_(s_.State), v_(s_.View), dp_(s_.DP()),
+  PipeWalk(TProfileSheet& s, uint8_t mode, int group, int column)
+      : mode_(mode),
+        group_(group),
+        column_(column),
+        s_(s),
+        st_(s_.State),
+        v_(s_.View),
+        dp_(s_.DP()),
         route_(dp_.TrasaPom) {}
 
   void Draw();
@@ -102,11 +108,11 @@ class PipeWalk {
     return n;
   }
   void CloseSlopeRun(double endX) {
-    DrawSegmentSlopeLabel(mode_, group_, column_, pointCount_, slopeRunStart_, endX, slopeRunLength_, prevSlope_,
+    DrawSegmentSlopeLabel(s_, mode_, group_, column_, pointCount_, slopeRunStart_, endX, slopeRunLength_, prevSlope_,
                           false);
   }
   void CloseDescriptionRun(double endX) {
-    DrawSegmentMaterialLabel(mode_, group_, column_, pointCount_, descRunStart_, endX, descRunLength_, prevText1_,
+    DrawSegmentMaterialLabel(s_, mode_, group_, column_, pointCount_, descRunStart_, endX, descRunLength_, prevText1_,
                              prevText2_, labelLevel_, labelSign_, s_.Style(24).Height, s_.Style(24).WidthFactor);
   }
   void TableLength(double mb, double odl, double segStart, double nodeX);
@@ -131,9 +137,9 @@ void PipeWalk::TableLength(double mb, double odl, double segStart, double nodeX)
   const double x = nodeX - st_.Direction * odl * 0.5 / v_.HorzScale;
   const double y = s_.RowBottom[s_.RowOn(26) ? 26 : 27] + 1;
   const int step = static_cast<int>(std::lround(s_.Float(11)));
-  const data::TRoundedValue rOdl = RoundChainage(true, step, false, odl, v_.HorzScale);
-  const data::TRoundedValue rMb = RoundChainage(true, step, false, mb, v_.HorzScale);
-  const data::TRoundedValue rStart = RoundChainage(true, step, false, segStart, v_.HorzScale);
+  const data::TRoundedValue rOdl = RoundChainage(s_, true, step, false, odl, v_.HorzScale);
+  const data::TRoundedValue rMb = RoundChainage(s_, true, step, false, mb, v_.HorzScale);
+  const data::TRoundedValue rStart = RoundChainage(s_, true, step, false, segStart, v_.HorzScale);
   const double shown = rMb.Value - rStart.Value;
   std::string text;
   if (s_.Option(1, 3)) {
@@ -203,13 +209,13 @@ void PipeWalk::Draw() {
     const double mb = Num(f::Mb), odl = Num(f::Odl);
     const double segStart = mb - odl;
     if (st_.DatumVaries) {
-      st_.CurrentDatum = ComparisonLevelAt(segStart);
+      st_.CurrentDatum = ComparisonLevelAt(s_, segStart);
       st_.DatumStep = st_.CurrentDatum - s_.LastComparisonLevel;
       s_.LastComparisonLevel = st_.CurrentDatum;
     } else {
       st_.DatumStep = 0;
     }
-    labelLevel_ = SheetYToLevel(f21 * 10 + labelBase_);
+    labelLevel_ = SheetYToLevel(s_, f21 * 10 + labelBase_);
     const TSetBackNode node = Node();
     const double endSetBack = NodeSetBack(node, TSetBackRole::End, branch, pressure);
     double slope = Num(f::RN3), alternative = Num(f::OtherEnd(f::RN4));
@@ -228,14 +234,14 @@ void PipeWalk::Draw() {
     if (!st_.StartFound || route_.Fields(f::ODC).AsInteger() >= st_.StartPZ) {
       double startLevel = Num(f::RN2) + (prevDx > 0 ? 0 : startSetBack * slope);
       double endLevel = Num(f::RN4) - (dx > 0 ? 0 : endSetBack * slope);
-      const double startY = LevelToSheetY(startLevel), endY = LevelToSheetY(endLevel);
+      const double startY = LevelToSheetY(s_, startLevel), endY = LevelToSheetY(s_, endLevel);
       const double pipeStartX = X(segStart + startSetBack);
       const bool dropIn = Num(f::RN1) > 0 && text::PolishUpper(Text(f::OtherEnd(f::RC1))).find('W') != std::string::npos;
       const double outlineStartX = dropIn ? X(segStart + startSetBack - 0.25) : pipeStartX;
 
       if ((mode_ == 0 || s_.Option(2, 1)) &&
           std::lround(precisionFactor * alternative) != std::lround(precisionFactor * slope))
-        DrawSegmentSlopeLabel(mode_, group_, column_, pointCount_, prevX, nodeX, odl, alternative, true);
+        DrawSegmentSlopeLabel(s_, mode_, group_, column_, pointCount_, prevX, nodeX, odl, alternative, true);
 
       // A run of equal slopes ends at a node whose size begins with "B", and with "Spadki między
       // punktami trasy" at every well.
@@ -281,15 +287,15 @@ void PipeWalk::Draw() {
       const double pipeEndX = pipeStartX + d * pipeLength / v_.HorzScale;
       if (inner > 0) {
         v_.SelectLayer(mode_, 8);
-        DrawPipeOutline(mode_, group_, column_, 0, outlineStartX, LevelToSheetY(startLevel), pipeEndX,
-                        LevelToSheetY(endLevel), LevelToSheetY(endLevel - slope * 0.08), inner,
+        DrawPipeOutline(s_, mode_, group_, column_, 0, outlineStartX, LevelToSheetY(s_, startLevel), pipeEndX,
+                        LevelToSheetY(s_, endLevel), LevelToSheetY(s_, endLevel - slope * 0.08), inner,
                         Num(dv::OtherEnd(dv::RC2)), 1);
       }
       const double casing = Num(dv::OtherEnd(dv::RC3));
       const double axisRise = (0.5 - below) * inner / v_.VertScale;
       if (casing > Num(dv::OtherEnd(dv::RC1))) {
         v_.SelectLayer(mode_, 8);
-        DrawPipeOutline(mode_, group_, column_, -1, pipeStartX, startY + axisRise, pipeEndX, endY + axisRise,
+        DrawPipeOutline(s_, mode_, group_, column_, -1, pipeStartX, startY + axisRise, pipeEndX, endY + axisRise,
                         endY + axisRise, casing, 0, 2);
       }
 
@@ -305,13 +311,13 @@ void PipeWalk::Draw() {
       const double rtp = Num(f::RTp);
       if (minCover != 0) {
         v_.Out().CurrentLayer = 14;
-        v_.DrawLine(mode_, group_, column_, pipeStartX, LevelToSheetY(prevRTp - minCover), pipeEndX,
-                    LevelToSheetY(rtp - minCover), 0, kGrey);
+        v_.DrawLine(mode_, group_, column_, pipeStartX, LevelToSheetY(s_, prevRTp - minCover), pipeEndX,
+                    LevelToSheetY(s_, rtp - minCover), 0, kGrey);
       }
       if (maxDepth != 0 && maxDepth != minCover) {
         v_.Out().CurrentLayer = 14;
-        v_.DrawLine(mode_, group_, column_, pipeStartX, LevelToSheetY(prevRTp - maxDepth), pipeEndX,
-                    LevelToSheetY(rtp - maxDepth), 0, kGrey);
+        v_.DrawLine(mode_, group_, column_, pipeStartX, LevelToSheetY(s_, prevRTp - maxDepth), pipeEndX,
+                    LevelToSheetY(s_, rtp - maxDepth), 0, kGrey);
       }
       ++counter;
     }
@@ -337,6 +343,8 @@ void PipeWalk::Draw() {
 
 }  // namespace
 
-void DrawPipeSegments(uint8_t mode, int group, int column) { PipeWalk(mode, group, column).Draw(); }
+void DrawPipeSegments(TProfileSheet& s, uint8_t mode, int group, int column) {
+  PipeWalk(s, mode, group, column).Draw();
+}
 
 }  // namespace profile

@@ -7,6 +7,8 @@
 
 namespace profile {
 
+class TProfileSheet;
+
 // What the set-back of a pipe at a node depends on (the node's route row).
 struct TSetBackNode {
   std::string Typ;       // _Typ
@@ -30,6 +32,6 @@ double NodeSetBack(const TSetBackNode& node, TSetBackRole role, bool branch, boo
 // An angle's table text: `decimals`, one more below 1, and "°".
 std::string FormatTableAngle(double degrees, int decimals);
 
-void DrawPipeSegments(uint8_t mode, int group, int column);
+void DrawPipeSegments(TProfileSheet& s, uint8_t mode, int group, int column);
 
 }  // namespace profile

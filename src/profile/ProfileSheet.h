@@ -2,8 +2,9 @@
 // The state of one profile drawing run: the profile being drawn (range, offsets, place on the
 // sheet, comparison levels, direction), the profile view's generator controls as the run read them
 // at its start, the table rows' bottoms, and the two sheet windows drawn into. The driver fills it
-// before it calls the content; the content reads it and updates the comparison level fields.
-// One object serves the program (Sheet()); tests and the shell install theirs with ScopedSheet.
+// and hands it to the content by reference; the content reads it and updates the comparison level
+// fields. One object serves the program (Sheet()), read only where a command enters the drawing;
+// tests and the shell install theirs with ScopedSheet.
 #include <array>
 #include <cstdint>
 #include <set>

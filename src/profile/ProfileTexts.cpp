@@ -18,9 +18,9 @@ constexpr int kLeaderLayer = 28;
 constexpr int kMaxLines = 10;
 
 // The project's description variants (ProjektyPom Wersja).
-int32_t DescriptionVariants() { return Sheet().DP().ProjektyPom.Fields(data::field::Wersja).AsInteger(); }
-
-view::TFormView& View() { return Sheet().View; }
+int32_t DescriptionVariants(const TProfileSheet& s) {
+  return s.DP().ProjektyPom.Fields(data::field::Wersja).AsInteger();
+}
 
 }  // namespace
 
@@ -49,13 +49,13 @@ double FittedTextInset(size_t characters, double height, double widthFactor, dou
   return span > width ? (span - width) / 2 : 0.1;
 }
 
-void DrawMultilineText(uint8_t mode, int group, int column, TMultilineText t) {
+void DrawMultilineText(const TProfileSheet& s, uint8_t mode, int group, int column, TMultilineText t) {
   const auto lines = SplitTextLines(t.Text);
   // The first line ends up on top (or on the left) whichever way the lines run.
   const bool reverse = lines.size() > 1 && (t.LineStepX < 0 || t.LinePitch > 0);
   // A height of 0 takes the style's: the fitted span is worked out with the height drawn.
-  const double fitHeight = t.Height > 0 ? t.Height : Sheet().Style(t.Style).Height;
-  view::TFormView& v = View();
+  const double fitHeight = t.Height > 0 ? t.Height : s.Style(t.Style).Height;
+  view::TFormView& v = s.View;
   for (size_t i = 0; i < lines.size(); ++i) {
     const std::string_view line = lines[reverse ? lines.size() - 1 - i : i];
     if (line.empty()) continue;
@@ -80,8 +80,9 @@ void DrawMultilineText(uint8_t mode, int group, int column, TMultilineText t) {
 namespace {
 
 // One text of a label with both anchors at (x, y).
-void DrawLabelText(uint8_t mode, int group, int column, const std::string& text, int justification, int angle,
-                   double x, double y, double pitch, double stepX, double height, double widthFactor, int style) {
+void DrawLabelText(const TProfileSheet& s, uint8_t mode, int group, int column, const std::string& text,
+                   int justification, int angle, double x, double y, double pitch, double stepX, double height,
+                   double widthFactor, int style) {
   TMultilineText t;
   t.Justification = justification;
   t.Angle = angle;
@@ -93,14 +94,14 @@ void DrawLabelText(uint8_t mode, int group, int column, const std::string& text,
   t.Height = height;
   t.Style = style;
   t.Text = text;
-  DrawMultilineText(mode, group, column, std::move(t));
+  DrawMultilineText(s, mode, group, column, std::move(t));
 }
 
 }  // namespace
 
-void DrawLeaderLabel(uint8_t mode, int group, int column, TLeaderLabel l) {
-  view::TFormView& v = View();
-  const double y = LevelToSheetY(l.Level);
+void DrawLeaderLabel(const TProfileSheet& s, uint8_t mode, int group, int column, TLeaderLabel l) {
+  view::TFormView& v = s.View;
+  const double y = LevelToSheetY(s, l.Level);
   const double f = l.Shelf >= 0 ? 1 : -1;
   const double h = l.Height;
   const bool vertical = l.Orientation == "PIONOWY";
@@ -120,33 +121,33 @@ void DrawLeaderLabel(uint8_t mode, int group, int column, TLeaderLabel l) {
   }
 
   v.SelectLayer(mode, l.Layer);
-  const int32_t variants = DescriptionVariants();
+  const int32_t variants = DescriptionVariants(s);
   const bool above = !l.Above1.empty() || !l.Above2.empty();
   const bool below = !l.Below1.empty() || !l.Below2.empty();
   if (vertical) {
     const double x = ex - 0.5 - 0.25 * h, ty = ey + 2 * f;
     if (above)
-      DrawLabelText(mode, group, column, JoinDescription(l.Above1, l.Above2, variants & 0x4), justification, 90, x,
+      DrawLabelText(s, mode, group, column, JoinDescription(l.Above1, l.Above2, variants & 0x4), justification, 90, x,
                     ty, 0, -2 * h, h, l.WidthFactor, l.Style);
     if (below)
-      DrawLabelText(mode, group, column, JoinDescription(l.Below1, l.Below2, variants & 0x8), justification, 90,
+      DrawLabelText(s, mode, group, column, JoinDescription(l.Below1, l.Below2, variants & 0x8), justification, 90,
                     x + 2 * h, ty, 0, 2 * h, h, l.WidthFactor, l.Style);
   } else {
     const double x = ex + 2 * f, ty = ey + 0.25 * h + 0.5;
     if (above)
-      DrawLabelText(mode, group, column, JoinDescription(l.Above1, l.Above2, variants & 0x4), justification, 0, x, ty,
-                    2 * h, 0, h, l.WidthFactor, l.Style);
+      DrawLabelText(s, mode, group, column, JoinDescription(l.Above1, l.Above2, variants & 0x4), justification, 0, x,
+                    ty, 2 * h, 0, h, l.WidthFactor, l.Style);
     if (below)
-      DrawLabelText(mode, group, column, JoinDescription(l.Below1, l.Below2, variants & 0x8), justification, 0, x,
+      DrawLabelText(s, mode, group, column, JoinDescription(l.Below1, l.Below2, variants & 0x8), justification, 0, x,
                     ty - 2 * h, -2 * h, 0, h, l.WidthFactor, l.Style);
   }
 }
 
-void DrawDimensionLabel(uint8_t mode, int group, int column, TDimensionLabel d) {
-  view::TFormView& v = View();
-  const double y = LevelToSheetY(d.Level);
+void DrawDimensionLabel(const TProfileSheet& s, uint8_t mode, int group, int column, TDimensionLabel d) {
+  view::TFormView& v = s.View;
+  const double y = LevelToSheetY(s, d.Level);
   const double h = d.Height;
-  const int dir = Sheet().State.Direction;
+  const int dir = s.State.Direction;
   const bool vertical = d.Orientation == "PIONOWY";
 
   double m1x, m1y, m2x, m2y, d1x, d1y, d2x, d2y;
@@ -195,13 +196,13 @@ void DrawDimensionLabel(uint8_t mode, int group, int column, TDimensionLabel d) 
   v.DrawLine(mode, group, column, d2x - 0.5, d2y - tick, d2x + 0.5, d2y + tick, 0, 0);
 
   v.SelectLayer(mode, d.Layer);
-  const int32_t variants = DescriptionVariants();
+  const int32_t variants = DescriptionVariants(s);
   const std::string upper = JoinDescription(d.Above1, d.Above2, variants & 0x4);
   const std::string lower = JoinDescription(d.Below1, d.Below2, variants & 0x8);
   if (!d.Above1.empty() || !d.Above2.empty())
-    DrawLabelText(mode, group, column, upper, 1, angle, tx, ty, pitch, stepX, h, d.WidthFactor, d.Style);
+    DrawLabelText(s, mode, group, column, upper, 1, angle, tx, ty, pitch, stepX, h, d.WidthFactor, d.Style);
   if (!d.Below1.empty() || !d.Below2.empty())
-    DrawLabelText(mode, group, column, lower, 1, angle, tx + lowerDx, ty + lowerDy, -pitch, -stepX, h, d.WidthFactor,
+    DrawLabelText(s, mode, group, column, lower, 1, angle, tx + lowerDx, ty + lowerDy, -pitch, -stepX, h, d.WidthFactor,
                   d.Style);
 }
 

@@ -8,6 +8,8 @@
 
 namespace profile {
 
+class TProfileSheet;
+
 struct TMultilineText {
   int32_t Justification = 0;  // 0 left, 1 centre, 2 right, 5 fitted between the anchors
   int32_t Angle = 0;
@@ -56,9 +58,9 @@ std::string JoinDescription(const std::string& first, const std::string& second,
 // than the span, else 0.1 mm.
 double FittedTextInset(size_t characters, double height, double widthFactor, double span);
 
-void DrawMultilineText(uint8_t mode, int group, int column, TMultilineText t);
+void DrawMultilineText(const TProfileSheet& s, uint8_t mode, int group, int column, TMultilineText t);
 // The labels join their texts by the project's Wersja: bit 0x4 Above1|Above2, bit 0x8 Below1|Below2.
-void DrawLeaderLabel(uint8_t mode, int group, int column, TLeaderLabel l);
-void DrawDimensionLabel(uint8_t mode, int group, int column, TDimensionLabel d);
+void DrawLeaderLabel(const TProfileSheet& s, uint8_t mode, int group, int column, TLeaderLabel l);
+void DrawDimensionLabel(const TProfileSheet& s, uint8_t mode, int group, int column, TDimensionLabel d);
 
 }  // namespace profile

@@ -60,8 +60,7 @@ TOffsetSweeps OffsetPieceSweeps(double length, double offset, double d2, double 
 
 double HalfChord(double x, double r) { return r > x && x >= 0 ? std::sqrt(r * r - x * x) : 0; }
 
-void DrawReducerSection(uint8_t mode, int group, int column, TReducerSpec spec) {
-  TProfileSheet& s = Sheet();
+void DrawReducerSection(const TProfileSheet& s, uint8_t mode, int group, int column, TReducerSpec spec) {
   view::TFormView& v = s.View;
   const int dir = s.State.Direction;
   const double below = s.State.LevelRefBelow;
@@ -72,14 +71,14 @@ void DrawReducerSection(uint8_t mode, int group, int column, TReducerSpec spec) 
   const double mid = spec.Offset != 0 || spec.D2 != spec.D1 ? (bottom2 + bottom1) / 2 : spec.MidLevel;
 
   if (ReducerNeedsOffsetPiece(spec.Offset, spec.D2, spec.D1)) {
-    DrawOffsetPiece(mode, group, column, spec.Length, xl, xr, bottom2, bottom1, spec.Offset, spec.D2, spec.Ref2,
+    DrawOffsetPiece(s, mode, group, column, spec.Length, xl, xr, bottom2, bottom1, spec.Offset, spec.D2, spec.Ref2,
                     spec.Wall2, spec.Outer2, spec.D1, spec.Ref1, spec.Wall1, spec.Outer1, spec.LevelStep,
                     spec.NodeSizeText);
     return;
   }
 
   const auto vv = [&](double a) { return a / v.VertScale; };
-  const double y2 = LevelToSheetY(bottom2), y1 = LevelToSheetY(bottom1), ym = LevelToSheetY(mid);
+  const double y2 = LevelToSheetY(s, bottom2), y1 = LevelToSheetY(s, bottom1), ym = LevelToSheetY(s, mid);
   const double e2 = vv(spec.D2), e1 = vv(spec.D1), ls = vv(spec.LevelStep);
 
   // Extra half-widths (backward g, forward h) of the bore, the walls and the outer outline.
@@ -120,19 +119,20 @@ void DrawReducerSection(uint8_t mode, int group, int column, TReducerSpec spec) 
   }
 }
 
-void DrawOffsetPiece(uint8_t mode, int group, int column, double length, double xl, double xr, double level2,
-                     double level1, double offset, double d2, double ref2, double wall2, double outer2, double d1,
-                     double ref1, double wall1, double outer1, int levelStep, std::string_view nodeSizeText) {
-  view::TFormView& v = Sheet().View;
+void DrawOffsetPiece(const TProfileSheet& s, uint8_t mode, int group, int column, double length, double xl, double xr,
+                     double level2, double level1, double offset, double d2, double ref2, double wall2, double outer2,
+                     double d1, double ref1, double wall1, double outer1, int levelStep,
+                     std::string_view nodeSizeText) {
+  view::TFormView& v = s.View;
   const bool up = offset > 0;
   const double F = up ? 1 : -1, P = -F;
   const int N = up ? 1 : -1, M = -N;
   const double start = up ? 270 : 90;
-  const double y2 = LevelToSheetY(up ? level2 + 2 * d2 : level2 - d2);
-  const double y1 = LevelToSheetY(up ? level1 - d1 : level1 + 2 * d1);
+  const double y2 = LevelToSheetY(s, up ? level2 + 2 * d2 : level2 - d2);
+  const double y1 = LevelToSheetY(s, up ? level1 - d1 : level1 + 2 * d1);
   const TOffsetSweeps sw = OffsetPieceSweeps(length, offset, d2, d1, nodeSizeText);
   const auto line = [&](double r2, double off2, double r1, double off1, double factor) {
-    DrawDoubleBendArc(mode, group, column, start, xl, y2, xr, y1, r2, off2, sw.Side2, r1, off1, sw.Side1, F, factor,
+    DrawDoubleBendArc(s, mode, group, column, start, xl, y2, xr, y1, r2, off2, sw.Side2, r1, off1, sw.Side1, F, factor,
                       N, M, levelStep);
   };
 
@@ -151,12 +151,11 @@ void DrawOffsetPiece(uint8_t mode, int group, int column, double length, double 
   }
 }
 
-void DrawDoubleBendArc(uint8_t mode, int group, int column, double startAngle, double xl, double y2, double xr,
-                       double y1, double r2, double off2, double sweep2, double r1, double off1, double sweep1,
-                       double sense, double factor, int n, int m, int levelStep) {
+void DrawDoubleBendArc(const TProfileSheet& s, uint8_t mode, int group, int column, double startAngle, double xl,
+                       double y2, double xr, double y1, double r2, double off2, double sweep2, double r1, double off1,
+                       double sweep1, double sense, double factor, int n, int m, int levelStep) {
   const TDoubleBendSweeps a = RoundDoubleBendSweeps(sense, sweep2, sweep1);
   if (a.Degenerate) return;
-  TProfileSheet& s = Sheet();
   view::TFormView& v = s.View;
   const int dir = s.State.Direction;
   const double ls = levelStep / v.VertScale;
@@ -177,10 +176,10 @@ void DrawDoubleBendArc(uint8_t mode, int group, int column, double startAngle, d
   v.DrawPolyline(mode, group, column, 0, 0, p, 20, 0, 0);
 }
 
-void DrawBranchBend(uint8_t mode, int group, int column, double x, double nodeSize, double inLevel, double inSize,
-                    double outLevel, double outSize, double drop, double angle, int kind) {
+void DrawBranchBend(const TProfileSheet& s, uint8_t mode, int group, int column, double x, double nodeSize,
+                    double inLevel, double inSize, double outLevel, double outSize, double drop, double angle,
+                    int kind) {
   if (!std::isfinite(angle)) return;
-  TProfileSheet& s = Sheet();
   view::TFormView& v = s.View;
   const int dir = s.State.Direction;
   const double above = s.State.LevelRefAbove, below = s.State.LevelRefBelow;
@@ -194,7 +193,7 @@ void DrawBranchBend(uint8_t mode, int group, int column, double x, double nodeSi
   const double yt = rising ? outLevel + D * above : outLevel - D * below;
   const double ya = rising ? yo - D : yo + D;
   const int L = rising ? 1 : -1, K = -L;
-  const double px = x + dir * h(nodeSize) / 2, sy = LevelToSheetY(ya);
+  const double px = x + dir * h(nodeSize) / 2, sy = LevelToSheetY(s, ya);
 
   // A bend through 0 degrees has no arc (and the tangent below would be 0).
   if (angle != 0) {
@@ -232,7 +231,7 @@ void DrawBranchBend(uint8_t mode, int group, int column, double x, double nodeSi
     const double dy = ye - (inLevel + inSize * (0.5 - below));
     length = std::sqrt(dx * dx + dy * dy) - r;
     sx = px - dir * h(1.5 * D * sa);
-    syPiece = LevelToSheetY(ye);
+    syPiece = LevelToSheetY(s, ye);
   } else {
     const double ybAdj = yb + K * (r - HalfChord(D / 2, r));
     // A drop that disagrees with the levels gets no piece.
@@ -240,7 +239,7 @@ void DrawBranchBend(uint8_t mode, int group, int column, double x, double nodeSi
     sx = px - dir * h(1.5 * D);
     syPiece = sy;
   }
-  if (length > 0) DrawPipePiece(mode, group, column, sx, syPiece, D, D / 20, length, L * angle + 180, true);
+  if (length > 0) DrawPipePiece(s, mode, group, column, sx, syPiece, D, D / 20, length, L * angle + 180, true);
 }
 
 }  // namespace profile

@@ -10,6 +10,8 @@
 
 namespace profile {
 
+class TProfileSheet;
+
 struct TReducerSpec {
   std::string Typ;        // fitting type (not read)
   int32_t LevelStep = 0;  // comparison-level step in whole metres
@@ -24,19 +26,20 @@ struct TReducerSpec {
   std::string NodeSizeText;
 };
 
-void DrawReducerSection(uint8_t mode, int group, int column, TReducerSpec spec);
+void DrawReducerSection(const TProfileSheet& s, uint8_t mode, int group, int column, TReducerSpec spec);
 // level2 and level1 are the pipe bottoms; nodeSizeText is the node's Dn text.
-void DrawOffsetPiece(uint8_t mode, int group, int column, double length, double xl, double xr, double level2,
-                     double level1, double offset, double d2, double ref2, double wall2, double outer2, double d1,
-                     double ref1, double wall1, double outer1, int levelStep, std::string_view nodeSizeText);
+void DrawOffsetPiece(const TProfileSheet& s, uint8_t mode, int group, int column, double length, double xl, double xr,
+                     double level2, double level1, double offset, double d2, double ref2, double wall2, double outer2,
+                     double d1, double ref1, double wall1, double outer1, int levelStep, std::string_view nodeSizeText);
 // One open polyline of 21 points: 11 on the side-2 arc, then 10 on the side-1 arc back to its start.
 // A degenerate arc (sense 0, no side-2 step, values that are not numbers) draws nothing.
-void DrawDoubleBendArc(uint8_t mode, int group, int column, double startAngle, double xl, double y2, double xr,
-                       double y1, double r2, double off2, double sweep2, double r1, double off1, double sweep1,
-                       double sense, double factor, int n, int m, int levelStep);
+void DrawDoubleBendArc(const TProfileSheet& s, uint8_t mode, int group, int column, double startAngle, double xl,
+                       double y2, double xr, double y1, double r2, double off2, double sweep2, double r1, double off1,
+                       double sweep1, double sense, double factor, int n, int m, int levelStep);
 // Angle in degrees; at angle 0 the bend turns through nothing and only its straight piece is drawn.
-void DrawBranchBend(uint8_t mode, int group, int column, double x, double nodeSize, double inLevel, double inSize,
-                    double outLevel, double outSize, double drop, double angle, int kind);
+void DrawBranchBend(const TProfileSheet& s, uint8_t mode, int group, int column, double x, double nodeSize,
+                    double inLevel, double inSize, double outLevel, double outSize, double drop, double angle,
+                    int kind);
 
 // The rounded sweeps of a double bend: A2 the smallest whole multiple of |sense| above sweep2, A1
 // the smallest whole multiple of A2 / 10 above sweep1 (each 0 for a negative sweep). Degenerate:

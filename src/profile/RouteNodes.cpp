@@ -78,8 +78,8 @@ void ParseLevelMarkerCodes(std::string_view codeA, std::string_view codeB, std::
   parse(codeB, letterB, rowB);
 }
 
-void NodeLabelExtentEnd(TNodeLabelExtent& e) { NodeLabelExtentEndAtCursor(e); }
-void NodeLabelExtentStart(TNodeLabelExtent& e) { NodeLabelExtentStartAtCursor(e); }
+void NodeLabelExtentEnd(const TProfileSheet& s, TNodeLabelExtent& e) { NodeLabelExtentEndAtCursor(s, e); }
+void NodeLabelExtentStart(const TProfileSheet& s, TNodeLabelExtent& e) { NodeLabelExtentStartAtCursor(s, e); }
 
 TNodeValues ComputeNodeValues(const TNodeRow& r, const TNodeContext& c) {
   TNodeValues v;
@@ -303,8 +303,8 @@ void ReadNodeRow(tables::Cursor& route, TNodeRow& row) { ReadNodeRow(route, Node
 
 namespace {
 
-void DrawDatumChangeMark(uint8_t mode, int group, int column, const TDatumChangeMark& m, bool twoLanguages) {
-  TProfileSheet& s = Sheet();
+void DrawDatumChangeMark(const TProfileSheet& s, uint8_t mode, int group, int column, const TDatumChangeMark& m,
+                         bool twoLanguages) {
   view::TFormView& view = s.View;
   if (m.OnRefLine) {
     view.DrawText(mode, group, column, 0, m.Level + " m n.p.m.", m.X, m.Y, 0, 0, 0, 0, 13);
@@ -321,8 +321,7 @@ void DrawDatumChangeMark(uint8_t mode, int group, int column, const TDatumChange
 
 }  // namespace
 
-void DrawNodes(uint8_t mode, int group, int column, double& frameTopY) {
-  TProfileSheet& s = Sheet();
+void DrawNodes(TProfileSheet& s, uint8_t mode, int group, int column, double& frameTopY) {
   TProfileSheetState& st = s.State;
   view::TFormView& view = s.View;
   data::TDP& dp = s.DP();
@@ -379,15 +378,15 @@ void DrawNodes(uint8_t mode, int group, int column, double& frameTopY) {
     const double nodeX = (st.Direction == 1 ? mb - st.StartMb : st.EndMb - mb) / view.HorzScale + st.SheetStartX;
 
     if (st.DatumVaries) {
-      const int32_t level = ComparisonLevelAt(mb);
+      const int32_t level = ComparisonLevelAt(s, mb);
       st.CurrentDatum = level;
       const int32_t last = s.LastComparisonLevel;
       st.DatumStep = level - last;
       const double terrain = route.Fields(f::RTp).AsFloat();
-      const TDatumChangeMark mark = DatumChangeMark(level, last, st.Direction, nodeX, st.SheetStartX,
-                                                    LevelToSheetY(terrain), LevelToSheetY(terrain + st.DatumStep),
-                                                    refLineMark);
-      if (mark.Draw) DrawDatumChangeMark(mode, group, column, mark, twoLanguages);
+      const TDatumChangeMark mark =
+          DatumChangeMark(level, last, st.Direction, nodeX, st.SheetStartX, LevelToSheetY(s, terrain),
+                          LevelToSheetY(s, terrain + st.DatumStep), refLineMark);
+      if (mark.Draw) DrawDatumChangeMark(s, mode, group, column, mark, twoLanguages);
       s.LastComparisonLevel = level;
     } else {
       st.DatumStep = 0;
@@ -401,7 +400,7 @@ void DrawNodes(uint8_t mode, int group, int column, double& frameTopY) {
     TNodeValues v = ComputeNodeValues(row, ctx);
     v.Well = std::move(well);
     v.DatumStep = st.DatumStep;
-    const TCornerSides sides = LeaderCornerDirection(5);
+    const TCornerSides sides = LeaderCornerDirection(s, 5);
     v.LabelSide = sides.Horizontal;
     v.LabelRise = sides.Vertical;
 
@@ -411,17 +410,17 @@ void DrawNodes(uint8_t mode, int group, int column, double& frameTopY) {
 
     s.View.SelectLayer(mode, kNodeLayer);
     if (!v.Stat.empty() || v.Typ == "WPUST")
-      DrawWellFamilyNode(mode, group, column, v, run);
+      DrawWellFamilyNode(s, mode, group, column, v, run);
     else if (v.Typ != "ARMATURA")
-      DrawObjectFamilyNode(mode, group, column, v, run);
+      DrawObjectFamilyNode(s, mode, group, column, v, run);
     else
-      DrawValveFamilyNode(mode, group, column, v, run);
+      DrawValveFamilyNode(s, mode, group, column, v, run);
 
-    if (!run.SkipAboveProfile) DrawNodeInletMarks(mode, group, column, v, run);
+    if (!run.SkipAboveProfile) DrawNodeInletMarks(s, mode, group, column, v, run);
     run.NodeTableTextEnd = 0;
-    if (v.TableSwitch != "NIE") DrawNodeNameAndTableValues(mode, group, column, v, run);
+    if (v.TableSwitch != "NIE") DrawNodeNameAndTableValues(s, mode, group, column, v, run);
     run.DescriptionWidth = 0;
-    const bool described = !run.SkipAboveProfile && DrawNodeDescriptions(mode, group, column, v, run);
+    const bool described = !run.SkipAboveProfile && DrawNodeDescriptions(s, mode, group, column, v, run);
 
     const bool first = v.NodeX == st.SheetStartX;
     const bool last = std::fabs(v.NodeX - view.SheetCursorX) < 0.001;
@@ -447,15 +446,15 @@ void DrawNodes(uint8_t mode, int group, int column, double& frameTopY) {
     TNodeLabelExtent extent;
     extent.AboveTerrainX = extent.TableX = v.NodeX;
     if (st.Direction == 1)
-      NodeLabelExtentEnd(extent);
+      NodeLabelExtentEnd(s, extent);
     else
-      NodeLabelExtentStart(extent);
+      NodeLabelExtentStart(s, extent);
     run.PrevExtent = extent;
     run.PrevLabelLength = extent.TableLength > run.DescriptionWidth ? extent.TableLength
                           : run.DescriptionWidth > 1                ? run.DescriptionWidth
                                                                     : 0;
   }
-  DrawClosingSupportSpacing(mode, group, column, run);
+  DrawClosingSupportSpacing(s, mode, group, column, run);
   frameTopY = run.FrameTopY;
 }
 

@@ -15,6 +15,8 @@ class Cursor;
 
 namespace profile {
 
+class TProfileSheet;
+
 // Where a node's label columns end (or begin, for a profile drawn from its end) in the two lanes
 // of descriptions, and how long they run.
 struct TNodeLabelExtent {
@@ -151,7 +153,7 @@ TDatumChangeMark DatumChangeMark(int32_t level, int32_t last, int32_t direction,
 
 // All nodes of the profile at the auxiliary cursors; raises frameTopY to the highest node top and
 // name balloon.
-void DrawNodes(uint8_t mode, int group, int column, double& frameTopY);
+void DrawNodes(TProfileSheet& s, uint8_t mode, int group, int column, double& frameTopY);
 
 // ParseLevelMarkerCodes: the side letters and rows of two level-marker codes.
 void ParseLevelMarkerCodes(std::string_view codeA, std::string_view codeB, std::string& letterA, double& rowB,
@@ -159,24 +161,29 @@ void ParseLevelMarkerCodes(std::string_view codeA, std::string_view codeB, std::
 
 // The node's label extent (the node at TrasaPom): at its end, or at its start for a profile drawn
 // from its end (CrossingDescriptions counts them).
-void NodeLabelExtentEnd(TNodeLabelExtent& e);
-void NodeLabelExtentStart(TNodeLabelExtent& e);
+void NodeLabelExtentEnd(const TProfileSheet& s, TNodeLabelExtent& e);
+void NodeLabelExtentStart(const TProfileSheet& s, TNodeLabelExtent& e);
 
 // ---- The per-node steps (layer 5 current on entry to the families).
 // Wells, chambers and gullies (Stat not empty, or _Typ "WPUST").
-void DrawWellFamilyNode(uint8_t mode, int group, int column, TNodeValues& v, TNodeRunState& run);
+void DrawWellFamilyNode(TProfileSheet& s, uint8_t mode, int group, int column, TNodeValues& v, TNodeRunState& run);
 // Fittings on the route, objects, supports and blocks (_Typ other than "ARMATURA").
-void DrawObjectFamilyNode(uint8_t mode, int group, int column, TNodeValues& v, TNodeRunState& run);
+void DrawObjectFamilyNode(const TProfileSheet& s, uint8_t mode, int group, int column, TNodeValues& v,
+                          TNodeRunState& run);
 // Valves and similar fittings (_Typ "ARMATURA").
-void DrawValveFamilyNode(uint8_t mode, int group, int column, TNodeValues& v, TNodeRunState& run);
+void DrawValveFamilyNode(const TProfileSheet& s, uint8_t mode, int group, int column, TNodeValues& v,
+                         TNodeRunState& run);
 // After the last node: the closing spacing of the supports.
-void DrawClosingSupportSpacing(uint8_t mode, int group, int column, TNodeRunState& run);
+void DrawClosingSupportSpacing(const TProfileSheet& s, uint8_t mode, int group, int column, TNodeRunState& run);
 // The node's name, coordinates and table values.
-void DrawNodeNameAndTableValues(uint8_t mode, int group, int column, TNodeValues& v, TNodeRunState& run);
+void DrawNodeNameAndTableValues(const TProfileSheet& s, uint8_t mode, int group, int column, TNodeValues& v,
+                                TNodeRunState& run);
 // Step 13: the inlet scheme and the bend mark at the previous node.
-void DrawNodeInletMarks(uint8_t mode, int group, int column, TNodeValues& v, TNodeRunState& run);
+void DrawNodeInletMarks(const TProfileSheet& s, uint8_t mode, int group, int column, TNodeValues& v,
+                        TNodeRunState& run);
 // Step 15: the node description and the connection labels; returns whether the node has a
 // description.
-bool DrawNodeDescriptions(uint8_t mode, int group, int column, TNodeValues& v, TNodeRunState& run);
+bool DrawNodeDescriptions(const TProfileSheet& s, uint8_t mode, int group, int column, TNodeValues& v,
+                          TNodeRunState& run);
 
 }  // namespace profile

@@ -29,8 +29,8 @@ constexpr double kDegree = M_PI / 180;
 
 }  // namespace
 
-bool DrawInletScheme(uint8_t mode, int group, int column, double x, double y, bool withAngleMarks) {
-  TProfileSheet& s = Sheet();
+bool DrawInletScheme(const TProfileSheet& s, uint8_t mode, int group, int column, double x, double y,
+                     bool withAngleMarks) {
   tables::Cursor& row = s.DP().TrasaPom;
   int mask = 0;
   for (int k = 0; k < 4; ++k)
@@ -47,12 +47,12 @@ bool DrawInletScheme(uint8_t mode, int group, int column, double x, double y, bo
     if (!(mask & (1 << k))) continue;
     const double inletAngle = row.Fields(kInletAngle1 + k).AsFloat();
     const double a = inletAngle + r;
-    DrawDirectionArrow(mode, group, column, 0, x, y, 4.5 + 0.5 * k, a, 0);
+    DrawDirectionArrow(s, mode, group, column, 0, x, y, 4.5 + 0.5 * k, a, 0);
     // An inlet at another level than the network's gets a small circle near the point.
     if (row.Fields(kInletLevel1 + k).AsFloat() != level)
       s.View.DrawCircle(mode, group, column, x + 1.5 * std::cos(a * kDegree), y + 1.5 * std::sin(a * kDegree), 0, 0.2,
                         0);
-    if (angleMarks) DrawAngleMark(mode, group, column, mask, k + 1, x, y, 4 + 0.5 * k, inletAngle, r + 180, a);
+    if (angleMarks) DrawAngleMark(s, mode, group, column, mask, k + 1, x, y, 4 + 0.5 * k, inletAngle, r + 180, a);
   }
   return true;
 }
@@ -69,8 +69,7 @@ double DimensionChainY(double frameTop, double chainPlace, double h24) {
   return frameTop + 10 * chainPlace;
 }
 
-void DrawRoutePointMarks(uint8_t mode, int group, int column, int32_t flags) {
-  TProfileSheet& s = Sheet();
+void DrawRoutePointMarks(const TProfileSheet& s, uint8_t mode, int group, int column, int32_t flags) {
   view::TFormView& v = s.View;
   const TProfileSheetState& st = s.State;
   const auto& cfg = s.Config();
@@ -107,8 +106,8 @@ void DrawRoutePointMarks(uint8_t mode, int group, int column, int32_t flags) {
     if (scheme) {
       if (pz > st.StartPZ) v.DrawLine(mode, group, column, prevX, ySch, x, ySch, 0, 0);
       v.DrawCircle(mode, group, column, x, ySch, 0, 1, 0);
-      DrawArrowLine(mode, group, column, 1, x, ySch, -5.0 * dir, arrowAngle, 0);
-      DrawInletScheme(mode, group, column, x, ySch, false);
+      DrawArrowLine(s, mode, group, column, 1, x, ySch, -5.0 * dir, arrowAngle, 0);
+      DrawInletScheme(s, mode, group, column, x, ySch, false);
       if (names && !name.empty() && name[0] != '.') {
         std::string shown = name;
         if (shown[0] == '^' || shown[0] == '|') shown.erase(0, 1);
@@ -136,13 +135,13 @@ void DrawRoutePointMarks(uint8_t mode, int group, int column, int32_t flags) {
         // The extension line at the previous point reaches up to the node descriptions.
         if ((s.Word(24) & 0x80) && s.Float(23) < 0 && yNodes > yChain) rise1 = yChain - yNodes;
 
-        const data::TRoundedValue length = RoundChainage(roundLengths, stepIndex, false, odl, v.HorzScale);
+        const data::TRoundedValue length = RoundChainage(s, roundLengths, stepIndex, false, odl, v.HorzScale);
         TDimensionLabel d;
         d.Rise2 = -2;
         d.Rise1 = rise1;
         d.Offset = 0;
         d.Length = (x - prevX) * dir;
-        d.Level = SheetYToLevel(yChain);
+        d.Level = SheetYToLevel(s, yChain);
         d.X = prevX;
         d.WidthFactor = w24;
         d.Height = h24;
@@ -151,10 +150,11 @@ void DrawRoutePointMarks(uint8_t mode, int group, int column, int32_t flags) {
         d.Above1 = FormatFixedDot(length.Value, length.Decimals);
         d.Orientation = "POZIOMY";
         d.Kind = "WYMIAR";
-        DrawDimensionLabel(mode, group, column, std::move(d));
+        DrawDimensionLabel(s, mode, group, column, std::move(d));
       }
       if (chainPlace < 0)
-        v.DrawLine(mode, group, column, x, yChain, x, LevelToSheetY(row.Fields(field::RTp).AsFloat()) + h13 + 5, 0, 0);
+        v.DrawLine(mode, group, column, x, yChain, x, LevelToSheetY(s, row.Fields(field::RTp).AsFloat()) + h13 + 5, 0,
+                   0);
     }
 
     prevX = x;

@@ -6,8 +6,11 @@
 
 namespace profile {
 
+class TProfileSheet;
+
 // The scheme of TrasaPom's current row centred at (x, y); true when at least one inlet exists.
-bool DrawInletScheme(uint8_t mode, int group, int column, double x, double y, bool withAngleMarks);
+bool DrawInletScheme(const TProfileSheet& s, uint8_t mode, int group, int column, double x, double y,
+                     bool withAngleMarks);
 // The bend text of the dimension chain: |kt| or, with option word 12 bit 0x8000, the inner angle
 // 180 - |kt|; whole degrees with bit 0x4000, else one decimal; then "°".
 std::string BendAngleText(double kt, int32_t word12);
@@ -16,6 +19,6 @@ std::string BendAngleText(double kt, int32_t word12);
 double DimensionChainY(double frameTop, double chainPlace, double h24);
 
 // flags 0x1 writes the point names.
-void DrawRoutePointMarks(uint8_t mode, int group, int column, int32_t flags);
+void DrawRoutePointMarks(const TProfileSheet& s, uint8_t mode, int group, int column, int32_t flags);
 
 }  // namespace profile

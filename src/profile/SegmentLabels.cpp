@@ -42,10 +42,9 @@ double Chars(std::string_view s) { return static_cast<double>(text::Utf8Length(s
 
 // The length text of a label: rounded as the chainages are (option word 1 0x8, step of option
 // float 11), in metres.
-std::string LengthText(double length) {
-  const TProfileSheet& s = Sheet();
+std::string LengthText(const TProfileSheet& s, double length) {
   const data::TRoundedValue r =
-      RoundChainage(s.Word(1) & 0x8, static_cast<int>(std::lround(s.Float(11))), false, length, s.View.HorzScale);
+      RoundChainage(s, s.Word(1) & 0x8, static_cast<int>(std::lround(s.Float(11))), false, length, s.View.HorzScale);
   return FormatFixedDot(r.Value, r.Decimals);
 }
 
@@ -59,8 +58,8 @@ std::string FormatSlope(double slope, bool rounded, bool perMille) {
   return FormatFixedDot(b / 10, decimals);
 }
 
-std::string FormatSlope(double slope) {
-  const int32_t w = Sheet().Word(1);
+std::string FormatSlope(const TProfileSheet& s, double slope) {
+  const int32_t w = s.Word(1);
   return FormatSlope(slope, w & 0x80, w & 0x1);
 }
 
@@ -72,9 +71,9 @@ TTextSpan TextSpan(std::string_view text, double span, double x1, double x2, dou
   return {x1 + g, x2 - g};
 }
 
-void PlaceTextInSpan(std::string_view text, double& startX, double& endX, double span, double x1, double x2,
-                     double height, double widthFactor) {
-  const TTextSpan t = TextSpan(text, span, x1, x2, height, widthFactor, Sheet().State.Direction);
+void PlaceTextInSpan(const TProfileSheet& s, std::string_view text, double& startX, double& endX, double span,
+                     double x1, double x2, double height, double widthFactor) {
+  const TTextSpan t = TextSpan(text, span, x1, x2, height, widthFactor, s.State.Direction);
   startX = t.StartX;
   endX = t.EndX;
 }
@@ -119,9 +118,8 @@ TMaterialLines MaterialLabelLines(std::string_view text, std::string_view second
   return out;
 }
 
-void DrawSegmentSlopeLabel(uint8_t mode, int group, int column, int kind, double xStart, double xEnd, double length,
-                           double slope, bool alternative) {
-  TProfileSheet& s = Sheet();
+void DrawSegmentSlopeLabel(const TProfileSheet& s, uint8_t mode, int group, int column, int kind, double xStart,
+                           double xEnd, double length, double slope, bool alternative) {
   view::TFormView& v = s.View;
   const double m = std::fabs(xEnd - xStart);
   if (!s.RowOn(15) || !(m >= 5 || kind == 2 || alternative)) return;
@@ -170,7 +168,7 @@ void DrawSegmentSlopeLabel(uint8_t mode, int group, int column, int kind, double
   }
 
   const bool longForm = m > 10 || kind == 2;
-  std::string slopeText = FormatSlope(slope);
+  std::string slopeText = FormatSlope(s, slope);
   if (!(w1 & 0x1) && longForm) slopeText += "%";
 
   if (alternative) {
@@ -186,21 +184,19 @@ void DrawSegmentSlopeLabel(uint8_t mode, int group, int column, int kind, double
 
   v.SelectLayer(mode, 16);
   v.DrawText(mode, group, column, 0, slopeText, slopeX, slopeY, 0, 0, 0, slopeJust, 4);
-  if (w1 & 0x1 && longForm)
-    DrawPerMilleSign(mode, group, column, slopeX + Chars(slopeText) * h4 * f4, slopeY, h4);
+  if (w1 & 0x1 && longForm) DrawPerMilleSign(s, mode, group, column, slopeX + Chars(slopeText) * h4 * f4, slopeY, h4);
 
-  std::string lengthText = LengthText(length);
+  std::string lengthText = LengthText(s, length);
   if (m >= 20 || kind == 2) lengthText += "m";
   v.DrawText(mode, group, column, 0, lengthText, lengthX, lengthY, 0, 0, 0, lengthJust, 4);
 }
 
-void DrawSegmentMaterialLabel(uint8_t mode, int group, int column, int kind, double x1, double x2, double length,
-                              const std::string& text, const std::string& secondText, double dimLevel,
-                              double dimRise, double dimHeight, double dimWidthFactor) {
-  TProfileSheet& s = Sheet();
+void DrawSegmentMaterialLabel(const TProfileSheet& s, uint8_t mode, int group, int column, int kind, double x1,
+                              double x2, double length, const std::string& text, const std::string& secondText,
+                              double dimLevel, double dimRise, double dimHeight, double dimWidthFactor) {
   view::TFormView& v = s.View;
   const double q = length / v.HorzScale;
-  std::string lengthText = LengthText(length);
+  std::string lengthText = LengthText(s, length);
   // Lengths drawn at another than the base scale are underlined.
   if (v.HorzScale != v.BaseHorzScale) lengthText = std::string(cad::kUnderlineMark) + lengthText;
   const TMaterialLines lines = MaterialLabelLines(text, secondText, lengthText, q, kind);
@@ -225,7 +221,7 @@ void DrawSegmentMaterialLabel(uint8_t mode, int group, int column, int kind, dou
       for (const auto& [line, k] : placed) {
         if (line->empty()) continue;
         double sx = 0, ex = 0;
-        PlaceTextInSpan(*line, sx, ex, q, x1, x2, h, f5);
+        PlaceTextInSpan(s, *line, sx, ex, q, x1, x2, h, f5);
         if (sx != ex) v.DrawFittedText(mode, group, column, 1, *line, sx, yc - h * k, ex, yc - h * k, h, 5);
       }
     }
@@ -248,7 +244,7 @@ void DrawSegmentMaterialLabel(uint8_t mode, int group, int column, int kind, dou
     d.Above2 = lines.L2;
     d.Orientation = "POZIOMY";
     d.Kind = "WYMIAR";
-    DrawDimensionLabel(mode, group, column, d);
+    DrawDimensionLabel(s, mode, group, column, d);
   }
 }
 

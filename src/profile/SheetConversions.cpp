@@ -11,18 +11,17 @@
 
 namespace profile {
 
-double LevelToSheetY(double level) {
-  const TProfileSheet& s = Sheet();
+double LevelToSheetY(const TProfileSheet& s, double level) {
   return (level - s.State.CurrentDatum) / s.View.VertScale + s.View.RefLineY;
 }
 
-double SheetYToLevel(double y) {
-  const TProfileSheet& s = Sheet();
+double SheetYToLevel(const TProfileSheet& s, double y) {
   return (y - s.View.RefLineY) * s.View.VertScale + s.State.CurrentDatum;
 }
 
-void DrawPerMilleSign(uint8_t mode, int group, int column, double x, double y, double size) {
-  view::TFormView& v = Sheet().View;
+void DrawPerMilleSign(const TProfileSheet& sheet, uint8_t mode, int group, int column, double x, double y,
+                      double size) {
+  view::TFormView& v = sheet.View;
   const double s = size;
   v.DrawCircle(mode, group, column, x + 0.2 * s, y + 0.8 * s, 0, 0.2 * s, 0);
   v.DrawLine(mode, group, column, x + 0.7 * s, y + s, x - 0.1 * s, y, 0, 0);
@@ -32,10 +31,10 @@ void DrawPerMilleSign(uint8_t mode, int group, int column, double x, double y, d
 
 namespace {
 
-void DrawArrowhead3(uint8_t mode, int group, int column, double x0, double y0, double x1, double y1, double x2,
-                    double y2) {
+void DrawArrowhead3(const TProfileSheet& s, uint8_t mode, int group, int column, double x0, double y0, double x1,
+                    double y1, double x2, double y2) {
   const std::array<TTaggedPoint, 3> p{{{x0, y0, 0, 0}, {x1, y1, 0, 0}, {x2, y2, 0, 0}}};
-  Sheet().View.DrawPolyline(mode, group, column, 0, 1, p, 2, 0, 0);
+  s.View.DrawPolyline(mode, group, column, 0, 1, p, 2, 0, 0);
 }
 
 // "1:" + metres per millimetre as the scale's denominator.
@@ -43,15 +42,15 @@ std::string ScaleText(double metresPerMm) { return "1:" + FormatFixedDot(metresP
 
 }  // namespace
 
-void DrawScaleSymbol(uint8_t mode, int group, int column, double x, int y, int length, bool baseScale) {
-  TProfileSheet& s = Sheet();
+void DrawScaleSymbol(const TProfileSheet& s, uint8_t mode, int group, int column, double x, int y, int length,
+                     bool baseScale) {
   view::TFormView& v = s.View;
   const double L = length, h = L / 20, yy = y;
   v.SelectLayer(mode, 28);
   v.DrawLine(mode, group, column, x, yy, x, yy + L, 0, 0);
-  DrawArrowhead3(mode, group, column, x, yy + L, x + h, yy + L - h, x - h, yy + L - h);
+  DrawArrowhead3(s, mode, group, column, x, yy + L, x + h, yy + L - h, x - h, yy + L - h);
   v.DrawLine(mode, group, column, x, yy, x + L, yy, 0, 0);
-  DrawArrowhead3(mode, group, column, x + L, yy, x + L - h, yy - h, x + L - h, yy + h);
+  DrawArrowhead3(s, mode, group, column, x + L, yy, x + L - h, yy - h, x + L - h, yy + h);
 
   v.SelectLayer(mode, 27);
   const double h8 = s.Style(8).Height;
@@ -61,8 +60,8 @@ void DrawScaleSymbol(uint8_t mode, int group, int column, double x, int y, int l
   v.DrawText(mode, group, column, 0, ScaleText(horizontal), x + L / 3 - h8, yy - 2 - h8, 0, 0, 0, 0, 8);
 }
 
-void DrawHeaderFrame(uint8_t mode, int group, int column, double startOffset, double captionWidth) {
-  TProfileSheet& s = Sheet();
+void DrawHeaderFrame(const TProfileSheet& s, uint8_t mode, int group, int column, double startOffset,
+                     double captionWidth) {
   view::TFormView& v = s.View;
   v.SelectLayer(mode, 15);
   const double start = s.State.SheetStartX;
@@ -80,9 +79,8 @@ void DrawHeaderFrame(uint8_t mode, int group, int column, double startOffset, do
     if (s.RowOn(r)) v.DrawLine(mode, group, column, xl, s.RowBottom[r], start, s.RowBottom[r], 0, 0);
 }
 
-void DrawHectometreMark(uint8_t mode, int group, int column, double x, double y, double r) {
+void DrawHectometreMark(const TProfileSheet& s, uint8_t mode, int group, int column, double x, double y, double r) {
   if (!(r > 0)) return;
-  TProfileSheet& s = Sheet();
   view::TFormView& v = s.View;
   const int32_t w1 = s.Word(1);
   v.DrawCircle(mode, group, column, x, y, 0, r, 0);
@@ -100,7 +98,7 @@ void DrawHectometreMark(uint8_t mode, int group, int column, double x, double y,
   }
   if (w1 & 0x4) {
     const data::TRoundedValue zero =
-        RoundChainage(w1 & 0x8, static_cast<int>(std::lround(s.Float(11))), false, 0, v.HorzScale);
+        RoundChainage(s, w1 & 0x8, static_cast<int>(std::lround(s.Float(11))), false, 0, v.HorzScale);
     if (x > s.State.SheetStartX)
       v.DrawText(mode, group, column, 0, FormatFixedDot(zero.Value, zero.Decimals), x - 0.5, s.RowBottom[27] - 1, 0,
                  0, 90, 2, 2);
@@ -108,10 +106,9 @@ void DrawHectometreMark(uint8_t mode, int group, int column, double x, double y,
   }
 }
 
-data::TRoundedValue RoundChainage(bool round, int stepIndex, bool withinHectometre, double chainage,
-                                  double metresPerMm) {
-  return data::RoundChainageFolded(round, stepIndex, withinHectometre && (Sheet().Word(1) & 0x4), chainage,
-                                   metresPerMm);
+data::TRoundedValue RoundChainage(const TProfileSheet& s, bool round, int stepIndex, bool withinHectometre,
+                                  double chainage, double metresPerMm) {
+  return data::RoundChainageFolded(round, stepIndex, withinHectometre && (s.Word(1) & 0x4), chainage, metresPerMm);
 }
 
 }  // namespace profile

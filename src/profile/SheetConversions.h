@@ -9,18 +9,22 @@
 
 namespace profile {
 
-// (level - CurrentDatum) / VertScale + RefLineY, and back.
-double LevelToSheetY(double level);
-double SheetYToLevel(double y);
+class TProfileSheet;
 
-void DrawPerMilleSign(uint8_t mode, int group, int column, double x, double y, double size);
-void DrawScaleSymbol(uint8_t mode, int group, int column, double x, int y, int length, bool baseScale);
-void DrawHeaderFrame(uint8_t mode, int group, int column, double startOffset, double captionWidth);
-void DrawHectometreMark(uint8_t mode, int group, int column, double x, double y, double radius);
+// (level - CurrentDatum) / VertScale + RefLineY, and back.
+double LevelToSheetY(const TProfileSheet& s, double level);
+double SheetYToLevel(const TProfileSheet& s, double y);
+
+void DrawPerMilleSign(const TProfileSheet& s, uint8_t mode, int group, int column, double x, double y, double size);
+void DrawScaleSymbol(const TProfileSheet& s, uint8_t mode, int group, int column, double x, int y, int length,
+                     bool baseScale);
+void DrawHeaderFrame(const TProfileSheet& s, uint8_t mode, int group, int column, double startOffset,
+                     double captionWidth);
+void DrawHectometreMark(const TProfileSheet& s, uint8_t mode, int group, int column, double x, double y, double radius);
 
 // A chainage rounded for a label (data::RoundToStep), first folded into its hectometre when
 // `withinHectometre` is asked and the sheet's option group 1 has bit 2 on.
-data::TRoundedValue RoundChainage(bool round, int stepIndex, bool withinHectometre, double chainage,
-                                  double metresPerMm);
+data::TRoundedValue RoundChainage(const TProfileSheet& s, bool round, int stepIndex, bool withinHectometre,
+                                  double chainage, double metresPerMm);
 
 }  // namespace profile

@@ -35,16 +35,14 @@ int BoundedCount(double v, double limit) {
 
 // What the sheet can show of a feature (m): the drawn profile's length, but no more than the
 // sheet's own length at the profile's scale, however long the route's data make the profile.
-double SheetMetres() {
-  const TProfileSheet& s = Sheet();
+double SheetMetres(const TProfileSheet& s) {
   const TProfileSheetState& st = s.State;
   const double span = std::max({st.EndMb - st.StartMb, st.ProfileLength, 0.0});
   const double sheet = kSheetLengthMm * s.View.HorzScale;
   return sheet > 0 ? std::min(span, sheet) : 0.0;
 }
 
-double SheetX(double mb) {
-  const TProfileSheet& s = Sheet();
+double SheetX(const TProfileSheet& s, double mb) {
   const TProfileSheetState& st = s.State;
   return st.Direction == 1 ? st.SheetStartX + (mb - st.StartMb) / s.View.HorzScale
                            : st.SheetStartX + (st.EndMb - mb) / s.View.HorzScale;
@@ -53,22 +51,24 @@ double SheetX(double mb) {
 double Round4(double v) { return std::round(v * 1e4) / 1e4; }
 
 // While the comparison level varies: the level in force at the chainage and its step from `p`.
-void FollowDatum(double chainage, int32_t& p) {
-  TProfileSheetState& st = Sheet().State;
+void FollowDatum(TProfileSheet& s, double chainage, int32_t& p) {
+  TProfileSheetState& st = s.State;
   if (!st.DatumVaries) {
     st.DatumStep = 0;
     return;
   }
-  st.CurrentDatum = ComparisonLevelAt(chainage);
+  st.CurrentDatum = ComparisonLevelAt(s, chainage);
   st.DatumStep = st.CurrentDatum == p ? 0 : st.CurrentDatum - p;
   p = st.CurrentDatum;
 }
 
-bool Levelling() { return Sheet().Word(13) & 0x8; }
+bool Levelling(const TProfileSheet& s) { return s.Word(13) & 0x8; }
 
 // The crossing's divisor of horizontal sizes; one that would send the symbol to infinity is the
 // sheet's own horizontal scale.
-double UsableDivisor(double divisor) { return divisor > 0 && std::isfinite(divisor) ? divisor : Sheet().View.HorzScale; }
+double UsableDivisor(const TProfileSheet& s, double divisor) {
+  return divisor > 0 && std::isfinite(divisor) ? divisor : s.View.HorzScale;
+}
 
 }  // namespace
 
@@ -90,9 +90,9 @@ TGrassSteps GrassSteps(double width, double horzScale, double sheetMm) {
 
 int StripSteps(double width, double sheetMetres) { return BoundedCount(width, sheetMetres + 1); }
 
-bool FindTerrainPointBetween(int32_t recordCount, double chainage, double lower) {
+bool FindTerrainPointBetween(const TProfileSheet& s, int32_t recordCount, double chainage, double lower) {
   if (recordCount < 2) return false;
-  tables::Cursor& c = Sheet().DP().TerenSpr;
+  tables::Cursor& c = s.DP().TerenSpr;
   tables::Field& mb = c.Fields(f::Mb);
   auto passed = [&] { return !(mb.AsFloat() > lower); };
   c.First();
@@ -128,9 +128,8 @@ bool FindTerrainPointBetween(int32_t recordCount, double chainage, double lower)
   return mb.AsFloat() <= chainage;
 }
 
-void DrawGrassSymbol(uint8_t mode, int group, int column, int32_t recordCount, double mb, double, double yAxis,
-                     double yTerrain, double width, double, std::string_view status) {
-  TProfileSheet& s = Sheet();
+void DrawGrassSymbol(TProfileSheet& s, uint8_t mode, int group, int column, int32_t recordCount, double mb, double,
+                     double yAxis, double yTerrain, double width, double, std::string_view status) {
   view::TFormView& v = s.View;
   data::TDP& dp = s.DP();
   const double D = s.State.Direction;
@@ -138,21 +137,22 @@ void DrawGrassSymbol(uint8_t mode, int group, int column, int32_t recordCount, d
   const double offset = (yAxis - yTerrain) * v.VertScale;
   int terrainRows = recordCount;
   auto pointAt = [&](double chainage) {
-    return TTaggedPoint{SheetX(chainage), LevelToSheetY(dp.InterpolateTerrainLevel(terrainRows, kind, chainage) + offset)};
+    return TTaggedPoint{SheetX(s, chainage),
+                        LevelToSheetY(s, dp.InterpolateTerrainLevel(terrainRows, kind, chainage) + offset)};
   };
 
   const double start = mb - width / 2;
-  int32_t p = ComparisonLevelAt(start);
-  const TGrassSteps steps = GrassSteps(width, v.HorzScale, SheetMetres() / v.HorzScale);
+  int32_t p = ComparisonLevelAt(s, start);
+  const TGrassSteps steps = GrassSteps(width, v.HorzScale, SheetMetres(s) / v.HorzScale);
   std::vector<TTaggedPoint> pts;
   pts.reserve(size_t(steps.Count) + 2);
   for (int i = 0; i <= steps.Count; ++i) {
     const double si = start + i * steps.Step * v.HorzScale;
-    FollowDatum(si, p);
+    FollowDatum(s, si, p);
     pts.push_back(pointAt(si));
   }
   const double e = mb + width / 2;
-  if (pts.back().X * D < SheetX(e) * D) pts.push_back(pointAt(e));
+  if (pts.back().X * D < SheetX(s, e) * D) pts.push_back(pointAt(e));
 
   const bool coarse = steps.Step == 10;
   auto line = [&](double x1, double y1, double x2, double y2) { v.DrawLine(mode, group, column, x1, y1, x2, y2, 0, 0); };
@@ -178,17 +178,17 @@ void DrawGrassSymbol(uint8_t mode, int group, int column, int32_t recordCount, d
   }
 }
 
-void DrawRoadSymbol(uint8_t mode, int group, int column, int32_t hatch, int32_t recordCount, double mb, double x,
-                    double yAxis, double yTerrain, double width, double divisor, std::string_view status) {
-  TProfileSheet& s = Sheet();
+void DrawRoadSymbol(TProfileSheet& s, uint8_t mode, int group, int column, int32_t hatch, int32_t recordCount,
+                    double mb, double x, double yAxis, double yTerrain, double width, double divisor,
+                    std::string_view status) {
   view::TFormView& v = s.View;
   data::TDP& dp = s.DP();
   TProfileSheetState& st = s.State;
   const double D = st.Direction;
   const double V = v.VertScale;
-  divisor = UsableDivisor(divisor);
+  divisor = UsableDivisor(s, divisor);
 
-  if (Levelling() && width <= 10) {
+  if (Levelling(s) && width <= 10) {
     if (mode != 0) {
       const auto& fv = s.Config().FrameValues;
       const double frameTop = st.FrameBottomY + fv[1] - 2 * fv[2];
@@ -207,28 +207,28 @@ void DrawRoadSymbol(uint8_t mode, int group, int column, int32_t hatch, int32_t 
   tables::Cursor& t = dp.TerenSpr;
   std::vector<TTaggedPoint> pts;
   auto add = [&](double chainage, double level) {
-    pts.push_back(TTaggedPoint{Round4(SheetX(chainage)), Round4(LevelToSheetY(level + offset - 0.05))});
+    pts.push_back(TTaggedPoint{Round4(SheetX(s, chainage)), Round4(LevelToSheetY(s, level + offset - 0.05))});
   };
 
   const double start = mb - width / 2;
-  int32_t p = ComparisonLevelAt(start);
+  int32_t p = ComparisonLevelAt(s, start);
   // Metre steps, and never more of them than the sheet has millimetres.
-  const int n = StripSteps(width, std::min(SheetMetres(), kSheetLengthMm));
+  const int n = StripSteps(width, std::min(SheetMetres(s), kSheetLengthMm));
   pts.reserve(2 * size_t(n) + 3);
   add(start, dp.InterpolateTerrainLevel(terrainRows, kind, start));
   double lower = start;
   for (int i = 1; i <= n; ++i) {
     const double ci = start + i;
-    if (!FindTerrainPointBetween(recordCount, ci, lower)) continue;
+    if (!FindTerrainPointBetween(s, recordCount, ci, lower)) continue;
     const double rowMb = t.Fields(f::Mb).AsFloat(), level = t.Fields(levelField).AsFloat();
     add(rowMb, level);
-    FollowDatum(ci, p);
+    FollowDatum(s, ci, p);
     if (st.DatumStep != 0) add(rowMb, level);
     lower = rowMb;
   }
   const double e = mb + width / 2;
-  if (FindTerrainPointBetween(recordCount, e, lower)) add(t.Fields(f::Mb).AsFloat(), t.Fields(levelField).AsFloat());
-  if (pts.back().X * D < SheetX(e) * D) add(e, dp.InterpolateTerrainLevel(terrainRows, kind, e));
+  if (FindTerrainPointBetween(s, recordCount, e, lower)) add(t.Fields(f::Mb).AsFloat(), t.Fields(levelField).AsFloat());
+  if (pts.back().X * D < SheetX(s, e) * D) add(e, dp.InterpolateTerrainLevel(terrainRows, kind, e));
   if (pts.size() < 2) return;
 
   const auto& out = v.Out();
@@ -246,18 +246,19 @@ void DrawRoadSymbol(uint8_t mode, int group, int column, int32_t hatch, int32_t 
   }
 }
 
-void DrawTrackSymbol(uint8_t mode, int group, int column, int32_t recordCount, double mb, double x, double yAxis,
-                     double, double divisor, std::string_view status) {
-  TProfileSheet& s = Sheet();
+void DrawTrackSymbol(const TProfileSheet& s, uint8_t mode, int group, int column, int32_t recordCount, double mb,
+                     double x, double yAxis, double, double divisor, std::string_view status) {
   view::TFormView& v = s.View;
   data::TDP& dp = s.DP();
   const double D = s.State.Direction;
   const double V = v.VertScale;
-  divisor = UsableDivisor(divisor);
+  divisor = UsableDivisor(s, divisor);
   const std::string_view kind = SurfaceTerrainKind(status);
   int terrainRows = recordCount;
-  auto terrainY = [&](double chainage) { return LevelToSheetY(dp.InterpolateTerrainLevel(terrainRows, kind, chainage)); };
-  const bool flat = Levelling();
+  auto terrainY = [&](double chainage) {
+    return LevelToSheetY(s, dp.InterpolateTerrainLevel(terrainRows, kind, chainage));
+  };
+  const bool flat = Levelling(s);
 
   double y1 = flat ? yAxis - 0.1 / V : terrainY(mb - 0.8) - 0.1 / V;
   double y2 = flat ? yAxis - 0.1 / V : terrainY(mb + 0.8) - 0.1 / V;

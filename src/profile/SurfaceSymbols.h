@@ -8,6 +8,8 @@
 
 namespace profile {
 
+class TProfileSheet;
+
 // "ISTN.", "LIKW." and "NIECZ." (any case) follow the existing terrain ("TI"); anything else the
 // designed terrain ("TP").
 std::string_view SurfaceTerrainKind(std::string_view status);
@@ -26,16 +28,17 @@ TGrassSteps GrassSteps(double width, double horzScale, double sheetMm);
 int StripSteps(double width, double sheetMetres);
 
 // `recordCount` is the number of TerenSpr rows. X and the divisor are not read by the grass.
-void DrawGrassSymbol(uint8_t mode, int group, int column, int32_t recordCount, double mb, double x, double yAxis,
-                     double yTerrain, double width, double divisor, std::string_view status);
+void DrawGrassSymbol(TProfileSheet& s, uint8_t mode, int group, int column, int32_t recordCount, double mb, double x,
+                     double yAxis, double yTerrain, double width, double divisor, std::string_view status);
 // hatch 1 road, 2 pavement.
-void DrawRoadSymbol(uint8_t mode, int group, int column, int32_t hatch, int32_t recordCount, double mb, double x,
-                    double yAxis, double yTerrain, double width, double divisor, std::string_view status);
+void DrawRoadSymbol(TProfileSheet& s, uint8_t mode, int group, int column, int32_t hatch, int32_t recordCount,
+                    double mb, double x, double yAxis, double yTerrain, double width, double divisor,
+                    std::string_view status);
 // The width is not read: a track is 1.6 m wide.
-void DrawTrackSymbol(uint8_t mode, int group, int column, int32_t recordCount, double mb, double x, double yAxis,
-                     double width, double divisor, std::string_view status);
+void DrawTrackSymbol(const TProfileSheet& s, uint8_t mode, int group, int column, int32_t recordCount, double mb,
+                     double x, double yAxis, double width, double divisor, std::string_view status);
 // Whether a TerenSpr row lies at lower < Mb <= chainage; the cursor is left on the first such row.
 // A key seek finds the row a scan from the first row would stop on.
-bool FindTerrainPointBetween(int32_t recordCount, double chainage, double lower);
+bool FindTerrainPointBetween(const TProfileSheet& s, int32_t recordCount, double chainage, double lower);
 
 }  // namespace profile

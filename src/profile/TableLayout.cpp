@@ -12,8 +12,7 @@
 
 namespace profile {
 
-double ComputeTableLayout(double y0, double s) {
-  TProfileSheet& sheet = Sheet();
+double ComputeTableLayout(TProfileSheet& sheet, double y0, double s) {
   const data::TDrawingConfig& cfg = sheet.Config();
   const auto& style10 = sheet.Style(10);
   const double projectDatum = sheet.DP().ProjektyPom.Fields(data::field::RTp).AsFloat();
@@ -55,8 +54,8 @@ double FrameExtension(double v, double usableWidth) {
   return std::max(0.0, usableWidth - WrapToStep(v, usableWidth));
 }
 
-void DrawProfileSheetFrame(uint8_t mode, int group, int column, int count, std::string_view name) {
-  TProfileSheet& sheet = Sheet();
+void DrawProfileSheetFrame(const TProfileSheet& sheet, uint8_t mode, int group, int column, int count,
+                           std::string_view name) {
   const auto& f = sheet.Config().FrameValues;
   if (!(f[1] > 0)) return;
   view::TFormView& v = sheet.View;

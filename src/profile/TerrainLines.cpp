@@ -75,7 +75,9 @@ double VertexMarker(const TTaggedPoint& p) {
 
 // The profile's rows come in chainage order, so a key seek finds the row a walk from the first
 // row would stop on (compute::ComparisonLevelAt), leaving the cursor and its flags as that walk.
-int32_t ComparisonLevelAt(double chainage) { return compute::ComparisonLevelAt(Sheet().DP().TerenSpr, chainage); }
+int32_t ComparisonLevelAt(const TProfileSheet& s, double chainage) {
+  return compute::ComparisonLevelAt(s.DP().TerenSpr, chainage);
+}
 
 namespace {
 
@@ -93,13 +95,13 @@ TSurfaceFeature ReadFeature(tables::Cursor& c) {
   return out;
 }
 
-bool Roads() { return Sheet().Word(13) & 0x8; }
+bool Roads(const TProfileSheet& s) { return s.Word(13) & 0x8; }
 
 }  // namespace
 
-std::string NextSurfaceKind(bool useStatus, double chainage, double previousChainage) {
-  tables::Cursor& c = Sheet().DP().OpisyPom;
-  const bool roads = Roads();
+std::string NextSurfaceKind(const TProfileSheet& s, bool useStatus, double chainage, double previousChainage) {
+  tables::Cursor& c = s.DP().OpisyPom;
+  const bool roads = Roads(s);
   for (; !c.Eof(); c.Next()) {
     switch (MatchSurfaceFeature(ReadFeature(c), useStatus, chainage, previousChainage, roads)) {
       case TSurfaceMatch::Designed: return "TP";
@@ -111,10 +113,10 @@ std::string NextSurfaceKind(bool useStatus, double chainage, double previousChai
   return {};
 }
 
-void DrawTerrainPolyline(uint8_t mode, int group, int column, int count, std::span<const TTaggedPoint> vertices,
-                         int layer) {
+void DrawTerrainPolyline(const TProfileSheet& s, uint8_t mode, int group, int column, int count,
+                         std::span<const TTaggedPoint> vertices, int layer) {
   if (count <= 1) return;
-  view::TFormView& v = Sheet().View;
+  view::TFormView& v = s.View;
   v.SelectLayer(mode, layer);
   v.DrawPolyline(mode, group, column, 0, 0, vertices, count - 1, 0, 0);
 }
@@ -152,13 +154,13 @@ class DescriptionFilter {
 
 class TerrainLine {
  public:
-  TerrainLine(bool designed, uint8_t mode, int group, int column)
+  TerrainLine(TProfileSheet& s, bool designed, uint8_t mode, int group, int column)
       : designed_(designed),
         mode_(mode),
         group_(group),
         column_(column),
         layer_(designed ? 1 : 2),
-        s_(Sheet()),
+        s_(s),
         st_(s_.State),
         v_(s_.View),
         buf_(designed ? s_.DesignedVertices : s_.ExistingVertices),
@@ -181,7 +183,7 @@ class TerrainLine {
     v_.DrawLine(mode_, group_, column_, x1, y1, x2, y2, 0, kGrey);
   }
   void Flush() {
-    DrawTerrainPolyline(mode_, group_, column_, static_cast<int>(n_), buf_, layer_);
+    DrawTerrainPolyline(s_, mode_, group_, column_, static_cast<int>(n_), buf_, layer_);
     n_ = 0;
   }
   // CurrentDatum from the cursor's row on: the rows within 0.0001 m beyond `chainage` are passed
@@ -254,8 +256,8 @@ void TerrainLine::Draw() {
   if (!t_.Eof()) {
     prevRTp_ = rtpField.AsFloat();
     prevRTi_ = rtiField.AsFloat();
-    endY_ = LevelToSheetY(prevRTp_);
-    prevY_ = LevelToSheetY(designed_ ? prevRTp_ : prevRTi_);
+    endY_ = LevelToSheetY(s_, prevRTp_);
+    prevY_ = LevelToSheetY(s_, designed_ ? prevRTp_ : prevRTi_);
   }
 
   for (; !t_.Eof(); t_.Next()) {
@@ -290,7 +292,7 @@ void TerrainLine::Draw() {
     prevRTp_ = rtp_;
     prevRTi_ = rti_;
     prevX_ = x;
-    prevY_ = LevelToSheetY(designed_ ? rtp_ : rti_);
+    prevY_ = LevelToSheetY(s_, designed_ ? rtp_ : rti_);
   }
   Flush();
 }
@@ -299,7 +301,7 @@ void TerrainLine::SurfaceFeatures(double x, double mb) {
   if (features_.empty() || (Before(x, endX_) && Before(x, startX_))) return;
   pending_ = false;
   const TSurfaceMatch wanted = designed_ ? TSurfaceMatch::Designed : TSurfaceMatch::Existing;
-  const bool roads = Roads();
+  const bool roads = Roads(s_);
   for (const TSurfaceFeature& feature : features_) {
     const TSurfaceMatch k = MatchSurfaceFeature(feature, useStatus_, mb, prevMb_, roads);
     if (k == TSurfaceMatch::Next) continue;
@@ -327,7 +329,7 @@ void TerrainLine::CutFeature(const TSurfaceFeature& feature, double mb) {
   double px[4], py[4];
   for (int i = 0; i < 4; ++i) {
     px[i] = st_.SheetStartX + offsets[i] / v_.HorzScale;
-    py[i] = LevelToSheetY(levels[i] + st_.DatumStep);
+    py[i] = LevelToSheetY(s_, levels[i] + st_.DatumStep);
   }
   // The designed line starts where it leaves the existing terrain.
   if (designed_ && n_ == 0 && mb > 0) Add(endX_, endY_, 0);
@@ -363,7 +365,7 @@ void TerrainLine::CutFeature(const TSurfaceFeature& feature, double mb) {
 }
 
 void TerrainLine::DesignedVertices(double x, double mb) {
-  const double y = LevelToSheetY(rtp_);
+  const double y = LevelToSheetY(s_, rtp_);
   const double ys = y + st_.DatumStep / v_.VertScale;
   const double marker = t_.Fields(f::OtherEnd(f::RTp)).IsNull() ? 0 : 1;
   if (count_ == 1 && !roadFound_) {
@@ -381,7 +383,7 @@ void TerrainLine::DesignedVertices(double x, double mb) {
     if (mode_ == 0 && count_ > 1) Grey(prevX_, prevY_, x, ys);
     return;
   }
-  if (n_ == 0 && mb > 0 && y != LevelToSheetY(rti_)) Add(endX_, endY_, 0);
+  if (n_ == 0 && mb > 0 && y != LevelToSheetY(s_, rti_)) Add(endX_, endY_, 0);
   if (st_.DatumStep != 0) Add(x, ys, 0);
   Add(x, y, marker);
   if (mode_ == 0 && endX_ != prevX_ && count_ > 1) Grey(prevX_, prevY_, x, ys);
@@ -390,7 +392,7 @@ void TerrainLine::DesignedVertices(double x, double mb) {
 }
 
 void TerrainLine::ExistingVertices(double x) {
-  const double y = LevelToSheetY(rti_);
+  const double y = LevelToSheetY(s_, rti_);
   const double ys = y + st_.DatumStep / v_.VertScale;
   const double marker = t_.Fields(f::OtherEnd(f::RTi)).IsNull() ? 0 : 1;
   if (count_ == 1 && !roadFound_) {
@@ -415,26 +417,29 @@ void TerrainLine::TableValueAndMarkers(double x) {
   if (value.Write) {
     tables::Field& k1 = t_.Fields(f::K1);
     const double bedding = k1.IsNull() ? s_.DP().AuxProfileOrProjectValue(f::K1) : k1.AsFloat();
-    WriteTableValue(mode_, group_, column_, value.Kind, value.Force, x,
-                    t_.Fields(d::OtherEnd(d::Dn)).AsFloat(), t_.Fields(d::OtherEnd(d::RC4)).AsFloat(), bedding, t_,
-                    true);
+    WriteTableValue(s_, mode_, group_, column_, value.Kind, value.Force, x, t_.Fields(d::OtherEnd(d::Dn)).AsFloat(),
+                    t_.Fields(d::OtherEnd(d::RC4)).AsFloat(), bedding, t_, true);
   }
-  const TCornerSides corner = LeaderCornerDirection(1);
+  const TCornerSides corner = LeaderCornerDirection(s_, 1);
   const bool levelEntered = !t_.Fields(f::OtherEnd(f::RTp)).IsNull();
   if (!Before(x, startX_) && levelEntered && (s_.Word(17) & 0x1) && rtp_ != rti_) {
     const bool asDifference = s_.Word(16) & 0x1;
-    DrawLevelMarker(mode_, group_, column_, asDifference ? 1 : 0, false, x, LevelToSheetY(rtp_), 0, 0,
+    DrawLevelMarker(s_, mode_, group_, column_, asDifference ? 1 : 0, false, x, LevelToSheetY(s_, rtp_), 0, 0,
                     asDifference ? rtp_ - rti_ : rtp_, corner.Horizontal, corner.Vertical);
   }
   if (!Before(x, endX_) && !t_.Fields(f::OtherEnd(f::RTi)).IsNull() && (s_.Word(17) & 0x2))
-    DrawLevelMarker(mode_, group_, column_, 0, false, x, LevelToSheetY(rti_), 0, 0, rti_, corner.Horizontal,
+    DrawLevelMarker(s_, mode_, group_, column_, 0, false, x, LevelToSheetY(s_, rti_), 0, 0, rti_, corner.Horizontal,
                     corner.Vertical);
 }
 
 }  // namespace
 
-void DrawDesignedTerrain(uint8_t mode, int group, int column) { TerrainLine(true, mode, group, column).Draw(); }
+void DrawDesignedTerrain(TProfileSheet& s, uint8_t mode, int group, int column) {
+  TerrainLine(s, true, mode, group, column).Draw();
+}
 
-void DrawExistingTerrain(uint8_t mode, int group, int column) { TerrainLine(false, mode, group, column).Draw(); }
+void DrawExistingTerrain(TProfileSheet& s, uint8_t mode, int group, int column) {
+  TerrainLine(s, false, mode, group, column).Draw();
+}
 
 }  // namespace profile

@@ -11,18 +11,20 @@
 
 namespace profile {
 
+class TProfileSheet;
+
 // The comparison level in force at a chainage (OODC of the last terrain row at or before it);
 // leaves TerenSpr on the row read.
-int32_t ComparisonLevelAt(double chainage);
+int32_t ComparisonLevelAt(const TProfileSheet& s, double chainage);
 
-void DrawDesignedTerrain(uint8_t mode, int group, int column);
-void DrawExistingTerrain(uint8_t mode, int group, int column);
+void DrawDesignedTerrain(TProfileSheet& s, uint8_t mode, int group, int column);
+void DrawExistingTerrain(TProfileSheet& s, uint8_t mode, int group, int column);
 
 // "TP", "TI", "EXIT" or empty; moves OpisyPom.
-std::string NextSurfaceKind(bool useStatus, double chainage, double previousChainage);
+std::string NextSurfaceKind(const TProfileSheet& s, bool useStatus, double chainage, double previousChainage);
 // The first `count` vertices as an open polyline on `layer`; nothing below two.
-void DrawTerrainPolyline(uint8_t mode, int group, int column, int count, std::span<const TTaggedPoint> vertices,
-                         int layer);
+void DrawTerrainPolyline(const TProfileSheet& s, uint8_t mode, int group, int column, int count,
+                         std::span<const TTaggedPoint> vertices, int layer);
 
 // ---- the rules behind the lines, free of cursors and sheet
 

@@ -107,8 +107,8 @@ struct Point {
 
 class TrenchWalk {
  public:
-  TrenchWalk(uint8_t mode, int group, int column)
-      : mode_(mode), group_(group), column_(column), s_(Sheet()), st_(s_.State), v_(s_.View), dp_(s_.DP()) {}
+  TrenchWalk(TProfileSheet& s, uint8_t mode, int group, int column)
+      : mode_(mode), group_(group), column_(column), s_(s), st_(s_.State), v_(s_.View), dp_(s_.DP()) {}
   void Draw();
 
  private:
@@ -200,8 +200,8 @@ void TrenchWalk::Description(const TrenchRow& r, double x) {
   std::string line2 = r.Line2;
   if (!r.Line1.empty() || !line2.empty()) {
     if (s_.Word(21) & 0x8) {
-      const data::TRoundedValue len = RoundChainage(s_.Option(1, 3), static_cast<int>(std::lround(s_.Float(11))), false,
-                                                    runLength * v_.HorzScale, v_.HorzScale);
+      const data::TRoundedValue len = RoundChainage(s_, s_.Option(1, 3), static_cast<int>(std::lround(s_.Float(11))),
+                                                    false, runLength * v_.HorzScale, v_.HorzScale);
       const std::string l = "L = " + FormatFixedDot(len.Value, len.Decimals) + "m";
       line2 = line2.empty() ? l : line2 + ", " + l;
     }
@@ -222,7 +222,7 @@ void TrenchWalk::Description(const TrenchRow& r, double x) {
       d.Length = runLength;
       d.Offset = 0;
       d.Rise1 = d.Rise2 = sign_;
-      DrawDimensionLabel(mode_, group_, column_, d);
+      DrawDimensionLabel(s_, mode_, group_, column_, d);
     }
     if (s_.RowOn(21)) {
       const double h = s_.Config().TableRows[21].Height, bottom = s_.RowBottom[21];
@@ -308,8 +308,8 @@ void TrenchWalk::Draw() {
     if (inside) {
       const double xS = prevX + d * sb.B / h, xF = prevX + d * (noFoundations ? sb.B : sb.C) / h;
       const double xE = x - d * e.B / h, xG = x - d * (noFoundations ? e.B : e.C) / h;
-      const auto atStart = [&](double v) { return LevelToSheetY(v - r.RN3 * clear + r.RN3 * (sb.B - sb.A)); };
-      const auto atEnd = [&](double v) { return LevelToSheetY(v - r.RN3 * (e.B - e.A)); };
+      const auto atStart = [&](double v) { return LevelToSheetY(s_, v - r.RN3 * clear + r.RN3 * (sb.B - sb.A)); };
+      const auto atEnd = [&](double v) { return LevelToSheetY(s_, v - r.RN3 * (e.B - e.A)); };
       const double wall = std::max(0.0, ((detail >= 2 ? r.Outside3 : r.Outside4) - r.InnerD) / 2);
       const double outerBottom = r.RN4 - below * r.InnerD - wall, outerTop = r.RN4 + above * r.InnerD + wall;
       const double beyondStart = prevMb + sb.B;
@@ -319,7 +319,7 @@ void TrenchWalk::Draw() {
       if (r.K1 > 0) {
         const double lS = uS - r.K1 / vs, lE = uE - r.K1 / vs;
         if (prevNode) {
-          const double base = std::max(lS, LevelToSheetY(prevLevel - 0.1));
+          const double base = std::max(lS, LevelToSheetY(s_, prevLevel - 0.1));
           bedUpper.push_back({xS, uS});
           bedLower.insert(bedLower.end(), {{xS, base}, {xF, base}, {xF, lS}});
         } else if (r.K1 != prevK1) {
@@ -327,7 +327,7 @@ void TrenchWalk::Draw() {
           bedLower.push_back({xS, lS});
         }
         if (node) {
-          const double base = std::max(lE, LevelToSheetY(NodeLevel(r) - 0.1));
+          const double base = std::max(lE, LevelToSheetY(s_, NodeLevel(r) - 0.1));
           bedUpper.push_back({xE, uE});
           bedLower.insert(bedLower.end(), {{xG, lE}, {xG, base}, {xE, base}});
         } else if (r.Mb > beyondStart) {
@@ -374,8 +374,8 @@ void TrenchWalk::Draw() {
     prevK1 = r.K1;
     prevK2 = r.K2;
     prevId = r.Node.Id;
-    st_.CurrentDatum = ComparisonLevelAt(r.Mb);
-    descLevel_ = f22 > st_.CurrentDatum ? f22 : SheetYToLevel(f22 * 10 + baseY_);
+    st_.CurrentDatum = ComparisonLevelAt(s_, r.Mb);
+    descLevel_ = f22 > st_.CurrentDatum ? f22 : SheetYToLevel(s_, f22 * 10 + baseY_);
 
     if (!inside || !descriptions) continue;
     const bool last = i + 1 == rows.size();
@@ -386,6 +386,6 @@ void TrenchWalk::Draw() {
 
 }  // namespace
 
-void DrawTrenches(uint8_t mode, int group, int column) { TrenchWalk(mode, group, column).Draw(); }
+void DrawTrenches(TProfileSheet& s, uint8_t mode, int group, int column) { TrenchWalk(s, mode, group, column).Draw(); }
 
 }  // namespace profile

@@ -7,6 +7,8 @@
 
 namespace profile {
 
+class TProfileSheet;
+
 // The trench's set-backs at a route point (m): a by its outer size _Dx, b by its size _Dn (the
 // wall), c its foundation.
 struct TTrenchSetBacks {
@@ -30,6 +32,6 @@ struct TCellFit {
 };
 TCellFit FitTextInCell(std::string_view text, double widthFactor, double height, double x1, double x2);
 
-void DrawTrenches(uint8_t mode, int group, int column);
+void DrawTrenches(TProfileSheet& s, uint8_t mode, int group, int column);
 
 }  // namespace profile

@@ -87,47 +87,50 @@ void DrawExpansionExtras(const TWellContext& c) {
   if (Contains(index, 'U')) {
     auto L = [&](double k) { return (0.35 * s + v.NodeSize + 2.122 * s * k) / 2; };
     const double y0 = v.InInvertY - v.InSlope * L(5) / c.V - s / c.V;
-    DrawBendOutline(c.mode, c.group, c.column, back(L(5)), y0, s, w, 45.0, 1, 45, false);
-    DrawPipePiece(c.mode, c.group, c.column, back(L(4)), y0 + 1.06 * s / c.V, s, w, 0.75 * s, -45.0, true);
-    DrawBendOutline(c.mode, c.group, c.column, back(L(2.5)), y0 + 1.59 * s / c.V, s, w, 90.0, 4, -45, false);
-    DrawPipePiece(c.mode, c.group, c.column, back(L(1.5)), y0 + 0.53 * s / c.V, s, w, s, 45.0, true);
-    DrawBendOutline(c.mode, c.group, c.column, back(v.NodeSize / 2), y0 + 0.175 * s / c.V, s, w, 45.0, 2, 0, false);
+    DrawBendOutline(c.s, c.mode, c.group, c.column, back(L(5)), y0, s, w, 45.0, 1, 45, false);
+    DrawPipePiece(c.s, c.mode, c.group, c.column, back(L(4)), y0 + 1.06 * s / c.V, s, w, 0.75 * s, -45.0, true);
+    DrawBendOutline(c.s, c.mode, c.group, c.column, back(L(2.5)), y0 + 1.59 * s / c.V, s, w, 90.0, 4, -45, false);
+    DrawPipePiece(c.s, c.mode, c.group, c.column, back(L(1.5)), y0 + 0.53 * s / c.V, s, w, s, 45.0, true);
+    DrawBendOutline(c.s, c.mode, c.group, c.column, back(v.NodeSize / 2), y0 + 0.175 * s / c.V, s, w, 45.0, 2, 0,
+                    false);
   } else if (Contains(index, 'Z')) {
     const double a = 8.488 * s + v.NodeSize;
     const double l0 = v.InInvert - a * v.InSlope / 2;
-    DrawOffsetPiece(c.mode, c.group, c.column, 2.744 * s, back(a / 2), back(v.NodeSize / 2), l0, l0 - 2.744 * s, 0.0,
-                    s, v.InDim1, v.InDim2, v.InDim3, s, v.InDim1, v.InDim2, v.InDim3, v.DatumStep, v.Dn);
+    DrawOffsetPiece(c.s, c.mode, c.group, c.column, 2.744 * s, back(a / 2), back(v.NodeSize / 2), l0, l0 - 2.744 * s,
+                    0.0, s, v.InDim1, v.InDim2, v.InDim3, s, v.InDim1, v.InDim2, v.InDim3, v.DatumStep, v.Dn);
   }
 }
 
 // Step 2: the well section (and a start shaft's outline), the gully or the channel drain.
 void DrawBody(const TWellContext& c, const compute::TWellDrawRecord& well, bool pressure) {
+  const TProfileSheet& s = c.s;
   const TNodeValues& v = c.v;
   if (v.Typ != "WPUST") {
     const int levelStep = v.DatumStep != 0 && v.NodeX > c.s.State.SheetStartX ? v.DatumStep : 0;
     const auto detail = static_cast<uint8_t>(std::clamp(c.view.DetailLevel, 0, 3));
     auto section = [&](double diameter, uint8_t detailLevel, uint8_t start) {
-      DrawManholeSection(c.mode, c.group, c.column, well, v.NodeX, v.UpperY, v.NextDropMm, v.LowerY, v.BaseY,
+      DrawManholeSection(s, c.mode, c.group, c.column, well, v.NodeX, v.UpperY, v.NextDropMm, v.LowerY, v.BaseY,
                          v.InInvertY, v.InWallY, v.InSizeMm, v.OutInvertY, v.OutWallY, v.OutSizeMm, diameter, pressure,
                          levelStep, detailLevel, start);
     };
     section(v.WidthMm, detail, 0);
     if (v.Rodz == "STARTOWA") {
       c.view.SelectLayer(c.mode, 14);
-      section(ProfileStartShaftLength(static_cast<int32_t>(v.NextCode), v.OutSize), 1, 1);
+      section(ProfileStartShaftLength(s, static_cast<int32_t>(v.NextCode), v.OutSize), 1, 1);
     }
   } else if (v.Rodz != "ACO" && v.Rodz != "KORYTO") {
-    DrawGullySection(c.mode, c.group, c.column, well, v.NodeX, v.UpperY, v.LowerY, v.WidthMm, v.BaseAllowance,
+    DrawGullySection(s, c.mode, c.group, c.column, well, v.NodeX, v.UpperY, v.LowerY, v.WidthMm, v.BaseAllowance,
                      v.DatumStep);
   } else {
     const double size = ChannelDrainSize(v.InSize, v.PZ == v.LastPZ);
-    DrawSurfaceInlet(c.mode, c.group, c.column, v.PZ, v.LastPZ, v.NodeX, size, v.LowerLevel, v.NodeSize, size,
+    DrawSurfaceInlet(s, c.mode, c.group, c.column, v.PZ, v.LastPZ, v.NodeX, size, v.LowerLevel, v.NodeSize, size,
                      size / 20, v.InAxis, v.InSlope, v.DesignTerrain, v.UpperLevel, v.Typ, v.Rodz);
   }
 }
 
 // Step 5: the cascade pipe, on the side that stands higher.
 void DrawCascadePipe(const TWellContext& c, bool inside) {
+  const TProfileSheet& s = c.s;
   const TNodeValues& v = c.v;
   const double D = c.D, H = c.H;
   const double inv = c.s.State.LevelRefBelow;
@@ -142,32 +145,34 @@ void DrawCascadePipe(const TWellContext& c, bool inside) {
     double px = v.NodeX + 0.5 * v.WidthMm * D - (inside ? 0.48 * D / H : 0);
     double ly = (v.PZ < 1 || rc2K ? v.LowerLevel : v.InLevel) + k;
     if (!inside)
-      DrawPipeOutline(c.mode, c.group, c.column, -1, px, LevelToSheetY(ly), px + 0.3 * D / H, LevelToSheetY(ly),
-                      LevelToSheetY(ly), kSize, kWall, 1);
+      DrawPipeOutline(s, c.mode, c.group, c.column, -1, px, LevelToSheetY(s, ly), px + 0.3 * D / H,
+                      LevelToSheetY(s, ly), LevelToSheetY(s, ly), kSize, kWall, 1);
     c.view.SelectLayer(c.mode, 5);
     ly += 0.225;
-    DrawBendOutline(c.mode, c.group, c.column, px + (inside ? 0.15 : 0.3) * D / H, LevelToSheetY(ly), kSize, kWall,
-                    90.0, 4, 0, false);
+    DrawBendOutline(s, c.mode, c.group, c.column, px + (inside ? 0.15 : 0.3) * D / H, LevelToSheetY(s, ly), kSize,
+                    kWall, 90.0, 4, 0, false);
     px += (inside ? 0.375 : 0.525) * D / H;
-    DrawPipePiece(c.mode, c.group, c.column, px, LevelToSheetY(ly), kSize, kWall, O - ly, 90.0, true);
+    DrawPipePiece(s, c.mode, c.group, c.column, px, LevelToSheetY(s, ly), kSize, kWall, O - ly, 90.0, true);
   } else if (v.PZ > 0 && (v.OutLevel + 0.599 <= v.InLevel - inv * v.InSize || nextK) && I > O) {
     c.view.SelectLayer(c.mode, 5);
     double px = v.NodeX - 0.5 * v.WidthMm * D + (inside ? 0.48 * D / H : 0);
     double ly = (rc2K ? v.LowerLevel : v.OutLevel) + k;
     if (!inside)
-      DrawPipeOutline(c.mode, c.group, c.column, -1, px, LevelToSheetY(ly), px - 0.3 * D / H, LevelToSheetY(ly),
-                      LevelToSheetY(ly), kSize, kWall, 1);
+      DrawPipeOutline(s, c.mode, c.group, c.column, -1, px, LevelToSheetY(s, ly), px - 0.3 * D / H,
+                      LevelToSheetY(s, ly), LevelToSheetY(s, ly), kSize, kWall, 1);
     c.view.SelectLayer(c.mode, 5);
     ly += 0.225;
-    DrawBendOutline(c.mode, c.group, c.column, px - (inside ? 0.15 : 0.3) * D / H, LevelToSheetY(ly), kSize, kWall,
-                    90.0, 3, 0, false);
+    DrawBendOutline(s, c.mode, c.group, c.column, px - (inside ? 0.15 : 0.3) * D / H, LevelToSheetY(s, ly), kSize,
+                    kWall, 90.0, 3, 0, false);
     px -= (inside ? 0.375 : 0.525) * D / H;
-    DrawPipePiece(c.mode, c.group, c.column, px, LevelToSheetY(ly), kSize, kWall, v.DatumStep + I - ly, 90.0, true);
+    DrawPipePiece(s, c.mode, c.group, c.column, px, LevelToSheetY(s, ly), kSize, kWall, v.DatumStep + I - ly, 90.0,
+                  true);
   }
 }
 
 // Step 4: the mark of the chamber kind (step 5 for the cascades).
 void DrawKindMark(const TWellContext& c, const std::string& kind, bool pressure) {
+  const TProfileSheet& s = c.s;
   const TNodeValues& v = c.v;
   const double D = c.D, V = c.V;
   const double step = v.DatumStep / V;
@@ -175,34 +180,34 @@ void DrawKindMark(const TWellContext& c, const std::string& kind, bool pressure)
     c.view.DrawLine(c.mode, c.group, c.column, x1, y1, x2, y2, 0, 0);
   };
   if (kind == "ZASUW") {
-    DrawValveSymbol(c.mode, c.group, c.column, v.NodeX, v.InAxisY, v.OutSize, v.OutSize, v.UpperY, v.DatumStep, false,
-                    1.0);
+    DrawValveSymbol(s, c.mode, c.group, c.column, v.NodeX, v.InAxisY, v.OutSize, v.OutSize, v.UpperY, v.DatumStep,
+                    false, 1.0);
   } else if (kind == "WODOMIERZOWA" || kind == "POMIAROWA") {
     const double d = MeterSymbolSize(v.InSize, v.WidthMm);
     c.view.DrawCircle(c.mode, c.group, c.column, v.NodeX, v.InAxisY + step, 0, d / 2, 10);
     const double y = v.InAxisY - 0.7 * d / V + step;
     if (!pressure)
-      DrawArrowLine(c.mode, c.group, c.column, 1, v.NodeX + 0.7 * d * D / V, y, 2 * d / V, 45 * D, 0);
+      DrawArrowLine(s, c.mode, c.group, c.column, 1, v.NodeX + 0.7 * d * D / V, y, 2 * d / V, 45 * D, 0);
     else
-      DrawArrowLine(c.mode, c.group, c.column, 1, v.NodeX - 0.7 * d * D / V, y, 2 * d / V, -45 * D, 0);
+      DrawArrowLine(s, c.mode, c.group, c.column, 1, v.NodeX - 0.7 * d * D / V, y, 2 * d / V, -45 * D, 0);
   } else if (kind == "POMP") {
     c.view.DrawCircle(c.mode, c.group, c.column, v.NodeX, v.InAxisY + step, 0, v.InSize / 2, 10);
     const double r = v.InSize / 2 / V;
     const double sense = pressure ? -1 : 1;
     const std::array<TTaggedPoint, 3> triangle{{
         {v.NodeX - 1.1 * r * sense, v.InAxisY + step},
-        {v.NodeX + 0.45 * r * sense, LevelToSheetY(v.InAxis - v.InSize / 2 + v.DatumStep)},
-        {v.NodeX + 0.45 * r * sense, LevelToSheetY(v.InAxis + v.InSize / 2 + v.DatumStep)},
+        {v.NodeX + 0.45 * r * sense, LevelToSheetY(s, v.InAxis - v.InSize / 2 + v.DatumStep)},
+        {v.NodeX + 0.45 * r * sense, LevelToSheetY(s, v.InAxis + v.InSize / 2 + v.DatumStep)},
     }};
     c.view.DrawPolyline(c.mode, c.group, c.column, 0, 1, triangle, 2, 0, 0);
   } else if (kind == "PRZELEWOWA") {
     double y1, y2;
     if (v.InWallLevel >= v.OutWallLevel) {
-      y1 = LevelToSheetY(v.InWallLevel + 0.7 * v.OutSize + v.NextDrop + v.DatumStep);
-      y2 = LevelToSheetY(0.7 * v.OutSize + v.OutWallLevel);
+      y1 = LevelToSheetY(s, v.InWallLevel + 0.7 * v.OutSize + v.NextDrop + v.DatumStep);
+      y2 = LevelToSheetY(s, 0.7 * v.OutSize + v.OutWallLevel);
     } else {
-      y1 = LevelToSheetY(v.InWallLevel + 0.7 * v.InSize + v.DatumStep);
-      y2 = LevelToSheetY(0.7 * v.InSize + v.OutWallLevel - v.NextDrop);
+      y1 = LevelToSheetY(s, v.InWallLevel + 0.7 * v.InSize + v.DatumStep);
+      y2 = LevelToSheetY(s, 0.7 * v.InSize + v.OutWallLevel - v.NextDrop);
     }
     const double back = v.NodeX - 0.5 * v.WidthMm * D, fwd = v.NodeX + 0.5 * v.WidthMm * D;
     if (v.DatumStep != 0) {
@@ -213,10 +218,10 @@ void DrawKindMark(const TWellContext& c, const std::string& kind, bool pressure)
     }
   } else if (kind == "SPADOWA") {
     if (v.OutWallLevel > v.InWallLevel)
-      line(v.NodeX, LevelToSheetY(v.InWallLevel), v.NodeX + 0.5 * v.WidthMm * D, LevelToSheetY(v.OutWallLevel));
+      line(v.NodeX, LevelToSheetY(s, v.InWallLevel), v.NodeX + 0.5 * v.WidthMm * D, LevelToSheetY(s, v.OutWallLevel));
     else
-      line(v.NodeX - 0.5 * v.WidthMm * D, LevelToSheetY(v.InWallLevel + v.DatumStep), v.NodeX,
-           LevelToSheetY(v.OutWallLevel + v.DatumStep));
+      line(v.NodeX - 0.5 * v.WidthMm * D, LevelToSheetY(s, v.InWallLevel + v.DatumStep), v.NodeX,
+           LevelToSheetY(s, v.OutWallLevel + v.DatumStep));
   } else if (kind == "KASKADOWA" || kind == "KASKADOWA-W") {
     DrawCascadePipe(c, kind == "KASKADOWA-W");
   }
@@ -225,15 +230,16 @@ void DrawKindMark(const TWellContext& c, const std::string& kind, bool pressure)
 // Step 6: the level labels; a side letter of RC1 or RC2 sets the sides of its label, the leader
 // corner of style 5 sets them back.
 void DrawLevelLabels(const TWellContext& c) {
+  const TProfileSheet& s = c.s;
   TNodeValues& v = c.v;
   const int32_t bits = c.s.Word(19);
   const int styleSelect = v.DepthLabels ? 1 : 0;
   auto marker = [&](int style, bool shortLeader, double y, double size, double row, double level) {
-    DrawLevelMarker(c.mode, c.group, c.column, style, shortLeader, v.NodeX, y, size, static_cast<int>(row), level,
+    DrawLevelMarker(s, c.mode, c.group, c.column, style, shortLeader, v.NodeX, y, size, static_cast<int>(row), level,
                     v.LabelSide, v.LabelRise);
   };
   auto reset = [&] {
-    const TCornerSides corner = LeaderCornerDirection(5);
+    const TCornerSides corner = LeaderCornerDirection(s, 5);
     v.LabelSide = corner.Horizontal;
     v.LabelRise = corner.Vertical;
   };
@@ -266,8 +272,7 @@ void DrawLevelLabels(const TWellContext& c) {
 
 }  // namespace
 
-void DrawWellFamilyNode(uint8_t mode, int group, int column, TNodeValues& v, TNodeRunState&) {
-  TProfileSheet& s = Sheet();
+void DrawWellFamilyNode(TProfileSheet& s, uint8_t mode, int group, int column, TNodeValues& v, TNodeRunState&) {
   const TWellContext c{mode, group, column, s, s.View, v, static_cast<double>(s.State.Direction), s.View.HorzScale,
                        s.View.VertScale};
   const compute::TWellDrawRecord& well = v.Well;

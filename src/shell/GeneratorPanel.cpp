@@ -18,6 +18,7 @@
 #include "drawing/ProfileDriver.h"
 #include "platform/tables/Cursor.h"
 #include "platform/ui/ShellServices.h"
+#include "profile/ProfileSheet.h"
 #include "shell/MainForm.h"
 
 namespace shell {
@@ -478,11 +479,11 @@ void TFormGDR::SBRysujClick() {
   if (dock_ == GeneratorDock::Plan) {
     if (RunCtrlF4) RunCtrlF4();
     else
-      drawing::GenerateDrawing(ui::Shell(), 0);
+      drawing::GenerateDrawing(ui::Shell(), p_, cad::Output(), profile::Sheet(), 0);
   } else {
     if (RunF4) RunF4();
     else
-      drawing::GenerateDrawing(ui::Shell(), 2);
+      drawing::GenerateDrawing(ui::Shell(), p_, cad::Output(), profile::Sheet(), 2);
   }
 }
 

@@ -1,5 +1,4 @@
 #include "shell/MainForm.h"
-#include "shell/WindowGroups.h"
 
 #include <algorithm>
 #include <chrono>
@@ -7,36 +6,33 @@
 #include <ctime>
 #include <system_error>
 
-#include "edit/Install.h"
-#include "drawing/GenerateDrawing.h"
+#include "cad/DrawingOutput.h"
 #include "compute/ItemMover.h"
 #include "compute/LabelDictionary.h"
 #include "compute/NewProfiles.h"
 #include "compute/WellCatalogue.h"
-#include "drawing/PlanDriver.h"
-#include "drawing/ProfileDriver.h"
-#include "edit/CurrentProfile.h"
-#include "shell/CompleteFileOpen.h"
-#include "data/SettingsModules.h"
-#include "data/MainCursorSet.h"
-#include "data/ProjectFile.h"
-#include "data/Version30Import.h"
-#include "data/NumberText.h"
 #include "data/AuxCursorSet.h"
-#include "data/CrossingCursors.h"
 #include "data/ControlNames.h"
+#include "data/CrossingCursors.h"
 #include "data/DrawingConfig.h"
-#include "shell/FileCommands.h"
-#include "shell/ProjectCommands.h"
-#include "shell/WorkModeControls.h"
 #include "data/LockFile.h"
+#include "data/MainCursorSet.h"
+#include "data/NumberText.h"
 #include "data/Program.h"
+#include "data/ProjectFile.h"
 #include "data/RouteEditState.h"
 #include "data/RowFields.h"
+#include "data/SettingsModules.h"
 #include "data/SettingsResources.h"
 #include "data/StatementCursors.h"
 #include "data/TemplateCopies.h"
+#include "data/Version30Import.h"
 #include "data/WorkTablesAside.h"
+#include "drawing/GenerateDrawing.h"
+#include "drawing/PlanDriver.h"
+#include "drawing/ProfileDriver.h"
+#include "edit/CurrentProfile.h"
+#include "edit/Install.h"
 #include "platform/files/FileIo.h"
 #include "platform/files/FileServices.h"
 #include "platform/tables/Cursor.h"
@@ -47,10 +43,16 @@
 #include "platform/text/DecimalMark.h"
 #include "platform/ui/MessageLog.h"
 #include "platform/ui/ShellServices.h"
+#include "profile/ProfileSheet.h"
 #include "sheets/GeologySheet.h"
 #include "sheets/NetworkSheet.h"
-#include "shell/VersionCheck.h"
+#include "shell/CompleteFileOpen.h"
+#include "shell/FileCommands.h"
+#include "shell/ProjectCommands.h"
 #include "shell/RestorePointCommands.h"
+#include "shell/VersionCheck.h"
+#include "shell/WindowGroups.h"
+#include "shell/WorkModeControls.h"
 
 namespace shell {
 
@@ -328,12 +330,12 @@ bool TFormMain::CheckProfileExists(const std::function<void()>& openNetworkSheet
 
 void TFormMain::F41Click() {
   const bool plan = p_.Controls.Text(ctl::Screen.ActiveForm) == ctl::PlanView.Name;
-  drawing::GenerateDrawing(ui::Shell(), plan ? 0 : 2);
+  drawing::GenerateDrawing(ui::Shell(), p_, cad::Output(), profile::Sheet(), plan ? 0 : 2);
   if (ConfigInt("R7") > 0) host_.MinimizeProgram();
 }
 
 void TFormMain::CF41Click() {
-  drawing::GenerateDrawing(ui::Shell(), 0);
+  drawing::GenerateDrawing(ui::Shell(), p_, cad::Output(), profile::Sheet(), 0);
   if (ConfigInt("R7") > 0) host_.MinimizeProgram();
 }
 

@@ -41,9 +41,9 @@ class ElementsSheet : public SheetFixture {
   void SetUp() override {
     SheetFixture::SetUp();
     // Every surface symbol at a place of its own, besides what the crossings draw from the rows.
-    content = std::make_unique<drawing::ScopedProfileContent>(drawing::TProfileContent{
-        .Crossings = [](uint8_t mode, int group, int column, double startOffset) {
-          profile::DrawCrossings(mode, group, column, startOffset);
+    content = std::make_unique<drawing::ScopedProfileContent>(
+        drawing::TProfileContent{.Crossings = [](uint8_t mode, int group, int column, double startOffset) {
+          profile::DrawCrossings(profile::Sheet(), mode, group, column, startOffset);
           DrawSurfaces(mode, group, column);
         }});
     BuildNetwork();
@@ -66,20 +66,22 @@ class ElementsSheet : public SheetFixture {
     auto at = [&](double mb, double above, auto draw) {
       const double x = st.SheetStartX + (mb - st.StartMb) / s.View.HorzScale;
       const double terrain = dp.InterpolateTerrainLevel(n, "TI", mb);
-      draw(x, profile::LevelToSheetY(terrain + above), profile::LevelToSheetY(terrain));
+      draw(x, profile::LevelToSheetY(profile::Sheet(), terrain + above),
+           profile::LevelToSheetY(profile::Sheet(), terrain));
     };
     cad::Output().SelectLayer(mode, 6);
     at(30, 0, [&](double x, double ya, double yt) {
-      profile::DrawGrassSymbol(mode, group, column, rows, 30, x, ya, yt, 12, 1, "istn.");
+      profile::DrawGrassSymbol(profile::Sheet(), mode, group, column, rows, 30, x, ya, yt, 12, 1, "istn.");
     });
     at(100, 0.3, [&](double x, double ya, double yt) {
-      profile::DrawRoadSymbol(mode, group, column, 1, rows, 100, x, ya, yt, 7, s.View.HorzScale, "");
+      profile::DrawRoadSymbol(profile::Sheet(), mode, group, column, 1, rows, 100, x, ya, yt, 7, s.View.HorzScale, "");
     });
     at(125, 0.1, [&](double x, double ya, double yt) {
-      profile::DrawRoadSymbol(mode, group, column, 2, rows, 125, x, ya, yt, 3, s.View.HorzScale, "istn.");
+      profile::DrawRoadSymbol(profile::Sheet(), mode, group, column, 2, rows, 125, x, ya, yt, 3, s.View.HorzScale,
+                              "istn.");
     });
     at(200, 0, [&](double x, double ya, double) {
-      profile::DrawTrackSymbol(mode, group, column, rows, 200, x, ya, 0, s.View.HorzScale, "");
+      profile::DrawTrackSymbol(profile::Sheet(), mode, group, column, rows, 200, x, ya, 0, s.View.HorzScale, "");
     });
   }
 

@@ -181,7 +181,7 @@ TEST_F(GenerateDrawingTest, AFailingRunRestoresEverythingAndLeavesTheOldDrawing)
     if (column == 2) throw cad::DrawingIoError("disk full");
   };
   InstallContent();
-  EXPECT_THROW(drawing::GenerateDrawing(shell, 2), cad::DrawingIoError);
+  EXPECT_THROW(drawing::GenerateDrawing(shell, data::App(), cad::Output(), profile::Sheet(), 2), cad::DrawingIoError);
   ASSERT_EQ(drawn.size(), 2u);
   EXPECT_EQ(drawn[0].mode, 1);
   EXPECT_EQ(ReadAll(drawings / "Rysunek.dxf"), "old drawing");
@@ -203,7 +203,7 @@ TEST_F(GenerateDrawingTest, ACompleteRunReplacesTheDrawing) {
     ChangeTheLoadedConfiguration();
   };
   InstallContent();
-  drawing::GenerateDrawing(shell, 2);
+  drawing::GenerateDrawing(shell, data::App(), cad::Output(), profile::Sheet(), 2);
   EXPECT_EQ(drawn.size(), 3u);
   const std::string dxf = ReadAll(drawings / "Rysunek.dxf");
   EXPECT_EQ(dxf.substr(0, 9), "  0\r\nSECT");
@@ -218,7 +218,7 @@ TEST_F(GenerateDrawingTest, TheSettingsComeFromConfigWhenTheRunStarts) {
   SetConfig("R1", int64_t(0));  // SCR-1
   SetConfig("Txt4", Str("Profil A"));
   SetConfig("G6", int64_t(1));
-  drawing::GenerateDrawing(shell, 2);
+  drawing::GenerateDrawing(shell, data::App(), cad::Output(), profile::Sheet(), 2);
   const std::string scr = ReadAll(drawings / "Profil A.scr");
   ASSERT_FALSE(scr.empty());
   EXPECT_NE(scr.find("_UCS _World"), std::string::npos);
@@ -264,11 +264,11 @@ TEST_F(GenerateDrawingTest, PlanRunDrawsTheCurrentProjectOrAll) {
         const int project = int(DP().ProjektyPom.Fields(0).AsInteger());
         if (i == 1 && (plans.empty() || plans.back() != project)) plans.push_back(project);
       }});
-  drawing::GenerateDrawing(shell, 0);
+  drawing::GenerateDrawing(shell, data::App(), cad::Output(), profile::Sheet(), 0);
   EXPECT_EQ(plans, (std::vector<int>{1}));
   plans.clear();
   UI().SetItemIndex(ctl::PlanView.RGTrasa, 2);
-  drawing::GenerateDrawing(shell, 0);
+  drawing::GenerateDrawing(shell, data::App(), cad::Output(), profile::Sheet(), 0);
   EXPECT_EQ(plans, (std::vector<int>{1, 2}));
   plans.clear();
   UI().SetChecked(ctl::FormGDR.CBLpProfil1, true);
@@ -281,7 +281,7 @@ TEST_F(GenerateDrawingTest, PlanRunDrawsTheCurrentProjectOrAll) {
     c.FieldByName("N38").SetValue(Str("1-3"));
     c.Post();
   }
-  drawing::GenerateDrawing(shell, 0);
+  drawing::GenerateDrawing(shell, data::App(), cad::Output(), profile::Sheet(), 0);
   EXPECT_EQ(plans, (std::vector<int>{1})) << "an explicit list draws the current project only";
   EXPECT_EQ(DP().ProjektyPom.Fields(0).AsInteger(), 1);
 }
@@ -303,7 +303,7 @@ TEST_F(GenerateDrawingTest, PlanTextHeightsFollowThePlanSheetsScale) {
           .Node = [&](uint8_t, int, int, int i, double, double) {
             if (i == 1) note();
           }});
-      drawing::GenerateDrawing(shell, 0);
+      drawing::GenerateDrawing(shell, data::App(), cad::Output(), profile::Sheet(), 0);
     }
     auto nodes = content.Nodes;
     content.Nodes = [&, nodes](uint8_t mode, int group, int column, double& top) {
@@ -311,7 +311,7 @@ TEST_F(GenerateDrawingTest, PlanTextHeightsFollowThePlanSheetsScale) {
       note();
     };
     InstallContent();
-    drawing::GenerateDrawing(shell, 2);
+    drawing::GenerateDrawing(shell, data::App(), cad::Output(), profile::Sheet(), 2);
     content.Nodes = nodes;
     ASSERT_GE(seen.size(), 2u);
     for (const auto& [height, scale] : seen) {

@@ -42,7 +42,7 @@ class SheetFixture : public profiletest::ProfileFixture {
     SetConfig("R1", int64_t(static_cast<int>(c.Format)));
     SetConfig("R2", int64_t(static_cast<int>(c.Variant)));
     SetConfig("Txt4", computetest::Str(name));
-    drawing::GenerateDrawing(shell, kind);
+    drawing::GenerateDrawing(shell, data::App(), cad::Output(), profile::Sheet(), kind);
     const std::filesystem::path written = output.DrawingFileName(shell, kind);
     EXPECT_TRUE(std::filesystem::exists(written)) << c.Name << ": " << written;
     const std::filesystem::path kept =

@@ -298,7 +298,7 @@ TEST_F(PlanProjects, ProjectsNumberedBeyondSixteenBitsAreDrawn) {
   std::filesystem::create_directories(folder / "RYSUNEK" / "BLOKI");
   SetConfig("Txt4", Str("plan"));
   UI().SetItemIndex(ctl::PlanView.RGTrasa, 2);
-  drawing::GenerateDrawing(shell, 0);
+  drawing::GenerateDrawing(shell, data::App(), cad::Output(), profile::Sheet(), 0);
   std::error_code ec;
   std::filesystem::current_path(std::filesystem::temp_directory_path(), ec);
   // Project 2 has no profile to draw.
@@ -309,7 +309,7 @@ TEST_F(PlanProjects, TheGenerationCommandDrawsEveryProjectIntoItsGroup) {
   std::filesystem::create_directories(folder / "RYSUNEK" / "BLOKI");
   SetConfig("Txt4", Str("plan"));
   UI().SetItemIndex(ctl::PlanView.RGTrasa, 2);
-  drawing::GenerateDrawing(shell, 0);
+  drawing::GenerateDrawing(shell, data::App(), cad::Output(), profile::Sheet(), 0);
   std::error_code ec;
   std::filesystem::current_path(std::filesystem::temp_directory_path(), ec);
   // Project 2 has no profile to draw.
@@ -501,7 +501,7 @@ TEST_F(PlanDriverTest, ContentOrderAndWhatTheSegmentsAreGiven) {
   EXPECT_DOUBLE_EQ(s2.args.D0, 0.3);
   EXPECT_DOUBLE_EQ(s2.args.R0, 0.004);
   EXPECT_DOUBLE_EQ(s2.args.FirstAz, 0);
-  EXPECT_EQ(s2.args.Side, plan::PlanTextFlipped(0.0));
+  EXPECT_EQ(s2.args.Side, plan::PlanTextFlipped(profile::Sheet(), 0.0));
   EXPECT_EQ(s3.args.SlopeText, "0.50");
   EXPECT_EQ(s3.args.PrevSlopeText, "") << "cleared by the segment before";
   EXPECT_EQ(s3.args.PrevSizeText, s2.args.SizeText);

@@ -271,7 +271,7 @@ class PlanNodesTest : public profiletest::ProfileFixture {
   void Draw(uint8_t mode, const std::string& tag, int number = 2, double firstAzimuth = 0) {
     Record(mode);
     AtNode(tag);
-    plan::DrawPlanNode(mode, 1, 1, number, firstAzimuth, DP().TrasaPom.FieldByName("_Dn").AsFloat());
+    plan::DrawPlanNode(*sheet, mode, 1, 1, number, firstAzimuth, DP().TrasaPom.FieldByName("_Dn").AsFloat());
   }
   // A field of node `tag`, posted through a cursor of its own (no route events).
   void SetNode(const std::string& tag, const char* field, const tables::Value& v) {
@@ -377,9 +377,9 @@ TEST_F(PlanNodesTest, OutlinesAlongTheirDirection) {
     Record(c.mode);
     const double cx = c.mode ? 10 / kK : 10, cy = c.mode ? 20 / kK : 20;
     if (c.channel)
-      plan::DrawPlanChannelOutline(c.mode, 1, 1, 2, 1, cx, cy, 90, kK);
+      plan::DrawPlanChannelOutline(*sheet, c.mode, 1, 1, 2, 1, cx, cy, 90, kK);
     else
-      plan::DrawPlanChamberOutline(c.mode, 1, 1, 2, 1, cx, cy, 90, kK);
+      plan::DrawPlanChamberOutline(*sheet, c.mode, 1, 1, 2, 1, cx, cy, 90, kK);
     const auto polylines = Recorded<Polyline>();
     ASSERT_EQ(polylines.size(), c.polygons.size());
     for (size_t i = 0; i < polylines.size(); ++i) {
@@ -642,10 +642,10 @@ TEST_F(PlanNodesTest, FirstNodeOfABranchDrawsNothing) {
   Select(1, 1, 1, 0);
   Record(1);
   DP().TrasaPom.First();
-  plan::DrawPlanNode(1, 1, 1, 1, 90, 1.0);
+  plan::DrawPlanNode(*sheet, 1, 1, 1, 1, 90, 1.0);
   EXPECT_TRUE(recorder.Calls().empty());
   DP().TrasaPom.Next();
-  plan::DrawPlanNode(1, 1, 1, 2, 90, 1.0);
+  plan::DrawPlanNode(*sheet, 1, 1, 1, 2, 90, 1.0);
   EXPECT_FALSE(Recorded<Text>().empty());
 }
 
@@ -672,7 +672,7 @@ TEST_F(PlanNodesTest, WellCircleInTheFileAtEachDrawingScale) {
     output.OpenDrawingFile(ui::Shell(), dxf);
     output.WriteDrawingDefinitions(0);
     AtNode("S1");
-    plan::DrawPlanNode(1, 1, 1, 1, 0, 1.0);
+    plan::DrawPlanNode(*sheet, 1, 1, 1, 1, 0, 1.0);
     output.CloseDrawingFile();
     std::ifstream in(dxf, std::ios::binary);
     std::vector<std::string> lines;
@@ -722,7 +722,7 @@ TEST_F(PlanNodesTest, SamplePlanRendersClean) {
     int i = 0;
     for (DP().TrasaPom.First(); !DP().TrasaPom.Eof(); DP().TrasaPom.Next()) {
       ++i;
-      plan::DrawPlanNode(1, 1, 1, i, 0, DP().TrasaPom.FieldByName("_Dn").AsFloat());
+      plan::DrawPlanNode(*sheet, 1, 1, 1, i, 0, DP().TrasaPom.FieldByName("_Dn").AsFloat());
     }
     output.CloseDrawingFile();
     const auto [code, log] = cadtest::RenderDxfToPng(dxf);

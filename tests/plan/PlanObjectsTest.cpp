@@ -225,7 +225,7 @@ class PlanObjectsTest : public profiletest::ProfileFixture {
   }
   int32_t& Word(int g) { return Config().OptionWords[static_cast<size_t>(g)]; }
   double K() { return planView.BaseHorzScale; }
-  double H(int style) { return plan::StyleHeight(style); }
+  double H(int style) { return plan::StyleHeight(*sheet, style); }
 
   void ClearRows(const char* table) {
     tables::Cursor c{"fxClear"};
@@ -256,7 +256,7 @@ class PlanObjectsTest : public profiletest::ProfileFixture {
     Position(1);
     DP().ObiektyPom.First();
     Record(mode);
-    plan::DrawPlanObject(mode, 1, 1, S2(), S1());
+    plan::DrawPlanObject(*sheet, mode, 1, 1, S2(), S1());
   }
   // Draws the first terrain point of the profile in `mode`, recorded.
   void DrawTerrainPoint(uint8_t mode) {
@@ -266,7 +266,7 @@ class PlanObjectsTest : public profiletest::ProfileFixture {
     }
     ASSERT_FALSE(c.Eof());
     Record(mode);
-    plan::DrawPlanTerrainPoint(mode, 1, 1);
+    plan::DrawPlanTerrainPoint(*sheet, mode, 1, 1);
   }
   void SetTerrainPoint(const Values& extra) {
     ClearRows("Baza3.db");
@@ -343,7 +343,7 @@ class PlanObjectsTest : public profiletest::ProfileFixture {
   DxfContent ObjectInDxf(const std::string& name) {
     Position(1);
     DP().ObiektyPom.First();
-    return Read(WriteDxf(name, [&] { plan::DrawPlanObject(1, 1, 1, S2(), S1()); }));
+    return Read(WriteDxf(name, [&] { plan::DrawPlanObject(*sheet, 1, 1, 1, S2(), S1()); }));
   }
 };
 
@@ -446,7 +446,7 @@ TEST_F(PlanObjectsTest, FileWithoutTerrainUtilitiesHoldsOnlyTheProtectivePipe) {
     Position(1);
     DP().ObiektyPom.First();
     Record(1);
-    plan::DrawPlanObject(1, 1, 1, S2(), S1());
+    plan::DrawPlanObject(*sheet, 1, 1, 1, S2(), S1());
     EXPECT_FALSE(LayersSelected().empty());
   }
 }
@@ -598,7 +598,7 @@ TEST_F(PlanObjectsTest, ProtectivePipeLeaderUnderlineAndLines) {
     EXPECT_NEAR(lines[0].Y2 - lines[0].Y1, S(mode, 3 * h), 1e-9);
     // Underline: the first line's width, to the right (rotation 90, text angle 0: not backwards).
     const std::string line1 = "RURA PE";
-    EXPECT_NEAR(lines[1].X2 - lines[1].X1, S(mode, 0.9 * h * plan::StyleWidth(53) * line1.size()), 1e-9);
+    EXPECT_NEAR(lines[1].X2 - lines[1].X1, S(mode, 0.9 * h * plan::StyleWidth(*sheet, 53) * line1.size()), 1e-9);
     const auto texts = Recorded<cad::rec::Text>();
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0].Value, line1);
@@ -722,7 +722,7 @@ TEST_F(PlanObjectsTest, TerrainPointLeaderAndLevel) {
     EXPECT_NEAR(v[0].X, W(mode, 1000), 1e-9);
     EXPECT_NEAR(v[1].X - v[0].X, S(mode, 3 * h) * 0.5, 1e-9);
     EXPECT_NEAR(v[1].Y - v[0].Y, S(mode, 3 * h) * std::sqrt(3.0) / 2, 1e-9);
-    EXPECT_NEAR(v[2].X - v[1].X, S(mode, 6 * h * plan::StyleWidth(36)), 1e-9);  // "101.23"
+    EXPECT_NEAR(v[2].X - v[1].X, S(mode, 6 * h * plan::StyleWidth(*sheet, 36)), 1e-9);  // "101.23"
     EXPECT_NEAR(v[2].Y, v[1].Y, 1e-9);
     auto texts = Recorded<cad::rec::Text>();
     ASSERT_EQ(texts.size(), 1u);
@@ -741,7 +741,7 @@ TEST_F(PlanObjectsTest, TerrainPointLeaderAndLevel) {
     EXPECT_NEAR(v[1].X - v[0].X, -length, 1e-9);
     EXPECT_NEAR(v[1].Y - v[0].Y, 0, 1e-9);
     // The underline runs along 90 degrees; sin 180 is not below 0, so not backwards.
-    EXPECT_NEAR(v[2].Y - v[1].Y, S(mode, 10 * h * plan::StyleWidth(36)), 1e-9);  // "Rti=101.23"
+    EXPECT_NEAR(v[2].Y - v[1].Y, S(mode, 10 * h * plan::StyleWidth(*sheet, 36)), 1e-9);  // "Rti=101.23"
     texts = Recorded<cad::rec::Text>();
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].Value, "Rt=100.50");
@@ -753,7 +753,7 @@ TEST_F(PlanObjectsTest, TerrainPointLeaderAndLevel) {
     SetTerrainPoint({{kOK4, 30.0}});
     DrawTerrainPoint(mode);
     v = Recorded<cad::rec::Polyline>().at(0).Vertices;
-    EXPECT_NEAR(v[2].Y - v[1].Y, S(mode, 10 * h * plan::StyleWidth(36)), 1e-9);  // negated along 270
+    EXPECT_NEAR(v[2].Y - v[1].Y, S(mode, 10 * h * plan::StyleWidth(*sheet, 36)), 1e-9);  // negated along 270
     EXPECT_EQ(Recorded<cad::rec::Text>().at(0).Justification, 2);
   }
 }
@@ -773,7 +773,8 @@ TEST_F(PlanObjectsTest, TerrainPointWithoutLevelsIsACrossOnScreenOnly) {
   tables::Cursor& c = DP().TrasaAll;
   for (c.First(); c.Fields(f::ID).AsString() != "punkt"; c.Next()) {
   }
-  EXPECT_TRUE(Read(WriteDxf("terrain-cross", [] { plan::DrawPlanTerrainPoint(1, 1, 1); })).Entities.empty());
+  EXPECT_TRUE(
+      Read(WriteDxf("terrain-cross", [] { plan::DrawPlanTerrainPoint(profile::Sheet(), 1, 1, 1); })).Entities.empty());
 }
 
 // A plan of every kind at 1 : 1000 written as DXF and rendered to PNG.
@@ -818,9 +819,9 @@ TEST_F(PlanObjectsTest, PlanOfEveryKindRendersToPng) {
     planView.DrawLine(1, 1, 1, 1000, 500, 1400, 500, 0, 0);
     tables::Cursor& t = DP().TrasaAll;
     for (t.First(); !t.Eof(); t.Next())
-      if (t.Fields(f::ID).AsString() == "punkt") plan::DrawPlanTerrainPoint(1, 1, 1);
+      if (t.Fields(f::ID).AsString() == "punkt") plan::DrawPlanTerrainPoint(*sheet, 1, 1, 1);
     tables::Cursor& o = DP().ObiektyPom;
-    for (o.First(); !o.Eof(); o.Next()) plan::DrawPlanObject(1, 1, 1, S2(), S1());
+    for (o.First(); !o.Eof(); o.Next()) plan::DrawPlanObject(*sheet, 1, 1, 1, S2(), S1());
   });
   const DxfContent content = Read(dxf);
   // Both levels, the utility and its pipe, the road, the fitting and its pipe, two element pipes,

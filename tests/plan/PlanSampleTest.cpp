@@ -210,8 +210,9 @@ TEST_F(PlanSample, AStandInContentAgreesAtEveryScale) {
   view::TFormView& v = planView;
   auto text = [&v](uint8_t mode, int group, int entry, int layer, const std::string& t, double x, double y) {
     cad::Output().SelectLayer(mode, layer);
-    v.DrawText(mode, group, entry, 1, t, plan::World(mode, x) + plan::Size(mode, 1.5),
-               plan::World(mode, y) + plan::Size(mode, 1.5), 0, 0, 0, 0, 29);
+    v.DrawText(mode, group, entry, 1, t,
+               plan::World(profile::Sheet(), mode, x) + plan::Size(profile::Sheet(), mode, 1.5),
+               plan::World(profile::Sheet(), mode, y) + plan::Size(profile::Sheet(), mode, 1.5), 0, 0, 0, 0, 29);
   };
   drawing::ScopedPlanContent content(drawing::TPlanContent{
       [&](uint8_t mode, int group, int entry, int, double, double) {
@@ -221,9 +222,10 @@ TEST_F(PlanSample, AStandInContentAgreesAtEveryScale) {
       [&](uint8_t mode, int group, int entry, plan::TPlanSegmentArgs& a) {
         tables::Cursor& r = DP().TrasaPom;
         cad::Output().SelectLayer(mode, 8);
-        v.DrawRouteLine(mode, group, entry, plan::World(mode, r.Fields(f::OtherEnd(f::X)).AsFloat()),
-                        plan::World(mode, r.Fields(f::OtherEnd(f::Y)).AsFloat()), plan::World(mode, r.Fields(f::X).AsFloat()),
-                        plan::World(mode, r.Fields(f::Y).AsFloat()), 0, a.Colour, 0, 0);
+        v.DrawRouteLine(mode, group, entry, plan::World(*sheet, mode, r.Fields(f::OtherEnd(f::X)).AsFloat()),
+                        plan::World(*sheet, mode, r.Fields(f::OtherEnd(f::Y)).AsFloat()),
+                        plan::World(*sheet, mode, r.Fields(f::X).AsFloat()),
+                        plan::World(*sheet, mode, r.Fields(f::Y).AsFloat()), 0, a.Colour, 0, 0);
       },
       [&](uint8_t mode, int group, int entry) {
         tables::Cursor& r = DP().TrasaAll;
@@ -233,7 +235,7 @@ TEST_F(PlanSample, AStandInContentAgreesAtEveryScale) {
         tables::Cursor& r = DP().ObiektyPom;
         const double x = r.Fields(f::X).AsFloat(), y = r.Fields(f::Y).AsFloat();
         cad::Output().SelectLayer(mode, 6);
-        v.DrawCircle(mode, group, entry, plan::World(mode, x), plan::World(mode, y), 0, 0.5, 10);
+        v.DrawCircle(mode, group, entry, plan::World(*sheet, mode, x), plan::World(*sheet, mode, y), 0, 0.5, 10);
         text(mode, group, entry, 20, r.Fields(f::Pkt).AsString(), x, y);
       }});
   drawing::RegeneratePlanView(shell, 0, true);
@@ -254,7 +256,7 @@ TEST_F(PlanSample, FileRunsLeaveThePreviewAsItWas) {
     P().Controls.SetItemIndex(ctl::FormGDR.RGSkala, choice);
     SetConfig("R1", int64_t(static_cast<int>(TOutputFormat::Dxf)));
     SetConfig("Txt4", Str("plan"));
-    drawing::GenerateDrawing(shell, 0);
+    drawing::GenerateDrawing(shell, data::App(), cad::Output(), profile::Sheet(), 0);
     EXPECT_DOUBLE_EQ(planView.BaseHorzScale, k) << choice;
   }
   drawing::RegeneratePlanView(shell, 0, true);

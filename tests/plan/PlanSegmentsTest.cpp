@@ -142,7 +142,7 @@ class PlanSegmentsTest : public ProfileFixture {
     t.First();
     t.Next();
     const double firstAz = t.Fields(f::Az).AsFloat();
-    const bool side = plan::PlanTextFlipped(firstAz);
+    const bool side = plan::PlanTextFlipped(profile::Sheet(), firstAz);
     std::vector<TPlanSegmentArgs> out;
     std::string prevKind, prevSlope, prevSize;
     double prevDn = 0;
@@ -168,7 +168,7 @@ class PlanSegmentsTest : public ProfileFixture {
         a.I = i;
         a.Count = count;
         a.Colour = 3;
-        plan::DrawPlanSegment(mode, 1, i, a);
+        plan::DrawPlanSegment(*sheet, mode, 1, i, a);
         prevSlope = a.SlopeText;
         prevSize = a.SizeText;
         out.push_back(a);
@@ -441,7 +441,7 @@ TEST_F(PlanSegmentsTest, PerMilleSign) {
   for (uint8_t mode : {uint8_t(1), uint8_t(0)}) {
     SCOPED_TRACE(int(mode));
     Record(mode);
-    plan::DrawPlanPerMilleSign(mode, 1, 2, 10, 20, 2, M_PI / 2);
+    plan::DrawPlanPerMilleSign(*sheet, mode, 1, 2, 10, 20, 2, M_PI / 2);
     const auto circles = Recorded<Circle>();
     const auto lines = Recorded<Line3D>();
     ASSERT_EQ(circles.size(), 3u);

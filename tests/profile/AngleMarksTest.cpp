@@ -65,7 +65,7 @@ TEST_F(AngleMarksTest, DeflectionMarkDrawsArcArrowAndTextByTheAngle) {
   };
   for (const Case& c : cases) {
     recorder.Clear();
-    profile::DrawAngleMark(1, 0, 0, 0, 0, 10, 20, 5, c.angle, 180, 40);
+    profile::DrawAngleMark(*sheet, 1, 0, 0, 0, 0, 10, 20, 5, c.angle, 180, 40);
     const auto arcs = Recorded<Arc>();
     ASSERT_EQ(arcs.size(), c.arcs) << c.angle;
     if (c.arcs) {
@@ -111,7 +111,7 @@ TEST_F(AngleMarksTest, AngleBetweenLegsAndWholeDegrees) {
     else
       Config().OptionWords[12] &= ~0x4000;
     recorder.Clear();
-    profile::DrawAngleMark(1, 0, 0, 0, 0, 0, 0, 5, c.deflection, 200, 30);
+    profile::DrawAngleMark(*sheet, 1, 0, 0, 0, 0, 0, 0, 5, c.deflection, 200, 30);
     const auto texts = Recorded<Text>();
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].Value, c.text);
@@ -136,7 +136,7 @@ TEST_F(AngleMarksTest, InletLabelBesideTheNodeWithNumberOrPipeSize) {
     else
       Config().OptionWords[13] &= ~0x4000;
     recorder.Clear();
-    profile::DrawAngleMark(1, 0, 0, 0, 3, 100, 50, 6, 12.5, 180, 102.5);
+    profile::DrawAngleMark(*sheet, 1, 0, 0, 0, 3, 100, 50, 6, 12.5, 180, 102.5);
     const auto texts = Recorded<Text>();
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].Value, c.text);
@@ -166,7 +166,7 @@ TEST_F(AngleMarksTest, TextBesideTheArcMovesOutForCloseInlets) {
   };
   for (const Case& c : cases) {
     recorder.Clear();
-    profile::DrawAngleMark(1, 0, 0, c.flags, c.kind, 0, 0, 5, 20, 160, 0);
+    profile::DrawAngleMark(*sheet, 1, 0, 0, c.flags, c.kind, 0, 0, 5, 20, 160, 0);
     const auto texts = Recorded<Text>();
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_NEAR(texts[0].X, (5 + c.extra) * std::cos(30 * kDeg), 1e-9) << c.kind << "/" << c.flags;
@@ -175,7 +175,7 @@ TEST_F(AngleMarksTest, TextBesideTheArcMovesOutForCloseInlets) {
   }
   // A small radius: offset 50, A = 140 turns the text over, s = -0.5.
   recorder.Clear();
-  profile::DrawAngleMark(1, 0, 0, 0, 0, 0, 0, 3, 20, 160, 180);
+  profile::DrawAngleMark(*sheet, 1, 0, 0, 0, 0, 0, 0, 3, 20, 160, 180);
   const auto texts = Recorded<Text>();
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0].Angle, 320);
@@ -186,7 +186,7 @@ TEST_F(AngleMarksTest, ArrowheadPointsAlongOrAgainstItsAngle) {
   MakeProject();
   for (int sense : {1, -1}) {
     recorder.Clear();
-    profile::DrawArrowhead(1, 0, 0, sense, 5, 5, 90, 2);
+    profile::DrawArrowhead(*sheet, 1, 0, 0, sense, 5, 5, 90, 2);
     const auto p = Recorded<Polyline>();
     ASSERT_EQ(p.size(), 1u);
     EXPECT_EQ(p[0].Closed, 1);
@@ -216,7 +216,7 @@ TEST_F(AngleMarksTest, DirectionArrowHeadByFlowKind) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.sense << " " << c.network << " " << c.flow);
     MakeProject(c.network, c.flow, "", ++project);
-    profile::DrawDirectionArrow(1, 0, 0, c.sense, 10, 10, 8, 0, 0.3);
+    profile::DrawDirectionArrow(*sheet, 1, 0, 0, c.sense, 10, 10, 8, 0, 0.3);
     const auto lines = Recorded<Line3D>();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].X2, 18);
@@ -235,7 +235,7 @@ TEST_F(AngleMarksTest, ArrowLineHeadShrinksOnShortLines) {
   };
   for (const Case& c : {Case{6, 1}, Case{2, 2.0 / 3}, Case{-2, 2.0 / 3}, Case{-9, 1}}) {
     recorder.Clear();
-    profile::DrawArrowLine(1, 0, 0, 1, 0, 0, c.length, 0, 0.2);  // angle 0 points up
+    profile::DrawArrowLine(*sheet, 1, 0, 0, 1, 0, 0, c.length, 0, 0.2);  // angle 0 points up
     const auto lines = Recorded<Line3D>();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NEAR(lines[0].X2, 0, 1e-12);
@@ -257,7 +257,7 @@ TEST_F(AngleMarksTest, ElementAngleMark) {
   const double h = 1.5, wf = 0.8;
   SetStyle(28, h, wf);
   // No rotation: the reference arrow alone, on layer 28.
-  profile::DrawElementAngleMark(1, 0, 0, 1, 10, 10, 5, 0, "PIONOWY");
+  profile::DrawElementAngleMark(*sheet, 1, 0, 0, 1, 10, 10, 5, 0, "PIONOWY");
   EXPECT_EQ(Recorded<Line3D>().size(), 1u);
   EXPECT_EQ(Recorded<Polyline>().size(), 1u);
   EXPECT_TRUE(Recorded<Text>().empty());
@@ -270,7 +270,7 @@ TEST_F(AngleMarksTest, ElementAngleMark) {
   for (const Case& c : {Case{"PIONOWY", 5, 90}, Case{"PIONOWY", -5, 270}, Case{"POZIOMY", 5, 0},
                         Case{"POZIOMY", -5, 180}}) {
     recorder.Clear();
-    profile::DrawElementAngleMark(1, 0, 0, 1, 10, 10, c.length, 30, c.kind);
+    profile::DrawElementAngleMark(*sheet, 1, 0, 0, 1, 10, 10, c.length, 30, c.kind);
     EXPECT_EQ(Recorded<Line3D>().size(), 2u);
     const auto polys = Recorded<Polyline>();
     ASSERT_EQ(polys.size(), 3u) << "two heads and the arc";
@@ -312,7 +312,7 @@ TEST_F(AngleMarksTest, LevelMarkerLeaderAndValue) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.size);
     recorder.Clear();
-    profile::DrawLevelMarker(1, 0, 0, 0, c.shortLeader, 100, 50, c.size, 0, 123.456, c.hs, c.vs);
+    profile::DrawLevelMarker(*sheet, 1, 0, 0, 0, c.shortLeader, 100, 50, c.size, 0, 123.456, c.hs, c.vs);
     const auto lines = Recorded<Line3D>();
     ASSERT_EQ(lines.size(), c.lines);
     // The underline ends 7 h f beyond u.
@@ -334,7 +334,7 @@ TEST_F(AngleMarksTest, LevelMarkerLeaderAndValue) {
   }
   // StyleSelect other than 0 takes style 23 and a row shifts the underline by whole heights.
   recorder.Clear();
-  profile::DrawLevelMarker(1, 0, 0, 1, false, 100, 50, 0, -2, 1, 1, 1);
+  profile::DrawLevelMarker(*sheet, 1, 0, 0, 1, false, 100, 50, 0, -2, 1, 1, 1);
   EXPECT_EQ(Recorded<Text>()[0].Style, 23);
   EXPECT_DOUBLE_EQ(Recorded<Line3D>().back().Y2, 50 + 3 * 3);
 }
@@ -358,7 +358,7 @@ TEST_F(AngleMarksTest, FlowArrowIntoThePlanFilledForSewerProjects) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
     MakeProject(c.network, 0, c.id, ++project);
-    profile::DrawFlowArrow(1, 0, 0, c.sense, 5, 0, 0, 0, 3);
+    profile::DrawFlowArrow(*sheet, 1, 0, 0, c.sense, 5, 0, 0, 0, 3);
     const auto polys = Recorded<Polyline>();
     ASSERT_EQ(polys.size(), 2u) << "the outline twice";
     EXPECT_EQ(polys[0], polys[1]);
@@ -385,7 +385,7 @@ TEST_F(AngleMarksTest, LeaderCornerFromTheOptionFloat) {
   for (const Case& c : cases) {
     Config().OptionFloats[5] = c.code;
     State().Direction = c.direction;
-    const auto corner = profile::LeaderCornerDirection(5);
+    const auto corner = profile::LeaderCornerDirection(*sheet, 5);
     EXPECT_EQ(corner.Horizontal, c.h) << c.code << " " << c.direction;
     EXPECT_EQ(corner.Vertical, c.v) << c.code << " " << c.direction;
   }

@@ -25,15 +25,15 @@ class BuildingsAndGulliesTest : public SymbolsFixture {
  protected:
   // Bottom at y 80, top at 95; an outgoing pipe 3 mm high with its invert at pipeY.
   void Ditch(std::string_view side = "", int32_t step = 0) {
-    DrawDitchSymbol(1, 0, 1, 100, 1.0, 80, 95, 97, side, 82, 3, step);
+    DrawDitchSymbol(*sheet, 1, 0, 1, 100, 1.0, 80, 95, 97, side, 82, 3, step);
   }
   void Outlet(std::string_view side = "", double pipeY = 82, int32_t step = 0) {
-    DrawOutletSymbol(1, 0, 1, 100, 1.0, 80, 95, 97, side, pipeY, 3, step);
+    DrawOutletSymbol(*sheet, 1, 0, 1, 100, 1.0, 80, 95, 97, side, pipeY, 3, step);
   }
   // A gully at x 100 on a 0.2 m connection at axisLevel falling 1 %: bottom 97 m, terrain 100 m.
   void Inlet(const char* typ, const char* kind, double axisLevel = 97.5, int pz = 1, double top = 99.5,
              double terrain = 100, double slope = 0.01) {
-    DrawSurfaceInlet(1, 0, 1, pz, 5, 100, 0.2, 97, 0.5, 0.2, 0.01, axisLevel, slope, terrain, top, typ, kind);
+    DrawSurfaceInlet(*sheet, 1, 0, 1, pz, 5, 100, 0.2, 97, 0.5, 0.2, 0.01, axisLevel, slope, terrain, top, typ, kind);
   }
 
   // Each call's shape mirrored about x = 100 must be the call drawn from the end (a bar's two ends
@@ -150,7 +150,7 @@ TEST_F(BuildingsAndGulliesTest, BuildingWallOutlineAndSlabMark) {
     SCOPED_TRACE(c.name);
     State().Direction = c.direction;
     recorder.Clear();
-    DrawBuildingWall(1, 0, 1, 100, 0.3, 0.6, 80, 95, 97, c.code, c.side, 1);
+    DrawBuildingWall(*sheet, 1, 0, 1, 100, 0.3, 0.6, 80, 95, 97, c.code, c.side, 1);
     const auto calls = recorder.Calls();
     ASSERT_GE(calls.size(), 2u);
     EXPECT_EQ(std::get<cad::rec::SelectLayer>(calls[0].Args).N, 7);
@@ -176,7 +176,7 @@ TEST_F(BuildingsAndGulliesTest, BuildingWallOutlineAndSlabMark) {
     }
   }
   State().Direction = 1;
-  ExpectMirrored([] { DrawBuildingWall(1, 0, 1, 100, 0.3, 0.6, 80, 95, 97, "", "", 1); });
+  ExpectMirrored([] { DrawBuildingWall(profile::Sheet(), 1, 0, 1, 100, 0.3, 0.6, 80, 95, 97, "", "", 1); });
 }
 
 TEST_F(BuildingsAndGulliesTest, SurfaceInletPartsByKind) {

@@ -118,7 +118,7 @@ class CrossingsTest : public ProfileFixture {
   void Draw() {
     DP().OpisyPom.Refresh();
     Record(1);
-    profile::DrawCrossings(1, 0, 1, 0);
+    profile::DrawCrossings(*sheet, 1, 0, 1, 0);
   }
   std::vector<cad::rec::Circle> Circles() { return Recorded<cad::rec::Circle>(); }
   // Calls made on a layer (what was drawn there, SelectLayer excluded).

@@ -112,7 +112,7 @@ TEST_F(ElementsTest, ProtectivePipeOfACrossingIsCentredOnIt) {
   AddObject("uzbr", 50, {{"N83", Str("WOD")}, {"N67", Str("RURA")}, {"N101", Str("RURA")}, {"N99", 4.0},
                          {"N96", 98.0}, {"N103", 0.3}, {"N106", Str("rura ochronna")}});
   Place();
-  profile::DrawElements(1, 0, 0, frameTop);
+  profile::DrawElements(*sheet, 1, 0, 0, frameTop);
   const auto [lo, hi] = XRange(11);
   EXPECT_NEAR(lo, 98, 1e-9);
   EXPECT_NEAR(hi, 102, 1e-9);
@@ -129,7 +129,7 @@ TEST_F(ElementsTest, OneRowTwoElementsTheOwnFirst) {
   AddObject("elem", 40, {{"N83", Str("PODSYPKA")}, {"N81", 10.0}, {"N78", 97.0}, {"N85", 0.2}, {"N67", Str("OBS")},
                          {"N101", Str("OBSYPKA")}, {"N99", 10.0}, {"N96", 97.0}, {"N103", 0.5}});
   Place();
-  profile::DrawElements(1, 0, 0, frameTop);
+  profile::DrawElements(*sheet, 1, 0, 0, frameTop);
   const auto bands = OnLayers<cad::rec::SlantedBand>();
   ASSERT_EQ(bands.size(), 2u);
   EXPECT_EQ(bands[0].first, 12);
@@ -148,7 +148,7 @@ TEST_F(ElementsTest, FreeTextHeightAndOrientation) {
   AddObject("elem", 70, {{"N83", Str("TEKST")}, {"N78", 99.0}, {"N88", Str("C")}, {"N35", Str("nie")}});
   SetOption(22, 1, true);
   Place();
-  profile::DrawElements(1, 0, 0, frameTop);
+  profile::DrawElements(*sheet, 1, 0, 0, frameTop);
   const auto texts = TextsOn(26);
   ASSERT_EQ(texts.size(), 3u);
   EXPECT_EQ(texts[0].Value, "A");
@@ -167,7 +167,7 @@ TEST_F(ElementsTest, ProtectivePipeOnStonewareIsSkippedWithAHint) {
   Place();
   shell.ClearCalls();
   cad::Output().Found.clear();
-  profile::DrawElements(1, 0, 0, frameTop);
+  profile::DrawElements(*sheet, 1, 0, 0, frameTop);
   // The drawing shows no window of its own: the hint is kept for the driver that runs it.
   EXPECT_TRUE(shell.Calls().empty());
   EXPECT_EQ(cad::Output().Found,
@@ -208,7 +208,7 @@ TEST_F(ElementsTest, TableValuesByTheElementsSwitch) {
     AddObject("elem", 30, {{"N83", Str(c.type)}, {"N81", 1.0}, {"N78", 97.0}, {"N85", 0.4}, {"N35", Str(c.dw)},
                            {"N17", 100.25}});
     Place();
-    profile::DrawElements(1, 0, 0, frameTop);
+    profile::DrawElements(*sheet, 1, 0, 0, frameTop);
     std::vector<std::string> values;
     for (const auto& t : Recorded<cad::rec::Text>())
       if (t.Style == 3 && t.Angle == 90) values.push_back(t.Value);
@@ -223,7 +223,7 @@ TEST_F(ElementsTest, FromTheProfilesEndTheBandRunsLeftwards) {
   Position(1);
   PlaceProfile(0, 100, 50, 100, -1);
   Record(1);
-  profile::DrawElements(1, 0, 0, frameTop);
+  profile::DrawElements(*sheet, 1, 0, 0, frameTop);
   const auto bands = Recorded<cad::rec::SlantedBand>();
   ASSERT_EQ(bands.size(), 1u);
   EXPECT_NEAR(bands[0].X1, 120, 1e-9);
@@ -238,7 +238,7 @@ TEST_F(ElementsTest, OutsideTheDrawnWindowNothing) {
   Place();
   State().StartFound = true;
   State().StartMb = 40;
-  profile::DrawElements(1, 0, 0, frameTop);
+  profile::DrawElements(*sheet, 1, 0, 0, frameTop);
   EXPECT_TRUE(Recorded<cad::rec::SlantedBand>().empty());
 }
 

@@ -89,7 +89,7 @@ class FittingsTest : public GeoFixture {
     Position(1);
     PlaceProfile(0, 100, 50, 100, direction);
     Record(1);
-    profile::DrawFittings(1, 0, 0);
+    profile::DrawFittings(*sheet, 1, 0, 0);
   }
   double H13() { return sheet->Style(13).Height; }
   double H7() { return sheet->Style(7).Height; }

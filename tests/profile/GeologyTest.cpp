@@ -83,7 +83,7 @@ TEST_F(GeologyTest, LayerLineThroughItsPoints) {
     first = false;
     Flat();
     Layer("98.50", "", c.at, c.levels);
-    profile::DrawGeology(1, 0, 0);
+    profile::DrawGeology(*sheet, 1, 0, 0);
     const auto lines = LinesOn(3);
     ASSERT_EQ(lines.size(), c.lines.size());
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -121,7 +121,7 @@ TEST_F(GeologyTest, LayerMarks) {
     first = false;
     Flat();
     Layer("98.50", c.mark);
-    profile::DrawGeology(1, 0, 0);
+    profile::DrawGeology(*sheet, 1, 0, 0);
     EXPECT_EQ(LinesOn(17).size(), c.markLines);
     const auto texts = TextsOn(17);
     ASSERT_EQ(texts.size(), c.texts.size());
@@ -150,7 +150,7 @@ TEST_F(GeologyTest, ComparisonLevelStepBreaksTheLayerLineAtTheNode) {
   Flat({{0, 100, 100, 100, "PZ"}, {40, 100, 100, 102, "PZ"}, {100, 100, 100, 102, "PZ"}});
   State().DatumVaries = true;
   Layer("98", "", "40", "99");  // from 98 m at 20 m to 99 m at 60 m
-  profile::DrawGeology(1, 0, 0);
+  profile::DrawGeology(*sheet, 1, 0, 0);
   const auto lines = LinesOn(3);
   ASSERT_EQ(lines.size(), 2u);
   auto y = [&](double level, int datum) { return (level - datum) / 0.1 + 100; };
@@ -168,7 +168,7 @@ TEST_F(GeologyTest, ComparisonLevelStepBreaksTheLayerLineAtTheNode) {
 TEST_F(GeologyTest, BoreholeTicksMarksAndValues) {
   Flat();
   Borehole("100.00", "#98|97", "Gp|", "O-1");
-  profile::DrawGeology(1, 0, 0);
+  profile::DrawGeology(*sheet, 1, 0, 0);
   // A tick at each boundary and the borehole line from the top to the lowest.
   const auto lines = LinesOn(4);
   ASSERT_EQ(lines.size(), 3u);
@@ -185,8 +185,8 @@ TEST_F(GeologyTest, BoreholeTicksMarksAndValues) {
 TEST_F(GeologyTest, CrowdedBoreholeMarkMovesAsideByTwiceThePreviousMark) {
   Flat();
   Borehole("100.00", "98|97.95", "Gp|Pd");
-  profile::DrawGeology(1, 0, 0);
-  const profile::TCornerSides side = profile::LeaderCornerDirection(3);
+  profile::DrawGeology(*sheet, 1, 0, 0);
+  const profile::TCornerSides side = profile::LeaderCornerDirection(*sheet, 3);
   const auto& s12 = Config().TextStyles[12];
   std::vector<cad::rec::Text> marks;
   for (const auto& t : TextsOn(18))

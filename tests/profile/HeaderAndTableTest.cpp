@@ -36,7 +36,7 @@ class HeaderAndTableTest : public TableFixture {
                 {"U", 170, "punkt", {{"N15", 170.0}}}});
     Position(1);
   }
-  void Layout() { profile::ComputeTableLayout(100, 20); }
+  void Layout() { profile::ComputeTableLayout(*sheet, 100, 20); }
   // TerenSpr on the row tagged `tag`.
   tables::Cursor& TerrainAt(const std::string& tag) {
     tables::Cursor& t = DP().TerenSpr;
@@ -71,7 +71,7 @@ TEST_F(HeaderAndTableTest, CountsShownRowsUpToN) {
     int n, count;
   };
   for (const Case& c : {Case{0, 0}, Case{1, 1}, Case{26, 2}, Case{27, 3}, Case{28, 4}, Case{40, 4}})
-    EXPECT_EQ(profile::CountEnabledTableRows(c.n), c.count) << c.n;
+    EXPECT_EQ(profile::CountEnabledTableRows(*sheet, c.n), c.count) << c.n;
 }
 
 TEST(FirstHectometre, NumberAndDistanceFromTheStart) {
@@ -128,7 +128,7 @@ TEST_F(TableGridTest, HectometreSequences) {
     State().ShownChainageOffset = c.shownOffset;
     Word(1) = c.kilometres ? 0x2 : 0;
     Record(1);
-    profile::DrawTableGrid(1, 0, 1);
+    profile::DrawTableGrid(*sheet, 1, 0, 1);
     const auto marks = Marks();
     EXPECT_EQ(Numbers(marks), c.numbers);
     ASSERT_FALSE(marks.empty());
@@ -157,7 +157,7 @@ TEST_F(TableGridTest, StartChainageOfAPartOfTheProfileAndOfOneDrawnFromItsEnd) {
     State().ShownChainageOffset = c.shownOffset;
     sheet->Options.Scope = c.scope;
     Record(1);
-    profile::DrawTableGrid(1, 0, 1);
+    profile::DrawTableGrid(*sheet, 1, 0, 1);
     const auto marks = Marks();
     ASSERT_FALSE(marks.empty());
     EXPECT_EQ(marks[0].number, c.first);
@@ -172,7 +172,7 @@ TEST_F(TableGridTest, MarksStayOnTheProfilesStretchOfTheSheet) {
   PlaceProfile(0, 1e12);  // a chainage no sheet holds
   profileView.SheetCursorX = 50 + 350;
   Record(1);
-  profile::DrawTableGrid(1, 0, 1);
+  profile::DrawTableGrid(*sheet, 1, 0, 1);
   EXPECT_EQ(Numbers(Marks()), (std::vector<std::string>{"0", "1", "2", "3"}));
 
   for (double scale : {-1.0, 0.0}) {
@@ -180,7 +180,7 @@ TEST_F(TableGridTest, MarksStayOnTheProfilesStretchOfTheSheet) {
     PlaceProfile(0, 500);
     profileView.HorzScale = scale;  // no forward step: no marks rather than no end
     Record(1);
-    profile::DrawTableGrid(1, 0, 1);
+    profile::DrawTableGrid(*sheet, 1, 0, 1);
     EXPECT_TRUE(Marks().empty());
   }
 }
@@ -203,7 +203,7 @@ TEST_F(TableGridTest, MarksStopAtTheSheetsEnds) {
     SCOPED_TRACE(c.what);
     PlaceProfile(0, c.length, c.startX);
     Record(1);
-    profile::DrawTableGrid(1, 0, 1);
+    profile::DrawTableGrid(*sheet, 1, 0, 1);
     const auto marks = Marks();
     ASSERT_FALSE(marks.empty());
     EXPECT_EQ(marks.front().number, c.first);
@@ -219,7 +219,7 @@ TEST_F(TableGridTest, TableLinesOnlyWithAShownRowAboveTheHectometres) {
   Layout();
   PlaceProfile(0, 300);
   Record(1);
-  profile::DrawTableGrid(1, 0, 1);
+  profile::DrawTableGrid(*sheet, 1, 0, 1);
   EXPECT_TRUE(OnLayer<Line3D>(15).empty());
   EXPECT_FALSE(Marks().empty());
 
@@ -230,7 +230,7 @@ TEST_F(TableGridTest, TableLinesOnlyWithAShownRowAboveTheHectometres) {
   for (int32_t word1 : {0, 0x400}) {
     Word(1) = word1;
     Record(1);
-    profile::DrawTableGrid(1, 0, 1);
+    profile::DrawTableGrid(*sheet, 1, 0, 1);
     const auto lines = OnLayer<Line3D>(15);
     ASSERT_EQ(lines.size(), 1u + 3 + 2);
     const double pp = word1 ? 99.75 : 100;
@@ -257,7 +257,7 @@ class TableValueTest : public HeaderAndTableTest {
   }
   // Writes node B's values at sheet x.
   void Write(double x, int kind = 2, const char* force = "", bool depths = true) {
-    profile::WriteTableValue(1, 0, 1, kind, force, x, 0.3, 0.34, 0.1, DP().TrasaPom, depths);
+    profile::WriteTableValue(*sheet, 1, 0, 1, kind, force, x, 0.3, 0.34, 0.1, DP().TrasaPom, depths);
   }
   // The values written, by the row whose top they hang from.
   std::vector<std::pair<int, std::string>> Values() {
@@ -357,7 +357,7 @@ TEST_F(TableValueTest, DesignedTerrainOfAnExtraPointOnlyWhereItWasEntered) {
     SCOPED_TRACE(entered);
     tables::Cursor& point = TerrainAt(entered ? "T" : "U");
     Record(1);
-    profile::WriteTableValue(1, 0, 1, 1, "", 200, 0, 0, 0, point, false);
+    profile::WriteTableValue(*sheet, 1, 0, 1, 1, "", 200, 0, 0, 0, point, false);
     bool designed = false;
     for (const auto& [row, value] : Values()) designed |= row == 1;
     EXPECT_EQ(designed, entered);
@@ -380,7 +380,7 @@ TEST_F(TableValueTest, CoordinatesExchangeAndRoundAsAsked) {
     Word(1) = c.word1;
     Config().OptionFloats[15] = c.step;
     Record(1);
-    profile::WriteTableValue(1, 0, 1, 1, "", 200, 0, 0, 0, DP().TerenSpr, false);
+    profile::WriteTableValue(*sheet, 1, 0, 1, 1, "", 200, 0, 0, 0, DP().TerenSpr, false);
     std::string first, second;
     for (const auto& [row, value] : Values()) {
       if (row == 24) first = value;
@@ -406,7 +406,7 @@ TEST_F(TableValueTest, DistanceCountedFromTheEndForAProfileDrawnFromItsEnd) {
     Config().OptionFloats[11] = 2;
     sheet->LastTableValueX = c.direction == 1 ? 0 : 250;
     Record(1);
-    profile::WriteTableValue(1, 0, 1, 1, "", 200, 0, 0, 0, DP().TerenSpr, false);
+    profile::WriteTableValue(*sheet, 1, 0, 1, 1, "", 200, 0, 0, 0, DP().TerenSpr, false);
     EXPECT_EQ(Values().back(), (std::pair<int, std::string>{27, c.distance}));
   }
 }
@@ -467,7 +467,7 @@ class ProfileHeaderTest : public HeaderAndTableTest {
     sheet->OfficeData = {"Biuro", "Pracownia", "Gdańsk"};
   }
   void Header(double startOffset = 20, double captionWidth = 40) {
-    profile::DrawProfileHeader(1, 0, 1, startOffset, captionWidth);
+    profile::DrawProfileHeader(*sheet, 1, 0, 1, startOffset, captionWidth);
   }
 };
 

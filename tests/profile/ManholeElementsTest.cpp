@@ -62,22 +62,21 @@ TEST_F(ManholeElementsTest, HalvesBreakLinesAndClosingLines) {
     std::string flat, stepped;
   };
   const std::vector<Case> cases = {
-      {"adjustment ring",
-       [&](int l) { profile::DrawAdjustmentRing(1, 0, 0, X, T, 6, 7.5, 1, l, "Typowy"); },
+      {"adjustment ring", [&](int l) { profile::DrawAdjustmentRing(*sheet, 1, 0, 0, X, T, 6, 7.5, 1, l, "Typowy"); },
        "P0 P0 L L", "P0 L L P0 L L"},
-      {"levelling ring", [&](int l) { profile::DrawLevellingRing(1, 0, 0, X, T, 6, 6.9, 0.1, l); }, "P0 P0 L L",
+      {"levelling ring", [&](int l) { profile::DrawLevellingRing(*sheet, 1, 0, 0, X, T, 6, 6.9, 0.1, l); }, "P0 P0 L L",
        "P0 L L P0 L L"},
-      {"well ring", [&](int l) { profile::DrawWellRing(1, 0, 0, X, T, 10, 12.5, 10, 1, l); }, "P12 P12 L",
+      {"well ring", [&](int l) { profile::DrawWellRing(*sheet, 1, 0, 0, X, T, 10, 12.5, 10, 1, l); }, "P12 P12 L",
        "P12 L L P12 L L"},
-      {"cone", [&](int l) { profile::DrawConeSection(1, 0, 0, X, T, 6, 7.5, 6, l, "Typowy"); }, "P10 P10 L L",
+      {"cone", [&](int l) { profile::DrawConeSection(*sheet, 1, 0, 0, X, T, 6, 7.5, 6, l, "Typowy"); }, "P10 P10 L L",
        "P10 L L P10 L L"},
-      {"reducing slab", [&](int l) { profile::DrawReducingSlab(1, 0, 0, X, T, 12, 15, 2, l, "Typowy"); },
+      {"reducing slab", [&](int l) { profile::DrawReducingSlab(*sheet, 1, 0, 0, X, T, 12, 15, 2, l, "Typowy"); },
        "P10 P10 L L", "P10 L L P10 L L"},
-      {"top joint mortar", [&](int l) { profile::DrawTopJointMortar(1, 0, 0, X, T, 10, 12.5, l); }, "P23 P23",
+      {"top joint mortar", [&](int l) { profile::DrawTopJointMortar(*sheet, 1, 0, 0, X, T, 10, 12.5, l); }, "P23 P23",
        "P23 P23"},
-      {"bottom joint mortar", [&](int l) { profile::DrawBottomJointMortar(1, 0, 0, X, T, 10, 12.5, l); }, "P23 P23",
-       "P23 P23"},
-      {"slab", [&](int l) { profile::DrawSlabSection(1, 0, 0, X, T, 13, 15, 1.5, l); }, "P10 P10", "P10 P10"},
+      {"bottom joint mortar", [&](int l) { profile::DrawBottomJointMortar(*sheet, 1, 0, 0, X, T, 10, 12.5, l); },
+       "P23 P23", "P23 P23"},
+      {"slab", [&](int l) { profile::DrawSlabSection(*sheet, 1, 0, 0, X, T, 13, 15, 1.5, l); }, "P10 P10", "P10 P10"},
   };
   for (const Case& c : cases) {
     recorder.Clear();
@@ -120,8 +119,8 @@ TEST_F(ManholeElementsTest, WellRingJointsStackWithoutGaps) {
   for (const Case c : {Case{2, 4}, Case{3, 12}}) {
     profileView.DetailLevel = c.detail;
     recorder.Clear();
-    profile::DrawWellRing(1, 0, 0, X, T, 10, 16, H, 1, 0);
-    profile::DrawWellRing(1, 0, 0, X, T - H, 10, 16, H, 0, 0);
+    profile::DrawWellRing(*sheet, 1, 0, 0, X, T, 10, 16, H, 1, 0);
+    profile::DrawWellRing(*sheet, 1, 0, 0, X, T - H, 10, 16, H, 0, 0);
     const auto rings = Recorded<Polyline>();
     ASSERT_EQ(rings.size(), 4u);
     EXPECT_EQ(rings[0].Hatch, 12);
@@ -160,9 +159,9 @@ TEST_F(ManholeElementsTest, RebatedProfilesOnlyAtDetailThreeOutsideTypical) {
   for (const Case& c : cases) {
     profileView.DetailLevel = c.detail;
     recorder.Clear();
-    profile::DrawAdjustmentRing(1, 0, 0, 100, 50, 6, 7.5, 1, 0, c.system);
-    profile::DrawConeSection(1, 0, 0, 100, 40, 6, 7.5, 6, 0, c.system);
-    profile::DrawReducingSlab(1, 0, 0, 100, 30, 12, 15, 2, 0, c.system);
+    profile::DrawAdjustmentRing(*sheet, 1, 0, 0, 100, 50, 6, 7.5, 1, 0, c.system);
+    profile::DrawConeSection(*sheet, 1, 0, 0, 100, 40, 6, 7.5, 6, 0, c.system);
+    profile::DrawReducingSlab(*sheet, 1, 0, 0, 100, 30, 12, 15, 2, 0, c.system);
     const auto p = Recorded<Polyline>();
     ASSERT_EQ(p.size(), 6u);
     EXPECT_EQ(p[0].Vertices.size(), c.ring) << c.system << c.detail;
@@ -172,7 +171,7 @@ TEST_F(ManholeElementsTest, RebatedProfilesOnlyAtDetailThreeOutsideTypical) {
 }
 
 TEST_F(ManholeElementsTest, AdjustmentRingReturnsItsHeight) {
-  EXPECT_EQ(profile::DrawAdjustmentRing(1, 0, 0, 100, 50, 6, 7.5, 0.8, 0, "Typowy"), 0.8);
+  EXPECT_EQ(profile::DrawAdjustmentRing(*sheet, 1, 0, 0, 100, 50, 6, 7.5, 0.8, 0, "Typowy"), 0.8);
 }
 
 TEST_F(ManholeElementsTest, BaseOutlineOpenWithStepClosedAndHatchedWithout) {
@@ -190,7 +189,7 @@ TEST_F(ManholeElementsTest, BaseOutlineOpenWithStepClosedAndHatchedWithout) {
   for (const Case& c : cases) {
     profileView.DetailLevel = c.detail;
     recorder.Clear();
-    profile::DrawBaseSection(1, 0, 0, c.flatTop, X, floorY, bottomY, 12, 15, 5, c.levelStep);
+    profile::DrawBaseSection(*sheet, 1, 0, 0, c.flatTop, X, floorY, bottomY, 12, 15, 5, c.levelStep);
     const std::string where = std::to_string(c.flatTop) + "/" + std::to_string(c.detail) + "/" +
                               std::to_string(c.levelStep);
     EXPECT_EQ(Tokens(), c.tokens) << where;
@@ -229,8 +228,8 @@ TEST_F(ManholeElementsTest, ChannelOrFloorLayer) {
   };
   for (const Case& c : cases) {
     recorder.Clear();
-    profile::DrawInvertChannel(1, 0, 0, X, 0, ref, c.bottomCentre, c.bottomFwd, c.invertBack, c.invertBack + 0.5,
-                               c.invertFwd, c.invertFwd - 0.5, 6, c.simple, c.levelStep);
+    profile::DrawInvertChannel(*sheet, 1, 0, 0, X, 0, ref, c.bottomCentre, c.bottomFwd, c.invertBack,
+                               c.invertBack + 0.5, c.invertFwd, c.invertFwd - 0.5, 6, c.simple, c.levelStep);
     EXPECT_EQ(Tokens(), c.tokens) << c.name;
     for (const Bar& b : Recorded<Bar>()) {
       EXPECT_EQ(b.Kind, -1);
@@ -250,7 +249,7 @@ TEST_F(ManholeElementsTest, DropLowersOneSideOfTheChannelTop) {
   };
   for (const Case c : {Case{0, 0, 0}, Case{-2, -2, 0}, Case{3, 0, -3}}) {
     recorder.Clear();
-    profile::DrawInvertChannel(1, 0, 0, X, c.drop, 30, 25, 25, 33, 33.5, 32, 31.5, 6, false, 0);
+    profile::DrawInvertChannel(*sheet, 1, 0, 0, X, c.drop, 30, 25, 25, 33, 33.5, 32, 31.5, 6, false, 0);
     const auto p = Recorded<Polyline>();
     ASSERT_EQ(p.size(), 1u);
     const auto& v = p[0].Vertices;

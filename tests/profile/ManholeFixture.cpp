@@ -46,7 +46,7 @@ compute::TWellDrawRecord ManholeFixture::RecordOf(const WellSpec& w) const {
 void ManholeFixture::DrawManhole(uint8_t mode, const WellSpec& w, double x, int levelStep, int detail, int start,
                                  double baseY) {
   const compute::TWellDrawRecord r = RecordOf(w);
-  profile::DrawManholeSection(mode, 0, 0, r, x, baseY + V(w.Top()), V(w.Drop), baseY + V(w.Bottom), baseY,
+  profile::DrawManholeSection(*sheet, mode, 0, 0, r, x, baseY + V(w.Top()), V(w.Drop), baseY + V(w.Bottom), baseY,
                               baseY + V(w.InvertBack), baseY + V(w.InvertWallBack), V(w.PipeBack),
                               baseY + V(w.InvertFwd), baseY + V(w.InvertWallFwd), V(w.PipeFwd), H(w.Diameter),
                               w.Pressure, levelStep, static_cast<uint8_t>(detail), static_cast<uint8_t>(start));

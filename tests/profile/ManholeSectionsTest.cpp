@@ -378,7 +378,7 @@ TEST_F(ManholeSectionsTest, GullyByDetail) {
     const compute::TWellDrawRecord r = RecordOf(w);
     profileView.DetailLevel = c.detail;
     recorder.Clear();
-    profile::DrawGullySection(1, 0, 0, r, 100, V(1.5), V(0.2), H(0.5), 0.1, c.levelStep);
+    profile::DrawGullySection(*sheet, 1, 0, 0, r, 100, V(1.5), V(0.2), H(0.5), 0.1, c.levelStep);
     EXPECT_EQ(Tokens(), c.tokens) << c.detail;
     const auto bars = Recorded<Bar>();
     if (c.detail >= 2) {
@@ -396,7 +396,7 @@ TEST_F(ManholeSectionsTest, CappedBlockBodyAndCap) {
   for (int s : {1, -1}) {
     State().Direction = s;
     recorder.Clear();
-    profile::DrawCappedBlock(1, 0, 0, 100, 20, 0.1, 0.3, 40, 1);
+    profile::DrawCappedBlock(*sheet, 1, 0, 0, 100, 20, 0.1, 0.3, 40, 1);
     const auto bars = Recorded<Bar>();
     ASSERT_EQ(bars.size(), 2u);
     EXPECT_DOUBLE_EQ(bars[0].X1, 100 - s * H(0.05));
@@ -455,7 +455,7 @@ TEST_F(ManholeSectionsTest, CloseUpSheetInDxfRenderedToPng) {
       profileView.DetailLevel = detail;
       if (row.gully) {
         const compute::TWellDrawRecord rec = RecordOf(row.well);
-        profile::DrawGullySection(1, 0, 0, rec, x, baseY + V(1.6), baseY + V(0.3), H(0.6), 0.15, step);
+        profile::DrawGullySection(*sheet, 1, 0, 0, rec, x, baseY + V(1.6), baseY + V(0.3), H(0.6), 0.15, step);
         continue;
       }
       DrawManhole(1, row.well, x, step, detail, 0, baseY);

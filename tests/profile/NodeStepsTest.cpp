@@ -106,11 +106,11 @@ class NodeStepsTest : public ProfileFixture {
     v.PZ = static_cast<int32_t>(row.Fields(data::field::PZ).AsInteger());
     v.Mb = row.Fields(data::field::Mb).AsFloat();
     v.NodeX = X(v.Mb);
-    v.UpperY = profile::LevelToSheetY(104);
-    v.LowerY = profile::LevelToSheetY(101);
-    v.BaseY = profile::LevelToSheetY(100.5);
-    v.InCrownY = profile::LevelToSheetY(101.3);
-    v.InInvertY = profile::LevelToSheetY(101);
+    v.UpperY = profile::LevelToSheetY(*sheet, 104);
+    v.LowerY = profile::LevelToSheetY(*sheet, 101);
+    v.BaseY = profile::LevelToSheetY(*sheet, 100.5);
+    v.InCrownY = profile::LevelToSheetY(*sheet, 101.3);
+    v.InInvertY = profile::LevelToSheetY(*sheet, 101);
     v.Stat = "1";
     return v;
   }
@@ -120,9 +120,9 @@ class NodeStepsTest : public ProfileFixture {
 
 TEST_F(NodeStepsTest, StartShaftLengthInSheetMillimetres) {
   profileView.HorzScale = 0.5;
-  EXPECT_DOUBLE_EQ(profile::ProfileStartShaftLength(1000, 1.15L), 10.4);
-  EXPECT_DOUBLE_EQ(profile::ProfileStartShaftLength(1899, 0.35L), 4.2);
-  EXPECT_DOUBLE_EQ(profile::ProfileStartShaftLength(1900, 0.35L), 6.4);
+  EXPECT_DOUBLE_EQ(profile::ProfileStartShaftLength(*sheet, 1000, 1.15L), 10.4);
+  EXPECT_DOUBLE_EQ(profile::ProfileStartShaftLength(*sheet, 1899, 0.35L), 4.2);
+  EXPECT_DOUBLE_EQ(profile::ProfileStartShaftLength(*sheet, 1900, 0.35L), 6.4);
 }
 
 TEST_F(NodeStepsTest, DescriptionLinesByVersionBitsAndAdvance) {
@@ -139,7 +139,7 @@ TEST_F(NodeStepsTest, DescriptionLinesByVersionBitsAndAdvance) {
     SetProject(data::field::Wersja, c.version);
     recorder.Clear();
     double x = -0.5;
-    profile::DrawNodeDescriptionLines(1, c.advance, 0, 1, 19, 15, 2, 90, 120, x, "plain", "ozn", "opis");
+    profile::DrawNodeDescriptionLines(*sheet, 1, c.advance, 0, 1, 19, 15, 2, 90, 120, x, "plain", "ozn", "opis");
     std::vector<Text> expected;
     const double pitch = 0.8 + kH15;
     for (size_t i = 0; i < c.lines.size(); ++i)
@@ -154,11 +154,11 @@ TEST_F(NodeStepsTest, DescriptionLinesByVersionBitsAndAdvance) {
 TEST_F(NodeStepsTest, DescriptionLinesSkipAnEmptyFirstLine) {
   SetProject(data::field::Wersja, int64_t(0x1 | 0x4));
   double x = 1;
-  profile::DrawNodeDescriptionLines(1, true, 0, 1, 21, 17, 0, 10, 50, x, "plain", "", "opis");
+  profile::DrawNodeDescriptionLines(*sheet, 1, true, 0, 1, 21, 17, 0, 10, 50, x, "plain", "", "opis");
   EXPECT_EQ(Recorded<Text>(), (std::vector<Text>{Text{1, "opis", 11, 50, kH17, 0, 90, 0, 17}}));
   EXPECT_DOUBLE_EQ(x, 1 + 0.8 + kH17);
   recorder.Clear();
-  profile::DrawNodeDescriptionLines(1, true, 0, 1, 21, 17, 0, 10, 50, x, "plain", "", "");
+  profile::DrawNodeDescriptionLines(*sheet, 1, true, 0, 1, 21, 17, 0, 10, 50, x, "plain", "", "");
   EXPECT_TRUE(Recorded<Text>().empty());
 }
 
@@ -188,7 +188,7 @@ TEST_F(NodeStepsTest, ConnectionSectionByNetworkAndShape) {
     SetProject(data::field::Mb, c.network);
     SetProject(data::field::Obiekt, c.shape);
     recorder.Clear();
-    profile::DrawConnectionSection(1, false, false, 0, 1, 8, 100, 80, 90, 70, size, wall, 1);
+    profile::DrawConnectionSection(*sheet, 1, false, false, 0, 1, 8, 100, 80, 90, 70, size, wall, 1);
     EXPECT_TRUE(Calls().front().Args == cad::rec::Args(SelectLayer{8})) << c.network << " " << c.shape;
     EXPECT_EQ(Recorded<Circle>(), c.circles) << c.network << " " << c.shape;
     const auto polys = Recorded<Polyline>();
@@ -228,7 +228,7 @@ TEST_F(NodeStepsTest, RiserLinesLeadFromTheConnectionToThePipe) {
     SetProject(data::field::ODC, c.flow);
     AtNode(c.node);
     recorder.Clear();
-    profile::DrawConnectionSection(1, c.riser, c.force, 0, 1, 8, 100, c.y, top, bottom, size, 0.02, 1);
+    profile::DrawConnectionSection(*sheet, 1, c.riser, c.force, 0, 1, 8, 100, c.y, top, bottom, size, 0.02, 1);
     const double endY = c.y > top ? top : bottom;
     std::vector<Line3D> expected;
     for (double x : c.xs) expected.push_back(Line3D{x, c.y, 0, x, endY, 0, 0, 0});
@@ -283,7 +283,7 @@ TEST_F(NodeStepsTest, InletSchemeHeightAndStacking) {
     sheet->State.Direction = c.direction;
     run.PrevNodeX = c.prevX;
     run.PrevInletLabelY = c.prevY;
-    EXPECT_DOUBLE_EQ(profile::InletSchemeY(v, run), c.y) << c.what;
+    EXPECT_DOUBLE_EQ(profile::InletSchemeY(*sheet, v, run), c.y) << c.what;
   }
   // The first node of a profile never stacks.
   Config().OptionWords[12] = 0x18;
@@ -292,7 +292,7 @@ TEST_F(NodeStepsTest, InletSchemeHeightAndStacking) {
   run.PrevNodeX = 100;
   run.PrevInletLabelY = 170;
   v.Obiekt = 0;
-  EXPECT_DOUBLE_EQ(profile::InletSchemeY(v, run), 170);
+  EXPECT_DOUBLE_EQ(profile::InletSchemeY(*sheet, v, run), 170);
 }
 
 // ---- Step 13: the bend mark at the previous node, compared with the same symbols drawn directly.
@@ -335,7 +335,7 @@ TEST_F(NodeStepsTest, BendMarkAtThePreviousNode) {
     run.PrevInletLabelY = py;
     run.PrevInletDrawn = c.prevInlets;
     recorder.Clear();
-    profile::DrawNodeInletMarks(1, 0, 1, v, run);
+    profile::DrawNodeInletMarks(*sheet, 1, 0, 1, v, run);
     const auto actual = Calls();
 
     recorder.Clear();
@@ -349,11 +349,11 @@ TEST_F(NodeStepsTest, BendMarkAtThePreviousNode) {
       const int s1 = c.flow ? -1 : 1;
       cad::Output().SelectLayer(1, 28);
       profileView.DrawCircle(1, 0, 1, px, py, 0, 0.4, 0);
-      profile::DrawDirectionArrow(1, 0, 1, s1, px, py, 7, a1, 0);
+      profile::DrawDirectionArrow(*sheet, 1, 0, 1, s1, px, py, 7, a1, 0);
       if (v.ODC >= 1) {
-        profile::DrawDirectionArrow(1, 0, 1, -s1, px, py, 7, a2, 0);
+        profile::DrawDirectionArrow(*sheet, 1, 0, 1, -s1, px, py, 7, a2, 0);
         if (c.word12 & 0x2000) {
-          profile::DrawAngleMark(1, 0, 1, 0, 0, px, py, 3.5, c.kt, a1, a2);
+          profile::DrawAngleMark(*sheet, 1, 0, 1, 0, 0, px, py, 3.5, c.kt, a1, a2);
           if (!(c.word12 & 0x8000)) {
             cad::Output().SelectLayer(1, 14);
             profileView.DrawLine(1, 0, 1, px, py, px + 8 * std::cos((a1 - 180) * M_PI / 180),
@@ -375,12 +375,12 @@ TEST_F(NodeStepsTest, InletSchemeFlagAndHeightAreKeptForTheNextNode) {
   profile::TNodeRunState run;
   run.FrameTop = 200;
   run.PrevNodeX = X(40);
-  profile::DrawNodeInletMarks(1, 0, 1, v, run);
+  profile::DrawNodeInletMarks(*sheet, 1, 0, 1, v, run);
   EXPECT_TRUE(run.InletDrawn);
   EXPECT_DOUBLE_EQ(run.InletLabelY, 170);
 
   v = Node(1);
-  profile::DrawNodeInletMarks(1, 0, 1, v, run);
+  profile::DrawNodeInletMarks(*sheet, 1, 0, 1, v, run);
   EXPECT_FALSE(run.InletDrawn);
 }
 
@@ -393,12 +393,12 @@ TEST_F(NodeStepsTest, StepsSkippedForLaterProfilesOfAContinuedRoute) {
   SetField(DP().TrasaPom, data::derived::Text1, Str("Studnia"));
   profile::TNodeRunState run;
   run.FrameTop = 200;
-  profile::DrawNodeInletMarks(1, 0, 2, v, run);
-  EXPECT_FALSE(profile::DrawNodeDescriptions(1, 0, 2, v, run));
+  profile::DrawNodeInletMarks(*sheet, 1, 0, 2, v, run);
+  EXPECT_FALSE(profile::DrawNodeDescriptions(*sheet, 1, 0, 2, v, run));
   EXPECT_TRUE(Calls().empty());
   // The first column still gets them.
-  profile::DrawNodeInletMarks(1, 0, 1, v, run);
-  EXPECT_TRUE(profile::DrawNodeDescriptions(1, 0, 1, v, run));
+  profile::DrawNodeInletMarks(*sheet, 1, 0, 1, v, run);
+  EXPECT_TRUE(profile::DrawNodeDescriptions(*sheet, 1, 0, 1, v, run));
   EXPECT_FALSE(Calls().empty());
 }
 
@@ -408,7 +408,7 @@ TEST_F(NodeStepsTest, DescriptionOpensOnlyForATextABendAConnectionOrASlot) {
   profile::TNodeValues v = Node(1);  // "B": no slots
   profile::TNodeRunState run;
   SetField(DP().TrasaPom, data::derived::Ozn1, Str("S2"));
-  EXPECT_FALSE(profile::DrawNodeDescriptions(1, 0, 1, v, run));
+  EXPECT_FALSE(profile::DrawNodeDescriptions(*sheet, 1, 0, 1, v, run));
   EXPECT_TRUE(Calls().empty());
   EXPECT_DOUBLE_EQ(run.DescriptionWidth, 0);
 
@@ -416,7 +416,7 @@ TEST_F(NodeStepsTest, DescriptionOpensOnlyForATextABendAConnectionOrASlot) {
   Config().OptionWords[12] = 0x80;
   SetProject(data::field::Wersja, int64_t(0x1));
   v.OKt = 30;
-  EXPECT_TRUE(profile::DrawNodeDescriptions(1, 0, 1, v, run));
+  EXPECT_TRUE(profile::DrawNodeDescriptions(*sheet, 1, 0, 1, v, run));
   EXPECT_EQ(Recorded<Text>().at(0).Value, "S2, Kąt =30.0°");
 }
 
@@ -445,7 +445,7 @@ TEST_F(NodeStepsTest, BendSuffixAndSeparateBendDescription) {
     v.OKt = c.okt;
     profile::TNodeRunState run;
     recorder.Clear();
-    EXPECT_TRUE(profile::DrawNodeDescriptions(1, 0, 1, v, run)) << c.what;
+    EXPECT_TRUE(profile::DrawNodeDescriptions(*sheet, 1, 0, 1, v, run)) << c.what;
     std::vector<std::string> texts;
     for (const Text& t : Recorded<Text>()) texts.push_back(t.Value);
     EXPECT_EQ(texts, c.texts) << c.what;
@@ -494,7 +494,7 @@ TEST_F(NodeStepsTest, DescriptionPlacement) {
     run.PrevExtent.TableX = c.prevTableX;
     run.PrevLabelLength = c.prevLength;
     recorder.Clear();
-    profile::DrawNodeDescriptions(1, 0, 1, v, run);
+    profile::DrawNodeDescriptions(*sheet, 1, 0, 1, v, run);
     const auto t = Recorded<Text>();
     ASSERT_EQ(t.size(), 1u) << c.what;
     EXPECT_DOUBLE_EQ(t[0].Y, c.y) << c.what;
@@ -514,11 +514,11 @@ TEST_F(NodeStepsTest, ConnectionLabelsFollowTheDescriptionInOrder) {
   SetField(DP().TrasaPom, data::derived::Ozn1, Str("S3"));
   profile::TNodeValues v = Node(2);
   profile::TNodeRunState run;
-  ASSERT_TRUE(profile::DrawNodeDescriptions(1, 0, 1, v, run));
+  ASSERT_TRUE(profile::DrawNodeDescriptions(*sheet, 1, 0, 1, v, run));
 
   const double x0 = X(70) - 0.5;
   const double p15 = 0.8 + kH15, p17 = 0.8 + kH17;
-  const double axisY = profile::LevelToSheetY(101.5 + 0.1);  // invert levels: axis half a size up
+  const double axisY = profile::LevelToSheetY(*sheet, 101.5 + 0.1);  // invert levels: axis half a size up
   std::vector<cad::TRecordedCall> expected;
   auto add = [&](cad::rec::Args a) { expected.push_back(cad::TRecordedCall{nullptr, nullptr, 0, 0, 0, a}); };
   add(SelectLayer{19});
@@ -545,10 +545,10 @@ TEST_F(NodeStepsTest, ConnectionOfABranchAtItsFirstNode) {
   profile::TNodeValues v = Node(0);
   v.UpperY = 140;
   profile::TNodeRunState run;
-  ASSERT_TRUE(profile::DrawNodeDescriptions(1, 0, 1, v, run));
+  ASSERT_TRUE(profile::DrawNodeDescriptions(*sheet, 1, 0, 1, v, run));
   EXPECT_EQ(Recorded<Text>(),
             (std::vector<Text>{Text{1, "włączenie do kanału", X(0) - 0.5, 140 + kH13 + 3, kH17, 0, 90, 0, 17}}));
-  const double axisY = profile::LevelToSheetY(102);
+  const double axisY = profile::LevelToSheetY(*sheet, 102);
   EXPECT_EQ(Recorded<Circle>(),
             (std::vector<Circle>{{X(0), axisY, 0, 0.15, 100}, {X(0), axisY, 0, 0.15 + 0.015, 100}}));
   EXPECT_TRUE(Recorded<Line3D>().empty());  // no riser lines for the profile's own connection

@@ -79,8 +79,8 @@ class ObjectNodesTest : public SymbolsFixture {
     return v;
   }
 
-  void Object(TNodeValues v) { DrawObjectFamilyNode(1, 0, 1, v, run); }
-  void Valve(TNodeValues v) { DrawValveFamilyNode(1, 0, 1, v, run); }
+  void Object(TNodeValues v) { DrawObjectFamilyNode(*sheet, 1, 0, 1, v, run); }
+  void Valve(TNodeValues v) { DrawValveFamilyNode(*sheet, 1, 0, 1, v, run); }
 
   // The calls `draw` records, from a clear recorder; the recorder is cleared again.
   std::vector<cad::TRecordedCall> CallsOf(const std::function<void()>& draw) {
@@ -135,7 +135,7 @@ TEST_F(ObjectNodesTest, StartFittingRisesAtTheAngleOfItsCode) {
     const auto got = CallsOf([&] { Object(v); });
     const auto expected = CallsOf([&] {
       for (int i = 0; i < c.risers; ++i)
-        DrawBranchBend(1, 0, 1, 50 + i * 0.32, 0.5, 98, 0.2, 98, 0.2, c.nextDrop, c.angle, int(c.networkKind));
+        DrawBranchBend(*sheet, 1, 0, 1, 50 + i * 0.32, 0.5, 98, 0.2, 98, 0.2, c.nextDrop, c.angle, int(c.networkKind));
     });
     EXPECT_EQ(expected.empty(), c.risers == 0);
     EXPECT_EQ(got, expected);
@@ -169,11 +169,11 @@ TEST_F(ObjectNodesTest, ClampsAndFittingsAtInnerNodes) {
     const auto got = CallsOf([&] { Object(Node(c.typ, c.rodz)); });
     const auto expected = CallsOf([&] {
       spec.Typ = c.typ;
-      if (c.reducer) DrawReducerSection(1, 0, 1, spec);
-      if (c.spindle) DrawValveSpindle(1, 0, 1, 100, base.InAxisY, base.UpperY, 0, 1.0);
+      if (c.reducer) DrawReducerSection(*sheet, 1, 0, 1, spec);
+      if (c.spindle) DrawValveSpindle(*sheet, 1, 0, 1, 100, base.InAxisY, base.UpperY, 0, 1.0);
       if (c.outline)
-        DrawPipeOutline(1, 0, 1, -1, 99.75, LevelToSheetY(98.1), 100.25, LevelToSheetY(98.1), LevelToSheetY(98.1),
-                        0.24, 0.01, 1);
+        DrawPipeOutline(*sheet, 1, 0, 1, -1, 99.75, LevelToSheetY(*sheet, 98.1), 100.25, LevelToSheetY(*sheet, 98.1),
+                        LevelToSheetY(*sheet, 98.1), 0.24, 0.01, 1);
     });
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(got, expected);
@@ -319,7 +319,7 @@ TEST_F(ObjectNodesTest, ClosingSupportSpacing) {
     run.PrevMb = c.lastNode;
     run.PrevNodeX = 50 + c.lastNode;
     recorder.Clear();
-    DrawClosingSupportSpacing(1, 0, 1, run);
+    DrawClosingSupportSpacing(*sheet, 1, 0, 1, run);
     EXPECT_EQ(TextsAt(), c.texts);
     if (!c.texts.empty()) {
       // Lines on layer 15, texts on layer 16: the fixed supports' first.
@@ -346,7 +346,8 @@ TEST_F(ObjectNodesTest, ValveSpindleOnlyWithinTheDrawnStretch) {
     v.NodeX = c.nodeX;
     v.DatumStep = 1;
     const auto got = CallsOf([&] { Valve(v); });
-    const auto expected = CallsOf([&] { DrawValveSymbol(1, 0, 1, c.nodeX, 81, 0.5, 0.2, 100, 1, c.spindle, 1.0); });
+    const auto expected =
+        CallsOf([&] { DrawValveSymbol(*sheet, 1, 0, 1, c.nodeX, 81, 0.5, 0.2, 100, 1, c.spindle, 1.0); });
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(got, expected);
   }
@@ -381,7 +382,7 @@ TEST_F(ObjectNodesTest, DrainValveArrowWidthByTheLayerWeight) {
     const auto got = CallsOf([&] { Valve(Node("ARMATURA", "ODWADN.")); });
     const auto expected = CallsOf([&] {
       Sheet().View.DrawCircle(1, 0, 1, 100, 80.5, 0, 0.05, 10);
-      DrawArrowLine(1, 0, 1, 1, 100, 80, 10, 180, c.width);
+      DrawArrowLine(*sheet, 1, 0, 1, 1, 100, 80, 10, 180, c.width);
     });
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(got, expected);
@@ -417,8 +418,8 @@ TEST_F(ObjectNodesTest, OtherValvesAreReducersWithASpindleInside) {
     spec.Length = 0.5;
     spec.X = v.NodeX;
     const auto expected = CallsOf([&] {
-      DrawReducerSection(1, 0, 1, spec);
-      if (c.spindleY) DrawValveSpindle(1, 0, 1, v.NodeX, c.spindleY, 100, 0, 1.0);
+      DrawReducerSection(*sheet, 1, 0, 1, spec);
+      if (c.spindleY) DrawValveSpindle(*sheet, 1, 0, 1, v.NodeX, c.spindleY, 100, 0, 1.0);
     });
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(got, expected);

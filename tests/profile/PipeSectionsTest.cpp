@@ -57,23 +57,23 @@ TEST_F(PipeSectionsTest, RoundSectionCirclesAndAxisCross) {
     Config().OptionWords[13] = c.cross ? 0x10 : 0;
     Detail(c.detail);
     recorder.Clear();
-    DrawRoundSection(1, 0, 1, 8, 100, 90, c.radius, c.guard, 0.05, c.scaleB);
+    DrawRoundSection(*sheet, 1, 0, 1, 8, 100, 90, c.radius, c.guard, 0.05, c.scaleB);
     EXPECT_EQ(Described(), c.expected);
   }
   EXPECT_EQ(cad::Output().CurrentLayer, 8);
 }
 
 TEST_F(PipeSectionsTest, RectSectionOutlineAndCrossBeyondIt) {
-  DrawRectSection(1, 0, 1, 6, 100, 90, 0.4, 2, 0.5);  // w = 1 / 0.5 = 2 mm, t = 0.2 / 0.1 = 2 mm
+  DrawRectSection(*sheet, 1, 0, 1, 6, 100, 90, 0.4, 2, 0.5);  // w = 1 / 0.5 = 2 mm, t = 0.2 / 0.1 = 2 mm
   EXPECT_EQ(Described(), (Lines{"P1 98,88 102,88 102,92 98,92"}));
   recorder.Clear();
   SetBits(13, 0x10);
-  DrawRectSection(1, 0, 1, 6, 100, 90, 0.4, 2, 0.5);
+  DrawRectSection(*sheet, 1, 0, 1, 6, 100, 90, 0.4, 2, 0.5);
   EXPECT_EQ(Described(), (Lines{"P1 98,88 102,88 102,92 98,92", "S14", "L 97,90 103,90", "L 100,87 100,93", "S6"}));
 }
 
 TEST_F(PipeSectionsTest, FenceSymbolPostWithThreeCrosses) {
-  DrawFenceSymbol(1, 0, 1, 100, 90, 1);  // g = 10 mm
+  DrawFenceSymbol(*sheet, 1, 0, 1, 100, 90, 1);  // g = 10 mm
   EXPECT_EQ(Described(), (Lines{"L 100,90 100,100", "L 99,92.5 101,93.5", "L 99,93.5 101,92.5", "L 99,95.5 101,96.5",
                                 "L 99,96.5 101,95.5", "L 99,98.5 101,99.5", "L 99,99.5 101,98.5"}));
 }
@@ -118,7 +118,7 @@ TEST_F(PipeSectionsTest, PipeOutlineByDetailSidesJointAndAxis) {
     Detail(c.detail);
     cad::Output().SelectLayer(1, 8);
     recorder.Clear();
-    DrawPipeOutline(1, 0, 1, c.joint, 60, 100, 80, 110, 999, 0.4, c.wall, static_cast<int8_t>(c.sides));
+    DrawPipeOutline(*sheet, 1, 0, 1, c.joint, 60, 100, 80, 110, 999, 0.4, c.wall, static_cast<int8_t>(c.sides));
     EXPECT_EQ(Described(), c.expected);
     // The axis leaves layer 14 selected.
     EXPECT_EQ(cad::Output().CurrentLayer, c.axis ? 14 : 8);
@@ -148,7 +148,7 @@ TEST_F(PipeSectionsTest, PipePieceByDetailAndAngle) {
     SCOPED_TRACE(c.name);
     Detail(c.detail);
     recorder.Clear();
-    DrawPipePiece(1, 0, 1, 100, 90, 0.4, 0.1, 2, c.angle, c.bothWalls);
+    DrawPipePiece(*sheet, 1, 0, 1, 100, 90, 0.4, 0.1, 2, c.angle, c.bothWalls);
     EXPECT_EQ(Described(), c.expected);
   }
 }
@@ -180,7 +180,7 @@ TEST_F(PipeSectionsTest, BendArcsByDetailSweepAndStyle) {
     Config().OptionWords[13] = c.thinOption ? 0x40 : 0;
     Detail(c.detail);
     recorder.Clear();
-    DrawBendOutline(1, 0, 1, 100, 90, D, W, c.sweep, 4, c.extra, c.hydrantStyle);
+    DrawBendOutline(*sheet, 1, 0, 1, 100, 90, D, W, c.sweep, 4, c.extra, c.hydrantStyle);
     std::vector<double> radii;
     for (const auto& a : Recorded<cad::rec::ScaledArc>()) {
       radii.push_back(a.Radius);
@@ -216,7 +216,7 @@ TEST_F(PipeSectionsTest, BendQuadrantsSetStartAngleAndEndLines) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.quadrant);
     recorder.Clear();
-    DrawBendOutline(1, 0, 1, 100, 90, 0.4, 0.02, 90, c.quadrant, 0, false);
+    DrawBendOutline(*sheet, 1, 0, 1, 100, 90, 0.4, 0.02, 90, c.quadrant, 0, false);
     const Lines d = Described();
     ASSERT_EQ(d.size(), 4u);
     EXPECT_EQ(Lines(d.begin(), d.begin() + 2), c.endLines);
@@ -224,7 +224,7 @@ TEST_F(PipeSectionsTest, BendQuadrantsSetStartAngleAndEndLines) {
   }
   for (int bad : {0, 5, -1}) {
     recorder.Clear();
-    DrawBendOutline(1, 0, 1, 100, 90, 0.4, 0.02, 90, bad, 0, false);
+    DrawBendOutline(*sheet, 1, 0, 1, 100, 90, 0.4, 0.02, 90, bad, 0, false);
     EXPECT_TRUE(recorder.Calls().empty()) << bad;
   }
 }

@@ -118,7 +118,7 @@ class PipeSegmentsTest : public ProfileFixture {
     Record(1);
   }
   std::vector<Seg> Wells() { return {{"A", 0}, {"B", 20}, {"C", 40}, {"D", 100}}; }
-  void Draw(uint8_t mode = 1) { profile::DrawPipeSegments(mode, 0, 1); }
+  void Draw(uint8_t mode = 1) { profile::DrawPipeSegments(*sheet, mode, 0, 1); }
 
   std::vector<const cad::TRecordedCall*> On(int layer) const {
     std::vector<const cad::TRecordedCall*> out;

@@ -154,7 +154,7 @@ TEST_F(ProfileTextsTest, MultilineTextPlacesEachNonEmptyLineInItsOrder) {
     t.Height = 2;
     t.Style = 19;
     t.Text = c.text;
-    profile::DrawMultilineText(1, 0, 1, t);
+    profile::DrawMultilineText(*sheet, 1, 0, 1, t);
     const auto texts = Recorded<Text>();
     ExpectTexts(texts, c.expected, c.name);
     for (const Text& r : texts) {
@@ -191,7 +191,7 @@ TEST_F(ProfileTextsTest, FittedLineIsCentredAtItsWidthOrKeptJustInsideTheAnchors
     t.WidthFactor = c.widthFactor;
     t.Style = 19;
     t.Text = c.text;
-    profile::DrawMultilineText(1, 0, 1, t);
+    profile::DrawMultilineText(*sheet, 1, 0, 1, t);
     const auto fitted = Recorded<FittedText>();
     ASSERT_EQ(fitted.size(), 1u) << c.text;
     EXPECT_EQ(fitted[0].Value, c.text);
@@ -206,7 +206,7 @@ TEST_F(ProfileTextsTest, FittedLineIsCentredAtItsWidthOrKeptJustInsideTheAnchors
 
 TEST_F(ProfileTextsTest, LeaderLabelDrawsLeaderShelfAndTexts) {
   const double level = 105;
-  const double y = profile::LevelToSheetY(level);
+  const double y = profile::LevelToSheetY(*sheet, level);
   const double h = 2;
   struct Case {
     const char* name;
@@ -247,7 +247,7 @@ TEST_F(ProfileTextsTest, LeaderLabelDrawsLeaderShelfAndTexts) {
     l.Orientation = c.orientation;
     l.Kind = c.kind;
     l.LeaderMode = c.mode;
-    profile::DrawLeaderLabel(1, 0, 1, l);
+    profile::DrawLeaderLabel(*sheet, 1, 0, 1, l);
     ExpectLines(Recorded<Line3D>(), c.lines, c.name);
     ExpectTexts(Recorded<Text>(), c.texts, c.name);
     for (int32_t layer : LayersOf<Line3D>()) EXPECT_EQ(layer, 28) << c.name;
@@ -282,7 +282,7 @@ TEST_F(ProfileTextsTest, DescriptionVariantsJoinTheTwoPartsOfEachText) {
         d.Above2 = c.above2;
         d.Below1 = c.below1;
         d.Below2 = c.below2;
-        profile::DrawDimensionLabel(1, 0, 1, d);
+        profile::DrawDimensionLabel(*sheet, 1, 0, 1, d);
       } else {
         profile::TLeaderLabel l;
         l.Dx = 5;
@@ -295,7 +295,7 @@ TEST_F(ProfileTextsTest, DescriptionVariantsJoinTheTwoPartsOfEachText) {
         l.Above2 = c.above2;
         l.Below1 = c.below1;
         l.Below2 = c.below2;
-        profile::DrawLeaderLabel(1, 0, 1, l);
+        profile::DrawLeaderLabel(*sheet, 1, 0, 1, l);
       }
       auto texts = Recorded<Text>();
       std::sort(texts.begin(), texts.end(), [](const Text& a, const Text& b) { return a.Y > b.Y; });
@@ -308,7 +308,7 @@ TEST_F(ProfileTextsTest, DescriptionVariantsJoinTheTwoPartsOfEachText) {
 
 TEST_F(ProfileTextsTest, DimensionLabelDrawsItsLinesInOrderOnTheLeaderLayer) {
   const double level = 103;
-  const double y = profile::LevelToSheetY(level);
+  const double y = profile::LevelToSheetY(*sheet, level);
   const double h = 2;
   struct Case {
     const char* name;
@@ -350,7 +350,7 @@ TEST_F(ProfileTextsTest, DimensionLabelDrawsItsLinesInOrderOnTheLeaderLayer) {
     d.Above1 = "L";
     d.Below1 = "B";
     d.Orientation = c.orientation;
-    profile::DrawDimensionLabel(1, 0, 1, d);
+    profile::DrawDimensionLabel(*sheet, 1, 0, 1, d);
     ExpectLines(Recorded<Line3D>(), c.lines, c.name);
     ExpectTexts(Recorded<Text>(), c.texts, c.name);
     for (int32_t layer : LayersOf<Line3D>()) EXPECT_EQ(layer, 28) << c.name;
@@ -368,13 +368,13 @@ TEST_F(ProfileTextsTest, PreviewCallsGoToTheProfileSheetWithTheirGroupAndColumn)
   l.Layer = 26;
   l.Above1 = "A";
   l.Below1 = "B";
-  profile::DrawLeaderLabel(0, 2, 3, l);
+  profile::DrawLeaderLabel(*sheet, 0, 2, 3, l);
   profile::TDimensionLabel d;
   d.Length = 10;
   d.Height = 2;
   d.Style = 24;
   d.Above1 = "L";
-  profile::DrawDimensionLabel(0, 2, 3, d);
+  profile::DrawDimensionLabel(*sheet, 0, 2, 3, d);
   int drawn = 0;
   for (const auto& c : recorder.Calls()) {
     if (std::holds_alternative<cad::rec::SelectLayer>(c.Args)) continue;

@@ -65,7 +65,7 @@ TEST_F(ReducerSymbolsTest, LargeOffsetsMakeAnOffsetPiece) {
     // The drawing follows the rule: an offset piece is one 21-point line per wall line.
     recorder.Clear();
     Detail(1);
-    DrawReducerSection(1, 0, 1, Spec(c.d2, c.d1, c.offset));
+    DrawReducerSection(*sheet, 1, 0, 1, Spec(c.d2, c.d1, c.offset));
     const auto lines = Recorded<cad::rec::Polyline>();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0].Vertices.size(), c.piece ? 21u : 3u);
@@ -86,7 +86,7 @@ TEST_F(ReducerSymbolsTest, ReducerMiddleSitsAtMidLevelOnlyForEqualSizesWithoutOf
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     recorder.Clear();
-    DrawReducerSection(1, 0, 1, Spec(c.d2, c.d1));
+    DrawReducerSection(*sheet, 1, 0, 1, Spec(c.d2, c.d1));
     const Lines d = Described();
     // Bottom and top polylines of the bore, then the two end lines.
     ASSERT_EQ(d.size(), 4u);
@@ -128,7 +128,7 @@ TEST_F(ReducerSymbolsTest, ReducerOutlinesByDetailAndOuterSize) {
     s.LevelStep = c.levelStep;
     if (c.outer) s.Outer1 = 0.5;
     recorder.Clear();
-    DrawReducerSection(1, 0, 1, s);
+    DrawReducerSection(*sheet, 1, 0, 1, s);
     EXPECT_EQ(Count('P'), c.polylines);
     EXPECT_EQ(Count('L'), c.lines);
   }
@@ -138,7 +138,7 @@ TEST_F(ReducerSymbolsTest, ReducerWithLevelStepRaisesTheBackwardHalf) {
   Detail(1);
   TReducerSpec s = Spec(0.3, 0.4);
   s.LevelStep = 1;  // 10 mm
-  DrawReducerSection(1, 0, 1, s);
+  DrawReducerSection(*sheet, 1, 0, 1, s);
   const double y2 = Y(99), y1 = Y(98.98), ym = Y(98.99), t = (3 + 4) / 2.0;
   EXPECT_EQ(Described(), (Lines{
                              "L 100," + Num(ym + 10) + " 99.5," + Num(y2 + 10),
@@ -207,14 +207,15 @@ TEST_F(ReducerSymbolsTest, DoubleBendSweepsRoundUpAndDegenerateOnesAreRefused) {
       EXPECT_NEAR(s.A1, c.a1, 1e-9);
     }
     recorder.Clear();
-    DrawDoubleBendArc(1, 0, 1, 270, 99.5, 90, 100.5, 95, 0.3, 0, c.sweep2, 0.3, 0, c.sweep1, c.sense, 2, 1, -1, 0);
+    DrawDoubleBendArc(*sheet, 1, 0, 1, 270, 99.5, 90, 100.5, 95, 0.3, 0, c.sweep2, 0.3, 0, c.sweep1, c.sense, 2, 1, -1,
+                      0);
     EXPECT_EQ(recorder.Calls().size(), c.degenerate ? 0u : 1u);
   }
 }
 
 TEST_F(ReducerSymbolsTest, DoubleBendLineRunsOutAlongSideTwoAndBackToSideOnesStart) {
   // Sweeps 89 and 45: side 2 turns 90 in steps of 9, side 1 54 (the multiple of 9 above 45) in steps of 5.4.
-  DrawDoubleBendArc(1, 0, 1, 270, 99.5, 90, 100.5, 95, 0.3, 0.01, 89, 0.2, 0.02, 45, 1, 2, 1, -1, 1);
+  DrawDoubleBendArc(*sheet, 1, 0, 1, 270, 99.5, 90, 100.5, 95, 0.3, 0.01, 89, 0.2, 0.02, 45, 1, 2, 1, -1, 1);
   const auto p = Recorded<cad::rec::Polyline>();
   ASSERT_EQ(p.size(), 1u);
   EXPECT_EQ(p[0].Closed, 0);
@@ -256,7 +257,7 @@ TEST_F(ReducerSymbolsTest, OffsetPieceWallLinesByDetailAndDirectionOfTheOffset) 
     TReducerSpec s = Spec(0.3, 0.3, c.offset);
     if (c.outer) s.Outer2 = 0.4;
     recorder.Clear();
-    DrawReducerSection(1, 0, 1, s);
+    DrawReducerSection(*sheet, 1, 0, 1, s);
     const auto p = Recorded<cad::rec::Polyline>();
     ASSERT_EQ(p.size(), c.lines);
     for (const auto& l : p) EXPECT_EQ(l.Vertices.size(), 21u);
@@ -296,7 +297,7 @@ TEST_F(ReducerSymbolsTest, BranchBendArcsByDirectionAngleAndDetail) {
     SCOPED_TRACE(c.name);
     Detail(c.detail);
     recorder.Clear();
-    DrawBranchBend(1, 0, 1, 100, 1, 98, 0.4, c.outLevel, 0.2, 0.5, c.angle, 0);
+    DrawBranchBend(*sheet, 1, 0, 1, 100, 1, 98, 0.4, c.outLevel, 0.2, 0.5, c.angle, 0);
     Lines arcs;
     for (const auto& d : Described())
       if (d[0] == 'A' || d[0] == 'T') arcs.push_back(d);
@@ -330,7 +331,7 @@ TEST_F(ReducerSymbolsTest, BranchBendStraightPiece) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     recorder.Clear();
-    DrawBranchBend(1, 0, 1, 100, 1, 98, 0.4, c.outLevel, 0.2, c.drop, c.angle, c.kind);
+    DrawBranchBend(*sheet, 1, 0, 1, 100, 1, 98, 0.4, c.outLevel, 0.2, c.drop, c.angle, c.kind);
     const auto lines = Recorded<cad::rec::Line3D>();
     if (c.length == 0) {
       EXPECT_TRUE(lines.empty());
@@ -353,7 +354,7 @@ TEST_F(ReducerSymbolsTest, BranchBendAtDegenerateAnglesFinishesWithFinitePoints)
       for (int detail = 0; detail <= 3; ++detail) {
         Detail(detail);
         recorder.Clear();
-        DrawBranchBend(1, 0, 1, 100, 1, 98, 0.4, 99, 0.2, drop, angle, 0);
+        DrawBranchBend(*sheet, 1, 0, 1, 100, 1, 98, 0.4, 99, 0.2, drop, angle, 0);
         for (const auto& s : Shapes())
           for (size_t i = 0; i < s.Xs.size(); ++i) {
             EXPECT_TRUE(std::isfinite(s.Xs[i]) && std::isfinite(s.Ys[i])) << s.Kind;

@@ -341,7 +341,7 @@ class RouteNodesTest : public ProfileFixture {
 
   void Draw() {
     double top = 0;
-    profile::DrawNodes(1, 0, 1, top);
+    profile::DrawNodes(*sheet, 1, 0, 1, top);
     frameTop = top;
   }
   // The reference lines' x, in drawing order.
@@ -373,7 +373,7 @@ TEST_F(RouteNodesTest, ReferenceLinesLeaveOutUndescribedNodesWithoutTableValues)
       ASSERT_EQ(p->Vertices.size(), 2u);
       EXPECT_EQ(p->Vertices[0].Y, 100);
       // The first and last at the terrain, the others halfway between the pipe levels.
-      EXPECT_DOUBLE_EQ(p->Vertices[1].Y, profile::LevelToSheetY(p->Vertices[0].X == X(20) ? 98 : 100));
+      EXPECT_DOUBLE_EQ(p->Vertices[1].Y, profile::LevelToSheetY(*sheet, p->Vertices[0].X == X(20) ? 98 : 100));
     }
   EXPECT_TRUE(TextsNamed("B").empty()) << "no table values, no name";
   EXPECT_EQ(TextsNamed("C").size(), 1u);
@@ -419,7 +419,8 @@ TEST_F(RouteNodesTest, ComparisonLevelChangeMarkFromEitherEnd) {
     EXPECT_DOUBLE_EQ(head[0].X, c.x);
     EXPECT_EQ(head[0].Justification, c.justification);
     EXPECT_EQ(head[0].Style, 13);
-    const double y = c.direction == 1 ? profile::LevelToSheetY(102) + 1 : profile::LevelToSheetY(100) + 1;
+    const double y =
+        c.direction == 1 ? profile::LevelToSheetY(*sheet, 102) + 1 : profile::LevelToSheetY(*sheet, 100) + 1;
     EXPECT_DOUBLE_EQ(head[0].Y, y);
     const auto next = TextsNamed(std::string("Nowy poziom : ") + c.level + " m n.p.m.");
     ASSERT_EQ(next.size(), 1u);

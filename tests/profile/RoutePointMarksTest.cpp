@@ -78,9 +78,11 @@ class RoutePointMarksTest : public ProfileFixture {
 
   double X(double mb) { return State().Direction == 1 ? 50 + mb : 50 + (100 - mb); }
   // The y the dimension chain's labels are drawn at: its sheet y through the level and back.
-  static double DimensionY(double yChain) { return profile::LevelToSheetY(profile::SheetYToLevel(yChain)); }
+  static double DimensionY(double yChain) {
+    return profile::LevelToSheetY(profile::Sheet(), profile::SheetYToLevel(profile::Sheet(), yChain));
+  }
   static std::string LengthText(double odl) {
-    const data::TRoundedValue r = profile::RoundChainage(false, 0, false, odl, 1);
+    const data::TRoundedValue r = profile::RoundChainage(profile::Sheet(), false, 0, false, odl, 1);
     return FormatFixedDot(r.Value, r.Decimals);
   }
 
@@ -123,7 +125,7 @@ TEST_F(RoutePointMarksTest, InletSchemeDrawsACircleForEachInletOffTheNetworkLeve
     State().Direction = c.direction;
     AtNode("|C");
     recorder.Clear();
-    EXPECT_TRUE(profile::DrawInletScheme(1, 0, 1, 10, 20, false));
+    EXPECT_TRUE(profile::DrawInletScheme(*sheet, 1, 0, 1, 10, 20, false));
     ASSERT_FALSE(recorder.Calls().empty());
     EXPECT_EQ(recorder.Calls().front().Args, cad::rec::Args(cad::rec::SelectLayer{27}));
     // Inlet 1 lies at RN4: no circle; inlet 3 at 60 degrees gets one.
@@ -141,7 +143,7 @@ TEST_F(RoutePointMarksTest, APointWithoutInletsDrawsNoSchemeAndSelectsNoLayer) {
   cad::Output().CurrentLayer = 15;
   for (const char* node : {".A", "^B", "D"}) {
     AtNode(node);
-    EXPECT_FALSE(profile::DrawInletScheme(1, 0, 1, 10, 20, true)) << node;
+    EXPECT_FALSE(profile::DrawInletScheme(*sheet, 1, 0, 1, 10, 20, true)) << node;
   }
   EXPECT_TRUE(recorder.Calls().empty());
   EXPECT_EQ(cad::Output().CurrentLayer, 15);
@@ -150,7 +152,7 @@ TEST_F(RoutePointMarksTest, APointWithoutInletsDrawsNoSchemeAndSelectsNoLayer) {
 TEST_F(RoutePointMarksTest, NetworkSchemeJoinsThePointsAndNamesThem) {
   Config().OptionWords[12] = 0x20;
   cad::Output().CurrentLayer = 15;
-  profile::DrawRoutePointMarks(1, 0, 1, 1);
+  profile::DrawRoutePointMarks(*sheet, 1, 0, 1, 1);
   const double y = kFrameBottom + 10;
   for (size_t i = 1; i < mbs.size(); ++i)
     EXPECT_TRUE(HasLine(X(mbs[i - 1]), y, X(mbs[i]), y)) << "scheme line to point " << i;
@@ -202,7 +204,7 @@ TEST_F(RoutePointMarksTest, PointNamesNeedTheFlagAndTheirRowOrTheSchemeAbove) {
     Config().OptionWords[12] = c.word12;
     Config().TableRows[28].On = c.row28 ? 1 : 0;
     recorder.Clear();
-    profile::DrawRoutePointMarks(1, 0, 1, c.flags);
+    profile::DrawRoutePointMarks(*sheet, 1, 0, 1, c.flags);
     const auto names = TextsOfStyle(13);
     EXPECT_EQ(names.size(), c.names ? 3u : 0u) << c.word12 << " " << c.row28 << " " << c.flags;
     for (const Text& t : names) EXPECT_EQ(t.Y, c.y + 2);
@@ -224,7 +226,7 @@ TEST_F(RoutePointMarksTest, DimensionChainLiesAtItsPlaceWithVerticalLinesBelowTh
     Config().OptionWords[13] = 0x80;
     Config().OptionFloats[18] = static_cast<float>(c.place);
     recorder.Clear();
-    profile::DrawRoutePointMarks(1, 0, 1, 1);
+    profile::DrawRoutePointMarks(*sheet, 1, 0, 1, 1);
     const double yd = DimensionY(c.yChain);
     // One dimension per segment, from the previous point to this one, its text the length.
     const auto lengths = TextsOfStyle(24);
@@ -237,7 +239,7 @@ TEST_F(RoutePointMarksTest, DimensionChainLiesAtItsPlaceWithVerticalLinesBelowTh
       EXPECT_NEAR(lengths[i - 1].X, (x0 + x1) / 2, 1e-9);
       EXPECT_EQ(lengths[i - 1].Justification, 1);
     }
-    const double top = profile::LevelToSheetY(104) + kH13 + 5;
+    const double top = profile::LevelToSheetY(*sheet, 104) + kH13 + 5;
     for (double mb : mbs) EXPECT_EQ(HasLine(X(mb), c.yChain, X(mb), top), c.verticals) << mb;
   }
 }
@@ -246,7 +248,7 @@ TEST_F(RoutePointMarksTest, DimensionChainRunsBackwardsForAProfileDrawnFromItsEn
   PlaceProfile(0, 100, 50, 100, -1);
   State().FrameBottomY = kFrameBottom;
   Config().OptionWords[13] = 0x80;
-  profile::DrawRoutePointMarks(1, 0, 1, 1);
+  profile::DrawRoutePointMarks(*sheet, 1, 0, 1, 1);
   const double yd = DimensionY(kFrameTop - 10 - 12 * kH24);
   for (size_t i = 1; i < mbs.size(); ++i) EXPECT_TRUE(HasLine(X(mbs[i - 1]), yd, X(mbs[i]), yd)) << i;
   EXPECT_EQ(X(100), 50);
@@ -258,7 +260,7 @@ TEST_F(RoutePointMarksTest, RowsOutsideTheDrawnStretchDrawNothing) {
   State().FrameBottomY = kFrameBottom;
   Config().OptionWords[12] = 0x20;
   Config().OptionWords[13] = 0x80;
-  profile::DrawRoutePointMarks(1, 0, 1, 1);
+  profile::DrawRoutePointMarks(*sheet, 1, 0, 1, 1);
   EXPECT_EQ(CirclesOfRadius(1).size(), 3u);
   EXPECT_EQ(TextsOfStyle(24).size(), 2u);
   for (const Text& t : TextsOfStyle(13)) EXPECT_NE(t.Value, "D");
@@ -298,7 +300,7 @@ TEST_F(RoutePointMarksTest, BendsWriteTheirTextAtThePreviousPointAndRaiseItsExte
     cfg.OptionFloats[18] = static_cast<float>(c.place);
     cfg.OptionFloats[23] = c.nodesPlace;
     recorder.Clear();
-    profile::DrawRoutePointMarks(1, 0, 1, 1);
+    profile::DrawRoutePointMarks(*sheet, 1, 0, 1, 1);
     const double yChain = profile::DimensionChainY(kFrameTop, c.place, kH24);
     const auto texts = TextsOfStyle(6);
     ASSERT_EQ(texts.size(), c.texts.size());

@@ -142,7 +142,7 @@ TEST_F(SegmentLabelsTest, SlopeCellShortSegmentsAndTwoPointProfiles) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Record(1);
-    profile::DrawSegmentSlopeLabel(1, 0, 1, c.kind, 50, c.xEnd, c.xEnd - 50, 0.01234, false);
+    profile::DrawSegmentSlopeLabel(*sheet, 1, 0, 1, c.kind, 50, c.xEnd, c.xEnd - 50, 0.01234, false);
     EXPECT_EQ(Recorded<Line3D>().size(), c.lines);
     EXPECT_EQ(TextValues(), c.texts);
   }
@@ -168,7 +168,7 @@ TEST_F(SegmentLabelsTest, SlopeCellPlacesTextsByTheWayThePipeRuns) {
     SCOPED_TRACE(c.name);
     State().Direction = c.direction;
     Record(1);
-    profile::DrawSegmentSlopeLabel(1, 0, 1, 3, 50, 80, 30, c.slope, false);
+    profile::DrawSegmentSlopeLabel(*sheet, 1, 0, 1, 3, 50, 80, 30, c.slope, false);
     const auto texts = Recorded<Text>();
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_DOUBLE_EQ(texts[0].X, c.slopeX);
@@ -183,36 +183,36 @@ TEST_F(SegmentLabelsTest, SlopeCellPlacesTextsByTheWayThePipeRuns) {
 }
 
 TEST_F(SegmentLabelsTest, SlopeLineRunsUpOrDownInsideTheCell) {
-  profile::DrawSegmentSlopeLabel(1, 0, 1, 3, 50, 80, 30, 0.01, false);
+  profile::DrawSegmentSlopeLabel(*sheet, 1, 0, 1, 3, 50, 80, 30, 0.01, false);
   const auto lines = Recorded<Line3D>();
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[2], (Line3D{52, 26, 0, 78, 29, 0, 0, 0}));
   Record(1);
   // 8 mm: between the texts' lines.
-  profile::DrawSegmentSlopeLabel(1, 0, 1, 3, 50, 58, 8, -0.01, false);
+  profile::DrawSegmentSlopeLabel(*sheet, 1, 0, 1, 3, 50, 58, 8, -0.01, false);
   EXPECT_EQ(Recorded<Line3D>()[2], (Line3D{52, 26.5, 0, 56, 28.5, 0, 0, 0}));
   Record(1);
   // Under 5 mm (a two-point profile): 0.5 mm inside the ends.
-  profile::DrawSegmentSlopeLabel(1, 0, 1, 2, 50, 54, 4, -0.01, false);
+  profile::DrawSegmentSlopeLabel(*sheet, 1, 0, 1, 2, 50, 54, 4, -0.01, false);
   EXPECT_EQ(Recorded<Line3D>()[2], (Line3D{50.5, 26.5, 0, 53.5, 28.5, 0, 0, 0}));
 }
 
 TEST_F(SegmentLabelsTest, PerMilleSlopesGetTheSignInsteadOfPerCent) {
   Config().OptionWords[1] = 0x1;
-  profile::DrawSegmentSlopeLabel(1, 0, 1, 3, 50, 80, 30, 0.01234, false);
+  profile::DrawSegmentSlopeLabel(*sheet, 1, 0, 1, 3, 50, 80, 30, 0.01234, false);
   const auto texts = Recorded<Text>();
   ASSERT_FALSE(texts.empty());
   EXPECT_EQ(texts[0].Value, "12.3");
   // The sign's strokes follow the text (more than the three lines of the cell).
   EXPECT_GT(recorder.Calls().size(), 9u);
   Record(1);
-  profile::DrawSegmentSlopeLabel(1, 0, 1, 3, 50, 58, 8, 0.01234, false);  // 8 mm: no sign
+  profile::DrawSegmentSlopeLabel(*sheet, 1, 0, 1, 3, 50, 58, 8, 0.01234, false);  // 8 mm: no sign
   EXPECT_EQ(Recorded<Line3D>().size(), 3u);
 }
 
 TEST_F(SegmentLabelsTest, SecondSlopeOnly) {
   Config().OptionWords[1] = 0;
-  profile::DrawSegmentSlopeLabel(1, 0, 1, 3, 50, 52, 2, 0.015, true);
+  profile::DrawSegmentSlopeLabel(*sheet, 1, 0, 1, 3, 50, 52, 2, 0.015, true);
   EXPECT_TRUE(Recorded<Line3D>().empty());
   const auto texts = Recorded<Text>();
   ASSERT_EQ(texts.size(), 1u);
@@ -223,7 +223,7 @@ TEST_F(SegmentLabelsTest, SecondSlopeOnly) {
 
 TEST_F(SegmentLabelsTest, MaterialCellThreeLinesAndTheTick) {
   // 30 m at 1:1000 is 30 mm; row 16: bottom 20, height 5, yc 22.5; v = min(2, 0.25 x 5) = 1.25.
-  profile::DrawSegmentMaterialLabel(1, 0, 1, 3, 50, 80, 30, "PVC 200", "", 0, 0, 2, 1);
+  profile::DrawSegmentMaterialLabel(*sheet, 1, 0, 1, 3, 50, 80, 30, "PVC 200", "", 0, 0, 2, 1);
   const auto texts = Recorded<FittedText>();
   ASSERT_EQ(texts.size(), 3u);
   const double v = 1.25, yc = 22.5;
@@ -241,25 +241,25 @@ TEST_F(SegmentLabelsTest, MaterialCellThreeLinesAndTheTick) {
 
 TEST_F(SegmentLabelsTest, LengthAtAnotherScaleIsUnderlinedInTheFormatsThatCan) {
   profileView.HorzScale = 0.5;  // the base scale stays 1
-  profile::DrawSegmentMaterialLabel(1, 0, 1, 3, 50, 80, 15, "PVC 200", "", 0, 0, 2, 1);
+  profile::DrawSegmentMaterialLabel(*sheet, 1, 0, 1, 3, 50, 80, 15, "PVC 200", "", 0, 0, 2, 1);
   const auto texts = Recorded<FittedText>();
   ASSERT_EQ(texts.size(), 3u);
   EXPECT_EQ(texts[2].Value, "L=" + std::string(cad::kUnderlineMark) + "15.00m");
   EXPECT_EQ(texts[2].Convert, 1);
   Record(1);
-  profile::DrawSegmentSlopeLabel(1, 0, 1, 3, 50, 80, 15, 0.01, false);
+  profile::DrawSegmentSlopeLabel(*sheet, 1, 0, 1, 3, 50, 80, 15, 0.01, false);
   EXPECT_EQ(Recorded<Text>()[1].Value, "15.00m");  // the slope row's length is not underlined
 }
 
 TEST_F(SegmentLabelsTest, MaterialDimensionOnlyWithItsOption) {
-  profile::DrawSegmentMaterialLabel(1, 0, 1, 3, 50, 80, 30, "PVC 200", "", 95, 1, 2, 1);
+  profile::DrawSegmentMaterialLabel(*sheet, 1, 0, 1, 3, 50, 80, 30, "PVC 200", "", 95, 1, 2, 1);
   const size_t without = recorder.Calls().size();
   Record(1);
   Config().OptionWords[21] = 0x1;
-  profile::DrawSegmentMaterialLabel(1, 0, 1, 3, 50, 80, 30, "PVC 200", "", 95, 1, 2, 1);
+  profile::DrawSegmentMaterialLabel(*sheet, 1, 0, 1, 3, 50, 80, 30, "PVC 200", "", 95, 1, 2, 1);
   EXPECT_GT(recorder.Calls().size(), without);
   Record(1);
-  profile::DrawSegmentMaterialLabel(1, 0, 1, 3, 50, 80, 30, "", "", 95, 1, 2, 1);
+  profile::DrawSegmentMaterialLabel(*sheet, 1, 0, 1, 3, 50, 80, 30, "", "", 95, 1, 2, 1);
   EXPECT_EQ(Recorded<FittedText>().size(), 0u);
   EXPECT_EQ(Recorded<Line3D>().size(), 1u);  // the tick only
 }

@@ -24,15 +24,15 @@ TEST_F(SheetConversionsTest, LevelAndSheetYAreInverse) {
     State().CurrentDatum = c.datum;
     profileView.VertScale = c.vertScale;
     profileView.RefLineY = c.refY;
-    EXPECT_NEAR(profile::LevelToSheetY(c.level), c.y, 1e-9);
-    EXPECT_NEAR(profile::SheetYToLevel(c.y), c.level, 1e-9);
-    EXPECT_NEAR(profile::SheetYToLevel(profile::LevelToSheetY(c.level + 0.123)), c.level + 0.123, 1e-9);
+    EXPECT_NEAR(profile::LevelToSheetY(*sheet, c.level), c.y, 1e-9);
+    EXPECT_NEAR(profile::SheetYToLevel(*sheet, c.y), c.level, 1e-9);
+    EXPECT_NEAR(profile::SheetYToLevel(*sheet, profile::LevelToSheetY(*sheet, c.level + 0.123)), c.level + 0.123, 1e-9);
   }
 }
 
 TEST_F(SheetConversionsTest, PerMilleSignCirclesAroundItsSlash) {
   Record(1);
-  profile::DrawPerMilleSign(1, 0, 1, 10, 20, 2.5);
+  profile::DrawPerMilleSign(*sheet, 1, 0, 1, 10, 20, 2.5);
   const auto& calls = recorder.Calls();
   ASSERT_EQ(calls.size(), 4u);
   EXPECT_EQ(std::get<Circle>(calls[0].Args), (Circle{10.5, 22, 0, 0.5, 0}));
@@ -48,7 +48,7 @@ TEST_F(SheetConversionsTest, PerMilleSignCirclesAroundItsSlash) {
 TEST_F(SheetConversionsTest, ScaleSymbolAxesArrowsAndTexts) {
   Style(8, 2, 1);
   Record(1);
-  profile::DrawScaleSymbol(1, 0, 1, 30, 150, 20, false);
+  profile::DrawScaleSymbol(*sheet, 1, 0, 1, 30, 150, 20, false);
   const auto arrows = OnLayer<cad::rec::Polyline>(28);
   ASSERT_EQ(arrows.size(), 2u);
   EXPECT_EQ(arrows[0].Vertices[1].X - arrows[0].Vertices[0].X, 1) << "arrowheads of L / 20";
@@ -82,7 +82,7 @@ TEST_F(SheetConversionsTest, ScaleSymbolNamesTheBaseScaleOnlyOnASheetOfSeveralPr
     sheet->Options.Scope = c.scope;
     sheet->Options.ExplicitList = c.list;
     Record(1);
-    profile::DrawScaleSymbol(1, 0, 1, 30, 150, 20, c.base);
+    profile::DrawScaleSymbol(*sheet, 1, 0, 1, 30, 150, 20, c.base);
     EXPECT_EQ(Recorded<cad::rec::Text>().at(1).Value, c.text);
   }
 }
@@ -108,7 +108,7 @@ TEST_F(SheetConversionsTest, HeaderFrameAndItsRowLines) {
     sheet->Options.ContinueRoute = c.continued;
     Word(1) = c.word1;
     Record(1);
-    profile::DrawHeaderFrame(1, 0, 1, 20, 30);
+    profile::DrawHeaderFrame(*sheet, 1, 0, 1, 20, 30);
     const auto frame = OnLayer<cad::rec::Polyline>(15);
     ASSERT_EQ(frame.size(), 1u);
     EXPECT_EQ(frame[0].Vertices[0].X, 50);
@@ -138,7 +138,7 @@ TEST_F(SheetConversionsTest, HectometreMarkFillings) {
     SCOPED_TRACE(testing::Message() << c.word1 << " r " << c.r);
     Word(1) = c.word1;
     Record(1);
-    profile::DrawHectometreMark(1, 0, 1, 200, 50, c.r);
+    profile::DrawHectometreMark(*sheet, 1, 0, 1, 200, 50, c.r);
     const auto lines = Recorded<cad::rec::Line3D>();
     ASSERT_EQ(lines.size(), c.lines);
     EXPECT_EQ(Recorded<Circle>().size(), c.r > 0 ? 1u : 0u);
@@ -163,7 +163,7 @@ TEST_F(SheetConversionsTest, HectometreMarkInTheDistanceRowLabelledRightOfTheSta
   for (double x : {100.0, 150.0}) {
     SCOPED_TRACE(x);
     Record(1);
-    profile::DrawHectometreMark(1, 0, 1, x, 52, 1);
+    profile::DrawHectometreMark(*sheet, 1, 0, 1, x, 52, 1);
     const auto lines = Recorded<cad::rec::Line3D>();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), (cad::rec::Line3D{x, 60, 0, x, 52, 0, 0, 0}));
@@ -193,7 +193,7 @@ TEST_F(SheetConversionsTest, ChainageWithinItsHectometreOnlyWhenAskedAndSwitched
                         Case{true, 0x4, 100, 100}}) {
     SCOPED_TRACE(c.chainage);
     Word(1) = c.word1;
-    EXPECT_NEAR(profile::RoundChainage(true, 2, c.asked, c.chainage, 1).Value, c.rounded, 1e-9);
+    EXPECT_NEAR(profile::RoundChainage(*sheet, true, 2, c.asked, c.chainage, 1).Value, c.rounded, 1e-9);
   }
 }
 

@@ -89,7 +89,7 @@ TEST_F(SurfaceSymbolsTest, GrassEndsOnItsLastPointOrGetsAnEndPoint) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.width);
     recorder.Clear();
-    profile::DrawGrassSymbol(1, 0, 0, Rows(), 50, 150, 100, 100, c.width, 1, "");
+    profile::DrawGrassSymbol(*sheet, 1, 0, 0, Rows(), 50, 150, 100, 100, c.width, 1, "");
     EXPECT_EQ(Recorded<cad::rec::Line3D>().size(), 6 * c.xs.size());
     const auto xs = CoarseGrassPointsX();
     ASSERT_EQ(xs.size(), c.xs.size());
@@ -100,7 +100,7 @@ TEST_F(SurfaceSymbolsTest, GrassEndsOnItsLastPointOrGetsAnEndPoint) {
 TEST_F(SurfaceSymbolsTest, GrassFollowsTheTerrainRaisedToTheCrossing) {
   Sloping();
   // A 4 m strip at 1 mm steps: points at 48..52 m, on the designed terrain 2 m up (20 mm).
-  profile::DrawGrassSymbol(1, 0, 0, Rows(), 50, 100, 120, 100, 4, 1, "proj.");
+  profile::DrawGrassSymbol(*sheet, 1, 0, 0, Rows(), 50, 100, 120, 100, 4, 1, "proj.");
   const auto lines = Recorded<cad::rec::Line3D>();
   // Point 1 draws a tuft and a spine, points 2 and 3 a spine each; point 4 (counter 0) nothing.
   ASSERT_EQ(lines.size(), 6u);
@@ -111,7 +111,7 @@ TEST_F(SurfaceSymbolsTest, GrassFollowsTheTerrainRaisedToTheCrossing) {
   }
   // Existing status: the existing terrain.
   recorder.Clear();
-  profile::DrawGrassSymbol(1, 0, 0, Rows(), 50, 100, 120, 100, 4, 1, "ISTN.");
+  profile::DrawGrassSymbol(*sheet, 1, 0, 0, Rows(), 50, 100, 120, 100, 4, 1, "ISTN.");
   EXPECT_NEAR(Recorded<cad::rec::Line3D>()[3].Y1, Y(100 + 49 / 100.0 + 2), 1e-9);
 }
 
@@ -121,11 +121,11 @@ TEST_F(SurfaceSymbolsTest, WidthsFromTheDataAreBoundedByTheSheet) {
   for (double w : widths) {
     SCOPED_TRACE(w);
     recorder.Clear();
-    profile::DrawGrassSymbol(1, 0, 0, Rows(), 50, 100, 100, 100, w, 1, "");
+    profile::DrawGrassSymbol(*sheet, 1, 0, 0, Rows(), 50, 100, 100, 100, w, 1, "");
     // At most one drawing point per 10 mm of the 100 mm sheet, six lines each.
     EXPECT_LE(Recorded<cad::rec::Line3D>().size(), 6u * 12);
     recorder.Clear();
-    profile::DrawRoadSymbol(1, 0, 0, 1, Rows(), 50, 100, 100, 100, w, 1, "");
+    profile::DrawRoadSymbol(*sheet, 1, 0, 0, 1, Rows(), 50, 100, 100, 100, w, 1, "");
     const auto strips = Recorded<cad::rec::Polyline>();
     // A strip whose ends the infinite width puts at infinity is left out before any receiver.
     ASSERT_EQ(strips.size(), std::isfinite(w) ? 1u : 0u);
@@ -137,7 +137,7 @@ TEST_F(SurfaceSymbolsTest, WidthsFromTheDataAreBoundedByTheSheet) {
   // bounds the grass, one drawing point per 10 mm of it.
   PlaceProfile(0, 1e6);
   recorder.Clear();
-  profile::DrawGrassSymbol(1, 0, 0, Rows(), 50, 100, 100, 100, 1e9, 1, "");
+  profile::DrawGrassSymbol(*sheet, 1, 0, 0, Rows(), 50, 100, 100, 100, 1e9, 1, "");
   EXPECT_LE(Recorded<cad::rec::Line3D>().size(), 6u * (static_cast<size_t>(profile::kSheetLengthMm / 10) + 2));
 }
 
@@ -163,7 +163,7 @@ TEST_F(SurfaceSymbolsTest, RoadAsFlatBandStripOrHatchedBand) {
     output.Settings.SectionMode = c.hatchedSections ? cad::TSectionMode::Hatched : cad::TSectionMode::Filled;
     recorder.Clear();
     // The crossing 1 m above the existing terrain (y 110 over 100).
-    profile::DrawRoadSymbol(1, 0, 0, 1, Rows(), 50, 100, 110, 100, c.width, 1, "istn.");
+    profile::DrawRoadSymbol(*sheet, 1, 0, 0, 1, Rows(), 50, 100, 110, 100, c.width, 1, "istn.");
     const auto bands = Recorded<cad::rec::SlantedBand>();
     const auto lines = Recorded<cad::rec::Polyline>();
     if (c.band) {
@@ -203,7 +203,7 @@ TEST_F(SurfaceSymbolsTest, RoadAsFlatBandStripOrHatchedBand) {
 
 TEST_F(SurfaceSymbolsTest, RoadStripOverOneTerrainRowRunsStraight) {
   MakeProfile({{0, 100, 100}});
-  profile::DrawRoadSymbol(1, 0, 0, 1, 1, 50, 100, 100, 100, 6, 1, "");
+  profile::DrawRoadSymbol(*sheet, 1, 0, 0, 1, 1, 50, 100, 100, 100, 6, 1, "");
   const auto lines = Recorded<cad::rec::Polyline>();
   ASSERT_EQ(lines.size(), 1u);
   ASSERT_EQ(lines[0].Vertices.size(), 2u);
@@ -215,7 +215,7 @@ TEST_F(SurfaceSymbolsTest, TrackOnASlopeAndLevelled) {
   std::vector<TerrainRow> t;
   for (int i = 0; i <= 10; ++i) t.push_back({10.0 * i, 100 + i, 100 + i});  // 1 m per 10 m
   MakeProfile(t);
-  profile::DrawTrackSymbol(1, 0, 0, Rows(), 50, 100, 140, 0, 1, "");
+  profile::DrawTrackSymbol(*sheet, 1, 0, 0, Rows(), 50, 100, 140, 0, 1, "");
   const auto bands = Recorded<cad::rec::SlantedBand>();
   const auto bars = Recorded<cad::rec::Bar>();
   ASSERT_EQ(bands.size(), 1u);
@@ -233,7 +233,7 @@ TEST_F(SurfaceSymbolsTest, TrackOnASlopeAndLevelled) {
 
   SetOption(13, 3, true);
   recorder.Clear();
-  profile::DrawTrackSymbol(1, 0, 0, Rows(), 50, 100, 140, 0, 1, "");
+  profile::DrawTrackSymbol(*sheet, 1, 0, 0, Rows(), 50, 100, 140, 0, 1, "");
   EXPECT_NEAR(Recorded<cad::rec::SlantedBand>()[0].Y1, 139, 1e-9);
   EXPECT_NEAR(Recorded<cad::rec::SlantedBand>()[0].Y2, 139, 1e-9);
   EXPECT_NEAR(Recorded<cad::rec::Bar>()[1].Y1, 140, 1e-9);
@@ -241,8 +241,8 @@ TEST_F(SurfaceSymbolsTest, TrackOnASlopeAndLevelled) {
   // A divisor of nothing from the data: the sheet's own horizontal scale, never infinity.
   for (double divisor : {0.0, -1.0, std::nan("")}) {
     recorder.Clear();
-    profile::DrawTrackSymbol(1, 0, 0, Rows(), 50, 100, 140, 0, divisor, "");
-    profile::DrawRoadSymbol(1, 0, 0, 1, Rows(), 50, 100, 140, 100, 6, divisor, "");
+    profile::DrawTrackSymbol(*sheet, 1, 0, 0, Rows(), 50, 100, 140, 0, divisor, "");
+    profile::DrawRoadSymbol(*sheet, 1, 0, 0, 1, Rows(), 50, 100, 140, 100, 6, divisor, "");
     const auto bands = Recorded<cad::rec::SlantedBand>();
     ASSERT_EQ(bands.size(), 2u);
     EXPECT_NEAR(bands[0].X1, 99.2, 1e-9);
@@ -273,7 +273,7 @@ TEST_F(SurfaceSymbolsTest, TerrainPointBetweenAsAScanFromTheFirstRow) {
     for (double chainage = lower - 2; chainage <= lower + 60; chainage += 1.5) {
       double want = -1;
       const bool expected = scan(chainage, lower, want);
-      const bool found = profile::FindTerrainPointBetween(n, chainage, lower);
+      const bool found = profile::FindTerrainPointBetween(*sheet, n, chainage, lower);
       ASSERT_EQ(found, expected) << chainage << " after " << lower;
       if (found) {
         EXPECT_EQ(mb.AsFloat(), want) << chainage << " after " << lower;
@@ -282,7 +282,7 @@ TEST_F(SurfaceSymbolsTest, TerrainPointBetweenAsAScanFromTheFirstRow) {
         EXPECT_EQ(row, c.RowIndex()) << chainage << " after " << lower;
       }
     }
-  EXPECT_FALSE(profile::FindTerrainPointBetween(1, 50, 0));
+  EXPECT_FALSE(profile::FindTerrainPointBetween(*sheet, 1, 50, 0));
 }
 
 }  // namespace

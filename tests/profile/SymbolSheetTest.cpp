@@ -65,37 +65,44 @@ double Fwd(double x, double dx) { return x + Sheet().State.Direction * dx; }
 std::vector<Symbol> AllSymbols() {
   const auto hydrant = [](const char* kind) {
     return [kind](uint8_t mode, double x, double) {
-      DrawHydrant(mode, 0, 1, 1, 5, Fwd(x, -12), 0.2, 0.8, 0.1, 0.005, 99.2, 0.01, 100, 99.9, "HYDRANT", kind);
+      DrawHydrant(profile::Sheet(), mode, 0, 1, 1, 5, Fwd(x, -12), 0.2, 0.8, 0.1, 0.005, 99.2, 0.01, 100, 99.9,
+                  "HYDRANT", kind);
     };
   };
   std::vector<Symbol> s = {
       {"przekrój okrągły",
        [](uint8_t mode, double x, double y) {
-         DrawRoundSection(mode, 0, 1, 8, x, y + 20, 0.3, 1, 0.03, Sheet().View.VertScale);
+         DrawRoundSection(profile::Sheet(), mode, 0, 1, 8, x, y + 20, 0.3, 1, 0.03, Sheet().View.VertScale);
        },
        0x10},
       {"przekrój prostokątny",
        [](uint8_t mode, double x, double y) {
-         DrawRectSection(mode, 0, 1, 8, x, y + 20, 0.6, 0.8, Sheet().View.HorzScale);
+         DrawRectSection(profile::Sheet(), mode, 0, 1, 8, x, y + 20, 0.6, 0.8, Sheet().View.HorzScale);
        },
        0x10},
-      {"płot", [](uint8_t mode, double x, double y) { DrawFenceSymbol(mode, 0, 1, x, y + 5, 1.2); }},
+      {"płot", [](uint8_t mode, double x, double y) { DrawFenceSymbol(profile::Sheet(), mode, 0, 1, x, y + 5, 1.2); }},
       {"rura",
        [](uint8_t mode, double x, double y) {
-         DrawPipeOutline(mode, 0, 1, 0, Fwd(x, -20), y + 18, Fwd(x, 20), y + 24, y + 24, 0.4, 0.03, 1);
+         DrawPipeOutline(profile::Sheet(), mode, 0, 1, 0, Fwd(x, -20), y + 18, Fwd(x, 20), y + 24, y + 24, 0.4, 0.03,
+                         1);
        }},
       {"rura - połowa",
        [](uint8_t mode, double x, double y) {
-         DrawPipeOutline(mode, 0, 1, -1, Fwd(x, -20), y + 18, Fwd(x, 20), y + 24, y + 24, 0.4, 0.03, -2);
+         DrawPipeOutline(profile::Sheet(), mode, 0, 1, -1, Fwd(x, -20), y + 18, Fwd(x, 20), y + 24, y + 24, 0.4, 0.03,
+                         -2);
        }},
       {"odcinek rury 60°",
-       [](uint8_t mode, double x, double y) { DrawPipePiece(mode, 0, 1, Fwd(x, -8), y + 8, 0.3, 0.015, 1.2, 60); }},
+       [](uint8_t mode, double x, double y) {
+         DrawPipePiece(profile::Sheet(), mode, 0, 1, Fwd(x, -8), y + 8, 0.3, 0.015, 1.2, 60);
+       }},
       {"łuk 90°",
        [](uint8_t mode, double x, double y) {
-         DrawBendOutline(mode, 0, 1, Fwd(x, -10), y + 30, 0.3, 0.015, 90, 4, 0, false);
+         DrawBendOutline(profile::Sheet(), mode, 0, 1, Fwd(x, -10), y + 30, 0.3, 0.015, 90, 4, 0, false);
        }},
       {"łuk 45°",
-       [](uint8_t mode, double x, double y) { DrawBendOutline(mode, 0, 1, Fwd(x, -10), y + 5, 0.3, 0.015, 45, 1, 0, false); }},
+       [](uint8_t mode, double x, double y) {
+         DrawBendOutline(profile::Sheet(), mode, 0, 1, Fwd(x, -10), y + 5, 0.3, 0.015, 45, 1, 0, false);
+       }},
       {"hydrant NADZIEMNY", hydrant("NADZIEMNY")},
       {"hydrant PODZIEMNY", hydrant("PODZIEMNY")},
       {"hydrant ZASUWA", hydrant("ZASUWA")},
@@ -106,41 +113,47 @@ std::vector<Symbol> AllSymbols() {
       {"hydrant BEZ ZASUWY cienki", hydrant("BEZ ZASUWY"), 0x40},
       {"zasuwa",
        [](uint8_t mode, double x, double y) {
-         DrawValveSymbol(mode, 0, 1, x, y + 10, 0.3, 0.3, y + 40, 0, true, Sheet().View.HorzScale);
+         DrawValveSymbol(profile::Sheet(), mode, 0, 1, x, y + 10, 0.3, 0.3, y + 40, 0, true, Sheet().View.HorzScale);
        }},
       {"zasuwa, skok poziomu",
        [](uint8_t mode, double x, double y) {
-         DrawValveSymbol(mode, 0, 1, x, y + 5, 0.3, 0.3, y + 15, 1, true, 1);
+         DrawValveSymbol(profile::Sheet(), mode, 0, 1, x, y + 5, 0.3, 0.3, y + 15, 1, true, 1);
        }},
-      {"redukcja",
-       [](uint8_t mode, double x, double) { DrawReducerSection(mode, 0, 1, Reducer(x, 0.3, 0.5, 0, 0, 0.6)); }},
+      {"redukcja", [](uint8_t mode, double x,
+                      double) { DrawReducerSection(profile::Sheet(), mode, 0, 1, Reducer(x, 0.3, 0.5, 0, 0, 0.6)); }},
       {"redukcja, skok poziomu",
-       [](uint8_t mode, double x, double) { DrawReducerSection(mode, 0, 1, Reducer(x, 0.3, 0.5, 0, 1, 0)); }},
+       [](uint8_t mode, double x, double) {
+         DrawReducerSection(profile::Sheet(), mode, 0, 1, Reducer(x, 0.3, 0.5, 0, 1, 0));
+       }},
       {"przesunięcie w górę",
-       [](uint8_t mode, double x, double) { DrawReducerSection(mode, 0, 1, Reducer(x, 0.3, 0.3, 0.6, 0, 0.4)); }},
+       [](uint8_t mode, double x, double) {
+         DrawReducerSection(profile::Sheet(), mode, 0, 1, Reducer(x, 0.3, 0.3, 0.6, 0, 0.4));
+       }},
       {"przesunięcie w dół",
-       [](uint8_t mode, double x, double) { DrawReducerSection(mode, 0, 1, Reducer(x, 0.3, 0.3, -0.6, 0, 0)); }},
+       [](uint8_t mode, double x, double) {
+         DrawReducerSection(profile::Sheet(), mode, 0, 1, Reducer(x, 0.3, 0.3, -0.6, 0, 0));
+       }},
       {"przesunięcie, kształtka",
        [](uint8_t mode, double x, double) {
          TReducerSpec s = Reducer(x, 0.3, 0.3, 0.6, 0, 0);
          s.NodeSizeText = "S1";
-         DrawReducerSection(mode, 0, 1, s);
+         DrawReducerSection(profile::Sheet(), mode, 0, 1, s);
        }},
       {"odgałęzienie 45°",
        [](uint8_t mode, double x, double) {
-         DrawBranchBend(mode, 0, 1, Fwd(x, -12), 1.2, 98.6, 0.4, 99.6, 0.2, 0.6, 45, 0);
+         DrawBranchBend(profile::Sheet(), mode, 0, 1, Fwd(x, -12), 1.2, 98.6, 0.4, 99.6, 0.2, 0.6, 45, 0);
        }},
       {"odgałęzienie 90°",
        [](uint8_t mode, double x, double) {
-         DrawBranchBend(mode, 0, 1, Fwd(x, -12), 1.2, 98.6, 0.4, 99.6, 0.2, 0.6, 90, 0);
+         DrawBranchBend(profile::Sheet(), mode, 0, 1, Fwd(x, -12), 1.2, 98.6, 0.4, 99.6, 0.2, 0.6, 90, 0);
        }},
       {"odgałęzienie 90° w dół",
        [](uint8_t mode, double x, double) {
-         DrawBranchBend(mode, 0, 1, Fwd(x, -12), 1.2, 99.6, 0.4, 98.8, 0.2, -0.6, 90, 2);
+         DrawBranchBend(profile::Sheet(), mode, 0, 1, Fwd(x, -12), 1.2, 99.6, 0.4, 98.8, 0.2, -0.6, 90, 2);
        }},
       {"odgałęzienie 0°",
        [](uint8_t mode, double x, double) {
-         DrawBranchBend(mode, 0, 1, Fwd(x, -12), 1.2, 98.6, 0.4, 99.6, 0.2, 0.6, 0, 0);
+         DrawBranchBend(profile::Sheet(), mode, 0, 1, Fwd(x, -12), 1.2, 98.6, 0.4, 99.6, 0.2, 0.6, 0, 0);
        }},
   };
   return s;
@@ -236,7 +249,7 @@ TEST_F(SymbolFileTest, PipeJointsShowOnScreenOnly) {
   Detail(2);
   const fs::path path = Write("joints", [&] {
     cad::Output().SelectLayer(1, 8);
-    DrawPipeOutline(1, 0, 1, 0, 60, 100, 80, 110, 110, 0.4, 0.05, 1);
+    DrawPipeOutline(profile::Sheet(), 1, 0, 1, 0, 60, 100, 80, 110, 110, 0.4, 0.05, 1);
   });
   std::ifstream in(path, std::ios::binary);
   std::stringstream bytes;
@@ -255,7 +268,7 @@ TEST_F(SymbolFileTest, PipeJointsShowOnScreenOnly) {
 
   // The preview keeps them, with their colours.
   Record(0);
-  DrawPipeOutline(0, 0, 1, 0, 60, 100, 80, 110, 110, 0.4, 0.05, 1);
+  DrawPipeOutline(profile::Sheet(), 0, 0, 1, 0, 60, 100, 80, 110, 110, 0.4, 0.05, 1);
   EXPECT_EQ(Count('L'), 2);
 }
 

@@ -24,7 +24,7 @@ class TableLayoutTest : public TableFixture {
 TEST_F(TableLayoutTest, AllRowsOffLeaveEveryBottomOnTheComparisonLine) {
   Style(13, 3, 1);
   Frame(5) = 4;
-  ComputeTableLayout(100, 20);
+  ComputeTableLayout(*sheet, 100, 20);
   for (int r = 0; r <= 28; ++r) EXPECT_EQ(sheet->RowBottom[r], 100) << r;
   EXPECT_DOUBLE_EQ(State().FrameBottomY, 100 - 3 - 3 - 4);
 }
@@ -33,7 +33,7 @@ TEST_F(TableLayoutTest, HiddenRowsTakeTheBottomOfTheRowAbove) {
   ShowRow(1, 8);
   ShowRow(3, 6);
   ShowRow(27, 5);
-  ComputeTableLayout(100, 20);
+  ComputeTableLayout(*sheet, 100, 20);
   EXPECT_EQ(sheet->RowBottom[1], 92);
   EXPECT_EQ(sheet->RowBottom[2], 92);
   EXPECT_EQ(sheet->RowBottom[3], 86);
@@ -55,7 +55,7 @@ TEST_F(TableLayoutTest, OnlyTheHectometreRowAndTheFrameBottomFlags) {
     ShowRow(28, 10);
     Word(12) = c.word12;
     Frame(5) = c.f5;
-    ComputeTableLayout(100, 20);
+    ComputeTableLayout(*sheet, 100, 20);
     for (int r = 0; r <= 27; ++r) EXPECT_EQ(sheet->RowBottom[r], 100) << r;
     EXPECT_EQ(sheet->RowBottom[28], 90);
     EXPECT_DOUBLE_EQ(State().FrameBottomY, c.bottom);
@@ -81,12 +81,12 @@ TEST_F(TableLayoutTest, CaptionWidthFromTheLongestShownCaptionOrTheComparisonCap
     SCOPED_TRACE(c.caption0);
     Config().TableRows[0].Caption1 = c.caption0;
     Style(10, c.h10, 1);
-    EXPECT_NEAR(ComputeTableLayout(100, c.s), std::max(captions, c.width), 1e-9);
+    EXPECT_NEAR(ComputeTableLayout(*sheet, 100, c.s), std::max(captions, c.width), 1e-9);
   }
   Config().TableRows[2].On = 0;
   Config().TableRows[0].Caption1 = "";
   Style(10, 1, 1);
-  EXPECT_NEAR(ComputeTableLayout(100, 20), 10 * 3 * 0.8 * 1.05, 1e-9) << "25.2 mm for ten characters";
+  EXPECT_NEAR(ComputeTableLayout(*sheet, 100, 20), 10 * 3 * 0.8 * 1.05, 1e-9) << "25.2 mm for ten characters";
 }
 
 TEST(FrameExtension, ReachesTheNextWholeUsableSheetWidthAndNeverGoesBack) {
@@ -122,7 +122,7 @@ class SheetFrameTest : public TableLayoutTest {
 
 TEST_F(SheetFrameTest, InnerAndOuterFrameOnTheTableLayerAndTheTitleBlockAtTheInnerCorner) {
   Record(1);
-  profile::DrawProfileSheetFrame(1, 0, 0, 0, "TABL");
+  profile::DrawProfileSheetFrame(*sheet, 1, 0, 0, 0, "TABL");
   const auto frames = OnLayer<cad::rec::Polyline>(15);
   ASSERT_EQ(frames.size(), 2u);
   const double R = 600 + 180;
@@ -147,7 +147,7 @@ TEST_F(SheetFrameTest, ExtendedToWholeSheetWidths) {
     SCOPED_TRACE(c.cursor);
     profileView.SheetCursorX = c.cursor;
     Record(1);
-    profile::DrawProfileSheetFrame(1, 0, 0, 0, "");
+    profile::DrawProfileSheetFrame(*sheet, 1, 0, 0, 0, "");
     const auto frames = Recorded<cad::rec::Polyline>();
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_NEAR(frames[0].Vertices[1].X, c.cursor + c.extension + 180, 1e-9);
@@ -158,7 +158,7 @@ TEST_F(SheetFrameTest, ASheetNarrowerThanItsLeftMarginDoesNotPullTheFrameBack) {
   Frame(10) = 1;
   Frame(7) = 10;  // not above the left margin F3 = 15
   Record(1);
-  profile::DrawProfileSheetFrame(1, 0, 0, 0, "");
+  profile::DrawProfileSheetFrame(*sheet, 1, 0, 0, 0, "");
   const auto frames = Recorded<cad::rec::Polyline>();
   ASSERT_EQ(frames.size(), 2u);
   EXPECT_EQ(frames[0].Vertices[1].X, 600 + 180) << "the right edge stays right of the drawing";
@@ -167,7 +167,7 @@ TEST_F(SheetFrameTest, ASheetNarrowerThanItsLeftMarginDoesNotPullTheFrameBack) {
 TEST_F(SheetFrameTest, WithoutInnerMarginOnlyTheOuterFrameFromZero) {
   Frame(2) = 0;
   Record(1);
-  profile::DrawProfileSheetFrame(1, 0, 0, 0, "");
+  profile::DrawProfileSheetFrame(*sheet, 1, 0, 0, 0, "");
   const auto frames = Recorded<cad::rec::Polyline>();
   ASSERT_EQ(frames.size(), 1u);
   EXPECT_EQ(Corners(frames[0]), (std::vector<Corner>{{0, 40}, {780, 40}, {780, 240}, {0, 240}}));
@@ -176,7 +176,7 @@ TEST_F(SheetFrameTest, WithoutInnerMarginOnlyTheOuterFrameFromZero) {
 TEST_F(SheetFrameTest, StackedTablesOfAContinuedRouteRaiseTheFrame) {
   ShowRow(1, 10);
   ShowRow(28, 15);
-  ComputeTableLayout(100, 20);  // row 28 ends 25 below the comparison line
+  ComputeTableLayout(*sheet, 100, 20);  // row 28 ends 25 below the comparison line
   State().FrameBottomY = 40;
   sheet->Options.Scope = 2;
   sheet->Options.ContinueRoute = true;
@@ -187,7 +187,7 @@ TEST_F(SheetFrameTest, StackedTablesOfAContinuedRouteRaiseTheFrame) {
   for (const Case& c : {Case{0, 200}, Case{1, 200}, Case{3, 250}}) {
     SCOPED_TRACE(c.count);
     Record(1);
-    profile::DrawProfileSheetFrame(1, 0, 0, c.count, "");
+    profile::DrawProfileSheetFrame(*sheet, 1, 0, 0, c.count, "");
     const auto frames = Recorded<cad::rec::Polyline>();
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[1].Vertices[2].Y - frames[1].Vertices[1].Y, c.height);
@@ -198,7 +198,7 @@ TEST_F(SheetFrameTest, PreviewRecordsTheOuterFrameAsEntryZero) {
   ASSERT_TRUE(profileView.SetGroupCount(1));
   ASSERT_TRUE(profileView.EnsureEntryCount(0, 1));
   Record(0);
-  profile::DrawProfileSheetFrame(0, 0, 0, 0, "");
+  profile::DrawProfileSheetFrame(*sheet, 0, 0, 0, 0, "");
   const auto& e = profileView.DisplayList[0].Entries[0];
   EXPECT_EQ(e.XMin, 0);
   EXPECT_EQ(e.YMin, 35);
@@ -214,7 +214,7 @@ TEST_F(SheetFrameTest, NoFrameHeightDrawsNothingAtAll) {
   profileView.DisplayList[0].Entries[0].XMax = 7;
   for (uint8_t mode : {0, 1}) {
     Record(mode);
-    profile::DrawProfileSheetFrame(mode, 0, 0, 0, "TABL");
+    profile::DrawProfileSheetFrame(*sheet, mode, 0, 0, 0, "TABL");
     EXPECT_TRUE(recorder.Calls().empty()) << int(mode);
   }
   EXPECT_EQ(profileView.DisplayList[0].Entries[0].XMax, 7) << "no preview entry";

@@ -156,7 +156,7 @@ class TerrainLinesTest : public ProfileFixture {
   double Y(double level, int32_t datum = 100) {
     const int32_t keep = State().CurrentDatum;
     State().CurrentDatum = datum;
-    const double y = profile::LevelToSheetY(level);
+    const double y = profile::LevelToSheetY(*sheet, level);
     State().CurrentDatum = keep;
     return y;
   }
@@ -217,7 +217,7 @@ TEST_F(TerrainLinesTest, DesignedLineOnlyWhereTheLevelsDiffer) {
     }
     const auto rows = Rows(mbs, c.differ);
     MakeProfile(rows);
-    profile::DrawDesignedTerrain(1, 0, 0);
+    profile::DrawDesignedTerrain(*sheet, 1, 0, 0);
     const auto lines = Lines(1);
     ASSERT_EQ(lines.size(), c.lines.size());
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -241,8 +241,8 @@ TEST_F(TerrainLinesTest, DatumChangeStepsBothLines) {
   for (auto& r : rows) r.oodc = r.mb >= 30 ? 102 : 100;
   MakeProfile(rows);
   State().DatumVaries = true;
-  profile::DrawDesignedTerrain(1, 0, 0);
-  profile::DrawExistingTerrain(1, 0, 0);
+  profile::DrawDesignedTerrain(*sheet, 1, 0, 0);
+  profile::DrawExistingTerrain(*sheet, 1, 0, 0);
   // At 30 (x 80) each line gets the row's level under the old datum, then under the new one.
   const auto designed = Lines(1);
   ASSERT_EQ(designed.size(), 1u);
@@ -272,7 +272,7 @@ TEST_F(TerrainLinesTest, RowsAtOneChainageWhileTheDatumVaries) {
     }
     MakeProfile({{0, 100, 100, "PZ"}, {30, 101, 101}, {30.00005, 105, 105, "punkt", 100, false}, {100, 100, 100, "PZ"}});
     State().DatumVaries = varies;
-    profile::DrawExistingTerrain(1, 0, 0);
+    profile::DrawExistingTerrain(*sheet, 1, 0, 0);
     const auto lines = Lines(2);
     ASSERT_EQ(lines.size(), 1u);
     std::vector<double> at80;
@@ -326,7 +326,7 @@ TEST_F(TerrainLinesTest, FeaturesCutIntoTheExistingLine) {
     for (const auto& f : c.features) AddFeature(f.kind, f.mb, f.width, 99, 98, 97);
     MakeProfile({{0, 100, 100, "PZ"}, {40, 100, 100}, {60, 100, 100}, {100, 100, 100, "PZ"}});
     if (c.roads) Config().OptionWords[13] |= 0x8;
-    profile::DrawExistingTerrain(1, 0, 0);
+    profile::DrawExistingTerrain(*sheet, 1, 0, 0);
     const auto lines = Lines(2);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(Xs(lines[0]), c.xs);
@@ -345,8 +345,8 @@ TEST_F(TerrainLinesTest, FeaturesCutIntoTheExistingLine) {
 TEST_F(TerrainLinesTest, PlannedFeatureGoesIntoTheDesignedLine) {
   AddFeature("teren", 50, 4, 101, 100.5, 100.5);
   MakeProfile({{0, 100, 100, "PZ"}, {40, 100, 100}, {49, 100, 101}, {60, 100, 100}, {100, 100, 100, "PZ"}});
-  profile::DrawDesignedTerrain(1, 0, 0);
-  profile::DrawExistingTerrain(1, 0, 0);
+  profile::DrawDesignedTerrain(*sheet, 1, 0, 0);
+  profile::DrawExistingTerrain(*sheet, 1, 0, 0);
   const auto designed = Lines(1);
   ASSERT_EQ(designed.size(), 1u);
   // From the row before, through the strip cut at 49, to the row after.
@@ -361,7 +361,7 @@ TEST_F(TerrainLinesTest, FeaturePartlyBeforeTheLinesEnd) {
   AddFeature("teren", 52.5, 4, 96, 95, 94);    // 50.5..54.5: its first half lies under the first
   const std::vector<Terrain> rows{{0, 100, 100, "PZ"}, {40, 100, 100}, {52, 100, 100}, {100, 100, 100, "PZ"}};
   MakeProfile(rows);
-  profile::DrawExistingTerrain(1, 0, 0);
+  profile::DrawExistingTerrain(*sheet, 1, 0, 0);
   auto lines = Lines(2);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(Xs(lines[0]), (std::vector<double>{50, 90, 98, 99, 101, 102, 103.5, 104.5, 150}));
@@ -369,7 +369,7 @@ TEST_F(TerrainLinesTest, FeaturePartlyBeforeTheLinesEnd) {
 
   // The preview joins the hidden points with a grey line, and the row under the feature too.
   Record(0);
-  profile::DrawExistingTerrain(0, 0, 0);
+  profile::DrawExistingTerrain(*sheet, 0, 0, 0);
   lines = Lines(2);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(Xs(lines[0]), (std::vector<double>{50, 90, 98, 99, 101, 102, 103.5, 104.5, 150}));
@@ -390,7 +390,7 @@ TEST_F(TerrainLinesTest, FeaturePartlyBeforeTheLinesEnd) {
 
 TEST_F(TerrainLinesTest, ProfileDrawnFromItsEnd) {
   MakeProfile({{0, 100, 100, "PZ"}, {40, 101, 101}, {60, 102, 102}, {100, 103, 103, "PZ"}}, -1);
-  profile::DrawExistingTerrain(1, 0, 0);
+  profile::DrawExistingTerrain(*sheet, 1, 0, 0);
   const auto lines = Lines(2);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(Xs(lines[0]), (std::vector<double>{150, 110, 90, 50}));
@@ -425,7 +425,7 @@ TEST_F(TerrainLinesTest, LevelMarkersOfTerrainPoints) {
                  {100, 101, 101, "PZ"}});
     Config().OptionWords[17] = c.word17;
     Config().OptionWords[16] = c.word16;
-    profile::DrawExistingTerrain(1, 0, 0);
+    profile::DrawExistingTerrain(*sheet, 1, 0, 0);
     const auto markers = Markers();
     ASSERT_EQ(markers.size(), c.texts.size());
     for (size_t i = 0; i < markers.size(); ++i) {
@@ -457,12 +457,12 @@ TEST_F(TerrainLinesTest, DescriptionFilterPutBackOnEveryWayOut) {
   opisy.SetFilter("N8 > 1");
   FailingTarget failing;
   output.OverrideTarget(1, &failing);
-  EXPECT_THROW(profile::DrawDesignedTerrain(1, 0, 0), std::runtime_error);
+  EXPECT_THROW(profile::DrawDesignedTerrain(*sheet, 1, 0, 0), std::runtime_error);
   EXPECT_FALSE(opisy.Filtered());
   EXPECT_EQ(opisy.FilterText(), "N8 > 1");
   Record(1);
   opisy.SetFiltered(true);
-  profile::DrawExistingTerrain(1, 0, 0);
+  profile::DrawExistingTerrain(*sheet, 1, 0, 0);
   EXPECT_TRUE(opisy.Filtered()) << "a filter set before the run stays";
   EXPECT_EQ(opisy.FilterText(), "N8 > 1");
 }
@@ -472,7 +472,7 @@ TEST_F(TerrainLinesTest, VertexBuffersGrowWithTheVertices) {
   // cut in with four points, and none of them is lost.
   for (int i = 0; i < 30; ++i) AddFeature("teren", i * 3 + 1.5, 1, 99, 98, 97);
   MakeProfile({{0, 100, 100, "PZ"}, {99, 100, 100}, {100, 100, 100, "PZ"}});
-  profile::DrawExistingTerrain(1, 0, 0);
+  profile::DrawExistingTerrain(*sheet, 1, 0, 0);
   const auto lines = Lines(2);
   ASSERT_EQ(lines.size(), 1u);
   ASSERT_EQ(lines[0].size(), 1 + 30 * 4 + 2u);
@@ -486,7 +486,7 @@ TEST_F(TerrainLinesTest, VertexBuffersGrowWithTheVertices) {
   SetUp();
   MakeProfile({{0, 100, 100, "PZ"}, {100, 100, 100, "PZ"}});
   sheet->ExistingVertices.resize(grown);
-  profile::DrawExistingTerrain(1, 0, 0);
+  profile::DrawExistingTerrain(*sheet, 1, 0, 0);
   EXPECT_EQ(sheet->ExistingVertices.size(), grown);
   EXPECT_EQ(Lines(2).size(), 1u);
 }

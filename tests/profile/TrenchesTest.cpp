@@ -112,7 +112,7 @@ class TrenchesTest : public ProfileFixture {
     }
     Record(1);
   }
-  void Draw() { profile::DrawTrenches(1, 0, 1); }
+  void Draw() { profile::DrawTrenches(*sheet, 1, 0, 1); }
   std::vector<Polyline> Bands() const {
     std::vector<Polyline> out;
     for (const Polyline& p : Recorded<Polyline>())

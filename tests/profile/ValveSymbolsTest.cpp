@@ -21,7 +21,7 @@ class ValveSymbolsTest : public SymbolsFixture {
  protected:
   // D = 0.1 m at x = 100 on a supply pipe at 98 m falling 1 %, terrain 100 m, node top `top`.
   void Hydrant(const char* kind, int pz = 4, int lastPZ = 5, double top = 99) {
-    DrawHydrant(1, 0, 1, pz, lastPZ, 100, 0.2, 1.0, 0.1, 0.005, 98, 0.01, 100, top, "HYDRANT", kind);
+    DrawHydrant(*sheet, 1, 0, 1, pz, lastPZ, 100, 0.2, 1.0, 0.1, 0.005, 98, 0.01, 100, top, "HYDRANT", kind);
   }
 };
 
@@ -139,7 +139,7 @@ TEST_F(ValveSymbolsTest, SpindleHeightAndParts) {
     SCOPED_TRACE(c.name);
     Detail(c.detail);
     recorder.Clear();
-    DrawValveSpindle(1, 0, 1, 100, 80, c.topY, c.levelStep, 0.5);
+    DrawValveSpindle(*sheet, 1, 0, 1, 100, 80, c.topY, c.levelStep, 0.5);
     EXPECT_EQ(Described(), c.expected);
   }
 }
@@ -159,7 +159,7 @@ TEST_F(ValveSymbolsTest, ValveHalfLengthByScale) {
     SCOPED_TRACE(c.scaleB);
     profileView.HorzScale = c.horzScale;
     recorder.Clear();
-    DrawValveSymbol(1, 0, 1, 100, 80, 0.14, 0.2, 90, 0, false, c.scaleB);
+    DrawValveSymbol(*sheet, 1, 0, 1, 100, 80, 0.14, 0.2, 90, 0, false, c.scaleB);
     const auto p = Recorded<cad::rec::Polyline>();
     ASSERT_EQ(p.size(), 1u);
     EXPECT_EQ(p[0].Closed, 1);
@@ -172,12 +172,12 @@ TEST_F(ValveSymbolsTest, ValveHalfLengthByScale) {
   }
   // A zero scale has no unit: nothing, instead of points at infinity.
   recorder.Clear();
-  DrawValveSymbol(1, 0, 1, 100, 80, 0.14, 0.2, 90, 0, true, 0);
+  DrawValveSymbol(*sheet, 1, 0, 1, 100, 80, 0.14, 0.2, 90, 0, true, 0);
   EXPECT_TRUE(recorder.Calls().empty());
 }
 
 TEST_F(ValveSymbolsTest, ValveWithLevelStepRaisesItsBackwardTriangle) {
-  DrawValveSymbol(1, 0, 1, 100, 80, 0.2, 0.2, 84, 1, true, 0.5);  // a = 0.2, b = 1, LS = 10
+  DrawValveSymbol(*sheet, 1, 0, 1, 100, 80, 0.2, 0.2, 84, 1, true, 0.5);  // a = 0.2, b = 1, LS = 10
   const Lines d = Described();
   ASSERT_EQ(d.size(), 5u);  // the spindle first, then the outline
   EXPECT_EQ(d[0], "B 99.98..100.02 y80 t5 d10");

@@ -143,7 +143,7 @@ class WellNodesTest : public ManholeFixture {
     v.LabelLower = v.LowerLevel;
     v.LabelOut = v.OutLevel;
     v.LabelBase = v.BaseLevel;
-    const profile::TCornerSides corner = profile::LeaderCornerDirection(5);
+    const profile::TCornerSides corner = profile::LeaderCornerDirection(*sheet, 5);
     v.LabelSide = corner.Horizontal;
     v.LabelRise = corner.Vertical;
     record = RecordOf(w);
@@ -153,17 +153,17 @@ class WellNodesTest : public ManholeFixture {
   // The sheet values from the levels and sizes.
   profile::TNodeValues Place(profile::TNodeValues v) const {
     using profile::LevelToSheetY;
-    v.TerrainY = LevelToSheetY(v.DesignTerrain);
-    v.UpperY = LevelToSheetY(v.UpperLevel);
-    v.LowerY = LevelToSheetY(v.LowerLevel);
-    v.BaseY = LevelToSheetY(v.BaseLevel);
-    v.InWallY = LevelToSheetY(v.InWallLevel);
-    v.OutWallY = LevelToSheetY(v.OutWallLevel);
-    v.InAxisY = LevelToSheetY(v.InAxis);
-    v.InInvertY = LevelToSheetY(v.InInvert);
-    v.OutInvertY = LevelToSheetY(v.OutInvert);
-    v.InLevelY = LevelToSheetY(v.InLevel);
-    v.OutLevelY = LevelToSheetY(v.OutLevel);
+    v.TerrainY = LevelToSheetY(*sheet, v.DesignTerrain);
+    v.UpperY = LevelToSheetY(*sheet, v.UpperLevel);
+    v.LowerY = LevelToSheetY(*sheet, v.LowerLevel);
+    v.BaseY = LevelToSheetY(*sheet, v.BaseLevel);
+    v.InWallY = LevelToSheetY(*sheet, v.InWallLevel);
+    v.OutWallY = LevelToSheetY(*sheet, v.OutWallLevel);
+    v.InAxisY = LevelToSheetY(*sheet, v.InAxis);
+    v.InInvertY = LevelToSheetY(*sheet, v.InInvert);
+    v.OutInvertY = LevelToSheetY(*sheet, v.OutInvert);
+    v.InLevelY = LevelToSheetY(*sheet, v.InLevel);
+    v.OutLevelY = LevelToSheetY(*sheet, v.OutLevel);
     v.InSizeMm = V(v.InSize);
     v.OutSizeMm = V(v.OutSize);
     v.NextDropMm = V(v.NextDrop);
@@ -175,7 +175,7 @@ class WellNodesTest : public ManholeFixture {
     profileView.DetailLevel = detail;
     recorder.Clear();
     profile::TNodeRunState run;
-    profile::DrawWellFamilyNode(1, 0, 0, v, run);
+    profile::DrawWellFamilyNode(*sheet, 1, 0, 0, v, run);
     return Calls();
   }
   // The recorded calls as tokens: "S5" a layer selected, "B0" a bar, "P-14" a closed polyline
@@ -202,9 +202,9 @@ class WellNodesTest : public ManholeFixture {
   std::string SectionAlone(const profile::TNodeValues& v, int detail, int levelStep = 0) {
     profileView.DetailLevel = detail;
     recorder.Clear();
-    profile::DrawManholeSection(1, 0, 0, record, v.NodeX, v.UpperY, v.NextDropMm, v.LowerY, v.BaseY, v.InInvertY,
-                                v.InWallY, v.InSizeMm, v.OutInvertY, v.OutWallY, v.OutSizeMm, v.WidthMm, false,
-                                levelStep, static_cast<uint8_t>(detail), 0);
+    profile::DrawManholeSection(*sheet, 1, 0, 0, record, v.NodeX, v.UpperY, v.NextDropMm, v.LowerY, v.BaseY,
+                                v.InInvertY, v.InWallY, v.InSizeMm, v.OutInvertY, v.OutWallY, v.OutSizeMm, v.WidthMm,
+                                false, levelStep, static_cast<uint8_t>(detail), 0);
     return Calls();
   }
   void SetFlowKind(int32_t odc) {
@@ -345,17 +345,37 @@ TEST_F(WellNodesTest, OverflowAndDropLines) {
   const double x0 = kNodeX - half, x1 = kNodeX + half;
   const double ow = 0.7 * w.PipeFwd, iw = 0.7 * w.PipeBack;
   const std::vector<Case> cases = {
-      {"overflow, inlet higher, no step", "PRZELEWOWA", 100.5, 100.2, 0,
-       {{x0, LevelToSheetY(100.5 + ow), 0, x1, LevelToSheetY(ow + 100.2), 0, 0, 0}}},
-      {"overflow, outlet higher, no step", "PRZELEWOWA", 100.2, 100.5, 0,
-       {{x0, LevelToSheetY(100.2 + iw), 0, x1, LevelToSheetY(iw + 100.5), 0, 0, 0}}},
-      {"overflow with a level step: two horizontal lines", "PRZELEWOWA", 100.5, 100.2, 1,
-       {{x0, LevelToSheetY(100.5 + ow + 1), 0, kNodeX, LevelToSheetY(100.5 + ow + 1), 0, 0, 0},
-        {kNodeX, LevelToSheetY(ow + 100.2), 0, x1, LevelToSheetY(ow + 100.2), 0, 0, 0}}},
-      {"drop, outlet higher", "SPADOWA", 100.2, 100.5, 0,
-       {{kNodeX, LevelToSheetY(100.2), 0, x1, LevelToSheetY(100.5), 0, 0, 0}}},
-      {"drop, inlet higher, raised by the step", "SPADOWA", 100.5, 100.2, 1,
-       {{x0, LevelToSheetY(101.5), 0, kNodeX, LevelToSheetY(101.2), 0, 0, 0}}},
+      {"overflow, inlet higher, no step",
+       "PRZELEWOWA",
+       100.5,
+       100.2,
+       0,
+       {{x0, LevelToSheetY(*sheet, 100.5 + ow), 0, x1, LevelToSheetY(*sheet, ow + 100.2), 0, 0, 0}}},
+      {"overflow, outlet higher, no step",
+       "PRZELEWOWA",
+       100.2,
+       100.5,
+       0,
+       {{x0, LevelToSheetY(*sheet, 100.2 + iw), 0, x1, LevelToSheetY(*sheet, iw + 100.5), 0, 0, 0}}},
+      {"overflow with a level step: two horizontal lines",
+       "PRZELEWOWA",
+       100.5,
+       100.2,
+       1,
+       {{x0, LevelToSheetY(*sheet, 100.5 + ow + 1), 0, kNodeX, LevelToSheetY(*sheet, 100.5 + ow + 1), 0, 0, 0},
+        {kNodeX, LevelToSheetY(*sheet, ow + 100.2), 0, x1, LevelToSheetY(*sheet, ow + 100.2), 0, 0, 0}}},
+      {"drop, outlet higher",
+       "SPADOWA",
+       100.2,
+       100.5,
+       0,
+       {{kNodeX, LevelToSheetY(*sheet, 100.2), 0, x1, LevelToSheetY(*sheet, 100.5), 0, 0, 0}}},
+      {"drop, inlet higher, raised by the step",
+       "SPADOWA",
+       100.5,
+       100.2,
+       1,
+       {{x0, LevelToSheetY(*sheet, 101.5), 0, kNodeX, LevelToSheetY(*sheet, 101.2), 0, 0, 0}}},
   };
   for (const Case& c : cases) {
     profile::TNodeValues v = Node(w);
@@ -392,7 +412,7 @@ TEST_F(WellNodesTest, MeterAndPumpFollowTheFlowKind) {
     const double r = V(w.PipeBack / 2);
     const double apex = odc == 0 ? kNodeX - 1.1 * r : kNodeX + 1.1 * r;
     EXPECT_NEAR(triangles[0].Vertices[0].X, apex, 1e-9) << "pump apex against the flow, odc " << odc;
-    EXPECT_NEAR(triangles[0].Vertices[1].Y, profile::LevelToSheetY(v.InAxis - w.PipeBack / 2), 1e-9);
+    EXPECT_NEAR(triangles[0].Vertices[1].Y, profile::LevelToSheetY(*sheet, v.InAxis - w.PipeBack / 2), 1e-9);
 
     v.Rodz = "WODOMIERZOWA";
     v.DatumStep = 2;
@@ -703,7 +723,7 @@ TEST_F(WellLabelsTest, CloseUpSheetHoldsEachWellInItsCell) {
     profileView.DetailLevel = line < 4 ? line : 3;
     recorder.Clear();
     profile::TNodeRunState run;
-    profile::DrawWellFamilyNode(1, 0, 0, v, run);
+    profile::DrawWellFamilyNode(*sheet, 1, 0, 0, v, run);
     return Drawn{recorder.Calls(), v};
   };
   // The points a call draws through (a circle by its extent), and its label text.
@@ -817,7 +837,7 @@ TEST_F(WellLabelsTest, CloseUpSheetInDxfRenderedToPng) {
       profileView.DetailLevel = detail;
       cad::Output().SelectLayer(1, 5);
       profile::TNodeRunState run;
-      profile::DrawWellFamilyNode(1, 0, 0, v, run);
+      profile::DrawWellFamilyNode(*sheet, 1, 0, 0, v, run);
     }
   }
   output.CloseDrawingFile();

@@ -351,7 +351,8 @@ TEST_F(GeneratorPanelTest, ATypedPathIsRefusedAndTheNameKept) {
 
 TEST_F(GeneratorPanelTest, AStoredBadNameIsRefusedWhereItIsJoined) {
   SetConfig("Txt4", computetest::Str("../poza"));
-  EXPECT_THROW(drawing::GenerateDrawing(ui::Shell(), 2), tables::SilentAbort);
+  EXPECT_THROW(drawing::GenerateDrawing(ui::Shell(), data::App(), cad::Output(), profile::Sheet(), 2),
+               tables::SilentAbort);
   EXPECT_FALSE(fs::exists(folder / "poza.dxf"));
   ASSERT_FALSE(Boxes().empty());
   EXPECT_NE(Boxes().back().line1.find("../poza"), std::string::npos);
@@ -370,7 +371,7 @@ TEST_F(GeneratorPanelTest, SettingsReachTheNextRun) {
   int runs = 0;
   panel().RunF4 = [&] {
     ++runs;
-    drawing::GenerateDrawing(ui::Shell(), 2);
+    drawing::GenerateDrawing(ui::Shell(), data::App(), cad::Output(), profile::Sheet(), 2);
   };
   panel().SBRysujClick();
   EXPECT_EQ(runs, 1);
@@ -382,7 +383,7 @@ TEST_F(GeneratorPanelTest, SettingsReachTheNextRun) {
 
   // MST B: another extension, the same name.
   panel().DBFormatChange(static_cast<int>(TOutputFormat::Mst));
-  drawing::GenerateDrawing(ui::Shell(), 2);
+  drawing::GenerateDrawing(ui::Shell(), data::App(), cad::Output(), profile::Sheet(), 2);
   EXPECT_TRUE(fs::exists(drawings / "Sieć A.skm"));
 }
 
