@@ -18,8 +18,10 @@ constexpr const char* kCellFamily = "DejaVu Sans";
 QFont SheetFont() {
   QFont f = QApplication::font();
   // fonts-dejavu-extra carries the condensed face; a missing family would otherwise fall to any
-  // match fontconfig picks, often a wide one.
-  if (QFontDatabase::hasFamily(kFamily)) f.setFamily(kFamily);
+  // match fontconfig picks, often a wide one. Asked once: the grids paint every cell with it, and
+  // the font database's answer cost most of a grid's paint.
+  static const bool condensed = QFontDatabase::hasFamily(kFamily);
+  if (condensed) f.setFamily(kFamily);
   f.setPointSize(kPoints);
   // Solid strokes: smoothed 8-point text fades its colour (navy, purple, the automatic values' black)
   // into the cell's background.
@@ -32,7 +34,8 @@ void ApplySheetFont(QWidget& sheet) { sheet.setFont(SheetFont()); }
 QFont CellFont(bool bold) {
   QFont f = SheetFont();
   const int pixels = QFontInfo(f).pixelSize();
-  if (QFontDatabase::hasFamily(kCellFamily)) f.setFamily(kCellFamily);
+  static const bool plain = QFontDatabase::hasFamily(kCellFamily);
+  if (plain) f.setFamily(kCellFamily);
   f.setStretch(QFont::Unstretched);
   f.setPixelSize(std::max(1, pixels - 1));
   // Not left to the desktop's settings: unhinted, the face's S and 5 fall together again.
