@@ -14,7 +14,8 @@
 // answered with Return). The label names the classes painted most, per edit. Outside the timing,
 // every edit is checked: the route row holds the typed distance and each shown pane's drawing
 // moved on and its picture differs.
-// TYPED_EDIT_TRACE=1 writes each edit's events of half a millisecond or more to stderr.
+// TYPED_EDIT_TRACE=1 writes each edit's events of half a millisecond or more to stderr; =2 also
+// names every widget painted.
 // Arguments: points (100, 400, 1,600 rows of the edited profile), windows (1: the plan and profile
 // sheet windows shown, 0: hidden). Offscreen unless QT_QPA_PLATFORM is set (xcb under Xvfb:
 // `xvfb-run -a -s "-screen 0 1600x1024x24" env QT_QPA_PLATFORM=xcb ./build/typed_edit_bench`).
@@ -78,6 +79,7 @@ class WatchedApplication : public shell::qt::Application {
     if (paint) {
       ++paints;
       ++byClass[Name(*receiver)];
+      if (tracing && paintsTraced) trace.push_back({Clock::now(), Clock::now(), int(QEvent::Paint), Path(*receiver)});
     }
     // Named before it is handled: a deferred delete ends the receiver.
     const bool traced = armed && tracing && depth_ == 0;
@@ -124,6 +126,14 @@ class WatchedApplication : public shell::qt::Application {
     armed = true;
   }
 
+  // The widget and the named widgets it lies in, innermost first.
+  static std::string Path(const QObject& o) {
+    std::string path = Name(o);
+    for (const QObject* up = o.parent(); up; up = up->parent())
+      if (!up->objectName().isEmpty()) path += " < " + up->objectName().toStdString();
+    return path;
+  }
+
   static std::string Name(const QObject& o) {
     std::string name = o.metaObject()->className();
     const QString object = o.objectName();
@@ -140,6 +150,7 @@ class WatchedApplication : public shell::qt::Application {
   };
   bool armed = false;
   bool tracing = false;
+  bool paintsTraced = false;  // every widget painted, with the named widgets it lies in
   std::vector<Traced> trace;
   QObject* ignored = nullptr;
   std::vector<Pane> panes;
@@ -533,6 +544,7 @@ int main(int argc, char** argv) {
   WatchedApplication app(argc, argv);
   // TYPED_EDIT_TRACE=1: each edit's slow events (from the key, their length) on stderr.
   app.tracing = getenv("TYPED_EDIT_TRACE") != nullptr;
+  app.paintsTraced = app.tracing && std::string(getenv("TYPED_EDIT_TRACE")) == "2";
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
