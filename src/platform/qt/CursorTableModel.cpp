@@ -224,6 +224,13 @@ void CursorTableModel::OnRows(const tables::Cursor::RowNotice& n) {
       Shift(n.at, -1);
       return;
     }
+    case Kind::Moved:
+      // A key changed in place (a run of keys shifted in order) is only a change of that row.
+      if (n.at != n.to) {
+        OnMovedRow(n);
+        return;
+      }
+      [[fallthrough]];
     case Kind::Changed: {
       const size_t q = Lower(n.at);
       const bool shown = q < rows_.size() && rows_[q] == n.at;
@@ -238,44 +245,45 @@ void CursorTableModel::OnRows(const tables::Cursor::RowNotice& n) {
       }
       return;
     }
-    case Kind::Moved: {
-      const size_t from = Lower(n.at);
-      const bool shown = from < rows_.size() && rows_[from] == n.at;
-      const bool visible = cursor_.RowVisible(n.to);
-      if (shown && visible && insertAt_ < 0) {
-        // Where the row lands among the others once it has left its place.
-        std::vector<uint32_t> after(rows_);
-        after.erase(after.begin() + static_cast<std::ptrdiff_t>(from));
-        for (auto& r : after)
-          if (r > n.at) --r;
-        for (auto& r : after)
-          if (r >= n.to) ++r;
-        const size_t to = static_cast<size_t>(std::lower_bound(after.begin(), after.end(), n.to) - after.begin());
-        after.insert(after.begin() + static_cast<std::ptrdiff_t>(to), static_cast<uint32_t>(n.to));
-        if (to == from) {
-          rows_.swap(after);
-          emit dataChanged(index(static_cast<int>(to), 0), index(static_cast<int>(to), lastColumn));
-          return;
-        }
-        const int dest = static_cast<int>(to > from ? to + 1 : to);
-        beginMoveRows({}, static_cast<int>(from), static_cast<int>(from), {}, dest);
-        rows_.swap(after);
-        if (current_ == static_cast<int>(from)) current_ = static_cast<int>(to);
-        else {
-          Went(static_cast<int>(from));
-          Came(static_cast<int>(to));
-        }
-        endMoveRows();
-        emit dataChanged(index(static_cast<int>(to), 0), index(static_cast<int>(to), lastColumn));
-        return;
-      }
-      if (shown) RemoveMapped(from);
-      Shift(n.at + 1, -1);
-      Shift(n.to, +1);
-      if (visible) InsertMapped(Lower(n.to), n.to);
+  }
+}
+
+void CursorTableModel::OnMovedRow(const tables::Cursor::RowNotice& n) {
+  const int lastColumn = columnCount() - 1;
+  const size_t from = Lower(n.at);
+  const bool shown = from < rows_.size() && rows_[from] == n.at;
+  const bool visible = cursor_.RowVisible(n.to);
+  if (shown && visible && insertAt_ < 0) {
+    // Where the row lands among the others once it has left its place.
+    std::vector<uint32_t> after(rows_);
+    after.erase(after.begin() + static_cast<std::ptrdiff_t>(from));
+    for (auto& r : after)
+      if (r > n.at) --r;
+    for (auto& r : after)
+      if (r >= n.to) ++r;
+    const size_t to = static_cast<size_t>(std::lower_bound(after.begin(), after.end(), n.to) - after.begin());
+    after.insert(after.begin() + static_cast<std::ptrdiff_t>(to), static_cast<uint32_t>(n.to));
+    if (to == from) {
+      rows_.swap(after);
+      emit dataChanged(index(static_cast<int>(to), 0), index(static_cast<int>(to), lastColumn));
       return;
     }
+    const int dest = static_cast<int>(to > from ? to + 1 : to);
+    beginMoveRows({}, static_cast<int>(from), static_cast<int>(from), {}, dest);
+    rows_.swap(after);
+    if (current_ == static_cast<int>(from)) current_ = static_cast<int>(to);
+    else {
+      Went(static_cast<int>(from));
+      Came(static_cast<int>(to));
+    }
+    endMoveRows();
+    emit dataChanged(index(static_cast<int>(to), 0), index(static_cast<int>(to), lastColumn));
+    return;
   }
+  if (shown) RemoveMapped(from);
+  Shift(n.at + 1, -1);
+  Shift(n.to, +1);
+  if (visible) InsertMapped(Lower(n.to), n.to);
 }
 
 void CursorTableModel::SyncInsertRow() {

@@ -93,6 +93,7 @@ class CursorTableModel : public QAbstractTableModel {
 
  private:
   void OnRows(const tables::Cursor::RowNotice& n);
+  void OnMovedRow(const tables::Cursor::RowNotice& n);
   // OnRows for a grid in its own order.
   void OnOrderedRows(const tables::Cursor::RowNotice& n);
   int PendingInsertAt() const;

@@ -36,6 +36,7 @@
 #include "platform/ui/ShellServices.h"
 #include "sheets/RouteSheetFields.h"
 #include "sheets/RouteSheetRows.h"
+#include "platform/qt/QuietWidgetChanges.h"
 
 namespace sheets::qt {
 
@@ -764,15 +765,15 @@ void RouteSheetWindow::SyncWidgets() {
     int32_t wersja = 0;
     if (p_.DM->Projekty.Active() && !p_.DM->Projekty.IsEmpty()) wersja = p_.DM->Projekty.Fields(rf::Wersja).AsInteger();
     const EditPanelColours c = RouteEditPanelColours(route.Fields(rf::ONr).AsInteger(), wersja);
-    editDn_->setText(Q(route.Fields(rf::Dn).DisplayText()));
-    editOzn1_->setText(qtgrid::ScreenText(route.Fields(sheet_->Descriptions().EditDescription).AsString()));
-    editDn_->setStyleSheet(Colours(c.SizeBack, c.SizeFont));
-    editOzn1_->setStyleSheet(Colours(c.DescriptionBack, c.DescriptionFont));
+    ui::qt::SetText(*editDn_, Q(route.Fields(rf::Dn).DisplayText()));
+    ui::qt::SetText(*editOzn1_, qtgrid::ScreenText(route.Fields(sheet_->Descriptions().EditDescription).AsString()));
+    ui::qt::SetStyleSheet(*editDn_, Colours(c.SizeBack, c.SizeFont));
+    ui::qt::SetStyleSheet(*editOzn1_, Colours(c.DescriptionBack, c.DescriptionFont));
   } else {
-    editDn_->clear();
-    editOzn1_->clear();
-    editDn_->setStyleSheet(Colours(colour::Yellow, colour::Black));
-    editOzn1_->setStyleSheet(Colours(colour::Yellow, colour::Black));
+    ui::qt::SetText(*editDn_, {});
+    ui::qt::SetText(*editOzn1_, {});
+    ui::qt::SetStyleSheet(*editDn_, Colours(colour::Yellow, colour::Black));
+    ui::qt::SetStyleSheet(*editOzn1_, Colours(colour::Yellow, colour::Black));
   }
   syncing_ = false;
 }

@@ -34,6 +34,7 @@
 #include "platform/qt/ScreenText.h"
 #include "platform/qt/SheetFont.h"
 #include "platform/qt/TwinGridView.h"
+#include "platform/qt/QuietWidgetChanges.h"
 
 namespace sheets::qt {
 
@@ -68,7 +69,7 @@ QString Utf(std::string_view s) { return QString::fromUtf8(s.data(), static_cast
 
 // The yellow edits show a derived text; the sheet colours them by the row's value sources.
 void Colour(QLineEdit& e, TRgb fill, TRgb font) {
-  e.setStyleSheet(QString("QLineEdit { background: rgb(%1,%2,%3); color: rgb(%4,%5,%6); }")
+  ui::qt::SetStyleSheet(e, QString("QLineEdit { background: rgb(%1,%2,%3); color: rgb(%4,%5,%6); }")
                       .arg(int(fill.R)).arg(int(fill.G)).arg(int(fill.B)).arg(int(font.R)).arg(int(font.G)).arg(int(font.B)));
 }
 

@@ -190,6 +190,14 @@ QtShell::QtShell() {
   hintTimer_.setSingleShot(true);
   hintTimer_.setInterval(7000);
   QObject::connect(&hintTimer_, &QTimer::timeout, [this] { HintTimerTick(); });
+  // When the loop runs while a notice waits (a box asked in the middle of the work), it shows then.
+  waitTimer_.setSingleShot(true);
+  waitTimer_.setInterval(kProgressDelayMs);
+  QObject::connect(&waitTimer_, &QTimer::timeout, [this] {
+    if (!waitPending_) return;
+    PresentWaitNotice();
+    ShowWaitNotice("-", "-", "-");
+  });
 }
 
 QtShell::~QtShell() {
@@ -205,34 +213,64 @@ QWidget* QtShell::ActiveProgramWindow() const {
 }
 
 void QtShell::ShowWaitNotice(std::string_view line1, std::string_view line2, std::string_view line3) {
-  QWidget* active = QApplication::activeWindow();
-  const bool inWindow = waitPanel_ || (!waitWindow_ && active && IsProgramWindow(active) &&
-                                       (active != main_ || (DesktopOpen && DesktopOpen())));
-  if (inWindow) {
-    if (!waitPanel_) {
-      auto* panel = new QFrame(active);
-      panel->setObjectName("WaitPanel");
-      panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-      panel->setLineWidth(3);
-      panel->setAutoFillBackground(true);
-      QPalette pal = panel->palette();
-      pal.setColor(QPalette::Window, QColor(192, 192, 192));
-      pal.setColor(QPalette::WindowText, Qt::black);
-      panel->setPalette(pal);
-      panel->setGeometry((active->width() - 420) / 2, (active->height() - 120) / 2, 420, 120);
-      QFont f = panel->font();
-      f.setPointSize(12);
-      for (int i = 0; i < 3; ++i) {
-        auto* l = new QLabel(panel);
-        l->setAlignment(Qt::AlignCenter);
-        l->setFont(f);
-        l->setGeometry(10, 20 + 30 * i, 400, 24);
-        waitLabels_[static_cast<size_t>(i)] = l;
-      }
-      waitText_.Lines = {};
-      waitPanel_ = panel;
+  if (!WaitNoticeShown() && !waitPending_) {
+    // Where it goes is settled now: an in-window panel starts empty, the window with its own lines.
+    QWidget* active = QApplication::activeWindow();
+    const bool inWindow = active && IsProgramWindow(active) && (active != main_ || (DesktopOpen && DesktopOpen()));
+    waitHost_ = inWindow ? active : nullptr;
+    waitText_ = ui::WaitNoticeText{};
+    if (inWindow) waitText_.Lines = {};
+    waitPending_ = true;
+    waitAsked_.start();
+    waitTimer_.start();
+  }
+  waitText_.Apply(line1, line2, line3);
+  // The work runs on this thread and the loop waits for it: a long work's next update shows it.
+  if (waitPending_ && waitAsked_.elapsed() >= kProgressDelayMs) PresentWaitNotice();
+  if (!WaitNoticeShown()) return;
+  for (size_t i = 0; i < 3; ++i)
+    if (waitLabels_[i]) waitLabels_[i]->setText(QString::fromStdString(waitText_.Lines[i]));
+  if (waitPanel_) {
+    waitPanel_->raise();
+    waitPanel_->show();
+    waitPanel_->repaint();
+  } else if (waitWindow_) {
+    if (main_) {
+      const QRect m = main_->frameGeometry();
+      waitWindow_->move(m.left() + (m.width() - waitWindow_->width()) / 2, m.top() + 290);
     }
-  } else if (!waitWindow_) {
+    waitWindow_->show();
+    waitWindow_->raise();
+    waitWindow_->repaint();
+  }
+}
+
+void QtShell::PresentWaitNotice() {
+  if (!waitPending_) return;
+  waitPending_ = false;
+  waitTimer_.stop();
+  if (QWidget* host = waitHost_.data()) {
+    auto* panel = new QFrame(host);
+    panel->setObjectName("WaitPanel");
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setLineWidth(3);
+    panel->setAutoFillBackground(true);
+    QPalette pal = panel->palette();
+    pal.setColor(QPalette::Window, QColor(192, 192, 192));
+    pal.setColor(QPalette::WindowText, Qt::black);
+    panel->setPalette(pal);
+    panel->setGeometry((host->width() - 420) / 2, (host->height() - 120) / 2, 420, 120);
+    QFont f = panel->font();
+    f.setPointSize(12);
+    for (int i = 0; i < 3; ++i) {
+      auto* l = new QLabel(panel);
+      l->setAlignment(Qt::AlignCenter);
+      l->setFont(f);
+      l->setGeometry(10, 20 + 30 * i, 400, 24);
+      waitLabels_[static_cast<size_t>(i)] = l;
+    }
+    waitPanel_ = panel;
+  } else {
     auto* w = new QFrame(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     w->setObjectName("FormWait");
     w->setAttribute(Qt::WA_DeleteOnClose);
@@ -254,42 +292,27 @@ void QtShell::ShowWaitNotice(std::string_view line1, std::string_view line2, std
       l->setGeometry(5, 17 + 30 * i, 407, 24);
       waitLabels_[static_cast<size_t>(i)] = l;
     }
-    waitText_ = ui::WaitNoticeText{};
     waitWindow_ = w;
-  }
-  waitText_.Apply(line1, line2, line3);
-  for (size_t i = 0; i < 3; ++i)
-    if (waitLabels_[i]) waitLabels_[i]->setText(QString::fromStdString(waitText_.Lines[i]));
-  if (waitPanel_) {
-    waitPanel_->raise();
-    waitPanel_->show();
-    waitPanel_->repaint();
-  } else if (waitWindow_) {
-    if (main_) {
-      const QRect m = main_->frameGeometry();
-      waitWindow_->move(m.left() + (m.width() - waitWindow_->width()) / 2, m.top() + 290);
-    }
-    waitWindow_->show();
-    waitWindow_->raise();
-    waitWindow_->repaint();
   }
 }
 
 void QtShell::HideWaitNotice() {
+  waitPending_ = false;
+  waitTimer_.stop();
   if (waitWindow_) waitWindow_->close();
   if (waitPanel_) {
+    // Hiding a child repaints what lay under it; nothing else changed.
     waitPanel_->hide();
     waitPanel_->deleteLater();
     waitPanel_ = nullptr;
-    if (main_) main_->update();
   }
   waitText_ = ui::WaitNoticeText{};
 }
 
 std::array<QString, 3> QtShell::WaitNoticeLines() const {
   std::array<QString, 3> out;
-  for (size_t i = 0; i < 3; ++i)
-    if (waitLabels_[i]) out[i] = waitLabels_[i]->text();
+  if (!waitPending_ && !WaitNoticeShown()) return out;
+  for (size_t i = 0; i < 3; ++i) out[i] = QString::fromStdString(waitText_.Lines[i]);
   return out;
 }
 
@@ -343,7 +366,10 @@ void QtShell::PresentHintStrip(int kind, std::string_view caption, std::string_v
   hintTimer_.start();
   hintPanel_->show();
   hintPanel_->raise();
-  hintPanel_->repaint();
+  // Painted at once only while the wait notice shows: work short enough to need none ends before
+  // anyone could read it, and painting now would paint its whole window in the middle of the work.
+  if (WaitNoticeShown()) hintPanel_->repaint();
+  else hintPanel_->update();
 }
 
 void QtShell::HintTimerTick() {

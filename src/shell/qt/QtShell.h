@@ -3,6 +3,7 @@
 // program window, or the small wait window), the hint strip that goes after seven seconds, the
 // message box and the two question boxes, and the file dialogs.
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 
@@ -56,7 +57,8 @@ class QtShell : public ui::ShellServices {
   void Pause(int ms) override;
   bool RunInBackground(std::string_view line1, std::string_view line2,
                        const std::function<void(ui::BackgroundProgress&)>& work) override;
-  // A run in the background shows its progress window after this time.
+  // A run in the background shows its progress window after this time, and a wait notice shows
+  // only once its work has lasted this long: work that ends sooner paints nothing.
   static constexpr int kProgressDelayMs = 400;
   // The progress window of the run now in the background; null when none shows.
   QProgressDialog* ProgressWindow() const;
@@ -71,7 +73,10 @@ class QtShell : public ui::ShellServices {
 
   bool BoxOpen() const { return !box_.isNull(); }
   bool WaitNoticeShown() const { return !waitPanel_.isNull() || !waitWindow_.isNull(); }
-  // What the notice shows now (tests and screenshots).
+  // Asked for and not yet shown: it shows at the first update after the delay, or when the
+  // event loop runs by then.
+  bool WaitNoticePending() const { return waitPending_; }
+  // What the notice shows, or will show once the delay is over (tests and screenshots).
   std::array<QString, 3> WaitNoticeLines() const;
   QWidget* HintStrip() const;
 
@@ -82,12 +87,18 @@ class QtShell : public ui::ShellServices {
  private:
   QWidget* ActiveProgramWindow() const;
   void HintTimerTick();
+  void PresentWaitNotice();
 
   QPointer<QWidget> main_;
   QPointer<QFrame> waitPanel_;
   QPointer<QWidget> waitWindow_;
   std::array<QPointer<QLabel>, 3> waitLabels_;
   ui::WaitNoticeText waitText_;
+  // The notice asked for: the window it goes into (null: a window of its own) and since when.
+  bool waitPending_ = false;
+  QPointer<QWidget> waitHost_;
+  QElapsedTimer waitAsked_;
+  QTimer waitTimer_;
 
   QPointer<QFrame> hintPanel_;
   QPointer<QLabel> hintTitle_, hintText_;

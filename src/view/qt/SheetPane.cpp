@@ -166,6 +166,14 @@ void SheetPane::Repaint() {
   if (second_) second_->Repaint();
 }
 
+void SheetPane::WindowRepaint() {
+  if (sheet_.Generation != painted_ && following_) {
+    update();
+    return;
+  }
+  Repaint();
+}
+
 void SheetPane::SetUnderlay(std::function<void(QPainter&, const TSheetTransform&)> underlay) {
   underlay_ = std::move(underlay);
   cache_.SetUnderlay(underlay_);

@@ -92,6 +92,10 @@ class SheetPane : public QWidget, private cad::TSheetListener {
   const TSheetTransform& Transform() const { return t_; }
   // Painted again from the display list (a switch changed what the picture shows), in both panes.
   void Repaint();
+  // The window asked to be painted again as a whole. A drawing newer than the picture is followed
+  // as every new drawing is (painted again only where its redrawn entries lay and lie, when that is
+  // all that changed); the same drawing is painted again whole.
+  void WindowRepaint();
   // What is painted under the drawing (the plan's bitmap map), in both panes, each with its own
   // view; the pictures are painted again.
   void SetUnderlay(std::function<void(QPainter&, const TSheetTransform&)> underlay);

@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QScreen>
 
@@ -199,11 +201,12 @@ TEST_F(QtShellTest, WaitNoticeKeepsDashLinesAndHintStripShowsItsKind) {
   other.show();
   other.activateWindow();
   sh.ShowWaitNotice("-", "Ustawienia startowe", "");
-  EXPECT_TRUE(sh.WaitNoticeShown());
   const auto lines = sh.WaitNoticeLines();
   EXPECT_EQ(lines[0], "Uwaga");
   EXPECT_EQ(lines[1], "Ustawienia startowe");
   EXPECT_EQ(lines[2], "");
+  EXPECT_TRUE(qttest::WaitUntil([&] { return sh.WaitNoticeShown(); }));
+  EXPECT_EQ(sh.WaitNoticeLines(), lines);
   sh.HideWaitNotice();
   EXPECT_TRUE(qttest::WaitUntil([&] { return !sh.WaitNoticeShown(); }));
 
@@ -214,6 +217,75 @@ TEST_F(QtShellTest, WaitNoticeKeepsDashLinesAndHintStripShowsItsKind) {
   sh.HideHintStrip();
   sh.ShowHintStrip(ui::kHintTip, "ukryta");
   EXPECT_EQ(sh.HintStrip(), nullptr);
+}
+
+// Counts the paints of the in-window wait notice.
+struct PanelPaints : QObject {
+  PanelPaints() { qApp->installEventFilter(this); }
+  ~PanelPaints() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Paint && o->objectName() == "WaitPanel") ++count;
+    return false;
+  }
+  int count = 0;
+};
+
+// Work shorter than a person would notice paints no notice; longer work shows it at its next
+// update, in the program window that was active when the work began, with the lines so far.
+TEST_F(QtShellTest, WaitNoticeShowsOnlyForWorkThatLasts) {
+  sh.DesktopOpen = [] { return true; };
+  main.activateWindow();
+  ASSERT_TRUE(qttest::WaitUntil([&] { return QApplication::activeWindow() == &main; }));
+  PanelPaints paints;
+  int& panelPaints = paints.count;
+
+  struct Case {
+    const char* what;
+    int workMs;   // synchronous work between the notice and its update
+    bool shown;   // the notice shows before it is hidden
+  };
+  for (const Case& c : {Case{"short work", 20, false}, Case{"long work", shell::qt::QtShell::kProgressDelayMs + 100, true}}) {
+    SCOPED_TRACE(c.what);
+    panelPaints = 0;
+    sh.ShowWaitNotice("", "Aktualizacja trasy profilu", "");
+    EXPECT_FALSE(sh.WaitNoticeShown());
+    EXPECT_TRUE(sh.WaitNoticePending());
+    QThread::msleep(static_cast<unsigned long>(c.workMs));
+    sh.ShowWaitNotice("-", "-", "Profil nr 3");
+    EXPECT_EQ(sh.WaitNoticeShown(), c.shown);
+    EXPECT_EQ(sh.WaitNoticeLines(), (std::array<QString, 3>{"", "Aktualizacja trasy profilu", "Profil nr 3"}));
+    if (c.shown) {
+      auto* panel = main.findChild<QFrame*>("WaitPanel");
+      ASSERT_NE(panel, nullptr);
+      EXPECT_TRUE(panel->isVisible());
+      EXPECT_GT(panelPaints, 0);
+    }
+    sh.HideWaitNotice();
+    EXPECT_FALSE(sh.WaitNoticePending());
+    QCoreApplication::processEvents();
+    if (!c.shown) EXPECT_EQ(panelPaints, 0);
+    auto* gone = main.findChild<QFrame*>("WaitPanel");
+    EXPECT_TRUE(gone == nullptr || !gone->isVisible());
+  }
+
+  // Hidden before the delay, it never shows, also when the loop runs afterwards.
+  sh.ShowWaitNotice("", "Regeneracja planu", "");
+  sh.HideWaitNotice();
+  QTest::qWait(shell::qt::QtShell::kProgressDelayMs + 100);
+  EXPECT_FALSE(sh.WaitNoticeShown());
+
+  // A box asked in the middle of the work lets the loop run: the notice shows beneath it.
+  sh.ShowWaitNotice("", "Analiza struktury sieci", "");
+  bool shownUnderBox = false;
+  OnNextModal([&](QWidget* w) {
+    QTest::qWait(shell::qt::QtShell::kProgressDelayMs + 100);
+    shownUnderBox = sh.WaitNoticeShown();
+    Press("B1")(w);
+  });
+  sh.ShowMessageBox("Uwaga!", "pierwsza", "", false);
+  EXPECT_TRUE(shownUnderBox);
+  sh.HideWaitNotice();
+  sh.DesktopOpen = nullptr;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -236,7 +237,8 @@ TEST_F(SheetWindowTest, ARouteEditShowsInBothWindows) {
   ASSERT_NE(plan, nullptr);
   view::qt::SheetPane* profile = Open("SBProfil", 8);
   ASSERT_NE(profile, nullptr);
-  const int planPaintings = plan->Paintings(), profilePaintings = profile->Paintings();
+  // What each pane shows: a plan whose drawing changed in one place is painted again only there.
+  const QImage planBefore = plan->Picture().copy(), profileBefore = profile->Picture().copy();
   // The collector's last node a few metres further, as the route grid posts a typed distance.
   tables::Cursor& route = P().DM->Trasa;
   route.Last();
@@ -246,8 +248,8 @@ TEST_F(SheetWindowTest, ARouteEditShowsInBothWindows) {
     route.Fields(data::field::Odl).SetFloat(route.Fields(data::field::Odl).AsFloat() + 5);
     route.Post();
   }
-  EXPECT_TRUE(WaitUntil([&] { return plan->Paintings() > planPaintings; }, 3000));
-  EXPECT_TRUE(WaitUntil([&] { return profile->Paintings() > profilePaintings; }, 3000));
+  EXPECT_TRUE(WaitUntil([&] { return plan->Picture() != planBefore; }, 3000));
+  EXPECT_TRUE(WaitUntil([&] { return profile->Picture() != profileBefore; }, 3000));
   P().SetDataModified(false);
 }
 

@@ -8,8 +8,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "data/MainCursorSet.h"
 #include "data/Program.h"
@@ -46,40 +49,54 @@ class TypedDistanceTest : public qttest::SampleNetworkRun {
       if (auto* s = w->findChild<sheets::qt::RouteSheetWindow*>("FormTrasa")) return s;
     return nullptr;
   }
+
+  // Both sheet windows open, then the route sheet, active, on its course page.
+  void OpenAll() {
+    plan = OpenSheetPane("SBPlan", 7);
+    ASSERT_NE(plan, nullptr);
+    profile = OpenSheetPane("SBProfil", 8);
+    ASSERT_NE(profile, nullptr);
+    auto* routeButton = Main().findChild<QPushButton*>("SBTrasa");
+    ASSERT_NE(routeButton, nullptr);
+    QTest::mouseClick(routeButton, Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return RouteWindow() && RouteWindow()->isVisible(); }, 3000));
+    sheet = RouteWindow();
+    sheet->window()->activateWindow();
+    WaitUntil([&] { return QApplication::activeWindow() == sheet->window(); }, 3000);
+    QTest::qWait(50);  // the sheet's deferred refresh and the panes' last paintings
+    sheet->Pages().setCurrentIndex(static_cast<int>(sheets::RoutePage::Course));
+  }
+
+  // The collector's last node W3 (18.03 m from the pipe node W2): its distance cell clicked where
+  // the grid paints it and the first key typed, which opens the editor. The grid follows the route.
+  QLineEdit* StartTypingDistance(char first) {
+    tables::Cursor& route = P().DM->Trasa;
+    route.Last();
+    EXPECT_EQ(route.Fields(f::Pkt).AsString(), "W3");
+    qtgrid::CursorGridView& grid = sheet->EditableGrid(sheets::RoutePage::Course);
+    QApplication::processEvents();
+    const QModelIndex cell = grid.model()->index(sheet->Model(sheets::RoutePage::Course).CurrentRow(),
+                                                 sheet->ColumnOfField(sheets::RoutePage::Course, f::Odl));
+    const QRect place = grid.visualRect(cell);
+    if (!place.isValid()) return nullptr;
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, place.center());
+    if (grid.currentIndex() != cell) return nullptr;
+    QTest::keyClick(&grid, first);
+    return qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  }
+
+  view::qt::SheetPane* plan = nullptr;
+  view::qt::SheetPane* profile = nullptr;
+  sheets::qt::RouteSheetWindow* sheet = nullptr;
 };
 
 TEST_F(TypedDistanceTest, TheRouteTakesItAndBothSheetsRepaintIt) {
-  view::qt::SheetPane* plan = OpenSheetPane("SBPlan", 7);
-  ASSERT_NE(plan, nullptr);
-  view::qt::SheetPane* profile = OpenSheetPane("SBProfil", 8);
-  ASSERT_NE(profile, nullptr);
-  auto* routeButton = Main().findChild<QPushButton*>("SBTrasa");
-  ASSERT_NE(routeButton, nullptr);
-  QTest::mouseClick(routeButton, Qt::LeftButton);
-  ASSERT_TRUE(WaitUntil([&] { return RouteWindow() && RouteWindow()->isVisible(); }, 3000));
-  sheets::qt::RouteSheetWindow& sheet = *RouteWindow();
-  sheet.window()->activateWindow();
-  WaitUntil([&] { return QApplication::activeWindow() == sheet.window(); }, 3000);
-  QTest::qWait(50);  // the sheet's deferred refresh and the panes' last paintings
-
-  // The collector's last node W3, 18.03 m from the pipe node W2: the grid follows the route.
+  OpenAll();
   tables::Cursor& route = P().DM->Trasa;
   route.Last();
-  ASSERT_EQ(route.Fields(f::Pkt).AsString(), "W3");
   const double mbBefore = route.Fields(f::Mb).AsFloat();
-  sheet.Pages().setCurrentIndex(static_cast<int>(sheets::RoutePage::Course));
-  qtgrid::CursorGridView& grid = sheet.EditableGrid(sheets::RoutePage::Course);
-  QApplication::processEvents();
-  const QModelIndex cell = grid.model()->index(sheet.Model(sheets::RoutePage::Course).CurrentRow(),
-                                               sheet.ColumnOfField(sheets::RoutePage::Course, f::Odl));
-  const QRect place = grid.visualRect(cell);
-  ASSERT_TRUE(place.isValid());
-  QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, place.center());
-  ASSERT_EQ(grid.currentIndex(), cell);
-
   const QImage planBefore = plan->grab().toImage(), profileBefore = profile->grab().toImage();
-  QTest::keyClick(&grid, '2');  // the first key opens the editor
-  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  QLineEdit* editor = StartTypingDistance('2');
   ASSERT_NE(editor, nullptr);
   QTest::keyClicks(editor, "5.5");
   PaintsSeen planPaints(*plan), profilePaints(*profile);
@@ -95,7 +112,78 @@ TEST_F(TypedDistanceTest, TheRouteTakesItAndBothSheetsRepaintIt) {
   EXPECT_NE(profile->grab().toImage(), profileBefore) << "the profile shows the longer segment";
   qttest::Screenshot(*plan->window(), "typed-distance-plan.png");
   qttest::Screenshot(*profile->window(), "typed-distance-profile.png");
-  qttest::Screenshot(*sheet.window(), "typed-distance-route.png");
+  qttest::Screenshot(*sheet->window(), "typed-distance-route.png");
+}
+
+// Every widget painted anywhere while it lives, by the named widgets it lies in.
+class PaintedWidgets : public QObject {
+ public:
+  explicit PaintedWidgets(const QWidget& main) : main_(main) { qApp->installEventFilter(this); }
+  ~PaintedWidgets() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::Paint || !o->isWidgetType()) return false;
+    std::string path = o->metaObject()->className();
+    for (QObject* up = o; up; up = up->parent())
+      if (!up->objectName().isEmpty()) path += " < " + up->objectName().toStdString();
+    paths.push_back(path);
+    if (static_cast<QWidget*>(o)->window() == &main_) inMainWindow.push_back(path);
+    return false;
+  }
+  // The paints of widgets lying in (or named) `name`.
+  std::vector<std::string> In(const std::string& name) const {
+    std::vector<std::string> out;
+    for (const std::string& p : paths)
+      if (p.find("< " + name + " ") != std::string::npos || p.ends_with("< " + name)) out.push_back(p);
+    return out;
+  }
+  std::vector<std::string> paths, inMainWindow;
+
+ private:
+  const QWidget& main_;
+};
+
+std::string Joined(const std::vector<std::string>& v) {
+  std::string out;
+  for (const std::string& s : v) out += s + "\n";
+  return out;
+}
+
+// A short edit paints what it changed and nothing else: no wait notice for work nobody waits for,
+// not the sheet windows' side panels, not the main window; and a plan whose view the user chose
+// keeps it.
+TEST_F(TypedDistanceTest, AnEditPaintsOnlyWhatItChanged) {
+  OpenAll();
+  // The user zooms the plan in over its middle: the view is theirs from now on.
+  const QPointF middle(plan->width() / 2.0, plan->height() / 2.0);
+  QWheelEvent wheel(middle, plan->mapToGlobal(middle), {}, {0, 120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(plan, &wheel);
+  QTest::qWait(300);  // the scaled picture, then the sharp one
+  const view::TSheetTransform chosen = plan->Transform();
+  sheet->window()->activateWindow();
+  WaitUntil([&] { return QApplication::activeWindow() == sheet->window(); }, 3000);
+
+  // Two edits of the last distance, a few centimetres each; the second one's paints are watched
+  // (the first is the first since the windows opened).
+  for (const char* typed : {"18", "17.5"}) {
+    const QImage planBefore = plan->grab().toImage();
+    QLineEdit* editor = StartTypingDistance(typed[0]);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, typed + 1);
+    QApplication::processEvents();
+    PaintedWidgets painted(Main());
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::qWait(800);  // longer than the wait notice's delay: what the edit left queued has run
+    EXPECT_NEAR(P().DM->Trasa.Fields(f::Odl).AsFloat(), std::stod(typed), 1e-9);
+    EXPECT_NE(plan->grab().toImage(), planBefore) << "the plan shows the moved node";
+    EXPECT_EQ(plan->Transform().Zoom, chosen.Zoom) << "the user's view stays";
+    EXPECT_EQ(plan->Transform().PanX, chosen.PanX);
+    EXPECT_EQ(plan->Transform().PanY, chosen.PanY);
+    if (std::string(typed) == "18") continue;
+
+    EXPECT_EQ(Joined(painted.In("WaitPanel")) + Joined(painted.In("FormWait")), "") << "no wait notice";
+    EXPECT_EQ(Joined(painted.In("PanelSide")), "") << "the sheet windows' side panels did not change";
+    EXPECT_EQ(Joined(painted.inMainWindow), "") << "the main window did not change";
+  }
 }
 
 }  // namespace

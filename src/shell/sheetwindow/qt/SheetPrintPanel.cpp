@@ -30,6 +30,7 @@
 #include "platform/tables/Database.h"
 #include "platform/ui/ShellServices.h"
 #include "view/qt/SheetPane.h"
+#include "platform/qt/QuietWidgetChanges.h"
 
 namespace shell::qt {
 
@@ -227,8 +228,8 @@ void SheetPrintPanel::Place(const QRect& area) {
   panel_->move(left, area.top());
   preview_->adjustSize();
   preview_->move(std::max(area.left(), left - preview_->width() - 5), area.top());
-  panel_->raise();
-  preview_->raise();
+  ui::qt::RaiseOverSiblings(panel_);
+  ui::qt::RaiseOverSiblings(preview_);
 }
 
 std::unique_ptr<QPrinter> SheetPrintPanel::MakePrinter(const QString& pdfFile) const {

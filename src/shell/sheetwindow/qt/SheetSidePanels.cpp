@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <utility>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -315,8 +316,9 @@ void SheetSidePanels::Sync() {
     const std::optional<double> n = ReadLeadingNumber(ui.Text(id));
     return n ? int(*n) : fallback;
   };
-  columns_->setValue(number(v.SNrKol, 0));
-  rows_->setValue(number(v.SNrRow, 1));
+  // A spin box paints itself again on every value set, the same one too.
+  for (const auto& [box, value] : {std::pair{columns_, number(v.SNrKol, 0)}, std::pair{rows_, number(v.SNrRow, 1)}})
+    if (box->value() != value) box->setValue(value);
   // Several profiles on a sheet only beyond the scope "Profil"; rows only with columns.
   columns_->setEnabled(scope > 0);
   rows_->setEnabled(scope > 0 && columns_->value() > 0);

@@ -21,6 +21,7 @@
 #include "data/Program.h"
 #include "platform/tables/Database.h"
 #include "view/FormView.h"
+#include "platform/qt/QuietWidgetChanges.h"
 
 namespace shell::qt {
 
@@ -428,7 +429,7 @@ void SheetViewPanel::PlaceOptions(const QRect& area) {
   const int buttons = options_->findChild<QPushButton*>("SBClose")->sizeHint().height() + 6;
   options_->setGeometry(area.left() + 2, area.top(), std::min(content.width() + chrome, area.width() - 2),
                         std::min(content.height() + chrome + buttons, area.height()));
-  options_->raise();
+  ui::qt::RaiseOverSiblings(options_);
 }
 
 void SheetViewPanel::Sync(std::string_view control) {

@@ -58,6 +58,7 @@
 #include "view/qt/GridWheelZoom.h"
 #include "view/qt/SecondSheetPane.h"
 #include "view/qt/SheetPane.h"
+#include "platform/qt/QuietWidgetChanges.h"
 
 namespace shell::qt {
 
@@ -104,8 +105,9 @@ SheetWindow::SheetWindow(data::Program& p, view::TFormView& sheet, bool plan, ed
   links.DockConfigWindow = [this](int group) { DockConfig(group); };
   panel_->Changed = [this](std::string_view control) {
     // What the painter reads of the panel: the picture follows whoever changed it.
+    if (control.empty()) pane_->WindowRepaint();
     for (const ui::ControlId& id : {controls_.RGPaint, controls_.CBSiatka, controls_.CBZaznacz})
-      if (control.empty() || control == id.Name) pane_->Repaint();
+      if (control == id.Name) pane_->Repaint();
     if (control.empty() || control == controls_.CmBoxFont.Name) ShowFont();
     if (control == controls_.CBPomiar.Name) pane_->MeasuringChanged();
   };
@@ -319,7 +321,7 @@ void SheetWindow::PlaceOverlays() {
     const QPoint at = splitter_->mapTo(this, QPoint(0, 0));
     const QSize size = side_->sizeHint();
     side_->setGeometry(at.x(), at.y(), size.width(), std::min(size.height(), std::max(0, height() - at.y())));
-    side_->raise();
+    ui::qt::RaiseOverSiblings(side_);
     // The whole drawing stands right of the panel, never under it.
     pane_->SetCoveredLeft(side_->isHidden() ? 0 : side_->geometry().right() + 1 - pane_->mapTo(this, QPoint(0, 0)).x());
   }
@@ -333,7 +335,7 @@ void SheetWindow::PlaceOverlays() {
     const int w = std::max(0, std::min(want.width(), width() - left));
     const int h = std::max(0, std::min(want.height(), sheet.height()));
     dockArea_->setGeometry(left, sheet.top(), w, h);
-    dockArea_->raise();
+    ui::qt::RaiseOverSiblings(dockArea_);
   }
   GeneratorPanel* g = GeneratorHost ? GeneratorHost(false) : nullptr;
   if (!g) return;
@@ -344,7 +346,7 @@ void SheetWindow::PlaceOverlays() {
     const QSize size = g->sizeHint();
     const int w = std::min(size.width(), area.width());
     g->setGeometry(std::max(0, area.right() + 1 - w), area.top(), w, std::min(size.height(), area.height()));
-    g->raise();
+    ui::qt::RaiseOverSiblings(g);
   } else if (g->parentWidget() == this) {
     g->Undock();
   }
