@@ -1,6 +1,7 @@
 #include "platform/qt/CursorTableModel.h"
 
 #include <QPersistentModelIndex>
+#include <QPointer>
 
 #include <algorithm>
 #include <optional>
@@ -37,6 +38,13 @@ std::function<void(const std::exception_ptr&)>& ErrorHandler() {
   return handler;
 }
 
+// The user's commands running (nested ones count), and the grids holding changed rows to tell.
+int commandDepth = 0;
+std::vector<QPointer<CursorTableModel>>& HoldingChangedRows() {
+  static std::vector<QPointer<CursorTableModel>> models;
+  return models;
+}
+
 }  // namespace
 
 CursorTableModel::CursorTableModel(tables::Cursor& cursor, std::vector<ui::GridColumn> columns,
@@ -48,6 +56,13 @@ CursorTableModel::CursorTableModel(tables::Cursor& cursor, std::vector<ui::GridC
   current_ = FindCurrent();
   listener_ = cursor_.AddListener([this](tables::Cursor&, CursorEvent e) { OnCursor(e); });
   rowListener_ = cursor_.AddRowListener([this](tables::Cursor&, const tables::Cursor::RowNotice& n) { OnRows(n); });
+  // Rows gathered as changed are told while the grid still holds them where they were; a reset
+  // paints everything anyway.
+  for (auto about : {&QAbstractItemModel::rowsAboutToBeInserted, &QAbstractItemModel::rowsAboutToBeRemoved})
+    connect(this, about, this, [this] { TellChangedRows(); });
+  connect(this, &QAbstractItemModel::rowsAboutToBeMoved, this, [this] { TellChangedRows(); });
+  connect(this, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] { TellChangedRows(); });
+  connect(this, &QAbstractItemModel::modelAboutToBeReset, this, [this] { changedFrom_ = changedTo_ = -1; });
 }
 
 CursorTableModel::~CursorTableModel() {
@@ -236,8 +251,7 @@ void CursorTableModel::OnRows(const tables::Cursor::RowNotice& n) {
       const bool shown = q < rows_.size() && rows_[q] == n.at;
       const bool visible = cursor_.RowVisible(n.at);
       if (shown && visible) {
-        const int g = GridRow(q);
-        emit dataChanged(index(g, 0), index(g, lastColumn));
+        RowChanged(GridRow(q));
       } else if (shown) {
         RemoveMapped(q);
       } else if (visible) {
@@ -284,6 +298,27 @@ void CursorTableModel::OnMovedRow(const tables::Cursor::RowNotice& n) {
   Shift(n.at + 1, -1);
   Shift(n.to, +1);
   if (visible) InsertMapped(Lower(n.to), n.to);
+}
+
+void CursorTableModel::RowChanged(int row) {
+  if (commandDepth == 0) {
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    return;
+  }
+  if (changedFrom_ < 0) {
+    HoldingChangedRows().emplace_back(this);
+    changedFrom_ = changedTo_ = row;
+    return;
+  }
+  changedFrom_ = std::min(changedFrom_, row);
+  changedTo_ = std::max(changedTo_, row);
+}
+
+void CursorTableModel::TellChangedRows() {
+  if (changedFrom_ < 0) return;
+  const int from = changedFrom_, to = std::min(changedTo_, rowCount() - 1);
+  changedFrom_ = changedTo_ = -1;
+  if (from <= to) emit dataChanged(index(from, 0), index(to, columnCount() - 1));
 }
 
 void CursorTableModel::SyncInsertRow() {
@@ -448,6 +483,16 @@ Qt::ItemFlags CursorTableModel::flags(const QModelIndex& index) const {
 }
 
 bool CursorTableModel::RunUserCommand(const std::function<void()>& command) {
+  struct Depth {
+    Depth() { ++commandDepth; }
+    ~Depth() {
+      if (--commandDepth > 0) return;
+      std::vector<QPointer<CursorTableModel>> models;
+      models.swap(HoldingChangedRows());
+      for (const QPointer<CursorTableModel>& m : models)
+        if (m) m->TellChangedRows();
+    }
+  } depth;
   std::optional<tables::Session::ActionScope> action;
   if (session_) action.emplace(*session_);
   try {

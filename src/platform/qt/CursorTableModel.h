@@ -75,7 +75,9 @@ class CursorTableModel : public QAbstractTableModel {
   static void SetErrorHandler(std::function<void(const std::exception_ptr&)> handler);
 
   // Runs a user's command at the toolkit boundary: inside one journal action; a guard's silent
-  // abort is swallowed, any other error shown. true when it ran through.
+  // abort is swallowed, any other error shown. true when it ran through. The rows that changed
+  // in place while it ran, in every grid, are told to the views once, when it ends (a
+  // recomputation posts hundreds of rows, and each notice marks its grid dirty on its own).
   bool RunUserCommand(const std::function<void()>& command);
 
   // True while the model is following the engine (row notices, the cursor's own moves): a view's
@@ -94,6 +96,10 @@ class CursorTableModel : public QAbstractTableModel {
  private:
   void OnRows(const tables::Cursor::RowNotice& n);
   void OnMovedRow(const tables::Cursor::RowNotice& n);
+  // Grid row `row` changed in place: told at once, or gathered while a user's command runs.
+  void RowChanged(int row);
+  // The gathered rows told (before the rows move, come or go, and when the command ends).
+  void TellChangedRows();
   // OnRows for a grid in its own order.
   void OnOrderedRows(const tables::Cursor::RowNotice& n);
   int PendingInsertAt() const;
@@ -130,6 +136,8 @@ class CursorTableModel : public QAbstractTableModel {
   std::function<bool(size_t, size_t)> order_;
   int insertAt_ = -1;           // grid row of the pending insert; -1 none
   int current_ = -1;
+  // Grid rows changed during a user's command and not yet told; -1: none.
+  int changedFrom_ = -1, changedTo_ = -1;
   uint64_t resets_ = 0;
   uint64_t refused_ = 0;
   int following_ = 0;
