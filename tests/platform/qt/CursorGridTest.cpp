@@ -196,6 +196,72 @@ TEST_F(GridTest, ChangeNoticesTouchOnlyTheirRows) {
   }
 }
 
+// A key changed without leaving its neighbours (a run of keys shifted in order) is a change of that
+// row, not a move.
+TEST_F(GridTest, AKeyChangedInPlaceIsARowChange) {
+  MakeModel();
+  ClearCounts();
+  SeekOther(50);
+  other.Edit();
+  other["N0"].SetInteger(55);
+  other.Post();
+  EXPECT_TRUE(moved.empty());
+  EXPECT_EQ(changed, std::vector<int>{4});
+  EXPECT_EQ(GridKeys(), CursorKeys());
+}
+
+// While a user's command runs, the rows it changes in place are told to the views once, when it
+// ends (nested commands: when the outer one ends); rows that come or go meanwhile first get the
+// changes gathered so far told where those rows still are.
+TEST_F(GridTest, RowsChangedDuringACommandAreToldOnceWhenItEnds) {
+  MakeModel();
+  std::vector<std::string> order;  // the model's signals, in turn
+  QObject::connect(model.get(), &QAbstractItemModel::dataChanged, [&](const QModelIndex& a, const QModelIndex& b) {
+    order.push_back("changed " + std::to_string(a.row()) + "-" + std::to_string(b.row()));
+  });
+  QObject::connect(model.get(), &QAbstractItemModel::rowsAboutToBeInserted,
+                   [&](const QModelIndex&, int a, int) { order.push_back("inserting " + std::to_string(a)); });
+  auto post = [this](int key, double value) {
+    SeekOther(key);
+    other.Edit();
+    other["N1"].SetFloat(value);
+    other.Post();
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> inside;
+    std::vector<std::string> whileRunning, atTheEnd;
+  };
+  const std::vector<Case> cases = {
+      {"three rows posted", [&] { post(50, 1.5); post(150, 2.5); post(100, 3.5); }, {}, {"changed 4-14"}},
+      {"a row posted, then a row comes before it",
+       [&] {
+         post(60, 4.5);
+         other.AppendRecord({int64_t(35), 1.0, std::string("a")});
+         post(200, 5.5);
+       },
+       {"changed 5-5", "inserting 3"}, {"changed 20-20"}},
+      {"a nested command", [&] { model->RunUserCommand([&] { post(70, 6.5); }); post(80, 7.5); }, {}, {"changed 7-8"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    order.clear();
+    std::vector<std::string> whileRunning;
+    ASSERT_TRUE(model->RunUserCommand([&] {
+      c.inside();
+      whileRunning = order;
+    }));
+    EXPECT_EQ(whileRunning, c.whileRunning);
+    std::vector<std::string> atTheEnd(order.begin() + static_cast<std::ptrdiff_t>(whileRunning.size()), order.end());
+    EXPECT_EQ(atTheEnd, c.atTheEnd);
+    EXPECT_EQ(GridKeys(), CursorKeys());
+  }
+  // Outside a command each row is told at once.
+  order.clear();
+  post(20, 8.5);
+  EXPECT_EQ(order, std::vector<std::string>{"changed 1-1"});
+}
+
 // Under a filter a change can bring a row in or take it out; a new filter is the one reset; an
 // emptied table takes every row out at once.
 TEST_F(GridTest, FilterChangesAndEmptying) {
