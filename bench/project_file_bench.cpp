@@ -1,5 +1,6 @@
-// Opening and saving a project file through the file commands as the user runs them, against a
-// plain copy of the same file, at three sizes 16x apart: 20, 80 and 320 profiles of 200 route
+// Opening and saving a project file through the file commands as the user runs them (open, save,
+// F2 with its backup and dated archive copies, the autosave timer's save), against a plain flushed
+// copy of the same file, at three sizes 16x apart: 20, 80 and 320 profiles of 200 route
 // rows (4,000 to 64,000 rows, about 4 to 64 MB). Each size's project is built once through the
 // data modules; the file passes the program's own checks on open (no message box), which the
 // first open of each size verifies outside the timing.
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "BenchProgram.h"
+#include "HeadlessMainWindowHost.h"
 #include "edit/Install.h"
 #include "data/SettingsModules.h"
 #include "data/MainCursorSet.h"
@@ -20,6 +22,7 @@
 #include "data/SettingsResources.h"
 #include "data/AuxCursorSet.h"
 #include "shell/FileCommands.h"
+#include "shell/MainForm.h"
 #include "compute/NewProfiles.h"
 #include "data/Program.h"
 #include "platform/files/FileServices.h"
@@ -41,6 +44,9 @@ struct Project {
   ui::HeadlessShell quiet;
   std::unique_ptr<ui::ScopedShell> scoped;
   std::unique_ptr<data::Program> program;
+  bench::QuietHost host;
+  // The main window's logic, for its autosave timer.
+  std::unique_ptr<shell::TFormMain> form;
 };
 
 // Route rows as a surveyed sewer looks: nodes every 25 m from chainage 0 with ground and invert
@@ -106,6 +112,7 @@ Project& TheProject(int profiles) {
   static Project pr;
   static int built = 0;
   if (pr.program && built == profiles) return pr;
+  pr.form.reset();
   pr.program.reset();
   pr.scoped.reset();
   pr.data = fs::temp_directory_path() / "project_file_bench" / "dane";
@@ -147,6 +154,7 @@ Project& TheProject(int profiles) {
       throw std::runtime_error("the file fails the program's checks: " + call.line1 + " " + call.line2);
   pr.quiet.ClearCalls();
   if (!opened) throw std::runtime_error("the file did not open");
+  pr.form = std::make_unique<shell::TFormMain>(p, pr.host);
   built = profiles;
   return pr;
 }
@@ -211,6 +219,32 @@ void BM_SaveCommandWithBackupCopy(benchmark::State& state) {
   Counters(state, pr);
 }
 
+// F2: the save command with the backup copy of the previous version, then the dated archive copy.
+void BM_F2SaveWithArchiveCopy(benchmark::State& state) {
+  Project& pr = TheProject(static_cast<int>(state.range(0)));
+  const fs::path archive = data::DatedArchivePath(data::SaveDateText());
+  for (auto _ : state) {
+    if (!shell::SaveCurrentFile()) {
+      state.SkipWithError("the file was not saved");
+      return;
+    }
+  }
+  if (!fs::exists(archive)) state.SkipWithError("no dated archive copy was made");
+  Counters(state, pr);
+}
+
+// The autosave timer's tick: the whole project written to the autosave copy while the window
+// waits.
+void BM_AutosaveTick(benchmark::State& state) {
+  Project& pr = TheProject(static_cast<int>(state.range(0)));
+  const fs::path copy = data::AutosavePath();
+  std::error_code ec;
+  fs::remove(copy, ec);
+  for (auto _ : state) pr.form->OnAutosaveTick();
+  if (!fs::exists(copy)) state.SkipWithError("the autosave wrote no copy");
+  Counters(state, pr);
+}
+
 // The yardstick: the same file copied and flushed to disk.
 void BM_PlainCopyOfTheProjectFile(benchmark::State& state) {
   Project& pr = TheProject(static_cast<int>(state.range(0)));
@@ -228,6 +262,8 @@ int main(int argc, char** argv) {
                             std::pair{"BM_ReadProjectFileIntoWorkTables", &BM_ReadProjectFileIntoWorkTables},
                             std::pair{"BM_SaveProjectFile", &BM_SaveProjectFile},
                             std::pair{"BM_SaveCommandWithBackupCopy", &BM_SaveCommandWithBackupCopy},
+                            std::pair{"BM_F2SaveWithArchiveCopy", &BM_F2SaveWithArchiveCopy},
+                            std::pair{"BM_AutosaveTick", &BM_AutosaveTick},
                             std::pair{"BM_PlainCopyOfTheProjectFile", &BM_PlainCopyOfTheProjectFile}})
       benchmark::RegisterBenchmark(name, fn)
           ->Arg(profiles)

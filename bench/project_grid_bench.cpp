@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "BenchProgram.h"
+#include "HeadlessMainWindowHost.h"
 #include "compute/LabelDictionary.h"
 #include "compute/NetworkStructure.h"
 #include "compute/NewProfiles.h"
@@ -43,31 +44,7 @@ namespace field = data::field;
 
 constexpr int kProfiles = 300, kNodes = 100, kBranchNode = 50;
 
-// The main window's host where no window is shown.
-class QuietHost : public shell::MainWindowHost {
- public:
-  void StartTimer(shell::MainTimer, int) override {}
-  void StopTimer(shell::MainTimer) override {}
-  bool TimerActive(shell::MainTimer) const override { return false; }
-  std::vector<shell::WindowRect> Screens() const override { return {{0, 0, 1280, 1024}}; }
-  void MoveMainWindow(int, int) override {}
-  void RequestClose() override {}
-  void Terminate() override {}
-  void OpenDesktop() override {}
-  void CollapseDesktop() override {}
-  void ShowDesktopStatus(std::string_view, std::string_view) override {}
-  void HideDesktopStatus() override {}
-  void ShowRepairButton(bool) override {}
-  void ShowBusyIndicator(bool) override {}
-  void Refresh() override {}
-  void CloseGroupWindows() override {}
-  void CloseViews() override {}
-  void ShowServiceReport(const std::vector<std::string>&, std::string_view) override {}
-  void FetchText(const std::string&, std::function<void(std::optional<std::string>)>) override {}
-  shell::LayoutWindow* Window(int) override { return nullptr; }
-  shell::WindowRect MainGeometry() const override { return {0, 0, 1000, 535}; }
-  bool DesktopOpen() const override { return true; }
-};
+using bench::QuietHost;
 
 class Projects {
  public:
