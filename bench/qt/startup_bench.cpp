@@ -1,13 +1,24 @@
-// Start of the program to an idle main window (splash, data modules, windows, the timed start
-// sequence with the previous session's work tables kept) over a work database of 3,125, 12,500
-// and 50,000 route rows (200 per profile), on the offscreen platform. Each start runs in a fresh
-// process, as a user's does: a child forked before any Qt object exists starts the program and
-// tells the parent through a pipe when its main window is idle; the closing is not timed.
-// Run it as ./run.sh starts the program: GLIBC_TUNABLES=glibc.malloc.hugetlb=1 ./build/startup_bench
-//   - BM_StartInAFreshProcess/rows: from the fork to the idle main window.
-//   - BM_PeerReadWorkTables/rows: the peer of the same run, the work tables' bytes read once.
+// Start of the program to an idle main window over a work database of 5,000, 20,000 and 50,000
+// route rows (200 per profile, the previous session's work kept), beside a minimal Qt window
+// started the same way. Each start execs the built program as run.sh does (WODOLINIARZ_DANE names
+// a copy of the prepared data folder, GLIBC_TUNABLES as run.sh sets it), so the program's own
+// loading, the template comparison of the data folder, the splash, the windows and the start
+// sequence are all in the figure. The program writes a line on the pipe it is handed
+// (WODOLINIARZ_READY_FD) when the start sequence has run and its event loop first waits; the bench
+// then kills it (the closing is not what a start costs).
+// It runs on the display it is given; with none it falls back to an offscreen 1280 x 1024 screen
+// (label: the platform). As a user's desktop has it:
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/startup_bench
+// Another build of the program (a copy with its lokalizacja.txt beside it) with --program=PATH.
+//   - BM_StartTheProgram/rows: from the exec to the idle main window.
+//   - BM_PeerStartAMinimalWindow: the same for a program that only shows a window.
+//   - BM_PeerReadWorkTables/rows: the work tables' bytes read once, as plainly as it gets.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +30,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "OffscreenBenchMain.h"
 #include "data/SettingsModules.h"
@@ -35,8 +49,6 @@
 #include "platform/tables/FieldCodec.h"
 #include "platform/tables/ParadoxFile.h"
 #include "platform/ui/HeadlessShell.h"
-#include "shell/qt/MainWindow.h"
-#include "shell/qt/Startup.h"
 
 namespace fs = std::filesystem;
 
@@ -124,70 +136,102 @@ const fs::path& DataFolder(int routeRows) {
   return it->second;
 }
 
-// One start in a fresh process; the seconds to the idle main window, or a negative number when
-// the program did not start.
-double StartInAFreshProcess(const fs::path& data) {
-  int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) return -1;
-  const auto begin = std::chrono::steady_clock::now();
-  const pid_t child = fork();
-  if (child == 0) {
-    close(pipeEnds[0]);
-    int argc = 1;
-    char name[] = "startup_bench";
-    char* argv[] = {name, nullptr};
-    shell::qt::Application app(argc, argv);
-    shell::qt::ProgramRun run;
-    char started = 0;
-    if (run.Start(data, data.parent_path() / "instance", std::nullopt) == shell::qt::ProgramRun::Outcome::Started) {
-      while (!run.Main()->StartFinished()) QApplication::processEvents(QEventLoop::AllEvents, 5);
-      started = 1;
-    }
-    if (write(pipeEnds[1], &started, 1) != 1) _exit(2);
-    _exit(0);  // the closing is not what a start costs
-  }
-  close(pipeEnds[1]);
-  if (child < 0) {
-    close(pipeEnds[0]);
-    return -1;
-  }
-  char started = 0;
-  const bool heard = read(pipeEnds[0], &started, 1) == 1;
-  const auto end = std::chrono::steady_clock::now();
-  close(pipeEnds[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (!heard || !started || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  return std::chrono::duration<double>(end - begin).count();
+std::string& ProgramPath() {
+  static std::string path = PROGRAM_PATH;
+  return path;
 }
 
-void BM_StartInAFreshProcess(benchmark::State& state) {
-  const int rows = static_cast<int>(state.range(0));
-  const fs::path& pristine = DataFolder(rows);
-  // Each start on a copy of the same closed session (a start that is not closed leaves its work
-  // marked as in use).
-  const fs::path run = pristine.parent_path().parent_path() / ("startup_bench-run-" + std::to_string(rows));
+// The environment run.sh gives the program, with the data folder and the ready pipe.
+std::vector<std::string> StartEnvironment(const fs::path& data, int readyFd) {
+  std::vector<std::string> env;
+  std::string tunables;
+  for (char** e = environ; *e; ++e) {
+    const std::string_view v(*e);
+    if (v.starts_with("WODOLINIARZ_DANE=") || v.starts_with("WODOLINIARZ_READY_FD=")) continue;
+    if (v.starts_with("GLIBC_TUNABLES=")) {
+      tunables = std::string(v.substr(15)) + ":";
+      continue;
+    }
+    env.emplace_back(v);
+  }
+  env.push_back("WODOLINIARZ_DANE=" + data.string());
+  env.push_back("GLIBC_TUNABLES=" + tunables + "glibc.malloc.hugetlb=1");
+  env.push_back("WODOLINIARZ_READY_FD=" + std::to_string(readyFd));
+  return env;
+}
+
+// One start of `program`; the seconds from the exec to its line on the ready pipe, or a negative
+// number when it did not come within a minute.
+double StartOnce(const std::string& program, const fs::path& data) {
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) return -1;
+  // The write end stays open across the exec; the read end does not.
+  const int childEnd = fcntl(ends[1], F_DUPFD, 10);
+  close(ends[1]);
+  std::vector<std::string> env = StartEnvironment(data, childEnd);
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string name = program;
+  char* argv[] = {name.data(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  pid_t child = -1;
+  const auto begin = std::chrono::steady_clock::now();
+  const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  close(childEnd);
+  double seconds = -1;
+  if (spawned == 0) {
+    pollfd p{ends[0], POLLIN, 0};
+    char line[16];
+    if (poll(&p, 1, 60000) == 1 && read(ends[0], line, sizeof line) > 0)
+      seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+  }
+  close(ends[0]);
+  return seconds;
+}
+
+// Each start on a fresh copy of the same closed session (a killed start leaves its work marked
+// as in use); the copy is not timed.
+void StartFromCopies(benchmark::State& state, const std::string& program, const fs::path& pristine) {
+  const fs::path run = pristine.parent_path().parent_path() / (pristine.parent_path().filename().string() + "-run");
   for (auto _ : state) {
     state.PauseTiming();
     fs::remove_all(run);
     fs::copy(pristine.parent_path(), run, fs::copy_options::recursive);
     state.ResumeTiming();
-    const double seconds = StartInAFreshProcess(run / pristine.filename());
-    if (seconds < 0) {
-      state.SkipWithError("the program did not start");
-      return;
-    }
+    const double seconds = StartOnce(program, run / pristine.filename());
+    if (seconds < 0) return state.SkipWithError("the program did not tell it was ready within a minute");
     state.SetIterationTime(seconds);
   }
+  fs::remove_all(run);
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  state.SetLabel(platform ? std::string(platform).substr(0, std::string(platform).find(':')) : "display");
+}
+
+void BM_StartTheProgram(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  StartFromCopies(state, ProgramPath(), DataFolder(rows));
   state.counters["route_rows"] = rows / kRoutePerProfile * (kRoutePerProfile - 1);
 }
-BENCHMARK(BM_StartInAFreshProcess)
-    ->Arg(3125)
-    ->Arg(12500)
+BENCHMARK(BM_StartTheProgram)
+    ->Arg(5000)
+    ->Arg(20000)
     ->Arg(50000)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5)
+    ->Iterations(7)
     ->UseManualTime();
+
+void BM_PeerStartAMinimalWindow(benchmark::State& state) {
+  // Its data folder is the smallest project's, which it never reads.
+  StartFromCopies(state, PEER_PROGRAM_PATH, DataFolder(5000));
+}
+BENCHMARK(BM_PeerStartAMinimalWindow)->Unit(benchmark::kMillisecond)->Iterations(7)->UseManualTime();
 
 // The peer: every work table's bytes read once, as plainly as it gets.
 void BM_PeerReadWorkTables(benchmark::State& state) {
@@ -208,15 +252,27 @@ void BM_PeerReadWorkTables(benchmark::State& state) {
   }
   state.counters["bytes"] = total;
 }
-BENCHMARK(BM_PeerReadWorkTables)->Arg(3125)->Arg(12500)->Arg(50000)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_PeerReadWorkTables)->Arg(5000)->Arg(20000)->Arg(50000)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  // One 1280 x 1024 screen: below 1000 pixels the start stops at a warning box.
-  bench::UseOffscreenScreen("startup_bench", 1280);
-  // No Qt object in this process: each start forks a child that makes its own.
+  // --program=PATH: another build of the program (with its lokalizacja.txt beside it).
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view a(argv[i]);
+    if (a.starts_with("--program=")) ProgramPath() = std::string(a.substr(10));
+    else argv[kept++] = argv[i];
+  }
+  argc = kept;
+  // Without a display, one 1280 x 1024 offscreen screen: below 1000 pixels the start stops at a
+  // warning box.
+  const char* display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((!display || !*display) && (!wayland || !*wayland)) bench::UseOffscreenScreen("startup_bench", 1280);
+  // No Qt object in this process: the programs it starts make their own.
   benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -1,6 +1,7 @@
 #include "shell/StartupPaths.h"
 
 #include <fstream>
+#include <limits>
 #include <system_error>
 
 #include "data/SettingsResources.h"
@@ -64,6 +65,17 @@ std::optional<fs::path> CommandLineFilePath(std::string_view argument, const fs:
   fs::path file{std::string(argument)};
   if (file.is_relative()) file = startFolder / file;
   return file.lexically_normal();
+}
+
+std::optional<int> ReadyDescriptor(std::string_view value) {
+  if (value.empty()) return std::nullopt;
+  long long fd = 0;
+  for (const char c : value) {
+    if (c < '0' || c > '9') return std::nullopt;
+    fd = fd * 10 + (c - '0');
+    if (fd > std::numeric_limits<int>::max()) return std::nullopt;
+  }
+  return static_cast<int>(fd);
 }
 
 std::array<fs::path, kRestoreFolderCount> CreateRestorePointFolders(const fs::path& dataFolder) {

@@ -49,6 +49,16 @@ std::optional<std::string> PrepareUserDataFolder(const std::filesystem::path& fo
 std::optional<std::filesystem::path> CommandLineFilePath(std::string_view argument,
                                                          const std::filesystem::path& startFolder);
 
+// The environment variable that names an open file descriptor on which the program writes one
+// line ("ready") when its main window is shown, the start sequence has run and the event loop
+// first waits: how a start benchmark that execs the program tells the moment a user can work.
+// Unset, the program writes nothing.
+inline constexpr std::string_view kReadyDescriptorVariable = "WODOLINIARZ_READY_FD";
+
+// The descriptor a value of kReadyDescriptorVariable names: decimal digits only, at most the
+// largest int; nullopt for anything else (no sign, no spaces, no other base).
+std::optional<int> ReadyDescriptor(std::string_view value);
+
 // The nine restore-point folders, created when missing; a folder that cannot be created is not
 // reported here (copying into it fails later).
 std::array<std::filesystem::path, kRestoreFolderCount> CreateRestorePointFolders(

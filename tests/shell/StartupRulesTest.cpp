@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <tuple>
 
 #include "platform/files/FileServices.h"
@@ -120,6 +121,30 @@ TEST(StartupRulesTest, CommandLineNameIsTakenFromTheFolderTheUserStartedIn) {
       {"", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(shell::CommandLineFilePath(c.argument, start), c.file) << c.argument;
+}
+
+// The descriptor a start benchmark hands the program is taken only as a plain decimal number: a
+// value that would turn into another descriptor is no descriptor.
+TEST(StartupRulesTest, ReadyDescriptorIsAPlainDecimalNumber) {
+  struct Case {
+    const char* value;
+    std::optional<int> fd;
+  };
+  const Case cases[] = {
+      {"3", 3},
+      {"017", 17},
+      {"2147483647", 2147483647},
+      {"2147483648", std::nullopt},  // past int: not cut to another number
+      {"99999999999999999999", std::nullopt},
+      {"", std::nullopt},
+      {"-1", std::nullopt},
+      {"+3", std::nullopt},
+      {" 3", std::nullopt},
+      {"3 ", std::nullopt},
+      {"0x3", std::nullopt},
+      {"3.0", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(shell::ReadyDescriptor(c.value), c.fd) << '"' << c.value << '"';
 }
 
 // The user's data folder is made from the program's templates once; a newer build's templates

@@ -328,6 +328,7 @@ MainWindow::MainWindow(data::Program& program, QtShell& shell)
         w.startFinished_ = true;
         // A message that came while the start ran is carried out now, when it can close cleanly.
         if (const int m = std::exchange(w.pendingMessage_, 0)) QTimer::singleShot(0, &w, [&w = w, m] { w.HandleInstanceMessage(m); });
+        emit w.StartSequenceEnded();
       }
     } finished{*this};
     form_.OnStartTick();

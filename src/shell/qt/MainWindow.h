@@ -242,6 +242,8 @@ class MainWindow : public QWidget, public MainWindowHost, private data::TProgram
 
  signals:
   void Closed();
+  // The start sequence has run (whether it ended well or not).
+  void StartSequenceEnded();
 
  protected:
   void paintEvent(QPaintEvent* e) override;

@@ -1,5 +1,6 @@
 #include "shell/qt/Startup.h"
 
+#include <QAbstractEventDispatcher>
 #include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -10,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "data/Program.h"
@@ -181,10 +184,38 @@ void ProgramRun::CreateMainForms(SplashWindow& splash) {
 
 int ProgramRun::Exec() { return QApplication::exec(); }
 
+namespace {
+
+// The pipe named by kReadyDescriptorVariable, taken before the program opens any file of its own:
+// a descriptor that is not an inherited pipe then is ignored, so the line never lands in a file.
+std::optional<int> InheritedReadyPipe() {
+  const char* named = std::getenv(std::string(kReadyDescriptorVariable).c_str());
+  const std::optional<int> fd = named ? ReadyDescriptor(named) : std::nullopt;
+  struct stat st {};
+  if (!fd || ::fstat(*fd, &st) != 0 || !S_ISFIFO(st.st_mode)) return std::nullopt;
+  ::fcntl(*fd, F_SETFD, FD_CLOEXEC);  // not handed on to programs this one starts
+  return fd;
+}
+
+// One line on `fd` when the loop first waits after the start sequence: the window is shown and
+// the user can work.
+void TellReadyWhenIdle(MainWindow& main, int fd) {
+  QObject::connect(&main, &MainWindow::StartSequenceEnded, &main, [fd] {
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, qApp, [fd] {
+      const char line[] = "ready\n";
+      [[maybe_unused]] const ssize_t written = ::write(fd, line, sizeof line - 1);  // a reader gone needs no word
+      ::close(fd);
+    }, Qt::SingleShotConnection);
+  }, Qt::SingleShotConnection);
+}
+
+}  // namespace
+
 int RunProgram(int argc, char** argv) {
   // The folder the user started in, before anything moves the program elsewhere.
   std::error_code ec;
   const fs::path startFolder = fs::current_path(ec);
+  const std::optional<int> readyPipe = InheritedReadyPipe();
   Application app(argc, argv);
   std::optional<fs::path> file;
   // The name's own bytes: the file system's names need not be valid text.
@@ -196,6 +227,7 @@ int RunProgram(int argc, char** argv) {
   try {
     switch (run.Start(QApplication::applicationDirPath().toStdString(), InstanceFolder(), file, userData)) {
       case ProgramRun::Outcome::Started:
+        if (readyPipe) TellReadyWhenIdle(*run.Main(), *readyPipe);
         break;
       case ProgramRun::Outcome::HandedOver:
         return 0;

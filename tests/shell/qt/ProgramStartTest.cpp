@@ -18,7 +18,10 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -528,6 +531,46 @@ TEST_F(ProgramProcessTest, UserDataFolderKeepsTheWorkWhenTheBuildIsRemoved) {
   EndRunningCopy(*p, user);
   EXPECT_EQ(HeaderRow(user / "BAZA" / "Baza31.DB").Text(40), "osiedle");
   EXPECT_TRUE(fs::exists(file));
+}
+
+// A start benchmark hands the program a pipe (WODOLINIARZ_READY_FD) and hears one line once the
+// start sequence has run (the file named to it is locked by then); a descriptor that is not an
+// inherited pipe (here an open file) is left alone, so the line never lands in a file.
+TEST_F(ProgramProcessTest, ReadyPipeHearsOneLineAfterTheStartAndAFileIsNeverWritten) {
+  const QString variable = QString::fromStdString(std::string(shell::kReadyDescriptorVariable));
+  ShortFolder home;
+  const fs::path project = home.path / "plik.db";
+  WriteProject(project, 2);
+  const auto locked = [&] { return files::AdvisoryLock::IsLockedByOther(data::LockPathFor(home.path, "plik")); };
+  int ends[2];
+  ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+  const int childEnd = fcntl(ends[1], F_DUPFD, 10);  // inherited: no close-on-exec
+  close(ends[1]);
+  auto p = Launch({project.string().c_str()}, {}, {{variable, QString::number(childEnd)}});
+  close(childEnd);
+  std::string heard;
+  char buffer[64];
+  pollfd wait{ends[0], POLLIN, 0};
+  while (heard.find('\n') == std::string::npos && poll(&wait, 1, 30000) == 1) {
+    const ssize_t n = read(ends[0], buffer, sizeof buffer);
+    if (n <= 0) break;
+    heard.append(buffer, size_t(n));
+  }
+  EXPECT_TRUE(locked());  // the start sequence had run
+  EXPECT_EQ(heard, "ready\n");
+  EndRunningCopy(*p);
+  EXPECT_EQ(read(ends[0], buffer, sizeof buffer), 0);  // nothing more, and the pipe closed
+  close(ends[0]);
+
+  const fs::path file = folder / "deskryptor.txt";
+  const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(fd, 0);
+  p = Launch({project.string().c_str()}, {}, {{variable, QString::number(fd)}});
+  ASSERT_TRUE(WaitUntil(locked, 15000));
+  WaitUntil([] { return false; }, 500);  // the loop has gone idle
+  EndRunningCopy(*p);
+  close(fd);
+  EXPECT_EQ(fs::file_size(file), 0u);
 }
 
 }  // namespace
