@@ -64,7 +64,8 @@ class PlanProject : public bench::DrawingProject {
     return n;
   }
 
- const view::TFormView& PlanView() const { return planView_; }
+  const view::TFormView& PlanView() const { return planView_; }
+  data::Program& Program() { return *program_; }
 
  private:
   static void AddProject(data::Program& p, int project, int profiles, int points) {
