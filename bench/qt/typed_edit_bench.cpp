@@ -41,6 +41,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCursor>
 #include <QImage>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -233,8 +234,11 @@ void SetConfig(const fs::path& data, const fs::path& projects) {
 class Started {
  public:
   Started() {
-    data_ = fs::temp_directory_path() / "typed_edit_bench" / "dane";
-    fs::remove_all(data_.parent_path());
+    // A folder of the run's own: runs side by side must not share tables or restore points.
+    char folder[] = "/tmp/typed_edit_bench-XXXXXX";
+    if (!::mkdtemp(folder)) return;
+    folder_.path = folder;
+    data_ = folder_.path / "dane";
     fs::create_directories(data_ / "FORMAT");
     for (const auto& e : fs::directory_iterator(TEMPLATE_DIR))
       if (e.is_regular_file() && e.path().filename() != ".stamp")
@@ -243,7 +247,7 @@ class Started {
     if (!::mkdtemp(projects)) return;
     projects_ = projects;
     SetConfig(data_, projects_);
-    if (run_.Start(data_, data_.parent_path() / "instance", std::nullopt) != shell::qt::ProgramRun::Outcome::Started)
+    if (run_.Start(data_, folder_.path / "instance", std::nullopt) != shell::qt::ProgramRun::Outcome::Started)
       return;
     if (!WaitUntil([&] { return run_.Main()->StartFinished(); }, 30000)) return;
     {
@@ -298,6 +302,14 @@ class Started {
       if (auto* s = w->findChild<W*>(name)) return s;
     return nullptr;
   }
+  // Removed once the program has closed its tables (after run_).
+  struct RemovedAtEnd {
+    fs::path path;
+    ~RemovedAtEnd() {
+      std::error_code ec;
+      if (!path.empty()) fs::remove_all(path, ec);
+    }
+  } folder_;
   fs::path data_, projects_;
   shell::qt::ProgramRun run_;
   bool ok_ = false;
@@ -355,7 +367,7 @@ class UserEdit {
   virtual bool Prepare(const char*& error) = 0;
   // The timed key.
   virtual void Fire() = 0;
-  // Whether the edit took; the next edit goes the other way.
+  // Whether the edit took (checked after each); an edit that alternates goes the other way next.
   virtual bool Taken() = 0;
   virtual const char* NotTaken() const = 0;
   // The next node instead, when this one's edit asked a question; false at the end of the route.
@@ -369,9 +381,9 @@ class UserEdit {
 };
 
 // A node of the selected profile: the middle one, as the direct benchmark edits it, or, given the
-// profile pane, the one painted nearest the pane's middle (the pane shows a part of a long profile:
-// an edit of a terrain level or a pipe size elsewhere changes nothing the user sees there); `Next`
-// goes on to a later one. Its row of the route table and its name.
+// profile pane, the one painted nearest the pane's middle (the pane shows a part of a long profile,
+// and the user edits a node they see); `Next` goes on to a later one. Its row of the route table and
+// its name.
 class RouteNode {
  public:
   explicit RouteNode(data::Program& p, view::qt::SheetPane* profile = nullptr) : p_(p) {
@@ -667,13 +679,18 @@ class SheetMoveEdit : public UserEdit {
     const int y = view::ToPixel(t.SheetToPixelY(t.SheetYOfLevel(level_), t.PanY));
     return QPoint(x, std::clamp(y, 4, std::max(4, pane_.height() - 5)));
   }
-  // The pointer moved onto `at` from a pixel beside it, as the user moves it.
+  // The pointer moved onto `at` from a pixel beside it, as the user moves it: the screen's pointer
+  // too where there is one (not offscreen), which the editor reads where the pane has moved since
+  // its last event.
   void Hover(QPoint at) {
+    const bool screenPointer = QGuiApplication::platformName() != "offscreen";
     for (QPoint p : {at - QPoint(3, 2), at}) {
+      if (screenPointer) QCursor::setPos(pane_.mapToGlobal(p));
       QMouseEvent e(QEvent::MouseMove, QPointF(p), pane_.mapToGlobal(QPointF(p)), Qt::NoButton, Qt::NoButton,
                     Qt::NoModifier);
       QApplication::sendEvent(&pane_, &e);
     }
+    QApplication::processEvents();
   }
   RouteNode node_;
   QWidget& window_;
