@@ -156,8 +156,9 @@ inline void FillProject(data::Program& p, int64_t projekt, int extraRows) {
   project[f::Dw] = std::string("1200");
   rows.AppendRecord(project);
   open("Baza2.db");
+  // Numbered in their order, as the program numbers a project's profiles.
   for (int k = 1; k <= kProfiles + (extraRows > 0 ? 1 : 0); ++k)
-    rows.AppendRecord({projekt, int64_t(k), int64_t(0), int64_t(0)});
+    rows.AppendRecord({projekt, int64_t(k), int64_t(0), int64_t(0), int64_t(k)});
   open("Baza3.db");
   const int measured = kSizes[0] + kSizes[1] + kSizes[2];
   const int others = kProfiles - 3;

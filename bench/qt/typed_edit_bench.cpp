@@ -1,19 +1,35 @@
-// A distance typed into the route grid's editor of the started program, as the user types it, on
-// the edit benchmarks' project (RouteBenchProject.h: 300 profiles, 30,000 route rows) under a
-// project of its own. Each edit: the route on the middle node of the measured profile (or the
-// first node after it whose edit asks no question; the label names it), its distance cell clicked
-// where the grid paints it, a distance typed (a metre longer, then back) and Return. Timed from
-// the Return key:
-//   - to_picture_ms: until both sheet panes have painted the new drawing (the end of each pane's
-//     first paint after its drawing moved on; 0 with the sheet windows hidden);
+// The edits a user makes most, made in the started program with real keys and pointer events at
+// the places the windows paint, on the edit benchmarks' project (RouteBenchProject.h: 300
+// profiles, 30,000 route rows) under a project of its own. Each benchmark edits one node of the
+// measured profile again and again (the middle node, or the first node after it whose edit asks no
+// question; the label names it), each edit from a quiet loop:
+//   - BM_TypedDistance: the node's distance cell of the route grid clicked where the grid paints
+//     it, a distance typed (a metre longer, then back), timed from Return;
+//   - BM_TypedTerrainLevel: the same with the node's terrain level (half a metre higher, then back);
+//   - BM_TypedPipeSize: ODCINKI opened by its button (the route sheet closed), the pipe size of the
+//     segment that ends at the node typed into its grid (0.5, then back), timed from Return;
+//   - BM_UndoAfterTypedDistance: a restore point saved once (Ctrl+Tab), then before each undo a
+//     distance typed as above (not timed), timed from Alt+Backspace, which brings the distance
+//     back;
+//   - BM_SheetEditorMove: the route sheet closed, the profile window's on-sheet editor on
+//     ("Vodura", "Edycja", Alt+L, the following points moving along), the node picked by a double
+//     click where the profile pane paints it, a click at its new place (a metre further, or three
+//     pixels where a pixel is more, then back) and Return in the editor's entry field, timed from
+//     Return (the direct road of BM_EditorConfirmedMove in sheet_edit_frame_bench).
+// Timed from the key:
+//   - to_picture_ms: until every shown pane whose drawing moved on has painted the new one (the end
+//     of each pane's first paint after its drawing moved on; 0 with the sheet windows hidden);
 //   - to_idle_ms: until the last event the edit set going was handled, when nothing else came for
 //     kQuietMs (the benchmark's time);
-//   - key_ms: the Return key's own handling.
+//   - key_ms: the key's own handling.
 // Counters per edit: paints (widget paint events, all windows), pane_paints (paints of the two
-// panes), wait_panel (paints of the wait notice, in a window or on its own), questions (boxes
-// answered with Return). The label names the classes painted most, per edit. Outside the timing,
-// every edit is checked: the route row holds the typed distance and each shown pane's drawing
-// moved on and its picture differs.
+// panes), new_drawings (panes that painted a new drawing), same_pictures (of those, pictures the
+// same as before: a drawing made again for nothing), wait_panel (paints of the wait notice, in a
+// window or on its own), questions (boxes answered with Return). The label names the classes
+// painted most, per edit. Outside the timing, every edit is checked: the route row holds what was
+// typed (the undo: the distance before the edit; the move: the node went the way it was pointed),
+// a shown pane whose drawing moved on painted it, and the profile's picture (the plan's too where
+// the edit changes it: not for a terrain level or a pipe size) differs.
 // TYPED_EDIT_TRACE=1 writes each edit's events of half a millisecond or more to stderr; =2 also
 // names every widget painted.
 // Arguments: points (100, 400, 1,600 rows of the edited profile), windows (1: the plan and profile
@@ -23,9 +39,12 @@
 
 #include <stdlib.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCursor>
 #include <QImage>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
@@ -46,10 +65,15 @@
 #include "../RouteBenchProject.h"
 #include "platform/qt/CursorTableModel.h"
 #include "platform/qt/TwinGridView.h"
+#include "edit/CurrentProfile.h"
+#include "shell/RestorePointCommands.h"
 #include "shell/WindowGroups.h"
 #include "shell/qt/MainWindow.h"
 #include "shell/qt/Startup.h"
+#include "sheets/SegmentsSheetPaint.h"
 #include "sheets/qt/RouteSheetWindow.h"
+#include "sheets/qt/SegmentsSheetWindow.h"
+#include "view/SheetTransform.h"
 #include "view/qt/SheetPane.h"
 
 namespace fs = std::filesystem;
@@ -210,8 +234,11 @@ void SetConfig(const fs::path& data, const fs::path& projects) {
 class Started {
  public:
   Started() {
-    data_ = fs::temp_directory_path() / "typed_edit_bench" / "dane";
-    fs::remove_all(data_.parent_path());
+    // A folder of the run's own: runs side by side must not share tables or restore points.
+    char folder[] = "/tmp/typed_edit_bench-XXXXXX";
+    if (!::mkdtemp(folder)) return;
+    folder_.path = folder;
+    data_ = folder_.path / "dane";
     fs::create_directories(data_ / "FORMAT");
     for (const auto& e : fs::directory_iterator(TEMPLATE_DIR))
       if (e.is_regular_file() && e.path().filename() != ".stamp")
@@ -220,7 +247,7 @@ class Started {
     if (!::mkdtemp(projects)) return;
     projects_ = projects;
     SetConfig(data_, projects_);
-    if (run_.Start(data_, data_.parent_path() / "instance", std::nullopt) != shell::qt::ProgramRun::Outcome::Started)
+    if (run_.Start(data_, folder_.path / "instance", std::nullopt) != shell::qt::ProgramRun::Outcome::Started)
       return;
     if (!WaitUntil([&] { return run_.Main()->StartFinished(); }, 30000)) return;
     {
@@ -263,13 +290,26 @@ class Started {
     }
     return &w;
   }
-  sheets::qt::RouteSheetWindow* RouteWindow() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* s = w->findChild<sheets::qt::RouteSheetWindow*>("FormTrasa")) return s;
-    return nullptr;
+  sheets::qt::RouteSheetWindow* RouteWindow() { return Find<sheets::qt::RouteSheetWindow>("FormTrasa"); }
+  sheets::qt::SegmentsSheetWindow* SegmentsWindow() {
+    return Find<sheets::qt::SegmentsSheetWindow>("FormOdcinkiContent");
   }
 
  private:
+  template <class W>
+  static W* Find(const char* name) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* s = w->findChild<W*>(name)) return s;
+    return nullptr;
+  }
+  // Removed once the program has closed its tables (after run_).
+  struct RemovedAtEnd {
+    fs::path path;
+    ~RemovedAtEnd() {
+      std::error_code ec;
+      if (!path.empty()) fs::remove_all(path, ec);
+    }
+  } folder_;
   fs::path data_, projects_;
   shell::qt::ProgramRun run_;
   bool ok_ = false;
@@ -285,25 +325,98 @@ Started& Program() {
   return *TheProgram();
 }
 
-// A node of the selected profile (the middle one, as the direct benchmark edits it, or a later one)
-// and its distance typed in turn a metre longer and back.
-class TypedEdit {
+// A window made the active one, as the window manager does on a click. A window hidden while it
+// had the focus and shown again keeps the platform's focus without being the application's active
+// window (offscreen): the focus then goes to the main window and comes back.
+bool Activate(QWidget& w) {
+  if (QApplication::activeWindow() == &w) return true;
+  w.activateWindow();
+  return WaitUntil([&] { return QApplication::activeWindow() == &w; }, 1000);
+}
+bool ActivateByDetour(QWidget& w, QWidget& main) {
+  if (Activate(w)) return true;
+  Activate(main);
+  return Activate(w);
+}
+
+// A grid cell clicked where the grid paints it, the editor opened by the first key typed and the
+// rest typed into it. False (with `error`) when the cell is not shown or no editor opened.
+bool TypeIntoCell(QAbstractItemView& grid, const QModelIndex& cell, const std::string& text, QLineEdit*& editor,
+                  const char*& error) {
+  grid.scrollTo(cell);
+  QApplication::processEvents();
+  const QRect place = grid.visualRect(cell);
+  if (!place.isValid()) return error = "the cell is not shown", false;
+  QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, place.center());
+  if (grid.currentIndex() != cell) return error = "the click did not reach the cell", false;
+  QTest::keyClick(&grid, text[0]);
+  editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  if (!editor)
+    for (QLineEdit* e : grid.findChildren<QLineEdit*>())
+      if (e->isVisible()) editor = e;
+  if (!editor) return error = "typing opened no editor", false;
+  QTest::keyClicks(editor, QString::fromStdString(text.substr(1)));
+  return true;
+}
+
+// One kind of edit, made as the user makes it, again and again on one node.
+class UserEdit {
  public:
-  TypedEdit(data::Program& p, QWidget& main, sheets::qt::RouteSheetWindow& sheet) : p_(p), main_(main), sheet_(sheet) {
+  virtual ~UserEdit() = default;
+  // Everything up to the timed event. False (with `error`) when the window does not let it happen.
+  virtual bool Prepare(const char*& error) = 0;
+  // The timed key.
+  virtual void Fire() = 0;
+  // Whether the edit took (checked after each); an edit that alternates goes the other way next.
+  virtual bool Taken() = 0;
+  virtual const char* NotTaken() const = 0;
+  // The next node instead, when this one's edit asked a question; false at the end of the route.
+  virtual bool Next() = 0;
+  virtual std::string Name() const = 0;
+  // The window that has the keyboard when the key comes.
+  virtual QWidget& Window() = 0;
+  // Whether both panes' pictures change with the edit; else only the profile's drawing does (a
+  // change of a level or a size too small to see at the sheet's scale).
+  virtual bool ChangesPictures() const { return true; }
+};
+
+// A node of the selected profile: the middle one, as the direct benchmark edits it, or, given the
+// profile pane, the one painted nearest the pane's middle (the pane shows a part of a long profile,
+// and the user edits a node they see); `Next` goes on to a later one. Its row of the route table and
+// its name.
+class RouteNode {
+ public:
+  explicit RouteNode(data::Program& p, view::qt::SheetPane* profile = nullptr) : p_(p) {
     tables::Cursor& route = p.DM->Trasa;
     int nodes = 0, at = 0;
-    for (route.First(); !route.Eof(); route.Next(), ++at)
-      if (route.Fields(f::ID).AsString() == "PZ" && nodes++ == route.RecordCount() / 2) row_ = at;
-    Take();
-  }
-  // The next node instead; false at the end of the route.
-  bool Next() {
-    tables::Cursor& route = p_.DM->Trasa;
+    double nearest = 1e300;
+    const view::TSheetTransform* t = profile ? &profile->PointerTransform() : nullptr;
+    for (route.First(); !route.Eof(); route.Next(), ++at) {
+      if (route.Fields(f::ID).AsString() != "PZ") continue;
+      if (!t) {
+        if (nodes++ == route.RecordCount() / 2) row_ = at;
+      } else if (const double off = std::fabs(
+                     t->SheetToPixelX(t->SheetXOfChainage(route.Fields(f::Mb).AsFloat())) - profile->width() / 2.0);
+                 off < nearest) {
+        nearest = off;
+        row_ = at;
+      }
+    }
     Place();
+    name_ = route.Fields(f::Pkt).AsString();
+  }
+  // The route cursor on the node.
+  tables::Cursor& Place() {
+    p_.DM->Trasa.First();
+    p_.DM->Trasa.MoveBy(row_);
+    return p_.DM->Trasa;
+  }
+  bool Next() {
+    tables::Cursor& route = Place();
     for (route.Next(); !route.Eof(); route.Next()) {
       ++row_;
       if (route.Fields(f::ID).AsString() == "PZ") {
-        Take();
+        name_ = route.Fields(f::Pkt).AsString();
         return true;
       }
     }
@@ -311,76 +424,281 @@ class TypedEdit {
   }
   const std::string& Name() const { return name_; }
 
-  // Up to the last key before Return: the cell clicked, the editor opened by the first key and the
-  // rest typed. False (with `error`) when the grid does not show the cell or no editor opened.
-  bool Prepare(const char*& error) {
+ private:
+  data::Program& p_;
+  int row_ = 0;
+  std::string name_;
+};
+
+// A number typed into the node's cell of the route grid's first page (the distance, or the terrain
+// level), in turn `step` larger and back, then Return.
+class RouteCellEdit : public UserEdit {
+ public:
+  RouteCellEdit(data::Program& p, QWidget& main, sheets::qt::RouteSheetWindow& sheet, int field, double step,
+                view::qt::SheetPane* profile = nullptr)
+      : node_(p, profile), main_(main), sheet_(sheet), field_(field), step_(step) {
+    Take();
+  }
+  // Every edit types the larger number (an undo takes it back in between).
+  void AlwaysLarger() { alternate_ = false; }
+  RouteNode& Node() { return node_; }
+
+  bool Prepare(const char*& error) override {
     // The click that reaches the grid makes its window the active one, as the window manager does;
     // what the edit shows (its wait notice among them) depends on it.
-    if (!Activate(*sheet_.window())) {
-      // A window hidden while it had the focus and shown again keeps the platform's focus without
-      // being the application's active window (offscreen): the focus goes elsewhere and comes back.
-      Activate(main_);
-      if (!Activate(*sheet_.window())) return error = "the route sheet's window does not become active", false;
-    }
-    Place();
-    sheet_.Pages().setCurrentIndex(static_cast<int>(sheets::RoutePage::Course));
-    qtgrid::CursorGridView& grid = sheet_.EditableGrid(sheets::RoutePage::Course);
-    QApplication::processEvents();
-    const QModelIndex cell = grid.model()->index(sheet_.Model(sheets::RoutePage::Course).CurrentRow(),
-                                                 sheet_.ColumnOfField(sheets::RoutePage::Course, f::Odl));
+    if (!ActivateByDetour(*sheet_.window(), main_)) return error = "the route sheet's window does not become active", false;
+    typed_ = larger_ ? original_ + step_ : original_;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", typed_);
+    return TypeIntoCell(Grid(), Cell(), text, editor_, error);
+  }
+  // The node's cell clicked where the grid paints it, as the user gives the grid the keyboard (the
+  // click makes the window the active one).
+  bool ClickCell(const char*& error) {
+    if (!ActivateByDetour(*sheet_.window(), main_)) return error = "the route sheet's window does not become active", false;
+    qtgrid::CursorGridView& grid = Grid();
+    const QModelIndex cell = Cell();
     grid.scrollTo(cell);
     QApplication::processEvents();
     const QRect place = grid.visualRect(cell);
-    if (!place.isValid()) return error = "the distance cell is not shown", false;
+    if (!place.isValid()) return error = "the cell is not shown", false;
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, place.center());
-    if (grid.currentIndex() != cell) return error = "the click did not reach the cell", false;
-    typed_ = longer_ ? odl_ + 1 : odl_;
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", typed_);
-    QTest::keyClick(&grid, text[0]);
-    editor_ = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    if (!editor_)
-      for (QLineEdit* e : grid.findChildren<QLineEdit*>())
-        if (e->isVisible()) editor_ = e;
-    if (!editor_) return error = "typing opened no editor", false;
-    QTest::keyClicks(editor_, QString::fromLatin1(text + 1));
     return true;
   }
-  void Return() { QTest::keyClick(editor_, Qt::Key_Return); }
-  // Whether the route row holds what was typed; the next edit types the other distance.
-  bool Taken() {
-    Place();
-    longer_ = !longer_;
-    tables::Cursor& route = p_.DM->Trasa;
-    return route.State() == tables::DataSetState::Browse && route.Fields(f::Pkt).AsString() == name_ &&
-           std::fabs(route.Fields(f::Odl).AsFloat() - typed_) < 1e-9;
+  void Fire() override { QTest::keyClick(editor_, Qt::Key_Return); }
+  bool Taken() override {
+    tables::Cursor& route = node_.Place();
+    if (alternate_) larger_ = !larger_;
+    return route.State() == tables::DataSetState::Browse && route.Fields(f::Pkt).AsString() == node_.Name() &&
+           std::fabs(route.Fields(field_).AsFloat() - typed_) < 1e-9;
   }
+  const char* NotTaken() const override { return "the typed number was not taken"; }
+  bool Next() override {
+    if (!node_.Next()) return false;
+    Take();
+    return true;
+  }
+  std::string Name() const override { return node_.Name(); }
+  QWidget& Window() override { return *sheet_.window(); }
+  bool ChangesPictures() const override { return field_ == f::Odl; }
 
  private:
-  void Place() {
-    p_.DM->Trasa.First();
-    p_.DM->Trasa.MoveBy(row_);
-  }
   void Take() {
-    Place();
-    tables::Cursor& route = p_.DM->Trasa;
-    name_ = route.Fields(f::Pkt).AsString();
-    odl_ = std::round(route.Fields(f::Odl).AsFloat() * 100) / 100;
-    longer_ = true;
+    original_ = std::round(node_.Place().Fields(field_).AsFloat() * 100) / 100;
+    larger_ = true;
   }
-  static bool Activate(QWidget& w) {
-    if (QApplication::activeWindow() == &w) return true;
-    w.activateWindow();
-    return WaitUntil([&] { return QApplication::activeWindow() == &w; }, 1000);
+  // The grid's first page shown, and the node's cell there.
+  qtgrid::CursorGridView& Grid() {
+    sheet_.Pages().setCurrentIndex(static_cast<int>(sheets::RoutePage::Course));
+    QApplication::processEvents();
+    return sheet_.EditableGrid(sheets::RoutePage::Course);
   }
-  data::Program& p_;
+  QModelIndex Cell() {
+    node_.Place();
+    return Grid().model()->index(sheet_.Model(sheets::RoutePage::Course).CurrentRow(),
+                                 sheet_.ColumnOfField(sheets::RoutePage::Course, field_));
+  }
+  RouteNode node_;
   QWidget& main_;
   sheets::qt::RouteSheetWindow& sheet_;
-  int row_ = 0;
-  std::string name_;
-  double odl_ = 0, typed_ = 0;
-  bool longer_ = true;
+  int field_;
+  double step_;
+  double original_ = 0, typed_ = 0;
+  bool larger_ = true, alternate_ = true;
   QLineEdit* editor_ = nullptr;
+};
+
+// The pipe size of the segment that ends at the node typed into ODCINKI's grid, in turn another
+// size and back, then Return.
+class SegmentSizeEdit : public UserEdit {
+ public:
+  SegmentSizeEdit(data::Program& p, QWidget& main, sheets::qt::SegmentsSheetWindow& sheet,
+                  view::qt::SheetPane* profile)
+      : p_(p), node_(p, profile), main_(main), sheet_(sheet) {
+    Take();
+  }
+  bool Prepare(const char*& error) override {
+    if (!ActivateByDetour(*sheet_.window(), main_)) return error = "ODCINKI's window does not become active", false;
+    sheet_.Pages().setCurrentIndex(static_cast<int>(sheets::TSegmentPage::Spadek));
+    QApplication::processEvents();
+    qtgrid::CursorGridView& grid = sheet_.EditGrid(sheets::TSegmentPage::Spadek);
+    qtgrid::CursorTableModel& model = sheet_.Model();
+    int column = -1, row = -1;
+    for (int c : grid.ShownColumns())
+      if (model.FieldOf(c) == sheets::segcol::ODn) column = c;
+    for (int r = 0; r < model.rowCount() && row < 0; ++r)
+      if (model.RowAt(r).Text(f::Pkt) == node_.Name()) row = r;
+    if (column < 0 || row < 0) return error = "ODCINKI shows no size cell of the node", false;
+    typed_ = other_ ? kOther : original_;
+    return TypeIntoCell(grid, model.index(row, column), typed_, editor_, error);
+  }
+  void Fire() override { QTest::keyClick(editor_, Qt::Key_Return); }
+  bool Taken() override {
+    other_ = !other_;
+    tables::Cursor& route = node_.Place();
+    return p_.DM->Wykopy.State() == tables::DataSetState::Browse &&
+           route.Fields(f::OtherEnd(f::Dn)).AsString() == typed_;
+  }
+  const char* NotTaken() const override { return "the typed size was not taken"; }
+  bool Next() override {
+    if (!node_.Next()) return false;
+    Take();
+    return true;
+  }
+  std::string Name() const override { return node_.Name(); }
+  QWidget& Window() override { return *sheet_.window(); }
+  bool ChangesPictures() const override { return false; }
+
+ private:
+  // The project's sizes are 0.3 and 0.4.
+  static constexpr const char* kOther = "0.5";
+  void Take() {
+    original_ = node_.Place().Fields(f::OtherEnd(f::Dn)).AsString();
+    other_ = true;
+  }
+  data::Program& p_;
+  RouteNode node_;
+  QWidget& main_;
+  sheets::qt::SegmentsSheetWindow& sheet_;
+  std::string original_, typed_;
+  bool other_ = true;
+  QLineEdit* editor_ = nullptr;
+};
+
+// The distance typed as RouteCellEdit types it, outside the timing, then the program's undo key
+// (Alt+Backspace, where the keyboard is: the route grid) back to the restore point before it.
+class UndoEdit : public UserEdit {
+ public:
+  explicit UndoEdit(RouteCellEdit& distance) : distance_(distance) { distance_.AlwaysLarger(); }
+  bool Prepare(const char*& error) override {
+    before_ = distance_.Node().Place().Fields(f::Odl).AsFloat();
+    if (!distance_.Prepare(error)) return false;
+    distance_.Fire();
+    RunUntilQuiet();
+    if (!distance_.Taken()) return error = distance_.NotTaken(), false;
+    // The keyboard may be nowhere after the edit (seen offscreen, no window active): the user clicks
+    // the grid again.
+    if (!QApplication::focusWidget() && !distance_.ClickCell(error)) return false;
+    if (!QApplication::focusWidget()) return error = "no widget has the keyboard after the edit", false;
+    return true;
+  }
+  void Fire() override { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace, Qt::AltModifier); }
+  // The distance as it was before the edit.
+  bool Taken() override {
+    tables::Cursor& route = distance_.Node().Place();
+    char text[200];
+    std::snprintf(text, sizeof text, "the undo left %s at %.6f m, not %s at %.6f m",
+                  route.Fields(f::Pkt).AsString().c_str(), route.Fields(f::Odl).AsFloat(), distance_.Name().c_str(),
+                  before_);
+    notTaken_ = text;
+    return route.Fields(f::Pkt).AsString() == distance_.Name() &&
+           std::fabs(route.Fields(f::Odl).AsFloat() - before_) < 1e-9;
+  }
+  const char* NotTaken() const override { return notTaken_.c_str(); }
+  bool Next() override { return distance_.Next(); }
+  std::string Name() const override { return distance_.Name(); }
+  QWidget& Window() override { return distance_.Window(); }
+
+ private:
+  RouteCellEdit& distance_;
+  std::string notTaken_;
+  double before_ = 0;
+};
+
+// The node moved along the profile with the on-sheet editor ("Vodura", "Edycja", Alt+L): picked by a
+// double click where the pane paints it, a click at the new place (in turn a metre further, or three
+// pixels where a pixel is more, and back; the following points move with it) and Return in the
+// editor's entry field.
+class SheetMoveEdit : public UserEdit {
+ public:
+  SheetMoveEdit(data::Program& p, QWidget& window, view::qt::SheetPane& pane)
+      : node_(p, &pane), window_(window), pane_(pane) {
+    Take();
+  }
+  bool Prepare(const char*& error) override {
+    if (!Activate(window_)) return error = "the profile window does not become active", false;
+    tables::Cursor& route = node_.Place();
+    from_ = route.Fields(f::Mb).AsFloat();
+    level_ = route.Fields(bench::route::kORTi).AsFloat();
+    const view::TSheetTransform& t = pane_.PointerTransform();
+    const double perMetre =
+        std::fabs(t.SheetToPixelX(t.SheetXOfChainage(original_ + 1000)) - t.SheetToPixelX(t.SheetXOfChainage(original_))) /
+        1000;
+    if (perMetre <= 0) return error = "the profile pane shows no chainage", false;
+    step_ = std::max(1.0, 3 / perMetre);
+    target_ = further_ ? original_ + step_ : original_;
+    const QPoint at = Pixel(from_), to = Pixel(target_);
+    if (!pane_.rect().contains(at) || !pane_.rect().contains(to)) return error = "the node is not painted in the pane", false;
+    // Moving searches no record on a hover: the double click picks the node.
+    Hover(at);
+    QTest::mouseClick(&pane_, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(&pane_, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(&pane_, Qt::LeftButton, {}, at);
+    Hover(to);
+    QTest::mouseClick(&pane_, Qt::LeftButton, {}, to);
+    auto* ok = window_.findChild<QAbstractButton*>("BBOK1");
+    if (!ok || !ok->isEnabled()) return error = "the click at the new place was not taken", false;
+    entry_ = window_.findChild<QLineEdit*>("Edit_1");
+    if (!entry_ || !entry_->isVisible()) return error = "the editor shows no entry field", false;
+    if (QApplication::focusWidget() != entry_) QTest::mouseClick(entry_, Qt::LeftButton, {}, entry_->rect().center());
+    if (QApplication::focusWidget() != entry_) return error = "the entry field does not take the keyboard", false;
+    return true;
+  }
+  void Fire() override { QTest::keyClick(entry_, Qt::Key_Return); }
+  // The node went the way it was pointed (as far as the points beside it let it: not always the
+  // whole step).
+  bool Taken() override {
+    const double moved = node_.Place().Fields(f::Mb).AsFloat() - from_;
+    const bool taken = further_ ? moved >= 0.01 : -moved >= 0.01;
+    char text[160];
+    std::snprintf(text, sizeof text, "the node at %.2f m moved %.2f m where it was pointed %+.2f m", from_, moved,
+                  target_ - from_);
+    notTaken_ = text;
+    further_ = !further_;
+    return taken;
+  }
+  const char* NotTaken() const override { return notTaken_.c_str(); }
+  bool Next() override {
+    if (!node_.Next()) return false;
+    Take();
+    return true;
+  }
+  std::string Name() const override { return node_.Name(); }
+  QWidget& Window() override { return window_; }
+
+ private:
+  void Take() {
+    original_ = node_.Place().Fields(f::Mb).AsFloat();
+    further_ = true;
+  }
+  // Where the pane paints the chainage at the node's terrain level (kept inside the pane: the pick
+  // goes by chainage).
+  QPoint Pixel(double chainage) {
+    const view::TSheetTransform& t = pane_.PointerTransform();
+    const int x = view::ToPixel(t.SheetToPixelX(t.SheetXOfChainage(chainage)));
+    const int y = view::ToPixel(t.SheetToPixelY(t.SheetYOfLevel(level_), t.PanY));
+    return QPoint(x, std::clamp(y, 4, std::max(4, pane_.height() - 5)));
+  }
+  // The pointer moved onto `at` from a pixel beside it, as the user moves it: the screen's pointer
+  // too where there is one (not offscreen), which the editor reads where the pane has moved since
+  // its last event.
+  void Hover(QPoint at) {
+    const bool screenPointer = QGuiApplication::platformName() != "offscreen";
+    for (QPoint p : {at - QPoint(3, 2), at}) {
+      if (screenPointer) QCursor::setPos(pane_.mapToGlobal(p));
+      QMouseEvent e(QEvent::MouseMove, QPointF(p), pane_.mapToGlobal(QPointF(p)), Qt::NoButton, Qt::NoButton,
+                    Qt::NoModifier);
+      QApplication::sendEvent(&pane_, &e);
+    }
+    QApplication::processEvents();
+  }
+  RouteNode node_;
+  QWidget& window_;
+  view::qt::SheetPane& pane_;
+  QLineEdit* entry_ = nullptr;
+  std::string notTaken_;
+  double original_ = 0, from_ = 0, target_ = 0, step_ = 1, level_ = 0;
+  bool further_ = true;
 };
 
 // Answers a box an edit opens with Return on its default button, as a user would, and counts it.
@@ -404,36 +722,58 @@ class BoxAnswerer {
   QTimer timer_;
 };
 
-void BM_TypedDistance(benchmark::State& state) {
-  const int points = int(state.range(0));
-  const bool windows = state.range(1) != 0;
-  Started& program = Program();
-  if (!program.Ok()) {
-    state.SkipWithError("the program did not start over the project");
-    return;
-  }
-  data::Program& p = program.P();
-  // The profile chosen with the route sheet closed, then the windows as the user leaves them.
-  if (!program.Show(shell::kGroupRoute, "SBTrasa", false)) return state.SkipWithError("the route sheet stays open");
-  bench::route::SelectCollector(p, kProjekt, bench::route::CollectorOfSize(points));
-  QWidget* plan = program.Show(shell::kGroupPlan, "SBPlan", windows);
-  QWidget* profile = program.Show(shell::kGroupProfile, "SBProfil", windows);
-  if (!plan || !profile) return state.SkipWithError("a sheet window did not follow its button");
-  if (!program.Show(shell::kGroupRoute, "SBTrasa", true) || !program.RouteWindow())
-    return state.SkipWithError("the route sheet did not open");
-  sheets::qt::RouteSheetWindow& sheet = *program.RouteWindow();
-  sheet.window()->activateWindow();
-  WaitUntil([&] { return QApplication::activeWindow() == sheet.window(); }, 3000);
-  RunUntilQuiet();
-  std::vector<view::qt::SheetPane*> panes;
-  if (windows)
-    for (QWidget* w : {plan, profile}) {
-      auto* pane = w->findChild<view::qt::SheetPane*>("PB01");
-      if (!pane) return state.SkipWithError("a sheet window has no pane");
-      panes.push_back(pane);
-    }
+// The data sheet the edit is made in.
+enum class DataSheet { None, Route, Segments };
 
-  TypedEdit edit(p, program.Main(), sheet);
+// The windows as the user leaves them before the edits: the profile of `points` rows chosen with
+// the data sheets closed, the plan and profile sheet windows shown or hidden by their buttons, then
+// the data sheet opened by its button and made the active window. `panes`: the shown sheet
+// windows' panes, the plan's first.
+struct Arranged {
+  QWidget* plan = nullptr;
+  QWidget* profile = nullptr;
+  std::vector<view::qt::SheetPane*> panes;
+  // The profile's pane when shown.
+  view::qt::SheetPane* Profile() const { return panes.size() == 2 ? panes[1] : nullptr; }
+};
+bool Arrange(Started& program, int points, bool windows, DataSheet sheet, Arranged& out, const char*& error) {
+  data::Program& p = program.P();
+  if (!program.Show(shell::kGroupRoute, "SBTrasa", false) || !program.Show(shell::kGroupSegments, "SBOdcinki", false))
+    return error = "a data sheet stays open", false;
+  bench::route::SelectCollector(p, kProjekt, bench::route::CollectorOfSize(points));
+  // Kept in the project's row as the program's profile steps keep it (an undo comes back to it).
+  edit::RememberCurrentProfile(p);
+  out.plan = program.Show(shell::kGroupPlan, "SBPlan", windows);
+  out.profile = program.Show(shell::kGroupProfile, "SBProfil", windows);
+  if (!out.plan || !out.profile) return error = "a sheet window did not follow its button", false;
+  QWidget* active = nullptr;
+  if (sheet == DataSheet::Route) {
+    if (!program.Show(shell::kGroupRoute, "SBTrasa", true) || !program.RouteWindow())
+      return error = "the route sheet did not open", false;
+    active = program.RouteWindow()->window();
+  } else if (sheet == DataSheet::Segments) {
+    if (!program.Show(shell::kGroupSegments, "SBOdcinki", true) || !program.SegmentsWindow())
+      return error = "ODCINKI did not open", false;
+    active = program.SegmentsWindow()->window();
+  }
+  if (active) {
+    active->activateWindow();
+    WaitUntil([&] { return QApplication::activeWindow() == active; }, 3000);
+  }
+  RunUntilQuiet();
+  out.panes.clear();
+  if (windows)
+    for (QWidget* w : {out.plan, out.profile}) {
+      auto* pane = w->findChild<view::qt::SheetPane*>("PB01");
+      if (!pane) return error = "a sheet window has no pane", false;
+      out.panes.push_back(pane);
+    }
+  return true;
+}
+
+// The edit made again and again, each from a quiet loop, and measured from its key (see the top
+// of the file). `panes`: the shown sheet windows' panes, the plan's first.
+void Measure(benchmark::State& state, UserEdit& edit, const std::vector<view::qt::SheetPane*>& panes) {
   BoxAnswerer boxes;
   WatchedApplication& app = App();
   const char* error = nullptr;
@@ -442,9 +782,9 @@ void BM_TypedDistance(benchmark::State& state) {
   // the answer's wait is the user's, not the program's.
   for (int i = 0; i < 2; ++i) {
     if (!edit.Prepare(error)) return state.SkipWithError(error);
-    edit.Return();
+    edit.Fire();
     RunUntilQuiet();
-    if (!edit.Taken()) return state.SkipWithError("the typed distance was not taken");
+    if (!edit.Taken()) return state.SkipWithError(edit.NotTaken());
     if (boxes.answered > 0) {
       if (!edit.Next()) return state.SkipWithError("every node's edit asks a question");
       boxes.answered = 0;
@@ -453,7 +793,7 @@ void BM_TypedDistance(benchmark::State& state) {
   }
 
   double pictureMs = 0, idleMs = 0, keyMs = 0;
-  long paints = 0, panePaints = 0, waitPanel = 0, missed = 0;
+  long paints = 0, panePaints = 0, waitPanel = 0, newDrawings = 0, samePictures = 0;
   std::map<std::string, long> byClass;
   int edits = 0;
   for (auto _ : state) {
@@ -461,24 +801,24 @@ void BM_TypedDistance(benchmark::State& state) {
       state.SkipWithError(error);
       break;
     }
-    RunUntilQuiet();  // the typing's own repaints
+    RunUntilQuiet();  // the typing's or pointing's own repaints
     std::vector<QImage> before;
     for (view::qt::SheetPane* pane : panes) before.push_back(pane->Picture());
-    if (QApplication::activeWindow() != sheet.window()) {
-      state.SkipWithError("the route sheet's window lost the keyboard while typing");
+    if (QApplication::activeWindow() != &edit.Window()) {
+      state.SkipWithError("the edit's window lost the keyboard while typing");
       break;
     }
     app.Arm(panes);
     const auto t0 = Clock::now();
-    edit.Return();
+    edit.Fire();
     const auto t1 = Clock::now();
     const auto idle = RunUntilQuiet();
     app.armed = false;
     state.SetIterationTime(Ms(t0, idle) / 1000);
 
     if (app.tracing) {
-      std::fprintf(stderr, "points %d windows %d: the Return key at 0, idle at %.1f ms\n", points, int(windows),
-                   Ms(t0, idle));
+      std::fprintf(stderr, "node %s, points %d windows %d: the key at 0, idle at %.1f ms\n", edit.Name().c_str(),
+                   int(state.range(0)), int(state.range(1)), Ms(t0, idle));
       for (const auto& e : app.trace)
         std::fprintf(stderr, "  %7.1f %7.1f ms  event %d to %s\n", Ms(t0, e.start), Ms(e.start, e.end), e.type,
                      e.receiver.c_str());
@@ -488,22 +828,31 @@ void BM_TypedDistance(benchmark::State& state) {
     }
     keyMs += Ms(t0, t1);
     idleMs += Ms(t0, idle);
+    // A pane whose drawing moved on paints it; the profile's always moves on, and both pictures
+    // differ from those before where the edit changes them.
     double picture = 0;
-    for (const auto& pane : app.panes) {
-      if (!pane.done) ++missed;
-      else picture = std::max(picture, Ms(t0, pane.at));
+    bool missed = false;
+    for (size_t i = 0; i < app.panes.size(); ++i) {
+      const auto& pane = app.panes[i];
+      const bool moved = pane.pane->Sheet().Generation != pane.generation;
+      const bool same = pane.pane->Picture() == before[i];
+      if ((moved || i == 1 || edit.ChangesPictures()) && !pane.done) missed = true;
+      if (edit.ChangesPictures() && same) missed = true;
+      if (pane.done) {
+        picture = std::max(picture, Ms(t0, pane.at));
+        ++newDrawings;
+        samePictures += same;
+      }
       panePaints += pane.paints;
     }
     pictureMs += picture;
     paints += app.paints;
     for (const auto& [name, n] : app.byClass) byClass[name] += n;
-    for (size_t i = 0; i < panes.size(); ++i)
-      if (panes[i]->Picture() == before[i]) ++missed;
     for (const char* notice : {"QFrame#WaitPanel", "QFrame#FormWait"})
       if (auto it = app.byClass.find(notice); it != app.byClass.end()) waitPanel += it->second;
     ++edits;
     if (!edit.Taken()) {
-      state.SkipWithError("the typed distance was not taken");
+      state.SkipWithError(edit.NotTaken());
       break;
     }
     if (missed) {
@@ -517,6 +866,8 @@ void BM_TypedDistance(benchmark::State& state) {
   state.counters["key_ms"] = keyMs / n;
   state.counters["paints"] = double(paints) / n;
   state.counters["pane_paints"] = double(panePaints) / n;
+  state.counters["new_drawings"] = double(newDrawings) / n;
+  state.counters["same_pictures"] = double(samePictures) / n;
   state.counters["wait_panel"] = double(waitPanel) / n;
   state.counters["questions"] = boxes.answered / n;
   std::vector<std::pair<long, std::string>> top;
@@ -530,12 +881,113 @@ void BM_TypedDistance(benchmark::State& state) {
   }
   state.SetLabel(label);
 }
-BENCHMARK(BM_TypedDistance)
-    ->ArgsProduct({{100, 400, 1600}, {1, 0}})
-    ->ArgNames({"points", "windows"})
-    ->Iterations(10)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+
+// The started program, the windows arranged, or the benchmark skipped.
+Started* Ready(benchmark::State& state, DataSheet sheet, Arranged& arranged) {
+  Started& program = Program();
+  if (!program.Ok()) {
+    state.SkipWithError("the program did not start over the project");
+    return nullptr;
+  }
+  const char* error = nullptr;
+  if (!Arrange(program, int(state.range(0)), state.range(1) != 0, sheet, arranged, error)) {
+    state.SkipWithError(error);
+    return nullptr;
+  }
+  return &program;
+}
+
+void BM_TypedDistance(benchmark::State& state) {
+  Arranged arranged;
+  Started* program = Ready(state, DataSheet::Route, arranged);
+  if (!program) return;
+  RouteCellEdit edit(program->P(), program->Main(), *program->RouteWindow(), f::Odl, 1);
+  Measure(state, edit, arranged.panes);
+}
+
+void BM_TypedTerrainLevel(benchmark::State& state) {
+  Arranged arranged;
+  Started* program = Ready(state, DataSheet::Route, arranged);
+  if (!program) return;
+  RouteCellEdit edit(program->P(), program->Main(), *program->RouteWindow(), bench::route::kORTi, 0.5,
+                     arranged.Profile());
+  Measure(state, edit, arranged.panes);
+}
+
+void BM_TypedPipeSize(benchmark::State& state) {
+  Arranged arranged;
+  Started* program = Ready(state, DataSheet::Segments, arranged);
+  if (!program) return;
+  SegmentSizeEdit edit(program->P(), program->Main(), *program->SegmentsWindow(), arranged.Profile());
+  Measure(state, edit, arranged.panes);
+}
+
+void BM_UndoAfterTypedDistance(benchmark::State& state) {
+  Arranged arranged;
+  Started* program = Ready(state, DataSheet::Route, arranged);
+  if (!program) return;
+  data::Program& p = program->P();
+  // The history emptied, as opening the project empties it (a point keeps the profile it was saved
+  // on, which an undo goes back to), then a restore point saved with Ctrl+Tab on this profile, as
+  // the user saves one before the edits to undo.
+  shell::ResetRestorePoints(p);
+  QWidget* keyboard = QApplication::focusWidget();
+  QTest::keyClick(keyboard ? keyboard : program->RouteWindow()->window(), Qt::Key_Tab, Qt::ControlModifier);
+  RunUntilQuiet();
+  if (p.Restore.Position != 1) return state.SkipWithError("Ctrl+Tab saved no restore point");
+  RouteCellEdit distance(p, program->Main(), *program->RouteWindow(), f::Odl, 1);
+  UndoEdit edit(distance);
+  Measure(state, edit, arranged.panes);
+}
+
+void BM_SheetEditorMove(benchmark::State& state) {
+  Arranged arranged;
+  Started* program = Ready(state, DataSheet::None, arranged);
+  if (!program) return;
+  QWidget& window = *arranged.profile;
+  auto* pane = window.findChild<view::qt::SheetPane*>("PB01");
+  auto* vodura = window.findChild<QAbstractButton*>("SBVodura");
+  if (!pane || !vodura || !vodura->isEnabled()) return state.SkipWithError("the profile window has no editor");
+  if (!Activate(window)) return state.SkipWithError("the profile window does not become active");
+  // The editor on, its panel in place, the route's node moves chosen (Alt+L) with the following
+  // points moving along.
+  auto click = [](QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center()); };
+  auto* panel = window.findChild<QWidget*>("PanelEdycja");
+  if (!panel || !panel->isVisible()) click(vodura);
+  panel = window.findChild<QWidget*>("PanelEdycja");
+  if (!panel || !WaitUntil([&] { return panel->isVisible(); }, 3000)) return state.SkipWithError("the editor's panel did not show");
+  RunUntilQuiet();
+  auto* edycja = window.findChild<QAbstractButton*>("SBEdycja");
+  if (!edycja) return state.SkipWithError("the editor has no edit switch");
+  if (!edycja->isChecked()) click(edycja);
+  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_L, Qt::AltModifier);
+  RunUntilQuiet();
+  auto* moves = window.findChild<QWidget*>("PanelPrzesun");
+  auto* following = window.findChild<QAbstractButton*>("CBPrzesun");
+  if (!moves || !moves->isVisible() || !following || !following->isChecked())
+    return state.SkipWithError("Alt+L did not choose the node moves with the following points");
+  SheetMoveEdit edit(program->P(), window, *pane);
+  Measure(state, edit, arranged.panes);
+  // The editor off again for the benchmarks after it.
+  click(vodura);
+  RunUntilQuiet();
+}
+
+void Sizes(benchmark::internal::Benchmark* b, const std::vector<int64_t>& windows) {
+  b->ArgsProduct({{100, 400, 1600}, windows})
+      ->ArgNames({"points", "windows"})
+      ->Iterations(10)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
+}
+void ShownAndHidden(benchmark::internal::Benchmark* b) { Sizes(b, {1, 0}); }
+// The editor works on a shown sheet.
+void Shown(benchmark::internal::Benchmark* b) { Sizes(b, {1}); }
+BENCHMARK(BM_TypedDistance)->Apply(ShownAndHidden);
+BENCHMARK(BM_TypedTerrainLevel)->Apply(ShownAndHidden);
+BENCHMARK(BM_TypedPipeSize)->Apply(ShownAndHidden);
+BENCHMARK(BM_UndoAfterTypedDistance)->Apply(ShownAndHidden);
+BENCHMARK(BM_SheetEditorMove)->Apply(Shown);
 
 }  // namespace
 
