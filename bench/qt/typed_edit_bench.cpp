@@ -430,13 +430,30 @@ class RouteNode {
   std::string name_;
 };
 
+// An edit of one node of the selected profile; `Next` goes on to a later node and takes its values.
+class NodeEdit : public UserEdit {
+ public:
+  bool Next() override {
+    if (!node_.Next()) return false;
+    Take();
+    return true;
+  }
+  std::string Name() const override { return node_.Name(); }
+
+ protected:
+  NodeEdit(data::Program& p, view::qt::SheetPane* profile) : node_(p, profile) {}
+  // The node's values the edit starts from.
+  virtual void Take() = 0;
+  RouteNode node_;
+};
+
 // A number typed into the node's cell of the route grid's first page (the distance, or the terrain
 // level), in turn `step` larger and back, then Return.
-class RouteCellEdit : public UserEdit {
+class RouteCellEdit : public NodeEdit {
  public:
   RouteCellEdit(data::Program& p, QWidget& main, sheets::qt::RouteSheetWindow& sheet, int field, double step,
                 view::qt::SheetPane* profile = nullptr)
-      : node_(p, profile), main_(main), sheet_(sheet), field_(field), step_(step) {
+      : NodeEdit(p, profile), main_(main), sheet_(sheet), field_(field), step_(step) {
     Take();
   }
   // Every edit types the larger number (an undo takes it back in between).
@@ -473,17 +490,11 @@ class RouteCellEdit : public UserEdit {
            std::fabs(route.Fields(field_).AsFloat() - typed_) < 1e-9;
   }
   const char* NotTaken() const override { return "the typed number was not taken"; }
-  bool Next() override {
-    if (!node_.Next()) return false;
-    Take();
-    return true;
-  }
-  std::string Name() const override { return node_.Name(); }
   QWidget& Window() override { return *sheet_.window(); }
   bool ChangesPictures() const override { return field_ == f::Odl; }
 
  private:
-  void Take() {
+  void Take() override {
     original_ = std::round(node_.Place().Fields(field_).AsFloat() * 100) / 100;
     larger_ = true;
   }
@@ -498,7 +509,6 @@ class RouteCellEdit : public UserEdit {
     return Grid().model()->index(sheet_.Model(sheets::RoutePage::Course).CurrentRow(),
                                  sheet_.ColumnOfField(sheets::RoutePage::Course, field_));
   }
-  RouteNode node_;
   QWidget& main_;
   sheets::qt::RouteSheetWindow& sheet_;
   int field_;
@@ -510,11 +520,11 @@ class RouteCellEdit : public UserEdit {
 
 // The pipe size of the segment that ends at the node typed into ODCINKI's grid, in turn another
 // size and back, then Return.
-class SegmentSizeEdit : public UserEdit {
+class SegmentSizeEdit : public NodeEdit {
  public:
   SegmentSizeEdit(data::Program& p, QWidget& main, sheets::qt::SegmentsSheetWindow& sheet,
                   view::qt::SheetPane* profile)
-      : p_(p), node_(p, profile), main_(main), sheet_(sheet) {
+      : NodeEdit(p, profile), p_(p), main_(main), sheet_(sheet) {
     Take();
   }
   bool Prepare(const char*& error) override {
@@ -540,24 +550,17 @@ class SegmentSizeEdit : public UserEdit {
            route.Fields(f::OtherEnd(f::Dn)).AsString() == typed_;
   }
   const char* NotTaken() const override { return "the typed size was not taken"; }
-  bool Next() override {
-    if (!node_.Next()) return false;
-    Take();
-    return true;
-  }
-  std::string Name() const override { return node_.Name(); }
   QWidget& Window() override { return *sheet_.window(); }
   bool ChangesPictures() const override { return false; }
 
  private:
   // The project's sizes are 0.3 and 0.4.
   static constexpr const char* kOther = "0.5";
-  void Take() {
+  void Take() override {
     original_ = node_.Place().Fields(f::OtherEnd(f::Dn)).AsString();
     other_ = true;
   }
   data::Program& p_;
-  RouteNode node_;
   QWidget& main_;
   sheets::qt::SegmentsSheetWindow& sheet_;
   std::string original_, typed_;
@@ -609,10 +612,10 @@ class UndoEdit : public UserEdit {
 // double click where the pane paints it, a click at the new place (in turn a metre further, or three
 // pixels where a pixel is more, and back; the following points move with it) and Return in the
 // editor's entry field.
-class SheetMoveEdit : public UserEdit {
+class SheetMoveEdit : public NodeEdit {
  public:
   SheetMoveEdit(data::Program& p, QWidget& window, view::qt::SheetPane& pane)
-      : node_(p, &pane), window_(window), pane_(pane) {
+      : NodeEdit(p, &pane), window_(window), pane_(pane) {
     Take();
   }
   bool Prepare(const char*& error) override {
@@ -658,16 +661,10 @@ class SheetMoveEdit : public UserEdit {
     return taken;
   }
   const char* NotTaken() const override { return notTaken_.c_str(); }
-  bool Next() override {
-    if (!node_.Next()) return false;
-    Take();
-    return true;
-  }
-  std::string Name() const override { return node_.Name(); }
   QWidget& Window() override { return window_; }
 
  private:
-  void Take() {
+  void Take() override {
     original_ = node_.Place().Fields(f::Mb).AsFloat();
     further_ = true;
   }
@@ -692,7 +689,6 @@ class SheetMoveEdit : public UserEdit {
     }
     QApplication::processEvents();
   }
-  RouteNode node_;
   QWidget& window_;
   view::qt::SheetPane& pane_;
   QLineEdit* entry_ = nullptr;

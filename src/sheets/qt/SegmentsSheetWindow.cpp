@@ -520,8 +520,7 @@ void SegmentsSheetWindow::BuildEditPanel(QVBoxLayout& v) {
 void SegmentsSheetWindow::ShowEditPanel() {
   const TSegmentEditPanel& colours = form_.EditPanel;
   for (const auto& [edit, n] : yellowEdits_) {
-    const QString text = qtgrid::ScreenText(form_.EditPanelText(n));
-    if (edit->text() != text) edit->setText(text);
+    ui::qt::SetText(*edit, qtgrid::ScreenText(form_.EditPanelText(n)));
     if (n == segcol::ODn) Colour(*edit, colours.DnFill, colours.DnFont);
     if (n == segcol::Ozn2) Colour(*edit, colours.Ozn2Fill, colours.Ozn2Font);
   }

@@ -10,9 +10,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <utility>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 #include <string>
 
