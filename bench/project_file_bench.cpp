@@ -6,6 +6,9 @@
 // first open of each size verifies outside the timing.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -159,6 +162,30 @@ Project& TheProject(int profiles) {
   return pr;
 }
 
+// Untimed, before each timed write: what earlier iterations left for the disk is written first
+// (syncfs of the file system the project, its copies and the work tables share), so that each
+// iteration starts on a settled disk, as a save the user asks for minutes after the last does.
+// A save writes the work copy's bytes without flushing them; their writeback is timed in
+// BM_SaveProjectFileUntilOnDisk.
+void Settle(benchmark::State& state, const Project& pr) {
+  state.PauseTiming();
+  const int fd = ::open(pr.data.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::syncfs(fd);
+    ::close(fd);
+  }
+  state.ResumeTiming();
+}
+
+// The file system's dirty bytes written out, as part of the timing.
+void WriteOut(const Project& pr) {
+  const int fd = ::open(pr.data.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::syncfs(fd);
+    ::close(fd);
+  }
+}
+
 void Counters(benchmark::State& state, const Project& pr) {
   const auto bytes = static_cast<int64_t>(fs::file_size(pr.file));
   state.SetBytesProcessed(state.iterations() * bytes);
@@ -198,10 +225,25 @@ void BM_ReadProjectFileIntoWorkTables(benchmark::State& state) {
 void BM_SaveProjectFile(benchmark::State& state) {
   Project& pr = TheProject(static_cast<int>(state.range(0)));
   for (auto _ : state) {
+    Settle(state, pr);
     if (!data::SaveWorkCopyToFile(pr.file, "Zapis pliku bieżącego", 0)) {
       state.SkipWithError("the file was not saved");
       return;
     }
+  }
+  Counters(state, pr);
+}
+
+// The same save until every byte it wrote, the work copy's too, is on the disk.
+void BM_SaveProjectFileUntilOnDisk(benchmark::State& state) {
+  Project& pr = TheProject(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    Settle(state, pr);
+    if (!data::SaveWorkCopyToFile(pr.file, "Zapis pliku bieżącego", 0)) {
+      state.SkipWithError("the file was not saved");
+      return;
+    }
+    WriteOut(pr);
   }
   Counters(state, pr);
 }
@@ -211,6 +253,7 @@ void BM_SaveProjectFile(benchmark::State& state) {
 void BM_SaveCommandWithBackupCopy(benchmark::State& state) {
   Project& pr = TheProject(static_cast<int>(state.range(0)));
   for (auto _ : state) {
+    Settle(state, pr);
     if (!shell::SaveProjectFile(0)) {
       state.SkipWithError("the file was not saved");
       return;
@@ -224,6 +267,7 @@ void BM_F2SaveWithArchiveCopy(benchmark::State& state) {
   Project& pr = TheProject(static_cast<int>(state.range(0)));
   const fs::path archive = data::DatedArchivePath(data::SaveDateText());
   for (auto _ : state) {
+    Settle(state, pr);
     if (!shell::SaveCurrentFile()) {
       state.SkipWithError("the file was not saved");
       return;
@@ -240,7 +284,10 @@ void BM_AutosaveTick(benchmark::State& state) {
   const fs::path copy = data::AutosavePath();
   std::error_code ec;
   fs::remove(copy, ec);
-  for (auto _ : state) pr.form->OnAutosaveTick();
+  for (auto _ : state) {
+    Settle(state, pr);
+    pr.form->OnAutosaveTick();
+  }
   if (!fs::exists(copy)) state.SkipWithError("the autosave wrote no copy");
   Counters(state, pr);
 }
@@ -249,7 +296,23 @@ void BM_AutosaveTick(benchmark::State& state) {
 void BM_PlainCopyOfTheProjectFile(benchmark::State& state) {
   Project& pr = TheProject(static_cast<int>(state.range(0)));
   const fs::path to = pr.data.parent_path() / "kopia.db";
-  for (auto _ : state) files::CopyFileOverwrite(pr.file, to);
+  for (auto _ : state) {
+    Settle(state, pr);
+    files::CopyFileOverwrite(pr.file, to);
+  }
+  Counters(state, pr);
+}
+
+// The yardstick of BM_SaveProjectFileUntilOnDisk: the copy until the file system has nothing left
+// to write.
+void BM_PlainCopyUntilOnDisk(benchmark::State& state) {
+  Project& pr = TheProject(static_cast<int>(state.range(0)));
+  const fs::path to = pr.data.parent_path() / "kopia.db";
+  for (auto _ : state) {
+    Settle(state, pr);
+    files::CopyFileOverwrite(pr.file, to);
+    WriteOut(pr);
+  }
   Counters(state, pr);
 }
 
@@ -261,10 +324,12 @@ int main(int argc, char** argv) {
     for (auto [name, fn] : {std::pair{"BM_OpenProjectFile", &BM_OpenProjectFile},
                             std::pair{"BM_ReadProjectFileIntoWorkTables", &BM_ReadProjectFileIntoWorkTables},
                             std::pair{"BM_SaveProjectFile", &BM_SaveProjectFile},
+                            std::pair{"BM_SaveProjectFileUntilOnDisk", &BM_SaveProjectFileUntilOnDisk},
                             std::pair{"BM_SaveCommandWithBackupCopy", &BM_SaveCommandWithBackupCopy},
                             std::pair{"BM_F2SaveWithArchiveCopy", &BM_F2SaveWithArchiveCopy},
                             std::pair{"BM_AutosaveTick", &BM_AutosaveTick},
-                            std::pair{"BM_PlainCopyOfTheProjectFile", &BM_PlainCopyOfTheProjectFile}})
+                            std::pair{"BM_PlainCopyOfTheProjectFile", &BM_PlainCopyOfTheProjectFile},
+                            std::pair{"BM_PlainCopyUntilOnDisk", &BM_PlainCopyUntilOnDisk}})
       benchmark::RegisterBenchmark(name, fn)
           ->Arg(profiles)
           ->Unit(benchmark::kMillisecond)

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <ctime>
 #include <map>
 #include <numbers>
@@ -578,12 +579,23 @@ void AppendProjectRows(int32_t project, std::vector<RecordPtr>& out) {
   }
 }
 
-// Rebuilds the work copy for a save and writes it to its file. Returns false when only the rows
-// in memory could be built (the work copy's file could not be written).
-bool RebuildWorkCopy(std::string_view state, int32_t project) {
+// Rebuilds the work copy for a save. A save is a checkpoint of the work tables; then the header,
+// map and attribute rows go through the journal and are committed there, so that a start after a
+// crash replays them onto whatever work copy file it finds and reads this save's header. The
+// project rows join them in memory only: the whole file goes to the target, flushed, and from the
+// same bytes to the work copy's file without a flush of its own (its rows are in the work tables
+// and the target). A later checkpoint, which drops the journal, makes that file durable with its
+// own flushes, or writes it when it could not be written here.
+void RebuildWorkCopy(std::string_view state, int32_t project) {
   Program& p = App();
-  WriteProjectFileHeader(true, state);
   tables::Database& work = p.WorkDb();
+  work.Checkpoint();
+  {
+    // Emptied and given its header rows in one batch: a start never replays the emptying alone.
+    tables::Session::ActionScope batch(p.Session);
+    WriteProjectFileHeader(true, state);
+  }
+  work.Commit();
   tables::Table& copy = work.OpenTable(kWorkCopyName);
   std::vector<RecordPtr> rows;
   rows.reserve(copy.RowCount());
@@ -593,35 +605,58 @@ bool RebuildWorkCopy(std::string_view state, int32_t project) {
     rows.push_back(std::move(r));
   }
   AppendProjectRows(project, rows);
-  // A save is a checkpoint of the work tables; the work copy then takes its rows in one go,
-  // without passing them through the journal.
-  work.Checkpoint();
   copy.Load(std::move(rows), 0);
-  try {
-    copy.WriteFile(work.PathOf(kWorkCopyName));
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
+  copy.SetDirty();  // until its file holds these rows
 }
 
-// Writes the rows the work copy holds in memory straight to the target (still beside it, flushed
-// and renamed): the emergency road when the work copy's file cannot be copied.
-// The errno of the failure, 0 when the file was written.
-int WriteWorkCopyRowsTo(const fs::path& target) {
+// How the rows of the work copy in memory are written: under the table name of the work copy for
+// a save (the target then holds the work copy's bytes), under the target's own for an emergency
+// save.
+tables::ParadoxWriteOptions WorkCopyWriteOptions(std::string_view tableName) {
+  tables::ParadoxWriteOptions o;
+  o.tableName = std::string(tableName);
+  return o;
+}
+
+std::string WorkCopyTableName() { return fs::path(kWorkCopyName).stem().string(); }
+
+// The size of the file the work copy's rows make, before it is written.
+uint64_t WorkCopyFileSize() {
+  tables::Table& copy = App().WorkDb().OpenTable(kWorkCopyName);
+  return tables::ParadoxFileSize(copy.Schema(), copy.RowCount(), WorkCopyWriteOptions(WorkCopyTableName()));
+}
+
+// The errno of a failed write: the file error's own, also under the table engine's error that
+// carries it; EIO when there is none.
+int ErrnoOf(const std::exception& e) {
+  if (const auto* f = dynamic_cast<const files::FileError*>(&e)) return f->Code() ? f->Code() : EIO;
+  try {
+    std::rethrow_if_nested(e);
+  } catch (const files::FileError& f) {
+    return f.Code() ? f.Code() : EIO;
+  } catch (...) {
+  }
+  return EIO;
+}
+
+// Writes the rows the work copy holds in memory straight to the target (beside it, flushed and
+// renamed); with `workCopyFile` the same bytes go to the work copy's file, unflushed, once the
+// target is in place, and the work copy is clean; otherwise the next checkpoint writes that file.
+// The errno of the target's failure, 0 when it was written.
+int WriteWorkCopyRowsTo(const fs::path& target, std::string_view tableName, const fs::path* workCopyFile = nullptr) {
   try {
     tables::Table& copy = App().WorkDb().OpenTable(kWorkCopyName);
     std::vector<const uint8_t*> ptrs;
     ptrs.reserve(copy.RowCount());
     for (size_t i = 0; i < copy.RowCount(); ++i) ptrs.push_back(copy.Row(i));
-    tables::ParadoxWriteOptions o;
-    o.tableName = target.stem().string();
-    tables::WriteParadoxFile(target, copy.Schema(), ptrs, o);
+    if (workCopyFile) {
+      if (tables::WriteParadoxFileAndTwin(target, *workCopyFile, copy.Schema(), ptrs, WorkCopyWriteOptions(tableName)))
+        copy.SetClean();
+    } else
+      tables::WriteParadoxFile(target, copy.Schema(), ptrs, WorkCopyWriteOptions(tableName));
     return 0;
-  } catch (const files::FileError& e) {
-    return e.Code() ? e.Code() : EIO;
-  } catch (const std::exception&) {
-    return EIO;
+  } catch (const std::exception& e) {
+    return ErrnoOf(e);
   }
 }
 
@@ -1101,14 +1136,19 @@ bool EmergencySaveToFile(const fs::path& target, std::string_view message, int32
     p.BusyFlag = true;
     RebuildWorkCopy(message == "Automatyczny zapis" ? kStateRecovered : kStateCurrent, project);
     p.BusyFlag = wasBusy;
-    return WriteWorkCopyRowsTo(target) == 0;
+    return WriteWorkCopyRowsTo(target, target.stem().string()) == 0;
   } catch (const std::exception&) {
     p.BusyFlag = wasBusy;
     return false;
   }
 }
 
-bool SaveWorkCopyToFile(const fs::path& target, std::string_view message, int32_t project) {
+namespace {
+
+// The steps of a save: the rebuild (unless `copyOf` names a file just saved from the work copy as
+// it stands), the questions, the one flushed write of the target (a flushed copy of `copyOf`), the
+// emergency road when it fails.
+bool SaveWorkCopy(const fs::path& target, std::string_view message, int32_t project, const fs::path* copyOf) {
   Program& p = App();
   ui::ShellServices& sh = ui::Shell();
   const bool autosave = message == "Automatyczny zapis";
@@ -1122,16 +1162,16 @@ bool SaveWorkCopyToFile(const fs::path& target, std::string_view message, int32_
     }
   } atEnd;
 
-  p.BusyFlag = true;
-  bool copyReady = false;
-  try {
-    copyReady = RebuildWorkCopy(autosave ? kStateRecovered : kStateCurrent, project);
-  } catch (...) {
+  if (!copyOf) {
+    p.BusyFlag = true;
+    try {
+      RebuildWorkCopy(autosave ? kStateRecovered : kStateCurrent, project);
+    } catch (...) {
+      p.BusyFlag = false;
+      throw;
+    }
     p.BusyFlag = false;
-    throw;
   }
-  p.BusyFlag = false;
-  const fs::path workCopy = p.WorkDb().PathOf(kWorkCopyName);
 
   std::error_code ec;
   const bool exists = fs::exists(target, ec);
@@ -1144,8 +1184,8 @@ bool SaveWorkCopyToFile(const fs::path& target, std::string_view message, int32_
     }
   }
 
-  if (message == "Zapis pliku bieżącego" && exists && copyReady) {
-    const uint64_t now = fs::file_size(workCopy, ec);
+  if (message == "Zapis pliku bieżącego" && exists) {
+    const uint64_t now = WorkCopyFileSize();
     const uint64_t old = fs::file_size(target, ec);
     if (now < old) {
       const std::string nowMb = Megabytes(now, 3), oldMb = Megabytes(old, 3);
@@ -1165,19 +1205,20 @@ bool SaveWorkCopyToFile(const fs::path& target, std::string_view message, int32_
     }
   }
 
-  bool saved = false;
   int copyError = 0;
-  if (copyReady) {
+  if (copyOf) {
     try {
-      files::CopyFileOverwrite(workCopy, target);
-      saved = true;
+      files::CopyFileOverwrite(*copyOf, target);
     } catch (const files::FileError& e) {
-      copyError = e.Code();
+      copyError = e.Code() ? e.Code() : EIO;
     } catch (const std::exception&) {
       copyError = EIO;
     }
+  } else {
+    const fs::path workCopyFile = p.WorkDb().PathOf(kWorkCopyName);
+    copyError = WriteWorkCopyRowsTo(target, WorkCopyTableName(), &workCopyFile);
   }
-  if (!saved) {
+  if (copyError != 0) {
     const fs::path folder = target.parent_path();
     uint64_t freeBytes = 0;
     try {
@@ -1187,7 +1228,7 @@ bool SaveWorkCopyToFile(const fs::path& target, std::string_view message, int32_
     }
     if (freeBytes < 1 || freeBytes >= 10000000ull) {
       // The work copy in memory holds this save's rows (only the asked project for an export).
-      const int writeError = WriteWorkCopyRowsTo(target);
+      const int writeError = WriteWorkCopyRowsTo(target, target.stem().string());
       if (writeError == 0) {
         sh.ShowHintStrip(ui::kHintMessage, target.string() + "   Zapis wykonany metodą awaryjną");
       } else {
@@ -1208,6 +1249,16 @@ bool SaveWorkCopyToFile(const fs::path& target, std::string_view message, int32_
     Hook(p.Hooks.CloseMainWindow);
   }
   return true;
+}
+
+}  // namespace
+
+bool SaveWorkCopyToFile(const fs::path& target, std::string_view message, int32_t project) {
+  return SaveWorkCopy(target, message, project, nullptr);
+}
+
+bool SaveCopyOfSavedFile(const fs::path& saved, const fs::path& target, std::string_view message) {
+  return SaveWorkCopy(target, message, 0, &saved);
 }
 
 // ---- names of the saved copies -----------------------------------------------------------------

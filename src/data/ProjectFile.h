@@ -74,13 +74,21 @@ TWholeFileName WholeFileNameOf(std::string_view storedFolder, std::string_view s
 void WriteProjectFileHeader(bool newFile, std::string_view state);
 
 // Rebuilds the work copy (header, maps, attributes, the six project tables; project 0 = every
-// project, else that project alone) and copies it over the target atomically. Messages:
+// project, else that project alone), writes it over the target atomically and flushed, and gives
+// the work copy's file the same bytes unflushed (its header rows are committed to the journal
+// first, which a start after a crash replays onto the work copy). Messages:
 // "Automatyczny zapis" (autosave: state "Odzyskany", hint instead of the wait notice),
 // "Zapis pliku bieżącego" (with the check against a much smaller result), others as the notice
 // text. True only when the target now holds the new file.
 bool SaveWorkCopyToFile(const std::filesystem::path& target, std::string_view message, int32_t project);
+// The same without the rebuild: `saved` was just written by SaveWorkCopyToFile for every project
+// with the state this message gives, and nothing changed since (F2's archive copy after the file
+// itself); the target becomes a flushed copy of it, the emergency road writing the work copy's
+// rows when that copy fails.
+bool SaveCopyOfSavedFile(const std::filesystem::path& saved, const std::filesystem::path& target,
+                         std::string_view message);
 // Rebuilds the work copy and writes its rows straight to the target (still beside it, flushed and
-// renamed) instead of copying the work copy's file: the road when that copy failed. Only the asked
+// renamed) under the target's own table name, leaving the work copy's file alone. Only the asked
 // project for an export. False when the target could not be written.
 bool EmergencySaveToFile(const std::filesystem::path& target, std::string_view message, int32_t project);
 

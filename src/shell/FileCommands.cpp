@@ -67,8 +67,9 @@ bool OfferToKeepChanges(std::string_view caption, bool opening) {
     case ui::TModalAnswer::Yes: {
       // The changes are given up only once they are in a file; a save that did not happen (its
       // dialog cancelled, the conversion refused) ends the command with the data kept.
-      if (!SaveProjectFile(0)) return false;
-      if (!Untitled(p.File) && ProjectsTableOpen()) SaveProjectFile(2);
+      BuiltWorkCopy built;
+      if (!SaveOpenFile(built)) return false;
+      if (!Untitled(p.File) && ProjectsTableOpen()) SaveDatedArchiveCopy(built);
       p.SetDataModified(false);
       return true;
     }
@@ -375,7 +376,11 @@ bool NewProjectFile() {
 
 // ---- Save --------------------------------------------------------------------------------------
 
-bool SaveProjectFile(int type) {
+namespace {
+
+// A save of the open file or an archive copy. `built` (type 0) learns whether the save wrote the
+// open file with the work copy it built; `reuse` (type 2) is what the save before it left.
+bool SaveProjectFileOf(int type, BuiltWorkCopy* built, const BuiltWorkCopy* reuse) {
   Program& p = App();
   ui::ShellServices& sh = ui::Shell();
   p.DM->PostProjectTables();
@@ -395,7 +400,12 @@ bool SaveProjectFile(int type) {
       saved = SaveWorkCopyToFile(TemporaryArchivePath(), "Zapis pliku bieżącego do Archiwum", 0);
     } else if (type == 2) {
       EnsureFolder(p.ArchiveFolder);
-      saved = SaveWorkCopyToFile(DatedArchivePath(date), "Zapis do Archiwum", 0);
+      // Right after the open file's save nothing needs building again: the work copy holds the
+      // same rows and header, unless a change was committed or the program is to restart.
+      if (reuse && !reuse->file.empty() && reuse->workCommits == p.WorkDb().Commits() && !p.File.RestartRequired)
+        saved = SaveCopyOfSavedFile(reuse->file, DatedArchivePath(date), "Zapis do Archiwum");
+      else
+        saved = SaveWorkCopyToFile(DatedArchivePath(date), "Zapis do Archiwum", 0);
     } else if (p.File.FileState == kStateVersion3) {
       switch (sh.AskYesNoCancel("Zapis pliku z poprzedniej wersji !",
                                 "Czy zamienić plik: " + p.File.FileTitle + " na wersję 5.0 ?", "")) {
@@ -404,6 +414,7 @@ bool SaveProjectFile(int type) {
           if (saved) {
             p.File.FileState = kStateCurrent;
             p.SetDataModified(false);
+            if (built) *built = {p.File.FilePath, p.WorkDb().Commits()};
           }
           break;
         case ui::TModalAnswer::No:
@@ -417,6 +428,7 @@ bool SaveProjectFile(int type) {
       if (saved) {
         p.File.FileState = kStateCurrent;
         p.SetDataModified(false);
+        if (built) *built = {p.File.FilePath, p.WorkDb().Commits()};
       }
     }
   }
@@ -424,9 +436,21 @@ bool SaveProjectFile(int type) {
   return saved;
 }
 
+}  // namespace
+
+bool SaveProjectFile(int type) { return SaveProjectFileOf(type, nullptr, nullptr); }
+
+bool SaveOpenFile(BuiltWorkCopy& built) {
+  built = {};
+  return SaveProjectFileOf(0, &built, nullptr);
+}
+
+bool SaveDatedArchiveCopy(const BuiltWorkCopy& built) { return SaveProjectFileOf(2, nullptr, &built); }
+
 bool SaveCurrentFile() {
-  const bool saved = SaveProjectFile(0);
-  if (!Untitled(App().File) && ProjectsTableOpen()) SaveProjectFile(2);
+  BuiltWorkCopy built;
+  const bool saved = SaveOpenFile(built);
+  if (!Untitled(App().File) && ProjectsTableOpen()) SaveDatedArchiveCopy(built);
   return saved;
 }
 

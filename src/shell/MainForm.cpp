@@ -1009,17 +1009,19 @@ bool TFormMain::FormClose() {
   if (SaveCommandEnabled() && shell::HasUnsavedWork(p_.File) && dm.Projekty.Active()) {
     host_.Refresh();
     switch (ui::Shell().AskYesNoCancel("Zakończenie pracy!", "Czy zachować zmiany ?", "")) {
-      case ui::TModalAnswer::Yes:
+      case ui::TModalAnswer::Yes: {
         // A save that did not happen (dialog cancelled, disk full) keeps the program running with
         // the data, instead of ending with them only in the work tables.
-        if (!shell::SaveProjectFile(0)) {
+        shell::BuiltWorkCopy built;
+        if (!shell::SaveOpenFile(built)) {
           p_.Closing = false;
           p_.BusyFlag = false;
           host_.Refresh();
           return false;
         }
-        if (p_.File.FilePath != kUntitled && dm.Projekty.Active()) shell::SaveProjectFile(2);
+        if (p_.File.FilePath != kUntitled && dm.Projekty.Active()) shell::SaveDatedArchiveCopy(built);
         break;
+      }
       case ui::TModalAnswer::No:
         if (p_.File.FileState != data::kStateVersion3) p_.File.FileState = data::kStateUnsaved;
         break;

@@ -1,6 +1,7 @@
 // The Save command (F2) failing at any one of its file steps: the project file read afresh is the
 // whole old or the whole new file, the dated archive copy and the backup copy are whole or absent,
-// the work tables opened afresh hold every change, and the next save completes.
+// the work tables opened afresh hold every change, the work copy opened afresh (as the next start
+// opens it) is whole with the header of the old or the new file, and the next save completes.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -40,14 +41,21 @@ std::string Rows(const tables::Table& t) {
   return rows;
 }
 
-// The work tables (the work copy aside, which every save rebuilds) that differ between the
-// program's memory and what a fresh process finds in the work folder.
-std::vector<std::string> WorkTablesLost(data::Program& p) {
+// The work folder as a fresh process finds it (its journal replayed when it opens), copied so that
+// opening it changes nothing of the running program's.
+fs::path ReopenedWorkFolder(data::Program& p) {
   const fs::path folder = p.WorkDb().Folder();
   const fs::path copy = folder.string() + "-reopened";
   fs::remove_all(copy);
   fs::create_directories(copy);
   for (const auto& e : fs::directory_iterator(folder)) fs::copy_file(e.path(), copy / e.path().filename());
+  return copy;
+}
+
+// The work tables (the work copy aside, which every save rebuilds) that differ between the
+// program's memory and what a fresh process finds in the work folder.
+std::vector<std::string> WorkTablesLost(data::Program& p) {
+  const fs::path copy = ReopenedWorkFolder(p);
   std::vector<std::string> lost;
   tables::Session fresh;
   tables::Database& d = fresh.Open(copy);
@@ -58,6 +66,13 @@ std::vector<std::string> WorkTablesLost(data::Program& p) {
     if (Rows(d.OpenTable(name)) != Rows(p.WorkDb().OpenTable(name))) lost.push_back(name);
   }
   return lost;
+}
+
+// The rows of the work copy as the next start finds them.
+std::string WorkCopyAtNextStart(data::Program& p) {
+  const fs::path copy = ReopenedWorkFolder(p);
+  tables::Session fresh;
+  return Rows(fresh.Open(copy).OpenTable(data::kWorkCopyName));
 }
 
 std::vector<std::string> TempFiles(const fs::path& folder) {
@@ -135,6 +150,29 @@ class ProjectSaveFault : public DataModulesFixture {
   fs::path Archive() const { return data::DatedArchivePath(data::SaveDateText()); }
   fs::path Backup() const { return data::BackupCopyPath(data::SaveDateText()); }
 
+  // Which rows the work copy holds as the next start finds it: "old" or "new" (a whole file's
+  // rows), "new header" (the header, map and attribute rows of the new file, which lead its rows),
+  // or "other" (none of these, or unreadable).
+  std::string WhichWorkCopy() {
+    try {
+      const std::string rows = WorkCopyAtNextStart(P());
+      const size_t size = P().WorkDb().OpenTable(data::kWorkCopyName).RecordSize();
+      if (rows == oldRows) return "old";
+      if (rows == newRows) return "new";
+      if (rows == HeaderRows(oldRows, size)) return "old header";
+      if (rows == HeaderRows(newRows, size)) return "new header";
+    } catch (const std::exception&) {
+    }
+    return "other";
+  }
+
+  // The rows of a file before its first project row: the header, map and attribute rows.
+  static std::string HeaderRows(const std::string& rows, size_t recordSize) {
+    size_t at = 0;
+    while (at + recordSize <= rows.size() && !(rows[at] >= '1' && rows[at] <= '6')) at += recordSize;
+    return rows.substr(0, at);
+  }
+
   // Which content a file holds: "old", "new", "later" (new and EditMore), "none", or "other" (none
   // of these, or unreadable).
   std::string Which(const fs::path& file) const {
@@ -163,6 +201,12 @@ TEST_F(ProjectSaveFault, EveryFailedStepLeavesTheOldOrTheNewFile) {
     newRows = *StoredRows(target);
     ASSERT_NE(newRows, oldRows);
     EXPECT_EQ(Which(Archive()), "new");
+    // The work copy's file holds the bytes of the file and of its archive copy.
+    const std::string saved = files::ReadFile(target);
+    EXPECT_EQ(files::ReadFile(P().WorkDb().PathOf(data::kWorkCopyName)), saved);
+    EXPECT_EQ(files::ReadFile(Archive()), saved);
+    // A start after a crash now replays the header rows of the save onto the work copy.
+    EXPECT_EQ(WhichWorkCopy(), "new header");
     // The backup keeps the version the save replaced; the archive copy that follows leaves it.
     EXPECT_EQ(Which(Backup()), "old");
     EditMore();
@@ -197,6 +241,8 @@ TEST_F(ProjectSaveFault, EveryFailedStepLeavesTheOldOrTheNewFile) {
         if (saved) {
           EXPECT_EQ(now, "new");
         }
+        const std::string workCopy = WhichWorkCopy();
+        EXPECT_NE(workCopy, "other") << "the work copy is neither file nor the header of one";
         const std::string archive = Which(Archive()), backup = Which(Backup());
         EXPECT_TRUE(archive == "none" || archive == "new") << "the archive copy is " << archive;
         EXPECT_TRUE(backup != "other") << "the backup copy is neither file";

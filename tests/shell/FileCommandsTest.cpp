@@ -278,6 +278,37 @@ TEST_F(FileCommandsTest, SavingAnUntitledFileAsksForANameAndLocksIt) {
   EXPECT_FALSE(autosaveStopped);
 }
 
+// F2's dated archive copy is the file just saved, byte for byte, as is the work copy's file; a
+// change committed after the file's save is in the archive copy, which is then built again.
+TEST_F(FileCommandsTest, DatedArchiveCopyIsTheSavedFileUnlessSomethingChangedSince) {
+  data::Program& p = P();
+  const fs::path file = SaveTo("budowa.db");
+  Open(file);
+  auto rename = [&](const std::string& name) {
+    Busy busy(p);
+    p.DM->Projekty.First();
+    p.DM->Projekty.Edit();
+    p.DM->Projekty.Fields(9).SetString(name);
+    p.DM->Projekty.Post();
+  };
+  rename("zmieniony");
+  p.SetDataModified(true);
+  ASSERT_TRUE(shell::SaveCurrentFile());
+  const fs::path archive = data::DatedArchivePath(data::SaveDateText());
+  const std::string saved = files::ReadFile(file);
+  EXPECT_NE(saved.find("zmieniony"), std::string::npos);
+  EXPECT_EQ(files::ReadFile(archive), saved);
+  EXPECT_EQ(files::ReadFile(p.WorkDb().PathOf(data::kWorkCopyName)), saved);
+
+  shell::BuiltWorkCopy built;
+  ASSERT_TRUE(shell::SaveOpenFile(built));
+  EXPECT_EQ(built.file, file);
+  rename("po zapisie");
+  ASSERT_TRUE(shell::SaveDatedArchiveCopy(built));
+  EXPECT_EQ(files::ReadFile(file).find("po zapisie"), std::string::npos);
+  EXPECT_NE(files::ReadFile(archive).find("po zapisie"), std::string::npos);
+}
+
 // A named file is saved in place without a dialog; a failed save would leave the state alone.
 TEST_F(FileCommandsTest, SavingANamedFileWritesItWithoutADialog) {
   data::Program& p = P();

@@ -12,6 +12,7 @@
 #include <memory>
 #include <random>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "platform/files/FileIo.h"
@@ -120,27 +121,50 @@ void CopyFileOverwrite(const fs::path& from, const fs::path& to) {
   AtomicReplace(to, [&](int out) { CopyContent(in.get(), out, from, to); });
 }
 
-void AtomicReplace(const fs::path& target, const std::function<void(int fd)>& write) {
-  const fs::path folder = FolderOf(target);
-  struct stat old;
-  const bool existed = ::stat(target.c_str(), &old) == 0;
-  if (existed && S_ISDIR(old.st_mode)) Fail("Cannot replace", target, EISDIR);
-  // A file the user marked read-only is not overwritten behind their back, although the rename
-  // below would allow it (it needs only the folder's write permission).
-  if (existed && (old.st_mode & 0222) == 0) Fail("Cannot replace", target, EACCES);
+namespace {
 
-  fs::path temp;
+struct OldFile {
+  bool existed = false;
+  mode_t mode = 0;
+};
+
+// What replacing `target` keeps of it (its permissions); refuses a folder and a read-only file.
+OldFile CheckReplaceable(const fs::path& target) {
+  struct stat old;
+  OldFile out;
+  out.existed = ::stat(target.c_str(), &old) == 0;
+  if (out.existed && S_ISDIR(old.st_mode)) Fail("Cannot replace", target, EISDIR);
+  // A file the user marked read-only is not overwritten behind their back, although the rename
+  // would allow it (it needs only the folder's write permission).
+  if (out.existed && (old.st_mode & 0222) == 0) Fail("Cannot replace", target, EACCES);
+  out.mode = old.st_mode & 07777;
+  return out;
+}
+
+// A new file beside `target` under a name no other writer picks; its descriptor.
+int CreateBeside(const fs::path& target, fs::path& temp) {
+  const fs::path folder = FolderOf(target);
   int fd = -1;
   for (int attempt = 0; fd < 0; ++attempt) {
     temp = folder / TempName(target);
     fd = OpenForWriting(temp, kCreate | kExclusive);
     if (fd < 0 && (errno != EEXIST || attempt > 100)) Fail("Cannot create a file beside", target, errno);
   }
-  FdGuard file(fd);
+  return fd;
+}
+
+}  // namespace
+
+void AtomicReplace(const fs::path& target, const std::function<void(int fd)>& write) {
+  const fs::path folder = FolderOf(target);
+  const OldFile old = CheckReplaceable(target);
+  fs::path temp;
+  FdGuard file(CreateBeside(target, temp));
+  const int fd = file.get();
   auto discard = [&] { Remove(temp); };
   try {
     // The new file keeps the permissions of the one it replaces; a new one gets the umask's.
-    if (existed && ::fchmod(fd, old.st_mode & 07777) != 0) Fail("Cannot set permissions of", temp, errno);
+    if (old.existed && ::fchmod(fd, old.mode) != 0) Fail("Cannot set permissions of", temp, errno);
     write(fd);
     if (Sync(fd) != 0) Fail("Cannot flush", target, errno);
     if (int err = file.Close()) Fail("Cannot write", target, err);
@@ -152,6 +176,39 @@ void AtomicReplace(const fs::path& target, const std::function<void(int fd)>& wr
   // Past the rename the new content is in place; a failure here only means it may not survive
   // a power cut, which the caller still has to hear about.
   SyncFolder(folder);
+}
+
+UnflushedReplacement::UnflushedReplacement(const fs::path& target) : target_(target) {
+  const OldFile old = CheckReplaceable(target);
+  fd_ = CreateBeside(target, temp_);
+  if (old.existed && ::fchmod(fd_, old.mode) != 0) {
+    const int err = errno;
+    files::Close(fd_);
+    fd_ = -1;
+    Remove(temp_);
+    Fail("Cannot set permissions of", temp_, err);
+  }
+}
+
+UnflushedReplacement::~UnflushedReplacement() {
+  if (fd_ >= 0) files::Close(fd_);
+  if (!committed_) Remove(temp_);
+}
+
+void UnflushedReplacement::Commit() {
+  const int fd = std::exchange(fd_, -1);
+  if (files::Close(fd) != 0) Fail("Cannot write", target_, errno);
+  // The replaced file's blocks are given back when its last descriptor closes: one held across
+  // the rename and closed on another thread keeps that work (tens of milliseconds for a large
+  // file) out of the caller's time.
+  const int old = ::open(target_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (Rename(temp_, target_) != 0) {
+    const int err = errno;
+    if (old >= 0) ::close(old);
+    Fail("Cannot replace", target_, err);
+  }
+  committed_ = true;
+  if (old >= 0) std::thread([old] { ::close(old); }).detach();
 }
 
 void AtomicWriteFile(const fs::path& target, std::string_view bytes) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <ctime>
 #include <optional>
@@ -522,51 +523,89 @@ ParadoxData ReadParadoxFile(const std::filesystem::path& path) {
 
 namespace {
 
-// Encodes the table and hands its bytes to `sink` in order: the header, then the blocks a few
-// megabytes at a time, so that a large table is never held twice in memory.
-void EncodeParadoxTo(const TableSchema& schema, std::span<const uint8_t* const> records,
-                     const ParadoxWriteOptions& options,
-                     const std::function<void(const uint8_t*, size_t)>& sink) {
-  const std::string name = options.tableName.empty() ? "(bez nazwy)" : options.tableName;
+// What a file of these records is made of: the field names in the file's page, the block layout
+// and the header's size. Throws what the writer throws for a table it cannot write.
+struct FilePlan {
+  std::string name;  // for messages
+  std::vector<std::string> names;
+  size_t namesBytes = 0;
+  uint32_t recordSize = 0;
+  bool keyed = false;
+  BlockLayout layout;
+  std::string tableName;
+  size_t nameLength = 0;
+  SortOrder sort;
+  size_t sortLength = 0;
+  size_t contentSize = 0;
+  size_t headerSize = 0;
+
+  uint64_t FileSize() const { return headerSize + uint64_t(layout.blocks) * layout.blockSize; }
+};
+
+FilePlan PlanFile(const TableSchema& schema, size_t recordCount, const ParadoxWriteOptions& options) {
+  FilePlan plan;
+  plan.name = options.tableName.empty() ? "(bez nazwy)" : options.tableName;
+  const std::string& name = plan.name;
   const size_t nf = schema.fields.size();
   if (nf < 1 || nf > size_t(kMaxFields)) CannotWrite(name, "nieprawidłowa liczba pól");
   if (schema.keyFieldCount < 0 || size_t(schema.keyFieldCount) > nf)
     CannotWrite(name, "nieprawidłowa liczba pól klucza");
   const uint16_t cp = options.codePage;
 
-  std::vector<std::string> names;
-  names.reserve(nf);
-  size_t namesBytes = 0;
+  plan.names.reserve(nf);
   for (const auto& f : schema.fields) {
     if (!IsKnownType(static_cast<uint8_t>(f.type)) || IsBlobType(f.type) || f.type == FieldType::Bcd)
       CannotWrite(name, "pole " + f.name + " ma typ, którego program nie zapisuje");
     const bool sizeOk = HasFixedSize(f.type) ? f.size == FieldStorageSize(f.type, f.size)
                                              : f.size >= 1 && f.size <= 255;
     if (!sizeOk) CannotWrite(name, "pole " + f.name + " ma nieprawidłowy rozmiar");
-    names.push_back(FromUtf8(f.name, cp));
-    if (names.back().empty() || names.back().find('\0') != std::string::npos)
+    plan.names.push_back(FromUtf8(f.name, cp));
+    if (plan.names.back().empty() || plan.names.back().find('\0') != std::string::npos)
       CannotWrite(name, "nieprawidłowa nazwa pola");
-    namesBytes += names.back().size() + 1;
+    plan.namesBytes += plan.names.back().size() + 1;
   }
-  const uint32_t recordSize = schema.RecordSize();
-  const bool keyed = schema.keyFieldCount > 0;
-  const auto layout = ChooseBlocks(recordSize, schema.KeySize(), keyed, records.size());
+  plan.recordSize = schema.RecordSize();
+  plan.keyed = schema.keyFieldCount > 0;
+  const auto layout = ChooseBlocks(plan.recordSize, schema.KeySize(), plan.keyed, recordCount);
   if (!layout) {
-    if (recordSize > 32 * 1024 - kBlockHeaderSize)
-      CannotWrite(name, "rekord (" + std::to_string(recordSize) + " B) nie mieści się w bloku");
-    CannotWrite(name, "za dużo rekordów (" + std::to_string(records.size()) + ")");
+    if (plan.recordSize > 32 * 1024 - kBlockHeaderSize)
+      CannotWrite(name, "rekord (" + std::to_string(plan.recordSize) + " B) nie mieści się w bloku");
+    CannotWrite(name, "za dużo rekordów (" + std::to_string(recordCount) + ")");
   }
+  plan.layout = *layout;
 
-  std::string tableName = FromUtf8(options.tableName, cp);
-  const size_t nameLength = TableNameLength(kVersionLevel7);
-  if (tableName.size() > nameLength - 1) tableName.resize(nameLength - 1);
-  const SortOrder sort = SortOrderFor(cp);
-  const size_t sortLength = std::strlen(sort.name) + 1;
+  plan.tableName = FromUtf8(options.tableName, cp);
+  plan.nameLength = TableNameLength(kVersionLevel7);
+  if (plan.tableName.size() > plan.nameLength - 1) plan.tableName.resize(plan.nameLength - 1);
+  plan.sort = SortOrderFor(cp);
+  plan.sortLength = std::strlen(plan.sort.name) + 1;
 
-  const size_t contentSize =
-      kExtendedHeaderSize + nf * (2 + 4 + 2) + 4 + nameLength + namesBytes + sortLength;
-  const size_t headerSize = (contentSize + 0x7FF) / 0x800 * 0x800;
-  if (headerSize > 0xF800) CannotWrite(name, "nagłówek tabeli jest za duży");
+  plan.contentSize = kExtendedHeaderSize + nf * (2 + 4 + 2) + 4 + plan.nameLength + plan.namesBytes + plan.sortLength;
+  plan.headerSize = (plan.contentSize + 0x7FF) / 0x800 * 0x800;
+  if (plan.headerSize > 0xF800) CannotWrite(name, "nagłówek tabeli jest za duży");
+  return plan;
+}
+
+// Encodes the table and hands its bytes to `sink` in order: the header, then the blocks a few
+// megabytes at a time, so that a large table is never held twice in memory.
+void EncodeParadoxTo(const TableSchema& schema, std::span<const uint8_t* const> records,
+                     const ParadoxWriteOptions& options,
+                     const std::function<void(const uint8_t*, size_t)>& sink) {
+  const FilePlan plan = PlanFile(schema, records.size(), options);
+  const std::string& name = plan.name;
+  const size_t nf = schema.fields.size();
+  const uint16_t cp = options.codePage;
+  const std::vector<std::string>& names = plan.names;
+  const size_t namesBytes = plan.namesBytes;
+  const uint32_t recordSize = plan.recordSize;
+  const bool keyed = plan.keyed;
+  const BlockLayout* layout = &plan.layout;
+  const std::string& tableName = plan.tableName;
+  const size_t nameLength = plan.nameLength;
+  const SortOrder& sort = plan.sort;
+  const size_t sortLength = plan.sortLength;
+  const size_t contentSize = plan.contentSize;
+  const size_t headerSize = plan.headerSize;
 
   const uint32_t bs = layout->blockSize;
   std::vector<uint8_t> header(headerSize, 0);
@@ -669,6 +708,10 @@ void EncodeParadoxTo(const TableSchema& schema, std::span<const uint8_t* const> 
 
 }  // namespace
 
+uint64_t ParadoxFileSize(const TableSchema& schema, size_t recordCount, const ParadoxWriteOptions& options) {
+  return PlanFile(schema, recordCount, options).FileSize();
+}
+
 std::string EncodeParadox(const TableSchema& schema, std::span<const uint8_t* const> records,
                           const ParadoxWriteOptions& options) {
   std::string out;
@@ -678,24 +721,64 @@ std::string EncodeParadox(const TableSchema& schema, std::span<const uint8_t* co
   return out;
 }
 
-void WriteParadoxFile(const std::filesystem::path& path, const TableSchema& schema,
-                      std::span<const uint8_t* const> records, const ParadoxWriteOptions& options) {
+namespace {
+
+// The flushed write of WriteParadoxFile; each piece also goes to `twin` while it takes them.
+void WriteFlushed(const std::filesystem::path& path, const TableSchema& schema, std::span<const uint8_t* const> records,
+                  const ParadoxWriteOptions& options, files::UnflushedReplacement* twin, bool& twinOk) {
   ParadoxWriteOptions named = options;
   if (named.tableName.empty()) named.tableName = path.filename().string();
   try {
     files::AtomicReplace(path, [&](int fd) {
       off_t written = 0;
-      EncodeParadoxTo(schema, records, named, [fd, &written](const uint8_t* p, size_t n) {
+      EncodeParadoxTo(schema, records, named, [&](const uint8_t* p, size_t n) {
         files::WriteAll(fd, p, n);
         // Start writing each piece to disk at once, so that the flush at the end waits for
         // little more than the last piece.
         ::sync_file_range(fd, written, static_cast<off_t>(n), SYNC_FILE_RANGE_WRITE);
         written += static_cast<off_t>(n);
+        if (twin && twinOk) {
+          try {
+            files::WriteAll(twin->Fd(), p, n);
+          } catch (const files::FileError&) {
+            twinOk = false;
+          }
+        }
       });
     });
   } catch (const files::FileError& e) {
-    throw DatabaseError(DbErrorKind::FileAccess,
-                        "Nie można zapisać tabeli " + path.string() + " (" + e.what() + ").");
+    // The file error stays nested in it, for a caller that tells the user why.
+    std::throw_with_nested(DatabaseError(DbErrorKind::FileAccess,
+                                         "Nie można zapisać tabeli " + path.string() + " (" + e.what() + ")."));
+  }
+}
+
+}  // namespace
+
+void WriteParadoxFile(const std::filesystem::path& path, const TableSchema& schema,
+                      std::span<const uint8_t* const> records, const ParadoxWriteOptions& options) {
+  bool unused = false;
+  WriteFlushed(path, schema, records, options, nullptr, unused);
+}
+
+bool WriteParadoxFileAndTwin(const std::filesystem::path& path, const std::filesystem::path& twinPath,
+                             const TableSchema& schema, std::span<const uint8_t* const> records,
+                             const ParadoxWriteOptions& options) {
+  std::unique_ptr<files::UnflushedReplacement> twin;
+  try {
+    twin = std::make_unique<files::UnflushedReplacement>(twinPath);
+  } catch (const files::FileError&) {
+  }
+  bool twinOk = twin != nullptr;
+  WriteFlushed(path, schema, records, options, twin.get(), twinOk);
+  if (!twinOk) return false;
+  // Only now, with the target flushed and in place: renamed earlier, the twin's bytes would be
+  // flushed with the target's.
+  try {
+    twin->Commit();
+    return true;
+  } catch (const files::FileError&) {
+    return false;
   }
 }
 

@@ -84,6 +84,8 @@ class Table {
   uint64_t ChangeCount() const { return changes_; }
   bool Dirty() const { return dirty_; }
   void SetClean() { dirty_ = false; }
+  // Rows loaded without the journal whose file could not be written: the next checkpoint writes it.
+  void SetDirty() { dirty_ = true; }
   // A table of derived rows, rebuilt from other tables before every use, is not journalled: its
   // changes reach the disk with the next checkpoint, and a crash leaves the rows of the last one,
   // which the next rebuild replaces.

@@ -457,6 +457,68 @@ TEST(ParadoxWrite, UnwritableFolderIsAFileAccessError) {
   EXPECT_EQ(e.Kind(), DbErrorKind::FileAccess);
 }
 
+// The size a file will have is known before it is encoded: small and large rows (other block
+// sizes), keyed or not, no row, one row and many blocks, table names of any length.
+TEST(ParadoxWrite, FileSizeIsKnownBeforeWriting) {
+  TableSchema large;
+  large.fields.push_back(Long("Nr"));
+  for (int i = 0; i < 17; ++i) large.fields.push_back(Alpha("Opis" + std::to_string(i), 255));
+  struct Case {
+    TableSchema schema;
+    int keyFields;
+    size_t rows;
+  };
+  const TableSchema small = AllWrittenTypes(0);
+  const Case cases[] = {
+      {small, 0, 0}, {small, 1, 1}, {small, 0, 26}, {small, 1, 3000},
+      {large, 0, 0}, {large, 1, 1}, {large, 1, 8},  {large, 0, 501},
+  };
+  for (const Case& c : cases) {
+    TableSchema schema = c.schema;
+    schema.keyFieldCount = c.keyFields;
+    std::vector<uint8_t> record(schema.RecordSize(), 0);
+    std::vector<const uint8_t*> rows(c.rows, record.data());
+    for (const char* name : {"", "BAZA31", "Zażółć gęślą jaźń i bardzo długa nazwa tabeli"}) {
+      const std::string bytes = EncodeParadox(schema, rows, Options(name));
+      EXPECT_EQ(ParadoxFileSize(schema, c.rows, Options(name)), bytes.size())
+          << c.rows << " rows of " << schema.RecordSize() << " B, name '" << name << "'";
+    }
+  }
+  TableSchema wide;
+  for (int i = 0; i < 130; ++i) wide.fields.push_back(Alpha("P" + std::to_string(i), 255));
+  EXPECT_THROW(ParadoxFileSize(wide, 1, Options("SZEROKA")), DatabaseError);
+}
+
+// The twin takes the same bytes as the flushed file and replaces its old content; one that cannot
+// be written stays as it was and the file is written all the same.
+TEST(ParadoxWrite, TwinHoldsTheSameBytes) {
+  auto bytesOf = [](const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+  };
+  Rows rows = AllTypeRows(1);
+  const fs::path path = OutputDir() / "twin_target.db";
+  const fs::path twin = OutputDir() / "twin_copy.db";
+  {
+    std::ofstream(twin, std::ios::binary) << "stara kopia";
+  }
+  EXPECT_TRUE(WriteParadoxFileAndTwin(path, twin, rows.schema, rows.Span(), Options("BAZA31", 7)));
+  ExpectSameRecords(ReadParadoxFile(path), rows);
+  const std::string twinBytes = bytesOf(twin);
+  EXPECT_EQ(bytesOf(path), twinBytes);
+  EXPECT_EQ(ReadParadoxFile(twin).info.tableName, "BAZA31");
+
+  fs::remove(path);
+  EXPECT_FALSE(WriteParadoxFileAndTwin(path, OutputDir() / "no-such-folder" / "t.db", rows.schema, rows.Span(), {}));
+  ExpectSameRecords(ReadParadoxFile(path), rows);
+  const auto e = Refusal([&] {
+    WriteParadoxFileAndTwin(OutputDir() / "no-such-folder" / "t.db", twin, rows.schema, rows.Span(), {});
+  });
+  EXPECT_EQ(e.Kind(), DbErrorKind::FileAccess);
+  // The twin is replaced only once the file is in place.
+  EXPECT_EQ(bytesOf(twin), twinBytes);
+}
+
 // ---------------------------------------------------------------------------------------------
 // pxlib reads what we write.
 
