@@ -74,8 +74,9 @@ struct RowBuf {
   const std::vector<uint32_t>* offsets;
   RecordPtr bytes;
 
-  RowBuf(const TableSchema& s, const std::vector<uint32_t>& o) : schema(&s), offsets(&o) {
-    bytes.reset(new uint8_t[s.RecordSize()]);
+  RowBuf(const TableSchema& s, const std::vector<uint32_t>& o, RecordPtr reuse = nullptr)
+      : schema(&s), offsets(&o), bytes(std::move(reuse)) {
+    if (!bytes) bytes.reset(new uint8_t[s.RecordSize()]);
     std::memset(bytes.get(), 0, s.RecordSize());
   }
   uint8_t* At(int i) { return bytes.get() + (*offsets)[i]; }
@@ -552,11 +553,18 @@ void SetIfIndex(tables::Field& f, int v) {
   if (v >= 0) f.SetInteger(v);
 }
 
-// The rows of the six project tables for a file (project 0: all), after the rows already built.
-void AppendProjectRows(int32_t project, std::vector<RecordPtr>& out) {
+// The rows of the six project tables for a file (project 0: all), after the rows already built;
+// rows of the file's layout from `spare` are filled before any is allocated.
+void AppendProjectRows(int32_t project, std::vector<RecordPtr>& out, std::vector<RecordPtr>& spare) {
   tables::Database& work = App().WorkDb();
   const TableSchema& fs_ = FileLayout().schema;
   const auto& fo = FileOffsets();
+  auto next = [&spare]() -> RecordPtr {
+    if (spare.empty()) return nullptr;
+    RecordPtr r = std::move(spare.back());
+    spare.pop_back();
+    return r;
+  };
   for (const ProjectTable& d : kProjectTables) {
     tables::Table& t = work.OpenTable(d.file);
     const TableSchema& ts = t.Schema();
@@ -564,13 +572,13 @@ void AppendProjectRows(int32_t project, std::vector<RecordPtr>& out) {
     for (size_t i = 0; i < t.RowCount(); ++i) {
       const RowView src{&ts, &to, t.Row(i)};
       if (project != 0 && src.Long(field::Projekt) != project) continue;
-      RowBuf row(fs_, fo);
+      RowBuf row(fs_, fo, next());
       row.SetRaw(kTagField, d.tag);
       CopyFields(src, field::Projekt, row, FileField(field::Projekt), field::kCommonRowCount);
       out.push_back(std::move(row.bytes));
       if (!d.twoRow) continue;
       // The other end (OPZ..OOpis2) goes in a second row, in the place of PZ..Opis2.
-      RowBuf second(fs_, fo);
+      RowBuf second(fs_, fo, next());
       second.SetRaw(kTagField, std::string(d.tag) + ".");
       CopyFields(src, field::Projekt, second, FileField(field::Projekt), field::PZ - field::Projekt);
       CopyFields(src, field::OtherEnd(field::PZ), second, FileField(field::PZ), field::kCommonRowCount - field::PZ);
@@ -590,9 +598,13 @@ void RebuildWorkCopy(std::string_view state, int32_t project) {
   Program& p = App();
   tables::Database& work = p.WorkDb();
   work.Checkpoint();
+  // The last save's rows are filled anew: allocating as many again, and having the system zero
+  // their memory, was a third of a large save.
+  std::vector<RecordPtr> spare;
   {
     // Emptied and given its header rows in one batch: a start never replays the emptying alone.
     tables::Session::ActionScope batch(p.Session);
+    spare = work.OpenTable(kWorkCopyName).EmptyTakingRows();
     WriteProjectFileHeader(true, state);
   }
   work.Commit();
@@ -604,7 +616,7 @@ void RebuildWorkCopy(std::string_view state, int32_t project) {
     std::memcpy(r.get(), copy.Row(i), copy.RecordSize());
     rows.push_back(std::move(r));
   }
-  AppendProjectRows(project, rows);
+  AppendProjectRows(project, rows, spare);
   copy.Load(std::move(rows), 0);
   copy.SetDirty();  // until its file holds these rows
 }
@@ -641,7 +653,8 @@ int ErrnoOf(const std::exception& e) {
 
 // Writes the rows the work copy holds in memory straight to the target (beside it, flushed and
 // renamed); with `workCopyFile` the same bytes go to the work copy's file, unflushed, once the
-// target is in place, and the work copy is clean; otherwise the next checkpoint writes that file.
+// target is in place, and the work copy is clean until the next checkpoint flushes that file;
+// when they could not, the next checkpoint writes it.
 // The errno of the target's failure, 0 when it was written.
 int WriteWorkCopyRowsTo(const fs::path& target, std::string_view tableName, const fs::path* workCopyFile = nullptr) {
   try {
@@ -650,8 +663,11 @@ int WriteWorkCopyRowsTo(const fs::path& target, std::string_view tableName, cons
     ptrs.reserve(copy.RowCount());
     for (size_t i = 0; i < copy.RowCount(); ++i) ptrs.push_back(copy.Row(i));
     if (workCopyFile) {
-      if (tables::WriteParadoxFileAndTwin(target, *workCopyFile, copy.Schema(), ptrs, WorkCopyWriteOptions(tableName)))
+      if (tables::WriteParadoxFileAndTwin(target, *workCopyFile, copy.Schema(), ptrs, WorkCopyWriteOptions(tableName))) {
+        // The journal holds its header rows until the next checkpoint, which flushes the file.
         copy.SetClean();
+        copy.SetFileUnflushed(true);
+      }
     } else
       tables::WriteParadoxFile(target, copy.Schema(), ptrs, WorkCopyWriteOptions(tableName));
     return 0;

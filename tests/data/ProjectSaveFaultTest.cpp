@@ -205,8 +205,10 @@ TEST_F(ProjectSaveFault, EveryFailedStepLeavesTheOldOrTheNewFile) {
     const std::string saved = files::ReadFile(target);
     EXPECT_EQ(files::ReadFile(P().WorkDb().PathOf(data::kWorkCopyName)), saved);
     EXPECT_EQ(files::ReadFile(Archive()), saved);
-    // A start after a crash now replays the header rows of the save onto the work copy.
+    // A start after a crash now replays the header rows of the save onto the work copy; the next
+    // checkpoint flushes its file before it drops them.
     EXPECT_EQ(WhichWorkCopy(), "new header");
+    EXPECT_TRUE(P().WorkDb().OpenTable(data::kWorkCopyName).FileUnflushed());
     // The backup keeps the version the save replaced; the archive copy that follows leaves it.
     EXPECT_EQ(Which(Backup()), "old");
     EditMore();

@@ -1,5 +1,6 @@
 #include "platform/tables/Database.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -476,7 +477,31 @@ void Database::FinishCheckpoint() {
   checkpointOpen_ = false;
 }
 
+void Database::FlushUnflushedFiles() {
+  std::vector<Table*> flushed;
+  for (auto& [canon, t] : tables_) {
+    if (!t->FileUnflushed()) continue;
+    t->SetFileUnflushed(false);
+    const int fd = ::open(PathOf(t->FileName()).c_str(), O_RDONLY | O_CLOEXEC);
+    const bool ok = fd >= 0 && files::Sync(fd) == 0;
+    if (fd >= 0) files::Close(fd);
+    if (ok)
+      flushed.push_back(t.get());
+    else
+      t->SetDirty();
+  }
+  if (flushed.empty()) return;
+  // Their renames too; without that, they are written anew.
+  try {
+    files::SyncFolder(folder_);
+  } catch (const files::FileError&) {
+    for (Table* t : flushed) t->SetDirty();
+  }
+}
+
 void Database::Checkpoint() {
+  // Before any journal is dropped below.
+  FlushUnflushedFiles();
   FinishCheckpoint();
   // A batch that rewrites tables is committed by the checkpoint's own mark below, never alone.
   if (rewritten_.empty()) WriteCommitMark();

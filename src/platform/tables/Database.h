@@ -116,6 +116,9 @@ class Database {
   // Renames the files of a committed checkpoint that are still beside their tables into place
   // and empties the journal; nothing when none is unfinished.
   void FinishCheckpoint();
+  // Flushes the files of tables replaced without a flush (Table::FileUnflushed); one that cannot be
+  // flushed is made dirty, so that the checkpoint writes it anew.
+  void FlushUnflushedFiles();
 
   std::filesystem::path folder_;
   Session* session_;

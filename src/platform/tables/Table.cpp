@@ -400,6 +400,12 @@ void Table::Empty() {
   NotifyEmptied();
 }
 
+std::vector<RecordPtr> Table::EmptyTakingRows() {
+  std::vector<RecordPtr> rows = rows_.TakeAll();
+  Empty();
+  return rows;
+}
+
 void Table::Load(std::vector<RecordPtr> rows, int32_t autoInc, uint16_t codePage) {
   rows_.Assign(std::move(rows));
   codePage_ = codePage;

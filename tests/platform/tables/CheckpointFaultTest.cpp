@@ -3,6 +3,7 @@
 // on to commit more and after it closed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <map>
@@ -13,6 +14,7 @@
 #include "EngineFixture.h"
 #include "platform/files/FileServices.h"
 #include "platform/files/StepProbe.h"
+#include "platform/tables/JournalFormat.h"
 
 namespace tables_test {
 namespace {
@@ -196,6 +198,50 @@ TEST_P(CheckpointFault, EveryFailedStepLeavesEveryCommittedChangeOnDisk) {
 INSTANTIATE_TEST_SUITE_P(Changes, CheckpointFault,
                          ::testing::Values(Variant{"committed", false}, Variant{"inAction", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A table file replaced without a flush while the journal still covers its rows (the save writes
+// its second copy so): the next checkpoint flushes that file, with its folder, before it drops the
+// journal; a file it cannot flush, or whose folder it cannot flush, it writes anew, flushed.
+TEST(UnflushedTableFile, IsFlushedOrWrittenAnewBeforeTheJournalGoes) {
+  struct Case {
+    const char* name;
+    uint64_t failingFlush;  // 0: none
+  };
+  for (const Case c : {Case{"flushed", 0}, Case{"file flush fails", 1}, Case{"folder flush fails", 2}}) {
+    SCOPED_TRACE(c.name);
+    Scene s(std::string("unflushed-") + std::to_string(c.failingFlush));
+    s.Change();
+    s.db->Commit();
+    const Contents want = Snapshot(*s.db);
+    Table& log = s.db->OpenTable("Dziennik.db");
+    const fs::path file = s.db->PathOf("Dziennik.db");
+    // Its file replaced by one holding the committed rows, as the save's unflushed write leaves it.
+    log.WriteFile(file);
+    log.SetClean();
+    log.SetFileUnflushed(true);
+
+    files::StepProbe probe;
+    if (c.failingFlush) probe.FailAt(Step::Flush, c.failingFlush, EIO);
+    s.db->Checkpoint();
+    const std::vector<std::string> trace = probe.Trace();
+    auto at = [&](const std::string& line) {
+      return size_t(std::find(trace.begin(), trace.end(), line) - trace.begin());
+    };
+    // The journal is cut last; its earlier writes append the checkpoint's entry.
+    const auto cut = std::find(trace.rbegin(), trace.rend(), "write " + (s.folder / kJournalName).string());
+    ASSERT_NE(cut, trace.rend());
+    const size_t journalCut = size_t(trace.rend() - cut) - 1;
+    EXPECT_LT(at("flush " + file.string()), journalCut);
+    const size_t rewritten = at("rename " + file.string() + ".ckpt -> " + file.string());
+    if (c.failingFlush)
+      EXPECT_LT(rewritten, journalCut) << "a file that could not be flushed is written anew";
+    else
+      EXPECT_EQ(rewritten, trace.size()) << "a flushed file is not written again";
+    EXPECT_FALSE(log.FileUnflushed());
+    EXPECT_FALSE(log.Dirty());
+    EXPECT_EQ(Difference(Reopened(s.folder, "after"), want), "");
+  }
+}
 
 }  // namespace
 }  // namespace tables_test
