@@ -82,15 +82,20 @@ void CursorTableModel::ResolveFields() {
   }
 }
 
-void CursorTableModel::Rebuild() {
-  rows_.clear();
-  insertAt_ = -1;
-  if (!cursor_.Active() || !cursor_.GetTable()) return;
+std::vector<uint32_t> CursorTableModel::VisibleRows() const {
+  std::vector<uint32_t> rows;
+  if (!cursor_.Active() || !cursor_.GetTable()) return rows;
   const size_t n = cursor_.GetTable()->RowCount();
-  rows_.reserve(n);
+  rows.reserve(n);
   for (size_t i = 0; i < n; ++i)
-    if (cursor_.RowVisible(i)) rows_.push_back(static_cast<uint32_t>(i));
-  if (order_) std::stable_sort(rows_.begin(), rows_.end(), [this](uint32_t a, uint32_t b) { return order_(a, b); });
+    if (cursor_.RowVisible(i)) rows.push_back(static_cast<uint32_t>(i));
+  if (order_) std::stable_sort(rows.begin(), rows.end(), [this](uint32_t a, uint32_t b) { return order_(a, b); });
+  return rows;
+}
+
+void CursorTableModel::Rebuild() {
+  rows_ = VisibleRows();
+  insertAt_ = -1;
 }
 
 int CursorTableModel::PendingInsertAt() const {
@@ -191,6 +196,21 @@ void CursorTableModel::OnRows(const tables::Cursor::RowNotice& n) {
   const int lastColumn = columnCount() - 1;
   switch (n.kind) {
     case Kind::Reset: {
+      if (cursor_.FieldsId() == fieldsId_) {
+        // A refresh that leaves the rows where they were (an edit's recomputation refreshes its
+        // cursors) tells them all as changed: a reset would repaint the whole grid with its
+        // headers and scroll bars, and scroll it back to the cursor's row.
+        std::vector<uint32_t> rows = VisibleRows();
+        if (rows == rows_) {
+          const int insertAt =
+              cursor_.Active() && cursor_.State() == DataSetState::Insert ? PendingInsertAt() : -1;
+          if (insertAt == insertAt_) {
+            if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, lastColumn));
+            SyncCurrent();
+            return;
+          }
+        }
+      }
       beginResetModel();
       if (cursor_.FieldsId() != fieldsId_) ResolveFields();
       Rebuild();

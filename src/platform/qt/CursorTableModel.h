@@ -104,6 +104,8 @@ class CursorTableModel : public QAbstractTableModel {
   void OnOrderedRows(const tables::Cursor::RowNotice& n);
   int PendingInsertAt() const;
   void OnCursor(tables::CursorEvent e);
+  // The table rows the cursor shows, in the grid's order.
+  std::vector<uint32_t> VisibleRows() const;
   void Rebuild();
   void ResolveFields();
   void SyncInsertRow();

@@ -353,6 +353,53 @@ TEST_F(GridTest, ARewrittenTableShowsItsNewRowsAfterARefresh) {
   }
 }
 
+// A refresh that leaves the rows where they were (a recomputation's, after rows changed while the
+// controls were held back) tells them all as changed: no reset, the views keep where the user
+// scrolled them and show the new values. One that changes the rows resets the grid as before.
+TEST_F(GridTest, ARefreshOverTheSameRowsIsAChangeNotAReset) {
+  MakeModel();
+  views = std::make_unique<qtgrid::TwinGridView>(*model, std::vector<int>{0}, std::vector<int>{1, 2}, nullptr, nullptr);
+  views->resize(400, 200);
+  views->show();
+  QApplication::processEvents();
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    int resets;
+  };
+  // Rows changed while the controls are held back reach the grid as a refresh when they are let go.
+  auto held = [&](const std::function<void()>& f) {
+    return [&, f] {
+      cur.DisableControls();
+      f();
+      cur.EnableControls();
+    };
+  };
+  const std::vector<Case> cases = {
+      {"values changed", held([&] { SeekOther(20); other.Edit(); other["N1"].SetFloat(77.25); other.Post(); }), 0},
+      {"a row deleted", held([&] { SeekOther(90); other.Delete(); }), 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cur.First();
+    views->Editable().verticalScrollBar()->setValue(views->Editable().verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    const int scrolled = views->Editable().verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0) << "the cursor's row is out of sight";
+    ClearCounts();
+    c.change();
+    QApplication::processEvents();
+    EXPECT_EQ(resets, c.resets);
+    EXPECT_EQ(GridKeys(), CursorKeys());
+    EXPECT_EQ(model->CurrentRow(), 0);
+    if (c.resets == 0) {
+      EXPECT_EQ(changed.size(), size_t(model->rowCount())) << "every row told as changed";
+      EXPECT_EQ(views->Editable().verticalScrollBar()->value(), scrolled) << "the view stays where it was";
+    }
+  }
+  EXPECT_EQ(model->data(model->index(1, 1)).toString(), QString("77.25"));
+}
+
 // Reading every cell and painting a view read the rows where they lie: the cursor stays and no
 // scroll event fires.
 TEST_F(GridTest, ReadingAndPaintingNeverMoveTheCursor) {
