@@ -14,6 +14,7 @@
 
 #include "platform/files/FileServices.h"
 #include "platform/tables/Errors.h"
+#include "platform/tables/MappedRows.h"
 #include "platform/text/CodePage.h"
 
 namespace tables {
@@ -139,9 +140,12 @@ class ByteSource {
   virtual ~ByteSource() = default;
   size_t Size() const { return size_; }
   virtual const uint8_t* At(size_t offset, size_t length) = 0;
+  // The whole file as mapped for its rows to stay in (MappedRows.h); nullptr when it is not.
+  uint8_t* Mapped() const { return mapped_; }
 
  protected:
   size_t size_ = 0;
+  uint8_t* mapped_ = nullptr;
 };
 
 class MemorySource : public ByteSource {
@@ -157,7 +161,8 @@ class MemorySource : public ByteSource {
 
 // A file read through a window of a few megabytes: the records are the only copy of the data the
 // reader makes, so no buffer the size of the file is zero-filled, faulted in and dropped again.
-// A file that shrinks while it is read reads as a truncated table, never past its end.
+// A file that shrinks while it is read reads as a truncated table, never past its end. A large
+// table file read in place is mapped instead, and its records are not copied at all (MappedRows.h).
 class FileSource : public ByteSource {
  public:
   static constexpr size_t kWindow = size_t{4} << 20;
@@ -175,11 +180,25 @@ class FileSource : public ByteSource {
     capacity_ = std::min(size_, kWindow);
     window_.reset(new uint8_t[capacity_ > 0 ? capacity_ : 1]);
   }
-  ~FileSource() override { ::close(fd_); }
+  ~FileSource() override {
+    if (mapped_) ReleaseMapping(mapped_);
+    ::close(fd_);
+  }
+  // Maps the whole file: the rows then stay in the mapping and every range is read from it. A file
+  // that changed size since it was measured is read through the window, which stops at its end.
+  void Map() {
+    mapped_ = MapTableFile(fd_, size_);
+    struct stat st;
+    if (mapped_ && (::fstat(fd_, &st) != 0 || st.st_size < 0 || static_cast<size_t>(st.st_size) != size_)) {
+      ReleaseMapping(mapped_);
+      mapped_ = nullptr;
+    }
+  }
   FileSource(const FileSource&) = delete;
   FileSource& operator=(const FileSource&) = delete;
 
   const uint8_t* At(size_t offset, size_t length) override {
+    if (mapped_) return mapped_ + offset;
     if (offset >= start_ && offset + length <= start_ + filled_) return window_.get() + (offset - start_);
     // Block chains mostly run forward: a read that goes on from the last one fills the window from
     // there; one that jumps reads what it asks for, so that a chain running backwards or all over
@@ -220,6 +239,10 @@ class FileSource : public ByteSource {
   size_t start_ = 0;
   size_t filled_ = 0;
 };
+
+// From this size a table file is mapped and its rows stay in the mapping; smaller tables are
+// copied, where a mapping would cost more than it spares.
+constexpr size_t kMappedTableBytes = size_t{4} << 20;
 
 // Parses the header and the block chain of a table.
 class Reader {
@@ -403,9 +426,17 @@ class Reader {
         Damaged(name_, "bloki zawierają więcej rekordów, niż podaje nagłówek (" +
                            std::to_string(numRecords_) + ")");
       const uint8_t* record = b + kBlockHeaderSize;
+      // Rows of a mapped file stay where they are.
+      uint8_t* const mapped = source_.Mapped();
+      if (mapped) HoldMappedRows(mapped, count);
       for (size_t i = 0; i < count; ++i, record += recordSize_) {
-        RecordPtr r(new uint8_t[recordSize_]);
-        std::memcpy(r.get(), record, recordSize_);
+        RecordPtr r;
+        if (mapped) {
+          r.reset(const_cast<uint8_t*>(record));
+        } else {
+          r.reset(new uint8_t[recordSize_]);
+          std::memcpy(r.get(), record, recordSize_);
+        }
         // The key order is checked against the previous row while both are at hand.
         if (keySize_ > 0 && !data_.records.empty()) {
           const int order = std::memcmp(data_.records.back().get(), r.get(), keySize_);
@@ -511,13 +542,26 @@ ParadoxData ReadParadoxBytes(std::string_view bytes, const std::string& nameForM
   return Reader(source, nameForMessages).Read();
 }
 
-ParadoxData ReadParadoxFile(const std::filesystem::path& path) {
+namespace {
+
+ParadoxData ReadTableFile(const std::filesystem::path& path, bool inPlace) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec))
     throw DatabaseError(DbErrorKind::NotFound, "Nie znaleziono tabeli " + path.string() + ".");
   const std::string name = path.string();
   FileSource source(path, name);
+  if (inPlace && source.Size() >= kMappedTableBytes) source.Map();
   return Reader(source, name).Read();
+}
+
+}  // namespace
+
+ParadoxData ReadParadoxFile(const std::filesystem::path& path) { return ReadTableFile(path, false); }
+
+ParadoxData ReadParadoxFileInPlace(const std::filesystem::path& path) { return ReadTableFile(path, true); }
+
+void RowDeleter::operator()(uint8_t* row) const {
+  if (!ReleaseMappedRow(row)) delete[] row;
 }
 
 namespace {

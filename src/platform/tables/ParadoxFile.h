@@ -13,7 +13,14 @@
 
 namespace tables {
 
-using RecordPtr = std::unique_ptr<uint8_t[]>;
+// A row's bytes: its own allocation, or a place in a large table file's mapping (MappedRows.h),
+// given back where it came from.
+struct RowDeleter {
+  RowDeleter() = default;
+  RowDeleter(std::default_delete<uint8_t[]>) {}  // NOLINT: rows made with new[] convert freely
+  void operator()(uint8_t* row) const;
+};
+using RecordPtr = std::unique_ptr<uint8_t[], RowDeleter>;
 
 struct ParadoxFileInfo {
   uint8_t fileType = 2;      // 0 keyed (indexed) .DB, 2 unkeyed .DB
@@ -48,6 +55,12 @@ struct ParadoxData {
 // another order (another program's sort order for its page) is put in key byte order; two rows
 // with the same key make it DamagedTable.
 ParadoxData ReadParadoxFile(const std::filesystem::path& path);
+// The same, but the rows of a table file of a few megabytes or more stay in a private mapping of
+// the file instead of being copied (MappedRows.h). Only for files that no one writes in place
+// while rows of them live: this program's own tables, which it replaces only by renaming a new
+// file over them. A user's file, which another program may rewrite or whose medium may go away,
+// is read with ReadParadoxFile.
+ParadoxData ReadParadoxFileInPlace(const std::filesystem::path& path);
 ParadoxData ReadParadoxBytes(std::string_view bytes, const std::string& nameForMessages);
 
 struct ParadoxWriteOptions {
