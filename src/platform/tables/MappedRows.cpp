@@ -54,14 +54,10 @@ bool Release(const uint8_t* p, size_t holds, bool exact) {
 
 uint8_t* MapTableFile(int fd, size_t size) {
   if (size == 0) return nullptr;
-  // Read-only first, so that populating maps the cached file pages instead of copying them; then
-  // writable, still private: a write copies just the page it touches.
-  void* p = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+  // Private: a write copies just the page it touches. Not populated: a page is mapped when a row
+  // on it is first used, and most are not used for long after they are read.
+  void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, 0);
   if (p == MAP_FAILED) return nullptr;
-  if (::mprotect(p, size, PROT_READ | PROT_WRITE) != 0) {
-    ::munmap(p, size);
-    return nullptr;
-  }
   auto* base = static_cast<uint8_t*>(p);
   std::lock_guard<std::mutex> guard(Lock());
   Mappings().push_back({base, size, 1});

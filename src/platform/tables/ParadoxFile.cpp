@@ -162,7 +162,7 @@ class MemorySource : public ByteSource {
 // A file read through a window of a few megabytes: the records are the only copy of the data the
 // reader makes, so no buffer the size of the file is zero-filled, faulted in and dropped again.
 // A file that shrinks while it is read reads as a truncated table, never past its end. A large
-// table file read in place is mapped instead, and its records are not copied at all (MappedRows.h).
+// table file read in place is also mapped, and its records are not copied at all (MappedRows.h).
 class FileSource : public ByteSource {
  public:
   static constexpr size_t kWindow = size_t{4} << 20;
@@ -184,8 +184,10 @@ class FileSource : public ByteSource {
     if (mapped_) ReleaseMapping(mapped_);
     ::close(fd_);
   }
-  // Maps the whole file: the rows then stay in the mapping and every range is read from it. A file
-  // that changed size since it was measured is read through the window, which stops at its end.
+  // Maps the whole file for the rows to stay in; what the reader checks is still read through the
+  // window: a first touch of each page of a fresh mapping costs twice what copying its bytes does,
+  // and most rows are not looked at for long after a start. A file that changed size since it was
+  // measured is read through the window alone, which stops at its end.
   void Map() {
     mapped_ = MapTableFile(fd_, size_);
     struct stat st;
@@ -198,7 +200,6 @@ class FileSource : public ByteSource {
   FileSource& operator=(const FileSource&) = delete;
 
   const uint8_t* At(size_t offset, size_t length) override {
-    if (mapped_) return mapped_ + offset;
     if (offset >= start_ && offset + length <= start_ + filled_) return window_.get() + (offset - start_);
     // Block chains mostly run forward: a read that goes on from the last one fills the window from
     // there; one that jumps reads what it asks for, so that a chain running backwards or all over
@@ -391,6 +392,7 @@ class Reader {
     const size_t mostRecords = dataBytes / recordSize_;
     data_.records.reserve(numRecords_ < mostRecords ? numRecords_ : mostRecords);
 
+    std::vector<uint8_t> previousKey(keySize_);
     uint32_t block = firstBlock_;
     uint32_t previous = 0;
     uint64_t total = 0;
@@ -426,22 +428,27 @@ class Reader {
         Damaged(name_, "bloki zawierają więcej rekordów, niż podaje nagłówek (" +
                            std::to_string(numRecords_) + ")");
       const uint8_t* record = b + kBlockHeaderSize;
-      // Rows of a mapped file stay where they are.
+      // Rows of a mapped file stay where the mapping holds them, untouched here.
       uint8_t* const mapped = source_.Mapped();
+      uint8_t* placed = mapped ? mapped + offset + kBlockHeaderSize : nullptr;
       if (mapped) HoldMappedRows(mapped, count);
       for (size_t i = 0; i < count; ++i, record += recordSize_) {
         RecordPtr r;
         if (mapped) {
-          r.reset(const_cast<uint8_t*>(record));
+          r.reset(placed);
+          placed += recordSize_;
         } else {
           r.reset(new uint8_t[recordSize_]);
           std::memcpy(r.get(), record, recordSize_);
         }
-        // The key order is checked against the previous row while both are at hand.
-        if (keySize_ > 0 && !data_.records.empty()) {
-          const int order = std::memcmp(data_.records.back().get(), r.get(), keySize_);
-          keysUnordered_ = keysUnordered_ || order > 0;
-          keysRepeated_ = keysRepeated_ || order == 0;
+        // The key order is checked against the previous row's key, kept aside.
+        if (keySize_ > 0) {
+          if (!data_.records.empty()) {
+            const int order = std::memcmp(previousKey.data(), record, keySize_);
+            keysUnordered_ = keysUnordered_ || order > 0;
+            keysRepeated_ = keysRepeated_ || order == 0;
+          }
+          std::memcpy(previousKey.data(), record, keySize_);
         }
         data_.records.push_back(std::move(r));
       }
