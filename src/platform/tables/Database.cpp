@@ -120,7 +120,9 @@ bool Database::Exists(std::string_view fileName) const {
 Table& Database::LoadTable(const std::string& canon, const fs::path& path) {
   ParadoxData d = files_ == FolderFiles::ThisProgramOnly ? ReadParadoxFileInPlace(path) : ReadParadoxFile(path);
   auto t = std::make_unique<Table>(path.filename().string(), std::move(d.schema), this);
-  t->Load(std::move(d.records), d.info.autoIncValue, static_cast<uint16_t>(text::TextCodePage(d.info.codePage)));
+  // The reader saw every row's numbers: a table read in place is not touched row by row again.
+  t->LoadCounted(std::move(d.records), std::max(d.info.autoIncValue, d.largestAutoInc),
+                 static_cast<uint16_t>(text::TextCodePage(d.info.codePage)));
   Table& ref = *t;
   if (session_ && session_->DerivedTable(canon)) ref.SetJournalled(false);
   tables_[canon] = std::move(t);

@@ -14,6 +14,7 @@
 
 #include "platform/files/FileServices.h"
 #include "platform/tables/Errors.h"
+#include "platform/tables/FieldCodec.h"
 #include "platform/tables/MappedRows.h"
 #include "platform/text/CodePage.h"
 
@@ -393,6 +394,13 @@ class Reader {
     data_.records.reserve(numRecords_ < mostRecords ? numRecords_ : mostRecords);
 
     std::vector<uint8_t> previousKey(keySize_);
+    std::vector<uint32_t> autoIncAt;
+    {
+      const std::vector<uint32_t> offsets = data_.schema.Offsets();
+      for (size_t f = 0; f < data_.schema.fields.size(); ++f)
+        if (data_.schema.fields[f].type == FieldType::AutoInc) autoIncAt.push_back(offsets[f]);
+    }
+    int32_t& largestAutoInc = data_.largestAutoInc;
     uint32_t block = firstBlock_;
     uint32_t previous = 0;
     uint64_t total = 0;
@@ -450,6 +458,8 @@ class Reader {
           }
           std::memcpy(previousKey.data(), record, keySize_);
         }
+        for (const uint32_t at : autoIncAt)
+          if (!IsNullField(record + at, 4)) largestAutoInc = std::max(largestAutoInc, DecodeLong(record + at));
         data_.records.push_back(std::move(r));
       }
       previous = block;

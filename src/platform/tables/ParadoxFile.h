@@ -3,6 +3,7 @@
 // tables in memory and writes them back at checkpoints.
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <span>
 #include <string>
@@ -43,6 +44,9 @@ struct ParadoxData {
   // schema.RecordSize() bytes each, as the file holds them (alpha text in the file's code page);
   // unkeyed tables in file (block chain) order, keyed ones in the order of their key bytes.
   std::vector<RecordPtr> records;
+  // The largest number the records' auto-increment fields hold (the least int32_t when none holds
+  // one): a damaged header may count below it.
+  int32_t largestAutoInc = std::numeric_limits<int32_t>::min();
 };
 
 // Reads a table file. Damaged files raise DatabaseError(DamagedTable), tables with memo, graphic,
