@@ -106,7 +106,8 @@ Cursor* TDP::CursorNamed(std::string_view name) {
 // ---------------------------------------------------------------- the set
 
 void TDP::SetAuxTableFolder() {
-  tables::Database& work = p_.Session.Open(p_.DataFolder / std::string(kWorkFolderName));
+  tables::Database& work =
+      p_.Session.Open(p_.DataFolder / std::string(kWorkFolderName), tables::FolderFiles::ThisProgramOnly);
   tables::Database& config = p_.ConfigDb();
   for (const auto& def : AllCursors()) {
     if (def.module != "DP") continue;

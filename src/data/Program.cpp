@@ -140,7 +140,8 @@ void Program::ShowRestorePointState() {
   }
 }
 
-tables::Database& Program::WorkDb() { return Session.Open(WorkFolder); }
+// The work tables are this program's alone, replaced only by rename: its large ones are read in place.
+tables::Database& Program::WorkDb() { return Session.Open(WorkFolder, tables::FolderFiles::ThisProgramOnly); }
 tables::Database& Program::ConfigDb() { return Session.Open(ConfigFolder); }
 tables::Database& Program::StatementsDb() { return Session.Open(StatementsFolder); }
 

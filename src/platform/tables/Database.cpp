@@ -89,7 +89,8 @@ namespace {
 
 }  // namespace
 
-Database::Database(fs::path folder, Session* session) : folder_(std::move(folder)), session_(session) {
+Database::Database(fs::path folder, Session* session, FolderFiles files)
+    : folder_(std::move(folder)), session_(session), files_(files) {
   Recover();
 }
 
@@ -118,9 +119,11 @@ bool Database::Exists(std::string_view fileName) const {
 }
 
 Table& Database::LoadTable(const std::string& canon, const fs::path& path) {
-  ParadoxData d = ReadParadoxFile(path);
+  ParadoxData d = files_ == FolderFiles::ThisProgramOnly ? ReadParadoxFileInPlace(path) : ReadParadoxFile(path);
   auto t = std::make_unique<Table>(path.filename().string(), std::move(d.schema), this);
-  t->Load(std::move(d.records), d.info.autoIncValue, static_cast<uint16_t>(text::TextCodePage(d.info.codePage)));
+  // The reader saw every row's numbers: a table read in place is not touched row by row again.
+  t->LoadCounted(std::move(d.records), std::max(d.info.autoIncValue, d.largestAutoInc),
+                 static_cast<uint16_t>(text::TextCodePage(d.info.codePage)));
   Table& ref = *t;
   if (session_ && session_->DerivedTable(canon)) ref.SetJournalled(false);
   tables_[canon] = std::move(t);
@@ -603,14 +606,17 @@ bool Session::DerivedTable(std::string_view canonName) const {
   return std::find(derived_.begin(), derived_.end(), canonName) != derived_.end();
 }
 
-Database& Session::Open(const fs::path& folder) {
+Database& Session::Open(const fs::path& folder, FolderFiles files) {
   std::error_code ec;
   fs::path canon = fs::weakly_canonical(fs::absolute(folder), ec);
   if (ec) canon = fs::absolute(folder);
   std::string key = canon.string();
   auto it = dbs_.find(key);
-  if (it != dbs_.end()) return *it->second;
-  auto db = std::make_unique<Database>(canon, this);
+  if (it != dbs_.end()) {
+    if (files == FolderFiles::ThisProgramOnly) it->second->files_ = files;
+    return *it->second;
+  }
+  auto db = std::make_unique<Database>(canon, this, files);
   Database& ref = *db;
   dbs_[key] = std::move(db);
   opened_.push_back(&ref);

@@ -23,9 +23,14 @@ namespace tables {
 class Table;
 class Session;
 
+// Who writes a folder's table files. Files of a folder that this program alone writes, and only by
+// renaming a new file over the old one (its work tables), are read in place when large
+// (ReadParadoxFileInPlace); files anyone may write are copied as they are read.
+enum class FolderFiles { Anyone, ThisProgramOnly };
+
 class Database {
  public:
-  Database(std::filesystem::path folder, Session* session);
+  Database(std::filesystem::path folder, Session* session, FolderFiles files = FolderFiles::Anyone);
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
@@ -122,6 +127,7 @@ class Database {
 
   std::filesystem::path folder_;
   Session* session_;
+  FolderFiles files_;
   std::map<std::string, std::unique_ptr<Table>> tables_;  // by lower-case file name
   std::map<std::string, std::vector<Cascade>> cascades_;   // by lower-case master file name
   std::vector<uint8_t> pending_;
@@ -172,7 +178,9 @@ class Session {
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  Database& Open(const std::filesystem::path& folder);
+  // The folder's tables, its journal replayed when it is first opened. A folder once opened as
+  // written by this program only stays so.
+  Database& Open(const std::filesystem::path& folder, FolderFiles files = FolderFiles::Anyone);
   // Tables of derived rows in every folder of the session (see Table::Journalled): their changes
   // are not journalled. Applies to tables loaded before and after.
   void SetDerivedTable(std::string_view fileName);

@@ -15,6 +15,8 @@
 
 #include "platform/files/FileServices.h"
 #include "platform/tables/Errors.h"
+#include "platform/tables/FieldCodec.h"
+#include "platform/tables/MappedRows.h"
 #include "platform/text/CodePage.h"
 
 namespace tables {
@@ -140,9 +142,12 @@ class ByteSource {
   virtual ~ByteSource() = default;
   size_t Size() const { return size_; }
   virtual const uint8_t* At(size_t offset, size_t length) = 0;
+  // The whole file as mapped for its rows to stay in (MappedRows.h); nullptr when it is not.
+  uint8_t* Mapped() const { return mapped_; }
 
  protected:
   size_t size_ = 0;
+  uint8_t* mapped_ = nullptr;
 };
 
 class MemorySource : public ByteSource {
@@ -158,7 +163,8 @@ class MemorySource : public ByteSource {
 
 // A file read through a window of a few megabytes: the records are the only copy of the data the
 // reader makes, so no buffer the size of the file is zero-filled, faulted in and dropped again.
-// A file that shrinks while it is read reads as a truncated table, never past its end.
+// A file that shrinks while it is read reads as a truncated table, never past its end. A large
+// table file read in place is also mapped, and its records are not copied at all (MappedRows.h).
 class FileSource : public ByteSource {
  public:
   static constexpr size_t kWindow = size_t{4} << 20;
@@ -176,7 +182,22 @@ class FileSource : public ByteSource {
     capacity_ = std::min(size_, kWindow);
     window_.reset(new uint8_t[capacity_ > 0 ? capacity_ : 1]);
   }
-  ~FileSource() override { ::close(fd_); }
+  ~FileSource() override {
+    if (mapped_) ReleaseMapping(mapped_);
+    ::close(fd_);
+  }
+  // Maps the whole file for the rows to stay in; what the reader checks is still read through the
+  // window: a first touch of each page of a fresh mapping costs twice what copying its bytes does,
+  // and most rows are not looked at for long after a start. A file that changed size since it was
+  // measured is read through the window alone, which stops at its end.
+  void Map() {
+    mapped_ = MapTableFile(fd_, size_);
+    struct stat st;
+    if (mapped_ && (::fstat(fd_, &st) != 0 || st.st_size < 0 || static_cast<size_t>(st.st_size) != size_)) {
+      ReleaseMapping(mapped_);
+      mapped_ = nullptr;
+    }
+  }
   FileSource(const FileSource&) = delete;
   FileSource& operator=(const FileSource&) = delete;
 
@@ -221,6 +242,10 @@ class FileSource : public ByteSource {
   size_t start_ = 0;
   size_t filled_ = 0;
 };
+
+// From this size a table file is mapped and its rows stay in the mapping; smaller tables are
+// copied, where a mapping would cost more than it spares.
+constexpr size_t kMappedTableBytes = size_t{4} << 20;
 
 // Parses the header and the block chain of a table.
 class Reader {
@@ -369,6 +394,14 @@ class Reader {
     const size_t mostRecords = dataBytes / recordSize_;
     data_.records.reserve(numRecords_ < mostRecords ? numRecords_ : mostRecords);
 
+    std::vector<uint8_t> previousKey(keySize_);
+    std::vector<uint32_t> autoIncAt;
+    {
+      const std::vector<uint32_t> offsets = data_.schema.Offsets();
+      for (size_t f = 0; f < data_.schema.fields.size(); ++f)
+        if (data_.schema.fields[f].type == FieldType::AutoInc) autoIncAt.push_back(offsets[f]);
+    }
+    int32_t& largestAutoInc = data_.largestAutoInc;
     uint32_t block = firstBlock_;
     uint32_t previous = 0;
     uint64_t total = 0;
@@ -404,15 +437,30 @@ class Reader {
         Damaged(name_, "bloki zawierają więcej rekordów, niż podaje nagłówek (" +
                            std::to_string(numRecords_) + ")");
       const uint8_t* record = b + kBlockHeaderSize;
+      // Rows of a mapped file stay where the mapping holds them, untouched here.
+      uint8_t* const mapped = source_.Mapped();
+      uint8_t* placed = mapped ? mapped + offset + kBlockHeaderSize : nullptr;
+      if (mapped) HoldMappedRows(mapped, count);
       for (size_t i = 0; i < count; ++i, record += recordSize_) {
-        RecordPtr r(new uint8_t[recordSize_]);
-        std::memcpy(r.get(), record, recordSize_);
-        // The key order is checked against the previous row while both are at hand.
-        if (keySize_ > 0 && !data_.records.empty()) {
-          const int order = std::memcmp(data_.records.back().get(), r.get(), keySize_);
-          keysUnordered_ = keysUnordered_ || order > 0;
-          keysRepeated_ = keysRepeated_ || order == 0;
+        RecordPtr r;
+        if (mapped) {
+          r.reset(placed);
+          placed += recordSize_;
+        } else {
+          r.reset(new uint8_t[recordSize_]);
+          std::memcpy(r.get(), record, recordSize_);
         }
+        // The key order is checked against the previous row's key, kept aside.
+        if (keySize_ > 0) {
+          if (!data_.records.empty()) {
+            const int order = std::memcmp(previousKey.data(), record, keySize_);
+            keysUnordered_ = keysUnordered_ || order > 0;
+            keysRepeated_ = keysRepeated_ || order == 0;
+          }
+          std::memcpy(previousKey.data(), record, keySize_);
+        }
+        for (const uint32_t at : autoIncAt)
+          if (!IsNullField(record + at, 4)) largestAutoInc = std::max(largestAutoInc, DecodeLong(record + at));
         data_.records.push_back(std::move(r));
       }
       previous = block;
@@ -512,13 +560,26 @@ ParadoxData ReadParadoxBytes(std::string_view bytes, const std::string& nameForM
   return Reader(source, nameForMessages).Read();
 }
 
-ParadoxData ReadParadoxFile(const std::filesystem::path& path) {
+namespace {
+
+ParadoxData ReadTableFile(const std::filesystem::path& path, bool inPlace) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec))
     throw DatabaseError(DbErrorKind::NotFound, "Nie znaleziono tabeli " + path.string() + ".");
   const std::string name = path.string();
   FileSource source(path, name);
+  if (inPlace && source.Size() >= kMappedTableBytes) source.Map();
   return Reader(source, name).Read();
+}
+
+}  // namespace
+
+ParadoxData ReadParadoxFile(const std::filesystem::path& path) { return ReadTableFile(path, false); }
+
+ParadoxData ReadParadoxFileInPlace(const std::filesystem::path& path) { return ReadTableFile(path, true); }
+
+void RowDeleter::operator()(uint8_t* row) const {
+  if (!ReleaseMappedRow(row)) delete[] row;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // tables in memory and writes them back at checkpoints.
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <span>
 #include <string>
@@ -13,7 +14,14 @@
 
 namespace tables {
 
-using RecordPtr = std::unique_ptr<uint8_t[]>;
+// A row's bytes: its own allocation, or a place in a large table file's mapping (MappedRows.h),
+// given back where it came from.
+struct RowDeleter {
+  RowDeleter() = default;
+  RowDeleter(std::default_delete<uint8_t[]>) {}  // NOLINT: rows made with new[] convert freely
+  void operator()(uint8_t* row) const;
+};
+using RecordPtr = std::unique_ptr<uint8_t[], RowDeleter>;
 
 struct ParadoxFileInfo {
   uint8_t fileType = 2;      // 0 keyed (indexed) .DB, 2 unkeyed .DB
@@ -36,6 +44,9 @@ struct ParadoxData {
   // schema.RecordSize() bytes each, as the file holds them (alpha text in the file's code page);
   // unkeyed tables in file (block chain) order, keyed ones in the order of their key bytes.
   std::vector<RecordPtr> records;
+  // The largest number the records' auto-increment fields hold (the least int32_t when none holds
+  // one): a damaged header may count below it.
+  int32_t largestAutoInc = std::numeric_limits<int32_t>::min();
 };
 
 // Reads a table file. Damaged files raise DatabaseError(DamagedTable), tables with memo, graphic,
@@ -48,6 +59,12 @@ struct ParadoxData {
 // another order (another program's sort order for its page) is put in key byte order; two rows
 // with the same key make it DamagedTable.
 ParadoxData ReadParadoxFile(const std::filesystem::path& path);
+// The same, but the rows of a table file of a few megabytes or more stay in a private mapping of
+// the file instead of being copied (MappedRows.h). Only for files that no one writes in place
+// while rows of them live: this program's own tables, which it replaces only by renaming a new
+// file over them. A user's file, which another program may rewrite or whose medium may go away,
+// is read with ReadParadoxFile.
+ParadoxData ReadParadoxFileInPlace(const std::filesystem::path& path);
 ParadoxData ReadParadoxBytes(std::string_view bytes, const std::string& nameForMessages);
 
 struct ParadoxWriteOptions {

@@ -38,7 +38,7 @@ class RowStore {
   }
   void Erase(size_t at) { Take(at); }
   void Clear() {
-    for (uint8_t* row : rows_) delete[] row;
+    for (uint8_t* row : rows_) RowDeleter()(row);
     rows_.clear();
   }
   // Replaces every row with the given ones.

@@ -407,11 +407,20 @@ std::vector<RecordPtr> Table::EmptyTakingRows() {
 }
 
 void Table::Load(std::vector<RecordPtr> rows, int32_t autoInc, uint16_t codePage) {
+  LoadRows(std::move(rows), autoInc, codePage, true);
+}
+
+void Table::LoadCounted(std::vector<RecordPtr> rows, int32_t autoInc, uint16_t codePage) {
+  LoadRows(std::move(rows), autoInc, codePage, false);
+}
+
+void Table::LoadRows(std::vector<RecordPtr> rows, int32_t autoInc, uint16_t codePage, bool countAutoInc) {
   rows_.Assign(std::move(rows));
   codePage_ = codePage;
   indexes_.clear();
   autoInc_ = autoInc;
-  for (const uint8_t* r : rows_) NoteAutoInc(r);
+  if (countAutoInc)
+    for (const uint8_t* r : rows_) NoteAutoInc(r);
   Touch(true);
   if (db_) db_->NoteRowChange(*this, nullptr, nullptr);
   dirty_ = false;

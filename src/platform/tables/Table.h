@@ -71,6 +71,9 @@ class Table {
 
   // Bulk load (no journal, no notifications): rows taken as they are, their text in `codePage`.
   void Load(std::vector<RecordPtr> rows, int32_t autoInc, uint16_t codePage = 1250);
+  // The same for rows whose auto-increment numbers `autoInc` already takes in (a table file's, with
+  // the largest number its reader saw): they are not read again, which would touch every row.
+  void LoadCounted(std::vector<RecordPtr> rows, int32_t autoInc, uint16_t codePage);
   // Every row replaced at once by `rows` and the counter set to `autoInc` (a restore of a copy of the
   // table): journalled as a rewrite, so the action commits with a checkpoint and a crash leaves
   // either the old rows or these. Cursors are told as by Empty. Returns the rows replaced, in the
@@ -139,6 +142,7 @@ class Table {
                     const uint8_t* oldMaster, const uint8_t* newMaster);
   void AssignAutoInc(uint8_t* record);
   void NoteAutoInc(const uint8_t* record);
+  void LoadRows(std::vector<RecordPtr> rows, int32_t autoInc, uint16_t codePage, bool countAutoInc);
   void Touch(bool structural);
   void NotifyInserted(size_t at);
   void NotifyDeleted(size_t at);

@@ -526,6 +526,54 @@ TEST_F(EngineTest, AutoIncrementNumbersAppendedRowsAcrossReopening) {
   EXPECT_EQ(c.FieldByName("N10").AsInteger(), 4);
 }
 
+// A file's counter below a number its rows hold (a damaged header) gives the next row the number
+// after the largest held; one above them goes on from itself. Alike for a folder read by copying
+// and one read in place.
+TEST_F(EngineTest, AutoIncrementGoesOnFromTheLargerOfTheFileCounterAndItsRows) {
+  db->CreateTable("Route.db", RouteSchema());
+  {
+    Cursor c("Trasa");
+    c.SetTable(*db, "Route.db");
+    c.Open();
+    for (int i : {5, 9, 7}) {
+      c.Append();
+      for (int f = 0; f < 8; ++f) c.Fields(f).SetInteger(f == 6 ? i : f == 0 ? 1 : 0);
+      c.FieldByName("N10").SetInteger(i);
+      c.Post();
+    }
+  }
+  session.reset();
+  const ParadoxData written = ReadParadoxFile(folder / "Route.db");
+  std::vector<const uint8_t*> rows;
+  for (const RecordPtr& r : written.records) rows.push_back(r.get());
+  const struct {
+    int32_t header;
+    FolderFiles files;
+    int next;
+  } cases[] = {
+      {3, FolderFiles::Anyone, 10},
+      {3, FolderFiles::ThisProgramOnly, 10},
+      {20, FolderFiles::Anyone, 21},
+      {20, FolderFiles::ThisProgramOnly, 21},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.header);
+    SCOPED_TRACE(k.files == FolderFiles::Anyone ? "copied" : "in place");
+    ParadoxWriteOptions o;
+    o.autoIncValue = k.header;
+    WriteParadoxFile(folder / "Route.db", written.schema, rows, o);
+    Session s;
+    Cursor c("Trasa");
+    c.SetTable(s.Open(folder, k.files), "Route.db");
+    c.Open();
+    AddRoute(c, {1, 1, 0, 0, 0, 1, 100, 0}, 0.1, "PZ");
+    EXPECT_EQ(c.FieldByName("N10").AsInteger(), k.next);
+    c.Close();
+    s.Close();
+    WriteParadoxFile(folder / "Route.db", written.schema, rows, o);  // the appended row gone again
+  }
+}
+
 // A row that carries the largest number (a damaged file) leaves none to give: the next row that
 // wants one is refused with an error, not numbered past the field's range.
 TEST_F(EngineTest, AutoIncrementPastTheLargestNumberIsRefused) {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <regex>
@@ -20,6 +21,7 @@
 #include "platform/tables/TextRecoding.h"
 #include "platform/text/CodePage.h"
 #include "../../support/CommandOutput.h"
+#include "ProcessMaps.h"
 
 namespace tables {
 namespace {
@@ -786,6 +788,75 @@ TEST(ParadoxRead, LargeFileChainedBackwardsReadsAsItsBytes) {
 TEST(ParadoxRead, LargeFileInFileOrderReadsAsItsBytes) {
   const GoodFile g(45000);
   ExpectSameTable(ReadParadoxFile(AsFile(g.bytes, "DUZA.DB")), ReadParadoxBytes(g.bytes, "x"));
+}
+
+// A large table's rows read in place from its file are yet the table's own: a row written to
+// changes neither the file nor a later read of it, a file replaced by rename (as the program
+// replaces its own tables) leaves the rows read before as they were, and once the last of them is
+// gone the file is no longer held. A plain read copies: it holds nothing of the file.
+TEST(ParadoxRead, LargeFileRowsReadInPlaceStayTheirOwnWhateverTheFileBecomes) {
+  const GoodFile g(45000);
+  const fs::path file = AsFile(g.bytes, "WLASNE.DB");
+  const ParadoxData expected = ReadParadoxBytes(g.bytes, "x");
+  const size_t size = g.recordSize;
+  {
+    const ParadoxData copied = ReadParadoxFile(file);
+    EXPECT_FALSE(MapsFile(file));
+    ExpectSameTable(copied, expected);
+  }
+  {
+    ParadoxData read = ReadParadoxFileInPlace(file);
+    ASSERT_EQ(read.records.size(), 45000u);
+    EXPECT_TRUE(MapsFile(file));
+    std::memset(read.records[7].get(), 0x55, size);
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == g.bytes);
+    ExpectSameTable(ReadParadoxFileInPlace(file), expected);
+
+    const fs::path beside = OutputDir() / "WLASNE-NOWA.DB";
+    std::ofstream(beside, std::ios::binary) << std::string(g.bytes.size(), '\x7f');
+    fs::rename(beside, file);
+    const std::string written(size, '\x55');
+    for (size_t r = 0; r < read.records.size(); ++r) {
+      const void* was = r == 7 ? static_cast<const void*>(written.data()) : expected.records[r].get();
+      ASSERT_EQ(std::memcmp(read.records[r].get(), was, size), 0) << "record " << r;
+    }
+    read.records.resize(10);  // most rows gone, the rest still read from the mapping
+    EXPECT_TRUE(MapsFile(file));
+    EXPECT_EQ(std::memcmp(read.records[9].get(), expected.records[9].get(), size), 0);
+  }
+  EXPECT_FALSE(MapsFile(file));
+}
+
+// A damaged large file read in place is refused with the words its bytes get, and the rows read
+// before the damage showed give the mapping back.
+TEST(ParadoxRead, DamagedLargeFileReadInPlaceIsRefusedAsItsBytesAre) {
+  const GoodFile good(45000);
+  GoodFile miscounted(45000);
+  miscounted.Put32(0x06, 45001);  // the header counts a row more than the blocks hold
+  GoodFile wrongRecord(45000);
+  wrongRecord.Put16(0x00, uint16_t(wrongRecord.recordSize + 1));  // refused before any row is read
+  GoodFile looped(45000);
+  looped.Put16(looped.Block(int(looped.blocks)), 1);  // the last block leads back to the first
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"cut inside the last block", good.bytes.substr(0, good.bytes.size() - 100)},
+      {"cut in the middle", good.bytes.substr(0, good.bytes.size() / 2)},
+      {"record size", wrongRecord.bytes},
+      {"row count", miscounted.bytes},
+      {"chain loop", looped.bytes},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_GE(c.bytes.size(), size_t{4} << 20);
+    const fs::path file = AsFile(c.bytes, "USZKODZONA-DUZA.DB");
+    const auto e = Refusal([&] { ReadParadoxFileInPlace(file); });
+    EXPECT_EQ(e.Kind(), DbErrorKind::DamagedTable) << e.what();
+    EXPECT_EQ(std::string(e.what()), Refusal([&] { ReadParadoxBytes(c.bytes, file.string()); }).what());
+    EXPECT_FALSE(MapsFile(file));
+  }
 }
 
 TEST(ParadoxDamage, EmptiedBlockInTheChainIsAccepted) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "EngineFixture.h"
+#include "ProcessMaps.h"
 #include "platform/tables/FieldCodec.h"
 #include "platform/tables/ParadoxFile.h"
 
@@ -44,6 +45,20 @@ void AddWideRows(Table& t, int from, int count) {
     for (int f = 1; f <= 4; ++f) EncodeAlphaRaw(r.data() + t.Offsets()[f], 255, std::string(200, char('a' + f)));
     t.Insert(r.data());
   }
+}
+
+// Every field of every row as text, in table order: a table against its replay.
+std::vector<std::string> RowTexts(Database& db, const char* table) {
+  Cursor c("rows");
+  c.SetTable(db, table);
+  c.Open();
+  std::vector<std::string> r;
+  for (c.First(); !c.Eof(); c.Next()) {
+    std::string s;
+    for (int i = 0; i < c.FieldCount(); ++i) s += c.Fields(i).AsString() + "|";
+    r.push_back(std::move(s));
+  }
+  return r;
 }
 
 // The journal without its entries of one kind (each entry: length, CRC, then op and the rest).
@@ -274,6 +289,130 @@ TEST_F(EngineTest, ABulkActionIsWrittenByTheCheckpointThatCommitsIt) {
   EXPECT_EQ(fs::last_write_time(folder / "Wide.db"), written);
 }
 
+// A table file large enough to be read in place (its rows left in a mapping of the file) takes
+// edits, deletions and insertions, replays a journal over its rows after a crash and is written
+// by a checkpoint as a copied table is; each session reads what the last one left.
+TEST_F(EngineTest, ALargeTableReadInPlaceTakesChangesAndReplaysLikeAnyOther) {
+  db->CreateTable("Wide.db", WideSchema());
+  {
+    Session::ActionScope act(*session);
+    AddWideRows(db->OpenTable("Wide.db"), 0, 6000);
+  }
+  session->Checkpoint();
+  ASSERT_GT(fs::file_size(folder / "Wide.db"), size_t{4} << 20);
+  session = std::make_unique<Session>();
+  db = &session->Open(folder, FolderFiles::ThisProgramOnly);
+  Cursor c("wide");
+  c.SetTable(*db, "Wide.db");
+  c.Open();
+  ASSERT_TRUE(MapsFile(folder / "Wide.db"));
+  {
+    Session::ActionScope act(*session);
+    ASSERT_TRUE(c.FindKey({int64_t(100)}));
+    c.Edit();
+    c.FieldByName("A").SetString("zmieniony");
+    c.Post();
+    ASSERT_TRUE(c.FindKey({int64_t(200)}));
+    c.Delete();
+    AddWideRows(db->OpenTable("Wide.db"), 7000, 1);
+  }
+  const auto expect = [](Database& d, const char* when) {
+    SCOPED_TRACE(when);
+    Cursor w("check");
+    w.SetTable(d, "Wide.db");
+    w.Open();
+    EXPECT_EQ(w.RecordCount(), 6000);
+    ASSERT_TRUE(w.FindKey({int64_t(100)}));
+    EXPECT_EQ(w.FieldByName("A").AsString(), "zmieniony");
+    EXPECT_FALSE(w.FindKey({int64_t(200)}));
+    ASSERT_TRUE(w.FindKey({int64_t(7000)}));
+    ASSERT_TRUE(w.FindKey({int64_t(5999)}));
+    EXPECT_EQ(w.FieldByName("D").AsString(), std::string(200, 'e'));
+  };
+  expect(*db, "in memory");
+  CopyFolder(folder, folder.string() + "-crash");  // the journal not yet folded in
+  {
+    Session after;
+    expect(after.Open(folder.string() + "-crash", FolderFiles::ThisProgramOnly), "replayed");
+  }
+  session->Checkpoint();
+  c.Close();
+  session.reset();
+  Session again;
+  expect(again.Open(folder, FolderFiles::ThisProgramOnly), "checkpointed");
+}
+
+// Rows read in place outlive the file they were read from: a checkpoint renames a new file over it
+// while they live, they are handed out whole (a restore) and put into another table, edited and
+// deleted there, and handed back (an undo of the restore), each checkpoint writing what the rows
+// hold. A folder anyone may write is read by copying, however large its tables.
+TEST_F(EngineTest, RowsReadInPlaceOutliveTheirFileAndMoveBetweenTables) {
+  db->CreateTable("Wide.db", WideSchema());
+  db->CreateTable("Other.db", WideSchema());
+  {
+    Session::ActionScope act(*session);
+    AddWideRows(db->OpenTable("Wide.db"), 0, 6000);
+  }
+  session->Checkpoint();
+  ASSERT_GT(fs::file_size(folder / "Wide.db"), size_t{4} << 20);
+  session = std::make_unique<Session>();
+  {
+    Session shared;
+    EXPECT_EQ(shared.Open(folder).OpenTable("Wide.db").RowCount(), 6000u);
+    EXPECT_FALSE(MapsFile(folder / "Wide.db"));
+  }
+  db = &session->Open(folder, FolderFiles::ThisProgramOnly);
+  Table& wide = db->OpenTable("Wide.db");
+  Table& other = db->OpenTable("Other.db");
+  ASSERT_TRUE(MapsFile(folder / "Wide.db"));
+  const std::vector<std::string> original = RowTexts(*db, "Wide.db");
+  Cursor c("wide");
+  c.SetTable(*db, "Wide.db");
+  c.Open();
+  ASSERT_TRUE(c.FindKey({int64_t(100)}));
+  c.Edit();
+  c.FieldByName("A").SetString("przed zapisem");
+  c.Post();
+  session->Checkpoint();  // a new Wide.db renamed over the mapped one
+  std::vector<std::string> expected = original;
+  expected[100] = "100|przed zapisem|" + expected[100].substr(expected[100].find('|', 4) + 1);
+  EXPECT_EQ(RowTexts(*db, "Wide.db"), expected);
+
+  // A restore: Other.db takes Wide.db's rows; Wide.db takes none.
+  std::vector<RecordPtr> rows = wide.ReplaceContents({}, wide.AutoIncValue());
+  other.ReplaceContents(std::move(rows), 0);
+  EXPECT_EQ(RowTexts(*db, "Other.db"), expected);
+  Cursor o("other");
+  o.SetTable(*db, "Other.db");
+  o.Open();
+  {
+    Session::ActionScope act(*session);
+    ASSERT_TRUE(o.FindKey({int64_t(5000)}));
+    o.Edit();
+    o.FieldByName("D").SetString("przeniesiony");
+    o.Post();
+    ASSERT_TRUE(o.FindKey({int64_t(7)}));
+    o.Delete();
+  }
+  expected[5000] = expected[5000].substr(0, expected[5000].rfind('|', expected[5000].size() - 2) + 1) + "przeniesiony|";
+  expected.erase(expected.begin() + 7);
+  EXPECT_EQ(RowTexts(*db, "Other.db"), expected);
+  session->Checkpoint();
+  EXPECT_EQ(ReadParadoxFile(folder / "Wide.db").records.size(), 0u);
+
+  // The undo: the rows go back where they came from.
+  wide.ReplaceContents(other.ReplaceContents({}, 0), 6000);
+  session->Checkpoint();
+  o.Close();
+  c.Close();
+  session.reset();
+  EXPECT_FALSE(MapsFile(folder / "Wide.db"));
+  Session again;
+  Database& reread = again.Open(folder, FolderFiles::ThisProgramOnly);
+  EXPECT_EQ(RowTexts(reread, "Wide.db"), expected);
+  EXPECT_TRUE(RowTexts(reread, "Other.db").empty());
+}
+
 // Rows handed over whole (a restore of a copy of the table) replace the table with its counter;
 // with no action open they reach the file at once, and the cursors start again from nothing. The
 // rows replaced are handed back.
@@ -326,20 +465,6 @@ TEST_F(EngineTest, MakingOneEditDurableCostsTheSameInAnyTableSize) {
   EXPECT_GT(grew, 0u);
   EXPECT_LT(grew, 3u * db->OpenTable("Route.db").RecordSize() + 200);
   EXPECT_EQ(fs::last_write_time(folder / "Route.db"), fileBefore);  // the table file is not rewritten
-}
-
-// Every field of every row as text, in table order: a table against its replay.
-std::vector<std::string> RowTexts(Database& db, const char* table) {
-  Cursor c("rows");
-  c.SetTable(db, table);
-  c.Open();
-  std::vector<std::string> r;
-  for (c.First(); !c.Eof(); c.Next()) {
-    std::string s;
-    for (int i = 0; i < c.FieldCount(); ++i) s += c.Fields(i).AsString() + "|";
-    r.push_back(std::move(s));
-  }
-  return r;
 }
 
 // A row posted again in the same action overwrites its entry: the journal holds each changed row
