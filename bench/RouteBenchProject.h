@@ -318,14 +318,4 @@ inline void Enter(data::Program& p, int n, const Value& v) {
   }
 }
 
-// The grid row of the shown profile's middle node (the middle of its "PZ" rows); the route cursor
-// is left at its end.
-inline int MiddleNodeRow(Cursor& route) {
-  std::vector<int> nodes;
-  int at = 0;
-  for (route.First(); !route.Eof(); route.Next(), ++at)
-    if (route.Fields(f::ID).AsString() == "PZ") nodes.push_back(at);
-  return nodes.empty() ? 0 : nodes[nodes.size() / 2];
-}
-
 }  // namespace bench::route

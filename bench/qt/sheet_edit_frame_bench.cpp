@@ -61,7 +61,9 @@ Project& TheProject() { return SharedProject("sheet_edit_frame_bench"); }
 struct MiddleNode {
   explicit MiddleNode(data::Program& p) : p_(p) {
     Cursor& route = p.DM->Trasa;
-    middle_ = MiddleNodeRow(route);
+    int nodes = 0, at = 0;
+    for (route.First(); !route.Eof(); route.Next(), ++at)
+      if (route.Fields(f::ID).AsString() == "PZ" && nodes++ == route.RecordCount() / 2) middle_ = at;
     Place();
     odl_ = route.Fields(f::Odl).AsFloat();
   }
@@ -166,10 +168,12 @@ void BM_EditorConfirmedMove(benchmark::State& state) {
   int32_t nr = 0;
   {
     Cursor& route = p.DM->Trasa;
-    const int middle = MiddleNodeRow(route);
-    route.First();
-    route.MoveBy(middle);
-    nr = int32_t(route.Fields(f::Nr).AsInteger());
+    int nodes = 0;
+    for (route.First(); !route.Eof(); route.Next())
+      if (route.Fields(f::ID).AsString() == "PZ" && nodes++ == route.RecordCount() / 2) {
+        nr = int32_t(route.Fields(f::Nr).AsInteger());
+        break;
+      }
   }
   editor::TEditorState e;
   e.Plan = false;

@@ -388,13 +388,14 @@ class RouteNode {
  public:
   explicit RouteNode(data::Program& p, view::qt::SheetPane* profile = nullptr) : p_(p) {
     tables::Cursor& route = p.DM->Trasa;
-    int at = 0;
+    int nodes = 0, at = 0;
     double nearest = 1e300;
     const view::TSheetTransform* t = profile ? &profile->PointerTransform() : nullptr;
-    if (!t) row_ = bench::route::MiddleNodeRow(route);
-    for (route.First(); t && !route.Eof(); route.Next(), ++at) {
+    for (route.First(); !route.Eof(); route.Next(), ++at) {
       if (route.Fields(f::ID).AsString() != "PZ") continue;
-      if (const double off = std::fabs(
+      if (!t) {
+        if (nodes++ == route.RecordCount() / 2) row_ = at;
+      } else if (const double off = std::fabs(
                      t->SheetToPixelX(t->SheetXOfChainage(route.Fields(f::Mb).AsFloat())) - profile->width() / 2.0);
                  off < nearest) {
         nearest = off;
