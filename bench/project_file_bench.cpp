@@ -162,6 +162,15 @@ Project& TheProject(int profiles) {
   return pr;
 }
 
+// The file system's dirty bytes written out (timed where a benchmark calls it in its loop).
+void WriteOut(const Project& pr) {
+  const int fd = ::open(pr.data.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::syncfs(fd);
+    ::close(fd);
+  }
+}
+
 // Untimed, before each timed write: what earlier iterations left for the disk is written first
 // (syncfs of the file system the project, its copies and the work tables share), so that each
 // iteration starts on a settled disk, as a save the user asks for minutes after the last does.
@@ -169,21 +178,8 @@ Project& TheProject(int profiles) {
 // BM_SaveProjectFileUntilOnDisk.
 void Settle(benchmark::State& state, const Project& pr) {
   state.PauseTiming();
-  const int fd = ::open(pr.data.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::syncfs(fd);
-    ::close(fd);
-  }
+  WriteOut(pr);
   state.ResumeTiming();
-}
-
-// The file system's dirty bytes written out, as part of the timing.
-void WriteOut(const Project& pr) {
-  const int fd = ::open(pr.data.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::syncfs(fd);
-    ::close(fd);
-  }
 }
 
 void Counters(benchmark::State& state, const Project& pr) {
@@ -220,9 +216,10 @@ void BM_ReadProjectFileIntoWorkTables(benchmark::State& state) {
   Counters(state, pr);
 }
 
-// Saving the open file: the work copy rebuilt from the work tables and written, then copied over
-// the file.
-void BM_SaveProjectFile(benchmark::State& state) {
+// Saving the open file: the work copy rebuilt from the work tables, written to the file (flushed)
+// and, unflushed, to the work copy's own file; with `untilOnDisk`, until every byte it wrote, the
+// work copy's too, is on the disk.
+void SaveTheOpenFile(benchmark::State& state, bool untilOnDisk) {
   Project& pr = TheProject(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     Settle(state, pr);
@@ -230,23 +227,13 @@ void BM_SaveProjectFile(benchmark::State& state) {
       state.SkipWithError("the file was not saved");
       return;
     }
+    if (untilOnDisk) WriteOut(pr);
   }
   Counters(state, pr);
 }
 
-// The same save until every byte it wrote, the work copy's too, is on the disk.
-void BM_SaveProjectFileUntilOnDisk(benchmark::State& state) {
-  Project& pr = TheProject(static_cast<int>(state.range(0)));
-  for (auto _ : state) {
-    Settle(state, pr);
-    if (!data::SaveWorkCopyToFile(pr.file, "Zapis pliku bieżącego", 0)) {
-      state.SkipWithError("the file was not saved");
-      return;
-    }
-    WriteOut(pr);
-  }
-  Counters(state, pr);
-}
+void BM_SaveProjectFile(benchmark::State& state) { SaveTheOpenFile(state, false); }
+void BM_SaveProjectFileUntilOnDisk(benchmark::State& state) { SaveTheOpenFile(state, true); }
 
 // The save command of the open file, with the backup copy of the previous version that the default
 // settings ask for.
@@ -292,29 +279,21 @@ void BM_AutosaveTick(benchmark::State& state) {
   Counters(state, pr);
 }
 
-// The yardstick: the same file copied and flushed to disk.
-void BM_PlainCopyOfTheProjectFile(benchmark::State& state) {
+// The yardstick: the same file copied and flushed to disk; with `untilOnDisk`, the yardstick of
+// BM_SaveProjectFileUntilOnDisk, until the file system has nothing left to write.
+void CopyTheFile(benchmark::State& state, bool untilOnDisk) {
   Project& pr = TheProject(static_cast<int>(state.range(0)));
   const fs::path to = pr.data.parent_path() / "kopia.db";
   for (auto _ : state) {
     Settle(state, pr);
     files::CopyFileOverwrite(pr.file, to);
+    if (untilOnDisk) WriteOut(pr);
   }
   Counters(state, pr);
 }
 
-// The yardstick of BM_SaveProjectFileUntilOnDisk: the copy until the file system has nothing left
-// to write.
-void BM_PlainCopyUntilOnDisk(benchmark::State& state) {
-  Project& pr = TheProject(static_cast<int>(state.range(0)));
-  const fs::path to = pr.data.parent_path() / "kopia.db";
-  for (auto _ : state) {
-    Settle(state, pr);
-    files::CopyFileOverwrite(pr.file, to);
-    WriteOut(pr);
-  }
-  Counters(state, pr);
-}
+void BM_PlainCopyOfTheProjectFile(benchmark::State& state) { CopyTheFile(state, false); }
+void BM_PlainCopyUntilOnDisk(benchmark::State& state) { CopyTheFile(state, true); }
 
 }  // namespace
 
