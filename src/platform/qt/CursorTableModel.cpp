@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <numeric>
 #include <optional>
 
 #include "platform/qt/ScreenText.h"
@@ -104,6 +105,7 @@ int CursorTableModel::PendingInsertAt() const {
 }
 
 void CursorTableModel::SetRowOrder(std::function<bool(size_t, size_t)> less) {
+  TellMovedRows();
   beginResetModel();
   order_ = std::move(less);
   Rebuild();
@@ -170,6 +172,7 @@ void CursorTableModel::Shift(size_t fromTableRow, int delta) {
 }
 
 void CursorTableModel::InsertMapped(size_t q, size_t tableRow) {
+  TellMovedRows();
   const int g = GridRow(q);
   beginInsertRows({}, g, g);
   rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(q), static_cast<uint32_t>(tableRow));
@@ -179,6 +182,7 @@ void CursorTableModel::InsertMapped(size_t q, size_t tableRow) {
 }
 
 void CursorTableModel::RemoveMapped(size_t q) {
+  TellMovedRows();
   const int g = GridRow(q);
   beginRemoveRows({}, g, g);
   rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(q));
@@ -189,6 +193,7 @@ void CursorTableModel::RemoveMapped(size_t q) {
 
 void CursorTableModel::OnRows(const tables::Cursor::RowNotice& n) {
   FollowScope f(following_);
+  if (n.kind != Kind::Changed && n.kind != Kind::Moved) TellMovedRows();
   if (order_ && n.kind != Kind::Reset) {
     OnOrderedRows(n);
     return;
@@ -299,9 +304,31 @@ void CursorTableModel::OnMovedRow(const tables::Cursor::RowNotice& n) {
     after.insert(after.begin() + static_cast<std::ptrdiff_t>(to), static_cast<uint32_t>(n.to));
     if (to == from) {
       rows_.swap(after);
-      emit dataChanged(index(static_cast<int>(to), 0), index(static_cast<int>(to), lastColumn));
+      RowChanged(static_cast<int>(to));
       return;
     }
+    if (commandDepth > 0 && !order_) {
+      // Told when the command ends: a recomputation moves a row ahead and back again, and each
+      // move told costs every view a pass over its rows.
+      if (movedRows_.empty()) {
+        movedRows_.resize(rows_.size());
+        std::iota(movedRows_.begin(), movedRows_.end(), 0);
+      }
+      const int known = movedRows_[from];
+      movedRows_.erase(movedRows_.begin() + static_cast<std::ptrdiff_t>(from));
+      movedRows_.insert(movedRows_.begin() + static_cast<std::ptrdiff_t>(to), known);
+      rows_.swap(after);
+      if (current_ == static_cast<int>(from)) current_ = static_cast<int>(to);
+      else {
+        Went(static_cast<int>(from));
+        Came(static_cast<int>(to));
+      }
+      // The rows between shift by one: all of them are told as changed.
+      RowChanged(static_cast<int>(from));
+      RowChanged(static_cast<int>(to));
+      return;
+    }
+    TellMovedRows();
     const int dest = static_cast<int>(to > from ? to + 1 : to);
     beginMoveRows({}, static_cast<int>(from), static_cast<int>(from), {}, dest);
     rows_.swap(after);
@@ -314,6 +341,7 @@ void CursorTableModel::OnMovedRow(const tables::Cursor::RowNotice& n) {
     emit dataChanged(index(static_cast<int>(to), 0), index(static_cast<int>(to), lastColumn));
     return;
   }
+  TellMovedRows();
   if (shown) RemoveMapped(from);
   Shift(n.at + 1, -1);
   Shift(n.to, +1);
@@ -334,7 +362,37 @@ void CursorTableModel::RowChanged(int row) {
   changedTo_ = std::max(changedTo_, row);
 }
 
+void CursorTableModel::TellMovedRows() {
+  if (movedRows_.empty()) return;
+  std::vector<int> moved;
+  moved.swap(movedRows_);
+  bool same = true;
+  for (size_t g = 0; g < moved.size() && same; ++g) same = moved[g] == static_cast<int>(g);
+  if (same) return;
+  // Where each row the views know lies now.
+  std::vector<int> now(moved.size());
+  for (size_t g = 0; g < moved.size(); ++g) now[static_cast<size_t>(moved[g])] = static_cast<int>(g);
+  // The rows changed meanwhile are told after the views have followed the moves.
+  const int changedFrom = changedFrom_, changedTo = changedTo_;
+  changedFrom_ = changedTo_ = -1;
+  emit layoutAboutToBeChanged();
+  const QModelIndexList before = persistentIndexList();
+  QModelIndexList after;
+  after.reserve(before.size());
+  for (const QModelIndex& i : before) {
+    const int r = i.row();
+    after.push_back(r >= 0 && r < static_cast<int>(now.size()) ? index(now[static_cast<size_t>(r)], i.column()) : i);
+  }
+  changePersistentIndexList(before, after);
+  emit layoutChanged();
+  if (changedFrom_ < 0) {
+    changedFrom_ = changedFrom;
+    changedTo_ = changedTo;
+  }
+}
+
 void CursorTableModel::TellChangedRows() {
+  TellMovedRows();
   if (changedFrom_ < 0) return;
   const int from = changedFrom_, to = std::min(changedTo_, rowCount() - 1);
   changedFrom_ = changedTo_ = -1;
@@ -342,6 +400,7 @@ void CursorTableModel::TellChangedRows() {
 }
 
 void CursorTableModel::SyncInsertRow() {
+  TellMovedRows();
   const bool inserting = cursor_.Active() && cursor_.State() == DataSetState::Insert;
   if (inserting && insertAt_ < 0) {
     const int g = PendingInsertAt();
@@ -374,6 +433,7 @@ int CursorTableModel::FindCurrent() {
 void CursorTableModel::SyncCurrent() {
   const int r = FindCurrent();
   if (r == current_) return;
+  TellMovedRows();
   current_ = r;
   FollowScope f(following_);
   emit currentRowChanged(r);
@@ -384,6 +444,7 @@ void CursorTableModel::OnCursor(CursorEvent e) {
     case CursorEvent::StateChanged: {
       FollowScope f(following_);
       if (cursor_.FieldsId() != fieldsId_) {
+        TellMovedRows();
         beginResetModel();
         ResolveFields();
         Rebuild();
@@ -400,8 +461,10 @@ void CursorTableModel::OnCursor(CursorEvent e) {
   const int before = current_;
   SyncCurrent();
   // The row under edit shows its buffer: values written by the change handlers show at once.
-  if ((e == CursorEvent::RecordChanged || e == CursorEvent::StateChanged) && current_ >= 0 && current_ == before)
+  if ((e == CursorEvent::RecordChanged || e == CursorEvent::StateChanged) && current_ >= 0 && current_ == before) {
+    TellMovedRows();
     emit dataChanged(index(current_, 0), index(current_, columnCount() - 1));
+  }
 }
 
 void CursorTableModel::BindColumn(int column, int field) {

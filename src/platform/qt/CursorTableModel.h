@@ -100,6 +100,9 @@ class CursorTableModel : public QAbstractTableModel {
   void RowChanged(int row);
   // The gathered rows told (before the rows move, come or go, and when the command ends).
   void TellChangedRows();
+  // The rows moved during a user's command told as one change of the layout (none when they are
+  // back where the views know them); before anything else is told.
+  void TellMovedRows();
   // OnRows for a grid in its own order.
   void OnOrderedRows(const tables::Cursor::RowNotice& n);
   int PendingInsertAt() const;
@@ -140,6 +143,9 @@ class CursorTableModel : public QAbstractTableModel {
   int current_ = -1;
   // Grid rows changed during a user's command and not yet told; -1: none.
   int changedFrom_ = -1, changedTo_ = -1;
+  // During a user's command, after moves not yet told: the grid row each row was at as the views
+  // know it, by the grid row it is at now; empty: none.
+  std::vector<int> movedRows_;
   uint64_t resets_ = 0;
   uint64_t refused_ = 0;
   int following_ = 0;

@@ -262,6 +262,69 @@ TEST_F(GridTest, RowsChangedDuringACommandAreToldOnceWhenItEnds) {
   EXPECT_EQ(order, std::vector<std::string>{"changed 1-1"});
 }
 
+// Rows that move while a user's command runs are told when it ends, as one change of the layout,
+// or as nothing but changed rows when they are back in their places (a recomputation moves a row
+// past its neighbour and back). Anything told meanwhile comes after the moves. The grid's
+// current row, the views' and every kept index stay on their rows.
+TEST_F(GridTest, RowsMovedDuringACommandAreToldWhenItEnds) {
+  MakeModel();
+  views = std::make_unique<qtgrid::TwinGridView>(*model, std::vector<int>{0}, std::vector<int>{1, 2}, nullptr, nullptr);
+  views->resize(400, 300);
+  views->show();
+  QApplication::processEvents();
+  std::vector<std::string> order;  // the model's signals, in turn
+  QObject::connect(model.get(), &QAbstractItemModel::layoutChanged, [&] { order.push_back("layout"); });
+  QObject::connect(model.get(), &QAbstractItemModel::rowsMoved,
+                   [&](const QModelIndex&, int a, int, const QModelIndex&, int) { order.push_back("moved " + std::to_string(a)); });
+  QObject::connect(model.get(), &QAbstractItemModel::rowsAboutToBeInserted,
+                   [&](const QModelIndex&, int a, int) { order.push_back("inserting " + std::to_string(a)); });
+  QObject::connect(model.get(), &QAbstractItemModel::dataChanged, [&](const QModelIndex& a, const QModelIndex& b) {
+    order.push_back("changed " + std::to_string(a.row()) + "-" + std::to_string(b.row()));
+  });
+  auto rekey = [this](int from, int to) {
+    SeekOther(from);
+    other.Edit();
+    other["N0"].SetInteger(to);
+    other.Post();
+  };
+  struct Case {
+    const char* what;
+    int key;  // of the cursor's row, the row that moves
+    std::function<void()> inside;
+    std::vector<std::string> told;
+    int current;  // the grid row of the cursor's row after the command
+  };
+  const std::vector<Case> cases = {
+      {"a row moved past its neighbour and back", 50, [&] { rekey(50, 65); rekey(65, 55); }, {"changed 4-5"}, 4},
+      {"a row moved for good", 55, [&] { rekey(55, 65); }, {"layout", "changed 4-5"}, 5},
+      {"a row moved, then a row comes before it", 65,
+       [&] {
+         rekey(65, 45);
+         other.AppendRecord({int64_t(35), 1.0, std::string("a")});
+       },
+       {"layout", "changed 4-5", "inserting 3"}, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(cur.FindKey({int64_t(c.key)}));
+    QApplication::processEvents();
+    const int before = model->CurrentRow();
+    ASSERT_EQ(views->Editable().currentIndex().row(), before);
+    const QPersistentModelIndex kept(model->index(before, 1));
+    const QPersistentModelIndex neighbour(model->index(before + 1, 1));
+    const std::string neighbourKey = model->data(model->index(before + 1, 0)).toString().toStdString();
+    order.clear();
+    ASSERT_TRUE(model->RunUserCommand(c.inside));
+    EXPECT_EQ(order, c.told);
+    EXPECT_EQ(GridKeys(), CursorKeys());
+    EXPECT_EQ(model->CurrentRow(), c.current);
+    EXPECT_EQ(views->Editable().currentIndex().row(), c.current) << "the view stays on the cursor's row";
+    EXPECT_EQ(kept.row(), c.current) << "a kept index follows its row";
+    EXPECT_EQ(model->data(model->index(neighbour.row(), 0)).toString().toStdString(), neighbourKey);
+    QApplication::processEvents();
+  }
+}
+
 // Under a filter a change can bring a row in or take it out; a new filter is the one reset; an
 // emptied table takes every row out at once.
 TEST_F(GridTest, FilterChangesAndEmptying) {
