@@ -87,10 +87,14 @@ void PaintCellLook(QPainter* p, QStyleOptionViewItem opt, const ui::CellLook& lo
   // A text wider than its place gives up the margins first, then ends in "…": cut at the cell's
   // edge, a number would read as another.
   const QFontMetrics metrics(opt.font);
-  opt.text = metrics.elidedText(opt.text, Qt::ElideRight, area.width());
-  const int margin = std::max(0, std::min(look.textMargin.value_or(2), (area.width() - metrics.horizontalAdvance(opt.text)) / 2));
+  // Measured once: most texts fit, and eliding measures them again.
+  int w = metrics.horizontalAdvance(opt.text);
+  if (w > area.width()) {
+    opt.text = metrics.elidedText(opt.text, Qt::ElideRight, area.width());
+    w = metrics.horizontalAdvance(opt.text);
+  }
+  const int margin = std::max(0, std::min(look.textMargin.value_or(2), (area.width() - w) / 2));
   if (look.textBackground && !opt.text.isEmpty()) {
-    const int w = QFontMetrics(opt.font).horizontalAdvance(opt.text);
     const Qt::Alignment h = opt.displayAlignment & Qt::AlignHorizontal_Mask;
     const int x = (h & Qt::AlignRight)     ? area.right() + 1 - margin - w
                   : (h & Qt::AlignHCenter) ? area.left() + (area.width() - w + 1) / 2

@@ -84,12 +84,7 @@ void CursorTableModel::ResolveFields() {
 }
 
 std::vector<uint32_t> CursorTableModel::VisibleRows() const {
-  std::vector<uint32_t> rows;
-  if (!cursor_.Active() || !cursor_.GetTable()) return rows;
-  const size_t n = cursor_.GetTable()->RowCount();
-  rows.reserve(n);
-  for (size_t i = 0; i < n; ++i)
-    if (cursor_.RowVisible(i)) rows.push_back(static_cast<uint32_t>(i));
+  std::vector<uint32_t> rows = cursor_.VisibleRowIndexes();
   if (order_) std::stable_sort(rows.begin(), rows.end(), [this](uint32_t a, uint32_t b) { return order_(a, b); });
   return rows;
 }

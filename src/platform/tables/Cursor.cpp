@@ -1363,6 +1363,14 @@ bool Cursor::RowVisible(size_t index) {
   return Active() && table_ && index < table_->RowCount() && Visible(index);
 }
 
+std::vector<uint32_t> Cursor::VisibleRowIndexes() {
+  std::vector<uint32_t> rows;
+  if (!Active() || !table_) return rows;
+  for (size_t i = FirstVisibleFrom(0); i != npos && i < table_->RowCount(); i = FirstVisibleFrom(i + 1))
+    rows.push_back(static_cast<uint32_t>(i));
+  return rows;
+}
+
 size_t Cursor::PendingInsertRow() const {
   if (state_ != DataSetState::Insert || insertReturn_ == npos - 1) return npos;
   return insertReturn_;

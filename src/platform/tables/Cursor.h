@@ -203,6 +203,8 @@ class Cursor {
   void RemoveRowListener(int id);
   // The table row shows through this cursor's range and filter.
   bool RowVisible(size_t index);
+  // The table rows that show through the range and filter, in table order (the range alone read).
+  std::vector<uint32_t> VisibleRowIndexes();
   // Where a pending insert shows: before this table row; npos when at the end.
   size_t PendingInsertRow() const;
   // The cursor is writing its own buffer to the table (a notice then comes from its own post).

@@ -27,9 +27,12 @@ std::vector<size_t> Shown(Cursor& c) {
   return rows;
 }
 
-// The rows a walk visits, by table index; the walk back from the last row visits them too.
+// The rows a walk visits, by table index; the walk back from the last row and the list of visible
+// rows give them too.
 std::vector<size_t> Walk(Cursor& c) {
   const std::vector<size_t> shown = Shown(c);
+  const std::vector<uint32_t> listed = c.VisibleRowIndexes();
+  EXPECT_EQ(std::vector<size_t>(listed.begin(), listed.end()), shown) << "VisibleRowIndexes";
   std::vector<size_t> back;
   for (c.Last(); !c.Bof(); c.Prior()) back.push_back(c.RowIndex());
   std::reverse(back.begin(), back.end());
