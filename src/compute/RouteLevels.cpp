@@ -685,8 +685,10 @@ struct DescribedRows {
   tables::Session::RowListening listening;
   bool listened = false;
 
+  // Every row's memory is kept for the next pass: a pass after any other table changed starts
+  // here, and allocating the rows again was a seventh of its time.
   void Forget() {
-    rows.clear();
+    for (Row& r : rows) r.valid = false;
     changedElsewhere = false;
   }
 };
