@@ -199,8 +199,17 @@ void RelocateRememberedRows(Program& p, const TRememberedRows& rows) {
   for (size_t i = 0; i < cursors.size(); ++i) {
     tables::Cursor& c = *cursors[i];
     if (rows.Nr[i] <= 0 || !c.Active()) continue;
-    for (c.First(); !c.Eof(); c.Next())
-      if (c.Fields(field::Nr).AsInteger() == rows.Nr[i]) break;
+    // The grids over the cursor follow it once, to the row found: following every row walked
+    // over scrolled them hundreds of times.
+    c.DisableControls();
+    try {
+      for (c.First(); !c.Eof(); c.Next())
+        if (c.Fields(field::Nr).AsInteger() == rows.Nr[i]) break;
+    } catch (...) {
+      c.EnableControls();
+      throw;
+    }
+    c.EnableControls();
   }
 }
 

@@ -82,7 +82,7 @@ void ApplyCurrentProfile(data::Program& p) {
   p.Tell(&data::TProgramListener::CurrentProfileApplied);
 }
 
-void ApplyCurrentProject(data::Program& p) {
+void ApplyCurrentProject(data::Program& p, bool drawPlan) {
   data::TDM& dm = *p.DM;
   data::TDP& dp = *p.DP;
   for (Cursor* c : {&dm.CfgDwg1, &dm.CfgDwg2})
@@ -100,7 +100,8 @@ void ApplyCurrentProject(data::Program& p) {
   RestoreCurrentProfile(p);
   dp.RefreshProjectSummary();
   ApplyCurrentProfile(p);
-  if (changed && p.Controls.Checked(ctl::PlanView.Showing)) drawing::RegeneratePlanView(ui::Shell(), project, false);
+  if (drawPlan && changed && p.Controls.Checked(ctl::PlanView.Showing))
+    drawing::RegeneratePlanView(ui::Shell(), project, false);
   p.CurrentProject = project;
   if (p.Hooks.HideDesktopStatus) p.Hooks.HideDesktopStatus();
   if (dp.ProjektyPom.Active()) dp.ProjektyPom.Refresh();

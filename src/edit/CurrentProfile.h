@@ -15,7 +15,8 @@ void RememberCurrentProfile(data::Program& p);
 // The main set's current profile made the whole program's; the profile view is drawn again.
 void ApplyCurrentProfile(data::Program& p);
 // The main set's current project made the whole program's: its drawing configuration, its
-// remembered profile, the summaries and the plan view follow it.
-void ApplyCurrentProject(data::Program& p);
+// remembered profile, the summaries and the plan view follow it (`drawPlan` false: the caller
+// draws the plan itself once it has placed the cursors).
+void ApplyCurrentProject(data::Program& p, bool drawPlan = true);
 
 }  // namespace edit

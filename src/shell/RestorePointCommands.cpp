@@ -62,8 +62,9 @@ void ShowRestoredState(Program& p, const data::TRememberedRows& rows) {
     dp.LocateProject(0);
   }
   // Every project's state comes from the restored rows: applied as a project that was not current.
+  // The plan is drawn once, below, with the rows in place.
   p.CurrentProject = 0;
-  edit::ApplyCurrentProject(p);
+  edit::ApplyCurrentProject(p, false);
   {
     data::BusyScope busy(p);
     data::RelocateRememberedRows(p, rows);

@@ -115,6 +115,42 @@ TEST_F(TypedDistanceTest, TheRouteTakesItAndBothSheetsRepaintIt) {
   qttest::Screenshot(*sheet->window(), "typed-distance-route.png");
 }
 
+// Alt+Backspace after a typed distance brings back the route as the restore point holds it, with
+// both pictures as they were and the grid on the row it was on.
+TEST_F(TypedDistanceTest, AnUndoBringsBackTheRouteAndBothPictures) {
+  OpenAll();
+  tables::Cursor& route = P().DM->Trasa;
+  route.Last();
+  const double odlBefore = route.Fields(f::Odl).AsFloat(), mbBefore = route.Fields(f::Mb).AsFloat();
+  QTest::qWait(300);  // the panes' last paintings
+  const QImage planBefore = plan->grab().toImage(), profileBefore = profile->grab().toImage();
+  // A restore point saved with Ctrl+Tab, as the user saves one before edits to undo.
+  QTest::keyClick(sheet->window(), Qt::Key_Tab, Qt::ControlModifier);
+  ASSERT_TRUE(WaitUntil([&] { return P().Restore.Position == 1; }, 3000)) << "Ctrl+Tab saved a restore point";
+
+  QLineEdit* editor = StartTypingDistance('2');
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClicks(editor, "5.5");
+  QTest::keyClick(editor, Qt::Key_Return);
+  QTest::qWait(300);
+  ASSERT_NEAR(route.Fields(f::Odl).AsFloat(), 25.5, 1e-9);
+  ASSERT_NE(plan->grab().toImage(), planBefore);
+
+  qtgrid::CursorGridView& grid = sheet->EditableGrid(sheets::RoutePage::Course);
+  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : sheet->window(), Qt::Key_Backspace,
+                  Qt::AltModifier);
+  QTest::qWait(500);  // what the undo left queued has run
+  route.Last();
+  EXPECT_EQ(route.Fields(f::Pkt).AsString(), "W3");
+  EXPECT_NEAR(route.Fields(f::Odl).AsFloat(), odlBefore, 1e-9);
+  EXPECT_NEAR(route.Fields(f::Mb).AsFloat(), mbBefore, 1e-9);
+  EXPECT_EQ(plan->grab().toImage(), planBefore) << "the plan as it was";
+  EXPECT_EQ(profile->grab().toImage(), profileBefore) << "the profile as it was";
+  const qtgrid::CursorTableModel& model = sheet->Model(sheets::RoutePage::Course);
+  EXPECT_EQ(grid.currentIndex().row(), model.CurrentRow()) << "the grid stands on the cursor's row";
+  EXPECT_EQ(model.RowAt(model.CurrentRow()).Text(f::Pkt), "W3") << "the row the edit was made on";
+}
+
 // Every widget painted anywhere while it lives, by the named widgets it lies in.
 class PaintedWidgets : public QObject {
  public:
