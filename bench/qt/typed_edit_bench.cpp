@@ -31,7 +31,7 @@
 // a shown pane whose drawing moved on painted it, and the profile's picture (the plan's too where
 // the edit changes it: not for a terrain level or a pipe size) differs.
 // TYPED_EDIT_TRACE=1 writes each edit's events of half a millisecond or more to stderr; =2 also
-// names every widget painted, with the size of the region it painted.
+// names every widget painted, with the bounds and the area of the region it painted.
 // Arguments: points (100, 400, 1,600 rows of the edited profile), windows (1: the plan and profile
 // sheet windows shown, 0: hidden). Offscreen unless QT_QPA_PLATFORM is set (xcb under Xvfb:
 // `xvfb-run -a -s "-screen 0 1600x1024x24" env QT_QPA_PLATFORM=xcb ./build/typed_edit_bench`).
@@ -105,9 +105,13 @@ class WatchedApplication : public shell::qt::Application {
       ++paints;
       ++byClass[Name(*receiver)];
       if (tracing && paintsTraced) {
-        const QRect r = static_cast<QPaintEvent*>(event)->region().boundingRect();
+        const QRegion& region = static_cast<QPaintEvent*>(event)->region();
+        const QRect r = region.boundingRect();
+        long long area = 0;
+        for (const QRect& part : region) area += static_cast<long long>(part.width()) * part.height();
         trace.push_back({Clock::now(), Clock::now(), int(QEvent::Paint),
-                         Path(*receiver) + " [" + std::to_string(r.width()) + "x" + std::to_string(r.height()) + "]"});
+                         Path(*receiver) + " [" + std::to_string(r.width()) + "x" + std::to_string(r.height()) + ", " +
+                             std::to_string(area) + " px]"});
       }
     }
     // Named before it is handled: a deferred delete ends the receiver.

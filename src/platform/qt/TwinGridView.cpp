@@ -176,8 +176,20 @@ void CursorGridView::mousePressEvent(QMouseEvent* e) {
   QTableView::mousePressEvent(e);
 }
 
+void CursorGridView::FocusChanged(const std::function<void()>& base) {
+  if (!updatesEnabled()) return base();
+  setAttribute(Qt::WA_UpdatesDisabled, true);
+  base();
+  setAttribute(Qt::WA_UpdatesDisabled, false);
+  update(QRegion(rect()).subtracted(contentsRect()));
+}
+
+void CursorGridView::focusInEvent(QFocusEvent* e) {
+  FocusChanged([&] { QTableView::focusInEvent(e); });
+}
+
 void CursorGridView::focusOutEvent(QFocusEvent* e) {
-  QTableView::focusOutEvent(e);
+  FocusChanged([&] { QTableView::focusOutEvent(e); });
   if (!CancelInsertOnExit || e->reason() == Qt::PopupFocusReason) return;
   // The cell editor of this grid taking the keyboard is not leaving it.
   QWidget* now = QApplication::focusWidget();

@@ -50,6 +50,7 @@ class CursorGridView : public QTableView {
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
@@ -63,6 +64,9 @@ class CursorGridView : public QTableView {
 
  private:
   void FollowCursor(int row);
+  // A change of focus repaints the current cell (the view does) and the frame, not the whole
+  // view with everything under it, as Qt's widget does: nothing else looks different.
+  void FocusChanged(const std::function<void()>& base);
   // Commits and closes the open cell editor; false when the model refused its text.
   bool CommitEditor();
   // Runs a step that may let the open editor go; the grid takes the keyboard back when the editor

@@ -10,10 +10,13 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QScrollBar>
+#include <QTest>
 
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -682,6 +685,48 @@ TEST_F(GridTest, TwinViewsShareTheRowAndTheScrolling) {
   QApplication::sendEvent(&views->Editable(), &down);
   EXPECT_EQ(hooked, 1);
   EXPECT_EQ(model->CurrentRow(), 5);
+}
+
+// The keyboard going to the grid and back to its cell editor repaints the grid's cells and its
+// frame: the widgets under the grid are painted over the frame alone, and the headers and scroll
+// bars not at all.
+TEST_F(GridTest, AFocusChangeRepaintsTheCellsAndTheFrameOnly) {
+  MakeModel();
+  QWidget window;
+  auto* twin = new qtgrid::TwinGridView(*model, std::vector<int>{0}, std::vector<int>{1, 2}, nullptr, nullptr, &window);
+  auto* elsewhere = new QLineEdit(&window);
+  twin->setGeometry(0, 0, 400, 200);
+  elsewhere->setGeometry(0, 210, 100, 20);
+  window.resize(400, 240);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  qtgrid::CursorGridView& grid = twin->Editable();
+  // Painted area per widget, by the name of its class.
+  struct Painted : QObject {
+    std::map<std::string, long long> area;
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (e->type() == QEvent::Paint)
+        for (const QRect& r : static_cast<QPaintEvent*>(e)->region())
+          area[o == qApp->activeWindow() ? "window" : o->metaObject()->className()] += 1LL * r.width() * r.height();
+      return false;
+    }
+  } painted;
+  for (const std::function<void()>& move : std::vector<std::function<void()>>{
+           [&] { elsewhere->setFocus(); }, [&] { grid.setFocus(); }}) {
+    QApplication::processEvents();
+    qApp->installEventFilter(&painted);
+    painted.area.clear();
+    move();
+    QApplication::processEvents();
+    qApp->removeEventFilter(&painted);
+    const QRect inside = grid.contentsRect();
+    const long long frame = 1LL * grid.width() * grid.height() - 1LL * inside.width() * inside.height();
+    EXPECT_GT(painted.area["QWidget"], 0) << "the cells";
+    EXPECT_LE(painted.area["window"], frame + 100 * 20) << "under the grid: its frame (and the line edit)";
+    EXPECT_LE(painted.area["qtgrid::CursorGridView"], frame);
+    EXPECT_EQ(painted.area["QHeaderView"], 0);
+    EXPECT_EQ(painted.area["QScrollBar"], 0);
+  }
 }
 
 // A text on a box of its own colour, a cell split into a right part with its own fill and text,
