@@ -140,15 +140,16 @@ TEST_F(TypedDistanceTest, AnUndoBringsBackTheRouteAndBothPictures) {
   QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : sheet->window(), Qt::Key_Backspace,
                   Qt::AltModifier);
   QTest::qWait(500);  // what the undo left queued has run
+  // The grid as the undo left it, before the test moves the cursor.
+  const qtgrid::CursorTableModel& model = sheet->Model(sheets::RoutePage::Course);
+  EXPECT_EQ(grid.currentIndex().row(), model.CurrentRow()) << "the grid stands on the cursor's row";
+  EXPECT_EQ(model.RowAt(model.CurrentRow()).Text(f::Pkt), "W3") << "the row the edit was made on";
   route.Last();
   EXPECT_EQ(route.Fields(f::Pkt).AsString(), "W3");
   EXPECT_NEAR(route.Fields(f::Odl).AsFloat(), odlBefore, 1e-9);
   EXPECT_NEAR(route.Fields(f::Mb).AsFloat(), mbBefore, 1e-9);
   EXPECT_EQ(plan->grab().toImage(), planBefore) << "the plan as it was";
   EXPECT_EQ(profile->grab().toImage(), profileBefore) << "the profile as it was";
-  const qtgrid::CursorTableModel& model = sheet->Model(sheets::RoutePage::Course);
-  EXPECT_EQ(grid.currentIndex().row(), model.CurrentRow()) << "the grid stands on the cursor's row";
-  EXPECT_EQ(model.RowAt(model.CurrentRow()).Text(f::Pkt), "W3") << "the row the edit was made on";
 }
 
 // Every widget painted anywhere while it lives, by the named widgets it lies in.
