@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -19,6 +20,7 @@
 #include "data/RowFields.h"
 #include "platform/tables/Cursor.h"
 #include "platform/tables/Database.h"
+#include "platform/tables/FieldCodec.h"
 #include "platform/tables/Table.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/Reporter.h"
@@ -662,11 +664,16 @@ std::vector<uint8_t> CurrentKey(Cursor& c) {
 // while those bytes, the profile, the project rows, every other table and the settings stay, a
 // description of the row would leave it as it is again, and a pass passes it over. Kept by the
 // row's place in TrasaPom; a row whose bytes moved on no longer matches.
+//
+// A description reads neither end's chainage, position nor segment start (Mb, X, Y, ODC), and the
+// node's key only as none, below or above zero (and as the last key, kept apart): a longer segment
+// shifts every node after it in these alone, and those nodes are passed over. The rows are kept
+// as they look to a description (RowLook).
 struct DescribedRows {
   struct Row {
     bool valid = false;
     bool last = false;  // the row was the last node (its key was the pass's last key)
-    std::vector<uint8_t> bytes;  // the row, then the next row
+    std::vector<uint8_t> bytes;  // the row, then the next row, as they look to a description
   };
   std::vector<Row> rows;
   // What every description reads besides the route: the tables (through the listener), the current
@@ -704,6 +711,68 @@ bool OnlyExtentDiffers(const tables::Table& t, const uint8_t* before, const uint
   return std::memcmp(before, after, from) == 0 && std::memcmp(before + to, after + to, size - to) == 0;
 }
 
+// A route row as a description sees it: the fields it does not read blanked, the node's key
+// (either end's) reduced to its sign.
+class RowLook {
+ public:
+  explicit RowLook(const tables::Table& t) : size_(t.RecordSize()) {
+    const auto& at = t.Offsets();
+    const auto& defs = t.Schema().fields;
+    std::vector<std::pair<uint32_t, uint32_t>> skipped;  // [from, to) of the fields compared apart
+    auto span = [&](int f) -> std::pair<uint32_t, uint32_t> {
+      const size_t i = static_cast<size_t>(f);
+      if (i >= defs.size() || i >= at.size() || at[i] + defs[i].size > size_) return {0, 0};
+      return {at[i], at[i] + defs[i].size};
+    };
+    for (int f : {field::Mb, field::X, field::Y, field::ODC})
+      for (int g : {f, field::OtherEnd(f)})
+        if (auto s = span(g); s.second > s.first) {
+          blank_.push_back(s);
+          skipped.push_back(s);
+        }
+    for (int g : {int(field::PZ), field::OtherEnd(field::PZ)})
+      if (auto s = span(g); s.second == s.first + 4 && defs[static_cast<size_t>(g)].type == tables::FieldType::Long) {
+        keys_.push_back(s.first);
+        skipped.push_back(s);
+      }
+    std::sort(skipped.begin(), skipped.end());
+    uint32_t from = 0;
+    for (auto [a, b] : skipped) {
+      if (a > from) same_.push_back({from, a});
+      from = std::max(from, b);
+    }
+    if (from < size_) same_.push_back({from, static_cast<uint32_t>(size_)});
+  }
+  void Write(const uint8_t* row, uint8_t* out) const {
+    std::memcpy(out, row, size_);
+    for (auto [a, b] : blank_) std::memset(out + a, 0, b - a);
+    for (uint32_t off : keys_) {
+      const uint8_t sign = Sign(row + off);
+      std::memset(out + off, 0, 4);
+      out[off] = sign;
+    }
+  }
+  // Whether `row` looks as `kept` (written by Write) does.
+  bool Same(const uint8_t* kept, const uint8_t* row) const {
+    for (auto [a, b] : same_)
+      if (std::memcmp(kept + a, row + a, b - a) != 0) return false;
+    for (uint32_t off : keys_)
+      if (kept[off] != Sign(row + off)) return false;
+    return true;
+  }
+
+ private:
+  static uint8_t Sign(const uint8_t* key) {
+    if (tables::IsNullField(key, 4)) return 0;
+    const int32_t k = tables::DecodeLong(key);
+    return k < 0 ? 1 : k > 0 ? 2 : 0;
+  }
+
+  size_t size_;
+  std::vector<std::pair<uint32_t, uint32_t>> blank_, same_;
+  std::vector<uint32_t> keys_;
+};
+
 // Brought up to date for a pass over the current profile: forgotten when anything a description
 // reads outside the route changed since the last pass.
 DescribedRows& DescribedForPass(data::Program& p) {
@@ -739,10 +808,10 @@ DescribedRows& DescribedForPass(data::Program& p) {
 
 // The node description pass: every node from the first, except the first node of a branch
 // unless it is a fitting of the connection. Gives the index of the first node described. The
-// nodes before `from` are taken as described already: the pass skips them, and so it does the
-// nodes after them whose description would leave them as they are (DescribedRows), the last node
-// always described. `changed`, when given, takes the first node whose description changed the
-// route table.
+// nodes before `from` are taken as described already: the pass skips them, and so it does every
+// node after them whose description would leave it as it is (DescribedRows), the last node always
+// described. `changed`, when given, takes the first node whose description changed the route
+// table.
 size_t DescribeNodes(data::Program& p, int32_t lastKey, size_t from = 0, size_t* changed = nullptr) {
   Cursor& c = p.DP->TrasaPom;
   c.First();
@@ -774,30 +843,31 @@ size_t DescribeNodes(data::Program& p, int32_t lastKey, size_t from = 0, size_t*
   DescribedRows* described = memo ? &DescribedForPass(p) : nullptr;
   const size_t size = table ? table->RecordSize() : 0;
   const int32_t count = c.RecordCount();
+  std::optional<RowLook> look;
   if (described) {
+    look.emplace(*table);
     described->rows.resize(static_cast<size_t>(std::max(count, 0)));
-    Field& key = c.Fields(field::PZ);
-    // Passed over while the row and the next one hold what they held when a description left the
-    // row as it was.
-    while (!c.Eof() && i + 1 < static_cast<size_t>(count)) {
-      const DescribedRows::Row& r = described->rows[i];
-      const size_t own = c.RowIndex();
-      const bool last = key.AsInteger() == lastKey;
-      if (!r.valid || r.last != last || std::memcmp(r.bytes.data(), table->Row(own), size) != 0) break;
-      c.Next();
-      if (std::memcmp(r.bytes.data() + size, table->Row(c.RowIndex()), size) != 0) {
-        c.Prior();
-        break;
-      }
-      ++i;
-    }
   }
+  Field& key = c.Fields(field::PZ);
+  // Whether the current row and the next one hold what they held when a description left the row
+  // as it was (seen as a description sees them); if so, the cursor is on the next row.
+  auto passedOver = [&] {
+    if (!described || i + 1 >= static_cast<size_t>(std::max(count, 0))) return false;
+    const DescribedRows::Row& r = described->rows[i];
+    if (!r.valid || r.last != (key.AsInteger() == lastKey) || !look->Same(r.bytes.data(), table->Row(c.RowIndex())))
+      return false;
+    c.Next();
+    if (!c.Eof() && look->Same(r.bytes.data() + size, table->Row(c.RowIndex()))) return true;
+    c.Prior();
+    return false;
+  };
   NodeDescriptionPass pass(p);
   try {
     for (; !c.Eof(); ++i) {
+      if (passedOver()) continue;
       const uint64_t changes = table ? table->ChangeCount() : 0;
       const size_t own = described ? c.RowIndex() : 0;
-      const bool last = described && c.Fields(field::PZ).AsInteger() == lastKey;
+      const bool last = described && key.AsInteger() == lastKey;
       UpdateNodeDescription(p, lastKey);
       c.Next();  // posts the row it leaves
       const bool kept = table && table->ChangeCount() == changes;
@@ -808,8 +878,8 @@ size_t DescribeNodes(data::Program& p, int32_t lastKey, size_t from = 0, size_t*
         if (r.valid) {
           r.last = last;
           r.bytes.resize(2 * size);
-          std::memcpy(r.bytes.data(), table->Row(own), size);
-          std::memcpy(r.bytes.data() + size, table->Row(c.RowIndex()), size);
+          look->Write(table->Row(own), r.bytes.data());
+          look->Write(table->Row(c.RowIndex()), r.bytes.data() + size);
         }
       }
     }
