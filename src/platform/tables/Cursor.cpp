@@ -1427,10 +1427,7 @@ void Cursor::RowDeleted(size_t at) {
 }
 
 void Cursor::RowMoved(size_t from, size_t to) {
-  if (FollowChange(0)) {
-    VisibleRowWent(from);
-    VisibleRowCame(to);
-  }
+  if (FollowChange(0)) vis_.Move(from, to, InKeyRange(to) && PassesFilter(to));
   if (selfOp_) {
     NotifyRows(RowNotice::Kind::Moved, from, to);
     return;

@@ -1,5 +1,6 @@
 #include "platform/tables/RowSet.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace tables {
@@ -58,6 +59,31 @@ void RowSet::EraseAt(size_t i) {
   --size_;
   if (words_.size() * 64 >= size_ + 64) words_.pop_back();
   treeValid_ = false;
+}
+
+void RowSet::Move(size_t from, size_t to, bool on) {
+  // A row moves past a few others (a key written anew): shifting the whole set above it, as a
+  // row leaving and another coming does, would cost a pass over every word twice.
+  const size_t lo = std::min(from, to), hi = std::max(from, to);
+  if (hi - lo > 512) {
+    EraseAt(from);
+    InsertAt(to, on);
+    return;
+  }
+  const bool was = Test(from);
+  const size_t firstWord = lo >> 6, lastWord = hi >> 6;
+  int counts[10];  // the words' members before, while the tree is kept
+  if (treeValid_)
+    for (size_t w = firstWord; w <= lastWord; ++w) counts[w - firstWord] = std::popcount(words_[w]);
+  if (from < to)
+    for (size_t i = from; i < to; ++i) Put(i, Test(i + 1));
+  else
+    for (size_t i = from; i > to; --i) Put(i, Test(i - 1));
+  Put(to, on);
+  count_ = count_ - (was ? 1 : 0) + (on ? 1 : 0);
+  if (treeValid_)
+    for (size_t w = firstWord; w <= lastWord; ++w)
+      if (const int d = std::popcount(words_[w]) - counts[w - firstWord]) TreeAdd(w, d);
 }
 
 size_t RowSet::Rank(size_t i) const {

@@ -20,6 +20,9 @@ class RowSet {
   // A position comes in at i (those at i and above move up one) / goes (those above move down).
   void InsertAt(size_t i, bool on);
   void EraseAt(size_t i);
+  // A position leaves `from` and comes in at `to` (counted without it), as EraseAt(from) then
+  // InsertAt(to, on); only the positions between the two move.
+  void Move(size_t from, size_t to, bool on);
 
   // Members below position i.
   size_t Rank(size_t i) const;
@@ -29,6 +32,10 @@ class RowSet {
  private:
   void BuildTree() const;
   void TreeAdd(size_t word, int delta);
+  void Put(size_t i, bool on) {
+    const uint64_t bit = uint64_t(1) << (i & 63);
+    words_[i >> 6] = on ? words_[i >> 6] | bit : words_[i >> 6] & ~bit;
+  }
 
   std::vector<uint64_t> words_;
   size_t size_ = 0;

@@ -518,18 +518,26 @@ TEST_F(VisibleRowsTest, CursorsListenersAndEventsSeeAPostThatChangesNothing) {
   EXPECT_TRUE(t.Dirty());
 }
 
-// Random sets, clears, positions coming and going (across word boundaries too); after each, rank
-// and select agree with a plain vector.
+// Random sets, clears, positions coming, going and moving (across word boundaries too); after each,
+// rank and select agree with a plain vector.
 TEST(RowSet, RankAndSelectAgreeWithAPlainVectorThroughEveryChange) {
   std::mt19937 rng(7);
-  for (size_t start : {0u, 1u, 63u, 64u, 65u, 300u}) {
+  for (size_t start : {0u, 1u, 63u, 64u, 65u, 300u, 1500u}) {
     RowSet set;
     set.Reset(start);
     std::vector<bool> ref(start, false);
     for (int step = 0; step < 2000; ++step) {
-      const int op = static_cast<int>(rng() % 8);
+      const int op = static_cast<int>(rng() % 10);
       const bool on = rng() % 2;
-      if (op < 3 && !ref.empty()) {
+      if (op >= 8 && !ref.empty()) {
+        // A move, near (a key written anew) or across most of the set.
+        const size_t from = rng() % ref.size();
+        const size_t to = op == 8 ? std::min(ref.size() - 1, from + rng() % 70) - rng() % std::min<size_t>(from + 1, 70)
+                                  : rng() % ref.size();
+        set.Move(from, to, on);
+        ref.erase(ref.begin() + static_cast<std::ptrdiff_t>(from));
+        ref.insert(ref.begin() + static_cast<std::ptrdiff_t>(to), on);
+      } else if (op < 3 && !ref.empty()) {
         const size_t i = rng() % ref.size();
         set.Set(i, on);
         ref[i] = on;
