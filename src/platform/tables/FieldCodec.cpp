@@ -1,5 +1,6 @@
 #include "platform/tables/FieldCodec.h"
 
+#include <bit>
 #include <cstring>
 
 #include "platform/text/CodePage.h"
@@ -29,10 +30,8 @@ void EncodeNumber(uint8_t* p, double v) {
     u = ~u;
   else
     u |= 0x8000000000000000ull;
-  for (int i = 7; i >= 0; --i) {
-    p[i] = u & 0xFF;
-    u >>= 8;
-  }
+  if constexpr (std::endian::native == std::endian::little) u = __builtin_bswap64(u);
+  std::memcpy(p, &u, 8);
 }
 
 bool DecodeLogical(const uint8_t* p) { return (p[0] & 0x7F) != 0; }

@@ -5,6 +5,7 @@
 // zero bytes is null. Alpha fields hold bytes of the table's code page (1250 in every table the
 // program writes; a table read from another program's file keeps that file's page), padded with
 // zeros.
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -46,10 +47,16 @@ inline int16_t DecodeShort(const uint8_t* p) {
   return static_cast<int16_t>(u ^ 0x8000u);
 }
 void EncodeShort(uint8_t* p, int16_t v);
+// Eight big-endian bytes as one load, not a loop over bytes.
+inline uint64_t LoadBigEndian64(const uint8_t* p) {
+  uint64_t u;
+  std::memcpy(&u, p, 8);
+  if constexpr (std::endian::native == std::endian::little) u = __builtin_bswap64(u);
+  return u;
+}
 // Number, Currency, Timestamp
 inline double DecodeNumber(const uint8_t* p) {
-  uint64_t u = 0;
-  for (int i = 0; i < 8; ++i) u = (u << 8) | p[i];
+  uint64_t u = LoadBigEndian64(p);
   if (u & 0x8000000000000000ull)
     u &= ~0x8000000000000000ull;  // stored positive
   else
