@@ -10,6 +10,7 @@
 #include "platform/qt/CursorTableModel.h"
 #include "platform/qt/ScreenText.h"
 #include "platform/qt/SheetFont.h"
+#include "platform/qt/TextLineCache.h"
 
 namespace qtgrid {
 
@@ -87,8 +88,8 @@ void PaintCellLook(QPainter* p, QStyleOptionViewItem opt, const ui::CellLook& lo
   // A text wider than its place gives up the margins first, then ends in "…": cut at the cell's
   // edge, a number would read as another.
   const QFontMetrics metrics(opt.font);
-  // Measured once: most texts fit, and eliding measures them again.
-  int w = metrics.horizontalAdvance(opt.text);
+  // Measured once (and kept): most texts fit, and eliding measures them again.
+  int w = TextLineWidth(opt.font, opt.text);
   if (w > area.width()) {
     opt.text = metrics.elidedText(opt.text, Qt::ElideRight, area.width());
     w = metrics.horizontalAdvance(opt.text);
@@ -101,9 +102,9 @@ void PaintCellLook(QPainter* p, QStyleOptionViewItem opt, const ui::CellLook& lo
                                            : area.left() + margin;
     const QRect box(x, r.top() + 1, w, r.height() - 2);
     p->fillRect(box, ToColor(*look.textBackground));
-    p->drawText(box, Qt::AlignLeft | Qt::AlignVCenter, opt.text);
+    DrawTextLine(*p, box, Qt::AlignLeft | Qt::AlignVCenter, opt.text);
   } else {
-    p->drawText(area.adjusted(margin, 0, -margin, 0), static_cast<int>(opt.displayAlignment), opt.text);
+    DrawTextLine(*p, area.adjusted(margin, 0, -margin, 0), static_cast<int>(opt.displayAlignment), opt.text);
   }
   if (look.rightPart) {
     const ui::CellLook::RightPart& part = *look.rightPart;

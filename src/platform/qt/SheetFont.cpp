@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
+#include <optional>
 
 namespace qtgrid {
 
@@ -32,16 +34,31 @@ QFont SheetFont() {
 void ApplySheetFont(QWidget& sheet) { sheet.setFont(SheetFont()); }
 
 QFont CellFont(bool bold) {
-  QFont f = SheetFont();
-  const int pixels = QFontInfo(f).pixelSize();
-  static const bool plain = QFontDatabase::hasFamily(kCellFamily);
-  if (plain) f.setFamily(kCellFamily);
-  f.setStretch(QFont::Unstretched);
-  f.setPixelSize(std::max(1, pixels - 1));
-  // Not left to the desktop's settings: unhinted, the face's S and 5 fall together again.
-  f.setHintingPreference(QFont::PreferFullHinting);
-  f.setBold(bold);
-  return f;
+  // Kept while the sheet font and the screen's resolution stay: the font matching behind
+  // QFontInfo cost a fifth of a cell's paint.
+  struct Kept {
+    QFont sheet;
+    qreal dpi = 0;
+    QFont cell[2];
+  };
+  static std::optional<Kept> kept;
+  const QFont sheet = SheetFont();
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const qreal dpi = screen ? screen->logicalDotsPerInchY() : 0;
+  if (!kept || kept->dpi != dpi || !(kept->sheet == sheet) || kept->sheet.resolveMask() != sheet.resolveMask()) {
+    QFont f = sheet;
+    const int pixels = QFontInfo(f).pixelSize();
+    static const bool plain = QFontDatabase::hasFamily(kCellFamily);
+    if (plain) f.setFamily(kCellFamily);
+    f.setStretch(QFont::Unstretched);
+    f.setPixelSize(std::max(1, pixels - 1));
+    // Not left to the desktop's settings: unhinted, the face's S and 5 fall together again.
+    f.setHintingPreference(QFont::PreferFullHinting);
+    kept = Kept{sheet, dpi, {f, f}};
+    kept->cell[1].setBold(true);
+    kept->cell[0].setBold(false);
+  }
+  return kept->cell[bold ? 1 : 0];
 }
 
 }  // namespace qtgrid
