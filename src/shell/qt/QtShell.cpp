@@ -368,8 +368,9 @@ void QtShell::PresentHintStrip(int kind, std::string_view caption, std::string_v
   hintPanel_->raise();
   // Painted at once only while the wait notice shows: work short enough to need none ends before
   // anyone could read it, and painting now would paint its whole window in the middle of the work.
+  // Otherwise the label, geometry and show calls above ask for the paints a change needs; the same
+  // hint again repaints nothing.
   if (WaitNoticeShown()) hintPanel_->repaint();
-  else hintPanel_->update();
 }
 
 void QtShell::HintTimerTick() {
