@@ -2,6 +2,7 @@
 // by its title bar, what the message log gets, and the wait notice's lines.
 #include <gtest/gtest.h>
 
+#include <QCursor>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
@@ -229,6 +230,46 @@ struct PanelPaints : QObject {
   }
   int count = 0;
 };
+
+// Paints of the hint strip and its labels.
+struct HintPaints : QObject {
+  HintPaints() { qApp->installEventFilter(this); }
+  ~HintPaints() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Paint && o->objectName().startsWith("Hint")) ++count[o->objectName().toStdString()];
+    return false;
+  }
+  std::map<std::string, int> count;
+};
+
+// Each edit may present its hint again: the same hint repaints nothing, a new text repaints the
+// strip's text.
+TEST_F(QtShellTest, TheSameHintAgainRepaintsNothing) {
+  main.activateWindow();
+  ASSERT_TRUE(qttest::WaitUntil([&] { return QApplication::activeWindow() == &main; }));
+  // Away from the strip's title: the pointer over it takes the hint away.
+  QCursor::setPos(main.mapToGlobal(QPoint(500, 400)));
+  QTest::mouseMove(&main, QPoint(500, 400));
+  HintPaints paints;
+  sh.ShowHintStrip(ui::kHintWarning, "Odcinek za długi.");
+  ASSERT_NE(sh.HintStrip(), nullptr);
+  ASSERT_TRUE(qttest::WaitUntil([&] { return paints.count["HintText"] > 0; }));
+  // Until the window has settled: showing it may paint it more than once.
+  for (int quiet = 0; quiet < 3;) {
+    const auto before = paints.count;
+    QTest::qWait(100);
+    quiet = paints.count == before ? quiet + 1 : 0;
+  }
+  paints.count.clear();
+
+  sh.ShowHintStrip(ui::kHintWarning, "Odcinek za długi.");
+  QTest::qWait(100);
+  for (const auto& [name, n] : paints.count) ADD_FAILURE() << name << " repainted " << n << " times";
+
+  sh.ShowHintStrip(ui::kHintWarning, "Odcinek za krótki.");
+  EXPECT_TRUE(qttest::WaitUntil([&] { return paints.count["HintText"] > 0; }));
+  EXPECT_EQ(sh.HintStrip()->findChild<QLabel*>("HintText")->text(), "Odcinek za krótki.");
+}
 
 // Work shorter than a person would notice paints no notice; longer work shows it at its next
 // update, in the program window that was active when the work began, with the lines so far.
