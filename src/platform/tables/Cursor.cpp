@@ -171,7 +171,13 @@ int32_t Field::AsInteger() const {
 
 double Field::AsFloat() const {
   const uint8_t* p = Data();
-  if (!p || IsNullField(p, def_.size)) return 0;
+  if (!p) return 0;
+  // The common case in one load: a number field is null when all its eight bytes are zero.
+  if (def_.type == FieldType::Number && def_.size == 8) {
+    const uint64_t stored = LoadBigEndian64(p);
+    return stored ? NumberFromStored(stored) : 0;
+  }
+  if (IsNullField(p, def_.size)) return 0;
   switch (def_.type) {
     case FieldType::Number:
     case FieldType::Currency:

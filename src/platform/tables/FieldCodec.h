@@ -54,9 +54,8 @@ inline uint64_t LoadBigEndian64(const uint8_t* p) {
   if constexpr (std::endian::native == std::endian::little) u = __builtin_bswap64(u);
   return u;
 }
-// Number, Currency, Timestamp
-inline double DecodeNumber(const uint8_t* p) {
-  uint64_t u = LoadBigEndian64(p);
+// Number, Currency, Timestamp: from the eight bytes as LoadBigEndian64 reads them (zero: null).
+inline double NumberFromStored(uint64_t u) {
   if (u & 0x8000000000000000ull)
     u &= ~0x8000000000000000ull;  // stored positive
   else
@@ -65,6 +64,7 @@ inline double DecodeNumber(const uint8_t* p) {
   std::memcpy(&d, &u, 8);
   return d;
 }
+inline double DecodeNumber(const uint8_t* p) { return NumberFromStored(LoadBigEndian64(p)); }
 void EncodeNumber(uint8_t* p, double v);
 bool DecodeLogical(const uint8_t* p);
 void EncodeLogical(uint8_t* p, bool v);
