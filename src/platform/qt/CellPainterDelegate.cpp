@@ -33,11 +33,21 @@ CellPainterDelegate::CellPainterDelegate(CursorTableModel& model, ui::CellPainte
 
 ui::CellLook CellPainterDelegate::LookOf(const QModelIndex& index, const ui::CellState& state) const {
   ui::CellLook look;
-  if (painter_ && index.isValid()) painter_(model_.RowAt(index.row()), index.column(), state, look);
+  if (painter_ && index.isValid()) {
+    ui::GridRow row = model_.RowAt(index.row());
+    row.paintPass = pass_;
+    painter_(row, index.column(), state, look);
+  }
   // The texts as the screen shows them.
   if (look.text) look.text = ScreenText(*look.text).toStdString();
   if (look.rightPart) look.rightPart->text = ScreenText(look.rightPart->text).toStdString();
   return look;
+}
+
+void CellPainterDelegate::BeginPaint() {
+  // Shared by all grids: two grids over one table never share a pass.
+  static uint64_t passes = 0;
+  pass_ = ++passes;
 }
 
 void CellPainterDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {

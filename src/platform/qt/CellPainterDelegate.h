@@ -37,6 +37,9 @@ class CellPainterDelegate : public QStyledItemDelegate {
   // The look the painter gives a cell (the default look when there is none), its texts as the
   // screen shows them.
   ui::CellLook LookOf(const QModelIndex& index, const ui::CellState& state) const;
+  // The view's paint begins and ends: the rows the painter is given carry the pass between them.
+  void BeginPaint();
+  void EndPaint() { pass_ = 0; }
 
  protected:
   // Cells (and their editors) are written in the cell font.
@@ -46,6 +49,7 @@ class CellPainterDelegate : public QStyledItemDelegate {
   CursorTableModel& model_;
   ui::CellPainter painter_;
   QWidget* committing_ = nullptr;
+  uint64_t pass_ = 0;
 };
 
 // The same painting for a grid of plain items (a string grid): the look comes from the item's

@@ -75,6 +75,12 @@ void CursorGridView::KeepKeyboard(const std::function<void()>& step) {
   if (editorHasIt && QApplication::focusWidget() != this && isVisible()) setFocus(Qt::OtherFocusReason);
 }
 
+void CursorGridView::paintEvent(QPaintEvent* e) {
+  delegate_->BeginPaint();
+  QTableView::paintEvent(e);
+  delegate_->EndPaint();
+}
+
 void CursorGridView::reset() {
   KeepKeyboard([this] { QTableView::reset(); });
 }

@@ -60,6 +60,7 @@ class CursorGridView : public QTableView {
   // editor's row or reset the model while the editor holds the keyboard: the keyboard stays in the
   // grid.
   void reset() override;
+  void paintEvent(QPaintEvent* e) override;
   void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
 
  private:

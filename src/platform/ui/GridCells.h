@@ -36,6 +36,10 @@ struct GridRow {
   bool current = false;                           // the cursor's row
   bool editing = false;                           // shown from the cursor's edit or insert buffer
   tables::Cursor* cursor = nullptr;
+  // The paint of the grid it is drawn for, told apart from every other paint of any grid (0: not
+  // drawn in a paint). Nothing changes during one paint: what a painter reads once per row or per
+  // paint may be kept for the pass.
+  uint64_t paintPass = 0;
 
   tables::Value Value(int field) const;
   std::string Text(int field) const;  // the field's display text

@@ -571,10 +571,21 @@ ui::CellPainter RouteSheetWindow::Painter(RoutePage page, bool fixed) {
     // The row is read where it lies; the cursor stays where it is.
     std::optional<tables::Cursor::RowRead> at;
     if (!row.editing) at.emplace(c, row.tableRow);
-    RouteCellFacts cell = sheet_->CellContext(page);
+    PaintKept& kept = paintKept_;
+    if (row.paintPass == 0 || kept.pass != row.paintPass) {
+      kept.sheet = sheet_->CellContext(page);
+      kept.pass = row.paintPass;
+      kept.row = static_cast<size_t>(-1);
+    }
+    RouteCellFacts cell = kept.sheet;
     cell.Focused = state.focused;
     cell.Selected = state.selected || row.current;
-    const RouteRowFacts facts = ReadRouteRow(c);
+    // A row shown from the cursor's buffer is read afresh: the buffer is not the stored row.
+    if (row.paintPass == 0 || row.editing || kept.row != row.tableRow) {
+      kept.facts = ReadRouteRow(c);
+      kept.row = row.paintPass == 0 || row.editing ? static_cast<size_t>(-1) : row.tableRow;
+    }
+    const RouteRowFacts& facts = kept.facts;
     const int field = g.model->FieldOf(column);
     if (field >= 0) ReadOwnValue(c, field, cell);
     const CellPaint out = fixed ? PaintRouteFixedCell(facts, cell, col.Field < 0 ? col.Name : "") : PaintRouteCell(facts, cell);

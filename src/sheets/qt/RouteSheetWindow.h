@@ -104,6 +104,15 @@ class RouteSheetWindow : public QWidget, private data::TProgramListener {
   ui::Controls::ListenerId controlsListener_ = 0;
   bool syncing_ = false;
   bool shown_ = false;
+  // What one paint of a grid reads once: the sheet's facts for all its cells, a row's for the
+  // row's cells (a grid paints row by row).
+  struct PaintKept {
+    uint64_t pass = 0;
+    RouteCellFacts sheet;
+    size_t row = static_cast<size_t>(-1);
+    RouteRowFacts facts;
+  };
+  PaintKept paintKept_;
 };
 
 }  // namespace sheets::qt

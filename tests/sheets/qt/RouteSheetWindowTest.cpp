@@ -276,6 +276,50 @@ TEST_F(RouteSheetWindowTest, NotApplicableAndFirstPointCellsTakeTheirColours) {
   }
 }
 
+// A paint reads the sheet's facts once and each row's once: every cell still looks as it looks
+// when asked alone, on every page, whatever order the cells come in, and a row in the cursor's
+// edit buffer shows the buffer.
+TEST_F(RouteSheetWindowTest, CellsLookTheSameInAPaintAsAskedAlone) {
+  auto text = [](const ui::CellLook& l) {
+    std::ostringstream o;
+    o << l.background.value_or(1u << 31) << "/" << l.textColour.value_or(1u << 31) << "/"
+      << l.text.value_or("<none>") << "/" << (l.alignment ? static_cast<int>(*l.alignment) : -1) << "/" << l.bold
+      << l.hatch;
+    return o.str();
+  };
+  auto looks = [&](qtgrid::CursorGridView& g, bool inPaint, bool backwards) {
+    std::vector<std::string> out;
+    QAbstractItemModel& m = *g.model();
+    if (inPaint) g.Delegate().BeginPaint();
+    const int rows = m.rowCount(), columns = m.columnCount();
+    for (int k = 0; k < rows * columns; ++k) {
+      const int at = backwards ? rows * columns - 1 - k : k;
+      out.push_back(text(g.Delegate().LookOf(m.index(at / columns, at % columns), {})));
+    }
+    if (inPaint) g.Delegate().EndPaint();
+    if (backwards) std::reverse(out.begin(), out.end());
+    return out;
+  };
+  ASSERT_TRUE(GoTo("W2"));
+  for (RoutePage page : {RoutePage::Course, RoutePage::Nodes, RoutePage::Dimensions, RoutePage::Connections,
+                         RoutePage::Notes}) {
+    SCOPED_TRACE(static_cast<int>(page));
+    qtgrid::CursorGridView& g = OnPage(page, rf::Pkt);
+    const std::vector<std::string> alone = looks(g, false, false);
+    EXPECT_EQ(looks(g, true, false), alone);
+    EXPECT_EQ(looks(g, true, true), alone);
+  }
+  // The current row edited in the buffer, not posted.
+  qtgrid::CursorGridView& g = OnPage(RoutePage::Course, rf::Pkt);
+  tables::Cursor& c = Route();
+  c.Edit();
+  c.Fields(rf::Pkt).SetString("ZMIENIONY");
+  const std::vector<std::string> alone = looks(g, false, false);
+  EXPECT_EQ(looks(g, true, false), alone);
+  EXPECT_EQ(looks(g, true, true), alone);
+  c.Cancel();
+}
+
 TEST_F(RouteSheetWindowTest, EveryPageShowsTheSampleProfile) {
   ASSERT_TRUE(GoTo("W2"));
   W().window()->resize(1000, 330);
