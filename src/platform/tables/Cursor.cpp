@@ -21,19 +21,6 @@ namespace {
 
 constexpr size_t npos = static_cast<size_t>(-1);
 
-// Every code page a table may hold keeps ASCII as it is: such a text needs no recoding.
-bool Ascii(std::string_view s) {
-  size_t i = 0;
-  for (; i + 8 <= s.size(); i += 8) {
-    uint64_t w;
-    std::memcpy(&w, s.data() + i, 8);
-    if (w & 0x8080808080808080ull) return false;
-  }
-  for (; i < s.size(); ++i)
-    if (static_cast<unsigned char>(s[i]) >= 0x80) return false;
-  return true;
-}
-
 std::string Lower(std::string_view s) {
   std::string r(s);
   for (char& c : r)
@@ -194,11 +181,7 @@ std::string Field::AsString() const {
   const uint8_t* p = Data();
   if (!p) return {};
   // Text ends at its first zero byte: an empty one needs no look at the rest of a null field.
-  if (def_.type == FieldType::Alpha) {
-    if (!p[0]) return {};
-    const std::string_view raw = DecodeAlphaRaw(p, def_.size);
-    return Ascii(raw) ? std::string(raw) : text::CodePageToUtf8(CodePage(), raw);
-  }
+  if (def_.type == FieldType::Alpha) return p[0] ? text::CodePageToUtf8(CodePage(), DecodeAlphaRaw(p, def_.size)) : std::string();
   if (IsNullField(p, def_.size)) return {};
   switch (def_.type) {
     case FieldType::Alpha: return text::CodePageToUtf8(CodePage(), DecodeAlphaRaw(p, def_.size));

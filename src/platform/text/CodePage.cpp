@@ -472,7 +472,19 @@ bool IsKnownCodePage(int codePage) {
   return false;
 }
 
+bool IsAscii(std::string_view s) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8)
+    if (!AllAscii8(p + i)) return false;
+  for (; i < s.size(); ++i)
+    if (p[i] >= 0x80) return false;
+  return true;
+}
+
 std::string CodePageToUtf8(int codePage, std::string_view bytes) {
+  // Every page keeps ASCII as it is: most stored texts are taken as they are.
+  if (IsAscii(bytes)) return std::string(bytes);
   std::string out;
   AppendDecoded(bytes, out, *PageOf(codePage).utf8);
   return out;

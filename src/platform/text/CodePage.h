@@ -28,6 +28,8 @@ bool IsKnownCodePage(int codePage);
 // The page that text said to be in `codePage` is read in: that page when known, else 1250.
 int TextCodePage(int codePage);
 std::string CodePageToUtf8(int codePage, std::string_view bytes);
+// No byte of 0x80 or above: the same text in every page and in UTF-8.
+bool IsAscii(std::string_view s);
 std::string Utf8ToCodePage(int codePage, std::string_view utf8);
 // Recoding of single bytes between a page and 1250, for text kept as bytes: the byte of the same
 // character in the other page, or 0 where that page lacks it (only byte 0 itself maps to 0 too).
