@@ -305,6 +305,16 @@ inline Project& SharedProject(const char* folderName) {
   return project;
 }
 
+// The row, in the selected profile's grid, of its middle node (the middle of its nodes, not of its
+// rows: a quarter of the rows are intermediate points).
+inline int MiddleNodeRow(Cursor& route) {
+  std::vector<int> nodes;
+  int at = 0;
+  for (route.First(); !route.Eof(); route.Next(), ++at)
+    if (route.Fields(f::ID).AsString() == "PZ") nodes.push_back(at);
+  return nodes.empty() ? 0 : nodes[nodes.size() / 2];
+}
+
 // What the route grid does with an entry in the cell of field n: the row in edit (or the new row),
 // the value set (its change event runs the edit), the row posted if still in edit.
 inline void Enter(data::Program& p, int n, const Value& v) {

@@ -71,12 +71,7 @@ void BM_MiddleNodeDistanceEdit(benchmark::State& state) {
   data::Program& p = project.P();
   Cursor& route = p.DM->Trasa;
   // The middle node's place in the grid.
-  int middle = 0;
-  {
-    int nodes = 0, at = 0;
-    for (route.First(); !route.Eof(); route.Next(), ++at)
-      if (route.Fields(f::ID).AsString() == "PZ" && nodes++ == route.RecordCount() / 2) middle = at;
-  }
+  const int middle = MiddleNodeRow(route);
   auto place = [&] {
     route.First();
     route.MoveBy(middle);

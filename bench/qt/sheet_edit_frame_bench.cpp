@@ -61,9 +61,7 @@ Project& TheProject() { return SharedProject("sheet_edit_frame_bench"); }
 struct MiddleNode {
   explicit MiddleNode(data::Program& p) : p_(p) {
     Cursor& route = p.DM->Trasa;
-    int nodes = 0, at = 0;
-    for (route.First(); !route.Eof(); route.Next(), ++at)
-      if (route.Fields(f::ID).AsString() == "PZ" && nodes++ == route.RecordCount() / 2) middle_ = at;
+    middle_ = MiddleNodeRow(route);
     Place();
     odl_ = route.Fields(f::Odl).AsFloat();
   }
@@ -168,12 +166,9 @@ void BM_EditorConfirmedMove(benchmark::State& state) {
   int32_t nr = 0;
   {
     Cursor& route = p.DM->Trasa;
-    int nodes = 0;
-    for (route.First(); !route.Eof(); route.Next())
-      if (route.Fields(f::ID).AsString() == "PZ" && nodes++ == route.RecordCount() / 2) {
-        nr = int32_t(route.Fields(f::Nr).AsInteger());
-        break;
-      }
+    route.First();
+    route.MoveBy(MiddleNodeRow(route));
+    nr = int32_t(route.Fields(f::Nr).AsInteger());
   }
   editor::TEditorState e;
   e.Plan = false;

@@ -397,18 +397,20 @@ class RouteNode {
  public:
   explicit RouteNode(data::Program& p, view::qt::SheetPane* profile = nullptr) : p_(p) {
     tables::Cursor& route = p.DM->Trasa;
-    int nodes = 0, at = 0;
-    double nearest = 1e300;
-    const view::TSheetTransform* t = profile ? &profile->PointerTransform() : nullptr;
-    for (route.First(); !route.Eof(); route.Next(), ++at) {
-      if (route.Fields(f::ID).AsString() != "PZ") continue;
-      if (!t) {
-        if (nodes++ == route.RecordCount() / 2) row_ = at;
-      } else if (const double off = std::fabs(
-                     t->SheetToPixelX(t->SheetXOfChainage(route.Fields(f::Mb).AsFloat())) - profile->width() / 2.0);
-                 off < nearest) {
-        nearest = off;
-        row_ = at;
+    if (!profile) {
+      row_ = bench::route::MiddleNodeRow(route);
+    } else {
+      int at = 0;
+      double nearest = 1e300;
+      const view::TSheetTransform& t = profile->PointerTransform();
+      for (route.First(); !route.Eof(); route.Next(), ++at) {
+        if (route.Fields(f::ID).AsString() != "PZ") continue;
+        const double off =
+            std::fabs(t.SheetToPixelX(t.SheetXOfChainage(route.Fields(f::Mb).AsFloat())) - profile->width() / 2.0);
+        if (off < nearest) {
+          nearest = off;
+          row_ = at;
+        }
       }
     }
     Place();
