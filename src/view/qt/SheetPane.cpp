@@ -174,6 +174,16 @@ void SheetPane::WindowRepaint() {
   Repaint();
 }
 
+void SheetPane::PaintNewDrawingNow() {
+  if (!following_ || !isVisible() || sheet_.Generation == painted_ || paintedNow_) return;
+  paintedNow_ = true;
+  QTimer::singleShot(0, this, [this] { paintedNow_ = false; });
+  // The check marks what the new drawing changes; the repaint paints it, and the update waiting
+  // finds nothing left.
+  CheckGeneration();
+  repaint();
+}
+
 void SheetPane::SetUnderlay(std::function<void(QPainter&, const TSheetTransform&)> underlay) {
   underlay_ = std::move(underlay);
   cache_.SetUnderlay(underlay_);

@@ -96,6 +96,10 @@ class SheetPane : public QWidget, private cad::TSheetListener {
   // as every new drawing is (painted again only where its redrawn entries lay and lie, when that is
   // all that changed); the same drawing is painted again whole.
   void WindowRepaint();
+  // A command's end: a drawing newer than the picture is painted now, not after the repaints
+  // waiting in the event queue (the route grid's, asked before the command ran). Once per turn of
+  // the event loop; a later drawing of the same turn is painted when the turn is over.
+  void PaintNewDrawingNow();
   // What is painted under the drawing (the plan's bitmap map), in both panes, each with its own
   // view; the pictures are painted again.
   void SetUnderlay(std::function<void(QPainter&, const TSheetTransform&)> underlay);
@@ -221,6 +225,7 @@ class SheetPane : public QWidget, private cad::TSheetListener {
   // Shown once: from then on the pane follows the sheet's notices.
   bool following_ = false;
   bool checkQueued_ = false;
+  bool paintedNow_ = false;
   TPointerHooks hooks_;
   TPaneEditorHooks editor_;
   TPointerState ptr_;

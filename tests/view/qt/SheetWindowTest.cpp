@@ -253,6 +253,40 @@ TEST_F(SheetWindowTest, ARouteEditShowsInBothWindows) {
   P().SetDataModified(false);
 }
 
+// A command's new drawing is painted as the command ends, ahead of the repaints already waiting in
+// the event queue (the route grid's); a second command in the same turn of the event loop is painted
+// when the turn is over.
+TEST_F(SheetWindowTest, ACommandsNewDrawingIsPaintedAsItEnds) {
+  view::qt::SheetPane* plan = Open("SBPlan", 7);
+  ASSERT_NE(plan, nullptr);
+  view::qt::SheetPane* profile = Open("SBProfil", 8);
+  ASSERT_NE(profile, nullptr);
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  const QImage planBefore = plan->Picture().copy(), profileBefore = profile->Picture().copy();
+  tables::Cursor& route = P().DM->Trasa;
+  route.Last();
+  const double odl = route.Fields(data::field::Odl).AsFloat();
+  auto edit = [&](double value) {
+    tables::Session::ActionScope action(P().Session);
+    route.Last();
+    route.Edit();
+    route.Fields(data::field::Odl).SetFloat(value);
+    route.Post();
+  };
+  edit(odl + 5);
+  EXPECT_NE(plan->Picture(), planBefore) << "painted before the event loop turned";
+  EXPECT_NE(profile->Picture(), profileBefore) << "painted before the event loop turned";
+
+  const QImage profileLonger = profile->Picture().copy();
+  const int paintings = profile->Paintings();
+  edit(odl + 2);
+  EXPECT_EQ(profile->Paintings(), paintings) << "one painting at a command's end per turn";
+  EXPECT_EQ(profile->Picture(), profileLonger);
+  EXPECT_TRUE(WaitUntil([&] { return profile->Picture() != profileLonger; }, 3000))
+      << "the turn's last drawing painted after it";
+  P().SetDataModified(false);
+}
+
 // The restore points' buttons and counters of a sheet window follow the history and run its
 // commands.
 TEST_F(SheetWindowTest, TheRestorePointButtonsFollowTheHistory) {

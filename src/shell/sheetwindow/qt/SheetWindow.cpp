@@ -270,6 +270,8 @@ void SheetWindow::FileOpenEnded() {
   editor_->MenuItem(editor::TEditorMenuItem::Edit);
 }
 
+void SheetWindow::ProgramChanged(const data::TChanges&) { pane_->PaintNewDrawingNow(); }
+
 SheetWindow::~SheetWindow() {
   p_.RemoveListener(this);
   p_.Controls.RemoveListener(listener_);

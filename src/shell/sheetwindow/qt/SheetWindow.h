@@ -103,6 +103,8 @@ class SheetWindow : public QWidget, private data::TProgramListener {
   // What the program's commands tell the window: the plan's options shown, the editors reset.
   void ProjectOptionsShown() override;
   void FileOpenEnded() override;
+  // A command's new drawing comes before the other windows' repaints.
+  void ProgramChanged(const data::TChanges& changes) override;
   void Settings(const view::TFormView& sheet, view::TPaintSettings& s) const;
   void ShowHistory();
   // The docked generator and the options panel laid over the sheet where they belong.
