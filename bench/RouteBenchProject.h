@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -313,6 +314,15 @@ inline int MiddleNodeRow(Cursor& route) {
   for (route.First(); !route.Eof(); route.Next(), ++at)
     if (route.Fields(f::ID).AsString() == "PZ") nodes.push_back(at);
   return nodes.empty() ? 0 : nodes[nodes.size() / 2];
+}
+
+// The distance a benchmark's edits of a node alternate around: the node's distance when the process
+// first edited it, to the centimetre, as the user types it into the grid. Every run then edits the
+// same values as the others and as the typed edit: the levels computed, and so the work, differ
+// from one distance to another (a run that ended a metre longer would move the next one's edits).
+inline double EditBase(const std::string& node, double now) {
+  static std::map<std::string, double> bases;
+  return bases.try_emplace(node, std::round(now * 100) / 100).first->second;
 }
 
 // What the route grid does with an entry in the cell of field n: the row in edit (or the new row),

@@ -77,15 +77,15 @@ void BM_MiddleNodeDistanceEdit(benchmark::State& state) {
     route.MoveBy(middle);
   };
   place();
-  const double odl = route.Fields(f::Odl).AsFloat();
   const std::string name = route.Fields(f::Pkt).AsString();
-  route.Last();
-  const double length = route.Fields(f::Mb).AsFloat();
+  const double odl = EditBase(name, route.Fields(f::Odl).AsFloat());
   // Two edits first, so that every measured one starts from a recomputed profile.
   for (double d : {odl + 1, odl}) {
     place();
     Enter(p, f::Odl, d);
   }
+  route.Last();
+  const double length = route.Fields(f::Mb).AsFloat();
   Tally tally(project);
   bool longer = true;
   for (auto _ : state) {

@@ -63,7 +63,9 @@ struct MiddleNode {
     Cursor& route = p.DM->Trasa;
     middle_ = MiddleNodeRow(route);
     Place();
-    odl_ = route.Fields(f::Odl).AsFloat();
+    const double now = route.Fields(f::Odl).AsFloat();
+    odl_ = EditBase(route.Fields(f::Pkt).AsString(), now);
+    longer_ = std::fabs(now - (odl_ + 1)) > 1e-9;
   }
   void Edit() {
     Place();
