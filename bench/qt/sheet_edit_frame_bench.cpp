@@ -10,8 +10,10 @@
 //     panes' pictures brought to the new drawings as the panes bring them (fitted whole again; the
 //     plan's painted again only where its entries drawn again lay and lie when that is all that
 //     changed); 3: as 2 with the plan's view where it was (as after the user moved it) rather than
-//     fitted again. Counters of parts 2 and 3, per edit: edit_ms (the edit with its previews), plan_paint_ms
-//     and profile_paint_ms, plan_patched (the share of plan frames painted in part).
+//     fitted again; 4: as 3, each edit after 100 ms in which the process waits (outside the timing),
+//     as a user's edit comes after a pause with caches gone cold, where parts 0-3 run edits back to
+//     back. Counters of parts 2-4, per edit: edit_ms (the edit with its previews), plan_paint_ms and
+//     profile_paint_ms, plan_patched (the share of plan frames painted in part).
 //     Every part also counts journal_kb: the journal's growth per edit.
 //   - BM_EditorConfirmedMove: the on-sheet editor's confirmed move of the same middle node on the
 //     profile (in turn a metre further and back, the following points moving with it), written as
@@ -29,6 +31,7 @@
 #include <QPainter>
 
 #include <chrono>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 
@@ -121,6 +124,11 @@ void BM_EditToBothWindows(benchmark::State& state) {
   double journalBytes = 0;
   tables::Database& work = project.P().WorkDb();
   for (auto _ : state) {
+    if (part == 4) {
+      state.PauseTiming();
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      state.ResumeTiming();
+    }
     const uint64_t journal = work.JournalSize();
     const auto t0 = Clock::now();
     node.Edit();
@@ -154,7 +162,7 @@ void BM_EditToBothWindows(benchmark::State& state) {
   }
   project.ShowViews(false, false);
 }
-BENCHMARK(BM_EditToBothWindows)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->ArgName("part")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EditToBothWindows)->DenseRange(0, 4)->ArgName("part")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_EditorConfirmedMove(benchmark::State& state) {
   Project& project = TheProject();
