@@ -223,4 +223,33 @@ TEST_F(TypedDistanceTest, AnEditPaintsOnlyWhatItChanged) {
   }
 }
 
+// After Return the new picture comes first: both panes paint the edit's drawing before the route
+// grid repaints the rows it changed (the grid's repaint was asked before the edit ran).
+TEST_F(TypedDistanceTest, ThePicturesComeBeforeTheGridsRepaint) {
+  OpenAll();
+  for (const char* typed : {"18", "17.5"}) {
+    QLineEdit* editor = StartTypingDistance(typed[0]);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, typed + 1);
+    QApplication::processEvents();
+    PaintedWidgets painted(Main());
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::qWait(500);  // what the edit left queued has run
+    EXPECT_NEAR(P().DM->Trasa.Fields(f::Odl).AsFloat(), std::stod(typed), 1e-9);
+    const auto first = [&](const std::string& in) {
+      for (size_t i = 0; i < painted.paths.size(); ++i)
+        if (painted.paths[i].find(in) != std::string::npos) return static_cast<int>(i);
+      return -1;
+    };
+    const int planAt = first("< PB01 < Splitter1 < PanelAll < PlanView");
+    const int profileAt = first("< PB01 < Splitter1 < PanelAll < ProfileView");
+    const int gridAt = first("< qt_scrollarea_viewport < DBGrid1 ");
+    ASSERT_GE(planAt, 0) << Joined(painted.paths);
+    ASSERT_GE(profileAt, 0) << Joined(painted.paths);
+    ASSERT_GE(gridAt, 0) << "the grid shows the new distance\n" << Joined(painted.paths);
+    EXPECT_LT(planAt, gridAt) << Joined(painted.paths);
+    EXPECT_LT(profileAt, gridAt) << Joined(painted.paths);
+  }
+}
+
 }  // namespace
