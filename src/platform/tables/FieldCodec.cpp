@@ -1,6 +1,5 @@
 #include "platform/tables/FieldCodec.h"
 
-#include <bit>
 #include <cstring>
 
 #include "platform/text/CodePage.h"
@@ -30,8 +29,7 @@ void EncodeNumber(uint8_t* p, double v) {
     u = ~u;
   else
     u |= 0x8000000000000000ull;
-  if constexpr (std::endian::native == std::endian::little) u = __builtin_bswap64(u);
-  std::memcpy(p, &u, 8);
+  StoreBigEndian64(p, u);
 }
 
 bool DecodeLogical(const uint8_t* p) { return (p[0] & 0x7F) != 0; }

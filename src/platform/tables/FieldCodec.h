@@ -54,6 +54,10 @@ inline uint64_t LoadBigEndian64(const uint8_t* p) {
   if constexpr (std::endian::native == std::endian::little) u = __builtin_bswap64(u);
   return u;
 }
+inline void StoreBigEndian64(uint8_t* p, uint64_t u) {
+  if constexpr (std::endian::native == std::endian::little) u = __builtin_bswap64(u);
+  std::memcpy(p, &u, 8);
+}
 // Number, Currency, Timestamp: from the eight bytes as LoadBigEndian64 reads them (zero: null).
 inline double NumberFromStored(uint64_t u) {
   if (u & 0x8000000000000000ull)
