@@ -1,8 +1,11 @@
 #include "data/AuxCursorSet.h"
 #include "data/ControlNames.h"
 
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -57,38 +60,65 @@ struct Follower {
 
 }  // namespace
 
+namespace {
+
+// The chainage of the last node of one profile's rows in a table; 0 for a profile without nodes.
+double LastNodeChainage(const tables::Table& t, const std::vector<uint8_t>& prefix) {
+  const auto& off = t.Offsets();
+  const size_t prefixLen = prefix.size();
+  auto chainage = [&](const uint8_t* r) {
+    return tables::IsNullField(r + off[field::Mb], 8) ? 0.0 : tables::DecodeNumber(r + off[field::Mb]);
+  };
+  double last = 0;
+  if (t.Keyed() && t.KeySize() >= prefixLen) {
+    // The profile's rows are one key range; its last node is the last node of the range.
+    size_t i = t.UpperBound(prefix.data(), prefixLen);
+    while (i > 0) {
+      const uint8_t* r = t.Row(--i);
+      if (std::memcmp(r, prefix.data(), prefixLen) != 0) break;
+      if (IsRouteNode(r, t, field::ID)) return chainage(r);
+    }
+  } else {
+    for (size_t i = 0; i < t.RowCount(); ++i) {
+      const uint8_t* r = t.Row(i);
+      if (std::memcmp(r, prefix.data(), prefixLen) == 0 && IsRouteNode(r, t, field::ID)) last = chainage(r);
+    }
+  }
+  return last;
+}
+
+}  // namespace
+
 bool RowWithinRoute(Cursor& c) {
   const tables::Table* t = c.GetTable();
   if (!t) return true;
   static constexpr int kProfileFields = field::Wersja;  // Projekt, Kolektor, Profil, Trasa
-  const auto& off = t->Offsets();
-  const size_t prefixLen = off[kProfileFields];
-  // The candidate row's profile numbers, as they stand in its key.
-  std::vector<uint8_t> prefix(prefixLen);
-  for (int k = 0; k < kProfileFields; ++k)
-    tables::EncodeField(t->Schema().fields[static_cast<size_t>(k)], prefix.data() + off[k], c.Fields(k).AsValue());
-  auto chainage = [&](const uint8_t* r) {
-    return tables::IsNullField(r + off[field::Mb], 8) ? 0.0 : tables::DecodeNumber(r + off[field::Mb]);
+  // A grid asks this of every row it shows, and of each row an edit moves: the rows of one profile
+  // come in turn, between changes of the table, and share its last node. They are told apart by
+  // their profile numbers (null apart from 0).
+  struct Last {
+    uint64_t table = 0, version = 0;
+    std::array<int64_t, kProfileFields> profile{};
+    double chainage = 0;
   };
-  double last = 0;  // a profile without nodes: only rows at chainage 0 or before pass
-  if (t->Keyed() && t->KeySize() >= prefixLen) {
-    // The profile's rows are one key range; its last node is the last node of the range.
-    size_t i = t->UpperBound(prefix.data(), prefixLen);
-    while (i > 0) {
-      const uint8_t* r = t->Row(--i);
-      if (std::memcmp(r, prefix.data(), prefixLen) != 0) break;
-      if (IsRouteNode(r, *t, field::ID)) {
-        last = chainage(r);
-        break;
-      }
-    }
-  } else {
-    for (size_t i = 0; i < t->RowCount(); ++i) {
-      const uint8_t* r = t->Row(i);
-      if (std::memcmp(r, prefix.data(), prefixLen) == 0 && IsRouteNode(r, *t, field::ID)) last = chainage(r);
-    }
+  thread_local Last known;
+  std::array<int64_t, kProfileFields> profile;
+  for (int k = 0; k < kProfileFields; ++k) {
+    const tables::Field& f = c.Fields(k);
+    profile[static_cast<size_t>(k)] = f.IsNull() ? std::numeric_limits<int64_t>::min() : f.AsInteger();
   }
-  return c.Fields(field::Mb).AsFloat() <= last;
+  if (known.table != t->Serial() || known.version != t->DataVersion() || known.profile != profile) {
+    // The candidate row's profile numbers, as they stand in its key.
+    const auto& off = t->Offsets();
+    std::vector<uint8_t> prefix(off[kProfileFields]);
+    for (int k = 0; k < kProfileFields; ++k)
+      tables::EncodeField(t->Schema().fields[static_cast<size_t>(k)], prefix.data() + off[k], c.Fields(k).AsValue());
+    known.chainage = LastNodeChainage(*t, prefix);
+    known.table = t->Serial();
+    known.version = t->DataVersion();
+    known.profile = profile;
+  }
+  return c.Fields(field::Mb).AsFloat() <= known.chainage;
 }
 
 TDP::TDP(Program& program) : p_(program) {}

@@ -1,6 +1,7 @@
 #include "platform/tables/Table.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <limits>
 
@@ -15,6 +16,8 @@ namespace tables {
 
 Table::Table(std::string fileName, TableSchema schema, Database* db)
     : fileName_(std::move(fileName)), schema_(std::move(schema)), db_(db) {
+  static std::atomic<uint64_t> tables{0};
+  serial_ = ++tables;
   offsets_ = schema_.Offsets();
   recordSize_ = offsets_.back();
   keySize_ = schema_.KeySize();

@@ -85,6 +85,9 @@ class Table {
 
   uint64_t StructureVersion() const { return structVersion_; }
   uint64_t DataVersion() const { return dataVersion_; }
+  // Unique to this table among all tables of the process, ever: with DataVersion it names the
+  // rows as they stand, where an address may come back for a table loaded later.
+  uint64_t Serial() const { return serial_; }
   // Moves with every change of the stored rows (a post that changes nothing leaves it).
   uint64_t ChangeCount() const { return changes_; }
   bool Dirty() const { return dirty_; }
@@ -167,6 +170,7 @@ class Table {
   int32_t autoInc_ = 0;
   uint64_t structVersion_ = 1;
   uint64_t dataVersion_ = 1;
+  uint64_t serial_;
   uint64_t changes_ = 0;
   bool dirty_ = false;
   bool fileUnflushed_ = false;
