@@ -162,6 +162,25 @@ size_t CursorTableModel::Lower(size_t tableRow) const {
   return static_cast<size_t>(std::lower_bound(rows_.begin(), rows_.end(), tableRow) - rows_.begin());
 }
 
+size_t CursorTableModel::Upper(size_t tableRow) const {
+  return static_cast<size_t>(std::upper_bound(rows_.begin(), rows_.end(), tableRow) - rows_.begin());
+}
+
+void CursorTableModel::MoveMapped(size_t from, size_t to, const tables::Cursor::RowNotice& n) {
+  const auto at = rows_.begin();
+  if (from < to) {
+    // The table rows after it, up to its new place, move up by one.
+    for (size_t q = from + 1; q <= to; ++q) --rows_[q];
+    std::rotate(at + static_cast<std::ptrdiff_t>(from), at + static_cast<std::ptrdiff_t>(from + 1),
+                at + static_cast<std::ptrdiff_t>(to + 1));
+  } else if (to < from) {
+    for (size_t q = to; q < from; ++q) ++rows_[q];
+    std::rotate(at + static_cast<std::ptrdiff_t>(to), at + static_cast<std::ptrdiff_t>(from),
+                at + static_cast<std::ptrdiff_t>(from + 1));
+  }
+  rows_[to] = static_cast<uint32_t>(n.to);
+}
+
 void CursorTableModel::Shift(size_t fromTableRow, int delta) {
   for (size_t q = Lower(fromTableRow); q < rows_.size(); ++q) rows_[q] = static_cast<uint32_t>(rows_[q] + delta);
 }
@@ -288,17 +307,11 @@ void CursorTableModel::OnMovedRow(const tables::Cursor::RowNotice& n) {
   const bool shown = from < rows_.size() && rows_[from] == n.at;
   const bool visible = cursor_.RowVisible(n.to);
   if (shown && visible && insertAt_ < 0) {
-    // Where the row lands among the others once it has left its place.
-    std::vector<uint32_t> after(rows_);
-    after.erase(after.begin() + static_cast<std::ptrdiff_t>(from));
-    for (auto& r : after)
-      if (r > n.at) --r;
-    for (auto& r : after)
-      if (r >= n.to) ++r;
-    const size_t to = static_cast<size_t>(std::lower_bound(after.begin(), after.end(), n.to) - after.begin());
-    after.insert(after.begin() + static_cast<std::ptrdiff_t>(to), static_cast<uint32_t>(n.to));
+    // Where the row lands among the others once it has left its place: the rows it passes keep
+    // their order and shift by one.
+    const size_t to = n.at < n.to ? Upper(n.to) - 1 : Lower(n.to);
     if (to == from) {
-      rows_.swap(after);
+      MoveMapped(from, to, n);
       RowChanged(static_cast<int>(to));
       return;
     }
@@ -312,7 +325,7 @@ void CursorTableModel::OnMovedRow(const tables::Cursor::RowNotice& n) {
       const int known = movedRows_[from];
       movedRows_.erase(movedRows_.begin() + static_cast<std::ptrdiff_t>(from));
       movedRows_.insert(movedRows_.begin() + static_cast<std::ptrdiff_t>(to), known);
-      rows_.swap(after);
+      MoveMapped(from, to, n);
       if (current_ == static_cast<int>(from)) current_ = static_cast<int>(to);
       else {
         Went(static_cast<int>(from));
@@ -326,7 +339,7 @@ void CursorTableModel::OnMovedRow(const tables::Cursor::RowNotice& n) {
     TellMovedRows();
     const int dest = static_cast<int>(to > from ? to + 1 : to);
     beginMoveRows({}, static_cast<int>(from), static_cast<int>(from), {}, dest);
-    rows_.swap(after);
+    MoveMapped(from, to, n);
     if (current_ == static_cast<int>(from)) current_ = static_cast<int>(to);
     else {
       Went(static_cast<int>(from));

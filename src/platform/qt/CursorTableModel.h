@@ -118,6 +118,10 @@ class CursorTableModel : public QAbstractTableModel {
   int GridRow(size_t q) const { return static_cast<int>(q) + (insertAt_ >= 0 && static_cast<int>(q) >= insertAt_ ? 1 : 0); }
   size_t Lower(size_t tableRow) const;
   void Shift(size_t fromTableRow, int delta);
+  // The first grid position past `tableRow` (Lower: the first at or past it).
+  size_t Upper(size_t tableRow) const;
+  // The shown row at `from` moved in the table as `n` tells, landing at `to` among the others.
+  void MoveMapped(size_t from, size_t to, const tables::Cursor::RowNotice& n);
   void InsertMapped(size_t q, size_t tableRow);
   void RemoveMapped(size_t q);
   // The grid's current row keeps to its row when a row comes or goes at grid row g (the views'

@@ -328,6 +328,59 @@ TEST_F(GridTest, RowsMovedDuringACommandAreToldWhenItEnds) {
   }
 }
 
+// Rows moved far and near, up and down, past rows the grid shows and rows its filter hides, one
+// move at a time or many in one command (as an edit's recomputation moves the rows after a node):
+// after each the grid shows the cursor's rows in their order, and its current row stays on the
+// cursor's row.
+TEST_F(GridTest, MovedRowsLandWhereTheCursorSeesThem) {
+  struct Move {
+    int from, to;  // keys
+  };
+  const std::vector<Move> moves = {
+      {10, 15},   {15, 395},  {395, 5},   {5, 12},    {200, 205}, {205, 31},  {31, 200}, {120, 121},
+      {121, 119}, {119, 120}, {400, 1},   {1, 400},   {60, 255},  {255, 61},  {61, 60},  {340, 345},
+      {345, 335}, {335, 340}, {20, 393},  {393, 20},
+  };
+  for (const char* filter : {"", "N2 = 'a'"}) {
+    for (const bool inOneCommand : {false, true}) {
+      SCOPED_TRACE(std::string("filter '") + filter + "'" + (inOneCommand ? ", in one command" : ", one by one"));
+      TearDown();
+      SetUp();
+      if (*filter) {
+        cur.SetFilter(filter);
+        cur.SetFiltered(true);
+      }
+      MakeModel();
+      ASSERT_TRUE(cur.FindKey({int64_t(210)}));  // shown under both filters
+      auto move = [this](const Move& m) {
+        SeekOther(m.from);
+        other.Edit();
+        other["N0"].SetInteger(m.to);
+        other.Post();
+      };
+      auto check = [this](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(GridKeys(), CursorKeys());
+        const int current = model->CurrentRow();
+        ASSERT_GE(current, 0);
+        EXPECT_EQ(model->data(model->index(current, 0)).toString().toStdString(), cur["N0"].AsString());
+      };
+      if (inOneCommand) {
+        ASSERT_TRUE(model->RunUserCommand([&] {
+          for (const Move& m : moves) move(m);
+        }));
+        check("after the command");
+      } else {
+        for (const Move& m : moves) {
+          move(m);
+          check(("after " + std::to_string(m.from) + " -> " + std::to_string(m.to)).c_str());
+        }
+      }
+      EXPECT_EQ(resets, 0);
+    }
+  }
+}
+
 // Under a filter a change can bring a row in or take it out; a new filter is the one reset; an
 // emptied table takes every row out at once.
 TEST_F(GridTest, FilterChangesAndEmptying) {
