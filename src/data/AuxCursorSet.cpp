@@ -95,7 +95,7 @@ bool RowWithinRoute(Cursor& c) {
   static constexpr int kProfileFields = field::Wersja;  // Projekt, Kolektor, Profil, Trasa
   // A grid asks this of every row it shows, and of each row an edit moves: the rows of one profile
   // come in turn, between changes of the table, and share its last node. They are told apart by
-  // their profile numbers (null apart from 0).
+  // their profile numbers (a null one apart from 0).
   struct Last {
     uint64_t table = 0, version = 0;
     std::array<int64_t, kProfileFields> profile{};

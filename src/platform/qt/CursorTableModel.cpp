@@ -169,11 +169,12 @@ size_t CursorTableModel::Upper(size_t tableRow) const {
 void CursorTableModel::MoveMapped(size_t from, size_t to, const tables::Cursor::RowNotice& n) {
   const auto at = rows_.begin();
   if (from < to) {
-    // The table rows after it, up to its new place, move up by one.
+    // The rows it passes stood after it in the table: each comes one table row earlier.
     for (size_t q = from + 1; q <= to; ++q) --rows_[q];
     std::rotate(at + static_cast<std::ptrdiff_t>(from), at + static_cast<std::ptrdiff_t>(from + 1),
                 at + static_cast<std::ptrdiff_t>(to + 1));
   } else if (to < from) {
+    // They stood before it: each goes one table row later.
     for (size_t q = to; q < from; ++q) ++rows_[q];
     std::rotate(at + static_cast<std::ptrdiff_t>(to), at + static_cast<std::ptrdiff_t>(from),
                 at + static_cast<std::ptrdiff_t>(from + 1));
