@@ -468,11 +468,8 @@ void Cursor::RequireActive() const {
     throw DatabaseError(DbErrorKind::ClosedCursor, "Operacja na zamkniętym kursorze " + name_ + ".");
 }
 
-Field& Cursor::Fields(int index) {
-  if (index < 0 || index >= static_cast<int>(fields_.size()))
-    throw DatabaseError(DbErrorKind::NotFound,
-                        "Kursor " + name_ + " nie ma pola nr " + std::to_string(index) + ".");
-  return *fields_[index];
+void Cursor::NoSuchField(int index) const {
+  throw DatabaseError(DbErrorKind::NotFound, "Kursor " + name_ + " nie ma pola nr " + std::to_string(index) + ".");
 }
 
 Field* Cursor::FindField(std::string_view name) {

@@ -271,6 +271,7 @@ class Cursor {
   void SetState(DataSetState s);
   const uint8_t* ActiveRecord() const;
   const uint8_t* CalcRecord();
+  [[noreturn]] void NoSuchField(int index) const;
   std::vector<uint8_t> BuildPrefix(const std::vector<Value>& values, size_t* len) const;
   std::vector<uint8_t> MasterPrefix(size_t* len, bool* linked) const;
   void AfterPositionChange();
@@ -362,7 +363,13 @@ class Cursor {
   int nextListener_ = 1;
 };
 
-// Inline: every field read goes through these two.
+// Inline: every field read goes through these.
+inline Field& Cursor::Fields(int index) {
+  if (static_cast<size_t>(index) >= fields_.size()) [[unlikely]]
+    NoSuchField(index);
+  return *fields_[static_cast<size_t>(index)];
+}
+
 inline const uint8_t* Cursor::ActiveRecord() const {
   if (filterRec_) return filterRec_;
   if (readRec_) return readRec_;

@@ -699,7 +699,7 @@ TEST_F(EngineTest, FieldsByNameAndPositionAreTheSameColumn) {
   EXPECT_EQ(c["Mb"].AsFloat(), 12.25);
   EXPECT_EQ(c.FindField("N99"), nullptr);
   EXPECT_THROW(c.FieldByName("N99"), DatabaseError);
-  EXPECT_THROW(c.Fields(200), DatabaseError);
+  for (int outside : {-1, c.FieldCount(), 200}) EXPECT_THROW(c.Fields(outside), DatabaseError) << outside;
 }
 
 TEST_F(EngineTest, ConversionsBetweenTextAndNumbers) {
