@@ -135,9 +135,18 @@ Value Field::AsValue() const {
   return DecodeField(def_, p, CodePage());
 }
 
+// A four-byte whole number is null when all its bytes are zero; else its value.
+static int32_t StoredLong(const uint8_t* p) {
+  uint32_t u;
+  std::memcpy(&u, p, 4);
+  return u ? DecodeLong(p) : 0;
+}
+
 int32_t Field::AsInteger() const {
   const uint8_t* p = Data();
-  if (!p || IsNullField(p, def_.size)) return 0;
+  if (!p) return 0;
+  if (def_.type == FieldType::Long && def_.size == 4) return StoredLong(p);
+  if (IsNullField(p, def_.size)) return 0;
   switch (def_.type) {
     case FieldType::Short: return DecodeShort(p);
     case FieldType::Long:
@@ -164,6 +173,7 @@ double Field::AsFloat() const {
     const uint64_t stored = LoadBigEndian64(p);
     return stored ? NumberFromStored(stored) : 0;
   }
+  if (def_.type == FieldType::Long && def_.size == 4) return StoredLong(p);
   if (IsNullField(p, def_.size)) return 0;
   switch (def_.type) {
     case FieldType::Number:

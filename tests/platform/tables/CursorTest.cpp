@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -440,6 +441,34 @@ TEST_F(EngineTest, RowListenersHearEveryChangeOfAStoredRow) {
   Session::RowListening late = session->ListenToRows([](const Table&, const uint8_t*, const uint8_t*) {});
   c.Close();
   session.reset();
+}
+
+// A whole number reads the same as an integer, a number and a text, at both ends of its range;
+// null reads as 0 but stays null.
+TEST_F(EngineTest, WholeNumbersReadAlikeEveryWay) {
+  db->CreateTable("Prof.db", ProfileSchema());
+  Cursor c("Profile");
+  c.SetTable(*db, "Prof.db");
+  c.Open();
+  const std::vector<std::optional<int32_t>> values = {std::nullopt, 0, 1, -1, 123456,
+                                                      std::numeric_limits<int32_t>::max(),
+                                                      std::numeric_limits<int32_t>::min() + 1};
+  for (size_t i = 0; i < values.size(); ++i) {
+    std::vector<Value> row{int64_t(1), int64_t(i), int64_t(0), int64_t(0), std::monostate{}, std::string(""),
+                           std::monostate{}};
+    if (values[i]) row[6] = int64_t(*values[i]);
+    c.AppendRecord(row);
+  }
+  c.First();
+  for (const std::optional<int32_t>& v : values) {
+    SCOPED_TRACE(v ? std::to_string(*v) : "null");
+    const Field& f = c.FieldByName("N10");
+    EXPECT_EQ(f.IsNull(), !v);
+    EXPECT_EQ(f.AsInteger(), v.value_or(0));
+    EXPECT_EQ(f.AsFloat(), double(v.value_or(0)));
+    EXPECT_EQ(f.AsString(), v ? std::to_string(*v) : "");
+    c.Next();
+  }
 }
 
 TEST_F(EngineTest, NullIsNotZeroAndSurvivesTheFile) {
