@@ -68,8 +68,9 @@ class TypedDistanceTest : public qttest::SampleNetworkRun {
   }
 
   // The collector's last node W3 (18.03 m from the pipe node W2): its distance cell clicked where
-  // the grid paints it and the first key typed, which opens the editor. The grid follows the route.
-  QLineEdit* StartTypingDistance(char first) {
+  // the grid paints it and `text` typed: its first key opens the editor. The grid follows the route.
+  // The editor, Return not yet pressed.
+  QLineEdit* TypeDistance(const std::string& text) {
     tables::Cursor& route = P().DM->Trasa;
     route.Last();
     EXPECT_EQ(route.Fields(f::Pkt).AsString(), "W3");
@@ -81,8 +82,10 @@ class TypedDistanceTest : public qttest::SampleNetworkRun {
     if (!place.isValid()) return nullptr;
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, place.center());
     if (grid.currentIndex() != cell) return nullptr;
-    QTest::keyClick(&grid, first);
-    return qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QTest::keyClick(&grid, text[0]);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (editor) QTest::keyClicks(editor, QString::fromStdString(text.substr(1)));
+    return editor;
   }
 
   view::qt::SheetPane* plan = nullptr;
@@ -96,9 +99,8 @@ TEST_F(TypedDistanceTest, TheRouteTakesItAndBothSheetsRepaintIt) {
   route.Last();
   const double mbBefore = route.Fields(f::Mb).AsFloat();
   const QImage planBefore = plan->grab().toImage(), profileBefore = profile->grab().toImage();
-  QLineEdit* editor = StartTypingDistance('2');
+  QLineEdit* editor = TypeDistance("25.5");
   ASSERT_NE(editor, nullptr);
-  QTest::keyClicks(editor, "5.5");
   PaintsSeen planPaints(*plan), profilePaints(*profile);
   QTest::keyClick(editor, Qt::Key_Return);
   EXPECT_TRUE(WaitUntil([&] { return planPaints.count > 0; }, 5000)) << "the plan is painted again";
@@ -128,9 +130,8 @@ TEST_F(TypedDistanceTest, AnUndoBringsBackTheRouteAndBothPictures) {
   QTest::keyClick(sheet->window(), Qt::Key_Tab, Qt::ControlModifier);
   ASSERT_TRUE(WaitUntil([&] { return P().Restore.Position == 1; }, 3000)) << "Ctrl+Tab saved a restore point";
 
-  QLineEdit* editor = StartTypingDistance('2');
+  QLineEdit* editor = TypeDistance("25.5");
   ASSERT_NE(editor, nullptr);
-  QTest::keyClicks(editor, "5.5");
   QTest::keyClick(editor, Qt::Key_Return);
   QTest::qWait(300);
   ASSERT_NEAR(route.Fields(f::Odl).AsFloat(), 25.5, 1e-9);
@@ -203,9 +204,8 @@ TEST_F(TypedDistanceTest, AnEditPaintsOnlyWhatItChanged) {
   // (the first is the first since the windows opened).
   for (const char* typed : {"18", "17.5"}) {
     const QImage planBefore = plan->grab().toImage();
-    QLineEdit* editor = StartTypingDistance(typed[0]);
+    QLineEdit* editor = TypeDistance(typed);
     ASSERT_NE(editor, nullptr);
-    QTest::keyClicks(editor, typed + 1);
     QApplication::processEvents();
     PaintedWidgets painted(Main());
     QTest::keyClick(editor, Qt::Key_Return);
@@ -228,9 +228,8 @@ TEST_F(TypedDistanceTest, AnEditPaintsOnlyWhatItChanged) {
 TEST_F(TypedDistanceTest, ThePicturesComeBeforeTheGridsRepaint) {
   OpenAll();
   for (const char* typed : {"18", "17.5"}) {
-    QLineEdit* editor = StartTypingDistance(typed[0]);
+    QLineEdit* editor = TypeDistance(typed);
     ASSERT_NE(editor, nullptr);
-    QTest::keyClicks(editor, typed + 1);
     QApplication::processEvents();
     PaintedWidgets painted(Main());
     QTest::keyClick(editor, Qt::Key_Return);
