@@ -124,11 +124,6 @@ uint16_t Field::CodePage() const {
   return calculated_ || !owner_->table_ ? uint16_t(1250) : owner_->table_->CodePage();
 }
 
-bool Field::IsNull() const {
-  const uint8_t* p = Data();
-  return !p || IsNullField(p, def_.size);
-}
-
 Value Field::AsValue() const {
   const uint8_t* p = Data();
   if (!p) return std::monostate{};
@@ -142,10 +137,7 @@ static int32_t StoredLong(const uint8_t* p) {
   return u ? DecodeLong(p) : 0;
 }
 
-int32_t Field::AsInteger() const {
-  const uint8_t* p = Data();
-  if (!p) return 0;
-  if (def_.type == FieldType::Long && def_.size == 4) return StoredLong(p);
+int32_t Field::IntegerOf(const uint8_t* p) const {
   if (IsNullField(p, def_.size)) return 0;
   switch (def_.type) {
     case FieldType::Short: return DecodeShort(p);
@@ -165,14 +157,7 @@ int32_t Field::AsInteger() const {
   }
 }
 
-double Field::AsFloat() const {
-  const uint8_t* p = Data();
-  if (!p) return 0;
-  // The common case in one load: a number field is null when all its eight bytes are zero.
-  if (def_.type == FieldType::Number && def_.size == 8) {
-    const uint64_t stored = LoadBigEndian64(p);
-    return stored ? NumberFromStored(stored) : 0;
-  }
+double Field::FloatOf(const uint8_t* p) const {
   if (def_.type == FieldType::Long && def_.size == 4) return StoredLong(p);
   if (IsNullField(p, def_.size)) return 0;
   switch (def_.type) {

@@ -3,6 +3,7 @@
 // with an edit buffer, the before/after events, field objects reached by name and by position,
 // calculated fields, and change notifications for grids.
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -73,6 +74,9 @@ class Field {
   Field(Cursor* owner, FieldDef def, int index, uint32_t offset, bool calculated)
       : owner_(owner), def_(std::move(def)), index_(index), offset_(offset), calculated_(calculated) {}
   const uint8_t* Data() const;
+  // The reads of the types the inline ones leave, from the field's bytes `p`.
+  int32_t IntegerOf(const uint8_t* p) const;
+  double FloatOf(const uint8_t* p) const;
   uint8_t* WritableData();
   // The page of the field's text: the table's; calculated fields, kept by the cursor, in 1250.
   uint16_t CodePage() const;
@@ -384,6 +388,34 @@ inline const uint8_t* Field::Data() const {
   if (calculated_) return owner_->readRec_ && !owner_->filterRec_ ? nullptr : owner_->CalcRecord() + offset_;
   const uint8_t* r = owner_->ActiveRecord();
   return r ? r + offset_ : nullptr;
+}
+
+// Inline too: a recomputation reads tens of thousands of fields, nearly all of them eight-byte
+// numbers and four-byte whole numbers, each null when all its bytes are zero.
+inline bool Field::IsNull() const {
+  const uint8_t* p = Data();
+  return !p || IsNullField(p, def_.size);
+}
+
+inline int32_t Field::AsInteger() const {
+  const uint8_t* p = Data();
+  if (!p) return 0;
+  if (def_.type == FieldType::Long && def_.size == 4) {
+    uint32_t stored;
+    std::memcpy(&stored, p, 4);
+    return stored ? DecodeLong(p) : 0;
+  }
+  return IntegerOf(p);
+}
+
+inline double Field::AsFloat() const {
+  const uint8_t* p = Data();
+  if (!p) return 0;
+  if (def_.type == FieldType::Number && def_.size == 8) {
+    const uint64_t stored = LoadBigEndian64(p);
+    return stored ? NumberFromStored(stored) : 0;
+  }
+  return FloatOf(p);
 }
 
 }  // namespace tables
