@@ -32,6 +32,8 @@
 // the edit changes it: not for a terrain level or a pipe size) differs.
 // TYPED_EDIT_TRACE=1 writes each edit's events of half a millisecond or more to stderr; =2 also
 // names every widget painted, with the bounds and the area of the region it painted.
+// TYPED_EDIT_BUSY=1 keeps the processor busy while waiting for quiet, where it otherwise sleeps
+// between looks: the key then finds it awake, which tells the wake from idle apart from the work.
 // Arguments: points (100, 400, 1,600 rows of the edited profile), windows (1: the plan and profile
 // sheet windows shown, 0: hidden). Offscreen unless QT_QPA_PLATFORM is set (xcb under Xvfb:
 // `xvfb-run -a -s "-screen 0 1600x1024x24" env QT_QPA_PLATFORM=xcb ./build/typed_edit_bench`).
@@ -42,6 +44,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
+#include <QHashFunctions>
 #include <QImage>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -218,7 +221,8 @@ Clock::time_point RunUntilQuiet(int timeoutMs = 10000) {
     QApplication::processEvents(QEventLoop::AllEvents);
     const auto now = Clock::now();
     if (Ms(app.last, now) >= kQuietMs || now > end) return app.last;
-    QThread::usleep(100);
+    static const bool busy = getenv("TYPED_EDIT_BUSY") != nullptr;
+    if (!busy) QThread::usleep(100);
   }
 }
 
@@ -778,6 +782,12 @@ bool Arrange(Started& program, int points, bool windows, DataSheet sheet, Arrang
   return true;
 }
 
+// The picture's pixels and size in one number.
+size_t Fingerprint(const QImage& image) {
+  const size_t bits = qHashBits(image.constBits(), size_t(image.sizeInBytes()));
+  return bits ^ (size_t(image.width()) << 32 | size_t(image.height()));
+}
+
 // The edit made again and again, each from a quiet loop, and measured from its key (see the top
 // of the file). `panes`: the shown sheet windows' panes, the plan's first.
 void Measure(benchmark::State& state, UserEdit& edit, const std::vector<view::qt::SheetPane*>& panes) {
@@ -809,8 +819,10 @@ void Measure(benchmark::State& state, UserEdit& edit, const std::vector<view::qt
       break;
     }
     RunUntilQuiet();  // the typing's or pointing's own repaints
-    std::vector<QImage> before;
-    for (view::qt::SheetPane* pane : panes) before.push_back(pane->Picture());
+    // Fingerprints, not copies: a copy would share the pane's image, and the pane's next paint into
+    // it would first copy the whole image, on the timed road and on no user's.
+    std::vector<size_t> before;
+    for (view::qt::SheetPane* pane : panes) before.push_back(Fingerprint(pane->Picture()));
     if (QApplication::activeWindow() != &edit.Window()) {
       state.SkipWithError("the edit's window lost the keyboard while typing");
       break;
@@ -842,7 +854,7 @@ void Measure(benchmark::State& state, UserEdit& edit, const std::vector<view::qt
     for (size_t i = 0; i < app.panes.size(); ++i) {
       const auto& pane = app.panes[i];
       const bool moved = pane.pane->Sheet().Generation != pane.generation;
-      const bool same = pane.pane->Picture() == before[i];
+      const bool same = Fingerprint(pane.pane->Picture()) == before[i];
       if ((moved || i == 1 || edit.ChangesPictures()) && !pane.done) missed = true;
       if (edit.ChangesPictures() && same) missed = true;
       if (pane.done) {
