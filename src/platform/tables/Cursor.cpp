@@ -176,7 +176,11 @@ std::string Field::AsString() const {
   const uint8_t* p = Data();
   if (!p) return {};
   // Text ends at its first zero byte: an empty one needs no look at the rest of a null field.
-  if (def_.type == FieldType::Alpha) return p[0] ? text::CodePageToUtf8(CodePage(), DecodeAlphaRaw(p, def_.size)) : std::string();
+  if (def_.type == FieldType::Alpha) {
+    if (!p[0]) return {};
+    const AlphaBytes text = ScanAlpha(p, def_.size);
+    return text.Ascii ? std::string(text.Bytes) : text::CodePageToUtf8(CodePage(), text.Bytes);
+  }
   if (IsNullField(p, def_.size)) return {};
   switch (def_.type) {
     case FieldType::Alpha: return text::CodePageToUtf8(CodePage(), DecodeAlphaRaw(p, def_.size));

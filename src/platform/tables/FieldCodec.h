@@ -74,6 +74,35 @@ bool DecodeLogical(const uint8_t* p);
 void EncodeLogical(uint8_t* p, bool v);
 // Alpha as stored (code page bytes up to the first zero).
 std::string_view DecodeAlphaRaw(const uint8_t* p, uint16_t size);
+
+// Alpha as stored and whether its bytes are all ASCII (the same text in every code page), found in
+// one pass of eight bytes at a time: most stored texts are short ASCII names and numbers.
+struct AlphaBytes {
+  std::string_view Bytes;
+  bool Ascii = true;
+};
+inline AlphaBytes ScanAlpha(const uint8_t* p, uint16_t size) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+  bool ascii = true;
+  size_t i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; i + 8 <= size; i += 8) {
+      uint64_t w;
+      std::memcpy(&w, p + i, 8);
+      // The lowest flagged byte is the first zero byte (flags above it may be false).
+      const uint64_t zero = (w - kOnes) & ~w & kHigh;
+      if (zero) {
+        const int at = std::countr_zero(zero) / 8;
+        const uint64_t before = at ? w & (~0ull >> (64 - 8 * at)) : 0;
+        return {{reinterpret_cast<const char*>(p), i + size_t(at)}, ascii && (before & kHigh) == 0};
+      }
+      if (w & kHigh) ascii = false;
+    }
+  }
+  for (; i < size && p[i]; ++i)
+    if (p[i] >= 0x80) ascii = false;
+  return {{reinterpret_cast<const char*>(p), i}, ascii};
+}
 // Stores code page bytes, cut to the field width.
 void EncodeAlphaRaw(uint8_t* p, uint16_t size, std::string_view bytes);
 

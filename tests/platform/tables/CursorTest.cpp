@@ -471,6 +471,69 @@ TEST_F(EngineTest, WholeNumbersReadAlikeEveryWay) {
   }
 }
 
+// A text reads back as written at every length around the eight-byte steps of the scan, with a
+// Polish letter (two UTF-8 bytes, one stored byte) anywhere in it, filling the field or not.
+TEST_F(EngineTest, TextsReadBackAtEveryLengthAndLetter) {
+  db->CreateTable("Route.db", RouteSchema());
+  Cursor c("Trasa");
+  c.SetTable(*db, "Route.db");
+  c.Open();
+  std::vector<std::string> texts;
+  for (size_t n = 0; n <= 15; ++n) {
+    const std::string plain = std::string("ABCDEFGHIJKLMNO").substr(0, n);
+    texts.push_back(plain);
+    for (size_t at = 0; at < n; ++at) texts.push_back(plain.substr(0, at) + "ż" + plain.substr(at + 1));
+  }
+  for (size_t i = 0; i < texts.size(); ++i) {
+    c.Append();
+    c.FieldByName("N0").SetInteger(int32_t(i));
+    c.FieldByName("N9").SetString(texts[i]);
+    c.FieldByName("N11").SetString(texts[i]);
+    c.Post();
+  }
+  c.First();
+  for (const std::string& t : texts) {
+    SCOPED_TRACE(t);
+    EXPECT_EQ(c.FieldByName("N9").AsString(), t);
+    // Cut to the eight characters of the narrower field; a full one has no closing zero.
+    std::string cut;
+    for (size_t i = 0, chars = 0; i < t.size() && chars < 8; ++chars) {
+      const size_t len = static_cast<unsigned char>(t[i]) >= 0x80 ? 2 : 1;
+      cut += t.substr(i, len);
+      i += len;
+    }
+    EXPECT_EQ(c.FieldByName("N11").AsString(), cut);
+    c.Next();
+  }
+}
+
+// The one-pass scan of a stored text against the plain reading: its end at the first zero byte
+// and its letters all below 0x80, whatever lies after the end.
+TEST(FieldCodec, TextScanFindsTheEndAndTheLettersBeforeIt) {
+  const std::string cases[] = {
+      {""}, {std::string(1, '\0')}, {"a"}, {"abcdefg"}, {"abcdefgh"}, {"abcdefghi"},
+      {std::string("abc\0\xff\xfe\x80", 7)}, {std::string("abcdefgh\0\xff", 10)},
+      {std::string("abcdefg\0\x01\x01", 10)}, {std::string("\x01\0", 2)},
+      {"abcdefg\xbf"}, {"\xb3" "bcdefghijklmno"}, {"abcdefgh\xb3jk"}, {std::string("ab\xb3\0efgh", 8)},
+      {std::string(16, 'x')}, {std::string(15, 'x') + "\x80"}, {std::string(8, '\x01') + std::string(1, '\0')},
+      {std::string("abc\0\xff\xfe\x80\x81", 8)}, {std::string("\0\x80\x80\x80\x80\x80\x80\x80", 8)},
+      {std::string("abcdefghij\0\xff\xff\xff\xff\xff", 16)}, {std::string("abcdefg\0\x80", 9)},
+  };
+  for (const std::string& bytes : cases) {
+    for (size_t size = 0; size <= bytes.size(); ++size) {
+      SCOPED_TRACE(testing::PrintToString(bytes) + " in " + std::to_string(size));
+      const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+      const std::string_view plain = DecodeAlphaRaw(p, uint16_t(size));
+      bool ascii = true;
+      for (char ch : plain) ascii = ascii && static_cast<unsigned char>(ch) < 0x80;
+      const AlphaBytes scanned = ScanAlpha(p, uint16_t(size));
+      EXPECT_EQ(scanned.Bytes, plain);
+      EXPECT_EQ(scanned.Bytes.data(), plain.data());
+      EXPECT_EQ(scanned.Ascii, ascii);
+    }
+  }
+}
+
 TEST_F(EngineTest, NullIsNotZeroAndSurvivesTheFile) {
   db->CreateTable("Prof.db", ProfileSchema());
   {
