@@ -103,6 +103,7 @@ inline AlphaBytes ScanAlpha(const uint8_t* p, uint16_t size) {
     if (p[i] >= 0x80) ascii = false;
   return {{reinterpret_cast<const char*>(p), i}, ascii};
 }
+
 // Stores code page bytes, cut to the field width.
 void EncodeAlphaRaw(uint8_t* p, uint16_t size, std::string_view bytes);
 
