@@ -1062,6 +1062,10 @@ void TDisplayPainter::PaintEntry(const cad::EntycjeProfilu& e, int group, int en
   size_t chunk = 0;
   for (size_t i = 0; i < e.Layers.size(); ++i) {
     const cad::WarstwaEntycji& L = e.Layers[i];
+    // Most of an entry's layers draw nothing: every list counted empty, so no chunks to count either.
+    if (L.TrCount <= 0 && L.LineCount <= 0 && L.PolylineCount <= 0 && L.ArcCount <= 0 && L.TextCount <= 0 &&
+        L.InsertCount <= 0)
+      continue;
     const int layer = int(i);
     const bool drawn = L.TrCount + L.LineCount + L.PolylineCount + L.ArcCount + L.TextCount + L.InsertCount > 0;
     layerStyle_ = i < s_.Layers.size() ? LayerOf(group, layer).LineType : TPenStyle::Solid;

@@ -555,6 +555,35 @@ TEST(DisplayPainterTest, EntriesAreCulledByTheirExtents) {
   }
 }
 
+// An entry's lists are culled by the boxes of their parts, counted layer by layer: layers that
+// draw nothing (their lists counted empty, old entities left in them) neither draw nor shift the
+// boxes of the layers after them.
+TEST(DisplayPainterTest, PartsOfLaterLayersAreCulledByTheirOwnBoxes) {
+  cad::EntycjeProfilu e;
+  e.XMin = 0;
+  e.XMax = 2100;
+  e.YMin = 0;
+  e.YMax = 200;
+  e.Layers.resize(29);
+  auto lines = [](cad::WarstwaEntycji& L, int count, double x) {
+    for (int i = 0; i < count; ++i) L.Lines.push_back(Line(x, 10 + i, x + 50, 10 + i));
+    L.LineCount = static_cast<int32_t>(L.Lines.size());
+  };
+  lines(e.Layers[0], 5, 100);  // left from an earlier drawing: counted empty
+  e.Layers[0].LineCount = 0;
+  lines(e.Layers[1], 64, 1000);  // one part, outside the window
+  lines(e.Layers[3], 64, 2000);  // outside
+  lines(e.Layers[3], 64, 100);   // inside
+  lines(e.Layers[3], 64, 1500);  // outside
+  lines(e.Layers[7], 10, 200);   // inside
+  cad::TDisplayList list(2);
+  list[1].Entries = {cad::EntycjeProfilu{}, e};
+  list[1].HighestEntry = 1;
+  Sheet sh(true, 1, 1, 5000);  // the drawing is larger than the surface: culled
+  sh.Painter().PaintList(list);
+  EXPECT_EQ(sh.canvas.SegmentCount(), 74u);
+}
+
 // Layer line types: the entities of a layer are drawn in its pen style.
 TEST(DisplayPainterTest, LayerLineTypes) {
   using view::TPenStyle;
