@@ -130,13 +130,6 @@ Value Field::AsValue() const {
   return DecodeField(def_, p, CodePage());
 }
 
-// A four-byte whole number is null when all its bytes are zero; else its value.
-static int32_t StoredLong(const uint8_t* p) {
-  uint32_t u;
-  std::memcpy(&u, p, 4);
-  return u ? DecodeLong(p) : 0;
-}
-
 int32_t Field::IntegerOf(const uint8_t* p) const {
   if (IsNullField(p, def_.size)) return 0;
   switch (def_.type) {
@@ -183,7 +176,6 @@ std::string Field::AsString() const {
   }
   if (IsNullField(p, def_.size)) return {};
   switch (def_.type) {
-    case FieldType::Alpha: return text::CodePageToUtf8(CodePage(), DecodeAlphaRaw(p, def_.size));
     case FieldType::Number:
     case FieldType::Currency:
     case FieldType::Timestamp: return FloatText(DecodeNumber(p));

@@ -3,7 +3,6 @@
 // with an edit buffer, the before/after events, field objects reached by name and by position,
 // calculated fields, and change notifications for grids.
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -400,11 +399,7 @@ inline bool Field::IsNull() const {
 inline int32_t Field::AsInteger() const {
   const uint8_t* p = Data();
   if (!p) return 0;
-  if (def_.type == FieldType::Long && def_.size == 4) {
-    uint32_t stored;
-    std::memcpy(&stored, p, 4);
-    return stored ? DecodeLong(p) : 0;
-  }
+  if (def_.type == FieldType::Long && def_.size == 4) return StoredLong(p);
   return IntegerOf(p);
 }
 

@@ -42,6 +42,12 @@ inline int32_t DecodeLong(const uint8_t* p) {
   return static_cast<int32_t>(u ^ 0x80000000u);
 }
 void EncodeLong(uint8_t* p, int32_t v);
+// A four-byte whole number in one load: 0 when null (all its bytes zero), else its value.
+inline int32_t StoredLong(const uint8_t* p) {
+  uint32_t u;
+  std::memcpy(&u, p, 4);
+  return u ? DecodeLong(p) : 0;
+}
 inline int16_t DecodeShort(const uint8_t* p) {
   const uint16_t u = static_cast<uint16_t>((p[0] << 8) | p[1]);
   return static_cast<int16_t>(u ^ 0x8000u);
