@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace view {
@@ -944,13 +945,16 @@ void TDisplayPainter::EntryBox(const cad::EntycjeProfilu& e, int group, TDrawnBo
   const TInsertTransform keep = tr_;
   tr_ = {};
   out.Chunks.clear();
+  out.Spans.clear();
   for (const cad::WarstwaEntycji& L : e.Layers)
     for (int kind = 0; kind < 6; ++kind) {
       const size_t n = ListSize(L, kind);
       for (size_t from = 0; from < n; from += TDrawnBoxes::kChunk) {
         double part[4] = {1e300, 1e300, -1e300, -1e300};
-        WidenByRange(L, kind, from, std::min(n, from + TDrawnBoxes::kChunk), group, part);
+        const size_t to = std::min(n, from + TDrawnBoxes::kChunk);
+        WidenByRange(L, kind, from, to, group, part);
         out.Chunks.push_back({part[0], part[1], part[2], part[3]});
+        out.Spans.push_back(SpanOfRange(L, kind, from, to));
         box[0] = std::min(box[0], part[0]);
         box[1] = std::min(box[1], part[1]);
         box[2] = std::max(box[2], part[2]);
@@ -959,6 +963,35 @@ void TDisplayPainter::EntryBox(const cad::EntycjeProfilu& e, int group, TDrawnBo
     }
   tr_ = keep;
   out.Box = {box[0], box[1], box[2], box[3]};
+}
+
+// Exactly the differences PaintRoute, PaintLine and PaintText's first test hand to SizeCulled, so
+// that a part passed over by its span holds no entity those would have drawn.
+double TDisplayPainter::SpanOfRange(const cad::WarstwaEntycji& L, int kind, size_t from, size_t to) const {
+  constexpr double kAny = std::numeric_limits<double>::infinity();
+  double span = 0;
+  // NaN compares false in SizeCulled: such an entity is never culled by size, nor its part.
+  auto widen = [&](double d) { span = std::isnan(d) ? kAny : std::max(span, d); };
+  auto take = [&](double x1, double y1, double x2, double y2) {
+    widen(std::fabs(t_.ListToSheetX(x2) - t_.ListToSheetX(x1)));
+    widen(std::fabs(t_.ListToSheetY(y2) - t_.ListToSheetY(y1)));
+  };
+  switch (kind) {
+    case 0:
+      for (size_t k = from; k < to; ++k) {
+        const auto& p = L.Tr[k].Points;
+        take(p[0].X, p[0].Y, p[1].X, p[1].Y);
+      }
+      return span;
+    case 1:
+      for (size_t k = from; k < to; ++k) take(L.Lines[k].X1, L.Lines[k].Y1, L.Lines[k].X2, L.Lines[k].Y2);
+      return span;
+    case 4:
+      for (size_t k = from; k < to; ++k) take(L.Texts[k].X, L.Texts[k].Y, L.Texts[k].X2, L.Texts[k].Y2);
+      return span;
+    default:
+      return kAny;
+  }
 }
 
 void TDrawnBoxes::Follow(uint64_t generation, const TSheetTransform& t, const TPaintSettings& s) {
@@ -1056,8 +1089,7 @@ void TDisplayPainter::PaintEntry(const cad::EntycjeProfilu& e, int group, int en
       EntryBox(e, group, found);
       boxes = kept.Store(group, entry, std::move(found));
     }
-    if (!cull_) boxes = nullptr;
-    if (boxes && entry != 0 && outside(boxes->Box)) return;
+    if (cull_ && entry != 0 && outside(boxes->Box)) return;
   }
   size_t chunk = 0;
   for (size_t i = 0; i < e.Layers.size(); ++i) {
@@ -1073,8 +1105,12 @@ void TDisplayPainter::PaintEntry(const cad::EntycjeProfilu& e, int group, int en
       const size_t n = ListSize(L, kind);
       for (size_t from = 0; from < n; from += TDrawnBoxes::kChunk, ++chunk) {
         if (!drawn) continue;
-        // Parts of the list that cannot reach the window are passed over whole.
-        if (boxes && chunk < boxes->Chunks.size() && outside(boxes->Chunks[chunk])) continue;
+        // Parts of the list that cannot reach the window, or whose every entity is too small to
+        // show, are passed over whole.
+        if (boxes && chunk < boxes->Chunks.size() &&
+            ((cull_ && outside(boxes->Chunks[chunk])) ||
+             (!tr_.Active && chunk < boxes->Spans.size() && z_ * boxes->Spans[chunk] <= SizeCullPx(group))))
+          continue;
         PaintRange(L, kind, from, std::min(n, from + TDrawnBoxes::kChunk), group, entry, layer);
       }
     }

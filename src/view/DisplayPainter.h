@@ -205,6 +205,10 @@ class TDrawnBoxes {
     std::array<double, 4> Box{};  // {xmin, ymin, xmax, ymax}
     // Layer by layer, list by list, one box per kChunk entities.
     std::vector<std::array<double, 4>> Chunks;
+    // Beside each box, the largest width or height (sheet mm) that size culling sees of an entity
+    // of the part; infinite for lists it does not judge by their stored points. A part below the
+    // limit draws nothing, however much of it lies in the window.
+    std::vector<double> Spans;
   };
   // Forgets the boxes when the drawing, the scales or the text styles changed since they were found.
   void Follow(uint64_t generation, const TSheetTransform& t, const TPaintSettings& s);
@@ -341,6 +345,8 @@ class TDisplayPainter {
   // Entities [from, to) of list `kind` (0 route lines, 1 lines, 2 polylines, 3 arcs, 4 texts,
   // 5 inserts) of the layer: widen the box, or are painted.
   void WidenByRange(const cad::WarstwaEntycji& L, int kind, size_t from, size_t to, int group, double box[4]);
+  // TDrawnBoxes::TEntry::Spans of one part of a list.
+  double SpanOfRange(const cad::WarstwaEntycji& L, int kind, size_t from, size_t to) const;
   void PaintRange(const cad::WarstwaEntycji& L, int kind, size_t from, size_t to, int group, int entry, int layer);
   static size_t ListSize(const cad::WarstwaEntycji& L, int kind);
   void Pen(const TPen& pen);

@@ -584,6 +584,57 @@ TEST(DisplayPainterTest, PartsOfLaterLayersAreCulledByTheirOwnBoxes) {
   EXPECT_EQ(sh.canvas.SegmentCount(), 74u);
 }
 
+// A part of a list whose every entity lies below the size limit is passed over whole, but only
+// by the limit at the zoom painted: the boxes kept for the drawing serve a closer view, which
+// draws them. Whatever is passed over, the picture is the one entity-by-entity culling gives.
+TEST(DisplayPainterTest, PartsOfEntitiesTooSmallToShowArePassedOverAtThatZoomOnly) {
+  cad::EntycjeProfilu e;
+  e.XMin = 0;
+  e.XMax = 5000;
+  e.YMin = 0;
+  e.YMax = 300;
+  e.Layers.resize(29);
+  cad::WarstwaEntycji& L = e.Layers[2];
+  for (int i = 0; i < 128; ++i) L.Lines.push_back(Line(10 + i, 20, 10.5 + i, 20.25));  // 0.5 mm
+  L.Lines[100] = Line(10, 40, 60, 40);  // one long line in the second part
+  L.Lines.push_back(Line(10, 60, 10, 60.5));
+  L.LineCount = static_cast<int32_t>(L.Lines.size());
+  cad::TDisplayList list(2);
+  list[1].Entries = {cad::EntycjeProfilu{}, e};
+  list[1].HighestEntry = 1;
+  // The segments drawn, in order.
+  const auto drawn = [](const TRecordingCanvas& c) {
+    std::vector<view::TPixelPoint> points;
+    for (const auto& call : c.Calls)
+      if (call.What == Kind::Lines) points.insert(points.end(), call.Points.begin(), call.Points.end());
+    return points;
+  };
+  const auto oneByOne = [&](double zoom) {
+    Sheet sh(true, 1, zoom, 5000);
+    {
+      auto p = sh.Painter();
+      for (const auto& l : L.Lines) p.PaintLine(l, 1, 2);
+    }
+    return drawn(sh.canvas);
+  };
+  view::TDrawnBoxes kept;
+  const auto byParts = [&](double zoom) {
+    Sheet sh(true, 1, zoom, 5000);
+    kept.Follow(1, sh.t, sh.s);
+    auto p = sh.Painter();
+    EXPECT_TRUE(p.Culling());
+    p.SetDrawnBoxes(&kept);
+    p.PaintList(list);
+    return drawn(sh.canvas);
+  };
+  const auto far = byParts(1);
+  EXPECT_EQ(far.size(), 2u);  // the long line alone
+  EXPECT_EQ(far, oneByOne(1));
+  const auto close = byParts(4);  // 2 px each: every line within reach of the window shows
+  EXPECT_GT(close.size(), 150u);
+  EXPECT_EQ(close, oneByOne(4));
+}
+
 // Layer line types: the entities of a layer are drawn in its pen style.
 TEST(DisplayPainterTest, LayerLineTypes) {
   using view::TPenStyle;
