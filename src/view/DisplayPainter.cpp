@@ -965,8 +965,9 @@ void TDisplayPainter::EntryBox(const cad::EntycjeProfilu& e, int group, TDrawnBo
   out.Box = {box[0], box[1], box[2], box[3]};
 }
 
-// Exactly the differences PaintRoute, PaintLine and PaintText's first test hand to SizeCulled, so
-// that a part passed over by its span holds no entity those would have drawn.
+// Exactly the differences the painters of route lines, lines, unbulged polylines, circles and
+// texts (its first test) hand to SizeCulled, so that a part passed over by its span holds no
+// entity they would have drawn.
 double TDisplayPainter::SpanOfRange(const cad::WarstwaEntycji& L, int kind, size_t from, size_t to) const {
   constexpr double kAny = std::numeric_limits<double>::infinity();
   double span = 0;
@@ -985,6 +986,36 @@ double TDisplayPainter::SpanOfRange(const cad::WarstwaEntycji& L, int kind, size
       return span;
     case 1:
       for (size_t k = from; k < to; ++k) take(L.Lines[k].X1, L.Lines[k].Y1, L.Lines[k].X2, L.Lines[k].Y2);
+      return span;
+    case 2:
+      // PaintPolyline's box of the vertices; a bulged one reaches further.
+      for (size_t k = from; k < to; ++k) {
+        const auto& v = L.Polylines[k].Vertices;
+        double x1 = 1e300, y1 = 1e300, x2 = -1e300, y2 = -1e300;
+        bool drawn = v.size() >= 2;
+        for (const auto& q : v) {
+          if (!Finite(q.X, q.Y)) drawn = false;
+          if (q.Bulge != 0) return kAny;
+          x1 = std::min(x1, q.X);
+          x2 = std::max(x2, q.X);
+          y1 = std::min(y1, q.Y);
+          y2 = std::max(y2, q.Y);
+        }
+        if (drawn) take(x1, y1, x2, y2);
+      }
+      return span;
+    case 3:
+      // PaintCircle's box of a whole circle; an arc's box or a point's depends on more.
+      for (size_t k = from; k < to; ++k) {
+        const cad::TArcEntity& a = L.Arcs[k];
+        if (a.Kind != cad::kCircle) return kAny;
+        const double r = std::fabs(a.Radius);
+        const double ry = a.ScaleMode == 0 ? r : r / t_.VertScale;
+        const double rx = a.ScaleMode == 0 || a.ScaleMode == 10 ? ry : ry / (a.ScaleMode / 10.0);
+        const double sx = t_.ListToSheetX(a.X), sy = t_.ListToSheetY(a.Y);
+        widen(std::fabs((sx + rx) - (sx - rx)));
+        widen(std::fabs((sy + ry) - (sy - ry)));
+      }
       return span;
     case 4:
       for (size_t k = from; k < to; ++k) take(L.Texts[k].X, L.Texts[k].Y, L.Texts[k].X2, L.Texts[k].Y2);

@@ -2,6 +2,7 @@
 // text thresholds, arcs and circles that cross the view from far outside, and the colours.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -594,26 +595,46 @@ TEST(DisplayPainterTest, PartsOfEntitiesTooSmallToShowArePassedOverAtThatZoomOnl
   e.YMin = 0;
   e.YMax = 300;
   e.Layers.resize(29);
-  cad::WarstwaEntycji& L = e.Layers[2];
-  for (int i = 0; i < 128; ++i) L.Lines.push_back(Line(10 + i, 20, 10.5 + i, 20.25));  // 0.5 mm
-  L.Lines[100] = Line(10, 40, 60, 40);  // one long line in the second part
-  L.Lines.push_back(Line(10, 60, 10, 60.5));
-  L.LineCount = static_cast<int32_t>(L.Lines.size());
+  // Lines, polylines and circles half a millimetre across; in each list's second part one large
+  // entity, for polylines one whose bulge reaches far from its vertices.
+  cad::WarstwaEntycji& lines = e.Layers[2];
+  for (int i = 0; i < 128; ++i) lines.Lines.push_back(Line(10 + i, 20, 10.5 + i, 20.25));
+  lines.Lines[100] = Line(10, 40, 60, 40);
+  lines.Lines.push_back(Line(10, 60, 10, 60.5));
+  lines.LineCount = static_cast<int32_t>(lines.Lines.size());
+  cad::WarstwaEntycji& shapes = e.Layers[3];
+  for (int i = 0; i < 128; ++i) {
+    cad::Entycja2 poly;
+    poly.Colour = 1;
+    const double x = 10 + i, y = 50;
+    poly.Vertices = {{x, y, 0, 0, 0, 0}, {x + 0.5, y, 0, 0, 0, i == 90 ? 50.0 : 0}, {x + 0.25, y + 0.4, 0, 0, 0, 0}};
+    shapes.Polylines.push_back(poly);
+    cad::TArcEntity circle;
+    circle.Kind = cad::kCircle;
+    circle.X = 10 + i;
+    circle.Y = 30;
+    circle.Radius = i == 70 ? 10 : 0.25;
+    circle.Colour = 1;
+    shapes.Arcs.push_back(circle);
+  }
+  shapes.PolylineCount = shapes.ArcCount = 128;
   cad::TDisplayList list(2);
   list[1].Entries = {cad::EntycjeProfilu{}, e};
   list[1].HighestEntry = 1;
-  // The segments drawn, in order.
+  // What reaches the canvas: each call's kind and points, in order.
+  using Drawn = std::vector<std::pair<Kind, std::vector<view::TPixelPoint>>>;
   const auto drawn = [](const TRecordingCanvas& c) {
-    std::vector<view::TPixelPoint> points;
-    for (const auto& call : c.Calls)
-      if (call.What == Kind::Lines) points.insert(points.end(), call.Points.begin(), call.Points.end());
-    return points;
+    Drawn out;
+    for (const auto& call : c.Calls) out.emplace_back(call.What, call.Points);
+    return out;
   };
   const auto oneByOne = [&](double zoom) {
     Sheet sh(true, 1, zoom, 5000);
     {
       auto p = sh.Painter();
-      for (const auto& l : L.Lines) p.PaintLine(l, 1, 2);
+      for (const auto& l : lines.Lines) p.PaintLine(l, 1, 2);
+      for (const auto& poly : shapes.Polylines) p.PaintPolyline(poly, 1, 3);
+      for (const auto& circle : shapes.Arcs) p.PaintCircle(circle, 1, 3);
     }
     return drawn(sh.canvas);
   };
@@ -627,11 +648,21 @@ TEST(DisplayPainterTest, PartsOfEntitiesTooSmallToShowArePassedOverAtThatZoomOnl
     p.PaintList(list);
     return drawn(sh.canvas);
   };
-  const auto far = byParts(1);
-  EXPECT_EQ(far.size(), 2u);  // the long line alone
+  // The long line, the bulged polyline (its arc swings 12 mm out) and the large circle alone.
+  const Drawn far = byParts(1);
+  ASSERT_GE(far.size(), 3u);
+  EXPECT_EQ(far.front().first, Kind::Lines);
+  EXPECT_EQ(std::count_if(far.begin(), far.end(), [](const auto& d) { return d.first == Kind::Arc; }), 1);
+  EXPECT_EQ(far.back().first, Kind::Ellipse);
   EXPECT_EQ(far, oneByOne(1));
-  const auto close = byParts(4);  // 2 px each: every line within reach of the window shows
-  EXPECT_GT(close.size(), 150u);
+  const Drawn close = byParts(4);  // 2 px each: everything within reach of the window shows
+  size_t segments = 0, circles = 0;
+  for (const auto& [kind, points] : close) {
+    if (kind == Kind::Lines) segments += points.size() / 2;
+    circles += kind == Kind::Ellipse;
+  }
+  EXPECT_GT(segments, 80u + 2 * 80u);  // the lines and the (open) polylines' two parts
+  EXPECT_GT(circles, 80u);
   EXPECT_EQ(close, oneByOne(4));
 }
 
