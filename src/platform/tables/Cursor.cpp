@@ -591,7 +591,20 @@ void Cursor::EnsureRange() {
     lo_ = 0;
     hi_ = table_->RowCount();
   }
+  prefix.resize(len);
+  rangeKey_ = std::move(prefix);
   rangeVersion_ = table_->StructureVersion();
+}
+
+// A recomputation re-keys runs of rows in order (chainages shifted along a route): each row's key
+// changes where it stands, and finding the range again for every one of them cost every cursor on
+// the table two searches of it per row.
+void Cursor::KeepRangeOverKeyChange(size_t at) {
+  if (rangeVersion_ == 0 || rangeVersion_ + 1 != table_->StructureVersion()) return;  // not current before
+  const auto sideOf = [](int c) { return c < 0 ? -1 : c > 0 ? 1 : 0; };
+  const int was = at < lo_ ? -1 : at < hi_ ? 0 : 1;
+  const int is = rangeKey_.empty() ? 0 : sideOf(std::memcmp(table_->Row(at), rangeKey_.data(), rangeKey_.size()));
+  if (was == is) rangeVersion_ = table_->StructureVersion();
 }
 
 bool Cursor::PassesFilter(size_t i) {
@@ -1421,6 +1434,7 @@ void Cursor::RowDeleted(size_t at) {
 }
 
 void Cursor::RowMoved(size_t from, size_t to) {
+  if (from == to && table_) KeepRangeOverKeyChange(to);
   if (FollowChange(0)) vis_.Move(from, to, InKeyRange(to) && PassesFilter(to));
   if (selfOp_) {
     NotifyRows(RowNotice::Kind::Moved, from, to);

@@ -248,6 +248,8 @@ class Cursor {
   void RowInserted(size_t at);
   void RowDeleted(size_t at);
   void RowMoved(size_t from, size_t to);
+  // After a row's key changed in place: the range still holds when the row stays on its side of it.
+  void KeepRangeOverKeyChange(size_t at);
   // Rows [lo, hi) moved together to start at `to` (positions counted after the move).
   void RowsMoved(size_t lo, size_t hi, size_t to);
   void RowChanged(size_t at);
@@ -332,6 +334,8 @@ class Cursor {
   // range
   size_t lo_ = 0, hi_ = 0;
   uint64_t rangeVersion_ = 0;
+  // The key prefix [lo_, hi_) was found by (the link's and the filter's); empty for every row.
+  std::vector<uint8_t> rangeKey_;
   bool rangeByKey_ = true;
   std::vector<uint8_t> rangePrefix_;
   size_t rangeLen_ = 0;

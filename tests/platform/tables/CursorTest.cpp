@@ -408,6 +408,63 @@ TEST_F(EngineTest, RecordCountRespectsRangeAndFilter) {
   EXPECT_EQ(route.RecordCount(), 12);
 }
 
+// Rows re-keyed where they stand (a run of chainages shifted in order) leave every other cursor's
+// rows as they were; one whose key leaves its master's range or a filter's key range without
+// moving (the last of one profile taking a key before the first of the next) leaves those rows.
+TEST_F(EngineTest, RowsReKeyedWhereTheyStandKeepOrLeaveEachCursorsRange) {
+  db->CreateTable("Prof.db", ProfileSchema());
+  db->CreateTable("Route.db", RouteSchema());
+  Cursor prof("Profile"), route("Trasa"), second("Drugi"), editor("Edycja");
+  prof.SetTable(*db, "Prof.db");
+  for (Cursor* c : {&route, &second, &editor}) c->SetTable(*db, "Route.db");
+  prof.Open();
+  for (Cursor* c : {&route, &second, &editor}) c->Open();
+  for (int k = 1; k <= 2; ++k) {
+    prof.AppendRecord({int64_t(1), int64_t(k), int64_t(0), int64_t(0)});
+    for (int pz = 0; pz < 5; ++pz) AddRoute(route, {1, k, 0, 0, 0, 0, pz * 100, 0}, pz, "PZ");
+  }
+  route.SetMaster(&prof, {"N0", "N1", "N2", "N3"});
+  second.SetFilter("(N0 = 1) and (N1 = 2)");  // a key range found from the filter
+  second.SetFiltered(true);
+  prof.First();
+  ASSERT_EQ(Keys(route), (std::vector<int>{0, 100, 200, 300, 400}));
+  ASSERT_EQ(Keys(second), (std::vector<int>{0, 100, 200, 300, 400}));
+
+  // The first profile's chainages shifted from its end: every row keeps its place.
+  editor.First();
+  for (int i = 0; i < 4; ++i) editor.Next();
+  for (int i = 0; i < 5; ++i, editor.Prior()) {
+    editor.Edit();
+    editor.FieldByName("N6").SetInteger(editor.FieldByName("N6").AsInteger() + 50);
+    editor.Post();
+    ASSERT_EQ(route.RecordCount(), 5);
+    ASSERT_EQ(second.RecordCount(), 5);
+  }
+  EXPECT_EQ(Keys(route), (std::vector<int>{50, 150, 250, 350, 450}));
+  EXPECT_EQ(Keys(second), (std::vector<int>{0, 100, 200, 300, 400}));
+
+  // Its last row taken into the second profile ahead of its rows: it stays where it stands.
+  editor.First();
+  for (int i = 0; i < 4; ++i) editor.Next();
+  const size_t stands = editor.RecNo();
+  editor.Edit();
+  editor.FieldByName("N1").SetInteger(2);
+  editor.FieldByName("N5").SetInteger(-1);
+  editor.Post();
+  ASSERT_EQ(editor.RecNo(), stands);
+  EXPECT_EQ(Keys(route), (std::vector<int>{50, 150, 250, 350}));
+  EXPECT_EQ(Keys(second), (std::vector<int>{450, 0, 100, 200, 300, 400}));
+  // And back: the range widens again.
+  editor.Edit();
+  editor.FieldByName("N1").SetInteger(1);
+  editor.FieldByName("N5").SetInteger(0);
+  editor.Post();
+  EXPECT_EQ(Keys(route), (std::vector<int>{50, 150, 250, 350, 450}));
+  EXPECT_EQ(Keys(second), (std::vector<int>{0, 100, 200, 300, 400}));
+  prof.Last();
+  EXPECT_EQ(Keys(route), (std::vector<int>{0, 100, 200, 300, 400}));
+}
+
 // ---------------------------------------------------------------- values
 
 // Every change of a stored row is heard with the row before and after; a post that changes
