@@ -307,6 +307,8 @@ void CursorTableModel::OnMovedRow(const tables::Cursor::RowNotice& n) {
   const size_t from = Lower(n.at);
   const bool shown = from < rows_.size() && rows_[from] == n.at;
   const bool visible = cursor_.RowVisible(n.to);
+  // Re-keyed where it stands, outside this grid's rows before and after: nothing of the grid moves.
+  if (n.at == n.to && !shown && !visible) return;
   if (shown && visible && insertAt_ < 0) {
     // Where the row lands among the others once it has left its place: the rows it passes keep
     // their order and shift by one.
